@@ -1,0 +1,30 @@
+# The two commands of a fresh clone:
+#   make run   set up, build the program, run the example script in batch mode
+#   make test  set up, build with the sanitizers, run every test
+JOBS ?= $(shell nproc)
+EXAMPLE ?= examples/start.qsl
+
+.PHONY: setup release debug run test bench clean
+
+setup:
+	@scripts/setup
+
+release: setup
+	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUELM_TESTS=OFF
+	cmake --build build/release -j $(JOBS)
+
+run: release
+	cd examples && ../build/release/src/quelm -b $(notdir $(EXAMPLE))
+
+debug: setup
+	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUELM_SANITIZE=ON -DQUELM_BENCH=OFF
+	cmake --build build/test -j $(JOBS)
+
+test: debug
+	ctest --test-dir build/test --output-on-failure -j $(JOBS)
+
+bench: release
+	build/release/bench/quelm_bench
+
+clean:
+	rm -rf build

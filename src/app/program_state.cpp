@@ -1,0 +1,36 @@
+#include "app/program_state.h"
+
+#include "io/dir_search.h"
+#include "io/unit_table.h"
+#include "msk/lun_pool.h"
+
+namespace quelm {
+
+ProgramState::ProgramState()
+    : units(std::make_unique<io::UnitTable>()),
+      dir_search(std::make_unique<io::DirSearch>()),
+      msk_lun_pool(std::make_unique<msk::LunPool>()) {}
+
+ProgramState::~ProgramState() = default;
+
+namespace {
+// The only mutable static of the program: the current state object.
+std::unique_ptr<ProgramState>& current_state() {
+  static std::unique_ptr<ProgramState> current;
+  return current;
+}
+}  // namespace
+
+ProgramState& state() {
+  auto& current = current_state();
+  if (!current) current = std::make_unique<ProgramState>();
+  return *current;
+}
+
+void reset_state() {
+  auto& current = current_state();
+  current.reset();  // closes what the old state had connected before the new one starts
+  current = std::make_unique<ProgramState>();
+}
+
+}  // namespace quelm

@@ -1,0 +1,41 @@
+// The one program-state object: every table and record of a run lives here, reached through
+// `state()`. Each subsystem keeps its records in a struct of its own, declared in its folder;
+// this header only names them, so that a change of one subsystem's records recompiles only
+// the files that use them.
+//
+// `reset_state()` replaces the whole state by a default one (tests start from it).
+#pragma once
+
+#include <memory>
+
+namespace quelm {
+
+namespace io {
+class UnitTable;
+struct DirSearch;
+}  // namespace io
+namespace msk {
+struct LunPool;
+}  // namespace msk
+
+struct ProgramState {
+  ProgramState();
+  ~ProgramState();
+  ProgramState(const ProgramState&) = delete;
+  ProgramState& operator=(const ProgramState&) = delete;
+
+  // File layer: the units connected to files.
+  std::unique_ptr<io::UnitTable> units;
+  // The single directory search of `findfile`.
+  std::unique_ptr<io::DirSearch> dir_search;
+  // Unit numbers 99 down to 60 handed out to the program's files.
+  std::unique_ptr<msk::LunPool> msk_lun_pool;
+};
+
+// The state of this run.
+ProgramState& state();
+
+// Replaces the state of this run by the default state; everything connected is closed.
+void reset_state();
+
+}  // namespace quelm

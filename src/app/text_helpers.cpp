@@ -1,0 +1,28 @@
+#include "app/text_helpers.h"
+
+namespace quelm {
+
+namespace {
+bool is_filler(char c) { return c == ' ' || c == '\0'; }
+}  // namespace
+
+int trim_len(std::string_view text) {
+  if (text.empty()) return 0;
+  for (std::size_t i = text.size(); i > 0; --i)
+    if (!is_filler(text[i - 1])) return static_cast<int>(i);
+  return 1;
+}
+
+std::string_view trimmed(std::string_view text) {
+  std::size_t n = text.size();
+  while (n > 0 && is_filler(text[n - 1])) --n;
+  return text.substr(0, n);
+}
+
+std::string blank_pad(std::string_view text, std::size_t length) {
+  std::string out(text.substr(0, std::min(length, text.size())));
+  out.resize(length, ' ');
+  return out;
+}
+
+}  // namespace quelm

@@ -1,0 +1,23 @@
+// Helpers for the program's texts: meaningful length and blank padding.
+//
+// Inside the program texts are std::string; blank-padded fixed-length fields exist only at
+// file layouts and masks, and these helpers convert at those edges.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quelm {
+
+// Length of a text: the position of its last character that is neither a blank nor a NUL.
+// An all-blank (or all-NUL) text of length 1 or more gives 1; an empty text gives 0.
+// Callers treat a result below 2 as "no name".
+int trim_len(std::string_view text);
+
+// The text without its trailing blanks and NULs (empty when it holds nothing else).
+std::string_view trimmed(std::string_view text);
+
+// The text cut or blank-padded to exactly `length` characters.
+std::string blank_pad(std::string_view text, std::size_t length);
+
+}  // namespace quelm

@@ -1,0 +1,71 @@
+#include "io/dir_search.h"
+
+#include <fnmatch.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "app/errors.h"
+#include "app/program_state.h"
+#include "app/text_helpers.h"
+#include "platform/paths.h"
+
+namespace quelm::io {
+
+namespace fs = std::filesystem;
+
+void find_first(const std::string& pattern) {
+  DirSearch& s = *state().dir_search;
+  s = DirSearch{.counter = s.counter};
+  std::string pat = pattern.substr(0, pattern.find(' '));
+  auto sep = pat.rfind(platform::kPathSep);
+  s.dir_part = sep == std::string::npos ? std::string() : pat.substr(0, sep + 1);
+  s.pattern = pat;
+  std::string name_pattern = sep == std::string::npos ? pat : pat.substr(sep + 1);
+  if (name_pattern.empty()) return;
+
+  std::error_code ec;
+  fs::path dir = s.dir_part.empty() ? fs::path(".") : fs::path(s.dir_part);
+  for (const char* special : {".", ".."})
+    if (::fnmatch(name_pattern.c_str(), special, FNM_PERIOD) == 0) s.matches.emplace_back(special);
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (::fnmatch(name_pattern.c_str(), name.c_str(), FNM_PERIOD) == 0) s.matches.push_back(name);
+  }
+  std::sort(s.matches.begin() + static_cast<long>(std::count_if(s.matches.begin(), s.matches.end(),
+                                                                [](const std::string& n) { return n == "." || n == ".."; })),
+            s.matches.end());
+  s.active = !s.matches.empty();
+}
+
+void find_next(std::string& found, int& result) {
+  DirSearch& s = *state().dir_search;
+  if (!s.active) {
+    result = 1;
+    return;
+  }
+  found = s.matches[s.next++];
+  if (s.next >= s.matches.size()) {
+    s.active = false;
+    s.matches.clear();
+    s.next = 0;
+  }
+  result = 0;
+}
+
+void findfile(const std::string& pattern, int& context, std::string& found, int& result) {
+  DirSearch& s = *state().dir_search;
+  std::string trimmed = pattern.substr(0, static_cast<std::size_t>(trim_len(pattern)));
+  if (context == 0) {
+    find_first(trimmed);
+    ++s.counter;
+    context = s.counter;
+  } else if (context != s.counter) {
+    program_stop("FINDFILE: illegal context");
+  }
+  std::string name;
+  find_next(name, result);
+  found = result == 0 ? s.dir_part + name : trimmed;
+}
+
+}  // namespace quelm::io

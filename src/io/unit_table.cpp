@@ -1,0 +1,378 @@
+#include "io/unit_table.h"
+
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+
+#include "io/iostat.h"
+
+namespace quelm::io {
+
+static_assert(std::endian::native == std::endian::little,
+              "the file layouts are little-endian; this build assumes a little-endian machine");
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string canonical_name(const std::string& path) {
+  std::error_code ec;
+  fs::path p = fs::weakly_canonical(fs::absolute(path, ec), ec);
+  return ec ? path : p.string();
+}
+
+bool seek(std::FILE* fp, std::int64_t offset, int whence) {
+  return ::fseeko(fp, static_cast<off_t>(offset), whence) == 0;
+}
+
+std::int64_t tell(std::FILE* fp) { return static_cast<std::int64_t>(::ftello(fp)); }
+
+}  // namespace
+
+UnitTable::UnitTable() = default;
+
+UnitTable::~UnitTable() {
+  while (!units_.empty()) close(units_.begin()->first);
+}
+
+UnitTable::Connection* UnitTable::find(int unit) {
+  auto it = units_.find(unit);
+  return it == units_.end() ? nullptr : &it->second;
+}
+
+const UnitTable::Connection* UnitTable::find(int unit) const {
+  auto it = units_.find(unit);
+  return it == units_.end() ? nullptr : &it->second;
+}
+
+int UnitTable::fail(int iostat, std::string message) {
+  message_ = std::move(message);
+  return iostat;
+}
+
+int UnitTable::open(int unit, const OpenSpec& spec) {
+  if (unit < 0) return fail(kIostatBadUnit, "illegal unit number " + std::to_string(unit));
+  if (spec.access == FileAccess::Direct && spec.recl <= 0)
+    return fail(kIostatOpenFailed, "direct access needs a positive record length");
+
+  Connection c;
+  c.spec = spec;
+  if (spec.status == FileStatus::Scratch) {
+    close(unit);
+    c.fp = std::tmpfile();
+    if (!c.fp) return fail(kIostatOpenFailed, "cannot open a scratch file: " + std::string(std::strerror(errno)));
+    c.scratch = true;
+    c.may_have_tail = false;
+    units_[unit] = std::move(c);
+    return kIostatOk;
+  }
+
+  if (spec.file.empty()) return fail(kIostatOpenFailed, "no file name given for unit " + std::to_string(unit));
+  std::string canon = canonical_name(spec.file);
+  for (const auto& [other, conn] : units_) {
+    if (other != unit && !conn.scratch && conn.canonical == canon)
+      return fail(kIostatOpenFailed, "file '" + spec.file + "' is connected to unit " + std::to_string(other));
+  }
+  close(unit);
+
+  std::error_code ec;
+  bool exists = fs::exists(spec.file, ec);
+  if (exists && fs::is_directory(spec.file, ec))
+    return fail(kIostatOpenFailed, "cannot open directory '" + spec.file + "'");
+  const char* mode = nullptr;
+  switch (spec.status) {
+    case FileStatus::Old:
+      if (!exists) return fail(kIostatOpenFailed, "cannot open file '" + spec.file + "': No such file or directory");
+      mode = spec.read_only ? "rb" : "r+b";
+      break;
+    case FileStatus::New:
+      if (exists) return fail(kIostatOpenFailed, "cannot open file '" + spec.file + "': File exists");
+      mode = "w+b";
+      break;
+    case FileStatus::Replace:
+      mode = "w+b";
+      break;
+    case FileStatus::Unknown:
+    case FileStatus::Scratch:
+      mode = exists ? (spec.read_only ? "rb" : "r+b") : "w+b";
+      break;
+  }
+  c.fp = std::fopen(spec.file.c_str(), mode);
+  if (!c.fp && exists && std::strcmp(mode, "r+b") == 0) c.fp = std::fopen(spec.file.c_str(), "rb");
+  if (!c.fp) return fail(kIostatOpenFailed, "cannot open file '" + spec.file + "': " + std::strerror(errno));
+  c.name = spec.file;
+  c.canonical = canon;
+  c.may_have_tail = exists && spec.status != FileStatus::Replace;
+  if (spec.access == FileAccess::Append) {
+    seek(c.fp, 0, SEEK_END);
+    c.may_have_tail = false;
+  }
+  units_[unit] = std::move(c);
+  return kIostatOk;
+}
+
+int UnitTable::close(int unit, CloseStatus status) {
+  auto it = units_.find(unit);
+  if (it == units_.end()) return kIostatOk;
+  Connection& c = it->second;
+  int result = kIostatOk;
+  if (c.partial_line && std::fputc('\n', c.fp) == EOF) result = fail(kIostatError, "write error on close");
+  if (std::fclose(c.fp) != 0) result = fail(kIostatError, "close failed: " + std::string(std::strerror(errno)));
+  if (status == CloseStatus::Delete && !c.scratch) {
+    std::error_code ec;
+    fs::remove(c.name, ec);
+    if (ec) result = fail(kIostatOpenFailed, "cannot delete '" + c.name + "': " + ec.message());
+  }
+  units_.erase(it);
+  return result;
+}
+
+int UnitTable::rewind(int unit) {
+  Connection* c = find(unit);
+  if (!c) return kIostatOk;
+  if (c->partial_line) std::fputc('\n', c->fp);
+  c->partial_line = false;
+  std::fflush(c->fp);
+  seek(c->fp, 0, SEEK_SET);
+  c->writing = false;
+  c->may_have_tail = true;
+  return kIostatOk;
+}
+
+int UnitTable::endfile(int unit) {
+  Connection* c = find(unit);
+  if (!c) return fail(kIostatBadUnit, "unit " + std::to_string(unit) + " is not connected");
+  if (c->partial_line) std::fputc('\n', c->fp);
+  c->partial_line = false;
+  std::fflush(c->fp);
+  std::int64_t pos = tell(c->fp);
+  if (::ftruncate(::fileno(c->fp), static_cast<off_t>(pos)) != 0)
+    return fail(kIostatError, "endfile failed: " + std::string(std::strerror(errno)));
+  seek(c->fp, pos, SEEK_SET);
+  c->may_have_tail = false;
+  return kIostatOk;
+}
+
+int UnitTable::backspace(int unit) {
+  Connection* c = find(unit);
+  if (!c) return fail(kIostatBadUnit, "unit " + std::to_string(unit) + " is not connected");
+  if (c->spec.access == FileAccess::Direct) return fail(kIostatWrongMode, "backspace on a direct-access unit");
+  if (c->partial_line) std::fputc('\n', c->fp);
+  c->partial_line = false;
+  std::fflush(c->fp);
+  std::int64_t pos = tell(c->fp);
+  if (pos <= 0) return kIostatOk;
+  if (c->spec.form == FileForm::Unformatted) {
+    std::int32_t len = 0;
+    if (pos < 8 || !seek(c->fp, pos - 4, SEEK_SET) || std::fread(&len, 4, 1, c->fp) != 1 || len < 0 ||
+        pos - 8 - len < 0)
+      return fail(kIostatBadRecord, "damaged record framing in backspace");
+    seek(c->fp, pos - 8 - len, SEEK_SET);
+  } else {
+    // Back over the line end of the previous record, then to the start of that record.
+    std::int64_t p = pos - 1;
+    while (p > 0) {
+      seek(c->fp, p - 1, SEEK_SET);
+      if (std::fgetc(c->fp) == '\n') break;
+      --p;
+    }
+    seek(c->fp, p, SEEK_SET);
+  }
+  c->writing = false;
+  c->may_have_tail = true;
+  return kIostatOk;
+}
+
+bool UnitTable::is_open(int unit) const { return find(unit) != nullptr; }
+
+int UnitTable::unit_of(const std::string& path) const {
+  std::string canon = canonical_name(path);
+  for (const auto& [unit, c] : units_)
+    if (!c.scratch && c.canonical == canon) return unit;
+  return 0;
+}
+
+std::string UnitTable::name_of(int unit) const {
+  const Connection* c = find(unit);
+  return c ? c->name : std::string();
+}
+
+bool UnitTable::is_formatted(int unit) const {
+  const Connection* c = find(unit);
+  return c && c->spec.form == FileForm::Formatted;
+}
+
+int UnitTable::prepare_write(Connection& c) {
+  if (c.spec.read_only) return fail(kIostatWrongMode, "write on a unit opened for reading only");
+  if (!c.writing) {
+    seek(c.fp, 0, SEEK_CUR);  // stdio needs a positioning call between a read and a write
+    c.writing = true;
+  }
+  if (c.may_have_tail && c.spec.access != FileAccess::Direct) {
+    std::fflush(c.fp);
+    std::int64_t pos = tell(c.fp);
+    if (::ftruncate(::fileno(c.fp), static_cast<off_t>(pos)) != 0)
+      return fail(kIostatError, "cannot cut the file off: " + std::string(std::strerror(errno)));
+    seek(c.fp, pos, SEEK_SET);
+    c.may_have_tail = false;
+  }
+  return kIostatOk;
+}
+
+void UnitTable::prepare_read(Connection& c) {
+  if (c.writing) {
+    std::fflush(c.fp);
+    seek(c.fp, 0, SEEK_CUR);
+    c.writing = false;
+  }
+}
+
+int UnitTable::write_record(int unit, std::span<const std::byte> data) {
+  Connection* c = find(unit);
+  if (!c) return fail(kIostatBadUnit, "unit " + std::to_string(unit) + " is not connected");
+  if (c->spec.form != FileForm::Unformatted || c->spec.access == FileAccess::Direct)
+    return fail(kIostatWrongMode, "unformatted sequential write on unit " + std::to_string(unit) + " of another kind");
+  if (data.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) - 8)
+    return fail(kIostatError, "record too long");
+  if (int rc = prepare_write(*c)) return rc;
+  std::int32_t len = static_cast<std::int32_t>(data.size());
+  if (std::fwrite(&len, 4, 1, c->fp) != 1 || (len > 0 && std::fwrite(data.data(), 1, data.size(), c->fp) != data.size()) ||
+      std::fwrite(&len, 4, 1, c->fp) != 1)
+    return fail(kIostatError, "write error on unit " + std::to_string(unit) + ": " + std::strerror(errno));
+  return kIostatOk;
+}
+
+int UnitTable::read_record(int unit, std::vector<std::byte>& data) {
+  Connection* c = find(unit);
+  if (!c) return fail(kIostatBadUnit, "unit " + std::to_string(unit) + " is not connected");
+  if (c->spec.form != FileForm::Unformatted || c->spec.access == FileAccess::Direct)
+    return fail(kIostatWrongMode, "unformatted sequential read on unit " + std::to_string(unit) + " of another kind");
+  prepare_read(*c);
+  std::int32_t head = 0, tail = 0;
+  std::size_t got = std::fread(&head, 1, 4, c->fp);
+  if (got == 0) return fail(kIostatEnd, "end of file on unit " + std::to_string(unit));
+  if (got != 4 || head < 0) return fail(kIostatBadRecord, "damaged record framing on unit " + std::to_string(unit));
+  // Compare with what the file still holds before allocating, so a damaged length cannot ask for gigabytes.
+  std::int64_t here = tell(c->fp);
+  seek(c->fp, 0, SEEK_END);
+  std::int64_t size = tell(c->fp);
+  seek(c->fp, here, SEEK_SET);
+  if (here + head + 4 > size) return fail(kIostatBadRecord, "truncated record on unit " + std::to_string(unit));
+  data.resize(static_cast<std::size_t>(head));
+  if ((head > 0 && std::fread(data.data(), 1, data.size(), c->fp) != data.size()) ||
+      std::fread(&tail, 1, 4, c->fp) != 4 || tail != head)
+    return fail(kIostatBadRecord, "damaged record framing on unit " + std::to_string(unit));
+  return kIostatOk;
+}
+
+int UnitTable::write_direct(int unit, int rec, std::span<const std::byte> data) {
+  Connection* c = find(unit);
+  if (!c) return fail(kIostatBadUnit, "unit " + std::to_string(unit) + " is not connected");
+  if (c->spec.access != FileAccess::Direct || c->spec.form != FileForm::Unformatted)
+    return fail(kIostatWrongMode, "direct-access write on a sequential unit");
+  if (rec < 1) return fail(kIostatBadRecord, "record number " + std::to_string(rec) + " out of range");
+  if (data.size() > static_cast<std::size_t>(c->spec.recl))
+    return fail(kIostatPastRecord, "write past the end of a direct-access record");
+  if (int rc = prepare_write(*c)) return rc;
+  std::int64_t offset = static_cast<std::int64_t>(rec - 1) * c->spec.recl;
+  std::vector<std::byte> buf(static_cast<std::size_t>(c->spec.recl), std::byte{0});
+  if (!data.empty()) std::memcpy(buf.data(), data.data(), data.size());
+  if (!seek(c->fp, offset, SEEK_SET) || std::fwrite(buf.data(), 1, buf.size(), c->fp) != buf.size())
+    return fail(kIostatError, "write error on unit " + std::to_string(unit) + ": " + std::strerror(errno));
+  return kIostatOk;
+}
+
+int UnitTable::read_direct(int unit, int rec, std::vector<std::byte>& data) {
+  Connection* c = find(unit);
+  if (!c) return fail(kIostatBadUnit, "unit " + std::to_string(unit) + " is not connected");
+  if (c->spec.access != FileAccess::Direct || c->spec.form != FileForm::Unformatted)
+    return fail(kIostatWrongMode, "direct-access read on a sequential unit");
+  if (rec < 1) return fail(kIostatBadRecord, "record number " + std::to_string(rec) + " out of range");
+  prepare_read(*c);
+  std::int64_t offset = static_cast<std::int64_t>(rec - 1) * c->spec.recl;
+  data.resize(static_cast<std::size_t>(c->spec.recl));
+  if (!seek(c->fp, offset, SEEK_SET) || std::fread(data.data(), 1, data.size(), c->fp) != data.size())
+    return fail(kIostatBadRecord, "record " + std::to_string(rec) + " does not exist on unit " + std::to_string(unit));
+  return kIostatOk;
+}
+
+int UnitTable::write_lines(int unit, const std::vector<std::string>& records, bool advance) {
+  Connection* c = find(unit);
+  if (!c) return fail(kIostatBadUnit, "unit " + std::to_string(unit) + " is not connected");
+  if (c->spec.form != FileForm::Formatted || c->spec.access == FileAccess::Direct)
+    return fail(kIostatWrongMode, "formatted write on unit " + std::to_string(unit) + " of another kind");
+  if (int rc = prepare_write(*c)) return rc;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const std::string& r = records[i];
+    bool last = i + 1 == records.size();
+    if ((!r.empty() && std::fwrite(r.data(), 1, r.size(), c->fp) != r.size()) ||
+        ((!last || advance) && std::fputc('\n', c->fp) == EOF))
+      return fail(kIostatError, "write error on unit " + std::to_string(unit) + ": " + std::strerror(errno));
+  }
+  c->partial_line = !advance && !records.empty();
+  return kIostatOk;
+}
+
+int UnitTable::read_line(int unit, std::string& line) {
+  Connection* c = find(unit);
+  if (!c) return fail(kIostatBadUnit, "unit " + std::to_string(unit) + " is not connected");
+  if (c->spec.form != FileForm::Formatted || c->spec.access == FileAccess::Direct)
+    return fail(kIostatWrongMode, "formatted read on unit " + std::to_string(unit) + " of another kind");
+  prepare_read(*c);
+  line.clear();
+  int ch = std::fgetc(c->fp);
+  if (ch == EOF) return fail(kIostatEnd, "end of file on unit " + std::to_string(unit));
+  while (ch != EOF && ch != '\n') {
+    line.push_back(static_cast<char>(ch));
+    ch = std::fgetc(c->fp);
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();  // lines written on another system
+  return kIostatOk;
+}
+
+// ---- RecordWriter / RecordReader -------------------------------------------------------
+
+void RecordWriter::raw(const void* p, std::size_t n) {
+  const auto* b = static_cast<const std::byte*>(p);
+  bytes_.insert(bytes_.end(), b, b + n);
+}
+RecordWriter& RecordWriter::i4(std::int32_t v) { raw(&v, 4); return *this; }
+RecordWriter& RecordWriter::i8(std::int64_t v) { raw(&v, 8); return *this; }
+RecordWriter& RecordWriter::r4(float v) { raw(&v, 4); return *this; }
+RecordWriter& RecordWriter::r8(double v) { raw(&v, 8); return *this; }
+RecordWriter& RecordWriter::l4(bool v) { return i4(v ? 1 : 0); }
+RecordWriter& RecordWriter::text(std::string_view v, std::size_t length) {
+  std::size_t n = std::min(v.size(), length);
+  raw(v.data(), n);
+  bytes_.insert(bytes_.end(), length - n, std::byte{' '});
+  return *this;
+}
+
+bool RecordReader::raw(void* p, std::size_t n) {
+  if (pos_ + n > bytes_.size()) {
+    iostat_ = kIostatPastRecord;
+    std::memset(p, 0, n);
+    pos_ = bytes_.size();
+    return false;
+  }
+  std::memcpy(p, bytes_.data() + pos_, n);
+  pos_ += n;
+  return true;
+}
+std::int32_t RecordReader::i4() { std::int32_t v; raw(&v, 4); return v; }
+std::int64_t RecordReader::i8() { std::int64_t v; raw(&v, 8); return v; }
+float RecordReader::r4() { float v; raw(&v, 4); return v; }
+double RecordReader::r8() { double v; raw(&v, 8); return v; }
+bool RecordReader::l4() { return i4() != 0; }
+std::string RecordReader::text(std::size_t length) {
+  std::string s(length, ' ');
+  if (!raw(s.data(), length)) s.assign(length, ' ');
+  return s;
+}
+
+}  // namespace quelm::io

@@ -1,0 +1,155 @@
+// The file layer beneath the program's unit numbers: a table from unit number to connected
+// file, with the operations of the Fortran runtime that the program's file layouts assume.
+//
+// - Formatted sequential files are lines ended by "\n".
+// - Unformatted sequential records are framed by their length in bytes, a 32-bit
+//   little-endian integer, before and after the data.
+// - Unformatted direct-access records have a fixed length; a shorter write is padded with
+//   zero bytes.
+// - A sequential write makes the written record the last of the file (what followed the
+//   current position is cut off), as after a rewind and a write.
+//
+// Every operation returns an IOSTAT (iostat.h) and never ends the program; the message of
+// the last failure is kept per table.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace quelm::io {
+
+enum class FileStatus { Old, New, Replace, Scratch, Unknown };
+enum class FileAccess { Sequential, Direct, Append };
+enum class FileForm { Formatted, Unformatted };
+enum class CloseStatus { Keep, Delete };
+
+struct OpenSpec {
+  std::string file;  // not used for Scratch
+  FileStatus status = FileStatus::Unknown;
+  FileAccess access = FileAccess::Sequential;
+  FileForm form = FileForm::Formatted;
+  int recl = 0;          // direct access: record length in bytes
+  bool read_only = false;
+};
+
+class UnitTable {
+ public:
+  UnitTable();
+  ~UnitTable();  // closes every unit; scratch files are deleted
+  UnitTable(const UnitTable&) = delete;
+  UnitTable& operator=(const UnitTable&) = delete;
+
+  // Connects the file to the unit. A unit that is connected already is closed first; a file
+  // connected to another unit is refused.
+  int open(int unit, const OpenSpec& spec);
+  // Disconnects the unit; closing a unit that is not connected is no error.
+  int close(int unit, CloseStatus status = CloseStatus::Keep);
+  int rewind(int unit);
+  int backspace(int unit);
+  int endfile(int unit);  // cuts the file off at the current position
+
+  bool is_open(int unit) const;
+  // The unit a file is connected to (by its canonical path), or 0.
+  int unit_of(const std::string& path) const;
+  // The name the unit was opened with (empty for scratch files and free units).
+  std::string name_of(int unit) const;
+  bool is_formatted(int unit) const;
+
+  // Unformatted sequential records.
+  int write_record(int unit, std::span<const std::byte> data);
+  int read_record(int unit, std::vector<std::byte>& data);
+  // Unformatted direct-access records, numbered from 1.
+  int write_direct(int unit, int rec, std::span<const std::byte> data);
+  int read_direct(int unit, int rec, std::vector<std::byte>& data);
+  // Formatted sequential records. With advance false the last record gets no line end and
+  // the next write continues it.
+  int write_lines(int unit, const std::vector<std::string>& records, bool advance = true);
+  int read_line(int unit, std::string& line);
+
+  // Text of the last failure.
+  const std::string& message() const { return message_; }
+
+ private:
+  struct Connection {
+    std::FILE* fp = nullptr;
+    std::string name;       // as opened
+    std::string canonical;  // for the "connected to another unit" test
+    OpenSpec spec;
+    bool scratch = false;
+    bool writing = false;       // last operation was a write
+    bool may_have_tail = true;  // records may follow the current position
+    bool partial_line = false;  // a non-advancing write left its line open
+  };
+
+  Connection* find(int unit);
+  const Connection* find(int unit) const;
+  int fail(int iostat, std::string message);
+  int prepare_write(Connection& c);
+  void prepare_read(Connection& c);
+
+  std::map<int, Connection> units_;
+  std::string message_;
+};
+
+// Builds one unformatted record from values, in the byte order of the file layer.
+class RecordWriter {
+ public:
+  RecordWriter& i4(std::int32_t v);
+  RecordWriter& i8(std::int64_t v);
+  RecordWriter& r4(float v);
+  RecordWriter& r8(double v);
+  RecordWriter& l4(bool v);  // a 32-bit logical: 1 true, 0 false
+  // Text of exactly `length` bytes: cut, or padded with blanks.
+  RecordWriter& text(std::string_view v, std::size_t length);
+  template <class T>
+  RecordWriter& array(std::span<const T> values) {
+    for (const T& v : values) put(v);
+    return *this;
+  }
+  const std::vector<std::byte>& bytes() const { return bytes_; }
+  void clear() { bytes_.clear(); }
+
+ private:
+  void put(std::int32_t v) { i4(v); }
+  void put(std::int64_t v) { i8(v); }
+  void put(float v) { r4(v); }
+  void put(double v) { r8(v); }
+  void raw(const void* p, std::size_t n);
+  std::vector<std::byte> bytes_;
+};
+
+// Takes values out of one unformatted record. Reading past the end of the record sets the
+// status to kIostatPastRecord and gives zero values.
+class RecordReader {
+ public:
+  explicit RecordReader(std::span<const std::byte> bytes) : bytes_(bytes) {}
+  std::int32_t i4();
+  std::int64_t i8();
+  float r4();
+  double r8();
+  bool l4();
+  std::string text(std::size_t length);
+  template <class T>
+  void array(std::span<T> out) {
+    for (T& v : out) v = get(static_cast<T*>(nullptr));
+  }
+  std::size_t remaining() const { return bytes_.size() - pos_; }
+  int iostat() const { return iostat_; }
+
+ private:
+  std::int32_t get(std::int32_t*) { return i4(); }
+  std::int64_t get(std::int64_t*) { return i8(); }
+  float get(float*) { return r4(); }
+  double get(double*) { return r8(); }
+  bool raw(void* p, std::size_t n);
+  std::span<const std::byte> bytes_;
+  std::size_t pos_ = 0;
+  int iostat_ = 0;
+};
+
+}  // namespace quelm::io

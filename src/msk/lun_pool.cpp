@@ -1,0 +1,27 @@
+#include "msk/lun_pool.h"
+
+#include "app/errors.h"
+#include "app/program_state.h"
+
+namespace quelm::msk {
+
+void mskget_lun(int& unit) {
+  auto& pool = state().msk_lun_pool->free;
+  for (int lun = kLastLun; lun >= kFirstLun; --lun) {
+    if (pool[lun - kFirstLun]) {
+      pool[lun - kFirstLun] = false;
+      unit = lun;
+      return;
+    }
+  }
+  program_stop("MSKGET_LUN:No free logical unit number available.");
+}
+
+void mskfree_lun(int unit) {
+  if (unit < kFirstLun || unit > kLastLun) return;
+  state().msk_lun_pool->free[unit - kFirstLun] = true;
+}
+
+void msk_reset_luns() { state().msk_lun_pool->free.fill(true); }
+
+}  // namespace quelm::msk

@@ -1,0 +1,83 @@
+// Backup names: before a file is rewritten its old contents are kept under the name with
+// "~" appended, and put back when the new file is discarded.
+#include <cstdio>
+#include <filesystem>
+
+#include "app/message_line.h"
+#include "io/file_units.h"
+#include "platform/paths.h"
+
+namespace quelm::io {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The name up to its first blank, when it gets a backup by the rule: the file-name part holds
+// a "." and at most two characters follow its first ".".
+bool backup_by_rule(std::string_view name, std::string& cut) {
+  cut = std::string(name.substr(0, name.find(' ')));
+  auto sep = cut.rfind(platform::kPathSep);
+  std::string_view part = std::string_view(cut).substr(sep == std::string::npos ? 0 : sep + 1);
+  auto dot = part.find('.');
+  return dot != std::string_view::npos && part.size() - dot - 1 <= 2;
+}
+
+bool exists(const std::string& name) {
+  std::error_code ec;
+  return fs::exists(name, ec);
+}
+
+}  // namespace
+
+void file_rename_c(std::string_view old_name, std::string_view new_name, int& status) {
+  status = std::rename(std::string(old_name).c_str(), std::string(new_name).c_str()) == 0 ? 0 : 1;
+}
+
+void remove_file_c(std::string_view name, int& status) {
+  status = std::remove(std::string(name).c_str()) == 0 ? 0 : 1;
+}
+
+void file_rename(std::string_view name, int& status) {
+  status = 2;
+  std::string file;
+  if (!backup_by_rule(name, file)) return;
+  std::string backup = file + "~";
+  if (!exists(file)) {
+    status = 1;
+    return;
+  }
+  if (exists(backup)) {
+    int removed = 0;
+    remove_file_c(backup, removed);
+    if (removed != 0) {
+      write_mess("Could not delete " + backup);
+      status = 1;
+      return;
+    }
+  }
+  file_rename_c(file, backup, status);
+  if (status != 0) write_mess("Could not rename " + file + " -> " + backup);
+}
+
+void file_undo_rename(std::string_view name, int& status) {
+  status = 2;
+  std::string file;
+  if (!backup_by_rule(name, file)) return;
+  status = 0;
+  std::string backup = file + "~";
+  if (!exists(backup)) return;
+  if (exists(file)) {
+    int removed = 0;
+    remove_file_c(file, removed);
+    if (removed != 0) {
+      write_mess("Could not delete " + file);
+      status = 1;
+      return;
+    }
+  }
+  file_rename_c(backup, file, status);
+  if (status != 0) write_mess("Could not rename " + backup + " -> " + file);
+}
+
+}  // namespace quelm::io

@@ -1,0 +1,80 @@
+// Opening files on units of the pool, and appending one text file to another.
+#include <filesystem>
+
+#include "app/message_line.h"
+#include "app/program_state.h"
+#include "app/text_helpers.h"
+#include "io/dir_search.h"
+#include "io/file_units.h"
+#include "io/iostat.h"
+#include "io/unit_table.h"
+#include "msk/lun_pool.h"
+
+namespace quelm::io {
+
+void file_open(std::string_view name, int form, int mode, int& unit) {
+  msk::mskget_lun(unit);
+  if (unit == -1) return;
+
+  FileAccess access = FileAccess::Sequential;
+  if (mode == kModeAppend || mode == kModeNewAppend) {
+    access = FileAccess::Append;
+    mode -= 2;
+  }
+  if (trim_len(name) < 2) return;  // no name: the unit stays reserved for the caller's close
+  std::string file(trimmed(name));
+
+  OpenSpec spec;
+  spec.file = file;
+  spec.access = access;
+  spec.form = form == kFormBinary ? FileForm::Unformatted : FileForm::Formatted;
+
+  if (mode == kModeOld) {
+    spec.status = FileStatus::Old;
+  } else if (mode < 0) {
+    int status = 0;
+    file_rename(file, status);
+    // A name without a backup by the rule (a long extension) is written anew, as in mode 2.
+    spec.status = FileStatus::Replace;
+  } else {
+    file_delete(file);
+    int context = 0, result = 0;
+    std::string found;
+    findfile(file, context, found, result);
+    if (result == 0) return;  // still there: the deletion failed and has been reported
+    spec.status = FileStatus::New;
+  }
+
+  UnitTable& units = *state().units;
+  if (units.open(unit, spec) != kIostatOk) {
+    write_mess(units.message());
+    msk::mskfree_lun(unit);
+    unit = -1;
+  }
+}
+
+void file_append_to_file(int source, int target, std::string_view title) {
+  UnitTable& units = *state().units;
+  const std::string blank_line(180, ' ');
+  file_rewind(source);
+  std::vector<std::string> head{blank_line};
+  std::string_view t = trimmed(title);
+  if (t.size() > 1) {
+    head.push_back(blank_line);
+    head.emplace_back(t);
+  } else if (t.size() == 1) {
+    head.emplace_back(t);
+  }
+  head.push_back(blank_line);
+  units.write_lines(target, head);
+
+  std::string line;
+  while (units.read_line(source, line) == kIostatOk) {
+    if (line.size() > 180) line.resize(180);
+    std::string_view text = trimmed(line);
+    units.write_lines(target, {text.empty() ? std::string(" ") : std::string(text)});
+  }
+  file_rewind(source);
+}
+
+}  // namespace quelm::io

@@ -1,0 +1,52 @@
+// Opening, closing, backing up and deleting the program's files on numbered units.
+//
+// Every file of the program is opened by `file_open` on a unit of the unit pool (99 down to
+// 60) and closed by `file_close`, which gives the unit back. Names are used without their
+// trailing blanks.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quelm::io {
+
+// Form of `file_open`: binary records; any other value opens a text file.
+inline constexpr int kFormBinary = 1;
+inline constexpr int kFormText = 2;
+
+// Open modes of `file_open`.
+inline constexpr int kModeOld = 1;        // read or update an existing file
+inline constexpr int kModeNew = 2;        // new file; an existing one is deleted first (also 0)
+inline constexpr int kModeAppend = 3;     // append to an existing file
+inline constexpr int kModeNewAppend = 4;  // new file for appending; an existing one is deleted
+                                          // negative: new file, the old one kept as backup
+
+// Opens the named file. `unit` receives the unit number; -1 when the pool gave none or the
+// file could not be opened (then the reason is on the message line and the unit is free again).
+// A name shorter than 2 characters opens nothing and leaves the unit reserved.
+void file_open(std::string_view name, int form, int mode, int& unit);
+
+// Appends the text file open on `source` to the text file open on `target`, after blank
+// lines and the title.
+void file_append_to_file(int source, int target, std::string_view title);
+
+// Closes the unit. A newly written file (mode 2 or -2) is kept when `keep` is non-zero and
+// deleted otherwise; with mode -2 its backup is then put back and `name` receives the file's
+// name. The unit goes back to the pool and the caller's variable becomes 0.
+void file_close(int& unit, std::string& name, int keep, int mode);
+// Deletes the named file; silent when none matches.
+void file_delete(std::string_view name);
+void file_endfile(int unit);
+void file_rewind(int unit);
+
+// Moves an existing file to its backup name (the name and "~"): status 0 done, 1 failed or
+// no file, 2 no backup by the rule (the file-name part has no "." or more than two characters
+// after its first ".").
+void file_rename(std::string_view name, int& status);
+// Moves the backup back to the name: 0 done or nothing to restore, 1 failed, 2 not by the rule.
+void file_undo_rename(std::string_view name, int& status);
+// Renames or removes one file: status 0 done, 1 failed.
+void file_rename_c(std::string_view old_name, std::string_view new_name, int& status);
+void remove_file_c(std::string_view name, int& status);
+
+}  // namespace quelm::io

@@ -1,0 +1,62 @@
+// Closing units, deleting files, ending and rewinding files.
+#include "app/message_line.h"
+#include "app/program_state.h"
+#include "app/text_helpers.h"
+#include "io/dir_search.h"
+#include "io/file_units.h"
+#include "io/iostat.h"
+#include "io/unit_table.h"
+#include "msk/lun_pool.h"
+
+namespace quelm::io {
+
+void file_close(int& unit, std::string& name, int keep, int mode) {
+  if (unit == 0) return;
+  UnitTable& units = *state().units;
+  if (mode == 2 || mode == -2) {
+    if (keep != 0) {
+      units.close(unit, CloseStatus::Keep);
+    } else if (mode == -2) {
+      name = units.name_of(unit);
+      units.close(unit, CloseStatus::Delete);
+      int status = 0;
+      file_undo_rename(name, status);
+    } else {
+      units.close(unit, CloseStatus::Delete);
+    }
+  } else {
+    units.close(unit, CloseStatus::Keep);
+  }
+  if (unit >= 1 && unit <= 9999) msk::mskfree_lun(unit);
+  unit = 0;
+}
+
+void file_delete(std::string_view name) {
+  std::string file(trimmed(name));
+  int context = 0, result = 0;
+  std::string found;
+  findfile(file, context, found, result);
+  if (result != 0) return;
+
+  UnitTable& units = *state().units;
+  if (int open_unit = units.unit_of(file); open_unit != 0) {
+    units.close(open_unit, CloseStatus::Delete);  // its owner still holds the number
+    return;
+  }
+  int unit = 0;
+  msk::mskget_lun(unit);
+  OpenSpec spec{.file = file, .status = FileStatus::Old, .form = FileForm::Unformatted};
+  if (units.open(unit, spec) != kIostatOk) {
+    write_mess("Could not open for deletion " + file);
+    msk::mskfree_lun(unit);
+    return;
+  }
+  if (units.close(unit, CloseStatus::Delete) != kIostatOk) write_mess("Could not delete " + file);
+  msk::mskfree_lun(unit);
+}
+
+void file_endfile(int unit) { state().units->endfile(unit); }
+
+void file_rewind(int unit) { state().units->rewind(unit); }
+
+}  // namespace quelm::io

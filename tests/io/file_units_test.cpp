@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/errors.h"
+#include "app/program_state.h"
+#include "io/dir_search.h"
+#include "io/file_units.h"
+#include "io/unit_table.h"
+#include "msk/lun_pool.h"
+#include "support/test_support.h"
+
+namespace quelm::io {
+namespace {
+
+namespace fs = std::filesystem;
+using test::read_file;
+using test::ScratchDir;
+using test::write_file;
+
+UnitTable& units() { return *state().units; }
+
+std::string close_unit(int& unit, int keep, int mode) {
+  std::string name;
+  file_close(unit, name, keep, mode);
+  return name;
+}
+
+class FileUnitsTest : public testing::Test {
+ protected:
+  void SetUp() override { dir.enter(); }
+  ScratchDir dir;
+};
+
+TEST_F(FileUnitsTest, OpenModesTreatAnExistingFileAsTheirTableSays) {
+  struct Case {
+    int mode;
+    const char* after;  // file contents after writing "new"
+    bool backup;
+  } cases[] = {
+      {kModeNew, "new\n", false},       {0, "new\n", false},  {kModeAppend, "old\nnew\n", false},
+      {kModeNewAppend, "new\n", false}, {-1, "new\n", true},  {-2, "new\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    fs::remove("model.I7~");
+    write_file("model.I7", "old\n");
+    int unit = 0;
+    file_open("model.I7", kFormText, c.mode, unit);
+    ASSERT_EQ(unit, 99);
+    units().write_lines(unit, {"new"});
+    close_unit(unit, 1, c.mode);
+    EXPECT_EQ(unit, 0);
+    EXPECT_EQ(read_file("model.I7"), c.after);
+    EXPECT_EQ(fs::exists("model.I7~"), c.backup);
+    if (c.backup) {
+      EXPECT_EQ(read_file("model.I7~"), "old\n");
+    }
+  }
+}
+
+TEST_F(FileUnitsTest, BackupModeWithALongExtensionStillWritesTheNewFile) {
+  write_file("model.I7A", "old\n");
+  int unit = 0;
+  file_open("model.I7A", kFormText, -1, unit);
+  ASSERT_GT(unit, 0);
+  units().write_lines(unit, {"new"});
+  close_unit(unit, 1, -2);
+  EXPECT_EQ(read_file("model.I7A"), "new\n");
+  EXPECT_FALSE(fs::exists("model.I7A~"));
+}
+
+TEST_F(FileUnitsTest, DiscardingANewFileRestoresItsBackup) {
+  write_file("model.I7", "good model\n");
+  int unit = 0;
+  file_open("model.I7", kFormBinary, -1, unit);
+  units().write_record(unit, RecordWriter().i4(1).bytes());
+  std::string name = close_unit(unit, 0, -2);
+  EXPECT_EQ(name, "model.I7");
+  EXPECT_EQ(read_file("model.I7"), "good model\n");
+  EXPECT_FALSE(fs::exists("model.I7~"));
+
+  file_open("scratch.txt", kFormText, kModeNew, unit);
+  close_unit(unit, 0, 2);
+  EXPECT_FALSE(fs::exists("scratch.txt"));
+}
+
+TEST_F(FileUnitsTest, ClosingAReadUnitNeverDeletesAndUnitZeroIsLeftAlone) {
+  write_file("data.txt", "x\n");
+  int unit = 0;
+  file_open("data.txt", kFormText, kModeOld, unit);
+  close_unit(unit, 0, 1);
+  EXPECT_TRUE(fs::exists("data.txt"));
+  EXPECT_EQ(unit, 0);
+
+  int none = 0;
+  close_unit(none, 0, 2);
+  EXPECT_EQ(none, 0);
+
+  int outside = 7;  // a unit outside the pool is closed, the pool is unchanged
+  units().open(7, {.file = "data.txt", .status = FileStatus::Old});
+  close_unit(outside, 1, 1);
+  EXPECT_EQ(outside, 0);
+  EXPECT_FALSE(units().is_open(7));
+}
+
+TEST_F(FileUnitsTest, AOneCharacterNameOpensNothingAndKeepsTheUnitReserved) {
+  int unit = 0;
+  file_open("x", kFormText, kModeNew, unit);
+  EXPECT_EQ(unit, 99);
+  EXPECT_FALSE(units().is_open(99));
+  EXPECT_FALSE(fs::exists("x"));
+  int next = 0;
+  msk::mskget_lun(next);
+  EXPECT_EQ(next, 98);
+}
+
+TEST_F(FileUnitsTest, AnOpenTheFileSystemRefusesGivesUnitMinusOneAndAMessage) {
+  int unit = 0;
+  testing::internal::CaptureStderr();
+  file_open("missing.I7", kFormBinary, kModeOld, unit);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(unit, -1);
+  EXPECT_NE(err.find("missing.I7"), std::string::npos);
+  int next = 0;
+  msk::mskget_lun(next);
+  EXPECT_EQ(next, 99);  // the unit went back to the pool
+}
+
+TEST_F(FileUnitsTest, DeleteClosesAnOpenUnitButLeavesItsNumberTaken) {
+  int unit = 0;
+  file_open("open.txt", kFormText, kModeNew, unit);
+  file_delete("open.txt");
+  EXPECT_FALSE(fs::exists("open.txt"));
+  EXPECT_FALSE(units().is_open(unit));
+  int next = 0;
+  msk::mskget_lun(next);
+  EXPECT_EQ(next, unit - 1);
+
+  testing::internal::CaptureStderr();
+  file_delete("nothing-here.txt");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_F(FileUnitsTest, AppendToFileWritesBlankLinesTitleAndTheSourceLines) {
+  write_file("src.txt", "first   \n\n" + std::string(200, 'z') + "\n");
+  int source = 0, target = 0;
+  file_open("src.txt", kFormText, kModeOld, source);
+  file_open("dst.txt", kFormText, kModeNew, target);
+  file_append_to_file(source, target, "T");
+  file_append_to_file(source, target, "Title  ");
+  close_unit(source, 1, 1);
+  close_unit(target, 1, 2);
+  std::string blanks(180, ' ');
+  std::string body = "first\n \n" + std::string(180, 'z') + "\n";
+  EXPECT_EQ(read_file("dst.txt"), blanks + "\nT\n" + blanks + "\n" + body + blanks + "\n" + blanks + "\nTitle\n" +
+                                      blanks + "\n" + body);
+}
+
+TEST_F(FileUnitsTest, BackupRenamingFollowsTheExtensionRule) {
+  struct Case {
+    const char* name;
+    bool make_file;
+    int status;
+  } cases[] = {
+      {"model.I7", true, 0}, {"a.b", true, 0},       {"x.", true, 0},
+      {"gone.I7", false, 1}, {"data.txt", true, 2}, {"noext", true, 2},
+  };
+  fs::create_directory("dir.x");
+  write_file("dir.x/name", "");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.make_file) write_file(c.name, "v1");
+    int status = -1;
+    file_rename(c.name, status);
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(fs::exists(std::string(c.name) + "~"), c.status == 0);
+  }
+  int status = -1;
+  file_rename("dir.x/name", status);
+  EXPECT_EQ(status, 2);
+
+  write_file("model.I7", "v2");
+  write_file("model.I7~", "v1-older");
+  file_rename("model.I7 with blanks", status);  // used up to the blank
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(read_file("model.I7~"), "v2");
+  write_file("model.I7", "v3");
+  file_undo_rename("model.I7", status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(read_file("model.I7"), "v2");
+  file_undo_rename("model.I7", status);  // no backup left: nothing to do
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(read_file("model.I7"), "v2");
+}
+
+TEST_F(FileUnitsTest, FindfileDeliversMatchesThenThePattern) {
+  fs::create_directory("x");
+  write_file("x/a.I7", "");
+  write_file("x/b.I7", "");
+  write_file("x/c.txt", "");
+  int context = 0, result = -1;
+  std::string found;
+  findfile("x/*.I7", context, found, result);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(found, "x/a.I7");
+  findfile("x/*.I7", context, found, result);
+  EXPECT_EQ(found, "x/b.I7");
+  findfile("x/*.I7", context, found, result);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(found, "x/*.I7");
+
+  int none = 0;
+  findfile("x/*.nope", none, found, result);
+  EXPECT_EQ(result, 1);
+}
+
+TEST_F(FileUnitsTest, ContinuingASearchAfterANewerOneStopsTheProgram) {
+  write_file("a.I7", "");
+  write_file("b.I7", "");
+  int outer = 0, inner = 0, result = 0;
+  std::string found;
+  findfile("*.I7", outer, found, result);
+  findfile("*.I7", inner, found, result);
+  try {
+    findfile("*.I7", outer, found, result);
+    FAIL() << "no stop";
+  } catch (const ProgramStop& e) {
+    EXPECT_EQ(e.message(), "FINDFILE: illegal context");
+  }
+}
+
+TEST(LunPool, HandsOutUnitsFromTheTopAndStopsWhenExhausted) {
+  std::vector<int> got;
+  for (int i = 0; i < 40; ++i) {
+    int u = 0;
+    msk::mskget_lun(u);
+    got.push_back(u);
+  }
+  EXPECT_EQ(got.front(), 99);
+  EXPECT_EQ(got.back(), 60);
+  msk::mskfree_lun(59);
+  msk::mskfree_lun(100);
+  int u = 0;
+  EXPECT_THROW(msk::mskget_lun(u), ProgramStop);
+  try {
+    msk::mskget_lun(u);
+  } catch (const ProgramStop& e) {
+    EXPECT_EQ(e.message(), "MSKGET_LUN:No free logical unit number available.");
+  }
+  msk::mskfree_lun(75);
+  msk::mskget_lun(u);
+  EXPECT_EQ(u, 75);
+  msk::msk_reset_luns();
+  msk::mskget_lun(u);
+  EXPECT_EQ(u, 99);
+}
+
+}  // namespace
+}  // namespace quelm::io

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "app/program_state.h"
+#include "io/iostat.h"
+#include "io/unit_table.h"
+#include "support/test_support.h"
+
+namespace quelm::io {
+namespace {
+
+using test::read_file;
+using test::ScratchDir;
+
+UnitTable& units() { return *state().units; }
+
+int write(int unit, const RecordWriter& w) { return units().write_record(unit, w.bytes()); }
+
+TEST(UnformattedRecords, MatchTheReferenceFileByteForByte) {
+  ScratchDir dir;
+  std::string path = dir.file("u.bin");
+  ASSERT_EQ(units().open(10, {.file = path, .status = FileStatus::Replace, .form = FileForm::Unformatted}), 0);
+  float r[3] = {1.5f, -2.25f, 1.0e-3f};
+  EXPECT_EQ(write(10, RecordWriter().i4(3245).text("MODEL", 8)), 0);
+  EXPECT_EQ(write(10, RecordWriter().array(std::span<const float>(r)).r8(3.141592653589793)), 0);
+  EXPECT_EQ(write(10, RecordWriter()), 0);
+  EXPECT_EQ(write(10, RecordWriter().l4(true).l4(false).i4(-7)), 0);
+  ASSERT_EQ(units().close(10), 0);
+  EXPECT_EQ(read_file(path), read_file(test::fixture("io/unformatted.bin")));
+}
+
+TEST(UnformattedRecords, ReadBackTheReferenceFile) {
+  ASSERT_EQ(units().open(10, {.file = test::fixture("io/unformatted.bin"), .status = FileStatus::Old,
+                              .form = FileForm::Unformatted, .read_only = true}),
+            0);
+  std::vector<std::byte> rec;
+  ASSERT_EQ(units().read_record(10, rec), 0);
+  RecordReader a(rec);
+  EXPECT_EQ(a.i4(), 3245);
+  EXPECT_EQ(a.text(8), "MODEL   ");
+  ASSERT_EQ(units().read_record(10, rec), 0);
+  RecordReader b(rec);
+  float r[3];
+  b.array(std::span<float>(r));
+  EXPECT_EQ(r[1], -2.25f);
+  EXPECT_EQ(b.r8(), 3.141592653589793);
+  EXPECT_EQ(b.remaining(), 0u);
+  ASSERT_EQ(units().read_record(10, rec), 0);
+  EXPECT_TRUE(rec.empty());
+  ASSERT_EQ(units().read_record(10, rec), 0);
+  RecordReader d(rec);
+  EXPECT_TRUE(d.l4());
+  EXPECT_FALSE(d.l4());
+  EXPECT_EQ(d.i4(), -7);
+  EXPECT_EQ(d.i4(), 0);  // past the record
+  EXPECT_EQ(d.iostat(), kIostatPastRecord);
+  EXPECT_EQ(units().read_record(10, rec), kIostatEnd);
+}
+
+TEST(UnformattedRecords, DamagedFilesAreRefusedWithAStatus) {
+  ScratchDir dir;
+  std::string good = read_file(test::fixture("io/unformatted.bin"));
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int records_ok;  // records read before the failure
+    int iostat;
+  } cases[] = {
+      {"cut inside the first length word", good.substr(0, 2), 0, kIostatBadRecord},
+      {"cut inside the first record", good.substr(0, 10), 0, kIostatBadRecord},
+      {"cut before the trailing length", good.substr(0, 16), 0, kIostatBadRecord},
+      {"huge length word", std::string("\xff\xff\xff\x7f", 4) + good, 0, kIostatBadRecord},
+      {"negative length word", std::string("\xfe\xff\xff\xff", 4), 0, kIostatBadRecord},
+      {"trailing length differs", good.substr(0, 16) + std::string("\x0d\0\0\0", 4), 0, kIostatBadRecord},
+      {"cut after two records", good.substr(0, 48), 2, kIostatEnd},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string path = dir.file("bad.bin");
+    test::write_file(path, c.bytes);
+    ASSERT_EQ(units().open(11, {.file = path, .status = FileStatus::Old, .form = FileForm::Unformatted}), 0);
+    std::vector<std::byte> rec;
+    for (int i = 0; i < c.records_ok; ++i) ASSERT_EQ(units().read_record(11, rec), 0);
+    EXPECT_EQ(units().read_record(11, rec), c.iostat);
+    units().close(11);
+  }
+}
+
+TEST(DirectAccess, RecordsArePaddedWithZerosAsTheReferenceFile) {
+  ScratchDir dir;
+  std::string path = dir.file("d.bin");
+  ASSERT_EQ(units().open(12, {.file = path, .status = FileStatus::Replace, .access = FileAccess::Direct,
+                              .form = FileForm::Unformatted, .recl = 12}),
+            0);
+  EXPECT_EQ(units().write_direct(12, 3, RecordWriter().i4(1).r4(2.0f).bytes()), 0);
+  EXPECT_EQ(units().write_direct(12, 1, RecordWriter().i4(-1).bytes()), 0);
+  EXPECT_EQ(units().write_direct(12, 2, RecordWriter().i4(1).i4(2).i4(3).i4(4).bytes()), kIostatPastRecord);
+  std::vector<std::byte> rec;
+  EXPECT_EQ(units().read_direct(12, 3, rec), 0);
+  RecordReader r3(rec);
+  EXPECT_EQ(r3.i4(), 1);
+  EXPECT_EQ(r3.r4(), 2.0f);
+  EXPECT_EQ(r3.i4(), 0);  // the padding
+  EXPECT_EQ(units().read_direct(12, 4, rec), kIostatBadRecord);
+  EXPECT_EQ(units().read_direct(12, 0, rec), kIostatBadRecord);
+  ASSERT_EQ(units().close(12), 0);
+  EXPECT_EQ(read_file(path), read_file(test::fixture("io/direct.bin")));
+}
+
+TEST(FormattedSequential, AWriteAfterReadingCutsTheRestOfTheFile) {
+  ScratchDir dir;
+  std::string path = dir.file("s.txt");
+  ASSERT_EQ(units().open(13, {.file = path, .status = FileStatus::Replace}), 0);
+  ASSERT_EQ(units().write_lines(13, {"one", "two", "three"}), 0);
+  units().rewind(13);
+  std::string line;
+  ASSERT_EQ(units().read_line(13, line), 0);
+  EXPECT_EQ(line, "one");
+  ASSERT_EQ(units().write_lines(13, {"X"}), 0);
+  EXPECT_EQ(units().read_line(13, line), kIostatEnd);
+  units().close(13);
+  EXPECT_EQ(read_file(path), "one\nX\n");
+}
+
+TEST(FormattedSequential, BackspaceEndfileAndAppend) {
+  ScratchDir dir;
+  std::string path = dir.file("s.txt");
+  ASSERT_EQ(units().open(13, {.file = path, .status = FileStatus::Replace}), 0);
+  units().write_lines(13, {"a", "b", "c"});
+  units().backspace(13);
+  units().backspace(13);
+  std::string line;
+  ASSERT_EQ(units().read_line(13, line), 0);
+  EXPECT_EQ(line, "b");
+  units().endfile(13);
+  units().close(13);
+  EXPECT_EQ(read_file(path), "a\nb\n");
+
+  ASSERT_EQ(units().open(13, {.file = path, .status = FileStatus::Old, .access = FileAccess::Append}), 0);
+  units().write_lines(13, {"prompt: "}, /*advance=*/false);
+  units().write_lines(13, {"answer"});
+  units().close(13);
+  EXPECT_EQ(read_file(path), "a\nb\nprompt: answer\n");
+}
+
+TEST(UnformattedSequential, BackspaceStepsOverOneRecord) {
+  ScratchDir dir;
+  std::string path = dir.file("u.bin");
+  ASSERT_EQ(units().open(14, {.file = path, .status = FileStatus::Replace, .form = FileForm::Unformatted}), 0);
+  write(14, RecordWriter().i4(1));
+  write(14, RecordWriter().i4(2).i4(3));
+  units().backspace(14);
+  std::vector<std::byte> rec;
+  ASSERT_EQ(units().read_record(14, rec), 0);
+  EXPECT_EQ(rec.size(), 8u);
+}
+
+TEST(OpenStatus, FollowsOldNewReplaceScratchAndRefusesDoubleConnection) {
+  ScratchDir dir;
+  std::string path = dir.file("f.txt");
+  EXPECT_EQ(units().open(20, {.file = path, .status = FileStatus::Old}), kIostatOpenFailed);
+  EXPECT_NE(units().message().find("No such file"), std::string::npos);
+  EXPECT_EQ(units().open(20, {.file = path, .status = FileStatus::New}), 0);
+  EXPECT_EQ(units().open(21, {.file = path, .status = FileStatus::Unknown}), kIostatOpenFailed);
+  EXPECT_EQ(units().unit_of(path), 20);
+  units().close(20);
+  EXPECT_EQ(units().open(20, {.file = path, .status = FileStatus::New}), kIostatOpenFailed);
+  EXPECT_EQ(units().open(20, {.file = path, .status = FileStatus::Scratch}), 0);
+  EXPECT_EQ(units().name_of(20), "");
+  EXPECT_EQ(units().open(21, {.file = path, .status = FileStatus::Old}), 0);
+  EXPECT_EQ(units().close(21, CloseStatus::Delete), 0);
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_EQ(units().close(99), 0);  // not connected: no error
+}
+
+TEST(WrongKindOfOperation, IsRefusedWithAStatus) {
+  ScratchDir dir;
+  ASSERT_EQ(units().open(30, {.file = dir.file("t.txt"), .status = FileStatus::Replace}), 0);
+  std::vector<std::byte> rec;
+  EXPECT_EQ(units().write_record(30, RecordWriter().i4(1).bytes()), kIostatWrongMode);
+  EXPECT_EQ(units().read_record(30, rec), kIostatWrongMode);
+  EXPECT_EQ(units().write_direct(30, 1, rec), kIostatWrongMode);
+  std::string line;
+  EXPECT_EQ(units().read_line(31, line), kIostatBadUnit);
+}
+
+}  // namespace
+}  // namespace quelm::io

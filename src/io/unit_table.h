@@ -73,6 +73,8 @@ class UnitTable {
 
   // Text of the last failure.
   const std::string& message() const { return message_; }
+  // Keeps the text of a failure found above this layer (a bad format, bad input data).
+  void note(std::string message) { message_ = std::move(message); }
 
  private:
   struct Connection {

@@ -1,0 +1,157 @@
+// Formatted and list-directed input and output on units and on strings (internal files).
+//
+//   write_fmt(unit, "(I5,3G13.7)", n, x, y, z);
+//   read_fmt(unit, "(A80)", text_ref(name, 80));
+//   std::string s = fmt_string("(F8.3)", value);
+//
+// Output items: integers, reals (float and double stay distinct), bool, text
+// (std::string / std::string_view / const char*), and spans of numbers, which expand to their
+// elements. Input items: references to int, std::int64_t, float, double, bool, a TextRef
+// (`text_ref`) and spans of numbers. Every call returns an IOSTAT; the message of a failure is
+// `last_io_message()`.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "io/fortran_format.h"
+
+namespace quelm::io {
+
+// A character variable of `length` characters as an input item.
+inline TextRef text_ref(std::string& s, int length) { return TextRef{&s, length}; }
+
+namespace detail {
+
+inline void add_out(std::vector<OutValue>& v, std::int32_t x) { v.emplace_back(x); }
+inline void add_out(std::vector<OutValue>& v, std::int64_t x) { v.emplace_back(x); }
+inline void add_out(std::vector<OutValue>& v, float x) { v.emplace_back(x); }
+inline void add_out(std::vector<OutValue>& v, double x) { v.emplace_back(x); }
+inline void add_out(std::vector<OutValue>& v, bool x) { v.emplace_back(x); }
+inline void add_out(std::vector<OutValue>& v, std::string_view x) { v.emplace_back(x); }
+inline void add_out(std::vector<OutValue>& v, const std::string& x) { v.emplace_back(std::string_view(x)); }
+inline void add_out(std::vector<OutValue>& v, const char* x) { v.emplace_back(std::string_view(x)); }
+template <class T>
+void add_out(std::vector<OutValue>& v, std::span<const T> xs) {
+  for (const T& x : xs) add_out(v, x);
+}
+template <class T>
+void add_out(std::vector<OutValue>& v, std::span<T> xs) {
+  for (const T& x : xs) add_out(v, x);
+}
+template <class T>
+void add_out(std::vector<OutValue>& v, const std::vector<T>& xs) {
+  for (const T& x : xs) add_out(v, x);
+}
+
+inline void add_in(std::vector<InRef>& v, std::int32_t& x) { v.emplace_back(&x); }
+inline void add_in(std::vector<InRef>& v, std::int64_t& x) { v.emplace_back(&x); }
+inline void add_in(std::vector<InRef>& v, float& x) { v.emplace_back(&x); }
+inline void add_in(std::vector<InRef>& v, double& x) { v.emplace_back(&x); }
+inline void add_in(std::vector<InRef>& v, bool& x) { v.emplace_back(&x); }
+inline void add_in(std::vector<InRef>& v, TextRef x) { v.emplace_back(x); }
+template <class T>
+void add_in(std::vector<InRef>& v, std::span<T> xs) {
+  for (T& x : xs) add_in(v, x);
+}
+template <class T>
+void add_in(std::vector<InRef>& v, std::vector<T>& xs) {
+  for (T& x : xs) add_in(v, x);
+}
+
+template <class... A>
+std::vector<OutValue> out_list(const A&... a) {
+  std::vector<OutValue> v;
+  (add_out(v, a), ...);
+  return v;
+}
+template <class... A>
+std::vector<InRef> in_list(A&&... a) {
+  std::vector<InRef> v;
+  (add_in(v, a), ...);
+  return v;
+}
+
+int write_result(int unit, WriteResult&& r);
+int read_result(ReadResult&& r);
+
+// Input records from a unit.
+class UnitSource : public RecordSource {
+ public:
+  explicit UnitSource(int unit) : unit_(unit) {}
+  int next_record(std::string& line) override;
+
+ private:
+  int unit_;
+};
+
+}  // namespace detail
+
+// The message of the last failed input or output operation.
+const std::string& last_io_message();
+
+template <class... A>
+int write_fmt(int unit, std::string_view format, const A&... a) {
+  auto items = detail::out_list(a...);
+  return detail::write_result(unit, format_write(Format(format), items));
+}
+template <class... A>
+int write_fmt(int unit, const Format& format, const A&... a) {
+  auto items = detail::out_list(a...);
+  return detail::write_result(unit, format_write(format, items));
+}
+template <class... A>
+int write_list(int unit, const A&... a) {
+  auto items = detail::out_list(a...);
+  return detail::write_result(unit, list_write(items));
+}
+template <class... A>
+int read_fmt(int unit, std::string_view format, A&&... a) {
+  auto items = detail::in_list(std::forward<A>(a)...);
+  detail::UnitSource source(unit);
+  return detail::read_result(format_read(Format(format), source, items));
+}
+template <class... A>
+int read_fmt(int unit, const Format& format, A&&... a) {
+  auto items = detail::in_list(std::forward<A>(a)...);
+  detail::UnitSource source(unit);
+  return detail::read_result(format_read(format, source, items));
+}
+template <class... A>
+int read_list(int unit, A&&... a) {
+  auto items = detail::in_list(std::forward<A>(a)...);
+  detail::UnitSource source(unit);
+  return detail::read_result(list_read(source, items));
+}
+
+// Internal write: the records the output list makes, joined by "\n".
+template <class... A>
+std::string fmt_string(std::string_view format, const A&... a) {
+  auto items = detail::out_list(a...);
+  WriteResult r = format_write(Format(format), items);
+  std::string out;
+  for (std::size_t i = 0; i < r.records.size(); ++i) {
+    if (i) out += '\n';
+    out += r.records[i];
+  }
+  return out;
+}
+// Internal read from one record.
+template <class... A>
+int read_string(std::string_view text, std::string_view format, A&&... a) {
+  auto items = detail::in_list(std::forward<A>(a)...);
+  StringSource source({std::string(text)});
+  return detail::read_result(format_read(Format(format), source, items));
+}
+template <class... A>
+int read_string_list(std::string_view text, A&&... a) {
+  auto items = detail::in_list(std::forward<A>(a)...);
+  StringSource source({std::string(text)});
+  return detail::read_result(list_read(source, items));
+}
+
+}  // namespace quelm::io

@@ -180,6 +180,7 @@ void msk_flush() {
   if (s.out.empty()) return;
   std::string bytes;
   bytes.swap(s.out);
+  if (s.out_copy) s.out_copy->append(bytes);
   msk_put_bytes(static_cast<int>(bytes.size()), bytes);
 }
 

@@ -138,6 +138,7 @@ struct MskState {
   Layer put_layer;
   Layer overlay;
   std::string out;  // the terminal output buffer
+  std::string* out_copy = nullptr;  // when set, every flushed byte is appended here as well
 
   // Keyboard input.
   KeyFlags keys;

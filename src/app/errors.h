@@ -58,6 +58,10 @@ QUELM_EXCEPTION_TYPE(IOException, RuntimeException);
 QUELM_EXCEPTION_TYPE(ArithmeticException, RuntimeException);
 // The program stop: "STOP " and the text on standard error, then the abnormal end.
 QUELM_EXCEPTION_TYPE(ProgramStop, RuntimeException);
+// A fatal error of the terminal and mask layer: "FATAL: " and the text on standard error, then
+// the abnormal end. Like every program stop it ends the run: a handler other than the entry's
+// that catches the program's exceptions must let ProgramStop (and so this type) pass.
+QUELM_EXCEPTION_TYPE(FatalError, ProgramStop);
 
 // Throws an exception of the given type with the place of the throw.
 #define QUELM_THROW(Type, message) \

@@ -5,6 +5,9 @@
 #include <string>
 
 #include "app/errors.h"
+#include "app/main_routine.h"
+#include "app/program_state.h"
+#include "platform/console_screen.h"
 
 namespace quelm {
 
@@ -18,6 +21,8 @@ void report(const std::string& text) {
 int run_guarded(const std::function<int()>& body) {
   try {
     return body();
+  } catch (const FatalError& fatal) {
+    report("FATAL: " + fatal.message() + "\n");
   } catch (const ProgramStop& stop) {
     report("STOP " + stop.message() + "\n");
   } catch (const Exception& e) {
@@ -30,9 +35,12 @@ int run_guarded(const std::function<int()>& body) {
 }
 
 int wqmain(int argc, char** argv) {
-  (void)argc;
-  (void)argv;
-  return run_guarded([] { return 0; });
+  state().entry->arg_list.assign(argv, argv + argc);
+  return run_guarded([] {
+    // The terminal is given back before any error is reported, so that the report stays on it.
+    platform::ConsoleSession session;
+    return fem_main();
+  });
 }
 
 }  // namespace quelm

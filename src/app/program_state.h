@@ -16,7 +16,13 @@ struct DirSearch;
 }  // namespace io
 namespace msk {
 struct LunPool;
+struct MskState;
 }  // namespace msk
+namespace platform {
+struct ConsoleState;
+struct TtyRestore;
+}  // namespace platform
+struct EntryState;
 
 struct ProgramState {
   ProgramState();
@@ -30,6 +36,14 @@ struct ProgramState {
   std::unique_ptr<io::DirSearch> dir_search;
   // Unit numbers 99 down to 60 handed out to the program's files.
   std::unique_ptr<msk::LunPool> msk_lun_pool;
+  // The program's arguments as the entry hands them on.
+  std::unique_ptr<EntryState> entry;
+  // The terminal modes to give back (read by signal handlers).
+  std::unique_ptr<platform::TtyRestore> tty;
+  // The console screen emulator and its terminal.
+  std::unique_ptr<platform::ConsoleState> console;
+  // The mask library.
+  std::unique_ptr<msk::MskState> msk;
 };
 
 // The state of this run.

@@ -77,9 +77,9 @@ std::string msk_message_line(int n, std::string_view value) { return blank_pad(f
 void mskerror(int n, std::string_view value) {
   if (n == kSilentMessage) return;
   MskState& s = *state().msk;
-  if (s.run_mode != kRunInteractive) {
-    // No console to show it on: the message goes to standard error, whole, so that nothing
-    // a quiet run reports is lost.
+  if (s.run_mode != kRunInteractive || s.init_pending) {
+    // No console to show it on (a quiet run, or the mask library not started): the message
+    // goes to standard error, whole, so that nothing is lost.
     std::string text(trimmed(fill_in(n, value)));
     std::fprintf(stderr, "%s\n", text.c_str());
     std::fflush(stderr);

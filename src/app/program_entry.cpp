@@ -5,6 +5,9 @@
 #include <string>
 
 #include "app/errors.h"
+#include "app/fem_main.h"
+#include "app/program_state.h"
+#include "app/startup_state.h"
 
 namespace quelm {
 
@@ -18,6 +21,8 @@ void report(const std::string& text) {
 int run_guarded(const std::function<int()>& body) {
   try {
     return body();
+  } catch (const ProgramExit& exit) {
+    return exit.status();
   } catch (const ProgramStop& stop) {
     report("STOP " + stop.message() + "\n");
   } catch (const Exception& e) {
@@ -30,9 +35,12 @@ int run_guarded(const std::function<int()>& body) {
 }
 
 int wqmain(int argc, char** argv) {
-  (void)argc;
-  (void)argv;
-  return run_guarded([] { return 0; });
+  return run_guarded([argc, argv] {
+    app::StartupState& startup = *state().startup;
+    startup.program_args = app::program_args_from(argc, argv);
+    startup.start_dir = app::current_dir();
+    return fem_main();
+  });
 }
 
 }  // namespace quelm

@@ -1,15 +1,25 @@
 #include "app/program_state.h"
 
 #include "io/dir_search.h"
+#include "io/file_dirs.h"
 #include "io/unit_table.h"
+#include "app/startup_state.h"
+#include "calc/control_state.h"
 #include "msk/lun_pool.h"
+#include "qsl/numeric_helpers.h"
+#include "qsl/qsl_state.h"
 
 namespace quelm {
 
 ProgramState::ProgramState()
     : units(std::make_unique<io::UnitTable>()),
       dir_search(std::make_unique<io::DirSearch>()),
-      msk_lun_pool(std::make_unique<msk::LunPool>()) {}
+      file_dir_table(std::make_unique<io::FileDirTable>()),
+      msk_lun_pool(std::make_unique<msk::LunPool>()),
+      control(std::make_unique<calc::ControlState>()),
+      startup(std::make_unique<app::StartupState>()),
+      qsl(std::make_unique<qsl::QslState>()),
+      qsl_numeric(std::make_unique<qsl::NumericHelperState>()) {}
 
 ProgramState::~ProgramState() = default;
 

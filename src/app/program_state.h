@@ -13,10 +13,21 @@ namespace quelm {
 namespace io {
 class UnitTable;
 struct DirSearch;
+struct FileDirTable;
 }  // namespace io
 namespace msk {
 struct LunPool;
 }  // namespace msk
+namespace app {
+struct StartupState;
+}  // namespace app
+namespace calc {
+struct ControlState;
+}  // namespace calc
+namespace qsl {
+struct QslState;
+struct NumericHelperState;
+}  // namespace qsl
 
 struct ProgramState {
   ProgramState();
@@ -28,8 +39,18 @@ struct ProgramState {
   std::unique_ptr<io::UnitTable> units;
   // The single directory search of `findfile`.
   std::unique_ptr<io::DirSearch> dir_search;
+  // The input and output directory of every file kind.
+  std::unique_ptr<io::FileDirTable> file_dir_table;
   // Unit numbers 99 down to 60 handed out to the program's files.
   std::unique_ptr<msk::LunPool> msk_lun_pool;
+  // The control state: pick distance, problem type.
+  std::unique_ptr<calc::ControlState> control;
+  // What the program entry keeps of its start: arguments, start directory, run mode.
+  std::unique_ptr<app::StartupState> startup;
+  // The script runtime: the Lua state, its run state, log and journal.
+  std::unique_ptr<qsl::QslState> qsl;
+  // The running values of the script layer's numeric helpers.
+  std::unique_ptr<qsl::NumericHelperState> qsl_numeric;
 };
 
 // The state of this run.

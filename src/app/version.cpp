@@ -1,0 +1,14 @@
+#include "app/version.h"
+
+#include <algorithm>
+
+#include "app/text_helpers.h"
+
+namespace quelm {
+
+std::string get_version_string(int n) {
+  std::string full = blank_pad("Version 8.4.0", 60);
+  return full.substr(0, static_cast<std::size_t>(std::clamp(n, 0, 60)));
+}
+
+}  // namespace quelm

@@ -9,7 +9,7 @@ namespace quelm::qsl {
 QslState::~QslState() {
   if (context.L != nullptr) lua_close(context.L);
   context.L = nullptr;
-  for (FileSlot* slot : {&log, &journal, &demag_obs_file}) {
+  for (FileSlot* slot : {&log, &journal, &demag_obs_file, &batch_file, &answer_log}) {
     if (*slot != nullptr) std::fclose(*slot);
     *slot = nullptr;
   }

@@ -71,6 +71,10 @@ struct QslState {
   FileSlot log = nullptr;
   FileSlot journal = nullptr;
   FileSlot demag_obs_file = nullptr;
+  // The batch answer file and the answer log of the batch input helpers (opened by no routine
+  // of the program; a caller that wants batch answers opens them).
+  FileSlot batch_file = nullptr;
+  FileSlot answer_log = nullptr;
 
   // The directory that `set_dir` keeps for `load_model`; none until the first `set_dir`.
   std::optional<std::string> script_directory;

@@ -17,6 +17,10 @@
 namespace quelm::qsl::test {
 
 class QslFixture : public ::testing::Test {
+ public:
+  // `call` for helpers outside the fixture.
+  std::string call_public(const std::function<void()>& body) { return call(body); }
+
  protected:
   void SetUp() override {
     dir_.enter();

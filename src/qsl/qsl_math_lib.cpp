@@ -209,7 +209,10 @@ int indexed_file_name(std::string_view default_dir, std::string_view model_path,
   if (given_path.find("...") == std::string_view::npos) {
     split_path(given_path, dir, name);
     if (dir.empty()) dir = std::string(default_dir);
-    if (!extension.empty()) name += "." + std::string(extension);
+    if (!extension.empty()) {
+      name += '.';
+      name.append(extension);
+    }
   } else {
     std::string gdir, gname;
     split_path(given_path, gdir, gname);

@@ -166,7 +166,8 @@ int GetLastIdx(std::string_view directory, std::string_view pattern, std::string
     qsl_fatal("GetLastIdx: Verzeichnis existiert nicht");
     return -1;
   }
-  std::string dot_ext = "." + std::string(extension);
+  std::string dot_ext(1, '.');
+  dot_ext.append(extension);
   int best = 0;
   bool found = false;
   while (dirent* e = ::readdir(d)) {

@@ -78,4 +78,17 @@ std::string format_uncaught(const Exception& e);
 // Exit status of every abnormal end of the process.
 inline constexpr int kExitAbnormal = 1;
 
+// Ends the process with a status after the routine that throws it has made its own report
+// (the fatal-error exit of the script runtime, the refusal of a message-queue port). The entry
+// catches it and returns the status without a further report. It is not one of the program's
+// exception types, so no handler of those catches it on the way.
+class ProgramExit {
+ public:
+  explicit ProgramExit(int status) : status_(status) {}
+  int status() const { return status_; }
+
+ private:
+  int status_;
+};
+
 }  // namespace quelm

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/program_entry.h"
+#include "app/startup_state.h"
 #include "app/program_state.h"
 #include "app/text_helpers.h"
 #include "msk/mask_library.h"
@@ -40,7 +40,7 @@ std::string name_part(std::string_view path, std::size_t dir_length) {
 }  // namespace
 
 void open_mask(std::string_view name, int placement) {
-  EntryState& e = *state().entry;
+  app::StartupState& e = *state().startup;
   if (!e.mask_dir_set) {
     std::string dir;
     if (msk::msk_getenv("FEM_MASK", dir, kMaskDirLength) > 0) {

@@ -1,23 +1,31 @@
 #include "app/program_state.h"
 
 #include "io/dir_search.h"
+#include "io/file_dirs.h"
 #include "io/unit_table.h"
-#include "app/program_entry.h"
-#include "msk/lun_pool.h"
 #include "msk/msk_state.h"
 #include "platform/console_screen.h"
 #include "platform/terminal_device.h"
+#include "app/startup_state.h"
+#include "calc/control_state.h"
+#include "msk/lun_pool.h"
+#include "qsl/numeric_helpers.h"
+#include "qsl/qsl_state.h"
 
 namespace quelm {
 
 ProgramState::ProgramState()
     : units(std::make_unique<io::UnitTable>()),
       dir_search(std::make_unique<io::DirSearch>()),
+      file_dir_table(std::make_unique<io::FileDirTable>()),
       msk_lun_pool(std::make_unique<msk::LunPool>()),
-      entry(std::make_unique<EntryState>()),
       tty(std::make_unique<platform::TtyRestore>()),
       console(std::make_unique<platform::ConsoleState>()),
-      msk(std::make_unique<msk::MskState>()) {}
+      msk(std::make_unique<msk::MskState>()),
+      control(std::make_unique<calc::ControlState>()),
+      startup(std::make_unique<app::StartupState>()),
+      qsl(std::make_unique<qsl::QslState>()),
+      qsl_numeric(std::make_unique<qsl::NumericHelperState>()) {}
 
 // The console goes first: it gives the terminal back while the rest still stands.
 ProgramState::~ProgramState() { console.reset(); }

@@ -13,6 +13,7 @@ namespace quelm {
 namespace io {
 class UnitTable;
 struct DirSearch;
+struct FileDirTable;
 }  // namespace io
 namespace msk {
 struct LunPool;
@@ -22,7 +23,16 @@ namespace platform {
 struct ConsoleState;
 struct TtyRestore;
 }  // namespace platform
-struct EntryState;
+namespace app {
+struct StartupState;
+}  // namespace app
+namespace calc {
+struct ControlState;
+}  // namespace calc
+namespace qsl {
+struct QslState;
+struct NumericHelperState;
+}  // namespace qsl
 
 struct ProgramState {
   ProgramState();
@@ -34,16 +44,24 @@ struct ProgramState {
   std::unique_ptr<io::UnitTable> units;
   // The single directory search of `findfile`.
   std::unique_ptr<io::DirSearch> dir_search;
+  // The input and output directory of every file kind.
+  std::unique_ptr<io::FileDirTable> file_dir_table;
   // Unit numbers 99 down to 60 handed out to the program's files.
   std::unique_ptr<msk::LunPool> msk_lun_pool;
-  // The program's arguments as the entry hands them on.
-  std::unique_ptr<EntryState> entry;
   // The terminal modes to give back (read by signal handlers).
   std::unique_ptr<platform::TtyRestore> tty;
   // The console screen emulator and its terminal.
   std::unique_ptr<platform::ConsoleState> console;
   // The mask library.
   std::unique_ptr<msk::MskState> msk;
+  // The control state: pick distance, problem type.
+  std::unique_ptr<calc::ControlState> control;
+  // What the program entry keeps of its start: arguments, start directory, run mode.
+  std::unique_ptr<app::StartupState> startup;
+  // The script runtime: the Lua state, its run state, log and journal.
+  std::unique_ptr<qsl::QslState> qsl;
+  // The running values of the script layer's numeric helpers.
+  std::unique_ptr<qsl::NumericHelperState> qsl_numeric;
 };
 
 // The state of this run.

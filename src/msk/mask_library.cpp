@@ -1,6 +1,6 @@
 #include "msk/mask_library.h"
 
-#include "app/program_entry.h"
+#include "app/startup_state.h"
 #include "app/program_state.h"
 #include "app/text_helpers.h"
 #include "cmsk/mask_reader.h"
@@ -99,7 +99,7 @@ void mskfinit() {
 void msk_options() {
   MskState& s = ms();
   s.run_mode = kRunInteractive;
-  const auto& args = state().entry->arg_list;
+  const auto& args = state().startup->arg_list;
   for (std::size_t i = 1; i < args.size(); ++i) {
     std::string arg = args[i].substr(0, kArgLength);
     if (arg.empty() || arg[0] != '-') continue;
@@ -161,7 +161,7 @@ void msklog_state(int set, int& writing, int& replaying, int& unit, int& count) 
 }
 
 void msk_replay_args() {
-  const auto& args = state().entry->arg_list;
+  const auto& args = state().startup->arg_list;
   for (std::size_t i = 1; i < args.size(); ++i) {
     std::string arg = args[i].substr(0, kArgLength);
     if (!arg.empty() && arg[0] == '-') continue;

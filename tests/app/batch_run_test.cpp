@@ -14,7 +14,6 @@ TEST(BatchRun, WithAScriptEndsWithoutWaitingForTheKeyboard) {
   test::write_file(dir.file("job.qsl"), "-- nothing\n");
   auto r = run_quelm({"-b", "job.qsl"}, dir.path().string());
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.err.find("Script job.qsl not run"), std::string::npos) << r.err;
   EXPECT_TRUE(r.out.empty()) << "a quiet run draws nothing";
 }
 
@@ -42,6 +41,7 @@ TEST(BatchRun, AnUnknownOptionStopsBeforeAnyMaskIsShown) {
 
 TEST(BatchRun, AnInputLogIsReportedWhenItCannotBePlayedBack) {
   ScratchDir dir;
+  test::write_file(dir.file("job.qsl"), "-- nothing\n");
   auto r = run_quelm({"-b", "demo.MLO", "job.qsl"}, dir.path().string());
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.err.find("Input-log playback is not available: demo.MLO\n"), std::string::npos) << r.err;

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "app/errors.h"
-#include "app/program_entry.h"
+#include "app/startup_state.h"
 #include "app/program_state.h"
 #include "msk/lun_pool.h"
 #include "msk/mask_fields.h"
@@ -17,7 +17,7 @@ namespace quelm::msk {
 namespace {
 
 void set_args(std::initializer_list<const char*> args) {
-  auto& list = state().entry->arg_list;
+  auto& list = state().startup->arg_list;
   list = {"quelm"};
   for (const char* a : args) list.emplace_back(a);
 }
@@ -163,7 +163,7 @@ TEST_F(MaskLibrary, LogStateIsSetAndRead) {
 }
 
 TEST_F(MaskLibrary, AnInputLogOnTheCommandLineIsReportedNotIgnored) {
-  auto& args = state().entry->arg_list;
+  auto& args = state().startup->arg_list;
   args = {"quelm", "-b", "run.MLO", "other.txt", "x.mlo"};
   msk_options();
   testing::internal::CaptureStderr();

@@ -72,13 +72,22 @@ namespace quelm::io::format_engine {
 
 // Walks the nodes of a format: groups are expanded with their repeat counts, data edit
 // descriptors and slashes are returned once per repetition.
+//
+// A format such as "(I3,999999999(999999999(SP)))" could keep a statement busy without end;
+// after kMaxIdleSteps nodes without a data transfer the walk stops and `runaway()` is true.
 class Cursor {
  public:
+  static constexpr long kMaxIdleSteps = 1'000'000;
+  static constexpr const char* kRunawayMessage = "Format repeats too often without transferring data";
+
   explicit Cursor(const Format::Impl& format) : f_(format) {}
-  // The next node, or nullptr at the end of the format.
+  // The next node, or nullptr at the end of the format (or when the walk ran away).
   const Node* next();
   // Starts the rescan of the format after its end was reached (format reversion).
   void revert();
+  // The caller transferred an item.
+  void transferred() { idle_ = 0; }
+  bool runaway() const { return idle_ > kMaxIdleSteps; }
 
  private:
   struct Loop {
@@ -88,6 +97,7 @@ class Cursor {
   const Format::Impl& f_;
   int pc_ = 0;
   int left_ = 0;  // repetitions still due of the node at pc_ (0: not started)
+  long idle_ = 0;
   std::vector<Loop> loops_;
 };
 

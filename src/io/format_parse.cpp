@@ -56,6 +56,11 @@ class Parser {
     skip_blanks();
     return at_end() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(s_[i_])));
   }
+  // Reports the fault at character `at` (0-based).
+  bool fail_at(std::size_t at, const char* text) {
+    i_ = at;
+    return fail(text);
+  }
   bool fail(const char* text) {
     if (out_.error.empty()) {
       out_.error = std::string(text) + " \"" + std::string(s_) + "\" at character " +
@@ -221,8 +226,10 @@ class Parser {
           ++i_;
           n.op = k == 'L' ? Op::Left : Op::Right;
         }
+        skip_blanks();
+        std::size_t at = i_;
         long v = number();
-        if (v <= 0) return fail("Positive integer required in format");
+        if (v <= 0) return fail_at(at, "Positive integer required in format");
         if (!width(v, n.n)) return false;
         break;
       }
@@ -329,10 +336,12 @@ class Parser {
         n.op = k == 'N' ? Op::EN : Op::ES;
       }
     }
+    skip_blanks();
+    std::size_t at = i_;
     long w = number();
     switch (n.op) {
       case Op::A:
-        if (w == 0) return fail("Zero width in format descriptor");
+        if (w == 0) return fail_at(at, "Zero width in format descriptor");
         if (w > 0 && !width(w, n.w)) return false;
         break;
       case Op::L:
@@ -410,6 +419,7 @@ namespace format_engine {
 const Node* Cursor::next() {
   const auto& nodes = f_.nodes;
   while (pc_ < static_cast<int>(nodes.size())) {
+    if (++idle_ > kMaxIdleSteps) return nullptr;
     const Node& n = nodes[pc_];
     if (n.op == Op::GroupBegin) {
       loops_.push_back({pc_, n.repeat});

@@ -311,6 +311,7 @@ ReadResult format_read(const Format& format, RecordSource& source, std::span<con
   while (true) {
     const Node* n = cursor.next();
     if (!n) {
+      if (cursor.runaway()) return {kIostatBadFormat, Cursor::kRunawayMessage};
       if (next == items.size()) break;
       if (!f.reversion_has_data)
         return {kIostatBadFormat, "Insufficient data descriptors in format after reversion"};
@@ -391,13 +392,12 @@ ReadResult format_read(const Format& format, RecordSource& source, std::span<con
       }
       if (error) return {kIostatBadData, error};
       ++next;
+      cursor.transferred();
       continue;
     }
     switch (n->op) {
       case Op::Literal:
-        // A character string in an input format is passed over (its positions are skipped).
-        rec.pos += n->text.size();
-        break;
+        return {kIostatBadFormat, "Constant string in input format"};
       case Op::Right:
         rec.pos += n->n;
         break;
@@ -467,6 +467,11 @@ class ListReader {
   ListReader(RecordSource& source, std::span<const InRef> items) : source_(source), items_(items) {}
 
   ReadResult run() {
+    if (items_.empty()) {
+      // A read without items passes over one record.
+      if (next_char() == kEof) return end_of_file();
+      return result_;
+    }
     for (std::size_t k = 0; k < items_.size(); ++k) {
       item_count_ = static_cast<int>(k) + 1;
       const InRef& item = items_[k];

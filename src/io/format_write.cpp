@@ -422,12 +422,16 @@ void edit_text(std::string& out, std::string_view text, int w) {
 // positions passed over at the end of a record write nothing).
 class OutRecord {
  public:
-  void put(std::string_view s) {
+  // False when the record would pass `limit` characters (nothing is written then).
+  bool put(std::string_view s, std::size_t limit) {
+    if (pos_ > limit || s.size() > limit - pos_) return false;
     if (pos_ > text_.size()) text_.resize(pos_, ' ');
     if (pos_ + s.size() > text_.size()) text_.resize(pos_ + s.size(), ' ');
     text_.replace(pos_, s.size(), s);
     pos_ += s.size();
+    return true;
   }
+  std::size_t size() const { return text_.size(); }
   void right(int n) { pos_ += n; }
   void left(int n) { pos_ = n > static_cast<int>(pos_) ? 0 : pos_ - n; }
   void tab(int column) { pos_ = column - 1; }
@@ -444,6 +448,10 @@ class OutRecord {
 std::int64_t integer_of(const OutValue& v) {
   return v.index() == 0 ? std::get<std::int32_t>(v) : std::get<std::int64_t>(v);
 }
+
+// What one write statement may produce: its characters plus a charge for each record.
+constexpr std::size_t kMaxStatementOutput = std::size_t{1} << 26;
+constexpr std::size_t kRecordCharge = 32;
 
 bool is_integer(const OutValue& v) { return v.index() <= 1; }
 bool is_real(const OutValue& v) { return v.index() == 2 || v.index() == 3; }
@@ -470,14 +478,23 @@ WriteResult format_write(const Format& format, std::span<const OutValue> items) 
     result.records.push_back(rec.take());
     return result;
   };
+  std::size_t spent = 0;  // by the records already ended
+  auto room = [&] { return kMaxStatementOutput - std::min(spent, kMaxStatementOutput); };
+  auto end_record = [&] {
+    spent += rec.size() + kRecordCharge;
+    result.records.push_back(rec.take());
+    return spent <= kMaxStatementOutput;
+  };
+  const std::string too_long = "Output of one statement exceeds " + std::to_string(kMaxStatementOutput) + " characters";
 
   while (true) {
     const Node* n = cursor.next();
     if (!n) {
+      if (cursor.runaway()) return fail(kIostatBadFormat, Cursor::kRunawayMessage);
       if (next == items.size()) break;
       if (!f.reversion_has_data)
         return fail(kIostatBadFormat, "Insufficient data descriptors in format after reversion");
-      result.records.push_back(rec.take());
+      if (!end_record()) return fail(kIostatError, too_long);
       cursor.revert();
       continue;
     }
@@ -541,13 +558,14 @@ WriteResult format_write(const Format& format, std::span<const OutValue> items) 
                                           std::to_string(next + 1) + " in formatted transfer, got " +
                                           format_engine::type_name_of(item));
       }
-      rec.put(field);
+      if (!rec.put(field, room())) return fail(kIostatError, too_long);
       ++next;
+      cursor.transferred();
       continue;
     }
     switch (n->op) {
       case Op::Literal:
-        rec.put(n->text);
+        if (!rec.put(n->text, room())) return fail(kIostatError, too_long);
         break;
       case Op::Right:
         rec.right(n->n);
@@ -571,7 +589,7 @@ WriteResult format_write(const Format& format, std::span<const OutValue> items) 
         mode = SignMode::Suppress;
         break;
       case Op::Slash:
-        result.records.push_back(rec.take());
+        if (!end_record()) return fail(kIostatError, too_long);
         break;
       case Op::NoAdvance:
         result.advance = false;

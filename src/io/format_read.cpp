@@ -77,10 +77,6 @@ void store_integer(T* dest, std::int64_t v) {
 // ---------------------------------------------------------------------------------------
 // Formatted input fields.
 
-struct FieldError {
-  const char* message = nullptr;
-};
-
 // Iw: blanks are ignored (BN) or zeros (BZ); a blank field is zero.
 const char* read_integer_field(std::string_view f, bool bz, bool wide, std::int64_t& out) {
   std::size_t i = 0;
@@ -164,8 +160,11 @@ const char* read_real_field(std::string_view f, int d, int scale, bool bz, T& ou
     std::string word;
     int parens = 0;
     bool ended = false;
+    // The word ends at the first blank or parenthesis; what follows it is only checked
+    // for its characters, as gfortran does.
     for (; i < n; ++i) {
       char c = f[i];
+      if (c == ' ' && bz) c = '0';
       if (c == ' ') {
         if (parens == 1) return kBad;
         ended = true;
@@ -182,7 +181,6 @@ const char* read_real_field(std::string_view f, int d, int scale, bool bz, T& ou
       }
       if (!std::isalnum(static_cast<unsigned char>(c))) return kBad;
       if (!ended) word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      else if (parens == 0) return kBad;
     }
     if (parens != 0 && parens != 2) return kBad;
     bool negative = !text.empty();

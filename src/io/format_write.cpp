@@ -31,23 +31,50 @@ Sign sign_of(bool negative, SignMode mode) {
   return mode == SignMode::Plus ? Sign::Plus : Sign::None;
 }
 
+// A character buffer for std::to_chars: on the stack for the usual sizes.
+class ConversionBuffer {
+ public:
+  explicit ConversionBuffer(std::size_t size) {
+    if (size > sizeof small_) {
+      large_.resize(size);
+      data_ = large_.data();
+      size_ = size;
+    }
+  }
+  char* begin() { return data_; }
+  char* end() { return data_ + size_; }
+
+ private:
+  char small_[512];
+  std::string large_;
+  char* data_ = small_;
+  std::size_t size_ = sizeof small_;
+};
+
 // Digits of m >= 0 rounded to n >= 1 significant digits; m = 0.d1d2... × 10^e.
 void scientific_digits(double m, int n, std::string& digits, int& e) {
-  std::string buf(static_cast<std::size_t>(n) + 32, '\0');
-  auto r = std::to_chars(buf.data(), buf.data() + buf.size(), m, std::chars_format::scientific, n - 1);
+  ConversionBuffer buf(static_cast<std::size_t>(n) + 32);
+  auto r = std::to_chars(buf.begin(), buf.end(), m, std::chars_format::scientific, n - 1);
   digits.clear();
-  const char* p = buf.data();
+  const char* p = buf.begin();
   for (; p < r.ptr && *p != 'e'; ++p)
     if (*p != '.') digits += *p;
-  e = (p < r.ptr ? std::atoi(p + 1) : 0) + 1;
+  e = 1;
+  if (p < r.ptr) {
+    ++p;
+    if (*p == '+') ++p;
+    int x = 0;
+    std::from_chars(p, r.ptr, x);
+    e += x;
+  }
 }
 
 // Digits of m >= 0 rounded to `decimals` places after the point, without the point.
 std::string fixed_digits(double m, int decimals) {
-  std::string buf(static_cast<std::size_t>(decimals) + 330, '\0');
-  auto r = std::to_chars(buf.data(), buf.data() + buf.size(), m, std::chars_format::fixed, decimals);
+  ConversionBuffer buf(static_cast<std::size_t>(decimals) + 330);
+  auto r = std::to_chars(buf.begin(), buf.end(), m, std::chars_format::fixed, decimals);
   std::string digits;
-  for (const char* p = buf.data(); p < r.ptr; ++p)
+  for (const char* p = buf.begin(); p < r.ptr; ++p)
     if (*p != '.') digits += *p;
   return digits;
 }

@@ -1,4 +1,5 @@
-// Parsing of format specifications into the node list that the editors walk.
+// Parsing of format specifications into the node list that the editors walk, and the walk
+// itself (groups, repeat counts, reversion), shared by output and input.
 //
 // Blanks are ignored outside character strings; commas between items may be left out where
 // no ambiguity arises, as the Fortran runtime allows. Error texts are those of the gfortran

@@ -69,11 +69,6 @@ bool decimal_to(const std::string& text, T& out) {
   return true;
 }
 
-template <class T>
-void store_integer(T* dest, std::int64_t v) {
-  *dest = static_cast<T>(v);
-}
-
 // ---------------------------------------------------------------------------------------
 // Formatted input fields.
 
@@ -336,9 +331,9 @@ ReadResult format_read(const Format& format, RecordSource& source, std::span<con
           error = read_integer_field(rec.take(n->w, true), bz, kind == 1, v);
           if (error) break;
           if (kind == 0)
-            store_integer(std::get<std::int32_t*>(item), v);
+            *std::get<std::int32_t*>(item) = static_cast<std::int32_t>(v);
           else
-            store_integer(std::get<std::int64_t*>(item), v);
+            *std::get<std::int64_t*>(item) = v;
           break;
         }
         case Op::L: {
@@ -400,7 +395,7 @@ ReadResult format_read(const Format& format, RecordSource& source, std::span<con
         rec.pos += n->n;
         break;
       case Op::Left:
-        rec.pos = n->n > static_cast<int>(rec.pos) ? 0 : rec.pos - n->n;
+        rec.pos = static_cast<std::size_t>(n->n) > rec.pos ? 0 : rec.pos - n->n;
         break;
       case Op::Tab:
         rec.pos = n->n - 1;

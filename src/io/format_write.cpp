@@ -460,7 +460,7 @@ class OutRecord {
   }
   std::size_t size() const { return text_.size(); }
   void right(int n) { pos_ += n; }
-  void left(int n) { pos_ = n > static_cast<int>(pos_) ? 0 : pos_ - n; }
+  void left(int n) { pos_ = static_cast<std::size_t>(n) > pos_ ? 0 : pos_ - n; }
   void tab(int column) { pos_ = column - 1; }
   std::string take() {
     pos_ = 0;

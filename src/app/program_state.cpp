@@ -1,15 +1,25 @@
 #include "app/program_state.h"
 
+#include "calc/control_state.h"
+#include "grf/grf_state.h"
 #include "io/dir_search.h"
 #include "io/unit_table.h"
+#include "model/mc_key_curves.h"
+#include "model/model_db.h"
 #include "msk/lun_pool.h"
+#include "ui/view_state.h"
 
 namespace quelm {
 
 ProgramState::ProgramState()
     : units(std::make_unique<io::UnitTable>()),
       dir_search(std::make_unique<io::DirSearch>()),
-      msk_lun_pool(std::make_unique<msk::LunPool>()) {}
+      msk_lun_pool(std::make_unique<msk::LunPool>()),
+      model_db(std::make_unique<model::ModelDb>()),
+      mc_key_curves(std::make_unique<model::McKeyCurves>()),
+      control(std::make_unique<calc::ControlState>()),
+      grf(std::make_unique<grf::GrfState>()),
+      view(std::make_unique<ui::ViewState>()) {}
 
 ProgramState::~ProgramState() = default;
 

@@ -17,6 +17,19 @@ struct DirSearch;
 namespace msk {
 struct LunPool;
 }  // namespace msk
+namespace model {
+struct ModelDb;
+struct McKeyCurves;
+}  // namespace model
+namespace calc {
+struct ControlState;
+}  // namespace calc
+namespace grf {
+struct GrfState;
+}  // namespace grf
+namespace ui {
+struct ViewState;
+}  // namespace ui
 
 struct ProgramState {
   ProgramState();
@@ -30,6 +43,16 @@ struct ProgramState {
   std::unique_ptr<io::DirSearch> dir_search;
   // Unit numbers 99 down to 60 handed out to the program's files.
   std::unique_ptr<msk::LunPool> msk_lun_pool;
+  // The model database: tables, link pools, counters.
+  std::unique_ptr<model::ModelDb> model_db;
+  // Per-key loss parameters of the magnetisation curves read for the calculation.
+  std::unique_ptr<model::McKeyCurves> mc_key_curves;
+  // Calculation control: coordinate system, problem type, control words.
+  std::unique_ptr<calc::ControlState> control;
+  // Graphics kernel: current window, model view window.
+  std::unique_ptr<grf::GrfState> grf;
+  // Model drawing and view: graphics on, colours, drawing parameters, pick distance.
+  std::unique_ptr<ui::ViewState> view;
 };
 
 // The state of this run.

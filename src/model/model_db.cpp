@@ -152,6 +152,64 @@ ModelDb::ModelDb()
       wb_sr_pool(kMaxWbSrCells, false),
       cf_mc_pool(kMaxCurveFileCells, false) {}
 
+namespace {
+template <class T>
+std::size_t bytes(const std::vector<T>& v) {
+  return v.capacity() * sizeof(T);
+}
+
+template <class T, class... More>
+std::size_t bytes(const std::vector<T>& v, const More&... more) {
+  return bytes(v) + bytes(more...);
+}
+
+template <class T>
+std::size_t table_bytes(const T& t) {
+  return bytes(t.flag, t.free_keys);
+}
+
+template <class P>
+std::size_t pool_bytes(const P& p) {
+  return bytes(p.value, p.link, p.free_cells);
+}
+}  // namespace
+
+std::size_t ModelDb::memory_bytes() const {
+  std::size_t n = sizeof(ModelDb);
+  n += table_bytes(pnt_table) + bytes(pnt_table.x, pnt_table.y);
+  n += table_bytes(lin_table) + bytes(lin_table.pnt1, lin_table.pnt2);
+  const NodTable& nd = nod_table;
+  n += table_bytes(nd) + bytes(nd.bc, nd.per_nd, nd.sv_pntr, nd.x, nd.y, nd.vp_re, nd.vp_im,
+                               nd.el_pntr, nd.sol_1, nd.sol_2);
+  n += table_bytes(ndchn_table) +
+       bytes(ndchn_table.ncnod1, ndchn_table.ncnod2, ndchn_table.ncnodmid);
+  const EleTable& el = ele_table;
+  n += table_bytes(el) +
+       bytes(el.type, el.sekey, el.reluc_1, el.reluc_2, el.mag_1, el.mag_2, el.nd_pntr);
+  const SeTable& se = se_table;
+  n += table_bytes(se) + bytes(se.col, se.mcv_typ, se.cond_typ, se.vel_sys, se.srkey) +
+       bytes(se.velo_1, se.velo_2, se.conduc, se.rlength, se.curd_re, se.curd_im) +
+       bytes(se.e_modul, se.poisson, se.spec_weight, se.damping_x, se.damping_y,
+             se.th_conduct, se.th_capacity, se.expansion, se.temperature, se.fill_factor) +
+       bytes(se.elpntr, se.ncpntr);
+  const SrTable& sr = sr_table;
+  n += table_bytes(sr) + bytes(sr.type, sr.col, sr.name, sr.curdir, sr.wbkey, sr.nturns,
+                               sr.word, sr.area, sr.cur_re, sr.cur_im, sr.volt_re,
+                               sr.volt_im, sr.sepntr);
+  const WbTable& wb = wb_table;
+  n += table_bytes(wb) + bytes(wb.col, wb.name, wb.nturns, wb.first_srkey, wb.word, wb.value,
+                               wb.cur_re, wb.cur_im, wb.volt_re, wb.volt_im, wb.extra_1,
+                               wb.extra_2, wb.srpntr, wb.group);
+  n += table_bytes(mc_table) + bytes(mc_table.name, mc_table.name2, mc_table.text3);
+  n += table_bytes(cf_table) + bytes(cf_table.head, cf_table.name);
+  n += table_bytes(grp_table) + bytes(grp_table.number, grp_table.name, grp_table.type);
+  n += pool_bytes(nd_el_pool) + pool_bytes(el_nd_pool) + pool_bytes(se_nc_pool) +
+       pool_bytes(se_el_pool) + pool_bytes(sr_se_pool) + pool_bytes(wb_sr_pool) +
+       pool_bytes(cf_mc_pool);
+  for (const auto& column : nod_vp_columns.vp) n += bytes(column);
+  return n;
+}
+
 ModelDb& db() { return *state().model_db; }
 
 McKeyCurves& mc_key_curves() { return *state().mc_key_curves; }

@@ -248,6 +248,9 @@ struct ModelDb {
   std::array<std::int32_t, 5> ele_poly_nodes{3, 4, 6, 8, 3};
 
   NodVpColumns nod_vp_columns;
+
+  // Bytes held by the database: the struct and every column, pool and stack.
+  std::size_t memory_bytes() const;
 };
 
 // The model database of this run.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "calc/control_state.h"
@@ -503,6 +504,66 @@ TEST(Curves, TextsComeBackWithoutTheirPadding) {
   EXPECT_EQ(c, "");
   EXPECT_EQ(stop_text([] { int k = 2; std::string x, y, z; read_mc(2, k, x, y, z); }),
             " F-ERROR in subroutine SET_MCPTR, record not found\n Access =    2");
+}
+
+}  // namespace
+}  // namespace quelm::model
+
+namespace quelm::model {
+namespace {
+
+TEST(Lines, ReadOfAFreeKeyIsReported) {
+  writ_lin(1, 1, 2);
+  int key = 2, a = -1, b = -1;
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(read_lin(2, key, a, b));
+  EXPECT_FALSE(read_lin_sign(2, key, a, b));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            " Data structure error: subroutine READ_LIN\n Data structure error: subroutine READ_LIN\n");
+  EXPECT_EQ(a, -1);
+}
+
+TEST(NodeChains, CursorMissStopsWithTheAccessCode) {
+  EXPECT_EQ(stop_text([] { int k = 0, a, b, m; read_ndchn(0, k, a, b, m); }),
+            " F-ERROR in subroutine SET_NCPTR, record not found\n Access =    0");
+  EXPECT_EQ(stop_text([] { del_ndchn_rec(3); }),
+            " F-ERROR in subroutine SET_NCPTR, record not found\n Access =    2");
+}
+
+TEST(ChangingRoutines, RefuseARecordNotInUseInsteadOfActingOnTheCursor) {
+  struct Case {
+    std::function<void()> call;
+    std::string text;
+  };
+  const Case cases[] = {
+      {[] { clear_ele_nd(3); }, " F-ERROR in subroutine CLEAR_ELE_ND, record not found"},
+      {[] { clear_se_ndchn(3); }, " F-ERROR in subroutine CLEAR_SE_NDCHN, record not found"},
+      {[] { del_se(3); }, " F-ERROR in subroutine DEL_SE, record not found"},
+      {[] { add_se_to_sr(3, 1); }, " F-ERROR in subroutine ADD_SE_TO_SR, record not found"},
+      {[] { clear_sr_se(3); }, " F-ERROR in subroutine CLEAR_SR_SE, record not found"},
+      {[] { del_sr(3); }, " F-ERROR in subroutine DEL_SR, record not found"},
+      {[] { add_sr_to_wb(3, 1); },
+       " F-ERROR in subroutine SET_WBPTR, record not found\n Access =    2"},
+      {[] { del_wb(3); }, " F-ERROR in subroutine SET_WBPTR, record not found\n Access =    2"},
+      {[] { del_mc(3); }, " F-ERROR in subroutine SET_MCPTR, record not found\n Access =    2"},
+      {[] { del_grp(3); }, " F-ERROR in subroutine SET_GRPPTR, record not found\n Access =    2"},
+      {[] { set_wb_group(3, 1); },
+       " F-ERROR in subroutine SET_WBPTR, record not found\n Access =    2"},
+  };
+  writ_ele(1, 1, 0, 1, 1, 0, 0);
+  writ_se(1, SeFields{});
+  writ_sr(1, SrFields{});
+  writ_wb(1, WbFields{});
+  writ_mc(1, "A.MC", "A", "");
+  writ_grp(1, 1, "G", 0);
+  for (const Case& c : cases) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(stop_text(c.call), c.text);
+    testing::internal::GetCapturedStdout();
+  }
+  EXPECT_EQ(get_numse(), 1);
+  EXPECT_EQ(get_numsr(), 1);
+  EXPECT_EQ(get_numwb(), 1);
 }
 
 }  // namespace

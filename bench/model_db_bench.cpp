@@ -58,13 +58,13 @@ void fill_elements() {
 }
 
 void report_memory(benchmark::State& state) {
-  state.counters["db_bytes"] = benchmark::Counter(static_cast<double>(db().memory_bytes()),
-                                                  benchmark::Counter::kDefaults,
-                                                  benchmark::Counter::kIs1024);
+  state.counters["db_bytes"] =
+      benchmark::Counter(static_cast<double>(db().memory_bytes()), benchmark::Counter::kDefaults,
+                         benchmark::Counter::kIs1024);
   state.counters["nodes"] = get_numnd();
   state.counters["elements"] = get_numel();
-  state.counters["cells"] = db().db_counters[NUMEN] + db().db_counters[NUMNE] +
-                            db().db_counters[NUMSEE];
+  state.counters["cells"] =
+      db().db_counters[NUMEN] + db().db_counters[NUMNE] + db().db_counters[NUMSEE];
 }
 
 void BM_CreateEmptyDatabase(benchmark::State& state) {
@@ -123,8 +123,7 @@ BENCHMARK_DEFINE_F(FullModel, PointInElementSearchOverAllElements)(benchmark::St
   report_memory(state);
 }
 
-BENCHMARK_REGISTER_F(FullModel, PointInElementSearchOverAllElements)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_REGISTER_F(FullModel, PointInElementSearchOverAllElements)->Unit(benchmark::kMillisecond);
 
 // The nearest node over all nodes.
 BENCHMARK_DEFINE_F(FullModel, NearestNodeOverAllNodes)(benchmark::State& state) {
@@ -156,7 +155,6 @@ BENCHMARK_DEFINE_F(FullModel, DeleteTheElementsOfOneSuperelement)(benchmark::Sta
   }
 }
 
-BENCHMARK_REGISTER_F(FullModel, DeleteTheElementsOfOneSuperelement)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_REGISTER_F(FullModel, DeleteTheElementsOfOneSuperelement)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -28,7 +28,9 @@ class CtrlWordBlock {
 
   std::int32_t integer(std::size_t i) const { return std::bit_cast<std::int32_t>(words_.at(i)); }
   float real(std::size_t i) const { return std::bit_cast<float>(words_.at(i)); }
-  void set_integer(std::size_t i, std::int32_t v) { words_.at(i) = std::bit_cast<std::uint32_t>(v); }
+  void set_integer(std::size_t i, std::int32_t v) {
+    words_.at(i) = std::bit_cast<std::uint32_t>(v);
+  }
   void set_real(std::size_t i, float v) { words_.at(i) = std::bit_cast<std::uint32_t>(v); }
   const std::array<std::uint32_t, kWords>& words() const { return words_; }
 
@@ -37,15 +39,15 @@ class CtrlWordBlock {
 };
 
 struct ControlState {
-  int coord_system = kCoordPolar;          // 0 cartesian, 1 r-z, 2 polar
+  int coord_system = kCoordPolar;  // 0 cartesian, 1 r-z, 2 polar
   int problem_type = kProblemMagnetostatic;
-  int direct_solver = 1;                   // 1 direct, 0 iterative
+  int direct_solver = 1;  // 1 direct, 0 iterative
   float field_freq = 0.0f;
   int batch_mode = 0;
-  int nonlin_flag = 0;                     // 1 when a superelement has a magnetisation curve
-  int elem_order_flag = 1;                 // 1 first order, 2 second order, 3 mixed
+  int nonlin_flag = 0;      // 1 when a superelement has a magnetisation curve
+  int elem_order_flag = 1;  // 1 first order, 2 second order, 3 mixed
   CtrlWordBlock ctrl_word_block;
-  int mag_count = 0;                       // distinct magnet magnitudes in control words 38..41
+  int mag_count = 0;  // distinct magnet magnitudes in control words 38..41
 };
 
 // The control state of this run.

@@ -21,19 +21,22 @@ struct Point {
 
 // Triangle rules over the reference triangle (weights add up to 0.5).
 constexpr std::array<Point, 1> kTri1{{{1.0f / 3.0f, 1.0f / 3.0f, 0.5f}}};
-constexpr std::array<Point, 3> kTri3{{{0.5f, 0.0f, 1.0f / 6.0f},
-                                      {0.5f, 0.5f, 1.0f / 6.0f},
-                                      {0.0f, 0.5f, 1.0f / 6.0f}}};
+constexpr std::array<Point, 3> kTri3{
+    {{0.5f, 0.0f, 1.0f / 6.0f}, {0.5f, 0.5f, 1.0f / 6.0f}, {0.0f, 0.5f, 1.0f / 6.0f}}};
 // Quadrilateral rules over [-1, 1]^2 (weights add up to 4).
 constexpr float kG2 = 0.57735026f;
-constexpr std::array<Point, 4> kQuad4{{{-kG2, -kG2, 1.0f}, {kG2, -kG2, 1.0f},
-                                       {-kG2, kG2, 1.0f}, {kG2, kG2, 1.0f}}};
+constexpr std::array<Point, 4> kQuad4{
+    {{-kG2, -kG2, 1.0f}, {kG2, -kG2, 1.0f}, {-kG2, kG2, 1.0f}, {kG2, kG2, 1.0f}}};
 constexpr float kG3 = 0.7745967f, kW3a = 0.5555556f, kW3b = 0.8888889f;
-constexpr std::array<Point, 9> kQuad9{{{-kG3, -kG3, kW3a * kW3a}, {0.0f, -kG3, kW3b * kW3a},
-                                       {kG3, -kG3, kW3a * kW3a},  {-kG3, 0.0f, kW3a * kW3b},
-                                       {0.0f, 0.0f, kW3b * kW3b}, {kG3, 0.0f, kW3a * kW3b},
-                                       {-kG3, kG3, kW3a * kW3a},  {0.0f, kG3, kW3b * kW3a},
-                                       {kG3, kG3, kW3a * kW3a}}};
+constexpr std::array<Point, 9> kQuad9{{{-kG3, -kG3, kW3a* kW3a},
+                                       {0.0f, -kG3, kW3b* kW3a},
+                                       {kG3, -kG3, kW3a* kW3a},
+                                       {-kG3, 0.0f, kW3a* kW3b},
+                                       {0.0f, 0.0f, kW3b* kW3b},
+                                       {kG3, 0.0f, kW3a* kW3b},
+                                       {-kG3, kG3, kW3a* kW3a},
+                                       {0.0f, kG3, kW3b* kW3a},
+                                       {kG3, kG3, kW3a* kW3a}}};
 
 // Value and derivatives of the shape functions of one family at (s, t).
 struct Shape {
@@ -54,10 +57,14 @@ Shape quadratic_triangle(float l1, float l2) {
   Shape f;
   f.n = 6;
   float l3 = 1.0f - l1 - l2;
-  f.v = {2.0f * l3 * (0.5f - l1 - l2), 4.0f * l1 * l3, 2.0f * l1 * (l1 - 0.5f),
-         4.0f * l1 * l2, 2.0f * l2 * (l2 - 0.5f), 4.0f * l2 * l3};
-  f.ds = {4.0f * l1 + 4.0f * l2 - 3.0f, 4.0f - 8.0f * l1 - 4.0f * l2, 4.0f * l1 - 1.0f,
-          4.0f * l2, 0.0f, -4.0f * l2};
+  f.v = {2.0f * l3 * (0.5f - l1 - l2), 4.0f * l1 * l3, 2.0f * l1 * (l1 - 0.5f), 4.0f * l1 * l2,
+         2.0f * l2 * (l2 - 0.5f),      4.0f * l2 * l3};
+  f.ds = {4.0f * l1 + 4.0f * l2 - 3.0f,
+          4.0f - 8.0f * l1 - 4.0f * l2,
+          4.0f * l1 - 1.0f,
+          4.0f * l2,
+          0.0f,
+          -4.0f * l2};
   f.dt = {4.0f * l1 + 4.0f * l2 - 3.0f, -4.0f * l1, 0.0f, 4.0f * l1, 4.0f * l2 - 1.0f,
           4.0f - 4.0f * l1 - 8.0f * l2};
   return f;
@@ -76,15 +83,17 @@ Shape bilinear(float xi, float eta) {
 Shape serendipity(float xi, float eta) {
   Shape f;
   f.n = 8;
-  f.v = {(1 + xi) * (1 + eta) * (xi + eta - 1) / 4, (1 - xi * xi) * (1 + eta) / 2,
-         (1 - xi) * (1 + eta) * (eta - xi - 1) / 4, (1 - xi) * (1 - eta * eta) / 2,
+  f.v = {(1 + xi) * (1 + eta) * (xi + eta - 1) / 4,  (1 - xi * xi) * (1 + eta) / 2,
+         (1 - xi) * (1 + eta) * (eta - xi - 1) / 4,  (1 - xi) * (1 - eta * eta) / 2,
          (1 - xi) * (1 - eta) * (-xi - eta - 1) / 4, (1 - xi * xi) * (1 - eta) / 2,
-         (1 + xi) * (1 - eta) * (xi - eta - 1) / 4, (1 + xi) * (1 - eta * eta) / 2};
-  f.ds = {(1 + eta) * (2 * xi + eta) / 4, -xi * (1 + eta), (1 + eta) * (2 * xi - eta) / 4,
-          (eta * eta - 1) / 2, (1 - eta) * (2 * xi + eta) / 4, -xi * (1 - eta),
+         (1 + xi) * (1 - eta) * (xi - eta - 1) / 4,  (1 + xi) * (1 - eta * eta) / 2};
+  f.ds = {(1 + eta) * (2 * xi + eta) / 4, -xi * (1 + eta),
+          (1 + eta) * (2 * xi - eta) / 4, (eta * eta - 1) / 2,
+          (1 - eta) * (2 * xi + eta) / 4, -xi * (1 - eta),
           (1 - eta) * (2 * xi - eta) / 4, (1 - eta * eta) / 2};
-  f.dt = {(1 + xi) * (xi + 2 * eta) / 4, (1 - xi * xi) / 2, (1 - xi) * (2 * eta - xi) / 4,
-          -eta * (1 - xi), (1 - xi) * (2 * eta + xi) / 4, (xi * xi - 1) / 2,
+  f.dt = {(1 + xi) * (xi + 2 * eta) / 4, (1 - xi * xi) / 2,
+          (1 - xi) * (2 * eta - xi) / 4, -eta * (1 - xi),
+          (1 - xi) * (2 * eta + xi) / 4, (xi * xi - 1) / 2,
           (1 + xi) * (2 * eta - xi) / 4, -eta * (1 + xi)};
   return f;
 }
@@ -128,11 +137,23 @@ void calc_ele_int_vp(int element_key, int type, float& integral, float& area) {
     }
   }
   switch (type) {
-    case 1: case 5: integrate(kTri1, linear_triangle, n, x, y, a, integral, area); break;
-    case 2: case 6: integrate(kQuad4, bilinear, n, x, y, a, integral, area); break;
-    case 3: case 7: integrate(kTri3, quadratic_triangle, n, x, y, a, integral, area); break;
-    case 4: integrate(kQuad9, serendipity, n, x, y, a, integral, area); break;
-    default: break;
+    case 1:
+    case 5:
+      integrate(kTri1, linear_triangle, n, x, y, a, integral, area);
+      break;
+    case 2:
+    case 6:
+      integrate(kQuad4, bilinear, n, x, y, a, integral, area);
+      break;
+    case 3:
+    case 7:
+      integrate(kTri3, quadratic_triangle, n, x, y, a, integral, area);
+      break;
+    case 4:
+      integrate(kQuad9, serendipity, n, x, y, a, integral, area);
+      break;
+    default:
+      break;
   }
 }
 

@@ -58,8 +58,7 @@ int pnt_in_poly(std::span<const float> xs, std::span<const float> ys, float px, 
   return crossings(xs, ys, px, py, false, edge);
 }
 
-int pnt_in_poly_dbl(std::span<const double> xs, std::span<const double> ys, double px,
-                    double py) {
+int pnt_in_poly_dbl(std::span<const double> xs, std::span<const double> ys, double px, double py) {
   if (std::min(xs.size(), ys.size()) < 3) return -2;
   int edge = 0;
   return crossings(xs, ys, px, py, true, edge);
@@ -84,9 +83,9 @@ int seg_intersect(std::array<float, 4>& x, std::array<float, 4>& y, int mode,
   float rmax = 1.0f;
   if (mode == 2) {
     // An end at the origin takes the angle of the other end of its segment.
-    for (int s = 0; s < 4; s += 2) {
-      if (x[static_cast<std::size_t>(s)] < 1e-6f) y[static_cast<std::size_t>(s)] = y[static_cast<std::size_t>(s + 1)];
-      if (x[static_cast<std::size_t>(s + 1)] < 1e-6f) y[static_cast<std::size_t>(s + 1)] = y[static_cast<std::size_t>(s)];
+    for (std::size_t s = 0; s < 4; s += 2) {
+      if (x[s] < 1e-6f) y[s] = y[s + 1];
+      if (x[s + 1] < 1e-6f) y[s + 1] = y[s];
     }
     rmax = std::max(x[0], x[1]);
     if (rmax < 1e-15f) rmax = 1.0f;

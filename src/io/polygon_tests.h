@@ -12,8 +12,7 @@ namespace quelm::io {
 // horizontal through the point; horizontal edges are not tested).
 int pnt_in_poly(std::span<const float> xs, std::span<const float> ys, float px, float py);
 // The same in double precision; a horizontal edge through the point counts as boundary.
-int pnt_in_poly_dbl(std::span<const double> xs, std::span<const double> ys, double px,
-                    double py);
+int pnt_in_poly_dbl(std::span<const double> xs, std::span<const double> ys, double px, double py);
 // As pnt_in_poly_dbl for single-precision arrays; on the boundary (1) it gives the edge's
 // vertex numbers (1-based, the last edge ends at 1); outside is -2.
 int pnt_in_poly_edge(std::span<const float> xs, std::span<const float> ys, float px, float py,

@@ -11,8 +11,8 @@
 #pragma once
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <source_location>
 #include <string>
 #include <string_view>
@@ -83,7 +83,8 @@ void push_free_key(T& table, int key) {
       int k = table.free_keys[static_cast<std::size_t>(i)];
       if (table.in_range(k) && !table.in_use(k) && !seen[static_cast<std::size_t>(k)]) {
         seen[static_cast<std::size_t>(k)] = true;
-        table.free_keys[static_cast<std::size_t>(++kept)] = table.free_keys[static_cast<std::size_t>(i)];
+        table.free_keys[static_cast<std::size_t>(++kept)] =
+            table.free_keys[static_cast<std::size_t>(i)];
       }
     }
     table.top = kept;

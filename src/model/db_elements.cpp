@@ -21,8 +21,8 @@ void require_element(int key, const char* routine) {
   db().ele_table.cursor = key;
 }
 
-void read_element(int access, int& key, int& type, int& sekey, float& reluc_1,
-                  float& reluc_2, float& mag_1, float& mag_2, bool with_sign) {
+void read_element(int access, int& key, int& type, int& sekey, float& reluc_1, float& reluc_2,
+                  float& mag_1, float& mag_2, bool with_sign) {
   EleTable& t = db().ele_table;
   sekey = 0;
   if (access == 2) {
@@ -60,7 +60,8 @@ int read_node_values(int access, int& key, EleCoords& c1, EleCoords& c2, EleCoor
     if (vp_re) (*vp_re)[u] = vr;
     if (vp_im) (*vp_im)[u] = vi;
   }
-  if (coord == calc::kCoordPolar && n > 0) unwrap_angles(std::span<float>(c2.data(), static_cast<std::size_t>(n)));
+  if (coord == calc::kCoordPolar && n > 0)
+    unwrap_angles(std::span<float>(c2.data(), static_cast<std::size_t>(n)));
   return n;
 }
 }  // namespace
@@ -135,8 +136,8 @@ void read_ele(int access, int& key, int& type, int& sekey, float& reluc_1, float
   read_element(access, key, type, sekey, reluc_1, reluc_2, mag_1, mag_2, false);
 }
 
-void read_ele_sign(int access, int& key, int& type, int& sekey, float& reluc_1,
-                   float& reluc_2, float& mag_1, float& mag_2) {
+void read_ele_sign(int access, int& key, int& type, int& sekey, float& reluc_1, float& reluc_2,
+                   float& mag_1, float& mag_2) {
   read_element(access, key, type, sekey, reluc_1, reluc_2, mag_1, mag_2, true);
 }
 

@@ -27,8 +27,7 @@ void nxt_ekey(int& key);
 void nxt_eptr(int key);
 
 // Writes a new element with an empty node list.
-void writ_ele(int key, int type, int sekey, float reluc_1, float reluc_2, float mag_1,
-              float mag_2);
+void writ_ele(int key, int type, int sekey, float reluc_1, float reluc_2, float mag_1, float mag_2);
 // Writes the element's node list (an old list is freed first); key 0 does nothing.
 void writ_ele_nd(int key, std::span<const std::int32_t> nodes);
 
@@ -38,8 +37,8 @@ void writ_ele_nd(int key, std::span<const std::int32_t> nodes);
 // the superelement key, which is 0.
 void read_ele(int access, int& key, int& type, int& sekey, float& reluc_1, float& reluc_2,
               float& mag_1, float& mag_2);
-void read_ele_sign(int access, int& key, int& type, int& sekey, float& reluc_1,
-                   float& reluc_2, float& mag_1, float& mag_2);
+void read_ele_sign(int access, int& key, int& type, int& sekey, float& reluc_1, float& reluc_2,
+                   float& mag_1, float& mag_2);
 
 // The element's nodes in order, at most 10; returns the count (0 for key 0 or a miss).
 int read_ele_nd(int access, int& key, EleNodes& nodes);
@@ -51,8 +50,7 @@ int read_ele_nd_vp(int access, int& key, EleCoords& c1, EleCoords& c2, EleCoords
                    EleCoords& vp_im);
 
 // Rewrites the element read last.
-void rewr_ele(int key, int type, int sekey, float reluc_1, float reluc_2, float mag_1,
-              float mag_2);
+void rewr_ele(int key, int type, int sekey, float reluc_1, float reluc_2, float mag_1, float mag_2);
 // Frees the element's node list.
 void clear_ele_nd(int key);
 // Deletes the element: out of its nodes' element lists, its node list, its superelement's

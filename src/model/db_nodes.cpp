@@ -40,8 +40,8 @@ void nxt_nptr(int key) { check_new_key(db().nod_table, key, "NXT_NPTR"); }
 
 int nxt_neptr() { return take_stack_cell(db().nd_el_pool, "NXT_NEPTR"); }
 
-void writ_nod(int key, int coord, int bc, int per_nd, int sv_pntr, float c1, float c2,
-              float vp_re, float vp_im) {
+void writ_nod(int key, int coord, int bc, int per_nd, int sv_pntr, float c1, float c2, float vp_re,
+              float vp_im) {
   ModelDb& d = db();
   NodTable& t = d.nod_table;
   nxt_nptr(key);
@@ -53,8 +53,8 @@ void writ_nod(int key, int coord, int bc, int per_nd, int sv_pntr, float c1, flo
   mark_written(t, key, d.db_counters[NUMND]);
 }
 
-bool read_nod_raw(int access, int& key, int& bc, int& per_nd, int& sv_pntr, float& x,
-                  float& y, float& vp_re, float& vp_im) {
+bool read_nod_raw(int access, int& key, int& bc, int& per_nd, int& sv_pntr, float& x, float& y,
+                  float& vp_re, float& vp_im) {
   NodTable& t = db().nod_table;
   if (access == 2) {
     if (!t.in_range(key)) return false;
@@ -94,8 +94,8 @@ bool read_nod(int access, int& key, int coord, int& bc, int& per_nd, int& sv_pnt
   return true;
 }
 
-void rewr_nod(int key, int coord, int bc, int per_nd, int sv_pntr, float c1, float c2,
-              float vp_re, float vp_im) {
+void rewr_nod(int key, int coord, int bc, int per_nd, int sv_pntr, float c1, float c2, float vp_re,
+              float vp_im) {
   NodTable& t = db().nod_table;
   require_current(t, key, " F-ERROR in subroutine REWR_NOD; missing READ_NOD");
   store_node(t, key, coord, bc, per_nd, sv_pntr, c1, c2, vp_re, vp_im);
@@ -168,10 +168,9 @@ void del_nod(int key) {
     int ele = 0;
     set_eleptr(i == 0 ? 0 : 1, ele);
     if (ele <= 0) break;
-    int n = read_ele_nd(2, ele, nodes);
-    if (std::find(nodes.begin(), nodes.begin() + std::min(n, 9), key) != nodes.begin() + std::min(n, 9)) {
-      del_ele(ele);
-    }
+    // Elements have at most eight nodes; nine are compared.
+    auto last = nodes.begin() + std::min(read_ele_nd(2, ele, nodes), 9);
+    if (std::find(nodes.begin(), last, key) != last) del_ele(ele);
   }
 
   // 2. An end node of a node chain stays.

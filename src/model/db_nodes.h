@@ -17,18 +17,18 @@ void nxt_nkey(int& key);
 void nxt_nptr(int key);
 
 // Writes a new node: element list empty, solver work values 0.
-void writ_nod(int key, int coord, int bc, int per_nd, int sv_pntr, float c1, float c2,
-              float vp_re, float vp_im);
+void writ_nod(int key, int coord, int bc, int per_nd, int sv_pntr, float c1, float c2, float vp_re,
+              float vp_im);
 // Reads a node. Access 2 on a free key returns false with the outputs unchanged (no message);
 // other access codes step the cursor (a miss stops).
 bool read_nod(int access, int& key, int coord, int& bc, int& per_nd, int& sv_pntr, float& c1,
               float& c2, float& vp_re, float& vp_im);
 // As read_nod without conversion (cartesian); returns whether the node was found.
-bool read_nod_raw(int access, int& key, int& bc, int& per_nd, int& sv_pntr, float& x,
-                  float& y, float& vp_re, float& vp_im);
+bool read_nod_raw(int access, int& key, int& bc, int& per_nd, int& sv_pntr, float& x, float& y,
+                  float& vp_re, float& vp_im);
 // Rewrites the node read last; element list and solver work values stay.
-void rewr_nod(int key, int coord, int bc, int per_nd, int sv_pntr, float c1, float c2,
-              float vp_re, float vp_im);
+void rewr_nod(int key, int coord, int bc, int per_nd, int sv_pntr, float c1, float c2, float vp_re,
+              float vp_im);
 // Deletes the elements that hold the node; the node itself stays when it is an end node of a
 // node chain, otherwise it is deleted (its periodic partner loses partner and code).
 void del_nod(int key);

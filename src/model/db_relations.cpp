@@ -214,7 +214,8 @@ int get_nd_ele_scan(int node, std::vector<std::int32_t>& elements) {
   for (int cell = 1; cell <= pool.hwm; ++cell) {
     if (pool.value[static_cast<std::size_t>(cell)] != node) continue;
     int c = cell;
-    for (int steps = 0; pool.link[static_cast<std::size_t>(c)] > 0 && steps < pool.capacity; ++steps) {
+    for (int steps = 0; pool.link[static_cast<std::size_t>(c)] > 0 && steps < pool.capacity;
+         ++steps) {
       c = pool.link[static_cast<std::size_t>(c)];
     }
     int end = pool.link[static_cast<std::size_t>(c)];

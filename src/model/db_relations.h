@@ -49,7 +49,7 @@ int get_ele_nbr_dedup(int ele, int& n1, int& n2);
 
 // Closed boundary loops of a set of elements (edges shared by two listed elements cancel).
 struct EdgeLoops {
-  std::vector<std::int32_t> pairs;        // (corner, middle) per boundary node, loop by loop
+  std::vector<std::int32_t> pairs;  // (corner, middle) per boundary node, loop by loop
   int pair_count = 0;
   std::vector<std::int32_t> loop_starts;  // 1-based pair positions; one more than loops
   int loop_count = 0;

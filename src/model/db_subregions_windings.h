@@ -11,11 +11,11 @@ namespace quelm::model {
 struct SrFields {
   int type = 0;
   int col = 0;
-  std::string name;   // 4 characters are kept
-  int curdir = 0;     // current direction
-  int wbkey = 0;      // winding, 0 = none (compared by absolute value)
+  std::string name;  // 4 characters are kept
+  int curdir = 0;    // current direction
+  int wbkey = 0;     // winding, 0 = none (compared by absolute value)
   int nturns = 0;
-  int word = 0;       // a word of the winding data
+  int word = 0;  // a word of the winding data
   float area = 0.0f;
   float cur_re = 0.0f;
   float cur_im = 0.0f;
@@ -25,12 +25,12 @@ struct SrFields {
 
 struct WbFields {
   int col = 0;
-  std::string name;   // 4 characters are kept
+  std::string name;  // 4 characters are kept
   float nturns = 0.0f;
   int first_srkey = 0;
   int word = 0;
   float value = 0.0f;
-  float cur_re = 0.0f;   // current in A, or the total flux of a flux-excited winding
+  float cur_re = 0.0f;  // current in A, or the total flux of a flux-excited winding
   float cur_im = 0.0f;
   float volt_re = 0.0f;
   float volt_im = 0.0f;

@@ -12,13 +12,13 @@ namespace quelm::model {
 // The electromagnetic set of a superelement.
 struct SeFields {
   int col = 0;
-  int mcv_typ = 0;    // magnetisation-curve type, 0 = none
-  int cond_typ = 0;   // conductor type, 0 = no conductor
+  int mcv_typ = 0;   // magnetisation-curve type, 0 = none
+  int cond_typ = 0;  // conductor type, 0 = no conductor
   int vel_sys = 0;
-  int srkey = 0;      // subregion, 0 = none
+  int srkey = 0;  // subregion, 0 = none
   float velo_1 = 0.0f;
   float velo_2 = 0.0f;
-  float conduc = 0.0f;   // S/m
+  float conduc = 0.0f;  // S/m
   float rlength = 0.0f;
   float curd_re = 0.0f;  // A/m^2
   float curd_im = 0.0f;

@@ -21,11 +21,15 @@ struct AreaRule {
 
 AreaRule area_rule(int type) {
   switch (type) {
-    case 2: return {2, {{{1, 2, 3}, {1, 3, 4}}}};
-    case 3: return {1, {{{1, 3, 5}, {0, 0, 0}}}};
-    case 4: return {2, {{{1, 3, 5}, {1, 5, 7}}}};
+    case 2:
+      return {2, {{{1, 2, 3}, {1, 3, 4}}}};
+    case 3:
+      return {1, {{{1, 3, 5}, {0, 0, 0}}}};
+    case 4:
+      return {2, {{{1, 3, 5}, {1, 5, 7}}}};
     // Type 5 has its corners first (the edge functions follow), like type 1.
-    default: return {1, {{{1, 2, 3}, {0, 0, 0}}}};
+    default:
+      return {1, {{{1, 2, 3}, {0, 0, 0}}}};
   }
 }
 

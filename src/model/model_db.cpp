@@ -189,17 +189,16 @@ std::size_t ModelDb::memory_bytes() const {
   const SeTable& se = se_table;
   n += table_bytes(se) + bytes(se.col, se.mcv_typ, se.cond_typ, se.vel_sys, se.srkey) +
        bytes(se.velo_1, se.velo_2, se.conduc, se.rlength, se.curd_re, se.curd_im) +
-       bytes(se.e_modul, se.poisson, se.spec_weight, se.damping_x, se.damping_y,
-             se.th_conduct, se.th_capacity, se.expansion, se.temperature, se.fill_factor) +
+       bytes(se.e_modul, se.poisson, se.spec_weight, se.damping_x, se.damping_y, se.th_conduct,
+             se.th_capacity, se.expansion, se.temperature, se.fill_factor) +
        bytes(se.elpntr, se.ncpntr);
   const SrTable& sr = sr_table;
-  n += table_bytes(sr) + bytes(sr.type, sr.col, sr.name, sr.curdir, sr.wbkey, sr.nturns,
-                               sr.word, sr.area, sr.cur_re, sr.cur_im, sr.volt_re,
-                               sr.volt_im, sr.sepntr);
+  n += table_bytes(sr) + bytes(sr.type, sr.col, sr.name, sr.curdir, sr.wbkey, sr.nturns, sr.word,
+                               sr.area, sr.cur_re, sr.cur_im, sr.volt_re, sr.volt_im, sr.sepntr);
   const WbTable& wb = wb_table;
   n += table_bytes(wb) + bytes(wb.col, wb.name, wb.nturns, wb.first_srkey, wb.word, wb.value,
-                               wb.cur_re, wb.cur_im, wb.volt_re, wb.volt_im, wb.extra_1,
-                               wb.extra_2, wb.srpntr, wb.group);
+                               wb.cur_re, wb.cur_im, wb.volt_re, wb.volt_im, wb.extra_1, wb.extra_2,
+                               wb.srpntr, wb.group);
   n += table_bytes(mc_table) + bytes(mc_table.name, mc_table.name2, mc_table.text3);
   n += table_bytes(cf_table) + bytes(cf_table.head, cf_table.name);
   n += table_bytes(grp_table) + bytes(grp_table.number, grp_table.name, grp_table.type);
@@ -219,10 +218,9 @@ void get_db_limits(std::array<std::int32_t, kDbCounterCount>& counters,
   counters = db().db_counters;
   int nelmax = calc::control().problem_type == calc::kProblemMagnetostatic ? kMaxNonZeroStatic
                                                                            : kMaxNonZeroOther;
-  limits = {kMaxPoints,        kMaxLines,     kMaxNodes,      kMaxNodeEleCells, kMaxNodeChains,
-            kMaxElements,      kMaxEleNodeCells, kMaxSuperelements, kMaxSeNcCells,
-            kMaxSeEleCells,    kMaxSubregions, kMaxSrSeCells,  kMaxWindings,     kMaxWbSrCells,
-            nelmax};
+  limits = {kMaxPoints,     kMaxLines,        kMaxNodes,         kMaxNodeEleCells, kMaxNodeChains,
+            kMaxElements,   kMaxEleNodeCells, kMaxSuperelements, kMaxSeNcCells,    kMaxSeEleCells,
+            kMaxSubregions, kMaxSrSeCells,    kMaxWindings,      kMaxWbSrCells,    nelmax};
 }
 
 }  // namespace quelm::model

@@ -20,36 +20,50 @@ namespace quelm::model {
 
 // ---- Capacities (db_limits) -----------------------------------------------------------------
 
-inline constexpr int kMaxPoints = 30500;           // PTMAX
-inline constexpr int kMaxLines = 20000;            // LNMAX
-inline constexpr int kMaxNodes = 80000;            // NMAX
-inline constexpr int kMaxNodeEleCells = 400000;    // NEMAX
-inline constexpr int kMaxNodeChains = 80000;       // NCMAX
-inline constexpr int kMaxElements = 70000;         // EMAX
-inline constexpr int kMaxEleNodeCells = 300000;    // ENMAX
-inline constexpr int kMaxSuperelements = 4000;     // SEMAX
-inline constexpr int kMaxSeNcCells = 80000;        // SENCMAX
-inline constexpr int kMaxSeEleCells = 80000;       // SEELMAX
-inline constexpr int kMaxSubregions = 1000;        // SRMAX
-inline constexpr int kMaxSrSeCells = 8000;         // SRSEMAX
-inline constexpr int kMaxWindings = 200;           // WBMAX
-inline constexpr int kMaxWbSrCells = 5000;         // WBSRMAX
-inline constexpr int kMaxCurves = 20;              // magnetisation-curve records
-inline constexpr int kMaxCurveFileCells = 80;      // cells of the curve-file lists
-inline constexpr int kMaxCurveFiles = 2;           // curve-file records (only list 1 is used)
-inline constexpr int kMaxGroups = 10;              // winding groups
-inline constexpr int kMaxNonZeroStatic = 400000;   // NELMAX, magnetostatic problem type
-inline constexpr int kMaxNonZeroOther = 7500000;   // NELMAX, every other problem type
-inline constexpr int kMaxEleNodes = 8;             // nodes of one element
-inline constexpr int kEleNodeReadMax = 10;         // the element node readers stop here
-inline constexpr int kMaxNodeChainNodes = 499;     // nodes of one node chain
+inline constexpr int kMaxPoints = 30500;          // PTMAX
+inline constexpr int kMaxLines = 20000;           // LNMAX
+inline constexpr int kMaxNodes = 80000;           // NMAX
+inline constexpr int kMaxNodeEleCells = 400000;   // NEMAX
+inline constexpr int kMaxNodeChains = 80000;      // NCMAX
+inline constexpr int kMaxElements = 70000;        // EMAX
+inline constexpr int kMaxEleNodeCells = 300000;   // ENMAX
+inline constexpr int kMaxSuperelements = 4000;    // SEMAX
+inline constexpr int kMaxSeNcCells = 80000;       // SENCMAX
+inline constexpr int kMaxSeEleCells = 80000;      // SEELMAX
+inline constexpr int kMaxSubregions = 1000;       // SRMAX
+inline constexpr int kMaxSrSeCells = 8000;        // SRSEMAX
+inline constexpr int kMaxWindings = 200;          // WBMAX
+inline constexpr int kMaxWbSrCells = 5000;        // WBSRMAX
+inline constexpr int kMaxCurves = 20;             // magnetisation-curve records
+inline constexpr int kMaxCurveFileCells = 80;     // cells of the curve-file lists
+inline constexpr int kMaxCurveFiles = 2;          // curve-file records (only list 1 is used)
+inline constexpr int kMaxGroups = 10;             // winding groups
+inline constexpr int kMaxNonZeroStatic = 400000;  // NELMAX, magnetostatic problem type
+inline constexpr int kMaxNonZeroOther = 7500000;  // NELMAX, every other problem type
+inline constexpr int kMaxEleNodes = 8;            // nodes of one element
+inline constexpr int kEleNodeReadMax = 10;        // the element node readers stop here
+inline constexpr int kMaxNodeChainNodes = 499;    // nodes of one node chain
 
 // ---- Counters (db_counters) -----------------------------------------------------------------
 
 // Indices of the sixteen counters, in the order of the limits mask.
 enum DbCounter : int {
-  NUMPT, NUMLN, NUMND, NUMNE, NUMNC, NUMEL, NUMEN, NUMSE, NUMSND, NUMSEE,
-  NUMSR, NUMSRE, NUMWB, NUMWBS, NELO, NEQNS,
+  NUMPT,
+  NUMLN,
+  NUMND,
+  NUMNE,
+  NUMNC,
+  NUMEL,
+  NUMEN,
+  NUMSE,
+  NUMSND,
+  NUMSEE,
+  NUMSR,
+  NUMSRE,
+  NUMWB,
+  NUMWBS,
+  NELO,
+  NEQNS,
   kDbCounterCount
 };
 // Number of capacities shown beside the counters (PTMAX ... NELMAX).
@@ -70,8 +84,8 @@ struct DbTableT {
   int capacity;
   std::vector<std::int32_t> flag;  // 1 = the slot holds a record
   std::int32_t cursor = 0;
-  std::int32_t hwm = 0;            // largest key written since the last reset
-  std::int32_t top = 0;            // free-key stack top
+  std::int32_t hwm = 0;  // largest key written since the last reset
+  std::int32_t top = 0;  // free-key stack top
   std::vector<StackWord> free_keys;
 
   bool has_stack() const { return !free_keys.empty(); }
@@ -121,13 +135,13 @@ struct LinTable : DbTable {
 // Nodes, with the node field (vector potential, real and imaginary part).
 struct NodTable : DbTable {
   NodTable();
-  std::vector<std::int16_t> bc;        // boundary-condition code (CONSTR)
-  std::vector<std::int32_t> per_nd;    // periodic partner (ND_PER_NOD), signed
-  std::vector<std::int32_t> sv_pntr;   // index of the node's unknown
-  std::vector<float> x, y;             // cartesian, metres
-  std::vector<float> vp_re, vp_im;     // node_field
-  std::vector<std::int32_t> el_pntr;   // NOD_EL_PNTR, head of the element list
-  std::vector<float> sol_1, sol_2;     // work values of the field solution
+  std::vector<std::int16_t> bc;       // boundary-condition code (CONSTR)
+  std::vector<std::int32_t> per_nd;   // periodic partner (ND_PER_NOD), signed
+  std::vector<std::int32_t> sv_pntr;  // index of the node's unknown
+  std::vector<float> x, y;            // cartesian, metres
+  std::vector<float> vp_re, vp_im;    // node_field
+  std::vector<std::int32_t> el_pntr;  // NOD_EL_PNTR, head of the element list
+  std::vector<float> sol_1, sol_2;    // work values of the field solution
 };
 
 // Node-chain records (one boundary segment); both end keys negated mark an arc.
@@ -140,10 +154,10 @@ struct NdchnTable : DbTable {
 struct EleTable : DbTable {
   EleTable();
   std::vector<std::int16_t> type;
-  std::vector<std::int16_t> sekey;     // EL_SE_KEY, negative for the infinite layer
-  std::vector<float> reluc_1, reluc_2; // ele_field
-  std::vector<float> mag_1, mag_2;     // ele_field
-  std::vector<std::int32_t> nd_pntr;   // EL_NOD_PNTR, head of the node list
+  std::vector<std::int16_t> sekey;      // EL_SE_KEY, negative for the infinite layer
+  std::vector<float> reluc_1, reluc_2;  // ele_field
+  std::vector<float> mag_1, mag_2;      // ele_field
+  std::vector<std::int32_t> nd_pntr;    // EL_NOD_PNTR, head of the node list
 };
 
 // Superelements: the electromagnetic set, the mechanical and thermal set, the list heads.
@@ -151,10 +165,10 @@ struct SeTable : DbTableT<std::int16_t> {
   SeTable();
   std::vector<std::int16_t> col, mcv_typ, cond_typ, vel_sys, srkey;
   std::vector<float> velo_1, velo_2, conduc, rlength, curd_re, curd_im;
-  std::vector<float> e_modul, poisson, spec_weight, damping_x, damping_y, th_conduct,
-      th_capacity, expansion, temperature, fill_factor;
-  std::vector<std::int32_t> elpntr;    // SE_EL_PNTR
-  std::vector<std::int32_t> ncpntr;    // SE_NDCHN_PNTR
+  std::vector<float> e_modul, poisson, spec_weight, damping_x, damping_y, th_conduct, th_capacity,
+      expansion, temperature, fill_factor;
+  std::vector<std::int32_t> elpntr;  // SE_EL_PNTR
+  std::vector<std::int32_t> ncpntr;  // SE_NDCHN_PNTR
 };
 
 using Name4 = std::array<char, 4>;
@@ -166,7 +180,7 @@ struct SrTable : DbTable {
   std::vector<Name4> name;
   std::vector<std::int16_t> curdir, wbkey, nturns, word;
   std::vector<float> area, cur_re, cur_im, volt_re, volt_im;
-  std::vector<std::int16_t> sepntr;    // SR_SE_PNTR
+  std::vector<std::int16_t> sepntr;  // SR_SE_PNTR
 };
 
 // Windings (lowest free key).
@@ -177,8 +191,8 @@ struct WbTable : DbTable {
   std::vector<float> nturns;
   std::vector<std::int16_t> first_srkey, word;
   std::vector<float> value, cur_re, cur_im, volt_re, volt_im, extra_1, extra_2;
-  std::vector<std::int16_t> srpntr;    // WB_SR_PNTR
-  std::vector<std::int16_t> group;     // key of the winding's group, 0 = none
+  std::vector<std::int16_t> srpntr;  // WB_SR_PNTR
+  std::vector<std::int16_t> group;   // key of the winding's group, 0 = none
 };
 
 // Magnetisation-curve records (lowest free key).
@@ -205,7 +219,7 @@ struct GrpTable : DbTable {
   std::int32_t count = 0;
   std::vector<std::int16_t> number;
   std::vector<Name4> name;
-  std::vector<std::int16_t> type;      // 0 open, 1 star connection, 2 cage
+  std::vector<std::int16_t> type;  // 0 open, 1 star connection, 2 cage
 };
 
 // Node potentials saved column by column for the multi-position calculation.
@@ -227,20 +241,20 @@ struct ModelDb {
   PntTable pnt_table;
   LinTable lin_table;
   NodTable nod_table;
-  DbPool nd_el_pool;       // elements of nodes (stack)
+  DbPool nd_el_pool;  // elements of nodes (stack)
   NdchnTable ndchn_table;
   EleTable ele_table;
-  DbPool el_nd_pool;       // nodes of elements (stack)
+  DbPool el_nd_pool;  // nodes of elements (stack)
   SeTable se_table;
-  DbPool se_nc_pool;       // signed boundary node chains of superelements (stack), end mark 0
-  DbPool se_el_pool;       // elements of superelements (stack)
+  DbPool se_nc_pool;  // signed boundary node chains of superelements (stack), end mark 0
+  DbPool se_el_pool;  // elements of superelements (stack)
   SrTable sr_table;
-  DbPool16 sr_se_pool;     // superelements of subregions (stack of 16-bit cells)
+  DbPool16 sr_se_pool;  // superelements of subregions (stack of 16-bit cells)
   WbTable wb_table;
-  DbPool16 wb_sr_pool;     // subregions of windings (lowest free cell)
+  DbPool16 wb_sr_pool;  // subregions of windings (lowest free cell)
   McTable mc_table;
   CfTable cf_table;
-  DbPool16 cf_mc_pool;     // curves of the curve files (lowest free cell)
+  DbPool16 cf_mc_pool;  // curves of the curve files (lowest free cell)
   std::int32_t cf_mc_count = 0;
   GrpTable grp_table;
 

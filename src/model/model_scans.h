@@ -3,20 +3,20 @@
 
 namespace quelm::model {
 
-// Control words 0 ... 55 that the material scan writes (numbered from 0).
-inline constexpr int kWordMinPerm = 0;        // smallest relative permeability of the iron
-inline constexpr int kWordMaxPerm = 1;        // largest relative permeability of the iron
-inline constexpr int kWordMagnetPerm = 2;     // relative permeability of the magnets
-inline constexpr int kWordMagnetCurves = 5;   // 2 when a magnet has a magnetisation curve
-inline constexpr int kWordMagnets = 6;        // 0 none, 1 magnets, 2 directions spread widely
-inline constexpr int kWordCurrents = 8;       // 1 when a superelement carries a current density
-inline constexpr int kWordMinMag = 9;         // smallest magnetisation magnitude
+// Control words that the scans and resets use (numbered from 0).
+inline constexpr int kWordMinPerm = 0;       // smallest relative permeability of the iron
+inline constexpr int kWordMaxPerm = 1;       // largest relative permeability of the iron
+inline constexpr int kWordMagnetPerm = 2;    // relative permeability of the magnets
+inline constexpr int kWordMagnetCurves = 5;  // 2 when a magnet has a magnetisation curve
+inline constexpr int kWordMagnets = 6;       // 0 none, 1 magnets, 2 directions spread widely
+inline constexpr int kWordCurrents = 8;      // 1 when a superelement carries a current density
+inline constexpr int kWordMinMag = 9;        // smallest magnetisation magnitude
 inline constexpr int kWordDefaultMag = 10;
-inline constexpr int kWordMaxMag = 11;        // largest magnetisation magnitude
+inline constexpr int kWordMaxMag = 11;  // largest magnetisation magnitude
 inline constexpr int kWordMeshCompleteSaved = 20;
 inline constexpr int kWordMeshComplete = 21;  // set when a superelement is meshed
 inline constexpr int kWordCurvesLoaded = 26;
-inline constexpr int kWordMagnitudes = 38;    // 38..41: distinct squared magnitudes
+inline constexpr int kWordMagnitudes = 38;  // 38..41: distinct squared magnitudes
 inline constexpr int kWordMinMagnetReluc = 55;
 
 // Scans every element for the permeability range of the iron, the magnets (strength and

@@ -248,7 +248,10 @@ void find_ndchn_near(float x, float y, int& key, int& status) {
       double a = r1 < 1e-20f ? phi2 : phi1;
       double b = r2 < 1e-20f ? a : static_cast<double>(phi2);
       if (std::fabs(a - b) > kPiD) {
-        if (a > b) a -= 2.0 * kPiD; else b -= 2.0 * kPiD;
+        if (a > b)
+          a -= 2.0 * kPiD;
+        else
+          b -= 2.0 * kPiD;
       }
       double lo = std::min({a, b, static_cast<double>(pp)});
       double p = pp - lo;

@@ -2,7 +2,6 @@
 // return at once.
 #include "ui/model_drawing.h"
 
-
 namespace quelm::ui {
 
 void draw_symbol(float, float, int, int) {}

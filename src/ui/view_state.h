@@ -20,15 +20,15 @@ struct DrawParam {
 
 struct ViewState {
   // graph_state
-  int graphics_on = 0;          // every drawing routine returns at once while 0
+  int graphics_on = 0;  // every drawing routine returns at once while 0
   int background_colour = 7;
   DrawParam draw_param;
-  float max_dist = 0.012f;      // pick distance
-  int axis_flag = 1;            // coordinate axes drawn with the model
-  int eval_first_entry = 1;     // first entry into the evaluation mask
-  int cad_origin_moved = 0;     // the CAD import has moved the model origin
+  float max_dist = 0.012f;   // pick distance
+  int axis_flag = 1;         // coordinate axes drawn with the model
+  int eval_first_entry = 1;  // first entry into the evaluation mask
+  int cad_origin_moved = 0;  // the CAD import has moved the model origin
   std::array<std::string, kPictureTextLines> picture_text;  // FLINE1..FLINE5, 40 characters
-  std::string model_title;      // 40 characters
+  std::string model_title;                                  // 40 characters
 };
 
 // The view state of this run.

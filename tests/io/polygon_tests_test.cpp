@@ -1,9 +1,10 @@
+#include "io/polygon_tests.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <vector>
 
-#include "io/polygon_tests.h"
 #include "model/coord_helpers.h"
 
 namespace quelm::io {
@@ -53,11 +54,11 @@ TEST(SegmentIntersection, FindsCrossingsTouchesAndParallels) {
   };
   const Case cases[] = {
       {{0, 2, 0, 2}, {0, 2, 2, 0}, 1, {1, 1}},
-      {{0, 1, 2, 3}, {0, 1, 0, 1}, 0, {0, 0}},       // parallel
-      {{0, 1, 1, 1}, {0, 0, 0, 1}, 1, {1, 0}},       // touching at an end
-      {{0, 1, 3, 3}, {0, 0, -1, 1}, 0, {3, 0}},      // lines meet beyond segment 1
-      {{0, 4, 1, 1}, {1, 1, 0, 5}, 1, {1, 1}},       // horizontal and vertical
-      {{0, 2, 1, 3}, {0, 2, 3, 1}, 1, {2, 2}},          // at the end of segment 1
+      {{0, 1, 2, 3}, {0, 1, 0, 1}, 0, {0, 0}},   // parallel
+      {{0, 1, 1, 1}, {0, 0, 0, 1}, 1, {1, 0}},   // touching at an end
+      {{0, 1, 3, 3}, {0, 0, -1, 1}, 0, {3, 0}},  // lines meet beyond segment 1
+      {{0, 4, 1, 1}, {1, 1, 0, 5}, 1, {1, 1}},   // horizontal and vertical
+      {{0, 2, 1, 3}, {0, 2, 3, 1}, 1, {2, 2}},   // at the end of segment 1
   };
   for (const Case& c : cases) {
     std::array<float, 4> x = c.x, y = c.y;
@@ -91,9 +92,8 @@ TEST(PointListInRegion, TellsInsideCrossingAndOutside) {
   EXPECT_EQ(pnt_list_in_region(big_x, big_y, over_x, over_y), 1);
   EXPECT_EQ(pnt_list_in_region(big_x, big_y, out_x, out_y), 2);
   // A first list of two points is a segment.
-  EXPECT_EQ(pnt_list_in_region(std::vector<float>{0, 10}, std::vector<float>{5, 5}, small_x,
-                               small_y),
-            2);
+  EXPECT_EQ(
+      pnt_list_in_region(std::vector<float>{0, 10}, std::vector<float>{5, 5}, small_x, small_y), 2);
   EXPECT_EQ(pnt_list_in_region(std::vector<float>{0}, std::vector<float>{0}, small_x, small_y), 2);
 }
 
@@ -119,7 +119,8 @@ TEST(Kernel, PointMustSeeEveryVertex) {
 
 TEST(PolygonArea, IsSignedByOrientation) {
   EXPECT_FLOAT_EQ(calc_poly_area(kSqX, kSqY), 1.0f);
-  EXPECT_FLOAT_EQ(calc_poly_area(std::vector<float>{0, 0, 1, 1}, std::vector<float>{0, 1, 1, 0}), -1.0f);
+  EXPECT_FLOAT_EQ(calc_poly_area(std::vector<float>{0, 0, 1, 1}, std::vector<float>{0, 1, 1, 0}),
+                  -1.0f);
   EXPECT_EQ(calc_poly_area(std::vector<float>{0, 1}, std::vector<float>{0, 1}), 0.0f);
 }
 

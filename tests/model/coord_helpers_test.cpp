@@ -1,3 +1,5 @@
+#include "model/coord_helpers.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -7,7 +9,6 @@
 #include "calc/control_state.h"
 #include "grf/grf_state.h"
 #include "model/angle_pairs.h"
-#include "model/coord_helpers.h"
 
 namespace quelm::model {
 namespace {
@@ -20,7 +21,7 @@ TEST(CartToPol, AngleLiesInTheBandUpToPlusPi) {
       {0.0f, 0.0f, 0.0f, 0.0f},
       {5e-8f, -5e-8f, 7.0710678e-8f, 0.0f},
       {-1.0f, 0.0f, 1.0f, kPi},
-      {-1.0f, -1e-5f, 1.0f, kPi},        // just above -pi: reported as +pi
+      {-1.0f, -1e-5f, 1.0f, kPi},  // just above -pi: reported as +pi
       {-1.0f, -1e-3f, 1.0000005f, -3.1405926f},
       {0.0f, 2.0f, 2.0f, 1.5707964f},
   };
@@ -150,7 +151,8 @@ TEST_F(ArcPoints, QuarterCircleBecomesPointsAboutAFiftiethRadianApart) {
   EXPECT_EQ(xs[30], 0.0f);  // the end points come back exactly
   EXPECT_EQ(ys[30], 0.1f);
   for (int i = 0; i < n; ++i) {
-    EXPECT_NEAR(std::hypot(xs[static_cast<std::size_t>(i)], ys[static_cast<std::size_t>(i)]), 0.1f, 1e-6f);
+    EXPECT_NEAR(std::hypot(xs[static_cast<std::size_t>(i)], ys[static_cast<std::size_t>(i)]), 0.1f,
+                1e-6f);
   }
   EXPECT_EQ(arc(0.1f, 0.0f, 0.0f, 0.1f, 10), 10);
 }

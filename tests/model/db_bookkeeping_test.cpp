@@ -11,8 +11,8 @@
 #include "model/db_groups.h"
 #include "model/db_points_lines.h"
 #include "model/db_subregions_windings.h"
-#include "model/model_db.h"
 #include "model/db_test_helpers.h"
+#include "model/model_db.h"
 
 namespace quelm::model {
 namespace {
@@ -21,15 +21,15 @@ using test::stop_text;
 
 struct TableOps {
   const char* name;
-  bool stack;                          // free-key stack, else lowest free key
-  std::function<int()> next;           // next free key
-  std::function<void(int)> write;      // a record at the key (key check first)
+  bool stack;                      // free-key stack, else lowest free key
+  std::function<int()> next;       // next free key
+  std::function<void(int)> write;  // a record at the key (key check first)
   std::function<void(int)> erase;
-  std::function<void(int)> read;       // read by key, making it current
-  std::function<void(int)> rewrite;    // empty when the table has no rewrite
+  std::function<void(int)> read;     // read by key, making it current
+  std::function<void(int)> rewrite;  // empty when the table has no rewrite
   std::function<int()> count;
-  std::string check_routine;           // the key check's routine name
-  std::string missing_read;            // text of a rewrite without read
+  std::string check_routine;  // the key check's routine name
+  std::string missing_read;   // text of a rewrite without read
 };
 
 int next_of(void (*f)(int&)) {
@@ -42,48 +42,93 @@ std::vector<TableOps> all_tables() {
   return {
       {"points", true, [] { return next_of(nxt_ptkey); },
        [](int k) { writ_pnt(k, static_cast<float>(k), 0.0f); }, del_pnt,
-       [](int k) { float x, y; read_pnt(2, k, x, y); },
+       [](int k) {
+         float x, y;
+         read_pnt(2, k, x, y);
+       },
        [](int k) { rewr_pnt(k, 1.0f, 1.0f); }, get_numpt, "NXT_PPTR",
        " F-ERROR in subroutine REWR_PNT; missing READ_PNT"},
-      {"lines", true, [] { return next_of(nxt_lnkey); }, [](int k) { writ_lin(k, 1, 2); },
-       del_lin, [](int k) { int a, b; read_lin(2, k, a, b); },
+      {"lines", true, [] { return next_of(nxt_lnkey); }, [](int k) { writ_lin(k, 1, 2); }, del_lin,
+       [](int k) {
+         int a, b;
+         read_lin(2, k, a, b);
+       },
        [](int k) { rewr_lin(k, 2, 1); }, get_numln, "NXT_LPTR",
        " F-ERROR in subroutine REWR_LIN; missing READ_LIN"},
       {"nodes", true, [] { return next_of(nxt_nkey); },
        [](int k) { writ_nod(k, 0, 0, 0, 0, 1.0f, 2.0f, 0.0f, 0.0f); }, del_nod,
-       [](int k) { int b, p, s; float x, y, v, w; read_nod(2, k, 0, b, p, s, x, y, v, w); },
+       [](int k) {
+         int b, p, s;
+         float x, y, v, w;
+         read_nod(2, k, 0, b, p, s, x, y, v, w);
+       },
        [](int k) { rewr_nod(k, 0, 3, 0, 0, 1.0f, 2.0f, 0.0f, 0.0f); }, get_numnd, "NXT_NPTR",
        " F-ERROR in subroutine REWR_NOD; missing READ_NOD"},
       {"node chains", true, [] { return next_of(nxt_nckey); },
        [](int k) { writ_ndchn(k, 1, 2, 0); }, del_ndchn_rec,
-       [](int k) { int a, b, m; read_ndchn(2, k, a, b, m); },
+       [](int k) {
+         int a, b, m;
+         read_ndchn(2, k, a, b, m);
+       },
        [](int k) { rewr_ndchn(k, 2, 1, 0); }, get_numnc, "NXT_NCPTR",
        " F-ERROR in subroutine REWR_NDCHN; missing READ_NDCHN"},
       {"elements", true, [] { return next_of(nxt_ekey); },
        [](int k) { writ_ele(k, 1, 0, 1.0f, 1.0f, 0.0f, 0.0f); }, del_ele,
-       [](int k) { int t, s; float a, b, c, d; read_ele(2, k, t, s, a, b, c, d); },
+       [](int k) {
+         int t, s;
+         float a, b, c, d;
+         read_ele(2, k, t, s, a, b, c, d);
+       },
        [](int k) { rewr_ele(k, 1, 0, 0.5f, 0.5f, 0.0f, 0.0f); }, get_numel, "NXT_EPTR",
        " F-ERROR in subroutine REWR_ELE, missing READ_ELE"},
       {"superelements", true, [] { return next_of(nxt_sekey); },
        [](int k) { writ_se(k, SeFields{}); }, del_se,
-       [](int k) { SeFields f; read_se(2, k, f); }, [](int k) { rewr_se(k, SeFields{}); },
-       get_numse, "NXT_SEPTR", " F-ERROR in subroutine REWR_SE, missing READ_SE"},
+       [](int k) {
+         SeFields f;
+         read_se(2, k, f);
+       },
+       [](int k) { rewr_se(k, SeFields{}); }, get_numse, "NXT_SEPTR",
+       " F-ERROR in subroutine REWR_SE, missing READ_SE"},
       {"subregions", false, [] { return next_of(nxt_srkey); },
        [](int k) { writ_sr(k, SrFields{}); }, del_sr,
-       [](int k) { SrFields f; read_sr(2, k, f); }, [](int k) { rewr_sr(k, SrFields{}); },
-       get_numsr, "NXT_SRPTR", " F-ERROR in subroutine REWR_SR, missing READ_SR"},
-      {"windings", false, [] { return next_of(nxt_wbkey); },
-       [](int k) { writ_wb(k, WbFields{}); }, del_wb,
-       [](int k) { WbFields f; read_wb(2, k, f); }, [](int k) { rewr_wb(k, WbFields{}); },
-       get_numwb, "NXT_WBPTR", " F-ERROR in subroutine REWR_WB, missing READ_WB"},
-      {"curves", false, [] { int k, e; nxt_mckey(k, e); return k; },
-       [](int k) { writ_mc(k, "C" + std::to_string(k) + ".MC", "", ""); add_mc_to_cf(k); },
-       del_mc, [](int k) { std::string a, b, c; read_mc(2, k, a, b, c); }, nullptr,
-       get_nummc, "NXT_MCPTR", ""},
-      {"groups", false, [] { return next_of(nxt_grpkey); },
-       [](int k) { writ_grp(k, k, "G", 0); }, del_grp,
-       [](int k) { int n, t; std::string s; read_grp(2, k, n, s, t); }, nullptr, get_grp_count,
-       "NXT_GRPPTR", ""},
+       [](int k) {
+         SrFields f;
+         read_sr(2, k, f);
+       },
+       [](int k) { rewr_sr(k, SrFields{}); }, get_numsr, "NXT_SRPTR",
+       " F-ERROR in subroutine REWR_SR, missing READ_SR"},
+      {"windings", false, [] { return next_of(nxt_wbkey); }, [](int k) { writ_wb(k, WbFields{}); },
+       del_wb,
+       [](int k) {
+         WbFields f;
+         read_wb(2, k, f);
+       },
+       [](int k) { rewr_wb(k, WbFields{}); }, get_numwb, "NXT_WBPTR",
+       " F-ERROR in subroutine REWR_WB, missing READ_WB"},
+      {"curves", false,
+       [] {
+         int k, e;
+         nxt_mckey(k, e);
+         return k;
+       },
+       [](int k) {
+         writ_mc(k, "C" + std::to_string(k) + ".MC", "", "");
+         add_mc_to_cf(k);
+       },
+       del_mc,
+       [](int k) {
+         std::string a, b, c;
+         read_mc(2, k, a, b, c);
+       },
+       nullptr, get_nummc, "NXT_MCPTR", ""},
+      {"groups", false, [] { return next_of(nxt_grpkey); }, [](int k) { writ_grp(k, k, "G", 0); },
+       del_grp,
+       [](int k) {
+         int n, t;
+         std::string s;
+         read_grp(2, k, n, s, t);
+       },
+       nullptr, get_grp_count, "NXT_GRPPTR", ""},
   };
 }
 
@@ -236,23 +281,59 @@ TEST(DbCapacity, ExhaustedTablesAndPoolsStopWithTheirTexts) {
   auto d = []() -> ModelDb& { return db(); };
   std::vector<CapacityCase> cases = {
       {"points", [&] { full_table(d().pnt_table, d().db_counters[NUMPT]); },
-       [] { int k; nxt_ptkey(k); }, " F-ERROR in subroutine NXT_PTKEY, index out of range"},
+       [] {
+         int k;
+         nxt_ptkey(k);
+       },
+       " F-ERROR in subroutine NXT_PTKEY, index out of range"},
       {"lines", [&] { full_table(d().lin_table, d().db_counters[NUMLN]); },
-       [] { int k; nxt_lnkey(k); }, " F-ERROR in subroutine NXT_LNKEY, index out of range"},
+       [] {
+         int k;
+         nxt_lnkey(k);
+       },
+       " F-ERROR in subroutine NXT_LNKEY, index out of range"},
       {"nodes", [&] { full_table(d().nod_table, d().db_counters[NUMND]); },
-       [] { int k; nxt_nkey(k); }, " F-ERROR in subroutine NXT_NKEY, index out of range"},
+       [] {
+         int k;
+         nxt_nkey(k);
+       },
+       " F-ERROR in subroutine NXT_NKEY, index out of range"},
       {"node chains", [&] { full_table(d().ndchn_table, d().db_counters[NUMNC]); },
-       [] { int k; nxt_nckey(k); }, " F-ERROR in subroutine NXT_NCKEY, index out of range"},
+       [] {
+         int k;
+         nxt_nckey(k);
+       },
+       " F-ERROR in subroutine NXT_NCKEY, index out of range"},
       {"elements", [&] { full_table(d().ele_table, d().db_counters[NUMEL]); },
-       [] { int k; nxt_ekey(k); }, " F-ERROR in subroutine NXT_EKEY, index out of range"},
+       [] {
+         int k;
+         nxt_ekey(k);
+       },
+       " F-ERROR in subroutine NXT_EKEY, index out of range"},
       {"superelements", [&] { full_table(d().se_table, d().db_counters[NUMSE]); },
-       [] { int k; nxt_sekey(k); }, " F-ERROR in subroutine NXT_SEKEY, index out of range"},
+       [] {
+         int k;
+         nxt_sekey(k);
+       },
+       " F-ERROR in subroutine NXT_SEKEY, index out of range"},
       {"subregions", [&] { full_table(d().sr_table, d().db_counters[NUMSR]); },
-       [] { int k; nxt_srkey(k); }, " F-ERROR in subroutine NXT_SRKEY, index out of range"},
+       [] {
+         int k;
+         nxt_srkey(k);
+       },
+       " F-ERROR in subroutine NXT_SRKEY, index out of range"},
       {"windings", [&] { full_table(d().wb_table, d().db_counters[NUMWB]); },
-       [] { int k; nxt_wbkey(k); }, " F-ERROR in subroutine NXT_WBKEY, index out of range"},
+       [] {
+         int k;
+         nxt_wbkey(k);
+       },
+       " F-ERROR in subroutine NXT_WBKEY, index out of range"},
       {"groups", [&] { full_table(d().grp_table, d().grp_table.count); },
-       [] { int k; nxt_grpkey(k); }, " F-ERROR in subroutine NXT_GRPKEY, index out of range"},
+       [] {
+         int k;
+         nxt_grpkey(k);
+       },
+       " F-ERROR in subroutine NXT_GRPKEY, index out of range"},
       {"node-element cells", [&] { full_pool(d().nd_el_pool, d().db_counters[NUMNE]); },
        [] { nxt_neptr(); }, " F-ERROR in subroutine NXT_NEPTR, index out of range"},
       {"element-node cells", [&] { full_pool(d().el_nd_pool, d().db_counters[NUMEN]); },
@@ -261,9 +342,8 @@ TEST(DbCapacity, ExhaustedTablesAndPoolsStopWithTheirTexts) {
        [] { nxt_sencptr(); }, " F-ERROR in subroutine NXT_SENCPTR, index out of range"},
       {"superelement-element cells", [&] { full_pool(d().se_el_pool, d().db_counters[NUMSEE]); },
        [] { nxt_seelptr(); }, " F-ERROR in subroutine NXT_SEELPTR, index out of range80001"},
-      {"subregion-superelement cells",
-       [&] { full_pool(d().sr_se_pool, d().db_counters[NUMSRE]); }, [] { nxt_srseptr(); },
-       " F-ERROR in subroutine NXT_SRSEPTR, index out of range 8001"},
+      {"subregion-superelement cells", [&] { full_pool(d().sr_se_pool, d().db_counters[NUMSRE]); },
+       [] { nxt_srseptr(); }, " F-ERROR in subroutine NXT_SRSEPTR, index out of range 8001"},
       {"winding-subregion cells", [&] { full_pool(d().wb_sr_pool, d().db_counters[NUMWBS]); },
        [] { nxt_wbsrptr(); }, " F-ERROR in subroutine NXT_WBSRPTR, index out of range"},
       {"curve-file cells", [&] { full_pool(d().cf_mc_pool, d().cf_mc_count); },
@@ -298,7 +378,10 @@ TEST(DbCapacity, NodeTableTakesExactlyItsCapacity) {
     writ_nod(k, 0, 0, 0, 0, static_cast<float>(i), 0.0f, 0.0f, 0.0f);
   }
   EXPECT_EQ(get_numnd(), kMaxNodes);
-  EXPECT_EQ(stop_text([] { int k; nxt_nkey(k); }),
+  EXPECT_EQ(stop_text([] {
+              int k;
+              nxt_nkey(k);
+            }),
             " F-ERROR in subroutine NXT_NKEY, index out of range");
   // Even right above a full table a caller-chosen key cannot index past it.
   EXPECT_EQ(stop_text([] { writ_nod(kMaxNodes + 1, 0, 0, 0, 0, 0, 0, 0, 0); }),
@@ -314,18 +397,45 @@ TEST(DbCapacity, LowestFreeTablesWithCountsOffTheirFlagsStopWithIndexManagementE
   };
   std::vector<Case> cases = {
       {"windings",
-       [] { for (int i = 0; i < 3; ++i) writ_wb(i + 1, WbFields{}); db().db_counters[NUMWB] = 2; },
-       [] { int k; nxt_wbkey(k); }, " F-ERROR in subroutine NXT_WBKEY, index management error"},
+       [] {
+         for (int i = 0; i < 3; ++i) writ_wb(i + 1, WbFields{});
+         db().db_counters[NUMWB] = 2;
+       },
+       [] {
+         int k;
+         nxt_wbkey(k);
+       },
+       " F-ERROR in subroutine NXT_WBKEY, index management error"},
       {"subregions",
-       [] { for (int i = 0; i < 3; ++i) writ_sr(i + 1, SrFields{}); db().db_counters[NUMSR] = 2; },
-       [] { int k; nxt_srkey(k); }, " F-ERROR in subroutine NXT_SRKEY, index management error"},
+       [] {
+         for (int i = 0; i < 3; ++i) writ_sr(i + 1, SrFields{});
+         db().db_counters[NUMSR] = 2;
+       },
+       [] {
+         int k;
+         nxt_srkey(k);
+       },
+       " F-ERROR in subroutine NXT_SRKEY, index management error"},
       {"curves",
-       [] { for (int i = 0; i < 3; ++i) writ_mc(i + 1, "A", "", ""); db().mc_table.count = 2; },
-       [] { int k, e; nxt_mckey(k, e); },
+       [] {
+         for (int i = 0; i < 3; ++i) writ_mc(i + 1, "A", "", "");
+         db().mc_table.count = 2;
+       },
+       [] {
+         int k, e;
+         nxt_mckey(k, e);
+       },
        " F-ERROR in subroutine NXT_MCKEY, index management error"},
       {"groups",
-       [] { for (int i = 0; i < 3; ++i) writ_grp(i + 1, 0, "G", 0); db().grp_table.count = 2; },
-       [] { int k; nxt_grpkey(k); }, " F-ERROR in subroutine NXT_GRPKEY, index management error"},
+       [] {
+         for (int i = 0; i < 3; ++i) writ_grp(i + 1, 0, "G", 0);
+         db().grp_table.count = 2;
+       },
+       [] {
+         int k;
+         nxt_grpkey(k);
+       },
+       " F-ERROR in subroutine NXT_GRPKEY, index management error"},
       {"winding-subregion cells",
        [] {
          auto& p = db().wb_sr_pool;
@@ -359,9 +469,9 @@ TEST(DbLimits, ReportCountersAndCapacitiesWithNelmaxByProblemType) {
   std::array<std::int32_t, kDbLimitCount> limits{};
   get_db_limits(counters, limits);
   EXPECT_EQ(counters[NUMND], 1);
-  const std::array<std::int32_t, kDbLimitCount> expected{
-      30500, 20000, 80000, 400000, 80000, 70000, 300000, 4000,
-      80000, 80000, 1000,  8000,   200,   5000,  400000};
+  const std::array<std::int32_t, kDbLimitCount> expected{30500, 20000,  80000, 400000, 80000,
+                                                         70000, 300000, 4000,  80000,  80000,
+                                                         1000,  8000,   200,   5000,   400000};
   EXPECT_EQ(limits, expected);
   calc::control().problem_type = 2;
   get_db_limits(counters, limits);

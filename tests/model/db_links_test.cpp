@@ -9,9 +9,9 @@
 #include "model/db_curves.h"
 #include "model/db_relations.h"
 #include "model/db_subregions_windings.h"
+#include "model/db_test_helpers.h"
 #include "model/mc_key_curves.h"
 #include "model/model_db.h"
-#include "model/db_test_helpers.h"
 
 namespace quelm::model {
 namespace {
@@ -28,7 +28,8 @@ template <class P>
 std::vector<std::pair<int, int>> cells(const P& pool, int head) {
   std::vector<std::pair<int, int>> out;
   for (int c = head; c > 0; c = pool.link[static_cast<std::size_t>(c)]) {
-    out.emplace_back(pool.value[static_cast<std::size_t>(c)], pool.link[static_cast<std::size_t>(c)]);
+    out.emplace_back(pool.value[static_cast<std::size_t>(c)],
+                     pool.link[static_cast<std::size_t>(c)]);
     if (pool.link[static_cast<std::size_t>(c)] <= 0) break;
   }
   return out;
@@ -85,7 +86,8 @@ TEST(NodeElementList, RewritingAListFreesTheOldCells) {
 TEST(ElementNodeList, SecondOrderQuadrilateralReadsEightNodesCornersOdd) {
   int se = add_se();
   std::vector<int> n;
-  const float xy[8][2] = {{0, 0}, {0.5f, 0}, {1, 0}, {1, 0.5f}, {1, 1}, {0.5f, 1}, {0, 1}, {0, 0.5f}};
+  const float xy[8][2] = {{0, 0}, {0.5f, 0}, {1, 0}, {1, 0.5f},
+                          {1, 1}, {0.5f, 1}, {0, 1}, {0, 0.5f}};
   for (auto& p : xy) n.push_back(add_node(p[0], p[1]));
   int e = add_element(4, se, {n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7]});
   EleNodes got{};

@@ -1,9 +1,10 @@
+#include "model/db_relations.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "model/db_relations.h"
 #include "model/db_subregions_windings.h"
 #include "model/db_test_helpers.h"
 
@@ -73,12 +74,21 @@ TEST(UpperKeys, SuperelementWithoutSubregionGivesZeros) {
 
 TEST(UpperKeys, BrokenLinksAndFreeKeysStop) {
   Hierarchy h;
-  EXPECT_EQ(stop_text([] { int e = 9, a, b, c; get_upkeys_ele(2, e, a, b, c); }),
+  EXPECT_EQ(stop_text([] {
+              int e = 9, a, b, c;
+              get_upkeys_ele(2, e, a, b, c);
+            }),
             " Data structure error: subroutine GET_UPKEYS_ELE");
   writ_ele(h.ele + 1, 1, 7, 1, 1, 0, 0);  // superelement 7 does not exist
-  EXPECT_EQ(stop_text([&] { int e = h.ele + 1, a, b, c; get_upkeys_ele(2, e, a, b, c); }),
+  EXPECT_EQ(stop_text([&] {
+              int e = h.ele + 1, a, b, c;
+              get_upkeys_ele(2, e, a, b, c);
+            }),
             " Data structure error: subroutine GET_UPKEYS_ELE");
-  EXPECT_EQ(stop_text([] { int s = 9, b, c; get_upkeys_se(2, s, b, c); }),
+  EXPECT_EQ(stop_text([] {
+              int s = 9, b, c;
+              get_upkeys_se(2, s, b, c);
+            }),
             " Data structure error: subroutine GET_UPKEYS_SE");
 }
 

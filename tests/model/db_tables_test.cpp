@@ -12,8 +12,8 @@
 #include "model/db_groups.h"
 #include "model/db_points_lines.h"
 #include "model/db_subregions_windings.h"
-#include "model/model_db.h"
 #include "model/db_test_helpers.h"
+#include "model/model_db.h"
 
 namespace quelm::model {
 namespace {
@@ -55,10 +55,16 @@ TEST(Points, ReadOfAFreeKeyIsReportedAndServesNoStaleValues) {
 }
 
 TEST(Points, CursorMissStopsWithTheAccessCode) {
-  EXPECT_EQ(stop_text([] { int k = 0; set_pptr(0, k); }),
+  EXPECT_EQ(stop_text([] {
+              int k = 0;
+              set_pptr(0, k);
+            }),
             " F-ERROR in subroutine SET_PPTR, record not found\n Access =    0");
   writ_pnt(1, 0, 0);
-  EXPECT_EQ(stop_text([] { int k = 1; set_pptr(1, k); }),
+  EXPECT_EQ(stop_text([] {
+              int k = 1;
+              set_pptr(1, k);
+            }),
             " F-ERROR in subroutine SET_PPTR, record not found\n Access =    1");
   EXPECT_EQ(stop_text([] { del_pnt(3); }),
             " F-ERROR in subroutine SET_PPTR, record not found\n Access =    2");
@@ -185,12 +191,21 @@ TEST(Nodes, ReadOfAFreeOrOutsideKeyReturnsNothingSilently) {
 }
 
 TEST(Nodes, CursorMissAndOutsideKeysStop) {
-  EXPECT_EQ(stop_text([] { int k = 0; set_nptr(0, k); }),
+  EXPECT_EQ(stop_text([] {
+              int k = 0;
+              set_nptr(0, k);
+            }),
             " F-ERROR in subroutine SET_NPTR, record not found\n Access =    0");
   add_node(0, 0);
-  EXPECT_EQ(stop_text([] { int k = 2; set_nptr(2, k); }),
+  EXPECT_EQ(stop_text([] {
+              int k = 2;
+              set_nptr(2, k);
+            }),
             " F-ERROR in subroutine SET_NPTR, record not found\n Access =    2");
-  EXPECT_EQ(stop_text([] { int k = kMaxNodes + 1; set_nptr(2, k); }),
+  EXPECT_EQ(stop_text([] {
+              int k = kMaxNodes + 1;
+              set_nptr(2, k);
+            }),
             " F-ERROR in subroutine SET_NPTR, illegal key ");
   EXPECT_EQ(stop_text([] { add_el_to_nd(-4, 1); }),
             " F-ERROR in subroutine SET_NPTR, illegal key ");
@@ -264,9 +279,15 @@ TEST(NodeChains, CheckedReadReportsAFreeKeyWhereThePlainReadStops) {
   k = 1;
   EXPECT_EQ(read_ndchn_chk(2, k, s, e, m), 0);
   EXPECT_EQ(m, 3);
-  EXPECT_EQ(stop_text([] { int c = 2, a, b, d; read_ndchn(2, c, a, b, d); }),
+  EXPECT_EQ(stop_text([] {
+              int c = 2, a, b, d;
+              read_ndchn(2, c, a, b, d);
+            }),
             " Data structure error: subroutine READ_NDCHN");
-  EXPECT_EQ(stop_text([] { int c = 0, a, b, d; read_ndchn_sign(2, c, a, b, d); }),
+  EXPECT_EQ(stop_text([] {
+              int c = 0, a, b, d;
+              read_ndchn_sign(2, c, a, b, d);
+            }),
             " F-ERROR in subroutine READ_NDCHN, illegal key ");
 }
 
@@ -310,9 +331,17 @@ TEST(Elements, SuperelementLinkReadsAbsoluteOrSigned) {
 }
 
 TEST(Elements, ReadOfAFreeKeyStopsAndAMissLeavesTheFields) {
-  EXPECT_EQ(stop_text([] { int k = 1, t, s; float a, b, c, d; read_ele(2, k, t, s, a, b, c, d); }),
+  EXPECT_EQ(stop_text([] {
+              int k = 1, t, s;
+              float a, b, c, d;
+              read_ele(2, k, t, s, a, b, c, d);
+            }),
             " Data structure error: subroutine READ_ELE");
-  EXPECT_EQ(stop_text([] { int k = kMaxElements + 1, t, s; float a, b, c, d; read_ele(2, k, t, s, a, b, c, d); }),
+  EXPECT_EQ(stop_text([] {
+              int k = kMaxElements + 1, t, s;
+              float a, b, c, d;
+              read_ele(2, k, t, s, a, b, c, d);
+            }),
             " F-ERROR in subroutine READ_ELE, illegal key ");
   int k = 0, type = 7, se = 7;
   float a = 7, b, c, d;
@@ -454,9 +483,16 @@ TEST(Subregions, ReadWithKeyZeroOrAFreeKeyDeliversNothing) {
 }
 
 TEST(Windings, CursorMissStopsWithTheAccessCode) {
-  EXPECT_EQ(stop_text([] { int k = 3; set_wbptr(2, k); }),
+  EXPECT_EQ(stop_text([] {
+              int k = 3;
+              set_wbptr(2, k);
+            }),
             " F-ERROR in subroutine SET_WBPTR, record not found\n Access =    2");
-  EXPECT_EQ(stop_text([] { int k = 0; WbFields f; read_wb(0, k, f); }),
+  EXPECT_EQ(stop_text([] {
+              int k = 0;
+              WbFields f;
+              read_wb(0, k, f);
+            }),
             " F-ERROR in subroutine SET_WBPTR, record not found\n Access =    0");
 }
 
@@ -468,7 +504,10 @@ TEST(Groups, CursorPastTheLastGroupStopsWithAccessOne) {
   EXPECT_EQ(number, 7);
   EXPECT_EQ(name, "PHAS");
   EXPECT_EQ(type, 1);
-  EXPECT_EQ(stop_text([] { int k = 1; set_grpptr(1, k); }),
+  EXPECT_EQ(stop_text([] {
+              int k = 1;
+              set_grpptr(1, k);
+            }),
             " F-ERROR in subroutine SET_GRPPTR, record not found\n Access =    1");
 }
 
@@ -502,7 +541,11 @@ TEST(Curves, TextsComeBackWithoutTheirPadding) {
   EXPECT_EQ(a, "curves/M270-35A.MC");
   EXPECT_EQ(b, "M270-35A");
   EXPECT_EQ(c, "");
-  EXPECT_EQ(stop_text([] { int k = 2; std::string x, y, z; read_mc(2, k, x, y, z); }),
+  EXPECT_EQ(stop_text([] {
+              int k = 2;
+              std::string x, y, z;
+              read_mc(2, k, x, y, z);
+            }),
             " F-ERROR in subroutine SET_MCPTR, record not found\n Access =    2");
 }
 
@@ -518,13 +561,17 @@ TEST(Lines, ReadOfAFreeKeyIsReported) {
   testing::internal::CaptureStdout();
   EXPECT_FALSE(read_lin(2, key, a, b));
   EXPECT_FALSE(read_lin_sign(2, key, a, b));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            " Data structure error: subroutine READ_LIN\n Data structure error: subroutine READ_LIN\n");
+  EXPECT_EQ(
+      testing::internal::GetCapturedStdout(),
+      " Data structure error: subroutine READ_LIN\n Data structure error: subroutine READ_LIN\n");
   EXPECT_EQ(a, -1);
 }
 
 TEST(NodeChains, CursorMissStopsWithTheAccessCode) {
-  EXPECT_EQ(stop_text([] { int k = 0, a, b, m; read_ndchn(0, k, a, b, m); }),
+  EXPECT_EQ(stop_text([] {
+              int k = 0, a, b, m;
+              read_ndchn(0, k, a, b, m);
+            }),
             " F-ERROR in subroutine SET_NCPTR, record not found\n Access =    0");
   EXPECT_EQ(stop_text([] { del_ndchn_rec(3); }),
             " F-ERROR in subroutine SET_NCPTR, record not found\n Access =    2");

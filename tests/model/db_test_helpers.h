@@ -49,8 +49,8 @@ inline int add_se(int col = 1) {
 
 // An element with its node list, entered in the element lists of its nodes and, for se > 0,
 // in its superelement's element list.
-inline int add_element(int type, int se, std::initializer_list<int> nodes,
-                       float reluc = 1.0f, float mag_1 = 0.0f, float mag_2 = 0.0f) {
+inline int add_element(int type, int se, std::initializer_list<int> nodes, float reluc = 1.0f,
+                       float mag_1 = 0.0f, float mag_2 = 0.0f) {
   int key;
   nxt_ekey(key);
   writ_ele(key, type, se, reluc, reluc, mag_1, mag_2);

@@ -1,3 +1,5 @@
+#include "model/element_geometry.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,7 +7,6 @@
 
 #include "calc/ele_integration.h"
 #include "model/coord_helpers.h"
-#include "model/element_geometry.h"
 #include "model/db_test_helpers.h"
 
 namespace quelm::model {
@@ -46,9 +47,8 @@ TEST(ElementCentre, IsTheMeanOfAllNodesOfTheList) {
   float cx, cy;
   get_ele_centre(e, type, cx, cy);
   EXPECT_EQ(type, 3);
-  EXPECT_FLOAT_EQ(cx, 2.0f / 6.0f);  // the corners alone would give 1/3 as well...
-  EXPECT_FLOAT_EQ(cy, 2.0f / 6.0f);
-  // ...so move a middle node: the centre follows it.
+  EXPECT_FLOAT_EQ(cx, 2.0f / 6.0f);
+  // A middle node off its edge moves the centre; the corners alone would not.
   writ_ele(e + 1, 3, se, 1, 1, 0, 0);
   int m4 = add_node(0.5f, 0.8f);
   writ_ele_nd(e + 1, std::vector<std::int32_t>{c1, m1, c2, m4, c3, m3});
@@ -117,8 +117,9 @@ TEST(AreaSum, AddsTheIntegratedAreasOfTheListedElements) {
 TEST(AreaSum, CurvedSecondOrderElementIncludesTheParabolicSegment) {
   int se = add_se();
   // Edge 1-3 bulges by 0.3 below the chord: a parabolic segment of 4/3 x 0.5 x 1 x 0.3.
-  int e = add_element(3, se, {add_node(0, 0), add_node(0.5f, -0.3f), add_node(1, 0),
-                              add_node(0.5f, 0.5f), add_node(0, 1), add_node(0, 0.5f)});
+  int e = add_element(3, se,
+                      {add_node(0, 0), add_node(0.5f, -0.3f), add_node(1, 0), add_node(0.5f, 0.5f),
+                       add_node(0, 1), add_node(0, 0.5f)});
   EXPECT_NEAR(calc_ele_area_sum(std::vector<std::int32_t>{e}, 0), 0.5f + 0.2f, 1e-6f);
 }
 

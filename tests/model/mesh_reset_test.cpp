@@ -1,3 +1,5 @@
+#include "model/mesh_reset.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -6,10 +8,9 @@
 #include "model/db_curves.h"
 #include "model/db_points_lines.h"
 #include "model/db_subregions_windings.h"
-#include "model/mesh_reset.h"
+#include "model/db_test_helpers.h"
 #include "model/model_scans.h"
 #include "ui/view_state.h"
-#include "model/db_test_helpers.h"
 
 namespace quelm::model {
 namespace {

@@ -1,3 +1,5 @@
+#include "model/model_scans.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,10 +9,9 @@
 #include "calc/control_state.h"
 #include "grf/grf_state.h"
 #include "model/coord_helpers.h"
-#include "model/mesh_order.h"
-#include "model/model_scans.h"
-#include "ui/view_state.h"
 #include "model/db_test_helpers.h"
+#include "model/mesh_order.h"
+#include "ui/view_state.h"
 
 namespace quelm::model {
 namespace {
@@ -97,12 +98,14 @@ TEST(ModelExtents, RadialMagnetsKeepOneOrientationAndParallelOnesSpreadWide) {
   }
   calc_model_extents();
   EXPECT_EQ(words().integer(kWordMagnets), 1);
+  EXPECT_EQ(words().real(kWordMagnetPerm), 1.0f);  // a magnet reluctivity above 1 counts as 1
   reset_state();
   se = add_se();
-  for (int i = 0; i < 8; ++i) triangle_at(se, 0.785398f * static_cast<float>(i) + 0.1f, 0.9f, 1.2f, 0.0f);
+  for (int i = 0; i < 8; ++i)
+    triangle_at(se, 0.785398f * static_cast<float>(i) + 0.1f, 0.9f, 1.2f, 0.0f);
   calc_model_extents();
   EXPECT_EQ(words().integer(kWordMagnets), 2);
-  EXPECT_NEAR(words().real(kWordMagnetPerm), 1.0f / 0.9f, 1e-6f);  // reluctivities above 1 count as 1
+  EXPECT_NEAR(words().real(kWordMagnetPerm), 1.0f / 0.9f, 1e-6f);
   EXPECT_NEAR(words().real(kWordDefaultMag), 1.2f, 1e-6f);
 }
 

@@ -1,3 +1,5 @@
+#include "model/point_search.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,9 +8,8 @@
 #include "grf/grf_state.h"
 #include "model/db_node_chains.h"
 #include "model/db_subregions_windings.h"
-#include "model/point_search.h"
-#include "ui/view_state.h"
 #include "model/db_test_helpers.h"
+#include "ui/view_state.h"
 
 namespace quelm::model {
 namespace {
@@ -228,9 +229,7 @@ TEST(ChainSearch, ChainWhoseChordDiscMissesThePointIsNotFound) {
 }
 
 TEST(ChainSearch, ArcChainsAreMeasuredAlongTheArc) {
-  auto polar = [](float r, float phi) {
-    return add_node(r * std::cos(phi), r * std::sin(phi));
-  };
+  auto polar = [](float r, float phi) { return add_node(r * std::cos(phi), r * std::sin(phi)); };
   int a = polar(1.0f, 0.0f), b = polar(1.0f, 0.5f);
   int arc = add_chain(-a, -b);
   // A short straight chain 0.02 m outside the arc's middle: nearer than the arc's chord.

@@ -1,5 +1,7 @@
 #include "app/program_state.h"
 
+#include "calc/control_state.h"
+#include "grf/grf_state.h"
 #include "io/dir_search.h"
 #include "io/file_dirs.h"
 #include "io/unit_table.h"
@@ -7,10 +9,12 @@
 #include "platform/console_screen.h"
 #include "platform/terminal_device.h"
 #include "app/startup_state.h"
-#include "calc/control_state.h"
-#include "msk/lun_pool.h"
 #include "qsl/numeric_helpers.h"
 #include "qsl/qsl_state.h"
+#include "model/mc_key_curves.h"
+#include "model/model_db.h"
+#include "msk/lun_pool.h"
+#include "ui/view_state.h"
 
 namespace quelm {
 
@@ -25,7 +29,11 @@ ProgramState::ProgramState()
       control(std::make_unique<calc::ControlState>()),
       startup(std::make_unique<app::StartupState>()),
       qsl(std::make_unique<qsl::QslState>()),
-      qsl_numeric(std::make_unique<qsl::NumericHelperState>()) {}
+      qsl_numeric(std::make_unique<qsl::NumericHelperState>()),
+      model_db(std::make_unique<model::ModelDb>()),
+      mc_key_curves(std::make_unique<model::McKeyCurves>()),
+      grf(std::make_unique<grf::GrfState>()),
+      view(std::make_unique<ui::ViewState>()) {}
 
 // The console goes first: it gives the terminal back while the rest still stands.
 ProgramState::~ProgramState() { console.reset(); }

@@ -33,6 +33,16 @@ namespace qsl {
 struct QslState;
 struct NumericHelperState;
 }  // namespace qsl
+namespace model {
+struct ModelDb;
+struct McKeyCurves;
+}  // namespace model
+namespace grf {
+struct GrfState;
+}  // namespace grf
+namespace ui {
+struct ViewState;
+}  // namespace ui
 
 struct ProgramState {
   ProgramState();
@@ -54,7 +64,7 @@ struct ProgramState {
   std::unique_ptr<platform::ConsoleState> console;
   // The mask library.
   std::unique_ptr<msk::MskState> msk;
-  // The control state: pick distance, problem type.
+  // Calculation control: coordinate system, problem type, control words.
   std::unique_ptr<calc::ControlState> control;
   // What the program entry keeps of its start: arguments, start directory, run mode.
   std::unique_ptr<app::StartupState> startup;
@@ -62,6 +72,14 @@ struct ProgramState {
   std::unique_ptr<qsl::QslState> qsl;
   // The running values of the script layer's numeric helpers.
   std::unique_ptr<qsl::NumericHelperState> qsl_numeric;
+  // The model database: tables, link pools, counters.
+  std::unique_ptr<model::ModelDb> model_db;
+  // Per-key loss parameters of the magnetisation curves read for the calculation.
+  std::unique_ptr<model::McKeyCurves> mc_key_curves;
+  // Graphics kernel: current window, model view window.
+  std::unique_ptr<grf::GrfState> grf;
+  // Model drawing and view: graphics on, colours, drawing parameters, pick distance.
+  std::unique_ptr<ui::ViewState> view;
 };
 
 // The state of this run.

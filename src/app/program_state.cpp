@@ -12,6 +12,7 @@
 #include "qsl/numeric_helpers.h"
 #include "qsl/qsl_state.h"
 #include "model/mc_key_curves.h"
+#include "model/mesh_settings.h"
 #include "model/model_db.h"
 #include "msk/lun_pool.h"
 #include "ui/view_state.h"
@@ -32,6 +33,7 @@ ProgramState::ProgramState()
       qsl_numeric(std::make_unique<qsl::NumericHelperState>()),
       model_db(std::make_unique<model::ModelDb>()),
       mc_key_curves(std::make_unique<model::McKeyCurves>()),
+      mesh(std::make_unique<model::MeshSettings>()),
       grf(std::make_unique<grf::GrfState>()),
       view(std::make_unique<ui::ViewState>()) {}
 

@@ -36,6 +36,7 @@ struct NumericHelperState;
 namespace model {
 struct ModelDb;
 struct McKeyCurves;
+struct MeshSettings;
 }  // namespace model
 namespace grf {
 struct GrfState;
@@ -76,6 +77,8 @@ struct ProgramState {
   std::unique_ptr<model::ModelDb> model_db;
   // Per-key loss parameters of the magnetisation curves read for the calculation.
   std::unique_ptr<model::McKeyCurves> mc_key_curves;
+  // Settings of the mesh generators: drawing switch, pairing switch, mesh parameter.
+  std::unique_ptr<model::MeshSettings> mesh;
   // Graphics kernel: current window, model view window.
   std::unique_ptr<grf::GrfState> grf;
   // Model drawing and view: graphics on, colours, drawing parameters, pick distance.

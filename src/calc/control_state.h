@@ -46,6 +46,9 @@ struct ControlState {
   int batch_mode = 0;
   int nonlin_flag = 0;      // 1 when a superelement has a magnetisation curve
   int elem_order_flag = 1;  // 1 first order, 2 second order, 3 mixed
+  // Order of the node chains, held as a real: 1.0 no chain has a middle node, 2.0 all have,
+  // 3.0 mixed.
+  float ndchn_order_flag = 1.0f;
   CtrlWordBlock ctrl_word_block;
   int mag_count = 0;  // distinct magnet magnitudes in control words 38..41
 };

@@ -8,4 +8,18 @@ void draw_symbol(float, float, int, int) {}
 
 void draw_ele_fill_se(int, int) {}
 
+void draw_ele_outline(int, int, int) {}
+
+void draw_ele_fill(int, int, int, int) {}
+
+void draw_node(int, int, int) {}
+
+void draw_ndchn_ends(int, int, int) {}
+
+void draw_mesh() {}
+
+void draw_nodes_marked() {}
+
+void redraw_pictures() {}
+
 }  // namespace quelm::ui

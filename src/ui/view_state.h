@@ -22,6 +22,7 @@ struct ViewState {
   // graph_state
   int graphics_on = 0;  // every drawing routine returns at once while 0
   int background_colour = 7;
+  int ndchn_colour = 1;  // colour in which node chains are drawn
   DrawParam draw_param;
   float max_dist = 0.012f;   // pick distance
   int axis_flag = 1;         // coordinate axes drawn with the model

@@ -56,7 +56,8 @@ float front_edge_dir(const Front& f, int i) {
 float front_edge_len(const Front& f, int i) {
   if (i < 1 || i > kFrontCapacity) return 0.0f;
   const Pt a = f.pt(i), b = f.pt(f.nx(i));
-  return static_cast<float>(std::hypot(b.x - a.x, b.y - a.y));
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  return static_cast<float>(std::sqrt(dx * dx + dy * dy));
 }
 
 void front_angles(Front& f, int& start, int count) {
@@ -81,9 +82,15 @@ void front_angles(Front& f, int& start, int count) {
   start = sharpest;
 }
 
-EdgeStats front_edge_stats(const Front& f) {
+EdgeStats front_edge_stats(Front& f) {
   EdgeStats s;
   if (f.length < 1) return s;
+  if (f.stats_version == f.version) {
+    s.shortest = f.stats_shortest;
+    s.longest = f.stats_longest;
+    s.mean = f.stats_mean;
+    return s;
+  }
   double sum = 0.0;
   float shortest = 1e30f, longest = 0.0f;
   int i = f.nx(f.p);
@@ -97,6 +104,10 @@ EdgeStats front_edge_stats(const Front& f) {
   s.shortest = shortest;
   s.longest = longest;
   s.mean = static_cast<float>(sum / f.length);
+  f.stats_version = f.version;
+  f.stats_shortest = s.shortest;
+  f.stats_longest = s.longest;
+  f.stats_mean = s.mean;
   return s;
 }
 
@@ -134,7 +145,7 @@ void front_init(Front& f, int n) {
   std::fill(f.flag.begin(), f.flag.end(), kMarkInit);
   for (int i = 1; i < kFrontCapacity; ++i) f.next[static_cast<std::size_t>(i)] = i + 1;
   f.next[static_cast<std::size_t>(kFrontCapacity)] = 1;
-  f.next[static_cast<std::size_t>(n)] = 1;
+  f.link(n, 1);
   f.length = n;
   f.p = n;
   f.head = n + 1;
@@ -160,6 +171,7 @@ int front_mesh_loop(Front& f, int& last_key) {
     if (int status = front_corner_quads(f, new_key); status != 0) return status;
     f.apex_flag = 0;
     for (int cycle = 0;; ++cycle) {
+      const int elements_before = get_numel();
       f.area_tol *= 0.6f;
       if (int status = front_merge_pair(f, new_key); status != 0) return status;
       if (new_key != 0) last_key = new_key;
@@ -172,12 +184,16 @@ int front_mesh_loop(Front& f, int& last_key) {
       f.area_tol = 0.0f;
       if (int status = front_cut_ears(f); status != 0) return status;
       if (int status = front_cut_fallback(f); status != 0) return status;
-      if (f.length <= 3 || cycle > 3) break;
+      // Five cycles close the front of an ordinary region; a large one goes on while the
+      // cycles still mesh.
+      if (f.length <= 3 || (cycle > 3 && get_numel() == elements_before)) break;
     }
   }
-  // A front that still holds more than one triangle is not closed by force: its last
-  // triangle could overlap the mesh.
-  if (f.length > 3) return 1;
+  // What the cycles leave is closed by valid ear cuts; a front that has none (a boundary that
+  // crosses itself) is not closed by force, since its last triangle could overlap the mesh.
+  if (f.length > 3) {
+    if (int status = front_close_ears(f); status != 0) return status;
+  }
   return front_close_tria(f);
 }
 

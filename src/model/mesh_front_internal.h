@@ -51,8 +51,23 @@ struct Front {
   // Scratch copy of the front polygon for inside tests.
   std::vector<float> scratch_x, scratch_y;
 
+  // Counts every change of the front's links or points; the edge statistics are kept for
+  // the version they were taken at.
+  std::uint64_t version = 1;
+  std::uint64_t stats_version = 0;
+  float stats_shortest = 0.0f, stats_longest = 0.0f, stats_mean = 0.0f;
+
   Pt pt(int i) const { return {x[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(i)]}; }
   int nx(int i) const { return next[static_cast<std::size_t>(i)]; }
+  void link(int i, int j) {
+    next[static_cast<std::size_t>(i)] = j;
+    ++version;
+  }
+  void move(int i, float px, float py) {
+    x[static_cast<std::size_t>(i)] = px;
+    y[static_cast<std::size_t>(i)] = py;
+    ++version;
+  }
   float ang(int i) const { return angle[static_cast<std::size_t>(i)]; }
   int& mark(int i) { return flag[static_cast<std::size_t>(i)]; }
 };
@@ -71,7 +86,8 @@ struct EdgeStats {
   float longest = 0.0f;
   float mean = 0.0f;
 };
-EdgeStats front_edge_stats(const Front& f);
+// Shortest, longest and mean edge of the front (kept until the front changes).
+EdgeStats front_edge_stats(Front& f);
 void front_new_node(Front& f, int i, float x, float y);
 // Triangle of the node keys, counter-clockwise.
 void front_new_tria(Front& f, int a, int b, int c);
@@ -105,6 +121,9 @@ int front_merge_pair(Front& f, int& new_key);
 int front_cut_ears(Front& f);
 int front_cut_ears_near(Front& f, int count, float upper, float lower);
 int front_cut_fallback(Front& f);
+// Closes what the cycles left of the front by ear cuts of the best shape, any convex corner
+// allowed; status 1 when no corner can be cut.
+int front_close_ears(Front& f);
 int front_advance(Front& f, int capacity, int& new_key);
 int front_add_apex(Front& f, int q, float size_factor, int& new_key);
 bool apex_clearance_ok(const Front& f, double p, int a, const Pt& apex, const Pt& ref);

@@ -6,8 +6,10 @@
 // after Q". Every move is checked before the front changes; a rejected move leaves the front
 // as it was, apart from the marks. Besides the tests of each step, every triangle a step
 // makes must turn counter-clockwise with a positive area, so that no step can fold the mesh.
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "io/polygon_tests.h"
 #include "model/mesh_front_internal.h"
@@ -19,7 +21,10 @@ namespace {
 
 constexpr double kDeg = 3.14159265358979323846 / 180.0;
 
-double dist(const Pt& a, const Pt& b) { return std::hypot(b.x - a.x, b.y - a.y); }
+double dist(const Pt& a, const Pt& b) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  return std::sqrt(dx * dx + dy * dy);
+}
 
 bool same_point(const Pt& a, const Pt& b) { return a.x == b.x && a.y == b.y; }
 
@@ -60,8 +65,7 @@ bool inside_scratch(const Front& f, const Pt& p) {
 }
 
 void set_point(Front& f, int i, const Pt& p) {
-  f.x[static_cast<std::size_t>(i)] = static_cast<float>(p.x);
-  f.y[static_cast<std::size_t>(i)] = static_cast<float>(p.y);
+  f.move(i, static_cast<float>(p.x), static_cast<float>(p.y));
 }
 
 int key(const Front& f, int i) { return f.keys[static_cast<std::size_t>(i)]; }
@@ -182,8 +186,8 @@ int front_cut_ear(Front& f, int& q) {
   if (int status = mesh_limit_check(0, 1); status != 0) return status;
   front_new_tria(f, key(f, c), key(f, b), key(f, a));
   f.length -= 1;
-  f.next[static_cast<std::size_t>(a)] = c;
-  f.next[static_cast<std::size_t>(b)] = f.head;
+  f.link(a, c);
+  f.link(b, f.head);
   f.head = b;
   front_angles(f, q, f.length);
   f.p = q;
@@ -349,7 +353,7 @@ int front_merge_pair(Front& f, int& new_key) {
     const Pt point{(c1.x + c2.x) / 2.0, (c1.y + c2.y) / 2.0};
     const Pt old_b = f.pt(b), pa = f.pt(a), pc = f.pt(c), pd = f.pt(d);
     const float old_angle_a = f.ang(a), old_angle_d = f.ang(d);
-    f.next[static_cast<std::size_t>(b)] = d;
+    f.link(b, d);
     set_point(f, b, point);
     --f.length;  // tentatively: A, point, D
     const Pt pn = f.pt(b);
@@ -364,7 +368,7 @@ int front_merge_pair(Front& f, int& new_key) {
     if (!valid) {
       ++f.length;
       f.mark(a) = kMarkRejected;
-      f.next[static_cast<std::size_t>(b)] = c;
+      f.link(b, c);
       set_point(f, b, old_b);
       int back = q;
       front_angles(f, back, f.length);
@@ -380,7 +384,7 @@ int front_merge_pair(Front& f, int& new_key) {
     front_new_tria(f, kn, kb, ka);
     front_new_tria(f, kn, kc, kb);
     front_new_tria(f, kn, kd, kc);
-    f.next[static_cast<std::size_t>(c)] = f.head;
+    f.link(c, f.head);
     f.head = c;
 
     // Follow-up: the ear at the new node when it is sharp and a neighbour is flat.
@@ -497,51 +501,134 @@ int front_cut_fallback(Front& f) {
   return 0;
 }
 
+// ---- Closing ------------------------------------------------------------------------------
+
+int front_close_ears(Front& f) {
+  struct Ear {
+    double score;
+    int q;
+  };
+  std::vector<Ear> ears;
+  while (f.length > 3) {
+    // Every convex corner, the ear of the best shape (largest smallest angle) first.
+    ears.clear();
+    int q = f.p;
+    for (int k = 0; k < f.length; ++k) {
+      const int a = f.nx(q), b = f.nx(a), c = f.nx(b);
+      if (f.ang(b) < 180.0f) {
+        const Pt pa = f.pt(a), pb = f.pt(b), pc = f.pt(c);
+        const double ab = dist(pa, pb), bc = dist(pb, pc), ca = dist(pc, pa);
+        const double twice = std::fabs(cross3(pa, pb, pc));
+        // Sine of the smallest angle: twice the area over the product of its two sides.
+        const double longest = std::max({ab, bc, ca});
+        const double denominator = (ab * bc * ca) / longest;
+        ears.push_back({denominator > 0.0 ? twice / denominator : 0.0, q});
+      }
+      q = a;
+    }
+    std::stable_sort(ears.begin(), ears.end(),
+                     [](const Ear& x, const Ear& y) { return x.score > y.score; });
+    bool cut = false;
+    for (const Ear& ear : ears) {
+      if (!ear_cut_valid(f, ear.q)) continue;
+      int pointer = ear.q;
+      if (int status = front_cut_ear(f, pointer); status != 0) return status;
+      cut = true;
+      break;
+    }
+    if (!cut) return 1;
+  }
+  return 0;
+}
+
 // ---- Apex insertion ------------------------------------------------------------------------
+
+namespace {
+
+// The edges that apex insertion may choose, in the order of one walk of the front. They are
+// kept while the front is unchanged: a rejected edge changes only its mark, and the next
+// search then needs no new walk. The choice is the one of the two walks from P: the shortest
+// first-choice edge (one end angle in (95, 145], the other in (110, 285]), unless an edge with
+// both end angles in (110, 285] is shorter than half of it; ties go to the edge met first.
+class ApexCandidates {
+ public:
+  ApexCandidates() : pos_(static_cast<std::size_t>(kFrontCapacity) + 1, -1) {}
+
+  int choose(const Front& f) {
+    if (version_ != f.version || length_ != f.length || pos_[idx(f.p)] < 0) build(f);
+    const int origin = pos_[idx(f.p)], n = length_;
+    auto order = [origin, n](int k) { return (k - origin + n) % n; };
+    const Edge* first = nullptr;
+    for (const Edge& e : edges_) {
+      if (!e.first || f.flag[idx(e.a)] < 0) continue;
+      if (first == nullptr || e.len < first->len ||
+          (e.len == first->len && order(e.k) < order(first->k)))
+        first = &e;
+    }
+    const float kept = (first != nullptr ? first->len : 1e30f) * 0.5f;
+    const Edge* both = nullptr;
+    for (const Edge& e : edges_) {
+      if (!e.both || f.flag[idx(e.a)] < 0 || !(e.len < kept)) continue;
+      if (both == nullptr || e.len < both->len ||
+          (e.len == both->len && order(e.k) < order(both->k)))
+        both = &e;
+    }
+    if (both != nullptr) return both->q;
+    return first != nullptr ? first->q : 0;
+  }
+
+ private:
+  struct Edge {
+    int q, a, k;
+    float len;
+    bool first, both;
+  };
+
+  static std::size_t idx(int i) { return static_cast<std::size_t>(i); }
+
+  void build(const Front& f) {
+    for (const Edge& e : edges_) pos_[idx(e.q)] = -1;
+    for (int i : walked_) pos_[idx(i)] = -1;
+    edges_.clear();
+    walked_.clear();
+    auto first_choice = [](float x, float y) {
+      return x > 95.0f && x <= 145.0f && y > 110.0f && y <= 285.0f;
+    };
+    auto wide = [](float x) { return x > 110.0f && x <= 285.0f; };
+    int q = f.p;
+    for (int k = 0; k < f.length; ++k) {
+      pos_[idx(q)] = k;
+      walked_.push_back(q);
+      const int a = f.nx(f.nx(q)), b = f.nx(a);
+      const float aa = f.ang(a), ab = f.ang(b);
+      const bool is_first = first_choice(aa, ab) || first_choice(ab, aa);
+      const bool is_both = wide(aa) && wide(ab);
+      if (is_first || is_both) edges_.push_back({q, a, k, front_edge_len(f, a), is_first, is_both});
+      q = f.nx(q);
+    }
+    version_ = f.version;
+    length_ = f.length;
+  }
+
+  std::vector<int> pos_;  // walk position by front index, -1 when not walked
+  std::vector<int> walked_;
+  std::vector<Edge> edges_;
+  std::uint64_t version_ = 0;
+  int length_ = 0;
+};
+
+}  // namespace
 
 int front_advance(Front& f, int capacity, int& new_key) {
   new_key = 0;
   float size_factor = 1.6f;
   bool retried = false;
+  ApexCandidates candidates;
   for (;;) {
     if (f.length < 4) return 0;
     f.apex_flag = 0;
     f.selected = 0;
-    auto first_choice = [](float x, float y) {
-      return x > 95.0f && x <= 145.0f && y > 110.0f && y <= 285.0f;
-    };
-    float kept = 1e30f;
-    int edge = 0;
-    const int n = f.length;
-    for (int k = 0; k < n; ++k) {
-      const int q = f.p, a = f.nx(f.nx(q)), b = f.nx(a);
-      if (f.mark(a) >= 0) {
-        const float aa = f.ang(a), ab = f.ang(b);
-        if (first_choice(aa, ab) || first_choice(ab, aa)) {
-          const float l = front_edge_len(f, a);
-          if (l < kept) {
-            kept = l;
-            edge = q;
-          }
-        }
-      }
-      f.p = f.nx(q);
-    }
-    kept *= 0.5f;
-    for (int k = 0; k < n; ++k) {
-      const int q = f.p, a = f.nx(f.nx(q)), b = f.nx(a);
-      if (f.mark(a) >= 0) {
-        const float aa = f.ang(a), ab = f.ang(b);
-        if (aa > 110.0f && aa <= 285.0f && ab > 110.0f && ab <= 285.0f) {
-          const float l = front_edge_len(f, a);
-          if (l < kept) {
-            kept = l;
-            edge = q;
-          }
-        }
-      }
-      f.p = f.nx(q);
-    }
+    const int edge = candidates.choose(f);
 
     if (edge != 0) {
       int key_made = 0;
@@ -578,11 +665,17 @@ bool apex_clearance_ok(const Front& f, double p, int a, const Pt& apex, const Pt
   const double t = dist(apex, ref);
   const int b = f.nx(a);
   int i = f.nx(b);
+  auto dist2 = [](const Pt& u, const Pt& v) {
+    const double dx = v.x - u.x, dy = v.y - u.y;
+    return dx * dx + dy * dy;
+  };
   for (int e = 0; e < f.length - 3; ++e) {
     const int j = f.nx(i);
-    const double l = dist(f.pt(i), f.pt(j));
+    const Pt pi = f.pt(i), pj = f.pt(j);
+    const double l = dist(pi, pj);
     const double allowed = (0.4 * l + 0.6 * t) * (l > 3.0 * t ? 1.0 : 0.85 * p) * 1.1;
-    if (dist(apex, f.pt(i)) < allowed || dist(apex, f.pt(j)) < allowed) return false;
+    const double allowed2 = allowed * allowed;
+    if (dist2(apex, pi) < allowed2 || dist2(apex, pj) < allowed2) return false;
     i = j;
   }
   return true;
@@ -603,7 +696,6 @@ bool apex_edges_free(const Front& f, int a, int b, const Pt& apex) {
 int front_add_apex(Front& f, int q, float size_factor, int& new_key) {
   new_key = 0;
   const int a = f.nx(f.nx(q)), b = f.nx(a);
-  fill_scratch(f, f.nx(q));
   f.p = f.nx(q);
   f.selected = 0;
   f.mark(a) = kMarkTried;
@@ -644,10 +736,12 @@ int front_add_apex(Front& f, int q, float size_factor, int& new_key) {
   const Pt raw{base.x + distance * std::cos(direction), base.y + distance * std::sin(direction)};
   const Pt apex{static_cast<float>(raw.x), static_cast<float>(raw.y)};
 
-  if (!inside_scratch(f, apex)) return 0;
+  // The cheap tests first; the scratch polygon is copied only for a point that passed them.
+  if (!ccw(apex, pb, pa)) return 0;
   if (!apex_clearance_ok(f, 0.9, a, apex, ref)) return 0;
   if (!apex_edges_free(f, a, b, apex)) return 0;
-  if (!ccw(apex, pb, pa)) return 0;
+  fill_scratch(f, f.nx(q));
+  if (!inside_scratch(f, apex)) return 0;
   // The front indices are exhausted: no further point can join the front.
   if (f.length >= kFrontCapacity - 2) return 0;
 
@@ -663,8 +757,8 @@ int front_add_apex(Front& f, int q, float size_factor, int& new_key) {
   const int kn = key(f, slot);
   new_key = kn;
   front_new_tria(f, kn, key(f, b), key(f, a));
-  f.next[static_cast<std::size_t>(a)] = slot;
-  f.next[static_cast<std::size_t>(slot)] = b;
+  f.link(a, slot);
+  f.link(slot, b);
   front_angles(f, f.p, 3);
   f.length += 1;
   f.mark(slot) = kMarkTried;

@@ -194,6 +194,8 @@ int front_mesh_loop(Front& f, int& last_key) {
   if (f.length > 3) {
     if (int status = front_close_ears(f); status != 0) return status;
   }
+  const int a = f.nx(f.p), b = f.nx(a);
+  if (cross3(f.pt(b), f.pt(a), f.pt(f.p)) <= 0.0) return 1;
   return front_close_tria(f);
 }
 

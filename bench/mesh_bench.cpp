@@ -19,7 +19,7 @@ namespace {
 using namespace quelm;
 using namespace quelm::model;
 
-constexpr int kBoundaryNodes = 800;  // about 50 000 triangles inside
+constexpr int kBoundaryNodes = 880;  // about 50 000 triangles inside
 constexpr double kRadius = 0.1;
 
 BoundaryRing disc_ring() {

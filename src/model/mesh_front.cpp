@@ -82,6 +82,20 @@ void front_angles(Front& f, int& start, int count) {
   start = sharpest;
 }
 
+int front_sharpest(const Front& f, int start, int count) {
+  int c = start, sharpest = start;
+  float smallest = 10000.0f;
+  for (int k = 0; k < count; ++k) {
+    const int n = f.nx(c);
+    if (f.ang(n) < smallest) {
+      smallest = f.ang(n);
+      sharpest = c;
+    }
+    c = n;
+  }
+  return sharpest;
+}
+
 EdgeStats front_edge_stats(Front& f) {
   EdgeStats s;
   if (f.length < 1) return s;

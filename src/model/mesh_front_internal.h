@@ -27,6 +27,30 @@ struct Pt {
   double y = 0.0;
 };
 
+// The edges of the front (by their start index) in a uniform grid of cells, so that the tests
+// around one point look at the edges near it only. Built for one version of the front.
+class EdgeGrid {
+ public:
+  EdgeGrid();
+  void build(const struct Front& f);
+  std::uint64_t version() const { return version_; }
+  // Calls fn(i) once for every edge whose bounding box meets the box [x0, x1] x [y0, y1].
+  template <class Fn>
+  void visit(double x0, double y0, double x1, double y1, Fn&& fn);
+
+ private:
+  void cell_range(double x0, double y0, double x1, double y1, int& i0, int& j0, int& i1,
+                  int& j1) const;
+
+  double ox_ = 0.0, oy_ = 0.0, inv_ = 1.0;
+  int nx_ = 1, ny_ = 1;
+  std::vector<std::int32_t> offsets_;  // per cell, into items_ (one more than cells)
+  std::vector<std::int32_t> items_;
+  std::vector<std::uint32_t> seen_;  // per front index: the query that met it last
+  std::uint32_t query_ = 0;
+  std::uint64_t version_ = 0;
+};
+
 struct Front {
   Front();
 
@@ -56,6 +80,7 @@ struct Front {
   std::uint64_t version = 1;
   std::uint64_t stats_version = 0;
   float stats_shortest = 0.0f, stats_longest = 0.0f, stats_mean = 0.0f;
+  EdgeGrid grid;  // rebuilt when the front has changed
 
   Pt pt(int i) const { return {x[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(i)]}; }
   int nx(int i) const { return next[static_cast<std::size_t>(i)]; }
@@ -81,6 +106,9 @@ float front_edge_len(const Front& f, int i);
 // Recomputes the angles of `count` nodes after `start`; `start` becomes the index whose
 // successor has the smallest angle.
 void front_angles(Front& f, int& start, int count);
+// The index, among `count` after `start`, whose successor has the smallest stored angle (the
+// first of equal ones).
+int front_sharpest(const Front& f, int start, int count);
 struct EdgeStats {
   float shortest = 0.0f;
   float longest = 0.0f;
@@ -126,7 +154,26 @@ int front_cut_fallback(Front& f);
 int front_close_ears(Front& f);
 int front_advance(Front& f, int capacity, int& new_key);
 int front_add_apex(Front& f, int q, float size_factor, int& new_key);
-bool apex_clearance_ok(const Front& f, double p, int a, const Pt& apex, const Pt& ref);
-bool apex_edges_free(const Front& f, int a, int b, const Pt& apex);
+// The two tests look at every front edge except the three at A and B (P-A, A-B, B-C).
+bool apex_clearance_ok(Front& f, double p, int a, const Pt& apex, const Pt& ref);
+bool apex_edges_free(Front& f, int a, int b, const Pt& apex);
+
+template <class Fn>
+void EdgeGrid::visit(double x0, double y0, double x1, double y1, Fn&& fn) {
+  int i0, j0, i1, j1;
+  cell_range(x0, y0, x1, y1, i0, j0, i1, j1);
+  ++query_;
+  for (int j = j0; j <= j1; ++j) {
+    for (int i = i0; i <= i1; ++i) {
+      const auto cell = static_cast<std::size_t>(j * nx_ + i);
+      for (std::int32_t k = offsets_[cell]; k < offsets_[cell + 1]; ++k) {
+        const std::int32_t e = items_[static_cast<std::size_t>(k)];
+        if (seen_[static_cast<std::size_t>(e)] == query_) continue;
+        seen_[static_cast<std::size_t>(e)] = query_;
+        fn(static_cast<int>(e));
+      }
+    }
+  }
+}
 
 }  // namespace quelm::model::front

@@ -189,7 +189,11 @@ int front_cut_ear(Front& f, int& q) {
   f.link(a, c);
   f.link(b, f.head);
   f.head = b;
-  front_angles(f, q, f.length);
+  // Only the angles at A and C change; the sharpest node is then sought over the whole front
+  // (as a recomputation of every angle from Q would find it).
+  int refresh = q;
+  front_angles(f, refresh, 2);
+  q = front_sharpest(f, q, f.length);
   f.p = q;
   return 0;
 }
@@ -545,52 +549,77 @@ int front_close_ears(Front& f) {
 
 namespace {
 
-// The edges that apex insertion may choose, in the order of one walk of the front. They are
-// kept while the front is unchanged: a rejected edge changes only its mark, and the next
-// search then needs no new walk. The choice is the one of the two walks from P: the shortest
-// first-choice edge (one end angle in (95, 145], the other in (110, 285]), unless an edge with
-// both end angles in (110, 285] is shorter than half of it; ties go to the edge met first.
+// The edges that apex insertion may choose, from one walk of the front. They are kept while
+// the front is unchanged: a rejected edge changes only its mark (marks only fall below 0
+// between two changes of the front), so the next search needs no new walk. The choice is the
+// one of the two walks from P: the shortest first-choice edge (one end angle in (95, 145], the
+// other in (110, 285]), unless an edge with both end angles in (110, 285] is shorter than half
+// of it; among edges of equal length the one met first on the walk from P.
 class ApexCandidates {
  public:
   ApexCandidates() : pos_(static_cast<std::size_t>(kFrontCapacity) + 1, -1) {}
 
   int choose(const Front& f) {
     if (version_ != f.version || length_ != f.length || pos_[idx(f.p)] < 0) build(f);
-    const int origin = pos_[idx(f.p)], n = length_;
-    auto order = [origin, n](int k) { return (k - origin + n) % n; };
-    const Edge* first = nullptr;
-    for (const Edge& e : edges_) {
-      if (!e.first || f.flag[idx(e.a)] < 0) continue;
-      if (first == nullptr || e.len < first->len ||
-          (e.len == first->len && order(e.k) < order(first->k)))
-        first = &e;
-    }
+    const int origin = pos_[idx(f.p)];
+    const Edge* first = shortest(f, first_, origin, 1e30f);
     const float kept = (first != nullptr ? first->len : 1e30f) * 0.5f;
-    const Edge* both = nullptr;
-    for (const Edge& e : edges_) {
-      if (!e.both || f.flag[idx(e.a)] < 0 || !(e.len < kept)) continue;
-      if (both == nullptr || e.len < both->len ||
-          (e.len == both->len && order(e.k) < order(both->k)))
-        both = &e;
-    }
+    const Edge* both = shortest(f, both_, origin, kept);
     if (both != nullptr) return both->q;
     return first != nullptr ? first->q : 0;
   }
+
+  // Marks were raised again: the next search walks the front anew.
+  void invalidate() { version_ = 0; }
 
  private:
   struct Edge {
     int q, a, k;
     float len;
-    bool first, both;
   };
-
+  // Min-heap order on the length.
+  static bool longer(const Edge& x, const Edge& y) { return x.len > y.len; }
   static std::size_t idx(int i) { return static_cast<std::size_t>(i); }
 
+  // The unmarked edge of the heap shorter than `limit` with the smallest length, the first on
+  // the walk from `origin` among equal ones; marked edges leave the heap on the way.
+  const Edge* shortest(const Front& f, std::vector<Edge>& heap, int origin, float limit) {
+    auto drop_marked = [&] {
+      while (!heap.empty() && f.flag[idx(heap.front().a)] < 0) {
+        std::pop_heap(heap.begin(), heap.end(), longer);
+        heap.pop_back();
+      }
+    };
+    drop_marked();
+    if (heap.empty() || !(heap.front().len < limit)) return nullptr;
+    // Equal lengths: take them all out, choose by the walk order, put them back.
+    const float len = heap.front().len;
+    ties_.clear();
+    while (!heap.empty() && heap.front().len == len) {
+      std::pop_heap(heap.begin(), heap.end(), longer);
+      if (f.flag[idx(heap.back().a)] >= 0) ties_.push_back(heap.back());
+      heap.pop_back();
+      drop_marked();
+    }
+    const int n = length_;
+    auto order = [origin, n](int k) { return (k - origin + n) % n; };
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < ties_.size(); ++i) {
+      if (order(ties_[i].k) < order(ties_[best].k)) best = i;
+    }
+    chosen_ = ties_[best];
+    for (const Edge& e : ties_) {
+      heap.push_back(e);
+      std::push_heap(heap.begin(), heap.end(), longer);
+    }
+    return &chosen_;
+  }
+
   void build(const Front& f) {
-    for (const Edge& e : edges_) pos_[idx(e.q)] = -1;
     for (int i : walked_) pos_[idx(i)] = -1;
-    edges_.clear();
     walked_.clear();
+    first_.clear();
+    both_.clear();
     auto first_choice = [](float x, float y) {
       return x > 95.0f && x <= 145.0f && y > 110.0f && y <= 285.0f;
     };
@@ -601,18 +630,27 @@ class ApexCandidates {
       walked_.push_back(q);
       const int a = f.nx(f.nx(q)), b = f.nx(a);
       const float aa = f.ang(a), ab = f.ang(b);
-      const bool is_first = first_choice(aa, ab) || first_choice(ab, aa);
-      const bool is_both = wide(aa) && wide(ab);
-      if (is_first || is_both) edges_.push_back({q, a, k, front_edge_len(f, a), is_first, is_both});
+      if (f.flag[idx(a)] >= 0) {
+        const bool is_first = first_choice(aa, ab) || first_choice(ab, aa);
+        const bool is_both = wide(aa) && wide(ab);
+        if (is_first || is_both) {
+          const Edge e{q, a, k, front_edge_len(f, a)};
+          if (is_first) first_.push_back(e);
+          if (is_both) both_.push_back(e);
+        }
+      }
       q = f.nx(q);
     }
+    std::make_heap(first_.begin(), first_.end(), longer);
+    std::make_heap(both_.begin(), both_.end(), longer);
     version_ = f.version;
     length_ = f.length;
   }
 
   std::vector<int> pos_;  // walk position by front index, -1 when not walked
   std::vector<int> walked_;
-  std::vector<Edge> edges_;
+  std::vector<Edge> first_, both_, ties_;
+  Edge chosen_{};
   std::uint64_t version_ = 0;
   int length_ = 0;
 };
@@ -650,7 +688,10 @@ int front_advance(Front& f, int capacity, int& new_key) {
       }
       i = f.nx(i);
     }
-    if (reset) f.area_tol = 0.0f;
+    if (reset) {
+      f.area_tol = 0.0f;
+      candidates.invalidate();
+    }
     if (f.length >= capacity - 2) return 1;
     if (reset && !retried) {
       size_factor *= size_factor;
@@ -661,36 +702,111 @@ int front_advance(Front& f, int capacity, int& new_key) {
   }
 }
 
-bool apex_clearance_ok(const Front& f, double p, int a, const Pt& apex, const Pt& ref) {
-  const double t = dist(apex, ref);
-  const int b = f.nx(a);
-  int i = f.nx(b);
-  auto dist2 = [](const Pt& u, const Pt& v) {
-    const double dx = v.x - u.x, dy = v.y - u.y;
-    return dx * dx + dy * dy;
+// ---- Edge grid -----------------------------------------------------------------------------
+
+EdgeGrid::EdgeGrid() : seen_(static_cast<std::size_t>(kFrontCapacity) + 1, 0) {}
+
+void EdgeGrid::cell_range(double x0, double y0, double x1, double y1, int& i0, int& j0, int& i1,
+                          int& j1) const {
+  auto clamp = [](double v, int n) {
+    if (!(v > 0.0)) return 0;  // also NaN
+    if (v >= static_cast<double>(n - 1)) return n - 1;
+    return static_cast<int>(v);
   };
-  for (int e = 0; e < f.length - 3; ++e) {
-    const int j = f.nx(i);
-    const Pt pi = f.pt(i), pj = f.pt(j);
-    const double l = dist(pi, pj);
-    const double allowed = (0.4 * l + 0.6 * t) * (l > 3.0 * t ? 1.0 : 0.85 * p) * 1.1;
-    const double allowed2 = allowed * allowed;
-    if (dist2(apex, pi) < allowed2 || dist2(apex, pj) < allowed2) return false;
-    i = j;
-  }
-  return true;
+  i0 = clamp((x0 - ox_) * inv_, nx_);
+  i1 = clamp((x1 - ox_) * inv_, nx_);
+  j0 = clamp((y0 - oy_) * inv_, ny_);
+  j1 = clamp((y1 - oy_) * inv_, ny_);
 }
 
-bool apex_edges_free(const Front& f, int a, int b, const Pt& apex) {
-  const Pt pa = f.pt(a), pb = f.pt(b);
-  int i = f.nx(b);
-  for (int e = 0; e < f.length - 3; ++e) {
-    const int j = f.nx(i);
-    const Pt qi = f.pt(i), qj = f.pt(j);
-    if (crosses_edge(pa, apex, qi, qj) || crosses_edge(apex, pb, qi, qj)) return false;
-    i = j;
+void EdgeGrid::build(const Front& f) {
+  version_ = f.version;
+  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+  int i = f.p;
+  for (int k = 0; k < f.length; ++k) {
+    const Pt q = f.pt(i);
+    x0 = std::min(x0, q.x);
+    y0 = std::min(y0, q.y);
+    x1 = std::max(x1, q.x);
+    y1 = std::max(y1, q.y);
+    i = f.nx(i);
   }
-  return true;
+  // About one cell per edge.
+  const double w = std::max(x1 - x0, 1e-30), h = std::max(y1 - y0, 1e-30);
+  const double cell = std::max(std::sqrt(w * h / std::max(f.length, 1)), std::max(w, h) / 4096.0);
+  ox_ = x0;
+  oy_ = y0;
+  inv_ = 1.0 / cell;
+  nx_ = std::max(1, std::min(4096, static_cast<int>(w / cell) + 1));
+  ny_ = std::max(1, std::min(4096, static_cast<int>(h / cell) + 1));
+  const auto cells = static_cast<std::size_t>(nx_) * static_cast<std::size_t>(ny_);
+  offsets_.assign(cells + 1, 0);
+  auto each_cell = [&](int e, auto&& fn) {
+    const Pt a = f.pt(e), b = f.pt(f.nx(e));
+    int i0, j0, i1, j1;
+    cell_range(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y), i0,
+               j0, i1, j1);
+    for (int j = j0; j <= j1; ++j)
+      for (int ii = i0; ii <= i1; ++ii) fn(static_cast<std::size_t>(j * nx_ + ii));
+  };
+  i = f.p;
+  for (int k = 0; k < f.length; ++k) {
+    each_cell(i, [&](std::size_t c) { ++offsets_[c + 1]; });
+    i = f.nx(i);
+  }
+  for (std::size_t c = 0; c < cells; ++c) offsets_[c + 1] += offsets_[c];
+  items_.resize(static_cast<std::size_t>(offsets_[cells]));
+  std::vector<std::int32_t> fill(offsets_.begin(), offsets_.end() - 1);
+  i = f.p;
+  for (int k = 0; k < f.length; ++k) {
+    each_cell(i, [&](std::size_t c) { items_[static_cast<std::size_t>(fill[c]++)] = i; });
+    i = f.nx(i);
+  }
+}
+
+namespace {
+EdgeGrid& current_grid(Front& f) {
+  if (f.grid.version() != f.version) f.grid.build(f);
+  return f.grid;
+}
+}  // namespace
+
+// ---- Apex tests ------------------------------------------------------------------------------
+
+bool apex_clearance_ok(Front& f, double p, int a, const Pt& apex, const Pt& ref) {
+  const double t = dist(apex, ref);
+  const int b = f.nx(a);
+  // No edge allows more than its length, at most the longest of the front, gives; a little
+  // more for the rounding of the lengths.
+  const double longest = front_edge_stats(f).longest;
+  const double reach = (0.4 * longest + 0.6 * t) * 1.1 * 1.001 + 1e-12;
+  bool ok = true;
+  current_grid(f).visit(apex.x - reach, apex.y - reach, apex.x + reach, apex.y + reach,
+                        [&](int i) {
+                          const int j = f.nx(i);
+                          if (!ok || i == a || i == b || j == a) return;
+                          const Pt pi = f.pt(i), pj = f.pt(j);
+                          const double l = dist(pi, pj);
+                          const double allowed =
+                              (0.4 * l + 0.6 * t) * (l > 3.0 * t ? 1.0 : 0.85 * p) * 1.1;
+                          if (dist(apex, pi) < allowed || dist(apex, pj) < allowed) ok = false;
+                        });
+  return ok;
+}
+
+bool apex_edges_free(Front& f, int a, int b, const Pt& apex) {
+  const Pt pa = f.pt(a), pb = f.pt(b);
+  bool ok = true;
+  current_grid(f).visit(std::min({pa.x, pb.x, apex.x}), std::min({pa.y, pb.y, apex.y}),
+                        std::max({pa.x, pb.x, apex.x}), std::max({pa.y, pb.y, apex.y}),
+                        [&](int i) {
+                          const int j = f.nx(i);
+                          if (!ok || i == a || i == b || j == a) return;
+                          const Pt qi = f.pt(i), qj = f.pt(j);
+                          if (crosses_edge(pa, apex, qi, qj) || crosses_edge(apex, pb, qi, qj))
+                            ok = false;
+                        });
+  return ok;
 }
 
 int front_add_apex(Front& f, int q, float size_factor, int& new_key) {

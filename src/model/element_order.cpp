@@ -346,17 +346,20 @@ void set_mid_node_bcond() {
   std::vector<std::int32_t> loop;
   int node = far;
   if (find_ndchn_loop(0.0f, 0.0f, node, loop) != kLoopFound) return;
-  // The loop finder leaves out the chain it started with, the one between the start node and
-  // the node where the listed walk begins; it belongs to the boundary too.
+  // The loop finder leaves out the chain it started with, the one from the end of the listed
+  // walk back to its beginning; it belongs to the boundary too.
   if (!loop.empty()) {
-    int chain = std::abs(loop.front()), start, end, mid;
-    read_ndchn(2, chain, start, end, mid);
-    const int begin = loop.front() > 0 ? start : end;
+    auto walk_end = [](std::int32_t signed_chain, bool at_start) {
+      int chain = std::abs(signed_chain), start, end, mid;
+      read_ndchn(2, chain, start, end, mid);
+      return (signed_chain > 0) == at_start ? start : end;
+    };
+    const int begin = walk_end(loop.front(), true), finish = walk_end(loop.back(), false);
     for (int i = 0; i < nc; ++i) {
       int c = 0, s, e, m;
       read_ndchn(i == 0 ? 0 : 1, c, s, e, m);
-      if ((s == node && e == begin) || (s == begin && e == node)) {
-        loop.insert(loop.begin(), s == node ? c : -c);
+      if ((s == finish && e == begin) || (s == begin && e == finish)) {
+        loop.insert(loop.begin(), s == finish ? c : -c);
         break;
       }
     }

@@ -149,8 +149,8 @@ int front_merge_pair(Front& f, int& new_key);
 int front_cut_ears(Front& f);
 int front_cut_ears_near(Front& f, int count, float upper, float lower);
 int front_cut_fallback(Front& f);
-// Closes what the cycles left of the front by ear cuts of the best shape, any convex corner
-// allowed; status 1 when no corner can be cut.
+// Closes what the cycles left of the front by ear cuts at the sharpest convex corner whose ear
+// is valid; status 1 when no corner can be cut.
 int front_close_ears(Front& f);
 int front_advance(Front& f, int capacity, int& new_key);
 int front_add_apex(Front& f, int q, float size_factor, int& new_key);

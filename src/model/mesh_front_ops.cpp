@@ -508,30 +508,23 @@ int front_cut_fallback(Front& f) {
 // ---- Closing ------------------------------------------------------------------------------
 
 int front_close_ears(Front& f) {
+  // The fallback cutting without its angle limit: the sharpest convex corner whose ear is
+  // valid, until one triangle is left.
   struct Ear {
-    double score;
+    float angle;
     int q;
   };
   std::vector<Ear> ears;
   while (f.length > 3) {
-    // Every convex corner, the ear of the best shape (largest smallest angle) first.
     ears.clear();
     int q = f.p;
     for (int k = 0; k < f.length; ++k) {
-      const int a = f.nx(q), b = f.nx(a), c = f.nx(b);
-      if (f.ang(b) < 180.0f) {
-        const Pt pa = f.pt(a), pb = f.pt(b), pc = f.pt(c);
-        const double ab = dist(pa, pb), bc = dist(pb, pc), ca = dist(pc, pa);
-        const double twice = std::fabs(cross3(pa, pb, pc));
-        // Sine of the smallest angle: twice the area over the product of its two sides.
-        const double longest = std::max({ab, bc, ca});
-        const double denominator = (ab * bc * ca) / longest;
-        ears.push_back({denominator > 0.0 ? twice / denominator : 0.0, q});
-      }
+      const int a = f.nx(q), b = f.nx(a);
+      if (f.ang(b) < 180.0f) ears.push_back({f.ang(b), q});
       q = a;
     }
     std::stable_sort(ears.begin(), ears.end(),
-                     [](const Ear& x, const Ear& y) { return x.score > y.score; });
+                     [](const Ear& x, const Ear& y) { return x.angle < y.angle; });
     bool cut = false;
     for (const Ear& ear : ears) {
       if (!ear_cut_valid(f, ear.q)) continue;

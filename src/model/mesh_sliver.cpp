@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "calc/control_state.h"
 #include "grf/grf_state.h"
@@ -309,6 +311,23 @@ int mesh_improve_se(int se, std::vector<std::int32_t>& elements,
   get_pick_tolerance(tolerance, width, height);
   const double g_min = 0.0012 * std::min(width, height);
 
+  // Nodes where the outline touches itself, and the boundary edges in the sense an element
+  // next to them runs them (against the boundary list).
+  std::unordered_map<int, int> outline_count;
+  for (std::int32_t node : outline) ++outline_count[node];
+  std::unordered_set<std::uint64_t> boundary_edges;
+  auto edge_key = [](int a, int b) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) |
+           static_cast<std::uint32_t>(b);
+  };
+  auto collect_boundary = [&] {
+    boundary_edges.clear();
+    const std::size_t n = boundary.size();
+    for (std::size_t j = 0; j < n; ++j)
+      boundary_edges.insert(edge_key(std::abs(boundary[(j + 1) % n]), std::abs(boundary[j])));
+  };
+  collect_boundary();
+
   int changed = 0;
   const std::size_t count = elements.size();
   for (std::size_t k = 0; k < count; ++k) {
@@ -323,7 +342,8 @@ int mesh_improve_se(int se, std::vector<std::int32_t>& elements,
       float x, y, v1, v2;
       int key = node;
       read_nod_raw(2, key, bc, per, sv, x, y, v1, v2);
-      if (bc > 2 || std::count(outline.begin(), outline.end(), node) > 1) skip = true;
+      auto listed = outline_count.find(node);
+      if (bc > 2 || (listed != outline_count.end() && listed->second > 1)) skip = true;
     }
     if (skip) continue;
     const int stride = e.type == 3 ? 2 : 1;
@@ -334,11 +354,7 @@ int mesh_improve_se(int se, std::vector<std::int32_t>& elements,
     for (int i = 0; i < 3 && f == 0; ++i) {
       const int a = c[static_cast<std::size_t>(i)], b = c[static_cast<std::size_t>((i + 1) % 3)];
       const int o = c[static_cast<std::size_t>((i + 2) % 3)];
-      bool on = false;
-      const std::size_t n = boundary.size();
-      for (std::size_t j = 0; j < n && !on; ++j)
-        on = a == std::abs(boundary[(j + 1) % n]) && b == std::abs(boundary[j]);
-      if (!on) continue;
+      if (!boundary_edges.contains(edge_key(a, b))) continue;
       const double ab = dist2(point(a), point(b));
       if (ab > dist2(point(b), point(o)) && ab > dist2(point(o), point(a))) {
         f = a;
@@ -361,6 +377,7 @@ int mesh_improve_se(int se, std::vector<std::int32_t>& elements,
     changed = 1;
     split_nbr_tria(nb, f, g, s, touched);
     read_spel_nd(se, boundary);
+    collect_boundary();
     auto clear = [&](int merged_with, int half) {
       if (merged_with == 0) return;
       for (std::int32_t& entry : elements)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 #include "app/mask_front.h"
@@ -33,7 +34,8 @@ Front::Front()
       keys(kCap, 0),
       next(kCap, 0),
       angle(kCap, 0.0f),
-      flag(kCap, 0) {}
+      flag(kCap, 0),
+      walk_pos(kCap, -1) {}
 
 float dir_angle(double dy, double dx) {
   if (dx == 0.0) {
@@ -285,7 +287,9 @@ int mesh_adv_front(int se, BoundaryRing& ring, int sign_flag, int& last_key) {
       std::rotate(ring.y.begin(), ring.y.begin() + shift, ring.y.end());
     }
 
-    front::Front f;
+    std::shared_ptr<front::Front>& work = mesh_settings().front_work;
+    if (!work) work = std::make_shared<front::Front>();
+    front::Front& f = *work;
     f.se = se;
     f.sign_flag = sign_flag;
     f.length = n;

@@ -81,6 +81,8 @@ struct Front {
   std::uint64_t stats_version = 0;
   float stats_shortest = 0.0f, stats_longest = 0.0f, stats_mean = 0.0f;
   EdgeGrid grid;  // rebuilt when the front has changed
+  // Walk positions by front index for the apex search; -1 outside a search.
+  std::vector<std::int32_t> walk_pos;
 
   Pt pt(int i) const { return {x[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(i)]}; }
   int nx(int i) const { return next[static_cast<std::size_t>(i)]; }

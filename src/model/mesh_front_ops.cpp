@@ -550,7 +550,12 @@ namespace {
 // of it; among edges of equal length the one met first on the walk from P.
 class ApexCandidates {
  public:
-  ApexCandidates() : pos_(static_cast<std::size_t>(kFrontCapacity) + 1, -1) {}
+  explicit ApexCandidates(std::vector<std::int32_t>& positions) : pos_(positions) {}
+  ApexCandidates(const ApexCandidates&) = delete;
+  ApexCandidates& operator=(const ApexCandidates&) = delete;
+  ~ApexCandidates() {
+    for (int i : walked_) pos_[idx(i)] = -1;
+  }
 
   int choose(const Front& f) {
     if (version_ != f.version || length_ != f.length || pos_[idx(f.p)] < 0) build(f);
@@ -640,7 +645,7 @@ class ApexCandidates {
     length_ = f.length;
   }
 
-  std::vector<int> pos_;  // walk position by front index, -1 when not walked
+  std::vector<std::int32_t>& pos_;  // walk position by front index, -1 when not walked
   std::vector<int> walked_;
   std::vector<Edge> first_, both_, ties_;
   Edge chosen_{};
@@ -654,7 +659,7 @@ int front_advance(Front& f, int capacity, int& new_key) {
   new_key = 0;
   float size_factor = 1.6f;
   bool retried = false;
-  ApexCandidates candidates;
+  ApexCandidates candidates(f.walk_pos);
   for (;;) {
     if (f.length < 4) return 0;
     f.apex_flag = 0;

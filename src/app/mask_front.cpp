@@ -1,5 +1,6 @@
 #include "app/mask_front.h"
 
+#include <algorithm>
 #include <array>
 
 #include "app/startup_state.h"
@@ -8,6 +9,7 @@
 #include "msk/mask_library.h"
 #include "msk/mask_screens.h"
 #include "msk/message_line.h"
+#include "msk/msk_state.h"
 #include "msk/terminal_services.h"
 
 namespace quelm {
@@ -75,6 +77,24 @@ void open_mask(std::string_view name, int placement) {
     const Rect& r = kPlacements[static_cast<std::size_t>(placement - 1)];
     msk::msknextm_over(full, placement, r.row1, r.row2, r.col1, r.col2);
   }
+}
+
+void write_mess_at(int row, int col, int mode, std::string_view text) {
+  const msk::MskState& s = *state().msk;
+  if (s.run_mode != 0 || s.init_pending) {
+    if (mode >= 0) msk::mskerror(32, blank_pad(trimmed(text), kMessageLength));
+    return;
+  }
+  if (row < 1 || row > 24 || col < 1 || col > 80) return;
+  const std::size_t room = static_cast<std::size_t>(81 - col);
+  msk::msksetcurs(row, col);
+  if (mode < 0) {
+    msk::msk_out(std::string(std::min(room, static_cast<std::size_t>(-mode)), ' '));
+  } else {
+    std::string_view t = trimmed(text);
+    msk::msk_out(t.substr(0, std::min(room, t.size())));
+  }
+  msk::msk_flush();
 }
 
 void write_mess(std::string_view text) {

@@ -11,5 +11,9 @@ namespace quelm {
 void open_mask(std::string_view name, int placement);
 // The program's standard message output: the text (at most 80 characters) on the message line.
 void write_mess(std::string_view text);
+// Writes the trimmed text at row and column of the mask screen, cut so that it ends by column
+// 80; a negative mode clears |mode| columns there instead. Without a mask screen the text goes
+// to standard error as on the message line.
+void write_mess_at(int row, int col, int mode, std::string_view text);
 
 }  // namespace quelm

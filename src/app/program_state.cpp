@@ -1,8 +1,10 @@
 #include "app/program_state.h"
 
 #include "calc/control_state.h"
+#include "calc/machine_param.h"
 #include "grf/grf_state.h"
 #include "io/dir_search.h"
+#include "io/dxf_capture.h"
 #include "io/file_dirs.h"
 #include "io/unit_table.h"
 #include "msk/msk_state.h"
@@ -13,6 +15,7 @@
 #include "qsl/qsl_state.h"
 #include "model/mc_key_curves.h"
 #include "model/model_db.h"
+#include "model/ndchn_state.h"
 #include "msk/lun_pool.h"
 #include "ui/view_state.h"
 
@@ -27,11 +30,14 @@ ProgramState::ProgramState()
       console(std::make_unique<platform::ConsoleState>()),
       msk(std::make_unique<msk::MskState>()),
       control(std::make_unique<calc::ControlState>()),
+      machine(std::make_unique<calc::MachineParam>()),
       startup(std::make_unique<app::StartupState>()),
       qsl(std::make_unique<qsl::QslState>()),
       qsl_numeric(std::make_unique<qsl::NumericHelperState>()),
       model_db(std::make_unique<model::ModelDb>()),
       mc_key_curves(std::make_unique<model::McKeyCurves>()),
+      ndchn(std::make_unique<model::NdchnState>()),
+      dxf_capture(std::make_unique<io::DxfCaptureState>()),
       grf(std::make_unique<grf::GrfState>()),
       view(std::make_unique<ui::ViewState>()) {}
 

@@ -14,6 +14,7 @@ namespace io {
 class UnitTable;
 struct DirSearch;
 struct FileDirTable;
+struct DxfCaptureState;
 }  // namespace io
 namespace msk {
 struct LunPool;
@@ -28,6 +29,7 @@ struct StartupState;
 }  // namespace app
 namespace calc {
 struct ControlState;
+struct MachineParam;
 }  // namespace calc
 namespace qsl {
 struct QslState;
@@ -36,6 +38,7 @@ struct NumericHelperState;
 namespace model {
 struct ModelDb;
 struct McKeyCurves;
+struct NdchnState;
 }  // namespace model
 namespace grf {
 struct GrfState;
@@ -66,6 +69,8 @@ struct ProgramState {
   std::unique_ptr<msk::MskState> msk;
   // Calculation control: coordinate system, problem type, control words.
   std::unique_ptr<calc::ControlState> control;
+  // Machine data: pole pairs, poles in the model, parallel windings, path radius.
+  std::unique_ptr<calc::MachineParam> machine;
   // What the program entry keeps of its start: arguments, start directory, run mode.
   std::unique_ptr<app::StartupState> startup;
   // The script runtime: the Lua state, its run state, log and journal.
@@ -76,6 +81,10 @@ struct ProgramState {
   std::unique_ptr<model::ModelDb> model_db;
   // Per-key loss parameters of the magnetisation curves read for the calculation.
   std::unique_ptr<model::McKeyCurves> mc_key_curves;
+  // Node-chain geometry: store mode and work lists, chain extent, template geometry words.
+  std::unique_ptr<model::NdchnState> ndchn;
+  // DXF capture of the contour drawing.
+  std::unique_ptr<io::DxfCaptureState> dxf_capture;
   // Graphics kernel: current window, model view window.
   std::unique_ptr<grf::GrfState> grf;
   // Model drawing and view: graphics on, colours, drawing parameters, pick distance.

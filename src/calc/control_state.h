@@ -46,6 +46,10 @@ struct ControlState {
   int batch_mode = 0;
   int nonlin_flag = 0;      // 1 when a superelement has a magnetisation curve
   int elem_order_flag = 1;  // 1 first order, 2 second order, 3 mixed
+  // Node chains become nodes and node-chain records (non-zero), or are only drawn (0).
+  int ndchn_with_nodes = 1;
+  float ndchn_order_flag = 1.0f;  // 1.0 no chain has a middle node, 2.0 all have, 3.0 mixed
+  int mesh_order_setting = 1;     // element order used when meshing, 1 or 2
   CtrlWordBlock ctrl_word_block;
   int mag_count = 0;  // distinct magnet magnitudes in control words 38..41
 };

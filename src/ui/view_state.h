@@ -22,6 +22,9 @@ struct ViewState {
   // graph_state
   int graphics_on = 0;  // every drawing routine returns at once while 0
   int background_colour = 7;
+  int ndchn_colour = 4;  // colour of node chains
+  int geom_colour = 1;   // colour of geometry lines and points
+  int inset_open = 0;    // the small inset view beside the model is open
   DrawParam draw_param;
   float max_dist = 0.012f;   // pick distance
   int axis_flag = 1;         // coordinate axes drawn with the model

@@ -84,28 +84,33 @@ int element_at(float x, float y, int& sekey) {
   return 0;
 }
 
-// Fills the list of existing chains (mode 1) or lines (mode 0) from the whole table.
-void fill_existing(int mode, ChainList& e) {
+// Fills the list of existing chains (mode 1) or lines (mode 0) from the whole table, in key
+// order. Only entries that can take part in this store are listed: every step acts on entries
+// whose circle about the chord's midpoint (radius half the chord) reaches the box of the new
+// points, widened by the merge distance.
+void fill_existing(int mode, ChainList& e, const std::array<double, 4>& box) {
   e.m = 0;
   const ModelDb& d = db();
-  if (mode != 0) {
-    const NdchnTable& t = d.ndchn_table;
-    for (int k = 1; k <= t.hwm && e.m < kChainListSize; ++k) {
-      if (t.flag[static_cast<std::size_t>(k)] != 1) continue;
-      ++e.m;
-      e.lk[e.m] = k;
-      e.la[e.m] = t.ncnod1[static_cast<std::size_t>(k)];
-      e.lb[e.m] = t.ncnod2[static_cast<std::size_t>(k)];
+  const bool chains = mode != 0;
+  const DbTable& t = chains ? static_cast<const DbTable&>(d.ndchn_table)
+                            : static_cast<const DbTable&>(d.lin_table);
+  for (int k = 1; k <= t.hwm && e.m < kChainListSize; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    if (t.flag[u] != 1) continue;
+    const int a = chains ? d.ndchn_table.ncnod1[u] : d.lin_table.pnt1[u];
+    const int b = chains ? d.ndchn_table.ncnod2[u] : d.lin_table.pnt2[u];
+    double ax, ay, bx, by;
+    entry_xy(mode, a, ax, ay);
+    entry_xy(mode, b, bx, by);
+    const double reach = 0.55 * std::hypot(bx - ax, by - ay);
+    const double mx = 0.5 * (ax + bx), my = 0.5 * (ay + by);
+    if (mx + reach < box[0] || mx - reach > box[1] || my + reach < box[2] || my - reach > box[3]) {
+      continue;
     }
-  } else {
-    const LinTable& t = d.lin_table;
-    for (int k = 1; k <= t.hwm && e.m < kChainListSize; ++k) {
-      if (t.flag[static_cast<std::size_t>(k)] != 1) continue;
-      ++e.m;
-      e.lk[e.m] = k;
-      e.la[e.m] = t.pnt1[static_cast<std::size_t>(k)];
-      e.lb[e.m] = t.pnt2[static_cast<std::size_t>(k)];
-    }
+    ++e.m;
+    e.lk[e.m] = k;
+    e.la[e.m] = a;
+    e.lb[e.m] = b;
   }
 }
 
@@ -389,7 +394,18 @@ void store_ndchn_geom(std::span<float> xin, std::span<float> yin, int n_signed, 
     }
     const int existing = mode != 0 ? get_numnc() : get_numln();
     if (existing > 0) {
-      fill_existing(mode, e);
+      // Box of the new points, widened by the merge distance (and by half the longest
+      // segment for a polyline along an arc).
+      double longest = 0.0;
+      std::array<double, 4> box{1e30, -1e30, 1e30, -1e30};
+      for (int i = 1; i <= n; ++i) {
+        box = {std::min<double>(box[0], p.x[i]), std::max<double>(box[1], p.x[i]),
+               std::min<double>(box[2], p.y[i]), std::max<double>(box[3], p.y[i])};
+        if (i > 1) longest = std::max(longest, static_cast<double>(std::hypot(p.x[i] - p.x[i - 1], p.y[i] - p.y[i - 1])));
+      }
+      const double widen = 2.0 * static_cast<double>(std::max(t, m)) + (arc != 0 ? 0.55 * longest : 0.0);
+      box = {box[0] - widen, box[1] + widen, box[2] - widen, box[3] + widen};
+      fill_existing(mode, e, box);
       ndchn_snap_points(run);
       if (kind == 4) run.t = 0.2f * mn;
       ndchn_insert_nodes(run);

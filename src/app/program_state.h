@@ -13,10 +13,55 @@ namespace quelm {
 namespace io {
 class UnitTable;
 struct DirSearch;
+struct FileUnits;
+struct FileDirTable;
+struct ModelFileState;
+struct ParamFileWords;
 }  // namespace io
 namespace msk {
 struct LunPool;
 }  // namespace msk
+namespace calc {
+struct ControlState;
+struct SolverControl;
+struct NonlinState;
+struct FeContrData;
+struct MachineParam;
+struct MotorSimParam;
+class CtrlWordBlock;
+struct FeLossCoeffs;
+struct CuLossParams;
+struct MultiCtrl;
+struct IdentGrid;
+struct MultiPosTab;
+struct MultiWdgTab;
+}  // namespace calc
+namespace model {
+struct MagnetDefaults;
+struct McLossTab;
+struct CurveSettings;
+struct MechMaterialSets;
+struct ThermMaterialTable;
+struct MechNodeLists;
+struct ExcitationParams;
+struct TemplateState;
+struct TplEntryList;
+struct TeethFootNodes;
+struct CadExchangeSettings;
+struct TplParamRec;
+struct CadParamTable;
+struct CadParamHistory;
+struct SpRotorCommon;
+}  // namespace model
+namespace ui {
+struct GraphState;
+struct DrawParam;
+struct PlotState;
+struct DispPanelState;
+struct FluxLineParam;
+struct HardcopyParam;
+struct FieldEvalPlot;
+}  // namespace ui
 
 struct ProgramState {
   ProgramState();
@@ -30,12 +75,59 @@ struct ProgramState {
   std::unique_ptr<io::DirSearch> dir_search;
   // Unit numbers 99 down to 60 handed out to the program's files.
   std::unique_ptr<msk::LunPool> msk_lun_pool;
+  // Units and names of the model's files (`file_units`).
+  std::unique_ptr<io::FileUnits> file_units;
+  // Directory pairs and form flags per file kind (`file_dir_table`).
+  std::unique_ptr<io::FileDirTable> dir_table;
+  // Name, title and layout number of the model, work-buffer flags.
+  std::unique_ptr<io::ModelFileState> model_file;
+  std::unique_ptr<io::ParamFileWords> param_words;
+
+  // Control state: coordinate system, problem type, solver choice, frequency, batch mode.
+  std::unique_ptr<calc::ControlState> control;
+  std::unique_ptr<calc::SolverControl> solver;
+  std::unique_ptr<calc::NonlinState> nonlin;           // `nonlin_state`
+  std::unique_ptr<calc::FeContrData> fe_contr;         // `fe_contr_data`
+  std::unique_ptr<calc::MachineParam> machine;         // `machine_param`
+  std::unique_ptr<calc::MotorSimParam> motor_sim;      // `motor_sim_param`
+  std::unique_ptr<calc::CtrlWordBlock> ctrl_words;     // `ctrl_word_block`
+  std::unique_ptr<calc::FeLossCoeffs> fe_loss;         // `fe_loss_coeffs`
+  std::unique_ptr<calc::CuLossParams> cu_loss;         // `cu_loss_params`
+  std::unique_ptr<calc::MultiCtrl> multi_ctrl;         // `multi_ctrl`
+  std::unique_ptr<calc::IdentGrid> ident_grid;         // `ident_grid`
+  std::unique_ptr<calc::MultiPosTab> multi_pos;        // `multi_pos_tab`
+  std::unique_ptr<calc::MultiWdgTab> multi_wdg;        // `multi_wdg_tab`
+
+  std::unique_ptr<model::MagnetDefaults> magnet;       // `magnet_defaults`
+  std::unique_ptr<model::McLossTab> mc_loss;           // `mc_loss_tab`
+  std::unique_ptr<model::CurveSettings> curves;
+  std::unique_ptr<model::MechMaterialSets> mech_materials;   // `mech_material_sets`
+  std::unique_ptr<model::ThermMaterialTable> therm_materials;  // `therm_material_table`
+  std::unique_ptr<model::MechNodeLists> mech_nodes;    // `mech_node_lists`
+  std::unique_ptr<model::ExcitationParams> excitation;
+  std::unique_ptr<model::TemplateState> templates;
+  std::unique_ptr<model::TplEntryList> tpl_entries;    // `tpl_entry_list`
+  std::unique_ptr<model::TeethFootNodes> teeth_feet;   // `teeth_foot_nodes`
+  std::unique_ptr<model::CadExchangeSettings> cad_exchange;
+  std::unique_ptr<model::TplParamRec> tpl_params;      // `tpl_param_rec`
+  std::unique_ptr<model::CadParamTable> cad_params;    // `cad_param_table`
+  std::unique_ptr<model::CadParamHistory> cad_history;  // `cad_param_history`
+  std::unique_ptr<model::SpRotorCommon> sp_rotor;      // `sp_rotor_common`
+
+  std::unique_ptr<ui::GraphState> graph;               // `graph_state`
+  std::unique_ptr<ui::DrawParam> draw;                 // `draw_param`
+  std::unique_ptr<ui::PlotState> plot;                 // `plot_state`
+  std::unique_ptr<ui::DispPanelState> disp_panel;      // `disp_panel_state`
+  std::unique_ptr<ui::FluxLineParam> flux_lines;       // `flux_line_param`
+  std::unique_ptr<ui::HardcopyParam> hardcopy;         // `hardcopy_param`
+  std::unique_ptr<ui::FieldEvalPlot> field_eval_plot;
 };
 
 // The state of this run.
 ProgramState& state();
 
-// Replaces the state of this run by the default state; everything connected is closed.
+// Replaces the state of this run by the default state, the state after the start-up
+// initialisation (`init_main_settings`, `init_defaults`); everything connected is closed.
 void reset_state();
 
 }  // namespace quelm

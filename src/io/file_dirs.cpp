@@ -1,0 +1,62 @@
+// Directory pairs per file kind.
+#include "io/file_dirs.h"
+
+#include "app/program_state.h"
+#include "io/dir_search.h"
+#include "io/file_units.h"
+#include "platform/paths.h"
+
+namespace quelm::io {
+
+namespace {
+
+// Index of the pair of a kind: 0 for the model kinds (0, 1 and negative), kind - 1 for 2..7.
+std::size_t pair_index(int kind) {
+  if (kind <= kKindModel) return 0;
+  if (kind >= kKindOther) return kDirPairs - 1;
+  return static_cast<std::size_t>(kind - 1);
+}
+
+bool is_model_kind(int kind) { return kind <= kKindModel; }
+
+std::string as_directory(std::string& text) {
+  std::string dir = file_dir_part(text);
+  if (dir.size() > kMaxFileName) dir.resize(kMaxFileName);
+  return dir;
+}
+
+}  // namespace
+
+FileDirTable::FileDirTable() {
+  for (Pair& p : pairs) p.in_dir = p.out_dir = platform::kCurrentDir;
+}
+
+FileDirTable::Pair& FileDirTable::pair(int kind) { return pairs[pair_index(kind)]; }
+
+void file_dirs(int mode, int kind, std::string& in_dir, std::string& out_dir, std::int32_t& in_form,
+               std::int32_t& out_form) {
+  FileDirTable& t = *state().dir_table;
+  FileDirTable::Pair& p = t.pair(kind);
+  const bool model = is_model_kind(kind);
+  if (mode == kDirsFetch) {
+    in_dir = p.in_dir;
+    out_dir = p.out_dir;
+    in_form = model ? t.model_input_form : t.data_input_form;
+    out_form = model ? t.model_file_form : t.data_output_form;
+    return;
+  }
+  if (model) {
+    t.model_input_form = in_form;
+    t.model_file_form = out_form;
+  } else {
+    t.data_input_form = in_form;
+    t.data_output_form = out_form;
+  }
+  p.in_dir = as_directory(in_dir);
+  p.out_dir = as_directory(out_dir);
+  if (model) {
+    for (int k = kKindCurves; k <= kKindHardcopy; ++k) t.pair(k).in_dir = p.in_dir;
+  }
+}
+
+}  // namespace quelm::io

@@ -19,6 +19,7 @@ class OffsetArray {
   T& operator[](int k) { return values_.at(static_cast<std::size_t>(k - Lo)); }
   const T& operator[](int k) const { return values_.at(static_cast<std::size_t>(k - Lo)); }
   void fill(const T& v) { values_.fill(v); }
+  bool operator==(const OffsetArray&) const = default;
 
   // The words in storage order, for the files that write them.
   std::array<T, kSize>& values() { return values_; }

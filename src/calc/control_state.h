@@ -25,6 +25,7 @@ inline constexpr std::int32_t kDevicePointer = 1;
 inline constexpr std::int32_t kDeviceKeyboard = 2;
 
 struct ControlState {
+  bool operator==(const ControlState&) const = default;
   std::int32_t coord_system = 0;
   std::int32_t problem_type = 0;
   std::int32_t direct_solver = 1;  // 1 direct, 0 iterative; set from the command line

@@ -46,6 +46,8 @@ class CtrlWordBlock {
   void set_i(int n, std::int32_t v) { words_.at(index(n)) = std::bit_cast<std::uint32_t>(v); }
   void set_l(int n, bool v) { words_.at(index(n)) = v ? 1u : 0u; }
 
+  bool operator==(const CtrlWordBlock&) const = default;
+
   // The raw words, for the files that write the block whole.
   std::array<std::uint32_t, kWords>& words() { return words_; }
   const std::array<std::uint32_t, kWords>& words() const { return words_; }

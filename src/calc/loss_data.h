@@ -15,6 +15,7 @@ namespace quelm::calc {
 inline constexpr int kCurveSlots = 20;  // magnetisation-curve slots
 
 struct FeLossCoeffs {
+  bool operator==(const FeLossCoeffs&) const = default;
   OffsetArray<float, -1, 6> basind;   // 3..6: words behind; 6 is hc_min of the script interface
   OffsetArray<float, -1, 3> basfreq;  // 3: base-frequency word 3 of the parameter file
   OffsetArray<float, -1, 2> indcoef;
@@ -42,6 +43,7 @@ struct FeLossCoeffs {
 };
 
 struct CuLossParams {
+  bool operator==(const CuLossParams&) const = default;
   OffsetArray<float, 1, 2> cufilfact;  // conductor fill factor
   OffsetArray<float, 1, 2> conheight;  // conductor height
   OffsetArray<float, 1, 2> contemp;    // conductor temperature, deg C

@@ -7,6 +7,7 @@
 namespace quelm::calc {
 
 struct MachineParam {
+  bool operator==(const MachineParam&) const = default;
   std::int32_t num_pol_pair = 0;  // pole pairs
   std::int32_t npols_gen = 0;     // poles in the model section
   float arm_length = 0.0f;        // iron length
@@ -32,6 +33,7 @@ struct MachineParam {
 };
 
 struct MotorSimParam {
+  bool operator==(const MotorSimParam&) const = default;
   float first_word = 0.0f;  // (valid -30..45)
   float sim_word = 0.0f;    // read by the motor simulation and identification drivers (0..120)
 };

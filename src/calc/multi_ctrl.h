@@ -14,6 +14,7 @@ inline constexpr int kMaxGridCurrents = 16;
 inline constexpr int kMaxGridAngles = 16;
 
 struct MultiCtrl {
+  bool operator==(const MultiCtrl&) const = default;
   std::int32_t nmove = 0;           // `NMOVE`, move steps of the motion mask (at most 799 there)
   std::int32_t num_move_pos = 0;    // move positions
   std::int32_t nsteps = 0;          // `NSTEPS`, current steps
@@ -71,6 +72,7 @@ struct MultiCtrl {
 // `ident_grid`: the currents and angles of the identification grid and its two parameter
 // tables (current, angle).
 struct IdentGrid {
+  bool operator==(const IdentGrid&) const = default;
   std::array<float, kMaxGridCurrents> currents{};
   std::array<float, kMaxGridCurrents> second_column{};
   std::array<float, kMaxGridAngles> angles{};
@@ -80,6 +82,7 @@ struct IdentGrid {
 
 // `multi_pos_tab`: the position tables of the multi-position runs and their default names.
 struct MultiPosTab {
+  bool operator==(const MultiPosTab&) const = default;
   std::int32_t loss_layer_count = 0;
   std::int32_t load_pos_count = 0;
   std::int32_t noload_pos_count = 0;

@@ -9,6 +9,7 @@ namespace quelm::calc {
 inline constexpr int kMaxRunWindings = 200;
 
 struct MultiWdgTab {
+  bool operator==(const MultiWdgTab&) const = default;
   static constexpr std::int32_t kNoKind = -10;
 
   std::array<float, kMaxRunWindings> amplitude{};

@@ -9,6 +9,7 @@
 namespace quelm::calc {
 
 struct SolverControl {
+  bool operator==(const SolverControl&) const = default;
   std::int32_t maxit = 0;       // `MAXIT`, passes of the nonlinear iteration
   std::int32_t maxit_word = 0;  // the word after `MAXIT`, read by the static field calculation
   float maxcop = 0.0f;          // `maxcop`, convergence limit
@@ -31,6 +32,7 @@ struct SolverControl {
 
 // `nonlin_state`: state of the nonlinear iteration.
 struct NonlinState {
+  bool operator==(const NonlinState&) const = default;
   float norm = 0.0f;  // norm word read by all static and AC solvers
   std::int32_t pass = 0;
   std::int32_t converged = 0;
@@ -38,6 +40,7 @@ struct NonlinState {
 
 // `fe_contr_data`: the FE control data of the model (the "FE-contr-data" parameter set).
 struct FeContrData {
+  bool operator==(const FeContrData&) const = default;
   float perm_mode = 0.0f;
   float num_nonl_it = 0.0f;
   float num_flines = 0.0f;

@@ -24,8 +24,10 @@ inline constexpr int kDirPairs = 7;
 
 // `file_dir_table`. Form flags: 1 binary records, any other value text records.
 struct FileDirTable {
+  bool operator==(const FileDirTable&) const = default;
   FileDirTable();
   struct Pair {
+    bool operator==(const Pair&) const = default;
     std::string in_dir;
     std::string out_dir;
   };

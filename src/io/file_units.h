@@ -21,6 +21,7 @@ inline constexpr int kWorkFiles = 11;
 
 // `file_units`: the units and names of the model's files. A unit of 0 is not open.
 struct FileUnits {
+  bool operator==(const FileUnits&) const = default;
   std::string model_file_name;  // at most kMaxFileName characters
   std::int32_t model_unit = 0;
   std::int32_t param_unit = 0;

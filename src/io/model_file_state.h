@@ -17,6 +17,7 @@ enum class WorkBuffer { TempModel, Mesh, Temporary, TimeStepping, Rotation };
 inline constexpr int kWorkBuffers = 5;
 
 struct ModelFileState {
+  bool operator==(const ModelFileState&) const = default;
   std::int32_t data_layout_no = 0;
   std::string model_title;  // at most 40 characters
   std::string model_name;   // at most 255 characters

@@ -10,6 +10,7 @@ namespace quelm::io {
 
 // Words that only the parameter file and the defaults keep.
 struct ParamFileWords {
+  bool operator==(const ParamFileWords&) const = default;
   std::int32_t code_a = 0;  // valid 0..4
   std::int32_t code_b = 0;  // valid 0..11
   bool logical_a = false;

@@ -18,6 +18,7 @@ inline constexpr int kCadEntries = 30;
 inline constexpr int kCadCells = kCadGroups * kCadEntries;
 
 struct CadParamTable {
+  bool operator==(const CadParamTable&) const = default;
   template <class T>
   using Cells = std::array<T, kCadCells>;
 
@@ -44,7 +45,9 @@ struct CadParamTable {
 inline constexpr int kHistorySlots = 100;
 
 struct CadParamHistory {
+  bool operator==(const CadParamHistory&) const = default;
   struct Slot {
+    bool operator==(const Slot&) const = default;
     std::int32_t group = 0;
     std::int32_t entry = 0;
     FixedText<15> name;

@@ -11,6 +11,7 @@ inline constexpr int kCurveSlots = 20;
 
 // Per curve slot; in the tables the curve slot is the fastest index.
 struct McLossTab {
+  bool operator==(const McLossTab&) const = default;
   using SlotFloats = std::array<float, kCurveSlots>;
 
   std::array<SlotFloats, 2> words{};          // per-curve loss parameters 1 and 2
@@ -22,6 +23,7 @@ struct McLossTab {
 };
 
 struct CurveSettings {
+  bool operator==(const CurveSettings&) const = default;
   // A pair of words per curve slot read by the curve-file reader.
   std::array<std::array<float, kCurveSlots>, 2> file_words{};
   std::array<float, 3> menu_values{};  // curve menu and loss-data lists

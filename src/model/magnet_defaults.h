@@ -7,6 +7,7 @@
 namespace quelm::model {
 
 struct MagnetDefaults {
+  bool operator==(const MagnetDefaults&) const = default;
   float remanence = 0.0f;      // Br at 20 deg C, T (remanenc)
   float temp_factor = 0.0f;
   float temcoefbr = 0.0f;      // temperature coefficient of Br, %/K

@@ -12,6 +12,7 @@ using SetFloats = std::array<float, kMaterialSets>;
 
 // `mech_material_sets`
 struct MechMaterialSets {
+  bool operator==(const MechMaterialSets&) const = default;
   SetFloats emodul{};    // modulus of elasticity, N/m2
   SetFloats poison{};    // Poisson's ratio
   SetFloats density{};   // kg/m3; also the first array of `therm_material_table`
@@ -22,6 +23,7 @@ struct MechMaterialSets {
 
 // `therm_material_table` and the thermal words beside it.
 struct ThermMaterialTable {
+  bool operator==(const ThermMaterialTable&) const = default;
   SetFloats slot_insul{};    // slot insulation factor
   SetFloats temperature{};   // read by the temperature definition of the script interface
   SetFloats temperature_2{};
@@ -33,6 +35,7 @@ struct ThermMaterialTable {
 
 // `mech_node_lists`: node lists of the mechanical definitions.
 struct MechNodeLists {
+  bool operator==(const MechNodeLists&) const = default;
   static constexpr int kLists = 5;
   static constexpr int kListLength = 80000;
   std::array<std::array<std::int32_t, kListLength>, kLists> lists{};

@@ -9,6 +9,7 @@
 namespace quelm::model {
 
 struct SpRotorCommon {
+  bool operator==(const SpRotorCommon&) const = default;
   std::array<double, 50> sp_ein_values{};
   std::array<double, 4> sp_fem_values{};
   std::array<double, 39> sp_extra_values{};

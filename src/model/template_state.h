@@ -11,6 +11,7 @@
 namespace quelm::model {
 
 struct TemplateState {
+  bool operator==(const TemplateState&) const = default;
   float nc_menu_value = 0.0f;       // node-chain menu words
   std::int32_t nc_menu_word = 0;
   float nc_menu_value_2 = 0.0f;
@@ -34,7 +35,9 @@ inline constexpr int kMaxTplEntries = 200;
 
 // `tpl_entry_list`: entries 0..n_high that the templates fill.
 struct TplEntryList {
+  bool operator==(const TplEntryList&) const = default;
   struct Entry {
+    bool operator==(const Entry&) const = default;
     float x = 0.0f, y = 0.0f;
     std::array<std::int32_t, 5> codes{};
     FixedText<10> name;
@@ -48,11 +51,13 @@ struct TplEntryList {
 
 // `teeth_foot_nodes`: the nodes at the feet of the stator teeth.
 struct TeethFootNodes {
+  bool operator==(const TeethFootNodes&) const = default;
   std::int32_t count = 0;
   std::array<std::int32_t, 200> keys{};
 };
 
 struct CadExchangeSettings {
+  bool operator==(const CadExchangeSettings&) const = default;
   std::array<std::int32_t, 3> conversion_switches{};
   // Nine words in storage order: two integers, two floats, five integers.
   std::array<std::int32_t, 2> words_a{};

@@ -7,6 +7,7 @@
 namespace quelm::model {
 
 struct TplParamRec {
+  bool operator==(const TplParamRec&) const = default;
   float num_cur_steps = 0.0f;
   float nu_beta_steps = 0.0f;
   float nodedist = 0.0f;

@@ -30,6 +30,7 @@ inline constexpr int kColour3dB = 18;
 inline constexpr int kColourPaths = 19;        // force paths, flux paths, window marks
 
 struct GraphState {
+  bool operator==(const GraphState&) const = default;
   std::int32_t graphics_on = 0;    // every drawing routine returns at once while 0
   std::int32_t graphics_mode = 0;  // main menus, locator, pre-processor menus
   // The colour variables, entry k at [k - 1]; entry 5 is unused here (`ctrl_word_block`).
@@ -46,6 +47,7 @@ std::int32_t& colour_var(int k);
 using Window = std::array<float, 4>;  // xmin, xmax, ymin, ymax in m
 
 struct DrawParam {
+  bool operator==(const DrawParam&) const = default;
   Window view_window{};   // current drawing window
   Window prev_window{};   // the window before it
   float shrink = 0.0f;    // element shrink factor; drawn shrunk below 0.999

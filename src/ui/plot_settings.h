@@ -10,6 +10,7 @@
 namespace quelm::ui {
 
 struct PlotState {
+  bool operator==(const PlotState&) const = default;
   std::int32_t curve_colour = 0;
   std::int32_t colour_word = 0;
   std::int32_t plot_word = 0;
@@ -20,10 +21,12 @@ struct PlotState {
 };
 
 struct DispPanelState {
+  bool operator==(const DispPanelState&) const = default;
   std::array<float, 4> panel{};
 };
 
 struct FluxLineParam {
+  bool operator==(const FluxLineParam&) const = default;
   std::int32_t num_flines = 0;
   std::int32_t line_density = 0;
   std::int32_t contour_word = 0;  // material presets, multi-position, contour drawing (0..16)
@@ -33,6 +36,7 @@ struct FluxLineParam {
 inline constexpr std::int32_t kHardcopyPsColour = 3;  // "PS_C"
 
 struct HardcopyParam {
+  bool operator==(const HardcopyParam&) const = default;
   std::int32_t device = 0;
   float size_x = 0.0f, size_y = 0.0f;  // current picture size
   float portrait_x = 0.0f, portrait_y = 0.0f;
@@ -44,6 +48,7 @@ struct HardcopyParam {
 
 // Settings of the field-evaluation plots.
 struct FieldEvalPlot {
+  bool operator==(const FieldEvalPlot&) const = default;
   std::int32_t mode = 0;
   std::array<float, 4> window{};
   std::array<float, 2> words{};

@@ -47,7 +47,7 @@ void init_main_settings() {
   draw.view_window = {-1.0f, 1.0f, -1.0f, 1.0f};
   draw.prev_window = {-1.0f, 1.0f, -1.0f, 1.0f};
   draw.locator_word = 0;
-  draw.max_dist = 0.012f;
+  s.control->max_dist = 0.012f;
   draw.shrink = 1.0f;
 
   ui::GraphState& graph = *s.graph;

@@ -1,6 +1,7 @@
 #include "app/program_state.h"
 
 #include "app/main_settings.h"
+#include "app/startup_state.h"
 #include "calc/control_state.h"
 #include "calc/ctrl_word_block.h"
 #include "calc/loss_data.h"
@@ -24,6 +25,11 @@
 #include "model/template_state.h"
 #include "model/tpl_param_rec.h"
 #include "msk/lun_pool.h"
+#include "msk/msk_state.h"
+#include "platform/console_screen.h"
+#include "platform/terminal_device.h"
+#include "qsl/numeric_helpers.h"
+#include "qsl/qsl_state.h"
 #include "ui/graph_state.h"
 #include "ui/plot_settings.h"
 
@@ -32,9 +38,15 @@ namespace quelm {
 ProgramState::ProgramState()
     : units(std::make_unique<io::UnitTable>()),
       dir_search(std::make_unique<io::DirSearch>()),
+      file_dir_table(std::make_unique<io::FileDirTable>()),
       msk_lun_pool(std::make_unique<msk::LunPool>()),
+      tty(std::make_unique<platform::TtyRestore>()),
+      console(std::make_unique<platform::ConsoleState>()),
+      msk(std::make_unique<msk::MskState>()),
+      startup(std::make_unique<app::StartupState>()),
+      qsl(std::make_unique<qsl::QslState>()),
+      qsl_numeric(std::make_unique<qsl::NumericHelperState>()),
       file_units(std::make_unique<io::FileUnits>()),
-      dir_table(std::make_unique<io::FileDirTable>()),
       model_file(std::make_unique<io::ModelFileState>()),
       param_words(std::make_unique<io::ParamFileWords>()),
       control(std::make_unique<calc::ControlState>()),
@@ -73,7 +85,8 @@ ProgramState::ProgramState()
       hardcopy(std::make_unique<ui::HardcopyParam>()),
       field_eval_plot(std::make_unique<ui::FieldEvalPlot>()) {}
 
-ProgramState::~ProgramState() = default;
+// The console goes first: it gives the terminal back while the rest still stands.
+ProgramState::~ProgramState() { console.reset(); }
 
 namespace {
 // The only mutable static of the program: the current state object.

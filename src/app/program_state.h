@@ -20,7 +20,19 @@ struct ParamFileWords;
 }  // namespace io
 namespace msk {
 struct LunPool;
+struct MskState;
 }  // namespace msk
+namespace platform {
+struct ConsoleState;
+struct TtyRestore;
+}  // namespace platform
+namespace app {
+struct StartupState;
+}  // namespace app
+namespace qsl {
+struct QslState;
+struct NumericHelperState;
+}  // namespace qsl
 namespace calc {
 struct ControlState;
 struct SolverControl;
@@ -73,17 +85,30 @@ struct ProgramState {
   std::unique_ptr<io::UnitTable> units;
   // The single directory search of `findfile`.
   std::unique_ptr<io::DirSearch> dir_search;
+  // Directory pairs and form flags per file kind (`file_dir_table`).
+  std::unique_ptr<io::FileDirTable> file_dir_table;
   // Unit numbers 99 down to 60 handed out to the program's files.
   std::unique_ptr<msk::LunPool> msk_lun_pool;
+  // The terminal modes to give back (read by signal handlers).
+  std::unique_ptr<platform::TtyRestore> tty;
+  // The console screen emulator and its terminal.
+  std::unique_ptr<platform::ConsoleState> console;
+  // The mask library.
+  std::unique_ptr<msk::MskState> msk;
+  // What the program entry keeps of its start: arguments, start directory, run mode.
+  std::unique_ptr<app::StartupState> startup;
+  // The script runtime: the Lua state, its run state, log and journal.
+  std::unique_ptr<qsl::QslState> qsl;
+  // The running values of the script layer's numeric helpers.
+  std::unique_ptr<qsl::NumericHelperState> qsl_numeric;
   // Units and names of the model's files (`file_units`).
   std::unique_ptr<io::FileUnits> file_units;
-  // Directory pairs and form flags per file kind (`file_dir_table`).
-  std::unique_ptr<io::FileDirTable> dir_table;
   // Name, title and layout number of the model, work-buffer flags.
   std::unique_ptr<io::ModelFileState> model_file;
   std::unique_ptr<io::ParamFileWords> param_words;
 
-  // Control state: coordinate system, problem type, solver choice, frequency, batch mode.
+  // Control state: coordinate system, problem type, solver choice, frequency, batch mode,
+  // pick distance.
   std::unique_ptr<calc::ControlState> control;
   std::unique_ptr<calc::SolverControl> solver;
   std::unique_ptr<calc::NonlinState> nonlin;           // `nonlin_state`

@@ -1,5 +1,6 @@
 // The global control words: the coordinate system and problem type of the model, the solver
-// choice, the frequency of an AC solution, batch mode and the element-order words.
+// choice, the frequency of an AC solution, batch mode, the pick distance and the element-order
+// words.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +33,8 @@ struct ControlState {
   std::int32_t batch_mode = 0;
   float field_freq = 0.0f;  // angular frequency 2 pi f of an AC solution, 0 for static
   std::int32_t device = 0;  // `DEVICE`
+  // `max_dist`, the pick distance: the search radius for a node or an element at a point.
+  float max_dist = 0.012f;
 
   std::int32_t nonlin_flag = 0;        // a logical in the parameter file
   bool field_solution_switch = false;  // read by the static and AC solutions and the assembly

@@ -49,7 +49,7 @@ void set_control_defaults() {
   c.fe_contr_flag = 0;
   c.rotated_model_flag = 0;
 
-  FileDirTable& dirs = *s.dir_table;
+  FileDirTable& dirs = *s.file_dir_table;
   dirs.model_file_form = kFileFormBinary;
   dirs.model_input_form = kFileFormBinary;
   dirs.data_input_form = kFileFormBinary;
@@ -238,7 +238,7 @@ void blank_texts() {
   ProgramState& s = state();
   s.file_units->model_file_name.clear();
   s.model_file->model_name.clear();
-  s.dir_table->pair(kKindCurves).in_dir.clear();
+  s.file_dir_table->pair(kKindCurves).in_dir.clear();
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 
 #include "app/program_state.h"
 #include "io/dir_search.h"
-#include "io/file_units.h"
 #include "platform/paths.h"
 
 namespace quelm::io {
@@ -21,7 +20,7 @@ bool is_model_kind(int kind) { return kind <= kKindModel; }
 
 std::string as_directory(std::string& text) {
   std::string dir = file_dir_part(text);
-  if (dir.size() > kMaxFileName) dir.resize(kMaxFileName);
+  if (dir.size() > kDirLength) dir.resize(kDirLength);
   return dir;
 }
 
@@ -35,7 +34,7 @@ FileDirTable::Pair& FileDirTable::pair(int kind) { return pairs[pair_index(kind)
 
 void file_dirs(int mode, int kind, std::string& in_dir, std::string& out_dir, std::int32_t& in_form,
                std::int32_t& out_form) {
-  FileDirTable& t = *state().dir_table;
+  FileDirTable& t = *state().file_dir_table;
   FileDirTable::Pair& p = t.pair(kind);
   const bool model = is_model_kind(kind);
   if (mode == kDirsFetch) {
@@ -57,6 +56,22 @@ void file_dirs(int mode, int kind, std::string& in_dir, std::string& out_dir, st
   if (model) {
     for (int k = kKindCurves; k <= kKindHardcopy; ++k) t.pair(k).in_dir = p.in_dir;
   }
+}
+
+}  // namespace quelm::io
+
+namespace quelm::io {
+
+void file_dirs(int mode, int kind, std::string& in_dir, std::string& out_dir) {
+  std::int32_t in_form = 0, out_form = 0;
+  std::string in_kept, out_kept;
+  file_dirs(kDirsFetch, kind, in_kept, out_kept, in_form, out_form);
+  if (mode == kDirsFetch) {
+    in_dir = std::move(in_kept);
+    out_dir = std::move(out_kept);
+    return;
+  }
+  file_dirs(mode, kind, in_dir, out_dir, in_form, out_form);
 }
 
 }  // namespace quelm::io

@@ -21,6 +21,10 @@ inline constexpr int kKindMatrix = 6;    // inductance-matrix data, spectra
 inline constexpr int kKindOther = 7;     // other data files
 
 inline constexpr int kDirPairs = 7;
+// The file kinds callers name: 1 to 11 (kinds 7 and above share one pair).
+inline constexpr int kFileKinds = 11;
+// Longest directory text.
+inline constexpr std::size_t kDirLength = 1023;
 
 // `file_dir_table`. Form flags: 1 binary records, any other value text records.
 struct FileDirTable {
@@ -50,5 +54,7 @@ inline constexpr int kDirsFetch = 1;
 inline constexpr int kDirsStore = 2;
 void file_dirs(int mode, int kind, std::string& in_dir, std::string& out_dir, std::int32_t& in_form,
                std::int32_t& out_form);
+// The same for the directories alone: a store keeps the kind's form flags.
+void file_dirs(int mode, int kind, std::string& in_dir, std::string& out_dir);
 
 }  // namespace quelm::io

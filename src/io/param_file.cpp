@@ -119,7 +119,7 @@ Values gather() {
   v.device = s.control->device;
   v.locator = s.draw->locator_word;
   v.shrink = s.draw->shrink;
-  v.max_dist = s.draw->max_dist;
+  v.max_dist = s.control->max_dist;
   const ui::GraphState& g = *s.graph;
   v.colour_count = g.colour_count;
   v.colours.assign(g.colour_table.begin(), g.colour_table.end());
@@ -303,7 +303,7 @@ bool read_binary(int unit, Reading& r) {
   s.control->device = device;
   s.draw->locator_word = locator;
   s.draw->shrink = shrink;
-  s.draw->max_dist = max_dist;
+  s.control->max_dist = max_dist;
 
   if (!(rec = record(6))) return in.step() == Step::Checks;
   std::int32_t count = rec->i4();
@@ -399,7 +399,7 @@ bool read_text(int unit, Reading& r) {
                    s.param_words->logical_a)))
     return false;
   if (!ok(read_fmt(unit, kFmtRec5In, s.control->coord_system, s.control->device, s.draw->locator_word, s.draw->shrink,
-                   s.draw->max_dist)))
+                   s.control->max_dist)))
     return false;
   std::int32_t count = 0;
   if (!ok(read_fmt(unit, kFmtInt, count))) return false;
@@ -513,7 +513,7 @@ void save_par() {
   file_rewind(unit);
   s.model_file->data_layout_no = kParamLayoutNo;
   const Values v = gather();
-  if (s.dir_table->model_file_form == kFileFormBinary)
+  if (s.file_dir_table->model_file_form == kFileFormBinary)
     write_binary(unit, v);
   else
     write_text(unit, v);
@@ -525,7 +525,7 @@ void rest_par() {
   file_rewind(unit);
   s.control->coord_system = calc::kCoordPolar;
   s.draw->shrink = 1.0f;
-  s.draw->max_dist = 0.012f;
+  s.control->max_dist = 0.012f;
   s.machine->speed = 3000.0f;
   s.solver->ac_solution_word = 1.0f;
   s.model_file->data_layout_no = kParamLayoutNo;
@@ -537,7 +537,7 @@ void rest_par() {
   r.pole_pairs = 2;
   r.poles = 2;
 
-  if (s.dir_table->model_input_form == kFileFormBinary) {
+  if (s.file_dir_table->model_input_form == kFileFormBinary) {
     if (read_binary(unit, r)) apply_checks(r);
   } else if (read_text(unit, r)) {
     apply_text_layout(r);

@@ -1,6 +1,6 @@
 #include "io/protocol_file.h"
 
-#include "app/message_line.h"
+#include "app/mask_front.h"
 #include "app/program_state.h"
 #include "app/text_helpers.h"
 #include "calc/calc_timer.h"

@@ -1,5 +1,5 @@
 // `graph_state` (graphics on, graphics mode, the colours of the drawing) and `draw_param`
-// (windows, shrink factor, arc tolerance, pick distance).
+// (windows, shrink factor, arc tolerance, locator word).
 #pragma once
 
 #include <array>
@@ -56,7 +56,6 @@ struct DrawParam {
   Window overview_window{};
   Window overview_prev{};
   std::array<std::int32_t, 2> overview_words{};
-  float max_dist = 0.0f;  // `max_dist`, pick distance
   std::int32_t locator_word = 0;
   bool view_switch = false;  // view reset, origin shift, node-chain transformation
 };

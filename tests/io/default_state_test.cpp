@@ -53,10 +53,10 @@ TEST(DefaultState, ControlSolverAndMachineWordsStartAtTheirDefaults) {
   ProgramState& s = state();
   check({
       {"coord_system", s.control->coord_system, 2},
-      {"model_file_form", s.dir_table->model_file_form, 1},
-      {"model_input_form", s.dir_table->model_input_form, 1},
-      {"data_input_form", s.dir_table->data_input_form, 1},
-      {"data_output_form", s.dir_table->data_output_form, 1},
+      {"model_file_form", s.file_dir_table->model_file_form, 1},
+      {"model_input_form", s.file_dir_table->model_input_form, 1},
+      {"data_input_form", s.file_dir_table->data_input_form, 1},
+      {"data_output_form", s.file_dir_table->data_output_form, 1},
       {"DEVICE", s.control->device, 1},
       {"field_freq", s.control->field_freq, 0},
       {"direct_solver", s.control->direct_solver, 1},
@@ -149,7 +149,7 @@ TEST(DefaultState, MultiPositionDrawingAndTemplateStateStartAtTheirDefaults) {
       {"panel word", s.disp_panel->panel[3], -1.0},
       {"arc tolerance", s.draw->arc_tolerance, 0.01f},
       {"view window xmin", s.draw->view_window[0], -1.0},
-      {"max_dist", s.draw->max_dist, 0.012f},
+      {"max_dist", s.control->max_dist, 0.012f},
       {"shrink", s.draw->shrink, 1.0},
       {"beta_min", s.tpl_params->beta_min, -40.0},
       {"tpl_param_rec word", s.tpl_params->model_file_words[1], -0.01f},
@@ -215,13 +215,13 @@ TEST(DefaultState, MovementPeriodAndModelNamesEndBlankAndZero) {
   s.machine->move_period = 5.0f;
   s.model_file->model_name = "motor";
   s.file_units->model_file_name = "motor.I7";
-  s.dir_table->pair(kKindCurves).in_dir = "curves/";
+  s.file_dir_table->pair(kKindCurves).in_dir = "curves/";
   init_defaults();
   EXPECT_EQ(s.machine->move_period, 0.0f);
   EXPECT_EQ(s.model_file->model_name, "");
   EXPECT_EQ(s.file_units->model_file_name, "");
-  EXPECT_EQ(s.dir_table->pair(kKindCurves).in_dir, "");
-  EXPECT_EQ(s.dir_table->pair(kKindText).in_dir, "./");
+  EXPECT_EQ(s.file_dir_table->pair(kKindCurves).in_dir, "");
+  EXPECT_EQ(s.file_dir_table->pair(kKindText).in_dir, "./");
 }
 
 TEST(DefaultState, MainSettingsTakeTheTitleFromTheModelName) {
@@ -299,7 +299,7 @@ std::unique_ptr<Snapshot> take_snapshot() {
       *s.magnet, *s.mc_loss, *s.curves, *s.mech_materials, *s.therm_materials, *s.mech_nodes,
       *s.excitation, *s.templates, *s.tpl_entries, *s.teeth_feet, *s.cad_exchange, *s.tpl_params,
       *s.cad_params, *s.cad_history, *s.sp_rotor, *s.graph, *s.draw, *s.plot, *s.disp_panel,
-      *s.flux_lines, *s.hardcopy, *s.field_eval_plot, *s.file_units, *s.dir_table, *s.model_file,
+      *s.flux_lines, *s.hardcopy, *s.field_eval_plot, *s.file_units, *s.file_dir_table, *s.model_file,
       *s.param_words});
 }
 
@@ -309,7 +309,7 @@ TEST(DefaultState, ANewModelStartsFromTheSameDefaultsAsTheProgram) {
   // A model has been worked on: settings of every kind changed.
   s.control->coord_system = calc::kCoordXY;
   s.control->ndchn_order_flag = 2.0f;
-  s.dir_table->model_file_form = 2;
+  s.file_dir_table->model_file_form = 2;
   s.model_file->wrkbuf_saved.fill(1);
   s.model_file->reserved_floats[2] = 4.0f;
   s.solver->maxit = 7;
@@ -348,7 +348,7 @@ TEST(DefaultState, ANewModelStartsFromTheSameDefaultsAsTheProgram) {
   s.mech_materials->thcap[1] = 1.0f;
   s.therm_materials->temperature[2] = 60.0f;
   s.file_units->list_open = 1;
-  s.dir_table->pair(kKindCurves).in_dir = "curves/";
+  s.file_dir_table->pair(kKindCurves).in_dir = "curves/";
 
   init_main_settings();
   init_defaults();

@@ -54,7 +54,7 @@ bool script_arg_search(std::string& name) {
 
 int fem_main() {
   // Every model, control and result variable starts from its default.
-  state().control->problem_type = calc::kProblemMagStatic;
+  state().control->problem_type = calc::kProblemMagnetostatic;
   init_main_settings();
   io::init_defaults();
   msk::msk_options();

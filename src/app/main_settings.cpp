@@ -4,7 +4,6 @@
 
 #include "app/program_state.h"
 #include "calc/control_state.h"
-#include "calc/ctrl_word_block.h"
 #include "calc/loss_data.h"
 #include "calc/machine_param.h"
 #include "calc/multi_ctrl.h"
@@ -13,8 +12,9 @@
 #include "model/excitation.h"
 #include "model/sp_rotor_common.h"
 #include "model/template_state.h"
-#include "ui/graph_state.h"
+#include "grf/grf_state.h"
 #include "ui/plot_settings.h"
+#include "ui/view_state.h"
 
 namespace quelm {
 
@@ -40,26 +40,26 @@ void init_main_settings() {
   ProgramState& s = state();
 
   io::ModelFileState& mf = *s.model_file;
-  mf.model_title = mf.model_name.substr(0, std::min(mf.model_name.size(), io::kModelTitleLength));
+  ui::ViewState& view = *s.view;
+  view.model_title = mf.model_name.substr(0, std::min(mf.model_name.size(), io::kModelTitleLength));
   mf.data_layout_no = io::kDataLayoutNo;
 
-  ui::DrawParam& draw = *s.draw;
-  draw.view_window = {-1.0f, 1.0f, -1.0f, 1.0f};
+  s.grf->zoom_window = {-1.0f, 1.0f, -1.0f, 1.0f};
+  ui::DrawParam& draw = view.draw_param;
   draw.prev_window = {-1.0f, 1.0f, -1.0f, 1.0f};
   draw.locator_word = 0;
-  s.control->max_dist = 0.012f;
+  view.max_dist = 0.012f;
   draw.shrink = 1.0f;
 
-  ui::GraphState& graph = *s.graph;
-  graph.colour_count = ui::kColourEntries;
-  graph.background = 7;
+  view.colour_count = ui::kColourEntries;
+  view.background_colour = 7;
   s.plot->curve_colour = 7;
   s.plot->plot_word = 8;
   for (int k = 1; k <= ui::kColourEntries; ++k) ui::colour_var(k) = kStartColours[k - 1];
 
   calc::ControlState& control = *s.control;
   control.device = calc::kDevicePointer;
-  control.coord_system = calc::kCoordXY;  // `init_defaults` sets its own value
+  control.coord_system = calc::kCoordCartesian;  // `init_defaults` sets its own value
   control.field_freq = 0.0f;
   control.nonlin_flag = 0;
   control.field_solution_switch = false;
@@ -70,7 +70,7 @@ void init_main_settings() {
   s.excitation->t1 = 0.0f;
   s.multi_ctrl->switches.fill(false);
   s.templates->main_switch = false;
-  s.ctrl_words->set_l(calc::CtrlWordBlock::kTemplateLogical, false);
+  control.ctrl_word_block.set_logical(calc::kWordTemplateLogical, false);
 
   s.file_units->model_file_name.clear();
   clear_sp_rotor_input(*s.sp_rotor);

@@ -3,7 +3,6 @@
 #include "app/main_settings.h"
 #include "app/startup_state.h"
 #include "calc/control_state.h"
-#include "calc/ctrl_word_block.h"
 #include "calc/loss_data.h"
 #include "calc/machine_param.h"
 #include "calc/multi_ctrl.h"
@@ -17,9 +16,12 @@
 #include "io/param_file.h"
 #include "io/unit_table.h"
 #include "model/cad_param_table.h"
+#include "grf/grf_state.h"
 #include "model/curve_data.h"
 #include "model/excitation.h"
 #include "model/magnet_defaults.h"
+#include "model/mc_key_curves.h"
+#include "model/model_db.h"
 #include "model/mech_therm_data.h"
 #include "model/sp_rotor_common.h"
 #include "model/template_state.h"
@@ -30,7 +32,7 @@
 #include "platform/terminal_device.h"
 #include "qsl/numeric_helpers.h"
 #include "qsl/qsl_state.h"
-#include "ui/graph_state.h"
+#include "ui/view_state.h"
 #include "ui/plot_settings.h"
 
 namespace quelm {
@@ -55,15 +57,15 @@ ProgramState::ProgramState()
       fe_contr(std::make_unique<calc::FeContrData>()),
       machine(std::make_unique<calc::MachineParam>()),
       motor_sim(std::make_unique<calc::MotorSimParam>()),
-      ctrl_words(std::make_unique<calc::CtrlWordBlock>()),
       fe_loss(std::make_unique<calc::FeLossCoeffs>()),
       cu_loss(std::make_unique<calc::CuLossParams>()),
       multi_ctrl(std::make_unique<calc::MultiCtrl>()),
       ident_grid(std::make_unique<calc::IdentGrid>()),
       multi_pos(std::make_unique<calc::MultiPosTab>()),
       multi_wdg(std::make_unique<calc::MultiWdgTab>()),
+      model_db(std::make_unique<model::ModelDb>()),
+      mc_key_curves(std::make_unique<model::McKeyCurves>()),
       magnet(std::make_unique<model::MagnetDefaults>()),
-      mc_loss(std::make_unique<model::McLossTab>()),
       curves(std::make_unique<model::CurveSettings>()),
       mech_materials(std::make_unique<model::MechMaterialSets>()),
       therm_materials(std::make_unique<model::ThermMaterialTable>()),
@@ -77,8 +79,8 @@ ProgramState::ProgramState()
       cad_params(std::make_unique<model::CadParamTable>()),
       cad_history(std::make_unique<model::CadParamHistory>()),
       sp_rotor(std::make_unique<model::SpRotorCommon>()),
-      graph(std::make_unique<ui::GraphState>()),
-      draw(std::make_unique<ui::DrawParam>()),
+      grf(std::make_unique<grf::GrfState>()),
+      view(std::make_unique<ui::ViewState>()),
       plot(std::make_unique<ui::PlotState>()),
       disp_panel(std::make_unique<ui::DispPanelState>()),
       flux_lines(std::make_unique<ui::FluxLineParam>()),

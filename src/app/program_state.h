@@ -40,7 +40,6 @@ struct NonlinState;
 struct FeContrData;
 struct MachineParam;
 struct MotorSimParam;
-class CtrlWordBlock;
 struct FeLossCoeffs;
 struct CuLossParams;
 struct MultiCtrl;
@@ -49,8 +48,9 @@ struct MultiPosTab;
 struct MultiWdgTab;
 }  // namespace calc
 namespace model {
+struct ModelDb;
+struct McKeyCurves;
 struct MagnetDefaults;
-struct McLossTab;
 struct CurveSettings;
 struct MechMaterialSets;
 struct ThermMaterialTable;
@@ -65,9 +65,11 @@ struct CadParamTable;
 struct CadParamHistory;
 struct SpRotorCommon;
 }  // namespace model
+namespace grf {
+struct GrfState;
+}  // namespace grf
 namespace ui {
-struct GraphState;
-struct DrawParam;
+struct ViewState;
 struct PlotState;
 struct DispPanelState;
 struct FluxLineParam;
@@ -108,14 +110,13 @@ struct ProgramState {
   std::unique_ptr<io::ParamFileWords> param_words;
 
   // Control state: coordinate system, problem type, solver choice, frequency, batch mode,
-  // pick distance.
+  // control words.
   std::unique_ptr<calc::ControlState> control;
   std::unique_ptr<calc::SolverControl> solver;
   std::unique_ptr<calc::NonlinState> nonlin;           // `nonlin_state`
   std::unique_ptr<calc::FeContrData> fe_contr;         // `fe_contr_data`
   std::unique_ptr<calc::MachineParam> machine;         // `machine_param`
   std::unique_ptr<calc::MotorSimParam> motor_sim;      // `motor_sim_param`
-  std::unique_ptr<calc::CtrlWordBlock> ctrl_words;     // `ctrl_word_block`
   std::unique_ptr<calc::FeLossCoeffs> fe_loss;         // `fe_loss_coeffs`
   std::unique_ptr<calc::CuLossParams> cu_loss;         // `cu_loss_params`
   std::unique_ptr<calc::MultiCtrl> multi_ctrl;         // `multi_ctrl`
@@ -123,8 +124,12 @@ struct ProgramState {
   std::unique_ptr<calc::MultiPosTab> multi_pos;        // `multi_pos_tab`
   std::unique_ptr<calc::MultiWdgTab> multi_wdg;        // `multi_wdg_tab`
 
+  // The model database: tables, link pools, counters.
+  std::unique_ptr<model::ModelDb> model_db;
+  // Per-key curve data of the magnetisation curves read for the calculation, with their loss
+  // parameters and loss tables (`mc_key_curves`).
+  std::unique_ptr<model::McKeyCurves> mc_key_curves;
   std::unique_ptr<model::MagnetDefaults> magnet;       // `magnet_defaults`
-  std::unique_ptr<model::McLossTab> mc_loss;           // `mc_loss_tab`
   std::unique_ptr<model::CurveSettings> curves;
   std::unique_ptr<model::MechMaterialSets> mech_materials;   // `mech_material_sets`
   std::unique_ptr<model::ThermMaterialTable> therm_materials;  // `therm_material_table`
@@ -139,8 +144,11 @@ struct ProgramState {
   std::unique_ptr<model::CadParamHistory> cad_history;  // `cad_param_history`
   std::unique_ptr<model::SpRotorCommon> sp_rotor;      // `sp_rotor_common`
 
-  std::unique_ptr<ui::GraphState> graph;               // `graph_state`
-  std::unique_ptr<ui::DrawParam> draw;                 // `draw_param`
+  // Graphics kernel: current window, model view window.
+  std::unique_ptr<grf::GrfState> grf;
+  // Model drawing and view (`graph_state`, `draw_param`): graphics on, colours, drawing
+  // parameters, pick distance, model title.
+  std::unique_ptr<ui::ViewState> view;
   std::unique_ptr<ui::PlotState> plot;                 // `plot_state`
   std::unique_ptr<ui::DispPanelState> disp_panel;      // `disp_panel_state`
   std::unique_ptr<ui::FluxLineParam> flux_lines;       // `flux_line_param`

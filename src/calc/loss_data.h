@@ -2,7 +2,8 @@
 // (`cu_loss_params`) of the two loss sets: set 1 from "FE-Losses-1"/"CU-Losses-1", set 2 from
 // "FE-Losses-2"/"CU-Losses-2". Most iron-loss quantities keep two further words in front of the
 // set words (indices -1 and 0), read by the element losses and the basic loss print-out, and
-// some keep words behind them (indices 3 and up).
+// some keep words behind them (indices 3 and up). The fill factors (ffactor) of the two iron-loss
+// sets are the fill factors of curve keys 1 and 2 in `mc_key_curves`.
 #pragma once
 
 #include <array>
@@ -11,8 +12,6 @@
 #include "app/offset_array.h"
 
 namespace quelm::calc {
-
-inline constexpr int kCurveSlots = 20;  // magnetisation-curve slots
 
 struct FeLossCoeffs {
   bool operator==(const FeLossCoeffs&) const = default;
@@ -25,17 +24,6 @@ struct FeLossCoeffs {
   OffsetArray<float, -1, 2> ch;
   OffsetArray<float, 1, 2> spweight;
   OffsetArray<float, 0, 2> fillfact;
-
-  // Per-curve loss parameters 3 to 10 (parameters 1 and 2 are the words of `mc_loss_tab`),
-  // one entry per magnetisation-curve slot.
-  std::array<std::array<float, kCurveSlots>, 8> curve_params{};
-  std::array<float, kCurveSlots>& curve_param(int k) { return curve_params.at(static_cast<std::size_t>(k - 3)); }
-  const std::array<float, kCurveSlots>& curve_param(int k) const {
-    return curve_params.at(static_cast<std::size_t>(k - 3));
-  }
-  // ffactor of loss set 1 and 2: the first two entries of per-curve parameter 10.
-  float& ffactor(int set) { return curve_param(10).at(static_cast<std::size_t>(set - 1)); }
-  float ffactor(int set) const { return curve_param(10).at(static_cast<std::size_t>(set - 1)); }
 
   std::array<float, 9> element_loss_words{};  // read by the element iron losses
   std::int32_t loss_flag = 0;                 // losses and area calculation

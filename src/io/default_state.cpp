@@ -2,10 +2,11 @@
 // order of all steps (the result, drawing and template parts are in default_state_results.cpp).
 #include "io/default_state.h"
 
+#include <algorithm>
+
 #include "app/main_settings.h"
 #include "app/program_state.h"
 #include "calc/control_state.h"
-#include "calc/ctrl_word_block.h"
 #include "calc/loss_data.h"
 #include "calc/machine_param.h"
 #include "calc/multi_wdg_tab.h"
@@ -16,16 +17,17 @@
 #include "io/param_file.h"
 #include "model/cad_param_table.h"
 #include "model/curve_data.h"
+#include "model/mc_key_curves.h"
+#include "model/model_scans.h"
 #include "model/magnet_defaults.h"
 #include "model/mech_therm_data.h"
 #include "model/sp_rotor_common.h"
-#include "ui/graph_state.h"
+#include "ui/view_state.h"
 
 namespace quelm::io {
 
 namespace {
 
-using Word = calc::CtrlWordBlock;
 
 void clear_mech_node_lists() {
   model::MechNodeLists& m = *state().mech_nodes;
@@ -55,7 +57,7 @@ void set_control_defaults() {
   dirs.data_input_form = kFileFormBinary;
   dirs.data_output_form = kFileFormBinary;
 
-  s.graph->graphics_on = 1;
+  s.view->graphics_on = 1;
   s.model_file->reserved_ints = {1, 1};
   s.model_file->wrkbuf_saved.fill(0);
   s.file_units->list_open = 0;
@@ -129,28 +131,28 @@ void set_machine_defaults() {
 
 void set_magnet_defaults() {
   ProgramState& s = state();
-  Word& w = *s.ctrl_words;
-  w.set_f(Word::kFactor1, 1.0f);
-  w.set_f(Word::kFactor2, 1.0f);
-  w.set_f(Word::kRelPerm, 1.05f);
-  for (int n : {4, 6, 8, 14}) w.set_i(n, 1);
-  for (int n : {5, 7, 9, 10, 12, 13, 17, 27, 28, 29, 30, 34, 39, 40, 41, 42, 44, 48, 50, 57, 60, 61, 62})
-    w.set_i(n, 0);
-  w.set_f(Word::kMeshFactor, 1.0f);
-  w.set_f(Word::kThermValue1, 7.6f);
-  w.set_f(Word::kThermValue2, 100.0f);
-  w.set_i(Word::kFastPmFlag, 1);
-  w.set_f(Word::kMagnTemp, 20.0f);
-  w.set_f(Word::kMagnLossValue, 22.507904f);
-  w.set_f(Word::kMagnValue, 5.0f);
-  w.set_f(Word::kMagnLossFactor, 1.0f);
-  w.set_f(Word::kMagnLength, 1.0f);
-  w.set_f(Word::kMagnCond, -10.0f);
-  w.set_i(Word::kMaterialsFlag, 1);
-  w.set_f(Word::kMagnWeight, 7.6f);
-  w.set_f(Word::kInvRelPerm, 1.0f / 1.05f);
-  w.set_i(Word::kModelFileWord, 2);
-  w.set_i(Word::kWindingWord, 3);
+  calc::CtrlWordBlock& w = s.control->ctrl_word_block;
+  w.set_real(calc::kWordFactor1, 1.0f);
+  w.set_real(calc::kWordFactor2, 1.0f);
+  w.set_real(model::kWordMagnetPerm, 1.05f);
+  for (std::size_t n : {3, 5, 7, 13}) w.set_integer(n, 1);
+  for (std::size_t n : {4, 6, 8, 9, 11, 12, 16, 26, 27, 28, 29, 33, 38, 39, 40, 41, 43, 47, 49, 56, 59, 60, 61})
+    w.set_integer(n, 0);
+  w.set_real(calc::kWordMeshFactor, 1.0f);
+  w.set_real(calc::kWordThermValue1, 7.6f);
+  w.set_real(calc::kWordThermValue2, 100.0f);
+  w.set_integer(calc::kWordFastPmFlag, 1);
+  w.set_real(calc::kWordMagnTemp, 20.0f);
+  w.set_real(calc::kWordMagnLossValue, 22.507904f);
+  w.set_real(calc::kWordMagnValue, 5.0f);
+  w.set_real(calc::kWordMagnLossFactor, 1.0f);
+  w.set_real(calc::kWordMagnLength, 1.0f);
+  w.set_real(calc::kWordMagnCond, -10.0f);
+  w.set_integer(calc::kWordMaterialsFlag, 1);
+  w.set_real(calc::kWordMagnWeight, 7.6f);
+  w.set_real(model::kWordMinMagnetReluc, 1.0f / 1.05f);
+  w.set_integer(calc::kWordModelFileWord, 2);
+  w.set_integer(calc::kWordWindingWord, 3);
 
   model::MagnetDefaults& m = *s.magnet;
   m.remanence = 1.2f;
@@ -166,18 +168,34 @@ void set_magnet_defaults() {
   m.conduct = 1.0e7f;
 }
 
-// The start value of every entry of the ten per-curve loss parameters.
-constexpr float kCurveParamStart[10] = {50.0f, 1.5f, 2.0f, 3.0f, 1.0f, 1.0f, 2.0f, 7.65f, 2.15f, 1.0f};
+// Sets the entries of the curve keys 1..20.
+void fill_keys(model::McKeyCurves::PerKey& per_key, float value) {
+  std::fill(per_key.begin() + 1, per_key.end(), value);
+}
 
 void set_curve_slot_defaults() {
   ProgramState& s = state();
   model::CurveSettings& cs = *s.curves;
   cs.file_words[0].fill(50.0f);
   cs.file_words[1].fill(1.5f);
-  *s.mc_loss = model::McLossTab{};
-  s.mc_loss->words[0].fill(kCurveParamStart[0]);
-  s.mc_loss->words[1].fill(kCurveParamStart[1]);
-  for (int k = 3; k <= 10; ++k) s.fe_loss->curve_param(k).fill(kCurveParamStart[k - 1]);
+  // The loss tables of the curve keys start empty, the loss model with its start values.
+  model::McKeyCurves& k = *s.mc_key_curves;
+  k.mck_nfreq.fill(0);
+  k.mck_nind.fill(0);
+  k.mck_loss_ind = {};
+  k.mck_loss_freq = {};
+  k.mck_loss = {};
+  k.mck_loss_ok.fill(false);
+  fill_keys(k.mck_base_freq, 50.0f);
+  fill_keys(k.mck_base_ind, 1.5f);
+  fill_keys(k.mck_ch, 2.0f);
+  fill_keys(k.mck_cw, 3.0f);
+  fill_keys(k.mck_hyst_fcoef, 1.0f);
+  fill_keys(k.mck_eddy_fcoef, 1.0f);
+  fill_keys(k.mck_ind_coef, 2.0f);
+  fill_keys(k.mck_spec_weight, 7.65f);
+  fill_keys(k.mck_js_all, 2.15f);
+  fill_keys(k.mck_fillf, 1.0f);
   cs.menu_values = {50.0f, 1.5f, 3.5f};
   cs.material_value = 1000.0f;
   cs.material_word = 4;
@@ -230,8 +248,8 @@ void set_material_set_defaults() {
   t.menu_scalars = {0.15f, 0.4f, 0.5f, 100.0f};
   t.menu_scalar_5 = 0.03f;
   s.cu_loss->dia_wire.fill(0.0f);
-  s.ctrl_words->set_f(Word::kThermValue1, 7.6f);
-  s.ctrl_words->set_f(Word::kThermValue2, 100.0f);
+  s.control->ctrl_word_block.set_real(calc::kWordThermValue1, 7.6f);
+  s.control->ctrl_word_block.set_real(calc::kWordThermValue2, 100.0f);
 }
 
 void blank_texts() {

@@ -5,7 +5,6 @@
 
 #include "app/program_state.h"
 #include "calc/control_state.h"
-#include "calc/ctrl_word_block.h"
 #include "calc/loss_data.h"
 #include "calc/machine_param.h"
 #include "calc/multi_ctrl.h"
@@ -15,11 +14,12 @@
 #include "model/cad_param_table.h"
 #include "model/curve_data.h"
 #include "model/magnet_defaults.h"
+#include "model/model_scans.h"
 #include "model/sp_rotor_common.h"
 #include "model/template_state.h"
 #include "model/tpl_param_rec.h"
-#include "ui/graph_state.h"
 #include "ui/plot_settings.h"
+#include "ui/view_state.h"
 
 namespace quelm::io {
 
@@ -93,7 +93,7 @@ void init_multi_position_defaults() {
 
 void init_drawing_defaults() {
   ProgramState& s = state();
-  ui::DrawParam& d = *s.draw;
+  ui::DrawParam& d = s.view->draw_param;
   d.arc_tolerance = 0.01f;
   d.overview_flag = 0;
   d.overview_window = {-1.0f, 1.0f, -1.0f, 1.0f};
@@ -102,8 +102,8 @@ void init_drawing_defaults() {
   d.view_switch = false;
 
   ui::PlotState& p = *s.plot;
-  p.curve_colour = s.graph->background;
-  p.colour_word = s.graph->background;
+  p.curve_colour = s.view->background_colour;
+  p.colour_word = s.view->background_colour;
   p.report_words = {11, 7};
   p.report_scales = {1.0f, 1.0f};
   p.report_word_5 = 7;
@@ -112,7 +112,7 @@ void init_drawing_defaults() {
   s.flux_lines->num_flines = 20;
   s.flux_lines->line_density = 1;
   s.flux_lines->contour_word = 0;
-  s.graph->graphics_mode = 1;
+  s.view->graphics_mode = 1;
 
   ui::HardcopyParam& h = *s.hardcopy;
   h.device = ui::kHardcopyPsColour;
@@ -189,7 +189,7 @@ void init_rzv_data() {
   const calc::MachineParam& m = *s.machine;
   const calc::CuLossParams& cu = *s.cu_loss;
   const calc::FeLossCoeffs& fe = *s.fe_loss;
-  const calc::CtrlWordBlock& w = *s.ctrl_words;
+  const calc::CtrlWordBlock& w = s.control->ctrl_word_block;
   s.templates->rzv_data = {205.0f,
                            0.0f,
                            0.0f,
@@ -199,14 +199,14 @@ void init_rzv_data() {
                            m.arm_length,
                            m.num_par_wdgs,
                            m.skew_angle,
-                           w.f(calc::CtrlWordBlock::kMagnTemp),
+                           w.real(calc::kWordMagnTemp),
                            cu.contemp[1],
                            cu.cufilfact[1],
                            cu.culength[1],
                            fe.ch[1],
                            fe.cw[1],
                            s.magnet->remanence,
-                           w.f(calc::CtrlWordBlock::kRelPerm),
+                           w.real(model::kWordMagnetPerm),
                            0.0f,
                            m.speed};
 }

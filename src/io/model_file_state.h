@@ -1,4 +1,4 @@
-// The model's name and title, the layout number of its files and the words that say which
+// The model's name, the layout number of its files and the words that say which
 // work buffers hold a snapshot.
 #pragma once
 
@@ -19,7 +19,6 @@ inline constexpr int kWorkBuffers = 5;
 struct ModelFileState {
   bool operator==(const ModelFileState&) const = default;
   std::int32_t data_layout_no = 0;
-  std::string model_title;  // at most 40 characters
   std::string model_name;   // at most 255 characters
 
   // `wrkbuf_reserved`: reserved words of the calculation-state records.

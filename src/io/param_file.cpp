@@ -10,11 +10,11 @@
 #include "app/program_state.h"
 #include "app/text_helpers.h"
 #include "calc/control_state.h"
-#include "calc/ctrl_word_block.h"
 #include "calc/loss_data.h"
 #include "calc/machine_param.h"
 #include "calc/multi_ctrl.h"
 #include "calc/solver_control.h"
+#include "grf/grf_state.h"
 #include "io/file_dirs.h"
 #include "io/file_units.h"
 #include "io/fortran_io.h"
@@ -24,14 +24,12 @@
 #include "model/excitation.h"
 #include "model/sp_rotor_common.h"
 #include "model/template_state.h"
-#include "ui/graph_state.h"
+#include "ui/view_state.h"
 #include "ui/plot_settings.h"
 
 namespace quelm::io {
 
 namespace {
-
-using Word = calc::CtrlWordBlock;
 
 // Formats of the text form. The reader uses G15.7 where the writer uses 1PG15.7E2.
 constexpr const char* kFmtInt = "( I10 )";
@@ -77,7 +75,7 @@ bool within(std::int32_t v, std::int32_t lo, std::int32_t hi) { return lo <= v &
 
 // Copies the colour variables into the colour table that the file carries.
 void fill_colour_table() {
-  ui::GraphState& g = *state().graph;
+  ui::ViewState& g = *state().view;
   for (int k = 1; k <= ui::kColourEntries; ++k) g.colour_table[static_cast<std::size_t>(k - 1)] = ui::colour_var(k);
   g.colour_count = ui::kColourEntries;
 }
@@ -86,7 +84,7 @@ void fill_colour_table() {
 struct Values {
   std::int32_t layout;
   std::string title;  // 40 characters
-  ui::Window window;
+  grf::Window window;
   float t2, basfreq3, code_a, code_b, t1;
   bool logical_a;
   std::int32_t coord, device, locator;
@@ -107,8 +105,8 @@ Values gather() {
   ProgramState& s = state();
   Values v{};
   v.layout = s.model_file->data_layout_no;
-  v.title = blank_pad(s.model_file->model_title, kModelTitleLength);
-  v.window = s.draw->view_window;
+  v.title = blank_pad(s.view->model_title, kModelTitleLength);
+  v.window = s.grf->zoom_window;
   v.t2 = s.excitation->t2;
   v.basfreq3 = s.fe_loss->basfreq[3];
   v.code_a = static_cast<float>(s.param_words->code_a);
@@ -117,19 +115,19 @@ Values gather() {
   v.logical_a = s.param_words->logical_a;
   v.coord = s.control->coord_system;
   v.device = s.control->device;
-  v.locator = s.draw->locator_word;
-  v.shrink = s.draw->shrink;
-  v.max_dist = s.control->max_dist;
-  const ui::GraphState& g = *s.graph;
+  v.locator = s.view->draw_param.locator_word;
+  v.shrink = s.view->draw_param.shrink;
+  v.max_dist = s.view->max_dist;
+  const ui::ViewState& g = *s.view;
   v.colour_count = g.colour_count;
   v.colours.assign(g.colour_table.begin(), g.colour_table.end());
-  v.colours.push_back(g.background);
+  v.colours.push_back(g.background_colour);
   v.period = s.machine->move_period;
   v.sys_word = s.solver->sys_dims_word;
   v.field_switch = s.control->field_solution_switch;
   v.calc_word = s.param_words->calc_word;
   v.calc_mode = s.machine->calc_mode;
-  v.magn_temp = nint(s.ctrl_words->f(Word::kMagnTemp));
+  v.magn_temp = nint(s.control->ctrl_word_block.real(calc::kWordMagnTemp));
   v.dispatcher = s.templates->dispatcher_word;
   v.watched = s.solver->watch_element;
   v.contour = s.flux_lines->contour_word;
@@ -138,17 +136,17 @@ Values gather() {
   v.menu_a = s.solver->field_menu_a;
   v.menu_b = s.solver->field_menu_b;
   v.length = s.machine->arm_length;
-  v.fourth = s.control->problem_type == calc::kProblemMagDynamic ? s.solver->ac_solution_word : s.machine->speed;
+  v.fourth = s.control->problem_type == calc::kProblemMagnetodynamic ? s.solver->ac_solution_word : s.machine->speed;
   v.par_wdgs = s.machine->num_par_wdgs;
   v.sim_word = s.motor_sim->sim_word;
   v.sim_first = s.motor_sim->first_word;
   v.im_value = s.machine->induction_value;
   const auto& sw = s.multi_ctrl->switches;
-  bool l8[8] = {s.control->nonlin_flag != 0, s.draw->view_switch, s.solver->watch_flag != 0, sw[0], sw[1], sw[2],
+  bool l8[8] = {s.control->nonlin_flag != 0, s.view->draw_param.view_switch, s.solver->watch_flag != 0, sw[0], sw[1], sw[2],
                 s.hardcopy->meta_name_switch, s.param_words->kept_switch};
   std::copy(std::begin(l8), std::end(l8), v.logicals);
   v.logicals2[0] = s.templates->main_switch;
-  v.logicals2[1] = s.ctrl_words->l(Word::kTemplateLogical);
+  v.logicals2[1] = s.control->ctrl_word_block.logical(calc::kWordTemplateLogical);
   return v;
 }
 
@@ -209,15 +207,15 @@ struct Reading {
 // Reads the colour entries and the background: `count` entries go into the table (those
 // beyond its 19 entries are dropped), the value after them is the background.
 void take_colours(const std::vector<std::int32_t>& values, std::int32_t count) {
-  ui::GraphState& g = *state().graph;
+  ui::ViewState& g = *state().view;
   std::size_t n = static_cast<std::size_t>(std::max(count, 0));
   for (std::size_t i = 0; i < n && i < g.colour_table.size(); ++i) g.colour_table[i] = values[i];
-  g.background = values[n];
+  g.background_colour = values[n];
 }
 
 float& fourth_of_record_10() {
   ProgramState& s = state();
-  return s.control->problem_type == calc::kProblemMagDynamic ? s.solver->ac_solution_word : s.machine->speed;
+  return s.control->problem_type == calc::kProblemMagnetodynamic ? s.solver->ac_solution_word : s.machine->speed;
 }
 
 // Record outcome of the binary reader.
@@ -276,13 +274,13 @@ bool read_binary(int unit, Reading& r) {
   if (!(rec = record(2))) return in.step() == Step::Checks;
   std::string title = rec->text(kModelTitleLength);
   if (failed(2)) return false;
-  s.model_file->model_title = std::string(trimmed(title));
+  s.view->model_title = std::string(trimmed(title));
 
   if (!(rec = record(3))) return in.step() == Step::Checks;
-  ui::Window window;
+  grf::Window window;
   for (float& x : window) x = rec->r4();
   if (failed(3)) return false;
-  s.draw->view_window = window;
+  s.grf->zoom_window = window;
 
   if (!(rec = record(4))) return in.step() == Step::Checks;
   float t2 = rec->r4(), basfreq3 = rec->r4(), code_a = rec->r4(), code_b = rec->r4(), t1 = rec->r4();
@@ -301,15 +299,15 @@ bool read_binary(int unit, Reading& r) {
   if (failed(5)) return false;
   s.control->coord_system = coord;
   s.control->device = device;
-  s.draw->locator_word = locator;
-  s.draw->shrink = shrink;
-  s.control->max_dist = max_dist;
+  s.view->draw_param.locator_word = locator;
+  s.view->draw_param.shrink = shrink;
+  s.view->max_dist = max_dist;
 
   if (!(rec = record(6))) return in.step() == Step::Checks;
   std::int32_t count = rec->i4();
   if (failed(6)) return false;
   if (count > kMaxColourCount) return false;  // a damaged record
-  s.graph->colour_count = count;
+  s.view->colour_count = count;
 
   if (!(rec = record(7))) return in.step() == Step::Checks;
   std::vector<std::int32_t> colours(static_cast<std::size_t>(std::max(count, 0)) + 1);
@@ -363,7 +361,7 @@ bool read_binary(int unit, Reading& r) {
   for (bool& l : l8) l = rec->l4();
   if (failed(12)) return true;
   s.control->nonlin_flag = l8[0] ? 1 : 0;
-  s.draw->view_switch = l8[1];
+  s.view->draw_param.view_switch = l8[1];
   s.solver->watch_flag = l8[2] ? 1 : 0;
   s.multi_ctrl->switches = {l8[3], l8[4], l8[5]};
   s.hardcopy->meta_name_switch = l8[6];
@@ -373,7 +371,7 @@ bool read_binary(int unit, Reading& r) {
   bool main_switch = rec->l4(), tpl_logical = rec->l4();
   if (failed(13)) return true;
   s.templates->main_switch = main_switch;
-  s.ctrl_words->set_l(Word::kTemplateLogical, tpl_logical);
+  s.control->ctrl_word_block.set_logical(calc::kWordTemplateLogical, tpl_logical);
 
   // Files of this writer end here; older ones carry the salient-pole rotor flag.
   s.sp_rotor->sp_rotor_flag = false;
@@ -392,18 +390,18 @@ bool read_text(int unit, Reading& r) {
   if (!ok(read_fmt(unit, kFmtInt, s.model_file->data_layout_no))) return false;
   std::string title;
   if (!ok(read_fmt(unit, kFmtTitle, text_ref(title, static_cast<int>(kModelTitleLength))))) return false;
-  s.model_file->model_title = std::string(trimmed(title));
-  ui::Window& w = s.draw->view_window;
+  s.view->model_title = std::string(trimmed(title));
+  grf::Window& w = s.grf->zoom_window;
   if (!ok(read_fmt(unit, kFmtReals4In, w[0], w[1], w[2], w[3]))) return false;
   if (!ok(read_fmt(unit, kFmtRec4In, s.excitation->t2, s.fe_loss->basfreq[3], r.code_a, r.code_b, s.excitation->t1,
                    s.param_words->logical_a)))
     return false;
-  if (!ok(read_fmt(unit, kFmtRec5In, s.control->coord_system, s.control->device, s.draw->locator_word, s.draw->shrink,
-                   s.control->max_dist)))
+  if (!ok(read_fmt(unit, kFmtRec5In, s.control->coord_system, s.control->device, s.view->draw_param.locator_word,
+                   s.view->draw_param.shrink, s.view->max_dist)))
     return false;
   std::int32_t count = 0;
   if (!ok(read_fmt(unit, kFmtInt, count))) return false;
-  s.graph->colour_count = count;
+  s.view->colour_count = count;
   if (count > kMaxColourCount) return false;  // a damaged record
   std::vector<std::int32_t> colours(static_cast<std::size_t>(std::max(count, 0)) + 1);
   if (!ok(read_fmt(unit, kFmtInts, colours))) return false;
@@ -431,7 +429,7 @@ bool read_text(int unit, Reading& r) {
   bool l8[8] = {};
   if (!ok(read_fmt(unit, kFmtLogicals8, l8[0], l8[1], l8[2], l8[3], l8[4], l8[5], l8[6], l8[7]))) return false;
   s.control->nonlin_flag = l8[0] ? 1 : 0;
-  s.draw->view_switch = l8[1];
+  s.view->draw_param.view_switch = l8[1];
   s.solver->watch_flag = l8[2] ? 1 : 0;
   s.multi_ctrl->switches = {l8[3], l8[4], l8[5]};
   s.hardcopy->meta_name_switch = l8[6];
@@ -439,7 +437,7 @@ bool read_text(int unit, Reading& r) {
   bool l2[2] = {};
   if (!ok(read_fmt(unit, kFmtLogicals2, l2[0], l2[1]))) return false;
   s.templates->main_switch = l2[0];
-  s.ctrl_words->set_l(Word::kTemplateLogical, l2[1]);
+  s.control->ctrl_word_block.set_logical(calc::kWordTemplateLogical, l2[1]);
   return true;
 }
 
@@ -464,7 +462,7 @@ void apply_text_layout(const Reading& r) {
 
 void apply_checks(const Reading& r) {
   ProgramState& s = state();
-  ui::GraphState& g = *s.graph;
+  ui::ViewState& g = *s.view;
   if (g.colour_count == ui::kColourEntries) {
     for (auto& c : g.colour_table)
       if (!within(c, 1, 52)) c = 8;
@@ -477,7 +475,7 @@ void apply_checks(const Reading& r) {
     if (!within(s.excitation->t2, -1e10f, 1e10f)) s.excitation->t2 = 0.0f;
     for (int k = 1; k <= ui::kColourEntries; ++k) ui::colour_var(k) = g.colour_table[static_cast<std::size_t>(k - 1)];
   }
-  if (!within(g.background, 1, 16)) g.background = 9;
+  if (!within(g.background_colour, 1, 16)) g.background_colour = 9;
 
   calc::MachineParam& m = *s.machine;
   calc::SolverControl& sc = *s.solver;
@@ -487,7 +485,7 @@ void apply_checks(const Reading& r) {
   if (!within(sc.field_menu_b, 0.0001f, 2000.0f)) sc.field_menu_b = 1.0f;
   if (!within(m.arm_length, 0.01f, 100000.0f)) m.arm_length = 1.0f;
   if (!(m.speed >= 0.001f)) m.speed = 1.0f;
-  if (m.speed > 30000.0f && s.control->coord_system == calc::kCoordXY) m.speed = 1.0f;
+  if (m.speed > 30000.0f && s.control->coord_system == calc::kCoordCartesian) m.speed = 1.0f;
   sc.ac_solution_word = 1.0f;
   if (!within(m.num_par_wdgs, 2.0f, 2000.0f)) m.num_par_wdgs = 1.0f;
   if (!within(s.motor_sim->sim_word, 0.0f, 120.0f)) s.motor_sim->sim_word = 0.0f;
@@ -524,8 +522,8 @@ void rest_par() {
   const int unit = s.file_units->param_unit;
   file_rewind(unit);
   s.control->coord_system = calc::kCoordPolar;
-  s.draw->shrink = 1.0f;
-  s.control->max_dist = 0.012f;
+  s.view->draw_param.shrink = 1.0f;
+  s.view->max_dist = 0.012f;
   s.machine->speed = 3000.0f;
   s.solver->ac_solution_word = 1.0f;
   s.model_file->data_layout_no = kParamLayoutNo;

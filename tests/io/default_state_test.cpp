@@ -7,7 +7,6 @@
 #include "app/main_settings.h"
 #include "app/program_state.h"
 #include "calc/control_state.h"
-#include "calc/ctrl_word_block.h"
 #include "calc/loss_data.h"
 #include "calc/machine_param.h"
 #include "calc/multi_ctrl.h"
@@ -25,13 +24,16 @@
 #include "model/sp_rotor_common.h"
 #include "model/template_state.h"
 #include "model/tpl_param_rec.h"
-#include "ui/graph_state.h"
+#include "grf/grf_state.h"
+#include "model/mc_key_curves.h"
+#include "model/model_db.h"
+#include "model/model_scans.h"
+#include "ui/view_state.h"
 #include "ui/plot_settings.h"
 
 namespace quelm::io {
 namespace {
 
-using W = calc::CtrlWordBlock;
 
 // One value of the default state and its start value. Floats are compared as the 32-bit values
 // the program stores.
@@ -61,7 +63,7 @@ TEST(DefaultState, ControlSolverAndMachineWordsStartAtTheirDefaults) {
       {"field_freq", s.control->field_freq, 0},
       {"direct_solver", s.control->direct_solver, 1},
       {"ndchn_order_flag", s.control->ndchn_order_flag, 1.0},
-      {"graphics on", s.graph->graphics_on, 1},
+      {"graphics on", s.view->graphics_on, 1},
       {"data_layout_no", s.model_file->data_layout_no, 770},
       {"reserved int 1", s.model_file->reserved_ints[0], 1},
       {"MAXIT", s.solver->maxit, 300},
@@ -92,33 +94,33 @@ TEST(DefaultState, ControlSolverAndMachineWordsStartAtTheirDefaults) {
 
 TEST(DefaultState, MagnetLossAndMaterialDataStartAtTheirDefaults) {
   ProgramState& s = state();
-  const W& w = *s.ctrl_words;
+  const calc::CtrlWordBlock& w = s.control->ctrl_word_block;
   check({
       {"remanence", s.magnet->remanence, 1.2f},
       {"temcoefbr", s.magnet->temcoefbr, -0.1f},
-      {"relperm (word 3)", w.f(W::kRelPerm), 1.05f},
-      {"inverse relperm (word 56)", w.f(W::kInvRelPerm), 0.952381f},
-      {"magn_temp (word 43)", w.f(W::kMagnTemp), 20.0},
-      {"magnet loss value (word 45)", w.f(W::kMagnLossValue), 22.507904f},
-      {"magncond (word 52)", w.f(W::kMagnCond), -10.0},
-      {"control flag (word 4)", w.i(4), 1},
-      {"model-file word (word 58)", w.i(W::kModelFileWord), 2},
-      {"winding word (word 59)", w.i(W::kWindingWord), 3},
-      {"thermal value (word 32)", w.f(W::kThermValue1), 7.6f},
+      {"relperm (word 3)", w.real(model::kWordMagnetPerm), 1.05f},
+      {"inverse relperm (word 56)", w.real(model::kWordMinMagnetReluc), 0.952381f},
+      {"magn_temp (word 43)", w.real(calc::kWordMagnTemp), 20.0},
+      {"magnet loss value (word 45)", w.real(calc::kWordMagnLossValue), 22.507904f},
+      {"magncond (word 52)", w.real(calc::kWordMagnCond), -10.0},
+      {"control flag (word 4)", w.integer(3), 1},
+      {"model-file word (word 58)", w.integer(calc::kWordModelFileWord), 2},
+      {"winding word (word 59)", w.integer(calc::kWordWindingWord), 3},
+      {"thermal value (word 32)", w.real(calc::kWordThermValue1), 7.6f},
       {"basind set 1", s.fe_loss->basind[1], 1.5f},
       {"hc_min behind basind", s.fe_loss->basind[6], 95.0},
       {"base-frequency word 3", s.fe_loss->basfreq[3], 50.0},
       {"cw word 3", s.fe_loss->cw[3], 0.5},
       {"spweight set 2", s.fe_loss->spweight[2], 7.65f},
-      {"ffactor set 1", s.fe_loss->ffactor(1), 1.0},
+      {"ffactor set 1", s.mc_key_curves->mck_fillf[1], 1.0},
       {"cufilfact set 1", s.cu_loss->cufilfact[1], 0.45f},
       {"culength set 2", s.cu_loss->culength[2], 140.0},
       {"culength word 3", s.cu_loss->culength[3], 1.0},
       {"cuconduct set 1", s.cu_loss->cuconduct[1], 5.6e7f},
       {"conductor value", s.cu_loss->conductor_value, 8.93f},
-      {"curve parameter 9, slot 20", s.fe_loss->curve_param(9)[19], 2.15f},
-      {"mc_loss_tab word 1, slot 1", s.mc_loss->words[0][0], 50.0},
-      {"mc_loss_tab word 2, slot 20", s.mc_loss->words[1][19], 1.5},
+      {"js_all of curve key 20", s.mc_key_curves->mck_js_all[20], 2.15f},
+      {"base frequency of curve key 1", s.mc_key_curves->mck_base_freq[1], 50.0},
+      {"base induction of curve key 20", s.mc_key_curves->mck_base_ind[20], 1.5},
       {"emodul set 4", s.mech_materials->emodul[3], 2.1e11f},
       {"density set 1", s.mech_materials->density[0], 7600.0},
       {"thexp set 2", s.therm_materials->thexp[1], 1.1e-5f},
@@ -145,12 +147,12 @@ TEST(DefaultState, MultiPositionDrawingAndTemplateStateStartAtTheirDefaults) {
       {"landscape y", s.hardcopy->landscape_y, 17.5},
       {"orientation", s.hardcopy->orientation, 1},
       {"plot curve colour", s.plot->curve_colour, 7},
-      {"background", s.graph->background, 7},
+      {"background", s.view->background_colour, 7},
       {"panel word", s.disp_panel->panel[3], -1.0},
-      {"arc tolerance", s.draw->arc_tolerance, 0.01f},
-      {"view window xmin", s.draw->view_window[0], -1.0},
-      {"max_dist", s.control->max_dist, 0.012f},
-      {"shrink", s.draw->shrink, 1.0},
+      {"arc tolerance", s.view->draw_param.arc_tolerance, 0.01f},
+      {"view window xmin", s.grf->zoom_window[0], -1.0},
+      {"max_dist", s.view->max_dist, 0.012f},
+      {"shrink", s.view->draw_param.shrink, 1.0},
       {"beta_min", s.tpl_params->beta_min, -40.0},
       {"tpl_param_rec word", s.tpl_params->model_file_words[1], -0.01f},
       {"mesh-test factor", s.templates->mesh_test_factor, 0.12f},
@@ -175,8 +177,8 @@ TEST(DefaultState, MultiPositionDrawingAndTemplateStateStartAtTheirDefaults) {
 TEST(DefaultState, ColourTableStartsWithTheNineteenColours) {
   const std::int32_t expected[19] = {8, 2, 8, 8, 8, 8, 8, 10, 8, 8, 8, 3, 1, 1, 4, 8, 4, 3, 5};
   for (int k = 1; k <= 19; ++k) EXPECT_EQ(ui::colour_var(k), expected[k - 1]) << "entry " << k;
-  EXPECT_EQ(state().ctrl_words->i(W::kColour5), 8);
-  EXPECT_EQ(state().graph->colour_count, 19);
+  EXPECT_EQ(state().control->ctrl_word_block.integer(calc::kWordColour5), 8);
+  EXPECT_EQ(state().view->colour_count, 19);
 }
 
 TEST(DefaultState, PlotNameTablesHoldTheirNumberedNames) {
@@ -202,7 +204,7 @@ TEST(DefaultState, DataSheetRecordTakesTheMachineDataAtTheTimeItIsFilled) {
 
   state().machine->arm_length = 0.2f;
   state().machine->speed = 1500.0f;
-  state().ctrl_words->set_f(W::kMagnTemp, 80.0f);
+  state().control->ctrl_word_block.set_real(calc::kWordMagnTemp, 80.0f);
   init_rzv_data();
   const auto& r = state().templates->rzv_data;
   EXPECT_EQ(r[6], 0.2f);
@@ -227,8 +229,8 @@ TEST(DefaultState, MovementPeriodAndModelNamesEndBlankAndZero) {
 TEST(DefaultState, MainSettingsTakeTheTitleFromTheModelName) {
   state().model_file->model_name = std::string(50, 'x') + "tail";
   init_main_settings();
-  EXPECT_EQ(state().model_file->model_title, std::string(40, 'x'));
-  EXPECT_EQ(state().control->coord_system, calc::kCoordXY);
+  EXPECT_EQ(state().view->model_title, std::string(40, 'x'));
+  EXPECT_EQ(state().control->coord_system, calc::kCoordCartesian);
   EXPECT_EQ(state().fe_loss->basfreq[3], 0.0f);
 }
 
@@ -240,7 +242,6 @@ struct Snapshot {
   calc::FeContrData fe_contr;
   calc::MachineParam machine;
   calc::MotorSimParam motor_sim;
-  calc::CtrlWordBlock ctrl_words;
   calc::FeLossCoeffs fe_loss;
   calc::CuLossParams cu_loss;
   calc::MultiCtrl multi_ctrl;
@@ -248,7 +249,7 @@ struct Snapshot {
   calc::MultiPosTab multi_pos;
   calc::MultiWdgTab multi_wdg;
   model::MagnetDefaults magnet;
-  model::McLossTab mc_loss;
+  model::McKeyCurves mc_key_curves;
   model::CurveSettings curves;
   model::MechMaterialSets mech_materials;
   model::ThermMaterialTable therm_materials;
@@ -262,8 +263,8 @@ struct Snapshot {
   model::CadParamTable cad_params;
   model::CadParamHistory cad_history;
   model::SpRotorCommon sp_rotor;
-  ui::GraphState graph;
-  ui::DrawParam draw;
+  grf::Window zoom_window;
+  ui::ViewState view;
   ui::PlotState plot;
   ui::DispPanelState disp_panel;
   ui::FluxLineParam flux_lines;
@@ -279,13 +280,13 @@ struct Snapshot {
 void expect_same(const Snapshot& a, const Snapshot& b) {
 #define QUELM_SAME(f) EXPECT_TRUE(a.f == b.f) << #f " differs"
   QUELM_SAME(control); QUELM_SAME(solver); QUELM_SAME(nonlin); QUELM_SAME(fe_contr);
-  QUELM_SAME(machine); QUELM_SAME(motor_sim); QUELM_SAME(ctrl_words); QUELM_SAME(fe_loss);
+  QUELM_SAME(machine); QUELM_SAME(motor_sim); QUELM_SAME(fe_loss);
   QUELM_SAME(cu_loss); QUELM_SAME(multi_ctrl); QUELM_SAME(ident_grid); QUELM_SAME(multi_pos);
-  QUELM_SAME(multi_wdg); QUELM_SAME(magnet); QUELM_SAME(mc_loss); QUELM_SAME(curves);
+  QUELM_SAME(multi_wdg); QUELM_SAME(magnet); QUELM_SAME(mc_key_curves); QUELM_SAME(curves);
   QUELM_SAME(mech_materials); QUELM_SAME(therm_materials); QUELM_SAME(mech_nodes);
   QUELM_SAME(excitation); QUELM_SAME(templates); QUELM_SAME(tpl_entries); QUELM_SAME(teeth_feet);
   QUELM_SAME(cad_exchange); QUELM_SAME(tpl_params); QUELM_SAME(cad_params); QUELM_SAME(cad_history);
-  QUELM_SAME(sp_rotor); QUELM_SAME(graph); QUELM_SAME(draw); QUELM_SAME(plot); QUELM_SAME(disp_panel);
+  QUELM_SAME(sp_rotor); QUELM_SAME(zoom_window); QUELM_SAME(view); QUELM_SAME(plot); QUELM_SAME(disp_panel);
   QUELM_SAME(flux_lines); QUELM_SAME(hardcopy); QUELM_SAME(field_eval_plot); QUELM_SAME(file_units);
   QUELM_SAME(dir_table); QUELM_SAME(model_file); QUELM_SAME(param_words);
 #undef QUELM_SAME
@@ -294,11 +295,11 @@ void expect_same(const Snapshot& a, const Snapshot& b) {
 std::unique_ptr<Snapshot> take_snapshot() {
   ProgramState& s = state();
   return std::unique_ptr<Snapshot>(new Snapshot{
-      *s.control, *s.solver, *s.nonlin, *s.fe_contr, *s.machine, *s.motor_sim, *s.ctrl_words,
+      *s.control, *s.solver, *s.nonlin, *s.fe_contr, *s.machine, *s.motor_sim,
       *s.fe_loss, *s.cu_loss, *s.multi_ctrl, *s.ident_grid, *s.multi_pos, *s.multi_wdg,
-      *s.magnet, *s.mc_loss, *s.curves, *s.mech_materials, *s.therm_materials, *s.mech_nodes,
+      *s.magnet, *s.mc_key_curves, *s.curves, *s.mech_materials, *s.therm_materials, *s.mech_nodes,
       *s.excitation, *s.templates, *s.tpl_entries, *s.teeth_feet, *s.cad_exchange, *s.tpl_params,
-      *s.cad_params, *s.cad_history, *s.sp_rotor, *s.graph, *s.draw, *s.plot, *s.disp_panel,
+      *s.cad_params, *s.cad_history, *s.sp_rotor, s.grf->zoom_window, *s.view, *s.plot, *s.disp_panel,
       *s.flux_lines, *s.hardcopy, *s.field_eval_plot, *s.file_units, *s.file_dir_table, *s.model_file,
       *s.param_words});
 }
@@ -307,7 +308,7 @@ TEST(DefaultState, ANewModelStartsFromTheSameDefaultsAsTheProgram) {
   auto at_start = take_snapshot();
   ProgramState& s = state();
   // A model has been worked on: settings of every kind changed.
-  s.control->coord_system = calc::kCoordXY;
+  s.control->coord_system = calc::kCoordCartesian;
   s.control->ndchn_order_flag = 2.0f;
   s.file_dir_table->model_file_form = 2;
   s.model_file->wrkbuf_saved.fill(1);
@@ -316,13 +317,14 @@ TEST(DefaultState, ANewModelStartsFromTheSameDefaultsAsTheProgram) {
   s.nonlin->pass = 12;
   s.machine->num_pol_pair = 4;
   s.machine->speed = 1200.0f;
-  s.ctrl_words->set_f(W::kMagnTemp, 120.0f);
-  s.ctrl_words->set_i(W::kColour5, 33);
+  s.control->ctrl_word_block.set_real(calc::kWordMagnTemp, 120.0f);
+  s.control->ctrl_word_block.set_integer(calc::kWordColour5, 33);
   s.magnet->remanence = 1.35f;
-  s.fe_loss->ffactor(2) = 1.4f;
-  s.fe_loss->curve_param(4)[7] = 9.0f;
-  s.mc_loss->flags[3] = true;
-  s.mc_loss->table_b[3][4][5] = 2.0f;
+  s.mc_key_curves->mck_fillf[2] = 1.4f;
+  s.mc_key_curves->mck_cw[7] = 9.0f;
+  s.mc_key_curves->mck_loss_ok[3] = true;
+  s.mc_key_curves->mck_loss[3][4][5] = 2.0f;
+  s.mc_key_curves->mck_nind[3] = 4;
   s.cu_loss->culength[1] = 80.0f;
   s.multi_ctrl->nmove = 90;
   s.multi_ctrl->switches[1] = true;
@@ -341,8 +343,8 @@ TEST(DefaultState, ANewModelStartsFromTheSameDefaultsAsTheProgram) {
   s.cad_params->mask(11, 2) = "X";
   s.sp_rotor->work[69999] = 1;
   s.sp_rotor->sp_model_built = 1;
-  s.graph->colours[0] = 40;
-  s.draw->view_window = {0.0f, 0.1f, 0.0f, 0.1f};
+  s.view->colours[0] = 40;
+  s.grf->zoom_window = {0.0f, 0.1f, 0.0f, 0.1f};
   s.hardcopy->orientation = 2;
   s.flux_lines->num_flines = 50;
   s.mech_materials->thcap[1] = 1.0f;

@@ -8,7 +8,6 @@
 
 #include "app/program_state.h"
 #include "calc/control_state.h"
-#include "calc/ctrl_word_block.h"
 #include "calc/loss_data.h"
 #include "calc/machine_param.h"
 #include "calc/multi_ctrl.h"
@@ -20,7 +19,11 @@
 #include "model/sp_rotor_common.h"
 #include "model/template_state.h"
 #include "support/test_support.h"
-#include "ui/graph_state.h"
+#include "grf/grf_state.h"
+#include "model/mc_key_curves.h"
+#include "model/model_db.h"
+#include "model/model_scans.h"
+#include "ui/view_state.h"
 #include "ui/plot_settings.h"
 
 namespace quelm::io {
@@ -30,7 +33,6 @@ using test::fixture;
 using test::read_file;
 using test::ScratchDir;
 using test::write_file;
-using W = calc::CtrlWordBlock;
 
 constexpr int kBinary = 1;
 constexpr int kText = 2;
@@ -38,8 +40,8 @@ constexpr int kText = 2;
 // The settings of a worked-on model, as the reference files "motor.*" hold them.
 void set_motor() {
   ProgramState& s = state();
-  s.model_file->model_title = "PM motor, 8 poles";
-  s.draw->view_window = {-0.05f, 0.125f, -0.0125f, 1.5e-3f};
+  s.view->model_title = "PM motor, 8 poles";
+  s.grf->zoom_window = {-0.05f, 0.125f, -0.0125f, 1.5e-3f};
   s.excitation->t2 = 0.05f;
   s.fe_loss->basfreq[3] = 60.0f;
   s.param_words->code_a = 2;
@@ -47,20 +49,20 @@ void set_motor() {
   s.excitation->t1 = 1.0e-4f;
   s.param_words->logical_a = true;
   s.control->device = 2;
-  s.draw->locator_word = 1;
-  s.draw->shrink = 0.9f;
-  s.control->max_dist = 0.004f;
+  s.view->draw_param.locator_word = 1;
+  s.view->draw_param.shrink = 0.9f;
+  s.view->max_dist = 0.004f;
   ui::colour_var(3) = 9;
   ui::colour_var(5) = 12;
   ui::colour_var(7) = 7;
   ui::colour_var(16) = 52;
-  s.graph->background = 9;
+  s.view->background_colour = 9;
   s.machine->move_period = 0.0375f;
   s.solver->sys_dims_word = 3;
   s.control->field_solution_switch = true;
   s.param_words->calc_word = 10;
   s.machine->calc_mode = 2;
-  s.ctrl_words->set_f(W::kMagnTemp, 79.6f);
+  s.control->ctrl_word_block.set_real(calc::kWordMagnTemp, 79.6f);
   s.templates->dispatcher_word = 17;
   s.solver->watch_element = 123;
   s.flux_lines->contour_word = 3;
@@ -151,19 +153,19 @@ TEST_F(ParamFileTest, ReadingTheReferenceFilesGivesTheirSettingsInBothForms) {
     write_file(file, read_file(fixture(std::string("state/") + file)));
     load(file, std::string(file).back() == 'A' ? kText : kBinary);
     ProgramState& s = state();
-    EXPECT_EQ(s.model_file->model_title, "PM motor, 8 poles");
-    EXPECT_EQ(s.draw->view_window, (ui::Window{-0.05f, 0.125f, -0.0125f, 1.5e-3f}));
+    EXPECT_EQ(s.view->model_title, "PM motor, 8 poles");
+    EXPECT_EQ(s.grf->zoom_window, (grf::Window{-0.05f, 0.125f, -0.0125f, 1.5e-3f}));
     EXPECT_EQ(s.excitation->t2, 0.05f);
     EXPECT_EQ(s.excitation->t1, 1.0e-4f);
     EXPECT_EQ(s.param_words->code_a, 2);
     EXPECT_EQ(s.param_words->code_b, 11);
     EXPECT_TRUE(s.param_words->logical_a);
     EXPECT_EQ(s.control->device, 2);
-    EXPECT_EQ(s.draw->shrink, 0.9f);
-    EXPECT_EQ(s.control->max_dist, 0.004f);
+    EXPECT_EQ(s.view->draw_param.shrink, 0.9f);
+    EXPECT_EQ(s.view->max_dist, 0.004f);
     EXPECT_EQ(ui::colour_var(5), 12);
     EXPECT_EQ(ui::colour_var(16), 52);
-    EXPECT_EQ(s.graph->background, 9);
+    EXPECT_EQ(s.view->background_colour, 9);
     EXPECT_EQ(s.machine->move_period, 0.0375f);
     EXPECT_EQ(s.solver->sys_dims_word, 3);
     EXPECT_TRUE(s.control->field_solution_switch);
@@ -183,11 +185,11 @@ TEST_F(ParamFileTest, ReadingTheReferenceFilesGivesTheirSettingsInBothForms) {
     EXPECT_EQ(s.multi_ctrl->switches, (std::array<bool, 3>{false, true, false}));
     EXPECT_TRUE(s.param_words->kept_switch);
     EXPECT_TRUE(s.templates->main_switch);
-    EXPECT_FALSE(s.ctrl_words->l(W::kTemplateLogical));
+    EXPECT_FALSE(s.control->ctrl_word_block.logical(calc::kWordTemplateLogical));
     EXPECT_FALSE(s.sp_rotor->sp_rotor_flag);
     EXPECT_EQ(s.solver->ac_solution_word, 1.0f);
     EXPECT_FLOAT_EQ(s.control->field_freq, 6.2831855f * 60.0f);
-    EXPECT_EQ(s.ctrl_words->f(W::kMagnTemp), 20.0f);  // the rounded temperature is dropped
+    EXPECT_EQ(s.control->ctrl_word_block.real(calc::kWordMagnTemp), 20.0f);  // the rounded temperature is dropped
   }
 }
 
@@ -212,7 +214,7 @@ TEST_F(ParamFileTest, AnOlderTextLayoutTakesPolePairsAndPolesFromRecordTen) {
   load("old.A7A", kText);
   ProgramState& s = state();
   EXPECT_EQ(s.model_file->data_layout_no, 740);
-  EXPECT_EQ(s.model_file->model_title, "old model");
+  EXPECT_EQ(s.view->model_title, "old model");
   EXPECT_EQ(s.machine->num_pol_pair, 3);
   EXPECT_EQ(s.machine->npols_gen, 2);
   EXPECT_EQ(s.solver->field_menu_a, 10.0f);
@@ -235,8 +237,8 @@ TEST_F(ParamFileTest, OutOfRangeValuesAreCorrectedOnReading) {
       {"colour 53", [&] { ui::colour_var(5) = 53; }, [] { return ui::colour_var(5); }, 8},
       {"colour 1", [&] { ui::colour_var(9) = 1; }, [] { return ui::colour_var(9); }, 1},
       {"colour 52", [&] { ui::colour_var(19) = 52; }, [] { return ui::colour_var(19); }, 52},
-      {"background 0", [&] { st()->graph->background = 0; }, [&] { return st()->graph->background; }, 9},
-      {"background 16", [&] { st()->graph->background = 16; }, [&] { return st()->graph->background; }, 16},
+      {"background 0", [&] { st()->view->background_colour = 0; }, [&] { return st()->view->background_colour; }, 9},
+      {"background 16", [&] { st()->view->background_colour = 16; }, [&] { return st()->view->background_colour; }, 16},
       {"code A 5", [&] { st()->param_words->code_a = 5; }, [&] { return st()->param_words->code_a; }, 1},
       {"code A -1", [&] { st()->param_words->code_a = -1; }, [&] { return st()->param_words->code_a; }, 1},
       {"code B 12", [&] { st()->param_words->code_b = 12; }, [&] { return st()->param_words->code_b; }, 0},
@@ -254,13 +256,13 @@ TEST_F(ParamFileTest, OutOfRangeValuesAreCorrectedOnReading) {
       {"speed 40000 r-z",
        [&] {
          st()->machine->speed = 40000.0f;
-         st()->control->coord_system = calc::kCoordRZ;
+         st()->control->coord_system = calc::kCoordRz;
        },
        [&] { return st()->machine->speed; }, 40000},
       {"speed 40000 x-y",
        [&] {
          st()->machine->speed = 40000.0f;
-         st()->control->coord_system = calc::kCoordXY;
+         st()->control->coord_system = calc::kCoordCartesian;
        },
        [&] { return st()->machine->speed; }, 1},
       {"parallel windings 1.5", [&] { st()->machine->num_par_wdgs = 1.5f; }, [&] { return st()->machine->num_par_wdgs; }, 1},
@@ -279,7 +281,7 @@ TEST_F(ParamFileTest, OutOfRangeValuesAreCorrectedOnReading) {
        [&] { return st()->solver->watch_element + st()->solver->watch_flag; }, 0},
       {"contour word 17", [&] { st()->flux_lines->contour_word = 17; }, [&] { return st()->flux_lines->contour_word; }, 4, true},
       {"AC-solution word", [&] {
-         st()->control->problem_type = calc::kProblemMagDynamic;
+         st()->control->problem_type = calc::kProblemMagnetodynamic;
          st()->solver->ac_solution_word = 7.0f;
        },
        [&] { return st()->solver->ac_solution_word; }, 1},
@@ -321,8 +323,8 @@ TEST_F(ParamFileTest, AColourCountOtherThan19LeavesColoursAndCodesAsTheyWere) {
     EXPECT_EQ(ui::colour_var(1), 41);
     EXPECT_EQ(state().param_words->code_a, 0);
     EXPECT_EQ(state().excitation->t1, 5e10f);
-    EXPECT_EQ(state().graph->colour_count, 18);
-    EXPECT_EQ(state().graph->background, 5);  // the value after 18 entries
+    EXPECT_EQ(state().view->colour_count, 18);
+    EXPECT_EQ(state().view->background_colour, 5);  // the value after 18 entries
   }
 }
 
@@ -339,7 +341,7 @@ TEST_F(ParamFileTest, ATextFileThatEndsEarlyKeepsWhatWasReadAndSkipsTheChecks) {
   state().control->field_freq = 1.0f;
   state().machine->speed = 25.0f;
   load("model.A7A", kText);
-  EXPECT_EQ(state().model_file->model_title, "PM motor, 8 poles");
+  EXPECT_EQ(state().view->model_title, "PM motor, 8 poles");
   EXPECT_EQ(state().control->device, 2);
   EXPECT_EQ(state().machine->speed, 3000.0f);  // set before reading
   EXPECT_EQ(state().solver->watch_element, 70001);
@@ -371,8 +373,8 @@ TEST_F(ParamFileTest, ADamagedBinaryRecordEndsTheReadingWithoutChecks) {
   dir.enter();
   state().solver->watch_element = 70001;
   load("model.A7", kBinary);
-  EXPECT_EQ(state().model_file->model_title, "PM motor, 8 poles");
-  EXPECT_EQ(state().draw->view_window[1], 1.0f);
+  EXPECT_EQ(state().view->model_title, "PM motor, 8 poles");
+  EXPECT_EQ(state().grf->zoom_window[1], 1.0f);
   EXPECT_EQ(state().solver->watch_element, 70001);
 }
 
@@ -389,22 +391,22 @@ TEST_F(ParamFileTest, RecordTenCarriesTheAcWordInAnAcModel) {
   round_trip(
       kBinary,
       [] {
-        state().control->problem_type = calc::kProblemMagDynamic;
+        state().control->problem_type = calc::kProblemMagnetodynamic;
         state().solver->ac_solution_word = 0.5f;
         state().machine->speed = 1200.0f;
       },
-      [] { state().control->problem_type = calc::kProblemMagDynamic; });
+      [] { state().control->problem_type = calc::kProblemMagnetodynamic; });
   EXPECT_EQ(state().machine->speed, 3000.0f);
   EXPECT_EQ(state().solver->ac_solution_word, 1.0f);
 }
 
 TEST_F(ParamFileTest, WithoutAParameterFileNothingIsWritten) {
   ui::colour_var(4) = 33;
-  state().graph->colour_count = 5;
+  state().view->colour_count = 5;
   state().file_units->param_unit = 0;
   save_par();
-  EXPECT_EQ(state().graph->colour_count, 19);
-  EXPECT_EQ(state().graph->colour_table[3], 33);
+  EXPECT_EQ(state().view->colour_count, 19);
+  EXPECT_EQ(state().view->colour_table[3], 33);
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 

@@ -38,7 +38,9 @@ class FixedText {
   bool is_blank() const { return text().empty(); }
 
   // Equal when equal after both are blank-padded to N characters.
-  bool operator==(std::string_view other) const { return text() == trimmed(other.substr(0, std::min(N, other.size()))); }
+  bool operator==(std::string_view other) const {
+    return text() == trimmed(other.substr(0, std::min(N, other.size())));
+  }
   bool operator==(const FixedText& other) const { return chars_ == other.chars_; }
 
   const char* data() const { return chars_.data(); }

@@ -7,12 +7,12 @@
 #include "calc/loss_data.h"
 #include "calc/machine_param.h"
 #include "calc/multi_ctrl.h"
+#include "grf/grf_state.h"
 #include "io/file_units.h"
 #include "io/model_file_state.h"
 #include "model/excitation.h"
 #include "model/sp_rotor_common.h"
 #include "model/template_state.h"
-#include "grf/grf_state.h"
 #include "ui/plot_settings.h"
 #include "ui/view_state.h"
 
@@ -21,7 +21,7 @@ namespace quelm {
 namespace {
 
 constexpr std::int32_t kStartColours[ui::kColourEntries] = {8, 2, 8, 8, 8, 8, 8, 10, 8, 8,
-                                                             8, 3, 1, 1, 4, 8, 4, 3, 5};
+                                                            8, 3, 1, 1, 4, 8, 4, 3,  5};
 
 void clear_sp_rotor_input(model::SpRotorCommon& sp) {
   sp.sp_ein_values.fill(0.0);

@@ -47,7 +47,8 @@ void time_calc_sec_at(std::string_view text, std::int32_t& timer, std::int32_t& 
   timer = day * 86400 + hour * 3600 + minute * 60 + second - start;
 }
 
-void time_calc_sec(std::int32_t& timer, std::int32_t& hour, std::int32_t& minute, std::int32_t& second) {
+void time_calc_sec(std::int32_t& timer, std::int32_t& hour, std::int32_t& minute,
+                   std::int32_t& second) {
   if (timer < 0) {
     timer = 0;
     return;

@@ -12,7 +12,8 @@ namespace quelm::calc {
 // returned, and the timer becomes day * 86400 + hour * 3600 + minute * 60 + second minus its old
 // value (the day of the month), or -100 when the hour is 0. A negative timer becomes 0 and the
 // outputs are left as they are.
-void time_calc_sec(std::int32_t& timer, std::int32_t& hour, std::int32_t& minute, std::int32_t& second);
+void time_calc_sec(std::int32_t& timer, std::int32_t& hour, std::int32_t& minute,
+                   std::int32_t& second);
 // The same without the second.
 void time_calc(std::int32_t& timer, std::int32_t& hour, std::int32_t& minute);
 

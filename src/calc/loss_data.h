@@ -20,7 +20,7 @@ struct FeLossCoeffs {
   OffsetArray<float, -1, 2> indcoef;
   OffsetArray<float, -1, 2> hyscoef;
   OffsetArray<float, -1, 2> edycoef;
-  OffsetArray<float, -1, 4> cw;       // 3: read by the losses, 4: read by the area calculation
+  OffsetArray<float, -1, 4> cw;  // 3: read by the losses, 4: read by the area calculation
   OffsetArray<float, -1, 2> ch;
   OffsetArray<float, 1, 2> spweight;
   OffsetArray<float, 0, 2> fillfact;

@@ -17,18 +17,19 @@ struct MachineParam {
   std::int32_t nskew = 0;  // `NSKEW`, skew sections
   float fc_radius = 0.0f;  // radius of the force and torque path, m
 
-  std::int32_t tot_num_slot = 0;    // slots on the full circle
-  std::int32_t num_slots_gen = 0;   // slots to generate (slot templates, slot menu, winding geometry)
+  std::int32_t tot_num_slot = 0;  // slots on the full circle
+  std::int32_t num_slots_gen =
+      0;  // slots to generate (slot templates, slot menu, winding geometry)
   std::int32_t num_coil_sides = 0;  // winding export and parameter tables
   std::int32_t num_phases = 0;      // winding generation, selection and winding factors
   std::int32_t num_wdg_layers = 0;  // slot templates, winding generation, coil centres
 
-  float move_period = 0.0f;     // period of the movement of linear models
-  float model_factor = 0.0f;    // losses, axes drawing, multi-position calculation, fast drivers
-  std::int32_t sim_flag = 0;    // motor simulation, multi-position calculation, fast drivers
-  float omega = 0.0f;           // angular frequency of the machine calculations
-  float conductivity = 0.0f;    // node-chain menu, data sheets, parameter tables
-  std::int32_t calc_mode = 0;   // machine-calculation mode (valid 0..3)
+  float move_period = 0.0f;      // period of the movement of linear models
+  float model_factor = 0.0f;     // losses, axes drawing, multi-position calculation, fast drivers
+  std::int32_t sim_flag = 0;     // motor simulation, multi-position calculation, fast drivers
+  float omega = 0.0f;            // angular frequency of the machine calculations
+  float conductivity = 0.0f;     // node-chain menu, data sheets, parameter tables
+  std::int32_t calc_mode = 0;    // machine-calculation mode (valid 0..3)
   float induction_value = 0.0f;  // induction-machine calculation and parameter tables (0..10000]
 };
 

@@ -10,15 +10,15 @@ namespace quelm::calc {
 
 struct SolverControl {
   bool operator==(const SolverControl&) const = default;
-  std::int32_t maxit = 0;       // `MAXIT`, passes of the nonlinear iteration
-  std::int32_t maxit_word = 0;  // the word after `MAXIT`, read by the static field calculation
-  float maxcop = 0.0f;          // `maxcop`, convergence limit
-  std::int32_t permode = 0;     // `permode`
+  std::int32_t maxit = 0;        // `MAXIT`, passes of the nonlinear iteration
+  std::int32_t maxit_word = 0;   // the word after `MAXIT`, read by the static field calculation
+  float maxcop = 0.0f;           // `maxcop`, convergence limit
+  std::int32_t permode = 0;      // `permode`
   std::int32_t solver_word = 0;  // read by the refinement driver and the AC and velocity solvers
   float relax_fact = 0.0f;       // `relax_fact`
   std::array<std::int32_t, 3> relax_words{};  // the three words after `relax_fact`
   std::array<float, 2> menu_tolerances{};     // tolerances of the field and multi-position menus
-  float refine_tolerance = 0.0f;  // refinement driver, AC and velocity solvers
+  float refine_tolerance = 0.0f;              // refinement driver, AC and velocity solvers
   std::int32_t refine_mode = 0;
 
   std::int32_t watch_element = 0;  // `watch_element`: element shown after each pass
@@ -27,7 +27,8 @@ struct SolverControl {
   float field_menu_a = 0.0f;      // adaptive and AC field menus (valid 0.01..2000)
   float field_menu_b = 0.0f;      // adaptive and AC field menus, time stepping (0.0001..2000)
   float ac_solution_word = 0.0f;  // induction machine, material assignment, complex losses
-  std::int32_t sys_dims_word = 0;  // the word of the system dimensions that the parameter file keeps
+  std::int32_t sys_dims_word =
+      0;  // the word of the system dimensions that the parameter file keeps
 };
 
 // `nonlin_state`: state of the nonlinear iteration.

@@ -82,9 +82,9 @@ void reset_regions(model::ModelDb& d) {
   clear_table(se);
   for (auto* c : {&se.col, &se.mcv_typ, &se.cond_typ, &se.srkey}) fill(*c, 0);
   fill(se.vel_sys, -1);  // no velocity system
-  for (auto* c : {&se.velo_1, &se.velo_2, &se.conduc, &se.rlength, &se.curd_re, &se.curd_im, &se.e_modul,
-                  &se.poisson, &se.spec_weight, &se.damping_x, &se.damping_y, &se.th_conduct,
-                  &se.th_capacity, &se.expansion, &se.fill_factor})
+  for (auto* c : {&se.velo_1, &se.velo_2, &se.conduc, &se.rlength, &se.curd_re, &se.curd_im,
+                  &se.e_modul, &se.poisson, &se.spec_weight, &se.damping_x, &se.damping_y,
+                  &se.th_conduct, &se.th_capacity, &se.expansion, &se.fill_factor})
     fill(*c, 0.0f);
   fill(se.temperature, 20.0f);
   fill(se.elpntr, 0);
@@ -94,7 +94,8 @@ void reset_regions(model::ModelDb& d) {
 
   model::SrTable& sr = d.sr_table;
   clear_table(sr);
-  for (auto* c : {&sr.type, &sr.col, &sr.curdir, &sr.wbkey, &sr.nturns, &sr.word, &sr.sepntr}) fill(*c, 0);
+  for (auto* c : {&sr.type, &sr.col, &sr.curdir, &sr.wbkey, &sr.nturns, &sr.word, &sr.sepntr})
+    fill(*c, 0);
   fill(sr.name, kNoName);
   for (auto* c : {&sr.area, &sr.cur_re, &sr.cur_im, &sr.volt_re, &sr.volt_im}) fill(*c, 0.0f);
   clear_pool(d.sr_se_pool);
@@ -104,8 +105,8 @@ void reset_regions(model::ModelDb& d) {
   for (auto* c : {&wb.col, &wb.first_srkey, &wb.srpntr, &wb.group}) fill(*c, 0);
   fill(wb.word, -1);
   fill(wb.name, kNoName);
-  for (auto* c : {&wb.nturns, &wb.value, &wb.cur_re, &wb.cur_im, &wb.volt_re, &wb.volt_im, &wb.extra_1,
-                  &wb.extra_2})
+  for (auto* c : {&wb.nturns, &wb.value, &wb.cur_re, &wb.cur_im, &wb.volt_re, &wb.volt_im,
+                  &wb.extra_1, &wb.extra_2})
     fill(*c, 0.0f);
   clear_pool(d.wb_sr_pool);
 
@@ -160,9 +161,9 @@ void reset_curves(model::ModelDb& d) {
 
 void init_counters() {
   model::ModelDb& d = model::db();
-  for (DbCounter c : {model::NUMPT, model::NUMLN, model::NUMND, model::NUMNE, model::NUMNC, model::NUMEL,
-                      model::NUMEN, model::NUMSE, model::NUMSEE, model::NUMSND, model::NUMSR, model::NUMSRE,
-                      model::NUMWB, model::NUMWBS})
+  for (DbCounter c : {model::NUMPT, model::NUMLN, model::NUMND, model::NUMNE, model::NUMNC,
+                      model::NUMEL, model::NUMEN, model::NUMSE, model::NUMSEE, model::NUMSND,
+                      model::NUMSR, model::NUMSRE, model::NUMWB, model::NUMWBS})
     d.db_counters[c] = 0;
   reset_geometry_and_mesh(d);
   reset_regions(d);

@@ -17,17 +17,16 @@
 #include "io/param_file.h"
 #include "model/cad_param_table.h"
 #include "model/curve_data.h"
-#include "model/mc_key_curves.h"
-#include "model/model_scans.h"
 #include "model/magnet_defaults.h"
+#include "model/mc_key_curves.h"
 #include "model/mech_therm_data.h"
+#include "model/model_scans.h"
 #include "model/sp_rotor_common.h"
 #include "ui/view_state.h"
 
 namespace quelm::io {
 
 namespace {
-
 
 void clear_mech_node_lists() {
   model::MechNodeLists& m = *state().mech_nodes;
@@ -136,7 +135,8 @@ void set_magnet_defaults() {
   w.set_real(calc::kWordFactor2, 1.0f);
   w.set_real(model::kWordMagnetPerm, 1.05f);
   for (std::size_t n : {3, 5, 7, 13}) w.set_integer(n, 1);
-  for (std::size_t n : {4, 6, 8, 9, 11, 12, 16, 26, 27, 28, 29, 33, 38, 39, 40, 41, 43, 47, 49, 56, 59, 60, 61})
+  for (std::size_t n :
+       {4, 6, 8, 9, 11, 12, 16, 26, 27, 28, 29, 33, 38, 39, 40, 41, 43, 47, 49, 56, 59, 60, 61})
     w.set_integer(n, 0);
   w.set_real(calc::kWordMeshFactor, 1.0f);
   w.set_real(calc::kWordThermValue1, 7.6f);

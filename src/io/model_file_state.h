@@ -19,7 +19,7 @@ inline constexpr int kWorkBuffers = 5;
 struct ModelFileState {
   bool operator==(const ModelFileState&) const = default;
   std::int32_t data_layout_no = 0;
-  std::string model_name;   // at most 255 characters
+  std::string model_name;  // at most 255 characters
 
   // `wrkbuf_reserved`: reserved words of the calculation-state records.
   std::array<float, 5> reserved_floats{};

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,8 @@
 #include "model/excitation.h"
 #include "model/sp_rotor_common.h"
 #include "model/template_state.h"
-#include "ui/view_state.h"
 #include "ui/plot_settings.h"
+#include "ui/view_state.h"
 
 namespace quelm::io {
 
@@ -51,24 +52,19 @@ constexpr std::int32_t kMaxColourCount = 1000;
 
 constexpr float kTwoPi = 6.2831855f;
 
-// The nearest integer, halves away from zero; values beyond the integer range give the
-// integer's limit (0 for not-a-number), so that the range checks correct them.
+// A rounded value as a 32-bit integer; values beyond the integer range give the integer's
+// limit, so that the range checks correct them.
+std::int32_t to_int(double r) {
+  if (r >= 2147483647.0) return 2147483647;
+  if (r <= -2147483648.0) return -2147483647 - 1;
+  return static_cast<std::int32_t>(r);
+}
+// The nearest integer, halves away from zero (0 for not-a-number).
 std::int32_t nint(float v) {
-  if (std::isnan(v)) return 0;
-  double r = std::round(static_cast<double>(v));
-  if (r >= 2147483647.0) return 2147483647;
-  if (r <= -2147483648.0) return -2147483647 - 1;
-  return static_cast<std::int32_t>(r);
+  return std::isnan(v) ? 0 : to_int(std::round(static_cast<double>(v)));
 }
-
-// The integer part (toward zero), with the same limits as `nint`.
-std::int32_t cut(float v) {
-  if (std::isnan(v)) return 0;
-  double r = std::trunc(static_cast<double>(v));
-  if (r >= 2147483647.0) return 2147483647;
-  if (r <= -2147483648.0) return -2147483647 - 1;
-  return static_cast<std::int32_t>(r);
-}
+// The integer part, toward zero (0 for not-a-number).
+std::int32_t cut(float v) { return std::isnan(v) ? 0 : to_int(std::trunc(static_cast<double>(v))); }
 
 bool within(float v, float lo, float hi) { return lo <= v && v <= hi; }
 bool within(std::int32_t v, std::int32_t lo, std::int32_t hi) { return lo <= v && v <= hi; }
@@ -76,7 +72,8 @@ bool within(std::int32_t v, std::int32_t lo, std::int32_t hi) { return lo <= v &
 // Copies the colour variables into the colour table that the file carries.
 void fill_colour_table() {
   ui::ViewState& g = *state().view;
-  for (int k = 1; k <= ui::kColourEntries; ++k) g.colour_table[static_cast<std::size_t>(k - 1)] = ui::colour_var(k);
+  for (int k = 1; k <= ui::kColourEntries; ++k)
+    g.colour_table[static_cast<std::size_t>(k - 1)] = ui::colour_var(k);
   g.colour_count = ui::kColourEntries;
 }
 
@@ -136,14 +133,21 @@ Values gather() {
   v.menu_a = s.solver->field_menu_a;
   v.menu_b = s.solver->field_menu_b;
   v.length = s.machine->arm_length;
-  v.fourth = s.control->problem_type == calc::kProblemMagnetodynamic ? s.solver->ac_solution_word : s.machine->speed;
+  v.fourth = s.control->problem_type == calc::kProblemMagnetodynamic ? s.solver->ac_solution_word
+                                                                     : s.machine->speed;
   v.par_wdgs = s.machine->num_par_wdgs;
   v.sim_word = s.motor_sim->sim_word;
   v.sim_first = s.motor_sim->first_word;
   v.im_value = s.machine->induction_value;
   const auto& sw = s.multi_ctrl->switches;
-  bool l8[8] = {s.control->nonlin_flag != 0, s.view->draw_param.view_switch, s.solver->watch_flag != 0, sw[0], sw[1], sw[2],
-                s.hardcopy->meta_name_switch, s.param_words->kept_switch};
+  bool l8[8] = {s.control->nonlin_flag != 0,
+                s.view->draw_param.view_switch,
+                s.solver->watch_flag != 0,
+                sw[0],
+                sw[1],
+                sw[2],
+                s.hardcopy->meta_name_switch,
+                s.param_words->kept_switch};
   std::copy(std::begin(l8), std::end(l8), v.logicals);
   v.logicals2[0] = s.templates->main_switch;
   v.logicals2[1] = s.control->ctrl_word_block.logical(calc::kWordTemplateLogical);
@@ -153,27 +157,31 @@ Values gather() {
 void write_binary(int unit, const Values& v) {
   UnitTable& units = *state().units;
   RecordWriter w;
-  auto put = [&] {
-    units.write_record(unit, w.bytes());
-    w.clear();
+  auto put = [&](RecordWriter& record) {
+    units.write_record(unit, record.bytes());
+    record.clear();
   };
-  w.i4(v.layout), put();
-  w.text(v.title, kModelTitleLength), put();
-  for (float x : v.window) w.r4(x);
-  put();
-  w.r4(v.t2).r4(v.basfreq3).r4(v.code_a).r4(v.code_b).r4(v.t1).l4(v.logical_a), put();
-  w.i4(v.coord).i4(v.device).i4(v.locator).r4(v.shrink).r4(v.max_dist), put();
-  w.i4(v.colour_count), put();
-  for (std::int32_t c : v.colours) w.i4(c);
-  put();
-  w.r4(v.period).i4(1).i4(v.sys_word).l4(v.field_switch), put();
-  w.i4(v.calc_word).i4(v.calc_mode).i4(v.magn_temp).i4(v.dispatcher).i4(v.watched).i4(v.contour);
-  w.r4(static_cast<float>(v.pole_pairs)).r4(static_cast<float>(v.poles)), put();
-  w.r4(v.menu_a).r4(v.menu_b).r4(v.length).r4(v.fourth), put();
-  w.r4(v.par_wdgs).r4(v.sim_word).r4(v.sim_first).r4(v.im_value), put();
+  put(w.i4(v.layout));
+  put(w.text(v.title, kModelTitleLength));
+  put(w.array(std::span<const float>(v.window)));
+  put(w.r4(v.t2).r4(v.basfreq3).r4(v.code_a).r4(v.code_b).r4(v.t1).l4(v.logical_a));
+  put(w.i4(v.coord).i4(v.device).i4(v.locator).r4(v.shrink).r4(v.max_dist));
+  put(w.i4(v.colour_count));
+  put(w.array(std::span<const std::int32_t>(v.colours)));
+  put(w.r4(v.period).i4(1).i4(v.sys_word).l4(v.field_switch));
+  put(w.i4(v.calc_word)
+          .i4(v.calc_mode)
+          .i4(v.magn_temp)
+          .i4(v.dispatcher)
+          .i4(v.watched)
+          .i4(v.contour)
+          .r4(static_cast<float>(v.pole_pairs))
+          .r4(static_cast<float>(v.poles)));
+  put(w.r4(v.menu_a).r4(v.menu_b).r4(v.length).r4(v.fourth));
+  put(w.r4(v.par_wdgs).r4(v.sim_word).r4(v.sim_first).r4(v.im_value));
   for (bool l : v.logicals) w.l4(l);
-  put();
-  w.l4(v.logicals2[0]).l4(v.logicals2[1]), put();
+  put(w);
+  put(w.l4(v.logicals2[0]).l4(v.logicals2[1]));
 }
 
 void write_text(int unit, const Values& v) {
@@ -185,12 +193,12 @@ void write_text(int unit, const Values& v) {
   write_fmt(unit, kFmtInt, v.colour_count);
   write_fmt(unit, kFmtInts, v.colours);
   write_fmt(unit, kFmtRec8Out, v.period, std::int32_t{1}, v.sys_word, v.field_switch);
-  write_fmt(unit, kFmtInts, v.calc_word, v.calc_mode, v.magn_temp, v.dispatcher, v.watched, v.contour,
-            v.pole_pairs, v.poles);
+  write_fmt(unit, kFmtInts, v.calc_word, v.calc_mode, v.magn_temp, v.dispatcher, v.watched,
+            v.contour, v.pole_pairs, v.poles);
   write_fmt(unit, kFmtReals4Out, v.menu_a, v.menu_b, v.length, v.fourth);
   write_fmt(unit, kFmtReals4Out, v.par_wdgs, v.sim_word, v.sim_first, v.im_value);
-  write_fmt(unit, kFmtLogicals8, v.logicals[0], v.logicals[1], v.logicals[2], v.logicals[3], v.logicals[4],
-            v.logicals[5], v.logicals[6], v.logicals[7]);
+  write_fmt(unit, kFmtLogicals8, v.logicals[0], v.logicals[1], v.logicals[2], v.logicals[3],
+            v.logicals[4], v.logicals[5], v.logicals[6], v.logicals[7]);
   write_fmt(unit, kFmtLogicals2, v.logicals2[0], v.logicals2[1]);
 }
 
@@ -215,7 +223,8 @@ void take_colours(const std::vector<std::int32_t>& values, std::int32_t count) {
 
 float& fourth_of_record_10() {
   ProgramState& s = state();
-  return s.control->problem_type == calc::kProblemMagnetodynamic ? s.solver->ac_solution_word : s.machine->speed;
+  return s.control->problem_type == calc::kProblemMagnetodynamic ? s.solver->ac_solution_word
+                                                                 : s.machine->speed;
 }
 
 // Record outcome of the binary reader.
@@ -283,7 +292,8 @@ bool read_binary(int unit, Reading& r) {
   s.grf->zoom_window = window;
 
   if (!(rec = record(4))) return in.step() == Step::Checks;
-  float t2 = rec->r4(), basfreq3 = rec->r4(), code_a = rec->r4(), code_b = rec->r4(), t1 = rec->r4();
+  float t2 = rec->r4(), basfreq3 = rec->r4(), code_a = rec->r4(), code_b = rec->r4(),
+        t1 = rec->r4();
   bool logical_a = rec->l4();
   if (failed(4)) return false;
   s.excitation->t2 = t2;
@@ -389,15 +399,16 @@ bool read_text(int unit, Reading& r) {
 
   if (!ok(read_fmt(unit, kFmtInt, s.model_file->data_layout_no))) return false;
   std::string title;
-  if (!ok(read_fmt(unit, kFmtTitle, text_ref(title, static_cast<int>(kModelTitleLength))))) return false;
+  if (!ok(read_fmt(unit, kFmtTitle, text_ref(title, static_cast<int>(kModelTitleLength)))))
+    return false;
   s.view->model_title = std::string(trimmed(title));
   grf::Window& w = s.grf->zoom_window;
   if (!ok(read_fmt(unit, kFmtReals4In, w[0], w[1], w[2], w[3]))) return false;
-  if (!ok(read_fmt(unit, kFmtRec4In, s.excitation->t2, s.fe_loss->basfreq[3], r.code_a, r.code_b, s.excitation->t1,
-                   s.param_words->logical_a)))
+  if (!ok(read_fmt(unit, kFmtRec4In, s.excitation->t2, s.fe_loss->basfreq[3], r.code_a, r.code_b,
+                   s.excitation->t1, s.param_words->logical_a)))
     return false;
-  if (!ok(read_fmt(unit, kFmtRec5In, s.control->coord_system, s.control->device, s.view->draw_param.locator_word,
-                   s.view->draw_param.shrink, s.view->max_dist)))
+  if (!ok(read_fmt(unit, kFmtRec5In, s.control->coord_system, s.control->device,
+                   s.view->draw_param.locator_word, s.view->draw_param.shrink, s.view->max_dist)))
     return false;
   std::int32_t count = 0;
   if (!ok(read_fmt(unit, kFmtInt, count))) return false;
@@ -408,7 +419,9 @@ bool read_text(int unit, Reading& r) {
   take_colours(colours, count);
   std::int32_t dropped = 0;
   bool field_switch = false;
-  if (!ok(read_fmt(unit, kFmtRec8In, s.machine->move_period, dropped, s.solver->sys_dims_word, field_switch))) return false;
+  if (!ok(read_fmt(unit, kFmtRec8In, s.machine->move_period, dropped, s.solver->sys_dims_word,
+                   field_switch)))
+    return false;
   s.control->field_solution_switch = field_switch;
 
   // Record 9 is read from its line, so that a line of the older layout, which ends before the
@@ -417,17 +430,20 @@ bool read_text(int unit, Reading& r) {
   if (!ok(state().units->read_line(unit, line))) return false;
   std::int32_t magn_temp = 0;
   if (!ok(read_string(line, kFmtInts, s.param_words->calc_word, s.machine->calc_mode, magn_temp,
-                      s.templates->dispatcher_word, s.solver->watch_element, s.flux_lines->contour_word, r.pole_pairs,
-                      r.poles)))
+                      s.templates->dispatcher_word, s.solver->watch_element,
+                      s.flux_lines->contour_word, r.pole_pairs, r.poles)))
     return false;
   r.pole_fields_given = line.size() > 60 && !trimmed(std::string_view(line).substr(60, 10)).empty();
 
-  if (!ok(read_fmt(unit, kFmtReals4In, r.menu_a, r.menu_b, s.machine->arm_length, fourth_of_record_10()))) return false;
-  if (!ok(read_fmt(unit, kFmtReals4In, s.machine->num_par_wdgs, s.motor_sim->sim_word, s.motor_sim->first_word,
-                   s.machine->induction_value)))
+  if (!ok(read_fmt(unit, kFmtReals4In, r.menu_a, r.menu_b, s.machine->arm_length,
+                   fourth_of_record_10())))
+    return false;
+  if (!ok(read_fmt(unit, kFmtReals4In, s.machine->num_par_wdgs, s.motor_sim->sim_word,
+                   s.motor_sim->first_word, s.machine->induction_value)))
     return false;
   bool l8[8] = {};
-  if (!ok(read_fmt(unit, kFmtLogicals8, l8[0], l8[1], l8[2], l8[3], l8[4], l8[5], l8[6], l8[7]))) return false;
+  if (!ok(read_fmt(unit, kFmtLogicals8, l8[0], l8[1], l8[2], l8[3], l8[4], l8[5], l8[6], l8[7])))
+    return false;
   s.control->nonlin_flag = l8[0] ? 1 : 0;
   s.view->draw_param.view_switch = l8[1];
   s.solver->watch_flag = l8[2] ? 1 : 0;
@@ -473,7 +489,8 @@ void apply_checks(const Reading& r) {
     s.param_words->code_b = b;
     if (!within(s.excitation->t1, -1e10f, 1e10f)) s.excitation->t1 = 0.0f;
     if (!within(s.excitation->t2, -1e10f, 1e10f)) s.excitation->t2 = 0.0f;
-    for (int k = 1; k <= ui::kColourEntries; ++k) ui::colour_var(k) = g.colour_table[static_cast<std::size_t>(k - 1)];
+    for (int k = 1; k <= ui::kColourEntries; ++k)
+      ui::colour_var(k) = g.colour_table[static_cast<std::size_t>(k - 1)];
   }
   if (!within(g.background_colour, 1, 16)) g.background_colour = 9;
 

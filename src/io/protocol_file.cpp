@@ -24,7 +24,9 @@ std::string i2(int v) {
 // Connects the protocol file to the unit, positioned at its end (created when it is missing).
 bool reopen(int unit, const std::string& file) {
   UnitTable& units = *state().units;
-  OpenSpec spec{.file = file, .status = FileStatus::Unknown, .access = FileAccess::Append,
+  OpenSpec spec{.file = file,
+                .status = FileStatus::Unknown,
+                .access = FileAccess::Append,
                 .form = FileForm::Formatted};
   if (units.open(unit, spec) == kIostatOk) return true;
   write_mess(units.message());

@@ -12,10 +12,10 @@ namespace {
 
 // How the mask of a calculation macro follows the coordinate system.
 enum class MaskRule {
-  Fixed,   // the mask as given
-  Lm,      // "MFCAD_LM" polar, "MFCAD_LX" x-y, "MFCAD_LZ" r-z
-  Mu,      // "MFCAD_MU" polar, "MFCAD_LX" otherwise
-  Uni,     // "MFCAD1" polar, "MFUNI_L" x-y and r-z
+  Fixed,  // the mask as given
+  Lm,     // "MFCAD_LM" polar, "MFCAD_LX" x-y, "MFCAD_LZ" r-z
+  Mu,     // "MFCAD_MU" polar, "MFCAD_LX" otherwise
+  Uni,    // "MFCAD1" polar, "MFUNI_L" x-y and r-z
 };
 
 struct Macro {
@@ -170,7 +170,7 @@ const char* mask_for(const Macro& m, std::int32_t coord_system) {
 }
 
 // The masks of the geometry templates, on which the template dialog offers EXPORT.
-constexpr const char* kCadMasks[] = {"MFCAD",    "MFCAD_K", "MFCAD_M", "MFCAD_MS", "MFCAD_LI",
+constexpr const char* kCadMasks[] = {"MFCAD",    "MFCAD_K", "MFCAD_M",  "MFCAD_MS", "MFCAD_LI",
                                      "MFCAD_MR", "MFCAD_P", "MFCAD_R2", "MFCAD_E1", "MFCAD_HO"};
 
 }  // namespace

@@ -31,7 +31,7 @@ struct CadParamTable {
   Cells<FixedText<8>> mask_name;
   Cells<FixedText<10>> short_code;
 
-  std::array<Cells<float>, 30> value{};          // [plane][cell]
+  std::array<Cells<float>, 30> value{};  // [plane][cell]
   std::array<Cells<float>, 10> gvalue{};
   std::array<Cells<std::int32_t>, 10> ivalue{};
   std::array<Cells<FixedText<53>>, 30> param_line;

@@ -8,10 +8,10 @@ namespace quelm::model {
 
 struct MagnetDefaults {
   bool operator==(const MagnetDefaults&) const = default;
-  float remanence = 0.0f;      // Br at 20 deg C, T (remanenc)
+  float remanence = 0.0f;  // Br at 20 deg C, T (remanenc)
   float temp_factor = 0.0f;
-  float temcoefbr = 0.0f;      // temperature coefficient of Br, %/K
-  float temcoefhc = 0.0f;      // temperature coefficient of Hc, %/K
+  float temcoefbr = 0.0f;                 // temperature coefficient of Br, %/K
+  float temcoefhc = 0.0f;                 // temperature coefficient of Hc, %/K
   std::array<float, 3> remanence_menu{};  // values of the remanence menu
   // Material values of the magnet templates.
   float contemp = 0.0f;

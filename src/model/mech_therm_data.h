@@ -13,21 +13,21 @@ using SetFloats = std::array<float, kMaterialSets>;
 // `mech_material_sets`
 struct MechMaterialSets {
   bool operator==(const MechMaterialSets&) const = default;
-  SetFloats emodul{};    // modulus of elasticity, N/m2
-  SetFloats poison{};    // Poisson's ratio
-  SetFloats density{};   // kg/m3; also the first array of `therm_material_table`
-  SetFloats thcond{};    // thermal conductivity, W/(m K)
-  SetFloats thcap{};     // heat capacity, J/(kg K)
+  SetFloats emodul{};   // modulus of elasticity, N/m2
+  SetFloats poison{};   // Poisson's ratio
+  SetFloats density{};  // kg/m3; also the first array of `therm_material_table`
+  SetFloats thcond{};   // thermal conductivity, W/(m K)
+  SetFloats thcap{};    // heat capacity, J/(kg K)
   SetFloats dampfact{};
 };
 
 // `therm_material_table` and the thermal words beside it.
 struct ThermMaterialTable {
   bool operator==(const ThermMaterialTable&) const = default;
-  SetFloats slot_insul{};    // slot insulation factor
-  SetFloats temperature{};   // read by the temperature definition of the script interface
+  SetFloats slot_insul{};   // slot insulation factor
+  SetFloats temperature{};  // read by the temperature definition of the script interface
   SetFloats temperature_2{};
-  SetFloats thexp{};         // thermal expansion coefficient, 1/K
+  SetFloats thexp{};  // thermal expansion coefficient, 1/K
   std::array<SetFloats, 3> further{};
   std::array<float, 4> menu_scalars{};  // thermal menu
   float menu_scalar_5 = 0.0f;

@@ -24,11 +24,11 @@ struct SpRotorCommon {
 
   bool sp_rotor_flag = false;  // read from a binary parameter file
   // Script values of the rotor.
-  float muer_keil = 0.0f;            // muerKeil
-  float lfe_div_li_r = 0.0f;         // lfedivliR
-  float jw_nodedist_jw2 = 0.0f;      // JW_nodedistJW2
-  float jw_muer_welle2 = 0.0f;       // JW_muerWelle2
-  float i_0_rel = 0.0f;              // I_0_REL
+  float muer_keil = 0.0f;                  // muerKeil
+  float lfe_div_li_r = 0.0f;               // lfedivliR
+  float jw_nodedist_jw2 = 0.0f;            // JW_nodedistJW2
+  float jw_muer_welle2 = 0.0f;             // JW_muerWelle2
+  float i_0_rel = 0.0f;                    // I_0_REL
   std::array<std::int32_t, 3> switches{};  // back end and script rotor values
 
   static constexpr int kWorkWords = 70000;

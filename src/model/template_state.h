@@ -12,7 +12,7 @@ namespace quelm::model {
 
 struct TemplateState {
   bool operator==(const TemplateState&) const = default;
-  float nc_menu_value = 0.0f;       // node-chain menu words
+  float nc_menu_value = 0.0f;  // node-chain menu words
   std::int32_t nc_menu_word = 0;
   float nc_menu_value_2 = 0.0f;
   std::int32_t nc_menu_word_2 = 0;
@@ -22,7 +22,7 @@ struct TemplateState {
   std::int32_t nc_geometry_switch = 0;  // node-chain and geometry menus, PM dimensioning
   std::int32_t macro_select_flag = 0;   // read by `init_cad_param`
   std::array<std::int32_t, 3> tpl_switches{};
-  std::int32_t slot_tpl_word = 0;   // slot and asynchronous-machine templates
+  std::int32_t slot_tpl_word = 0;    // slot and asynchronous-machine templates
   std::int32_t dispatcher_word = 0;  // template dispatcher, node-chain and slot menus (1..400)
   bool main_switch = false;          // read by the main routine and the node-chain templates
 
@@ -44,8 +44,8 @@ struct TplEntryList {
     std::array<float, 10> row{};
   };
   std::array<Entry, kMaxTplEntries> entries;
-  std::int32_t n_high = 0;       // the highest used index
-  std::int32_t list_word = 0;    // set by the templates
+  std::int32_t n_high = 0;     // the highest used index
+  std::int32_t list_word = 0;  // set by the templates
   std::int32_t further_word = 0;
 };
 

@@ -10,8 +10,8 @@
 #include "model/db_points_lines.h"
 #include "model/db_subregions_windings.h"
 #include "model/db_superelements.h"
-#include "model/model_db.h"
 #include "model/db_test_helpers.h"
+#include "model/model_db.h"
 
 namespace quelm::io {
 namespace {
@@ -44,7 +44,8 @@ TEST(InitCounters, EveryAllocatorHandsOutKeyOneAfterTheReset) {
   ASSERT_GT(d.nod_table.top, 0);
   d.db_counters[NEQNS] = 5;
   init_counters();
-  for (int c = NUMPT; c <= NUMWBS; ++c) EXPECT_EQ(d.db_counters[static_cast<std::size_t>(c)], 0) << c;
+  for (int c = NUMPT; c <= NUMWBS; ++c)
+    EXPECT_EQ(d.db_counters[static_cast<std::size_t>(c)], 0) << c;
   EXPECT_EQ(d.db_counters[NEQNS], 5);
   int key = 0;
   nxt_nkey(key);
@@ -77,10 +78,12 @@ TEST(InitCounters, BookkeepingStartsEmptyExceptTheSpareSlotAndTheCurveFileList) 
         {"superelements", 0, d.se_table.cursor, d.se_table.hwm, d.se_table.top, 0, 0},
         {"windings", 0, d.wb_table.cursor, d.wb_table.hwm, d.wb_table.top, 0, 0},
         {"groups", d.grp_table.count, d.grp_table.cursor, d.grp_table.hwm, 0, 0, 0},
-        {"spare table a", d.spare_table_a.count, d.spare_table_a.cursor, d.spare_table_a.hwm, 0, 0, 0},
+        {"spare table a", d.spare_table_a.count, d.spare_table_a.cursor, d.spare_table_a.hwm, 0, 0,
+         0},
         {"spare pool a", d.spare_pool_a_count, d.spare_pool_a.cursor, d.spare_pool_a.hwm,
          d.spare_pool_a.top, 0, 0},
-        {"spare table b", d.spare_table_b.count, d.spare_table_b.cursor, d.spare_table_b.hwm, 0, 1, 1},
+        {"spare table b", d.spare_table_b.count, d.spare_table_b.cursor, d.spare_table_b.hwm, 0, 1,
+         1},
         {"spare pool b", d.spare_pool_b_count, d.spare_pool_b.cursor, d.spare_pool_b.hwm, 0, 0, 0},
         {"curves", d.mc_table.count, d.mc_table.cursor, d.mc_table.hwm, 0, 0, 0},
         {"curve files", d.cf_table.count, d.cf_table.cursor, d.cf_table.hwm, 0, 0, 1},
@@ -111,8 +114,10 @@ TEST(InitCounters, NewRecordsFindTheirPresetColumns) {
   EXPECT_EQ(name(d.cf_table.name[1]), "CFNA");
   EXPECT_EQ(name(d.cf_table.name[2]), "CFNA");
   EXPECT_EQ(name(d.grp_table.name[kMaxGroups]), "    ");
-  EXPECT_EQ(std::string(d.mc_table.name[kMaxCurves].begin(), d.mc_table.name[kMaxCurves].end()), std::string(80, ' '));
-  EXPECT_EQ(std::string(d.spare_table_b.text[1].begin(), d.spare_table_b.text[1].end()), std::string(80, ' '));
+  EXPECT_EQ(std::string(d.mc_table.name[kMaxCurves].begin(), d.mc_table.name[kMaxCurves].end()),
+            std::string(80, ' '));
+  EXPECT_EQ(std::string(d.spare_table_b.text[1].begin(), d.spare_table_b.text[1].end()),
+            std::string(80, ' '));
 }
 
 TEST(InitCounters, ColumnsAreClearedOverTheirWholeCapacity) {

@@ -12,6 +12,7 @@
 #include "calc/multi_ctrl.h"
 #include "calc/multi_wdg_tab.h"
 #include "calc/solver_control.h"
+#include "grf/grf_state.h"
 #include "io/file_dirs.h"
 #include "io/file_units.h"
 #include "io/model_file_state.h"
@@ -20,25 +21,24 @@
 #include "model/curve_data.h"
 #include "model/excitation.h"
 #include "model/magnet_defaults.h"
+#include "model/mc_key_curves.h"
 #include "model/mech_therm_data.h"
+#include "model/model_db.h"
+#include "model/model_scans.h"
 #include "model/sp_rotor_common.h"
 #include "model/template_state.h"
 #include "model/tpl_param_rec.h"
-#include "grf/grf_state.h"
-#include "model/mc_key_curves.h"
-#include "model/model_db.h"
-#include "model/model_scans.h"
-#include "ui/view_state.h"
 #include "ui/plot_settings.h"
+#include "ui/view_state.h"
 
 namespace quelm::io {
 namespace {
 
-
 // One value of the default state and its start value. Floats are compared as the 32-bit values
 // the program stores.
 struct Expect {
-  Expect(const char* w, auto a, auto e) : what(w), actual(static_cast<double>(a)), expected(static_cast<double>(e)) {}
+  Expect(const char* w, auto a, auto e)
+      : what(w), actual(static_cast<double>(a)), expected(static_cast<double>(e)) {}
   const char* what;
   double actual;
   double expected;
@@ -198,8 +198,9 @@ TEST(DefaultState, PlotNameTablesHoldTheirNumberedNames) {
 }
 
 TEST(DefaultState, DataSheetRecordTakesTheMachineDataAtTheTimeItIsFilled) {
-  const std::array<float, 19> at_start = {205.0f, 0, 0, 0, 0, 0, 1.0f, 0.0f, 0.0f, 20.0f,
-                                          20.0f, 0.45f, 140.0f, 4.0f, 2.0f, 1.2f, 1.05f, 0, 3000.0f};
+  const std::array<float, 19> at_start = {205.0f, 0,    0,     0,     0,      0,      1.0f,
+                                          0.0f,   0.0f, 20.0f, 20.0f, 0.45f,  140.0f, 4.0f,
+                                          2.0f,   1.2f, 1.05f, 0,     3000.0f};
   EXPECT_EQ(state().templates->rzv_data, at_start);
 
   state().machine->arm_length = 0.2f;
@@ -279,29 +280,87 @@ struct Snapshot {
 // Names the records in which two snapshots differ.
 void expect_same(const Snapshot& a, const Snapshot& b) {
 #define QUELM_SAME(f) EXPECT_TRUE(a.f == b.f) << #f " differs"
-  QUELM_SAME(control); QUELM_SAME(solver); QUELM_SAME(nonlin); QUELM_SAME(fe_contr);
-  QUELM_SAME(machine); QUELM_SAME(motor_sim); QUELM_SAME(fe_loss);
-  QUELM_SAME(cu_loss); QUELM_SAME(multi_ctrl); QUELM_SAME(ident_grid); QUELM_SAME(multi_pos);
-  QUELM_SAME(multi_wdg); QUELM_SAME(magnet); QUELM_SAME(mc_key_curves); QUELM_SAME(curves);
-  QUELM_SAME(mech_materials); QUELM_SAME(therm_materials); QUELM_SAME(mech_nodes);
-  QUELM_SAME(excitation); QUELM_SAME(templates); QUELM_SAME(tpl_entries); QUELM_SAME(teeth_feet);
-  QUELM_SAME(cad_exchange); QUELM_SAME(tpl_params); QUELM_SAME(cad_params); QUELM_SAME(cad_history);
-  QUELM_SAME(sp_rotor); QUELM_SAME(zoom_window); QUELM_SAME(view); QUELM_SAME(plot); QUELM_SAME(disp_panel);
-  QUELM_SAME(flux_lines); QUELM_SAME(hardcopy); QUELM_SAME(field_eval_plot); QUELM_SAME(file_units);
-  QUELM_SAME(dir_table); QUELM_SAME(model_file); QUELM_SAME(param_words);
+  QUELM_SAME(control);
+  QUELM_SAME(solver);
+  QUELM_SAME(nonlin);
+  QUELM_SAME(fe_contr);
+  QUELM_SAME(machine);
+  QUELM_SAME(motor_sim);
+  QUELM_SAME(fe_loss);
+  QUELM_SAME(cu_loss);
+  QUELM_SAME(multi_ctrl);
+  QUELM_SAME(ident_grid);
+  QUELM_SAME(multi_pos);
+  QUELM_SAME(multi_wdg);
+  QUELM_SAME(magnet);
+  QUELM_SAME(mc_key_curves);
+  QUELM_SAME(curves);
+  QUELM_SAME(mech_materials);
+  QUELM_SAME(therm_materials);
+  QUELM_SAME(mech_nodes);
+  QUELM_SAME(excitation);
+  QUELM_SAME(templates);
+  QUELM_SAME(tpl_entries);
+  QUELM_SAME(teeth_feet);
+  QUELM_SAME(cad_exchange);
+  QUELM_SAME(tpl_params);
+  QUELM_SAME(cad_params);
+  QUELM_SAME(cad_history);
+  QUELM_SAME(sp_rotor);
+  QUELM_SAME(zoom_window);
+  QUELM_SAME(view);
+  QUELM_SAME(plot);
+  QUELM_SAME(disp_panel);
+  QUELM_SAME(flux_lines);
+  QUELM_SAME(hardcopy);
+  QUELM_SAME(field_eval_plot);
+  QUELM_SAME(file_units);
+  QUELM_SAME(dir_table);
+  QUELM_SAME(model_file);
+  QUELM_SAME(param_words);
 #undef QUELM_SAME
 }
 
 std::unique_ptr<Snapshot> take_snapshot() {
   ProgramState& s = state();
-  return std::unique_ptr<Snapshot>(new Snapshot{
-      *s.control, *s.solver, *s.nonlin, *s.fe_contr, *s.machine, *s.motor_sim,
-      *s.fe_loss, *s.cu_loss, *s.multi_ctrl, *s.ident_grid, *s.multi_pos, *s.multi_wdg,
-      *s.magnet, *s.mc_key_curves, *s.curves, *s.mech_materials, *s.therm_materials, *s.mech_nodes,
-      *s.excitation, *s.templates, *s.tpl_entries, *s.teeth_feet, *s.cad_exchange, *s.tpl_params,
-      *s.cad_params, *s.cad_history, *s.sp_rotor, s.grf->zoom_window, *s.view, *s.plot, *s.disp_panel,
-      *s.flux_lines, *s.hardcopy, *s.field_eval_plot, *s.file_units, *s.file_dir_table, *s.model_file,
-      *s.param_words});
+  return std::unique_ptr<Snapshot>(new Snapshot{*s.control,
+                                                *s.solver,
+                                                *s.nonlin,
+                                                *s.fe_contr,
+                                                *s.machine,
+                                                *s.motor_sim,
+                                                *s.fe_loss,
+                                                *s.cu_loss,
+                                                *s.multi_ctrl,
+                                                *s.ident_grid,
+                                                *s.multi_pos,
+                                                *s.multi_wdg,
+                                                *s.magnet,
+                                                *s.mc_key_curves,
+                                                *s.curves,
+                                                *s.mech_materials,
+                                                *s.therm_materials,
+                                                *s.mech_nodes,
+                                                *s.excitation,
+                                                *s.templates,
+                                                *s.tpl_entries,
+                                                *s.teeth_feet,
+                                                *s.cad_exchange,
+                                                *s.tpl_params,
+                                                *s.cad_params,
+                                                *s.cad_history,
+                                                *s.sp_rotor,
+                                                s.grf->zoom_window,
+                                                *s.view,
+                                                *s.plot,
+                                                *s.disp_panel,
+                                                *s.flux_lines,
+                                                *s.hardcopy,
+                                                *s.field_eval_plot,
+                                                *s.file_units,
+                                                *s.file_dir_table,
+                                                *s.model_file,
+                                                *s.param_words});
 }
 
 TEST(DefaultState, ANewModelStartsFromTheSameDefaultsAsTheProgram) {

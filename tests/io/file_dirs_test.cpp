@@ -79,12 +79,8 @@ TEST(FileDirs, StoredTextsBecomeDirectories) {
     const char* stored;
     const char* callers_text;
   } cases[] = {
-      {"tmp", "tmp/", "tmp/"},
-      {"tmp/", "tmp/", "tmp/"},
-      {"tmp   ", "tmp/", "tmp/  "},
-      {"a/b/c", "a/b/c/", "a/b/c/"},
-      {"   ", "", "   "},
-      {"", "", ""},
+      {"tmp", "tmp/", "tmp/"},       {"tmp/", "tmp/", "tmp/"}, {"tmp   ", "tmp/", "tmp/  "},
+      {"a/b/c", "a/b/c/", "a/b/c/"}, {"   ", "", "   "},       {"", "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.given);

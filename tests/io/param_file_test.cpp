@@ -12,19 +12,19 @@
 #include "calc/machine_param.h"
 #include "calc/multi_ctrl.h"
 #include "calc/solver_control.h"
+#include "grf/grf_state.h"
 #include "io/file_dirs.h"
 #include "io/file_units.h"
 #include "io/model_file_state.h"
 #include "model/excitation.h"
-#include "model/sp_rotor_common.h"
-#include "model/template_state.h"
-#include "support/test_support.h"
-#include "grf/grf_state.h"
 #include "model/mc_key_curves.h"
 #include "model/model_db.h"
 #include "model/model_scans.h"
-#include "ui/view_state.h"
+#include "model/sp_rotor_common.h"
+#include "model/template_state.h"
+#include "support/test_support.h"
 #include "ui/plot_settings.h"
+#include "ui/view_state.h"
 
 namespace quelm::io {
 namespace {
@@ -112,8 +112,9 @@ class ParamFileTest : public testing::Test {
   }
   // Writes the file in a fresh state with the given settings, then reads it into another
   // fresh state whose settings were changed by `before`.
-  void round_trip(int form, const std::function<void()>& settings,
-                  const std::function<void()>& before = [] {}) {
+  void round_trip(
+      int form, const std::function<void()>& settings,
+      const std::function<void()>& before = [] {}) {
     settings();
     save("model.A7", form);
     reset_state();
@@ -189,7 +190,8 @@ TEST_F(ParamFileTest, ReadingTheReferenceFilesGivesTheirSettingsInBothForms) {
     EXPECT_FALSE(s.sp_rotor->sp_rotor_flag);
     EXPECT_EQ(s.solver->ac_solution_word, 1.0f);
     EXPECT_FLOAT_EQ(s.control->field_freq, 6.2831855f * 60.0f);
-    EXPECT_EQ(s.control->ctrl_word_block.real(calc::kWordMagnTemp), 20.0f);  // the rounded temperature is dropped
+    EXPECT_EQ(s.control->ctrl_word_block.real(calc::kWordMagnTemp),
+              20.0f);  // the rounded temperature is dropped
   }
 }
 
@@ -237,22 +239,36 @@ TEST_F(ParamFileTest, OutOfRangeValuesAreCorrectedOnReading) {
       {"colour 53", [&] { ui::colour_var(5) = 53; }, [] { return ui::colour_var(5); }, 8},
       {"colour 1", [&] { ui::colour_var(9) = 1; }, [] { return ui::colour_var(9); }, 1},
       {"colour 52", [&] { ui::colour_var(19) = 52; }, [] { return ui::colour_var(19); }, 52},
-      {"background 0", [&] { st()->view->background_colour = 0; }, [&] { return st()->view->background_colour; }, 9},
-      {"background 16", [&] { st()->view->background_colour = 16; }, [&] { return st()->view->background_colour; }, 16},
-      {"code A 5", [&] { st()->param_words->code_a = 5; }, [&] { return st()->param_words->code_a; }, 1},
-      {"code A -1", [&] { st()->param_words->code_a = -1; }, [&] { return st()->param_words->code_a; }, 1},
-      {"code B 12", [&] { st()->param_words->code_b = 12; }, [&] { return st()->param_words->code_b; }, 0},
-      {"code B 11", [&] { st()->param_words->code_b = 11; }, [&] { return st()->param_words->code_b; }, 11},
+      {"background 0", [&] { st()->view->background_colour = 0; },
+       [&] { return st()->view->background_colour; }, 9},
+      {"background 16", [&] { st()->view->background_colour = 16; },
+       [&] { return st()->view->background_colour; }, 16},
+      {"code A 5", [&] { st()->param_words->code_a = 5; },
+       [&] { return st()->param_words->code_a; }, 1},
+      {"code A -1", [&] { st()->param_words->code_a = -1; },
+       [&] { return st()->param_words->code_a; }, 1},
+      {"code B 12", [&] { st()->param_words->code_b = 12; },
+       [&] { return st()->param_words->code_b; }, 0},
+      {"code B 11", [&] { st()->param_words->code_b = 11; },
+       [&] { return st()->param_words->code_b; }, 11},
       {"T1 2e10", [&] { st()->excitation->t1 = 2e10f; }, [&] { return st()->excitation->t1; }, 0},
-      {"T2 -1e10", [&] { st()->excitation->t2 = -1e10f; }, [&] { return st()->excitation->t2; }, -1e10f},
-      {"pole pairs 2001", [&] { st()->machine->num_pol_pair = 2001; }, [&] { return st()->machine->num_pol_pair; }, 0},
-      {"pole pairs 2000", [&] { st()->machine->num_pol_pair = 2000; }, [&] { return st()->machine->num_pol_pair; }, 2000},
-      {"poles 0", [&] { st()->machine->npols_gen = 0; }, [&] { return st()->machine->npols_gen; }, 0},
-      {"field-menu A 0.005", [&] { st()->solver->field_menu_a = 0.005f; }, [&] { return st()->solver->field_menu_a; }, 10},
-      {"field-menu B 3000", [&] { st()->solver->field_menu_b = 3000.0f; }, [&] { return st()->solver->field_menu_b; }, 1},
-      {"iron length 0.001", [&] { st()->machine->arm_length = 0.001f; }, [&] { return st()->machine->arm_length; }, 1},
+      {"T2 -1e10", [&] { st()->excitation->t2 = -1e10f; }, [&] { return st()->excitation->t2; },
+       -1e10f},
+      {"pole pairs 2001", [&] { st()->machine->num_pol_pair = 2001; },
+       [&] { return st()->machine->num_pol_pair; }, 0},
+      {"pole pairs 2000", [&] { st()->machine->num_pol_pair = 2000; },
+       [&] { return st()->machine->num_pol_pair; }, 2000},
+      {"poles 0", [&] { st()->machine->npols_gen = 0; }, [&] { return st()->machine->npols_gen; },
+       0},
+      {"field-menu A 0.005", [&] { st()->solver->field_menu_a = 0.005f; },
+       [&] { return st()->solver->field_menu_a; }, 10},
+      {"field-menu B 3000", [&] { st()->solver->field_menu_b = 3000.0f; },
+       [&] { return st()->solver->field_menu_b; }, 1},
+      {"iron length 0.001", [&] { st()->machine->arm_length = 0.001f; },
+       [&] { return st()->machine->arm_length; }, 1},
       {"speed 0", [&] { st()->machine->speed = 0.0f; }, [&] { return st()->machine->speed; }, 1},
-      {"speed 40000 polar", [&] { st()->machine->speed = 40000.0f; }, [&] { return st()->machine->speed; }, 40000},
+      {"speed 40000 polar", [&] { st()->machine->speed = 40000.0f; },
+       [&] { return st()->machine->speed; }, 40000},
       {"speed 40000 r-z",
        [&] {
          st()->machine->speed = 40000.0f;
@@ -265,22 +281,32 @@ TEST_F(ParamFileTest, OutOfRangeValuesAreCorrectedOnReading) {
          st()->control->coord_system = calc::kCoordCartesian;
        },
        [&] { return st()->machine->speed; }, 1},
-      {"parallel windings 1.5", [&] { st()->machine->num_par_wdgs = 1.5f; }, [&] { return st()->machine->num_par_wdgs; }, 1},
-      {"simulation word 121", [&] { st()->motor_sim->sim_word = 121.0f; }, [&] { return st()->motor_sim->sim_word; }, 0},
-      {"first simulation word 46", [&] { st()->motor_sim->first_word = 46.0f; }, [&] { return st()->motor_sim->first_word; }, 0},
-      {"induction value 0", [&] { st()->machine->induction_value = 0.0f; }, [&] { return st()->machine->induction_value; }, 230},
-      {"induction value 10000", [&] { st()->machine->induction_value = 10000.0f; }, [&] { return st()->machine->induction_value; }, 10000},
-      {"calculation mode -1", [&] { st()->machine->calc_mode = -1; }, [&] { return st()->machine->calc_mode; }, 0},
-      {"dispatcher word 401", [&] { st()->templates->dispatcher_word = 401; }, [&] { return st()->templates->dispatcher_word; }, 1},
-      {"calculation word 10001", [&] { st()->param_words->calc_word = 10001; }, [&] { return st()->param_words->calc_word; }, 0},
+      {"parallel windings 1.5", [&] { st()->machine->num_par_wdgs = 1.5f; },
+       [&] { return st()->machine->num_par_wdgs; }, 1},
+      {"simulation word 121", [&] { st()->motor_sim->sim_word = 121.0f; },
+       [&] { return st()->motor_sim->sim_word; }, 0},
+      {"first simulation word 46", [&] { st()->motor_sim->first_word = 46.0f; },
+       [&] { return st()->motor_sim->first_word; }, 0},
+      {"induction value 0", [&] { st()->machine->induction_value = 0.0f; },
+       [&] { return st()->machine->induction_value; }, 230},
+      {"induction value 10000", [&] { st()->machine->induction_value = 10000.0f; },
+       [&] { return st()->machine->induction_value; }, 10000},
+      {"calculation mode -1", [&] { st()->machine->calc_mode = -1; },
+       [&] { return st()->machine->calc_mode; }, 0},
+      {"dispatcher word 401", [&] { st()->templates->dispatcher_word = 401; },
+       [&] { return st()->templates->dispatcher_word; }, 1},
+      {"calculation word 10001", [&] { st()->param_words->calc_word = 10001; },
+       [&] { return st()->param_words->calc_word; }, 0},
       {"watched element 70001",
        [&] {
          st()->solver->watch_element = 70001;
          st()->solver->watch_flag = 1;
        },
        [&] { return st()->solver->watch_element + st()->solver->watch_flag; }, 0},
-      {"contour word 17", [&] { st()->flux_lines->contour_word = 17; }, [&] { return st()->flux_lines->contour_word; }, 4, true},
-      {"AC-solution word", [&] {
+      {"contour word 17", [&] { st()->flux_lines->contour_word = 17; },
+       [&] { return st()->flux_lines->contour_word; }, 4, true},
+      {"AC-solution word",
+       [&] {
          st()->control->problem_type = calc::kProblemMagnetodynamic;
          st()->solver->ac_solution_word = 7.0f;
        },

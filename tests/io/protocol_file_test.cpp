@@ -59,8 +59,9 @@ TEST_F(ProtocolFile, LinesFollowTheCallsAndTheUnitStaysReserved) {
   EXPECT_EQ(unit, -assigned);
 
   std::string content = read_file("motor.PROT");
-  std::regex two_lines("first step {70}  [ 12]\\d:[ 0-5]\\d\\.[ 0-6]\\d\n"
-                       "second step {69}  [ 12]\\d:[ 0-5]\\d\\.[ 0-6]\\d\n");
+  std::regex two_lines(
+      "first step {70}  [ 12]\\d:[ 0-5]\\d\\.[ 0-6]\\d\n"
+      "second step {69}  [ 12]\\d:[ 0-5]\\d\\.[ 0-6]\\d\n");
   EXPECT_TRUE(std::regex_match(content, two_lines)) << content;
 
   // The number is not handed to another file while the protocol holds it.

@@ -272,11 +272,11 @@ void split_geom_line(int i, ChainList& e, int a1, int a2, int b1, int b2, int re
   rewr_lin(line, sign * std::abs(a1), sign * std::abs(a2));
   e.la[i] = sign * std::abs(a1);
   e.lb[i] = sign * std::abs(a2);
-  ui::draw_lin(2, line, v.geom_colour);
+  ui::draw_lin(2, line, ui::colour_var(ui::kColourGeometry));
   int fresh;
   nxt_lnkey(fresh);
   writ_lin(fresh, sign * std::abs(b1), sign * std::abs(b2));
-  ui::draw_lin(2, fresh, v.geom_colour);
+  ui::draw_lin(2, fresh, ui::colour_var(ui::kColourGeometry));
   append_entry(e, fresh, sign * std::abs(b1), sign * std::abs(b2));
 }
 
@@ -302,12 +302,12 @@ void split_ndchn(int i, ChainList& e, int a1, int a2, int b1, int b2, int revers
   rewr_ndchn(chain, s1, s2, mid);
   e.la[i] = s1;
   e.lb[i] = s2;
-  ui::draw_ndchn_ends(2, chain, v.ndchn_colour);
+  ui::draw_ndchn_ends(2, chain, ui::colour_var(ui::kColourNodeChains));
   int fresh;
   nxt_nckey(fresh);
   const int t1 = sign * std::abs(b1), t2 = sign * std::abs(b2);
   writ_ndchn(fresh, t1, t2, ndchn_mid_node(t1, t2));
-  ui::draw_ndchn_ends(2, fresh, v.ndchn_colour);
+  ui::draw_ndchn_ends(2, fresh, ui::colour_var(ui::kColourNodeChains));
   append_entry(e, fresh, t1, t2);
 }
 

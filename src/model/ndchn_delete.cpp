@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/mask_front.h"
+#include "app/program_state.h"
 #include "calc/machine_param.h"
 #include "grf/grf_state.h"
 #include "io/polygon_tests.h"
@@ -12,6 +13,7 @@
 #include "model/db_points_lines.h"
 #include "model/db_superelements.h"
 #include "model/mesh_delete.h"
+#include "model/cad_param_table.h"
 #include "model/mesh_reset.h"
 #include "model/model_db.h"
 #include "model/ndchn_relations.h"
@@ -38,6 +40,21 @@ void delete_se_meshes_of(int chain, int& status) {
   std::vector<std::int32_t> superelements;
   get_ndchn_se_list(chain, superelements);
   for (std::int32_t se : superelements) del_se_mesh(se, status);
+}
+
+// Template history slots cleared when the model is emptied.
+constexpr int kClearedHistorySlots = 5;
+
+// The side words of the first history slots: keys and the script and heading texts.
+void clear_history_side_words() {
+  for (int k = 1; k <= kClearedHistorySlots; ++k) {
+    CadParamHistory::Slot& s = state().cad_history->slot(k);
+    s.group = 0;
+    s.entry = 0;
+    s.text.blank();
+    s.text_1.blank();
+    s.text_2.blank();
+  }
 }
 
 void delete_node(int node) {
@@ -86,7 +103,7 @@ int del_ndchn_record(int chain) {
 
 void ndchn_reset_if_empty() {
   if (get_numnc() != 0) return;
-  calc::MachineParam& m = calc::machine();
+  calc::MachineParam& m = *state().machine;
   m.num_pol_pair = 0;
   m.move_period = 0.0f;
   m.num_par_wdgs = 1.0f;
@@ -97,6 +114,7 @@ void ndchn_reset_if_empty() {
   tpl.coil_ref_x.fill(0.0f);
   tpl.coil_ref_y.fill(0.0f);
   tpl.coil_ref_extra.fill(0.0f);
+  clear_history_side_words();
   for (std::int32_t node : keys_in_use(db().nod_table)) {
     if (db().nod_table.in_use(node)) del_nod(node);
   }
@@ -115,7 +133,7 @@ void del_all_ndchns() {
   clear_se_sr_wb();
   TplGeomState& tpl = ndchn_state().tpl;
   tpl.stator_rotor_present = {0, 0};
-  calc::machine().fc_radius = 0.0f;
+  state().machine->fc_radius = 0.0f;
   tpl.coil_ref_x.fill(0.0f);
   tpl.coil_ref_y.fill(0.0f);
   tpl.coil_ref_count = 0;
@@ -126,6 +144,18 @@ void del_all_ndchns() {
   tpl.side_corner_y.fill(0.0f);
   tpl.airgap_angle_step = 0.0f;
   tpl.model_words.fill(0);
+  clear_history_side_words();
+  for (int k = 1; k <= kClearedHistorySlots; ++k) {
+    CadParamHistory::Slot& s = state().cad_history->slot(k);
+    s.name.blank();
+    for (auto& label : s.labels) label.blank();
+    s.values.fill(0.0f);
+    for (int i = 0; i < 3; ++i) {
+      s.count_labels[static_cast<std::size_t>(i)].blank();
+      s.reals[static_cast<std::size_t>(i)] = 0.0f;
+      s.ints[static_cast<std::size_t>(i)] = 0;
+    }
+  }
 }
 
 int del_ndchn_area(std::span<const float> x, std::span<const float> y) {

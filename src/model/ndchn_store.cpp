@@ -455,7 +455,7 @@ void store_ndchn_geom(std::span<float> xin, std::span<float> yin, int n_signed, 
 
   // Writing, segment by segment.
   const int sign = arc != 0 ? -1 : 1;
-  const int colour = mode != 0 ? ui::view().ndchn_colour : ui::view().geom_colour;
+  const int colour = mode != 0 ? ui::colour_var(ui::kColourNodeChains) : ui::colour_var(ui::kColourGeometry);
   for (int i = 1; i < n; ++i) {
     if (p.flag[i] < 0) continue;
     if (mode == 0) {

@@ -318,10 +318,23 @@ void ndchn_store(int n, std::span<float> x, std::span<float> y, int& status, int
   find_ndchn_point(x[last], y[last], hit, kind, node, last_chain);
   if (first_chain != 0 && first_chain == last_chain) return;
   s.store_mode = mode;
+  // Consecutive points closer than 1e-7 are one point (no chain without length); the last point
+  // is kept where it is.
+  std::vector<float> px{x[0]}, py{y[0]};
   for (int i = 1; i < n; ++i) {
+    const auto u = static_cast<std::size_t>(i);
+    if (std::hypot(x[u] - px.back(), y[u] - py.back()) >= 1e-7f) {
+      px.push_back(x[u]);
+      py.push_back(y[u]);
+    } else if (i == n - 1 && px.size() > 1) {
+      px.back() = x[u];
+      py.back() = y[u];
+    }
+  }
+  for (std::size_t i = 1; i < px.size(); ++i) {
     int st = status;
-    const auto u = static_cast<std::size_t>(i - 1);
-    store_ndchn_geom(x.subspan(u, 2), y.subspan(u, 2), 2, 0, 5, st);
+    store_ndchn_geom(std::span<float>(px).subspan(i - 1, 2), std::span<float>(py).subspan(i - 1, 2),
+                     2, 0, 5, st);
   }
 }
 

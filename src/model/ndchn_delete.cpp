@@ -127,7 +127,9 @@ void del_all_ndchns() {
     ui::draw_ndchn_ends(2, chain, background());
     int status = 0;
     delete_se_meshes_of(chain, status);
-    del_ndchn_record(chain);
+    // Every node goes with the last chain (the empty-model clean-up below), so the records
+    // alone are deleted here, without asking for each node whether another chain needs it.
+    del_ndchn_rec(chain);
   }
   ndchn_reset_if_empty();
   clear_se_sr_wb();

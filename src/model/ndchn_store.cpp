@@ -94,19 +94,20 @@ void fill_existing(int mode, ChainList& e, const std::array<double, 4>& box) {
   const bool chains = mode != 0;
   const DbTable& t = chains ? static_cast<const DbTable&>(d.ndchn_table)
                             : static_cast<const DbTable&>(d.lin_table);
+  const std::vector<float>& vx = chains ? d.nod_table.x : d.pnt_table.x;
+  const std::vector<float>& vy = chains ? d.nod_table.y : d.pnt_table.y;
   for (int k = 1; k <= t.hwm && e.m < kChainListSize; ++k) {
     const auto u = static_cast<std::size_t>(k);
     if (t.flag[u] != 1) continue;
     const int a = chains ? d.ndchn_table.ncnod1[u] : d.lin_table.pnt1[u];
     const int b = chains ? d.ndchn_table.ncnod2[u] : d.lin_table.pnt2[u];
-    double ax, ay, bx, by;
-    entry_xy(mode, a, ax, ay);
-    entry_xy(mode, b, bx, by);
-    const double reach = 0.55 * std::hypot(bx - ax, by - ay);
+    const auto ua = static_cast<std::size_t>(std::abs(a)), ub = static_cast<std::size_t>(std::abs(b));
+    const double ax = vx[ua], ay = vy[ua], bx = vx[ub], by = vy[ub];
+    // Squared distance of the chord midpoint from the box against (0.55 x chord)^2.
     const double mx = 0.5 * (ax + bx), my = 0.5 * (ay + by);
-    if (mx + reach < box[0] || mx - reach > box[1] || my + reach < box[2] || my - reach > box[3]) {
-      continue;
-    }
+    const double gx = std::max({box[0] - mx, 0.0, mx - box[1]});
+    const double gy = std::max({box[2] - my, 0.0, my - box[3]});
+    if (gx * gx + gy * gy > 0.3025 * ((bx - ax) * (bx - ax) + (by - ay) * (by - ay))) continue;
     ++e.m;
     e.lk[e.m] = k;
     e.la[e.m] = a;
@@ -236,13 +237,14 @@ void find_ndchn_point(float& x, float& y, int& hit, int kind, int& node, int& ch
   int best_node = 0, best_chain = 0;
   bool on_chain = false;
   double fx = 0.0, fy = 0.0;
+  const std::vector<float>& nx = d.nod_table.x;
+  const std::vector<float>& ny = d.nod_table.y;
   for (int k = 1; k <= t.hwm; ++k) {
     const auto u = static_cast<std::size_t>(k);
     if (t.flag[u] != 1) continue;
     const int ns = std::abs(t.ncnod1[u]), ne = std::abs(t.ncnod2[u]);
-    double sx, sy, ex, ey;
-    entry_xy(1, ns, sx, sy);
-    entry_xy(1, ne, ex, ey);
+    const auto us = static_cast<std::size_t>(ns), ue = static_cast<std::size_t>(ne);
+    const double sx = nx[us], sy = ny[us], ex = nx[ue], ey = ny[ue];
     const double ds2 = sq(qx - sx) + sq(qy - sy), de2 = sq(qx - ex) + sq(qy - ey);
     const double mx = 0.5 * (sx + ex), my = 0.5 * (sy + ey);
     const double chord2 = sq(ex - sx) + sq(ey - sy);

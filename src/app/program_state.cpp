@@ -1,5 +1,6 @@
 #include "app/program_state.h"
 
+#include "calc/solver_state.h"
 #include "io/dir_search.h"
 #include "io/unit_table.h"
 #include "msk/lun_pool.h"
@@ -9,7 +10,8 @@ namespace quelm {
 ProgramState::ProgramState()
     : units(std::make_unique<io::UnitTable>()),
       dir_search(std::make_unique<io::DirSearch>()),
-      msk_lun_pool(std::make_unique<msk::LunPool>()) {}
+      msk_lun_pool(std::make_unique<msk::LunPool>()),
+      solver(std::make_unique<calc::SolverState>()) {}
 
 ProgramState::~ProgramState() = default;
 

@@ -17,6 +17,9 @@ struct DirSearch;
 namespace msk {
 struct LunPool;
 }  // namespace msk
+namespace calc {
+struct SolverState;
+}  // namespace calc
 
 struct ProgramState {
   ProgramState();
@@ -30,6 +33,8 @@ struct ProgramState {
   std::unique_ptr<io::DirSearch> dir_search;
   // Unit numbers 99 down to 60 handed out to the program's files.
   std::unique_ptr<msk::LunPool> msk_lun_pool;
+  // Sparse systems: stores, triplet lists, kept factorisations, NELO and NEQNS.
+  std::unique_ptr<calc::SolverState> solver;
 };
 
 // The state of this run.

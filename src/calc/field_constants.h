@@ -1,0 +1,21 @@
+// Constants and codes shared by the element numerics of the field solution.
+#pragma once
+
+namespace quelm::calc {
+
+// Codes of the model's coordinate system (`coord_system`).
+inline constexpr int kCoordXY = 0;     // cartesian x-y
+inline constexpr int kCoordRZ = 1;     // axisymmetric r-z
+inline constexpr int kCoordPolar = 2;  // polar r-phi input
+
+// 1/mu0 in A/(T m), in single precision as the element arithmetic uses it.
+inline constexpr float kNu0 = 795774.7f;
+// mu0 in single precision, and the double-precision value of the curve work.
+inline constexpr float kMu0f = 1.2566371e-6f;
+inline constexpr double kMu0 = 1.2566370614359173e-06;
+
+// Element matrices are fixed 9 x 9 arrays stored column by column.
+inline constexpr int kEleDim = 9;
+constexpr int ele_idx(int row, int col) { return col * kEleDim + row; }  // 0-based
+
+}  // namespace quelm::calc

@@ -1,0 +1,47 @@
+// The records of the sparse systems: the stores of the magnetostatic, time-harmonic and
+// velocity solutions, the counters NELO and NEQNS, the work vectors of the iterative solver
+// and the objects of the direct solvers (triplet lists and kept factorisations). One system is
+// assembled and solved at a time.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "calc/sparse_store.h"
+
+namespace quelm::calc {
+
+struct EigenBridge;  // the direct solvers' objects (sparse_direct.h)
+
+// Work vectors of the iterative symmetric solver, sized for the largest system met.
+struct CgWork {
+  std::vector<double> x, p, q, r, z;
+  std::vector<float> s;  // scale factors (equations) and scaled off-diagonal values (slots)
+};
+
+struct SolverState {
+  SolverState();
+  ~SolverState();
+  SolverState(const SolverState&) = delete;
+  SolverState& operator=(const SolverState&) = delete;
+
+  // NELO: next free slot of the store being assembled (every instance uses it in turn).
+  int nelo = 0;
+  // NEQNS: number of equations of the field system; 0 forces a new numbering.
+  int neqns = 0;
+
+  // The symmetric store of the magnetostatic solution and its right-hand side.
+  SysStoreIt sys_store_it{kStaticSlots};
+  std::vector<float> rhs_it;
+  // The unsymmetric stores of the time-harmonic and of the velocity solution.
+  SysStoreCom sys_store_com{kUnsymSlots};
+  SysStoreVel sys_store_vel{kUnsymSlots};
+
+  // The solver choice `direct_solver`: 1 direct sparse solvers, 0 the own solvers.
+  int direct_solver = 1;
+
+  CgWork cg;
+  std::unique_ptr<EigenBridge> eigen;
+};
+
+}  // namespace quelm::calc

@@ -15,13 +15,16 @@ struct PointGeometry {
   float det = 0.0f;
 };
 
+// With `axis_guard` a running radius sum of exactly 0 is replaced by 1e-5 (the element
+// matrices and source vectors divide by it or weight with it); the potential integrals take
+// the plain sum.
 PointGeometry point_geometry(int ng, const float* x, const float* y, ShapeSet geo, float s,
-                             float t) {
+                             float t, bool axis_guard) {
   PointGeometry g;
   for (int i = 0; i < ng; ++i) {
     const int node = i + 1;
     g.r += x[i] * geo.val(node, s, t);
-    if (g.r == 0.0f) g.r = 1e-5f;
+    if (axis_guard && g.r == 0.0f) g.r = 1e-5f;
     const float ds = geo.dxi(node, s, t);
     const float dt = geo.deta(node, s, t);
     g.xs += x[i] * ds;
@@ -64,7 +67,7 @@ bool potential_integrals(int n, int ng, const float* x, const float* y, const fl
     const float s = rule.xi[p];
     const float t = rule.eta[p];
     const float ak = interpolate(n, a, field, m, coeff_flag, s, t);
-    const PointGeometry g = point_geometry(ng, x, y, geo, s, t);
+    const PointGeometry g = point_geometry(ng, x, y, geo, s, t, false);
     if (g.det <= 0.0f) return false;
     const float dw = g.det * rule.w[p];
     switch (coord_system) {
@@ -102,7 +105,7 @@ void ele_shape_cb(int n, int ng, const float* x, const float* y, float m1, float
   for (int p = 0; p < rule.npts; ++p) {
     const float s = rule.xi[p];
     const float t = rule.eta[p];
-    const PointGeometry g = point_geometry(ng, x, y, geo, s, t);
+    const PointGeometry g = point_geometry(ng, x, y, geo, s, t, true);
     if (g.det <= 0.0f) return;
     for (int i = 0; i < n; ++i) {
       const float ds = field.dxi(i + 1, s, t);
@@ -150,7 +153,7 @@ void calc_ele_rhs(int n, int m, const float* x, const float* y, const GaussRule&
   for (int p = 0; p < rule.npts; ++p) {
     const float s = rule.xi[p];
     const float t = rule.eta[p];
-    const PointGeometry g = point_geometry(m, x, y, geo, s, t);
+    const PointGeometry g = point_geometry(m, x, y, geo, s, t, true);
     if (g.det <= 0.0f) {
       err = 1;
       return;

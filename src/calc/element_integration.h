@@ -2,9 +2,10 @@
 // triples (field functions and geometry functions). Pure numerics: coordinates, potentials
 // and the coordinate-system code come in as arguments.
 //
-// The radius at a point is the running sum of x_i Ng_i over the geometry nodes; whenever the
-// running sum is exactly 0 it is replaced by 1e-5, so that a point on the axis never has r = 0.
-// A non-positive Jacobian determinant ends an integration at that point.
+// The radius at a point is the sum of x_i Ng_i over the geometry nodes. In the element matrix
+// and the source vector, whenever the running sum is exactly 0 it is replaced by 1e-5, so that
+// a point on the axis never has r = 0. A non-positive Jacobian determinant ends an integration
+// at that point.
 #pragma once
 
 #include <array>

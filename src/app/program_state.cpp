@@ -1,5 +1,6 @@
 #include "app/program_state.h"
 
+#include "calc/element_state.h"
 #include "calc/solver_state.h"
 #include "io/dir_search.h"
 #include "io/unit_table.h"
@@ -11,7 +12,8 @@ ProgramState::ProgramState()
     : units(std::make_unique<io::UnitTable>()),
       dir_search(std::make_unique<io::DirSearch>()),
       msk_lun_pool(std::make_unique<msk::LunPool>()),
-      solver(std::make_unique<calc::SolverState>()) {}
+      solver(std::make_unique<calc::SolverState>()),
+      element_state(std::make_unique<calc::ElementState>()) {}
 
 ProgramState::~ProgramState() = default;
 

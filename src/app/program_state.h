@@ -19,6 +19,7 @@ struct LunPool;
 }  // namespace msk
 namespace calc {
 struct SolverState;
+struct ElementState;
 }  // namespace calc
 
 struct ProgramState {
@@ -35,6 +36,8 @@ struct ProgramState {
   std::unique_ptr<msk::LunPool> msk_lun_pool;
   // Sparse systems: stores, triplet lists, kept factorisations, NELO and NEQNS.
   std::unique_ptr<calc::SolverState> solver;
+  // Field-solution element records: element list, kept element matrices, curve splines.
+  std::unique_ptr<calc::ElementState> element_state;
 };
 
 // The state of this run.

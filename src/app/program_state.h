@@ -17,6 +17,9 @@ struct DirSearch;
 namespace msk {
 struct LunPool;
 }  // namespace msk
+namespace model {
+struct McKeyCurves;
+}  // namespace model
 namespace calc {
 struct SolverState;
 struct ElementState;
@@ -38,6 +41,8 @@ struct ProgramState {
   std::unique_ptr<calc::SolverState> solver;
   // Field-solution element records: element list, kept element matrices, curve splines.
   std::unique_ptr<calc::ElementState> element_state;
+  // The magnetisation curves of the curve keys as the calculations use them.
+  std::unique_ptr<model::McKeyCurves> mc_key_curves;
 };
 
 // The state of this run.

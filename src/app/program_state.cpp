@@ -3,6 +3,7 @@
 #include "calc/element_state.h"
 #include "calc/solver_state.h"
 #include "io/dir_search.h"
+#include "io/elemat_file.h"
 #include "model/mc_key_curves.h"
 #include "io/unit_table.h"
 #include "msk/lun_pool.h"
@@ -15,7 +16,8 @@ ProgramState::ProgramState()
       msk_lun_pool(std::make_unique<msk::LunPool>()),
       solver(std::make_unique<calc::SolverState>()),
       element_state(std::make_unique<calc::ElementState>()),
-      mc_key_curves(std::make_unique<model::McKeyCurves>()) {}
+      mc_key_curves(std::make_unique<model::McKeyCurves>()),
+      elemat_scratch(std::make_unique<io::ElematScratch>()) {}
 
 ProgramState::~ProgramState() = default;
 

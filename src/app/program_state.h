@@ -13,6 +13,7 @@ namespace quelm {
 namespace io {
 class UnitTable;
 struct DirSearch;
+struct ElematScratch;
 }  // namespace io
 namespace msk {
 struct LunPool;
@@ -43,6 +44,8 @@ struct ProgramState {
   std::unique_ptr<calc::ElementState> element_state;
   // The magnetisation curves of the curve keys as the calculations use them.
   std::unique_ptr<model::McKeyCurves> mc_key_curves;
+  // The element-matrix scratch file of the field solution.
+  std::unique_ptr<io::ElematScratch> elemat_scratch;
 };
 
 // The state of this run.

@@ -2,6 +2,7 @@
 
 #include "calc/element_state.h"
 #include "calc/solver_state.h"
+#include "grf/window.h"
 #include "io/dir_search.h"
 #include "io/elemat_file.h"
 #include "model/mc_key_curves.h"
@@ -17,7 +18,8 @@ ProgramState::ProgramState()
       solver(std::make_unique<calc::SolverState>()),
       element_state(std::make_unique<calc::ElementState>()),
       mc_key_curves(std::make_unique<model::McKeyCurves>()),
-      elemat_scratch(std::make_unique<io::ElematScratch>()) {}
+      elemat_scratch(std::make_unique<io::ElematScratch>()),
+      graph_window(std::make_unique<grf::GraphWindow>()) {}
 
 ProgramState::~ProgramState() = default;
 

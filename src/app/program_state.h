@@ -21,6 +21,9 @@ struct LunPool;
 namespace model {
 struct McKeyCurves;
 }  // namespace model
+namespace grf {
+struct GraphWindow;
+}  // namespace grf
 namespace calc {
 struct SolverState;
 struct ElementState;
@@ -46,6 +49,8 @@ struct ProgramState {
   std::unique_ptr<model::McKeyCurves> mc_key_curves;
   // The element-matrix scratch file of the field solution.
   std::unique_ptr<io::ElematScratch> elemat_scratch;
+  // The current window of the graphics kernel.
+  std::unique_ptr<grf::GraphWindow> graph_window;
 };
 
 // The state of this run.

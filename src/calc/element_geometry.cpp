@@ -4,6 +4,7 @@
 
 #include "calc/field_constants.h"
 #include "calc/shape_functions.h"
+#include "grf/window.h"
 
 namespace quelm::calc {
 
@@ -20,22 +21,16 @@ float ele_interp_value_m(int n, const float* v, int type, const float* m, float 
   return result;
 }
 
-void ele_near_origin_in(const float* r, const float* phi, int n, const float* window, int& flag) {
-  const float xmin = window[0], xmax = window[1], ymin = window[2], ymax = window[3];
-  const float wx = xmax - xmin, wy = ymax - ymin;
-  auto norm = [&](float x, float y, float& u, float& v) {
-    u = wx != 0.0f ? 2.0f * (x - xmin) / wx - 1.0f : 0.0f;
-    v = wy != 0.0f ? 2.0f * (y - ymin) / wy - 1.0f : 0.0f;
-  };
+void ele_near_origin(const float* r, const float* phi, int n, int& flag) {
   float ou, ov;
-  norm(0.0f, 0.0f, ou, ov);
+  grf::g_window_to_norm(0.0f, 0.0f, ou, ov);
   float x[kEleDim], y[kEleDim];
   if (n > kEleDim) n = kEleDim;
   for (int i = 0; i < n; ++i) {
     x[i] = r[i] < 1e-15f ? 0.0f : r[i] * std::cos(phi[i]);
     y[i] = r[i] < 1e-15f ? 0.0f : r[i] * std::sin(phi[i]);
     float u, v;
-    norm(x[i], y[i], u, v);
+    grf::g_window_to_norm(x[i], y[i], u, v);
     if ((u - ou) * (u - ou) + (v - ov) * (v - ov) < 0.002f) {
       flag = 1;
       return;

@@ -19,12 +19,11 @@ void ele_interp_value(int n, const float* v, int type, int key, float xi, float 
 // for type 5, the n x n identity otherwise. Leaves the element cursor on the element.
 void ele_hier_matrix(int n, int key, float* m);
 
-// The origin test with an explicit window (xmin, xmax, ymin, ymax): flag 1 when a node lies
-// within normalised squared distance 0.002 of the origin or no edge of the polygon of the nodes
-// (given as (r, phi)) proves the origin outside, else 0.
-void ele_near_origin_in(const float* r, const float* phi, int n, const float* window, int& flag);
-
-// The same in the current graphics window.
+// Whether the polygon of n nodes given as (r, phi) touches or surrounds the origin: flag 1 when
+// a node lies within the squared distance 0.002 of the origin in the normalised coordinates of
+// the current graphics window, or when no edge proves the origin outside (an edge with the
+// origin on its right whose midpoint lies farther from the origin than the edge is long);
+// else 0.
 void ele_near_origin(const float* r, const float* phi, int n, int& flag);
 
 // Refinement marks of a whole list: keys copied, mark 2 where the error exceeds t1 + t2, else

@@ -7,6 +7,7 @@
 #include "calc/element_flux.h"
 #include "calc/element_geometry.h"
 #include "calc/field_constants.h"
+#include "grf/window.h"
 
 namespace quelm::calc {
 namespace {
@@ -160,19 +161,19 @@ TEST(ElementGeometry, InterpolationOfNodalValues) {
 }
 
 TEST(ElementGeometry, OriginTestInsideAndFarAway) {
-  const float window[] = {-10, 10, -10, 10};
+  grf::g_set_window(-10, 10, -10, 10);
   // A triangle around the origin, counter-clockwise, in polar coordinates.
   const float r[] = {1, 1, 1}, phi[] = {0.0f, 2.1f, 4.2f};
   int flag = -1;
-  ele_near_origin_in(r, phi, 3, window, flag);
+  ele_near_origin(r, phi, 3, flag);
   EXPECT_EQ(flag, 1);
   // A small triangle far from the origin.
   const float rf[] = {8, 8.2f, 8}, pf[] = {0.5f, 0.51f, 0.52f};
-  ele_near_origin_in(rf, pf, 3, window, flag);
+  ele_near_origin(rf, pf, 3, flag);
   EXPECT_EQ(flag, 0);
   // A node close to the origin in the window's scale.
   const float rn[] = {0.05f, 8, 8}, pn[] = {0.0f, 0.5f, 0.6f};
-  ele_near_origin_in(rn, pn, 3, window, flag);
+  ele_near_origin(rn, pn, 3, flag);
   EXPECT_EQ(flag, 1);
 }
 

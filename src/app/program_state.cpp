@@ -6,6 +6,7 @@
 #include "io/dir_search.h"
 #include "io/elemat_file.h"
 #include "model/mc_key_curves.h"
+#include "ui/punch_zones.h"
 #include "io/unit_table.h"
 #include "msk/lun_pool.h"
 
@@ -19,7 +20,8 @@ ProgramState::ProgramState()
       element_state(std::make_unique<calc::ElementState>()),
       mc_key_curves(std::make_unique<model::McKeyCurves>()),
       elemat_scratch(std::make_unique<io::ElematScratch>()),
-      graph_window(std::make_unique<grf::GraphWindow>()) {}
+      graph_window(std::make_unique<grf::GraphWindow>()),
+      punch_zones(std::make_unique<ui::PunchZones>()) {}
 
 ProgramState::~ProgramState() = default;
 

@@ -24,6 +24,9 @@ struct McKeyCurves;
 namespace grf {
 struct GraphWindow;
 }  // namespace grf
+namespace ui {
+struct PunchZones;
+}  // namespace ui
 namespace calc {
 struct SolverState;
 struct ElementState;
@@ -51,6 +54,8 @@ struct ProgramState {
   std::unique_ptr<io::ElematScratch> elemat_scratch;
   // The current window of the graphics kernel.
   std::unique_ptr<grf::GraphWindow> graph_window;
+  // Distances of punched iron elements to their punched edges.
+  std::unique_ptr<ui::PunchZones> punch_zones;
 };
 
 // The state of this run.

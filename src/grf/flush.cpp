@@ -1,0 +1,7 @@
+#include "grf/flush.h"
+
+namespace quelm::grf {
+
+void g_flush() {}
+
+}  // namespace quelm::grf

@@ -18,7 +18,7 @@
 #include "calc/eigen_bridge.h"
 #include "calc/element_assembly.h"
 #include "calc/solve_sys_it.h"
-#include "calc/solver_state.h"
+#include "calc/sparse_state.h"
 #include "calc/sparse_chol.h"
 #include "calc/sparse_store.h"
 
@@ -117,7 +117,7 @@ void BM_DirectLdlt(benchmark::State& st) {
     t_asm += seconds_since(t0);
 
     t0 = Clock::now();
-    const auto& list = quelm::state().solver->eigen->chol_triplets;
+    const auto& list = quelm::state().sparse->eigen->chol_triplets;
     SymmetricSolver solver;
     {
       const RealSparse a = chol_build_matrix(list, n);

@@ -1,7 +1,7 @@
 #include "app/program_state.h"
 
 #include "calc/element_state.h"
-#include "calc/solver_state.h"
+#include "calc/sparse_state.h"
 #include "grf/window.h"
 #include "io/dir_search.h"
 #include "io/elemat_file.h"
@@ -16,7 +16,7 @@ ProgramState::ProgramState()
     : units(std::make_unique<io::UnitTable>()),
       dir_search(std::make_unique<io::DirSearch>()),
       msk_lun_pool(std::make_unique<msk::LunPool>()),
-      solver(std::make_unique<calc::SolverState>()),
+      sparse(std::make_unique<calc::SparseState>()),
       element_state(std::make_unique<calc::ElementState>()),
       mc_key_curves(std::make_unique<model::McKeyCurves>()),
       elemat_scratch(std::make_unique<io::ElematScratch>()),

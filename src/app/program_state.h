@@ -28,7 +28,7 @@ namespace ui {
 struct PunchZones;
 }  // namespace ui
 namespace calc {
-struct SolverState;
+struct SparseState;
 struct ElementState;
 }  // namespace calc
 
@@ -45,7 +45,7 @@ struct ProgramState {
   // Unit numbers 99 down to 60 handed out to the program's files.
   std::unique_ptr<msk::LunPool> msk_lun_pool;
   // Sparse systems: stores, triplet lists, kept factorisations, NELO and NEQNS.
-  std::unique_ptr<calc::SolverState> solver;
+  std::unique_ptr<calc::SparseState> sparse;
   // Field-solution element records: element list, kept element matrices, curve splines.
   std::unique_ptr<calc::ElementState> element_state;
   // The magnetisation curves of the curve keys as the calculations use them.

@@ -7,12 +7,12 @@
 #include "app/program_state.h"
 #include "calc/eigen_bridge.h"
 #include "calc/field_status.h"
-#include "calc/solver_state.h"
+#include "calc/sparse_state.h"
 
 namespace quelm::calc {
 
 namespace {
-std::vector<RealTriplet>& chol_list() { return state().solver->eigen->chol_triplets; }
+std::vector<RealTriplet>& chol_list() { return state().sparse->eigen->chol_triplets; }
 }  // namespace
 
 RealSparse chol_build_matrix(const std::vector<RealTriplet>& list, int n) {

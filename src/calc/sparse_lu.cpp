@@ -6,13 +6,13 @@
 #include "app/program_state.h"
 #include "calc/eigen_bridge.h"
 #include "calc/field_status.h"
-#include "calc/solver_state.h"
+#include "calc/sparse_state.h"
 
 namespace quelm::calc {
 
 namespace {
 
-EigenBridge& bridge() { return *state().solver->eigen; }
+EigenBridge& bridge() { return *state().sparse->eigen; }
 
 void report_solve_failure() {
   std::printf("solving failed\n");

@@ -19,11 +19,11 @@ struct CgWork {
   std::vector<float> s;  // scale factors (equations) and scaled off-diagonal values (slots)
 };
 
-struct SolverState {
-  SolverState();
-  ~SolverState();
-  SolverState(const SolverState&) = delete;
-  SolverState& operator=(const SolverState&) = delete;
+struct SparseState {
+  SparseState();
+  ~SparseState();
+  SparseState(const SparseState&) = delete;
+  SparseState& operator=(const SparseState&) = delete;
 
   // NELO: next free slot of the store being assembled (every instance uses it in turn).
   int nelo = 0;

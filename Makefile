@@ -13,8 +13,11 @@ release: setup
 	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUELM_TESTS=OFF
 	cmake --build build/release -j $(JOBS)
 
+# The example runs in build/run (its log and journal go there); the log is shown afterwards.
 run: release
-	cd examples && ../build/release/src/quelm -b $(notdir $(EXAMPLE))
+	@mkdir -p build/run
+	@cd build/run && ../release/src/quelm -b $(abspath $(EXAMPLE)); status=$$?; \
+	  cat QUELM-QSL.log; exit $$status
 
 debug: setup
 	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUELM_SANITIZE=ON -DQUELM_BENCH=OFF

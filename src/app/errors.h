@@ -58,6 +58,10 @@ QUELM_EXCEPTION_TYPE(IOException, RuntimeException);
 QUELM_EXCEPTION_TYPE(ArithmeticException, RuntimeException);
 // The program stop: "STOP " and the text on standard error, then the abnormal end.
 QUELM_EXCEPTION_TYPE(ProgramStop, RuntimeException);
+// A fatal error of the terminal and mask layer: "FATAL: " and the text on standard error, then
+// the abnormal end. Like every program stop it ends the run: a handler other than the entry's
+// that catches the program's exceptions must let ProgramStop (and so this type) pass.
+QUELM_EXCEPTION_TYPE(FatalError, ProgramStop);
 
 // Throws an exception of the given type with the place of the throw.
 #define QUELM_THROW(Type, message) \
@@ -73,5 +77,18 @@ std::string format_uncaught(const Exception& e);
 
 // Exit status of every abnormal end of the process.
 inline constexpr int kExitAbnormal = 1;
+
+// Ends the process with a status after the routine that throws it has made its own report
+// (the fatal-error exit of the script runtime, the refusal of a message-queue port). The entry
+// catches it and returns the status without a further report. It is not one of the program's
+// exception types, so no handler of those catches it on the way.
+class ProgramExit {
+ public:
+  explicit ProgramExit(int status) : status_(status) {}
+  int status() const { return status_; }
+
+ private:
+  int status_;
+};
 
 }  // namespace quelm

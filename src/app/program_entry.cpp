@@ -5,6 +5,10 @@
 #include <string>
 
 #include "app/errors.h"
+#include "app/main_routine.h"
+#include "app/program_state.h"
+#include "app/startup_state.h"
+#include "platform/console_screen.h"
 
 namespace quelm {
 
@@ -18,6 +22,10 @@ void report(const std::string& text) {
 int run_guarded(const std::function<int()>& body) {
   try {
     return body();
+  } catch (const ProgramExit& exit) {
+    return exit.status();
+  } catch (const FatalError& fatal) {
+    report("FATAL: " + fatal.message() + "\n");
   } catch (const ProgramStop& stop) {
     report("STOP " + stop.message() + "\n");
   } catch (const Exception& e) {
@@ -30,9 +38,14 @@ int run_guarded(const std::function<int()>& body) {
 }
 
 int wqmain(int argc, char** argv) {
-  (void)argc;
-  (void)argv;
-  return run_guarded([] { return 0; });
+  app::StartupState& startup = *state().startup;
+  startup.arg_list = app::program_args_from(argc, argv);
+  startup.start_dir = app::current_dir();
+  return run_guarded([] {
+    // The terminal is given back before any error is reported, so that the report stays on it.
+    platform::ConsoleSession session;
+    return fem_main();
+  });
 }
 
 }  // namespace quelm

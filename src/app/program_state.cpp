@@ -1,29 +1,50 @@
 #include "app/program_state.h"
 
+#include "calc/control_state.h"
 #include "calc/element_state.h"
 #include "calc/sparse_state.h"
-#include "grf/window.h"
+#include "grf/grf_state.h"
 #include "io/dir_search.h"
 #include "io/elemat_file.h"
-#include "model/mc_key_curves.h"
-#include "ui/punch_zones.h"
+#include "io/file_dirs.h"
 #include "io/unit_table.h"
+#include "msk/msk_state.h"
+#include "platform/console_screen.h"
+#include "platform/terminal_device.h"
+#include "app/startup_state.h"
+#include "qsl/numeric_helpers.h"
+#include "qsl/qsl_state.h"
+#include "model/mc_key_curves.h"
+#include "model/model_db.h"
 #include "msk/lun_pool.h"
+#include "ui/punch_zones.h"
+#include "ui/view_state.h"
 
 namespace quelm {
 
 ProgramState::ProgramState()
     : units(std::make_unique<io::UnitTable>()),
       dir_search(std::make_unique<io::DirSearch>()),
+      file_dir_table(std::make_unique<io::FileDirTable>()),
       msk_lun_pool(std::make_unique<msk::LunPool>()),
+      tty(std::make_unique<platform::TtyRestore>()),
+      console(std::make_unique<platform::ConsoleState>()),
+      msk(std::make_unique<msk::MskState>()),
+      control(std::make_unique<calc::ControlState>()),
+      startup(std::make_unique<app::StartupState>()),
+      qsl(std::make_unique<qsl::QslState>()),
+      qsl_numeric(std::make_unique<qsl::NumericHelperState>()),
+      model_db(std::make_unique<model::ModelDb>()),
+      mc_key_curves(std::make_unique<model::McKeyCurves>()),
+      grf(std::make_unique<grf::GrfState>()),
+      view(std::make_unique<ui::ViewState>()),
       sparse(std::make_unique<calc::SparseState>()),
       element_state(std::make_unique<calc::ElementState>()),
-      mc_key_curves(std::make_unique<model::McKeyCurves>()),
       elemat_scratch(std::make_unique<io::ElematScratch>()),
-      graph_window(std::make_unique<grf::GraphWindow>()),
       punch_zones(std::make_unique<ui::PunchZones>()) {}
 
-ProgramState::~ProgramState() = default;
+// The console goes first: it gives the terminal back while the rest still stands.
+ProgramState::~ProgramState() { console.reset(); }
 
 namespace {
 // The only mutable static of the program: the current state object.

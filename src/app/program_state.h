@@ -13,24 +13,40 @@ namespace quelm {
 namespace io {
 class UnitTable;
 struct DirSearch;
+struct FileDirTable;
 struct ElematScratch;
 }  // namespace io
 namespace msk {
 struct LunPool;
+struct MskState;
 }  // namespace msk
-namespace model {
-struct McKeyCurves;
-}  // namespace model
-namespace grf {
-struct GraphWindow;
-}  // namespace grf
-namespace ui {
-struct PunchZones;
-}  // namespace ui
+namespace platform {
+struct ConsoleState;
+struct TtyRestore;
+}  // namespace platform
+namespace app {
+struct StartupState;
+}  // namespace app
 namespace calc {
+struct ControlState;
 struct SparseState;
 struct ElementState;
 }  // namespace calc
+namespace qsl {
+struct QslState;
+struct NumericHelperState;
+}  // namespace qsl
+namespace model {
+struct ModelDb;
+struct McKeyCurves;
+}  // namespace model
+namespace grf {
+struct GrfState;
+}  // namespace grf
+namespace ui {
+struct ViewState;
+struct PunchZones;
+}  // namespace ui
 
 struct ProgramState {
   ProgramState();
@@ -42,18 +58,39 @@ struct ProgramState {
   std::unique_ptr<io::UnitTable> units;
   // The single directory search of `findfile`.
   std::unique_ptr<io::DirSearch> dir_search;
+  // The input and output directory of every file kind.
+  std::unique_ptr<io::FileDirTable> file_dir_table;
   // Unit numbers 99 down to 60 handed out to the program's files.
   std::unique_ptr<msk::LunPool> msk_lun_pool;
+  // The terminal modes to give back (read by signal handlers).
+  std::unique_ptr<platform::TtyRestore> tty;
+  // The console screen emulator and its terminal.
+  std::unique_ptr<platform::ConsoleState> console;
+  // The mask library.
+  std::unique_ptr<msk::MskState> msk;
+  // Calculation control: coordinate system, problem type, control words.
+  std::unique_ptr<calc::ControlState> control;
+  // What the program entry keeps of its start: arguments, start directory, run mode.
+  std::unique_ptr<app::StartupState> startup;
+  // The script runtime: the Lua state, its run state, log and journal.
+  std::unique_ptr<qsl::QslState> qsl;
+  // The running values of the script layer's numeric helpers.
+  std::unique_ptr<qsl::NumericHelperState> qsl_numeric;
+  // The model database: tables, link pools, counters.
+  std::unique_ptr<model::ModelDb> model_db;
+  // Per-key data of the magnetisation curves read for the calculation: loss parameters and
+  // the curve tables.
+  std::unique_ptr<model::McKeyCurves> mc_key_curves;
+  // Graphics kernel: current window, model view window.
+  std::unique_ptr<grf::GrfState> grf;
+  // Model drawing and view: graphics on, colours, drawing parameters, pick distance.
+  std::unique_ptr<ui::ViewState> view;
   // Sparse systems: stores, triplet lists, kept factorisations, NELO and NEQNS.
   std::unique_ptr<calc::SparseState> sparse;
   // Field-solution element records: element list, kept element matrices, curve splines.
   std::unique_ptr<calc::ElementState> element_state;
-  // The magnetisation curves of the curve keys as the calculations use them.
-  std::unique_ptr<model::McKeyCurves> mc_key_curves;
   // The element-matrix scratch file of the field solution.
   std::unique_ptr<io::ElematScratch> elemat_scratch;
-  // The current window of the graphics kernel.
-  std::unique_ptr<grf::GraphWindow> graph_window;
   // Distances of punched iron elements to their punched edges.
   std::unique_ptr<ui::PunchZones> punch_zones;
 };

@@ -14,7 +14,7 @@ bool ele_matrix_linear(int type, int n, const float* x, const float* y, float ar
   n = std::clamp(n, 0, kEleDim);
   out.s.fill(0.0f);
   out.q.fill(0.0f);
-  if (type == 1 && coord_system == kCoordXY) {
+  if (type == 1 && coord_system == kCoordCartesian) {
     out.n = 3;
     float b[3];
     float c[3];

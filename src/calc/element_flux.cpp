@@ -69,7 +69,7 @@ void ele_induc_disp_m(int n, const float* x, const float* y, const float* a, int
   const float dadx = (yt * as - ys * at) / det;
   const float dady = (xs * at - xt * as) / det;
   switch (coord_system) {
-    case kCoordXY:
+    case kCoordCartesian:
       b1 = dady / rel_len;
       b2 = -dadx / rel_len;
       break;
@@ -77,7 +77,7 @@ void ele_induc_disp_m(int n, const float* x, const float* y, const float* a, int
       b1 = std::fabs(r) < kAxisRadius ? 0.0f : dady / r / rel_len;
       b2 = -dadx / rel_len;
       break;
-    case kCoordRZ:
+    case kCoordRz:
       b1 = -dady / rel_len;
       b2 = (std::fabs(r) < kAxisRadius ? 2.0f * dadx : av / r + dadx) / rel_len;
       break;
@@ -121,7 +121,7 @@ void maxwell_stress_seg(const float* b, const float* p1, const float* p2, float*
   if (len2 == 0.0f) return;
   const float b1 = b[0], b2 = b[1];
   switch (coord_system) {
-    case kCoordXY: {
+    case kCoordCartesian: {
       const float len = std::sqrt(len2);
       const float t1 = dp / len, t2 = dq / len;
       const float bn = t1 * b2 - t2 * b1;
@@ -137,7 +137,7 @@ void maxwell_stress_seg(const float* b, const float* p1, const float* p2, float*
       }
       break;
     }
-    case kCoordRZ: {
+    case kCoordRz: {
       constexpr float kTwoPi = 6.2831855f;
       const float f = kTwoPi * p1[0] * (dp * (b1 * b1 - b2 * b2) / 2.0f + dq * b1 * b2) / len2;
       if (mode != 0) {

@@ -4,7 +4,7 @@
 
 #include "calc/field_constants.h"
 #include "calc/shape_functions.h"
-#include "grf/window.h"
+#include "grf/grf_state.h"
 
 namespace quelm::calc {
 

@@ -71,7 +71,7 @@ bool potential_integrals(int n, int ng, const float* x, const float* y, const fl
     if (g.det <= 0.0f) return false;
     const float dw = g.det * rule.w[p];
     switch (coord_system) {
-      case kCoordXY:
+      case kCoordCartesian:
         integral += ak * dw;
         area += dw;
         break;
@@ -79,7 +79,7 @@ bool potential_integrals(int n, int ng, const float* x, const float* y, const fl
         integral += ak * g.r * dw;
         area += g.r * dw;
         break;
-      case kCoordRZ:
+      case kCoordRz:
         integral += ak * g.r * dw;
         area += dw;
         break;
@@ -119,7 +119,7 @@ void ele_shape_cb(int n, int ng, const float* x, const float* y, float m1, float
     const float rd = radius_divisor(r);
     for (int kk = 0; kk < n; ++kk) {
       switch (coord_system) {
-        case kCoordXY:
+        case kCoordCartesian:
           for (int l = 0; l <= kk; ++l) k[ele_idx(kk, l)] += (dx[kk] * dx[l] + dy[kk] * dy[l]) * da;
           b[kk] += nv[kk] * j * da;
           if (magnet != 0) b[kk] += (m1 * dy[kk] - m2 * dx[kk]) * da;
@@ -131,7 +131,7 @@ void ele_shape_cb(int n, int ng, const float* x, const float* y, float m1, float
           b[kk] += r * nv[kk] * j * da;
           if (magnet != 0) b[kk] += (m1 * dy[kk] - r * m2 * dx[kk]) * da;
           break;
-        case kCoordRZ:
+        case kCoordRz:
           for (int l = 0; l <= kk; ++l) {
             k[ele_idx(kk, l)] += (nv[kk] * nv[l] / rd + nv[l] * dx[kk] + nv[kk] * dx[l] +
                                   r * (dx[kk] * dx[l] + dy[kk] * dy[l])) *
@@ -161,9 +161,9 @@ void calc_ele_rhs(int n, int m, const float* x, const float* y, const GaussRule&
     const float f = g.det * rule.w[p];
     for (int k = 0; k < n; ++k) {
       const float v = integrated.val(k + 1, s, t);
-      if (coord_system == kCoordXY) {
+      if (coord_system == kCoordCartesian) {
         out[k] += v * f;
-      } else if (coord_system == kCoordRZ || coord_system == kCoordPolar) {
+      } else if (coord_system == kCoordRz || coord_system == kCoordPolar) {
         out[k] += v * g.r * f;
       }
     }

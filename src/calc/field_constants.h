@@ -1,12 +1,9 @@
 // Constants and codes shared by the element numerics of the field solution.
 #pragma once
 
-namespace quelm::calc {
+#include "calc/control_state.h"  // the coordinate-system codes
 
-// Codes of the model's coordinate system (`coord_system`).
-inline constexpr int kCoordXY = 0;     // cartesian x-y
-inline constexpr int kCoordRZ = 1;     // axisymmetric r-z
-inline constexpr int kCoordPolar = 2;  // polar r-phi input
+namespace quelm::calc {
 
 // 1/mu0 in A/(T m), in single precision as the element arithmetic uses it.
 inline constexpr float kNu0 = 795774.7f;

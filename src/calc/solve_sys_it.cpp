@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/message_line.h"
+#include "app/mask_front.h"
 #include "app/program_state.h"
 #include "calc/sparse_state.h"
 

@@ -37,9 +37,6 @@ struct SparseState {
   SysStoreCom sys_store_com{kUnsymSlots};
   SysStoreVel sys_store_vel{kUnsymSlots};
 
-  // The solver choice `direct_solver`: 1 direct sparse solvers, 0 the own solvers.
-  int direct_solver = 1;
-
   CgWork cg;
   std::unique_ptr<EigenBridge> eigen;
 };

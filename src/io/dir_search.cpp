@@ -14,8 +14,11 @@ namespace quelm::io {
 
 namespace fs = std::filesystem;
 
-void find_first(const std::string& pattern) {
-  DirSearch& s = *state().dir_search;
+void find_first(const std::string& pattern) { find_first(*state().dir_search, pattern); }
+
+void find_next(std::string& found, int& result) { find_next(*state().dir_search, found, result); }
+
+void find_first(DirSearch& s, const std::string& pattern) {
   s = DirSearch{.counter = s.counter};
   std::string pat = pattern.substr(0, pattern.find(' '));
   auto sep = pat.rfind(platform::kPathSep);
@@ -38,8 +41,7 @@ void find_first(const std::string& pattern) {
   s.active = !s.matches.empty();
 }
 
-void find_next(std::string& found, int& result) {
-  DirSearch& s = *state().dir_search;
+void find_next(DirSearch& s, std::string& found, int& result) {
   if (!s.active) {
     result = 1;
     return;

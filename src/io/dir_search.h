@@ -22,6 +22,9 @@ void find_first(const std::string& pattern);
 // Delivers the current match into `found` and advances: result 0; or result 1 when no
 // (further) match exists.
 void find_next(std::string& found, int& result);
+// The same on a search record of the caller's (the program's one search is `state().dir_search`).
+void find_first(DirSearch& search, const std::string& pattern);
+void find_next(DirSearch& search, std::string& found, int& result);
 
 // Context 0 starts a new search and receives its number; another context continues the
 // search of that number. found := the directory part and the name of the match (result 0),

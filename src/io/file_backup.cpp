@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/message_line.h"
+#include "app/mask_front.h"
 #include "io/file_units.h"
 #include "platform/paths.h"
 

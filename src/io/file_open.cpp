@@ -1,7 +1,7 @@
 // Opening files on units of the pool, and appending one text file to another.
 #include <filesystem>
 
-#include "app/message_line.h"
+#include "app/mask_front.h"
 #include "app/program_state.h"
 #include "app/text_helpers.h"
 #include "io/dir_search.h"

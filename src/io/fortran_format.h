@@ -2,9 +2,16 @@
 //
 // The program's file layouts are defined by format specifications such as "(1X,3G13.7)" and
 // by list-directed input and output; this unit turns output lists into records (lines without
-// their line ends) and records into input lists, byte for byte as gfortran does.
+// their line ends) and records into input lists, byte for byte as gfortran does for a
+// formatted sequential file opened with the default BLANK='NULL' and PAD='YES'.
 //
-// No files here: the unit layer (unit_table.h) and internal files (strings) feed it.
+// No files here: the unit layer (unit_table.h) and internal files (strings) feed it. Records
+// have no length limit (as for files): a caller writing into a character variable checks the
+// length itself.
+//
+// Every failure is reported through the status and the message (gfortran's texts); nothing
+// throws. Besides gfortran's edit descriptors, '\' leaves the record open like '$'.
+// A statement's output is limited to 64 MiB, field widths to 100 000 characters.
 #pragma once
 
 #include <cstdint>
@@ -54,12 +61,16 @@ class Format {
 struct WriteResult {
   int iostat = 0;                    // 0, or a positive error (see iostat.h)
   std::string message;               // text of the error
-  std::vector<std::string> records;  // the records written, without line ends
+  std::vector<std::string> records;  // the records written, without line ends (after an
+                                     // error: those written before it)
   bool advance = true;               // false when "$" or "\" ended the output: the last
                                      // record gets no line end (a prompt)
 };
 
 WriteResult format_write(const Format& format, std::span<const OutValue> items);
+// One record: a blank, then the items (INTEGER(4) in 11 columns, INTEGER(8) in 20, REAL(4)
+// as 1PG16.9E2, REAL(8) as 1PG25.17E3, logicals as T or F, texts as they stand), separated
+// by one blank except between two texts. No items: one empty record.
 WriteResult list_write(std::span<const OutValue> items);
 
 // A source of input records for formatted and list-directed input.
@@ -87,6 +98,9 @@ struct ReadResult {
   std::string message;
 };
 
+// Each read starts with the next record of the source and leaves the rest of its last
+// record unread, so that the next read starts with the record after it. Items read before
+// an error or the end of the file keep their new values; the others are unchanged.
 ReadResult format_read(const Format& format, RecordSource& source, std::span<const InRef> items);
 ReadResult list_read(RecordSource& source, std::span<const InRef> items);
 

@@ -1,5 +1,5 @@
 // Closing units, deleting files, ending and rewinding files.
-#include "app/message_line.h"
+#include "app/mask_front.h"
 #include "app/program_state.h"
 #include "app/text_helpers.h"
 #include "io/dir_search.h"

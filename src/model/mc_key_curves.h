@@ -1,14 +1,17 @@
-// The magnetisation curves of the curve keys as the calculations use them (`mc_key_curves`):
-// per key 1..20 the kind and the number of curves of its file, and per key and curve the
-// points, the reluctivity table and the values derived from it. The curve loader fills it; the
-// field solution reads the tables of the magnet curves and the values of the curve families.
+// The magnetisation curves of the curve keys 1..20 as the calculations use them
+// (`mc_key_curves`): per key the loss parameters, the kind and the number of curves of its file,
+// and per key and curve the points, the reluctivity table and the values derived from it. The
+// curve loader fills it; the curve-file list clears a curve's loss parameters when the curve
+// leaves it; the field solution reads the tables of the magnet curves and the values of the
+// curve families.
 #pragma once
 
 #include <array>
 
+#include "model/model_db.h"
+
 namespace quelm::model {
 
-inline constexpr int kMcKeys = 20;
 inline constexpr int kMcCurves = 20;
 inline constexpr int kMcPoints = 50;
 
@@ -33,13 +36,24 @@ struct McKeyEntry {
 };
 
 struct McKeyCurves {
-  std::array<McKeyEntry, kMcKeys> keys{};
+  using PerKey = std::array<float, kMaxCurves + 1>;  // by curve key, slot 0 unused
+  PerKey mck_base_freq{};
+  PerKey mck_base_ind{};
+  PerKey mck_ch{};
+  PerKey mck_cw{};
+  PerKey mck_hyst_fcoef{};
+  PerKey mck_eddy_fcoef{};
+
+  std::array<McKeyEntry, kMaxCurves> keys{};
   // Key 1..20 and curve 1..20; nullptr outside.
-  McKeyEntry* key(int k) { return k >= 1 && k <= kMcKeys ? &keys[k - 1] : nullptr; }
+  McKeyEntry* key(int k) { return k >= 1 && k <= kMaxCurves ? &keys[k - 1] : nullptr; }
   McKeyCurve* curve(int k, int c) {
     McKeyEntry* e = key(k);
     return e != nullptr && c >= 1 && c <= kMcCurves ? &e->curves[c - 1] : nullptr;
   }
 };
+
+// The curve store of this run.
+McKeyCurves& mc_key_curves();
 
 }  // namespace quelm::model

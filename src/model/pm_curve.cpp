@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/message_line.h"
+#include "app/mask_front.h"
 #include "app/program_state.h"
 #include "model/mc_key_curves.h"
 
@@ -13,10 +13,10 @@ namespace {
 // The member of key a after lowering c to the number of members; nullptr when the curve is
 // missing (no table, no points, or no table step).
 McKeyCurve* magnet_member(int a, int& c) {
-  McKeyEntry* e = state().mc_key_curves->key(a);
+  McKeyEntry* e = model::mc_key_curves().key(a);
   if (e == nullptr || e->ncurv < 1) return nullptr;
   if (c > e->ncurv) c = e->ncurv;
-  McKeyCurve* m = state().mc_key_curves->curve(a, c < 1 ? 1 : c);
+  McKeyCurve* m = model::mc_key_curves().curve(a, c < 1 ? 1 : c);
   if (m == nullptr || m->ntab < 2 || m->ntab > kMcPoints || m->npts == 0 || m->dtab <= 0.0f) {
     return nullptr;
   }

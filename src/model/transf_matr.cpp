@@ -5,7 +5,7 @@
 #include <cmath>
 #include <utility>
 
-#include "app/message_line.h"
+#include "app/mask_front.h"
 
 namespace quelm::model {
 

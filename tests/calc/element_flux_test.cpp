@@ -7,7 +7,7 @@
 #include "calc/element_flux.h"
 #include "calc/element_geometry.h"
 #include "calc/field_constants.h"
-#include "grf/window.h"
+#include "grf/grf_state.h"
 
 namespace quelm::calc {
 namespace {
@@ -23,7 +23,7 @@ TEST(ElementFlux, UniformFieldOfALinearTriangleInBothForms) {
     EXPECT_NEAR(bx, 0.0, 1e-6);
     EXPECT_NEAR(by, -b0 / len, 1e-6);
     float b1, b2;
-    ele_induc_disp_m(3, x, y, a, 1, nullptr, 0.3f, 0.3f, kCoordXY, b1, b2, len);
+    ele_induc_disp_m(3, x, y, a, 1, nullptr, 0.3f, 0.3f, kCoordCartesian, b1, b2, len);
     EXPECT_NEAR(b1, 0.0f, 1e-6f);
     EXPECT_NEAR(b2, -b0 / len, 1e-5f);
   }
@@ -45,7 +45,7 @@ TEST(ElementFlux, SecondOrderElementsReproduceAQuadraticPotential) {
     float a[8];
     for (int i = 0; i < c.n; ++i) a[i] = a_of(c.x[i], c.y[i]);
     float b1, b2;
-    ele_induc_disp_m(c.n, c.x, c.y, a, c.type, nullptr, c.xi, c.eta, kCoordXY, b1, b2, 1.0f);
+    ele_induc_disp_m(c.n, c.x, c.y, a, c.type, nullptr, c.xi, c.eta, kCoordCartesian, b1, b2, 1.0f);
     EXPECT_NEAR(b1, c.px, 1e-5f) << c.type;
     EXPECT_NEAR(b2, -(2 * c.px + c.py), 1e-5f) << c.type;
   }
@@ -57,10 +57,10 @@ TEST(ElementFlux, AxisymmetricComponentsAndTheAxisPoint) {
   const float x[] = {1, 0, 0, 1}, y[] = {1, 1, 0, 0};
   const float a[] = {1, 0, 0, 1};  // bilinear interpolation of r^2 at the nodes: A = r
   float b1, b2;
-  ele_induc_disp_m(4, x, y, a, 2, nullptr, 0.0f, 0.0f, kCoordRZ, b1, b2, 1.0f);
+  ele_induc_disp_m(4, x, y, a, 2, nullptr, 0.0f, 0.0f, kCoordRz, b1, b2, 1.0f);
   EXPECT_NEAR(b1, 0.0f, 1e-6f);
   EXPECT_NEAR(b2, 0.5f / 0.5f + 1.0f, 1e-6f);  // A = r: A/r + dA/dr = 2
-  ele_induc_disp_m(4, x, y, a, 2, nullptr, -1.0f, 0.0f, kCoordRZ, b1, b2, 1.0f);
+  ele_induc_disp_m(4, x, y, a, 2, nullptr, -1.0f, 0.0f, kCoordRz, b1, b2, 1.0f);
   EXPECT_NEAR(b2, 2.0f, 1e-6f);  // r = 0: 2 dA/dr
 }
 
@@ -84,13 +84,13 @@ TEST(ElementFlux, DegenerateElementsGiveZeroComponents) {
   EXPECT_EQ(by, 0.0);
   const float tx[] = {0, 0, 1}, ty[] = {0, 1, 0}, ta[] = {0, 1, 2};
   float b1 = 9, b2 = 9;
-  ele_induc_disp_m(3, tx, ty, ta, 1, nullptr, 0.3f, 0.3f, kCoordXY, b1, b2, 1.0f);
+  ele_induc_disp_m(3, tx, ty, ta, 1, nullptr, 0.3f, 0.3f, kCoordCartesian, b1, b2, 1.0f);
   EXPECT_EQ(b1, 0.0f);
   EXPECT_EQ(b2, 0.0f);
   const float ux[] = {0, 1, 0}, uy[] = {0, 0, 1};
-  ele_induc_disp_m(3, ux, uy, ta, 6, nullptr, 0.3f, 0.3f, kCoordXY, b1, b2, 1.0f);
+  ele_induc_disp_m(3, ux, uy, ta, 6, nullptr, 0.3f, 0.3f, kCoordCartesian, b1, b2, 1.0f);
   EXPECT_EQ(b1, 0.0f);
-  ele_induc_disp_m(3, ux, uy, ta, 1, nullptr, 0.3f, 0.3f, kCoordXY, b1, b2, 0.0f);
+  ele_induc_disp_m(3, ux, uy, ta, 1, nullptr, 0.3f, 0.3f, kCoordCartesian, b1, b2, 0.0f);
   EXPECT_EQ(b2, 0.0f);
   ele_induc_disp_m(3, ux, uy, ta, 1, nullptr, 0.3f, 0.3f, 5, b1, b2, 1.0f);
   EXPECT_EQ(b2, 0.0f);
@@ -110,18 +110,18 @@ TEST(MaxwellStress, FieldNormalToASegmentPullsWithBSquaredOverTwoMu0) {
   const float b[] = {0.0f, 1.0f};
   const float p1[] = {0.0f, 0.0f}, p2[] = {2.0f, 0.0f};
   float s[2];
-  maxwell_stress_seg(b, p1, p2, s, 1, kCoordXY);
+  maxwell_stress_seg(b, p1, p2, s, 1, kCoordCartesian);
   EXPECT_NEAR(s[0], 0.5f * kNu0, 0.5f);
   EXPECT_NEAR(s[1], 0.0f, 1e-3f);
-  maxwell_stress_seg(b, p1, p2, s, 0, kCoordXY);
+  maxwell_stress_seg(b, p1, p2, s, 0, kCoordCartesian);
   EXPECT_NEAR(s[0], 0.5f * kNu0, 0.5f);
   // A tangential field pushes: Sn = -Bt^2 / 2.
   const float bt[] = {1.0f, 0.0f};
-  maxwell_stress_seg(bt, p1, p2, s, 1, kCoordXY);
+  maxwell_stress_seg(bt, p1, p2, s, 1, kCoordCartesian);
   EXPECT_NEAR(s[0], -0.5f * kNu0, 0.5f);
   // An oblique field has a shear part -Bn Bt.
   const float bo[] = {1.0f, 1.0f};
-  maxwell_stress_seg(bo, p1, p2, s, 1, kCoordXY);
+  maxwell_stress_seg(bo, p1, p2, s, 1, kCoordCartesian);
   EXPECT_NEAR(s[0], 0.0f, 1e-2f);
   EXPECT_NEAR(s[1], -kNu0, 1.0f);
 }
@@ -131,7 +131,7 @@ TEST(MaxwellStress, AxisymmetricAndPolarSegments) {
   const float b[] = {0.0f, 1.0f};
   const float p1[] = {1.0f, 0.0f}, p2[] = {2.0f, 0.0f};
   float s[2];
-  maxwell_stress_seg(b, p1, p2, s, 1, kCoordRZ);
+  maxwell_stress_seg(b, p1, p2, s, 1, kCoordRz);
   EXPECT_EQ(s[0], 0.0f);
   EXPECT_NEAR(s[1], 6.2831855f * (-0.5f) * kNu0, 1.0f);
   // Polar: a radial segment (constant angle) with Bphi only: Sn = B2^2 / 2.
@@ -144,7 +144,7 @@ TEST(MaxwellStress, AxisymmetricAndPolarSegments) {
   EXPECT_NEAR(s[0], 0.5f * std::sin(0.5f) * kNu0, 1.0f);
   EXPECT_NEAR(s[1], -0.5f * std::cos(0.5f) * kNu0, 1.0f);
   // A zero-length segment carries nothing.
-  maxwell_stress_seg(b, p1, p1, s, 1, kCoordXY);
+  maxwell_stress_seg(b, p1, p1, s, 1, kCoordCartesian);
   EXPECT_EQ(s[0], 0.0f);
   EXPECT_EQ(s[1], 0.0f);
 }
@@ -161,7 +161,7 @@ TEST(ElementGeometry, InterpolationOfNodalValues) {
 }
 
 TEST(ElementGeometry, OriginTestInsideAndFarAway) {
-  grf::g_set_window(-10, 10, -10, 10);
+  grf::g_window(-10, 10, -10, 10);
   // A triangle around the origin, counter-clockwise, in polar coordinates.
   const float r[] = {1, 1, 1}, phi[] = {0.0f, 2.1f, 4.2f};
   int flag = -1;

@@ -17,7 +17,7 @@ float k_at(const EleMatrix& k, int row, int col) { return k[ele_idx(row, col)]; 
 
 // The geometric matrix of one element with the integration of its type.
 EleSystem integrated(int type, int n, const float* x, const float* y, float j, float m1 = 0,
-                     float m2 = 0, bool magnet = false, int coord = kCoordXY) {
+                     float m2 = 0, bool magnet = false, int coord = kCoordCartesian) {
   EleSystem e;
   EleMatrix k{};
   const GaussRule rule = element_rule(type);
@@ -35,7 +35,7 @@ TEST(ElementMatrix, LinearTriangleMatchesHandValuesInClosedAndIntegratedForm) {
   // S = 1/2 [[2, -1, -1], [-1, 1, 0], [-1, 0, 1]], q = J A / 3.
   const float hand[3][3] = {{1.0f, -0.5f, -0.5f}, {-0.5f, 0.5f, 0.0f}, {-0.5f, 0.0f, 0.5f}};
   EleSystem closed;
-  ASSERT_TRUE(ele_matrix_linear(1, 3, x, y, 0.5f, 0, 0, 6.0f, false, kCoordXY, closed));
+  ASSERT_TRUE(ele_matrix_linear(1, 3, x, y, 0.5f, 0, 0, 6.0f, false, kCoordCartesian, closed));
   const EleSystem integ = integrated(1, 3, x, y, 6.0f);
   for (int i = 0; i < 3; ++i) {
     for (int l = 0; l <= i; ++l) {
@@ -51,7 +51,7 @@ TEST(ElementMatrix, MagnetSourceOfTheTriangleIsTheSameInBothForms) {
   const float x[] = {0.1f, 0.4f, 0.2f}, y[] = {0.0f, 0.1f, 0.5f};
   const float area = 0.5f * ((x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]));
   EleSystem closed;
-  ASSERT_TRUE(ele_matrix_linear(1, 3, x, y, area, 1.2f, -0.3f, 0.0f, true, kCoordXY, closed));
+  ASSERT_TRUE(ele_matrix_linear(1, 3, x, y, area, 1.2f, -0.3f, 0.0f, true, kCoordCartesian, closed));
   const EleSystem integ = integrated(1, 3, x, y, 0.0f, 1.2f, -0.3f, true);
   float sum = 0.0f;
   for (int i = 0; i < 3; ++i) {
@@ -61,7 +61,7 @@ TEST(ElementMatrix, MagnetSourceOfTheTriangleIsTheSameInBothForms) {
   EXPECT_NEAR(sum, 0.0f, 1e-6f);  // a uniform magnetisation has no net source
   // Node 1 of the unit triangle: c_1 = x_3 - x_2 = -1, b_1 = y_2 - y_3 = -1.
   const float ux[] = {0, 1, 0}, uy[] = {0, 0, 1};
-  ASSERT_TRUE(ele_matrix_linear(1, 3, ux, uy, 0.5f, 1.0f, 0.0f, 0.0f, true, kCoordXY, closed));
+  ASSERT_TRUE(ele_matrix_linear(1, 3, ux, uy, 0.5f, 1.0f, 0.0f, 0.0f, true, kCoordCartesian, closed));
   EXPECT_FLOAT_EQ(closed.q[0], -0.5f);
 }
 
@@ -85,7 +85,7 @@ TEST(ElementMatrix, AxisymmetricTriangleMatchesHandValues) {
   // dN/dr = (-1, 1, 0), dN/dz = (-1, 0, 1):
   // K11 = (N N / r + 2 N dN1/dr + r |grad N1|^2) / 2 = (1/12 - 2/3 + 8/3) / 2 = 25/24.
   const float x[] = {1, 2, 1}, y[] = {0, 0, 1};
-  const EleSystem e = integrated(1, 3, x, y, 3.0f, 0, 0, false, kCoordRZ);
+  const EleSystem e = integrated(1, 3, x, y, 3.0f, 0, 0, false, kCoordRz);
   EXPECT_NEAR(k_at(e.s, 0, 0), 25.0f / 24.0f, 1e-6f);
   // K21 = (1/12 + (1/3)(-1) + (1/3)(1) + (4/3)(-1)) / 2 = (1/12 - 4/3) / 2
   EXPECT_NEAR(k_at(e.s, 1, 0), (1.0f / 12.0f - 4.0f / 3.0f) / 2.0f, 1e-6f);
@@ -110,7 +110,7 @@ TEST(ElementMatrix, ClockwiseElementGivesZerosAndStatusZero) {
   std::fill_n(q, 9, 5.0f);
   int status = -1;
   ele_shape_cb(3, 3, x, y, 0, 0, 1.0f, 0, element_rule(1), field_shape_set(1),
-               field_shape_set(1), kCoordXY, k, q, status);
+               field_shape_set(1), kCoordCartesian, k, q, status);
   EXPECT_EQ(status, 0);
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(q[i], 0.0f);
@@ -121,15 +121,15 @@ TEST(ElementMatrix, ClockwiseElementGivesZerosAndStatusZero) {
 TEST(ElementMatrix, TypesWithoutAMatrixAreRefused) {
   const float x[6] = {0, 1, 0, 0.5f, 0.5f, 0}, y[6] = {0, 0, 1, 0, 0.5f, 0.5f};
   EleSystem e;
-  EXPECT_FALSE(ele_matrix_linear(5, 6, x, y, 0.5f, 0, 0, 1, false, kCoordXY, e));
-  EXPECT_FALSE(ele_matrix_linear(0, 3, x, y, 0.5f, 0, 0, 1, false, kCoordXY, e));
+  EXPECT_FALSE(ele_matrix_linear(5, 6, x, y, 0.5f, 0, 0, 1, false, kCoordCartesian, e));
+  EXPECT_FALSE(ele_matrix_linear(0, 3, x, y, 0.5f, 0, 0, 1, false, kCoordCartesian, e));
 }
 
 TEST(ElementSource, UnitSourceVectorOfATriangleIsAThirdOfItsArea) {
   const float x[] = {0, 2, 0}, y[] = {0, 0, 3};
   float out[3];
   int err = -1;
-  calc_ele_rhs(3, 3, x, y, integral_rule(1), field_shape_set(1), field_shape_set(1), kCoordXY,
+  calc_ele_rhs(3, 3, x, y, integral_rule(1), field_shape_set(1), field_shape_set(1), kCoordCartesian,
                out, err);
   EXPECT_EQ(err, 0);
   for (float v : out) EXPECT_FLOAT_EQ(v, 1.0f);
@@ -141,7 +141,7 @@ TEST(ElementSource, AxisNodeRadiusIsReplacedWhenTheRunningSumIsZero) {
   const float x[] = {0, 1, 0}, y[] = {0, 0, 1};
   float out[3];
   int err = -1;
-  calc_ele_rhs(3, 3, x, y, integral_rule(1), field_shape_set(1), field_shape_set(1), kCoordRZ,
+  calc_ele_rhs(3, 3, x, y, integral_rule(1), field_shape_set(1), field_shape_set(1), kCoordRz,
                out, err);
   EXPECT_EQ(err, 0);
   const float r = 1.0f / 3.0f + 1e-5f;
@@ -152,7 +152,7 @@ TEST(ElementSource, ReverseOrientationSetsTheErrorFlag) {
   const float x[] = {0, 0, 1}, y[] = {0, 1, 0};
   float out[3] = {9, 9, 9};
   int err = 0;
-  calc_ele_rhs(3, 3, x, y, integral_rule(1), field_shape_set(1), field_shape_set(1), kCoordXY,
+  calc_ele_rhs(3, 3, x, y, integral_rule(1), field_shape_set(1), field_shape_set(1), kCoordCartesian,
                out, err);
   EXPECT_EQ(err, 1);
   EXPECT_EQ(out[0], 0.0f);
@@ -166,7 +166,7 @@ TEST(PotentialIntegral, TriangleWithLinearPotentialInEveryCoordinateSystem) {
     float area;
   };
   // r-z: the centroid rule with A = 2 and r = 1/3, weight 0.5; polar: A r and r.
-  for (const Case c : {Case{kCoordXY, 1.0f, 0.5f}, Case{kCoordRZ, 1.0f / 3.0f, 0.5f},
+  for (const Case c : {Case{kCoordCartesian, 1.0f, 0.5f}, Case{kCoordRz, 1.0f / 3.0f, 0.5f},
                        Case{kCoordPolar, 1.0f / 3.0f, 1.0f / 6.0f}, Case{7, 0.0f, 0.0f}}) {
     float integral = -1, third = -1, area = -1;
     flux_ele_gauss(3, 3, x, y, a, nullptr, field_shape_set(1), geo_shape_set(1),
@@ -186,13 +186,13 @@ TEST(PotentialIntegral, FoldedElementOrNoPointsGiveZeros) {
   const float x[] = {0, 0, 1}, y[] = {0, 1, 0}, a[] = {1, 2, 3};
   float integral = -1, third = -1, area = -1;
   flux_ele_gauss(3, 3, x, y, a, nullptr, field_shape_set(1), geo_shape_set(1), integral_rule(1),
-                 nullptr, 0, kCoordXY, integral, third, area);
+                 nullptr, 0, kCoordCartesian, integral, third, area);
   EXPECT_EQ(integral, 0.0f);
   EXPECT_EQ(area, 0.0f);
   GaussRule none;
   const float ux[] = {0, 1, 0}, uy[] = {0, 0, 1};
   flux_ele_gauss(3, 3, ux, uy, a, nullptr, field_shape_set(1), geo_shape_set(1), none, nullptr,
-                 0, kCoordXY, integral, third, area);
+                 0, kCoordCartesian, integral, third, area);
   EXPECT_EQ(integral, 0.0f);
   EXPECT_EQ(area, 0.0f);
 }
@@ -204,7 +204,7 @@ TEST(PotentialIntegral, CoefficientMatrixMapsTheNodalValues) {
   for (int i = 0; i < 3; ++i) m[ele_idx(i, i)] = 2.0f;
   float integral, third, area;
   flux_ele_gauss(3, 3, x, y, a, nullptr, field_shape_set(1), geo_shape_set(1), integral_rule(3),
-                 m, 1, kCoordXY, integral, third, area);
+                 m, 1, kCoordCartesian, integral, third, area);
   EXPECT_NEAR(integral, 2.0f, 1e-6f);
 }
 
@@ -222,7 +222,7 @@ TEST(PotentialIntegral, SecondOrderElementsIntegrateQuadraticsExactly) {
     const double exact = 1.0 + 4.0 / 3.0 - 1.0 / 3.0 + 2.0 + 1.0 / 6.0 - 1.0 / 3.0;
     float integral, third, area;
     flux_ele_gauss(6, 6, x, y, a, nullptr, field_shape_set(3), geo_shape_set(3), integral_rule(3),
-                   nullptr, 0, kCoordXY, integral, third, area);
+                   nullptr, 0, kCoordCartesian, integral, third, area);
     EXPECT_NEAR(area, 1.0f, 1e-6f);
     EXPECT_NEAR(integral, exact, 1e-5);
   }
@@ -234,7 +234,7 @@ TEST(PotentialIntegral, SecondOrderElementsIntegrateQuadraticsExactly) {
     const double exact = 2.0 + 4.0 - 1.0 + 8.0 + 1.0 - 4.0 / 3.0;
     float integral, third, area;
     flux_ele_gauss(8, 8, x, y, a, nullptr, field_shape_set(4), geo_shape_set(4), integral_rule(4),
-                   nullptr, 0, kCoordXY, integral, third, area);
+                   nullptr, 0, kCoordCartesian, integral, third, area);
     EXPECT_NEAR(area, 2.0f, 1e-6f);
     EXPECT_NEAR(integral, exact, 1e-5);
   }

@@ -100,11 +100,11 @@ TEST(MagnetUpdate, AnisotropicMagnetsKeepTheirAxisUnlessDemagnetisationIsAllowed
 
 // A magnet curve key with a linear table: slope 0 and base value `base` on every interval.
 void make_magnet_key(int key, int members, float base, float last_base) {
-  model::McKeyEntry* e = state().mc_key_curves->key(key);
+  model::McKeyEntry* e = model::mc_key_curves().key(key);
   e->kind = 4;
   e->ncurv = members;
   for (int c = 1; c <= members; ++c) {
-    model::McKeyCurve* m = state().mc_key_curves->curve(key, c);
+    model::McKeyCurve* m = model::mc_key_curves().curve(key, c);
     m->npts = 10;
     m->ntab = 10;
     m->dtab = 0.1f;

@@ -1,0 +1,13 @@
+// The version texts of the program.
+#pragma once
+
+#include <string>
+
+namespace quelm {
+
+// "Version 8.4.0", blank padded to 60 characters.
+std::string version_string();
+// The first `n` (at most 60) characters of the version text.
+std::string get_version_string(int n = 60);
+
+}  // namespace quelm

@@ -1,0 +1,30 @@
+// State of the graphics kernel that the model routines read: the current world window of the
+// drawing and the model view window with the depth of its zoom stack.
+#pragma once
+
+#include <array>
+
+namespace quelm::grf {
+
+// A window in world coordinates: xmin, xmax, ymin, ymax.
+using Window = std::array<float, 4>;
+
+struct GrfState {
+  Window window{-1.0f, 1.0f, -1.0f, 1.0f};       // current window of the kernel
+  Window zoom_window{-1.0f, 1.0f, -1.0f, 1.0f};  // current window of the model view
+  int zoom_stack_depth = 0;
+};
+
+// The graphics kernel state of this run.
+GrfState& grf_state();
+
+// Sets the window in world coordinates; kept for `g_get_window`.
+void g_window(float xmin, float xmax, float ymin, float ymax);
+// The current window.
+void g_get_window(float& xmin, float& xmax, float& ymin, float& ymax);
+// Window coordinates to coordinates normalised to -1..1 across the current window.
+void g_window_to_norm(float x, float y, float& xn, float& yn);
+// Pushes pending drawing to the screen.
+void g_flush();
+
+}  // namespace quelm::grf

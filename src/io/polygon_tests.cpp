@@ -1,0 +1,231 @@
+#include "io/polygon_tests.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/angle_pairs.h"
+#include "model/coord_helpers.h"
+
+namespace quelm::io {
+
+namespace {
+// Crossing count of the horizontal through (px, py): 0 inside, 1 on the boundary (edge i,
+// 0-based, in `edge`), 2 outside. With `horizontal_edges` an edge lying on the horizontal
+// through the point counts as boundary when the point is on it.
+template <class T>
+int crossings(std::span<const T> xs, std::span<const T> ys, double px, double py,
+              bool horizontal_edges, int& edge) {
+  const std::size_t n = std::min(xs.size(), ys.size());
+  int left = 0, right = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    std::size_t j = (i + 1) % n;
+    double xi = xs[i], yi = ys[i], xj = xs[j], yj = ys[j];
+    double ymin = std::min(yi, yj), ymax = std::max(yi, yj);
+    if (ymin <= py && py < ymax) {
+      double xc = xi + (xj - xi) * (py - yi) / (yj - yi);
+      if (px > xc) {
+        ++left;
+      } else if (xc > px) {
+        ++right;
+      } else {
+        edge = static_cast<int>(i);
+        return 1;
+      }
+    } else if (horizontal_edges && ymin == py && py == ymax && std::min(xi, xj) <= px &&
+               px <= std::max(xi, xj)) {
+      edge = static_cast<int>(i);
+      return 1;
+    }
+  }
+  return (left % 2 == 1 && right % 2 == 1) ? 0 : 2;
+}
+
+// 0 none, 1 nearly horizontal, 2 nearly vertical.
+int segment_class(double dx, double dy) {
+  if (std::fabs(dy) < std::fabs(dx)) {
+    return std::fabs(static_cast<float>(dy / dx)) < 1e-5f ? 1 : 0;
+  }
+  if (dy == 0.0) return 0;  // a point, no direction
+  return std::fabs(static_cast<float>(dx / dy)) < 1e-5f ? 2 : 0;
+}
+
+bool between(double v, double a, double b) { return std::min(a, b) <= v && v <= std::max(a, b); }
+}  // namespace
+
+int pnt_in_poly(std::span<const float> xs, std::span<const float> ys, float px, float py) {
+  if (std::min(xs.size(), ys.size()) < 3) return -2;
+  int edge = 0;
+  return crossings(xs, ys, px, py, false, edge);
+}
+
+int pnt_in_poly_dbl(std::span<const double> xs, std::span<const double> ys, double px, double py) {
+  if (std::min(xs.size(), ys.size()) < 3) return -2;
+  int edge = 0;
+  return crossings(xs, ys, px, py, true, edge);
+}
+
+int pnt_in_poly_edge(std::span<const float> xs, std::span<const float> ys, float px, float py,
+                     int& edge_start, int& edge_end) {
+  const std::size_t n = std::min(xs.size(), ys.size());
+  if (n < 3) return -2;
+  int edge = 0;
+  int r = crossings(xs, ys, px, py, true, edge);
+  if (r == 1) {
+    edge_start = edge + 1;
+    edge_end = static_cast<std::size_t>(edge + 1) == n ? 1 : edge + 2;
+    return 1;
+  }
+  return r == 0 ? 0 : -2;
+}
+
+int seg_intersect(std::array<float, 4>& x, std::array<float, 4>& y, int mode,
+                  std::array<float, 2>& p) {
+  float rmax = 1.0f;
+  if (mode == 2) {
+    // An end at the origin takes the angle of the other end of its segment.
+    for (std::size_t s = 0; s < 4; s += 2) {
+      if (x[s] < 1e-6f) y[s] = y[s + 1];
+      if (x[s + 1] < 1e-6f) y[s + 1] = y[s];
+    }
+    rmax = std::max(x[0], x[1]);
+    if (rmax < 1e-15f) rmax = 1.0f;
+    for (float& r : x) r /= rmax;
+    model::unwrap_angles(std::span<float>(y.data(), 2));
+    model::unwrap_angles(std::span<float>(y.data() + 2, 2));
+    model::unwrap_angle_pairs(y);
+  }
+  auto restore = [&](int flag) {
+    if (mode == 2) {
+      p[0] *= rmax;
+      for (float& r : x) r *= rmax;
+    }
+    return flag;
+  };
+
+  const double x1 = x[0], y1 = y[0], x2 = x[1], y2 = y[1];
+  const double x3 = x[2], y3 = y[2], x4 = x[3], y4 = y[3];
+  const double u = x1 - x2, dy1 = y2 - y1, h = x3 - x4, dy2 = y4 - y3;
+  double det = dy1 * h - u * dy2;
+  double k = det;
+  if (std::fabs(u) > 1e-20 && std::fabs(h) > 1e-20) {
+    k = dy1 / u - dy2 / h;
+    det = u * h * k;
+  }
+  if (std::fabs(dy1) > 1e-20 && std::fabs(dy2) > 1e-20) {
+    k = h / dy2 - u / dy1;
+    det = dy1 * dy2 * k;
+  }
+  if (std::fabs(k) <= 1e-20 || std::fabs(det) <= 1e-20) {
+    p = {0.0f, 0.0f};
+    return restore(0);
+  }
+
+  const int c1 = segment_class(x2 - x1, dy1);
+  const int c2 = segment_class(x4 - x3, dy2);
+  // y on the line of a segment at x, x at y.
+  auto y_at = [](double xa, double ya, double dx, double dy, double xv) {
+    return dx != 0.0 ? ya + (xv - xa) * dy / dx : ya;
+  };
+  auto x_at = [](double xa, double ya, double dx, double dy, double yv) {
+    return dy != 0.0 ? xa + (yv - ya) * dx / dy : xa;
+  };
+  double xi, yi;
+  if (c1 == 2 && c2 != 2) {
+    xi = x1;
+    yi = c2 == 1 ? y3 : y_at(x3, y3, x4 - x3, dy2, xi);
+  } else if (c2 == 2 && c1 != 2) {
+    xi = x3;
+    yi = c1 == 1 ? y1 : y_at(x1, y1, x2 - x1, dy1, xi);
+  } else if (c1 == 1 && c2 == 0) {
+    yi = y1;
+    xi = x_at(x3, y3, x4 - x3, dy2, yi);
+  } else if (c2 == 1 && c1 == 0) {
+    yi = y3;
+    xi = x_at(x1, y1, x2 - x1, dy1, yi);
+  } else {
+    double a = dy1 * x1 - (x2 - x1) * y1;
+    double b = dy2 * x3 - (x4 - x3) * y3;
+    xi = (h * a - u * b) / det;
+    yi = (dy1 * b - dy2 * a) / det;
+  }
+
+  // Within both segments; the fixed coordinate of a nearly horizontal or vertical segment is
+  // not tested.
+  bool inside = (c2 == 2 || between(xi, x3, x4)) && (c2 == 1 || between(yi, y3, y4)) &&
+                (c1 == 2 || between(xi, x1, x2)) && (c1 == 1 || between(yi, y1, y2));
+  p = {static_cast<float>(xi), static_cast<float>(yi)};
+  return restore(inside ? 1 : 0);
+}
+
+int pnt_list_in_region(std::span<const float> xs1, std::span<const float> ys1,
+                       std::span<const float> xs2, std::span<const float> ys2) {
+  const std::size_t m = std::min(xs1.size(), ys1.size());
+  const std::size_t n = std::min(xs2.size(), ys2.size());
+  if (m < 2 || n < 2) return 2;
+  const std::size_t edges1 = m == 2 ? 1 : m;
+  const std::size_t edges2 = n == 2 ? 1 : n;
+  for (std::size_t i = 0; i < edges1; ++i) {
+    for (std::size_t j = 0; j < edges2; ++j) {
+      std::array<float, 4> x{xs1[i], xs1[(i + 1) % m], xs2[j], xs2[(j + 1) % n]};
+      std::array<float, 4> y{ys1[i], ys1[(i + 1) % m], ys2[j], ys2[(j + 1) % n]};
+      std::array<float, 2> p{};
+      if (seg_intersect(x, y, 0, p) == 1) return 1;
+    }
+  }
+  if (m == 2) return 2;
+  for (std::size_t j = 0; j < n; ++j) {
+    int r = pnt_in_poly(xs1.first(m), ys1.first(m), xs2[j], ys2[j]);
+    if (r != 0) return r;
+  }
+  return 0;
+}
+
+void in_circumcircle(const std::array<float, 2>& a, const std::array<float, 2>& b,
+                     const std::array<float, 2>& c, const std::array<float, 2>& p, int& flag) {
+  const float g = b[1] - a[1], q = a[1] - c[1], v = b[0] - a[0], w = a[0] - c[0];
+  const float h = g * w - v * q;
+  if (h <= 1e-25f) return;
+  flag = 0;
+  auto dist = [](float dx, float dy) { return std::sqrt(dx * dx + dy * dy); };
+  const float l = dist(b[0] - a[0], b[1] - a[1]);
+  const float m = dist(c[0] - b[0], c[1] - b[1]);
+  const float o = dist(a[0] - c[0], a[1] - c[1]);
+  const float s = (l + m + o) / 2.0f;
+  const float t = (s - o) * (s - m) * (s - l);
+  if (t <= 1e-25f || s <= 1e-25f) return;
+  const float e = ((c[0] + a[0]) / 2.0f) * (a[0] - c[0]) + ((c[1] + a[1]) / 2.0f) * (a[1] - c[1]);
+  const float d = ((a[1] + b[1]) / 2.0f) * (b[1] - a[1]) + ((a[0] + b[0]) / 2.0f) * (b[0] - a[0]);
+  const float zx = (g * e - q * d) / h;
+  const float zy = (d * w - e * v) / h;
+  const float r = m * (l / 4.0f) * o / std::sqrt(s) / std::sqrt(t);
+  flag = 0.99f * r > dist(p[0] - zx, p[1] - zy) ? 1 : 0;
+}
+
+int pnt_in_kernel(std::span<const float> xs, std::span<const float> ys,
+                  const std::array<float, 2>& p) {
+  const std::size_t n = std::min(xs.size(), ys.size());
+  if (pnt_in_poly(xs.first(n), ys.first(n), p[0], p[1]) != 0) return 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t k = 1; k + 1 < n; ++k) {
+      std::size_t a = (i + k) % n, b = (i + k + 1) % n;
+      std::array<float, 4> x{p[0], xs[i], xs[a], xs[b]};
+      std::array<float, 4> y{p[1], ys[i], ys[a], ys[b]};
+      std::array<float, 2> q{};
+      if (seg_intersect(x, y, 0, q) == 1) return 0;
+    }
+  }
+  return 1;
+}
+
+float calc_poly_area(std::span<const float> xs, std::span<const float> ys) {
+  const std::size_t n = std::min(xs.size(), ys.size());
+  if (n < 3) return 0.0f;
+  float sum = 0.0f;
+  for (std::size_t i = 0; i < n; ++i) {
+    std::size_t j = (i + 1) % n;
+    sum += (xs[i] - xs[j]) * (ys[i] + ys[j]);
+  }
+  return 0.5f * sum;
+}
+
+}  // namespace quelm::io

@@ -1,0 +1,54 @@
+// Conversions between cartesian and polar coordinates, angle helpers near the branch cut,
+// distances to lines and the polyline along an arc about the origin.
+//
+// Angles are radians; pi is the single-precision value 3.1415927 throughout. The precision
+// rules (single precision in and out, computed in double where noted) change results at the
+// thresholds and are kept exactly.
+#pragma once
+
+#include <array>
+#include <span>
+
+namespace quelm::model {
+
+inline constexpr float kPi = 3.1415927f;
+inline constexpr double kPiD = 3.1415927410125732;  // kPi widened
+inline constexpr float kTwoPi = 6.2831855f;
+
+// (x, y) to radius and angle; the angle lies in [-3.1415, pi], the origin has angle 0.
+void cart_to_pol(float x, float y, float& r, float& phi);
+// Radius and angle to (x, y); a radius below 1e-15 (every negative one too) gives (0, 0).
+void pol_to_cart(float r, float phi, float& x, float& y);
+// The same in double precision, threshold 1e-16.
+void pol_to_cart_dbl(double r, double phi, double& x, double& y);
+
+float deg_to_rad(float degrees);
+float rad_to_deg(float radians);
+
+// Angle of the vector (x, y), exact on the axes (components below 1e-20 count as 0).
+float atan2_safe(float y, float x);
+double atan2_safe_dbl(double y, double x);
+
+// Brings the angles onto one branch, in place: afterwards all lie within less than pi of the
+// largest, and the reference angle lies in [-2 pi, 2 pi].
+void unwrap_angles(std::span<float> angles);
+
+// Squared distance of P from the infinite line through A and B, and the foot F.
+void dist_pnt_line(const std::array<float, 2>& a, const std::array<float, 2>& b,
+                   const std::array<float, 2>& p, float& d2, std::array<float, 2>& f);
+
+// Angle from the vector P1->P0 to the vector P3->P2, in [0, 2 pi).
+float angle_between_segments(const std::array<float, 4>& x, const std::array<float, 4>& y);
+
+// Replaces the segment from (x[0], y[0]) to (x[1], y[1]) by points along the circle about the
+// origin when both ends lie on it; returns the number of points (at least 2, at most nmax and
+// the array sizes). The end points come back exactly.
+int calc_arc_points(int nmax, std::span<float> x, std::span<float> y);
+
+// Length of the path from A to B: along the arc in the polar coordinate system, else straight.
+float calc_seg_length(const std::array<float, 2>& a, const std::array<float, 2>& b);
+
+// 1 when (x, y) is drawn within 0.05 normalised units of the model origin, else 0.
+int same_screen_pnt(float x, float y);
+
+}  // namespace quelm::model

@@ -1,0 +1,131 @@
+#include "model/db_curves.h"
+
+#include "app/text_helpers.h"
+#include "model/db_bookkeeping.h"
+#include "model/mc_key_curves.h"
+#include "model/model_db.h"
+
+namespace quelm::model {
+
+namespace {
+template <std::size_t N>
+void put_text(std::array<char, N>& field, std::string_view text) {
+  field.fill(' ');
+  for (std::size_t i = 0; i < N && i < text.size(); ++i) field[i] = text[i];
+}
+
+template <std::size_t N>
+std::string get_text(const std::array<char, N>& field) {
+  return std::string(trimmed(std::string_view(field.data(), N)));
+}
+
+constexpr int kCurveList = 1;  // the one curve-file list in use
+}  // namespace
+
+void set_mcptr(int access, int& key) {
+  McTable& t = db().mc_table;
+  if (access == 2) check_key_range(t, key, "SET_MCPTR");
+  if (!cursor_step(t, access, key)) db_stop(not_found_text("SET_MCPTR", access));
+}
+
+void nxt_mckey(int& key, int& error) {
+  McTable& t = db().mc_table;
+  bool full = false;
+  error = 0;
+  key = next_lowest_key(t, t.count, "NXT_MCKEY", f_error("NXT_MCKEY", "index management error"),
+                        &full);
+  if (full) error = 1;
+}
+
+void nxt_mcptr(int key) { check_new_key(db().mc_table, key, "NXT_MCPTR"); }
+
+int nxt_cfmcptr() {
+  ModelDb& d = db();
+  return take_lowest_cell(d.cf_mc_pool, d.cf_mc_count, "NXT_CFMCPTR",
+                          " F-ERROR in subr.  NXT_CFMCPTR, index management error");
+}
+
+void writ_mc(int key, std::string_view name, std::string_view name2, std::string_view text3) {
+  McTable& t = db().mc_table;
+  nxt_mcptr(key);
+  auto k = static_cast<std::size_t>(key);
+  put_text(t.name[k], name);
+  put_text(t.name2[k], name2);
+  put_text(t.text3[k], text3);
+  mark_written(t, key, t.count);
+}
+
+void read_mc(int access, int& key, std::string& name, std::string& name2, std::string& text3) {
+  set_mcptr(access, key);
+  const McTable& t = db().mc_table;
+  auto k = static_cast<std::size_t>(key);
+  name = get_text(t.name[k]);
+  name2 = get_text(t.name2[k]);
+  text3 = get_text(t.text3[k]);
+}
+
+void del_mc(int key) {
+  McTable& t = db().mc_table;
+  del_mc_to_cf(key);
+  set_mcptr(2, key);
+  release_key(t, key, t.count);
+}
+
+void add_mc_to_cf(int key) {
+  ModelDb& d = db();
+  d.cf_table.cursor = kCurveList;
+  append_to_list(d.cf_mc_pool, d.cf_table.head[kCurveList], key, -key, d.cf_mc_count,
+                 [] { return nxt_cfmcptr(); });
+}
+
+void del_mc_to_cf(int key) {
+  ModelDb& d = db();
+  d.cf_table.cursor = kCurveList;
+  DbPool16& pool = d.cf_mc_pool;
+  std::int16_t& head = d.cf_table.head[kCurveList];
+  int previous = 0;
+  for (int cell = head; cell > 0 && cell <= pool.capacity;
+       cell = pool.link[static_cast<std::size_t>(cell)]) {
+    if (pool.value[static_cast<std::size_t>(cell)] != key) {
+      previous = cell;
+      continue;
+    }
+    if (key >= 1 && key <= kMaxCurves) {
+      McKeyCurves& c = mc_key_curves();
+      auto k = static_cast<std::size_t>(key);
+      c.mck_base_freq[k] = 0.0f;
+      c.mck_base_ind[k] = 0.0f;
+      c.mck_ch[k] = 0.0f;
+      c.mck_cw[k] = 0.0f;
+      c.mck_hyst_fcoef[k] = 0.0f;
+      c.mck_eddy_fcoef[k] = 0.0f;
+    }
+    std::int16_t link = pool.link[static_cast<std::size_t>(cell)];
+    free_cell(pool, cell);
+    if (previous != 0) {
+      pool.link[static_cast<std::size_t>(previous)] = link;  // takes over the end mark
+    } else {
+      head = link > 0 ? link : 0;  // the list is empty when the only cell goes
+    }
+    --d.cf_mc_count;
+    return;
+  }
+  db_note(f_error("DEL_MC_TO_CF", "record not found"));
+}
+
+int get_mc_keys(std::vector<std::int32_t>& keys) {
+  ModelDb& d = db();
+  d.cf_table.cursor = kCurveList;
+  DbPool16& pool = d.cf_mc_pool;
+  keys.clear();
+  for (int cell = d.cf_table.head[kCurveList]; cell > 0 && cell <= pool.capacity;
+       cell = pool.link[static_cast<std::size_t>(cell)]) {
+    keys.push_back(pool.value[static_cast<std::size_t>(cell)]);
+    pool.cursor = cell;
+  }
+  return static_cast<int>(keys.size());
+}
+
+int get_nummc() { return db().mc_table.count; }
+
+}  // namespace quelm::model

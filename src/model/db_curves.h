@@ -1,0 +1,35 @@
+// Magnetisation-curve records (the curve files attached to the model, keys 1..20, lowest free
+// key) and the curve-file list that keeps their order.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quelm::model {
+
+// Curve cursor; a miss writes "record not found" with the access code and stops.
+void set_mcptr(int access, int& key);
+// Lowest free curve key; with all 20 in use `error` becomes 1 and the key 21 (no message).
+void nxt_mckey(int& key, int& error);
+void nxt_mcptr(int key);
+// Writes a curve record: the file name (80 characters), a second name (40) and a text (40).
+void writ_mc(int key, std::string_view name, std::string_view name2, std::string_view text3);
+// Reads a curve record; the texts come back without their trailing blanks.
+void read_mc(int access, int& key, std::string& name, std::string& name2, std::string& text3);
+// Removes the curve from the curve-file list, then deletes the record.
+void del_mc(int key);
+// Appends the curve to curve-file list 1.
+void add_mc_to_cf(int key);
+// Removes the curve from curve-file list 1 and clears its loss parameters; a curve not in the
+// list writes "record not found" to the console and changes nothing.
+void del_mc_to_cf(int key);
+// The curve keys of list 1 in list order; returns the count.
+int get_mc_keys(std::vector<std::int32_t>& keys);
+int get_nummc();
+
+// Cell allocation of the curve-file pool.
+int nxt_cfmcptr();
+
+}  // namespace quelm::model

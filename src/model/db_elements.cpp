@@ -1,0 +1,228 @@
+#include "model/db_elements.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "calc/control_state.h"
+#include "model/coord_helpers.h"
+#include "model/db_bookkeeping.h"
+#include "model/db_nodes.h"
+#include "model/db_superelements.h"
+
+namespace quelm::model {
+
+namespace {
+// An element that must exist for a routine that changes it.
+void require_element(int key, const char* routine) {
+  const EleTable& t = db().ele_table;
+  check_key_range(t, key, routine);
+  if (!t.in_use(key)) db_stop(f_error(routine, "record not found"));
+  db().ele_table.cursor = key;
+}
+
+void read_element(int access, int& key, int& type, int& sekey, float& reluc_1, float& reluc_2,
+                  float& mag_1, float& mag_2, bool with_sign) {
+  EleTable& t = db().ele_table;
+  sekey = 0;
+  if (access == 2) {
+    if (with_sign && key == 0) return;
+    check_key_range(t, key, "READ_ELE");
+    if (!t.in_use(key)) db_stop(ds_error("READ_ELE"));
+    t.cursor = key;
+  } else {
+    set_eleptr(access, key);
+    if (key <= 0) return;
+  }
+  auto k = static_cast<std::size_t>(key);
+  type = t.type[k];
+  sekey = with_sign ? t.sekey[k] : std::abs(static_cast<int>(t.sekey[k]));
+  reluc_1 = t.reluc_1[k];
+  reluc_2 = t.reluc_2[k];
+  mag_1 = t.mag_1[k];
+  mag_2 = t.mag_2[k];
+}
+
+// Coordinates (and potentials) of the element's nodes in the model's coordinate system.
+int read_node_values(int access, int& key, EleCoords& c1, EleCoords& c2, EleCoords* vp_re,
+                     EleCoords* vp_im) {
+  EleNodes nodes{};
+  int n = read_ele_nd(access, key, nodes);
+  const int coord = calc::control().coord_system;
+  for (int i = 0; i < n; ++i) {
+    auto u = static_cast<std::size_t>(i);
+    int node = nodes[u];
+    int bc, per, sv;
+    float a = 0.0f, b = 0.0f, vr = 0.0f, vi = 0.0f;
+    read_nod(2, node, coord, bc, per, sv, a, b, vr, vi);
+    c1[u] = a;
+    c2[u] = b;
+    if (vp_re) (*vp_re)[u] = vr;
+    if (vp_im) (*vp_im)[u] = vi;
+  }
+  if (coord == calc::kCoordPolar && n > 0)
+    unwrap_angles(std::span<float>(c2.data(), static_cast<std::size_t>(n)));
+  return n;
+}
+}  // namespace
+
+void set_eleptr(int access, int& key) {
+  EleTable& t = db().ele_table;
+  if (access == 2) {
+    if (key == 0) return;
+    if (!cursor_step(t, 2, key)) key = -1;
+    return;
+  }
+  if (!cursor_step(t, access, key)) key = -1;
+}
+
+bool check_ele_key(int& key) {
+  if (key == 0) return false;
+  int count = db().db_counters[NUMEL];
+  for (int i = 0; i < count; ++i) {
+    int k = 0;
+    set_eleptr(i == 0 ? 0 : 1, k);
+    if (k <= 0) break;
+    if (k == key) return true;
+  }
+  key = 0;
+  return false;
+}
+
+void nxt_ekey(int& key) { key = next_stack_key(db().ele_table, "NXT_EKEY"); }
+void nxt_eptr(int key) { check_new_key(db().ele_table, key, "NXT_EPTR"); }
+int nxt_enptr() { return take_stack_cell(db().el_nd_pool, "NXT_ENPTR"); }
+
+void writ_ele(int key, int type, int sekey, float reluc_1, float reluc_2, float mag_1,
+              float mag_2) {
+  ModelDb& d = db();
+  EleTable& t = d.ele_table;
+  nxt_eptr(key);
+  auto k = static_cast<std::size_t>(key);
+  t.nd_pntr[k] = 0;
+  t.type[k] = static_cast<std::int16_t>(type);
+  t.sekey[k] = static_cast<std::int16_t>(sekey);
+  t.reluc_1[k] = reluc_1;
+  t.reluc_2[k] = reluc_2;
+  t.mag_1[k] = mag_1;
+  t.mag_2[k] = mag_2;
+  mark_written(t, key, d.db_counters[NUMEL]);
+}
+
+void writ_ele_nd(int key, std::span<const std::int32_t> nodes) {
+  if (key == 0) return;
+  ModelDb& d = db();
+  require_element(key, "WRIT_ELE_ND");
+  std::int32_t& head = d.ele_table.nd_pntr[static_cast<std::size_t>(key)];
+  if (head != 0) {  // never leave the cells of an old list behind
+    d.db_counters[NUMEN] -= free_list(d.el_nd_pool, head);
+    head = 0;
+  }
+  int previous = 0;
+  for (std::int32_t node : nodes) {
+    int cell = nxt_enptr();
+    fill_cell(d.el_nd_pool, cell, node, -key, d.db_counters[NUMEN]);
+    if (previous == 0) {
+      head = cell;
+    } else {
+      d.el_nd_pool.link[static_cast<std::size_t>(previous)] = cell;
+    }
+    previous = cell;
+  }
+}
+
+void read_ele(int access, int& key, int& type, int& sekey, float& reluc_1, float& reluc_2,
+              float& mag_1, float& mag_2) {
+  read_element(access, key, type, sekey, reluc_1, reluc_2, mag_1, mag_2, false);
+}
+
+void read_ele_sign(int access, int& key, int& type, int& sekey, float& reluc_1, float& reluc_2,
+                   float& mag_1, float& mag_2) {
+  read_element(access, key, type, sekey, reluc_1, reluc_2, mag_1, mag_2, true);
+}
+
+int read_ele_nd(int access, int& key, EleNodes& nodes) {
+  if (key == 0) return 0;
+  ModelDb& d = db();
+  int found = key;
+  set_eleptr(access, found);
+  if (found <= 0) return 0;
+  key = found;
+  DbPool& pool = d.el_nd_pool;
+  int n = 0;
+  for (int cell = d.ele_table.nd_pntr[static_cast<std::size_t>(key)];
+       cell > 0 && cell <= pool.capacity && n < kEleNodeReadMax;
+       cell = pool.link[static_cast<std::size_t>(cell)]) {
+    nodes[static_cast<std::size_t>(n++)] = pool.value[static_cast<std::size_t>(cell)];
+    pool.cursor = cell;
+  }
+  return n;
+}
+
+int read_ele_nd_xy(int access, int& key, EleCoords& c1, EleCoords& c2) {
+  return read_node_values(access, key, c1, c2, nullptr, nullptr);
+}
+
+int read_ele_nd_vp(int access, int& key, EleCoords& c1, EleCoords& c2, EleCoords& vp_re,
+                   EleCoords& vp_im) {
+  return read_node_values(access, key, c1, c2, &vp_re, &vp_im);
+}
+
+void rewr_ele(int key, int type, int sekey, float reluc_1, float reluc_2, float mag_1,
+              float mag_2) {
+  EleTable& t = db().ele_table;
+  require_current(t, key, " F-ERROR in subroutine REWR_ELE, missing READ_ELE");
+  auto k = static_cast<std::size_t>(key);
+  t.type[k] = static_cast<std::int16_t>(type);
+  t.sekey[k] = static_cast<std::int16_t>(sekey);
+  t.reluc_1[k] = reluc_1;
+  t.reluc_2[k] = reluc_2;
+  t.mag_1[k] = mag_1;
+  t.mag_2[k] = mag_2;
+  t.flag[k] = 1;
+}
+
+void clear_ele_nd(int key) {
+  ModelDb& d = db();
+  require_element(key, "CLEAR_ELE_ND");
+  std::int32_t& head = d.ele_table.nd_pntr[static_cast<std::size_t>(key)];
+  d.db_counters[NUMEN] -= free_list(d.el_nd_pool, head);
+  head = 0;
+}
+
+void del_ele(int key) {
+  if (key == 0) return;
+  ModelDb& d = db();
+  EleTable& t = d.ele_table;
+  // A free key stops before anything changes.
+  check_key_range(t, key, "READ_ELE");
+  if (!t.in_use(key)) db_stop(ds_error("READ_ELE"));
+
+  // 1., 2. Out of the element lists of its nodes, keeping the other elements in order.
+  EleNodes nodes{};
+  int k = key;
+  int n = read_ele_nd(2, k, nodes);
+  std::vector<std::int32_t> list;
+  for (int i = 0; i < n; ++i) {
+    int node = nodes[static_cast<std::size_t>(i)];
+    read_nd_ele(2, node, kMaxElements, list);
+    std::erase(list, key);
+    clear_nd_ele(node);
+    if (!list.empty()) writ_nd_ele(node, list);
+  }
+
+  // 3. Its own node list.
+  clear_ele_nd(key);
+
+  // 4. Out of its superelement's element list.
+  int se = std::abs(static_cast<int>(t.sekey[static_cast<std::size_t>(key)]));
+  if (se != 0 && d.se_table.in_use(se)) del_el_to_se(key, se);
+
+  // 5. The record.
+  t.cursor = key;
+  release_key(t, key, d.db_counters[NUMEL]);
+}
+
+int get_numel() { return db().db_counters[NUMEL]; }
+
+}  // namespace quelm::model

@@ -1,0 +1,221 @@
+#include "model/db_nodes.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "calc/control_state.h"
+#include "model/coord_helpers.h"
+#include "model/db_bookkeeping.h"
+#include "model/db_elements.h"
+#include "model/db_node_chains.h"
+#include "model/model_db.h"
+
+namespace quelm::model {
+
+namespace {
+void store_node(NodTable& t, int key, int coord, int bc, int per_nd, int sv_pntr, float c1,
+                float c2, float vp_re, float vp_im) {
+  auto k = static_cast<std::size_t>(key);
+  float x = c1, y = c2;
+  if (coord == calc::kCoordPolar) pol_to_cart(c1, c2, x, y);
+  t.bc[k] = static_cast<std::int16_t>(bc);
+  t.per_nd[k] = per_nd;
+  t.sv_pntr[k] = sv_pntr;
+  t.x[k] = x;
+  t.y[k] = y;
+  t.vp_re[k] = vp_re;
+  t.vp_im[k] = vp_im;
+}
+}  // namespace
+
+void set_nptr(int access, int& key) {
+  NodTable& t = db().nod_table;
+  if (access == 2) check_key_range(t, key, "SET_NPTR");
+  if (!cursor_step(t, access, key)) db_stop(not_found_text("SET_NPTR", access));
+}
+
+void nxt_nkey(int& key) { key = next_stack_key(db().nod_table, "NXT_NKEY"); }
+void nxt_nptr(int key) { check_new_key(db().nod_table, key, "NXT_NPTR"); }
+
+int nxt_neptr() { return take_stack_cell(db().nd_el_pool, "NXT_NEPTR"); }
+
+void writ_nod(int key, int coord, int bc, int per_nd, int sv_pntr, float c1, float c2, float vp_re,
+              float vp_im) {
+  ModelDb& d = db();
+  NodTable& t = d.nod_table;
+  nxt_nptr(key);
+  auto k = static_cast<std::size_t>(key);
+  t.el_pntr[k] = 0;
+  store_node(t, key, coord, bc, per_nd, sv_pntr, c1, c2, vp_re, vp_im);
+  t.sol_1[k] = 0.0f;
+  t.sol_2[k] = 0.0f;
+  mark_written(t, key, d.db_counters[NUMND]);
+}
+
+bool read_nod_raw(int access, int& key, int& bc, int& per_nd, int& sv_pntr, float& x, float& y,
+                  float& vp_re, float& vp_im) {
+  NodTable& t = db().nod_table;
+  if (access == 2) {
+    if (!t.in_range(key)) return false;
+    t.cursor = key;
+    if (!t.in_use(key)) return false;
+  } else {
+    set_nptr(access, key);
+  }
+  auto k = static_cast<std::size_t>(key);
+  bc = t.bc[k];
+  per_nd = t.per_nd[k];
+  sv_pntr = t.sv_pntr[k];
+  x = t.x[k];
+  y = t.y[k];
+  vp_re = t.vp_re[k];
+  vp_im = t.vp_im[k];
+  return true;
+}
+
+bool read_nod(int access, int& key, int coord, int& bc, int& per_nd, int& sv_pntr, float& c1,
+              float& c2, float& vp_re, float& vp_im) {
+  float x, y;
+  int b, p, s;
+  float vr, vi;
+  if (!read_nod_raw(access, key, b, p, s, x, y, vr, vi)) return false;
+  bc = b;
+  per_nd = p;
+  sv_pntr = s;
+  vp_re = vr;
+  vp_im = vi;
+  if (coord == calc::kCoordPolar) {
+    cart_to_pol(x, y, c1, c2);
+  } else {
+    c1 = x;
+    c2 = y;
+  }
+  return true;
+}
+
+void rewr_nod(int key, int coord, int bc, int per_nd, int sv_pntr, float c1, float c2, float vp_re,
+              float vp_im) {
+  NodTable& t = db().nod_table;
+  require_current(t, key, " F-ERROR in subroutine REWR_NOD; missing READ_NOD");
+  store_node(t, key, coord, bc, per_nd, sv_pntr, c1, c2, vp_re, vp_im);
+  t.flag[static_cast<std::size_t>(key)] = 1;
+}
+
+void add_el_to_nd(int node, int element) {
+  ModelDb& d = db();
+  set_nptr(2, node);
+  DbPool& pool = d.nd_el_pool;
+  for (int cell = d.nod_table.el_pntr[static_cast<std::size_t>(node)];
+       cell > 0 && cell <= pool.capacity; cell = pool.link[static_cast<std::size_t>(cell)]) {
+    if (pool.value[static_cast<std::size_t>(cell)] == element) return;
+  }
+  append_to_list(pool, d.nod_table.el_pntr[static_cast<std::size_t>(node)], element, -node,
+                 d.db_counters[NUMNE], [] { return nxt_neptr(); });
+}
+
+void clear_nd_ele(int node) {
+  ModelDb& d = db();
+  set_nptr(2, node);
+  std::int32_t& head = d.nod_table.el_pntr[static_cast<std::size_t>(node)];
+  d.db_counters[NUMNE] -= free_list(d.nd_el_pool, head);
+  head = 0;
+}
+
+void writ_nd_ele(int node, std::span<const std::int32_t> elements) {
+  ModelDb& d = db();
+  set_nptr(2, node);
+  std::int32_t& head = d.nod_table.el_pntr[static_cast<std::size_t>(node)];
+  if (head != 0) {  // never leave the cells of an old list behind
+    d.db_counters[NUMNE] -= free_list(d.nd_el_pool, head);
+    head = 0;
+  }
+  int previous = 0;
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    int cell = nxt_neptr();
+    fill_cell(d.nd_el_pool, cell, elements[i], -node, d.db_counters[NUMNE]);
+    if (previous == 0) {
+      head = cell;
+    } else {
+      d.nd_el_pool.link[static_cast<std::size_t>(previous)] = cell;
+    }
+    previous = cell;
+  }
+}
+
+int read_nd_ele(int access, int& node, int max_count, std::vector<std::int32_t>& elements) {
+  ModelDb& d = db();
+  set_nptr(access, node);
+  elements.clear();
+  DbPool& pool = d.nd_el_pool;
+  for (int cell = d.nod_table.el_pntr[static_cast<std::size_t>(node)];
+       cell > 0 && cell <= pool.capacity && static_cast<int>(elements.size()) < max_count;
+       cell = pool.link[static_cast<std::size_t>(cell)]) {
+    elements.push_back(pool.value[static_cast<std::size_t>(cell)]);
+    pool.cursor = cell;
+  }
+  return static_cast<int>(elements.size());
+}
+
+void del_nod(int key) {
+  ModelDb& d = db();
+  set_nptr(2, key);  // a node not in use stops here, before anything changes
+
+  // 1. Delete every element whose node list holds the node.
+  int count = d.db_counters[NUMEL];
+  EleNodes nodes{};
+  for (int i = 0; i < count; ++i) {
+    int ele = 0;
+    set_eleptr(i == 0 ? 0 : 1, ele);
+    if (ele <= 0) break;
+    // Elements have at most eight nodes; nine are compared.
+    auto last = nodes.begin() + std::min(read_ele_nd(2, ele, nodes), 9);
+    if (std::find(nodes.begin(), last, key) != last) del_ele(ele);
+  }
+
+  // 2. An end node of a node chain stays.
+  int chains = d.db_counters[NUMNC];
+  for (int i = 0; i < chains; ++i) {
+    int nc = 0;
+    int n1, n2, mid;
+    read_ndchn(i == 0 ? 0 : 1, nc, n1, n2, mid);
+    if (n1 == key || n2 == key) return;
+  }
+
+  // 3. The periodic partner loses its partner and boundary code.
+  NodTable& t = d.nod_table;
+  int partner = std::abs(t.per_nd[static_cast<std::size_t>(key)]);
+  if (partner != 0 && t.in_use(partner)) {
+    t.per_nd[static_cast<std::size_t>(partner)] = 0;
+    t.bc[static_cast<std::size_t>(partner)] = 0;
+  }
+
+  // 4. The node itself.
+  set_nptr(2, key);
+  release_key(t, key, d.db_counters[NUMND]);
+}
+
+int get_numnd() { return db().db_counters[NUMND]; }
+
+bool node_xy(int key, float& x, float& y) {
+  const NodTable& t = db().nod_table;
+  if (!t.in_use(key)) {
+    x = 0.0f;
+    y = 0.0f;
+    return false;
+  }
+  x = t.x[static_cast<std::size_t>(key)];
+  y = t.y[static_cast<std::size_t>(key)];
+  return true;
+}
+
+void writ_nod_test(int key, float x, float y) {
+  if (key <= 0) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, " Achtung !!!!!! negativer Knoten%12d", key);
+    db_note(buf);
+  }
+  writ_nod(std::abs(key), 0, 0, 0, 0, x, y, 0.0f, 0.0f);
+}
+
+}  // namespace quelm::model

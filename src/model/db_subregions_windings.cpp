@@ -1,0 +1,339 @@
+#include "model/db_subregions_windings.h"
+
+#include <cstdlib>
+
+#include "model/db_bookkeeping.h"
+#include "model/db_superelements.h"
+#include "model/model_db.h"
+
+namespace quelm::model {
+
+namespace {
+Name4 to_name4(const std::string& s) {
+  Name4 n{' ', ' ', ' ', ' '};
+  for (std::size_t i = 0; i < n.size() && i < s.size(); ++i) n[i] = s[i];
+  return n;
+}
+
+std::string from_name4(const Name4& n) { return std::string(n.begin(), n.end()); }
+
+void store_sr(SrTable& t, int key, const SrFields& f) {
+  auto k = static_cast<std::size_t>(key);
+  t.type[k] = static_cast<std::int16_t>(f.type);
+  t.col[k] = static_cast<std::int16_t>(f.col);
+  t.name[k] = to_name4(f.name);
+  t.curdir[k] = static_cast<std::int16_t>(f.curdir);
+  t.wbkey[k] = static_cast<std::int16_t>(f.wbkey);
+  t.nturns[k] = static_cast<std::int16_t>(f.nturns);
+  t.word[k] = static_cast<std::int16_t>(f.word);
+  t.area[k] = f.area;
+  t.cur_re[k] = f.cur_re;
+  t.cur_im[k] = f.cur_im;
+  t.volt_re[k] = f.volt_re;
+  t.volt_im[k] = f.volt_im;
+}
+
+void store_wb(WbTable& t, int key, const WbFields& f) {
+  auto k = static_cast<std::size_t>(key);
+  t.col[k] = static_cast<std::int16_t>(f.col);
+  t.name[k] = to_name4(f.name);
+  t.nturns[k] = f.nturns;
+  t.first_srkey[k] = static_cast<std::int16_t>(f.first_srkey);
+  t.word[k] = static_cast<std::int16_t>(f.word);
+  t.value[k] = f.value;
+  t.cur_re[k] = f.cur_re;
+  t.cur_im[k] = f.cur_im;
+  t.volt_re[k] = f.volt_re;
+  t.volt_im[k] = f.volt_im;
+  t.extra_1[k] = f.extra_1;
+  t.extra_2[k] = f.extra_2;
+}
+
+// A subregion that must exist for a routine that changes it; becomes the cursor.
+void require_sr(int key, const char* routine) {
+  SrTable& t = db().sr_table;
+  if (!t.in_use(key)) db_stop(f_error(routine, "record not found"));
+  t.cursor = key;
+}
+
+// Deletes the subregion record whose list is empty: leaves its winding, count, flag, head.
+void drop_subregion(int sr) {
+  ModelDb& d = db();
+  SrTable& t = d.sr_table;
+  auto k = static_cast<std::size_t>(sr);
+  int wb = std::abs(static_cast<int>(t.wbkey[k]));
+  if (wb != 0) del_sr_to_wb(sr, wb);
+  t.cursor = sr;
+  t.sepntr[k] = 0;
+  release_key(t, sr, d.db_counters[NUMSR]);
+}
+}  // namespace
+
+// ---- Subregions -----------------------------------------------------------------------------
+
+void set_sbrptr(int access, int& key) {
+  SrTable& t = db().sr_table;
+  if (access == 2 && key == 0) return;
+  if (!cursor_step(t, access, key)) key = -1;
+}
+
+void nxt_srkey(int& key) {
+  ModelDb& d = db();
+  key = next_lowest_key(d.sr_table, d.db_counters[NUMSR], "NXT_SRKEY",
+                        f_error("NXT_SRKEY", "index management error"));
+}
+
+void nxt_srptr(int key) { check_new_key(db().sr_table, key, "NXT_SRPTR"); }
+
+int nxt_srseptr() { return take_stack_cell(db().sr_se_pool, "NXT_SRSEPTR", true); }
+
+void writ_sr(int key, const SrFields& fields) {
+  ModelDb& d = db();
+  nxt_srptr(key);
+  store_sr(d.sr_table, key, fields);
+  mark_written(d.sr_table, key, d.db_counters[NUMSR]);
+}
+
+void read_sr(int access, int& key, SrFields& f) {
+  set_sbrptr(access, key);
+  if (key <= 0) {
+    key = 0;
+    return;
+  }
+  const SrTable& t = db().sr_table;
+  auto k = static_cast<std::size_t>(key);
+  f.type = t.type[k];
+  f.col = t.col[k];
+  f.name = from_name4(t.name[k]);
+  f.curdir = t.curdir[k];
+  f.wbkey = t.wbkey[k];
+  f.nturns = t.nturns[k];
+  f.word = t.word[k];
+  f.area = t.area[k];
+  f.cur_re = t.cur_re[k];
+  f.cur_im = t.cur_im[k];
+  f.volt_re = t.volt_re[k];
+  f.volt_im = t.volt_im[k];
+}
+
+void rewr_sr(int key, const SrFields& fields) {
+  SrTable& t = db().sr_table;
+  require_current(t, key, " F-ERROR in subroutine REWR_SR, missing READ_SR");
+  store_sr(t, key, fields);
+  t.flag[static_cast<std::size_t>(key)] = 1;
+}
+
+void add_se_to_sr(int sr, int se) {
+  ModelDb& d = db();
+  require_sr(sr, "ADD_SE_TO_SR");
+  append_to_list(d.sr_se_pool, d.sr_table.sepntr[static_cast<std::size_t>(sr)], se, -sr,
+                 d.db_counters[NUMSRE], [] { return nxt_srseptr(); });
+}
+
+void del_se_to_sr(int se, int& sr) {
+  ModelDb& d = db();
+  SrTable& t = d.sr_table;
+  if (!t.in_use(sr)) return;
+  t.cursor = sr;
+  DbPool16& pool = d.sr_se_pool;
+  std::int16_t& head = t.sepntr[static_cast<std::size_t>(sr)];
+  int previous = 0;
+  for (int cell = head; cell > 0 && cell <= pool.capacity;
+       cell = pool.link[static_cast<std::size_t>(cell)]) {
+    if (pool.value[static_cast<std::size_t>(cell)] != se) {
+      previous = cell;
+      continue;
+    }
+    int link = pool.link[static_cast<std::size_t>(cell)];
+    free_cell(pool, cell);
+    --d.db_counters[NUMSRE];
+    if (previous != 0) {
+      pool.link[static_cast<std::size_t>(previous)] = static_cast<std::int16_t>(link);
+    } else if (link > 0) {
+      head = static_cast<std::int16_t>(link);
+    } else {
+      // It was the only cell: the subregion goes.
+      head = 0;
+      drop_subregion(sr);
+      sr = 0;
+    }
+    return;
+  }
+}
+
+void move_se_to_sr(int old_sr, int new_sr, int se) {
+  if (old_sr != 0) {
+    int from = old_sr;
+    del_se_to_sr(se, from);
+  }
+  add_se_to_sr(new_sr, se);
+}
+
+void clear_sr_se(int sr) {
+  ModelDb& d = db();
+  require_sr(sr, "CLEAR_SR_SE");
+  DbPool16& pool = d.sr_se_pool;
+  std::int16_t& head = d.sr_table.sepntr[static_cast<std::size_t>(sr)];
+  int cells = 0;
+  int cell = head;
+  while (cell > 0 && cell <= pool.capacity) {
+    int se = pool.value[static_cast<std::size_t>(cell)];
+    int next = pool.link[static_cast<std::size_t>(cell)];
+    if (d.se_table.in_use(se)) {
+      SeFields f;
+      read_se(2, se, f);
+      f.srkey = 0;
+      f.cond_typ = 0;
+      rewr_se(se, f);
+    }
+    free_cell(pool, cell);
+    pool.cursor = cell;
+    ++cells;
+    cell = next;
+  }
+  head = 0;
+  d.db_counters[NUMSRE] -= cells;
+}
+
+void del_sr(int key) {
+  ModelDb& d = db();
+  require_sr(key, "DEL_SR");
+  clear_sr_se(key);
+  int wb = std::abs(static_cast<int>(d.sr_table.wbkey[static_cast<std::size_t>(key)]));
+  if (wb != 0) del_sr_to_wb(key, wb);
+  d.sr_table.cursor = key;
+  release_key(d.sr_table, key, d.db_counters[NUMSR]);
+}
+
+int get_numsr() { return db().db_counters[NUMSR]; }
+
+// ---- Windings -------------------------------------------------------------------------------
+
+void set_wbptr(int access, int& key) {
+  WbTable& t = db().wb_table;
+  if (access == 2) check_key_range(t, key, "SET_WBPTR");
+  if (!cursor_step(t, access, key)) db_stop(not_found_text("SET_WBPTR", access));
+}
+
+void nxt_wbkey(int& key) {
+  ModelDb& d = db();
+  key = next_lowest_key(d.wb_table, d.db_counters[NUMWB], "NXT_WBKEY",
+                        f_error("NXT_WBKEY", "index management error"));
+}
+
+void nxt_wbptr(int key) { check_new_key(db().wb_table, key, "NXT_WBPTR"); }
+
+int nxt_wbsrptr() {
+  ModelDb& d = db();
+  return take_lowest_cell(d.wb_sr_pool, d.db_counters[NUMWBS], "NXT_WBSRPTR",
+                          " F-ERROR in subr.  NXT_WBSRPTR, index management error");
+}
+
+void writ_wb(int key, const WbFields& fields) {
+  ModelDb& d = db();
+  nxt_wbptr(key);
+  store_wb(d.wb_table, key, fields);
+  d.wb_table.group[static_cast<std::size_t>(key)] = 0;
+  mark_written(d.wb_table, key, d.db_counters[NUMWB]);
+}
+
+void read_wb(int access, int& key, WbFields& f) {
+  set_wbptr(access, key);
+  const WbTable& t = db().wb_table;
+  auto k = static_cast<std::size_t>(key);
+  f.col = t.col[k];
+  f.name = from_name4(t.name[k]);
+  f.nturns = t.nturns[k];
+  f.first_srkey = t.first_srkey[k];
+  f.word = t.word[k];
+  f.value = t.value[k];
+  f.cur_re = t.cur_re[k];
+  f.cur_im = t.cur_im[k];
+  f.volt_re = t.volt_re[k];
+  f.volt_im = t.volt_im[k];
+  f.extra_1 = t.extra_1[k];
+  f.extra_2 = t.extra_2[k];
+}
+
+void rewr_wb(int key, const WbFields& fields) {
+  WbTable& t = db().wb_table;
+  require_current(t, key, " F-ERROR in subroutine REWR_WB, missing READ_WB");
+  store_wb(t, key, fields);
+  t.flag[static_cast<std::size_t>(key)] = 1;
+}
+
+void add_sr_to_wb(int wb, int sr) {
+  ModelDb& d = db();
+  set_wbptr(2, wb);
+  append_to_list(d.wb_sr_pool, d.wb_table.srpntr[static_cast<std::size_t>(wb)], sr, -wb,
+                 d.db_counters[NUMWBS], [] { return nxt_wbsrptr(); });
+}
+
+void del_sr_to_wb(int sr, int& wb) {
+  ModelDb& d = db();
+  WbTable& t = d.wb_table;
+  set_wbptr(2, wb);
+  DbPool16& pool = d.wb_sr_pool;
+  std::int16_t& head = t.srpntr[static_cast<std::size_t>(wb)];
+  int previous = 0;
+  for (int cell = head; cell > 0 && cell <= pool.capacity;
+       cell = pool.link[static_cast<std::size_t>(cell)]) {
+    if (pool.value[static_cast<std::size_t>(cell)] != sr) {
+      previous = cell;
+      continue;
+    }
+    int link = pool.link[static_cast<std::size_t>(cell)];
+    free_cell(pool, cell);
+    --d.db_counters[NUMWBS];
+    if (previous != 0) {
+      pool.link[static_cast<std::size_t>(previous)] = static_cast<std::int16_t>(link);
+    } else if (link > 0) {
+      head = static_cast<std::int16_t>(link);
+    } else {
+      // It was the only cell: the winding goes.
+      head = 0;
+      t.cursor = wb;
+      release_key(t, wb, d.db_counters[NUMWB]);
+      wb = 0;
+    }
+    return;
+  }
+}
+
+void clear_wb_sr(int wb) {
+  ModelDb& d = db();
+  set_wbptr(2, wb);
+  DbPool16& pool = d.wb_sr_pool;
+  std::int16_t& head = d.wb_table.srpntr[static_cast<std::size_t>(wb)];
+  int cells = 0;
+  int cell = head;
+  while (cell > 0 && cell <= pool.capacity) {
+    int sr = pool.value[static_cast<std::size_t>(cell)];
+    int next = pool.link[static_cast<std::size_t>(cell)];
+    // Every cell is given back, also one whose subregion is gone already.
+    free_cell(pool, cell);
+    pool.cursor = cell;
+    if (d.sr_table.in_use(sr)) {
+      SrFields f;
+      read_sr(2, sr, f);
+      f.wbkey = 0;
+      rewr_sr(sr, f);
+      del_sr(sr);
+    }
+    ++cells;
+    cell = next;
+  }
+  head = 0;
+  d.db_counters[NUMWBS] -= cells;
+}
+
+void del_wb(int key) {
+  ModelDb& d = db();
+  clear_wb_sr(key);
+  set_wbptr(2, key);
+  release_key(d.wb_table, key, d.db_counters[NUMWB]);
+}
+
+int get_numwb() { return db().db_counters[NUMWB]; }
+
+}  // namespace quelm::model

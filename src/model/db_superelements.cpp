@@ -1,0 +1,341 @@
+#include "model/db_superelements.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "model/db_bookkeeping.h"
+#include "model/db_subregions_windings.h"
+#include "model/element_geometry.h"
+#include "model/model_db.h"
+
+namespace quelm::model {
+
+namespace {
+// A superelement that must exist for a routine that changes it; becomes the cursor.
+void require_se(int key, const char* routine) {
+  SeTable& t = db().se_table;
+  if (!t.in_use(key)) db_stop(f_error(routine, "record not found"));
+  t.cursor = key;
+}
+
+void store_em(SeTable& t, int key, const SeFields& f) {
+  auto k = static_cast<std::size_t>(key);
+  t.col[k] = static_cast<std::int16_t>(f.col);
+  t.mcv_typ[k] = static_cast<std::int16_t>(f.mcv_typ);
+  t.cond_typ[k] = static_cast<std::int16_t>(f.cond_typ);
+  t.vel_sys[k] = static_cast<std::int16_t>(f.vel_sys);
+  t.srkey[k] = static_cast<std::int16_t>(f.srkey);
+  t.velo_1[k] = f.velo_1;
+  t.velo_2[k] = f.velo_2;
+  t.conduc[k] = f.conduc;
+  t.rlength[k] = f.rlength;
+  t.curd_re[k] = f.curd_re;
+  t.curd_im[k] = f.curd_im;
+}
+
+// Inserts a new boundary cell holding `value` behind `cell`.
+int insert_nc_cell_after(int cell, int value) {
+  ModelDb& d = db();
+  DbPool& pool = d.se_nc_pool;
+  int fresh = nxt_sencptr();
+  int link = pool.link[static_cast<std::size_t>(cell)];
+  fill_cell(pool, fresh, value, link, d.db_counters[NUMSND]);
+  pool.link[static_cast<std::size_t>(cell)] = fresh;
+  return fresh;
+}
+
+// Deletes the node-chain record itself: cursor, count, flag, key on the stack.
+void delete_chain_record(int chain) {
+  ModelDb& d = db();
+  NdchnTable& t = d.ndchn_table;
+  check_key_range(t, chain, "SET_NCPTR");
+  if (!t.in_use(chain)) db_stop(not_found_text("SET_NCPTR", 2));
+  t.cursor = chain;
+  release_key(t, chain, d.db_counters[NUMNC]);
+}
+}  // namespace
+
+void set_septr(int access, int& key) {
+  if (!cursor_step(db().se_table, access, key)) {
+    db_note(not_found_text("SET_SEPTR", access));
+    key = 0;
+  }
+}
+
+void nxt_sekey(int& key) { key = next_stack_key(db().se_table, "NXT_SEKEY"); }
+void nxt_septr(int key) { check_new_key(db().se_table, key, "NXT_SEPTR"); }
+int nxt_sencptr() { return take_stack_cell(db().se_nc_pool, "NXT_SENCPTR"); }
+int nxt_seelptr() { return take_stack_cell(db().se_el_pool, "NXT_SEELPTR", true); }
+
+void writ_se(int key, const SeFields& fields) {
+  ModelDb& d = db();
+  nxt_septr(key);
+  store_em(d.se_table, key, fields);
+  mark_written(d.se_table, key, d.db_counters[NUMSE]);
+}
+
+void read_se(int access, int& key, SeFields& f) {
+  set_septr(access, key);
+  if (key == 0) return;
+  const SeTable& t = db().se_table;
+  auto k = static_cast<std::size_t>(key);
+  f.col = t.col[k];
+  f.mcv_typ = t.mcv_typ[k];
+  f.cond_typ = t.cond_typ[k];
+  f.vel_sys = t.vel_sys[k];
+  f.srkey = t.srkey[k];
+  f.velo_1 = t.velo_1[k];
+  f.velo_2 = t.velo_2[k];
+  f.conduc = t.conduc[k];
+  f.rlength = t.rlength[k];
+  f.curd_re = t.curd_re[k];
+  f.curd_im = t.curd_im[k];
+}
+
+void rewr_se(int key, const SeFields& fields) {
+  SeTable& t = db().se_table;
+  require_current(t, key, " F-ERROR in subroutine REWR_SE, missing READ_SE");
+  store_em(t, key, fields);
+  t.flag[static_cast<std::size_t>(key)] = 1;
+}
+
+void read_se_me(int access, int& key, SeMechFields& f) {
+  set_septr(access, key);
+  if (key == 0) return;
+  const SeTable& t = db().se_table;
+  auto k = static_cast<std::size_t>(key);
+  f.col = t.col[k];
+  f.rlength = t.rlength[k];
+  f.e_modul = t.e_modul[k];
+  f.poisson = t.poisson[k];
+  f.spec_weight = t.spec_weight[k];
+  f.damping_x = t.damping_x[k];
+  f.damping_y = t.damping_y[k];
+  f.th_conduct = t.th_conduct[k];
+  f.th_capacity = t.th_capacity[k];
+  f.expansion = t.expansion[k];
+  f.temperature = t.temperature[k];
+  f.fill_factor = t.fill_factor[k];
+}
+
+void rewr_se_me(int key, const SeMechFields& f) {
+  SeTable& t = db().se_table;
+  require_current(t, key, " F-ERROR in subroutine REWR_SE, missing READ_SE");
+  auto k = static_cast<std::size_t>(key);
+  t.col[k] = static_cast<std::int16_t>(f.col);
+  t.rlength[k] = f.rlength;
+  t.e_modul[k] = f.e_modul;
+  t.poisson[k] = f.poisson;
+  t.spec_weight[k] = f.spec_weight;
+  t.damping_x[k] = f.damping_x;
+  t.damping_y[k] = f.damping_y;
+  t.th_conduct[k] = f.th_conduct;
+  t.th_capacity[k] = f.th_capacity;
+  t.expansion[k] = f.expansion;
+  t.temperature[k] = f.temperature;
+  t.fill_factor[k] = f.fill_factor;
+  t.flag[k] = 1;
+}
+
+void add_el_to_se(int se, int element) {
+  ModelDb& d = db();
+  require_se(se, "ADD_EL_TO_SE");
+  append_to_list(d.se_el_pool, d.se_table.elpntr[static_cast<std::size_t>(se)], element, -se,
+                 d.db_counters[NUMSEE], [] { return nxt_seelptr(); });
+}
+
+void del_el_to_se(int element, int se) {
+  ModelDb& d = db();
+  require_se(se, "DEL_EL_TO_SE");
+  DbPool& pool = d.se_el_pool;
+  std::int32_t& head = d.se_table.elpntr[static_cast<std::size_t>(se)];
+  int previous = 0;
+  for (int cell = head; cell > 0 && cell <= pool.capacity;
+       cell = pool.link[static_cast<std::size_t>(cell)]) {
+    if (pool.value[static_cast<std::size_t>(cell)] == element) {
+      int link = pool.link[static_cast<std::size_t>(cell)];
+      free_cell(pool, cell);
+      if (previous != 0) {
+        pool.link[static_cast<std::size_t>(previous)] = link;
+      } else {
+        head = link > 0 ? link : 0;
+      }
+      --d.db_counters[NUMSEE];
+      return;
+    }
+    previous = cell;
+  }
+  db_stop(f_error("DEL_EL_TO_SE", "record not found"));
+}
+
+int get_se_ele(int access, int& se, std::vector<std::int32_t>& elements) {
+  elements.clear();
+  if (se == 0) return 0;
+  set_septr(access, se);
+  if (se == 0) return 0;
+  ModelDb& d = db();
+  DbPool& pool = d.se_el_pool;
+  for (int cell = d.se_table.elpntr[static_cast<std::size_t>(se)];
+       cell > 0 && cell <= pool.capacity; cell = pool.link[static_cast<std::size_t>(cell)]) {
+    elements.push_back(pool.value[static_cast<std::size_t>(cell)]);
+    pool.cursor = cell;
+  }
+  return static_cast<int>(elements.size());
+}
+
+void writ_se_ndchn(int se, std::span<const std::int32_t> chains) {
+  ModelDb& d = db();
+  require_se(se, "WRIT_SE_NDCHN");
+  std::int32_t& head = d.se_table.ncpntr[static_cast<std::size_t>(se)];
+  if (head != 0) {  // never leave the cells of an old list behind
+    d.db_counters[NUMSND] -= free_list(d.se_nc_pool, head);
+    head = 0;
+  }
+  int previous = 0;
+  for (std::int32_t chain : chains) {
+    int cell = nxt_sencptr();
+    fill_cell(d.se_nc_pool, cell, chain, 0, d.db_counters[NUMSND]);
+    if (previous == 0) {
+      head = cell;
+    } else {
+      d.se_nc_pool.link[static_cast<std::size_t>(previous)] = cell;
+    }
+    previous = cell;
+  }
+}
+
+int read_se_ndchn(int access, int& se, std::vector<std::int32_t>& chains) {
+  chains.clear();
+  set_septr(access, se);
+  if (se == 0) return 0;
+  ModelDb& d = db();
+  DbPool& pool = d.se_nc_pool;
+  for (int cell = d.se_table.ncpntr[static_cast<std::size_t>(se)];
+       cell > 0 && cell <= pool.capacity; cell = pool.link[static_cast<std::size_t>(cell)]) {
+    chains.push_back(pool.value[static_cast<std::size_t>(cell)]);
+    pool.cursor = cell;
+  }
+  // A boundary needs two segments at least.
+  return chains.size() < 2 ? 0 : static_cast<int>(chains.size());
+}
+
+void clear_se_ndchn(int se) {
+  ModelDb& d = db();
+  require_se(se, "CLEAR_SE_NDCHN");
+  std::int32_t& head = d.se_table.ncpntr[static_cast<std::size_t>(se)];
+  d.db_counters[NUMSND] -= free_list(d.se_nc_pool, head);
+  head = 0;
+}
+
+namespace {
+int boundary_nodes(int se, std::vector<std::int32_t>& nodes, bool with_middle) {
+  nodes.clear();
+  std::vector<std::int32_t> chains;
+  int key = se;
+  int n = read_se_ndchn(2, key, chains);
+  if (n < 2) return 0;
+  const NdchnTable& t = db().ndchn_table;
+  for (std::int32_t chain : chains) {
+    if (chain == 0 && !with_middle) continue;
+    int c = std::abs(chain);
+    if (!t.in_use(c)) db_stop("Data structure error: subroutine READ_SPEL_ND");
+    auto u = static_cast<std::size_t>(c);
+    nodes.push_back(std::abs(chain > 0 ? t.ncnod1[u] : t.ncnod2[u]));
+    if (with_middle && t.ncnodmid[u] != 0) nodes.push_back(std::abs(t.ncnodmid[u]));
+  }
+  return static_cast<int>(nodes.size());
+}
+}  // namespace
+
+int read_spel_nd(int se, std::vector<std::int32_t>& nodes) {
+  return boundary_nodes(se, nodes, false);
+}
+
+int read_spel_nd_all(int se, std::vector<std::int32_t>& nodes) {
+  return boundary_nodes(se, nodes, true);
+}
+
+float calc_se_area(int se) {
+  std::vector<std::int32_t> elements;
+  int key = se;
+  get_se_ele(2, key, elements);
+  return calc_ele_area_sum(elements, 0);
+}
+
+float calc_se_list_area(std::span<const std::int32_t> superelements) {
+  float area = 0.0f;
+  for (std::int32_t se : superelements) area += calc_se_area(se);
+  return area;
+}
+
+void del_ndchn_rec(int chain) {
+  ModelDb& d = db();
+  int count = d.db_counters[NUMSE];
+  std::vector<std::int32_t> chains;
+  for (int i = 0; i < count; ++i) {
+    int se = 0;
+    read_se_ndchn(i == 0 ? 0 : 1, se, chains);
+    if (se == 0) break;
+    bool holds = std::any_of(chains.begin(), chains.end(),
+                             [chain](std::int32_t c) { return std::abs(c) == chain; });
+    if (holds) clear_se_ndchn(se);
+  }
+  delete_chain_record(chain);
+}
+
+void replace_ndchn_in_se(int old_chain, std::span<const std::int32_t> new_chains) {
+  if (new_chains.empty()) return;
+  ModelDb& d = db();
+  DbPool& pool = d.se_nc_pool;
+  const std::size_t m = new_chains.size();
+  // The high-water mark grows while cells are inserted; new cells never match.
+  for (int cell = 1; cell <= pool.hwm; ++cell) {
+    int value = pool.value[static_cast<std::size_t>(cell)];
+    if (std::abs(value) != old_chain || value == 0) continue;
+    int at = cell;
+    if (value > 0) {
+      pool.value[static_cast<std::size_t>(cell)] = new_chains[0];
+      for (std::size_t i = 1; i < m; ++i) at = insert_nc_cell_after(at, new_chains[i]);
+    } else {
+      pool.value[static_cast<std::size_t>(cell)] = -new_chains[m - 1];
+      for (std::size_t i = m - 1; i-- > 0;) at = insert_nc_cell_after(at, -new_chains[i]);
+    }
+  }
+  delete_chain_record(old_chain);
+}
+
+void split_ndchn_in_se(int old_chain, int first, int second) {
+  DbPool& pool = db().se_nc_pool;
+  int matches = 0;
+  for (int cell = 1; cell <= pool.hwm && matches < 2; ++cell) {
+    int value = pool.value[static_cast<std::size_t>(cell)];
+    if (value == 0 || std::abs(value) != old_chain) continue;
+    if (value > 0) {
+      pool.value[static_cast<std::size_t>(cell)] = first;
+      insert_nc_cell_after(cell, second);
+    } else {
+      pool.value[static_cast<std::size_t>(cell)] = -second;
+      insert_nc_cell_after(cell, -first);
+    }
+    ++matches;
+  }
+}
+
+void del_se(int se) {
+  ModelDb& d = db();
+  SeTable& t = d.se_table;
+  require_se(se, "DEL_SE");
+  clear_se_ndchn(se);
+  int sr = t.srkey[static_cast<std::size_t>(se)];
+  if (sr != 0) del_se_to_sr(se, sr);
+  t.cursor = se;
+  // The element list goes with it (its cells are given back, not left behind).
+  std::int32_t& head = t.elpntr[static_cast<std::size_t>(se)];
+  d.db_counters[NUMSEE] -= free_list(d.se_el_pool, head);
+  head = 0;
+  release_key(t, se, d.db_counters[NUMSE]);
+}
+
+int get_numse() { return db().db_counters[NUMSE]; }
+
+}  // namespace quelm::model

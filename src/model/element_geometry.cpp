@@ -1,0 +1,148 @@
+#include "model/element_geometry.h"
+
+#include <array>
+#include <cmath>
+
+#include "calc/ele_integration.h"
+#include "grf/grf_state.h"
+#include "model/coord_helpers.h"
+#include "model/db_elements.h"
+#include "model/db_nodes.h"
+#include "ui/model_drawing.h"
+
+namespace quelm::model {
+
+namespace {
+// List positions (1-based) of the corners whose triangles make up the area of a type.
+struct AreaRule {
+  int triangles;
+  std::array<std::array<int, 3>, 2> corners;
+};
+
+AreaRule area_rule(int type) {
+  switch (type) {
+    case 2:
+      return {2, {{{1, 2, 3}, {1, 3, 4}}}};
+    case 3:
+      return {1, {{{1, 3, 5}, {0, 0, 0}}}};
+    case 4:
+      return {2, {{{1, 3, 5}, {1, 5, 7}}}};
+    // Type 5 has its corners first (the edge functions follow), like type 1.
+    default:
+      return {1, {{{1, 2, 3}, {0, 0, 0}}}};
+  }
+}
+
+struct NodeCoords {
+  int n = 0;
+  EleCoords x{}, y{};
+};
+
+NodeCoords element_coords(int key, EleNodes* nodes_out = nullptr) {
+  NodeCoords c;
+  EleNodes nodes{};
+  int k = key;
+  c.n = read_ele_nd(2, k, nodes);
+  for (int i = 0; i < c.n; ++i) {
+    auto u = static_cast<std::size_t>(i);
+    node_xy(nodes[u], c.x[u], c.y[u]);
+  }
+  if (nodes_out) *nodes_out = nodes;
+  return c;
+}
+
+double doubled_area(int type, const NodeCoords& c) {
+  AreaRule rule = area_rule(type);
+  auto at = [&](int pos, const EleCoords& v) -> double {
+    return pos >= 1 && pos <= c.n ? static_cast<double>(v[static_cast<std::size_t>(pos - 1)]) : 0.0;
+  };
+  double sum = 0.0;
+  for (int t = 0; t < rule.triangles; ++t) {
+    const auto& [i, j, k] = rule.corners[static_cast<std::size_t>(t)];
+    double xi = at(i, c.x), yi = at(i, c.y), xj = at(j, c.x), yj = at(j, c.y);
+    double xk = at(k, c.x), yk = at(k, c.y);
+    sum += (xk - xj) * (yi - yj) - (yk - yj) * (xi - xj);
+  }
+  return sum;
+}
+
+int element_type(int key) {
+  int k = key, type = 0, se;
+  float r1, r2, m1, m2;
+  read_ele(2, k, type, se, r1, r2, m1, m2);
+  return type;
+}
+}  // namespace
+
+void get_ele_centre(int key, int& type, float& cx, float& cy) {
+  type = element_type(key);
+  NodeCoords c = element_coords(key);
+  cx = 0.0f;
+  cy = 0.0f;
+  if (c.n == 0) return;
+  for (int i = 0; i < c.n; ++i) {
+    cx += c.x[static_cast<std::size_t>(i)];
+    cy += c.y[static_cast<std::size_t>(i)];
+  }
+  cx /= static_cast<float>(c.n);
+  cy /= static_cast<float>(c.n);
+}
+
+void get_ele_centre_pol(int key, int& type, float& r, float& phi) {
+  float cx, cy;
+  get_ele_centre(key, type, cx, cy);
+  cart_to_pol(cx, cy, r, phi);
+}
+
+double ele_doubled_area(int type, int key) { return doubled_area(type, element_coords(key)); }
+
+float calc_ele_area(int type, int key) {
+  return static_cast<float>(ele_doubled_area(type, key)) * 0.5f;
+}
+
+float calc_ele_area_sum(std::span<const std::int32_t> keys, int draw) {
+  float total = 0.0f;
+  for (std::int32_t key : keys) {
+    float integral, area;
+    calc::calc_ele_int_vp(key, element_type(key), integral, area);
+    total += area;
+    if (draw != 0) ui::draw_ele_fill_se(2, key);
+  }
+  if (draw != 0) grf::g_flush();
+  return total;
+}
+
+int get_ele_radial_dir(int key, int mode, float& vx, float& vy) {
+  int type;
+  float r, phi;
+  get_ele_centre_pol(key, type, r, phi);
+  float c = std::cos(phi), s = std::sin(phi);
+  float x = vx, y = vy;
+  if (mode == 2) {
+    vx = x * c - y * s;
+    vy = y * c + x * s;
+  } else {
+    vx = x * c + y * s;
+    vy = y * c - x * s;
+  }
+  return type;
+}
+
+int check_ele_shape(int key, int type) {
+  EleNodes nodes{};
+  NodeCoords c = element_coords(key, &nodes);
+  for (int i = 0; i < c.n && i < 9; ++i) {
+    auto u = static_cast<std::size_t>(i);
+    if (c.x[u] == 0.0f && c.y[u] == 0.0f) return 1;
+  }
+  if (doubled_area(type, c) <= 0.0) {
+    static constexpr std::array<int, 3> kColours{1, 2, 4};
+    for (int i = 0; i < 3 && i < c.n; ++i) {
+      auto u = static_cast<std::size_t>(i);
+      ui::draw_symbol(c.x[u], c.y[u], kColours[u], 3);
+    }
+  }
+  return 1;
+}
+
+}  // namespace quelm::model

@@ -1,0 +1,31 @@
+// Geometric queries on single elements: centre, area, rotation into the radial direction,
+// orientation check. They read the model and never change it.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace quelm::model {
+
+// Mean of the cartesian coordinates of all nodes of the element's list (corner and middle
+// nodes alike); (0, 0) for an empty list. The element's type comes back too.
+void get_ele_centre(int key, int& type, float& cx, float& cy);
+// The same centre as radius and angle.
+void get_ele_centre_pol(int key, int& type, float& r, float& phi);
+// Signed area from the corners of the type (positive counter-clockwise); middle nodes are
+// ignored.
+float calc_ele_area(int type, int key);
+// Total area of the listed elements by element integration; with `draw` not 0 each element is
+// also filled in its superelement's colour.
+float calc_ele_area_sum(std::span<const std::int32_t> keys, int draw);
+// Rotates (vx, vy) by the polar angle of the element centre: mode 2 from radial/tangential to
+// x/y, any other mode from x/y to radial/tangential. Returns the element type.
+int get_ele_radial_dir(int key, int mode, float& vx, float& vy);
+// Marks the first three nodes of an element whose corners do not run counter-clockwise;
+// elements with a node at the origin are not checked. The status is always 1.
+int check_ele_shape(int key, int type);
+
+// Twice the signed corner area of the element by the rule of its type, in double precision.
+double ele_doubled_area(int type, int key);
+
+}  // namespace quelm::model

@@ -1,0 +1,278 @@
+// The model database: fixed-capacity keyed tables of the finite-element model and the link
+// pools between them.
+//
+// Every record is identified by its key, the 1-based slot number in its table (0 = none).
+// The columns of a table are parallel arrays indexed by key; slot 0 of every column is unused
+// and stays 0, so that a key indexes a column directly. Every column and bookkeeping word has
+// the width the model file stores (16-bit key words where the file has them, 32-bit floats for
+// coordinates): the model file writes and reads the columns whole, slots 1 to the high-water
+// mark, in the order of the table.
+//
+// The memory of all tables is allocated once, when the database is created; no record
+// allocates.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace quelm::model {
+
+// ---- Capacities (db_limits) -----------------------------------------------------------------
+
+inline constexpr int kMaxPoints = 30500;          // PTMAX
+inline constexpr int kMaxLines = 20000;           // LNMAX
+inline constexpr int kMaxNodes = 80000;           // NMAX
+inline constexpr int kMaxNodeEleCells = 400000;   // NEMAX
+inline constexpr int kMaxNodeChains = 80000;      // NCMAX
+inline constexpr int kMaxElements = 70000;        // EMAX
+inline constexpr int kMaxEleNodeCells = 300000;   // ENMAX
+inline constexpr int kMaxSuperelements = 4000;    // SEMAX
+inline constexpr int kMaxSeNcCells = 80000;       // SENCMAX
+inline constexpr int kMaxSeEleCells = 80000;      // SEELMAX
+inline constexpr int kMaxSubregions = 1000;       // SRMAX
+inline constexpr int kMaxSrSeCells = 8000;        // SRSEMAX
+inline constexpr int kMaxWindings = 200;          // WBMAX
+inline constexpr int kMaxWbSrCells = 5000;        // WBSRMAX
+inline constexpr int kMaxCurves = 20;             // magnetisation-curve records
+inline constexpr int kMaxCurveFileCells = 80;     // cells of the curve-file lists
+inline constexpr int kMaxCurveFiles = 2;          // curve-file records (only list 1 is used)
+inline constexpr int kMaxGroups = 10;             // winding groups
+inline constexpr int kMaxNonZeroStatic = 400000;  // NELMAX, magnetostatic problem type
+inline constexpr int kMaxNonZeroOther = 7500000;  // NELMAX, every other problem type
+inline constexpr int kMaxEleNodes = 8;            // nodes of one element
+inline constexpr int kEleNodeReadMax = 10;        // the element node readers stop here
+inline constexpr int kMaxNodeChainNodes = 499;    // nodes of one node chain
+
+// ---- Counters (db_counters) -----------------------------------------------------------------
+
+// Indices of the sixteen counters, in the order of the limits mask.
+enum DbCounter : int {
+  NUMPT,
+  NUMLN,
+  NUMND,
+  NUMNE,
+  NUMNC,
+  NUMEL,
+  NUMEN,
+  NUMSE,
+  NUMSND,
+  NUMSEE,
+  NUMSR,
+  NUMSRE,
+  NUMWB,
+  NUMWBS,
+  NELO,
+  NEQNS,
+  kDbCounterCount
+};
+// Number of capacities shown beside the counters (PTMAX ... NELMAX).
+inline constexpr int kDbLimitCount = 15;
+
+// ---- Common bookkeeping (db_table, db_pool) -------------------------------------------------
+
+// Bookkeeping of a table: occupancy flag per slot, cursor, high-water mark and, for stack
+// tables, the free-key stack (keys 1..top, the key deleted last on top). The count of a table
+// lives in `db_counters` or, for the tables outside it, in the table's own `count`.
+template <class StackWord>
+struct DbTableT {
+  DbTableT(int capacity_, bool with_stack)
+      : capacity(capacity_),
+        flag(static_cast<std::size_t>(capacity_) + 1, 0),
+        free_keys(with_stack ? static_cast<std::size_t>(capacity_) + 1 : 0, 0) {}
+
+  int capacity;
+  std::vector<std::int32_t> flag;  // 1 = the slot holds a record
+  std::int32_t cursor = 0;
+  std::int32_t hwm = 0;  // largest key written since the last reset
+  std::int32_t top = 0;  // free-key stack top
+  std::vector<StackWord> free_keys;
+
+  bool has_stack() const { return !free_keys.empty(); }
+  bool in_range(int key) const { return key >= 1 && key <= capacity; }
+  bool in_use(int key) const { return in_range(key) && flag[static_cast<std::size_t>(key)] == 1; }
+};
+using DbTable = DbTableT<std::int32_t>;
+
+// Cells of one one-to-many relation: member value and link to the next cell of the same list.
+// The last cell of a list holds the end mark (the negated owner key, or 0 in the boundary
+// lists of superelements). A freed cell has value and link 0.
+template <class Word>
+struct DbPoolT {
+  DbPoolT(int capacity_, bool with_stack)
+      : capacity(capacity_),
+        value(static_cast<std::size_t>(capacity_) + 1, 0),
+        link(static_cast<std::size_t>(capacity_) + 1, 0),
+        free_cells(with_stack ? static_cast<std::size_t>(capacity_) + 1 : 0, 0) {}
+
+  int capacity;
+  std::vector<Word> value;
+  std::vector<Word> link;
+  std::int32_t cursor = 0;  // cell allocated or visited last
+  std::int32_t hwm = 0;
+  std::int32_t top = 0;
+  std::vector<Word> free_cells;
+
+  bool has_stack() const { return !free_cells.empty(); }
+};
+using DbPool = DbPoolT<std::int32_t>;
+using DbPool16 = DbPoolT<std::int16_t>;
+
+// ---- Tables ---------------------------------------------------------------------------------
+
+// Geometry points.
+struct PntTable : DbTable {
+  PntTable();
+  std::vector<float> x, y;
+};
+
+// Geometry lines; both point keys stored negated mark an arc about the origin.
+struct LinTable : DbTable {
+  LinTable();
+  std::vector<std::int16_t> pnt1, pnt2;  // LN_PNT_1, LN_PNT_2
+};
+
+// Nodes, with the node field (vector potential, real and imaginary part).
+struct NodTable : DbTable {
+  NodTable();
+  std::vector<std::int16_t> bc;       // boundary-condition code (CONSTR)
+  std::vector<std::int32_t> per_nd;   // periodic partner (ND_PER_NOD), signed
+  std::vector<std::int32_t> sv_pntr;  // index of the node's unknown
+  std::vector<float> x, y;            // cartesian, metres
+  std::vector<float> vp_re, vp_im;    // node_field
+  std::vector<std::int32_t> el_pntr;  // NOD_EL_PNTR, head of the element list
+  std::vector<float> sol_1, sol_2;    // work values of the field solution
+};
+
+// Node-chain records (one boundary segment); both end keys negated mark an arc.
+struct NdchnTable : DbTable {
+  NdchnTable();
+  std::vector<std::int32_t> ncnod1, ncnod2, ncnodmid;
+};
+
+// Elements, with the element field (relative reluctivities and magnetisation).
+struct EleTable : DbTable {
+  EleTable();
+  std::vector<std::int16_t> type;
+  std::vector<std::int16_t> sekey;      // EL_SE_KEY, negative for the infinite layer
+  std::vector<float> reluc_1, reluc_2;  // ele_field
+  std::vector<float> mag_1, mag_2;      // ele_field
+  std::vector<std::int32_t> nd_pntr;    // EL_NOD_PNTR, head of the node list
+};
+
+// Superelements: the electromagnetic set, the mechanical and thermal set, the list heads.
+struct SeTable : DbTableT<std::int16_t> {
+  SeTable();
+  std::vector<std::int16_t> col, mcv_typ, cond_typ, vel_sys, srkey;
+  std::vector<float> velo_1, velo_2, conduc, rlength, curd_re, curd_im;
+  std::vector<float> e_modul, poisson, spec_weight, damping_x, damping_y, th_conduct, th_capacity,
+      expansion, temperature, fill_factor;
+  std::vector<std::int32_t> elpntr;  // SE_EL_PNTR
+  std::vector<std::int32_t> ncpntr;  // SE_NDCHN_PNTR
+};
+
+using Name4 = std::array<char, 4>;
+
+// Subregions (lowest free key).
+struct SrTable : DbTable {
+  SrTable();
+  std::vector<std::int16_t> type, col;
+  std::vector<Name4> name;
+  std::vector<std::int16_t> curdir, wbkey, nturns, word;
+  std::vector<float> area, cur_re, cur_im, volt_re, volt_im;
+  std::vector<std::int16_t> sepntr;  // SR_SE_PNTR
+};
+
+// Windings (lowest free key).
+struct WbTable : DbTable {
+  WbTable();
+  std::vector<std::int16_t> col;
+  std::vector<Name4> name;
+  std::vector<float> nturns;
+  std::vector<std::int16_t> first_srkey, word;
+  std::vector<float> value, cur_re, cur_im, volt_re, volt_im, extra_1, extra_2;
+  std::vector<std::int16_t> srpntr;  // WB_SR_PNTR
+  std::vector<std::int16_t> group;   // key of the winding's group, 0 = none
+};
+
+// Magnetisation-curve records (lowest free key).
+struct McTable : DbTable {
+  McTable();
+  std::int32_t count = 0;
+  std::vector<std::array<char, 80>> name;   // curve file name, blank-padded
+  std::vector<std::array<char, 40>> name2;  // the first 40 characters of the name
+  std::vector<std::array<char, 40>> text3;
+};
+
+// Curve-file records: the heads of the curve-file lists (only list 1 is used). The cursor is
+// the current curve-file index, the high-water mark the number of curve-file lists.
+struct CfTable : DbTable {
+  CfTable();
+  std::int32_t count = 0;
+  std::vector<std::int16_t> head;
+  std::vector<Name4> name;
+};
+
+// Winding groups (lowest free key).
+struct GrpTable : DbTable {
+  GrpTable();
+  std::int32_t count = 0;
+  std::vector<std::int16_t> number;
+  std::vector<Name4> name;
+  std::vector<std::int16_t> type;  // 0 open, 1 star connection, 2 cage
+};
+
+// Node potentials saved column by column for the multi-position calculation.
+struct NodVpColumns {
+  NodVpColumns();
+  std::array<std::vector<float>, 3> vp;  // by node key
+  std::array<std::int32_t, 3> count{};
+};
+
+// ---- The database ---------------------------------------------------------------------------
+
+struct ModelDb {
+  ModelDb();
+  ModelDb(const ModelDb&) = delete;
+  ModelDb& operator=(const ModelDb&) = delete;
+
+  std::array<std::int32_t, kDbCounterCount> db_counters{};
+
+  PntTable pnt_table;
+  LinTable lin_table;
+  NodTable nod_table;
+  DbPool nd_el_pool;  // elements of nodes (stack)
+  NdchnTable ndchn_table;
+  EleTable ele_table;
+  DbPool el_nd_pool;  // nodes of elements (stack)
+  SeTable se_table;
+  DbPool se_nc_pool;  // signed boundary node chains of superelements (stack), end mark 0
+  DbPool se_el_pool;  // elements of superelements (stack)
+  SrTable sr_table;
+  DbPool16 sr_se_pool;  // superelements of subregions (stack of 16-bit cells)
+  WbTable wb_table;
+  DbPool16 wb_sr_pool;  // subregions of windings (lowest free cell)
+  McTable mc_table;
+  CfTable cf_table;
+  DbPool16 cf_mc_pool;  // curves of the curve files (lowest free cell)
+  std::int32_t cf_mc_count = 0;
+  GrpTable grp_table;
+
+  // Outline size per element type 1..5 (3, 4, 6, 8, 3).
+  std::array<std::int32_t, 5> ele_poly_nodes{3, 4, 6, 8, 3};
+
+  NodVpColumns nod_vp_columns;
+
+  // Bytes held by the database: the struct and every column, pool and stack.
+  std::size_t memory_bytes() const;
+};
+
+// The model database of this run.
+ModelDb& db();
+
+// Counters (16, in the order NUMPT ... NEQNS) and capacities (15, PTMAX ... NELMAX) of the
+// limits mask; NELMAX depends on the problem type.
+void get_db_limits(std::array<std::int32_t, kDbCounterCount>& counters,
+                   std::array<std::int32_t, kDbLimitCount>& limits);
+
+}  // namespace quelm::model

@@ -1,0 +1,286 @@
+#include "model/point_search.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "grf/grf_state.h"
+#include "io/polygon_tests.h"
+#include "model/coord_helpers.h"
+#include "model/db_elements.h"
+#include "model/db_node_chains.h"
+#include "model/db_nodes.h"
+#include "model/db_relations.h"
+#include "model/model_db.h"
+#include "model/model_scans.h"
+#include "ui/view_state.h"
+
+namespace quelm::model {
+
+namespace {
+// Squared pick radius: (0.1 x tol x the diagonal of the model view)^2, single precision.
+float pick_radius2(float tol) {
+  const grf::Window& w = grf::grf_state().zoom_window;
+  float dx = w[0] - w[1], dy = w[2] - w[3];
+  return tol * tol * 0.01f * (dx * dx + dy * dy);
+}
+
+// Nearest node within the radius over all nodes in key order; the point is snapped.
+void nearest_node(float& x, float& y, float tol, int& key, int& status) {
+  key = 0;
+  status = 1;
+  float r2 = pick_radius2(tol);
+  int count = get_numnd();
+  if (count <= 0) return;
+  float bx = x, by = y;
+  for (int i = 0; i < count; ++i) {
+    int node = 0, bc, per, sv;
+    float nx, ny, vr, vi;
+    read_nod(i == 0 ? 0 : 1, node, 0, bc, per, sv, nx, ny, vr, vi);
+    float d2 = (x - nx) * (x - nx) + (y - ny) * (y - ny);
+    if (d2 < r2) {
+      key = node;
+      status = 0;
+      if (d2 < 1e-10f) {
+        x = nx;
+        y = ny;
+        return;
+      }
+      r2 = d2;
+      bx = nx;
+      by = ny;
+    }
+  }
+  if (status == 0) {
+    x = bx;
+    y = by;
+  }
+}
+}  // namespace
+
+void find_ele_at_xy(float x, float y, int& key, int& status) {
+  key = 0;
+  status = 1;
+  int count = get_numel();
+  const double px = x, py = y;
+  std::array<double, kEleNodeReadMax> xs{}, ys{};
+  for (int i = 0; i < count; ++i) {
+    int ele = 0, type = 0, se = 0;
+    float r1, r2, m1, m2;
+    read_ele_sign(i == 0 ? 0 : 1, ele, type, se, r1, r2, m1, m2);
+    if (ele <= 0) break;
+    if (se <= 0) continue;
+    EleNodes nodes{};
+    int n = std::min(read_ele_nd(2, ele, nodes), ele_outline_nodes(type));
+    for (int j = 0; j < n; ++j) {
+      auto u = static_cast<std::size_t>(j);
+      float nx, ny;
+      node_xy(nodes[u], nx, ny);
+      xs[u] = nx;
+      ys[u] = ny;
+    }
+    auto un = static_cast<std::size_t>(std::max(n, 0));
+    int r = io::pnt_in_poly_dbl(std::span<const double>(xs.data(), un),
+                                std::span<const double>(ys.data(), un), px, py);
+    if (r == 0 || r == 1) {
+      key = ele;
+      status = 0;
+      return;
+    }
+  }
+}
+
+void find_se_at_xy(float x, float y, int& key, int& status) {
+  int ele;
+  find_ele_at_xy(x, y, ele, status);
+  key = status == 0 ? db().ele_table.sekey[static_cast<std::size_t>(ele)] : 0;
+}
+
+void find_upkeys_at_xy(float x, float y, int& key, int& status) {
+  int ele;
+  key = 0;
+  find_ele_at_xy(x, y, ele, status);
+  if (status != 0) return;
+  int se, sr, wb;
+  get_upkeys_ele(2, ele, se, sr, wb);
+  key = sr;
+  status = key == 0 ? 1 : 0;
+}
+
+void find_wb_at_xy(float x, float y, int& key, int& status) {
+  int ele;
+  key = 0;
+  find_ele_at_xy(x, y, ele, status);
+  if (status != 0) return;
+  int se, sr, wb;
+  get_upkeys_ele(2, ele, se, sr, wb);
+  key = wb;
+  status = key == 0 ? 1 : 0;
+}
+
+void get_pick_tolerance(float& tolerance, float& width, float& height) {
+  tolerance = std::clamp(ui::view().max_dist, 1e-4f, 0.014f);
+  const grf::Window& w = grf::grf_state().zoom_window;
+  width = 0.8f * (w[1] - w[0]);
+  height = w[3] - w[2];
+}
+
+void find_nod_near(float& x, float& y, float tol, int& key, int& status) {
+  nearest_node(x, y, tol, key, status);
+}
+
+void find_nod_at_xy(float& x, float& y, float tol, int& key, int& status) {
+  nearest_node(x, y, tol, key, status);
+  if (status != 0) return;
+  const NodTable& t = db().nod_table;
+  int partner = t.per_nd[static_cast<std::size_t>(key)];
+  if (partner > 0 && t.in_use(partner)) {
+    int code = std::abs(static_cast<int>(t.bc[static_cast<std::size_t>(partner)]));
+    if (code == 8 || code == 9) {
+      key = partner;
+      status = 0;
+    }
+  }
+}
+
+int find_nod_near_list(float& x, float& y, std::span<const std::int32_t> keys, float tol) {
+  int key = 0;
+  if (keys.empty()) return 0;
+  float r2 = pick_radius2(tol);
+  for (std::int32_t node : keys) {
+    float nx, ny;
+    if (!node_xy(node, nx, ny)) continue;
+    float d2 = (x - nx) * (x - nx) + (y - ny) * (y - ny);
+    if (d2 < r2) {
+      key = node;
+      if (d2 < 1e-30f) {
+        x = nx;
+        y = ny;
+        return key;
+      }
+      r2 = d2;
+    }
+  }
+  return key;
+}
+
+void find_ndchn_of_nod(float& x, float& y, int& key, int& status) {
+  status = 1;
+  ModelDb& d = db();
+  int nodes = get_numnd();
+  if (get_numnc() == 0 || nodes <= 0) return;
+  // Nodes that some chain uses as start, end or middle node.
+  const NdchnTable& c = d.ndchn_table;
+  std::vector<char> on_chain(static_cast<std::size_t>(d.nod_table.hwm) + 1, 0);
+  auto mark = [&](int node) {
+    node = std::abs(node);
+    if (node >= 1 && node <= d.nod_table.hwm) on_chain[static_cast<std::size_t>(node)] = 1;
+  };
+  for (int k = 1; k <= c.hwm; ++k) {
+    if (!c.in_use(k)) continue;
+    auto u = static_cast<std::size_t>(k);
+    mark(c.ncnod1[u]);
+    mark(c.ncnod2[u]);
+    mark(c.ncnodmid[u]);
+  }
+  float best = 1e20f, bx = x, by = y;
+  for (int i = 0; i < nodes; ++i) {
+    int node = 0, bc, per, sv;
+    float nx, ny, vr, vi;
+    read_nod(i == 0 ? 0 : 1, node, 0, bc, per, sv, nx, ny, vr, vi);
+    if (!on_chain[static_cast<std::size_t>(node)]) continue;
+    float m = std::sqrt((y - ny) * (y - ny) + (x - nx) * (x - nx));
+    if (m < best) {
+      status = 0;
+      key = node;
+      best = m;
+      bx = nx;
+      by = ny;
+      if (m < 1e-30f) {
+        x = nx;
+        y = ny;
+      }
+    }
+  }
+  if (status == 0) {
+    x = bx;
+    y = by;
+  }
+}
+
+void find_ndchn_near(float x, float y, int& key, int& status) {
+  key = 0;
+  status = 0;
+  int chains = get_numnc();
+  if (chains == 0) {
+    status = 1;
+    return;
+  }
+  const float tol = ui::view().draw_param.arc_tolerance;
+  const double px = x, py = y;
+  double best = 1e20;
+  for (int i = 0; i < chains; ++i) {
+    int chain = 0, s, e, mid;
+    read_ndchn_sign(i == 0 ? 0 : 1, chain, s, e, mid);
+    float x1f, y1f, x2f, y2f;
+    node_xy(std::abs(s), x1f, y1f);
+    node_xy(std::abs(e), x2f, y2f);
+    const double x1 = x1f, y1 = y1f, x2 = x2f, y2 = y2f;
+    // Only chains whose chord, as diameter, has the point in its disc.
+    double mx = 0.5 * (x1 + x2), my = 0.5 * (y1 + y2);
+    double chord2 = (x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2);
+    if ((px - mx) * (px - mx) + (py - my) * (py - my) > chord2 / 4.0) continue;
+
+    bool arc = false;
+    float r1 = 0, r2 = 0, phi1 = 0, phi2 = 0;
+    if (s < 0 || e < 0) {
+      cart_to_pol(x1f, y1f, r1, phi1);
+      cart_to_pol(x2f, y2f, r2, phi2);
+      arc = (r1 + r2) * tol > std::fabs(r1 - r2);
+    }
+    double fx, fy;
+    if (arc) {
+      // Projection in the plane of radius and arc length.
+      float rp, pp;
+      cart_to_pol(x, y, rp, pp);
+      double a = r1 < 1e-20f ? phi2 : phi1;
+      double b = r2 < 1e-20f ? a : static_cast<double>(phi2);
+      if (std::fabs(a - b) > kPiD) {
+        if (a > b)
+          a -= 2.0 * kPiD;
+        else
+          b -= 2.0 * kPiD;
+      }
+      double lo = std::min({a, b, static_cast<double>(pp)});
+      double p = pp - lo;
+      a -= lo;
+      b -= lo;
+      if (a > 2.0 * kPiD) a -= 2.0 * kPiD;
+      if (b > 2.0 * kPiD) b -= 2.0 * kPiD;
+      if (p > 2.0 * kPiD) p -= 2.0 * kPiD;
+      double rm = 0.333 * (static_cast<double>(r1) + r2 + rp);
+      double ux = static_cast<double>(r2) - r1, uy = (b - a) * rm;
+      double l2 = ux * ux + uy * uy;
+      if (l2 < 1e-20) continue;
+      double t = ((rp - static_cast<double>(r1)) * ux + (p * rm - a * rm) * uy) / l2;
+      double f = r1 + t * ux;
+      double sarc = a * rm + t * uy;
+      pol_to_cart_dbl(f, lo + sarc / rm, fx, fy);
+    } else {
+      if (chord2 < 1e-20) continue;
+      double t = ((px - x1) * (x2 - x1) + (py - y1) * (y2 - y1)) / chord2;
+      fx = x1 + t * (x2 - x1);
+      fy = y1 + t * (y2 - y1);
+    }
+    double d2 = (px - fx) * (px - fx) + (py - fy) * (py - fy);
+    if (d2 < best) {
+      key = chain;
+      best = d2;
+    }
+  }
+  status = key != 0 ? 0 : 1;
+}
+
+}  // namespace quelm::model

@@ -1,0 +1,36 @@
+// Point search in the model: which element, superelement, subregion or winding lies at a
+// point; which node is nearest to it; which node chain passes closest to it. Linear scans of
+// the tables; points are cartesian metres. Results: a key (0 = none) and a status (0 = found,
+// 1 = nothing found). The node searches snap the point onto the node found.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace quelm::model {
+
+// First element (in key order, of a superelement with positive link) whose outline contains
+// the point or has it on its boundary.
+void find_ele_at_xy(float x, float y, int& key, int& status);
+// Superelement, subregion, winding of that element (status 1 when the key is 0).
+void find_se_at_xy(float x, float y, int& key, int& status);
+void find_upkeys_at_xy(float x, float y, int& key, int& status);
+void find_wb_at_xy(float x, float y, int& key, int& status);
+
+// The pick distance clamped to [1e-4, 0.014]; 0.8 x the width and the height of the model view.
+void get_pick_tolerance(float& tolerance, float& width, float& height);
+
+// Nearest node within 0.1 x tol x the diagonal of the model view; the point is snapped to it.
+void find_nod_near(float& x, float& y, float tol, int& key, int& status);
+// As find_nod_near; a node found whose periodic partner carries a periodic constraint
+// (code 8 or 9, either sign) gives the partner.
+void find_nod_at_xy(float& x, float& y, float tol, int& key, int& status);
+// Nearest node of the list within the same radius (0 = none); the point moves only on an
+// exact hit.
+int find_nod_near_list(float& x, float& y, std::span<const std::int32_t> keys, float tol);
+// Nearest node that is the start, end or middle node of a node chain (no distance limit).
+void find_ndchn_of_nod(float& x, float& y, int& key, int& status);
+// Node chain passing closest to the point (arcs about the origin followed as arcs).
+void find_ndchn_near(float x, float y, int& key, int& status);
+
+}  // namespace quelm::model

@@ -1,0 +1,179 @@
+#include "msk/mask_library.h"
+
+#include "app/startup_state.h"
+#include "app/program_state.h"
+#include "app/text_helpers.h"
+#include "cmsk/mask_reader.h"
+#include "io/unit_table.h"
+#include "msk/lun_pool.h"
+#include "msk/mask_fields.h"
+#include "msk/mask_screens.h"
+#include "msk/message_line.h"
+#include "msk/terminal_services.h"
+
+namespace quelm::msk {
+
+namespace {
+
+constexpr int kMaskDirLength = 1023;
+constexpr int kLogDirLength = 80;
+constexpr std::size_t kArgLength = 255;
+
+MskState& ms() { return *state().msk; }
+
+std::string up_to_blank(std::string_view text) { return std::string(text.substr(0, text.find(' '))); }
+
+}  // namespace
+
+MskState::MskState() {
+  fields.resize(static_cast<std::size_t>(kMaxFields) + 1);
+  field_start.fill(1);
+}
+
+void mskinit(std::string_view name) {
+  MskState& s = ms();
+  // A second start without an end leaves everything as it is (the units and files in use
+  // included).
+  if (!s.init_pending) {
+    msk_out("\x07kein MSKFINIT vorhanden !");
+    msk_flush();
+    return;
+  }
+  s.cursor_row = s.cursor_col = 1;
+  msk_reset_luns();
+  s.hardcopy_stem = false;
+  s.log_mark_width = 1;
+  msk_empty_field_caches();
+  msk_open_terminal();
+  mskget_lun(s.mask_unit);
+  mskget_lun(s.hardcopy_unit);
+  mskget_lun(s.patch_unit);
+  mskget_lun(s.log_unit);
+  s.init_pending = false;
+
+  std::string n = name.empty() || name[0] != ' ' ? up_to_blank(name) : std::string(" ");
+  s.log_dir.clear();
+  std::string value;
+  if (msk_getenv("P_MASKLOG", value, kLogDirLength) > 0) s.log_dir = value;
+  value.clear();
+  if (msk_getenv("P_MASKLIB", value, kMaskDirLength) > 0) s.mask_dir = value;
+  else s.mask_dir = kDefaultMaskDir;
+
+  s.mask_name = n;
+  s.window = 0;
+  mskclear_area(1, kScreenRows, 1, kLayerCols);
+  s.field_start[1] = 1;
+  s.field_start[2] = 1;
+  int error = 0;
+  s.mask_layer.clear();
+  cmsk::mskreadfile(n + ".MAS ", s.width, s.mask_layer, s.fields, s.field_start[2], error);
+  if (error != 0) msk_fatal("MSKINIT: read error on " + n);
+  mskrepaint();
+
+  io::OpenSpec spec;
+  spec.status = io::FileStatus::Scratch;
+  spec.access = io::FileAccess::Sequential;
+  spec.form = io::FileForm::Unformatted;
+  if (state().units->open(s.patch_unit, spec) != 0) msk_fatal("MSKINIT: cannot open PATCH-File");
+  msk_keypad(0);
+  msk_replay_args();
+}
+
+void mskfinit() {
+  MskState& s = ms();
+  if (s.init_pending) {
+    msk_out("\x07kein MSKINIT vorhanden.");
+    msk_flush();
+    return;
+  }
+  s.init_pending = true;
+  msk_out("\x1b[0m\x1b(B\x1b#5");
+  msk_flush();
+  msk_keypad(0);
+  msk_out("\x1b[?3l\x1b[2J");
+  msk_flush();
+  state().units->close(s.patch_unit, io::CloseStatus::Delete);
+  for (int unit : {s.mask_unit, s.hardcopy_unit, s.patch_unit, s.log_unit}) mskfree_lun(unit);
+}
+
+void msk_options() {
+  MskState& s = ms();
+  s.run_mode = kRunInteractive;
+  const auto& args = state().startup->arg_list;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    std::string arg = args[i].substr(0, kArgLength);
+    if (arg.empty() || arg[0] != '-') continue;
+    char option = arg.size() > 1 ? arg[1] : ' ';
+    if (option == 'b') {
+      // The graphics window is switched off by the graphics layer when it exists.
+      msk_quiet_on();
+      s.run_mode = kRunBatch;
+    } else if (option == 'g') {
+      msk_quiet_on();
+      s.run_mode = kRunQuietConsole;
+    } else {
+      msk_fatal("Unknown parameter:" + up_to_blank(arg));
+    }
+  }
+}
+
+int msk_get_mode() { return ms().run_mode; }
+void msk_set_mode(int mode) { ms().run_mode = mode; }
+bool msk_replaying() { return ms().log_replaying; }
+
+void msk_keypad(int on) {
+  MskState& s = ms();
+  msk_out(on != 0 ? "\x1b=" : "\x1b>");
+  s.keypad_application = on != 0;
+  msk_flush();
+}
+
+void mskget_name(std::string& name, int& window, int length) {
+  const MskState& s = ms();
+  name = blank_pad(std::string_view(s.mask_name).substr(0, kNameLength), static_cast<std::size_t>(length));
+  window = s.window;
+}
+
+void mskget_prev_name(std::string& name, int& window, int& depth, int length) {
+  const MskState& s = ms();
+  if (s.overlay_depth >= 1) {
+    name = blank_pad(std::string_view(s.prev_name).substr(0, kNameLength), static_cast<std::size_t>(length));
+    window = s.prev_window;
+    depth = s.overlay_depth;
+  } else {
+    name = std::string(static_cast<std::size_t>(length), ' ');
+    window = 0;
+    depth = 0;
+  }
+}
+
+void msklog_state(int set, int& writing, int& replaying, int& unit, int& count) {
+  MskState& s = ms();
+  unit = s.log_unit;
+  if (set != 0) {
+    s.log_replaying = replaying != 0;
+    s.log_line_count = count;
+  } else {
+    writing = s.log_writing ? 1 : 0;
+    replaying = s.log_replaying ? 1 : 0;
+    count = s.log_line_count;
+  }
+}
+
+void msk_replay_args() {
+  const auto& args = state().startup->arg_list;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    std::string arg = args[i].substr(0, kArgLength);
+    if (!arg.empty() && arg[0] == '-') continue;
+    mskopen_rlog_file(arg);
+  }
+}
+
+void mskopen_rlog_file(std::string_view name) {
+  std::string n = up_to_blank(name);
+  if (n.size() <= 4 || n.substr(n.size() - 4) != ".MLO") return;
+  // The playback of input logs is not part of this build: say so rather than ignore the log.
+  mskerror(32, "Input-log playback is not available: " + n);
+}
+
+}  // namespace quelm::msk

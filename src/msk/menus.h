@@ -1,0 +1,30 @@
+// Menus: a set of fields of the mask on the screen, chosen with the arrow keys.
+//
+// `mskmenu_display` builds the item table once after the mask is shown; `mskmenu` highlights the
+// current item, moves the highlight along the table and returns the chosen item and the key
+// that ended the choice.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace quelm::msk {
+
+// Values per item in the item table: row, column, type, skip mark, and the items reached by
+// UP, DOWN, LEFT and RIGHT.
+inline constexpr int kItemValues = 8;
+
+// The table is field-major: value k (1..8) of item i (1..n) is element (i-1) + (k-1)*n.
+int msk_item_value(const std::vector<int>& table, int n, int item, int k);
+
+// Builds the item table of `n` items named by consecutive 6-character names. A name that the
+// current mask lacks shows "Illegal fieldname @." and leaves the table built so far.
+void mskmenu_display(int n, std::string_view names, std::vector<int>& table);
+
+// Lets the user choose an item: `item` in is the item highlighted first (1 when out of range),
+// out the chosen one; `term` the terminator that ended the choice. `width` cells from the
+// item's position are highlighted with `attr`.
+void mskmenu(int n, std::string_view names, const std::vector<int>& table, int width, int attr,
+             int& item, int& term);
+
+}  // namespace quelm::msk

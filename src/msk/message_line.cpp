@@ -1,0 +1,109 @@
+#include "msk/message_line.h"
+
+#include <array>
+#include <cstdio>
+
+#include "app/program_state.h"
+#include "app/text_helpers.h"
+#include "msk/key_input.h"
+#include "msk/mask_library.h"
+#include "msk/mask_screens.h"
+#include "msk/msk_state.h"
+#include "msk/terminal_services.h"
+
+namespace quelm::msk {
+
+namespace {
+
+constexpr std::size_t kTextLength = 60;
+constexpr std::size_t kLineLength = 70;
+constexpr int kMessageCount = 32;
+constexpr int kSilentMessage = 14;
+constexpr std::string_view kUnimplemented = "Unimplemented error message.";
+
+constexpr std::array<std::string_view, kMessageCount> kTexts = {
+    "Max. input value is @",
+    "Min. input value is @",
+    "Only  \\\"@\\\" will be accepted.",
+    "Input is required.",
+    "Illegal input.",
+    "Only integer values will be accepted.",
+    "Maximum has to be greater than mininum.",
+    "Minimum has to be less than maximum.",
+    kUnimplemented,
+    "Illegal fieldname @.",
+    "Illegal datatype.",
+    "No input allowed.",
+    "Illegal format-statement.",
+    "Output exceeds (min, max) borders.",
+    "No \"advanced video option\" available.",
+    kUnimplemented,
+    kUnimplemented,
+    kUnimplemented,
+    kUnimplemented,
+    "Referenced field does not exist.",
+    "Fieldname already exists.",
+    "Values 1 to 50 are reserved.",
+    kUnimplemented,
+    kUnimplemented,
+    kUnimplemented,
+    kUnimplemented,
+    kUnimplemented,
+    kUnimplemented,
+    kUnimplemented,
+    "Filename \"@\" is invalid.",
+    "File \"@\" not found.",
+    "@"};
+
+// The text with the value put in at its first "@", not cut.
+std::string fill_in(int n, std::string_view value) {
+  std::string text = msk_message_text(n);
+  auto p = text.find('@');
+  if (p == std::string::npos) return text + std::string(kLineLength - kTextLength, ' ');
+  return text.substr(0, p) + std::string(value) + text.substr(p + 1);
+}
+
+}  // namespace
+
+std::string msk_message_text(int n) {
+  if (n >= 1 && n <= kMessageCount) return blank_pad(kTexts[static_cast<std::size_t>(n - 1)], kTextLength);
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "MSKERROR: error message%10d not found.", n);
+  return blank_pad(buf, kTextLength);
+}
+
+std::string msk_message_line(int n, std::string_view value) { return blank_pad(fill_in(n, value), kLineLength); }
+
+void mskerror(int n, std::string_view value) {
+  if (n == kSilentMessage) return;
+  MskState& s = *state().msk;
+  if (s.run_mode != kRunInteractive || s.init_pending) {
+    // No console to show it on (a quiet run, or the mask library not started): the message
+    // goes to standard error, whole, so that nothing is lost.
+    std::string text(trimmed(fill_in(n, value)));
+    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fflush(stderr);
+    return;
+  }
+  msksetcurs(24, 1);
+  TerminalAttrState& t = s.terminal_attr;
+  if (t.reverse || t.bold || t.blink) {
+    msk_out("\x1b[0m");
+    t.reverse = t.bold = t.blink = false;
+  }
+  if (t.graphics) {
+    msk_out("\x1b(B");
+    t.graphics = false;
+  }
+  msk_out(msk_message_line(n, value) + " [] ");
+  msk_flush();
+  char c = 0;
+  int term = 0, kind = 0;
+  mskget_key(c, term, kind);
+  if (s.keys.hardcopy) msk_hardcopy(1, kMaskRows, 1, s.width);
+  msksetcurs(24, 1);
+  msk_out("\x1b[2K");
+  msk_flush();
+}
+
+}  // namespace quelm::msk

@@ -1,0 +1,144 @@
+#include "msk/terminal_services.h"
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/errors.h"
+#include "app/program_state.h"
+#include "platform/console_screen.h"
+#include "platform/paths.h"
+#include "platform/terminal_device.h"
+
+namespace quelm::msk {
+
+namespace {
+
+constexpr int kTerminalChannel = 63;
+constexpr std::size_t kMaxPath = 1023;
+
+MskState& ms() { return *state().msk; }
+
+void write_stderr(const char* text) {
+  std::size_t n = std::strlen(text);
+  while (n > 0) {
+    ssize_t k = ::write(STDERR_FILENO, text, n);
+    if (k <= 0) return;
+    text += k;
+    n -= static_cast<std::size_t>(k);
+  }
+}
+
+void select_and_reset() {
+  platform::sc_select_screen(ms().terminal_screen);
+  platform::sc_reset_window();
+}
+
+}  // namespace
+
+void msk_open_terminal() {
+  int screen = platform::sc_open_screen(0);
+  if (screen < 0) msk_fatal("Failed to allocate VT100 screen");
+  ms().terminal_screen = screen;
+  select_and_reset();
+  // From here on a terminating signal gives the terminal back before the run ends.
+  for (int sig : {SIGTERM, SIGHUP}) std::signal(sig, msk_signal_exit);
+  if (ms().sigint_callback == nullptr) std::signal(SIGINT, msk_signal_exit);
+}
+
+void msk_reselect_terminal() { select_and_reset(); }
+
+void msk_put_bytes(int n, std::string_view chars) {
+  select_and_reset();
+  for (int i = 0; i < n && i < static_cast<int>(chars.size()); ++i)
+    platform::sc_putc(static_cast<unsigned char>(chars[static_cast<std::size_t>(i)]));
+  platform::sc_flush();
+}
+
+void msk_put_char(char c) {
+  select_and_reset();
+  platform::sc_putc(static_cast<unsigned char>(c));
+  platform::sc_flush();
+}
+
+int msk_get_char() {
+  select_and_reset();
+  return platform::sc_getc();
+}
+
+void msk_fatal(std::string_view text) { QUELM_THROW(FatalError, std::string(text)); }
+
+void msk_fatal_errno(std::string_view text) {
+  QUELM_THROW(FatalError, std::string(text) + ": " + std::strerror(errno));
+}
+
+SignalHandler msk_set_sigint(SigintCallback callback) {
+  ms().sigint_callback = callback;
+  SignalHandler before = std::signal(SIGINT, msk_sigint_handler);
+  if (before == SIG_ERR) msk_fatal_errno("signal");
+  return before;
+}
+
+void msk_sigint_handler(int sig) {
+  // One interrupt per installation; the next one, unless the callback installs the handler
+  // again, ends the run with the terminal given back.
+  std::signal(sig, msk_signal_exit);
+  write_stderr("control C catched\n");
+  SigintCallback callback = ms().sigint_callback;
+  if (callback) callback();
+}
+
+void msk_signal_exit(int sig) {
+  std::signal(sig, SIG_IGN);
+  platform::tty_emergency_restore();
+  if (sig == SIGINT) write_stderr("Interrupt.\n");
+  else if (sig == SIGTERM) write_stderr("Terminated.\n");
+  ::_exit(1);
+}
+
+void msk_set_hardcopy(HardcopyCallback callback) { ms().hardcopy_callback = callback; }
+
+void msk_hardcopy(int row1, int row2, int col1, int col2) {
+  if (ms().hardcopy_callback) ms().hardcopy_callback(row1, row2, col1, col2);
+}
+
+int msk_getenv(std::string_view name, std::string& value, int capacity) {
+  const char* v = std::getenv(std::string(name).c_str());
+  if (!v) return 0;
+  std::size_t n = std::min<std::size_t>(std::strlen(v), capacity > 0 ? static_cast<std::size_t>(capacity) : 0);
+  value.assign(v, n);
+  return static_cast<int>(n);
+}
+
+void msk_split_path(std::string_view path, std::string& dir, std::string& name) {
+  std::string p(path.substr(0, std::min(path.size(), kMaxPath)));
+  p = p.substr(0, p.find(' '));
+  auto sep = p.rfind(platform::kPathSep);
+  if (sep == std::string::npos) {
+    dir.clear();
+    name = p;
+  } else {
+    dir = p.substr(0, sep + 1);
+    name = p.substr(sep + 1);
+  }
+}
+
+void msk_find_first(std::string_view pattern) { io::find_first(ms().find, std::string(pattern)); }
+
+int msk_find_next(std::string& name) {
+  int result = 1;
+  io::find_next(ms().find, name, result);
+  return result;
+}
+
+void msk_quiet_on() { platform::sc_quiet_on(); }
+void msk_quiet_off() { platform::sc_quiet_off(); }
+void msk_set_title(std::string_view text) { platform::sc_set_title(text); }
+void msk_assign_channel(int& channel) { channel = kTerminalChannel; }
+void msk_release_channel(int) {}
+void msk_screen_disturbed(int& disturbed) { disturbed = 0; }
+void msk_poll_interrupt() {}
+
+}  // namespace quelm::msk

@@ -1,0 +1,48 @@
+#include "qsl/output_commands.h"
+
+#include <lua.hpp>
+#include <string>
+
+#include "qsl/mq_publisher.h"
+#include "qsl/qsl_output.h"
+
+namespace quelm::qsl {
+
+int qsl_print_command(lua_State* L) {
+  int n = lua_gettop(L);
+  lua_getglobal(L, "tostring");
+  for (int i = 1; i <= n; ++i) {
+    lua_pushvalue(L, -1);
+    lua_pushvalue(L, i);
+    lua_call(L, 1, 1);
+    std::size_t len = 0;
+    const char* s = lua_tolstring(L, -1, &len);
+    if (s == nullptr) return luaL_error(L, "'tostring' must return a string to 'print'");
+    if (i > 1) qsl_print("\t");
+    qsl_print(std::string_view(s, len));
+    lua_pop(L, 1);
+  }
+  qsl_print("\n");
+  return 0;
+}
+
+int qsl_publish(lua_State* L) {
+  int n = lua_gettop(L);
+  if (n < 2) qsl_error(L, "publish(), wrong number of Arguments");
+  std::string topic = luaL_checkstring(L, 1);
+  if (topic.size() > 527) topic.resize(527);
+  std::string joined;
+  for (int i = 2; i <= n; ++i) {
+    if (!lua_isstring(L, i)) continue;  // values without a text form add nothing
+    lua_pushvalue(L, i);
+    std::size_t len = 0;
+    const char* s = lua_tolstring(L, -1, &len);
+    joined.append(s, len);
+    lua_pop(L, 1);
+  }
+  if (joined.size() > 515) joined.resize(515);
+  mq_publish_output(topic, joined);
+  return 0;
+}
+
+}  // namespace quelm::qsl

@@ -1,0 +1,46 @@
+// Registration of the program's script commands as global functions of the interpreter, and
+// the guard around every command: an exception of the program that leaves a command becomes a
+// script error at once and is raised again, past the interpreter, by the script run.
+#pragma once
+
+#include <exception>
+#include <lua.hpp>
+
+#include "app/errors.h"
+
+namespace quelm::qsl {
+
+// Registers every script command that this build has as a global of the state.
+void qsl_register_commands(lua_State* L);
+
+// Keeps the exception for the script run and ends the running script with a script error.
+[[noreturn]] void qsl_defer_exception(lua_State* L, std::exception_ptr exception);
+// True while an exception waits for the script run; every further command then ends at once.
+bool qsl_exception_pending();
+// Raises the waiting exception (and forgets it); nothing when none waits.
+void qsl_raise_pending_exception();
+// Forgets a waiting exception (a new run starts).
+void qsl_clear_pending_exception();
+
+// A script command function inside the guard.
+template <lua_CFunction Command>
+int qsl_guarded(lua_State* L) {
+  std::exception_ptr caught;
+  if (qsl_exception_pending()) {
+    caught = nullptr;
+  } else {
+    try {
+      return Command(L);
+    } catch (const ProgramExit&) {
+      caught = std::current_exception();
+    } catch (const Exception&) {
+      caught = std::current_exception();
+    } catch (const std::exception& e) {
+      caught = std::make_exception_ptr(
+          RuntimeException(e.what(), __FILE__, __LINE__, "qsl_guarded"));
+    }
+  }
+  qsl_defer_exception(L, caught);
+}
+
+}  // namespace quelm::qsl

@@ -1,0 +1,148 @@
+#include "qsl/qsl_conventions.h"
+
+#include <cmath>
+#include <limits>
+#include <lua.hpp>
+#include <span>
+
+#include "app/text_helpers.h"
+#include "qsl/qsl_output.h"
+#include "qsl/qsl_state.h"
+#include "qsl/qsl_var_api.h"
+
+namespace quelm::qsl {
+
+namespace {
+
+struct Keyword {
+  const char* word;
+  int code;
+  bool exact = false;  // the whole text must equal the word
+};
+
+// The argument's text; a value without a text form is refused with the reader's subject.
+std::string argument_text(lua_State* L, int arg, std::string_view subject) {
+  if (!lua_isstring(L, arg)) {
+    qsl_error(L, "invalid " + std::string(subject) + " specification: a text expected, got " +
+                     luaL_typename(L, arg) + "\n");
+  }
+  lua_pushvalue(L, arg);  // converting a copy leaves the argument as it was
+  std::size_t len = 0;
+  const char* s = lua_tolstring(L, -1, &len);
+  std::string text(s, len);
+  lua_pop(L, 1);
+  return text;
+}
+
+int match(lua_State* L, int arg, std::string_view subject, std::span<const Keyword> keywords) {
+  std::string text = argument_text(L, arg, subject);
+  for (const Keyword& k : keywords) {
+    bool hit = k.exact ? text == k.word : text.find(k.word) != std::string::npos;
+    if (hit) return k.code;
+  }
+  qsl_error(L, "invalid " + std::string(subject) + " specification string \"" + text + "\"\n");
+}
+
+}  // namespace
+
+int qsl_parse_colour(lua_State* L, int arg) {
+  static constexpr Keyword kColours[] = {
+      {"darkblue", 9}, {"darkred", 10},  {"darkgreen", 11}, {"darkyellow", 12},
+      {"mediumblue", 13}, {"skyblue", 15}, {"red", 1},       {"green", 2},
+      {"yellow", 3},   {"blue", 4},      {"magenta", 5},    {"cyan", 6},
+      {"white", 7},    {"black", 8},     {"violet", 14},    {"lightgrey", 16}};
+  return match(L, arg, "color", kColours);
+}
+
+int qsl_parse_magnetisation(lua_State* L, int arg) {
+  static constexpr Keyword kKinds[] = {{"parallel", 1}, {"radial", 2},    {"halbach", 3},
+                                       {"cartiso", 5},  {"poliso", 6},    {"cartaniso", 3},
+                                       {"polaniso", 4}};
+  return match(L, arg, "magnetization", kKinds);
+}
+
+int qsl_parse_winding(lua_State* L, int arg) {
+  static constexpr Keyword kConnections[] = {
+      {"wi", -1}, {"wo", 1}, {"wser", 2}, {"wpar", 1}, {"wsamekey", -1}};
+  return match(L, arg, "winding", kConnections);
+}
+
+int qsl_parse_boundary(lua_State* L, int arg, std::string& description) {
+  static constexpr Keyword kKinds[] = {{"pos", 4}, {"neg", 3}};
+  int code = match(L, arg, "boundary", kKinds);
+  description = code == 4 ? "positiv perodic" : "negativ perodic";
+  return code;
+}
+
+int qsl_parse_refsys(lua_State* L, int arg) {
+  static constexpr Keyword kSystems[] = {{"car", 0}, {"cyl", 1}, {"pol", 2}};
+  return match(L, arg, "reference system", kSystems);
+}
+
+float qsl_parse_unit(lua_State* L, int arg) {
+  static constexpr Keyword kUnits[] = {{"mm", 1}, {"cm", 2}, {"m", 3}};
+  switch (match(L, arg, "unit", kUnits)) {
+    case 1: return 0.001f;
+    case 2: return 0.01f;
+    default: return 1.0f;
+  }
+}
+
+int qsl_parse_point_type(lua_State* L, int arg) {
+  static constexpr Keyword kTypes[] = {{"dot", 1},       {".", 1, true},   {"cro", 2},
+                                       {"x", 2, true},   {"star", 3},      {"*", 3, true},
+                                       {"circ", 4},      {"o", 4, true}};
+  return match(L, arg, "point type", kTypes);
+}
+
+int qsl_number_or_keyword(lua_State* L, int arg, KeywordReader reader, std::string_view hint) {
+  if (lua_isnumber(L, arg)) {
+    int value = qsl_int_arg(L, arg);
+    if (qsl_hints_on(L)) qsl_hint(hint);
+    return value;
+  }
+  return reader(L, arg);
+}
+
+bool qsl_trace_on(lua_State* L) { return qsl_get_verbosity(L) > 1; }
+bool qsl_hints_on(lua_State* L) { return qsl_get_verbosity(L) > 2; }
+
+float qsl_length_arg(lua_State* L, int arg) {
+  return static_cast<float>(luaL_checknumber(L, arg) * qsl_state().unit_of_length);
+}
+
+int qsl_int_arg(lua_State* L, int arg) {
+  lua_Number v = luaL_checknumber(L, arg);
+  if (std::isnan(v)) return 0;
+  if (v >= 2147483647.0) return std::numeric_limits<int>::max();
+  if (v <= -2147483648.0) return std::numeric_limits<int>::min();
+  return static_cast<int>(v);
+}
+
+std::string CallStatus::trimmed() const { return std::string(quelm::trimmed(message)); }
+
+std::string qsl_error_text(std::string_view command, const CallStatus& call, ErrorForm form) {
+  std::string name(command);
+  switch (form) {
+    case ErrorForm::A: return name + "(), " + call.trimmed();
+    case ErrorForm::B: return name + "(),\n" + call.trimmed() + "\n";
+    case ErrorForm::C: return call.trimmed();
+  }
+  return call.trimmed();
+}
+
+void qsl_raise_status(lua_State* L, std::string_view command, const CallStatus& call,
+                      ErrorForm form) {
+  qsl_error(L, qsl_error_text(command, call, form));
+}
+
+int qsl_direct_status(const CallStatus& call, std::string& buffer, bool newline) {
+  buffer.clear();
+  if (call.status != 0) {
+    buffer = call.trimmed();
+    if (newline) buffer += '\n';
+  }
+  return call.status;
+}
+
+}  // namespace quelm::qsl

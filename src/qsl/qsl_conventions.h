@@ -1,0 +1,60 @@
+// The road of a script command: keyword readers (words in place of code numbers), length
+// scaling by the script's unit of length, trace and hint switches, and the status-and-message
+// hand-over between a command and its computational routine with the error text forms.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+struct lua_State;
+
+namespace quelm::qsl {
+
+// Keyword readers: the argument's text (a number gives its text form) is tested against the
+// reader's keywords in order, by containment unless said otherwise, case-sensitive; no match
+// raises the reader's script error with the text.
+int qsl_parse_colour(lua_State* L, int arg);          // colour code 1 to 16
+int qsl_parse_magnetisation(lua_State* L, int arg);   // magnetisation kind 1 to 6
+int qsl_parse_winding(lua_State* L, int arg);         // -1, 1 or 2
+// 4 ("pos", "positiv perodic") or 3 ("neg", "negativ perodic"); the description for the trace.
+int qsl_parse_boundary(lua_State* L, int arg, std::string& description);
+int qsl_parse_refsys(lua_State* L, int arg);          // 0 cartesian, 1 cylindrical, 2 polar
+float qsl_parse_unit(lua_State* L, int arg);          // metres per unit, single precision
+int qsl_parse_point_type(lua_State* L, int arg);      // marker type 1 to 4
+
+using KeywordReader = int (*)(lua_State* L, int arg);
+// A number-or-keyword argument: a number (or numeric text) truncated to an integer, with the
+// command's hint when the verbosity is above 2; otherwise the keyword reader's result.
+int qsl_number_or_keyword(lua_State* L, int arg, KeywordReader reader, std::string_view hint);
+
+// Trace lines are printed when the verbosity is above 1, hints when it is above 2.
+bool qsl_trace_on(lua_State* L);
+bool qsl_hints_on(lua_State* L);
+
+// A length argument in script units, as metres in single precision.
+float qsl_length_arg(lua_State* L, int arg);
+// A number truncated toward zero to a 32-bit integer.
+int qsl_int_arg(lua_State* L, int arg);
+
+// The status and blank-padded message of N characters (60 or 200) that a command hands to its
+// computational routine.
+struct CallStatus {
+  explicit CallStatus(std::size_t length) : message(length, ' ') {}
+  int status = 0;
+  std::string message;
+  // The message without its trailing blanks.
+  std::string trimmed() const;
+};
+
+// Error text forms: A "name(), message"; B "name(),\nmessage\n"; C the message alone.
+enum class ErrorForm { A, B, C };
+std::string qsl_error_text(std::string_view command, const CallStatus& call, ErrorForm form);
+// Raises the script error of a non-zero status in the given form.
+[[noreturn]] void qsl_raise_status(lua_State* L, std::string_view command, const CallStatus& call,
+                                   ErrorForm form);
+// The result of a direct function: the status; `buffer` receives the trimmed message on a
+// non-zero status (followed by a newline when asked, for the 200-character messages), else it
+// is emptied.
+int qsl_direct_status(const CallStatus& call, std::string& buffer, bool newline);
+
+}  // namespace quelm::qsl

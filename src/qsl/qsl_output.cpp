@@ -1,0 +1,439 @@
+#include "qsl/qsl_output.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <lua.hpp>
+#include <vector>
+
+#include "app/errors.h"
+#include "qsl/qsl_var_api.h"
+
+namespace quelm::qsl {
+
+namespace {
+
+constexpr std::size_t kLineLimit = 255;    // characters of a text that reach a file or stdout
+constexpr std::size_t kSummaryLimit = 254;  // characters of the error summary
+constexpr std::size_t kMessageLimit = 254;  // characters of a message from a routine
+const char* const kHaltMarker = "QSL...halt";
+
+QslState& q() { return qsl_state(); }
+bool printing() { return q().print_switch != 0; }
+
+std::string_view first_chars(std::string_view text, std::size_t n) { return text.substr(0, n); }
+
+void write_stdout(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+void write_log_files(std::string_view text) {
+  for (FileSlot f : {q().log, q().journal}) {
+    if (f == nullptr) continue;
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fflush(f);
+  }
+}
+
+// The console sequence of a colour style.
+const char* colour_sequence(int style) {
+  switch (style) {
+    case 1: return "\033[22;36m";
+    case 4: return "\033[4m";
+    case 5: return "\033[01;33;44m";
+    case 6: return "\033[0m";
+    case 7: return "\033[1m";
+    case 8: return "\033[4m";
+    case 9: return "\033[33m\033[1m";
+    case 10: return "\033[41m\033[1m";
+    default: return "\033[0m";
+  }
+}
+
+// Colour on the standard output: the terminal's sequences, only when it is a terminal.
+void stdout_colour(int style) {
+  if (::isatty(STDOUT_FILENO)) write_stdout(colour_sequence(style));
+}
+
+void append_summary(std::string_view text) {
+  std::string& s = q().error_summary;
+  if (s.size() >= kSummaryLimit) return;
+  s.append(text.substr(0, kSummaryLimit - s.size()));
+}
+
+[[noreturn]] void end_program() {
+  qsl_close_log_files();
+  throw ProgramExit(kExitAbnormal);
+}
+
+// The direct message of warnings and hints: stdout always, the files with bit 0x01.
+void direct_message(const char* label, int style, std::string_view message) {
+  if (!printing()) return;
+  std::string text(first_chars(message, kLineLimit));
+  write_stdout("\n");
+  stdout_colour(style);
+  write_stdout(label);
+  stdout_colour(3);
+  write_stdout(" " + text + "\n");
+  if (q().output_flags & kOutLog) write_log_files("\n" + std::string(label) + " " + text + "\n");
+}
+
+// The kind of a traceback level: " in function `%s'", " in main chunk", " ?" or
+// " in function <%s:%d>".
+std::string level_kind(const lua_Debug& ar) {
+  std::string_view namewhat = ar.namewhat ? ar.namewhat : "";
+  if (ar.name != nullptr &&
+      (namewhat == "global" || namewhat == "local" || namewhat == "method" || namewhat == "field"))
+    return std::string(" in function `") + ar.name + "'";
+  std::string_view what = ar.what ? ar.what : "";
+  if (what == "main") return " in main chunk";
+  if (what == "C" || ar.istailcall) return " ?";
+  return std::string(" in function <") + ar.short_src + ":" + std::to_string(ar.linedefined) + ">";
+}
+
+void traceback_level(lua_State* L, int level) {
+  lua_Debug ar;
+  if (!lua_getstack(L, level, &ar)) return;
+  lua_getinfo(L, "Slnt", &ar);
+  qsl_printf("\n       ");
+  std::string src = std::string(ar.short_src) + " ";
+  if (printing()) qsl_output(src);
+  append_summary(src);
+  if (ar.currentline > 0) {
+    std::string line = "line " + std::to_string(ar.currentline);
+    if (printing()) qsl_output(line);
+    append_summary(line);
+  }
+  qsl_printf("%s", level_kind(ar).c_str());
+}
+
+void traceback(lua_State* L) {
+  lua_Debug ar;
+  int levels = 0;
+  while (lua_getstack(L, levels + 1, &ar)) ++levels;
+  if (levels <= 22) {
+    for (int level = 1; level <= levels; ++level) traceback_level(L, level);
+    return;
+  }
+  for (int level = 1; level <= 11; ++level) traceback_level(L, level);
+  qsl_printf("\n       ");
+  if (printing()) qsl_output("...");
+  for (int level = levels - 9; level <= levels; ++level) traceback_level(L, level);
+}
+
+// Parts of a box for the standard output (box-drawing characters) and for the files.
+struct BoxChars {
+  const char* left;
+  const char* fill;
+  const char* right;
+};
+
+void draw_box_part(int part, int width, bool to_stdout, bool to_files) {
+  static constexpr BoxChars kStdout[] = {
+      {"\u250c", "\u2500", "\u2510\n"}, {"\u2502", "", ""}, {"", "", "\u2502\n"},
+      {"\u2514", "\u2500", "\u2518\n"}, {"\u251c", "\u2500", "\u2524\n"}};
+  static constexpr BoxChars kFile[] = {
+      {"+", "-", "+\n"}, {"|", "", ""}, {"", "", "|\n"}, {"+", "-", "+\n"}, {"+", "-", "+\n"}};
+  if (part < 1 || part > 5) return;
+  auto build = [&](const BoxChars& c) {
+    std::string s = c.left;
+    if (part == 1 || part == 4 || part == 5)
+      for (int i = 0; i < width - 2; ++i) s += c.fill;
+    s += c.right;
+    return s;
+  };
+  if (to_stdout) write_stdout(build(kStdout[part - 1]));
+  if (to_files) write_log_files(build(kFile[part - 1]));
+}
+
+// Splits a line into its fields (blanks, tabs or semicolons; ends at NUL, CR or LF).
+std::string field_of(std::string_view line, int n) {
+  std::size_t end = line.find_first_of(std::string_view("\0\r\n", 3));
+  if (end != std::string_view::npos) line = line.substr(0, end);
+  int index = 0;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == ';')) ++i;
+    if (i >= line.size()) break;
+    std::size_t start = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != ';') ++i;
+    if (++index == n) return std::string(line.substr(start, i - start));
+  }
+  return {};
+}
+
+}  // namespace
+
+void qsl_output(std::string_view text) {
+  unsigned flags = q().output_flags;
+  if (flags & kOutStdout) write_stdout(first_chars(text, kLineLimit));
+  if (flags & kOutLog) write_log_files(first_chars(text, kLineLimit));
+}
+
+void qsl_print(std::string_view text) {
+  if (printing()) qsl_output(text);
+}
+
+void qsl_printf(const char* format, ...) {
+  if (!printing()) return;
+  char buffer[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  qsl_output(buffer);
+}
+
+void qsl_error(lua_State* L, std::string_view message) {
+  QslState& s = q();
+  s.error_summary = "QSL-ERROR: ";
+  if (printing()) {
+    qsl_output("\n");
+    qsl_set_color(10);
+    qsl_output("ERROR:");
+    qsl_set_color(3);
+  }
+  qsl_printf(" %.*s", static_cast<int>(message.size()), message.data());
+  traceback(L);
+  if (printing()) qsl_output("\n");
+  append_summary(", ");
+  append_summary(message);
+  if (qsl_switch_on(L, "exit_on_error")) s.exit_request = 1;
+  else s.error_flag = 1;
+  lua_pushstring(L, kHaltMarker);
+  lua_error(L);
+  std::abort();  // lua_error does not return
+}
+
+void qsl_error_f(std::string_view message) {
+  lua_State* L = q().context.L;
+  if (message.size() > kMessageLimit) qsl_error(L, "L_ERROR: Maximum error message length exceeded.");
+  qsl_error(L, message);
+}
+
+void qsl_warning(lua_State* L, std::string_view message) {
+  if (printing()) {
+    qsl_output("\n");
+    qsl_set_color(9);
+    qsl_output("WARNING:");
+    qsl_set_color(3);
+  }
+  qsl_printf(" %.*s\n", static_cast<int>(message.size()), message.data());
+}
+
+void qsl_warning_f(std::string_view message) {
+  lua_State* L = q().context.L;
+  if (message.size() > kMessageLimit)
+    qsl_error(L, "L_WARNING: Maximum error message length exceeded.");
+  qsl_warning(L, message);
+}
+
+void qsl_warning_print(std::string_view message) { direct_message("WARNING:", 9, message); }
+
+void qsl_hint(std::string_view message) { direct_message("HINT:", 7, message); }
+
+void qsl_error_exit(std::string_view message) {
+  std::string text(first_chars(message, kLineLimit));
+  write_stdout("\n");
+  stdout_colour(10);
+  write_stdout("ERROR:");
+  stdout_colour(3);
+  write_stdout(" " + text);
+  if (q().output_flags & kOutLog) write_log_files("\nERROR: " + text + "\n");
+  unsigned flags = q().output_flags;
+  if ((flags & kOutStdout) && (flags & kOutInteractive)) {
+    write_stdout("\n(c: Continue, e: End)? ");
+    std::string answer;
+    // The end of the input counts as the answer "e": the prompt never waits forever.
+    if (std::getline(std::cin, answer) && answer.substr(0, 254).find('e') == std::string::npos)
+      return;
+    write_stdout("\n");
+    end_program();
+  }
+  write_stdout("\n");
+  end_program();
+}
+
+void qsl_fatal(std::string_view message) {
+  if (printing()) {
+    qsl_error_exit(message);
+    return;
+  }
+  end_program();
+}
+
+void qsl_set_color(int style) {
+  if (printing() && (q().output_flags & kOutStdout)) stdout_colour(style);
+}
+
+void qsl_box_line(int part, int width) {
+  unsigned flags = q().output_flags;
+  if (!printing() || (flags & (kOutLog | kOutStdout | kOutConsole)) == 0) return;
+  draw_box_part(part, width, (flags & kOutStdout) != 0, (flags & kOutLog) != 0);
+}
+
+void qsl_wait_key(int mode) {
+  unsigned flags = q().output_flags;
+  if (!(flags & kOutInteractive) || mode < 0 || mode > 2) return;
+  if (mode != 2) write_stdout("Press enter key...");
+  if (flags & kOutBatch) {
+    write_stdout("\n");
+    return;
+  }
+  int reads = mode == 0 ? 1 : 2;
+  for (int i = 0; i < reads; ++i)
+    if (std::getchar() == EOF) break;
+}
+
+int qsl_str_pad(std::string& text, int length) {
+  std::size_t n = static_cast<std::size_t>(std::max(length, 0));
+  std::size_t end = text.find('\0');
+  if (end != std::string::npos && end < n) text.resize(end);
+  if (text.size() < n) text.resize(n, ' ');
+  return length;
+}
+
+int qsl_str_trim(std::string& field, int length) {
+  std::size_t n = std::min(field.size(), static_cast<std::size_t>(std::max(length, 0)));
+  field.resize(n);
+  while (!field.empty() && field.back() == ' ') field.pop_back();
+  return static_cast<int>(field.size()) - 1;
+}
+
+void qsl_strip_extension(std::string& text) {
+  std::size_t dot = text.rfind('.');
+  if (dot != std::string::npos) text.resize(dot);
+}
+
+void qsl_str_copy_n(std::string& destination, std::string_view source, int mode, int n) {
+  if (mode != 1 && mode != 2) return;
+  destination.assign(source.substr(0, static_cast<std::size_t>(std::max(n, 0))));
+}
+
+std::string qsl_elapsed_text(long long s) {
+  char text[16];
+  if (s < 0) std::snprintf(text, sizeof text, "      ?");
+  else if (s == 0) std::snprintf(text, sizeof text, "     0s");
+  else if (s < 60) std::snprintf(text, sizeof text, "    %2is", static_cast<int>(s));
+  else if (s < 3600) std::snprintf(text, sizeof text, "%2im %2is", static_cast<int>(s / 60), static_cast<int>(s % 60));
+  else if (s < 86400)
+    std::snprintf(text, sizeof text, "%2ih %2im", static_cast<int>(s / 3600), static_cast<int>(s % 3600 / 60));
+  else
+    std::snprintf(text, sizeof text, "%2id %2ih", static_cast<int>(std::min(s / 86400, 99999LL)),
+                  static_cast<int>(s % 86400 / 3600));
+  return text;
+}
+
+int fopen2(FileSlot& slot, const std::string& path, const char* mode) {
+  std::string message;
+  if (slot != nullptr) {
+    message = "fopen2: File is already opened.";
+  } else {
+    FileSlot f = std::fopen(path.c_str(), mode);
+    if (f != nullptr) {
+      slot = f;
+      return -1;
+    }
+    message = "fopen2: File \"" + path + "\" cannot be opened (error " + std::to_string(errno) + ").";
+  }
+  if (!printing()) end_program();
+  qsl_error_exit(message);
+  return 0;
+}
+
+int fclose2(FileSlot& slot) {
+  std::string message;
+  if (slot == nullptr) {
+    message = "fclose2: File is not opened.";
+  } else {
+    int rc = std::fclose(slot);
+    slot = nullptr;
+    if (rc == 0) return -1;
+    message = "fclose2: File cannot be closed (error " + std::to_string(errno) + ").";
+  }
+  if (!printing()) end_program();
+  qsl_error_exit(message);
+  return 0;
+}
+
+void qsl_close_log_files() {
+  QslState& s = q();
+  for (FileSlot* slot : {&s.log, &s.journal}) {
+    if (*slot != nullptr) std::fclose(*slot);
+    *slot = nullptr;
+  }
+}
+
+void qsl_log_write(std::string_view text) {
+  if (printing()) write_log_files(first_chars(text, kLineLimit));
+}
+
+int qsl_press_enter() {
+  write_stdout("Press enter key...");
+  std::getchar();
+  return 0;
+}
+
+int qsl_time_diff(std::string_view from, std::string_view to) {
+  auto seconds = [](std::string_view t) {
+    int h = 0, m = 0, s = 0;
+    std::sscanf(std::string(t).c_str(), "%d:%d:%d", &h, &m, &s);
+    return h * 3600 + m * 60 + s;
+  };
+  int d = seconds(to) - seconds(from);
+  return d < 0 ? d + 86400 : d;
+}
+
+int qsl_field_int(int& result, std::string_view line, int n) {
+  std::string f = field_of(line, n);
+  if (f.empty()) return 0;
+  result = static_cast<int>(std::strtol(f.c_str(), nullptr, 10));
+  return -1;
+}
+
+int qsl_field_long(long& result, std::string_view line, int n) {
+  std::string f = field_of(line, n);
+  if (f.empty()) return 0;
+  result = std::strtol(f.c_str(), nullptr, 10);
+  return -1;
+}
+
+int qsl_field_float(float& result, std::string_view line, int n) {
+  std::string f = field_of(line, n);
+  if (f.empty()) return 0;
+  result = std::strtof(f.c_str(), nullptr);
+  return -1;
+}
+
+int qsl_field_double(double& result, std::string_view line, int n) {
+  std::string f = field_of(line, n);
+  if (f.empty()) return 0;
+  result = std::strtod(f.c_str(), nullptr);
+  return -1;
+}
+
+int qsl_field_text(std::string& destination, std::string_view line, int n, char delimiter) {
+  std::size_t end = line.find_first_of(std::string_view("\0\r\n", 3));
+  if (end != std::string_view::npos) line = line.substr(0, end);
+  std::size_t i = 0;
+  int index = 0;
+  destination.clear();
+  while (i < line.size()) {
+    while (i < line.size() && line[i] == ' ') ++i;
+    if (i >= line.size()) break;
+    if (++index == n) {
+      std::size_t stop = line.find(delimiter, i);
+      destination = std::string(line.substr(i, stop == std::string_view::npos ? std::string_view::npos : stop - i));
+      break;
+    }
+    while (i < line.size() && line[i] != ' ') ++i;
+  }
+  return destination.empty() ? 0 : -1;
+}
+
+}  // namespace quelm::qsl

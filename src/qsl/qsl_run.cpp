@@ -1,0 +1,228 @@
+#include "qsl/qsl_run.h"
+
+#include <cstdio>
+#include <ctime>
+#include <lua.hpp>
+
+#include "app/errors.h"
+#include "app/program_state.h"
+#include "app/startup_state.h"
+#include "app/text_helpers.h"
+#include "calc/control_state.h"
+#include "qsl/mq_publisher.h"
+#include "qsl/qsl_commands.h"
+#include "qsl/qsl_context.h"
+#include "qsl/qsl_output.h"
+#include "qsl/qsl_var_api.h"
+
+namespace quelm::qsl {
+
+namespace {
+
+constexpr std::size_t kSummaryLimit = 254;
+constexpr std::size_t kExceptionTextLimit = 127;
+const char* const kHaltMarker = "QSL...halt";
+
+// The standard 24-character local time text with its line end.
+std::string time_text(std::time_t t) {
+  char buffer[64] = {};
+  if (::ctime_r(&t, buffer) == nullptr) return "?\n";
+  return buffer;
+}
+
+std::string date_text(std::time_t t) {
+  std::tm tm{};
+  ::localtime_r(&t, &tm);
+  char buffer[80] = {};
+  std::strftime(buffer, sizeof buffer, "%d:%m:%Y", &tm);
+  return std::string(buffer).substr(0, 10);
+}
+
+void set_summary(std::string text) {
+  if (text.size() > kSummaryLimit) text.resize(kSummaryLimit);
+  qsl_state().error_summary = std::move(text);
+}
+
+std::string caller_summary() {
+  std::string s = qsl_state().error_summary.substr(0, kCallerSummaryLength);
+  qsl_str_pad(s, static_cast<int>(kCallerSummaryLength));
+  return s;
+}
+
+}  // namespace
+
+int qsl_log_open(int flag) {
+  QslState& s = qsl_state();
+  s.build_date = std::string(__DATE__) + ", " + __TIME__;
+  s.print_switch = 255;
+  s.output_flags |= kOutLog;
+  if (flag != 0) {
+    fopen2(s.log, kLogName, "w+");
+    fopen2(s.journal, kJournalName, "a");
+  }
+  s.unit_of_length = 0.001;
+  return 0;
+}
+
+int qsl_log_close() {
+  QslState& s = qsl_state();
+  if (s.log != nullptr) fclose2(s.log);
+  if (s.journal != nullptr) fclose2(s.journal);
+  return 0;
+}
+
+int qsl_start(std::string_view name, std::string& summary, int& error_flag) {
+  QslState& s = qsl_state();
+  qsl_print("QSL...init\n");
+  if (!s.context.created) qsl_context_create(s.context);
+  std::string path(trimmed(name.substr(0, std::min<std::size_t>(name.size(), 1023))));
+  if (!path.empty()) {
+    std::FILE* f = std::fopen(path.c_str(), "r");
+    if (f == nullptr) {
+      std::string message = "QSL-ERROR: Script file \"" + path + "\" not found.\n";
+      qsl_print(message);
+      error_flag = 1;
+      s.last_run_failed = true;
+      summary = message.substr(0, kCallerSummaryLength);
+      qsl_str_pad(summary, static_cast<int>(kCallerSummaryLength));
+      return 1;
+    }
+    std::fclose(f);
+    mq_publish_start();
+    FileJobData data{path, state().startup->arg_list};
+    qsl_run(s.context, [&data](QslContext& c) { return qsl_run_file(c, data); });
+  } else {
+    mq_publish_start();
+    qsl_run(s.context, qsl_run_mq);
+    mq_set_mode(2);
+  }
+  if (s.demag_obs_file != nullptr) fclose2(s.demag_obs_file);
+  error_flag = s.error_flag;
+  summary = caller_summary();
+  if (s.exit_request) qsl_context_destroy(&s.context);
+  return 0;
+}
+
+int qsl_run(QslContext& context, const QslJob& job) {
+  QslState& s = qsl_state();
+  lua_State* L = context.L;
+  int top = lua_gettop(L);
+  int result = 0;
+  std::string exception_text;
+  context.start_time = static_cast<std::int64_t>(std::time(nullptr));
+  qsl_printf("Start: %s\n", time_text(static_cast<std::time_t>(context.start_time)).c_str());
+  state().startup->run_date_text = date_text(static_cast<std::time_t>(context.start_time));
+  qsl_clear_pending_exception();
+
+  context.in_debug_mode = false;
+  try {
+    result = job(context);
+  } catch (const ProgramStop&) {
+    throw;  // a program stop ends the program, not only the script
+  } catch (const DataStructureError&) {
+    throw;  // so does an integrity error of the model database
+  } catch (const RuntimeException& e) {
+    exception_text = e.message().substr(0, kExceptionTextLimit);
+    if (exception_text.empty()) exception_text = "QSL RuntimeException\n";
+    mq_publish_error(exception_text);
+    result = 1;
+  }
+  context.in_debug_mode = false;
+
+  if (result != 0) {
+    std::string text;
+    bool has_text = lua_gettop(L) > top && lua_isstring(L, -1);
+    if (has_text) text = lua_tostring(L, -1);
+    bool halted = has_text && text.find(kHaltMarker) != std::string::npos;
+    if (has_text && !halted) {
+      qsl_print("\n");
+      qsl_set_color(10);
+      qsl_print("ERROR:");
+      qsl_set_color(3);
+      qsl_printf("%s\n", text.c_str());
+    }
+    if (!exception_text.empty()) {
+      qsl_printf("Qsl Exception: %s\n", exception_text.c_str());
+      set_summary("QSL-ERROR: " + exception_text);
+    } else if (!halted) {
+      set_summary("QSL-ERROR: " + text);
+    }
+    if (qsl_switch_on(L, "exit_on_error")) s.exit_request = 1;
+    else s.error_flag = 1;
+  }
+  s.last_run_failed = result != 0;
+
+  qsl_print("QSL...halt\n");
+  if (qsl_switch_on(L, "exit_on_end")) s.exit_request = 1;
+  context.stop_time = static_cast<std::int64_t>(std::time(nullptr));
+  qsl_printf("\nStop: %s", time_text(static_cast<std::time_t>(context.stop_time)).c_str());
+  qsl_printf("Elapsed time: %s\n\n",
+             qsl_elapsed_text(context.stop_time - context.start_time).c_str());
+  lua_settop(L, top);
+  return result;
+}
+
+int qsl_run_file(QslContext& context, const FileJobData& data) {
+  lua_State* L = context.L;
+  context.running_script_path = data.path;
+  context.breakpoint_line = -1;
+  qsl_printf("QSL...exe \"%s\"\n", data.path.c_str());
+
+  std::size_t n = 0;
+  for (std::size_t i = 1; i < data.args.size(); ++i) {
+    if (data.args[i] == data.path) {
+      n = i;
+      break;
+    }
+  }
+  lua_createtable(L, static_cast<int>(data.args.size()), 0);
+  for (std::size_t i = 0; i < data.args.size(); ++i) {
+    lua_pushstring(L, data.args[i].c_str());
+    lua_rawseti(L, -2, static_cast<lua_Integer>(i) - static_cast<lua_Integer>(n));
+  }
+  lua_setglobal(L, "arg");
+
+  int& problem_type = state().control->problem_type;
+  int kept_problem_type = problem_type;
+  int result = 1;
+  if (luaL_loadfilex(L, data.path.c_str(), nullptr) == LUA_OK)
+    result = lua_pcall(L, 0, LUA_MULTRET, 0) == LUA_OK ? 0 : 1;
+  problem_type = kept_problem_type;
+  context.running_script_path.clear();
+  // An exception of the program that a command turned into a script error is raised again now
+  // that the interpreter has unwound, also when the script caught the script error itself.
+  qsl_raise_pending_exception();
+  return result;
+}
+
+int qsl_run_script(QslContext& context, const std::string& path,
+                   const std::vector<std::string>& args) {
+  FileJobData data{path, args};
+  return qsl_run(context, [&data](QslContext& c) { return qsl_run_file(c, data); });
+}
+
+int qsl_run_mq(QslContext& context) {
+  lua_State* L = context.L;
+  qsl_printf("QSL...read from MQ\n");
+  std::string topic, payload;
+  while (mq_receive(topic, payload)) {
+    if (topic == "CONTROL") {
+      if (payload == "quit") break;
+      mq_control(payload);
+    } else if (topic == "QSL") {
+      int rc = luaL_loadbuffer(L, payload.data(), payload.size(), payload.c_str());
+      if (rc == LUA_OK) rc = lua_pcall(L, 0, LUA_MULTRET, 0);
+      if (rc != LUA_OK) {
+        const char* e = lua_tostring(L, -1);
+        mq_publish_error(std::string("Quelm Error Code: '") + (e ? e : "") + "'");
+        lua_pop(L, 1);
+      }
+    } else if (!payload.empty()) {
+      qsl_printf("Ignore CMD: [%s] [%s]\n", topic.c_str(), payload.c_str());
+    }
+  }
+  qsl_printf("QSL.. DONE\n");
+  return 0;
+}
+
+}  // namespace quelm::qsl

@@ -1,0 +1,20 @@
+#include "qsl/qsl_state.h"
+
+#include <lua.hpp>
+
+#include "app/program_state.h"
+
+namespace quelm::qsl {
+
+QslState::~QslState() {
+  if (context.L != nullptr) lua_close(context.L);
+  context.L = nullptr;
+  for (FileSlot* slot : {&log, &journal, &demag_obs_file, &batch_file, &answer_log}) {
+    if (*slot != nullptr) std::fclose(*slot);
+    *slot = nullptr;
+  }
+}
+
+QslState& qsl_state() { return *state().qsl; }
+
+}  // namespace quelm::qsl

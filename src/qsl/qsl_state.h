@@ -1,0 +1,97 @@
+// The records of the script runtime: the one script context (the Lua state and the run state
+// around it), the runtime flags, the output routing, the error summary, the script's units and
+// the file slots of the log and the journal. Held by the program state; destroying it closes
+// the Lua state and every file slot.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <optional>
+#include <string>
+
+struct lua_State;
+
+namespace quelm::qsl {
+
+// Bits of `QslState::output_flags`: where the runtime's texts go.
+inline constexpr unsigned kOutLog = 0x01;          // script log and journal
+inline constexpr unsigned kOutStdout = 0x02;       // the program's standard output
+inline constexpr unsigned kOutInteractive = 0x08;  // the fatal-error exit may ask; key waits wait
+inline constexpr unsigned kOutAnswerLog = 0x10;    // keep an answer log (batch input helpers)
+inline constexpr unsigned kOutBatch = 0x20;        // batch: no key waits, answers from the batch file
+inline constexpr unsigned kOutConsole = 0x40;      // the command-line console is open
+
+// The one script context.
+struct QslContext {
+  bool created = false;
+  lua_State* L = nullptr;  // owned; closed on destruction
+  // The pick distance `max_dist` when the context was created.
+  float saved_pick_distance = 0.0f;
+  std::int64_t start_time = 0;
+  std::int64_t stop_time = 0;
+  bool in_debug_mode = false;
+  bool debug_after_error = false;
+  // Path of the script file being run; empty outside a file run.
+  std::string running_script_path;
+  int remaining_single_steps = 0;
+  int breakpoint_line = -1;  // above 0 a line, 0 the next line, -1 none
+};
+
+// A file slot of the runtime: empty (null) or an open file.
+using FileSlot = std::FILE*;
+
+struct QslState {
+  QslState() = default;
+  ~QslState();
+  QslState(const QslState&) = delete;
+  QslState& operator=(const QslState&) = delete;
+
+  QslContext context;
+
+  // Runtime flags.
+  unsigned char print_switch = 255;  // 255 prints, 0 keeps the runtime quiet
+  int error_flag = 0;                // 1 after a failed run
+  int exit_request = 0;              // 1 asks the program to end after the run
+  int model_open = 0;                // set while a model file is open through the model commands
+  std::string build_date;            // "%s, %s" of the build date and time
+
+  unsigned output_flags = 0;
+  // Summary of the last failed run, at most 254 characters, beginning "QSL-ERROR: ".
+  std::string error_summary;
+  // Metres per script length unit.
+  double unit_of_length = 0.001;
+  // Reference node distance of the node-chain commands (script units).
+  double node_distance = 1.0;
+  // Key of the winding the winding commands use when given none; 0 = none.
+  int current_winding_key = 0;
+
+  // Log "QUELM-QSL.log", journal "QUELM-QSL.jrn", and the observation file of the
+  // demagnetisation evaluation that the script start closes after every run.
+  FileSlot log = nullptr;
+  FileSlot journal = nullptr;
+  FileSlot demag_obs_file = nullptr;
+  // The batch answer file and the answer log of the batch input helpers (opened by no routine
+  // of the program; a caller that wants batch answers opens them).
+  FileSlot batch_file = nullptr;
+  FileSlot answer_log = nullptr;
+
+  // The directory that `set_dir` keeps for `load_model`; none until the first `set_dir`.
+  std::optional<std::string> script_directory;
+
+  // Message-queue mode: 0 no queue, 1 publisher active (never in this version), 2 a script was
+  // started without a script file.
+  int mq_mode = 0;
+
+  // True when the last run failed (whatever `exit_on_error` made of the flags).
+  bool last_run_failed = false;
+
+  // An exception of the program that a script command raised; the command turned it into a
+  // script error, and the file job raises it again once the interpreter has unwound.
+  std::exception_ptr pending_exception;
+};
+
+// The runtime's records in the program state.
+QslState& qsl_state();
+
+}  // namespace quelm::qsl

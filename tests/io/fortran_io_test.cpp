@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "app/program_state.h"
+#include "io/fortran_io.h"
+#include "io/iostat.h"
+#include "io/unit_table.h"
+#include "support/test_support.h"
+
+namespace quelm::io {
+namespace {
+
+using test::read_file;
+using test::ScratchDir;
+
+UnitTable& units() { return *state().units; }
+
+TEST(FortranIo, FormattedRecordsGoToTheUnitAndComeBack) {
+  ScratchDir dir;
+  std::string path = dir.file("f.txt");
+  ASSERT_EQ(units().open(40, {.file = path, .status = FileStatus::Replace}), 0);
+  std::array<float, 4> row{1.5f, -0.25f, 3.0e7f, 0.0f};
+  int n = 42;
+  ASSERT_EQ(write_fmt(40, "( I10,A8 )", n, "MODEL"), 0);
+  ASSERT_EQ(write_fmt(40, "( 3(G15.7) )", std::span<const float>(row)), 0);
+  ASSERT_EQ(write_list(40, 7, 2.5), 0);
+  units().close(40);
+  EXPECT_EQ(read_file(path),
+            "        42   MODEL\n"
+            "   1.500000     -0.2500000      0.3000000E+08\n"
+            "   0.000000    \n"
+            "           7   2.5000000000000000     \n");
+
+  ASSERT_EQ(units().open(40, {.file = path, .status = FileStatus::Old}), 0);
+  int k = 0;
+  std::string name;
+  ASSERT_EQ(read_fmt(40, "( I10,A8 )", k, text_ref(name, 8)), 0);
+  EXPECT_EQ(k, 42);
+  EXPECT_EQ(name, "   MODEL");
+  std::array<float, 4> back{};
+  ASSERT_EQ(read_fmt(40, "( 3(G15.7) )", std::span<float>(back)), 0);
+  EXPECT_EQ(back, row);
+  int i = 0;
+  double d = 0;
+  ASSERT_EQ(read_list(40, i, d), 0);
+  EXPECT_EQ(i, 7);
+  EXPECT_EQ(d, 2.5);
+  EXPECT_EQ(read_list(40, i), kIostatEnd);
+}
+
+TEST(FortranIo, BadInputAndBadFormatsGiveAStatusAndAMessage) {
+  int i = 0;
+  EXPECT_EQ(read_string("  12x", "(I5)", i), kIostatBadData);
+  EXPECT_FALSE(last_io_message().empty());
+  ScratchDir dir;
+  ASSERT_EQ(units().open(41, {.file = dir.file("g.txt"), .status = FileStatus::Replace}), 0);
+  EXPECT_EQ(write_fmt(41, "(F5)", 1.0f), kIostatBadFormat);
+  EXPECT_NE(last_io_message().find("Period required"), std::string::npos);
+  EXPECT_EQ(write_fmt(42, "(I5)", 1), kIostatBadUnit);
+}
+
+TEST(FortranIo, InternalWriteAndReadOfOneRecord) {
+  EXPECT_EQ(fmt_string("(F8.3)", 3.14159f), "   3.142");
+  EXPECT_EQ(fmt_string("(I3,/,I3)", 1, 2), "  1\n  2");
+  float x = 0;
+  ASSERT_EQ(read_string_list("3245  ", x), 0);
+  EXPECT_EQ(x, 3245.0f);
+}
+
+}  // namespace
+}  // namespace quelm::io

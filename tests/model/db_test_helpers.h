@@ -1,0 +1,64 @@
+// Small builders of model-database content for the tests, and the capture of an integrity stop.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "app/errors.h"
+#include "model/db_elements.h"
+#include "model/db_node_chains.h"
+#include "model/db_nodes.h"
+#include "model/db_superelements.h"
+
+namespace quelm::model::test {
+
+// The text of the integrity error that `f` raises, or "<no stop>".
+template <class F>
+std::string stop_text(F&& f) {
+  try {
+    f();
+  } catch (const DataStructureError& e) {
+    return e.message();
+  }
+  return "<no stop>";
+}
+
+inline int add_node(float x, float y) {
+  int key;
+  nxt_nkey(key);
+  writ_nod(key, 0, 0, 0, 0, x, y, 0.0f, 0.0f);
+  return key;
+}
+
+inline int add_chain(int start, int end, int middle = 0) {
+  int key;
+  nxt_nckey(key);
+  writ_ndchn(key, start, end, middle);
+  return key;
+}
+
+inline int add_se(int col = 1) {
+  int key;
+  nxt_sekey(key);
+  SeFields f;
+  f.col = col;
+  writ_se(key, f);
+  return key;
+}
+
+// An element with its node list, entered in the element lists of its nodes and, for se > 0,
+// in its superelement's element list.
+inline int add_element(int type, int se, std::initializer_list<int> nodes, float reluc = 1.0f,
+                       float mag_1 = 0.0f, float mag_2 = 0.0f) {
+  int key;
+  nxt_ekey(key);
+  writ_ele(key, type, se, reluc, reluc, mag_1, mag_2);
+  std::vector<std::int32_t> list(nodes.begin(), nodes.end());
+  writ_ele_nd(key, list);
+  for (int n : nodes) add_el_to_nd(n, key);
+  if (se > 0) add_el_to_se(se, key);
+  return key;
+}
+
+}  // namespace quelm::model::test

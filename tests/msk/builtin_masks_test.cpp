@@ -1,0 +1,180 @@
+#include "cmsk/builtin_masks.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "app/errors.h"
+#include "app/program_state.h"
+#include "cmsk/mask_reader.h"
+#include "msk/mask_fields.h"
+#include "msk/mask_library.h"
+#include "msk/msk_state.h"
+#include "msk/terminal_services.h"
+
+namespace quelm::cmsk {
+namespace {
+
+std::string layer_row(const msk::Layer& l, int row) {
+  return std::string(&l.text[row][1], msk::kMaskWidth);
+}
+
+TEST(BuiltinMasks, EveryMaskReadsWithItsFieldsInsideTheScreen) {
+  std::set<std::string> names;
+  for (const BuiltinMask& m : builtin_masks()) {
+    std::string name(m.name.substr(0, m.name.size() - 1));  // "<name>.MAS"
+    EXPECT_TRUE(names.insert(name).second) << "duplicate " << name;
+    msk::Layer layer;
+    std::vector<msk::MaskField> fields;
+    int width = 0, next = 1, error = 0;
+    mskreadfile(name, width, layer, fields, next, error);
+    EXPECT_EQ(error, 0) << name;
+    EXPECT_EQ(width, 80) << name;
+    EXPECT_EQ(next, 1 + static_cast<int>(m.fields.size())) << name;
+    for (int i = 1; i < next; ++i) {
+      const msk::MaskField& f = fields[static_cast<std::size_t>(i)];
+      EXPECT_GE(f.row, 1) << name << " " << f.name;
+      EXPECT_LE(f.row, 22) << name << " " << f.name;
+      EXPECT_GE(f.col, 1) << name << " " << f.name;
+      EXPECT_LE(f.col + f.length - 1, 80) << name << " " << f.name;
+    }
+  }
+}
+
+TEST(BuiltinMasks, LookupComparesTheBaseNameWithTheStartOfEachEntry) {
+  const BuiltinMask table[] = {{"MFMAGA.MASK", "", "", {}, {}}, {"MFMAG.MASK", "", "", {}, {}}};
+  EXPECT_EQ(find_builtin_entry(table, "MFMAG.MAS"), 1) << "the dot keeps MFMAG from MFMAGA";
+  EXPECT_EQ(find_builtin_entry(table, "MFMAGA.MAS "), 0);
+  EXPECT_EQ(find_builtin_entry(table, "MFMA"), 0) << "the first entry that starts with the name";
+  EXPECT_EQ(find_builtin_entry(table, "MFMAGX.MAS"), -1);
+  for (const char* path : {"C:\\QUELM\\FEMMASK\\MFBCON.MAS", "/usr/share/masks/MFBCON.MAS", "[MASKS]MFBCON.MAS",
+                           "C:MFBCON.MAS", "MFBCON.MAS    "}) {
+    int entry = find_builtin_entry(builtin_masks(), path);
+    ASSERT_GE(entry, 0) << path;
+    EXPECT_EQ(builtin_masks()[static_cast<std::size_t>(entry)].name, "MFBCON.MASK") << path;
+  }
+}
+
+TEST(BuiltinMasks, AMissingMaskStopsWithItsBaseName) {
+  try {
+    mskopen_iomask("C:/QUELM/FEMMASK/NOSUCH.MAS ");
+    FAIL();
+  } catch (const FatalError& e) {
+    EXPECT_EQ(e.message(), "MSKOPEN_IOMASK: cannot find NOSUCH.MAS");
+  }
+}
+
+TEST(BuiltinMasks, BoundaryConditionsMaskIsTheWorkedExample) {
+  msk::Layer layer;
+  std::vector<msk::MaskField> fields;
+  int width = 0, next = 1, error = 0;
+  mskreadfile("MFBCON.MAS ", width, layer, fields, next, error);
+  ASSERT_EQ(error, 0);
+  EXPECT_EQ(layer_row(layer, 2),
+            "x        *** BOUNDARY CONDITIONS ***       x             x  <<< MENU >>>    x   ");
+  EXPECT_EQ(layer_row(layer, 18).substr(0, 26), "    Inner bound. V//^ t   ");
+  // Row 14: 2-3 = 1, 4-23 = 5, 24 = 1, 30 = 2, 32-52 = 4, 54 = 2, 58 = 2, 61-67 = 4, 77 = 2.
+  std::string expected_attrs(80, '0');
+  struct Run {
+    int from, to;
+    char value;
+  } runs[] = {{2, 3, '1'}, {4, 23, '5'}, {24, 24, '1'}, {30, 30, '2'}, {32, 52, '4'},
+              {54, 54, '2'}, {58, 58, '2'}, {61, 67, '4'}, {77, 77, '2'}};
+  for (const Run& r : runs)
+    for (int col = r.from; col <= r.to; ++col) expected_attrs[static_cast<std::size_t>(col - 1)] = r.value;
+  std::string attrs;
+  for (int col = 1; col <= 80; ++col) attrs += static_cast<char>('0' + layer.attr[14][col]);
+  EXPECT_EQ(attrs, expected_attrs);
+  struct Expected {
+    const char* name;
+    int type, row, col, length;
+  } expected[] = {{"BNDCND", 5, 5, 24, 19}, {"BNDINT", 5, 5, 24, 19}, {"CLRDSP", 3, 10, 59, 1},
+                  {"DEFBCD", 3, 4, 59, 1},  {"DSPBCD", 3, 11, 59, 1}, {"EXIT  ", 3, 14, 59, 1},
+                  {"FIRSTN", 1, 8, 25, 10}, {"LASTN ", 1, 9, 25, 10}, {"QUIT  ", 3, 13, 59, 1},
+                  {"RESET ", 3, 7, 59, 1},  {"SETPOT", 3, 5, 59, 1},  {"UNDO  ", 3, 8, 59, 1},
+                  {"VECPOT", 2, 6, 24, 10}, {"UNF_BC", 3, 6, 59, 1}};
+  ASSERT_EQ(next, 15);
+  for (int i = 0; i < 14; ++i) {
+    const msk::MaskField& f = fields[static_cast<std::size_t>(i + 1)];
+    EXPECT_EQ(f.name, expected[i].name);
+    EXPECT_EQ(f.type, expected[i].type) << f.name;
+    EXPECT_EQ(f.row, expected[i].row) << f.name;
+    EXPECT_EQ(f.col, expected[i].col) << f.name;
+    EXPECT_EQ(f.length, expected[i].length) << f.name;
+  }
+  EXPECT_EQ(fields[1].choice_max, 6);
+  EXPECT_EQ(fields[2].choice_max, 3);
+  EXPECT_EQ(fields[7].int_max, 2147483647);
+  EXPECT_FLOAT_EQ(fields[13].real_min, -0.1e39f);
+  EXPECT_EQ(fields[13].real_format, "G10.4 ");
+}
+
+TEST(BuiltinMasks, MainMenuHasItsItemsBoxAndFields) {
+  msk::Layer layer;
+  std::vector<msk::MaskField> fields;
+  int width = 0, next = 1, error = 0;
+  mskreadfile("MFMENU.MAS ", width, layer, fields, next, error);
+  ASSERT_EQ(error, 0);
+  ASSERT_EQ(next, 22);
+  const char* items[] = {"SELINP", "GRAFIC", "GEOMET", "NODCHN", "SUPEL ", "NODE  ", "ELEM  ", "SUBREG",
+                         "MATER ", "TRANSF", "BRANCH", "MAGCRV", "BCOND ", "FIELD ", "ANALYS"};
+  for (int i = 0; i < 15; ++i) {
+    EXPECT_EQ(fields[static_cast<std::size_t>(i + 1)].name, items[i]);
+    EXPECT_EQ(fields[static_cast<std::size_t>(i + 1)].row, i + 2);
+    EXPECT_EQ(fields[static_cast<std::size_t>(i + 1)].col, 59);
+  }
+  EXPECT_EQ(layer_row(layer, 2).substr(59, 17), "Select Input File");
+  EXPECT_EQ(layer_row(layer, 19).substr(59, 4), "EXIT");
+  EXPECT_EQ(layer_row(layer, 19).substr(12, 33), "Third Party Licences: type CTRL-T");
+  EXPECT_EQ(layer_row(layer, 21).substr(3, 5), "File:");
+  EXPECT_EQ(layer.attr[21][4], msk::kMaskBold);
+  EXPECT_EQ(layer.attr[1][58], msk::kMaskGraphics);
+  EXPECT_EQ(layer.attr[11][layer_row(layer, 11).find("2D") + 1], msk::kMaskReverse | msk::kMaskBold);
+  const msk::MaskField& yn = fields[21];
+  EXPECT_EQ(yn.name, "YN    ");
+  EXPECT_EQ(yn.type, msk::kFieldChar);
+  EXPECT_EQ(yn.accepted, "YJN         ");
+}
+
+TEST(BuiltinMasks, AMaskWithoutFieldsLeavesTheNextIndexAlone) {
+  msk::Layer layer;
+  std::vector<msk::MaskField> fields;
+  int width = 0, next = 7, error = 0;
+  mskreadfile("MFBLANK.MAS ", width, layer, fields, next, error);
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(next, 7);
+}
+
+TEST(BuiltinMasks, AFullFieldTableIsAReadError) {
+  msk::Layer layer;
+  std::vector<msk::MaskField> fields(501);
+  int width = 0, next = 495, error = 0;
+  mskreadfile("MFBCON.MAS ", width, layer, fields, next, error);
+  EXPECT_EQ(error, 1);
+  EXPECT_EQ(fields.size(), 501u);
+}
+
+TEST(BuiltinMasks, TypeDataAreReadInFreeForm) {
+  struct Case {
+    int type;
+    const char* text;
+    bool ok;
+  } cases[] = {{1, "           0  2147483647", true}, {1, "0,100", true},    {1, "0", false},
+               {1, "a b", false},                   {2, "  -0.100000E+39   0.100000E+39 'G10.4 '", true},
+               {2, "0 1", true},                    {2, "0 x 'F7.2'", false}, {4, "'YJN         '", true},
+               {4, "'YJN", false},                  {5, "     1     6", true}, {3, "", true}};
+  for (const Case& c : cases) {
+    msk::MaskField f;
+    f.type = c.type;
+    EXPECT_EQ(read_type_data(f, c.text), c.ok) << c.text;
+  }
+  msk::MaskField f;
+  f.type = 2;
+  ASSERT_TRUE(read_type_data(f, "-1.5 2.5D0 'F7.2'"));
+  EXPECT_FLOAT_EQ(f.real_max, 2.5f);
+  EXPECT_EQ(f.real_format, "F7.2  ");
+}
+
+}  // namespace
+}  // namespace quelm::cmsk

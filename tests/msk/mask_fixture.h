@@ -1,0 +1,41 @@
+// An interactive mask library on a fake terminal, started with one mask.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/program_state.h"
+#include "msk/mask_library.h"
+#include "msk/msk_state.h"
+#include "platform/console_screen.h"
+#include "support/fake_terminal.h"
+
+namespace quelm::test {
+
+class MaskScreen : public testing::Test {
+ protected:
+  void start(const char* mask) {
+    term = install_fake_terminal();
+    msk::mskinit(mask);
+    state().msk->out_copy = &sent;
+    sent.clear();
+  }
+  void SetUp() override { start("MFBCON"); }
+
+  // The characters of a screen row as the console shows it.
+  static std::string screen_row(int row) {
+    std::string s;
+    for (int col = 1; col <= 80; ++col) {
+      const platform::ScreenCell& c = platform::sc_cell(row, col);
+      s += c.ch ? static_cast<char>(c.ch) : c.dec ? static_cast<char>(c.dec) : ' ';
+    }
+    return s;
+  }
+
+  std::shared_ptr<FakeTerminalData> term;
+  std::string sent;  // every byte the mask library sent since the start
+};
+
+}  // namespace quelm::test

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include "app/errors.h"
+#include "app/program_state.h"
+#include "app/text_helpers.h"
+#include "app/startup_state.h"
+#include "calc/control_state.h"
+#include "qsl/mq_publisher.h"
+#include "qsl/qsl_commands.h"
+#include "qsl/qsl_output.h"
+#include "qsl_fixture.h"
+
+namespace quelm::qsl::test {
+namespace {
+
+using RunTest = QslFixture;
+
+int throwing_command(lua_State*) { throw_exception(10, "question while a script runs"); }
+int integrity_command(lua_State*) { QUELM_THROW(DataStructureError, "duplicated key"); }
+int problem_type_command(lua_State*) {
+  state().control->problem_type = 3;
+  return 0;
+}
+
+TEST_F(RunTest, MissingScriptFileIsReportedWithoutARun) {
+  std::string summary;
+  int error_flag = 0;
+  EXPECT_EQ(qsl_start(quelm::blank_pad("absent.qsl", 1023), summary, error_flag), 1);
+  EXPECT_EQ(error_flag, 1);
+  EXPECT_EQ(summary, quelm::blank_pad("QSL-ERROR: Script file \"absent.qsl\" not found.\n", 68));
+  EXPECT_EQ(log().find("Start:"), std::string::npos);
+  EXPECT_NE(log().find("QSL...init\nQSL-ERROR: Script file \"absent.qsl\" not found.\n"),
+            std::string::npos);
+}
+
+TEST_F(RunTest, SuccessfulRunPrintsItsFrameLines) {
+  quelm::test::write_file(file("ok.qsl"), "print('inside')\n");
+  state().startup->arg_list = {"quelm", "ok.qsl"};
+  std::string summary;
+  int error_flag = 1;
+  EXPECT_EQ(qsl_start("ok.qsl", summary, error_flag), 0);
+  EXPECT_EQ(error_flag, 0);
+  EXPECT_EQ(summary, std::string(68, ' '));
+  std::string text = log();
+  std::size_t start = text.find("\nStart: "), exe = text.find("QSL...exe \"ok.qsl\"\ninside\n"),
+              halt = text.find("QSL...halt\n\nStop: "), elapsed = text.find("Elapsed time:      0s\n\n");
+  EXPECT_LT(start, exe);
+  EXPECT_LT(exe, halt);
+  EXPECT_LT(halt, elapsed);
+  EXPECT_NE(elapsed, std::string::npos);
+  EXPECT_FALSE(qsl_state().last_run_failed);
+  EXPECT_EQ(state().startup->run_date_text.size(), 10u);
+}
+
+TEST_F(RunTest, ArgTableIndexesFromTheScript) {
+  quelm::test::write_file(file("a.qsl"), "r = {arg[-2], arg[-1], arg[0], arg[1], arg[2]}\n");
+  EXPECT_EQ(qsl_run_script(qsl_state().context, "a.qsl", {"quelm", "x", "a.qsl", "5", "b"}), 0);
+  EXPECT_EQ(eval("table.concat(r, ',')"), "quelm,x,a.qsl,5,b");
+  EXPECT_EQ(qsl_run_script(qsl_state().context, file("a.qsl"), {"quelm", "a.qsl", "c"}), 0);
+  EXPECT_EQ(eval("arg[0] .. ',' .. arg[1] .. ',' .. arg[2]"), "quelm,a.qsl,c");
+}
+
+TEST_F(RunTest, ExitOnEndAcceptsTrueAndTheNumberOne) {
+  struct Case {
+    const char* script;
+    int exit_request;
+  };
+  const Case cases[] = {{"exit_on_end = 0", 0}, {"exit_on_end = 'yes'", 0},
+                        {"exit_on_end = 1", 1}, {"exit_on_end = true", 1},
+                        {"exit_on_end = true error('x')", 1}};
+  for (const Case& c : cases) {
+    qsl_state().exit_request = 0;
+    quelm::test::write_file(file("e.qsl"), c.script);
+    qsl_run_script(qsl_state().context, "e.qsl", {"quelm"});
+    EXPECT_EQ(qsl_state().exit_request, c.exit_request) << c.script;
+  }
+}
+
+TEST_F(RunTest, ExitRequestClosesTheContextAfterTheRun) {
+  quelm::test::write_file(file("end.qsl"), "exit_on_end = true kept = 1\n");
+  std::string summary;
+  int error_flag = 0;
+  qsl_start("end.qsl", summary, error_flag);
+  EXPECT_FALSE(qsl_state().context.created);
+  EXPECT_EQ(qsl_state().context.L, nullptr);
+}
+
+TEST_F(RunTest, SyntaxErrorIsPrintedAfterErrorAndBecomesTheSummary) {
+  quelm::test::write_file(file("bad.qsl"), "x = = 1\n");
+  EXPECT_EQ(qsl_run_script(qsl_state().context, "bad.qsl", {"quelm"}), 1);
+  EXPECT_NE(log().find("\nERROR:bad.qsl:1: unexpected symbol near '='\n"), std::string::npos);
+  EXPECT_EQ(qsl_state().error_summary, "QSL-ERROR: bad.qsl:1: unexpected symbol near '='");
+  EXPECT_EQ(qsl_state().error_flag, 1);
+  EXPECT_TRUE(qsl_state().last_run_failed);
+}
+
+TEST_F(RunTest, ScriptRuntimeErrorWithExitOnErrorKeepsTheErrorFlag) {
+  quelm::test::write_file(file("rt.qsl"), "exit_on_error = true\nlocal t = nil\nprint(t.x)\n");
+  std::string summary;
+  int error_flag = 0;
+  qsl_start("rt.qsl", summary, error_flag);
+  EXPECT_EQ(error_flag, 0);
+  EXPECT_EQ(summary.substr(0, 24), "QSL-ERROR: rt.qsl:3: att");
+  EXPECT_EQ(summary.size(), 68u);
+  EXPECT_TRUE(qsl_state().last_run_failed);
+  EXPECT_FALSE(qsl_state().context.created);
+}
+
+TEST_F(RunTest, ExceptionOfACommandEndsTheRunEvenWhenTheScriptCatchesIt) {
+  lua_register(L, "ask", qsl_guarded<throwing_command>);
+  quelm::test::write_file(file("ex.qsl"), "local ok = pcall(ask)\nafter = 1\nprint('went on')\n");
+  EXPECT_EQ(qsl_run_script(qsl_state().context, "ex.qsl", {"quelm"}), 1);
+  std::string text = log();
+  EXPECT_NE(text.find("Qsl Exception: question while a script runs\n"), std::string::npos);
+  EXPECT_EQ(text.find("ERROR:"), std::string::npos);
+  EXPECT_EQ(qsl_state().error_summary, "QSL-ERROR: question while a script runs");
+  EXPECT_EQ(qsl_state().error_flag, 1);
+  // Commands after the exception end at once.
+  lua_register(L, "ask2", qsl_guarded<throwing_command>);
+  quelm::test::write_file(file("ex2.qsl"), "pcall(ask2)\nglobal_unit('m')\n");
+  qsl_run_script(qsl_state().context, "ex2.qsl", {"quelm"});
+  EXPECT_EQ(qsl_state().unit_of_length, 0.001);
+}
+
+TEST_F(RunTest, IntegrityErrorOfTheDatabaseEndsTheProgram) {
+  lua_register(L, "broken", qsl_guarded<integrity_command>);
+  quelm::test::write_file(file("db.qsl"), "broken()\n");
+  EXPECT_THROW(qsl_run_script(qsl_state().context, "db.qsl", {"quelm"}), DataStructureError);
+}
+
+TEST_F(RunTest, ProblemTypeIsRestoredAfterTheRun) {
+  lua_register(L, "transient", qsl_guarded<problem_type_command>);
+  quelm::test::write_file(file("p.qsl"), "transient()\n");
+  EXPECT_EQ(qsl_run_script(qsl_state().context, "p.qsl", {"quelm"}), 0);
+  EXPECT_EQ(state().control->problem_type, 0);
+}
+
+TEST_F(RunTest, ContextSurvivesARunWithItsGlobals) {
+  quelm::test::write_file(file("g1.qsl"), "survivor = 12\nglobal_unit('cm')\n");
+  quelm::test::write_file(file("g2.qsl"), "copy = survivor\n");
+  qsl_run_script(qsl_state().context, "g1.qsl", {"quelm"});
+  qsl_run_script(qsl_state().context, "g2.qsl", {"quelm"});
+  EXPECT_EQ(eval("copy"), "12");
+  EXPECT_EQ(qsl_state().unit_of_length, static_cast<double>(0.01f));
+}
+
+TEST_F(RunTest, EmptyNameRunsTheMessageQueueJob) {
+  std::string summary;
+  int error_flag = 0;
+  EXPECT_EQ(qsl_start(std::string(1023, ' '), summary, error_flag), 0);
+  std::string text = log();
+  std::size_t start = text.find("Start:"), mq = text.find("QSL...read from MQ\nQSL.. DONE\n"),
+              halt = text.find("QSL...halt");
+  EXPECT_LT(start, mq);
+  EXPECT_LT(mq, halt);
+  EXPECT_NE(halt, std::string::npos);
+  int mode = 0;
+  mq_get_mode(mode);
+  EXPECT_EQ(mode, 2);
+}
+
+TEST_F(RunTest, LogIsRewrittenAndJournalAppendedAtProgramStart) {
+  qsl_print("first-run\n");
+  qsl_log_close();
+  qsl_log_open(1);
+  qsl_print("second-run\n");
+  EXPECT_EQ(log().find("first-run"), std::string::npos);
+  EXPECT_NE(log().find("second-run"), std::string::npos);
+  std::string j = journal();
+  EXPECT_LT(j.find("first-run"), j.find("second-run"));
+  qsl_log_close();
+  EXPECT_EQ(qsl_state().log, nullptr);
+  EXPECT_EQ(qsl_state().journal, nullptr);
+}
+
+TEST(RunStart, LogThatCannotBeCreatedEndsTheProgram) {
+  quelm::test::ScratchDir dir;
+  dir.enter();
+  std::filesystem::create_directory(dir.path() / kLogName);  // a folder in the log's place
+  testing::internal::CaptureStdout();
+  EXPECT_THROW(qsl_log_open(1), ProgramExit);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("cannot be opened"), std::string::npos);
+  reset_state();
+}
+
+}  // namespace
+}  // namespace quelm::qsl::test

@@ -1,10 +1,23 @@
 #include "calc/element_flux.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <span>
+#include <utility>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "calc/element_geometry.h"
+#include "calc/element_nodes.h"
 #include "calc/field_constants.h"
 #include "calc/shape_functions.h"
+#include "model/coord_helpers.h"
+#include "model/db_elements.h"
+#include "model/db_nodes.h"
 #include "model/edge_normal_tangent.h"
+#include "model/model_db.h"
 
 namespace quelm::calc {
 
@@ -100,6 +113,196 @@ bool ele_induc_closed(int type, const float* x, const float* y, const float* a, 
   bx = 0.5 * (bx1 + bx2);
   by = 0.5 * (by1 + by2);
   return true;
+}
+
+namespace {
+
+// Sets the coordinate system for the duration of a scope and restores the value it found.
+class CoordScope {
+ public:
+  explicit CoordScope(int value) : saved_(control().coord_system) { control().coord_system = value; }
+  ~CoordScope() { control().coord_system = saved_; }
+  CoordScope(const CoordScope&) = delete;
+  CoordScope& operator=(const CoordScope&) = delete;
+
+ private:
+  int saved_;
+};
+
+// True when two of the listed node pairs have potentials within 1e-6 of each other.
+bool close_pair(const float* a, std::initializer_list<std::pair<int, int>> pairs) {
+  for (const auto& [i, j] : pairs) {
+    if (std::fabs(a[i] - a[j]) < 1e-6f) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void ele_induc_disp(int n, const float* x, const float* y, const float* a, int type, int key,
+                    float xi, float eta, float& b1, float& b2, float rel_len) {
+  float m[kEleDim * kEleDim] = {};
+  if (type == 5) ele_hier_matrix(n, key, m);
+  ele_induc_disp_m(n, x, y, a, type, type == 5 ? m : nullptr, xi, eta, control().coord_system,
+                   b1, b2, rel_len);
+}
+
+void ele_induc(int key, float& b1, float& b2) {
+  b1 = 0.0f;
+  b2 = 0.0f;
+  if (key <= 0) return;
+  const auto& et = model::db().ele_table;
+  if (!et.in_use(key)) {
+    std::printf(" F-ERROR  element not found: ELE_INDUC\n");
+    std::fflush(stdout);
+    return;
+  }
+  const int type = et.type[static_cast<std::size_t>(key)];
+  const float len = relative_length(et.sekey[static_cast<std::size_t>(key)]);
+  EleNodeData d;
+  const int n = read_element_nodes(key, d);
+  const int coord = control().coord_system;
+  if (coord == kCoordRz) {
+    for (int i = 0; i < n; ++i) {
+      if (d.x[i] <= 0.0f) return;
+    }
+  }
+  float phic = 0.0f;
+  if (coord == kCoordPolar && n > 0) {
+    float mx = 0.0f, my = 0.0f;
+    for (int i = 0; i < n; ++i) {
+      mx += d.x[i];
+      my += d.y[i];
+    }
+    float r;
+    model::cart_to_pol(mx / static_cast<float>(n), my / static_cast<float>(n), r, phic);
+  }
+  CoordScope scope(coord == kCoordPolar ? kCoordCartesian : coord);
+  const bool closed = !(type >= 3 && type <= 6);
+  if (closed) {
+    double bx, by;
+    ele_induc_closed(type, d.x.data(), d.y.data(), d.vp.data(), len, bx, by);
+    b1 = static_cast<float>(bx);
+    b2 = static_cast<float>(by);
+    if (coord == kCoordRz) {
+      // (-dA/dz, A/r + dA/dr) with the mean A/r of the corners, dropped when the field runs
+      // mainly along z and two corners share their potential.
+      const int nc = type == 2 ? 4 : 3;
+      double sa = 0.0, sr = 0.0;
+      for (int i = 0; i < nc; ++i) {
+        sa += d.vp[i];
+        sr += d.x[i];
+      }
+      double mean = sr > 1e-6 ? sa / sr : 0.0;
+      const bool pair = type == 2 ? close_pair(d.vp.data(), {{0, 1}, {2, 3}, {0, 3}})
+                                  : close_pair(d.vp.data(), {{0, 1}, {0, 2}, {1, 2}});
+      if (std::fabs(bx) > std::fabs(by) && pair) mean = 0.0;
+      b1 = static_cast<float>(-bx);
+      b2 = static_cast<float>(mean - by);
+    }
+  } else if (type == 3 || type == 5) {
+    ele_induc_disp(n, d.x.data(), d.y.data(), d.vp.data(), type, key, 1.0f / 3.0f, 1.0f / 3.0f,
+                   b1, b2, len);
+  } else if (type == 4) {
+    ele_induc_disp(n, d.x.data(), d.y.data(), d.vp.data(), type, key, 0.0f, 0.0f, b1, b2, len);
+  }
+  if (coord == kCoordPolar) {
+    const float c = std::cos(phic), s = std::sin(phic);
+    const float bx = b1, by = b2;
+    b1 = c * bx + s * by;
+    b2 = c * by - s * bx;
+  }
+}
+
+namespace {
+
+// Node coordinates of a stored element as the point routines use them: (r, phi) on one branch
+// in a polar model unless the element touches the origin. Returns the coordinate system to
+// compute in.
+int point_coordinates(EleNodeData& d) {
+  const int coord = control().coord_system;
+  if (coord != kCoordPolar || d.n == 0) return coord;
+  float r[kEleDim], phi[kEleDim];
+  for (int i = 0; i < d.n; ++i) model::cart_to_pol(d.x[i], d.y[i], r[i], phi[i]);
+  model::unwrap_angles(std::span<float>(phi, static_cast<std::size_t>(d.n)));
+  int touches = 0;
+  ele_near_origin(r, phi, d.n, touches);
+  if (touches != 0) return kCoordCartesian;
+  for (int i = 0; i < d.n; ++i) {
+    d.x[i] = r[i];
+    d.y[i] = phi[i];
+  }
+  return kCoordPolar;
+}
+
+}  // namespace
+
+void ele_bxy_at(int key, float xi, float eta, float& b1, float& b2) {
+  b1 = 0.0f;
+  b2 = 0.0f;
+  const auto& et = model::db().ele_table;
+  if (!et.in_use(key)) return;
+  const float len = relative_length(et.sekey[static_cast<std::size_t>(key)]);
+  const int type = et.type[static_cast<std::size_t>(key)];
+  EleNodeData d;
+  read_element_nodes(key, d);
+  CoordScope scope(point_coordinates(d));
+  ele_induc_disp(d.n, d.x.data(), d.y.data(), d.vp.data(), type, key, xi, eta, b1, b2, len);
+}
+
+void field_at_point(int key, float xi, float eta, float& a) {
+  a = 0.0f;
+  const auto& et = model::db().ele_table;
+  if (!et.in_use(key)) return;
+  const int type = et.type[static_cast<std::size_t>(key)];
+  EleNodeData d;
+  read_element_nodes(key, d);
+  CoordScope scope(point_coordinates(d));
+  ele_interp_value(d.n, d.vp.data(), type, key, xi, eta, a);
+}
+
+void ele_induc_nodes(int key, int type, float rel_len, int n, const int* nodes, float& b1,
+                     float& b2) {
+  b1 = 0.0f;
+  b2 = 0.0f;
+  const int coord = control().coord_system;
+  CoordScope scope(coord == kCoordPolar ? kCoordCartesian : coord);
+  n = std::clamp(n, 0, kEleDim);
+  float x[kEleDim] = {}, y[kEleDim] = {}, a[kEleDim] = {};
+  for (int i = 0; i < n; ++i) {
+    int node = std::abs(nodes[i]);
+    int bc, per, eq;
+    float vp_im;
+    model::read_nod(2, node, 0, bc, per, eq, x[i], y[i], a[i], vp_im);
+  }
+  if (type == 6) return;
+  if (type == 3 || type == 5) {
+    ele_induc_disp(n, x, y, a, type, key, 1.0f / 3.0f, 1.0f / 3.0f, b1, b2, rel_len);
+    return;
+  }
+  if (type == 4) {
+    ele_induc_disp(n, x, y, a, type, key, 0.0f, 0.0f, b1, b2, rel_len);
+    return;
+  }
+  double bx, by;
+  ele_induc_closed(type, x, y, a, rel_len, bx, by);
+  b1 = static_cast<float>(bx);
+  b2 = static_cast<float>(by);
+  if (coord == kCoordRz) {
+    const int nc = type == 2 ? 4 : 3;
+    float sr = 0.0f, sa = 0.0f;
+    for (int i = 0; i < nc; ++i) {
+      sr += x[i];
+      sa += a[i];
+    }
+    float mean = sr > 1e-6f ? sa / sr : 0.0f;
+    const bool pair = type == 2 ? close_pair(a, {{1, 0}, {2, 1}, {3, 2}, {3, 0}})
+                                : close_pair(a, {{1, 0}, {2, 0}, {2, 1}});
+    if (std::fabs(b2) < std::fabs(b1) && pair) mean = 0.0f;
+    const float br = -b1;
+    b2 = mean - b2;
+    b1 = br;
+  }
 }
 
 // Maxwell stress on a segment:

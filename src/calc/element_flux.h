@@ -28,6 +28,32 @@ void ele_induc_disp_m(int n, const float* x, const float* y, const float* a, int
 bool ele_induc_closed(int type, const float* x, const float* y, const float* a, float rel_len,
                       double& bx, double& by);
 
+// ---- Stored elements (coordinates and potentials from the model database) -----------------
+
+// Flux density of element `key`, one value per element: the closed forms for linear elements,
+// the point (1/3, 1/3) for the six-node triangles, (0, 0) for the eight-node quadrilateral;
+// components as above (polar models: (Br, Bphi) at the element's mean angle). An element not
+// in use writes " F-ERROR  element not found: ELE_INDUC" on the standard output. The node
+// cursor is left on the element's last node.
+void ele_induc(int key, float& b1, float& b2);
+
+// ele_induc_disp_m with the coordinate system of the model and, for type 5, the element's
+// coefficient matrix.
+void ele_induc_disp(int n, const float* x, const float* y, const float* a, int type, int key,
+                    float xi, float eta, float& b1, float& b2, float rel_len);
+
+// Flux density of a stored element at a local point; in a polar model an element touching
+// the origin gives cartesian components.
+void ele_bxy_at(int key, float xi, float eta, float& b1, float& b2);
+
+// Vector potential of a stored element at a local point.
+void field_at_point(int key, float xi, float eta, float& a);
+
+// Flux density of an element from an explicit node list (Bx, By) or (Br, Bz); a polar model is
+// computed in x-y.
+void ele_induc_nodes(int key, int type, float rel_len, int n, const int* nodes, float& b1,
+                     float& b2);
+
 // Maxwell stress on the segment P1 -> P2 of the flux density b (model components), in N/m^2.
 // Mode != 0: (normal, tangential) in x-y, (0, F) in r-z, cartesian components in polar models;
 // mode 0: the components the coordinate system's rule gives (see the source). A segment of

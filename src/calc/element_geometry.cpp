@@ -2,9 +2,19 @@
 
 #include <cmath>
 
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "calc/element_nodes.h"
 #include "calc/field_constants.h"
 #include "calc/shape_functions.h"
 #include "grf/grf_state.h"
+#include "model/coord_helpers.h"
+#include "model/db_elements.h"
+#include "model/db_relations.h"
+#include "model/model_db.h"
+#include "model/transf_matr.h"
 
 namespace quelm::calc {
 
@@ -19,6 +29,59 @@ float ele_interp_value_m(int n, const float* v, int type, const float* m, float 
     for (int i = 0; i < n; ++i) result += v[i] * shape_val(type, i + 1, xi, eta);
   }
   return result;
+}
+
+void ele_interp_value(int n, const float* v, int type, int key, float xi, float eta,
+                      float& result) {
+  float m[kEleDim * kEleDim] = {};
+  if (type == 5) ele_hier_matrix(n, key, m);
+  result = ele_interp_value_m(n, v, type, type == 5 ? m : nullptr, xi, eta);
+}
+
+void ele_hier_matrix(int n, int key, float* m) {
+  n = std::clamp(n, 0, kEleDim);
+  std::fill_n(m, kEleDim * kEleDim, 0.0f);
+  auto& et = model::db().ele_table;
+  if (!et.in_use(key)) {
+    for (int i = 0; i < n; ++i) m[ele_idx(i, i)] = 1.0f;
+    return;
+  }
+  int k = key, type = 0, se = 0;
+  float nu1, nu2, m1, m2;
+  model::read_ele(2, k, type, se, nu1, nu2, m1, m2);
+  if (type != 5) {
+    for (int i = 0; i < n; ++i) m[ele_idx(i, i)] = 1.0f;
+  } else {
+    EleNodeData d;
+    read_element_nodes(key, d);
+    const int coord = control().coord_system;
+    if (coord == kCoordPolar) {
+      for (int i = 0; i < d.n; ++i) {
+        float r, phi;
+        model::cart_to_pol(d.x[i], d.y[i], r, phi);
+        d.x[i] = r;
+        d.y[i] = phi;
+      }
+      model::unwrap_angles(std::span<float>(d.y.data(), static_cast<std::size_t>(d.n)));
+    }
+    // Orientation of the edge of each mid-side node: +1 for the element found first among the
+    // elements that hold the node (when its key is not above the second one's) or for a node of
+    // one element only, -1 otherwise.
+    const int geo = ele_geo_nodes(type);
+    float sign[kEleDim];
+    std::vector<std::int32_t> holders;
+    for (int i = 0; i < kEleDim; ++i) sign[i] = 1.0f;
+    for (int i = geo; i < d.n; ++i) {
+      const int count = model::get_nd_ele_scan(d.keys[i], holders);
+      if (count > 1 && !(holders[0] == key && key <= holders[1])) sign[i] = -1.0f;
+    }
+    float xi[kEleDim], eta[kEleDim];
+    ele_type_tab(type, xi, eta);
+    int err = 0;
+    model::transf_matr(n, geo, geo, d.x.data(), d.y.data(), xi, eta, std::fabs(nu1), type,
+                       field_shape_set(5), field_shape_set(1), sign, m, err, coord);
+  }
+  model::read_ele(2, k, type, se, nu1, nu2, m1, m2);
 }
 
 void ele_near_origin(const float* r, const float* phi, int n, int& flag) {

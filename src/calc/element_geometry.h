@@ -1,6 +1,6 @@
 // Element geometry helpers of the field solution: interpolation of nodal values, the
 // coefficient matrix of the "6 DOF triangle", the test whether an element of a polar model
-// touches the origin, the refinement marks of an element list and the element centre.
+// touches the origin and the refinement marks of an element list.
 #pragma once
 
 #include <span>
@@ -30,9 +30,5 @@ void ele_near_origin(const float* r, const float* phi, int n, int& flag);
 // 1; count = n (nothing written for n <= 0, count 0).
 void mark_refine_all(std::span<const int> keys, int n, std::span<const float> errors, float t1,
                      float t2, std::span<int> keys_out, std::span<int> marks, int& count);
-
-// Centre of an element: the mean of the coordinates of its nodes (at most 8); (0, 0) for an
-// element without nodes.
-void ele_center(int key, float& x, float& y);
 
 }  // namespace quelm::calc

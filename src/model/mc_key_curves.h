@@ -1,21 +1,25 @@
-// The magnetisation curves of the curve keys 1..20 as the calculations use them
-// (`mc_key_curves`): per key the loss parameters, the kind and the number of curves of its file,
+// The per-key data of the magnetisation curves read for the calculation (curve keys 1..20):
+// the loss model and the loss table of each key's curve file, its kind and number of curves,
 // and per key and curve the points, the reluctivity table and the values derived from it. The
-// curve loader fills it; the curve-file list clears a curve's loss parameters when the curve
-// leaves it; the field solution reads the tables of the magnet curves and the values of the
-// curve families.
+// curve-file list clears a curve's parameters when the curve leaves it; the defaults give every
+// key the start values of the loss model; the field solution reads the tables of the magnet
+// curves and the values of the curve families.
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "model/model_db.h"
 
 namespace quelm::model {
 
-inline constexpr int kMcCurves = 20;
-inline constexpr int kMcPoints = 50;
+inline constexpr int kLossTableSize = 20;  // inductions and frequencies of a loss table
+inline constexpr int kMcCurves = 20;       // curves of one key's file
+inline constexpr int kMcPoints = 50;       // points and table entries of one curve
 
+// One curve of a key's file.
 struct McKeyCurve {
+  bool operator==(const McKeyCurve&) const = default;
   int npts = 0;        // number of points (0: no curve)
   int ntab = 0;        // number of table entries
   float dtab = 0.0f;   // table step
@@ -27,7 +31,9 @@ struct McKeyCurve {
   float mur_end = 0.0f;  // relative permeability at the top of the table (recoil permeability)
 };
 
+// Kind and curves of one key's file.
 struct McKeyEntry {
+  bool operator==(const McKeyEntry&) const = default;
   int kind = 0;   // curve kind: 1 soft iron, 2 magnet, 3 soft iron by angle, 4 magnet family ...
   int ncurv = 0;  // number of curves of the file
   float br = 0.0f;
@@ -36,14 +42,33 @@ struct McKeyEntry {
 };
 
 struct McKeyCurves {
-  using PerKey = std::array<float, kMaxCurves + 1>;  // by curve key, slot 0 unused
+  bool operator==(const McKeyCurves&) const = default;
+  template <class T>
+  using PerKeyOf = std::array<T, kMaxCurves + 1>;  // by curve key, slot 0 unused
+  using PerKey = PerKeyOf<float>;
+  using Row = std::array<float, kLossTableSize>;
+
+  // Loss model, in the order of the curve file's loss record.
   PerKey mck_base_freq{};
   PerKey mck_base_ind{};
   PerKey mck_ch{};
   PerKey mck_cw{};
   PerKey mck_hyst_fcoef{};
   PerKey mck_eddy_fcoef{};
+  PerKey mck_ind_coef{};
+  PerKey mck_spec_weight{};
+  PerKey mck_js_all{};
+  PerKey mck_fillf{};  // fill factor; keys 1 and 2 are ffactor of the iron-loss sets 1 and 2
 
+  // Loss table (`mc_loss_tab`): losses by induction row and frequency.
+  PerKeyOf<std::int32_t> mck_nfreq{};
+  PerKeyOf<std::int32_t> mck_nind{};
+  PerKeyOf<Row> mck_loss_ind{};
+  PerKeyOf<Row> mck_loss_freq{};
+  PerKeyOf<std::array<Row, kLossTableSize>> mck_loss{};  // [key][induction row][frequency]
+  PerKeyOf<bool> mck_loss_ok{};
+
+  // Curves of keys 1..20.
   std::array<McKeyEntry, kMaxCurves> keys{};
   // Key 1..20 and curve 1..20; nullptr outside.
   McKeyEntry* key(int k) { return k >= 1 && k <= kMaxCurves ? &keys[k - 1] : nullptr; }

@@ -12,10 +12,12 @@
 #include "calc/field_constants.h"
 #include "calc/mc_spline.h"
 #include "calc/reluctivity_update.h"
+#include "calc/solver_control.h"
 #include "calc/sparse_state.h"
 #include "grf/grf_state.h"
 #include "io/elemat_file.h"
 #include "model/db_elements.h"
+#include "model/magnet_defaults.h"
 #include "model/mc_key_curves.h"
 #include "model/model_db.h"
 #include "model/pm_curve.h"
@@ -404,6 +406,27 @@ void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::sp
     }
   }
   if (status == 0) change = s2 / s1;
+}
+
+void ele_sys_it(SysStoreIt& store, std::span<float> rhs, int& status) {
+  ele_sys_it_with({state().magnet->temp_factor}, store, rhs, status);
+}
+
+void ele_sys_nonlin(SysStoreIt& store, std::span<float> rhs, int& status, float& mu_max,
+                    float& mu_min) {
+  NonlinState& ns = *state().nonlin;
+  NonlinPassControls c;
+  c.pass = ns.pass;
+  c.form = ns.subst_flag;
+  c.relax_fact = state().solver->relax_fact;
+  c.elem_corr = ns.extra_terms;
+  c.allow_demagn = state().fe_contr->allow_demagn;
+  c.temp_factor = state().magnet->temp_factor;
+  float change = 0.0f;
+  ele_sys_nonlin_with(c, store, rhs, status, mu_max, mu_min, change);
+  if (status != 0) return;
+  ns.norm_prev = ns.norm;
+  ns.norm = std::fabs(change) < 1e-20f ? 0.5f * ns.norm : change;
 }
 
 }  // namespace quelm::calc

@@ -47,4 +47,13 @@ void ele_sys_it_with(const LinearPassControls& c, SysStoreIt& store, std::span<f
 void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::span<float> rhs,
                          int& status, float& mu_max, float& mu_min, float& change);
 
+// The passes with the control values of the program state: the magnet temperature factor of
+// `magnet_defaults`; the pass counter, the form (`subst_flag`) and the tangent-term switch
+// (`extra_terms`) of `nonlin_state`; `relax_fact`; `allow_demagn`. A successful nonlinear pass
+// moves the change measure of `nonlin_state` (`norm` to `norm_prev`, the new measure, or half
+// the former one when it is below 1e-20, to `norm`).
+void ele_sys_it(SysStoreIt& store, std::span<float> rhs, int& status);
+void ele_sys_nonlin(SysStoreIt& store, std::span<float> rhs, int& status, float& mu_max,
+                    float& mu_min);
+
 }  // namespace quelm::calc

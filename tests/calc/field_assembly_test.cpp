@@ -14,6 +14,7 @@
 #include "calc/mc_spline.h"
 #include "calc/solve_sys_it.h"
 #include "calc/sparse_chol.h"
+#include "calc/solver_control.h"
 #include "calc/sparse_state.h"
 #include "db_mesh.h"
 #include "io/elemat_file.h"
@@ -326,6 +327,30 @@ TEST_F(FieldAssembly, MagnetWithoutItsCurveGivesStatus1AndLinearReluctivity) {
   EXPECT_EQ(status, kAssemblyMagnetCurve);
   EXPECT_EQ(t.column(1), 1.0f);
   EXPECT_EQ(change, 0.0f);  // no change measure for a failed pass
+}
+
+TEST_F(FieldAssembly, PassOfTheProgramStateMovesTheChangeMeasure) {
+  // Linear material: nothing changes, so the measure halves; the one before is kept.
+  const TestMesh mesh = test::make_square_mesh(1, 2, false);
+  const DbMesh db = test::write_mesh(mesh, {}, 1, [](float, float) { return 0.0f; });
+  test::set_solve_list(mesh, db);
+  begin_system(1, db.equations);
+  io::rewind_elemat(true);
+  int status = -1;
+  ele_sys_it(state().sparse->sys_store_it, state().sparse->rhs_it, status);
+  ASSERT_EQ(status, 0);
+  NonlinState& ns = *state().nonlin;
+  ns.norm = 0.8f;
+  ns.pass = 2;
+  io::rewind_elemat(false);
+  begin_system(1, db.equations);
+  float mu_max, mu_min;
+  ele_sys_nonlin(state().sparse->sys_store_it, state().sparse->rhs_it, status, mu_max, mu_min);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(ns.norm_prev, 0.8f);
+  EXPECT_EQ(ns.norm, 0.4f);
+  EXPECT_EQ(mu_max, 0.0f);  // no element evaluated
+  EXPECT_EQ(mu_min, 1e6f);
 }
 
 }  // namespace

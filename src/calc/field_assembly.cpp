@@ -145,7 +145,7 @@ void ele_sys_it_with(const LinearPassControls& c, SysStoreIt& store, std::span<f
   status = 0;
   auto& es = *state().element_state;
   es.elemat_store.clear();
-  int& nelo = state().sparse->nelo;
+  int& next_free = nelo();
   const auto& et = model::db().ele_table;
   const SolveEleList& list = es.solve_ele_list;
   for (int idx = 0; idx < list.count(); ++idx) {
@@ -198,7 +198,7 @@ void ele_sys_it_with(const LinearPassControls& c, SysStoreIt& store, std::span<f
     }
     int eq[kEleDim];
     apply_periodic(e, {local, kEleDim}, active, eq);
-    const int flag = assemble_element(e, active, eq, nup, rhs, store, nelo);
+    const int flag = assemble_element(e, active, eq, nup, rhs, store, next_free);
     if (flag != 0) {
       status = flag;
       return;
@@ -250,7 +250,7 @@ void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::sp
   change = 0.0f;
   float s1 = 1.0f, s2 = 0.0f;
   auto& es = *state().element_state;
-  int& nelo = state().sparse->nelo;
+  int& next_free = nelo();
   auto& et = model::db().ele_table;
   const SolveEleList& list = es.solve_ele_list;
   std::size_t pos = 0;
@@ -399,7 +399,7 @@ void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::sp
     }
     int eq[kEleDim];
     apply_periodic(e, {local, kEleDim}, active, eq);
-    const int flag = assemble_element(e, active, eq, 1.0f, rhs, store, nelo);
+    const int flag = assemble_element(e, active, eq, 1.0f, rhs, store, next_free);
     if (flag != 0) {
       status = flag;
       return;

@@ -1,7 +1,8 @@
 // The records of the sparse systems: the stores of the magnetostatic, time-harmonic and
-// velocity solutions, the counters NELO and NEQNS, the work vectors of the iterative solver
-// and the objects of the direct solvers (triplet lists and kept factorisations). One system is
-// assembled and solved at a time.
+// velocity solutions, the work vectors of the iterative solver and the objects of the direct
+// solvers (triplet lists and kept factorisations). One system is assembled and solved at a
+// time. The counters NELO and NEQNS stand in the counter block of the model database, where
+// the limits display shows them; `nelo()` and `neqns()` reach them.
 #pragma once
 
 #include <memory>
@@ -25,11 +26,6 @@ struct SparseState {
   SparseState(const SparseState&) = delete;
   SparseState& operator=(const SparseState&) = delete;
 
-  // NELO: next free slot of the store being assembled (every instance uses it in turn).
-  int nelo = 0;
-  // NEQNS: number of equations of the field system; 0 forces a new numbering.
-  int neqns = 0;
-
   // The symmetric store of the magnetostatic solution and its right-hand side.
   SysStoreIt sys_store_it{kStaticSlots};
   std::vector<float> rhs_it;
@@ -40,5 +36,10 @@ struct SparseState {
   CgWork cg;
   std::unique_ptr<EigenBridge> eigen;
 };
+
+// NELO: next free slot of the store being assembled (every store uses it in turn).
+int& nelo();
+// NEQNS: number of equations of the field system; 0 forces a new numbering.
+int& neqns();
 
 }  // namespace quelm::calc

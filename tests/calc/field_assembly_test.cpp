@@ -36,7 +36,7 @@ void begin_system(int direct, int n) {
   if (direct == 1) {
     sparse_chol_clear();
   } else {
-    init_sys_it(sp.sys_store_it, sp.rhs_it, n, sp.nelo);
+    init_sys_it(sp.sys_store_it, sp.rhs_it, n, nelo());
   }
 }
 
@@ -50,7 +50,7 @@ int solve_system(int direct, int n) {
     int iters = 0;
     float relres = 0, rnorm0 = 0;
     solve_sys_it(sp.sys_store_it, sp.rhs_it, n, iters, 4 * n, relres, 1e-7f, status, rnorm0,
-                 sp.nelo, n);
+                 nelo(), n);
   }
   return status;
 }
@@ -200,7 +200,7 @@ TEST_F(FieldAssembly, FullStoreEndsThePassWithStatus2) {
   auto& sp = *state().sparse;
   SysStoreIt small(db.equations + 5);
   sp.rhs_it.assign(static_cast<std::size_t>(db.equations), 0.0f);
-  init_sys_it(small, sp.rhs_it, db.equations, sp.nelo);
+  init_sys_it(small, sp.rhs_it, db.equations, nelo());
   io::rewind_elemat(true);
   int status = -1;
   ele_sys_it_with({1.0f}, small, sp.rhs_it, status);
@@ -210,7 +210,7 @@ TEST_F(FieldAssembly, FullStoreEndsThePassWithStatus2) {
 // The own store's values after an assembly, for comparisons of two assemblies.
 std::vector<float> own_store_values() {
   const auto& sp = *state().sparse;
-  return {sp.sys_store_it.values.begin(), sp.sys_store_it.values.begin() + sp.nelo};
+  return {sp.sys_store_it.values.begin(), sp.sys_store_it.values.begin() + nelo()};
 }
 
 TEST_F(FieldAssembly, LinearMaterialAssemblesTheFirstPassSystemInDirectForm) {

@@ -387,4 +387,8 @@ void maxwell_stress_seg(const float* b, const float* p1, const float* p2, float*
   }
 }
 
+void maxwell_stress_seg(const float* b, const float* p1, const float* p2, float* s, int mode) {
+  maxwell_stress_seg(b, p1, p2, s, mode, control().coord_system);
+}
+
 }  // namespace quelm::calc

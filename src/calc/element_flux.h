@@ -60,5 +60,7 @@ void ele_induc_nodes(int key, int type, float rel_len, int n, const int* nodes, 
 // zero length carries no stress.
 void maxwell_stress_seg(const float* b, const float* p1, const float* p2, float* s, int mode,
                         int coord_system);
+// The same in the model's coordinate system.
+void maxwell_stress_seg(const float* b, const float* p1, const float* p2, float* s, int mode);
 
 }  // namespace quelm::calc

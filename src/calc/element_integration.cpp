@@ -192,4 +192,30 @@ void ele_int_gauss(int n, int ng, const float* x, const float* y, const float* a
   }
 }
 
+void ele_shape_cb(int n, int ng, const float* x, const float* y, float m1, float m2, float j,
+                  int magnet, const GaussRule& rule, ShapeSet field, ShapeSet geo, EleMatrix& k,
+                  float* b, int& status) {
+  ele_shape_cb(n, ng, x, y, m1, m2, j, magnet, rule, field, geo, control().coord_system, k, b,
+               status);
+}
+
+void calc_ele_rhs(int n, int m, const float* x, const float* y, const GaussRule& rule,
+                  ShapeSet integrated, ShapeSet geo, float* out, int& err) {
+  calc_ele_rhs(n, m, x, y, rule, integrated, geo, control().coord_system, out, err);
+}
+
+void flux_ele_gauss(int n, int ng, const float* x, const float* y, const float* a,
+                    const float* a2, ShapeSet field, ShapeSet geo, const GaussRule& rule,
+                    const float* m, int coeff_flag, float& integral, float& third, float& area) {
+  flux_ele_gauss(n, ng, x, y, a, a2, field, geo, rule, m, coeff_flag, control().coord_system,
+                 integral, third, area);
+}
+
+void ele_int_gauss(int n, int ng, const float* x, const float* y, const float* a,
+                   ShapeSet field, ShapeSet geo, const GaussRule& rule, const float* m,
+                   int coeff_flag, float& integral, float& area) {
+  ele_int_gauss(n, ng, x, y, a, field, geo, rule, m, coeff_flag, control().coord_system,
+                integral, area);
+}
+
 }  // namespace quelm::calc

@@ -53,4 +53,17 @@ void ele_int_gauss(int n, int ng, const float* x, const float* y, const float* a
                    ShapeSet field, ShapeSet geo, const GaussRule& rule, const float* m,
                    int coeff_flag, int coord_system, float& integral, float& area);
 
+// The same kernels in the model's coordinate system (`coord_system` of the control state).
+void ele_shape_cb(int n, int ng, const float* x, const float* y, float m1, float m2, float j,
+                  int magnet, const GaussRule& rule, ShapeSet field, ShapeSet geo, EleMatrix& k,
+                  float* b, int& status);
+void calc_ele_rhs(int n, int m, const float* x, const float* y, const GaussRule& rule,
+                  ShapeSet integrated, ShapeSet geo, float* out, int& err);
+void flux_ele_gauss(int n, int ng, const float* x, const float* y, const float* a,
+                    const float* a2, ShapeSet field, ShapeSet geo, const GaussRule& rule,
+                    const float* m, int coeff_flag, float& integral, float& third, float& area);
+void ele_int_gauss(int n, int ng, const float* x, const float* y, const float* a,
+                   ShapeSet field, ShapeSet geo, const GaussRule& rule, const float* m,
+                   int coeff_flag, float& integral, float& area);
+
 }  // namespace quelm::calc

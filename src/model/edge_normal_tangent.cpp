@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "calc/control_state.h"
+
 namespace quelm::model {
 
 void edge_normal_tangent(const float* p1, const float* p2, const float* p3, float f1, float f2,
@@ -17,6 +19,11 @@ void edge_normal_tangent(const float* p1, const float* p2, const float* p3, floa
   }
   normal = (e2 * f1 - d1 * f2) / len;
   tangential = (d1 * f1 + e2 * f2) / len;
+}
+
+void edge_normal_tangent(const float* p1, const float* p2, const float* p3, float f1, float f2,
+                         float& normal, float& tangential) {
+  edge_normal_tangent(p1, p2, p3, f1, f2, normal, tangential, calc::control().coord_system);
 }
 
 }  // namespace quelm::model

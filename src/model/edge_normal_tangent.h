@@ -11,5 +11,8 @@ namespace quelm::model {
 // tangential = (d1 f1 + d2 f2) / L. Both are 0 when L is 1e-6 or less.
 void edge_normal_tangent(const float* p1, const float* p2, const float* p3, float f1, float f2,
                          float& normal, float& tangential, int coord_system);
+// The same in the model's coordinate system.
+void edge_normal_tangent(const float* p1, const float* p2, const float* p3, float f1, float f2,
+                         float& normal, float& tangential);
 
 }  // namespace quelm::model

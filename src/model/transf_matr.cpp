@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/mask_front.h"
+#include "calc/control_state.h"
 
 namespace quelm::model {
 
@@ -144,6 +145,13 @@ void transf_matr(int n, int p, int q, const float* x, const float* y, const floa
     write_mess(" TRANSFORMATIONMATRIX SINGULAR");
     status = 1;
   }
+}
+
+void transf_matr(int n, int p, int q, const float* x, const float* y, const float* xi,
+                 const float* eta, float r, int type, calc::ShapeSet field, calc::ShapeSet lin,
+                 const float* s, float* t, int& status) {
+  transf_matr(n, p, q, x, y, xi, eta, r, type, field, lin, s, t, status,
+              calc::control().coord_system);
 }
 
 }  // namespace quelm::model

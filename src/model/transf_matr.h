@@ -17,6 +17,10 @@ namespace quelm::model {
 void transf_matr(int n, int p, int q, const float* x, const float* y, const float* xi,
                  const float* eta, float r, int type, calc::ShapeSet field, calc::ShapeSet lin,
                  const float* s, float* t, int& status, int coord_system);
+// The same in the model's coordinate system.
+void transf_matr(int n, int p, int q, const float* x, const float* y, const float* xi,
+                 const float* eta, float r, int type, calc::ShapeSet field, calc::ShapeSet lin,
+                 const float* s, float* t, int& status);
 
 // Inverts the n x n matrix a (leading dimension 9) in place by LU with partial pivoting;
 // singular = 1 (a unchanged) when the reciprocal 1-norm condition number is below the single

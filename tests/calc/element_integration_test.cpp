@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 
+#include "calc/control_state.h"
 #include "calc/element_assembly.h"
 #include "calc/element_integration.h"
 #include "calc/field_constants.h"
@@ -265,6 +266,26 @@ TEST(ElementMatrix, SecondOrderElementsGiveTheExactEnergyOfAQuadraticField) {
       for (int l = 0; l < c.n; ++l) energy += field(c.x[i], c.y[i]) * e.s[ele_idx(i, l)] * field(c.x[l], c.y[l]);
     }
     EXPECT_NEAR(energy, c.energy, 1e-5) << "type " << c.type;
+  }
+}
+
+TEST(ModelCoordinates, KernelsWithoutACodeFollowTheModelsCoordinateSystem) {
+  const float x[] = {1, 2, 1}, y[] = {0, 0, 1}, a[] = {1, 2, 3};
+  for (int coord : {kCoordCartesian, kCoordRz, kCoordPolar}) {
+    control().coord_system = coord;
+    float own[3], explicit_code[3];
+    int err;
+    calc_ele_rhs(3, 3, x, y, integral_rule(1), field_shape_set(1), field_shape_set(1), own, err);
+    calc_ele_rhs(3, 3, x, y, integral_rule(1), field_shape_set(1), field_shape_set(1), coord,
+                 explicit_code, err);
+    EXPECT_EQ(own[0], explicit_code[0]) << coord;
+    float i1, t1, a1, i2, t2, a2;
+    flux_ele_gauss(3, 3, x, y, a, nullptr, field_shape_set(1), geo_shape_set(1), integral_rule(1),
+                   nullptr, 0, i1, t1, a1);
+    flux_ele_gauss(3, 3, x, y, a, nullptr, field_shape_set(1), geo_shape_set(1), integral_rule(1),
+                   nullptr, 0, coord, i2, t2, a2);
+    EXPECT_EQ(i1, i2) << coord;
+    EXPECT_EQ(a1, a2) << coord;
   }
 }
 

@@ -9,9 +9,8 @@
 
 namespace quelm::calc {
 
-// Room of the per-element work arrays and of the solution's element list.
+// Room of the per-element work arrays.
 inline constexpr int kMaxSolveElements = 70000;
-inline constexpr int kMaxListEntries = 80000;
 
 // The elements of one solution in the order of every pass (`solve_ele_list`).
 struct SolveEleList {

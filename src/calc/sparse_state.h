@@ -12,7 +12,7 @@
 
 namespace quelm::calc {
 
-struct EigenBridge;  // the direct solvers' objects (sparse_direct.h)
+struct EigenBridge;  // the direct solvers' objects (eigen_bridge.h)
 
 // Work vectors of the iterative symmetric solver, sized for the largest system met.
 struct CgWork {

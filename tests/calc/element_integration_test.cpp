@@ -211,6 +211,33 @@ TEST(PotentialIntegral, CoefficientMatrixMapsTheNodalValues) {
 
 using Poly = std::function<double(double, double)>;
 
+// Linear fields sampled at the nodes of first-order elements are integrated exactly.
+TEST(PotentialIntegral, FirstOrderElementsIntegrateLinearFieldsExactly) {
+  const Poly f = [](double x, double y) { return 1.0 + 2.0 * x - y; };
+  {
+    // Triangle (0, 0), (2, 0), (0, 1): area 1, centroid (2/3, 1/3).
+    const float x[] = {0, 2, 0}, y[] = {0, 0, 1};
+    float a[3];
+    for (int i = 0; i < 3; ++i) a[i] = static_cast<float>(f(x[i], y[i]));
+    float integral, third, area;
+    flux_ele_gauss(3, 3, x, y, a, nullptr, field_shape_set(1), geo_shape_set(1), integral_rule(1),
+                   nullptr, 0, kCoordCartesian, integral, third, area);
+    EXPECT_NEAR(area, 1.0f, 1e-6f);
+    EXPECT_NEAR(integral, f(2.0 / 3.0, 1.0 / 3.0), 1e-6);
+  }
+  {
+    // Parallelogram (0, 0), (2, 0), (3, 1), (1, 1): area 2, centroid (1.5, 0.5).
+    const float x[] = {3, 1, 0, 2}, y[] = {1, 1, 0, 0};
+    float a[4];
+    for (int i = 0; i < 4; ++i) a[i] = static_cast<float>(f(x[i], y[i]));
+    float integral, third, area;
+    flux_ele_gauss(4, 4, x, y, a, nullptr, field_shape_set(2), geo_shape_set(2), integral_rule(2),
+                   nullptr, 0, kCoordCartesian, integral, third, area);
+    EXPECT_NEAR(area, 2.0f, 1e-6f);
+    EXPECT_NEAR(integral, 2.0 * f(1.5, 0.5), 1e-5);
+  }
+}
+
 // Quadratic polynomials sampled at the nodes of second-order elements are integrated exactly.
 TEST(PotentialIntegral, SecondOrderElementsIntegrateQuadraticsExactly) {
   const Poly f = [](double x, double y) { return 1.0 + 2.0 * x - y + 3.0 * x * x + x * y - 2.0 * y * y; };

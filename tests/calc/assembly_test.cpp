@@ -172,6 +172,15 @@ TEST(ElementConstraints, PeriodicPartnersTakeTheNodesPlace) {
   int eq[3];
   apply_periodic(e, nodes, active, eq);
   EXPECT_EQ(eq[0], 7);
+  // An antiperiodic node without partner is free as well: no sign change, its own equation.
+  EleSystem f = e;
+  EleNode lone[3];
+  lone[0].constr = kConstrAntiPeriodic;
+  lone[0].eq = 4;
+  int feq[3];
+  apply_periodic(f, lone, active, feq);
+  EXPECT_EQ(feq[0], 4);
+  EXPECT_EQ(f.q[0], e.q[0]);
   EXPECT_EQ(eq[1], 9);
   EXPECT_EQ(eq[2], 5);
   EXPECT_EQ(e.s[ele_idx(1, 1)], 3.0f);   // the diagonal keeps its sign

@@ -269,7 +269,10 @@ void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::sp
     const int cv = in.curve;
     const bool magnet =
         (std::fabs(in.m1) > kMagnetThreshold || std::fabs(in.m2) > kMagnetThreshold) && cv >= 0;
-    const float nu_old = magnet ? std::fabs(nu1) : (c.pass <= 2 ? nu2 : std::fabs(nu1));
+    // The second column holds the previous pass's value, except for a material of constant
+    // permeability (negative curve key), where the first pass left |nu_r| / l there.
+    const float nu_old =
+        magnet || cv < 0 ? std::fabs(nu1) : (c.pass <= 2 ? nu2 : std::fabs(nu1));
     float nu_new = nu_old;
     float dnu = 0.0f;
     float r = c.relax_fact;
@@ -327,6 +330,8 @@ void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::sp
       ele_induc_nodes(in.key, in.type, in.len, n, d.keys.data(), bx, by);
       b2 = bx * bx + by * by;
       angle_family_nu(std::abs(cv), bx, by, in.m2, b2, nu_new, dnu);
+    } else if (cv < 0) {
+      evaluated = false;  // constant permeability: assembled as in the first pass
     }
 
     float nu = nu_old;

@@ -234,6 +234,35 @@ TEST_F(FieldAssembly, LinearMaterialAssemblesTheFirstPassSystemInDirectForm) {
   EXPECT_EQ(state().sparse->rhs_it, first_rhs);
 }
 
+TEST_F(FieldAssembly, ConstantPermeabilityOfAShortRegionStaysAsInTheFirstPass) {
+  // A negative curve key with a relative length of 0.5: every later pass assembles the system
+  // of the first one, and the reluctivity columns keep their values.
+  const TestMesh mesh = test::make_square_mesh(1, 3, true);
+  const DbMesh db = test::write_mesh(mesh, {-1, 0.5f, 5.0f, 0.25f}, 1, [](float, float) { return 0.0f; });
+  test::set_solve_list(mesh, db);
+  ASSERT_EQ(first_pass(0, db), 0);
+  const std::vector<float> first = own_store_values();
+  const auto key = static_cast<std::size_t>(db.ele_keys[0]);
+  const float col1 = model::db().ele_table.reluc_1[key];
+  const float col2 = model::db().ele_table.reluc_2[key];
+  EXPECT_FLOAT_EQ(col2, 0.5f);  // |nu_r| / l
+  for (int pass = 2; pass <= 4; ++pass) {
+    io::rewind_elemat(false);
+    begin_system(0, db.equations);
+    NonlinPassControls c;
+    c.pass = pass;
+    c.form = 1;
+    int status = -1;
+    float mu_max, mu_min, change;
+    ele_sys_nonlin_with(c, state().sparse->sys_store_it, state().sparse->rhs_it, status, mu_max,
+                        mu_min, change);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(own_store_values(), first) << "pass " << pass;
+  }
+  EXPECT_EQ(model::db().ele_table.reluc_1[key], col1);
+  EXPECT_EQ(model::db().ele_table.reluc_2[key], col2);
+}
+
 TEST_F(FieldAssembly, ResidualFormOfASolvedLinearProblemHasNoCorrection) {
   const TestMesh mesh = test::make_square_mesh(1, 5, true);
   const DbMesh db = test::write_mesh(mesh, {0, 1.0f, 8.0f, 0.5f}, 2,

@@ -1,6 +1,12 @@
 #include "app/program_state.h"
 
 #include "calc/control_state.h"
+#include "calc/eval_menu.h"
+#include "calc/machine_param.h"
+#include "calc/multi_ctrl.h"
+#include "calc/multi_wdg_tab.h"
+#include "io/model_file_state.h"
+#include "model/winding_tables.h"
 #include "grf/grf_state.h"
 #include "io/dir_search.h"
 #include "io/file_dirs.h"
@@ -33,7 +39,13 @@ ProgramState::ProgramState()
       model_db(std::make_unique<model::ModelDb>()),
       mc_key_curves(std::make_unique<model::McKeyCurves>()),
       grf(std::make_unique<grf::GrfState>()),
-      view(std::make_unique<ui::ViewState>()) {}
+      view(std::make_unique<ui::ViewState>()),
+      model_file(std::make_unique<io::ModelFileState>()),
+      machine(std::make_unique<calc::MachineParam>()),
+      multi_ctrl(std::make_unique<calc::MultiCtrl>()),
+      multi_wdg(std::make_unique<calc::MultiWdgTab>()),
+      eval_menu(std::make_unique<calc::EvalMenuState>()),
+      windings(std::make_unique<model::WindingState>()) {}
 
 // The console goes first: it gives the terminal back while the rest still stands.
 ProgramState::~ProgramState() { console.reset(); }

@@ -14,6 +14,7 @@ namespace io {
 class UnitTable;
 struct DirSearch;
 struct FileDirTable;
+struct ModelFileState;
 }  // namespace io
 namespace msk {
 struct LunPool;
@@ -28,6 +29,10 @@ struct StartupState;
 }  // namespace app
 namespace calc {
 struct ControlState;
+struct MachineParam;
+struct MultiCtrl;
+struct MultiWdgTab;
+struct EvalMenuState;
 }  // namespace calc
 namespace qsl {
 struct QslState;
@@ -36,6 +41,7 @@ struct NumericHelperState;
 namespace model {
 struct ModelDb;
 struct McKeyCurves;
+struct WindingState;
 }  // namespace model
 namespace grf {
 struct GrfState;
@@ -80,6 +86,17 @@ struct ProgramState {
   std::unique_ptr<grf::GrfState> grf;
   // Model drawing and view: graphics on, colours, drawing parameters, pick distance.
   std::unique_ptr<ui::ViewState> view;
+  // Name of the model and the default directory of composed file names.
+  std::unique_ptr<io::ModelFileState> model_file;
+  // Machine data shared by templates, windings and machine calculations (`machine_param`).
+  std::unique_ptr<calc::MachineParam> machine;
+  // Controls and per-winding tables of the multi-position runs (`multi_ctrl`, `multi_wdg_tab`).
+  std::unique_ptr<calc::MultiCtrl> multi_ctrl;
+  std::unique_ptr<calc::MultiWdgTab> multi_wdg;
+  // The kept region selection of the evaluation menu.
+  std::unique_ptr<calc::EvalMenuState> eval_menu;
+  // Winding tables and words of the winding routines.
+  std::unique_ptr<model::WindingState> windings;
 };
 
 // The state of this run.

@@ -6,6 +6,7 @@
 #include "app/program_state.h"
 #include "io/file_units.h"
 #include "io/model_file_state.h"
+#include "platform/paths.h"
 
 namespace quelm::calc {
 
@@ -35,7 +36,7 @@ void keep_region_selection(int mode, int& choice_1, int& choice_2, float& consta
 
 void open_file_lpt(int& unit, std::string& name) {
   const io::ModelFileState& m = *state().model_file;
-  name = file_make_name(m.def_dir, m.model_name, "LPT", 0);
+  name = file_make_name(platform::kCurrentDir, m.model_name, "LPT", 0);
   io::file_open(name, io::kFormText, io::kModeNew, unit);
 }
 

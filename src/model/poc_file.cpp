@@ -1,6 +1,7 @@
 #include "model/poc_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -15,6 +16,7 @@
 #include "io/fortran_io.h"
 #include "io/iostat.h"
 #include "io/model_file_state.h"
+#include "model/cad_param_table.h"
 #include "model/db_subregions_windings.h"
 #include "model/phase_axes.h"
 #include "model/winding_selection.h"
@@ -349,6 +351,38 @@ void read_records(int unit, int required_kind, int single, PocFileData& d, int& 
   if (d.shape != kShapeFun && d.shape != kShapeInf) d.curve_points.assign(count, 1);
 }
 
+// The mask legend of the interactive writer, rows 5 to 14.
+std::array<std::string, 10> poc_legend(int machine_type) {
+  bool rotating = machine_type <= kMachineRotating;
+  return {" Number of Poles 2p",
+          rotating ? " Rot-Motor:  0.0" : " Lin-Motor: 2 x pol width  [mm]",
+          rotating ? " Skew angle [Deg]" : " Skew displacement   [mm]",
+          " No of skew steps:> 0:finite, 0:infinite",
+          " Current shape: sinus, cosinus ....",
+          "",
+          "  ( sinus   = 2  cosinus = 3",
+          "    rect3   = 1",
+          "    rect6   = 4",
+          "    con     = 0 )"};
+}
+
+// Records the call in slot 4 of the template history, so that the script export can repeat it.
+void record_poc_history(const std::array<std::string, 10>& legend, const PocMaskValues& v) {
+  constexpr int kSlot = 4;
+  CadParamHistory::Slot& h = state().cad_history->slot(kSlot);
+  h.name = "gen_pocfile";
+  h.group = 13;
+  h.entry = 2;
+  h.labels[0].blank();
+  for (std::size_t i = 0; i < legend.size(); ++i) h.labels[i + 1] = legend[i];
+  h.values.fill(0.0f);
+  h.values[1] = v.poles;
+  h.values[2] = v.lin_period;
+  h.values[3] = v.skew;
+  h.values[4] = v.skew_steps;
+  h.values[5] = v.shape;
+}
+
 }  // namespace
 
 std::string poc_shape_name(int code, std::size_t length) {
@@ -409,9 +443,13 @@ void create_poc_file(int& num_windings) {
   values.poles = static_cast<float>(2 * mp.num_pol_pair);
   values.skew = mp.skew_angle;
   values.skew_steps = static_cast<float>(mp.nskew);
-  // The inputs are read on the generic template mask through the field editors of the mask
-  // layer, which are not part of this build yet: the start values stand.
+  calc::control().model_part_idx = 4;
+  std::array<std::string, 10> legend = poc_legend(machine_type);
+  // The inputs are read on the generic template mask (the legend above in its rows 5 to 14)
+  // through the field editors of the mask layer, which are not part of this build yet: the
+  // start values stand.
   std::string shape = apply_poc_mask_values(values);
+  record_poc_history(legend, values);
 
   std::string name = proposed_name();
   int status = 0;
@@ -453,6 +491,7 @@ void create_poc_file(int& num_windings) {
 }
 
 void lua_poc_generation(int& status, std::string& msg) {
+  if (calc::control().ndchn_with_nodes == 0) return;  // contour preview only
   KeepModelName keep;
   if (get_numwb() == 0) {
     msg = kNoWindings;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "calc/control_state.h"
 #include "model/db_relations.h"
 #include "model/db_subregions_windings.h"
 #include "model/db_superelements.h"
@@ -16,6 +17,10 @@ namespace quelm::model {
 void def_wdg_se_xy(float x, float y, int& wb, int colour, std::string_view name, float turns,
                    float cur_re, float cur_im, int dir, int& status, std::string& text) {
   status = 0;
+  if (calc::control().ndchn_with_nodes == 0) {
+    wb = 1;  // meshing is off: nothing to define
+    return;
+  }
   int se = 0;
   find_se_at_xy(x, y, se, status);
   if (status != 0) {

@@ -6,6 +6,7 @@
 
 #include "app/mask_front.h"
 #include "app/program_state.h"
+#include "calc/control_state.h"
 #include "calc/eval_menu.h"
 #include "calc/machine_param.h"
 #include "io/fortran_io.h"
@@ -241,6 +242,7 @@ void gen_winding_layout(const GenWindingArgs& args, int& err, std::string& msg) 
   }
 
   // The derived values, program-wide.
+  calc::control().model_part_idx = 3;
   calc::MachineParam& mp = *state().machine;
   mp.tot_num_slot = q;
   mp.num_pol_pair = p;

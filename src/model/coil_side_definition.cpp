@@ -293,6 +293,7 @@ void create_windings(const std::vector<bool>& uniform) {
         SeFields f;
         int sk = member;
         read_se(2, sk, f);
+        f.col = colour;  // the winding colour, as for a coil side that had its subregion already
         f.cond_typ = kWdgWiresCurrent;
         f.mcv_typ = 0;
         f.vel_sys = -1;

@@ -13,6 +13,7 @@
 #include "model/db_superelements.h"
 #include "model/se_label_points.h"
 #include "model/winding_tables.h"
+#include "msk/mask_library.h"
 #include "ui/winding_drawing.h"
 
 namespace quelm::model {
@@ -132,7 +133,10 @@ void derive_slots(WindingState& ws, int machine_type) {
   ws.wdg_layers = 1;
   if (machine_type == kMachineRotating) {
     float phi1 = polar_angle(cs, 0), phi2 = polar_angle(cs, 1);
-    float phin = std::fabs(polar_angle(cs, n - 1));
+    // The last coil side's angle on the branch of the sort, [0, 2 pi): a full model then spans
+    // 2 pi, a sector from angle 0 up to its last coil side as before.
+    float phin = polar_angle(cs, n - 1);
+    if (phin < 0.0f) phin += kTwoPi;
     float span = phin + phi1;
     ws.wdg_pitch = span / static_cast<float>(n);
     if (std::fabs(span) > kMinSpan) {
@@ -170,7 +174,7 @@ void select_windings(int& machine_type, int ask, int draw) {
   const calc::ControlState& ctl = calc::control();
 
   int answer = 2;
-  if (ask != 0 && ctl.batch_mode == 0) {
+  if (ask != 0 && ctl.batch_mode == 0 && msk::msk_get_mode() == msk::kRunInteractive) {
     choice_dialog(" Select all windings for poc or cmm-file generation ?", 2, answer);
     if (answer == 1) sw.num_sel_wdgs = 0;
   }

@@ -25,6 +25,7 @@ struct RingSpec {
   int layers = 1;        // 1 or 2 superelements per slot
   float r_in = 0.05f;
   float r_out = 0.06f;
+  double angle_offset = 0.0;  // turns the whole ring
 };
 
 struct Ring {
@@ -41,11 +42,11 @@ inline Ring build_ring(const RingSpec& spec) {
   // Angular boundaries: s tau, s tau + tau / 4, s tau + 3 tau / 4 per modelled pitch.
   std::vector<double> angles;
   for (int s = 0; s < spec.slots_model; ++s) {
-    angles.push_back(s * tau);
-    angles.push_back(s * tau + tau / 4);
-    angles.push_back(s * tau + 3 * tau / 4);
+    angles.push_back(spec.angle_offset + s * tau);
+    angles.push_back(spec.angle_offset + s * tau + tau / 4);
+    angles.push_back(spec.angle_offset + s * tau + 3 * tau / 4);
   }
-  if (!full) angles.push_back(spec.slots_model * tau);
+  if (!full) angles.push_back(spec.angle_offset + spec.slots_model * tau);
   const std::vector<float> radii{spec.r_in, 0.5f * (spec.r_in + spec.r_out), spec.r_out};
 
   std::map<std::pair<int, int>, int> nodes;  // (angle index, radius index) -> node
@@ -102,6 +103,16 @@ inline Ring build_ring(const RingSpec& spec) {
     ring.slot_label.push_back(labels);
   }
   return ring;
+}
+
+// A rectangular superelement of one quadrilateral element from (x0, y0) to (x1, y1).
+inline int add_rect_se(float x0, float y0, float x1, float y1, float reluc = 1.0f) {
+  int a = add_node(x0, y0), b = add_node(x1, y0), c = add_node(x1, y1), d = add_node(x0, y1);
+  int se = add_se(7);
+  add_element(2, se, {a, b, c, d}, reluc);
+  std::vector<std::int32_t> chains{add_chain(a, b), add_chain(b, c), add_chain(c, d), add_chain(d, a)};
+  writ_se_ndchn(se, chains);
+  return se;
 }
 
 }  // namespace quelm::model::test

@@ -1,7 +1,8 @@
 // A meshed stator ring for the winding tests: Q slot pitches on the full circle, of which the
 // model holds Q' (a sector from angle 0, or the full circle). Each pitch s is a tooth centred
 // on s tau and a slot centred on (s + 0.5) tau, each a quarter pitch to either side; the slot is
-// one superelement or, with two layers, an inner and an outer one. Teeth are iron (relative
+// one superelement or, with two layers, an inner and an outer one. Each region is one
+// quadrilateral across the ring, or two (inner and outer) in a ring of two layers. Teeth are iron (relative
 // reluctivity 0.001), slots air. Every superelement is bounded by straight node chains.
 #pragma once
 
@@ -47,7 +48,10 @@ inline Ring build_ring(const RingSpec& spec) {
     angles.push_back(spec.angle_offset + s * tau + 3 * tau / 4);
   }
   if (!full) angles.push_back(spec.angle_offset + spec.slots_model * tau);
-  const std::vector<float> radii{spec.r_in, 0.5f * (spec.r_in + spec.r_out), spec.r_out};
+  // One element across the ring per region, two radially when the slots have two layers.
+  std::vector<float> radii{spec.r_in, spec.r_out};
+  if (spec.layers == 2) radii = {spec.r_in, 0.5f * (spec.r_in + spec.r_out), spec.r_out};
+  const int top = static_cast<int>(radii.size()) - 1;
 
   std::map<std::pair<int, int>, int> nodes;  // (angle index, radius index) -> node
   auto node = [&](int a, int r) {
@@ -83,7 +87,7 @@ inline Ring build_ring(const RingSpec& spec) {
   for (int a = 0; a < intervals; ++a) {
     int part = a % 3;  // 0: tooth after s tau, 1: slot, 2: tooth before (s + 1) tau
     if (part != 1) {
-      ring.tooth_se.push_back(region(a, 0, 2, 0.001f));
+      ring.tooth_se.push_back(region(a, 0, top, 0.001f));
       continue;
     }
     std::vector<int> layers;
@@ -91,7 +95,7 @@ inline Ring build_ring(const RingSpec& spec) {
       layers.push_back(region(a, 0, 1, 1.0f));
       layers.push_back(region(a, 1, 2, 1.0f));
     } else {
-      layers.push_back(region(a, 0, 2, 1.0f));
+      layers.push_back(region(a, 0, 1, 1.0f));
     }
     std::vector<std::pair<float, float>> labels;
     for (int se : layers) {

@@ -273,3 +273,52 @@ TEST(CoilSideDefinitionTest, ReadingModeKeepsPositionsTurnsAndExistingWindings) 
 
 }  // namespace
 }  // namespace quelm::model
+
+namespace quelm::model {
+namespace {
+
+TEST(CoilTwoPointsTest, OneCoilFromTwoRegions) {
+  test::RingSpec spec;
+  test::Ring r = test::build_ring(spec);
+  const auto& a = r.slot_label[0][0];
+  const auto& b = r.slot_label[5][0];
+  int status = 9;
+  def_coil_two_points(a.first, a.second, b.first, b.second, 20.0f, 3.0f, status);
+  EXPECT_EQ(status, 0);
+  ASSERT_EQ(get_numwb(), 1);
+  std::vector<int> keys;
+  for (const auto& layers : r.slot_se) {
+    int se = layers[0], sr = 0, wb = 0;
+    get_upkeys_se(2, se, sr, wb);
+    SrFields f;
+    if (sr != 0) read_sr(2, sr, f);
+    keys.push_back(wb * f.curdir);
+  }
+  EXPECT_EQ(keys, (std::vector<int>{1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0}));
+  WbFields w;
+  int k = 1;
+  read_wb(2, k, w);
+  EXPECT_EQ(w.col, 2);
+  EXPECT_EQ(w.nturns, 20.0f);
+  EXPECT_EQ(w.cur_re, 3.0f);
+}
+
+TEST(CoilTwoPointsTest, FailuresAreShownAndEndTheCoil) {
+  test::RingSpec spec;
+  test::Ring r = test::build_ring(spec);
+  const auto& a = r.slot_label[0][0];
+  int status = 0;
+  testing::internal::CaptureStderr();
+  def_coil_two_points(1.0f, 1.0f, a.first, a.second, 20.0f, 3.0f, status);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), " No mesh at pointer location\n");
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(get_numwb(), 0);
+  // The second point in the region of the first: it belongs to the winding already.
+  testing::internal::CaptureStderr();
+  def_coil_two_points(a.first, a.second, a.first, a.second, 20.0f, 3.0f, status);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Region belongs to a winding, try next or delete\n");
+  EXPECT_EQ(status, 3);
+}
+
+}  // namespace
+}  // namespace quelm::model

@@ -55,7 +55,8 @@ float positive_angle(float a) {
 void def_coil_path(PathSpec& s, std::vector<float>& x, std::vector<float>& y) {
   float tol, w, h;
   model::get_pick_tolerance(tol, w, h);
-  if (w != 0.0f && h != 0.0f && tol >= std::sqrt((s.xc / w) * (s.xc / w) + (s.yc / h) * (s.yc / h))) {
+  if (w != 0.0f && h != 0.0f &&
+      tol >= std::sqrt((s.xc / w) * (s.xc / w) + (s.yc / h) * (s.yc / h))) {
     s.xc = 0.0f;
     s.yc = 0.0f;
   }

@@ -12,8 +12,8 @@ struct PathSpec {
                    // without its closing point
   int kind = 0;    // 2 arc given by centre, radius and two angles; else given by points
   int colour = 0;  // drawn when positive
-  float xc = 0.0f, yc = 0.0f;  // centre, m (may be snapped to the origin)
-  float radius = 0.0f;         // kind 2: the radius; out: the last interior radius
+  float xc = 0.0f, yc = 0.0f;                  // centre, m (may be snapped to the origin)
+  float radius = 0.0f;                         // kind 2: the radius; out: the last interior radius
   float start_angle = 0.0f, end_angle = 0.0f;  // kind 2, rad
   float x1 = 0.0f, y1 = 0.0f, x2 = 0.0f, y2 = 0.0f;
 };

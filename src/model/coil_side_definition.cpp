@@ -25,7 +25,7 @@ namespace quelm::model {
 
 namespace {
 
-constexpr float kRound6 = 1e6f;     // angles and shifts are rounded to 1e-6
+constexpr float kRound6 = 1e6f;      // angles and shifts are rounded to 1e-6
 constexpr float kSamePlace = 1e-6f;  // two coil sides closer than this in x and y share a place
 constexpr float kSameAngle = 1e-6f;
 constexpr int kMaxPicks = 4;  // a pick that misses this often gives up
@@ -147,7 +147,8 @@ LayerTransform rotating_transform(float gx, float gy, float px, float py) {
 bool place_taken(const CoilSideTab& cs, int upto, float x, float y) {
   for (int j = 0; j < upto; ++j) {
     auto k = static_cast<std::size_t>(j);
-    if (std::fabs(cs.cs_x[k] - x) < kSamePlace && std::fabs(cs.cs_y[k] - y) < kSamePlace) return true;
+    if (std::fabs(cs.cs_x[k] - x) < kSamePlace && std::fabs(cs.cs_y[k] - y) < kSamePlace)
+      return true;
   }
   return false;
 }
@@ -181,7 +182,8 @@ void order_by_position(CoilSideTab& cs, int machine_type, float ref_angle) {
       bool before = false;
       if (machine_type == kMachineRotating) {
         float aj = angle_of(j), ab = angle_of(best);
-        before = aj < ab - kSameAngle || (std::fabs(aj - ab) <= kSameAngle && radius_of(j) < radius_of(best));
+        before = aj < ab - kSameAngle ||
+                 (std::fabs(aj - ab) <= kSameAngle && radius_of(j) < radius_of(best));
       } else if (machine_type == kMachineLinearX) {
         before = cs.cs_x[kj] < cs.cs_x[kb];
       } else {
@@ -356,7 +358,8 @@ bool place_generated(int machine_type, int layers, bool asym, int sections, bool
   } else if (layers == 1) {
     ui::show_message_gr(23, 1, 9, " Select Superelement for 1. Slot beside the main tooth");
   } else {
-    ui::show_message_gr(23, 1, 9, " Select SE for 1. Slotside close to slot opening or to the left");
+    ui::show_message_gr(23, 1, 9,
+                        " Select SE for 1. Slotside close to slot opening or to the left");
   }
 
   const CoilRefPoints& rp = ws.coil_ref_points;

@@ -158,7 +158,8 @@ void calc_phase_axes(int draw, int mask, std::vector<int>& keys, std::vector<flo
                                      : 0.0f;
 
   float total_turns = 0.0f;
-  for (int j = 0; j < cs.num_coil_sides; ++j) total_turns += cs.cs_turns[static_cast<std::size_t>(j)];
+  for (int j = 0; j < cs.num_coil_sides; ++j)
+    total_turns += cs.cs_turns[static_cast<std::size_t>(j)];
   if (total_turns == 0.0f) {
     write_mess_at(23, 1, 0, " This model has wrong windings ");
     ui::redraw_pictures();
@@ -225,10 +226,11 @@ void calc_phase_axes(int draw, int mask, std::vector<int>& keys, std::vector<flo
   if (p.skew_slices > 1) ksk = skew_factor_steps(p.harmonic, u, p.skew_slices);
   int f = 1;
   float spread = std::fabs(ext.phi_last_max - ext.phi_first);
-  if (spread > kPeriodicTol && ext.open_end == 1) f = static_cast<int>(std::lround(kTwoPi / spread));
+  if (spread > kPeriodicTol && ext.open_end == 1)
+    f = static_cast<int>(std::lround(kTwoPi / spread));
   int slices = p.skew_slices;
-  ui::draw_wdg_factor_table(p.skew_deg, slices, p.harmonic, ws.wdg_slots * f,
-                            cs.num_coil_sides * f, last_factor, ksk);
+  ui::draw_wdg_factor_table(p.skew_deg, slices, p.harmonic, ws.wdg_slots * f, cs.num_coil_sides * f,
+                            last_factor, ksk);
   int answer = 1;
   choice_dialog(" Hardcopy of voltages ? ( No/Yes )", 1, answer);
   ui::redraw_pictures();

@@ -140,7 +140,8 @@ void re6_points(PocFileData& d) {
   x[12] = t - half;
   x[13] = t;
   d.point_x = x;
-  d.point_y = {0.0f, 0.5f, 0.5f, 1.0f, 1.0f, 0.5f, 0.5f, -0.5f, -0.5f, -1.0f, -1.0f, -0.5f, -0.5f, 0.0f};
+  d.point_y = {0.0f,  0.5f,  0.5f,  1.0f,  1.0f,  0.5f,  0.5f,
+               -0.5f, -0.5f, -1.0f, -1.0f, -0.5f, -0.5f, 0.0f};
 }
 
 // Harmonics of har (amplitude, phase) and hsp (order, amplitude, phase). Returns false with the
@@ -297,7 +298,8 @@ void read_records(int unit, int required_kind, int single, PocFileData& d, int& 
   }
   line = blank_pad(line, kShapeRead);
   std::size_t first = line.find_first_not_of(' ');
-  std::string word = blank_pad(first == std::string::npos ? "" : line.substr(first), 3).substr(0, 3);
+  std::string word =
+      blank_pad(first == std::string::npos ? "" : line.substr(first), 3).substr(0, 3);
   d.shape_word = word;
   if (trimmed(word).empty()) {
     msg = "Text on line 9 : \"" + word + "\" wrong, <> : sin,cos,fun,rec,re6,har,con,inf,spe";
@@ -474,7 +476,8 @@ void create_poc_file(int& num_windings) {
   io::write_list(unit, count);
   std::vector<int> written;
   for (int i = 0; i < count; ++i) {
-    int key = chosen ? sw.sel_wdg_keys[static_cast<std::size_t>(i)] : sw.sw_key[static_cast<std::size_t>(i)];
+    int key = chosen ? sw.sel_wdg_keys[static_cast<std::size_t>(i)]
+                     : sw.sw_key[static_cast<std::size_t>(i)];
     written.push_back(key);
     io::write_list(unit, key);
   }
@@ -537,7 +540,8 @@ void create_poc_file_qsl(int& status, std::string& name) {
     status = 1;
     return;
   }
-  std::string file = poc_file_name(std::string(trimmed(state().model_file->model_name)) + ".poc", poles());
+  std::string file =
+      poc_file_name(std::string(trimmed(state().model_file->model_name)) + ".poc", poles());
   int unit = open_new(file);
   if (unit < 0) {
     status = 1;

@@ -17,9 +17,9 @@ namespace quelm::model {
 
 namespace {
 
-constexpr float kSamePoint = 1e-6f;     // relative distance below which P and C coincide
-constexpr float kMinEdge2 = 1e-6f;      // squared length of the shortest edge looked at
-constexpr float kFootReach = 1.2f;      // the foot may lie this many edge lengths from the ends
+constexpr float kSamePoint = 1e-6f;  // relative distance below which P and C coincide
+constexpr float kMinEdge2 = 1e-6f;   // squared length of the shortest edge looked at
+constexpr float kFootReach = 1.2f;   // the foot may lie this many edge lengths from the ends
 constexpr float kNoClearance = 1e30f;
 
 // Mean x, y and radius of the nodes of one element.

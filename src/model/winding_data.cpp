@@ -142,7 +142,8 @@ void wdg_define(int mode, int key, WdgData& d) {
   float v2 = d.mask_real(kMaskValue2);
 
   int vel_code = -1;
-  if (kind == kWdgBarCurrent && (std::fabs(d.vel1) >= kMinVelocity || std::fabs(d.vel2) >= kMinVelocity)) {
+  if (kind == kWdgBarCurrent &&
+      (std::fabs(d.vel1) >= kMinVelocity || std::fabs(d.vel2) >= kMinVelocity)) {
     vel_code = d.vel_system == 4 ? 2 : 0;
   }
 

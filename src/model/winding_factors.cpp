@@ -70,7 +70,9 @@ float winding_factor(std::span<const CoilSidePos> sides, int key, int p, int nu)
   const float pn = static_cast<float>(p * nu);
   for (const CoilSidePos& cs : sides) {
     if (std::abs(cs.wkey) != key) continue;
-    float w = std::fabs(cs.turns) < kMinTurns ? 1.0f : (cs.wkey < 0 ? -std::fabs(cs.turns) : std::fabs(cs.turns));
+    float w = std::fabs(cs.turns) < kMinTurns
+                  ? 1.0f
+                  : (cs.wkey < 0 ? -std::fabs(cs.turns) : std::fabs(cs.turns));
     float theta = std::atan2(cs.y, cs.x);
     s += std::fabs(w);
     c += w * std::cos(pn * theta);
@@ -110,7 +112,8 @@ void pair_slot_layers(std::vector<CoilSidePos>& sides, int in_slot, int open_end
   };
   std::size_t n = sides.size();
   for (std::size_t j = in_slot == 1 ? 1 : 0; j + 1 < n; j += 2) {
-    float phi = std::atan2(0.5f * (sides[j].y + sides[j + 1].y), 0.5f * (sides[j].x + sides[j + 1].x));
+    float phi =
+        std::atan2(0.5f * (sides[j].y + sides[j + 1].y), 0.5f * (sides[j].x + sides[j + 1].x));
     to_angle(sides[j], phi);
     to_angle(sides[j + 1], phi);
   }
@@ -191,7 +194,8 @@ void calc_windings_factors(int unit) {
 
   if (unit <= 0) return;
   enum class Skew { Steps, Continuous, None };
-  Skew kind = (alpha != 0.0f && z > 0) ? Skew::Steps : (alpha != 0.0f && z == 0 ? Skew::Continuous : Skew::None);
+  Skew kind = (alpha != 0.0f && z > 0) ? Skew::Steps
+                                       : (alpha != 0.0f && z == 0 ? Skew::Continuous : Skew::None);
   if (kind == Skew::Steps) {
     io::write_fmt(unit, "( A35)", "Winding-Factors:Theoretical values");
     io::write_fmt(unit, "( A34, A1, F10.2 )", "Input Skew Angle [Degr]:          ", kTab, alpha);

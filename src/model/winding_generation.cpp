@@ -30,15 +30,15 @@ int nint(float v) { return static_cast<int>(std::lround(v)); }
 
 // The derived integers and values of the arguments.
 struct Derived {
-  int q = 0;            // slots on the full circle
-  int p = 0;            // pole pairs
-  int m = 0;            // phases (magnitude)
+  int q = 0;  // slots on the full circle
+  int p = 0;  // pole pairs
+  int m = 0;  // phases (magnitude)
   bool phase_negative = false;
   int layers = 0;
   int turns = 0;
   float current = 0.0f;
   int span = 0;
-  int qm = 0;           // slots in the model
+  int qm = 0;  // slots in the model
   int mat_type = 0;
   int wind_type = 0;
   float win_asym = 1.0f;
@@ -75,6 +75,13 @@ Derived derive(const GenWindingArgs& a) {
     d.offset_negative = true;
   }
   return d;
+}
+
+// Greatest common divisor of the pole pairs and the slots of one winding period: all slots when
+// their number is odd or the slots carry more than one layer, half of them otherwise.
+int period_gcd(int q, int layers, int p) {
+  int qe = q % 2 == 1 ? q : (layers == 1 ? q / 2 : q);
+  return calc::calc_gcd(qe, p);
 }
 
 bool power_of_two(int m) { return m > 0 && (m & (m - 1)) == 0; }
@@ -206,7 +213,7 @@ void gen_winding_layout(const GenWindingArgs& args, int& err, std::string& msg) 
 
   bool failed = false;
   int qe = q % 2 == 1 ? q : (L == 1 ? q / 2 : q);
-  int g = calc::calc_gcd(qe, p);
+  int g = period_gcd(q, L, p);
   int t = qe / g;
   if (qm % t != 0 && qm % (t / 2) != 0) {
     complain(quiet, msg, " Number of slots total / FE-Model are not consistent! ",
@@ -295,9 +302,9 @@ void gen_winding_layout(const GenWindingArgs& args, int& err, std::string& msg) 
   for (int pass = 0; pass < passes; ++pass) {
     const int i = 1 + pass * step;
     cs.cs_turns[at(c)] = fturns;
-    float a = std::fmod(kPi / (kBorderShift * static_cast<float>(p * m)) +
-                            static_cast<float>((i - 1) * p) * tau,
-                        kTwoPi);
+    float a = std::fmod(
+        kPi / (kBorderShift * static_cast<float>(p * m)) + static_cast<float>((i - 1) * p) * tau,
+        kTwoPi);
     place(c, static_cast<float>(i - 1) * tau, static_cast<float>(c));
 
     int z = std::clamp(static_cast<int>(std::floor(a / zone_width)), 0, 2 * m - 1);
@@ -377,8 +384,8 @@ void windings_generation(const GenWindingArgs& args, int& err, std::string& msg)
   const WdgGenState& gs = ws.gen;
   int q = state().machine->tot_num_slot;
   int layers = gs.win_asym != 1.0f ? -gs.num_layers : gs.num_layers;
-  int qg = q / calc::calc_gcd(q % 2 == 1 ? q : (gs.num_layers == 1 ? q / 2 : q),
-                              state().machine->num_pol_pair);
+  // Copies of the model in the machine; negative when the model is a broken period.
+  int qg = q / period_gcd(q, gs.num_layers, state().machine->num_pol_pair);
   int sections = q / calc::calc_gcd(q, ws.wdg_slots);
   if (ws.wdg_slots % qg != 0) sections = -sections;
 

@@ -25,8 +25,8 @@ enum GenArg : int {
   kWindType,    // winding kind of the generated windings
   kWinAsym,     // slot-pitch factor of an asymmetric slot pitch, 1 regular
   kWdgLocation,
-  kCurrInp,     // current input mode
-  kDqOffset,    // angle offset, degrees
+  kCurrInp,   // current input mode
+  kDqOffset,  // angle offset, degrees
   kGenArgCount
 };
 using GenWindingArgs = std::array<float, kGenArgCount>;

@@ -21,8 +21,8 @@ namespace quelm::model {
 namespace {
 
 constexpr int kHighlight = 8;
-constexpr float kSameSpanTol = 1.001f;      // angles below 1.001 x the smallest count as equal
-constexpr float kSameLinearTol = 1.0001f;   // the same for x or y of linear machines
+constexpr float kSameSpanTol = 1.001f;     // angles below 1.001 x the smallest count as equal
+constexpr float kSameLinearTol = 1.0001f;  // the same for x or y of linear machines
 constexpr float kLayerTest = 2.05f;
 constexpr float kMinSpan = 1e-12f;
 
@@ -258,7 +258,8 @@ void select_windings(int& machine_type, int ask, int draw) {
   if (ctl.coord_system == calc::kCoordPolar) {
     machine_type = kMachineRotating;
   } else {
-    machine_type = 0.5f * std::fabs(xmax) > std::fabs(xmax - xmin) ? kMachineLinearY : kMachineOther;
+    machine_type =
+        0.5f * std::fabs(xmax) > std::fabs(xmax - xmin) ? kMachineLinearY : kMachineOther;
     if (0.5f * std::fabs(ymax) > std::fabs(ymax - ymin)) machine_type = kMachineLinearX;
   }
   sort_coil_sides(cs, machine_type);

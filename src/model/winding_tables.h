@@ -11,9 +11,9 @@
 
 namespace quelm::model {
 
-inline constexpr int kMaxCoilSides = 400;   // coil_side_tab
-inline constexpr int kMaxSavedWdgs = 200;   // saved_wdg_tab, sel_wdg_keys, wdg_loc_keys
-inline constexpr int kMaxWdgLayers = 4;     // coil sides per slot
+inline constexpr int kMaxCoilSides = 400;    // coil_side_tab
+inline constexpr int kMaxSavedWdgs = 200;    // saved_wdg_tab, sel_wdg_keys, wdg_loc_keys
+inline constexpr int kMaxWdgLayers = 4;      // coil sides per slot
 inline constexpr int kMaxPhasePoints = 200;  // positions per list of phase_cs_points
 
 // Machine type of the winding selection and the generators.
@@ -94,9 +94,9 @@ struct WindingState {
   CoilSideTab coil_sides;  // `coil_side_tab`
   SavedWdgTab saved;       // `saved_wdg_tab`
   std::int32_t wdg_layers = 1;
-  std::int32_t wdg_slots = 0;  // slots of the model shared by the winding routines
-  float wdg_pitch = 0.0f;      // slot pitch: rad (rotating) or m (linear)
-  WdgGenState gen;             // `wdg_gen_state`
+  std::int32_t wdg_slots = 0;       // slots of the model shared by the winding routines
+  float wdg_pitch = 0.0f;           // slot pitch: rad (rotating) or m (linear)
+  WdgGenState gen;                  // `wdg_gen_state`
   std::int32_t wdg_slot_count = 0;  // slots found along the coil circle
   float wdg_sep_radius = 0.0f;      // separating radius, m
   CoilRefPoints coil_ref_points;

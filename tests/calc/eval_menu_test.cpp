@@ -1,10 +1,11 @@
 // The evaluation-menu helpers and the greatest common divisor.
+#include "calc/eval_menu.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "app/program_state.h"
-#include "calc/eval_menu.h"
 #include "io/file_units.h"
 #include "io/fortran_io.h"
 #include "io/model_file_state.h"
@@ -17,8 +18,9 @@ TEST(EvalMenuTest, GreatestCommonDivisorByEuclid) {
   struct Case {
     int a, b, g;
   };
-  for (const Case& c : {Case{12, 18, 6}, Case{7, 7, 7}, Case{6, 12, 6}, Case{35, 64, 1}, Case{18, 12, 6},
-                        Case{36, 9, 9}, Case{0, 5, 5}, Case{5, 0, 5}, Case{-12, 18, 6}}) {
+  for (const Case& c :
+       {Case{12, 18, 6}, Case{7, 7, 7}, Case{6, 12, 6}, Case{35, 64, 1}, Case{18, 12, 6},
+        Case{36, 9, 9}, Case{0, 5, 5}, Case{5, 0, 5}, Case{-12, 18, 6}}) {
     EXPECT_EQ(calc_gcd(c.a, c.b), c.g) << c.a << " " << c.b;
   }
 }

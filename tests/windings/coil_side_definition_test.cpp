@@ -1,6 +1,8 @@
 // Generated and read windings placed on a meshed stator ring: coil sides in their slots,
 // windings with their colours, directions, turns and current densities; sector models with and
 // without a broken period; the failures of the placement.
+#include "model/coil_side_definition.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,6 @@
 
 #include "app/program_state.h"
 #include "calc/control_state.h"
-#include "model/coil_side_definition.h"
 #include "model/db_relations.h"
 #include "model/db_subregions_windings.h"
 #include "model/db_superelements.h"
@@ -157,7 +158,8 @@ TEST(CoilSideDefinitionTest, SectorModelTurnsOuterCoilSidesInAndReversesThemInAB
   // slot beyond the sector and is turned into slot 1.
   const Case cases[] = {
       {"quarter model, one pole: broken period", 9, {-2, 1, 1, 1, -3, -3, -3, 2, 2}},
-      {"half model, two poles: periodic", 18,
+      {"half model, two poles: periodic",
+       18,
        {-2, 1, 1, 1, -3, -3, -3, 2, 2, 2, -1, -1, -1, 3, 3, 3, -2, -2}},
   };
   for (const Case& c : cases) {
@@ -316,7 +318,8 @@ TEST(CoilTwoPointsTest, FailuresAreShownAndEndTheCoil) {
   // The second point in the region of the first: it belongs to the winding already.
   testing::internal::CaptureStderr();
   def_coil_two_points(a.first, a.second, a.first, a.second, 20.0f, 3.0f, status);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Region belongs to a winding, try next or delete\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Region belongs to a winding, try next or delete\n");
   EXPECT_EQ(status, 3);
 }
 

@@ -1,4 +1,6 @@
 // Phase axes of the windings: the electrical angle of each winding's voltage phasor.
+#include "model/phase_axes.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include "app/program_state.h"
 #include "calc/control_state.h"
 #include "calc/machine_param.h"
-#include "model/phase_axes.h"
 #include "model/wdg_at_point.h"
 #include "model/winding_tables.h"
 #include "ring_model.h"

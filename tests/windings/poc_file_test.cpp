@@ -1,5 +1,7 @@
 // The current-waveform file: names, the writers against reference files written with gfortran,
 // the round trip through the reader, and the reader's messages for bad files.
+#include "model/poc_file.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,7 +13,6 @@
 #include "calc/multi_ctrl.h"
 #include "io/model_file_state.h"
 #include "model/cad_param_table.h"
-#include "model/poc_file.h"
 #include "model/wdg_at_point.h"
 #include "model/winding_tables.h"
 #include "ring_model.h"
@@ -29,16 +30,17 @@ TEST(PocFileTest, FileNameCarriesThePoleNumber) {
     int poles;
     const char* name;
   };
-  for (const Case& c : {Case{8, "./motor_8p.poc"}, Case{10, "./motor_10p.poc"}, Case{120, "./motor_120p.poc"},
-                        Case{999, "./motor_999p.poc"}, Case{1000, "./motor.poc"}}) {
+  for (const Case& c :
+       {Case{8, "./motor_8p.poc"}, Case{10, "./motor_10p.poc"}, Case{120, "./motor_120p.poc"},
+        Case{999, "./motor_999p.poc"}, Case{1000, "./motor.poc"}}) {
     EXPECT_EQ(poc_file_name("./motor.poc", c.poles), c.name) << c.poles;
   }
 }
 
 TEST(PocFileTest, ShapeNamesOfTheCodes) {
   const std::vector<std::pair<int, std::string>> names{
-      {0, "con"}, {1, "rec"}, {2, "sin"}, {3, "cos"}, {4, "re6"}, {5, "har"},
-      {6, "fun"}, {7, "spe"}, {8, "exp"}, {9, "ex2"}, {10, "inf"}, {15, "   "}, {11, "   "}};
+      {0, "con"}, {1, "rec"}, {2, "sin"}, {3, "cos"},  {4, "re6"},  {5, "har"}, {6, "fun"},
+      {7, "spe"}, {8, "exp"}, {9, "ex2"}, {10, "inf"}, {15, "   "}, {11, "   "}};
   for (const auto& [code, name] : names) EXPECT_EQ(poc_shape_name(code), name) << code;
   EXPECT_EQ(poc_shape_name(2, 5), "sin  ");
   EXPECT_EQ(poc_shape_name(4, 2), "re");
@@ -57,12 +59,44 @@ TEST(PocFileTest, MaskValuesBecomeMachineData) {
     int linear;
   };
   const Case cases[] = {
-      {"eight poles, cosine", calc::kCoordPolar, {8, 0, 12.5f, 2.6f, 3}, 4, 90.0f, 12.5f, 3, "cos", 0},
+      {"eight poles, cosine",
+       calc::kCoordPolar,
+       {8, 0, 12.5f, 2.6f, 3},
+       4,
+       90.0f,
+       12.5f,
+       3,
+       "cos",
+       0},
       {"no poles become two", calc::kCoordPolar, {0, 0, 0, 0, 0}, 1, 360.0f, 0.0f, 0, "con", 0},
-      {"negative skew by magnitude", calc::kCoordPolar, {4, 0, -5, 0, 1}, 2, 180.0f, 5.0f, 0, "rec", 0},
+      {"negative skew by magnitude",
+       calc::kCoordPolar,
+       {4, 0, -5, 0, 1},
+       2,
+       180.0f,
+       5.0f,
+       0,
+       "rec",
+       0},
       {"unknown shape is sine", calc::kCoordPolar, {4, 0, 0, 0, 7}, 2, 180.0f, 0.0f, 0, "sin", 0},
-      {"linear machine, period given", calc::kCoordCartesian, {4, 36, 0, 0, 4}, 2, 36.0f, 0.0f, 0, "re6", 1},
-      {"linear machine without period", calc::kCoordCartesian, {4, 0, 0, 0, 2}, 2, 100.0f, 0.0f, 0, "sin", 1},
+      {"linear machine, period given",
+       calc::kCoordCartesian,
+       {4, 36, 0, 0, 4},
+       2,
+       36.0f,
+       0.0f,
+       0,
+       "re6",
+       1},
+      {"linear machine without period",
+       calc::kCoordCartesian,
+       {4, 0, 0, 0, 2},
+       2,
+       100.0f,
+       0.0f,
+       0,
+       "sin",
+       1},
   };
   for (const Case& c : cases) {
     reset_state();
@@ -109,8 +143,8 @@ void wound_model() {
       int status = 0;
       std::string text;
       const auto& label = ring.slot_label[static_cast<std::size_t>(s)][0];
-      def_wdg_se_xy(label.first, label.second, wb[phase], phase + 1, "P", 10, 5, 0, keys[s] > 0 ? 1 : -1,
-                    status, text);
+      def_wdg_se_xy(label.first, label.second, wb[phase], phase + 1, "P", 10, 5, 0,
+                    keys[s] > 0 ? 1 : -1, status, text);
       ASSERT_EQ(status, 0);
     }
   }
@@ -214,7 +248,8 @@ TEST(PocFileTest, RoundTripThroughTheReader) {
 }
 
 // Reads the text as a current-waveform file.
-PocFileData read_text(const std::string& text, int& status, std::string& msg, int kind = 0, int single = 0) {
+PocFileData read_text(const std::string& text, int& status, std::string& msg, int kind = 0,
+                      int single = 0) {
   quelm::test::ScratchDir dir;
   std::string path = dir.file("test.poc");
   quelm::test::write_file(path, text);
@@ -236,19 +271,25 @@ TEST(PocFileReaderTest, BadFilesAreRefusedWithTheirMessage) {
       {"winding count not a number", "x\n", 0, "Error in File-data, No of windgs"},
       {"too many windings", "201\n", 0, "Number of windings  201exceeds limits"},
       {"key not a number", "2\n1\nabc\n", 0, "Error in File-data, windgs keys"},
-      {"angle not a number", "2\n1\n2\n0.0\nzz\n", 0, "Error File-data,phase of currents, make new in wgdb"},
+      {"angle not a number", "2\n1\n2\n0.0\nzz\n", 0,
+       "Error File-data,phase of currents, make new in wgdb"},
       {"period not a number", "2\n1\n2\n0.0\n180.0\nper\n", 0, "Error in File-data, tot. period"},
-      {"period not positive", "2\n1\n2\n0.0\n180.0\n-360.0\n", 0, "2*POLEWITH  smaller than zero in poc-File"},
+      {"period not positive", "2\n1\n2\n0.0\n180.0\n-360.0\n", 0,
+       "2*POLEWITH  smaller than zero in poc-File"},
       {"blank shape", head + "360.0\n          \n", 0,
        "Text on line 9 : \"   \" wrong, <> : sin,cos,fun,rec,re6,har,con,inf,spe"},
-      {"shape other than required", head + "360.0\ncos  \n", 2, "Kindsin   requested necos  in poc-file"},
+      {"shape other than required", head + "360.0\ncos  \n", 2,
+       "Kindsin   requested necos  in poc-file"},
       {"harmonic count not a number", head + "360.0\nhar  \nmany\n", 0,
        "Error in File-data, only one per line, numeric"},
-      {"too many harmonics", head + "360.0\nhar  \n800\n", 0, "Error in File-data, No of harmonics > 119"},
+      {"too many harmonics", head + "360.0\nhar  \n800\n", 0,
+       "Error in File-data, No of harmonics > 119"},
       {"harmonic values not numbers", head + "360.0\nhar  \n2\n1.0 0.0\none two\n", 0,
        "Error in File-data, harmonics values"},
-      {"too many table values", head + "360.0\nfun  \n801\n", 0, "Number of approx-steps  801 > limit: 800"},
-      {"too few table values", head + "360.0\nfun  \n1\n", 0, "Number of approx-steps     1too small"},
+      {"too many table values", head + "360.0\nfun  \n801\n", 0,
+       "Number of approx-steps  801 > limit: 800"},
+      {"too few table values", head + "360.0\nfun  \n1\n", 0,
+       "Number of approx-steps     1too small"},
       {"table values not numbers", head + "360.0\nfun  \n2\n0.0 0.0\nx y\n", 0,
        "Error in File-data, only two per line, numeric"},
   };
@@ -271,13 +312,15 @@ TEST(PocFileReaderTest, ShapeWordsAndTheirTables) {
     std::string shape_line;
     int code;
   };
-  for (const Case& c : {Case{"exp2 after two blanks is exp", "  exp2", kShapeExp}, Case{"ex2", "ex2", kShapeEx2},
-                        Case{"sinus", "sinus", kShapeSin}, Case{"unknown word", "xyz", kShapeSin},
-                        Case{"spe", "spe  ", kShapeSpe}, Case{"inf", "inf", kShapeInf}}) {
+  for (const Case& c :
+       {Case{"exp2 after two blanks is exp", "  exp2", kShapeExp}, Case{"ex2", "ex2", kShapeEx2},
+        Case{"sinus", "sinus", kShapeSin}, Case{"unknown word", "xyz", kShapeSin},
+        Case{"spe", "spe  ", kShapeSpe}, Case{"inf", "inf", kShapeInf}}) {
     int status = 0;
     std::string msg;
     std::string body = c.code == kShapeInf ? "2\n0 1\n360 1\n" : "";
-    PocFileData d = read_text(head + "0\n120\n240\n360\n" + c.shape_line + "\n" + body, status, msg);
+    PocFileData d =
+        read_text(head + "0\n120\n240\n360\n" + c.shape_line + "\n" + body, status, msg);
     EXPECT_EQ(status, 0) << c.name << msg;
     EXPECT_EQ(d.shape, c.code) << c.name;
   }
@@ -334,7 +377,8 @@ TEST(PocFileReaderTest, FunctionTablesPerWindingOrShared) {
                         {"equal angles but not 0: one table", "30\n30\n30\n", 1, false}};
   for (const Case& c : cases) {
     std::string text = "3\n1\n2\n3\n" + c.angles + "360\nfun\n2\n0 0\n90 1\n";
-    for (int t = 1; t < c.tables; ++t) text += "0 " + std::to_string(t) + "\n45 " + std::to_string(t) + "\n";
+    for (int t = 1; t < c.tables; ++t)
+      text += "0 " + std::to_string(t) + "\n45 " + std::to_string(t) + "\n";
     text += "0\n0\n";
     int status = 0;
     std::string msg;

@@ -2,8 +2,8 @@
 // model holds Q' (a sector from angle 0, or the full circle). Each pitch s is a tooth centred
 // on s tau and a slot centred on (s + 0.5) tau, each a quarter pitch to either side; the slot is
 // one superelement or, with two layers, an inner and an outer one. Each region is one
-// quadrilateral across the ring, or two (inner and outer) in a ring of two layers. Teeth are iron (relative
-// reluctivity 0.001), slots air. Every superelement is bounded by straight node chains.
+// quadrilateral across the ring, or two (inner and outer) in a ring of two layers. Teeth are iron
+// (relative reluctivity 0.001), slots air. Every superelement is bounded by straight node chains.
 #pragma once
 
 #include <cmath>
@@ -59,8 +59,10 @@ inline Ring build_ring(const RingSpec& spec) {
     auto key = std::make_pair(ai, r);
     auto it = nodes.find(key);
     if (it != nodes.end()) return it->second;
-    float x = radii[static_cast<std::size_t>(r)] * static_cast<float>(std::cos(angles[static_cast<std::size_t>(ai)]));
-    float y = radii[static_cast<std::size_t>(r)] * static_cast<float>(std::sin(angles[static_cast<std::size_t>(ai)]));
+    float x = radii[static_cast<std::size_t>(r)] *
+              static_cast<float>(std::cos(angles[static_cast<std::size_t>(ai)]));
+    float y = radii[static_cast<std::size_t>(r)] *
+              static_cast<float>(std::sin(angles[static_cast<std::size_t>(ai)]));
     int k = add_node(x, y);
     nodes[key] = k;
     return k;
@@ -83,7 +85,8 @@ inline Ring build_ring(const RingSpec& spec) {
   };
 
   Ring ring;
-  const int intervals = full ? static_cast<int>(angles.size()) : static_cast<int>(angles.size()) - 1;
+  const int intervals =
+      full ? static_cast<int>(angles.size()) : static_cast<int>(angles.size()) - 1;
   for (int a = 0; a < intervals; ++a) {
     int part = a % 3;  // 0: tooth after s tau, 1: slot, 2: tooth before (s + 1) tau
     if (part != 1) {
@@ -114,7 +117,8 @@ inline int add_rect_se(float x0, float y0, float x1, float y1, float reluc = 1.0
   int a = add_node(x0, y0), b = add_node(x1, y0), c = add_node(x1, y1), d = add_node(x0, y1);
   int se = add_se(7);
   add_element(2, se, {a, b, c, d}, reluc);
-  std::vector<std::int32_t> chains{add_chain(a, b), add_chain(b, c), add_chain(c, d), add_chain(d, a)};
+  std::vector<std::int32_t> chains{add_chain(a, b), add_chain(b, c), add_chain(c, d),
+                                   add_chain(d, a)};
   writ_se_ndchn(se, chains);
   return se;
 }

@@ -1,5 +1,7 @@
 // The slot search along the coil circle: slots counted from iron into a slot, a cut slot at
 // the model's border, a closed model, magnets that hide a passage.
+#include "model/slot_search.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include "app/program_state.h"
 #include "model/coord_helpers.h"
 #include "model/model_db.h"
-#include "model/slot_search.h"
 #include "model/wdg_at_point.h"
 #include "model/winding_tables.h"
 #include "ring_model.h"
@@ -28,7 +29,8 @@ Ring wound_ring(int q, int qm, double offset = 0.0) {
   Ring r = build_ring(spec);
   int wb = 0, status = 0;
   std::string text;
-  def_wdg_se_xy(r.slot_label[1][0].first, r.slot_label[1][0].second, wb, 2, "A", 1, 1, 0, 1, status, text);
+  def_wdg_se_xy(r.slot_label[1][0].first, r.slot_label[1][0].second, wb, 2, "A", 1, 1, 0, 1, status,
+                text);
   return r;
 }
 

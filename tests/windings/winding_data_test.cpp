@@ -1,5 +1,7 @@
 // The data of one winding: defaults, read and define through the windings-mask values, the
 // current densities of its coil sides, the direction convention and the deletion of windings.
+#include "model/winding_data.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,7 +16,6 @@
 #include "model/db_superelements.h"
 #include "model/model_db.h"
 #include "model/wdg_at_point.h"
-#include "model/winding_data.h"
 #include "model/winding_tables.h"
 #include "ring_model.h"
 

@@ -1,5 +1,7 @@
 // Winding and skew factors: the closed forms, the weights of the coil sides, and the report of a
 // generated winding against reference reports written with gfortran.
+#include "model/winding_factors.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,10 +16,9 @@
 #include "calc/multi_wdg_tab.h"
 #include "io/file_units.h"
 #include "model/coord_helpers.h"
-#include "model/winding_factors.h"
-#include "model/winding_generation.h"
-#include "model/wdg_at_point.h"
 #include "model/db_subregions_windings.h"
+#include "model/wdg_at_point.h"
+#include "model/winding_generation.h"
 #include "model/winding_tables.h"
 #include "ring_model.h"
 #include "support/test_support.h"
@@ -42,7 +43,8 @@ TEST(WindingFactorTest, FullPitchCoilHasFactorOneAndNoEvenHarmonics) {
 
 TEST(WindingFactorTest, DistributedCoilSidesGiveTheDistributionFactor) {
   std::vector<CoilSidePos> sides{at_deg(2, 0.0), at_deg(2, 20.0), at_deg(2, 40.0), at_deg(3, 90.0)};
-  EXPECT_NEAR(winding_factor(sides, 2, 1, 1), (1.0 + 2.0 * std::cos(20.0 * kPiD / 180.0)) / 3.0, 1e-6);
+  EXPECT_NEAR(winding_factor(sides, 2, 1, 1), (1.0 + 2.0 * std::cos(20.0 * kPiD / 180.0)) / 3.0,
+              1e-6);
   // Pole pairs scale the mechanical angle: the same sides at a third of the angle, p = 3.
   std::vector<CoilSidePos> third{at_deg(2, 0.0), at_deg(2, 20.0 / 3.0), at_deg(2, 40.0 / 3.0)};
   EXPECT_NEAR(winding_factor(third, 2, 3, 1), 0.9598, 1e-4);
@@ -69,7 +71,8 @@ TEST(SkewFactorTest, ContinuousSkewIsSinXOverX) {
                         Case{4, 13, 7.5f}, Case{2, 29, 15.0f}}) {
     double x = c.p * c.nu * kPiD * c.alpha / 360.0;
     double expect = std::sin(x) / x;
-    EXPECT_NEAR(skew_factor_continuous(c.p, c.nu, c.alpha), expect, 2e-6) << c.p << " " << c.nu << " " << c.alpha;
+    EXPECT_NEAR(skew_factor_continuous(c.p, c.nu, c.alpha), expect, 2e-6)
+        << c.p << " " << c.nu << " " << c.alpha;
   }
   // Skew angle 0: factor 1; the factor may be negative.
   EXPECT_EQ(skew_factor_continuous(2, 1, 0.0f), 1.0f);
@@ -96,7 +99,8 @@ TEST(SkewFactorTest, SkewStepsApproachTheContinuousSkew) {
 }
 
 TEST(WindingFactorTest, PairedLayersShareTheAngleOfTheirMeanPoint) {
-  std::vector<CoilSidePos> sides{at_deg(1, 10.0), at_deg(1, 20.0), at_deg(-2, 40.0), at_deg(-2, 50.0)};
+  std::vector<CoilSidePos> sides{at_deg(1, 10.0), at_deg(1, 20.0), at_deg(-2, 40.0),
+                                 at_deg(-2, 50.0)};
   sides[1].x *= 2.0f;  // outer layer
   sides[1].y *= 2.0f;
   pair_slot_layers(sides, 0, 1, 0.0f, 0.0f);
@@ -110,7 +114,8 @@ TEST(WindingFactorTest, PairedLayersShareTheAngleOfTheirMeanPoint) {
   EXPECT_NEAR(std::atan2(cut[1].y, cut[1].x), 11.0 * kPiD / 180.0, 1e-6);
   EXPECT_NEAR(std::atan2(cut[3].y, cut[3].x), kPiD / 2.0, 1e-6);
   // A closed model: the first and the last side meet at their mean point.
-  std::vector<CoilSidePos> closed{at_deg(1, 359.0), at_deg(1, 10.0), at_deg(1, 12.0), at_deg(1, 1.0)};
+  std::vector<CoilSidePos> closed{at_deg(1, 359.0), at_deg(1, 10.0), at_deg(1, 12.0),
+                                  at_deg(1, 1.0)};
   pair_slot_layers(closed, 1, 0, 0.0f, 0.0f);
   EXPECT_NEAR(std::atan2(closed[0].y, closed[0].x), 0.0f, 1e-6f);
   EXPECT_EQ(closed[0].x, closed[3].x);
@@ -130,13 +135,16 @@ void expect_same_report(const std::string& got, const std::string& want) {
     char* end = nullptr;
     std::size_t i = 0;
     while (i < wl.size()) {
-      if (std::isdigit(static_cast<unsigned char>(wl[i])) && i + 1 < wl.size() && wl[i + 1] == '.') {
+      if (std::isdigit(static_cast<unsigned char>(wl[i])) && i + 1 < wl.size() &&
+          wl[i + 1] == '.') {
         double a = std::strtod(gl.c_str() + i, &end);
         double b = std::strtod(wl.c_str() + i, nullptr);
         EXPECT_NEAR(a, b, 1.5e-4) << "line " << line << "\n" << gl << "\n" << wl;
         i = static_cast<std::size_t>(end - gl.c_str());
       } else {
-        EXPECT_EQ(gl[i], wl[i]) << "line " << line << " column " << i + 1 << "\n" << gl << "\n" << wl;
+        EXPECT_EQ(gl[i], wl[i]) << "line " << line << " column " << i + 1 << "\n"
+                                << gl << "\n"
+                                << wl;
         ++i;
       }
     }
@@ -194,7 +202,9 @@ TEST(WindingFactorReportTest, GeneratedWindingMatchesTheReferenceReports) {
     std::string closed;
     io::file_close(unit, closed, 1, 1);
     SCOPED_TRACE(c.fixture);
-    expect_same_report(quelm::test::read_file(name), quelm::test::read_file(quelm::test::fixture(std::string("windings/") + c.fixture)));
+    expect_same_report(
+        quelm::test::read_file(name),
+        quelm::test::read_file(quelm::test::fixture(std::string("windings/") + c.fixture)));
     EXPECT_EQ(windings().wdg_slots, 36);
   }
 }
@@ -225,10 +235,14 @@ TEST(WindingFactorReportTest, WireWindingsOfTheRunTableGetTheirMeanTurns) {
   // Winding 1 with one turns value of 6; winding 2 with individual turns 4 and 8.
   int w1 = 0, w2 = 0, status = 0;
   std::string text;
-  def_wdg_se_xy(ring.slot_label[0][0].first, ring.slot_label[0][0].second, w1, 2, "A", 6, 1, 0, 1, status, text);
-  def_wdg_se_xy(ring.slot_label[1][0].first, ring.slot_label[1][0].second, w1, 2, "A", 6, 1, 0, -1, status, text);
-  def_wdg_se_xy(ring.slot_label[2][0].first, ring.slot_label[2][0].second, w2, 3, "B", 4, 1, 0, 1, status, text);
-  def_wdg_se_xy(ring.slot_label[3][0].first, ring.slot_label[3][0].second, w2, 3, "B", 8, 1, 0, -1, status, text);
+  def_wdg_se_xy(ring.slot_label[0][0].first, ring.slot_label[0][0].second, w1, 2, "A", 6, 1, 0, 1,
+                status, text);
+  def_wdg_se_xy(ring.slot_label[1][0].first, ring.slot_label[1][0].second, w1, 2, "A", 6, 1, 0, -1,
+                status, text);
+  def_wdg_se_xy(ring.slot_label[2][0].first, ring.slot_label[2][0].second, w2, 3, "B", 4, 1, 0, 1,
+                status, text);
+  def_wdg_se_xy(ring.slot_label[3][0].first, ring.slot_label[3][0].second, w2, 3, "B", 8, 1, 0, -1,
+                status, text);
   WbFields w;
   int k = w2;
   read_wb(2, k, w);

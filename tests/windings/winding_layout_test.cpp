@@ -52,7 +52,8 @@ std::vector<CoilSidePos> coil_sides() {
 std::vector<int> layer_keys(int layers, int layer) {
   const CoilSideTab& cs = windings().coil_sides;
   std::vector<int> keys;
-  for (int c = layer; c <= cs.num_coil_sides; c += layers) keys.push_back(cs.cs_wkey[static_cast<std::size_t>(c - 1)]);
+  for (int c = layer; c <= cs.num_coil_sides; c += layers)
+    keys.push_back(cs.cs_wkey[static_cast<std::size_t>(c - 1)]);
   return keys;
 }
 
@@ -83,7 +84,8 @@ TEST(WindingLayoutTest, ClassicWindingsHaveTheirFundamentalWindingFactors) {
     for (const CoilSidePos& s : sides) ++count[std::abs(s.wkey)];
     for (int phase = 1; phase <= 3; ++phase) {
       EXPECT_EQ(count[phase], cs.num_coil_sides / 3) << c.name << " phase " << phase;
-      EXPECT_NEAR(winding_factor(sides, phase, p, 1), c.kw1, 0.0006f) << c.name << " phase " << phase;
+      EXPECT_NEAR(winding_factor(sides, phase, p, 1), c.kw1, 0.0006f)
+          << c.name << " phase " << phase;
     }
   }
 }
@@ -123,7 +125,12 @@ TEST(WindingLayoutTest, PhaseZonesFollowThePhaseCount) {
       {"six phases", 12, 2, 6, 6, {1, 2, -5, -6, 3, 4, -1, -2, 5, 6, -3, -4}},
       {"three phases, alternative order", 12, 2, -3, 6, {1, 1, 2, 2, 3, 3, -1, -1, -2, -2, -3, -3}},
       // Slot 3 lies exactly on the border of the first and second 60 degree zone.
-      {"three phases, slot on a zone border", 12, 2, 3, 6, {1, 1, -3, -3, 2, 2, -1, -1, 3, 3, -2, -2}},
+      {"three phases, slot on a zone border",
+       12,
+       2,
+       3,
+       6,
+       {1, 1, -3, -3, 2, 2, -1, -1, 3, 3, -2, -2}},
   };
   for (const Case& c : cases) {
     reset_state();
@@ -139,7 +146,8 @@ TEST(WindingLayoutTest, ToothCoilsWriteTwoAdjacentSidesOfOppositeSign) {
   ASSERT_EQ(layout(a, msg), 0);
   const CoilSideTab& cs = windings().coil_sides;
   for (int c = 0; c < 12; c += 2) {
-    EXPECT_EQ(cs.cs_wkey[static_cast<std::size_t>(c + 1)], -cs.cs_wkey[static_cast<std::size_t>(c)]);
+    EXPECT_EQ(cs.cs_wkey[static_cast<std::size_t>(c + 1)],
+              -cs.cs_wkey[static_cast<std::size_t>(c)]);
   }
   // With a slot-pitch factor of 0.9 the second side lies 0.9 slot pitches after the first.
   reset_state();
@@ -173,7 +181,11 @@ TEST(WindingLayoutTest, PhaseCurrentsFollowTheCurrentMode) {
       {"amplitude only", 0, 0, {5, 5, 5}, {0, 0, 0}},
       {"sine and cosine", 1, 0, {0, -4.330127f, 4.330127f}, {5, -2.5f, -2.5f}},
       {"cosine and sine with offset", -1, 30, {4.330127f, -4.330127f, 0}, {-2.5f, -2.5f, 5}},
-      {"negative offset clears the imaginary parts", -1, -30, {4.330127f, -4.330127f, 0}, {0, 0, 0}},
+      {"negative offset clears the imaginary parts",
+       -1,
+       -30,
+       {4.330127f, -4.330127f, 0},
+       {0, 0, 0}},
   };
   for (const Case& c : cases) {
     reset_state();
@@ -204,11 +216,14 @@ TEST(WindingLayoutTest, InconsistentInputsAreRefusedWithTheirMessage) {
   const Case cases[] = {
       {"no slots", args(0, 4, 3, 2, 3, 12), " Total Number of slots = 0 "},
       {"one slot in the model", args(12, 4, 3, 2, 3, 1), " Number of slots <= 1"},
-      {"model not a period", args(36, 4, 3, 2, 8, 10), "Number of slots total/FE-Model are not consistent"},
-      {"slots and phases", args(12, 4, 5, 2, 3, 12), " Number of slots and even Phases are not consistent! "},
+      {"model not a period", args(36, 4, 3, 2, 8, 10),
+       "Number of slots total/FE-Model are not consistent"},
+      {"slots and phases", args(12, 4, 5, 2, 3, 12),
+       " Number of slots and even Phases are not consistent! "},
       {"seven phases: the last complaint stays", args(12, 4, 7, 2, 3, 12),
        " Number of slots and even Phases are not consistent! "},
-      {"odd slots with asymmetric pitch", odd_asym, "Number of slots and asym. slot pitch are not consistent!"},
+      {"odd slots with asymmetric pitch", odd_asym,
+       "Number of slots and asym. slot pitch are not consistent!"},
       {"no phases", args(12, 4, 0, 2, 3, 12), " Number of Phases m = 0 not allowed! "},
       {"no layers", args(12, 4, 3, 0, 3, 12), " Number of Layers per slot = 0 not allowed! "},
       {"no pole pairs", args(12, 1, 3, 2, 3, 12), " Number of Poles 2p < 2 not allowed! "},
@@ -251,7 +266,8 @@ TEST(WindingLayoutTest, MoreThanTwoHundredPhasesAreRefusedEvenWhenQuiet) {
   std::string msg;
   testing::internal::CaptureStderr();
   EXPECT_EQ(layout(args(402, 4, 201, 1, 1, 402), msg), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), " Number of Phases m <=  200 allowed! Try again:\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            " Number of Phases m <=  200 allowed! Try again:\n");
   EXPECT_EQ(msg, " Number of Phases m <=  200 allowed! Try again:");
 }
 

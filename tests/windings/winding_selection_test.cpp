@@ -1,5 +1,7 @@
 // The winding selection: coil-side and saved-winding tables from the windings of the model,
 // the machine type, the order along the air gap, and the layers, slots and pitch.
+#include "model/winding_selection.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +14,6 @@
 #include "model/db_subregions_windings.h"
 #include "model/wdg_at_point.h"
 #include "model/winding_data.h"
-#include "model/winding_selection.h"
 #include "model/winding_tables.h"
 #include "ring_model.h"
 
@@ -101,7 +102,9 @@ TEST(WindingSelectionTest, SectorCoilSidesGiveSlotsOnTheFullCircle) {
 TEST(WindingSelectionTest, FullModelSpansTheWholeCircle) {
   Ring r = ring(12, 12, 1);
   int wb = 0;
-  for (int s = 0; s < 12; ++s) coil_side(r.slot_label[static_cast<std::size_t>(s)][0].first, r.slot_label[static_cast<std::size_t>(s)][0].second, wb, 1);
+  for (int s = 0; s < 12; ++s)
+    coil_side(r.slot_label[static_cast<std::size_t>(s)][0].first,
+              r.slot_label[static_cast<std::size_t>(s)][0].second, wb, 1);
   int machine_type = 0;
   select_windings(machine_type, 0, 0);
   EXPECT_EQ(windings().wdg_slots, 12);
@@ -149,7 +152,8 @@ TEST(WindingSelectionTest, CartesianModelsAreLinearAlongTheirRow) {
     bool along_x;
     int type;
   };
-  for (const Case& c : {Case{"row along x", true, kMachineLinearX}, Case{"row along y", false, kMachineLinearY}}) {
+  for (const Case& c :
+       {Case{"row along x", true, kMachineLinearX}, Case{"row along y", false, kMachineLinearY}}) {
     reset_state();
     calc::control().coord_system = calc::kCoordCartesian;
     int wb = 0;
@@ -165,7 +169,9 @@ TEST(WindingSelectionTest, CartesianModelsAreLinearAlongTheirRow) {
     EXPECT_EQ(machine_type, c.type) << c.name;
     const WindingState& ws = windings();
     const auto& along = c.along_x ? ws.coil_sides.cs_x : ws.coil_sides.cs_y;
-    for (int i = 0; i < 5; ++i) EXPECT_NEAR(along[static_cast<std::size_t>(i)], 0.005f + 0.05f * static_cast<float>(i), 1e-6f) << c.name;
+    for (int i = 0; i < 5; ++i)
+      EXPECT_NEAR(along[static_cast<std::size_t>(i)], 0.005f + 0.05f * static_cast<float>(i), 1e-6f)
+          << c.name;
     EXPECT_NEAR(ws.wdg_pitch, 0.05f, 1e-6f) << c.name;
   }
 }

@@ -4,6 +4,7 @@
 #include "app/startup_state.h"
 #include "calc/control_state.h"
 #include "calc/element_state.h"
+#include "calc/eval_menu.h"
 #include "calc/loss_data.h"
 #include "calc/machine_param.h"
 #include "calc/multi_ctrl.h"
@@ -25,6 +26,7 @@
 #include "model/magnet_defaults.h"
 #include "model/mc_key_curves.h"
 #include "model/model_db.h"
+#include "model/winding_tables.h"
 #include "model/mech_therm_data.h"
 #include "model/sp_rotor_common.h"
 #include "model/template_state.h"
@@ -93,7 +95,9 @@ ProgramState::ProgramState()
       sparse(std::make_unique<calc::SparseState>()),
       element_state(std::make_unique<calc::ElementState>()),
       elemat_scratch(std::make_unique<io::ElematScratch>()),
-      punch_zones(std::make_unique<ui::PunchZones>()) {}
+      punch_zones(std::make_unique<ui::PunchZones>()),
+      eval_menu(std::make_unique<calc::EvalMenuState>()),
+      windings(std::make_unique<model::WindingState>()) {}
 
 // The console goes first: it gives the terminal back while the rest still stands.
 ProgramState::~ProgramState() { console.reset(); }

@@ -49,10 +49,12 @@ struct MultiPosTab;
 struct MultiWdgTab;
 struct SparseState;
 struct ElementState;
+struct EvalMenuState;
 }  // namespace calc
 namespace model {
 struct ModelDb;
 struct McKeyCurves;
+struct WindingState;
 struct MagnetDefaults;
 struct CurveSettings;
 struct MechMaterialSets;
@@ -167,6 +169,10 @@ struct ProgramState {
   std::unique_ptr<io::ElematScratch> elemat_scratch;
   // Distances of punched iron elements to their punched edges.
   std::unique_ptr<ui::PunchZones> punch_zones;
+  // The kept region selection of the evaluation menu.
+  std::unique_ptr<calc::EvalMenuState> eval_menu;
+  // Winding tables and words of the winding routines.
+  std::unique_ptr<model::WindingState> windings;
 };
 
 // The state of this run.

@@ -16,6 +16,7 @@ struct DirSearch;
 struct FileUnits;
 struct FileDirTable;
 struct DxfCaptureState;
+struct ElematScratch;
 struct ModelFileState;
 struct ParamFileWords;
 }  // namespace io
@@ -47,11 +48,15 @@ struct MultiCtrl;
 struct IdentGrid;
 struct MultiPosTab;
 struct MultiWdgTab;
+struct SparseState;
+struct ElementState;
+struct EvalMenuState;
 }  // namespace calc
 namespace model {
 struct ModelDb;
 struct McKeyCurves;
 struct NdchnState;
+struct WindingState;
 struct MagnetDefaults;
 struct CurveSettings;
 struct MechMaterialSets;
@@ -77,6 +82,7 @@ struct DispPanelState;
 struct FluxLineParam;
 struct HardcopyParam;
 struct FieldEvalPlot;
+struct PunchZones;
 }  // namespace ui
 
 struct ProgramState {
@@ -160,6 +166,19 @@ struct ProgramState {
   std::unique_ptr<ui::FluxLineParam> flux_lines;       // `flux_line_param`
   std::unique_ptr<ui::HardcopyParam> hardcopy;         // `hardcopy_param`
   std::unique_ptr<ui::FieldEvalPlot> field_eval_plot;
+
+  // Sparse systems: stores, triplet lists, kept factorisations, NELO and NEQNS.
+  std::unique_ptr<calc::SparseState> sparse;
+  // Field-solution element records: element list, kept element matrices, curve splines.
+  std::unique_ptr<calc::ElementState> element_state;
+  // The element-matrix scratch file of the field solution.
+  std::unique_ptr<io::ElematScratch> elemat_scratch;
+  // Distances of punched iron elements to their punched edges.
+  std::unique_ptr<ui::PunchZones> punch_zones;
+  // The kept region selection of the evaluation menu.
+  std::unique_ptr<calc::EvalMenuState> eval_menu;
+  // Winding tables and words of the winding routines.
+  std::unique_ptr<model::WindingState> windings;
 };
 
 // The state of this run.

@@ -24,7 +24,7 @@
 #include "model/ndchn_state.h"
 #include "model/ndchn_store_steps.h"
 #include "model/point_search.h"
-#include "ui/dialogs.h"
+#include "ui/winding_drawing.h"
 #include "ui/model_drawing.h"
 #include "ui/view_state.h"
 

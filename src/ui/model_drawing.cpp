@@ -12,6 +12,8 @@ void draw_symbol(float, float, int, int) {}
 
 void draw_ele_fill_se(int, int) {}
 
+void draw_ele_fill(int, int, int, int) {}
+
 void draw_line_col(float, float, float, float, int) {}
 
 void draw_line_dxf(float x1, float y1, float x2, float y2, int colour) {

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "calc/control_state.h"
+#include "model/edge_normal_tangent.h"
 #include "model/plane_geometry.h"
 
 namespace quelm::model {
@@ -95,6 +97,22 @@ TEST(PolarArcPolyline, FullCircleLimitsAndSeam) {
   EXPECT_NEAR(std::atan2(ys[1], xs[1]), -0.3f, 1e-6f);
   n = arc_polar_points(1, -0.5f, 1, 0.1f, 3, 0, xs, ys);
   EXPECT_NEAR(std::atan2(ys[1], xs[1]), -0.2f, 1e-6f);
+}
+
+TEST(EdgeComponents, TangentAlongTheEdgeNormalToItsRight) {
+  const float p1[2] = {0, 0}, p2[2] = {1, 0}, r[2] = {2, 0};
+  float bn, bt;
+  edge_normal_tangent(p1, p2, r, 2.0f, 3.0f, bn, bt, calc::kCoordCartesian);
+  EXPECT_FLOAT_EQ(bt, 2.0f);
+  EXPECT_FLOAT_EQ(bn, -3.0f);
+  edge_normal_tangent(p1, p1, r, 2.0f, 3.0f, bn, bt, calc::kCoordCartesian);
+  EXPECT_EQ(bn, 0.0f);
+  EXPECT_EQ(bt, 0.0f);
+  // Polar: the second coordinate is an angle, scaled by the radius.
+  const float q1[2] = {2, 0}, q2[2] = {2, 0.5f};
+  edge_normal_tangent(q1, q2, r, 2.0f, 3.0f, bn, bt, calc::kCoordPolar);
+  EXPECT_FLOAT_EQ(bt, 3.0f);
+  EXPECT_FLOAT_EQ(bn, 2.0f);
 }
 
 }  // namespace

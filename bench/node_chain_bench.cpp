@@ -39,8 +39,8 @@ void BM_LaySeparateChains(benchmark::State& state) {
     benchmark::DoNotOptimize(get_numnc());
   }
   state.counters["chains"] = static_cast<double>(get_numnc());
-  state.counters["chains_per_s"] =
-      benchmark::Counter(static_cast<double>(kChains), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["chains_per_s"] = benchmark::Counter(
+      static_cast<double>(kChains), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_LaySeparateChains)->Unit(benchmark::kMillisecond)->Iterations(1);
 

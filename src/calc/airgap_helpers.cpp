@@ -201,8 +201,8 @@ void calc_dft_coeffs(int n, int m, std::span<const float> y, float& a0, std::vec
   }
 }
 
-int calc_airgap_harmonics(float radius, int& n, std::vector<std::int32_t>& keys, int& m, float& mean,
-                          std::vector<float>& amplitudes, std::vector<float>& phases,
+int calc_airgap_harmonics(float radius, int& n, std::vector<std::int32_t>& keys, int& m,
+                          float& mean, std::vector<float>& amplitudes, std::vector<float>& phases,
                           std::vector<float>& angles, std::vector<float>& potentials,
                           float& offset) {
   const MachineParam& mp = *state().machine;
@@ -219,7 +219,8 @@ int calc_airgap_harmonics(float radius, int& n, std::vector<std::int32_t>& keys,
   const int h = model::nint((t - u) / 3.1415927f);
   float v = static_cast<float>(h) / 2.0f;
   potentials.assign(static_cast<std::size_t>(n), 0.0f);
-  for (int i = 0; i < n; ++i) potentials[static_cast<std::size_t>(i)] = node_potential(keys[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < n; ++i)
+    potentials[static_cast<std::size_t>(i)] = node_potential(keys[static_cast<std::size_t>(i)]);
   offset = u;
   for (float& a : angles) a -= u;
   if (h % 2 != 0 && n > 1) {
@@ -234,7 +235,9 @@ int calc_airgap_harmonics(float radius, int& n, std::vector<std::int32_t>& keys,
     v = static_cast<float>(h);
   }
   const int k = std::max(model::nint(v), 1);
-  if (m < 0) m = std::min(-m, static_cast<int>((static_cast<float>(n) / static_cast<float>(k) - 2.0f) / 2.0f));
+  if (m < 0)
+    m = std::min(-m,
+                 static_cast<int>((static_cast<float>(n) / static_cast<float>(k) - 2.0f) / 2.0f));
   const int orders = std::min(std::max(m, 0) * k, 100);
   m = orders / k;
   if (mp.npols_gen == 2 * p) {
@@ -282,7 +285,8 @@ int calc_airgap_harmonics_mech(float radius, int& n, std::vector<std::int32_t>& 
   const float u = angles.front();
   offset = u;
   potentials.assign(static_cast<std::size_t>(n), 0.0f);
-  for (int i = 0; i < n; ++i) potentials[static_cast<std::size_t>(i)] = node_potential(keys[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < n; ++i)
+    potentials[static_cast<std::size_t>(i)] = node_potential(keys[static_cast<std::size_t>(i)]);
   for (float& a : angles) a -= u;
   const int c = mp.npols_gen > 0 ? 2 * p / mp.npols_gen : 1;
   for (int j = 1; j < c; ++j) {

@@ -36,8 +36,8 @@ void calc_dft_coeffs(int n, int m, std::span<const float> y, float& a0, std::vec
 // (from 0) and potentials analysed and the angle offset. Returns 0, 1 when no node lies at the
 // circle (n = 0, no orders), 2 when the pole pairs or the node radius leave no flux density
 // (amplitudes 0).
-int calc_airgap_harmonics(float radius, int& n, std::vector<std::int32_t>& keys, int& m, float& mean,
-                          std::vector<float>& amplitudes, std::vector<float>& phases,
+int calc_airgap_harmonics(float radius, int& n, std::vector<std::int32_t>& keys, int& m,
+                          float& mean, std::vector<float>& amplitudes, std::vector<float>& phases,
                           std::vector<float>& angles, std::vector<float>& potentials,
                           float& offset);
 // The same, keeping the angles, potentials and offset to itself.

@@ -25,7 +25,8 @@ bool circumcentre(double x1, double y1, double x2, double y2, double x3, double 
 }
 
 // Foot of the perpendicular from C on the line through A and B.
-void foot(double ax, double ay, double bx, double by, double cx, double cy, double& fx, double& fy) {
+void foot(double ax, double ay, double bx, double by, double cx, double cy, double& fx,
+          double& fy) {
   const double ux = bx - ax, uy = by - ay, l2 = ux * ux + uy * uy;
   const double s = l2 > 0.0 ? ((cx - ax) * ux + (cy - ay) * uy) / l2 : 0.0;
   fx = ax + s * ux;
@@ -52,8 +53,8 @@ int circle_tangent_points(float x1, float y1, float r, float x2, float y2, float
   return 0;
 }
 
-int circle_three_pts(float x1, float y1, float x2, float y2, float x3, float y3, float& r, float& xc,
-                     float& yc) {
+int circle_three_pts(float x1, float y1, float x2, float y2, float x3, float y3, float& r,
+                     float& xc, float& yc) {
   double cx, cy;
   if (!circumcentre(x1, y1, x2, y2, x3, y3, cx, cy)) {
     xc = x2;

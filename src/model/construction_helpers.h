@@ -16,8 +16,8 @@ int circle_tangent_points(float x1, float y1, float r, float x2, float y2, float
 
 // Centre and radius of the circle through the three points; collinear points give the centre
 // P2, radius 0 and status 1.
-int circle_three_pts(float x1, float y1, float x2, float y2, float x3, float y3, float& r, float& xc,
-                     float& yc);
+int circle_three_pts(float x1, float y1, float x2, float y2, float x3, float y3, float& r,
+                     float& xc, float& yc);
 // The centre of the circle through the three points; collinear points give P2 and status 1.
 int circle_center_three_pts(float x1, float y1, float x2, float y2, float x3, float y3, float& xc,
                             float& yc);

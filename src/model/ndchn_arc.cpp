@@ -73,8 +73,8 @@ ArcFrame arc_frame(float p1x, float p1y, float p2x, float p2y, float xc, float y
   return f;
 }
 
-void fill_arc(const ArcFrame& f, float xc, float yc, double rho_end, int n, float angle,
-              float q1x, float q1y, float q2x, float q2y, PointList& xs, PointList& ys) {
+void fill_arc(const ArcFrame& f, float xc, float yc, double rho_end, int n, float angle, float q1x,
+              float q1y, float q2x, float q2y, PointList& xs, PointList& ys) {
   const double div = static_cast<float>(n - 1);
   const double da = f.sweep / div, dr = (rho_end - f.rho1) / div;
   double alpha = f.alpha1, rho = f.rho1;
@@ -265,7 +265,8 @@ void ndchn_arc_center(float& r1, float& phi1, float& r2, float& phi2, int count,
     xs[static_cast<std::size_t>(i)] = static_cast<float>(r * std::cos(phi));
     ys[static_cast<std::size_t>(i)] = static_cast<float>(r * std::sin(phi));
   }
-  pol_to_cart(r2, phi2 + angle, xs[static_cast<std::size_t>(n - 1)], ys[static_cast<std::size_t>(n - 1)]);
+  pol_to_cart(r2, phi2 + angle, xs[static_cast<std::size_t>(n - 1)],
+              ys[static_cast<std::size_t>(n - 1)]);
   store(n, xs, ys);
 }
 
@@ -295,8 +296,10 @@ int arc_nodes_points(float r1, float phi1, float r2, float phi2, float xc, float
     turn(xc + rho * std::cos(alpha), yc + rho * std::sin(alpha), angle,
          xs[static_cast<std::size_t>(i)], ys[static_cast<std::size_t>(i)]);
   }
-  xs[static_cast<std::size_t>(n - 1)] = static_cast<float>(r2 * std::cos(static_cast<double>(phi2) + angle));
-  ys[static_cast<std::size_t>(n - 1)] = static_cast<float>(r2 * std::sin(static_cast<double>(phi2) + angle));
+  xs[static_cast<std::size_t>(n - 1)] =
+      static_cast<float>(r2 * std::cos(static_cast<double>(phi2) + angle));
+  ys[static_cast<std::size_t>(n - 1)] =
+      static_cast<float>(r2 * std::sin(static_cast<double>(phi2) + angle));
   return n;
 }
 

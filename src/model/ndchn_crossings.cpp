@@ -176,7 +176,8 @@ void merge_lines_crossing(PolyList& p, ChainList& e, float tol, int arc, int& st
       if ((k1 != 0 && (k1 == ka || k1 == kb)) || (k2 != 0 && (k2 == ka || k2 == kb))) continue;
       const double half_j = 0.5 * std::hypot(bx - ax, by - ay);
       const double reach = 1.1 * (half + half_j);
-      if (std::fabs(0.5 * (px + qx - ax - bx)) > reach || std::fabs(0.5 * (py + qy - ay - by)) > reach) {
+      if (std::fabs(0.5 * (px + qx - ax - bx)) > reach ||
+          std::fabs(0.5 * (py + qy - ay - by)) > reach) {
         continue;
       }
       bool near_end = false;

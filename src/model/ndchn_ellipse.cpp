@@ -78,7 +78,8 @@ int ndchn_ellipse_arc(float xc, float yc, float a, float b, float xs, float ys, 
       break;
     }
   }
-  if (end == list.size() || list[end].t != end_angle) list.insert(list.begin() + static_cast<long>(end), {re, end_angle});
+  if (end == list.size() || list[end].t != end_angle)
+    list.insert(list.begin() + static_cast<long>(end), {re, end_angle});
 
   std::vector<float> x, y;
   for (std::size_t i = start; i <= end; ++i) {

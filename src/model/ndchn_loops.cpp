@@ -23,7 +23,8 @@ namespace quelm::model {
 
 namespace {
 constexpr const char* kOverlapRed = "Overlapping node-chain red. Delete airgap N-Cs, make new !! ";
-constexpr const char* kOverlapGreen = "Overlapping node-chain green. Delete airgap N-Cs, make new !";
+constexpr const char* kOverlapGreen =
+    "Overlapping node-chain green. Delete airgap N-Cs, make new !";
 
 struct ChainEnds {
   int start, end, mid;
@@ -184,7 +185,8 @@ bool from_end(float x, float y, int s, int e) {
   return c <= 0.0;
 }
 
-int nearest_loop(float x, float y, int& node, std::vector<std::int32_t>& nodes, bool element_limit) {
+int nearest_loop(float x, float y, int& node, std::vector<std::int32_t>& nodes,
+                 bool element_limit) {
   nodes.clear();
   const int first = nearest_start_chain(x, y, element_limit);
   if (first == 0) return kLoopNone;
@@ -335,16 +337,19 @@ int find_region_ndchn_loop(float x, float y, int& node, std::vector<std::int32_t
     auto at = [&](int i) { return list[static_cast<std::size_t>(((i % n) + n) % n)]; };
     int order = 0;
     for (int i = 0; i < n && order == 0; ++i) {
-      if (at(i) == c.start && (at(i + 1) == c.end || (at(i + 1) == c.mid && c.mid != 0 && at(i + 2) == c.end))) {
+      if (at(i) == c.start &&
+          (at(i + 1) == c.end || (at(i + 1) == c.mid && c.mid != 0 && at(i + 2) == c.end))) {
         order = 1;
-      } else if (at(i) == c.end && (at(i + 1) == c.start || (at(i + 1) == c.mid && c.mid != 0 && at(i + 2) == c.start))) {
+      } else if (at(i) == c.end && (at(i + 1) == c.start ||
+                                    (at(i + 1) == c.mid && c.mid != 0 && at(i + 2) == c.start))) {
         order = -1;
       }
     }
     if (order == 0) return kLoopNone;
     back = order == -1;
   }
-  int status = walk_nodes(first, back ? c.end : c.start, back ? c.start : c.end, region_step, nodes);
+  int status =
+      walk_nodes(first, back ? c.end : c.start, back ? c.start : c.end, region_step, nodes);
   finish(nodes, status);
   return status;
 }
@@ -413,7 +418,8 @@ int collect_ndchn_loop(float x, float y, int& node, std::vector<std::int32_t>& n
     cur = step.far;
     chain = step.next;
   }
-  if (nodes.size() > 1 && nodes[1] == node) std::rotate(nodes.begin(), nodes.begin() + 1, nodes.end());
+  if (nodes.size() > 1 && nodes[1] == node)
+    std::rotate(nodes.begin(), nodes.begin() + 1, nodes.end());
   finish(nodes, status);
   return status;
 }

@@ -49,7 +49,8 @@ int get_ndchn_ele(int chain, std::array<std::int32_t, 2>& elements) {
   const int chain_nodes[3] = {std::abs(nt.ncnod1[c]), std::abs(nt.ncnod2[c]),
                               std::abs(nt.ncnodmid[c])};
   auto of_chain = [&](int node) {
-    return node != 0 && (node == chain_nodes[0] || node == chain_nodes[1] || node == chain_nodes[2]);
+    return node != 0 &&
+           (node == chain_nodes[0] || node == chain_nodes[1] || node == chain_nodes[2]);
   };
   // Every element with such a side holds the start or the end node.
   std::vector<std::int32_t> candidates;

@@ -59,7 +59,8 @@ void add_short_ndchn(float x1, float y1, float x2, float y2, int node_a, int nod
     mode = 2;
   }
   int previous = node_a;
-  const float dx = (x2 - x1) / static_cast<float>(count - 1), dy = (y2 - y1) / static_cast<float>(count - 1);
+  const float dx = (x2 - x1) / static_cast<float>(count - 1),
+              dy = (y2 - y1) / static_cast<float>(count - 1);
   for (int i = 1; i < count; ++i) {
     const int next = i == count - 1 ? node_b
                                     : new_vertex(1, x1 + static_cast<float>(i) * dx,

@@ -30,7 +30,8 @@ void PolyList::remove_at(int i) {
   --n;
 }
 
-ChainList::ChainList() : lk(kChainListSize + 2, 0), la(kChainListSize + 2, 0), lb(kChainListSize + 2, 0) {}
+ChainList::ChainList()
+    : lk(kChainListSize + 2, 0), la(kChainListSize + 2, 0), lb(kChainListSize + 2, 0) {}
 
 NdchnState& ndchn_state() { return *state().ndchn; }
 

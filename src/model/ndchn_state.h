@@ -50,9 +50,9 @@ struct TplGeomState {
   float airgap_mesh_width = 0.0f;  // m
   float airgap_node_dist = 0.0f;
   std::array<std::int32_t, 2> stator_rotor_present{};  // stator marker, rotor marker
-  std::array<float, 4> coil_ref_x{}, coil_ref_y{};   // coil reference points
+  std::array<float, 4> coil_ref_x{}, coil_ref_y{};     // coil reference points
   std::int32_t coil_ref_count = 0;
-  std::array<float, 2> coil_ref_extra{};  // a further coordinate pair
+  std::array<float, 2> coil_ref_extra{};                      // a further coordinate pair
   std::array<float, 4> airgap_corner_x{}, airgap_corner_y{};  // P0..P3
   std::array<float, 4> side_corner_x{}, side_corner_y{};      // ends of the side boundaries
   std::array<std::int32_t, 3> model_words{};                  // further model words

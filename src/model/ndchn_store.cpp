@@ -24,9 +24,9 @@
 #include "model/ndchn_state.h"
 #include "model/ndchn_store_steps.h"
 #include "model/point_search.h"
-#include "ui/winding_drawing.h"
 #include "ui/model_drawing.h"
 #include "ui/view_state.h"
+#include "ui/winding_drawing.h"
 
 namespace quelm::model {
 
@@ -39,14 +39,21 @@ double sq(double v) { return v * v; }
 // Search radius factor of find_ndchn_point by kind.
 double search_factor(int kind) {
   switch (kind) {
-    case 5: return 0.002;
-    case 6: return 0.005;
+    case 5:
+      return 0.002;
+    case 6:
+      return 0.005;
     case 3:
-    case 4: return 0.025;
-    case 0: return 0.1;
-    case 8: return 0.2;
-    case 1: return 0.8;
-    default: return kind < 0 ? 0.02 : 1.0;
+    case 4:
+      return 0.025;
+    case 0:
+      return 0.1;
+    case 8:
+      return 0.2;
+    case 1:
+      return 0.8;
+    default:
+      return kind < 0 ? 0.02 : 1.0;
   }
 }
 
@@ -65,7 +72,8 @@ int element_at(float x, float y, int& sekey) {
     if (t.flag[static_cast<std::size_t>(ele)] != 1) continue;
     EleNodes nodes{};
     int key = ele;
-    int n = std::min(read_ele_nd(2, key, nodes), ele_outline_nodes(t.type[static_cast<std::size_t>(ele)]));
+    int n = std::min(read_ele_nd(2, key, nodes),
+                     ele_outline_nodes(t.type[static_cast<std::size_t>(ele)]));
     if (n < 3) continue;
     for (int j = 0; j < n; ++j) {
       float nx, ny;
@@ -101,7 +109,8 @@ void fill_existing(int mode, ChainList& e, const std::array<double, 4>& box) {
     if (t.flag[u] != 1) continue;
     const int a = chains ? d.ndchn_table.ncnod1[u] : d.lin_table.pnt1[u];
     const int b = chains ? d.ndchn_table.ncnod2[u] : d.lin_table.pnt2[u];
-    const auto ua = static_cast<std::size_t>(std::abs(a)), ub = static_cast<std::size_t>(std::abs(b));
+    const auto ua = static_cast<std::size_t>(std::abs(a)),
+               ub = static_cast<std::size_t>(std::abs(b));
     const double ax = vx[ua], ay = vy[ua], bx = vx[ub], by = vy[ub];
     // Squared distance of the chord midpoint from the box against (0.55 x chord)^2.
     const double mx = 0.5 * (ax + bx), my = 0.5 * (ay + by);
@@ -300,7 +309,8 @@ void find_ndchn_point(float& x, float& y, int& hit, int kind, int& node, int& ch
 void ndchn_store(int n, std::span<float> x, std::span<float> y, int& status, int mode) {
   if (calc::control().ndchn_with_nodes == 0) {
     if (n >= 1) grf::g_move(x[0], y[0]);
-    for (int i = 1; i < n; ++i) grf::g_draw(x[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(i)]);
+    for (int i = 1; i < n; ++i)
+      grf::g_draw(x[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(i)]);
     status = 0;
     return;
   }
@@ -367,7 +377,10 @@ void store_ndchn_geom(std::span<float> xin, std::span<float> yin, int n_signed, 
     if (w < 3.0f * m) o = 0.25f * w;
     if (w < 2.0f * m) o = w / 5.0f;
   }
-  float t = kind == 1 ? 0.002f * m : kind == 0 ? 0.005f * m : (kind < 0 || kind == 3) ? 0.05f * m : m;
+  float t = kind == 1                 ? 0.002f * m
+            : kind == 0               ? 0.005f * m
+            : (kind < 0 || kind == 3) ? 0.05f * m
+                                      : m;
   const float mn = std::min(o, m);
   if (o < t) t = o;
   if (kind == 6) t = 0.01f * o;
@@ -416,9 +429,12 @@ void store_ndchn_geom(std::span<float> xin, std::span<float> yin, int n_signed, 
       for (int i = 1; i <= n; ++i) {
         box = {std::min<double>(box[0], p.x[i]), std::max<double>(box[1], p.x[i]),
                std::min<double>(box[2], p.y[i]), std::max<double>(box[3], p.y[i])};
-        if (i > 1) longest = std::max(longest, static_cast<double>(std::hypot(p.x[i] - p.x[i - 1], p.y[i] - p.y[i - 1])));
+        if (i > 1)
+          longest = std::max(
+              longest, static_cast<double>(std::hypot(p.x[i] - p.x[i - 1], p.y[i] - p.y[i - 1])));
       }
-      const double widen = 2.0 * static_cast<double>(std::max(t, m)) + (arc != 0 ? 0.55 * longest : 0.0);
+      const double widen =
+          2.0 * static_cast<double>(std::max(t, m)) + (arc != 0 ? 0.55 * longest : 0.0);
       box = {box[0] - widen, box[1] + widen, box[2] - widen, box[3] + widen};
       fill_existing(mode, e, box);
       ndchn_snap_points(run);
@@ -458,8 +474,7 @@ void store_ndchn_geom(std::span<float> xin, std::span<float> yin, int n_signed, 
     }
   }
   // A closed path gets one key at its ends.
-  if (n >= 4 && sq(p.x[n] - p.x[1]) + sq(p.y[n] - p.y[1]) < v && p.flag[1] >= 0 &&
-      p.flag[n] >= 0) {
+  if (n >= 4 && sq(p.x[n] - p.x[1]) + sq(p.y[n] - p.y[1]) < v && p.flag[1] >= 0 && p.flag[n] >= 0) {
     int k = p.key[1] != 0 ? p.key[1] : p.key[n];
     if (k == 0) k = new_vertex(mode, p.x[1], p.y[1]);
     p.key[1] = k;
@@ -470,7 +485,8 @@ void store_ndchn_geom(std::span<float> xin, std::span<float> yin, int n_signed, 
 
   // Writing, segment by segment.
   const int sign = arc != 0 ? -1 : 1;
-  const int colour = mode != 0 ? ui::colour_var(ui::kColourNodeChains) : ui::colour_var(ui::kColourGeometry);
+  const int colour =
+      mode != 0 ? ui::colour_var(ui::kColourNodeChains) : ui::colour_var(ui::kColourGeometry);
   for (int i = 1; i < n; ++i) {
     if (p.flag[i] < 0) continue;
     if (mode == 0) {

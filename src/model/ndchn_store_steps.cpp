@@ -100,7 +100,8 @@ void ndchn_insert_nodes(StoreRun& r) {
     const bool along_arc = r.arc != 0 || (r.kind == 4 && std::fabs(rp * rp - rq * rq) < t2);
     double len2 = sq(qx - px) + sq(qy - py);
     if (along_arc) {
-      const double dphi = std::remainder(std::atan2(qy, qx) - std::atan2(py, px), 6.2831854820251465);
+      const double dphi =
+          std::remainder(std::atan2(qy, qx) - std::atan2(py, px), 6.2831854820251465);
       len2 = sq(rq - rp) + sq(dphi * 0.5 * (rp + rq));
     }
     if (len2 < 1e-20) {

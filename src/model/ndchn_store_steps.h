@@ -11,12 +11,12 @@ namespace quelm::model {
 struct StoreRun {
   PolyList& p;
   ChainList& e;
-  int mode;      // 1 nodes and node chains, 0 points and lines
-  int kind;      // store kind (tolerance factors)
-  int arc;       // non-zero: the new polyline runs along an arc about the origin
-  float t;       // merge tolerance, metres
-  float width;   // 0.8 x the width of the model window
-  int status;    // 1 when a list limit was reached
+  int mode;     // 1 nodes and node chains, 0 points and lines
+  int kind;     // store kind (tolerance factors)
+  int arc;      // non-zero: the new polyline runs along an arc about the origin
+  float t;      // merge tolerance, metres
+  float width;  // 0.8 x the width of the model window
+  int status;   // 1 when a list limit was reached
 };
 
 // End points of new segments snap onto existing end nodes; segments that exist are dropped.

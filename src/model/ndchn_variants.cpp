@@ -32,7 +32,8 @@ struct Nodes {
   int size() const { return static_cast<int>(x.size()); }
 
   // Turns every node through polar form and rounds to 32-bit reals.
-  void turned(double angle, std::array<float, kListNodes>& xs, std::array<float, kListNodes>& ys) const {
+  void turned(double angle, std::array<float, kListNodes>& xs,
+              std::array<float, kListNodes>& ys) const {
     for (int i = 0; i < size() && i < kListNodes; ++i) {
       const auto u = static_cast<std::size_t>(i);
       const double r = std::hypot(x[u], y[u]), phi = std::atan2(y[u], x[u]) + angle;
@@ -104,7 +105,8 @@ void ndchn_line_half_ends(float x1, float y1, float x2, float y2, int count, flo
   c.add(x1, y1);
   if (n >= 3) {
     const double div = static_cast<float>(n - 1);
-    const double dx = (static_cast<double>(x2) - x1) / div, dy = (static_cast<double>(y2) - y1) / div;
+    const double dx = (static_cast<double>(x2) - x1) / div,
+                 dy = (static_cast<double>(y2) - y1) / div;
     if (n == 3) {
       c.add(x1 + dx, y1 + dy);
     } else {
@@ -142,7 +144,8 @@ void ndchn_line_half_first_extra(float x1, float y1, float x2, float y2, int cou
   c.add(x1, y1);
   if (n >= 3) {
     const double div = static_cast<float>(n - 1);
-    const double dx = (static_cast<double>(x2) - x1) / div, dy = (static_cast<double>(y2) - y1) / div;
+    const double dx = (static_cast<double>(x2) - x1) / div,
+                 dy = (static_cast<double>(y2) - y1) / div;
     c.add(x1 + 0.5 * dx, y1 + 0.5 * dy);
     const double ex = (x2 - c.x[1]) / (n - 1), ey = (y2 - c.y[1]) / (n - 1);
     for (int i = 3; i <= n; ++i) c.add(c.x.back() + ex, c.y.back() + ey);
@@ -168,7 +171,8 @@ void ndchn_graded_line(float x1, float y1, float& x2, float& y2, int count, floa
   graded_nodes(x1, y1, x2, y2, n).lay(angle);
 }
 
-void ndchn_graded_last(float x1, float y1, float x2, float y2, int count, float angle, float& last) {
+void ndchn_graded_last(float x1, float y1, float x2, float y2, int count, float angle,
+                       float& last) {
   if (contour_only()) {
     ui::draw_line_dxf(x1, y1, x2, y2, kContourColour);
     return;
@@ -254,8 +258,10 @@ void ndchn_divided_quad(std::span<const float> xq, std::span<const float> yq, st
     counts[p] = 0;
     return;
   }
-  const float dax = (xq[0] - xq[1]) / static_cast<float>(n), day = (yq[0] - yq[1]) / static_cast<float>(n);
-  const float dbx = (xq[3] - xq[2]) / static_cast<float>(n), dby = (yq[3] - yq[2]) / static_cast<float>(n);
+  const float dax = (xq[0] - xq[1]) / static_cast<float>(n),
+              day = (yq[0] - yq[1]) / static_cast<float>(n);
+  const float dbx = (xq[3] - xq[2]) / static_cast<float>(n),
+              dby = (yq[3] - yq[2]) / static_cast<float>(n);
   for (int i = 1; i <= n; ++i) {
     const auto u = static_cast<std::size_t>(i);
     ax[u] = ax[u - 1] - dax;

@@ -33,7 +33,8 @@ void add_chain_ends(Box& box) {
     const auto u = static_cast<std::size_t>(k);
     if (t.flag[u] != 1) continue;
     for (int node : {std::abs(t.ncnod1[u]), std::abs(t.ncnod2[u])}) {
-      box.add(d.nod_table.x[static_cast<std::size_t>(node)], d.nod_table.y[static_cast<std::size_t>(node)]);
+      box.add(d.nod_table.x[static_cast<std::size_t>(node)],
+              d.nod_table.y[static_cast<std::size_t>(node)]);
     }
   }
 }
@@ -45,7 +46,8 @@ void add_line_ends(Box& box) {
     const auto u = static_cast<std::size_t>(k);
     if (t.flag[u] != 1) continue;
     for (int point : {std::abs(t.pnt1[u]), std::abs(t.pnt2[u])}) {
-      box.add(d.pnt_table.x[static_cast<std::size_t>(point)], d.pnt_table.y[static_cast<std::size_t>(point)]);
+      box.add(d.pnt_table.x[static_cast<std::size_t>(point)],
+              d.pnt_table.y[static_cast<std::size_t>(point)]);
     }
   }
 }

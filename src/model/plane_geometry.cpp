@@ -32,7 +32,8 @@ int arc_polar_points(float r1, float phi1, float r2, float phi2, int n, float ph
     if (phi1 < 0.0f) a1 += kTwoPiD;
   }
   const double rd1 = r1, rd2 = r2;
-  const bool closed = rd1 * std::cos(a1) == rd2 * std::cos(a2) && rd1 * std::sin(a1) == rd2 * std::sin(a2);
+  const bool closed =
+      rd1 * std::cos(a1) == rd2 * std::cos(a2) && rd1 * std::sin(a1) == rd2 * std::sin(a2);
   const double sweep = closed ? kTwoPiD : a2 - a1;
   const int m = n <= 1 ? 2 : std::min(n, kArcPolarMaxPoints);
   const double step_a = sweep / (m - 1), step_r = (rd2 - rd1) / (m - 1);

@@ -46,8 +46,8 @@ int set_window_extent(float xmin, float ymin, float xmax, float ymax, int redraw
   }
   const grf::Window fresh{box[0] / 1000.0f, box[1] / 1000.0f, box[2] / 1000.0f, box[3] / 1000.0f};
   if (fresh == g.zoom_window && redraw == 0) return 0;
-  const float size = std::max({std::fabs(fresh[0]), std::fabs(fresh[1]), std::fabs(fresh[2]),
-                               std::fabs(fresh[3])});
+  const float size = std::max(
+      {std::fabs(fresh[0]), std::fabs(fresh[1]), std::fabs(fresh[2]), std::fabs(fresh[3])});
   if (fresh[1] - fresh[0] < 1e-5f * size || fresh[3] - fresh[2] < 1e-5f * size) return 1;
   g.zoom_window = fresh;
   return 0;

@@ -19,8 +19,8 @@ namespace {
 constexpr float kTwoPi = 6.2831855f;
 
 TEST(AngleReduction, IntoOneTurn) {
-  const std::pair<float, float> cases[] = {{-0.1f, kTwoPi - 0.1f}, {7.0f, 7.0f - kTwoPi},
-                                           {kTwoPi, 0.0f}, {0.3f, 0.3f}};
+  const std::pair<float, float> cases[] = {
+      {-0.1f, kTwoPi - 0.1f}, {7.0f, 7.0f - kTwoPi}, {kTwoPi, 0.0f}, {0.3f, 0.3f}};
   for (auto [in, out] : cases) {
     float a = in;
     EXPECT_FLOAT_EQ(norm_angle_2pi(a), out) << in;
@@ -54,7 +54,8 @@ TEST(PolarSum, AddsAVectorInAnAbsoluteDirection) {
 
 TEST(DiscreteFourier, CosineSampledAtEightPoints) {
   std::vector<float> y(8);
-  for (int s = 0; s < 8; ++s) y[static_cast<std::size_t>(s)] = std::cos(kTwoPi * static_cast<float>(s) / 8.0f);
+  for (int s = 0; s < 8; ++s)
+    y[static_cast<std::size_t>(s)] = std::cos(kTwoPi * static_cast<float>(s) / 8.0f);
   float a0;
   std::vector<float> a, b;
   calc_dft_coeffs(8, 3, y, a0, a, b);
@@ -158,7 +159,8 @@ TEST(AirgapHarmonics, FundamentalOfAFullMachine) {
   // The mechanical analysis sees the same wave as order 2.
   n = 0;
   m = 3;
-  EXPECT_EQ(calc_airgap_harmonics_mech(1.0f, n, keys, m, mean, amp, phase, angles, pots, offset), 0);
+  EXPECT_EQ(calc_airgap_harmonics_mech(1.0f, n, keys, m, mean, amp, phase, angles, pots, offset),
+            0);
   EXPECT_NEAR(amp[1], 2.0f * 2.0f / 0.9f, 1e-4f);
   EXPECT_NEAR(amp[0], 0.0f, 1e-4f);
   // A given list is kept and its angles recomputed.

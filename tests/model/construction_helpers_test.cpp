@@ -104,12 +104,12 @@ TEST(OffsetCorner, RulesOfTheTable) {
     float x1, y1, x2, y2, x3, y3, e, x, y;
   };
   const Case cases[] = {
-      {0, 0, 1, 0, 1, 1, 0.0f, 1.0f, 0.0f},   // no offset
-      {0, 0, 1, 0, 1, 1, 0.1f, 0.9f, 0.1f},   // along x, then along y
-      {0, 0, 0, 1, 0, 2, 0.1f, 0.0f, 1.1f},   // both along y
-      {0, 0, 1, 0, 2, 0, 0.1f, 0.9f, 0.0f},   // both along x
-      {0, 0, 0, 1, -1, 1, 0.1f, -0.1f, 0.9f}, // along y, then along x to the left
-      {0, 0, 0, 1, 1, 1, 0.1f, 0.1f, 1.1f},   // along y, then along x to the right
+      {0, 0, 1, 0, 1, 1, 0.0f, 1.0f, 0.0f},    // no offset
+      {0, 0, 1, 0, 1, 1, 0.1f, 0.9f, 0.1f},    // along x, then along y
+      {0, 0, 0, 1, 0, 2, 0.1f, 0.0f, 1.1f},    // both along y
+      {0, 0, 1, 0, 2, 0, 0.1f, 0.9f, 0.0f},    // both along x
+      {0, 0, 0, 1, -1, 1, 0.1f, -0.1f, 0.9f},  // along y, then along x to the left
+      {0, 0, 0, 1, 1, 1, 0.1f, 0.1f, 1.1f},    // along y, then along x to the right
   };
   for (const Case& c : cases) {
     float x, y;

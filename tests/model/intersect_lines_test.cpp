@@ -26,7 +26,8 @@ TEST(SegmentIntersection, DegenerateAndRegularCases) {
       {"collinear overlap", 0, 0, 2, 0, 1, 0, 3, 0, 0, 0.0, 0.0},
       {"outside segment 2", 0, 0, 1, 1, 0, 3, 1, 2, 0, 1.5, 1.5},
       {"horizontal segment 2 cut exactly", 0, 0, 3, 7, -1, 5, 4, 5, 2, 15.0 / 7.0, 5.0},
-      {"vertical segment 2 cut exactly", 0, 0.3, 3, 7.1, 1.3, -1, 1.3, 9, 2, 1.3, 0.3 + 6.8 * 1.3 / 3},
+      {"vertical segment 2 cut exactly", 0, 0.3, 3, 7.1, 1.3, -1, 1.3, 9, 2, 1.3,
+       0.3 + 6.8 * 1.3 / 3},
   };
   for (const Case& c : cases) {
     double xs = 0.0, ys = 0.0;

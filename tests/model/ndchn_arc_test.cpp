@@ -134,7 +134,8 @@ TEST(FineStartArc, LaysTwoMoreNodesWithRefinedFirstSteps) {
 TEST(FineStartArc, TooFewNodesAreRaisedToThreeWithAStatus) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(ndchn_arc_fine_start(0.5f, 0.0f, 0.5f, 60.0f * kDeg, 0.0f, 0.0f, 0.5f, 2, 0.0f), 1);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("node count raised to 3"), std::string::npos);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("node count raised to 3"),
+            std::string::npos);
   // The chain does not fold back: every node lies further round than the one before.
   auto deg = node_degrees();
   ASSERT_EQ(deg.size(), 5u);

@@ -173,7 +173,8 @@ TEST(CrossingSplit, CrossingAChainDeletesItsMeshAndGivesBothPiecesMiddleNodes) {
   calc::control().ndchn_order_flag = 2.0f;
   calc::control().coord_system = calc::kCoordCartesian;
   int a = add_node(0, 0), b = add_node(1, 0), c = add_node(1, 1), d = add_node(0, 1);
-  int mab = add_node(0.5f, 0), mbc = add_node(1, 0.5f), mcd = add_node(0.5f, 1), mda = add_node(0, 0.5f);
+  int mab = add_node(0.5f, 0), mbc = add_node(1, 0.5f), mcd = add_node(0.5f, 1),
+      mda = add_node(0, 0.5f);
   int mac = add_node(0.5f, 0.5f);
   std::vector<std::int32_t> bnd{add_chain(a, b, mab), add_chain(b, c, mbc), add_chain(c, d, mcd),
                                 add_chain(d, a, mda)};

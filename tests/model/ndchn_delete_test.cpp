@@ -112,8 +112,8 @@ TEST(DeleteChain, RecordAloneEmptiesTheBoundaryListsThatHoldIt) {
 TEST(DeleteArea, ChainsInsideThePolygonGoCrossingChordsStay) {
   int a = add_node(0.1f, 0.1f), b = add_node(0.4f, 0.1f);
   int c = add_node(0.1f, 0.5f), d = add_node(0.4f, 0.5f);
-  add_chain(a, b);  // inside
-  add_chain(c, d);  // both ends inside, the chord crosses the notch
+  add_chain(a, b);               // inside
+  add_chain(c, d);               // both ends inside, the chord crosses the notch
   add_chain(b, add_node(2, 2));  // one end outside
   // A U-shaped polygon whose notch cuts between c and d.
   std::vector<float> x{0, 1, 1, 0.3f, 0.3f, 0.2f, 0.2f, 0}, y{0, 0, 1, 1, 0.3f, 0.3f, 1, 1};

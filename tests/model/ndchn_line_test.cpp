@@ -21,17 +21,17 @@ TEST(NodeCountRule, SettlesCountAndDistanceAsTheTableSays) {
     float length;
     int count;
     float dist;
-    int nodes;          // nodes laid
-    int count_out;      // count seen by the caller
-    float dist_out;     // distance seen by the caller
+    int nodes;       // nodes laid
+    int count_out;   // count seen by the caller
+    float dist_out;  // distance seen by the caller
   };
   const Case cases[] = {
       {1.0f, 1000, 0.0f, 499, 1000, 1.0f / 498.0f},
       {1.0f, 1, 0.0f, 2, 1, 1.0f},
       {1.0f, 5, 0.0f, 5, 5, 0.25f},
-      {1.0f, 0, 0.3f, 4, 4, 0.3f},   // NINT(3.333) + 1
-      {2.5f, 0, 1.0f, 4, 4, 1.0f},   // NINT(2.5) = 3: halves round up
-      {1.0f, 0, 1.3f, 2, 2, 1.3f},   // 1.3 L or more gives 2
+      {1.0f, 0, 0.3f, 4, 4, 0.3f},  // NINT(3.333) + 1
+      {2.5f, 0, 1.0f, 4, 4, 1.0f},  // NINT(2.5) = 3: halves round up
+      {1.0f, 0, 1.3f, 2, 2, 1.3f},  // 1.3 L or more gives 2
       {1.0f, 0, 0.0f, 2, 2, 0.0f},
       {1.0f, -3, 0.0f, 0, -3, 0.0f},  // negative: nothing
   };
@@ -64,7 +64,7 @@ TEST(NodeCountRule, CountDistReconcilesWithoutLaying) {
 }
 
 TEST(NodeCountRule, RoundCountRoundsUpFromAQuarter) {
-  const std::pair<float, int> cases[] = {{0.4f, 1}, {2.2f, 2}, {2.3f, 3}, {2.5f, 3},
+  const std::pair<float, int> cases[] = {{0.4f, 1}, {2.2f, 2},  {2.3f, 3}, {2.5f, 3},
                                          {2.8f, 3}, {-3.3f, 4}, {1.2f, 1}, {0.5f, 1}};
   for (auto [x, expected] : cases) EXPECT_EQ(round_count(x), expected) << x;
 }

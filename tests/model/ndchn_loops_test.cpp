@@ -21,7 +21,7 @@ using Keys = std::vector<std::int32_t>;
 
 // Nodes at the corners of the unit square and its four sides as chains.
 struct Square {
-  int a, b, c, d;        // (x0, 0), (x0 + 1, 0), (x0 + 1, 1), (x0, 1)
+  int a, b, c, d;  // (x0, 0), (x0 + 1, 0), (x0 + 1, 1), (x0, 1)
   int ab, bc, cd, da;
   explicit Square(float x0 = 0.0f) {
     a = add_node(x0, 0);

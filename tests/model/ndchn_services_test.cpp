@@ -35,7 +35,7 @@ TEST(ChainCrossing, NearestCrossingToTheStartIsReturned) {
 TEST(ChainCrossing, TouchOutsideTheChordAndEmptyModel) {
   int na = 5, nb = 6, none = 7;
   find_ndchn_crossing(0, 0, 3, 0, na, nb, none);
-  EXPECT_EQ(none, 7);  // no chains: untouched
+  EXPECT_EQ(none, 7);                            // no chains: untouched
   add_chain(add_node(1, 0.5f), add_node(1, 1));  // its line meets the segment below its ends
   find_ndchn_crossing(0, 0, 3, 0, na, nb, none);
   EXPECT_EQ(none, 1);
@@ -97,7 +97,8 @@ void meshed_square(int bc) {
   int se = add_se();
   add_element(1, se, {a, b, c});
   add_element(1, se, {a, c, d});
-  for (int n : {a, b, c, d}) db().nod_table.bc[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(bc);
+  for (int n : {a, b, c, d})
+    db().nod_table.bc[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(bc);
 }
 
 TEST(BoundaryCheck, ChainsWithoutConditionsAreReported) {

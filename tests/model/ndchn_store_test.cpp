@@ -103,9 +103,9 @@ TEST(NodeChainStore, CrossingChainsAreSplitWithASharedNode) {
 }
 
 TEST(NodeChainStore, MultiNodeChainCrossingSplitsOnlyTheCrossedSegment) {
-  line(0.0f, 0.0f, 0.9f, 0.0f, 4);    // nodes at 0, 0.3, 0.6, 0.9
+  line(0.0f, 0.0f, 0.9f, 0.0f, 4);     // nodes at 0, 0.3, 0.6, 0.9
   line(0.45f, -0.3f, 0.45f, 0.3f, 3);  // nodes at -0.3, 0, 0.3
-  EXPECT_EQ(get_numnd(), 7);            // the middle node of the second chain is the crossing
+  EXPECT_EQ(get_numnd(), 7);           // the middle node of the second chain is the crossing
   EXPECT_EQ(get_numnc(), 6);
   int cross = node_at(0.45f, 0.0f);
   EXPECT_TRUE(joined(node_at(0.3f, 0.0f), cross));
@@ -141,7 +141,8 @@ struct MeshedSquare {
   int se;
   MeshedSquare() {
     int a = add_node(0, 0), b = add_node(1, 0), c = add_node(1, 1), d = add_node(0, 1);
-    std::vector<std::int32_t> bnd{add_chain(a, b), add_chain(b, c), add_chain(c, d), add_chain(d, a)};
+    std::vector<std::int32_t> bnd{add_chain(a, b), add_chain(b, c), add_chain(c, d),
+                                  add_chain(d, a)};
     se = add_se();
     writ_se_ndchn(se, bnd);
     add_element(1, se, {a, b, c});

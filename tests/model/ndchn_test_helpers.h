@@ -21,7 +21,8 @@ inline std::vector<Xy> node_coords() {
   std::vector<Xy> out;
   const NodTable& t = db().nod_table;
   for (int k = 1; k <= t.hwm; ++k) {
-    if (t.in_use(k)) out.push_back({t.x[static_cast<std::size_t>(k)], t.y[static_cast<std::size_t>(k)]});
+    if (t.in_use(k))
+      out.push_back({t.x[static_cast<std::size_t>(k)], t.y[static_cast<std::size_t>(k)]});
   }
   return out;
 }

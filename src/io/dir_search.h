@@ -32,4 +32,9 @@ void find_next(DirSearch& search, std::string& found, int& result);
 // a newer one was started stops the program with "FINDFILE: illegal context".
 void findfile(const std::string& pattern, int& context, std::string& found, int& result);
 
+// Makes a text into a directory: its trailing blanks dropped and a separator appended when it
+// does not end with one (the caller's text gets the separator too). An all-blank text gives an
+// empty directory. Nothing is cut off at an earlier separator.
+std::string file_dir_part(std::string& directory);
+
 }  // namespace quelm::io

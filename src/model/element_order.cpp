@@ -21,6 +21,7 @@
 #include "model/ndchn_loops.h"
 #include "model/ndchn_mid_node.h"
 #include "ui/model_drawing.h"
+#include "ui/winding_drawing.h"
 #include "ui/view_state.h"
 
 namespace quelm::model {
@@ -293,7 +294,7 @@ void change_ele_order() {
 
   // The node chains follow the elements.
   const ui::ViewState& view = ui::view();
-  const int chain_colour = view.background_colour == 7 ? 8 : view.ndchn_colour;
+  const int chain_colour = view.background_colour == 7 ? 8 : view.colours[ui::kColourNodeChains - 1];
   const int nc = get_numnc();
   for (int i = 0; i < nc; ++i) {
     int chain = 0, start, end, mid;
@@ -346,21 +347,27 @@ void set_mid_node_bcond() {
   std::vector<std::int32_t> loop;
   int node = far;
   if (find_ndchn_loop(0.0f, 0.0f, node, loop) != kLoopFound) return;
-  // The loop finder leaves out the chain it started with, the one from the end of the listed
-  // walk back to its beginning; it belongs to the boundary too.
+  // The loop finder leaves out the chain it started with; it belongs to the boundary too. It
+  // joins the two nodes that the listed chains reach only once.
   if (!loop.empty()) {
-    auto walk_end = [](std::int32_t signed_chain, bool at_start) {
-      int chain = std::abs(signed_chain), start, end, mid;
+    std::unordered_map<int, int> reached;
+    for (std::int32_t c : loop) {
+      int chain = std::abs(c), start, end, mid;
       read_ndchn(2, chain, start, end, mid);
-      return (signed_chain > 0) == at_start ? start : end;
-    };
-    const int begin = walk_end(loop.front(), true), finish = walk_end(loop.back(), false);
-    for (int i = 0; i < nc; ++i) {
-      int c = 0, s, e, m;
-      read_ndchn(i == 0 ? 0 : 1, c, s, e, m);
-      if ((s == finish && e == begin) || (s == begin && e == finish)) {
-        loop.insert(loop.begin(), s == finish ? c : -c);
-        break;
+      ++reached[start];
+      ++reached[end];
+    }
+    std::vector<int> ends;
+    for (const auto& [n, times] : reached)
+      if (times % 2 == 1) ends.push_back(n);
+    if (ends.size() == 2) {
+      for (int i = 0; i < nc; ++i) {
+        int c = 0, s, e, m;
+        read_ndchn(i == 0 ? 0 : 1, c, s, e, m);
+        if ((s == ends[0] && e == ends[1]) || (s == ends[1] && e == ends[0])) {
+          loop.insert(loop.begin(), c);
+          break;
+        }
       }
     }
   }

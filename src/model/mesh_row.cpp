@@ -14,6 +14,7 @@
 #include "model/db_superelements.h"
 #include "model/mesh_rows_internal.h"
 #include "model/mesh_settings.h"
+#include "model/plane_geometry.h"
 #include "ui/model_drawing.h"
 #include "ui/view_state.h"
 
@@ -133,10 +134,8 @@ int make_cell(RowWork& w, int i, float angle_limit, bool draw) {
   }
   const Point pb0 = w.at(i), pb1 = w.at(i + 1), pt0 = w.row_at(i - 1), pt1 = w.row_at(i);
   // Corner angles at B_(i-1) (from T_(i-1) to B_i) and at T_(i-1) (from T_i to B_(i-1)).
-  const float at_b = angle_between_segments({pt0[0], pb0[0], pb1[0], pb0[0]},
-                                            {pt0[1], pb0[1], pb1[1], pb0[1]});
-  const float at_t = angle_between_segments({pt1[0], pt0[0], pb0[0], pt0[0]},
-                                            {pt1[1], pt0[1], pb0[1], pt0[1]});
+  const float at_b = angle_two_vectors(pt0[0], pt0[1], pb0[0], pb0[1], pb1[0], pb1[1]);
+  const float at_t = angle_two_vectors(pt1[0], pt1[1], pt0[0], pt0[1], pb0[0], pb0[1]);
   if (std::max(at_b, at_t) > angle_limit) return 54;
   add_element(w, {b1, b0, t0, t1}, draw);
   return 0;

@@ -19,7 +19,7 @@
 #include "model/mesh_order.h"
 #include "model/model_db.h"
 #include "model/ndchn_loops.h"
-#include "model/ndchn_mid_node.h"
+#include "model/ndchn_store.h"
 #include "ui/model_drawing.h"
 #include "ui/winding_drawing.h"
 #include "ui/view_state.h"
@@ -304,7 +304,7 @@ void change_ele_order() {
       rewr_ndchn(chain, start, end, 0);
       removed.add(std::abs(mid));
     } else if (mid == 0 && control.elem_order_flag == 2) {
-      const int made = make_ndchn_mid_node(start, end);
+      const int made = ndchn_mid_node(start, end);
       if (made != 0) {
         rewr_ndchn(chain, start, end, made);
         ui::draw_node(2, made, chain_colour);

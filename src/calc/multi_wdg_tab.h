@@ -24,6 +24,9 @@ struct MultiWdgTab {
   std::array<float, 50> currents{};
   std::int32_t phase_count = 0;
   std::array<float, 50> phases{};
+  // Values of the conductor losses per winding, the multi-position driver and the script
+  // update of the current position.
+  std::array<float, 100> position_values{};
 };
 
 // The defaults of the per-winding tables: amplitudes 1, no kind, the words of the two tables 20,

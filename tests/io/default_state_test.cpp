@@ -391,7 +391,7 @@ TEST(DefaultState, ANewModelStartsFromTheSameDefaultsAsTheProgram) {
   s.multi_pos->exc_table_1[10] = 5.0f;
   s.multi_pos->load_pos_count = 30;
   s.multi_wdg->kind[3] = 2;
-  s.mech_nodes->lists[4][100] = 17;
+  s.mech_nodes->list(4)[100] = 17;
   s.mech_nodes->total = 3;
   s.excitation->t1 = 0.5f;
   s.tpl_entries->entries[7].name = "slot";

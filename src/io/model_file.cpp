@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "app/choice_dialog.h"
 #include "app/mask_front.h"
@@ -88,13 +87,18 @@ void FileSink::commit() {
 // ---- File input ------------------------------------------------------------------------------
 
 bool FileInput::load(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in) {
+  std::FILE* fp = std::fopen(name.c_str(), "rb");
+  if (!fp) {
     message = "cannot open " + name + ": " + std::strerror(errno);
     return false;
   }
-  bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) {
+  bytes_.clear();
+  char chunk[1 << 16];
+  std::size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, fp)) > 0) bytes_.append(chunk, n);
+  bool failed = std::ferror(fp) != 0;
+  std::fclose(fp);
+  if (failed) {
     message = "cannot read " + name;
     return false;
   }
@@ -141,23 +145,24 @@ int FileInput::next_line(std::string& line) {
 
 // ---- Messages --------------------------------------------------------------------------------
 
-int report(const Abort& a, bool reading) {
+int report(const Abort& a, bool reading, std::string_view file) {
   ProgramState& s = state();
+  std::string name(file);
   std::string text;
   int status;
   switch (a.kind) {
     case Abort::TooLarge:
-      write_mess("Model file: " + a.message + "; the tables hold 70000 elements, 80000 nodes");
+      write_mess(name + ": " + a.message + "; the tables hold 70000 elements, 80000 nodes");
       text = kModelTooLargeText;
       status = kModelFileTooLarge;
       break;
     case Abort::WriteFailed:
-      text = "Model file not saved: " + a.message;
+      text = name + " not saved: " + a.message;
       status = kModelFileNotSaved;
       break;
     case Abort::Refused:
     default:
-      text = (reading ? "Model file refused: " : "Model file not saved: ") + a.message;
+      text = name + (reading ? " refused: " : " not saved: ") + a.message;
       status = reading ? kModelFileRefused : kModelFileNotSaved;
       break;
   }

@@ -37,6 +37,7 @@ class FileInput : public RecordInput {
   bool load(const std::string& name);
   int next_record(std::vector<std::byte>& record) override;
   int next_line(std::string& line) override;
+  bool at_end() const { return pos_ == bytes_.size(); }
 
  private:
   std::string bytes_;
@@ -44,7 +45,7 @@ class FileInput : public RecordInput {
 };
 
 // Shows the message of a stopped walk, keeps it in `ModelFileState::message` and returns the
-// status of the model-file routines.
-int report(const Abort& a, bool reading);
+// status of the model-file routines. `file` names the file in the message ("Model file").
+int report(const Abort& a, bool reading, std::string_view file = "Model file");
 
 }  // namespace quelm::io::mf

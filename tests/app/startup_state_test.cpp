@@ -19,5 +19,13 @@ TEST(Version, TextIsBlankPaddedToSixtyCharacters) {
   EXPECT_EQ(get_version_string(99).size(), 60u);
 }
 
+TEST(Version, TheReleaseNumberReadsFromTheReleaseText) {
+  int release = -1, status = -1;
+  quelm_version(release, status);
+  EXPECT_EQ(release, 3245);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(release, kReleaseNumber);
+}
+
 }  // namespace
 }  // namespace quelm::app

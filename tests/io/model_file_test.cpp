@@ -5,14 +5,18 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <filesystem>
 
 #include "app/program_state.h"
+#include "calc/control_state.h"
 #include "io/db_reset.h"
 #include "io/default_state.h"
 #include "io/file_dirs.h"
 #include "io/file_units.h"
+#include "io/model_file_codecs.h"
 #include "io/model_file_image.h"
+#include "io/model_file_io.h"
 #include "io/model_file_walk.h"
 #include "io/unit_table.h"
 #include "model/db_nodes.h"
@@ -392,6 +396,109 @@ TEST(ModelFile, TheOlderLayoutInAsciiFormIsWrittenInBinaryForm) {
   EXPECT_EQ(binary_records(bytes).size(), 35u);
   EXPECT_EQ(word_at(bytes, 0), 276);
   EXPECT_EQ(state().units->is_formatted(unit), false);
+}
+
+// ---- Older layouts --------------------------------------------------------------------------
+
+// A binary record rebuilt with some 32-bit fields of each slot stored in 16 bits, as the older
+// layouts keep them: `wide` are the offsets of those fields within a slot of `slot` bytes.
+std::string narrowed(std::string_view payload, std::size_t slot, std::vector<std::size_t> wide) {
+  std::string out;
+  for (std::size_t at = 0; at + slot <= payload.size(); at += slot) {
+    for (std::size_t k = 0; k < slot;) {
+      if (std::find(wide.begin(), wide.end(), k) != wide.end()) {
+        out.append(payload.substr(at + k, 2));  // the low half, little-endian
+        k += 4;
+      } else {
+        out.push_back(payload[at + k]);
+        ++k;
+      }
+    }
+  }
+  return out;
+}
+
+std::string framed(const std::string& payload) {
+  std::string out(4, '\0');
+  put_word(out, 0, static_cast<std::int32_t>(payload.size()));
+  return out + payload + out;
+}
+
+TEST(ModelFile, OlderLayoutsWithSixteenBitKeysAreWidenedWithTheirSign) {
+  struct Case {
+    std::int32_t layout;
+    // record index -> (slot size, offsets of the 16-bit items)
+    std::map<std::size_t, std::pair<std::size_t, std::vector<std::size_t>>> narrow;
+  };
+  const Case cases[] = {
+      {740, {{3, {42, {18, 22}}}, {24, {4, {0}}}, {27, {4, {0}}}, {32, {4, {0}}}}},
+      {7,
+       {{3, {42, {18, 22}}},
+        {4, {8, {0}}},
+        {5, {16, {4, 8, 12}}},
+        {7, {8, {0}}},
+        {8, {46, {8}}},
+        {9, {8, {0}}},
+        {10, {8, {0, 4}}},
+        {23, {4, {0}}},
+        {24, {4, {0}}},
+        {25, {4, {0}}},
+        {27, {4, {0}}},
+        {28, {4, {0}}},
+        {32, {4, {0}}}}},
+  };
+  for (const Case& c : cases) {
+    reset_state();
+    ScratchDir dir;
+    build_small_model();
+    model::db().nod_table.per_nd[2] = -5;
+    model::db().ndchn_table.ncnod1[1] = -5;
+    std::string file = dir.file("old.I7");
+    ASSERT_EQ(write_model_file_old_version(file), kModelFileOk);
+    std::string bytes = read_file(file);
+    auto records = binary_records(bytes);
+    std::string older;
+    for (std::size_t r = 0; r < records.size(); ++r) {
+      std::string_view payload = std::string_view(bytes).substr(records[r].offset + 4, records[r].length);
+      auto it = c.narrow.find(r);
+      older += it == c.narrow.end() ? framed(std::string(payload))
+                                    : framed(narrowed(payload, it->second.first, it->second.second));
+    }
+    write_file(dir.file("older.I7"), older);
+
+    auto expected = test::take_snapshot(dir.file("expected.I7"));
+    mf::ModelStaging staging;
+    mf::FileInput input;
+    ASSERT_TRUE(input.load(dir.file("older.I7")));
+    auto reader = mf::make_reader(mf::Form::Binary, input);
+    reader->layout = c.layout;
+    try {
+      mf::walk_header(*reader, staging.image());
+      mf::walk_tables(*reader, staging.image(), mf::TurnsStyle::ModelFile);
+      mf::expect_end(*reader, input);
+    } catch (const mf::Abort& a) {
+      FAIL() << "layout " << c.layout << ": " << a.message;
+    }
+    staging.commit();
+    EXPECT_EQ(model::db().nod_table.per_nd[2], -5) << c.layout;
+    EXPECT_EQ(model::db().ndchn_table.ncnod1[1], -5) << c.layout;
+    auto got = test::take_snapshot(dir.file("got.I7"));
+    EXPECT_TRUE(got->database == expected->database) << "layout " << c.layout;
+  }
+}
+
+TEST(ModelFile, AnAsciiFileOfAnOldLayoutIsReadWithoutTheQuestionInBatch) {
+  ScratchDir dir;
+  build_small_model();
+  std::string file = dir.file("m.I7A");
+  ASSERT_EQ(write_model_file(file, kAscii), kModelFileOk);
+  auto before = test::take_snapshot(dir.file("before.I7"));
+  reset_state();
+  state().control->batch_mode = 1;
+  state().model_file->data_layout_no = 739;
+  ASSERT_EQ(read_model_file(file, kAscii), kModelFileOk) << state().model_file->message;
+  auto after = test::take_snapshot(dir.file("after.I7"));
+  EXPECT_TRUE(after->database == before->database);
 }
 
 // ---- The loss positions ----------------------------------------------------------------------

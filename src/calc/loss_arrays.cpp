@@ -109,9 +109,9 @@ std::int16_t trunc16(float v) { return static_cast<std::int16_t>(static_cast<std
 int magnet_index_extent(const LossLists& l) {
   int nmag = 0;
   for (int i = 1; i <= std::min(l.magnet_se_count, kMaxMagnetSe); ++i) {
-    int count = std::min(l.magnet_ele_count[static_cast<std::size_t>(i - 1)],
-                         kMaxMagnetSeElements);
-    for (int j = 1; j <= count; ++j) nmag = std::max(nmag, l.magnet_ele_index[LossLists::magnet_cell(i, j)]);
+    int count = std::min(l.magnet_ele_count[static_cast<std::size_t>(i - 1)], kMaxMagnetSeElements);
+    for (int j = 1; j <= count; ++j)
+      nmag = std::max(nmag, l.magnet_ele_index[LossLists::magnet_cell(i, j)]);
   }
   return nmag > 0 ? nmag : 1;
 }
@@ -186,8 +186,7 @@ void set_el_magn_induction(int sign, int i3, int i4) {
   int p = l.pos_count;
   float factor = 1000.0f * static_cast<float>(sign);
   for (int i = 1; i <= std::min(l.magnet_se_count, kMaxMagnetSe); ++i) {
-    int count = std::min(l.magnet_ele_count[static_cast<std::size_t>(i - 1)],
-                         kMaxMagnetSeElements);
+    int count = std::min(l.magnet_ele_count[static_cast<std::size_t>(i - 1)], kMaxMagnetSeElements);
     for (int j = 1; j <= count; ++j) {
       int e = l.magnet_ele_key[LossLists::magnet_cell(i, j)];
       if (e <= 0) continue;
@@ -252,11 +251,20 @@ float ele_vpot_at(int key, float xi, float eta) {
         d.nod_table.vp_re[static_cast<std::size_t>(nodes[static_cast<std::size_t>(i)])];
   ShapeFunction shape = nullptr;
   switch (d.ele_table.type[static_cast<std::size_t>(key)]) {
-    case 1: shape = tri_shape; break;
-    case 2: shape = shape_q4; break;
-    case 3: shape = shape_t6; break;
-    case 4: shape = shape_q8; break;
-    default: return 0.0f;
+    case 1:
+      shape = tri_shape;
+      break;
+    case 2:
+      shape = shape_q4;
+      break;
+    case 3:
+      shape = shape_t6;
+      break;
+    case 4:
+      shape = shape_q8;
+      break;
+    default:
+      return 0.0f;
   }
   return interp_ele_nodes(n, shape, std::span<const float>(vp.data(), static_cast<std::size_t>(n)),
                           xi, eta);
@@ -272,7 +280,8 @@ void set_magnet_ele_lists() {
     int n = model::get_se_ele(2, se, elements);
     int stored = std::min(n, kMaxListedMagnetElements);
     for (int j = 1; j <= stored; ++j) {
-      l.magnet_ele_key[LossLists::magnet_cell(i, j)] = std::abs(elements[static_cast<std::size_t>(j - 1)]);
+      l.magnet_ele_key[LossLists::magnet_cell(i, j)] =
+          std::abs(elements[static_cast<std::size_t>(j - 1)]);
       l.magnet_ele_index[LossLists::magnet_cell(i, j)] = r++;
     }
     l.magnet_ele_count[static_cast<std::size_t>(i - 1)] = stored;

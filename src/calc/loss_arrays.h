@@ -49,8 +49,8 @@ struct LossArrays {
   Array4<std::int16_t> el_magn_induction_2;
 };
 
-inline constexpr int kMaxMagnetSe = 200;         // magnet superelements
-inline constexpr int kMaxMagnetSeElements = 4000;  // list length per magnet superelement
+inline constexpr int kMaxMagnetSe = 200;               // magnet superelements
+inline constexpr int kMaxMagnetSeElements = 4000;      // list length per magnet superelement
 inline constexpr int kMaxListedMagnetElements = 3999;  // elements listed per superelement
 inline constexpr int kMaxSideElements = 70000;
 

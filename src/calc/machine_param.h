@@ -33,11 +33,11 @@ struct MachineParam {
   std::int32_t calc_mode = 0;    // machine-calculation mode (valid 0..3)
   float induction_value = 0.0f;  // induction-machine calculation and parameter tables (0..10000]
 
-  float winding_temp = 0.0f;           // winding temperature, deg C (m.winding_temp)
-  std::int32_t wdg_gen_word = 0;       // winding generation
+  float winding_temp = 0.0f;                    // winding temperature, deg C (m.winding_temp)
+  std::int32_t wdg_gen_word = 0;                // winding generation
   std::array<std::int32_t, 6> wdg_geo_words{};  // winding geometry of the fast drivers
-  std::int32_t pm_drive_word = 0;      // PM-motor drivers
-  float sl_radius = 0.0f;              // time stepping (m.sl_radius)
+  std::int32_t pm_drive_word = 0;               // PM-motor drivers
+  float sl_radius = 0.0f;                       // time stepping (m.sl_radius)
 };
 
 struct MotorSimParam {

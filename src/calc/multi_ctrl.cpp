@@ -21,7 +21,8 @@ float PosResultTables::wdg_grid(int pos, int wdg, int cur, int angle) const {
 }
 
 float& PosResultTables::wdg_grid_ref(int pos, int wdg, int cur, int angle) {
-  if (wdg_grid_table.empty()) wdg_grid_table.assign(kWdgCells * kMaxGridCurrents * kMaxGridAngles, 0.0f);
+  if (wdg_grid_table.empty())
+    wdg_grid_table.assign(kWdgCells * kMaxGridCurrents * kMaxGridAngles, 0.0f);
   return wdg_grid_table.at(wdg_grid_index(pos, wdg, cur, angle));
 }
 

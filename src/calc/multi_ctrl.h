@@ -70,15 +70,15 @@ struct MultiCtrl {
   std::int32_t rotation_flag = 0;     // rotation macros, multi-position, Ld/Lq, cogging, transforms
   std::int32_t torque_draw_flag = 0;  // losses per position, torque drawing, result files
 
-  float move_step_word = 0.0f;       // move-step setup and multi-position drivers
-  float mp_control_word = 0.0f;      // control word of the multi-position runs
-  bool movement_flag = false;        // movement flag of the multi-position runs
+  float move_step_word = 0.0f;                // move-step setup and multi-position drivers
+  float mp_control_word = 0.0f;               // control word of the multi-position runs
+  bool movement_flag = false;                 // movement flag of the multi-position runs
   std::array<std::int32_t, 2> ident_words{};  // multi-position drivers and identification runs
-  float pm_fast_word = 0.0f;         // PM-motor and fast drivers
-  bool fast_switch = false;          // multi-position and fast drivers
-  std::int32_t mp_mode = 0;          // mode word of the multi-position calculation
-  bool short_circuit_flag = false;   // multi-position result file and short-circuit driver
-  bool loss_pm_flag = false;         // multi-position, loss and PM-motor calculations
+  float pm_fast_word = 0.0f;                  // PM-motor and fast drivers
+  bool fast_switch = false;                   // multi-position and fast drivers
+  std::int32_t mp_mode = 0;                   // mode word of the multi-position calculation
+  bool short_circuit_flag = false;            // multi-position result file and short-circuit driver
+  bool loss_pm_flag = false;                  // multi-position, loss and PM-motor calculations
 };
 
 // `ident_grid`: the currents and angles of the identification grid and its two parameter

@@ -15,12 +15,12 @@ inline constexpr int kMaxPathPoints = 10000;
 
 struct MovePathTab {
   bool operator==(const MovePathTab&) const = default;
-  std::int32_t count = 0;                          // P, at most 3
-  std::array<std::int32_t, kMaxPaths> points{};    // points per path
+  std::int32_t count = 0;                                              // P, at most 3
+  std::array<std::int32_t, kMaxPaths> points{};                        // points per path
   std::array<std::array<float, kMaxPathPoints>, kMaxPaths> coord_1{};  // [path][point]
   std::array<std::array<float, kMaxPathPoints>, kMaxPaths> coord_2{};
-  std::array<std::int32_t, kMaxPaths> word_1{};    // path input of the fast calculations
-  std::array<std::int32_t, kMaxPaths> word_2{};    // multi-position and fast drivers
+  std::array<std::int32_t, kMaxPaths> word_1{};  // path input of the fast calculations
+  std::array<std::int32_t, kMaxPaths> word_2{};  // multi-position and fast drivers
 };
 
 struct FcPathPoints {

@@ -21,13 +21,20 @@ float shape_q4(int node, float xi, float eta) {
 float shape_t6(int node, float xi, float eta) {
   float l1 = 1.0f - xi - eta;
   switch (node) {
-    case 1: return l1 * (2.0f * l1 - 1.0f);
-    case 2: return 4.0f * l1 * xi;
-    case 3: return xi * (2.0f * xi - 1.0f);
-    case 4: return 4.0f * xi * eta;
-    case 5: return eta * (2.0f * eta - 1.0f);
-    case 6: return 4.0f * eta * l1;
-    default: return 0.0f;
+    case 1:
+      return l1 * (2.0f * l1 - 1.0f);
+    case 2:
+      return 4.0f * l1 * xi;
+    case 3:
+      return xi * (2.0f * xi - 1.0f);
+    case 4:
+      return 4.0f * xi * eta;
+    case 5:
+      return eta * (2.0f * eta - 1.0f);
+    case 6:
+      return 4.0f * eta * l1;
+    default:
+      return 0.0f;
   }
 }
 

@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "app/choice_dialog.h"
+#include "app/errors.h"
 #include "app/mask_front.h"
 #include "io/file_dirs.h"
 #include "io/file_units.h"
@@ -21,6 +22,7 @@
 #include "io/model_file_image.h"
 #include "io/model_file_io.h"
 #include "io/unit_table.h"
+#include "msk/msk_state.h"
 
 namespace quelm::io {
 
@@ -72,8 +74,7 @@ void FileSink::commit() {
   if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
     error = errno;
     std::remove(temp_.c_str());
-    throw Abort{Abort::WriteFailed,
-                "cannot replace " + target_ + ": " + std::strerror(error)};
+    throw Abort{Abort::WriteFailed, "cannot replace " + target_ + ": " + std::strerror(error)};
   }
   // The new directory entry, on disk as well.
   std::string dir = std::filesystem::path(target_).parent_path().string();
@@ -152,7 +153,7 @@ int report(const Abort& a, bool reading, std::string_view file) {
   int status;
   switch (a.kind) {
     case Abort::TooLarge:
-      write_mess(name + ": " + a.message + "; the tables hold 70000 elements, 80000 nodes");
+      write_mess(name + ": " + a.message + "; at most 70000, 80000, 80000");
       text = kModelTooLargeText;
       status = kModelFileTooLarge;
       break;
@@ -168,6 +169,8 @@ int report(const Abort& a, bool reading, std::string_view file) {
   }
   s.model_file->message = text;
   write_mess(text);
+  // A batch run cannot go on with the model it was to load.
+  if (status == kModelFileTooLarge && s.msk->run_mode == 1) program_stop(text);
   return status;
 }
 
@@ -245,8 +248,8 @@ int read_into_state(const std::string& name, Form form) {
   try {
     if (!input.load(name)) throw Abort{Abort::Refused, input.message};
     if (layout > kDataLayoutNo)
-      throw Abort{Abort::Refused, "its layout " + std::to_string(layout) +
-                                      " is newer than this program reads"};
+      throw Abort{Abort::Refused,
+                  "its layout " + std::to_string(layout) + " is newer than this program reads"};
     ModelStaging staging;
     std::unique_ptr<Walker> w = make_reader(form, input);
     w->layout = layout;
@@ -303,8 +306,7 @@ void reconnect(int unit, const std::string& name, Form form) {
   spec.access = FileAccess::Append;
   spec.form = form == Form::Binary ? FileForm::Unformatted : FileForm::Formatted;
   UnitTable& units = *state().units;
-  if (units.open(unit, spec) != kIostatOk)
-    write_mess("Model file: " + units.message());
+  if (units.open(unit, spec) != kIostatOk) write_mess("Model file: " + units.message());
 }
 
 int save_on_unit(bool older_layout) {

@@ -16,10 +16,10 @@ namespace quelm::io {
 
 // Status of the model-file routines.
 inline constexpr int kModelFileOk = 0;
-inline constexpr int kModelFileRefused = 1;     // damaged, truncated, foreign or newer file
-inline constexpr int kModelFileTooLarge = 2;    // more nodes, elements or chains than fit
-inline constexpr int kModelFileNotSaved = 3;    // the file could not be written; disk unchanged
-inline constexpr int kModelFileNotOpen = 4;     // no model file is open
+inline constexpr int kModelFileRefused = 1;   // damaged, truncated, foreign or newer file
+inline constexpr int kModelFileTooLarge = 2;  // more nodes, elements or chains than fit
+inline constexpr int kModelFileNotSaved = 3;  // the file could not be written; disk unchanged
+inline constexpr int kModelFileNotOpen = 4;   // no model file is open
 
 // The message of a model file whose counts exceed the tables.
 inline constexpr const char* kModelTooLargeText = "Problem-Data too large for this QUELM-Version";
@@ -34,7 +34,8 @@ int save_wrkbuf();
 // form, with a message.
 int save_wrkbuf_old_version();
 // `rest_wrkbuf`: reads the model back from the model file open on the model-file unit, in the
-// form of `model_input_form` and the layout of `data_layout_no`.
+// form of `model_input_form` and the layout of `data_layout_no`. A model larger than the
+// tables ("Problem-Data too large for this QUELM-Version") ends a batch run (ProgramStop).
 int rest_wrkbuf();
 // `clear_wrkbuf`: clears the in-use flags, list heads and pool cells of the database up to the
 // high-water marks, the curve records and the free-key stack tops (counters, cursors,

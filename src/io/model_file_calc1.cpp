@@ -419,7 +419,8 @@ void layout751_block(Walker& w, ModelImage& m) {
   // Template history, second part; coil reference points; conductor and iron-loss set 2.
   for (int k = 1; k <= 6; ++k) {
     model::CadParamHistory::Slot& s = history.slot(k);
-    w.record("( 5(G15.7) )", [&](Fields& f) { f.f32s(std::span<float>(s.values).subspan(17, 13)); });
+    w.record("( 5(G15.7) )",
+             [&](Fields& f) { f.f32s(std::span<float>(s.values).subspan(17, 13)); });
     w.record("( 3(A40) )", [&](Fields& f) {
       for (std::size_t j = 17; j < 30; ++j) f.text(s.labels[j]);
     });

@@ -9,11 +9,7 @@
 
 namespace quelm::io::mf {
 
-namespace {
-
-
-
-}  // namespace
+namespace {}  // namespace
 
 void walk_calc_second(Walker& w, ModelImage& m) {
   model::TplParamRec& t = *m.tpl_params;
@@ -72,7 +68,8 @@ void walk_calc_second(Walker& w, ModelImage& m) {
     f.i32(sides.count_2);
   });
   if (w.binary_form()) {
-    w.bound(sides.count_1, INT32_MIN, model::SlotSideLists::kCapacity, "number of first slot sides");
+    w.bound(sides.count_1, INT32_MIN, model::SlotSideLists::kCapacity,
+            "number of first slot sides");
     w.bound(sides.count_2, INT32_MIN, model::SlotSideLists::kCapacity,
             "number of second slot sides");
   }

@@ -12,7 +12,6 @@ namespace quelm::io::mf {
 
 namespace {
 
-
 // Slots 1..hwm of a per-key column.
 template <class T>
 std::span<T> keys(std::vector<T>& column, std::int32_t hwm) {

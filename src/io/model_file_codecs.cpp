@@ -143,8 +143,8 @@ class BinaryReader : public Walker {
     if (status == kIostatEnd)
       stop(Abort::Refused, "the file ends before record " + std::to_string(records));
     if (status != 0)
-      stop(Abort::Refused, "record " + std::to_string(records) + " is damaged (" +
-                               input_.message + ")");
+      stop(Abort::Refused,
+           "record " + std::to_string(records) + " is damaged (" + input_.message + ")");
     in_.start(buffer_);
     body(in_);
     if (!in_.exact())
@@ -289,12 +289,12 @@ class AsciiReader : public Walker {
       r = format_read(Format(format), source_, in_.items);
     }
     if (r.iostat == kIostatEnd)
-      stop(Abort::Refused, "the file ends before record " + std::to_string(records) +
-                               " (line " + std::to_string(first_line) + ")");
+      stop(Abort::Refused, "the file ends before record " + std::to_string(records) + " (line " +
+                               std::to_string(first_line) + ")");
     if (r.iostat != 0)
-      stop(Abort::Refused, "record " + std::to_string(records) + " (line " +
-                               std::to_string(first_line) + ") cannot be read: " +
-                               (r.message.empty() ? input_.message : r.message));
+      stop(Abort::Refused,
+           "record " + std::to_string(records) + " (line " + std::to_string(first_line) +
+               ") cannot be read: " + (r.message.empty() ? input_.message : r.message));
     in_.finish();
   }
 
@@ -321,8 +321,8 @@ void expect_end(Walker& reader, RecordInput& input) {
     std::vector<std::byte> record;
     int status = input.next_record(record);
     if (status == kIostatEnd) return;
-    reader.stop(Abort::Refused, "the file holds more records after record " +
-                                    std::to_string(reader.records));
+    reader.stop(Abort::Refused,
+                "the file holds more records after record " + std::to_string(reader.records));
   }
   std::string line;
   int status;

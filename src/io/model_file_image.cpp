@@ -80,8 +80,8 @@ ModelStaging::ModelStaging() {
   db_ = s.model_db->clone();
   clear_database(*db_);
   image_.db = db_.get();
-#define QUELM_STAGE_MEMBER(Type, member)                \
-  member##_ = std::make_unique<Type>(*s.member);        \
+#define QUELM_STAGE_MEMBER(Type, member)         \
+  member##_ = std::make_unique<Type>(*s.member); \
   image_.member = member##_.get();
   QUELM_MODEL_FILE_RECORDS(QUELM_STAGE_MEMBER)
 #undef QUELM_STAGE_MEMBER

@@ -30,44 +30,44 @@ namespace quelm::io::mf {
 
 // Every record of the state that the files carry besides the database and the loss arrays:
 // X(type, member of ProgramState).
-#define QUELM_MODEL_FILE_RECORDS(X)                \
-  X(calc::ControlState, control)                   \
-  X(calc::SolverControl, solver)                   \
-  X(calc::FeContrData, fe_contr)                   \
-  X(calc::MachineParam, machine)                   \
-  X(calc::MotorSimParam, motor_sim)                \
-  X(calc::FeLossCoeffs, fe_loss)                   \
-  X(calc::CuLossParams, cu_loss)                   \
-  X(calc::MultiCtrl, multi_ctrl)                   \
-  X(calc::IdentGrid, ident_grid)                   \
-  X(calc::MultiPosTab, multi_pos)                  \
-  X(calc::MultiWdgTab, multi_wdg)                  \
-  X(calc::CalcResults, calc_results)               \
-  X(calc::CalcResultValues, result_values)         \
-  X(calc::MovePathTab, move_paths)                 \
-  X(calc::FcPathPoints, fc_path)                   \
-  X(calc::MultiMuTab, multi_mu)                    \
-  X(calc::MultiLossTab, multi_loss)                \
-  X(calc::ForceDens2dTab, force_dens)              \
-  X(calc::LossLists, loss_lists)                   \
-  X(model::McKeyCurves, mc_key_curves)             \
-  X(model::MagnetDefaults, magnet)                 \
-  X(model::MechMaterialSets, mech_materials)       \
-  X(model::ThermMaterialTable, therm_materials)    \
-  X(model::MechNodeLists, mech_nodes)              \
-  X(model::MechSeLists, mech_se)                   \
-  X(model::TemplateState, templates)               \
-  X(model::TplEntryList, tpl_entries)              \
-  X(model::TeethFootNodes, teeth_feet)             \
-  X(model::TplParamRec, tpl_params)                \
-  X(model::CadParamTable, cad_params)              \
-  X(model::CadParamHistory, cad_history)           \
-  X(model::AirgapCorners, airgap_corners)          \
-  X(model::CoilRefPoints, coil_ref)                \
-  X(model::SlotSideLists, slot_sides)              \
-  X(model::WindingBranches, winding_branches)      \
-  X(ui::FluxLineParam, flux_lines)                 \
-  X(ui::PlotBuffers, plot_buffers)                 \
+#define QUELM_MODEL_FILE_RECORDS(X)             \
+  X(calc::ControlState, control)                \
+  X(calc::SolverControl, solver)                \
+  X(calc::FeContrData, fe_contr)                \
+  X(calc::MachineParam, machine)                \
+  X(calc::MotorSimParam, motor_sim)             \
+  X(calc::FeLossCoeffs, fe_loss)                \
+  X(calc::CuLossParams, cu_loss)                \
+  X(calc::MultiCtrl, multi_ctrl)                \
+  X(calc::IdentGrid, ident_grid)                \
+  X(calc::MultiPosTab, multi_pos)               \
+  X(calc::MultiWdgTab, multi_wdg)               \
+  X(calc::CalcResults, calc_results)            \
+  X(calc::CalcResultValues, result_values)      \
+  X(calc::MovePathTab, move_paths)              \
+  X(calc::FcPathPoints, fc_path)                \
+  X(calc::MultiMuTab, multi_mu)                 \
+  X(calc::MultiLossTab, multi_loss)             \
+  X(calc::ForceDens2dTab, force_dens)           \
+  X(calc::LossLists, loss_lists)                \
+  X(model::McKeyCurves, mc_key_curves)          \
+  X(model::MagnetDefaults, magnet)              \
+  X(model::MechMaterialSets, mech_materials)    \
+  X(model::ThermMaterialTable, therm_materials) \
+  X(model::MechNodeLists, mech_nodes)           \
+  X(model::MechSeLists, mech_se)                \
+  X(model::TemplateState, templates)            \
+  X(model::TplEntryList, tpl_entries)           \
+  X(model::TeethFootNodes, teeth_feet)          \
+  X(model::TplParamRec, tpl_params)             \
+  X(model::CadParamTable, cad_params)           \
+  X(model::CadParamHistory, cad_history)        \
+  X(model::AirgapCorners, airgap_corners)       \
+  X(model::CoilRefPoints, coil_ref)             \
+  X(model::SlotSideLists, slot_sides)           \
+  X(model::WindingBranches, winding_branches)   \
+  X(ui::FluxLineParam, flux_lines)              \
+  X(ui::PlotBuffers, plot_buffers)              \
   X(io::ModelFileState, model_file)
 
 struct ModelImage {

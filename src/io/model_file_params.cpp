@@ -11,7 +11,6 @@ namespace quelm::io::mf {
 
 namespace {
 
-
 // The nearest integer, halves away from zero.
 std::int32_t nearest(float v) {
   double r = std::round(static_cast<double>(v));
@@ -72,8 +71,8 @@ void walk_parameter_tables(Walker& w, ModelImage& m) {
             &t.slot_r1, &t.slot_r2});
   reals(w, {&t.wedge_width1, &t.wedge_width2});
   w.binary([&](Fields& f) {
-    for (float* v : {&t.nodedist, &t.middle_line, &t.tooth_width, &t.slot_top_sh, &t.airgap,
-                     &t.zeroangl})
+    for (float* v :
+         {&t.nodedist, &t.middle_line, &t.tooth_width, &t.slot_top_sh, &t.airgap, &t.zeroangl})
       f.f32(*v);
     f.i32(t.tot_num_sl);
     f.i32(t.num_sl_gen);
@@ -95,12 +94,12 @@ void walk_parameter_tables(Walker& w, ModelImage& m) {
     f.i32(t.magnet_tpl_word);
     f.i32(t.magnet_sector_word);
   });
-  reals(w, {&t.tot_num_slot, &t.num_phases, &t.num_layers, &t.num_wires, &t.current,
-            &t.coil_span, &t.num_slots});
+  reals(w, {&t.tot_num_slot, &t.num_phases, &t.num_layers, &t.num_wires, &t.current, &t.coil_span,
+            &t.num_slots});
   reals(w, {&t.mat_type, &t.wind_type, &t.winding_word, &t.curr_inp});
   float skew_steps = static_cast<float>(mp.nskew);
-  reals(w, {&t.move_action, &mp.arm_length, &mp.skew_angle, &skew_steps, &t.kept_112,
-            &t.angl_i_up, &t.fast_word, &t.cur_control});
+  reals(w, {&t.move_action, &mp.arm_length, &mp.skew_angle, &skew_steps, &t.kept_112, &t.angl_i_up,
+            &t.fast_word, &t.cur_control});
   if (reading) {
     mp.nskew = nearest(skew_steps);
     if (!(words.real(calc::kWordMagnLength) > 0.0f))
@@ -108,8 +107,8 @@ void walk_parameter_tables(Walker& w, ModelImage& m) {
   }
   model::TemplateState& tpl = *m.templates;
   w.binary([&](Fields& f) {
-    for (float* v : {&t.max_current, &t.num_cur_steps, &t.kept_113, &t.two_pole_wi,
-                     &t.nu_move_steps})
+    for (float* v :
+         {&t.max_current, &t.num_cur_steps, &t.kept_113, &t.two_pole_wi, &t.nu_move_steps})
       f.f32(*v);
     f.text(tpl.current_file, 1023);
   });

@@ -108,9 +108,9 @@ void stack_records(Walker& w, model::ModelDb& d) {
   bool v740 = w.reading() && (w.layout == 7 || w.layout == 740);
   w.record("( 8(I10) )", [&](Fields& f) {
     for (std::int32_t* top :
-         {&d.pnt_table.top, &d.lin_table.top, &d.nod_table.top, &d.nd_el_pool.top,
-          &d.ele_table.top, &d.el_nd_pool.top, &d.ndchn_table.top, &d.se_table.top,
-          &d.se_nc_pool.top, &d.se_el_pool.top, &d.sr_se_pool.top, &d.spare_pool_a.top})
+         {&d.pnt_table.top, &d.lin_table.top, &d.nod_table.top, &d.nd_el_pool.top, &d.ele_table.top,
+          &d.el_nd_pool.top, &d.ndchn_table.top, &d.se_table.top, &d.se_nc_pool.top,
+          &d.se_el_pool.top, &d.sr_se_pool.top, &d.spare_pool_a.top})
       f.i32(*top);
   });
   bound_stack(w, d.pnt_table, model::kMaxPoints, "point");
@@ -172,9 +172,9 @@ void walk_header(Walker& w, ModelImage& m) {
   });
   if (n[model::NUMND] > model::kMaxNodes || n[model::NUMEL] > model::kMaxElements ||
       n[model::NUMNC] > model::kMaxNodeChains)
-    w.stop(Abort::TooLarge, "elements " + std::to_string(n[model::NUMEL]) + ", nodes " +
-                                std::to_string(n[model::NUMND]) + ", node chains " +
-                                std::to_string(n[model::NUMNC]));
+    w.stop(Abort::TooLarge, std::to_string(n[model::NUMEL]) + " elements, " +
+                                std::to_string(n[model::NUMND]) + " nodes, " +
+                                std::to_string(n[model::NUMNC]) + " chains");
   bound_triple(w, n[model::NUMPT], d.pnt_table, model::kMaxPoints, "point");
   bound_triple(w, n[model::NUMLN], d.lin_table, model::kMaxLines, "line");
   bound_triple(w, n[model::NUMND], d.nod_table, model::kMaxNodes, "node");

@@ -21,7 +21,7 @@ struct MechMaterialSets {
   SetFloats thcap{};    // heat capacity, J/(kg K)
   SetFloats dampfact{};
   SetFloats material_array{};  // mechanical material array (also in the mechanical buffer)
-  SetFloats load_words_1{}, load_words_2{};  // mechanical load menu
+  SetFloats load_words_1{}, load_words_2{};      // mechanical load menu
   std::array<std::int32_t, 2> analysis_words{};  // mechanical analysis
 };
 
@@ -35,8 +35,8 @@ struct ThermMaterialTable {
   std::array<SetFloats, 3> further{};
   std::array<float, 4> menu_scalars{};  // thermal menu
   float menu_scalar_5 = 0.0f;
-  std::array<float, 2> menu_pair{};     // thermal menu and mechanical model
-  std::array<float, 2> menu_words{};    // thermal menu
+  std::array<float, 2> menu_pair{};   // thermal menu and mechanical model
+  std::array<float, 2> menu_words{};  // thermal menu
 };
 
 // `mech_node_lists`: node lists of the mechanical definitions (the press-fit set-up), each a

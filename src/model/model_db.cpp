@@ -207,9 +207,8 @@ std::size_t ModelDb::memory_bytes() const {
   n += table_bytes(ndchn_table) +
        bytes(ndchn_table.ncnod1, ndchn_table.ncnod2, ndchn_table.ncnodmid);
   const EleTable& el = ele_table;
-  n += table_bytes(el) +
-       bytes(el.type, el.sekey, el.reluc_1, el.reluc_2, el.mag_1, el.mag_2, el.nd_pntr,
-             el.loss_density, el.loss_word, el.ts_word);
+  n += table_bytes(el) + bytes(el.type, el.sekey, el.reluc_1, el.reluc_2, el.mag_1, el.mag_2,
+                               el.nd_pntr, el.loss_density, el.loss_word, el.ts_word);
   const SeTable& se = se_table;
   n += table_bytes(se) + bytes(se.col, se.mcv_typ, se.cond_typ, se.vel_sys, se.srkey) +
        bytes(se.velo_1, se.velo_2, se.conduc, se.rlength, se.curd_re, se.curd_im) +

@@ -235,7 +235,7 @@ struct GrpTable : DbTable {
   std::int32_t count = 0;
   std::vector<std::int16_t> number;
   std::vector<Name4> name;
-  std::vector<std::int16_t> type;  // 0 open, 1 star connection, 2 cage
+  std::vector<std::int16_t> type;       // 0 open, 1 star connection, 2 cage
   std::array<std::int32_t, 3> words{};  // three further words of the group table
 };
 

@@ -36,11 +36,11 @@ struct TemplateState {
   std::int32_t rotor_present = 0;
   // Two words per winding slot, kept by the model file and the defaults only.
   std::array<std::array<std::int32_t, 2>, 200> winding_words{};
-  float sheet_word = 0.0f;     // templates and the FE-Losses data sheets
-  bool airgap_mesh = false;    // air-gap mesh switch (script value LUA_AIRGAP_MESH)
-  float tpl_word = 0.0f;       // read by every stator, rotor and magnet template
-  bool magnet_flag = false;    // set by the magnet and rotor templates, read by the field solution
-  bool tpl_flag = false;       // read by the stator, rotor and magnet templates
+  float sheet_word = 0.0f;   // templates and the FE-Losses data sheets
+  bool airgap_mesh = false;  // air-gap mesh switch (script value LUA_AIRGAP_MESH)
+  float tpl_word = 0.0f;     // read by every stator, rotor and magnet template
+  bool magnet_flag = false;  // set by the magnet and rotor templates, read by the field solution
+  bool tpl_flag = false;     // read by the stator, rotor and magnet templates
   // `deform_radius`: radius of the path that bounds the deformed air-gap area, m.
   float deform_radius = 0.0f;
   // File names of the current-waveform search, the template parameter loader, the fast

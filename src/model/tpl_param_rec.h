@@ -20,8 +20,8 @@ struct TplParamRec {
   float move_action = 0.0f;
 
   // Stator slot and yoke.
-  float yoke_diam = 0, inside_diam = 0, slot_height = 0, slot_h1 = 0, slot_h2 = 0,
-        slot_width = 0, slot_r1 = 0, slot_r2 = 0;
+  float yoke_diam = 0, inside_diam = 0, slot_height = 0, slot_h1 = 0, slot_h2 = 0, slot_width = 0,
+        slot_r1 = 0, slot_r2 = 0;
   float wedge_width1 = 0, wedge_width2 = 0;
   float middle_line = 0, tooth_width = 0, slot_top_sh = 0, airgap = 0, zeroangl = 0;
   std::int32_t tot_num_sl = 0, num_sl_gen = 0;
@@ -38,8 +38,8 @@ struct TplParamRec {
   std::int32_t magnet_tpl_word = 0, magnet_sector_word = 0;
 
   // Winding and currents.
-  float tot_num_slot = 0, num_phases = 0, num_layers = 0, num_wires = 0, current = 0,
-        coil_span = 0, num_slots = 0;
+  float tot_num_slot = 0, num_phases = 0, num_layers = 0, num_wires = 0, current = 0, coil_span = 0,
+        num_slots = 0;
   float mat_type = 0, wind_type = 0;
   float winding_word = 0;  // winding generator and template parameter loader
   float curr_inp = 0;

@@ -1,14 +1,23 @@
+#include "app/startup_state.h"
+
 #include <gtest/gtest.h>
 
-#include "app/startup_state.h"
 #include "app/version.h"
 
 namespace quelm::app {
 namespace {
 
 TEST(ProgramArgs, EntryOptionsAreRemovedAndTheProgramNameStaysFirst) {
-  const char* argv[] = {"quelm", "-m", "-l", "3", "-b", "-c", "--use-iterative-solver",
-                        "job.qsl", "--use-direct-solver", "5"};
+  const char* argv[] = {"quelm",
+                        "-m",
+                        "-l",
+                        "3",
+                        "-b",
+                        "-c",
+                        "--use-iterative-solver",
+                        "job.qsl",
+                        "--use-direct-solver",
+                        "5"};
   std::vector<std::string> args = program_args_from(10, const_cast<char**>(argv));
   EXPECT_EQ(args, (std::vector<std::string>{"quelm", "-b", "job.qsl", "5"}));
 }

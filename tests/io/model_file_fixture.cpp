@@ -471,7 +471,8 @@ void set_loss_results(int positions, int layers) {
   for (int layer = 1; layer <= 3; ++layer)
     for (int p = 1; p <= positions + 1; ++p)
       for (int e = 1; e <= numel; ++e) {
-        a.el_fe_induction_1.at(e, p, 1, layer) = static_cast<std::int16_t>(p * 100 + e + 10000 * layer);
+        a.el_fe_induction_1.at(e, p, 1, layer) =
+            static_cast<std::int16_t>(p * 100 + e + 10000 * layer);
         a.el_fe_induction_2.at(e, p, 1, layer) = static_cast<std::int16_t>(-(p * 100 + e));
         a.eddy_cu_vpot.at(e, p, 1, layer) = dec(p * 100 + e, 1000.0f) + static_cast<float>(layer);
       }

@@ -83,14 +83,15 @@ void check_layout(LayoutCheck& f) {
 
   // Database records: slot sizes of the table of records 1 to 21.
   const std::pair<int, std::size_t> tables[] = {
-      {1, 12}, {2, 8},  {3, 42},  {4, 8},  {5, 16},  {6, 28},  {7, 8},
-      {8, 46}, {10, 8}, {9, 8},   {11, 42}, {12, 4}, {13, 46}, {14, 4},
-      {15, 110}, {16, 4}, {17, 88}, {18, 4}, {19, 164}, {20, 10}, {21, 4}};
-  for (auto [triple, slot] : tables) f.rec(hwm(triple) * slot, "table of triple " + std::to_string(triple));
+      {1, 12},   {2, 8},  {3, 42},  {4, 8},   {5, 16},   {6, 28},  {7, 8},
+      {8, 46},   {10, 8}, {9, 8},   {11, 42}, {12, 4},   {13, 46}, {14, 4},
+      {15, 110}, {16, 4}, {17, 88}, {18, 4},  {19, 164}, {20, 10}, {21, 4}};
+  for (auto [triple, slot] : tables)
+    f.rec(hwm(triple) * slot, "table of triple " + std::to_string(triple));
   auto tops = f.rec(48, "free-stack tops");
   // Stacks in the order points, lines, nodes, node-element cells, node chains, elements,
   // element-node cells, superelements, ... with the tops in their own order.
-  const std::pair<int, std::size_t> stacks[] = {{0, 4}, {1, 4}, {2, 4}, {3, 4}, {6, 4}, {4, 4},
+  const std::pair<int, std::size_t> stacks[] = {{0, 4}, {1, 4}, {2, 4}, {3, 4}, {6, 4},  {4, 4},
                                                 {5, 4}, {7, 2}, {8, 4}, {9, 4}, {10, 2}, {11, 2}};
   for (auto [top, key] : stacks) f.rec(n(LayoutCheck::word(tops, top)) * key, "free-key stack");
 
@@ -116,7 +117,8 @@ void check_layout(LayoutCheck& f) {
     for (std::size_t len : {4, 15, 80, 40, 40, 12, 12, 120, 68, 680}) f.rec(len, "rows 28 to 37");
   for (std::size_t len : {8, 8, 8}) f.rec(len, "rows 38 to 40");
   f.recs(5, 4, "row 41");
-  for (std::size_t len : {8, 8, 12, 8, 12, 8, 4, 16, 12, 20, 8, 8, 20, 20}) f.rec(len, "rows 42 to 55");
+  for (std::size_t len : {8, 8, 12, 8, 12, 8, 4, 16, 12, 20, 8, 8, 20, 20})
+    f.rec(len, "rows 42 to 55");
   const std::int32_t c = LayoutCheck::word(f.rec(4, "row 56"), 0);
   const std::size_t kept = c > 1 ? n(c + 1) : 0;
   if (c > 1) {
@@ -155,8 +157,8 @@ void check_layout(LayoutCheck& f) {
   }
   for (std::size_t len : {12, 8, 4}) f.rec(len, "rows 90 to 92");
   f.recs(900, 1200, "row 93");
-  for (std::size_t len : {8, 8, 16, 16, 32, 32, 8, 8, 32, 8, 32, 12, 12, 16, 28, 20, 28, 16, 32,
-                          20 + 1023, 1023})
+  for (std::size_t len :
+       {8, 8, 16, 16, 32, 32, 8, 8, 32, 8, 32, 12, 12, 16, 28, 20, 28, 16, 32, 20 + 1023, 1023})
     f.rec(len, "rows 94 to 114");
   f.recs(900, 30 * 53, "row 115");
   f.recs(900, 3 * 53, "row 116");
@@ -226,7 +228,8 @@ void check_layout(LayoutCheck& f) {
       f.rec(4, "row 4e");
     }
   }
-  for (std::size_t len : {12, 8, 12, 16, 8, 4, 24, 24, 4, 4, 4, 4, 4, 4}) f.rec(len, "rows 5 to 18");
+  for (std::size_t len : {12, 8, 12, 16, 8, 4, 24, 24, 4, 4, 4, 4, 4, 4})
+    f.rec(len, "rows 5 to 18");
   if (layers > 2 && c > 1 && n_beta > 2) {
     f.recs(static_cast<int>(2 * kept), numel * 2, "row 19 flux densities");
     f.recs(static_cast<int>(kept), numel * 4, "row 19 potentials");
@@ -418,7 +421,8 @@ void build_tiny_model() {
   d.se_nc_pool.value[1] = -1, d.se_nc_pool.link[1] = 0;
   d.se_el_pool.value[1] = 1, d.se_el_pool.link[1] = -1;
   model::SrTable& sr = d.sr_table;
-  sr.flag[1] = 1, sr.sepntr[1] = 1, sr.type[1] = 2, sr.col[1] = 3, sr.name[1] = {'S', 'T', 'A', 'T'};
+  sr.flag[1] = 1, sr.sepntr[1] = 1, sr.type[1] = 2, sr.col[1] = 3,
+  sr.name[1] = {'S', 'T', 'A', 'T'};
   sr.curdir[1] = -1, sr.wbkey[1] = 1, sr.nturns[1] = 10, sr.area[1] = 1.0e-4f, sr.cur_re[1] = 1.5f;
   d.sr_se_pool.value[1] = 1, d.sr_se_pool.link[1] = -1;
   model::WbTable& wb = d.wb_table;
@@ -440,7 +444,7 @@ void build_tiny_model() {
   // The tail: values 3 to 9 of the superelements, material sets, node words, control words.
   for (int j = 1; j <= 2; ++j) {
     auto s = static_cast<std::size_t>(j);
-    float* values[] = {&se.e_modul[s],   &se.poisson[s],   &se.spec_weight[s], &se.damping_x[s],
+    float* values[] = {&se.e_modul[s],   &se.poisson[s],    &se.spec_weight[s], &se.damping_x[s],
                        &se.damping_y[s], &se.th_conduct[s], &se.th_capacity[s]};
     for (int i = 1; i <= 7; ++i)
       *values[i - 1] = static_cast<float>(j) * 1000.0f + static_cast<float>(i) * 0.5f;

@@ -4,10 +4,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
-#include <filesystem>
 
+#include "app/errors.h"
 #include "app/program_state.h"
 #include "calc/control_state.h"
 #include "io/db_reset.h"
@@ -22,6 +23,7 @@
 #include "model/db_nodes.h"
 #include "model/db_test_helpers.h"
 #include "model_file_fixture.h"
+#include "msk/msk_state.h"
 #include "support/test_support.h"
 
 namespace quelm::io {
@@ -251,20 +253,18 @@ TEST(ModelFile, DamagedFilesAreRefusedAndLeaveTheModelAsItWas) {
   const std::string good = read_file(good_file);
 
   const std::vector<Damage> cases = {
-      {"cut inside the header",
-       [](std::string& b, const auto&) { b.resize(100); }, kModelFileRefused,
+      {"cut inside the header", [](std::string& b, const auto&) { b.resize(100); },
+       kModelFileRefused,
        "Model file refused: record 1 is damaged (the file ends inside the record)"},
-      {"cut after the node record",
-       [](std::string& b, const auto& r) { b.resize(r[4].offset); }, kModelFileRefused,
-       "Model file refused: the file ends before record 5"},
+      {"cut after the node record", [](std::string& b, const auto& r) { b.resize(r[4].offset); },
+       kModelFileRefused, "Model file refused: the file ends before record 5"},
       {"cut in the middle of the file",
        [](std::string& b, const auto& r) { b.resize(r[r.size() / 2].offset + 6); },
        kModelFileRefused, nullptr},
-      {"release record missing",
-       [](std::string& b, const auto& r) { b.resize(r.back().offset); }, kModelFileRefused,
-       nullptr},
-      {"last byte missing", [](std::string& b, const auto&) { b.pop_back(); },
+      {"release record missing", [](std::string& b, const auto& r) { b.resize(r.back().offset); },
        kModelFileRefused, nullptr},
+      {"last byte missing", [](std::string& b, const auto&) { b.pop_back(); }, kModelFileRefused,
+       nullptr},
       {"point high-water mark beyond its capacity",
        [](std::string& b, const auto&) { put_word(b, 4 + 8, 30501); }, kModelFileRefused,
        "Model file refused: point high-water mark 30501 outside 0..30500"},
@@ -335,11 +335,13 @@ TEST(ModelFile, DamagedAsciiFilesAreRefused) {
   std::string bad_number = good;
   bad_number.replace(good.find('\n') + 1, 10, "      abcd");
   const std::vector<Case> cases = {
-      {"cut after 20 lines", good.substr(0, [&] {
-         std::size_t p = 0;
-         for (int k = 0; k < 20; ++k) p = good.find('\n', p) + 1;
-         return p;
-       }()),
+      {"cut after 20 lines",
+       good.substr(0,
+                   [&] {
+                     std::size_t p = 0;
+                     for (int k = 0; k < 20; ++k) p = good.find('\n', p) + 1;
+                     return p;
+                   }()),
        nullptr},
       {"last line missing", good.substr(0, good.rfind('\n', good.size() - 2) + 1), nullptr},
       {"a letter in a count", bad_number, nullptr},
@@ -353,6 +355,48 @@ TEST(ModelFile, DamagedAsciiFilesAreRefused) {
     auto after = test::take_snapshot(dir.file("after.I7"));
     EXPECT_EQ(test::differences(*before, *after), "") << c.name;
   }
+}
+
+TEST(ModelFile, AModelTooLargeEndsABatchRun) {
+  ScratchDir dir;
+  std::string file = dir.file("m.I7");
+  ASSERT_EQ(write_model_file(file, kBinary), kModelFileOk);
+  std::string bytes = read_file(file);
+  put_word(bytes, 4 + 12 * 4, 80001);  // NUMNC
+  write_file(file, bytes);
+  EXPECT_EQ(read_model_file(file, kBinary), kModelFileTooLarge);
+  state().msk->run_mode = 1;
+  try {
+    read_model_file(file, kBinary);
+    ADD_FAILURE() << "no stop";
+  } catch (const ProgramStop& e) {
+    EXPECT_EQ(e.message(), kModelTooLargeText);
+  }
+}
+
+TEST(ModelFile, ClearingTheWorkBufferEmptiesFlagsListsAndStacksOnly) {
+  build_small_model();
+  model::ModelDb& d = model::db();
+  auto counters = d.db_counters;
+  float x = d.nod_table.x[3];
+  int hwm = d.ele_table.hwm;
+  clear_wrkbuf();
+  EXPECT_EQ(d.db_counters, counters);
+  EXPECT_EQ(d.ele_table.hwm, hwm);
+  EXPECT_EQ(d.nod_table.x[3], x);
+  for (int k = 1; k <= hwm; ++k) {
+    EXPECT_EQ(d.ele_table.flag[static_cast<std::size_t>(k)], 0);
+    EXPECT_EQ(d.ele_table.nd_pntr[static_cast<std::size_t>(k)], 0);
+  }
+  EXPECT_EQ(d.nod_table.el_pntr[3], 0);
+  EXPECT_EQ(d.el_nd_pool.value[1], 0);
+  EXPECT_EQ(d.se_table.elpntr[1], 0);
+  EXPECT_EQ(d.wb_table.srpntr[1], 0);
+  EXPECT_EQ(d.mc_table.flag[1], 0);
+  EXPECT_EQ(d.cf_table.head[1], 0);
+  EXPECT_EQ(d.nod_table.top, 0);
+  EXPECT_EQ(d.ele_table.top, 0);
+  EXPECT_EQ(d.pnt_table.top, 0);
 }
 
 TEST(ModelFile, AFileOfANewerLayoutIsRefused) {
@@ -459,10 +503,12 @@ TEST(ModelFile, OlderLayoutsWithSixteenBitKeysAreWidenedWithTheirSign) {
     auto records = binary_records(bytes);
     std::string older;
     for (std::size_t r = 0; r < records.size(); ++r) {
-      std::string_view payload = std::string_view(bytes).substr(records[r].offset + 4, records[r].length);
+      std::string_view payload =
+          std::string_view(bytes).substr(records[r].offset + 4, records[r].length);
       auto it = c.narrow.find(r);
-      older += it == c.narrow.end() ? framed(std::string(payload))
-                                    : framed(narrowed(payload, it->second.first, it->second.second));
+      older += it == c.narrow.end()
+                   ? framed(std::string(payload))
+                   : framed(narrowed(payload, it->second.first, it->second.second));
     }
     write_file(dir.file("older.I7"), older);
 
@@ -507,9 +553,9 @@ TEST(ModelFile, LossPositionsAreThinnedToAtMost201) {
   struct Case {
     int n, step, stored;
   };
-  for (const Case& c : {Case{0, 1, 0}, Case{1, 1, 1}, Case{199, 1, 199}, Case{200, 1, 200},
-                        Case{201, 2, 100}, Case{250, 2, 125}, Case{450, 3, 150},
-                        Case{800, 4, 200}}) {
+  for (const Case& c :
+       {Case{0, 1, 0}, Case{1, 1, 1}, Case{199, 1, 199}, Case{200, 1, 200}, Case{201, 2, 100},
+        Case{250, 2, 125}, Case{450, 3, 150}, Case{800, 4, 200}}) {
     mf::LossThinning t = mf::loss_thinning(c.n);
     EXPECT_EQ(t.step, c.step) << c.n;
     EXPECT_EQ(t.stored, c.stored) << c.n;

@@ -6,13 +6,18 @@
 #include "calc/control_state.h"
 #include "calc/loss_arrays.h"
 #include "calc/multi_results.h"
+#include "calc/element_state.h"
+#include "calc/eval_menu.h"
 #include "calc/loss_data.h"
 #include "calc/machine_param.h"
 #include "calc/multi_ctrl.h"
 #include "calc/multi_wdg_tab.h"
 #include "calc/solver_control.h"
+#include "calc/sparse_state.h"
 #include "io/default_state.h"
 #include "io/dir_search.h"
+#include "io/dxf_capture.h"
+#include "io/elemat_file.h"
 #include "io/file_dirs.h"
 #include "io/file_units.h"
 #include "io/model_file_state.h"
@@ -25,6 +30,8 @@
 #include "model/magnet_defaults.h"
 #include "model/mc_key_curves.h"
 #include "model/model_db.h"
+#include "model/ndchn_state.h"
+#include "model/winding_tables.h"
 #include "model/mech_therm_data.h"
 #include "model/sp_rotor_common.h"
 #include "model/template_state.h"
@@ -38,6 +45,7 @@
 #include "qsl/qsl_state.h"
 #include "ui/view_state.h"
 #include "ui/plot_settings.h"
+#include "ui/punch_zones.h"
 
 namespace quelm {
 
@@ -78,6 +86,8 @@ ProgramState::ProgramState()
       loss_lists(std::make_unique<calc::LossLists>()),
       model_db(std::make_unique<model::ModelDb>()),
       mc_key_curves(std::make_unique<model::McKeyCurves>()),
+      ndchn(std::make_unique<model::NdchnState>()),
+      dxf_capture(std::make_unique<io::DxfCaptureState>()),
       magnet(std::make_unique<model::MagnetDefaults>()),
       curves(std::make_unique<model::CurveSettings>()),
       mech_materials(std::make_unique<model::MechMaterialSets>()),
@@ -93,8 +103,6 @@ ProgramState::ProgramState()
       cad_history(std::make_unique<model::CadParamHistory>()),
       sp_rotor(std::make_unique<model::SpRotorCommon>()),
       mech_se(std::make_unique<model::MechSeLists>()),
-      airgap_corners(std::make_unique<model::AirgapCorners>()),
-      coil_ref(std::make_unique<model::CoilRefPoints>()),
       slot_sides(std::make_unique<model::SlotSideLists>()),
       winding_branches(std::make_unique<model::WindingBranches>()),
       grf(std::make_unique<grf::GrfState>()),
@@ -104,7 +112,13 @@ ProgramState::ProgramState()
       flux_lines(std::make_unique<ui::FluxLineParam>()),
       hardcopy(std::make_unique<ui::HardcopyParam>()),
       field_eval_plot(std::make_unique<ui::FieldEvalPlot>()),
-      plot_buffers(std::make_unique<ui::PlotBuffers>()) {}
+      plot_buffers(std::make_unique<ui::PlotBuffers>()),
+      sparse(std::make_unique<calc::SparseState>()),
+      element_state(std::make_unique<calc::ElementState>()),
+      elemat_scratch(std::make_unique<io::ElematScratch>()),
+      punch_zones(std::make_unique<ui::PunchZones>()),
+      eval_menu(std::make_unique<calc::EvalMenuState>()),
+      windings(std::make_unique<model::WindingState>()) {}
 
 // The console goes first: it gives the terminal back while the rest still stands.
 ProgramState::~ProgramState() { console.reset(); }

@@ -15,6 +15,8 @@ class UnitTable;
 struct DirSearch;
 struct FileUnits;
 struct FileDirTable;
+struct DxfCaptureState;
+struct ElematScratch;
 struct ModelFileState;
 struct ParamFileWords;
 }  // namespace io
@@ -55,10 +57,15 @@ struct MultiLossTab;
 struct ForceDens2dTab;
 struct LossArrays;
 struct LossLists;
+struct SparseState;
+struct ElementState;
+struct EvalMenuState;
 }  // namespace calc
 namespace model {
 struct ModelDb;
 struct McKeyCurves;
+struct NdchnState;
+struct WindingState;
 struct MagnetDefaults;
 struct CurveSettings;
 struct MechMaterialSets;
@@ -74,8 +81,6 @@ struct CadParamTable;
 struct CadParamHistory;
 struct SpRotorCommon;
 struct MechSeLists;
-struct AirgapCorners;
-struct CoilRefPoints;
 struct SlotSideLists;
 struct WindingBranches;
 }  // namespace model
@@ -90,6 +95,7 @@ struct FluxLineParam;
 struct HardcopyParam;
 struct FieldEvalPlot;
 struct PlotBuffers;
+struct PunchZones;
 }  // namespace ui
 
 struct ProgramState {
@@ -154,6 +160,10 @@ struct ProgramState {
   // Per-key curve data of the magnetisation curves read for the calculation, with their loss
   // parameters and loss tables (`mc_key_curves`).
   std::unique_ptr<model::McKeyCurves> mc_key_curves;
+  // Node-chain geometry: store mode and work lists, chain extent, template geometry words.
+  std::unique_ptr<model::NdchnState> ndchn;
+  // DXF capture of the contour drawing.
+  std::unique_ptr<io::DxfCaptureState> dxf_capture;
   std::unique_ptr<model::MagnetDefaults> magnet;       // `magnet_defaults`
   std::unique_ptr<model::CurveSettings> curves;
   std::unique_ptr<model::MechMaterialSets> mech_materials;   // `mech_material_sets`
@@ -169,8 +179,6 @@ struct ProgramState {
   std::unique_ptr<model::CadParamHistory> cad_history;  // `cad_param_history`
   std::unique_ptr<model::SpRotorCommon> sp_rotor;      // `sp_rotor_common`
   std::unique_ptr<model::MechSeLists> mech_se;         // `mech_se_lists`
-  std::unique_ptr<model::AirgapCorners> airgap_corners;  // `airgap_corners`
-  std::unique_ptr<model::CoilRefPoints> coil_ref;      // `coil_ref_points`
   std::unique_ptr<model::SlotSideLists> slot_sides;    // `slot_side_lists`
   // Bookkeeping of the winding-branch database (`wn_table`, `wn_sw_pool`).
   std::unique_ptr<model::WindingBranches> winding_branches;
@@ -186,6 +194,19 @@ struct ProgramState {
   std::unique_ptr<ui::HardcopyParam> hardcopy;         // `hardcopy_param`
   std::unique_ptr<ui::FieldEvalPlot> field_eval_plot;
   std::unique_ptr<ui::PlotBuffers> plot_buffers;
+
+  // Sparse systems: stores, triplet lists, kept factorisations, NELO and NEQNS.
+  std::unique_ptr<calc::SparseState> sparse;
+  // Field-solution element records: element list, kept element matrices, curve splines.
+  std::unique_ptr<calc::ElementState> element_state;
+  // The element-matrix scratch file of the field solution.
+  std::unique_ptr<io::ElematScratch> elemat_scratch;
+  // Distances of punched iron elements to their punched edges.
+  std::unique_ptr<ui::PunchZones> punch_zones;
+  // The kept region selection of the evaluation menu.
+  std::unique_ptr<calc::EvalMenuState> eval_menu;
+  // Winding tables and words of the winding routines.
+  std::unique_ptr<model::WindingState> windings;
 };
 
 // The state of this run.

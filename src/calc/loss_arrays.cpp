@@ -8,10 +8,11 @@
 #include "app/errors.h"
 #include "app/program_state.h"
 #include "calc/control_state.h"
-#include "calc/ele_induc.h"
+#include "calc/element_flux.h"
 #include "calc/shape_functions.h"
 #include "model/db_elements.h"
 #include "model/db_superelements.h"
+#include "model/tri_shape.h"
 #include "model/model_db.h"
 
 namespace quelm::calc {
@@ -231,7 +232,7 @@ void ele_centre_local(int type, float& xi, float& eta) {
   }
 }
 
-float interp_ele_nodes(int n, ShapeFunction shape, std::span<const float> values, float xi,
+float interp_ele_nodes(int n, ShapeFn shape, std::span<const float> values, float xi,
                        float eta) {
   float sum = 0.0f;
   for (int k = 1; k <= std::min<int>(n, static_cast<int>(values.size())); ++k)
@@ -249,10 +250,10 @@ float ele_vpot_at(int key, float xi, float eta) {
   for (int i = 0; i < n; ++i)
     vp[static_cast<std::size_t>(i)] =
         d.nod_table.vp_re[static_cast<std::size_t>(nodes[static_cast<std::size_t>(i)])];
-  ShapeFunction shape = nullptr;
+  ShapeFn shape = nullptr;
   switch (d.ele_table.type[static_cast<std::size_t>(key)]) {
     case 1:
-      shape = tri_shape;
+      shape = model::tri_shape;
       break;
     case 2:
       shape = shape_q4;

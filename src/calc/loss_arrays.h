@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "calc/multi_ctrl.h"
+#include "calc/shape_functions.h"
 
 namespace quelm::calc {
 
@@ -115,9 +116,8 @@ void ele_centre_local(int type, float& xi, float& eta);
 // The vector potential of the element at the local point, by its shape functions; 0 for a
 // type without shape functions here.
 float ele_vpot_at(int key, float xi, float eta);
-using ShapeFunction = float (*)(int node, float xi, float eta);
 // Sum over nodes 1..n of value(node) * shape(node, xi, eta).
-float interp_ele_nodes(int n, ShapeFunction shape, std::span<const float> values, float xi,
+float interp_ele_nodes(int n, ShapeFn shape, std::span<const float> values, float xi,
                        float eta);
 
 // Numbers the elements of the magnet superelements with one running index.

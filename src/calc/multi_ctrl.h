@@ -79,6 +79,7 @@ struct MultiCtrl {
   std::int32_t mp_mode = 0;                   // mode word of the multi-position calculation
   bool short_circuit_flag = false;            // multi-position result file and short-circuit driver
   bool loss_pm_flag = false;                  // multi-position, loss and PM-motor calculations
+  std::int32_t linear_flag = 0;       // 0 rotating machine, 1 linear machine (excitation files)
 };
 
 // `ident_grid`: the currents and angles of the identification grid and its two parameter

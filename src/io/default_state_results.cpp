@@ -18,9 +18,11 @@
 #include "model/curve_data.h"
 #include "model/magnet_defaults.h"
 #include "model/model_scans.h"
+#include "model/ndchn_state.h"
 #include "model/sp_rotor_common.h"
 #include "model/template_state.h"
 #include "model/tpl_param_rec.h"
+#include "model/winding_tables.h"
 #include "ui/plot_settings.h"
 #include "ui/view_state.h"
 
@@ -242,8 +244,17 @@ void clear_result_blocks() {
   p.loss_layer_count = 0;
   p.load_pos_count = 0;
   p.noload_pos_count = 0;
-  *s.coil_ref = model::CoilRefPoints{};
-  *s.airgap_corners = model::AirgapCorners{};
+  s.windings->coil_ref_points = model::CoilRefPoints{};
+  model::TplGeomState& geom = s.ndchn->tpl;
+  geom.coil_ref_x.fill(0.0f);
+  geom.coil_ref_y.fill(0.0f);
+  geom.coil_ref_extra.fill(0.0f);
+  geom.coil_ref_extra_2.fill(0.0f);
+  geom.airgap_corner_x.fill(0.0f);
+  geom.airgap_corner_y.fill(0.0f);
+  geom.side_corner_x.fill(0.0f);
+  geom.side_corner_y.fill(0.0f);
+  geom.airgap_corner_words.fill(0.0f);
   s.teeth_feet->count = 0;
   s.teeth_feet->keys.fill(0);
   calc::LossLists& l = *s.loss_lists;

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/choice_dialog.h"
 #include "app/errors.h"
 #include "app/mask_front.h"
 #include "io/file_dirs.h"
@@ -254,9 +253,9 @@ int read_into_state(const std::string& name, Form form) {
     std::unique_ptr<Walker> w = make_reader(form, input);
     w->layout = layout;
     if (form == Form::Ascii && layout <= 739) {
-      int answer = kAnswerNo;
+      int answer = 1;  // 1 "No", 2 "Yes"
       choice_dialog("Read ASCII-file saved before July 97 ?", 1, answer);
-      w->old_ascii_chains = answer == kAnswerYes;
+      w->old_ascii_chains = answer == 2;
     }
     walk_model_file(*w, staging.image());
     expect_end(*w, input);

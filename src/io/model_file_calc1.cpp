@@ -141,8 +141,7 @@ void layout751_block(Walker& w, ModelImage& m) {
 
   // Template markers and template entry list.
   w.record("( I10,I10 )", [&](Fields& f) {
-    f.i32(tpl.stator_present);
-    f.i32(tpl.rotor_present);
+    f.i32s(m.ndchn->tpl.stator_rotor_present);
   });
   w.record("( 3(I10) )", [&](Fields& f) {
     f.i32(list.list_word);
@@ -188,8 +187,7 @@ void layout751_block(Walker& w, ModelImage& m) {
   // Machine, magnet and loss data, set 1.
   w.record("( G15.7 )", [&](Fields& f) { f.f32(m.machine->fc_radius); });
   w.record("( 2(G15.7) )", [&](Fields& f) {
-    f.f32(m.airgap_corners->block_1[8]);
-    f.f32(m.airgap_corners->block_2[8]);
+    f.f32s(m.ndchn->tpl.airgap_corner_words);
   });
   float relperm = words.real(model::kWordMagnetPerm);
   w.record("( 4(G15.7) )", [&](Fields& f) {
@@ -425,8 +423,9 @@ void layout751_block(Walker& w, ModelImage& m) {
       for (std::size_t j = 17; j < 30; ++j) f.text(s.labels[j]);
     });
   }
-  w.record("( 7(G15.7) )", [&](Fields& f) { f.f32s(m.coil_ref->coil1_x); });
-  w.record("( 7(G15.7) )", [&](Fields& f) { f.f32s(m.coil_ref->coil1_y); });
+  model::CoilRefPoints& coil = m.windings->coil_ref_points;
+  w.record("( 7(G15.7) )", [&](Fields& f) { f.f32s(coil.x_first); });
+  w.record("( 7(G15.7) )", [&](Fields& f) { f.f32s(coil.y_first); });
   w.record("( 3(G15.7) )", [&](Fields& f) {
     f.f32(cu.culength[2]);
     f.f32(cu.cufilfact[2]);

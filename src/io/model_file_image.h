@@ -21,9 +21,11 @@
 #include "model/mc_key_curves.h"
 #include "model/mech_therm_data.h"
 #include "model/model_db.h"
+#include "model/ndchn_state.h"
 #include "model/template_state.h"
 #include "model/tpl_param_rec.h"
 #include "model/winding_branches.h"
+#include "model/winding_tables.h"
 #include "ui/plot_settings.h"
 
 namespace quelm::io::mf {
@@ -62,8 +64,8 @@ namespace quelm::io::mf {
   X(model::TplParamRec, tpl_params)             \
   X(model::CadParamTable, cad_params)           \
   X(model::CadParamHistory, cad_history)        \
-  X(model::AirgapCorners, airgap_corners)       \
-  X(model::CoilRefPoints, coil_ref)             \
+  X(model::NdchnState, ndchn)                   \
+  X(model::WindingState, windings)              \
   X(model::SlotSideLists, slot_sides)           \
   X(model::WindingBranches, winding_branches)   \
   X(ui::FluxLineParam, flux_lines)              \

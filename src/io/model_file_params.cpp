@@ -56,13 +56,20 @@ void walk_parameter_tables(Walker& w, ModelImage& m) {
   });
 
   // Template reference points.
-  model::CoilRefPoints& coil = *m.coil_ref;
-  w.binary([&](Fields& f) { f.f32s(coil.pair_1); });
-  w.binary([&](Fields& f) { f.f32s(coil.pair_2); });
-  w.binary([&](Fields& f) { f.f32s(coil.further_x); });
-  w.binary([&](Fields& f) { f.f32s(coil.further_y); });
-  w.binary([&](Fields& f) { f.f32s(first(m.airgap_corners->block_1, 8)); });
-  w.binary([&](Fields& f) { f.f32s(first(m.airgap_corners->block_2, 8)); });
+  model::TplGeomState& geom = m.ndchn->tpl;
+  model::CoilRefPoints& coil = m.windings->coil_ref_points;
+  w.binary([&](Fields& f) { f.f32s(geom.coil_ref_extra); });
+  w.binary([&](Fields& f) { f.f32s(geom.coil_ref_extra_2); });
+  w.binary([&](Fields& f) { f.f32s(coil.x); });
+  w.binary([&](Fields& f) { f.f32s(coil.y); });
+  w.binary([&](Fields& f) {
+    f.f32s(geom.airgap_corner_x);
+    f.f32s(geom.airgap_corner_y);
+  });
+  w.binary([&](Fields& f) {
+    f.f32s(geom.side_corner_x);
+    f.f32s(geom.side_corner_y);
+  });
   w.binary([&](Fields& f) { f.f32s(t.rotor_words_1); });
   w.binary([&](Fields& f) { f.f32s(t.rotor_words_2); });
 

@@ -31,9 +31,6 @@ struct TemplateState {
   // parameter tables and the Ld/Lq menu values.
   std::array<float, 19> rzv_data{};
 
-  // `stator_rotor_present`: set after a stator template and after a rotor template.
-  std::int32_t stator_present = 0;
-  std::int32_t rotor_present = 0;
   // Two words per winding slot, kept by the model file and the defaults only.
   std::array<std::array<std::int32_t, 2>, 200> winding_words{};
   float sheet_word = 0.0f;   // templates and the FE-Losses data sheets
@@ -47,26 +44,6 @@ struct TemplateState {
   // drivers, the result reports and the script export (1023 characters in the files).
   std::string current_file;
   std::string result_file;
-};
-
-// `airgap_corners`: the point lists that the templates leave for the stator-rotor join, two
-// parallel blocks.
-struct AirgapCorners {
-  bool operator==(const AirgapCorners&) const = default;
-  std::array<float, 9> block_1{};
-  std::array<float, 9> block_2{};
-};
-
-// `coil_ref_points`: reference points that the templates leave for the winding generator and
-// the stator-rotor join.
-struct CoilRefPoints {
-  bool operator==(const CoilRefPoints&) const = default;
-  std::array<float, 4> coil1_x{};  // coil side 1 (m.xcoil_1)
-  std::array<float, 4> coil1_y{};  // m.ycoil_1
-  std::array<float, 2> pair_1{};
-  std::array<float, 2> pair_2{};
-  std::array<float, 4> further_x{};
-  std::array<float, 4> further_y{};
 };
 
 // `slot_side_lists`: the superelements picked as first and second slot sides of a coil.

@@ -7,10 +7,12 @@
 
 #include "app/errors.h"
 #include "app/program_state.h"
+#include "calc/control_state.h"
 #include "calc/shape_functions.h"
 #include "model/db_elements.h"
 #include "model/db_nodes.h"
 #include "model/db_superelements.h"
+#include "model/tri_shape.h"
 #include "model/model_db.h"
 
 namespace quelm::calc {
@@ -68,6 +70,7 @@ TEST(LossArrays, AnIndexOutsideTheExtentsIsRefused) {
 }
 
 TEST(LossArrays, StatorFluxDensitiesAreTruncatedAndRotorFluxDensitiesRounded) {
+  control().coord_system = kCoordCartesian;
   int e1 = add_triangle(0.015625f, 0.0f);
   int e2 = add_triangle(0.015625f, 0.0f);
   int e3 = add_triangle(-0.015625f, 0.0f);
@@ -106,12 +109,12 @@ TEST(LossArrays, ThePotentialIsKeptForConductingElementsOnly) {
 TEST(LossArrays, CentreWeightsOfTheElementTypes) {
   struct Case {
     int type;
-    ShapeFunction shape;
+    ShapeFn shape;
     int nodes;
     std::vector<float> weights;
   };
   const Case cases[] = {
-      {1, tri_shape, 3, {0.3334f, 0.3333f, 0.3333f}},
+      {1, model::tri_shape, 3, {0.3334f, 0.3333f, 0.3333f}},
       {2, shape_q4, 4, {0.25f, 0.25f, 0.25f, 0.25f}},
       {3, shape_t6, 6, {-0.1111f, 0.4444f, -0.1111f, 0.4444f, -0.1111f, 0.4444f}},
       {4, shape_q8, 8, {-0.25f, 0.5f, -0.25f, 0.5f, -0.25f, 0.5f, -0.25f, 0.5f}},
@@ -153,6 +156,7 @@ TEST(LossArrays, MagnetElementsGetOneRunningIndex) {
   EXPECT_EQ(magnet_index_extent(l), 3);
 
   // Their flux densities go to their running index.
+  control().coord_system = kCoordCartesian;
   ASSERT_EQ(alloc_loss_arrays(1, 1, 1), kAllocDone);
   model::db().nod_table.vp_re[3] = 0.5f;  // node 3 of the first triangle: A = 0.5 y
   l.pos_count = 1;

@@ -134,7 +134,7 @@ void build_database() {
 void build_calc_state() {
   ProgramState& s = state();
   model::TemplateState& tpl = *s.templates;
-  tpl.stator_present = tpl.rotor_present = 1;
+  s.ndchn->tpl.stator_rotor_present = {1, 1};
   tpl.winding_words[0] = {3, 4};
   tpl.winding_words[1] = {5, 6};
   tpl.sheet_word = 2.5f;
@@ -177,8 +177,11 @@ void build_calc_state() {
   mp.num_coil_sides = 6;
   mp.num_slots_gen = 9;
 
-  s.airgap_corners->block_1 = {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f};
-  s.airgap_corners->block_2[8] = 1.5f;
+  model::TplGeomState& geom = s.ndchn->tpl;
+  geom.airgap_corner_x = {0.1f, 0.2f, 0.3f, 0.4f};
+  geom.side_corner_y[3] = 0.9f;
+  geom.airgap_corner_words = {0.25f, 1.5f};
+  geom.coil_ref_extra = {1.0f, 2.0f};
 
   model::MagnetDefaults& mag = *s.magnet;
   mag.remanence = 1.1f;
@@ -356,11 +359,10 @@ void build_calc_state() {
   cad.param_line[0][model::CadParamTable::cell(30, 30)] = "line";
   cad.further_lines[2][c] = "more";
 
-  model::CoilRefPoints& coil = *s.coil_ref;
-  coil.coil1_x = {0.01f, 0.02f, 0.03f, 0.04f};
-  coil.coil1_y[3] = 0.05f;
-  coil.pair_1 = {1.0f, 2.0f};
-  coil.further_y[2] = 0.5f;
+  model::CoilRefPoints& coil = s.windings->coil_ref_points;
+  coil.x_first = {0.01f, 0.02f, 0.03f, 0.04f};
+  coil.y_first[3] = 0.05f;
+  coil.y[2] = 0.5f;
 
   model::TplParamRec& t = *s.tpl_params;
   t.yoke_diam = 0.12f;

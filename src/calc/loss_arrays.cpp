@@ -12,8 +12,8 @@
 #include "calc/shape_functions.h"
 #include "model/db_elements.h"
 #include "model/db_superelements.h"
-#include "model/tri_shape.h"
 #include "model/model_db.h"
+#include "model/tri_shape.h"
 
 namespace quelm::calc {
 
@@ -99,11 +99,14 @@ bool large_enough(const Array4<T>& a, const std::array<int, 4>& need) {
   return true;
 }
 
-// The nearest integer, halves away from zero, as a 16-bit value.
-std::int16_t round16(float v) {
-  return static_cast<std::int16_t>(static_cast<std::int32_t>(std::lround(v)));
+// A flux density in millitesla as a 16-bit value: rounded to the nearest integer (halves away
+// from zero) or truncated toward zero; values beyond the integer range give 0.
+std::int16_t to16(double v) {
+  if (!(v > -2147483648.0 && v < 2147483647.0)) return 0;
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::int64_t>(v)));
 }
-std::int16_t trunc16(float v) { return static_cast<std::int16_t>(static_cast<std::int32_t>(v)); }
+std::int16_t round16(float v) { return to16(std::round(static_cast<double>(v))); }
+std::int16_t trunc16(float v) { return to16(std::trunc(static_cast<double>(v))); }
 
 }  // namespace
 
@@ -232,8 +235,7 @@ void ele_centre_local(int type, float& xi, float& eta) {
   }
 }
 
-float interp_ele_nodes(int n, ShapeFn shape, std::span<const float> values, float xi,
-                       float eta) {
+float interp_ele_nodes(int n, ShapeFn shape, std::span<const float> values, float xi, float eta) {
   float sum = 0.0f;
   for (int k = 1; k <= std::min<int>(n, static_cast<int>(values.size())); ++k)
     sum += values[static_cast<std::size_t>(k - 1)] * shape(k, xi, eta);

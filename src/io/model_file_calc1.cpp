@@ -45,9 +45,7 @@ void layout751_block(Walker& w, ModelImage& m) {
   auto& counters = m.db->db_counters;
 
   // Template markers and template entry list.
-  w.record("( I10,I10 )", [&](Fields& f) {
-    f.i32s(m.ndchn->tpl.stator_rotor_present);
-  });
+  w.record("( I10,I10 )", [&](Fields& f) { f.i32s(m.ndchn->tpl.stator_rotor_present); });
   w.record("( 3(I10) )", [&](Fields& f) {
     f.i32(list.list_word);
     f.i32(list.n_high);
@@ -91,9 +89,7 @@ void layout751_block(Walker& w, ModelImage& m) {
 
   // Machine, magnet and loss data, set 1.
   w.record("( G15.7 )", [&](Fields& f) { f.f32(m.machine->fc_radius); });
-  w.record("( 2(G15.7) )", [&](Fields& f) {
-    f.f32s(m.ndchn->tpl.airgap_corner_words);
-  });
+  w.record("( 2(G15.7) )", [&](Fields& f) { f.f32s(m.ndchn->tpl.airgap_corner_words); });
   float relperm = words.real(model::kWordMagnetPerm);
   w.record("( 4(G15.7) )", [&](Fields& f) {
     f.f32(mag.remanence);

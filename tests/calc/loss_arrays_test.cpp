@@ -12,8 +12,8 @@
 #include "model/db_elements.h"
 #include "model/db_nodes.h"
 #include "model/db_superelements.h"
-#include "model/tri_shape.h"
 #include "model/model_db.h"
+#include "model/tri_shape.h"
 
 namespace quelm::calc {
 namespace {

@@ -30,4 +30,6 @@ void g_window_to_norm(float x, float y, float& xn, float& yn) {
 
 void g_flush() {}
 
+void g_lwidth(int width) { grf_state().line_width = width; }
+
 }  // namespace quelm::grf

@@ -10,4 +10,16 @@ void draw_ele_fill_se(int, int) {}
 
 void draw_ele_fill(int, int, int, int) {}
 
+void draw_ele_outline(int, int, int) {}
+
+void draw_ndchn_ends(int, int, int) {}
+
+void draw_node(int, int, int) {}
+
+void draw_se_hatch(int) {}
+
+void draw_se_magn(int, float, int) {}
+
+void draw_ele_vectors(int) {}
+
 }  // namespace quelm::ui

@@ -3,11 +3,15 @@
 #include <array>
 
 #include "app/mask_front.h"
+#include "app/program_state.h"
 #include "app/text_helpers.h"
 #include "io/file_dialogs.h"
 #include "io/file_units.h"
 #include "io/fortran_io.h"
 #include "io/iostat.h"
+#include "msk/mask_library.h"
+#include "msk/msk_state.h"
+#include "qsl/qsl_state.h"
 
 namespace quelm::model {
 
@@ -101,10 +105,13 @@ int open_list_magn_file(std::string_view name, MagnetTables& tables, std::string
   message.clear();
   std::string path(trimmed(name));
   if (path.empty()) {
-    int open_mode = 1, cancel = 0;
-    io::file_select_menu1(path, "mgn", "mgn", 3, 2, open_mode, cancel);
+    // A user at the screen may choose a file; a script or a quiet run has no one to ask.
+    int open_mode = 1, cancel = 1;
+    const bool attended = state().msk->run_mode == msk::kRunInteractive &&
+                          state().qsl->context.running_script_path.empty();
+    if (attended) io::file_select_menu1(path, "mgn", "mgn", 3, 2, open_mode, cancel);
     if (cancel != 0 || trimmed(path).empty()) {
-      show_help();
+      if (attended) show_help();
       message = std::string(kNoInput);
       write_mess(message);
       return cancel != 0 ? cancel : 1;

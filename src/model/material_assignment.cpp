@@ -142,6 +142,7 @@ void set_se_mat_at(float x, float y, int colour, int curve_key, float mu_r, floa
 }
 
 void def_cdens_at(float x, float y, float current, int colour) {
+  if (sketch_only()) return;
   std::vector<std::int32_t> keys;
   int mode = kPickOwnOnly, status = 0;
   get_se_at_pos(x, y, 0, mode, keys, status);

@@ -83,14 +83,19 @@ struct EleColumns {
   float nu_1 = 0.0f, nu_2 = 0.0f, m_1 = 0.0f, m_2 = 0.0f;
   int sekey = 0;
 };
-inline EleColumns first_element(int se) {
+inline std::vector<EleColumns> element_columns(int se) {
   std::vector<std::int32_t> elements;
   int key = se;
   get_se_ele(2, key, elements);
-  EleColumns c;
-  int e = elements.at(0), type;
-  read_ele_sign(2, e, type, c.sekey, c.nu_1, c.nu_2, c.m_1, c.m_2);
-  return c;
+  std::vector<EleColumns> out;
+  for (std::int32_t e : elements) {
+    EleColumns c;
+    int k = e, type;
+    read_ele_sign(2, k, type, c.sekey, c.nu_1, c.nu_2, c.m_1, c.m_2);
+    out.push_back(c);
+  }
+  return out;
 }
+inline EleColumns first_element(int se) { return element_columns(se).at(0); }
 
 }  // namespace quelm::model::test

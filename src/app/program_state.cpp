@@ -13,6 +13,7 @@
 #include "calc/sparse_state.h"
 #include "io/default_state.h"
 #include "io/dir_search.h"
+#include "io/dxf_capture.h"
 #include "io/elemat_file.h"
 #include "io/file_dirs.h"
 #include "io/file_units.h"
@@ -26,6 +27,7 @@
 #include "model/magnet_defaults.h"
 #include "model/mc_key_curves.h"
 #include "model/model_db.h"
+#include "model/ndchn_state.h"
 #include "model/winding_tables.h"
 #include "model/machine_data.h"
 #include "model/magnet_scan.h"
@@ -74,6 +76,8 @@ ProgramState::ProgramState()
       multi_wdg(std::make_unique<calc::MultiWdgTab>()),
       model_db(std::make_unique<model::ModelDb>()),
       mc_key_curves(std::make_unique<model::McKeyCurves>()),
+      ndchn(std::make_unique<model::NdchnState>()),
+      dxf_capture(std::make_unique<io::DxfCaptureState>()),
       magnet(std::make_unique<model::MagnetDefaults>()),
       curves(std::make_unique<model::CurveSettings>()),
       mech_materials(std::make_unique<model::MechMaterialSets>()),

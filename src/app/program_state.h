@@ -15,6 +15,7 @@ class UnitTable;
 struct DirSearch;
 struct FileUnits;
 struct FileDirTable;
+struct DxfCaptureState;
 struct ElematScratch;
 struct ModelFileState;
 struct ParamFileWords;
@@ -54,6 +55,7 @@ struct EvalMenuState;
 namespace model {
 struct ModelDb;
 struct McKeyCurves;
+struct NdchnState;
 struct WindingState;
 struct MagnetDefaults;
 struct CurveSettings;
@@ -138,6 +140,10 @@ struct ProgramState {
   // Per-key curve data of the magnetisation curves read for the calculation, with their loss
   // parameters and loss tables (`mc_key_curves`).
   std::unique_ptr<model::McKeyCurves> mc_key_curves;
+  // Node-chain geometry: store mode and work lists, chain extent, template geometry words.
+  std::unique_ptr<model::NdchnState> ndchn;
+  // DXF capture of the contour drawing.
+  std::unique_ptr<io::DxfCaptureState> dxf_capture;
   std::unique_ptr<model::MagnetDefaults> magnet;       // `magnet_defaults`
   std::unique_ptr<model::CurveSettings> curves;
   std::unique_ptr<model::MechMaterialSets> mech_materials;   // `mech_material_sets`

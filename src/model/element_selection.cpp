@@ -7,7 +7,7 @@
 #include "app/program_state.h"
 #include "grf/grf_state.h"
 #include "io/polygon_tests.h"
-#include "model/coord_helpers.h"
+#include "model/plane_geometry.h"
 #include "model/db_bookkeeping.h"
 #include "model/db_elements.h"
 #include "model/db_node_chains.h"
@@ -17,7 +17,6 @@
 #include "model/db_superelements.h"
 #include "model/mesh_order.h"
 #include "model/model_db.h"
-#include "model/model_scans.h"
 #include "ui/model_drawing.h"
 #include "ui/view_state.h"
 
@@ -46,7 +45,7 @@ ElementPoints element_points(int ele, int type) {
   ElementPoints p;
   EleNodes nodes{};
   int k = ele;
-  const int m = std::min(read_ele_nd(2, k, nodes), ele_outline_nodes(type));
+  const int m = std::min(read_ele_nd(2, k, nodes), ele_type_nodes(type));
   for (int j = 0; j < m; ++j) {
     auto u = static_cast<std::size_t>(j);
     node_xy(nodes[u], p.x[u], p.y[u]);
@@ -287,7 +286,7 @@ void next_lin_at_pnt(int l, int a, int b, int& line, int& point, int& direction,
     float xo = 0.0f, yo = 0.0f;
     int ko = other;
     read_pnt(2, ko, xo, yo);
-    const float angle = angle_between_segments({xa, xb, xo, xb}, {ya, yb, yo, yb});
+    const float angle = angle_two_vectors(xa, ya, xb, yb, xo, yo);
     if (status == 3) {
       status = (angle > kStraightMin && angle < kStraightMax) ? 0 : 1;
     } else {

@@ -7,7 +7,6 @@
 #include "app/program_state.h"
 #include "grf/grf_state.h"
 #include "io/polygon_tests.h"
-#include "model/plane_geometry.h"
 #include "model/db_bookkeeping.h"
 #include "model/db_elements.h"
 #include "model/db_node_chains.h"
@@ -17,6 +16,7 @@
 #include "model/db_superelements.h"
 #include "model/mesh_order.h"
 #include "model/model_db.h"
+#include "model/plane_geometry.h"
 #include "ui/model_drawing.h"
 #include "ui/view_state.h"
 

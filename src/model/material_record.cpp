@@ -306,7 +306,7 @@ int def_mat_data(int mode, int type, int& calc_mode, MatRecord& rec,
     preset(type, calc_mode, rec);
     return 0;
   }
-  if (!(rec.mu_r > 0.0f)) {
+  if (type != kMatTypeAir && !(rec.mu_r > 0.0f)) {  // air always gets 1
     write_mess(kBadPermeability);
     return 1;
   }

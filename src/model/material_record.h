@@ -74,7 +74,7 @@ struct MatApply {
 // Mode 0 fills the record from the remembered defaults, mode 1 presets the type, mode 2
 // applies the record to the listed superelements and remembers its values for the next
 // definition. Returns 0, 1001 when a winding region refused the material (the superelements
-// before it keep theirs), or 1 for a relative permeability of 0 or less.
+// before it keep theirs), or 1 for a relative permeability of 0 or less (nothing written).
 int def_mat_data(int mode, int type, int& calc_mode, MatRecord& rec,
                  std::span<const std::int32_t> keys, const MatApply& apply = {});
 

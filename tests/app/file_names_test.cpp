@@ -21,10 +21,8 @@ TEST(FileNamesTest, SplitNameAtLastSeparatorAndLastDot) {
   };
   const Case cases[] = {
       {"a.b/model", "a.b", "model", ""},  // a dot in the directory is no extension
-      {"x.y.z", "", "x.y", "z"},
-      {"/data/iron.MC  ", "/data", "iron", "MC"},
-      {"iron", "", "iron", ""},
-      {"dir/sub/", "dir/sub", "", ""},
+      {"x.y.z", "", "x.y", "z"},         {"/data/iron.MC  ", "/data", "iron", "MC"},
+      {"iron", "", "iron", ""},          {"dir/sub/", "dir/sub", "", ""},
   };
   for (const Case& c : cases) {
     FileNameParts p = file_split_name(c.path);

@@ -275,7 +275,7 @@ TEST(ElementSelectionTest, ContinuingLineAtAPoint) {
   (void)right;
 
   next_lin_at_pnt(straight, b, c, out_line, out_point, dir, status);
-  EXPECT_EQ(status, 3);  // nothing goes on at c
+  EXPECT_EQ(status, 3);       // nothing goes on at c
   EXPECT_EQ(out_line, left);  // outputs unchanged
 }
 

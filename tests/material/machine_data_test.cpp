@@ -68,9 +68,8 @@ Result run(float airgap_radius, int num_wdgs_out = -7) {
   Result r;
   r.num_wdgs_out = num_wdgs_out;
   r.airgap_radius = airgap_radius;
-  winding_geometry(r.keys, r.num_wdgs, r.num_wdgs_out, r.exc_found, r.exc_current,
-                   r.nothing_found, r.magnets_found, r.current_regions_found, r.airgap_radius,
-                   r.status);
+  winding_geometry(r.keys, r.num_wdgs, r.num_wdgs_out, r.exc_found, r.exc_current, r.nothing_found,
+                   r.magnets_found, r.current_regions_found, r.airgap_radius, r.status);
   return r;
 }
 

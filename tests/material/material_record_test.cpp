@@ -231,9 +231,9 @@ TEST(MaterialRecordTest, WindingRegionStopsTheMagnetAndKeepsEarlierOnes) {
   const std::int32_t keys[] = {m.single, m.coil_1, m.sub_a};
   testing::internal::CaptureStderr();
   EXPECT_EQ(def_mat_data(kMatApply, kMatTypeMagnet, calc_mode, rec, keys), 1001);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find(
-                "Windings here! - Changes only in \"Windings\""),
-            std::string::npos);
+  EXPECT_NE(
+      testing::internal::GetCapturedStderr().find("Windings here! - Changes only in \"Windings\""),
+      std::string::npos);
   EXPECT_EQ(se_fields(m.single).col, 1);  // handled before the winding
   EXPECT_EQ(se_tuple(m.coil_1), coil_before);
   EXPECT_EQ(se_tuple(m.sub_a), sub_before);
@@ -282,6 +282,19 @@ TEST(MaterialRecordTest, ZeroPermeabilityIsRefused) {
   EXPECT_NE(testing::internal::GetCapturedStderr().find("Relative permeability must be above 0"),
             std::string::npos);
   EXPECT_EQ(se_tuple(se), before);
+  EXPECT_FLOAT_EQ(first_element(se).nu_1, 1.0f);
+
+  const std::int32_t keys[] = {se};
+  int calc_mode = 0;
+  MatRecord iron = prepared(kMatTypeIron, calc_mode);
+  iron.mu_r = -5.0f;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(def_mat_data(kMatApply, kMatTypeIron, calc_mode, iron, keys), 1);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(se_tuple(se), before);
+  MatRecord air = prepared(kMatTypeAir, calc_mode);
+  air.mu_r = 0.0f;  // air is written with 1 whatever the record holds
+  EXPECT_EQ(def_mat_data(kMatApply, kMatTypeAir, calc_mode, air, keys), 0);
   EXPECT_FLOAT_EQ(first_element(se).nu_1, 1.0f);
 }
 

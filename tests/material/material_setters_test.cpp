@@ -84,9 +84,9 @@ TEST(MaterialSettersTest, ConductivityWithLengthColourAndConductanceFactor) {
     float length_stored;
   };
   const Case cases[] = {
-      {0, 0.5f, 0, 0.5f},    // colour 0 is written; 0.5 is half the axial length
-      {-1, 0.0f, 0, 0.5f},   // -1 keeps the colour; 0 keeps the length
-      {6, 1e-6f, 6, 0.5f},   // up to 1e-6 keeps the length
+      {0, 0.5f, 0, 0.5f},   // colour 0 is written; 0.5 is half the axial length
+      {-1, 0.0f, 0, 0.5f},  // -1 keeps the colour; 0 keeps the length
+      {6, 1e-6f, 6, 0.5f},  // up to 1e-6 keeps the length
       {8, 0.75f, 8, 0.75f},
   };
   for (const Case& c : cases) {
@@ -136,8 +136,10 @@ TEST(MaterialSettersTest, FailuresReturnTheirTextCutToTheBuffer) {
     std::string message = "old";
     int status = -1;
     testing::internal::CaptureStderr();
-    if (c.which == 0) status = lua_set_mat_perm(c.x, kMidY, colour, c.muer, 1.0f, message, c.length);
-    if (c.which == 1) status = lua_set_mat_velo(c.x, kMidY, colour, 0, 1.0f, 1.0f, message, c.length);
+    if (c.which == 0)
+      status = lua_set_mat_perm(c.x, kMidY, colour, c.muer, 1.0f, message, c.length);
+    if (c.which == 1)
+      status = lua_set_mat_velo(c.x, kMidY, colour, 0, 1.0f, 1.0f, message, c.length);
     if (c.which == 2) status = lua_set_mat_cond(c.x, kMidY, colour, 1.0f, 1.0f, message, c.length);
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, 1) << c.message;

@@ -10,9 +10,9 @@
 
 #include "calc/control_state.h"
 #include "model/db_elements.h"
-#include "model/model_db.h"
 #include "model/db_subregions_windings.h"
 #include "model/db_superelements.h"
+#include "model/model_db.h"
 #include "model/wdg_at_point.h"
 #include "windings/ring_model.h"
 
@@ -43,8 +43,8 @@ inline int make_subregion(const std::vector<int>& ses) {
 }
 
 struct MaterialModel {
-  int single = 0;          // alone, no subregion            x0 = 0.00
-  int sub_a = 0, sub_b = 0;  // one subregion without winding  x0 = 0.02, 0.04
+  int single = 0;              // alone, no subregion            x0 = 0.00
+  int sub_a = 0, sub_b = 0;    // one subregion without winding  x0 = 0.02, 0.04
   int coil_1 = 0, coil_2 = 0;  // coil sides of one winding     x0 = 0.06, 0.08
   int sr = 0;
   int wb = 0;

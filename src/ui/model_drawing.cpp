@@ -46,11 +46,10 @@ void refresh_inset_view() {
   v.inset_open = 0;
 }
 
-void draw_ele_outline(int, int, int) {}
-
 void draw_mesh() {}
 
-void draw_nodes_marked(),
+void draw_nodes_marked() {}
+
 void draw_se_hatch(int) {}
 
 void draw_se_magn(int, float, int) {}

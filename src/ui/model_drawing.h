@@ -16,8 +16,6 @@ void draw_ele_fill_se(int access, int element_key);
 // Fills the polygon of element `key` (access mode 2: by key) with the colour's pattern; colour
 // index 1 marks a degenerate element, 8 (black) a mesh error. Outline flag 0: no outline.
 void draw_ele_fill(int access, int key, int colour, int outline);
-// The outline of one element (access mode 2: by key) in the colour.
-void draw_ele_outline(int access, int key, int colour);
 // The superelement with the hatch or fill pattern of its material colour.
 void draw_se_hatch(int se);
 // The current-direction mark of a superelement carrying the current density `curd`.

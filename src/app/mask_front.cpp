@@ -1,12 +1,15 @@
 #include "app/mask_front.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 
 #include "app/startup_state.h"
 #include "app/program_state.h"
 #include "app/text_helpers.h"
 #include "msk/mask_library.h"
 #include "msk/mask_screens.h"
+#include "msk/msk_state.h"
 #include "msk/message_line.h"
 #include "msk/terminal_services.h"
 
@@ -79,6 +82,26 @@ void open_mask(std::string_view name, int placement) {
 
 void write_mess(std::string_view text) {
   msk::mskerror(32, blank_pad(trimmed(text), kMessageLength));
+}
+
+bool unattended_run() {
+  const msk::MskState& s = *state().msk;
+  return s.run_mode != msk::kRunInteractive || s.init_pending;
+}
+
+void write_mess_at(int row, int column, int attribute, std::string_view text) {
+  std::string_view t = trimmed(text);
+  if (column >= 1 && static_cast<int>(t.size()) > static_cast<int>(kMessageLength) - column + 1) {
+    t = t.substr(0, static_cast<std::size_t>(std::max(0, static_cast<int>(kMessageLength) - column + 1)));
+  }
+  if (unattended_run()) {
+    if (attribute >= 0 && !t.empty()) {
+      std::fprintf(stderr, "%.*s\n", static_cast<int>(t.size()), t.data());
+      std::fflush(stderr);
+    }
+    return;
+  }
+  msk::mskput_text(row, column, attribute, t);
 }
 
 }  // namespace quelm

@@ -1,6 +1,7 @@
 #include "app/program_state.h"
 
 #include "calc/control_state.h"
+#include "calc/mc_spline.h"
 #include "grf/grf_state.h"
 #include "io/dir_search.h"
 #include "io/file_dirs.h"
@@ -11,6 +12,7 @@
 #include "app/startup_state.h"
 #include "qsl/numeric_helpers.h"
 #include "qsl/qsl_state.h"
+#include "model/mc_curve_data.h"
 #include "model/mc_key_curves.h"
 #include "model/model_db.h"
 #include "msk/lun_pool.h"
@@ -32,6 +34,8 @@ ProgramState::ProgramState()
       qsl_numeric(std::make_unique<qsl::NumericHelperState>()),
       model_db(std::make_unique<model::ModelDb>()),
       mc_key_curves(std::make_unique<model::McKeyCurves>()),
+      mc_curve_data(std::make_unique<model::McCurveData>()),
+      mc_spline_store(std::make_unique<calc::McSplineStore>()),
       grf(std::make_unique<grf::GrfState>()),
       view(std::make_unique<ui::ViewState>()) {}
 

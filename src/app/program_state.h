@@ -28,6 +28,7 @@ struct StartupState;
 }  // namespace app
 namespace calc {
 struct ControlState;
+struct McSplineStore;
 }  // namespace calc
 namespace qsl {
 struct QslState;
@@ -36,6 +37,7 @@ struct NumericHelperState;
 namespace model {
 struct ModelDb;
 struct McKeyCurves;
+struct McCurveData;
 }  // namespace model
 namespace grf {
 struct GrfState;
@@ -74,8 +76,12 @@ struct ProgramState {
   std::unique_ptr<qsl::NumericHelperState> qsl_numeric;
   // The model database: tables, link pools, counters.
   std::unique_ptr<model::ModelDb> model_db;
-  // Per-key loss parameters of the magnetisation curves read for the calculation.
+  // The magnetisation curves read for the calculation, per curve key.
   std::unique_ptr<model::McKeyCurves> mc_key_curves;
+  // The magnetisation-curve file being worked on.
+  std::unique_ptr<model::McCurveData> mc_curve_data;
+  // The reluctivity splines of the curves (curve keys and the working curve).
+  std::unique_ptr<calc::McSplineStore> mc_spline_store;
   // Graphics kernel: current window, model view window.
   std::unique_ptr<grf::GrfState> grf;
   // Model drawing and view: graphics on, colours, drawing parameters, pick distance.

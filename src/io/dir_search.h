@@ -32,4 +32,7 @@ void find_next(DirSearch& search, std::string& found, int& result);
 // a newer one was started stops the program with "FINDFILE: illegal context".
 void findfile(const std::string& pattern, int& context, std::string& found, int& result);
 
+// Whether the directory search finds a file of that name (trailing blanks ignored).
+bool file_found(const std::string& name);
+
 }  // namespace quelm::io

@@ -8,4 +8,16 @@ void draw_symbol(float, float, int, int) {}
 
 void draw_ele_fill_se(int, int) {}
 
+void draw_ele_fill(int, int, int, int) {}
+
+void draw_se_fill(int, int, int, int) {}
+
+void draw_se_hatch(int) {}
+
+void draw_ele_arrow(int, int, int, float, float, float, float) {}
+
+void redraw_pictures() {}
+
+void redraw_pictures_plain() {}
+
 }  // namespace quelm::ui

@@ -1,10 +1,13 @@
 #include "app/main_routine.h"
 
 #include "app/errors.h"
+#include "app/main_settings.h"
 #include "app/mask_front.h"
 #include "app/program_state.h"
 #include "app/startup_state.h"
 #include "app/text_helpers.h"
+#include "calc/control_state.h"
+#include "io/default_state.h"
 #include "msk/key_input.h"
 #include "msk/lun_pool.h"
 #include "msk/mask_library.h"
@@ -50,6 +53,10 @@ bool script_arg_search(std::string& name) {
 }
 
 int fem_main() {
+  // Every model, control and result variable starts from its default.
+  state().control->problem_type = calc::kProblemMagnetostatic;
+  init_main_settings();
+  io::init_defaults();
   msk::msk_options();
   open_mask("MFMENU", 0);
   int stage = ui::kItemSelectInput;

@@ -1,22 +1,41 @@
 #include "app/program_state.h"
 
+#include "app/main_settings.h"
+#include "app/startup_state.h"
 #include "calc/control_state.h"
+#include "calc/loss_data.h"
+#include "calc/machine_param.h"
 #include "calc/mc_spline.h"
-#include "grf/grf_state.h"
+#include "calc/multi_ctrl.h"
+#include "calc/multi_wdg_tab.h"
+#include "calc/solver_control.h"
+#include "io/default_state.h"
 #include "io/dir_search.h"
 #include "io/file_dirs.h"
+#include "io/file_units.h"
+#include "io/model_file_state.h"
+#include "io/param_file.h"
 #include "io/unit_table.h"
-#include "msk/msk_state.h"
-#include "platform/console_screen.h"
-#include "platform/terminal_device.h"
-#include "app/startup_state.h"
-#include "qsl/numeric_helpers.h"
-#include "qsl/qsl_state.h"
+#include "model/cad_param_table.h"
+#include "grf/grf_state.h"
+#include "model/curve_data.h"
+#include "model/excitation.h"
+#include "model/magnet_defaults.h"
 #include "model/mc_curve_data.h"
 #include "model/mc_key_curves.h"
 #include "model/model_db.h"
+#include "model/mech_therm_data.h"
+#include "model/sp_rotor_common.h"
+#include "model/template_state.h"
+#include "model/tpl_param_rec.h"
 #include "msk/lun_pool.h"
+#include "msk/msk_state.h"
+#include "platform/console_screen.h"
+#include "platform/terminal_device.h"
+#include "qsl/numeric_helpers.h"
+#include "qsl/qsl_state.h"
 #include "ui/view_state.h"
+#include "ui/plot_settings.h"
 
 namespace quelm {
 
@@ -28,16 +47,49 @@ ProgramState::ProgramState()
       tty(std::make_unique<platform::TtyRestore>()),
       console(std::make_unique<platform::ConsoleState>()),
       msk(std::make_unique<msk::MskState>()),
-      control(std::make_unique<calc::ControlState>()),
       startup(std::make_unique<app::StartupState>()),
       qsl(std::make_unique<qsl::QslState>()),
       qsl_numeric(std::make_unique<qsl::NumericHelperState>()),
+      file_units(std::make_unique<io::FileUnits>()),
+      model_file(std::make_unique<io::ModelFileState>()),
+      param_words(std::make_unique<io::ParamFileWords>()),
+      control(std::make_unique<calc::ControlState>()),
+      solver(std::make_unique<calc::SolverControl>()),
+      nonlin(std::make_unique<calc::NonlinState>()),
+      fe_contr(std::make_unique<calc::FeContrData>()),
+      machine(std::make_unique<calc::MachineParam>()),
+      motor_sim(std::make_unique<calc::MotorSimParam>()),
+      fe_loss(std::make_unique<calc::FeLossCoeffs>()),
+      cu_loss(std::make_unique<calc::CuLossParams>()),
+      multi_ctrl(std::make_unique<calc::MultiCtrl>()),
+      ident_grid(std::make_unique<calc::IdentGrid>()),
+      multi_pos(std::make_unique<calc::MultiPosTab>()),
+      multi_wdg(std::make_unique<calc::MultiWdgTab>()),
       model_db(std::make_unique<model::ModelDb>()),
       mc_key_curves(std::make_unique<model::McKeyCurves>()),
       mc_curve_data(std::make_unique<model::McCurveData>()),
       mc_spline_store(std::make_unique<calc::McSplineStore>()),
+      magnet(std::make_unique<model::MagnetDefaults>()),
+      curves(std::make_unique<model::CurveSettings>()),
+      mech_materials(std::make_unique<model::MechMaterialSets>()),
+      therm_materials(std::make_unique<model::ThermMaterialTable>()),
+      mech_nodes(std::make_unique<model::MechNodeLists>()),
+      excitation(std::make_unique<model::ExcitationParams>()),
+      templates(std::make_unique<model::TemplateState>()),
+      tpl_entries(std::make_unique<model::TplEntryList>()),
+      teeth_feet(std::make_unique<model::TeethFootNodes>()),
+      cad_exchange(std::make_unique<model::CadExchangeSettings>()),
+      tpl_params(std::make_unique<model::TplParamRec>()),
+      cad_params(std::make_unique<model::CadParamTable>()),
+      cad_history(std::make_unique<model::CadParamHistory>()),
+      sp_rotor(std::make_unique<model::SpRotorCommon>()),
       grf(std::make_unique<grf::GrfState>()),
-      view(std::make_unique<ui::ViewState>()) {}
+      view(std::make_unique<ui::ViewState>()),
+      plot(std::make_unique<ui::PlotState>()),
+      disp_panel(std::make_unique<ui::DispPanelState>()),
+      flux_lines(std::make_unique<ui::FluxLineParam>()),
+      hardcopy(std::make_unique<ui::HardcopyParam>()),
+      field_eval_plot(std::make_unique<ui::FieldEvalPlot>()) {}
 
 // The console goes first: it gives the terminal back while the rest still stands.
 ProgramState::~ProgramState() { console.reset(); }
@@ -48,18 +100,22 @@ std::unique_ptr<ProgramState>& current_state() {
   static std::unique_ptr<ProgramState> current;
   return current;
 }
-}  // namespace
 
-ProgramState& state() {
-  auto& current = current_state();
-  if (!current) current = std::make_unique<ProgramState>();
-  return *current;
-}
-
-void reset_state() {
+// A new state with the start-up initialisation of the main routine applied.
+void start_new_state() {
   auto& current = current_state();
   current.reset();  // closes what the old state had connected before the new one starts
   current = std::make_unique<ProgramState>();
+  init_main_settings();
+  io::init_defaults();
 }
+}  // namespace
+
+ProgramState& state() {
+  if (!current_state()) start_new_state();
+  return *current_state();
+}
+
+void reset_state() { start_new_state(); }
 
 }  // namespace quelm

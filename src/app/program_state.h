@@ -13,7 +13,10 @@ namespace quelm {
 namespace io {
 class UnitTable;
 struct DirSearch;
+struct FileUnits;
 struct FileDirTable;
+struct ModelFileState;
+struct ParamFileWords;
 }  // namespace io
 namespace msk {
 struct LunPool;
@@ -26,24 +29,54 @@ struct TtyRestore;
 namespace app {
 struct StartupState;
 }  // namespace app
-namespace calc {
-struct ControlState;
-struct McSplineStore;
-}  // namespace calc
 namespace qsl {
 struct QslState;
 struct NumericHelperState;
 }  // namespace qsl
+namespace calc {
+struct ControlState;
+struct SolverControl;
+struct NonlinState;
+struct FeContrData;
+struct MachineParam;
+struct MotorSimParam;
+struct FeLossCoeffs;
+struct CuLossParams;
+struct MultiCtrl;
+struct IdentGrid;
+struct MultiPosTab;
+struct MultiWdgTab;
+struct McSplineStore;
+}  // namespace calc
 namespace model {
 struct ModelDb;
 struct McKeyCurves;
 struct McCurveData;
+struct MagnetDefaults;
+struct CurveSettings;
+struct MechMaterialSets;
+struct ThermMaterialTable;
+struct MechNodeLists;
+struct ExcitationParams;
+struct TemplateState;
+struct TplEntryList;
+struct TeethFootNodes;
+struct CadExchangeSettings;
+struct TplParamRec;
+struct CadParamTable;
+struct CadParamHistory;
+struct SpRotorCommon;
 }  // namespace model
 namespace grf {
 struct GrfState;
 }  // namespace grf
 namespace ui {
 struct ViewState;
+struct PlotState;
+struct DispPanelState;
+struct FluxLineParam;
+struct HardcopyParam;
+struct FieldEvalPlot;
 }  // namespace ui
 
 struct ProgramState {
@@ -56,7 +89,7 @@ struct ProgramState {
   std::unique_ptr<io::UnitTable> units;
   // The single directory search of `findfile`.
   std::unique_ptr<io::DirSearch> dir_search;
-  // The input and output directory of every file kind.
+  // Directory pairs and form flags per file kind (`file_dir_table`).
   std::unique_ptr<io::FileDirTable> file_dir_table;
   // Unit numbers 99 down to 60 handed out to the program's files.
   std::unique_ptr<msk::LunPool> msk_lun_pool;
@@ -66,32 +99,74 @@ struct ProgramState {
   std::unique_ptr<platform::ConsoleState> console;
   // The mask library.
   std::unique_ptr<msk::MskState> msk;
-  // Calculation control: coordinate system, problem type, control words.
-  std::unique_ptr<calc::ControlState> control;
   // What the program entry keeps of its start: arguments, start directory, run mode.
   std::unique_ptr<app::StartupState> startup;
   // The script runtime: the Lua state, its run state, log and journal.
   std::unique_ptr<qsl::QslState> qsl;
   // The running values of the script layer's numeric helpers.
   std::unique_ptr<qsl::NumericHelperState> qsl_numeric;
+  // Units and names of the model's files (`file_units`).
+  std::unique_ptr<io::FileUnits> file_units;
+  // Name, title and layout number of the model, work-buffer flags.
+  std::unique_ptr<io::ModelFileState> model_file;
+  std::unique_ptr<io::ParamFileWords> param_words;
+
+  // Control state: coordinate system, problem type, solver choice, frequency, batch mode,
+  // control words.
+  std::unique_ptr<calc::ControlState> control;
+  std::unique_ptr<calc::SolverControl> solver;
+  std::unique_ptr<calc::NonlinState> nonlin;           // `nonlin_state`
+  std::unique_ptr<calc::FeContrData> fe_contr;         // `fe_contr_data`
+  std::unique_ptr<calc::MachineParam> machine;         // `machine_param`
+  std::unique_ptr<calc::MotorSimParam> motor_sim;      // `motor_sim_param`
+  std::unique_ptr<calc::FeLossCoeffs> fe_loss;         // `fe_loss_coeffs`
+  std::unique_ptr<calc::CuLossParams> cu_loss;         // `cu_loss_params`
+  std::unique_ptr<calc::MultiCtrl> multi_ctrl;         // `multi_ctrl`
+  std::unique_ptr<calc::IdentGrid> ident_grid;         // `ident_grid`
+  std::unique_ptr<calc::MultiPosTab> multi_pos;        // `multi_pos_tab`
+  std::unique_ptr<calc::MultiWdgTab> multi_wdg;        // `multi_wdg_tab`
+
   // The model database: tables, link pools, counters.
   std::unique_ptr<model::ModelDb> model_db;
-  // The magnetisation curves read for the calculation, per curve key.
+  // Per-key curve data of the magnetisation curves read for the calculation, with their loss
+  // parameters and loss tables (`mc_key_curves`).
   std::unique_ptr<model::McKeyCurves> mc_key_curves;
   // The magnetisation-curve file being worked on.
   std::unique_ptr<model::McCurveData> mc_curve_data;
   // The reluctivity splines of the curves (curve keys and the working curve).
   std::unique_ptr<calc::McSplineStore> mc_spline_store;
+  std::unique_ptr<model::MagnetDefaults> magnet;       // `magnet_defaults`
+  std::unique_ptr<model::CurveSettings> curves;
+  std::unique_ptr<model::MechMaterialSets> mech_materials;   // `mech_material_sets`
+  std::unique_ptr<model::ThermMaterialTable> therm_materials;  // `therm_material_table`
+  std::unique_ptr<model::MechNodeLists> mech_nodes;    // `mech_node_lists`
+  std::unique_ptr<model::ExcitationParams> excitation;
+  std::unique_ptr<model::TemplateState> templates;
+  std::unique_ptr<model::TplEntryList> tpl_entries;    // `tpl_entry_list`
+  std::unique_ptr<model::TeethFootNodes> teeth_feet;   // `teeth_foot_nodes`
+  std::unique_ptr<model::CadExchangeSettings> cad_exchange;
+  std::unique_ptr<model::TplParamRec> tpl_params;      // `tpl_param_rec`
+  std::unique_ptr<model::CadParamTable> cad_params;    // `cad_param_table`
+  std::unique_ptr<model::CadParamHistory> cad_history;  // `cad_param_history`
+  std::unique_ptr<model::SpRotorCommon> sp_rotor;      // `sp_rotor_common`
+
   // Graphics kernel: current window, model view window.
   std::unique_ptr<grf::GrfState> grf;
-  // Model drawing and view: graphics on, colours, drawing parameters, pick distance.
+  // Model drawing and view (`graph_state`, `draw_param`): graphics on, colours, drawing
+  // parameters, pick distance, model title.
   std::unique_ptr<ui::ViewState> view;
+  std::unique_ptr<ui::PlotState> plot;                 // `plot_state`
+  std::unique_ptr<ui::DispPanelState> disp_panel;      // `disp_panel_state`
+  std::unique_ptr<ui::FluxLineParam> flux_lines;       // `flux_line_param`
+  std::unique_ptr<ui::HardcopyParam> hardcopy;         // `hardcopy_param`
+  std::unique_ptr<ui::FieldEvalPlot> field_eval_plot;
 };
 
 // The state of this run.
 ProgramState& state();
 
-// Replaces the state of this run by the default state; everything connected is closed.
+// Replaces the state of this run by the default state, the state after the start-up
+// initialisation (`init_main_settings`, `init_defaults`); everything connected is closed.
 void reset_state();
 
 }  // namespace quelm

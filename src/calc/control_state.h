@@ -1,8 +1,9 @@
-// The calculation control state: coordinate system, problem type, solver choice and the block
-// of mixed control words that the calculations, the model scans and the templates share.
+// The calculation control state: coordinate system, problem type, solver choice, the frequency
+// of an AC solution, batch mode, the element-order words and the block of mixed control words
+// that the calculations, the model scans and the templates share.
 //
 // Its start values are those of the program start; the defaults routine of the program state
-// sets the full set of control values when a model is started.
+// (`init_defaults`) sets the full set of control values at start and when a model is started.
 #pragma once
 
 #include <array>
@@ -19,35 +20,84 @@ inline constexpr int kCoordPolar = 2;
 
 // Problem types.
 inline constexpr int kProblemMagnetostatic = 0;
+inline constexpr int kProblemElectrostatic = 1;
+inline constexpr int kProblemMagnetodynamic = 2;  // time-harmonic
+inline constexpr int kProblemTransient = 3;
+inline constexpr int kProblemMechanical = 4;
+inline constexpr int kProblemThermal = 5;
 
-// A block of 32-bit control words, each used either as an integer or as a real (numbered
-// from 0). The model file writes it whole.
+// `DEVICE`, the input device of the pick dialogs.
+inline constexpr int kDeviceTablet = 0;
+inline constexpr int kDevicePointer = 1;
+inline constexpr int kDeviceKeyboard = 2;
+
+// A block of 32-bit control words, each used either as an integer, a real or a logical
+// (numbered from 0). The model file writes it whole.
 class CtrlWordBlock {
  public:
   static constexpr std::size_t kWords = 64;
 
   std::int32_t integer(std::size_t i) const { return std::bit_cast<std::int32_t>(words_.at(i)); }
   float real(std::size_t i) const { return std::bit_cast<float>(words_.at(i)); }
+  bool logical(std::size_t i) const { return words_.at(i) != 0; }
   void set_integer(std::size_t i, std::int32_t v) {
     words_.at(i) = std::bit_cast<std::uint32_t>(v);
   }
   void set_real(std::size_t i, float v) { words_.at(i) = std::bit_cast<std::uint32_t>(v); }
+  void set_logical(std::size_t i, bool v) { words_.at(i) = v ? 1u : 0u; }
   const std::array<std::uint32_t, kWords>& words() const { return words_; }
+  std::array<std::uint32_t, kWords>& words() { return words_; }
+  bool operator==(const CtrlWordBlock&) const = default;
 
  private:
   std::array<std::uint32_t, kWords> words_{};
 };
 
+// Words of the block that the defaults and the parameter file name (the model scans name
+// theirs in model/model_scans.h).
+inline constexpr std::size_t kWordFactor1 = 0;         // control factors (real)
+inline constexpr std::size_t kWordFactor2 = 1;
+inline constexpr std::size_t kWordKeptLogical = 3;     // logical kept by the model file
+inline constexpr std::size_t kWordMoveJoinFlag = 12;   // logical: rotor movement, stator-rotor join
+inline constexpr std::size_t kWordLossFlag = 13;       // logical: loss calculations
+inline constexpr std::size_t kWordMeshFactor = 19;     // field menu, mesh test, result files
+inline constexpr std::size_t kWordTemplateLogical = 21;  // logical of the node-chain templates
+inline constexpr std::size_t kWordColour5 = 25;        // colour table entry 5
+inline constexpr std::size_t kWordThermValue1 = 31;    // thermal menu
+inline constexpr std::size_t kWordThermValue2 = 32;    // thermal menu, script thermal definitions
+inline constexpr std::size_t kWordFastPmFlag = 34;
+inline constexpr std::size_t kWordMagnTemp = 42;       // magnet temperature, deg C (magn_temp)
+inline constexpr std::size_t kWordMagnLossValue = 44;  // magnet skin factor and magnet losses
+inline constexpr std::size_t kWordMagnValue = 45;      // a magnet value of the model file
+inline constexpr std::size_t kWordMagnLossFactor = 46;
+inline constexpr std::size_t kWordMagnLength = 48;     // magn_length
+inline constexpr std::size_t kWordMagnCond = 51;       // magnet conductivity word (magncond)
+inline constexpr std::size_t kWordMaterialsFlag = 52;
+inline constexpr std::size_t kWordMagnWeight = 54;     // specific weight of the magnets (spmaweight)
+inline constexpr std::size_t kWordModelFileWord = 57;
+inline constexpr std::size_t kWordWindingWord = 58;    // leakage and no-load calculations
+
 struct ControlState {
+  bool operator==(const ControlState&) const = default;
   int coord_system = kCoordPolar;  // 0 cartesian, 1 r-z, 2 polar
   int problem_type = kProblemMagnetostatic;
-  int direct_solver = 1;  // 1 direct, 0 iterative
-  float field_freq = 0.0f;
+  int direct_solver = 1;  // 1 direct, 0 iterative; set from the command line
+  float field_freq = 0.0f;  // angular frequency 2 pi f of an AC solution, 0 for static
   int batch_mode = 0;
   int nonlin_flag = 0;      // 1 when a superelement has a magnetisation curve
   int elem_order_flag = 1;  // 1 first order, 2 second order, 3 mixed
   CtrlWordBlock ctrl_word_block;
   int mag_count = 0;  // distinct magnet magnitudes in control words 38..41
+
+  int device = kDevicePointer;         // `DEVICE`
+  bool field_solution_switch = false;  // read by the static and AC solutions and the assembly
+  int ndchn_with_nodes = 0;
+  int mesh_order_setting = 0;
+  float ndchn_order_flag = 0.0f;  // 1.0, 2.0 or 3.0
+  int order_word = 0;             // a third order word beside them
+  int model_part_idx = 0;
+  int fe_contr_flag = 0;       // set once the FE control data have been fetched
+  int rotated_model_flag = 0;  // set by the `rotate_angle` macro
 };
 
 // The control state of this run.

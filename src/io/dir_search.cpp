@@ -79,3 +79,20 @@ bool file_found(const std::string& name) {
 }
 
 }  // namespace quelm::io
+
+namespace quelm::io {
+
+std::string file_dir_part(std::string& directory) {
+  std::size_t n = trimmed(directory).size();
+  if (n == 0) return {};
+  if (directory[n - 1] != platform::kPathSep) {
+    if (n < directory.size())
+      directory[n] = platform::kPathSep;  // into the blank after the text
+    else
+      directory.push_back(platform::kPathSep);
+    ++n;
+  }
+  return directory.substr(0, n);
+}
+
+}  // namespace quelm::io

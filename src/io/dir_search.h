@@ -35,4 +35,9 @@ void findfile(const std::string& pattern, int& context, std::string& found, int&
 // Whether the directory search finds a file of that name (trailing blanks ignored).
 bool file_found(const std::string& name);
 
+// Makes a text into a directory: its trailing blanks dropped and a separator appended when it
+// does not end with one (the caller's text gets the separator too). An all-blank text gives an
+// empty directory. Nothing is cut off at an earlier separator.
+std::string file_dir_part(std::string& directory);
+
 }  // namespace quelm::io

@@ -1,27 +1,77 @@
+// Directory pairs per file kind.
 #include "io/file_dirs.h"
 
 #include "app/program_state.h"
-#include "app/text_helpers.h"
+#include "io/dir_search.h"
 #include "platform/paths.h"
 
 namespace quelm::io {
 
-FileDirTable::FileDirTable() {
-  input.fill(blank_pad(platform::kCurrentDir, kDirLength));
-  output.fill(blank_pad(platform::kCurrentDir, kDirLength));
+namespace {
+
+// Index of the pair of a kind: 0 for the model kinds (0, 1 and negative), kind - 1 for 2..7.
+std::size_t pair_index(int kind) {
+  if (kind <= kKindModel) return 0;
+  if (kind >= kKindOther) return kDirPairs - 1;
+  return static_cast<std::size_t>(kind - 1);
 }
 
-void file_dirs(int mode, int kind, std::string& input_dir, std::string& output_dir) {
-  if (kind < 1 || kind > kFileKinds) return;
+bool is_model_kind(int kind) { return kind <= kKindModel; }
+
+std::string as_directory(std::string& text) {
+  std::string dir = file_dir_part(text);
+  if (dir.size() > kDirLength) dir.resize(kDirLength);
+  return dir;
+}
+
+}  // namespace
+
+FileDirTable::FileDirTable() {
+  for (Pair& p : pairs) p.in_dir = p.out_dir = platform::kCurrentDir;
+}
+
+FileDirTable::Pair& FileDirTable::pair(int kind) { return pairs[pair_index(kind)]; }
+
+void file_dirs(int mode, int kind, std::string& in_dir, std::string& out_dir, std::int32_t& in_form,
+               std::int32_t& out_form) {
   FileDirTable& t = *state().file_dir_table;
-  std::size_t k = static_cast<std::size_t>(kind - 1);
-  if (mode == 1) {
-    input_dir = t.input[k];
-    output_dir = t.output[k];
+  FileDirTable::Pair& p = t.pair(kind);
+  const bool model = is_model_kind(kind);
+  if (mode == kDirsFetch) {
+    in_dir = p.in_dir;
+    out_dir = p.out_dir;
+    in_form = model ? t.model_input_form : t.data_input_form;
+    out_form = model ? t.model_file_form : t.data_output_form;
     return;
   }
-  t.input[k] = blank_pad(input_dir, kDirLength);
-  t.output[k] = blank_pad(output_dir, kDirLength);
+  if (model) {
+    t.model_input_form = in_form;
+    t.model_file_form = out_form;
+  } else {
+    t.data_input_form = in_form;
+    t.data_output_form = out_form;
+  }
+  p.in_dir = as_directory(in_dir);
+  p.out_dir = as_directory(out_dir);
+  if (model) {
+    for (int k = kKindCurves; k <= kKindHardcopy; ++k) t.pair(k).in_dir = p.in_dir;
+  }
+}
+
+}  // namespace quelm::io
+
+namespace quelm::io {
+
+void file_dirs(int mode, int kind, std::string& in_dir, std::string& out_dir) {
+  std::int32_t in_form = 0, out_form = 0;
+  std::string in_kept, out_kept;
+  file_dirs(kDirsFetch, kind, in_kept, out_kept, in_form, out_form);
+  if (mode == kDirsFetch) {
+    in_dir = std::move(in_kept);
+    out_dir = std::move(out_kept);
+    return;
+  }
+  file_dirs(mode, kind, in_dir, out_dir, in_form, out_form);
 }
 
 }  // namespace quelm::io

@@ -5,10 +5,36 @@
 // trailing blanks.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace quelm::io {
+
+// Longest file name the program keeps.
+inline constexpr std::size_t kMaxFileName = 1023;
+
+// The work files beside the model file, each on a unit of its own.
+enum class WorkFile { Tmp, Tmc, Tmcx, Tmo, Tmr, Tmt, Cal, Mat, Mec, Mtp, Stp };
+inline constexpr int kWorkFiles = 11;
+
+// `file_units`: the units and names of the model's files. A unit of 0 is not open.
+struct FileUnits {
+  bool operator==(const FileUnits&) const = default;
+  std::string model_file_name;  // at most kMaxFileName characters
+  std::int32_t model_unit = 0;
+  std::int32_t param_unit = 0;
+  std::array<std::int32_t, kWorkFiles> work_units{};
+  // Negative while the protocol file is closed between lines (the number stays reserved).
+  std::int32_t protocol_unit = 0;
+  std::string protocol_name;
+  std::int32_t result_unit = 0;
+  std::int32_t list_unit = 0;  // journal of evaluations
+  std::int32_t list_open = 0;
+
+  std::int32_t& work_unit(WorkFile f) { return work_units[static_cast<std::size_t>(f)]; }
+};
 
 // Form of `file_open`: binary records; any other value opens a text file.
 inline constexpr int kFormBinary = 1;

@@ -208,7 +208,7 @@ void take_loss(McKeyCurves& c, int key, const McFileLoss& l) {
   if (!l.has_inductions) return;
   c.mck_loss_ind[K] = l.ind;
   for (std::size_t f = 0; f < static_cast<std::size_t>(l.columns); ++f) {
-    c.mck_loss[K][f] = l.loss[f];
+    for (std::size_t j = 0; j < kMcLossRows; ++j) c.mck_loss[K][j][f] = l.loss[f][j];
     c.mck_loss_freq[K][f] = l.freq[f];
   }
   if (l.has_flag) c.mck_loss_ok[K] = check_loss_table(key, c.mck_nind[K], c.mck_nfreq[K]) == 1;
@@ -248,7 +248,8 @@ McReadResult read_key_file(int unit, int key) {
   }
   McFileLoss loss;
   loss.ind = c.mck_loss_ind[K];
-  loss.loss = c.mck_loss[K];
+  for (std::size_t f = 0; f < kMcLossCols; ++f)
+    for (std::size_t j = 0; j < kMcLossRows; ++j) loss.loss[f][j] = c.mck_loss[K][j][f];
   loss.freq = c.mck_loss_freq[K];
   read_mc_loss_binary(unit, loss);
   take_loss(c, key, loss);

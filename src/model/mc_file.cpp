@@ -1,6 +1,7 @@
 #include "model/mc_file.h"
 
 #include <algorithm>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -161,9 +162,14 @@ void apply_head(McCurveData& d, const McFileHead& head, bool binary) {
   }
 }
 
-int check_loss(std::span<const float> ind, std::span<const float> freq,
-               const std::array<std::array<float, kMcLossRows>, kMcLossCols>& loss, int& nind,
+// The loss at induction row j and frequency f (both from 0) of a table being checked.
+using LossAt = std::function<float(int j, int f)>;
+int check_loss(std::span<const float> ind, std::span<const float> freq, const LossAt& loss, int& nind,
                int& nfreq);
+
+LossAt store_loss(const McCurveData& d) {
+  return [&d](int j, int f) { return d.mc_loss[static_cast<std::size_t>(f)][static_cast<std::size_t>(j)]; };
+}
 
 void apply_loss(McCurveData& d, const McFileLoss& l, bool binary) {
   if (binary) d.mc_loss_ok = false;
@@ -191,7 +197,7 @@ void apply_loss(McCurveData& d, const McFileLoss& l, bool binary) {
   d.mc_loss_fit = l.fit;
   if (!l.has_flag) return;
   if (binary) {
-    d.mc_loss_ok = check_loss(d.mc_loss_ind, d.mc_loss_freq, d.mc_loss, d.mc_nind, d.mc_nfreq) == 1;
+    d.mc_loss_ok = check_loss(d.mc_loss_ind, d.mc_loss_freq, store_loss(d), d.mc_nind, d.mc_nfreq) == 1;
     return;
   }
   d.mc_loss_ok = l.flag;
@@ -444,8 +450,7 @@ void reset_store(McCurveData& d) {
   d.mc_loss_fit = {3.0f, 1.45f, 1.85f, 50.0f, 1.5f};
 }
 
-int check_loss(std::span<const float> ind, std::span<const float> freq,
-               const std::array<std::array<float, kMcLossRows>, kMcLossCols>& loss, int& nind,
+int check_loss(std::span<const float> ind, std::span<const float> freq, const LossAt& loss, int& nind,
                int& nfreq) {
   if (nind > kMcLossRows) nind = kMcLossRows;
   if (nfreq > kMcLossCols) nfreq = kMcLossCols;
@@ -456,12 +461,11 @@ int check_loss(std::span<const float> ind, std::span<const float> freq,
   for (int f = 1; f < nfreq; ++f) {
     if (freq[static_cast<std::size_t>(f)] <= freq[static_cast<std::size_t>(f - 1)]) ok = 0;
   }
-  // L(j, f) is loss[f][j], 0-based here.
   for (int j = 0; j + 1 < nind; ++j) {
     for (int f = 0; f + 1 < nfreq; ++f) {
-      const float here = loss[static_cast<std::size_t>(f)][static_cast<std::size_t>(j)];
-      const float up = loss[static_cast<std::size_t>(f)][static_cast<std::size_t>(j + 1)];
-      const float right = loss[static_cast<std::size_t>(f + 1)][static_cast<std::size_t>(j)];
+      const float here = loss(j, f);
+      const float up = loss(j + 1, f);
+      const float right = loss(j, f + 1);
       if (up > 0.0f && !(up > here)) ok = 0;
       if (right > 0.0f && !(right > here)) ok = 0;
     }
@@ -486,12 +490,15 @@ int manage_mc_data(int mode, int unit, int form) {
 int check_loss_table(int key, int& nind, int& nfreq) {
   if (key < 0) {
     McCurveData& d = mc_curve_data();
-    return check_loss(d.mc_loss_ind, d.mc_loss_freq, d.mc_loss, nind, nfreq);
+    return check_loss(d.mc_loss_ind, d.mc_loss_freq, store_loss(d), nind, nfreq);
   }
   if (key < 1 || key > kMaxCurves) return 0;
   McKeyCurves& c = mc_key_curves();
   const auto k = static_cast<std::size_t>(key);
-  return check_loss(c.mck_loss_ind[k], c.mck_loss_freq[k], c.mck_loss[k], nind, nfreq);
+  const auto& table = c.mck_loss[k];
+  return check_loss(c.mck_loss_ind[k], c.mck_loss_freq[k],
+                    [&table](int j, int f) { return table[static_cast<std::size_t>(j)][static_cast<std::size_t>(f)]; },
+                    nind, nfreq);
 }
 
 }  // namespace quelm::model

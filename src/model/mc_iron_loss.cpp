@@ -47,7 +47,7 @@ void get_key_loss_table(int key) {
   const int n = std::clamp(c.mck_nind[a], 0, kMcLossRows);
   d.mc_nfreq = nf;
   auto ind = [&](int j) { return c.mck_loss_ind[a][static_cast<std::size_t>(j - 1)]; };
-  auto loss = [&](int j, int k) { return c.mck_loss[a][static_cast<std::size_t>(k - 1)][static_cast<std::size_t>(j - 1)]; };
+  auto loss = [&](int j, int k) { return c.mck_loss[a][static_cast<std::size_t>(j - 1)][static_cast<std::size_t>(k - 1)]; };
   int j = 1;
   for (; j <= n && j + 1 <= kMcLossRows && ind(j + 1) > 0.0f; ++j) {
     d.mc_loss_ind[static_cast<std::size_t>(j - 1)] = ind(j);

@@ -3,10 +3,13 @@
 // material values, the iron-loss model and the measured loss table), and whether the curves
 // of all keys in use are loaded.
 //
-// Arrays by key are indexed by the key itself (slot 0 unused); curves within a key from 0.
+// The curve-file list clears a curve's loss parameters when the curve leaves it; the defaults
+// give every key the start values of the loss model. Arrays by key are indexed by the key
+// itself (slot 0 unused); curves within a key from 0.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "model/mc_curve_data.h"
@@ -14,39 +17,46 @@
 
 namespace quelm::model {
 
+inline constexpr int kLossTableSize = 20;  // inductions and frequencies of a loss table
+
 struct McKeyCurves {
+  bool operator==(const McKeyCurves&) const = default;
   template <class T>
-  using PerKey = std::array<T, kMaxCurves + 1>;
+  using PerKeyOf = std::array<T, kMaxCurves + 1>;  // by curve key, slot 0 unused
+  using PerKey = PerKeyOf<float>;
   template <class T>
-  using PerCurve = PerKey<std::array<T, kMcCurves>>;
+  using PerCurve = PerKeyOf<std::array<T, kMcCurves>>;
+  using Row = std::array<float, kLossTableSize>;
   using Table = std::array<float, kMcPoints>;
 
-  // Per key.
-  PerKey<int> mck_kind{};   // curve kind (codes of mcrtyp)
-  PerKey<int> mck_ncurv{};  // curves of the file
-  PerKey<float> mck_br{}, mck_param2{}, mck_param3{}, mck_fillf{};  // record 5 of the file
+  // Per key: the curve kind (codes of mcrtyp), the number of curves of the file and the
+  // material values of the file (remanence, coercive field strength, a third value).
+  PerKeyOf<std::int32_t> mck_kind{};
+  PerKeyOf<std::int32_t> mck_ncurv{};
+  PerKey mck_br{}, mck_param2{}, mck_param3{};
 
-  // Iron-loss model per key (order of the file's loss record).
-  PerKey<float> mck_base_freq{};
-  PerKey<float> mck_base_ind{};
-  PerKey<float> mck_ch{};
-  PerKey<float> mck_cw{};
-  PerKey<float> mck_hyst_fcoef{};
-  PerKey<float> mck_eddy_fcoef{};
-  PerKey<float> mck_ind_coef{};
-  PerKey<float> mck_spec_weight{};
-  PerKey<float> mck_js_all{};
+  // Loss model, in the order of the curve file's loss record.
+  PerKey mck_base_freq{};
+  PerKey mck_base_ind{};
+  PerKey mck_ch{};
+  PerKey mck_cw{};
+  PerKey mck_hyst_fcoef{};
+  PerKey mck_eddy_fcoef{};
+  PerKey mck_ind_coef{};
+  PerKey mck_spec_weight{};
+  PerKey mck_js_all{};
+  PerKey mck_fillf{};  // fill factor; keys 1 and 2 are ffactor of the iron-loss sets 1 and 2
 
-  // Measured loss table per key: loss of induction j at frequency f is
-  // mck_loss[key][f - 1][j - 1].
-  PerKey<int> mck_nfreq{}, mck_nind{};
-  PerKey<std::array<float, kMcLossRows>> mck_loss_ind{};
-  PerKey<std::array<float, kMcLossCols>> mck_loss_freq{};
-  PerKey<std::array<std::array<float, kMcLossRows>, kMcLossCols>> mck_loss{};
-  PerKey<bool> mck_loss_ok{};
+  // Loss table (`mc_loss_tab`): losses by induction row and frequency.
+  PerKeyOf<std::int32_t> mck_nfreq{};
+  PerKeyOf<std::int32_t> mck_nind{};
+  PerKeyOf<Row> mck_loss_ind{};
+  PerKeyOf<Row> mck_loss_freq{};
+  PerKeyOf<std::array<Row, kLossTableSize>> mck_loss{};  // [key][induction row][frequency]
+  PerKeyOf<bool> mck_loss_ok{};
 
   // Per key and curve.
-  PerCurve<int> mck_npts{}, mck_ntab{};
+  PerCurve<std::int32_t> mck_npts{}, mck_ntab{};
   PerCurve<float> mck_dtab{}, mck_par{};
   PerCurve<Table> mck_b{}, mck_h{};  // the points as prepared for the calculation
   PerCurve<Table> mck_xtab{}, mck_nur{}, mck_nua{}, mck_nub{};
@@ -56,10 +66,11 @@ struct McKeyCurves {
 
   // The data sheet of the two-curve set-up (`attach_mc_rzv`).
   struct RzvSheet {
+    bool operator==(const RzvSheet&) const = default;
     std::array<int, 2> key{};
-    std::array<std::string, 2> file{};          // up to 1023 characters
+    std::array<std::string, 2> file{};  // up to 1023 characters
     std::array<float, 2> mu_r{1000.0f, 1000.0f};
-    int count = 1;                              // curves to ask for, 1 or 2
+    int count = 1;  // curves to ask for, 1 or 2
   } rzv;
 };
 

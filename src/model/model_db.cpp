@@ -139,6 +139,19 @@ GrpTable::GrpTable()
       name(column<Name4>(kMaxGroups, kBlankName)),
       type(column<std::int16_t>(kMaxGroups)) {}
 
+SpareTableA::SpareTableA()
+    : DbTable(kSpareSlotsA, false),
+      head(column<std::int16_t>(kSpareSlotsA)),
+      word_1(column<std::int16_t>(kSpareSlotsA)),
+      word_2(column<std::int16_t>(kSpareSlotsA)),
+      text20(column(kSpareSlotsA, blank_text<20>())),
+      text80(column(kSpareSlotsA, blank_text<80>())) {}
+
+SpareTableB::SpareTableB()
+    : DbTable(kSpareSlotsB, false),
+      word(column<std::int32_t>(kSpareSlotsB)),
+      text(column(kSpareSlotsB, blank_text<80>())) {}
+
 NodVpColumns::NodVpColumns() {
   for (auto& c : vp) c = column<float>(kMaxNodes);
 }
@@ -150,7 +163,9 @@ ModelDb::ModelDb()
       se_el_pool(kMaxSeEleCells, true),
       sr_se_pool(kMaxSrSeCells, true),
       wb_sr_pool(kMaxWbSrCells, false),
-      cf_mc_pool(kMaxCurveFileCells, false) {}
+      cf_mc_pool(kMaxCurveFileCells, false),
+      spare_pool_a(kSpareCellsA, true),
+      spare_pool_b(kSpareCellsB, false) {}
 
 namespace {
 template <class T>
@@ -202,6 +217,10 @@ std::size_t ModelDb::memory_bytes() const {
   n += table_bytes(mc_table) + bytes(mc_table.name, mc_table.name2, mc_table.text3);
   n += table_bytes(cf_table) + bytes(cf_table.head, cf_table.name);
   n += table_bytes(grp_table) + bytes(grp_table.number, grp_table.name, grp_table.type);
+  const SpareTableA& sa = spare_table_a;
+  n += table_bytes(sa) + bytes(sa.head, sa.word_1, sa.word_2, sa.text20, sa.text80);
+  n += table_bytes(spare_table_b) + bytes(spare_table_b.word, spare_table_b.text);
+  n += pool_bytes(spare_pool_a) + pool_bytes(spare_pool_b);
   n += pool_bytes(nd_el_pool) + pool_bytes(el_nd_pool) + pool_bytes(se_nc_pool) +
        pool_bytes(se_el_pool) + pool_bytes(sr_se_pool) + pool_bytes(wb_sr_pool) +
        pool_bytes(cf_mc_pool);

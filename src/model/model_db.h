@@ -38,6 +38,10 @@ inline constexpr int kMaxCurves = 20;             // magnetisation-curve records
 inline constexpr int kMaxCurveFileCells = 80;     // cells of the curve-file lists
 inline constexpr int kMaxCurveFiles = 2;          // curve-file records (only list 1 is used)
 inline constexpr int kMaxGroups = 10;             // winding groups
+inline constexpr int kSpareSlotsA = 12;           // spare_table_a
+inline constexpr int kSpareCellsA = 4;            // spare_pool_a
+inline constexpr int kSpareSlotsB = 1;            // spare_table_b
+inline constexpr int kSpareCellsB = 12;           // spare_pool_b
 inline constexpr int kMaxNonZeroStatic = 400000;  // NELMAX, magnetostatic problem type
 inline constexpr int kMaxNonZeroOther = 7500000;  // NELMAX, every other problem type
 inline constexpr int kMaxEleNodes = 8;            // nodes of one element
@@ -222,6 +226,24 @@ struct GrpTable : DbTable {
   std::vector<std::int16_t> type;  // 0 open, 1 star connection, 2 cage
 };
 
+// Tables that no operation of the program fills: they are cleared with the model and only
+// written and read by the model file and the work buffers.
+struct SpareTableA : DbTable {
+  SpareTableA();
+  std::int32_t count = 0;
+  std::vector<std::int16_t> head;  // list head into spare_pool_a
+  std::vector<std::int16_t> word_1, word_2;
+  std::vector<std::array<char, 20>> text20;
+  std::vector<std::array<char, 80>> text80;
+};
+
+struct SpareTableB : DbTable {
+  SpareTableB();
+  std::int32_t count = 0;
+  std::vector<std::int32_t> word;
+  std::vector<std::array<char, 80>> text;
+};
+
 // Node potentials saved column by column for the multi-position calculation.
 struct NodVpColumns {
   NodVpColumns();
@@ -257,6 +279,12 @@ struct ModelDb {
   DbPool16 cf_mc_pool;  // curves of the curve files (lowest free cell)
   std::int32_t cf_mc_count = 0;
   GrpTable grp_table;
+  SpareTableA spare_table_a;
+  DbPool16 spare_pool_a;  // cells of spare_table_a (stack)
+  std::int32_t spare_pool_a_count = 0;
+  SpareTableB spare_table_b;
+  DbPool16 spare_pool_b;  // cells of spare_table_b
+  std::int32_t spare_pool_b_count = 0;
 
   // Outline size per element type 1..5 (3, 4, 6, 8, 3).
   std::array<std::int32_t, 5> ele_poly_nodes{3, 4, 6, 8, 3};

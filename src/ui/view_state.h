@@ -1,9 +1,10 @@
 // State of the model drawing and of the view that the model routines read or reset: graphics
-// on, background colour, the drawing parameters, the pick distance, the axis flag, the free
-// text lines of the pictures and the model title.
+// on, the colours of the drawing, the drawing parameters, the pick distance, the axis flag, the
+// free text lines of the pictures and the model title.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 namespace quelm::ui {
@@ -11,17 +12,57 @@ namespace quelm::ui {
 inline constexpr int kPictureTextLines = 5;
 inline constexpr int kPictureTextLength = 40;
 
+// The colour table of the drawing: 19 entries (numbered from 1), valid indices 1..52.
+inline constexpr int kColourEntries = 19;
+inline constexpr int kColourGeometry = 1;     // geometry lines and points
+inline constexpr int kColourNcGeometry = 2;   // node-chain geometry and point redraw
+inline constexpr int kColourMarkedNodes = 3;
+inline constexpr int kColourNodeChains = 4;
+inline constexpr int kColourCtrlWord = 5;     // lives in a word of the control block
+inline constexpr int kColourSeOutline = 6;
+inline constexpr int kColourSeDefault = 7;
+inline constexpr int kColourBoundary = 8;
+inline constexpr int kColourKept9 = 9;        // kept only by the parameter file
+inline constexpr int kColourOverview = 10;
+inline constexpr int kColourVectors = 11;     // element vectors, point marks, polar lists
+inline constexpr int kColourInput = 12;       // polylines, window corners, positions
+inline constexpr int kColourNodeCheck = 13;
+inline constexpr int kColourConvergence = 14;
+inline constexpr int kColourKept15 = 15;      // kept only by the parameter file
+inline constexpr int kColourDiagrams = 16;
+inline constexpr int kColour3d = 17;
+inline constexpr int kColour3dB = 18;
+inline constexpr int kColourPaths = 19;       // force paths, flux paths, window marks
+
+using Window = std::array<float, 4>;  // xmin, xmax, ymin, ymax in m
+
 // Drawing parameters.
 struct DrawParam {
+  bool operator==(const DrawParam&) const = default;
   float arc_tolerance = 0.01f;  // two radii count as equal when (r1 + r2) * tol > |r1 - r2|
   int grid_flag = 0;
   float grid_spacing = 0.01f;
+  Window prev_window{};       // the window before the model view window
+  float shrink = 0.0f;        // element shrink factor; drawn shrunk below 0.999
+  int overview_flag = 0;
+  Window overview_window{};
+  Window overview_prev{};
+  std::array<int, 2> overview_words{};
+  int locator_word = 0;
+  bool view_switch = false;  // view reset, origin shift, node-chain transformation
 };
 
 struct ViewState {
+  bool operator==(const ViewState&) const = default;
   // graph_state
   int graphics_on = 0;  // every drawing routine returns at once while 0
+  int graphics_mode = 0;  // main menus, locator, pre-processor menus
   int background_colour = 7;
+  // The colour variables, entry k at [k - 1]; entry 5 lives in the control block.
+  std::array<std::int32_t, kColourEntries> colours{};
+  // The colour table as the parameter file carries it, with its count.
+  std::int32_t colour_count = 0;
+  std::array<std::int32_t, kColourEntries> colour_table{};
   DrawParam draw_param;
   float max_dist = 0.012f;   // pick distance
   int axis_flag = 1;         // coordinate axes drawn with the model
@@ -33,5 +74,8 @@ struct ViewState {
 
 // The view state of this run.
 ViewState& view();
+
+// The colour variable of entry k (1..19).
+std::int32_t& colour_var(int k);
 
 }  // namespace quelm::ui

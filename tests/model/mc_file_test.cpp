@@ -379,7 +379,7 @@ TEST(CurveFile, LossTableCheckOfACurveKeyUsesThatKeysTable) {
   McKeyCurves& k = mc_key_curves();
   k.mck_loss_ind[3] = {0.5f, 1.0f};
   k.mck_loss_freq[3] = {50.0f, 100.0f};
-  k.mck_loss[3][0] = {1.0f, 2.0f};
+  k.mck_loss[3][0] = {1.0f, 2.0f};  // row 1 at 50 and 100 Hz
   k.mck_loss[3][1] = {2.0f, 4.0f};
   int nind = 2, nfreq = 2;
   EXPECT_EQ(check_loss_table(3, nind, nfreq), 1);

@@ -189,8 +189,9 @@ TEST_F(DirCommandTest, SetDirSetsEveryKindAndKeepsTheScriptDirectory) {
   for (int kind = 1; kind <= io::kFileKinds; ++kind) {
     std::string in, out;
     io::file_dirs(1, kind, in, out);
-    EXPECT_EQ(quelm::trimmed(in), "models");
-    EXPECT_EQ(quelm::trimmed(out), "models");
+    // The directory store keeps directories ending with a separator.
+    EXPECT_EQ(quelm::trimmed(in), "models/");
+    EXPECT_EQ(quelm::trimmed(out), "models/");
   }
   EXPECT_EQ(run("set_dir('missing')"), "QSL...halt");
   EXPECT_NE(log().find("set_dir() \"missing\": No such file or directory"), std::string::npos);
@@ -202,7 +203,7 @@ TEST_F(DirCommandTest, SetDirByTypeFoldsTheTypeAndRefusesUnknownOnes) {
   EXPECT_EQ(run("set_dir_by_type('curves', 'MCV')"), "");
   std::string in, out;
   io::file_dirs(1, 2, in, out);
-  EXPECT_EQ(quelm::trimmed(in), "curves");
+  EXPECT_EQ(quelm::trimmed(in), "curves/");
   io::file_dirs(1, 1, in, out);
   EXPECT_EQ(quelm::trimmed(in), "./");
   EXPECT_EQ(run("set_dir_by_type('curves', 'mcvx')"), "QSL...halt");

@@ -1,0 +1,79 @@
+#include "app/main_settings.h"
+
+#include <algorithm>
+
+#include "app/program_state.h"
+#include "calc/control_state.h"
+#include "calc/loss_data.h"
+#include "calc/machine_param.h"
+#include "calc/multi_ctrl.h"
+#include "grf/grf_state.h"
+#include "io/file_units.h"
+#include "io/model_file_state.h"
+#include "model/excitation.h"
+#include "model/sp_rotor_common.h"
+#include "model/template_state.h"
+#include "ui/plot_settings.h"
+#include "ui/view_state.h"
+
+namespace quelm {
+
+namespace {
+
+constexpr std::int32_t kStartColours[ui::kColourEntries] = {8, 2, 8, 8, 8, 8, 8, 10, 8, 8,
+                                                            8, 3, 1, 1, 4, 8, 4, 3,  5};
+
+void clear_sp_rotor_input(model::SpRotorCommon& sp) {
+  sp.sp_ein_values.fill(0.0);
+  std::fill_n(sp.sp_extra_values.begin(), 32, 0.0);
+  sp.sp_fem_values.fill(0.0);
+  sp.sp_model_built = 0;
+  sp.sp_ein_file.clear();
+  sp.sp_fem_file.clear();
+  for (auto& name : sp.sp_curve_names) name.clear();
+  sp.work.fill(0);
+}
+
+}  // namespace
+
+void init_main_settings() {
+  ProgramState& s = state();
+
+  io::ModelFileState& mf = *s.model_file;
+  ui::ViewState& view = *s.view;
+  view.model_title = mf.model_name.substr(0, std::min(mf.model_name.size(), io::kModelTitleLength));
+  mf.data_layout_no = io::kDataLayoutNo;
+
+  s.grf->zoom_window = {-1.0f, 1.0f, -1.0f, 1.0f};
+  ui::DrawParam& draw = view.draw_param;
+  draw.prev_window = {-1.0f, 1.0f, -1.0f, 1.0f};
+  draw.locator_word = 0;
+  view.max_dist = 0.012f;
+  draw.shrink = 1.0f;
+
+  view.colour_count = ui::kColourEntries;
+  view.background_colour = 7;
+  s.plot->curve_colour = 7;
+  s.plot->plot_word = 8;
+  for (int k = 1; k <= ui::kColourEntries; ++k) ui::colour_var(k) = kStartColours[k - 1];
+
+  calc::ControlState& control = *s.control;
+  control.device = calc::kDevicePointer;
+  control.coord_system = calc::kCoordCartesian;  // `init_defaults` sets its own value
+  control.field_freq = 0.0f;
+  control.nonlin_flag = 0;
+  control.field_solution_switch = false;
+
+  s.fe_loss->basfreq[3] = 0.0f;
+  s.machine->num_pol_pair = 0;
+  s.machine->move_period = 0.0f;
+  s.excitation->t1 = 0.0f;
+  s.multi_ctrl->switches.fill(false);
+  s.templates->main_switch = false;
+  control.ctrl_word_block.set_logical(calc::kWordTemplateLogical, false);
+
+  s.file_units->model_file_name.clear();
+  clear_sp_rotor_input(*s.sp_rotor);
+}
+
+}  // namespace quelm

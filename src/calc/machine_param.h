@@ -1,0 +1,42 @@
+// `machine_param`: the machine data that templates, windings and machine calculations share,
+// and `motor_sim_param`, the settings of the motor simulations.
+#pragma once
+
+#include <cstdint>
+
+namespace quelm::calc {
+
+struct MachineParam {
+  bool operator==(const MachineParam&) const = default;
+  std::int32_t num_pol_pair = 0;  // pole pairs
+  std::int32_t npols_gen = 0;     // poles in the model section
+  float arm_length = 0.0f;        // iron length
+  float num_par_wdgs = 0.0f;      // parallel windings
+  float speed = 0.0f;             // 1/min
+  float skew_angle = 0.0f;
+  std::int32_t nskew = 0;  // `NSKEW`, skew sections
+  float fc_radius = 0.0f;  // radius of the force and torque path, m
+
+  std::int32_t tot_num_slot = 0;  // slots on the full circle
+  std::int32_t num_slots_gen =
+      0;  // slots to generate (slot templates, slot menu, winding geometry)
+  std::int32_t num_coil_sides = 0;  // winding export and parameter tables
+  std::int32_t num_phases = 0;      // winding generation, selection and winding factors
+  std::int32_t num_wdg_layers = 0;  // slot templates, winding generation, coil centres
+
+  float move_period = 0.0f;      // period of the movement of linear models
+  float model_factor = 0.0f;     // losses, axes drawing, multi-position calculation, fast drivers
+  std::int32_t sim_flag = 0;     // motor simulation, multi-position calculation, fast drivers
+  float omega = 0.0f;            // angular frequency of the machine calculations
+  float conductivity = 0.0f;     // node-chain menu, data sheets, parameter tables
+  std::int32_t calc_mode = 0;    // machine-calculation mode (valid 0..3)
+  float induction_value = 0.0f;  // induction-machine calculation and parameter tables (0..10000]
+};
+
+struct MotorSimParam {
+  bool operator==(const MotorSimParam&) const = default;
+  float first_word = 0.0f;  // (valid -30..45)
+  float sim_word = 0.0f;    // read by the motor simulation and identification drivers (0..120)
+};
+
+}  // namespace quelm::calc

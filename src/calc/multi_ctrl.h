@@ -1,0 +1,103 @@
+// Controls of the multi-position and identification runs (`multi_ctrl`), the identification
+// grid (`ident_grid`) and the position tables of the runs (`multi_pos_tab`).
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "app/fixed_text.h"
+
+namespace quelm::calc {
+
+inline constexpr int kMaxPositions = 800;
+inline constexpr int kMaxGridCurrents = 16;
+inline constexpr int kMaxGridAngles = 16;
+
+struct MultiCtrl {
+  bool operator==(const MultiCtrl&) const = default;
+  std::int32_t nmove = 0;          // `NMOVE`, move steps of the motion mask (at most 799 there)
+  std::int32_t num_move_pos = 0;   // move positions
+  std::int32_t nsteps = 0;         // `NSTEPS`, current steps
+  std::int32_t pos_wdg_count = 0;  // `NUMFLX`, per-winding columns of the position results
+  float angle = 0.0f;              // ANGLE of the motion mask
+  std::int32_t move_action = 0;    // rotate or translate
+  std::int32_t num_windings = 0;   // windings in the position tables
+  std::int32_t n_cur = 0;          // current-step index, the stored grid currents
+  std::int32_t n_beta = 0;         // beta steps, the grid angles
+  float first_cur = 0.0f, last_cur = 0.0f;
+  float first_beta = 0.0f, last_beta = 0.0f;  // degrees
+  std::array<float, kMaxGridCurrents> currents{};
+  float phi_start = 0.0f, range_phi = 0.0f;
+  std::array<std::int32_t, 3> further_words{};  // the third read by the motor simulations
+  float path_step = 0.0f;                       // path input and text-file reader
+  std::int32_t sim_macro_flag = 0;              // motor simulations, macros, fast drivers
+  std::int32_t result_flag = 0;              // multi-position calculation, print-outs, result files
+  std::int32_t ident_word = 0;               // multi-position and identification drivers
+  std::array<std::int32_t, 2> menu_words{};  // motor simulations and the multi-position menu
+  std::array<bool, 3> switches{};            // the three switches the parameter file carries
+  std::array<std::int32_t, 2> sim_switches{};  // motor simulations and fast drivers
+  float ldlq_menu_flag = 0.0f;                 // Ld/Lq menu values
+
+  // Flags and counts of the multi-position, loss and fast drivers.
+  std::int32_t tpl_count_word = 0;    // model file and template parameter tables
+  std::int32_t loss_pos_words = 0;    // losses per position and their print-outs
+  float calc_speed = 0.0f;            // multi-position and identification runs, data sheets
+  float fast_scale = 0.0f;            // model file, result files, fast PM-motor and cogging drivers
+  std::int32_t exc_points = 0;        // excitation shapes, winding currents, motor simulations
+  float load_ex_cur = 0.0f;           // script name load_ex_cur
+  float loss_factor = 0.0f;           // losses, motor simulations, multi-position, fast drivers
+  std::int32_t pmsm_char_flag = 0;    // PM synchronous motor characteristics
+  std::int32_t result_file_word = 0;  // model file and multi-position result file
+  std::int32_t move_step_div = 0;     // move-step derivation and multi-position calculations
+  std::int32_t cur_opt_flag = 0;     // multi-position, loss variant, PM motor, current optimisation
+  std::int32_t psid_psiq_flag = 0;   // multi-position calculation and its Psid-Psiq variant
+  std::int32_t ldlq_slot_flag = 0;   // slot templates, multi-position, fast drivers, Ld/Lq
+  std::int32_t field_loss_flag = 0;  // losses, field menu, model file, fast drivers
+  std::int32_t data_sheet_flag = 0;  // field menu, data sheets, fast drivers
+  std::array<std::int32_t, 3> loss_variant_flags{};  // multi-position calculation and loss variant
+  std::array<float, 2> fast_words{};                 // model file and fast drivers
+  float pm_factor = 0.0f;           // multi-position calculations and PM-motor calculation
+  float loss_engine_factor = 0.0f;  // multi-position loss engines and time stepping
+  std::array<std::int32_t, 2> loss_engine_flags{};
+  float ldlq_table_word = 0.0f;           // parameter tables, Ld/Lq menu values, induction machine
+  std::int32_t mp_loss_word = 0;          // multi-position loss calculation
+  float magnet_scan_word = 0.0f;          // magnet scan and magnet parameter input
+  std::array<float, 2> slot_tpl_words{};  // slot templates
+  std::int32_t view_update_flag = 0;  // multi-position calculations, model view, position update
+  std::int32_t mesher_flag = 0;       // multi-position calculations and the region mesher
+  std::int32_t rotation_flag = 0;     // rotation macros, multi-position, Ld/Lq, cogging, transforms
+  std::int32_t torque_draw_flag = 0;  // losses per position, torque drawing, result files
+};
+
+// `ident_grid`: the currents and angles of the identification grid and its two parameter
+// tables (current, angle).
+struct IdentGrid {
+  bool operator==(const IdentGrid&) const = default;
+  std::array<float, kMaxGridCurrents> currents{};
+  std::array<float, kMaxGridCurrents> second_column{};
+  std::array<float, kMaxGridAngles> angles{};
+  std::array<std::array<float, kMaxGridAngles>, kMaxGridCurrents> table1{};
+  std::array<std::array<float, kMaxGridAngles>, kMaxGridCurrents> table2{};
+};
+
+// `multi_pos_tab`: the position tables of the multi-position runs and their default names.
+struct MultiPosTab {
+  bool operator==(const MultiPosTab&) const = default;
+  std::int32_t loss_layer_count = 0;
+  std::int32_t load_pos_count = 0;
+  std::int32_t noload_pos_count = 0;
+  // Two tables read by the excitation shapes, the winding currents and the identification.
+  std::array<float, kMaxPositions> exc_table_1{};
+  std::array<float, kMaxPositions> exc_table_2{};
+
+  // Names of the loss regions per position.
+  std::array<FixedText<8>, 10> stator_region_names;
+  std::array<FixedText<8>, 10> rotor_region_names;
+  // Names of the plot and result tables.
+  std::array<FixedText<5>, 12> plot_names;                  // "PLT0" .. "PLT11"
+  std::array<FixedText<6>, 12> force_names;                 // "FOFO0" .. "FOFO11"
+  std::array<FixedText<6>, 12> plot2_names;                 // "PLT20" .. "PLT211"
+  std::array<std::array<FixedText<7>, 17>, 3> plot3_names;  // "PLT3" i k
+};
+
+}  // namespace quelm::calc

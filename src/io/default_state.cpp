@@ -1,0 +1,292 @@
+// `init_defaults`: the control, solver, machine, magnet, loss and material defaults, and the
+// order of all steps (the result, drawing and template parts are in default_state_results.cpp).
+#include "io/default_state.h"
+
+#include <algorithm>
+
+#include "app/main_settings.h"
+#include "app/program_state.h"
+#include "calc/control_state.h"
+#include "calc/loss_data.h"
+#include "calc/machine_param.h"
+#include "calc/multi_wdg_tab.h"
+#include "calc/solver_control.h"
+#include "io/file_dirs.h"
+#include "io/file_units.h"
+#include "io/model_file_state.h"
+#include "io/param_file.h"
+#include "model/cad_param_table.h"
+#include "model/curve_data.h"
+#include "model/magnet_defaults.h"
+#include "model/mc_key_curves.h"
+#include "model/mech_therm_data.h"
+#include "model/model_scans.h"
+#include "model/sp_rotor_common.h"
+#include "ui/view_state.h"
+
+namespace quelm::io {
+
+namespace {
+
+void clear_mech_node_lists() {
+  model::MechNodeLists& m = *state().mech_nodes;
+  for (auto& list : m.lists) list.fill(0);
+  m.counts.fill(0);
+  m.total = 0;
+}
+
+void set_control_defaults() {
+  ProgramState& s = state();
+  calc::ControlState& c = *s.control;
+  c.coord_system = calc::kCoordPolar;
+  c.device = calc::kDevicePointer;
+  c.field_freq = 0.0f;
+  c.ndchn_with_nodes = 1;
+  c.elem_order_flag = 1;
+  c.mesh_order_setting = 1;
+  c.ndchn_order_flag = 1.0f;
+  c.order_word = 1;
+  c.model_part_idx = 0;
+  c.fe_contr_flag = 0;
+  c.rotated_model_flag = 0;
+
+  FileDirTable& dirs = *s.file_dir_table;
+  dirs.model_file_form = kFileFormBinary;
+  dirs.model_input_form = kFileFormBinary;
+  dirs.data_input_form = kFileFormBinary;
+  dirs.data_output_form = kFileFormBinary;
+
+  s.view->graphics_on = 1;
+  s.model_file->reserved_ints = {1, 1};
+  s.model_file->wrkbuf_saved.fill(0);
+  s.file_units->list_open = 0;
+}
+
+void set_solver_defaults() {
+  ProgramState& s = state();
+  calc::SolverControl& sc = *s.solver;
+  sc.maxit = 300;
+  sc.maxit_word = 1;
+  sc.maxcop = 0.0001f;
+  sc.permode = 0;
+  sc.solver_word = 2;
+  sc.relax_fact = 0.2f;
+  sc.relax_words = {0, 0, 0};
+  sc.menu_tolerances = {0.001f, 0.0009f};
+  sc.refine_tolerance = 0.01f;
+  sc.refine_mode = 2;
+  sc.watch_element = 0;
+  sc.watch_flag = 0;
+  sc.field_menu_a = 0.0f;
+  sc.field_menu_b = 1.0f;
+  sc.ac_solution_word = 1.0f;
+
+  calc::FeContrData& fc = *s.fe_contr;
+  fc.num_nonl_it = 300.0f;
+  fc.error_perm = 0.01f;
+  fc.perm_mode = 0.0f;
+  fc.intern_bndc = 0.0f;
+  fc.name_bch_log = 0.0f;
+  fc.b_min = 0.0f;
+  fc.allow_demagn = 0.0f;
+  fc.st_size_move = 0.0f;
+
+  *s.nonlin = calc::NonlinState{};
+  s.nonlin->norm = 1.0f;
+}
+
+void set_machine_defaults() {
+  ProgramState& s = state();
+  calc::MachineParam& m = *s.machine;
+  m.num_pol_pair = 0;
+  m.npols_gen = 1;
+  m.arm_length = 1.0f;
+  m.num_par_wdgs = 0.0f;
+  m.speed = 3000.0f;
+  m.skew_angle = 0.0f;
+  m.nskew = 0;
+  m.fc_radius = 0.0f;
+  m.tot_num_slot = 12;
+  m.num_slots_gen = 3;
+  m.num_coil_sides = 0;
+  m.num_phases = 3;
+  m.num_wdg_layers = 1;
+  m.move_period = 0.0f;
+  m.model_factor = 1.0f;
+  m.sim_flag = 1;
+  m.omega = 314.15927f;  // 100 pi
+  m.conductivity = 5.6e7f;
+  m.calc_mode = 0;
+  m.induction_value = 230.0f;
+
+  s.motor_sim->first_word = 0.0f;
+  s.motor_sim->sim_word = 0.0f;
+
+  ParamFileWords& p = *s.param_words;
+  p.code_a = 1;
+  p.code_b = 1;
+  p.calc_word = 0;
+}
+
+void set_magnet_defaults() {
+  ProgramState& s = state();
+  calc::CtrlWordBlock& w = s.control->ctrl_word_block;
+  w.set_real(calc::kWordFactor1, 1.0f);
+  w.set_real(calc::kWordFactor2, 1.0f);
+  w.set_real(model::kWordMagnetPerm, 1.05f);
+  for (std::size_t n : {3, 5, 7, 13}) w.set_integer(n, 1);
+  for (std::size_t n :
+       {4, 6, 8, 9, 11, 12, 16, 26, 27, 28, 29, 33, 38, 39, 40, 41, 43, 47, 49, 56, 59, 60, 61})
+    w.set_integer(n, 0);
+  w.set_real(calc::kWordMeshFactor, 1.0f);
+  w.set_real(calc::kWordThermValue1, 7.6f);
+  w.set_real(calc::kWordThermValue2, 100.0f);
+  w.set_integer(calc::kWordFastPmFlag, 1);
+  w.set_real(calc::kWordMagnTemp, 20.0f);
+  w.set_real(calc::kWordMagnLossValue, 22.507904f);
+  w.set_real(calc::kWordMagnValue, 5.0f);
+  w.set_real(calc::kWordMagnLossFactor, 1.0f);
+  w.set_real(calc::kWordMagnLength, 1.0f);
+  w.set_real(calc::kWordMagnCond, -10.0f);
+  w.set_integer(calc::kWordMaterialsFlag, 1);
+  w.set_real(calc::kWordMagnWeight, 7.6f);
+  w.set_real(model::kWordMinMagnetReluc, 1.0f / 1.05f);
+  w.set_integer(calc::kWordModelFileWord, 2);
+  w.set_integer(calc::kWordWindingWord, 3);
+
+  model::MagnetDefaults& m = *s.magnet;
+  m.remanence = 1.2f;
+  m.temp_factor = 1.0f;
+  m.temcoefbr = -0.1f;
+  m.temcoefhc = -0.1f;
+  m.remanence_menu = {0.4f, 1.05f, 1.05f};
+  m.contemp = 20.0f;
+  m.zero_word = 0.0f;
+  m.spconweight = 7.6f;
+  m.conrelperm = 100.0f;
+  m.tpl_value = 100.0f;
+  m.conduct = 1.0e7f;
+}
+
+// Sets the entries of the curve keys 1..20.
+void fill_keys(model::McKeyCurves::PerKey& per_key, float value) {
+  std::fill(per_key.begin() + 1, per_key.end(), value);
+}
+
+void set_curve_slot_defaults() {
+  ProgramState& s = state();
+  model::CurveSettings& cs = *s.curves;
+  cs.file_words[0].fill(50.0f);
+  cs.file_words[1].fill(1.5f);
+  // The loss tables of the curve keys start empty, the loss model with its start values.
+  model::McKeyCurves& k = *s.mc_key_curves;
+  k.mck_nfreq.fill(0);
+  k.mck_nind.fill(0);
+  k.mck_loss_ind = {};
+  k.mck_loss_freq = {};
+  k.mck_loss = {};
+  k.mck_loss_ok.fill(false);
+  fill_keys(k.mck_base_freq, 50.0f);
+  fill_keys(k.mck_base_ind, 1.5f);
+  fill_keys(k.mck_ch, 2.0f);
+  fill_keys(k.mck_cw, 3.0f);
+  fill_keys(k.mck_hyst_fcoef, 1.0f);
+  fill_keys(k.mck_eddy_fcoef, 1.0f);
+  fill_keys(k.mck_ind_coef, 2.0f);
+  fill_keys(k.mck_spec_weight, 7.65f);
+  fill_keys(k.mck_js_all, 2.15f);
+  fill_keys(k.mck_fillf, 1.0f);
+  cs.menu_values = {50.0f, 1.5f, 3.5f};
+  cs.material_value = 1000.0f;
+  cs.material_word = 4;
+}
+
+void set_loss_defaults() {
+  ProgramState& s = state();
+  calc::FeLossCoeffs& fe = *s.fe_loss;
+  fe.basind.values() = {1.5f, 1.5f, 1.5f, 1.5f, 0.0f, 2.4f, 0.0f, 95.0f};
+  fe.basfreq.fill(50.0f);
+  fe.indcoef.fill(2.0f);
+  fe.hyscoef.fill(1.0f);
+  fe.edycoef.fill(2.0f);
+  fe.cw.values() = {2.0f, 2.0f, 2.0f, 2.0f, 0.5f, 1.0f};
+  fe.ch.fill(4.0f);
+  fe.spweight.fill(7.65f);
+  fe.fillfact.fill(1.0f);
+  fe.element_loss_words = {1.0f, 0.0f, 2.0f, 2.0f, 1.0f, 1.0f, 3.0f, 1.5f, 50.0f};
+  fe.loss_flag = 1;
+  fe.print_control = 1;
+
+  calc::CuLossParams& cu = *s.cu_loss;
+  cu.cufilfact.fill(0.45f);
+  cu.conheight.fill(0.0f);
+  cu.contemp.fill(20.0f);
+  cu.cuconduct.fill(5.6e7f);
+  cu.numlayers.values() = {1.0f, 1.0f, 0.0f, 0.0f};
+  cu.culength.values() = {140.0f, 140.0f, 1.0f, 1.0f};
+  cu.conductor_value = 8.93f;
+  cu.conductor_word = 1.0f;
+  cu.model_file_value = 1.0e7f;
+}
+
+void set_material_set_defaults() {
+  ProgramState& s = state();
+  model::MechMaterialSets& m = *s.mech_materials;
+  m = model::MechMaterialSets{};
+  m.emodul.fill(2.1e11f);
+  m.poison.fill(0.3f);
+  m.density.fill(7600.0f);
+  m.thcond.fill(30.0f);
+  m.thcap.fill(480.0f);
+
+  model::ThermMaterialTable& t = *s.therm_materials;
+  t = model::ThermMaterialTable{};
+  t.slot_insul.fill(1.0f);
+  t.temperature.fill(20.0f);
+  t.temperature_2.fill(20.0f);
+  t.thexp.fill(1.1e-5f);
+  t.menu_scalars = {0.15f, 0.4f, 0.5f, 100.0f};
+  t.menu_scalar_5 = 0.03f;
+  s.cu_loss->dia_wire.fill(0.0f);
+  s.control->ctrl_word_block.set_real(calc::kWordThermValue1, 7.6f);
+  s.control->ctrl_word_block.set_real(calc::kWordThermValue2, 100.0f);
+}
+
+void blank_texts() {
+  ProgramState& s = state();
+  s.file_units->model_file_name.clear();
+  s.model_file->model_name.clear();
+  s.file_dir_table->pair(kKindCurves).in_dir.clear();
+}
+
+}  // namespace
+
+void init_defaults() {
+  init_main_settings();
+  clear_mech_node_lists();
+
+  set_control_defaults();
+  set_solver_defaults();
+  set_machine_defaults();
+  set_magnet_defaults();
+  blank_texts();
+
+  set_curve_slot_defaults();
+  set_loss_defaults();
+
+  init_multi_position_defaults();
+  init_drawing_defaults();
+  init_template_defaults();
+  calc::init_wdg_tab_defaults();
+
+  init_rzv_data();
+  model::init_cad_param();
+  clear_template_history();
+  clear_result_blocks();
+
+  init_plot_names();
+  state().sp_rotor->work.fill(0);
+  set_material_set_defaults();
+}
+
+}  // namespace quelm::io

@@ -1,0 +1,258 @@
+// The parts of `init_defaults` for the multi-position and identification runs, the drawing,
+// hardcopy and plot settings, the templates and data sheets, and the results that start empty.
+#include <algorithm>
+#include <string>
+
+#include "app/program_state.h"
+#include "calc/control_state.h"
+#include "calc/loss_data.h"
+#include "calc/machine_param.h"
+#include "calc/multi_ctrl.h"
+#include "calc/multi_wdg_tab.h"
+#include "io/default_state.h"
+#include "io/model_file_state.h"
+#include "model/cad_param_table.h"
+#include "model/curve_data.h"
+#include "model/magnet_defaults.h"
+#include "model/model_scans.h"
+#include "model/sp_rotor_common.h"
+#include "model/template_state.h"
+#include "model/tpl_param_rec.h"
+#include "ui/plot_settings.h"
+#include "ui/view_state.h"
+
+namespace quelm::io {
+
+void init_multi_position_defaults() {
+  ProgramState& s = state();
+  calc::MultiCtrl& m = *s.multi_ctrl;
+  m.nmove = 49;
+  m.num_move_pos = 0;
+  m.nsteps = 1;
+  m.pos_wdg_count = 0;
+  m.angle = 0.0f;
+  m.move_action = 0;
+  m.num_windings = 0;
+  m.n_cur = 1;
+  m.n_beta = 1;
+  m.first_cur = 0.0f;
+  m.last_cur = 1.0f;
+  m.first_beta = -50.0f;
+  m.last_beta = 0.0f;
+  m.currents.fill(0.0f);
+  m.phi_start = 0.0f;
+  m.range_phi = 0.0f;
+  m.further_words = {0, 1, 1};
+  m.path_step = 1.0f;
+  m.sim_macro_flag = 1;
+  m.result_flag = 1;
+  m.ident_word = 1;
+  m.menu_words = {1, 7};
+  m.sim_switches = {1, 1};
+  m.ldlq_menu_flag = 1.0f;
+
+  m.tpl_count_word = 5;
+  m.loss_pos_words = 50;
+  m.calc_speed = 3000.0f;
+  m.fast_scale = 1.0f;
+  m.exc_points = 100;
+  m.load_ex_cur = 1.0f;
+  m.loss_factor = 1.0f;
+  m.pmsm_char_flag = 1;
+  m.result_file_word = 30;
+  m.move_step_div = 2;
+  m.cur_opt_flag = 1;
+  m.psid_psiq_flag = 1;
+  m.ldlq_slot_flag = 1;
+  m.field_loss_flag = 1;
+  m.data_sheet_flag = 1;
+  m.loss_variant_flags = {1, 1, 1};
+  m.fast_words = {1.0f, 1.0f};
+  m.pm_factor = 1.0f;
+  m.loss_engine_factor = 1.0f;
+  m.loss_engine_flags = {1, 1};
+  m.ldlq_table_word = 1.0f;
+  m.mp_loss_word = 1;
+  m.magnet_scan_word = 1.0f;
+  m.slot_tpl_words = {1.0f, 1.0f};
+  m.view_update_flag = 1;
+  m.mesher_flag = 1;
+  m.rotation_flag = 1;
+  m.torque_draw_flag = 1;
+
+  calc::MultiPosTab& p = *s.multi_pos;
+  for (auto& name : p.stator_region_names) name = "stat";
+  for (auto& name : p.rotor_region_names) name = "roto";
+
+  // The per-winding tables start from zero before their own defaults are set.
+  calc::MultiWdgTab& w = *s.multi_wdg;
+  std::fill_n(w.amplitude.begin(), 50, 0.0f);
+  std::fill_n(w.kind.begin(), 50, 0);
+  std::fill_n(w.keys.begin(), 50, 0);
+}
+
+void init_drawing_defaults() {
+  ProgramState& s = state();
+  ui::DrawParam& d = s.view->draw_param;
+  d.arc_tolerance = 0.01f;
+  d.overview_flag = 0;
+  d.overview_window = {-1.0f, 1.0f, -1.0f, 1.0f};
+  d.overview_prev = {-1.0f, 1.0f, -1.0f, 1.0f};
+  d.overview_words = {0, 0};
+  d.view_switch = false;
+
+  ui::PlotState& p = *s.plot;
+  p.curve_colour = s.view->background_colour;
+  p.colour_word = s.view->background_colour;
+  p.report_words = {11, 7};
+  p.report_scales = {1.0f, 1.0f};
+  p.report_word_5 = 7;
+
+  s.disp_panel->panel.fill(-1.0f);
+  s.flux_lines->num_flines = 20;
+  s.flux_lines->line_density = 1;
+  s.flux_lines->contour_word = 0;
+  s.view->graphics_mode = 1;
+
+  ui::HardcopyParam& h = *s.hardcopy;
+  h.device = ui::kHardcopyPsColour;
+  h.size_x = h.size_y = 40.0f;
+  h.portrait_x = h.portrait_y = 40.0f;
+  h.landscape_x = h.landscape_y = 17.5f;
+  h.orientation = 1;
+  h.size_word = 1;
+  h.meta_name_switch = true;
+
+  s.curves->view_word = 1.0f;
+
+  model::CadExchangeSettings& cad = *s.cad_exchange;
+  cad.conversion_switches = {1, 1, 2};
+  cad.words_a = {0, 0};
+  cad.scales = {1.0f, 1.0f};
+  cad.words_b = {0, 1, 1, 1, 1};
+  cad.text = "0";
+
+  ui::FieldEvalPlot& f = *s.field_eval_plot;
+  f.mode = 2;
+  f.window = {0.0f, 1.0f, 1.0f, 0.0f};
+  f.words = {1.0f, 1.0f};
+  f.pairs = {{{2, 1}, {4, 4}, {8, 1}}};
+  f.switches = {1, 1};
+  f.table_count = 11;
+  f.table_switch = 1;
+  f.plot_switch = 1;
+  f.title = "   FLUX DENSITY ";
+  f.y_name = " |B|";
+  f.x_title = "DISTANCE  [m]";
+  f.y_title = " |B| [T]";
+  for (auto& t : f.table_x_titles) t = "DISTANCE  [Degr]";
+}
+
+void init_template_defaults() {
+  ProgramState& s = state();
+  model::TemplateState& t = *s.templates;
+  t.nc_menu_value = 1.0f;
+  t.nc_menu_word = 2;
+  t.nc_menu_value_2 = 50.0f;
+  t.nc_menu_word_2 = 3;
+  t.nc_limits = {1000.0f, 1000.0f};
+  t.mesh_test_factor = 0.12f;
+  t.nc_transform_switch = 1;
+  t.nc_geometry_switch = 1;
+  t.macro_select_flag = 1;
+  t.tpl_switches = {1, 1, 1};
+  t.slot_tpl_word = 1;
+  t.dispatcher_word = 1;
+
+  model::TplEntryList& list = *s.tpl_entries;
+  for (auto& e : list.entries) e.name.blank();
+  list.entries[0].codes[1] = 1;  // the cleared marker of entry 0
+  list.list_word = 1;
+  list.n_high = 0;
+
+  model::TplParamRec& r = *s.tpl_params;
+  r.num_cur_steps = 1.0f;
+  r.nu_beta_steps = 1.0f;
+  r.nodedist = 1.0f;
+  r.beta_min = -40.0f;
+  r.model_file_words = {205.0f, -0.01f, 1.0f, 1.0f};
+  r.further_word = 1.0f;
+  r.move_action = 0.0f;
+
+  model::SpRotorCommon& sp = *s.sp_rotor;
+  sp.muer_keil = sp.lfe_div_li_r = sp.jw_nodedist_jw2 = sp.jw_muer_welle2 = sp.i_0_rel = 1.0f;
+  sp.switches = {1, 1, 0};
+}
+
+void init_rzv_data() {
+  ProgramState& s = state();
+  const calc::MachineParam& m = *s.machine;
+  const calc::CuLossParams& cu = *s.cu_loss;
+  const calc::FeLossCoeffs& fe = *s.fe_loss;
+  const calc::CtrlWordBlock& w = s.control->ctrl_word_block;
+  s.templates->rzv_data = {205.0f,
+                           0.0f,
+                           0.0f,
+                           0.0f,
+                           0.0f,
+                           0.0f,
+                           m.arm_length,
+                           m.num_par_wdgs,
+                           m.skew_angle,
+                           w.real(calc::kWordMagnTemp),
+                           cu.contemp[1],
+                           cu.cufilfact[1],
+                           cu.culength[1],
+                           fe.ch[1],
+                           fe.cw[1],
+                           s.magnet->remanence,
+                           w.real(model::kWordMagnetPerm),
+                           0.0f,
+                           m.speed};
+}
+
+void clear_template_history() {
+  model::CadParamHistory& h = *state().cad_history;
+  for (auto& slot : h.slots) {
+    slot.name.blank();
+    for (auto& label : slot.count_labels) label.blank();
+    for (auto& label : slot.labels) label.blank();
+    slot.values.fill(0.0f);
+  }
+  // History slot 5 keeps a parameter set of its own.
+  auto& v = h.slot(5).values;
+  const float start[7] = {0.0f, 0.0f, 0.0f, 1.0f, 3.0f, 0.0f, 12.0f};
+  std::copy(std::begin(start), std::end(start), v.begin());
+  std::fill(v.begin() + 7, v.begin() + 22, 50.0f);
+}
+
+void clear_result_blocks() {
+  ProgramState& s = state();
+  *s.ident_grid = calc::IdentGrid{};
+  calc::MultiPosTab& p = *s.multi_pos;
+  p.exc_table_1.fill(0.0f);
+  p.exc_table_2.fill(0.0f);
+  p.loss_layer_count = 0;
+  p.load_pos_count = 0;
+  p.noload_pos_count = 0;
+  s.teeth_feet->count = 0;
+  s.teeth_feet->keys.fill(0);
+  s.model_file->reserved_floats.fill(0.0f);
+}
+
+void init_plot_names() {
+  calc::MultiPosTab& p = *state().multi_pos;
+  for (int i = 0; i < 12; ++i) {
+    std::string n = std::to_string(i);
+    p.plot_names[static_cast<std::size_t>(i)] = "PLT" + n;
+    p.force_names[static_cast<std::size_t>(i)] = "FOFO" + n;
+    p.plot2_names[static_cast<std::size_t>(i)] = "PLT2" + n;
+    for (int k = 1; k <= 3; ++k) {
+      if (i == 0 && k > 1) continue;
+      p.plot3_names[static_cast<std::size_t>(k - 1)][static_cast<std::size_t>(i)] =
+          "PLT3" + n + std::to_string(k);
+    }
+  }
+}
+
+}  // namespace quelm::io

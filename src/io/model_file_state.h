@@ -1,0 +1,36 @@
+// The model's name, the layout number of its files and the words that say which
+// work buffers hold a snapshot.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace quelm::io {
+
+// `data_layout_no` at start, and as the parameter file writes it.
+inline constexpr std::int32_t kDataLayoutNo = 770;
+inline constexpr std::int32_t kParamLayoutNo = 760;
+
+// The work buffers that can be restored, as indices of `wrkbuf_saved`.
+enum class WorkBuffer { TempModel, Mesh, Temporary, TimeStepping, Rotation };
+inline constexpr int kWorkBuffers = 5;
+
+struct ModelFileState {
+  bool operator==(const ModelFileState&) const = default;
+  std::int32_t data_layout_no = 0;
+  std::string model_name;  // at most 255 characters
+
+  // `wrkbuf_reserved`: reserved words of the calculation-state records.
+  std::array<float, 5> reserved_floats{};
+  std::array<std::int32_t, 2> reserved_ints{};
+  // `wrkbuf_saved`: 1 when the buffer's file holds a snapshot that may be restored.
+  std::array<std::int32_t, kWorkBuffers> wrkbuf_saved{};
+
+  std::int32_t& saved(WorkBuffer b) { return wrkbuf_saved[static_cast<std::size_t>(b)]; }
+};
+
+inline constexpr std::size_t kModelTitleLength = 40;
+inline constexpr std::size_t kModelNameLength = 255;
+
+}  // namespace quelm::io

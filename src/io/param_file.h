@@ -1,0 +1,27 @@
+// The parameter file beside the model file: the working settings that are not part of the
+// model database (title, drawing window, coordinate system and input device, colours, the
+// machine scalars the menus show first, the excitation time constants and a set of switches).
+// Binary records ("A7") or text lines ("A7A"), in the form of the model file.
+#pragma once
+
+#include <cstdint>
+
+namespace quelm::io {
+
+// Words that only the parameter file and the defaults keep.
+struct ParamFileWords {
+  bool operator==(const ParamFileWords&) const = default;
+  std::int32_t code_a = 0;  // valid 0..4
+  std::int32_t code_b = 0;  // valid 0..11
+  bool logical_a = false;
+  std::int32_t calc_word = 0;  // valid 0..10000
+  bool kept_switch = false;
+};
+
+// Writes the parameter file on the parameter unit of `file_units`, in the form of
+// `model_file_form`; nothing when no parameter file is open.
+void save_par();
+// Reads the parameter file in the form of `model_input_form` and corrects out-of-range values.
+void rest_par();
+
+}  // namespace quelm::io

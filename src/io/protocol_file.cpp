@@ -1,0 +1,71 @@
+#include "io/protocol_file.h"
+
+#include "app/mask_front.h"
+#include "app/program_state.h"
+#include "app/text_helpers.h"
+#include "calc/calc_timer.h"
+#include "io/file_units.h"
+#include "io/iostat.h"
+#include "io/unit_table.h"
+#include "msk/lun_pool.h"
+#include "qsl/mq_publish.h"
+
+namespace quelm::io {
+
+namespace {
+
+// An integer in two columns, right-aligned; asterisks when it does not fit.
+std::string i2(int v) {
+  std::string s = std::to_string(v);
+  if (s.size() > 2) return "**";
+  return std::string(2 - s.size(), ' ') + s;
+}
+
+// Connects the protocol file to the unit, positioned at its end (created when it is missing).
+bool reopen(int unit, const std::string& file) {
+  UnitTable& units = *state().units;
+  OpenSpec spec{.file = file,
+                .status = FileStatus::Unknown,
+                .access = FileAccess::Append,
+                .form = FileForm::Formatted};
+  if (units.open(unit, spec) == kIostatOk) return true;
+  write_mess(units.message());
+  return false;
+}
+
+}  // namespace
+
+std::string protocol_line(std::string_view text, int hour, int minute, int second) {
+  return blank_pad(text, 80) + "  " + i2(hour) + ":" + i2(minute) + "." + i2(second);
+}
+
+void write_protocol(std::int32_t& unit, std::string_view name, std::string_view text) {
+  qsl::mq_publish_text("progress", text);
+  std::string file(trimmed(name.substr(0, std::min(name.size(), kMaxFileName))));
+
+  std::int32_t timer = 0, hour = 0, minute = 0, second = 0;
+  calc::time_calc_sec(timer, hour, minute, second);
+  const std::string line = protocol_line(text, hour, minute, second);
+
+  if (trim_len(file) < 3) return;
+
+  UnitTable& units = *state().units;
+  if (unit <= 0) {
+    // Closed since the last line; with no unit at all a unit is taken from the pool, and it
+    // stays reserved for the file like the one the model start assigns.
+    if (unit == 0) {
+      msk::mskget_lun(unit);
+    } else {
+      unit = -unit;
+    }
+    if (!reopen(unit, file)) {
+      unit = -unit;
+      return;
+    }
+  }
+  if (units.write_lines(unit, {line}) != kIostatOk) write_mess(units.message());
+  units.close(unit, CloseStatus::Keep);
+  unit = -unit;
+}
+
+}  // namespace quelm::io

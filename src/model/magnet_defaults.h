@@ -1,0 +1,25 @@
+// `magnet_defaults`: the model's magnet data. The relative permeability, the magnet
+// temperature and further magnet words live in `ctrl_word_block`.
+#pragma once
+
+#include <array>
+
+namespace quelm::model {
+
+struct MagnetDefaults {
+  bool operator==(const MagnetDefaults&) const = default;
+  float remanence = 0.0f;  // Br at 20 deg C, T (remanenc)
+  float temp_factor = 0.0f;
+  float temcoefbr = 0.0f;                 // temperature coefficient of Br, %/K
+  float temcoefhc = 0.0f;                 // temperature coefficient of Hc, %/K
+  std::array<float, 3> remanence_menu{};  // values of the remanence menu
+  // Material values of the magnet templates.
+  float contemp = 0.0f;
+  float zero_word = 0.0f;  // lies between contemp and spconweight
+  float spconweight = 0.0f;
+  float conrelperm = 0.0f;
+  float tpl_value = 0.0f;
+  float conduct = 0.0f;
+};
+
+}  // namespace quelm::model

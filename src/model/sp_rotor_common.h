@@ -1,0 +1,38 @@
+// `sp_rotor_common`: the salient-pole rotor record (input sets, file names, switches and the
+// work table of the salient-pole rotor macro).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace quelm::model {
+
+struct SpRotorCommon {
+  bool operator==(const SpRotorCommon&) const = default;
+  std::array<double, 50> sp_ein_values{};
+  std::array<double, 4> sp_fem_values{};
+  std::array<double, 39> sp_extra_values{};
+  std::array<std::string, 6> sp_curve_names;
+  std::array<double, 50> sp_new_ein_values{};
+  std::array<double, 4> sp_new_fem_values{};
+  std::array<double, 39> sp_new_extra_values{};
+  std::array<std::string, 6> sp_new_curve_names;
+  std::int32_t sp_model_built = 0;
+  std::string sp_ein_file;
+  std::string sp_fem_file;
+
+  bool sp_rotor_flag = false;  // read from a binary parameter file
+  // Script values of the rotor.
+  float muer_keil = 0.0f;                  // muerKeil
+  float lfe_div_li_r = 0.0f;               // lfedivliR
+  float jw_nodedist_jw2 = 0.0f;            // JW_nodedistJW2
+  float jw_muer_welle2 = 0.0f;             // JW_muerWelle2
+  float i_0_rel = 0.0f;                    // I_0_REL
+  std::array<std::int32_t, 3> switches{};  // back end and script rotor values
+
+  static constexpr int kWorkWords = 70000;
+  std::array<std::int32_t, kWorkWords> work{};
+};
+
+}  // namespace quelm::model

@@ -1,0 +1,69 @@
+// State that the templates, the node-chain menu and the macro front end share: menu words,
+// the template entry list, the feet of the stator teeth, the data-sheet record and the
+// settings of the CAD exchange.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "app/fixed_text.h"
+
+namespace quelm::model {
+
+struct TemplateState {
+  bool operator==(const TemplateState&) const = default;
+  float nc_menu_value = 0.0f;  // node-chain menu words
+  std::int32_t nc_menu_word = 0;
+  float nc_menu_value_2 = 0.0f;
+  std::int32_t nc_menu_word_2 = 0;
+  std::array<float, 2> nc_limits{};  // linear slot template, PM rotor template, node-chain menu
+  float mesh_test_factor = 0.0f;
+  std::int32_t nc_transform_switch = 0;
+  std::int32_t nc_geometry_switch = 0;  // node-chain and geometry menus, PM dimensioning
+  std::int32_t macro_select_flag = 0;   // read by `init_cad_param`
+  std::array<std::int32_t, 3> tpl_switches{};
+  std::int32_t slot_tpl_word = 0;    // slot and asynchronous-machine templates
+  std::int32_t dispatcher_word = 0;  // template dispatcher, node-chain and slot menus (1..400)
+  bool main_switch = false;          // read by the main routine and the node-chain templates
+
+  // Data-sheet record read by `set_rzv_data`, the PM synchronous motor calculation, the
+  // parameter tables and the Ld/Lq menu values.
+  std::array<float, 19> rzv_data{};
+};
+
+inline constexpr int kMaxTplEntries = 200;
+
+// `tpl_entry_list`: entries 0..n_high that the templates fill.
+struct TplEntryList {
+  bool operator==(const TplEntryList&) const = default;
+  struct Entry {
+    bool operator==(const Entry&) const = default;
+    float x = 0.0f, y = 0.0f;
+    std::array<std::int32_t, 5> codes{};
+    FixedText<10> name;
+    std::array<float, 10> row{};
+  };
+  std::array<Entry, kMaxTplEntries> entries;
+  std::int32_t n_high = 0;     // the highest used index
+  std::int32_t list_word = 0;  // set by the templates
+  std::int32_t further_word = 0;
+};
+
+// `teeth_foot_nodes`: the nodes at the feet of the stator teeth.
+struct TeethFootNodes {
+  bool operator==(const TeethFootNodes&) const = default;
+  std::int32_t count = 0;
+  std::array<std::int32_t, 200> keys{};
+};
+
+struct CadExchangeSettings {
+  bool operator==(const CadExchangeSettings&) const = default;
+  std::array<std::int32_t, 3> conversion_switches{};
+  // Nine words in storage order: two integers, two floats, five integers.
+  std::array<std::int32_t, 2> words_a{};
+  std::array<float, 2> scales{};
+  std::array<std::int32_t, 5> words_b{};
+  FixedText<40> text;
+};
+
+}  // namespace quelm::model

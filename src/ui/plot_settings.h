@@ -1,0 +1,67 @@
+// Settings of the plots, reports and hardcopies: `plot_state`, `disp_panel_state`,
+// `flux_line_param`, `hardcopy_param` and the field-evaluation plot.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "app/fixed_text.h"
+
+namespace quelm::ui {
+
+struct PlotState {
+  bool operator==(const PlotState&) const = default;
+  std::int32_t curve_colour = 0;
+  std::int32_t colour_word = 0;
+  std::int32_t plot_word = 0;
+  // Words read by the post-processing reports: integer, integer, float, float, integer.
+  std::array<std::int32_t, 2> report_words{};
+  std::array<float, 2> report_scales{};
+  std::int32_t report_word_5 = 0;
+};
+
+struct DispPanelState {
+  bool operator==(const DispPanelState&) const = default;
+  std::array<float, 4> panel{};
+};
+
+struct FluxLineParam {
+  bool operator==(const FluxLineParam&) const = default;
+  std::int32_t num_flines = 0;
+  std::int32_t line_density = 0;
+  std::int32_t contour_word = 0;  // material presets, multi-position, contour drawing (0..16)
+};
+
+// Hardcopy devices.
+inline constexpr std::int32_t kHardcopyPsColour = 3;  // "PS_C"
+
+struct HardcopyParam {
+  bool operator==(const HardcopyParam&) const = default;
+  std::int32_t device = 0;
+  float size_x = 0.0f, size_y = 0.0f;  // current picture size
+  float portrait_x = 0.0f, portrait_y = 0.0f;
+  float landscape_x = 0.0f, landscape_y = 0.0f;
+  std::int32_t orientation = 0;  // 1 portrait
+  std::int32_t size_word = 0;
+  bool meta_name_switch = false;  // metafile naming and the result-file opener
+};
+
+// Settings of the field-evaluation plots.
+struct FieldEvalPlot {
+  bool operator==(const FieldEvalPlot&) const = default;
+  std::int32_t mode = 0;
+  std::array<float, 4> window{};
+  std::array<float, 2> words{};
+  std::array<std::array<std::int32_t, 2>, 3> pairs{};
+  std::array<std::int32_t, 2> switches{};
+  std::int32_t table_count = 0;
+  std::int32_t table_switch = 0;
+  std::int32_t plot_switch = 0;  // a switch of the field plots
+  FixedText<16> title;
+  FixedText<40> y_name;
+  FixedText<40> x_title;
+  FixedText<40> y_title;
+  std::array<FixedText<40>, 5> table_x_titles;
+};
+
+}  // namespace quelm::ui

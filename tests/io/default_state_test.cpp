@@ -1,0 +1,420 @@
+#include "io/default_state.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/main_settings.h"
+#include "app/program_state.h"
+#include "calc/control_state.h"
+#include "calc/loss_data.h"
+#include "calc/machine_param.h"
+#include "calc/multi_ctrl.h"
+#include "calc/multi_wdg_tab.h"
+#include "calc/solver_control.h"
+#include "grf/grf_state.h"
+#include "io/file_dirs.h"
+#include "io/file_units.h"
+#include "io/model_file_state.h"
+#include "io/param_file.h"
+#include "model/cad_param_table.h"
+#include "model/curve_data.h"
+#include "model/excitation.h"
+#include "model/magnet_defaults.h"
+#include "model/mc_key_curves.h"
+#include "model/mech_therm_data.h"
+#include "model/model_db.h"
+#include "model/model_scans.h"
+#include "model/sp_rotor_common.h"
+#include "model/template_state.h"
+#include "model/tpl_param_rec.h"
+#include "ui/plot_settings.h"
+#include "ui/view_state.h"
+
+namespace quelm::io {
+namespace {
+
+// One value of the default state and its start value. Floats are compared as the 32-bit values
+// the program stores.
+struct Expect {
+  Expect(const char* w, auto a, auto e)
+      : what(w), actual(static_cast<double>(a)), expected(static_cast<double>(e)) {}
+  const char* what;
+  double actual;
+  double expected;
+};
+
+void check(const std::vector<Expect>& table) {
+  for (const Expect& e : table) {
+    SCOPED_TRACE(e.what);
+    EXPECT_EQ(static_cast<float>(e.actual), static_cast<float>(e.expected));
+  }
+}
+
+TEST(DefaultState, ControlSolverAndMachineWordsStartAtTheirDefaults) {
+  ProgramState& s = state();
+  check({
+      {"coord_system", s.control->coord_system, 2},
+      {"model_file_form", s.file_dir_table->model_file_form, 1},
+      {"model_input_form", s.file_dir_table->model_input_form, 1},
+      {"data_input_form", s.file_dir_table->data_input_form, 1},
+      {"data_output_form", s.file_dir_table->data_output_form, 1},
+      {"DEVICE", s.control->device, 1},
+      {"field_freq", s.control->field_freq, 0},
+      {"direct_solver", s.control->direct_solver, 1},
+      {"ndchn_order_flag", s.control->ndchn_order_flag, 1.0},
+      {"graphics on", s.view->graphics_on, 1},
+      {"data_layout_no", s.model_file->data_layout_no, 770},
+      {"reserved int 1", s.model_file->reserved_ints[0], 1},
+      {"MAXIT", s.solver->maxit, 300},
+      {"relax_fact", s.solver->relax_fact, 0.2f},
+      {"maxcop", s.solver->maxcop, 0.0001f},
+      {"solver word", s.solver->solver_word, 2},
+      {"menu tolerance 2", s.solver->menu_tolerances[1], 0.0009f},
+      {"field-menu A", s.solver->field_menu_a, 0.0},
+      {"field-menu B", s.solver->field_menu_b, 1.0},
+      {"AC-solution word", s.solver->ac_solution_word, 1.0},
+      {"num_nonl_it", s.fe_contr->num_nonl_it, 300.0},
+      {"error_perm", s.fe_contr->error_perm, 0.01f},
+      {"nonlin norm", s.nonlin->norm, 1.0},
+      {"pole pairs", s.machine->num_pol_pair, 0},
+      {"npols_gen", s.machine->npols_gen, 1},
+      {"arm_length", s.machine->arm_length, 1.0},
+      {"speed", s.machine->speed, 3000.0},
+      {"tot_num_slot", s.machine->tot_num_slot, 12},
+      {"num_slots_gen", s.machine->num_slots_gen, 3},
+      {"movement period", s.machine->move_period, 0.0},
+      {"omega", s.machine->omega, 314.15927f},
+      {"conductivity", s.machine->conductivity, 5.6e7f},
+      {"induction-machine value", s.machine->induction_value, 230.0},
+      {"code A", s.param_words->code_a, 1},
+      {"code B", s.param_words->code_b, 1},
+  });
+}
+
+TEST(DefaultState, MagnetLossAndMaterialDataStartAtTheirDefaults) {
+  ProgramState& s = state();
+  const calc::CtrlWordBlock& w = s.control->ctrl_word_block;
+  check({
+      {"remanence", s.magnet->remanence, 1.2f},
+      {"temcoefbr", s.magnet->temcoefbr, -0.1f},
+      {"relperm (word 3)", w.real(model::kWordMagnetPerm), 1.05f},
+      {"inverse relperm (word 56)", w.real(model::kWordMinMagnetReluc), 0.952381f},
+      {"magn_temp (word 43)", w.real(calc::kWordMagnTemp), 20.0},
+      {"magnet loss value (word 45)", w.real(calc::kWordMagnLossValue), 22.507904f},
+      {"magncond (word 52)", w.real(calc::kWordMagnCond), -10.0},
+      {"control flag (word 4)", w.integer(3), 1},
+      {"model-file word (word 58)", w.integer(calc::kWordModelFileWord), 2},
+      {"winding word (word 59)", w.integer(calc::kWordWindingWord), 3},
+      {"thermal value (word 32)", w.real(calc::kWordThermValue1), 7.6f},
+      {"basind set 1", s.fe_loss->basind[1], 1.5f},
+      {"hc_min behind basind", s.fe_loss->basind[6], 95.0},
+      {"base-frequency word 3", s.fe_loss->basfreq[3], 50.0},
+      {"cw word 3", s.fe_loss->cw[3], 0.5},
+      {"spweight set 2", s.fe_loss->spweight[2], 7.65f},
+      {"ffactor set 1", s.mc_key_curves->mck_fillf[1], 1.0},
+      {"cufilfact set 1", s.cu_loss->cufilfact[1], 0.45f},
+      {"culength set 2", s.cu_loss->culength[2], 140.0},
+      {"culength word 3", s.cu_loss->culength[3], 1.0},
+      {"cuconduct set 1", s.cu_loss->cuconduct[1], 5.6e7f},
+      {"conductor value", s.cu_loss->conductor_value, 8.93f},
+      {"js_all of curve key 20", s.mc_key_curves->mck_js_all[20], 2.15f},
+      {"base frequency of curve key 1", s.mc_key_curves->mck_base_freq[1], 50.0},
+      {"base induction of curve key 20", s.mc_key_curves->mck_base_ind[20], 1.5},
+      {"emodul set 4", s.mech_materials->emodul[3], 2.1e11f},
+      {"density set 1", s.mech_materials->density[0], 7600.0},
+      {"thexp set 2", s.therm_materials->thexp[1], 1.1e-5f},
+      {"thermal scalar 5", s.therm_materials->menu_scalar_5, 0.03f},
+  });
+}
+
+TEST(DefaultState, MultiPositionDrawingAndTemplateStateStartAtTheirDefaults) {
+  ProgramState& s = state();
+  check({
+      {"NMOVE", s.multi_ctrl->nmove, 49},
+      {"NSTEPS", s.multi_ctrl->nsteps, 1},
+      {"first beta", s.multi_ctrl->first_beta, -50.0},
+      {"last current", s.multi_ctrl->last_cur, 1.0},
+      {"result-file word", s.multi_ctrl->result_file_word, 30},
+      {"calculation speed", s.multi_ctrl->calc_speed, 3000.0},
+      {"winding amplitude 200", s.multi_wdg->amplitude[199], 1.0},
+      {"winding kind 1", s.multi_wdg->kind[0], -10},
+      {"integer table", s.multi_wdg->int_table[49], -1},
+      {"per-winding table", s.multi_wdg->table_b[11][1], 20},
+      {"flux lines", s.flux_lines->num_flines, 20},
+      {"hardcopy device", s.hardcopy->device, 3},
+      {"portrait x", s.hardcopy->portrait_x, 40.0},
+      {"landscape y", s.hardcopy->landscape_y, 17.5},
+      {"orientation", s.hardcopy->orientation, 1},
+      {"plot curve colour", s.plot->curve_colour, 7},
+      {"background", s.view->background_colour, 7},
+      {"panel word", s.disp_panel->panel[3], -1.0},
+      {"arc tolerance", s.view->draw_param.arc_tolerance, 0.01f},
+      {"view window xmin", s.grf->zoom_window[0], -1.0},
+      {"max_dist", s.view->max_dist, 0.012f},
+      {"shrink", s.view->draw_param.shrink, 1.0},
+      {"beta_min", s.tpl_params->beta_min, -40.0},
+      {"tpl_param_rec word", s.tpl_params->model_file_words[1], -0.01f},
+      {"mesh-test factor", s.templates->mesh_test_factor, 0.12f},
+      {"macro-selection flag", s.templates->macro_select_flag, 1},
+      {"dispatcher word", s.templates->dispatcher_word, 1},
+      {"cleared marker of entry 0", s.tpl_entries->entries[0].codes[1], 1},
+      {"history slot 5 value 5", s.cad_history->slot(5).values[4], 3.0},
+      {"history slot 5 value 7", s.cad_history->slot(5).values[6], 12.0},
+      {"history slot 5 value 22", s.cad_history->slot(5).values[21], 50.0},
+      {"history slot 5 value 23", s.cad_history->slot(5).values[22], 0.0},
+      {"muerKeil", s.sp_rotor->muer_keil, 1.0},
+      {"field-plot mode", s.field_eval_plot->mode, 2},
+  });
+  EXPECT_TRUE(s.hardcopy->meta_name_switch);
+  EXPECT_EQ(s.field_eval_plot->title.view(), "   FLUX DENSITY ");
+  EXPECT_EQ(s.field_eval_plot->table_x_titles[4].text(), "DISTANCE  [Degr]");
+  EXPECT_EQ(s.multi_pos->stator_region_names[9].view(), "stat    ");
+  EXPECT_EQ(s.multi_pos->rotor_region_names[0].text(), "roto");
+  EXPECT_EQ(s.cad_exchange->text.text(), "0");
+}
+
+TEST(DefaultState, ColourTableStartsWithTheNineteenColours) {
+  const std::int32_t expected[19] = {8, 2, 8, 8, 8, 8, 8, 10, 8, 8, 8, 3, 1, 1, 4, 8, 4, 3, 5};
+  for (int k = 1; k <= 19; ++k) EXPECT_EQ(ui::colour_var(k), expected[k - 1]) << "entry " << k;
+  EXPECT_EQ(state().control->ctrl_word_block.integer(calc::kWordColour5), 8);
+  EXPECT_EQ(state().view->colour_count, 19);
+}
+
+TEST(DefaultState, PlotNameTablesHoldTheirNumberedNames) {
+  const calc::MultiPosTab& p = *state().multi_pos;
+  EXPECT_EQ(p.plot_names[0].view(), "PLT0 ");
+  EXPECT_EQ(p.plot_names[11].view(), "PLT11");
+  EXPECT_EQ(p.force_names[0].view(), "FOFO0 ");
+  EXPECT_EQ(p.force_names[11].view(), "FOFO11");
+  EXPECT_EQ(p.plot2_names[11].view(), "PLT211");
+  EXPECT_EQ(p.plot3_names[0][0].view(), "PLT301 ");
+  EXPECT_EQ(p.plot3_names[0][11].view(), "PLT3111");
+  EXPECT_EQ(p.plot3_names[1][1].view(), "PLT312 ");
+  EXPECT_EQ(p.plot3_names[2][11].view(), "PLT3113");
+  // Entry 0 of tables 2 and 3 and the last five entries are left alone.
+  EXPECT_TRUE(p.plot3_names[1][0].is_blank());
+  EXPECT_TRUE(p.plot3_names[0][12].is_blank());
+}
+
+TEST(DefaultState, DataSheetRecordTakesTheMachineDataAtTheTimeItIsFilled) {
+  const std::array<float, 19> at_start = {205.0f, 0,    0,     0,     0,      0,      1.0f,
+                                          0.0f,   0.0f, 20.0f, 20.0f, 0.45f,  140.0f, 4.0f,
+                                          2.0f,   1.2f, 1.05f, 0,     3000.0f};
+  EXPECT_EQ(state().templates->rzv_data, at_start);
+
+  state().machine->arm_length = 0.2f;
+  state().machine->speed = 1500.0f;
+  state().control->ctrl_word_block.set_real(calc::kWordMagnTemp, 80.0f);
+  init_rzv_data();
+  const auto& r = state().templates->rzv_data;
+  EXPECT_EQ(r[6], 0.2f);
+  EXPECT_EQ(r[9], 80.0f);
+  EXPECT_EQ(r[18], 1500.0f);
+}
+
+TEST(DefaultState, MovementPeriodAndModelNamesEndBlankAndZero) {
+  ProgramState& s = state();
+  s.machine->move_period = 5.0f;
+  s.model_file->model_name = "motor";
+  s.file_units->model_file_name = "motor.I7";
+  s.file_dir_table->pair(kKindCurves).in_dir = "curves/";
+  init_defaults();
+  EXPECT_EQ(s.machine->move_period, 0.0f);
+  EXPECT_EQ(s.model_file->model_name, "");
+  EXPECT_EQ(s.file_units->model_file_name, "");
+  EXPECT_EQ(s.file_dir_table->pair(kKindCurves).in_dir, "");
+  EXPECT_EQ(s.file_dir_table->pair(kKindText).in_dir, "./");
+}
+
+TEST(DefaultState, MainSettingsTakeTheTitleFromTheModelName) {
+  state().model_file->model_name = std::string(50, 'x') + "tail";
+  init_main_settings();
+  EXPECT_EQ(state().view->model_title, std::string(40, 'x'));
+  EXPECT_EQ(state().control->coord_system, calc::kCoordCartesian);
+  EXPECT_EQ(state().fe_loss->basfreq[3], 0.0f);
+}
+
+// Every record that the defaults set, as one comparable snapshot.
+struct Snapshot {
+  calc::ControlState control;
+  calc::SolverControl solver;
+  calc::NonlinState nonlin;
+  calc::FeContrData fe_contr;
+  calc::MachineParam machine;
+  calc::MotorSimParam motor_sim;
+  calc::FeLossCoeffs fe_loss;
+  calc::CuLossParams cu_loss;
+  calc::MultiCtrl multi_ctrl;
+  calc::IdentGrid ident_grid;
+  calc::MultiPosTab multi_pos;
+  calc::MultiWdgTab multi_wdg;
+  model::MagnetDefaults magnet;
+  model::McKeyCurves mc_key_curves;
+  model::CurveSettings curves;
+  model::MechMaterialSets mech_materials;
+  model::ThermMaterialTable therm_materials;
+  model::MechNodeLists mech_nodes;
+  model::ExcitationParams excitation;
+  model::TemplateState templates;
+  model::TplEntryList tpl_entries;
+  model::TeethFootNodes teeth_feet;
+  model::CadExchangeSettings cad_exchange;
+  model::TplParamRec tpl_params;
+  model::CadParamTable cad_params;
+  model::CadParamHistory cad_history;
+  model::SpRotorCommon sp_rotor;
+  grf::Window zoom_window;
+  ui::ViewState view;
+  ui::PlotState plot;
+  ui::DispPanelState disp_panel;
+  ui::FluxLineParam flux_lines;
+  ui::HardcopyParam hardcopy;
+  ui::FieldEvalPlot field_eval_plot;
+  FileUnits file_units;
+  FileDirTable dir_table;
+  ModelFileState model_file;
+  ParamFileWords param_words;
+};
+
+// Names the records in which two snapshots differ.
+void expect_same(const Snapshot& a, const Snapshot& b) {
+#define QUELM_SAME(f) EXPECT_TRUE(a.f == b.f) << #f " differs"
+  QUELM_SAME(control);
+  QUELM_SAME(solver);
+  QUELM_SAME(nonlin);
+  QUELM_SAME(fe_contr);
+  QUELM_SAME(machine);
+  QUELM_SAME(motor_sim);
+  QUELM_SAME(fe_loss);
+  QUELM_SAME(cu_loss);
+  QUELM_SAME(multi_ctrl);
+  QUELM_SAME(ident_grid);
+  QUELM_SAME(multi_pos);
+  QUELM_SAME(multi_wdg);
+  QUELM_SAME(magnet);
+  QUELM_SAME(mc_key_curves);
+  QUELM_SAME(curves);
+  QUELM_SAME(mech_materials);
+  QUELM_SAME(therm_materials);
+  QUELM_SAME(mech_nodes);
+  QUELM_SAME(excitation);
+  QUELM_SAME(templates);
+  QUELM_SAME(tpl_entries);
+  QUELM_SAME(teeth_feet);
+  QUELM_SAME(cad_exchange);
+  QUELM_SAME(tpl_params);
+  QUELM_SAME(cad_params);
+  QUELM_SAME(cad_history);
+  QUELM_SAME(sp_rotor);
+  QUELM_SAME(zoom_window);
+  QUELM_SAME(view);
+  QUELM_SAME(plot);
+  QUELM_SAME(disp_panel);
+  QUELM_SAME(flux_lines);
+  QUELM_SAME(hardcopy);
+  QUELM_SAME(field_eval_plot);
+  QUELM_SAME(file_units);
+  QUELM_SAME(dir_table);
+  QUELM_SAME(model_file);
+  QUELM_SAME(param_words);
+#undef QUELM_SAME
+}
+
+std::unique_ptr<Snapshot> take_snapshot() {
+  ProgramState& s = state();
+  return std::unique_ptr<Snapshot>(new Snapshot{*s.control,
+                                                *s.solver,
+                                                *s.nonlin,
+                                                *s.fe_contr,
+                                                *s.machine,
+                                                *s.motor_sim,
+                                                *s.fe_loss,
+                                                *s.cu_loss,
+                                                *s.multi_ctrl,
+                                                *s.ident_grid,
+                                                *s.multi_pos,
+                                                *s.multi_wdg,
+                                                *s.magnet,
+                                                *s.mc_key_curves,
+                                                *s.curves,
+                                                *s.mech_materials,
+                                                *s.therm_materials,
+                                                *s.mech_nodes,
+                                                *s.excitation,
+                                                *s.templates,
+                                                *s.tpl_entries,
+                                                *s.teeth_feet,
+                                                *s.cad_exchange,
+                                                *s.tpl_params,
+                                                *s.cad_params,
+                                                *s.cad_history,
+                                                *s.sp_rotor,
+                                                s.grf->zoom_window,
+                                                *s.view,
+                                                *s.plot,
+                                                *s.disp_panel,
+                                                *s.flux_lines,
+                                                *s.hardcopy,
+                                                *s.field_eval_plot,
+                                                *s.file_units,
+                                                *s.file_dir_table,
+                                                *s.model_file,
+                                                *s.param_words});
+}
+
+TEST(DefaultState, ANewModelStartsFromTheSameDefaultsAsTheProgram) {
+  auto at_start = take_snapshot();
+  ProgramState& s = state();
+  // A model has been worked on: settings of every kind changed.
+  s.control->coord_system = calc::kCoordCartesian;
+  s.control->ndchn_order_flag = 2.0f;
+  s.file_dir_table->model_file_form = 2;
+  s.model_file->wrkbuf_saved.fill(1);
+  s.model_file->reserved_floats[2] = 4.0f;
+  s.solver->maxit = 7;
+  s.nonlin->pass = 12;
+  s.machine->num_pol_pair = 4;
+  s.machine->speed = 1200.0f;
+  s.control->ctrl_word_block.set_real(calc::kWordMagnTemp, 120.0f);
+  s.control->ctrl_word_block.set_integer(calc::kWordColour5, 33);
+  s.magnet->remanence = 1.35f;
+  s.mc_key_curves->mck_fillf[2] = 1.4f;
+  s.mc_key_curves->mck_cw[7] = 9.0f;
+  s.mc_key_curves->mck_loss_ok[3] = true;
+  s.mc_key_curves->mck_loss[3][4][5] = 2.0f;
+  s.mc_key_curves->mck_nind[3] = 4;
+  s.cu_loss->culength[1] = 80.0f;
+  s.multi_ctrl->nmove = 90;
+  s.multi_ctrl->switches[1] = true;
+  s.ident_grid->table2[2][3] = 1.0f;
+  s.multi_pos->exc_table_1[10] = 5.0f;
+  s.multi_pos->load_pos_count = 30;
+  s.multi_wdg->kind[3] = 2;
+  s.mech_nodes->lists[4][100] = 17;
+  s.mech_nodes->total = 3;
+  s.excitation->t1 = 0.5f;
+  s.tpl_entries->entries[7].name = "slot";
+  s.teeth_feet->count = 5;
+  s.teeth_feet->keys[4] = 99;
+  s.cad_history->slot(3).labels[2] = "label";
+  s.cad_history->slot(5).values[20] = 1.0f;
+  s.cad_params->mask(11, 2) = "X";
+  s.sp_rotor->work[69999] = 1;
+  s.sp_rotor->sp_model_built = 1;
+  s.view->colours[0] = 40;
+  s.grf->zoom_window = {0.0f, 0.1f, 0.0f, 0.1f};
+  s.hardcopy->orientation = 2;
+  s.flux_lines->num_flines = 50;
+  s.mech_materials->thcap[1] = 1.0f;
+  s.therm_materials->temperature[2] = 60.0f;
+  s.file_units->list_open = 1;
+  s.file_dir_table->pair(kKindCurves).in_dir = "curves/";
+
+  init_main_settings();
+  init_defaults();
+  expect_same(*take_snapshot(), *at_start);
+}
+
+}  // namespace
+}  // namespace quelm::io

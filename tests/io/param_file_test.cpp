@@ -1,0 +1,440 @@
+#include "io/param_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <sstream>
+
+#include "app/program_state.h"
+#include "calc/control_state.h"
+#include "calc/loss_data.h"
+#include "calc/machine_param.h"
+#include "calc/multi_ctrl.h"
+#include "calc/solver_control.h"
+#include "grf/grf_state.h"
+#include "io/file_dirs.h"
+#include "io/file_units.h"
+#include "io/model_file_state.h"
+#include "model/excitation.h"
+#include "model/mc_key_curves.h"
+#include "model/model_db.h"
+#include "model/model_scans.h"
+#include "model/sp_rotor_common.h"
+#include "model/template_state.h"
+#include "support/test_support.h"
+#include "ui/plot_settings.h"
+#include "ui/view_state.h"
+
+namespace quelm::io {
+namespace {
+
+using test::fixture;
+using test::read_file;
+using test::ScratchDir;
+using test::write_file;
+
+constexpr int kBinary = 1;
+constexpr int kText = 2;
+
+// The settings of a worked-on model, as the reference files "motor.*" hold them.
+void set_motor() {
+  ProgramState& s = state();
+  s.view->model_title = "PM motor, 8 poles";
+  s.grf->zoom_window = {-0.05f, 0.125f, -0.0125f, 1.5e-3f};
+  s.excitation->t2 = 0.05f;
+  s.fe_loss->basfreq[3] = 60.0f;
+  s.param_words->code_a = 2;
+  s.param_words->code_b = 11;
+  s.excitation->t1 = 1.0e-4f;
+  s.param_words->logical_a = true;
+  s.control->device = 2;
+  s.view->draw_param.locator_word = 1;
+  s.view->draw_param.shrink = 0.9f;
+  s.view->max_dist = 0.004f;
+  ui::colour_var(3) = 9;
+  ui::colour_var(5) = 12;
+  ui::colour_var(7) = 7;
+  ui::colour_var(16) = 52;
+  s.view->background_colour = 9;
+  s.machine->move_period = 0.0375f;
+  s.solver->sys_dims_word = 3;
+  s.control->field_solution_switch = true;
+  s.param_words->calc_word = 10;
+  s.machine->calc_mode = 2;
+  s.control->ctrl_word_block.set_real(calc::kWordMagnTemp, 79.6f);
+  s.templates->dispatcher_word = 17;
+  s.solver->watch_element = 123;
+  s.flux_lines->contour_word = 3;
+  s.machine->num_pol_pair = 4;
+  s.machine->npols_gen = 2;
+  s.solver->field_menu_a = 0.5f;
+  s.solver->field_menu_b = 2.5e-3f;
+  s.machine->arm_length = 0.08f;
+  s.machine->speed = 1500.0f;
+  s.machine->num_par_wdgs = 2.0f;
+  s.motor_sim->sim_word = 20.0f;
+  s.motor_sim->first_word = -12.5f;
+  s.machine->induction_value = 400.0f;
+  s.control->nonlin_flag = 1;
+  s.solver->watch_flag = 1;
+  s.multi_ctrl->switches = {false, true, false};
+  s.param_words->kept_switch = true;
+  s.templates->main_switch = true;
+}
+
+class ParamFileTest : public testing::Test {
+ protected:
+  void SetUp() override { dir.enter(); }
+
+  // Opens the parameter file on a unit of the pool, as the model-file opener does.
+  void open(const std::string& name, int form, int mode) {
+    int unit = 0;
+    file_open(name, form, mode, unit);
+    ASSERT_GT(unit, 0);
+    state().file_units->param_unit = unit;
+    state().file_dir_table->model_file_form = form;
+    state().file_dir_table->model_input_form = form;
+  }
+  void close() {
+    std::string name;
+    file_close(state().file_units->param_unit, name, 1, kModeOld);
+  }
+  void save(const std::string& name, int form) {
+    open(name, form, kModeNew);
+    save_par();
+    close();
+  }
+  void load(const std::string& name, int form) {
+    open(name, form, kModeOld);
+    rest_par();
+    close();
+  }
+  // Writes the file in a fresh state with the given settings, then reads it into another
+  // fresh state whose settings were changed by `before`.
+  void round_trip(
+      int form, const std::function<void()>& settings,
+      const std::function<void()>& before = [] {}) {
+    settings();
+    save("model.A7", form);
+    reset_state();
+    dir.enter();
+    before();
+    load("model.A7", form);
+  }
+
+  ScratchDir dir;
+};
+
+TEST_F(ParamFileTest, WrittenFilesEqualTheReferenceFilesByteForByte) {
+  struct Case {
+    const char* file;
+    int form;
+    bool motor;
+  } cases[] = {{"defaults.A7", kBinary, false},
+               {"defaults.A7A", kText, false},
+               {"motor.A7", kBinary, true},
+               {"motor.A7A", kText, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    reset_state();
+    dir.enter();
+    if (c.motor) set_motor();
+    save(c.file, c.form);
+    EXPECT_EQ(read_file(c.file), read_file(fixture(std::string("state/") + c.file)));
+    EXPECT_EQ(state().model_file->data_layout_no, 760);
+  }
+}
+
+TEST_F(ParamFileTest, ReadingTheReferenceFilesGivesTheirSettingsInBothForms) {
+  for (const char* file : {"motor.A7", "motor.A7A"}) {
+    SCOPED_TRACE(file);
+    reset_state();
+    dir.enter();
+    write_file(file, read_file(fixture(std::string("state/") + file)));
+    load(file, std::string(file).back() == 'A' ? kText : kBinary);
+    ProgramState& s = state();
+    EXPECT_EQ(s.view->model_title, "PM motor, 8 poles");
+    EXPECT_EQ(s.grf->zoom_window, (grf::Window{-0.05f, 0.125f, -0.0125f, 1.5e-3f}));
+    EXPECT_EQ(s.excitation->t2, 0.05f);
+    EXPECT_EQ(s.excitation->t1, 1.0e-4f);
+    EXPECT_EQ(s.param_words->code_a, 2);
+    EXPECT_EQ(s.param_words->code_b, 11);
+    EXPECT_TRUE(s.param_words->logical_a);
+    EXPECT_EQ(s.control->device, 2);
+    EXPECT_EQ(s.view->draw_param.shrink, 0.9f);
+    EXPECT_EQ(s.view->max_dist, 0.004f);
+    EXPECT_EQ(ui::colour_var(5), 12);
+    EXPECT_EQ(ui::colour_var(16), 52);
+    EXPECT_EQ(s.view->background_colour, 9);
+    EXPECT_EQ(s.machine->move_period, 0.0375f);
+    EXPECT_EQ(s.solver->sys_dims_word, 3);
+    EXPECT_TRUE(s.control->field_solution_switch);
+    EXPECT_EQ(s.machine->calc_mode, 2);
+    EXPECT_EQ(s.templates->dispatcher_word, 17);
+    EXPECT_EQ(s.solver->watch_element, 123);
+    EXPECT_EQ(s.machine->num_pol_pair, 4);
+    EXPECT_EQ(s.machine->npols_gen, 2);
+    EXPECT_EQ(s.solver->field_menu_a, 0.5f);
+    EXPECT_EQ(s.solver->field_menu_b, 2.5e-3f);
+    EXPECT_EQ(s.machine->arm_length, 0.08f);
+    EXPECT_EQ(s.machine->speed, 1500.0f);
+    EXPECT_EQ(s.machine->num_par_wdgs, 2.0f);
+    EXPECT_EQ(s.motor_sim->first_word, -12.5f);
+    EXPECT_EQ(s.machine->induction_value, 400.0f);
+    EXPECT_EQ(s.control->nonlin_flag, 1);
+    EXPECT_EQ(s.multi_ctrl->switches, (std::array<bool, 3>{false, true, false}));
+    EXPECT_TRUE(s.param_words->kept_switch);
+    EXPECT_TRUE(s.templates->main_switch);
+    EXPECT_FALSE(s.control->ctrl_word_block.logical(calc::kWordTemplateLogical));
+    EXPECT_FALSE(s.sp_rotor->sp_rotor_flag);
+    EXPECT_EQ(s.solver->ac_solution_word, 1.0f);
+    EXPECT_FLOAT_EQ(s.control->field_freq, 6.2831855f * 60.0f);
+    EXPECT_EQ(s.control->ctrl_word_block.real(calc::kWordMagnTemp),
+              20.0f);  // the rounded temperature is dropped
+  }
+}
+
+TEST_F(ParamFileTest, ZeroPolePairsSurviveATextRoundTrip) {
+  // Pole pairs 0 are the start value; the text reader keeps record 9 as the current layout.
+  for (int form : {kBinary, kText}) {
+    SCOPED_TRACE(form);
+    round_trip(form, [] {
+      state().machine->npols_gen = 3;
+      state().solver->field_menu_a = 0.5f;
+      state().solver->field_menu_b = 2.5e-3f;
+    });
+    EXPECT_EQ(state().machine->num_pol_pair, 0);
+    EXPECT_EQ(state().machine->npols_gen, 3);
+    EXPECT_EQ(state().solver->field_menu_a, 0.5f);
+    EXPECT_EQ(state().solver->field_menu_b, 2.5e-3f);
+  }
+}
+
+TEST_F(ParamFileTest, AnOlderTextLayoutTakesPolePairsAndPolesFromRecordTen) {
+  write_file("old.A7A", read_file(fixture("state/old_layout.A7A")));
+  load("old.A7A", kText);
+  ProgramState& s = state();
+  EXPECT_EQ(s.model_file->data_layout_no, 740);
+  EXPECT_EQ(s.view->model_title, "old model");
+  EXPECT_EQ(s.machine->num_pol_pair, 3);
+  EXPECT_EQ(s.machine->npols_gen, 2);
+  EXPECT_EQ(s.solver->field_menu_a, 10.0f);
+  EXPECT_EQ(s.solver->field_menu_b, 0.1f);
+  EXPECT_EQ(s.machine->arm_length, 0.2f);
+  EXPECT_EQ(s.machine->speed, 1000.0f);
+}
+
+TEST_F(ParamFileTest, OutOfRangeValuesAreCorrectedOnReading) {
+  struct Case {
+    const char* what;
+    std::function<void()> set;
+    std::function<double()> get;
+    double expected;
+    bool text_only = false;
+  };
+  auto st = [] { return &state(); };
+  Case cases[] = {
+      {"colour 0", [&] { ui::colour_var(2) = 0; }, [] { return ui::colour_var(2); }, 8},
+      {"colour 53", [&] { ui::colour_var(5) = 53; }, [] { return ui::colour_var(5); }, 8},
+      {"colour 1", [&] { ui::colour_var(9) = 1; }, [] { return ui::colour_var(9); }, 1},
+      {"colour 52", [&] { ui::colour_var(19) = 52; }, [] { return ui::colour_var(19); }, 52},
+      {"background 0", [&] { st()->view->background_colour = 0; },
+       [&] { return st()->view->background_colour; }, 9},
+      {"background 16", [&] { st()->view->background_colour = 16; },
+       [&] { return st()->view->background_colour; }, 16},
+      {"code A 5", [&] { st()->param_words->code_a = 5; },
+       [&] { return st()->param_words->code_a; }, 1},
+      {"code A -1", [&] { st()->param_words->code_a = -1; },
+       [&] { return st()->param_words->code_a; }, 1},
+      {"code B 12", [&] { st()->param_words->code_b = 12; },
+       [&] { return st()->param_words->code_b; }, 0},
+      {"code B 11", [&] { st()->param_words->code_b = 11; },
+       [&] { return st()->param_words->code_b; }, 11},
+      {"T1 2e10", [&] { st()->excitation->t1 = 2e10f; }, [&] { return st()->excitation->t1; }, 0},
+      {"T2 -1e10", [&] { st()->excitation->t2 = -1e10f; }, [&] { return st()->excitation->t2; },
+       -1e10f},
+      {"pole pairs 2001", [&] { st()->machine->num_pol_pair = 2001; },
+       [&] { return st()->machine->num_pol_pair; }, 0},
+      {"pole pairs 2000", [&] { st()->machine->num_pol_pair = 2000; },
+       [&] { return st()->machine->num_pol_pair; }, 2000},
+      {"poles 0", [&] { st()->machine->npols_gen = 0; }, [&] { return st()->machine->npols_gen; },
+       0},
+      {"field-menu A 0.005", [&] { st()->solver->field_menu_a = 0.005f; },
+       [&] { return st()->solver->field_menu_a; }, 10},
+      {"field-menu B 3000", [&] { st()->solver->field_menu_b = 3000.0f; },
+       [&] { return st()->solver->field_menu_b; }, 1},
+      {"iron length 0.001", [&] { st()->machine->arm_length = 0.001f; },
+       [&] { return st()->machine->arm_length; }, 1},
+      {"speed 0", [&] { st()->machine->speed = 0.0f; }, [&] { return st()->machine->speed; }, 1},
+      {"speed 40000 polar", [&] { st()->machine->speed = 40000.0f; },
+       [&] { return st()->machine->speed; }, 40000},
+      {"speed 40000 r-z",
+       [&] {
+         st()->machine->speed = 40000.0f;
+         st()->control->coord_system = calc::kCoordRz;
+       },
+       [&] { return st()->machine->speed; }, 40000},
+      {"speed 40000 x-y",
+       [&] {
+         st()->machine->speed = 40000.0f;
+         st()->control->coord_system = calc::kCoordCartesian;
+       },
+       [&] { return st()->machine->speed; }, 1},
+      {"parallel windings 1.5", [&] { st()->machine->num_par_wdgs = 1.5f; },
+       [&] { return st()->machine->num_par_wdgs; }, 1},
+      {"simulation word 121", [&] { st()->motor_sim->sim_word = 121.0f; },
+       [&] { return st()->motor_sim->sim_word; }, 0},
+      {"first simulation word 46", [&] { st()->motor_sim->first_word = 46.0f; },
+       [&] { return st()->motor_sim->first_word; }, 0},
+      {"induction value 0", [&] { st()->machine->induction_value = 0.0f; },
+       [&] { return st()->machine->induction_value; }, 230},
+      {"induction value 10000", [&] { st()->machine->induction_value = 10000.0f; },
+       [&] { return st()->machine->induction_value; }, 10000},
+      {"calculation mode -1", [&] { st()->machine->calc_mode = -1; },
+       [&] { return st()->machine->calc_mode; }, 0},
+      {"dispatcher word 401", [&] { st()->templates->dispatcher_word = 401; },
+       [&] { return st()->templates->dispatcher_word; }, 1},
+      {"calculation word 10001", [&] { st()->param_words->calc_word = 10001; },
+       [&] { return st()->param_words->calc_word; }, 0},
+      {"watched element 70001",
+       [&] {
+         st()->solver->watch_element = 70001;
+         st()->solver->watch_flag = 1;
+       },
+       [&] { return st()->solver->watch_element + st()->solver->watch_flag; }, 0},
+      {"contour word 17", [&] { st()->flux_lines->contour_word = 17; },
+       [&] { return st()->flux_lines->contour_word; }, 4, true},
+      {"AC-solution word",
+       [&] {
+         st()->control->problem_type = calc::kProblemMagnetodynamic;
+         st()->solver->ac_solution_word = 7.0f;
+       },
+       [&] { return st()->solver->ac_solution_word; }, 1},
+  };
+  for (const Case& c : cases) {
+    for (int form : {kBinary, kText}) {
+      if (c.text_only && form == kBinary) continue;
+      SCOPED_TRACE(std::string(c.what) + (form == kText ? " (text)" : " (binary)"));
+      reset_state();
+      dir.enter();
+      c.set();
+      save("model.A7", form);
+      load("model.A7", form);
+      EXPECT_FLOAT_EQ(static_cast<float>(c.get()), static_cast<float>(c.expected));
+    }
+  }
+}
+
+TEST_F(ParamFileTest, AColourCountOtherThan19LeavesColoursAndCodesAsTheyWere) {
+  for (int form : {kBinary, kText}) {
+    SCOPED_TRACE(form);
+    reset_state();
+    dir.enter();
+    ui::colour_var(1) = 30;
+    state().param_words->code_a = 3;
+    state().excitation->t1 = 5e10f;
+    save("model.A7", form);
+    // The count record says 18.
+    std::string bytes = read_file("model.A7");
+    if (form == kText) {
+      bytes.replace(bytes.find("        19\n"), 11, "        18\n");
+    } else {
+      bytes[148] = 18;  // the value of the sixth record
+    }
+    write_file("model.A7", bytes);
+    ui::colour_var(1) = 41;
+    state().param_words->code_a = 0;
+    load("model.A7", form);
+    EXPECT_EQ(ui::colour_var(1), 41);
+    EXPECT_EQ(state().param_words->code_a, 0);
+    EXPECT_EQ(state().excitation->t1, 5e10f);
+    EXPECT_EQ(state().view->colour_count, 18);
+    EXPECT_EQ(state().view->background_colour, 5);  // the value after 18 entries
+  }
+}
+
+TEST_F(ParamFileTest, ATextFileThatEndsEarlyKeepsWhatWasReadAndSkipsTheChecks) {
+  set_motor();
+  save("model.A7A", kText);
+  std::istringstream in(read_file("model.A7A"));
+  std::string line, head;
+  for (int i = 0; i < 5 && std::getline(in, line); ++i) head += line + "\n";
+  write_file("model.A7A", head);
+  reset_state();
+  dir.enter();
+  state().solver->watch_element = 70001;
+  state().control->field_freq = 1.0f;
+  state().machine->speed = 25.0f;
+  load("model.A7A", kText);
+  EXPECT_EQ(state().view->model_title, "PM motor, 8 poles");
+  EXPECT_EQ(state().control->device, 2);
+  EXPECT_EQ(state().machine->speed, 3000.0f);  // set before reading
+  EXPECT_EQ(state().solver->watch_element, 70001);
+  EXPECT_EQ(state().control->field_freq, 1.0f);
+}
+
+TEST_F(ParamFileTest, ABinaryFileThatEndsEarlyIsStillChecked) {
+  set_motor();
+  save("model.A7", kBinary);
+  write_file("model.A7", read_file("model.A7").substr(0, 144));  // records 1 to 5
+  reset_state();
+  dir.enter();
+  state().solver->watch_element = 70001;
+  load("model.A7", kBinary);
+  EXPECT_EQ(state().control->device, 2);
+  EXPECT_EQ(state().solver->watch_element, 0);
+  EXPECT_FLOAT_EQ(state().control->field_freq, 6.2831855f * 60.0f);
+  EXPECT_EQ(ui::colour_var(8), 10);  // entries the file did not reach keep their colours
+}
+
+TEST_F(ParamFileTest, ADamagedBinaryRecordEndsTheReadingWithoutChecks) {
+  set_motor();
+  save("model.A7", kBinary);
+  std::string bytes = read_file("model.A7");
+  // Record 3 made four bytes long: too short for its four values.
+  std::string damaged = bytes.substr(0, 60) + std::string("\x04\0\0\0\0\0\0\0\x04\0\0\0", 12);
+  write_file("model.A7", damaged + bytes.substr(84));
+  reset_state();
+  dir.enter();
+  state().solver->watch_element = 70001;
+  load("model.A7", kBinary);
+  EXPECT_EQ(state().view->model_title, "PM motor, 8 poles");
+  EXPECT_EQ(state().grf->zoom_window[1], 1.0f);
+  EXPECT_EQ(state().solver->watch_element, 70001);
+}
+
+TEST_F(ParamFileTest, TheSalientPoleFlagIsReadOnlyWhenABinaryFileCarriesIt) {
+  save("model.A7", kBinary);
+  load("model.A7", kBinary);
+  EXPECT_FALSE(state().sp_rotor->sp_rotor_flag);
+  write_file("model.A7", read_file("model.A7") + std::string("\x04\0\0\0\x01\0\0\0\x04\0\0\0", 12));
+  load("model.A7", kBinary);
+  EXPECT_TRUE(state().sp_rotor->sp_rotor_flag);
+}
+
+TEST_F(ParamFileTest, RecordTenCarriesTheAcWordInAnAcModel) {
+  round_trip(
+      kBinary,
+      [] {
+        state().control->problem_type = calc::kProblemMagnetodynamic;
+        state().solver->ac_solution_word = 0.5f;
+        state().machine->speed = 1200.0f;
+      },
+      [] { state().control->problem_type = calc::kProblemMagnetodynamic; });
+  EXPECT_EQ(state().machine->speed, 3000.0f);
+  EXPECT_EQ(state().solver->ac_solution_word, 1.0f);
+}
+
+TEST_F(ParamFileTest, WithoutAParameterFileNothingIsWritten) {
+  ui::colour_var(4) = 33;
+  state().view->colour_count = 5;
+  state().file_units->param_unit = 0;
+  save_par();
+  EXPECT_EQ(state().view->colour_count, 19);
+  EXPECT_EQ(state().view->colour_table[3], 33);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+}  // namespace
+}  // namespace quelm::io

@@ -5,6 +5,7 @@
 #include "calc/control_state.h"
 #include "calc/loss_data.h"
 #include "calc/machine_param.h"
+#include "calc/loss_results.h"
 #include "calc/mc_spline.h"
 #include "calc/multi_ctrl.h"
 #include "calc/multi_wdg_tab.h"
@@ -21,6 +22,7 @@
 #include "model/curve_data.h"
 #include "model/excitation.h"
 #include "model/magnet_defaults.h"
+#include "model/mat_record.h"
 #include "model/mc_curve_data.h"
 #include "model/mc_key_curves.h"
 #include "model/model_db.h"
@@ -69,6 +71,8 @@ ProgramState::ProgramState()
       mc_key_curves(std::make_unique<model::McKeyCurves>()),
       mc_curve_data(std::make_unique<model::McCurveData>()),
       mc_spline_store(std::make_unique<calc::McSplineStore>()),
+      mat_record(std::make_unique<model::MatRecord>()),
+      loss_results(std::make_unique<calc::LossResults>()),
       magnet(std::make_unique<model::MagnetDefaults>()),
       curves(std::make_unique<model::CurveSettings>()),
       mech_materials(std::make_unique<model::MechMaterialSets>()),

@@ -47,11 +47,13 @@ struct IdentGrid;
 struct MultiPosTab;
 struct MultiWdgTab;
 struct McSplineStore;
+struct LossResults;
 }  // namespace calc
 namespace model {
 struct ModelDb;
 struct McKeyCurves;
 struct McCurveData;
+struct MatRecord;
 struct MagnetDefaults;
 struct CurveSettings;
 struct MechMaterialSets;
@@ -135,6 +137,10 @@ struct ProgramState {
   std::unique_ptr<model::McCurveData> mc_curve_data;
   // The reluctivity splines of the curves (curve keys and the working curve).
   std::unique_ptr<calc::McSplineStore> mc_spline_store;
+  // The material record of the material menus.
+  std::unique_ptr<model::MatRecord> mat_record;
+  // Per-element loss results (conductor loss density).
+  std::unique_ptr<calc::LossResults> loss_results;
   std::unique_ptr<model::MagnetDefaults> magnet;       // `magnet_defaults`
   std::unique_ptr<model::CurveSettings> curves;
   std::unique_ptr<model::MechMaterialSets> mech_materials;   // `mech_material_sets`

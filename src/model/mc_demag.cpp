@@ -184,21 +184,25 @@ void conv_old_pm_model() {
   choice_dialog(blank_pad("This may be an old PM-Model(Polar)  Replace it (No/Yes),Test M-Vektors", 80),
                 kChoiceNoYes, answer);
   if (answer != 2) return;
+  convert_old_polar_magnets();
+}
+
+void convert_old_polar_magnets() {
+  if (calc::control().coord_system != calc::kCoordPolar) return;
+  const int count = get_numel();
   for (int i = 0; i < count; ++i) {
     int e = 0, type, se;
     float nu1, nu2, m1, m2;
     read_ele(i == 0 ? 0 : 1, e, type, se, nu1, nu2, m1, m2);
     if (e <= 0) break;
-    if (!(old_polar(nu1, m1, m2) && nu1 > 0.0f)) continue;
+    if (!(std::fabs(m2) < 0.001f && std::fabs(m1) > 0.001f && nu1 > 0.0f)) continue;
     int t = 0;
     float r = 0.0f, phi = 0.0f;
     get_ele_centre_pol(e, t, r, phi);
-    const float nm2 = m1 * std::sin(phi);
-    const float nm1 = m1 * std::cos(phi);
     ui::draw_ele_fill_se(2, e);
     int again = e;
     read_ele(2, again, type, se, nu1, nu2, m1, m2);
-    rewr_ele(e, type, se, -nu1, nu2, nm1, nm2);
+    rewr_ele(e, type, se, -nu1, nu2, m1 * std::cos(phi), m1 * std::sin(phi));
   }
 }
 

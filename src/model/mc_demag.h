@@ -23,5 +23,9 @@ void demag_ele(int element, int key, float& m1, float& m2, float nu_ref, int kin
 // (after a Yes) polar magnets of the old form (radial magnetisation as its first component)
 // into the present form (cartesian components, negative first reluctivity).
 void conv_old_pm_model();
+// The conversion itself (after the Yes): in the polar system every element with |M2| below
+// 0.001, |M1| above 0.001 and a positive first reluctivity gets M := M1 (cos phi, sin phi) at
+// the polar angle phi of its centre and a negated first reluctivity.
+void convert_old_polar_magnets();
 
 }  // namespace quelm::model

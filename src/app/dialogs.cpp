@@ -27,7 +27,8 @@ void choice_dialog(std::string_view, int mode, int& answer) {
 
 void file_select_menu1(std::string& path, std::string_view, std::string_view, int, int form,
                        int& open_mode, int& cancel) {
-  model::mc_curve_data().mc_file_form = form == model::kMcFormBinary ? model::kMcFormBinary : model::kMcFormText;
+  model::mc_curve_data().mc_file_form =
+      form == model::kMcFormBinary ? model::kMcFormBinary : model::kMcFormText;
   open_mode = 1;
   cancel = 1;
   (void)path;

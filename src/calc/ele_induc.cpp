@@ -14,7 +14,8 @@ namespace quelm::calc {
 
 void ele_induc(int element, float& bx, float& by) {
   model::ModelDb& d = model::db();
-  if (!d.ele_table.in_use(element)) QUELM_THROW(DataStructureError, " F-ERROR  element not found: ELE_INDUC");
+  if (!d.ele_table.in_use(element))
+    QUELM_THROW(DataStructureError, " F-ERROR  element not found: ELE_INDUC");
   model::EleNodes nodes{};
   int key = element;
   const int count = model::read_ele_nd(2, key, nodes);

@@ -10,11 +10,11 @@
 
 #include "app/dialogs.h"
 #include "app/mask_front.h"
+#include "app/program_state.h"
 #include "app/text_helpers.h"
 #include "io/file_units.h"
 #include "io/iostat.h"
 #include "io/unit_table.h"
-#include "app/program_state.h"
 #include "model/mc_curve_data.h"
 
 namespace quelm::calc {
@@ -74,8 +74,10 @@ float loss_at_15(const model::McCurveData& d) {
   auto lg = [](float v) { return v > 0.0f ? std::log10(v) : 0.0f; };
   const float x = 0.17609125f;
   auto at = [&](int a, int b, int c) {  // rows, 1-based
-    const auto i = static_cast<std::size_t>(a - 1), j = static_cast<std::size_t>(b - 1), k = static_cast<std::size_t>(c - 1);
-    return std::pow(10.0f, interp_parabola(lg(B[i]), lg(B[j]), lg(B[k]), lg(L[i]), lg(L[j]), lg(L[k]), x));
+    const auto i = static_cast<std::size_t>(a - 1), j = static_cast<std::size_t>(b - 1),
+               k = static_cast<std::size_t>(c - 1);
+    return std::pow(10.0f,
+                    interp_parabola(lg(B[i]), lg(B[j]), lg(B[k]), lg(L[i]), lg(L[j]), lg(L[k]), x));
   };
   if (n >= 3 && B[0] >= 1.5f) return at(1, 2, 3);
   for (int j = 1; j + 1 <= n; ++j) {
@@ -89,7 +91,8 @@ float loss_at_15(const model::McCurveData& d) {
   }
   if (n >= 2) {
     const auto a = static_cast<std::size_t>(n - 2), b = static_cast<std::size_t>(n - 1);
-    return std::pow(10.0f, interp_parabola(lg(B[a]), lg(B[b]), lg(B[b]), lg(L[a]), lg(L[b]), lg(L[b]), x));
+    return std::pow(10.0f,
+                    interp_parabola(lg(B[a]), lg(B[b]), lg(B[b]), lg(L[a]), lg(L[b]), lg(L[b]), x));
   }
   return 0.0f;
 }
@@ -132,7 +135,8 @@ void fit_fe_loss_coeffs() {
     std::vector<double> fvec(static_cast<std::size_t>(m));
     std::vector<int> iwa(n);
     std::vector<double> wa(static_cast<std::size_t>(m * n + 5 * n + m));
-    lmdif1(residual, &data, m, n, x, fvec.data(), 1e-5, iwa.data(), wa.data(), static_cast<int>(wa.size()));
+    lmdif1(residual, &data, m, n, x, fvec.data(), 1e-5, iwa.data(), wa.data(),
+           static_cast<int>(wa.size()));
   }
   d.mc_loss_fit[0] = d.mc_cw = static_cast<float>(x[0]);
   d.mc_loss_fit[1] = d.mc_eddy_fcoef = static_cast<float>(x[1]);
@@ -181,7 +185,8 @@ void read_fe_loss_file(const std::string& path, int& status, std::string& title)
   v = line_values(line);
   if (v.empty()) return fail("Error in File-data, No. of Columns too small: >= 2)");
   nf = std::min(static_cast<int>(v.size()), model::kMcLossCols);
-  for (int k = 0; k < nf; ++k) d.mc_loss_freq[static_cast<std::size_t>(k)] = v[static_cast<std::size_t>(k)];
+  for (int k = 0; k < nf; ++k)
+    d.mc_loss_freq[static_cast<std::size_t>(k)] = v[static_cast<std::size_t>(k)];
   d.mc_nfreq = nf;
   int rows = 0;
   for (int j = 0; j < nb; ++j) {
@@ -190,12 +195,14 @@ void read_fe_loss_file(const std::string& path, int& status, std::string& title)
     if (v.empty()) break;
     d.mc_loss_ind[static_cast<std::size_t>(j)] = v[0];
     for (int k = 0; k < nf && k + 1 < static_cast<int>(v.size()); ++k) {
-      d.mc_loss[static_cast<std::size_t>(k)][static_cast<std::size_t>(j)] = v[static_cast<std::size_t>(k + 1)];
+      d.mc_loss[static_cast<std::size_t>(k)][static_cast<std::size_t>(j)] =
+          v[static_cast<std::size_t>(k + 1)];
     }
     rows = j + 1;
   }
   d.mc_nind = rows;
-  for (int k = 0; k < model::kMcLossCols; ++k) d.mc_loss_nval[static_cast<std::size_t>(k)] = k < nf ? rows : 0;
+  for (int k = 0; k < model::kMcLossCols; ++k)
+    d.mc_loss_nval[static_cast<std::size_t>(k)] = k < nf ? rows : 0;
   fit_fe_loss_coeffs();
   d.mc_loss_at_15 = loss_at_15(d);
   d.mc_loss_ok = true;

@@ -17,8 +17,8 @@ constexpr double kNaturalEnd = 0.99e30;
 
 // Second derivatives of the cubic spline through (x, y) with the given end slopes (an end
 // slope above 0.99e30 makes that end natural).
-void spline_coeffs(const std::vector<double>& x, const std::vector<double>& y, double s1,
-                   double sn, std::vector<double>& y2) {
+void spline_coeffs(const std::vector<double>& x, const std::vector<double>& y, double s1, double sn,
+                   std::vector<double>& y2) {
   const std::size_t n = x.size();
   y2.assign(n, 0.0);
   if (n < 2) return;
@@ -55,8 +55,10 @@ long spline_locate(const std::vector<double>& x, double v, long hint) {
   long lo = 0, hi = n - 1;
   while (hi - lo > 1) {
     long mid = (hi + lo) / 2;
-    if (v >= x[static_cast<std::size_t>(mid)]) lo = mid;
-    else hi = mid;
+    if (v >= x[static_cast<std::size_t>(mid)])
+      lo = mid;
+    else
+      hi = mid;
   }
   return lo;
 }
@@ -66,7 +68,8 @@ void spline_value_slope(const McSplineCurve& c, long k, double v, double& value,
   const double h = c.b2[i + 1] - c.b2[i];
   const double a = (c.b2[i + 1] - v) / h;
   const double b = (v - c.b2[i]) / h;
-  value = a * c.nu[i] + b * c.nu[i + 1] + ((a * a * a - a) * c.d2[i] + (b * b * b - b) * c.d2[i + 1]) * h * h / 6.0;
+  value = a * c.nu[i] + b * c.nu[i + 1] +
+          ((a * a * a - a) * c.d2[i] + (b * b * b - b) * c.d2[i + 1]) * h * h / 6.0;
   slope = (c.nu[i + 1] - c.nu[i]) / h +
           ((3.0 * b * b - 1.0) * c.d2[i + 1] - (3.0 * a * a - 1.0) * c.d2[i]) * h / 6.0;
 }
@@ -112,9 +115,10 @@ void mc_spline_build(int capacity, int slot, int sub, int n, const float* bp, co
 
   // 2. The end of the curve: the last pair of points with rising, non-zero H.
   int e = given - 1;
-  while (e > 0 && (std::fabs(h[static_cast<std::size_t>(e)]) < 1e-9 ||
-                   std::fabs(h[static_cast<std::size_t>(e - 1)]) < 1e-9 ||
-                   std::fabs(h[static_cast<std::size_t>(e)] - h[static_cast<std::size_t>(e - 1)]) < 1e-9)) {
+  while (e > 0 &&
+         (std::fabs(h[static_cast<std::size_t>(e)]) < 1e-9 ||
+          std::fabs(h[static_cast<std::size_t>(e - 1)]) < 1e-9 ||
+          std::fabs(h[static_cast<std::size_t>(e)] - h[static_cast<std::size_t>(e - 1)]) < 1e-9)) {
     --e;
   }
 
@@ -137,7 +141,8 @@ void mc_spline_build(int capacity, int slot, int sub, int n, const float* bp, co
         const double hn = h.back() + 0.03 * be / mu;
         b.push_back(bn);
         h.push_back(hn);
-        if (mu < 1.01 * kMu0 || bn / hn < 1.5 * kMu0 || static_cast<int>(b.size()) >= kWorkPoints) break;
+        if (mu < 1.01 * kMu0 || bn / hn < 1.5 * kMu0 || static_cast<int>(b.size()) >= kWorkPoints)
+          break;
       }
     }
   }
@@ -155,7 +160,8 @@ void mc_spline_build(int capacity, int slot, int sub, int n, const float* bp, co
     bool enters = c->b2.empty();
     if (!enters && x > c->b2.back() && i > 0) {
       const double db = b[i] - b[i - 1], dh = h[i] - h[i - 1];
-      const double slope = dh != 0.0 ? db / dh : (db > 0.0 ? std::numeric_limits<double>::infinity() : 0.0);
+      const double slope =
+          dh != 0.0 ? db / dh : (db > 0.0 ? std::numeric_limits<double>::infinity() : 0.0);
       enters = slope >= kMu0;
     }
     if (!enters) continue;
@@ -190,8 +196,8 @@ void mc_spline_build(int capacity, int slot, int sub, int n, const float* bp, co
     const auto l = static_cast<std::size_t>(last_in);
     double a = 0.0, bb = 0.0;
     if (before_last_in >= 0 &&
-        frohlich_pair(b[static_cast<std::size_t>(before_last_in)], h[static_cast<std::size_t>(before_last_in)],
-                      b[l], h[l], a, bb) &&
+        frohlich_pair(b[static_cast<std::size_t>(before_last_in)],
+                      h[static_cast<std::size_t>(before_last_in)], b[l], h[l], a, bb) &&
         bb > 0.0) {
       c->a = a;
       c->b = bb;
@@ -237,7 +243,8 @@ void mc_nu(int slot, int sub, float b2f, float& nu, float& dnu) {
     nu = 1.0f;
     return;
   }
-  McSplineCurve& c = *mc_spline_store().slot[static_cast<std::size_t>(slot)][static_cast<std::size_t>(sub)];
+  McSplineCurve& c =
+      *mc_spline_store().slot[static_cast<std::size_t>(slot)][static_cast<std::size_t>(sub)];
   const double b2 = b2f;
   if (b2 > c.last_b2) {
     const auto v = static_cast<float>(frohlich_nu(c, b2));

@@ -14,13 +14,13 @@ namespace quelm::calc {
 
 // One built curve.
 struct McSplineCurve {
-  std::vector<double> b2;     // strictly increasing B² of the table
-  std::vector<double> nu;     // relative reluctivity at each B²
-  std::vector<double> d2;     // second derivatives of the spline
+  std::vector<double> b2;  // strictly increasing B² of the table
+  std::vector<double> nu;  // relative reluctivity at each B²
+  std::vector<double> d2;  // second derivatives of the spline
   double first_b2 = 0.0;
   double last_b2 = 0.0;
-  double nu_min = 1e-12;      // smallest reluctivity seen while building
-  double first_b = 0.0;       // the caller's first and last B
+  double nu_min = 1e-12;  // smallest reluctivity seen while building
+  double first_b = 0.0;   // the caller's first and last B
   double last_b = 0.0;
   long hint = 0;              // interval of the last lookup
   double a = 0.0;             // Fröhlich a, (A/m)/T

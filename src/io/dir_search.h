@@ -10,7 +10,7 @@ namespace quelm::io {
 // The program's one directory search.
 struct DirSearch {
   bool active = false;
-  std::string dir_part;              // the pattern up to and including its last separator
+  std::string dir_part;  // the pattern up to and including its last separator
   std::string pattern;
   std::vector<std::string> matches;  // names of the entries that match, in listing order
   std::size_t next = 0;

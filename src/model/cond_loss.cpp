@@ -32,7 +32,8 @@ void cond_loss_temp(std::span<const std::int32_t> elements, float& loss, float& 
   const float rho = cu.conductor_value;
   const int coord = calc::control().coord_system;
   std::vector<float>& density = calc::loss_results().cond_loss_density;
-  if (density.size() < static_cast<std::size_t>(kMaxElements) + 1) density.resize(static_cast<std::size_t>(kMaxElements) + 1, 0.0f);
+  if (density.size() < static_cast<std::size_t>(kMaxElements) + 1)
+    density.resize(static_cast<std::size_t>(kMaxElements) + 1, 0.0f);
   const ModelDb& d = db();
   float mass_sum = 0.0f;
   for (std::int32_t e : elements) {
@@ -41,8 +42,11 @@ void cond_loss_temp(std::span<const std::int32_t> elements, float& loss, float& 
     const int se = std::abs(d.ele_table.sekey[k]);
     if (!d.se_table.in_use(se)) continue;
     const auto s = static_cast<std::size_t>(se);
-    const float j = std::sqrt(d.se_table.curd_re[s] * d.se_table.curd_re[s] + d.se_table.curd_im[s] * d.se_table.curd_im[s]);
-    if (!(std::fabs(d.ele_table.reluc_1[k]) > 0.85f && std::fabs(d.se_table.conduc[s]) < 1e-6f && j > 1e-10f)) continue;
+    const float j = std::sqrt(d.se_table.curd_re[s] * d.se_table.curd_re[s] +
+                              d.se_table.curd_im[s] * d.se_table.curd_im[s]);
+    if (!(std::fabs(d.ele_table.reluc_1[k]) > 0.85f && std::fabs(d.se_table.conduc[s]) < 1e-6f &&
+          j > 1e-10f))
+      continue;
     const int type = d.ele_table.type[k];
     const float ea = std::fabs(calc_ele_area(type, e));
     current += ea * j;

@@ -20,12 +20,14 @@ namespace quelm::model {
 
 namespace {
 
-constexpr std::size_t kNameLength = 80;   // the curve record's file name
-constexpr std::size_t kTextLength = 40;   // its two texts
+constexpr std::size_t kNameLength = 80;    // the curve record's file name
+constexpr std::size_t kTextLength = 40;    // its two texts
 constexpr float kDetachedReluct = 0.001f;  // µr 1000
 constexpr int kCurveFileKind = 2;
 
-std::string cut(std::string_view text, std::size_t n) { return std::string(text.substr(0, std::min(n, text.size()))); }
+std::string cut(std::string_view text, std::size_t n) {
+  return std::string(text.substr(0, std::min(n, text.size())));
+}
 
 void set_message(std::string& message, int length, std::string_view text) {
   if (length <= 0) return;
@@ -97,7 +99,8 @@ void attach_mc_check(int kind, int& key, float& mu_r, float& remanence, std::str
                      int& status, std::string& message, int message_length) {
   if (status == 0) {
     int open_mode = 0, cancel = 0;
-    file_select_menu1(file_name, "MC", "MCA", kCurveFileKind, mc_curve_data().mc_file_form, open_mode, cancel);
+    file_select_menu1(file_name, "MC", "MCA", kCurveFileKind, mc_curve_data().mc_file_form,
+                      open_mode, cancel);
     status = cancel;
   }
   // A file that does not exist is refused here; the run goes on.
@@ -115,7 +118,8 @@ void attach_mc_check(int kind, int& key, float& mu_r, float& remanence, std::str
       calc::control().nonlin_flag = 1;
       break;
     case kAttachNoKey:
-      set_message(message, message_length, " Attached number of nonlinear reached maximum!! Reset all.");
+      set_message(message, message_length,
+                  " Attached number of nonlinear reached maximum!! Reset all.");
       break;
     case kAttachNotFound:
       set_message(message, message_length, " Nonlinear not found in the directory!!");

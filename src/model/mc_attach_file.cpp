@@ -30,7 +30,9 @@ constexpr std::size_t kTextLength = 40;
 constexpr int kSplineCapacity = 20;
 constexpr int kNoFreeKey = 13001;
 
-std::string cut(std::string_view text, std::size_t n) { return std::string(text.substr(0, std::min(n, text.size()))); }
+std::string cut(std::string_view text, std::size_t n) {
+  return std::string(text.substr(0, std::min(n, text.size())));
+}
 
 // The curves of the file into the data of the key.
 void take_curves(int key, const McFileHead& head) {
@@ -79,9 +81,12 @@ void take_curves(int key, const McFileHead& head) {
       int member = static_cast<int>(s) + 1, status = 0;
       float b = c.mck_bmax[K][s], nu = 1.0f, dnu = 0.0f;
       pm_curve_nu(key, member, b, nu, dnu, status);
-      if (s > 0 && nu == 1.0f) c.mck_mur_end[K][s] = c.mck_mur_end[K][s - 1];
-      else c.mck_mur_end[K][s] = 1.0f / nu;
-      c.mck_bref[K][s] = c.mck_bmax[K][s] - c.mck_mur_end[K][s] * 12.566371f * 1e-7f * c.mck_param2[K];
+      if (s > 0 && nu == 1.0f)
+        c.mck_mur_end[K][s] = c.mck_mur_end[K][s - 1];
+      else
+        c.mck_mur_end[K][s] = 1.0f / nu;
+      c.mck_bref[K][s] =
+          c.mck_bmax[K][s] - c.mck_mur_end[K][s] * 12.566371f * 1e-7f * c.mck_param2[K];
     }
   }
 }
@@ -185,8 +190,9 @@ void load_mc_file(std::string& name, int& done, int& status) {
   status = 0;
   const FileNameParts parts = file_split_name(name);
   // A bare name is a file of the working directory.
-  const std::string path = parts.directory.empty() ? std::string(platform::kCurrentDir) + std::string(trimmed(name))
-                                                   : std::string(trimmed(name));
+  const std::string path = parts.directory.empty()
+                               ? std::string(platform::kCurrentDir) + std::string(trimmed(name))
+                               : std::string(trimmed(name));
   int unit = -1;
   io::file_open(path, io::kFormBinary, io::kModeOld, unit);
   if (unit <= 0) {

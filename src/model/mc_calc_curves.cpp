@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/mask_front.h"
+#include "app/program_state.h"
 #include "app/text_helpers.h"
 #include "calc/control_state.h"
 #include "calc/mc_spline.h"
@@ -15,7 +16,6 @@
 #include "io/file_units.h"
 #include "io/iostat.h"
 #include "io/unit_table.h"
-#include "app/program_state.h"
 #include "model/db_curves.h"
 #include "model/db_superelements.h"
 #include "model/mc_convert.h"
@@ -32,7 +32,9 @@ namespace quelm::model {
 
 int mc_loaded_flag() { return calc::control().ctrl_word_block.integer(kWordCurvesLoaded); }
 
-void set_mc_loaded_flag(int value) { calc::control().ctrl_word_block.set_integer(kWordCurvesLoaded, value); }
+void set_mc_loaded_flag(int value) {
+  calc::control().ctrl_word_block.set_integer(kWordCurvesLoaded, value);
+}
 
 namespace {
 
@@ -42,7 +44,8 @@ constexpr int kCurveFileKind = 2;
 constexpr int kMarkColour = 2;
 
 std::string cut(std::string text, int length) {
-  if (length >= 0 && static_cast<int>(text.size()) > length) text.resize(static_cast<std::size_t>(length));
+  if (length >= 0 && static_cast<int>(text.size()) > length)
+    text.resize(static_cast<std::size_t>(length));
   return text;
 }
 
@@ -241,8 +244,10 @@ McReadResult read_key_file(int unit, int key) {
       int member = static_cast<int>(k) + 1, status = 0;
       float b = c.mck_bmax[K][k], nu = 1.0f, dnu = 0.0f;
       pm_curve_nu(key, member, b, nu, dnu, status);
-      if (k > 0 && nu == 1.0f) c.mck_mur_end[K][k] = c.mck_mur_end[K][k - 1];
-      else c.mck_mur_end[K][k] = 1.0f / nu;
+      if (k > 0 && nu == 1.0f)
+        c.mck_mur_end[K][k] = c.mck_mur_end[K][k - 1];
+      else
+        c.mck_mur_end[K][k] = 1.0f / nu;
       c.mck_bref[K][k] = c.mck_bmax[K][k] - kMu0 * c.mck_mur_end[K][k] * c.mck_param2[K];
     }
   }
@@ -338,7 +343,8 @@ void read_mc_file(int& status, std::string& message, int message_length) {
     last = key;
     if (is_record_key(record_keys, key)) {
       // Beyond the list's room only keys not yet in it are kept: every key is read once.
-      if (static_cast<int>(list.size()) < kListMax || std::find(list.begin(), list.end(), key) == list.end()) {
+      if (static_cast<int>(list.size()) < kListMax ||
+          std::find(list.begin(), list.end(), key) == list.end()) {
         list.push_back(key);
       }
     } else {

@@ -10,8 +10,8 @@
 namespace quelm::model {
 
 // Statuses.
-inline constexpr int kMcNoRecords = 1;        // read_mc_file: there are no curve records
-inline constexpr int kMcMissing = 2;          // read_mc_file: a curve in use is missing or damaged
+inline constexpr int kMcNoRecords = 1;         // read_mc_file: there are no curve records
+inline constexpr int kMcMissing = 2;           // read_mc_file: a curve in use is missing or damaged
 inline constexpr int kMcFileNotFound = 13002;  // curve file not found or not convertible
 inline constexpr int kMcNoKey = 13004;         // no curve key
 inline constexpr int kMcSatNotFound = 13005;   // curve file not found for the saturation

@@ -96,7 +96,8 @@ std::vector<float> slice(int k, std::initializer_list<const std::vector<float>*>
   return v;
 }
 
-int write_curve(const OldFile& o, int k, const std::string& stem, const std::string& path, bool binary) {
+int write_curve(const OldFile& o, int k, const std::string& stem, const std::string& path,
+                bool binary) {
   int unit = -1;
   io::file_open(path, binary ? io::kFormBinary : io::kFormText, io::kModeNew, unit);
   if (unit <= 0) return 1;

@@ -48,44 +48,44 @@ struct McCurveData {
   int mc_layout = 0;  // 0 one curve, 1 or 2 a curve family
   std::string mc_title = "Magnetic Curve";
   int mcrtyp = kCurveSoftIron;
-  int mc_recalc = 0;          // 1 when the points were recalculated (fill factor, AC)
-  float mc_br_last = 0.0f;    // remanence, T
-  float mc_param2 = 0.0f;     // coercive field strength of a magnet, A/m
-  float mc_param3 = 0.0f;     // a further material value carried through the file
-  float mc_fillf = 0.0f;      // iron fill factor (fraction)
-  int mc_ncurv = 1;           // curves, 1..10
-  std::string mc_fname;       // curve file last loaded or saved (not in the file)
+  int mc_recalc = 0;        // 1 when the points were recalculated (fill factor, AC)
+  float mc_br_last = 0.0f;  // remanence, T
+  float mc_param2 = 0.0f;   // coercive field strength of a magnet, A/m
+  float mc_param3 = 0.0f;   // a further material value carried through the file
+  float mc_fillf = 0.0f;    // iron fill factor (fraction)
+  int mc_ncurv = 1;         // curves, 1..10
+  std::string mc_fname;     // curve file last loaded or saved (not in the file)
 
   // Per curve.
-  std::array<int, kMcCurves> mc_npts{};  // points
-  std::array<int, kMcCurves> mc_ntab{};  // table entries
+  std::array<int, kMcCurves> mc_npts{};         // points
+  std::array<int, kMcCurves> mc_ntab{};         // table entries
   std::array<Curve, kMcCurves> mc_b{}, mc_h{};  // T, A/m
-  std::array<Curve, kMcCurves> mc_xtab{};  // table abscissa: B² (soft iron), B - Br (magnets)
-  std::array<Curve, kMcCurves> mc_nur{};   // relative reluctivity at the table entries
+  std::array<Curve, kMcCurves> mc_xtab{};       // table abscissa: B² (soft iron), B - Br (magnets)
+  std::array<Curve, kMcCurves> mc_nur{};        // relative reluctivity at the table entries
   std::array<Curve, kMcCurves> mc_nua{}, mc_nub{};  // interval k: nu = nua + nub * x
-  std::array<Curve, kMcCurves> mc_wint{};  // energy density at the table entries, J/m³
-  PerCurve mc_dtab{};                      // table step
-  PerCurve mc_par{};                       // curve parameter: angle (deg) or remanence (T)
-  PerCurve mc_js{};                        // saturation polarisation, T
+  std::array<Curve, kMcCurves> mc_wint{};           // energy density at the table entries, J/m³
+  PerCurve mc_dtab{};                               // table step
+  PerCurve mc_par{};                                // curve parameter: angle (deg) or remanence (T)
+  PerCurve mc_js{};                                 // saturation polarisation, T
   float mc_js_all = 2.15f;  // the file's saturation polarisation for the spline builder
 
   // Iron-loss model: P = (ch (f/bf)^fh + cw (f/bf)^fw) (B/bI)^fb.
-  float mc_base_freq = 50.0f;   // bf, Hz
-  float mc_base_ind = 1.5f;     // bI, T
-  float mc_ch = 0.0f;           // W/kg
-  float mc_cw = 0.0f;           // W/kg
-  float mc_hyst_fcoef = 0.0f;   // fh
-  float mc_eddy_fcoef = 0.0f;   // fw
-  float mc_ind_coef = 0.0f;     // fb
+  float mc_base_freq = 50.0f;    // bf, Hz
+  float mc_base_ind = 1.5f;      // bI, T
+  float mc_ch = 0.0f;            // W/kg
+  float mc_cw = 0.0f;            // W/kg
+  float mc_hyst_fcoef = 0.0f;    // fh
+  float mc_eddy_fcoef = 0.0f;    // fw
+  float mc_ind_coef = 0.0f;      // fb
   float mc_spec_weight = 7.65f;  // g/cm³
 
   // Measured loss table: loss of induction j at frequency f is mc_loss[f - 1][j - 1].
   int mc_nfreq = 0;
   int mc_nind = 0;
-  LossColumn mc_loss_ind{};                             // T
-  std::array<float, kMcLossCols> mc_loss_freq{};        // Hz
-  std::array<LossColumn, kMcLossCols> mc_loss{};        // W/kg
-  std::array<int, kMcLossCols> mc_loss_nval{};          // rows with a positive loss per column
+  LossColumn mc_loss_ind{};                       // T
+  std::array<float, kMcLossCols> mc_loss_freq{};  // Hz
+  std::array<LossColumn, kMcLossCols> mc_loss{};  // W/kg
+  std::array<int, kMcLossCols> mc_loss_nval{};    // rows with a positive loss per column
   // The fitted table model P = P0 (f/f0)^ef (B/B0)^eB in file order P0, ef, eB, f0, B0.
   std::array<float, 5> mc_loss_fit{3.0f, 1.45f, 1.85f, 50.0f, 1.5f};
   bool mc_loss_ok = false;

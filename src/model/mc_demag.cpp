@@ -116,7 +116,8 @@ void demag_magnets() {
     if (status != 0) return;
     if (nu_ref > 0.99f) nu_ref = kDemagReluct;
     demag_ele(e, a, m1, m2, nu_ref, kind);
-    const float nu_new = (kind == kMagnetPolarAniso || kind == kMagnetPolarIso) ? -kDemagReluct : kDemagReluct;
+    const float nu_new =
+        (kind == kMagnetPolarAniso || kind == kMagnetPolarIso) ? -kDemagReluct : kDemagReluct;
     int again = e, t2 = 0, s2 = 0;
     float r1 = 0.0f, r2 = 0.0f, o1 = 0.0f, o2 = 0.0f;
     read_ele(2, again, t2, s2, r1, r2, o1, o2);  // the element becomes current again
@@ -181,8 +182,9 @@ void conv_old_pm_model() {
   msk::msklog_state(0, writing, replaying, unit, records);
   if (!found || (replaying & 1) != 0 || writing != 0) return;
   int answer = 1;
-  choice_dialog(blank_pad("This may be an old PM-Model(Polar)  Replace it (No/Yes),Test M-Vektors", 80),
-                kChoiceNoYes, answer);
+  choice_dialog(
+      blank_pad("This may be an old PM-Model(Polar)  Replace it (No/Yes),Test M-Vektors", 80),
+      kChoiceNoYes, answer);
   if (answer != 2) return;
   convert_old_polar_magnets();
 }

@@ -22,7 +22,9 @@ bool magnet_kind(int kind) {
 }
 
 // The flux density where the line through two points crosses H = 0.
-float b_at_zero_h(float b1, float h1, float b2, float h2) { return b1 - (b2 - b1) * h1 / (h2 - h1); }
+float b_at_zero_h(float b1, float h1, float b2, float h2) {
+  return b1 - (b2 - b1) * h1 / (h2 - h1);
+}
 
 }  // namespace
 
@@ -122,7 +124,8 @@ float mc_loss_lookup(int key, int row, float v, int& flag) {
   }
   const float sigma = d.mc_dtab[static_cast<std::size_t>(row - 1)];
   int sets = 1;
-  if (key >= 1 && key <= kMaxCurves) sets = mc_key_curves().mck_ncurv[static_cast<std::size_t>(key)];
+  if (key >= 1 && key <= kMaxCurves)
+    sets = mc_key_curves().mck_ncurv[static_cast<std::size_t>(key)];
   const int r = std::max(1, std::min(row, std::max(sets, 1)));
   const auto& L = d.mc_wint[static_cast<std::size_t>(r - 1)];
   if (sigma <= 0.0f) {  // no step: the table gives no value
@@ -132,7 +135,8 @@ float mc_loss_lookup(int key, int row, float v, int& flag) {
   if (v > 49.0f * sigma) return L[kMcPoints - 1];
   const int k = std::clamp(static_cast<int>(v / sigma) + 1, 1, kMcPoints - 1);
   const float lk = L[static_cast<std::size_t>(k - 1)], lk1 = L[static_cast<std::size_t>(k)];
-  return lk + (std::sqrt(std::max(v, 0.0f)) - std::sqrt((k - 1) * sigma)) * (lk1 - lk) / std::sqrt(sigma);
+  return lk + (std::sqrt(std::max(v, 0.0f)) - std::sqrt((k - 1) * sigma)) * (lk1 - lk) /
+                  std::sqrt(sigma);
 }
 
 void pm_remanence_from_b(int element, int curve, const RemanenceRule& rule, float& bx, float& by,
@@ -175,8 +179,10 @@ void pm_remanence_from_b(int element, int curve, const RemanenceRule& rule, floa
       const float aw = std::fabs(w);
       float value = 0.0f;
       if (aw > 0.0f) {
-        if (rule.bk > aw) value = w * std::min(rule.rmax, (1.0f - rule.k * nu_at(w * w)) * aw) / aw;
-        else value = w * std::min(rule.rmax, (1.0f - rule.k / rule.c) * rule.bk) / aw;
+        if (rule.bk > aw)
+          value = w * std::min(rule.rmax, (1.0f - rule.k * nu_at(w * w)) * aw) / aw;
+        else
+          value = w * std::min(rule.rmax, (1.0f - rule.k / rule.c) * rule.bk) / aw;
       }
       rx = value * ux;
       ry = value * uy;
@@ -186,7 +192,8 @@ void pm_remanence_from_b(int element, int curve, const RemanenceRule& rule, floa
 }
 
 void plot_nice_step(float& value, float p, int& divisions) {
-  static constexpr std::array<float, 10> kSteps{1.0f, 0.8f, 0.6f, 0.5f, 0.4f, 0.3f, 0.25f, 0.225f, 0.2f, 0.15f};
+  static constexpr std::array<float, 10> kSteps{1.0f, 0.8f,  0.6f,   0.5f, 0.4f,
+                                                0.3f, 0.25f, 0.225f, 0.2f, 0.15f};
   static constexpr std::array<int, 10> kDivisions{10, 8, 6, 5, 8, 12, 10, 9, 8, 6};
   const float a = std::fabs(value);
   std::size_t pick = 0;

@@ -28,16 +28,46 @@ namespace {
 constexpr int kSplineCapacity = 20;
 
 // The formats of the formatted records.
-const io::Format& f_i10() { static const io::Format f("( I10 )"); return f; }
-const io::Format& f_a80() { static const io::Format f("( A80 )"); return f; }
-const io::Format& f_rec4_out() { static const io::Format f("( ( 4I10 ), 1PG15.7E2 )"); return f; }
-const io::Format& f_rec4_in() { static const io::Format f("( ( 4I10 ), G15.7 )"); return f; }
-const io::Format& f_5p() { static const io::Format f("( 5(1PG15.7E2) )"); return f; }
-const io::Format& f_5g() { static const io::Format f("( 5(G15.7) )"); return f; }
-const io::Format& f_rec5b() { static const io::Format f("( 4(G15.7), I3 )"); return f; }
-const io::Format& f_2g() { static const io::Format f("( 2(G15.7) )"); return f; }
-const io::Format& f_9g() { static const io::Format f("( 9(G15.7) )"); return f; }
-const io::Format& f_l1() { static const io::Format f("( L1 )"); return f; }
+const io::Format& f_i10() {
+  static const io::Format f("( I10 )");
+  return f;
+}
+const io::Format& f_a80() {
+  static const io::Format f("( A80 )");
+  return f;
+}
+const io::Format& f_rec4_out() {
+  static const io::Format f("( ( 4I10 ), 1PG15.7E2 )");
+  return f;
+}
+const io::Format& f_rec4_in() {
+  static const io::Format f("( ( 4I10 ), G15.7 )");
+  return f;
+}
+const io::Format& f_5p() {
+  static const io::Format f("( 5(1PG15.7E2) )");
+  return f;
+}
+const io::Format& f_5g() {
+  static const io::Format f("( 5(G15.7) )");
+  return f;
+}
+const io::Format& f_rec5b() {
+  static const io::Format f("( 4(G15.7), I3 )");
+  return f;
+}
+const io::Format& f_2g() {
+  static const io::Format f("( 2(G15.7) )");
+  return f;
+}
+const io::Format& f_9g() {
+  static const io::Format f("( 9(G15.7) )");
+  return f;
+}
+const io::Format& f_l1() {
+  static const io::Format f("( L1 )");
+  return f;
+}
 
 McReadResult from_iostat(int s) {
   if (s == io::kIostatOk) return McReadResult::Ok;
@@ -53,10 +83,15 @@ McReadResult read_head_text(int unit, McFileHead& head) {
   McReadResult r;
   if ((r = from_iostat(io::read_fmt(unit, f_i10(), head.layout))) != McReadResult::Ok) return r;
   std::string text;
-  if ((r = from_iostat(io::read_fmt(unit, f_a80(), io::text_ref(text, kMcTextLength)))) != McReadResult::Ok) return r;
-  if ((r = from_iostat(io::read_fmt(unit, f_a80(), io::text_ref(text, kMcTextLength)))) != McReadResult::Ok) return r;
+  if ((r = from_iostat(io::read_fmt(unit, f_a80(), io::text_ref(text, kMcTextLength)))) !=
+      McReadResult::Ok)
+    return r;
+  if ((r = from_iostat(io::read_fmt(unit, f_a80(), io::text_ref(text, kMcTextLength)))) !=
+      McReadResult::Ok)
+    return r;
   head.title = std::string(trimmed(text));
-  r = from_iostat(io::read_fmt(unit, f_rec4_in(), head.npts, head.ntab, head.kind, head.recalc, head.dtab));
+  r = from_iostat(
+      io::read_fmt(unit, f_rec4_in(), head.npts, head.ntab, head.kind, head.recalc, head.dtab));
   if (r != McReadResult::Ok) return r;
   if (!fits(head.npts, kMcPoints) || !fits(head.ntab, kMcPoints)) return McReadResult::Counts;
 
@@ -66,7 +101,8 @@ McReadResult read_head_text(int unit, McFileHead& head) {
   if (head.layout == 0) {
     r = from_iostat(io::read_fmt(unit, f_5g(), head.br, head.param2, head.param3, head.fillf));
   } else if (head.family) {
-    r = from_iostat(io::read_fmt(unit, f_rec5b(), head.br, head.param2, head.param3, head.fillf, head.ncurv));
+    r = from_iostat(
+        io::read_fmt(unit, f_rec5b(), head.br, head.param2, head.param3, head.fillf, head.ncurv));
   }
   if (r != McReadResult::Ok) return r;
   if (head.ncurv < 1 || head.ncurv > kMcCurves) return McReadResult::Counts;
@@ -75,25 +111,29 @@ McReadResult read_head_text(int unit, McFileHead& head) {
   std::vector<float> v;
   for (McFileCurve& c : head.curves) {
     v.assign(2 * kMcPoints, 0.0f);
-    if ((r = from_iostat(io::read_fmt(unit, f_5g(), std::span<float>(v)))) != McReadResult::Ok) return r;
+    if ((r = from_iostat(io::read_fmt(unit, f_5g(), std::span<float>(v)))) != McReadResult::Ok)
+      return r;
     for (std::size_t i = 0; i < kMcPoints; ++i) {
       c.b[i] = v[2 * i];
       c.h[i] = v[2 * i + 1];
     }
-    if ((r = from_iostat(io::read_fmt(unit, f_5g(), std::span<float>(v)))) != McReadResult::Ok) return r;
+    if ((r = from_iostat(io::read_fmt(unit, f_5g(), std::span<float>(v)))) != McReadResult::Ok)
+      return r;
     for (std::size_t i = 0; i < kMcPoints; ++i) {
       c.xtab[i] = v[2 * i];
       c.nur[i] = v[2 * i + 1];
     }
     v.assign(4 * kMcPoints, 0.0f);
-    if ((r = from_iostat(io::read_fmt(unit, f_5g(), std::span<float>(v)))) != McReadResult::Ok) return r;
+    if ((r = from_iostat(io::read_fmt(unit, f_5g(), std::span<float>(v)))) != McReadResult::Ok)
+      return r;
     for (std::size_t i = 0; i < kMcPoints; ++i) {
       c.nua[i] = v[4 * i];
       c.nub[i] = v[4 * i + 1];
     }
     c.s_last = v[4 * (kMcPoints - 1) + 2];
     if (head.family) {
-      if ((r = from_iostat(io::read_fmt(unit, f_2g(), c.par, c.dtab))) != McReadResult::Ok) return r;
+      if ((r = from_iostat(io::read_fmt(unit, f_2g(), c.par, c.dtab))) != McReadResult::Ok)
+        return r;
     }
   }
   return McReadResult::Ok;
@@ -113,7 +153,8 @@ void read_loss_text(int unit, McFileLoss& l) {
   if (io::read_fmt(unit, f_5g(), std::span<float>(l.ind.data(), nind)) != io::kIostatOk) return;
   l.has_inductions = true;
   for (std::size_t f = 0; f < static_cast<std::size_t>(l.nfreq); ++f) {
-    if (io::read_fmt(unit, f_5g(), std::span<float>(l.loss[f].data(), nind)) != io::kIostatOk) return;
+    if (io::read_fmt(unit, f_5g(), std::span<float>(l.loss[f].data(), nind)) != io::kIostatOk)
+      return;
     if (io::read_fmt(unit, f_5g(), l.freq[f]) != io::kIostatOk) return;
     l.columns = static_cast<int>(f) + 1;
   }
@@ -137,7 +178,8 @@ void apply_head(McCurveData& d, const McFileHead& head, bool binary) {
     d.mc_param3 = head.param3;
     d.mc_fillf = head.fillf;
     d.mc_ncurv = head.ncurv;
-    if (d.mcrtyp == kCurveMagnetFamily) d.mc_par[static_cast<std::size_t>(d.mc_ncurv - 1)] = d.mc_br_last;
+    if (d.mcrtyp == kCurveMagnetFamily)
+      d.mc_par[static_cast<std::size_t>(d.mc_ncurv - 1)] = d.mc_br_last;
   }
   for (std::size_t c = 0; c < head.curves.size(); ++c) {
     const McFileCurve& fc = head.curves[c];
@@ -164,11 +206,13 @@ void apply_head(McCurveData& d, const McFileHead& head, bool binary) {
 
 // The loss at induction row j and frequency f (both from 0) of a table being checked.
 using LossAt = std::function<float(int j, int f)>;
-int check_loss(std::span<const float> ind, std::span<const float> freq, const LossAt& loss, int& nind,
-               int& nfreq);
+int check_loss(std::span<const float> ind, std::span<const float> freq, const LossAt& loss,
+               int& nind, int& nfreq);
 
 LossAt store_loss(const McCurveData& d) {
-  return [&d](int j, int f) { return d.mc_loss[static_cast<std::size_t>(f)][static_cast<std::size_t>(j)]; };
+  return [&d](int j, int f) {
+    return d.mc_loss[static_cast<std::size_t>(f)][static_cast<std::size_t>(j)];
+  };
 }
 
 void apply_loss(McCurveData& d, const McFileLoss& l, bool binary) {
@@ -197,7 +241,8 @@ void apply_loss(McCurveData& d, const McFileLoss& l, bool binary) {
   d.mc_loss_fit = l.fit;
   if (!l.has_flag) return;
   if (binary) {
-    d.mc_loss_ok = check_loss(d.mc_loss_ind, d.mc_loss_freq, store_loss(d), d.mc_nind, d.mc_nfreq) == 1;
+    d.mc_loss_ok =
+        check_loss(d.mc_loss_ind, d.mc_loss_freq, store_loss(d), d.mc_nind, d.mc_nfreq) == 1;
     return;
   }
   d.mc_loss_ok = l.flag;
@@ -225,8 +270,10 @@ int read_file(int unit, bool binary) {
   loss.loss = store.mc_loss;
   loss.freq = store.mc_loss_freq;
   loss.fit = store.mc_loss_fit;
-  if (binary) read_mc_loss_binary(unit, loss);
-  else read_loss_text(unit, loss);
+  if (binary)
+    read_mc_loss_binary(unit, loss);
+  else
+    read_loss_text(unit, loss);
 
   McCurveData d = store;
   // Defaults of the loss part, and one curve unless the file says otherwise.
@@ -294,7 +341,7 @@ std::vector<float> quadruples(const McCurveData& d, std::size_t c) {
 }
 
 std::array<float, 9> loss_model(const McCurveData& d) {
-  return {d.mc_base_freq, d.mc_base_ind,   d.mc_ch,          d.mc_cw,  d.mc_hyst_fcoef,
+  return {d.mc_base_freq,  d.mc_base_ind, d.mc_ch,          d.mc_cw,    d.mc_hyst_fcoef,
           d.mc_eddy_fcoef, d.mc_ind_coef, d.mc_spec_weight, d.mc_js_all};
 }
 
@@ -336,7 +383,8 @@ int write_binary(McCurveData& d, int unit) {
     });
     d.mc_ncurv = 1;
   } else if (family) {
-    if (d.mcrtyp == kCurveMagnetFamily) d.mc_br_last = d.mc_par[static_cast<std::size_t>(d.mc_ncurv - 1)];
+    if (d.mcrtyp == kCurveMagnetFamily)
+      d.mc_br_last = d.mc_par[static_cast<std::size_t>(d.mc_ncurv - 1)];
     e |= binary_out(unit, [&](io::RecordWriter& w) {
       w.r4(d.mc_br_last).r4(d.mc_param2).r4(d.mc_param3).r4(d.mc_fillf).i4(d.mc_ncurv);
     });
@@ -349,7 +397,8 @@ int write_binary(McCurveData& d, int unit) {
     e |= binary_out(unit, [&](io::RecordWriter& w) { w.array(std::span<const float>(bh)); });
     e |= binary_out(unit, [&](io::RecordWriter& w) { w.array(std::span<const float>(tab)); });
     e |= binary_out(unit, [&](io::RecordWriter& w) { w.array(std::span<const float>(q)); });
-    if (family) e |= binary_out(unit, [&](io::RecordWriter& w) { w.r4(d.mc_par[c]).r4(d.mc_dtab[c]); });
+    if (family)
+      e |= binary_out(unit, [&](io::RecordWriter& w) { w.r4(d.mc_par[c]).r4(d.mc_dtab[c]); });
   }
   const auto model = loss_model(d);
   e |= binary_out(unit, [&](io::RecordWriter& w) { w.array(std::span<const float>(model)); });
@@ -361,12 +410,15 @@ int write_binary(McCurveData& d, int unit) {
     }
   }
   e |= binary_out(unit, [&](io::RecordWriter& w) { w.i4(d.mc_nfreq).i4(d.mc_nind); });
-  e |= binary_out(unit, [&](io::RecordWriter& w) { w.array(std::span<const float>(d.mc_loss_ind)); });
+  e |= binary_out(unit,
+                  [&](io::RecordWriter& w) { w.array(std::span<const float>(d.mc_loss_ind)); });
   for (std::size_t f = 0; f < kMcLossCols; ++f) {
-    e |= binary_out(unit, [&](io::RecordWriter& w) { w.array(std::span<const float>(d.mc_loss[f])); });
+    e |= binary_out(unit,
+                    [&](io::RecordWriter& w) { w.array(std::span<const float>(d.mc_loss[f])); });
     e |= binary_out(unit, [&](io::RecordWriter& w) { w.r4(d.mc_loss_freq[f]); });
   }
-  e |= binary_out(unit, [&](io::RecordWriter& w) { w.array(std::span<const float>(d.mc_loss_fit)); });
+  e |= binary_out(unit,
+                  [&](io::RecordWriter& w) { w.array(std::span<const float>(d.mc_loss_fit)); });
   e |= binary_out(unit, [&](io::RecordWriter& w) { w.l4(d.mc_loss_ok); });
   if (d.mc_nfreq > kMcLossCols) d.mc_nfreq = kMcLossCols;
   return e;
@@ -377,16 +429,18 @@ int write_text(McCurveData& d, int unit) {
   e |= write_failed(io::write_fmt(unit, f_i10(), d.mc_layout));
   e |= write_failed(io::write_fmt(unit, f_a80(), kMcHeaderText));
   e |= write_failed(io::write_fmt(unit, f_a80(), blank_pad(d.mc_title, kMcTextLength)));
-  e |= write_failed(
-      io::write_fmt(unit, f_rec4_out(), d.mc_npts[0], d.mc_ntab[0], d.mcrtyp, d.mc_recalc, d.mc_dtab[0]));
+  e |= write_failed(io::write_fmt(unit, f_rec4_out(), d.mc_npts[0], d.mc_ntab[0], d.mcrtyp,
+                                  d.mc_recalc, d.mc_dtab[0]));
   const bool family = d.mc_layout == 1 || d.mc_layout == 2;
   if (d.mc_layout == 0) {
-    e |= write_failed(io::write_fmt(unit, f_5p(), d.mc_br_last, d.mc_param2, d.mc_param3, d.mc_fillf));
+    e |= write_failed(
+        io::write_fmt(unit, f_5p(), d.mc_br_last, d.mc_param2, d.mc_param3, d.mc_fillf));
     d.mc_ncurv = 1;
   } else if (family) {
-    if (d.mcrtyp == kCurveMagnetFamily) d.mc_br_last = d.mc_par[static_cast<std::size_t>(d.mc_ncurv - 1)];
-    e |= write_failed(
-        io::write_fmt(unit, f_rec5b(), d.mc_br_last, d.mc_param2, d.mc_param3, d.mc_fillf, d.mc_ncurv));
+    if (d.mcrtyp == kCurveMagnetFamily)
+      d.mc_br_last = d.mc_par[static_cast<std::size_t>(d.mc_ncurv - 1)];
+    e |= write_failed(io::write_fmt(unit, f_rec5b(), d.mc_br_last, d.mc_param2, d.mc_param3,
+                                    d.mc_fillf, d.mc_ncurv));
   }
   for (int k = 0; k < d.mc_ncurv && e == 0; ++k) {
     const auto c = static_cast<std::size_t>(k);
@@ -402,9 +456,11 @@ int write_text(McCurveData& d, int unit) {
   const auto nind = static_cast<std::size_t>(d.mc_nind);
   e |= write_failed(io::write_fmt(unit, f_i10(), d.mc_nfreq));
   e |= write_failed(io::write_fmt(unit, f_i10(), d.mc_nind));
-  e |= write_failed(io::write_fmt(unit, f_5g(), std::span<const float>(d.mc_loss_ind.data(), nind)));
+  e |=
+      write_failed(io::write_fmt(unit, f_5g(), std::span<const float>(d.mc_loss_ind.data(), nind)));
   for (std::size_t f = 0; f < static_cast<std::size_t>(d.mc_nfreq); ++f) {
-    e |= write_failed(io::write_fmt(unit, f_5g(), std::span<const float>(d.mc_loss[f].data(), nind)));
+    e |= write_failed(
+        io::write_fmt(unit, f_5g(), std::span<const float>(d.mc_loss[f].data(), nind)));
     e |= write_failed(io::write_fmt(unit, f_5g(), d.mc_loss_freq[f]));
   }
   e |= write_failed(io::write_fmt(unit, f_5g(), std::span<const float>(d.mc_loss_fit)));
@@ -450,8 +506,8 @@ void reset_store(McCurveData& d) {
   d.mc_loss_fit = {3.0f, 1.45f, 1.85f, 50.0f, 1.5f};
 }
 
-int check_loss(std::span<const float> ind, std::span<const float> freq, const LossAt& loss, int& nind,
-               int& nfreq) {
+int check_loss(std::span<const float> ind, std::span<const float> freq, const LossAt& loss,
+               int& nind, int& nfreq) {
   if (nind > kMcLossRows) nind = kMcLossRows;
   if (nfreq > kMcLossCols) nfreq = kMcLossCols;
   int ok = (nind > 0 && nfreq > 0) ? 1 : 0;
@@ -496,9 +552,12 @@ int check_loss_table(int key, int& nind, int& nfreq) {
   McKeyCurves& c = mc_key_curves();
   const auto k = static_cast<std::size_t>(key);
   const auto& table = c.mck_loss[k];
-  return check_loss(c.mck_loss_ind[k], c.mck_loss_freq[k],
-                    [&table](int j, int f) { return table[static_cast<std::size_t>(j)][static_cast<std::size_t>(f)]; },
-                    nind, nfreq);
+  return check_loss(
+      c.mck_loss_ind[k], c.mck_loss_freq[k],
+      [&table](int j, int f) {
+        return table[static_cast<std::size_t>(j)][static_cast<std::size_t>(f)];
+      },
+      nind, nfreq);
 }
 
 }  // namespace quelm::model

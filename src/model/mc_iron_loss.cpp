@@ -47,7 +47,9 @@ void get_key_loss_table(int key) {
   const int n = std::clamp(c.mck_nind[a], 0, kMcLossRows);
   d.mc_nfreq = nf;
   auto ind = [&](int j) { return c.mck_loss_ind[a][static_cast<std::size_t>(j - 1)]; };
-  auto loss = [&](int j, int k) { return c.mck_loss[a][static_cast<std::size_t>(j - 1)][static_cast<std::size_t>(k - 1)]; };
+  auto loss = [&](int j, int k) {
+    return c.mck_loss[a][static_cast<std::size_t>(j - 1)][static_cast<std::size_t>(k - 1)];
+  };
   int j = 1;
   for (; j <= n && j + 1 <= kMcLossRows && ind(j + 1) > 0.0f; ++j) {
     d.mc_loss_ind[static_cast<std::size_t>(j - 1)] = ind(j);
@@ -112,7 +114,8 @@ void input_fe_loss_curves(std::string& title, int& is_induction) {
       b ? "Induction B  [T] for soft iron" : "Polarisation J  [T] for soft iron",
       "Losses [W/kg]",
       "All Losses(I,K)-values must be defined :>= 0.0  "};
-  for (std::size_t i = 0; i < help.size(); ++i) write_mess_at(static_cast<int>(i) + 2, 1, 0, help[i]);
+  for (std::size_t i = 0; i < help.size(); ++i)
+    write_mess_at(static_cast<int>(i) + 2, 1, 0, help[i]);
   write_mess(" Press <RETURN> ");
 }
 
@@ -180,7 +183,8 @@ float fe_loss_from_table(float p0, float f, float b) {
   if (b < B[0]) return p0 * sf * sb;
   if (b == B[0]) return L[0];
   int j = 1;  // rows 1-based: B(j) <= b < B(j+1), upward while the next point is positive
-  while (j + 1 <= kMcLossRows && L[static_cast<std::size_t>(j)] > 0.0f && B[static_cast<std::size_t>(j)] > 0.0f) {
+  while (j + 1 <= kMcLossRows && L[static_cast<std::size_t>(j)] > 0.0f &&
+         B[static_cast<std::size_t>(j)] > 0.0f) {
     const auto r = static_cast<std::size_t>(j - 1);
     if (B[r] <= b && b < B[r + 1]) {
       const float lb = std::log10(b);
@@ -206,15 +210,19 @@ std::vector<std::string> loss_data_list_lines() {
   McCurveData& d = mc_curve_data();
   std::vector<std::string> lines;
   lines.emplace_back("Loss(B,f)= (ch*(f/bf)**fh+cw*(f/bf)**fw)*(B/bI)**fb     ");
-  lines.push_back("ch = " + fmt("%6.2f", d.mc_ch) + " [W/kg]   fh = " + fmt("%6.2f", d.mc_hyst_fcoef));
-  lines.push_back("cw = " + fmt("%6.2f", d.mc_cw) + " [W/kg]   fw = " + fmt("%6.2f", d.mc_eddy_fcoef) +
-                  "   fb = " + fmt("%6.2f", d.mc_ind_coef));
-  lines.push_back("bI = " + fmt("%6.2f", d.mc_base_ind) + " [T]     bf = " + fmt("%6.2f", d.mc_base_freq) + " [Hz]");
-  if (d.mc_base_freq == 0.0f || d.mc_base_ind == 0.0f || (d.mc_ch == 0.0f && d.mc_cw == 0.0f)) return lines;
+  lines.push_back("ch = " + fmt("%6.2f", d.mc_ch) +
+                  " [W/kg]   fh = " + fmt("%6.2f", d.mc_hyst_fcoef));
+  lines.push_back("cw = " + fmt("%6.2f", d.mc_cw) + " [W/kg]   fw = " +
+                  fmt("%6.2f", d.mc_eddy_fcoef) + "   fb = " + fmt("%6.2f", d.mc_ind_coef));
+  lines.push_back("bI = " + fmt("%6.2f", d.mc_base_ind) +
+                  " [T]     bf = " + fmt("%6.2f", d.mc_base_freq) + " [Hz]");
+  if (d.mc_base_freq == 0.0f || d.mc_base_ind == 0.0f || (d.mc_ch == 0.0f && d.mc_cw == 0.0f))
+    return lines;
   const bool table = has_table(d);
   std::vector<float> freqs;
   if (table) {
-    for (int k = 0; k < d.mc_nfreq; ++k) freqs.push_back(d.mc_loss_freq[static_cast<std::size_t>(k)]);
+    for (int k = 0; k < d.mc_nfreq; ++k)
+      freqs.push_back(d.mc_loss_freq[static_cast<std::size_t>(k)]);
     complete_loss_table();
   } else {
     freqs.assign(kFormulaFrequencies.begin(), kFormulaFrequencies.end());
@@ -227,7 +235,8 @@ std::vector<std::string> loss_data_list_lines() {
   for (float b : kListInductions) {
     std::string row = fmt("%4.1f", b);
     for (std::size_t k = 0; k < freqs.size(); ++k) {
-      const float v = table ? fe_loss_from_table(d.mc_cw, freqs[k], b) : formula_loss(d, freqs[k], b);
+      const float v =
+          table ? fe_loss_from_table(d.mc_cw, freqs[k], b) : formula_loss(d, freqs[k], b);
       row += fmt(k == 0 ? "%8.2f" : "%8.1f", v);
     }
     lines.push_back(row);
@@ -238,7 +247,8 @@ std::vector<std::string> loss_data_list_lines() {
 void display_loss_data_list() {
   const std::vector<std::string> lines = loss_data_list_lines();
   if (!unattended_run()) open_mask("MFBLANK", 0);
-  for (std::size_t i = 0; i < lines.size(); ++i) write_mess_at(static_cast<int>(i) + 2, 1, 0, lines[i]);
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    write_mess_at(static_cast<int>(i) + 2, 1, 0, lines[i]);
   write_mess(" Press <RETURN> ");
 }
 
@@ -298,9 +308,11 @@ void draw_loss_values() {
       if (!(l > 0.0f && b > 0.0f && l < d.mc_loss[col][r + 1])) continue;
       lx.push_back(std::log10(b));
       ly.push_back(std::log10(l));
-      ly2.push_back(std::log10(std::max(fe_loss_from_table(d.mc_loss_fit[0], d.mc_loss_freq[col], b), 1e-30f)));
+      ly2.push_back(std::log10(
+          std::max(fe_loss_from_table(d.mc_loss_fit[0], d.mc_loss_freq[col], b), 1e-30f)));
     }
-    ui::plot_curves_loglog_points(ly, ly2, lx, fmt("%5.0f", d.mc_loss_freq[col]) + "[Hz]", frame, first);
+    ui::plot_curves_loglog_points(ly, ly2, lx, fmt("%5.0f", d.mc_loss_freq[col]) + "[Hz]", frame,
+                                  first);
     first = false;
   }
 }

@@ -14,10 +14,10 @@ namespace quelm::model {
 
 namespace {
 
-constexpr double kMu0D = kMu0d;  // µ0 of the preparation
+constexpr double kMu0D = kMu0d;                     // µ0 of the preparation
 constexpr double kMu0x101 = 1.2692034789080979e-6;  // 1.01 µ0
 constexpr double kMu0x105 = 1.3194689157590108e-6;  // 1.05 µ0
-constexpr double kNu0 = 795774.6875;                 // 1/µ0 in single precision
+constexpr double kNu0 = 795774.6875;                // 1/µ0 in single precision
 
 // 1-based views of one curve of the store.
 struct CurveView {
@@ -94,7 +94,8 @@ bool saturate_soft_iron(CurveView& v, double rel) {
         v.B(i) = static_cast<float>(v.B(i - 1) + db);
         v.H(i) = static_cast<float>(v.H(i - 1) + db / mu);
         d.mc_npts[v.c] = i;
-        if (i == kMcPoints || mu <= kMu0x101 || static_cast<double>(v.B(i)) / v.H(i) <= kMu0x101) break;
+        if (i == kMcPoints || mu <= kMu0x101 || static_cast<double>(v.B(i)) / v.H(i) <= kMu0x101)
+          break;
       }
     }
   }
@@ -110,7 +111,8 @@ void soft_iron_table(CurveView& v, double mur_max) {
   const double b1 = v.B(1);
   const double db2 = (bmax * bmax - b1 * b1) / (m - 1);
   d.mc_dtab[v.c] = static_cast<float>(db2);
-  double nu_prev = v.B(2) != v.B(1) ? (static_cast<double>(v.H(2)) - v.H(1)) / (static_cast<double>(v.B(2)) - v.B(1))
+  double nu_prev = v.B(2) != v.B(1) ? (static_cast<double>(v.H(2)) - v.H(1)) /
+                                          (static_cast<double>(v.B(2)) - v.B(1))
                                     : kNu0;
   v.xtab(1) = static_cast<float>(b1 * b1);
   v.wint(1) = 0.0f;
@@ -163,7 +165,9 @@ bool extend_magnet(std::vector<double>& B, std::vector<double>& H, double br) {
   const int n0 = static_cast<int>(B.size());
   // Reversed: b[0] is the H = 0 point.
   std::vector<double> b(B.rbegin(), B.rend()), h(H.rbegin(), H.rend());
-  auto at = [](std::vector<double>& x, int i) -> double& { return x[static_cast<std::size_t>(i - 1)]; };
+  auto at = [](std::vector<double>& x, int i) -> double& {
+    return x[static_cast<std::size_t>(i - 1)];
+  };
   const int n = n0;
   if (n == 1) return false;
   double delta = (at(b, n) - at(b, 1)) / (2.0 * (n - 1));
@@ -175,7 +179,8 @@ bool extend_magnet(std::vector<double>& B, std::vector<double>& H, double br) {
     at(h, 2) = (at(b, 2) - at(b, 1)) / kMu0D;
     mur = kMu0D;
   }
-  const double mue = at(h, n) != at(h, n - 1) ? (at(b, n) - at(b, n - 1)) / (at(h, n) - at(h, n - 1)) : kMu0D;
+  const double mue =
+      at(h, n) != at(h, n - 1) ? (at(b, n) - at(b, n - 1)) / (at(h, n) - at(h, n - 1)) : kMu0D;
   if (mue < kMu0D) return false;
   auto line = [&](double hh) { return mur * hh - br; };
 
@@ -253,9 +258,12 @@ void magnet_table(CurveView& v, const std::vector<double>& B, const std::vector<
       if (den == 0.0) den = 1e-4;
       const double s = (Hh(p) - Hh(p - 1)) / den;
       double nu;
-      if (s <= 0.0) nu = nu_prev;
-      else if (std::fabs(xk) < delta / 2.0) nu = s;
-      else nu = s + (Hh(p - 1) - s * X(p - 1)) / xk;
+      if (s <= 0.0)
+        nu = nu_prev;
+      else if (std::fabs(xk) < delta / 2.0)
+        nu = s;
+      else
+        nu = s + (Hh(p - 1) - s * X(p - 1)) / xk;
       double slope = kMu0D * (nu - nu_prev) / delta;
       if (std::fabs(slope) < 2e-6) slope = 0.0;
       v.nub(k - 1) = static_cast<float>(slope);
@@ -295,7 +303,8 @@ void calc_mc_nu_tab() {
 
     double mur_max = 0.0;
     for (int i = 2; i <= n; ++i) {
-      if (v.H(i) != 0.0f) mur_max = std::max(mur_max, (static_cast<double>(v.B(i)) / v.H(i)) / kMu0D);
+      if (v.H(i) != 0.0f)
+        mur_max = std::max(mur_max, (static_cast<double>(v.B(i)) / v.H(i)) / kMu0D);
     }
     if (!saturate_soft_iron(v, rel)) return;
     soft_iron_table(v, mur_max);
@@ -306,7 +315,9 @@ void calc_mc_nu_tab_pm() {
   McCurveData& d = mc_curve_data();
   if (d.mc_npts[0] < 2) return;
   mc_normalise_curves();
-  for (int j = 0; j < std::clamp(d.mc_ncurv, 0, kMcCurves) && d.mc_npts[static_cast<std::size_t>(j)] != 0; ++j) {
+  for (int j = 0;
+       j < std::clamp(d.mc_ncurv, 0, kMcCurves) && d.mc_npts[static_cast<std::size_t>(j)] != 0;
+       ++j) {
     CurveView v{d, static_cast<std::size_t>(j)};
     const int n = d.mc_npts[v.c];
     std::vector<double> B, H;
@@ -352,8 +363,10 @@ void sort_mc_curves() {
 
 void prepare_mc_curves() {
   const int kind = std::abs(mc_curve_data().mcrtyp);
-  if (kind == kCurveSoftIron || kind == kCurveSoftIronAngle) calc_mc_nu_tab();
-  else calc_mc_nu_tab_pm();
+  if (kind == kCurveSoftIron || kind == kCurveSoftIronAngle)
+    calc_mc_nu_tab();
+  else
+    calc_mc_nu_tab_pm();
 }
 
 }  // namespace quelm::model

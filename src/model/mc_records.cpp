@@ -30,10 +30,14 @@ bool fits(int v, int hi) { return v >= 0 && v <= hi; }
 
 McReadResult read_mc_head_binary(int unit, McFileHead& head) {
   McReadResult r;
-  if ((r = record(unit, [&](io::RecordReader& in) { head.layout = in.i4(); })) != McReadResult::Ok) return r;
-  if ((r = record(unit, [&](io::RecordReader& in) { in.text(kMcTextLength); })) != McReadResult::Ok) return r;
+  if ((r = record(unit, [&](io::RecordReader& in) { head.layout = in.i4(); })) != McReadResult::Ok)
+    return r;
+  if ((r = record(unit, [&](io::RecordReader& in) { in.text(kMcTextLength); })) != McReadResult::Ok)
+    return r;
   std::string title;
-  if ((r = record(unit, [&](io::RecordReader& in) { title = in.text(kMcTextLength); })) != McReadResult::Ok) return r;
+  if ((r = record(unit, [&](io::RecordReader& in) { title = in.text(kMcTextLength); })) !=
+      McReadResult::Ok)
+    return r;
   head.title = std::string(trimmed(title));
   r = record(unit, [&](io::RecordReader& in) {
     head.npts = in.i4();
@@ -64,18 +68,24 @@ McReadResult read_mc_head_binary(int unit, McFileHead& head) {
   std::vector<float> v;
   for (McFileCurve& c : head.curves) {
     v.assign(2 * kMcPoints, 0.0f);
-    if ((r = record(unit, [&](io::RecordReader& in) { in.array(std::span<float>(v)); })) != McReadResult::Ok) return r;
+    if ((r = record(unit, [&](io::RecordReader& in) { in.array(std::span<float>(v)); })) !=
+        McReadResult::Ok)
+      return r;
     for (std::size_t i = 0; i < kMcPoints; ++i) {
       c.b[i] = v[2 * i];
       c.h[i] = v[2 * i + 1];
     }
-    if ((r = record(unit, [&](io::RecordReader& in) { in.array(std::span<float>(v)); })) != McReadResult::Ok) return r;
+    if ((r = record(unit, [&](io::RecordReader& in) { in.array(std::span<float>(v)); })) !=
+        McReadResult::Ok)
+      return r;
     for (std::size_t i = 0; i < kMcPoints; ++i) {
       c.xtab[i] = v[2 * i];
       c.nur[i] = v[2 * i + 1];
     }
     v.assign(4 * kMcPoints, 0.0f);
-    if ((r = record(unit, [&](io::RecordReader& in) { in.array(std::span<float>(v)); })) != McReadResult::Ok) return r;
+    if ((r = record(unit, [&](io::RecordReader& in) { in.array(std::span<float>(v)); })) !=
+        McReadResult::Ok)
+      return r;
     for (std::size_t i = 0; i < kMcPoints; ++i) {
       c.nua[i] = v[4 * i];
       c.nub[i] = v[4 * i + 1];
@@ -93,7 +103,9 @@ McReadResult read_mc_head_binary(int unit, McFileHead& head) {
 }
 
 void read_mc_loss_binary(int unit, McFileLoss& loss) {
-  if (record(unit, [&](io::RecordReader& in) { in.array(std::span<float>(loss.model)); }) != McReadResult::Ok) return;
+  if (record(unit, [&](io::RecordReader& in) { in.array(std::span<float>(loss.model)); }) !=
+      McReadResult::Ok)
+    return;
   loss.has_model = true;
   if (record(unit, [&](io::RecordReader& in) {
         loss.nfreq = in.i4();
@@ -102,14 +114,21 @@ void read_mc_loss_binary(int unit, McFileLoss& loss) {
     return;
   }
   loss.has_counts = true;
-  if (record(unit, [&](io::RecordReader& in) { in.array(std::span<float>(loss.ind)); }) != McReadResult::Ok) return;
+  if (record(unit, [&](io::RecordReader& in) { in.array(std::span<float>(loss.ind)); }) !=
+      McReadResult::Ok)
+    return;
   loss.has_inductions = true;
   for (std::size_t f = 0; f < kMcLossCols; ++f) {
-    if (record(unit, [&](io::RecordReader& in) { in.array(std::span<float>(loss.loss[f])); }) != McReadResult::Ok) return;
-    if (record(unit, [&](io::RecordReader& in) { loss.freq[f] = in.r4(); }) != McReadResult::Ok) return;
+    if (record(unit, [&](io::RecordReader& in) { in.array(std::span<float>(loss.loss[f])); }) !=
+        McReadResult::Ok)
+      return;
+    if (record(unit, [&](io::RecordReader& in) { loss.freq[f] = in.r4(); }) != McReadResult::Ok)
+      return;
     loss.columns = static_cast<int>(f) + 1;
   }
-  if (record(unit, [&](io::RecordReader& in) { in.array(std::span<float>(loss.fit)); }) != McReadResult::Ok) return;
+  if (record(unit, [&](io::RecordReader& in) { in.array(std::span<float>(loss.fit)); }) !=
+      McReadResult::Ok)
+    return;
   loss.has_fit = true;
   if (record(unit, [&](io::RecordReader& in) { loss.flag = in.l4(); }) != McReadResult::Ok) return;
   loss.has_flag = true;

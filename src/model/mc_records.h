@@ -36,7 +36,8 @@ struct McFileHead {
 // The loss part, as far as it could be read.
 struct McFileLoss {
   bool has_model = false;
-  std::array<float, 9> model{};  // base frequency, base induction, ch, cw, fh, fw, fb, spec. weight, Js
+  std::array<float, 9>
+      model{};  // base frequency, base induction, ch, cw, fh, fw, fb, spec. weight, Js
   bool has_counts = false;
   int nfreq = 0, nind = 0;
   bool has_inductions = false;

@@ -27,7 +27,9 @@ constexpr float kIronStartReluct = 0.0005f;  // µr 2000
 constexpr float kMagnetMark = 0.01f;         // |M| above this marks a magnet element
 constexpr float kNu0Single = 795774.688f;
 
-bool magnet_element(float m1, float m2) { return std::fabs(m1) > kMagnetMark || std::fabs(m2) > kMagnetMark; }
+bool magnet_element(float m1, float m2) {
+  return std::fabs(m1) > kMagnetMark || std::fabs(m2) > kMagnetMark;
+}
 
 // Nearest integer, halves away from zero, of a quotient that may be very large.
 long nearest_index(double q) {
@@ -230,14 +232,16 @@ void mc_nu_1(int curve, float b2, float& nu, float& dnu, int& status) {
   calc::mc_nu(0, curve, b2, nu, dnu);
 }
 
-void get_se_bsat(std::span<const std::int32_t> superelements, float& bsat, float& mursat, int& status) {
+void get_se_bsat(std::span<const std::int32_t> superelements, float& bsat, float& mursat,
+                 int& status) {
   for (std::int32_t key : superelements) {
     int se = key;
     SeFields f;
     read_se(2, se, f);
     b_saturation(std::abs(f.mcv_typ), bsat, mursat, status);
     if (status == kMcNoKey) write_mess(" Region can not be magnetized: No magnetic curve !!");
-    if (status == kMcSatNotFound) write_mess(" No magnetic curve !! Attach magnetic curves first!!");
+    if (status == kMcSatNotFound)
+      write_mess(" No magnetic curve !! Attach magnetic curves first!!");
   }
 }
 

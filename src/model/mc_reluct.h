@@ -37,6 +37,7 @@ void mc_nu_1(int curve, float b2, float& nu, float& dnu, int& status);
 // Saturation induction and permeability of the curves of the listed superelements (the values
 // of the last one); messages for a region without a curve (status 13004) and for a curve file
 // that is missing (status 13005).
-void get_se_bsat(std::span<const std::int32_t> superelements, float& bsat, float& mursat, int& status);
+void get_se_bsat(std::span<const std::int32_t> superelements, float& bsat, float& mursat,
+                 int& status);
 
 }  // namespace quelm::model

@@ -8,6 +8,7 @@ void plot_curves_loglog(std::span<const float>, std::span<const float>, std::str
                         const LogLogFrame&, bool) {}
 
 void plot_curves_loglog_points(std::span<const float>, std::span<const float>,
-                               std::span<const float>, std::string_view, const LogLogFrame&, bool) {}
+                               std::span<const float>, std::string_view, const LogLogFrame&, bool) {
+}
 
 }  // namespace quelm::ui

@@ -4,8 +4,10 @@
 namespace quelm::ui {
 
 void message_n(std::string_view, int kind, int& answer) {
-  if (kind == kBoxOk) answer = 1;
-  else if (answer < 1 || answer > 3) answer = 1;
+  if (kind == kBoxOk)
+    answer = 1;
+  else if (answer < 1 || answer > 3)
+    answer = 1;
 }
 
 }  // namespace quelm::ui

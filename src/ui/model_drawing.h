@@ -16,7 +16,8 @@ void draw_se_fill(int colour, int se, int style, int flag);
 void draw_se_hatch(int se);
 // The arrow of an element's magnetisation (m1, m2) at its centre, its length scaled by the
 // magnetisation scale to `length`.
-void draw_ele_arrow(int element_key, int type, int se, float m1, float m2, float scale, float length);
+void draw_ele_arrow(int element_key, int type, int se, float m1, float m2, float scale,
+                    float length);
 // Redraws all pictures (graphics on and the window open).
 void redraw_pictures();
 // Clears the graphics window and shows every picture again, deleting the scratch segments.

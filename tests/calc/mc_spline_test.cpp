@@ -1,12 +1,12 @@
 // The reluctivity spline of a magnetisation curve: the table over B², the lookup inside it,
 // below it and above it (Fröhlich's law).
+#include "calc/mc_spline.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include "calc/mc_spline.h"
 
 namespace quelm::calc {
 namespace {
@@ -67,7 +67,8 @@ TEST(ReluctivitySpline, GivenSaturationLevelsOffTowardsVacuum) {
 
 TEST(ReluctivitySpline, LeadingValuesAreLoweredToTheSmallest) {
   // The chord reluctivity falls from 0.2 T to 0.8 T, then rises.
-  const std::vector<float> b{0.2f, 0.5f, 0.8f, 1.4f, 1.8f}, h{100.0f, 150.0f, 200.0f, 1000.0f, 10000.0f};
+  const std::vector<float> b{0.2f, 0.5f, 0.8f, 1.4f, 1.8f},
+      h{100.0f, 150.0f, 200.0f, 1000.0f, 10000.0f};
   mc_spline_build(20, 2, 1, 5, b.data(), h.data(), 1, -2.0f);
   const double smallest = kMu0 * 200.0 / 0.8;
   EXPECT_NEAR(nu_at(2, 1, 0.04f), smallest, 1e-10);

@@ -1,5 +1,7 @@
 // Attaching binary curve files for the calculation, and the curve store's exchange with files
 // of the working directory.
+#include "model/mc_attach_file.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,7 +13,6 @@
 #include "calc/loss_data.h"
 #include "calc/mc_spline.h"
 #include "model/db_curves.h"
-#include "model/mc_attach_file.h"
 #include "model/mc_curve_data.h"
 #include "model/mc_key_curves.h"
 #include "model/mc_test_helpers.h"

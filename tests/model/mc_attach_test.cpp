@@ -1,5 +1,7 @@
 // Attaching curve files to the model, detaching them, and reading the attached curves for a
 // calculation.
+#include "model/mc_attach.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -13,7 +15,6 @@
 #include "io/file_dirs.h"
 #include "model/db_curves.h"
 #include "model/db_test_helpers.h"
-#include "model/mc_attach.h"
 #include "model/mc_calc_curves.h"
 #include "model/mc_curve_data.h"
 #include "model/mc_key_curves.h"
@@ -119,10 +120,11 @@ TEST(CurveAttachment, WrongKindIsRefusedWithItsMessage) {
     int kind;
     const char* message;
   };
-  const Case cases[] = {{magnets, kExpectSoftIron, " Is not the B(H)-curve of soft iron !!"},
-                        {magnets, kExpectMagnet, " Is not the B(H)-curve of permanent magnet !!"},
-                        {magnets, kExpectOrientedIron, " Is not the B(H)-curve of orient. soft iron !!"},
-                        {iron, kExpectMagnetFamily, " Is not the B(H)-curve of PM with B(H, Brem) !!"}};
+  const Case cases[] = {
+      {magnets, kExpectSoftIron, " Is not the B(H)-curve of soft iron !!"},
+      {magnets, kExpectMagnet, " Is not the B(H)-curve of permanent magnet !!"},
+      {magnets, kExpectOrientedIron, " Is not the B(H)-curve of orient. soft iron !!"},
+      {iron, kExpectMagnetFamily, " Is not the B(H)-curve of PM with B(H, Brem) !!"}};
   for (const Case& c : cases) {
     const Attached a = attach(c.path, c.kind);
     EXPECT_EQ(a.status, kAttachWrongKind) << c.message;
@@ -138,8 +140,10 @@ TEST(CurveAttachment, WrongKindIsRefusedWithItsMessage) {
 TEST(CurveAttachment, TwentyFirstFileFindsNoKeyButAttachedOnesStillDo) {
   CurveFolder f;
   std::vector<std::string> paths;
-  for (int i = 1; i <= 21; ++i) paths.push_back(f.copy("M330.MC", "STEEL" + std::to_string(i) + ".MC"));
-  for (int i = 0; i < 20; ++i) ASSERT_EQ(attach(paths[static_cast<std::size_t>(i)], kExpectSoftIron).status, 0) << i;
+  for (int i = 1; i <= 21; ++i)
+    paths.push_back(f.copy("M330.MC", "STEEL" + std::to_string(i) + ".MC"));
+  for (int i = 0; i < 20; ++i)
+    ASSERT_EQ(attach(paths[static_cast<std::size_t>(i)], kExpectSoftIron).status, 0) << i;
   const Attached full = attach(paths[20], kExpectSoftIron);
   EXPECT_EQ(full.status, kAttachNoKey);
   EXPECT_EQ(full.key, 0);
@@ -396,7 +400,8 @@ TEST(CalculationCurves, LossCountsAndExponentOfTheFileAreChecked) {
     float ind_coef_after;
     bool loss_ok;
   };
-  const Case cases[] = {{60, 1.85f, 0, 1.85f, false}, {3, 3.5f, 3, 2.0f, true}, {3, 2.5f, 3, 2.5f, true}};
+  const Case cases[] = {
+      {60, 1.85f, 0, 1.85f, false}, {3, 3.5f, 3, 2.0f, true}, {3, 2.5f, 3, 2.5f, true}};
   for (const Case& c : cases) {
     reset_state();
     CurveFolder f;

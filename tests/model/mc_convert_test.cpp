@@ -1,5 +1,7 @@
 // Conversion of curve files of the older five-record layout, against the files gfortran wrote
 // for the same curves in the current layout.
+#include "model/mc_convert.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "model/mc_attach.h"
-#include "model/mc_convert.h"
 #include "model/mc_curve_data.h"
 #include "model/mc_test_helpers.h"
 #include "support/test_support.h"
@@ -39,7 +40,8 @@ TEST(CurveConversion, OldFileBecomesOneBinaryFilePerCurve) {
   EXPECT_EQ(c.name, "./OLDFMT_NO_3.MC");
   for (int k = 1; k <= 3; ++k) {
     const std::string file = "OLDFMT_NO_" + std::to_string(k) + ".MC";
-    EXPECT_EQ(test::file_difference(quelm::test::read_file(file), test::curve_fixture(file)), "") << file;
+    EXPECT_EQ(test::file_difference(quelm::test::read_file(file), test::curve_fixture(file)), "")
+        << file;
   }
   EXPECT_FALSE(std::filesystem::exists("OLDFMT_NO_4.MC"));
 }
@@ -54,7 +56,8 @@ TEST(CurveConversion, TextFormGivesFormattedFiles) {
   EXPECT_EQ(c.name, "./OLDFMT_NO_3.MCA");
   for (int k = 1; k <= 3; ++k) {
     const std::string file = "OLDFMT_NO_" + std::to_string(k) + ".MCA";
-    EXPECT_EQ(test::file_difference(quelm::test::read_file(file), test::curve_fixture(file)), "") << file;
+    EXPECT_EQ(test::file_difference(quelm::test::read_file(file), test::curve_fixture(file)), "")
+        << file;
   }
 }
 
@@ -107,7 +110,8 @@ TEST(CurveConversion, MissingOrDamagedFileIsRefused) {
   quelm::test::write_file("SIX.MC", test::join_records(r));
   testing::internal::CaptureStderr();
   c = convert("SIX.MC", 6);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error in File-data, counts beyond the limits\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Error in File-data, counts beyond the limits\n");
   EXPECT_EQ(c.status, 13002);
   quelm::test::write_file("CUT.MC", test::curve_fixture("OLDFMT.MC").substr(0, 5000));
   testing::internal::CaptureStderr();

@@ -1,5 +1,7 @@
 // Demagnetisation of magnets by the field of a solution, and the conversion of polar magnets
 // of old model files.
+#include "model/mc_demag.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +13,6 @@
 #include "io/model_file_state.h"
 #include "model/db_test_helpers.h"
 #include "model/mat_record.h"
-#include "model/mc_demag.h"
 #include "model/mc_key_curves.h"
 
 namespace quelm::model {
@@ -37,7 +38,8 @@ void magnet_curve(float above, int kind = kCurveMagnet, int members = 1) {
 
 // A magnet region of one triangle whose node potentials A = bx y - by x give the flux density
 // (bx, by) (Bx = dA/dy, By = -dA/dx).
-int magnet_region(int key, float m1, float m2, float nu1, float nu2, float bx, float by, float x0 = 0.0f) {
+int magnet_region(int key, float m1, float m2, float nu1, float nu2, float bx, float by,
+                  float x0 = 0.0f) {
   const int se = test::add_se();
   int nodes[3];
   const float xs[3] = {x0, x0 + 1.0f, x0}, ys[3] = {0.0f, 0.0f, 1.0f};
@@ -200,7 +202,8 @@ TEST(OldMagnetModel, RadialMagnetisationBecomesCartesianWithThePolarMark) {
   calc::control().coord_system = calc::kCoordPolar;
   // The element centre at 90 degrees: nodes around (0, 1).
   const int se = test::add_se();
-  const int a = test::add_node(-0.1f, 0.95f), b = test::add_node(0.1f, 0.95f), c = test::add_node(0.0f, 1.1f);
+  const int a = test::add_node(-0.1f, 0.95f), b = test::add_node(0.1f, 0.95f),
+            c = test::add_node(0.0f, 1.1f);
   test::add_element(1, se, {a, b, c}, 1.2f, 1.1f, 0.0f);
   convert_old_polar_magnets();
   const Ele e = element_of(se);

@@ -1,5 +1,7 @@
 // Evaluations of the curve store for its list and drawing, the remanence of magnet elements,
 // diagram limits, conductor losses and thermal expansion.
+#include "model/mc_eval.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,7 +16,6 @@
 #include "model/cond_loss.h"
 #include "model/db_test_helpers.h"
 #include "model/mc_curve_data.h"
-#include "model/mc_eval.h"
 #include "model/mc_key_curves.h"
 #include "model/mc_prepare.h"
 #include "model/mc_test_helpers.h"
@@ -95,7 +96,8 @@ TEST(CurveEnergy, EnergyDensityBetweenAndBeyondTheTable) {
   EXPECT_NEAR(mc_loss_lookup(1, 1, 3.0f * s, flag), d.mc_wint[0][3], 1e-3f * d.mc_wint[0][3]);
   EXPECT_EQ(flag, 0);
   const float v = 3.5f * s;
-  const float expected = d.mc_wint[0][3] + (std::sqrt(v) - std::sqrt(3.0f * s)) * (d.mc_wint[0][4] - d.mc_wint[0][3]) / std::sqrt(s);
+  const float expected = d.mc_wint[0][3] + (std::sqrt(v) - std::sqrt(3.0f * s)) *
+                                               (d.mc_wint[0][4] - d.mc_wint[0][3]) / std::sqrt(s);
   EXPECT_NEAR(mc_loss_lookup(1, 1, v, flag), expected, 1e-3f * expected);
   EXPECT_EQ(mc_loss_lookup(1, 1, 60.0f * s, flag), d.mc_wint[0][49]);
   EXPECT_EQ(mc_loss_lookup(1, 2, 1.0f, flag), 0.0f);  // curve 2 has no table
@@ -149,8 +151,9 @@ TEST(DiagramLimits, NiceSteps) {
     float value, p, expected;
     int divisions;
   };
-  const Case cases[] = {{0.33f, 1.0f, 0.4f, 8}, {0.95f, 1.0f, 1.0f, 10}, {-0.33f, 1.0f, -0.4f, 8},
-                        {0.14f, 1.0f, 0.15f, 6}, {21.0f, 100.0f, 22.5f, 9}, {0.55f, 1.0f, 0.6f, 6}};
+  const Case cases[] = {{0.33f, 1.0f, 0.4f, 8},    {0.95f, 1.0f, 1.0f, 10},
+                        {-0.33f, 1.0f, -0.4f, 8},  {0.14f, 1.0f, 0.15f, 6},
+                        {21.0f, 100.0f, 22.5f, 9}, {0.55f, 1.0f, 0.6f, 6}};
   for (const Case& c : cases) {
     float v = c.value;
     int n = 0;
@@ -241,7 +244,8 @@ TEST(ConductorLoss, LossAreaMassAndCurrentOfACoil) {
   EXPECT_NEAR(loss, 1e-4f * q * 0.001f, 1e-6f);
   EXPECT_NEAR(mass, 1e-4f * 100.0f * 0.5f * 8.93f / 100.0f, 1e-8f);
   EXPECT_GT(moment, 0.0f);
-  EXPECT_NEAR(calc::loss_results().cond_loss_density[static_cast<std::size_t>(c.elements[0])], q, 1e-2f * q);
+  EXPECT_NEAR(calc::loss_results().cond_loss_density[static_cast<std::size_t>(c.elements[0])], q,
+              1e-2f * q);
 }
 
 TEST(ConductorLoss, ConductivityIsTakenToTheTemperature) {

@@ -1,5 +1,7 @@
 // The curve store and its two file forms, against the reference files made by gfortran from
 // the file layout (tests/fixtures/curves/make_curves.f90).
+#include "model/mc_file.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -8,7 +10,6 @@
 
 #include "app/program_state.h"
 #include "model/mc_curve_data.h"
-#include "model/mc_file.h"
 #include "model/mc_key_curves.h"
 #include "model/mc_test_helpers.h"
 #include "support/test_support.h"
@@ -34,9 +35,12 @@ TEST(CurveFile, RoundTripOfEveryReferenceFileIsByteExact) {
   for (const RoundTrip& c : cases) {
     reset_state();
     ScratchDir dir;
-    ASSERT_EQ(load_curve_file(quelm::test::fixture(std::string("curves/") + c.file), c.form), 0) << c.file;
+    ASSERT_EQ(load_curve_file(quelm::test::fixture(std::string("curves/") + c.file), c.form), 0)
+        << c.file;
     ASSERT_EQ(save_curve_file(dir.file("OUT"), c.form), 0) << c.file;
-    EXPECT_EQ(test::file_difference(quelm::test::read_file(dir.file("OUT")), curve_fixture(c.file)), "") << c.file;
+    EXPECT_EQ(test::file_difference(quelm::test::read_file(dir.file("OUT")), curve_fixture(c.file)),
+              "")
+        << c.file;
   }
 }
 
@@ -44,9 +48,13 @@ TEST(CurveFile, BinaryFileSavedAsTextGivesTheTextReference) {
   for (const char* stem : {"M330", "PMFAM"}) {
     reset_state();
     ScratchDir dir;
-    ASSERT_EQ(load_curve_file(quelm::test::fixture(std::string("curves/") + stem + ".MC"), kMcFormBinary), 0);
+    ASSERT_EQ(
+        load_curve_file(quelm::test::fixture(std::string("curves/") + stem + ".MC"), kMcFormBinary),
+        0);
     ASSERT_EQ(save_curve_file(dir.file("OUT.MCA"), kMcFormText), 0);
-    EXPECT_EQ(test::file_difference(quelm::test::read_file(dir.file("OUT.MCA")), curve_fixture(std::string(stem) + ".MCA")), "")
+    EXPECT_EQ(test::file_difference(quelm::test::read_file(dir.file("OUT.MCA")),
+                                    curve_fixture(std::string(stem) + ".MCA")),
+              "")
         << stem;
   }
 }
@@ -91,7 +99,8 @@ TEST(CurveFile, FamilyIsSortedByItsParameterOnReading) {
   // Curves 1 and 3 of the reference family exchanged in the file (points and parameters).
   std::vector<std::string> r = test::split_records(curve_fixture("PMFAM.MC"));
   // Records: 1 layout, 2 header, 3 title, 4 counts, 5 materials, then 4 per curve.
-  for (int i = 0; i < 4; ++i) std::swap(r[static_cast<std::size_t>(5 + i)], r[static_cast<std::size_t>(13 + i)]);
+  for (int i = 0; i < 4; ++i)
+    std::swap(r[static_cast<std::size_t>(5 + i)], r[static_cast<std::size_t>(13 + i)]);
   ScratchDir dir;
   quelm::test::write_file(dir.file("SWAP.MC"), test::join_records(r));
   ASSERT_EQ(load_curve_file(dir.file("SWAP.MC"), kMcFormBinary), 0);
@@ -190,10 +199,10 @@ TEST(CurveFile, ResetStoreWritesAnEmptySoftIronCurve) {
   ScratchDir dir;
   ASSERT_EQ(save_curve_file(dir.file("E.MC"), kMcFormBinary), 0);
   std::vector<std::string> r = test::split_records(quelm::test::read_file(dir.file("E.MC")));
-  EXPECT_EQ(r[0], std::string(4, '\0'));                                  // layout 0
+  EXPECT_EQ(r[0], std::string(4, '\0'));  // layout 0
   EXPECT_EQ(r[2], "Magnetic Curve" + std::string(26, ' '));
   EXPECT_EQ(r[3].substr(0, 12), std::string("\0\0\0\0\0\0\0\0\1\0\0\0", 12));  // 0 points, kind 1
-  EXPECT_EQ(r[5], std::string(400, '\0'));                                 // all points zero
+  EXPECT_EQ(r[5], std::string(400, '\0'));                                     // all points zero
 }
 
 TEST(CurveFile, UnknownLayoutReadsNeitherMaterialRecordNorFamilyRecord) {
@@ -276,7 +285,8 @@ std::vector<BadFile> bad_files() {
   std::vector<BadFile> cases;
   const std::string bin = curve_fixture("M330.MC");
   const std::string text = curve_fixture("M330.MCA");
-  cases.push_back({"binary cut inside the points", bin.substr(0, 300), kMcFormBinary, "Error in File-data"});
+  cases.push_back(
+      {"binary cut inside the points", bin.substr(0, 300), kMcFormBinary, "Error in File-data"});
   cases.push_back({"binary ending after the points", bin.substr(0, 568), kMcFormBinary,
                    "Error in File-data, no EOF (end of File)"});
   cases.push_back({"binary cut after the header", bin.substr(0, 136), kMcFormBinary,
@@ -285,7 +295,8 @@ std::vector<BadFile> bad_files() {
   {
     std::vector<std::string> r = test::split_records(bin);
     r[5].resize(200);  // a point record of 50 values instead of 100
-    cases.push_back({"short point record", test::join_records(r), kMcFormBinary, "Error in File-data"});
+    cases.push_back(
+        {"short point record", test::join_records(r), kMcFormBinary, "Error in File-data"});
   }
   {
     std::string b = bin;
@@ -354,13 +365,41 @@ struct LossCheck {
 TEST(CurveFile, LossTableCheck) {
   const LossCheck cases[] = {
       {"rising", {0.5f, 1.0f, 1.5f}, {50.0f, 100.0f}, {{1, 2, 3}, {2, 4, 6}}, 3, 2, 1, 3},
-      {"inductions not rising", {0.5f, 1.0f, 1.0f}, {50.0f, 100.0f}, {{1, 2, 3}, {2, 4, 6}}, 3, 2, 0, 3},
+      {"inductions not rising",
+       {0.5f, 1.0f, 1.0f},
+       {50.0f, 100.0f},
+       {{1, 2, 3}, {2, 4, 6}},
+       3,
+       2,
+       0,
+       3},
       {"frequencies not rising", {0.5f, 1.0f}, {100.0f, 50.0f}, {{1, 2}, {2, 4}}, 2, 2, 0, 2},
-      {"loss falls with induction", {0.5f, 1.0f, 1.5f}, {50.0f, 100.0f}, {{1, 0.5f, 3}, {2, 4, 6}}, 3, 2, 0, 3},
+      {"loss falls with induction",
+       {0.5f, 1.0f, 1.5f},
+       {50.0f, 100.0f},
+       {{1, 0.5f, 3}, {2, 4, 6}},
+       3,
+       2,
+       0,
+       3},
       {"loss falls with frequency", {0.5f, 1.0f}, {50.0f, 100.0f}, {{2, 3}, {1, 4}}, 2, 2, 0, 2},
-      {"a zero loss is no fault", {0.5f, 1.0f, 1.5f}, {50.0f, 100.0f}, {{1, 2, 0}, {2, 4, 6}}, 3, 2, 1, 3},
+      {"a zero loss is no fault",
+       {0.5f, 1.0f, 1.5f},
+       {50.0f, 100.0f},
+       {{1, 2, 0}, {2, 4, 6}},
+       3,
+       2,
+       1,
+       3},
       {"no frequencies", {0.5f}, {}, {}, 1, 0, 0, 1},
-      {"counts cut to 20", {0.5f, 1.0f, 1.5f}, {50.0f, 100.0f, 400.0f}, {{1, 2, 3}, {2, 4, 6}, {3, 5, 7}}, 25, 3, 0, 20},
+      {"counts cut to 20",
+       {0.5f, 1.0f, 1.5f},
+       {50.0f, 100.0f, 400.0f},
+       {{1, 2, 3}, {2, 4, 6}, {3, 5, 7}},
+       25,
+       3,
+       0,
+       20},
   };
   for (const LossCheck& c : cases) {
     reset_state();

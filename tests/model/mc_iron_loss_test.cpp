@@ -1,5 +1,7 @@
 // Iron-loss data of a curve: loss-curve files, completion and lookup of the loss table, the
 // loss list, and the copy of a curve key's table into the curve store.
+#include "model/mc_iron_loss.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 #include "app/program_state.h"
 #include "calc/fe_loss_file.h"
 #include "model/mc_curve_data.h"
-#include "model/mc_iron_loss.h"
 #include "model/mc_key_curves.h"
 #include "support/test_support.h"
 #include "ui/view_state.h"
@@ -65,7 +66,8 @@ TEST(LossFile, FitOfAnExactLossLaw) {
   std::string text = "exact law\n50 1.5\n3 4\n50 100 400\n";
   for (float b : {0.5f, 1.0f, 1.5f, 1.8f}) {
     text += std::to_string(b);
-    for (float f : {50.0f, 100.0f, 400.0f}) text += " " + std::to_string(2.0 * std::pow(f / 50.0, 1.5) * std::pow(b / 1.5, 2.0));
+    for (float f : {50.0f, 100.0f, 400.0f})
+      text += " " + std::to_string(2.0 * std::pow(f / 50.0, 1.5) * std::pow(b / 1.5, 2.0));
     text += "\n";
   }
   ASSERT_EQ(read_vbf(text).status, 0);
@@ -156,7 +158,8 @@ TEST(LossTable, MissingBaseValuesAreReported) {
   mc_curve_data().mc_loss_fit[3] = 0.0f;
   testing::internal::CaptureStderr();
   complete_loss_table();
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "BASE_FREQUENCY or BASE_INDUCTION not defined\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "BASE_FREQUENCY or BASE_INDUCTION not defined\n");
 }
 
 TEST(LossTable, LookupAtTabulatedPointsGivesTheirValues) {
@@ -168,7 +171,8 @@ TEST(LossTable, LookupAtTabulatedPointsGivesTheirValues) {
   // The first induction: the table value without frequency scaling.
   EXPECT_FLOAT_EQ(fe_loss_from_table(2.5f, 70.0f, 0.5f), 1.0f);
   // Below it: the fitted law.
-  EXPECT_NEAR(fe_loss_from_table(2.5f, 100.0f, 0.25f), 2.5f * std::pow(2.0f, 1.5f) * std::pow(0.25f / 1.5f, 2.0f), 1e-5);
+  EXPECT_NEAR(fe_loss_from_table(2.5f, 100.0f, 0.25f),
+              2.5f * std::pow(2.0f, 1.5f) * std::pow(0.25f / 1.5f, 2.0f), 1e-5);
 }
 
 TEST(LossTable, LookupBetweenFrequenciesScalesTheHigherColumn) {
@@ -182,7 +186,8 @@ TEST(LossTable, FrequencyAboveTheTableIsScaledFromTheHighestColumn) {
   supplier_table();
   complete_loss_table();
   const float at_400 = fe_loss_from_table(2.5f, 400.0f, 1.1f);
-  EXPECT_NEAR(fe_loss_from_table(2.5f, 1000.0f, 1.1f), at_400 * std::pow(2.5f, 1.5f), 1e-3 * at_400);
+  EXPECT_NEAR(fe_loss_from_table(2.5f, 1000.0f, 1.1f), at_400 * std::pow(2.5f, 1.5f),
+              1e-3 * at_400);
 }
 
 TEST(LossTable, InductionAboveTheTableFollowsTheInductionExponent) {
@@ -216,12 +221,13 @@ TEST(LossTable, KeysTableIsCopiedIntoTheStore) {
   d.mc_loss[0][10] = 99.0f;  // from an earlier table
   get_key_loss_table(2);
   EXPECT_EQ(d.mc_nfreq, 2);
-  for (int j = 0; j < 4; ++j) EXPECT_FLOAT_EQ(d.mc_loss[0][static_cast<std::size_t>(j)], 1.0f + static_cast<float>(j)) << j;
-  EXPECT_FLOAT_EQ(d.mc_loss[0][4], 0.0f);      // the top row
-  EXPECT_FLOAT_EQ(d.mc_loss[1][1], 0.0f);      // the next row has no loss
+  for (int j = 0; j < 4; ++j)
+    EXPECT_FLOAT_EQ(d.mc_loss[0][static_cast<std::size_t>(j)], 1.0f + static_cast<float>(j)) << j;
+  EXPECT_FLOAT_EQ(d.mc_loss[0][4], 0.0f);  // the top row
+  EXPECT_FLOAT_EQ(d.mc_loss[1][1], 0.0f);  // the next row has no loss
   EXPECT_FLOAT_EQ(d.mc_loss[1][3], 5.0f);
-  EXPECT_FLOAT_EQ(d.mc_loss[0][10], 0.0f);     // nothing of the earlier table
-  EXPECT_FLOAT_EQ(d.mc_loss_ind[4], 1.7f);     // the inductions of every row
+  EXPECT_FLOAT_EQ(d.mc_loss[0][10], 0.0f);  // nothing of the earlier table
+  EXPECT_FLOAT_EQ(d.mc_loss_ind[4], 1.7f);  // the inductions of every row
   EXPECT_NEAR(d.mc_loss_log[0][2], std::log10(3.0f), 1e-6);
   EXPECT_NEAR(d.mc_loss_ind_log[3], std::log10(1.5f), 1e-6);
   EXPECT_FLOAT_EQ(d.mc_loss_fit[3], 60.0f);
@@ -279,7 +285,8 @@ TEST(LossInput, FileNotReadShowsTheLayoutOfLossFiles) {
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(is_induction, 1);
   EXPECT_EQ(err.rfind(" No  Induction and Frequency values\n", 0), 0u) << err;
-  EXPECT_NE(err.find("Input B[T]-Loss[W/kg]-Freq[Hz]-curves : Format of File xxx.vbf\n"), std::string::npos);
+  EXPECT_NE(err.find("Input B[T]-Loss[W/kg]-Freq[Hz]-curves : Format of File xxx.vbf\n"),
+            std::string::npos);
   EXPECT_NE(err.find("All Losses(I,K)-values must be defined :>= 0.0\n"), std::string::npos);
   EXPECT_NE(err.find(" Press <RETURN>"), std::string::npos);
 }

@@ -1,5 +1,7 @@
 // Curve preparation: the reluctivity tables of soft-iron and magnet curves, their saturation
 // treatment, and the order of a curve family.
+#include "model/mc_prepare.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include "app/program_state.h"
 #include "model/mc_curve_data.h"
 #include "model/mc_eval.h"
-#include "model/mc_prepare.h"
 #include "model/mc_test_helpers.h"
 
 namespace quelm::model {
@@ -34,9 +35,11 @@ void set_curve(int k, std::initializer_list<std::pair<float, float>> bh, int nta
 // H at B on the polyline of the points of curve 1.
 double h_on_curve(const McCurveData& d, double b) {
   for (int i = 1; i < d.mc_npts[0]; ++i) {
-    const double b0 = d.mc_b[0][static_cast<std::size_t>(i - 1)], b1 = d.mc_b[0][static_cast<std::size_t>(i)];
+    const double b0 = d.mc_b[0][static_cast<std::size_t>(i - 1)],
+                 b1 = d.mc_b[0][static_cast<std::size_t>(i)];
     if (b <= b1) {
-      const double h0 = d.mc_h[0][static_cast<std::size_t>(i - 1)], h1 = d.mc_h[0][static_cast<std::size_t>(i)];
+      const double h0 = d.mc_h[0][static_cast<std::size_t>(i - 1)],
+                   h1 = d.mc_h[0][static_cast<std::size_t>(i)];
       return h0 + (b - b0) * (h1 - h0) / (b1 - b0);
     }
   }
@@ -57,19 +60,27 @@ TEST(CurvePreparation, SteelCurveGetsChordReluctivityTableOverBSquared) {
   for (int k = 2; k < m; ++k) {
     const auto i = static_cast<std::size_t>(k - 1);
     const double x = d.mc_xtab[0][i], b = std::sqrt(x);
-    EXPECT_NEAR(d.mc_nur[0][i], kMu0 * h_on_curve(d, b) / b, 2e-6 * (1.0 + d.mc_nur[0][i] * 1e3)) << k;
-    EXPECT_NEAR(d.mc_nua[0][i - 1] + d.mc_nub[0][i - 1] * x, d.mc_nur[0][i], 1e-4 * d.mc_nur[0][i] + 1e-7) << k;
+    EXPECT_NEAR(d.mc_nur[0][i], kMu0 * h_on_curve(d, b) / b, 2e-6 * (1.0 + d.mc_nur[0][i] * 1e3))
+        << k;
+    EXPECT_NEAR(d.mc_nua[0][i - 1] + d.mc_nub[0][i - 1] * x, d.mc_nur[0][i],
+                1e-4 * d.mc_nur[0][i] + 1e-7)
+        << k;
   }
   // Above entry 1 (1/µr,max) the chord reluctivity falls to its smallest value, then only rises.
   int lowest = 2;
   for (int k = 3; k < m; ++k)
-    if (d.mc_nur[0][static_cast<std::size_t>(k - 1)] < d.mc_nur[0][static_cast<std::size_t>(lowest - 1)]) lowest = k;
+    if (d.mc_nur[0][static_cast<std::size_t>(k - 1)] <
+        d.mc_nur[0][static_cast<std::size_t>(lowest - 1)])
+      lowest = k;
   for (int k = lowest + 1; k < m; ++k)
-    EXPECT_GT(d.mc_nur[0][static_cast<std::size_t>(k - 1)], d.mc_nur[0][static_cast<std::size_t>(k - 2)]) << k;
+    EXPECT_GT(d.mc_nur[0][static_cast<std::size_t>(k - 1)],
+              d.mc_nur[0][static_cast<std::size_t>(k - 2)])
+        << k;
   // Soft iron: the saturation entry is the vacuum-slope line through the last point.
   const auto last = static_cast<std::size_t>(d.mc_npts[0] - 1);
   EXPECT_FLOAT_EQ(d.mc_nua[0][static_cast<std::size_t>(m - 1)], 1.0f);
-  EXPECT_NEAR(d.mc_nub[0][static_cast<std::size_t>(m - 1)], kMu0 * d.mc_h[0][last] - d.mc_b[0][last], 1e-5);
+  EXPECT_NEAR(d.mc_nub[0][static_cast<std::size_t>(m - 1)],
+              kMu0 * d.mc_h[0][last] - d.mc_b[0][last], 1e-5);
 }
 
 TEST(CurvePreparation, UnsaturatedSteelCurveIsFittedAndExtendedTowardsVacuumSlope) {
@@ -80,8 +91,10 @@ TEST(CurvePreparation, UnsaturatedSteelCurveIsFittedAndExtendedTowardsVacuumSlop
   EXPECT_GT(n, 20);
   EXPECT_LE(n, 50);
   for (int i = 1; i < n; ++i) {
-    EXPECT_GT(d.mc_b[0][static_cast<std::size_t>(i)], d.mc_b[0][static_cast<std::size_t>(i - 1)]) << i;
-    EXPECT_GT(d.mc_h[0][static_cast<std::size_t>(i)], d.mc_h[0][static_cast<std::size_t>(i - 1)]) << i;
+    EXPECT_GT(d.mc_b[0][static_cast<std::size_t>(i)], d.mc_b[0][static_cast<std::size_t>(i - 1)])
+        << i;
+    EXPECT_GT(d.mc_h[0][static_cast<std::size_t>(i)], d.mc_h[0][static_cast<std::size_t>(i - 1)])
+        << i;
   }
   // The measured points up to 2.1 T stay; the polarisation levels off near 2 T.
   EXPECT_FLOAT_EQ(d.mc_b[0][19], 2.10f);
@@ -89,7 +102,8 @@ TEST(CurvePreparation, UnsaturatedSteelCurveIsFittedAndExtendedTowardsVacuumSlop
   const double j_last = d.mc_b[0][last] - kMu0 * d.mc_h[0][last];
   EXPECT_NEAR(j_last, 2.03, 0.03);
   // The extension ends where the slope reaches 1.01 µ0.
-  const double slope = (d.mc_b[0][last] - d.mc_b[0][last - 1]) / (d.mc_h[0][last] - d.mc_h[0][last - 1]);
+  const double slope =
+      (d.mc_b[0][last] - d.mc_b[0][last - 1]) / (d.mc_h[0][last] - d.mc_h[0][last - 1]);
   EXPECT_LE(slope, 1.02 * kMu0);
   EXPECT_NEAR(d.mc_js[0], 2.03, 0.03);
 }
@@ -116,7 +130,8 @@ TEST(CurvePreparation, TableSizeIsRaisedTo45AndToThePointCount) {
 
 TEST(CurvePreparation, SaturatedCurveGetsNeitherFitNorExtension) {
   // The polarisation changes by less than 1 % between the last two points.
-  set_curve(0, {{0.0f, 0.0f}, {1.0f, 200.0f}, {1.8f, 5000.0f}, {2.0f, 40000.0f}, {2.04f, 70000.0f}});
+  set_curve(0,
+            {{0.0f, 0.0f}, {1.0f, 200.0f}, {1.8f, 5000.0f}, {2.0f, 40000.0f}, {2.04f, 70000.0f}});
   mc_curve_data().mcrtyp = kCurveSoftIron;
   calc_mc_nu_tab();
   EXPECT_EQ(mc_curve_data().mc_npts[0], 5);
@@ -156,7 +171,8 @@ TEST(CurvePreparation, CurveWithOnePointEndsThePreparation) {
 }
 
 TEST(CurvePreparation, AcCurveContinuesItsLastSegmentAboveTheTable) {
-  set_curve(0, {{0.0f, 0.0f}, {1.0f, 200.0f}, {1.8f, 5000.0f}, {2.0f, 40000.0f}, {2.04f, 70000.0f}});
+  set_curve(0,
+            {{0.0f, 0.0f}, {1.0f, 200.0f}, {1.8f, 5000.0f}, {2.0f, 40000.0f}, {2.04f, 70000.0f}});
   McCurveData& d = mc_curve_data();
   d.mcrtyp = kCurveSoftIronAc;
   calc_mc_nu_tab();
@@ -189,7 +205,8 @@ TEST(CurvePreparation, MagnetCurveIsNormalisedAndTabulatedOverBMinusRemanence) {
   const double step = d.mc_dtab[0];
   for (int k = 2; k < n; ++k) {
     const double x = d.mc_xtab[0][static_cast<std::size_t>(k - 1)];
-    if (x > -br + step && x < -step) EXPECT_NEAR(d.mc_nur[0][static_cast<std::size_t>(k - 1)], kMu0 / 1.3e-6, 1e-3) << k;
+    if (x > -br + step && x < -step)
+      EXPECT_NEAR(d.mc_nur[0][static_cast<std::size_t>(k - 1)], kMu0 / 1.3e-6, 1e-3) << k;
   }
 }
 

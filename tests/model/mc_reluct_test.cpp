@@ -1,4 +1,6 @@
 // Reluctivity start values of nonlinear regions and the lookups of magnet curves.
+#include "model/mc_reluct.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +11,6 @@
 #include "model/db_test_helpers.h"
 #include "model/mc_curve_data.h"
 #include "model/mc_key_curves.h"
-#include "model/mc_reluct.h"
 #include "model/mc_test_helpers.h"
 #include "support/test_support.h"
 
@@ -139,7 +140,8 @@ TEST(MagnetCurve, StoreLookupOfTheFamilyAndAMissingCurve) {
   curve = 2;
   testing::internal::CaptureStdout();
   reluc_one_pm(curve, 1.0f, nu, dnu, status);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), " Magnetic curve does not exist in \"RELUC_ONE_PM\" !\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            " Magnetic curve does not exist in \"RELUC_ONE_PM\" !\n");
   EXPECT_EQ(status, 1);
 }
 
@@ -153,7 +155,8 @@ Model three_regions() {
   Model m;
   auto region = [](int key, float mx, float my) {
     const int se = test::add_se();
-    const int a = test::add_node(0.0f, 0.0f), b = test::add_node(1.0f, 0.0f), c = test::add_node(0.0f, 1.0f);
+    const int a = test::add_node(0.0f, 0.0f), b = test::add_node(1.0f, 0.0f),
+              c = test::add_node(0.0f, 1.0f);
     test::add_element(1, se, {a, b, c}, 0.7f, mx, my);
     int s = se;
     SeFields f;

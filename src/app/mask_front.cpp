@@ -91,9 +91,8 @@ bool unattended_run() {
 
 void write_mess_at(int row, int column, int attribute, std::string_view text) {
   std::string_view t = trimmed(text);
-  if (column >= 1 && static_cast<int>(t.size()) > static_cast<int>(kMessageLength) - column + 1) {
-    t = t.substr(0, static_cast<std::size_t>(std::max(0, static_cast<int>(kMessageLength) - column + 1)));
-  }
+  const int room = std::max(0, static_cast<int>(kMessageLength) - column + 1);  // up to column 80
+  if (column >= 1 && static_cast<int>(t.size()) > room) t = t.substr(0, static_cast<std::size_t>(room));
   if (unattended_run()) {
     if (attribute >= 0 && !t.empty()) {
       std::fprintf(stderr, "%.*s\n", static_cast<int>(t.size()), t.data());

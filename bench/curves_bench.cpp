@@ -41,8 +41,8 @@ void BM_ReluctivityLookup(benchmark::State& state) {
   calc::mc_spline_build(20, 1, 1, 20, kB, kH, kCurveSoftIron, 2.15f);
   float b2 = 0.0f;
   for (auto _ : state) {
-    float nu = 0.0f, dnu = 0.0f;
-    calc::mc_nu(1, 1, b2, nu, dnu);
+    float nu = 0.0f, dnu = 0.0f, spare = 0.0f;
+    calc::mc_nu(1, 1, b2, nu, dnu, spare);
     benchmark::DoNotOptimize(nu);
     b2 += 0.0137f;
     if (b2 > 5.76f) b2 = 0.0f;

@@ -6,12 +6,18 @@
 namespace quelm {
 
 std::string file_make_name(std::string_view directory, std::string_view name,
-                           std::string_view extension, bool star) {
-  std::string path(trimmed(directory));
-  path += star ? std::string_view("*") : trimmed(name);
-  path += '.';
-  path += trimmed(extension);
-  return path;
+                           std::string_view extension, int star) {
+  std::string result(trimmed(directory));
+  if (!result.empty() && result.back() != platform::kPathSep) result += platform::kPathSep;
+  if (star == 1) {
+    result += '*';
+  } else {
+    result += trimmed(name);
+  }
+  result += '.';
+  std::string_view ext = trimmed(extension);
+  result += ext.empty() ? std::string_view(" ") : ext;
+  return result;
 }
 
 FileNameParts file_split_name(std::string_view path) {

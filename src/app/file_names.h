@@ -6,10 +6,12 @@
 
 namespace quelm {
 
-// directory + name + "." + extension; with `star` the name is "*" (a search pattern). The
-// directory is taken as it stands (it ends with the path separator when it is not empty).
+// The directory part (with a separator appended when it does not end with one; nothing for a
+// blank directory), then "*" when `star` is 1 or else the name without trailing blanks, then
+// "." and the extension without trailing blanks. The dot is always written; a blank extension
+// leaves one blank after it.
 std::string file_make_name(std::string_view directory, std::string_view name,
-                           std::string_view extension, bool star = false);
+                           std::string_view extension, int star);
 
 struct FileNameParts {
   std::string directory;  // up to and including the last separator; empty without one

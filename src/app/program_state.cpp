@@ -3,6 +3,8 @@
 #include "app/main_settings.h"
 #include "app/startup_state.h"
 #include "calc/control_state.h"
+#include "calc/element_state.h"
+#include "calc/eval_menu.h"
 #include "calc/loss_data.h"
 #include "calc/machine_param.h"
 #include "calc/loss_results.h"
@@ -10,8 +12,11 @@
 #include "calc/multi_ctrl.h"
 #include "calc/multi_wdg_tab.h"
 #include "calc/solver_control.h"
+#include "calc/sparse_state.h"
 #include "io/default_state.h"
 #include "io/dir_search.h"
+#include "io/dxf_capture.h"
+#include "io/elemat_file.h"
 #include "io/file_dirs.h"
 #include "io/file_units.h"
 #include "io/model_file_state.h"
@@ -26,6 +31,8 @@
 #include "model/mc_curve_data.h"
 #include "model/mc_key_curves.h"
 #include "model/model_db.h"
+#include "model/ndchn_state.h"
+#include "model/winding_tables.h"
 #include "model/mech_therm_data.h"
 #include "model/sp_rotor_common.h"
 #include "model/template_state.h"
@@ -38,6 +45,7 @@
 #include "qsl/qsl_state.h"
 #include "ui/view_state.h"
 #include "ui/plot_settings.h"
+#include "ui/punch_zones.h"
 
 namespace quelm {
 
@@ -69,8 +77,9 @@ ProgramState::ProgramState()
       multi_wdg(std::make_unique<calc::MultiWdgTab>()),
       model_db(std::make_unique<model::ModelDb>()),
       mc_key_curves(std::make_unique<model::McKeyCurves>()),
+      ndchn(std::make_unique<model::NdchnState>()),
+      dxf_capture(std::make_unique<io::DxfCaptureState>()),
       mc_curve_data(std::make_unique<model::McCurveData>()),
-      mc_spline_store(std::make_unique<calc::McSplineStore>()),
       mat_record(std::make_unique<model::MatRecord>()),
       loss_results(std::make_unique<calc::LossResults>()),
       magnet(std::make_unique<model::MagnetDefaults>()),
@@ -93,7 +102,13 @@ ProgramState::ProgramState()
       disp_panel(std::make_unique<ui::DispPanelState>()),
       flux_lines(std::make_unique<ui::FluxLineParam>()),
       hardcopy(std::make_unique<ui::HardcopyParam>()),
-      field_eval_plot(std::make_unique<ui::FieldEvalPlot>()) {}
+      field_eval_plot(std::make_unique<ui::FieldEvalPlot>()),
+      sparse(std::make_unique<calc::SparseState>()),
+      element_state(std::make_unique<calc::ElementState>()),
+      elemat_scratch(std::make_unique<io::ElematScratch>()),
+      punch_zones(std::make_unique<ui::PunchZones>()),
+      eval_menu(std::make_unique<calc::EvalMenuState>()),
+      windings(std::make_unique<model::WindingState>()) {}
 
 // The console goes first: it gives the terminal back while the rest still stands.
 ProgramState::~ProgramState() { console.reset(); }

@@ -15,6 +15,8 @@ class UnitTable;
 struct DirSearch;
 struct FileUnits;
 struct FileDirTable;
+struct DxfCaptureState;
+struct ElematScratch;
 struct ModelFileState;
 struct ParamFileWords;
 }  // namespace io
@@ -46,12 +48,16 @@ struct MultiCtrl;
 struct IdentGrid;
 struct MultiPosTab;
 struct MultiWdgTab;
-struct McSplineStore;
+struct SparseState;
+struct ElementState;
+struct EvalMenuState;
 struct LossResults;
 }  // namespace calc
 namespace model {
 struct ModelDb;
 struct McKeyCurves;
+struct NdchnState;
+struct WindingState;
 struct McCurveData;
 struct MatRecord;
 struct MagnetDefaults;
@@ -79,6 +85,7 @@ struct DispPanelState;
 struct FluxLineParam;
 struct HardcopyParam;
 struct FieldEvalPlot;
+struct PunchZones;
 }  // namespace ui
 
 struct ProgramState {
@@ -133,10 +140,12 @@ struct ProgramState {
   // Per-key curve data of the magnetisation curves read for the calculation, with their loss
   // parameters and loss tables (`mc_key_curves`).
   std::unique_ptr<model::McKeyCurves> mc_key_curves;
+  // Node-chain geometry: store mode and work lists, chain extent, template geometry words.
+  std::unique_ptr<model::NdchnState> ndchn;
+  // DXF capture of the contour drawing.
+  std::unique_ptr<io::DxfCaptureState> dxf_capture;
   // The magnetisation-curve file being worked on.
   std::unique_ptr<model::McCurveData> mc_curve_data;
-  // The reluctivity splines of the curves (curve keys and the working curve).
-  std::unique_ptr<calc::McSplineStore> mc_spline_store;
   // The material record of the material menus.
   std::unique_ptr<model::MatRecord> mat_record;
   // Per-element loss results (conductor loss density).
@@ -166,6 +175,19 @@ struct ProgramState {
   std::unique_ptr<ui::FluxLineParam> flux_lines;       // `flux_line_param`
   std::unique_ptr<ui::HardcopyParam> hardcopy;         // `hardcopy_param`
   std::unique_ptr<ui::FieldEvalPlot> field_eval_plot;
+
+  // Sparse systems: stores, triplet lists, kept factorisations, NELO and NEQNS.
+  std::unique_ptr<calc::SparseState> sparse;
+  // Field-solution element records: element list, kept element matrices, curve splines.
+  std::unique_ptr<calc::ElementState> element_state;
+  // The element-matrix scratch file of the field solution.
+  std::unique_ptr<io::ElematScratch> elemat_scratch;
+  // Distances of punched iron elements to their punched edges.
+  std::unique_ptr<ui::PunchZones> punch_zones;
+  // The kept region selection of the evaluation menu.
+  std::unique_ptr<calc::EvalMenuState> eval_menu;
+  // Winding tables and words of the winding routines.
+  std::unique_ptr<model::WindingState> windings;
 };
 
 // The state of this run.

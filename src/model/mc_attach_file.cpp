@@ -18,7 +18,7 @@
 #include "model/mc_file.h"
 #include "model/mc_key_curves.h"
 #include "model/mc_records.h"
-#include "model/mc_reluct.h"
+#include "model/pm_curve.h"
 #include "platform/paths.h"
 
 namespace quelm::model {
@@ -37,28 +37,29 @@ std::string cut(std::string_view text, std::size_t n) {
 // The curves of the file into the data of the key.
 void take_curves(int key, const McFileHead& head) {
   McKeyCurves& c = mc_key_curves();
-  const auto K = static_cast<std::size_t>(key);
-  c.mck_ncurv[K] = head.ncurv;
-  c.mck_kind[K] = head.kind;
+  McKeyEntry& e = *c.key(key);
+  e.ncurv = head.ncurv;
+  e.kind = head.kind;
   if (head.has_materials) {
-    c.mck_br[K] = head.br;
-    c.mck_param2[K] = head.param2;
-    c.mck_param3[K] = head.param3;
-    c.mck_fillf[K] = head.fillf;
+    e.br = head.br;
+    e.param2 = head.param2;
+    e.param3 = head.param3;
+    c.mck_fillf[static_cast<std::size_t>(key)] = head.fillf;
   }
   for (std::size_t s = 0; s < head.curves.size(); ++s) {
     const McFileCurve& fc = head.curves[s];
-    c.mck_par[K][s] = head.family ? fc.par : (head.has_materials ? head.br : 0.0f);
-    c.mck_dtab[K][s] = head.family ? fc.dtab : head.dtab;
-    c.mck_b[K][s] = fc.b;
-    c.mck_h[K][s] = fc.h;
-    c.mck_npts[K][s] = mc_points_used(fc.b, fc.h);
-    c.mck_bmax[K][s] = -100.0f;
+    McKeyCurve& m = e.curves[s];
+    m.par = head.family ? fc.par : (head.has_materials ? head.br : 0.0f);
+    m.dtab = head.family ? fc.dtab : head.dtab;
+    m.b = fc.b;
+    m.h = fc.h;
+    m.npts = mc_points_used(fc.b, fc.h);
+    m.bmax = -100.0f;
     for (float b : fc.b) {
-      if (b != 0.0f) c.mck_bmax[K][s] = std::max(c.mck_bmax[K][s], b);
+      if (b != 0.0f) m.bmax = std::max(m.bmax, b);
     }
-    c.mck_xtab[K][s] = fc.xtab;
-    c.mck_nur[K][s] = fc.nur;
+    m.xtab = fc.xtab;
+    m.nur = fc.nur;
     int second = 0;  // the last point of the second table with a value
     for (int i = kMcPoints; i >= 1; --i) {
       if (fc.nur[static_cast<std::size_t>(i - 1)] != 0.0f) {
@@ -66,27 +67,27 @@ void take_curves(int key, const McFileHead& head) {
         break;
       }
     }
-    c.mck_nua[K][s] = fc.nua;
-    c.mck_nub[K][s] = fc.nub;
+    m.nua = fc.nua;
+    m.nub = fc.nub;
     for (int i = second + 1; i <= kMcPoints; ++i) {
-      c.mck_nua[K][s][static_cast<std::size_t>(i - 1)] = 1.0f;
-      c.mck_nub[K][s][static_cast<std::size_t>(i - 1)] = 0.0f;
+      m.nua[static_cast<std::size_t>(i - 1)] = 1.0f;
+      m.nub[static_cast<std::size_t>(i - 1)] = 0.0f;
     }
-    c.mck_ntab[K][s] = head.ntab;  // the magnet table size of the file
-    c.mck_mur_end[K][s] = second > 0 ? 1.0f / fc.nur[static_cast<std::size_t>(second - 1)] : 0.0f;
-    c.mck_bref[K][s] = c.mck_bmax[K][s];
+    m.ntab = head.ntab;  // the magnet table size of the file
+    m.mur_end = second > 0 ? 1.0f / fc.nur[static_cast<std::size_t>(second - 1)] : 0.0f;
+    m.bref = m.bmax;
   }
   if (head.kind == kCurveMagnet || head.kind == kCurveMagnetFamily) {
     for (std::size_t s = 0; s < head.curves.size(); ++s) {
+      McKeyCurve& m = e.curves[s];
       int member = static_cast<int>(s) + 1, status = 0;
-      float b = c.mck_bmax[K][s], nu = 1.0f, dnu = 0.0f;
+      float b = m.bmax, nu = 1.0f, dnu = 0.0f;
       pm_curve_nu(key, member, b, nu, dnu, status);
       if (s > 0 && nu == 1.0f)
-        c.mck_mur_end[K][s] = c.mck_mur_end[K][s - 1];
+        m.mur_end = e.curves[s - 1].mur_end;
       else
-        c.mck_mur_end[K][s] = 1.0f / nu;
-      c.mck_bref[K][s] =
-          c.mck_bmax[K][s] - c.mck_mur_end[K][s] * 12.566371f * 1e-7f * c.mck_param2[K];
+        m.mur_end = 1.0f / nu;
+      m.bref = m.bmax - m.mur_end * 12.566371f * 1e-7f * e.param2;
     }
   }
 }
@@ -176,11 +177,11 @@ void attach_mcurve_data(int& key, std::string_view group, std::string_view path,
   take_curves(key, head);
   take_loss_model(key, loss);
   McKeyCurves& c = mc_key_curves();
-  const auto K = static_cast<std::size_t>(key);
-  for (int s = 0; s < c.mck_ncurv[K]; ++s) {
-    const auto q = static_cast<std::size_t>(s);
-    calc::mc_spline_build(kSplineCapacity, key, s + 1, c.mck_npts[K][q], c.mck_b[K][q].data(),
-                          c.mck_h[K][q].data(), c.mck_kind[K], c.mck_js_all[K]);
+  const McKeyEntry& e = *c.key(key);
+  for (int s = 0; s < e.ncurv; ++s) {
+    const McKeyCurve& m = e.curves[static_cast<std::size_t>(s)];
+    calc::mc_spline_build(kSplineCapacity, key, s + 1, m.npts, m.b.data(), m.h.data(), e.kind,
+                          c.mck_js_all[static_cast<std::size_t>(key)]);
   }
   set_mc_loaded_flag(1);
 }
@@ -207,7 +208,7 @@ void load_mc_file(std::string& name, int& done, int& status) {
     return;
   }
   mc_curve_data().mc_fname = cut(parts.name, kMcTextLength);
-  name = file_make_name(platform::kCurrentDir, parts.name, "MC");
+  name = file_make_name(platform::kCurrentDir, parts.name, "MC", 0);
   done = 1;
 }
 

@@ -25,8 +25,9 @@
 #include "model/mc_records.h"
 #include "model/mc_reluct.h"
 #include "model/model_scans.h"
-#include "ui/model_drawing.h"
+#include "model/pm_curve.h"
 #include "ui/view_state.h"
+#include "ui/winding_drawing.h"
 
 namespace quelm::model {
 
@@ -41,7 +42,6 @@ namespace {
 constexpr int kListMax = 100;  // entries of the list of keys to read
 constexpr int kSplineCapacity = 20;
 constexpr int kCurveFileKind = 2;
-constexpr int kMarkColour = 2;
 
 std::string cut(std::string text, int length) {
   if (length >= 0 && static_cast<int>(text.size()) > length)
@@ -79,11 +79,7 @@ void reset_loss_models(McKeyCurves& c) {
 
 // Copies the data of one key between two stores.
 void copy_key(McKeyCurves& to, const McKeyCurves& from, std::size_t k) {
-  to.mck_kind[k] = from.mck_kind[k];
-  to.mck_ncurv[k] = from.mck_ncurv[k];
-  to.mck_br[k] = from.mck_br[k];
-  to.mck_param2[k] = from.mck_param2[k];
-  to.mck_param3[k] = from.mck_param3[k];
+  to.keys[k - 1] = from.keys[k - 1];
   to.mck_fillf[k] = from.mck_fillf[k];
   to.mck_base_freq[k] = from.mck_base_freq[k];
   to.mck_base_ind[k] = from.mck_base_ind[k];
@@ -100,25 +96,12 @@ void copy_key(McKeyCurves& to, const McKeyCurves& from, std::size_t k) {
   to.mck_loss_freq[k] = from.mck_loss_freq[k];
   to.mck_loss[k] = from.mck_loss[k];
   to.mck_loss_ok[k] = from.mck_loss_ok[k];
-  to.mck_npts[k] = from.mck_npts[k];
-  to.mck_ntab[k] = from.mck_ntab[k];
-  to.mck_dtab[k] = from.mck_dtab[k];
-  to.mck_par[k] = from.mck_par[k];
-  to.mck_b[k] = from.mck_b[k];
-  to.mck_h[k] = from.mck_h[k];
-  to.mck_xtab[k] = from.mck_xtab[k];
-  to.mck_nur[k] = from.mck_nur[k];
-  to.mck_nua[k] = from.mck_nua[k];
-  to.mck_nub[k] = from.mck_nub[k];
-  to.mck_bmax[k] = from.mck_bmax[k];
-  to.mck_bref[k] = from.mck_bref[k];
-  to.mck_mur_end[k] = from.mck_mur_end[k];
 }
 
 // One curve of a key: the points as the calculation takes them and the table.
-void take_curve(McKeyCurves& c, std::size_t K, std::size_t k, const McFileCurve& fc, bool family) {
+void take_curve(McKeyCurve& m, float br, const McFileCurve& fc, bool family) {
   McCurveData::Curve B = fc.b, H = fc.h, nur = fc.nur, nua = fc.nua;
-  c.mck_bmax[K][k] = -100.0f;
+  m.bmax = -100.0f;
 
   // Below the point of largest permeability the curve is replaced by the constant reluctivity
   // there: those points get B = 0, which the spline does not use.
@@ -145,17 +128,17 @@ void take_curve(McKeyCurves& c, std::size_t K, std::size_t k, const McFileCurve&
   }
 
   if (family) {
-    c.mck_par[K][k] = fc.par;
-    c.mck_dtab[K][k] = fc.dtab;
+    m.par = fc.par;
+    m.dtab = fc.dtab;
   } else {
-    c.mck_par[K][k] = c.mck_br[K];
+    m.par = br;
   }
 
-  c.mck_b[K][k] = B;
-  c.mck_h[K][k] = H;
-  c.mck_npts[K][k] = mc_points_used(B, H);
+  m.b = B;
+  m.h = H;
+  m.npts = mc_points_used(B, H);
   for (float b : B) {
-    if (b != 0.0f && b > c.mck_bmax[K][k]) c.mck_bmax[K][k] = b;
+    if (b != 0.0f && b > m.bmax) m.bmax = b;
   }
   for (std::size_t j = 0; j + 1 < kMcPoints; ++j) {
     if (B[j] != 0.0f) {
@@ -163,10 +146,10 @@ void take_curve(McKeyCurves& c, std::size_t K, std::size_t k, const McFileCurve&
       break;
     }
   }
-  c.mck_xtab[K][k] = fc.xtab;
-  c.mck_nur[K][k] = nur;
-  c.mck_nua[K][k] = nua;
-  c.mck_nub[K][k] = fc.nub;
+  m.xtab = fc.xtab;
+  m.nur = nur;
+  m.nua = nua;
+  m.nub = fc.nub;
   int ntab = 0;
   for (int i = kMcPoints; i >= 1; --i) {
     if (fc.nub[static_cast<std::size_t>(i - 1)] != 0.0f) {
@@ -174,13 +157,13 @@ void take_curve(McKeyCurves& c, std::size_t K, std::size_t k, const McFileCurve&
       break;
     }
   }
-  c.mck_ntab[K][k] = ntab;
-  c.mck_mur_end[K][k] = nur[kMcPoints - 1] > 0.0f ? 1.0f / nur[kMcPoints - 1] : 0.0f;
+  m.ntab = ntab;
+  m.mur_end = nur[kMcPoints - 1] > 0.0f ? 1.0f / nur[kMcPoints - 1] : 0.0f;
   for (int i = ntab + 1; i <= kMcPoints; ++i) {
-    c.mck_nua[K][k][static_cast<std::size_t>(i - 1)] = 1.0f;
-    c.mck_nub[K][k][static_cast<std::size_t>(i - 1)] = 0.0f;
+    m.nua[static_cast<std::size_t>(i - 1)] = 1.0f;
+    m.nub[static_cast<std::size_t>(i - 1)] = 0.0f;
   }
-  c.mck_bref[K][k] = c.mck_bmax[K][k];
+  m.bref = m.bmax;
 }
 
 // The loss part of a key: the file's values over the defaults.
@@ -220,35 +203,37 @@ void take_loss(McKeyCurves& c, int key, const McFileLoss& l) {
 // Reads the curve file open on `unit` into the data of the key and builds its splines.
 McReadResult read_key_file(int unit, int key) {
   McKeyCurves& c = mc_key_curves();
+  McKeyEntry& e = *c.key(key);
   const auto K = static_cast<std::size_t>(key);
   McFileHead head;
   const McReadResult r = read_mc_head_binary(unit, head);
   if (r != McReadResult::Ok) return r;
-  c.mck_ncurv[K] = 1;
-  c.mck_npts[K][0] = head.npts;
-  c.mck_ntab[K][0] = head.ntab;
-  c.mck_dtab[K][0] = head.dtab;
-  c.mck_kind[K] = head.kind;
+  e.ncurv = 1;
+  e.curves[0].npts = head.npts;
+  e.curves[0].ntab = head.ntab;
+  e.curves[0].dtab = head.dtab;
+  e.kind = head.kind;
   if (head.has_materials) {
-    c.mck_br[K] = head.br;
-    c.mck_param2[K] = head.param2;
-    c.mck_param3[K] = head.param3;
+    e.br = head.br;
+    e.param2 = head.param2;
+    e.param3 = head.param3;
     c.mck_fillf[K] = head.fillf;
-    c.mck_ncurv[K] = head.ncurv;
+    e.ncurv = head.ncurv;
   }
   for (std::size_t k = 0; k < head.curves.size(); ++k) {
-    take_curve(c, K, k, head.curves[k], head.family);
+    McKeyCurve& m = e.curves[k];
+    take_curve(m, e.br, head.curves[k], head.family);
     // Magnets: the permeability at the top of the table from the magnet tables, and the
     // reference induction below the largest B.
     if (head.kind == kCurveMagnet || head.kind == kCurveMagnetFamily) {
       int member = static_cast<int>(k) + 1, status = 0;
-      float b = c.mck_bmax[K][k], nu = 1.0f, dnu = 0.0f;
+      float b = m.bmax, nu = 1.0f, dnu = 0.0f;
       pm_curve_nu(key, member, b, nu, dnu, status);
       if (k > 0 && nu == 1.0f)
-        c.mck_mur_end[K][k] = c.mck_mur_end[K][k - 1];
+        m.mur_end = e.curves[k - 1].mur_end;
       else
-        c.mck_mur_end[K][k] = 1.0f / nu;
-      c.mck_bref[K][k] = c.mck_bmax[K][k] - kMu0 * c.mck_mur_end[K][k] * c.mck_param2[K];
+        m.mur_end = 1.0f / nu;
+      m.bref = m.bmax - kMu0 * m.mur_end * e.param2;
     }
   }
   McFileLoss loss;
@@ -258,16 +243,16 @@ McReadResult read_key_file(int unit, int key) {
   loss.freq = c.mck_loss_freq[K];
   read_mc_loss_binary(unit, loss);
   take_loss(c, key, loss);
-  for (int k = 0; k < c.mck_ncurv[K]; ++k) {
-    const auto q = static_cast<std::size_t>(k);
-    calc::mc_spline_build(kSplineCapacity, key, k + 1, c.mck_npts[K][q], c.mck_b[K][q].data(),
-                          c.mck_h[K][q].data(), c.mck_kind[K], c.mck_js_all[K]);
+  for (int k = 0; k < e.ncurv; ++k) {
+    const McKeyCurve& m = e.curves[static_cast<std::size_t>(k)];
+    calc::mc_spline_build(kSplineCapacity, key, k + 1, m.npts, m.b.data(), m.h.data(), e.kind,
+                          c.mck_js_all[K]);
   }
   return McReadResult::Ok;
 }
 
-// Marks every superelement whose curve is `key` (0: the one given) in the marking colour.
-void mark_se(int se) { ui::draw_se_fill(kMarkColour, se, 1, 0); }
+// Marks the superelement of a missing curve (filled by key); and every one of a curve key.
+void mark_se(int se) { ui::draw_se_fill(2, se, 1, 0); }
 
 void mark_se_with_key(int key) {
   const int count = get_numse();

@@ -14,7 +14,7 @@
 
 namespace quelm::model {
 
-inline constexpr int kMcCurves = 10;    // curves of one file
+inline constexpr int kMcFileCurves = 10;    // curves of one file
 inline constexpr int kMcPoints = 50;    // points and table entries of one curve
 inline constexpr int kMcLossRows = 20;  // inductions of the loss table
 inline constexpr int kMcLossCols = 20;  // frequencies of the loss table
@@ -41,7 +41,7 @@ inline constexpr int kMcFormText = 2;
 
 struct McCurveData {
   using Curve = std::array<float, kMcPoints>;
-  using PerCurve = std::array<float, kMcCurves>;
+  using PerCurve = std::array<float, kMcFileCurves>;
   using LossColumn = std::array<float, kMcLossRows>;
 
   // Header and material.
@@ -57,13 +57,13 @@ struct McCurveData {
   std::string mc_fname;     // curve file last loaded or saved (not in the file)
 
   // Per curve.
-  std::array<int, kMcCurves> mc_npts{};         // points
-  std::array<int, kMcCurves> mc_ntab{};         // table entries
-  std::array<Curve, kMcCurves> mc_b{}, mc_h{};  // T, A/m
-  std::array<Curve, kMcCurves> mc_xtab{};       // table abscissa: B² (soft iron), B - Br (magnets)
-  std::array<Curve, kMcCurves> mc_nur{};        // relative reluctivity at the table entries
-  std::array<Curve, kMcCurves> mc_nua{}, mc_nub{};  // interval k: nu = nua + nub * x
-  std::array<Curve, kMcCurves> mc_wint{};           // energy density at the table entries, J/m³
+  std::array<int, kMcFileCurves> mc_npts{};         // points
+  std::array<int, kMcFileCurves> mc_ntab{};         // table entries
+  std::array<Curve, kMcFileCurves> mc_b{}, mc_h{};  // T, A/m
+  std::array<Curve, kMcFileCurves> mc_xtab{};       // table abscissa: B² (soft iron), B - Br (magnets)
+  std::array<Curve, kMcFileCurves> mc_nur{};        // relative reluctivity at the table entries
+  std::array<Curve, kMcFileCurves> mc_nua{}, mc_nub{};  // interval k: nu = nua + nub * x
+  std::array<Curve, kMcFileCurves> mc_wint{};           // energy density at the table entries, J/m³
   PerCurve mc_dtab{};                               // table step
   PerCurve mc_par{};                                // curve parameter: angle (deg) or remanence (T)
   PerCurve mc_js{};                                 // saturation polarisation, T

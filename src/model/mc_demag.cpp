@@ -12,7 +12,7 @@
 #include "app/program_state.h"
 #include "app/text_helpers.h"
 #include "calc/control_state.h"
-#include "calc/ele_induc.h"
+#include "calc/element_flux.h"
 #include "grf/grf_state.h"
 #include "io/model_file_state.h"
 #include "model/db_elements.h"
@@ -20,11 +20,11 @@
 #include "model/element_geometry.h"
 #include "model/mat_record.h"
 #include "model/mc_key_curves.h"
-#include "model/mc_reluct.h"
 #include "model/model_scans.h"
+#include "model/pm_curve.h"
 #include "msk/mask_library.h"
-#include "ui/message_box.h"
 #include "ui/model_drawing.h"
+#include "ui/winding_drawing.h"
 
 namespace quelm::model {
 
@@ -33,6 +33,7 @@ namespace {
 constexpr float kDemagReluct = 0.952381f;  // 1/1.05
 constexpr float kMagnetMark = 0.001f;
 constexpr int kOldLayout = 740;
+constexpr int kBoxNoYesCancel = 1;  // message box with No, Yes, Cancel (answers 1, 2, 3)
 
 int magnet_kind(float nu1, float nu2) {
   if (nu1 >= 0.0f) return nu2 >= 1.01f ? kMagnetParallelAniso : kMagnetParallelIso;
@@ -53,7 +54,8 @@ void demag_ele(int element, int key, float& m1, float& m2, float nu_ref, int kin
   const float phi = std::atan2(m2, m1);
   float bm = bx * std::cos(phi) + by * std::sin(phi);
   const float b_along = bm;
-  int member = mc_key_curves().mck_ncurv[static_cast<std::size_t>(std::clamp(key, 0, kMaxCurves))];
+  const McKeyEntry* entry = mc_key_curves().key(key);
+  int member = entry != nullptr ? entry->ncurv : 1;
   float nu = 1.0f, dnu = 0.0f;
   int status = 0;
   pm_curve_nu(key, member, bm, nu, dnu, status);
@@ -100,16 +102,17 @@ void demag_magnets() {
     if (s == 0 || a <= 0) continue;
     const int kind = magnet_kind(nu1, nu2);
     met.insert(se);
-    const McKeyCurves& c = mc_key_curves();
-    const auto K = static_cast<std::size_t>(std::min(a, kMaxCurves));
-    if (c.mck_kind[K] == kCurveMagnetFamily && c.mck_ncurv[K] > 1) continue;
+    const McKeyEntry* entry = mc_key_curves().key(a);
+    const int kind_of_curve = entry != nullptr ? entry->kind : 0;
+    const int members = entry != nullptr ? entry->ncurv : 0;
+    if (kind_of_curve == kCurveMagnetFamily && members > 1) continue;
     if (!asked) {
       int answer = 2;
-      ui::message_n(" Calculate Demagnetization ?", ui::kBoxNoYesCancel, answer);
+      ui::message_n(" Calculate Demagnetization ?", kBoxNoYesCancel, answer);
       if (answer == 1) return;
       asked = true;
     }
-    int member = c.mck_ncurv[K];
+    int member = members;
     float b = 2.0f, nu_ref = 1.0f, dnu = 0.0f;
     int status = 0;
     pm_curve_nu(a, member, b, nu_ref, dnu, status);

@@ -30,7 +30,7 @@ float b_at_zero_h(float b1, float h1, float b2, float h2) {
 
 void mc_list_muer(int i, int curve, float& muer, float& muer_ap) {
   const McCurveData& d = mc_curve_data();
-  if (curve < 1 || curve > kMcCurves || i < 1 || i > kMcPoints) return;
+  if (curve < 1 || curve > kMcFileCurves || i < 1 || i > kMcPoints) return;
   const auto c = static_cast<std::size_t>(curve - 1);
   auto B = [&](int p) { return d.mc_b[c][static_cast<std::size_t>(p - 1)]; };
   auto H = [&](int p) { return d.mc_h[c][static_cast<std::size_t>(p - 1)]; };
@@ -65,7 +65,7 @@ void mc_list_muer(int i, int curve, float& muer, float& muer_ap) {
 
 void mc_normalise_curves() {
   McCurveData& d = mc_curve_data();
-  for (int j = 0; j < std::clamp(d.mc_ncurv, 0, kMcCurves); ++j) {
+  for (int j = 0; j < std::clamp(d.mc_ncurv, 0, kMcFileCurves); ++j) {
     const auto c = static_cast<std::size_t>(j);
     int n = d.mc_npts[c];
     if (n <= 1) continue;
@@ -118,14 +118,13 @@ void mc_normalise_curves() {
 float mc_loss_lookup(int key, int row, float v, int& flag) {
   const McCurveData& d = mc_curve_data();
   flag = 0;
-  if (row < 1 || row > kMcCurves || d.mc_wint[static_cast<std::size_t>(row - 1)][1] == 0.0f) {
+  if (row < 1 || row > kMcFileCurves || d.mc_wint[static_cast<std::size_t>(row - 1)][1] == 0.0f) {
     flag = 1;
     return 0.0f;
   }
   const float sigma = d.mc_dtab[static_cast<std::size_t>(row - 1)];
   int sets = 1;
-  if (key >= 1 && key <= kMaxCurves)
-    sets = mc_key_curves().mck_ncurv[static_cast<std::size_t>(key)];
+  if (const McKeyEntry* e = mc_key_curves().key(key)) sets = e->ncurv;
   const int r = std::max(1, std::min(row, std::max(sets, 1)));
   const auto& L = d.mc_wint[static_cast<std::size_t>(r - 1)];
   if (sigma <= 0.0f) {  // no step: the table gives no value
@@ -148,7 +147,8 @@ void pm_remanence_from_b(int element, int curve, const RemanenceRule& rule, floa
   const float b = std::sqrt(bx * bx + by * by);
   auto nu_at = [&](float b2) {
     float nu = 1.0f, dnu = 0.0f;
-    calc::mc_nu(curve, 1, b2, nu, dnu);
+    float spare = 0.0f;
+    calc::mc_nu(curve, 1, b2, nu, dnu, spare);
     return nu;
   };
   if (b > 0.01f) {

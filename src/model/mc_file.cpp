@@ -105,7 +105,7 @@ McReadResult read_head_text(int unit, McFileHead& head) {
         io::read_fmt(unit, f_rec5b(), head.br, head.param2, head.param3, head.fillf, head.ncurv));
   }
   if (r != McReadResult::Ok) return r;
-  if (head.ncurv < 1 || head.ncurv > kMcCurves) return McReadResult::Counts;
+  if (head.ncurv < 1 || head.ncurv > kMcFileCurves) return McReadResult::Counts;
 
   head.curves.assign(static_cast<std::size_t>(head.ncurv), McFileCurve{});
   std::vector<float> v;
@@ -348,7 +348,7 @@ std::array<float, 9> loss_model(const McCurveData& d) {
 // The store as it is written: tails beyond the counts cleared, single-curve angle families
 // and AC curves as one-curve files.
 void prepare_for_writing(McCurveData& d) {
-  for (int k = 0; k < std::clamp(d.mc_ncurv, 1, kMcCurves); ++k) {
+  for (int k = 0; k < std::clamp(d.mc_ncurv, 1, kMcFileCurves); ++k) {
     const auto c = static_cast<std::size_t>(k);
     for (int i = std::clamp(d.mc_npts[c], 0, kMcPoints); i < kMcPoints; ++i) {
       d.mc_b[c][static_cast<std::size_t>(i)] = 0.0f;
@@ -365,7 +365,7 @@ void prepare_for_writing(McCurveData& d) {
     d.mc_layout = 0;
   }
   if (d.mcrtyp == kCurveSoftIronAc) d.mc_layout = 0;
-  d.mc_ncurv = std::clamp(d.mc_ncurv, 1, kMcCurves);
+  d.mc_ncurv = std::clamp(d.mc_ncurv, 1, kMcFileCurves);
 }
 
 int write_binary(McCurveData& d, int unit) {
@@ -478,7 +478,7 @@ void reset_store(McCurveData& d) {
   d.mc_param2 = 0.0f;
   d.mc_param3 = 0.0f;
   d.mc_ncurv = 1;
-  for (std::size_t c = 0; c < kMcCurves; ++c) {
+  for (std::size_t c = 0; c < kMcFileCurves; ++c) {
     d.mc_npts[c] = 0;
     d.mc_b[c].fill(0.0f);
     d.mc_h[c].fill(0.0f);

@@ -1,11 +1,11 @@
-// The curves read for the calculation: for every curve key 1..20 the data of that key's curve
-// file (a family of up to 10 curves with their points and reluctivity tables, the four
-// material values, the iron-loss model and the measured loss table), and whether the curves
-// of all keys in use are loaded.
+// The curves read for the calculation (curve keys 1..20): per key the kind and curves of its
+// curve file (a family of curves with their points, reluctivity tables and the values derived
+// from them), the file's material values, the loss model and the loss table; and whether the
+// curves of all keys in use are loaded.
 //
 // The curve-file list clears a curve's loss parameters when the curve leaves it; the defaults
-// give every key the start values of the loss model. Arrays by key are indexed by the key
-// itself (slot 0 unused); curves within a key from 0.
+// give every key the start values of the loss model; the field solution reads the tables of the
+// magnet curves and the values of the curve families.
 #pragma once
 
 #include <array>
@@ -18,22 +18,39 @@
 namespace quelm::model {
 
 inline constexpr int kLossTableSize = 20;  // inductions and frequencies of a loss table
+inline constexpr int kMcCurves = 20;       // curves of one key (a file holds up to 10)
+
+// One curve of a key's file.
+struct McKeyCurve {
+  bool operator==(const McKeyCurve&) const = default;
+  int npts = 0;       // number of points (0: no curve)
+  int ntab = 0;       // number of table entries
+  float dtab = 0.0f;  // table step
+  float par = 0.0f;   // curve parameter: angle in degrees, or the remanence in T
+  std::array<float, kMcPoints> b{}, h{};  // the points as prepared for the calculation
+  std::array<float, kMcPoints> xtab{}, nur{}, nua{}, nub{};
+  float bmax = 0.0f;     // largest B of the points
+  float bref = 0.0f;     // reference induction (the knee of a magnet curve)
+  float mur_end = 0.0f;  // relative permeability at the top of the table (recoil permeability)
+};
+
+// Kind, material values and curves of one key's file.
+struct McKeyEntry {
+  bool operator==(const McKeyEntry&) const = default;
+  int kind = 0;     // curve kind: 1 soft iron, 2 magnet, 3 soft iron by angle, 4 magnet family ...
+  int ncurv = 0;    // number of curves of the file
+  float br = 0.0f;  // remanence of the file's material record
+  float param2 = 0.0f;  // coercive field strength of a magnet material, A/m
+  float param3 = 0.0f;  // the third material value of the file
+  std::array<McKeyCurve, kMcCurves> curves{};
+};
 
 struct McKeyCurves {
   bool operator==(const McKeyCurves&) const = default;
   template <class T>
   using PerKeyOf = std::array<T, kMaxCurves + 1>;  // by curve key, slot 0 unused
   using PerKey = PerKeyOf<float>;
-  template <class T>
-  using PerCurve = PerKeyOf<std::array<T, kMcCurves>>;
   using Row = std::array<float, kLossTableSize>;
-  using Table = std::array<float, kMcPoints>;
-
-  // Per key: the curve kind (codes of mcrtyp), the number of curves of the file and the
-  // material values of the file (remanence, coercive field strength, a third value).
-  PerKeyOf<std::int32_t> mck_kind{};
-  PerKeyOf<std::int32_t> mck_ncurv{};
-  PerKey mck_br{}, mck_param2{}, mck_param3{};
 
   // Loss model, in the order of the curve file's loss record.
   PerKey mck_base_freq{};
@@ -55,14 +72,20 @@ struct McKeyCurves {
   PerKeyOf<std::array<Row, kLossTableSize>> mck_loss{};  // [key][induction row][frequency]
   PerKeyOf<bool> mck_loss_ok{};
 
-  // Per key and curve.
-  PerCurve<std::int32_t> mck_npts{}, mck_ntab{};
-  PerCurve<float> mck_dtab{}, mck_par{};
-  PerCurve<Table> mck_b{}, mck_h{};  // the points as prepared for the calculation
-  PerCurve<Table> mck_xtab{}, mck_nur{}, mck_nua{}, mck_nub{};
-  PerCurve<float> mck_bmax{};     // largest B of the points, T
-  PerCurve<float> mck_bref{};     // reference induction, T
-  PerCurve<float> mck_mur_end{};  // relative permeability at the top of the table
+  // Curves of keys 1..20.
+  std::array<McKeyEntry, kMaxCurves> keys{};
+  // Key 1..20 and curve 1..20; nullptr outside.
+  McKeyEntry* key(int k) {
+    return k >= 1 && k <= kMaxCurves ? &keys[static_cast<std::size_t>(k - 1)] : nullptr;
+  }
+  const McKeyEntry* key(int k) const {
+    return k >= 1 && k <= kMaxCurves ? &keys[static_cast<std::size_t>(k - 1)] : nullptr;
+  }
+  McKeyCurve* curve(int k, int c) {
+    McKeyEntry* e = key(k);
+    return e != nullptr && c >= 1 && c <= kMcCurves ? &e->curves[static_cast<std::size_t>(c - 1)]
+                                                    : nullptr;
+  }
 
   // The data sheet of the two-curve set-up (`attach_mc_rzv`).
   struct RzvSheet {

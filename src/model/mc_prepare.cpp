@@ -288,7 +288,7 @@ void magnet_table(CurveView& v, const std::vector<double>& B, const std::vector<
 
 void calc_mc_nu_tab() {
   McCurveData& d = mc_curve_data();
-  for (int j = 0; j < std::clamp(d.mc_ncurv, 0, kMcCurves); ++j) {
+  for (int j = 0; j < std::clamp(d.mc_ncurv, 0, kMcFileCurves); ++j) {
     CurveView v{d, static_cast<std::size_t>(j)};
     const int n = d.mc_npts[v.c];
     int m = d.mc_ntab[v.c];
@@ -316,7 +316,7 @@ void calc_mc_nu_tab_pm() {
   if (d.mc_npts[0] < 2) return;
   mc_normalise_curves();
   for (int j = 0;
-       j < std::clamp(d.mc_ncurv, 0, kMcCurves) && d.mc_npts[static_cast<std::size_t>(j)] != 0;
+       j < std::clamp(d.mc_ncurv, 0, kMcFileCurves) && d.mc_npts[static_cast<std::size_t>(j)] != 0;
        ++j) {
     CurveView v{d, static_cast<std::size_t>(j)};
     const int n = d.mc_npts[v.c];
@@ -334,7 +334,7 @@ void calc_mc_nu_tab_pm() {
 
 void sort_mc_curves() {
   McCurveData& d = mc_curve_data();
-  const int nc = std::clamp(d.mc_ncurv, 0, kMcCurves);
+  const int nc = std::clamp(d.mc_ncurv, 0, kMcFileCurves);
   if (nc <= 1) return;
   const auto lo = std::min_element(d.mc_par.begin(), d.mc_par.begin() + nc);
   const auto hi = std::max_element(d.mc_par.begin(), d.mc_par.begin() + nc);

@@ -61,7 +61,7 @@ McReadResult read_mc_head_binary(int unit, McFileHead& head) {
       if (head.family) head.ncurv = in.i4();
     });
     if (r != McReadResult::Ok) return r;
-    if (head.ncurv < 1 || head.ncurv > kMcCurves) return McReadResult::Counts;
+    if (head.ncurv < 1 || head.ncurv > kMcFileCurves) return McReadResult::Counts;
   }
 
   head.curves.assign(static_cast<std::size_t>(head.ncurv), McFileCurve{});

@@ -25,7 +25,6 @@ namespace {
 constexpr float kMagnetReluct = 1.05f;
 constexpr float kIronStartReluct = 0.0005f;  // µr 2000
 constexpr float kMagnetMark = 0.01f;         // |M| above this marks a magnet element
-constexpr float kNu0Single = 795774.688f;
 
 bool magnet_element(float m1, float m2) {
   return std::fabs(m1) > kMagnetMark || std::fabs(m2) > kMagnetMark;
@@ -48,44 +47,6 @@ struct MagnetTable {
   float C(long i) const { return nua[i - 1]; }
   float A(long i) const { return nub[i - 1]; }
 };
-
-// The magnet table of key a, member c (clamped to the family); false when the key has none.
-bool key_magnet_table(int a, int& c, MagnetTable& t) {
-  if (a < 1 || a > kMaxCurves) return false;
-  const McKeyCurves& s = mc_key_curves();
-  const auto K = static_cast<std::size_t>(a);
-  if (s.mck_ntab[K][0] == 0 || s.mck_npts[K][0] == 0) return false;
-  const int m = std::clamp(s.mck_ncurv[K], 1, kMcCurves);
-  if (c > m) c = m;
-  const auto k = static_cast<std::size_t>(std::max(c, 1) - 1);
-  t.n = std::clamp(s.mck_ntab[K][k], 0, kMcPoints);
-  t.step = s.mck_dtab[K][k];
-  t.offset = s.mck_par[K][k];
-  t.nua = s.mck_nua[K][k].data();
-  t.nub = s.mck_nub[K][k].data();
-  return t.n > 0 && t.step != 0.0f;
-}
-
-// The reluctivity of a magnet table at h = B - offset. `capped` tells that the value above the
-// table was replaced by 0.98 because it lay below 0.1.
-float magnet_nu(const MagnetTable& t, float h, bool& capped) {
-  capped = false;
-  const long i = nearest_index(static_cast<double>(h) / t.step) + t.n;
-  float nu;
-  if (i <= 0) {
-    nu = t.A(t.n) / h + t.C(t.n);
-  } else if (i < t.n) {
-    nu = h * t.A(i) + t.C(i);
-  } else {
-    nu = t.C(std::max(t.n - 1, 1));
-    if (nu > 1.0f) nu = 0.98f;
-    if (nu < 0.1f) {
-      nu = 0.98f;
-      capped = true;
-    }
-  }
-  return nu;
-}
 
 }  // namespace
 
@@ -157,54 +118,18 @@ void upd_ele_reluct_fast(int draw_mode, float iron_reluct) {
   }
 }
 
-void pm_curve_nu(int key, int& member, float& b, float& nu, float& dnu, int& status) {
-  nu = 1.0f;
-  status = 0;
-  MagnetTable t;
-  if (!key_magnet_table(key, member, t)) {
-    write_mess(" Magnetic curve B(H) does not exist ");
-    nu = 1.0f;
-    dnu = 0.0f;
-    status = 1;
-    return;
-  }
-  dnu = 0.0f;
-  bool capped = false;
-  nu = magnet_nu(t, b - t.offset, capped);
-  if (!capped && (nu <= 0.0f || nu > 1.0f)) nu = 1.0f;
-  b = t.offset;
-}
-
-void pm_curve_h(int key, int& member, float b, float& h, float& nu, float& dnu, int& error) {
-  error = 0;
-  nu = 1.0f;
-  MagnetTable t;
-  if (!key_magnet_table(key, member, t)) {
-    write_mess(" Magnetic curve B(H) does not exist");
-    error = 1;
-    dnu = 0.0f;
-    return;
-  }
-  const float d = b - t.offset;
-  bool capped = false;
-  nu = magnet_nu(t, d, capped);
-  if (nu <= 0.0f || nu > 1.0f) nu = 1.0f;
-  h = nu * kNu0Single * d;
-  dnu = 0.0f;
-}
-
 void reluc_one_pm(int& curve, float b, float& nu, float& dnu, int& status) {
   const McCurveData& d = mc_curve_data();
   status = 0;
   if (curve < 1) curve = 1;
-  const auto probe = static_cast<std::size_t>(std::min(curve, kMcCurves) - 1);
+  const auto probe = static_cast<std::size_t>(std::min(curve, kMcFileCurves) - 1);
   if (d.mc_ntab[probe] == 0 || d.mc_npts[probe] == 0) {
     std::printf(" Magnetic curve does not exist in \"RELUC_ONE_PM\" !\n");
     std::fflush(stdout);
     status = 1;
   }
   if (d.mc_dtab[0] < 1e-6f) return;
-  const int ncurv = std::clamp(d.mc_ncurv, 1, kMcCurves);
+  const int ncurv = std::clamp(d.mc_ncurv, 1, kMcFileCurves);
   if (curve > ncurv) curve = ncurv;
   const auto k = static_cast<std::size_t>(curve - 1);
   MagnetTable t;
@@ -229,7 +154,8 @@ void reluc_one_pm(int& curve, float b, float& nu, float& dnu, int& status) {
 
 void mc_nu_1(int curve, float b2, float& nu, float& dnu, int& status) {
   status = 0;
-  calc::mc_nu(0, curve, b2, nu, dnu);
+  float spare = 0.0f;
+  calc::mc_nu(0, curve, b2, nu, dnu, spare);
 }
 
 void get_se_bsat(std::span<const std::int32_t> superelements, float& bsat, float& mursat,

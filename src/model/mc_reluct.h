@@ -18,16 +18,8 @@ void upd_ele_reluct(int draw_mode, float& result);
 // iron reluctivity, first column only; marks the curves loaded when a region has a curve.
 void upd_ele_reluct_fast(int draw_mode, float iron_reluct);
 
-// Relative reluctivity of the magnet curve of key `key` at flux density b, from the tables of
-// member `member` of its family (a member above the family size becomes the last one and is
-// returned). On return `b` holds the member's remanence. A key without magnet tables writes
-// " Magnetic curve B(H) does not exist " and gives nu 1 with status 1 (b unchanged).
-void pm_curve_nu(int key, int& member, float& b, float& nu, float& dnu, int& status);
-// Field strength and relative reluctivity of the magnet curve of key `key` at flux density b:
-// H = nu (b - Br) / µ0. A key without magnet tables writes " Magnetic curve B(H) does not
-// exist", gives nu 1 and error 1 and leaves h unset.
-void pm_curve_h(int key, int& member, float b, float& h, float& nu, float& dnu, int& error);
-// The same lookup as `pm_curve_nu` on curve `curve` of the curve store. A curve without a
+// The magnet-curve lookup of `pm_curve_nu` (model/pm_curve.h) on curve `curve` of the curve
+// store. A curve without a
 // table writes " Magnetic curve does not exist in "RELUC_ONE_PM" !" to standard output and
 // gives status 1.
 void reluc_one_pm(int& curve, float b, float& nu, float& dnu, int& status);

@@ -43,15 +43,16 @@ TEST(CurveFileAttachment, FamilyIsReadSetBySet) {
   EXPECT_EQ(r.key, 1);
   EXPECT_EQ(mc_loaded_flag(), 1);
   const McKeyCurves& c = mc_key_curves();
-  EXPECT_EQ(c.mck_kind[1], kCurveMagnetFamily);
-  EXPECT_EQ(c.mck_ncurv[1], 3);
+  EXPECT_EQ(c.keys[(1) - 1].kind, kCurveMagnetFamily);
+  EXPECT_EQ(c.keys[(1) - 1].ncurv, 3);
   for (std::size_t s = 0; s < 3; ++s) {
-    EXPECT_FLOAT_EQ(c.mck_par[1][s], 1.1f + 0.1f * static_cast<float>(s)) << s;
-    EXPECT_EQ(c.mck_npts[1][s], 10) << s;
-    EXPECT_FLOAT_EQ(c.mck_bmax[1][s], c.mck_par[1][s]) << s;  // the point at H = 0
+    EXPECT_FLOAT_EQ(c.keys[(1) - 1].curves[s].par, 1.1f + 0.1f * static_cast<float>(s)) << s;
+    EXPECT_EQ(c.keys[(1) - 1].curves[s].npts, 10) << s;
+    EXPECT_FLOAT_EQ(c.keys[(1) - 1].curves[s].bmax, c.keys[(1) - 1].curves[s].par)
+        << s;  // the point at H = 0
     // The reference induction lies below the largest B by the coercive field strength.
-    EXPECT_LT(c.mck_bref[1][s], c.mck_bmax[1][s]) << s;
-    EXPECT_TRUE(calc::mc_spline_exists(1, static_cast<int>(s) + 1)) << s;
+    EXPECT_LT(c.keys[(1) - 1].curves[s].bref, c.keys[(1) - 1].curves[s].bmax) << s;
+    EXPECT_NE(calc::mc_spline_record(1, static_cast<int>(s) + 1), nullptr) << s;
   }
   int key = 1;
   std::string name, group, text;
@@ -72,8 +73,8 @@ TEST(CurveFileAttachment, OneCurveFileTakesTheRemanenceOfItsMaterialRecord) {
   quelm::test::write_file(path, test::join_records(rec));
   const Result r = attach_file(path);
   ASSERT_EQ(r.status, 0);
-  EXPECT_EQ(mc_key_curves().mck_ncurv[1], 1);
-  EXPECT_FLOAT_EQ(mc_key_curves().mck_par[1][0], 0.4f);
+  EXPECT_EQ(mc_key_curves().keys[(1) - 1].ncurv, 1);
+  EXPECT_FLOAT_EQ(mc_key_curves().keys[(1) - 1].curves[0].par, 0.4f);
   EXPECT_FLOAT_EQ(mc_key_curves().mck_cw[1], 2.3f);
 }
 
@@ -94,7 +95,7 @@ TEST(CurveFileAttachment, FileWithoutLossRecordTakesIronLossSetOneAndStaysUnwrit
   EXPECT_EQ(c.mck_cw[1], fe.cw[1]);
   EXPECT_EQ(c.mck_ind_coef[1], fe.indcoef[1]);
   // The curve is not left without its spline (it would act as air).
-  EXPECT_TRUE(calc::mc_spline_exists(1, 1));
+  EXPECT_NE(calc::mc_spline_record(1, 1), nullptr);
 }
 
 TEST(CurveFileAttachment, DamagedFileLeavesTheModelAsItWas) {
@@ -116,7 +117,7 @@ TEST(CurveFileAttachment, DamagedFileLeavesTheModelAsItWas) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.message, "Error in File-data");
   EXPECT_EQ(get_nummc(), 1);
-  EXPECT_EQ(mc_key_curves().mck_b, before.mck_b);
+  EXPECT_EQ(mc_key_curves().keys, before.keys);
   EXPECT_EQ(mc_loaded_flag(), 0);
   // No file at all.
   r = attach_file(dir.file("NONE.MC"));

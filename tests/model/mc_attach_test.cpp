@@ -251,22 +251,22 @@ TEST(CalculationCurves, SteelCurveIsPreparedForTheCalculation) {
   EXPECT_EQ(mc_loaded_flag(), 1);
   const McKeyCurves& c = mc_key_curves();
   const auto K = static_cast<std::size_t>(key);
-  EXPECT_EQ(c.mck_kind[K], kCurveSoftIron);
-  EXPECT_EQ(c.mck_ncurv[K], 1);
-  EXPECT_EQ(c.mck_npts[K][0], 20);
-  EXPECT_FLOAT_EQ(c.mck_bmax[K][0], 2.1f);
+  EXPECT_EQ(c.keys[(K)-1].kind, kCurveSoftIron);
+  EXPECT_EQ(c.keys[(K)-1].ncurv, 1);
+  EXPECT_EQ(c.keys[(K)-1].curves[0].npts, 20);
+  EXPECT_FLOAT_EQ(c.keys[(K)-1].curves[0].bmax, 2.1f);
   // Below the point of largest permeability (0.85 T, 130 A/m: point 6) the curve becomes the
   // constant reluctivity there: those points get B = 0 and H = B / (µ0 µr).
   const float mur = 0.85f / (1.2566371e-6f * 130.0f);
   for (int i = 0; i < 6; ++i) {
-    EXPECT_FLOAT_EQ(c.mck_b[K][0][static_cast<std::size_t>(i)], 0.0f) << i;
-    EXPECT_FLOAT_EQ(c.mck_nua[K][0][static_cast<std::size_t>(i)], 1.0f / mur) << i;
+    EXPECT_FLOAT_EQ(c.keys[(K)-1].curves[0].b[static_cast<std::size_t>(i)], 0.0f) << i;
+    EXPECT_FLOAT_EQ(c.keys[(K)-1].curves[0].nua[static_cast<std::size_t>(i)], 1.0f / mur) << i;
   }
-  EXPECT_NEAR(c.mck_h[K][0][5], 130.0f, 1e-3);
-  EXPECT_FLOAT_EQ(c.mck_b[K][0][6], 1.0f);
-  EXPECT_EQ(c.mck_ntab[K][0], 45);
-  EXPECT_FLOAT_EQ(c.mck_nua[K][0][47], 1.0f);
-  EXPECT_FLOAT_EQ(c.mck_nub[K][0][47], 0.0f);
+  EXPECT_NEAR(c.keys[(K)-1].curves[0].h[5], 130.0f, 1e-3);
+  EXPECT_FLOAT_EQ(c.keys[(K)-1].curves[0].b[6], 1.0f);
+  EXPECT_EQ(c.keys[(K)-1].curves[0].ntab, 45);
+  EXPECT_FLOAT_EQ(c.keys[(K)-1].curves[0].nua[47], 1.0f);
+  EXPECT_FLOAT_EQ(c.keys[(K)-1].curves[0].nub[47], 0.0f);
   // The loss part.
   EXPECT_FLOAT_EQ(c.mck_cw[K], 2.3f);
   EXPECT_FLOAT_EQ(c.mck_ind_coef[K], 1.85f);
@@ -281,12 +281,12 @@ TEST(CalculationCurves, SteelCurveGivesARisingReluctivityWithItsSpline) {
   const int key = attach(f.copy("M330.MC"), kExpectSoftIron).key;
   nonlinear_region(key);
   ASSERT_EQ(read_for_calc().status, 0);
-  ASSERT_TRUE(calc::mc_spline_exists(key, 1));
-  float previous = 0.0f;
+  ASSERT_NE(calc::mc_spline_record(key, 1), nullptr);
+  float previous = 0.0f, spare = 0.0f;
   for (int i = 0; i <= 1600; ++i) {  // up to 4 T, well into the extrapolation
     const float b2 = 0.01f * static_cast<float>(i);
     float nu = 0.0f, dnu = 0.0f;
-    calc::mc_nu(key, 1, b2, nu, dnu);
+    calc::mc_nu(key, 1, b2, nu, dnu, spare);
     EXPECT_GE(nu, previous) << "B² " << b2;
     EXPECT_GE(dnu, 0.0f) << "B² " << b2;
     EXPECT_LT(nu, 1.0f) << "B² " << b2;
@@ -294,10 +294,10 @@ TEST(CalculationCurves, SteelCurveGivesARisingReluctivityWithItsSpline) {
   }
   // Through the measured points: µ0 H / B at 1.55 T, 2000 A/m.
   float nu = 0.0f, dnu = 0.0f;
-  calc::mc_nu(key, 1, 1.55f * 1.55f, nu, dnu);
+  calc::mc_nu(key, 1, 1.55f * 1.55f, nu, dnu, spare);
   EXPECT_NEAR(nu, kMu0 * 2000.0 / 1.55, 1e-7);
   // Far above the curve the polarisation saturates: nu tends to 1 from below.
-  calc::mc_nu(key, 1, 100.0f * 100.0f, nu, dnu);
+  calc::mc_nu(key, 1, 100.0f * 100.0f, nu, dnu, spare);
   EXPECT_GT(nu, 0.97f);
 }
 
@@ -349,7 +349,7 @@ TEST(CalculationCurves, FileMissingUnderItsNameIsTakenFromTheCurveDirectory) {
   EXPECT_EQ(path, in_dir + "M330.MC");
   const CalcRead r = read_for_calc();
   EXPECT_EQ(r.status, 0) << r.message;
-  EXPECT_EQ(mc_key_curves().mck_npts[static_cast<std::size_t>(key)][0], 20);
+  EXPECT_EQ(mc_key_curves().keys[(static_cast<std::size_t>(key)) - 1].curves[0].npts, 20);
 }
 
 TEST(CalculationCurves, CopyCurveNameOfKeysWithoutRecordOrFile) {
@@ -388,8 +388,7 @@ TEST(CalculationCurves, DamagedFileKeepsItsRecordAndTheCurvesAsTheyWere) {
   EXPECT_EQ(get_nummc(), 1);
   EXPECT_EQ(mc_loaded_flag(), 0);
   const auto K = static_cast<std::size_t>(key);
-  EXPECT_EQ(mc_key_curves().mck_b[K], before.mck_b[K]);
-  EXPECT_EQ(mc_key_curves().mck_npts[K], before.mck_npts[K]);
+  EXPECT_EQ(mc_key_curves().keys[K - 1], before.keys[K - 1]);
 }
 
 TEST(CalculationCurves, LossCountsAndExponentOfTheFileAreChecked) {
@@ -487,7 +486,7 @@ TEST(CalculationCurves, AttachDetachAndReloadThroughTheModel) {
   const CalcRead r = read_for_calc();
   EXPECT_EQ(r.status, 0) << r.message;
   EXPECT_EQ(mc_loaded_flag(), 1);
-  EXPECT_EQ(mc_key_curves().mck_npts[1][0], 20);
+  EXPECT_EQ(mc_key_curves().keys[(1) - 1].curves[0].npts, 20);
 }
 
 }  // namespace

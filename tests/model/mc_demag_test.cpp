@@ -21,18 +21,18 @@ namespace {
 // Magnet tables of key 1 (kind 2): the reluctivity 0.95 on the whole table, `above` beyond it.
 void magnet_curve(float above, int kind = kCurveMagnet, int members = 1) {
   McKeyCurves& c = mc_key_curves();
-  c.mck_kind[1] = kind;
-  c.mck_ncurv[1] = members;
+  c.keys[(1) - 1].kind = kind;
+  c.keys[(1) - 1].ncurv = members;
   for (std::size_t m = 0; m < static_cast<std::size_t>(members); ++m) {
-    c.mck_npts[1][m] = 10;
-    c.mck_ntab[1][m] = 5;
-    c.mck_dtab[1][m] = 0.2f;
-    c.mck_par[1][m] = 1.0f;
+    c.keys[(1) - 1].curves[m].npts = 10;
+    c.keys[(1) - 1].curves[m].ntab = 5;
+    c.keys[(1) - 1].curves[m].dtab = 0.2f;
+    c.keys[(1) - 1].curves[m].par = 1.0f;
     for (std::size_t i = 0; i < 5; ++i) {
-      c.mck_nua[1][m][i] = 0.95f;
-      c.mck_nub[1][m][i] = 0.0f;
+      c.keys[(1) - 1].curves[m].nua[i] = 0.95f;
+      c.keys[(1) - 1].curves[m].nub[i] = 0.0f;
     }
-    c.mck_nua[1][m][3] = above;
+    c.keys[(1) - 1].curves[m].nua[3] = above;
   }
 }
 
@@ -153,12 +153,13 @@ TEST(Demagnetisation, FamilyMagnetsAreSkippedButTheirRegionLosesTheCurve) {
 
 TEST(Demagnetisation, MissingMagnetCurveEndsThePassWithoutClearingCurves) {
   calc::control().coord_system = calc::kCoordCartesian;
-  mc_key_curves().mck_kind[1] = kCurveMagnet;
-  mc_key_curves().mck_ncurv[1] = 1;
+  mc_key_curves().keys[(1) - 1].kind = kCurveMagnet;
+  mc_key_curves().keys[(1) - 1].ncurv = 1;
   const int se = magnet_region(1, 1.0f, 0.0f, 0.9f, 1.02f, 0.5f, 0.0f);
   testing::internal::CaptureStderr();
   demag_magnets();
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), " Magnetic curve B(H) does not exist\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            " Calculate Demagnetization ?\n Magnetic curve B(H) does not exist\n");
   EXPECT_FLOAT_EQ(element_of(se).m1, 1.0f);
   EXPECT_EQ(curve_key_of(se), 1);
 }

@@ -12,6 +12,7 @@
 #include "model/mc_curve_data.h"
 #include "model/mc_key_curves.h"
 #include "model/mc_test_helpers.h"
+#include "model/pm_curve.h"
 #include "support/test_support.h"
 
 namespace quelm::model {
@@ -21,17 +22,18 @@ namespace {
 // a step of 0.1 T; C(i) = 0.9 + 0.01 i, A(i) = 0.1 i.
 void magnet_key(float last_intercept = 0.6f) {
   McKeyCurves& c = mc_key_curves();
-  c.mck_ncurv[1] = 2;
+  c.keys[(1) - 1].ncurv = 2;
   for (std::size_t m = 0; m < 2; ++m) {
-    c.mck_npts[1][m] = 10;
-    c.mck_ntab[1][m] = 5;
-    c.mck_dtab[1][m] = 0.1f;
-    c.mck_par[1][m] = 1.1f + 0.1f * static_cast<float>(m);
+    c.keys[(1) - 1].curves[m].npts = 10;
+    c.keys[(1) - 1].curves[m].ntab = 5;
+    c.keys[(1) - 1].curves[m].dtab = 0.1f;
+    c.keys[(1) - 1].curves[m].par = 1.1f + 0.1f * static_cast<float>(m);
     for (int i = 1; i <= 5; ++i) {
-      c.mck_nua[1][m][static_cast<std::size_t>(i - 1)] = 0.9f + 0.01f * static_cast<float>(i);
-      c.mck_nub[1][m][static_cast<std::size_t>(i - 1)] = 0.1f * static_cast<float>(i);
+      c.keys[(1) - 1].curves[m].nua[static_cast<std::size_t>(i - 1)] =
+          0.9f + 0.01f * static_cast<float>(i);
+      c.keys[(1) - 1].curves[m].nub[static_cast<std::size_t>(i - 1)] = 0.1f * static_cast<float>(i);
     }
-    c.mck_nua[1][m][3] = last_intercept;  // C(n - 1)
+    c.keys[(1) - 1].curves[m].nua[3] = last_intercept;  // C(n - 1)
   }
 }
 
@@ -83,7 +85,7 @@ TEST(MagnetCurve, ReluctivityOutsideZeroToOneBecomesOne) {
   magnet_key();
   // h = -0.35 rounds to i = -4 + 5 = 1: nu = -0.35 * 0.1 + 0.91 = 0.875; at 0.2 T below the
   // table, A(5)/h + C(5) = 0.5/-0.9 + 0.95 = 0.39; push it above 1 with a large slope.
-  mc_key_curves().mck_nub[1][0][0] = -1.0f;
+  mc_key_curves().keys[(1) - 1].curves[0].nub[0] = -1.0f;
   EXPECT_FLOAT_EQ(pm_nu(1, 1, 0.75f).nu, 1.0f);
 }
 

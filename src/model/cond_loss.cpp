@@ -25,7 +25,8 @@ void cond_loss_temp(std::span<const std::int32_t> elements, float& loss, float& 
   if (elements.size() < 2) return;
   const calc::CuLossParams& cu = *state().cu_loss;
   const int a = std::clamp(set, 1, 2);
-  const float sigma_t = cu.cuconduct[a] / ((cu.contemp[a] - 20.0f) * 3.87f / 1000.0f + 1.0f);
+  const float warming = (cu.contemp[a] - 20.0f) * 3.87f / 1000.0f + 1.0f;
+  const float sigma_t = warming > 0.0f ? cu.cuconduct[a] / warming : 0.0f;
   const float lrel = cu.culength[a];
   const float ff = cu.cufilfact[a];
   const float kr = cu.culength[2 + a];  // the skin-effect factor of the set

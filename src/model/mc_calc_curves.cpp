@@ -444,7 +444,7 @@ void lin_par_mc(int key, float& ur, int& kind, float& br, int& status) {
   }
   kind = d.mcrtyp;
   br = d.mc_br_last;
-  ur = br != 0.0f ? 1.0f : 1.0f / nu;
+  ur = (br != 0.0f || nu <= 0.0f) ? 1.0f : 1.0f / nu;
 }
 
 void b_saturation(int key, float& bsat, float& mursat, int& status) {

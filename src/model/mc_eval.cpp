@@ -87,7 +87,7 @@ void mc_normalise_curves() {
     float b0;
     if (at == 0) {
       // All fields negative: a point at H = 0 is added on the line of the last two.
-      b0 = b_at_zero_h(B(n - 1), H(n - 1), B(n), H(n));
+      b0 = H(n) != H(n - 1) ? b_at_zero_h(B(n - 1), H(n - 1), B(n), H(n)) : B(n);
       if (std::fabs(b0) < 0.01f) b0 = 0.0f;
       if (n < kMcPoints) ++n;
       B(n) = b0;

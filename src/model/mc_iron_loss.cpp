@@ -23,6 +23,7 @@ constexpr std::array<float, 6> kFormulaFrequencies{50.0f, 100.0f, 200.0f, 500.0f
 
 // The loss of the formula.
 float formula_loss(const McCurveData& d, float f, float b) {
+  if (d.mc_base_freq == 0.0f || d.mc_base_ind == 0.0f) return 0.0f;
   const float ff = f / d.mc_base_freq;
   return (d.mc_ch * std::pow(ff, d.mc_hyst_fcoef) + d.mc_cw * std::pow(ff, d.mc_eddy_fcoef)) *
          std::pow(b / d.mc_base_ind, d.mc_ind_coef);
@@ -180,6 +181,7 @@ float fe_loss_from_table(float p0, float f, float b) {
   const auto& B = d.mc_loss_ind;
   const auto& LB = d.mc_loss_ind_log;
   const float fk = F[col];
+  if (!(fk > 0.0f)) return 0.0f;  // a column without its frequency
   if (b < B[0]) return p0 * sf * sb;
   if (b == B[0]) return L[0];
   int j = 1;  // rows 1-based: B(j) <= b < B(j+1), upward while the next point is positive
@@ -191,7 +193,8 @@ float fe_loss_from_table(float p0, float f, float b) {
       float y;
       const bool linear = j == 1 || j + 2 > kMcLossRows || L[r + 2] < 1e-6f;
       if (linear) {
-        y = LL[r] + (LL[r + 1] - LL[r]) * (lb - LB[r]) / (LB[r + 1] - LB[r]);
+        const float span = LB[r + 1] - LB[r];
+        y = span != 0.0f ? LL[r] + (LL[r + 1] - LL[r]) * (lb - LB[r]) / span : LL[r];
       } else {
         y = calc::interp_parabola(LB[r - 1], LB[r], LB[r + 1], LL[r - 1], LL[r], LL[r + 1], lb);
       }
@@ -203,6 +206,7 @@ float fe_loss_from_table(float p0, float f, float b) {
   int i = j;
   if (L[static_cast<std::size_t>(i - 1)] < 1e-6f && i > 1) --i;
   const auto r = static_cast<std::size_t>(i - 1);
+  if (!(B[r] > 0.0f)) return 0.0f;
   return L[r] * std::pow(f / fk, ef) * std::pow(b / B[r], eb);
 }
 

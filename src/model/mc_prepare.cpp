@@ -110,6 +110,7 @@ void soft_iron_table(CurveView& v, double mur_max) {
   const double bmax = v.B(n);
   const double b1 = v.B(1);
   const double db2 = (bmax * bmax - b1 * b1) / (m - 1);
+  if (!(db2 > 0.0)) return;  // no rise of B: no table
   d.mc_dtab[v.c] = static_cast<float>(db2);
   double nu_prev = v.B(2) != v.B(1) ? (static_cast<double>(v.H(2)) - v.H(1)) /
                                           (static_cast<double>(v.B(2)) - v.B(1))
@@ -206,7 +207,7 @@ bool extend_magnet(std::vector<double>& B, std::vector<double>& H, double br) {
         if (static_cast<int>(b.size()) >= kMcPoints) break;
         if (bi < 0.9 * line(hi)) {
           tail = true;
-          slope = (bi - bp) / (hi - hp);
+          slope = hi != hp ? (bi - bp) / (hi - hp) : 0.0;
           break;
         }
       }

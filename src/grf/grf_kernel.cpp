@@ -30,4 +30,8 @@ void g_window_to_norm(float x, float y, float& xn, float& yn) {
 
 void g_flush() {}
 
+void g_color(int) {}
+
+void g_move(float, float) {}
+
 }  // namespace quelm::grf

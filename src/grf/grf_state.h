@@ -26,5 +26,9 @@ void g_get_window(float& xmin, float& xmax, float& ymin, float& ymax);
 void g_window_to_norm(float x, float y, float& xn, float& yn);
 // Pushes pending drawing to the screen.
 void g_flush();
+// Current drawing colour (index of the colour table) and pen position of the drawing; they
+// take effect once the drawing itself exists.
+void g_color(int colour);
+void g_move(float x, float y);
 
 }  // namespace quelm::grf

@@ -10,4 +10,12 @@ void draw_ele_fill_se(int, int) {}
 
 void draw_ele_fill(int, int, int, int) {}
 
+void draw_ele_outline(int, int, int) {}
+
+void draw_marker_cosys(float, float, int, int, int) {}
+
+void draw_pnt_mark(int, float, float) {}
+
+void draw_path_arc(int, float, float) {}
+
 }  // namespace quelm::ui

@@ -96,8 +96,8 @@ Vec probe_point(Vec x, Vec d, double scale) {
   const double dn = norm(d);
   const Vec u = dn > 0.0 ? (1.0 / dn) * d : Vec{1.0, 0.0};
   const Vec left{-u.y, u.x};
-  const double step = 1e-6 * scale;
-  return x + step * u + (1e-3 * step) * left;
+  const double step = 1e-7 * scale;
+  return x + step * u + (1e-2 * step) * left;
 }
 
 // The candidate that holds the probe point, or 0.
@@ -110,15 +110,27 @@ int element_holding(const std::vector<std::int32_t>& candidates, int exclude, Ve
   return 0;
 }
 
-// The element that holds a point just ahead of p along d (0 outside the mesh).
+// The element that holds a point just ahead of p along d (0 outside the mesh): the model's
+// search finds an element at p, and the one holding the point ahead is among it and the
+// elements round its corners.
 int locate(Vec p, Vec d, double scale) {
   const Vec q = probe_point(p, d, scale);
   int key = 0, status = 1;
-  model::find_ele_at_xy(static_cast<float>(q.x), static_cast<float>(q.y), key, status);
-  if (status != 0) return 0;
+  model::find_ele_at_xy(static_cast<float>(p.x), static_cast<float>(p.y), key, status);
+  if (status != 0) {
+    model::find_ele_at_xy(static_cast<float>(q.x), static_cast<float>(q.y), key, status);
+    if (status != 0) return 0;
+  }
   EleOutline o;
-  if (load_outline(key, o) && outline_holds(o, q.x, q.y)) return key;
-  return 0;
+  if (!load_outline(key, o)) return 0;
+  if (outline_holds(o, q.x, q.y)) return key;
+  std::vector<std::int32_t> candidates, around;
+  for (int j = 0; j < o.nc; ++j) {
+    int node = o.node[j];
+    model::read_nd_ele(2, node, 64, around);
+    candidates.insert(candidates.end(), around.begin(), around.end());
+  }
+  return element_holding(candidates, key, q);
 }
 
 }  // namespace
@@ -156,7 +168,7 @@ bool load_outline(int key, EleOutline& e) {
 }
 
 bool outline_holds(const EleOutline& e, double px, double py) {
-  const double tol = 1e-9 * outline_size(e);
+  const double tol = 1e-10 * outline_size(e);
   for (int j = 0; j < e.nc; ++j) {
     const Vec a = corner(e, j), b = corner(e, (j + 1) % e.nc);
     const Vec ed = b - a;
@@ -238,6 +250,19 @@ void walk_polyline(std::span<const double> xs, std::span<const double> ys,
       continue;
     }
     load_outline(ele, o);
+    if (norm(d) <= 1e-6 * outline_size(o)) {
+      // The segment ends where the walk stands (on a node it was snapped to).
+      const Vec along = q - point(seg);
+      pos = q;
+      ++seg;
+      note_point(seg);
+      if (seg == m - 1) {
+        Leave on;
+        ray_leave(o, pos, along, on);
+        visits.push_back({ele, entry, on.edge >= 0 ? o.pos[on.edge] : 0, pass_start});
+      }
+      continue;
+    }
     Leave lv;
     if (!ray_leave(o, pos, d, lv) || lv.s >= 1.0) {
       // The segment ends in this element.
@@ -249,12 +274,14 @@ void walk_polyline(std::span<const double> xs, std::span<const double> ys,
       }
       continue;
     }
-    const Vec hit = pos + lv.s * d;
-    const double tol_u = 1e-7;
+    Vec hit = pos + lv.s * d;
+    const double tol_u = 1e-6;
     int next = 0, next_entry = 0, exit_edge = o.pos[lv.edge];
     if (lv.u < tol_u || lv.u > 1.0 - tol_u) {
-      // Through a corner node: the element that the path enters there.
-      const int node = o.node[lv.u < 0.5 ? lv.edge : (lv.edge + 1) % o.nc];
+      // Through a corner node (taken exactly): the element that the path enters there.
+      const int c = lv.u < 0.5 ? lv.edge : (lv.edge + 1) % o.nc;
+      const int node = o.node[c];
+      hit = corner(o, c);
       const int je = edge_at_node(o, node, d, +1);
       if (je >= 0) exit_edge = o.pos[je];
       int nk = node;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "calc/control_state.h"
+#include "model/db_elements.h"
 #include "model/db_node_chains.h"
 #include "model/db_nodes.h"
 #include "model/db_superelements.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "app/mask_front.h"
 #include "calc/control_state.h"
@@ -65,7 +66,11 @@ void calc_force_path_vw(VwForce& out, const float* centre, int rotation,
   error = 0;
   const int coord = control().coord_system;
   const float ex[2] = {1.0f, 0.0f}, ey[2] = {0.0f, 1.0f};
+  std::unordered_set<std::int32_t> done;
   for (const std::int32_t key : elements) {
+    // A path that passes an element twice (round a corner) lists it twice; its energy counts
+    // once.
+    if (!done.insert(key).second) continue;
     int k = key, type = 0, se = 0;
     float nu1, nu2, m1, m2;
     model::read_ele(2, k, type, se, nu1, nu2, m1, m2);

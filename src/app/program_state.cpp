@@ -4,6 +4,7 @@
 #include "app/startup_state.h"
 #include "calc/control_state.h"
 #include "calc/element_state.h"
+#include "calc/eval_state.h"
 #include "calc/eval_menu.h"
 #include "calc/loss_data.h"
 #include "calc/machine_param.h"
@@ -98,6 +99,7 @@ ProgramState::ProgramState()
       field_eval_plot(std::make_unique<ui::FieldEvalPlot>()),
       sparse(std::make_unique<calc::SparseState>()),
       element_state(std::make_unique<calc::ElementState>()),
+      evals(std::make_unique<calc::EvalState>()),
       elemat_scratch(std::make_unique<io::ElematScratch>()),
       punch_zones(std::make_unique<ui::PunchZones>()),
       eval_menu(std::make_unique<calc::EvalMenuState>()),

@@ -51,6 +51,7 @@ struct MultiWdgTab;
 struct SparseState;
 struct ElementState;
 struct EvalMenuState;
+struct EvalState;
 }  // namespace calc
 namespace model {
 struct ModelDb;
@@ -171,6 +172,8 @@ struct ProgramState {
   std::unique_ptr<calc::SparseState> sparse;
   // Field-solution element records: element list, kept element matrices, curve splines.
   std::unique_ptr<calc::ElementState> element_state;
+  // Field evaluations: paths, their trace, journal kind, kept force-integration settings.
+  std::unique_ptr<calc::EvalState> evals;
   // The element-matrix scratch file of the field solution.
   std::unique_ptr<io::ElematScratch> elemat_scratch;
   // Distances of punched iron elements to their punched edges.

@@ -135,7 +135,7 @@ void calc_force_path_mst(int key, int k_in, int k_out, int n, const float* ref, 
     }
   }
   if (nu1 != 1.0f || m1 != 0.0f || m2 != 0.0f || sef.mcv_typ != 0) {
-    write_mess(" The polyline for force calculation goes out of air space!");
+    write_mess_at(23, 1, 4, " The polyline for force calculation goes out of air space!");
     ui::draw_ele_fill(2, key, 2, 0);
     error = 1;
     return;

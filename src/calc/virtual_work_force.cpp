@@ -75,7 +75,7 @@ void calc_force_path_vw(VwForce& out, const float* centre, int rotation,
     float nu1, nu2, m1, m2;
     model::read_ele(2, k, type, se, nu1, nu2, m1, m2);
     if (m1 != 0.0f || m2 != 0.0f || std::fabs(nu1) <= 0.7f) {
-      write_mess(" The polyline for force calculation goes out of air space!");
+      write_mess_at(24, 1, 4, " The polyline for force calculation goes out of air space!");
       ui::draw_ele_fill(2, key, 1, 0);
       error = 1;
       continue;

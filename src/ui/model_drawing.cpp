@@ -22,6 +22,8 @@ void draw_pnt_mark(int, float, float) {}
 
 void draw_path_arc(int, float, float) {}
 
+void draw_to_arc(float, float) {}
+
 void draw_line_col(float, float, float, float, int) {}
 
 void draw_line_dxf(float x1, float y1, float x2, float y2, int colour) {

@@ -26,6 +26,9 @@ void draw_pnt_mark(int coord, float c1, float c2);
 // A line from the pen position to the point of the coordinate mode; in the polar mode (2) it
 // follows the arc between the two radii and angles.
 void draw_path_arc(int coord, float c1, float c2);
+// A line from the pen position to (x, y); in the polar mode along the arc when both ends have
+// the same radius.
+void draw_to_arc(float x, float y);
 
 // The segment in the colour (nothing is captured for DXF).
 void draw_line_col(float x1, float y1, float x2, float y2, int colour);

@@ -42,6 +42,7 @@
 #include "qsl/qsl_state.h"
 #include "ui/view_state.h"
 #include "ui/plot_settings.h"
+#include "ui/polyline_input.h"
 #include "ui/punch_zones.h"
 
 namespace quelm {
@@ -103,7 +104,8 @@ ProgramState::ProgramState()
       elemat_scratch(std::make_unique<io::ElematScratch>()),
       punch_zones(std::make_unique<ui::PunchZones>()),
       eval_menu(std::make_unique<calc::EvalMenuState>()),
-      windings(std::make_unique<model::WindingState>()) {}
+      windings(std::make_unique<model::WindingState>()),
+      polyline_input(std::make_unique<ui::PolylineInput>()) {}
 
 // The console goes first: it gives the terminal back while the rest still stands.
 ProgramState::~ProgramState() { console.reset(); }

@@ -84,6 +84,7 @@ struct FluxLineParam;
 struct HardcopyParam;
 struct FieldEvalPlot;
 struct PunchZones;
+struct PolylineInput;
 }  // namespace ui
 
 struct ProgramState {
@@ -182,6 +183,8 @@ struct ProgramState {
   std::unique_ptr<calc::EvalMenuState> eval_menu;
   // Winding tables and words of the winding routines.
   std::unique_ptr<model::WindingState> windings;
+  // The polyline being entered by pointer and the spacings of its points.
+  std::unique_ptr<ui::PolylineInput> polyline_input;
 };
 
 // The state of this run.

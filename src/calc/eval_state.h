@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace quelm::calc {
@@ -64,5 +65,9 @@ struct EvalState {
 EvalState& evals();
 // Slot 1..5 of the path table.
 PathSlot& path_slot(int slot);
+// Stores the points in slot 1..5. More points than a slot holds are refused with
+// " Number of points too large !!" and the slot is left as it was; returns 0 when stored, 1
+// when refused (a slot number outside 1..5 too).
+int set_path_slot(int slot, std::span<const float> x, std::span<const float> y);
 
 }  // namespace quelm::calc

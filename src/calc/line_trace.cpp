@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/mask_front.h"
 #include "calc/coord_scope.h"
 #include "calc/mesh_walk.h"
 #include "calc/path_trace.h"
@@ -162,6 +163,7 @@ int ele_exit_edge(int element, int& edge, int& node1, int& node2, double tx, dou
 int trace_line_elements(int class_filter, std::span<const float> x, std::span<const float> y,
                         std::vector<std::int32_t>& elements) {
   const int n = static_cast<int>(std::min(x.size(), y.size()));
+  if (n > kMaxPathPoints) write_mess(" Number of points too large !!");
   if (model::get_numnc() <= 0 || n < 2 || n > kMaxPathPoints) {
     return static_cast<int>(elements.size());
   }

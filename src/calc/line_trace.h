@@ -15,7 +15,8 @@ namespace quelm::calc {
 // mode a path of more than 10 points on one radius is walked as one stretch only. Trailing
 // copies of the first element are dropped, and outside thermal problems a list of one or two
 // elements is no trace (count 0). A model without node chains or a point count outside the
-// limits leaves `elements` as it was; a polyline shorter than 1e-20 m gives 0. Returns the
+// limits leaves `elements` as it was (more than 10000 points are refused with
+// " Number of points too large !!"); a polyline shorter than 1e-20 m gives 0. Returns the
 // count.
 int trace_line_elements(int class_filter, std::span<const float> x, std::span<const float> y,
                         std::vector<std::int32_t>& elements);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/mask_front.h"
 #include "calc/coord_scope.h"
 #include "calc/mesh_walk.h"
 #include "model/db_elements.h"
@@ -138,7 +139,11 @@ int trace_polyline_mesh(int& air_flag, std::span<const float> x, std::span<const
   edges.clear();
   elements.clear();
   const int n = static_cast<int>(std::min(x.size(), y.size()));
-  if (model::get_numnc() <= 0 || n < 2 || n > kMaxPathPoints) return 0;
+  if (n > kMaxPathPoints) {
+    write_mess(" Number of points too large !!");
+    return 0;
+  }
+  if (model::get_numnc() <= 0 || n < 2) return 0;
   CoordSystemScope scope(kCoordCartesian);
 
   // Refined points: short polylines get five points inside each segment.

@@ -50,7 +50,8 @@ int seg_crosses_elements(std::span<const std::int32_t> elements, int m, const do
 // all-in-air state when it is 2 or more; `air_flag` then becomes 2. A non-zero `air_flag` on
 // entry switches the class filter on: elements of another class than their stretch's first
 // element are walked but not listed. Returns the count; 0 for a model without node chains or
-// a point count outside the limits.
+// a point count outside the limits (more than 10000 points are refused with
+// " Number of points too large !!").
 //
 // With `walked` given it receives the points walked inside the mesh (and the point before each
 // re-entry) in path order; it comes back empty when the first and the last point lie in the

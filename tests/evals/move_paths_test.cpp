@@ -7,6 +7,7 @@
 
 #include "app/program_state.h"
 #include "calc/control_state.h"
+#include "calc/eval_state.h"
 #include "model/coord_helpers.h"
 #include "model/db_test_helpers.h"
 #include "model/ndchn_state.h"
@@ -138,6 +139,21 @@ TEST(DefCoilPath, WindingPathsHaveAtLeast150PointsAndCloseTheirCircles) {
   s.end_angle = model::kPi;
   def_coil_path(s, x, y);
   EXPECT_EQ(x.size(), 401u);
+}
+
+TEST(PathTable, SlotRefusesMorePointsThanItHolds) {
+  std::vector<float> x(10001, 0.01f), y(10001, 0.02f);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(set_path_slot(kSlotForcePath1, x, y), 1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find(" Number of points too large !!"),
+            std::string::npos);
+  EXPECT_EQ(path_slot(kSlotForcePath1).count, 0);
+  x.resize(10000);
+  y.resize(10000);
+  EXPECT_EQ(set_path_slot(kSlotForcePath1, x, y), 0);
+  EXPECT_EQ(path_slot(kSlotForcePath1).count, 10000);
+  EXPECT_EQ(path_slot(kSlotForcePath1).y[9999], 0.02f);
+  EXPECT_EQ(set_path_slot(6, x, y), 1);
 }
 
 }  // namespace

@@ -157,7 +157,11 @@ TEST(TracePolyline, PointCountsOutsideTheLimitsAndModelsWithoutChainsTraceNothin
   EXPECT_EQ(trace({0.005f}, {0.005f}).count, 0);
   std::vector<float> many(10001, 0.005f), xs(10001);
   for (std::size_t i = 0; i < xs.size(); ++i) xs[i] = 0.001f + 3e-6f * static_cast<float>(i);
+  testing::internal::CaptureStderr();
   EXPECT_EQ(trace(xs, many).count, 0);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find(" Number of points too large !!"),
+            std::string::npos)
+      << "refused with a message, not walked";
   xs.resize(10000);
   many.resize(10000);
   EXPECT_EQ(trace(xs, many).count, 4);

@@ -145,3 +145,41 @@ TEST_F(EnergyArea, StoppedAreaRequestDoesNothing) {
 
 }  // namespace
 }  // namespace quelm::calc
+
+#include "calc/point_flux.h"
+
+namespace quelm::calc {
+namespace {
+
+TEST(UniformField, EveryElementTypeGivesTheExactFluxDensityAndEnergy) {
+  for (int type : {1, 2, 3, 4}) {
+    reset_state();
+    evals::test::Grid g;
+    g.type = type;
+    g.nx = g.ny = 3;
+    g.x1 = 0.03;
+    g.y1 = 0.024;
+    evals::test::make_grid(g);
+    control().coord_system = kCoordCartesian;
+    // B = (0.6, -0.8): A = 0.6 y + 0.8 x.
+    evals::test::set_potential([](double x, double y) { return 0.6 * y + 0.8 * x; });
+    for (auto [x, y] : {std::pair{0.001f, 0.001f}, {0.0151f, 0.0123f}, {0.029f, 0.0005f},
+                        {0.02f, 0.016f}, {0.0077f, 0.0233f}}) {
+      int counter = -1;
+      PointInduction p;
+      eval_induc_muer_n(counter, 0, x, y, 0, p);
+      EXPECT_NEAR(p.b1, 0.6f, 1e-5f) << type << " " << x << " " << y;
+      EXPECT_NEAR(p.b2, -0.8f, 1e-5f) << type;
+      EXPECT_NEAR(p.b_abs, 1.0f, 1e-5f) << type;
+    }
+    evals::test::ListFile file;
+    float w, mu;
+    int sat;
+    magn_energy_sel(file.unit(), w, mu, kSelAll, 0, {}, {}, sat);
+    const double expected = 1.0 / 2.0 * kNu0 * 0.03 * 0.024 * 0.001;
+    EXPECT_NEAR(w, expected, 1e-5 * expected) << type;
+  }
+}
+
+}  // namespace
+}  // namespace quelm::calc

@@ -126,6 +126,19 @@ TEST_F(ElementPath, UniformFieldGivesTheStressOnTheSubPathForAnyStepCount) {
   EXPECT_EQ(t, 0.0);
 }
 
+TEST_F(ElementPath, PolarElementAtTheOriginIsEvaluatedInXy) {
+  double fc[2], f2[2], tc, t2;
+  int error = 0;
+  calc_force_path_mst(key, 1, 2, 3, ref, fc, f2, tc, t2, 0, error);
+  control().coord_system = kCoordPolar;  // node a of the element lies at the origin
+  double fp[2], tp;
+  calc_force_path_mst(key, 1, 2, 3, ref, fp, f2, tp, t2, 0, error);
+  EXPECT_NEAR(fp[0], fc[0], 1e-9);
+  EXPECT_NEAR(fp[1], fc[1], 1e-9);
+  EXPECT_NEAR(tp, tc, 1e-11);
+  EXPECT_EQ(control().coord_system, kCoordPolar);
+}
+
 TEST_F(ElementPath, ElementsThatAreNotAirAreRefused) {
   model::EleTable& t = model::db().ele_table;
   const auto k = static_cast<std::size_t>(key);

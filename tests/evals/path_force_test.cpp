@@ -12,6 +12,7 @@
 #include "calc/path_trace.h"
 #include "calc/virtual_work_force.h"
 #include "grid_model.h"
+#include "grf/grf_state.h"
 
 namespace quelm::calc {
 namespace {
@@ -130,6 +131,30 @@ TEST(PathForce, PathLeavingTheAirIsFlaggedByBothMethods) {
   EXPECT_EQ(m.error, 1);
   EXPECT_EQ(error, 1);
   EXPECT_NE(err.find(" The polyline for force calculation goes out of air space!"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quelm::calc
+
+namespace quelm::calc {
+namespace {
+
+TEST(PathForcePolar, LineCurrentForceInThePolarCoordinateSystem) {
+  build(3, true);
+  grf::grf_state().window = {-0.05f, 0.05f, -0.05f, 0.05f};
+  set_potential([](double x, double y) { return kB0 * y - kC * std::log(std::hypot(x, y)); });
+  control().coord_system = kCoordPolar;
+  const double expected = kCurrent * kB0;
+  const Path p = square(0.019f);
+  MstResult m = mst(p);
+  EXPECT_EQ(m.error, 0);
+  EXPECT_NEAR(m.f.force[1], expected, 0.01 * expected);
+  EXPECT_NEAR(m.f.force[0], 0.0, 0.01 * expected);
+  int error = -1;
+  VwForce v = virtual_work(p, m.elements, error);
+  EXPECT_NEAR(v.force[1], expected, 0.01 * expected);
+  EXPECT_NEAR(v.force[0], 0.0, 0.01 * expected);
+  EXPECT_EQ(control().coord_system, kCoordPolar);
 }
 
 }  // namespace

@@ -5,14 +5,14 @@
 
 namespace quelm::calc {
 
-void ele_centre_local(int type, float& xi, float& eta) {
+void path_centre_local(int type, float& xi, float& eta) {
   const bool triangle = type == 1 || type == 3 || type == 5;
   xi = triangle ? 1.0f / 3.0f : 0.0f;
   eta = xi;
 }
 
 void edge_local_point(int type, int k, float& xi, float& eta) {
-  ele_centre_local(type, xi, eta);
+  path_centre_local(type, xi, eta);
   float rx[kEleDim] = {}, ry[kEleDim] = {};
   ele_type_tab(type, rx, ry);
   const int g = ele_geo_nodes(type);

@@ -7,7 +7,7 @@
 namespace quelm::calc {
 
 // (1/3, 1/3) for the triangles (types 1, 3, 5), (0, 0) for the others.
-void ele_centre_local(int type, float& xi, float& eta);
+void path_centre_local(int type, float& xi, float& eta);
 
 // Crossing point of edge k: for types 1 and 2 the middle of corners k and k mod n + 1; for
 // types 3 and 4 the middle node of the edge (node 2, 4, 6 or 8 for k in 1-2, 3-4, 5-6, 7-8);

@@ -8,9 +8,10 @@
 #include <span>
 #include <vector>
 
+#include "calc/multi_results.h"  // kMaxPathPoints
+
 namespace quelm::calc {
 
-inline constexpr int kMaxPathPoints = 10000;
 inline constexpr int kPathSlots = 5;
 // Slots of the path table (numbered from 1).
 inline constexpr int kSlotMovePath = 1;     // the part to be moved, encircled

@@ -7,6 +7,7 @@
 
 #include "app/mask_front.h"
 #include "calc/coord_scope.h"
+#include "calc/multi_results.h"
 #include "calc/mesh_walk.h"
 #include "calc/path_trace.h"
 #include "io/polygon_tests.h"
@@ -21,7 +22,6 @@ namespace quelm::calc {
 
 namespace {
 
-constexpr int kMaxPathPoints = 10000;
 constexpr double kArcSpan = 0.15;  // rad: longer edges are followed as arcs in the polar mode
 
 // Polar angle in double precision; 0 when both components are below 1e-7.

@@ -52,7 +52,7 @@ void mag_voltage_ele(int key, int k_in, int k_out, int steps, float& volt) {
   }
 
   float cs, ct, es, et, xs, xt;
-  ele_centre_local(type, cs, ct);
+  path_centre_local(type, cs, ct);
   edge_local_point(type, k_in, es, et);
   edge_local_point(type, k_out, xs, xt);
   grf::g_color(ui::colour_var(ui::kColourPaths));

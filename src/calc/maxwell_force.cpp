@@ -145,7 +145,7 @@ void calc_force_path_mst(int key, int k_in, int k_out, int n, const float* ref, 
   const int coord = control().coord_system;
 
   float cx, cy, ex, ey, xx, xy;
-  ele_centre_local(type, cx, cy);
+  path_centre_local(type, cx, cy);
   edge_local_point(type, k_in, ex, ey);
   edge_local_point(type, k_out, xx, xy);
   if (draw != 0) {

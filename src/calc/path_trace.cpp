@@ -6,6 +6,7 @@
 
 #include "app/mask_front.h"
 #include "calc/coord_scope.h"
+#include "calc/multi_results.h"
 #include "calc/mesh_walk.h"
 #include "model/db_elements.h"
 #include "model/db_node_chains.h"
@@ -18,7 +19,6 @@ namespace quelm::calc {
 
 namespace {
 
-constexpr int kMaxPathPoints = 10000;
 constexpr double kMinSegment2 = 1e-19;  // squared length below which a segment is dropped
 
 // Corner positions (0-based) of an element type and their count.

@@ -16,8 +16,6 @@ void draw_ele_fill_se(int access, int element_key);
 // Fills the polygon of element `key` (access mode 2: by key) with the colour's pattern; colour
 // index 1 marks a degenerate element, 8 (black) a mesh error. Outline flag 0: no outline.
 void draw_ele_fill(int access, int key, int colour, int outline);
-// Draws the outline of element `key` (access mode 2) in the colour.
-void draw_ele_outline(int access, int key, int colour);
 // One marker of the type at a point given in the coordinate mode (2: radius and angle), in the
 // colour of the colour-table entry; flushed.
 void draw_marker_cosys(float c1, float c2, int coord, int marker, int colour);
@@ -49,5 +47,12 @@ void mark_overview(float x, float y);
 // When the inset view is open: closes it, opens it again around its point and clears the
 // inset flag, so that it shows the model as it is now.
 void refresh_inset_view();
+// The outline of one element (access 2: by key) in the colour; the background colour erases.
+// Nothing while the mesh drawing switch is off.
+void draw_ele_outline(int access, int element_key, int colour);
+// The outline of every element in the mesh colour.
+void draw_mesh();
+// The marked nodes again.
+void draw_nodes_marked();
 
 }  // namespace quelm::ui

@@ -7,6 +7,7 @@
 #include "calc/loss_arrays.h"
 #include "calc/multi_results.h"
 #include "calc/element_state.h"
+#include "calc/eval_state.h"
 #include "calc/eval_menu.h"
 #include "calc/loss_data.h"
 #include "calc/machine_param.h"
@@ -52,6 +53,7 @@
 #include "model/mesh_settings.h"
 #include "ui/view_state.h"
 #include "ui/plot_settings.h"
+#include "ui/polyline_input.h"
 #include "ui/punch_zones.h"
 
 namespace quelm {
@@ -125,13 +127,15 @@ ProgramState::ProgramState()
       plot_buffers(std::make_unique<ui::PlotBuffers>()),
       sparse(std::make_unique<calc::SparseState>()),
       element_state(std::make_unique<calc::ElementState>()),
+      evals(std::make_unique<calc::EvalState>()),
       elemat_scratch(std::make_unique<io::ElematScratch>()),
       punch_zones(std::make_unique<ui::PunchZones>()),
       eval_menu(std::make_unique<calc::EvalMenuState>()),
       windings(std::make_unique<model::WindingState>()),
       machine_data(std::make_unique<model::MachineData>()),
       magnet_scan(std::make_unique<model::MagnetScan>()),
-      materials(std::make_unique<model::MaterialState>()) {}
+      materials(std::make_unique<model::MaterialState>()),
+      polyline_input(std::make_unique<ui::PolylineInput>()) {}
 
 // The console goes first: it gives the terminal back while the rest still stands.
 ProgramState::~ProgramState() { console.reset(); }

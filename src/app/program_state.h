@@ -61,6 +61,7 @@ struct SparseState;
 struct ElementState;
 struct EvalMenuState;
 struct LossResults;
+struct EvalState;
 }  // namespace calc
 namespace model {
 struct ModelDb;
@@ -102,6 +103,7 @@ struct HardcopyParam;
 struct FieldEvalPlot;
 struct PlotBuffers;
 struct PunchZones;
+struct PolylineInput;
 }  // namespace ui
 
 struct ProgramState {
@@ -212,6 +214,8 @@ struct ProgramState {
   std::unique_ptr<calc::SparseState> sparse;
   // Field-solution element records: element list, kept element matrices, curve splines.
   std::unique_ptr<calc::ElementState> element_state;
+  // Field evaluations: paths, their trace, journal kind, kept force-integration settings.
+  std::unique_ptr<calc::EvalState> evals;
   // The element-matrix scratch file of the field solution.
   std::unique_ptr<io::ElematScratch> elemat_scratch;
   // Distances of punched iron elements to their punched edges.
@@ -225,6 +229,8 @@ struct ProgramState {
   std::unique_ptr<model::MagnetScan> magnet_scan;     // `magnet_scan`
   // Remembered material defaults and the words of the material setters.
   std::unique_ptr<model::MaterialState> materials;
+  // The polyline being entered by pointer and the spacings of its points.
+  std::unique_ptr<ui::PolylineInput> polyline_input;
 };
 
 // The state of this run.

@@ -7,6 +7,7 @@
 #include "app/main_settings.h"
 #include "app/program_state.h"
 #include "calc/control_state.h"
+#include "calc/eval_state.h"
 #include "calc/loss_data.h"
 #include "calc/machine_param.h"
 #include "calc/multi_wdg_tab.h"
@@ -297,6 +298,7 @@ void init_defaults() {
   init_drawing_defaults();
   init_template_defaults();
   calc::init_wdg_tab_defaults();
+  calc::evals() = calc::EvalState{};  // no paths, no journal entry, no kept force settings
 
   init_rzv_data();
   model::init_cad_param();

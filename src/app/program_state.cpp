@@ -31,6 +31,7 @@
 #include "model/winding_tables.h"
 #include "model/mech_therm_data.h"
 #include "model/sp_rotor_common.h"
+#include "model/superel_state.h"
 #include "model/template_state.h"
 #include "model/tpl_param_rec.h"
 #include "msk/lun_pool.h"
@@ -89,6 +90,7 @@ ProgramState::ProgramState()
       cad_params(std::make_unique<model::CadParamTable>()),
       cad_history(std::make_unique<model::CadParamHistory>()),
       sp_rotor(std::make_unique<model::SpRotorCommon>()),
+      superel(std::make_unique<model::SuperelState>()),
       grf(std::make_unique<grf::GrfState>()),
       view(std::make_unique<ui::ViewState>()),
       plot(std::make_unique<ui::PlotState>()),

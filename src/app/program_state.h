@@ -71,6 +71,7 @@ struct TplParamRec;
 struct CadParamTable;
 struct CadParamHistory;
 struct SpRotorCommon;
+struct SuperelState;
 }  // namespace model
 namespace grf {
 struct GrfState;
@@ -155,6 +156,8 @@ struct ProgramState {
   std::unique_ptr<model::CadParamTable> cad_params;    // `cad_param_table`
   std::unique_ptr<model::CadParamHistory> cad_history;  // `cad_param_history`
   std::unique_ptr<model::SpRotorCommon> sp_rotor;      // `sp_rotor_common`
+  // Superelements, boundary conditions and mesh care: their words and work lists.
+  std::unique_ptr<model::SuperelState> superel;
 
   // Graphics kernel: current window, model view window.
   std::unique_ptr<grf::GrfState> grf;

@@ -12,6 +12,8 @@ void draw_symbol(float, float, int, int) {}
 
 void draw_ele_fill_se(int, int) {}
 
+void draw_se_hatch(int) {}
+
 void draw_ele_fill(int, int, int, int) {}
 
 void draw_line_col(float, float, float, float, int) {}

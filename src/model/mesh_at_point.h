@@ -1,5 +1,9 @@
-// Meshing the region closed by node chains around a point.
+// Meshing the region closed by node chains around a point, and the loop of node-chain end
+// nodes around a point.
 #pragma once
+
+#include <cstdint>
+#include <vector>
 
 namespace quelm::model {
 
@@ -8,5 +12,14 @@ namespace quelm::model {
 // in no closed region (or the region could not be meshed); a negative status in keeps the
 // messages from being shown.
 void mesh_se_at_point(float x, float y, int& status);
+
+// The closed loop of node-chain end nodes around (x, y), walked clockwise: it starts at the
+// chain whose start node is nearest to the point (the first in table order on equal
+// distances), oriented so that the point lies to its right. `nearest` receives that start
+// node. Status 0 when the loop closed (the first node is not repeated at the end); 1 when no
+// loop was found (empty list: no chains, a dead end, or a walk that never closes, which stops
+// once it has used every chain twice); 3 an overlapping chain was met (the list holds the
+// nodes walked so far).
+int find_se_loop(float x, float y, int& nearest, std::vector<std::int32_t>& loop);
 
 }  // namespace quelm::model

@@ -14,6 +14,8 @@ void draw_ele_fill_se(int, int) {}
 
 void draw_se_hatch(int) {}
 
+void draw_ele_outline(int, int, int) {}
+
 void draw_ele_fill(int, int, int, int) {}
 
 void draw_line_col(float, float, float, float, int) {}

@@ -15,6 +15,8 @@ void draw_symbol(float x, float y, int colour, int symbol);
 void draw_ele_fill_se(int access, int element_key);
 // Draws the superelement with the hatch or fill pattern of its material colour.
 void draw_se_hatch(int se);
+// The outline of one element (access 2: by key) in the colour; the background colour erases.
+void draw_ele_outline(int access, int element_key, int colour);
 // Fills the polygon of element `key` (access mode 2: by key) with the colour's pattern; colour
 // index 1 marks a degenerate element, 8 (black) a mesh error. Outline flag 0: no outline.
 void draw_ele_fill(int access, int key, int colour, int outline);

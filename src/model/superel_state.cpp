@@ -10,11 +10,9 @@ SuperelState::SuperelState()
       swap_active(kMaxElements + 1, 0),
       smooth_mark(kMaxNodes + 1, 0),
       smooth_state(kMaxNodes + 1, 0) {
-  for (auto* v : {&bnd_list, &se_chains, &se_nodes, &se_loop, &smooth_nodes, &smooth_movable}) {
-    v->reserve(kMaxNodes);
-  }
+  for (auto* v : {&bnd_list, &smooth_nodes, &smooth_movable}) v->reserve(kMaxNodes);
   for (auto* v : {&swap_pass, &swap_queue}) v->reserve(kMaxElements);
-  for (auto* v : {&outline_x, &outline_y, &se_x, &se_y}) v->reserve(kMaxNodes);
+  for (auto* v : {&outline_x, &outline_y}) v->reserve(kMaxNodes);
 }
 
 SuperelState& superel_state() { return *state().superel; }

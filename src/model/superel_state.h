@@ -1,6 +1,6 @@
 // State of the superelement routines: the boundary-condition words, the quadrilateral setting
-// of the mesh quality test, and the work lists of the mesh improvement and of the boundary and
-// loop walks. The work lists are sized once, to the model limits, and kept between calls so
+// of the mesh quality test, and the work lists of the mesh improvement and of the boundary
+// node ring. The work lists are sized once, to the model limits, and kept between calls so
 // that no call allocates.
 #pragma once
 
@@ -34,11 +34,6 @@ struct SuperelState {
   std::vector<std::int32_t> smooth_nodes;
   std::vector<std::int32_t> smooth_movable;
   std::vector<float> outline_x, outline_y;
-
-  // Meshing at a point: boundary chain list, boundary nodes with their coordinates and the
-  // loop around the point.
-  std::vector<std::int32_t> se_chains, se_nodes, se_loop;
-  std::vector<float> se_x, se_y;
 };
 
 // The superelement state of this run.

@@ -14,8 +14,6 @@ void draw_ele_fill_se(int, int) {}
 
 void draw_se_hatch(int) {}
 
-void draw_ele_outline(int, int, int) {}
-
 void draw_ele_fill(int, int, int, int) {}
 
 void draw_line_col(float, float, float, float, int) {}
@@ -47,5 +45,11 @@ void refresh_inset_view() {
   if (v.inset_open == 0) return;
   v.inset_open = 0;
 }
+
+void draw_ele_outline(int, int, int) {}
+
+void draw_mesh() {}
+
+void draw_nodes_marked() {}
 
 }  // namespace quelm::ui

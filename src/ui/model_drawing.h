@@ -15,8 +15,6 @@ void draw_symbol(float x, float y, int colour, int symbol);
 void draw_ele_fill_se(int access, int element_key);
 // Draws the superelement with the hatch or fill pattern of its material colour.
 void draw_se_hatch(int se);
-// The outline of one element (access 2: by key) in the colour; the background colour erases.
-void draw_ele_outline(int access, int element_key, int colour);
 // Fills the polygon of element `key` (access mode 2: by key) with the colour's pattern; colour
 // index 1 marks a degenerate element, 8 (black) a mesh error. Outline flag 0: no outline.
 void draw_ele_fill(int access, int key, int colour, int outline);
@@ -40,5 +38,12 @@ void mark_overview(float x, float y);
 // When the inset view is open: closes it, opens it again around its point and clears the
 // inset flag, so that it shows the model as it is now.
 void refresh_inset_view();
+// The outline of one element (access 2: by key) in the colour; the background colour erases.
+// Nothing while the mesh drawing switch is off.
+void draw_ele_outline(int access, int element_key, int colour);
+// The outline of every element in the mesh colour.
+void draw_mesh();
+// The marked nodes again.
+void draw_nodes_marked();
 
 }  // namespace quelm::ui

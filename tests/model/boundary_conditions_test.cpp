@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "calc/control_state.h"
 #include "grid_mesh.h"
 #include "model/db_nodes.h"
+#include "model/mesh_at_point.h"
 #include "model/model_db.h"
 #include "model/superel_state.h"
 
@@ -418,6 +420,39 @@ TEST(DeleteBoundaryConditions, ClearsCodesPartnersAndPotentials) {
     EXPECT_EQ(bc_of(g.node(0, 0)).partner, 0);
     EXPECT_EQ(bc_of(g.node(2, 0)).partner, 0);
     EXPECT_EQ(bc_of(g.node(0, 0)).re, c.kept);
+  }
+}
+
+TEST(BoundaryConditionsOnAGeneratedMesh, SectorSidesPairNodeByNode) {
+  // A rectangle 30 mm x 20 mm, sides of 6 and 4 chains, meshed by the generator at a point.
+  calc::control().coord_system = calc::kCoordCartesian;
+  const test::Outline o =
+      test::chain_polygon({{0.0f, 0.0f}, {0.03f, 0.0f}, {0.03f, 0.02f}, {0.0f, 0.02f}}, 4);
+  int status = 0;
+  mesh_se_at_point(0.015f, 0.01f, status);
+  ASSERT_EQ(status, 0);
+  // Right side upward, left side downward.
+  std::array<float, 4> x{0.03f, 0.03f, 0.0f, 0.0f}, y{0.0f, 0.02f, 0.02f, 0.0f};
+  def_bcond_segments(x, y, kBcPeriodicNeg);
+  // Outline nodes: 0..3 bottom, 4..7 right, 8..11 top, 12..15 left (counter-clockwise).
+  for (int k = 1; k <= 3; ++k) {
+    const int right = o.nodes[static_cast<std::size_t>(4 + k)];
+    const int left = o.nodes[static_cast<std::size_t>(16 - k)];
+    EXPECT_EQ(bc_of(right).code, kBcPeriodicNeg) << k;
+    EXPECT_EQ(bc_of(right).partner, left) << k;
+    EXPECT_EQ(bc_of(left).partner, right) << k;
+    EXPECT_EQ(bc_of(left).code, kBcNone) << k;
+  }
+  for (int k = 0; k <= 4; ++k) {
+    EXPECT_EQ(bc_of(o.nodes[static_cast<std::size_t>(k)]).code, kBcZero) << k;
+    EXPECT_EQ(bc_of(o.nodes[static_cast<std::size_t>((8 + k) % 16)]).code, kBcZero) << k;
+  }
+  // The inner nodes of the mesh carry nothing.
+  const NodTable& t = db().nod_table;
+  for (int n = 1; n <= t.hwm; ++n) {
+    if (!t.in_use(n) || std::find(o.nodes.begin(), o.nodes.end(), n) != o.nodes.end()) continue;
+    EXPECT_EQ(bc_of(n).code, kBcNone);
+    EXPECT_EQ(bc_of(n).partner, 0);
   }
 }
 

@@ -3,13 +3,17 @@
 // triangles, node chains along the outer boundary (one chain per grid step, stored
 // counter-clockwise around the rectangle) and, with a split column, a line of chains up that
 // column that divides the mesh into two superelements. Superelement boundaries are stored
-// clockwise.
+// clockwise. And a closed polygon of node chains without mesh.
 #pragma once
 
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "model/db_node_chains.h"
+#include "model/db_nodes.h"
+#include "model/model_db.h"
 #include "model/db_superelements.h"
 #include "model/db_test_helpers.h"
 
@@ -85,6 +89,38 @@ inline GridMesh make_grid(int nx, int ny, float w, float h, int split = 0, float
     writ_se_ndchn(g.se[0], chains_along(clockwise_loop(g, 0, nx - 1)));
   }
   return g;
+}
+
+struct Outline {
+  std::vector<int> nodes;   // corner and side nodes, counter-clockwise
+  std::vector<int> chains;  // chain k from nodes[k] to nodes[k + 1]
+};
+
+// A closed polygon of chains, each side cut into `steps` chains, stored counter-clockwise.
+// Corners that already exist (same coordinates) are reused.
+inline Outline chain_polygon(const std::vector<std::array<float, 2>>& corners, int steps) {
+  Outline o;
+  auto node_at = [](float x, float y) {
+    const NodTable& t = db().nod_table;
+    for (int k = 1; k <= t.hwm; ++k) {
+      const auto u = static_cast<std::size_t>(k);
+      if (t.in_use(k) && std::fabs(t.x[u] - x) < 1e-7f && std::fabs(t.y[u] - y) < 1e-7f) return k;
+    }
+    return add_node(x, y);
+  };
+  const std::size_t n = corners.size();
+  for (std::size_t c = 0; c < n; ++c) {
+    const auto& a = corners[c];
+    const auto& b = corners[(c + 1) % n];
+    for (int s = 0; s < steps; ++s) {
+      const float f = static_cast<float>(s) / static_cast<float>(steps);
+      o.nodes.push_back(node_at(a[0] + f * (b[0] - a[0]), a[1] + f * (b[1] - a[1])));
+    }
+  }
+  for (std::size_t k = 0; k < o.nodes.size(); ++k) {
+    o.chains.push_back(add_chain(o.nodes[k], o.nodes[(k + 1) % o.nodes.size()]));
+  }
+  return o;
 }
 
 }  // namespace quelm::model::test

@@ -27,38 +27,8 @@ namespace {
 
 using test::add_chain;
 using test::add_node;
-
-struct Outline {
-  std::vector<int> nodes;   // corner and side nodes, counter-clockwise
-  std::vector<int> chains;  // chain k from nodes[k] to nodes[k + 1]
-};
-
-// A closed polygon of chains, each side cut into `steps` chains, stored counter-clockwise.
-// Corners that already exist (same coordinates) are reused.
-Outline chain_polygon(const std::vector<std::array<float, 2>>& corners, int steps) {
-  Outline o;
-  auto node_at = [](float x, float y) {
-    const NodTable& t = db().nod_table;
-    for (int k = 1; k <= t.hwm; ++k) {
-      const auto u = static_cast<std::size_t>(k);
-      if (t.in_use(k) && std::fabs(t.x[u] - x) < 1e-7f && std::fabs(t.y[u] - y) < 1e-7f) return k;
-    }
-    return add_node(x, y);
-  };
-  const std::size_t n = corners.size();
-  for (std::size_t c = 0; c < n; ++c) {
-    const auto& a = corners[c];
-    const auto& b = corners[(c + 1) % n];
-    for (int s = 0; s < steps; ++s) {
-      const float f = static_cast<float>(s) / static_cast<float>(steps);
-      o.nodes.push_back(node_at(a[0] + f * (b[0] - a[0]), a[1] + f * (b[1] - a[1])));
-    }
-  }
-  for (std::size_t k = 0; k < o.nodes.size(); ++k) {
-    o.chains.push_back(add_chain(o.nodes[k], o.nodes[(k + 1) % o.nodes.size()]));
-  }
-  return o;
-}
+using test::chain_polygon;
+using test::Outline;
 
 std::vector<std::int32_t> boundary_of(int se) {
   std::vector<std::int32_t> chains;
@@ -210,12 +180,15 @@ TEST_F(MeshAtPoint, SecondOrderMeshSharesMiddleNodesWithChainsAndNeighbours) {
   // of an inner edge.
   std::map<std::pair<int, int>, std::set<int>> mids;
   for (int e : elements) {
-    EXPECT_EQ(db().ele_table.type[static_cast<std::size_t>(e)], 3);
+    const int type = db().ele_table.type[static_cast<std::size_t>(e)];
+    EXPECT_TRUE(type == 3 || type == 4) << type;
     EleNodes n{};
     int k = e;
-    ASSERT_EQ(read_ele_nd(2, k, n), 6);
-    for (int i = 0; i < 6; i += 2) {
-      const int a = n[static_cast<std::size_t>(i)], b = n[static_cast<std::size_t>((i + 2) % 6)];
+    const int count = read_ele_nd(2, k, n);
+    ASSERT_EQ(count, type == 3 ? 6 : 8);
+    for (int i = 0; i < count; i += 2) {
+      const int a = n[static_cast<std::size_t>(i)];
+      const int b = n[static_cast<std::size_t>((i + 2) % count)];
       mids[{std::min(a, b), std::max(a, b)}].insert(n[static_cast<std::size_t>(i + 1)]);
     }
   }
@@ -226,6 +199,22 @@ TEST_F(MeshAtPoint, SecondOrderMeshSharesMiddleNodesWithChainsAndNeighbours) {
     const auto key = std::make_pair(std::min(a, b), std::max(a, b));
     EXPECT_EQ(*mids[key].begin(), t.ncnodmid[u]);
   }
+}
+
+TEST_F(MeshAtPoint, IrregularRegionGetsAFreeTriangleMesh) {
+  // An L-shaped region: a re-entrant corner, so no mapped mesh.
+  chain_polygon({{0.0f, 0.0f}, {0.04f, 0.0f}, {0.04f, 0.02f}, {0.02f, 0.02f}, {0.02f, 0.04f},
+                 {0.0f, 0.04f}},
+                4);
+  int status = 0, se = 0;
+  mesh_se_at_point_t(0.01f, 0.01f, se, status);
+  ASSERT_EQ(status, 0);
+  ASSERT_NE(se, 0);
+  const auto [area, smallest] = area_of(se);
+  EXPECT_NEAR(area, 0.04 * 0.02 + 0.02 * 0.02, 1e-9);
+  EXPECT_GT(smallest, 0.0);
+  for (int e : elements_of(se)) EXPECT_EQ(db().ele_table.type[static_cast<std::size_t>(e)], 1);
+  EXPECT_GT(get_numnd(), 24);  // inner nodes besides the 24 boundary nodes
 }
 
 class SeLoop : public testing::Test {};

@@ -26,8 +26,7 @@ constexpr std::array<int, 10> kMarkers{1, 4, 5, 3, 2, 2, 3, 7, 3, 3};
 constexpr const char* kNotBoundary = "This node is not a boundary node!";
 constexpr const char* kUnequalSegments =
     " Different numbers of nodes in both segments or illegal sequence of nodes!";
-constexpr const char* kOverlappingSegments =
-    " Illegal sequence of nodes or overlapping segments !";
+constexpr const char* kOverlappingSegments = " Illegal sequence of nodes or overlapping segments !";
 constexpr int kMarkColour = 1;
 
 int step_forward(int i, int n) { return i >= n ? 1 : i + 1; }
@@ -415,8 +414,7 @@ void def_bcond_segments_2(std::array<float, 4>& x, std::array<float, 4>& y, int 
 
 void del_all_bcond() {
   const int problem = calc::control().problem_type;
-  const bool keep_values =
-      problem == calc::kProblemMechanical || problem == calc::kProblemThermal;
+  const bool keep_values = problem == calc::kProblemMechanical || problem == calc::kProblemThermal;
   const NodTable& t = db().nod_table;
   for (int k = 1; k <= t.hwm; ++k) {
     int key = k, bc, partner, sv;

@@ -25,10 +25,10 @@ inline constexpr int kBcPeriodicNeg = 3;  // negative periodic, first node of a 
 inline constexpr int kBcPeriodicPos = 4;  // positive periodic, first node of a pair
 
 // Statuses of the ring routines; every status above 40 means "not on the boundary loop".
-inline constexpr int kBndNoChain = 41;     // the node lies on no boundary chain
-inline constexpr int kBndOffChains = 42;   // after a boundary check: the node is on no chain
-inline constexpr int kBndNotInList = 43;   // key not in the list, or the list is empty
-inline constexpr int kBndOverlap = 70;     // the two segments overlap
+inline constexpr int kBndNoChain = 41;    // the node lies on no boundary chain
+inline constexpr int kBndOffChains = 42;  // after a boundary check: the node is on no chain
+inline constexpr int kBndNotInList = 43;  // key not in the list, or the list is empty
+inline constexpr int kBndOverlap = 70;    // the two segments overlap
 
 // Marker symbol of a boundary code (0..9; any other code gets the dot).
 int bcond_marker(int code);

@@ -155,8 +155,8 @@ int find_se_loop(float x, float y, int& nearest, std::vector<std::int32_t>& loop
   node_xy(e, xe, ye);
   // Twice the signed area of (point, E, S): positive when the point lies right of S->E.
   const double px = x, py = y;
-  const double d = px * ye - py * xe + static_cast<double>(xe) * ys -
-                   static_cast<double>(ye) * xs + py * xs - px * ys;
+  const double d = px * ye - py * xe + static_cast<double>(xe) * ys - static_cast<double>(ye) * xs +
+                   py * xs - px * ys;
   if (d > 0.0) {
     loop = {s, e};
   } else {

@@ -150,8 +150,8 @@ int remesh_mixed_se(int& se) {
     ring.x.push_back(x);
     ring.y.push_back(y);
   }
-  int mesh_type = se_type_from_corners(ring.nodes, ring.x, ring.y, ring.divisions_1,
-                                       ring.divisions_2);
+  int mesh_type =
+      se_type_from_corners(ring.nodes, ring.x, ring.y, ring.divisions_1, ring.divisions_2);
   int kind = std::abs(mesh_type) == kSeFree ? kEleTri3 : kEleQuad4;
   calc::control().mesh_order_setting = 1;
   status = mesh_region(new_se, std::abs(mesh_type), kind, 1, ring, 0, {}, 1, message);

@@ -4,8 +4,8 @@
 
 namespace quelm::model {
 
-inline constexpr int kMeshNoChains = 55;   // the model has no node chain
-inline constexpr int kMeshSeFailed = 56;   // the meshing of a superelement failed
+inline constexpr int kMeshNoChains = 55;  // the model has no node chain
+inline constexpr int kMeshSeFailed = 56;  // the meshing of a superelement failed
 
 // Meshes every region that node chains enclose and no element covers yet. Status 0, 55, or 56
 // with " No Mesh_generation !!" on the message line.

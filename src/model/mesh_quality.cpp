@@ -111,8 +111,7 @@ int test_mesh_con() {
   grf::g_flush();
   if (tested < 2) return status;
   calc::CtrlWordBlock& w = calc::control().ctrl_word_block;
-  const float sound =
-      static_cast<float>(tested - slim_count) / static_cast<float>(tested);
+  const float sound = static_cast<float>(tested - slim_count) / static_cast<float>(tested);
   if (sound >= 0.999f) {
     w.set_real(calc::kWordMeshFactor, 1.0f);
     return 0;

@@ -51,7 +51,9 @@ int check_open_ndchn(int ask, std::string& message) {
     count_end(r.s);
     count_end(r.e);
   }
-  auto open_end = [&](int n) { return n >= 1 && n <= kMaxNodes && ends[static_cast<std::size_t>(n)] < 2; };
+  auto open_end = [&](int n) {
+    return n >= 1 && n <= kMaxNodes && ends[static_cast<std::size_t>(n)] < 2;
+  };
   int result = std::any_of(recs.begin(), recs.end(),
                            [&](const Rec& r) { return open_end(r.s) || open_end(r.e); })
                    ? 1

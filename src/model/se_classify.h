@@ -13,8 +13,8 @@ inline constexpr int kChainsSecondOrder = 2;  // every chain has one
 inline constexpr int kChainsMixed = 3;
 
 // Superelement types of the corner analysis.
-inline constexpr int kSeFree = 3;           // free triangulation
-inline constexpr int kSeMapped = 1;         // four corners, equal opposite side counts
+inline constexpr int kSeFree = 3;             // free triangulation
+inline constexpr int kSeMapped = 1;           // four corners, equal opposite side counts
 inline constexpr int kSeMappedStraight = -2;  // the same with four straight sides
 
 // Class of the signed chain list (the list ends at its first 0 entry).
@@ -22,8 +22,7 @@ int se_type_from_chains(std::span<const std::int32_t> chains);
 
 // Counter-clockwise angle at vertex `cur` from the direction to `prev` to the direction to
 // `next` (0-based indices), in [0, 2 pi): the interior angle of a clockwise polygon.
-float vertex_angle(std::span<const float> x, std::span<const float> y, int prev, int cur,
-                   int next);
+float vertex_angle(std::span<const float> x, std::span<const float> y, int prev, int cur, int next);
 
 // Corner analysis of the clockwise boundary polygon (n = keys.size() vertices): angles of 0.5
 // to 2.44 rad are corners, 2.88 to 3.15 straight; an angle above 3.927 rad, or not exactly four

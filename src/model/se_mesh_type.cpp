@@ -34,12 +34,15 @@ bool split_quad(int ele, int a, int b, int m) {
   if (n != 4) return false;
   int i = -1;
   for (int j = 0; j < 4; ++j) {
-    const int u = nodes[static_cast<std::size_t>(j)], v = nodes[static_cast<std::size_t>((j + 1) % 4)];
+    const int u = nodes[static_cast<std::size_t>(j)],
+              v = nodes[static_cast<std::size_t>((j + 1) % 4)];
     if ((u == a && v == b) || (u == b && v == a)) i = j;
   }
   if (i < 0) return false;
-  const int p = nodes[static_cast<std::size_t>(i)], q = nodes[static_cast<std::size_t>((i + 1) % 4)];
-  const int s = nodes[static_cast<std::size_t>((i + 2) % 4)], r = nodes[static_cast<std::size_t>((i + 3) % 4)];
+  const int p = nodes[static_cast<std::size_t>(i)],
+            q = nodes[static_cast<std::size_t>((i + 1) % 4)];
+  const int s = nodes[static_cast<std::size_t>((i + 2) % 4)],
+            r = nodes[static_cast<std::size_t>((i + 3) % 4)];
   int type = 0, se = 0;
   float r1, r2, m1, m2;
   k = ele;
@@ -77,8 +80,8 @@ int def_se_typ(int se, int& mesh_type, SeRing& ring, int& element_count) {
     ring.y.push_back(y);
   }
   if (mesh_type != kSeFree) {
-    mesh_type = se_type_from_corners(ring.nodes, ring.x, ring.y, ring.divisions_1,
-                                     ring.divisions_2);
+    mesh_type =
+        se_type_from_corners(ring.nodes, ring.x, ring.y, ring.divisions_1, ring.divisions_2);
   }
   element_count = get_numel();
   return 0;
@@ -124,7 +127,8 @@ void se_split_mixed_quads() {
       int key = se;
       get_se_ele(2, key, elements);
       for (std::int32_t ele : elements) {
-        if (!d.ele_table.in_use(ele) || d.ele_table.type[static_cast<std::size_t>(ele)] != kEleQuad4) {
+        if (!d.ele_table.in_use(ele) ||
+            d.ele_table.type[static_cast<std::size_t>(ele)] != kEleQuad4) {
           continue;
         }
         if (cls == kChainsSecondOrder) {

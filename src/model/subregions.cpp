@@ -21,8 +21,7 @@
 namespace quelm::model {
 
 namespace {
-constexpr std::string_view kDataError =
-    "Data error: Delete all Mesh, Define Mesh or SE-Mesh again";
+constexpr std::string_view kDataError = "Data error: Delete all Mesh, Define Mesh or SE-Mesh again";
 constexpr std::string_view kAlreadySubregion = " This superelement is a subregion - Try next!!";
 constexpr std::string_view kSelectPrompt = " - Select superelement, terminate with <.>:";
 constexpr std::string_view kSameSubregion = " Both subregions have the same key !!!";

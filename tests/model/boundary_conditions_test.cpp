@@ -139,12 +139,11 @@ TEST_F(BoundaryConditions, GivenValueStoredOnTheStretch) {
     float axis_re;                   // at the node (0, 3), x = 0
   };
   const std::vector<Case> cases{
-      {"plane", calc::kCoordCartesian, calc::kProblemMagnetostatic, 2.0f, 3.0f, 2.0f, 3.0f,
-       2.0f},
-      {"r-z divides by r", calc::kCoordRz, calc::kProblemMagnetostatic, 2.0f, 3.0f, 100.0f,
-       150.0f, 0.0f},
-      {"transient takes im = re", calc::kCoordCartesian, calc::kProblemTransient, 2.0f, 3.0f,
-       2.0f, 2.0f, 2.0f},
+      {"plane", calc::kCoordCartesian, calc::kProblemMagnetostatic, 2.0f, 3.0f, 2.0f, 3.0f, 2.0f},
+      {"r-z divides by r", calc::kCoordRz, calc::kProblemMagnetostatic, 2.0f, 3.0f, 100.0f, 150.0f,
+       0.0f},
+      {"transient takes im = re", calc::kCoordCartesian, calc::kProblemTransient, 2.0f, 3.0f, 2.0f,
+       2.0f, 2.0f},
   };
   for (const Case& c : cases) {
     reset_state();
@@ -243,7 +242,7 @@ TEST(BoundaryRingHelpers, SegmentOverlapCheck) {
   };
   const std::vector<Case> cases{
       {{1, 3, 6, 8}, 0, {1, 3, 6, 8}},
-      {{1, 4, 4, 7}, 0, {1, 3, 5, 7}},       // one shared node taken out of both
+      {{1, 4, 4, 7}, 0, {1, 3, 5, 7}},  // one shared node taken out of both
       {{1, 4, 3, 6}, kBndOverlap, {1, 4, 3, 6}},
       {{9, 2, 5, 9}, kBndOverlap, {9, 2, 5, 9}},  // P1 and P4 on one node
   };
@@ -318,9 +317,15 @@ TEST_F(PeriodicSides, RefusedRequestsChangeNothing) {
     const char* message;
   };
   const std::vector<Case> cases{
-      {"unequal counts", {0.04f, 0.04f, 0.0f, 0.0f}, {0.0f, 0.03f, 0.03f, 0.01f}, 4,
+      {"unequal counts",
+       {0.04f, 0.04f, 0.0f, 0.0f},
+       {0.0f, 0.03f, 0.03f, 0.01f},
+       4,
        " Different numbers of nodes in both segments or illegal sequence of nodes!"},
-      {"overlap", {0.04f, 0.04f, 0.04f, 0.03f}, {0.0f, 0.03f, 0.01f, 0.03f}, 4,
+      {"overlap",
+       {0.04f, 0.04f, 0.04f, 0.03f},
+       {0.0f, 0.03f, 0.01f, 0.03f},
+       4,
        " Illegal sequence of nodes or overlapping segments !"},
       {"kind above 4", {0.04f, 0.04f, 0.0f, 0.0f}, {0.0f, 0.03f, 0.03f, 0.0f}, 5, nullptr},
   };
@@ -405,12 +410,14 @@ TEST(DeleteBoundaryConditions, ClearsCodesPartnersAndPotentials) {
     int problem;
     float kept;
   };
-  for (const Case& c : {Case{calc::kProblemMagnetostatic, 0.0f}, Case{calc::kProblemThermal, 7.0f}}) {
+  for (const Case& c :
+       {Case{calc::kProblemMagnetostatic, 0.0f}, Case{calc::kProblemThermal, 7.0f}}) {
     reset_state();
     GridMesh g = make_grid(3, 3, 0.02f, 0.02f);
     calc::control().problem_type = c.problem;
     NodTable& t = db().nod_table;
-    const auto a = static_cast<std::size_t>(g.node(0, 0)), b = static_cast<std::size_t>(g.node(2, 0));
+    const auto a = static_cast<std::size_t>(g.node(0, 0)),
+               b = static_cast<std::size_t>(g.node(2, 0));
     t.bc[a] = kBcPeriodicPos;
     t.per_nd[a] = g.node(2, 0);
     t.per_nd[b] = g.node(0, 0);

@@ -203,9 +203,9 @@ TEST_F(MeshAtPoint, SecondOrderMeshSharesMiddleNodesWithChainsAndNeighbours) {
 
 TEST_F(MeshAtPoint, IrregularRegionGetsAFreeTriangleMesh) {
   // An L-shaped region: a re-entrant corner, so no mapped mesh.
-  chain_polygon({{0.0f, 0.0f}, {0.04f, 0.0f}, {0.04f, 0.02f}, {0.02f, 0.02f}, {0.02f, 0.04f},
-                 {0.0f, 0.04f}},
-                4);
+  chain_polygon(
+      {{0.0f, 0.0f}, {0.04f, 0.0f}, {0.04f, 0.02f}, {0.02f, 0.02f}, {0.02f, 0.04f}, {0.0f, 0.04f}},
+      4);
   int status = 0, se = 0;
   mesh_se_at_point_t(0.01f, 0.01f, se, status);
   ASSERT_EQ(status, 0);
@@ -286,9 +286,9 @@ TEST_F(MeshAllRegions, OpenChainsStopTheMeshing) {
   std::string message;
   testing::internal::CaptureStderr();
   EXPECT_EQ(mesh_all_regions(message), 0);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find(
-                "Red lines are open ended, delete or continue"),
-            std::string::npos);
+  EXPECT_NE(
+      testing::internal::GetCapturedStderr().find("Red lines are open ended, delete or continue"),
+      std::string::npos);
   EXPECT_EQ(get_numse(), 0);
 }
 

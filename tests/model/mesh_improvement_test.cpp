@@ -227,7 +227,8 @@ TEST(MeshImprovement, SwapAndSmoothingRaiseTheSmallestAngleOfAPoorMesh) {
   EXPECT_EQ(swap_ele_diagonals(g.elements, 0), 0);
   const Shape after = mesh_shape();
   EXPECT_GT(after.min_area, 0.0);
-  EXPECT_GT(after.min_angle, before.min_angle + 5.0) << before.min_angle << " -> " << after.min_angle;
+  EXPECT_GT(after.min_angle, before.min_angle + 5.0)
+      << before.min_angle << " -> " << after.min_angle;
   expect_consistent_links();
   // Nodes on the node chains stay.
   std::size_t k = 0;
@@ -262,7 +263,8 @@ TEST(MeshImprovement, NodeSharedByTwoSuperelementsStays) {
   const int other = add_se();
   EleTable& et = db().ele_table;
   for (std::size_t e = 0; e < g.elements.size(); ++e) {
-    if ((e / 2) % 2 == 1) et.sekey[static_cast<std::size_t>(g.elements[e])] = static_cast<std::int16_t>(other);
+    if ((e / 2) % 2 == 1)
+      et.sekey[static_cast<std::size_t>(g.elements[e])] = static_cast<std::int16_t>(other);
   }
   NodTable& t = db().nod_table;
   const auto u = static_cast<std::size_t>(g.node(1, 1));

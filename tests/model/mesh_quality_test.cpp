@@ -89,13 +89,13 @@ TEST_F(MeshQuality, SixNodeTrianglesAreHeldToTheStricterLimit) {
 }
 
 TEST_F(MeshQuality, QuadrilateralIsSlimOnlyWhenItsSecondSideIsShort) {
-  lone_quad(0.0f, 0.001f, 0.02f);   // short first side, long second: sound
+  lone_quad(0.0f, 0.001f, 0.02f);  // short first side, long second: sound
   lone_quad(0.03f, 0.01f, 0.01f);
   lone_quad(0.06f, 0.01f, 0.01f);
   std::string err;
   EXPECT_EQ(run(err), 0);
   reset_state();
-  lone_quad(0.0f, 0.02f, 0.001f);   // second side 0.05 of the first
+  lone_quad(0.0f, 0.02f, 0.001f);  // second side 0.05 of the first
   lone_quad(0.03f, 0.01f, 0.01f);
   lone_quad(0.06f, 0.01f, 0.01f);
   EXPECT_EQ(run(err), kMeshSlim);

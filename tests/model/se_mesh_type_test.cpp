@@ -172,8 +172,9 @@ TEST_F(SeMeshType, MissingBoundaryNodeStopsTheRun) {
   db().nod_table.flag[static_cast<std::size_t>(g.node(1, 0))] = 0;
   SeRing ring;
   int type = 0, count = 0;
-  EXPECT_NE(test::stop_text([&] { def_se_typ(g.se[0], type, ring, count); })
-                .find("Data structure error: subroutine DEF_SE_MESH"),
+  EXPECT_NE(test::stop_text([&] {
+              def_se_typ(g.se[0], type, ring, count);
+            }).find("Data structure error: subroutine DEF_SE_MESH"),
             std::string::npos);
 }
 

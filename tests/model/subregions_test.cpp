@@ -95,9 +95,9 @@ TEST_F(SubregionsOfSuperelements, SuperelementOfASubregionIsRefused) {
   int other = 0;
   testing::internal::CaptureStderr();
   sel_se_subregion(kLeftX, kY, 0, other, "b", 2);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find(
-                " This superelement is a subregion - Try next!!"),
-            std::string::npos);
+  EXPECT_NE(
+      testing::internal::GetCapturedStderr().find(" This superelement is a subregion - Try next!!"),
+      std::string::npos);
   EXPECT_EQ(other, 0);
   EXPECT_EQ(get_numsr(), 1);
   EXPECT_EQ(members(sr), std::vector<std::int32_t>{left()});

@@ -11,7 +11,8 @@ TEST(LinearTriangleShape, ValuesAddUpToOneAndBelongToTheirCorners) {
   const std::array<std::array<float, 2>, 5> points{
       {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {0.25f, 0.5f}, {1.0f / 3.0f, 1.0f / 3.0f}}};
   for (const auto& p : points) {
-    const float sum = tri_shape(1, p[0], p[1]) + tri_shape(2, p[0], p[1]) + tri_shape(3, p[0], p[1]);
+    const float sum =
+        tri_shape(1, p[0], p[1]) + tri_shape(2, p[0], p[1]) + tri_shape(3, p[0], p[1]);
     EXPECT_FLOAT_EQ(sum, 1.0f);
   }
   // Node 1 at L1 = L2 = 0, node 2 at L1 = 1, node 3 at L2 = 1.

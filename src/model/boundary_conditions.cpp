@@ -162,13 +162,18 @@ int boundary_node_list(int node, std::vector<std::int32_t>& list) {
   EleNodes nodes{};
   int ele = elements[0];
   const int count = read_ele_nd(2, ele, nodes);
+  // A first-order element along a chain with a middle node holds the chain's ends next to each
+  // other: the side is found without the middle node then.
   int first = 0;
-  for (int i = 0; i < count && first == 0; ++i) {
-    const int a = nodes[static_cast<std::size_t>(i)];
-    const int b = nodes[static_cast<std::size_t>((i + 1) % count)];
-    if (a != s && a != e) continue;
-    const int other = a == s ? e : s;
-    if (m != 0 ? b == m : b == other) first = a;
+  for (const bool with_mid : {m != 0, false}) {
+    for (int i = 0; i < count && first == 0; ++i) {
+      const int a = nodes[static_cast<std::size_t>(i)];
+      const int b = nodes[static_cast<std::size_t>((i + 1) % count)];
+      if (a != s && a != e) continue;
+      const int other = a == s ? e : s;
+      if (with_mid ? b == m : b == other) first = a;
+    }
+    if (first != 0) break;
   }
   if (first == 0) return kBndNoChain;
   const int last = first == s ? e : s;

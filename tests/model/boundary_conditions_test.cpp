@@ -81,6 +81,17 @@ TEST_F(BoundaryConditions, RingIncludesChainMiddleNodes) {
   EXPECT_EQ(list.size(), 15u);
 }
 
+TEST_F(BoundaryConditions, ChainMiddleNodeOfAFirstOrderMeshStillStartsTheRing) {
+  const int mid = test::add_node(0.005f, 0.0f);
+  db().ndchn_table.ncnodmid[1] = mid;  // the chain (0,0)-(1,0); the triangle keeps 3 nodes
+  std::vector<std::int32_t> list;
+  ASSERT_EQ(boundary_node_list(g.node(0, 0), list), 0);
+  ASSERT_GE(list.size(), 3u);
+  EXPECT_EQ(list[0], g.node(0, 0));
+  EXPECT_EQ(list[1], mid);
+  EXPECT_EQ(list[2], g.node(1, 0));
+}
+
 TEST_F(BoundaryConditions, ValueZeroOnTheStretchBetweenThePoints) {
   line(0, 0, 4, 0);
   std::vector<int> expected(20, 0);

@@ -41,6 +41,7 @@
 #include "model/material_state.h"
 #include "model/mech_therm_data.h"
 #include "model/sp_rotor_common.h"
+#include "model/superel_state.h"
 #include "model/template_state.h"
 #include "model/winding_branches.h"
 #include "model/tpl_param_rec.h"
@@ -113,6 +114,7 @@ ProgramState::ProgramState()
       cad_params(std::make_unique<model::CadParamTable>()),
       cad_history(std::make_unique<model::CadParamHistory>()),
       sp_rotor(std::make_unique<model::SpRotorCommon>()),
+      superel(std::make_unique<model::SuperelState>()),
       mech_se(std::make_unique<model::MechSeLists>()),
       slot_sides(std::make_unique<model::SlotSideLists>()),
       winding_branches(std::make_unique<model::WindingBranches>()),

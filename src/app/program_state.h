@@ -83,6 +83,7 @@ struct TplParamRec;
 struct CadParamTable;
 struct CadParamHistory;
 struct SpRotorCommon;
+struct SuperelState;
 struct MeshSettings;
 struct MechSeLists;
 struct SlotSideLists;
@@ -191,6 +192,8 @@ struct ProgramState {
   std::unique_ptr<model::CadParamTable> cad_params;    // `cad_param_table`
   std::unique_ptr<model::CadParamHistory> cad_history;  // `cad_param_history`
   std::unique_ptr<model::SpRotorCommon> sp_rotor;      // `sp_rotor_common`
+  // Superelements, boundary conditions and mesh care: their words and work lists.
+  std::unique_ptr<model::SuperelState> superel;
   std::unique_ptr<model::MechSeLists> mech_se;         // `mech_se_lists`
   std::unique_ptr<model::SlotSideLists> slot_sides;    // `slot_side_lists`
   // Bookkeeping of the winding-branch database (`wn_table`, `wn_sw_pool`).

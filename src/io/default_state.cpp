@@ -26,6 +26,7 @@
 #include "model/mech_therm_data.h"
 #include "model/model_scans.h"
 #include "model/sp_rotor_common.h"
+#include "model/superel_state.h"
 #include "ui/view_state.h"
 
 namespace quelm::io {
@@ -56,6 +57,10 @@ void set_control_defaults() {
   c.model_part_idx = 0;
   c.fe_contr_flag = 0;
   c.rotated_model_flag = 0;
+
+  model::SuperelState& se = *s.superel;
+  se.bnd_chain_check_flag = 0;
+  se.quad_slim_ratio = 0.12f;
 
   FileDirTable& dirs = *s.file_dir_table;
   dirs.model_file_form = kFileFormBinary;

@@ -1,5 +1,6 @@
 #include "app/mask_front.h"
 
+#include <algorithm>
 #include <array>
 
 #include "app/startup_state.h"
@@ -7,6 +8,7 @@
 #include "app/text_helpers.h"
 #include "msk/mask_library.h"
 #include "msk/mask_screens.h"
+#include "msk/msk_state.h"
 #include "msk/message_line.h"
 #include "msk/terminal_services.h"
 
@@ -79,6 +81,17 @@ void open_mask(std::string_view name, int placement) {
 
 void write_mess(std::string_view text) {
   msk::mskerror(32, blank_pad(trimmed(text), kMessageLength));
+}
+
+void write_mess_at(int row, int column, int attribute, std::string_view text) {
+  const msk::MskState& m = *state().msk;
+  if (m.run_mode != 0 || m.init_pending) return;  // no screen to write on
+  if (attribute < 0) {
+    msk::mskput_text(row, column, attribute, " ");
+    return;
+  }
+  const std::size_t room = column < 81 ? static_cast<std::size_t>(81 - column) : 0;
+  msk::mskput_text(row, column, attribute, trimmed(text.substr(0, std::min(text.size(), room))));
 }
 
 }  // namespace quelm

@@ -251,6 +251,14 @@ struct NodVpColumns {
   std::array<std::int32_t, 3> count{};
 };
 
+// Count, cursor and high-water mark of a table whose records are kept elsewhere.
+struct DbTriple {
+  bool operator==(const DbTriple&) const = default;
+  std::int32_t count = 0;
+  std::int32_t cursor = 0;
+  std::int32_t hwm = 0;
+};
+
 // ---- The database ---------------------------------------------------------------------------
 
 struct ModelDb {
@@ -290,6 +298,12 @@ struct ModelDb {
   std::array<std::int32_t, 5> ele_poly_nodes{3, 4, 6, 8, 3};
 
   NodVpColumns nod_vp_columns;
+
+  // The winding-branch database of the inductance-matrix analysis (`wn_table`, `wn_sw_pool`):
+  // the model file and the work buffers carry only these words; its records are kept in the
+  // winding-matrix buffer.
+  DbTriple wn_counts;
+  DbTriple wn_sw_counts;
 
   // Bytes held by the database: the struct and every column, pool and stack.
   std::size_t memory_bytes() const;

@@ -25,6 +25,9 @@ struct TemplateState {
   std::int32_t slot_tpl_word = 0;    // slot and asynchronous-machine templates
   std::int32_t dispatcher_word = 0;  // template dispatcher, node-chain and slot menus (1..400)
   bool main_switch = false;          // read by the main routine and the node-chain templates
+  // `deform_radius`: radius in metres of the path that bounds the air-gap area deformed by the
+  // displacement and ellipse macros and the transformation menu; 0 after a failed deformation.
+  float deform_radius = 0.0f;
 
   // Data-sheet record read by `set_rzv_data`, the PM synchronous motor calculation, the
   // parameter tables and the Ld/Lq menu values.

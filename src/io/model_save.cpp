@@ -1,5 +1,7 @@
 #include "io/model_save.h"
 
+#include <filesystem>
+
 #include "app/mask_front.h"
 #include "app/program_state.h"
 #include "app/text_helpers.h"
@@ -52,6 +54,16 @@ void close_work_files() {
   }
   file_close(f.result_unit, unused, 1, -2);
   file_close(f.work_unit(WorkFile::Stp), unused, s.model_file->saved(WorkBuffer::TimeStepping), 2);
+}
+
+// Whether two names name the same file ("./motor.I7" and "motor.I7" do).
+bool same_file(std::string_view a, std::string_view b) {
+  namespace fs = std::filesystem;
+  std::error_code ea, eb;
+  const fs::path pa = fs::weakly_canonical(fs::path(trimmed(a)), ea);
+  const fs::path pb = fs::weakly_canonical(fs::path(trimmed(b)), eb);
+  if (ea || eb) return fs::path(trimmed(a)).lexically_normal() == fs::path(trimmed(b)).lexically_normal();
+  return pa == pb;
 }
 
 void final_steps() {
@@ -136,7 +148,7 @@ void save_copy(std::string& name) {
   const std::string old_name = name;
 
   const bool chosen = ask_new_file(name, old_name);
-  if (!chosen || (trimmed(name) == trimmed(old_name) && dirs.model_file_form == kFileFormBinary)) {
+  if (!chosen || (same_file(name, old_name) && dirs.model_file_form == kFileFormBinary)) {
     // Saved in place, without compaction.
     name = old_name;
     s.file_units->model_file_name = old_name;

@@ -223,9 +223,8 @@ void compact_superelements(ModelDb& d, DbCheckList& list, RenumMap& map) {
   const int n = compact(
       se.hwm, se.capacity, map, flag_in_use(se),
       [&](std::size_t f, std::size_t t) {
-        move_row(f, t, se.flag, se.ncpntr, se.elpntr, se.col, se.mcv_typ, se.cond_typ,
-                 se.vel_sys, se.srkey, se.velo_1, se.velo_2, se.conduc, se.rlength, se.curd_re,
-                 se.curd_im);
+        move_row(f, t, se.flag, se.ncpntr, se.elpntr, se.col, se.mcv_typ, se.cond_typ, se.vel_sys,
+                 se.srkey, se.velo_1, se.velo_2, se.conduc, se.rlength, se.curd_re, se.curd_im);
         move_row(f, t, se.e_modul, se.poisson, se.spec_weight, se.damping_x, se.damping_y,
                  se.th_conduct, se.th_capacity, se.expansion, se.temperature, se.fill_factor);
       },
@@ -268,7 +267,9 @@ void compact_node_chains(ModelDb& d, DbCheckList& list, RenumMap& map) {
   model::NdchnTable& nc = d.ndchn_table;
   const int n = compact(
       nc.hwm, nc.capacity, map, flag_in_use(nc),
-      [&](std::size_t f, std::size_t t) { move_row(f, t, nc.flag, nc.ncnod1, nc.ncnod2, nc.ncnodmid); },
+      [&](std::size_t f, std::size_t t) {
+        move_row(f, t, nc.flag, nc.ncnod1, nc.ncnod2, nc.ncnodmid);
+      },
       clear_flag(nc));
   finish_table(nc, d.db_counters[model::NUMNC], n);
   member_pass(list, 21, d.se_nc_pool, d.se_nc_pool.hwm, map);

@@ -68,8 +68,7 @@ void save_elemat(int n, std::span<const float, kEleMatSize> mat, std::span<const
   save_group<float>(n, mat, vec);
 }
 
-void save_elemat_dbl(int n, std::span<const double, kEleMatSize> mat,
-                     std::span<const double> vec) {
+void save_elemat_dbl(int n, std::span<const double, kEleMatSize> mat, std::span<const double> vec) {
   save_group<double>(n, mat, vec);
 }
 

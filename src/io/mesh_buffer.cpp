@@ -18,19 +18,24 @@ namespace {
 constexpr std::size_t kRadiusRecord = 24;  // position of the radius in the layout
 
 constexpr std::array<DbRecord, 35> kMeshLayout = {
-    DbRecord::Points,          DbRecord::Lines,       DbRecord::Nodes,
-    DbRecord::NdElCells,       DbRecord::NodeChains,  DbRecord::Elements,
-    DbRecord::ElNdCells,       DbRecord::Superelements, DbRecord::SeNcCells,
-    DbRecord::SeElCells,       DbRecord::Subregions,  DbRecord::SrSeCells,
-    DbRecord::StackTops,       DbRecord::PointStack,  DbRecord::LineStack,
-    DbRecord::NodeStack,       DbRecord::NdElStack,   DbRecord::NodeChainStack,
-    DbRecord::ElementStack,    DbRecord::ElNdStack,   DbRecord::SeStack,
-    DbRecord::SeNcStack,       DbRecord::SeElStack,   DbRecord::SrSeStack,
+    DbRecord::Points,       DbRecord::Lines,
+    DbRecord::Nodes,        DbRecord::NdElCells,
+    DbRecord::NodeChains,   DbRecord::Elements,
+    DbRecord::ElNdCells,    DbRecord::Superelements,
+    DbRecord::SeNcCells,    DbRecord::SeElCells,
+    DbRecord::Subregions,   DbRecord::SrSeCells,
+    DbRecord::StackTops,    DbRecord::PointStack,
+    DbRecord::LineStack,    DbRecord::NodeStack,
+    DbRecord::NdElStack,    DbRecord::NodeChainStack,
+    DbRecord::ElementStack, DbRecord::ElNdStack,
+    DbRecord::SeStack,      DbRecord::SeNcStack,
+    DbRecord::SeElStack,    DbRecord::SrSeStack,
     DbRecord::Own,  // fc_radius
-    DbRecord::Windings,        DbRecord::WbSrCells,   DbRecord::SpareTableA,
-    DbRecord::SparePoolA,      DbRecord::SpareTableB, DbRecord::SparePoolB,
-    DbRecord::Curves,          DbRecord::CurveFiles,  DbRecord::CfMcCells,
-    DbRecord::SparePoolAStack,
+    DbRecord::Windings,     DbRecord::WbSrCells,
+    DbRecord::SpareTableA,  DbRecord::SparePoolA,
+    DbRecord::SpareTableB,  DbRecord::SparePoolB,
+    DbRecord::Curves,       DbRecord::CurveFiles,
+    DbRecord::CfMcCells,    DbRecord::SparePoolAStack,
 };
 static_assert(kMeshLayout[kRadiusRecord] == DbRecord::Own);
 

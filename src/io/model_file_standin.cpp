@@ -52,7 +52,8 @@ void clear_wrkbuf() {
   zero_pool(d.se_el_pool, d.se_el_pool.hwm);
   zero_pool(d.sr_se_pool, d.sr_se_pool.hwm);
   zero_pool(d.wb_sr_pool, d.wb_sr_pool.hwm);
-  if (d.spare_table_a.hwm > 0) zero(d.spare_table_a.hwm, d.spare_table_a.flag, d.spare_table_a.head);
+  if (d.spare_table_a.hwm > 0)
+    zero(d.spare_table_a.hwm, d.spare_table_a.flag, d.spare_table_a.head);
   if (d.spare_pool_a.hwm > 0) zero_pool(d.spare_pool_a, d.spare_pool_a.hwm);
   if (d.spare_pool_b.hwm > 0) zero_pool(d.spare_pool_b, d.spare_pool_b.hwm);
   if (d.spare_table_b.hwm > 0) {
@@ -62,10 +63,10 @@ void clear_wrkbuf() {
   zero(model::kMaxCurves, d.mc_table.flag);
   zero(model::kMaxCurveFiles, d.cf_table.flag, d.cf_table.head);
   zero_pool(d.cf_mc_pool, model::kMaxCurveFileCells);
-  for (std::int32_t* top : {&d.pnt_table.top, &d.lin_table.top, &d.nod_table.top,
-                            &d.nd_el_pool.top, &d.ele_table.top, &d.el_nd_pool.top,
-                            &d.ndchn_table.top, &d.se_table.top, &d.se_nc_pool.top,
-                            &d.se_el_pool.top, &d.sr_se_pool.top, &d.spare_pool_a.top})
+  for (std::int32_t* top :
+       {&d.pnt_table.top, &d.lin_table.top, &d.nod_table.top, &d.nd_el_pool.top, &d.ele_table.top,
+        &d.el_nd_pool.top, &d.ndchn_table.top, &d.se_table.top, &d.se_nc_pool.top,
+        &d.se_el_pool.top, &d.sr_se_pool.top, &d.spare_pool_a.top})
     *top = 0;
 }
 
@@ -80,8 +81,8 @@ void save_wrkbuf() {
   } else {
     model::ModelDb& d = model::db();
     std::vector<std::int32_t> header;
-    for (const model::DbCounter c : {model::NUMPT, model::NUMLN, model::NUMND, model::NUMNE,
-                                     model::NUMNC, model::NUMEL})
+    for (const model::DbCounter c :
+         {model::NUMPT, model::NUMLN, model::NUMND, model::NUMNE, model::NUMNC, model::NUMEL})
       header.push_back(d.db_counters[c]);
     write_fmt(unit, "( 8(I10) )", std::span<const std::int32_t>(header));
   }

@@ -62,7 +62,8 @@ bool same_file(std::string_view a, std::string_view b) {
   std::error_code ea, eb;
   const fs::path pa = fs::weakly_canonical(fs::path(trimmed(a)), ea);
   const fs::path pb = fs::weakly_canonical(fs::path(trimmed(b)), eb);
-  if (ea || eb) return fs::path(trimmed(a)).lexically_normal() == fs::path(trimmed(b)).lexically_normal();
+  if (ea || eb)
+    return fs::path(trimmed(a)).lexically_normal() == fs::path(trimmed(b)).lexically_normal();
   return pa == pb;
 }
 
@@ -184,8 +185,7 @@ void file_fem_save(std::string& name, int& open_flag, int action) {
   ProgramState& s = state();
   name = s.file_units->model_file_name;
   switch (action) {
-    case kSaveNothing:
-      return;
+    case kSaveNothing: return;
     case kSaveClose:
       save_and_close();
       open_flag = 0;
@@ -195,12 +195,8 @@ void file_fem_save(std::string& name, int& open_flag, int action) {
       save_par();
       save_wrkbuf();
       break;
-    case kSaveOldLayout:
-      save_old_layout(name, open_flag);
-      break;
-    case kSaveCopy:
-      save_copy(name);
-      break;
+    case kSaveOldLayout: save_old_layout(name, open_flag); break;
+    case kSaveCopy: save_copy(name); break;
     default:
       close_model_files();
       close_work_files();

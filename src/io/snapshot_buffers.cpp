@@ -43,9 +43,8 @@ void save_snapshot(const Snapshot& b) {
   w.clear();
   write_record(unit, w.i4(count));
   w.clear();
-  write_record(unit,
-               w.array(std::span<const std::int32_t>(feet.keys.data(),
-                                                     static_cast<std::size_t>(std::max(count, 0)))));
+  write_record(unit, w.array(std::span<const std::int32_t>(
+                         feet.keys.data(), static_cast<std::size_t>(std::max(count, 0)))));
   w.clear();
   write_record(unit, w.r4(s.templates->deform_radius));
 }
@@ -75,7 +74,8 @@ bool restore_snapshot(const Snapshot& b) {
   model::TeethFootNodes& feet = *s.teeth_feet;
   feet.count = count;
   RecordReader keys(image.own(2));
-  keys.array(std::span<std::int32_t>(feet.keys.data(), static_cast<std::size_t>(std::max(count, 0))));
+  keys.array(
+      std::span<std::int32_t>(feet.keys.data(), static_cast<std::size_t>(std::max(count, 0))));
   s.templates->deform_radius = RecordReader(image.own(3)).r4();
   return true;
 }

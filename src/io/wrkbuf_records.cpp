@@ -97,17 +97,13 @@ int bound_triple(DbRecord r) {
 
 inline constexpr int kStacks = 12;
 
-// The stacks in the order of their records; the tops record lists elements and their cells
-// before the node chains.
-constexpr std::array<DbRecord, kStacks> kStackRecords = {
-    DbRecord::PointStack,     DbRecord::LineStack,    DbRecord::NodeStack,
-    DbRecord::NdElStack,      DbRecord::NodeChainStack, DbRecord::ElementStack,
-    DbRecord::ElNdStack,      DbRecord::SeStack,      DbRecord::SeNcStack,
-    DbRecord::SeElStack,      DbRecord::SrSeStack,    DbRecord::SparePoolAStack};
+// The stack records follow the order of their enumerators (PointStack .. SparePoolAStack); the
+// tops record lists elements and their cells before the node chains.
 constexpr std::array<DbRecord, kStacks> kTopsOrder = {
-    DbRecord::PointStack,   DbRecord::LineStack, DbRecord::NodeStack, DbRecord::NdElStack,
-    DbRecord::ElementStack, DbRecord::ElNdStack, DbRecord::NodeChainStack, DbRecord::SeStack,
-    DbRecord::SeNcStack,    DbRecord::SeElStack, DbRecord::SrSeStack, DbRecord::SparePoolAStack};
+    DbRecord::PointStack,     DbRecord::LineStack,    DbRecord::NodeStack,
+    DbRecord::NdElStack,      DbRecord::ElementStack, DbRecord::ElNdStack,
+    DbRecord::NodeChainStack, DbRecord::SeStack,      DbRecord::SeNcStack,
+    DbRecord::SeElStack,      DbRecord::SrSeStack,    DbRecord::SparePoolAStack};
 
 bool is_stack(DbRecord r) { return r >= DbRecord::PointStack && r <= DbRecord::SparePoolAStack; }
 
@@ -409,7 +405,7 @@ void decode_slot(RecordReader& r, ModelDb& d, DbRecord rec, std::size_t k) {
 
 std::size_t stack_word_bytes(DbRecord r) {
   return r == DbRecord::SeStack || r == DbRecord::SrSeStack || r == DbRecord::SparePoolAStack ? 2
-                                                                                                : 4;
+                                                                                              : 4;
 }
 
 // The counts a buffer carries, as read from its file and before they are put into memory.
@@ -422,8 +418,7 @@ struct Bounds {
 // Length of a record under the bounds read before it.
 std::size_t expected_length(DbRecord r, const Bounds& b) {
   if (r == DbRecord::StackTops) return kStacks * 4;
-  if (is_stack(r))
-    return static_cast<std::size_t>(b.top[stack_index(r)]) * stack_word_bytes(r);
+  if (is_stack(r)) return static_cast<std::size_t>(b.top[stack_index(r)]) * stack_word_bytes(r);
   return static_cast<std::size_t>(b.hwm[static_cast<std::size_t>(bound_triple(r))]) *
          db_record_slot_bytes(r);
 }
@@ -509,8 +504,6 @@ void write_db_records(int unit, std::span<const DbRecord> records) {
     w.clear();
     if (rec == DbRecord::StackTops) {
       for (DbRecord s : kTopsOrder) with_stack(d, s, [&](std::int32_t& top, auto&) { w.i4(top); });
-    } else if (rec == DbRecord::Own) {
-      continue;
     } else if (is_stack(rec)) {
       with_stack(d, rec, [&](std::int32_t& top, auto& keys) {
         using Word = typename std::decay_t<decltype(keys)>::value_type;
@@ -566,7 +559,8 @@ void apply_wrkbuf_image(const WrkbufImage& image, std::span<const DbRecord> layo
     if (rec == DbRecord::Own) continue;
     RecordReader r(image.layout_record(i));
     if (rec == DbRecord::StackTops) {
-      for (DbRecord s : kTopsOrder) with_stack(d, s, [&](std::int32_t& top, auto&) { top = r.i4(); });
+      for (DbRecord s : kTopsOrder)
+        with_stack(d, s, [&](std::int32_t& top, auto&) { top = r.i4(); });
     } else if (is_stack(rec)) {
       with_stack(d, rec, [&](std::int32_t& top, auto& keys) {
         r.array(std::span(keys).subspan(1, static_cast<std::size_t>(top)));

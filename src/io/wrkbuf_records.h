@@ -67,17 +67,17 @@ inline constexpr std::size_t kWrkbufHeaderBytes = 69 * 4;
 
 // The 34 records of `wrkbuf_tables`, in the order of the buffers.
 inline constexpr std::array<DbRecord, 34> kWrkbufTables = {
-    DbRecord::Points,         DbRecord::Lines,         DbRecord::Nodes,
-    DbRecord::NdElCells,      DbRecord::NodeChains,    DbRecord::Elements,
-    DbRecord::ElNdCells,      DbRecord::Superelements, DbRecord::SeNcCells,
-    DbRecord::SeElCells,      DbRecord::Subregions,    DbRecord::SrSeCells,
-    DbRecord::Windings,       DbRecord::WbSrCells,     DbRecord::SpareTableA,
-    DbRecord::SparePoolA,     DbRecord::SpareTableB,   DbRecord::SparePoolB,
-    DbRecord::Curves,         DbRecord::CurveFiles,    DbRecord::CfMcCells,
-    DbRecord::StackTops,      DbRecord::PointStack,    DbRecord::LineStack,
-    DbRecord::NodeStack,      DbRecord::NdElStack,     DbRecord::NodeChainStack,
-    DbRecord::ElementStack,   DbRecord::ElNdStack,     DbRecord::SeStack,
-    DbRecord::SeNcStack,      DbRecord::SeElStack,     DbRecord::SrSeStack,
+    DbRecord::Points,          DbRecord::Lines,         DbRecord::Nodes,
+    DbRecord::NdElCells,       DbRecord::NodeChains,    DbRecord::Elements,
+    DbRecord::ElNdCells,       DbRecord::Superelements, DbRecord::SeNcCells,
+    DbRecord::SeElCells,       DbRecord::Subregions,    DbRecord::SrSeCells,
+    DbRecord::Windings,        DbRecord::WbSrCells,     DbRecord::SpareTableA,
+    DbRecord::SparePoolA,      DbRecord::SpareTableB,   DbRecord::SparePoolB,
+    DbRecord::Curves,          DbRecord::CurveFiles,    DbRecord::CfMcCells,
+    DbRecord::StackTops,       DbRecord::PointStack,    DbRecord::LineStack,
+    DbRecord::NodeStack,       DbRecord::NdElStack,     DbRecord::NodeChainStack,
+    DbRecord::ElementStack,    DbRecord::ElNdStack,     DbRecord::SeStack,
+    DbRecord::SeNcStack,       DbRecord::SeElStack,     DbRecord::SrSeStack,
     DbRecord::SparePoolAStack,
 };
 

@@ -42,13 +42,17 @@ inline SampleModel build_sample_model() {
   del_pnt(p2);
 
   for (int i = 0; i < 9; ++i)
-    m.nodes.push_back(model::test::add_node(0.001f * static_cast<float>(i), 0.002f * static_cast<float>(i % 3)));
+    m.nodes.push_back(
+        model::test::add_node(0.001f * static_cast<float>(i), 0.002f * static_cast<float>(i % 3)));
   m.chain = model::test::add_chain(m.nodes[0], -m.nodes[2], m.nodes[1]);
   m.se = model::test::add_se(3);
   m.se2 = model::test::add_se(4);
-  m.elements.push_back(model::test::add_element(1, m.se, {m.nodes[0], m.nodes[1], m.nodes[3]}, 0.5f, 0.9f, -0.3f));
-  m.elements.push_back(model::test::add_element(1, m.se, {m.nodes[1], m.nodes[4], m.nodes[3]}, 0.25f));
-  m.elements.push_back(model::test::add_element(2, m.se2, {m.nodes[4], m.nodes[5], m.nodes[7], m.nodes[6]}, 1.0f, 1.1f, 0.2f));
+  m.elements.push_back(
+      model::test::add_element(1, m.se, {m.nodes[0], m.nodes[1], m.nodes[3]}, 0.5f, 0.9f, -0.3f));
+  m.elements.push_back(
+      model::test::add_element(1, m.se, {m.nodes[1], m.nodes[4], m.nodes[3]}, 0.25f));
+  m.elements.push_back(model::test::add_element(
+      2, m.se2, {m.nodes[4], m.nodes[5], m.nodes[7], m.nodes[6]}, 1.0f, 1.1f, 0.2f));
   m.elements.push_back(model::test::add_element(1, -m.se2, {m.nodes[5], m.nodes[8], m.nodes[7]}));
   const std::vector<std::int32_t> boundary{m.chain};
   writ_se_ndchn(m.se, boundary);
@@ -129,12 +133,12 @@ class DbFingerprint {
     pool(d.se_nc_pool);
     pool(d.se_el_pool);
     const SrTable& r = d.sr_table;
-    table(r, r.type, r.col, r.name, r.curdir, r.wbkey, r.nturns, r.word, r.area, r.cur_re,
-          r.cur_im, r.volt_re, r.volt_im, r.sepntr);
+    table(r, r.type, r.col, r.name, r.curdir, r.wbkey, r.nturns, r.word, r.area, r.cur_re, r.cur_im,
+          r.volt_re, r.volt_im, r.sepntr);
     pool(d.sr_se_pool);
     const WbTable& w = d.wb_table;
-    table(w, w.col, w.name, w.nturns, w.first_srkey, w.word, w.value, w.cur_re, w.cur_im,
-          w.volt_re, w.volt_im, w.extra_1, w.extra_2, w.srpntr);
+    table(w, w.col, w.name, w.nturns, w.first_srkey, w.word, w.value, w.cur_re, w.cur_im, w.volt_re,
+          w.volt_im, w.extra_1, w.extra_2, w.srpntr);
     pool(d.wb_sr_pool);
     table(d.spare_table_a, d.spare_table_a.head, d.spare_table_a.text80);
     pool(d.spare_pool_a);

@@ -112,8 +112,8 @@ TEST_F(FileOpeners, TheModelFileSetLiesBesideTheModelFile) {
   EXPECT_EQ(f.model_file_name, "models/motor.I7");
   EXPECT_NE(f.model_unit, 0);
   EXPECT_NE(f.param_unit, 0);
-  for (const char* ext : {"I7", "A7", "TMP", "TMC", "TMCx", "TMO", "TMR", "TMT", "CAL", "mat",
-                          "mec", "mtp", "stp"})
+  for (const char* ext :
+       {"I7", "A7", "TMP", "TMC", "TMCx", "TMO", "TMR", "TMT", "CAL", "mat", "mec", "mtp", "stp"})
     EXPECT_TRUE(fs::exists(std::string("models/motor.") + ext)) << ext;
   for (int u : f.work_units) EXPECT_NE(u, 0);
   EXPECT_EQ(state().model_file->saved(WorkBuffer::TimeStepping), 0);

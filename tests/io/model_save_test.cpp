@@ -26,8 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kWorkExtensions = {"TMP", "TMC", "TMCx", "TMO", "TMR", "TMT",
-                                                  "CAL", "mat", "mec", "mtp"};
+const std::vector<std::string> kWorkExtensions = {"TMP", "TMC", "TMCx", "TMO", "TMR",
+                                                  "TMT", "CAL", "mat",  "mec", "mtp"};
 
 class ModelSave : public testing::Test {
  protected:

@@ -186,8 +186,7 @@ TEST_F(WorkBuffers, AMissingEmptyOrDamagedBufferLeavesTheModelAndIsReported) {
     units.endfile(unit);
   };
   const std::vector<Damage> damages = {
-      {"empty file",
-       [&](const Buffer& b) { rewrite(unit(b.file), {}); }},
+      {"empty file", [&](const Buffer& b) { rewrite(unit(b.file), {}); }},
       {"no file open",
        [&](const Buffer& b) {
          std::string unused;

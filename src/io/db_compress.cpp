@@ -7,6 +7,7 @@
 #include "app/mask_front.h"
 #include "app/program_state.h"
 #include "app/text_helpers.h"
+#include "calc/element_state.h"
 #include "model/model_db.h"
 #include "model/template_state.h"
 
@@ -246,11 +247,12 @@ void compact_superelements(ModelDb& d, DbCheckList& list, RenumMap& map) {
 
 void compact_elements(ModelDb& d, DbCheckList& list, RenumMap& map) {
   model::EleTable& el = d.ele_table;
+  auto& dnu = state().element_state->dnu_store;  // reluctivity derivative of the field solution
   const int n = compact(
       el.hwm, el.capacity, map, flag_in_use(el),
       [&](std::size_t f, std::size_t t) {
         move_row(f, t, el.flag, el.nd_pntr, el.type, el.sekey, el.reluc_1, el.reluc_2, el.mag_1,
-                 el.mag_2);
+                 el.mag_2, dnu);
       },
       clear_flag(el));
   finish_table(el, d.db_counters[model::NUMEL], n);

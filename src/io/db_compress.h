@@ -6,7 +6,8 @@
 // each high-water mark becomes the count, the free-key stacks are emptied and the cursors set to
 // 1. Every per-key column moves with its record, also the columns kept beside a table (the
 // winding's group, the mechanical and thermal values of a superelement, the node potentials of
-// the multi-position calculation); the key list of the teeth-foot nodes is renumbered.
+// the multi-position calculation, the reluctivity derivative of an element); the key list of the
+// teeth-foot nodes is renumbered.
 #pragma once
 
 #include <array>

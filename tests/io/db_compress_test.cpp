@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/program_state.h"
+#include "calc/element_state.h"
 #include "io/buffer_fixture.h"
 #include "io/db_reset.h"
 #include "model/db_elements.h"
@@ -279,10 +280,19 @@ TEST(CompressModelDb, ColumnsKeptBesideTheTablesMoveWithTheirRecords) {
   feet.keys[1] = n[1];
   feet.keys[2] = n[2];
   del_nod(n[1]);
+  // Three elements, the first deleted: the derivative of the third follows it.
+  auto& dnu = state().element_state->dnu_store;
+  for (int i = 0; i < 3; ++i) {
+    const int e = add_element(1, 0, {n[0], n[2], n[3]});
+    dnu[ix(e)] = 0.5f * static_cast<float>(i + 1);
+  }
+  del_ele(1);
 
   DbCheckList list;
   compress_model_db(list);
   EXPECT_TRUE(list.consistent()) << ::testing::PrintToString(recorded(list));
+  EXPECT_EQ(dnu[1], 1.0f);
+  EXPECT_EQ(dnu[2], 1.5f);
 
   int wb = 1;
   WbFields got;

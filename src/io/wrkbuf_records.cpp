@@ -419,7 +419,9 @@ struct Bounds {
 std::size_t expected_length(DbRecord r, const Bounds& b) {
   if (r == DbRecord::StackTops) return kStacks * 4;
   if (is_stack(r)) return static_cast<std::size_t>(b.top[stack_index(r)]) * stack_word_bytes(r);
-  return static_cast<std::size_t>(b.hwm[static_cast<std::size_t>(bound_triple(r))]) *
+  const int triple = bound_triple(r);
+  if (triple < 0) return 0;
+  return static_cast<std::size_t>(b.hwm[static_cast<std::size_t>(triple)]) *
          db_record_slot_bytes(r);
 }
 

@@ -1,18 +1,22 @@
 #include "app/file_names.h"
 
 #include "app/text_helpers.h"
-#include "io/dir_search.h"
 #include "platform/paths.h"
 
 namespace quelm {
 
 std::string file_make_name(std::string_view directory, std::string_view name,
                            std::string_view extension, int star) {
-  std::string dir(directory);
-  std::string result = io::file_dir_part(dir);
-  result += star == 1 ? std::string_view("*") : trimmed(name);
+  std::string result(trimmed(directory));
+  if (!result.empty() && result.back() != platform::kPathSep) result += platform::kPathSep;
+  if (star == 1) {
+    result += '*';
+  } else {
+    result += trimmed(name);
+  }
   result += '.';
-  result += trimmed(extension);
+  std::string_view ext = trimmed(extension);
+  result += ext.empty() ? std::string_view(" ") : ext;
   return result;
 }
 

@@ -1,4 +1,4 @@
-// Building and splitting file names: directory, name part and extension.
+// Composing file names from a directory, a name and an extension, and splitting them again.
 #pragma once
 
 #include <string>
@@ -6,9 +6,10 @@
 
 namespace quelm {
 
-// directory (made into a directory: a separator appended when it lacks one; an all-blank
-// directory gives none) + the name without trailing blanks ("*" instead when star is 1) + "."
-// + the extension without trailing blanks. The dot is always there.
+// The directory part (with a separator appended when it does not end with one; nothing for a
+// blank directory), then "*" when `star` is 1 or else the name without trailing blanks, then
+// "." and the extension without trailing blanks. The dot is always written; a blank extension
+// leaves one blank after it.
 std::string file_make_name(std::string_view directory, std::string_view name,
                            std::string_view extension, int star);
 
@@ -18,7 +19,8 @@ struct SplitName {
   std::string extension;  // empty when the last "." comes before the last separator
 };
 
-// Splits a path at its last separator and at the last "." after it.
+// Splits a path (without its trailing blanks) at its last separator and at the last "." after
+// it.
 SplitName file_split_name(std::string_view path);
 
 }  // namespace quelm

@@ -1,15 +1,15 @@
 #include "app/mask_front.h"
 
-#include <algorithm>
 #include <array>
+#include <cstdio>
 
 #include "app/startup_state.h"
 #include "app/program_state.h"
 #include "app/text_helpers.h"
 #include "msk/mask_library.h"
 #include "msk/mask_screens.h"
-#include "msk/msk_state.h"
 #include "msk/message_line.h"
+#include "msk/msk_state.h"
 #include "msk/terminal_services.h"
 
 namespace quelm {
@@ -84,14 +84,44 @@ void write_mess(std::string_view text) {
 }
 
 void write_mess_at(int row, int column, int attribute, std::string_view text) {
-  const msk::MskState& m = *state().msk;
-  if (m.run_mode != 0 || m.init_pending) return;  // no screen to write on
-  if (attribute < 0) {
-    msk::mskput_text(row, column, attribute, " ");
+  const msk::MskState& s = *state().msk;
+  if (s.run_mode != msk::kRunInteractive || s.init_pending) {
+    if (attribute >= 0 && !trimmed(text).empty()) {
+      std::fprintf(stderr, "%s\n", std::string(trimmed(text)).c_str());
+      std::fflush(stderr);
+    }
     return;
   }
-  const std::size_t room = column < 81 ? static_cast<std::size_t>(81 - column) : 0;
-  msk::mskput_text(row, column, attribute, trimmed(text.substr(0, std::min(text.size(), room))));
+  if (attribute < 0) {
+    msk::mskput_text(row, column, attribute, "");
+    return;
+  }
+  std::size_t length = text.size();
+  if (static_cast<int>(length) - column >= 80) length = static_cast<std::size_t>(81 - column);
+  msk::mskput_text(row, column, attribute, blank_pad(text.substr(0, length), kMessageLength));
+}
+
+void choice_dialog(std::string_view question, int set, int& answer) {
+  (void)question;
+  if (msk::msk_get_mode() != 0) {
+    answer = 1;
+    return;
+  }
+  // The buttons are chosen on the question mask through the field editors of the mask layer;
+  // until they exist the proposed button, brought into the set's range, is the answer.
+  struct Range {
+    int set, low, high, proposed;
+  };
+  static constexpr Range kRanges[] = {{1, 1, 2, 1},  {2, 1, 3, 1},  {3, 3, 4, 4},  {4, 1, 2, 1},
+                                      {5, 1, 3, 1},  {6, 3, 4, 4},  {7, 1, 2, 1},  {8, 1, 3, 1},
+                                      {-1, 1, 2, 1}, {-2, 1, 3, 1}, {-3, 3, 4, 4}, {-4, 4, 4, 4}};
+  if (set >= 9 && set <= 11) {
+    answer = 1;
+    return;
+  }
+  for (const Range& r : kRanges) {
+    if (r.set == set && (answer < r.low || answer > r.high)) answer = r.proposed;
+  }
 }
 
 }  // namespace quelm

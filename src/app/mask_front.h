@@ -11,9 +11,13 @@ namespace quelm {
 void open_mask(std::string_view name, int placement);
 // The program's standard message output: the text (at most 80 characters) on the message line.
 void write_mess(std::string_view text);
-// Writes the text at (row, column) of the screen with the display attribute, cut so that it
-// ends by column 80; a negative attribute clears |attribute| columns from there instead (rows 1
-// to 22 get the mask's own text back, rows 23 and 24 blanks). Nothing while no screen is shown.
+// Writes the text at (row, column) of the mask screen with the video attribute, ending at
+// column 80 at the latest (rows 23 and 24 lie below the mask); a negative attribute clears
+// |attribute| columns from there instead. While the mask library shows no screen (a quiet run,
+// or not started yet) a text goes to standard error like the message line.
 void write_mess_at(int row, int column, int attribute, std::string_view text);
+// Asks the question with the buttons of `set`; `answer` holds the proposed button on entry and
+// the chosen one on return. In the unattended run modes the answer is 1 at once.
+void choice_dialog(std::string_view question, int set, int& answer);
 
 }  // namespace quelm

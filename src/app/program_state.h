@@ -15,6 +15,7 @@ class UnitTable;
 struct DirSearch;
 struct FileUnits;
 struct FileDirTable;
+struct DxfCaptureState;
 struct ElematScratch;
 struct ModelFileState;
 struct ParamFileWords;
@@ -47,12 +48,24 @@ struct MultiCtrl;
 struct IdentGrid;
 struct MultiPosTab;
 struct MultiWdgTab;
+struct CalcResults;
+struct CalcResultValues;
+struct MovePathTab;
+struct FcPathPoints;
+struct MultiMuTab;
+struct MultiLossTab;
+struct ForceDens2dTab;
+struct LossArrays;
+struct LossLists;
 struct SparseState;
 struct ElementState;
+struct EvalMenuState;
 }  // namespace calc
 namespace model {
 struct ModelDb;
 struct McKeyCurves;
+struct NdchnState;
+struct WindingState;
 struct MagnetDefaults;
 struct CurveSettings;
 struct MechMaterialSets;
@@ -67,6 +80,10 @@ struct TplParamRec;
 struct CadParamTable;
 struct CadParamHistory;
 struct SpRotorCommon;
+struct MeshSettings;
+struct MechSeLists;
+struct SlotSideLists;
+struct WindingBranches;
 }  // namespace model
 namespace grf {
 struct GrfState;
@@ -78,6 +95,7 @@ struct DispPanelState;
 struct FluxLineParam;
 struct HardcopyParam;
 struct FieldEvalPlot;
+struct PlotBuffers;
 struct PunchZones;
 }  // namespace ui
 
@@ -127,12 +145,26 @@ struct ProgramState {
   std::unique_ptr<calc::IdentGrid> ident_grid;         // `ident_grid`
   std::unique_ptr<calc::MultiPosTab> multi_pos;        // `multi_pos_tab`
   std::unique_ptr<calc::MultiWdgTab> multi_wdg;        // `multi_wdg_tab`
+  std::unique_ptr<calc::CalcResults> calc_results;     // `calc_results`
+  std::unique_ptr<calc::CalcResultValues> result_values;  // `calc_result_values`
+  std::unique_ptr<calc::MovePathTab> move_paths;       // `move_path_tab`
+  std::unique_ptr<calc::FcPathPoints> fc_path;         // `fc_path_points`
+  std::unique_ptr<calc::MultiMuTab> multi_mu;          // `multi_mu_tab`
+  std::unique_ptr<calc::MultiLossTab> multi_loss;      // `multi_loss_tab`
+  std::unique_ptr<calc::ForceDens2dTab> force_dens;    // `force_dens_2d_tab`
+  // Per-element loss arrays of the multi-position runs, their positions and magnet lists.
+  std::unique_ptr<calc::LossArrays> loss_arrays;
+  std::unique_ptr<calc::LossLists> loss_lists;
 
   // The model database: tables, link pools, counters.
   std::unique_ptr<model::ModelDb> model_db;
   // Per-key curve data of the magnetisation curves read for the calculation, with their loss
   // parameters and loss tables (`mc_key_curves`).
   std::unique_ptr<model::McKeyCurves> mc_key_curves;
+  // Node-chain geometry: store mode and work lists, chain extent, template geometry words.
+  std::unique_ptr<model::NdchnState> ndchn;
+  // DXF capture of the contour drawing.
+  std::unique_ptr<io::DxfCaptureState> dxf_capture;
   std::unique_ptr<model::MagnetDefaults> magnet;       // `magnet_defaults`
   std::unique_ptr<model::CurveSettings> curves;
   std::unique_ptr<model::MechMaterialSets> mech_materials;   // `mech_material_sets`
@@ -147,7 +179,13 @@ struct ProgramState {
   std::unique_ptr<model::CadParamTable> cad_params;    // `cad_param_table`
   std::unique_ptr<model::CadParamHistory> cad_history;  // `cad_param_history`
   std::unique_ptr<model::SpRotorCommon> sp_rotor;      // `sp_rotor_common`
+  std::unique_ptr<model::MechSeLists> mech_se;         // `mech_se_lists`
+  std::unique_ptr<model::SlotSideLists> slot_sides;    // `slot_side_lists`
+  // Bookkeeping of the winding-branch database (`wn_table`, `wn_sw_pool`).
+  std::unique_ptr<model::WindingBranches> winding_branches;
 
+  // Settings of the mesh generators: drawing switch, pairing switch, mesh parameter.
+  std::unique_ptr<model::MeshSettings> mesh;
   // Graphics kernel: current window, model view window.
   std::unique_ptr<grf::GrfState> grf;
   // Model drawing and view (`graph_state`, `draw_param`): graphics on, colours, drawing
@@ -158,6 +196,7 @@ struct ProgramState {
   std::unique_ptr<ui::FluxLineParam> flux_lines;       // `flux_line_param`
   std::unique_ptr<ui::HardcopyParam> hardcopy;         // `hardcopy_param`
   std::unique_ptr<ui::FieldEvalPlot> field_eval_plot;
+  std::unique_ptr<ui::PlotBuffers> plot_buffers;
 
   // Sparse systems: stores, triplet lists, kept factorisations, NELO and NEQNS.
   std::unique_ptr<calc::SparseState> sparse;
@@ -167,6 +206,10 @@ struct ProgramState {
   std::unique_ptr<io::ElematScratch> elemat_scratch;
   // Distances of punched iron elements to their punched edges.
   std::unique_ptr<ui::PunchZones> punch_zones;
+  // The kept region selection of the evaluation menu.
+  std::unique_ptr<calc::EvalMenuState> eval_menu;
+  // Winding tables and words of the winding routines.
+  std::unique_ptr<model::WindingState> windings;
 };
 
 // The state of this run.

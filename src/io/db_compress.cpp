@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <span>
 #include <vector>
 
 #include "app/mask_front.h"
 #include "app/program_state.h"
 #include "app/text_helpers.h"
 #include "calc/element_state.h"
+#include "calc/loss_arrays.h"
 #include "model/model_db.h"
 #include "model/template_state.h"
+#include "model/winding_tables.h"
 
 namespace quelm::io {
 
@@ -167,6 +170,31 @@ void foreign_pass(DbCheckList& list, int code, const Table& t, int hwm, Column& 
     if (t.flag[ix(k)] != 0 && key[ix(k)] != 0) pass.remap(key[ix(k)], map, keep_old);
 }
 
+// Keys of the first `count` entries of a key list kept outside the database follow their
+// records, with their sign; a key without survivor becomes 0.
+void renumber_keys(std::span<std::int32_t> keys, std::int32_t count, const RenumMap& map) {
+  const std::size_t n = std::min(keys.size(), static_cast<std::size_t>(std::max(count, 0)));
+  for (std::size_t i = 0; i < n; ++i)
+    if (keys[i] != 0) keys[i] = static_cast<std::int32_t>(map.of(keys[i]));
+}
+
+// The rows of a per-element loss array (first index the element) move with their elements.
+template <class T>
+void move_element_rows(calc::Array4<T>& a, const RenumMap& map, int old_hwm) {
+  if (!a.allocated()) return;
+  const auto& e = a.extents();
+  const int rows = std::min(e[0], old_hwm);
+  for (int i4 = 1; i4 <= e[3]; ++i4)
+    for (int i3 = 1; i3 <= e[2]; ++i3)
+      for (int i2 = 1; i2 <= e[1]; ++i2) {
+        std::span<T> column = a.column(i2, i3, i4);
+        for (int k = 1; k <= rows; ++k) {
+          const auto to = static_cast<int>(map.of(k));
+          if (to != 0 && to != k) column[ix(to - 1)] = column[ix(k - 1)];
+        }
+      }
+}
+
 // The key list of the teeth-foot nodes follows its nodes; keys of deleted nodes leave it.
 void renumber_teeth_feet(const RenumMap& map) {
   model::TeethFootNodes& t = *state().teeth_feet;
@@ -192,6 +220,12 @@ void compact_windings(ModelDb& d, DbCheckList& list, RenumMap& map) {
       },
       clear_flag(wb));
   finish_table(wb, d.db_counters[model::NUMWB], n);
+  model::WindingState& w = *state().windings;
+  renumber_keys((w.coil_sides.cs_wkey), w.coil_sides.num_coil_sides, map);
+  renumber_keys((w.saved.sw_key), w.saved.num_saved_wdgs, map);
+  renumber_keys((w.saved.sel_wdg_keys), w.saved.num_sel_wdgs, map);
+  for (std::size_t c = 0; c < w.wdg_loc_keys.keys.size(); ++c)
+    renumber_keys((w.wdg_loc_keys.keys[c]), w.wdg_loc_keys.count[c], map);
   foreign_pass(list, 0, sr, sr.hwm, sr.wbkey, map, true);
   tail_pass(list, 1, d.wb_sr_pool, d.wb_sr_pool.hwm, map);
 
@@ -231,6 +265,8 @@ void compact_superelements(ModelDb& d, DbCheckList& list, RenumMap& map) {
       },
       clear_flag(se));
   finish_table(se, d.db_counters[model::NUMSE], n);
+  calc::LossLists& losses = *state().loss_lists;
+  renumber_keys((losses.magnet_se_keys), losses.magnet_se_count, map);
   member_pass(list, 8, d.sr_se_pool, d.sr_se_pool.hwm, map);
   foreign_pass(list, 9, d.ele_table, d.ele_table.hwm, d.ele_table.sekey, map);
   tail_pass(list, 10, d.se_el_pool, d.se_el_pool.hwm, map);
@@ -248,6 +284,7 @@ void compact_superelements(ModelDb& d, DbCheckList& list, RenumMap& map) {
 void compact_elements(ModelDb& d, DbCheckList& list, RenumMap& map) {
   model::EleTable& el = d.ele_table;
   auto& dnu = state().element_state->dnu_store;  // reluctivity derivative of the field solution
+  const int old_hwm = el.hwm;
   const int n = compact(
       el.hwm, el.capacity, map, flag_in_use(el),
       [&](std::size_t f, std::size_t t) {
@@ -256,6 +293,14 @@ void compact_elements(ModelDb& d, DbCheckList& list, RenumMap& map) {
       },
       clear_flag(el));
   finish_table(el, d.db_counters[model::NUMEL], n);
+  calc::LossArrays& arrays = *state().loss_arrays;
+  move_element_rows(arrays.el_fe_induction_1, map, old_hwm);
+  move_element_rows(arrays.el_fe_induction_2, map, old_hwm);
+  move_element_rows(arrays.eddy_cu_vpot, map, old_hwm);
+  calc::LossLists& losses = *state().loss_lists;
+  renumber_keys((losses.magnet_ele_key), static_cast<std::int32_t>(losses.magnet_ele_key.size()), map);
+  renumber_keys((losses.sta_ele_list), losses.sta_ele_count, map);
+  renumber_keys((losses.rot_ele_list), losses.rot_ele_count, map);
   member_pass(list, 16, d.se_el_pool, d.se_el_pool.hwm, map);
   member_pass(list, 17, d.nd_el_pool, d.nd_el_pool.hwm, map);
   tail_pass(list, 18, d.el_nd_pool, d.el_nd_pool.hwm, map);

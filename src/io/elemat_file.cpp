@@ -8,7 +8,6 @@
 #include "io/file_units.h"
 #include "io/iostat.h"
 #include "io/unit_table.h"
-#include "io/wrkbuf_records.h"
 #include "msk/lun_pool.h"
 
 namespace quelm::io {
@@ -16,6 +15,13 @@ namespace quelm::io {
 namespace {
 
 constexpr int kDim = kEleMatRows;
+
+// A failing write ends the run.
+void write_record(int unit, const RecordWriter& w) {
+  UnitTable& units = *state().units;
+  if (units.write_record(unit, w.bytes()) != kIostatOk)
+    QUELM_THROW(IOException, "SAVE_ELEMAT: " + units.message());
+}
 
 int elemat_unit() {
   ProgramState& s = state();

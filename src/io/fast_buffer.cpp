@@ -1,31 +1,16 @@
-// The fast buffer: the database alone, in the leading records of the temporary buffer's file.
-#include "app/program_state.h"
-#include "io/file_dirs.h"
-#include "io/model_file.h"
+// The fast buffer: the database alone, on the file and under the saved flag of the temporary
+// buffer, whose leading records it shares; its restore takes a longer file of the temporary
+// buffer and reads only those records.
+#include "io/work_buffer_frame.h"
 #include "io/work_buffers.h"
-#include "io/wrkbuf_records.h"
 
 namespace quelm::io {
 
-void save_wrkbuf_fast() {
-  const int unit = begin_wrkbuf_save(WorkFile::Tmp, WorkBuffer::Temporary);
-  if (unit == 0) return;
-  write_wrkbuf_header(unit);
-  write_db_records(unit, kWrkbufTables);
-}
+namespace {
+const SnapshotBuffer kFast{WorkFile::Tmp, WorkBuffer::Temporary, "Fast buffer", {}, true};
+}  // namespace
 
-bool rest_wrkbuf_fast() {
-  ProgramState& s = state();
-  if (s.model_file->saved(WorkBuffer::Temporary) == 0) return false;
-  WrkbufImage image;
-  if (!read_wrkbuf_image(s.file_units->work_unit(WorkFile::Tmp), kWrkbufTables, 0, image)) {
-    report_incomplete_wrkbuf("Fast buffer");
-    return false;
-  }
-  s.file_dir_table->model_input_form = kFileFormBinary;
-  clear_wrkbuf();
-  apply_wrkbuf_image(image, kWrkbufTables);
-  return true;
-}
+int save_wrkbuf_fast() { return save_snapshot(kFast); }
+int rest_wrkbuf_fast() { return restore_snapshot(kFast); }
 
 }  // namespace quelm::io

@@ -1,5 +1,3 @@
-// Stand-ins of the output-file dialog and the title input without their masks: the dialog takes
-// what it proposes, as an unattended run answers it, and the title stays as it is.
 #include "io/file_dialogs.h"
 
 #include <algorithm>
@@ -12,6 +10,16 @@
 
 namespace quelm::io {
 
+// The dialog mask of the output file is not part of this build yet: the proposed name is
+// taken as it stands.
+void file_save_dialog2(std::string& name, std::string_view extension, int& status) {
+  (void)name;
+  (void)extension;
+  status = 0;
+}
+
+// Nor are the masks of the output-file dialog and the title input: the dialog takes what it
+// proposes, as an unattended run answers it, and the title stays as it is.
 void file_save_dialog(std::string& path, std::string_view text_extension,
                       std::string_view binary_extension, int kind, int form, int& open_mode,
                       int ask, int& status) {

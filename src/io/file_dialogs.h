@@ -1,10 +1,14 @@
-// The output-file dialog and the title input of the model save.
+// The output-file dialogs that propose a file name and let the user change it or cancel.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 namespace quelm::io {
+
+// Proposes `name` for a new file of the extension; on return `name` is the chosen name and
+// `status` non-zero when no file is to be written.
+void file_save_dialog2(std::string& name, std::string_view extension, int& status);
 
 // Output-file dialog: proposes the kind's output directory, the name part of `path` and the
 // extension of the output form (form 2 text, any other value binary), stores directories and

@@ -6,6 +6,7 @@
 #include "app/program_state.h"
 #include "app/text_helpers.h"
 #include "calc/control_state.h"
+#include "calc/loss_arrays.h"
 #include "io/db_compress.h"
 #include "io/file_dialogs.h"
 #include "io/file_dirs.h"
@@ -164,6 +165,8 @@ void save_copy(std::string& name) {
   s.view->model_title = new_title;
   open_new_files(name);
   compress_and_check();
+  // Neither the copy nor the model saved again below carries the multi-position loss results.
+  s.loss_lists->loss_pos_count = 0;
   save_par();
   save_wrkbuf();
   close_model_files();

@@ -16,7 +16,7 @@ TEST(FileMakeName, JoinsDirectoryNameAndExtension) {
       {"data/", "motor   ", "I7  ", 0, "data/motor.I7"},
       {"data", "motor", "I7", 1, "data/*.I7"},
       {"   ", "motor", "I7", 0, "motor.I7"},
-      {"data", "motor", "  ", 0, "data/motor."},
+      {"data", "motor", "  ", 0, "data/motor. "},
   };
   for (const Case& c : cases)
     EXPECT_EQ(file_make_name(c.dir, c.name, c.ext, c.star), c.expected) << c.expected;

@@ -15,6 +15,7 @@
 #include "model/db_test_helpers.h"
 #include "model/model_db.h"
 #include "model/template_state.h"
+#include "model/winding_branches.h"
 
 namespace quelm::io::test {
 
@@ -106,18 +107,21 @@ inline SampleModel build_sample_model() {
   feet.keys[0] = m.nodes[4];
   feet.keys[1] = m.nodes[8];
   state().templates->deform_radius = 0.03f;
-  d.wn_counts = {3, 2, 4};
+  state().winding_branches->wn_table = {3, 2, 4};
   return m;
 }
 
 // The state a snapshot restores: every count, cursor, high-water mark and stack top, each stack
 // over 1 to its top and each column over 1 to its high-water mark.
+// With `mesh_only` only the geometry and the mesh: points, lines, nodes, chains, elements and
+// their cells (what a load of the model file gives back unchanged; it corrects some values of
+// the other tables).
 class DbFingerprint {
  public:
-  DbFingerprint() {
+  explicit DbFingerprint(bool mesh_only = false) {
     using namespace model;
     ModelDb& d = db();
-    add(d.db_counters);
+    for (int c = NUMPT; c <= NUMEN; ++c) add(d.db_counters[static_cast<std::size_t>(c)]);
     table(d.pnt_table, d.pnt_table.x, d.pnt_table.y);
     table(d.lin_table, d.lin_table.pnt1, d.lin_table.pnt2);
     const NodTable& n = d.nod_table;
@@ -127,6 +131,8 @@ class DbFingerprint {
     const EleTable& e = d.ele_table;
     table(e, e.type, e.sekey, e.reluc_1, e.reluc_2, e.mag_1, e.mag_2, e.nd_pntr);
     pool(d.el_nd_pool);
+    if (mesh_only) return;
+    add(d.db_counters);
     const SeTable& s = d.se_table;
     table(s, s.col, s.mcv_typ, s.cond_typ, s.vel_sys, s.srkey, s.velo_1, s.velo_2, s.conduc,
           s.rlength, s.curd_re, s.curd_im, s.elpntr, s.ncpntr);
@@ -149,8 +155,9 @@ class DbFingerprint {
     pool(d.cf_mc_pool);
     add(std::array{d.spare_table_a.count, d.spare_pool_a_count, d.spare_table_b.count,
                    d.spare_pool_b_count, d.mc_table.count, d.cf_table.count, d.cf_mc_count});
-    add(std::array{d.wn_counts.count, d.wn_counts.cursor, d.wn_counts.hwm, d.wn_sw_counts.count,
-                   d.wn_sw_counts.cursor, d.wn_sw_counts.hwm});
+    const model::WindingBranches& wn = *state().winding_branches;
+    add(std::array{wn.wn_table.count, wn.wn_table.cursor, wn.wn_table.hwm, wn.wn_sw_pool.count,
+                   wn.wn_sw_pool.cursor, wn.wn_sw_pool.hwm});
   }
   bool operator==(const DbFingerprint&) const = default;
   std::size_t size() const { return bytes_.size(); }

@@ -93,10 +93,11 @@ TEST_F(ModelSave, SaveAndCloseWritesTheCompactedModelAndRemovesTheWorkFiles) {
   EXPECT_GT(fs::file_size("motor.A7"), 0u);
   for (const std::string& ext : kWorkExtensions) EXPECT_FALSE(fs::exists("motor." + ext)) << ext;
   EXPECT_FALSE(fs::exists("motor.stp"));
-  const test::DbFingerprint saved;
+  const test::DbFingerprint saved(true);
   model::test::add_node(9.0f, 9.0f);
   load("motor.I7");
-  EXPECT_TRUE(test::DbFingerprint() == saved);
+  EXPECT_TRUE(test::DbFingerprint(true) == saved);
+  EXPECT_TRUE(compact());
 }
 
 TEST_F(ModelSave, AStepFileThatExistedBeforeSurvivesEveryClosingAction) {
@@ -148,7 +149,8 @@ TEST_F(ModelSave, SaveAndCloseReportsBrokenReferencesUnlessInBatch) {
     file_fem_save(name_, open_flag_, kSaveClose);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(err, batch ? ""
-                         : "Error in Periodical boundary conditions: ND_PER_NOD -> 0\n"
+                         : "Data now will be compressed - wait ...\n"
+                           "Error in Periodical boundary conditions: ND_PER_NOD -> 0\n"
                            "Check Boundary conditions and redefine if necessary\n");
     EXPECT_TRUE(fs::exists("motor.I7"));
     EXPECT_GT(fs::file_size("motor.I7"), 0u);
@@ -169,18 +171,18 @@ TEST_F(ModelSave, SaveAndKeepOpenWritesTheCompactedModelAndKeepsTheFiles) {
 
 TEST_F(ModelSave, ACopyUnderTheSameNameIsSavedInPlaceWithoutCompaction) {
   state().file_dir_table->pair(kKindModel).out_dir = "./";
-  const test::DbFingerprint before;
+  const test::DbFingerprint before(true);
   file_fem_save(name_, open_flag_, kSaveCopy);
   EXPECT_EQ(name_, "motor.I7");
   EXPECT_EQ(open_flag_, 1);
-  EXPECT_TRUE(test::DbFingerprint() == before);
+  EXPECT_TRUE(test::DbFingerprint(true) == before);
   EXPECT_FALSE(compact());
   EXPECT_NE(state().file_units->model_unit, 0);
-  const test::DbFingerprint saved;
   std::string unused;
   file_close(state().file_units->model_unit, unused, 1, -2);
+  model::test::add_node(9.0f, 9.0f);
   load("motor.I7");
-  EXPECT_TRUE(test::DbFingerprint() == saved);
+  EXPECT_TRUE(test::DbFingerprint(true) == before);
 }
 
 TEST_F(ModelSave, ACopyUnderANewNameGoesOnWithTheModelAndItsUnsavedChanges) {
@@ -206,16 +208,16 @@ TEST_F(ModelSave, ACopyUnderANewNameGoesOnWithTheModelAndItsUnsavedChanges) {
   EXPECT_NE(s.file_units->model_unit, 0);
   for (const std::string& ext : kWorkExtensions) EXPECT_TRUE(fs::exists("motor." + ext)) << ext;
   EXPECT_EQ(s.model_file->saved(WorkBuffer::TempModel), 0);
-  const test::DbFingerprint in_memory;
+  const test::DbFingerprint in_memory(true);
   // The node added before the save is in memory and in both files.
   EXPECT_NE(model::db().nod_table.x[static_cast<std::size_t>(model::db().nod_table.hwm)], 0.0f);
   EXPECT_EQ(model::db().nod_table.x[static_cast<std::size_t>(model::db().nod_table.hwm)], 7.5f);
   std::string unused;
   file_close(s.file_units->model_unit, unused, 1, -2);
   load("motor.I7");
-  EXPECT_TRUE(test::DbFingerprint() == in_memory);
+  EXPECT_TRUE(test::DbFingerprint(true) == in_memory);
   load("copies/motor.I7");
-  EXPECT_TRUE(test::DbFingerprint() == in_memory);
+  EXPECT_TRUE(test::DbFingerprint(true) == in_memory);
   EXPECT_TRUE(fs::exists("copies/motor.A7"));
 }
 

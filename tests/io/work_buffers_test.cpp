@@ -2,6 +2,7 @@
 // material buffer.
 #include "io/work_buffers.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -15,10 +16,11 @@
 #include "io/file_dirs.h"
 #include "io/file_units.h"
 #include "io/iostat.h"
+#include "io/model_file.h"
 #include "io/model_file_open.h"
 #include "io/model_file_state.h"
 #include "io/unit_table.h"
-#include "io/wrkbuf_records.h"
+#include "model/winding_branches.h"
 #include "model/db_elements.h"
 #include "model/db_nodes.h"
 #include "model/db_subregions_windings.h"
@@ -33,7 +35,7 @@ using test::DbFingerprint;
 struct Buffer {
   const char* name;
   std::function<void()> save;
-  std::function<bool()> restore;
+  std::function<int()> restore;
   WorkFile file;
   WorkBuffer flag;
   const char* report;
@@ -88,7 +90,7 @@ void change_model(const test::SampleModel& m) {
   state().machine->fc_radius = 1.0f;
   state().teeth_feet->count = 0;
   state().templates->deform_radius = 0.0f;
-  d.wn_counts = {};
+  state().winding_branches->wn_table = {};
 }
 
 TEST_F(WorkBuffers, EachBufferGivesBackThePopulatedModelExactly) {
@@ -102,13 +104,13 @@ TEST_F(WorkBuffers, EachBufferGivesBackThePopulatedModelExactly) {
     EXPECT_EQ(state().model_file->saved(b.flag), 1);
     change_model(m);
     ASSERT_FALSE(DbFingerprint() == before);
-    EXPECT_TRUE(b.restore());
+    EXPECT_EQ(b.restore(), kModelFileOk);
     EXPECT_TRUE(DbFingerprint() == before);
     EXPECT_EQ(state().model_file->saved(b.flag), 1);
     EXPECT_EQ(state().machine->fc_radius, b.flag == WorkBuffer::Temporary ? 1.0f : 0.0415f);
     // A snapshot can be restored again.
     change_model(m);
-    EXPECT_TRUE(b.restore());
+    EXPECT_EQ(b.restore(), kModelFileOk);
     EXPECT_TRUE(DbFingerprint() == before);
     EXPECT_EQ(model::db().wb_table.nturns[static_cast<std::size_t>(m.wb)], 12.5f);
   }
@@ -120,7 +122,7 @@ TEST_F(WorkBuffers, SnapshotBuffersCarryTheTeethFeetAndTheDeformationRadius) {
     const test::SampleModel m = build_sample_model();
     b.save();
     change_model(m);
-    ASSERT_TRUE(b.restore());
+    ASSERT_EQ(b.restore(), kModelFileOk);
     const auto& feet = *state().teeth_feet;
     EXPECT_EQ(feet.count, 2);
     EXPECT_EQ(feet.keys[0], m.nodes[4]);
@@ -140,7 +142,7 @@ TEST_F(WorkBuffers, SlotsAddedAfterTheSaveAreGoneAfterTheRestore) {
     int added = 0;
     for (int i = 0; i < 5; ++i) added = model::test::add_node(1.0f, 1.0f);
     ASSERT_GT(added, nodes_hwm);
-    ASSERT_TRUE(b.restore());
+    ASSERT_EQ(b.restore(), kModelFileOk);
     EXPECT_EQ(model::db().nod_table.hwm, nodes_hwm);
     EXPECT_FALSE(model::db().nod_table.in_use(added));
     reset_state();
@@ -156,7 +158,7 @@ TEST_F(WorkBuffers, SaveSetsTheWriteFormAndRestoreTheReadForm) {
     b.save();
     EXPECT_EQ(dirs.model_file_form, 1);
     dirs.model_input_form = 2;
-    ASSERT_TRUE(b.restore());
+    ASSERT_EQ(b.restore(), kModelFileOk);
     EXPECT_EQ(dirs.model_input_form, 1);
   }
 }
@@ -166,7 +168,7 @@ TEST_F(WorkBuffers, RestoreWithoutASavedSnapshotChangesNothing) {
   const DbFingerprint before;
   state().file_dir_table->model_input_form = 2;
   testing::internal::CaptureStderr();
-  for (const Buffer& b : snapshot_buffers()) EXPECT_FALSE(b.restore()) << b.name;
+  for (const Buffer& b : snapshot_buffers()) EXPECT_EQ(b.restore(), kModelFileOk) << b.name;
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_TRUE(DbFingerprint() == before);
   EXPECT_EQ(state().file_dir_table->model_input_form, 2);
@@ -176,6 +178,7 @@ TEST_F(WorkBuffers, RestoreWithoutASavedSnapshotChangesNothing) {
 struct Damage {
   const char* name;
   std::function<void(const Buffer&)> apply;
+  int status = kModelFileRefused;
 };
 
 TEST_F(WorkBuffers, AMissingEmptyOrDamagedBufferLeavesTheModelAndIsReported) {
@@ -217,7 +220,8 @@ TEST_F(WorkBuffers, AMissingEmptyOrDamagedBufferLeavesTheModelAndIsReported) {
          std::int32_t count = model::kMaxElements + 1;
          std::memcpy(recs[0].data() + 15 * 4, &count, 4);  // triple 6, its count
          rewrite(unit(b.file), recs);
-       }},
+       },
+       kModelFileTooLarge},
       {"node record shorter than its count",
        [&](const Buffer& b) {
          auto recs = records(b.file);
@@ -236,9 +240,10 @@ TEST_F(WorkBuffers, AMissingEmptyOrDamagedBufferLeavesTheModelAndIsReported) {
       model::test::add_node(2.0f, 2.0f);
       const DbFingerprint before;
       testing::internal::CaptureStderr();
-      EXPECT_FALSE(b.restore());
-      EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                std::string(b.report) + " holds no complete snapshot - model unchanged\n");
+      EXPECT_EQ(b.restore(), damage.status);
+      EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                  testing::StartsWith(std::string(b.report) +
+                                      (damage.status == kModelFileRefused ? " refused: " : ": ")));
       EXPECT_TRUE(DbFingerprint() == before);
     }
   }
@@ -256,8 +261,9 @@ TEST_F(WorkBuffers, ATeethFootCountBeyondTheListIsRefused) {
   units.rewind(unit(WorkFile::Tmc));
   for (const auto& r : recs) units.write_record(unit(WorkFile::Tmc), r);
   testing::internal::CaptureStderr();
-  EXPECT_FALSE(rest_wrkbuf_tmp_new());
-  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(rest_wrkbuf_tmp_new(), kModelFileRefused);
+  EXPECT_THAT(testing::internal::GetCapturedStderr(),
+              testing::StartsWith("Temporary model buffer refused: "));
 }
 
 TEST_F(WorkBuffers, ReopeningTheWorkFilesClearsTheSavedFlags) {
@@ -267,7 +273,7 @@ TEST_F(WorkBuffers, ReopeningTheWorkFilesClearsTheSavedFlags) {
   const DbFingerprint before;
   for (const Buffer& b : snapshot_buffers()) {
     EXPECT_EQ(state().model_file->saved(b.flag), 0) << b.name;
-    EXPECT_FALSE(b.restore());
+    EXPECT_EQ(b.restore(), kModelFileOk);
   }
   EXPECT_TRUE(DbFingerprint() == before);
 }
@@ -334,23 +340,23 @@ TEST_F(WorkBuffers, TheFastBufferReadsItsLeadingRecordsOfALongerFile) {
   save_wrkbuf_fast();
   RecordWriter extra;
   extra.i4(1).i4(2);
-  write_record(unit(WorkFile::Tmp), extra);
+  state().units->write_record(unit(WorkFile::Tmp), extra.bytes());
   model::test::add_node(3.0f, 3.0f);
-  ASSERT_TRUE(rest_wrkbuf_fast());
+  ASSERT_EQ(rest_wrkbuf_fast(), kModelFileOk);
   EXPECT_TRUE(DbFingerprint() == before);
 }
 
-TEST_F(WorkBuffers, TheMeshBufferLeadsWithTheMeshRecordsAndTheRadius) {
+TEST_F(WorkBuffers, TheMeshBufferHoldsTheWholeDatabaseAndTheRadius) {
   build_sample_model();
   save_wrkbuf_tmp_mesh();
   const auto recs = records(WorkFile::Tmcx);
   ASSERT_EQ(recs.size(), 36u);
-  EXPECT_EQ(recs[13].size(), 48u);  // record 14: the twelve stack tops
+  EXPECT_EQ(recs[13].size(), static_cast<std::size_t>(model::db().wb_table.hwm) * 48);
+  EXPECT_EQ(recs[22].size(), 48u);  // the twelve stack tops
   float radius = 0.0f;
-  ASSERT_EQ(recs[25].size(), 4u);  // record 26: fc_radius
-  std::memcpy(&radius, recs[25].data(), 4);
+  ASSERT_EQ(recs[35].size(), 4u);
+  std::memcpy(&radius, recs[35].data(), 4);
   EXPECT_EQ(radius, 0.0415f);
-  EXPECT_EQ(recs[26].size(), static_cast<std::size_t>(model::db().wb_table.hwm) * 48);
 }
 
 TEST_F(WorkBuffers, TheMeshBufferBringsBackWindingsAndCurvesWithTheirCounts) {
@@ -360,7 +366,7 @@ TEST_F(WorkBuffers, TheMeshBufferBringsBackWindingsAndCurvesWithTheirCounts) {
   model::del_wb(wb);
   int mc = 1;
   model::del_mc(mc);
-  ASSERT_TRUE(rest_wrkbuf_tmp_mesh());
+  ASSERT_EQ(rest_wrkbuf_tmp_mesh(), kModelFileOk);
   model::WbFields f;
   int key = m.wb;
   model::read_wb(2, key, f);
@@ -394,7 +400,7 @@ TEST_F(MaterialBuffer, GivesEveryElementItsSavedMagnetisation) {
   set_mag(m.elements[0], 0.0f, 0.0f);
   set_mag(m.elements[3], 7.0f, 8.0f);
   model::db().ele_table.reluc_1[static_cast<std::size_t>(m.elements[0])] = 5.0f;
-  ASSERT_TRUE(rest_wrkbuf_mat(n));
+  ASSERT_EQ(rest_wrkbuf_mat(n), kModelFileOk);
   EXPECT_EQ(mag(m.elements[0]), first);
   EXPECT_EQ(mag(m.elements[3]), std::make_pair(0.0f, 0.0f));
   EXPECT_NE(reluc, 5.0f);
@@ -419,7 +425,7 @@ TEST_F(MaterialBuffer, ValuesAreInterleavedPerElementAndASmallerCountReadsOnlyTh
   EXPECT_EQ(values, (std::vector<float>{10, 11, 20, 21, 30, 31}));
   set_mag(1, 0, 0);
   set_mag(3, 0, 0);
-  ASSERT_TRUE(rest_wrkbuf_mat(2));
+  ASSERT_EQ(rest_wrkbuf_mat(2), kModelFileOk);
   EXPECT_EQ(mag(1), std::make_pair(10.0f, 11.0f));
   EXPECT_EQ(mag(3), std::make_pair(0.0f, 0.0f));
 }
@@ -435,7 +441,7 @@ TEST_F(MaterialBuffer, ElementsAboveTheCountAreCoveredWhileKeysWaitOnTheStack) {
   int n = 0;
   save_wrkbuf_mat(n);
   set_mag(4, 0, 0);
-  ASSERT_TRUE(rest_wrkbuf_mat(n));
+  ASSERT_EQ(rest_wrkbuf_mat(n), kModelFileOk);
   EXPECT_EQ(mag(4), std::make_pair(1.0f, 2.0f));
 }
 
@@ -446,7 +452,7 @@ TEST_F(MaterialBuffer, AnEmptyModelWritesAnEmptyRecord) {
   const auto recs = records(WorkFile::Mat);
   ASSERT_EQ(recs.size(), 1u);
   EXPECT_TRUE(recs[0].empty());
-  EXPECT_TRUE(rest_wrkbuf_mat(0));
+  EXPECT_EQ(rest_wrkbuf_mat(0), kModelFileOk);
 }
 
 TEST_F(MaterialBuffer, WithoutItsFileNothingIsWrittenOrRead) {
@@ -455,7 +461,9 @@ TEST_F(MaterialBuffer, WithoutItsFileNothingIsWrittenOrRead) {
   int n = 17;
   save_wrkbuf_mat(n);
   EXPECT_EQ(n, 17);
-  EXPECT_FALSE(rest_wrkbuf_mat(0));
+  set_mag(1, 3.0f, 4.0f);
+  EXPECT_EQ(rest_wrkbuf_mat(0), kModelFileOk);
+  EXPECT_EQ(mag(1), std::make_pair(3.0f, 4.0f));
 }
 
 TEST_F(MaterialBuffer, AReadBeyondTheSavedElementsIsRefusedAndReported) {
@@ -464,9 +472,10 @@ TEST_F(MaterialBuffer, AReadBeyondTheSavedElementsIsRefusedAndReported) {
   save_wrkbuf_mat(n);
   set_mag(1, 3.0f, 4.0f);
   testing::internal::CaptureStderr();
-  EXPECT_FALSE(rest_wrkbuf_mat(n + 1));
+  EXPECT_EQ(rest_wrkbuf_mat(n + 1), kModelFileRefused);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "Material buffer holds no complete snapshot - model unchanged\n");
+            "Material buffer refused: it holds fewer than " + std::to_string(n + 1) +
+                " elements\n");
   EXPECT_EQ(mag(1), std::make_pair(3.0f, 4.0f));
 }
 

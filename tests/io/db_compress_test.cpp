@@ -11,6 +11,7 @@
 
 #include "app/program_state.h"
 #include "calc/element_state.h"
+#include "calc/loss_arrays.h"
 #include "io/buffer_fixture.h"
 #include "io/db_reset.h"
 #include "model/db_elements.h"
@@ -23,6 +24,7 @@
 #include "model/db_test_helpers.h"
 #include "model/model_db.h"
 #include "model/template_state.h"
+#include "model/winding_tables.h"
 
 namespace quelm::io {
 namespace {
@@ -312,6 +314,63 @@ TEST(CompressModelDb, ColumnsKeptBesideTheTablesMoveWithTheirRecords) {
   ASSERT_EQ(feet.count, 2);
   EXPECT_EQ(x_of(feet.keys[0]), 4.0f);
   EXPECT_EQ(x_of(feet.keys[1]), 3.0f);
+}
+
+TEST(CompressModelDb, LossRowsAndKeyListsKeptOutsideFollowTheirRecords) {
+  const int a = add_node(0, 0), b = add_node(1, 0), c = add_node(0, 1);
+  for (int i = 0; i < 5; ++i) add_element(1, 0, {a, b, c});
+  calc::LossArrays& arrays = *state().loss_arrays;
+  arrays.el_fe_induction_1.allocate(5, 3, 1, 3);
+  arrays.eddy_cu_vpot.allocate(5, 3, 1, 3);
+  for (int k = 1; k <= 5; ++k)
+    for (int pos = 1; pos <= 3; ++pos)
+      for (int comp = 1; comp <= 3; ++comp) {
+        arrays.el_fe_induction_1.at(k, pos, 1, comp) =
+            static_cast<std::int16_t>(100 * k + 10 * pos + comp);
+        arrays.eddy_cu_vpot.at(k, pos, 1, comp) = 0.5f * static_cast<float>(k);
+      }
+  calc::LossLists& lists = *state().loss_lists;
+  lists.sta_ele_count = 3;
+  lists.sta_ele_list[0] = 5;
+  lists.sta_ele_list[1] = -3;
+  lists.sta_ele_list[2] = 2;
+  lists.magnet_ele_key[lists.magnet_cell(1, 1)] = 4;
+  lists.magnet_ele_key[lists.magnet_cell(1, 2)] = 5;
+  // Windings 1 and 2, the first deleted: the winding tables name the second as 1.
+  for (int i = 0; i < 2; ++i) {
+    int wb = 0;
+    nxt_wbkey(wb);
+    writ_wb(wb, WbFields{});
+  }
+  model::WindingState& w = *state().windings;
+  w.coil_sides.num_coil_sides = 2;
+  w.coil_sides.cs_wkey[0] = -2;
+  w.coil_sides.cs_wkey[1] = 1;
+  w.saved.num_saved_wdgs = 1;
+  w.saved.sw_key[0] = 2;
+  del_wb(1);
+  del_ele(2);
+  del_ele(4);
+
+  DbCheckList list;
+  compress_model_db(list);
+  EXPECT_TRUE(list.consistent());
+  // Old elements 1, 3, 5 are now 1, 2, 3.
+  const int old_of[] = {0, 1, 3, 5};
+  for (int k = 1; k <= 3; ++k)
+    for (int pos = 1; pos <= 3; ++pos)
+      for (int comp = 1; comp <= 3; ++comp) {
+        EXPECT_EQ(arrays.el_fe_induction_1.at(k, pos, 1, comp), 100 * old_of[k] + 10 * pos + comp);
+        EXPECT_EQ(arrays.eddy_cu_vpot.at(k, pos, 1, comp), 0.5f * static_cast<float>(old_of[k]));
+      }
+  EXPECT_EQ(lists.sta_ele_list[0], 3);
+  EXPECT_EQ(lists.sta_ele_list[1], -2);
+  EXPECT_EQ(lists.sta_ele_list[2], 0);
+  EXPECT_EQ(lists.magnet_ele_key[lists.magnet_cell(1, 1)], 0);
+  EXPECT_EQ(lists.magnet_ele_key[lists.magnet_cell(1, 2)], 3);
+  EXPECT_EQ(w.coil_sides.cs_wkey[0], -1);
+  EXPECT_EQ(w.coil_sides.cs_wkey[1], 0);
+  EXPECT_EQ(w.saved.sw_key[0], 1);
 }
 
 TEST(CompressModelDb, SurvivingSlotsAboveTheNewHighWaterMarkAreNotFoundAnyMore) {

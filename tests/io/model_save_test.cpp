@@ -9,6 +9,7 @@
 
 #include "app/program_state.h"
 #include "calc/control_state.h"
+#include "calc/loss_arrays.h"
 #include "io/buffer_fixture.h"
 #include "io/file_dirs.h"
 #include "io/file_units.h"
@@ -192,9 +193,10 @@ TEST_F(ModelSave, ACopyUnderANewNameGoesOnWithTheModelAndItsUnsavedChanges) {
   s.view->model_title = "Test motor";
   s.model_file->model_name = "project";
   open_journal();
-  const int added = model::test::add_node(7.5f, 7.5f);  // not saved before
-  (void)added;
+  model::test::add_node(7.5f, 7.5f);  // not saved before
+  s.loss_lists->loss_pos_count = 4;
   file_fem_save(name_, open_flag_, kSaveCopy);
+  EXPECT_EQ(s.loss_lists->loss_pos_count, 0);
 
   EXPECT_EQ(name_, "motor.I7");
   EXPECT_EQ(s.file_units->model_file_name, "motor.I7");

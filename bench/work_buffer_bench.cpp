@@ -7,8 +7,8 @@
 #include <random>
 #include <string>
 
-#include "full_model.h"
 #include "app/program_state.h"
+#include "full_model.h"
 #include "io/db_compress.h"
 #include "io/file_units.h"
 #include "io/model_file_open.h"

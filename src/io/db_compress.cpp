@@ -298,7 +298,8 @@ void compact_elements(ModelDb& d, DbCheckList& list, RenumMap& map) {
   move_element_rows(arrays.el_fe_induction_2, map, old_hwm);
   move_element_rows(arrays.eddy_cu_vpot, map, old_hwm);
   calc::LossLists& losses = *state().loss_lists;
-  renumber_keys((losses.magnet_ele_key), static_cast<std::int32_t>(losses.magnet_ele_key.size()), map);
+  renumber_keys((losses.magnet_ele_key), static_cast<std::int32_t>(losses.magnet_ele_key.size()),
+                map);
   renumber_keys((losses.sta_ele_list), losses.sta_ele_count, map);
   renumber_keys((losses.rot_ele_list), losses.rot_ele_count, map);
   member_pass(list, 16, d.se_el_pool, d.se_el_pool.hwm, map);

@@ -20,10 +20,10 @@
 #include "io/model_file_open.h"
 #include "io/model_file_state.h"
 #include "io/unit_table.h"
-#include "model/winding_branches.h"
 #include "model/db_elements.h"
 #include "model/db_nodes.h"
 #include "model/db_subregions_windings.h"
+#include "model/winding_branches.h"
 #include "support/test_support.h"
 
 namespace quelm::io {
@@ -473,9 +473,9 @@ TEST_F(MaterialBuffer, AReadBeyondTheSavedElementsIsRefusedAndReported) {
   set_mag(1, 3.0f, 4.0f);
   testing::internal::CaptureStderr();
   EXPECT_EQ(rest_wrkbuf_mat(n + 1), kModelFileRefused);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "Material buffer refused: it holds fewer than " + std::to_string(n + 1) +
-                " elements\n");
+  EXPECT_EQ(
+      testing::internal::GetCapturedStderr(),
+      "Material buffer refused: it holds fewer than " + std::to_string(n + 1) + " elements\n");
   EXPECT_EQ(mag(1), std::make_pair(3.0f, 4.0f));
 }
 

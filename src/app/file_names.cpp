@@ -20,24 +20,24 @@ std::string file_make_name(std::string_view directory, std::string_view name,
   return result;
 }
 
-SplitName file_split_name(std::string_view path) {
+FileNameParts file_split_name(std::string_view path) {
   std::string_view p = trimmed(path);
-  SplitName s;
+  FileNameParts parts;
   std::size_t name_end = p.size();
-  const std::size_t mark = p.find_last_of(std::string{platform::kPathSep, '.'});
+  std::size_t mark = p.find_last_of(std::string{platform::kPathSep, '.'});
   if (mark != std::string_view::npos && p[mark] == '.') {
-    s.extension = std::string(p.substr(mark + 1));
+    parts.extension = std::string(p.substr(mark + 1));
     name_end = mark;
   }
-  const std::string_view head = p.substr(0, name_end);
-  const std::size_t sep = head.rfind(platform::kPathSep);
+  std::string_view rest = p.substr(0, name_end);
+  std::size_t sep = rest.rfind(platform::kPathSep);
   if (sep == std::string_view::npos) {
-    s.name = std::string(head);
+    parts.name = std::string(rest);
   } else {
-    s.directory = std::string(head.substr(0, sep));
-    s.name = std::string(head.substr(sep + 1));
+    parts.directory = std::string(rest.substr(0, sep));
+    parts.name = std::string(rest.substr(sep + 1));
   }
-  return s;
+  return parts;
 }
 
 }  // namespace quelm

@@ -1,4 +1,4 @@
-// Composing file names from a directory, a name and an extension, and splitting them again.
+// Composing file names from a directory, a name and an extension.
 #pragma once
 
 #include <string>
@@ -13,14 +13,15 @@ namespace quelm {
 std::string file_make_name(std::string_view directory, std::string_view name,
                            std::string_view extension, int star);
 
-struct SplitName {
-  std::string directory;  // without its last separator; empty when there is none
+// The parts of a path: directory (without its last separator), name and extension. The
+// extension is what follows the last dot when that dot comes after the last separator, else
+// empty; the directory is what precedes the last separator of the rest, else empty.
+// "dir.d/model" gives "dir.d", "model", ""; "x.y.z" gives "", "x.y", "z".
+struct FileNameParts {
+  std::string directory;
   std::string name;
-  std::string extension;  // empty when the last "." comes before the last separator
+  std::string extension;
 };
-
-// Splits a path (without its trailing blanks) at its last separator and at the last "." after
-// it.
-SplitName file_split_name(std::string_view path);
+FileNameParts file_split_name(std::string_view path);
 
 }  // namespace quelm

@@ -10,6 +10,7 @@
 #include "app/text_helpers.h"
 #include "calc/element_state.h"
 #include "calc/loss_arrays.h"
+#include "model/machine_data.h"
 #include "model/model_db.h"
 #include "model/template_state.h"
 #include "model/winding_tables.h"
@@ -211,12 +212,13 @@ void renumber_teeth_feet(const RenumMap& map) {
 void compact_windings(ModelDb& d, DbCheckList& list, RenumMap& map) {
   model::WbTable& wb = d.wb_table;
   model::SrTable& sr = d.sr_table;
+  model::MachineData& machine = *state().machine_data;  // currents by winding key
   const int n = compact(
       wb.hwm, wb.capacity, map, flag_in_use(wb),
       [&](std::size_t f, std::size_t t) {
         move_row(f, t, wb.flag, wb.col, wb.name, wb.nturns, wb.first_srkey, wb.word, wb.value,
                  wb.cur_re, wb.cur_im, wb.volt_re, wb.volt_im, wb.extra_1, wb.extra_2, wb.srpntr,
-                 wb.group);
+                 wb.group, machine.wdg_current_re, machine.wdg_current_im);
       },
       clear_flag(wb));
   finish_table(wb, d.db_counters[model::NUMWB], n);

@@ -4,13 +4,13 @@
 // The compaction removes the deleted slots of fourteen tables and link pools: the survivors get
 // the keys 1 to count in their old order, every stored reference is rewritten to the new keys,
 // each high-water mark becomes the count, the free-key stacks are emptied and the cursors set to
-// 1. Every per-key column moves with its record, also the columns kept beside a table (the
-// winding's group, the mechanical and thermal values of a superelement, the node potentials of
-// the multi-position calculation, the reluctivity derivative and the multi-position loss rows of
-// an element). The key lists kept outside the database follow their records too: the
-// teeth-foot nodes (keys of deleted nodes leave the list), and the magnet and side element
-// lists of the loss runs and the winding tables of the winding routines (keys of deleted
-// records become 0).
+// 1. Every per-key column moves with its record, also the columns kept beside a table: the
+// winding's group and its current in the machine data, the mechanical and thermal values of a
+// superelement, the node potentials of the multi-position calculation, the reluctivity
+// derivative and the multi-position loss rows of an element. The key lists kept outside the
+// database follow their records too: the teeth-foot nodes (keys of deleted nodes leave the
+// list), the magnet and side element lists of the loss runs and the winding tables of the
+// winding routines (keys of deleted records become 0).
 #pragma once
 
 #include <array>

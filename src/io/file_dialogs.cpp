@@ -43,4 +43,12 @@ void input_title(int, std::string& title, std::size_t length) {
   if (title.size() > length) title.resize(length);
 }
 
+// The selection mask is not part of this build yet: no file is chosen.
+void file_select_menu1(std::string& name, std::string_view, std::string_view, int, int,
+                       int& open_mode, int& cancel) {
+  (void)name;
+  open_mode = 1;
+  cancel = 1;
+}
+
 }  // namespace quelm::io

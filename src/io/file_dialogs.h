@@ -21,4 +21,11 @@ void file_save_dialog(std::string& path, std::string_view text_extension,
 // Lets the user edit the title (at most `length` characters); mode 0 on the mask on screen.
 void input_title(int mode, std::string& title, std::size_t length);
 
+// The selection of an input file of the two extensions: on return `name` is the chosen path,
+// `open_mode` 1 for an existing file and 2 for a new one, and `cancel` non-zero when no file
+// was chosen.
+void file_select_menu1(std::string& name, std::string_view extension_1,
+                       std::string_view extension_2, int kind, int form, int& open_mode,
+                       int& cancel);
+
 }  // namespace quelm::io

@@ -37,7 +37,7 @@ void file_fem_open(std::string_view name, int mode, int with_work_files) {
   const int form = s.file_dir_table->model_file_form;
   open_or_stop(model, form, mode, f.model_unit);
 
-  const SplitName parts = file_split_name(model);
+  const FileNameParts parts = file_split_name(model);
   auto beside = [&](const char* extension) {
     return file_make_name(parts.directory, parts.name, extension, 0);
   };

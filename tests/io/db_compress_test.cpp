@@ -22,6 +22,7 @@
 #include "model/db_subregions_windings.h"
 #include "model/db_superelements.h"
 #include "model/db_test_helpers.h"
+#include "model/machine_data.h"
 #include "model/model_db.h"
 #include "model/template_state.h"
 #include "model/winding_tables.h"
@@ -258,6 +259,7 @@ TEST(CompressModelDb, ColumnsKeptBesideTheTablesMoveWithTheirRecords) {
   writ_grp(g2, 2, "G2", 1);
   set_wb_group(wb1, g1);
   set_wb_group(wb2, g2);
+  state().machine_data->wdg_current_re[ix(wb2)] = 17.0f;
   del_wb(wb1);
   // Two superelements, the first deleted: the second keeps its mechanical and thermal values.
   int se1 = add_se(1), se2 = add_se(2);
@@ -301,6 +303,7 @@ TEST(CompressModelDb, ColumnsKeptBesideTheTablesMoveWithTheirRecords) {
   read_wb(2, wb, got);
   EXPECT_EQ(got.nturns, 12.5f);
   EXPECT_EQ(get_wb_group(1), g2);
+  EXPECT_EQ(state().machine_data->wdg_current_re[1], 17.0f);
   int se = 1;
   SeMechFields got_mech;
   read_se_me(2, se, got_mech);

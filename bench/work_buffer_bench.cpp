@@ -11,6 +11,7 @@
 #include "full_model.h"
 #include "io/db_compress.h"
 #include "io/file_units.h"
+#include "io/model_file.h"
 #include "io/model_file_open.h"
 #include "io/work_buffers.h"
 #include "model/db_elements.h"
@@ -65,7 +66,7 @@ BENCHMARK_DEFINE_F(OpenModel, SaveAndRestoreTheTemporaryModelBuffer)(benchmark::
   bool restored = false;
   for (auto _ : state) {
     io::save_wrkbuf_tmp_new();
-    restored = io::rest_wrkbuf_tmp_new();
+    restored = io::rest_wrkbuf_tmp_new() == io::kModelFileOk;
   }
   state.counters["file_bytes"] =
       benchmark::Counter(static_cast<double>(fs::file_size(dir_ / "bench.TMC")),

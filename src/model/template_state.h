@@ -41,7 +41,9 @@ struct TemplateState {
   // `deform_radius`: radius of the path that bounds the deformed air-gap area, m.
   float deform_radius = 0.0f;
   // File names of the current-waveform search, the template parameter loader, the fast
-  // drivers, the result reports and the script export (1023 characters in the files).
+  // drivers, the result reports and the script export (1023 characters in the files): the
+  // full path (`poc_file_path`) and the file name (`poc_file_name`) of the current-waveform
+  // file found last.
   std::string current_file;
   std::string result_file;
 };

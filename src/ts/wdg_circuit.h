@@ -29,8 +29,8 @@ void lua_change_wdg_type(int key, int conductor, int source, int& status, std::s
 // Conductivity (S/m), curve key (0 linear), fill factor and relative length (fractions) into
 // every superelement of the winding, 1/mu_r into both reluctivities of their elements. A curve
 // replaces mu_r (returned) by its linear relative permeability. Status 1 "Winding key not
-// exist", 2 "Magnetic curve not found", 3 "Permanent magnet in conductor not allowed", 4
-// "Relative permeability must be above 0".
+// exist", 2 "Magnetic curve not found", 3 "Permanent magnet in conductor not allowed" (any
+// magnet characteristic), 4 "Relative permeability must be above 0".
 void lua_def_wdg_material(int key, float conductivity, int curve_key, float& mu_r,
                           float fill_factor, float rlength, int& status, std::string& message);
 // The same with the soft-iron curve file of that name attached first. A file that cannot be

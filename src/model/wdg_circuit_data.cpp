@@ -58,8 +58,8 @@ void get_cage_resist(int key, int& end_key, float& r1, float& l1, float& r2, flo
   l2 = v[3];
 }
 
-void lua_def_ext_source(int key, int form, int type, float amplitude, float phase,
-                        float frequency, int& status, std::string& message) {
+void lua_def_ext_source(int key, int form, int type, float amplitude, float phase, float frequency,
+                        int& status, std::string& message) {
   message.clear();
   if (!winding(key)) {
     status = fail(1, kWdgKeyNotExistMsg, message);

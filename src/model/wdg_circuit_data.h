@@ -39,12 +39,11 @@ void get_cage_resist(int key, int& end_key, float& r1, float& l1, float& r2, flo
 // source type (0 extern, 1 current, 3 voltage), amplitude (A or V), phase (degrees), frequency
 // (Hz). Status 1 "Winding key not exist", 2 "Source wave form not implemented", 3 "Source type
 // not implemented".
-void lua_def_ext_source(int key, int form, int type, float amplitude, float phase,
-                        float frequency, int& status, std::string& message);
+void lua_def_ext_source(int key, int form, int type, float amplitude, float phase, float frequency,
+                        int& status, std::string& message);
 // The external source as stored; returns 0, or 1 (and an "extern" "const" source of zeros) for
 // a key that names no winding.
-int get_ext_source(int key, int& form, int& type, float& amplitude, float& phase,
-                   float& frequency);
+int get_ext_source(int key, int& form, int& type, float& amplitude, float& phase, float& frequency);
 // Three-mode access (note the argument order): mode 0 stores and returns the source "extern",
 // "const" with amplitude, frequency and phase 0; mode 1 reads; any other mode stores the given
 // values. Nothing happens for a key that names no winding.

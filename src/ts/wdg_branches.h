@@ -77,7 +77,6 @@ void lua_add_to_wdg_nt(float x, float y, int key, float turns, int direction, in
 // a component reaches 1e-5; otherwise the superelements keep theirs.
 void lua_def_new_bar(float x, float y, int& key, int colour, std::string_view name, float cur_re,
                      float cur_im, int direction, float rlength, float conductivity, float mu_r,
-                     int vel_system, float velo_1, float velo_2, int& status,
-                     std::string& message);
+                     int vel_system, float velo_1, float velo_2, int& status, std::string& message);
 
 }  // namespace quelm::ts

@@ -110,8 +110,7 @@ void lua_def_wdg_material(int key, float conductivity, int curve_key, float& mu_
 }
 
 void lua_def_wdg_material_nl(int key, float conductivity, std::string_view curve_file,
-                             float fill_factor, float rlength, int& status,
-                             std::string& message) {
+                             float fill_factor, float rlength, int& status, std::string& message) {
   message.clear();
   // The winding is tested first: a refused call attaches no curve.
   if (!winding_in_use(key)) {

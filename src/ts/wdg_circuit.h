@@ -18,7 +18,8 @@ inline constexpr std::string_view kWdgKeyUndefinedMsg = " Winding key not define
 inline constexpr std::string_view kCurveNotFoundMsg = "Magnetic curve not found";
 inline constexpr std::string_view kMagnetInConductorMsg =
     "Permanent magnet in conductor not allowed";
-inline constexpr std::string_view kCurrKeyInvalidMsg = "Winding key invalid or no windings in model";
+inline constexpr std::string_view kCurrKeyInvalidMsg =
+    "Winding key invalid or no windings in model";
 inline constexpr std::string_view kCurrKeyWrongMsg = "Specified winding key wrong";
 
 // The kind of wire (1) or bar (2) with current (1), flux (2) or voltage (3) source, 0 for any
@@ -37,8 +38,7 @@ void lua_def_wdg_material(int key, float conductivity, int curve_key, float& mu_
 // attached is status 2 with the attachment's message ("MCV-File not found " and its kin); the
 // winding keeps its material.
 void lua_def_wdg_material_nl(int key, float conductivity, std::string_view curve_file,
-                             float fill_factor, float rlength, int& status,
-                             std::string& message);
+                             float fill_factor, float rlength, int& status, std::string& message);
 
 // External resistance (ohms) and inductance (henries) of the winding's circuit. Status 1
 // "Winding key not exist".

@@ -402,8 +402,8 @@ TEST(ScriptWindings, BarCarriesItsCurrentMaterialAndVelocity) {
   });
   Result res;
   int bar = 0;
-  lua_def_new_bar(r.x(0), r.y(), bar, 5, "BAR1", 100.0f, -50.0f, -1, 1.1f, 3.5e7f, 2.0f, 2,
-                  0.0f, 10.0f, res.status, res.message);
+  lua_def_new_bar(r.x(0), r.y(), bar, 5, "BAR1", 100.0f, -50.0f, -1, 1.1f, 3.5e7f, 2.0f, 2, 0.0f,
+                  10.0f, res.status, res.message);
   ASSERT_EQ(res.status, 0) << res.message;
   const model::WbFields w = read_wb_fields(bar);
   EXPECT_EQ(w.nturns, 1.0f);

@@ -6,7 +6,10 @@
 
 #include <string>
 
+#include "app/program_state.h"
 #include "calc/control_state.h"
+#include "io/model_file.h"
+#include "io/model_file_state.h"
 #include "model/db_groups.h"
 #include "model/db_record_change.h"
 #include "model/db_subregions_windings.h"
@@ -15,6 +18,7 @@
 #include "model/wdg_edit_services.h"
 #include "model/winding_data.h"
 #include "ring_model.h"
+#include "support/test_support.h"
 
 namespace quelm::model {
 namespace {
@@ -215,6 +219,45 @@ TEST(WindingCircuitData, DeletingAllGroups) {
   EXPECT_EQ(get_wb_group(1), 0);
   for (int g = 1; g <= kMaxGroups; ++g) EXPECT_FALSE(db().grp_table.in_use(g));
   lua_del_all_grp();  // nothing left: nothing happens
+}
+
+TEST(WindingCircuitData, CircuitDataSurviveTheModelFile) {
+  windings(2);
+  int status = 0;
+  std::string message;
+  lua_def_cage_resist(1, 2, 1e-5f, 2e-8f, 3e-5f, 4e-8f, status, message);
+  lua_def_ext_source(2, kWaveRect3, kExtSourceCurrent, 12.0f, 30.0f, 60.0f, status, message);
+  int group = 0;
+  nxt_grpkey(group);
+  writ_grp(group, 8, "STAR", 1);
+  set_wb_group(2, group);
+  change_wb(1, [](WbFields& w) {
+    w.extra_1 = 0.5f;
+    w.extra_2 = 2e-3f;
+  });
+  quelm::test::ScratchDir dir;
+  const std::string file = dir.file("circuit.I7");
+  ASSERT_EQ(io::write_model_file(file, 1), 0);
+  reset_state();
+  ASSERT_EQ(io::read_model_file(file, 1), 0) << state().model_file->message;
+
+  int end = 0;
+  float r1 = 0, l1 = 0, r2 = 0, l2 = 0;
+  get_cage_resist(1, end, r1, l1, r2, l2);
+  EXPECT_EQ(end, 2);
+  EXPECT_EQ(r2, 3e-5f);
+  EXPECT_EQ(l2, 4e-8f);
+  int form = 0, type = 0;
+  float amplitude = 0, phase = 0, frequency = 0;
+  get_ext_source(2, form, type, amplitude, phase, frequency);
+  EXPECT_EQ(form, kWaveRect3);
+  EXPECT_EQ(type, kExtSourceCurrent);
+  EXPECT_EQ(amplitude, 12.0f);
+  EXPECT_EQ(phase, 30.0f);
+  EXPECT_EQ(frequency, 60.0f);
+  EXPECT_EQ(get_wb_group(2), group);
+  EXPECT_EQ(read_wb_fields(1).extra_1, 0.5f);
+  EXPECT_EQ(read_wb_fields(1).extra_2, 2e-3f);
 }
 
 }  // namespace

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "calc/control_state.h"
+#include "model/db_curves.h"
 #include "model/db_elements.h"
 #include "model/db_record_change.h"
 #include "model/db_relations.h"
 #include "model/db_subregions_windings.h"
 #include "model/db_superelements.h"
-#include "model/db_curves.h"
 #include "model/mc_attach.h"
 #include "model/mc_calc_curves.h"
 #include "model/mc_test_helpers.h"
@@ -48,8 +48,8 @@ Winding two_sides(int turns = 10) {
   w.se.push_back(model::test::add_rect_se(0.10f, 0.0f, 0.11f, 0.01f));
   w.se.push_back(model::test::add_rect_se(0.20f, 0.0f, 0.21f, 0.01f));
   Result r;
-  lua_def_branch_of_new_wdg(0.105f, 0.005f, w.wb, 3, "A", kConductorWire, kSourceCurrent, 1,
-                            turns, r.status, r.message);
+  lua_def_branch_of_new_wdg(0.105f, 0.005f, w.wb, 3, "A", kConductorWire, kSourceCurrent, 1, turns,
+                            r.status, r.message);
   lua_add_to_wdg(0.205f, 0.005f, w.wb, -1, kConnectSeries, r.status, r.message);
   EXPECT_EQ(r.status, 0) << r.message;
   return w;

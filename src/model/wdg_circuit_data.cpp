@@ -1,6 +1,7 @@
 #include "model/wdg_circuit_data.h"
 
 #include <cstddef>
+#include <cstdint>
 
 #include "model/db_groups.h"
 #include "model/model_db.h"

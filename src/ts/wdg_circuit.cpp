@@ -14,7 +14,6 @@
 #include "model/mc_curve_data.h"
 #include "model/model_db.h"
 #include "model/se_material.h"
-#include "model/winding_tables.h"
 #include "ts/wdg_branches.h"
 #include "ui/winding_drawing.h"
 

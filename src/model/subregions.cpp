@@ -76,6 +76,22 @@ void sel_se_subregion(float x, float y, int key, int& sr, std::string_view name,
   add_to_subregion(se, sr, name, colour);
 }
 
+void lua_add_to_subreg(std::string_view name, int& key, int& colour) {
+  const std::string wanted = name4(name);
+  key = 0;
+  const ModelDb& d = db();
+  for (int sr = 1; sr <= d.sr_table.hwm; ++sr) {
+    if (!d.sr_table.in_use(sr)) continue;
+    int k = sr;
+    SrFields f;
+    read_sr(2, k, f);
+    if (name4(f.name) != wanted) continue;
+    key = sr;
+    colour = f.col;
+    return;
+  }
+}
+
 void sel_se_subregion_2(int se, int& sr, std::string_view name, int colour) {
   if (se == 0) return;
   add_to_subregion(se, sr, name, colour);

@@ -37,6 +37,10 @@ struct SrAttributes {
 // direction and redraws the subregion.
 void sr_attributes(int mode, int sr, SrAttributes& a, std::vector<std::int32_t>& elements);
 
+// The subregion whose stored name equals the first four characters of `name` (blank-padded):
+// its key and colour; key 0 (colour unchanged) when there is none.
+void lua_add_to_subreg(std::string_view name, int& key, int& colour);
+
 // Deletes the subregion of the element at (x, y); nothing after a full stop or when the
 // element belongs to no subregion.
 void del_subregion(float x, float y, int key);

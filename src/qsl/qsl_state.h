@@ -66,6 +66,19 @@ struct QslState {
   // Key of the winding the winding commands use when given none; 0 = none.
   int current_winding_key = 0;
 
+  // What the model-building commands remember for the whole run (a new context keeps them):
+  // the end point of the last straight chain (script units, unscaled), the current subregion
+  // and the turns of the last new branch.
+  double last_chain_end_x = 0.0;
+  double last_chain_end_y = 0.0;
+  struct CurrentSubregion {
+    int colour = 0;
+    int selection_key = 0;  // 46 (the full stop) makes the selection do nothing
+    int key = 0;            // 0 asks the selection for a new subregion
+    std::string name;       // at most 16 characters
+  } current_subregion;
+  int current_branch_turns = 0;
+
   // Log "QUELM-QSL.log", journal "QUELM-QSL.jrn", and the observation file of the
   // demagnetisation evaluation that the script start closes after every run.
   FileSlot log = nullptr;

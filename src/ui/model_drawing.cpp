@@ -55,6 +55,8 @@ void refresh_inset_view() {
 
 void draw_mesh() {}
 
+void draw_coord_axes(int, int, int) {}
+
 void draw_nodes_marked() {}
 
 void draw_se_hatch(int) {}

@@ -66,5 +66,9 @@ void draw_ele_arrow(int element_key, int type, int se, float m1, float m2, float
                     float length);
 // Clears the graphics window and shows every picture again, deleting the scratch segments.
 void redraw_pictures_plain();
+// The coordinate-system symbol (X Y, R Z or R PHI by the model's system) and the picture
+// labels; overdraw 1 draws over what is there (the background colour erases), hardcopy 1 for
+// the hardcopy.
+void draw_coord_axes(int colour, int overdraw, int hardcopy);
 
 }  // namespace quelm::ui

@@ -1,0 +1,325 @@
+#include "qsl/chain_commands.h"
+
+#include <cmath>
+#include <lua.hpp>
+#include <string>
+
+#include "calc/control_state.h"
+#include "model/coord_helpers.h"
+#include "model/ndchn_arc.h"
+#include "model/ndchn_line.h"
+#include "model/window_extent.h"
+#include "qsl/qsl_conventions.h"
+#include "qsl/qsl_output.h"
+#include "qsl/qsl_state.h"
+#include "ui/model_drawing.h"
+#include "ui/view_state.h"
+
+namespace quelm::qsl {
+
+namespace {
+
+constexpr double kDegToRad = 0.017453292519943295;
+constexpr double kTwoPiD = 2.0 * 3.141592653589793;
+
+double unit() { return qsl_state().unit_of_length; }
+float scaled(double v) { return static_cast<float>(v * unit()); }
+
+// Radius and angle of a point about the origin in single precision, the angle in [0, 2 pi).
+void polar_nonneg(double x, double y, float& r, float& phi) {
+  model::cart_to_pol(static_cast<float>(x), static_cast<float>(y), r, phi);
+  if (phi < 0.0f) phi = static_cast<float>(phi + kTwoPiD);
+}
+
+// The node count from the reference node distance; a distance of 0 or below cannot give one.
+int count_from_distance(lua_State* L, const char* command, double length) {
+  double distance = qsl_state().node_distance;
+  if (!(distance > 0.0))
+    qsl_error(L, std::string(command) +
+                     "(), a node count of 0 needs a reference node distance above 0 (ndt)");
+  return qsl_node_count(length, distance);
+}
+
+// Length of the arc (or spiral) from (r1, phi1) to (r2, phi2) counter-clockwise, the radius
+// linear in the angle.
+double arc_length(float r1, float phi1, float r2, float phi2) {
+  double d = phi2 > phi1 ? phi2 - phi1 : kTwoPiD - (phi1 - phi2);
+  double k = (r2 - r1) / d;
+  return (r1 - k * phi1) * d + 0.5 * k * (static_cast<double>(phi2) * phi2 -
+                                          static_cast<double>(phi1) * phi1);
+}
+
+bool same_point_polar(float r1, float phi1, float r2, float phi2) {
+  return std::fabs(phi2 - phi1) < 1e-6f && std::fabs(r2 - r1) < 1e-6f;
+}
+
+// A full circle through `start` about `centre` at radius r and angle phi of the start about the
+// centre: one chain of n nodes over all but the last interval and a closing chain of 2 nodes.
+int full_circle(lua_State* L, const char* command, TPoint start, TPoint centre, float r,
+                float phi, int n, bool about_origin) {
+  if (n == 0) n = count_from_distance(L, command, kTwoPiD * r);
+  float px = 0.0f, py = 0.0f;
+  model::pol_to_cart(r, static_cast<float>(phi + (n - 1) * kTwoPiD / n), px, py);
+  TPoint p{centre.x + px, centre.y + py};
+  if (about_origin) {
+    nc_circle_direct(start, p, n, 0.0);
+    nc_circle_direct(p, start, 2, 0.0);
+  } else {
+    nc_circle_m_direct(start, p, centre, r, n, 0.0);
+    nc_circle_m_direct(p, start, centre, r, 2, 0.0);
+  }
+  return n;
+}
+
+void lay_line(double x1, double y1, double x2, double y2, int n) {
+  float ex = scaled(x2), ey = scaled(y2);
+  model::ndchn_line(scaled(x1), scaled(y1), ex, ey, n, 0.0f);
+}
+
+// A straight chain of the commands nc_line and nc_line_cont; its end becomes the last end.
+void line_command(lua_State* L, const char* command, double x1, double y1, double x2, double y2,
+                  int n) {
+  if (n == 0) n = count_from_distance(L, command, std::hypot(x2 - x1, y2 - y1));
+  lay_line(x1, y1, x2, y2, n);
+  QslState& s = qsl_state();
+  s.last_chain_end_x = x2;
+  s.last_chain_end_y = y2;
+}
+
+void push_pair(lua_State* L, double a, double b) {
+  lua_pushnumber(L, a);
+  lua_pushnumber(L, b);
+}
+
+}  // namespace
+
+long qsl_nearest_integer(double y) {
+  double f = std::floor(y), g = std::ceil(y);
+  return static_cast<long>(std::fabs(g - y) <= std::fabs(f - y) ? g : f);
+}
+
+int qsl_node_count(double length, double distance) {
+  double l = static_cast<double>(qsl_nearest_integer(length / distance));
+  if (l == 0.0) return 1;
+  bool more = std::fabs(length / (l + 1.0) - distance) <= std::fabs(length / l - distance);
+  return static_cast<int>(more ? l + 2.0 : l + 1.0);
+}
+
+double qsl_vector_length(TPoint p) { return std::sqrt(p.x * p.x + p.y * p.y); }
+TPoint qsl_point_cartesian(double x, double y) { return {x, y}; }
+TPoint qsl_point_polar(double r, double phi_degrees) {
+  double phi = phi_degrees / 180.0 * 3.141592653589793;
+  return {r * std::cos(phi), r * std::sin(phi)};
+}
+TLine qsl_line_cartesian(double x0, double y0, double x1, double y1) { return {x0, y0, x1, y1}; }
+TLine qsl_line_polar(double r1, double phi1_degrees, double r2, double phi2_degrees) {
+  TPoint a = qsl_point_polar(r1, phi1_degrees), b = qsl_point_polar(r2, phi2_degrees);
+  return {a.x, a.y, b.x, b.y};
+}
+
+void nc_line_direct(const TLine& line, int count, double angle) {
+  float ex = scaled(line.x2), ey = scaled(line.y2);
+  model::ndchn_line(scaled(line.x1), scaled(line.y1), ex, ey, count,
+                    static_cast<float>(angle / 180.0 * 3.141592653589793));
+}
+
+void nc_circle_direct(TPoint start, TPoint end, int count, double angle) {
+  float r1 = 0.0f, phi1 = 0.0f, r2 = 0.0f, phi2 = 0.0f;
+  model::cart_to_pol(static_cast<float>(start.x), static_cast<float>(start.y), r1, phi1);
+  model::cart_to_pol(static_cast<float>(end.x), static_cast<float>(end.y), r2, phi2);
+  float sr1 = scaled(r1), sr2 = scaled(r2);
+  model::ndchn_arc_center(sr1, phi1, sr2, phi2, count,
+                          static_cast<float>(angle / 180.0 * 3.141592653589793));
+}
+
+void nc_circle_m_direct(TPoint start, TPoint end, TPoint centre, double radius, int count,
+                        double angle) {
+  float r1 = 0.0f, phi1 = 0.0f, r2 = 0.0f, phi2 = 0.0f;
+  model::cart_to_pol(static_cast<float>(start.x), static_cast<float>(start.y), r1, phi1);
+  model::cart_to_pol(static_cast<float>(end.x), static_cast<float>(end.y), r2, phi2);
+  float sr2 = scaled(r2);
+  model::ndchn_arc(scaled(r1), phi1, sr2, phi2, scaled(centre.x), scaled(centre.y),
+                   scaled(radius), count, static_cast<float>(angle / 180.0 * 3.141592653589793));
+}
+
+int blow_up_wind_direct(TPoint lower_left, TPoint upper_right) {
+  return model::set_window_extent(scaled(lower_left.x), scaled(lower_left.y),
+                                  scaled(upper_right.x), scaled(upper_right.y), 1);
+}
+
+void draw_cosys_direct(int colour, int overdraw, int hardcopy) {
+  ui::draw_coord_axes(colour, overdraw, hardcopy);
+}
+
+int qsl_c2pr(lua_State* L) {
+  float r = 0.0f, phi = 0.0f;
+  model::cart_to_pol(static_cast<float>(luaL_checknumber(L, 1)),
+                     static_cast<float>(luaL_checknumber(L, 2)), r, phi);
+  push_pair(L, r, phi);
+  return 2;
+}
+
+int qsl_c2pd(lua_State* L) {
+  float r = 0.0f, phi = 0.0f;
+  model::cart_to_pol(static_cast<float>(luaL_checknumber(L, 1)),
+                     static_cast<float>(luaL_checknumber(L, 2)), r, phi);
+  push_pair(L, r, phi * 180.0 / 3.141592653589793);
+  return 2;
+}
+
+int qsl_pr2c(lua_State* L) {
+  float x = 0.0f, y = 0.0f;
+  model::pol_to_cart(static_cast<float>(luaL_checknumber(L, 1)),
+                     static_cast<float>(luaL_checknumber(L, 2)), x, y);
+  push_pair(L, x, y);
+  return 2;
+}
+
+int qsl_pd2c(lua_State* L) {
+  float x = 0.0f, y = 0.0f;
+  model::pol_to_cart(static_cast<float>(luaL_checknumber(L, 1)),
+                     static_cast<float>(luaL_checknumber(L, 2) * kDegToRad), x, y);
+  push_pair(L, x, y);
+  return 2;
+}
+
+int qsl_vlen(lua_State* L) {
+  double x = luaL_checknumber(L, 1), y = luaL_checknumber(L, 2);
+  lua_pushnumber(L, std::sqrt(x * x + y * y));
+  return 1;
+}
+
+int qsl_nc_line(lua_State* L) {
+  double x1 = luaL_checknumber(L, 1), y1 = luaL_checknumber(L, 2);
+  double x2 = luaL_checknumber(L, 3), y2 = luaL_checknumber(L, 4);
+  int n = qsl_int_arg(L, 5);
+  line_command(L, "nc_line", x1, y1, x2, y2, n);
+  return 0;
+}
+
+int qsl_nc_line_cont(lua_State* L) {
+  double x2 = luaL_checknumber(L, 1), y2 = luaL_checknumber(L, 2);
+  int n = qsl_int_arg(L, 3);
+  const QslState& s = qsl_state();
+  line_command(L, "nc_line_cont", s.last_chain_end_x, s.last_chain_end_y, x2, y2, n);
+  return 0;
+}
+
+int qsl_nc_rec(lua_State* L) {
+  double x1 = static_cast<float>(luaL_checknumber(L, 1));
+  double y1 = static_cast<float>(luaL_checknumber(L, 2));
+  double x2 = static_cast<float>(luaL_checknumber(L, 3));
+  double y2 = static_cast<float>(luaL_checknumber(L, 4));
+  luaL_checktype(L, 5, LUA_TSTRING);
+  std::size_t len = 0;
+  const char* outline = luaL_checklstring(L, 5, &len);
+  int n = qsl_int_arg(L, 6);
+  const char* kBadOutline = "nc_rec(), incorrect outline specification";
+  if (len != 4) qsl_error(L, kBadOutline);
+  const double sides[4][4] = {
+      {x1, y1, x2, y1}, {x2, y1, x2, y2}, {x2, y2, x1, y2}, {x1, y2, x1, y1}};
+  for (int i = 0; i < 4; ++i) {
+    if (outline[i] == ' ') continue;
+    if (outline[i] != '-') qsl_error(L, kBadOutline);
+    const double* s = sides[i];
+    int count = n;
+    if (count == 0) count = count_from_distance(L, "nc_rec", std::hypot(s[2] - s[0], s[3] - s[1]));
+    lay_line(s[0], s[1], s[2], s[3], count);
+  }
+  return 0;
+}
+
+int qsl_nc_circle(lua_State* L) {
+  int args = lua_gettop(L);
+  int n = 0;
+  if (args == 5) {
+    TPoint start{luaL_checknumber(L, 1), luaL_checknumber(L, 2)};
+    TPoint end{luaL_checknumber(L, 3), luaL_checknumber(L, 4)};
+    n = qsl_int_arg(L, 5);
+    float r1 = 0.0f, phi1 = 0.0f, r2 = 0.0f, phi2 = 0.0f;
+    polar_nonneg(start.x, start.y, r1, phi1);
+    polar_nonneg(end.x, end.y, r2, phi2);
+    if (same_point_polar(r1, phi1, r2, phi2)) {
+      n = full_circle(L, "nc_circle", start, {}, r1, phi1, n, true);
+    } else {
+      if (n == 0) n = count_from_distance(L, "nc_circle", arc_length(r1, phi1, r2, phi2));
+      nc_circle_direct(start, end, n, 0.0);
+    }
+  } else if (args == 3) {
+    TPoint start{luaL_checknumber(L, 1), luaL_checknumber(L, 2)};
+    n = qsl_int_arg(L, 3);
+    float r = 0.0f, phi = 0.0f;
+    polar_nonneg(start.x, start.y, r, phi);
+    n = full_circle(L, "nc_circle", start, {}, r, phi, n, true);
+  }
+  lua_pushinteger(L, n);
+  return 1;
+}
+
+int qsl_nc_circle_m(lua_State* L) {
+  int args = lua_gettop(L);
+  int n = 0;
+  if (args == 8 || args == 7) {
+    TPoint start{luaL_checknumber(L, 1), luaL_checknumber(L, 2)};
+    TPoint end{luaL_checknumber(L, 3), luaL_checknumber(L, 4)};
+    TPoint centre{luaL_checknumber(L, 5), luaL_checknumber(L, 6)};
+    double rm = args == 8 ? luaL_checknumber(L, 7) : 0.0;
+    n = qsl_int_arg(L, args);
+    float r1 = 0.0f, phi1 = 0.0f, r2 = 0.0f, phi2 = 0.0f;
+    polar_nonneg(start.x - centre.x, start.y - centre.y, r1, phi1);
+    polar_nonneg(end.x - centre.x, end.y - centre.y, r2, phi2);
+    if (same_point_polar(r1, phi1, r2, phi2)) {
+      n = full_circle(L, "nc_circle_m", start, centre, r1, phi1, n, false);
+    } else {
+      if (n == 0) n = count_from_distance(L, "nc_circle_m", arc_length(r1, phi1, r2, phi2));
+      nc_circle_m_direct(start, end, centre, args == 8 ? rm : r1, n, 0.0);
+    }
+  } else if (args == 5) {
+    TPoint start{luaL_checknumber(L, 1), luaL_checknumber(L, 2)};
+    TPoint centre{luaL_checknumber(L, 3), luaL_checknumber(L, 4)};
+    n = qsl_int_arg(L, 5);
+    float r = 0.0f, phi = 0.0f;
+    polar_nonneg(start.x - centre.x, start.y - centre.y, r, phi);
+    n = full_circle(L, "nc_circle_m", start, centre, r, phi, n, false);
+  } else if (args == 4) {
+    TPoint centre{luaL_checknumber(L, 1), luaL_checknumber(L, 2)};
+    double r = luaL_checknumber(L, 3);
+    n = qsl_int_arg(L, 4);
+    if (n == 0) n = count_from_distance(L, "nc_circle_m", kTwoPiD * r);
+    float bx = 0.0f, by = 0.0f;
+    model::pol_to_cart(static_cast<float>(r), model::kPi, bx, by);
+    TPoint a{centre.x + r, centre.y};
+    TPoint b{centre.x + bx, centre.y + by};
+    nc_circle_m_direct(a, b, centre, r, n / 2 + 1, 0.0);
+    nc_circle_m_direct(b, a, centre, r, n / 2 + 1, 0.0);
+  }
+  lua_pushinteger(L, n);
+  return 1;
+}
+
+int qsl_cosys(lua_State* L) {
+  int system = qsl_number_or_keyword(
+      L, 1, qsl_parse_refsys,
+      "cosys(), please prefer a string as argument (\"cartes\", \"polar\", \"cylind\")");
+  if (system < calc::kCoordCartesian || system > calc::kCoordPolar)
+    qsl_error(L, "set_cosys(), coordinate system type invalid (cartes, cylind, polar)");
+  ui::draw_coord_axes(ui::view().background_colour, 1, 0);
+  calc::control().coord_system = system;
+  ui::draw_coord_axes(1, 0, 0);
+  if (qsl_trace_on(L)) {
+    qsl_print(system == calc::kCoordCartesian ? "Set coordinate system to cartesian\n"
+              : system == calc::kCoordRz      ? "Set coordinate system to cylindrical\n"
+                                              : "Set coordinate system to polar\n");
+  }
+  return 0;
+}
+
+int qsl_blow_up_wind(lua_State* L) {
+  TPoint a{luaL_checknumber(L, 1), luaL_checknumber(L, 2)};
+  TPoint b{luaL_checknumber(L, 3), luaL_checknumber(L, 4)};
+  if (qsl_trace_on(L)) qsl_print("Blow up graphics window\n");
+  blow_up_wind_direct(a, b);
+  return 0;
+}
+
+}  // namespace quelm::qsl

@@ -1,0 +1,230 @@
+#include "qsl/mesh_sreg_commands.h"
+
+#include <cstdio>
+#include <lua.hpp>
+
+#include "app/text_helpers.h"
+#include "calc/control_state.h"
+#include "grf/grf_state.h"
+#include "model/db_superelements.h"
+#include "model/mesh_at_point.h"
+#include "model/mesh_delete.h"
+#include "model/mesh_settings.h"
+#include "model/ndchn_open_check.h"
+#include "model/ndchn_window.h"
+#include "model/point_search.h"
+#include "model/subregions.h"
+#include "qsl/qsl_conventions.h"
+#include "qsl/qsl_output.h"
+#include "qsl/qsl_state.h"
+#include "qsl/qsl_var_api.h"
+#include "ui/model_drawing.h"
+#include "ui/winding_drawing.h"
+
+namespace quelm::qsl {
+
+namespace {
+
+constexpr std::size_t kSubregionNameLength = 16;
+
+bool meshing_off() { return calc::control().ndchn_with_nodes == 0; }
+
+void marker(float x, float y) { ui::draw_symbol(x, y, 8, 2); }
+
+// The mesh parameter of the generator, overridden by a number in mesh.con1 until `restore`.
+class Con1Override {
+ public:
+  explicit Con1Override(lua_State* L) : saved_(model::mesh_settings().gleich_seit_dreieck) {
+    float value = 0.0f;
+    if (qsl_get_number(L, "mesh.con1", value) == 1) {
+      active_ = true;
+      model::mesh_settings().gleich_seit_dreieck = value;
+    }
+  }
+  float value() const { return model::mesh_settings().gleich_seit_dreieck; }
+  void restore() {
+    if (active_) model::mesh_settings().gleich_seit_dreieck = saved_;
+    active_ = false;
+  }
+
+ private:
+  float saved_;
+  bool active_ = false;
+};
+
+std::string point_message(const char* format, float x, float y) {
+  char text[128];
+  std::snprintf(text, sizeof text, format, x, y);
+  return text;
+}
+
+std::string meshing_message(int status, float x, float y) {
+  return point_message(status == 1 ? "mesh existing at %f %f" : "point external to object %f %f",
+                       x, y);
+}
+
+// Why the superelement at the point cannot join a subregion; empty when it can.
+std::string subregion_refusal(float x, float y) {
+  int se = 0, status = 1;
+  model::find_se_at_xy(x, y, se, status);
+  if (status != 0) {
+    int ele = 0;
+    model::find_orphan_ele_at_xy(x, y, ele, status);
+    return status == 0 ? "Data error: Delete all Mesh, Define Mesh or SE-Mesh again"
+                       : "No mesh at pointer location";
+  }
+  model::SeFields f;
+  int key = se;
+  model::read_se(2, key, f);
+  if (f.srkey != 0) return "This superelement is a subregion - Try next!!";
+  return {};
+}
+
+// The selection of the current subregion record at the point; a refusal raises the command's
+// error after the marker.
+void select_into_current(lua_State* L, const char* command, float x, float y) {
+  QslState::CurrentSubregion& r = qsl_state().current_subregion;
+  std::string refusal = r.selection_key == ui::kKeyEndPicking ? std::string() : subregion_refusal(x, y);
+  if (refusal.empty()) model::sel_se_subregion(x, y, r.selection_key, r.key, r.name, r.colour);
+  marker(x, y);
+  if (!refusal.empty()) qsl_error(L, std::string(command) + "(), " + refusal);
+}
+
+std::string cut_name(std::string_view name) {
+  return std::string(name.substr(0, kSubregionNameLength));
+}
+
+}  // namespace
+
+void delete_mesh_se_direct(TPoint p) {
+  float x = static_cast<float>(p.x * qsl_state().unit_of_length);
+  float y = static_cast<float>(p.y * qsl_state().unit_of_length);
+  int se = 0, status = 1;
+  model::find_se_at_xy(x, y, se, status);
+  if (se != 0 && status == 0) model::del_se_mesh(se, status);
+}
+
+int create_mesh_se_direct(TPoint p, std::string& message) {
+  float x = static_cast<float>(p.x * qsl_state().unit_of_length);
+  float y = static_cast<float>(p.y * qsl_state().unit_of_length);
+  int status = 0;
+  model::mesh_se_at_point(x, y, status);
+  message.clear();
+  if (status != 0) message = meshing_message(status, x, y);
+  return status;
+}
+
+int create_mesh_direct(std::string& message) {
+  std::string text;
+  int status = model::mesh_all_regions(text);
+  message.clear();
+  if (status != 0) message = std::string(quelm::trimmed(text)) + "\n";
+  return status;
+}
+
+int def_new_subreg_direct(TPoint p, std::string_view name, int colour, int new_flag) {
+  float x = static_cast<float>(p.x * qsl_state().unit_of_length);
+  float y = static_cast<float>(p.y * qsl_state().unit_of_length);
+  QslState::CurrentSubregion& r = qsl_state().current_subregion;
+  if (new_flag != 0) {
+    r = {colour, 0, 0, cut_name(name)};
+  } else if (!name.empty()) {
+    r.name = cut_name(name);
+    model::lua_add_to_subreg(r.name, r.key, r.colour);
+    if (r.key == 0) return -1;
+  }
+  model::sel_se_subregion(x, y, r.selection_key, r.key, r.name, r.colour);
+  marker(x, y);
+  return 0;
+}
+
+int qsl_delete_sreg(lua_State* L) {
+  float x = qsl_length_arg(L, 1), y = qsl_length_arg(L, 2);
+  if (qsl_trace_on(L)) qsl_print("Deleting subregion\n");
+  model::del_subregion(x, y, 0);
+  marker(x, y);
+  return 0;
+}
+
+int qsl_delete_mesh_se(lua_State* L) {
+  if (meshing_off()) return 0;
+  float x = qsl_length_arg(L, 1), y = qsl_length_arg(L, 2);
+  if (qsl_trace_on(L)) qsl_print("Delete super element mesh\n");
+  int se = 0, status = 1;
+  model::find_se_at_xy(x, y, se, status);
+  if (se != 0 && status == 0) model::del_se_mesh(se, status);
+  marker(x, y);
+  return 0;
+}
+
+int qsl_create_mesh_se(lua_State* L) {
+  if (meshing_off()) return 0;
+  float x = qsl_length_arg(L, 1), y = qsl_length_arg(L, 2);
+  grf::Window window{};
+  model::chk_ndchn_extent(window);
+  Con1Override con1(L);
+  if (qsl_trace_on(L)) qsl_printf("Mesh superelement: con1=%g\n", con1.value());
+  int status = 0;
+  model::mesh_se_at_point(x, y, status);
+  con1.restore();
+  marker(x, y);
+  if (status != 0) qsl_error(L, "create_mesh_se(), " + meshing_message(status, x, y));
+  lua_pushinteger(L, status);
+  return 1;
+}
+
+int qsl_create_mesh(lua_State* L) {
+  if (meshing_off()) return 0;
+  Con1Override con1(L);
+  if (qsl_trace_on(L)) qsl_printf("Mesh all: con1=%g\n", con1.value());
+  // Open node chains would leave the whole model unmeshed without a word in a batch run.
+  std::string open_text;
+  if (model::check_open_ndchn(0, open_text) != 0) {
+    con1.restore();
+    qsl_error(L, "create_mesh(),\nnode chains with an open end, nothing meshed\n");
+  }
+  CallStatus call(200);
+  std::string text;
+  call.status = model::mesh_all_regions(text);
+  call.message = blank_pad(text, 200);
+  con1.restore();
+  if (call.status != 0) qsl_raise_status(L, "create_mesh", call, ErrorForm::B);
+  return 0;
+}
+
+int qsl_def_new_subreg(lua_State* L) {
+  if (meshing_off()) return 0;
+  float x = qsl_length_arg(L, 1), y = qsl_length_arg(L, 2);
+  std::size_t len = 0;
+  const char* name = luaL_checklstring(L, 3, &len);
+  int colour = qsl_number_or_keyword(L, 4, qsl_parse_colour,
+                                     "def_new_subreg(), please prefer a string as the 4th argument");
+  std::string stored = cut_name(std::string_view(name, len));
+  if (qsl_trace_on(L)) qsl_printf("New subregion \"%s\"\n", stored.c_str());
+  qsl_state().current_subregion = {colour, 0, 0, stored};
+  select_into_current(L, "def_new_subreg", x, y);
+  return 0;
+}
+
+int qsl_add_to_subreg(lua_State* L) {
+  if (meshing_off()) return 0;
+  float x = qsl_length_arg(L, 1), y = qsl_length_arg(L, 2);
+  std::size_t len = 0;
+  const char* name = luaL_optlstring(L, 3, "", &len);
+  luaL_optinteger(L, 4, 0);
+  std::string given(name, len);
+  if (qsl_trace_on(L)) {
+    if (given.empty()) qsl_print("Add to current subregion\n");
+    else qsl_printf("Add to subregion '%s'\n", given.c_str());
+  }
+  QslState::CurrentSubregion& r = qsl_state().current_subregion;
+  if (!given.empty()) {
+    r.name = cut_name(given);
+    model::lua_add_to_subreg(r.name, r.key, r.colour);
+    if (r.key == 0) qsl_error(L, "add_to_subreg(), " + given + " not found.\n");
+  }
+  select_into_current(L, "add_to_subreg", x, y);
+  return 0;
+}
+
+}  // namespace quelm::qsl

@@ -1,0 +1,34 @@
+// Script commands that mesh the regions enclosed by node chains, delete meshes and group
+// superelements into named subregions. Every command but `delete_sreg` does nothing while
+// meshing is switched off. The mesh parameter takes the value of mesh.con1 for the time of one
+// meshing command when the script gives it a number.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "qsl/chain_commands.h"
+
+struct lua_State;
+
+namespace quelm::qsl {
+
+// Direct functions (points in script units).
+void delete_mesh_se_direct(TPoint p);
+// The status of the meshing at the point; "mesh existing at %f %f" (status 1) or "point
+// external to object %f %f" with the point in metres in `message` on failure.
+int create_mesh_se_direct(TPoint p, std::string& message);
+int create_mesh_direct(std::string& message);
+// new_flag not 0: a new subregion of the name and colour at the point; 0: the point joins the
+// subregion of the name (the current one for an empty name). -1 for a name not found.
+int def_new_subreg_direct(TPoint p, std::string_view name, int colour, int new_flag);
+
+// Script commands.
+int qsl_delete_sreg(lua_State* L);
+int qsl_delete_mesh_se(lua_State* L);
+int qsl_create_mesh_se(lua_State* L);
+int qsl_create_mesh(lua_State* L);
+int qsl_def_new_subreg(lua_State* L);
+int qsl_add_to_subreg(lua_State* L);
+
+}  // namespace quelm::qsl

@@ -353,32 +353,33 @@ void def_bcond_line(float& x1, float& y1, float& x2, float& y2) {
   set_bcond_nodes(kBcZero, pos1, pos2, pos2, 0, list, 0.0f, 0.0f);
 }
 
-void def_bcond_value_line(float& x1, float& y1, float& x2, float& y2, float re, float im,
-                          int flag) {
+int def_bcond_value_line(float& x1, float& y1, float& x2, float& y2, float re, float im,
+                         int flag) {
   const int code = (re != 0.0f || im != 0.0f) ? kBcValue : kBcZero;
   if (distance(x1, y1, x2, y2) < 1e-6f) {
     // The one node gets the condition with its values, like every node of a stretch.
     const int node = snap(x1, y1);
-    if (node == 0) return;
+    if (node == 0) return 1;
     const std::array<std::int32_t, 1> one{node};
     set_bcond_nodes(code, 1, 1, 1, 0, one, re, im);
-    return;
+    return 0;
   }
-  if (flag < 0) return;
-  if (snap(x1, y1) == 0) return;
+  if (flag < 0) return 0;
+  if (snap(x1, y1) == 0) return 1;
   std::vector<std::int32_t>& list = superel_state().bnd_list;
   int pos1 = 0, pos2 = 0;
   const bool first = ring_through(x1, y1, list, pos1);
   const bool second = look_up(x2, y2, list, pos2);
   if (!first || !second) {
     write_mess(kNotBoundary);
-    return;
+    return 1;
   }
   set_bcond_nodes(code, pos1, pos2, pos2, 0, list, re, im);
+  return 0;
 }
 
-void def_bcond_vpo_line(float& x1, float& y1, float& x2, float& y2, int flag) {
-  def_bcond_value_line(x1, y1, x2, y2, 0.0f, 0.0f, flag);
+int def_bcond_vpo_line(float& x1, float& y1, float& x2, float& y2, int flag) {
+  return def_bcond_value_line(x1, y1, x2, y2, 0.0f, 0.0f, flag);
 }
 
 void def_bcond_segments(std::array<float, 4>& x, std::array<float, 4>& y, int type) {

@@ -65,9 +65,11 @@ void set_bcond_nodes(int code, int from, int to, int start2, int count2,
 void def_bcond_line(float& x1, float& y1, float& x2, float& y2);
 // Value zero (re = im = 0) or the given value on the stretch from point 1 to point 2. Points
 // closer than 1e-6 set the condition on the one nearest chain node, whatever the flag; a
-// negative flag leaves only that case.
-void def_bcond_value_line(float& x1, float& y1, float& x2, float& y2, float re, float im, int flag);
-void def_bcond_vpo_line(float& x1, float& y1, float& x2, float& y2, int flag);
+// negative flag leaves only that case. Status 0; 1 when the model has no chain node, or a point
+// is not on the boundary loop ("This node is not a boundary node!" on the message line), and
+// then nothing is set.
+int def_bcond_value_line(float& x1, float& y1, float& x2, float& y2, float re, float im, int flag);
+int def_bcond_vpo_line(float& x1, float& y1, float& x2, float& y2, int flag);
 
 // Pairs the segment P1..P2 with the segment P3..P4 (both in loop direction) node by node,
 // P1 with P4 and P2 with P3: |type| is the code of the first segment (3 or 4; above 4 nothing

@@ -30,6 +30,12 @@ struct SpRotorCommon {
   float jw_muer_welle2 = 0.0f;             // JW_muerWelle2
   float i_0_rel = 0.0f;                    // I_0_REL
   std::array<std::int32_t, 3> switches{};  // back end and script rotor values
+  // The symmetry that the script command `calc_symm` leaves for the machine templates: the
+  // number of symmetric sections (two copies), 1 when a section smaller than the whole machine
+  // can be modelled, and 1 when its sides are periodic (0 antiperiodic).
+  std::array<std::int32_t, 2> symm_sections{};
+  std::int32_t symm_flag = 0;
+  std::int32_t symm_periodic = 0;
 
   static constexpr int kWorkWords = 70000;
   std::array<std::int32_t, kWorkWords> work{};

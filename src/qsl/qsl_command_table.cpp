@@ -3,14 +3,19 @@
 // two names.
 #include <lua.hpp>
 
+#include "qsl/bcond_commands.h"
 #include "qsl/chain_commands.h"
 #include "qsl/dir_commands.h"
+#include "qsl/excitation_commands.h"
+#include "qsl/material_commands.h"
 #include "qsl/mesh_sreg_commands.h"
 #include "qsl/mq_publisher.h"
 #include "qsl/output_commands.h"
+#include "qsl/problem_commands.h"
 #include "qsl/qsl_commands.h"
 #include "qsl/qsl_context.h"
 #include "qsl/qsl_state.h"
+#include "qsl/winding_commands.h"
 
 namespace quelm::qsl {
 
@@ -49,10 +54,59 @@ constexpr CommandEntry kCommands[] = {
     {"def_new_sreg", qsl_guarded<qsl_def_new_subreg>},
     {"add_to_subreg", qsl_guarded<qsl_add_to_subreg>},
     {"add_to_sreg", qsl_guarded<qsl_add_to_subreg>},
+    // Materials
+    {"def_mat_fm", qsl_guarded<qsl_def_mat_fm>},
+    {"def_mat_fm_nlin", qsl_guarded<qsl_def_mat_fm_nlin>},
+    {"def_mat_pm", qsl_guarded<qsl_def_mat_pm>},
+    {"def_mat_pm_nlin", qsl_guarded<qsl_def_mat_pm_nlin>},
+    {"def_mat_pm_brfunc", qsl_guarded<qsl_def_mat_pm_brfunc>},
+    {"def_mat_air", qsl_guarded<qsl_def_mat_air>},
+    {"set_mat_cond", qsl_guarded<qsl_set_mat_cond>},
+    {"set_mat_velo", qsl_guarded<qsl_set_mat_velo>},
+    {"set_mat_perm", qsl_guarded<qsl_set_mat_perm>},
+    // Windings and their circuits
+    {"def_new_wdg", qsl_guarded<qsl_def_new_wdg>},
+    {"def_new_bar", qsl_guarded<qsl_def_new_bar>},
+    {"def_branch_of_new_wdg", qsl_guarded<qsl_def_branch_of_new_wdg>},
+    {"add_branch_to_wdg", qsl_guarded<qsl_add_branch_to_wdg>},
+    {"add_to_wdg", qsl_guarded<qsl_add_to_wdg>},
+    {"add_to_wdg_nt", qsl_guarded<qsl_add_to_wdg_nt>},
+    {"change_wdg_type", qsl_guarded<qsl_change_wdg_type>},
+    {"def_wdg_material", qsl_guarded<qsl_def_wdg_material>},
+    {"def_wdg_material_nl", qsl_guarded<qsl_def_wdg_material_nl>},
+    {"def_ext_resist", qsl_guarded<qsl_def_ext_resist>},
+    {"def_cage_resist", qsl_guarded<qsl_def_cage_resist>},
+    {"def_ext_source", qsl_guarded<qsl_def_ext_source>},
+    // Excitation and winding groups
+    {"def_curr_wdg", qsl_guarded<qsl_def_curr_wdg>},
+    {"def_volt_wdg", qsl_guarded<qsl_def_volt_wdg>},
+    {"def_curr_wb", qsl_guarded<qsl_def_curr_wb>},
+    {"def_currdens_se", qsl_guarded<qsl_def_currdens_se>},
+    {"def_currdens_sr", qsl_guarded<qsl_def_currdens_sr>},
+    {"def_currdens", qsl_guarded<qsl_def_currdens>},
+    {"def_new_grp", qsl_guarded<qsl_def_new_grp>},
+    {"del_grp", qsl_guarded<qsl_del_grp>},
+    {"del_all_grp", qsl_guarded<qsl_del_all_grp>},
+    {"add_wdg_to_grp", qsl_guarded<qsl_add_wdg_to_grp>},
+    // Boundary conditions
+    {"del_bcond", qsl_guarded<qsl_del_bcond>},
+    {"def_bcond", qsl_guarded<qsl_def_bcond>},
+    {"def_bcond_tp", qsl_guarded<qsl_def_bcond_tp>},
+    {"def_bcond_vpo", qsl_guarded<qsl_def_bcond_vpo>},
+    {"def_bcond_vpc", qsl_guarded<qsl_def_bcond_vpc>},
+    {"def_bcond_to", qsl_guarded<qsl_def_bcond_to>},
+    {"def_bcond_tc", qsl_guarded<qsl_def_bcond_tc>},
     // Model, files and macros
     {"chdir", qsl_guarded<qsl_chdir>},
     {"set_dir", qsl_guarded<qsl_set_dir>},
     {"set_dir_by_type", qsl_guarded<qsl_set_dir_by_type>},
+    // Problem state, calculations and results
+    {"state_of_problem", qsl_guarded<qsl_state_of_problem>},
+    {"meshing", qsl_guarded<qsl_meshing>},
+    {"force_torque", qsl_guarded<qsl_force_torque>},
+    {"induc_xy", qsl_guarded<qsl_induc_xy>},
+    {"calc_symm", qsl_guarded<qsl_calc_symm>},
+    {"del_nc_single", qsl_guarded<qsl_del_nc_single>},
     // Output and control
     {"print", qsl_guarded<qsl_print_command>},
     {"publish", qsl_guarded<qsl_publish>},

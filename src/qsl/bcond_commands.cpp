@@ -1,0 +1,141 @@
+#include "qsl/bcond_commands.h"
+
+#include <array>
+#include <lua.hpp>
+
+#include "app/text_helpers.h"
+#include "calc/control_state.h"
+#include "model/boundary_conditions.h"
+#include "qsl/lua_bcond.h"
+#include "qsl/qsl_conventions.h"
+#include "qsl/qsl_output.h"
+#include "qsl/qsl_state.h"
+
+namespace quelm::qsl {
+
+namespace {
+
+constexpr std::size_t kMessageLength = 200;
+
+float scaled(double v) { return static_cast<float>(v * qsl_state().unit_of_length); }
+
+// The four points of arguments 1 to 8 as x and y arrays in metres.
+void read_segments(lua_State* L, std::array<float, 4>& x, std::array<float, 4>& y) {
+  for (std::size_t i = 0; i < 4; ++i) {
+    x[i] = qsl_length_arg(L, static_cast<int>(2 * i + 1));
+    y[i] = qsl_length_arg(L, static_cast<int>(2 * i + 2));
+  }
+}
+
+void to_arrays(const std::array<TPoint, 4>& p, std::array<float, 4>& x, std::array<float, 4>& y) {
+  for (std::size_t i = 0; i < 4; ++i) {
+    x[i] = scaled(p[i].x);
+    y[i] = scaled(p[i].y);
+  }
+}
+
+// The value condition of the stretch between the points of arguments 1 to 4; a point off the
+// boundary ends the script.
+void value_stretch(lua_State* L, const char* command, const char* trace, float re, float im) {
+  float x1 = qsl_length_arg(L, 1), y1 = qsl_length_arg(L, 2);
+  float x2 = qsl_length_arg(L, 3), y2 = qsl_length_arg(L, 4);
+  if (qsl_trace_on(L)) qsl_print(trace);
+  // A contour sketch without nodes has no boundary to set.
+  if (calc::control().ndchn_with_nodes == 0) return;
+  if (model::def_bcond_value_line(x1, y1, x2, y2, re, im, 0) != 0)
+    qsl_error(L, std::string(command) + "(), This node is not a boundary node!");
+}
+
+void segments_command(lua_State* L, const char* command, int type,
+                      void (*routine)(std::array<float, 4>&, std::array<float, 4>&, int, int&,
+                                      std::string&)) {
+  std::array<float, 4> x{}, y{};
+  read_segments(L, x, y);
+  CallStatus call(kMessageLength);
+  std::string text;
+  routine(x, y, type, call.status, text);
+  call.message = blank_pad(text, kMessageLength);
+  if (call.status != 0) qsl_raise_status(L, command, call, ErrorForm::B);
+}
+
+}  // namespace
+
+int def_bcond_direct(TPoint p1, TPoint p2, TPoint p3, TPoint p4, int type, std::string& message) {
+  std::array<float, 4> x{}, y{};
+  to_arrays({p1, p2, p3, p4}, x, y);
+  CallStatus call(kMessageLength);
+  std::string text;
+  lua_def_bcond(x, y, type, call.status, text);
+  call.message = blank_pad(text, kMessageLength);
+  return qsl_direct_status(call, message, true);
+}
+
+void def_bcond_e_direct(TPoint p1, TPoint p2, TPoint p3, TPoint p4, int type, int second) {
+  std::array<float, 4> x{}, y{};
+  to_arrays({p1, p2, p3, p4}, x, y);
+  model::def_bcond_segments_2(x, y, type, second);
+}
+
+void def_bcond_vpo_direct(TPoint p1, TPoint p2) {
+  float x1 = scaled(p1.x), y1 = scaled(p1.y), x2 = scaled(p2.x), y2 = scaled(p2.y);
+  model::def_bcond_vpo_line(x1, y1, x2, y2, 0);
+}
+
+void def_bcond_vpc_direct(TPoint p1, TPoint p2, float re, float im) {
+  float x1 = scaled(p1.x), y1 = scaled(p1.y), x2 = scaled(p2.x), y2 = scaled(p2.y);
+  model::def_bcond_value_line(x1, y1, x2, y2, re, im, 0);
+}
+
+int qsl_del_bcond(lua_State*) {
+  model::del_all_bcond();
+  return 0;
+}
+
+int qsl_def_bcond(lua_State* L) {
+  for (int i = 1; i <= 8; ++i) luaL_checknumber(L, i);
+  int type = 0;
+  if (lua_isnumber(L, 9)) {
+    type = qsl_int_arg(L, 9);
+    if (qsl_trace_on(L)) qsl_printf("Boundary condition type %d\n", type);
+    if (qsl_hints_on(L)) qsl_hint("def_bcond(), please prefer a string as the 9th argument");
+  } else {
+    std::string description;
+    type = qsl_parse_boundary(L, 9, description);
+    if (qsl_trace_on(L)) qsl_printf("Boundary condition type \"%s\"\n", description.c_str());
+  }
+  segments_command(L, "def_bcond", type, lua_def_bcond);
+  return 0;
+}
+
+int qsl_def_bcond_tp(lua_State* L) {
+  for (int i = 1; i <= 8; ++i) luaL_checknumber(L, i);
+  int type = qsl_int_arg(L, 9);
+  if (qsl_trace_on(L)) qsl_printf("Thermal boundary condition type %d\n", type);
+  segments_command(L, "def_bcond_tp", type, lua_def_bcond_tp);
+  return 0;
+}
+
+int qsl_def_bcond_vpo(lua_State* L) {
+  value_stretch(L, "def_bcond_vpo", "Vector potential zero boundary condition\n", 0.0f, 0.0f);
+  return 0;
+}
+
+int qsl_def_bcond_vpc(lua_State* L) {
+  float re = static_cast<float>(luaL_checknumber(L, 5));
+  float im = static_cast<float>(luaL_checknumber(L, 6));
+  value_stretch(L, "def_bcond_vpc", "Vector potential const boundary condition\n", re, im);
+  return 0;
+}
+
+int qsl_def_bcond_to(lua_State* L) {
+  value_stretch(L, "def_bcond_to", "Temperature zero boundary condition\n", 0.0f, 0.0f);
+  return 0;
+}
+
+int qsl_def_bcond_tc(lua_State* L) {
+  float temperature = static_cast<float>(luaL_checknumber(L, 5));
+  value_stretch(L, "def_bcond_tc", "Temperature const boundary condition\n", 0.0f, temperature);
+  return 0;
+}
+
+}  // namespace quelm::qsl

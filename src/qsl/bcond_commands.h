@@ -1,0 +1,31 @@
+// Script commands that set the conditions on the outer boundary of the meshed model: value zero
+// or a given value (vector potential or temperature) on a stretch between two points, the
+// periodic or antiperiodic pairing of two boundary segments, and the deletion of all
+// conditions. A stretch whose points are not on the boundary is a script error.
+#pragma once
+
+#include <string>
+
+#include "qsl/chain_commands.h"
+
+struct lua_State;
+
+namespace quelm::qsl {
+
+// Direct functions (points in script units).
+// The status of lua_def_bcond; its message and a newline in `message` on failure.
+int def_bcond_direct(TPoint p1, TPoint p2, TPoint p3, TPoint p4, int type, std::string& message);
+void def_bcond_e_direct(TPoint p1, TPoint p2, TPoint p3, TPoint p4, int type, int second);
+void def_bcond_vpo_direct(TPoint p1, TPoint p2);
+void def_bcond_vpc_direct(TPoint p1, TPoint p2, float re, float im);
+
+// Script commands.
+int qsl_del_bcond(lua_State* L);
+int qsl_def_bcond(lua_State* L);
+int qsl_def_bcond_tp(lua_State* L);
+int qsl_def_bcond_vpo(lua_State* L);
+int qsl_def_bcond_vpc(lua_State* L);
+int qsl_def_bcond_to(lua_State* L);
+int qsl_def_bcond_tc(lua_State* L);
+
+}  // namespace quelm::qsl

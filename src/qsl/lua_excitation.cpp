@@ -1,0 +1,172 @@
+#include "qsl/lua_excitation.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "model/db_record_change.h"
+#include "model/db_relations.h"
+#include "model/db_subregions_windings.h"
+#include "model/db_superelements.h"
+#include "model/model_db.h"
+#include "model/point_search.h"
+#include "model/se_current_density.h"
+#include "ui/winding_drawing.h"
+
+namespace quelm::qsl {
+
+namespace {
+
+constexpr std::size_t kMessageLength = 60;
+constexpr const char* kNoWindings = "WBKEY = 0 or no windings in modell";
+constexpr const char* kWrongKey = "Winding key wrong";
+constexpr const char* kNoTurns = "Winding has no turns";
+constexpr const char* kNoMesh = " No mesh at pointer location ";
+constexpr const char* kNoSubregion = " No subregion at pointer location ";
+constexpr const char* kDataError = "Data error: Goto Mesh: Delete Mesh, Define Mesh new ";
+
+void fail(int code, std::string_view text, int& status, std::string& message) {
+  status = code;
+  message = std::string(text.substr(0, kMessageLength));
+}
+
+// The winding of the key: false with the status and message when there is none.
+bool find_winding(int key, int& status, std::string& message) {
+  if (model::get_numwb() == 0 || key == 0) {
+    fail(1, kNoWindings, status, message);
+    return false;
+  }
+  if (!model::db().wb_table.in_use(key)) {
+    fail(1, kWrongKey, status, message);
+    return false;
+  }
+  return true;
+}
+
+void clear_velocity(model::SeFields& f) {
+  f.vel_sys = -1;
+  f.velo_1 = f.velo_2 = 0.0f;
+}
+
+void redraw_windings() {
+  ui::redraw_pictures();
+  ui::draw_model();
+  ui::draw_windings(0);
+}
+
+// The conductor words of one superelement for the current density j (A/m^2).
+void write_density(int se, float j, bool conductor, int colour) {
+  model::change_se(se, [&](model::SeFields& f) {
+    f.mcv_typ = 0;
+    clear_velocity(f);
+    f.conduc = 0.0f;
+    f.curd_re = j;
+    f.curd_im = 0.0f;
+    if (conductor) f.cond_typ = 1;
+  });
+  ui::draw_se_fill(2, se, colour, 0);
+}
+
+}  // namespace
+
+void lua_def_curr_wdg(int key, float cur_re, float cur_im, int& status, std::string& message) {
+  status = 0;
+  message.clear();
+  if (!find_winding(key, status, message)) return;
+  model::WbFields wb = model::read_wb_fields(key);
+  wb.cur_re = cur_re;
+  wb.cur_im = cur_im;
+  model::rewr_wb(key, wb);
+  std::vector<std::int32_t> subregions, superelements;
+  model::get_wb_sr(key, subregions);
+  for (std::int32_t sr : subregions) {
+    model::SrFields f = model::read_sr_fields(sr);
+    int owner = sr;
+    model::get_sr_se(2, owner, superelements);
+    const float turns = f.nturns > 0 ? static_cast<float>(f.nturns) : wb.nturns;
+    const float at_re = cur_re * turns * static_cast<float>(f.curdir);
+    const float at_im = cur_im * turns * static_cast<float>(f.curdir);
+    float area = 0.0f, j_re = 0.0f, j_im = 0.0f;
+    model::calc_se_int_vp(superelements, at_re, at_im, area, j_re, j_im);
+    f.col = wb.col;
+    f.area = area;
+    f.cur_re = cur_re;
+    f.cur_im = cur_im;
+    f.volt_re = f.volt_im = 0.0f;
+    model::rewr_sr(sr, f);
+    for (std::int32_t se : superelements) {
+      model::change_se(se, [&](model::SeFields& s) {
+        s.col = wb.col;
+        s.curd_re = j_re;
+        s.curd_im = j_im;
+        clear_velocity(s);
+      });
+    }
+  }
+  redraw_windings();
+}
+
+void lua_def_volt_wdg(int key, float volt_re, float volt_im, int& status, std::string& message) {
+  status = 0;
+  message.clear();
+  if (!find_winding(key, status, message)) return;
+  model::WbFields wb = model::read_wb_fields(key);
+  // A voltage per turn of a winding without turns has no value.
+  if (wb.nturns == 0.0f) return fail(1, kNoTurns, status, message);
+  wb.volt_re = volt_re;
+  wb.volt_im = volt_im;
+  model::rewr_wb(key, wb);
+  std::vector<std::int32_t> subregions, superelements;
+  model::get_wb_sr(key, subregions);
+  for (std::int32_t sr : subregions) {
+    model::change_sr(sr, [&](model::SrFields& f) {
+      f.volt_re = volt_re / wb.nturns;
+      f.volt_im = volt_im / wb.nturns;
+    });
+    int owner = sr;
+    model::get_sr_se(2, owner, superelements);
+    for (std::int32_t se : superelements) model::change_se(se, clear_velocity);
+  }
+  redraw_windings();
+}
+
+void lua_def_currdens_se(float x, float y, float j, int& status, std::string& message) {
+  status = 0;
+  message.clear();
+  int se = 0, found = 1;
+  model::find_se_at_xy(x, y, se, found);
+  if (found != 0) {
+    int ele = 0;
+    model::find_orphan_ele_at_xy(x, y, ele, found);
+    return fail(2, found == 0 ? kDataError : kNoMesh, status, message);
+  }
+  if (se == 0) return fail(2, kDataError, status, message);
+  write_density(se, j * 1e6f, true, 7);
+}
+
+void lua_def_currdens_sr(float x, float y, float j, int& status, std::string& message) {
+  status = 0;
+  message.clear();
+  int sr = 0, found = 1;
+  model::find_upkeys_at_xy(x, y, sr, found);
+  if (found != 0) return fail(1, kNoSubregion, status, message);
+  if (sr == 0) return fail(2, kDataError, status, message);
+  std::vector<std::int32_t> superelements;
+  int owner = sr;
+  if (model::get_sr_se(2, owner, superelements) <= 0) return;
+  if (superelements.front() == 0) return fail(2, kDataError, status, message);
+  for (std::int32_t se : superelements) {
+    if (se == 0) break;
+    write_density(se, j * 1e6f, false, 8);
+  }
+}
+
+void lua_def_currdens(float x, float y, float j, int& status, std::string& message) {
+  status = 0;
+  message.clear();
+  int sr = 0, found = 1;
+  model::find_upkeys_at_xy(x, y, sr, found);
+  if (found != 0) lua_def_currdens_se(x, y, j, status, message);
+  else lua_def_currdens_sr(x, y, j, status, message);
+}
+
+}  // namespace quelm::qsl

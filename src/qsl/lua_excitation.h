@@ -1,0 +1,31 @@
+// Excitation of the model by script: the current or voltage of a winding carried down to its
+// subregions and superelements, and a current density imposed on the superelement or the
+// subregion at a point. Messages cut to 60 characters; a failure changes nothing.
+#pragma once
+
+#include <string>
+
+namespace quelm::qsl {
+
+// The winding current (A, real and imaginary) into the winding; each subregion gets the
+// winding's colour, the area of its elements and the current (its voltage 0), its
+// superelements the density current x turns x direction / area (turns: the subregion's when
+// above 0, else the winding's; 0 for an area of 0) and no velocity. Status 1 "WBKEY = 0 or no
+// windings in modell" or "Winding key wrong".
+void lua_def_curr_wdg(int key, float cur_re, float cur_im, int& status, std::string& message);
+// The winding voltage (V) into the winding, the voltage per turn into each subregion, no
+// velocity in their superelements. Statuses as lua_def_curr_wdg, and 1 "Winding has no turns"
+// for a winding of 0 turns.
+void lua_def_volt_wdg(int key, float volt_re, float volt_im, int& status, std::string& message);
+
+// Current density J (A/mm^2) of the superelement at the point: no curve, no conductivity, no
+// velocity, conductor kind 1, J x 1e6 A/m^2 real and 0 imaginary. Status 2 " No mesh at
+// pointer location " or "Data error: Goto Mesh: Delete Mesh, Define Mesh new ".
+void lua_def_currdens_se(float x, float y, float j, int& status, std::string& message);
+// The same for every superelement of the subregion at the point (conductor kind kept). Status 1
+// " No subregion at pointer location ", 2 the data error.
+void lua_def_currdens_sr(float x, float y, float j, int& status, std::string& message);
+// The subregion at the point when there is one, else the superelement.
+void lua_def_currdens(float x, float y, float j, int& status, std::string& message);
+
+}  // namespace quelm::qsl

@@ -1,0 +1,131 @@
+#include "qsl/lua_field_values.h"
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "app/program_state.h"
+#include "calc/control_state.h"
+#include "calc/element_flux.h"
+#include "calc/eval_state.h"
+#include "calc/machine_param.h"
+#include "calc/maxwell_force.h"
+#include "calc/move_paths.h"
+#include "model/point_search.h"
+#include "ui/polyline_input.h"
+
+namespace quelm::qsl {
+
+namespace {
+
+void fail(const char* text, int& status, std::string& message) {
+  status = 1;
+  message = text;
+}
+
+// Radius tolerance (percent) within which two points of a straight path in a polar model are
+// joined along the arc between them.
+constexpr float kArcTolerancePct = 1.0f;
+
+}  // namespace
+
+void lua_induc_xy(float x, float y, float& bx, float& by, int& status, std::string& message) {
+  status = 0;
+  message.clear();
+  int element = 0;
+  model::find_ele_at_xy(x, y, element, status);
+  if (element != 0 && status <= 0) {
+    calc::ele_induc(element, bx, by);
+    return;
+  }
+  status = 1;
+  message = "Element not found, coordinate outside model";
+}
+
+void lua_force_torque(const std::array<float, 2>& x, const std::array<float, 2>& y, int mode,
+                      std::array<float, 5>& values, int& count, int& status,
+                      std::string& message) {
+  status = 0;
+  message.clear();
+  count = 0;
+  const calc::MachineParam& machine = *state().machine;
+  const int coord = calc::control().coord_system;
+  if (machine.arm_length <= 0.0f) return fail("Armature length is less or equal zero.", status, message);
+  double length = machine.arm_length / 1000.0;
+
+  calc::PathDef& def = calc::evals().path_def;
+  std::vector<float> xs, ys;
+  if (mode == kForcePathRadius || mode == kForcePathCircle) {
+    if (coord != calc::kCoordPolar)
+      return fail("Coordinate system have to be r/phi (polar).", status, message);
+    if (machine.num_pol_pair != 0 && machine.npols_gen != 0)
+      length *= 2.0 * machine.num_pol_pair / machine.npols_gen;
+    calc::PathSpec spec;
+    spec.mode = 0;
+    spec.kind = 0;
+    spec.colour = 1;
+    if (mode == kForcePathCircle) {
+      spec.x1 = x[0];
+      spec.y1 = y[0];
+    } else {
+      if (machine.fc_radius <= 0.0f)
+        return fail("Force calculation radius is less or equal zero.", status, message);
+      spec.x1 = machine.fc_radius;
+      spec.y1 = 0.0f;
+    }
+    def.mode = 0;
+    def.kind = 0;
+    def.xc = def.yc = 0.0f;
+    calc::def_move_path(spec, xs, ys);
+  } else if (mode == kForcePathLine) {
+    def.mode = 1;
+    def.kind = 1;
+    def.xc = def.yc = 0.0f;
+    xs.assign(ui::kPolylineCapacity, 0.0f);
+    ys.assign(ui::kPolylineCapacity, 0.0f);
+    int n = 0;
+    for (std::size_t i = 0; i < 2; ++i) {
+      float px = x[i], py = y[i];
+      ui::add_polyline_pnt(n, px, py, xs, ys, 1, 1, 1, 1, kArcTolerancePct);
+    }
+    xs.resize(static_cast<std::size_t>(n));
+    ys.resize(static_cast<std::size_t>(n));
+  } else {
+    return fail("Error in path definition.", status, message);
+  }
+  if (xs.empty()) return fail("No elements are crossed along the calculation path.", status, message);
+
+  calc::PathForce force;
+  calc::PathTraceRecord& trace = calc::evals().path_trace;
+  int error = 0;
+  calc::calc_force_torque_path(0.0f, 0.0f, xs, ys, force, trace.elements, trace.edges, error);
+  if (trace.elements.empty())
+    return fail("No elements are crossed along the calculation path.", status, message);
+  if (error != 0) {
+    status = error;
+    message = "Calculation path not in air.";
+    return;
+  }
+  const double fx = force.force[0], fy = force.force[1], t = force.torque;
+  if (coord != calc::kCoordPolar) {
+    const double a = std::atan2(y[1] - y[0], x[1] - x[0]);
+    values = {static_cast<float>(length * fx), static_cast<float>(length * fy),
+              static_cast<float>(length * t),
+              static_cast<float>(length * (std::cos(a) * fy - std::sin(a) * fx)),
+              static_cast<float>(length * (std::sin(a) * fy + std::cos(a) * fx))};
+  } else {
+    double xm = 0.0, ym = 0.0;
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+      xm += xs[i];
+      ym += ys[i];
+    }
+    const double a = std::atan2(ym / xs.size(), xm / xs.size());
+    values = {static_cast<float>(length * (std::cos(a) * fx + std::sin(a) * fy)),
+              static_cast<float>(length * (std::cos(a) * fy - std::sin(a) * fx)),
+              static_cast<float>(length * t), static_cast<float>(length * fx),
+              static_cast<float>(length * fy)};
+  }
+  count = 5;
+}
+
+}  // namespace quelm::qsl

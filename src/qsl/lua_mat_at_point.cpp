@@ -1,0 +1,212 @@
+#include "qsl/lua_mat_at_point.h"
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "app/file_names.h"
+#include "app/mask_front.h"
+#include "app/program_state.h"
+#include "app/text_helpers.h"
+#include "calc/bh_curves_ready.h"
+#include "calc/control_state.h"
+#include "io/file_dirs.h"
+#include "model/data_file_finder.h"
+#include "model/db_elements.h"
+#include "model/db_superelements.h"
+#include "model/element_geometry.h"
+#include "model/magnet_defaults.h"
+#include "model/material_assignment.h"
+#include "model/mc_attach.h"
+#include "model/mc_calc_curves.h"
+#include "model/mc_curve_data.h"
+#include "model/model_scans.h"
+#include "model/se_material.h"
+#include "platform/paths.h"
+#include "ui/model_drawing.h"
+#include "ui/winding_drawing.h"
+
+namespace quelm::qsl {
+
+namespace {
+
+constexpr int kMessageLength = 60;
+constexpr std::size_t kCurveNameLength = 40;
+constexpr int kAirColour = 7;
+
+constexpr const char* kColourRange = " Color index out of range 1..16 ";
+constexpr const char* kFileNotFound = "MCV-File not found ";
+constexpr const char* kSeNotFound = " Superelement not found ";
+constexpr const char* kNoSeAtPointer = " No superelement at pointer location";
+
+void fail(int code, std::string_view text, int& status, std::string& message) {
+  status = code;
+  message = std::string(text.substr(0, kMessageLength));
+}
+
+// Looks the curve file up by the common finder of curve files; the remembered directory of
+// curve files is the same afterwards. The curve name becomes the current curve name. False
+// (and the stored directory followed by the name in `path`) when the file is not found.
+bool find_curve_file(std::string_view name, std::string& path) {
+  const FileNameParts parts = file_split_name(trimmed(name));
+  model::mc_curve_data().mc_fname = parts.name.substr(0, kCurveNameLength);
+  std::string in_dir, out_dir;
+  io::file_dirs(io::kDirsFetch, model::kFindCurves, in_dir, out_dir);
+  std::string work(trimmed(name)), base, text;
+  path.clear();
+  const int found = model::find_data_file(work, model::kFindCurves, path, base, text);
+  io::file_dirs(io::kDirsStore, model::kFindCurves, in_dir, out_dir);
+  if (found == 0) return true;
+  std::string dir(trimmed(in_dir));
+  if (!dir.empty() && dir.back() != platform::kPathSep) dir += platform::kPathSep;
+  path = dir + work;
+  return false;
+}
+
+// The model's curves read for the calculation and the attached curve files still there.
+void curves_ready(int& status, std::string& message) {
+  std::string text, names;
+  calc::load_bh_curves(status, text, kMessageLength, names);
+  if (status != 0) {
+    message = text;
+    return;
+  }
+  model::check_mc_files(status);
+  if (status != 0) fail(status, kFileNotFound, status, message);
+}
+
+// The superelements at the point (mode 0: a winding region alone, else the subregion).
+std::vector<std::int32_t> superelements_at(float x, float y) {
+  std::vector<std::int32_t> keys;
+  int mode = model::kPickWinding, status = 0;
+  model::get_se_at_pos(x, y, 0, mode, keys, status);
+  if (status != 0) keys.clear();
+  return keys;
+}
+
+bool colour_ok(int colour) { return colour >= 1 && colour <= 16; }
+
+}  // namespace
+
+void set_mat_fm_nlin(float x, float y, int colour, std::string_view curve_file, float fill_factor,
+                     int& status, std::string& message) {
+  status = 0;
+  message.clear();
+  if (calc::control().ndchn_with_nodes == 0) return;
+  if (!colour_ok(colour)) return fail(1, kColourRange, status, message);
+  if (fill_factor > 20.0f) fill_factor /= 100.0f;
+  std::string path;
+  if (!find_curve_file(curve_file, path)) return fail(2, kFileNotFound, status, message);
+  int key = 0;
+  float mu_r = 0.0f, remanence = 0.0f;
+  std::string attach_text;
+  status = -1;
+  model::attach_mc_check(model::kExpectSoftIron, key, mu_r, remanence, path, status, attach_text,
+                         kMessageLength);
+  if (status != 0) return fail(2, kFileNotFound, status, message);
+  const std::vector<std::int32_t> keys = superelements_at(x, y);
+  if (keys.empty()) return fail(2, kSeNotFound, status, message);
+  model::SeMaterial m;
+  m.mu_r = 1.0f;
+  m.curve_key = key;
+  m.vel_sys = -1;
+  m.rlength = fill_factor;
+  m.colour = colour;
+  m.kind = model::kMatCurve;
+  const int written = model::def_se_mater(m, keys);
+  for (std::int32_t se : keys) ui::draw_se_hatch(se);
+  if (written != 0) return fail(2, kFileNotFound, status, message);
+  curves_ready(status, message);
+}
+
+void lua_def_mat_pm_nlin(float x, float y, int colour, std::string_view curve_file, int kind,
+                         float angle, float conductivity, float rlength, int& status,
+                         std::string& message) {
+  status = 0;
+  message.clear();
+  if (!colour_ok(colour)) return fail(1, kColourRange, status, message);
+  std::string path;
+  find_curve_file(curve_file, path);
+  int key = 0;
+  float mu_r = 0.0f, br = 0.0f;
+  std::string attach_text;
+  status = -1;
+  model::attach_mc_check(model::kExpectMagnet, key, mu_r, br, path, status, attach_text,
+                         kMessageLength);
+  if (status != 0 || !(mu_r > 0.0f)) return fail(2, kFileNotFound, status, message);
+  const std::vector<std::int32_t> keys = superelements_at(x, y);
+  if (keys.empty()) return fail(2, kSeNotFound, status, message);
+  const double a = angle * 3.141592653589793 / 180.0;
+  const float mx = static_cast<float>(br * std::cos(a));
+  const float my = static_cast<float>(br * std::sin(a));
+  const bool turned = kind == 4 || kind == 6;
+  const bool anisotropic = kind == 3 || kind == 4;
+  const float nu = 1.0f / mu_r;
+  std::vector<std::int32_t> elements;
+  for (std::int32_t se : keys) {
+    int k = se;
+    model::SeFields f;
+    model::read_se(2, k, f);
+    f.col = colour;
+    f.mcv_typ = key;
+    f.vel_sys = -1;
+    f.velo_1 = f.velo_2 = 0.0f;
+    f.conduc = conductivity;
+    f.rlength = rlength;
+    f.curd_re = f.curd_im = 0.0f;
+    model::rewr_se(se, f);
+    ui::draw_se_hatch(se);
+    state().magnet->remanence = br;
+    calc::CtrlWordBlock& words = calc::control().ctrl_word_block;
+    words.set_real(model::kWordMagnetPerm, mu_r);
+    words.set_real(calc::kWordMagnCond, -conductivity);
+    int owner = se;
+    model::get_se_ele(2, owner, elements);
+    for (std::int32_t e : elements) {
+      float vx = mx, vy = my;
+      if (turned) model::get_ele_radial_dir(e, 2, vx, vy);
+      int ek = e, type = 0, sekey = 0;
+      float r1 = 0.0f, r2 = 0.0f, m1 = 0.0f, m2 = 0.0f;
+      model::read_ele(2, ek, type, sekey, r1, r2, m1, m2);
+      model::rewr_ele(e, type, sekey, turned ? -nu : nu, anisotropic ? 1.01f : nu, vx, vy);
+    }
+    ui::draw_ele_vectors(se);
+  }
+  curves_ready(status, message);
+}
+
+void lua_def_mat_air(float x, float y, int& status, std::string& message) {
+  status = 0;
+  message.clear();
+  const std::vector<std::int32_t> keys = superelements_at(x, y);
+  if (keys.empty()) {
+    write_mess(" No superelement at pointer location ");
+    return fail(1, kNoSeAtPointer, status, message);
+  }
+  std::vector<std::int32_t> elements;
+  for (std::int32_t se : keys) {
+    int k = se;
+    model::SeFields f;
+    model::read_se(2, k, f);
+    if (k == 0) break;
+    f.col = kAirColour;
+    f.mcv_typ = 0;
+    f.vel_sys = -1;
+    f.velo_1 = f.velo_2 = 0.0f;
+    f.conduc = 0.0f;
+    f.rlength = 1.0f;
+    f.curd_re = f.curd_im = 0.0f;
+    model::rewr_se(se, f);
+    ui::draw_se_fill(2, se, kAirColour, 0);
+    int owner = se;
+    model::get_se_ele(2, owner, elements);
+    for (std::int32_t e : elements) {
+      int ek = e, type = 0, sekey = 0;
+      float r1 = 0.0f, r2 = 0.0f, m1 = 0.0f, m2 = 0.0f;
+      model::read_ele(2, ek, type, sekey, r1, r2, m1, m2);
+      model::rewr_ele(e, type, sekey, 1.0f, 1.0f, 0.0f, 0.0f);
+    }
+  }
+}
+
+}  // namespace quelm::qsl

@@ -1,0 +1,92 @@
+#include "qsl/lua_small_commands.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "app/mask_front.h"
+#include "app/program_state.h"
+#include "model/data_file_finder.h"
+#include "model/model_db.h"
+#include "model/ndchn_delete.h"
+#include "model/sp_rotor_common.h"
+#include "qsl/qsl_var_api.h"
+
+namespace quelm::qsl {
+
+namespace {
+
+constexpr int kFindDxf = 4;
+
+// The greatest common divisor of the four numbers, found by trying every divisor up to the
+// largest of them.
+int common_divisor(int a, int b, int c, int d) {
+  const int top = std::max({std::abs(a), std::abs(b), std::abs(c), std::abs(d)});
+  int best = 1;
+  for (int k = 1; k <= top; ++k) {
+    if (a % k == 0 && b % k == 0 && c % k == 0 && d % k == 0) best = k;
+  }
+  return best;
+}
+
+}  // namespace
+
+void lua_calc_symm(int& status, std::string& message) {
+  status = 0;
+  message.clear();
+  int slots1 = 0, slots2 = 0, slots_jw2 = 0;
+  float poles_value = 0.0f;
+  int s1 = 0, s2 = 0, s3 = 0, s4 = 0;
+  qsl_getint_soft("m.tnSlots1", slots1, s1);
+  qsl_getint_soft("m.tnSlots2", slots2, s2);
+  qsl_getint_soft("m.tnSlotsJW2", slots_jw2, s3);
+  qsl_getfloat_soft("m.num_poles", poles_value, s4);
+  if (s1 != 0 || s2 != 0 || s3 != 0 || s4 != 0) {
+    status = 1;
+    message = "error occured while reading LUA variables";
+    return;
+  }
+  const int poles = static_cast<int>(std::lround(poles_value));
+  if (slots1 == 0 || slots2 == 0 || poles == 0) {
+    write_mess("At least one segment has no elements!");
+    status = 1;
+    message = "At least one segment has no elements!";
+    return;
+  }
+  if (slots_jw2 == 0) slots_jw2 = slots2;
+  const int c = common_divisor(slots1, slots2, slots_jw2, poles);
+  model::SpRotorCommon& sp = *state().sp_rotor;
+  if (c >= 2) {
+    sp.symm_sections = {c, c};
+    sp.symm_flag = 1;
+    sp.symm_periodic = (poles / c) % 2 == 0 ? 1 : 0;
+  } else {
+    sp.symm_sections = {1, 1};
+    sp.symm_flag = 0;
+  }
+}
+
+void lua_del_nc_single(int key, int& status, std::string& message) {
+  status = 0;
+  message.clear();
+  if (!model::db().ndchn_table.in_use(key)) {
+    status = 1;
+    message = "Node chain key not exist";
+    return;
+  }
+  model::del_ndchn(key);
+}
+
+void find_dxf_file(std::string_view name, std::string& path, int& status, std::string& message,
+                   int message_length) {
+  path.clear();
+  std::string work(name), base, text;
+  status = model::find_data_file(work, kFindDxf, path, base, text);
+  message.clear();
+  if (status != 0) {
+    path.clear();
+    message = text.substr(0, static_cast<std::size_t>(std::max(message_length, 0)));
+  }
+}
+
+}  // namespace quelm::qsl

@@ -1,0 +1,366 @@
+#include "qsl/material_commands.h"
+
+#include <lua.hpp>
+
+#include "app/text_helpers.h"
+#include "calc/control_state.h"
+#include "model/material_assignment.h"
+#include "model/material_record.h"
+#include "model/material_setters.h"
+#include "model/point_search.h"
+#include "qsl/lua_mat_at_point.h"
+#include "qsl/qsl_conventions.h"
+#include "qsl/qsl_output.h"
+#include "qsl/qsl_state.h"
+#include "ui/model_drawing.h"
+
+namespace quelm::qsl {
+
+namespace {
+
+constexpr std::size_t kMessageLength = 60;
+constexpr std::size_t kFileNameLength = 1023;
+constexpr const char* kBadOrientation = "orientation of magnetization not valid";
+
+float scaled(double v) { return static_cast<float>(v * qsl_state().unit_of_length); }
+void marker(float x, float y) { ui::draw_symbol(x, y, 8, 2); }
+
+// The routines of soft iron and linear magnets report nothing: a point without a
+// superelement, or a permeability they refuse, ends the script here before they run.
+void require_superelement(lua_State* L, const char* command, float x, float y) {
+  if (calc::control().ndchn_with_nodes == 0) return;
+  int se = 0, status = 1;
+  model::find_se_at_xy(x, y, se, status);
+  if (status != 0 || se == 0) {
+    marker(x, y);
+    qsl_error(L, std::string(command) + "(), No superelement at pointer location");
+  }
+}
+
+void require_permeability(lua_State* L, const char* command, float x, float y, double mu_r) {
+  if (mu_r > 0.0) return;
+  marker(x, y);
+  qsl_error(L, std::string(command) + "(), Relative permeability must be above 0");
+}
+
+// The setters end a command with an error for a status above 0 only.
+void setter_command(lua_State* L, const char* command, CallStatus& call, int status) {
+  call.status = status;
+  if (call.status > 0) qsl_raise_status(L, command, call, ErrorForm::A);
+}
+
+// The result of a setter's direct function: its status, the message only above 0.
+int setter_direct(int status, const std::string& text, std::string& message) {
+  message.clear();
+  if (status > 0) message = std::string(trimmed(text));
+  return status;
+}
+
+std::string text_arg(lua_State* L, int arg, std::size_t limit) {
+  std::size_t len = 0;
+  const char* s = luaL_checklstring(L, arg, &len);
+  return std::string(s, std::min(len, limit));
+}
+
+int direct_result(int status, const std::string& text, std::string& message) {
+  CallStatus call(kMessageLength);
+  call.status = status;
+  call.message = blank_pad(text, kMessageLength);
+  return qsl_direct_status(call, message, false);
+}
+
+}  // namespace
+
+void def_mat_fm_direct(TPoint p, int colour, int curve_key, float mu_r, float length_pct) {
+  float x = scaled(p.x), y = scaled(p.y);
+  model::lua_def_mat_fm(x, y, colour, curve_key, mu_r, length_pct / 100.0f);
+  marker(x, y);
+}
+
+void input_material_fe_direct(TPoint p, int colour, int curve_key, float mu_r) {
+  float x = scaled(p.x), y = scaled(p.y);
+  model::def_mat_fm_full(x, y, colour, curve_key, mu_r);
+  marker(x, y);
+}
+
+int set_mat_cond_direct(TPoint p, int colour, float conductivity, float length_pct,
+                        std::string& message) {
+  float x = scaled(p.x), y = scaled(p.y);
+  std::string text;
+  marker(x, y);
+  int status = model::lua_set_mat_cond(x, y, colour, conductivity, length_pct / 100.0f, text);
+  return setter_direct(status, text, message);
+}
+
+int set_mat_velo_direct(TPoint p, int colour, int vel_sys, float velo_1, float velo_2,
+                        std::string& message) {
+  float x = scaled(p.x), y = scaled(p.y);
+  std::string text;
+  marker(x, y);
+  int status = model::lua_set_mat_velo(x, y, colour, vel_sys, velo_1, velo_2, text);
+  return setter_direct(status, text, message);
+}
+
+int set_mat_perm_direct(TPoint p, int colour, float muer1, float muer2, std::string& message) {
+  float x = scaled(p.x), y = scaled(p.y);
+  std::string text;
+  marker(x, y);
+  int status = model::lua_set_mat_perm(x, y, colour, muer1, muer2, text);
+  return setter_direct(status, text, message);
+}
+
+void def_mat_pm_direct(TPoint p, int colour, float br, float mu_r, float angle, int kind,
+                       float conductivity, float length_pct) {
+  float x = scaled(p.x), y = scaled(p.y);
+  model::lua_def_mat_pm(x, y, colour, br, mu_r, angle, conductivity, length_pct / 100.0f,
+                        static_cast<float>(kind));
+  marker(x, y);
+}
+
+void input_material_pm_se_direct(TPoint p, int colour, float br, float mu_r, float angle, int kind,
+                                 float length_pct) {
+  float x = scaled(p.x), y = scaled(p.y);
+  model::def_magnet_at(x, y, colour, br, mu_r, angle, length_pct / 100.0f,
+                       static_cast<float>(kind));
+  marker(x, y);
+}
+
+int def_mat_pm_brfunc_direct(TPoint p, int colour, float br, float mu_r, float angle,
+                             std::string_view file, float conductivity, float length_pct,
+                             std::string& message) {
+  float x = scaled(p.x), y = scaled(p.y);
+  std::string text;
+  int status = model::lua_def_mat_pm_brfunc(x, y, colour, br, mu_r, angle, conductivity,
+                                            length_pct / 100.0f,
+                                            file.substr(0, kFileNameLength), text);
+  marker(x, y);
+  return direct_result(status, text, message);
+}
+
+int def_mat_fm_nlin_direct(TPoint p, int colour, std::string_view curve, float length_pct,
+                           std::string& message) {
+  int status = 0;
+  std::string text;
+  set_mat_fm_nlin(scaled(p.x), scaled(p.y), colour, curve.substr(0, kFileNameLength),
+                  length_pct / 100.0f, status, text);
+  return direct_result(status, text, message);
+}
+
+int def_mat_pm_nlin_direct(TPoint p, int colour, std::string_view curve, int kind, float angle,
+                           float conductivity, float length_pct, std::string& message) {
+  if (kind < 3 || kind > 6) return direct_result(1, kBadOrientation, message);
+  int status = 0;
+  std::string text;
+  lua_def_mat_pm_nlin(scaled(p.x), scaled(p.y), colour, curve.substr(0, kFileNameLength), kind,
+                      angle, conductivity, length_pct / 100.0f, status, text);
+  return direct_result(status, text, message);
+}
+
+int def_mat_air_direct(TPoint p, std::string& message) {
+  int status = 0;
+  std::string text;
+  lua_def_mat_air(scaled(p.x), scaled(p.y), status, text);
+  return direct_result(status, text, message);
+}
+
+int qsl_def_mat_fm(lua_State* L) {
+  int args = lua_gettop(L);
+  if (args != 4 && args != 5) qsl_error(L, "def_mat_fm(), wrong number of arguments");
+  float x = qsl_length_arg(L, 1), y = qsl_length_arg(L, 2);
+  int colour = -1;
+  if (args == 5)
+    colour = qsl_number_or_keyword(L, 3, qsl_parse_colour,
+                                   "def_mat_fm(), please prefer a string as the 3rd argument");
+  double mu_r = luaL_checknumber(L, args - 1);
+  double length = luaL_checknumber(L, args);
+  if (qsl_trace_on(L)) qsl_printf("Define FE material ur=%g, length=%g%%\n", mu_r, length);
+  require_superelement(L, "def_mat_fm", x, y);
+  require_permeability(L, "def_mat_fm", x, y, mu_r);
+  model::lua_def_mat_fm(x, y, colour, 0, static_cast<float>(mu_r),
+                        static_cast<float>(length / 100.0));
+  marker(x, y);
+  return 0;
+}
+
+int qsl_set_mat_cond(lua_State* L) {
+  int args = lua_gettop(L);
+  if (args != 3 && args != 4) qsl_error(L, "set_mat_cond(), wrong number of arguments");
+  float x = qsl_length_arg(L, 1), y = qsl_length_arg(L, 2);
+  double conductivity = luaL_checknumber(L, 3);
+  double length = args == 4 ? luaL_checknumber(L, 4) : 0.0;
+  if (qsl_trace_on(L)) {
+    if (length > 0.0)
+      qsl_printf("Set material property conductivity cond=%g S/m, length=%g%%\n", conductivity,
+                 length);
+    else
+      qsl_printf("Set material property conductivity cond=%g S/m\n", conductivity);
+  }
+  CallStatus call(kMessageLength);
+  std::string text;
+  int colour = -1;
+  marker(x, y);
+  int status = model::lua_set_mat_cond(x, y, colour, static_cast<float>(conductivity),
+                                       static_cast<float>(length / 100.0), text);
+  call.message = blank_pad(text, kMessageLength);
+  setter_command(L, "set_mat_cond", call, status);
+  return 0;
+}
+
+int qsl_set_mat_velo(lua_State* L) {
+  int args = lua_gettop(L);
+  if (args < 3 || args > 5) qsl_error(L, "set_mat_velo(), wrong number of arguments");
+  float x = qsl_length_arg(L, 1), y = qsl_length_arg(L, 2);
+  int vel_sys = 0;
+  double velo_1 = 0.0, velo_2 = 0.0;
+  if (args == 4) {
+    vel_sys = -1;
+    velo_1 = luaL_checknumber(L, 3);
+    velo_2 = luaL_checknumber(L, 4);
+  } else if (args == 5) {
+    vel_sys = qsl_int_arg(L, 3);
+    velo_1 = luaL_checknumber(L, 4);
+    velo_2 = luaL_checknumber(L, 5);
+  }
+  if (qsl_trace_on(L)) {
+    if (vel_sys < 0) qsl_printf("Set velocity velo_1=%g, velo_2=%g\n", velo_1, velo_2);
+    else qsl_printf("Set velocity vel_sys=%d, velo_1=%g, velo_2=%g\n", vel_sys, velo_1, velo_2);
+  }
+  CallStatus call(kMessageLength);
+  std::string text;
+  int colour = 0;
+  marker(x, y);
+  int status = model::lua_set_mat_velo(x, y, colour, vel_sys, static_cast<float>(velo_1),
+                                       static_cast<float>(velo_2), text);
+  call.message = blank_pad(text, kMessageLength);
+  setter_command(L, "set_mat_velo", call, status);
+  return 0;
+}
+
+int qsl_set_mat_perm(lua_State* L) {
+  int args = lua_gettop(L);
+  if (args != 3 && args != 4) qsl_error(L, "set_mat_perm(), wrong number of arguments");
+  float x = qsl_length_arg(L, 1), y = qsl_length_arg(L, 2);
+  double muer1 = luaL_checknumber(L, 3);
+  double muer2 = args == 4 ? luaL_checknumber(L, 4) : muer1;
+  if (qsl_trace_on(L))
+    qsl_printf("Set material property rel. magnetic permability muer1=%g, muer2=%g\n", muer1,
+               muer2);
+  CallStatus call(kMessageLength);
+  std::string text;
+  int colour = 0;
+  marker(x, y);
+  int status = model::lua_set_mat_perm(x, y, colour, static_cast<float>(muer1),
+                                       static_cast<float>(muer2), text);
+  call.message = blank_pad(text, kMessageLength);
+  setter_command(L, "set_mat_perm", call, status);
+  return 0;
+}
+
+int qsl_def_mat_pm(lua_State* L) {
+  float x = qsl_length_arg(L, 1), y = qsl_length_arg(L, 2);
+  int colour = qsl_number_or_keyword(L, 3, qsl_parse_colour,
+                                     "def_mat_pm(), please prefer a string as the 3rd argument");
+  double br = luaL_checknumber(L, 4);
+  double mu_r = luaL_checknumber(L, 5);
+  double alpha = luaL_checknumber(L, 6);
+  int kind = qsl_number_or_keyword(L, 7, qsl_parse_magnetisation,
+                                   "def_mat_pm(), please prefer a string as the 7th argument");
+  int args = lua_gettop(L);
+  if (args != 8 && args != 9) qsl_error(L, "def_mat_pm(), wrong number of arguments");
+  double conductivity = args == 9 ? luaL_checknumber(L, 8) : 0.0;
+  double length = luaL_checknumber(L, args);
+  if (qsl_trace_on(L)) {
+    if (args == 8) qsl_printf("Define PM material Br=%g T, ur=%g, length=%g%%\n", br, mu_r, length);
+    else
+      qsl_printf("Define PM material Br=%g T, ur=%g, cond=%g S/m, length=%g%%\n", br, mu_r,
+                 conductivity, length);
+  }
+  require_superelement(L, "def_mat_pm", x, y);
+  require_permeability(L, "def_mat_pm", x, y, mu_r);
+  model::lua_def_mat_pm(x, y, colour, static_cast<float>(br), static_cast<float>(mu_r),
+                        static_cast<float>(alpha), static_cast<float>(conductivity),
+                        static_cast<float>(length / 100.0), static_cast<float>(kind));
+  marker(x, y);
+  return 0;
+}
+
+int qsl_def_mat_pm_brfunc(lua_State* L) {
+  if (lua_gettop(L) != 9) qsl_error(L, "def_mat_pm_brfunc(), wrong number of arguments");
+  float x = qsl_length_arg(L, 1), y = qsl_length_arg(L, 2);
+  int colour = qsl_int_arg(L, 3);
+  double br = luaL_checknumber(L, 4);
+  double mu_r = luaL_checknumber(L, 5);
+  double alpha = luaL_checknumber(L, 6);
+  std::string file = text_arg(L, 7, kFileNameLength);
+  double conductivity = luaL_checknumber(L, 8);
+  double length = luaL_checknumber(L, 9);
+  if (qsl_trace_on(L))
+    qsl_printf("Define PM material Br=%g T, ur=%g, cond=%g S/m, length=%g%%, file='%s'\n", br,
+               mu_r, conductivity, length, file.c_str());
+  require_superelement(L, "def_mat_pm_brfunc", x, y);
+  std::string text;
+  int status = model::lua_def_mat_pm_brfunc(
+      x, y, colour, static_cast<float>(br), static_cast<float>(mu_r), static_cast<float>(alpha),
+      static_cast<float>(conductivity), static_cast<float>(length / 100.0), file, text);
+  marker(x, y);
+  if (status != 0) {
+    CallStatus call(kMessageLength);
+    call.status = status;
+    call.message = blank_pad(text, kMessageLength);
+    qsl_raise_status(L, "def_mat_pm_brfunc", call, ErrorForm::A);
+  }
+  return 0;
+}
+
+int qsl_def_mat_fm_nlin(lua_State* L) {
+  float x = qsl_length_arg(L, 1), y = qsl_length_arg(L, 2);
+  int colour = qsl_int_arg(L, 3);
+  std::string curve = text_arg(L, 4, kFileNameLength);
+  double length = luaL_checknumber(L, 5);
+  if (qsl_trace_on(L))
+    qsl_printf("Define nonlin. ferromagn. material \"%s\", length=%g%%\n", curve.c_str(), length);
+  CallStatus call(kMessageLength);
+  std::string text;
+  set_mat_fm_nlin(x, y, colour, curve, static_cast<float>(length / 100.0), call.status, text);
+  call.message = blank_pad(text, kMessageLength);
+  if (call.status != 0) qsl_raise_status(L, "def_mat_fm_nlin", call, ErrorForm::A);
+  lua_pushinteger(L, 0);
+  return 1;
+}
+
+int qsl_def_mat_pm_nlin(lua_State* L) {
+  int args = lua_gettop(L);
+  if (args != 7 && args != 8) qsl_error(L, "def_mat_pm_nlin(), wrong number of arguments");
+  TPoint p{luaL_checknumber(L, 1), luaL_checknumber(L, 2)};
+  int colour = qsl_int_arg(L, 3);
+  std::string curve = text_arg(L, 4, kFileNameLength);
+  double angle = luaL_checknumber(L, 5);
+  int kind = qsl_int_arg(L, 6);
+  double conductivity = args == 8 ? luaL_checknumber(L, 7) : 0.0;
+  double length = luaL_checknumber(L, args);
+  if (qsl_trace_on(L))
+    qsl_printf("Define nonlin. PM material \"%s\", cond=%g S/m, length=%g%%\n", curve.c_str(),
+               conductivity, length);
+  std::string message;
+  int status = def_mat_pm_nlin_direct(p, colour, curve, kind, static_cast<float>(angle),
+                                      static_cast<float>(conductivity),
+                                      static_cast<float>(length), message);
+  if (status != 0) qsl_error(L, "def_mat_pm_nlin(), " + message);
+  lua_pushinteger(L, 0);
+  return 1;
+}
+
+int qsl_def_mat_air(lua_State* L) {
+  float x = qsl_length_arg(L, 1), y = qsl_length_arg(L, 2);
+  if (qsl_trace_on(L)) qsl_print("Defining air region\n");
+  CallStatus call(kMessageLength);
+  std::string text;
+  lua_def_mat_air(x, y, call.status, text);
+  call.message = blank_pad(text, kMessageLength);
+  marker(x, y);
+  if (call.status != 0) qsl_raise_status(L, "def_mat_air", call, ErrorForm::A);
+  lua_pushinteger(L, 0);
+  return 1;
+}
+
+}  // namespace quelm::qsl

@@ -1,0 +1,175 @@
+#include "qsl/problem_commands.h"
+
+#include <cmath>
+#include <lua.hpp>
+
+#include "app/text_helpers.h"
+#include "calc/control_state.h"
+#include "qsl/lua_field_values.h"
+#include "qsl/lua_small_commands.h"
+#include "qsl/qsl_conventions.h"
+#include "qsl/qsl_output.h"
+#include "qsl/qsl_state.h"
+
+namespace quelm::qsl {
+
+namespace {
+
+constexpr std::size_t kMessageLength = 60;
+constexpr const char* kProblemNames[] = {"mag_static",    "ele_static",  "mag_dynamic",
+                                         "mag_transient", "mech_static", "therm_static"};
+constexpr int kProblemTypes = 6;
+
+float scaled(double v) { return static_cast<float>(v * qsl_state().unit_of_length); }
+
+int direct(int status, const std::string& text, std::string& message) {
+  message.clear();
+  if (status != 0) message = std::string(trimmed(text));
+  return status;
+}
+
+void raise_on_status(lua_State* L, const char* command, int status, const std::string& text) {
+  if (status == 0) return;
+  CallStatus call(kMessageLength);
+  call.status = status;
+  call.message = blank_pad(text, kMessageLength);
+  qsl_raise_status(L, command, call, ErrorForm::A);
+}
+
+}  // namespace
+
+int qsl_problem_state(int type) {
+  int& problem = calc::control().problem_type;
+  if (type >= 0) problem = type;
+  return problem;
+}
+
+void meshing_direct(int flag) { calc::control().ndchn_with_nodes = flag; }
+
+int force_torque_direct(bool with_points, TPoint p1, TPoint p2, std::array<float, 5>& values,
+                        int& count, std::string& message) {
+  std::array<float, 2> x{scaled(p1.x), scaled(p2.x)}, y{scaled(p1.y), scaled(p2.y)};
+  int status = 0;
+  std::string text;
+  lua_force_torque(x, y, with_points ? kForcePathLine : kForcePathRadius, values, count, status,
+                   text);
+  return direct(status, text, message);
+}
+
+int induc_xy_direct(TPoint p, float& bx, float& by, std::string& message) {
+  int status = 0;
+  std::string text;
+  lua_induc_xy(scaled(p.x), scaled(p.y), bx, by, status, text);
+  return direct(status, text, message);
+}
+
+int calc_symm_direct(std::string& message) {
+  int status = 0;
+  std::string text;
+  lua_calc_symm(status, text);
+  return direct(status, text, message);
+}
+
+int del_nc_single_direct(int key, std::string& message) {
+  int status = 0;
+  std::string text;
+  lua_del_nc_single(key, status, text);
+  return direct(status, text, message);
+}
+
+int qsl_state_of_problem(lua_State* L) {
+  int args = lua_gettop(L);
+  if (args > 1) qsl_error(L, "state_of_problem(), wrong number of arguments");
+  if (args == 0) {
+    int type = qsl_problem_state(-1);
+    if (type < 0 || type >= kProblemTypes)
+      qsl_error(L, "state_of_problem(), no valid problem type specified (" +
+                       std::to_string(type) + ")");
+    if (qsl_trace_on(L)) qsl_printf("State of problem is \"%s\"\n", kProblemNames[type]);
+    lua_pushinteger(L, type);
+    return 1;
+  }
+  int type = -1;
+  if (lua_type(L, 1) == LUA_TNUMBER) {
+    type = qsl_int_arg(L, 1);
+    if (type < 0 || type >= kProblemTypes)
+      qsl_error(L, "state_of_problem(), no valid problem type number specified (0-5)");
+  } else {
+    std::string name = luaL_checkstring(L, 1);
+    for (int i = 0; i < kProblemTypes; ++i) {
+      if (name == kProblemNames[i]) type = i;
+    }
+    if (type < 0) qsl_error(L, "state_of_problem(), no valid problem type string specified");
+  }
+  qsl_problem_state(type);
+  if (qsl_trace_on(L)) qsl_printf("Set problem state to \"%s\"\n", kProblemNames[type]);
+  lua_pushinteger(L, type);
+  return 1;
+}
+
+int qsl_meshing(lua_State* L) {
+  // true and any number but 0 switch meshing on; a script that writes meshing(1) means on.
+  bool on = false;
+  if (lua_type(L, 1) == LUA_TBOOLEAN) on = lua_toboolean(L, 1) != 0;
+  else if (lua_type(L, 1) == LUA_TNUMBER) on = lua_tonumber(L, 1) != 0.0;
+  meshing_direct(on ? 1 : 0);
+  if (qsl_trace_on(L)) qsl_print(on ? "Meshing on\n" : "Meshing off\n");
+  if (!on) return 0;
+  lua_pushvalue(L, 1);
+  return 1;
+}
+
+int qsl_force_torque(lua_State* L) {
+  int args = lua_gettop(L);
+  if (args != 0 && args != 4) qsl_error(L, "force_torque(), wrong number of arguments");
+  std::array<float, 2> x{}, y{};
+  if (args == 4) {
+    x = {qsl_length_arg(L, 1), qsl_length_arg(L, 3)};
+    y = {qsl_length_arg(L, 2), qsl_length_arg(L, 4)};
+  }
+  if (qsl_trace_on(L)) qsl_print("Force and torque calculation...\n");
+  std::array<float, 5> values{};
+  int count = 0, status = 0;
+  std::string text;
+  lua_force_torque(x, y, args == 4 ? kForcePathLine : kForcePathRadius, values, count, status,
+                   text);
+  raise_on_status(L, "force_torque", status, text);
+  for (float v : values) lua_pushnumber(L, v);
+  return 5;
+}
+
+int qsl_induc_xy(lua_State* L) {
+  double sx = luaL_checknumber(L, 1), sy = luaL_checknumber(L, 2);
+  if (qsl_trace_on(L)) qsl_printf("Calculating induction at %g, %g\n", sx, sy);
+  float bx = 0.0f, by = 0.0f;
+  int status = 0;
+  std::string text;
+  lua_induc_xy(scaled(sx), scaled(sy), bx, by, status, text);
+  raise_on_status(L, "induc_xy", status, text);
+  lua_pushnumber(L, std::sqrt(static_cast<double>(bx) * bx + static_cast<double>(by) * by));
+  lua_pushnumber(L, bx);
+  lua_pushnumber(L, by);
+  return 3;
+}
+
+int qsl_calc_symm(lua_State* L) {
+  if (qsl_trace_on(L)) qsl_print("Calculating symmetries\n");
+  int status = 0;
+  std::string text;
+  lua_calc_symm(status, text);
+  raise_on_status(L, "calc_symm", status, text);
+  lua_pushinteger(L, 0);
+  return 1;
+}
+
+int qsl_del_nc_single(lua_State* L) {
+  int key = qsl_int_arg(L, 1);
+  int status = 0;
+  std::string text;
+  lua_del_nc_single(key, status, text);
+  raise_on_status(L, "del_nc_single", status, text);
+  lua_pushinteger(L, 0);
+  return 1;
+}
+
+}  // namespace quelm::qsl

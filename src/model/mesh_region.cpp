@@ -1,0 +1,218 @@
+#include "model/mesh_region.h"
+
+#include <algorithm>
+
+#include "app/mask_front.h"
+#include "calc/control_state.h"
+#include "model/db_superelements.h"
+#include "model/element_order.h"
+#include "model/mesh_front.h"
+#include "model/mesh_row.h"
+#include "model/mesh_settings.h"
+#include "model/mesh_sliver.h"
+#include "model/mesh_swap_smooth.h"
+#include "model/model_scans.h"
+#include "model/tri_pairing.h"
+#include "ui/view_state.h"
+
+namespace quelm::model {
+
+namespace {
+
+// Generators chosen by the absolute superelement type.
+constexpr int kGenRows = 1;
+constexpr int kGenStepAvg = 2;
+constexpr int kGenFront = 3;
+
+// Elements of the superelement in list order.
+std::vector<std::int32_t> se_elements(int se) {
+  std::vector<std::int32_t> elements;
+  int key = se;
+  get_se_ele(2, key, elements);
+  return elements;
+}
+
+// Diagonal swap over the list, then smoothing with `passes` when the swap changed nothing
+// wrong. Returns a positive swap status (the driver stops with it), else 0.
+int swap_and_smooth(const std::vector<std::int32_t>& elements, int passes) {
+  const int status = swap_ele_diagonals(elements, 1);
+  if (status > 0) return status;
+  if (status == 0) collect_smooth_nodes(elements, 1, passes);
+  return 0;
+}
+
+// Estimated new nodes and elements of a structured mesh of kind `kind` with n x m cells.
+void estimate(int kind, int n, int m, int& nodes, int& elements) {
+  nodes = elements = 0;
+  switch (kind) {
+    case 1:
+      nodes = (n + 1) * (m + 1) - 2 * (n + m);
+      elements = 2 * n * m;
+      break;
+    case 2:
+      nodes = (n + 1) * (m + 1) - 2 * (n + m);
+      elements = n * m;
+      break;
+    case 3:
+      nodes = (2 * n + 1) * (2 * m + 1) - 2 * (n + m) + n * m;
+      elements = 2 * n * m;
+      break;
+    case 4:
+      nodes = (2 * n + 1) * (2 * m + 1) - 2 * (n + m);
+      elements = n * m;
+      break;
+    default:
+      break;
+  }
+}
+
+// The improvement sequence of a free mesh: boundary sliver passes alternating with swap and
+// smoothing, the neighbours whose elements a pass split included. Returns a positive swap
+// status, else 0.
+int improve_free_mesh(int se, const std::vector<std::int32_t>& outline) {
+  std::vector<std::int32_t> touched;
+  std::vector<std::int32_t> elements = se_elements(se);
+  if (mesh_improve_se(se, elements, touched, outline) == 0) return 0;
+
+  if (int s = swap_and_smooth(se_elements(se), 2); s > 0) return s;
+  elements = se_elements(se);
+  if (mesh_improve_se(se, elements, touched, outline) == 0) return 0;
+
+  elements = se_elements(se);
+  if (mesh_improve_se(se, elements, touched, outline) == 0 || touched.empty()) return 0;
+  for (std::int32_t other : touched) {
+    if (int s = swap_and_smooth(se_elements(other), 2); s > 0) return s;
+  }
+
+  // The fourth pass works on the meshed superelement's own list.
+  elements = se_elements(se);
+  if (mesh_improve_se(se, elements, touched, outline) == 0) return 0;
+  return swap_and_smooth(se_elements(se), 2);
+}
+
+// The report of a failed driver call: message line and returned text by the status.
+void report(int status, std::string& message) {
+  switch (status) {
+    case 2:
+      write_mess(" Mesh generation not successful !!! Limit of nodes reached ");
+      message = "Limit of nodes reached";
+      break;
+    case 3:
+      write_mess(" Mesh generation not successful !!! Limit of elements reached ");
+      message = "Limit of elements reached";
+      break;
+    case 54:
+      write_mess(" Mesh generation impossible - Define smaller node chains !!");
+      message = "Define smaller node chains !!";
+      break;
+    case 69:
+      write_mess(" Must be a clockwise cycle !!");
+      message = " Must be a clockwise cycle !!";
+      break;
+    case 68:
+      write_mess("Invalid number of nodes !!");
+      message = "Invalid number of nodes !!";
+      break;
+    default:
+      message = " Mesh generation not ok";
+      break;
+  }
+}
+}  // namespace
+
+int mesh_region(int& se, BoundaryRing& ring, MeshRegionArgs& args, std::string& message) {
+  calc::ControlState& control = calc::control();
+  calc::CtrlWordBlock& words = control.ctrl_word_block;
+  ui::ViewState& view = ui::view();
+  MeshSettings& settings = mesh_settings();
+
+  int status = 0;
+  words.set_integer(kWordMeshCompleteSaved, words.integer(kWordMeshComplete));
+  const int entry_se = se;
+  const int saved_coord = control.coord_system;
+  view.graphics_on = 1;
+
+  // The structured generators need at least three segments a side; two take the row generator.
+  int gen;
+  if (std::min(args.n_a, args.n_b) == 2) {
+    gen = kGenRows;
+  } else {
+    const int g = std::abs(args.se_type);
+    gen = g == 1 ? kGenRows : (g == 2 ? kGenStepAvg : kGenFront);
+  }
+
+  if (args.elem_order == 2) {
+    if (args.elem_kind == 1) args.elem_kind = 3;
+    if (args.elem_kind == 2) args.elem_kind = 4;
+    write_mess_at(24, 1, 0, " Node_chains quad. Generate quad. elements also ");
+  }
+
+  bool free_mesh = gen == kGenFront;
+  if (!free_mesh) {
+    int new_nodes, new_elements;
+    estimate(args.elem_kind, args.n_a, args.n_b, new_nodes, new_elements);
+    status = mesh_limit_check(new_nodes, new_elements);
+  }
+
+  if (status == 0 && !free_mesh) {
+    const BoundaryRing saved = ring;
+    const int shape = (args.elem_kind == 2 || args.elem_kind == 4) ? 2 : 1;
+    settings.mesh_draw_progress = view.graphics_on;
+    int n_a = args.n_a, n_b = args.n_b;
+    status = gen == kGenRows ? mesh_rows(se, shape, n_a, n_b, ring)
+                             : mesh_step_avg(se, shape, n_a, n_b, ring);
+    settings.mesh_draw_progress = 0;
+    if (status > 0) {
+      // The structured generator removed what it made; the free generator gets the ring as
+      // it was on entry.
+      ring = saved;
+      status = 0;
+      se = entry_se;
+      free_mesh = true;
+    }
+  }
+
+  if (status == 0 && free_mesh) {
+    settings.mesh_draw_progress = view.graphics_on;
+    int last_key = 0;
+    status = mesh_adv_front(se, ring, args.free_mode, last_key);
+    view.graphics_on = 1;
+    if (status == 0) {
+      if (args.elem_order == 2) args.elem_kind = 3;
+      if (se == 0) {
+        view.graphics_on = 1;
+        control.coord_system = saved_coord;
+        return 0;
+      }
+      if (int s = swap_and_smooth(se_elements(se), 2); s > 0) {
+        control.coord_system = saved_coord;
+        return s;
+      }
+      if (se_elements(se).size() > 8) {
+        if (args.improve == 1) {
+          if (int s = improve_free_mesh(se, args.outline); s > 0) {
+            control.coord_system = saved_coord;
+            return s;
+          }
+        }
+        if (settings.tri_pair_switch != 0) pair_triangles(se);
+        collect_smooth_nodes(se_elements(se), 1, 1);
+      }
+    }
+  }
+
+  if (status == 0 && control.mesh_order_setting > 1) {
+    // The conversion reads the superelement's chain list itself.
+    std::vector<std::int32_t> chains;
+    int nchains = std::max(ring.size(), 1);
+    status = def_higher_order_ele(se, chains, nchains);
+  }
+
+  view.graphics_on = 1;
+  control.coord_system = saved_coord;
+  if (status == 0) return 0;
+  report(status, message);
+  return 1;
+}
+
+}  // namespace quelm::model

@@ -3,6 +3,8 @@
 
 namespace quelm::io {
 
+// Saves the whole model as the undo copy.
+void save_wrkbuf_tmp();
 // Restores the whole model from the undo copy saved last; nothing when there is none.
 void rest_wrkbuf_tmp();
 

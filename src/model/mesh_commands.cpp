@@ -1,0 +1,456 @@
+#include "model/mesh_commands.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "app/mask_front.h"
+#include "calc/control_state.h"
+#include "calc/ele_integration.h"
+#include "io/wrkbuf_tmp.h"
+#include "model/db_elements.h"
+#include "model/db_node_chains.h"
+#include "model/db_nodes.h"
+#include "model/db_superelements.h"
+#include "model/element_order.h"
+#include "model/mesh_delete.h"
+#include "model/mesh_region.h"
+#include "model/mesh_settings.h"
+#include "model/model_db.h"
+#include "model/model_scans.h"
+#include "model/ndchn_loops.h"
+#include "model/point_search.h"
+#include "model/se_classify.h"
+#include "model/se_mesh_type.h"
+#include "ui/model_drawing.h"
+#include "ui/view_state.h"
+#include "ui/winding_drawing.h"
+
+namespace quelm::model {
+
+namespace {
+constexpr const char* kTextMeshHere = " Mesh already defined here !!";
+constexpr const char* kTextDataError = "Data error: Delete all Mesh, Define Mesh or SE-Mesh again";
+constexpr const char* kTextMeshExisting = " Mesh existing  at pointer location !!! ";
+constexpr const char* kTextOutside = " X0,Y0, outside nodechain";
+
+// Control word of the field-solution state that a new mesh resets.
+constexpr int kWordSolutionState = 19;
+
+// Element kind for a superelement type and an element order.
+int kind_for(int type, int order) {
+  if (std::abs(type) == kSeTypeFree) return order > 1 ? 3 : 1;
+  return order > 1 ? 4 : 2;
+}
+
+// The cycle around the point: from the nearest free chain, else from the farthest one.
+int search_cycle(float x, float y, SeCycle& cycle) {
+  float mx, my, len;
+  int status = def_se_ndchs_senc(x, y, false, cycle, mx, my, len);
+  if (cycle.count() < 2 && status != kCycleOverlap) status = def_se_ndchs_senc_max(x, y, cycle);
+  return status;
+}
+
+// The record of a superelement and the element attributes of its first element, kept across a
+// new mesh.
+struct SeAttributes {
+  SeFields record;
+  int type = 0;
+  float reluc_1 = 0.0f, reluc_2 = 0.0f, mag_1 = 0.0f, mag_2 = 0.0f;
+  bool has_element = false;
+};
+
+SeAttributes read_attributes(int se) {
+  SeAttributes a;
+  int key = se;
+  read_se(2, key, a.record);
+  std::vector<std::int32_t> elements;
+  key = se;
+  if (get_se_ele(2, key, elements) > 0) {
+    int ele = elements[0], sekey;
+    read_ele_sign(2, ele, a.type, sekey, a.reluc_1, a.reluc_2, a.mag_1, a.mag_2);
+    a.has_element = true;
+  }
+  return a;
+}
+
+// Gives the new mesh of `se` the kept attributes: every element the type word `kind` and the
+// material values of the old first element, the record its old fields.
+void restore_attributes(int se, int kind, const SeAttributes& a) {
+  std::vector<std::int32_t> elements;
+  int key = se;
+  get_se_ele(2, key, elements);
+  if (a.has_element) {
+    for (std::int32_t e : elements) {
+      int ele = e, type, sekey;
+      float r1, r2, m1, m2;
+      read_ele_sign(2, ele, type, sekey, r1, r2, m1, m2);
+      rewr_ele(ele, kind, sekey, a.reluc_1, a.reluc_2, a.mag_1, a.mag_2);
+    }
+  }
+  key = se;
+  SeFields current;
+  read_se(2, key, current);
+  if (key == se) rewr_se(se, a.record);
+}
+
+// Boundary ring of the superelement from its chain end nodes, or with the middle nodes.
+BoundaryRing ring_of(int se, bool with_mid) {
+  std::vector<std::int32_t> nodes;
+  if (with_mid) {
+    read_spel_nd_all(se, nodes);
+  } else {
+    read_spel_nd(se, nodes);
+  }
+  BoundaryRing ring;
+  for (std::int32_t n : nodes) {
+    float x = 0.0f, y = 0.0f;
+    node_xy(n, x, y);
+    ring.push(n, x, y);
+  }
+  return ring;
+}
+
+std::vector<std::int32_t> se_chains(int se) {
+  std::vector<std::int32_t> chains;
+  int key = se;
+  read_se_ndchn(2, key, chains);
+  return chains;
+}
+
+struct CoordKeep {
+  int saved = calc::control().coord_system;
+  ~CoordKeep() { calc::control().coord_system = saved; }
+};
+}  // namespace
+
+int mesh_se_point(float x, float y, int& se, SeCycle& cycle, std::string& message) {
+  se = 0;
+  message.clear();
+  bool coherent = false;
+  for (int attempt = 0; attempt < 2 && !coherent; ++attempt) {
+    const int status = search_cycle(x, y, cycle);
+    if (cycle.count() < 2) return 6;
+    if (status != kCycleFound) {
+      message = status == kCycleOverlap ? kTextOverlapping : kTextLoopNotFound;
+      return 3;
+    }
+    coherent = spel_coher(cycle.x, cycle.y, cycle.chains) == 1;
+  }
+  if (!coherent) return 2;
+  int ele, status;
+  find_ele_at_xy(x, y, ele, status);
+  if (ele != 0) return 1;
+  se = new_se_from_chains(cycle.chains);
+  return 0;
+}
+
+int def_se_at_point_short(float x, float y, int& se, SeCycle& cycle, std::string& message) {
+  se = 0;
+  message.clear();
+  float mx, my, len;
+  const int status = def_se_ndchs_senc(x, y, false, cycle, mx, my, len);
+  if (cycle.count() < 2) {
+    cycle.clear();
+    message = kTextOutside;
+    return 3;
+  }
+  if (status != kCycleFound) {
+    cycle.clear();
+    message = status == kCycleOverlap ? kTextOverlapping : kTextLoopNotFound;
+    return 3;
+  }
+  se = new_se_from_chains(cycle.chains);
+  return 0;
+}
+
+int find_or_def_se_short(float x, float y, int& se, SeCycle& cycle, std::string& message) {
+  se = 0;
+  int ele, status;
+  find_ele_at_xy(x, y, ele, status);
+  if (ele == 0) return def_se_at_point_short(x, y, se, cycle, message);
+  if (db().ele_table.sekey[static_cast<std::size_t>(ele)] != 0) {
+    ui::show_message_gr(1, 1, 4, kTextMeshHere);
+  } else {
+    int answer = 1;
+    ui::message_n(kTextDataError, 4, answer);
+  }
+  return 1;
+}
+
+void mesh_se_short(float x, float y, int& status) {
+  calc::ControlState& control = calc::control();
+  if (control.ndchn_with_nodes == 0) return;
+  control.ctrl_word_block.set_integer(kWordMeshComplete, 1);
+  CoordKeep coord;
+  const bool quiet = status < 0;
+  int se;
+  SeCycle cycle;
+  std::string message;
+  status = find_or_def_se_short(x, y, se, cycle, message);
+  if (status == 1) {
+    if (!quiet) {
+      ui::show_message_gr(1, 1, -36, "");
+      ui::show_message_gr(1, 1, 5, kTextMeshExisting);
+    }
+    ui::draw_symbol(x, y, 1, 2);
+    return;
+  }
+  if (status != 0) return;
+  MeshRegionArgs args;
+  BoundaryRing ring;
+  args.se_type = 0;
+  def_se_typ(se, args.se_type, ring, args.n_a, args.n_b);
+  args.elem_order = control.mesh_order_setting;
+  args.elem_kind = kind_for(args.se_type, args.elem_order);
+  int nearest;
+  find_se_loop(x, y, nearest, args.outline);
+  args.improve = 0;
+  args.free_mode = 1;
+  status = mesh_region(se, ring, args, message);
+}
+
+int mesh_loop_se(int se, int& elem_order, int improve, const std::vector<std::int32_t>& outline,
+                 int free_mode, int chain_class) {
+  calc::ControlState& control = calc::control();
+  control.ctrl_word_block.set_integer(kWordSolutionState, 2);
+  if (se == 0) return 0;
+  const bool with_mid = !(chain_class < 2 || control.mesh_order_setting == 2);
+  BoundaryRing ring = ring_of(se, with_mid);
+  if (chain_class > 2) elem_order = 1;
+  MeshRegionArgs args;
+  args.se_type = se_type_from_corners(ring.keys, ring.x, ring.y, args.n_a, args.n_b);
+  args.elem_order = elem_order;
+  args.elem_kind = kind_for(args.se_type, elem_order);
+  args.improve = improve;
+  args.outline = outline;
+  args.free_mode = free_mode;
+  std::string message;
+  int key = se;
+  return mesh_region(key, ring, args, message);
+}
+
+int mesh_all_se(int& elem_order, int improve, int free_mode) {
+  calc::ControlState& control = calc::control();
+  ui::ViewState& view = ui::view();
+  const int saved_coord = control.coord_system;
+  const float saved_dist = view.max_dist;
+  control.coord_system = calc::kCoordCartesian;
+  view.max_dist = 0.02f;
+  control.ctrl_word_block.set_integer(kWordMeshCompleteSaved, 0);
+  auto finish = [&](int status) {
+    control.coord_system = saved_coord;
+    view.max_dist = saved_dist;
+    return status < 2 ? 0 : status;
+  };
+  if (get_numnc() == 0) return finish(kMeshAllNoChains);
+
+  // Seeds: the chains of the loop bounding the meshed region seen from far outside and, when the
+  // origin lies in no element, of the loop around the origin.
+  float pick, width, height;
+  get_pick_tolerance(pick, width, height);
+  std::vector<std::int32_t> outer, inner;
+  int node = 0;
+  find_region_ndchn_loop(10.0f * width, 10.0f * height, node, outer);
+  int ele, st;
+  find_ele_at_xy(0.0f, 0.0f, ele, st);
+  if (ele == 0) find_region_ndchn_loop(0.0f, 0.0f, node, inner);
+  std::vector<std::int32_t> seeds;
+  std::vector<std::int32_t> counter(static_cast<std::size_t>(kMaxNodeChains) + 1, 0);
+  collect_seed_ndchns(outer, inner, seeds, counter);
+  const NdchnTable& t = db().ndchn_table;
+  auto count_of = [&](int k) -> std::int32_t& { return counter[static_cast<std::size_t>(std::abs(k))]; };
+
+  for (int pass = 0; pass <= 2; ++pass) {
+    for (std::size_t i = 0; i < seeds.size(); ++i) {
+      const int chain = seeds[i];
+      const int threshold = (pass == 0 && i == 0) ? 1 : pass;
+      if (count_of(chain) > threshold || !t.in_use(chain)) continue;
+      const auto u = static_cast<std::size_t>(chain);
+      float sx, sy, ex, ey;
+      node_xy(std::abs(t.ncnod1[u]), sx, sy);
+      node_xy(std::abs(t.ncnod2[u]), ex, ey);
+      const float mx = 0.5f * (sx + ex), my = 0.5f * (sy + ey);
+      const float nx = -(ey - sy), ny = ex - sx;  // chord turned by +90 degrees
+      float px = 0.0f, py = 0.0f;
+      bool found = false;
+      for (float f : {-0.1f, -0.02f, 0.02f}) {
+        px = mx + f * nx;
+        py = my + f * ny;
+        find_ele_at_xy(px, py, ele, st);
+        if (ele == 0) {
+          found = true;
+          break;
+        }
+      }
+      if (!found) continue;
+
+      SeCycle cycle;
+      int start;
+      find_seed_ndchn(px, py, start);
+      int status = def_se_ndchs_senc_n(px, py, start, cycle);
+      if (status != kCycleFound || cycle.count() < 2) {
+        px = 2.0f * mx - px;
+        py = 2.0f * my - py;
+        find_seed_ndchn(px, py, start);
+        status = def_se_ndchs_senc_n(px, py, start, cycle);
+      }
+      if (status != kCycleFound || cycle.count() < 2) {
+        ++count_of(chain);
+        continue;
+      }
+      find_ele_at_xy(px, py, ele, st);
+      if (ele != 0) continue;
+
+      int se;
+      std::string message;
+      if (def_se_at_seed(px, py, se, cycle, message) != 0) continue;
+      control.coord_system = saved_coord;
+      const int chain_class = se_type_from_chains(cycle.chains);
+      std::vector<std::int32_t> outline;
+      int nearest;
+      find_se_loop(px, py, nearest, outline);
+      const int result = mesh_loop_se(se, elem_order, improve, outline, free_mode, chain_class);
+      control.coord_system = calc::kCoordCartesian;
+      if (result == 1) {
+        ++count_of(chain);
+        write_mess(" No Mesh_generation !!");
+        return finish(kMeshAllFailed);
+      }
+      if (result > 1) return finish(result);
+      for (std::int32_t c : cycle.chains) ++count_of(c);
+    }
+  }
+  return finish(0);
+}
+
+int remesh_mixed_se(int& se) {
+  std::vector<std::int32_t> chains = se_chains(se);
+  if (se_type_from_chains(chains) != kChainsMixed) return 0;
+  std::vector<std::int32_t> elements;
+  int key = se;
+  get_se_ele(2, key, elements);
+  if (chains.empty() || elements.empty()) return 0;
+  {
+    int ele = elements[0], type, sekey;
+    float r1, r2, m1, m2;
+    read_ele_sign(2, ele, type, sekey, r1, r2, m1, m2);
+    if (type != 1) return 0;
+  }
+  // A chain middle node that no element of the superelement holds asks for a new mesh.
+  bool remesh = false;
+  for (std::int32_t c : chains) {
+    int chain = std::abs(c), s, e, mid;
+    read_ndchn(2, chain, s, e, mid);
+    if (mid == 0) continue;
+    bool held = false;
+    for (std::int32_t el : elements) {
+      EleNodes nodes{};
+      int ek = el;
+      const int n = std::min(read_ele_nd(2, ek, nodes), 8);
+      for (int i = 0; i < n && !held; ++i) held = nodes[static_cast<std::size_t>(i)] == std::abs(mid);
+      if (held) break;
+    }
+    if (!held) {
+      remesh = true;
+      break;
+    }
+  }
+  if (!remesh) return 0;
+
+  float cx, cy;
+  calc::ele_center(elements[0], cx, cy);
+  const SeAttributes kept = read_attributes(se);
+  int status;
+  del_se_mesh(se, status);
+  SeCycle cycle;
+  std::string message;
+  int new_se;
+  status = mesh_se_point(cx, cy, new_se, cycle, message);
+  if (status != 0) {
+    se = 0;
+    return status;
+  }
+  BoundaryRing ring = ring_of(new_se, true);
+  MeshRegionArgs args;
+  args.se_type = se_type_from_corners(ring.keys, ring.x, ring.y, args.n_a, args.n_b);
+  args.elem_kind = std::abs(args.se_type) == kSeTypeFree ? 1 : 2;
+  args.elem_order = 1;
+  calc::control().mesh_order_setting = 1;
+  args.improve = 0;
+  args.free_mode = 1;
+  status = mesh_region(new_se, ring, args, message);
+  int found;
+  find_se_at_xy(cx, cy, se, found);
+  if (status > 0) return status;
+  if (se != 0) restore_attributes(se, args.elem_kind, kept);
+  return 0;
+}
+
+int se_to_second_order_at(float x, float y, std::string& message) {
+  message.clear();
+  if (get_numse() == 0) {
+    message = " Generate mesh first, there is no mesh";
+    return 1;
+  }
+  int se, found;
+  find_se_at_xy(x, y, se, found);
+  if (se == 0) {
+    message = " Superelement not found";
+    return 1;
+  }
+  io::save_wrkbuf_tmp();
+  calc::ControlState& control = calc::control();
+  mesh_settings().gleich_seit_dreieck = 0.0f;
+  control.mesh_order_setting = 2;
+  std::vector<std::int32_t> chains = se_chains(se);
+  const int cls = se_type_from_chains(chains);
+  int status = 0;
+  if (cls == kChainsSecondOrder) return 0;
+  if (cls == kChainsFirstOrder) {
+    int nchains = std::max(get_numnc(), 1);
+    status = def_higher_order_ele(se, chains, nchains);
+  } else {
+    const SeAttributes kept = read_attributes(se);
+    del_se_mesh(se, status);
+    SeCycle cycle;
+    int new_se;
+    status = mesh_se_point(x, y, new_se, cycle, message);
+    if (status == 0) {
+      MeshRegionArgs args;
+      BoundaryRing ring;
+      args.se_type = 0;
+      def_se_typ(new_se, args.se_type, ring, args.n_a, args.n_b);
+      args.elem_kind = std::abs(args.se_type) == kSeTypeFree ? 3 : 4;
+      args.elem_order = 2;
+      args.improve = 0;
+      args.free_mode = 1;
+      status = mesh_region(new_se, ring, args, message);
+      if (status == 0) restore_attributes(new_se, args.elem_kind, kept);
+    }
+  }
+  if (status >= 1) io::rest_wrkbuf_tmp();
+  return status >= 1 ? 1 : 0;
+}
+
+void get_ndchn_order() {
+  calc::ControlState& control = calc::control();
+  control.ndchn_order_flag = 1.0f;
+  const NdchnTable& t = db().ndchn_table;
+  bool without = false, with = false;
+  for (int k = 1; k <= t.hwm; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    if (t.flag[u] != 1) continue;
+    if (t.ncnodmid[u] == 0) {
+      without = true;
+    } else if (t.ncnodmid[u] > 0) {
+      with = true;
+    }
+    if (with && without) {
+      control.ndchn_order_flag = 3.0f;
+      return;
+    }
+  }
+  control.ndchn_order_flag = with ? 2.0f : 1.0f;
+}
+
+}  // namespace quelm::model

@@ -1,0 +1,56 @@
+// The meshing commands: the superelement around a point is defined and meshed, every enclosed
+// region of the model is meshed, a superelement is meshed again at first order or raised to
+// second order, and the order of the node chains is read.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/se_cycles.h"
+
+namespace quelm::model {
+
+// Statuses of the whole-model meshing.
+inline constexpr int kMeshAllNoChains = 55;
+inline constexpr int kMeshAllFailed = 56;
+
+// Defines the superelement enclosed by the node chains around (x, y), joining enclosed chains
+// (two attempts), without meshing it. Status: 0 defined (`se` set), 1 an element lies at the
+// point, 2 the cycle was not made coherent, 3 overlapping or open chains (message set), 6 no
+// closed cycle around the point.
+int mesh_se_point(float x, float y, int& se, SeCycle& cycle, std::string& message);
+
+// Defines and meshes the superelement at (x, y) without the sliver passes. Nothing while node
+// chains are contours only. A negative status on entry keeps the point-exists text from the
+// graphics window. Status out: that of the mesh driver, 1 a mesh exists at the point, 3 no
+// usable cycle.
+void mesh_se_short(float x, float y, int& status);
+// Its first step: refuses a point that lies in a mesh (status 1), else defines the superelement.
+int find_or_def_se_short(float x, float y, int& se, SeCycle& cycle, std::string& message);
+// The definition of mesh_se_short: one cycle search, no joining, no element test. Status 0, or 3
+// with " X0,Y0, outside nodechain" or the overlap texts.
+int def_se_at_point_short(float x, float y, int& se, SeCycle& cycle, std::string& message);
+
+// Meshes every region of the model that is enclosed by node chains and not meshed yet. Status 0,
+// 55 no node chain, 56 the meshing of a superelement failed (" No Mesh_generation !!"), or a
+// swap failure of the driver. `elem_order` becomes 1 when a region with mixed chains is met.
+int mesh_all_se(int& elem_order, int improve, int free_mode);
+// Meshes one superelement found by mesh_all_se; `chain_class` is the order class of its chains.
+int mesh_loop_se(int se, int& elem_order, int improve, const std::vector<std::int32_t>& outline,
+                 int free_mode, int chain_class);
+
+// Meshes a superelement whose chains mix first and second order again at first order when one
+// of its chain middle nodes is not part of its mesh, keeping the material data of its record
+// and elements. `se` returns the key of the superelement afterwards.
+int remesh_mixed_se(int& se);
+
+// Raises the superelement at (x, y) to second-order elements. Status 0, or 1 with " Generate mesh
+// first, there is no mesh", " Superelement not found", or after a failed conversion (the model
+// is then put back from the undo copy saved on entry).
+int se_to_second_order_at(float x, float y, std::string& message);
+
+// Sets `ndchn_order_flag`: 1.0 no chain with a middle node (or no chains), 2.0 all, 3.0 mixed.
+void get_ndchn_order();
+
+}  // namespace quelm::model

@@ -20,4 +20,24 @@ std::string file_make_name(std::string_view directory, std::string_view name,
   return result;
 }
 
+FileNameParts file_split_name(std::string_view path) {
+  std::string_view p = trimmed(path);
+  FileNameParts parts;
+  std::size_t name_end = p.size();
+  std::size_t mark = p.find_last_of(std::string{platform::kPathSep, '.'});
+  if (mark != std::string_view::npos && p[mark] == '.') {
+    parts.extension = std::string(p.substr(mark + 1));
+    name_end = mark;
+  }
+  std::string_view rest = p.substr(0, name_end);
+  std::size_t sep = rest.rfind(platform::kPathSep);
+  if (sep == std::string_view::npos) {
+    parts.name = std::string(rest);
+  } else {
+    parts.directory = std::string(rest.substr(0, sep));
+    parts.name = std::string(rest.substr(sep + 1));
+  }
+  return parts;
+}
+
 }  // namespace quelm

@@ -13,4 +13,15 @@ namespace quelm {
 std::string file_make_name(std::string_view directory, std::string_view name,
                            std::string_view extension, int star);
 
+// The parts of a path: directory (without its last separator), name and extension. The
+// extension is what follows the last dot when that dot comes after the last separator, else
+// empty; the directory is what precedes the last separator of the rest, else empty.
+// "dir.d/model" gives "dir.d", "model", ""; "x.y.z" gives "", "x.y", "z".
+struct FileNameParts {
+  std::string directory;
+  std::string name;
+  std::string extension;
+};
+FileNameParts file_split_name(std::string_view path);
+
 }  // namespace quelm

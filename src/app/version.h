@@ -10,4 +10,10 @@ std::string version_string();
 // The first `n` (at most 60) characters of the version text.
 std::string get_version_string(int n = 60);
 
+// The release number of this program, as its release text reads.
+inline constexpr int kReleaseNumber = 3245;
+// Reads the release number from the program's six-character release text; status 0, or the
+// status of the read when the text does not read as an integer.
+void quelm_version(int& release, int& status);
+
 }  // namespace quelm

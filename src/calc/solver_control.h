@@ -12,6 +12,7 @@ struct SolverControl {
   bool operator==(const SolverControl&) const = default;
   std::int32_t maxit = 0;        // `MAXIT`, passes of the nonlinear iteration
   std::int32_t maxit_word = 0;   // the word after `MAXIT`, read by the static field calculation
+  std::int32_t nonlin_mode = 0;  // `NONLIN` of the field parameters: 1 the nonlinear solution
   float maxcop = 0.0f;           // `maxcop`, convergence limit
   std::int32_t permode = 0;      // `permode`
   std::int32_t solver_word = 0;  // read by the refinement driver and the AC and velocity solvers
@@ -62,6 +63,8 @@ struct FeContrData {
   float name_bch_log = 0.0f;
   float allow_demagn = 0.0f;
   float st_size_move = 0.0f;
+  float sheet_word = 0.0f;  // the FE-contr-data data sheet
+  float kept_word = 0.0f;   // kept only by the model file
 };
 
 }  // namespace quelm::calc

@@ -17,7 +17,10 @@
 #include "io/param_file.h"
 #include "model/cad_param_table.h"
 #include "model/curve_data.h"
+#include "model/machine_data.h"
 #include "model/magnet_defaults.h"
+#include "model/magnet_scan.h"
+#include "model/material_state.h"
 #include "model/mc_key_curves.h"
 #include "model/mech_therm_data.h"
 #include "model/model_scans.h"
@@ -28,10 +31,13 @@ namespace quelm::io {
 
 namespace {
 
+// The first five node lists, their counts and the total; the other lists keep their values.
 void clear_mech_node_lists() {
   model::MechNodeLists& m = *state().mech_nodes;
-  for (auto& list : m.lists) list.fill(0);
-  m.counts.fill(0);
+  for (int k = 0; k < 5; ++k) {
+    m.clear_list(k);
+    m.counts[static_cast<std::size_t>(k)] = 0;
+  }
   m.total = 0;
 }
 
@@ -67,6 +73,7 @@ void set_solver_defaults() {
   calc::SolverControl& sc = *s.solver;
   sc.maxit = 300;
   sc.maxit_word = 1;
+  sc.nonlin_mode = 0;
   sc.maxcop = 0.0001f;
   sc.permode = 0;
   sc.solver_word = 2;
@@ -201,6 +208,17 @@ void set_curve_slot_defaults() {
   cs.material_word = 4;
 }
 
+// The machine data of the winding layout, the magnet scan and the material proposals.
+void set_machine_data_defaults() {
+  ProgramState& s = state();
+  *s.machine_data = model::MachineData{};
+  s.machine_data->model_period_factor = 1.0f;
+  *s.magnet_scan = model::MagnetScan{};
+  *s.materials = model::MaterialState{};
+  s.materials->loss_freq_factor = 1.0f;
+  s.curves->mc_file_form = 1;
+}
+
 void set_loss_defaults() {
   ProgramState& s = state();
   calc::FeLossCoeffs& fe = *s.fe_loss;
@@ -272,6 +290,7 @@ void init_defaults() {
   blank_texts();
 
   set_curve_slot_defaults();
+  set_machine_data_defaults();
   set_loss_defaults();
 
   init_multi_position_defaults();

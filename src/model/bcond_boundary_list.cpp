@@ -19,11 +19,13 @@
 
 namespace quelm::model {
 
+namespace {
 int bcond_marker(int code) {
   static constexpr int kMarkers[10] = {1, 4, 5, 3, 2, 2, 3, 7, 3, 3};
   const int k = std::abs(code);
   return k <= 9 ? kMarkers[k] : 1;
 }
+}  // namespace
 
 int boundary_node_list(int node, std::vector<std::int32_t>& list) {
   list.clear();

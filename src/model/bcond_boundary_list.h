@@ -8,9 +8,6 @@
 
 namespace quelm::model {
 
-// Marker symbol of a condition code 0..9 (the code's magnitude; other codes take marker 1).
-int bcond_marker(int code);
-
 // The ring of boundary nodes through `node` (chain end and middle nodes), counter-clockwise
 // around the meshed region. Status 0, 41 when the node lies on no chain with a mesh on one side
 // only, or the status of the chain walk (1, 3) with the part found so far.

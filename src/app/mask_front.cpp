@@ -83,9 +83,13 @@ void write_mess(std::string_view text) {
   msk::mskerror(32, blank_pad(trimmed(text), kMessageLength));
 }
 
-void write_mess_at(int row, int column, int attribute, std::string_view text) {
+bool unattended_run() {
   const msk::MskState& s = *state().msk;
-  if (s.run_mode != msk::kRunInteractive || s.init_pending) {
+  return s.run_mode != msk::kRunInteractive || s.init_pending;
+}
+
+void write_mess_at(int row, int column, int attribute, std::string_view text) {
+  if (unattended_run()) {
     if (attribute >= 0 && !trimmed(text).empty()) {
       std::fprintf(stderr, "%s\n", std::string(trimmed(text)).c_str());
       std::fflush(stderr);

@@ -19,5 +19,8 @@ void write_mess_at(int row, int column, int attribute, std::string_view text);
 // Asks the question with the buttons of `set`; `answer` holds the proposed button on entry and
 // the chosen one on return. In the unattended run modes the answer is 1 at once.
 void choice_dialog(std::string_view question, int set, int& answer);
+// Whether nobody can answer a question on the screen: a quiet run (-b, -g) or the mask
+// library not started.
+bool unattended_run();
 
 }  // namespace quelm

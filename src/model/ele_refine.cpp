@@ -40,14 +40,15 @@ struct Entry {
 };
 
 std::uint64_t edge_key(int a, int b) {
-  const auto lo = static_cast<std::uint64_t>(std::min(a, b)), hi = static_cast<std::uint64_t>(std::max(a, b));
+  const auto lo = static_cast<std::uint64_t>(std::min(a, b)),
+             hi = static_cast<std::uint64_t>(std::max(a, b));
   return (lo << 32) | hi;
 }
 
 struct Pass {
-  std::vector<char> waiting;         // by element key: still to be bisected for itself
-  std::vector<std::int32_t> level;   // by element key
-  std::vector<char> made;            // by element key: made in this pass and still there
+  std::vector<char> waiting;        // by element key: still to be bisected for itself
+  std::vector<std::int32_t> level;  // by element key
+  std::vector<char> made;           // by element key: made in this pass and still there
   std::vector<std::int32_t> made_list, made_level;
   std::vector<std::int8_t> chain_mark;  // by node key: -1 arc, 1 straight chain node, 0 none
   std::vector<std::int32_t> periodic;   // by node key: periodic partner of a chain node
@@ -130,7 +131,8 @@ std::array<float, 2> middle(Pass& pass, int p, int q) {
 void new_condition(Pass& pass, int p, int q, bool inner, int& code, float& vp) {
   const NodTable& t = db().nod_table;
   const int cp = t.bc[static_cast<std::size_t>(p)], cq = t.bc[static_cast<std::size_t>(q)];
-  const float vpp = t.vp_re[static_cast<std::size_t>(p)], vpq = t.vp_re[static_cast<std::size_t>(q)];
+  const float vpp = t.vp_re[static_cast<std::size_t>(p)],
+              vpq = t.vp_re[static_cast<std::size_t>(q)];
   code = 0;
   vp = 0.0f;
   if (inner) {
@@ -157,7 +159,9 @@ void new_condition(Pass& pass, int p, int q, bool inner, int& code, float& vp) {
 }
 
 void split_chain(Pass& pass, int p, int q, int m) {
-  if (pass.chain_mark[static_cast<std::size_t>(p)] == 0 || pass.chain_mark[static_cast<std::size_t>(q)] == 0) return;
+  if (pass.chain_mark[static_cast<std::size_t>(p)] == 0 ||
+      pass.chain_mark[static_cast<std::size_t>(q)] == 0)
+    return;
   const auto it = pass.chain_of_edge.find(edge_key(p, q));
   if (it == pass.chain_of_edge.end()) return;
   const int old = it->second;
@@ -220,7 +224,9 @@ void bisect_top(Pass& pass) {
 
     if (neighbour != 0) {
       int ntype = db().ele_table.type[static_cast<std::size_t>(neighbour)];
-      n_level = pass.waiting[static_cast<std::size_t>(neighbour)] ? pass.level[static_cast<std::size_t>(neighbour)] : 0;
+      n_level = pass.waiting[static_cast<std::size_t>(neighbour)]
+                    ? pass.level[static_cast<std::size_t>(neighbour)]
+                    : 0;
       pass.waiting[static_cast<std::size_t>(neighbour)] = 0;
       if (ntype == 2) {
         const auto halves = split_quad(pass, neighbour, n_level);
@@ -230,7 +236,8 @@ void bisect_top(Pass& pass) {
           int hk = h;
           read_ele_nd(2, hk, hn);
           for (int k = 0; k < 3; ++k) {
-            if (hn[static_cast<std::size_t>(k)] == q && hn[static_cast<std::size_t>((k + 1) % 3)] == p) {
+            if (hn[static_cast<std::size_t>(k)] == q &&
+                hn[static_cast<std::size_t>((k + 1) % 3)] == p) {
               neighbour = h;
               n_edge = k;
             }
@@ -242,7 +249,9 @@ void bisect_top(Pass& pass) {
         read_ele_nd(2, nk, nn);
         int found = -1;
         for (int k = 0; k < 3; ++k) {
-          if (nn[static_cast<std::size_t>(k)] == q && nn[static_cast<std::size_t>((k + 1) % 3)] == p) found = k;
+          if (nn[static_cast<std::size_t>(k)] == q &&
+              nn[static_cast<std::size_t>((k + 1) % 3)] == p)
+            found = k;
         }
         if (found < 0) {
           neighbour = 0;

@@ -9,9 +9,9 @@
 namespace quelm::model {
 
 // Statuses of the refinement.
-inline constexpr int kRefineLimit = 63;      // element or node limit reached
-inline constexpr int kRefinePeriodic = 64;   // a periodic boundary edge could not be followed
-inline constexpr int kRefineNoSide = 65;     // an element the bisection cannot handle
+inline constexpr int kRefineLimit = 63;     // element or node limit reached
+inline constexpr int kRefinePeriodic = 64;  // a periodic boundary edge could not be followed
+inline constexpr int kRefineNoSide = 65;    // an element the bisection cannot handle
 
 // Refines the listed elements (levels: bisections still to do, 1 = once), one pass per level,
 // with the diagonal swap and the smoothing after each pass. `draw` 1 draws the new elements.

@@ -41,7 +41,8 @@ std::vector<std::int32_t> se_elements(int se) {
 // Writes the superelement link of every element of the layer.
 void set_layer_links(int se, int link) {
   EleTable& t = db().ele_table;
-  for (std::int32_t e : se_elements(se)) t.sekey[static_cast<std::size_t>(e)] = static_cast<std::int16_t>(link);
+  for (std::int32_t e : se_elements(se))
+    t.sekey[static_cast<std::size_t>(e)] = static_cast<std::int16_t>(link);
 }
 
 void fix_node(int node) {

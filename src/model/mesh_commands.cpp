@@ -258,7 +258,9 @@ int mesh_all_se(int& elem_order, int improve, int free_mode) {
   std::vector<std::int32_t> counter(static_cast<std::size_t>(kMaxNodeChains) + 1, 0);
   collect_seed_ndchns(outer, inner, seeds, counter);
   const NdchnTable& t = db().ndchn_table;
-  auto count_of = [&](int k) -> std::int32_t& { return counter[static_cast<std::size_t>(std::abs(k))]; };
+  auto count_of = [&](int k) -> std::int32_t& {
+    return counter[static_cast<std::size_t>(std::abs(k))];
+  };
 
   for (int pass = 0; pass <= 2; ++pass) {
     for (std::size_t i = 0; i < seeds.size(); ++i) {
@@ -347,7 +349,8 @@ int remesh_mixed_se(int& se) {
       EleNodes nodes{};
       int ek = el;
       const int n = std::min(read_ele_nd(2, ek, nodes), 8);
-      for (int i = 0; i < n && !held; ++i) held = nodes[static_cast<std::size_t>(i)] == std::abs(mid);
+      for (int i = 0; i < n && !held; ++i)
+        held = nodes[static_cast<std::size_t>(i)] == std::abs(mid);
       if (held) break;
     }
     if (!held) {

@@ -15,13 +15,13 @@ namespace quelm::model {
 
 // Arguments of one driver call besides the superelement key and the ring.
 struct MeshRegionArgs {
-  int se_type = 3;     // superelement type; its absolute value selects the generator
-  int elem_kind = 1;   // in and out: 1, 2, 3 or 4 (element type of the new mesh)
-  int elem_order = 1;  // 1 or 2
-  int n_a = 0, n_b = 0;  // segment counts of the two pairs of opposite sides
-  int improve = 0;       // 1 runs the boundary sliver passes
+  int se_type = 3;                    // superelement type; its absolute value selects the generator
+  int elem_kind = 1;                  // in and out: 1, 2, 3 or 4 (element type of the new mesh)
+  int elem_order = 1;                 // 1 or 2
+  int n_a = 0, n_b = 0;               // segment counts of the two pairs of opposite sides
+  int improve = 0;                    // 1 runs the boundary sliver passes
   std::vector<std::int32_t> outline;  // node loop around the region, for the sliver passes
-  int free_mode = 1;     // passed to the front generator (its sign flag)
+  int free_mode = 1;                  // passed to the front generator (its sign flag)
 };
 
 // Meshes superelement `se` from the clockwise ring. Status 0, 1 after a failure (reported on

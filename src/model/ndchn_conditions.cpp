@@ -38,7 +38,9 @@ void draw_marker(int node, int colour, int code) {
   ui::draw_symbol(t.x[ix(node)], t.y[ix(node)], colour, marker_of(code));
 }
 
-void erase_marker(int node) { draw_marker(node, ui::view().background_colour, nodes().bc[ix(node)]); }
+void erase_marker(int node) {
+  draw_marker(node, ui::view().background_colour, nodes().bc[ix(node)]);
+}
 
 // A given value in the r-z system is divided by the node's radius (0 on the axis).
 void given_values(int node, float re, float im, float& vr, float& vi) {

@@ -39,7 +39,6 @@ int se_type_from_corners(std::span<std::int32_t> keys, std::span<float> x, std::
 
 // Counter-clockwise angle at vertex `cur` from the direction to `prev` to the direction to
 // `next` (0-based indices): the interior angle of a clockwise polygon, in [0, 2 pi).
-float vertex_angle(std::span<const float> x, std::span<const float> y, int prev, int cur,
-                   int next);
+float vertex_angle(std::span<const float> x, std::span<const float> y, int prev, int cur, int next);
 
 }  // namespace quelm::model

@@ -42,7 +42,8 @@ float ny(int n) { return db().nod_table.y[static_cast<std::size_t>(n)]; }
 double mid_dist2(int k, float px, float py, float& mx, float& my, float& len) {
   const Ends c = chain_ends(k);
   const float sx = nx(c.start), sy = ny(c.start), ex = nx(c.end), ey = ny(c.end);
-  const double dmx = (static_cast<double>(sx) + ex) / 2.0, dmy = (static_cast<double>(sy) + ey) / 2.0;
+  const double dmx = (static_cast<double>(sx) + ex) / 2.0,
+               dmy = (static_cast<double>(sy) + ey) / 2.0;
   mx = static_cast<float>(dmx);
   my = static_cast<float>(dmy);
   len = std::sqrt((sx - ex) * (sx - ex) + (sy - ey) * (sy - ey));
@@ -121,8 +122,9 @@ int walk(float px, float py, int c0, SeCycle& cycle, const WalkStyle& style) {
   const int background = ui::view().background_colour;
   if (style.trace) draw_flushed(c0, ui::kColourRed);
 
-  const double cross = (static_cast<double>(nx(c.start)) - px) * (static_cast<double>(ny(c.end)) - py) -
-                       (static_cast<double>(ny(c.start)) - py) * (static_cast<double>(nx(c.end)) - px);
+  const double cross =
+      (static_cast<double>(nx(c.start)) - px) * (static_cast<double>(ny(c.end)) - py) -
+      (static_cast<double>(ny(c.start)) - py) * (static_cast<double>(nx(c.end)) - px);
   const int orient = cross <= 0.0 ? 1 : -1;
   const int first = orient == 1 ? c.start : c.end;
   const int second = orient == 1 ? c.end : c.start;
@@ -286,7 +288,8 @@ void collect_seed_ndchns(std::span<const std::int32_t> outer, std::span<const st
   seeds.clear();
   const NdchnTable& t = db().ndchn_table;
   const NodTable& nodes = db().nod_table;
-  if (codes.size() < static_cast<std::size_t>(t.hwm) + 1) codes.resize(static_cast<std::size_t>(t.hwm) + 1, 0);
+  if (codes.size() < static_cast<std::size_t>(t.hwm) + 1)
+    codes.resize(static_cast<std::size_t>(t.hwm) + 1, 0);
 
   // Where the chain's end nodes follow each other in the loop: 1 as (start, end), 2 as (end,
   // start), 0 not at all.
@@ -313,8 +316,8 @@ void collect_seed_ndchns(std::span<const std::int32_t> outer, std::span<const st
       const int s = std::abs(t.ncnod1[u]), e = std::abs(t.ncnod2[u]);
       std::vector<std::int32_t> elements;
       const int on_edge = get_edge_ele(s, e, elements);
-      if (nodes.bc[static_cast<std::size_t>(s)] == 1 || nodes.bc[static_cast<std::size_t>(e)] == 1 ||
-          on_edge > 1) {
+      if (nodes.bc[static_cast<std::size_t>(s)] == 1 ||
+          nodes.bc[static_cast<std::size_t>(e)] == 1 || on_edge > 1) {
         continue;
       }
       int where = 0;

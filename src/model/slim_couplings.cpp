@@ -40,7 +40,8 @@ void step(int a, int b, int c, int m1, int m2, bool quad, int pass, int& changed
 // Triangle corners c[0..2] (middle nodes m[0..2] of the sides c0-c1, c1-c2, c2-c0): the step on
 // the longest side when it is the longest alone and another side is shorter than 0.3 times it.
 void slim_triangle(const int c[3], const int m[3], bool quad, int pass, int& changed, int ele) {
-  const double l[3] = {dist(at(c[0]), at(c[1])), dist(at(c[1]), at(c[2])), dist(at(c[2]), at(c[0]))};
+  const double l[3] = {dist(at(c[0]), at(c[1])), dist(at(c[1]), at(c[2])),
+                       dist(at(c[2]), at(c[0]))};
   int k = 0;
   for (int i = 1; i < 3; ++i) {
     if (l[i] > l[k]) k = i;

@@ -46,7 +46,8 @@ TEST(OuterContour, SquareRingRunsClockwiseFromTheCornerNearestTheFarPoint) {
   std::vector<std::int32_t> keys = ring.keys;
   std::sort(keys.begin(), keys.end());
   EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end()), keys.end());
-  EXPECT_NE(std::find(ring.keys.begin(), ring.keys.end(), test::node_at(0.1f, 0.1f)), ring.keys.end());
+  EXPECT_NE(std::find(ring.keys.begin(), ring.keys.end(), test::node_at(0.1f, 0.1f)),
+            ring.keys.end());
   // The chain list follows the ring in its direction: entry i ends at ring node i.
   const std::size_t n = ring.keys.size();
   for (std::size_t i = 0; i < chains.size(); ++i) {

@@ -197,6 +197,23 @@ TEST(MeshAtPoint, DefinitionRefusalsAndTheirTexts) {
   EXPECT_EQ(get_numse(), 0);
 }
 
+TEST(MeshAtPoint, OpenCycleIsRefusedWithTheLoopText) {
+  // Three sides of a square: the walk ends at a dangling chain.
+  const int a = test::add_node(0, 0), b = test::add_node(1, 0), c = test::add_node(1, 1),
+            d = test::add_node(0, 1);
+  test::add_chain(a, b);
+  test::add_chain(b, c);
+  test::add_chain(c, d);
+  int se;
+  SeCycle cycle;
+  std::string message;
+  EXPECT_EQ(mesh_se_point(0.5f, 0.2f, se, cycle, message), 3);
+  EXPECT_EQ(message, kTextLoopNotFound);
+  EXPECT_EQ(std::string(kTextLoopNotFound),
+            " Closed loop of node-chains around of (+) not found 2 !!");
+  EXPECT_EQ(get_numse(), 0);
+}
+
 TEST(MeshAtPoint, FrameWithTheInnerSquareJoinedIsCoherent) {
   test::square_in_square();
   int se;

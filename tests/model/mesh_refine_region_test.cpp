@@ -55,7 +55,7 @@ TEST(RegionRefinement, SuperelementRefinementKeepsTheMeshConformingWithItsNeighb
   test::se_area(inner, &count);
   EXPECT_EQ(count, 8 * inner_count);
   test::se_area(frame, &count);
-  EXPECT_GT(count, frame_count);  // the frame's elements along the inner square follow
+  EXPECT_GT(count, frame_count);   // the frame's elements along the inner square follow
   EXPECT_GT(get_numnc(), chains);  // the shared chains are split at the new nodes
   expect_conforming(0.01);
   // Both boundaries are still closed loops of chains.
@@ -208,7 +208,8 @@ TEST(ElementRefinement, ConditionsOfNewBoundaryNodes) {
 TEST(ElementRefinement, SecondOrderIsRefusedUnchanged) {
   const int se = test::add_se();
   std::vector<int> n;
-  for (int i = 0; i < 6; ++i) n.push_back(test::add_node(static_cast<float>(i), static_cast<float>(i % 2)));
+  for (int i = 0; i < 6; ++i)
+    n.push_back(test::add_node(static_cast<float>(i), static_cast<float>(i % 2)));
   std::vector<std::int32_t> list{test::add_element(3, se, {n[0], n[1], n[2], n[3], n[4], n[5]})},
       levels{1};
   EXPECT_EQ(refine_ele_list(list, levels, 0), kRefineNoSide);

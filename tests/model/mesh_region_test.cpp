@@ -102,7 +102,9 @@ TEST(MeshDriver, StructuredMeshIsRaisedToSecondOrderWhenTheModelIsOfSecondOrder)
 }
 
 TEST(MeshDriver, NodeLimitIsFoundBeforeAnyNodeIsMade) {
-  for (int i = 0; i < 79500; ++i) test::add_node(1.0f + 1e-4f * static_cast<float>(i % 300), 1.0f + 1e-4f * static_cast<float>(i / 300));
+  for (int i = 0; i < 79500; ++i)
+    test::add_node(1.0f + 1e-4f * static_cast<float>(i % 300),
+                   1.0f + 1e-4f * static_cast<float>(i / 300));
   int se = add_se();
   BoundaryRing ring = four_sided(30, 30);
   MeshRegionArgs args;

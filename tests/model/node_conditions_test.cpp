@@ -92,8 +92,12 @@ TEST(BoundaryCheck, ZeroLengthInnerChainIsDeleted) {
     ring.push_back(add_node(std::cos(a), std::sin(a)));
   }
   for (int k = 0; k < 5; ++k) {
-    add_element(1, se, {c0, ring[static_cast<std::size_t>(k)], ring[static_cast<std::size_t>((k + 1) % 5)]});
-    add_element(1, se, {twin, ring[static_cast<std::size_t>(k)], ring[static_cast<std::size_t>((k + 1) % 5)]});
+    add_element(
+        1, se,
+        {c0, ring[static_cast<std::size_t>(k)], ring[static_cast<std::size_t>((k + 1) % 5)]});
+    add_element(
+        1, se,
+        {twin, ring[static_cast<std::size_t>(k)], ring[static_cast<std::size_t>((k + 1) % 5)]});
   }
   const int inner = add_chain(c0, twin);
   add_chain(ring[0], ring[1]);

@@ -67,9 +67,9 @@ TEST(SeTypeFromCorners, GeneralOutlinesAreFree) {
     std::vector<int> segs;
   };
   const Case cases[] = {
-      {kRect, {3, 5, 5, 5}},                                       // unequal opposite counts
+      {kRect, {3, 5, 5, 5}},  // unequal opposite counts
       {{{0, 0}, {0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 0}}, {2, 1, 1, 1, 1, 2}},  // L: 270 degrees
-      {{{0, 0}, {1, 2}, {2, 0}}, {2}},                             // three corners
+      {{{0, 0}, {1, 2}, {2, 0}}, {2}},                                         // three corners
   };
   for (const Case& c : cases) {
     Poly p = clockwise(c.corners, c.segs);
@@ -90,7 +90,7 @@ TEST(SeTypeFromCorners, AnnularSectorWithArcsIsMappedNotStraight) {
   };
   for (int k = 0; k < 3; ++k) push(1.0f + 0.5f * static_cast<float>(k) / 3.0f, 30.0f);  // ray
   for (int k = 0; k < 6; ++k) push(1.5f, 30.0f - 5.0f * static_cast<float>(k));         // outer
-  for (int k = 0; k < 3; ++k) push(1.5f - 0.5f * static_cast<float>(k) / 3.0f, 0.0f);  // ray
+  for (int k = 0; k < 3; ++k) push(1.5f - 0.5f * static_cast<float>(k) / 3.0f, 0.0f);   // ray
   for (int k = 0; k < 6; ++k) push(1.0f, 5.0f * static_cast<float>(k));                 // inner
   int a, b;
   EXPECT_EQ(se_type_from_corners(p.keys, p.x, p.y, a, b), kSeTypeMapped);
@@ -145,7 +145,8 @@ TEST(Coherence, RunOfThreeChainsWhenTheDistanceIsThreeChordLengths) {
   std::vector<int> outer;
   for (int i = 0; i <= 8; ++i) outer.push_back(add_node(static_cast<float>(i), 0));
   const int top_r = add_node(8, 8), top_l = add_node(0, 8);
-  for (int i = 0; i < 8; ++i) add_chain(outer[static_cast<std::size_t>(i)], outer[static_cast<std::size_t>(i) + 1]);
+  for (int i = 0; i < 8; ++i)
+    add_chain(outer[static_cast<std::size_t>(i)], outer[static_cast<std::size_t>(i) + 1]);
   add_chain(outer[8], top_r);
   add_chain(top_r, top_l);
   add_chain(top_l, outer[0]);

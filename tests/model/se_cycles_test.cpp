@@ -101,6 +101,16 @@ TEST(CycleWalk, PointOnTheStartChordWalksItForward) {
   EXPECT_EQ(cycle.chains, (std::vector<std::int32_t>{c[1], c[2], c[3], c[0]}));
 }
 
+TEST(CycleWalk, TracingWalkMakesNoPointTest) {
+  const std::vector<int> c = polygon(kUnitSquare);
+  SeCycle cycle;
+  // Outside the square: the tracing walk from the chain with the nearest midpoint still
+  // returns its cycle (the caller tests the point).
+  ASSERT_EQ(def_se_ndchs(0.5f, -0.2f, cycle), kCycleFound);
+  EXPECT_EQ(cycle.count(), 4);
+  EXPECT_EQ(std::abs(cycle.chains[0]), c[0]);
+}
+
 TEST(CycleWalk, DanglingChainStopsTheWalkWithItsStatus) {
   const int a = add_node(0, 0), b = add_node(1, 0), d = add_node(1, 1);
   add_chain(a, b);

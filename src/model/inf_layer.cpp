@@ -7,7 +7,7 @@
 #include "app/mask_front.h"
 #include "calc/control_state.h"
 #include "grf/grf_state.h"
-#include "io/wrkbuf_tmp.h"
+#include "io/work_buffer_tmp.h"
 #include "model/bcond_boundary_list.h"
 #include "model/db_elements.h"
 #include "model/db_node_chains.h"

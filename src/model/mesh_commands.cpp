@@ -6,7 +6,7 @@
 #include "app/mask_front.h"
 #include "calc/control_state.h"
 #include "calc/ele_integration.h"
-#include "io/wrkbuf_tmp.h"
+#include "io/work_buffer_tmp.h"
 #include "model/db_elements.h"
 #include "model/db_node_chains.h"
 #include "model/db_nodes.h"

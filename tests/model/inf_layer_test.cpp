@@ -111,6 +111,31 @@ TEST(InfiniteLayer, FillsTheContourWithNegatedTrianglesAndFixesTheLastInnerNode)
   EXPECT_EQ(get_numse(), se_now);
 }
 
+TEST(InfiniteLayer, GeneratorFailurePutsTheModelBack) {
+  quelm::test::ScratchDir dir;
+  test::open_undo_file(dir);
+  meshed_square(9);
+  db().nod_table.bc[1] = 1;
+  while (get_numel() < 69990) {
+    int key;
+    nxt_ekey(key);
+    writ_ele(key, 1, 0, 1.0f, 1.0f, 0.0f, 0.0f);
+  }
+  const test::ModelPrint before = test::model_print();
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(def_bcond_inf_layer());
+  const std::string out = testing::internal::GetCapturedStderr();
+  const auto generator = out.find("Limit of elements reached 2");
+  const auto layer = out.find("Number of elements exceeds limit");
+  EXPECT_NE(generator, std::string::npos);
+  EXPECT_NE(layer, std::string::npos);
+  EXPECT_LT(generator, layer);
+  EXPECT_TRUE(test::model_print() == before);
+  EXPECT_EQ(db().nod_table.bc[1], 1);
+  int se;
+  EXPECT_FALSE(find_inf_layer_se(se));
+}
+
 TEST(InfiniteLayer, RzModelOnlyGetsTheMessage) {
   meshed_square();
   calc::control().coord_system = calc::kCoordRz;

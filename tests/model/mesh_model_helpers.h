@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/program_state.h"
+#include "io/file_units.h"
 #include "model/db_elements.h"
 #include "model/db_node_chains.h"
 #include "model/db_nodes.h"
@@ -19,6 +21,7 @@
 #include "model/ndchn_arc.h"
 #include "model/ndchn_line.h"
 #include "model/window_extent.h"
+#include "support/test_support.h"
 
 namespace quelm::model::test {
 
@@ -143,6 +146,48 @@ inline double polygon_perimeter(double r, int n) {
 }
 inline double polygon_area(double r, int n) {
   return 0.5 * n * r * r * std::sin(2.0 * std::numbers::pi / n);
+}
+
+// Opens the model's work file of the undo copy in the scratch folder, as the program does when
+// it opens a model.
+inline void open_undo_file(const quelm::test::ScratchDir& dir) {
+  int unit = 0;
+  io::file_open(dir.file("model.TMP"), io::kFormBinary, io::kModeNew, unit);
+  state().file_units->work_unit(io::WorkFile::Tmp) = unit;
+}
+
+// What a restore must bring back: the counts and every node, element and chain in use.
+struct ModelPrint {
+  std::vector<double> values;
+  bool operator==(const ModelPrint&) const = default;
+};
+inline ModelPrint model_print() {
+  ModelPrint p;
+  const ModelDb& d = db();
+  for (int c : {NUMND, NUMEL, NUMNC, NUMSE})
+    p.values.push_back(d.db_counters[static_cast<std::size_t>(c)]);
+  for (int k = 1; k <= d.nod_table.hwm; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    if (!d.nod_table.in_use(k)) continue;
+    p.values.insert(p.values.end(), {double(k), d.nod_table.x[u], d.nod_table.y[u],
+                                     double(d.nod_table.bc[u]), d.nod_table.vp_re[u]});
+  }
+  for (int k = 1; k <= d.ele_table.hwm; ++k) {
+    if (!d.ele_table.in_use(k)) continue;
+    int key = k;
+    EleNodes nodes{};
+    const int n = read_ele_nd(2, key, nodes);
+    p.values.push_back(k);
+    p.values.push_back(d.ele_table.sekey[static_cast<std::size_t>(k)]);
+    for (int i = 0; i < n; ++i) p.values.push_back(nodes[static_cast<std::size_t>(i)]);
+  }
+  for (int k = 1; k <= d.ndchn_table.hwm; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    if (!d.ndchn_table.in_use(k)) continue;
+    p.values.insert(p.values.end(),
+                    {double(k), double(d.ndchn_table.ncnod1[u]), double(d.ndchn_table.ncnod2[u])});
+  }
+  return p;
 }
 
 }  // namespace quelm::model::test

@@ -129,7 +129,9 @@ TEST(RegionRefinement, NothingAtThePointIsReported) {
   EXPECT_EQ(success, 1);
 }
 
-TEST(RegionRefinement, ElementLimitReportsTheRestoreAndTheLimit) {
+TEST(RegionRefinement, ElementLimitRestoresTheModelAndReportsIt) {
+  quelm::test::ScratchDir dir;
+  test::open_undo_file(dir);
   test::square_in_square();
   int order = 1;
   ASSERT_EQ(mesh_all_se(order, 0, 1), 0);
@@ -138,17 +140,24 @@ TEST(RegionRefinement, ElementLimitReportsTheRestoreAndTheLimit) {
     nxt_ekey(key);
     writ_ele(key, 1, 0, 1.0f, 1.0f, 0.0f, 0.0f);
   }
+  const test::ModelPrint before = test::model_print();
   std::vector<std::int32_t> elements;
   int success = 1;
   testing::internal::CaptureStderr();
-  EXPECT_EQ(refine_region_mesh(0.05f, 0.05f, kRefineSuperelement, elements, success, 2),
+  // Level 3: the first pass already meets the limit with part of the region bisected.
+  EXPECT_EQ(refine_region_mesh(0.05f, 0.05f, kRefineSuperelement, elements, success, 3),
             kRefineLimit);
   const std::string out = testing::internal::GetCapturedStderr();
   EXPECT_EQ(success, 0);
+  // The refinement's own message, then the restore, then the status text.
+  const auto own = out.find(" Maximum number of elements reached!");
   const auto restore = out.find("Refining not sucessful. Original mesh restored");
-  const auto limit = out.find("Maximum number of elements reached!");
+  const auto status_text = out.find("Maximum number of elements reached!", restore);
+  EXPECT_NE(own, std::string::npos);
   EXPECT_NE(restore, std::string::npos);
-  EXPECT_NE(limit, std::string::npos);
+  EXPECT_NE(status_text, std::string::npos);
+  EXPECT_LT(own, restore);
+  EXPECT_TRUE(test::model_print() == before);
 }
 
 TEST(ElementRefinement, BoundaryEdgeGivesTwoTrianglesInnerEdgeFour) {

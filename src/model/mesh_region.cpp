@@ -13,6 +13,7 @@
 #include "model/mesh_swap_smooth.h"
 #include "model/model_scans.h"
 #include "model/tri_pairing.h"
+#include "msk/mask_library.h"
 #include "ui/view_state.h"
 
 namespace quelm::model {
@@ -90,6 +91,12 @@ int improve_free_mesh(int se, const std::vector<std::int32_t>& outline) {
   return swap_and_smooth(se_elements(se), 2);
 }
 
+// The driver shows its progress: the graphics are switched on, except in a batch run, which
+// has no graphics window.
+void graphics_on() {
+  if (msk::msk_get_mode() != msk::kRunBatch) ui::view().graphics_on = 1;
+}
+
 // The report of a failed driver call: message line and returned text by the status.
 void report(int status, std::string& message) {
   switch (status) {
@@ -130,7 +137,7 @@ int mesh_region(int& se, BoundaryRing& ring, MeshRegionArgs& args, std::string& 
   words.set_integer(kWordMeshCompleteSaved, words.integer(kWordMeshComplete));
   const int entry_se = se;
   const int saved_coord = control.coord_system;
-  view.graphics_on = 1;
+  graphics_on();
 
   // The structured generators need at least three segments a side; two take the row generator.
   int gen;
@@ -176,11 +183,10 @@ int mesh_region(int& se, BoundaryRing& ring, MeshRegionArgs& args, std::string& 
     settings.mesh_draw_progress = view.graphics_on;
     int last_key = 0;
     status = mesh_adv_front(se, ring, args.free_mode, last_key);
-    view.graphics_on = 1;
+    graphics_on();
     if (status == 0) {
       if (args.elem_order == 2) args.elem_kind = 3;
       if (se == 0) {
-        view.graphics_on = 1;
         control.coord_system = saved_coord;
         return 0;
       }
@@ -208,7 +214,7 @@ int mesh_region(int& se, BoundaryRing& ring, MeshRegionArgs& args, std::string& 
     status = def_higher_order_ele(se, chains, nchains);
   }
 
-  view.graphics_on = 1;
+  graphics_on();
   control.coord_system = saved_coord;
   if (status == 0) return 0;
   report(status, message);

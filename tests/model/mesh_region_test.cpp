@@ -11,6 +11,7 @@
 #include "model/mesh_test_helpers.h"
 #include "model/model_scans.h"
 #include "model/se_classify.h"
+#include "msk/mask_library.h"
 #include "ui/view_state.h"
 
 namespace quelm::model {
@@ -191,6 +192,16 @@ TEST(MeshDriver, PairingRunsOnlyForFreeMeshesOfMoreThanEightElements) {
   types = element_types(large);
   EXPECT_GT(count_of(types, 2), 0);
   EXPECT_EQ(mesh_settings().tri_pair_switch, 1);
+}
+
+TEST(MeshDriver, BatchRunKeepsTheGraphicsOff) {
+  msk::msk_set_mode(msk::kRunBatch);
+  int se = add_se();
+  BoundaryRing ring = pentagon(3);
+  MeshRegionArgs args;
+  std::string message;
+  ASSERT_EQ(mesh_region(se, ring, args, message), 0);
+  EXPECT_EQ(ui::view().graphics_on, 0);
 }
 
 TEST(MeshDriver, KeepsTheCoordinateSystemAndSavesTheMeshMadeWord) {

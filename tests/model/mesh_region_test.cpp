@@ -196,6 +196,7 @@ TEST(MeshDriver, PairingRunsOnlyForFreeMeshesOfMoreThanEightElements) {
 
 TEST(MeshDriver, BatchRunKeepsTheGraphicsOff) {
   msk::msk_set_mode(msk::kRunBatch);
+  ui::view().graphics_on = 0;
   int se = add_se();
   BoundaryRing ring = pentagon(3);
   MeshRegionArgs args;

@@ -1,5 +1,6 @@
 #include "app/mask_front.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -103,6 +104,11 @@ void write_mess_at(int row, int column, int attribute, std::string_view text) {
   std::size_t length = text.size();
   if (static_cast<int>(length) - column >= 80) length = static_cast<std::size_t>(81 - column);
   msk::mskput_text(row, column, attribute, blank_pad(text.substr(0, length), kMessageLength));
+}
+
+void write_mess_row(std::string_view text) {
+  write_mess_at(24, 1, -1, "");
+  write_mess_at(24, 1, 0, text.substr(0, std::min<std::size_t>(text.size(), kMessageLength)));
 }
 
 void choice_dialog(std::string_view question, int set, int& answer) {

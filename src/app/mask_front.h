@@ -16,6 +16,9 @@ void write_mess(std::string_view text);
 // |attribute| columns from there instead. While the mask library shows no screen (a quiet run,
 // or not started yet) a text goes to standard error like the message line.
 void write_mess_at(int row, int column, int attribute, std::string_view text);
+// Clears the fixed message row of the mask screen and writes the text there (at most 80
+// characters).
+void write_mess_row(std::string_view text);
 // Asks the question with the buttons of `set`; `answer` holds the proposed button on entry and
 // the chosen one on return. In the unattended run modes the answer is 1 at once.
 void choice_dialog(std::string_view question, int set, int& answer);

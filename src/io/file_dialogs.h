@@ -10,6 +10,17 @@ namespace quelm::io {
 // `status` non-zero when no file is to be written.
 void file_save_dialog2(std::string& name, std::string_view extension, int& status);
 
+// Output-file dialog: proposes the kind's output directory, the name part of `path` and the
+// extension of the output form (form 2 text, any other value binary), stores directories and
+// form for the kind (`file_dirs`) and the name part as `model_name`, and returns the full path
+// in `path`; open mode -2 when `ask` is 1, else 2; status 0 when a file is to be written.
+void file_save_dialog(std::string& path, std::string_view text_extension,
+                      std::string_view binary_extension, int kind, int form, int& open_mode,
+                      int ask, int& status);
+
+// Lets the user edit the title (at most `length` characters); mode 0 on the mask on screen.
+void input_title(int mode, std::string& title, std::size_t length);
+
 // The selection of an input file of the two extensions: on return `name` is the chosen path,
 // `open_mode` 1 for an existing file and 2 for a new one, and `cancel` non-zero when no file
 // was chosen.

@@ -18,7 +18,7 @@
 #include "model/db_nodes.h"
 #include "model/db_relations.h"
 #include "model/db_superelements.h"
-#include "model/mesh_swap_smooth.h"
+#include "model/mesh_improvement.h"
 #include "model/model_db.h"
 #include "ui/model_drawing.h"
 

@@ -12,6 +12,7 @@
 #include "model/db_nodes.h"
 #include "model/db_superelements.h"
 #include "model/element_order.h"
+#include "model/mesh_at_point.h"
 #include "model/mesh_delete.h"
 #include "model/mesh_region.h"
 #include "model/mesh_settings.h"
@@ -38,7 +39,7 @@ constexpr int kWordSolutionState = 19;
 
 // Element kind for a superelement type and an element order.
 int kind_for(int type, int order) {
-  if (std::abs(type) == kSeTypeFree) return order > 1 ? 3 : 1;
+  if (std::abs(type) == kSeFree) return order > 1 ? 3 : 1;
   return order > 1 ? 4 : 2;
 }
 
@@ -93,20 +94,22 @@ void restore_attributes(int se, int kind, const SeAttributes& a) {
   if (key == se) rewr_se(se, a.record);
 }
 
-// Boundary ring of the superelement from its chain end nodes, or with the middle nodes.
-BoundaryRing ring_of(int se, bool with_mid) {
-  std::vector<std::int32_t> nodes;
+// Boundary ring of the superelement from its chain end nodes, or with the middle nodes, and
+// its type and side counts from the corners.
+SeRing ring_of(int se, bool with_mid, int& type) {
+  SeRing ring;
   if (with_mid) {
-    read_spel_nd_all(se, nodes);
+    read_spel_nd_all(se, ring.nodes);
   } else {
-    read_spel_nd(se, nodes);
+    read_spel_nd(se, ring.nodes);
   }
-  BoundaryRing ring;
-  for (std::int32_t n : nodes) {
+  for (std::int32_t n : ring.nodes) {
     float x = 0.0f, y = 0.0f;
     node_xy(n, x, y);
-    ring.push(n, x, y);
+    ring.x.push_back(x);
+    ring.y.push_back(y);
   }
+  type = se_type_from_corners(ring.nodes, ring.x, ring.y, ring.divisions_1, ring.divisions_2);
   return ring;
 }
 
@@ -123,25 +126,31 @@ struct CoordKeep {
 };
 }  // namespace
 
-int mesh_se_point(float x, float y, int& se, SeCycle& cycle, std::string& message) {
+int mesh_se_point(float x, float y, int& se, std::vector<std::int32_t>& chains,
+                  std::string& message) {
   se = 0;
+  chains.clear();
   message.clear();
+  SeCycle cycle;
   bool coherent = false;
   for (int attempt = 0; attempt < 2 && !coherent; ++attempt) {
     const int status = search_cycle(x, y, cycle);
-    if (cycle.count() < 2) return 6;
+    // No cycle around the point: the point lies outside every closed loop of chains.
+    if (cycle.count() == 0) return kSeNoCycle;
+    if (cycle.nchains() < 2) return kSeTooFewChains;
     if (status != kCycleFound) {
       message = status == kCycleOverlap ? kTextOverlapping : kTextLoopNotFound;
-      return 3;
+      return kSeOverlap;
     }
     coherent = spel_coher(cycle.x, cycle.y, cycle.chains) == 1;
   }
-  if (!coherent) return 2;
+  if (!coherent) return kSeNoCycle;
   int ele, status;
   find_ele_at_xy(x, y, ele, status);
-  if (ele != 0) return 1;
-  se = new_se_from_chains(cycle.chains);
-  return 0;
+  if (ele != 0) return kSeMeshAtPoint;
+  chains = cycle.chains;
+  se = new_se_from_chains(chains);
+  return kSeDefined;
 }
 
 int def_se_at_point_short(float x, float y, int& se, SeCycle& cycle, std::string& message) {
@@ -196,17 +205,15 @@ void mesh_se_short(float x, float y, int& status) {
     return;
   }
   if (status != 0) return;
-  MeshRegionArgs args;
-  BoundaryRing ring;
-  args.se_type = 0;
-  def_se_typ(se, args.se_type, ring, args.n_a, args.n_b);
-  args.elem_order = control.mesh_order_setting;
-  args.elem_kind = kind_for(args.se_type, args.elem_order);
+  SeRing ring;
+  int type = 0, count = 0;
+  def_se_typ(se, type, ring, count);
+  const int order = control.mesh_order_setting;
+  int kind = kind_for(type, order);
   int nearest;
-  find_se_loop(x, y, nearest, args.outline);
-  args.improve = 0;
-  args.free_mode = 1;
-  status = mesh_region(se, ring, args, message);
+  std::vector<std::int32_t> outline;
+  find_se_loop(x, y, nearest, outline);
+  status = mesh_region(se, type, kind, order, ring, 0, outline, 1, message);
 }
 
 int mesh_loop_se(int se, int& elem_order, int improve, const std::vector<std::int32_t>& outline,
@@ -215,18 +222,13 @@ int mesh_loop_se(int se, int& elem_order, int improve, const std::vector<std::in
   control.ctrl_word_block.set_integer(kWordSolutionState, 2);
   if (se == 0) return 0;
   const bool with_mid = !(chain_class < 2 || control.mesh_order_setting == 2);
-  BoundaryRing ring = ring_of(se, with_mid);
+  int type;
+  SeRing ring = ring_of(se, with_mid, type);
   if (chain_class > 2) elem_order = 1;
-  MeshRegionArgs args;
-  args.se_type = se_type_from_corners(ring.keys, ring.x, ring.y, args.n_a, args.n_b);
-  args.elem_order = elem_order;
-  args.elem_kind = kind_for(args.se_type, elem_order);
-  args.improve = improve;
-  args.outline = outline;
-  args.free_mode = free_mode;
+  int kind = kind_for(type, elem_order);
   std::string message;
   int key = se;
-  return mesh_region(key, ring, args, message);
+  return mesh_region(key, type, kind, elem_order, ring, improve, outline, free_mode, message);
 }
 
 int mesh_all_se(int& elem_order, int improve, int free_mode) {
@@ -242,7 +244,7 @@ int mesh_all_se(int& elem_order, int improve, int free_mode) {
     view.max_dist = saved_dist;
     return status < 2 ? 0 : status;
   };
-  if (get_numnc() == 0) return finish(kMeshAllNoChains);
+  if (get_numnc() == 0) return finish(kMeshNoChains);
 
   // Seeds: the chains of the loop bounding the meshed region seen from far outside and, when the
   // origin lies in no element, of the loop around the origin.
@@ -316,7 +318,7 @@ int mesh_all_se(int& elem_order, int improve, int free_mode) {
       if (result == 1) {
         ++count_of(chain);
         write_mess(" No Mesh_generation !!");
-        return finish(kMeshAllFailed);
+        return finish(kMeshSeFailed);
       }
       if (result > 1) return finish(result);
       for (std::int32_t c : cycle.chains) ++count_of(c);
@@ -365,27 +367,23 @@ int remesh_mixed_se(int& se) {
   const SeAttributes kept = read_attributes(se);
   int status;
   del_se_mesh(se, status);
-  SeCycle cycle;
+  std::vector<std::int32_t> chains_new;
   std::string message;
   int new_se;
-  status = mesh_se_point(cx, cy, new_se, cycle, message);
+  status = mesh_se_point(cx, cy, new_se, chains_new, message);
   if (status != 0) {
     se = 0;
     return status;
   }
-  BoundaryRing ring = ring_of(new_se, true);
-  MeshRegionArgs args;
-  args.se_type = se_type_from_corners(ring.keys, ring.x, ring.y, args.n_a, args.n_b);
-  args.elem_kind = std::abs(args.se_type) == kSeTypeFree ? 1 : 2;
-  args.elem_order = 1;
+  int type;
+  SeRing ring = ring_of(new_se, true, type);
+  int kind = std::abs(type) == kSeFree ? 1 : 2;
   calc::control().mesh_order_setting = 1;
-  args.improve = 0;
-  args.free_mode = 1;
-  status = mesh_region(new_se, ring, args, message);
+  status = mesh_region(new_se, type, kind, 1, ring, 0, {}, 1, message);
   int found;
   find_se_at_xy(cx, cy, se, found);
   if (status > 0) return status;
-  if (se != 0) restore_attributes(se, args.elem_kind, kept);
+  if (se != 0) restore_attributes(se, kind, kept);
   return 0;
 }
 
@@ -415,45 +413,20 @@ int se_to_second_order_at(float x, float y, std::string& message) {
   } else {
     const SeAttributes kept = read_attributes(se);
     del_se_mesh(se, status);
-    SeCycle cycle;
+    std::vector<std::int32_t> chains_new;
     int new_se;
-    status = mesh_se_point(x, y, new_se, cycle, message);
+    status = mesh_se_point(x, y, new_se, chains_new, message);
     if (status == 0) {
-      MeshRegionArgs args;
-      BoundaryRing ring;
-      args.se_type = 0;
-      def_se_typ(new_se, args.se_type, ring, args.n_a, args.n_b);
-      args.elem_kind = std::abs(args.se_type) == kSeTypeFree ? 3 : 4;
-      args.elem_order = 2;
-      args.improve = 0;
-      args.free_mode = 1;
-      status = mesh_region(new_se, ring, args, message);
-      if (status == 0) restore_attributes(new_se, args.elem_kind, kept);
+      SeRing ring;
+      int type = 0, count = 0;
+      def_se_typ(new_se, type, ring, count);
+      int kind = std::abs(type) == kSeFree ? 3 : 4;
+      status = mesh_region(new_se, type, kind, 2, ring, 0, {}, 1, message);
+      if (status == 0) restore_attributes(new_se, kind, kept);
     }
   }
   if (status >= 1) io::rest_wrkbuf_tmp();
   return status >= 1 ? 1 : 0;
-}
-
-void get_ndchn_order() {
-  calc::ControlState& control = calc::control();
-  control.ndchn_order_flag = 1.0f;
-  const NdchnTable& t = db().ndchn_table;
-  bool without = false, with = false;
-  for (int k = 1; k <= t.hwm; ++k) {
-    const auto u = static_cast<std::size_t>(k);
-    if (t.flag[u] != 1) continue;
-    if (t.ncnodmid[u] == 0) {
-      without = true;
-    } else if (t.ncnodmid[u] > 0) {
-      with = true;
-    }
-    if (with && without) {
-      control.ndchn_order_flag = 3.0f;
-      return;
-    }
-  }
-  control.ndchn_order_flag = with ? 2.0f : 1.0f;
 }
 
 }  // namespace quelm::model

@@ -11,15 +11,24 @@
 
 namespace quelm::model {
 
+// Statuses of the superelement definition at a point.
+inline constexpr int kSeDefined = 0;
+inline constexpr int kSeMeshAtPoint = 1;   // an element already lies at the point
+inline constexpr int kSeNoCycle = 2;       // no cycle encloses the point, or none made coherent
+inline constexpr int kSeOverlap = 3;       // overlapping or open chains
+inline constexpr int kSeTooFewChains = 6;  // a cycle of fewer than two chains
+
 // Statuses of the whole-model meshing.
-inline constexpr int kMeshAllNoChains = 55;
-inline constexpr int kMeshAllFailed = 56;
+inline constexpr int kMeshNoChains = 55;
+inline constexpr int kMeshSeFailed = 56;
 
 // Defines the superelement enclosed by the node chains around (x, y), joining enclosed chains
-// (two attempts), without meshing it. Status: 0 defined (`se` set), 1 an element lies at the
-// point, 2 the cycle was not made coherent, 3 overlapping or open chains (message set), 6 no
-// closed cycle around the point.
-int mesh_se_point(float x, float y, int& se, SeCycle& cycle, std::string& message);
+// (two attempts), without meshing it; `chains` gets its signed boundary list. Status 0 (`se`
+// set), 1, 2 (no cycle around the point, or the cycle was not made coherent), 3 with "!
+// Overlapping Node-chains" or " Closed loop of node-chains around of (+) not found 2 !!" in
+// `message`, 6.
+int mesh_se_point(float x, float y, int& se, std::vector<std::int32_t>& chains,
+                  std::string& message);
 
 // Defines and meshes the superelement at (x, y) without the sliver passes. Nothing while node
 // chains are contours only. A negative status on entry keeps the point-exists text from the
@@ -49,8 +58,5 @@ int remesh_mixed_se(int& se);
 // first, there is no mesh", " Superelement not found", or after a failed conversion (the model
 // is then put back from the undo copy saved on entry).
 int se_to_second_order_at(float x, float y, std::string& message);
-
-// Sets `ndchn_order_flag`: 1.0 no chain with a middle node (or no chains), 2.0 all, 3.0 mixed.
-void get_ndchn_order();
 
 }  // namespace quelm::model

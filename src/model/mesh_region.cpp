@@ -7,10 +7,10 @@
 #include "model/db_superelements.h"
 #include "model/element_order.h"
 #include "model/mesh_front.h"
+#include "model/mesh_improvement.h"
 #include "model/mesh_row.h"
 #include "model/mesh_settings.h"
 #include "model/mesh_sliver.h"
-#include "model/mesh_swap_smooth.h"
 #include "model/model_scans.h"
 #include "model/tri_pairing.h"
 #include "msk/mask_library.h"
@@ -70,7 +70,8 @@ void estimate(int kind, int n, int m, int& nodes, int& elements) {
 // The improvement sequence of a free mesh: boundary sliver passes alternating with swap and
 // smoothing, the neighbours whose elements a pass split included. Returns a positive swap
 // status, else 0.
-int improve_free_mesh(int se, const std::vector<std::int32_t>& outline) {
+int improve_free_mesh(int se, std::span<const std::int32_t> outline_span) {
+  const std::vector<std::int32_t> outline(outline_span.begin(), outline_span.end());
   std::vector<std::int32_t> touched;
   std::vector<std::int32_t> elements = se_elements(se);
   if (mesh_improve_se(se, elements, touched, outline) == 0) return 0;
@@ -125,9 +126,17 @@ void report(int status, std::string& message) {
       break;
   }
 }
-}  // namespace
 
-int mesh_region(int& se, BoundaryRing& ring, MeshRegionArgs& args, std::string& message) {
+BoundaryRing to_boundary_ring(const SeRing& r) {
+  BoundaryRing ring;
+  ring.keys = r.nodes;
+  ring.x = r.x;
+  ring.y = r.y;
+  return ring;
+}
+
+int drive(int& se, int mesh_type, int& kind, int order, int n_a, int n_b, BoundaryRing& ring,
+          int improve, std::span<const std::int32_t> outline, int free_mode, std::string& message) {
   calc::ControlState& control = calc::control();
   calc::CtrlWordBlock& words = control.ctrl_word_block;
   ui::ViewState& view = ui::view();
@@ -141,33 +150,33 @@ int mesh_region(int& se, BoundaryRing& ring, MeshRegionArgs& args, std::string& 
 
   // The structured generators need at least three segments a side; two take the row generator.
   int gen;
-  if (std::min(args.n_a, args.n_b) == 2) {
+  if (std::min(n_a, n_b) == 2) {
     gen = kGenRows;
   } else {
-    const int g = std::abs(args.se_type);
+    const int g = std::abs(mesh_type);
     gen = g == 1 ? kGenRows : (g == 2 ? kGenStepAvg : kGenFront);
   }
 
-  if (args.elem_order == 2) {
-    if (args.elem_kind == 1) args.elem_kind = 3;
-    if (args.elem_kind == 2) args.elem_kind = 4;
+  if (order == 2) {
+    if (kind == 1) kind = 3;
+    if (kind == 2) kind = 4;
     write_mess_at(24, 1, 0, " Node_chains quad. Generate quad. elements also ");
   }
 
   bool free_mesh = gen == kGenFront;
   if (!free_mesh) {
     int new_nodes, new_elements;
-    estimate(args.elem_kind, args.n_a, args.n_b, new_nodes, new_elements);
+    estimate(kind, n_a, n_b, new_nodes, new_elements);
     status = mesh_limit_check(new_nodes, new_elements);
   }
 
   if (status == 0 && !free_mesh) {
     const BoundaryRing saved = ring;
-    const int shape = (args.elem_kind == 2 || args.elem_kind == 4) ? 2 : 1;
+    const int shape = (kind == 2 || kind == 4) ? 2 : 1;
     settings.mesh_draw_progress = view.graphics_on;
-    int n_a = args.n_a, n_b = args.n_b;
-    status = gen == kGenRows ? mesh_rows(se, shape, n_a, n_b, ring)
-                             : mesh_step_avg(se, shape, n_a, n_b, ring);
+    int rows_a = n_a, rows_b = n_b;
+    status = gen == kGenRows ? mesh_rows(se, shape, rows_a, rows_b, ring)
+                             : mesh_step_avg(se, shape, rows_a, rows_b, ring);
     settings.mesh_draw_progress = 0;
     if (status > 0) {
       // The structured generator removed what it made; the free generator gets the ring as
@@ -182,10 +191,10 @@ int mesh_region(int& se, BoundaryRing& ring, MeshRegionArgs& args, std::string& 
   if (status == 0 && free_mesh) {
     settings.mesh_draw_progress = view.graphics_on;
     int last_key = 0;
-    status = mesh_adv_front(se, ring, args.free_mode, last_key);
+    status = mesh_adv_front(se, ring, free_mode, last_key);
     graphics_on();
     if (status == 0) {
-      if (args.elem_order == 2) args.elem_kind = 3;
+      if (order == 2) kind = 3;
       if (se == 0) {
         control.coord_system = saved_coord;
         return 0;
@@ -195,8 +204,8 @@ int mesh_region(int& se, BoundaryRing& ring, MeshRegionArgs& args, std::string& 
         return s;
       }
       if (se_elements(se).size() > 8) {
-        if (args.improve == 1) {
-          if (int s = improve_free_mesh(se, args.outline); s > 0) {
+        if (improve == 1) {
+          if (int s = improve_free_mesh(se, outline); s > 0) {
             control.coord_system = saved_coord;
             return s;
           }
@@ -219,6 +228,18 @@ int mesh_region(int& se, BoundaryRing& ring, MeshRegionArgs& args, std::string& 
   if (status == 0) return 0;
   report(status, message);
   return 1;
+}
+}  // namespace
+
+int mesh_region(int& se, int mesh_type, int& kind, int order, SeRing& se_ring, int improve,
+                std::span<const std::int32_t> outline, int free_mode, std::string& message) {
+  BoundaryRing ring = to_boundary_ring(se_ring);
+  const int status = drive(se, mesh_type, kind, order, se_ring.divisions_1, se_ring.divisions_2,
+                           ring, improve, outline, free_mode, message);
+  se_ring.nodes = ring.keys;
+  se_ring.x = ring.x;
+  se_ring.y = ring.y;
+  return status;
 }
 
 }  // namespace quelm::model

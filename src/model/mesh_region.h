@@ -6,29 +6,25 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
-#include <vector>
 
-#include "model/mesh_ring.h"
+#include "model/se_mesh_type.h"
 
 namespace quelm::model {
 
-// Arguments of one driver call besides the superelement key and the ring.
-struct MeshRegionArgs {
-  int se_type = 3;                    // superelement type; its absolute value selects the generator
-  int elem_kind = 1;                  // in and out: 1, 2, 3 or 4 (element type of the new mesh)
-  int elem_order = 1;                 // 1 or 2
-  int n_a = 0, n_b = 0;               // segment counts of the two pairs of opposite sides
-  int improve = 0;                    // 1 runs the boundary sliver passes
-  std::vector<std::int32_t> outline;  // node loop around the region, for the sliver passes
-  int free_mode = 1;                  // passed to the front generator (its sign flag)
-};
-
-// Meshes superelement `se` from the clockwise ring. Status 0, 1 after a failure (reported on
-// the message line, with the reason in `message`: "Limit of nodes reached", "Limit of elements
-// reached", "Define smaller node chains !!", " Must be a clockwise cycle !!", "Invalid number
-// of nodes !!", " Mesh generation not ok"), or the positive status of the diagonal swap
-// unchanged. The ring may come back changed (rotated, keys filled in).
-int mesh_region(int& se, BoundaryRing& ring, MeshRegionArgs& args, std::string& message);
+// Meshes superelement `se` from its clockwise boundary ring (ring.divisions_1 and
+// ring.divisions_2 are the segment counts of the two pairs of opposite sides of a four-sided
+// region) with elements of `kind` (1, 2, 3 or 4; in and out: raised to 3 or 4 for `order` 2).
+// |mesh_type| selects the generator (1 rows, 2 step averaging, 3 or more free); a free mesh is
+// improved by swap and smoothing and, with `improve` 1, by the sliver passes within `outline`
+// (the node loop around the region); `free_mode` is passed to the free generator (0 gives its
+// elements the negated key). Status 0; 1 after a failure, reported on the message line with the
+// reason in `message`: "Limit of nodes reached", "Limit of elements reached", "Define smaller
+// node chains !!", " Must be a clockwise cycle !!", "Invalid number of nodes !!", " Mesh
+// generation not ok"; or the positive status of the diagonal swap unchanged. The ring may come
+// back changed (turned, keys filled in).
+int mesh_region(int& se, int mesh_type, int& kind, int order, SeRing& ring, int improve,
+                std::span<const std::int32_t> outline, int free_mode, std::string& message);
 
 }  // namespace quelm::model

@@ -8,7 +8,7 @@
 #include "calc/control_state.h"
 #include "grf/grf_state.h"
 #include "io/polygon_tests.h"
-#include "model/bcond_boundary_list.h"
+#include "model/boundary_conditions.h"
 #include "model/db_elements.h"
 #include "model/db_nodes.h"
 #include "model/db_superelements.h"

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "calc/control_state.h"
 #include "io/polygon_tests.h"
 #include "model/db_bookkeeping.h"
 #include "model/db_node_chains.h"
@@ -156,7 +157,7 @@ int se_type_from_corners(std::span<std::int32_t> keys, std::span<float> x, std::
   side_a = 0;
   side_b = 0;
   const int n = static_cast<int>(std::min({keys.size(), x.size(), y.size()}));
-  if (n <= 0) return kSeTypeFree;
+  if (n <= 0) return kSeFree;
 
   // Vertex classes: 1 corner, 0 straight, 2 other.
   std::vector<int> cls(static_cast<std::size_t>(n), 2);
@@ -164,7 +165,7 @@ int se_type_from_corners(std::span<std::int32_t> keys, std::span<float> x, std::
   int c[4] = {0, 0, 0, 0};
   for (int i = 0; i < n; ++i) {
     const float a = vertex_angle(x, y, i == 0 ? n - 1 : i - 1, i, i == n - 1 ? 0 : i + 1);
-    if (a > 3.927f) return kSeTypeFree;
+    if (a > 3.927f) return kSeFree;
     if (a >= 0.5f && a <= 2.44f) {
       cls[static_cast<std::size_t>(i)] = 1;
       if (corners < 4) c[corners] = i;
@@ -173,12 +174,12 @@ int se_type_from_corners(std::span<std::int32_t> keys, std::span<float> x, std::
       cls[static_cast<std::size_t>(i)] = 0;
     }
   }
-  if (corners != 4) return kSeTypeFree;
+  if (corners != 4) return kSeFree;
 
   auto positive = [n](int d) { return d > 0 ? d : d + n; };
   const int d1 = positive(c[1] - c[0]), d2 = positive(c[2] - c[1]), d3 = positive(c[3] - c[2]);
   const int d4 = n - d1 - d2 - d3;
-  if (d4 != d2 || d1 != d3) return kSeTypeFree;
+  if (d4 != d2 || d1 != d3) return kSeFree;
 
   // A side is straight when every vertex strictly between its corners is straight.
   auto straight = [&](int from, int count) {
@@ -192,14 +193,14 @@ int se_type_from_corners(std::span<std::int32_t> keys, std::span<float> x, std::
 
   int type, start;
   if (s1 && s2 && s3 && s4) {
-    type = kSeTypeStraight;
+    type = kSeMappedStraight;
     if (d1 < d2) {
       start = c[0], side_a = d1, side_b = d2;
     } else {
       start = c[1], side_a = d2, side_b = d3;
     }
   } else {
-    type = kSeTypeMapped;
+    type = kSeMapped;
     if (s1 && s3) {
       if (d1 < d2) {
         start = c[0], side_a = d1, side_b = d2;
@@ -222,6 +223,27 @@ int se_type_from_corners(std::span<std::int32_t> keys, std::span<float> x, std::
     std::rotate(y.begin(), y.begin() + start, y.begin() + n);
   }
   return type;
+}
+
+void get_ndchn_order() {
+  calc::ControlState& control = calc::control();
+  control.ndchn_order_flag = 1.0f;
+  const NdchnTable& t = db().ndchn_table;
+  bool without = false, with = false;
+  for (int k = 1; k <= t.hwm; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    if (t.flag[u] != 1) continue;
+    if (t.ncnodmid[u] == 0) {
+      without = true;
+    } else if (t.ncnodmid[u] > 0) {
+      with = true;
+    }
+    if (with && without) {
+      control.ndchn_order_flag = 3.0f;
+      return;
+    }
+  }
+  control.ndchn_order_flag = with ? 2.0f : 1.0f;
 }
 
 }  // namespace quelm::model

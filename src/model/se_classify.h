@@ -12,9 +12,9 @@
 namespace quelm::model {
 
 // Superelement types (the generator choice of the mesh driver).
-inline constexpr int kSeTypeFree = 3;       // any outline: free triangulation
-inline constexpr int kSeTypeMapped = 1;     // four corners, equal opposite sides, not all straight
-inline constexpr int kSeTypeStraight = -2;  // the same with four straight sides
+inline constexpr int kSeFree = 3;    // any outline: free triangulation
+inline constexpr int kSeMapped = 1;  // four corners, equal opposite sides, not all straight
+inline constexpr int kSeMappedStraight = -2;  // the same with four straight sides
 
 // Chain-order classes of a boundary.
 inline constexpr int kChainsFirstOrder = 1;  // no chain with a middle node (or fewer than 3)
@@ -40,5 +40,9 @@ int se_type_from_corners(std::span<std::int32_t> keys, std::span<float> x, std::
 // Counter-clockwise angle at vertex `cur` from the direction to `prev` to the direction to
 // `next` (0-based indices): the interior angle of a clockwise polygon, in [0, 2 pi).
 float vertex_angle(std::span<const float> x, std::span<const float> y, int prev, int cur, int next);
+
+// Sets `ndchn_order_flag` from the node chains: 1.0 none has a middle node (or no chains), 2.0
+// all have, 3.0 mixed.
+void get_ndchn_order();
 
 }  // namespace quelm::model

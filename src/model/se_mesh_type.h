@@ -1,24 +1,38 @@
-// The boundary ring and mesh type of a superelement before it is meshed, and the closed node
-// loop around a point that the mesh improvement works within.
+// The mesh type of a superelement from its boundary, and the repair of a model whose node
+// chains mix first-order segments and segments with a middle node.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "model/mesh_ring.h"
-
 namespace quelm::model {
 
-// Fills the ring with the boundary nodes of the superelement in boundary order (the chain end
-// nodes; the middle nodes too when the chains carry them and first-order elements are wanted)
-// and, unless `type` is 3 on entry, classifies it: type 3, 1 or -2 with the segment counts
-// n_a, n_b of the four-sided types (the ring then starts at the chosen corner). Key 0 does
-// nothing. A ring node not in use stops the run. Status 0.
-int def_se_typ(int se, int& type, BoundaryRing& ring, int& n_a, int& n_b);
+// The boundary ring of a superelement for the mesh generators: node keys in boundary order
+// (clockwise) with their coordinates, and the two division counts of a mapped region.
+struct SeRing {
+  std::vector<std::int32_t> nodes;
+  std::vector<float> x, y;
+  int divisions_1 = 0, divisions_2 = 0;
+};
 
-// The closed loop of chain end nodes around (x, y), walked clockwise from the chain whose start
-// node is nearest; `nearest` returns that node. Status 0 when the loop closed, else 1 with an
-// empty loop.
-int find_se_loop(float x, float y, int& nearest, std::vector<std::int32_t>& loop);
+// Collects the boundary of superelement `se` into the ring (chain end nodes, or all boundary
+// nodes with the chains' middle nodes when they carry some while meshing first order) and,
+// unless `mesh_type` is 3 on entry, decides the mesh type by the corner analysis (3 free,
+// 1 or -2 mapped; the ring then starts at a corner). `element_count` is the number of elements
+// of the model. Key 0 leaves everything as it was. A boundary node not in use stops the run
+// with "( ' Data structure error: subroutine DEF_SE_MESH' )". Status 0.
+int def_se_typ(int se, int& mesh_type, SeRing& ring, int& element_count);
+
+// After building: with node chains of mixed order, re-meshes the superelements whose boundary
+// mixes them and splits first-order quadrilaterals along chains with a middle node. Later
+// meshing is first order in every case.
+void se_to_higher_order();
+
+// In a mesh of mixed element order: a superelement whose chains all carry middle nodes is raised
+// to second order; in one whose chains are mixed each 4-node quadrilateral with an edge along
+// a chain with a middle node m becomes the three triangles (p, m, r), (m, q, s), (r, m, s)
+// (p, q the edge, r before p, s after q), which keep the superelement and values of the
+// quadrilateral.
+void se_split_mixed_quads();
 
 }  // namespace quelm::model

@@ -105,7 +105,7 @@ TEST(MeshAll, RingWithClosedSlotsMeshesEveryRegion) {
 
 TEST(MeshAll, WithoutChainsReturns55AndOnAMeshedModelChangesNothing) {
   int order = 1;
-  EXPECT_EQ(mesh_all_se(order, 0, 1), kMeshAllNoChains);
+  EXPECT_EQ(mesh_all_se(order, 0, 1), kMeshNoChains);
   test::square_in_square();
   ASSERT_EQ(mesh_all_se(order, 0, 1), 0);
   const int elements = get_numel(), nodes = get_numnd(), chains = get_numnc();
@@ -116,7 +116,7 @@ TEST(MeshAll, WithoutChainsReturns55AndOnAMeshedModelChangesNothing) {
   EXPECT_EQ(get_numse(), 2);
 }
 
-TEST(MeshAtPoint, ShortMeshingOfNeighboursConformsAcrossTheSharedChain) {
+TEST(SeAtPoint, ShortMeshingOfNeighboursConformsAcrossTheSharedChain) {
   set_window_extent(0.0f, 0.0f, 0.1f, 0.1f, 0);
   // Two rectangles side by side sharing the line x = 0.05 (7 nodes); the left one a free
   // region (unequal opposite sides), the right one mapped.
@@ -155,7 +155,7 @@ TEST(MeshAtPoint, ShortMeshingOfNeighboursConformsAcrossTheSharedChain) {
   EXPECT_NEAR(m.area, 0.01, 1e-8);
 }
 
-TEST(MeshAtPoint, PointInAMeshIsRefusedAndMarked) {
+TEST(SeAtPoint, PointInAMeshIsRefusedAndMarked) {
   test::square_in_square();
   int status = 0;
   mesh_se_short(0.05f, 0.05f, status);
@@ -168,13 +168,13 @@ TEST(MeshAtPoint, PointInAMeshIsRefusedAndMarked) {
     EXPECT_EQ(get_numel(), elements);
   }
   int se;
-  SeCycle cycle;
+  std::vector<std::int32_t> chains;
   std::string message;
-  EXPECT_EQ(mesh_se_point(0.05f, 0.05f, se, cycle, message), 1);
+  EXPECT_EQ(mesh_se_point(0.05f, 0.05f, se, chains, message), 1);
   EXPECT_EQ(se, 0);
 }
 
-TEST(MeshAtPoint, ContourOnlyChainsChangeNothing) {
+TEST(SeAtPoint, ContourOnlyChainsChangeNothing) {
   test::square_in_square();
   calc::control().ndchn_with_nodes = 0;
   int status = 7;
@@ -183,21 +183,22 @@ TEST(MeshAtPoint, ContourOnlyChainsChangeNothing) {
   EXPECT_EQ(get_numse(), 0);
 }
 
-TEST(MeshAtPoint, DefinitionRefusalsAndTheirTexts) {
+TEST(SeAtPoint, DefinitionRefusalsAndTheirTexts) {
   int se;
   SeCycle cycle;
+  std::vector<std::int32_t> chains;
   std::string message;
-  EXPECT_EQ(mesh_se_point(0.5f, 0.5f, se, cycle, message), 6);
+  EXPECT_EQ(mesh_se_point(0.5f, 0.5f, se, chains, message), kSeNoCycle);
   EXPECT_EQ(def_se_at_point_short(0.5f, 0.5f, se, cycle, message), 3);
   EXPECT_EQ(message, " X0,Y0, outside nodechain");
   test::square_in_square();
-  EXPECT_EQ(mesh_se_point(0.5f, 0.5f, se, cycle, message), 6);  // outside the model
+  EXPECT_EQ(mesh_se_point(0.5f, 0.5f, se, chains, message), kSeNoCycle);  // outside the model
   EXPECT_EQ(def_se_at_point_short(0.5f, 0.5f, se, cycle, message), 3);
   EXPECT_EQ(message, " X0,Y0, outside nodechain");
   EXPECT_EQ(get_numse(), 0);
 }
 
-TEST(MeshAtPoint, OpenCycleIsRefusedWithTheLoopText) {
+TEST(SeAtPoint, OpenCycleIsRefusedWithTheLoopText) {
   // Three sides of a square: the walk ends at a dangling chain.
   const int a = test::add_node(0, 0), b = test::add_node(1, 0), c = test::add_node(1, 1),
             d = test::add_node(0, 1);
@@ -205,26 +206,26 @@ TEST(MeshAtPoint, OpenCycleIsRefusedWithTheLoopText) {
   test::add_chain(b, c);
   test::add_chain(c, d);
   int se;
-  SeCycle cycle;
+  std::vector<std::int32_t> chains;
   std::string message;
-  EXPECT_EQ(mesh_se_point(0.5f, 0.2f, se, cycle, message), 3);
+  EXPECT_EQ(mesh_se_point(0.5f, 0.2f, se, chains, message), 3);
   EXPECT_EQ(message, kTextLoopNotFound);
   EXPECT_EQ(std::string(kTextLoopNotFound),
             " Closed loop of node-chains around of (+) not found 2 !!");
   EXPECT_EQ(get_numse(), 0);
 }
 
-TEST(MeshAtPoint, FrameWithTheInnerSquareJoinedIsCoherent) {
+TEST(SeAtPoint, FrameWithTheInnerSquareJoinedIsCoherent) {
   test::square_in_square();
   int se;
-  SeCycle cycle;
+  std::vector<std::int32_t> boundary;
   std::string message;
   const int chains = get_numnc();
-  ASSERT_EQ(mesh_se_point(0.01f, 0.01f, se, cycle, message), 0);
+  ASSERT_EQ(mesh_se_point(0.01f, 0.01f, se, boundary, message), 0);
   EXPECT_GT(get_numnc(), chains);  // the joining chains
   EXPECT_EQ(se, 1);
   // Boundary: 40 outer chains, 16 inner, the joining run twice.
-  EXPECT_EQ(cycle.nchains(), 40 + 16 + 2 * (get_numnc() - chains));
+  EXPECT_EQ(boundary.size(), static_cast<std::size_t>(40 + 16 + 2 * (get_numnc() - chains)));
 }
 
 TEST(NodeChainOrder, FlagFollowsTheMiddleNodes) {

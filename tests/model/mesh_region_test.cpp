@@ -23,6 +23,28 @@ using test::polygon_ring;
 
 const std::vector<std::pair<double, double>> kSquare{{0, 0}, {0, 0.1}, {0.1, 0.1}, {0.1, 0}};
 
+// The driver's arguments besides the key and the ring.
+struct Args {
+  int se_type = 3;
+  int elem_kind = 1;
+  int elem_order = 1;
+  int n_a = 0, n_b = 0;
+  int improve = 0;
+  std::vector<std::int32_t> outline;
+  int free_mode = 1;
+};
+
+// The driver on a generator ring; the ring comes back as the driver left it.
+int drive(int& se, BoundaryRing& ring, Args& a, std::string& message) {
+  SeRing r{ring.keys, ring.x, ring.y, a.n_a, a.n_b};
+  const int status = mesh_region(se, a.se_type, a.elem_kind, a.elem_order, r, a.improve, a.outline,
+                                 a.free_mode, message);
+  ring.keys = r.nodes;
+  ring.x = r.x;
+  ring.y = r.y;
+  return status;
+}
+
 BoundaryRing four_sided(int n_a, int n_b) { return polygon_ring(kSquare, {n_a, n_b, n_a, n_b}); }
 
 // A free outline: a pentagon, clockwise, `per_side` segments a side.
@@ -51,13 +73,13 @@ int count_of(const std::vector<int>& v, int value) {
 TEST(MeshDriver, FourSidedRegionWithTwoSegmentsTakesTheRowGenerator) {
   int se = add_se();
   BoundaryRing ring = four_sided(2, 5);
-  MeshRegionArgs args;
-  args.se_type = kSeTypeStraight;
+  Args args;
+  args.se_type = kSeMappedStraight;
   args.elem_kind = 2;
   args.n_a = 2;
   args.n_b = 5;
   std::string message;
-  ASSERT_EQ(mesh_region(se, ring, args, message), 0);
+  ASSERT_EQ(drive(se, ring, args, message), 0);
   const std::vector<int> types = element_types(se);
   EXPECT_EQ(types.size(), 10u);
   EXPECT_EQ(count_of(types, 2), 10);
@@ -70,13 +92,13 @@ TEST(MeshDriver, FreeRegionOfSecondOrderIsNotedAndRaised) {
   calc::control().mesh_order_setting = 2;
   int se = add_se();
   BoundaryRing ring = pentagon(3);
-  MeshRegionArgs args;
-  args.se_type = kSeTypeFree;
+  Args args;
+  args.se_type = kSeFree;
   args.elem_kind = 1;
   args.elem_order = 2;
   std::string message;
   testing::internal::CaptureStderr();
-  ASSERT_EQ(mesh_region(se, ring, args, message), 0);
+  ASSERT_EQ(drive(se, ring, args, message), 0);
   const std::string out = testing::internal::GetCapturedStderr();
   EXPECT_NE(out.find(" Node_chains quad. Generate quad. elements also"), std::string::npos);
   EXPECT_EQ(args.elem_kind, 3);
@@ -89,14 +111,14 @@ TEST(MeshDriver, StructuredMeshIsRaisedToSecondOrderWhenTheModelIsOfSecondOrder)
   calc::control().mesh_order_setting = 2;
   int se = add_se();
   BoundaryRing ring = four_sided(3, 3);
-  MeshRegionArgs args;
-  args.se_type = kSeTypeStraight;
+  Args args;
+  args.se_type = kSeMappedStraight;
   args.elem_kind = 2;
   args.elem_order = 2;
   args.n_a = 3;
   args.n_b = 3;
   std::string message;
-  ASSERT_EQ(mesh_region(se, ring, args, message), 0);
+  ASSERT_EQ(drive(se, ring, args, message), 0);
   EXPECT_EQ(args.elem_kind, 4);
   const std::vector<int> types = element_types(se);
   EXPECT_EQ(count_of(types, 4), 9);
@@ -108,14 +130,14 @@ TEST(MeshDriver, NodeLimitIsFoundBeforeAnyNodeIsMade) {
                    1.0f + 1e-4f * static_cast<float>(i / 300));
   int se = add_se();
   BoundaryRing ring = four_sided(30, 30);
-  MeshRegionArgs args;
-  args.se_type = kSeTypeStraight;
+  Args args;
+  args.se_type = kSeMappedStraight;
   args.elem_kind = 1;
   args.n_a = 30;
   args.n_b = 30;
   std::string message;
   testing::internal::CaptureStderr();
-  EXPECT_EQ(mesh_region(se, ring, args, message), 1);
+  EXPECT_EQ(drive(se, ring, args, message), 1);
   const std::string out = testing::internal::GetCapturedStderr();
   EXPECT_NE(out.find(" Mesh generation not successful !!! Limit of nodes reached"),
             std::string::npos);
@@ -132,14 +154,14 @@ TEST(MeshDriver, ElementLimitHasItsOwnTexts) {
   }
   int se = add_se();
   BoundaryRing ring = four_sided(3, 3);
-  MeshRegionArgs args;
-  args.se_type = kSeTypeStraight;
+  Args args;
+  args.se_type = kSeMappedStraight;
   args.elem_kind = 1;
   args.n_a = 3;
   args.n_b = 3;
   std::string message;
   testing::internal::CaptureStderr();
-  EXPECT_EQ(mesh_region(se, ring, args, message), 1);
+  EXPECT_EQ(drive(se, ring, args, message), 1);
   const std::string out = testing::internal::GetCapturedStderr();
   EXPECT_NE(out.find(" Mesh generation not successful !!! Limit of elements reached"),
             std::string::npos);
@@ -150,13 +172,13 @@ TEST(MeshDriver, RefusedStructuredGeneratorFallsBackToTheFreeGenerator) {
   int se = add_se();
   // The counts claim a ring of 12 positions; the ring holds 10: the row generator refuses.
   BoundaryRing ring = polygon_ring(kSquare, {2, 3, 2, 3});
-  MeshRegionArgs args;
-  args.se_type = kSeTypeMapped;
+  Args args;
+  args.se_type = kSeMapped;
   args.elem_kind = 2;
   args.n_a = 3;
   args.n_b = 3;
   std::string message;
-  ASSERT_EQ(mesh_region(se, ring, args, message), 0) << message;
+  ASSERT_EQ(drive(se, ring, args, message), 0) << message;
   const std::vector<int> types = element_types(se);
   EXPECT_FALSE(types.empty());
   EXPECT_EQ(count_of(types, 1), static_cast<int>(types.size()));
@@ -166,10 +188,10 @@ TEST(MeshDriver, RefusedStructuredGeneratorFallsBackToTheFreeGenerator) {
 TEST(MeshDriver, CounterClockwiseRingFailsWithTheGeneralText) {
   int se = add_se();
   BoundaryRing ring = polygon_ring({{0, 0}, {0.1, 0}, {0.1, 0.1}, {0, 0.1}}, {2});
-  MeshRegionArgs args;
-  args.se_type = kSeTypeFree;
+  Args args;
+  args.se_type = kSeFree;
   std::string message;
-  EXPECT_EQ(mesh_region(se, ring, args, message), 1);
+  EXPECT_EQ(drive(se, ring, args, message), 1);
   EXPECT_EQ(message, " Mesh generation not ok");
   EXPECT_EQ(get_numel(), 0);
 }
@@ -178,17 +200,17 @@ TEST(MeshDriver, PairingRunsOnlyForFreeMeshesOfMoreThanEightElements) {
   mesh_settings().tri_pair_switch = 1;
   int small = add_se();
   BoundaryRing ring = pentagon(1);
-  MeshRegionArgs args;
-  args.se_type = kSeTypeFree;
+  Args args;
+  args.se_type = kSeFree;
   std::string message;
-  ASSERT_EQ(mesh_region(small, ring, args, message), 0);
+  ASSERT_EQ(drive(small, ring, args, message), 0);
   std::vector<int> types = element_types(small);
   ASSERT_LE(types.size(), 8u);
   EXPECT_EQ(count_of(types, 2), 0);
 
   int large = add_se();
   ring = pentagon(6);
-  ASSERT_EQ(mesh_region(large, ring, args, message), 0);
+  ASSERT_EQ(drive(large, ring, args, message), 0);
   types = element_types(large);
   EXPECT_GT(count_of(types, 2), 0);
   EXPECT_EQ(mesh_settings().tri_pair_switch, 1);
@@ -199,9 +221,9 @@ TEST(MeshDriver, BatchRunKeepsTheGraphicsOff) {
   ui::view().graphics_on = 0;
   int se = add_se();
   BoundaryRing ring = pentagon(3);
-  MeshRegionArgs args;
+  Args args;
   std::string message;
-  ASSERT_EQ(mesh_region(se, ring, args, message), 0);
+  ASSERT_EQ(drive(se, ring, args, message), 0);
   EXPECT_EQ(ui::view().graphics_on, 0);
 }
 
@@ -210,9 +232,9 @@ TEST(MeshDriver, KeepsTheCoordinateSystemAndSavesTheMeshMadeWord) {
   calc::control().ctrl_word_block.set_integer(kWordMeshComplete, 1);
   int se = add_se();
   BoundaryRing ring = pentagon(3);
-  MeshRegionArgs args;
+  Args args;
   std::string message;
-  ASSERT_EQ(mesh_region(se, ring, args, message), 0);
+  ASSERT_EQ(drive(se, ring, args, message), 0);
   EXPECT_EQ(calc::control().coord_system, calc::kCoordPolar);
   EXPECT_EQ(calc::control().ctrl_word_block.integer(kWordMeshCompleteSaved), 1);
 }

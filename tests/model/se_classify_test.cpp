@@ -46,13 +46,13 @@ const std::vector<std::pair<float, float>> kRect = {{0, 0}, {0, 1}, {2, 1}, {2, 
 TEST(SeTypeFromCorners, FourStraightSidesWithEqualOppositeCountsAreStraightMapped) {
   Poly p = clockwise(kRect, {3, 5, 3, 5});
   int a, b;
-  EXPECT_EQ(se_type_from_corners(p.keys, p.x, p.y, a, b), kSeTypeStraight);
+  EXPECT_EQ(se_type_from_corners(p.keys, p.x, p.y, a, b), kSeMappedStraight);
   EXPECT_EQ(a, 3);
   EXPECT_EQ(b, 5);
   EXPECT_EQ(p.keys[0], 1);  // starts at the first corner: no rotation
 
   Poly q = clockwise(kRect, {5, 3, 5, 3});
-  EXPECT_EQ(se_type_from_corners(q.keys, q.x, q.y, a, b), kSeTypeStraight);
+  EXPECT_EQ(se_type_from_corners(q.keys, q.x, q.y, a, b), kSeMappedStraight);
   EXPECT_EQ(a, 3);
   EXPECT_EQ(b, 5);
   // The smaller side comes first: the list now starts at the second corner (position 6).
@@ -74,7 +74,7 @@ TEST(SeTypeFromCorners, GeneralOutlinesAreFree) {
   for (const Case& c : cases) {
     Poly p = clockwise(c.corners, c.segs);
     int a = -1, b = -1;
-    EXPECT_EQ(se_type_from_corners(p.keys, p.x, p.y, a, b), kSeTypeFree);
+    EXPECT_EQ(se_type_from_corners(p.keys, p.x, p.y, a, b), kSeFree);
   }
 }
 
@@ -93,7 +93,7 @@ TEST(SeTypeFromCorners, AnnularSectorWithArcsIsMappedNotStraight) {
   for (int k = 0; k < 3; ++k) push(1.5f - 0.5f * static_cast<float>(k) / 3.0f, 0.0f);   // ray
   for (int k = 0; k < 6; ++k) push(1.0f, 5.0f * static_cast<float>(k));                 // inner
   int a, b;
-  EXPECT_EQ(se_type_from_corners(p.keys, p.x, p.y, a, b), kSeTypeMapped);
+  EXPECT_EQ(se_type_from_corners(p.keys, p.x, p.y, a, b), kSeMapped);
   EXPECT_EQ(a + b, 9);
 }
 

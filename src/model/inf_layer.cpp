@@ -16,8 +16,8 @@
 #include "model/element_order.h"
 #include "model/mesh_delete.h"
 #include "model/mesh_front.h"
-#include "model/mesh_settings.h"
 #include "model/mesh_improvement.h"
+#include "model/mesh_settings.h"
 #include "model/model_db.h"
 #include "model/ndchn_loops.h"
 #include "model/plane_geometry.h"
@@ -31,17 +31,10 @@
 namespace quelm::model {
 
 namespace {
-std::vector<std::int32_t> se_elements(int se) {
-  std::vector<std::int32_t> elements;
-  int key = se;
-  get_se_ele(2, key, elements);
-  return elements;
-}
-
 // Writes the superelement link of every element of the layer.
 void set_layer_links(int se, int link) {
   EleTable& t = db().ele_table;
-  for (std::int32_t e : se_elements(se))
+  for (std::int32_t e : se_element_keys(se))
     t.sekey[static_cast<std::size_t>(e)] = static_cast<std::int16_t>(link);
 }
 
@@ -198,8 +191,8 @@ bool def_bcond_inf_layer() {
     }
   }
 
-  if (swap_ele_diagonals(se_elements(se), 1) > 0) return true;
-  collect_smooth_nodes(se_elements(se), ui::view().graphics_on, 3);
+  if (swap_ele_diagonals(se_element_keys(se), 1) > 0) return true;
+  collect_smooth_nodes(se_element_keys(se), ui::view().graphics_on, 3);
   MeshSettings& settings = mesh_settings();
   if (settings.tri_pair_switch != 0) {
     // The pairing joins triangles of a positive superelement link and writes the pairs under
@@ -209,10 +202,10 @@ bool def_bcond_inf_layer() {
     set_layer_links(se, -se);
     settings.tri_pair_switch = 0;
   }
-  collect_smooth_nodes(se_elements(se), ui::view().graphics_on, 7);
+  collect_smooth_nodes(se_element_keys(se), ui::view().graphics_on, 7);
 
   ui::redraw_pictures();
-  for (std::int32_t e : se_elements(se)) ui::draw_ele_outline(2, e, 1);
+  for (std::int32_t e : se_element_keys(se)) ui::draw_ele_outline(2, e, 1);
   fix_node(last_key);
   return true;
 }

@@ -36,12 +36,6 @@ const char* status_text(int status) {
   }
 }
 
-std::vector<std::int32_t> se_elements(int se) {
-  std::vector<std::int32_t> elements;
-  int key = se;
-  get_se_ele(2, key, elements);
-  return elements;
-}
 }  // namespace
 
 int refine_region_mesh(float x, float y, int kind, std::vector<std::int32_t>& elements,
@@ -62,7 +56,7 @@ int refine_region_mesh(float x, float y, int kind, std::vector<std::int32_t>& el
                     4, answer);
       return 0;
     }
-    elements = se_elements(key);
+    elements = se_element_keys(key);
     region.push_back(key);
   } else if (kind == kRefineSubregion) {
     find_upkeys_at_xy(x, y, key, found);
@@ -96,13 +90,13 @@ int refine_region_mesh(float x, float y, int kind, std::vector<std::int32_t>& el
     int node = 0;
     find_ndchn_nearest_pt(10.0f * (w[1] - w[0]), 10.0f * (w[3] - w[2]), node, outline);
     for (std::int32_t se : region) {
-      std::vector<std::int32_t> list = se_elements(se);
+      std::vector<std::int32_t> list = se_element_keys(se);
       if (list.empty()) continue;
       const int type = db().ele_table.type[static_cast<std::size_t>(list.front())];
       if (type == 1 || type == 3) mesh_improve_se(se, list, touched, outline);
     }
     if (kind == kRefineSuperelement) {
-      elements = se_elements(key);
+      elements = se_element_keys(key);
     } else {
       int sr = key;
       get_sr_ele(2, sr, elements);

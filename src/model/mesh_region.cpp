@@ -25,14 +25,6 @@ constexpr int kGenRows = 1;
 constexpr int kGenStepAvg = 2;
 constexpr int kGenFront = 3;
 
-// Elements of the superelement in list order.
-std::vector<std::int32_t> se_elements(int se) {
-  std::vector<std::int32_t> elements;
-  int key = se;
-  get_se_ele(2, key, elements);
-  return elements;
-}
-
 // Diagonal swap over the list, then smoothing with `passes` when the swap changed nothing
 // wrong. Returns a positive swap status (the driver stops with it), else 0.
 int swap_and_smooth(const std::vector<std::int32_t>& elements, int passes) {
@@ -73,23 +65,23 @@ void estimate(int kind, int n, int m, int& nodes, int& elements) {
 int improve_free_mesh(int se, std::span<const std::int32_t> outline_span) {
   const std::vector<std::int32_t> outline(outline_span.begin(), outline_span.end());
   std::vector<std::int32_t> touched;
-  std::vector<std::int32_t> elements = se_elements(se);
+  std::vector<std::int32_t> elements = se_element_keys(se);
   if (mesh_improve_se(se, elements, touched, outline) == 0) return 0;
 
-  if (int s = swap_and_smooth(se_elements(se), 2); s > 0) return s;
-  elements = se_elements(se);
+  if (int s = swap_and_smooth(se_element_keys(se), 2); s > 0) return s;
+  elements = se_element_keys(se);
   if (mesh_improve_se(se, elements, touched, outline) == 0) return 0;
 
-  elements = se_elements(se);
+  elements = se_element_keys(se);
   if (mesh_improve_se(se, elements, touched, outline) == 0 || touched.empty()) return 0;
   for (std::int32_t other : touched) {
-    if (int s = swap_and_smooth(se_elements(other), 2); s > 0) return s;
+    if (int s = swap_and_smooth(se_element_keys(other), 2); s > 0) return s;
   }
 
   // The fourth pass works on the meshed superelement's own list.
-  elements = se_elements(se);
+  elements = se_element_keys(se);
   if (mesh_improve_se(se, elements, touched, outline) == 0) return 0;
-  return swap_and_smooth(se_elements(se), 2);
+  return swap_and_smooth(se_element_keys(se), 2);
 }
 
 // The driver shows its progress: the graphics are switched on, except in a batch run, which
@@ -199,11 +191,11 @@ int drive(int& se, int mesh_type, int& kind, int order, int n_a, int n_b, Bounda
         control.coord_system = saved_coord;
         return 0;
       }
-      if (int s = swap_and_smooth(se_elements(se), 2); s > 0) {
+      if (int s = swap_and_smooth(se_element_keys(se), 2); s > 0) {
         control.coord_system = saved_coord;
         return s;
       }
-      if (se_elements(se).size() > 8) {
+      if (se_element_keys(se).size() > 8) {
         if (improve == 1) {
           if (int s = improve_free_mesh(se, outline); s > 0) {
             control.coord_system = saved_coord;
@@ -211,7 +203,7 @@ int drive(int& se, int mesh_type, int& kind, int order, int n_a, int n_b, Bounda
           }
         }
         if (settings.tri_pair_switch != 0) pair_triangles(se);
-        collect_smooth_nodes(se_elements(se), 1, 1);
+        collect_smooth_nodes(se_element_keys(se), 1, 1);
       }
     }
   }

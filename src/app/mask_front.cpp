@@ -1,14 +1,19 @@
 #include "app/mask_front.h"
 
+#include <algorithm>
 #include <array>
 
-#include "app/startup_state.h"
 #include "app/program_state.h"
+#include "app/startup_state.h"
 #include "app/text_helpers.h"
+#include "io/file_names.h"
+#include "msk/field_editors.h"
 #include "msk/mask_library.h"
 #include "msk/mask_screens.h"
 #include "msk/message_line.h"
+#include "msk/msk_state.h"
 #include "msk/terminal_services.h"
+#include "qsl/mq_publisher.h"
 
 namespace quelm {
 
@@ -18,6 +23,45 @@ constexpr int kMaskDirLength = 1023;
 constexpr std::size_t kMaskPathLength = 80;
 constexpr std::size_t kCompared = 20;
 constexpr std::size_t kMessageLength = 80;
+constexpr std::size_t kQuestionLength = 70;
+constexpr int kScreenColumns = 80;
+constexpr int kQuestionPlacement = 15;
+constexpr int kButtonAttr = 0;
+
+// The one button list of the answers No, Yes, Cancel and OK.
+constexpr std::string_view kNoYesCancelOk = "    No       Yes    Cancel     OK   ";
+
+// One button set: the choice field, its button texts, their width, the accepted answers and
+// the answer proposed when the caller's proposal lies outside them (0 range: always propose 1).
+struct ButtonSet {
+  int set;
+  std::string_view field;
+  std::string_view buttons;
+  int width;
+  int first, last;
+  int proposed;
+};
+
+constexpr ButtonSet kButtonSets[] = {
+    {1, "YN", kNoYesCancelOk, 9, 1, 2, 1},
+    {2, "YNCANC", kNoYesCancelOk, 9, 1, 3, 1},
+    {3, "OKCANC", kNoYesCancelOk, 9, 3, 4, 4},
+    {4, "YN", "   Ind B    Pol J ", 9, 1, 2, 1},
+    {5, "YNCAOK", "  Refine  Unrefine   rotate", 9, 1, 3, 1},
+    {6, "OKCANC", kNoYesCancelOk, 9, 3, 4, 4},
+    {7, "YN", " portraitlandscape", 9, 1, 2, 1},
+    {8, "YNCANC", "new model     existing modelCancel        ", 14, 1, 3, 1},
+    {9, "YNCAOK", " polygon       circle(0,0)  circle(x,y)    Cancel       ", 14, 0, 0, 1},
+    {10, "YNCAOK", "new B-cond     existing B-condSE-B-cond      Cancel         ", 15, 0, 0, 1},
+    {11, "YNCACC", " Refine  Unrefine  rotate   Count    Cancel  ", 9, 0, 0, 1},
+    {-1, "YN", "   ( 1 )    ( 2 ) ", 9, 1, 2, 1},
+    {-2, "YNCAOK", "   ( 1 )    ( 2 )    ( 3 ) ", 9, 1, 3, 1},
+    {-3, "OKCANC", kNoYesCancelOk, 9, 3, 4, 4},
+    {-4, "OK", kNoYesCancelOk, 9, 4, 4, 4},
+};
+
+// The screen is there to be written on: the mask library runs interactively.
+bool screen_shown() { return msk::msk_get_mode() == msk::kRunInteractive && !state().msk->init_pending; }
 
 struct Rect {
   int row1, row2, col1, col2;
@@ -77,8 +121,64 @@ void open_mask(std::string_view name, int placement) {
   }
 }
 
+void get_mask_on_screen(std::string& name, int& placement) {
+  std::string path, dir, ext;
+  msk::mskget_name(path, placement, 256);
+  io::file_split_name(path, dir, name, ext);
+}
+
 void write_mess(std::string_view text) {
+  int mode = 0;
+  qsl::mq_get_mode(mode);
+  if (mode != 0) {
+    qsl::mq_publish_text(blank_pad(trimmed(text), kMessageLength));
+    return;
+  }
+  write_mess_local(text);
+}
+
+void write_mess_local(std::string_view text) {
   msk::mskerror(32, blank_pad(trimmed(text), kMessageLength));
+}
+
+void write_mess_at(int row, int column, int attribute, std::string_view text) {
+  if (!screen_shown()) return;
+  if (attribute < 0) {
+    msk::mskput_text(row, column, attribute, "");
+    return;
+  }
+  int length = std::min(trim_len(text), kScreenColumns + 1 - column);
+  if (length < 1) return;
+  msk::mskput_text(row, column, attribute, blank_pad(text, static_cast<std::size_t>(length)));
+  msk::msk_flush();
+}
+
+void choice_dialog(std::string_view question, int set, int& answer) {
+  if (msk::msk_get_mode() != msk::kRunInteractive) {
+    answer = 1;
+    return;
+  }
+  std::string kept_name;
+  int kept_placement = 0;
+  get_mask_on_screen(kept_name, kept_placement);
+  std::string text = blank_pad(trimmed(question).substr(0, std::min(trimmed(question).size(), kQuestionLength)),
+                               kQuestionLength);
+  open_mask("MFYESNO", kQuestionPlacement);
+  int term = 0, status = 0;
+  const ButtonSet* b = nullptr;
+  for (const ButtonSet& candidate : kButtonSets)
+    if (candidate.set == set) b = &candidate;
+  if (set == 9) {
+    answer = 1;
+    msk::mskchoice("YNCANC", msk::kEditShow, b->buttons, b->width, kButtonAttr, answer, term, status);
+  }
+  msk::mskchar("TEXT", msk::kEditShow, text, 0, term, status);
+  if (b != nullptr) {
+    if (b->first == 0 || answer < b->first || answer > b->last) answer = b->proposed;
+    for (int mode : {msk::kEditShow, msk::kEditInput, msk::kEditShow})
+      msk::mskchoice(b->field, mode, b->buttons, b->width, kButtonAttr, answer, term, status);
+  }
+  open_mask(kept_name, kept_placement);
 }
 
 }  // namespace quelm

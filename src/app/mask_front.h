@@ -1,4 +1,5 @@
-// The program's front to the mask library: loading masks by name and the message line.
+// The program's front to the mask library: loading masks by name, the message line, texts on
+// the screen and the questions with a row of buttons.
 #pragma once
 
 #include <string>
@@ -9,7 +10,35 @@ namespace quelm {
 // Shows the named mask (placement 0) or lays it over the screen in the rectangle of placement
 // 1..24. The first call takes the mask directory from FEM_MASK and starts the mask library.
 void open_mask(std::string_view name, int placement);
-// The program's standard message output: the text (at most 80 characters) on the message line.
+// The name (without directory and extension) of the mask on the screen and its placement;
+// handing both back to `open_mask` shows that mask again.
+void get_mask_on_screen(std::string& name, int& placement);
+
+// The program's standard message output: the text (at most 80 characters) on the message line,
+// where it waits for a key; in message-queue mode it goes to the queue instead.
 void write_mess(std::string_view text);
+// The same, always on the screen.
+void write_mess_local(std::string_view text);
+// Writes the text at (row, column) with a video attribute (rows 23 and 24 lie below the mask),
+// cut at column 80; a negative attribute -n clears n columns from there instead.
+void write_mess_at(int row, int column, int attribute, std::string_view text);
+
+// Button sets of `choice_dialog`.
+inline constexpr int kChoiceNoYes = 1;           // "No" 1, "Yes" 2
+inline constexpr int kChoiceNoYesCancel = 2;     // "No" 1, "Yes" 2, "Cancel" 3
+inline constexpr int kChoiceCancelOk = 3;        // "Cancel" 3, "OK" 4
+inline constexpr int kChoiceNewExisting = 8;     // "new model" 1, "existing model" 2, "Cancel" 3
+inline constexpr int kChoiceTextOnly = 0;        // only the text
+inline constexpr int kChoiceOkOnly = -4;         // "OK" 4
+// Answers.
+inline constexpr int kAnswerNo = 1;
+inline constexpr int kAnswerYes = 2;
+inline constexpr int kAnswerCancel = 3;
+inline constexpr int kAnswerOk = 4;
+
+// Asks the question (cut to 70 characters) with the buttons of the set and returns the chosen
+// button's number in `answer`, whose value on entry is the proposed button. A run without a
+// console (options -b, -g) answers 1 at once and shows nothing.
+void choice_dialog(std::string_view question, int set, int& answer);
 
 }  // namespace quelm

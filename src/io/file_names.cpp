@@ -1,0 +1,84 @@
+#include "io/file_names.h"
+
+#include <algorithm>
+
+#include "app/program_state.h"
+#include "app/text_helpers.h"
+#include "io/dir_search.h"
+#include "io/file_units.h"
+#include "io/model_file_state.h"
+#include "platform/paths.h"
+
+namespace quelm::io {
+
+std::string file_make_name(std::string_view directory, std::string_view name, std::string_view extension,
+                           bool star) {
+  std::string dir(directory);
+  std::string result = file_dir_part(dir);
+  if (star) result += '*';
+  else result += trimmed(name);
+  result += '.';
+  result += trimmed(extension);
+  return result;
+}
+
+void file_split_name(std::string_view path, std::string& directory, std::string& name, std::string& extension) {
+  std::string_view p = trimmed(path);
+  std::size_t name_end = p.size();
+  extension.clear();
+  auto mark = p.find_last_of(std::string{'.', platform::kPathSep});
+  if (mark != std::string_view::npos && p[mark] == '.') {
+    extension = std::string(p.substr(mark + 1));
+    name_end = mark;
+  }
+  std::string_view head = p.substr(0, name_end);
+  auto sep = head.rfind(platform::kPathSep);
+  if (sep == std::string_view::npos) {
+    directory.clear();
+    name = std::string(head);
+  } else {
+    directory = std::string(head.substr(0, sep));
+    name = std::string(head.substr(sep + 1));
+  }
+}
+
+std::string file_get_ext(std::string_view name, int mode) {
+  if (name.size() > kMaxFileName) return {};
+  auto dot = name.rfind('.');
+  if (dot == std::string_view::npos) return {};
+  std::string_view before = name.substr(0, dot);
+  if (mode == 1) return std::string(before);
+  auto sep = before.rfind(platform::kPathSep);
+  return std::string(sep == std::string_view::npos ? before : before.substr(sep + 1));
+}
+
+std::string left_adjust(std::string_view text) {
+  std::string_view t = trimmed(text);
+  std::size_t b = t.find_first_not_of(std::string_view(" \0", 2));
+  return b == std::string_view::npos ? std::string() : std::string(t.substr(b));
+}
+
+std::string file_name_curdir(std::string_view extension) {
+  return file_make_name(".", state().model_file->model_name, extension);
+}
+
+void file_last_bslash(std::string_view path, std::string_view text, int& position, int& position_after,
+                      int& last_separator) {
+  auto at = path.find(text);
+  position = at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
+  auto sep = path.rfind(platform::kPathSep);
+  last_separator = sep == std::string_view::npos ? 0 : static_cast<int>(sep) + 1;
+  std::string_view rest = path.substr(static_cast<std::size_t>(last_separator));
+  auto after = rest.find(text);
+  position_after = after == std::string_view::npos ? 0 : static_cast<int>(after) + 1;
+}
+
+std::string to_lower(std::string_view source, int count) {
+  if (count <= 0) return {};
+  std::string out(source.substr(0, std::min(source.size(), static_cast<std::size_t>(count))));
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+}  // namespace quelm::io

@@ -4,13 +4,16 @@
 #include "app/main_settings.h"
 #include "app/startup_state.h"
 #include "calc/control_state.h"
+#include "calc/element_state.h"
 #include "calc/loss_data.h"
 #include "calc/machine_param.h"
 #include "calc/multi_ctrl.h"
 #include "calc/multi_wdg_tab.h"
 #include "calc/solver_control.h"
+#include "calc/sparse_state.h"
 #include "io/default_state.h"
 #include "io/dir_search.h"
+#include "io/elemat_file.h"
 #include "io/file_dirs.h"
 #include "io/file_units.h"
 #include "io/model_file_state.h"
@@ -36,6 +39,7 @@
 #include "qsl/qsl_state.h"
 #include "ui/view_state.h"
 #include "ui/plot_settings.h"
+#include "ui/punch_zones.h"
 
 namespace quelm {
 
@@ -89,7 +93,11 @@ ProgramState::ProgramState()
       disp_panel(std::make_unique<ui::DispPanelState>()),
       flux_lines(std::make_unique<ui::FluxLineParam>()),
       hardcopy(std::make_unique<ui::HardcopyParam>()),
-      field_eval_plot(std::make_unique<ui::FieldEvalPlot>()) {}
+      field_eval_plot(std::make_unique<ui::FieldEvalPlot>()),
+      sparse(std::make_unique<calc::SparseState>()),
+      element_state(std::make_unique<calc::ElementState>()),
+      elemat_scratch(std::make_unique<io::ElematScratch>()),
+      punch_zones(std::make_unique<ui::PunchZones>()) {}
 
 // The console goes first: it gives the terminal back while the rest still stands.
 ProgramState::~ProgramState() { console.reset(); }

@@ -15,6 +15,7 @@ class UnitTable;
 struct DirSearch;
 struct FileUnits;
 struct FileDirTable;
+struct ElematScratch;
 struct ModelFileState;
 struct ParamFileWords;
 struct RunScratch;
@@ -48,6 +49,8 @@ struct MultiCtrl;
 struct IdentGrid;
 struct MultiPosTab;
 struct MultiWdgTab;
+struct SparseState;
+struct ElementState;
 }  // namespace calc
 namespace model {
 struct ModelDb;
@@ -77,6 +80,7 @@ struct DispPanelState;
 struct FluxLineParam;
 struct HardcopyParam;
 struct FieldEvalPlot;
+struct PunchZones;
 }  // namespace ui
 
 struct ProgramState {
@@ -160,6 +164,15 @@ struct ProgramState {
   std::unique_ptr<ui::FluxLineParam> flux_lines;       // `flux_line_param`
   std::unique_ptr<ui::HardcopyParam> hardcopy;         // `hardcopy_param`
   std::unique_ptr<ui::FieldEvalPlot> field_eval_plot;
+
+  // Sparse systems: stores, triplet lists, kept factorisations, NELO and NEQNS.
+  std::unique_ptr<calc::SparseState> sparse;
+  // Field-solution element records: element list, kept element matrices, curve splines.
+  std::unique_ptr<calc::ElementState> element_state;
+  // The element-matrix scratch file of the field solution.
+  std::unique_ptr<io::ElematScratch> elemat_scratch;
+  // Distances of punched iron elements to their punched edges.
+  std::unique_ptr<ui::PunchZones> punch_zones;
 };
 
 // The state of this run.

@@ -1,11 +1,15 @@
-// Integrals over one element by Gauss integration with the shape functions of its type.
+// Integrals over one element by Gauss integration with the shape functions of its type, and
+// the element centre.
 #pragma once
 
 namespace quelm::calc {
 
-// integral = the integral of the real vector potential over the element, area = its area
-// (m^2), for element types 1 to 7; any other type gives 0 for both. A folded element (a
-// Jacobian determinant not above 0 at a point) ends the sums at that point.
+// Potential and area integrals of a stored element in the measure of the model's coordinate
+// system: x-y integral = ∫ A dS, area = ∫ dS; polar (nodes as (r, phi)) integral = ∫ A r dS,
+// area = ∫ r dS; r-z integral = ∫ A r dS, area = ∫ dS of the meridian section. A is the node
+// potential VP_RE interpolated with the field functions of `type` (1 to 5; any other type gives
+// zeros). A folded element is shown by markers at its nodes and keeps the sums of the points
+// before. A polar element touching the origin is integrated in x-y.
 void calc_ele_int_vp(int element_key, int type, float& integral, float& area);
 
 // Mean of the cartesian coordinates of the element's nodes (at most 8); (0, 0) without nodes.

@@ -34,9 +34,14 @@ struct SolverControl {
 // `nonlin_state`: state of the nonlinear iteration.
 struct NonlinState {
   bool operator==(const NonlinState&) const = default;
-  float norm = 0.0f;  // norm word read by all static and AC solvers
+  float norm = 0.0f;  // norm word read by all static and AC solvers: the reluctivity change of
+                      // the last nonlinear assembly (`reluct_change`)
   std::int32_t pass = 0;
   std::int32_t converged = 0;
+  float norm_prev = 0.0f;        // the same of the assembly before (`reluct_change_prev`)
+  std::int32_t subst_flag = 0;   // 0: increment form (the solution is a correction), else
+                                 // substitution form (the solution replaces the potentials)
+  std::int32_t extra_terms = 0;  // 1: the nonlinear assembly adds its tangent term
 };
 
 // `fe_contr_data`: the FE control data of the model (the "FE-contr-data" parameter set).

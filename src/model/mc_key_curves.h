@@ -1,7 +1,9 @@
 // The per-key data of the magnetisation curves read for the calculation (curve keys 1..20):
-// the loss model and the loss table of each key's curve file. The curve-file list clears a
-// curve's parameters when the curve leaves it; the defaults give every key the start values of
-// the loss model.
+// the loss model and the loss table of each key's curve file, its kind and number of curves,
+// and per key and curve the points, the reluctivity table and the values derived from it. The
+// curve-file list clears a curve's parameters when the curve leaves it; the defaults give every
+// key the start values of the loss model; the field solution reads the tables of the magnet
+// curves and the values of the curve families.
 #pragma once
 
 #include <array>
@@ -12,6 +14,32 @@
 namespace quelm::model {
 
 inline constexpr int kLossTableSize = 20;  // inductions and frequencies of a loss table
+inline constexpr int kMcCurves = 20;       // curves of one key's file
+inline constexpr int kMcPoints = 50;       // points and table entries of one curve
+
+// One curve of a key's file.
+struct McKeyCurve {
+  bool operator==(const McKeyCurve&) const = default;
+  int npts = 0;        // number of points (0: no curve)
+  int ntab = 0;        // number of table entries
+  float dtab = 0.0f;   // table step
+  float par = 0.0f;    // curve parameter: angle in degrees, or the remanence in T
+  std::array<float, kMcPoints> b{}, h{};
+  std::array<float, kMcPoints> xtab{}, nur{}, nua{}, nub{};
+  float bmax = 0.0f;     // largest B of the points
+  float bref = 0.0f;     // reference induction (the knee of a magnet curve)
+  float mur_end = 0.0f;  // relative permeability at the top of the table (recoil permeability)
+};
+
+// Kind and curves of one key's file.
+struct McKeyEntry {
+  bool operator==(const McKeyEntry&) const = default;
+  int kind = 0;   // curve kind: 1 soft iron, 2 magnet, 3 soft iron by angle, 4 magnet family ...
+  int ncurv = 0;  // number of curves of the file
+  float br = 0.0f;
+  float param2 = 0.0f;
+  std::array<McKeyCurve, kMcCurves> curves{};
+};
 
 struct McKeyCurves {
   bool operator==(const McKeyCurves&) const = default;
@@ -39,6 +67,15 @@ struct McKeyCurves {
   PerKeyOf<Row> mck_loss_freq{};
   PerKeyOf<std::array<Row, kLossTableSize>> mck_loss{};  // [key][induction row][frequency]
   PerKeyOf<bool> mck_loss_ok{};
+
+  // Curves of keys 1..20.
+  std::array<McKeyEntry, kMaxCurves> keys{};
+  // Key 1..20 and curve 1..20; nullptr outside.
+  McKeyEntry* key(int k) { return k >= 1 && k <= kMaxCurves ? &keys[k - 1] : nullptr; }
+  McKeyCurve* curve(int k, int c) {
+    McKeyEntry* e = key(k);
+    return e != nullptr && c >= 1 && c <= kMcCurves ? &e->curves[c - 1] : nullptr;
+  }
 };
 
 // The curve store of this run.

@@ -8,4 +8,6 @@ void draw_symbol(float, float, int, int) {}
 
 void draw_ele_fill_se(int, int) {}
 
+void draw_ele_fill(int, int, int, int) {}
+
 }  // namespace quelm::ui

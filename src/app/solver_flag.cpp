@@ -1,0 +1,12 @@
+#include "app/solver_flag.h"
+
+#include "app/program_state.h"
+#include "calc/control_state.h"
+
+namespace quelm {
+
+int get_solver_flag() { return calc::control().direct_solver; }
+
+void set_solver_flag(int value) { calc::control().direct_solver = value; }
+
+}  // namespace quelm

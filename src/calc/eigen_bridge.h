@@ -1,0 +1,50 @@
+// Private to the direct solver bridges (and the solver benchmark): the Eigen objects behind
+// the triplet lists and the kept LU factorisations. Nothing else includes this header.
+#pragma once
+
+#include <Eigen/OrderingMethods>
+#include <Eigen/SparseCholesky>
+#include <Eigen/SparseCore>
+#include <Eigen/SparseLU>
+#include <complex>
+#include <vector>
+
+namespace quelm::calc {
+
+using RealTriplet = Eigen::Triplet<double, int>;
+using ComplexTriplet = Eigen::Triplet<std::complex<double>, int>;
+using RealSparse = Eigen::SparseMatrix<double, Eigen::ColMajor, int>;
+using ComplexSparse = Eigen::SparseMatrix<std::complex<double>, Eigen::ColMajor, int>;
+using SymmetricSolver = Eigen::SimplicialLDLT<RealSparse, Eigen::Upper, Eigen::AMDOrdering<int>>;
+using RealLuSolver = Eigen::SparseLU<RealSparse, Eigen::COLAMDOrdering<int>>;
+using ComplexLuSolver = Eigen::SparseLU<ComplexSparse, Eigen::COLAMDOrdering<int>>;
+
+struct EigenBridge {
+  // The symmetric list of the LDLT bridge (`eigen_triplets`).
+  std::vector<RealTriplet> chol_triplets;
+  // The complex LU list and object (`lu_solver_com`) with the size of its last good factors.
+  std::vector<ComplexTriplet> lu_com_triplets;
+  ComplexLuSolver lu_solver_com;
+  int lu_com_size = -1;
+  // The real LU list and object of the velocity solution (`lu_solver_vel`).
+  std::vector<RealTriplet> lu_vel_triplets;
+  RealLuSolver lu_solver_vel;
+  int lu_vel_size = -1;
+};
+
+// True when every triplet lies inside an n x n matrix.
+template <class Triplet>
+bool triplets_in_range(const std::vector<Triplet>& list, int n) {
+  for (const auto& t : list) {
+    if (t.row() < 0 || t.row() >= n || t.col() < 0 || t.col() >= n) return false;
+  }
+  return true;
+}
+
+// The steps of the symmetric solve, kept apart so that they can be measured one by one.
+// Builds the n x n matrix from the list (entries of one position summed).
+RealSparse chol_build_matrix(const std::vector<RealTriplet>& list, int n);
+// Ordering, symbolic analysis and LDLT factorisation; false when the library reports failure.
+bool chol_factor(SymmetricSolver& solver, const RealSparse& a);
+
+}  // namespace quelm::calc

@@ -1,0 +1,117 @@
+#include "calc/element_assembly.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "calc/field_constants.h"
+#include "calc/gauss_rules.h"
+
+namespace quelm::calc {
+
+bool ele_matrix_linear(int type, int n, const float* x, const float* y, float area, float m1,
+                       float m2, float j, bool magnet, int coord_system, EleSystem& out) {
+  if (type < 1 || type > 4) return false;
+  n = std::clamp(n, 0, kEleDim);
+  out.s.fill(0.0f);
+  out.q.fill(0.0f);
+  if (type == 1 && coord_system == kCoordCartesian) {
+    out.n = 3;
+    float b[3];
+    float c[3];
+    for (int i = 0; i < 3; ++i) {
+      const int jj = (i + 1) % 3;
+      const int kk = (i + 2) % 3;
+      b[i] = y[jj] - y[kk];
+      c[i] = x[kk] - x[jj];
+    }
+    const float four_area = 4.0f * area;
+    for (int i = 0; i < 3; ++i) {
+      for (int l = 0; l <= i; ++l) {
+        out.s[ele_idx(i, l)] =
+            four_area > 0.0f ? (b[i] * b[l] + c[i] * c[l]) / four_area : 0.0f;
+      }
+      out.q[i] = magnet ? (m1 * c[i] - m2 * b[i]) / 2.0f : j * area / 3.0f;
+    }
+    return true;
+  }
+  out.n = n;
+  const GaussRule rule = element_rule(type);
+  const ShapeSet shapes = field_shape_set(type);
+  float xs[kEleDim] = {};
+  float ys[kEleDim] = {};
+  std::copy_n(x, n, xs);
+  std::copy_n(y, n, ys);
+  int status = 0;
+  ele_shape_cb(n, ele_geo_nodes(type), xs, ys, m1, m2, j, magnet ? 1 : 0, rule, shapes, shapes,
+               coord_system, out.s, out.q.data(), status);
+  return true;
+}
+
+void mirror_lower(EleSystem& e) {
+  for (int i = 0; i < e.n; ++i) {
+    for (int l = 0; l < i; ++l) e.s[ele_idx(l, i)] = e.s[ele_idx(i, l)];
+  }
+}
+
+void apply_fixed_potentials(EleSystem& e, std::span<const EleNode> nodes, float scale,
+                            std::span<bool> active) {
+  for (int jn = 0; jn < e.n; ++jn) {
+    const int code = std::abs(nodes[jn].constr) % 5;
+    if (code != kConstrZero && code != kConstrGiven) continue;
+    if (code == kConstrGiven) {
+      const float aj = nodes[jn].vp;
+      for (int i = 0; i < e.n; ++i) e.q[i] -= scale * e.s[ele_idx(i, jn)] * aj;
+    }
+    for (int i = 0; i < e.n; ++i) {
+      e.s[ele_idx(i, jn)] = 0.0f;
+      e.s[ele_idx(jn, i)] = 0.0f;
+    }
+    e.q[jn] = 0.0f;
+    active[jn] = false;
+  }
+}
+
+bool zero_active_diagonal(const EleSystem& e, std::span<const bool> active) {
+  for (int jn = 0; jn < e.n; ++jn) {
+    if (active[jn] && e.s[ele_idx(jn, jn)] == 0.0f) return true;
+  }
+  return false;
+}
+
+void apply_periodic(EleSystem& e, std::span<const EleNode> nodes, std::span<const bool> active,
+                    std::span<int> eq) {
+  for (int jn = 0; jn < e.n; ++jn) {
+    eq[jn] = std::abs(nodes[jn].eq);
+    if (!active[jn]) continue;
+    const int code = std::abs(nodes[jn].constr) % 5;
+    if ((code != kConstrAntiPeriodic && code != kConstrPeriodic) || nodes[jn].partner == 0) {
+      continue;
+    }
+    if (code == kConstrAntiPeriodic) {
+      for (int i = 0; i < e.n; ++i) {
+        if (i == jn) continue;
+        e.s[ele_idx(i, jn)] = -e.s[ele_idx(i, jn)];
+        e.s[ele_idx(jn, i)] = -e.s[ele_idx(jn, i)];
+      }
+      e.q[jn] = -e.q[jn];
+    }
+    eq[jn] = std::abs(nodes[jn].partner_eq);
+  }
+}
+
+int assemble_element(const EleSystem& e, std::span<const bool> active, std::span<const int> eq,
+                     float factor, std::span<float> rhs, SysStoreIt& store, int& next_free) {
+  int flag = 0;
+  for (int i = 0; i < e.n; ++i) {
+    if (!active[i] || eq[i] == 0) continue;
+    rhs[eq[i] - 1] += e.q[i];
+    for (int jn = 0; jn < e.n; ++jn) {
+      if (!active[jn] || eq[jn] == 0 || eq[i] > eq[jn]) continue;
+      add_sys_entry(eq[i], eq[jn], factor * e.s[ele_idx(i, jn)], store, next_free, flag);
+      if (flag != 0) return flag;
+    }
+  }
+  return flag;
+}
+
+}  // namespace quelm::calc

@@ -1,0 +1,221 @@
+#include "calc/element_integration.h"
+
+#include <cmath>
+
+#include "ui/model_drawing.h"
+
+namespace quelm::calc {
+
+namespace {
+
+// Radius and Jacobian of the geometry mapping at one point.
+struct PointGeometry {
+  float r = 0.0f;
+  float xs = 0.0f, xt = 0.0f, ys = 0.0f, yt = 0.0f;
+  float det = 0.0f;
+};
+
+// With `axis_guard` a running radius sum of exactly 0 is replaced by 1e-5 (the element
+// matrices and source vectors divide by it or weight with it); the potential integrals take
+// the plain sum.
+PointGeometry point_geometry(int ng, const float* x, const float* y, ShapeSet geo, float s,
+                             float t, bool axis_guard) {
+  PointGeometry g;
+  for (int i = 0; i < ng; ++i) {
+    const int node = i + 1;
+    g.r += x[i] * geo.val(node, s, t);
+    if (axis_guard && g.r == 0.0f) g.r = 1e-5f;
+    const float ds = geo.dxi(node, s, t);
+    const float dt = geo.deta(node, s, t);
+    g.xs += x[i] * ds;
+    g.xt += x[i] * dt;
+    g.ys += y[i] * ds;
+    g.yt += y[i] * dt;
+  }
+  g.det = g.xs * g.yt - g.ys * g.xt;
+  return g;
+}
+
+// The radius as a divisor: the running sum is never exactly 0, but a radius too small to be
+// divided by is taken as the axis value 1e-5 with its sign.
+float radius_divisor(float r) {
+  constexpr float kTiny = 1e-30f;
+  if (std::fabs(r) < kTiny) return r < 0.0f ? -1e-5f : 1e-5f;
+  return r;
+}
+
+// Value of the nodal quantity at a point, directly or through the coefficient matrix.
+float interpolate(int n, const float* a, ShapeSet field, const float* m, int coeff_flag,
+                  float s, float t) {
+  float v = 0.0f;
+  if (coeff_flag != 0) {
+    for (int h = 0; h < n; ++h) {
+      for (int j = 0; j < n; ++j) v += a[h] * m[ele_idx(j, h)] * field.val(j + 1, s, t);
+    }
+  } else {
+    for (int h = 0; h < n; ++h) v += a[h] * field.val(h + 1, s, t);
+  }
+  return v;
+}
+
+// The integral kernel shared by flux_ele_gauss and ele_int_gauss; false when the element
+// folded at a point.
+bool potential_integrals(int n, int ng, const float* x, const float* y, const float* a,
+                         ShapeSet field, ShapeSet geo, const GaussRule& rule, const float* m,
+                         int coeff_flag, int coord_system, float& integral, float& area) {
+  for (int p = 0; p < rule.npts; ++p) {
+    const float s = rule.xi[p];
+    const float t = rule.eta[p];
+    const float ak = interpolate(n, a, field, m, coeff_flag, s, t);
+    const PointGeometry g = point_geometry(ng, x, y, geo, s, t, false);
+    if (g.det <= 0.0f) return false;
+    const float dw = g.det * rule.w[p];
+    switch (coord_system) {
+      case kCoordCartesian:
+        integral += ak * dw;
+        area += dw;
+        break;
+      case kCoordPolar:
+        integral += ak * g.r * dw;
+        area += g.r * dw;
+        break;
+      case kCoordRz:
+        integral += ak * g.r * dw;
+        area += dw;
+        break;
+      default: break;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void ele_shape_cb(int n, int ng, const float* x, const float* y, float m1, float m2, float j,
+                  int magnet, const GaussRule& rule, ShapeSet field, ShapeSet geo,
+                  int coord_system, EleMatrix& k, float* b, int& status) {
+  status = 0;
+  for (int r = 0; r < n; ++r) {
+    b[r] = 0.0f;
+    for (int c = 0; c <= r; ++c) k[ele_idx(r, c)] = 0.0f;
+  }
+  float dx[kEleDim];
+  float dy[kEleDim];
+  float nv[kEleDim];
+  for (int p = 0; p < rule.npts; ++p) {
+    const float s = rule.xi[p];
+    const float t = rule.eta[p];
+    const PointGeometry g = point_geometry(ng, x, y, geo, s, t, true);
+    if (g.det <= 0.0f) return;
+    for (int i = 0; i < n; ++i) {
+      const float ds = field.dxi(i + 1, s, t);
+      const float dt = field.deta(i + 1, s, t);
+      dx[i] = (g.yt * ds - g.ys * dt) / g.det;
+      dy[i] = (-g.xt * ds + g.xs * dt) / g.det;
+      nv[i] = field.val(i + 1, s, t);
+    }
+    const float da = g.det * rule.w[p];
+    const float r = g.r;
+    const float rd = radius_divisor(r);
+    for (int kk = 0; kk < n; ++kk) {
+      switch (coord_system) {
+        case kCoordCartesian:
+          for (int l = 0; l <= kk; ++l) k[ele_idx(kk, l)] += (dx[kk] * dx[l] + dy[kk] * dy[l]) * da;
+          b[kk] += nv[kk] * j * da;
+          if (magnet != 0) b[kk] += (m1 * dy[kk] - m2 * dx[kk]) * da;
+          break;
+        case kCoordPolar:
+          for (int l = 0; l <= kk; ++l) {
+            k[ele_idx(kk, l)] += (r * dx[kk] * dx[l] + dy[kk] * dy[l] / rd) * da;
+          }
+          b[kk] += r * nv[kk] * j * da;
+          if (magnet != 0) b[kk] += (m1 * dy[kk] - r * m2 * dx[kk]) * da;
+          break;
+        case kCoordRz:
+          for (int l = 0; l <= kk; ++l) {
+            k[ele_idx(kk, l)] += (nv[kk] * nv[l] / rd + nv[l] * dx[kk] + nv[kk] * dx[l] +
+                                  r * (dx[kk] * dx[l] + dy[kk] * dy[l])) *
+                                 da;
+          }
+          b[kk] -= r * nv[kk] * j * da;
+          if (magnet != 0) b[kk] += r * ((nv[kk] / rd + dx[kk]) * m2 - dy[kk] * m1) * da;
+          break;
+        default: break;
+      }
+    }
+  }
+}
+
+void calc_ele_rhs(int n, int m, const float* x, const float* y, const GaussRule& rule,
+                  ShapeSet integrated, ShapeSet geo, int coord_system, float* out, int& err) {
+  err = 0;
+  for (int i = 0; i < n; ++i) out[i] = 0.0f;
+  for (int p = 0; p < rule.npts; ++p) {
+    const float s = rule.xi[p];
+    const float t = rule.eta[p];
+    const PointGeometry g = point_geometry(m, x, y, geo, s, t, true);
+    if (g.det <= 0.0f) {
+      err = 1;
+      return;
+    }
+    const float f = g.det * rule.w[p];
+    for (int k = 0; k < n; ++k) {
+      const float v = integrated.val(k + 1, s, t);
+      if (coord_system == kCoordCartesian) {
+        out[k] += v * f;
+      } else if (coord_system == kCoordRz || coord_system == kCoordPolar) {
+        out[k] += v * g.r * f;
+      }
+    }
+  }
+}
+
+void flux_ele_gauss(int n, int ng, const float* x, const float* y, const float* a,
+                    const float*, ShapeSet field, ShapeSet geo, const GaussRule& rule,
+                    const float* m, int coeff_flag, int coord_system, float& integral,
+                    float& third, float& area) {
+  integral = 0.0f;
+  third = 0.0f;
+  area = 0.0f;
+  potential_integrals(n, ng, x, y, a, field, geo, rule, m, coeff_flag, coord_system, integral,
+                      area);
+}
+
+void ele_int_gauss(int n, int ng, const float* x, const float* y, const float* a,
+                   ShapeSet field, ShapeSet geo, const GaussRule& rule, const float* m,
+                   int coeff_flag, int coord_system, float& integral, float& area) {
+  integral = 0.0f;
+  area = 0.0f;
+  if (!potential_integrals(n, ng, x, y, a, field, geo, rule, m, coeff_flag, coord_system,
+                           integral, area)) {
+    for (int i = 0; i < n; ++i) ui::draw_symbol(x[i], y[i], 1, 3);
+  }
+}
+
+void ele_shape_cb(int n, int ng, const float* x, const float* y, float m1, float m2, float j,
+                  int magnet, const GaussRule& rule, ShapeSet field, ShapeSet geo, EleMatrix& k,
+                  float* b, int& status) {
+  ele_shape_cb(n, ng, x, y, m1, m2, j, magnet, rule, field, geo, control().coord_system, k, b,
+               status);
+}
+
+void calc_ele_rhs(int n, int m, const float* x, const float* y, const GaussRule& rule,
+                  ShapeSet integrated, ShapeSet geo, float* out, int& err) {
+  calc_ele_rhs(n, m, x, y, rule, integrated, geo, control().coord_system, out, err);
+}
+
+void flux_ele_gauss(int n, int ng, const float* x, const float* y, const float* a,
+                    const float* a2, ShapeSet field, ShapeSet geo, const GaussRule& rule,
+                    const float* m, int coeff_flag, float& integral, float& third, float& area) {
+  flux_ele_gauss(n, ng, x, y, a, a2, field, geo, rule, m, coeff_flag, control().coord_system,
+                 integral, third, area);
+}
+
+void ele_int_gauss(int n, int ng, const float* x, const float* y, const float* a,
+                   ShapeSet field, ShapeSet geo, const GaussRule& rule, const float* m,
+                   int coeff_flag, float& integral, float& area) {
+  ele_int_gauss(n, ng, x, y, a, field, geo, rule, m, coeff_flag, control().coord_system,
+                integral, area);
+}
+
+}  // namespace quelm::calc

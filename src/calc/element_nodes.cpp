@@ -1,0 +1,36 @@
+#include "calc/element_nodes.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "model/db_elements.h"
+#include "model/db_nodes.h"
+#include "model/model_db.h"
+
+namespace quelm::calc {
+
+int read_element_nodes(int key, EleNodeData& d) {
+  d = EleNodeData{};
+  if (!model::db().ele_table.in_use(key)) return 0;
+  model::EleNodes nodes{};
+  int k = key;
+  const int count = std::min(model::read_ele_nd(2, k, nodes), kEleDim);
+  for (int i = 0; i < count; ++i) {
+    int node = std::abs(nodes[static_cast<std::size_t>(i)]);
+    d.keys[i] = node;
+    float vp_im = 0.0f;
+    model::read_nod(2, node, 0, d.bc[i], d.partner[i], d.eq[i], d.x[i], d.y[i], d.vp[i], vp_im);
+  }
+  d.n = count;
+  return count;
+}
+
+float relative_length(int se_key) {
+  const auto& se = model::db().se_table;
+  const int k = std::abs(se_key);
+  if (!se.in_range(k)) return 1.0f;
+  const float len = se.rlength[static_cast<std::size_t>(k)];
+  return len > 0.0f ? len : 1.0f;
+}
+
+}  // namespace quelm::calc

@@ -1,0 +1,28 @@
+// What the element routines of the field solution read of a stored element: its node keys
+// and, per node, the cartesian coordinates, the potential and the constraint data; and the
+// relative length of its superelement.
+#pragma once
+
+#include <array>
+
+#include "calc/field_constants.h"
+
+namespace quelm::calc {
+
+struct EleNodeData {
+  int n = 0;  // at most 9
+  std::array<int, kEleDim> keys{};
+  std::array<float, kEleDim> x{}, y{}, vp{};
+  std::array<int, kEleDim> bc{}, partner{}, eq{};
+};
+
+// Reads the node list of element `key` (absolute keys, at most 9 nodes) and each node through
+// the node reader; the node cursor is left on the last node. Returns the node count (0 for an
+// element without nodes or a key not in use).
+int read_element_nodes(int key, EleNodeData& d);
+
+// The relative length (`LENGHT`) of a superelement (key taken absolute); a missing or
+// non-positive value counts as 1, the full machine length, so that it can divide.
+float relative_length(int se_key);
+
+}  // namespace quelm::calc

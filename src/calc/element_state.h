@@ -1,0 +1,32 @@
+// The element-level records of the field solution: the element list of a solution with the
+// kept first-pass element matrices and reluctivity derivatives, and the spline store of the
+// magnetisation curves.
+#pragma once
+
+#include <vector>
+
+#include "calc/mc_spline.h"
+
+namespace quelm::calc {
+
+// Room of the per-element work arrays.
+inline constexpr int kMaxSolveElements = 70000;
+
+// The elements of one solution in the order of every pass (`solve_ele_list`).
+struct SolveEleList {
+  std::vector<int> keys;
+  std::vector<float> areas;  // m^2, one per entry
+  int count() const { return static_cast<int>(keys.size()); }
+};
+
+struct ElementState {
+  SolveEleList solve_ele_list;
+  // First-pass element matrices of the types 1 and 2 in list order (`elemat_store`): per local
+  // node j, q_j and then S(j, 1..j).
+  std::vector<float> elemat_store;
+  // The relaxed d nu_r / d(B^2) per element key (`dnu_store`).
+  std::vector<float> dnu_store = std::vector<float>(kMaxSolveElements + 1, 0.0f);
+  McSplineStore mc_spline_store;
+};
+
+}  // namespace quelm::calc

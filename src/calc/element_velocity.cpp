@@ -1,0 +1,40 @@
+#include "calc/element_velocity.h"
+
+#include <cmath>
+
+#include "calc/control_state.h"
+#include "model/element_geometry.h"
+#include "model/model_db.h"
+
+namespace quelm::calc {
+
+void calc_velocity_xy(int key, int& type, int s, float w1, float w2, float& u1, float& u2) {
+  u1 = 0.0f;
+  u2 = 0.0f;
+  if (s < 0) return;
+  int m = control().coord_system;
+  if (m == kCoordRz) m = kCoordCartesian;
+  if (s == m) {
+    u1 = w1;
+    u2 = w2;
+    return;
+  }
+  float r = 0.0f, phi = 0.0f;
+  model::get_ele_centre_pol(key, type, r, phi);
+  if (s == 2) {
+    u1 = -w2 * r * std::sin(phi);
+    u2 = w2 * r * std::cos(phi);
+  } else if (r != 0.0f) {
+    u2 = (w2 * std::cos(phi) - w1 * std::sin(phi)) / r;
+  }
+}
+
+void get_ele_muer(int, int key, float& mu) {
+  mu = -1.0f;
+  const auto& et = model::db().ele_table;
+  if (key < 1 || !et.in_use(key)) return;
+  const float nu = std::fabs(et.reluc_1[static_cast<std::size_t>(key)]);
+  mu = nu != 0.0f ? 1.0f / nu : 1.0f;
+}
+
+}  // namespace quelm::calc

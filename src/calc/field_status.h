@@ -1,0 +1,15 @@
+// Status codes of the field passes and the solvers under them.
+#pragma once
+
+namespace quelm::calc {
+
+inline constexpr int kStatusMagnetCurve = 301;  // permanent-magnet element without B(H) curve
+inline constexpr int kStatusNegDet = 303;       // element with a negative determinant
+inline constexpr int kStatusRefineStep = 305;   // refinement step failed
+inline constexpr int kStatusTooLarge = 306;     // problem too large for the storage
+inline constexpr int kStatusNoElements = 307;   // no elements found
+inline constexpr int kStatusNoSources = 308;    // no field sources
+inline constexpr int kStatusSolver = 309;       // solver failure
+inline constexpr int kStatusZeroDiag = 310;     // zero diagonal
+
+}  // namespace quelm::calc

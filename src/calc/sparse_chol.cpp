@@ -1,0 +1,95 @@
+// The symmetric direct solver bridge: triplet list, sparse LDLT, single-precision results.
+#include "calc/sparse_chol.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/program_state.h"
+#include "calc/eigen_bridge.h"
+#include "calc/field_status.h"
+#include "calc/sparse_state.h"
+
+namespace quelm::calc {
+
+namespace {
+std::vector<RealTriplet>& chol_list() { return state().sparse->eigen->chol_triplets; }
+}  // namespace
+
+RealSparse chol_build_matrix(const std::vector<RealTriplet>& list, int n) {
+  RealSparse a(n, n);
+  a.setFromTriplets(list.begin(), list.end());
+  return a;
+}
+
+bool chol_factor(SymmetricSolver& solver, const RealSparse& a) {
+  solver.compute(a);
+  return solver.info() == Eigen::Success;
+}
+
+void sparse_chol_clear() { chol_list().clear(); }
+
+void sparse_chol_add(int i, int j, float value) {
+  chol_list().emplace_back(i - 1, j - 1, static_cast<double>(value));
+}
+
+void sparse_chol_clear_entry(int i, int j) {
+  auto& list = chol_list();
+  std::erase_if(list, [&](const RealTriplet& t) { return t.row() == i - 1 && t.col() == j - 1; });
+  if (i == j) list.emplace_back(i - 1, i - 1, 0.0);
+}
+
+int sparse_chol_count() { return static_cast<int>(chol_list().size()); }
+
+void sparse_chol_solve(std::span<float> rhs, int n, int& status) {
+  status = 0;
+  const auto& list = chol_list();
+  if (n < 1 || !triplets_in_range(list, n)) {
+    status = kStatusSolver;
+    return;
+  }
+  SymmetricSolver solver;
+  {
+    const RealSparse a = chol_build_matrix(list, n);
+    if (!chol_factor(solver, a)) {
+      status = kStatusSolver;
+      return;
+    }
+  }
+  Eigen::VectorXd b(n);
+  for (int i = 0; i < n; ++i) b[i] = rhs[i];
+  const Eigen::VectorXd x = solver.solve(b);
+  for (int i = 0; i < n; ++i) rhs[i] = static_cast<float>(x[i]);
+}
+
+void sparse_chol_solve_init(std::span<double> x, std::span<const float> rhs, int n, int init,
+                            int& status) {
+  status = 0;
+  const auto& list = chol_list();
+  auto fail = [&] {
+    std::printf("setup failed\n");
+    std::printf("N %d Triplets %d\n", n, static_cast<int>(list.size()));
+    std::fflush(stdout);
+    status = kStatusSolver;
+  };
+  if (n < 1 || !triplets_in_range(list, n)) {
+    fail();
+    return;
+  }
+  const RealSparse a = chol_build_matrix(list, n);
+  Eigen::VectorXd b(n);
+  for (int i = 0; i < n; ++i) b[i] = rhs[i];
+  Eigen::VectorXd x0 = Eigen::VectorXd::Zero(n);
+  if (init == 0) {
+    for (int i = 0; i < n; ++i) x0[i] = x[i];
+    b -= a.selfadjointView<Eigen::Upper>() * x0;
+  }
+  SymmetricSolver solver;
+  if (!chol_factor(solver, a)) {
+    fail();
+    return;
+  }
+  const Eigen::VectorXd d = solver.solve(b);
+  for (int i = 0; i < n; ++i) x[i] = (init == 0 ? x0[i] : 0.0) + d[i];
+}
+
+}  // namespace quelm::calc

@@ -1,0 +1,34 @@
+// The bridge to the sparse LDLT solver for the real symmetric systems (direct solver chosen).
+//
+// The assembly appends every contribution to one process-wide triplet list (0-based positions,
+// double values, entries of one position summed when the matrix is built); a solve builds the
+// matrix, factorises its upper triangle with a fill-reducing ordering and returns the solution
+// in single precision. The list is only read by a solve, so it can be solved again.
+#pragma once
+
+#include <span>
+
+namespace quelm::calc {
+
+// Empties the symmetric triplet list (keeping its room).
+void sparse_chol_clear();
+// Appends {i - 1, j - 1, value} (equation numbers from 1).
+void sparse_chol_add(int i, int j, float value);
+// Removes every entry at (i - 1, j - 1); for i = j one entry {i - 1, i - 1, 0} is appended so
+// that the diagonal position stays in the pattern.
+void sparse_chol_clear_entry(int i, int j);
+// Number of entries in the list.
+int sparse_chol_count();
+
+// Solves A x = rhs for the n x n matrix of the list; rhs receives x. status 0, or 309 when the
+// factorisation fails or an entry lies outside the matrix (rhs unchanged, nothing written).
+void sparse_chol_solve(std::span<float> rhs, int n, int& status);
+
+// The variant of the time step: with init = 0, x holds an initial guess and only the
+// correction is solved for (b - A x0); with any other init x is not read. x receives the
+// solution. On failure "setup failed" and "N <n> Triplets <count>" go to the console, status
+// 309, x unchanged.
+void sparse_chol_solve_init(std::span<double> x, std::span<const float> rhs, int n, int init,
+                            int& status);
+
+}  // namespace quelm::calc

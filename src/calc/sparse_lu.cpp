@@ -1,0 +1,114 @@
+// The sparse LU bridges of the unsymmetric systems: triplet lists and kept factorisations.
+#include "calc/sparse_lu.h"
+
+#include <cstdio>
+
+#include "app/program_state.h"
+#include "calc/eigen_bridge.h"
+#include "calc/field_status.h"
+#include "calc/sparse_state.h"
+
+namespace quelm::calc {
+
+namespace {
+
+EigenBridge& bridge() { return *state().sparse->eigen; }
+
+void report_solve_failure() {
+  std::printf("solving failed\n");
+  std::fflush(stdout);
+}
+
+// Builds the matrix from the list and factorises it in the kept object.
+template <class Matrix, class Solver, class Triplet>
+void factor(Solver& solver, const std::vector<Triplet>& list, int n, int& size, int& status) {
+  status = 0;
+  size = -1;
+  if (n < 1 || !triplets_in_range(list, n)) {
+    status = kStatusSolver;
+    return;
+  }
+  {
+    Matrix a(n, n);
+    a.setFromTriplets(list.begin(), list.end());
+    a.makeCompressed();
+    solver.analyzePattern(a);
+    solver.factorize(a);
+  }
+  if (solver.info() != Eigen::Success) {
+    status = kStatusSolver;
+    return;
+  }
+  size = n;
+}
+
+}  // namespace
+
+void sparse_lu_clear() { bridge().lu_com_triplets.clear(); }
+
+void sparse_lu_add(int i, int j, double re, double im) {
+  bridge().lu_com_triplets.emplace_back(i - 1, j - 1, std::complex<double>(re, im));
+}
+
+int sparse_lu_count() { return static_cast<int>(bridge().lu_com_triplets.size()); }
+
+void sparse_lu_factor(int n, int& status) {
+  auto& b = bridge();
+  factor<ComplexSparse>(b.lu_solver_com, b.lu_com_triplets, n, b.lu_com_size, status);
+}
+
+void sparse_lu_solve(std::span<float> re, std::span<float> im, int n, int& status) {
+  status = 0;
+  auto& b = bridge();
+  if (n < 1 || b.lu_com_size != n) {
+    report_solve_failure();
+    status = kStatusSolver;
+    return;
+  }
+  Eigen::VectorXcd rhs(n);
+  for (int k = 0; k < n; ++k) rhs[k] = std::complex<double>(re[k], im[k]);
+  const Eigen::VectorXcd x = b.lu_solver_com.solve(rhs);
+  if (b.lu_solver_com.info() != Eigen::Success) {
+    report_solve_failure();
+    status = kStatusSolver;
+    return;
+  }
+  for (int k = 0; k < n; ++k) {
+    re[k] = static_cast<float>(x[k].real());
+    im[k] = static_cast<float>(x[k].imag());
+  }
+}
+
+void sparse_lu_vel_clear() { bridge().lu_vel_triplets.clear(); }
+
+void sparse_lu_vel_add(int i, int j, double value) {
+  bridge().lu_vel_triplets.emplace_back(i - 1, j - 1, value);
+}
+
+int sparse_lu_vel_count() { return static_cast<int>(bridge().lu_vel_triplets.size()); }
+
+void sparse_lu_vel_factor(int n, int& status) {
+  auto& b = bridge();
+  factor<RealSparse>(b.lu_solver_vel, b.lu_vel_triplets, n, b.lu_vel_size, status);
+}
+
+void sparse_lu_vel_solve(std::span<float> rhs, int n, int& status) {
+  status = 0;
+  auto& b = bridge();
+  if (n < 1 || b.lu_vel_size != n) {
+    report_solve_failure();
+    status = kStatusSolver;
+    return;
+  }
+  Eigen::VectorXd v(n);
+  for (int k = 0; k < n; ++k) v[k] = rhs[k];
+  const Eigen::VectorXd x = b.lu_solver_vel.solve(v);
+  if (b.lu_solver_vel.info() != Eigen::Success) {
+    report_solve_failure();
+    status = kStatusSolver;
+    return;
+  }
+  for (int k = 0; k < n; ++k) rhs[k] = static_cast<float>(x[k]);
+}
+
+}  // namespace quelm::calc

@@ -1,0 +1,27 @@
+// The bridges to the sparse LU solver for the unsymmetric systems (direct solver chosen): a
+// complex one for the time-harmonic solutions and a real one for the velocity solution. Each
+// owns a triplet list and a kept factorisation, so one factorisation serves several
+// right-hand sides.
+#pragma once
+
+#include <span>
+
+namespace quelm::calc {
+
+void sparse_lu_clear();
+void sparse_lu_add(int i, int j, double re, double im);
+int sparse_lu_count();
+// Builds the n x n matrix from the list (entries of one position summed), orders, analyses and
+// factorises it; status 309 when the library reports failure or an entry lies outside it.
+void sparse_lu_factor(int n, int& status);
+// Solves with the kept factors; (re, im) in: right-hand side, out: solution. status 309 (and
+// "solving failed" on the console) when no good factorisation of size n is kept.
+void sparse_lu_solve(std::span<float> re, std::span<float> im, int n, int& status);
+
+void sparse_lu_vel_clear();
+void sparse_lu_vel_add(int i, int j, double value);
+int sparse_lu_vel_count();
+void sparse_lu_vel_factor(int n, int& status);
+void sparse_lu_vel_solve(std::span<float> rhs, int n, int& status);
+
+}  // namespace quelm::calc

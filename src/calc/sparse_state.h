@@ -1,0 +1,45 @@
+// The records of the sparse systems: the stores of the magnetostatic, time-harmonic and
+// velocity solutions, the work vectors of the iterative solver and the objects of the direct
+// solvers (triplet lists and kept factorisations). One system is assembled and solved at a
+// time. The counters NELO and NEQNS stand in the counter block of the model database, where
+// the limits display shows them; `nelo()` and `neqns()` reach them.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "calc/sparse_store.h"
+
+namespace quelm::calc {
+
+struct EigenBridge;  // the direct solvers' objects (eigen_bridge.h)
+
+// Work vectors of the iterative symmetric solver, sized for the largest system met.
+struct CgWork {
+  std::vector<double> x, p, q, r, z;
+  std::vector<float> s;  // scale factors (equations) and scaled off-diagonal values (slots)
+};
+
+struct SparseState {
+  SparseState();
+  ~SparseState();
+  SparseState(const SparseState&) = delete;
+  SparseState& operator=(const SparseState&) = delete;
+
+  // The symmetric store of the magnetostatic solution and its right-hand side.
+  SysStoreIt sys_store_it{kStaticSlots};
+  std::vector<float> rhs_it;
+  // The unsymmetric stores of the time-harmonic and of the velocity solution.
+  SysStoreCom sys_store_com{kUnsymSlots};
+  SysStoreVel sys_store_vel{kUnsymSlots};
+
+  CgWork cg;
+  std::unique_ptr<EigenBridge> eigen;
+};
+
+// NELO: next free slot of the store being assembled (every store uses it in turn).
+int& nelo();
+// NEQNS: number of equations of the field system; 0 forces a new numbering.
+int& neqns();
+
+}  // namespace quelm::calc

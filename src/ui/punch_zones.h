@@ -1,0 +1,17 @@
+// The punching-zone table: the distance of every element of a punched iron region to the
+// punched edge of its superelement, which selects the sub-curve of the element's material.
+#pragma once
+
+#include <vector>
+
+namespace quelm::ui {
+
+struct PunchZones {
+  std::vector<float> distance;  // metres, indexed by element key (entry 0 unused)
+};
+
+// Zone class of an element from its distance d: d < 0.001 -> 1, d < 0.00275 -> 2,
+// d < 0.0045 -> 3, otherwise 4; 0 for a key outside the table.
+int punch_zone_class(int key);
+
+}  // namespace quelm::ui

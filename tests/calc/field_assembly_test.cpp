@@ -1,0 +1,386 @@
+// Assembly of the magnetostatic system from the model database: the first pass with its kept
+// element matrices, and the nonlinear passes with the reluctivity update.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "app/program_state.h"
+#include "app/solver_flag.h"
+#include "calc/control_state.h"
+#include "calc/element_flux.h"
+#include "calc/element_state.h"
+#include "calc/field_assembly.h"
+#include "calc/mc_spline.h"
+#include "calc/solve_sys_it.h"
+#include "calc/sparse_chol.h"
+#include "calc/solver_control.h"
+#include "calc/sparse_state.h"
+#include "db_mesh.h"
+#include "io/elemat_file.h"
+#include "model/mc_key_curves.h"
+#include "model/model_db.h"
+
+namespace quelm::calc {
+namespace {
+
+using test::DbMesh;
+using test::SeMaterial;
+using test::TestMesh;
+
+// Starts an assembly of n equations in the chosen solver family.
+void begin_system(int direct, int n) {
+  set_solver_flag(direct);
+  auto& sp = *state().sparse;
+  sp.rhs_it.assign(static_cast<std::size_t>(n), 0.0f);
+  if (direct == 1) {
+    sparse_chol_clear();
+  } else {
+    init_sys_it(sp.sys_store_it, sp.rhs_it, n, nelo());
+  }
+}
+
+// Solves the assembled system; the solution is left in rhs_it.
+int solve_system(int direct, int n) {
+  auto& sp = *state().sparse;
+  int status = -1;
+  if (direct == 1) {
+    sparse_chol_solve(sp.rhs_it, n, status);
+  } else {
+    int iters = 0;
+    float relres = 0, rnorm0 = 0;
+    solve_sys_it(sp.sys_store_it, sp.rhs_it, n, iters, 4 * n, relres, 1e-7f, status, rnorm0,
+                 nelo(), n);
+  }
+  return status;
+}
+
+int first_pass(int direct, const DbMesh& db) {
+  begin_system(direct, db.equations);
+  io::rewind_elemat(true);
+  int status = -1;
+  ele_sys_it_with({1.0f}, state().sparse->sys_store_it, state().sparse->rhs_it, status);
+  return status;
+}
+
+// Moves the solution into the node potentials: replacing them (direct form) or adding it as a
+// correction (residual form).
+void update_potentials(const DbMesh& db, bool correction) {
+  auto& nt = model::db().nod_table;
+  const auto& x = state().sparse->rhs_it;
+  for (int key : db.node_keys) {
+    const int eq = nt.sv_pntr[static_cast<std::size_t>(key)];
+    if (eq == 0) continue;
+    float& vp = nt.vp_re[static_cast<std::size_t>(key)];
+    vp = correction ? vp + x[static_cast<std::size_t>(eq - 1)] : x[static_cast<std::size_t>(eq - 1)];
+  }
+}
+
+float node_vp(const DbMesh& db, std::size_t index) {
+  return model::db().nod_table.vp_re[static_cast<std::size_t>(db.node_keys[index])];
+}
+
+class FieldAssembly : public testing::Test {
+ protected:
+  void SetUp() override { control().coord_system = kCoordCartesian; }
+};
+
+TEST_F(FieldAssembly, PatchTestThroughTheModelDatabaseForEveryElementOrder) {
+  auto linear = [](float x, float y) { return 0.02f + 0.3f * x - 0.1f * y; };
+  for (int type = 1; type <= 4; ++type) {
+    for (int direct : {1, 0}) {
+      reset_state();
+      control().coord_system = kCoordCartesian;
+      const TestMesh mesh = test::make_square_mesh(type, 4, true);
+      const DbMesh db = test::write_mesh(mesh, {0, 0.5f, 0.0f, 0.001f}, 2, linear);
+      test::set_solve_list(mesh, db);
+      ASSERT_EQ(first_pass(direct, db), 0);
+      ASSERT_EQ(solve_system(direct, db.equations), 0);
+      update_potentials(db, false);
+      for (std::size_t k = 0; k < mesh.x.size(); ++k) {
+        EXPECT_NEAR(node_vp(db, k), linear(mesh.x[k], mesh.y[k]), 2e-6f)
+            << "type " << type << (direct ? " direct" : " iterative") << " node " << k;
+      }
+    }
+  }
+}
+
+TEST_F(FieldAssembly, FirstPassKeepsEveryElementMatrixInListOrder) {
+  // Linear elements in memory (9 values per triangle, 14 per quadrilateral), second-order
+  // elements in the scratch file.
+  struct Case {
+    int type;
+    std::size_t per_element;
+  };
+  for (const Case c : {Case{1, 9}, Case{2, 14}, Case{3, 0}, Case{4, 0}}) {
+    reset_state();
+    control().coord_system = kCoordCartesian;
+    const TestMesh mesh = test::make_square_mesh(c.type, 3, false);
+    const DbMesh db = test::write_mesh(mesh, {}, 1, [](float, float) { return 0.0f; });
+    test::set_solve_list(mesh, db);
+    ASSERT_EQ(first_pass(1, db), 0);
+    EXPECT_EQ(state().element_state->elemat_store.size(), c.per_element * mesh.elements.size());
+    io::rewind_elemat(false);
+    int kept = 0, n = 0;
+    float s[81], q[9];
+    do {
+      io::rest_elemat(n, s, q);
+      if (n > 0) ++kept;
+    } while (n > 0);
+    EXPECT_EQ(kept, c.per_element == 0 ? static_cast<int>(mesh.elements.size()) : 0);
+  }
+}
+
+// One free unit triangle in the own store: the diagonal is nu' S_ii with S_11 = 1.
+struct SingleTriangle {
+  explicit SingleTriangle(const SeMaterial& mat, float nu1, float m1 = 0.0f) {
+    control().coord_system = kCoordCartesian;
+    TestMesh mesh;
+    mesh.type = 1;
+    mesh.x = {0, 1, 0};
+    mesh.y = {0, 0, 1};
+    mesh.boundary = {false, false, false};
+    mesh.elements = {{0, 1, 2}};
+    SeMaterial m = mat;
+    m.nu = nu1;
+    db = test::write_mesh(mesh, m, 0, [](float, float) { return 0.0f; });
+    model::db().ele_table.mag_1[static_cast<std::size_t>(db.ele_keys[0])] = m1;
+    test::set_solve_list(mesh, db);
+  }
+  float column(int which) const {
+    const auto k = static_cast<std::size_t>(db.ele_keys[0]);
+    return which == 1 ? model::db().ele_table.reluc_1[k] : model::db().ele_table.reluc_2[k];
+  }
+  DbMesh db;
+};
+
+TEST_F(FieldAssembly, ZeroReluctivityBecomesOneInBothColumns) {
+  SingleTriangle t({0, 0.5f, 0.0f}, 0.0f);
+  ASSERT_EQ(first_pass(0, t.db), 0);
+  EXPECT_EQ(t.column(1), 1.0f);
+  EXPECT_EQ(t.column(2), 1.0f);
+  EXPECT_NEAR(state().sparse->sys_store_it.values[1], kNu0 / 0.5f, 0.5f);
+}
+
+TEST_F(FieldAssembly, NegativeCurveKeyMakesNoMagnetAndKeepsTheScaledReluctivity) {
+  SingleTriangle t({-2, 0.5f, 0.0f}, 0.25f, 1.2f);
+  ASSERT_EQ(first_pass(0, t.db), 0);
+  EXPECT_FLOAT_EQ(t.column(2), 0.5f);  // |nu| / l
+  for (float q : state().sparse->rhs_it) EXPECT_EQ(q, 0.0f);  // no magnet source
+}
+
+TEST_F(FieldAssembly, MagnetSourceIsScaledByTheElementReluctivity) {
+  // Node 1 of the unit triangle with M1 = 1.2: q = nu' (m1 c_1) / 2 with c_1 = -1,
+  // m1 = M1 l T.
+  SingleTriangle t({0, 0.5f, 0.0f}, 0.95f, 1.2f);
+  ASSERT_EQ(first_pass(0, t.db), 0);
+  const float nup = 0.95f * kNu0 / 0.5f;
+  EXPECT_NEAR(state().sparse->rhs_it[0], nup * (1.2f * 0.5f * -1.0f) / 2.0f, 0.1f);
+}
+
+TEST_F(FieldAssembly, DegenerateElementIsReportedAndEveryMatrixStillKept) {
+  const TestMesh mesh = test::make_square_mesh(2, 2, false);
+  const DbMesh db = test::write_mesh(mesh, {}, 1, [](float, float) { return 0.0f; });
+  test::set_solve_list(mesh, db);
+  // Turn the first quadrilateral clockwise: its Jacobian is negative everywhere.
+  std::vector<std::int32_t> cw;
+  for (auto it = mesh.elements[0].rbegin(); it != mesh.elements[0].rend(); ++it) {
+    cw.push_back(db.node_keys[static_cast<std::size_t>(*it)]);
+  }
+  model::writ_ele_nd(db.ele_keys[0], cw);
+  EXPECT_EQ(first_pass(1, db), kAssemblyDegenerate);
+  EXPECT_EQ(state().element_state->elemat_store.size(), 14u * mesh.elements.size());
+}
+
+TEST_F(FieldAssembly, FullStoreEndsThePassWithStatus2) {
+  const TestMesh mesh = test::make_square_mesh(1, 4, false);
+  const DbMesh db = test::write_mesh(mesh, {}, 1, [](float, float) { return 0.0f; });
+  test::set_solve_list(mesh, db);
+  set_solver_flag(0);
+  auto& sp = *state().sparse;
+  SysStoreIt small(db.equations + 5);
+  sp.rhs_it.assign(static_cast<std::size_t>(db.equations), 0.0f);
+  init_sys_it(small, sp.rhs_it, db.equations, nelo());
+  io::rewind_elemat(true);
+  int status = -1;
+  ele_sys_it_with({1.0f}, small, sp.rhs_it, status);
+  EXPECT_EQ(status, kStoreFull);
+}
+
+// The own store's values after an assembly, for comparisons of two assemblies.
+std::vector<float> own_store_values() {
+  const auto& sp = *state().sparse;
+  return {sp.sys_store_it.values.begin(), sp.sys_store_it.values.begin() + nelo()};
+}
+
+TEST_F(FieldAssembly, LinearMaterialAssemblesTheFirstPassSystemInDirectForm) {
+  const TestMesh mesh = test::make_square_mesh(3, 3, true);
+  const DbMesh db = test::write_mesh(mesh, {0, 1.0f, 5.0f, 0.5f}, 1, [](float, float) { return 0.0f; });
+  test::set_solve_list(mesh, db);
+  ASSERT_EQ(first_pass(0, db), 0);
+  const std::vector<float> first = own_store_values();
+  const std::vector<float> first_rhs = state().sparse->rhs_it;
+  io::rewind_elemat(false);
+  begin_system(0, db.equations);
+  NonlinPassControls c;
+  c.pass = 2;
+  c.form = 1;
+  int status = -1;
+  float mu_max, mu_min, change;
+  ele_sys_nonlin_with(c, state().sparse->sys_store_it, state().sparse->rhs_it, status, mu_max,
+                      mu_min, change);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(own_store_values(), first);
+  EXPECT_EQ(state().sparse->rhs_it, first_rhs);
+}
+
+TEST_F(FieldAssembly, ConstantPermeabilityOfAShortRegionStaysAsInTheFirstPass) {
+  // A negative curve key with a relative length of 0.5: every later pass assembles the system
+  // of the first one, and the reluctivity columns keep their values.
+  const TestMesh mesh = test::make_square_mesh(1, 3, true);
+  const DbMesh db = test::write_mesh(mesh, {-1, 0.5f, 5.0f, 0.25f}, 1, [](float, float) { return 0.0f; });
+  test::set_solve_list(mesh, db);
+  ASSERT_EQ(first_pass(0, db), 0);
+  const std::vector<float> first = own_store_values();
+  const auto key = static_cast<std::size_t>(db.ele_keys[0]);
+  const float col1 = model::db().ele_table.reluc_1[key];
+  const float col2 = model::db().ele_table.reluc_2[key];
+  EXPECT_FLOAT_EQ(col2, 0.5f);  // |nu_r| / l
+  for (int pass = 2; pass <= 4; ++pass) {
+    io::rewind_elemat(false);
+    begin_system(0, db.equations);
+    NonlinPassControls c;
+    c.pass = pass;
+    c.form = 1;
+    int status = -1;
+    float mu_max, mu_min, change;
+    ele_sys_nonlin_with(c, state().sparse->sys_store_it, state().sparse->rhs_it, status, mu_max,
+                        mu_min, change);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(own_store_values(), first) << "pass " << pass;
+  }
+  EXPECT_EQ(model::db().ele_table.reluc_1[key], col1);
+  EXPECT_EQ(model::db().ele_table.reluc_2[key], col2);
+}
+
+TEST_F(FieldAssembly, ResidualFormOfASolvedLinearProblemHasNoCorrection) {
+  const TestMesh mesh = test::make_square_mesh(1, 5, true);
+  const DbMesh db = test::write_mesh(mesh, {0, 1.0f, 8.0f, 0.5f}, 2,
+                                     [](float x, float) { return 1e-6f * x; });
+  test::set_solve_list(mesh, db);
+  ASSERT_EQ(first_pass(1, db), 0);
+  ASSERT_EQ(solve_system(1, db.equations), 0);
+  update_potentials(db, false);
+  io::rewind_elemat(false);
+  begin_system(1, db.equations);
+  NonlinPassControls c;
+  c.pass = 2;
+  c.form = 0;
+  int status = -1;
+  float mu_max, mu_min, change;
+  ele_sys_nonlin_with(c, state().sparse->sys_store_it, state().sparse->rhs_it, status, mu_max,
+                      mu_min, change);
+  ASSERT_EQ(status, 0);
+  ASSERT_EQ(solve_system(1, db.equations), 0);
+  float peak = 0.0f;
+  for (std::size_t k = 0; k < mesh.x.size(); ++k) peak = std::max(peak, std::fabs(node_vp(db, k)));
+  for (float dx : state().sparse->rhs_it) EXPECT_LT(std::fabs(dx), 1e-5f * peak);
+}
+
+// A soft-iron curve in slot 1, attached as curve key 1 of kind 1.
+void attach_iron_curve() {
+  const std::vector<float> b = {0.5f, 1.0f, 1.3f, 1.5f, 1.6f, 1.7f, 1.8f, 1.9f, 2.0f};
+  const std::vector<float> h = {60.0f, 120.0f, 250.0f, 800.0f, 2000.0f, 5000.0f, 12000.0f, 25000.0f, 50000.0f};
+  mc_spline_build(20, 1, 1, static_cast<int>(b.size()), b.data(), h.data(), 1, 2.15f);
+  model::mc_key_curves().key(1)->kind = 1;
+  model::mc_key_curves().key(1)->ncurv = 1;
+}
+
+TEST_F(FieldAssembly, NonlinearPassesSettleOnTheCurve) {
+  attach_iron_curve();
+  const TestMesh mesh = test::make_square_mesh(1, 6, false);
+  // 0.02 m square of iron with a current density that drives parts of it into saturation.
+  TestMesh small = mesh;
+  for (auto& v : small.x) v *= 0.01f;
+  for (auto& v : small.y) v *= 0.01f;
+  const DbMesh db = test::write_mesh(small, {1, 1.0f, 3.0e8f, 0.001f}, 1, [](float, float) { return 0.0f; });
+  test::set_solve_list(small, db);
+  ASSERT_EQ(first_pass(1, db), 0);
+  ASSERT_EQ(solve_system(1, db.equations), 0);
+  update_potentials(db, false);
+  float change = 1.0f, first_change = -1.0f;
+  float mu_max = 0, mu_min = 0;
+  for (int pass = 2; pass <= 80; ++pass) {
+    io::rewind_elemat(false);
+    begin_system(1, db.equations);
+    NonlinPassControls c;
+    c.pass = pass;
+    c.form = 1;
+    c.relax_fact = 0.5f;
+    int status = -1;
+    ele_sys_nonlin_with(c, state().sparse->sys_store_it, state().sparse->rhs_it, status, mu_max,
+                        mu_min, change);
+    ASSERT_EQ(status, 0);
+    if (first_change < 0.0f) first_change = change;
+    ASSERT_EQ(solve_system(1, db.equations), 0);
+    update_potentials(db, false);
+  }
+  EXPECT_LT(change, 1e-3f * first_change);
+  EXPECT_GT(mu_max, 10.0f * mu_min);  // saturated and unsaturated iron side by side
+  // Every element's reluctivity belongs to its flux density.
+  int saturated = 0;
+  for (int key : db.ele_keys) {
+    float bx, by, nu, dnu, spare;
+    ele_induc(key, bx, by);
+    mc_nu(1, 1, bx * bx + by * by, nu, dnu, spare);
+    const float stored = model::db().ele_table.reluc_1[static_cast<std::size_t>(key)];
+    EXPECT_NEAR(stored, nu, 0.02f * nu) << "element " << key;
+    if (bx * bx + by * by > 2.25f) ++saturated;
+  }
+  EXPECT_GT(saturated, 0);
+}
+
+TEST_F(FieldAssembly, MagnetWithoutItsCurveGivesStatus1AndLinearReluctivity) {
+  SingleTriangle t({3, 1.0f, 0.0f}, 0.95f, 1.1f);
+  ASSERT_EQ(first_pass(0, t.db), 0);
+  io::rewind_elemat(false);
+  begin_system(0, t.db.equations);
+  NonlinPassControls c;
+  c.pass = 2;
+  int status = -1;
+  float mu_max, mu_min, change = -7.0f;
+  testing::internal::CaptureStderr();
+  ele_sys_nonlin_with(c, state().sparse->sys_store_it, state().sparse->rhs_it, status, mu_max,
+                      mu_min, change);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), " Magnetic curve B(H) does not exist\n");
+  EXPECT_EQ(status, kAssemblyMagnetCurve);
+  EXPECT_EQ(t.column(1), 1.0f);
+  EXPECT_EQ(change, 0.0f);  // no change measure for a failed pass
+}
+
+TEST_F(FieldAssembly, PassOfTheProgramStateMovesTheChangeMeasure) {
+  // Linear material: nothing changes, so the measure halves; the one before is kept.
+  const TestMesh mesh = test::make_square_mesh(1, 2, false);
+  const DbMesh db = test::write_mesh(mesh, {}, 1, [](float, float) { return 0.0f; });
+  test::set_solve_list(mesh, db);
+  begin_system(1, db.equations);
+  io::rewind_elemat(true);
+  int status = -1;
+  ele_sys_it(state().sparse->sys_store_it, state().sparse->rhs_it, status);
+  ASSERT_EQ(status, 0);
+  NonlinState& ns = *state().nonlin;
+  ns.norm = 0.8f;
+  ns.pass = 2;
+  io::rewind_elemat(false);
+  begin_system(1, db.equations);
+  float mu_max, mu_min;
+  ele_sys_nonlin(state().sparse->sys_store_it, state().sparse->rhs_it, status, mu_max, mu_min);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(ns.norm_prev, 0.8f);
+  EXPECT_EQ(ns.norm, 0.4f);
+  EXPECT_EQ(mu_max, 0.0f);  // no element evaluated
+  EXPECT_EQ(mu_min, 1e6f);
+}
+
+}  // namespace
+}  // namespace quelm::calc

@@ -1,0 +1,355 @@
+// The symmetric linked store, the symmetric direct bridge and the own iterative solver.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "app/solver_flag.h"
+#include "calc/solve_sys_it.h"
+#include "calc/sparse_chol.h"
+#include "calc/sparse_store.h"
+
+namespace quelm::calc {
+namespace {
+
+// A store of n equations for the own solvers.
+struct OwnSystem {
+  explicit OwnSystem(int n_, int capacity = kStaticSlots) : store(capacity), n(n_), rhs(n_) {
+    set_solver_flag(0);
+    init_sys_it(store, rhs, n, next_free);
+  }
+  void add(int i, int j, float v) { add_sys_entry(i, j, v, store, next_free, flag); }
+  SysStoreIt store;
+  int n;
+  std::vector<float> rhs;
+  int next_free = 0;
+  int flag = 0;
+};
+
+TEST(SymmetricStore, InitialisationClearsTheDiagonalAndSetsTheNextFreeSlot) {
+  OwnSystem s(3);
+  EXPECT_EQ(s.next_free, 4);
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_EQ(s.store.col[i], i);
+    EXPECT_EQ(s.store.link[i], 0);
+  }
+  SysStoreIt empty;
+  std::vector<float> none;
+  int next_free = -1;
+  init_sys_it(empty, none, 0, next_free);
+  EXPECT_EQ(next_free, 1);
+}
+
+TEST(SymmetricStore, EntriesMergeIntoOneSlotAndTheLowerTriangleIsIgnored) {
+  OwnSystem s(3);
+  s.add(1, 3, 2.0f);
+  s.add(1, 3, 0.5f);
+  s.add(3, 1, 9.0f);  // lower triangle: nothing happens
+  s.add(2, 2, 4.0f);
+  s.add(2, 2, 1.0f);
+  s.add(1, 2, 0.0f);  // a zero contribution still creates its slot
+  EXPECT_EQ(s.next_free, 6);
+  EXPECT_EQ(s.store.values[2], 5.0f);
+  const int first = s.store.link[1];
+  EXPECT_EQ(s.store.col[first], 3);
+  EXPECT_EQ(s.store.values[first], 2.5f);
+  const int second = s.store.link[first];
+  EXPECT_EQ(s.store.col[second], 2);
+  EXPECT_EQ(s.store.link[second], 0);
+  EXPECT_EQ(s.flag, 0);
+}
+
+TEST(SymmetricStore, FlagRisesWhenTheLastButOneSlotIsCreatedAndNothingIsWrittenBeyond) {
+  // Capacity 8 with 2 equations: slots 3..8 can be created; slot 7 raises the flag.
+  OwnSystem s(2, 8);
+  s.n = 2;
+  for (int k = 0; k < 4; ++k) {
+    // Each entry needs a new slot in row 1: use fresh columns beyond n, as the store allows.
+    s.add(1, 3 + k, 1.0f);
+  }
+  EXPECT_EQ(s.next_free, 7);
+  EXPECT_EQ(s.flag, 0);
+  s.add(1, 10, 1.0f);  // slot 7
+  EXPECT_EQ(s.flag, kStoreFull);
+  s.flag = 0;
+  s.add(1, 11, 1.0f);  // slot 8, the last one
+  s.add(1, 12, 1.0f);  // no slot left: dropped
+  EXPECT_EQ(s.next_free, 9);
+  EXPECT_EQ(s.flag, kStoreFull);
+  EXPECT_LE(static_cast<int>(s.store.values.size()), 9);
+}
+
+TEST(SymmetricStore, DirectChoiceAppendsTripletsAndLeavesTheStoreAlone) {
+  OwnSystem s(2);
+  set_solver_flag(1);
+  sparse_chol_clear();
+  s.add(2, 1, 3.0f);
+  s.add(1, 1, 1.0f);
+  EXPECT_EQ(sparse_chol_count(), 2);
+  EXPECT_EQ(s.store.values[1], 0.0f);
+  EXPECT_EQ(s.next_free, 3);
+}
+
+TEST(SymmetricStore, MatrixVectorProductMirrorsTheUpperTriangle) {
+  OwnSystem s(3);
+  s.add(1, 1, 2.0f);
+  s.add(2, 2, 3.0f);
+  s.add(3, 3, 4.0f);
+  s.add(1, 2, -1.0f);
+  s.add(2, 3, 0.5f);
+  const std::vector<float> x = {1.0f, 2.0f, 3.0f};
+  std::vector<float> y(3, 7.0f);
+  mtx_vec_mult(s.store, x, y, 3);
+  EXPECT_FLOAT_EQ(y[0], 2.0f - 2.0f);
+  EXPECT_FLOAT_EQ(y[1], -1.0f + 6.0f + 1.5f);
+  EXPECT_FLOAT_EQ(y[2], 1.0f + 12.0f);
+  std::vector<float> untouched = {5.0f};
+  mtx_vec_mult(s.store, x, untouched, 0);
+  EXPECT_EQ(untouched[0], 5.0f);
+}
+
+TEST(SymmetricDirect, SummedEntriesAndTheUpperTriangleAreSolved) {
+  set_solver_flag(1);
+  sparse_chol_clear();
+  // [[4, 1], [1, 3]] with the (1, 1) entry given in two parts and a lower entry that is ignored.
+  sparse_chol_add(1, 1, 3.0f);
+  sparse_chol_add(1, 1, 1.0f);
+  sparse_chol_add(1, 2, 1.0f);
+  sparse_chol_add(2, 1, 100.0f);
+  sparse_chol_add(2, 2, 3.0f);
+  std::vector<float> rhs = {1.0f, 2.0f};
+  int status = -1;
+  sparse_chol_solve(rhs, 2, status);
+  ASSERT_EQ(status, 0);
+  EXPECT_NEAR(rhs[0], 1.0f / 11.0f, 1e-7f);
+  EXPECT_NEAR(rhs[1], 7.0f / 11.0f, 1e-7f);
+  // The list is only read: the same solve again gives the same result.
+  std::vector<float> again = {1.0f, 2.0f};
+  sparse_chol_solve(again, 2, status);
+  EXPECT_EQ(again, rhs);
+  EXPECT_EQ(sparse_chol_count(), 5);
+}
+
+TEST(SymmetricDirect, IndefiniteMatrixWithNonZeroPivotsIsSolved) {
+  sparse_chol_clear();
+  sparse_chol_add(1, 1, 1.0f);
+  sparse_chol_add(1, 2, 2.0f);
+  sparse_chol_add(2, 2, -1.0f);
+  std::vector<float> rhs = {3.0f, 1.0f};  // x = (1, 1)
+  int status = -1;
+  sparse_chol_solve(rhs, 2, status);
+  ASSERT_EQ(status, 0);
+  EXPECT_NEAR(rhs[0], 1.0f, 1e-6f);
+  EXPECT_NEAR(rhs[1], 1.0f, 1e-6f);
+}
+
+TEST(SymmetricDirect, FailuresGiveStatus309AndLeaveTheRightHandSide) {
+  struct Case {
+    const char* what;
+    std::vector<std::tuple<int, int, float>> entries;
+    int n;
+  };
+  const Case cases[] = {
+      {"empty list", {}, 2},
+      {"zero row", {{1, 1, 1.0f}}, 2},
+      {"entry outside the matrix", {{1, 1, 1.0f}, {2, 2, 1.0f}, {3, 3, 1.0f}}, 2},
+      {"no equations", {}, 0},
+  };
+  for (const Case& c : cases) {
+    sparse_chol_clear();
+    for (auto [i, j, v] : c.entries) sparse_chol_add(i, j, v);
+    std::vector<float> rhs = {1.5f, 2.5f};
+    int status = 0;
+    sparse_chol_solve(rhs, c.n, status);
+    EXPECT_EQ(status, 309) << c.what;
+    EXPECT_EQ(rhs[0], 1.5f) << c.what;
+    EXPECT_EQ(rhs[1], 2.5f) << c.what;
+  }
+}
+
+TEST(SymmetricDirect, ClearEntryKeepsTheDiagonalPositionInThePattern) {
+  sparse_chol_clear();
+  sparse_chol_add(2, 2, 1.0f);
+  sparse_chol_add(1, 2, 5.0f);
+  sparse_chol_add(2, 2, 2.0f);
+  sparse_chol_clear_entry(2, 2);
+  EXPECT_EQ(sparse_chol_count(), 2);
+  sparse_chol_clear_entry(3, 3);  // nothing to remove, a zero diagonal entry appended
+  EXPECT_EQ(sparse_chol_count(), 3);
+  sparse_chol_clear_entry(1, 2);
+  EXPECT_EQ(sparse_chol_count(), 2);
+}
+
+TEST(SymmetricDirect, TimeStepVariantSolvesForTheCorrection) {
+  sparse_chol_clear();
+  sparse_chol_add(1, 1, 2.0f);
+  sparse_chol_add(2, 2, 4.0f);
+  sparse_chol_add(1, 2, 1.0f);
+  const std::vector<float> rhs = {5.0f, 9.0f};  // x = (1.571428.., 1.857142..)
+  std::vector<double> x = {0.0, 0.0};
+  int status = -1;
+  sparse_chol_solve_init(x, rhs, 2, 1, status);
+  ASSERT_EQ(status, 0);
+  std::vector<double> again = x;
+  sparse_chol_solve_init(again, rhs, 2, 0, status);  // exact guess: zero correction
+  EXPECT_NEAR(again[0], x[0], 1e-12);
+  EXPECT_NEAR(again[1], x[1], 1e-12);
+  EXPECT_NEAR(2 * x[0] + x[1], 5.0, 1e-12);
+  EXPECT_NEAR(x[0] + 4 * x[1], 9.0, 1e-12);
+}
+
+TEST(SymmetricDirect, TimeStepVariantReportsASetupFailure) {
+  sparse_chol_clear();
+  sparse_chol_add(1, 1, 1.0f);
+  const std::vector<float> rhs = {1.0f, 1.0f};
+  std::vector<double> x = {3.0, 4.0};
+  int status = 0;
+  testing::internal::CaptureStdout();
+  sparse_chol_solve_init(x, rhs, 2, 0, status);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(status, 309);
+  EXPECT_EQ(out, "setup failed\nN 2 Triplets 1\n");
+  EXPECT_EQ(x[0], 3.0);
+}
+
+// The own iterative solver on a small store.
+struct CgCall {
+  int iters = -7;
+  float relres = -7;
+  int status = -7;
+  float rnorm0 = -7;
+};
+
+CgCall cg(OwnSystem& s, int maxit, float tol, int npd) {
+  CgCall c;
+  solve_sys_it(s.store, s.rhs, s.n, c.iters, maxit, c.relres, tol, c.status, c.rnorm0,
+               s.next_free, npd);
+  return c;
+}
+
+TEST(IterativeSolver, DiagonalSystemConvergesInTheFirstIteration) {
+  OwnSystem s(3);
+  const float d[] = {2.0f, 4.0f, 8.0f};
+  for (int i = 0; i < 3; ++i) {
+    s.add(i + 1, i + 1, d[i]);
+    s.rhs[i] = 1.0f;
+  }
+  const CgCall c = cg(s, 10, 1e-6f, 3);
+  EXPECT_EQ(c.status, 0);
+  EXPECT_EQ(c.iters, 0);
+  for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(s.rhs[i], 1.0f / d[i]);
+  EXPECT_NEAR(c.rnorm0, 0.5f + 0.25f + 0.125f, 1e-6f);
+}
+
+TEST(IterativeSolver, NothingToSolveGivesStatus21) {
+  OwnSystem empty(0);
+  const CgCall c0 = cg(empty, 10, 1e-6f, 0);
+  EXPECT_EQ(c0.status, kCgNoRhs);
+  EXPECT_EQ(c0.rnorm0, 0.0f);
+  OwnSystem s(2);
+  s.add(1, 1, 1.0f);
+  s.add(2, 2, 1.0f);
+  const CgCall c = cg(s, 10, 1e-6f, 2);
+  EXPECT_EQ(c.status, kCgNoRhs);
+  EXPECT_EQ(s.rhs[0], 0.0f);
+}
+
+TEST(IterativeSolver, NonPositiveDiagonalsAreCountedAndReplaced) {
+  OwnSystem s(3);
+  s.add(1, 1, 2.0f);
+  s.add(2, 2, 0.0f);
+  s.add(3, 3, 4.0f);
+  s.rhs = {2.0f, 1.0f, 4.0f};
+  const CgCall c = cg(s, 10, 1e-6f, 3);
+  EXPECT_EQ(c.status, -1);
+  EXPECT_FLOAT_EQ(s.rhs[0], 1.0f);
+  EXPECT_FLOAT_EQ(s.rhs[1], 1.0f);  // the zero diagonal taken as 1
+  EXPECT_FLOAT_EQ(s.rhs[2], 1.0f);
+
+  OwnSystem all(2);
+  all.add(1, 1, -1.0f);
+  all.add(2, 2, 0.0f);
+  all.rhs = {1.0f, 1.0f};
+  const CgCall c2 = cg(all, 10, 1e-6f, 2);
+  EXPECT_EQ(c2.status, -2);
+  EXPECT_EQ(all.rhs[0], 1.0f);
+}
+
+TEST(IterativeSolver, CouplingEquationsAreScaledByTheirMagnitude) {
+  // A field equation and a coupling equation with the diagonal -4: the scale factor is -0.5.
+  OwnSystem s(2);
+  s.add(1, 1, 4.0f);
+  s.add(1, 2, 1.0f);
+  s.add(2, 2, -4.0f);
+  s.rhs = {5.0f, -3.0f};  // x = (1, 1)
+  const CgCall c = cg(s, 20, 1e-7f, 1);
+  EXPECT_EQ(c.status, 0);
+  EXPECT_NEAR(s.rhs[0], 1.0f, 1e-5f);
+  EXPECT_NEAR(s.rhs[1], 1.0f, 1e-5f);
+}
+
+TEST(IterativeSolver, CouplingEquationWithUnitDiagonalIsNotTakenAsZero) {
+  // A coupling equation whose diagonal is exactly 1 has the scale factor 1; it must still
+  // take part in the products.
+  OwnSystem s(2);
+  s.add(1, 1, 4.0f);
+  s.add(1, 2, 1.0f);
+  s.add(2, 2, 1.0f);
+  s.rhs = {5.0f, 2.0f};  // x = (1, 1)
+  const CgCall c = cg(s, 20, 1e-7f, 1);
+  EXPECT_EQ(c.status, 0);
+  EXPECT_NEAR(s.rhs[0], 1.0f, 1e-5f);
+  EXPECT_NEAR(s.rhs[1], 1.0f, 1e-5f);
+}
+
+TEST(IterativeSolver, NoIterationLeavesTheZeroStart) {
+  for (const auto& [maxit, tol] : {std::pair{0, 1e-6f}, std::pair{10, 1e10f}}) {
+    OwnSystem s(2);
+    s.add(1, 1, 2.0f);
+    s.add(2, 2, 2.0f);
+    s.rhs = {1.0f, 1.0f};
+    const CgCall c = cg(s, maxit, tol, 2);
+    EXPECT_EQ(c.status, 0);
+    EXPECT_EQ(c.iters, 0);
+    EXPECT_EQ(c.relres, 1e10f);
+    EXPECT_EQ(s.rhs[0], 0.0f);
+  }
+}
+
+TEST(IterativeSolver, TooLargeRightHandSideIsAFailureWithAMessage) {
+  OwnSystem s(2);
+  s.add(1, 1, 1.0f);
+  s.add(2, 2, 1.0f);
+  s.rhs = {1e11f, 1.0f};
+  testing::internal::CaptureStderr();
+  const CgCall c = cg(s, 10, 1e-6f, 2);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(c.status, kCgBreakdown);
+  EXPECT_EQ(err, " Right-hand side too large for the iterative solver\n");
+  EXPECT_EQ(s.rhs[0], 0.0f);  // never the right-hand side as a solution
+  EXPECT_EQ(c.iters, 0);
+  EXPECT_GT(c.rnorm0, 1e20f);
+}
+
+TEST(IterativeSolver, IterationLimitIsNoErrorAndReportsTheLimit) {
+  // A 2-D five-point Laplace problem needs more than two iterations for a tight tolerance.
+  const int m = 10;
+  const int n = m * m;
+  OwnSystem s(n);
+  for (int r = 0; r < m; ++r) {
+    for (int c = 0; c < m; ++c) {
+      const int i = r * m + c + 1;
+      s.add(i, i, 4.0f);
+      if (c + 1 < m) s.add(i, i + 1, -1.0f);
+      if (r + 1 < m) s.add(i, i + m, -1.0f);
+      s.rhs[i - 1] = 1.0f;
+    }
+  }
+  const CgCall c = cg(s, 2, 1e-12f, n);
+  EXPECT_EQ(c.status, 0);
+  EXPECT_EQ(c.iters, 2);
+  EXPECT_GT(c.relres, 1e-12f);
+}
+
+}  // namespace
+}  // namespace quelm::calc

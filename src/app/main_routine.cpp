@@ -292,10 +292,6 @@ int MainRoutine::run() {
 
 }  // namespace
 
-void set_solver_flag(int choice) { state().control->direct_solver = choice; }
-
-int get_solver_flag() { return state().control->direct_solver; }
-
 bool script_arg_search(std::string& name) {
   const auto& args = state().startup->arg_list;
   for (std::size_t i = 1; i < args.size(); ++i) {

@@ -8,10 +8,6 @@ namespace quelm {
 // Runs the program; returns the run status (non-zero after a failed script).
 int fem_main();
 
-// The solver choice of the command line: 1 direct sparse solver, 0 iterative solver.
-void set_solver_flag(int choice);
-int get_solver_flag();
-
 // The first argument that names a script (ends in ".qsl", ".QSL", ".lua" or ".LUA" and is longer
 // than those four characters; arguments beginning with "-" are skipped; blanks inside belong to
 // the name); false when none does.

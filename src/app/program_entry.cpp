@@ -11,6 +11,7 @@
 #include "app/exit_roads.h"
 #include "app/main_routine.h"
 #include "app/program_state.h"
+#include "app/solver_flag.h"
 #include "app/startup_state.h"
 #include "model/dxf_capture.h"
 #include "msk/terminal_services.h"

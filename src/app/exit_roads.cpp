@@ -77,19 +77,17 @@ void act_on_close_request() {
   r.closing = true;
   r.exit_normal_flag = 1;
   r.exit_close_flag = 1;
-  std::string saved;
+  std::string saved, failure;
   try {
     saved = emergency_save(1);
   } catch (const std::exception& e) {
-    saved.clear();
-    qsl::mq_close();
-    platform::sc_end_console();
-    std::fprintf(stderr, "The model could not be saved: %s\n", e.what());
+    failure = e.what();
   }
   qsl::mq_close();
   qsl::qsl_log_close();
   platform::sc_end_console();
   io::remove_run_scratch();
+  if (!failure.empty()) std::fprintf(stderr, "The model could not be saved: %s\n", failure.c_str());
   if (!saved.empty()) std::fprintf(stderr, "Model saved: %s\n", saved.c_str());
   std::fputs(signal_text(sig), stderr);
   std::fflush(stderr);

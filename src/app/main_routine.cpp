@@ -286,6 +286,7 @@ int MainRoutine::run() {
     }
     if (!dispatch()) break;
   }
+  act_on_close_request();
   end();
   return run_status_;
 }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
@@ -183,6 +184,93 @@ TEST_F(Tmux, AnInterruptGivesTheTerminalBackAndEndsAbnormally) {
   EXPECT_TRUE(wait_for([&] {
     return tmux({"capture-pane", "-p", "-S", "-100", "-t", "q"}).out.find("Interrupt.") != std::string::npos;
   })) << "the message lands on the normal screen";
+}
+
+// Starts a session and creates the model "my motor" through the input file menu.
+class TmuxModel : public Tmux {
+ protected:
+  void create_model() {
+    start({});
+    ASSERT_TRUE(shows("Select Input File"));
+    keys({"Enter"});
+    ASSERT_TRUE(shows("*** SELECT INPUT FILE ***")) << screen();
+    keys({"Down", "Enter"});
+    keys({"my motor", "Enter"});
+    ASSERT_TRUE(wait_for([&] { return line_with("Title").find("my motor") != std::string::npos; })) << screen();
+    keys({"Enter"});
+    ASSERT_TRUE(shows("File: ./my_motor.I7")) << screen();
+  }
+  bool exists(const std::string& name) { return std::filesystem::exists(dir_.file(name)); }
+};
+
+TEST_F(TmuxModel, ANewModelIsCreatedAndTheExitAsksWhetherToSaveIt) {
+  create_model();
+  EXPECT_TRUE(exists("my_motor.I7"));
+  EXPECT_TRUE(exists("my_motor.A7"));
+  EXPECT_TRUE(exists("my motor.PROT")) << "the protocol keeps the name as typed";
+  EXPECT_TRUE(wait_for([&] { return highlighted(line_with("Graphics  (Window)")); })) << "GRAFIC is proposed";
+
+  keys({"Up", "Up", "Enter"});
+  ASSERT_TRUE(shows("Save file \"./my_motor.I7\" first?")) << screen();
+  EXPECT_NE(screen().find("Yes"), std::string::npos) << "Yes is proposed";
+  keys({"Space", "Enter"});  // Cancel, the button after Yes
+  ASSERT_TRUE(wait_for([&] { return screen().find("first?") == std::string::npos; }));
+  EXPECT_TRUE(wait_for([&] { return highlighted(line_with("EXIT ")); })) << "EXIT proposed again";
+  keys({"Enter"});
+  ASSERT_TRUE(shows("Save file"));
+  keys({"Enter"});  // Yes
+  ASSERT_TRUE(ended_with("0")) << screen();
+  EXPECT_GT(std::filesystem::file_size(dir_.file("my_motor.A7")), 0u);
+  EXPECT_FALSE(exists("my_motor.stp")) << "a step file made by this run goes with the model's work files";
+}
+
+TEST_F(TmuxModel, AStageOfALaterVersionSaysSoAndReturnsToTheMenu) {
+  create_model();
+  keys({"Down", "Enter"});
+  ASSERT_TRUE(shows("Geometry is not available in this version")) << screen();
+  keys({"Enter"});
+  EXPECT_TRUE(wait_for([&] { return highlighted(line_with("Node Chains/M-Models")); })) << screen(true);
+  keys({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Enter"});
+  ASSERT_TRUE(shows("Save file")) << screen();
+  keys({"Enter"});
+  EXPECT_TRUE(ended_with("0"));
+}
+
+TEST_F(TmuxModel, TerminationSavesTheModelOnTheMainThreadAndEndsAbnormally) {
+  create_model();
+  std::string pid = pane("#{pane_pid}");
+  ASSERT_FALSE(pid.empty());
+  auto size_before = std::filesystem::file_size(dir_.file("my_motor.A7"));
+  run({"kill", "-TERM", pid.substr(0, pid.size() - 1)});
+  ASSERT_TRUE(ended_with("1")) << screen();
+  EXPECT_EQ(pane("#{alternate_on}"), "0\n") << "the terminal is given back";
+  EXPECT_TRUE(wait_for([&] {
+    std::string all = tmux({"capture-pane", "-p", "-S", "-100", "-t", "q"}).out;
+    return all.find("Model saved: ./my_motor.I7") != std::string::npos && all.find("Terminated.") != std::string::npos;
+  })) << tmux({"capture-pane", "-p", "-S", "-100", "-t", "q"}).out;
+  EXPECT_GE(std::filesystem::file_size(dir_.file("my_motor.A7")), size_before);
+  EXPECT_GT(std::filesystem::file_size(dir_.file("my_motor.A7")), 0u);
+  EXPECT_FALSE(exists("my_motor.stp"));
+}
+
+TEST_F(Tmux, ScratchFilesOfOthersInTheWorkingFolderStay) {
+  const char* others[] = {"old.TMP", "run.CAL", "pic.GRX", "a.GR2", "b.GR3", "c.GR4", "d.TMC"};
+  for (const char* name : others) test::write_file(dir_.file(name), "theirs");
+  start({});
+  ASSERT_TRUE(shows("Select Input File"));
+  keys({"Up", "Enter"});
+  ASSERT_TRUE(ended_with("0"));
+  for (const char* name : others) EXPECT_TRUE(std::filesystem::exists(dir_.file(name))) << name;
+}
+
+TEST_F(Tmux, TerminationEndsARunningScriptBetweenItsSteps) {
+  test::write_file(dir_.file("loop.qsl"), "local f = io.open('started', 'w') f:close()\nwhile true do end\n");
+  start({"-b", "loop.qsl"});
+  ASSERT_TRUE(wait_for([&] { return std::filesystem::exists(dir_.file("started")); }));
+  std::string pid = pane("#{pane_pid}");
+  run({"kill", "-TERM", pid.substr(0, pid.size() - 1)});
+  ASSERT_TRUE(ended_with("1")) << screen();
+  EXPECT_TRUE(shows("Terminated.")) << screen();
 }
 
 TEST_F(Tmux, ABatchRunNeverWaitsForTheKeyboard) {

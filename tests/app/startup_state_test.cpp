@@ -51,6 +51,10 @@ TEST(Version, TextIsBlankPaddedToSixtyCharacters) {
   EXPECT_EQ(get_version_string(60).size(), 60u);
   EXPECT_EQ(get_version_string(13), "Version 8.4.0");
   EXPECT_EQ(get_version_string(99).size(), 60u);
+  int version = 0, status = -1;
+  quelm_version(version, status);
+  EXPECT_EQ(version, 3245);
+  EXPECT_EQ(status, 0);
 }
 
 }  // namespace

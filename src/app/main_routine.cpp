@@ -190,6 +190,8 @@ bool MainRoutine::input_file_stage() {
       return true;
     }
     save(answer == kAnswerYes ? kSaveAndClose : kCloseWithoutSave);
+    // The closed model is no longer the current one, whatever the menu does next.
+    units().model_file_name.clear();
   }
   std::string path;
   int spare = 0, status = 0;
@@ -219,8 +221,8 @@ void MainRoutine::quit_stage() {
   }
   int proposed = ui::kItemQuit;
   if (answer >= ui::kSaveClose && answer <= ui::kSaveContinue) {
+    // Saving and closing clears the open flag; saving a copy keeps the model open.
     save(answer);
-    copy_model_name();
     if (answer != ui::kSaveContinue) proposed = ui::kItemSelectInput;
   }
   protocol_flag_ = 1;

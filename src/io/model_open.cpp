@@ -24,6 +24,7 @@
 #include "model/model_scans.h"
 #include "msk/field_editors.h"
 #include "msk/lun_pool.h"
+#include "msk/mask_library.h"
 #include "ui/view_state.h"
 
 namespace quelm::io {
@@ -74,7 +75,7 @@ bool open_for_writing(const std::string& path) {
 
 // Shows where the model came from on the mask on the screen.
 void show_model_fields(const std::string& in_dir, const std::string& name) {
-  if (state().control->batch_mode != 0) return;
+  if (state().control->batch_mode != 0 || msk::msk_get_mode() != msk::kRunInteractive) return;
   std::string in = in_dir, out = state().file_dir_table->pair(kKindModel).out_dir, file = name;
   std::string title = blank_pad(state().view->model_title, kModelTitleLength);
   edit_dir_field(kFieldShow, "INPDIR", in);
@@ -186,8 +187,9 @@ void create_new_model(std::string_view name, std::string_view title, std::string
   if (!ext.empty()) base += "." + ext;
   if (trim_len(dir) <= 1) dir = dirs.pair(kKindModel).out_dir;
   file_check_overwrite(1, base, "I7A", "I7", kKindModel, 1, path, status);
-  // No or Cancel to the overwrite question: the file there stays, nothing is created.
-  if (status != kOverwriteWrite) return;
+  // No or Cancel to the overwrite question: the file there stays, nothing is created. A run
+  // without a console, where nobody answers, creates the model; the old file is kept as backup.
+  if (status != kOverwriteWrite && msk::msk_get_mode() == msk::kRunInteractive) return;
 
   open_protocol(file_make_name(dir, base, "PROT"));
   if (!open_for_writing(path)) {

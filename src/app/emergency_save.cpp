@@ -1,6 +1,5 @@
 // The final save of the exit roads and the save after an uncaught error.
 #include "app/exit_roads.h"
-
 #include "app/program_state.h"
 #include "app/text_helpers.h"
 #include "calc/control_state.h"

@@ -24,9 +24,12 @@ app::ExitRoads& roads() { return *state().exit_roads; }
 
 const char* signal_text(int sig) {
   switch (sig) {
-    case SIGHUP: return "Hangup.\n";
-    case SIGINT: return "Interrupt.\n";
-    default: return "Terminated.\n";
+    case SIGHUP:
+      return "Hangup.\n";
+    case SIGINT:
+      return "Interrupt.\n";
+    default:
+      return "Terminated.\n";
   }
 }
 

@@ -196,7 +196,8 @@ bool MainRoutine::input_file_stage() {
   std::string path;
   int spare = 0, status = 0;
   ui::file_select_menu2(path, model_open_, spare, status);
-  if (protocol_flag_ == 1) io::write_protocol(units().protocol_unit, units().protocol_name, "New File open");
+  if (protocol_flag_ == 1)
+    io::write_protocol(units().protocol_unit, units().protocol_name, "New File open");
   if (status < 0 || qsl::qsl_state().exit_request != 0) {
     copy_model_name();
     if (model_open_ != 0) save(kSaveAndClose);
@@ -251,8 +252,8 @@ bool MainRoutine::dispatch() {
   if (stage_ == ui::kItemExit) return exit_stage();
   const StageInfo& info = kStages[static_cast<std::size_t>(stage_)];
   int next = info.next;
-  bool no_windings = no_window_problem(problem_type) &&
-                     (stage_ == ui::kItemWindings || stage_ == ui::kItemCurves);
+  bool no_windings =
+      no_window_problem(problem_type) && (stage_ == ui::kItemWindings || stage_ == ui::kItemCurves);
   if (no_windings) {
     next = ui::kItemBoundary;
   } else {
@@ -317,14 +318,16 @@ int ask_save_model(int mode, const std::string& name) {
   int answer = 0;
   if (mode == 1) {
     answer = kAnswerYes;
-    choice_dialog("Save file \"" + last_chars(n, kSaveNameLength) + "\" first?", kChoiceNoYesCancel, answer);
+    choice_dialog("Save file \"" + last_chars(n, kSaveNameLength) + "\" first?", kChoiceNoYesCancel,
+                  answer);
     if (answer == kAnswerYes) {
       ask_clear_results(1, answer);
       answer = kAnswerYes;
     }
   } else {
     answer = kAnswerCancel;
-    choice_dialog("File \"" + last_chars(n, kNotSavedNameLength) + "\" not saved?", kChoiceCancelOk, answer);
+    choice_dialog("File \"" + last_chars(n, kNotSavedNameLength) + "\" not saved?", kChoiceCancelOk,
+                  answer);
   }
   return answer;
 }

@@ -61,7 +61,9 @@ constexpr ButtonSet kButtonSets[] = {
 };
 
 // The screen is there to be written on: the mask library runs interactively.
-bool screen_shown() { return msk::msk_get_mode() == msk::kRunInteractive && !state().msk->init_pending; }
+bool screen_shown() {
+  return msk::msk_get_mode() == msk::kRunInteractive && !state().msk->init_pending;
+}
 
 struct Rect {
   int row1, row2, col1, col2;
@@ -69,10 +71,11 @@ struct Rect {
 
 // The overlay rectangles of the placements 1 to 24.
 constexpr std::array<Rect, 24> kPlacements = {{
-    {1, 22, 55, 80}, {9, 15, 41, 61}, {2, 8, 24, 40},  {1, 22, 1, 80},  {13, 22, 3, 63}, {1, 22, 62, 80},
-    {16, 19, 41, 61}, {1, 22, 50, 80}, {3, 8, 41, 60}, {8, 20, 2, 47},  {2, 10, 1, 58},  {14, 22, 2, 23},
-    {20, 22, 43, 60}, {4, 22, 5, 54},  {21, 22, 1, 80}, {20, 22, 1, 80}, {2, 22, 2, 31},  {11, 22, 3, 55},
-    {4, 8, 2, 61},    {2, 15, 20, 57}, {1, 22, 53, 80}, {2, 20, 20, 56}, {2, 19, 20, 57}, {22, 22, 1, 80},
+    {1, 22, 55, 80}, {9, 15, 41, 61},  {2, 8, 24, 40},   {1, 22, 1, 80},  {13, 22, 3, 63},
+    {1, 22, 62, 80}, {16, 19, 41, 61}, {1, 22, 50, 80},  {3, 8, 41, 60},  {8, 20, 2, 47},
+    {2, 10, 1, 58},  {14, 22, 2, 23},  {20, 22, 43, 60}, {4, 22, 5, 54},  {21, 22, 1, 80},
+    {20, 22, 1, 80}, {2, 22, 2, 31},   {11, 22, 3, 55},  {4, 8, 2, 61},   {2, 15, 20, 57},
+    {1, 22, 53, 80}, {2, 20, 20, 56},  {2, 19, 20, 57},  {22, 22, 1, 80},
 }};
 
 // The name part of a mask path after the mask directory, blank padded to 20 characters.
@@ -161,8 +164,9 @@ void choice_dialog(std::string_view question, int set, int& answer) {
   std::string kept_name;
   int kept_placement = 0;
   get_mask_on_screen(kept_name, kept_placement);
-  std::string text = blank_pad(trimmed(question).substr(0, std::min(trimmed(question).size(), kQuestionLength)),
-                               kQuestionLength);
+  std::string text =
+      blank_pad(trimmed(question).substr(0, std::min(trimmed(question).size(), kQuestionLength)),
+                kQuestionLength);
   open_mask("MFYESNO", kQuestionPlacement);
   int term = 0, status = 0;
   const ButtonSet* b = nullptr;
@@ -170,7 +174,8 @@ void choice_dialog(std::string_view question, int set, int& answer) {
     if (candidate.set == set) b = &candidate;
   if (set == 9) {
     answer = 1;
-    msk::mskchoice("YNCANC", msk::kEditShow, b->buttons, b->width, kButtonAttr, answer, term, status);
+    msk::mskchoice("YNCANC", msk::kEditShow, b->buttons, b->width, kButtonAttr, answer, term,
+                   status);
   }
   msk::mskchar("TEXT", msk::kEditShow, text, 0, term, status);
   if (b != nullptr) {

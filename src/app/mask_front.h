@@ -24,12 +24,12 @@ void write_mess_local(std::string_view text);
 void write_mess_at(int row, int column, int attribute, std::string_view text);
 
 // Button sets of `choice_dialog`.
-inline constexpr int kChoiceNoYes = 1;           // "No" 1, "Yes" 2
-inline constexpr int kChoiceNoYesCancel = 2;     // "No" 1, "Yes" 2, "Cancel" 3
-inline constexpr int kChoiceCancelOk = 3;        // "Cancel" 3, "OK" 4
-inline constexpr int kChoiceNewExisting = 8;     // "new model" 1, "existing model" 2, "Cancel" 3
-inline constexpr int kChoiceTextOnly = 0;        // only the text
-inline constexpr int kChoiceOkOnly = -4;         // "OK" 4
+inline constexpr int kChoiceNoYes = 1;        // "No" 1, "Yes" 2
+inline constexpr int kChoiceNoYesCancel = 2;  // "No" 1, "Yes" 2, "Cancel" 3
+inline constexpr int kChoiceCancelOk = 3;     // "Cancel" 3, "OK" 4
+inline constexpr int kChoiceNewExisting = 8;  // "new model" 1, "existing model" 2, "Cancel" 3
+inline constexpr int kChoiceTextOnly = 0;     // only the text
+inline constexpr int kChoiceOkOnly = -4;      // "OK" 4
 // Answers.
 inline constexpr int kAnswerNo = 1;
 inline constexpr int kAnswerYes = 2;

@@ -88,7 +88,8 @@ int wqmain(int argc, char** argv) {
     return kExitAbnormal;
   }
   if (options.log_level_missing)
-    std::fprintf(stderr, "%s: Loglevel (integer number) expected.\n", startup.module_file_name.c_str());
+    std::fprintf(stderr, "%s: Loglevel (integer number) expected.\n",
+                 startup.module_file_name.c_str());
   startup.arg_list = options.arg_list;
   startup.log_level = options.log_level;
   state().exit_roads->console_flag = options.console_flag;

@@ -1,8 +1,8 @@
 #include "io/file_checks.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 
 #include "app/mask_front.h"
 #include "app/text_helpers.h"
@@ -47,11 +47,13 @@ std::string file_error_text(int code, std::string_view name) {
 void file_error(int code, std::string_view name) { write_mess(file_error_text(code, name)); }
 
 void file_check_overwrite(int mode, std::string_view name, std::string_view text_extension,
-                          std::string_view binary_extension, int kind, int ask, std::string& path, int& answer) {
+                          std::string_view binary_extension, int kind, int ask, std::string& path,
+                          int& answer) {
   std::string in_dir, out_dir;
   std::int32_t in_form = 0, out_form = 0;
   file_dirs(kDirsFetch, kind, in_dir, out_dir, in_form, out_form);
-  std::string_view extension = trimmed(out_form == kFileFormBinary ? binary_extension : text_extension);
+  std::string_view extension =
+      trimmed(out_form == kFileFormBinary ? binary_extension : text_extension);
   extension = extension.substr(0, std::min<std::size_t>(extension.size(), 10));
   std::string file(trimmed(name));
   std::replace(file.begin(), file.end(), ' ', '_');
@@ -59,8 +61,9 @@ void file_check_overwrite(int mode, std::string_view name, std::string_view text
 
   if (unusable_name(file + "." + std::string(extension))) {
     answer = kAnswerOk;
-    choice_dialog("Wrong file name: \"" + last_chars(path, kWrongNamePathLength) + "\" ( OK/Cancel )",
-                  kChoiceCancelOk, answer);
+    choice_dialog(
+        "Wrong file name: \"" + last_chars(path, kWrongNamePathLength) + "\" ( OK/Cancel )",
+        kChoiceCancelOk, answer);
     answer = answer == kAnswerCancel ? kOverwriteCancel : kOverwriteOk;
     return;
   }
@@ -74,10 +77,14 @@ void file_check_overwrite(int mode, std::string_view name, std::string_view text
   int writing = 0, replaying = 0, unit = 0, count = 0;
   msk::msklog_state(0, writing, replaying, unit, count);
   if (writing != 0 || replaying != 0) return;
-  std::string question = "File \"" + last_chars(path, kQuestionPathLength) + "\" exists: Overwrite? (N/Y/C)";
+  std::string question =
+      "File \"" + last_chars(path, kQuestionPathLength) + "\" exists: Overwrite? (N/Y/C)";
   int choice = kAnswerNo;
-  choice_dialog(question.substr(0, std::min(question.size(), kQuestionLength)), kChoiceNoYesCancel, choice);
-  answer = choice == kAnswerYes ? kOverwriteWrite : choice == kAnswerCancel ? kOverwriteCancel : kOverwriteNo;
+  choice_dialog(question.substr(0, std::min(question.size(), kQuestionLength)), kChoiceNoYesCancel,
+                choice);
+  answer = choice == kAnswerYes      ? kOverwriteWrite
+           : choice == kAnswerCancel ? kOverwriteCancel
+                                     : kOverwriteNo;
 }
 
 }  // namespace quelm::io

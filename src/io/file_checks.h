@@ -28,6 +28,7 @@ inline constexpr int kOverwriteOk = 4;      // the wrong name was confirmed
 // cannot take (a pattern character, a name part longer than 255 bytes) gives the question
 // "Wrong file name: "<path>" ( OK/Cancel )" and its answer.
 void file_check_overwrite(int mode, std::string_view name, std::string_view text_extension,
-                          std::string_view binary_extension, int kind, int ask, std::string& path, int& answer);
+                          std::string_view binary_extension, int kind, int ask, std::string& path,
+                          int& answer);
 
 }  // namespace quelm::io

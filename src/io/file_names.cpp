@@ -11,18 +11,21 @@
 
 namespace quelm::io {
 
-std::string file_make_name(std::string_view directory, std::string_view name, std::string_view extension,
-                           bool star) {
+std::string file_make_name(std::string_view directory, std::string_view name,
+                           std::string_view extension, bool star) {
   std::string dir(directory);
   std::string result = file_dir_part(dir);
-  if (star) result += '*';
-  else result += trimmed(name);
+  if (star)
+    result += '*';
+  else
+    result += trimmed(name);
   result += '.';
   result += trimmed(extension);
   return result;
 }
 
-void file_split_name(std::string_view path, std::string& directory, std::string& name, std::string& extension) {
+void file_split_name(std::string_view path, std::string& directory, std::string& name,
+                     std::string& extension) {
   std::string_view p = trimmed(path);
   std::size_t name_end = p.size();
   extension.clear();
@@ -62,8 +65,8 @@ std::string file_name_curdir(std::string_view extension) {
   return file_make_name(".", state().model_file->model_name, extension);
 }
 
-void file_last_bslash(std::string_view path, std::string_view text, int& position, int& position_after,
-                      int& last_separator) {
+void file_last_bslash(std::string_view path, std::string_view text, int& position,
+                      int& position_after, int& last_separator) {
   auto at = path.find(text);
   position = at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
   auto sep = path.rfind(platform::kPathSep);

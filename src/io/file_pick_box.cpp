@@ -21,12 +21,14 @@ constexpr std::string_view kEntryNames = "UP    FILE1 FILE2 FILE3 FILE4 FILE5 FI
 constexpr int kTitleAttr = 5;
 constexpr int kHighlightAttr = 5;
 
-std::string field_name(int entry) { return std::string(kEntryNames.substr(static_cast<std::size_t>((entry - 1) * 6), 6)); }
+std::string field_name(int entry) {
+  return std::string(kEntryNames.substr(static_cast<std::size_t>((entry - 1) * 6), 6));
+}
 
 }  // namespace
 
-void name_list_select(const std::vector<std::string>& names, int maximum, std::string_view title, int& picked,
-                      std::string& picked_name, int& status) {
+void name_list_select(const std::vector<std::string>& names, int maximum, std::string_view title,
+                      int& picked, std::string& picked_name, int& status) {
   std::string kept_name;
   int kept_placement = 0;
   get_mask_on_screen(kept_name, kept_placement);
@@ -47,8 +49,9 @@ void name_list_select(const std::vector<std::string>& names, int maximum, std::s
     for (;;) {
       for (int f = 2; f <= 8; ++f) {
         int index = (page - 1) * kPageNames + f - 1;
-        std::string text = index <= count ? blank_pad(names[static_cast<std::size_t>(index - 1)], kListedNameWidth)
-                                          : std::string(kListedNameWidth, ' ');
+        std::string text =
+            index <= count ? blank_pad(names[static_cast<std::size_t>(index - 1)], kListedNameWidth)
+                           : std::string(kListedNameWidth, ' ');
         msk::mskchar(field_name(f), msk::kEditShow, text, 0, term, shown);
       }
       std::string up = page == 1 ? " => exit" : " => go up";
@@ -57,7 +60,8 @@ void name_list_select(const std::vector<std::string>& names, int maximum, std::s
       msk::mskchar("UP", msk::kEditShow, up, 0, term, shown);
       msk::mskchar("DOWN", msk::kEditShow, down, 0, term, shown);
       int f = page == 1 ? 1 : kEntries;
-      msk::mskmenu(kEntries, kEntryNames, table, static_cast<int>(kListedNameWidth), kHighlightAttr, f, term);
+      msk::mskmenu(kEntries, kEntryNames, table, static_cast<int>(kListedNameWidth), kHighlightAttr,
+                   f, term);
       picked = (page - 1) * kPageNames + f - 1;
       if (f == 1 && page == 1) break;
       if (f == 1) {
@@ -100,7 +104,8 @@ void file_list_select(int kind, std::string_view text_extension, std::string_vie
   }
   int picked = 0;
   std::string picked_name;
-  name_list_select(names, kMaxListedNames, "    *** SELECT FILE BOX ***", picked, picked_name, status);
+  name_list_select(names, kMaxListedNames, "    *** SELECT FILE BOX ***", picked, picked_name,
+                   status);
   if (status != 0) return;
   name = std::string(trimmed(picked_name));
   path = file_make_name(in_dir, name, extension);

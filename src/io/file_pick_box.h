@@ -22,7 +22,7 @@ void file_list_select(int kind, std::string_view text_extension, std::string_vie
 // The pick box over `names` (at most `maximum` of them) with the title. Status 0: the user
 // picked entry `picked` (1-based), whose text is `picked_name`; status 1: the box was left
 // or there was nothing to pick (" No names for selecting !").
-void name_list_select(const std::vector<std::string>& names, int maximum, std::string_view title, int& picked,
-                      std::string& picked_name, int& status);
+void name_list_select(const std::vector<std::string>& names, int maximum, std::string_view title,
+                      int& picked, std::string& picked_name, int& status);
 
 }  // namespace quelm::io

@@ -56,14 +56,20 @@ constexpr Hint kHints[] = {
 class FileMenu {
  public:
   FileMenu(int menu, std::string_view text_ext, std::string_view binary_ext, int kind, int form)
-      : menu_(menu), text_ext_(trimmed(text_ext)), binary_ext_(trimmed(binary_ext)), kind_(kind), form_(form) {}
+      : menu_(menu),
+        text_ext_(trimmed(text_ext)),
+        binary_ext_(trimmed(binary_ext)),
+        kind_(kind),
+        form_(form) {}
 
   void run(std::string& path, int& open_mode, int ask, int& status);
 
  private:
   void fetch() { file_dirs(kDirsFetch, kind_, in_dir_, out_dir_, in_form_, out_form_); }
   void store() { file_dirs(kDirsStore, kind_, in_dir_, out_dir_, in_form_, out_form_); }
-  std::string_view extension() const { return in_form_ == kFileFormBinary ? binary_ext_ : text_ext_; }
+  std::string_view extension() const {
+    return in_form_ == kFileFormBinary ? binary_ext_ : text_ext_;
+  }
   void show_form(int form) {
     int term = 0, status = 0;
     msk::mskchoice("INMOD", msk::kEditShow, kFormChoices, kFormWidth, 0, form, term, status);
@@ -185,7 +191,8 @@ void FileMenu::run(std::string& path, int& open_mode, int ask, int& status) {
   in_form_ = out_form_ = working_form;
   store();
 
-  const std::string_view items = menu_ == 1 ? "FILMODDEFDIRFILDIRNEWFILSELFILEXIT  " : "DEFDIRFILDIRSELFILEXIT  ";
+  const std::string_view items =
+      menu_ == 1 ? "FILMODDEFDIRFILDIRNEWFILSELFILEXIT  " : "DEFDIRFILDIRSELFILEXIT  ";
   const int count = static_cast<int>(items.size() / 6);
   open_mask(menu_ == 1 ? "MFSELFIL1" : "MFSELFIL3", 0);
   std::vector<int> table;
@@ -239,18 +246,21 @@ std::vector<std::string> file_menu_hints(int menu, std::string_view text_extensi
   std::vector<std::string> found;
   for (const Hint& h : kHints) {
     if (!(menu == 1 ? h.menu1 : h.menu3)) continue;
-    if (trimmed(h.binary ? binary_extension : text_extension) == h.extension) found.emplace_back(h.text);
+    if (trimmed(h.binary ? binary_extension : text_extension) == h.extension)
+      found.emplace_back(h.text);
   }
   return found;
 }
 
-void file_select_menu1(std::string& path, std::string_view text_extension, std::string_view binary_extension,
-                       int kind, int form, int& open_mode, int ask, int& status) {
+void file_select_menu1(std::string& path, std::string_view text_extension,
+                       std::string_view binary_extension, int kind, int form, int& open_mode,
+                       int ask, int& status) {
   FileMenu(1, text_extension, binary_extension, kind, form).run(path, open_mode, ask, status);
 }
 
-void file_select_menu3(std::string& path, std::string_view text_extension, std::string_view binary_extension,
-                       int kind, int form, int& open_mode, int ask, int& status) {
+void file_select_menu3(std::string& path, std::string_view text_extension,
+                       std::string_view binary_extension, int kind, int form, int& open_mode,
+                       int ask, int& status) {
   FileMenu(3, text_extension, binary_extension, kind, form).run(path, open_mode, ask, status);
 }
 

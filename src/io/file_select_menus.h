@@ -19,15 +19,18 @@ inline constexpr int kMenuNewOnly = 2;
 // Menu 1 (MFSELFIL1): an existing file (open mode 1) or a new one (open mode -2 with ask flag
 // 1, else 2; `status` is then the answer of the overwrite check). Status 1: refused, not found
 // or left.
-void file_select_menu1(std::string& path, std::string_view text_extension, std::string_view binary_extension,
-                       int kind, int form, int& open_mode, int ask, int& status);
+void file_select_menu1(std::string& path, std::string_view text_extension,
+                       std::string_view binary_extension, int kind, int form, int& open_mode,
+                       int ask, int& status);
 // Menu 3 (MFSELFIL3): existing files only; status -1 when left with RETURN. A file picked from
 // the list becomes the script file name of the script runtime.
-void file_select_menu3(std::string& path, std::string_view text_extension, std::string_view binary_extension,
-                       int kind, int form, int& open_mode, int ask, int& status);
+void file_select_menu3(std::string& path, std::string_view text_extension,
+                       std::string_view binary_extension, int kind, int form, int& open_mode,
+                       int ask, int& status);
 
 // The hint that names the kind of file by its extension ("Select file for lua-script xx.qsl"):
 // the texts of the menu (1 or 3) whose extension matches, in rule order.
-std::vector<std::string> file_menu_hints(int menu, std::string_view text_extension, std::string_view binary_extension);
+std::vector<std::string> file_menu_hints(int menu, std::string_view text_extension,
+                                         std::string_view binary_extension);
 
 }  // namespace quelm::io

@@ -18,9 +18,10 @@ namespace {
 
 // The work files, in the order they are opened, with their extensions.
 constexpr std::pair<WorkFile, std::string_view> kWorkFileNames[] = {
-    {WorkFile::Tmp, "TMP"}, {WorkFile::Tmc, "TMC"}, {WorkFile::Tmcx, "TMCx"}, {WorkFile::Tmo, "TMO"},
-    {WorkFile::Tmr, "TMR"}, {WorkFile::Tmt, "TMT"}, {WorkFile::Cal, "CAL"},   {WorkFile::Mat, "mat"},
-    {WorkFile::Mec, "mec"}, {WorkFile::Mtp, "mtp"},
+    {WorkFile::Tmp, "TMP"}, {WorkFile::Tmc, "TMC"}, {WorkFile::Tmcx, "TMCx"},
+    {WorkFile::Tmo, "TMO"}, {WorkFile::Tmr, "TMR"}, {WorkFile::Tmt, "TMT"},
+    {WorkFile::Cal, "CAL"}, {WorkFile::Mat, "mat"}, {WorkFile::Mec, "mec"},
+    {WorkFile::Mtp, "mtp"},
 };
 
 }  // namespace
@@ -34,12 +35,14 @@ void file_fem_open(std::string_view name, int mode, int work) {
 
   std::string dir, base, extension;
   file_split_name(units.model_file_name, dir, base, extension);
-  file_open(file_make_name(dir, base, form == kFileFormBinary ? "A7" : "A7A"), form, mode, units.param_unit);
+  file_open(file_make_name(dir, base, form == kFileFormBinary ? "A7" : "A7A"), form, mode,
+            units.param_unit);
   if (work == 0) return;
 
   const std::string& scratch = run_scratch_dir();
   const std::string& work_dir = scratch.empty() ? dir : scratch;
-  for (const auto& [f, ext] : kWorkFileNames) file_open(file_make_name(work_dir, base, ext), form, kModeNew, units.work_unit(f));
+  for (const auto& [f, ext] : kWorkFileNames)
+    file_open(file_make_name(work_dir, base, ext), form, kModeNew, units.work_unit(f));
 
   std::string step = file_make_name(dir, base, "stp");
   std::error_code ec;

@@ -173,12 +173,14 @@ void file_model_dialog(std::string_view path, int form, int& model_open, int& sp
   u.model_file_name = out_path;
 }
 
-void create_new_model(std::string_view name, std::string_view title, std::string& path, int& status) {
+void create_new_model(std::string_view name, std::string_view title, std::string& path,
+                      int& status) {
   ProgramState& s = state();
   FileDirTable& dirs = *s.file_dir_table;
   status = 0;
   std::string given(trimmed(name));
-  if (given.size() >= 5 && given[given.size() - 3] == '.' && given.back() == '7') given.resize(given.size() - 3);
+  if (given.size() >= 5 && given[given.size() - 3] == '.' && given.back() == '7')
+    given.resize(given.size() - 3);
   dirs.model_input_form = kFileFormBinary;
   dirs.model_file_form = kFileFormBinary;
 
@@ -201,7 +203,8 @@ void create_new_model(std::string_view name, std::string_view title, std::string
   init_counters();
   init_defaults();
   model::init_view_state();
-  s.view->model_title = std::string(trimmed(title.substr(0, std::min(title.size(), kModelTitleLength))));
+  s.view->model_title =
+      std::string(trimmed(title.substr(0, std::min(title.size(), kModelTitleLength))));
   save_wrkbuf();
   save_par();
   s.model_file->model_name = base.substr(0, std::min(base.size(), kModelNameLength));

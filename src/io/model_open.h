@@ -19,7 +19,8 @@ void file_model_dialog(std::string_view path, int form, int& model_open, int& sp
 // "I7"). Status 0, or the answer of the overwrite question when such a file exists in an
 // output directory other than the input directory; on No or Cancel nothing is created (a run
 // without a console creates it, keeping the old file as backup).
-void create_new_model(std::string_view name, std::string_view title, std::string& path, int& status);
+void create_new_model(std::string_view name, std::string_view title, std::string& path,
+                      int& status);
 
 // Opens the protocol file `name` anew (an old file of that name is replaced) on the protocol
 // unit, giving back the unit an earlier protocol file still holds.

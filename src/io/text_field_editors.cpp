@@ -11,10 +11,12 @@ constexpr int kShowAttr = 0;
 constexpr int kEditAttr = 4;
 
 void edit_window(int mode, std::string_view field, std::string& text, std::size_t width) {
-  std::string window = blank_pad(std::string_view(text).substr(0, std::min(text.size(), width)), width);
+  std::string window =
+      blank_pad(std::string_view(text).substr(0, std::min(text.size(), width)), width);
   int term = 0, status = 0;
   if (mode != kFieldEdit) {
-    msk::mskchar(field, mode == kFieldClear ? msk::kEditClear : msk::kEditShow, window, kShowAttr, term, status);
+    msk::mskchar(field, mode == kFieldClear ? msk::kEditClear : msk::kEditShow, window, kShowAttr,
+                 term, status);
     return;
   }
   msk::mskchar(field, msk::kEditShow, window, kShowAttr, term, status);
@@ -27,10 +29,16 @@ void edit_window(int mode, std::string_view field, std::string& text, std::size_
 
 }  // namespace
 
-void edit_dir_field(int mode, std::string_view field, std::string& text) { edit_window(mode, field, text, 40); }
+void edit_dir_field(int mode, std::string_view field, std::string& text) {
+  edit_window(mode, field, text, 40);
+}
 
-void edit_name_field(int mode, std::string_view field, std::string& text) { edit_window(mode, field, text, 40); }
+void edit_name_field(int mode, std::string_view field, std::string& text) {
+  edit_window(mode, field, text, 40);
+}
 
-void show_text_field(int mode, std::string_view field, std::string& text) { edit_window(mode, field, text, 80); }
+void show_text_field(int mode, std::string_view field, std::string& text) {
+  edit_window(mode, field, text, 80);
+}
 
 }  // namespace quelm::io

@@ -82,7 +82,8 @@ void show_text(const MaskField& f, std::string_view text, int attr) {
   std::string work = blank_pad(text, kWorkLength);
   mskstore_value(f.row, f.col, f.length, attr, work);
   msksetcurs(f.row, f.col);
-  msk_out(work.substr(0, static_cast<std::size_t>(std::clamp(f.length, 0, static_cast<int>(kWorkLength)))));
+  msk_out(work.substr(
+      0, static_cast<std::size_t>(std::clamp(f.length, 0, static_cast<int>(kWorkLength)))));
   redraw_right_of(f);
   mskset_attr(0);
   msk_flush();
@@ -108,11 +109,13 @@ bool served_flag_key(const MaskField& f) {
 }  // namespace
 
 int mskfind_text(std::string_view name, MaskField& field) {
-  return find_typed(name, kCacheText, [](int t) { return t == kFieldText || t == kFieldChoice; }, field);
+  return find_typed(
+      name, kCacheText, [](int t) { return t == kFieldText || t == kFieldChoice; }, field);
 }
 
 int mskfind_choice(std::string_view name, MaskField& field) {
-  return find_typed(name, kCacheChoice, [](int t) { return t == kFieldChoice; }, field);
+  return find_typed(
+      name, kCacheChoice, [](int t) { return t == kFieldChoice; }, field);
 }
 
 void mskline_edit(int row, int col, int attr, int start, int width, std::string& text, int& term,
@@ -268,7 +271,8 @@ void mskchar(std::string_view name, int mode, std::string& text, int attr, int& 
       mskset_attr(0);
       return;
     }
-    std::size_t keep = static_cast<std::size_t>(std::clamp(f.length, 0, static_cast<int>(kWorkLength)));
+    std::size_t keep =
+        static_cast<std::size_t>(std::clamp(f.length, 0, static_cast<int>(kWorkLength)));
     text = blank_pad(std::string_view(edited).substr(0, keep), std::max(text.size(), keep));
     status = kEditDone;
     mskset_attr(0);
@@ -282,7 +286,8 @@ void mskchoice(std::string_view name, int mode, std::string_view alternatives, i
     if (width < 1 || k < 1) return std::string();
     std::size_t from = static_cast<std::size_t>((k - 1) * width);
     if (from >= alternatives.size()) return std::string();
-    return blank_pad(alternatives.substr(from, static_cast<std::size_t>(width)), static_cast<std::size_t>(width));
+    return blank_pad(alternatives.substr(from, static_cast<std::size_t>(width)),
+                     static_cast<std::size_t>(width));
   };
   int shown = 0;
   if (mode != kEditInput && mode != kEditInputOptional) {

@@ -18,11 +18,11 @@ inline constexpr int kEditClear = 2;
 inline constexpr int kEditInputOptional = 3;
 
 // Status of the editors.
-inline constexpr int kEditDone = 0;         // a value was taken, shown or cleared
-inline constexpr int kEditNothing = 1;      // nothing entered, the value unchanged
-inline constexpr int kEditBadField = 2;     // no such field, or a field of another type
-inline constexpr int kEditNothingNoted = 3; // as 1, after a message on the message line
-inline constexpr int kEditDisplayOnly = 4;  // the field takes no input
+inline constexpr int kEditDone = 0;          // a value was taken, shown or cleared
+inline constexpr int kEditNothing = 1;       // nothing entered, the value unchanged
+inline constexpr int kEditBadField = 2;      // no such field, or a field of another type
+inline constexpr int kEditNothingNoted = 3;  // as 1, after a message on the message line
+inline constexpr int kEditDisplayOnly = 4;   // the field takes no input
 
 // Typed lookups of the current mask level: 0 found, 1 no such field, 2 another type.
 // Text fields accept the types text and choice; choice fields only the type choice.

@@ -46,8 +46,12 @@ class InputFileMenu {
   void run(std::string& path, int& model_open, int& spare, int& status);
 
  private:
-  void fetch() { io::file_dirs(io::kDirsFetch, io::kKindModel, in_dir_, out_dir_, in_form_, out_form_); }
-  void store() { io::file_dirs(io::kDirsStore, io::kKindModel, in_dir_, out_dir_, in_form_, out_form_); }
+  void fetch() {
+    io::file_dirs(io::kDirsFetch, io::kKindModel, in_dir_, out_dir_, in_form_, out_form_);
+  }
+  void store() {
+    io::file_dirs(io::kDirsStore, io::kKindModel, in_dir_, out_dir_, in_form_, out_form_);
+  }
   std::string_view extension() const { return in_form_ == io::kFileFormBinary ? "I7" : "I7A"; }
   void show_form(int form) {
     int term = 0, st = 0;
@@ -115,8 +119,10 @@ void InputFileMenu::new_model(std::string& path, int& model_open, int& status) {
     std::vector<std::string> names;
     if (io::list_model_files(name_, names)) {
       for (int i = 0; i < kListRows && i < static_cast<int>(names.size()); ++i)
-        write_mess_at(kListFirstRow + i, 4, kListAttr, blank_pad(names[static_cast<std::size_t>(i)], 40));
-      std::string message = "   File \"" + std::string(trimmed(name_)) + " \" exists, give new name";
+        write_mess_at(kListFirstRow + i, 4, kListAttr,
+                      blank_pad(names[static_cast<std::size_t>(i)], 40));
+      std::string message =
+          "   File \"" + std::string(trimmed(name_)) + " \" exists, give new name";
       write_mess_at(23, 1, 5, message.substr(0, std::min(message.size(), kMessageLength)));
       continue;
     }
@@ -130,7 +136,8 @@ void InputFileMenu::new_model(std::string& path, int& model_open, int& status) {
       status = 1;
       return;
     }
-    if (state().file_units->protocol_unit == 0) io::open_protocol(io::file_make_name(out_dir_, name_, "PROT"));
+    if (state().file_units->protocol_unit == 0)
+      io::open_protocol(io::file_make_name(out_dir_, name_, "PROT"));
     model_open = 1;
     status = 0;
     return;
@@ -156,7 +163,8 @@ void InputFileMenu::open_typed_name(std::string& path, int& model_open, int& spa
   while (result == 0 && static_cast<int>(names.size()) < io::kMaxListedNames) {
     names.push_back(io::file_get_ext(trimmed(found), 0));
     if (static_cast<int>(names.size()) <= kListRows)
-      write_mess_at(kListFirstRow + static_cast<int>(names.size()) - 1, 4, kListAttr, blank_pad(names.back(), 60));
+      write_mess_at(kListFirstRow + static_cast<int>(names.size()) - 1, 4, kListAttr,
+                    blank_pad(names.back(), 60));
     io::findfile(pattern, context, found, result);
   }
   name_.clear();

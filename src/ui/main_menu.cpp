@@ -18,7 +18,8 @@ namespace quelm::ui {
 namespace {
 
 constexpr std::string_view kMainMenuNames =
-    "SELINPGRAFICGEOMETNODCHNSUPEL NODE  ELEM  SUBREGMATER TRANSFBRANCHMAGCRVBCOND FIELD ANALYSQUIT  EXIT  ";
+    "SELINPGRAFICGEOMETNODCHNSUPEL NODE  ELEM  SUBREGMATER TRANSFBRANCHMAGCRVBCOND FIELD "
+    "ANALYSQUIT  EXIT  ";
 // Highlighted cells of an item: its marker and label, the width of the menu box.
 constexpr int kHighlightWidth = 21;
 constexpr int kHighlightAttr = 5;
@@ -27,11 +28,16 @@ constexpr int kHighlightAttr = 5;
 
 std::string main_menu_mask(int problem_type) {
   switch (problem_type) {
-    case calc::kProblemMagnetodynamic: return "C_MFMENU";
-    case calc::kProblemTransient: return "T_MFMENU";
-    case calc::kProblemMechanical: return "ME_MFMENU";
-    case calc::kProblemThermal: return "TH_MFMENU";
-    default: return "MFMENU";
+    case calc::kProblemMagnetodynamic:
+      return "C_MFMENU";
+    case calc::kProblemTransient:
+      return "T_MFMENU";
+    case calc::kProblemMechanical:
+      return "ME_MFMENU";
+    case calc::kProblemThermal:
+      return "TH_MFMENU";
+    default:
+      return "MFMENU";
   }
 }
 

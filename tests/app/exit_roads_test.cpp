@@ -63,7 +63,8 @@ TEST_F(OpenModel, AnUncaughtErrorKeepsTheSavedFileAndWritesARecoveryFile) {
 
 TEST_F(OpenModel, AProgramStopSavesNothing) {
   testing::internal::CaptureStderr();
-  int status = run_guarded([]() -> int { program_stop("( ' F-ERROR in subroutine SET_NPTR, record not found' )"); });
+  int status = run_guarded(
+      []() -> int { program_stop("( ' F-ERROR in subroutine SET_NPTR, record not found' )"); });
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(status, kExitAbnormal);
   EXPECT_FALSE(fs::exists("motor_recovered.I7"));

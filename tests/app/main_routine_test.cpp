@@ -54,8 +54,9 @@ TEST_F(SaveQuestion, TheModelNameStandsInTheQuestion) {
   std::string long_name = "/" + std::string(50, 'd') + "/m.I7";
   term->type(" \r");
   EXPECT_EQ(ask_save_model(1, long_name), kAnswerCancel);
-  EXPECT_NE(term->output.find("Save file \"" + long_name.substr(long_name.size() - 43) + "\" first?"),
-            std::string::npos);
+  EXPECT_NE(
+      term->output.find("Save file \"" + long_name.substr(long_name.size() - 43) + "\" first?"),
+      std::string::npos);
 
   term->type("\r");
   EXPECT_EQ(ask_save_model(2, "./motor.I7"), kAnswerCancel) << "Cancel is proposed";

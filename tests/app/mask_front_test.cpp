@@ -36,13 +36,13 @@ TEST_F(MainMask, AQuestionProposesWithinItsSetAndReturnsTheChosenButton) {
     int answer;
   };
   const Case cases[] = {
-      {kChoiceCancelOk, 1, "\r", kAnswerOk},      // outside 3..4: OK is proposed
+      {kChoiceCancelOk, 1, "\r", kAnswerOk},  // outside 3..4: OK is proposed
       {kChoiceCancelOk, 3, "\r", kAnswerCancel},
       {kChoiceNoYesCancel, 2, " \r", kAnswerCancel},
       {kChoiceNoYesCancel, 7, "\r", kAnswerNo},
-      {kChoiceNoYes, 2, "  \r", kAnswerYes},       // wraps after Yes
+      {kChoiceNoYes, 2, "  \r", kAnswerYes},  // wraps after Yes
       {-2, 1, "  \r", 3},
-      {11, 4, "\r", 1},                           // this set always proposes the first button
+      {11, 4, "\r", 1},  // this set always proposes the first button
   };
   for (const Case& c : cases) {
     int answer = c.proposed;
@@ -60,9 +60,11 @@ TEST_F(MainMask, AQuestionShowsItsTextAndButtonsThenTheMaskAgain) {
   choice_dialog(question, kChoiceNoYes, answer);
   EXPECT_EQ(answer, kAnswerYes);
   EXPECT_NE(term->output.find("Start " + std::string(64, 'q')), std::string::npos);
-  EXPECT_EQ(term->output.find("Start " + std::string(65, 'q')), std::string::npos) << "cut to 70 characters";
+  EXPECT_EQ(term->output.find("Start " + std::string(65, 'q')), std::string::npos)
+      << "cut to 70 characters";
   EXPECT_NE(term->output.find("    Yes  "), std::string::npos);
-  EXPECT_NE(row(21).find("File:"), std::string::npos) << "the main mask is shown again\n" << row(21);
+  EXPECT_NE(row(21).find("File:"), std::string::npos) << "the main mask is shown again\n"
+                                                      << row(21);
   std::string name;
   int placement = -1;
   get_mask_on_screen(name, placement);
@@ -76,9 +78,10 @@ TEST_F(MainMask, ButtonTextsOfTheSets) {
     int answer;
     const char* text;
   };
-  const Case cases[] = {{4, 2, "   Pol J "},         {7, 2, "landscape"},      {8, 2, "existing model"},
-                        {9, 3, "circle(x,y)   "},    {10, 3, "SE-B-cond      "}, {11, 4, " Count   "},
-                        {-1, 2, "   ( 2 ) "},        {-4, 4, "    OK   "},      {5, 3, "   rotate"}};
+  const Case cases[] = {
+      {4, 2, "   Pol J "},      {7, 2, "landscape"},        {8, 2, "existing model"},
+      {9, 3, "circle(x,y)   "}, {10, 3, "SE-B-cond      "}, {11, 4, " Count   "},
+      {-1, 2, "   ( 2 ) "},     {-4, 4, "    OK   "},       {5, 3, "   rotate"}};
   for (const Case& c : cases) {
     int answer = 1;
     std::string keys(static_cast<std::size_t>(c.answer - (c.set == -4 ? 4 : 1)), ' ');

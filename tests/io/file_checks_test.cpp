@@ -42,7 +42,9 @@ class OverwriteCheck : public testing::Test {
     file_check_overwrite(mode, name, "I7A", "I7", kKindModel, ask, path, answer);
     return answer;
   }
-  bool asked() const { return term->output.find("exists: Overwrite? (N/Y/C)") != std::string::npos; }
+  bool asked() const {
+    return term->output.find("exists: Overwrite? (N/Y/C)") != std::string::npos;
+  }
 
   test::ScratchDir dir;
   std::shared_ptr<test::FakeTerminalData> term;

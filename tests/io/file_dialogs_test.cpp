@@ -75,10 +75,10 @@ TEST_F(FileDialogs, PickBoxPagesBySevenNames) {
     int picked;
   };
   const Case cases[] = {
-      {7, repeat(kDown, 3) + "\r", 0, 3},                       // FILE3 on the first page
-      {7, "\r", 1, 0},                                          // UP " => exit" on page 1
-      {7, repeat(kUp, 1) + "\r", 1, 8},                         // DOWN " => exit"
-      {8, repeat(kUp, 1) + "\r" + repeat(kDown, 2) + "\r", 0, 8},  // page 2 starts on DOWN
+      {7, repeat(kDown, 3) + "\r", 0, 3},                                // FILE3 on the first page
+      {7, "\r", 1, 0},                                                   // UP " => exit" on page 1
+      {7, repeat(kUp, 1) + "\r", 1, 8},                                  // DOWN " => exit"
+      {8, repeat(kUp, 1) + "\r" + repeat(kDown, 2) + "\r", 0, 8},        // page 2 starts on DOWN
       {20, std::string(kUp) + "\r\r" + repeat(kDown, 3) + "\r", 0, 16},  // page 3, FILE2
       {8, std::string(kUp) + "\r" + repeat(kDown, 3) + "\r", 1, 9},      // an empty entry leaves
   };
@@ -89,8 +89,10 @@ TEST_F(FileDialogs, PickBoxPagesBySevenNames) {
     name_list_select(numbered(c.count), kMaxListedNames, "title", picked, name, status);
     EXPECT_EQ(status, c.status) << c.count << " " << c.picked;
     EXPECT_EQ(picked, c.picked) << c.count;
-    if (c.status == 0) EXPECT_EQ(trimmed(name), "name" + std::to_string(c.picked));
-    else EXPECT_EQ(name, "");
+    if (c.status == 0)
+      EXPECT_EQ(trimmed(name), "name" + std::to_string(c.picked));
+    else
+      EXPECT_EQ(name, "");
   }
 }
 
@@ -98,7 +100,8 @@ TEST_F(FileDialogs, PickBoxTextsAndTheMaskAfterIt) {
   term->type(std::string(kUp) + "\r" + kUp + "\r");
   int picked = 0, status = -1;
   std::string name;
-  name_list_select(numbered(8), kMaxListedNames, "    *** SELECT FILE BOX ***", picked, name, status);
+  name_list_select(numbered(8), kMaxListedNames, "    *** SELECT FILE BOX ***", picked, name,
+                   status);
   EXPECT_TRUE(shown("*** SELECT FILE BOX ***"));
   EXPECT_TRUE(shown(" => go down"));
   EXPECT_TRUE(shown(" => go up"));
@@ -147,7 +150,8 @@ TEST_F(FileDialogs, ModelFileListComparesFortyCharacters) {
   EXPECT_TRUE(list_model_files("rotor", names));
   EXPECT_EQ(names.size(), 2u);
   EXPECT_FALSE(list_model_files("other", names));
-  EXPECT_TRUE(list_model_files(std::string(40, 'm') + "different", names)) << "only 40 characters count";
+  EXPECT_TRUE(list_model_files(std::string(40, 'm') + "different", names))
+      << "only 40 characters count";
 }
 
 TEST_F(FileDialogs, WindowedFieldsShowTheStartAndKeepTheRestUnlessEdited) {
@@ -258,8 +262,10 @@ TEST_F(FileDialogs, OpenModesMakeItemsInert) {
 }
 
 TEST(FileMenuHints, TheExtensionNamesTheKindOfFile) {
-  EXPECT_EQ(file_menu_hints(1, "I7A", "I7"), std::vector<std::string>{"Select FEM- Model file xx.A7, xx.I7"});
-  EXPECT_EQ(file_menu_hints(3, "qsl", "qsl"), std::vector<std::string>{"Select file for lua-script xx.qsl"});
+  EXPECT_EQ(file_menu_hints(1, "I7A", "I7"),
+            std::vector<std::string>{"Select FEM- Model file xx.A7, xx.I7"});
+  EXPECT_EQ(file_menu_hints(3, "qsl", "qsl"),
+            std::vector<std::string>{"Select file for lua-script xx.qsl"});
   EXPECT_TRUE(file_menu_hints(1, "qsl", "qsl").empty());
   EXPECT_EQ(file_menu_hints(1, "x", "MC"), std::vector<std::string>{"Select file B(H)-curve file"});
   EXPECT_TRUE(file_menu_hints(1, "MC", "x").empty()) << "MC is compared with the binary extension";

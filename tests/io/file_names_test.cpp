@@ -24,10 +24,8 @@ TEST(FileNames, SplitTakesTheLastSeparatorAndTheLastDotAfterIt) {
     const char* ext;
   };
   const Case cases[] = {
-      {"/a.b/model", "/a.b", "model", ""},
-      {"x.y.z", "", "x.y", "z"},
-      {"/d/motor.I7   ", "/d", "motor", "I7"},
-      {"motor", "", "motor", ""},
+      {"/a.b/model", "/a.b", "model", ""},        {"x.y.z", "", "x.y", "z"},
+      {"/d/motor.I7   ", "/d", "motor", "I7"},    {"motor", "", "motor", ""},
       {"./my motor.I7A", ".", "my motor", "I7A"},
   };
   for (const Case& c : cases) {

@@ -25,7 +25,8 @@ class ModelFileSet : public testing::Test {
     file_close(u.model_unit, name, 1, 2);
     file_close(u.param_unit, name, 1, 2);
     int keep_steps = state().model_file->saved(WorkBuffer::TimeStepping);
-    for (std::int32_t& w : u.work_units) file_close(w, name, &w == &u.work_unit(WorkFile::Stp) ? keep_steps : 0, 2);
+    for (std::int32_t& w : u.work_units)
+      file_close(w, name, &w == &u.work_unit(WorkFile::Stp) ? keep_steps : 0, 2);
   }
   test::ScratchDir dir;
   std::string model() const { return dir.file("motor.I7"); }
@@ -42,7 +43,8 @@ TEST_F(ModelFileSet, ModelAndParameterFileBesideEachOtherWorkFilesInTheRunsFolde
   ASSERT_FALSE(scratch.empty());
   for (const char* ext : {"TMP", "TMC", "TMCx", "TMO", "TMR", "TMT", "CAL", "mat", "mec", "mtp"}) {
     EXPECT_TRUE(fs::exists(scratch + "motor." + ext)) << ext;
-    EXPECT_FALSE(fs::exists(dir.file(std::string("motor.") + ext))) << ext << " is not beside the model";
+    EXPECT_FALSE(fs::exists(dir.file(std::string("motor.") + ext)))
+        << ext << " is not beside the model";
   }
   EXPECT_TRUE(fs::exists(dir.file("motor.stp"))) << "the step file lives beside the model";
   EXPECT_EQ(state().model_file->saved(WorkBuffer::TimeStepping), 0);

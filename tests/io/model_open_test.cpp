@@ -56,7 +56,9 @@ TEST_F(ModelOpen, TheModelFileEndingOfANewNameIsDropped) {
     const char* name;
     const char* path;
   };
-  const Case cases[] = {{"motor", "./motor.I7"}, {"motor.I7", "./motor.I7"}, {"motor.A7", "./motor.I7"},
+  const Case cases[] = {{"motor", "./motor.I7"},
+                        {"motor.I7", "./motor.I7"},
+                        {"motor.A7", "./motor.I7"},
                         {"a.I7", "./a.I7.I7"}};
   for (const Case& c : cases) {
     std::string path;
@@ -102,8 +104,10 @@ TEST_F(ModelOpen, OpeningNeverDeletesTheOnlyCopyBeforeTheNewOneIsWritten) {
   EXPECT_EQ(status, 0);
   EXPECT_EQ(open, 1);
   EXPECT_EQ(spare, 0);
-  EXPECT_EQ(state().file_units->model_file_name, "./motor.I7") << "a path without directory is looked for in model_in_dir";
-  EXPECT_EQ(test::read_file("motor.I7~"), written) << "the file read is kept until the model is written anew";
+  EXPECT_EQ(state().file_units->model_file_name, "./motor.I7")
+      << "a path without directory is looked for in model_in_dir";
+  EXPECT_EQ(test::read_file("motor.I7~"), written)
+      << "the file read is kept until the model is written anew";
   close_model();
 }
 

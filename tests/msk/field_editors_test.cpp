@@ -4,8 +4,8 @@
 
 #include "app/program_state.h"
 #include "app/text_helpers.h"
-#include "msk/key_input.h"
 #include "mask_fixture.h"
+#include "msk/key_input.h"
 
 namespace quelm::msk {
 namespace {
@@ -41,13 +41,13 @@ TEST_F(QuestionMask, LineEditorKeys) {
   };
   const Case cases[] = {
       {"", 10, "ab\r", "ab", kTermReturn},
-      {"xyz", 10, "a\r", "ayz", kTermReturn},                                  // overwrite
-      {"ac", 10, std::string(kRight) + "\x01" + "b\r", "abc", kTermReturn},   // insert mode
+      {"xyz", 10, "a\r", "ayz", kTermReturn},                                     // overwrite
+      {"ac", 10, std::string(kRight) + "\x01" + "b\r", "abc", kTermReturn},       // insert mode
       {"abcd", 10, std::string(kRight) + kRight + "\x7f\r", "acd", kTermReturn},  // backspace
-      {"ab cd", 10, std::string("\x05") + "\n\r", "ab", kTermReturn},          // LF deletes a word
+      {"ab cd", 10, std::string("\x05") + "\n\r", "ab", kTermReturn},  // LF deletes a word
       {"ab cd", 10, std::string(kRight) + kRight + kRight + "\x15\r", "cd", kTermReturn},  // Ctrl-U
-      {"", 3, "abc", "abc", kTermReturn},                                       // the last cell ends it
-      {"ab", 10, kLeft, "ab", kTermLeft},                                      // LEFT at the start
+      {"", 3, "abc", "abc", kTermReturn},  // the last cell ends it
+      {"ab", 10, kLeft, "ab", kTermLeft},  // LEFT at the start
       {"ab", 10, "\x1b[B", "ab", kTermDown},
   };
   for (const Case& c : cases) {

@@ -38,12 +38,13 @@ TEST_F(MainMenu, TheMaskNamesTheKindOfProblem) {
     const char* mask;
     const char* subtitle;
   };
-  const Case cases[] = {{calc::kProblemMagnetostatic, "MFMENU", "Magnetostatic  Field Problems"},
-                        {calc::kProblemElectrostatic, "MFMENU", "Magnetostatic  Field Problems"},
-                        {calc::kProblemMagnetodynamic, "C_MFMENU", "Eddy Current  Field  Problems"},
-                        {calc::kProblemTransient, "T_MFMENU", "Transient Field Problems (Time stepping)"},
-                        {calc::kProblemMechanical, "ME_MFMENU", "Continuum Mechanics"},
-                        {calc::kProblemThermal, "TH_MFMENU", "Continuum Heat Transfer"}};
+  const Case cases[] = {
+      {calc::kProblemMagnetostatic, "MFMENU", "Magnetostatic  Field Problems"},
+      {calc::kProblemElectrostatic, "MFMENU", "Magnetostatic  Field Problems"},
+      {calc::kProblemMagnetodynamic, "C_MFMENU", "Eddy Current  Field  Problems"},
+      {calc::kProblemTransient, "T_MFMENU", "Transient Field Problems (Time stepping)"},
+      {calc::kProblemMechanical, "ME_MFMENU", "Continuum Mechanics"},
+      {calc::kProblemThermal, "TH_MFMENU", "Continuum Heat Transfer"}};
   for (const Case& c : cases) {
     EXPECT_EQ(main_menu_mask(c.problem_type), c.mask);
     state().control->problem_type = c.problem_type;
@@ -56,7 +57,8 @@ TEST_F(MainMenu, TheMaskNamesTheKindOfProblem) {
     get_mask_on_screen(name, placement);
     EXPECT_EQ(name, c.mask);
     bool found = false;
-    for (int row = 1; row <= 22; ++row) found = found || screen_row(row).find(c.subtitle) != std::string::npos;
+    for (int row = 1; row <= 22; ++row)
+      found = found || screen_row(row).find(c.subtitle) != std::string::npos;
     EXPECT_TRUE(found) << c.subtitle;
   }
 }
@@ -66,7 +68,8 @@ TEST_F(MainMenu, TheModelFileNameIsShownOnlyWhenTheMaskIsLoaded) {
   int item = kItemExit;
   term->type("\r");
   fem_menu(item, 1, 0);
-  EXPECT_EQ(screen_row(21).find("rotor"), std::string::npos) << "load 0 keeps the mask and its fields";
+  EXPECT_EQ(screen_row(21).find("rotor"), std::string::npos)
+      << "load 0 keeps the mask and its fields";
   term->type("\r");
   fem_menu(item, 1, 1);
   EXPECT_NE(screen_row(21).find("File: ./rotor.I7"), std::string::npos) << screen_row(21);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 #include "app/program_state.h"
 #include "app/startup_state.h"
@@ -145,7 +146,15 @@ void write_mess_local(std::string_view text) {
 }
 
 void write_mess_at(int row, int column, int attribute, std::string_view text) {
-  if (!screen_shown()) return;
+  if (!screen_shown()) {
+    // No screen to write on (a quiet run, or the mask library not started): a text goes to
+    // standard error like the message line, so that it is not lost.
+    if (attribute >= 0 && !trimmed(text).empty()) {
+      std::fprintf(stderr, "%s\n", std::string(trimmed(text)).c_str());
+      std::fflush(stderr);
+    }
+    return;
+  }
   if (attribute < 0) {
     msk::mskput_text(row, column, attribute, "");
     return;
@@ -161,6 +170,12 @@ void choice_dialog(std::string_view question, int set, int& answer) {
     answer = 1;
     return;
   }
+  const ButtonSet* b = nullptr;
+  for (const ButtonSet& candidate : kButtonSets)
+    if (candidate.set == set) b = &candidate;
+  if (b != nullptr && (b->first == 0 || answer < b->first || answer > b->last)) answer = b->proposed;
+  // Before the mask library has shown a screen there is nobody to ask: the proposal stands.
+  if (state().msk->init_pending) return;
   std::string kept_name;
   int kept_placement = 0;
   get_mask_on_screen(kept_name, kept_placement);
@@ -169,9 +184,6 @@ void choice_dialog(std::string_view question, int set, int& answer) {
                 kQuestionLength);
   open_mask("MFYESNO", kQuestionPlacement);
   int term = 0, status = 0;
-  const ButtonSet* b = nullptr;
-  for (const ButtonSet& candidate : kButtonSets)
-    if (candidate.set == set) b = &candidate;
   if (set == 9) {
     answer = 1;
     msk::mskchoice("YNCANC", msk::kEditShow, b->buttons, b->width, kButtonAttr, answer, term,
@@ -179,7 +191,6 @@ void choice_dialog(std::string_view question, int set, int& answer) {
   }
   msk::mskchar("TEXT", msk::kEditShow, text, 0, term, status);
   if (b != nullptr) {
-    if (b->first == 0 || answer < b->first || answer > b->last) answer = b->proposed;
     for (int mode : {msk::kEditShow, msk::kEditInput, msk::kEditShow})
       msk::mskchoice(b->field, mode, b->buttons, b->width, kButtonAttr, answer, term, status);
   }

@@ -20,7 +20,9 @@ void write_mess(std::string_view text);
 // The same, always on the screen.
 void write_mess_local(std::string_view text);
 // Writes the text at (row, column) with a video attribute (rows 23 and 24 lie below the mask),
-// cut at column 80; a negative attribute -n clears n columns from there instead.
+// cut at column 80; a negative attribute -n clears n columns from there instead. While the
+// mask library shows no screen (a quiet run, or not started yet) a text goes to standard error
+// like the message line.
 void write_mess_at(int row, int column, int attribute, std::string_view text);
 
 // Button sets of `choice_dialog`.
@@ -38,7 +40,8 @@ inline constexpr int kAnswerOk = 4;
 
 // Asks the question (cut to 70 characters) with the buttons of the set and returns the chosen
 // button's number in `answer`, whose value on entry is the proposed button. A run without a
-// console (options -b, -g) answers 1 at once and shows nothing.
+// console (options -b, -g) answers 1 at once and shows nothing; before the mask library has
+// shown a screen the proposed button (within the set) is the answer.
 void choice_dialog(std::string_view question, int set, int& answer);
 
 }  // namespace quelm

@@ -5,6 +5,7 @@
 #include "app/startup_state.h"
 #include "calc/control_state.h"
 #include "calc/element_state.h"
+#include "calc/eval_menu.h"
 #include "calc/loss_data.h"
 #include "calc/machine_param.h"
 #include "calc/multi_ctrl.h"
@@ -13,6 +14,7 @@
 #include "calc/sparse_state.h"
 #include "io/default_state.h"
 #include "io/dir_search.h"
+#include "io/dxf_capture.h"
 #include "io/elemat_file.h"
 #include "io/file_dirs.h"
 #include "io/file_units.h"
@@ -27,6 +29,8 @@
 #include "model/magnet_defaults.h"
 #include "model/mc_key_curves.h"
 #include "model/model_db.h"
+#include "model/ndchn_state.h"
+#include "model/winding_tables.h"
 #include "model/mech_therm_data.h"
 #include "model/sp_rotor_common.h"
 #include "model/template_state.h"
@@ -73,6 +77,8 @@ ProgramState::ProgramState()
       multi_wdg(std::make_unique<calc::MultiWdgTab>()),
       model_db(std::make_unique<model::ModelDb>()),
       mc_key_curves(std::make_unique<model::McKeyCurves>()),
+      ndchn(std::make_unique<model::NdchnState>()),
+      dxf_capture(std::make_unique<io::DxfCaptureState>()),
       magnet(std::make_unique<model::MagnetDefaults>()),
       curves(std::make_unique<model::CurveSettings>()),
       mech_materials(std::make_unique<model::MechMaterialSets>()),
@@ -97,7 +103,9 @@ ProgramState::ProgramState()
       sparse(std::make_unique<calc::SparseState>()),
       element_state(std::make_unique<calc::ElementState>()),
       elemat_scratch(std::make_unique<io::ElematScratch>()),
-      punch_zones(std::make_unique<ui::PunchZones>()) {}
+      punch_zones(std::make_unique<ui::PunchZones>()),
+      eval_menu(std::make_unique<calc::EvalMenuState>()),
+      windings(std::make_unique<model::WindingState>()) {}
 
 // The console goes first: it gives the terminal back while the rest still stands.
 ProgramState::~ProgramState() { console.reset(); }

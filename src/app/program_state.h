@@ -15,6 +15,7 @@ class UnitTable;
 struct DirSearch;
 struct FileUnits;
 struct FileDirTable;
+struct DxfCaptureState;
 struct ElematScratch;
 struct ModelFileState;
 struct ParamFileWords;
@@ -51,10 +52,13 @@ struct MultiPosTab;
 struct MultiWdgTab;
 struct SparseState;
 struct ElementState;
+struct EvalMenuState;
 }  // namespace calc
 namespace model {
 struct ModelDb;
 struct McKeyCurves;
+struct NdchnState;
+struct WindingState;
 struct MagnetDefaults;
 struct CurveSettings;
 struct MechMaterialSets;
@@ -139,6 +143,10 @@ struct ProgramState {
   // Per-key curve data of the magnetisation curves read for the calculation, with their loss
   // parameters and loss tables (`mc_key_curves`).
   std::unique_ptr<model::McKeyCurves> mc_key_curves;
+  // Node-chain geometry: store mode and work lists, chain extent, template geometry words.
+  std::unique_ptr<model::NdchnState> ndchn;
+  // DXF capture of the contour drawing.
+  std::unique_ptr<io::DxfCaptureState> dxf_capture;
   std::unique_ptr<model::MagnetDefaults> magnet;       // `magnet_defaults`
   std::unique_ptr<model::CurveSettings> curves;
   std::unique_ptr<model::MechMaterialSets> mech_materials;   // `mech_material_sets`
@@ -173,6 +181,10 @@ struct ProgramState {
   std::unique_ptr<io::ElematScratch> elemat_scratch;
   // Distances of punched iron elements to their punched edges.
   std::unique_ptr<ui::PunchZones> punch_zones;
+  // The kept region selection of the evaluation menu.
+  std::unique_ptr<calc::EvalMenuState> eval_menu;
+  // Winding tables and words of the winding routines.
+  std::unique_ptr<model::WindingState> windings;
 };
 
 // The state of this run.

@@ -67,6 +67,7 @@ struct MultiCtrl {
   std::int32_t mesher_flag = 0;       // multi-position calculations and the region mesher
   std::int32_t rotation_flag = 0;     // rotation macros, multi-position, Ld/Lq, cogging, transforms
   std::int32_t torque_draw_flag = 0;  // losses per position, torque drawing, result files
+  std::int32_t linear_flag = 0;       // 0 rotating machine, 1 linear machine (excitation files)
 };
 
 // `ident_grid`: the currents and angles of the identification grid and its two parameter

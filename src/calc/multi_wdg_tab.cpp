@@ -18,6 +18,7 @@ void init_wdg_tab_defaults() {
   w.currents.fill(0.0f);
   w.phase_count = 0;
   w.phases.fill(0.0f);
+  w.turns.fill(1.0f);
 }
 
 }  // namespace quelm::calc

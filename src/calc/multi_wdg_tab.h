@@ -7,6 +7,7 @@
 namespace quelm::calc {
 
 inline constexpr int kMaxRunWindings = 200;
+inline constexpr std::int32_t kRunKindWire = 7;  // kind of a wire-winding entry
 
 struct MultiWdgTab {
   bool operator==(const MultiWdgTab&) const = default;
@@ -24,10 +25,12 @@ struct MultiWdgTab {
   std::array<float, 50> currents{};
   std::int32_t phase_count = 0;
   std::array<float, 50> phases{};
+  // Mean turns per coil side of each entry, refreshed by the winding-factor evaluation.
+  std::array<float, kMaxRunWindings> turns{};
 };
 
 // The defaults of the per-winding tables: amplitudes 1, no kind, the words of the two tables 20,
-// the integer table -1, the key, current and phase lists empty.
+// the integer table -1, the key, current and phase lists empty, the turns 1.
 void init_wdg_tab_defaults();
 
 }  // namespace quelm::calc

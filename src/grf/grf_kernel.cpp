@@ -30,4 +30,10 @@ void g_window_to_norm(float x, float y, float& xn, float& yn) {
 
 void g_flush() {}
 
+void g_color(int) {}
+void g_move(float, float) {}
+void g_draw(float, float) {}
+void g_marker_symbol(int) {}
+void g_marker(float, float) {}
+
 }  // namespace quelm::grf

@@ -26,5 +26,12 @@ void g_get_window(float& xmin, float& xmax, float& ymin, float& ymax);
 void g_window_to_norm(float x, float y, float& xn, float& yn);
 // Pushes pending drawing to the screen.
 void g_flush();
+// Drawing primitives of the current picture: colour, move-to, draw-to, marker symbol
+// (1 dot, 2 plus, 3 asterisk, 4 circle, 5 cross) and marker.
+void g_color(int index);
+void g_move(float x, float y);
+void g_draw(float x, float y);
+void g_marker_symbol(int number);
+void g_marker(float x, float y);
 
 }  // namespace quelm::grf

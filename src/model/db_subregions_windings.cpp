@@ -334,6 +334,16 @@ void del_wb(int key) {
   release_key(d.wb_table, key, d.db_counters[NUMWB]);
 }
 
+void del_wb_keep_sr(int key) {
+  ModelDb& d = db();
+  set_wbptr(2, key);
+  std::int16_t& head = d.wb_table.srpntr[static_cast<std::size_t>(key)];
+  d.db_counters[NUMWBS] -= free_list(d.wb_sr_pool, head);
+  head = 0;
+  d.wb_table.cursor = key;
+  release_key(d.wb_table, key, d.db_counters[NUMWB]);
+}
+
 int get_numwb() { return db().db_counters[NUMWB]; }
 
 }  // namespace quelm::model

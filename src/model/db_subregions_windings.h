@@ -75,6 +75,9 @@ void read_wb(int access, int& key, WbFields& fields);
 void rewr_wb(int key, const WbFields& fields);
 // Deletes the winding with all its subregions.
 void del_wb(int key);
+// Deletes the winding record and gives back the cells of its list; its subregions stay in the
+// model (clearing their winding key is the caller's).
+void del_wb_keep_sr(int key);
 // Appends the subregion to the winding's list (the subregion's wbkey is the caller's).
 void add_sr_to_wb(int wb, int sr);
 // Removes the subregion from the winding's list; an emptied winding is deleted and `wb`

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "app/mask_front.h"
 #include "app/program_state.h"
 #include "io/file_dirs.h"
 #include "io/file_select_menus.h"
 #include "io/file_units.h"
 #include "qsl/qsl_run.h"
+#include "ui/winding_drawing.h"
 
 namespace quelm::qsl {
 
@@ -20,7 +20,7 @@ int qsl_file_menu_run() {
   std::string summary;
   int error_flag = 0;
   qsl_start(path, summary, error_flag);
-  if (error_flag != 0) write_mess(summary);
+  if (error_flag != 0) ui::message_ok(summary);
   return error_flag;
 }
 

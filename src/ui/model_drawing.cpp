@@ -1,6 +1,10 @@
 // The model drawing is not built yet: the routines keep their places in the callers and
-// return at once.
+// return at once; the DXF capture of contour lines works.
 #include "ui/model_drawing.h"
+
+#include "grf/grf_state.h"
+#include "io/dxf_capture.h"
+#include "ui/view_state.h"
 
 namespace quelm::ui {
 
@@ -9,5 +13,35 @@ void draw_symbol(float, float, int, int) {}
 void draw_ele_fill_se(int, int) {}
 
 void draw_ele_fill(int, int, int, int) {}
+
+void draw_line_col(float, float, float, float, int) {}
+
+void draw_line_dxf(float x1, float y1, float x2, float y2, int colour) {
+  if (io::dxf_capture().dxf_capture_on != 0) {
+    io::dxfconv_add_line(x1, y1, x2, y2);
+    return;
+  }
+  if (view().graphics_on == 0) return;
+  grf::g_color(colour);
+  grf::g_move(x1, y1);
+  grf::g_draw(x2, y2);
+  grf::g_flush();
+}
+
+void draw_ndchn_ends(int, int, int) {}
+
+void draw_node(int, int, int) {}
+
+void draw_lin(int, int, int) {}
+
+void draw_pnt_marker(int, int, int) {}
+
+void mark_overview(float, float) {}
+
+void refresh_inset_view() {
+  ViewState& v = view();
+  if (v.inset_open == 0) return;
+  v.inset_open = 0;
+}
 
 }  // namespace quelm::ui

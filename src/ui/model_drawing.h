@@ -1,8 +1,13 @@
 // Drawing of model parts in the graphics window. Every routine returns at once while graphics
-// are off.
+// are off; the picture itself is not built yet, so while graphics are on they only keep their
+// places in the callers. Drawing an item in the background colour erases it.
 #pragma once
 
 namespace quelm::ui {
+
+// Colour indices of the model colour table used for highlights.
+inline constexpr int kColourRed = 2;
+inline constexpr int kColourGreen = 3;
 
 // One point marker of the symbol at (x, y) in model coordinates, in the colour number.
 void draw_symbol(float x, float y, int colour, int symbol);
@@ -11,5 +16,25 @@ void draw_ele_fill_se(int access, int element_key);
 // Fills the polygon of element `key` (access mode 2: by key) with the colour's pattern; colour
 // index 1 marks a degenerate element, 8 (black) a mesh error. Outline flag 0: no outline.
 void draw_ele_fill(int access, int key, int colour, int outline);
+
+// The segment in the colour (nothing is captured for DXF).
+void draw_line_col(float x1, float y1, float x2, float y2, int colour);
+// While the DXF capture runs the segment is recorded as a line entity and not drawn;
+// otherwise it is drawn in the colour and the picture flushed.
+void draw_line_dxf(float x1, float y1, float x2, float y2, int colour);
+// One node chain from its start to its end node with markers at both ends and at its middle
+// node (the colour's magnitude is used).
+void draw_ndchn_ends(int mode, int chain, int colour);
+// The marker of one node.
+void draw_node(int mode, int node, int colour);
+// One geometry line between its points.
+void draw_lin(int mode, int line, int colour);
+// The marker of one geometry point.
+void draw_pnt_marker(int mode, int point, int colour);
+// Marks the point in the overview inset when the overview is shown.
+void mark_overview(float x, float y);
+// When the inset view is open: closes it, opens it again around its point and clears the
+// inset flag, so that it shows the model as it is now.
+void refresh_inset_view();
 
 }  // namespace quelm::ui

@@ -63,6 +63,7 @@ struct ViewState {
   // The colour table as the parameter file carries it, with its count.
   std::int32_t colour_count = 0;
   std::array<std::int32_t, kColourEntries> colour_table{};
+  int inset_open = 0;  // the small inset view beside the model is open
   DrawParam draw_param;
   float max_dist = 0.012f;   // pick distance
   int axis_flag = 1;         // coordinate axes drawn with the model

@@ -1,0 +1,318 @@
+#include "calc/airgap_helpers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+#include "app/program_state.h"
+#include "calc/airgap_elements.h"
+#include "calc/machine_param.h"
+#include "model/coord_helpers.h"
+#include "model/db_elements.h"
+#include "model/db_nodes.h"
+#include "model/db_superelements.h"
+#include "model/element_geometry.h"
+#include "model/mesh_order.h"
+#include "model/model_db.h"
+#include "model/ndchn_line.h"
+
+namespace quelm::calc {
+
+namespace {
+constexpr float kTwoPi = 6.2831855f;
+constexpr float kHalfPi = 1.5707964f;
+
+float node_angle(int node) {
+  float x, y, r, phi;
+  model::node_xy(node, x, y);
+  model::cart_to_pol(x, y, r, phi);
+  return phi;
+}
+
+float node_radius(int node) {
+  float x, y;
+  model::node_xy(node, x, y);
+  return std::sqrt(x * x + y * y);
+}
+
+float node_potential(int node) {
+  const model::NodTable& t = model::db().nod_table;
+  return t.in_use(node) ? t.vp_re[static_cast<std::size_t>(node)] : 0.0f;
+}
+
+// Builds (n = 0) or recomputes (n > 0) the node list of the circle; angles times `factor`
+// (pole pairs, or 1 for mechanical angles); a sector list begins after its widest gap.
+// Returns the radius of the last node met (0 without nodes).
+float node_list(float radius, int& n, std::vector<std::int32_t>& keys, std::vector<float>& angles,
+                int factor, bool sector) {
+  float rho = 0.0f;
+  const float turn = kTwoPi * static_cast<float>(factor);
+  if (n > 0) {
+    keys.resize(static_cast<std::size_t>(n));
+    angles.assign(static_cast<std::size_t>(n), 0.0f);
+    const float lower = node_angle(keys[0]);
+    for (int i = 0; i < n; ++i) {
+      const auto u = static_cast<std::size_t>(i);
+      float a = node_angle(keys[u]);
+      angles[u] = norm_angle_from(a, lower) * static_cast<float>(factor);
+      rho = node_radius(keys[u]);
+    }
+    return rho;
+  }
+  std::vector<std::int32_t> elements;
+  keys.clear();
+  angles.clear();
+  if (find_ele_at_radius(kEleAcross, radius, elements) == 0) return 0.0f;
+  const model::EleTable& t = model::db().ele_table;
+  for (std::int32_t ele : elements) {
+    model::EleNodes nodes{};
+    int key = ele;
+    const int count = std::min(model::read_ele_nd(2, key, nodes),
+                               model::ele_type_nodes(t.type[static_cast<std::size_t>(ele)]));
+    for (int i = 0; i < count; ++i) {
+      const int node = nodes[static_cast<std::size_t>(i)];
+      const float r = node_radius(node);
+      if (!(r < radius)) continue;
+      rho = r;
+      if (std::find(keys.begin(), keys.end(), node) != keys.end()) continue;
+      float a = node_angle(node);
+      keys.push_back(node);
+      angles.push_back(norm_angle_2pi(a) * static_cast<float>(factor));
+    }
+  }
+  // Sorted by angle, the keys moving with their angles (equal angles keep their order).
+  std::vector<std::size_t> order(keys.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t p, std::size_t q) { return angles[p] < angles[q]; });
+  std::vector<std::int32_t> k2;
+  std::vector<float> a2;
+  for (std::size_t i : order) {
+    k2.push_back(keys[i]);
+    a2.push_back(angles[i]);
+  }
+  keys = k2;
+  angles = a2;
+  n = static_cast<int>(keys.size());
+  if (sector && n > 1) {
+    std::size_t gap_at = 0;
+    float gap = -1.0f;
+    for (std::size_t i = 0; i + 1 < angles.size(); ++i) {
+      if (angles[i + 1] - angles[i] > gap) {
+        gap = angles[i + 1] - angles[i];
+        gap_at = i;
+      }
+    }
+    if (gap > angles.front() + turn - angles.back()) {
+      for (std::size_t i = gap_at + 1; i < angles.size(); ++i) angles[i] -= turn;
+      std::rotate(keys.begin(), keys.begin() + static_cast<long>(gap_at + 1), keys.end());
+      std::rotate(angles.begin(), angles.begin() + static_cast<long>(gap_at + 1), angles.end());
+    }
+  }
+  return rho;
+}
+
+// Amplitudes and phases of the analysis orders 1..orders over the first `samples` potentials.
+void analyse(int samples, int orders, const std::vector<float>& potentials, float u, float& mean,
+             std::vector<float>& amp, std::vector<float>& phase) {
+  std::vector<float> a, b;
+  calc_dft_coeffs(samples, orders, potentials, mean, a, b);
+  amp.assign(static_cast<std::size_t>(std::max(orders, 0)), 0.0f);
+  phase.assign(amp.size(), 0.0f);
+  for (std::size_t j = 0; j < amp.size(); ++j) {
+    amp[j] = std::sqrt(a[j] * a[j] + b[j] * b[j]);
+    phase[j] = std::atan2(b[j], a[j]) + static_cast<float>(j + 1) * u;
+  }
+}
+}  // namespace
+
+float norm_angle_2pi(float& angle) {
+  float r = std::fmod(angle, kTwoPi);
+  if (r < 0.0f) r += kTwoPi;
+  angle = r;
+  return r;
+}
+
+float norm_angle_from(float& angle, float lower) {
+  float r = std::fmod(angle, kTwoPi);
+  // Whole turns at once, then at most one more each way (no endless loop for huge bounds).
+  if (r > lower + kTwoPi || r < lower) {
+    const double turns = std::floor((static_cast<double>(lower) - r) / kTwoPi);
+    if (std::isfinite(turns)) r = static_cast<float>(r + (turns + 1.0) * kTwoPi);
+  }
+  for (int i = 0; i < 2 && r > lower + kTwoPi; ++i) r -= kTwoPi;
+  for (int i = 0; i < 2 && r < lower; ++i) r += kTwoPi;
+  angle = r;
+  return r;
+}
+
+float add_polar(float& radius, float& angle, float r0, float phi0, float length, float direction) {
+  const float delta = direction - phi0;
+  const float d = length * std::cos(delta) + r0;
+  const float q = length * std::sin(delta);
+  angle = phi0 + std::atan2(q, d);
+  radius = std::pow(q * q + d * d, 0.5f);
+  return radius;
+}
+
+void mean_radius_se(int se, float& radius, float& cx, float& cy) {
+  float lo = 1e16f, hi = 0.0f;
+  std::vector<std::int32_t> elements;
+  if (model::db().se_table.in_use(se)) {
+    int key = se;
+    model::get_se_ele(2, key, elements);
+  }
+  for (std::int32_t ele : elements) {
+    model::EleNodes nodes{};
+    int key = ele;
+    const int count = model::read_ele_nd(2, key, nodes);
+    for (int i = 0; i < count; ++i) {
+      const float r = node_radius(nodes[static_cast<std::size_t>(i)]);
+      lo = std::min(lo, r);
+      hi = std::max(hi, r);
+    }
+    int type;
+    model::get_ele_centre(ele, type, cx, cy);
+  }
+  radius = 0.5f * (hi + lo);
+}
+
+void calc_dft_coeffs(int n, int m, std::span<const float> y, float& a0, std::vector<float>& a,
+                     std::vector<float>& b) {
+  a.assign(static_cast<std::size_t>(std::max(m, 0)), 0.0f);
+  b.assign(a.size(), 0.0f);
+  a0 = 0.0f;
+  n = std::min(n, static_cast<int>(y.size()));
+  if (n <= 0) return;
+  const float f = 2.0f / static_cast<float>(n);
+  float sum = 0.0f;
+  for (int s = 0; s < n; ++s) sum += y[static_cast<std::size_t>(s)];
+  a0 = f * sum;
+  for (int k = 1; k <= m; ++k) {
+    float sa = 0.0f, sb = 0.0f;
+    for (int s = 0; s < n; ++s) {
+      const float arg = kTwoPi * static_cast<float>(k * s) / static_cast<float>(n);
+      sa += y[static_cast<std::size_t>(s)] * std::cos(arg);
+      sb += y[static_cast<std::size_t>(s)] * std::sin(arg);
+    }
+    a[static_cast<std::size_t>(k - 1)] = f * sa;
+    b[static_cast<std::size_t>(k - 1)] = f * sb;
+  }
+}
+
+int calc_airgap_harmonics(float radius, int& n, std::vector<std::int32_t>& keys, int& m,
+                          float& mean, std::vector<float>& amplitudes, std::vector<float>& phases,
+                          std::vector<float>& angles, std::vector<float>& potentials,
+                          float& offset) {
+  const MachineParam& mp = *state().machine;
+  const int p = mp.num_pol_pair;
+  amplitudes.clear();
+  phases.clear();
+  mean = 0.0f;
+  const float rho = node_list(radius, n, keys, angles, p, mp.npols_gen < 2 * p);
+  if (n <= 0) {
+    m = 0;
+    return 1;
+  }
+  const float u = angles.front(), t = angles.back();
+  const int h = model::nint((t - u) / 3.1415927f);
+  float v = static_cast<float>(h) / 2.0f;
+  potentials.assign(static_cast<std::size_t>(n), 0.0f);
+  for (int i = 0; i < n; ++i)
+    potentials[static_cast<std::size_t>(i)] = node_potential(keys[static_cast<std::size_t>(i)]);
+  offset = u;
+  for (float& a : angles) a -= u;
+  if (h % 2 != 0 && n > 1) {
+    // Odd pole pitches: continued antiperiodically to a whole period.
+    const float p1 = potentials.front(), pn = potentials.back();
+    for (int i = 1; i < n; ++i) {
+      const auto w = static_cast<std::size_t>(i);
+      angles.push_back(angles[w] + (t - u));
+      potentials.push_back(p1 - potentials[w] + pn);
+    }
+    n = 2 * n - 1;
+    v = static_cast<float>(h);
+  }
+  const int k = std::max(model::nint(v), 1);
+  if (m < 0)
+    m = std::min(-m,
+                 static_cast<int>((static_cast<float>(n) / static_cast<float>(k) - 2.0f) / 2.0f));
+  const int orders = std::min(std::max(m, 0) * k, 100);
+  m = orders / k;
+  if (mp.npols_gen == 2 * p) {
+    potentials.push_back(potentials.front());
+    angles.push_back(angles.front() + kTwoPi * static_cast<float>(p));
+    ++n;
+  }
+  std::vector<float> amp, phase;
+  analyse(n - 1, orders, potentials, u, mean, amp, phase);
+  amplitudes.assign(static_cast<std::size_t>(m), 0.0f);
+  phases.assign(static_cast<std::size_t>(m), 0.0f);
+  const bool flux = p >= 1 && rho > 0.0f;
+  for (int i = 1; i <= m; ++i) {
+    const int j = (v > 1.0f && k >= 2) ? i * k : i;
+    const auto iu = static_cast<std::size_t>(i - 1), ju = static_cast<std::size_t>(j - 1);
+    float ph = phase[ju] - kHalfPi;
+    phases[iu] = norm_angle_2pi(ph);
+    amplitudes[iu] = flux ? static_cast<float>(i * p) / rho * amp[ju] : 0.0f;
+  }
+  return flux ? 0 : 2;
+}
+
+int get_airgap_harmonics(float radius, int& n, std::vector<std::int32_t>& keys, int& m, float& mean,
+                         std::vector<float>& amplitudes, std::vector<float>& phases) {
+  std::vector<float> angles, potentials;
+  float offset = 0.0f;
+  return calc_airgap_harmonics(radius, n, keys, m, mean, amplitudes, phases, angles, potentials,
+                               offset);
+}
+
+int calc_airgap_harmonics_mech(float radius, int& n, std::vector<std::int32_t>& keys, int& m,
+                               float& mean, std::vector<float>& amplitudes,
+                               std::vector<float>& phases, std::vector<float>& angles,
+                               std::vector<float>& potentials, float& offset) {
+  const MachineParam& mp = *state().machine;
+  const int p = mp.num_pol_pair;
+  amplitudes.clear();
+  phases.clear();
+  mean = 0.0f;
+  const float rho = node_list(radius, n, keys, angles, 1, mp.npols_gen < 2 * p);
+  if (n <= 0) {
+    m = 0;
+    return 1;
+  }
+  const float u = angles.front();
+  offset = u;
+  potentials.assign(static_cast<std::size_t>(n), 0.0f);
+  for (int i = 0; i < n; ++i)
+    potentials[static_cast<std::size_t>(i)] = node_potential(keys[static_cast<std::size_t>(i)]);
+  for (float& a : angles) a -= u;
+  const int c = mp.npols_gen > 0 ? 2 * p / mp.npols_gen : 1;
+  for (int j = 1; j < c; ++j) {
+    for (int i = 1; i < n; ++i) {
+      const auto w = static_cast<std::size_t>(i);
+      angles.push_back(angles[w] + static_cast<float>(j) * kTwoPi / static_cast<float>(c));
+      potentials.push_back(potentials[w]);
+    }
+  }
+  m = std::min(m, 100);
+  // A sector list holds both of its ends, which repeat round the circle; the list of a whole
+  // machine closes on itself, so all its samples count.
+  const int samples = mp.npols_gen == 2 * p ? n : std::max(c, 1) * (n - 1);
+  std::vector<float> amp, phase;
+  analyse(samples, m, potentials, u, mean, amp, phase);
+  const int orders = std::max(m, 0);
+  amplitudes.assign(static_cast<std::size_t>(orders), 0.0f);
+  phases.assign(static_cast<std::size_t>(orders), 0.0f);
+  const bool flux = p >= 1 && rho > 0.0f;
+  for (int i = 1; i <= orders; ++i) {
+    const auto iu = static_cast<std::size_t>(i - 1);
+    float ph = phase[iu] - kHalfPi;
+    phases[iu] = norm_angle_2pi(ph);
+    amplitudes[iu] = flux ? static_cast<float>(i * p) / rho * amp[iu] : 0.0f;
+  }
+  return flux ? 0 : 2;
+}
+
+}  // namespace quelm::calc

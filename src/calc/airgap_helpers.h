@@ -1,0 +1,53 @@
+// Angle arithmetic and the harmonics of the air-gap field along a circle about the origin,
+// shared by the identification, cogging-torque and phasor-diagram calculations. Angles are
+// radians in single precision; 2 pi is 6.2831855. Electrical angle = pole pairs x mechanical
+// angle.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace quelm::calc {
+
+// The angle reduced to [0, 2 pi): the floating remainder by 2 pi, plus 2 pi when negative.
+// Stored back and returned.
+float norm_angle_2pi(float& angle);
+// The remainder by 2 pi (stored back), then brought into [lower, lower + 2 pi] (both ends
+// included) by whole turns; stored back and returned.
+float norm_angle_from(float& angle, float lower);
+// The point (r0, phi0) plus the vector of the length in the absolute direction, in polar form;
+// the radius is returned and stored.
+float add_polar(float& radius, float& angle, float r0, float phi0, float length, float direction);
+// (largest + smallest node radius) / 2 over the nodes of the superelement's elements, and the
+// centre of the last element visited; 5e15 (centre unchanged) without elements.
+void mean_radius_se(int se, float& radius, float& cx, float& cy);
+// Fourier coefficients of n equally spaced samples of one period: a0 = (2/n) sum y,
+// a_k = (2/n) sum y_(s+1) cos(2 pi k s / n), b_k likewise with sin, k = 1..m (a[k-1], b[k-1]).
+// No samples give zeros.
+void calc_dft_coeffs(int n, int m, std::span<const float> y, float& a0, std::vector<float>& a,
+                     std::vector<float>& b);
+
+// Harmonics of the radial flux density at the inner side of the circle of radius R, from the
+// vector potential of the inner-side nodes of the elements across the circle. n = 0 on entry
+// builds the node list (keys, electrical angles ascending, a sector list starting after its
+// widest gap); n > 0 keeps the given keys. m < 0 asks for as many orders as the samples carry,
+// at most -m. Out: the mean, per electrical order 1..m the amplitude (T) and phase, the angles
+// (from 0) and potentials analysed and the angle offset. Returns 0, 1 when no node lies at the
+// circle (n = 0, no orders), 2 when the pole pairs or the node radius leave no flux density
+// (amplitudes 0).
+int calc_airgap_harmonics(float radius, int& n, std::vector<std::int32_t>& keys, int& m,
+                          float& mean, std::vector<float>& amplitudes, std::vector<float>& phases,
+                          std::vector<float>& angles, std::vector<float>& potentials,
+                          float& offset);
+// The same, keeping the angles, potentials and offset to itself.
+int get_airgap_harmonics(float radius, int& n, std::vector<std::int32_t>& keys, int& m, float& mean,
+                         std::vector<float>& amplitudes, std::vector<float>& phases);
+// The same analysis in mechanical orders over the whole circumference (a sector repeated round
+// the circle).
+int calc_airgap_harmonics_mech(float radius, int& n, std::vector<std::int32_t>& keys, int& m,
+                               float& mean, std::vector<float>& amplitudes,
+                               std::vector<float>& phases, std::vector<float>& angles,
+                               std::vector<float>& potentials, float& offset);
+
+}  // namespace quelm::calc

@@ -1,0 +1,43 @@
+#include "calc/eval_menu.h"
+
+#include <cstdlib>
+
+#include "app/program_state.h"
+#include "io/file_names.h"
+#include "io/file_units.h"
+#include "io/model_file_state.h"
+#include "platform/paths.h"
+
+namespace quelm::calc {
+
+int calc_gcd(int a, int b) {
+  a = std::abs(a);
+  b = std::abs(b);
+  while (b != 0) {
+    int r = a % b;
+    a = b;
+    b = r;
+  }
+  return a;
+}
+
+void keep_region_selection(int mode, int& choice_1, int& choice_2, float& constant) {
+  EvalMenuState& s = *state().eval_menu;
+  if (mode == 1) {
+    choice_1 = s.region_choice_1;
+    choice_2 = s.region_choice_2;
+    constant = s.region_const;
+  } else {
+    s.region_choice_1 = choice_1;
+    s.region_choice_2 = choice_2;
+    s.region_const = constant;
+  }
+}
+
+void open_file_lpt(int& unit, std::string& name) {
+  const io::ModelFileState& m = *state().model_file;
+  name = io::file_make_name(platform::kCurrentDir, m.model_name, "LPT");
+  io::file_open(name, io::kFormText, io::kModeNew, unit);
+}
+
+}  // namespace quelm::calc

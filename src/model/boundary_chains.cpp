@@ -1,0 +1,98 @@
+#include "model/boundary_chains.h"
+
+#include <cstdlib>
+
+#include "grf/grf_state.h"
+#include "model/db_node_chains.h"
+#include "model/db_nodes.h"
+#include "model/db_superelements.h"
+#include "model/mesh_order.h"
+#include "model/model_db.h"
+#include "ui/model_drawing.h"
+
+namespace quelm::model {
+
+namespace {
+int element_count(int node) {
+  if (!db().nod_table.in_use(node)) return 0;
+  std::vector<std::int32_t> elements;
+  return read_nd_ele(2, node, 20, elements);
+}
+
+void clear_given_values(int node) {
+  NodTable& t = db().nod_table;
+  const auto u = static_cast<std::size_t>(node);
+  t.vp_re[u] = 0.0f;
+  t.vp_im[u] = 0.0f;
+}
+}  // namespace
+
+void chk_boundary_chains(int& ok, int& count, std::vector<std::int32_t>& keys,
+                         std::vector<std::int32_t>& codes, int fix) {
+  ok = 0;
+  keys.clear();
+  codes.clear();
+  count = get_numnc();
+  if (count < 2) return;
+  NodTable& nodes = db().nod_table;
+  const NdchnTable& t = db().ndchn_table;
+  for (int k = 1; k <= t.hwm; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    if (t.flag[u] != 1) continue;
+    const int s = std::abs(t.ncnod1[u]), e = std::abs(t.ncnod2[u]);
+    const int ns = element_count(s), ne = element_count(e);
+    keys.push_back(k);
+    codes.push_back((ns == 0 || ne == 0) ? -1 : (ns <= 3 && ne <= 3 ? 1 : 0));
+    if (fix != 0) {
+      for (int n : {s, e}) {
+        if (nodes.in_use(n) && nodes.bc[static_cast<std::size_t>(n)] == 0) clear_given_values(n);
+      }
+    }
+  }
+  ok = 1;
+  auto free_node = [&](int n) {
+    const auto u = static_cast<std::size_t>(n);
+    return nodes.bc[u] == 0 && nodes.per_nd[u] == 0;
+  };
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const int k = keys[i];
+    if (!t.in_use(k)) continue;
+    const auto u = static_cast<std::size_t>(k);
+    const int s = std::abs(t.ncnod1[u]), e = std::abs(t.ncnod2[u]);
+    if (codes[i] == 1 && (free_node(s) || free_node(e))) {
+      codes[i] = -1;
+    } else if (codes[i] == 0) {
+      const float dx = nodes.x[static_cast<std::size_t>(s)] - nodes.x[static_cast<std::size_t>(e)];
+      const float dy = nodes.y[static_cast<std::size_t>(s)] - nodes.y[static_cast<std::size_t>(e)];
+      if (dx * dx + dy * dy < 1e-20f) del_ndchn_rec(k);
+    }
+  }
+  int bad = 0;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (codes[i] >= 0) continue;
+    const int k = keys[i];
+    ui::draw_ndchn_ends(2, k, 1);
+    ++bad;
+    ok = 0;
+    if (fix == 0 || !t.in_use(k)) continue;
+    const auto u = static_cast<std::size_t>(k);
+    const int s = std::abs(t.ncnod1[u]), e = std::abs(t.ncnod2[u]);
+    ui::draw_node(2, s, 1);
+    ui::draw_node(2, e, 1);
+    grf::g_flush();
+    auto away = [&](int n) {
+      const auto v = static_cast<std::size_t>(n);
+      return nodes.x[v] * nodes.x[v] + nodes.y[v] * nodes.y[v] > 1e-8f;
+    };
+    if (away(s) && away(e)) {
+      for (int n : {s, e}) {
+        nodes.bc[static_cast<std::size_t>(n)] = 1;
+        clear_given_values(n);
+      }
+    }
+  }
+  if (bad <= 2) ok = 1;
+  get_mesh_order();
+}
+
+}  // namespace quelm::model

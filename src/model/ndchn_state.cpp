@@ -1,0 +1,38 @@
+#include "model/ndchn_state.h"
+
+#include <algorithm>
+
+#include "app/program_state.h"
+
+namespace quelm::model {
+
+PolyList::PolyList()
+    : x(kPolyListSize + 2, 0.0f),
+      y(kPolyListSize + 2, 0.0f),
+      key(kPolyListSize + 2, 0),
+      flag(kPolyListSize + 2, 0) {}
+
+void PolyList::open_at(int i) {
+  for (auto* v : {&key, &flag}) {
+    std::copy_backward(v->begin() + i, v->begin() + n + 1, v->begin() + n + 2);
+  }
+  for (auto* v : {&x, &y}) {
+    std::copy_backward(v->begin() + i, v->begin() + n + 1, v->begin() + n + 2);
+  }
+  ++n;
+}
+
+void PolyList::remove_at(int i) {
+  for (auto* v : {&key, &flag}) std::copy(v->begin() + i + 1, v->begin() + n + 1, v->begin() + i);
+  for (auto* v : {&x, &y}) std::copy(v->begin() + i + 1, v->begin() + n + 1, v->begin() + i);
+  key[n] = 0;
+  flag[n] = 0;
+  --n;
+}
+
+ChainList::ChainList()
+    : lk(kChainListSize + 2, 0), la(kChainListSize + 2, 0), lb(kChainListSize + 2, 0) {}
+
+NdchnState& ndchn_state() { return *state().ndchn; }
+
+}  // namespace quelm::model

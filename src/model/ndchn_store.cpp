@@ -1,0 +1,531 @@
+#include "model/ndchn_store.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "app/mask_front.h"
+#include "calc/control_state.h"
+#include "grf/grf_state.h"
+#include "io/polygon_tests.h"
+#include "model/coord_helpers.h"
+#include "model/db_elements.h"
+#include "model/db_node_chains.h"
+#include "model/db_nodes.h"
+#include "model/db_points_lines.h"
+#include "model/db_superelements.h"
+#include "model/mesh_delete.h"
+#include "model/mesh_order.h"
+#include "model/model_db.h"
+#include "model/model_scans.h"
+#include "model/ndchn_crossings.h"
+#include "model/ndchn_state.h"
+#include "model/ndchn_store_steps.h"
+#include "model/point_search.h"
+#include "ui/model_drawing.h"
+#include "ui/view_state.h"
+#include "ui/winding_drawing.h"
+
+namespace quelm::model {
+
+namespace {
+constexpr double kPiD2 = 3.1415927410125732;
+constexpr double kTwoPiD = 6.2831854820251465;
+
+double sq(double v) { return v * v; }
+
+// Search radius factor of find_ndchn_point by kind.
+double search_factor(int kind) {
+  switch (kind) {
+    case 5:
+      return 0.002;
+    case 6:
+      return 0.005;
+    case 3:
+    case 4:
+      return 0.025;
+    case 0:
+      return 0.1;
+    case 8:
+      return 0.2;
+    case 1:
+      return 0.8;
+    default:
+      return kind < 0 ? 0.02 : 1.0;
+  }
+}
+
+// Whether a chain stored with negative keys really runs along an arc: its end radii agree
+// within the arc tolerance of the drawing.
+bool radii_equal(double r1, double r2) {
+  return std::fabs(r1 - r2) < (r1 + r2) * static_cast<double>(ui::view().draw_param.arc_tolerance);
+}
+
+// The first element (any superelement link) whose outline holds the point.
+int element_at(float x, float y, int& sekey) {
+  const ModelDb& d = db();
+  const EleTable& t = d.ele_table;
+  std::array<double, kEleNodeReadMax> xs{}, ys{};
+  for (int ele = 1; ele <= t.hwm; ++ele) {
+    if (t.flag[static_cast<std::size_t>(ele)] != 1) continue;
+    EleNodes nodes{};
+    int key = ele;
+    int n = std::min(read_ele_nd(2, key, nodes),
+                     ele_outline_nodes(t.type[static_cast<std::size_t>(ele)]));
+    if (n < 3) continue;
+    for (int j = 0; j < n; ++j) {
+      float nx, ny;
+      node_xy(nodes[static_cast<std::size_t>(j)], nx, ny);
+      xs[static_cast<std::size_t>(j)] = nx;
+      ys[static_cast<std::size_t>(j)] = ny;
+    }
+    auto un = static_cast<std::size_t>(n);
+    int r = io::pnt_in_poly_dbl(std::span<const double>(xs.data(), un),
+                                std::span<const double>(ys.data(), un), x, y);
+    if (r == 0 || r == 1) {
+      sekey = t.sekey[static_cast<std::size_t>(ele)];
+      return ele;
+    }
+  }
+  return 0;
+}
+
+// Fills the list of existing chains (mode 1) or lines (mode 0) from the whole table, in key
+// order. Only entries that can take part in this store are listed: every step acts on entries
+// whose circle about the chord's midpoint (radius half the chord) reaches the box of the new
+// points, widened by the merge distance.
+void fill_existing(int mode, ChainList& e, const std::array<double, 4>& box) {
+  e.m = 0;
+  const ModelDb& d = db();
+  const bool chains = mode != 0;
+  const DbTable& t = chains ? static_cast<const DbTable&>(d.ndchn_table)
+                            : static_cast<const DbTable&>(d.lin_table);
+  const std::vector<float>& vx = chains ? d.nod_table.x : d.pnt_table.x;
+  const std::vector<float>& vy = chains ? d.nod_table.y : d.pnt_table.y;
+  for (int k = 1; k <= t.hwm && e.m < kChainListSize; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    if (t.flag[u] != 1) continue;
+    const int a = chains ? d.ndchn_table.ncnod1[u] : d.lin_table.pnt1[u];
+    const int b = chains ? d.ndchn_table.ncnod2[u] : d.lin_table.pnt2[u];
+    const auto ua = static_cast<std::size_t>(std::abs(a)),
+               ub = static_cast<std::size_t>(std::abs(b));
+    const double ax = vx[ua], ay = vy[ua], bx = vx[ub], by = vy[ub];
+    // Squared distance of the chord midpoint from the box against (0.55 x chord)^2.
+    const double mx = 0.5 * (ax + bx), my = 0.5 * (ay + by);
+    const double gx = std::max({box[0] - mx, 0.0, mx - box[1]});
+    const double gy = std::max({box[2] - my, 0.0, my - box[3]});
+    if (gx * gx + gy * gy > 0.3025 * ((bx - ax) * (bx - ax) + (by - ay) * (by - ay))) continue;
+    ++e.m;
+    e.lk[e.m] = k;
+    e.la[e.m] = a;
+    e.lb[e.m] = b;
+  }
+}
+
+// Restores the coordinate system on every return of the store.
+struct CoordGuard {
+  int saved = calc::control().coord_system;
+  ~CoordGuard() { calc::control().coord_system = saved; }
+};
+
+// Restores the pick distance on every return of ndchn_store.
+struct PickGuard {
+  float saved = ui::view().max_dist;
+  ~PickGuard() { ui::view().max_dist = saved; }
+};
+}  // namespace
+
+// ---- shared helpers ---------------------------------------------------------------------------
+
+void entry_xy(int mode, int key, double& x, double& y) {
+  const ModelDb& d = db();
+  key = std::abs(key);
+  if (mode != 0) {
+    const NodTable& t = d.nod_table;
+    x = t.in_use(key) ? t.x[static_cast<std::size_t>(key)] : 0.0f;
+    y = t.in_use(key) ? t.y[static_cast<std::size_t>(key)] : 0.0f;
+  } else {
+    const PntTable& t = d.pnt_table;
+    x = t.in_use(key) ? t.x[static_cast<std::size_t>(key)] : 0.0f;
+    y = t.in_use(key) ? t.y[static_cast<std::size_t>(key)] : 0.0f;
+  }
+}
+
+int new_vertex(int mode, float x, float y) {
+  int key;
+  if (mode != 0) {
+    nxt_nkey(key);
+    writ_nod(key, 0, 0, 0, 0, x, y, 0.0f, 0.0f);
+  } else {
+    nxt_ptkey(key);
+    writ_pnt(key, x, y);
+  }
+  return key;
+}
+
+void line_foot(double sx, double sy, double ex, double ey, double qx, double qy, double& fx,
+               double& fy) {
+  const double ux = ex - sx, uy = ey - sy;
+  const double l2 = ux * ux + uy * uy;
+  const double s = l2 > 0.0 ? ((qx - sx) * ux + (qy - sy) * uy) / l2 : 0.0;
+  fx = sx + s * ux;
+  fy = sy + s * uy;
+}
+
+bool arc_foot(double sx, double sy, double ex, double ey, double qx, double qy, double R,
+              double small, double& fx, double& fy) {
+  const double rs = std::hypot(sx, sy), re = std::hypot(ex, ey), rq = std::hypot(qx, qy);
+  double as = std::atan2(sy, sx), ae = std::atan2(ey, ex), aq = std::atan2(qy, qx);
+  if (rs < small) as = ae;
+  if (re < small) ae = as;
+  while (ae - as > kPiD2) ae -= kTwoPiD;
+  while (ae - as < -kPiD2) ae += kTwoPiD;
+  // The point is taken on the branch of the chain, so that a chain across the negative x axis
+  // is projected like any other.
+  const double centre = 0.5 * (as + ae);
+  while (aq - centre > kPiD2) aq -= kTwoPiD;
+  while (aq - centre < -kPiD2) aq += kTwoPiD;
+  const double lo = std::min({as, ae, aq});
+  as -= lo;
+  ae -= lo;
+  aq -= lo;
+  if (R <= 0.0) return false;
+  const double ux = re - rs, uy = (ae - as) * R;
+  const double l2 = ux * ux + uy * uy;
+  if (l2 < 1e-20) return false;
+  const double s = ((rq - rs) * ux + (aq - as) * R * uy) / l2;
+  const double rf = rs + s * ux;
+  const double af = as + s * (ae - as) + lo;
+  fx = rf * std::cos(af);
+  fy = rf * std::sin(af);
+  return true;
+}
+
+void chain_mid_xy(int start, float x1, float y1, float x2, float y2, float& mx, float& my) {
+  if (calc::control().coord_system == calc::kCoordPolar || start < 0) {
+    float r1, p1, r2, p2;
+    cart_to_pol(x1, y1, r1, p1);
+    cart_to_pol(x2, y2, r2, p2);
+    if (p2 - p1 >= kPi) p2 -= kTwoPi;
+    if (p1 - p2 >= kPi) p2 += kTwoPi;
+    pol_to_cart(0.5f * (r1 + r2), 0.5f * (p1 + p2), mx, my);
+  } else {
+    mx = 0.5f * (x1 + x2);
+    my = 0.5f * (y1 + y2);
+  }
+}
+
+// ---- public routines --------------------------------------------------------------------------
+
+int ndchn_mid_node(int start, int end) {
+  if (calc::control().ndchn_order_flag < 2.0f) return 0;
+  float x1, y1, x2, y2, mx, my;
+  node_xy(std::abs(start), x1, y1);
+  node_xy(std::abs(end), x2, y2);
+  chain_mid_xy(start, x1, y1, x2, y2, mx, my);
+  return new_vertex(1, mx, my);
+}
+
+void find_ndchn_point(float& x, float& y, int& hit, int kind, int& node, int& chain) {
+  hit = kHitNone;
+  chain = 0;
+  float pick, width, height;
+  get_pick_tolerance(pick, width, height);
+  NdchnState& s = ndchn_state();
+  const int count = get_numnc();
+  s.store_mode = count > 0 ? 1 : 0;
+  if (count <= 0) return;
+  const double r = search_factor(kind) * pick * std::min(width, height);
+  const ModelDb& d = db();
+  const NdchnTable& t = d.ndchn_table;
+  const double qx = x, qy = y;
+  const int excluded = node;
+  double best = r, best_chain_dist = r;
+  int best_node = 0, best_chain = 0;
+  bool on_chain = false;
+  double fx = 0.0, fy = 0.0;
+  const std::vector<float>& nx = d.nod_table.x;
+  const std::vector<float>& ny = d.nod_table.y;
+  for (int k = 1; k <= t.hwm; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    if (t.flag[u] != 1) continue;
+    const int ns = std::abs(t.ncnod1[u]), ne = std::abs(t.ncnod2[u]);
+    const auto us = static_cast<std::size_t>(ns), ue = static_cast<std::size_t>(ne);
+    const double sx = nx[us], sy = ny[us], ex = nx[ue], ey = ny[ue];
+    const double ds2 = sq(qx - sx) + sq(qy - sy), de2 = sq(qx - ex) + sq(qy - ey);
+    const double mx = 0.5 * (sx + ex), my = 0.5 * (sy + ey);
+    const double chord2 = sq(ex - sx) + sq(ey - sy);
+    const double dm2 = sq(qx - mx) + sq(qy - my);
+    if (std::min(ds2, de2) > 9.0 * r * r && dm2 > chord2) continue;
+    const double ds = std::sqrt(ds2), de = std::sqrt(de2);
+    if (ds <= best && ds < de && ns != best_node && ns != excluded) {
+      best = ds;
+      best_node = ns;
+      best_chain = k;
+    } else if (de <= best && ne != best_node && ne != excluded) {
+      best = de;
+      best_node = ne;
+      best_chain = k;
+    }
+    if (best_node != 0) continue;
+    if (dm2 >= 0.2499 * chord2) continue;
+    double px, py;
+    const double rs = std::hypot(sx, sy), re = std::hypot(ex, ey);
+    const bool straight = (t.ncnod1[u] > 0 && t.ncnod2[u] > 0) || !radii_equal(rs, re);
+    if (straight) {
+      if (chord2 < 1e-20) continue;
+      line_foot(sx, sy, ex, ey, qx, qy, px, py);
+    } else {
+      const double R = 0.333 * (rs + re + std::hypot(qx, qy));
+      if (!arc_foot(sx, sy, ex, ey, qx, qy, R, r, px, py)) continue;
+    }
+    const double dist = std::hypot(px - qx, py - qy);
+    if (dist < best_chain_dist) {
+      best_chain_dist = dist;
+      fx = px;
+      fy = py;
+      on_chain = true;
+    }
+  }
+  if (best_node != 0) {
+    double nx, ny;
+    entry_xy(1, best_node, nx, ny);
+    x = static_cast<float>(nx);
+    y = static_cast<float>(ny);
+    hit = kHitEndNode;
+    node = best_node;
+    chain = best_chain;
+    ui::draw_symbol(x, y, 2, 2);
+  } else if (on_chain) {
+    x = static_cast<float>(fx);
+    y = static_cast<float>(fy);
+    hit = kHitChain;
+    node = 0;
+  }
+}
+
+void ndchn_store(int n, std::span<float> x, std::span<float> y, int& status, int mode) {
+  if (calc::control().ndchn_with_nodes == 0) {
+    if (n >= 1) grf::g_move(x[0], y[0]);
+    for (int i = 1; i < n; ++i)
+      grf::g_draw(x[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(i)]);
+    status = 0;
+    return;
+  }
+  PickGuard pick;
+  ui::view().max_dist = 0.01f;
+  NdchnState& s = ndchn_state();
+  s.store_mode = 1;
+  int kind = 5;
+  if (mode == 0) {
+    kind = 8;
+    s.store_mode = 0;
+  }
+  if (n < 2) return;
+  const auto last = static_cast<std::size_t>(n - 1);
+  int hit = 0, node = 0, first_chain = 0, last_chain = 0;
+  find_ndchn_point(x[0], y[0], hit, kind, node, first_chain);
+  find_ndchn_point(x[last], y[last], hit, kind, node, last_chain);
+  if (first_chain != 0 && first_chain == last_chain) return;
+  s.store_mode = mode;
+  // Consecutive points closer than 1e-7 are one point (no chain without length); the last point
+  // is kept where it is.
+  std::vector<float> px{x[0]}, py{y[0]};
+  for (int i = 1; i < n; ++i) {
+    const auto u = static_cast<std::size_t>(i);
+    if (std::hypot(x[u] - px.back(), y[u] - py.back()) >= 1e-7f) {
+      px.push_back(x[u]);
+      py.push_back(y[u]);
+    } else if (i == n - 1 && px.size() > 1) {
+      px.back() = x[u];
+      py.back() = y[u];
+    }
+  }
+  for (std::size_t i = 1; i < px.size(); ++i) {
+    int st = status;
+    store_ndchn_geom(std::span<float>(px).subspan(i - 1, 2), std::span<float>(py).subspan(i - 1, 2),
+                     2, 0, 5, st);
+  }
+}
+
+void store_ndchn_geom(std::span<float> xin, std::span<float> yin, int n_signed, int arc, int kind,
+                      int& status) {
+  CoordGuard coord;
+  calc::ControlState& c = calc::control();
+  NdchnState& s = ndchn_state();
+  const int mode = s.store_mode;
+  const bool draw = ui::view().graphics_on != 0 && status >= 0;
+  get_mesh_order();
+  int n = std::abs(n_signed);
+  n = std::min({n, static_cast<int>(xin.size()), static_cast<int>(yin.size())});
+  if (n < 2) return;
+
+  // Tolerances.
+  float pick, width, height;
+  get_pick_tolerance(pick, width, height);
+  const float m = 0.25f * pick * std::min(width, height);
+  const float v = 0.001f * m * m;
+  auto seg_len = [&](int i) {
+    const auto a = static_cast<std::size_t>(i), b = static_cast<std::size_t>(i + 1);
+    return std::hypot(xin[b] - xin[a], yin[b] - yin[a]);
+  };
+  const float w = std::min(seg_len(0), seg_len(n - 2));
+  float o = m;
+  if (w > 0.05f * m) {
+    if (w < 3.0f * m) o = 0.25f * w;
+    if (w < 2.0f * m) o = w / 5.0f;
+  }
+  float t = kind == 1                 ? 0.002f * m
+            : kind == 0               ? 0.005f * m
+            : (kind < 0 || kind == 3) ? 0.05f * m
+                                      : m;
+  const float mn = std::min(o, m);
+  if (o < t) t = o;
+  if (kind == 6) t = 0.01f * o;
+  if (kind == 8) t = 0.1f * o;
+
+  // Points closer than the merge distance to the next one go (not for single segments).
+  if (kind != 5 && n > 4) {
+    int i = 0;
+    while (i < n - 1) {
+      const auto a = static_cast<std::size_t>(i), b = a + 1;
+      if ((xin[b] - xin[a]) * (xin[b] - xin[a]) + (yin[b] - yin[a]) * (yin[b] - yin[a]) < v) {
+        std::copy(xin.begin() + i + 1, xin.begin() + n, xin.begin() + i);
+        std::copy(yin.begin() + i + 1, yin.begin() + n, yin.begin() + i);
+        --n;
+      } else {
+        ++i;
+      }
+    }
+    if (n < 2) return;
+  }
+
+  if (kind == 5) t = 0.04f * mn;
+  if (kind == 4) t = 2.6f * mn;
+  if (w < 4.0f * t) t = w / (c.batch_mode != 0 ? 100.0f : 20.0f);
+
+  PolyList& p = s.poly;
+  ChainList& e = s.chains;
+  StoreRun run{p, e, mode, kind, arc, t, width, 0};
+  if (n > kPolyListSize - 1) {
+    run.status = 1;
+    status = 1;
+  } else {
+    p.n = n;
+    for (int i = 1; i <= n; ++i) {
+      p.x[i] = xin[static_cast<std::size_t>(i - 1)];
+      p.y[i] = yin[static_cast<std::size_t>(i - 1)];
+      p.key[i] = 0;
+      p.flag[i] = 0;
+    }
+    const int existing = mode != 0 ? get_numnc() : get_numln();
+    if (existing > 0) {
+      // Box of the new points, widened by the merge distance (and by half the longest
+      // segment for a polyline along an arc).
+      double longest = 0.0;
+      std::array<double, 4> box{1e30, -1e30, 1e30, -1e30};
+      for (int i = 1; i <= n; ++i) {
+        box = {std::min<double>(box[0], p.x[i]), std::max<double>(box[1], p.x[i]),
+               std::min<double>(box[2], p.y[i]), std::max<double>(box[3], p.y[i])};
+        if (i > 1)
+          longest = std::max(
+              longest, static_cast<double>(std::hypot(p.x[i] - p.x[i - 1], p.y[i] - p.y[i - 1])));
+      }
+      const double widen =
+          2.0 * static_cast<double>(std::max(t, m)) + (arc != 0 ? 0.55 * longest : 0.0);
+      box = {box[0] - widen, box[1] + widen, box[2] - widen, box[3] + widen};
+      fill_existing(mode, e, box);
+      ndchn_snap_points(run);
+      if (kind == 4) run.t = 0.2f * mn;
+      ndchn_insert_nodes(run);
+      if (run.status != 1) {
+        ndchn_split_at_points(run);
+        if (kind == 4) run.t = 0.05f * mn;
+      }
+      if (run.status != 1 && n_signed > 0 && kind != 3) {
+        merge_lines_crossing(p, e, run.t, arc, run.status, mode);
+      }
+      status = run.status;
+    }
+  }
+
+  if (run.status == 1) {
+    if (mode == 0) {
+      if (get_numln() > 19996) write_mess("Too many geometry lines, reduce, START NEW ");
+    } else if (get_numnc() > 79996) {
+      write_mess("Too many node-chains, reduce, START NEW ");
+    }
+    return;
+  }
+
+  n = p.n;
+  // Segments shorter than the merge distance are dropped.
+  if (kind != 5) {
+    for (int i = 1; i < n; ++i) {
+      if (p.flag[i] < 0) continue;
+      if (sq(p.x[i + 1] - p.x[i]) + sq(p.y[i + 1] - p.y[i]) >= v) continue;
+      p.flag[i] = -1;
+      p.x[i + 1] = p.x[i];
+      p.y[i + 1] = p.y[i];
+      if (p.key[i] == 0) p.key[i] = p.key[i + 1];
+      if (p.key[i + 1] == 0) p.key[i + 1] = p.key[i];
+    }
+  }
+  // A closed path gets one key at its ends.
+  if (n >= 4 && sq(p.x[n] - p.x[1]) + sq(p.y[n] - p.y[1]) < v && p.flag[1] >= 0 && p.flag[n] >= 0) {
+    int k = p.key[1] != 0 ? p.key[1] : p.key[n];
+    if (k == 0) k = new_vertex(mode, p.x[1], p.y[1]);
+    p.key[1] = k;
+    p.key[n] = k;
+    p.x[n] = p.x[1];
+    p.y[n] = p.y[1];
+  }
+
+  // Writing, segment by segment.
+  const int sign = arc != 0 ? -1 : 1;
+  const int colour =
+      mode != 0 ? ui::colour_var(ui::kColourNodeChains) : ui::colour_var(ui::kColourGeometry);
+  for (int i = 1; i < n; ++i) {
+    if (p.flag[i] < 0) continue;
+    if (mode == 0) {
+      if (p.key[i] == 0) p.key[i] = new_vertex(0, p.x[i], p.y[i]);
+      if (p.key[i + 1] == 0) p.key[i + 1] = new_vertex(0, p.x[i + 1], p.y[i + 1]);
+      if (p.key[i] == p.key[i + 1]) continue;
+      int line;
+      nxt_lnkey(line);
+      writ_lin(line, sign * p.key[i], sign * p.key[i + 1]);
+      if (draw) ui::draw_lin(2, line, colour);
+      continue;
+    }
+    // A mesh under the new segment is deleted first; an element of no superelement there
+    // means damaged mesh data.
+    c.coord_system = calc::kCoordCartesian;
+    const float mx = 0.5f * (p.x[i] + p.x[i + 1]), my = 0.5f * (p.y[i] + p.y[i + 1]);
+    for (int guard = get_numse() + 1; guard > 0; --guard) {
+      int se = 0;
+      if (element_at(mx, my, se) == 0) break;
+      if (se == 0) {
+        ui::message_ok("Data error: Goto Mesh: Delete Mesh, Define Mesh new");
+        ui::draw_symbol(mx, my, 1, 2);
+        return;
+      }
+      int st;
+      del_se_mesh(std::abs(se), st);
+    }
+    c.coord_system = coord.saved;
+    if (p.key[i] == 0) p.key[i] = new_vertex(1, p.x[i], p.y[i]);
+    if (p.key[i + 1] == 0) p.key[i + 1] = new_vertex(1, p.x[i + 1], p.y[i + 1]);
+    if (p.key[i] == p.key[i + 1]) continue;
+    int chain;
+    nxt_nckey(chain);
+    const int a = sign * p.key[i], b = sign * p.key[i + 1];
+    const int mid = c.elem_order_flag == 2 ? ndchn_mid_node(a, b) : 0;
+    writ_ndchn(chain, a, b, mid);
+    if (draw) ui::draw_ndchn_ends(2, chain, colour);
+  }
+  ui::refresh_inset_view();
+}
+
+}  // namespace quelm::model

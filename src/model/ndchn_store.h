@@ -1,0 +1,49 @@
+// The node-chain store: an ordered list of points becomes part of the model's plane network of
+// node chains (or of geometry points and lines). End points that meet existing nodes are
+// merged with them, existing nodes on the new path split it, new points on existing chains
+// split those, crossings split both, segments that exist already are dropped; then nodes and
+// node-chain records (one per segment) are written and drawn.
+//
+// Merge tolerances are fractions of the current model window and of the pick distance, not of
+// the model's units.
+#pragma once
+
+#include <span>
+
+namespace quelm::model {
+
+// Stores the polyline of n points (x[0..n-1], y[0..n-1]) as node chains (mode 1) or geometry
+// lines (mode 0), segment by segment. The first and last point are moved onto the node or
+// chain they snap to. While `ndchn_with_nodes` is 0 the polyline is only drawn and status
+// becomes 0; otherwise the status word is left as it was. The pick distance is 0.01 while the
+// store runs and is restored on every return.
+void ndchn_store(int n, std::span<float> x, std::span<float> y, int& status, int mode);
+
+// Result of find_ndchn_point.
+inline constexpr int kHitNone = 0;
+inline constexpr int kHitEndNode = 2;
+inline constexpr int kHitChain = 3;
+
+// Looks for an end node of a node chain, else a point on a node chain, near (x, y) within a
+// radius set by `kind` (a fraction of the pick distance times the window size); `node` in is a
+// node that must not be found. An end node found: (x, y) := its coordinates, hit 2, node and
+// chain set. A chain hit: (x, y) := the foot on the chain (along the arc for arc chains), hit
+// 3, node 0, chain 0. Nothing found: hit 0, chain 0, node and (x, y) unchanged. Sets the store
+// mode to 1 when node chains exist, else to 0.
+void find_ndchn_point(float& x, float& y, int& hit, int kind, int& node, int& chain);
+
+// Stores a polyline with the store kind's tolerances: |n| points, a negative n skips the
+// crossing step; arc non-zero stores arc chains (or lines) with negative end keys. Status in:
+// negative suppresses drawing; out: 1 when a work-list limit was reached (nothing of this
+// polyline is then written), 0 otherwise, unchanged when no chain (or line) existed. The
+// caller's lists lose points closer than the merge distance (kinds other than 5).
+void store_ndchn_geom(std::span<float> x, std::span<float> y, int n, int arc, int kind,
+                      int& status);
+
+// Writes the middle node of a new chain from start to end (signed keys) when the node-chain
+// order flag is 2.0 or more: at the polar mean (mean radius, mean of the angles on one branch)
+// for an arc chain (negative start) or in the polar coordinate system, else at the mean of the
+// coordinates. Returns its key, 0 when none is made.
+int ndchn_mid_node(int start, int end);
+
+}  // namespace quelm::model

@@ -1,0 +1,241 @@
+#include "model/phase_axes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "app/mask_front.h"
+#include "app/program_state.h"
+#include "calc/control_state.h"
+#include "calc/machine_param.h"
+#include "model/coord_helpers.h"
+#include "model/db_subregions_windings.h"
+#include "model/point_search.h"
+#include "model/slot_search.h"
+#include "model/winding_factors.h"
+#include "model/winding_selection.h"
+#include "model/winding_tables.h"
+#include "msk/mask_library.h"
+#include "ui/winding_drawing.h"
+
+namespace quelm::model {
+
+namespace {
+
+constexpr int kDefaultSlices = 150;
+constexpr float kFullTurnTol = 0.0314f;
+constexpr float kPeriodicTol = 0.08726647f;  // 5 degrees
+constexpr float kSkewArgMin = 1e-6f;
+
+struct Phasor {
+  float re = 0.0f, im = 0.0f;
+};
+
+// The mask dialog of the voltage drawing. The field editors of the mask layer are not part of
+// this build yet, so the start values stand as they were proposed.
+void ask_parameters(PhaseAxesParams& p) {
+  if (msk::msk_get_mode() != msk::kRunInteractive) return;
+  (void)p;
+}
+
+// The skew-averaged phasor of one coil side of amplitude a at electrical angle t.
+Phasor coil_phasor(float a, float t, const PhaseAxesParams& p, float u) {
+  Phasor ph;
+  const float nu = static_cast<float>(p.harmonic);
+  for (int k = 0; k < p.skew_slices; ++k) {
+    float angle = nu * (t + static_cast<float>(k) * u);
+    ph.re += std::cos(angle);
+    ph.im += std::sin(angle);
+  }
+  float f = p.skew_slices == 1 ? a : a / static_cast<float>(p.skew_slices);
+  ph.re *= f;
+  ph.im *= f;
+  return ph;
+}
+
+float reduce_2pi(float t) {
+  t = std::fmod(t, kTwoPi);
+  if (t < 0.0f) t += kTwoPi;
+  return t;
+}
+
+// The voltage polygon of one winding: its coil sides chained head to tail from the origin.
+void draw_polygon(const std::vector<CoilSidePos>& sides, int key, float half_poles, float scale,
+                  const PhaseAxesParams& p, float u, Phasor total) {
+  float phi_w = reduce_2pi(std::atan2(total.im, total.re));
+  if (std::fabs(phi_w - kTwoPi) < kFullTurnTol) phi_w = 0.0f;
+  std::vector<int> left;
+  for (std::size_t j = 0; j < sides.size(); ++j) {
+    if (std::abs(sides[j].wkey) == key) left.push_back(static_cast<int>(j));
+  }
+  float x = 0.0f, y = 0.0f;
+  while (!left.empty()) {
+    std::size_t pick = 0;
+    if (p.order > 0 && p.harmonic == 1) {
+      float best = 1e30f;
+      for (std::size_t i = 0; i < left.size(); ++i) {
+        const CoilSidePos& c = sides[static_cast<std::size_t>(left[i])];
+        float e = half_poles * std::atan2(c.y, c.x) + (c.wkey < 0 ? kPi : 0.0f);
+        e = reduce_2pi(e) - phi_w;
+        if (e > kPi) e -= kTwoPi;
+        if (e < -kPi) e += kTwoPi;
+        if (std::fabs(e) < best) {
+          best = std::fabs(e);
+          pick = i;
+        }
+      }
+    }
+    int j = left[pick];
+    left.erase(left.begin() + static_cast<std::ptrdiff_t>(pick));
+    const CoilSidePos& c = sides[static_cast<std::size_t>(j)];
+    float a = scale * (c.wkey < 0 ? -c.turns : c.turns);
+    Phasor ph = coil_phasor(a, reduce_2pi(half_poles * std::atan2(c.y, c.x)), p, u);
+    if (c.wkey < 0) {
+      ui::draw_arrow_line_index(x + ph.re, y + ph.im, x, y, 0.0f, j + 1);
+    } else {
+      ui::draw_arrow_line_index(x, y, x + ph.re, y + ph.im, 0.0f, j + 1);
+    }
+    x += ph.re;
+    y += ph.im;
+  }
+}
+
+}  // namespace
+
+float phase_angle_degrees(float re, float im) {
+  float phi = std::atan2(im, re);
+  if (phi < 0.0f) phi += kTwoPi;
+  return static_cast<float>(std::lround((phi * 180.0f / kPi * 100.0f + 1.0f) / 100.0f));
+}
+
+void calc_phase_axes(int draw, int mask, std::vector<int>& keys, std::vector<float>& angles) {
+  WindingState& ws = windings();
+  SavedWdgTab& sw = ws.saved;
+  calc::MachineParam& mp = *state().machine;
+
+  PhaseAxesParams p;
+  p.poles = 2.0f * static_cast<float>(mp.num_pol_pair);
+  auto fill_keys = [&] {
+    int n = std::max(sw.num_saved_wdgs, 0);
+    keys.assign(sw.sw_key.begin(), sw.sw_key.begin() + n);
+    angles.assign(static_cast<std::size_t>(n), 0.0f);
+  };
+  if (sw.num_saved_wdgs == 0) sw.num_saved_wdgs = std::min(get_numwb(), kMaxSavedWdgs);
+  fill_keys();
+
+  int machine_type = kMachineNoWindings;
+  select_windings(machine_type, 0, 0);
+  if (machine_type == kMachineNoWindings) return;  // the selection has said so
+  fill_keys();
+  const CoilSideTab& cs = ws.coil_sides;
+  if (cs.num_coil_sides < 2) return;
+
+  WdgExtent ext;
+  get_wdg_extent(machine_type, ext);
+  ws.wdg_slots = cs.num_coil_sides;
+  if (ext.in_slot == 1) --ws.wdg_slot_count;
+  if (ws.wdg_slot_count > 0) ws.wdg_slots = ws.wdg_slot_count;
+
+  if (machine_type > kMachineRotating) {
+    write_mess(" not implemented for linear machines");
+    return;
+  }
+
+  if (mask == 1) {
+    p.skew_deg = mp.skew_angle;
+    p.skew_slices = mp.nskew;
+    ask_parameters(p);
+    mp.num_pol_pair = static_cast<int>(std::lround(p.poles / 2.0f));
+  }
+  p.harmonic = std::abs(p.harmonic);
+  p.skew_deg = std::fabs(p.skew_deg);
+  if (p.skew_deg > 0.0f && p.skew_slices == 0) p.skew_slices = kDefaultSlices;
+  if (p.skew_slices < 1) p.skew_slices = 1;
+
+  const int pp = mp.num_pol_pair;
+  const float u = p.skew_slices >= 2 ? static_cast<float>(pp) * kPi * p.skew_deg /
+                                           (static_cast<float>(p.skew_slices - 1) * 180.0f)
+                                     : 0.0f;
+
+  float total_turns = 0.0f;
+  for (int j = 0; j < cs.num_coil_sides; ++j)
+    total_turns += cs.cs_turns[static_cast<std::size_t>(j)];
+  if (total_turns == 0.0f) {
+    write_mess_at(23, 1, 0, " This model has wrong windings ");
+    ui::redraw_pictures();
+    ui::draw_model();
+    ui::draw_windings(2);
+    return;
+  }
+
+  float tol, w, h;
+  get_pick_tolerance(tol, w, h);
+  const float radius = 0.8f * std::sqrt(w * w + h * h);
+  const float scale = static_cast<float>(sw.num_saved_wdgs) * 1.25f * radius / total_turns;
+  if (draw == 1) {
+    ui::draw_model();
+    ui::draw_windings(2);
+    if (p.harmonic > 1) ui::redraw_pictures();
+  }
+
+  std::vector<CoilSidePos> sides;
+  for (int j = 0; j < cs.num_coil_sides; ++j) {
+    auto k = static_cast<std::size_t>(j);
+    sides.push_back({cs.cs_wkey[k], cs.cs_x[k], cs.cs_y[k], cs.cs_turns[k]});
+  }
+  if (2 * ws.wdg_slots == cs.num_coil_sides) {
+    pair_slot_layers(sides, ext.in_slot, ext.open_end, ext.phi_first, ext.phi_last_max);
+  }
+
+  const float half_poles = p.poles / 2.0f;
+  std::vector<Phasor> phasors(static_cast<std::size_t>(sw.num_saved_wdgs));
+  float last_factor = 0.0f;
+  for (int i = 0; i < sw.num_saved_wdgs; ++i) {
+    int key = sw.sw_key[static_cast<std::size_t>(i)];
+    Phasor sum;
+    float sum_abs = 0.0f;
+    for (const CoilSidePos& c : sides) {
+      if (std::abs(c.wkey) != key) continue;
+      float t = reduce_2pi(half_poles * std::atan2(c.y, c.x));
+      float a = scale * (c.wkey < 0 ? -c.turns : c.turns);
+      Phasor ph = coil_phasor(a, t, p, u);
+      sum.re += ph.re;
+      sum.im += ph.im;
+      sum_abs += std::fabs(a);
+    }
+    phasors[static_cast<std::size_t>(i)] = sum;
+    if (sum_abs > 0.0f) {
+      last_factor = std::sqrt(sum.re * sum.re + sum.im * sum.im) / sum_abs;
+      if (draw == 1) ui::draw_phasor_arrow(0.0f, 0.0f, sum.re, sum.im, 0.0f, "");
+    }
+  }
+
+  for (int i = 0; i < sw.num_saved_wdgs; ++i) {
+    auto k = static_cast<std::size_t>(i);
+    keys[k] = sw.sw_key[k];
+    angles[k] = phase_angle_degrees(phasors[k].re, phasors[k].im);
+  }
+  if (draw != 1) return;
+
+  for (int i = 0; i < sw.num_saved_wdgs; ++i) {
+    auto k = static_cast<std::size_t>(i);
+    draw_polygon(sides, sw.sw_key[k], half_poles, scale, p, u, phasors[k]);
+  }
+  float x = static_cast<float>(pp * p.harmonic) * kPi * p.skew_deg / 180.0f * 0.5f;
+  float ksk = std::fabs(x) > kSkewArgMin ? std::sin(x) / x : 1.0f;
+  if (p.skew_slices > 1) ksk = skew_factor_steps(p.harmonic, u, p.skew_slices);
+  int f = 1;
+  float spread = std::fabs(ext.phi_last_max - ext.phi_first);
+  if (spread > kPeriodicTol && ext.open_end == 1)
+    f = static_cast<int>(std::lround(kTwoPi / spread));
+  int slices = p.skew_slices;
+  ui::draw_wdg_factor_table(p.skew_deg, slices, p.harmonic, ws.wdg_slots * f, cs.num_coil_sides * f,
+                            last_factor, ksk);
+  int answer = 1;
+  choice_dialog(" Hardcopy of voltages ? ( No/Yes )", 1, answer);
+  ui::redraw_pictures();
+  ui::draw_windings(2);
+  ui::draw_model();
+}
+
+}  // namespace quelm::model

@@ -1,0 +1,66 @@
+#include "model/plane_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "grf/grf_state.h"
+#include "model/coord_helpers.h"
+#include "ui/model_drawing.h"
+#include "ui/view_state.h"
+
+namespace quelm::model {
+
+namespace {
+constexpr double kTwoPiD = 6.2831854820251465;
+}  // namespace
+
+float angle_two_vectors(float ax, float ay, float ox, float oy, float bx, float by) {
+  return angle_between_segments({ax, ox, bx, ox}, {ay, oy, by, oy});
+}
+
+void cart_to_polar_dbl(double x, double y, double& r, double& phi) {
+  r = std::sqrt(x * x + y * y);
+  phi = (std::fabs(x) < 1e-7 && std::fabs(y) < 1e-7) ? 0.0 : std::atan2(y, x);
+}
+
+int arc_polar_points(float r1, float phi1, float r2, float phi2, int n, float phi0,
+                     std::array<float, kArcPolarMaxPoints>& xs,
+                     std::array<float, kArcPolarMaxPoints>& ys) {
+  double a1 = phi1, a2 = phi2;
+  if (phi2 < 0.0f) {
+    a2 += kTwoPiD;
+    if (phi1 < 0.0f) a1 += kTwoPiD;
+  }
+  const double rd1 = r1, rd2 = r2;
+  const bool closed =
+      rd1 * std::cos(a1) == rd2 * std::cos(a2) && rd1 * std::sin(a1) == rd2 * std::sin(a2);
+  const double sweep = closed ? kTwoPiD : a2 - a1;
+  const int m = n <= 1 ? 2 : std::min(n, kArcPolarMaxPoints);
+  const double step_a = sweep / (m - 1), step_r = (rd2 - rd1) / (m - 1);
+  double a = a1 + phi0, r = rd1;
+  xs[0] = static_cast<float>(r * std::cos(a));
+  ys[0] = static_cast<float>(r * std::sin(a));
+  for (int i = 1; i <= m - 2; ++i) {
+    a += step_a;
+    r += step_r;
+    xs[static_cast<std::size_t>(i)] = static_cast<float>(r * std::cos(a));
+    ys[static_cast<std::size_t>(i)] = static_cast<float>(r * std::sin(a));
+  }
+  const double ae = a2 + phi0;
+  xs[static_cast<std::size_t>(m - 1)] = static_cast<float>(rd2 * std::cos(ae));
+  ys[static_cast<std::size_t>(m - 1)] = static_cast<float>(rd2 * std::sin(ae));
+  return m;
+}
+
+void draw_arc_polar(float r1, float phi1, float r2, float phi2, int n, float phi0, int colour) {
+  if (ui::view().graphics_on == 0) return;
+  std::array<float, kArcPolarMaxPoints> xs{}, ys{};
+  int m = arc_polar_points(r1, phi1, r2, phi2, n, phi0, xs, ys);
+  for (int i = 1; i < m; ++i) {
+    auto u = static_cast<std::size_t>(i);
+    ui::draw_line_col(xs[u - 1], ys[u - 1], xs[u], ys[u], colour);
+  }
+  grf::g_flush();
+}
+
+}  // namespace quelm::model

@@ -1,0 +1,32 @@
+// Plane geometry shared by node-chain construction, loop walks, meshing and the template
+// sketches: the angle at a corner, double-precision polar coordinates and the polar arc
+// polyline. pi and 2 pi are the single-precision values 3.1415927 and 6.2831855.
+#pragma once
+
+#include <array>
+
+namespace quelm::model {
+
+// Counter-clockwise angle in [0, 2 pi) from the direction O->A to the direction O->B,
+// computed in double precision from the single-precision points: 0 when A coincides with O,
+// pi when B does.
+float angle_two_vectors(float ax, float ay, float ox, float oy, float bx, float by);
+
+// r = sqrt(x^2 + y^2), phi = atan2(y, x) in (-pi, pi]; phi = 0 when |x| and |y| are both below
+// 1e-7.
+void cart_to_polar_dbl(double x, double y, double& r, double& phi);
+
+// Largest number of points of a polar arc polyline.
+inline constexpr int kArcPolarMaxPoints = 499;
+
+// The points of the curve from (r1, phi1) to (r2, phi2), both turned by phi0 about the origin,
+// with radius and angle varying linearly: when phi2 < 0, 2 pi is added to it and also to phi1
+// when phi1 < 0; the sweep is 2 pi when both end points coincide exactly. n points, at most
+// 499, 2 for n <= 1. Returns the number of points.
+int arc_polar_points(float r1, float phi1, float r2, float phi2, int n, float phi0,
+                     std::array<float, kArcPolarMaxPoints>& xs,
+                     std::array<float, kArcPolarMaxPoints>& ys);
+// Draws that polyline in the colour and flushes the picture (nothing while graphics are off).
+void draw_arc_polar(float r1, float phi1, float r2, float phi2, int n, float phi0, int colour);
+
+}  // namespace quelm::model

@@ -1,0 +1,575 @@
+#include "model/poc_file.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+#include "app/mask_front.h"
+#include "app/program_state.h"
+#include "app/text_helpers.h"
+#include "calc/control_state.h"
+#include "calc/machine_param.h"
+#include "calc/multi_ctrl.h"
+#include "io/file_dialogs.h"
+#include "io/file_units.h"
+#include "io/fortran_io.h"
+#include "io/iostat.h"
+#include "io/model_file_state.h"
+#include "model/cad_param_table.h"
+#include "model/db_subregions_windings.h"
+#include "model/phase_axes.h"
+#include "model/winding_selection.h"
+#include "model/winding_tables.h"
+#include "msk/mask_library.h"
+#include "platform/paths.h"
+
+namespace quelm::model {
+
+namespace {
+
+constexpr const char* kNoWindings = " This model has no windings ";
+constexpr std::size_t kShapeLine = 5;
+constexpr std::size_t kShapeRead = 10;
+constexpr float kDefaultLinPeriod = 100.0f;
+constexpr float kMinSkew = 1e-6f;
+
+struct ShapeName {
+  int code;
+  const char* name;
+};
+constexpr ShapeName kShapes[] = {{kShapeCon, "con"}, {kShapeRec, "rec"}, {kShapeSin, "sin"},
+                                 {kShapeCos, "cos"}, {kShapeRe6, "re6"}, {kShapeHar, "har"},
+                                 {kShapeFun, "fun"}, {kShapeSpe, "spe"}, {kShapeExp, "exp"},
+                                 {kShapeEx2, "ex2"}, {kShapeInf, "inf"}};
+
+// The shape code of a word; `known` false for a word that is not in the table.
+int shape_code(std::string_view word, bool& known) {
+  known = true;
+  for (const ShapeName& s : kShapes) {
+    if (word == s.name) return s.code;
+  }
+  if (word == "hsp") return kShapeHsp;
+  known = false;
+  return kShapeSin;
+}
+
+// The file's records after the angles: period, shape line, skew angle and skew steps.
+void write_tail(int unit, float period, const std::string& shape) {
+  const calc::MachineParam& mp = *state().machine;
+  io::write_list(unit, period);
+  io::write_fmt(unit, "(A5)", blank_pad(shape, kShapeLine));
+  io::write_list(unit, mp.skew_angle);
+  io::write_list(unit, mp.nskew);
+}
+
+// Opens the file as a new text file; -1 when it cannot be opened.
+int open_new(const std::string& name) {
+  int unit = -1;
+  io::file_open(name, io::kFormText, io::kModeNew, unit);
+  return unit;
+}
+
+void close_keep(int& unit) {
+  std::string name;
+  io::file_close(unit, name, 1, 1);
+}
+
+// The name proposed by the writers: the default directory, the model name and ".poc".
+std::string proposed_name() {
+  std::string dir(platform::kCurrentDir);
+  return dir + std::string(trimmed(state().model_file->model_name)) + ".poc";
+}
+
+int poles() { return 2 * state().machine->num_pol_pair; }
+
+// Saves the model name and puts it back when the writer ends.
+class KeepModelName {
+ public:
+  KeepModelName() : saved_(state().model_file->model_name) {}
+  ~KeepModelName() { state().model_file->model_name = saved_; }
+  KeepModelName(const KeepModelName&) = delete;
+  KeepModelName& operator=(const KeepModelName&) = delete;
+
+ private:
+  std::string saved_;
+};
+
+// ---- Reading --------------------------------------------------------------------------------
+
+// One reading: the status of a list read decides; an end of file ends the reading quietly.
+enum class Got { Ok, End, Bad };
+template <class... A>
+Got get(int unit, A&&... items) {
+  int ios = io::read_list(unit, std::forward<A>(items)...);
+  if (ios == io::kIostatOk) return Got::Ok;
+  return ios < 0 ? Got::End : Got::Bad;
+}
+
+void rec_points(PocFileData& d) {
+  float t = d.period;
+  std::vector<float> x(10);
+  x[0] = 0.0f;
+  x[1] = t / 12.0f;
+  x[2] = x[1];
+  x[3] = x[2] + t / 3.0f;
+  x[4] = x[3];
+  x[5] = x[4] + t / 6.0f;
+  x[6] = x[5];
+  x[7] = x[6] + t / 3.0f;
+  x[8] = x[7];
+  x[9] = t;
+  d.point_x = x;
+  d.point_y = {0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f, -1.0f, -1.0f, 0.0f, 0.0f};
+}
+
+void re6_points(PocFileData& d) {
+  float t = d.period;
+  float step = t / 180.0f, half = step / 2.0f, s = t / 6.0f;
+  std::vector<float> x(14);
+  x[0] = 0.0f;
+  x[1] = half;
+  float b = s - half;
+  x[2] = b;
+  x[3] = b + step;
+  for (int k = 2; k <= 5; ++k) {
+    b = b + s;
+    x[static_cast<std::size_t>(2 * k)] = b;
+    x[static_cast<std::size_t>(2 * k + 1)] = b + step;
+  }
+  x[12] = t - half;
+  x[13] = t;
+  d.point_x = x;
+  d.point_y = {0.0f,  0.5f,  0.5f,  1.0f,  1.0f,  0.5f,  0.5f,
+               -0.5f, -0.5f, -1.0f, -1.0f, -0.5f, -0.5f, 0.0f};
+}
+
+// Harmonics of har (amplitude, phase) and hsp (order, amplitude, phase). Returns false with the
+// status set when the reading is to end.
+bool read_harmonics(int unit, PocFileData& d, int& status, std::string& msg) {
+  int n = 0;
+  Got g = get(unit, n);
+  if (g == Got::End) return false;
+  if (g == Got::Bad) {
+    msg = "Error in File-data, only one per line, numeric";
+    status = 1;
+    return false;
+  }
+  if (n > kPocMaxHarmonics) {
+    msg = "Error in File-data, No of harmonics > 119";
+    status = 1;
+    return false;
+  }
+  if (n < 1) {
+    d.shape = kShapeSin;
+    return true;
+  }
+  d.harmonics = n;
+  d.point_x.assign(static_cast<std::size_t>(n), 0.0f);
+  d.point_y.assign(static_cast<std::size_t>(n), 0.0f);
+  if (d.shape == kShapeHsp) d.harmonic_order.assign(static_cast<std::size_t>(n), 0);
+  for (std::size_t k = 0; k < static_cast<std::size_t>(n); ++k) {
+    float order = 0.0f;
+    if (d.shape == kShapeHsp) {
+      g = get(unit, order, d.point_y[k], d.point_x[k]);
+      d.harmonic_order[k] = static_cast<int>(std::lround(order));
+    } else {
+      g = get(unit, d.point_y[k], d.point_x[k]);
+    }
+    if (g == Got::End) return false;
+    if (g == Got::Bad) {
+      msg = "Error in File-data, harmonics values";
+      status = 1;
+      return false;
+    }
+  }
+  return true;
+}
+
+// The per-winding tables of fun and inf.
+bool read_tables(int unit, PocFileData& d, bool phases_zero, int& status, std::string& msg) {
+  d.phases_fixed = std::all_of(d.angles.begin(), d.angles.end(), [](float a) { return a == 0.0f; });
+  int m = 0;
+  Got g = get(unit, m);
+  if (g == Got::End) return false;
+  if (g == Got::Bad) {
+    msg = "Error in File-data, only one per line, numeric";
+    status = 1;
+    return false;
+  }
+  if (m > kPocMaxPoints) {
+    msg = io::fmt_string("(A,I5,A)", "Number of approx-steps", m, " > limit: 800");
+    status = 1;
+    return false;
+  }
+  if (m < 2) {
+    msg = io::fmt_string("(A,I5,A)", "Number of approx-steps ", m, "too small");
+    status = 1;
+    return false;
+  }
+  auto n = static_cast<std::size_t>(std::max(d.num_windings, 1));
+  d.curve_x.assign(n, std::vector<float>(static_cast<std::size_t>(m), 0.0f));
+  d.curve_y.assign(n, std::vector<float>(static_cast<std::size_t>(m), 0.0f));
+  bool own_tables = false;
+  for (std::size_t w = 0; w < n; ++w) {
+    if (w != 0 && !phases_zero) continue;
+    if (w != 0) own_tables = true;
+    for (std::size_t s = 0; s < static_cast<std::size_t>(m); ++s) {
+      g = get(unit, d.curve_x[w][s], d.curve_y[w][s]);
+      if (g == Got::End) return false;
+      if (g == Got::Bad) {
+        msg = "Error in File-data, only two per line, numeric";
+        status = 1;
+        return false;
+      }
+    }
+  }
+  if (!own_tables) {
+    for (std::size_t w = 1; w < n; ++w) {
+      d.curve_x[w] = d.curve_x[0];
+      d.curve_y[w] = d.curve_y[0];
+    }
+  }
+  d.period = d.curve_x[0].back();
+  d.curve_points.assign(n, m);
+  return true;
+}
+
+void read_records(int unit, int required_kind, int single, PocFileData& d, int& status,
+                  std::string& msg) {
+  int n = 0;
+  Got g = get(unit, n);
+  if (g == Got::End) return;
+  if (g == Got::Bad) {
+    msg = "Error in File-data, No of windgs";
+    status = 1;
+    return;
+  }
+  if (n > kPocMaxWindings) {
+    msg = io::fmt_string("(A,I5,A)", "Number of windings", n, "exceeds limits");
+    status = 1;
+    return;
+  }
+  if (single != 0 && n >= 2) {
+    write_mess(io::fmt_string("(A,I5,A)", "Number of windings", n, "  greater one"));
+  }
+  d.num_windings = n;
+  auto count = static_cast<std::size_t>(std::max(n, 0));
+  d.keys.assign(count, 0);
+  d.angles.assign(count, 0.0f);
+  for (std::size_t i = 0; i < count; ++i) {
+    g = get(unit, d.keys[i]);
+    if (g == Got::End) return;
+    if (g == Got::Bad) {
+      msg = "Error in File-data, windgs keys";
+      status = 1;
+      return;
+    }
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    g = get(unit, d.angles[i]);
+    if (g == Got::End) return;
+    if (g == Got::Bad) {
+      msg = "Error File-data,phase of currents, make new in wgdb";
+      status = 1;
+      return;
+    }
+  }
+  g = get(unit, d.period);
+  if (g == Got::End) return;
+  if (g == Got::Bad) {
+    msg = "Error in File-data, tot. period";
+    status = 1;
+    return;
+  }
+  if (d.period <= 0.0f) {
+    msg = "2*POLEWITH  smaller than zero in poc-File";
+    status = 1;
+    return;
+  }
+
+  std::string line;
+  int ios = io::read_fmt(unit, "(A10)", io::text_ref(line, static_cast<int>(kShapeRead)));
+  if (ios < 0) return;
+  if (ios > 0) {
+    msg = "Error in File-data, not format A5";
+    status = 1;
+    return;
+  }
+  line = blank_pad(line, kShapeRead);
+  std::size_t first = line.find_first_not_of(' ');
+  std::string word =
+      blank_pad(first == std::string::npos ? "" : line.substr(first), 3).substr(0, 3);
+  d.shape_word = word;
+  if (trimmed(word).empty()) {
+    msg = "Text on line 9 : \"" + word + "\" wrong, <> : sin,cos,fun,rec,re6,har,con,inf,spe";
+    status = 1;
+    return;
+  }
+  bool known = false;
+  d.shape = shape_code(word, known);
+  if (required_kind != 0 && required_kind != d.shape) {
+    msg = "Kind" + poc_shape_name(required_kind) + "  " + " requested ne" +
+          poc_shape_name(d.shape) + "  " + "in poc-file";
+    status = 1;
+    return;
+  }
+  bool phases_zero = count >= 1 && std::all_of(d.angles.begin() + 1, d.angles.end(),
+                                               [](float a) { return a == 0.0f; });
+
+  switch (d.shape) {
+    case kShapeRec:
+      rec_points(d);
+      break;
+    case kShapeRe6:
+      re6_points(d);
+      break;
+    case kShapeHar:
+    case kShapeHsp:
+      if (!read_harmonics(unit, d, status, msg)) return;
+      break;
+    case kShapeFun:
+    case kShapeInf:
+      if (!read_tables(unit, d, phases_zero, status, msg)) return;
+      break;
+    default:
+      break;
+  }
+
+  d.skew_angle = 0.0f;
+  g = get(unit, d.skew_angle);
+  if (g != Got::Ok) {
+    d.skew_angle = 0.0f;
+    d.nskew = 0;
+  } else if (get(unit, d.nskew) != Got::Ok) {
+    d.nskew = 0;
+  } else {
+    bool fixed = false;
+    if (get(unit, fixed) == Got::Ok) {
+      d.phases_fixed = fixed;
+      if (std::fabs(d.skew_angle) < kMinSkew) d.nskew = 0;
+    }
+  }
+  if (d.shape != kShapeFun && d.shape != kShapeInf) d.curve_points.assign(count, 1);
+}
+
+// The mask legend of the interactive writer, rows 5 to 14.
+std::array<std::string, 10> poc_legend(int machine_type) {
+  bool rotating = machine_type <= kMachineRotating;
+  return {" Number of Poles 2p",
+          rotating ? " Rot-Motor:  0.0" : " Lin-Motor: 2 x pol width  [mm]",
+          rotating ? " Skew angle [Deg]" : " Skew displacement   [mm]",
+          " No of skew steps:> 0:finite, 0:infinite",
+          " Current shape: sinus, cosinus ....",
+          "",
+          "  ( sinus   = 2  cosinus = 3",
+          "    rect3   = 1",
+          "    rect6   = 4",
+          "    con     = 0 )"};
+}
+
+// Records the call in slot 4 of the template history, so that the script export can repeat it.
+void record_poc_history(const std::array<std::string, 10>& legend, const PocMaskValues& v) {
+  constexpr int kSlot = 4;
+  CadParamHistory::Slot& h = state().cad_history->slot(kSlot);
+  h.name = "gen_pocfile";
+  h.group = 13;
+  h.entry = 2;
+  h.labels[0].blank();
+  for (std::size_t i = 0; i < legend.size(); ++i) h.labels[i + 1] = legend[i];
+  h.values.fill(0.0f);
+  h.values[1] = v.poles;
+  h.values[2] = v.lin_period;
+  h.values[3] = v.skew;
+  h.values[4] = v.skew_steps;
+  h.values[5] = v.shape;
+}
+
+}  // namespace
+
+std::string poc_shape_name(int code, std::size_t length) {
+  for (const ShapeName& s : kShapes) {
+    if (s.code == code) return blank_pad(s.name, length);
+  }
+  return std::string(length, ' ');
+}
+
+std::string poc_file_name(std::string_view chosen, int poles) {
+  std::string name(trimmed(chosen));
+  if (poles >= 1000 || name.size() < 4) return name;
+  return name.substr(0, name.size() - 4) + "_" + std::to_string(poles) + "p.poc";
+}
+
+std::string apply_poc_mask_values(PocMaskValues& v) {
+  calc::MachineParam& mp = *state().machine;
+  float period = 0.0f;
+  if (v.poles < 1.0f) {
+    v.poles = 2.0f;
+    mp.num_pol_pair = 1;
+    period = 360.0f;
+  } else {
+    mp.num_pol_pair = static_cast<int>(std::lround(v.poles / 2.0f));
+    period = 720.0f / v.poles;
+  }
+  calc::MultiCtrl& mc = *state().multi_ctrl;
+  if (calc::control().coord_system == calc::kCoordPolar) {
+    mc.linear_flag = 0;
+  } else {
+    mc.linear_flag = 1;
+    if (v.lin_period > 0.0f) {
+      period = v.lin_period;
+    } else {
+      v.lin_period = kDefaultLinPeriod;
+      period = kDefaultLinPeriod;
+    }
+  }
+  mp.skew_angle = std::fabs(v.skew);
+  mp.nskew = static_cast<int>(std::lround(v.skew_steps));
+  mp.move_period = period;
+  int code = static_cast<int>(std::lround(v.shape));
+  return (code >= kShapeCon && code <= kShapeRe6) ? poc_shape_name(code) : std::string("sin");
+}
+
+void create_poc_file(int& num_windings) {
+  KeepModelName keep;
+  num_windings = get_numwb();
+  if (num_windings == 0) {
+    write_mess_at(23, 1, 0, kNoWindings);
+    return;
+  }
+  int machine_type = 0;
+  select_windings(machine_type, 1, 1);
+
+  const calc::MachineParam& mp = *state().machine;
+  PocMaskValues values;
+  values.poles = static_cast<float>(2 * mp.num_pol_pair);
+  values.skew = mp.skew_angle;
+  values.skew_steps = static_cast<float>(mp.nskew);
+  calc::control().model_part_idx = 4;
+  std::array<std::string, 10> legend = poc_legend(machine_type);
+  // The inputs are read on the generic template mask (the legend above in its rows 5 to 14)
+  // through the field editors of the mask layer, which are not part of this build yet: the
+  // start values stand.
+  std::string shape = apply_poc_mask_values(values);
+  record_poc_history(legend, values);
+
+  std::string name = proposed_name();
+  int status = 0;
+  io::file_save_dialog2(name, "poc", status);
+  if (status != 0) return;
+  name = poc_file_name(name, poles());
+
+  WindingState& ws = windings();
+  SavedWdgTab& sw = ws.saved;
+  if (sw.num_saved_wdgs < 1) {
+    ws.coil_sides.num_coil_sides = 0;
+    return;
+  }
+  std::vector<int> keys;
+  std::vector<float> angles;
+  calc_phase_axes(0, 0, keys, angles);
+
+  int unit = open_new(name);
+  if (unit < 0) return;
+  const bool chosen = sw.num_sel_wdgs != 0;
+  int count = chosen ? sw.num_sel_wdgs : sw.num_saved_wdgs;
+  io::write_list(unit, count);
+  std::vector<int> written;
+  for (int i = 0; i < count; ++i) {
+    int key = chosen ? sw.sel_wdg_keys[static_cast<std::size_t>(i)]
+                     : sw.sw_key[static_cast<std::size_t>(i)];
+    written.push_back(key);
+    io::write_list(unit, key);
+  }
+  for (int key : written) {
+    float phi = 0.0f;
+    auto it = std::find(keys.begin(), keys.end(), key);
+    if (it != keys.end()) phi = angles[static_cast<std::size_t>(it - keys.begin())];
+    if (phi > 360.0f) phi -= 360.0f;
+    if (phi < 0.0f) phi += 360.0f;
+    io::write_list(unit, phi);
+  }
+  write_tail(unit, mp.move_period, shape);
+  close_keep(unit);
+}
+
+void lua_poc_generation(int& status, std::string& msg) {
+  if (calc::control().ndchn_with_nodes == 0) return;  // contour preview only
+  KeepModelName keep;
+  if (get_numwb() == 0) {
+    msg = kNoWindings;
+    status = 1;
+    return;
+  }
+  calc::MachineParam& mp = *state().machine;
+  if (mp.num_pol_pair < 1) {
+    // A period of 360 / 0 degrees would be written otherwise.
+    msg = " Number of poles 2p = 0: no poc-file written ";
+    status = 1;
+    return;
+  }
+  float period = 360.0f / static_cast<float>(mp.num_pol_pair);
+  mp.move_period = period;
+
+  std::string name = proposed_name();
+  io::file_save_dialog2(name, "poc", status);
+  if (status != 0) return;
+  name = poc_file_name(name, poles());
+
+  int unit = open_new(name);
+  if (unit < 0) {
+    msg = " poc-file cannot be opened ";
+    status = 1;
+    return;
+  }
+  std::vector<int> keys;
+  std::vector<float> angles;
+  calc_phase_axes(0, 0, keys, angles);
+  const SavedWdgTab& sw = windings().saved;
+  io::write_list(unit, sw.num_saved_wdgs);
+  for (int key : keys) io::write_list(unit, key);
+  for (float phi : angles) io::write_list(unit, phi);
+  write_tail(unit, period, "sin");
+  close_keep(unit);
+}
+
+void create_poc_file_qsl(int& status, std::string& name) {
+  status = 0;
+  const calc::MachineParam& mp = *state().machine;
+  if (mp.num_pol_pair < 1) {
+    status = 1;
+    return;
+  }
+  std::string file =
+      poc_file_name(std::string(trimmed(state().model_file->model_name)) + ".poc", poles());
+  int unit = open_new(file);
+  if (unit < 0) {
+    status = 1;
+    return;
+  }
+  name = file;
+  io::write_list(unit, 3);
+  for (int key : {1, 2, 3}) io::write_list(unit, key);
+  for (float phi : {0.0f, 120.0f, 240.0f}) io::write_list(unit, phi);
+  write_tail(unit, 360.0f / static_cast<float>(mp.num_pol_pair), "sin");
+  windings().saved.num_saved_wdgs = 3;
+  close_keep(unit);
+}
+
+void read_poc_file(std::string_view path, int required_kind, int single, PocFileData& data,
+                   int& status, std::string& msg) {
+  data = PocFileData{};
+  status = 0;
+  int unit = -1;
+  io::file_open(path, io::kFormText, io::kModeOld, unit);
+  if (unit < 0) {
+    status = 2;
+    msg = " poc-file cannot be opened ";
+    return;
+  }
+  read_records(unit, required_kind, single, data, status, msg);
+  if (status != 0) write_mess(msg);
+  close_keep(unit);
+}
+
+}  // namespace quelm::model

@@ -1,0 +1,134 @@
+#include "model/slot_search.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "calc/move_paths.h"
+#include "calc/path_trace.h"
+#include "model/coord_helpers.h"
+#include "model/db_elements.h"
+#include "model/db_nodes.h"
+#include "model/db_relations.h"
+#include "model/db_subregions_windings.h"
+#include "model/model_db.h"
+#include "model/se_label_points.h"
+#include "model/winding_tables.h"
+
+namespace quelm::model {
+
+namespace {
+
+constexpr float kIronPerm = 1.02f;   // relative permeability from which an element is iron
+constexpr float kCarryStart = 0.4f;  // value carried from element to element
+constexpr float kRetryRadius = 0.98f;
+constexpr int kMinCrossed = 3;
+
+bool has_magnet(int ele) {
+  const EleTable& t = db().ele_table;
+  auto k = static_cast<std::size_t>(ele);
+  return t.mag_1[k] != 0.0f || t.mag_2[k] != 0.0f;
+}
+
+float permeability(int ele) {
+  float nu = db().ele_table.reluc_1[static_cast<std::size_t>(ele)];
+  return nu == 0.0f ? 0.0f : 1.0f / nu;
+}
+
+std::vector<std::array<float, 2>> element_points(int ele) {
+  EleNodes nodes{};
+  int key = ele;
+  int n = read_ele_nd(2, key, nodes);
+  std::vector<std::array<float, 2>> points;
+  for (int i = 0; i < n; ++i) {
+    float x, y;
+    node_xy(nodes[static_cast<std::size_t>(i)], x, y);
+    points.push_back({x, y});
+  }
+  return points;
+}
+
+int trace_circle(float r, std::vector<std::int32_t>& elements) {
+  calc::PathSpec path;
+  path.x1 = r;
+  std::vector<float> xs, ys;
+  calc::def_coil_path(path, xs, ys);
+  int air = 0;
+  std::vector<std::array<std::int32_t, 2>> edges;
+  return calc::trace_polyline_mesh(air, xs, ys, edges, elements);
+}
+
+}  // namespace
+
+void get_wdg_extent(int mode, WdgExtent& e) {
+  e = WdgExtent{};
+  WindingState& ws = windings();
+  ws.wdg_slot_count = 0;
+  if (get_numel() <= 0 || get_numwb() <= 0) return;
+  int wb = 0;
+  set_wbptr(0, wb);
+  if (wb == 0) return;
+
+  std::vector<std::int32_t> subregions, ses;
+  float cx = 0.0f, cy = 0.0f;
+  if (get_wb_sr(wb, subregions) > 0) {
+    int sr = subregions[0];
+    if (get_sr_se(2, sr, ses) > 0) {
+      for (std::int32_t se : ses) {
+        float x = 0.0f, y = 0.0f;
+        get_se_center(se, x, y);
+        cx += x;
+        cy += y;
+      }
+      cx /= static_cast<float>(ses.size());
+      cy /= static_cast<float>(ses.size());
+    }
+  }
+  if (mode != kMachineRotating) return;
+  if (cx == 0.0f && cy == 0.0f) return;
+
+  float r = std::sqrt(cx * cx + cy * cy);
+  std::vector<std::int32_t> elements;
+  int n = trace_circle(r, elements);
+  if (n < kMinCrossed) n = trace_circle(kRetryRadius * r, elements);
+  if (n < kMinCrossed) return;
+
+  float carry = kCarryStart;
+  int count = 0;
+  for (int k = 0; k < n; ++k) {
+    int ele = elements[static_cast<std::size_t>(k)];
+    float mu = permeability(ele);
+    if (mu >= kIronPerm) {
+      carry = mu;
+    } else {
+      bool magnet = has_magnet(ele);
+      if (k == 0 && !magnet) e.in_slot = 1;
+      if (mu < carry && !magnet) ++count;
+      carry = kCarryStart;
+    }
+  }
+  if (count > 0) ws.wdg_slot_count = count;
+
+  auto first = element_points(elements.front());
+  auto last = element_points(elements[static_cast<std::size_t>(n - 1)]);
+  for (const auto& p : first) {
+    float rr, phi;
+    cart_to_pol(p[0], p[1], rr, phi);
+    e.phi_first = std::min(e.phi_first, phi);
+  }
+  for (const auto& p : last) {
+    float rr, phi;
+    cart_to_pol(p[0], p[1], rr, phi);
+    while (phi < 0.0f) phi += kTwoPi;
+    e.phi_last_max = std::max(e.phi_last_max, phi);
+    e.phi_last_min = std::min(e.phi_last_min, phi);
+  }
+  for (const auto& p : first) {
+    for (const auto& q : last) {
+      if (p[0] == q[0] && p[1] == q[1]) e.open_end = 0;
+    }
+  }
+}
+
+}  // namespace quelm::model

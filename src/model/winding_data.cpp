@@ -1,0 +1,409 @@
+#include "model/winding_data.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "app/program_state.h"
+#include "app/text_helpers.h"
+#include "calc/control_state.h"
+#include "calc/flux_linkage.h"
+#include "calc/multi_wdg_tab.h"
+#include "grf/grf_state.h"
+#include "model/db_elements.h"
+#include "model/db_relations.h"
+#include "model/db_subregions_windings.h"
+#include "model/db_superelements.h"
+#include "model/model_db.h"
+#include "model/se_current_density.h"
+#include "model/wdg_edit_services.h"
+#include "model/winding_tables.h"
+#include "ui/view_state.h"
+#include "ui/winding_drawing.h"
+
+namespace quelm::model {
+
+namespace {
+
+constexpr int kProblemTransient = 3;
+constexpr float kPlanarScale = 1000.0f;  // per millimetre in the mask, per metre stored
+constexpr float kMinVelocity = 1e-5f;
+constexpr std::size_t kNameTextLength = 17;
+constexpr float kMinWbTurns = 0.001f;
+
+bool planar() { return calc::control().coord_system != calc::kCoordRz; }
+int problem_type() { return calc::control().problem_type; }
+
+std::vector<std::int32_t> coil_sides_of(int wb) {
+  std::vector<std::int32_t> list;
+  get_wb_sr(wb, list);
+  return list;
+}
+
+std::vector<std::int32_t> superelements_of(int sr) {
+  std::vector<std::int32_t> list;
+  int key = sr;
+  get_sr_se(2, key, list);
+  return list;
+}
+
+int sign_of(float v) { return v > 0.0f ? 1 : (v < 0.0f ? -1 : 0); }
+
+// Mode 0: the defaults of the windings mask and of the bar material.
+void wdg_defaults(WdgData& d) {
+  d.mask_ints.fill(0);
+  d.mask_int(kMaskWdgKind) = kWdgWiresCurrent;
+  d.mask_int(kMaskWdgDefault) = 1;
+  for (std::string& t : d.mask_texts) t = std::string(kNameTextLength, ' ');
+  d.mask_reals.fill(0.0f);
+  d.mask_real(kMaskTurns) = 1.0f;
+  d.colour = 1;
+  d.turns_mode = 1;
+  d.mu_r = 1.0f;
+  d.conductivity = kDefaultConductivity;
+  d.curve_key = 0;
+  d.vel_system = calc::control().coord_system == calc::kCoordPolar ? 4 : 3;
+  d.vel1 = 0.0f;
+  d.vel2 = 0.0f;
+}
+
+// Mode 1: the winding as the windings mask shows it.
+void wdg_read(int key, WdgData& d) {
+  calc::calc_flux_wdg_sr();
+  WbFields w;
+  int k = key;
+  read_wb(2, k, w);
+  d.colour = w.col;
+  d.mask_int(kMaskWdgKey) = key;
+  d.mask_real(kMaskTurns) = w.nturns;
+  d.mask_real(kMaskExtRes) = w.extra_1;
+  d.mask_real(kMaskExtInd) = w.extra_2;
+  d.mask_text(kMaskWdgName) = blank_pad(w.name, 4) + std::string(kNameTextLength - 4, ' ');
+  d.turns_mode = 1;
+
+  d.sr_list = coil_sides_of(key);
+  if (w.nturns == 0.0f) {
+    d.turns_mode = 2;
+    d.mask_real(kMaskTurns) = 0.0f;
+  }
+  int kind = kWdgNone;
+  if (!d.sr_list.empty()) {
+    SrFields s;
+    int sr = d.sr_list[0];
+    read_sr(2, sr, s);
+    kind = s.type;
+  }
+  d.mask_int(kMaskWdgKind) = kind;
+
+  if (problem_type() == kProblemTransient) {
+    d.mask_real(kMaskValue1) = w.cur_re;
+    d.mask_real(kMaskValue2) = 0.0f;
+    d.mask_real(kMaskExtRes) = w.extra_1;
+    d.mask_real(kMaskExtInd) = w.extra_2;
+  } else if (kind == kWdgWiresCurrent || kind == kWdgBarCurrent) {
+    d.mask_real(kMaskValue1) = w.cur_re;
+    d.mask_real(kMaskValue2) = w.cur_im;
+  } else if (kind == kWdgWiresFlux || kind == kWdgBarFlux || kind == kWdgWiresVoltage) {
+    float f = planar() ? kPlanarScale : 1.0f;
+    d.mask_real(kMaskValue1) = w.volt_re / f;
+    d.mask_real(kMaskValue2) = w.volt_im / f;
+    d.mask_real(kMaskExtRes) = w.extra_1 / f;
+    d.mask_real(kMaskExtInd) = w.extra_2 / f;
+  } else {
+    return;
+  }
+
+  if (kind != kWdgBarCurrent) return;
+  // The bar material from the first superelement of the first coil side.
+  std::vector<std::int32_t> ses = superelements_of(d.sr_list[0]);
+  if (ses.empty()) return;
+  SeFields se;
+  int sek = ses[0];
+  read_se(2, sek, se);
+  d.curve_key = se.mcv_typ;
+  d.conductivity = se.conduc;
+  d.vel1 = se.velo_1;
+  d.vel2 = se.velo_2;
+  bool polar = calc::control().coord_system == calc::kCoordPolar;
+  d.vel_system = (se.vel_sys == 2 || (se.vel_sys < 0 && polar)) ? 4 : 3;
+  std::vector<std::int32_t> elements;
+  int s2 = ses[0];
+  if (get_se_ele(2, s2, elements) > 0) {
+    int e = elements[0], type, sekey;
+    float r1 = 0.0f, r2, m1, m2;
+    read_ele(2, e, type, sekey, r1, r2, m1, m2);
+    if (r1 != 0.0f) d.mu_r = 1.0f / std::fabs(r1);
+  }
+}
+
+// Modes 2 and other non-zero modes: defines the winding, its coil sides and superelements.
+void wdg_define(int mode, int key, WdgData& d) {
+  int kind = d.mask_int(kMaskWdgKind);
+  float v1 = d.mask_real(kMaskValue1);
+  float v2 = d.mask_real(kMaskValue2);
+
+  int vel_code = -1;
+  if (kind == kWdgBarCurrent &&
+      (std::fabs(d.vel1) >= kMinVelocity || std::fabs(d.vel2) >= kMinVelocity)) {
+    vel_code = d.vel_system == 4 ? 2 : 0;
+  }
+
+  WbFields w;
+  int k = key;
+  read_wb(2, k, w);
+  w.name = d.mask_text(kMaskWdgName).substr(0, 4);
+  w.nturns = d.mask_real(kMaskTurns);
+  w.extra_1 = d.mask_real(kMaskExtRes);
+  w.extra_2 = d.mask_real(kMaskExtInd);
+
+  float f = planar() ? kPlanarScale : 1.0f;
+  if (problem_type() == kProblemTransient) {
+    w.cur_re = v1;
+    w.volt_re = 0.0f;
+  } else if (kind == kWdgWiresCurrent || kind == kWdgBarCurrent) {
+    w.cur_re = v1;
+    w.cur_im = v2;
+    if (key >= 1 && key <= calc::kMaxRunWindings) {
+      state().multi_wdg->amplitude[static_cast<std::size_t>(key - 1)] = std::fabs(v1);
+    }
+    if (mode == 2) {
+      w.volt_re = 0.0f;
+      w.volt_im = 0.0f;
+    }
+  } else if (kind == kWdgWiresFlux || kind == kWdgBarFlux) {
+    if (mode == 2) {
+      w.cur_re = 0.0f;
+      w.cur_im = 0.0f;
+    }
+    w.volt_re = v1 * f;
+    w.volt_im = v2 * f;
+    w.extra_1 = d.mask_real(kMaskExtRes) * f;
+    w.extra_2 = d.mask_real(kMaskExtInd) * f;
+  } else if (kind == kWdgWiresVoltage) {
+    w.volt_re = v1 * f;
+    w.volt_im = v2 * f;
+    w.extra_1 = d.mask_real(kMaskExtRes) * f;
+    w.extra_2 = d.mask_real(kMaskExtInd) * f;
+  }
+
+  w.col = d.colour;
+  d.sr_list = coil_sides_of(key);
+  w.first_srkey = d.sr_list.empty() ? 0 : d.sr_list[0];
+  k = key;
+  set_wbptr(2, k);
+  rewr_wb(key, w);
+
+  for (std::int32_t sr : d.sr_list) {
+    SrFields s;
+    int srk = sr;
+    read_sr(2, srk, s);
+    s.type = kind;
+    s.col = d.colour;
+    s.cur_re = s.cur_im = 0.0f;
+    s.volt_re = s.volt_im = 0.0f;
+    float dir = static_cast<float>(s.curdir);
+    float at_re = 0.0f, at_im = 0.0f;
+    if (kind == kWdgBarCurrent) {
+      s.cur_re = v1;
+      s.cur_im = v2;
+      at_re = v1 * dir;
+      at_im = dir * v2;
+    } else if (kind == kWdgWiresCurrent) {
+      float n = w.nturns > 0.0f ? w.nturns : static_cast<float>(s.nturns);
+      if (w.nturns > 0.0f) s.nturns = static_cast<int>(w.nturns);
+      at_re = v1 * dir * n;
+      at_im = dir * n * v2;
+    }
+    std::vector<std::int32_t> ses = superelements_of(sr);
+    float area = 0.0f, cd_re = 0.0f, cd_im = 0.0f;
+    calc_se_int_vp(ses, at_re, at_im, area, cd_re, cd_im);
+    s.area = area;
+    srk = sr;
+    set_sbrptr(2, srk);
+    rewr_sr(sr, s);
+
+    for (std::int32_t se : ses) {
+      SeFields e;
+      int sek = se;
+      read_se(2, sek, e);
+      e.cond_typ = kind;
+      e.col = d.colour;
+      if (kind == kWdgWiresCurrent || kind == kWdgWiresVoltage || kind == kWdgWiresFlux) {
+        e.curd_re = kind == kWdgWiresFlux ? 0.0f : cd_re;
+        e.curd_im = kind == kWdgWiresFlux ? 0.0f : cd_im;
+        e.mcv_typ = 0;
+        e.conduc = 0.0f;
+        e.vel_sys = -1;
+        e.velo_1 = e.velo_2 = 0.0f;
+      } else if (kind == kWdgBarCurrent) {
+        e.curd_re = cd_re;
+        e.curd_im = cd_im;
+        e.vel_sys = vel_code;
+        e.mcv_typ = d.curve_key;
+        e.conduc = d.conductivity;
+        e.velo_1 = d.vel1;
+        e.velo_2 = d.vel2;
+      }
+      rewr_se(se, e);
+      if (kind == kWdgBarCurrent && d.mu_r != 0.0f) {
+        std::vector<std::int32_t> elements;
+        int s2 = se;
+        get_se_ele(2, s2, elements);
+        float nu = 1.0f / d.mu_r;
+        for (std::int32_t ele : elements) {
+          int ek = ele, type, sekey;
+          float r1, r2, m1, m2;
+          read_ele_sign(2, ek, type, sekey, r1, r2, m1, m2);
+          rewr_ele(ele, type, sekey, nu, nu, m1, m2);
+        }
+      }
+      ui::draw_se_fill(2, se, d.colour, 1);
+      grf::g_flush();
+    }
+  }
+
+  // Polarity marks of all coil sides, signed by the excitation.
+  int sign_re, sign_im;
+  int first_kind = kind;
+  if (first_kind == kWdgWiresCurrent || first_kind == kWdgBarCurrent) {
+    sign_re = sign_of(w.cur_re);
+    sign_im = sign_of(w.cur_im);
+  } else {
+    sign_re = sign_of(w.volt_re);
+    sign_im = sign_of(w.volt_im);
+  }
+  std::vector<int> list(d.sr_list.begin(), d.sr_list.end());
+  ui::draw_sr_list_polar(list, sign_re, sign_im, d.colour, key);
+}
+
+}  // namespace
+
+void manage_wdg_data(int mode, int key, WdgData& data) {
+  if (mode == 0) {
+    wdg_defaults(data);
+  } else if (mode == 1) {
+    wdg_read(key, data);
+  } else {
+    wdg_define(mode, key, data);
+  }
+}
+
+void set_wdg_curdens(int key, int draw) {
+  if (key < 1) return;
+  WbFields w;
+  int k = key;
+  read_wb(2, k, w);
+  std::vector<std::int32_t> list = coil_sides_of(key);
+
+  if (list.empty()) {
+    // The winding has no coil side left: it is freed and cleared.
+    ModelDb& d = db();
+    del_wb_keep_sr(key);
+    WbTable& t = d.wb_table;
+    auto i = static_cast<std::size_t>(key);
+    t.nturns[i] = t.cur_re[i] = t.cur_im[i] = 0.0f;
+    t.value[i] = t.volt_re[i] = t.volt_im[i] = t.extra_1[i] = t.extra_2[i] = 0.0f;
+    t.first_srkey[i] = t.word[i] = 0;
+    t.name[i] = Name4{' ', ' ', ' ', ' '};
+    t.col[i] = static_cast<std::int16_t>(ui::view().background_colour);
+    if (d.db_counters[NUMWB] == 0) {
+      d.db_counters[NUMWBS] = 0;
+      t.cursor = 0;
+      t.hwm = 0;
+      d.wb_sr_pool.cursor = 0;
+      d.wb_sr_pool.hwm = 0;
+    }
+    return;
+  }
+
+  int first_kind = 0;
+  {
+    SrFields s;
+    int sr = list[0];
+    read_sr(2, sr, s);
+    first_kind = s.type;
+  }
+  for (std::int32_t sr : list) {
+    SrFields s;
+    int srk = sr;
+    read_sr(2, srk, s);
+    float n = w.nturns < kMinWbTurns ? static_cast<float>(s.nturns) : w.nturns;
+    float dir = static_cast<float>(s.curdir);
+    std::vector<std::int32_t> ses = superelements_of(sr);
+    float area = 0.0f, cd_re = 0.0f, cd_im = 0.0f;
+    calc_se_int_vp(ses, dir * n * w.cur_re, dir * n * w.cur_im, area, cd_re, cd_im);
+    s.area = area;
+    s.cur_re = w.cur_re;
+    s.cur_im = w.cur_im;
+    s.volt_re = s.volt_im = 0.0f;
+    srk = sr;
+    set_sbrptr(2, srk);
+    rewr_sr(sr, s);
+    for (std::int32_t se : ses) {
+      SeFields e;
+      int sek = se;
+      read_se(2, sek, e);
+      e.curd_re = cd_re;
+      e.curd_im = cd_im;
+      e.cond_typ = first_kind;
+      e.col = w.col;
+      e.velo_1 = e.velo_2 = 0.0f;
+      e.vel_sys = -1;
+      if (problem_type() != kProblemTransient) e.conduc = 0.0f;
+      rewr_se(se, e);
+      if (draw == 1) ui::draw_se_fill(2, se, w.col, 1);
+    }
+  }
+}
+
+void conv_wdg_dir(int mode, int& shown_dir, int& stored_dir) {
+  int s = calc::control().coord_system == calc::kCoordRz ? 1 : -1;
+  if (mode == 1) {
+    shown_dir = s * stored_dir;
+  } else if (mode == 2) {
+    stored_dir = s * shown_dir;
+  }
+}
+
+void del_coil_sides(int& key) {
+  if (!db().wb_table.in_use(key)) {
+    key = 0;
+    return;
+  }
+  float v1 = 0.0f, v2 = 0.0f;
+  clear_wdg_material(0, key, v1, v2);
+  std::array<int, 2> ints{};
+  std::array<float, 3> reals{};
+  def_wdg_ext_source(0, key, ints, reals);
+
+  for (std::int32_t sr : coil_sides_of(key)) {
+    SrFields s;
+    int srk = sr;
+    read_sr(2, srk, s);
+    s.curdir = 0;
+    s.wbkey = 0;
+    s.type = kWdgNone;
+    rewr_sr(sr, s);
+    for (std::int32_t se : superelements_of(sr)) {
+      SeFields e;
+      int sek = se;
+      read_se(2, sek, e);
+      e.curd_re = e.curd_im = 0.0f;
+      e.cond_typ = kWdgNone;
+      e.col = kColourNoWinding;
+      rewr_se(se, e);
+    }
+  }
+  ui::draw_wdg_fill(key, ui::view().background_colour);
+  del_wb_keep_sr(key);
+}
+
+void lua_del_all_coils() {
+  int n = get_numwb();
+  for (int i = 0; i < n; ++i) {
+    int key = 0;
+    set_wbptr(i == 0 ? 0 : 1, key);
+    del_coil_sides(key);
+  }
+}
+
+}  // namespace quelm::model

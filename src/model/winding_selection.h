@@ -1,0 +1,15 @@
+// The winding selection: the windings of the model as the flat coil-side and saved-winding
+// tables (winding_tables.h) that the excitation-file writers and the winding evaluations use,
+// with the machine type, the coil sides sorted along the air gap, and the layers, slots and
+// slot pitch derived from their positions.
+#pragma once
+
+namespace quelm::model {
+
+// Rebuilds both tables from the windings of the model and returns the machine type (-1 no
+// windings, 1 rotating, 2 other, 21 linear along x, 22 linear along y). `ask` non-zero lets the
+// user choose the windings one by one (interactive runs only); `draw` non-zero redraws the
+// model and the polarity marks. Windings of bars with given current (kind 3) are left out.
+void select_windings(int& machine_type, int ask, int draw);
+
+}  // namespace quelm::model

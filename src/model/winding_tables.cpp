@@ -1,0 +1,9 @@
+#include "model/winding_tables.h"
+
+#include "app/program_state.h"
+
+namespace quelm::model {
+
+WindingState& windings() { return *state().windings; }
+
+}  // namespace quelm::model

@@ -1,0 +1,111 @@
+// The flat winding tables that the winding generators, the winding selection, the excitation
+// files and the winding evaluations share, and the program-wide words of the winding routines.
+//
+// Coil sides are numbered slot by slot from 1: the sides of slot s are (s - 1) L + 1 .. s L for
+// L layers. Arrays are 0-based: coil side c lives at index c - 1, saved winding n at n - 1.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace quelm::model {
+
+inline constexpr int kMaxCoilSides = 400;    // coil_side_tab
+inline constexpr int kMaxSavedWdgs = 200;    // saved_wdg_tab, sel_wdg_keys, wdg_loc_keys
+inline constexpr int kMaxWdgLayers = 4;      // coil sides per slot
+inline constexpr int kMaxPhasePoints = 200;  // positions per list of phase_cs_points
+
+// Machine type of the winding selection and the generators.
+inline constexpr int kMachineNoWindings = -1;
+inline constexpr int kMachineRotating = 1;
+inline constexpr int kMachineOther = 2;
+inline constexpr int kMachineLinearX = 21;
+inline constexpr int kMachineLinearY = 22;
+
+// Winding kind (`wdg_kind`) of coil sides and superelements.
+inline constexpr int kWdgNone = 0;
+inline constexpr int kWdgWiresCurrent = 1;
+inline constexpr int kWdgWiresFlux = 2;
+inline constexpr int kWdgBarCurrent = 3;
+inline constexpr int kWdgBarFlux = 4;
+inline constexpr int kWdgWiresVoltage = 5;
+inline constexpr int kWdgBarVoltage = 6;
+
+// `coil_side_tab`: one entry per coil side.
+struct CoilSideTab {
+  std::int32_t num_coil_sides = 0;
+  std::array<std::int32_t, kMaxCoilSides> cs_wkey{};  // winding key, signed by the direction
+  std::array<float, kMaxCoilSides> cs_x{};            // centre, m
+  std::array<float, kMaxCoilSides> cs_y{};
+  std::array<float, kMaxCoilSides> cs_turns{};
+};
+
+// `saved_wdg_tab`: one entry per chosen or generated winding, and the windings picked one by one.
+struct SavedWdgTab {
+  std::int32_t num_saved_wdgs = 0;
+  std::array<std::int32_t, kMaxSavedWdgs> sw_key{};
+  std::array<float, kMaxSavedWdgs> sw_cur1{};  // current, real part
+  std::array<float, kMaxSavedWdgs> sw_cur2{};  // current, imaginary part
+  std::array<std::int32_t, kMaxSavedWdgs> sw_type{};
+  std::int32_t num_sel_wdgs = 0;
+  std::array<std::int32_t, kMaxSavedWdgs> sel_wdg_keys{};
+};
+
+// `wdg_gen_state`: the derived values of the last automatic generation.
+struct WdgGenState {
+  std::int32_t num_phases = 0;
+  std::int32_t num_layers = 0;
+  std::int32_t coil_span = 0;
+  std::int32_t mat_type = 0;
+  std::int32_t num_wires = 0;
+  float current = 0.0f;
+  std::int32_t wind_type = 0;
+  float win_asym = 1.0f;
+  std::int32_t curr_inp = 0;
+  float dq_offset = 0.0f;
+  std::int32_t wdg_location = 0;  // column of `wdg_loc_keys` for the coil-side definition
+};
+
+// `coil_ref_points`: points that templates leave for the coil-side definition; a point counts as
+// given when its x or y is not 0. Set 1 serves the layers, set 2 the first coil side.
+struct CoilRefPoints {
+  std::array<float, 4> x{}, y{};
+  std::array<float, 4> x_first{}, y_first{};
+};
+
+// `wdg_loc_keys`: the windings that the last definition at each winding location created.
+struct WdgLocKeys {
+  std::array<std::array<std::int32_t, kMaxSavedWdgs>, 2> keys{};
+  std::array<std::int32_t, 2> count{};
+};
+
+// `phase_cs_points`: for the first three created windings the coil-side positions shown with
+// direction +1 (list 0) and the others (list 1).
+struct PhaseCsPoints {
+  struct List {
+    std::int32_t count = 0;
+    std::array<float, kMaxPhasePoints> x{}, y{};
+  };
+  std::array<std::array<List, 2>, 3> lists{};
+};
+
+struct WindingState {
+  CoilSideTab coil_sides;  // `coil_side_tab`
+  SavedWdgTab saved;       // `saved_wdg_tab`
+  std::int32_t wdg_layers = 1;
+  std::int32_t wdg_slots = 0;       // slots of the model shared by the winding routines
+  float wdg_pitch = 0.0f;           // slot pitch: rad (rotating) or m (linear)
+  WdgGenState gen;                  // `wdg_gen_state`
+  std::int32_t wdg_slot_count = 0;  // slots found along the coil circle
+  float wdg_sep_radius = 0.0f;      // separating radius, m
+  CoilRefPoints coil_ref_points;
+  WdgLocKeys wdg_loc_keys;
+  PhaseCsPoints phase_cs_points;
+  std::string action_title;  // `action_title`, 60 characters when written out
+};
+
+// The winding state of this run.
+WindingState& windings();
+
+}  // namespace quelm::model

@@ -1,0 +1,68 @@
+#include "ui/winding_drawing.h"
+
+#include "app/mask_front.h"
+#include "ui/view_state.h"
+
+namespace quelm::ui {
+
+// The graphics window of the model drawing is not part of this build yet: every routine below
+// draws only while graphics are on, and then nothing is drawn.
+namespace {
+bool off() { return view().graphics_on == 0; }
+}  // namespace
+
+void draw_se_fill(int, int, int, int) {
+  if (off()) return;
+}
+void draw_sr_fill(int, int) {
+  if (off()) return;
+}
+void draw_wdg_fill(int, int) {
+  if (off()) return;
+}
+void draw_sr_polarization(int, int, int) {
+  if (off()) return;
+}
+void draw_sr_list_polar(std::span<const int>, int, int, int, int) {
+  if (off()) return;
+}
+void draw_wdg_polar_all(int) {
+  if (off()) return;
+}
+void draw_windings(int) {
+  if (off()) return;
+}
+void draw_model() {
+  if (off()) return;
+}
+void draw_contour(int) {
+  if (off()) return;
+}
+void redraw_pictures() {
+  if (off()) return;
+}
+void draw_phasor_arrow(float, float, float, float, float, std::string_view) {
+  if (off()) return;
+}
+void draw_arrow_line_index(float, float, float, float, float, int) {
+  if (off()) return;
+}
+void draw_wdg_factor_table(float, int& skew_steps, int, int, int, float, float) {
+  if (off()) return;
+  if (skew_steps == 1) skew_steps = 0;  // one step is shown, and kept, as no stepping
+}
+void show_message_gr(int, int, int, std::string_view) {
+  if (off()) return;
+}
+
+void locate_rph(int, float&, float&, int& key_code) { key_code = kKeyEndPicking; }
+
+void message_ok(std::string_view text) { write_mess(text); }
+
+void message_n(std::string_view text, int kind, int& answer) {
+  write_mess(text);
+  if (answer < 1) answer = 1;
+  (void)kind;
+}
+
+}  // namespace quelm::ui

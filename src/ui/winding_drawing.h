@@ -1,0 +1,48 @@
+// Drawing of windings, coil sides and voltage phasors in the graphics window, and the message
+// boxes of the graphics window. Every drawing routine returns at once while graphics are off.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace quelm::ui {
+
+// Fills one superelement in the colour (mode 2 by key; style 1 filled).
+void draw_se_fill(int mode, int se, int colour, int style);
+// Fills all superelements of a subregion, of a winding, in the colour.
+void draw_sr_fill(int sr, int colour);
+void draw_wdg_fill(int wb, int colour);
+// Direction mark of every superelement of a subregion (displayed direction).
+void draw_sr_polarization(int sr, int shown_dir, int wb);
+// Polarity marks of the listed coil sides with the signs of the real and imaginary current.
+void draw_sr_list_polar(std::span<const int> subregions, int sign_re, int sign_im, int colour,
+                        int wb);
+// Polarisation arrows (mode 1) or direction marks of every winding.
+void draw_wdg_polar_all(int mode);
+// All windings with their current-direction marks; the model filled in its colours; the model
+// contour; every picture again.
+void draw_windings(int mode);
+void draw_model();
+void draw_contour(int mode);
+void redraw_pictures();
+// An arrow from point 1 to point 2 (head 0.15 of the size), with a text, or with an index.
+void draw_phasor_arrow(float x1, float y1, float x2, float y2, float size, std::string_view text);
+void draw_arrow_line_index(float x1, float y1, float x2, float y2, float size, int index);
+// The value table of the winding and skew factors.
+void draw_wdg_factor_table(float skew_angle, int& skew_steps, int harmonic, int slots,
+                           int coil_sides, float winding_factor, float skew_factor);
+// A prompt line in the graphics window.
+void show_message_gr(int row, int column, int attribute, std::string_view text);
+
+// Locator input of the graphics window: a point and the key that ended the input (46, the full
+// stop, ends a picking sequence). Without a graphics window the key is 46 at once.
+inline constexpr int kKeyEndPicking = 46;
+void locate_rph(int mode, float& x, float& y, int& key_code);
+
+// A message box with OK; the message line while there is no graphics window.
+void message_ok(std::string_view text);
+// A message and choice box (kind 4 Ok and Cancel, kind 1 No and Yes); `answer` receives the
+// chosen button (1 for the first).
+void message_n(std::string_view text, int kind, int& answer);
+
+}  // namespace quelm::ui

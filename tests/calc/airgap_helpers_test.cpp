@@ -1,0 +1,202 @@
+#include "calc/airgap_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "app/program_state.h"
+#include "calc/airgap_elements.h"
+#include "calc/machine_param.h"
+#include "model/db_elements.h"
+#include "model/db_nodes.h"
+#include "model/db_superelements.h"
+#include "model/model_db.h"
+
+namespace quelm::calc {
+namespace {
+
+constexpr float kTwoPi = 6.2831855f;
+
+TEST(AngleReduction, IntoOneTurn) {
+  const std::pair<float, float> cases[] = {
+      {-0.1f, kTwoPi - 0.1f}, {7.0f, 7.0f - kTwoPi}, {kTwoPi, 0.0f}, {0.3f, 0.3f}};
+  for (auto [in, out] : cases) {
+    float a = in;
+    EXPECT_FLOAT_EQ(norm_angle_2pi(a), out) << in;
+    EXPECT_FLOAT_EQ(a, out);
+  }
+}
+
+TEST(AngleReduction, FromALowerBoundBothEndsIncluded) {
+  struct Case {
+    float angle, lower, out;
+  };
+  const Case cases[] = {{0.5f, 1.0f, 0.5f + kTwoPi},
+                        {7.0f, -1.0f, 7.0f - kTwoPi},
+                        {0.5f, 0.5f - kTwoPi, 0.5f},
+                        {0.5f, -20.0f, 0.5f - 3.0f * kTwoPi}};
+  for (const Case& c : cases) {
+    float a = c.angle;
+    EXPECT_NEAR(norm_angle_from(a, c.lower), c.out, 2e-6f) << c.angle << " " << c.lower;
+  }
+  float huge = 0.5f;
+  const float r = norm_angle_from(huge, 1e30f);  // ends, whatever it can do at that size
+  EXPECT_TRUE(std::isfinite(r));
+}
+
+TEST(PolarSum, AddsAVectorInAnAbsoluteDirection) {
+  float radius, angle;
+  EXPECT_FLOAT_EQ(add_polar(radius, angle, 1.0f, 0.0f, 1.0f, 1.5707964f), 1.4142135f);
+  EXPECT_FLOAT_EQ(radius, 1.4142135f);
+  EXPECT_FLOAT_EQ(angle, 0.78539819f);
+}
+
+TEST(DiscreteFourier, CosineSampledAtEightPoints) {
+  std::vector<float> y(8);
+  for (int s = 0; s < 8; ++s)
+    y[static_cast<std::size_t>(s)] = std::cos(kTwoPi * static_cast<float>(s) / 8.0f);
+  float a0;
+  std::vector<float> a, b;
+  calc_dft_coeffs(8, 3, y, a0, a, b);
+  EXPECT_NEAR(a0, 0.0f, 1e-6f);
+  EXPECT_NEAR(a[0], 1.0f, 1e-6f);
+  EXPECT_NEAR(b[0], 0.0f, 1e-6f);
+  EXPECT_NEAR(a[1], 0.0f, 1e-6f);
+  EXPECT_NEAR(a[2], 0.0f, 1e-6f);
+  calc_dft_coeffs(0, 3, y, a0, a, b);  // no samples: zeros, no division by zero
+  EXPECT_EQ(a0, 0.0f);
+  EXPECT_EQ(a[0], 0.0f);
+}
+
+int node(float r, float phi, float vp = 0.0f) {
+  int k;
+  model::nxt_nkey(k);
+  model::writ_nod(k, 0, 0, 0, 0, r * std::cos(phi), r * std::sin(phi), vp, 0.0f);
+  return k;
+}
+
+int element(int se, std::vector<std::int32_t> nodes) {
+  int k;
+  model::nxt_ekey(k);
+  model::writ_ele(k, 1, se, 1, 1, 0, 0);
+  model::writ_ele_nd(k, nodes);
+  model::add_el_to_se(se, k);
+  return k;
+}
+
+int superelement() {
+  int se;
+  model::nxt_sekey(se);
+  model::writ_se(se, model::SeFields{});
+  return se;
+}
+
+// A ring of triangles across the circle of radius 1 from the mechanical angle 0 to `span` in
+// `steps` steps, the inner nodes (radius 0.9) carrying the potential f(angle).
+template <class F>
+void ring(float span, int steps, F f) {
+  const int se = superelement();
+  const bool full = std::fabs(span - kTwoPi) < 1e-6f;
+  std::vector<int> inner, outer;
+  const int count = full ? steps : steps + 1;
+  for (int i = 0; i < count; ++i) {
+    const float phi = span * static_cast<float>(i) / static_cast<float>(steps);
+    inner.push_back(node(0.9f, phi, f(phi)));
+    outer.push_back(node(1.1f, phi));
+  }
+  for (int i = 0; i < steps; ++i) {
+    const auto a = static_cast<std::size_t>(i), b = static_cast<std::size_t>((i + 1) % count);
+    element(se, {inner[a], outer[a], inner[b]});
+  }
+}
+
+TEST(AirgapElements, ClassesAgainstTheCircle) {
+  const int se = superelement();
+  const int in = element(se, {node(0.5f, 0), node(0.6f, 0), node(0.5f, 0.1f)});
+  const int across = element(se, {node(0.9f, 0), node(1.0f, 0), node(0.9f, 0.1f)});  // one on it
+  const int out = element(se, {node(2, 2), node(2.1f, 2), node(2, 2.1f)});
+  std::vector<std::int32_t> keys{99};
+  EXPECT_EQ(find_ele_at_radius(kEleInside, 1.0f, keys), 1);
+  EXPECT_EQ(keys, (std::vector<std::int32_t>{in}));
+  EXPECT_EQ(find_ele_at_radius(kEleAcross, 1.0f, keys), 1);
+  EXPECT_EQ(keys[0], across);
+  EXPECT_EQ(find_ele_at_radius(kEleOutside, 1.0f, keys), 1);
+  EXPECT_EQ(keys[0], out);
+  keys = {99};
+  EXPECT_EQ(find_ele_at_radius(kEleAcross, 5.0f, keys), 0);
+  EXPECT_EQ(keys, (std::vector<std::int32_t>{99}));  // untouched
+}
+
+TEST(MeanRadius, OverTheNodesOfTheElementsOrAHugeValue) {
+  const int se = superelement();
+  float r, cx = 7, cy = 7;
+  mean_radius_se(se, r, cx, cy);
+  EXPECT_EQ(r, 5e15f);
+  EXPECT_EQ(cx, 7.0f);
+  element(se, {node(0.5f, 0), node(1.5f, 0), node(1.0f, 0.5f)});
+  mean_radius_se(se, r, cx, cy);
+  EXPECT_FLOAT_EQ(r, 1.0f);
+  EXPECT_NE(cx, 7.0f);
+}
+
+TEST(AirgapHarmonics, FundamentalOfAFullMachine) {
+  MachineParam& mp = *state().machine;
+  mp.num_pol_pair = 2;
+  mp.npols_gen = 4;
+  ring(kTwoPi, 16, [](float phi) { return std::cos(2.0f * phi); });
+  int n = 0, m = -5;
+  std::vector<std::int32_t> keys;
+  std::vector<float> amp, phase, angles, pots;
+  float mean, offset;
+  EXPECT_EQ(calc_airgap_harmonics(1.0f, n, keys, m, mean, amp, phase, angles, pots, offset), 0);
+  EXPECT_EQ(n, 17);  // the closing point added
+  EXPECT_EQ(m, 3);   // min(5, (16 / 2 - 2) / 2)
+  EXPECT_NEAR(amp[0], 2.0f / 0.9f, 1e-4f);
+  EXPECT_NEAR(phase[0], 4.712389f, 1e-4f);
+  EXPECT_NEAR(amp[1], 0.0f, 1e-4f);
+  EXPECT_NEAR(mean, 0.0f, 1e-5f);
+  // The mechanical analysis sees the same wave as order 2.
+  n = 0;
+  m = 3;
+  EXPECT_EQ(calc_airgap_harmonics_mech(1.0f, n, keys, m, mean, amp, phase, angles, pots, offset),
+            0);
+  EXPECT_NEAR(amp[1], 2.0f * 2.0f / 0.9f, 1e-4f);
+  EXPECT_NEAR(amp[0], 0.0f, 1e-4f);
+  // A given list is kept and its angles recomputed.
+  int given = 16;
+  std::vector<std::int32_t> kept = keys;
+  m = 1;
+  std::vector<float> amp2, phase2;
+  get_airgap_harmonics(1.0f, given, kept, m, mean, amp2, phase2);
+  EXPECT_NEAR(amp2[0], 2.0f / 0.9f, 1e-4f);
+}
+
+TEST(AirgapHarmonics, OnePolePitchIsContinuedToAWholePeriod) {
+  MachineParam& mp = *state().machine;
+  mp.num_pol_pair = 2;
+  mp.npols_gen = 1;
+  ring(kTwoPi / 4.0f, 4, [](float phi) { return std::sin(2.0f * phi); });
+  int n = 0, m = 1;
+  std::vector<std::int32_t> keys;
+  std::vector<float> amp, phase, angles, pots;
+  float mean, offset;
+  calc_airgap_harmonics(1.0f, n, keys, m, mean, amp, phase, angles, pots, offset);
+  EXPECT_EQ(n, 9);  // 2 x 5 - 1
+  EXPECT_NEAR(angles.back(), kTwoPi, 1e-5f);
+}
+
+TEST(AirgapHarmonics, CircleThroughNoElementGivesNoOrders) {
+  state().machine->num_pol_pair = 2;
+  int n = 0, m = 5;
+  std::vector<std::int32_t> keys;
+  std::vector<float> amp, phase;
+  float mean;
+  EXPECT_EQ(get_airgap_harmonics(1.0f, n, keys, m, mean, amp, phase), 1);
+  EXPECT_EQ(n, 0);
+  EXPECT_EQ(m, 0);
+  EXPECT_TRUE(amp.empty());
+}
+
+}  // namespace
+}  // namespace quelm::calc

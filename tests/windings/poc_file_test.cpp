@@ -1,0 +1,442 @@
+// The current-waveform file: names, the writers against reference files written with gfortran,
+// the round trip through the reader, and the reader's messages for bad files.
+#include "model/poc_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/program_state.h"
+#include "calc/control_state.h"
+#include "calc/machine_param.h"
+#include "calc/multi_ctrl.h"
+#include "io/model_file_state.h"
+#include "model/cad_param_table.h"
+#include "model/wdg_at_point.h"
+#include "model/winding_tables.h"
+#include "ring_model.h"
+#include "support/test_support.h"
+
+namespace quelm::model {
+namespace {
+
+std::string reference(const std::string& name) {
+  return quelm::test::read_file(quelm::test::fixture("windings/" + name));
+}
+
+TEST(PocFileTest, FileNameCarriesThePoleNumber) {
+  struct Case {
+    int poles;
+    const char* name;
+  };
+  for (const Case& c :
+       {Case{8, "./motor_8p.poc"}, Case{10, "./motor_10p.poc"}, Case{120, "./motor_120p.poc"},
+        Case{999, "./motor_999p.poc"}, Case{1000, "./motor.poc"}}) {
+    EXPECT_EQ(poc_file_name("./motor.poc", c.poles), c.name) << c.poles;
+  }
+}
+
+TEST(PocFileTest, ShapeNamesOfTheCodes) {
+  const std::vector<std::pair<int, std::string>> names{
+      {0, "con"}, {1, "rec"}, {2, "sin"}, {3, "cos"},  {4, "re6"},  {5, "har"}, {6, "fun"},
+      {7, "spe"}, {8, "exp"}, {9, "ex2"}, {10, "inf"}, {15, "   "}, {11, "   "}};
+  for (const auto& [code, name] : names) EXPECT_EQ(poc_shape_name(code), name) << code;
+  EXPECT_EQ(poc_shape_name(2, 5), "sin  ");
+  EXPECT_EQ(poc_shape_name(4, 2), "re");
+}
+
+TEST(PocFileTest, MaskValuesBecomeMachineData) {
+  struct Case {
+    const char* name;
+    int coord;
+    PocMaskValues in;
+    int pole_pairs;
+    float period;
+    float skew;
+    int steps;
+    std::string shape;
+    int linear;
+  };
+  const Case cases[] = {
+      {"eight poles, cosine",
+       calc::kCoordPolar,
+       {8, 0, 12.5f, 2.6f, 3},
+       4,
+       90.0f,
+       12.5f,
+       3,
+       "cos",
+       0},
+      {"no poles become two", calc::kCoordPolar, {0, 0, 0, 0, 0}, 1, 360.0f, 0.0f, 0, "con", 0},
+      {"negative skew by magnitude",
+       calc::kCoordPolar,
+       {4, 0, -5, 0, 1},
+       2,
+       180.0f,
+       5.0f,
+       0,
+       "rec",
+       0},
+      {"unknown shape is sine", calc::kCoordPolar, {4, 0, 0, 0, 7}, 2, 180.0f, 0.0f, 0, "sin", 0},
+      {"linear machine, period given",
+       calc::kCoordCartesian,
+       {4, 36, 0, 0, 4},
+       2,
+       36.0f,
+       0.0f,
+       0,
+       "re6",
+       1},
+      {"linear machine without period",
+       calc::kCoordCartesian,
+       {4, 0, 0, 0, 2},
+       2,
+       100.0f,
+       0.0f,
+       0,
+       "sin",
+       1},
+  };
+  for (const Case& c : cases) {
+    reset_state();
+    calc::control().coord_system = c.coord;
+    PocMaskValues v = c.in;
+    EXPECT_EQ(apply_poc_mask_values(v), c.shape) << c.name;
+    const calc::MachineParam& mp = *state().machine;
+    EXPECT_EQ(mp.num_pol_pair, c.pole_pairs) << c.name;
+    EXPECT_EQ(mp.move_period, c.period) << c.name;
+    EXPECT_EQ(mp.skew_angle, c.skew) << c.name;
+    EXPECT_EQ(mp.nskew, c.steps) << c.name;
+    EXPECT_EQ(state().multi_ctrl->linear_flag, c.linear) << c.name;
+  }
+}
+
+TEST(PocFileTest, DefaultFileOfTheFastCalculations) {
+  quelm::test::ScratchDir dir;
+  dir.enter();
+  state().model_file->model_name = "motor";
+  state().machine->num_pol_pair = 2;
+  int status = 9;
+  std::string name = "ignored";
+  create_poc_file_qsl(status, name);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(name, "motor_4p.poc");
+  EXPECT_EQ(quelm::test::read_file(dir.file("motor_4p.poc")), reference("motor_4p.poc"));
+  EXPECT_EQ(windings().saved.num_saved_wdgs, 3);
+  // Without pole pairs no period can be given: nothing is written.
+  state().machine->num_pol_pair = 0;
+  create_poc_file_qsl(status, name);
+  EXPECT_EQ(status, 1);
+}
+
+// A 12-slot, 2-pole model with a three-phase single-layer winding.
+void wound_model() {
+  test::RingSpec spec;
+  test::Ring ring = test::build_ring(spec);
+  const int keys[12] = {1, 1, -3, -3, 2, 2, -1, -1, 3, 3, -2, -2};
+  int wb[4] = {0, 0, 0, 0};
+  // Windings are created in the order 1, 2, 3.
+  for (int phase = 1; phase <= 3; ++phase) {
+    for (int s = 0; s < 12; ++s) {
+      if (std::abs(keys[s]) != phase) continue;
+      int status = 0;
+      std::string text;
+      const auto& label = ring.slot_label[static_cast<std::size_t>(s)][0];
+      def_wdg_se_xy(label.first, label.second, wb[phase], phase + 1, "P", 10, 5, 0,
+                    keys[s] > 0 ? 1 : -1, status, text);
+      ASSERT_EQ(status, 0);
+    }
+  }
+}
+
+TEST(PocFileTest, ScriptWriterWritesThePhaseAxesOfTheWindings) {
+  quelm::test::ScratchDir dir;
+  dir.enter();
+  wound_model();
+  state().model_file->model_name = "motor";
+  state().machine->num_pol_pair = 1;
+  state().machine->skew_angle = 7.5f;
+  state().machine->nskew = 3;
+  int status = 0;
+  std::string msg;
+  lua_poc_generation(status, msg);
+  EXPECT_EQ(status, 0) << msg;
+  EXPECT_EQ(quelm::test::read_file(dir.file("motor_2p.poc")), reference("motor_2p.poc"));
+  EXPECT_EQ(state().machine->move_period, 360.0f);
+  EXPECT_EQ(state().model_file->model_name, "motor");
+}
+
+TEST(PocFileTest, ScriptWriterRefusals) {
+  quelm::test::ScratchDir dir;
+  dir.enter();
+  state().model_file->model_name = "motor";
+  state().machine->num_pol_pair = 2;
+  // No windings.
+  int status = 0;
+  std::string msg;
+  lua_poc_generation(status, msg);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(msg, " This model has no windings ");
+  // Pole pairs 0.
+  wound_model();
+  state().machine->num_pol_pair = 0;
+  status = 0;
+  lua_poc_generation(status, msg);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(msg, " Number of poles 2p = 0: no poc-file written ");
+  // Node chains built as contour only: nothing happens, the status stays.
+  calc::control().ndchn_with_nodes = 0;
+  status = 5;
+  lua_poc_generation(status, msg);
+  EXPECT_EQ(status, 5);
+}
+
+TEST(PocFileTest, InteractiveWriterWithoutWindingsSaysSo) {
+  int n = 7;
+  testing::internal::CaptureStderr();
+  create_poc_file(n);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), " This model has no windings\n");
+  EXPECT_EQ(n, 0);
+}
+
+TEST(PocFileTest, InteractiveWriterWritesTheSelectedWindings) {
+  quelm::test::ScratchDir dir;
+  dir.enter();
+  wound_model();
+  state().model_file->model_name = "motor";
+  state().machine->num_pol_pair = 1;
+  state().machine->skew_angle = -7.5f;
+  state().machine->nskew = 3;
+  int n = 0;
+  create_poc_file(n);
+  EXPECT_EQ(n, 3);
+  EXPECT_EQ(quelm::test::read_file(dir.file("motor_2p.poc")), reference("motor_2p.poc"));
+  const auto& h = state().cad_history->slot(4);
+  EXPECT_EQ(h.name, "gen_pocfile");
+  EXPECT_EQ(h.group, 13);
+  EXPECT_EQ(h.entry, 2);
+  EXPECT_EQ(h.labels[1], " Number of Poles 2p");
+  EXPECT_EQ(h.values[1], 2.0f);
+  EXPECT_EQ(calc::control().model_part_idx, 4);
+}
+
+TEST(PocFileTest, RoundTripThroughTheReader) {
+  quelm::test::ScratchDir dir;
+  dir.enter();
+  wound_model();
+  state().model_file->model_name = "motor";
+  state().machine->num_pol_pair = 1;
+  state().machine->skew_angle = 7.5f;
+  state().machine->nskew = 3;
+  int status = 0;
+  std::string msg;
+  lua_poc_generation(status, msg);
+  ASSERT_EQ(status, 0);
+  PocFileData d;
+  read_poc_file(dir.file("motor_2p.poc"), 0, 0, d, status, msg);
+  EXPECT_EQ(status, 0) << msg;
+  EXPECT_EQ(d.num_windings, 3);
+  EXPECT_EQ(d.keys, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(d.angles, (std::vector<float>{30.0f, 150.0f, 270.0f}));
+  EXPECT_EQ(d.period, 360.0f);
+  EXPECT_EQ(d.shape, kShapeSin);
+  EXPECT_EQ(d.shape_word, "sin");
+  EXPECT_EQ(d.skew_angle, 7.5f);
+  EXPECT_EQ(d.nskew, 3);
+  EXPECT_EQ(d.curve_points, (std::vector<int>{1, 1, 1}));
+}
+
+// Reads the text as a current-waveform file.
+PocFileData read_text(const std::string& text, int& status, std::string& msg, int kind = 0,
+                      int single = 0) {
+  quelm::test::ScratchDir dir;
+  std::string path = dir.file("test.poc");
+  quelm::test::write_file(path, text);
+  PocFileData d;
+  msg.clear();
+  read_poc_file(path, kind, single, d, status, msg);
+  return d;
+}
+
+TEST(PocFileReaderTest, BadFilesAreRefusedWithTheirMessage) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int kind;
+    std::string msg;
+  };
+  const std::string head = "2\n1\n2\n0.0\n180.0\n";
+  const Case cases[] = {
+      {"winding count not a number", "x\n", 0, "Error in File-data, No of windgs"},
+      {"too many windings", "201\n", 0, "Number of windings  201exceeds limits"},
+      {"key not a number", "2\n1\nabc\n", 0, "Error in File-data, windgs keys"},
+      {"angle not a number", "2\n1\n2\n0.0\nzz\n", 0,
+       "Error File-data,phase of currents, make new in wgdb"},
+      {"period not a number", "2\n1\n2\n0.0\n180.0\nper\n", 0, "Error in File-data, tot. period"},
+      {"period not positive", "2\n1\n2\n0.0\n180.0\n-360.0\n", 0,
+       "2*POLEWITH  smaller than zero in poc-File"},
+      {"blank shape", head + "360.0\n          \n", 0,
+       "Text on line 9 : \"   \" wrong, <> : sin,cos,fun,rec,re6,har,con,inf,spe"},
+      {"shape other than required", head + "360.0\ncos  \n", 2,
+       "Kindsin   requested necos  in poc-file"},
+      {"harmonic count not a number", head + "360.0\nhar  \nmany\n", 0,
+       "Error in File-data, only one per line, numeric"},
+      {"too many harmonics", head + "360.0\nhar  \n800\n", 0,
+       "Error in File-data, No of harmonics > 119"},
+      {"harmonic values not numbers", head + "360.0\nhar  \n2\n1.0 0.0\none two\n", 0,
+       "Error in File-data, harmonics values"},
+      {"too many table values", head + "360.0\nfun  \n801\n", 0,
+       "Number of approx-steps  801 > limit: 800"},
+      {"too few table values", head + "360.0\nfun  \n1\n", 0,
+       "Number of approx-steps     1too small"},
+      {"table values not numbers", head + "360.0\nfun  \n2\n0.0 0.0\nx y\n", 0,
+       "Error in File-data, only two per line, numeric"},
+  };
+  for (const Case& c : cases) {
+    int status = 0;
+    std::string msg;
+    testing::internal::CaptureStderr();
+    read_text(c.text, status, msg, c.kind);
+    std::string shown = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 1) << c.name;
+    EXPECT_EQ(msg, c.msg) << c.name;
+    EXPECT_EQ(shown, c.msg + "\n") << c.name;
+  }
+}
+
+TEST(PocFileReaderTest, ShapeWordsAndTheirTables) {
+  const std::string head = "3\n1\n2\n3\n";
+  struct Case {
+    const char* name;
+    std::string shape_line;
+    int code;
+  };
+  for (const Case& c :
+       {Case{"exp2 after two blanks is exp", "  exp2", kShapeExp}, Case{"ex2", "ex2", kShapeEx2},
+        Case{"sinus", "sinus", kShapeSin}, Case{"unknown word", "xyz", kShapeSin},
+        Case{"spe", "spe  ", kShapeSpe}, Case{"inf", "inf", kShapeInf}}) {
+    int status = 0;
+    std::string msg;
+    std::string body = c.code == kShapeInf ? "2\n0 1\n360 1\n" : "";
+    PocFileData d =
+        read_text(head + "0\n120\n240\n360\n" + c.shape_line + "\n" + body, status, msg);
+    EXPECT_EQ(status, 0) << c.name << msg;
+    EXPECT_EQ(d.shape, c.code) << c.name;
+  }
+}
+
+TEST(PocFileReaderTest, RectangularShapesGetTheirPointTables) {
+  int status = 0;
+  std::string msg;
+  PocFileData d = read_text("1\n4\n0\n120\nrec\n", status, msg);
+  EXPECT_EQ(d.point_x, (std::vector<float>{0, 10, 10, 50, 50, 70, 70, 110, 110, 120}));
+  EXPECT_EQ(d.point_y, (std::vector<float>{0, 0, 1, 1, 0, 0, -1, -1, 0, 0}));
+  d = read_text("1\n4\n0\n180\nre6\n", status, msg);
+  ASSERT_EQ(d.point_x.size(), 14u);
+  EXPECT_FLOAT_EQ(d.point_x[1], 0.5f);
+  EXPECT_FLOAT_EQ(d.point_x[2], 29.5f);
+  EXPECT_FLOAT_EQ(d.point_x[3], 30.5f);
+  EXPECT_FLOAT_EQ(d.point_x[10], 149.5f);
+  EXPECT_FLOAT_EQ(d.point_x[12], 179.5f);
+  EXPECT_EQ(d.point_x[13], 180.0f);
+  EXPECT_EQ(d.point_y[3], 1.0f);
+  EXPECT_EQ(d.point_y[9], -1.0f);
+}
+
+TEST(PocFileReaderTest, HarmonicsAndTheirOrders) {
+  int status = 0;
+  std::string msg;
+  PocFileData d = read_text("1\n4\n0\n360\nhar\n2\n1.0 0.0\n0.2\n30.0\n5.0\n3\n", status, msg);
+  EXPECT_EQ(status, 0) << msg;
+  EXPECT_EQ(d.harmonics, 2);
+  EXPECT_EQ(d.point_y, (std::vector<float>{1.0f, 0.2f}));
+  EXPECT_EQ(d.point_x, (std::vector<float>{0.0f, 30.0f}));
+  EXPECT_EQ(d.skew_angle, 5.0f);
+  EXPECT_EQ(d.nskew, 3);
+  // A count of 0 turns the shape into sin and the skew follows on the next line.
+  d = read_text("1\n4\n0\n360\nhar\n0\n2.5\n1\n", status, msg);
+  EXPECT_EQ(d.shape, kShapeSin);
+  EXPECT_EQ(d.skew_angle, 2.5f);
+  d = read_text("1\n4\n0\n360\nhsp\n1\n5.4 0.3 12.0\n", status, msg);
+  EXPECT_EQ(d.shape, kShapeHsp);
+  EXPECT_EQ(d.harmonic_order, (std::vector<int>{5}));
+  EXPECT_EQ(d.point_y, (std::vector<float>{0.3f}));
+  EXPECT_EQ(d.point_x, (std::vector<float>{12.0f}));
+}
+
+TEST(PocFileReaderTest, FunctionTablesPerWindingOrShared) {
+  struct Case {
+    const char* name;
+    std::string angles;
+    int tables;
+    bool fixed;
+  };
+  const Case cases[] = {{"all angles 0: a table per winding", "0\n0\n0\n", 3, true},
+                        {"shifted phases: one table for all", "0\n120\n240\n", 1, false},
+                        {"equal angles but not 0: one table", "30\n30\n30\n", 1, false}};
+  for (const Case& c : cases) {
+    std::string text = "3\n1\n2\n3\n" + c.angles + "360\nfun\n2\n0 0\n90 1\n";
+    for (int t = 1; t < c.tables; ++t)
+      text += "0 " + std::to_string(t) + "\n45 " + std::to_string(t) + "\n";
+    text += "0\n0\n";
+    int status = 0;
+    std::string msg;
+    PocFileData d = read_text(text, status, msg);
+    EXPECT_EQ(status, 0) << c.name << msg;
+    ASSERT_EQ(d.curve_x.size(), 3u) << c.name;
+    EXPECT_EQ(d.phases_fixed, c.fixed) << c.name;
+    EXPECT_EQ(d.curve_points, (std::vector<int>{2, 2, 2})) << c.name;
+    EXPECT_EQ(d.period, 90.0f) << c.name;  // the last x of the first table
+    if (c.tables == 3) {
+      EXPECT_EQ(d.curve_y[2], (std::vector<float>{2.0f, 2.0f})) << c.name;
+    } else {
+      EXPECT_EQ(d.curve_y[2], d.curve_y[0]) << c.name;
+    }
+  }
+  // 800 values are accepted.
+  std::string text = "1\n1\n0\n360\nfun\n800\n";
+  for (int i = 0; i < 800; ++i) text += std::to_string(i) + " 1\n";
+  int status = 0;
+  std::string msg;
+  PocFileData d = read_text(text, status, msg);
+  EXPECT_EQ(status, 0) << msg;
+  EXPECT_EQ(d.curve_points, (std::vector<int>{800}));
+}
+
+TEST(PocFileReaderTest, ShortFilesEndTheReadingQuietly) {
+  int status = 9;
+  std::string msg;
+  testing::internal::CaptureStderr();
+  PocFileData d = read_text("2\n1\n2\n0\n180\n360\nsin  \n", status, msg);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(d.skew_angle, 0.0f);
+  EXPECT_EQ(d.nskew, 0);
+  d = read_text("3\n1\n", status, msg);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(d.num_windings, 3);
+}
+
+TEST(PocFileReaderTest, SingleWindingModeNoticesMoreWindings) {
+  int status = 0;
+  std::string msg;
+  testing::internal::CaptureStderr();
+  PocFileData d = read_text("3\n1\n2\n3\n0\n120\n240\n360\nsin\n", status, msg, 0, 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Number of windings    3  greater one\n");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(d.keys.size(), 3u);
+}
+
+TEST(PocFileReaderTest, MissingFileIsReported) {
+  int status = 0;
+  std::string msg;
+  PocFileData d;
+  testing::internal::CaptureStderr();
+  read_poc_file("/nonexistent/dir/none.poc", 0, 0, d, status, msg);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 2);
+}
+
+}  // namespace
+}  // namespace quelm::model

@@ -6,6 +6,7 @@
 #include "io/file_dirs.h"
 #include "io/file_names.h"
 #include "io/file_units.h"
+#include "io/model_file.h"
 #include "io/model_file_set.h"
 #include "io/param_file.h"
 #include "io/pending_model_file.h"
@@ -63,13 +64,13 @@ std::string emergency_recovery_save() {
   io::file_fem_open(recovery, -2, 0);
   if (units.model_unit <= 0) return {};
   io::save_par();
-  io::save_wrkbuf();
+  const int written = io::save_wrkbuf();
   std::string ignored;
   io::file_close(units.model_unit, ignored, 1, -2);
   io::file_close(units.param_unit, ignored, 1, -2);
   units.model_file_name.clear();
   qsl::qsl_state().model_open = 0;
-  return recovery;
+  return written == io::kModelFileOk ? recovery : std::string();
 }
 
 }  // namespace quelm

@@ -44,6 +44,8 @@ class FixedText {
   bool operator==(const FixedText& other) const { return chars_ == other.chars_; }
 
   const char* data() const { return chars_.data(); }
+  // The N characters for the file layers that fill them in place (blank-padded).
+  std::array<char, N>& chars() { return chars_; }
 
  private:
   std::array<char, N> chars_;

@@ -3,7 +3,10 @@
 #include "app/exit_roads.h"
 #include "app/main_settings.h"
 #include "app/startup_state.h"
+#include "calc/calc_results.h"
 #include "calc/control_state.h"
+#include "calc/loss_arrays.h"
+#include "calc/multi_results.h"
 #include "calc/element_state.h"
 #include "calc/eval_menu.h"
 #include "calc/loss_data.h"
@@ -34,6 +37,7 @@
 #include "model/mech_therm_data.h"
 #include "model/sp_rotor_common.h"
 #include "model/template_state.h"
+#include "model/winding_branches.h"
 #include "model/tpl_param_rec.h"
 #include "msk/lun_pool.h"
 #include "msk/msk_state.h"
@@ -41,6 +45,7 @@
 #include "platform/terminal_device.h"
 #include "qsl/numeric_helpers.h"
 #include "qsl/qsl_state.h"
+#include "model/mesh_settings.h"
 #include "ui/view_state.h"
 #include "ui/plot_settings.h"
 #include "ui/punch_zones.h"
@@ -75,6 +80,15 @@ ProgramState::ProgramState()
       ident_grid(std::make_unique<calc::IdentGrid>()),
       multi_pos(std::make_unique<calc::MultiPosTab>()),
       multi_wdg(std::make_unique<calc::MultiWdgTab>()),
+      calc_results(std::make_unique<calc::CalcResults>()),
+      result_values(std::make_unique<calc::CalcResultValues>()),
+      move_paths(std::make_unique<calc::MovePathTab>()),
+      fc_path(std::make_unique<calc::FcPathPoints>()),
+      multi_mu(std::make_unique<calc::MultiMuTab>()),
+      multi_loss(std::make_unique<calc::MultiLossTab>()),
+      force_dens(std::make_unique<calc::ForceDens2dTab>()),
+      loss_arrays(std::make_unique<calc::LossArrays>()),
+      loss_lists(std::make_unique<calc::LossLists>()),
       model_db(std::make_unique<model::ModelDb>()),
       mc_key_curves(std::make_unique<model::McKeyCurves>()),
       ndchn(std::make_unique<model::NdchnState>()),
@@ -93,6 +107,10 @@ ProgramState::ProgramState()
       cad_params(std::make_unique<model::CadParamTable>()),
       cad_history(std::make_unique<model::CadParamHistory>()),
       sp_rotor(std::make_unique<model::SpRotorCommon>()),
+      mech_se(std::make_unique<model::MechSeLists>()),
+      slot_sides(std::make_unique<model::SlotSideLists>()),
+      winding_branches(std::make_unique<model::WindingBranches>()),
+      mesh(std::make_unique<model::MeshSettings>()),
       grf(std::make_unique<grf::GrfState>()),
       view(std::make_unique<ui::ViewState>()),
       plot(std::make_unique<ui::PlotState>()),
@@ -100,6 +118,7 @@ ProgramState::ProgramState()
       flux_lines(std::make_unique<ui::FluxLineParam>()),
       hardcopy(std::make_unique<ui::HardcopyParam>()),
       field_eval_plot(std::make_unique<ui::FieldEvalPlot>()),
+      plot_buffers(std::make_unique<ui::PlotBuffers>()),
       sparse(std::make_unique<calc::SparseState>()),
       element_state(std::make_unique<calc::ElementState>()),
       elemat_scratch(std::make_unique<io::ElematScratch>()),

@@ -50,6 +50,15 @@ struct MultiCtrl;
 struct IdentGrid;
 struct MultiPosTab;
 struct MultiWdgTab;
+struct CalcResults;
+struct CalcResultValues;
+struct MovePathTab;
+struct FcPathPoints;
+struct MultiMuTab;
+struct MultiLossTab;
+struct ForceDens2dTab;
+struct LossArrays;
+struct LossLists;
 struct SparseState;
 struct ElementState;
 struct EvalMenuState;
@@ -73,6 +82,10 @@ struct TplParamRec;
 struct CadParamTable;
 struct CadParamHistory;
 struct SpRotorCommon;
+struct MeshSettings;
+struct MechSeLists;
+struct SlotSideLists;
+struct WindingBranches;
 }  // namespace model
 namespace grf {
 struct GrfState;
@@ -84,6 +97,7 @@ struct DispPanelState;
 struct FluxLineParam;
 struct HardcopyParam;
 struct FieldEvalPlot;
+struct PlotBuffers;
 struct PunchZones;
 }  // namespace ui
 
@@ -137,6 +151,16 @@ struct ProgramState {
   std::unique_ptr<calc::IdentGrid> ident_grid;         // `ident_grid`
   std::unique_ptr<calc::MultiPosTab> multi_pos;        // `multi_pos_tab`
   std::unique_ptr<calc::MultiWdgTab> multi_wdg;        // `multi_wdg_tab`
+  std::unique_ptr<calc::CalcResults> calc_results;     // `calc_results`
+  std::unique_ptr<calc::CalcResultValues> result_values;  // `calc_result_values`
+  std::unique_ptr<calc::MovePathTab> move_paths;       // `move_path_tab`
+  std::unique_ptr<calc::FcPathPoints> fc_path;         // `fc_path_points`
+  std::unique_ptr<calc::MultiMuTab> multi_mu;          // `multi_mu_tab`
+  std::unique_ptr<calc::MultiLossTab> multi_loss;      // `multi_loss_tab`
+  std::unique_ptr<calc::ForceDens2dTab> force_dens;    // `force_dens_2d_tab`
+  // Per-element loss arrays of the multi-position runs, their positions and magnet lists.
+  std::unique_ptr<calc::LossArrays> loss_arrays;
+  std::unique_ptr<calc::LossLists> loss_lists;
 
   // The model database: tables, link pools, counters.
   std::unique_ptr<model::ModelDb> model_db;
@@ -161,7 +185,13 @@ struct ProgramState {
   std::unique_ptr<model::CadParamTable> cad_params;    // `cad_param_table`
   std::unique_ptr<model::CadParamHistory> cad_history;  // `cad_param_history`
   std::unique_ptr<model::SpRotorCommon> sp_rotor;      // `sp_rotor_common`
+  std::unique_ptr<model::MechSeLists> mech_se;         // `mech_se_lists`
+  std::unique_ptr<model::SlotSideLists> slot_sides;    // `slot_side_lists`
+  // Bookkeeping of the winding-branch database (`wn_table`, `wn_sw_pool`).
+  std::unique_ptr<model::WindingBranches> winding_branches;
 
+  // Settings of the mesh generators: drawing switch, pairing switch, mesh parameter.
+  std::unique_ptr<model::MeshSettings> mesh;
   // Graphics kernel: current window, model view window.
   std::unique_ptr<grf::GrfState> grf;
   // Model drawing and view (`graph_state`, `draw_param`): graphics on, colours, drawing
@@ -172,6 +202,7 @@ struct ProgramState {
   std::unique_ptr<ui::FluxLineParam> flux_lines;       // `flux_line_param`
   std::unique_ptr<ui::HardcopyParam> hardcopy;         // `hardcopy_param`
   std::unique_ptr<ui::FieldEvalPlot> field_eval_plot;
+  std::unique_ptr<ui::PlotBuffers> plot_buffers;
 
   // Sparse systems: stores, triplet lists, kept factorisations, NELO and NEQNS.
   std::unique_ptr<calc::SparseState> sparse;

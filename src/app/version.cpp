@@ -1,7 +1,6 @@
 #include "app/version.h"
 
 #include <algorithm>
-#include <string_view>
 
 #include "app/text_helpers.h"
 #include "io/fortran_io.h"
@@ -14,9 +13,16 @@ std::string get_version_string(int n) {
   return version_string().substr(0, static_cast<std::size_t>(std::clamp(n, 0, 60)));
 }
 
-void quelm_version(int& version, int& status) {
-  constexpr std::string_view kDataVersion = "3245  ";
-  status = io::read_string_list(kDataVersion, version);
+namespace {
+// The release text from which the release number is read.
+constexpr const char* kReleaseText = "3245  ";
+}  // namespace
+
+void quelm_version(int& release, int& status) {
+  status = 0;
+  std::int32_t value = release;
+  status = io::read_string_list(kReleaseText, value);
+  if (status == 0) release = value;
 }
 
 }  // namespace quelm

@@ -9,8 +9,11 @@ namespace quelm {
 std::string version_string();
 // The first `n` (at most 60) characters of the version text.
 std::string get_version_string(int n = 60);
-// The data version written into the model-file header (3245), read from its six-character
-// text "3245  "; `status` the status of that read (0).
-void quelm_version(int& version, int& status);
+
+// The release number of this program, as its release text reads.
+inline constexpr int kReleaseNumber = 3245;
+// Reads the release number from the program's six-character release text; status 0, or the
+// status of the read when the text does not read as an integer.
+void quelm_version(int& release, int& status);
 
 }  // namespace quelm

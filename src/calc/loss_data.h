@@ -42,6 +42,7 @@ struct CuLossParams {
   float conductor_value = 0.0f;        // conductor losses, loss print-out, device data
   float conductor_word = 0.0f;         // the word after it
   float model_file_value = 0.0f;
+  std::array<std::int32_t, 2> conductor_words{};  // conductor losses and their report, per set
 };
 
 }  // namespace quelm::calc

@@ -2,6 +2,7 @@
 // and `motor_sim_param`, the settings of the motor simulations.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace quelm::calc {
@@ -31,12 +32,21 @@ struct MachineParam {
   float conductivity = 0.0f;     // node-chain menu, data sheets, parameter tables
   std::int32_t calc_mode = 0;    // machine-calculation mode (valid 0..3)
   float induction_value = 0.0f;  // induction-machine calculation and parameter tables (0..10000]
+
+  float winding_temp = 0.0f;                    // winding temperature, deg C (m.winding_temp)
+  std::int32_t wdg_gen_word = 0;                // winding generation
+  std::array<std::int32_t, 6> wdg_geo_words{};  // winding geometry of the fast drivers
+  std::int32_t pm_drive_word = 0;               // PM-motor drivers
+  float sl_radius = 0.0f;                       // time stepping (m.sl_radius)
 };
 
 struct MotorSimParam {
   bool operator==(const MotorSimParam&) const = default;
   float first_word = 0.0f;  // (valid -30..45)
   float sim_word = 0.0f;    // read by the motor simulation and identification drivers (0..120)
+  // Values of the PM synchronous motor routines, the Ld/Lq menu and the template loader.
+  std::array<float, 25> pm_values{};
+  float sim_value = 0.0f;  // motor simulations
 };
 
 }  // namespace quelm::calc

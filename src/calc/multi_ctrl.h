@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "app/fixed_text.h"
 
@@ -12,6 +13,7 @@ namespace quelm::calc {
 inline constexpr int kMaxPositions = 800;
 inline constexpr int kMaxGridCurrents = 16;
 inline constexpr int kMaxGridAngles = 16;
+inline constexpr int kMaxPosWindings = 50;  // winding columns of the position results
 
 struct MultiCtrl {
   bool operator==(const MultiCtrl&) const = default;
@@ -67,6 +69,16 @@ struct MultiCtrl {
   std::int32_t mesher_flag = 0;       // multi-position calculations and the region mesher
   std::int32_t rotation_flag = 0;     // rotation macros, multi-position, Ld/Lq, cogging, transforms
   std::int32_t torque_draw_flag = 0;  // losses per position, torque drawing, result files
+
+  float move_step_word = 0.0f;                // move-step setup and multi-position drivers
+  float mp_control_word = 0.0f;               // control word of the multi-position runs
+  bool movement_flag = false;                 // movement flag of the multi-position runs
+  std::array<std::int32_t, 2> ident_words{};  // multi-position drivers and identification runs
+  float pm_fast_word = 0.0f;                  // PM-motor and fast drivers
+  bool fast_switch = false;                   // multi-position and fast drivers
+  std::int32_t mp_mode = 0;                   // mode word of the multi-position calculation
+  bool short_circuit_flag = false;            // multi-position result file and short-circuit driver
+  bool loss_pm_flag = false;                  // multi-position, loss and PM-motor calculations
   std::int32_t linear_flag = 0;       // 0 rotating machine, 1 linear machine (excitation files)
 };
 
@@ -79,6 +91,41 @@ struct IdentGrid {
   std::array<float, kMaxGridAngles> angles{};
   std::array<std::array<float, kMaxGridAngles>, kMaxGridCurrents> table1{};
   std::array<std::array<float, kMaxGridAngles>, kMaxGridCurrents> table2{};
+  // Current ranges and steps of the Psid/Psiq identification: maxiq, miniq, maxid, minid,
+  // delta_id, delta_iq.
+  std::array<float, 6> psi_ranges{};
+  bool identified = false;  // read by the PM-motor characteristics and the Ld/Lq drivers
+};
+
+// Position results of the load and no-load runs (`pos_result_tables`): tables over positions,
+// grid currents and grid angles, per-winding columns, indexed from 1 with the position
+// varying fastest. The position x winding x current x angle table is allocated when it is
+// first written; until then it reads as zeros.
+struct PosResultTables {
+  bool operator==(const PosResultTables&) const = default;
+  PosResultTables();
+
+  static std::size_t grid_index(int pos, int cur, int angle) {
+    return static_cast<std::size_t>(pos - 1) +
+           kMaxPositions * (static_cast<std::size_t>(cur - 1) +
+                            kMaxGridCurrents * static_cast<std::size_t>(angle - 1));
+  }
+  static std::size_t wdg_index(int pos, int wdg) {
+    return static_cast<std::size_t>(pos - 1) + kMaxPositions * static_cast<std::size_t>(wdg - 1);
+  }
+  static std::size_t wdg_grid_index(int pos, int wdg, int cur, int angle) {
+    return wdg_index(pos, wdg) + static_cast<std::size_t>(kMaxPositions) * kMaxPosWindings *
+                                     (static_cast<std::size_t>(cur - 1) +
+                                      kMaxGridCurrents * static_cast<std::size_t>(angle - 1));
+  }
+  float wdg_grid(int pos, int wdg, int cur, int angle) const;
+  float& wdg_grid_ref(int pos, int wdg, int cur, int angle);
+
+  std::array<float, kMaxPositions> load_positions{};
+  std::array<std::vector<float>, 3> load_tables;  // by grid_index
+  std::vector<float> wdg_grid_table;              // by wdg_grid_index; empty = zeros
+  std::vector<float> q1, q2, q3;                  // by wdg_index
+  std::array<std::array<float, kMaxPositions>, 4> noload{};
 };
 
 // `multi_pos_tab`: the position tables of the multi-position runs and their default names.
@@ -99,6 +146,9 @@ struct MultiPosTab {
   std::array<FixedText<6>, 12> force_names;                 // "FOFO0" .. "FOFO11"
   std::array<FixedText<6>, 12> plot2_names;                 // "PLT20" .. "PLT211"
   std::array<std::array<FixedText<7>, 17>, 3> plot3_names;  // "PLT3" i k
+
+  PosResultTables results;
+  bool results_valid = false;  // read by the PM-motor characteristics and the fast drivers
 };
 
 }  // namespace quelm::calc

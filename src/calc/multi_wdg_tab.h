@@ -25,6 +25,9 @@ struct MultiWdgTab {
   std::array<float, 50> currents{};
   std::int32_t phase_count = 0;
   std::array<float, 50> phases{};
+  // Values of the conductor losses per winding, the multi-position driver and the script
+  // update of the current position.
+  std::array<float, 100> position_values{};
   // Mean turns per coil side of each entry, refreshed by the winding-factor evaluation.
   std::array<float, kMaxRunWindings> turns{};
 };

@@ -62,6 +62,8 @@ struct FeContrData {
   float name_bch_log = 0.0f;
   float allow_demagn = 0.0f;
   float st_size_move = 0.0f;
+  float sheet_word = 0.0f;  // the FE-contr-data data sheet
+  float kept_word = 0.0f;   // kept only by the model file
 };
 
 }  // namespace quelm::calc

@@ -60,7 +60,7 @@ void reset_geometry_and_mesh(model::ModelDb& d) {
   model::NodTable& nd = d.nod_table;
   clear_table(nd);
   fill(nd.bc, 0);
-  for (auto* c : {&nd.per_nd, &nd.sv_pntr, &nd.el_pntr}) fill(*c, 0);
+  for (auto* c : {&nd.per_nd, &nd.sv_pntr, &nd.el_pntr, &nd.eq_word2}) fill(*c, 0);
   for (auto* c : {&nd.x, &nd.y, &nd.vp_re, &nd.vp_im, &nd.sol_1, &nd.sol_2}) fill(*c, 0.0f);
   clear_pool(d.nd_el_pool);
 
@@ -72,7 +72,9 @@ void reset_geometry_and_mesh(model::ModelDb& d) {
   clear_table(el);
   fill(el.type, 0);
   fill(el.sekey, 0);
-  for (auto* c : {&el.reluc_1, &el.reluc_2, &el.mag_1, &el.mag_2}) fill(*c, 0.0f);
+  for (auto* c : {&el.reluc_1, &el.reluc_2, &el.mag_1, &el.mag_2, &el.loss_density,
+                  &el.loss_word, &el.ts_word})
+    fill(*c, 0.0f);
   fill(el.nd_pntr, 0);
   clear_pool(d.el_nd_pool);
 }
@@ -108,11 +110,16 @@ void reset_regions(model::ModelDb& d) {
   for (auto* c : {&wb.nturns, &wb.value, &wb.cur_re, &wb.cur_im, &wb.volt_re, &wb.volt_im,
                   &wb.extra_1, &wb.extra_2})
     fill(*c, 0.0f);
+  fill(wb.ext_src_words, {0, 0});
+  fill(wb.ext_src_values, {0.0f, 0.0f, 0.0f});
+  fill(wb.cage_count, 0);
+  fill(wb.cage_values, {0.0f, 0.0f, 0.0f, 0.0f});
   clear_pool(d.wb_sr_pool);
 
   model::GrpTable& grp = d.grp_table;
   clear_table(grp);
   grp.count = 0;
+  grp.words = {0, 0, 0};
   fill(grp.number, 0);
   fill(grp.type, 0);
   fill(grp.name, kBlankName);

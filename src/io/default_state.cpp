@@ -28,10 +28,13 @@ namespace quelm::io {
 
 namespace {
 
+// The first five node lists, their counts and the total; the other lists keep their values.
 void clear_mech_node_lists() {
   model::MechNodeLists& m = *state().mech_nodes;
-  for (auto& list : m.lists) list.fill(0);
-  m.counts.fill(0);
+  for (int k = 0; k < 5; ++k) {
+    m.clear_list(k);
+    m.counts[static_cast<std::size_t>(k)] = 0;
+  }
   m.total = 0;
 }
 

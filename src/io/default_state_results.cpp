@@ -4,10 +4,13 @@
 #include <string>
 
 #include "app/program_state.h"
+#include "calc/calc_results.h"
 #include "calc/control_state.h"
+#include "calc/loss_arrays.h"
 #include "calc/loss_data.h"
 #include "calc/machine_param.h"
 #include "calc/multi_ctrl.h"
+#include "calc/multi_results.h"
 #include "calc/multi_wdg_tab.h"
 #include "io/default_state.h"
 #include "io/model_file_state.h"
@@ -15,9 +18,11 @@
 #include "model/curve_data.h"
 #include "model/magnet_defaults.h"
 #include "model/model_scans.h"
+#include "model/ndchn_state.h"
 #include "model/sp_rotor_common.h"
 #include "model/template_state.h"
 #include "model/tpl_param_rec.h"
+#include "model/winding_tables.h"
 #include "ui/plot_settings.h"
 #include "ui/view_state.h"
 
@@ -229,14 +234,44 @@ void clear_template_history() {
 void clear_result_blocks() {
   ProgramState& s = state();
   *s.ident_grid = calc::IdentGrid{};
+  *s.calc_results = calc::CalcResults{};
+  *s.result_values = calc::CalcResultValues{};
   calc::MultiPosTab& p = *s.multi_pos;
   p.exc_table_1.fill(0.0f);
   p.exc_table_2.fill(0.0f);
+  p.results = calc::PosResultTables{};
+  p.results_valid = false;
   p.loss_layer_count = 0;
   p.load_pos_count = 0;
   p.noload_pos_count = 0;
+  s.windings->coil_ref_points = model::CoilRefPoints{};
+  model::TplGeomState& geom = s.ndchn->tpl;
+  geom.coil_ref_x.fill(0.0f);
+  geom.coil_ref_y.fill(0.0f);
+  geom.coil_ref_extra.fill(0.0f);
+  geom.coil_ref_extra_2.fill(0.0f);
+  geom.airgap_corner_x.fill(0.0f);
+  geom.airgap_corner_y.fill(0.0f);
+  geom.side_corner_x.fill(0.0f);
+  geom.side_corner_y.fill(0.0f);
+  geom.airgap_corner_words.fill(0.0f);
   s.teeth_feet->count = 0;
   s.teeth_feet->keys.fill(0);
+  calc::LossLists& l = *s.loss_lists;
+  l.magnet_se_count = 0;
+  l.magnet_ele_count.fill(0);
+  calc::FcPathPoints& fc = *s.fc_path;
+  fc.count = 0;
+  fc.control = 0;
+  fc.x.fill(0.0f);
+  fc.y.fill(0.0f);
+  s.move_paths->count = 0;
+  s.move_paths->points.fill(0);
+  s.slot_sides->count_1 = 0;
+  s.slot_sides->count_2 = 0;
+  for (auto& set : s.force_dens->sets) set.max_1 = set.max_2 = 0.0f;
+  s.multi_mu->count_a = 0;
+  s.multi_mu->count_b = 0;
   s.model_file->reserved_floats.fill(0.0f);
 }
 

@@ -28,6 +28,14 @@ struct ModelFileState {
   std::array<std::int32_t, kWorkBuffers> wrkbuf_saved{};
 
   std::int32_t& saved(WorkBuffer b) { return wrkbuf_saved[static_cast<std::size_t>(b)]; }
+
+  // Words that only the model file keeps (stored and restored as they stand).
+  float kept_real = 0.0f;
+  bool kept_flag = false;
+  std::int32_t kept_word = 0;
+
+  // The message of the last model-file save or restore that failed (empty after a success).
+  std::string message;
 };
 
 inline constexpr std::size_t kModelTitleLength = 40;

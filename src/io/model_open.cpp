@@ -14,10 +14,10 @@
 #include "io/file_dirs.h"
 #include "io/file_names.h"
 #include "io/file_units.h"
+#include "io/model_file.h"
 #include "io/model_file_set.h"
 #include "io/model_file_state.h"
 #include "io/param_file.h"
-#include "io/pending_model_file.h"
 #include "io/protocol_file.h"
 #include "io/text_field_editors.h"
 #include "model/mech_therm_data.h"
@@ -147,11 +147,16 @@ void file_model_dialog(std::string_view path, int form, int& model_open, int& sp
   model::init_view_state();
   init_counters();
   rest_par();
-  rest_wrkbuf();
+  const int read = rest_wrkbuf();  // a refused file is reported there
   if (s.mech_materials->emodul[0] < kSmallestModulus) s.mech_materials->emodul[0] = kept_modulus;
   std::string ignored;
   file_close(u.model_unit, ignored, 1, 1);
   file_close(u.param_unit, ignored, 1, 1);
+  if (read != kModelFileOk) {
+    u.model_file_name.clear();
+    status = 1;
+    return;
+  }
   show_model_fields(dir, name);
 
   dirs.model_input_form = kFileFormBinary;

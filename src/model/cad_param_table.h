@@ -36,6 +36,7 @@ struct CadParamTable {
   std::array<Cells<std::int32_t>, 10> ivalue{};
   std::array<Cells<FixedText<53>>, 30> param_line;
   std::array<Cells<FixedText<40>>, 30> param_label;
+  std::array<Cells<FixedText<53>>, 3> further_lines;  // three further text lines per macro
 
   FixedText<15>& name(int group, int entry) { return macro_name.at(cell(group, entry)); }
   FixedText<8>& mask(int group, int entry) { return mask_name.at(cell(group, entry)); }

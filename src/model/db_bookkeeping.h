@@ -257,9 +257,17 @@ int free_list(P& pool, int head) {
 template <class P, class Head, class Take>
 void append_to_list(P& pool, Head& head, int member, int end_mark, std::int32_t& count, Take take) {
   int last = 0;
-  for (int cell = head; cell > 0 && cell <= pool.capacity;
-       cell = pool.link[static_cast<std::size_t>(cell)]) {
-    last = cell;
+  // The pool cursor rests on the cell appended last; when that cell still holds this list's
+  // end mark it is the list's tail, and the walk is saved (long element lists grow this way).
+  const int hint = pool.cursor;
+  if (end_mark != 0 && head > 0 && hint > 0 && hint <= pool.capacity &&
+      pool.link[static_cast<std::size_t>(hint)] == end_mark) {
+    last = hint;
+  } else {
+    for (int cell = head; cell > 0 && cell <= pool.capacity;
+         cell = pool.link[static_cast<std::size_t>(cell)]) {
+      last = cell;
+    }
   }
   int cell = take();
   fill_cell(pool, cell, member, end_mark, count);

@@ -195,6 +195,20 @@ void del_nod(int key) {
   release_key(t, key, d.db_counters[NUMND]);
 }
 
+void free_nod(int key) {
+  ModelDb& d = db();
+  set_nptr(2, key);  // a node not in use stops here
+  clear_nd_ele(key);
+  NodTable& t = d.nod_table;
+  int partner = std::abs(t.per_nd[static_cast<std::size_t>(key)]);
+  if (partner != 0 && t.in_use(partner)) {
+    t.per_nd[static_cast<std::size_t>(partner)] = 0;
+    t.bc[static_cast<std::size_t>(partner)] = 0;
+  }
+  set_nptr(2, key);
+  release_key(t, key, d.db_counters[NUMND]);
+}
+
 int get_numnd() { return db().db_counters[NUMND]; }
 
 bool node_xy(int key, float& x, float& y) {

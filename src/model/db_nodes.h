@@ -32,6 +32,10 @@ void rewr_nod(int key, int coord, int bc, int per_nd, int sv_pntr, float c1, flo
 // Deletes the elements that hold the node; the node itself stays when it is an end node of a
 // node chain, otherwise it is deleted (its periodic partner loses partner and code).
 void del_nod(int key);
+// Deletes a node that no element holds any more (the middle nodes of a mesh lowered to first
+// order), without looking through the elements and node chains: its element list is freed,
+// its periodic partner loses partner and code, its key goes to the free stack.
+void free_nod(int key);
 
 // Appends the element to the node's list unless it is there.
 void add_el_to_nd(int node, int element);

@@ -128,14 +128,23 @@ int get_ele_radial_dir(int key, int mode, float& vx, float& vy) {
   return type;
 }
 
+namespace {
+// The shape test with the coordinates at hand: elements with a node at the origin pass.
+bool shape_ok(int type, const NodeCoords& c) {
+  for (int i = 0; i < c.n && i < 9; ++i) {
+    auto u = static_cast<std::size_t>(i);
+    if (c.x[u] == 0.0f && c.y[u] == 0.0f) return true;
+  }
+  return doubled_area(type, c) > 0.0;
+}
+}  // namespace
+
+bool ele_shape_ok(int key, int type) { return shape_ok(type, element_coords(key)); }
+
 int check_ele_shape(int key, int type) {
   EleNodes nodes{};
   NodeCoords c = element_coords(key, &nodes);
-  for (int i = 0; i < c.n && i < 9; ++i) {
-    auto u = static_cast<std::size_t>(i);
-    if (c.x[u] == 0.0f && c.y[u] == 0.0f) return 1;
-  }
-  if (doubled_area(type, c) <= 0.0) {
+  if (!shape_ok(type, c)) {
     static constexpr std::array<int, 3> kColours{1, 2, 4};
     for (int i = 0; i < 3 && i < c.n; ++i) {
       auto u = static_cast<std::size_t>(i);

@@ -24,6 +24,9 @@ int get_ele_radial_dir(int key, int mode, float& vx, float& vy);
 // Marks the first three nodes of an element whose corners do not run counter-clockwise;
 // elements with a node at the origin are not checked. The status is always 1.
 int check_ele_shape(int key, int type);
+// Whether the element's corners run counter-clockwise round a positive area; elements with a
+// node at the origin pass unchecked (the rule by which check_ele_shape marks).
+bool ele_shape_ok(int key, int type);
 
 // Twice the signed corner area of the element by the rule of its type, in double precision.
 double ele_doubled_area(int type, int key);

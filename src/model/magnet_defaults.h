@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 namespace quelm::model {
 
@@ -20,6 +21,13 @@ struct MagnetDefaults {
   float conrelperm = 0.0f;
   float tpl_value = 0.0f;
   float conduct = 0.0f;
+  float contecoef = 0.0f;  // temperature coefficient of the conductor data set
+
+  std::array<float, 2> curve_words{};  // magnet words of the magnetisation-curve code
+  std::int32_t kept_word = 0;          // kept only by the model file and the defaults
+  // Magnet words of the magnet-loss routines and the machine data report; the third is
+  // computed by the magnet-loss calculation.
+  std::array<float, 3> loss_words{};
 };
 
 }  // namespace quelm::model

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace quelm::model {
 
@@ -19,6 +20,9 @@ struct MechMaterialSets {
   SetFloats thcond{};   // thermal conductivity, W/(m K)
   SetFloats thcap{};    // heat capacity, J/(kg K)
   SetFloats dampfact{};
+  SetFloats material_array{};  // mechanical material array (also in the mechanical buffer)
+  SetFloats load_words_1{}, load_words_2{};      // mechanical load menu
+  std::array<std::int32_t, 2> analysis_words{};  // mechanical analysis
 };
 
 // `therm_material_table` and the thermal words beside it.
@@ -31,16 +35,41 @@ struct ThermMaterialTable {
   std::array<SetFloats, 3> further{};
   std::array<float, 4> menu_scalars{};  // thermal menu
   float menu_scalar_5 = 0.0f;
+  std::array<float, 2> menu_pair{};   // thermal menu and mechanical model
+  std::array<float, 2> menu_words{};  // thermal menu
 };
 
-// `mech_node_lists`: node lists of the mechanical definitions.
+// `mech_node_lists`: node lists of the mechanical definitions (the press-fit set-up), each a
+// block of 80000 entries, with a count and a value per list. A list takes its memory when it
+// is first written (`list`); until then every entry reads as 0.
 struct MechNodeLists {
-  bool operator==(const MechNodeLists&) const = default;
-  static constexpr int kLists = 5;
+  static constexpr int kLists = 64;
   static constexpr int kListLength = 80000;
-  std::array<std::array<std::int32_t, kListLength>, kLists> lists{};
+  using List = std::vector<std::int32_t>;
+
+  // List j (from 0) for writing, allocated on first use.
+  List& list(int j);
+  // Entry k (from 0) of list j.
+  std::int32_t entry(int j, int k) const;
+  // Sets every entry of list j to 0.
+  void clear_list(int j);
+  bool operator==(const MechNodeLists& other) const;
+
+  std::array<List, kLists> lists;  // empty, or kListLength entries
   std::array<std::int32_t, kLists> counts{};
   std::int32_t total = 0;
+  std::array<float, kLists> values{};
+};
+
+// `mech_se_lists`: superelement lists of the mechanical model (one value per superelement
+// key), with a count word and three arrays of 64 words.
+struct MechSeLists {
+  bool operator==(const MechSeLists&) const = default;
+  static constexpr int kLists = 64;
+  static constexpr int kListLength = 4000;
+  std::int32_t count = 0;
+  std::array<std::array<std::int32_t, kLists>, 3> arrays{};
+  std::array<std::array<std::int32_t, kListLength>, kLists> lists{};
 };
 
 }  // namespace quelm::model

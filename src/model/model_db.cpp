@@ -43,7 +43,8 @@ NodTable::NodTable()
       vp_im(column<float>(kMaxNodes)),
       el_pntr(column<std::int32_t>(kMaxNodes)),
       sol_1(column<float>(kMaxNodes)),
-      sol_2(column<float>(kMaxNodes)) {}
+      sol_2(column<float>(kMaxNodes)),
+      eq_word2(column<std::int32_t>(kMaxNodes)) {}
 
 NdchnTable::NdchnTable()
     : DbTable(kMaxNodeChains, true),
@@ -59,7 +60,10 @@ EleTable::EleTable()
       reluc_2(column<float>(kMaxElements)),
       mag_1(column<float>(kMaxElements)),
       mag_2(column<float>(kMaxElements)),
-      nd_pntr(column<std::int32_t>(kMaxElements)) {}
+      nd_pntr(column<std::int32_t>(kMaxElements)),
+      loss_density(column<float>(kMaxElements)),
+      loss_word(column<float>(kMaxElements)),
+      ts_word(column<float>(kMaxElements)) {}
 
 SeTable::SeTable()
     : DbTableT<std::int16_t>(kMaxSuperelements, true),
@@ -118,7 +122,11 @@ WbTable::WbTable()
       extra_1(column<float>(kMaxWindings)),
       extra_2(column<float>(kMaxWindings)),
       srpntr(column<std::int16_t>(kMaxWindings)),
-      group(column<std::int16_t>(kMaxWindings)) {}
+      group(column<std::int16_t>(kMaxWindings)),
+      ext_src_words(column<std::array<std::int16_t, 2>>(kMaxWindings)),
+      ext_src_values(column<std::array<float, 3>>(kMaxWindings)),
+      cage_count(column<std::int16_t>(kMaxWindings)),
+      cage_values(column<std::array<float, 4>>(kMaxWindings)) {}
 
 McTable::McTable()
     : DbTable(kMaxCurves, false),
@@ -195,12 +203,12 @@ std::size_t ModelDb::memory_bytes() const {
   n += table_bytes(lin_table) + bytes(lin_table.pnt1, lin_table.pnt2);
   const NodTable& nd = nod_table;
   n += table_bytes(nd) + bytes(nd.bc, nd.per_nd, nd.sv_pntr, nd.x, nd.y, nd.vp_re, nd.vp_im,
-                               nd.el_pntr, nd.sol_1, nd.sol_2);
+                               nd.el_pntr, nd.sol_1, nd.sol_2, nd.eq_word2);
   n += table_bytes(ndchn_table) +
        bytes(ndchn_table.ncnod1, ndchn_table.ncnod2, ndchn_table.ncnodmid);
   const EleTable& el = ele_table;
-  n += table_bytes(el) +
-       bytes(el.type, el.sekey, el.reluc_1, el.reluc_2, el.mag_1, el.mag_2, el.nd_pntr);
+  n += table_bytes(el) + bytes(el.type, el.sekey, el.reluc_1, el.reluc_2, el.mag_1, el.mag_2,
+                               el.nd_pntr, el.loss_density, el.loss_word, el.ts_word);
   const SeTable& se = se_table;
   n += table_bytes(se) + bytes(se.col, se.mcv_typ, se.cond_typ, se.vel_sys, se.srkey) +
        bytes(se.velo_1, se.velo_2, se.conduc, se.rlength, se.curd_re, se.curd_im) +
@@ -213,7 +221,8 @@ std::size_t ModelDb::memory_bytes() const {
   const WbTable& wb = wb_table;
   n += table_bytes(wb) + bytes(wb.col, wb.name, wb.nturns, wb.first_srkey, wb.word, wb.value,
                                wb.cur_re, wb.cur_im, wb.volt_re, wb.volt_im, wb.extra_1, wb.extra_2,
-                               wb.srpntr, wb.group);
+                               wb.srpntr, wb.group, wb.ext_src_words, wb.ext_src_values,
+                               wb.cage_count, wb.cage_values);
   n += table_bytes(mc_table) + bytes(mc_table.name, mc_table.name2, mc_table.text3);
   n += table_bytes(cf_table) + bytes(cf_table.head, cf_table.name);
   n += table_bytes(grp_table) + bytes(grp_table.number, grp_table.name, grp_table.type);
@@ -226,6 +235,10 @@ std::size_t ModelDb::memory_bytes() const {
        pool_bytes(cf_mc_pool);
   for (const auto& column : nod_vp_columns.vp) n += bytes(column);
   return n;
+}
+
+std::unique_ptr<ModelDb> ModelDb::clone() const {
+  return std::unique_ptr<ModelDb>(new ModelDb(*this));
 }
 
 ModelDb& db() { return *state().model_db; }

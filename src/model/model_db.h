@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace quelm::model {
@@ -146,6 +147,8 @@ struct NodTable : DbTable {
   std::vector<float> vp_re, vp_im;    // node_field
   std::vector<std::int32_t> el_pntr;  // NOD_EL_PNTR, head of the element list
   std::vector<float> sol_1, sol_2;    // work values of the field solution
+  // Second numbering word of the node (mechanical model and time stepping).
+  std::vector<std::int32_t> eq_word2;
 };
 
 // Node-chain records (one boundary segment); both end keys negated mark an arc.
@@ -162,6 +165,9 @@ struct EleTable : DbTable {
   std::vector<float> reluc_1, reluc_2;  // ele_field
   std::vector<float> mag_1, mag_2;      // ele_field
   std::vector<std::int32_t> nd_pntr;    // EL_NOD_PNTR, head of the node list
+  // Columns beside the table: `elem_loss_density`, the per-element loss word of the element,
+  // conductor and magnet losses and the colour plots, and the word of the time stepping.
+  std::vector<float> loss_density, loss_word, ts_word;
 };
 
 // Superelements: the electromagnetic set, the mechanical and thermal set, the list heads.
@@ -197,6 +203,12 @@ struct WbTable : DbTable {
   std::vector<float> value, cur_re, cur_im, volt_re, volt_im, extra_1, extra_2;
   std::vector<std::int16_t> srpntr;  // WB_SR_PNTR
   std::vector<std::int16_t> group;   // key of the winding's group, 0 = none
+  // Time-stepping data beside the table: the external source (`def_ext_source`: two words
+  // and three values) and the cage data (`def_cage_resist`: a count and four values).
+  std::vector<std::array<std::int16_t, 2>> ext_src_words;
+  std::vector<std::array<float, 3>> ext_src_values;
+  std::vector<std::int16_t> cage_count;
+  std::vector<std::array<float, 4>> cage_values;
 };
 
 // Magnetisation-curve records (lowest free key).
@@ -223,7 +235,8 @@ struct GrpTable : DbTable {
   std::int32_t count = 0;
   std::vector<std::int16_t> number;
   std::vector<Name4> name;
-  std::vector<std::int16_t> type;  // 0 open, 1 star connection, 2 cage
+  std::vector<std::int16_t> type;       // 0 open, 1 star connection, 2 cage
+  std::array<std::int32_t, 3> words{};  // three further words of the group table
 };
 
 // Tables that no operation of the program fills: they are cleared with the model and only
@@ -255,8 +268,11 @@ struct NodVpColumns {
 
 struct ModelDb {
   ModelDb();
-  ModelDb(const ModelDb&) = delete;
   ModelDb& operator=(const ModelDb&) = delete;
+
+  // A copy of the whole database (the snapshot that a restore reads into before it replaces
+  // the database of the run).
+  std::unique_ptr<ModelDb> clone() const;
 
   std::array<std::int32_t, kDbCounterCount> db_counters{};
 
@@ -293,6 +309,9 @@ struct ModelDb {
 
   // Bytes held by the database: the struct and every column, pool and stack.
   std::size_t memory_bytes() const;
+
+ private:
+  ModelDb(const ModelDb&) = default;
 };
 
 // The model database of this run.

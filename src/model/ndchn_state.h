@@ -27,6 +27,7 @@ struct PolyList {
   void open_at(int i);
   // Removes entry i; n shrinks by one.
   void remove_at(int i);
+  bool operator==(const PolyList&) const = default;
 };
 
 // The existing chains or lines: key and the two end keys as stored (signed); entries 1..m.
@@ -34,6 +35,7 @@ struct ChainList {
   ChainList();
   int m = 0;
   std::vector<std::int32_t> lk, la, lb;
+  bool operator==(const ChainList&) const = default;
 };
 
 // `ndchn_extent`: size step (1 % of the diagonal of the box of the start nodes) and the angle
@@ -42,6 +44,7 @@ struct NdchnExtent {
   float size_step = 0.0f;
   float angle_lo = 0.0f;
   float angle_hi = 0.0f;
+  bool operator==(const NdchnExtent&) const = default;
 };
 
 // Template words shared by the templates and the air-gap join that depend on the geometry.
@@ -56,6 +59,9 @@ struct TplGeomState {
   std::array<float, 4> airgap_corner_x{}, airgap_corner_y{};  // P0..P3
   std::array<float, 4> side_corner_x{}, side_corner_y{};      // ends of the side boundaries
   std::array<std::int32_t, 3> model_words{};                  // further model words
+  std::array<float, 2> coil_ref_extra_2{};      // a second further coordinate pair
+  std::array<float, 2> airgap_corner_words{};   // one word of each corner block (model file)
+  bool operator==(const TplGeomState&) const = default;
 };
 
 struct NdchnState {
@@ -65,6 +71,7 @@ struct NdchnState {
   TplGeomState tpl;
   PolyList poly;
   ChainList chains;
+  bool operator==(const NdchnState&) const = default;
 };
 
 // The node-chain state of this run.

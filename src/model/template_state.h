@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 #include <cstdint>
+#include <string>
 
 #include "app/fixed_text.h"
 
@@ -30,6 +31,29 @@ struct TemplateState {
   // Data-sheet record read by `set_rzv_data`, the PM synchronous motor calculation, the
   // parameter tables and the Ld/Lq menu values.
   std::array<float, 19> rzv_data{};
+
+  // Two words per winding slot, kept by the model file and the defaults only.
+  std::array<std::array<std::int32_t, 2>, 200> winding_words{};
+  float sheet_word = 0.0f;   // templates and the FE-Losses data sheets
+  bool airgap_mesh = false;  // air-gap mesh switch (script value LUA_AIRGAP_MESH)
+  float tpl_word = 0.0f;     // read by every stator, rotor and magnet template
+  bool magnet_flag = false;  // set by the magnet and rotor templates, read by the field solution
+  bool tpl_flag = false;     // read by the stator, rotor and magnet templates
+  // `deform_radius`: radius of the path that bounds the deformed air-gap area, m.
+  float deform_radius = 0.0f;
+  // File names of the current-waveform search, the template parameter loader, the fast
+  // drivers, the result reports and the script export (1023 characters in the files).
+  std::string current_file;
+  std::string result_file;
+};
+
+// `slot_side_lists`: the superelements picked as first and second slot sides of a coil.
+struct SlotSideLists {
+  bool operator==(const SlotSideLists&) const = default;
+  static constexpr int kCapacity = 4000;
+  std::int32_t count_1 = 0;
+  std::int32_t count_2 = 0;
+  std::array<std::array<std::int32_t, 2>, kCapacity> keys{};  // [entry][column]
 };
 
 inline constexpr int kMaxTplEntries = 200;

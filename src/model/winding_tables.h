@@ -34,6 +34,7 @@ inline constexpr int kWdgBarVoltage = 6;
 
 // `coil_side_tab`: one entry per coil side.
 struct CoilSideTab {
+  bool operator==(const CoilSideTab&) const = default;
   std::int32_t num_coil_sides = 0;
   std::array<std::int32_t, kMaxCoilSides> cs_wkey{};  // winding key, signed by the direction
   std::array<float, kMaxCoilSides> cs_x{};            // centre, m
@@ -43,6 +44,7 @@ struct CoilSideTab {
 
 // `saved_wdg_tab`: one entry per chosen or generated winding, and the windings picked one by one.
 struct SavedWdgTab {
+  bool operator==(const SavedWdgTab&) const = default;
   std::int32_t num_saved_wdgs = 0;
   std::array<std::int32_t, kMaxSavedWdgs> sw_key{};
   std::array<float, kMaxSavedWdgs> sw_cur1{};  // current, real part
@@ -54,6 +56,7 @@ struct SavedWdgTab {
 
 // `wdg_gen_state`: the derived values of the last automatic generation.
 struct WdgGenState {
+  bool operator==(const WdgGenState&) const = default;
   std::int32_t num_phases = 0;
   std::int32_t num_layers = 0;
   std::int32_t coil_span = 0;
@@ -70,12 +73,14 @@ struct WdgGenState {
 // `coil_ref_points`: points that templates leave for the coil-side definition; a point counts as
 // given when its x or y is not 0. Set 1 serves the layers, set 2 the first coil side.
 struct CoilRefPoints {
+  bool operator==(const CoilRefPoints&) const = default;
   std::array<float, 4> x{}, y{};
   std::array<float, 4> x_first{}, y_first{};
 };
 
 // `wdg_loc_keys`: the windings that the last definition at each winding location created.
 struct WdgLocKeys {
+  bool operator==(const WdgLocKeys&) const = default;
   std::array<std::array<std::int32_t, kMaxSavedWdgs>, 2> keys{};
   std::array<std::int32_t, 2> count{};
 };
@@ -83,7 +88,9 @@ struct WdgLocKeys {
 // `phase_cs_points`: for the first three created windings the coil-side positions shown with
 // direction +1 (list 0) and the others (list 1).
 struct PhaseCsPoints {
+  bool operator==(const PhaseCsPoints&) const = default;
   struct List {
+    bool operator==(const List&) const = default;
     std::int32_t count = 0;
     std::array<float, kMaxPhasePoints> x{}, y{};
   };
@@ -91,6 +98,7 @@ struct PhaseCsPoints {
 };
 
 struct WindingState {
+  bool operator==(const WindingState&) const = default;
   CoilSideTab coil_sides;  // `coil_side_tab`
   SavedWdgTab saved;       // `saved_wdg_tab`
   std::int32_t wdg_layers = 1;

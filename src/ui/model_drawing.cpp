@@ -44,4 +44,10 @@ void refresh_inset_view() {
   v.inset_open = 0;
 }
 
+void draw_ele_outline(int, int, int) {}
+
+void draw_mesh() {}
+
+void draw_nodes_marked() {}
+
 }  // namespace quelm::ui

@@ -36,5 +36,12 @@ void mark_overview(float x, float y);
 // When the inset view is open: closes it, opens it again around its point and clears the
 // inset flag, so that it shows the model as it is now.
 void refresh_inset_view();
+// The outline of one element (access 2: by key) in the colour; the background colour erases.
+// Nothing while the mesh drawing switch is off.
+void draw_ele_outline(int access, int element_key, int colour);
+// The outline of every element in the mesh colour.
+void draw_mesh();
+// The marked nodes again.
+void draw_nodes_marked();
 
 }  // namespace quelm::ui

@@ -29,7 +29,18 @@ struct FluxLineParam {
   bool operator==(const FluxLineParam&) const = default;
   std::int32_t num_flines = 0;
   std::int32_t line_density = 0;
-  std::int32_t contour_word = 0;  // material presets, multi-position, contour drawing (0..16)
+  std::int32_t contour_word = 0;        // material presets, multi-position, contour drawing (0..16)
+  std::array<std::int32_t, 2> words{};  // two further words of the flux-line plots
+  std::int32_t word_3 = 0;
+};
+
+// The four plot buffers of the plot helpers and the multi-position calculation.
+struct PlotBuffers {
+  bool operator==(const PlotBuffers&) const = default;
+  static constexpr int kBuffers = 4;
+  static constexpr int kCapacity = 80000;
+  std::array<std::int32_t, kBuffers> counts{};
+  std::array<std::array<float, kCapacity>, kBuffers> values{};
 };
 
 // Hardcopy devices.

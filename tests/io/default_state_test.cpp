@@ -6,10 +6,13 @@
 
 #include "app/main_settings.h"
 #include "app/program_state.h"
+#include "calc/calc_results.h"
 #include "calc/control_state.h"
+#include "calc/loss_arrays.h"
 #include "calc/loss_data.h"
 #include "calc/machine_param.h"
 #include "calc/multi_ctrl.h"
+#include "calc/multi_results.h"
 #include "calc/multi_wdg_tab.h"
 #include "calc/solver_control.h"
 #include "grf/grf_state.h"
@@ -25,9 +28,11 @@
 #include "model/mech_therm_data.h"
 #include "model/model_db.h"
 #include "model/model_scans.h"
+#include "model/ndchn_state.h"
 #include "model/sp_rotor_common.h"
 #include "model/template_state.h"
 #include "model/tpl_param_rec.h"
+#include "model/winding_tables.h"
 #include "ui/plot_settings.h"
 #include "ui/view_state.h"
 
@@ -391,7 +396,7 @@ TEST(DefaultState, ANewModelStartsFromTheSameDefaultsAsTheProgram) {
   s.multi_pos->exc_table_1[10] = 5.0f;
   s.multi_pos->load_pos_count = 30;
   s.multi_wdg->kind[3] = 2;
-  s.mech_nodes->lists[4][100] = 17;
+  s.mech_nodes->list(4)[100] = 17;
   s.mech_nodes->total = 3;
   s.excitation->t1 = 0.5f;
   s.tpl_entries->entries[7].name = "slot";
@@ -414,6 +419,52 @@ TEST(DefaultState, ANewModelStartsFromTheSameDefaultsAsTheProgram) {
   init_main_settings();
   init_defaults();
   expect_same(*take_snapshot(), *at_start);
+}
+
+}  // namespace
+}  // namespace quelm::io
+
+namespace quelm::io {
+namespace {
+
+TEST(DefaultState, TheResultBlocksOfTheModelFileStartEmpty) {
+  ProgramState& s = state();
+  s.calc_results->loss_result = 3.0f;
+  s.result_values->torque = 12.0f;
+  s.multi_pos->results.q1[7] = 1.0f;
+  s.multi_pos->results.wdg_grid_ref(1, 1, 1, 1) = 1.0f;
+  s.multi_pos->results_valid = true;
+  s.windings->coil_ref_points.x_first[1] = 0.5f;
+  s.ndchn->tpl.airgap_corner_x[2] = 0.5f;
+  s.loss_lists->magnet_se_count = 3;
+  s.loss_lists->magnet_ele_count[2] = 9;
+  s.fc_path->count = 4;
+  s.fc_path->x[3] = 1.0f;
+  s.move_paths->count = 2;
+  s.move_paths->points[1] = 7;
+  s.slot_sides->count_2 = 5;
+  s.force_dens->sets[2].max_1 = 4.0f;
+  s.multi_mu->count_b = 6;
+  s.mech_nodes->list(63)[5] = 7;  // beyond the first five lists: kept
+
+  init_main_settings();
+  init_defaults();
+  EXPECT_TRUE(*s.calc_results == calc::CalcResults{});
+  EXPECT_TRUE(*s.result_values == calc::CalcResultValues{});
+  EXPECT_TRUE(s.multi_pos->results == calc::PosResultTables{});
+  EXPECT_FALSE(s.multi_pos->results_valid);
+  EXPECT_TRUE(s.windings->coil_ref_points == model::CoilRefPoints{});
+  EXPECT_EQ(s.ndchn->tpl.airgap_corner_x[2], 0.0f);
+  EXPECT_EQ(s.loss_lists->magnet_se_count, 0);
+  EXPECT_EQ(s.loss_lists->magnet_ele_count[2], 0);
+  EXPECT_EQ(s.fc_path->count, 0);
+  EXPECT_EQ(s.fc_path->x[3], 0.0f);
+  EXPECT_EQ(s.move_paths->count, 0);
+  EXPECT_EQ(s.move_paths->points[1], 0);
+  EXPECT_EQ(s.slot_sides->count_2, 0);
+  EXPECT_EQ(s.force_dens->sets[2].max_1, 0.0f);
+  EXPECT_EQ(s.multi_mu->count_b, 0);
+  EXPECT_EQ(s.mech_nodes->entry(63, 5), 7);
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include "app/program_state.h"
 #include "io/file_dirs.h"
 #include "io/file_units.h"
+#include "io/model_file.h"
+#include "io/model_file_set.h"
+#include "io/param_file.h"
 #include "io/model_file_state.h"
 #include "msk/mask_library.h"
 #include "support/test_support.h"
@@ -96,9 +99,10 @@ TEST_F(ModelOpen, AMissingModelOrParameterFileIsReported) {
 TEST_F(ModelOpen, OpeningNeverDeletesTheOnlyCopyBeforeTheNewOneIsWritten) {
   std::string path;
   int status = -1;
-  create_new_model("motor", "", path, status);
+  create_new_model("motor", "stator only", path, status);
   close_model();
   std::string written = test::read_file("motor.I7");
+  state().view->model_title = "something else";
   int open = 0, spare = -1;
   file_model_dialog("motor.I7", 1, open, spare, status);
   EXPECT_EQ(status, 0);
@@ -108,6 +112,8 @@ TEST_F(ModelOpen, OpeningNeverDeletesTheOnlyCopyBeforeTheNewOneIsWritten) {
       << "a path without directory is looked for in model_in_dir";
   EXPECT_EQ(test::read_file("motor.I7~"), written)
       << "the file read is kept until the model is written anew";
+  EXPECT_EQ(fs::file_size("motor.I7"), written.size()) << "and the model is written anew";
+  EXPECT_EQ(state().view->model_title, "stator only") << "from the parameter file";
   close_model();
 }
 
@@ -116,8 +122,13 @@ TEST_F(ModelOpen, ATextModelIsWrittenBackInBinaryForm) {
   int status = -1;
   create_new_model("motor", "", path, status);
   close_model();
-  fs::rename("motor.I7", "motor.I7A");
-  fs::rename("motor.A7", "motor.A7A");
+  // The same model written as a text model file with its text parameter file.
+  state().file_dir_table->model_file_form = 2;
+  file_fem_open("./motor.I7A", kModeNew, 0);
+  save_par();
+  ASSERT_EQ(save_wrkbuf(), kModelFileOk);
+  close_model();
+  state().file_dir_table->model_file_form = 1;
   test::write_file("motor.I7", "an older binary file");
   int open = 0, spare = 0;
   file_model_dialog("./motor.I7A", 2, open, spare, status);

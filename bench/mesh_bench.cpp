@@ -1,0 +1,88 @@
+// The front mesh generator on a large region: a disc bounded by many nodes, filled with about
+// 50 000 triangles. Reports the time, the element count and the smallest and mean element
+// angle (the mean of the smallest corner angle of each element), in degrees.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "app/program_state.h"
+#include "model/db_elements.h"
+#include "model/db_nodes.h"
+#include "model/db_superelements.h"
+#include "model/mesh_front.h"
+
+namespace {
+
+using namespace quelm;
+using namespace quelm::model;
+
+constexpr int kBoundaryNodes = 880;  // about 50 000 triangles inside
+constexpr double kRadius = 0.1;
+
+BoundaryRing disc_ring() {
+  BoundaryRing ring;
+  for (int k = 0; k < kBoundaryNodes; ++k) {
+    const double a = -2.0 * std::numbers::pi * k / kBoundaryNodes;  // clockwise
+    ring.push(0, static_cast<float>(kRadius * std::cos(a)), static_cast<float>(kRadius * std::sin(a)));
+  }
+  return ring;
+}
+
+// Smallest corner angle of every element of the superelement, degrees.
+std::vector<double> element_min_angles(int se) {
+  std::vector<std::int32_t> elements;
+  get_se_ele(2, se, elements);
+  std::vector<double> result;
+  for (std::int32_t e : elements) {
+    int key = e;
+    EleNodes nodes{};
+    const int n = read_ele_nd(2, key, nodes);
+    double smallest = 180.0;
+    for (int i = 0; i < n; ++i) {
+      float x0, y0, x1, y1, x2, y2;
+      node_xy(nodes[static_cast<std::size_t>(i)], x0, y0);
+      node_xy(nodes[static_cast<std::size_t>((i + 1) % n)], x1, y1);
+      node_xy(nodes[static_cast<std::size_t>((i + n - 1) % n)], x2, y2);
+      const double ax = x1 - x0, ay = y1 - y0, bx = x2 - x0, by = y2 - y0;
+      const double angle = std::atan2(std::fabs(ax * by - ay * bx), ax * bx + ay * by);
+      smallest = std::min(smallest, angle * 180.0 / std::numbers::pi);
+    }
+    result.push_back(smallest);
+  }
+  return result;
+}
+
+void BM_FrontMeshDisc(benchmark::State& state) {
+  int elements = 0;
+  std::vector<double> angles;
+  for (auto _ : state) {
+    state.PauseTiming();
+    reset_state();
+    int se;
+    nxt_sekey(se);
+    writ_se(se, SeFields{});
+    BoundaryRing ring = disc_ring();
+    state.ResumeTiming();
+    int last = 0;
+    const int status = mesh_adv_front(se, ring, 1, last);
+    state.PauseTiming();
+    if (status != 0) {
+      state.SkipWithError("meshing failed");
+      break;
+    }
+    elements = get_numel();
+    angles = element_min_angles(se);
+    state.ResumeTiming();
+  }
+  state.counters["elements"] = elements;
+  state.counters["min_angle"] = angles.empty() ? 0.0 : *std::min_element(angles.begin(), angles.end());
+  double sum = 0.0;
+  for (double a : angles) sum += a;
+  state.counters["mean_angle"] = angles.empty() ? 0.0 : sum / static_cast<double>(angles.size());
+}
+BENCHMARK(BM_FrontMeshDisc)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

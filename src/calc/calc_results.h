@@ -1,0 +1,34 @@
+// Results of the last calculations: `calc_results` (result blocks of the multi-position and
+// movement calculations) and `calc_result_values` (the single values that the script command
+// `getval` returns under its identifiers). `clear_fe_results` sets the values to zero.
+#pragma once
+
+#include <array>
+
+namespace quelm::calc {
+
+struct CalcResults {
+  bool operator==(const CalcResults&) const = default;
+  float loss_result = 0.0f;             // L, a loss result of the multi-position run
+  std::array<float, 3> move_losses{};   // stator loss, rotor loss, third loss word (movement)
+  std::array<float, 3> block_a_row1{};  // values 1..3 of the first row of a result block
+  std::array<float, 3> block_b_end{};   // three words at the end of another result block
+  std::array<float, 4> multi_pos{};     // the multi-position result block of the result file
+};
+
+struct CalcResultValues {
+  bool operator==(const CalcResultValues&) const = default;
+  float torque = 0, cogg_torque = 0, harm_torque = 0;
+  float force_x = 0, force_y = 0;
+  float current = 0, load_voltage = 0, noload_voltage = 0;
+  float cos_phi = 0;
+  std::array<float, 3> beta_opt{};
+  float flux_load = 0, flux_noload = 0;
+  float ld = 0, lq = 0, resistance = 0;
+  std::array<float, 3> fe_losses_stator{};
+  std::array<float, 3> fe_losses_rotor{};
+  std::array<float, 3> losses_magnet{};
+  std::array<float, 4> words{};  // four result words without an identifier
+};
+
+}  // namespace quelm::calc

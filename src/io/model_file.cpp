@@ -1,0 +1,360 @@
+// Saving and restoring the model file: the file sink that replaces the model file only when
+// the new content is complete, the file input of the readers, the checks of the reader and the
+// corrections it applies to the values read.
+#include "io/model_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "app/errors.h"
+#include "app/mask_front.h"
+#include "io/file_dirs.h"
+#include "io/file_units.h"
+#include "io/iostat.h"
+#include "io/model_file_codecs.h"
+#include "io/model_file_image.h"
+#include "io/model_file_io.h"
+#include "io/unit_table.h"
+#include "msk/msk_state.h"
+
+namespace quelm::io {
+
+namespace mf {
+
+// ---- File sink: a new file beside the target that replaces it when complete ------------------
+
+FileSink::FileSink(std::string target) : target_(std::move(target)), temp_(target_ + ".saving") {
+  fp_ = std::fopen(temp_.c_str(), "wb");
+  if (!fp_) throw Abort{Abort::WriteFailed, "cannot create " + temp_ + ": " + std::strerror(errno)};
+}
+
+FileSink::~FileSink() {
+  if (fp_) {
+    std::fclose(fp_);
+    std::remove(temp_.c_str());
+  }
+}
+
+void FileSink::write(const void* p, std::size_t n) {
+  if (n != 0 && std::fwrite(p, 1, n, fp_) != n)
+    throw Abort{Abort::WriteFailed, "cannot write " + temp_ + ": " + std::strerror(errno)};
+}
+
+void FileSink::put_record(std::span<const std::byte> record) {
+  auto length = static_cast<std::uint32_t>(record.size());
+  write(&length, 4);
+  write(record.data(), record.size());
+  write(&length, 4);
+}
+
+void FileSink::put_lines(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    write(line.data(), line.size());
+    write("\n", 1);
+  }
+}
+
+void FileSink::commit() {
+  bool ok = std::fflush(fp_) == 0 && ::fsync(::fileno(fp_)) == 0;
+  int error = errno;
+  ok = (std::fclose(fp_) == 0) && ok;
+  if (!ok && error == 0) error = errno;
+  fp_ = nullptr;
+  if (!ok) {
+    std::remove(temp_.c_str());
+    throw Abort{Abort::WriteFailed, "cannot write " + temp_ + ": " + std::strerror(error)};
+  }
+  if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
+    error = errno;
+    std::remove(temp_.c_str());
+    throw Abort{Abort::WriteFailed, "cannot replace " + target_ + ": " + std::strerror(error)};
+  }
+  // The new directory entry, on disk as well.
+  std::string dir = std::filesystem::path(target_).parent_path().string();
+  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+// ---- File input ------------------------------------------------------------------------------
+
+bool FileInput::load(const std::string& name) {
+  std::FILE* fp = std::fopen(name.c_str(), "rb");
+  if (!fp) {
+    message = "cannot open " + name + ": " + std::strerror(errno);
+    return false;
+  }
+  bytes_.clear();
+  char chunk[1 << 16];
+  std::size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, fp)) > 0) bytes_.append(chunk, n);
+  bool failed = std::ferror(fp) != 0;
+  std::fclose(fp);
+  if (failed) {
+    message = "cannot read " + name;
+    return false;
+  }
+  pos_ = 0;
+  return true;
+}
+
+int FileInput::next_record(std::vector<std::byte>& record) {
+  if (pos_ == bytes_.size()) return kIostatEnd;
+  std::uint32_t head = 0, tail = 0;
+  if (bytes_.size() - pos_ < 4) {
+    message = "the file ends inside a record";
+    return kIostatBadRecord;
+  }
+  std::memcpy(&head, bytes_.data() + pos_, 4);
+  if (bytes_.size() - pos_ - 4 < static_cast<std::size_t>(head) + 4) {
+    message = "the file ends inside the record";
+    return kIostatBadRecord;
+  }
+  std::memcpy(&tail, bytes_.data() + pos_ + 4 + head, 4);
+  if (head != tail) {
+    message = "its length marks differ";
+    return kIostatBadRecord;
+  }
+  auto* p = reinterpret_cast<const std::byte*>(bytes_.data() + pos_ + 4);
+  record.assign(p, p + head);
+  pos_ += static_cast<std::size_t>(head) + 8;
+  return 0;
+}
+
+int FileInput::next_line(std::string& line) {
+  if (pos_ == bytes_.size()) return kIostatEnd;
+  std::size_t end = bytes_.find('\n', pos_);
+  if (end == std::string::npos) end = bytes_.size();
+  line.assign(bytes_, pos_, end - pos_);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line.find('\0') != std::string::npos) {
+    message = "binary data in a text file";
+    return kIostatBadData;
+  }
+  pos_ = end < bytes_.size() ? end + 1 : end;
+  return 0;
+}
+
+// ---- Messages --------------------------------------------------------------------------------
+
+int report(const Abort& a, bool reading, std::string_view file) {
+  ProgramState& s = state();
+  std::string name(file);
+  std::string text;
+  int status;
+  switch (a.kind) {
+    case Abort::TooLarge:
+      write_mess(name + ": " + a.message + "; at most 70000, 80000, 80000");
+      text = kModelTooLargeText;
+      status = kModelFileTooLarge;
+      break;
+    case Abort::WriteFailed:
+      text = name + " not saved: " + a.message;
+      status = kModelFileNotSaved;
+      break;
+    case Abort::Refused:
+    default:
+      text = name + (reading ? " refused: " : " not saved: ") + a.message;
+      status = reading ? kModelFileRefused : kModelFileNotSaved;
+      break;
+  }
+  s.model_file->message = text;
+  write_mess(text);
+  // A batch run cannot go on with the model it was to load.
+  if (status == kModelFileTooLarge && s.msk->run_mode == 1) program_stop(text);
+  return status;
+}
+
+// ---- Corrections of the values read ----------------------------------------------------------
+
+void correct_values(ModelImage& m) {
+  model::SeTable& se = m.db->se_table;
+  for (std::size_t s = 1; s <= count(se.hwm); ++s)
+    if (se.rlength[s] < 0.01f) se.rlength[s] = 1.0f;
+
+  calc::FeLossCoeffs& fe = *m.fe_loss;
+  calc::CuLossParams& cu = *m.cu_loss;
+  model::McKeyCurves& curves = *m.mc_key_curves;
+  for (int k = 1; k <= 2; ++k) {
+    if (fe.basfreq[k] <= 0.0f) fe.basfreq[k] = 50.0f;
+    if (fe.basfreq[k] > 1.0e6f) fe.basfreq[k] = 1.0e6f;
+    if (fe.basind[k] <= 0.0f) fe.basind[k] = 1.5f;
+    if (fe.ch[k] <= 0.0f || fe.ch[k] > 20.0f) fe.ch[k] = 0.0f;
+    if (fe.cw[k] <= 0.0f || fe.cw[k] > 20.0f) fe.cw[k] = 0.0f;
+    auto key = static_cast<std::size_t>(k);
+    if (curves.mck_fillf[key] < 0.1f) curves.mck_fillf[key] = 1.0f;
+    if (cu.cuconduct[k] < 1.0f) cu.cuconduct[k] = 5.6e7f;
+    if (cu.cufilfact[k] > 1.0f || cu.cufilfact[k] <= 0.0f) cu.cufilfact[k] = 0.5f;
+    if (fe.hyscoef[k] > 2.0f || fe.hyscoef[k] < 0.1f) fe.hyscoef[k] = 1.0f;
+    if (fe.edycoef[k] > 2.0f || fe.edycoef[k] < 0.1f) fe.edycoef[k] = 2.0f;
+    if (fe.indcoef[k] > 2.0f || fe.indcoef[k] < 0.1f) fe.indcoef[k] = 2.0f;
+    if (cu.numlayers[k] > 90.0f) cu.numlayers[k] = 1.0f;
+    if (cu.culength[k] < 21.0f) cu.culength[k] = 100.0f;
+  }
+  if (cu.numlayers[1] <= 1.0f) cu.numlayers[1] = 1.0f;
+  if (cu.culength[3] < 0.5f) cu.culength[3] = 0.5f;  // current shape factor
+  // Demagnetisation limit, a percentage when positive.
+  if (fe.basind[6] <= -2000.0f || fe.basind[6] > 100.0f) fe.basind[6] = 95.0f;
+  // Limits of the flux-density colour plot.
+  float& low = fe.basind[4];
+  float& high = fe.basind[5];
+  if (low < 0.0f || low > 2.5f) low = 0.0f;
+  if (high == 2.2f || high < 0.0f || high > 2.5f) {
+    high = 2.4f;
+    low = 0.0f;
+  }
+  if (m.magnet->temcoefbr > 0.0f) m.magnet->temcoefbr = -0.1f;
+  fe.loss_flag = 1;
+
+  calc::SolverControl& solver = *m.solver;
+  if (solver.maxit < 0) solver.maxit = 1;
+  if (m.fe_contr->num_nonl_it < 0.0f) m.fe_contr->num_nonl_it = 300.0f;
+  if (solver.permode < 0 || solver.permode > 99) solver.permode = 1;
+  if (solver.maxcop > 0.1f || solver.maxcop < 0.0f) solver.maxcop = 1.0e-4f;
+
+  // Mechanical data of older files in GPa and g/cm^3.
+  for (std::size_t s = 1; s <= static_cast<std::size_t>(model::kMaxSuperelements); ++s) {
+    if (se.e_modul[s] > 0.0f && se.e_modul[s] < 10000.0f) {
+      se.e_modul[s] *= 1.0e9f;
+      se.spec_weight[s] *= 1000.0f;
+    }
+  }
+
+  // A duplicated last position becomes the middle of its neighbours.
+  calc::LossLists& l = *m.loss_lists;
+  int n = l.loss_pos_count;
+  if (n > 1 && n <= calc::kMaxPositions) {
+    auto& p = l.loss_pos_table;
+    auto last = static_cast<std::size_t>(n);
+    if (std::fabs(p[last] - p[last - 1]) <= 1.0e-5f) p[last - 1] = 0.5f * (p[last - 2] + p[last]);
+  }
+}
+
+// ---- Reading and writing ---------------------------------------------------------------------
+
+int read_into_state(const std::string& name, Form form) {
+  ProgramState& s = state();
+  std::int32_t layout = s.model_file->data_layout_no;
+  FileInput input;
+  try {
+    if (!input.load(name)) throw Abort{Abort::Refused, input.message};
+    if (layout > kDataLayoutNo)
+      throw Abort{Abort::Refused,
+                  "its layout " + std::to_string(layout) + " is newer than this program reads"};
+    ModelStaging staging;
+    std::unique_ptr<Walker> w = make_reader(form, input);
+    w->layout = layout;
+    if (form == Form::Ascii && layout <= 739) {
+      int answer = 1;  // 1 "No", 2 "Yes"
+      choice_dialog("Read ASCII-file saved before July 97 ?", 1, answer);
+      w->old_ascii_chains = answer == 2;
+    }
+    walk_model_file(*w, staging.image());
+    expect_end(*w, input);
+    correct_values(staging.image());
+    staging.commit();
+  } catch (const Abort& a) {
+    return report(a, true);
+  }
+  s.model_file->message.clear();
+  return kModelFileOk;
+}
+
+Form form_of(int flag) { return flag == kFileFormBinary ? Form::Binary : Form::Ascii; }
+
+// The records of the file as the writers set them: reserved words 0.
+void prepare_write(ModelImage& m) {
+  m.model_file->reserved_floats.fill(0.0f);
+  m.model_file->reserved_ints = {0, 0};
+}
+
+int write_file(const std::string& name, Form form, bool older_layout) {
+  try {
+    ModelImage m = live_image();
+    prepare_write(m);
+    FileSink sink(name);
+    std::unique_ptr<Walker> w = make_writer(form, sink);
+    if (older_layout) {
+      walk_header(*w, m);
+      walk_tables(*w, m, TurnsStyle::ModelFile);
+    } else {
+      walk_model_file(*w, m);
+    }
+    sink.commit();
+  } catch (const Abort& a) {
+    return report(a, false);
+  }
+  state().model_file->message.clear();
+  return kModelFileOk;
+}
+
+// Connects the model-file unit again to the file that replaced the one it was connected to,
+// positioned after the last record.
+void reconnect(int unit, const std::string& name, Form form) {
+  OpenSpec spec;
+  spec.file = name;
+  spec.status = FileStatus::Old;
+  spec.access = FileAccess::Append;
+  spec.form = form == Form::Binary ? FileForm::Unformatted : FileForm::Formatted;
+  UnitTable& units = *state().units;
+  if (units.open(unit, spec) != kIostatOk) write_mess("Model file: " + units.message());
+}
+
+int save_on_unit(bool older_layout) {
+  ProgramState& s = state();
+  int unit = s.file_units->model_unit;
+  if (unit == 0) return kModelFileOk;
+  std::string name = s.units->name_of(unit);
+  if (name.empty()) return report({Abort::WriteFailed, "the model-file unit has no file"}, false);
+  Form form = form_of(s.file_dir_table->model_file_form);
+  if (older_layout && form == Form::Ascii) {
+    write_mess("The older model-file layout has binary records only: written in binary form");
+    form = Form::Binary;
+  }
+  int status = write_file(name, form, older_layout);
+  if (status == kModelFileOk) reconnect(unit, name, form);
+  return status;
+}
+
+}  // namespace mf
+
+int save_wrkbuf() { return mf::save_on_unit(false); }
+
+int save_wrkbuf_old_version() { return mf::save_on_unit(true); }
+
+int rest_wrkbuf() {
+  ProgramState& s = state();
+  int unit = s.file_units->model_unit;
+  if (unit == 0) {
+    s.model_file->message = "Model file refused: no model file is open";
+    write_mess(s.model_file->message);
+    return kModelFileNotOpen;
+  }
+  s.units->rewind(unit);  // what was written on the unit is on disk
+  std::string name = s.units->name_of(unit);
+  return mf::read_into_state(name, mf::form_of(s.file_dir_table->model_input_form));
+}
+
+void clear_wrkbuf() { mf::clear_database(*state().model_db); }
+
+int write_model_file(std::string_view name, int form) {
+  return mf::write_file(std::string(name), mf::form_of(form), false);
+}
+
+int write_model_file_old_version(std::string_view name) {
+  return mf::write_file(std::string(name), mf::Form::Binary, true);
+}
+
+int read_model_file(std::string_view name, int form) {
+  return mf::read_into_state(std::string(name), mf::form_of(form));
+}
+
+}  // namespace quelm::io

@@ -1,0 +1,337 @@
+#include "io/model_file_codecs.h"
+
+#include <bit>
+#include <cstring>
+#include <deque>
+#include <functional>
+
+#include "app/text_helpers.h"
+#include "io/fortran_format.h"
+#include "io/iostat.h"
+
+namespace quelm::io::mf {
+
+static_assert(std::endian::native == std::endian::little,
+              "the binary records are written as the values stand in memory, little-endian");
+
+void Walker::bound(std::int64_t n, std::int64_t lo, std::int64_t hi, std::string_view what) {
+  if (n >= lo && n <= hi) return;
+  std::string range = std::to_string(lo) + ".." + std::to_string(hi);
+  stop(Abort::Refused, std::string(what) + " " + std::to_string(n) + " outside " + range);
+}
+
+void Walker::stop(Abort::Kind kind, std::string message) { throw Abort{kind, std::move(message)}; }
+
+namespace {
+
+// ---- Binary records ---------------------------------------------------------------------------
+
+class BinaryOut : public Fields {
+ public:
+  std::vector<std::byte> bytes;
+
+  void i16(std::int16_t& v) override { raw(&v, 2); }
+  void i32(std::int32_t& v) override { raw(&v, 4); }
+  void key(std::int32_t& v, bool narrow) override {
+    if (!narrow) return i32(v);
+    auto s = static_cast<std::int16_t>(v);
+    raw(&s, 2);
+  }
+  void f32(float& v) override { raw(&v, 4); }
+  void l32(bool& v) override {
+    std::int32_t w = v ? 1 : 0;
+    raw(&w, 4);
+  }
+  void flag(std::int32_t& v) override { raw(&v, 4); }
+  void text(char* chars, std::size_t n) override { raw(chars, n); }
+  void text(std::string& s, std::size_t n) override {
+    std::string padded = blank_pad(s, n);
+    raw(padded.data(), n);
+  }
+  void i16s(std::span<std::int16_t> v) override { raw(v.data(), v.size_bytes()); }
+  void i32s(std::span<std::int32_t> v) override { raw(v.data(), v.size_bytes()); }
+  void f32s(std::span<float> v) override { raw(v.data(), v.size_bytes()); }
+
+ private:
+  void raw(const void* p, std::size_t n) {
+    auto* b = static_cast<const std::byte*>(p);
+    bytes.insert(bytes.end(), b, b + n);
+  }
+};
+
+class BinaryIn : public Fields {
+ public:
+  void start(std::span<const std::byte> record) {
+    bytes_ = record;
+    pos_ = 0;
+    wanted_ = 0;
+  }
+  // Bytes the fields asked for, and whether the record held exactly these.
+  std::size_t wanted() const { return wanted_; }
+  bool exact() const { return wanted_ == bytes_.size(); }
+
+  void i16(std::int16_t& v) override { raw(&v, 2); }
+  void i32(std::int32_t& v) override { raw(&v, 4); }
+  void key(std::int32_t& v, bool narrow) override {
+    if (!narrow) return i32(v);
+    std::int16_t s = 0;
+    raw(&s, 2);
+    v = s;
+  }
+  void f32(float& v) override { raw(&v, 4); }
+  void l32(bool& v) override {
+    std::int32_t w = 0;
+    raw(&w, 4);
+    v = w != 0;
+  }
+  void flag(std::int32_t& v) override {
+    std::int32_t w = 0;
+    raw(&w, 4);
+    v = w != 0 ? 1 : 0;
+  }
+  void text(char* chars, std::size_t n) override { raw(chars, n); }
+  void text(std::string& s, std::size_t n) override {
+    std::string t(n, ' ');
+    raw(t.data(), n);
+    s = std::string(trimmed(t));
+  }
+  void i16s(std::span<std::int16_t> v) override { raw(v.data(), v.size_bytes()); }
+  void i32s(std::span<std::int32_t> v) override { raw(v.data(), v.size_bytes()); }
+  void f32s(std::span<float> v) override { raw(v.data(), v.size_bytes()); }
+
+ private:
+  // A field beyond the record's end keeps its value; the record is refused afterwards.
+  void raw(void* p, std::size_t n) {
+    wanted_ += n;
+    if (pos_ + n > bytes_.size()) {
+      pos_ = bytes_.size();
+      return;
+    }
+    std::memcpy(p, bytes_.data() + pos_, n);
+    pos_ += n;
+  }
+  std::span<const std::byte> bytes_;
+  std::size_t pos_ = 0;
+  std::size_t wanted_ = 0;
+};
+
+class BinaryWriter : public Walker {
+ public:
+  explicit BinaryWriter(RecordSink& sink) : sink_(sink) {}
+  Form form() const override { return Form::Binary; }
+  bool reading() const override { return false; }
+  void record(std::string_view, const Body& body) override {
+    ++records;
+    out_.bytes.clear();
+    body(out_);
+    sink_.put_record(out_.bytes);
+  }
+
+ private:
+  RecordSink& sink_;
+  BinaryOut out_;
+};
+
+class BinaryReader : public Walker {
+ public:
+  explicit BinaryReader(RecordInput& input) : input_(input) {}
+  Form form() const override { return Form::Binary; }
+  bool reading() const override { return true; }
+  void record(std::string_view, const Body& body) override {
+    ++records;
+    int status = input_.next_record(buffer_);
+    if (status == kIostatEnd)
+      stop(Abort::Refused, "the file ends before record " + std::to_string(records));
+    if (status != 0)
+      stop(Abort::Refused,
+           "record " + std::to_string(records) + " is damaged (" + input_.message + ")");
+    in_.start(buffer_);
+    body(in_);
+    if (!in_.exact())
+      stop(Abort::Refused, "record " + std::to_string(records) + " holds " +
+                               std::to_string(buffer_.size()) + " bytes where " +
+                               std::to_string(in_.wanted()) + " are expected");
+  }
+
+ private:
+  RecordInput& input_;
+  std::vector<std::byte> buffer_;
+  BinaryIn in_;
+};
+
+// ---- Formatted records ------------------------------------------------------------------------
+
+class AsciiOut : public Fields {
+ public:
+  std::vector<OutValue> items;
+  std::deque<std::string> texts;
+
+  void clear() {
+    items.clear();
+    texts.clear();
+  }
+  void i16(std::int16_t& v) override { items.emplace_back(static_cast<std::int32_t>(v)); }
+  void i32(std::int32_t& v) override { items.emplace_back(v); }
+  void key(std::int32_t& v, bool) override { items.emplace_back(v); }
+  void f32(float& v) override { items.emplace_back(v); }
+  void l32(bool& v) override { items.emplace_back(v); }
+  void flag(std::int32_t& v) override { items.emplace_back(std::int32_t{v != 0 ? 1 : 0}); }
+  void text(char* chars, std::size_t n) override {
+    texts.emplace_back(chars, n);
+    items.emplace_back(std::string_view(texts.back()));
+  }
+  void text(std::string& s, std::size_t n) override {
+    texts.push_back(blank_pad(s, n));
+    items.emplace_back(std::string_view(texts.back()));
+  }
+};
+
+class AsciiIn : public Fields {
+ public:
+  std::vector<InRef> items;
+
+  void clear() {
+    items.clear();
+    ints_.clear();
+    texts_.clear();
+    after_.clear();
+  }
+  // Puts the values read into the fields that need a conversion.
+  void finish() {
+    for (auto& f : after_) f();
+  }
+
+  void i16(std::int16_t& v) override {
+    std::int32_t& t = ints_.emplace_back(v);
+    items.emplace_back(&t);
+    after_.emplace_back([&v, &t] { v = static_cast<std::int16_t>(t); });
+  }
+  void i32(std::int32_t& v) override { items.emplace_back(&v); }
+  void key(std::int32_t& v, bool) override { items.emplace_back(&v); }
+  void f32(float& v) override { items.emplace_back(&v); }
+  void l32(bool& v) override { items.emplace_back(&v); }
+  void flag(std::int32_t& v) override {
+    std::int32_t& t = ints_.emplace_back(0);
+    items.emplace_back(&t);
+    after_.emplace_back([&v, &t] { v = t > 0 ? 1 : 0; });
+  }
+  void text(char* chars, std::size_t n) override {
+    std::string& t = texts_.emplace_back(chars, n);
+    items.emplace_back(TextRef{&t, static_cast<int>(n)});
+    after_.emplace_back([chars, n, &t] {
+      std::string padded = blank_pad(t, n);
+      std::memcpy(chars, padded.data(), n);
+    });
+  }
+  void text(std::string& s, std::size_t n) override {
+    std::string& t = texts_.emplace_back(blank_pad(s, n));
+    items.emplace_back(TextRef{&t, static_cast<int>(n)});
+    after_.emplace_back([&s, &t] { s = std::string(trimmed(t)); });
+  }
+
+ private:
+  std::deque<std::int32_t> ints_;
+  std::deque<std::string> texts_;
+  std::vector<std::function<void()>> after_;
+};
+
+class AsciiWriter : public Walker {
+ public:
+  explicit AsciiWriter(RecordSink& sink) : sink_(sink) {}
+  Form form() const override { return Form::Ascii; }
+  bool reading() const override { return false; }
+  void record(std::string_view format, const Body& body) override {
+    ++records;
+    out_.clear();
+    body(out_);
+    WriteResult r = format_write(Format(format), out_.items);
+    if (r.iostat != 0)
+      stop(Abort::WriteFailed, "record " + std::to_string(records) + ": " + r.message);
+    sink_.put_lines(r.records);
+  }
+
+ private:
+  RecordSink& sink_;
+  AsciiOut out_;
+};
+
+// The lines of the input as records for the formatted reads, counted for the messages.
+class LineSource : public RecordSource {
+ public:
+  explicit LineSource(RecordInput& input) : input_(input) {}
+  int next_record(std::string& line) override {
+    int status = input_.next_line(line);
+    if (status == 0) ++lines;
+    return status;
+  }
+  int lines = 0;
+
+ private:
+  RecordInput& input_;
+};
+
+class AsciiReader : public Walker {
+ public:
+  explicit AsciiReader(RecordInput& input) : input_(input), source_(input) {}
+  Form form() const override { return Form::Ascii; }
+  bool reading() const override { return true; }
+  void record(std::string_view format, const Body& body) override {
+    ++records;
+    in_.clear();
+    body(in_);
+    int first_line = source_.lines + 1;
+    ReadResult r;
+    if (in_.items.empty()) {
+      // A record without values is one line.
+      std::string line;
+      r.iostat = source_.next_record(line);
+    } else {
+      r = format_read(Format(format), source_, in_.items);
+    }
+    if (r.iostat == kIostatEnd)
+      stop(Abort::Refused, "the file ends before record " + std::to_string(records) + " (line " +
+                               std::to_string(first_line) + ")");
+    if (r.iostat != 0)
+      stop(Abort::Refused,
+           "record " + std::to_string(records) + " (line " + std::to_string(first_line) +
+               ") cannot be read: " + (r.message.empty() ? input_.message : r.message));
+    in_.finish();
+  }
+
+ private:
+  RecordInput& input_;
+  LineSource source_;
+  AsciiIn in_;
+};
+
+}  // namespace
+
+std::unique_ptr<Walker> make_writer(Form form, RecordSink& sink) {
+  if (form == Form::Binary) return std::make_unique<BinaryWriter>(sink);
+  return std::make_unique<AsciiWriter>(sink);
+}
+
+std::unique_ptr<Walker> make_reader(Form form, RecordInput& input) {
+  if (form == Form::Binary) return std::make_unique<BinaryReader>(input);
+  return std::make_unique<AsciiReader>(input);
+}
+
+void expect_end(Walker& reader, RecordInput& input) {
+  if (reader.binary_form()) {
+    std::vector<std::byte> record;
+    int status = input.next_record(record);
+    if (status == kIostatEnd) return;
+    reader.stop(Abort::Refused,
+                "the file holds more records after record " + std::to_string(reader.records));
+  }
+  std::string line;
+  int status;
+  while ((status = input.next_line(line)) == 0)
+    if (!trimmed(line).empty())
+      reader.stop(Abort::Refused,
+                  "the file holds more lines after record " + std::to_string(reader.records));
+  if (status != kIostatEnd)
+    reader.stop(Abort::Refused, "the end of the file cannot be read (" + input.message + ")");
+}
+
+}  // namespace quelm::io::mf

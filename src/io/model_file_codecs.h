@@ -1,0 +1,39 @@
+// The writers and readers that run the record walk (model_file_walk.h): binary records and
+// formatted (ASCII) records, each over a sink or a source of records.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "io/model_file_walk.h"
+
+namespace quelm::io::mf {
+
+// Where a writer puts its records. A failure is reported by throwing `Abort`.
+class RecordSink {
+ public:
+  virtual ~RecordSink() = default;
+  virtual void put_record(std::span<const std::byte> record) = 0;
+  virtual void put_lines(const std::vector<std::string>& lines) = 0;
+};
+
+// Where a reader takes its records from: each call returns 0, kIostatEnd at the end of the
+// file, or a positive error with its text in `message`.
+class RecordInput {
+ public:
+  virtual ~RecordInput() = default;
+  virtual int next_record(std::vector<std::byte>& record) = 0;
+  virtual int next_line(std::string& line) = 0;
+  std::string message;
+};
+
+std::unique_ptr<Walker> make_writer(Form form, RecordSink& sink);
+std::unique_ptr<Walker> make_reader(Form form, RecordInput& input);
+
+// After the last record: the reader refuses a file that holds more (`Abort`).
+void expect_end(Walker& reader, RecordInput& input);
+
+}  // namespace quelm::io::mf

@@ -1,0 +1,113 @@
+#include "io/model_file_image.h"
+
+#include <algorithm>
+
+namespace quelm::io::mf {
+
+namespace {
+
+template <class Column>
+void clear_slots(Column& column, std::int32_t hwm) {
+  if (hwm < 0) return;
+  auto end = std::min(column.size(), static_cast<std::size_t>(hwm) + 2);
+  std::fill(column.begin(), column.begin() + static_cast<std::ptrdiff_t>(end),
+            typename Column::value_type{});
+}
+
+template <class Pool>
+void clear_cells(Pool& p) {
+  clear_slots(p.value, p.hwm);
+  clear_slots(p.link, p.hwm);
+}
+
+}  // namespace
+
+void clear_database(model::ModelDb& d) {
+  clear_slots(d.pnt_table.flag, d.pnt_table.hwm);
+  clear_slots(d.lin_table.flag, d.lin_table.hwm);
+  clear_slots(d.ndchn_table.flag, d.ndchn_table.hwm);
+  clear_slots(d.nod_table.flag, d.nod_table.hwm);
+  clear_slots(d.nod_table.el_pntr, d.nod_table.hwm);
+  clear_slots(d.ele_table.flag, d.ele_table.hwm);
+  clear_slots(d.ele_table.nd_pntr, d.ele_table.hwm);
+  clear_slots(d.se_table.flag, d.se_table.hwm);
+  clear_slots(d.se_table.ncpntr, d.se_table.hwm);
+  clear_slots(d.se_table.elpntr, d.se_table.hwm);
+  clear_slots(d.sr_table.flag, d.sr_table.hwm);
+  clear_slots(d.sr_table.sepntr, d.sr_table.hwm);
+  clear_slots(d.wb_table.flag, d.wb_table.hwm);
+  clear_slots(d.wb_table.srpntr, d.wb_table.hwm);
+  clear_cells(d.nd_el_pool);
+  clear_cells(d.el_nd_pool);
+  clear_cells(d.se_nc_pool);
+  clear_cells(d.se_el_pool);
+  clear_cells(d.sr_se_pool);
+  clear_cells(d.wb_sr_pool);
+  if (d.spare_table_a.hwm > 0) {
+    clear_slots(d.spare_table_a.flag, d.spare_table_a.hwm - 1);
+    clear_slots(d.spare_table_a.head, d.spare_table_a.hwm - 1);
+  }
+  if (d.spare_pool_a.hwm > 0) clear_cells(d.spare_pool_a);
+  if (d.spare_pool_b.hwm > 0) clear_cells(d.spare_pool_b);
+  if (d.spare_table_b.hwm > 0) {
+    d.spare_table_b.flag[1] = 0;
+    d.spare_table_b.word[1] = 0;
+  }
+  std::fill(d.mc_table.flag.begin(), d.mc_table.flag.end(), 0);
+  std::fill(d.cf_table.flag.begin(), d.cf_table.flag.end(), 0);
+  std::fill(d.cf_table.head.begin(), d.cf_table.head.end(), 0);
+  std::fill(d.cf_mc_pool.value.begin(), d.cf_mc_pool.value.end(), 0);
+  std::fill(d.cf_mc_pool.link.begin(), d.cf_mc_pool.link.end(), 0);
+  d.pnt_table.top = d.lin_table.top = d.nod_table.top = 0;
+  d.nd_el_pool.top = d.ele_table.top = d.el_nd_pool.top = 0;
+  d.ndchn_table.top = d.se_table.top = d.se_nc_pool.top = 0;
+  d.se_el_pool.top = d.sr_se_pool.top = d.spare_pool_a.top = 0;
+}
+
+ModelImage live_image() {
+  ProgramState& s = state();
+  ModelImage m;
+  m.db = s.model_db.get();
+#define QUELM_LIVE_MEMBER(Type, member) m.member = s.member.get();
+  QUELM_MODEL_FILE_RECORDS(QUELM_LIVE_MEMBER)
+#undef QUELM_LIVE_MEMBER
+  m.loss_arrays = s.loss_arrays.get();
+  return m;
+}
+
+ModelStaging::ModelStaging() {
+  ProgramState& s = state();
+  db_ = s.model_db->clone();
+  clear_database(*db_);
+  image_.db = db_.get();
+#define QUELM_STAGE_MEMBER(Type, member)         \
+  member##_ = std::make_unique<Type>(*s.member); \
+  image_.member = member##_.get();
+  QUELM_MODEL_FILE_RECORDS(QUELM_STAGE_MEMBER)
+#undef QUELM_STAGE_MEMBER
+  image_.loss_arrays = &loss_arrays_;
+  image_.replace_fe_arrays = &replace_fe_;
+  image_.replace_magnet_arrays = &replace_magnet_;
+}
+
+ModelStaging::~ModelStaging() = default;
+
+void ModelStaging::commit() {
+  ProgramState& s = state();
+  s.model_db.swap(db_);
+#define QUELM_COMMIT_MEMBER(Type, member) s.member.swap(member##_);
+  QUELM_MODEL_FILE_RECORDS(QUELM_COMMIT_MEMBER)
+#undef QUELM_COMMIT_MEMBER
+  calc::LossArrays& live = *s.loss_arrays;
+  if (replace_fe_) {
+    live.el_fe_induction_1 = std::move(loss_arrays_.el_fe_induction_1);
+    live.el_fe_induction_2 = std::move(loss_arrays_.el_fe_induction_2);
+    live.eddy_cu_vpot = std::move(loss_arrays_.eddy_cu_vpot);
+  }
+  if (replace_magnet_) {
+    live.el_magn_induction_1 = std::move(loss_arrays_.el_magn_induction_1);
+    live.el_magn_induction_2 = std::move(loss_arrays_.el_magn_induction_2);
+  }
+}
+
+}  // namespace quelm::io::mf

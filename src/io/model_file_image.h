@@ -1,0 +1,115 @@
+// The records of the program state that the model file and the work buffers carry, as one
+// set (`ModelImage`), and the copy a reader fills before it replaces the records of the run
+// (`ModelStaging`): a refused file leaves the model in memory as it was.
+#pragma once
+
+#include <memory>
+
+#include "app/program_state.h"
+#include "calc/calc_results.h"
+#include "calc/control_state.h"
+#include "calc/loss_arrays.h"
+#include "calc/loss_data.h"
+#include "calc/machine_param.h"
+#include "calc/multi_ctrl.h"
+#include "calc/multi_results.h"
+#include "calc/multi_wdg_tab.h"
+#include "calc/solver_control.h"
+#include "io/model_file_state.h"
+#include "model/cad_param_table.h"
+#include "model/magnet_defaults.h"
+#include "model/mc_key_curves.h"
+#include "model/mech_therm_data.h"
+#include "model/model_db.h"
+#include "model/ndchn_state.h"
+#include "model/template_state.h"
+#include "model/tpl_param_rec.h"
+#include "model/winding_branches.h"
+#include "model/winding_tables.h"
+#include "ui/plot_settings.h"
+
+namespace quelm::io::mf {
+
+// Every record of the state that the files carry besides the database and the loss arrays:
+// X(type, member of ProgramState).
+#define QUELM_MODEL_FILE_RECORDS(X)             \
+  X(calc::ControlState, control)                \
+  X(calc::SolverControl, solver)                \
+  X(calc::FeContrData, fe_contr)                \
+  X(calc::MachineParam, machine)                \
+  X(calc::MotorSimParam, motor_sim)             \
+  X(calc::FeLossCoeffs, fe_loss)                \
+  X(calc::CuLossParams, cu_loss)                \
+  X(calc::MultiCtrl, multi_ctrl)                \
+  X(calc::IdentGrid, ident_grid)                \
+  X(calc::MultiPosTab, multi_pos)               \
+  X(calc::MultiWdgTab, multi_wdg)               \
+  X(calc::CalcResults, calc_results)            \
+  X(calc::CalcResultValues, result_values)      \
+  X(calc::MovePathTab, move_paths)              \
+  X(calc::FcPathPoints, fc_path)                \
+  X(calc::MultiMuTab, multi_mu)                 \
+  X(calc::MultiLossTab, multi_loss)             \
+  X(calc::ForceDens2dTab, force_dens)           \
+  X(calc::LossLists, loss_lists)                \
+  X(model::McKeyCurves, mc_key_curves)          \
+  X(model::MagnetDefaults, magnet)              \
+  X(model::MechMaterialSets, mech_materials)    \
+  X(model::ThermMaterialTable, therm_materials) \
+  X(model::MechNodeLists, mech_nodes)           \
+  X(model::MechSeLists, mech_se)                \
+  X(model::TemplateState, templates)            \
+  X(model::TplEntryList, tpl_entries)           \
+  X(model::TeethFootNodes, teeth_feet)          \
+  X(model::TplParamRec, tpl_params)             \
+  X(model::CadParamTable, cad_params)           \
+  X(model::CadParamHistory, cad_history)        \
+  X(model::NdchnState, ndchn)                   \
+  X(model::WindingState, windings)              \
+  X(model::SlotSideLists, slot_sides)           \
+  X(model::WindingBranches, winding_branches)   \
+  X(ui::FluxLineParam, flux_lines)              \
+  X(ui::PlotBuffers, plot_buffers)              \
+  X(io::ModelFileState, model_file)
+
+struct ModelImage {
+  model::ModelDb* db = nullptr;
+#define QUELM_IMAGE_MEMBER(Type, member) Type* member = nullptr;
+  QUELM_MODEL_FILE_RECORDS(QUELM_IMAGE_MEMBER)
+#undef QUELM_IMAGE_MEMBER
+  // The loss arrays: those of the run for a writer; for a reader the arrays it allocates,
+  // with a mark for each group that the file replaces.
+  calc::LossArrays* loss_arrays = nullptr;
+  bool* replace_fe_arrays = nullptr;
+  bool* replace_magnet_arrays = nullptr;
+};
+
+// The records of the run.
+ModelImage live_image();
+
+// Copies of the records of the run for a reader: the database with its in-use flags, list
+// heads and free-key stacks cleared (`clear_wrkbuf`), every other record as it stands, empty
+// loss arrays. `commit` puts them in place of the records of the run.
+class ModelStaging {
+ public:
+  ModelStaging();
+  ~ModelStaging();
+  ModelImage& image() { return image_; }
+  void commit();
+
+ private:
+  std::unique_ptr<model::ModelDb> db_;
+#define QUELM_STAGING_MEMBER(Type, member) std::unique_ptr<Type> member##_;
+  QUELM_MODEL_FILE_RECORDS(QUELM_STAGING_MEMBER)
+#undef QUELM_STAGING_MEMBER
+  calc::LossArrays loss_arrays_;
+  bool replace_fe_ = false;
+  bool replace_magnet_ = false;
+  ModelImage image_;
+};
+
+// Clears the in-use flags, list heads and pool cells up to the high-water marks, the curve
+// records and the twelve free-key stack tops of a database.
+void clear_database(model::ModelDb& d);
+
+}  // namespace quelm::io::mf

@@ -1,0 +1,51 @@
+// The files under the model-file walks: a sink that writes a new file beside its target and
+// puts it in the target's place only when complete, and an input that reads a whole file and
+// hands out its binary records or its lines.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "io/model_file_codecs.h"
+
+namespace quelm::io::mf {
+
+class FileSink : public RecordSink {
+ public:
+  // Creates the new file (the target's name with ".saving" appended).
+  explicit FileSink(std::string target);
+  // Removes the new file unless it has been committed.
+  ~FileSink() override;
+  FileSink(const FileSink&) = delete;
+  FileSink& operator=(const FileSink&) = delete;
+
+  void put_record(std::span<const std::byte> record) override;
+  void put_lines(const std::vector<std::string>& lines) override;
+  // Writes the file through to the disk and renames it over the target.
+  void commit();
+
+ private:
+  void write(const void* p, std::size_t n);
+  std::string target_;
+  std::string temp_;
+  std::FILE* fp_ = nullptr;
+};
+
+class FileInput : public RecordInput {
+ public:
+  // Reads the whole file; false with `message` when it cannot be read.
+  bool load(const std::string& name);
+  int next_record(std::vector<std::byte>& record) override;
+  int next_line(std::string& line) override;
+  bool at_end() const { return pos_ == bytes_.size(); }
+
+ private:
+  std::string bytes_;
+  std::size_t pos_ = 0;
+};
+
+// Shows the message of a stopped walk, keeps it in `ModelFileState::message` and returns the
+// status of the model-file routines. `file` names the file in the message ("Model file").
+int report(const Abort& a, bool reading, std::string_view file = "Model file");
+
+}  // namespace quelm::io::mf

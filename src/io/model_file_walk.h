@@ -1,0 +1,155 @@
+// The record walk of the model file and the work buffers: one description of every record,
+// in file order, that the writers and the readers of both forms run.
+//
+// A walk calls `Walker::record` once per record with the record's format literal of the
+// ASCII form and a body that names the record's fields in order (`Fields`). The writer takes
+// the values from the state, the reader puts them there; the same body serves both, so the
+// two cannot drift apart. Counts that bound later records are checked with `Walker::bound`
+// right after the record that carries them: the reader refuses the file, the writer refuses to
+// write a count that the tables cannot hold.
+//
+// A walk works on a `ModelImage`, the set of records it reads or writes: the state of the run
+// for the writers, copies of it for the readers (see model_file_image.h).
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "app/fixed_text.h"
+#include "io/model_file_image.h"
+
+namespace quelm::io::mf {
+
+enum class Form { Binary, Ascii };
+
+// The fields of one record.
+class Fields {
+ public:
+  virtual ~Fields() = default;
+  virtual void i16(std::int16_t& v) = 0;
+  virtual void i32(std::int32_t& v) = 0;
+  // A 32-bit key that the older binary layouts store in 16 bits (`narrow`).
+  virtual void key(std::int32_t& v, bool narrow) = 0;
+  virtual void f32(float& v) = 0;
+  virtual void l32(bool& v) = 0;
+  // An in-use flag: a 4-byte logical in the binary form, an integer in the ASCII form.
+  virtual void flag(std::int32_t& v) = 0;
+  // A blank-padded text of n characters.
+  virtual void text(char* chars, std::size_t n) = 0;
+  // A text of n characters in the file, kept without its trailing blanks in memory.
+  virtual void text(std::string& s, std::size_t n) = 0;
+
+  virtual void i16s(std::span<std::int16_t> v) {
+    for (auto& x : v) i16(x);
+  }
+  virtual void i32s(std::span<std::int32_t> v) {
+    for (auto& x : v) i32(x);
+  }
+  virtual void f32s(std::span<float> v) {
+    for (auto& x : v) f32(x);
+  }
+
+  template <std::size_t N>
+  void text(FixedText<N>& t) {
+    text(t.chars().data(), N);
+  }
+  template <std::size_t N>
+  void text(std::array<char, N>& t) {
+    text(t.data(), N);
+  }
+};
+
+using Body = std::function<void(Fields&)>;
+
+// A count as a number of entries (0 for a negative count).
+inline std::size_t count(std::int32_t n) { return n > 0 ? static_cast<std::size_t>(n) : 0; }
+// The first n entries of an array (at most all of them).
+template <class T, std::size_t N>
+std::span<T> first(std::array<T, N>& a, std::int32_t n) {
+  return std::span<T>(a).first(std::min(count(n), N));
+}
+
+// Why a walk stops: the reader refuses the file, the writer refuses the state.
+struct Abort {
+  enum Kind { Refused, TooLarge, WriteFailed };
+  Kind kind;
+  std::string message;
+};
+
+class Walker {
+ public:
+  virtual ~Walker() = default;
+  virtual Form form() const = 0;
+  virtual bool reading() const = 0;
+  // One record: its ASCII format literal and its fields.
+  virtual void record(std::string_view ascii_format, const Body& body) = 0;
+  // A record of the binary form only.
+  void binary(const Body& body) {
+    if (form() == Form::Binary) record({}, body);
+  }
+  // Stops the walk unless lo <= n <= hi (`what` names the count in the message).
+  void bound(std::int64_t n, std::int64_t lo, std::int64_t hi, std::string_view what);
+  // Stops the walk with a message.
+  [[noreturn]] void stop(Abort::Kind kind, std::string message);
+
+  bool binary_form() const { return form() == Form::Binary; }
+  bool ascii_form() const { return form() == Form::Ascii; }
+
+  // What the reader knows of the file's layout: its layout number, and for ASCII files of
+  // the oldest layouts whether the node chains carry the earlier fourth word.
+  std::int32_t layout = 0;
+  bool old_ascii_chains = false;
+  // Records walked so far (the number of the record being walked while a body runs).
+  int records = 0;
+};
+
+// A record of the binary form holding these 32-bit reals.
+inline void reals(Walker& w, std::initializer_list<float*> values) {
+  w.binary([&](Fields& f) {
+    for (float* v : values) f.f32(*v);
+  });
+}
+
+// How the winding record stores the number of turns: the model file keeps it rounded to 16
+// bits with the real value in the winding's eighth field; the temporary work buffer keeps
+// the real value in the turns field.
+enum class TurnsStyle { ModelFile, WorkBuffer };
+
+// The header record (`wrkbuf_header`) and the 34 database records (`wrkbuf_tables`).
+void walk_header(Walker& w, ModelImage& m);
+void walk_tables(Walker& w, ModelImage& m, TurnsStyle turns);
+// The calculation-state records, first group; the parameter-table and template-parameter
+// records; the second group; the closing records with the release number.
+void walk_calc_first(Walker& w, ModelImage& m);
+void walk_parameter_tables(Walker& w, ModelImage& m);
+void walk_calc_second(Walker& w, ModelImage& m);
+void walk_closing(Walker& w, ModelImage& m);
+// The whole model file in the current layout.
+void walk_model_file(Walker& w, ModelImage& m);
+
+// The thinning of the multi-position loss positions: n positions keep c + 1 position values
+// 1, 1 + s, 1 + 2s, ...
+struct LossThinning {
+  int step = 1;    // s
+  int stored = 0;  // c
+};
+LossThinning loss_thinning(int positions);
+
+// The per-element loss columns, shared by the record groups that carry a layer of them.
+// Number of stored positions c: the count the reader has read, the thinned count of a writer.
+int stored_loss_positions(const Walker& w, const ModelImage& m);
+// A reader's element loss arrays for c stored positions (NUMEL, c + 1, 1, 3).
+void allocate_read_loss_arrays(Walker& w, ModelImage& m, int stored);
+// Columns 1..c+1 of one layer: the two flux-density arrays position by position, or the
+// vector potential.
+void loss_columns(Walker& w, ModelImage& m, int layer, bool potentials);
+// Columns 1..c+1 of the two magnet arrays (layer 1), NUMEL values each.
+void magnet_loss_columns(Walker& w, ModelImage& m);
+
+}  // namespace quelm::io::mf

@@ -1,0 +1,25 @@
+// The temporary work buffer: a binary snapshot of the model database on the model's "TMP"
+// work file, the program's single level of undo and the fallback point of mesh-changing
+// calculations. It holds the header and database records of the model file (the winding
+// turns as real values) and five records of its own: the teeth foot nodes, the deformation
+// radius, seven mechanical and thermal values per superelement and the second numbering word
+// per node. The fast buffer writes the same file without those five records.
+#pragma once
+
+namespace quelm::io {
+
+// `save_wrkbuf_tmp`: writes the snapshot and marks it as held (`wrkbuf_saved`, temporary
+// buffer); sets `model_file_form` to 1. Returns 0, or the status of a failed write (nothing
+// is marked then).
+int save_wrkbuf_tmp();
+// `rest_wrkbuf_tmp`: puts the snapshot back when one is held (the mark stays); sets
+// `model_input_form` to 1. A damaged snapshot is refused with a message and leaves the model
+// as it was. Returns 0 or the model-file status.
+int rest_wrkbuf_tmp();
+
+// The snapshot on a unit, with or without the five records of the temporary buffer (the fast
+// buffer has none): written from the first record, read back in the same order.
+int write_work_buffer(int unit, bool with_tmp_records);
+int read_work_buffer(int unit, bool with_tmp_records);
+
+}  // namespace quelm::io

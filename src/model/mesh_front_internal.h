@@ -1,0 +1,181 @@
+// Working state and steps of the front mesh generator, shared by its entry (mesh_front.cpp)
+// and its front operations (mesh_front_ops.cpp); the tests reach the steps through it.
+//
+// The front is a circular singly linked list of front indices 1..kFrontCapacity through
+// `next`; the region lies to the right of the direction of travel (the boundary runs
+// clockwise). Indices taken off the front are chained into a free list through the same
+// `next` array. Angles are interior angles of the front in degrees.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "model/model_db.h"
+
+namespace quelm::model::front {
+
+inline constexpr int kFrontCapacity = kMaxNodes;
+
+// FLAG marks.
+inline constexpr int kMarkInit = 1;
+inline constexpr int kMarkCleared = 0;
+inline constexpr int kMarkTried = -1;     // edge tried by apex insertion, or a fresh apex
+inline constexpr int kMarkRejected = -2;  // ear or merge rejected in the current pass
+
+struct Pt {
+  double x = 0.0;
+  double y = 0.0;
+};
+
+// The edges of the front (by their start index) in a uniform grid of cells, so that the tests
+// around one point look at the edges near it only. Built for one version of the front.
+class EdgeGrid {
+ public:
+  EdgeGrid();
+  void build(const struct Front& f);
+  std::uint64_t version() const { return version_; }
+  // Calls fn(i) once for every edge whose bounding box meets the box [x0, x1] x [y0, y1].
+  template <class Fn>
+  void visit(double x0, double y0, double x1, double y1, Fn&& fn);
+
+ private:
+  void cell_range(double x0, double y0, double x1, double y1, int& i0, int& j0, int& i1,
+                  int& j1) const;
+
+  double ox_ = 0.0, oy_ = 0.0, inv_ = 1.0;
+  int nx_ = 1, ny_ = 1;
+  std::vector<std::int32_t> offsets_;  // per cell, into items_ (one more than cells)
+  std::vector<std::int32_t> items_;
+  std::vector<std::uint32_t> seen_;  // per front index: the query that met it last
+  std::uint32_t query_ = 0;
+  std::uint64_t version_ = 0;
+};
+
+struct Front {
+  Front();
+
+  // Front arrays by front index (slot 0 unused).
+  std::vector<float> x, y;
+  std::vector<std::int32_t> keys;
+  std::vector<std::int32_t> next;
+  std::vector<float> angle;
+  std::vector<std::int32_t> flag;
+
+  int p = 0;         // start pointer
+  int length = 0;    // indices on the front
+  int head = 0;      // free-list head
+  int selected = 0;  // 1 when the last step found a candidate or a valid move
+  float h = 0.0f;    // target size
+  float area_tol = 0.0f;
+  int apex_flag = 0;
+  float relax = 0.0f;  // relaxation c of the apex size rules
+  int se = 0;
+  int sign_flag = 1;
+
+  // Scratch copy of the front polygon for inside tests.
+  std::vector<float> scratch_x, scratch_y;
+
+  // Counts every change of the front's links or points; the edge statistics are kept for
+  // the version they were taken at.
+  std::uint64_t version = 1;
+  std::uint64_t stats_version = 0;
+  float stats_shortest = 0.0f, stats_longest = 0.0f, stats_mean = 0.0f;
+  EdgeGrid grid;  // rebuilt when the front has changed
+  // Walk positions by front index for the apex search; -1 outside a search.
+  std::vector<std::int32_t> walk_pos;
+
+  Pt pt(int i) const { return {x[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(i)]}; }
+  int nx(int i) const { return next[static_cast<std::size_t>(i)]; }
+  void link(int i, int j) {
+    next[static_cast<std::size_t>(i)] = j;
+    ++version;
+  }
+  void move(int i, float px, float py) {
+    x[static_cast<std::size_t>(i)] = px;
+    y[static_cast<std::size_t>(i)] = py;
+    ++version;
+  }
+  float ang(int i) const { return angle[static_cast<std::size_t>(i)]; }
+  int& mark(int i) { return flag[static_cast<std::size_t>(i)]; }
+};
+
+// ---- Primitives (mesh_front.cpp) -------------------------------------------------------------
+
+// Direction of the vector in degrees, [0, 360).
+float dir_angle(double dy, double dx);
+float front_edge_dir(const Front& f, int i);
+float front_edge_len(const Front& f, int i);
+// Recomputes the angles of `count` nodes after `start`; `start` becomes the index whose
+// successor has the smallest angle.
+void front_angles(Front& f, int& start, int count);
+// The index, among `count` after `start`, whose successor has the smallest stored angle (the
+// first of equal ones).
+int front_sharpest(const Front& f, int start, int count);
+struct EdgeStats {
+  float shortest = 0.0f;
+  float longest = 0.0f;
+  float mean = 0.0f;
+};
+// Shortest, longest and mean edge of the front (kept until the front changes).
+EdgeStats front_edge_stats(Front& f);
+void front_new_node(Front& f, int i, float x, float y);
+// Triangle of the node keys, counter-clockwise.
+void front_new_tria(Front& f, int a, int b, int c);
+// Closes the triangle of P and the two indices after it; returns a limit status.
+int front_close_tria(Front& f);
+// Sets up the front over the first n indices (boundary already in x, y, keys): marks, links,
+// free list, start pointer, tolerances.
+void front_init(Front& f, int n);
+// The front loop: shrinks the front to one triangle; status 0, 1 not closed, 2 or 3 limits.
+int front_mesh_loop(Front& f, int& last_key);
+
+// ---- Front operations (mesh_front_ops.cpp) -------------------------------------------------
+
+// Twice the signed area of (a, b, c): positive counter-clockwise.
+double cross3(const Pt& a, const Pt& b, const Pt& c);
+// Whether segments p1-p2 and q1-q2 have a point in common (bounds included).
+bool segments_meet(const Pt& p1, const Pt& p2, const Pt& q1, const Pt& q2);
+
+int front_cut_ear(Front& f, int& q);
+bool ear_cut_valid(const Front& f, int q);
+bool front_segment_valid(const Front& f, int k, int s, double r, const Pt& p1, const Pt& p3,
+                         const Pt& p2);
+// Corner point at NEXT(v) in the direction of the diagonal of the two edges there: at the
+// distance sqrt(a b) (mode 2), 0.75 sqrt(a b) (mode 3), or sqrt(a^2 + b^2) (rect).
+Pt corner_point_scaled(const Front& f, int v, int mode);
+Pt corner_point_rect(const Front& f, int v);
+
+int front_cut_uneven(Front& f);
+int front_corner_quads(Front& f, int& new_key);
+int front_merge_pair(Front& f, int& new_key);
+int front_cut_ears(Front& f);
+int front_cut_ears_near(Front& f, int count, float upper, float lower);
+int front_cut_fallback(Front& f);
+// Closes what the cycles left of the front by ear cuts at the sharpest convex corner whose ear
+// is valid; status 1 when no corner can be cut.
+int front_close_ears(Front& f);
+int front_advance(Front& f, int capacity, int& new_key);
+int front_add_apex(Front& f, int q, float size_factor, int& new_key);
+// The two tests look at every front edge except the three at A and B (P-A, A-B, B-C).
+bool apex_clearance_ok(Front& f, double p, int a, const Pt& apex, const Pt& ref);
+bool apex_edges_free(Front& f, int a, int b, const Pt& apex);
+
+template <class Fn>
+void EdgeGrid::visit(double x0, double y0, double x1, double y1, Fn&& fn) {
+  int i0, j0, i1, j1;
+  cell_range(x0, y0, x1, y1, i0, j0, i1, j1);
+  ++query_;
+  for (int j = j0; j <= j1; ++j) {
+    for (int i = i0; i <= i1; ++i) {
+      const auto cell = static_cast<std::size_t>(j * nx_ + i);
+      for (std::int32_t k = offsets_[cell]; k < offsets_[cell + 1]; ++k) {
+        const std::int32_t e = items_[static_cast<std::size_t>(k)];
+        if (seen_[static_cast<std::size_t>(e)] == query_) continue;
+        seen_[static_cast<std::size_t>(e)] = query_;
+        fn(static_cast<int>(e));
+      }
+    }
+  }
+}
+
+}  // namespace quelm::model::front

@@ -1,0 +1,33 @@
+#include "model/mesh_ring.h"
+
+#include <algorithm>
+
+#include "app/program_state.h"
+#include "model/db_elements.h"
+#include "model/db_nodes.h"
+#include "model/mesh_settings.h"
+#include "model/model_db.h"
+
+namespace quelm::model {
+
+MeshSettings& mesh_settings() { return *state().mesh; }
+
+int mesh_limit_check(int new_nodes, int new_elements) {
+  if (get_numnd() + new_nodes >= kMaxNodes) return 2;
+  if (get_numel() + new_elements >= kMaxElements) return 3;
+  return 0;
+}
+
+int ring_not_clockwise(std::span<const float> x, std::span<const float> y) {
+  const std::size_t n = std::min(x.size(), y.size());
+  if (n < 3) return 1;
+  // Twice the signed area with the sign reversed: negative for a clockwise ring.
+  float sum = 0.0f;
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::size_t next = (k + 1 == n) ? 0 : k + 1;
+    sum += (x[k] - x[next]) * (y[k] + y[next]);
+  }
+  return sum >= 0.0f ? 1 : 0;
+}
+
+}  // namespace quelm::model

@@ -1,0 +1,660 @@
+#include "io/model_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "app/errors.h"
+#include "app/program_state.h"
+#include "calc/control_state.h"
+#include "io/db_reset.h"
+#include "io/default_state.h"
+#include "io/file_dirs.h"
+#include "io/file_units.h"
+#include "io/model_file_codecs.h"
+#include "io/model_file_image.h"
+#include "io/model_file_io.h"
+#include "io/model_file_walk.h"
+#include "io/unit_table.h"
+#include "model/db_nodes.h"
+#include "model/db_test_helpers.h"
+#include "model_file_fixture.h"
+#include "msk/msk_state.h"
+#include "support/test_support.h"
+
+namespace quelm::io {
+namespace {
+
+using quelm::test::read_file;
+using quelm::test::ScratchDir;
+using quelm::test::write_file;
+using test::binary_records;
+using test::build_small_model;
+
+constexpr int kBinary = 1;
+constexpr int kAscii = 2;
+
+std::int32_t word_at(const std::string& bytes, std::size_t offset) {
+  std::int32_t v;
+  std::memcpy(&v, bytes.data() + offset, 4);
+  return v;
+}
+void put_word(std::string& bytes, std::size_t offset, std::int32_t v) {
+  std::memcpy(bytes.data() + offset, &v, 4);
+}
+
+TEST(ModelFile, BinaryRoundTripRestoresEveryRecord) {
+  ScratchDir dir;
+  build_small_model();
+  std::string file = dir.file("motor.I7");
+  ASSERT_EQ(write_model_file(file, kBinary), kModelFileOk);
+  auto before = test::take_snapshot(dir.file("before.I7"));
+  std::string written = read_file(file);
+
+  reset_state();
+  ASSERT_EQ(read_model_file(file, kBinary), kModelFileOk) << state().model_file->message;
+  auto after = test::take_snapshot(dir.file("after.I7"));
+  EXPECT_EQ(test::differences(*before, *after), "");
+
+  // A second save of the restored model writes the same file, byte for byte.
+  ASSERT_EQ(write_model_file(file, kBinary), kModelFileOk);
+  EXPECT_TRUE(read_file(file) == written);
+}
+
+TEST(ModelFile, AsciiRoundTripRestoresTheDatabaseAndTheAsciiRecords) {
+  ScratchDir dir;
+  build_small_model();
+  std::string file = dir.file("motor.I7A");
+  ASSERT_EQ(write_model_file(file, kAscii), kModelFileOk);
+  auto before = test::take_snapshot(dir.file("before.I7"));
+  std::string written = read_file(file);
+
+  reset_state();
+  ASSERT_EQ(read_model_file(file, kAscii), kModelFileOk) << state().model_file->message;
+  auto after = test::take_snapshot(dir.file("after.I7"));
+  EXPECT_TRUE(after->database == before->database);
+  EXPECT_TRUE(*after->teeth_feet == *before->teeth_feet);
+  EXPECT_TRUE(*after->tpl_entries == *before->tpl_entries);
+  EXPECT_EQ(after->ident_grid->currents, before->ident_grid->currents);
+  EXPECT_EQ(after->ident_grid->table1, before->ident_grid->table1);
+  EXPECT_EQ(after->cad_history->slot(2).labels[20].str(), "lab");
+  EXPECT_EQ(after->calc_results->loss_result, 12.5f);
+  // What only the binary form carries keeps the values the restore found.
+  EXPECT_EQ(state().multi_pos->load_pos_count, 0);
+  EXPECT_EQ(state().tpl_params->yoke_diam, 0.0f);
+
+  ASSERT_EQ(write_model_file(file, kAscii), kModelFileOk);
+  EXPECT_EQ(read_file(file), written);
+}
+
+TEST(ModelFile, TheOlderLayoutIsTheFirst35RecordsOfTheCurrentLayout) {
+  ScratchDir dir;
+  build_small_model();
+  ASSERT_EQ(write_model_file(dir.file("new.I7"), kBinary), kModelFileOk);
+  ASSERT_EQ(write_model_file_old_version(dir.file("old.I7")), kModelFileOk);
+  std::string current = read_file(dir.file("new.I7"));
+  std::string older = read_file(dir.file("old.I7"));
+  auto records = binary_records(current);
+  ASSERT_GT(records.size(), 35u);
+  EXPECT_EQ(binary_records(older).size(), 35u);
+  EXPECT_EQ(older, current.substr(0, records[35].offset));
+}
+
+TEST(ModelFile, ANewModelWritesTheHeaderOfAnEmptyDatabase) {
+  ScratchDir dir;
+  init_counters();
+  std::string file = dir.file("empty.I7");
+  ASSERT_EQ(write_model_file(file, kBinary), kModelFileOk);
+  std::string bytes = read_file(file);
+  auto records = binary_records(bytes);
+  ASSERT_EQ(records[0].length, 276u);
+  std::vector<std::int32_t> header(69);
+  std::memcpy(header.data(), bytes.data() + 4, 276);
+  std::vector<std::int32_t> expected(69, 0);
+  expected[48] = 1;  // spare_table_b: count 1, high-water mark 1
+  expected[50] = 1;
+  expected[59] = 1;  // cf_table: high-water mark 1
+  EXPECT_EQ(header, expected);
+  // Table records of length 0, except the one slot of spare_table_b and of cf_table.
+  for (std::size_t r = 1; r <= 21; ++r) {
+    std::uint32_t want = r == 17 ? 88 : r == 20 ? 10 : 0;
+    EXPECT_EQ(records[r].length, want) << "record " << r + 1;
+  }
+  EXPECT_EQ(records[22].length, 48u);  // the twelve free-stack tops
+  // The release number closes the file.
+  EXPECT_EQ(records.back().length, 4u);
+  EXPECT_EQ(word_at(bytes, records.back().offset + 4), 3245);
+}
+
+TEST(ModelFile, AnEmptyModelInAsciiFormHasANineLineHeader) {
+  ScratchDir dir;
+  std::string file = dir.file("empty.I7A");
+  ASSERT_EQ(write_model_file(file, kAscii), kModelFileOk);
+  std::string text = read_file(file);
+  std::size_t pos = 0;
+  for (int k = 0; k < 9; ++k) pos = text.find('\n', pos) + 1;
+  std::string zeros;
+  for (int k = 0; k < 8; ++k) zeros += "         0";
+  EXPECT_EQ(text.substr(0, 81), zeros + "\n");
+  EXPECT_EQ(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(pos), '\n'), 9);
+  // The tenth line is the empty point record.
+  EXPECT_EQ(text.substr(pos, 1), "\n");
+}
+
+TEST(ModelFile, SavingOnTheModelUnitReplacesTheFileAndKeepsTheUnitConnected) {
+  ScratchDir dir;
+  build_small_model();
+  std::string name = dir.file("motor.I7");
+  int unit = 0;
+  file_open(name, kFormBinary, kModeNew, unit);
+  ASSERT_GT(unit, 0);
+  state().file_units->model_unit = unit;
+
+  ASSERT_EQ(save_wrkbuf(), kModelFileOk);
+  std::string first = read_file(name);
+  EXPECT_TRUE(state().units->is_open(unit));
+  EXPECT_EQ(state().units->name_of(unit), name);
+  EXPECT_FALSE(std::filesystem::exists(name + ".saving"));
+
+  // A change thrown away by going back to the saved model.
+  int key;
+  model::nxt_nkey(key);
+  model::writ_nod(key, 0, 0, 0, 0, 0.5f, 0.5f, 0.0f, 0.0f);
+  int nodes = model::db().db_counters[model::NUMND];
+  ASSERT_EQ(rest_wrkbuf(), kModelFileOk) << state().model_file->message;
+  EXPECT_EQ(model::db().db_counters[model::NUMND], nodes - 1);
+  // Repeated restores give the same model; a second save the same file.
+  ASSERT_EQ(rest_wrkbuf(), kModelFileOk);
+  ASSERT_EQ(save_wrkbuf(), kModelFileOk);
+  EXPECT_TRUE(read_file(name) == first);
+}
+
+TEST(ModelFile, SavingWithoutAModelFileWritesNothing) {
+  state().model_file->reserved_floats[1] = 3.0f;
+  EXPECT_EQ(save_wrkbuf(), kModelFileOk);
+  EXPECT_EQ(state().model_file->reserved_floats[1], 3.0f);
+  EXPECT_EQ(rest_wrkbuf(), kModelFileNotOpen);
+  EXPECT_EQ(state().model_file->message, "Model file refused: no model file is open");
+}
+
+TEST(ModelFile, TheSaveSetsTheReservedWordsAndTheWindingTurns) {
+  ScratchDir dir;
+  build_small_model();
+  state().model_file->reserved_floats = {1.0f, 2.0f, 3.0f, 4.0f, 5.0f};
+  state().model_file->reserved_ints = {1, 1};
+  state().multi_ctrl->movement_flag = true;
+  state().move_paths->count = 5;
+  ASSERT_EQ(write_model_file(dir.file("m.I7"), kBinary), kModelFileOk);
+  const ModelFileState& mf = *state().model_file;
+  EXPECT_EQ(mf.reserved_floats, (std::array<float, 5>{}));
+  EXPECT_EQ(mf.reserved_ints, (std::array<std::int32_t, 2>{0, 0}));
+  EXPECT_FALSE(state().multi_ctrl->movement_flag);
+  EXPECT_EQ(state().move_paths->count, 3);
+  EXPECT_EQ(model::db().wb_table.value[1], 12.5f);
+  EXPECT_EQ(model::db().wb_table.value[2], -2.5f);
+
+  // The winding record: rounded turns 13 and -3, the real value in the eighth field.
+  std::string bytes = read_file(dir.file("m.I7"));
+  auto records = binary_records(bytes);
+  const test::RecordSpan& wb = records[13];
+  ASSERT_EQ(wb.length, 2u * 46u);
+  auto i16_at = [&](std::size_t off) {
+    std::int16_t v;
+    std::memcpy(&v, bytes.data() + off, 2);
+    return v;
+  };
+  auto f32_at = [&](std::size_t off) {
+    float v;
+    std::memcpy(&v, bytes.data() + off, 4);
+    return v;
+  };
+  std::size_t slot1 = wb.offset + 4, slot2 = slot1 + 46;
+  EXPECT_EQ(i16_at(slot1 + 12), 13);
+  EXPECT_EQ(i16_at(slot2 + 12), -3);
+  EXPECT_EQ(f32_at(slot1 + 18), 12.5f);
+  EXPECT_EQ(f32_at(slot2 + 18), -2.5f);
+}
+
+TEST(ModelFile, AWindingOfAnEarlierVersionTakesItsRoundedTurns) {
+  ScratchDir dir;
+  build_small_model();
+  std::string file = dir.file("m.I7");
+  ASSERT_EQ(write_model_file(file, kBinary), kModelFileOk);
+  std::string bytes = read_file(file);
+  auto records = binary_records(bytes);
+  std::size_t slot1 = records[13].offset + 4;
+  std::memset(bytes.data() + slot1 + 18, 0, 4);  // eighth field 0, rounded turns 13
+  write_file(file, bytes);
+  reset_state();
+  ASSERT_EQ(read_model_file(file, kBinary), kModelFileOk);
+  EXPECT_EQ(model::db().wb_table.nturns[1], 13.0f);
+  EXPECT_EQ(model::db().wb_table.nturns[2], -2.5f);
+  EXPECT_EQ(model::db().wb_table.value[2], 0.0f);  // the copy is set back to 0
+}
+
+// ---- Refused files ---------------------------------------------------------------------------
+
+struct Damage {
+  const char* name;
+  std::function<void(std::string& bytes, const std::vector<test::RecordSpan>& records)> apply;
+  int status;
+  const char* message;
+};
+
+TEST(ModelFile, DamagedFilesAreRefusedAndLeaveTheModelAsItWas) {
+  ScratchDir dir;
+  build_small_model();
+  std::string good_file = dir.file("good.I7");
+  ASSERT_EQ(write_model_file(good_file, kBinary), kModelFileOk);
+  const std::string good = read_file(good_file);
+
+  const std::vector<Damage> cases = {
+      {"cut inside the header", [](std::string& b, const auto&) { b.resize(100); },
+       kModelFileRefused,
+       "Model file refused: record 1 is damaged (the file ends inside the record)"},
+      {"cut after the node record", [](std::string& b, const auto& r) { b.resize(r[4].offset); },
+       kModelFileRefused, "Model file refused: the file ends before record 5"},
+      {"cut in the middle of the file",
+       [](std::string& b, const auto& r) { b.resize(r[r.size() / 2].offset + 6); },
+       kModelFileRefused, nullptr},
+      {"release record missing", [](std::string& b, const auto& r) { b.resize(r.back().offset); },
+       kModelFileRefused, nullptr},
+      {"last byte missing", [](std::string& b, const auto&) { b.pop_back(); }, kModelFileRefused,
+       nullptr},
+      {"point high-water mark beyond its capacity",
+       [](std::string& b, const auto&) { put_word(b, 4 + 8, 30501); }, kModelFileRefused,
+       "Model file refused: point high-water mark 30501 outside 0..30500"},
+      {"element count beyond its capacity",
+       [](std::string& b, const auto&) { put_word(b, 4 + 15 * 4, 70001); }, kModelFileTooLarge,
+       kModelTooLargeText},
+      {"node count beyond its capacity",
+       [](std::string& b, const auto&) { put_word(b, 4 + 6 * 4, 80001); }, kModelFileTooLarge,
+       kModelTooLargeText},
+      {"free-key stack top beyond its capacity",
+       [](std::string& b, const auto& r) { put_word(b, r[22].offset + 4 + 7 * 4, 4001); },
+       kModelFileRefused,
+       "Model file refused: superelement free-key stack top 4001 outside 0..4000"},
+      {"record length changed",
+       [](std::string& b, const auto& r) {
+         put_word(b, r[1].offset, 8);
+         put_word(b, r[1].offset + 4 + r[1].length, 8);
+       },
+       kModelFileRefused, nullptr},
+      {"written by a newer release",
+       [](std::string& b, const auto& r) { put_word(b, r.back().offset + 4, 9999); },
+       kModelFileRefused, "Model file refused: it was written by the newer release 9999"},
+      {"more records after the release number",
+       [](std::string& b, const auto& r) { b += b.substr(r.back().offset); }, kModelFileRefused,
+       nullptr},
+      {"a text file", [](std::string& b, const auto&) { b = "not a model file\n"; },
+       kModelFileRefused, nullptr},
+      {"an empty file", [](std::string& b, const auto&) { b.clear(); }, kModelFileRefused,
+       "Model file refused: the file ends before record 1"},
+  };
+
+  // The model in memory: a different one, which every refusal leaves as it is.
+  reset_state();
+  int key;
+  model::nxt_nkey(key);
+  model::writ_nod(key, 0, 0, 0, 0, 0.5f, 0.25f, 0.0f, 0.0f);
+  state().machine->arm_length = 0.2f;
+  auto before = test::take_snapshot(dir.file("before.I7"));
+
+  for (const Damage& c : cases) {
+    std::string bytes = good;
+    c.apply(bytes, binary_records(good));
+    std::string file = dir.file("damaged.I7");
+    write_file(file, bytes);
+    EXPECT_EQ(read_model_file(file, kBinary), c.status) << c.name;
+    if (c.message) {
+      EXPECT_EQ(state().model_file->message, c.message) << c.name;
+    }
+    EXPECT_FALSE(state().model_file->message.empty()) << c.name;
+    auto after = test::take_snapshot(dir.file("after.I7"));
+    EXPECT_EQ(test::differences(*before, *after), "") << c.name;
+  }
+}
+
+TEST(ModelFile, DamagedAsciiFilesAreRefused) {
+  ScratchDir dir;
+  build_small_model();
+  std::string file = dir.file("m.I7A");
+  ASSERT_EQ(write_model_file(file, kAscii), kModelFileOk);
+  const std::string good = read_file(file);
+  reset_state();
+  auto before = test::take_snapshot(dir.file("before.I7"));
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* message;
+  };
+  std::string bad_number = good;
+  bad_number.replace(good.find('\n') + 1, 10, "      abcd");
+  const std::vector<Case> cases = {
+      {"cut after 20 lines",
+       good.substr(0,
+                   [&] {
+                     std::size_t p = 0;
+                     for (int k = 0; k < 20; ++k) p = good.find('\n', p) + 1;
+                     return p;
+                   }()),
+       nullptr},
+      {"last line missing", good.substr(0, good.rfind('\n', good.size() - 2) + 1), nullptr},
+      {"a letter in a count", bad_number, nullptr},
+      {"lines after the last record", good + "  1  2  3\n", nullptr},
+      {"binary data", std::string("\0\0\0\0", 4) + good, nullptr},
+  };
+  for (const Case& c : cases) {
+    write_file(dir.file("bad.I7A"), c.text);
+    EXPECT_EQ(read_model_file(dir.file("bad.I7A"), kAscii), kModelFileRefused) << c.name;
+    EXPECT_TRUE(state().model_file->message.starts_with("Model file refused: ")) << c.name;
+    auto after = test::take_snapshot(dir.file("after.I7"));
+    EXPECT_EQ(test::differences(*before, *after), "") << c.name;
+  }
+}
+
+TEST(ModelFile, AModelTooLargeEndsABatchRun) {
+  ScratchDir dir;
+  std::string file = dir.file("m.I7");
+  ASSERT_EQ(write_model_file(file, kBinary), kModelFileOk);
+  std::string bytes = read_file(file);
+  put_word(bytes, 4 + 12 * 4, 80001);  // NUMNC
+  write_file(file, bytes);
+  EXPECT_EQ(read_model_file(file, kBinary), kModelFileTooLarge);
+  state().msk->run_mode = 1;
+  try {
+    read_model_file(file, kBinary);
+    ADD_FAILURE() << "no stop";
+  } catch (const ProgramStop& e) {
+    EXPECT_EQ(e.message(), kModelTooLargeText);
+  }
+}
+
+TEST(ModelFile, ClearingTheWorkBufferEmptiesFlagsListsAndStacksOnly) {
+  build_small_model();
+  model::ModelDb& d = model::db();
+  auto counters = d.db_counters;
+  float x = d.nod_table.x[3];
+  int hwm = d.ele_table.hwm;
+  clear_wrkbuf();
+  EXPECT_EQ(d.db_counters, counters);
+  EXPECT_EQ(d.ele_table.hwm, hwm);
+  EXPECT_EQ(d.nod_table.x[3], x);
+  for (int k = 1; k <= hwm; ++k) {
+    EXPECT_EQ(d.ele_table.flag[static_cast<std::size_t>(k)], 0);
+    EXPECT_EQ(d.ele_table.nd_pntr[static_cast<std::size_t>(k)], 0);
+  }
+  EXPECT_EQ(d.nod_table.el_pntr[3], 0);
+  EXPECT_EQ(d.el_nd_pool.value[1], 0);
+  EXPECT_EQ(d.se_table.elpntr[1], 0);
+  EXPECT_EQ(d.wb_table.srpntr[1], 0);
+  EXPECT_EQ(d.mc_table.flag[1], 0);
+  EXPECT_EQ(d.cf_table.head[1], 0);
+  EXPECT_EQ(d.nod_table.top, 0);
+  EXPECT_EQ(d.ele_table.top, 0);
+  EXPECT_EQ(d.pnt_table.top, 0);
+}
+
+TEST(ModelFile, AFileOfANewerLayoutIsRefused) {
+  ScratchDir dir;
+  std::string file = dir.file("m.I7");
+  ASSERT_EQ(write_model_file(file, kBinary), kModelFileOk);
+  state().model_file->data_layout_no = 800;
+  EXPECT_EQ(read_model_file(file, kBinary), kModelFileRefused);
+  EXPECT_EQ(state().model_file->message,
+            "Model file refused: its layout 800 is newer than this program reads");
+}
+
+TEST(ModelFile, AFailedSaveLeavesTheFileOnDiskAsItWas) {
+  ScratchDir dir;
+  build_small_model();
+  std::string file = dir.file("m.I7");
+  ASSERT_EQ(write_model_file(file, kBinary), kModelFileOk);
+  std::string saved = read_file(file);
+  // A count the tables cannot hold stops the save half way.
+  state().teeth_feet->count = 201;
+  EXPECT_EQ(write_model_file(file, kBinary), kModelFileNotSaved);
+  EXPECT_EQ(state().model_file->message,
+            "Model file not saved: number of teeth foot nodes 201 outside -2147483648..200");
+  EXPECT_TRUE(read_file(file) == saved);
+  EXPECT_FALSE(std::filesystem::exists(file + ".saving"));
+  // A folder that does not exist.
+  EXPECT_EQ(write_model_file(dir.file("none/m.I7"), kBinary), kModelFileNotSaved);
+  EXPECT_TRUE(state().model_file->message.starts_with("Model file not saved: cannot create "));
+}
+
+TEST(ModelFile, TheOlderLayoutInAsciiFormIsWrittenInBinaryForm) {
+  ScratchDir dir;
+  build_small_model();
+  std::string name = dir.file("old.I7A");
+  int unit = 0;
+  file_open(name, kFormText, kModeNew, unit);
+  state().file_units->model_unit = unit;
+  state().file_dir_table->model_file_form = kAscii;
+  ASSERT_EQ(save_wrkbuf_old_version(), kModelFileOk);
+  std::string bytes = read_file(name);
+  EXPECT_EQ(binary_records(bytes).size(), 35u);
+  EXPECT_EQ(word_at(bytes, 0), 276);
+  EXPECT_EQ(state().units->is_formatted(unit), false);
+}
+
+// ---- Older layouts --------------------------------------------------------------------------
+
+// A binary record rebuilt with some 32-bit fields of each slot stored in 16 bits, as the older
+// layouts keep them: `wide` are the offsets of those fields within a slot of `slot` bytes.
+std::string narrowed(std::string_view payload, std::size_t slot, std::vector<std::size_t> wide) {
+  std::string out;
+  for (std::size_t at = 0; at + slot <= payload.size(); at += slot) {
+    for (std::size_t k = 0; k < slot;) {
+      if (std::find(wide.begin(), wide.end(), k) != wide.end()) {
+        out.append(payload.substr(at + k, 2));  // the low half, little-endian
+        k += 4;
+      } else {
+        out.push_back(payload[at + k]);
+        ++k;
+      }
+    }
+  }
+  return out;
+}
+
+std::string framed(const std::string& payload) {
+  std::string out(4, '\0');
+  put_word(out, 0, static_cast<std::int32_t>(payload.size()));
+  return out + payload + out;
+}
+
+TEST(ModelFile, OlderLayoutsWithSixteenBitKeysAreWidenedWithTheirSign) {
+  struct Case {
+    std::int32_t layout;
+    // record index -> (slot size, offsets of the 16-bit items)
+    std::map<std::size_t, std::pair<std::size_t, std::vector<std::size_t>>> narrow;
+  };
+  const Case cases[] = {
+      {740, {{3, {42, {18, 22}}}, {24, {4, {0}}}, {27, {4, {0}}}, {32, {4, {0}}}}},
+      {7,
+       {{3, {42, {18, 22}}},
+        {4, {8, {0}}},
+        {5, {16, {4, 8, 12}}},
+        {7, {8, {0}}},
+        {8, {46, {8}}},
+        {9, {8, {0}}},
+        {10, {8, {0, 4}}},
+        {23, {4, {0}}},
+        {24, {4, {0}}},
+        {25, {4, {0}}},
+        {27, {4, {0}}},
+        {28, {4, {0}}},
+        {32, {4, {0}}}}},
+  };
+  for (const Case& c : cases) {
+    reset_state();
+    ScratchDir dir;
+    build_small_model();
+    model::db().nod_table.per_nd[2] = -5;
+    model::db().ndchn_table.ncnod1[1] = -5;
+    std::string file = dir.file("old.I7");
+    ASSERT_EQ(write_model_file_old_version(file), kModelFileOk);
+    std::string bytes = read_file(file);
+    auto records = binary_records(bytes);
+    std::string older;
+    for (std::size_t r = 0; r < records.size(); ++r) {
+      std::string_view payload =
+          std::string_view(bytes).substr(records[r].offset + 4, records[r].length);
+      auto it = c.narrow.find(r);
+      older += it == c.narrow.end()
+                   ? framed(std::string(payload))
+                   : framed(narrowed(payload, it->second.first, it->second.second));
+    }
+    write_file(dir.file("older.I7"), older);
+
+    auto expected = test::take_snapshot(dir.file("expected.I7"));
+    mf::ModelStaging staging;
+    mf::FileInput input;
+    ASSERT_TRUE(input.load(dir.file("older.I7")));
+    auto reader = mf::make_reader(mf::Form::Binary, input);
+    reader->layout = c.layout;
+    try {
+      mf::walk_header(*reader, staging.image());
+      mf::walk_tables(*reader, staging.image(), mf::TurnsStyle::ModelFile);
+      mf::expect_end(*reader, input);
+    } catch (const mf::Abort& a) {
+      FAIL() << "layout " << c.layout << ": " << a.message;
+    }
+    staging.commit();
+    EXPECT_EQ(model::db().nod_table.per_nd[2], -5) << c.layout;
+    EXPECT_EQ(model::db().ndchn_table.ncnod1[1], -5) << c.layout;
+    auto got = test::take_snapshot(dir.file("got.I7"));
+    EXPECT_TRUE(got->database == expected->database) << "layout " << c.layout;
+  }
+}
+
+TEST(ModelFile, AnAsciiFileOfAnOldLayoutIsReadWithoutTheQuestionInBatch) {
+  ScratchDir dir;
+  build_small_model();
+  std::string file = dir.file("m.I7A");
+  ASSERT_EQ(write_model_file(file, kAscii), kModelFileOk);
+  auto before = test::take_snapshot(dir.file("before.I7"));
+  reset_state();
+  state().control->batch_mode = 1;
+  state().model_file->data_layout_no = 739;
+  ASSERT_EQ(read_model_file(file, kAscii), kModelFileOk) << state().model_file->message;
+  auto after = test::take_snapshot(dir.file("after.I7"));
+  EXPECT_TRUE(after->database == before->database);
+}
+
+// ---- The loss positions ----------------------------------------------------------------------
+
+TEST(ModelFile, LossPositionsAreThinnedToAtMost201) {
+  struct Case {
+    int n, step, stored;
+  };
+  for (const Case& c :
+       {Case{0, 1, 0}, Case{1, 1, 1}, Case{199, 1, 199}, Case{200, 1, 200}, Case{201, 2, 100},
+        Case{250, 2, 125}, Case{450, 3, 150}, Case{800, 4, 200}}) {
+    mf::LossThinning t = mf::loss_thinning(c.n);
+    EXPECT_EQ(t.step, c.step) << c.n;
+    EXPECT_EQ(t.stored, c.stored) << c.n;
+  }
+}
+
+TEST(ModelFile, WriterAndReaderAgreeOnTheLossColumns) {
+  ScratchDir dir;
+  for (bool coinciding : {false, true}) {
+    reset_state();
+    build_small_model();
+    test::set_loss_results(201, 3);
+    calc::LossLists& l = *state().loss_lists;
+    // The last two kept positions (199 and 201) coincide.
+    if (coinciding) l.loss_pos_table[200] = l.loss_pos_table[198];
+    std::vector<float> positions(l.loss_pos_table.begin(), l.loss_pos_table.begin() + 202);
+    std::string file = dir.file("loss.I7");
+    ASSERT_EQ(write_model_file(file, kBinary), kModelFileOk);
+    calc::LossArrays original = *state().loss_arrays;
+    reset_state();
+    ASSERT_EQ(read_model_file(file, kBinary), kModelFileOk) << state().model_file->message;
+    const calc::LossLists& r = *state().loss_lists;
+    ASSERT_EQ(r.loss_pos_count, 100);
+    calc::LossArrays& a = *state().loss_arrays;
+    EXPECT_EQ(a.el_fe_induction_1.extents(), (std::array<int, 4>{8, 101, 1, 3}));
+    for (int j = 1; j <= 101; ++j) {
+      int p = 1 + 2 * (j - 1);
+      float want = positions[static_cast<std::size_t>(p - 1)];
+      if (coinciding && j == 100) want = 0.5f * (positions[196] + positions[200]);
+      EXPECT_EQ(r.loss_pos_table[static_cast<std::size_t>(j - 1)], want) << j;
+      for (int layer = 1; layer <= 3; ++layer)
+        for (int e = 1; e <= 8; ++e) {
+          ASSERT_EQ(a.el_fe_induction_1.at(e, j, 1, layer),
+                    original.el_fe_induction_1.at(e, p, 1, layer));
+          ASSERT_EQ(a.el_fe_induction_2.at(e, j, 1, layer),
+                    original.el_fe_induction_2.at(e, p, 1, layer));
+          ASSERT_EQ(a.eddy_cu_vpot.at(e, j, 1, layer), original.eddy_cu_vpot.at(e, p, 1, layer));
+        }
+      ASSERT_EQ(a.el_magn_induction_2.at(2, j, 1, 1), original.el_magn_induction_2.at(2, p, 1, 1));
+    }
+  }
+}
+
+TEST(ModelFile, ALossArrayThatIsTooSmallIsWrittenWithZeros) {
+  ScratchDir dir;
+  build_small_model();
+  state().loss_arrays->el_fe_induction_1.release();
+  state().loss_arrays->eddy_cu_vpot.allocate(4, 2, 1, 1);  // fewer elements and positions
+  state().loss_arrays->eddy_cu_vpot.at(3, 2, 1, 1) = 2.5f;
+  std::string file = dir.file("m.I7");
+  ASSERT_EQ(write_model_file(file, kBinary), kModelFileOk);
+  reset_state();
+  ASSERT_EQ(read_model_file(file, kBinary), kModelFileOk);
+  calc::LossArrays& a = *state().loss_arrays;
+  EXPECT_EQ(a.el_fe_induction_1.at(5, 2, 1, 1), 0);
+  EXPECT_EQ(a.eddy_cu_vpot.at(3, 2, 1, 1), 2.5f);
+  EXPECT_EQ(a.eddy_cu_vpot.at(3, 3, 1, 1), 0.0f);
+  EXPECT_EQ(a.eddy_cu_vpot.at(7, 2, 1, 1), 0.0f);
+}
+
+// ---- Values the reader corrects --------------------------------------------------------------
+
+TEST(ModelFile, TheReaderCorrectsImplausibleValues) {
+  ScratchDir dir;
+  ProgramState& s = state();
+  s.fe_loss->basfreq[1] = 0.0f;
+  s.fe_loss->basfreq[2] = 2.0e6f;
+  s.fe_loss->basind[5] = 2.2f;
+  s.fe_loss->basind[4] = 1.0f;
+  s.solver->permode = -1;
+  s.fe_loss->loss_flag = 0;
+  s.fe_contr->el_order_ag = 2.0f;
+  s.machine->nskew = 4;
+  s.calc_results->multi_pos = {1.0f, 2.0f, 1.0f, 0.5f};
+  s.cad_history->slot(40).group = 5;
+  s.cad_history->slot(3).group = 6;
+  int se = model::test::add_se(1);
+  model::db().se_table.e_modul[static_cast<std::size_t>(se)] = 210.0f;
+  model::db().se_table.spec_weight[static_cast<std::size_t>(se)] = 7.8f;
+  model::db().se_table.rlength[static_cast<std::size_t>(se)] = 0.0f;
+  std::string file = dir.file("m.I7");
+  ASSERT_EQ(write_model_file(file, kBinary), kModelFileOk);
+  reset_state();
+  ASSERT_EQ(read_model_file(file, kBinary), kModelFileOk);
+  EXPECT_EQ(state().fe_loss->basfreq[1], 50.0f);
+  EXPECT_EQ(state().fe_loss->basfreq[2], 1.0e6f);
+  EXPECT_EQ(state().fe_loss->basind[5], 2.4f);
+  EXPECT_EQ(state().fe_loss->basind[4], 0.0f);
+  EXPECT_EQ(state().solver->permode, 1);
+  EXPECT_EQ(state().fe_loss->loss_flag, 1);
+  EXPECT_EQ(state().fe_contr->el_order_ag, 1.0f);
+  EXPECT_EQ(state().machine->nskew, 4);
+  EXPECT_EQ(state().calc_results->multi_pos, (std::array<float, 4>{0.0f, 2.0f, 0.0f, 0.5f}));
+  EXPECT_EQ(state().cad_history->slot(40).group, 0);
+  EXPECT_EQ(state().cad_history->slot(3).group, 6);
+  EXPECT_FLOAT_EQ(model::db().se_table.e_modul[1], 2.1e11f);
+  EXPECT_FLOAT_EQ(model::db().se_table.spec_weight[1], 7800.0f);
+  EXPECT_EQ(model::db().se_table.rlength[1], 1.0f);
+}
+
+}  // namespace
+}  // namespace quelm::io

@@ -1,0 +1,252 @@
+#include "model/mesh_sliver.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "app/program_state.h"
+#include "calc/control_state.h"
+#include "model/db_test_helpers.h"
+#include "model/element_order.h"
+#include "model/mesh_shape.h"
+
+namespace quelm::model {
+namespace {
+
+using test::add_chain;
+using test::add_element;
+using test::add_node;
+using test::add_se;
+
+std::vector<int> node_list(int element) {
+  int key = element;
+  EleNodes nodes{};
+  const int n = read_ele_nd(2, key, nodes);
+  return std::vector<int>(nodes.begin(), nodes.begin() + n);
+}
+
+std::vector<std::int32_t> se_elements(int se) {
+  std::vector<std::int32_t> elements;
+  int key = se;
+  get_se_ele(2, key, elements);
+  return elements;
+}
+
+// Two superelements on either side of the chain F-G on the x axis: S above holds the sliver
+// (F, G, H) and the triangle (F, H, L) across H-F; N below holds (G, F, K).
+struct Fixture {
+  int s = 0, n = 0;
+  int f = 0, g = 0, h = 0, l = 0, k = 0;
+  int fg = 0;  // the chain F-G
+  int sliver = 0, upper = 0, lower = 0;
+  std::vector<int> outline;
+};
+
+// h_rel: height of H above F-G in units of |F G|; angle_l: the angle of (F, H, L) at L facing
+// H-F, degrees.
+Fixture make_fixture(double h_rel, double angle_l = 150.0, int code_h = 0) {
+  Fixture x;
+  x.s = add_se();
+  x.n = add_se();
+  const double w = 0.1;
+  x.f = add_node(0.0f, 0.0f);
+  x.g = add_node(static_cast<float>(w), 0.0f);
+  nxt_nkey(x.h);
+  writ_nod(x.h, 0, code_h, 0, 0, static_cast<float>(w / 2), static_cast<float>(h_rel * w), 0.0f,
+           0.0f);
+  // L on the far side of H-F, on the perpendicular bisector of H-F, seeing H-F under angle_l.
+  const double hx = w / 2, hy = h_rel * w;
+  const double mx = hx / 2, my = hy / 2, len = std::hypot(hx, hy);
+  const double d = (len / 2) / std::tan(angle_l * std::numbers::pi / 360.0);
+  const double nx = -hy / len, ny = hx / len;  // left of F -> H
+  x.l = add_node(static_cast<float>(mx + d * nx), static_cast<float>(my + d * ny));
+  x.k = add_node(static_cast<float>(w / 2), static_cast<float>(-w / 2));
+  const int tl = add_node(0.0f, static_cast<float>(w)), tr = add_node(static_cast<float>(w), static_cast<float>(w));
+  const int bl = add_node(0.0f, static_cast<float>(-w)), br = add_node(static_cast<float>(w), static_cast<float>(-w));
+  x.fg = add_chain(x.f, x.g);
+  // S clockwise: G -> F -> TL -> TR; N clockwise: F -> G -> BR -> BL.
+  writ_se_ndchn(x.s, std::vector<std::int32_t>{-x.fg, add_chain(x.f, tl), add_chain(tl, tr),
+                                               add_chain(tr, x.g)});
+  writ_se_ndchn(x.n, std::vector<std::int32_t>{x.fg, add_chain(x.g, br), add_chain(br, bl),
+                                               add_chain(bl, x.f)});
+  x.sliver = add_element(1, x.s, {x.f, x.g, x.h});
+  x.upper = add_element(1, x.s, {x.f, x.h, x.l});
+  x.lower = add_element(1, x.n, {x.g, x.f, x.k});
+  x.outline = {x.g, x.f, tl, tr};
+  return x;
+}
+
+TEST(SliverRepair, SplitsAFlatBoundaryTriangleOnlyWhenItsCornerIsCloseEnough) {
+  struct Case {
+    double h_rel;
+    int changed;
+  };
+  const Case cases[] = {{0.24, 1}, {0.26, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.h_rel);
+    reset_state();
+    Fixture x = make_fixture(c.h_rel);
+    std::vector<std::int32_t> elements = se_elements(x.s), touched;
+    EXPECT_EQ(mesh_improve_se(x.s, elements, touched, x.outline), c.changed);
+    EXPECT_EQ(get_numel(), c.changed ? 5 : 3);
+    EXPECT_EQ(touched, c.changed ? std::vector<std::int32_t>{x.n} : std::vector<std::int32_t>{});
+  }
+}
+
+TEST(SliverRepair, SplitsTheSliverTheTriangleAcrossAndTheChainAtTheFoot) {
+  Fixture x = make_fixture(0.1);
+  std::vector<std::int32_t> elements = se_elements(x.s), touched;
+  ASSERT_EQ(mesh_improve_se(x.s, elements, touched, x.outline), 1);
+  // The new corner at the foot of H, in the middle of F-G.
+  const int n = get_numnd();
+  float nx, ny;
+  node_xy(n, nx, ny);
+  EXPECT_FLOAT_EQ(nx, 0.05f);
+  EXPECT_FLOAT_EQ(ny, 0.0f);
+  std::vector<std::vector<int>> upper, lower;
+  for (std::int32_t e : se_elements(x.s)) upper.push_back(node_list(e));
+  for (std::int32_t e : se_elements(x.n)) lower.push_back(node_list(e));
+  EXPECT_NE(std::find(upper.begin(), upper.end(), std::vector<int>{x.f, n, x.h}), upper.end());
+  EXPECT_NE(std::find(upper.begin(), upper.end(), std::vector<int>{n, x.g, x.h}), upper.end());
+  EXPECT_NE(std::find(lower.begin(), lower.end(), std::vector<int>{x.g, n, x.k}), lower.end());
+  EXPECT_NE(std::find(lower.begin(), lower.end(), std::vector<int>{n, x.f, x.k}), lower.end());
+  EXPECT_EQ(check_mesh_shapes(), 1);
+  // F-G is now F-N and N-G, in both boundaries in their own directions.
+  int chain = x.fg, start, end, mid;
+  read_ndchn(2, chain, start, end, mid);
+  EXPECT_EQ(start, x.f);
+  EXPECT_EQ(end, n);
+  std::vector<std::int32_t> upper_chains, lower_chains;
+  int key = x.s;
+  read_se_ndchn(2, key, upper_chains);
+  key = x.n;
+  read_se_ndchn(2, key, lower_chains);
+  ASSERT_EQ(lower_chains.size(), 5u);
+  EXPECT_EQ(lower_chains[0], x.fg);
+  const int second = lower_chains[1];
+  read_ndchn(2, chain = second, start, end, mid);
+  EXPECT_EQ(start, n);
+  EXPECT_EQ(end, x.g);
+  ASSERT_EQ(upper_chains.size(), 5u);
+  EXPECT_EQ(upper_chains[0], -second);
+  EXPECT_EQ(upper_chains[1], -x.fg);
+}
+
+TEST(SliverRepair, JoinsAHalfWithItsNeighbourWhenBothFacingAnglesAreNearlyRight) {
+  struct Case {
+    double angle;  // at L, facing H-F; the half's angle at the new corner is 90
+    bool joined;
+  };
+  const Case cases[] = {{110.0, true}, {115.0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.angle);
+    reset_state();
+    Fixture x = make_fixture(0.2, c.angle);
+    std::vector<std::int32_t> elements = se_elements(x.s), touched;
+    ASSERT_EQ(mesh_improve_se(x.s, elements, touched, x.outline), 1);
+    int quads = 0;
+    for (std::int32_t e : se_elements(x.s)) {
+      if (node_list(e).size() == 4) {
+        ++quads;
+        EXPECT_EQ(node_list(e), (std::vector<int>{get_numnd(), x.h, x.l, x.f}));
+      }
+    }
+    EXPECT_EQ(quads, c.joined ? 1 : 0);
+    // The joined elements leave the list.
+    EXPECT_EQ(std::count(elements.begin(), elements.end(), x.upper), c.joined ? 0 : 1);
+    EXPECT_EQ(check_mesh_shapes(), 1);
+  }
+}
+
+TEST(SliverRepair, LeavesTrianglesThatAreNotBoundarySlivers) {
+  struct Case {
+    std::string name;
+    int code_h;
+    bool single_superelement;
+    double h_rel;
+  };
+  const Case cases[] = {
+      {"periodic corner", 3, false, 0.1},
+      {"boundary edge not the longest", 0, false, 1.0},
+      {"one superelement only", 0, true, 0.1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_state();
+    Fixture x = make_fixture(c.h_rel, 150.0, c.code_h);
+    if (c.single_superelement) {
+      del_ele(x.lower);
+      del_se(x.n);
+    }
+    const int elements_before = get_numel();
+    std::vector<std::int32_t> elements = se_elements(x.s), touched;
+    EXPECT_EQ(mesh_improve_se(x.s, elements, touched, x.outline), 0);
+    EXPECT_EQ(get_numel(), elements_before);
+  }
+}
+
+TEST(SliverRepair, LeavesAMeshOfMixedOrders) {
+  Fixture x = make_fixture(0.1);
+  std::vector<std::int32_t> chains;
+  int nchains = get_numnc();
+  ASSERT_EQ(def_higher_order_ele(x.n, chains, nchains), 0);
+  std::vector<std::int32_t> elements = se_elements(x.s), touched;
+  EXPECT_EQ(mesh_improve_se(x.s, elements, touched, x.outline), 0);
+}
+
+TEST(SliverRepair, SplitsSecondOrderTrianglesIntoValidSecondOrderTriangles) {
+  Fixture x = make_fixture(0.1);
+  std::vector<std::int32_t> chains;
+  for (int se : {x.s, x.n}) {
+    int nchains = get_numnc();
+    ASSERT_EQ(def_higher_order_ele(se, chains, nchains), 0);
+  }
+  std::vector<std::int32_t> elements = se_elements(x.s), touched;
+  ASSERT_EQ(mesh_improve_se(x.s, elements, touched, x.outline), 1);
+  EXPECT_EQ(check_mesh_shapes(), 1);
+  // Every element is a six-node triangle whose middle nodes lie in the middle of their edges.
+  for (int se : {x.s, x.n}) {
+    for (std::int32_t e : se_elements(se)) {
+      const std::vector<int> nodes = node_list(e);
+      ASSERT_EQ(nodes.size(), 6u);
+      for (std::size_t i = 0; i < 6; i += 2) {
+        float ax, ay, mx, my, bx, by;
+        node_xy(nodes[i], ax, ay);
+        node_xy(nodes[i + 1], mx, my);
+        node_xy(nodes[(i + 2) % 6], bx, by);
+        EXPECT_NEAR(mx, (ax + bx) / 2, 1e-6f) << "element " << e;
+        EXPECT_NEAR(my, (ay + by) / 2, 1e-6f) << "element " << e;
+      }
+    }
+  }
+  // The two halves of F-G carry middle nodes.
+  std::vector<std::int32_t> lower_chains;
+  int key = x.n;
+  read_se_ndchn(2, key, lower_chains);
+  for (int i = 0; i < 2; ++i) {
+    int chain = std::abs(lower_chains[static_cast<std::size_t>(i)]), start, end, mid;
+    read_ndchn(2, chain, start, end, mid);
+    EXPECT_NE(mid, 0);
+  }
+}
+
+TEST(SliverFoot, RejectsCornersTooHighOrTooFarFromTheMiddle) {
+  struct Case {
+    std::array<double, 2> h;
+    bool reject;
+  };
+  const Case cases[] = {{{0.5, 0.24}, false},  {{0.5, 0.26}, true}, {{0.83, 0.1}, false},
+                        {{0.84, 0.1}, true},   {{0.16, -0.1}, true}};
+  for (const Case& c : cases) {
+    std::array<double, 2> foot{};
+    EXPECT_EQ(sliver_foot({0, 0}, {1, 0}, c.h, foot), c.reject) << c.h[0] << " " << c.h[1];
+    EXPECT_DOUBLE_EQ(foot[0], c.h[0]);
+    EXPECT_DOUBLE_EQ(foot[1], 0.0);
+  }
+}
+
+}  // namespace
+}  // namespace quelm::model

@@ -11,6 +11,8 @@
 #include "app/startup_state.h"
 #include "app/text_helpers.h"
 #include "calc/control_state.h"
+#include "calc/loss_arrays.h"
+#include "calc/result_reset.h"
 #include "io/default_state.h"
 #include "io/file_dirs.h"
 #include "io/file_units.h"
@@ -333,8 +335,15 @@ int ask_save_model(int mode, const std::string& name) {
 }
 
 void ask_clear_results(int open, int& answer) {
-  (void)open;
-  (void)answer;
+  int mode = 0;
+  qsl::mq_get_mode(mode);
+  if (open == 0 || state().file_dir_table->model_file_form != io::kFileFormBinary ||
+      state().loss_lists->loss_pos_count <= 0 || mode == 1)
+    return;
+  answer = kAnswerNo;
+  choice_dialog("Clear FE results (enhanced compatibility with prev. versions)?", kChoiceNoYes,
+                answer);
+  if (answer == kAnswerYes) calc::lua_clear_fe_results();
 }
 
 void remove_scratch_files() { io::remove_run_scratch(); }

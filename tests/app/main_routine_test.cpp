@@ -9,7 +9,10 @@
 #include "app/mask_front.h"
 #include "app/program_state.h"
 #include "app/startup_state.h"
+#include "calc/loss_arrays.h"
+#include "io/file_dirs.h"
 #include "model/dxf_capture.h"
+#include "model/model_db.h"
 #include "msk/mask_library.h"
 #include "support/fake_terminal.h"
 #include "support/test_support.h"
@@ -61,6 +64,40 @@ TEST_F(SaveQuestion, TheModelNameStandsInTheQuestion) {
   term->type("\r");
   EXPECT_EQ(ask_save_model(2, "./motor.I7"), kAnswerCancel) << "Cancel is proposed";
   EXPECT_NE(term->output.find("File \"./motor.I7\" not saved?"), std::string::npos);
+}
+
+TEST_F(SaveQuestion, StoredPositionResultsMayBeClearedBeforeASave) {
+  model::NodTable& nodes = state().model_db->nod_table;
+  nodes.flag[1] = 1;
+  nodes.hwm = 1;
+  nodes.vp_re[1] = 0.5f;
+  state().loss_lists->loss_pos_count = 12;
+  int answer = 0;
+  term->type("\r");
+  ask_clear_results(1, answer);
+  EXPECT_EQ(answer, kAnswerNo);
+  EXPECT_NE(term->output.find("Clear FE results (enhanced compatibility with prev. versions)?"),
+            std::string::npos);
+  EXPECT_EQ(state().loss_lists->loss_pos_count, 12) << "No keeps them";
+
+  term->type("\r \r");  // Yes to the save, Yes to the clearing
+  EXPECT_EQ(ask_save_model(1, "m.I7"), kAnswerYes);
+  EXPECT_EQ(state().loss_lists->loss_pos_count, 0);
+  EXPECT_EQ(nodes.vp_re[1], 0.0f);
+}
+
+TEST_F(SaveQuestion, ResultsAreOnlyOfferedForClearingInABinaryModelThatHasThem) {
+  state().loss_lists->loss_pos_count = 3;
+  term->output.clear();
+  int answer = 7;
+  ask_clear_results(0, answer);
+  state().file_dir_table->model_file_form = 2;
+  ask_clear_results(1, answer);
+  state().file_dir_table->model_file_form = 1;
+  state().loss_lists->loss_pos_count = 0;
+  ask_clear_results(1, answer);
+  EXPECT_EQ(answer, 7);
+  EXPECT_EQ(term->output, "");
 }
 
 TEST_F(SaveQuestion, WithoutAConsoleTheAnswerIsNo) {

@@ -4,7 +4,7 @@
 #include "app/text_helpers.h"
 #include "calc/control_state.h"
 #include "io/file_dirs.h"
-#include "io/file_names.h"
+#include "app/file_names.h"
 #include "io/file_units.h"
 #include "io/model_file.h"
 #include "io/model_file_set.h"
@@ -57,9 +57,9 @@ std::string emergency_recovery_save() {
   // and the state as it stands goes into a file of its own beside it.
   int open = 1;
   io::file_fem_save(name, open, kCloseWithoutSave);
-  std::string dir, base, ext;
-  io::file_split_name(name, dir, base, ext);
-  std::string recovery = io::file_make_name(dir, base + "_recovered", ext.empty() ? "I7" : ext);
+  const FileNameParts parts = file_split_name(name);
+  std::string recovery = file_make_name(parts.directory, parts.name + "_recovered",
+                                        parts.extension.empty() ? "I7" : parts.extension, 0);
   s.file_dir_table->model_file_form = io::kFileFormBinary;
   io::file_fem_open(recovery, -2, 0);
   if (units.model_unit <= 0) return {};

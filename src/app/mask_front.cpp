@@ -7,7 +7,7 @@
 #include "app/program_state.h"
 #include "app/startup_state.h"
 #include "app/text_helpers.h"
-#include "io/file_names.h"
+#include "app/file_names.h"
 #include "msk/field_editors.h"
 #include "msk/mask_library.h"
 #include "msk/mask_screens.h"
@@ -126,9 +126,9 @@ void open_mask(std::string_view name, int placement) {
 }
 
 void get_mask_on_screen(std::string& name, int& placement) {
-  std::string path, dir, ext;
+  std::string path;
   msk::mskget_name(path, placement, 256);
-  io::file_split_name(path, dir, name, ext);
+  name = file_split_name(path).name;
 }
 
 void write_mess(std::string_view text) {

@@ -34,6 +34,9 @@
 #include "model/model_db.h"
 #include "model/ndchn_state.h"
 #include "model/winding_tables.h"
+#include "model/machine_data.h"
+#include "model/magnet_scan.h"
+#include "model/material_state.h"
 #include "model/mech_therm_data.h"
 #include "model/sp_rotor_common.h"
 #include "model/template_state.h"
@@ -124,7 +127,10 @@ ProgramState::ProgramState()
       elemat_scratch(std::make_unique<io::ElematScratch>()),
       punch_zones(std::make_unique<ui::PunchZones>()),
       eval_menu(std::make_unique<calc::EvalMenuState>()),
-      windings(std::make_unique<model::WindingState>()) {}
+      windings(std::make_unique<model::WindingState>()),
+      machine_data(std::make_unique<model::MachineData>()),
+      magnet_scan(std::make_unique<model::MagnetScan>()),
+      materials(std::make_unique<model::MaterialState>()) {}
 
 // The console goes first: it gives the terminal back while the rest still stands.
 ProgramState::~ProgramState() { console.reset(); }

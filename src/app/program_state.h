@@ -86,6 +86,9 @@ struct MeshSettings;
 struct MechSeLists;
 struct SlotSideLists;
 struct WindingBranches;
+struct MachineData;
+struct MagnetScan;
+struct MaterialState;
 }  // namespace model
 namespace grf {
 struct GrfState;
@@ -216,6 +219,11 @@ struct ProgramState {
   std::unique_ptr<calc::EvalMenuState> eval_menu;
   // Winding tables and words of the winding routines.
   std::unique_ptr<model::WindingState> windings;
+  // Machine data derived from the winding layout (`winding_geometry`).
+  std::unique_ptr<model::MachineData> machine_data;
+  std::unique_ptr<model::MagnetScan> magnet_scan;     // `magnet_scan`
+  // Remembered material defaults and the words of the material setters.
+  std::unique_ptr<model::MaterialState> materials;
 };
 
 // The state of this run.

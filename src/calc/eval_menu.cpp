@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "app/program_state.h"
-#include "io/file_names.h"
+#include "app/file_names.h"
 #include "io/file_units.h"
 #include "io/model_file_state.h"
 #include "platform/paths.h"
@@ -36,7 +36,7 @@ void keep_region_selection(int mode, int& choice_1, int& choice_2, float& consta
 
 void open_file_lpt(int& unit, std::string& name) {
   const io::ModelFileState& m = *state().model_file;
-  name = io::file_make_name(platform::kCurrentDir, m.model_name, "LPT");
+  name = file_make_name(platform::kCurrentDir, m.model_name, "LPT", 0);
   io::file_open(name, io::kFormText, io::kModeNew, unit);
 }
 

@@ -30,6 +30,7 @@ void g_window_to_norm(float x, float y, float& xn, float& yn) {
 
 void g_flush() {}
 
+void g_lwidth(int width) { grf_state().line_width = width; }
 void g_color(int) {}
 void g_move(float, float) {}
 void g_draw(float, float) {}

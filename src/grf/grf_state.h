@@ -13,6 +13,8 @@ struct GrfState {
   Window window{-1.0f, 1.0f, -1.0f, 1.0f};       // current window of the kernel
   Window zoom_window{-1.0f, 1.0f, -1.0f, 1.0f};  // current window of the model view
   int zoom_stack_depth = 0;
+  int line_width = 0;      // line width of the drawing (0 the thinnest)
+  int outline_colour = 6;  // colour in which superelement outlines are drawn
 };
 
 // The graphics kernel state of this run.
@@ -26,6 +28,8 @@ void g_get_window(float& xmin, float& xmax, float& ymin, float& ymax);
 void g_window_to_norm(float x, float y, float& xn, float& yn);
 // Pushes pending drawing to the screen.
 void g_flush();
+// Sets the line width of the lines drawn from now on (0 the thinnest).
+void g_lwidth(int width);
 // Drawing primitives of the current picture: colour, move-to, draw-to, marker symbol
 // (1 dot, 2 plus, 3 asterisk, 4 circle, 5 cross) and marker.
 void g_color(int index);

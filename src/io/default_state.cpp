@@ -17,7 +17,10 @@
 #include "io/param_file.h"
 #include "model/cad_param_table.h"
 #include "model/curve_data.h"
+#include "model/machine_data.h"
 #include "model/magnet_defaults.h"
+#include "model/magnet_scan.h"
+#include "model/material_state.h"
 #include "model/mc_key_curves.h"
 #include "model/mech_therm_data.h"
 #include "model/model_scans.h"
@@ -70,6 +73,7 @@ void set_solver_defaults() {
   calc::SolverControl& sc = *s.solver;
   sc.maxit = 300;
   sc.maxit_word = 1;
+  sc.nonlin_mode = 0;
   sc.maxcop = 0.0001f;
   sc.permode = 0;
   sc.solver_word = 2;
@@ -204,6 +208,17 @@ void set_curve_slot_defaults() {
   cs.material_word = 4;
 }
 
+// The machine data of the winding layout, the magnet scan and the material proposals.
+void set_machine_data_defaults() {
+  ProgramState& s = state();
+  *s.machine_data = model::MachineData{};
+  s.machine_data->model_period_factor = 1.0f;
+  *s.magnet_scan = model::MagnetScan{};
+  *s.materials = model::MaterialState{};
+  s.materials->loss_freq_factor = 1.0f;
+  s.curves->mc_file_form = 1;
+}
+
 void set_loss_defaults() {
   ProgramState& s = state();
   calc::FeLossCoeffs& fe = *s.fe_loss;
@@ -275,6 +290,7 @@ void init_defaults() {
   blank_texts();
 
   set_curve_slot_defaults();
+  set_machine_data_defaults();
   set_loss_defaults();
 
   init_multi_position_defaults();

@@ -8,7 +8,7 @@
 #include "app/text_helpers.h"
 #include "io/dir_search.h"
 #include "io/file_dirs.h"
-#include "io/file_names.h"
+#include "app/file_names.h"
 #include "msk/mask_library.h"
 
 namespace quelm::io {
@@ -57,7 +57,7 @@ void file_check_overwrite(int mode, std::string_view name, std::string_view text
   extension = extension.substr(0, std::min<std::size_t>(extension.size(), 10));
   std::string file(trimmed(name));
   std::replace(file.begin(), file.end(), ' ', '_');
-  path = file_make_name(out_dir, file, extension);
+  path = file_make_name(out_dir, file, extension, 0);
 
   if (unusable_name(file + "." + std::string(extension))) {
     answer = kAnswerOk;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/file_names.h"
 #include "app/program_state.h"
 #include "app/text_helpers.h"
 #include "io/dir_search.h"
@@ -10,40 +11,6 @@
 #include "platform/paths.h"
 
 namespace quelm::io {
-
-std::string file_make_name(std::string_view directory, std::string_view name,
-                           std::string_view extension, bool star) {
-  std::string dir(directory);
-  std::string result = file_dir_part(dir);
-  if (star)
-    result += '*';
-  else
-    result += trimmed(name);
-  result += '.';
-  result += trimmed(extension);
-  return result;
-}
-
-void file_split_name(std::string_view path, std::string& directory, std::string& name,
-                     std::string& extension) {
-  std::string_view p = trimmed(path);
-  std::size_t name_end = p.size();
-  extension.clear();
-  auto mark = p.find_last_of(std::string{'.', platform::kPathSep});
-  if (mark != std::string_view::npos && p[mark] == '.') {
-    extension = std::string(p.substr(mark + 1));
-    name_end = mark;
-  }
-  std::string_view head = p.substr(0, name_end);
-  auto sep = head.rfind(platform::kPathSep);
-  if (sep == std::string_view::npos) {
-    directory.clear();
-    name = std::string(head);
-  } else {
-    directory = std::string(head.substr(0, sep));
-    name = std::string(head.substr(sep + 1));
-  }
-}
 
 std::string file_get_ext(std::string_view name, int mode) {
   if (name.size() > kMaxFileName) return {};
@@ -62,7 +29,7 @@ std::string left_adjust(std::string_view text) {
 }
 
 std::string file_name_curdir(std::string_view extension) {
-  return file_make_name(".", state().model_file->model_name, extension);
+  return file_make_name(".", state().model_file->model_name, extension, 0);
 }
 
 void file_last_bslash(std::string_view path, std::string_view text, int& position,

@@ -1,5 +1,5 @@
-// Building and taking apart file names: directory, name and extension, the name of a file of
-// the current model in the current directory, and small text helpers of the file dialogs.
+// Taking file names apart, the name of a file of the current model in the current directory,
+// and small text helpers of the file dialogs (building and splitting: app/file_names.h).
 //
 // Paths use the platform's separator (platform/paths.h). Texts are used without their trailing
 // blanks.
@@ -9,17 +9,6 @@
 #include <string_view>
 
 namespace quelm::io {
-
-// The directory (a separator added when it lacks one; an all-blank directory gives none),
-// then "*" when `star` is set or else the name, then "." and the extension. The dot is always
-// written.
-std::string file_make_name(std::string_view directory, std::string_view name,
-                           std::string_view extension, bool star = false);
-
-// Splits a path at its last separator and the last "." after it: the directory (without its
-// final separator), the name, and the extension (empty when the name part has no dot).
-void file_split_name(std::string_view path, std::string& directory, std::string& name,
-                     std::string& extension);
 
 // The part of a name before its last ".": with mode 1 the whole path before it; with any other
 // mode the file name without directory and extension. Empty when the name has no "." or is

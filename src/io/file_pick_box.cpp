@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "app/file_names.h"
 #include "app/mask_front.h"
 #include "app/text_helpers.h"
 #include "io/dir_search.h"
@@ -88,7 +89,7 @@ void file_list_select(int kind, std::string_view text_extension, std::string_vie
   file_dirs(kDirsFetch, kind, in_dir, out_dir, in_form, out_form);
   std::string_view extension = in_form == kFileFormBinary ? binary_extension : text_extension;
   name.clear();
-  std::string pattern = file_make_name(in_dir, "", extension, true);
+  std::string pattern = file_make_name(in_dir, "", extension, 1);
   int context = 0, result = 0;
   findfile(pattern, context, path, result);
   if (result != 0) {
@@ -108,7 +109,7 @@ void file_list_select(int kind, std::string_view text_extension, std::string_vie
                    status);
   if (status != 0) return;
   name = std::string(trimmed(picked_name));
-  path = file_make_name(in_dir, name, extension);
+  path = file_make_name(in_dir, name, extension, 0);
   status = 0;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/file_names.h"
 #include "app/mask_front.h"
 #include "app/program_state.h"
 #include "app/text_helpers.h"
@@ -138,7 +139,7 @@ bool FileMenu::new_file(std::string& path, int& open_mode, int ask, int& status)
 void FileMenu::type_listed_name(std::string& path, int& open_mode, int& status) {
   if (menu_ == 3) fetch();
   edit_directories();
-  std::string pattern = file_make_name(in_dir_, "", extension(), true);
+  std::string pattern = file_make_name(in_dir_, "", extension(), 1);
   int context = 0, result = 0;
   std::string found;
   findfile(pattern, context, found, result);
@@ -172,7 +173,7 @@ void FileMenu::type_listed_name(std::string& path, int& open_mode, int& status) 
     return;
   }
   msk::mskchar("FILNAM", msk::kEditShow, key, 0, term, shown);
-  path = file_make_name(in_dir_, typed, extension());
+  path = file_make_name(in_dir_, typed, extension(), 0);
   open_mode = 1;
   status = 0;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "app/file_names.h"
 #include "app/text_helpers.h"
 #include "io/dir_search.h"
 #include "io/file_dirs.h"
@@ -15,7 +16,7 @@ bool list_model_files(std::string_view name, std::vector<std::string>& names) {
   std::string in_dir, out_dir;
   std::int32_t in_form = 0, out_form = 0;
   file_dirs(kDirsFetch, kKindModel, in_dir, out_dir, in_form, out_form);
-  std::string pattern = file_make_name(in_dir, "", in_form == kFileFormBinary ? "I7" : "I7A", true);
+  std::string pattern = file_make_name(in_dir, "", in_form == kFileFormBinary ? "I7" : "I7A", 1);
   int context = 0, result = 0;
   std::string found;
   findfile(pattern, context, found, result);

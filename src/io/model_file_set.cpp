@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "app/file_names.h"
 #include "app/program_state.h"
 #include "app/text_helpers.h"
 #include "io/file_dirs.h"
@@ -33,18 +34,19 @@ void file_fem_open(std::string_view name, int mode, int work) {
   const int form = state().file_dir_table->model_file_form;
   file_open(units.model_file_name, form, mode, units.model_unit);
 
-  std::string dir, base, extension;
-  file_split_name(units.model_file_name, dir, base, extension);
-  file_open(file_make_name(dir, base, form == kFileFormBinary ? "A7" : "A7A"), form, mode,
+  const FileNameParts parts = file_split_name(units.model_file_name);
+  const std::string& dir = parts.directory;
+  const std::string& base = parts.name;
+  file_open(file_make_name(dir, base, form == kFileFormBinary ? "A7" : "A7A", 0), form, mode,
             units.param_unit);
   if (work == 0) return;
 
   const std::string& scratch = run_scratch_dir();
   const std::string& work_dir = scratch.empty() ? dir : scratch;
   for (const auto& [f, ext] : kWorkFileNames)
-    file_open(file_make_name(work_dir, base, ext), form, kModeNew, units.work_unit(f));
+    file_open(file_make_name(work_dir, base, ext, 0), form, kModeNew, units.work_unit(f));
 
-  std::string step = file_make_name(dir, base, "stp");
+  std::string step = file_make_name(dir, base, "stp", 0);
   std::error_code ec;
   bool exists = std::filesystem::exists(step, ec);
   state().model_file->saved(WorkBuffer::TimeStepping) = exists ? 1 : 0;

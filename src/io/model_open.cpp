@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "app/file_names.h"
 #include "app/main_settings.h"
 #include "app/mask_front.h"
 #include "app/program_state.h"
@@ -66,9 +67,9 @@ bool keep_backup(const std::string& path) {
 
 // The model file and its parameter file kept as backups, then opened anew with the work files.
 bool open_for_writing(const std::string& path) {
-  std::string dir, name, ext;
-  file_split_name(path, dir, name, ext);
-  if (!keep_backup(path) || !keep_backup(file_make_name(dir, name, "A7"))) return false;
+  const FileNameParts parts = file_split_name(path);
+  if (!keep_backup(path) || !keep_backup(file_make_name(parts.directory, parts.name, "A7", 0)))
+    return false;
   file_fem_open(path, kModeNew, 1);
   return state().file_units->model_unit > 0;
 }
@@ -118,12 +119,13 @@ void file_model_dialog(std::string_view path, int form, int& model_open, int& sp
   model_open = 0;
   protocol("enter READ_EXISTING_FILE");
 
-  std::string dir, name, ext;
-  file_split_name(path, dir, name, ext);
+  FileNameParts parts = file_split_name(path);
+  std::string& dir = parts.directory;
+  const std::string& name = parts.name;
   protocol(name.substr(0, std::min(name.size(), kProtocolNameLength)));
   if (trim_len(dir) <= 1) dir = dirs.pair(kKindModel).in_dir;
-  std::string model_path = file_make_name(dir, name, ext);
-  std::string param_path = file_make_name(dir, name, form == kFileFormBinary ? "A7" : "A7A");
+  std::string model_path = file_make_name(dir, name, parts.extension, 0);
+  std::string param_path = file_make_name(dir, name, form == kFileFormBinary ? "A7" : "A7A", 0);
   // A model file without its parameter file (or a missing model file) is reported; the model
   // in memory stays as it is.
   for (const std::string& f : {model_path, param_path}) {
@@ -189,16 +191,17 @@ void create_new_model(std::string_view name, std::string_view title, std::string
   dirs.model_input_form = kFileFormBinary;
   dirs.model_file_form = kFileFormBinary;
 
-  std::string dir, base, ext;
-  file_split_name(given, dir, base, ext);
-  if (!ext.empty()) base += "." + ext;
+  FileNameParts parts = file_split_name(given);
+  std::string& dir = parts.directory;
+  std::string base = parts.name;
+  if (!parts.extension.empty()) base += "." + parts.extension;
   if (trim_len(dir) <= 1) dir = dirs.pair(kKindModel).out_dir;
   file_check_overwrite(1, base, "I7A", "I7", kKindModel, 1, path, status);
   // No or Cancel to the overwrite question: the file there stays, nothing is created. A run
   // without a console, where nobody answers, creates the model; the old file is kept as backup.
   if (status != kOverwriteWrite && msk::msk_get_mode() == msk::kRunInteractive) return;
 
-  open_protocol(file_make_name(dir, base, "PROT"));
+  open_protocol(file_make_name(dir, base, "PROT", 0));
   if (!open_for_writing(path)) {
     status = 1;
     s.file_units->model_file_name.clear();

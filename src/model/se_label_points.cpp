@@ -10,6 +10,7 @@
 #include "model/coord_helpers.h"
 #include "model/db_elements.h"
 #include "model/db_nodes.h"
+#include "model/db_relations.h"
 #include "model/db_superelements.h"
 #include "model/element_geometry.h"
 
@@ -149,6 +150,20 @@ void get_se_mean_point(int key, float& x, float& y) {
     float r, phi;
     cart_to_pol(x, y, r, phi);
     pol_to_cart(sr / fn, phi, x, y);
+  }
+}
+
+void sum_se_areas(int sr, float& x, float& y) {
+  x = 0.0f;
+  y = 0.0f;
+  std::vector<std::int32_t> superelements;
+  int key = sr;
+  get_sr_se(2, key, superelements);
+  for (std::int32_t se : superelements) {
+    float px = 0.0f, py = 0.0f;
+    get_se_center(se, px, py);
+    x += px;
+    y += py;
   }
 }
 

@@ -15,4 +15,8 @@ void get_se_center(int key, float& x, float& y);
 // elements.
 void get_se_mean_point(int key, float& x, float& y);
 
+// Sums (not means) of the x and of the y of the label points of a subregion's superelements;
+// (0, 0) for a subregion without superelements.
+void sum_se_areas(int sr, float& x, float& y);
+
 }  // namespace quelm::model

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/file_names.h"
 #include "app/mask_front.h"
 #include "app/program_state.h"
 #include "app/text_helpers.h"
@@ -90,7 +91,7 @@ bool InputFileMenu::open_from_list(std::string& path, int& model_open, int& spar
   }
   model_open = spare = 0;
   show_name();
-  std::string protocol = io::file_make_name(out_dir_, name_, "PROT");
+  std::string protocol = file_make_name(out_dir_, name_, "PROT", 0);
   if (protocol.size() > 2) io::open_protocol(protocol);
   int loaded = 0;
   io::file_model_dialog(path, in_form_, model_open, spare, loaded);
@@ -137,7 +138,7 @@ void InputFileMenu::new_model(std::string& path, int& model_open, int& status) {
       return;
     }
     if (state().file_units->protocol_unit == 0)
-      io::open_protocol(io::file_make_name(out_dir_, name_, "PROT"));
+      io::open_protocol(file_make_name(out_dir_, name_, "PROT", 0));
     model_open = 1;
     status = 0;
     return;
@@ -149,7 +150,7 @@ void InputFileMenu::open_typed_name(std::string& path, int& model_open, int& spa
   clear_listing();
   fetch();
   edit_directories();
-  std::string pattern = io::file_make_name(in_dir_, "", extension(), true);
+  std::string pattern = file_make_name(in_dir_, "", extension(), 1);
   int context = 0, result = 0;
   std::string found;
   io::findfile(pattern, context, found, result);
@@ -189,11 +190,11 @@ void InputFileMenu::open_typed_name(std::string& path, int& model_open, int& spa
     return;
   }
   show_name();
-  path = io::file_make_name(in_dir_, name_, extension());
+  path = file_make_name(in_dir_, name_, extension(), 0);
   model_open = spare = 0;
   // The protocol file (in the input directory) is opened before the model is read, so that
   // the reading is written into this model's protocol.
-  io::open_protocol(io::file_make_name(out_dir, name_, "PROT"));
+  io::open_protocol(file_make_name(out_dir, name_, "PROT", 0));
   int loaded = 0;
   io::file_model_dialog(path, in_form_, model_open, spare, loaded);
   show_name();

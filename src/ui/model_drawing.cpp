@@ -14,6 +14,8 @@ void draw_ele_fill_se(int, int) {}
 
 void draw_ele_fill(int, int, int, int) {}
 
+void draw_ele_outline(int, int, int) {}
+
 void draw_line_col(float, float, float, float, int) {}
 
 void draw_line_dxf(float x1, float y1, float x2, float y2, int colour) {
@@ -44,10 +46,14 @@ void refresh_inset_view() {
   v.inset_open = 0;
 }
 
-void draw_ele_outline(int, int, int) {}
-
 void draw_mesh() {}
 
 void draw_nodes_marked() {}
+
+void draw_se_hatch(int) {}
+
+void draw_se_magn(int, float, int) {}
+
+void draw_ele_vectors(int) {}
 
 }  // namespace quelm::ui

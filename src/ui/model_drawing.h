@@ -16,6 +16,12 @@ void draw_ele_fill_se(int access, int element_key);
 // Fills the polygon of element `key` (access mode 2: by key) with the colour's pattern; colour
 // index 1 marks a degenerate element, 8 (black) a mesh error. Outline flag 0: no outline.
 void draw_ele_fill(int access, int key, int colour, int outline);
+// The superelement with the hatch or fill pattern of its material colour.
+void draw_se_hatch(int se);
+// The current-direction mark of a superelement carrying the current density `curd`.
+void draw_se_magn(int se, float curd, int colour);
+// One magnetisation arrow per element of the superelement, scaled to the largest.
+void draw_ele_vectors(int se);
 
 // The segment in the colour (nothing is captured for DXF).
 void draw_line_col(float x1, float y1, float x2, float y2, int colour);

@@ -8,35 +8,6 @@
 namespace quelm::io {
 namespace {
 
-TEST(FileNames, MakeJoinsDirectoryNameAndExtension) {
-  EXPECT_EQ(file_make_name("/data", "motor", "I7"), "/data/motor.I7");
-  EXPECT_EQ(file_make_name("/data/  ", "motor  ", "I7 "), "/data/motor.I7");
-  EXPECT_EQ(file_make_name("/data", "motor", "I7", true), "/data/*.I7");
-  EXPECT_EQ(file_make_name("   ", "motor", "PROT"), "motor.PROT");
-  EXPECT_EQ(file_make_name("./", "m", ""), "./m.") << "the dot is always written";
-}
-
-TEST(FileNames, SplitTakesTheLastSeparatorAndTheLastDotAfterIt) {
-  struct Case {
-    const char* path;
-    const char* dir;
-    const char* name;
-    const char* ext;
-  };
-  const Case cases[] = {
-      {"/a.b/model", "/a.b", "model", ""},        {"x.y.z", "", "x.y", "z"},
-      {"/d/motor.I7   ", "/d", "motor", "I7"},    {"motor", "", "motor", ""},
-      {"./my motor.I7A", ".", "my motor", "I7A"},
-  };
-  for (const Case& c : cases) {
-    std::string dir, name, ext;
-    file_split_name(c.path, dir, name, ext);
-    EXPECT_EQ(dir, c.dir) << c.path;
-    EXPECT_EQ(name, c.name) << c.path;
-    EXPECT_EQ(ext, c.ext) << c.path;
-  }
-}
-
 TEST(FileNames, PartBeforeTheLastDot) {
   EXPECT_EQ(file_get_ext("/d/model.I7", 1), "/d/model");
   EXPECT_EQ(file_get_ext("/d/model.I7", 0), "model");

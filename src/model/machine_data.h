@@ -1,0 +1,78 @@
+// Machine data derived from the meshed model and its winding layout: armature and excitation
+// windings, conductor totals, the sectors of the full machine, pole pairs, coil sides and slots,
+// and the evaluation path through the air gap. The calculation drivers run `winding_geometry`
+// before they read these values.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "model/model_db.h"
+
+namespace quelm::model {
+
+// Points of the air-gap path: at most 721 on a sector, 364 on the full ring.
+inline constexpr int kAirgapPathMax = 721;
+
+struct MachineData {
+  bool operator==(const MachineData&) const = default;
+  // Lower and upper angle of the model (rad); outside the polar system the limits of the
+  // longer coordinate axis (m).
+  float model_phi_min = 0.0f;
+  float model_phi_max = 0.0f;
+  float airgap_radius_in = 0.0f;    // the air-gap radius handed to winding_geometry, m
+  float model_sector_start = 0.0f;  // lower angle of a sector model (2 or more sectors), else 0
+  // Currents of the listed windings, by winding key.
+  std::array<float, kMaxWindings + 1> wdg_current_re{};
+  std::array<float, kMaxWindings + 1> wdg_current_im{};
+  float wdg_radius_mean = 0.0f;  // shared with the winding and polarisation drawing
+  std::array<std::int32_t, kMaxWindings> arm_wdg_keys{};  // armature windings
+  std::int32_t arm_conductors = 0;
+  std::int32_t exc_conductors = 0;
+  std::int32_t num_exc_wdgs = 0;  // excitation windings (0, 1, 2)
+  std::array<std::int32_t, 2> exc_wdg_keys{};
+  std::array<float, 2> exc_wdg_current{};
+  std::int32_t exc_model_poles = 0;  // 0, 1 or 2
+  std::int32_t num_slots_model = 0;  // slots counted along the coil circle, taken over
+  // Air-gap path (m) and its number of points (0 = no path).
+  std::vector<float> airgap_path_x;
+  std::vector<float> airgap_path_y;
+  std::int32_t airgap_path_count = 0;
+  // Set by the calculation drivers: 1 for models in the polar system.
+  float model_period_factor = 1.0f;
+};
+
+// The machine data of this run.
+MachineData& machine_data();
+
+// Derives the machine data from the model. `wdg_keys` (at least 200 entries) receives the
+// windings met in element order, `num_wdgs` their number. `num_wdgs_out` becomes the number of
+// windings, then of armature windings when the armature is identified (unchanged with fewer
+// than 2 windings). `airgap_radius` (m, 0 = not given) is set to 0 when it falls into iron.
+// Flags: excitation windings found (with `exc_current` the current of the last one, or the
+// total current of the current-carrying regions), nothing found (no magnets, excitation or
+// current regions), magnets found, current-carrying regions outside the windings. `status` is
+// 2 when the model has fewer than 2 elements (nothing else changes then), else 0.
+void winding_geometry(std::span<std::int32_t> wdg_keys, int& num_wdgs, int& num_wdgs_out,
+                      int& exc_found, float& exc_current, int& nothing_found, int& magnets_found,
+                      int& current_regions_found, float& airgap_radius, int& status);
+
+// Number of copies of the model sector in the full circle, from the node angles of all meshed
+// elements (1 outside the polar system, for a full model or without elements); sets the model
+// angle limits.
+void model_sector_count(int& sectors);
+
+// The evaluation path through the air gap at `radius` (m), from 1 degree below the lower to
+// 1 degree above the upper model angle (the full ring when the period factor is 1 or less).
+void airgap_radius_nodes(float radius);
+
+// Current density (A/m^2) of one winding: direction x turns x current / area of its coil side;
+// the last coil side of non-zero area gives the results (0 for key 0 or no coil sides).
+void winding_element_scan(int wdg_key, float& j_re, float& j_im);
+
+// Gives every coil side of every winding the subregion type 2.
+void mark_wdg_subregions();
+
+}  // namespace quelm::model

@@ -1,0 +1,38 @@
+// Scans of the superelements: the permanent magnets of the model with their polarity, which
+// give the poles of the model and, when not yet known, the pole pairs of the machine; and the
+// angular and radial extent of the mesh in the polar system.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace quelm::model {
+
+inline constexpr int kMaxMagnets = 200;
+
+// `magnet_scan`: the results of the last magnet scan.
+struct MagnetScan {
+  bool operator==(const MagnetScan&) const = default;
+  std::int32_t count = 0;  // magnet superelements
+  std::array<std::int32_t, kMaxMagnets> keys{};
+  float width = 0.0f;     // greatest arc width of a magnet, m
+  float length = 0.0f;    // greatest relative length of a magnet, at least 1
+  float phi_min = 1e20f;  // angular extent of the mesh, rad
+  float phi_max = -1e20f;
+};
+
+MagnetScan& magnet_scan();
+
+// Finds the magnet superelements (the first element of the list magnetised) and, when
+// `num_pol_pair` is 0, derives `npols_gen` and `num_pol_pair` from the runs of equal polarity
+// around the axis. found: 1 when a magnet exists. status: 0, 1 no magnet (or a magnet centre
+// outside the mesh), 2 fewer than 2 elements.
+void scan_se_magnets(int& found, int& status);
+
+// Extent of the mesh in the polar system, probed around the centre of the first meshed
+// superelement: inner and outer radius (m), lower and upper angle (rad). flag: 1 a sector,
+// 0 the full circle (angles 0 and 2 pi), plus 2 with an inner boundary, plus 4 when the outer
+// search passes 999 m; -1 outside the polar system (all outputs 0).
+void probe_model_extent(float& r_in, float& r_out, float& phi_min, float& phi_max, int& flag);
+
+}  // namespace quelm::model

@@ -1,0 +1,14 @@
+#include "model/material_state.h"
+
+#include "app/program_state.h"
+#include "model/curve_data.h"
+
+namespace quelm::model {
+
+MaterialState& material_state() { return *state().materials; }
+
+float& iron_mu_r_default() { return state().curves->material_value; }
+
+std::int32_t& iron_colour() { return state().curves->material_word; }
+
+}  // namespace quelm::model

@@ -1,0 +1,32 @@
+// Remanence-function files (".mgn") of permanent magnets: a d and a q function of the
+// magnetisation over an abscissa (angle in degrees from the d-axis, or distance in mm from the
+// magnet's centre line), and optionally a magnitude function over a second abscissa (radius or
+// coordinate in mm). Text file, values separated by blanks, commas or line ends:
+//   n_a                         2 <= n_a <= 250
+//   n_a lines: abscissa, M_funct d, M_funct q
+//   n_r                         optional, at most 250
+//   n_r lines: abscissa, M_funct r
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quelm::model {
+
+inline constexpr int kMgnMaxPoints = 250;
+
+struct MagnetTables {
+  std::vector<float> abscissa, d_funct, q_funct;  // n_a points
+  std::vector<float> radius, magnitude;           // n_r points (may be none)
+  int n_a() const { return static_cast<int>(abscissa.size()); }
+  int n_r() const { return static_cast<int>(radius.size()); }
+};
+
+// Reads the named file into `tables`. Without a name the file selection is offered (outside
+// scripts); when no file is chosen the format help is shown and the status is non-zero.
+// Returns 0, or 1 with the message also shown on the message line: a read error or an early
+// end of the file, fewer than 2 or more than 250 points, a file that cannot be opened.
+int open_list_magn_file(std::string_view name, MagnetTables& tables, std::string& message);
+
+}  // namespace quelm::model

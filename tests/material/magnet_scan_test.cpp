@@ -1,0 +1,121 @@
+// The magnet scan (poles from the polarity of the magnets around the axis) and the probed
+// extent of the mesh.
+#include "model/magnet_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "app/program_state.h"
+#include "calc/control_state.h"
+#include "calc/machine_param.h"
+#include "model/coord_helpers.h"
+#include "model/db_superelements.h"
+#include "model/model_db.h"
+#include "windings/ring_model.h"
+
+namespace quelm::model {
+namespace {
+
+using test::add_rect_se;
+using test::build_ring;
+using test::RingSpec;
+
+// A magnet of 10 x 10 mm centred at radius 0.03 and the angle, magnetised radially with the
+// polarity.
+int magnet(float angle_deg, int polarity) {
+  const float a = deg_to_rad(angle_deg);
+  const float cx = 0.03f * std::cos(a), cy = 0.03f * std::sin(a);
+  const int se = add_rect_se(cx - 0.005f, cy - 0.005f, cx + 0.005f, cy + 0.005f);
+  std::vector<std::int32_t> elements;
+  int k = se;
+  get_se_ele(2, k, elements);
+  for (std::int32_t e : elements) {
+    db().ele_table.mag_1[static_cast<std::size_t>(e)] = static_cast<float>(polarity) * std::cos(a);
+    db().ele_table.mag_2[static_cast<std::size_t>(e)] = static_cast<float>(polarity) * std::sin(a);
+  }
+  return se;
+}
+
+TEST(MagnetScanTest, AlternatingMagnetsOfAFullCircleGiveTheirPoles) {
+  build_ring(RingSpec{});  // the full circle
+  const int m1 = magnet(0.0f, 1), m2 = magnet(90.0f, -1), m3 = magnet(180.0f, 1),
+            m4 = magnet(270.0f, -1);
+  int found = 0, status = -1;
+  scan_se_magnets(found, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(found, 1);
+  const MagnetScan& ms = magnet_scan();
+  ASSERT_EQ(ms.count, 4);
+  EXPECT_EQ(std::vector<int>(ms.keys.begin(), ms.keys.begin() + 4),
+            (std::vector<int>{m1, m2, m3, m4}));
+  EXPECT_FLOAT_EQ(ms.length, 1.0f);
+  EXPECT_EQ(state().machine->npols_gen, 4);
+  EXPECT_EQ(state().machine->num_pol_pair, 2);
+}
+
+TEST(MagnetScanTest, KnownPolePairsStay) {
+  build_ring(RingSpec{});
+  magnet(0.0f, 1);
+  magnet(180.0f, -1);
+  state().machine->num_pol_pair = 7;
+  state().machine->npols_gen = 3;
+  int found = 0, status = -1;
+  scan_se_magnets(found, status);
+  EXPECT_EQ(found, 1);
+  EXPECT_EQ(state().machine->num_pol_pair, 7);
+  EXPECT_EQ(state().machine->npols_gen, 3);
+}
+
+TEST(MagnetScanTest, WithoutMagnetsOrElementsNothingIsFound) {
+  calc::control().coord_system = calc::kCoordPolar;
+  add_rect_se(0.025f, -0.005f, 0.035f, 0.005f);
+  int found = -1, status = -1;
+  scan_se_magnets(found, status);
+  EXPECT_EQ(status, 2);  // one element
+  EXPECT_EQ(found, 0);
+
+  build_ring(RingSpec{});
+  state().machine->num_pol_pair = 0;
+  state().machine->npols_gen = 5;
+  scan_se_magnets(found, status);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(found, 0);
+  EXPECT_EQ(state().machine->npols_gen, 5);
+  EXPECT_EQ(state().machine->num_pol_pair, 0);
+}
+
+TEST(MagnetScanTest, ProbedExtentOfSectorAndFullRing) {
+  RingSpec sector;
+  sector.slots_full = 12;
+  sector.slots_model = 3;
+  sector.angle_offset = 0.3;
+  build_ring(sector);
+  float r_in, r_out, lower, upper;
+  int flag;
+  probe_model_extent(r_in, r_out, lower, upper, flag);
+  EXPECT_EQ(flag, 1 + 2);  // a sector with an inner boundary
+  // Angles to the last step of the search (3.5e-5 rad); radii on the straight edges of the
+  // first tooth (7.5 degrees wide) through its middle angle.
+  EXPECT_NEAR(lower, 0.3f, 4e-5f);
+  EXPECT_NEAR(upper, 0.3f + kPi / 2.0f, 4e-5f);
+  const float chord = std::cos(deg_to_rad(3.75f));
+  EXPECT_NEAR(r_in, 0.05f * chord, 2e-6f);
+  EXPECT_NEAR(r_out, 0.06f * chord, 2e-6f);
+
+  reset_state();
+  build_ring(RingSpec{});
+  probe_model_extent(r_in, r_out, lower, upper, flag);
+  EXPECT_EQ(flag, 0 + 2);
+  EXPECT_EQ(lower, 0.0f);
+  EXPECT_EQ(upper, kTwoPi);
+
+  calc::control().coord_system = calc::kCoordCartesian;
+  probe_model_extent(r_in, r_out, lower, upper, flag);
+  EXPECT_EQ(flag, -1);
+  EXPECT_EQ(upper, 0.0f);
+}
+
+}  // namespace
+}  // namespace quelm::model

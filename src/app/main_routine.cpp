@@ -75,11 +75,6 @@ bool no_window_problem(int problem_type) {
   return problem_type == calc::kProblemMechanical || problem_type == calc::kProblemThermal;
 }
 
-// The text's last `n` characters when it is longer.
-std::string last_chars(std::string_view text, std::size_t n) {
-  return std::string(text.size() > n ? text.substr(text.size() - n) : text);
-}
-
 class MainRoutine {
  public:
   int run();
@@ -320,16 +315,16 @@ int ask_save_model(int mode, const std::string& name) {
   int answer = 0;
   if (mode == 1) {
     answer = kAnswerYes;
-    choice_dialog("Save file \"" + last_chars(n, kSaveNameLength) + "\" first?", kChoiceNoYesCancel,
-                  answer);
+    choice_dialog("Save file \"" + std::string(last_chars(n, kSaveNameLength)) + "\" first?",
+                  kChoiceNoYesCancel, answer);
     if (answer == kAnswerYes) {
       ask_clear_results(1, answer);
       answer = kAnswerYes;
     }
   } else {
     answer = kAnswerCancel;
-    choice_dialog("File \"" + last_chars(n, kNotSavedNameLength) + "\" not saved?", kChoiceCancelOk,
-                  answer);
+    choice_dialog("File \"" + std::string(last_chars(n, kNotSavedNameLength)) + "\" not saved?",
+                  kChoiceCancelOk, answer);
   }
   return answer;
 }

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "app/file_names.h"
 #include "app/mask_front.h"
 #include "app/text_helpers.h"
 #include "io/dir_search.h"
 #include "io/file_dirs.h"
-#include "app/file_names.h"
 #include "msk/mask_library.h"
 
 namespace quelm::io {
@@ -20,11 +20,6 @@ constexpr std::size_t kQuestionPathLength = 36;
 constexpr std::size_t kWrongNamePathLength = 37;
 constexpr std::size_t kQuestionLength = 70;
 constexpr std::size_t kMaxNamePart = 255;
-
-// The text's last `n` characters when it is longer.
-std::string last_chars(std::string_view text, std::size_t n) {
-  return std::string(text.size() > n ? text.substr(text.size() - n) : text);
-}
 
 // A name that cannot be searched for or created: pattern characters, or a part too long.
 bool unusable_name(std::string_view name) {
@@ -61,9 +56,9 @@ void file_check_overwrite(int mode, std::string_view name, std::string_view text
 
   if (unusable_name(file + "." + std::string(extension))) {
     answer = kAnswerOk;
-    choice_dialog(
-        "Wrong file name: \"" + last_chars(path, kWrongNamePathLength) + "\" ( OK/Cancel )",
-        kChoiceCancelOk, answer);
+    choice_dialog("Wrong file name: \"" + std::string(last_chars(path, kWrongNamePathLength)) +
+                      "\" ( OK/Cancel )",
+                  kChoiceCancelOk, answer);
     answer = answer == kAnswerCancel ? kOverwriteCancel : kOverwriteOk;
     return;
   }
@@ -77,8 +72,8 @@ void file_check_overwrite(int mode, std::string_view name, std::string_view text
   int writing = 0, replaying = 0, unit = 0, count = 0;
   msk::msklog_state(0, writing, replaying, unit, count);
   if (writing != 0 || replaying != 0) return;
-  std::string question =
-      "File \"" + last_chars(path, kQuestionPathLength) + "\" exists: Overwrite? (N/Y/C)";
+  std::string question = "File \"" + std::string(last_chars(path, kQuestionPathLength)) +
+                         "\" exists: Overwrite? (N/Y/C)";
   int choice = kAnswerNo;
   choice_dialog(question.substr(0, std::min(question.size(), kQuestionLength)), kChoiceNoYesCancel,
                 choice);

@@ -43,6 +43,19 @@ void file_last_bslash(std::string_view path, std::string_view text, int& positio
   position_after = after == std::string_view::npos ? 0 : static_cast<int>(after) + 1;
 }
 
+std::vector<std::string> matching_file_names(std::string_view pattern, int max) {
+  std::vector<std::string> names;
+  int context = 0, result = 0;
+  std::string found;
+  findfile(std::string(pattern), context, found, result);
+  while (result == 0 && static_cast<int>(names.size()) < max) {
+    std::string base = file_get_ext(trimmed(found), 0);
+    if (!base.empty()) names.push_back(std::move(base));
+    findfile(std::string(pattern), context, found, result);
+  }
+  return names;
+}
+
 std::string to_lower(std::string_view source, int count) {
   if (count <= 0) return {};
   std::string out(source.substr(0, std::min(source.size(), static_cast<std::size_t>(count))));

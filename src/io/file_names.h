@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quelm::io {
 
@@ -26,6 +27,11 @@ std::string file_name_curdir(std::string_view extension);
 // within that part).
 void file_last_bslash(std::string_view path, std::string_view text, int& position,
                       int& position_after, int& last_separator);
+
+// The names (without directory and extension) of the files that match the pattern, in the
+// order of the directory search, at most `max` of them; a file named only by its extension is
+// left out.
+std::vector<std::string> matching_file_names(std::string_view pattern, int max);
 
 // The first `count` characters with the letters A to Z in lower case.
 std::string to_lower(std::string_view source, int count);

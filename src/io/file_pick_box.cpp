@@ -89,20 +89,14 @@ void file_list_select(int kind, std::string_view text_extension, std::string_vie
   file_dirs(kDirsFetch, kind, in_dir, out_dir, in_form, out_form);
   std::string_view extension = in_form == kFileFormBinary ? binary_extension : text_extension;
   name.clear();
-  std::string pattern = file_make_name(in_dir, "", extension, 1);
-  int context = 0, result = 0;
-  findfile(pattern, context, path, result);
-  if (result != 0) {
+  std::vector<std::string> names =
+      matching_file_names(file_make_name(in_dir, "", extension, 1), kMaxListedNames);
+  if (names.empty()) {
     write_mess_local(" No files found !");
     status = 1;
     return;
   }
-  std::vector<std::string> names;
-  while (result == 0 && static_cast<int>(names.size()) < kMaxListedNames) {
-    std::string base = file_get_ext(trimmed(path), 0);
-    if (!base.empty()) names.push_back(base.substr(0, std::min(base.size(), kListedNameWidth)));
-    findfile(pattern, context, path, result);
-  }
+  for (std::string& n : names) n.resize(std::min(n.size(), kListedNameWidth));
   int picked = 0;
   std::string picked_name;
   name_list_select(names, kMaxListedNames, "    *** SELECT FILE BOX ***", picked, picked_name,

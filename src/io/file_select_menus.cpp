@@ -22,13 +22,11 @@ namespace quelm::io {
 
 namespace {
 
-constexpr std::string_view kFormChoices = " Binary    ASCII    ";
-constexpr int kFormWidth = 10;
 constexpr int kBarWidth = 17;
 constexpr int kHighlightAttr = 5;
 constexpr int kHintAttr = 4;
 constexpr int kListFirstRow = 9;
-constexpr int kListRows = 13;
+constexpr std::size_t kListRows = 13;
 constexpr std::size_t kMaxNameLength = 255;
 
 struct Hint {
@@ -139,22 +137,16 @@ bool FileMenu::new_file(std::string& path, int& open_mode, int ask, int& status)
 void FileMenu::type_listed_name(std::string& path, int& open_mode, int& status) {
   if (menu_ == 3) fetch();
   edit_directories();
-  std::string pattern = file_make_name(in_dir_, "", extension(), 1);
-  int context = 0, result = 0;
-  std::string found;
-  findfile(pattern, context, found, result);
-  if (result != 0) {
+  std::vector<std::string> names =
+      matching_file_names(file_make_name(in_dir_, "", extension(), 1), kMaxListedNames);
+  if (names.empty()) {
     write_mess(" No files found !");
     status = 1;
     return;
   }
-  std::vector<std::string> names;
-  while (result == 0 && static_cast<int>(names.size()) < kMaxListedNames) {
-    std::string base = file_get_ext(trimmed(found), 0);
-    names.push_back(blank_pad(base, kListedNameWidth));
-    if (static_cast<int>(names.size()) <= kListRows)
-      write_mess_at(kListFirstRow + static_cast<int>(names.size()) - 1, 4, kHintAttr, names.back());
-    findfile(pattern, context, found, result);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    names[i] = blank_pad(names[i], kListedNameWidth);
+    if (i < kListRows) write_mess_at(kListFirstRow + static_cast<int>(i), 4, kHintAttr, names[i]);
   }
   std::string typed(kMaxNameLength, ' ');
   int term = 0, edited = 0, shown = 0;

@@ -9,6 +9,10 @@
 
 namespace quelm::io {
 
+// The entries of the file-format choice (INMOD): 1 binary, 2 ASCII.
+inline constexpr std::string_view kFormChoices = " Binary    ASCII    ";
+inline constexpr int kFormWidth = 10;
+
 // Forms of the menus: 2 text files; any other value binary files, where 0 also lets the user
 // switch the form (menu 1).
 inline constexpr int kMenuFormChoice = 0;

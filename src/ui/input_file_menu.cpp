@@ -11,6 +11,7 @@
 #include "io/file_dirs.h"
 #include "io/file_names.h"
 #include "io/file_pick_box.h"
+#include "io/file_select_menus.h"
 #include "io/file_units.h"
 #include "io/model_file_list.h"
 #include "io/model_file_state.h"
@@ -29,13 +30,11 @@ namespace {
 
 constexpr std::string_view kItems = "FILMODDEFDIRFILDIRNEWFILSELFILSELQSLSELMSHEXIT  ";
 constexpr int kItemCount = 8;
-constexpr std::string_view kFormChoices = " Binary    ASCII    ";
-constexpr int kFormWidth = 10;
 constexpr int kBarWidth = 17;
 constexpr int kHighlightAttr = 5;
 constexpr int kListAttr = 4;
 constexpr int kListFirstRow = 9;
-constexpr int kListRows = 13;
+constexpr std::size_t kListRows = 13;
 constexpr std::size_t kMaxName = 255;
 constexpr std::size_t kMaxNewName = 80;
 constexpr std::size_t kMessageLength = 70;
@@ -56,7 +55,7 @@ class InputFileMenu {
   std::string_view extension() const { return in_form_ == io::kFileFormBinary ? "I7" : "I7A"; }
   void show_form(int form) {
     int term = 0, st = 0;
-    msk::mskchoice("INMOD", msk::kEditShow, kFormChoices, kFormWidth, 0, form, term, st);
+    msk::mskchoice("INMOD", msk::kEditShow, io::kFormChoices, io::kFormWidth, 0, form, term, st);
   }
   // Columns 1 to 60 of rows 1 to 23 back to the mask's own text.
   void clear_listing() {
@@ -119,9 +118,8 @@ void InputFileMenu::new_model(std::string& path, int& model_open, int& status) {
     }
     std::vector<std::string> names;
     if (io::list_model_files(name_, names)) {
-      for (int i = 0; i < kListRows && i < static_cast<int>(names.size()); ++i)
-        write_mess_at(kListFirstRow + i, 4, kListAttr,
-                      blank_pad(names[static_cast<std::size_t>(i)], 40));
+      for (std::size_t i = 0; i < kListRows && i < names.size(); ++i)
+        write_mess_at(kListFirstRow + static_cast<int>(i), 4, kListAttr, blank_pad(names[i], 40));
       std::string message =
           "   File \"" + std::string(trimmed(name_)) + " \" exists, give new name";
       write_mess_at(23, 1, 5, message.substr(0, std::min(message.size(), kMessageLength)));
@@ -150,24 +148,16 @@ void InputFileMenu::open_typed_name(std::string& path, int& model_open, int& spa
   clear_listing();
   fetch();
   edit_directories();
-  std::string pattern = file_make_name(in_dir_, "", extension(), 1);
-  int context = 0, result = 0;
-  std::string found;
-  io::findfile(pattern, context, found, result);
-  if (result != 0) {
+  std::vector<std::string> names =
+      io::matching_file_names(file_make_name(in_dir_, "", extension(), 1), io::kMaxListedNames);
+  if (names.empty()) {
     write_mess_at(23, 4, -37, "");
     write_mess(kNoFiles);
     status = 1;
     return;
   }
-  std::vector<std::string> names;
-  while (result == 0 && static_cast<int>(names.size()) < io::kMaxListedNames) {
-    names.push_back(io::file_get_ext(trimmed(found), 0));
-    if (static_cast<int>(names.size()) <= kListRows)
-      write_mess_at(kListFirstRow + static_cast<int>(names.size()) - 1, 4, kListAttr,
-                    blank_pad(names.back(), 60));
-    io::findfile(pattern, context, found, result);
-  }
+  for (std::size_t i = 0; i < names.size() && i < kListRows; ++i)
+    write_mess_at(kListFirstRow + static_cast<int>(i), 4, kListAttr, blank_pad(names[i], 60));
   name_.clear();
   io::edit_dir_field(io::kFieldShow, "INPDIR", in_dir_);
   std::string out_dir = in_dir_;
@@ -243,7 +233,8 @@ void InputFileMenu::run(std::string& path, int& model_open, int& spare, int& sta
       default: {
         int chosen = in_form_, st = 0;
         show_form(chosen);
-        msk::mskchoice("INMOD", msk::kEditInput, kFormChoices, kFormWidth, 5, chosen, term, st);
+        msk::mskchoice("INMOD", msk::kEditInput, io::kFormChoices, io::kFormWidth, 5, chosen, term,
+                       st);
         show_form(chosen);
         in_form_ = chosen;
         out_form_ = 1;

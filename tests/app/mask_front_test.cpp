@@ -17,14 +17,7 @@ class MainMask : public testing::Test {
     term = test::install_fake_terminal();
     open_mask("MFMENU", 0);
   }
-  static std::string row(int r) {
-    std::string s;
-    for (int col = 1; col <= 80; ++col) {
-      const platform::ScreenCell& c = platform::sc_cell(r, col);
-      s += c.ch ? static_cast<char>(c.ch) : c.dec ? static_cast<char>(c.dec) : ' ';
-    }
-    return s;
-  }
+  static std::string row(int r) { return test::screen_row(r); }
   std::shared_ptr<test::FakeTerminalData> term;
 };
 

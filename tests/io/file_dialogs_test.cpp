@@ -24,14 +24,7 @@ namespace {
 constexpr const char* kDown = "\x1b[B";
 constexpr const char* kUp = "\x1b[A";
 
-std::string screen_row(int r) {
-  std::string s;
-  for (int col = 1; col <= 80; ++col) {
-    const platform::ScreenCell& c = platform::sc_cell(r, col);
-    s += c.ch ? static_cast<char>(c.ch) : c.dec ? static_cast<char>(c.dec) : ' ';
-  }
-  return s;
-}
+using test::screen_row;
 
 std::string repeat(const char* key, int n) {
   std::string s;

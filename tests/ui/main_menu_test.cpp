@@ -14,14 +14,7 @@
 namespace quelm::ui {
 namespace {
 
-std::string screen_row(int r) {
-  std::string s;
-  for (int col = 1; col <= 80; ++col) {
-    const platform::ScreenCell& c = platform::sc_cell(r, col);
-    s += c.ch ? static_cast<char>(c.ch) : c.dec ? static_cast<char>(c.dec) : ' ';
-  }
-  return s;
-}
+using test::screen_row;
 
 class MainMenu : public testing::Test {
  protected:

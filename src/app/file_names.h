@@ -1,4 +1,4 @@
-// Composing file names from a directory, a name and an extension.
+// Composing and splitting file names: directory, name and extension.
 #pragma once
 
 #include <string>

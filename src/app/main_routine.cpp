@@ -324,7 +324,7 @@ int ask_save_model(int mode, const std::string& name) {
   } else {
     answer = kAnswerCancel;
     choice_dialog("File \"" + std::string(last_chars(n, kNotSavedNameLength)) + "\" not saved?",
-                  kChoiceCancelOk, answer);
+                  kChoiceOkCancel, answer);
   }
   return answer;
 }

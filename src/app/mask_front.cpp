@@ -61,10 +61,6 @@ constexpr ButtonSet kButtonSets[] = {
     {-4, "OK", kNoYesCancelOk, 9, 4, 4, 4},
 };
 
-// The screen is there to be written on: the mask library runs interactively.
-bool screen_shown() {
-  return msk::msk_get_mode() == msk::kRunInteractive && !state().msk->init_pending;
-}
 
 struct Rect {
   int row1, row2, col1, col2;
@@ -145,8 +141,13 @@ void write_mess_local(std::string_view text) {
   msk::mskerror(32, blank_pad(trimmed(text), kMessageLength));
 }
 
+bool unattended_run() {
+  const msk::MskState& s = *state().msk;
+  return s.run_mode != msk::kRunInteractive || s.init_pending;
+}
+
 void write_mess_at(int row, int column, int attribute, std::string_view text) {
-  if (!screen_shown()) {
+  if (unattended_run()) {
     // No screen to write on (a quiet run, or the mask library not started): a text goes to
     // standard error like the message line, so that it is not lost.
     if (attribute >= 0 && !trimmed(text).empty()) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/dialogs.h"
+
 namespace quelm {
 
 // Shows the named mask (placement 0) or lays it over the screen in the rectangle of placement
@@ -25,23 +27,13 @@ void write_mess_local(std::string_view text);
 // like the message line.
 void write_mess_at(int row, int column, int attribute, std::string_view text);
 
-// Button sets of `choice_dialog`.
-inline constexpr int kChoiceNoYes = 1;        // "No" 1, "Yes" 2
-inline constexpr int kChoiceNoYesCancel = 2;  // "No" 1, "Yes" 2, "Cancel" 3
-inline constexpr int kChoiceCancelOk = 3;     // "Cancel" 3, "OK" 4
-inline constexpr int kChoiceNewExisting = 8;  // "new model" 1, "existing model" 2, "Cancel" 3
-inline constexpr int kChoiceTextOnly = 0;     // only the text
-inline constexpr int kChoiceOkOnly = -4;      // "OK" 4
-// Answers.
-inline constexpr int kAnswerNo = 1;
-inline constexpr int kAnswerYes = 2;
-inline constexpr int kAnswerCancel = 3;
-inline constexpr int kAnswerOk = 4;
-
 // Asks the question (cut to 70 characters) with the buttons of the set and returns the chosen
 // button's number in `answer`, whose value on entry is the proposed button. A run without a
 // console (options -b, -g) answers 1 at once and shows nothing; before the mask library has
 // shown a screen the proposed button (within the set) is the answer.
 void choice_dialog(std::string_view question, int set, int& answer);
+// Whether nobody can answer a question on the screen: a quiet run (-b, -g) or the mask
+// library not started.
+bool unattended_run();
 
 }  // namespace quelm

@@ -11,6 +11,8 @@
 #include "calc/eval_menu.h"
 #include "calc/loss_data.h"
 #include "calc/machine_param.h"
+#include "calc/loss_results.h"
+#include "calc/mc_spline.h"
 #include "calc/multi_ctrl.h"
 #include "calc/multi_wdg_tab.h"
 #include "calc/solver_control.h"
@@ -30,6 +32,7 @@
 #include "model/curve_data.h"
 #include "model/excitation.h"
 #include "model/magnet_defaults.h"
+#include "model/mc_curve_data.h"
 #include "model/mc_key_curves.h"
 #include "model/model_db.h"
 #include "model/ndchn_state.h"
@@ -96,6 +99,8 @@ ProgramState::ProgramState()
       mc_key_curves(std::make_unique<model::McKeyCurves>()),
       ndchn(std::make_unique<model::NdchnState>()),
       dxf_capture(std::make_unique<io::DxfCaptureState>()),
+      mc_curve_data(std::make_unique<model::McCurveData>()),
+      loss_results(std::make_unique<calc::LossResults>()),
       magnet(std::make_unique<model::MagnetDefaults>()),
       curves(std::make_unique<model::CurveSettings>()),
       mech_materials(std::make_unique<model::MechMaterialSets>()),

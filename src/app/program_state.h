@@ -62,12 +62,14 @@ struct LossLists;
 struct SparseState;
 struct ElementState;
 struct EvalMenuState;
+struct LossResults;
 }  // namespace calc
 namespace model {
 struct ModelDb;
 struct McKeyCurves;
 struct NdchnState;
 struct WindingState;
+struct McCurveData;
 struct MagnetDefaults;
 struct CurveSettings;
 struct MechMaterialSets;
@@ -174,6 +176,11 @@ struct ProgramState {
   std::unique_ptr<model::NdchnState> ndchn;
   // DXF capture of the contour drawing.
   std::unique_ptr<io::DxfCaptureState> dxf_capture;
+  // The magnetisation-curve file being worked on.
+  std::unique_ptr<model::McCurveData> mc_curve_data;
+  // The material record of the material menus.
+  // Per-element loss results (conductor loss density).
+  std::unique_ptr<calc::LossResults> loss_results;
   std::unique_ptr<model::MagnetDefaults> magnet;       // `magnet_defaults`
   std::unique_ptr<model::CurveSettings> curves;
   std::unique_ptr<model::MechMaterialSets> mech_materials;   // `mech_material_sets`

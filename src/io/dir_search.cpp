@@ -70,6 +70,14 @@ void findfile(const std::string& pattern, int& context, std::string& found, int&
   found = result == 0 ? s.dir_part + name : trimmed;
 }
 
+bool file_found(const std::string& name) {
+  if (trim_len(name) < 1 || trimmed(name).empty()) return false;
+  int context = 0, result = 1;
+  std::string found;
+  findfile(name, context, found, result);
+  return result == 0;
+}
+
 }  // namespace quelm::io
 
 namespace quelm::io {

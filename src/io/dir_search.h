@@ -10,7 +10,7 @@ namespace quelm::io {
 // The program's one directory search.
 struct DirSearch {
   bool active = false;
-  std::string dir_part;              // the pattern up to and including its last separator
+  std::string dir_part;  // the pattern up to and including its last separator
   std::string pattern;
   std::vector<std::string> matches;  // names of the entries that match, in listing order
   std::size_t next = 0;
@@ -31,6 +31,9 @@ void find_next(DirSearch& search, std::string& found, int& result);
 // or the pattern itself when there is no further match (result 1). Continuing a search after
 // a newer one was started stops the program with "FINDFILE: illegal context".
 void findfile(const std::string& pattern, int& context, std::string& found, int& result);
+
+// Whether the directory search finds a file of that name (trailing blanks ignored).
+bool file_found(const std::string& name);
 
 // Makes a text into a directory: its trailing blanks dropped and a separator appended when it
 // does not end with one (the caller's text gets the separator too). An all-blank text gives an

@@ -58,7 +58,7 @@ void file_check_overwrite(int mode, std::string_view name, std::string_view text
     answer = kAnswerOk;
     choice_dialog("Wrong file name: \"" + std::string(last_chars(path, kWrongNamePathLength)) +
                       "\" ( OK/Cancel )",
-                  kChoiceCancelOk, answer);
+                  kChoiceOkCancel, answer);
     answer = answer == kAnswerCancel ? kOverwriteCancel : kOverwriteOk;
     return;
   }

@@ -171,6 +171,11 @@ void FileMenu::type_listed_name(std::string& path, int& open_mode, int& status) 
 }
 
 void FileMenu::run(std::string& path, int& open_mode, int ask, int& status) {
+  // Without a screen nobody can choose: the menu is left at once.
+  if (unattended_run()) {
+    status = menu_ == 1 ? 1 : -1;
+    return;
+  }
   status = 0;
   name_.clear();
   const int working_form = form_ == 2 ? 2 : 1;

@@ -20,6 +20,9 @@ inline constexpr int kMenuFormChoice = 0;
 inline constexpr int kMenuExistingOnly = 1;
 inline constexpr int kMenuNewOnly = 2;
 
+// Runs without a screen (a quiet run, or the mask library not started) leave the menus at
+// once with their RETURN status.
+//
 // Menu 1 (MFSELFIL1): an existing file (open mode 1) or a new one (open mode -2 with ask flag
 // 1, else 2; `status` is then the answer of the overwrite check). Status 1: refused, not found
 // or left.

@@ -1,5 +1,7 @@
 #include "model/db_curves.h"
 
+#include <algorithm>
+
 #include "app/text_helpers.h"
 #include "model/db_bookkeeping.h"
 #include "model/mc_key_curves.h"
@@ -127,5 +129,29 @@ int get_mc_keys(std::vector<std::int32_t>& keys) {
 }
 
 int get_nummc() { return db().mc_table.count; }
+
+bool mc_key_in_use(int key) { return db().mc_table.in_use(key); }
+
+void clear_mc_records() {
+  ModelDb& d = db();
+  McTable& t = d.mc_table;
+  for (int key = 1; key <= t.hwm; ++key) {
+    if (t.in_use(key)) del_mc(key);
+    auto k = static_cast<std::size_t>(key);
+    t.name[k].fill(' ');
+    t.name2[k].fill(' ');
+    t.text3[k].fill(' ');
+  }
+  t.count = 0;
+  t.hwm = 0;
+  t.cursor = 0;
+  DbPool16& pool = d.cf_mc_pool;
+  std::fill(pool.value.begin(), pool.value.end(), std::int16_t{0});
+  std::fill(pool.link.begin(), pool.link.end(), std::int16_t{0});
+  pool.hwm = 0;
+  pool.cursor = 0;
+  d.cf_table.head[kCurveList] = 0;
+  d.cf_mc_count = 0;
+}
 
 }  // namespace quelm::model

@@ -28,6 +28,11 @@ void del_mc_to_cf(int key);
 // The curve keys of list 1 in list order; returns the count.
 int get_mc_keys(std::vector<std::int32_t>& keys);
 int get_nummc();
+// Whether the key is the key of a curve record.
+bool mc_key_in_use(int key);
+// Deletes every curve record (their loss parameters cleared) and empties the curve-file list,
+// so that the next new curve key is 1 again.
+void clear_mc_records();
 
 // Cell allocation of the curve-file pool.
 int nxt_cfmcptr();

@@ -1,43 +1,47 @@
-// The per-key data of the magnetisation curves read for the calculation (curve keys 1..20):
-// the loss model and the loss table of each key's curve file, its kind and number of curves,
-// and per key and curve the points, the reluctivity table and the values derived from it. The
-// curve-file list clears a curve's parameters when the curve leaves it; the defaults give every
-// key the start values of the loss model; the field solution reads the tables of the magnet
-// curves and the values of the curve families.
+// The curves read for the calculation (curve keys 1..20): per key the kind and curves of its
+// curve file (a family of curves with their points, reluctivity tables and the values derived
+// from them), the file's material values, the loss model and the loss table; and whether the
+// curves of all keys in use are loaded.
+//
+// The curve-file list clears a curve's loss parameters when the curve leaves it; the defaults
+// give every key the start values of the loss model; the field solution reads the tables of the
+// magnet curves and the values of the curve families.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <string>
 
+#include "model/mc_curve_data.h"
 #include "model/model_db.h"
 
 namespace quelm::model {
 
 inline constexpr int kLossTableSize = 20;  // inductions and frequencies of a loss table
-inline constexpr int kMcCurves = 20;       // curves of one key's file
-inline constexpr int kMcPoints = 50;       // points and table entries of one curve
+inline constexpr int kMcCurves = 20;       // curves of one key (a file holds up to 10)
 
 // One curve of a key's file.
 struct McKeyCurve {
   bool operator==(const McKeyCurve&) const = default;
-  int npts = 0;        // number of points (0: no curve)
-  int ntab = 0;        // number of table entries
-  float dtab = 0.0f;   // table step
-  float par = 0.0f;    // curve parameter: angle in degrees, or the remanence in T
-  std::array<float, kMcPoints> b{}, h{};
+  int npts = 0;       // number of points (0: no curve)
+  int ntab = 0;       // number of table entries
+  float dtab = 0.0f;  // table step
+  float par = 0.0f;   // curve parameter: angle in degrees, or the remanence in T
+  std::array<float, kMcPoints> b{}, h{};  // the points as prepared for the calculation
   std::array<float, kMcPoints> xtab{}, nur{}, nua{}, nub{};
   float bmax = 0.0f;     // largest B of the points
   float bref = 0.0f;     // reference induction (the knee of a magnet curve)
   float mur_end = 0.0f;  // relative permeability at the top of the table (recoil permeability)
 };
 
-// Kind and curves of one key's file.
+// Kind, material values and curves of one key's file.
 struct McKeyEntry {
   bool operator==(const McKeyEntry&) const = default;
-  int kind = 0;   // curve kind: 1 soft iron, 2 magnet, 3 soft iron by angle, 4 magnet family ...
-  int ncurv = 0;  // number of curves of the file
-  float br = 0.0f;
-  float param2 = 0.0f;
+  int kind = 0;     // curve kind: 1 soft iron, 2 magnet, 3 soft iron by angle, 4 magnet family ...
+  int ncurv = 0;    // number of curves of the file
+  float br = 0.0f;  // remanence of the file's material record
+  float param2 = 0.0f;  // coercive field strength of a magnet material, A/m
+  float param3 = 0.0f;  // the third material value of the file
   std::array<McKeyCurve, kMcCurves> curves{};
 };
 
@@ -71,14 +75,34 @@ struct McKeyCurves {
   // Curves of keys 1..20.
   std::array<McKeyEntry, kMaxCurves> keys{};
   // Key 1..20 and curve 1..20; nullptr outside.
-  McKeyEntry* key(int k) { return k >= 1 && k <= kMaxCurves ? &keys[k - 1] : nullptr; }
+  McKeyEntry* key(int k) {
+    return k >= 1 && k <= kMaxCurves ? &keys[static_cast<std::size_t>(k - 1)] : nullptr;
+  }
+  const McKeyEntry* key(int k) const {
+    return k >= 1 && k <= kMaxCurves ? &keys[static_cast<std::size_t>(k - 1)] : nullptr;
+  }
   McKeyCurve* curve(int k, int c) {
     McKeyEntry* e = key(k);
-    return e != nullptr && c >= 1 && c <= kMcCurves ? &e->curves[c - 1] : nullptr;
+    return e != nullptr && c >= 1 && c <= kMcCurves ? &e->curves[static_cast<std::size_t>(c - 1)]
+                                                    : nullptr;
   }
+
+  // The data sheet of the two-curve set-up (`attach_mc_rzv`).
+  struct RzvSheet {
+    bool operator==(const RzvSheet&) const = default;
+    std::array<int, 2> key{};
+    std::array<std::string, 2> file{};  // up to 1023 characters
+    std::array<float, 2> mu_r{1000.0f, 1000.0f};
+    int count = 1;  // curves to ask for, 1 or 2
+  } rzv;
 };
 
 // The curve store of this run.
 McKeyCurves& mc_key_curves();
+
+// The flag that the curves of all keys in use are loaded for the calculation (1) or must be
+// read again (0); a control word, saved with the model.
+int mc_loaded_flag();
+void set_mc_loaded_flag(int value);
 
 }  // namespace quelm::model

@@ -56,4 +56,8 @@ void draw_se_magn(int, float, int) {}
 
 void draw_ele_vectors(int) {}
 
+void draw_ele_arrow(int, int, int, float, float, float, float) {}
+
+void redraw_pictures_plain() {}
+
 }  // namespace quelm::ui

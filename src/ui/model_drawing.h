@@ -49,5 +49,11 @@ void draw_ele_outline(int access, int element_key, int colour);
 void draw_mesh();
 // The marked nodes again.
 void draw_nodes_marked();
+// The arrow of an element's magnetisation (m1, m2) at its centre, its length scaled by the
+// magnetisation scale to `length`.
+void draw_ele_arrow(int element_key, int type, int se, float m1, float m2, float scale,
+                    float length);
+// Clears the graphics window and shows every picture again, deleting the scratch segments.
+void redraw_pictures_plain();
 
 }  // namespace quelm::ui

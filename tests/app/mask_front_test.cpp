@@ -29,8 +29,8 @@ TEST_F(MainMask, AQuestionProposesWithinItsSetAndReturnsTheChosenButton) {
     int answer;
   };
   const Case cases[] = {
-      {kChoiceCancelOk, 1, "\r", kAnswerOk},  // outside 3..4: OK is proposed
-      {kChoiceCancelOk, 3, "\r", kAnswerCancel},
+      {kChoiceOkCancel, 1, "\r", kAnswerOk},  // outside 3..4: OK is proposed
+      {kChoiceOkCancel, 3, "\r", kAnswerCancel},
       {kChoiceNoYesCancel, 2, " \r", kAnswerCancel},
       {kChoiceNoYesCancel, 7, "\r", kAnswerNo},
       {kChoiceNoYes, 2, "  \r", kAnswerYes},  // wraps after Yes
@@ -88,7 +88,7 @@ TEST_F(MainMask, ButtonTextsOfTheSets) {
 
 TEST_F(MainMask, WithoutAConsoleAQuestionAnswersOneAndShowsNothing) {
   msk::msk_set_mode(msk::kRunBatch);
-  for (int set : {kChoiceNoYes, kChoiceNoYesCancel, kChoiceCancelOk, kChoiceOkOnly}) {
+  for (int set : {kChoiceNoYes, kChoiceNoYesCancel, kChoiceOkCancel, kChoiceOkOnly}) {
     int answer = 3;
     term->output.clear();
     choice_dialog("Save file first?", set, answer);

@@ -13,6 +13,7 @@
 #include "io/file_select_menus.h"
 #include "io/model_file_list.h"
 #include "io/text_field_editors.h"
+#include "msk/mask_library.h"
 #include "platform/console_screen.h"
 #include "qsl/qsl_state.h"
 #include "support/fake_terminal.h"
@@ -252,6 +253,18 @@ TEST_F(FileDialogs, OpenModesMakeItemsInert) {
   file_select_menu1(path, "txt", "txt", kKindOther, 2, mode, 1, status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(mode, kMenuExistingOnly);
+}
+
+TEST_F(FileDialogs, WithoutAScreenTheMenusAreLeftAtOnce) {
+  msk::msk_set_mode(msk::kRunBatch);
+  term->output.clear();
+  std::string path;
+  int mode = 0, status = 0;
+  file_select_menu1(path, "txt", "txt", kKindOther, 2, mode, 1, status);
+  EXPECT_EQ(status, 1);
+  file_select_menu3(path, "qsl", "qsl", kKindText, 2, mode, 2, status);
+  EXPECT_EQ(status, -1);
+  EXPECT_EQ(term->output, "");
 }
 
 TEST(FileMenuHints, TheExtensionNamesTheKindOfFile) {

@@ -1,0 +1,9 @@
+#include "calc/loss_results.h"
+
+#include "app/program_state.h"
+
+namespace quelm::calc {
+
+LossResults& loss_results() { return *state().loss_results; }
+
+}  // namespace quelm::calc

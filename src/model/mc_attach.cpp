@@ -1,0 +1,188 @@
+#include "model/mc_attach.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "app/dialogs.h"
+#include "io/file_select_menus.h"
+#include "app/file_names.h"
+#include "app/mask_front.h"
+#include "app/text_helpers.h"
+#include "calc/control_state.h"
+#include "io/dir_search.h"
+#include "model/db_curves.h"
+#include "model/db_elements.h"
+#include "model/db_superelements.h"
+#include "model/mc_calc_curves.h"
+#include "model/mc_curve_data.h"
+#include "model/mc_key_curves.h"
+
+namespace quelm::model {
+
+namespace {
+
+constexpr std::size_t kNameLength = 80;    // the curve record's file name
+constexpr std::size_t kTextLength = 40;    // its two texts
+constexpr float kDetachedReluct = 0.001f;  // µr 1000
+constexpr int kCurveFileKind = 2;
+
+std::string cut(std::string_view text, std::size_t n) {
+  return std::string(text.substr(0, std::min(n, text.size())));
+}
+
+void set_message(std::string& message, int length, std::string_view text) {
+  if (length <= 0) return;
+  message = cut(text, static_cast<std::size_t>(length));
+}
+
+std::string_view kind_message(int kind) {
+  switch (kind) {
+    case kExpectSoftIron:
+      return " Is not the B(H)-curve of soft iron !!";
+    case kExpectMagnet:
+      return " Is not the B(H)-curve of permanent magnet !!";
+    case kExpectOrientedIron:
+      return " Is not the B(H)-curve of orient. soft iron !!";
+    case kExpectMagnetFamily:
+      return " Is not the B(H)-curve of PM with B(H, Brem) !!";
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+void attach_mc_name(int& key, std::string_view base_name, std::string_view path,
+                    std::string_view text2, int kind, float& mu_r, float& remanence, int& status) {
+  // The stored name is the path cut to 80 characters; only the same name matches.
+  const std::string wanted(trimmed(cut(path, kNameLength)));
+  std::vector<std::int32_t> keys;
+  get_mc_keys(keys);
+  bool created = false;
+  key = 0;
+  for (std::int32_t k : keys) {
+    int probe = std::abs(k);
+    std::string name, name2, text3;
+    read_mc(2, probe, name, name2, text3);
+    if (name == wanted) {
+      key = probe;
+      break;
+    }
+  }
+  if (key == 0) {
+    int error = 0;
+    nxt_mckey(key, error);
+    if (error != 0) {
+      key = 0;
+      status = kAttachNoKey;
+      return;
+    }
+    writ_mc(key, wanted, cut(base_name, kTextLength), cut(text2, kTextLength));
+    add_mc_to_cf(key);
+    created = true;
+  }
+  set_mc_loaded_flag(0);
+  int file_kind = 0, st = 0;
+  lin_par_mc(key, mu_r, file_kind, remanence, st);
+  if (st != 0) {
+    status = st;
+    return;
+  }
+  if (std::abs(file_kind) == kind) {
+    status = 0;
+    return;
+  }
+  status = kAttachWrongKind;
+  if (created) del_mc(key);
+}
+
+void attach_mc_check(int kind, int& key, float& mu_r, float& remanence, std::string& file_name,
+                     int& status, std::string& message, int message_length) {
+  if (status == 0) {
+    int open_mode = 0, cancel = 0;
+    io::file_select_menu1(file_name, "MCA", "MC", kCurveFileKind, mc_curve_data().mc_file_form,
+                          open_mode, 0, cancel);
+    status = cancel;
+  }
+  // A file that does not exist is refused here; the run goes on.
+  if (status > 0 || !io::file_found(std::string(trimmed(file_name)))) {
+    status = kAttachNoFile;
+    set_message(message, message_length, "MCV-File not found ");
+    return;
+  }
+  status = 0;
+  const FileNameParts parts = file_split_name(file_name);
+  attach_mc_name(key, cut(parts.name, kTextLength), cut(trimmed(file_name), kNameLength),
+                 std::string(kTextLength, ' '), kind, mu_r, remanence, status);
+  switch (status) {
+    case 0:
+      calc::control().nonlin_flag = 1;
+      break;
+    case kAttachNoKey:
+      set_message(message, message_length,
+                  " Attached number of nonlinear reached maximum!! Reset all.");
+      break;
+    case kAttachNotFound:
+      set_message(message, message_length, " Nonlinear not found in the directory!!");
+      break;
+    case kAttachWrongKind:
+      if (!kind_message(kind).empty()) set_message(message, message_length, kind_message(kind));
+      break;
+    default:
+      break;
+  }
+}
+
+void detach_all_mc() {
+  const int count = get_numse();
+  std::vector<std::int32_t> elements;
+  for (int i = 0; i < count; ++i) {
+    int se = 0;
+    SeFields f;
+    read_se(i == 0 ? 0 : 1, se, f);
+    if (se == 0) break;
+    if (f.mcv_typ == 0) continue;
+    int owner = se;
+    get_se_ele(2, owner, elements);
+    for (std::int32_t e : elements) {
+      int k = e, type, sekey;
+      float r1, r2, m1, m2;
+      read_ele(2, k, type, sekey, r1, r2, m1, m2);
+      rewr_ele(k, type, sekey, kDetachedReluct, kDetachedReluct, m1, m2);
+    }
+    int again = se;
+    read_se(2, again, f);
+    f.mcv_typ = 0;
+    rewr_se(se, f);
+  }
+  set_mc_loaded_flag(0);
+  clear_mc_records();
+}
+
+void attach_mc_rzv() {
+  McKeyCurves::RzvSheet& s = mc_key_curves().rzv;
+  detach_all_mc();
+  s.mu_r = {1000.0f, 1000.0f};
+  s.key = {0, 0};
+  const int wanted = s.count;
+  for (int n = 0; n < 2 && (n == 0 || wanted >= 2); ++n) {
+    int key = 0, status = 0;
+    float mu_r = 1000.0f, br = 0.0f;
+    std::string file, message;
+    attach_mc_check(kExpectSoftIron, key, mu_r, br, file, status, message, 60);
+    if (status > 13000) write_mess(message);
+    if (status != 0) return;
+    if (n == 0) {
+      s.key = {key, key};
+      s.file[0] = file;
+      s.mu_r = {mu_r, mu_r};
+    } else {
+      s.count = 2;
+      s.key[1] = key;
+      s.file[1] = file;
+      s.mu_r[1] = mu_r;
+    }
+  }
+}
+
+}  // namespace quelm::model

@@ -1,0 +1,229 @@
+#include "model/mc_attach_file.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "app/file_names.h"
+#include "app/mask_front.h"
+#include "app/program_state.h"
+#include "app/text_helpers.h"
+#include "calc/loss_data.h"
+#include "calc/mc_spline.h"
+#include "io/file_units.h"
+#include "model/db_curves.h"
+#include "model/mc_curve_data.h"
+#include "model/mc_file.h"
+#include "model/mc_key_curves.h"
+#include "model/mc_records.h"
+#include "model/pm_curve.h"
+#include "platform/paths.h"
+
+namespace quelm::model {
+
+namespace {
+
+constexpr std::size_t kNameLength = 80;
+constexpr std::size_t kTextLength = 40;
+constexpr int kSplineCapacity = 20;
+constexpr int kNoFreeKey = 13001;
+
+std::string cut(std::string_view text, std::size_t n) {
+  return std::string(text.substr(0, std::min(n, text.size())));
+}
+
+// The curves of the file into the data of the key.
+void take_curves(int key, const McFileHead& head) {
+  McKeyCurves& c = mc_key_curves();
+  McKeyEntry& e = *c.key(key);
+  e.ncurv = head.ncurv;
+  e.kind = head.kind;
+  if (head.has_materials) {
+    e.br = head.br;
+    e.param2 = head.param2;
+    e.param3 = head.param3;
+    c.mck_fillf[static_cast<std::size_t>(key)] = head.fillf;
+  }
+  for (std::size_t s = 0; s < head.curves.size(); ++s) {
+    const McFileCurve& fc = head.curves[s];
+    McKeyCurve& m = e.curves[s];
+    m.par = head.family ? fc.par : (head.has_materials ? head.br : 0.0f);
+    m.dtab = head.family ? fc.dtab : head.dtab;
+    m.b = fc.b;
+    m.h = fc.h;
+    m.npts = mc_points_used(fc.b, fc.h);
+    m.bmax = -100.0f;
+    for (float b : fc.b) {
+      if (b != 0.0f) m.bmax = std::max(m.bmax, b);
+    }
+    m.xtab = fc.xtab;
+    m.nur = fc.nur;
+    int second = 0;  // the last point of the second table with a value
+    for (int i = kMcPoints; i >= 1; --i) {
+      if (fc.nur[static_cast<std::size_t>(i - 1)] != 0.0f) {
+        second = i;
+        break;
+      }
+    }
+    m.nua = fc.nua;
+    m.nub = fc.nub;
+    for (int i = second + 1; i <= kMcPoints; ++i) {
+      m.nua[static_cast<std::size_t>(i - 1)] = 1.0f;
+      m.nub[static_cast<std::size_t>(i - 1)] = 0.0f;
+    }
+    m.ntab = head.ntab;  // the magnet table size of the file
+    m.mur_end = second > 0 ? 1.0f / fc.nur[static_cast<std::size_t>(second - 1)] : 0.0f;
+    m.bref = m.bmax;
+  }
+  if (head.kind == kCurveMagnet || head.kind == kCurveMagnetFamily) {
+    for (std::size_t s = 0; s < head.curves.size(); ++s) {
+      McKeyCurve& m = e.curves[s];
+      int member = static_cast<int>(s) + 1, status = 0;
+      float b = m.bmax, nu = 1.0f, dnu = 0.0f;
+      pm_curve_nu(key, member, b, nu, dnu, status);
+      if (s > 0 && nu == 1.0f)
+        m.mur_end = e.curves[s - 1].mur_end;
+      else
+        m.mur_end = 1.0f / nu;
+      m.bref = m.bmax - m.mur_end * 12.566371f * 1e-7f * e.param2;
+    }
+  }
+}
+
+// The loss model of the key: iron-loss set 1, replaced by the file's loss record when it has
+// one.
+void take_loss_model(int key, const McFileLoss& loss) {
+  McKeyCurves& c = mc_key_curves();
+  const calc::FeLossCoeffs& fe = *state().fe_loss;
+  const auto K = static_cast<std::size_t>(key);
+  c.mck_base_freq[K] = fe.basfreq[1];
+  c.mck_base_ind[K] = fe.basind[1];
+  c.mck_ch[K] = fe.ch[1];
+  c.mck_cw[K] = fe.cw[1];
+  c.mck_hyst_fcoef[K] = fe.hyscoef[1];
+  c.mck_eddy_fcoef[K] = fe.edycoef[1];
+  c.mck_ind_coef[K] = fe.indcoef[1];
+  if (!loss.has_model) return;
+  c.mck_base_freq[K] = loss.model[0];
+  c.mck_base_ind[K] = loss.model[1];
+  c.mck_ch[K] = loss.model[2];
+  c.mck_cw[K] = loss.model[3];
+  c.mck_hyst_fcoef[K] = loss.model[4];
+  c.mck_eddy_fcoef[K] = loss.model[5];
+  c.mck_ind_coef[K] = loss.model[6];
+  c.mck_spec_weight[K] = loss.model[7];
+  c.mck_js_all[K] = loss.model[8];
+}
+
+}  // namespace
+
+void attach_mcurve_data(int& key, std::string_view group, std::string_view path, int& status,
+                        std::string& message) {
+  set_mc_loaded_flag(0);
+  status = 0;
+  const std::string name(trimmed(cut(trimmed(path), kNameLength)));
+  std::vector<std::int32_t> keys;
+  get_mc_keys(keys);
+  key = 0;
+  for (std::int32_t k : keys) {
+    int probe = std::abs(k);
+    std::string stored, text2, text3;
+    read_mc(2, probe, stored, text2, text3);
+    if (stored == name) {
+      key = probe;
+      break;
+    }
+  }
+  bool created = false;
+  if (key == 0) {
+    int error = 0;
+    nxt_mckey(key, error);
+    if (error != 0) {
+      message = " Attached number of nonlinear reached maximum!! Reset all.";
+      status = kNoFreeKey;
+      key = 0;
+      return;
+    }
+    writ_mc(key, name, cut(group, kTextLength), "");
+    add_mc_to_cf(key);
+    created = true;
+  }
+
+  auto refuse = [&](std::string_view text) {
+    status = 1;
+    message = std::string(trimmed(text));
+    if (created) {
+      del_mc(key);
+      key = 0;
+    }
+  };
+  int unit = -1;
+  io::file_open(std::string(trimmed(path)), io::kFormBinary, io::kModeOld, unit);
+  if (unit <= 0) return refuse("Cannot open " + name);
+  McFileHead head;
+  const McReadResult r = read_mc_head_binary(unit, head);
+  if (r != McReadResult::Ok) {
+    std::string closed;
+    io::file_close(unit, closed, 1, 1);
+    return refuse(mc_read_message(r));
+  }
+  McFileLoss loss;
+  read_mc_loss_binary(unit, loss);
+  std::string closed;
+  io::file_close(unit, closed, 1, 1);
+
+  take_curves(key, head);
+  take_loss_model(key, loss);
+  McKeyCurves& c = mc_key_curves();
+  const McKeyEntry& e = *c.key(key);
+  for (int s = 0; s < e.ncurv; ++s) {
+    const McKeyCurve& m = e.curves[static_cast<std::size_t>(s)];
+    calc::mc_spline_build(kSplineCapacity, key, s + 1, m.npts, m.b.data(), m.h.data(), e.kind,
+                          c.mck_js_all[static_cast<std::size_t>(key)]);
+  }
+  set_mc_loaded_flag(1);
+}
+
+void load_mc_file(std::string& name, int& done, int& status) {
+  done = 0;
+  status = 0;
+  const FileNameParts parts = file_split_name(name);
+  // A bare name is a file of the working directory.
+  const std::string path = parts.directory.empty()
+                               ? std::string(platform::kCurrentDir) + std::string(trimmed(name))
+                               : std::string(trimmed(name));
+  int unit = -1;
+  io::file_open(path, io::kFormBinary, io::kModeOld, unit);
+  if (unit <= 0) {
+    status = 1;
+    return;
+  }
+  const int loaded = manage_mc_data(kMcRead, unit, kMcFormBinary);
+  std::string closed;
+  io::file_close(unit, closed, 1, 1);
+  if (loaded != 0) {
+    status = 1;
+    return;
+  }
+  mc_curve_data().mc_fname = cut(parts.name, kMcTextLength);
+  name = file_make_name(platform::kCurrentDir, parts.name, "MC", 0);
+  done = 1;
+}
+
+int save_mc_file(std::string_view name, int& flag) {
+  if (flag == 0) return 0;
+  const FileNameParts parts = file_split_name(name);
+  mc_curve_data().mc_fname = cut(parts.name, kMcTextLength);
+  int unit = -1;
+  io::file_open(std::string(trimmed(name)), io::kFormBinary, io::kModeNew, unit);
+  if (unit <= 0) return 1;
+  const int written = manage_mc_data(kMcWrite, unit, kMcFormBinary);
+  std::string closed;
+  io::file_close(unit, closed, written == 0 ? 1 : 0, 2);
+  flag = 0;
+  return written;
+}
+
+}  // namespace quelm::model

@@ -1,0 +1,502 @@
+#include "model/mc_calc_curves.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "app/mask_front.h"
+#include "app/program_state.h"
+#include "app/text_helpers.h"
+#include "calc/control_state.h"
+#include "calc/mc_spline.h"
+#include "io/dir_search.h"
+#include "io/file_dirs.h"
+#include "io/file_units.h"
+#include "io/iostat.h"
+#include "io/unit_table.h"
+#include "model/db_curves.h"
+#include "model/db_superelements.h"
+#include "model/mc_convert.h"
+#include "model/mc_curve_data.h"
+#include "model/mc_file.h"
+#include "model/mc_key_curves.h"
+#include "model/mc_records.h"
+#include "model/mc_reluct.h"
+#include "model/model_scans.h"
+#include "model/pm_curve.h"
+#include "ui/view_state.h"
+#include "ui/winding_drawing.h"
+
+namespace quelm::model {
+
+int mc_loaded_flag() { return calc::control().ctrl_word_block.integer(kWordCurvesLoaded); }
+
+void set_mc_loaded_flag(int value) {
+  calc::control().ctrl_word_block.set_integer(kWordCurvesLoaded, value);
+}
+
+namespace {
+
+constexpr int kListMax = 100;  // entries of the list of keys to read
+constexpr int kSplineCapacity = 20;
+constexpr int kCurveFileKind = 2;
+
+std::string cut(std::string text, int length) {
+  if (length >= 0 && static_cast<int>(text.size()) > length)
+    text.resize(static_cast<std::size_t>(length));
+  return text;
+}
+
+// The curve files are read in the binary form; an unreadable one is refused.
+int open_curve_file(const std::string& path) {
+  int unit = -1;
+  io::file_open(path, io::kFormBinary, io::kModeOld, unit);
+  return unit;
+}
+
+void close_curve_file(int& unit) {
+  std::string name;
+  io::file_close(unit, name, 1, 1);
+}
+
+// The loss model of every key back to its start: the base values, no coefficients, no table.
+void reset_loss_models(McKeyCurves& c) {
+  for (int k = 1; k <= kMaxCurves; ++k) {
+    const auto K = static_cast<std::size_t>(k);
+    c.mck_base_freq[K] = 50.0f;
+    c.mck_base_ind[K] = 1.5f;
+    c.mck_ch[K] = 0.0f;
+    c.mck_cw[K] = 0.0f;
+    c.mck_hyst_fcoef[K] = 0.0f;
+    c.mck_eddy_fcoef[K] = 0.0f;
+    c.mck_ind_coef[K] = 0.0f;
+    c.mck_nfreq[K] = 0;
+    c.mck_nind[K] = 0;
+  }
+}
+
+// Copies the data of one key between two stores.
+void copy_key(McKeyCurves& to, const McKeyCurves& from, std::size_t k) {
+  to.keys[k - 1] = from.keys[k - 1];
+  to.mck_fillf[k] = from.mck_fillf[k];
+  to.mck_base_freq[k] = from.mck_base_freq[k];
+  to.mck_base_ind[k] = from.mck_base_ind[k];
+  to.mck_ch[k] = from.mck_ch[k];
+  to.mck_cw[k] = from.mck_cw[k];
+  to.mck_hyst_fcoef[k] = from.mck_hyst_fcoef[k];
+  to.mck_eddy_fcoef[k] = from.mck_eddy_fcoef[k];
+  to.mck_ind_coef[k] = from.mck_ind_coef[k];
+  to.mck_spec_weight[k] = from.mck_spec_weight[k];
+  to.mck_js_all[k] = from.mck_js_all[k];
+  to.mck_nfreq[k] = from.mck_nfreq[k];
+  to.mck_nind[k] = from.mck_nind[k];
+  to.mck_loss_ind[k] = from.mck_loss_ind[k];
+  to.mck_loss_freq[k] = from.mck_loss_freq[k];
+  to.mck_loss[k] = from.mck_loss[k];
+  to.mck_loss_ok[k] = from.mck_loss_ok[k];
+}
+
+// One curve of a key: the points as the calculation takes them and the table.
+void take_curve(McKeyCurve& m, float br, const McFileCurve& fc, bool family) {
+  McCurveData::Curve B = fc.b, H = fc.h, nur = fc.nur, nua = fc.nua;
+  m.bmax = -100.0f;
+
+  // Below the point of largest permeability the curve is replaced by the constant reluctivity
+  // there: those points get B = 0, which the spline does not use.
+  int p = 0;
+  float mur_p = 0.0f;
+  for (int i = 1; i <= kMcPoints; ++i) {
+    const auto q = static_cast<std::size_t>(i - 1);
+    if (H[q] > 0.0f) {
+      const float mur = B[q] / (kMu0 * H[q]);
+      if (p == 0 || mur > mur_p) {
+        p = i;
+        mur_p = mur;
+      }
+    }
+  }
+  if (p > 0 && mur_p != 0.0f) {
+    for (int i = 1; i <= p; ++i) {
+      const auto q = static_cast<std::size_t>(i - 1);
+      nur[q] = 1.0f / mur_p;
+      nua[q] = 1.0f / mur_p;
+      H[q] = B[q] / (kMu0 * mur_p);
+      B[q] = 0.0f;
+    }
+  }
+
+  if (family) {
+    m.par = fc.par;
+    m.dtab = fc.dtab;
+  } else {
+    m.par = br;
+  }
+
+  m.b = B;
+  m.h = H;
+  m.npts = mc_points_used(B, H);
+  for (float b : B) {
+    if (b != 0.0f && b > m.bmax) m.bmax = b;
+  }
+  for (std::size_t j = 0; j + 1 < kMcPoints; ++j) {
+    if (B[j] != 0.0f) {
+      nur[0] = kMu0 * H[j] / B[j];
+      break;
+    }
+  }
+  m.xtab = fc.xtab;
+  m.nur = nur;
+  m.nua = nua;
+  m.nub = fc.nub;
+  int ntab = 0;
+  for (int i = kMcPoints; i >= 1; --i) {
+    if (fc.nub[static_cast<std::size_t>(i - 1)] != 0.0f) {
+      ntab = i;
+      break;
+    }
+  }
+  m.ntab = ntab;
+  m.mur_end = nur[kMcPoints - 1] > 0.0f ? 1.0f / nur[kMcPoints - 1] : 0.0f;
+  for (int i = ntab + 1; i <= kMcPoints; ++i) {
+    m.nua[static_cast<std::size_t>(i - 1)] = 1.0f;
+    m.nub[static_cast<std::size_t>(i - 1)] = 0.0f;
+  }
+  m.bref = m.bmax;
+}
+
+// The loss part of a key: the file's values over the defaults.
+void take_loss(McKeyCurves& c, int key, const McFileLoss& l) {
+  const auto K = static_cast<std::size_t>(key);
+  c.mck_base_freq[K] = 50.0f;
+  c.mck_base_ind[K] = 1.5f;
+  c.mck_ch[K] = c.mck_cw[K] = c.mck_hyst_fcoef[K] = c.mck_eddy_fcoef[K] = c.mck_ind_coef[K] = 0.0f;
+  c.mck_spec_weight[K] = 7.65f;
+  c.mck_js_all[K] = 2.15f;
+  c.mck_nfreq[K] = 0;
+  c.mck_nind[K] = 0;
+  c.mck_loss_ok[K] = false;
+  if (!l.has_model) return;
+  c.mck_base_freq[K] = l.model[0];
+  c.mck_base_ind[K] = l.model[1];
+  c.mck_ch[K] = l.model[2];
+  c.mck_cw[K] = l.model[3];
+  c.mck_hyst_fcoef[K] = l.model[4];
+  c.mck_eddy_fcoef[K] = l.model[5];
+  c.mck_ind_coef[K] = l.model[6] > 3.0f ? 2.0f : l.model[6];
+  c.mck_spec_weight[K] = l.model[7];
+  c.mck_js_all[K] = l.model[8];
+  if (!l.has_counts) return;
+  const int nfreq = (l.nfreq < 0 || l.nfreq > 50) ? 0 : l.nfreq;
+  c.mck_nfreq[K] = std::min(nfreq, kMcLossCols);
+  c.mck_nind[K] = std::clamp(l.nind, 0, kMcLossRows);
+  if (!l.has_inductions) return;
+  c.mck_loss_ind[K] = l.ind;
+  for (std::size_t f = 0; f < static_cast<std::size_t>(l.columns); ++f) {
+    for (std::size_t j = 0; j < kMcLossRows; ++j) c.mck_loss[K][j][f] = l.loss[f][j];
+    c.mck_loss_freq[K][f] = l.freq[f];
+  }
+  if (l.has_flag) c.mck_loss_ok[K] = check_loss_table(key, c.mck_nind[K], c.mck_nfreq[K]) == 1;
+}
+
+// Reads the curve file open on `unit` into the data of the key and builds its splines.
+McReadResult read_key_file(int unit, int key) {
+  McKeyCurves& c = mc_key_curves();
+  McKeyEntry& e = *c.key(key);
+  const auto K = static_cast<std::size_t>(key);
+  McFileHead head;
+  const McReadResult r = read_mc_head_binary(unit, head);
+  if (r != McReadResult::Ok) return r;
+  e.ncurv = 1;
+  e.curves[0].npts = head.npts;
+  e.curves[0].ntab = head.ntab;
+  e.curves[0].dtab = head.dtab;
+  e.kind = head.kind;
+  if (head.has_materials) {
+    e.br = head.br;
+    e.param2 = head.param2;
+    e.param3 = head.param3;
+    c.mck_fillf[K] = head.fillf;
+    e.ncurv = head.ncurv;
+  }
+  for (std::size_t k = 0; k < head.curves.size(); ++k) {
+    McKeyCurve& m = e.curves[k];
+    take_curve(m, e.br, head.curves[k], head.family);
+    // Magnets: the permeability at the top of the table from the magnet tables, and the
+    // reference induction below the largest B.
+    if (head.kind == kCurveMagnet || head.kind == kCurveMagnetFamily) {
+      int member = static_cast<int>(k) + 1, status = 0;
+      float b = m.bmax, nu = 1.0f, dnu = 0.0f;
+      pm_curve_nu(key, member, b, nu, dnu, status);
+      if (k > 0 && nu == 1.0f)
+        m.mur_end = e.curves[k - 1].mur_end;
+      else
+        m.mur_end = 1.0f / nu;
+      m.bref = m.bmax - kMu0 * m.mur_end * e.param2;
+    }
+  }
+  McFileLoss loss;
+  loss.ind = c.mck_loss_ind[K];
+  for (std::size_t f = 0; f < kMcLossCols; ++f)
+    for (std::size_t j = 0; j < kMcLossRows; ++j) loss.loss[f][j] = c.mck_loss[K][j][f];
+  loss.freq = c.mck_loss_freq[K];
+  read_mc_loss_binary(unit, loss);
+  take_loss(c, key, loss);
+  for (int k = 0; k < e.ncurv; ++k) {
+    const McKeyCurve& m = e.curves[static_cast<std::size_t>(k)];
+    calc::mc_spline_build(kSplineCapacity, key, k + 1, m.npts, m.b.data(), m.h.data(), e.kind,
+                          c.mck_js_all[K]);
+  }
+  return McReadResult::Ok;
+}
+
+// Marks the superelement of a missing curve (filled by key); and every one of a curve key.
+void mark_se(int se) { ui::draw_se_fill(2, se, 1, 0); }
+
+void mark_se_with_key(int key) {
+  const int count = get_numse();
+  int se = 0;
+  SeFields f;
+  for (int i = 0; i < count; ++i) {
+    read_se(i == 0 ? 0 : 1, se, f);
+    if (se == 0) break;
+    if (std::abs(f.mcv_typ) == key) mark_se(se);
+  }
+}
+
+bool is_record_key(const std::vector<std::int32_t>& keys, int key) {
+  return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+}  // namespace
+
+void copy_mc_name(int key, std::string& name, std::string& path, int& found) {
+  found = 1;
+  name.clear();
+  path.clear();
+  if (key == 0) return;
+  std::vector<std::int32_t> keys;
+  get_mc_keys(keys);
+  if (!is_record_key(keys, key)) return;
+  int k = key;
+  std::string file, text2;
+  read_mc(2, k, file, name, text2);
+  path = file;
+  if (io::file_found(path)) {
+    found = 0;
+    return;
+  }
+  std::string in_dir, out_dir;
+  io::file_dirs(1, kCurveFileKind, in_dir, out_dir);
+  std::string other = std::string(trimmed(in_dir)) + name + ".MC";
+  if (io::file_found(other)) {
+    found = 0;
+    path = other;
+    return;
+  }
+  found = 2;
+}
+
+void read_mc_file(int& status, std::string& message, int message_length) {
+  McKeyCurves& c = mc_key_curves();
+  status = 0;
+  set_mc_loaded_flag(0);
+  mc_curve_data().mc_file_form = kMcFormBinary;
+  message = "Color:";
+  reset_loss_models(c);
+  if (get_nummc() == 0) {
+    status = kMcNoRecords;
+    message = cut(message, message_length);
+    return;
+  }
+
+  // Check pass: the keys in use, in the order of the superelements, each run of one key once.
+  std::vector<std::int32_t> record_keys;
+  get_mc_keys(record_keys);
+  std::vector<int> list;
+  bool marked = false;
+  int last = 0;
+  const int count = get_numse();
+  int se = 0;
+  SeFields f;
+  for (int i = 0; i < count; ++i) {
+    read_se(i == 0 ? 0 : 1, se, f);
+    if (se == 0) break;
+    const int key = std::abs(f.mcv_typ);
+    if (key == 0 || key == last) continue;
+    last = key;
+    if (is_record_key(record_keys, key)) {
+      // Beyond the list's room only keys not yet in it are kept: every key is read once.
+      if (static_cast<int>(list.size()) < kListMax ||
+          std::find(list.begin(), list.end(), key) == list.end()) {
+        list.push_back(key);
+      }
+    } else {
+      if (!marked) ui::redraw_pictures();
+      mark_se(se);
+      marked = true;
+      status = kMcMissing;
+    }
+    std::string name, path;
+    int found = 0;
+    copy_mc_name(key, name, path, found);
+    if (found != 0) {
+      message = "Missing file in dir: " + std::string(trimmed(name));
+      mark_se(se);
+      marked = true;
+      status = kMcMissing;
+    }
+  }
+  if (marked) {
+    if (ui::view().graphics_on != 0) {
+      write_mess(" Magnetic curve not attached!!");
+      write_mess("Attach magnetic curves first !!");
+    } else {
+      write_mess_at(23, 1, 8, " Magnetic curve not attached!!");
+    }
+    message = cut(message, message_length);
+    return;
+  }
+
+  // Read pass. A file that cannot be read leaves the key's data as they were.
+  const auto before = std::make_unique<McKeyCurves>(c);
+  for (int key : list) {
+    std::string name, path;
+    int found = 0;
+    copy_mc_name(key, name, path, found);
+    int unit = found == 0 ? open_curve_file(path) : -1;
+    if (unit <= 0) {
+      write_mess("Cannot open " + name);
+      message = "Cannot open " + name;
+      mark_se_with_key(key);
+      status = kMcMissing;
+      continue;
+    }
+    const McReadResult r = read_key_file(unit, key);
+    close_curve_file(unit);
+    if (r != McReadResult::Ok) {
+      write_mess(mc_read_message(r));
+      message = std::string(trimmed(mc_read_message(r))) + " " + name;
+      copy_key(c, *before, static_cast<std::size_t>(key));
+      mark_se_with_key(key);
+      status = kMcMissing;
+    }
+  }
+  if (status == 0) set_mc_loaded_flag(1);
+  message = cut(message, message_length);
+}
+
+void lin_par_mc(int key, float& ur, int& kind, float& br, int& status) {
+  McCurveData& d = mc_curve_data();
+  d.mc_file_form = kMcFormBinary;
+  status = 0;
+  if (!mc_key_in_use(key)) {
+    status = kMcFileNotFound;
+    return;
+  }
+  int k = key;
+  std::string path, name, text2;
+  read_mc(2, k, path, name, text2);
+  if (!io::file_found(path)) {
+    status = kMcFileNotFound;
+    return;
+  }
+  int unit = open_curve_file(path);
+  if (unit <= 0) {
+    status = kMcFileNotFound;
+    return;
+  }
+  int layout = 0;
+  std::vector<std::byte> bytes;
+  const bool readable = state().units->read_record(unit, bytes) == io::kIostatOk;
+  if (readable) layout = io::RecordReader(bytes).i4();
+  if (readable && layout != 0 && layout != 1 && layout != 2) {
+    close_curve_file(unit);
+    std::string converted = path;
+    int conv_status = 0;
+    convert_mc(converted, layout, conv_status);
+    if (conv_status != 0) {
+      status = kMcFileNotFound;
+      return;
+    }
+    unit = open_curve_file(converted);
+    if (unit <= 0) {
+      status = kMcFileNotFound;
+      return;
+    }
+  }
+  io::file_rewind(unit);
+  const int loaded = manage_mc_data(kMcRead, unit, kMcFormBinary);
+  close_curve_file(unit);
+  if (loaded != 0) {
+    status = kMcFileNotFound;
+    return;
+  }
+  float nu = 1.0f, dnu = 0.0f;
+  int st = 0;
+  const int t = d.mcrtyp;
+  if (t == kCurveSoftIron || t == kCurveSoftIronAngle || t == kCurveSoftIronAc) {
+    mc_nu_1(1, 1.0f, nu, dnu, st);
+  } else {
+    int curve = d.mc_ncurv;
+    reluc_one_pm(curve, 1.0f, nu, dnu, st);
+  }
+  kind = d.mcrtyp;
+  br = d.mc_br_last;
+  ur = (br != 0.0f || nu <= 0.0f) ? 1.0f : 1.0f / nu;
+}
+
+void b_saturation(int key, float& bsat, float& mursat, int& status) {
+  if (key == 0) {
+    status = kMcNoKey;
+    return;
+  }
+  status = 0;
+  int k = key;
+  std::string path, name, text2;
+  if (mc_key_in_use(key)) read_mc(2, k, path, name, text2);
+  int unit = mc_key_in_use(key) && io::file_found(path) ? open_curve_file(path) : -1;
+  if (unit <= 0) {
+    status = kMcSatNotFound;
+    bsat = 0.0f;
+    return;
+  }
+  const int loaded = manage_mc_data(kMcRead, unit, kMcFormBinary);
+  close_curve_file(unit);
+  if (loaded != 0) {
+    status = kMcSatNotFound;
+    bsat = 0.0f;
+    return;
+  }
+  const McCurveData& d = mc_curve_data();
+  const int n = d.mc_npts[0];
+  if (n < 1) {  // a first curve without points has no saturation
+    bsat = 0.0f;
+    mursat = 0.0f;
+    return;
+  }
+  const auto p = static_cast<std::size_t>(n - 1);
+  bsat = d.mc_b[0][p];
+  const float h = d.mc_h[0][p];
+  mursat = h != 0.0f ? bsat / (kMu0 * h) : 0.0f;
+}
+
+void check_mc_files(int& status) {
+  std::vector<std::int32_t> keys;
+  get_mc_keys(keys);
+  for (std::int32_t signed_key : keys) {
+    int key = std::abs(signed_key);
+    std::string path, name, text2;
+    read_mc(2, key, path, name, text2);
+    if (io::file_found(path)) {
+      status = 0;
+    } else {
+      status = 1;
+      del_mc(key);
+      set_mc_loaded_flag(0);
+    }
+  }
+}
+
+}  // namespace quelm::model

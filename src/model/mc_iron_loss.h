@@ -1,0 +1,39 @@
+// The iron-loss data of a magnetisation curve: the loss formula
+// P(B, f) = (ch (f/bf)^fh + cw (f/bf)^fw) (B/bI)^fb and the measured loss table of the curve
+// store (specific losses over induction at up to 20 frequencies), its completion, the lookup
+// of a loss at any frequency and induction, the loss list and the loss drawing.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace quelm::model {
+
+// Copies the loss table of curve key `key` (1..20) from the curves read for the calculation
+// into the curve store, with the logarithms of its losses and inductions and the table's base
+// values and exponents. A row's loss is taken where the next row's loss is positive too; rows
+// above those copied are cleared.
+void get_key_loss_table(int key);
+
+// Asks whether the first column of the loss file is the induction B or the polarisation J
+// (`is_induction` 1 or 0) and reads a loss-curve file into the store. When no file is read,
+// " No  Induction and Frequency values " and the description of the file layout are shown.
+void input_fe_loss_curves(std::string& title, int& is_induction);
+
+// Completes the store's loss table (losses above 100 Hz beyond the measured rows extrapolated
+// with 1.3 times the induction exponent) and builds its logarithm tables. Without base
+// frequency or base induction: "BASE_FREQUENCY or BASE_INDUCTION not defined ".
+void complete_loss_table();
+// The loss in W/kg at frequency f and induction b from the store's table; p0 serves below the
+// first induction. 0 for a table of fewer than two frequencies. A frequency above the highest
+// column is scaled from that column.
+float fe_loss_from_table(float p0, float f, float b);
+
+// The lines of the loss list (formula, coefficients and, with coefficients, the loss table).
+std::vector<std::string> loss_data_list_lines();
+// Shows the loss list on the blank mask.
+void display_loss_data_list();
+// Draws the losses in a new picture (nothing while graphics are off).
+void draw_loss_values();
+
+}  // namespace quelm::model

@@ -1,0 +1,75 @@
+// The records of a binary magnetisation-curve file as they stand, before the rules of the
+// reader that takes them (the curve store, the curves read for the calculation, the curve
+// attachment). Every binary curve-file reader reads through here.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/mc_curve_data.h"
+
+namespace quelm::model {
+
+// One curve: its points, its table and interval coefficients, and its family record.
+struct McFileCurve {
+  McCurveData::Curve b{}, h{}, xtab{}, nur{}, nua{}, nub{};
+  float s_last = 0.0f;  // the saturation value of the last quadruple of the coefficients
+  float par = 0.0f;     // family record: the curve parameter
+  float dtab = 0.0f;    // family record: the table step
+};
+
+// Everything before the loss part.
+struct McFileHead {
+  int layout = 0;
+  std::string title;  // without trailing blanks
+  int npts = 0, ntab = 0, kind = 0, recalc = 0;
+  float dtab = 0.0f;
+  bool has_materials = false;  // the material record (layouts 0, 1 and 2)
+  float br = 0.0f, param2 = 0.0f, param3 = 0.0f, fillf = 0.0f;
+  int ncurv = 1;
+  bool family = false;  // layouts 1 and 2: the number of curves and a record per curve
+  std::vector<McFileCurve> curves;
+};
+
+// The loss part, as far as it could be read.
+struct McFileLoss {
+  bool has_model = false;
+  std::array<float, 9>
+      model{};  // base frequency, base induction, ch, cw, fh, fw, fb, spec. weight, Js
+  bool has_counts = false;
+  int nfreq = 0, nind = 0;
+  bool has_inductions = false;
+  std::array<float, kMcLossRows> ind{};
+  int columns = 0;  // loss columns read with their frequency (0..20)
+  std::array<McCurveData::LossColumn, kMcLossCols> loss{};
+  std::array<float, kMcLossCols> freq{};
+  bool has_fit = false;
+  std::array<float, 5> fit{};
+  bool has_flag = false;
+  bool flag = false;
+};
+
+enum class McReadResult { Ok, Error, End, Counts };
+
+// Reads records 1 to 9. A damaged or short record, the end of the file, or counts beyond the
+// store (more than 10 curves, more than 50 points or table entries) end the reading.
+McReadResult read_mc_head_binary(int unit, McFileHead& head);
+// Reads records 10 to 17 as far as they go.
+void read_mc_loss_binary(int unit, McFileLoss& loss);
+// The message of a refused file: "Error in File-data " for a bad record or number, "Error in
+// File-data, no EOF (end of File) " when the file ends too early, "Error in File-data, counts
+// beyond the limits " for counts beyond the store.
+std::string_view mc_read_message(McReadResult r);
+
+// Counts of a curve as the readers rebuild them: the highest point with B or H not zero (0
+// when there is none), and the highest table entry whose coefficients are both (binary) or
+// either (formatted) not zero (0 when there is none).
+int mc_points_used(const McCurveData::Curve& b, const McCurveData::Curve& h);
+int mc_table_used(const McCurveData::Curve& nua, const McCurveData::Curve& nub, bool both);
+
+// The header text of every curve file.
+inline constexpr std::string_view kMcHeaderText = "    *** File with magnetic curve ***    ";
+
+}  // namespace quelm::model

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "full_model.h"
 #include "app/program_state.h"
 #include "grf/grf_state.h"
 #include "model/db_elements.h"
@@ -16,46 +17,8 @@ namespace {
 
 using namespace quelm;
 using namespace quelm::model;
-
-constexpr int kColumns = 400;  // nodes per grid row: 400 x 200 = 80000 nodes
-constexpr int kRows = kMaxNodes / kColumns;
-constexpr int kElementsPerSe = 70;  // 1000 superelements of 70 triangles
-
-void fill_nodes() {
-  for (int j = 0; j < kRows; ++j) {
-    for (int i = 0; i < kColumns; ++i) {
-      int key;
-      nxt_nkey(key);
-      writ_nod(key, 0, 0, 0, 0, 0.001f * static_cast<float>(i), 0.001f * static_cast<float>(j),
-               0.0f, 0.0f);
-    }
-  }
-}
-
-// Two triangles per grid cell until the element table is full, with all link cells.
-void fill_elements() {
-  int se = 0;
-  int written = 0;
-  for (int j = 0; j + 1 < kRows && written < kMaxElements; ++j) {
-    for (int i = 0; i + 1 < kColumns && written < kMaxElements; ++i) {
-      const int a = j * kColumns + i + 1, b = a + 1, c = a + kColumns + 1, d = a + kColumns;
-      const std::array<std::array<std::int32_t, 3>, 2> triangles{{{a, b, c}, {a, c, d}}};
-      for (const auto& t : triangles) {
-        if (written % kElementsPerSe == 0) {
-          nxt_sekey(se);
-          writ_se(se, SeFields{});
-        }
-        int key;
-        nxt_ekey(key);
-        writ_ele(key, 1, se, 1.0f, 1.0f, 0.0f, 0.0f);
-        writ_ele_nd(key, t);
-        for (std::int32_t n : t) add_el_to_nd(n, key);
-        add_el_to_se(se, key);
-        ++written;
-      }
-    }
-  }
-}
+using bench::fill_elements;
+using bench::fill_nodes;
 
 void report_memory(benchmark::State& state) {
   state.counters["db_bytes"] =

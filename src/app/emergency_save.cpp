@@ -7,27 +7,19 @@
 #include "app/file_names.h"
 #include "io/file_units.h"
 #include "io/model_file.h"
-#include "io/model_file_set.h"
+#include "io/model_file_open.h"
 #include "io/param_file.h"
-#include "io/pending_model_file.h"
+#include "io/model_save.h"
 #include "msk/terminal_services.h"
 #include "qsl/qsl_state.h"
 
 namespace quelm {
 
-namespace {
-
-constexpr int kSaveAndClose = 1;
-constexpr int kSaveAndKeep = 5;
-constexpr int kCloseWithoutSave = 0;
-
-}  // namespace
-
 std::string emergency_save(int final) {
   io::FileUnits& units = *state().file_units;
   qsl::QslState& q = qsl::qsl_state();
   std::string name = units.model_file_name;
-  const int action = final != 0 ? kSaveAndClose : kSaveAndKeep;
+  const int action = final != 0 ? io::kSaveClose : io::kSaveKeepOpen;
   std::string saved;
   if (trim_len(name) >= 2) {
     int open = 1;
@@ -56,7 +48,7 @@ std::string emergency_recovery_save() {
   // The last good model file stays as it was: the model's files are closed without a save,
   // and the state as it stands goes into a file of its own beside it.
   int open = 1;
-  io::file_fem_save(name, open, kCloseWithoutSave);
+  io::file_fem_save(name, open, io::kSaveDiscard);
   const FileNameParts parts = file_split_name(name);
   std::string recovery = file_make_name(parts.directory, parts.name + "_recovered",
                                         parts.extension.empty() ? "I7" : parts.extension, 0);

@@ -16,7 +16,7 @@
 #include "io/default_state.h"
 #include "io/file_dirs.h"
 #include "io/file_units.h"
-#include "io/pending_model_file.h"
+#include "io/model_save.h"
 #include "io/protocol_file.h"
 #include "io/run_scratch.h"
 #include "model/model_scans.h"
@@ -39,10 +39,6 @@ constexpr int kStageScript = 18;
 constexpr std::size_t kRunDateLength = 10;
 constexpr std::size_t kSaveNameLength = 43;
 constexpr std::size_t kNotSavedNameLength = 40;
-
-// Save actions of `file_fem_save`.
-constexpr int kCloseWithoutSave = 0;
-constexpr int kSaveAndClose = 1;
 
 // A stage of the main menu whose menus this version does not have yet: its label, the item
 // proposed after it and whether the next file opening is written to the protocol.
@@ -175,7 +171,7 @@ void MainRoutine::script_mode() {
     return;
   }
   stage_ = ui::kItemExit;
-  if (q.model_open != 0 && model_open_ != 0 && error_flag == 0) save(kCloseWithoutSave);
+  if (q.model_open != 0 && model_open_ != 0 && error_flag == 0) save(io::kSaveDiscard);
 }
 
 bool MainRoutine::input_file_stage() {
@@ -186,7 +182,7 @@ bool MainRoutine::input_file_stage() {
       menu(ui::kItemSelectInput);
       return true;
     }
-    save(answer == kAnswerYes ? kSaveAndClose : kCloseWithoutSave);
+    save(answer == kAnswerYes ? io::kSaveClose : io::kSaveDiscard);
     // The closed model is no longer the current one, whatever the menu does next.
     units().model_file_name.clear();
   }
@@ -197,7 +193,7 @@ bool MainRoutine::input_file_stage() {
     io::write_protocol(units().protocol_unit, units().protocol_name, "New File open");
   if (status < 0 || qsl::qsl_state().exit_request != 0) {
     copy_model_name();
-    if (model_open_ != 0) save(kSaveAndClose);
+    if (model_open_ != 0) save(io::kSaveClose);
     return false;
   }
   copy_model_name();
@@ -234,7 +230,7 @@ bool MainRoutine::exit_stage() {
     menu(ui::kItemExit);
     return true;
   }
-  save(answer == kAnswerYes ? kSaveAndClose : kCloseWithoutSave);
+  save(answer == kAnswerYes ? io::kSaveClose : io::kSaveDiscard);
   return false;
 }
 

@@ -166,6 +166,11 @@ void write_mess_at(int row, int column, int attribute, std::string_view text) {
   msk::msk_flush();
 }
 
+void write_mess_row(std::string_view text) {
+  write_mess_at(24, 1, -1, "");
+  write_mess_at(24, 1, 0, text.substr(0, std::min<std::size_t>(text.size(), kMessageLength)));
+}
+
 void choice_dialog(std::string_view question, int set, int& answer) {
   if (msk::msk_get_mode() != msk::kRunInteractive) {
     answer = 1;

@@ -26,7 +26,9 @@ void write_mess_local(std::string_view text);
 // mask library shows no screen (a quiet run, or not started yet) a text goes to standard error
 // like the message line.
 void write_mess_at(int row, int column, int attribute, std::string_view text);
-
+// Clears the fixed message row of the mask screen and writes the text there (at most 80
+// characters).
+void write_mess_row(std::string_view text);
 // Asks the question (cut to 70 characters) with the buttons of the set and returns the chosen
 // button's number in `answer`, whose value on entry is the proposed button. A run without a
 // console (options -b, -g) answers 1 at once and shows nothing; before the mask library has

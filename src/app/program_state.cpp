@@ -8,6 +8,7 @@
 #include "calc/loss_arrays.h"
 #include "calc/multi_results.h"
 #include "calc/element_state.h"
+#include "calc/eval_state.h"
 #include "calc/eval_menu.h"
 #include "calc/loss_data.h"
 #include "calc/machine_param.h"
@@ -42,6 +43,7 @@
 #include "model/material_state.h"
 #include "model/mech_therm_data.h"
 #include "model/sp_rotor_common.h"
+#include "model/superel_state.h"
 #include "model/template_state.h"
 #include "model/winding_branches.h"
 #include "model/tpl_param_rec.h"
@@ -54,6 +56,7 @@
 #include "model/mesh_settings.h"
 #include "ui/view_state.h"
 #include "ui/plot_settings.h"
+#include "ui/polyline_input.h"
 #include "ui/punch_zones.h"
 
 namespace quelm {
@@ -115,6 +118,7 @@ ProgramState::ProgramState()
       cad_params(std::make_unique<model::CadParamTable>()),
       cad_history(std::make_unique<model::CadParamHistory>()),
       sp_rotor(std::make_unique<model::SpRotorCommon>()),
+      superel(std::make_unique<model::SuperelState>()),
       mech_se(std::make_unique<model::MechSeLists>()),
       slot_sides(std::make_unique<model::SlotSideLists>()),
       winding_branches(std::make_unique<model::WindingBranches>()),
@@ -129,13 +133,15 @@ ProgramState::ProgramState()
       plot_buffers(std::make_unique<ui::PlotBuffers>()),
       sparse(std::make_unique<calc::SparseState>()),
       element_state(std::make_unique<calc::ElementState>()),
+      evals(std::make_unique<calc::EvalState>()),
       elemat_scratch(std::make_unique<io::ElematScratch>()),
       punch_zones(std::make_unique<ui::PunchZones>()),
       eval_menu(std::make_unique<calc::EvalMenuState>()),
       windings(std::make_unique<model::WindingState>()),
       machine_data(std::make_unique<model::MachineData>()),
       magnet_scan(std::make_unique<model::MagnetScan>()),
-      materials(std::make_unique<model::MaterialState>()) {}
+      materials(std::make_unique<model::MaterialState>()),
+      polyline_input(std::make_unique<ui::PolylineInput>()) {}
 
 // The console goes first: it gives the terminal back while the rest still stands.
 ProgramState::~ProgramState() { console.reset(); }

@@ -63,6 +63,7 @@ struct SparseState;
 struct ElementState;
 struct EvalMenuState;
 struct LossResults;
+struct EvalState;
 }  // namespace calc
 namespace model {
 struct ModelDb;
@@ -84,6 +85,7 @@ struct TplParamRec;
 struct CadParamTable;
 struct CadParamHistory;
 struct SpRotorCommon;
+struct SuperelState;
 struct MeshSettings;
 struct MechSeLists;
 struct SlotSideLists;
@@ -104,6 +106,7 @@ struct HardcopyParam;
 struct FieldEvalPlot;
 struct PlotBuffers;
 struct PunchZones;
+struct PolylineInput;
 }  // namespace ui
 
 struct ProgramState {
@@ -195,6 +198,8 @@ struct ProgramState {
   std::unique_ptr<model::CadParamTable> cad_params;    // `cad_param_table`
   std::unique_ptr<model::CadParamHistory> cad_history;  // `cad_param_history`
   std::unique_ptr<model::SpRotorCommon> sp_rotor;      // `sp_rotor_common`
+  // Superelements, boundary conditions and mesh care: their words and work lists.
+  std::unique_ptr<model::SuperelState> superel;
   std::unique_ptr<model::MechSeLists> mech_se;         // `mech_se_lists`
   std::unique_ptr<model::SlotSideLists> slot_sides;    // `slot_side_lists`
   // Bookkeeping of the winding-branch database (`wn_table`, `wn_sw_pool`).
@@ -218,6 +223,8 @@ struct ProgramState {
   std::unique_ptr<calc::SparseState> sparse;
   // Field-solution element records: element list, kept element matrices, curve splines.
   std::unique_ptr<calc::ElementState> element_state;
+  // Field evaluations: paths, their trace, journal kind, kept force-integration settings.
+  std::unique_ptr<calc::EvalState> evals;
   // The element-matrix scratch file of the field solution.
   std::unique_ptr<io::ElematScratch> elemat_scratch;
   // Distances of punched iron elements to their punched edges.
@@ -231,6 +238,8 @@ struct ProgramState {
   std::unique_ptr<model::MagnetScan> magnet_scan;     // `magnet_scan`
   // Remembered material defaults and the words of the material setters.
   std::unique_ptr<model::MaterialState> materials;
+  // The polyline being entered by pointer and the spacings of its points.
+  std::unique_ptr<ui::PolylineInput> polyline_input;
 };
 
 // The state of this run.

@@ -1,6 +1,7 @@
 #include "calc/ele_integration.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 
 #include "calc/element_geometry.h"
@@ -15,13 +16,25 @@
 
 namespace quelm::calc {
 
-void calc_ele_int_vp(int element_key, int type, float& integral, float& area) {
-  integral = 0.0f;
+namespace {
+
+// Integrates the potentials (one or two node columns) of a stored element; see calc_ele_int_vp.
+void integrate_potentials(int element_key, int type, bool imaginary, float& int_re,
+                          float& int_im, float& area) {
+  int_re = 0.0f;
+  int_im = 0.0f;
   area = 0.0f;
   if (type < 1 || type > 5) return;
   const GaussRule rule = integral_rule(type);
   EleNodeData d;
   read_element_nodes(element_key, d);
+  std::array<float, kEleDim> vp_im{};
+  if (imaginary) {
+    for (int i = 0; i < d.n; ++i) {
+      vp_im[static_cast<std::size_t>(i)] =
+          model::db().nod_table.vp_im[static_cast<std::size_t>(d.keys[i])];
+    }
+  }
   int coord = control().coord_system;
   if (coord == kCoordPolar && d.n > 0) {
     float r[kEleDim], phi[kEleDim];
@@ -42,9 +55,25 @@ void calc_ele_int_vp(int element_key, int type, float& integral, float& area) {
   const int coeff = type == 5 ? 1 : 0;
   if (coeff != 0) ele_hier_matrix(d.n, element_key, m);
   ele_int_gauss(d.n, ele_geo_nodes(type), d.x.data(), d.y.data(), d.vp.data(),
-                field_shape_set(type), geo_shape_set(type), rule, m, coeff, coord, integral,
-                area);
+                field_shape_set(type), geo_shape_set(type), rule, m, coeff, coord, int_re, area);
+  if (imaginary) {
+    float area_im = 0.0f;
+    ele_int_gauss(d.n, ele_geo_nodes(type), d.x.data(), d.y.data(), vp_im.data(),
+                  field_shape_set(type), geo_shape_set(type), rule, m, coeff, coord, int_im,
+                  area_im);
+  }
   control().coord_system = saved;
+}
+
+}  // namespace
+
+void calc_ele_int_vp(int element_key, int type, float& integral, float& area) {
+  float unused = 0.0f;
+  integrate_potentials(element_key, type, false, integral, unused, area);
+}
+
+void calc_ele_int_vp_c(int element_key, int type, float& int_re, float& int_im, float& area) {
+  integrate_potentials(element_key, type, true, int_re, int_im, area);
 }
 
 void ele_center(int element_key, float& cx, float& cy) {

@@ -11,6 +11,8 @@ namespace quelm::calc {
 // zeros). A folded element is shown by markers at its nodes and keeps the sums of the points
 // before. A polar element touching the origin is integrated in x-y.
 void calc_ele_int_vp(int element_key, int type, float& integral, float& area);
+// The same integrals of the real and of the imaginary potential (VP_IM) at once.
+void calc_ele_int_vp_c(int element_key, int type, float& int_re, float& int_im, float& area);
 
 // Mean of the cartesian coordinates of the element's nodes (at most 8); (0, 0) without nodes.
 void ele_center(int element_key, float& cx, float& cy);

@@ -5,74 +5,251 @@
 
 #include "calc/control_state.h"
 #include "calc/ele_integration.h"
+#include "grf/grf_state.h"
 #include "model/coord_helpers.h"
 #include "model/db_elements.h"
+#include "model/db_nodes.h"
 #include "model/db_relations.h"
 #include "model/db_subregions_windings.h"
+#include "model/db_superelements.h"
+#include "model/model_db.h"
+#include "ui/model_drawing.h"
 
 namespace quelm::calc {
 
 namespace {
-constexpr int kProblemAc = 2;
+
+bool ac_problem() { return control().problem_type == kProblemMagnetodynamic; }
 
 int element_type(int ele) {
-  int key = ele, type = 0, se = 0;
-  float r1, r2, m1, m2;
-  model::read_ele(2, key, type, se, r1, r2, m1, m2);
-  return type;
+  const auto& t = model::db().ele_table;
+  return t.in_use(ele) ? t.type[static_cast<std::size_t>(ele)] : 0;
 }
+
+int element_se(int ele) {
+  const auto& t = model::db().ele_table;
+  return t.in_use(ele) ? std::abs(t.sekey[static_cast<std::size_t>(ele)]) : 0;
+}
+
+// Current density (real, imaginary) of a superelement; 0 for a key not in use.
+void current_density(int se, float& j_re, float& j_im) {
+  const auto& t = model::db().se_table;
+  j_re = j_im = 0.0f;
+  if (!t.in_use(se)) return;
+  j_re = t.curd_re[static_cast<std::size_t>(se)];
+  j_im = t.curd_im[static_cast<std::size_t>(se)];
+}
+
+// Sums of the potential integrals and areas of the elements, each integral times `factor`.
+struct Sums {
+  float re = 0.0f, im = 0.0f, area = 0.0f;
+};
+Sums integrate(const std::vector<std::int32_t>& elements, float factor) {
+  Sums s;
+  for (const std::int32_t e : elements) {
+    float ir, ii, a;
+    calc_flux_ele(e, element_type(e), ir, ii, a);
+    s.re += factor * ir;
+    s.im += factor * ii;
+    s.area += a;
+  }
+  return s;
+}
+
 }  // namespace
 
-// Only the real potential is integrated here (the element integration of the imaginary part
-// comes with the time-harmonic solution); the imaginary sums stay 0.
+void calc_flux_ele(int ele_key, int ele_type, float& int_re, float& int_im, float& area) {
+  if (ac_problem()) {
+    calc_ele_int_vp_c(ele_key, ele_type, int_re, int_im, area);
+  } else {
+    calc_ele_int_vp(ele_key, ele_type, int_re, area);
+    int_im = 0.0f;
+  }
+}
+
+void calc_flux_wdg(int& kind, int key, float& flux_re, float& flux_im, float& cur_re,
+                   float& cur_im, float& turns) {
+  flux_re = flux_im = cur_re = cur_im = 0.0f;
+  turns = 1.0f;
+  if (kind < 0 || kind > 7 || key <= 0) {
+    kind = -1;
+    return;
+  }
+  const bool ac = ac_problem();
+  const float f = control().field_freq;
+  std::vector<std::int32_t> elements;
+  switch (kind) {
+    case kRegionNode: {
+      int k = key, bc, per, eq;
+      float x, y, vr, vi;
+      if (!model::read_nod(2, k, 0, bc, per, eq, x, y, vr, vi)) break;
+      flux_re = vr;
+      if (ac) flux_im = vi;
+      if (control().coord_system == kCoordRz) {
+        flux_re *= x;
+        flux_im *= x;
+      }
+      ui::draw_marker_cosys(x, y, 0, 3, 0);
+      break;
+    }
+    case kRegionElement: {
+      float ir, ii, a;
+      calc_flux_ele(key, element_type(key), ir, ii, a);
+      if (a > 0.0f) {
+        flux_re = ir / a;
+        flux_im = ii / a;
+      }
+      float j_re, j_im;
+      current_density(element_se(key), j_re, j_im);
+      cur_re = j_re * a;
+      cur_im = j_im * a;
+      break;
+    }
+    case kRegionSuperelement: {
+      int se = key;
+      if (!model::db().se_table.in_use(se)) break;
+      model::get_se_ele(2, se, elements);
+      const Sums s = integrate(elements, 1.0f);
+      if (s.area > 0.0f) {
+        flux_re = s.re / s.area;
+        flux_im = s.im / s.area;
+      }
+      float j_re, j_im;
+      current_density(key, j_re, j_im);
+      cur_re = j_re * s.area;
+      cur_im = j_im * s.area;
+      break;
+    }
+    case kRegionSubregion: {
+      int sr = key;
+      if (!model::db().sr_table.in_use(sr)) break;
+      model::get_sr_ele(2, sr, elements);
+      Sums s;
+      for (const std::int32_t e : elements) {
+        float ir, ii, a;
+        calc_flux_ele(e, element_type(e), ir, ii, a);
+        s.re += ir;
+        s.im += ii;
+        s.area += a;
+        float j_re, j_im;
+        current_density(element_se(e), j_re, j_im);
+        cur_re += j_re * a;
+        cur_im += j_im * a;
+        ui::draw_ele_fill_se(2, e);
+      }
+      if (s.area > 0.0f) {
+        flux_re = turns * s.re / s.area;
+        flux_im = turns * s.im / s.area;
+      }
+      break;
+    }
+    case kRegionWinding: {
+      if (!model::db().wb_table.in_use(key)) break;
+      model::WbFields w;
+      int wb = key;
+      model::read_wb(2, wb, w);
+      cur_re = w.cur_re;
+      cur_im = w.cur_im;
+      turns = w.nturns;
+      const float wdg_turns = w.nturns;
+      std::vector<std::int32_t> subregions;
+      if (model::get_wb_sr(key, subregions) <= 0) return;
+      model::SrFields first;
+      int sr0 = subregions[0];
+      model::read_sr(2, sr0, first);
+      if (first.type == 1 || first.type == 3) {
+        float turn_sum = 0.0f;
+        int last_turns = 0;
+        for (const std::int32_t sr : subregions) {
+          model::SrFields s;
+          int k = sr;
+          model::read_sr(2, k, s);
+          last_turns = s.nturns;
+          if (s.nturns > 0 && wdg_turns < 1.0f) {
+            turns = static_cast<float>(s.nturns);
+            turn_sum += static_cast<float>(s.nturns);
+          }
+          k = sr;
+          model::get_sr_ele(2, k, elements);
+          const Sums sum = integrate(elements, turns);
+          if (sum.area > 0.0f) {
+            flux_re += static_cast<float>(s.curdir) * sum.re / sum.area;
+            flux_im += static_cast<float>(s.curdir) * sum.im / sum.area;
+          }
+        }
+        if (last_turns > 0 && wdg_turns < 1.0f) {
+          turns = turn_sum / static_cast<float>(subregions.size());
+        }
+        wb = key;
+        model::read_wb(2, wb, w);
+        if (ac) {
+          w.volt_re = -flux_im * f;
+          w.volt_im = flux_re * f;
+        } else {
+          w.volt_re = flux_re;
+          w.volt_im = flux_im;
+        }
+        model::rewr_wb(wb, w);
+      } else if (!ac) {
+        flux_re = w.volt_re;
+      } else if (f != 0.0f) {
+        flux_re = w.volt_im / f;
+        flux_im = -(w.volt_re / f);
+      }
+      break;
+    }
+    default: break;
+  }
+  if (!ac) {
+    flux_im = 0.0f;
+    cur_im = 0.0f;
+  }
+  grf::g_flush();
+}
+
 void calc_flux_wdg_sr() {
-  int count = model::get_numwb();
+  const int count = model::get_numwb();
+  const bool ac = ac_problem();
   std::vector<std::int32_t> subregions, elements;
   for (int i = 0; i < count; ++i) {
     int wb = 0;
     model::set_wbptr(i == 0 ? 0 : 1, wb);
     if (model::get_wb_sr(wb, subregions) <= 0) return;
     model::SrFields first;
-    int sr = subregions[0];
-    model::read_sr(2, sr, first);
+    int sr0 = subregions[0];
+    model::read_sr(2, sr0, first);
     if (first.type != 1 && first.type != 3) continue;
     model::WbFields w;
-    int key = wb;
-    model::read_wb(2, key, w);
+    int k = wb;
+    model::read_wb(2, k, w);
     float c = w.nturns;
     float sum_re = 0.0f, sum_im = 0.0f;
-    for (std::int32_t s : subregions) {
-      model::SrFields f;
-      int k = s;
-      model::read_sr(2, k, f);
-      if (f.nturns > 0 && c < 1.0f) c = static_cast<float>(f.nturns);
-      int srk = s;
-      if (model::get_sr_ele(2, srk, elements) <= 0) continue;
-      float int_sum = 0.0f, area_sum = 0.0f;
-      for (std::int32_t e : elements) {
-        float integral = 0.0f, area = 0.0f;
-        calc_ele_int_vp(e, element_type(e), integral, area);
-        int_sum += integral;
-        area_sum += area;
-      }
-      if (area_sum == 0.0f) continue;
-      sum_re += static_cast<float>(f.curdir) * c * int_sum / area_sum;
+    for (const std::int32_t sr : subregions) {
+      model::SrFields s;
+      int key = sr;
+      model::read_sr(2, key, s);
+      if (s.nturns > 0 && c < 1.0f) c = static_cast<float>(s.nturns);
+      key = sr;
+      if (model::get_sr_ele(2, key, elements) <= 0) continue;
+      const Sums sum = integrate(elements, 1.0f);
+      if (sum.area == 0.0f) continue;
+      sum_re += static_cast<float>(s.curdir) * c * sum.re / sum.area;
+      sum_im += static_cast<float>(s.curdir) * c * sum.im / sum.area;
     }
-    const ControlState& cs = control();
-    if (cs.coord_system == kCoordRz) {
-      sum_re *= 2.0f * model::kPi;
-      sum_im *= 2.0f * model::kPi;
+    if (control().coord_system == kCoordRz) {
+      sum_re *= model::kTwoPi;
+      sum_im *= model::kTwoPi;
     }
-    key = wb;
-    model::read_wb(2, key, w);
-    if (cs.problem_type == kProblemAc) {
-      w.volt_re = sum_re * cs.field_freq;
-      w.volt_im = sum_im * cs.field_freq;
+    k = wb;
+    model::read_wb(2, k, w);
+    if (ac) {
+      w.volt_re = sum_re * control().field_freq;
+      w.volt_im = sum_im * control().field_freq;
     } else {
       w.volt_re = sum_re;
       w.volt_im = 0.0f;
     }
-    model::rewr_wb(key, w);
+    model::rewr_wb(k, w);
   }
 }
 

@@ -1,58 +1,47 @@
 #include "calc/move_paths.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
+#include "grf/grf_state.h"
 #include "model/coord_helpers.h"
 #include "model/db_node_chains.h"
-#include "model/db_nodes.h"
+#include "model/ndchn_state.h"
+#include "model/ndchn_window.h"
 #include "model/point_search.h"
+#include "ui/model_drawing.h"
 
 namespace quelm::calc {
 
 namespace {
 
-constexpr float kCircleStart = -0.004f;
-constexpr float kArcShift = 0.021f;
-constexpr int kMinPoints = 150;
 constexpr int kMaxPoints = 10000;
 constexpr int kCappedPoints = 9800;
-constexpr float kResolution = model::kPi / 400.0f;
+constexpr float kArcShift = 0.021f;         // both angles of a kind-2 arc are shifted by this
+constexpr float kCircleStart = -0.004f;
+constexpr float kSectorLimit = 5.6548667f;  // 1.8 pi: below it the model is a sector
+constexpr float kSectorMargin = 0.04f;
+constexpr float kNudge = 0.005f;
 
-// One hundredth of the diagonal of the box around the start nodes of the node chains; 0
-// without node chains.
-float model_ref_length() {
-  int count = model::get_numnc();
-  bool any = false;
-  float xmin = 0, xmax = 0, ymin = 0, ymax = 0;
-  for (int i = 0; i < count; ++i) {
-    int key = 0, start, end, middle;
-    model::read_ndchn(i == 0 ? 0 : 1, key, start, end, middle);
-    float x, y;
-    if (!model::node_xy(std::abs(start), x, y)) continue;
-    if (!any) {
-      xmin = xmax = x;
-      ymin = ymax = y;
-      any = true;
-    }
-    xmin = std::min(xmin, x);
-    xmax = std::max(xmax, x);
-    ymin = std::min(ymin, y);
-    ymax = std::max(ymax, y);
-  }
-  if (!any) return 0.0f;
-  return 0.01f * std::sqrt((xmax - xmin) * (xmax - xmin) + (ymax - ymin) * (ymax - ymin));
-}
+// Differences between the movement paths and the winding paths.
+struct Variant {
+  int min_points;
+  bool coil;
+};
+
+int nint(float v) { return static_cast<int>(std::lround(v)); }
 
 float positive_angle(float a) {
   while (a < 0.0f) a += model::kTwoPi;
   return a;
 }
 
-}  // namespace
+bool in_mesh(float x, float y) {
+  int key = 0, status = 1;
+  model::find_ele_at_xy(x, y, key, status);
+  return status == 0;
+}
 
-void def_coil_path(PathSpec& s, std::vector<float>& x, std::vector<float>& y) {
+void make_path(PathSpec& s, const Variant& v, std::vector<float>& xs, std::vector<float>& ys) {
   float tol, w, h;
   model::get_pick_tolerance(tol, w, h);
   if (w != 0.0f && h != 0.0f &&
@@ -60,71 +49,134 @@ void def_coil_path(PathSpec& s, std::vector<float>& x, std::vector<float>& y) {
     s.xc = 0.0f;
     s.yc = 0.0f;
   }
+  if (s.colour > 0) grf::g_color(s.colour);
 
-  float phi0 = 0.0f, span = 0.0f, r1 = 0.0f, dr_total = 0.0f, r2 = 0.0f;
-  const float ref = model_ref_length();
+  model::NdchnExtent& ext = model::ndchn_state().extent;
+  if (ext.size_step == 0.0f && (v.coil || s.kind != 2)) model::set_ndchn_extent();
+  const float ref = ext.size_step;
+
+  float phi0 = 0.0f, span = 0.0f, r1 = 0.0f, r2 = 0.0f, dr_total = 0.0f;
+  bool open_circle = false;
   if (s.kind == 2) {
-    r1 = s.radius;
-    r2 = s.radius;
+    r1 = r2 = s.radius;
     phi0 = s.start_angle - kArcShift;
+    span = v.coil ? 0.0f : (s.end_angle - kArcShift) - phi0;
   } else {
     r1 = std::hypot(s.x1 - s.xc, s.y1 - s.yc);
     if (s.mode == 1) {
-      float p1 = positive_angle(model::atan2_safe(s.y1 - s.yc, s.x1 - s.xc));
-      float p2 = positive_angle(model::atan2_safe(s.y2 - s.yc, s.x2 - s.xc));
+      const float p1 = positive_angle(model::atan2_safe(s.y1 - s.yc, s.x1 - s.xc));
+      const float p2 = positive_angle(model::atan2_safe(s.y2 - s.yc, s.x2 - s.xc));
       phi0 = p1;
       span = p2 - p1;
       if (span < 0.0f) span += model::kTwoPi;
       r2 = std::hypot(s.x2 - s.xc, s.y2 - s.yc);
       dr_total = r2 - r1;
     } else {
+      r2 = r1;
       span = model::kTwoPi;
       phi0 = kCircleStart;
+      if (!v.coil && ref > 0.0f && ext.angle_hi < kSectorLimit) {
+        phi0 = ext.angle_lo - kSectorMargin;
+        open_circle = true;
+      }
     }
   }
 
-  int c0 = ref > 0.0f ? static_cast<int>(std::lround(std::fabs(span) * r1 / ref)) + 2
-                      : static_cast<int>(std::fabs(span) * 100.0f) + 4;
-  int n = c0 <= kMinPoints - 1 ? kMinPoints : (c0 > kMaxPoints ? kCappedPoints : c0);
+  const int c0 = ref > 0.0f ? nint(std::fabs(span) * r1 / ref) + 2
+                            : static_cast<int>(std::fabs(span) * 100.0f) + 4;
+  int n = c0 < v.min_points ? v.min_points : (c0 > kMaxPoints ? kCappedPoints : c0);
   float dphi = span / static_cast<float>(n - 1);
   float dr = dr_total / static_cast<float>(n - 1);
-  if (dphi < kResolution) {
-    float full = s.kind == 2 ? positive_angle(s.end_angle - s.start_angle) : span;
-    int k = static_cast<int>(std::lround(full / kResolution));
-    if (k + 1 <= 1) {
-      n = 2;
-      dphi = full;
-    } else {
-      n = k + 1;
-      dphi = full / static_cast<float>(k);
-      dr = dr_total / static_cast<float>(k);
+  if (!v.coil) {
+    constexpr float kStep = model::kPi / 360.0f;
+    if (dphi > kStep) {
+      const int k = nint(span / kStep);
+      if (k + 1 <= 1) {
+        n = 2;
+        dphi = span;
+      } else {
+        n = k + 1;
+        dphi = span / static_cast<float>(k);
+        dr = dr_total / static_cast<float>(k);
+      }
+    }
+  } else {
+    constexpr float kStep = model::kPi / 400.0f;
+    if (dphi < kStep) {
+      const float full = s.kind == 2 ? positive_angle(s.end_angle - s.start_angle) : span;
+      const int k = nint(full / kStep);
+      if (k + 1 <= 1) {
+        n = 2;
+        dphi = full;
+      } else {
+        n = k + 1;
+        dphi = full / static_cast<float>(k);
+        dr = dr_total / static_cast<float>(k);
+      }
     }
   }
 
-  x.assign(static_cast<std::size_t>(n), 0.0f);
-  y.assign(static_cast<std::size_t>(n), 0.0f);
+  if (!v.coil) {
+    // A start inside the mesh moves on to the first of nine further angles that lies outside.
+    float px, py;
+    model::pol_to_cart(r1, phi0, px, py);
+    if (in_mesh(s.xc + px, s.yc + py)) {
+      for (int i = 1; i <= 9; ++i) {
+        model::pol_to_cart(r1, phi0 + static_cast<float>(i) * kNudge, px, py);
+        if (!in_mesh(s.xc + px, s.yc + py)) {
+          phi0 += static_cast<float>(i) * kNudge;
+          break;
+        }
+      }
+    }
+  }
+
+  xs.assign(static_cast<std::size_t>(n), 0.0f);
+  ys.assign(static_cast<std::size_t>(n), 0.0f);
   float px, py;
   model::pol_to_cart(r1, phi0, px, py);
-  x[0] = s.xc + px;
-  y[0] = s.yc + py;
+  xs[0] = s.xc + px;
+  ys[0] = s.yc + py;
+  grf::g_move(xs[0], ys[0]);
   float radius = r1, angle = phi0;
   for (int i = 1; i < n - 1; ++i) {
     radius += dr;
     angle += dphi;
     model::pol_to_cart(radius, angle, px, py);
-    x[static_cast<std::size_t>(i)] = s.xc + px;
-    y[static_cast<std::size_t>(i)] = s.yc + py;
+    xs[static_cast<std::size_t>(i)] = s.xc + px;
+    ys[static_cast<std::size_t>(i)] = s.yc + py;
+    if (s.colour > 0) ui::draw_to_arc(xs[static_cast<std::size_t>(i)], ys[static_cast<std::size_t>(i)]);
   }
   s.radius = radius;
-  auto last = static_cast<std::size_t>(n - 1);
-  if (s.mode != 0) {
+  const auto last = static_cast<std::size_t>(n - 1);
+  bool drop_last = false;
+  if (s.mode == 1 || (v.coil && s.mode != 0)) {
     model::pol_to_cart(r2, angle + dphi, px, py);
-    x[last] = s.xc + px;
-    y[last] = s.yc + py;
+    xs[last] = s.xc + px;
+    ys[last] = s.yc + py;
+  } else if (s.mode == 0 && !open_circle) {
+    xs[last] = xs[0];
+    ys[last] = ys[0];
   } else {
-    x[last] = x[0];
-    y[last] = y[0];
+    drop_last = true;
   }
+  if (drop_last) {
+    xs.pop_back();
+    ys.pop_back();
+  } else if (s.colour > 0) {
+    ui::draw_to_arc(xs[last], ys[last]);
+  }
+  grf::g_flush();
+}
+
+}  // namespace
+
+void def_move_path(PathSpec& spec, std::vector<float>& x, std::vector<float>& y) {
+  make_path(spec, Variant{45, false}, x, y);
+}
+
+void def_coil_path(PathSpec& spec, std::vector<float>& x, std::vector<float>& y) {
+  make_path(spec, Variant{150, true}, x, y);
 }
 
 }  // namespace quelm::calc

@@ -4,98 +4,229 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "io/polygon_tests.h"
+#include "app/mask_front.h"
+#include "calc/coord_scope.h"
+#include "calc/multi_results.h"
+#include "calc/mesh_walk.h"
 #include "model/db_elements.h"
 #include "model/db_node_chains.h"
 #include "model/db_nodes.h"
+#include "model/intersect_lines.h"
 #include "model/model_db.h"
-#include "model/model_scans.h"
 #include "model/point_search.h"
 
 namespace quelm::calc {
 
 namespace {
 
-constexpr int kMaxPathPoints = 10000;
+constexpr double kMinSegment2 = 1e-19;  // squared length below which a segment is dropped
 
-// Whether the point lies inside or on the outline of the element.
-bool element_holds(int ele, float px, float py) {
-  const model::EleTable& t = model::db().ele_table;
-  if (!t.in_use(ele) || t.sekey[static_cast<std::size_t>(ele)] <= 0) return false;
-  model::EleNodes nodes{};
-  int key = ele;
-  int count = model::read_ele_nd(2, key, nodes);
-  int n = std::min(count, model::ele_outline_nodes(t.type[static_cast<std::size_t>(ele)]));
-  if (n < 3) return false;
-  std::array<double, model::kEleNodeReadMax> xs{}, ys{};
-  for (int j = 0; j < n; ++j) {
-    float nx, ny;
-    model::node_xy(nodes[static_cast<std::size_t>(j)], nx, ny);
-    xs[static_cast<std::size_t>(j)] = nx;
-    ys[static_cast<std::size_t>(j)] = ny;
+// Corner positions (0-based) of an element type and their count.
+int corner_positions(int type, int n, int* pos) {
+  int step = 1, nc = 0;
+  switch (type) {
+    case 1: case 5: nc = 3; break;
+    case 2: nc = 4; break;
+    case 3: nc = 3; step = 2; break;
+    case 4: nc = 4; step = 2; break;
+    default: return 0;
   }
-  auto un = static_cast<std::size_t>(n);
-  int r = io::pnt_in_poly_dbl(std::span<const double>(xs.data(), un),
-                              std::span<const double>(ys.data(), un), px, py);
-  return r == 0 || r == 1;
+  if ((nc - 1) * step >= n) return 0;
+  for (int j = 0; j < nc; ++j) pos[j] = j * step;
+  return nc;
 }
 
-// The element at the point: the hint, then the elements around the hint's nodes, then all.
-int locate(float px, float py, int hint) {
-  if (hint > 0) {
-    if (element_holds(hint, px, py)) return hint;
-    model::EleNodes nodes{};
-    int key = hint;
-    int count = model::read_ele_nd(2, key, nodes);
-    std::vector<std::int32_t> around;
-    for (int j = 0; j < count; ++j) {
-      int node = nodes[static_cast<std::size_t>(j)];
-      model::read_nd_ele(2, node, 20, around);
-      for (std::int32_t e : around) {
-        if (e != hint && element_holds(e, px, py)) return e;
-      }
-    }
-  }
-  int ele = 0, status = 0;
-  model::find_ele_at_xy(px, py, ele, status);
-  return status == 0 ? ele : 0;
+int ele_type(int element) {
+  const auto& t = model::db().ele_table;
+  return t.in_use(element) ? t.type[static_cast<std::size_t>(element)] : 0;
 }
 
 }  // namespace
 
 int ele_class(int element) {
-  const model::EleTable& t = model::db().ele_table;
-  if (element == 0 || !t.in_use(element)) return 0;
-  auto k = static_cast<std::size_t>(element);
-  if (t.mag_1[k] > 0.0f || t.mag_2[k] > 0.0f) return 3;
+  const auto& t = model::db().ele_table;
+  if (element <= 0 || !t.in_use(element)) return 0;
+  const auto k = static_cast<std::size_t>(element);
+  if (t.mag_1[k] != 0.0f || t.mag_2[k] != 0.0f) return 3;
   if (std::fabs(t.reluc_1[k]) < 1.0f) return 2;
   return 1;
 }
 
-// The elements are found by locating the path's points one after the other; entry and exit
-// edges are not determined (0).
+void ele_centre_class(int element, float& cx, float& cy, int& cls) {
+  cx = cy = 0.0f;
+  cls = ele_class(element);
+  if (cls == 0) return;
+  model::EleNodes nodes{};
+  int k = element;
+  const int n = model::read_ele_nd(2, k, nodes);
+  if (n <= 0) return;
+  for (int i = 0; i < n; ++i) {
+    float x, y;
+    model::node_xy(std::abs(nodes[static_cast<std::size_t>(i)]), x, y);
+    cx += x;
+    cy += y;
+  }
+  cx /= static_cast<float>(n);
+  cy /= static_cast<float>(n);
+}
+
+int ele_edge_number(int element, int node1, int node2) {
+  model::EleNodes nodes{};
+  int k = element;
+  if (!model::db().ele_table.in_use(element)) return 0;
+  const int n = model::read_ele_nd(2, k, nodes);
+  int pos[4];
+  const int nc = corner_positions(ele_type(element), n, pos);
+  for (int j = 0; j < nc; ++j) {
+    const int a = std::abs(nodes[static_cast<std::size_t>(pos[j])]);
+    const int b = std::abs(nodes[static_cast<std::size_t>(pos[(j + 1) % nc])]);
+    if ((a == node1 && b == node2) || (a == node2 && b == node1)) return pos[j] + 1;
+  }
+  return 0;
+}
+
+int ele_edge_crossing(int type, std::span<const std::int32_t> nodes, std::span<const double> x,
+                      std::span<const double> y, const double* segment, int skip,
+                      EdgeCrossing& out) {
+  const int n = static_cast<int>(std::min({nodes.size(), x.size(), y.size()}));
+  int pos[4];
+  const int nc = corner_positions(type, n, pos);
+  for (int j = 0; j < nc; ++j) {
+    const int edge = pos[j] + 1;
+    if (edge == skip) continue;
+    const auto a = static_cast<std::size_t>(pos[j]), b = static_cast<std::size_t>(pos[(j + 1) % nc]);
+    double px, py;
+    if (model::intersect_lines_d(segment[0], segment[2], segment[1], segment[3], x[a], x[b], y[a],
+                                 y[b], px, py) != 2) {
+      continue;
+    }
+    out = {edge, nodes[a], nodes[b], px, py};
+    return edge;
+  }
+  return 0;
+}
+
+int seg_crosses_elements(std::span<const std::int32_t> elements, int m, const double* segment) {
+  const int count = std::min(m - 1, static_cast<int>(elements.size()));
+  for (int i = 0; i < count; ++i) {
+    const int key = elements[static_cast<std::size_t>(i)];
+    if (!model::db().ele_table.in_use(key)) continue;
+    model::EleNodes nodes{};
+    int k = key;
+    const int n = model::read_ele_nd(2, k, nodes);
+    std::array<double, model::kEleNodeReadMax> xs{}, ys{};
+    for (int j = 0; j < n; ++j) {
+      float px, py;
+      model::node_xy(std::abs(nodes[static_cast<std::size_t>(j)]), px, py);
+      xs[static_cast<std::size_t>(j)] = px;
+      ys[static_cast<std::size_t>(j)] = py;
+    }
+    EdgeCrossing c;
+    const auto un = static_cast<std::size_t>(n);
+    if (ele_edge_crossing(ele_type(key), std::span<const std::int32_t>(nodes.data(), un),
+                          std::span<const double>(xs.data(), un),
+                          std::span<const double>(ys.data(), un), segment, 0, c) != 0) {
+      return 1;
+    }
+  }
+  return 0;
+}
+
 int trace_polyline_mesh(int& air_flag, std::span<const float> x, std::span<const float> y,
                         std::vector<std::array<std::int32_t, 2>>& edges,
-                        std::vector<std::int32_t>& elements) {
-  elements.clear();
+                        std::vector<std::int32_t>& elements,
+                        std::vector<std::array<float, 2>>* walked) {
   edges.clear();
-  std::size_t n = std::min(x.size(), y.size());
-  if (model::get_numnc() == 0 || n < 2 || n > static_cast<std::size_t>(kMaxPathPoints)) return 0;
-  const bool closed = x[0] == x[n - 1] && y[0] == y[n - 1];
-  int last = 0;
-  bool iron = false;
-  for (std::size_t i = 0; i < n; ++i) {
-    int ele = locate(x[i], y[i], last);
-    if (ele == 0 || ele == last) continue;
-    elements.push_back(ele);
-    last = ele;
-    if (ele_class(ele) >= 2) iron = true;
+  elements.clear();
+  const int n = static_cast<int>(std::min(x.size(), y.size()));
+  if (n > kMaxPathPoints) {
+    write_mess(" Number of points too large !!");
+    return 0;
   }
-  if (closed) {
-    while (elements.size() > 1 && elements.back() == elements.front()) elements.pop_back();
+  if (model::get_numnc() <= 0 || n < 2) return 0;
+  CoordSystemScope scope(kCoordCartesian);
+
+  // Refined points: short polylines get five points inside each segment.
+  std::vector<double> rx, ry;
+  rx.reserve(static_cast<std::size_t>(n) * 6 + 2);
+  ry.reserve(rx.capacity());
+  for (int i = 0; i + 1 < n; ++i) {
+    const double x0 = x[static_cast<std::size_t>(i)], y0 = y[static_cast<std::size_t>(i)];
+    const double x1 = x[static_cast<std::size_t>(i + 1)], y1 = y[static_cast<std::size_t>(i + 1)];
+    const double l2 = (x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0);
+    if (l2 <= kMinSegment2) continue;
+    rx.push_back(x0);
+    ry.push_back(y0);
+    if (n <= 12) {
+      for (const double t : {0.1, 0.25, 0.5, 0.75, 0.9}) {
+        rx.push_back(x0 + t * (x1 - x0));
+        ry.push_back(y0 + t * (y1 - y0));
+      }
+    }
   }
-  edges.assign(elements.size(), {0, 0});
-  if (iron) air_flag = 2;
+  rx.push_back(x[static_cast<std::size_t>(n - 1)]);
+  ry.push_back(y[static_cast<std::size_t>(n - 1)]);
+  if (rx.size() < 2) return 0;
+
+  auto element_at = [](double px, double py) {
+    int key = 0, status = 1;
+    model::find_ele_at_xy(static_cast<float>(px), static_cast<float>(py), key, status);
+    return status == 0 ? key : 0;
+  };
+  // A start outside the mesh is moved half way towards the second point.
+  if (element_at(rx[0], ry[0]) == 0 && element_at(rx[1], ry[1]) == 0) {
+    rx.insert(rx.begin() + 1, 0.5 * (rx[0] + rx[1]));
+    ry.insert(ry.begin() + 1, 0.5 * (ry[0] + ry[1]));
+  }
+  bool closed = rx.back() == rx.front() && ry.back() == ry.front();
+  bool walked_kept = walked != nullptr;
+  if (walked != nullptr && !closed) {
+    const int first = element_at(rx.front(), ry.front());
+    if (first != 0 && first == element_at(rx.back(), ry.back())) {
+      // The path ends where it began: walked as closed, the caller keeps its own points.
+      walked_kept = false;
+      rx.back() = rx.front();
+      ry.back() = ry.front();
+      closed = true;
+    }
+  }
+
+  std::vector<WalkVisit> visits;
+  std::vector<int> inside;
+  walk_polyline(rx, ry, visits, walked_kept ? &inside : nullptr);
+  if (closed && visits.size() > 1 && visits.back().key == visits.front().key) {
+    visits.front().entry = visits.back().entry;
+    visits.pop_back();
+  }
+
+  const bool filter = air_flag != 0;
+  bool all_air = true;
+  int pass_class = 0;
+  for (const WalkVisit& v : visits) {
+    const int cls = ele_class(v.key);
+    if (v.pass_start) pass_class = cls;
+    if ((v.pass_start || filter ? cls : pass_class) >= 2) all_air = false;
+    if (filter && cls != pass_class) continue;
+    elements.push_back(v.key);
+    edges.push_back({v.entry, v.exit});
+  }
+  // Trailing copies of the first element (a path that ends where it began) are dropped.
+  if (elements.size() > 3) {
+    for (int i = 0; i < 3 && elements.size() > 1 && elements.back() == elements.front(); ++i) {
+      elements.pop_back();
+      edges.pop_back();
+    }
+  }
+  if (!all_air) air_flag = 2;
+  if (walked != nullptr) {
+    walked->clear();
+    if (walked_kept) {
+      for (const int i : inside) {
+        walked->push_back({static_cast<float>(rx[static_cast<std::size_t>(i)]),
+                           static_cast<float>(ry[static_cast<std::size_t>(i)])});
+      }
+    }
+  }
   return static_cast<int>(elements.size());
 }
 

@@ -7,6 +7,7 @@
 #include "app/main_settings.h"
 #include "app/program_state.h"
 #include "calc/control_state.h"
+#include "calc/eval_state.h"
 #include "calc/loss_data.h"
 #include "calc/machine_param.h"
 #include "calc/multi_wdg_tab.h"
@@ -25,6 +26,7 @@
 #include "model/mech_therm_data.h"
 #include "model/model_scans.h"
 #include "model/sp_rotor_common.h"
+#include "model/superel_state.h"
 #include "ui/view_state.h"
 
 namespace quelm::io {
@@ -55,6 +57,10 @@ void set_control_defaults() {
   c.model_part_idx = 0;
   c.fe_contr_flag = 0;
   c.rotated_model_flag = 0;
+
+  model::SuperelState& se = *s.superel;
+  se.bnd_chain_check_flag = 0;
+  se.quad_slim_ratio = 0.12f;
 
   FileDirTable& dirs = *s.file_dir_table;
   dirs.model_file_form = kFileFormBinary;
@@ -297,6 +303,7 @@ void init_defaults() {
   init_drawing_defaults();
   init_template_defaults();
   calc::init_wdg_tab_defaults();
+  calc::evals() = calc::EvalState{};  // no paths, no journal entry, no kept force settings
 
   init_rzv_data();
   model::init_cad_param();

@@ -1,8 +1,11 @@
 #include "io/elemat_file.h"
 
+#include <string>
 #include <vector>
 
+#include "app/errors.h"
 #include "app/program_state.h"
+#include "io/file_units.h"
 #include "io/iostat.h"
 #include "io/unit_table.h"
 #include "msk/lun_pool.h"
@@ -11,11 +14,20 @@ namespace quelm::io {
 
 namespace {
 
-constexpr int kDim = 9;
+constexpr int kDim = kEleMatRows;
 
-int scratch_unit() {
-  ElematScratch& es = *state().elemat_scratch;
+// A failing write ends the run.
+void write_record(int unit, const RecordWriter& w) {
   UnitTable& units = *state().units;
+  if (units.write_record(unit, w.bytes()) != kIostatOk)
+    QUELM_THROW(IOException, "SAVE_ELEMAT: " + units.message());
+}
+
+int elemat_unit() {
+  ProgramState& s = state();
+  if (const int cal = s.file_units->work_unit(WorkFile::Cal); cal != 0) return cal;
+  ElematScratch& es = *s.elemat_scratch;
+  UnitTable& units = *s.units;
   if (es.unit == 0 || !units.is_open(es.unit)) {
     if (es.unit == 0) msk::mskget_lun(es.unit);
     OpenSpec spec;
@@ -26,47 +38,68 @@ int scratch_unit() {
   return es.unit;
 }
 
-}  // namespace
-
-void save_elemat(int n, const float* s, const float* q) {
-  const int unit = scratch_unit();
-  UnitTable& units = *state().units;
-  RecordWriter w;
-  w.i4(n);
-  units.write_record(unit, w.bytes());
-  w.clear();
-  for (int i = 0; i < n; ++i) w.r4(q[i]);
-  units.write_record(unit, w.bytes());
-  w.clear();
-  for (int i = 0; i < n; ++i) {
-    for (int j = 0; j <= i; ++j) w.r4(s[j * kDim + i]);
-  }
-  units.write_record(unit, w.bytes());
+template <class Real>
+void put(RecordWriter& w, Real v) {
+  if constexpr (sizeof(Real) == 4)
+    w.r4(v);
+  else
+    w.r8(v);
 }
 
-void rest_elemat(int& n, float* s, float* q) {
-  const int unit = scratch_unit();
+template <class Real>
+Real get(RecordReader& r) {
+  if constexpr (sizeof(Real) == 4)
+    return r.r4();
+  else
+    return r.r8();
+}
+
+template <class Real>
+void save_group(int n, const Real* s, const Real* q) {
+  if (n < 0 || n > kDim)
+    QUELM_THROW(IllegalArgumentException,
+                "SAVE_ELEMAT: element order " + std::to_string(n) + " outside 0..9");
+  const int unit = elemat_unit();
+  RecordWriter w;
+  write_record(unit, w.i4(n));
+  w.clear();
+  for (int i = 0; i < n; ++i) put(w, q[i]);
+  write_record(unit, w);
+  w.clear();
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j <= i; ++j) put(w, s[j * kDim + i]);
+  write_record(unit, w);
+}
+
+template <class Real>
+void rest_group(int& n, Real* s, Real* q) {
+  const int unit = elemat_unit();
   UnitTable& units = *state().units;
-  std::vector<std::byte> rec;
   n = 0;
-  if (units.read_record(unit, rec) != kIostatOk) return;
-  RecordReader head(rec);
-  const int count = head.i4();
-  if (head.iostat() != 0 || count < 0 || count > kDim) return;
-  if (units.read_record(unit, rec) != kIostatOk) return;
-  RecordReader rq(rec);
-  for (int i = 0; i < count; ++i) q[i] = rq.r4();
-  if (units.read_record(unit, rec) != kIostatOk) return;
-  RecordReader rs(rec);
-  for (int i = 0; i < count; ++i) {
-    for (int j = 0; j <= i; ++j) s[j * kDim + i] = rs.r4();
-  }
-  if (rq.iostat() != 0 || rs.iostat() != 0) return;
+  std::vector<std::byte> head, vec, mat;
+  if (units.read_record(unit, head) != kIostatOk || head.size() != 4) return;
+  const int count = RecordReader(head).i4();
+  if (count < 0 || count > kDim) return;
+  const auto c = static_cast<std::size_t>(count);
+  if (units.read_record(unit, vec) != kIostatOk || vec.size() != c * sizeof(Real)) return;
+  if (units.read_record(unit, mat) != kIostatOk || mat.size() != c * (c + 1) / 2 * sizeof(Real))
+    return;
+  RecordReader rq(vec), rs(mat);
+  for (int i = 0; i < count; ++i) q[i] = get<Real>(rq);
+  for (int i = 0; i < count; ++i)
+    for (int j = 0; j <= i; ++j) s[j * kDim + i] = get<Real>(rs);
   n = count;
 }
 
+}  // namespace
+
+void save_elemat(int n, const float* s, const float* q) { save_group(n, s, q); }
+void save_elemat_dbl(int n, const double* s, const double* q) { save_group(n, s, q); }
+void rest_elemat(int& n, float* s, float* q) { rest_group(n, s, q); }
+void rest_elemat_dbl(int& n, double* s, double* q) { rest_group(n, s, q); }
+
 void rewind_elemat(bool truncate) {
-  const int unit = scratch_unit();
+  const int unit = elemat_unit();
   UnitTable& units = *state().units;
   units.rewind(unit);
   if (truncate) units.endfile(unit);

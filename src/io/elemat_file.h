@@ -1,22 +1,34 @@
-// The element-matrix scratch file of the field solution: the first pass writes the kept
-// matrices of its larger elements there in list order, the later passes read them back after a
-// rewind. Each element is three unformatted records: n; q(1..n); S(i, j) for j = 1..i,
-// i = 1..n (from a 9 x 9 matrix stored by columns).
+// The element-matrix file: the element routines of the iterative field solutions append the
+// kept matrices of their elements in the storing pass and read them back, after a rewind, in
+// the same element order in the later passes.
+//
+// Each element is a group of three unformatted records: n; q(1..n); S(i, j) for j = 1..i,
+// i = 1..n, the lower triangle row by row of a 9 x 9 matrix stored by columns (entry (i, j),
+// 1-based, at (i - 1) + 9 (j - 1)). Entries above the diagonal are neither written nor read.
+// The file is the model's work file "CAL" while a model is open, otherwise a scratch file of
+// its own.
 #pragma once
 
 namespace quelm::io {
 
-// The scratch unit (0 until first use); taken from the unit pool and opened on first use.
+inline constexpr int kEleMatRows = 9;
+
+// The scratch unit used while no model is open (0 until first use).
 struct ElematScratch {
   int unit = 0;
 };
 
+// Append one group at the current position. An order outside 0..9 is refused
+// (IllegalArgumentException); a failing write ends the run (IOException).
 void save_elemat(int n, const float* s, const float* q);
-// Reads the next element: n, q(1..n) and the lower triangle of s (the upper is left as it
-// was). At the end of the file, or on a damaged record, n is 0.
+void save_elemat_dbl(int n, const double* s, const double* q);
+// Read the next group: n, q(1..n) and the lower triangle of s (the upper is left as it was).
+// At the end of the file, or on a damaged group or one of the other precision, n is 0 and
+// nothing else changes.
 void rest_elemat(int& n, float* s, float* q);
-// Positions the scratch file at its start, emptying it when `truncate` is set (before a first
-// pass writes it anew).
+void rest_elemat_dbl(int& n, double* s, double* q);
+// Positions the file at its start, emptying it when `truncate` is set (before a first pass
+// writes it anew).
 void rewind_elemat(bool truncate);
 
 }  // namespace quelm::io

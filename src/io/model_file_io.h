@@ -1,6 +1,6 @@
 // The files under the model-file walks: a sink that writes a new file beside its target and
-// puts it in the target's place only when complete, and an input that reads a whole file and
-// hands out its binary records or its lines.
+// puts it in the target's place only when complete, a sink on a work unit, and an input that
+// reads a whole file and hands out its binary records or its lines.
 #pragma once
 
 #include <cstdio>
@@ -29,6 +29,18 @@ class FileSink : public RecordSink {
   std::string target_;
   std::string temp_;
   std::FILE* fp_ = nullptr;
+};
+
+// Binary records on a unit that stays connected, from its first record (a work buffer).
+class UnitSink : public RecordSink {
+ public:
+  // Rewinds the unit; a unit that is not connected stops the walk (`Abort::WriteFailed`).
+  explicit UnitSink(int unit);
+  void put_record(std::span<const std::byte> record) override;
+  void put_lines(const std::vector<std::string>& lines) override;
+
+ private:
+  int unit_;
 };
 
 class FileInput : public RecordInput {

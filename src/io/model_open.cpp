@@ -16,7 +16,7 @@
 #include "io/file_names.h"
 #include "io/file_units.h"
 #include "io/model_file.h"
-#include "io/model_file_set.h"
+#include "io/model_file_open.h"
 #include "io/model_file_state.h"
 #include "io/param_file.h"
 #include "io/protocol_file.h"

@@ -23,6 +23,7 @@ void edit_title(std::string& title) {
 }  // namespace
 
 void input_title(int mode, std::string& title) {
+  if (unattended_run()) return;  // nobody to type it: the title stays
   if (mode == 0) {
     edit_title(title);
     return;

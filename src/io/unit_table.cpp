@@ -341,6 +341,7 @@ void RecordWriter::raw(const void* p, std::size_t n) {
   const auto* b = static_cast<const std::byte*>(p);
   bytes_.insert(bytes_.end(), b, b + n);
 }
+RecordWriter& RecordWriter::i2(std::int16_t v) { raw(&v, 2); return *this; }
 RecordWriter& RecordWriter::i4(std::int32_t v) { raw(&v, 4); return *this; }
 RecordWriter& RecordWriter::i8(std::int64_t v) { raw(&v, 8); return *this; }
 RecordWriter& RecordWriter::r4(float v) { raw(&v, 4); return *this; }
@@ -364,6 +365,7 @@ bool RecordReader::raw(void* p, std::size_t n) {
   pos_ += n;
   return true;
 }
+std::int16_t RecordReader::i2() { std::int16_t v; raw(&v, 2); return v; }
 std::int32_t RecordReader::i4() { std::int32_t v; raw(&v, 4); return v; }
 std::int64_t RecordReader::i8() { std::int64_t v; raw(&v, 8); return v; }
 float RecordReader::r4() { float v; raw(&v, 4); return v; }

@@ -101,6 +101,7 @@ class UnitTable {
 // Builds one unformatted record from values, in the byte order of the file layer.
 class RecordWriter {
  public:
+  RecordWriter& i2(std::int16_t v);
   RecordWriter& i4(std::int32_t v);
   RecordWriter& i8(std::int64_t v);
   RecordWriter& r4(float v);
@@ -117,6 +118,7 @@ class RecordWriter {
   void clear() { bytes_.clear(); }
 
  private:
+  void put(std::int16_t v) { i2(v); }
   void put(std::int32_t v) { i4(v); }
   void put(std::int64_t v) { i8(v); }
   void put(float v) { r4(v); }
@@ -130,6 +132,7 @@ class RecordWriter {
 class RecordReader {
  public:
   explicit RecordReader(std::span<const std::byte> bytes) : bytes_(bytes) {}
+  std::int16_t i2();
   std::int32_t i4();
   std::int64_t i8();
   float r4();
@@ -144,6 +147,7 @@ class RecordReader {
   int iostat() const { return iostat_; }
 
  private:
+  std::int16_t get(std::int16_t*) { return i2(); }
   std::int32_t get(std::int32_t*) { return i4(); }
   std::int64_t get(std::int64_t*) { return i8(); }
   float get(float*) { return r4(); }

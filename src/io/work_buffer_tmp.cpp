@@ -12,33 +12,32 @@
 
 namespace quelm::io {
 
+namespace mf {
+
+UnitSink::UnitSink(int unit) : unit_(unit) {
+  UnitTable& units = *state().units;
+  if (!units.is_open(unit_))
+    throw Abort{Abort::WriteFailed, "work unit " + std::to_string(unit_) + " is not open"};
+  units.rewind(unit_);
+}
+
+void UnitSink::put_record(std::span<const std::byte> record) {
+  UnitTable& units = *state().units;
+  if (units.write_record(unit_, record) != kIostatOk)
+    throw Abort{Abort::WriteFailed, units.message()};
+}
+
+void UnitSink::put_lines(const std::vector<std::string>&) {
+  throw Abort{Abort::WriteFailed, "work buffers have binary records only"};
+}
+
+}  // namespace mf
+
 namespace {
 
 using mf::Abort;
 using mf::Fields;
 using mf::Walker;
-
-// Binary records on a unit, from its first record.
-class UnitSink : public mf::RecordSink {
- public:
-  explicit UnitSink(int unit) : unit_(unit) {
-    UnitTable& units = *state().units;
-    if (!units.is_open(unit_))
-      throw Abort{Abort::WriteFailed, "work unit " + std::to_string(unit_) + " is not open"};
-    units.rewind(unit_);
-  }
-  void put_record(std::span<const std::byte> record) override {
-    UnitTable& units = *state().units;
-    if (units.write_record(unit_, record) != kIostatOk)
-      throw Abort{Abort::WriteFailed, units.message()};
-  }
-  void put_lines(const std::vector<std::string>&) override {
-    throw Abort{Abort::WriteFailed, "work buffers have binary records only"};
-  }
-
- private:
-  int unit_;
-};
 
 // The five records of the temporary buffer after the database.
 void walk_tmp_records(Walker& w, mf::ModelImage& m) {
@@ -72,7 +71,7 @@ int tmp_unit() { return state().file_units->work_unit(WorkFile::Tmp); }
 
 int write_work_buffer(int unit, bool with_tmp_records) {
   try {
-    UnitSink sink(unit);
+    mf::UnitSink sink(unit);
     mf::ModelImage m = mf::live_image();
     std::unique_ptr<Walker> w = mf::make_writer(mf::Form::Binary, sink);
     mf::walk_header(*w, m);

@@ -8,6 +8,7 @@
 #include "model/db_superelements.h"
 #include "model/mesh_order.h"
 #include "model/model_db.h"
+#include "model/superel_state.h"
 #include "ui/model_drawing.h"
 
 namespace quelm::model {
@@ -93,6 +94,8 @@ void chk_boundary_chains(int& ok, int& count, std::vector<std::int32_t>& keys,
   }
   if (bad <= 2) ok = 1;
   get_mesh_order();
+  // The boundary node lists tell a node off every chain from one off the boundary from now on.
+  superel_state().bnd_chain_check_flag = 1;
 }
 
 }  // namespace quelm::model

@@ -10,7 +10,7 @@
 #include "calc/control_state.h"
 #include "grf/grf_state.h"
 #include "io/fortran_io.h"
-#include "io/wrkbuf_tmp.h"
+#include "io/work_buffer_tmp.h"
 #include "model/coord_helpers.h"
 #include "model/db_elements.h"
 #include "model/db_node_chains.h"

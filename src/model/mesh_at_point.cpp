@@ -1,15 +1,191 @@
-// The mesher of a region at a point is not built yet: the call reports that nothing was meshed.
 #include "model/mesh_at_point.h"
+
+#include <cmath>
+#include <cstdlib>
 
 #include "app/mask_front.h"
 #include "calc/control_state.h"
+#include "model/db_elements.h"
+#include "model/db_node_chains.h"
+#include "model/db_nodes.h"
+#include "model/mesh_commands.h"
+#include "model/mesh_order.h"
+#include "model/mesh_region.h"
+#include "model/model_db.h"
+#include "model/model_scans.h"
+#include "model/ndchn_loops.h"
+#include "model/ndchn_open_check.h"
+#include "model/point_search.h"
+#include "model/se_classify.h"
+#include "model/se_from_chains.h"
+#include "model/se_mesh_type.h"
+#include "ui/model_drawing.h"
+#include "ui/view_state.h"
+#include "ui/winding_drawing.h"
 
 namespace quelm::model {
 
-void mesh_se_at_point(float, float, int& status) {
+namespace {
+constexpr const char* kMeshExisting = " Mesh existing  at pointer location !!!";
+constexpr const char* kExternal = " pointer location external to object";
+constexpr const char* kAlreadyDefined = " Mesh already defined here !!";
+constexpr const char* kDataError = "Data error: Delete all Mesh, Define Mesh or SE-Mesh again";
+constexpr const char* kMeshError = " Error in mesh generation ";
+
+void set_mesh_made(int value) {
+  calc::control().ctrl_word_block.set_integer(kWordMeshComplete, value);
+}
+
+// The message of statuses 1 and 2 on the graphics window's message line.
+void show_refusal(int status) {
+  ui::show_message_gr(23, 1, -36, std::string(36, ' '));
+  ui::show_message_gr(23, 1, 5, status == 1 ? kMeshExisting : kExternal);
+}
+
+// Type, ring and element kind of the new superelement, then the generator.
+int mesh_new_se(float x, float y, int& se, std::string& message) {
+  SeRing ring;
+  int type = 0, count = 0;
+  def_se_typ(se, type, ring, count);
+  const int order = calc::control().mesh_order_setting;
+  int kind = std::abs(type) == kSeFree ? (order <= 1 ? kEleTri3 : kEleTri6)
+                                       : (order <= 1 ? kEleQuad4 : kEleQuad8);
+  int nearest = 0;
+  std::vector<std::int32_t> loop;
+  find_se_loop(x, y, nearest, loop);
+  return mesh_region(se, std::abs(type), kind, order, ring, 0, loop, 1, message);
+}
+
+// The common road of both entries; `marks` marks the point of a refusal.
+int mesh_at(float x, float y, int& se, int status_in, bool marks) {
+  calc::ControlState& c = calc::control();
+  set_mesh_made(1);
+  const bool silent = status_in < 0;
+  const int coord = c.coord_system;
+  std::vector<std::int32_t> chains;
+  std::string message;
+  int status = mesh_se_driver(x, y, se, chains, message);
+  if (status == kSeMeshAtPoint || status == kSeNoCycle) {
+    if (!silent) show_refusal(status);
+    if (marks) ui::draw_symbol(x, y, 1, 2);
+    se = 0;
+  } else if (status == kSeDefined) {
+    status = mesh_new_se(x, y, se, message);
+  }
+  c.coord_system = coord;
+  return status;
+}
+}  // namespace
+
+int mesh_se_driver(float x, float y, int& se, std::vector<std::int32_t>& chains,
+                   std::string& message) {
+  se = 0;
+  chains.clear();
+  message.clear();
+  int found = 0, status = 1;
+  find_se_at_xy(x, y, found, status);
+  if (status == 0) {
+    ui::show_message_gr(23, 1, 4, kAlreadyDefined);
+    return kSeMeshAtPoint;
+  }
+  int orphan = 0;
+  find_orphan_ele_at_xy(x, y, orphan, status);
+  if (status == 0) {
+    int answer = 1;
+    ui::message_n(kDataError, 4, answer);
+    return kSeMeshAtPoint;
+  }
+  return mesh_se_point(x, y, se, chains, message);
+}
+
+void mesh_se_at_point(float x, float y, int& status) {
   if (calc::control().ndchn_with_nodes == 0) return;
-  if (status >= 0) write_mess(" Meshing at a point is not available in this version");
-  status = 2;
+  ui::view().graphics_on = 0;
+  int se = 0;
+  status = mesh_at(x, y, se, status, false);
+}
+
+void mesh_se_at_point_t(float x, float y, int& se, int& status) {
+  se = 0;
+  if (calc::control().ndchn_with_nodes == 0) return;
+  status = mesh_at(x, y, se, status, true);
+}
+
+int mesh_all_regions(std::string& message) {
+  message.clear();
+  std::string open_text;
+  const int open = check_open_ndchn(1, open_text);
+  set_mesh_made(1);
+  if (open != 0) return 0;
+  calc::ControlState& c = calc::control();
+  const int coord = c.coord_system;
+  const int status = mesh_all_se();
+  c.coord_system = coord;
+  if (status == 0 || status == kMeshNoChains) return 0;
+  message = kMeshError;
+  ui::show_message_gr(23, 1, 6, kMeshError);
+  set_mesh_made(0);
+  return 1;
+}
+
+int find_se_loop(float x, float y, int& nearest, std::vector<std::int32_t>& loop) {
+  loop.clear();
+  nearest = 0;
+  const NdchnTable& t = db().ndchn_table;
+  float best = 1.0e20f;
+  int first_chain = 0, s = 0, e = 0;
+  for (int k = 1; k <= t.hwm; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    if (t.flag[u] != 1) continue;
+    const int start = std::abs(t.ncnod1[u]);
+    float sx = 0.0f, sy = 0.0f;
+    node_xy(start, sx, sy);
+    const float d = std::sqrt((sx - x) * (sx - x) + (sy - y) * (sy - y));
+    if (d < best) {
+      best = d;
+      first_chain = k;
+      s = start;
+      e = std::abs(t.ncnod2[u]);
+    }
+  }
+  nearest = s;
+  if (first_chain == 0 || !db().nod_table.in_use(s)) return kLoopNone;
+  float xs, ys, xe, ye;
+  node_xy(s, xs, ys);
+  node_xy(e, xe, ye);
+  // Twice the signed area of (point, E, S): positive when the point lies right of S->E.
+  const double px = x, py = y;
+  const double d = px * ye - py * xe + static_cast<double>(xe) * ys - static_cast<double>(ye) * xs +
+                   py * xs - px * ys;
+  if (d > 0.0) {
+    loop = {s, e};
+  } else {
+    loop = {e, s};
+  }
+  int status = kLoopNone;
+  int chain = first_chain;
+  const int bound = 2 * get_numnc() + 2;
+  for (int steps = 0;; ++steps) {
+    if (steps > bound || static_cast<int>(loop.size()) >= kMaxNodes) {
+      status = kLoopNone;
+      break;
+    }
+    const std::size_t n = loop.size();
+    LoopStep step;
+    status = next_ndchn_in_loop(chain, loop[n - 2], loop[n - 1], step);
+    if (status != kLoopFound) break;
+    if (step.next == first_chain) {
+      // Entering the first chain again: the node appended last is the first node.
+      if (steps > 0) loop.pop_back();
+      break;
+    }
+    if (steps == 0 && step.far == loop.front()) break;
+    loop.push_back(step.far);
+    chain = step.next;
+  }
+  while (loop.size() > 1 && loop.back() == loop.front()) loop.pop_back();
+  if (status == kLoopNone) loop.clear();
+  return status;
 }
 
 }  // namespace quelm::model

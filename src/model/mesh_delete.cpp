@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/mask_front.h"
 #include "calc/control_state.h"
 #include "model/db_elements.h"
 #include "model/db_nodes.h"
@@ -51,6 +52,28 @@ void del_se_mesh(int se, int& status) {
   }
   del_se(se);
   calc::control().ctrl_word_block.set_integer(kWordMeshComplete, 0);
+}
+
+bool find_inf_layer_se(int& se) {
+  se = 0;
+  const EleTable& t = db().ele_table;
+  for (int k = 1; k <= t.hwm; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    if (t.flag[u] != 1 || t.sekey[u] >= 0) continue;
+    se = -t.sekey[u];
+    return true;
+  }
+  return false;
+}
+
+void del_infinite_bcond() {
+  int se = 0;
+  if (!find_inf_layer_se(se)) return;
+  int answer = 1;
+  choice_dialog("Delete infinite boundary conditions? ( No/Yes )", 1, answer);
+  if (answer != 2) return;
+  int status = 0;
+  del_se_mesh(se, status);
 }
 
 }  // namespace quelm::model

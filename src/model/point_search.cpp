@@ -58,9 +58,10 @@ void nearest_node(float& x, float& y, float tol, int& key, int& status) {
     y = by;
   }
 }
-}  // namespace
 
-void find_ele_at_xy(float x, float y, int& key, int& status) {
+// The first element in key order whose outline contains the point or has it on its boundary:
+// among the elements of a superelement with positive link, or (orphans) among those of none.
+void element_at(float x, float y, bool orphans, int& key, int& status) {
   key = 0;
   status = 1;
   int count = get_numel();
@@ -71,7 +72,7 @@ void find_ele_at_xy(float x, float y, int& key, int& status) {
     float r1, r2, m1, m2;
     read_ele_sign(i == 0 ? 0 : 1, ele, type, se, r1, r2, m1, m2);
     if (ele <= 0) break;
-    if (se <= 0) continue;
+    if (orphans ? se != 0 : se <= 0) continue;
     EleNodes nodes{};
     int n = std::min(read_ele_nd(2, ele, nodes), ele_outline_nodes(type));
     for (int j = 0; j < n; ++j) {
@@ -90,6 +91,15 @@ void find_ele_at_xy(float x, float y, int& key, int& status) {
       return;
     }
   }
+}
+}  // namespace
+
+void find_ele_at_xy(float x, float y, int& key, int& status) {
+  element_at(x, y, false, key, status);
+}
+
+void find_orphan_ele_at_xy(float x, float y, int& key, int& status) {
+  element_at(x, y, true, key, status);
 }
 
 void find_se_at_xy(float x, float y, int& key, int& status) {

@@ -12,6 +12,9 @@ namespace quelm::model {
 // First element (in key order, of a superelement with positive link) whose outline contains
 // the point or has it on its boundary.
 void find_ele_at_xy(float x, float y, int& key, int& status);
+// The same among the elements that belong to no superelement (link 0): a mesh left without its
+// superelement, which the meshing and subregion routines report as a data error.
+void find_orphan_ele_at_xy(float x, float y, int& key, int& status);
 // Superelement, subregion, winding of that element (status 1 when the key is 0).
 void find_se_at_xy(float x, float y, int& key, int& status);
 void find_upkeys_at_xy(float x, float y, int& key, int& status);

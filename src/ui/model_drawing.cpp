@@ -15,6 +15,13 @@ void draw_ele_fill_se(int, int) {}
 void draw_ele_fill(int, int, int, int) {}
 
 void draw_ele_outline(int, int, int) {}
+void draw_marker_cosys(float, float, int, int, int) {}
+
+void draw_pnt_mark(int, float, float) {}
+
+void draw_path_arc(int, float, float) {}
+
+void draw_to_arc(float, float) {}
 
 void draw_line_col(float, float, float, float, int) {}
 

@@ -22,6 +22,17 @@ void draw_se_hatch(int se);
 void draw_se_magn(int se, float curd, int colour);
 // One magnetisation arrow per element of the superelement, scaled to the largest.
 void draw_ele_vectors(int se);
+// One marker of the type at a point given in the coordinate mode (2: radius and angle), in the
+// colour of the colour-table entry; flushed.
+void draw_marker_cosys(float c1, float c2, int coord, int marker, int colour);
+// A point marker in the current colour at a point of the coordinate mode (2: radius, angle).
+void draw_pnt_mark(int coord, float c1, float c2);
+// A line from the pen position to the point of the coordinate mode; in the polar mode (2) it
+// follows the arc between the two radii and angles.
+void draw_path_arc(int coord, float c1, float c2);
+// A line from the pen position to (x, y); in the polar mode along the arc when both ends have
+// the same radius.
+void draw_to_arc(float x, float y);
 
 // The segment in the colour (nothing is captured for DXF).
 void draw_line_col(float x1, float y1, float x2, float y2, int colour);

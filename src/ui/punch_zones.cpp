@@ -14,4 +14,6 @@ int punch_zone_class(int key) {
   return 4;
 }
 
+void free_punch_zones() { std::vector<float>().swap(state().punch_zones->distance); }
+
 }  // namespace quelm::ui

@@ -14,4 +14,7 @@ struct PunchZones {
 // d < 0.0045 -> 3, otherwise 4; 0 for a key outside the table.
 int punch_zone_class(int key);
 
+// Frees the table; it is absent (empty) until it is built again.
+void free_punch_zones();
+
 }  // namespace quelm::ui

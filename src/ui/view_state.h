@@ -64,6 +64,7 @@ struct ViewState {
   std::int32_t colour_count = 0;
   std::array<std::int32_t, kColourEntries> colour_table{};
   int inset_open = 0;  // the small inset view beside the model is open
+  std::string gr_message;  // the text of the graphics window's message line
   DrawParam draw_param;
   float max_dist = 0.012f;   // pick distance
   int axis_flag = 1;         // coordinate axes drawn with the model

@@ -1,0 +1,70 @@
+// Path evaluations on a square model of 20,000 linear triangles (100 x 100 cells of 2 mm) in a
+// uniform field: the trace of a circle of radius 50 mm (721 points) through the mesh, and the
+// force and torque on it by the Maxwell stress (with the trace) and by virtual work.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "../tests/evals/grid_model.h"
+#include "app/program_state.h"
+#include "calc/control_state.h"
+#include "calc/maxwell_force.h"
+#include "calc/move_paths.h"
+#include "calc/path_trace.h"
+#include "calc/virtual_work_force.h"
+
+namespace {
+
+using namespace quelm;
+
+struct Circle {
+  std::vector<float> x, y;
+};
+
+Circle model_and_circle() {
+  reset_state();
+  evals::test::Grid g;
+  g.type = 1;
+  g.nx = g.ny = 100;
+  g.x0 = g.y0 = -0.1;
+  g.x1 = g.y1 = 0.1;
+  evals::test::make_grid(g);
+  evals::test::set_potential([](double, double y) { return 0.8 * y; });
+  calc::control().coord_system = calc::kCoordCartesian;
+  calc::PathSpec spec;
+  spec.x1 = 0.05f;
+  Circle c;
+  calc::def_move_path(spec, c.x, c.y);
+  return c;
+}
+
+void BM_TraceCircle(benchmark::State& st) {
+  const Circle c = model_and_circle();
+  std::vector<std::array<std::int32_t, 2>> edges;
+  std::vector<std::int32_t> elements;
+  for (auto _ : st) {
+    int air = 0;
+    benchmark::DoNotOptimize(calc::trace_polyline_mesh(air, c.x, c.y, edges, elements));
+  }
+  st.counters["elements"] = static_cast<double>(elements.size());
+  st.counters["points"] = static_cast<double>(c.x.size());
+}
+BENCHMARK(BM_TraceCircle)->Unit(benchmark::kMillisecond);
+
+void BM_ForceOnCircle(benchmark::State& st) {
+  const Circle c = model_and_circle();
+  std::vector<std::array<std::int32_t, 2>> edges;
+  std::vector<std::int32_t> elements;
+  const float centre[2] = {0.0f, 0.0f};
+  for (auto _ : st) {
+    calc::PathForce f;
+    int error = 0;
+    calc::calc_force_torque_path(0.0f, 0.0f, c.x, c.y, f, elements, edges, error);
+    calc::VwForce v;
+    calc::calc_force_path_vw(v, centre, 1, c.x, c.y, elements, error, 0);
+    benchmark::DoNotOptimize(f.torque + v.torque);
+  }
+}
+BENCHMARK(BM_ForceOnCircle)->Unit(benchmark::kMillisecond);
+
+}  // namespace

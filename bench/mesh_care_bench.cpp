@@ -1,0 +1,113 @@
+// Mesh improvement on a large free mesh: a disc bounded by 880 node chains is filled by the
+// front generator (about 50 000 triangles), then the diagonal swap and the node smoothing run
+// over all its elements. Reports the time of each step, the element count and the smallest
+// and mean element angle (the mean of the smallest corner angle of each element) after it, in
+// degrees.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "app/program_state.h"
+#include "calc/control_state.h"
+#include "model/db_elements.h"
+#include "model/db_node_chains.h"
+#include "model/db_nodes.h"
+#include "model/db_superelements.h"
+#include "model/mesh_front.h"
+#include "model/mesh_improvement.h"
+
+namespace {
+
+using namespace quelm;
+using namespace quelm::model;
+
+constexpr int kBoundaryNodes = 880;
+constexpr double kRadius = 0.1;
+
+// The disc with its boundary chains, meshed by the front generator.
+std::vector<std::int32_t> meshed_disc() {
+  reset_state();
+  calc::control().coord_system = calc::kCoordCartesian;
+  BoundaryRing ring;
+  for (int k = 0; k < kBoundaryNodes; ++k) {
+    const double a = -2.0 * std::numbers::pi * k / kBoundaryNodes;  // clockwise
+    int node = 0;
+    nxt_nkey(node);
+    const auto x = static_cast<float>(kRadius * std::cos(a));
+    const auto y = static_cast<float>(kRadius * std::sin(a));
+    writ_nod(node, 0, 0, 0, 0, x, y, 0.0f, 0.0f);
+    ring.push(node, x, y);
+  }
+  std::vector<std::int32_t> chains;
+  for (int k = 0; k < kBoundaryNodes; ++k) {
+    int chain = 0;
+    nxt_nckey(chain);
+    writ_ndchn(chain, ring.keys[static_cast<std::size_t>(k)],
+               ring.keys[static_cast<std::size_t>((k + 1) % kBoundaryNodes)], 0);
+    chains.push_back(chain);
+  }
+  int se = 0;
+  nxt_sekey(se);
+  writ_se(se, SeFields{});
+  writ_se_ndchn(se, chains);
+  int last = 0;
+  mesh_adv_front(se, ring, 1, last);
+  std::vector<std::int32_t> elements;
+  get_se_ele(2, se, elements);
+  return elements;
+}
+
+void report_angles(benchmark::State& state, const std::vector<std::int32_t>& elements) {
+  double smallest = 180.0, sum = 0.0;
+  for (std::int32_t e : elements) {
+    int key = e;
+    EleNodes nodes{};
+    const int n = read_ele_nd(2, key, nodes);
+    double element_min = 180.0;
+    for (int i = 0; i < n; ++i) {
+      float x0, y0, x1, y1, x2, y2;
+      node_xy(nodes[static_cast<std::size_t>(i)], x0, y0);
+      node_xy(nodes[static_cast<std::size_t>((i + 1) % n)], x1, y1);
+      node_xy(nodes[static_cast<std::size_t>((i + n - 1) % n)], x2, y2);
+      const double ax = x1 - x0, ay = y1 - y0, bx = x2 - x0, by = y2 - y0;
+      const double angle = std::atan2(std::fabs(ax * by - ay * bx), ax * bx + ay * by);
+      element_min = std::min(element_min, angle * 180.0 / std::numbers::pi);
+    }
+    smallest = std::min(smallest, element_min);
+    sum += element_min;
+  }
+  state.counters["elements"] = static_cast<double>(elements.size());
+  state.counters["min_angle"] = smallest;
+  state.counters["mean_angle"] =
+      elements.empty() ? 0.0 : sum / static_cast<double>(elements.size());
+}
+
+void BM_DiagonalSwapDisc(benchmark::State& state) {
+  std::vector<std::int32_t> elements;
+  for (auto _ : state) {
+    state.PauseTiming();
+    elements = meshed_disc();
+    state.ResumeTiming();
+    swap_ele_diagonals(elements, 0);
+  }
+  report_angles(state, elements);
+}
+BENCHMARK(BM_DiagonalSwapDisc)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_NodeSmoothingDisc(benchmark::State& state) {
+  std::vector<std::int32_t> elements;
+  for (auto _ : state) {
+    state.PauseTiming();
+    elements = meshed_disc();
+    swap_ele_diagonals(elements, 0);
+    state.ResumeTiming();
+    collect_smooth_nodes(elements, 0, 2);
+  }
+  report_angles(state, elements);
+}
+BENCHMARK(BM_NodeSmoothingDisc)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

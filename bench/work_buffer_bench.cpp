@@ -1,0 +1,79 @@
+// The save path of a model at the limits of the database: the compaction of 70000 elements after
+// a tenth of them were deleted, and a snapshot of the whole database written to the temporary
+// model buffer and read back.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "app/program_state.h"
+#include "full_model.h"
+#include "io/db_compress.h"
+#include "io/file_units.h"
+#include "io/model_file.h"
+#include "io/model_file_open.h"
+#include "io/work_buffers.h"
+#include "model/db_elements.h"
+#include "model/model_db.h"
+
+namespace {
+
+using namespace quelm;
+namespace fs = std::filesystem;
+
+void fill_with_holes() {
+  reset_state();
+  bench::fill_nodes();
+  bench::fill_elements();
+  for (int e = 1; e <= model::kMaxElements; e += 10) model::del_ele(e);
+}
+
+void BM_CompressAFullModelWithHoles(benchmark::State& state) {
+  io::DbCheckList list;
+  for (auto _ : state) {
+    state.PauseTiming();
+    fill_with_holes();
+    state.ResumeTiming();
+    io::compress_model_db(list);
+  }
+  state.counters["elements"] = model::get_numel();
+  state.counters["consistent"] = list.consistent() ? 1 : 0;
+}
+BENCHMARK(BM_CompressAFullModelWithHoles)->Unit(benchmark::kMillisecond);
+
+// A model opened with its work files in a folder of its own under the temporary directory.
+class OpenModel : public benchmark::Fixture {
+ public:
+  void SetUp(const benchmark::State&) override {
+    std::random_device rd;
+    dir_ = fs::temp_directory_path() / ("quelm-bench-" + std::to_string(rd()));
+    fs::create_directories(dir_);
+    fill_with_holes();
+    io::file_fem_open((dir_ / "bench.I7").string(), io::kModeNew, 1);
+  }
+  void TearDown(const benchmark::State&) override {
+    reset_state();
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+ protected:
+  fs::path dir_;
+};
+
+BENCHMARK_DEFINE_F(OpenModel, SaveAndRestoreTheTemporaryModelBuffer)(benchmark::State& state) {
+  bool restored = false;
+  for (auto _ : state) {
+    io::save_wrkbuf_tmp_new();
+    restored = io::rest_wrkbuf_tmp_new() == io::kModelFileOk;
+  }
+  state.counters["file_bytes"] =
+      benchmark::Counter(static_cast<double>(fs::file_size(dir_ / "bench.TMC")),
+                         benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
+  state.counters["restored"] = restored ? 1 : 0;
+}
+BENCHMARK_REGISTER_F(OpenModel, SaveAndRestoreTheTemporaryModelBuffer)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,83 @@
+#include "calc/element_energy.h"
+
+#include "app/mask_front.h"
+#include "calc/element_flux.h"
+#include "calc/element_geometry.h"
+#include "calc/field_constants.h"
+#include "calc/gauss_rules.h"
+#include "calc/shape_functions.h"
+
+namespace quelm::calc {
+
+namespace {
+
+// Jacobian determinant and first coordinate of the element mapping at a local point.
+void mapping_at(int type, const float* x, const float* y, float xi, float eta, float& det,
+                float& r) {
+  const ShapeSet geo = geo_shape_set(type);
+  float xs = 0, xt = 0, ys = 0, yt = 0;
+  r = 0.0f;
+  for (int i = 0; i < ele_geo_nodes(type); ++i) {
+    const int node = i + 1;
+    const float ds = geo.dxi(node, xi, eta);
+    const float dt = geo.deta(node, xi, eta);
+    xs += x[i] * ds;
+    xt += x[i] * dt;
+    ys += y[i] * ds;
+    yt += y[i] * dt;
+    r += x[i] * geo.val(node, xi, eta);
+  }
+  det = xs * yt - xt * ys;
+}
+
+// 2 pi in single precision, as the r-z measure uses it.
+constexpr float kTwoPiF = 6.2831855f;
+
+}  // namespace
+
+void induc(int n, const float* x, const float* y, const float* a_re, const float* a_im,
+           int type, int key, float xi, float eta, float& b1_re, float& b1_im, float& b2_re,
+           float& b2_im, float d) {
+  float det, r;
+  mapping_at(type, x, y, xi, eta, det, r);
+  if (det <= 0.0f) {
+    write_mess(" Negative determ. in \"INDUC\". Check mesh for errors");
+    return;
+  }
+  float m[kEleDim * kEleDim] = {};
+  if (type == 5) ele_hier_matrix(n, key, m);
+  const float* mm = type == 5 ? m : nullptr;
+  const int coord = control().coord_system;
+  ele_induc_disp_m(n, x, y, a_re, type, mm, xi, eta, coord, b1_re, b2_re, d);
+  ele_induc_disp_m(n, x, y, a_im, type, mm, xi, eta, coord, b1_im, b2_im, d);
+}
+
+void calc_ele_energy(int type, int key, int n, const float* x, const float* y,
+                     const float* a_re, const float* a_im, float nu, float& w, float d) {
+  w = 0.0f;
+  GaussRule rule;
+  rule.npts = type % 2 == 1 ? 7 : 16;
+  gauss_tri(type, rule.npts, rule.xi, rule.eta, rule.w);
+  const int coord = control().coord_system;
+  const bool complex = control().problem_type != kProblemMagnetostatic;
+  float sum = 0.0f;
+  for (int k = 0; k < rule.npts; ++k) {
+    float det, r;
+    mapping_at(type, x, y, rule.xi[k], rule.eta[k], det, r);
+    if (det <= 0.0f) break;
+    float b1, b2;
+    ele_induc_disp(n, x, y, a_re, type, key, rule.xi[k], rule.eta[k], b1, b2, d);
+    float b2sum = b1 * b1 + b2 * b2;
+    if (complex) {
+      ele_induc_disp(n, x, y, a_im, type, key, rule.xi[k], rule.eta[k], b1, b2, d);
+      b2sum += b1 * b1 + b2 * b2;
+    }
+    float c = det * b2sum * rule.w[k];
+    if (coord == kCoordPolar) c *= r;
+    if (coord == kCoordRz) c *= kTwoPiF * r;
+    sum += c;
+  }
+  w = sum * 0.5f * nu;
+}
+
+}  // namespace quelm::calc

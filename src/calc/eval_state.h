@@ -1,0 +1,74 @@
+// Records of the field evaluations: the current path definition, the five point lists of the
+// movement and force paths, the traced element list of the post-processing, the kind of the
+// last journal entry and the kept settings of the force-integration menu.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "calc/multi_results.h"  // kMaxPathPoints
+
+namespace quelm::calc {
+
+inline constexpr int kPathSlots = 5;
+// Slots of the path table (numbered from 1).
+inline constexpr int kSlotMovePath = 1;     // the part to be moved, encircled
+inline constexpr int kSlotForce2Copy = 2;   // copy of slot 4 while a multi-position run runs
+inline constexpr int kSlotExtraPath = 3;    // additional evaluation lines
+inline constexpr int kSlotForcePath2 = 4;   // force integration path 2 (a second air gap)
+inline constexpr int kSlotForcePath1 = 5;   // force integration path 1 (torque)
+
+// `path_def`: the definition of the current path.
+struct PathDef {
+  bool operator==(const PathDef&) const = default;
+  int mode = 0;  // 0 closed, 1 open, other: circle without its closing point
+  int kind = 0;  // 2 arc by centre, radius and angles; other: by points
+  float xc = 0.0f, yc = 0.0f;
+  float fc_radius = 0.0f;
+  float start_angle = 0.0f, end_angle = 0.0f;
+};
+
+// One point list of `path_table` (cartesian model coordinates, m); count 0 = no path.
+struct PathSlot {
+  PathSlot() : x(kMaxPathPoints, 0.0f), y(kMaxPathPoints, 0.0f) {}
+  bool operator==(const PathSlot&) const = default;
+  int count = 0;
+  std::vector<float> x, y;
+};
+
+// `path_trace`: the elements of the last traced path with their (entry, exit) edges.
+struct PathTraceRecord {
+  bool operator==(const PathTraceRecord&) const = default;
+  std::vector<std::int32_t> elements;
+  std::vector<std::array<std::int32_t, 2>> edges;
+  int air_flag = 0;
+};
+
+// The values the force-integration menu keeps between two visits: 11 integers and 8 reals.
+struct ForceIntegSave {
+  bool operator==(const ForceIntegSave&) const = default;
+  std::array<std::int32_t, 11> ints{};
+  std::array<float, 8> reals{};
+};
+
+struct EvalState {
+  bool operator==(const EvalState&) const = default;
+  PathDef path_def;
+  std::array<PathSlot, kPathSlots> path_table;
+  PathTraceRecord path_trace;
+  int journ_kind = 0;  // kind of the last journal entry: 0 none, 10 force, 20 and 30 flux
+  ForceIntegSave force_integ_save;
+};
+
+// The evaluation records of this run.
+EvalState& evals();
+// Slot 1..5 of the path table.
+PathSlot& path_slot(int slot);
+// Stores the points in slot 1..5. More points than a slot holds are refused with
+// " Number of points too large !!" and the slot is left as it was; returns 0 when stored, 1
+// when refused (a slot number outside 1..5 too).
+int set_path_slot(int slot, std::span<const float> x, std::span<const float> y);
+
+}  // namespace quelm::calc

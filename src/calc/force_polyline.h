@@ -1,0 +1,30 @@
+// Force and torque along a polyline through the air by the Maxwell stress, summed over the
+// elements the polyline crosses with Romberg extrapolation per element.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "calc/maxwell_force.h"
+
+namespace quelm::calc {
+
+// Sums the element stress integrals of the listed elements about (xc, yc) (cartesian; turned
+// into (r, phi) in polar models): per element 1, 2, 4 ... 512 steps with Romberg extrapolation
+// until the largest last correction of the force components is at most 1e-6 of the
+// extrapolated force's magnitude (absolute below 1e-10; AC solutions include the pulsating
+// pair). Entries whose edge pair holds -1 are skipped. Results times 795774.7; in AC solutions
+// force and torque are halved (mean values) and the extremes are mean -/+ pulsating part.
+// `status` becomes 1 when an element is not air.
+void sum_force_elements(float xc, float yc, std::span<const std::int32_t> elements,
+                        std::span<const std::array<std::int32_t, 2>> edges, PathForce& out,
+                        int& status);
+
+// The same for a polyline, which is first traced through the mesh into `elements` and `edges`.
+void sum_force_polyline(float xc, float yc, std::span<const float> x, std::span<const float> y,
+                        PathForce& out, std::vector<std::int32_t>& elements,
+                        std::vector<std::array<std::int32_t, 2>>& edges, int& status);
+
+}  // namespace quelm::calc

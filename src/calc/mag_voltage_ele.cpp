@@ -1,0 +1,97 @@
+#include "calc/mag_voltage_ele.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "calc/coord_scope.h"
+#include "calc/element_flux.h"
+#include "calc/element_geometry.h"
+#include "calc/element_nodes.h"
+#include "calc/element_path_points.h"
+#include "calc/field_constants.h"
+#include "grf/grf_state.h"
+#include "model/coord_helpers.h"
+#include "model/db_elements.h"
+#include "model/db_superelements.h"
+#include "model/element_geometry.h"
+#include "ui/model_drawing.h"
+#include "ui/view_state.h"
+
+namespace quelm::calc {
+
+void mag_voltage_ele(int key, int k_in, int k_out, int steps, float& volt) {
+  volt = 0.0f;
+  if (k_in == 0 || k_out == 0 || key <= 0 || steps < 1 || !model::db().ele_table.in_use(key)) {
+    return;
+  }
+  CoordSystemScope scope;
+  int k = key, type = 0, se = 0;
+  float nu1, nu2, m1, m2;
+  model::read_ele(2, k, type, se, nu1, nu2, m1, m2);
+  const float nu = std::fabs(nu1);
+  const auto& st = model::db().se_table;
+  if (st.in_use(se) && st.mcv_typ[static_cast<std::size_t>(se)] < 0) m1 = m2 = 0.0f;
+  const float len = relative_length(se);
+
+  model::EleCoords x{}, y{}, a{}, a_im{};
+  k = key;
+  const int n = std::min(model::read_ele_nd_vp(2, k, x, y, a, a_im), kEleDim);
+  int coord = control().coord_system;
+  if (coord == kCoordPolar) {
+    int touches = 0;
+    ele_near_origin(x.data(), y.data(), n, touches);
+    if (touches != 0) {
+      for (int i = 0; i < n; ++i) model::pol_to_cart(x[i], y[i], x[i], y[i]);
+      coord = kCoordCartesian;
+      control().coord_system = coord;
+    } else if (std::fabs(m1) > 0.001f || std::fabs(m2) > 0.001f) {
+      model::get_ele_radial_dir(key, 0, m1, m2);
+    } else {
+      m1 = m2 = 0.0f;
+    }
+  }
+
+  float cs, ct, es, et, xs, xt;
+  path_centre_local(type, cs, ct);
+  edge_local_point(type, k_in, es, et);
+  edge_local_point(type, k_out, xs, xt);
+  grf::g_color(ui::colour_var(ui::kColourPaths));
+  float px, py;
+  local_to_model(type, x.data(), y.data(), es, et, px, py);
+  ui::draw_pnt_mark(coord, px, py);
+
+  double sum = 0.0;
+  auto leg = [&](float s0, float t0, float s1, float t1) {
+    const int ns = steps;
+    float so = s0, to = t0, qx, qy;
+    local_to_model(type, x.data(), y.data(), so, to, qx, qy);
+    float bo1, bo2;
+    ele_induc_disp(n, x.data(), y.data(), a.data(), type, key, so, to, bo1, bo2, len);
+    for (int j = 1; j <= ns; ++j) {
+      const float f = static_cast<float>(j) / static_cast<float>(ns);
+      const float sn = j == ns ? s1 : s0 + f * (s1 - s0);
+      const float tn = j == ns ? t1 : t0 + f * (t1 - t0);
+      float rx, ry, bn1, bn2;
+      local_to_model(type, x.data(), y.data(), sn, tn, rx, ry);
+      ele_induc_disp(n, x.data(), y.data(), a.data(), type, key, sn, tn, bn1, bn2, len);
+      const double b1 = 0.5 * (static_cast<double>(bo1) + bn1);
+      const double b2 = 0.5 * (static_cast<double>(bo2) + bn2);
+      if (coord == kCoordPolar) {
+        const double rm = 0.5 * (static_cast<double>(qx) + rx);
+        sum += nu * ((b1 - m1) * (rx - qx) + (b2 - m2) * rm * (ry - qy));
+      } else {
+        sum += nu * ((b1 - m1) * (rx - qx) + (b2 - m2) * (ry - qy));
+      }
+      ui::draw_path_arc(coord, rx, ry);
+      qx = rx;
+      qy = ry;
+      bo1 = bn1;
+      bo2 = bn2;
+    }
+  };
+  leg(es, et, cs, ct);
+  leg(cs, ct, xs, xt);
+  volt = static_cast<float>(sum);
+}
+
+}  // namespace quelm::calc

@@ -1,0 +1,316 @@
+#include "calc/mesh_walk.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+
+#include "model/db_elements.h"
+#include "model/db_nodes.h"
+#include "model/db_relations.h"
+#include "model/model_db.h"
+#include "model/ndchn_chords.h"
+#include "model/point_search.h"
+
+namespace quelm::calc {
+
+namespace {
+
+struct Vec {
+  double x = 0.0, y = 0.0;
+};
+Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y}; }
+Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y}; }
+Vec operator*(double k, Vec a) { return {k * a.x, k * a.y}; }
+double cross(Vec a, Vec b) { return a.x * b.y - a.y * b.x; }
+double norm(Vec a) { return std::hypot(a.x, a.y); }
+
+// Shortest edge of the outline: the scale of the tolerances.
+double outline_size(const EleOutline& e) {
+  double h = std::numeric_limits<double>::infinity();
+  for (int j = 0; j < e.nc; ++j) {
+    const int k = (j + 1) % e.nc;
+    h = std::min(h, std::hypot(e.x[k] - e.x[j], e.y[k] - e.y[j]));
+  }
+  return h;
+}
+
+Vec corner(const EleOutline& e, int j) { return {e.x[j], e.y[j]}; }
+
+// Where a ray from p along d leaves the outline: the edge (corner index), the ray parameter s
+// and the parameter u along the edge. False when no edge faces the ray's direction.
+struct Leave {
+  int edge = -1;
+  double s = 0.0;
+  double u = 0.0;
+};
+bool ray_leave(const EleOutline& e, Vec p, Vec d, Leave& out) {
+  bool found = false;
+  const double dn = norm(d);
+  for (int j = 0; j < e.nc; ++j) {
+    const Vec a = corner(e, j), b = corner(e, (j + 1) % e.nc);
+    const Vec ed = b - a;
+    const double den = cross(d, ed);  // outward normal . d for a counter-clockwise outline
+    if (den <= 1e-12 * dn * norm(ed)) continue;
+    const double s = cross(a - p, ed) / den;
+    const double u = cross(a - p, d) / den;
+    if (!found || s < out.s) {
+      out = {j, s, u};
+      found = true;
+    }
+  }
+  if (found && out.s < 0.0) out.s = 0.0;
+  return found;
+}
+
+// The corner edge of `e` at its corner `node` that faces the direction most (leaving, sign +1)
+// or least (entering, sign -1); its corner index, or -1 when the node is no corner.
+int edge_at_node(const EleOutline& e, int node, Vec d, int sign) {
+  int c = -1;
+  for (int j = 0; j < e.nc; ++j) {
+    if (e.node[j] == node) c = j;
+  }
+  if (c < 0) return -1;
+  const int before = (c + e.nc - 1) % e.nc;
+  auto facing = [&](int j) {
+    const Vec ed = corner(e, (j + 1) % e.nc) - corner(e, j);
+    return cross(d, ed) / std::max(norm(ed), 1e-300);
+  };
+  const double fa = facing(c), fb = facing(before);
+  return (sign > 0) == (fa >= fb) ? c : before;
+}
+
+// Corner index of the edge between the two nodes, or -1.
+int edge_between(const EleOutline& e, int n1, int n2) {
+  for (int j = 0; j < e.nc; ++j) {
+    const int a = e.node[j], b = e.node[(j + 1) % e.nc];
+    if ((a == n1 && b == n2) || (a == n2 && b == n1)) return j;
+  }
+  return -1;
+}
+
+// A point just ahead of x along d, nudged a little to the left of the direction, so that a
+// path along an edge takes the element on its left.
+Vec probe_point(Vec x, Vec d, double scale) {
+  const double dn = norm(d);
+  const Vec u = dn > 0.0 ? (1.0 / dn) * d : Vec{1.0, 0.0};
+  const Vec left{-u.y, u.x};
+  const double step = 1e-7 * scale;
+  return x + step * u + (1e-2 * step) * left;
+}
+
+// The candidate that holds the probe point, or 0.
+int element_holding(const std::vector<std::int32_t>& candidates, int exclude, Vec p) {
+  EleOutline o;
+  for (const std::int32_t k : candidates) {
+    if (k == exclude || !load_outline(k, o)) continue;
+    if (outline_holds(o, p.x, p.y)) return k;
+  }
+  return 0;
+}
+
+// The element that holds a point just ahead of p along d (0 outside the mesh): the model's
+// search finds an element at p, and the one holding the point ahead is among it and the
+// elements round its corners.
+int locate(Vec p, Vec d, double scale) {
+  const Vec q = probe_point(p, d, scale);
+  int key = 0, status = 1;
+  model::find_ele_at_xy(static_cast<float>(p.x), static_cast<float>(p.y), key, status);
+  if (status != 0) {
+    model::find_ele_at_xy(static_cast<float>(q.x), static_cast<float>(q.y), key, status);
+    if (status != 0) return 0;
+  }
+  EleOutline o;
+  if (!load_outline(key, o)) return 0;
+  if (outline_holds(o, q.x, q.y)) return key;
+  std::vector<std::int32_t> candidates, around;
+  for (int j = 0; j < o.nc; ++j) {
+    int node = o.node[j];
+    model::read_nd_ele(2, node, 64, around);
+    candidates.insert(candidates.end(), around.begin(), around.end());
+  }
+  return element_holding(candidates, key, q);
+}
+
+}  // namespace
+
+bool load_outline(int key, EleOutline& e) {
+  e = EleOutline{};
+  const auto& t = model::db().ele_table;
+  if (!t.in_use(key)) return false;
+  const int type = t.type[static_cast<std::size_t>(key)];
+  model::EleNodes nodes{};
+  int k = key;
+  const int n = model::read_ele_nd(2, k, nodes);
+  int step = 1, nc = 0;
+  switch (type) {
+    case 1: case 5: nc = 3; break;
+    case 2: nc = 4; break;
+    case 3: nc = 3; step = 2; break;
+    case 4: nc = 4; step = 2; break;
+    default: return false;
+  }
+  if (n < nc * step - (step - 1)) return false;
+  e.key = key;
+  e.type = type;
+  e.nc = nc;
+  for (int j = 0; j < nc; ++j) {
+    const int p = j * step;
+    e.pos[j] = p + 1;
+    e.node[j] = std::abs(nodes[static_cast<std::size_t>(p)]);
+    float x, y;
+    model::node_xy(e.node[j], x, y);
+    e.x[j] = x;
+    e.y[j] = y;
+  }
+  return true;
+}
+
+bool outline_holds(const EleOutline& e, double px, double py) {
+  const double tol = 1e-10 * outline_size(e);
+  for (int j = 0; j < e.nc; ++j) {
+    const Vec a = corner(e, j), b = corner(e, (j + 1) % e.nc);
+    const Vec ed = b - a;
+    if (cross(ed, Vec{px, py} - a) < -tol * norm(ed)) return false;
+  }
+  return true;
+}
+
+void walk_polyline(std::span<const double> xs, std::span<const double> ys,
+                   std::vector<WalkVisit>& visits, std::vector<int>* inside_points) {
+  visits.clear();
+  if (inside_points != nullptr) inside_points->clear();
+  const int m = static_cast<int>(std::min(xs.size(), ys.size()));
+  if (m < 2) return;
+  auto point = [&](int i) { return Vec{xs[static_cast<std::size_t>(i)], ys[static_cast<std::size_t>(i)]}; };
+  auto note_point = [&](int i) {
+    if (inside_points == nullptr) return;
+    if (inside_points->empty() || inside_points->back() < i) inside_points->push_back(i);
+  };
+  double path_len = 0.0;
+  for (int i = 0; i + 1 < m; ++i) path_len += norm(point(i + 1) - point(i));
+  const double scale = std::max(path_len, 1e-12);
+
+  int seg = 0;  // the walk is on the segment from point seg to point seg + 1
+  Vec pos = point(0);
+  int ele = locate(pos, point(1) - pos, scale);
+  int entry = 0;
+  bool pass_start = true;
+  EleOutline o;
+  if (ele != 0) {
+    note_point(0);
+    // The entry edge of a start inside: the first segment extended backwards.
+    load_outline(ele, o);
+    Leave back;
+    if (ray_leave(o, pos, pos - point(1), back)) entry = o.pos[back.edge];
+  }
+  const long limit = 20L * (model::get_numel() + m) + 100;
+  long steps = 0;
+  std::vector<std::int32_t> candidates;
+  while (seg < m - 1 && ++steps < limit) {
+    const Vec q = point(seg + 1);
+    const Vec d = q - pos;
+    if (norm(d) <= 1e-15 * scale) {
+      pos = q;
+      ++seg;
+      if (ele != 0) note_point(seg);
+      continue;
+    }
+    if (ele == 0) {
+      // Outside the mesh: the next node-chain chord the path crosses, a little beyond pos.
+      const Vec start = pos + (1e-9 * scale / norm(d)) * d;
+      int n1 = 0, n2 = 0;
+      if (model::collect_ndchn_ends(start.x, start.y, q.x, q.y, n1, n2) != 0) {
+        pos = q;
+        ++seg;
+        continue;
+      }
+      float x1, y1, x2, y2;
+      model::node_xy(n1, x1, y1);
+      model::node_xy(n2, x2, y2);
+      const Vec c1{x1, y1}, c2{x2, y2};
+      const double den = cross(d, c2 - c1);
+      const double s = std::fabs(den) > 0.0 ? cross(c1 - pos, c2 - c1) / den : 0.0;
+      const Vec hit = pos + std::clamp(s, 0.0, 1.0) * d;
+      model::get_edge_ele(n1, n2, candidates);
+      const int next = element_holding(candidates, 0, probe_point(hit, d, scale));
+      pos = hit;
+      if (next == 0) {
+        // A chord into an unmeshed part: search on beyond it.
+        pos = hit + (1e-9 * scale / norm(d)) * d;
+        continue;
+      }
+      note_point(seg);
+      load_outline(next, o);
+      const int j = edge_between(o, n1, n2);
+      ele = next;
+      entry = j >= 0 ? o.pos[j] : 0;
+      pass_start = true;
+      continue;
+    }
+    load_outline(ele, o);
+    if (norm(d) <= 1e-6 * outline_size(o)) {
+      // The segment ends where the walk stands (on a node it was snapped to).
+      const Vec along = q - point(seg);
+      pos = q;
+      ++seg;
+      note_point(seg);
+      if (seg == m - 1) {
+        Leave on;
+        ray_leave(o, pos, along, on);
+        visits.push_back({ele, entry, on.edge >= 0 ? o.pos[on.edge] : 0, pass_start});
+      }
+      continue;
+    }
+    Leave lv;
+    if (!ray_leave(o, pos, d, lv) || lv.s >= 1.0) {
+      // The segment ends in this element.
+      pos = q;
+      ++seg;
+      note_point(seg);
+      if (seg == m - 1) {
+        visits.push_back({ele, entry, lv.edge >= 0 ? o.pos[lv.edge] : 0, pass_start});
+      }
+      continue;
+    }
+    Vec hit = pos + lv.s * d;
+    const double tol_u = 1e-6;
+    int next = 0, next_entry = 0, exit_edge = o.pos[lv.edge];
+    if (lv.u < tol_u || lv.u > 1.0 - tol_u) {
+      // Through a corner node (taken exactly): the element that the path enters there.
+      const int c = lv.u < 0.5 ? lv.edge : (lv.edge + 1) % o.nc;
+      const int node = o.node[c];
+      hit = corner(o, c);
+      const int je = edge_at_node(o, node, d, +1);
+      if (je >= 0) exit_edge = o.pos[je];
+      int nk = node;
+      model::read_nd_ele(2, nk, 64, candidates);
+      next = element_holding(candidates, ele, probe_point(hit, d, scale));
+      if (next != 0) {
+        EleOutline n;
+        load_outline(next, n);
+        const int jn = edge_at_node(n, node, d, -1);
+        next_entry = jn >= 0 ? n.pos[jn] : 0;
+      }
+    } else {
+      const int n1 = o.node[lv.edge], n2 = o.node[(lv.edge + 1) % o.nc];
+      next = model::get_ele_nbr(ele, n1, n2);
+      if (next != 0) {
+        EleOutline n;
+        if (load_outline(next, n)) {
+          const int jn = edge_between(n, n1, n2);
+          next_entry = jn >= 0 ? n.pos[jn] : 0;
+        }
+      }
+    }
+    visits.push_back({ele, entry, exit_edge, pass_start});
+    pass_start = false;
+    pos = hit;
+    ele = next;
+    entry = next_entry;
+    if (ele == 0) pass_start = true;
+  }
+}
+
+}  // namespace quelm::calc

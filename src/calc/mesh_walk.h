@@ -1,0 +1,48 @@
+// The walk of a polyline through the mesh that the path traces share: element by element
+// across the edges the polyline crosses, through nodes, along element edges, and across gaps
+// of the mesh by the node chains.
+//
+// Geometry is exact in double precision on the straight element outlines (corner nodes, in
+// cartesian metres). Where the polyline runs along an element edge, the element on its left
+// side is taken; where it passes through a node, the element it enters next.
+#pragma once
+
+#include <span>
+#include <vector>
+
+namespace quelm::calc {
+
+// One passage of the polyline through one element. Edge numbers are the local numbers of the
+// path trace (edge j starts at the corner at node position j); for the first element of a
+// pass that starts inside the mesh the entry edge is the one the first segment, extended
+// backwards, crosses; for an element in which the polyline ends, the exit edge is the one the
+// last segment, extended, would cross.
+struct WalkVisit {
+  int key = 0;
+  int entry = 0;
+  int exit = 0;
+  bool pass_start = false;  // first element of a pass (a stretch inside the mesh)
+};
+
+// Walks the points (at least 2) through the mesh. `inside_points` receives, in order, the
+// indices of the points reached inside the mesh and of the last point outside before each
+// re-entry.
+void walk_polyline(std::span<const double> x, std::span<const double> y,
+                   std::vector<WalkVisit>& visits, std::vector<int>* inside_points = nullptr);
+
+// The corner outline of an element as the walk sees it.
+struct EleOutline {
+  int key = 0;
+  int type = 0;
+  int nc = 0;         // corners
+  int pos[4] = {};    // node positions of the corners (1-based): the edge numbers
+  int node[4] = {};   // node keys
+  double x[4] = {}, y[4] = {};
+};
+// False for an element not in use or without a corner outline.
+bool load_outline(int key, EleOutline& e);
+
+// Whether the point lies inside or on the outline (relative tolerance of the element size).
+bool outline_holds(const EleOutline& e, double px, double py);
+
+}  // namespace quelm::calc

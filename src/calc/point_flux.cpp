@@ -1,0 +1,123 @@
+#include "calc/point_flux.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/mask_front.h"
+#include "calc/control_state.h"
+#include "calc/ele_field_at_point.h"
+#include "calc/element_flux.h"
+#include "calc/element_nodes.h"
+#include "calc/flux_linkage.h"
+#include "io/file_units.h"
+#include "io/fortran_io.h"
+#include "model/model_db.h"
+#include "model/point_search.h"
+#include "ui/ele_local_coords.h"
+
+namespace quelm::calc {
+
+namespace {
+constexpr int kEndOfDialog = 46;
+constexpr char kTab[] = "\t";
+}  // namespace
+
+void eval_induc_muer_n(int& counter, int unit, float x, float y, int terminator,
+                       PointInduction& out) {
+  out = PointInduction{};
+  int key = 0, status = 1;
+  model::find_ele_at_xy(x, y, key, status);
+  out.not_found = status == 0 ? 0 : 1;
+  if (out.not_found != 0 || terminator == kEndOfDialog) return;
+  out.element = key;
+  const model::EleTable& t = model::db().ele_table;
+  const auto u = static_cast<std::size_t>(key);
+  out.remanence = std::hypot(t.mag_1[u], t.mag_2[u]);
+  out.rel_len = relative_length(t.sekey[u]);
+  EleNodeData d;
+  read_element_nodes(key, d);
+  float xi = 0.0f, eta = 0.0f;
+  ui::interp_ele_field(t.type[u], std::min(d.n, 9), d.x.data(), d.y.data(), x, y, xi, eta);
+  const float nu = std::fabs(t.reluc_1[u]);
+  out.mu_r = nu > 0.0f ? 1.0f / nu : 1.0f;
+  if (control().problem_type == kProblemMagnetodynamic) {
+    float br[2], bi[2];
+    ele_field_at_point(key, xi, eta, br, bi);
+    out.b1 = std::hypot(br[0], br[1]);
+    out.b2 = std::hypot(bi[0], bi[1]);
+    out.b_abs = std::hypot(out.b1, out.b2);
+  } else {
+    ele_bxy_at(key, xi, eta, out.b1, out.b2);
+    out.b_abs = std::hypot(out.b1, out.b2);
+  }
+  if (std::fabs(out.b1) < 1e-5f * std::fabs(out.b2)) {
+    out.b1 = 0.0f;
+  } else if (std::fabs(out.b2) < 1e-5f * std::fabs(out.b1)) {
+    out.b2 = 0.0f;
+  }
+  if (counter < 0) return;
+  if (counter == 0) {
+    io::file_rewind(unit);
+    io::write_fmt(unit, "(A)", "Induction B in [T]:");
+    io::write_fmt(unit, "(A)", "-------------------");
+    const bool rz = control().coord_system == kCoordRz;
+    io::write_fmt(unit, "(A,7X,A,11X,A,11X,A,6X,A)",
+                  rz ? "Pos. r [mm]    z [mm]" : "Pos. x [mm]    y [mm]", rz ? "Br" : "Bx",
+                  rz ? "Bz" : "By", "Btotal", "mue-rel");
+  }
+  ++counter;
+  io::write_fmt(unit, "( G12.4,A1, G12.4,A1, G13.4,A1, G13.4,A1, G13.4,A1, G12.4)", 1000.0f * x,
+                kTab, 1000.0f * y, kTab, out.b1, kTab, out.b2, kTab, out.b_abs, kTab, out.mu_r);
+  if (terminator == kEndOfDialog) io::file_endfile(unit);
+}
+
+float calc_mutual_ind(int kind1, int kind2, int key1, int key2, float exc_re, float& exc_im,
+                      MutualInductance& out) {
+  out = MutualInductance{};
+  int k1 = kind1;
+  calc_flux_wdg(k1, key1, out.flux_re, out.flux_im, out.cur_re, out.cur_im, out.turns);
+  if (k1 == kRegionNode || k1 == kRegionElement) {
+    int k2 = kind2;
+    float f_re, f_im, c_re, c_im, turns;
+    calc_flux_wdg(k2, key2, f_re, f_im, c_re, c_im, turns);
+    out.flux_re -= f_re;
+    out.flux_im -= f_im;
+  }
+  const float scale = control().coord_system == kCoordRz ? 2.0f * 3.1415927f : 0.001f;
+  out.flux_re *= scale;
+  out.flux_im *= scale;
+  const float f = control().field_freq;
+  if (control().problem_type == kProblemMagnetodynamic) {
+    if (exc_re != 0.0f || exc_im != 0.0f) {
+      if (f == 0.0f && std::fabs(out.flux_im) < 1e-10f) {
+        exc_im = 0.0f;
+        out.flux_im = 0.0f;
+      }
+      const float den = exc_re * exc_re + exc_im * exc_im;
+      out.ind_re = (out.flux_re * exc_re + out.flux_im * exc_im) / den;
+      out.ind_im = (out.flux_im * exc_re - exc_im * out.flux_re) / den;
+    }
+    if (f != 0.0f) {
+      const float psi_re = out.flux_re, l_re = out.ind_re;
+      out.flux_re = -f * out.flux_im;
+      out.flux_im = f * psi_re;
+      out.ind_re = -f * out.ind_im;
+      out.ind_im = f * l_re;
+    }
+  } else {
+    out.ind_re = exc_re != 0.0f ? out.flux_re / exc_re : 0.0f;
+  }
+  return out.flux_re;
+}
+
+std::string_view flux_mask_name() {
+  const ControlState& c = control();
+  if (c.problem_type == kProblemMagnetostatic || c.problem_type == kProblemTransient) {
+    return "MFFLUX";
+  }
+  return c.field_freq != 0.0f ? "C_MFFLAC" : "C_MFFLUX";
+}
+
+void select_flux_mask() { open_mask(flux_mask_name(), 0); }
+
+}  // namespace quelm::calc

@@ -1,0 +1,159 @@
+#include "calc/virtual_work_force.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "app/mask_front.h"
+#include "calc/control_state.h"
+#include "calc/element_nodes.h"
+#include "calc/field_constants.h"
+#include "calc/shape_functions.h"
+#include "calc/virtual_work.h"
+#include "grf/grf_state.h"
+#include "io/polygon_tests.h"
+#include "model/coord_helpers.h"
+#include "model/db_elements.h"
+#include "ui/model_drawing.h"
+
+namespace quelm::calc {
+
+namespace {
+
+// Node coordinates of an element as the model holds them ((r, phi) on one branch in polar
+// models) with the real potentials; the count.
+int element_values(int key, model::EleCoords& x, model::EleCoords& y, model::EleCoords& a) {
+  model::EleCoords a_im{};
+  int k = key;
+  return std::min(model::read_ele_nd_vp(2, k, x, y, a, a_im), kEleDim);
+}
+
+// Corner positions (0-based) of an element type that carry the virtual displacement.
+bool is_moving_position(int type, int i) {
+  const int g = ele_geo_nodes(type);
+  if (i >= g) return false;
+  return (type == 3 || type == 4) ? i % 2 == 0 : true;
+}
+
+// Middle and side nodes follow the mean of the two corners of their side.
+void follow_corners(int type, int nnode, float* d1, float* d2) {
+  const int g = ele_geo_nodes(type);
+  if (type <= 2 || g == 0) return;
+  for (int k = 1; k <= nnode / 2; ++k) {
+    int node, a, b;  // 1-based
+    if (type == 5) {
+      node = g + k;
+      a = k;
+      b = k % g + 1;
+    } else {
+      node = 2 * k;
+      a = 2 * k - 1;
+      b = (2 * k) % g + 1;
+    }
+    if (node > nnode || a > g || b > nnode) continue;
+    d1[node - 1] = 0.5f * (d1[a - 1] + d1[b - 1]);
+    d2[node - 1] = 0.5f * (d2[a - 1] + d2[b - 1]);
+  }
+}
+
+}  // namespace
+
+void calc_force_path_vw(VwForce& out, const float* centre, int rotation,
+                        std::span<const float> px, std::span<const float> py,
+                        std::span<const std::int32_t> elements, int& error, int draw) {
+  out = VwForce{};
+  if (elements.size() < 2) return;
+  error = 0;
+  const int coord = control().coord_system;
+  const float ex[2] = {1.0f, 0.0f}, ey[2] = {0.0f, 1.0f};
+  std::unordered_set<std::int32_t> done;
+  for (const std::int32_t key : elements) {
+    // A path that passes an element twice (round a corner) lists it twice; its energy counts
+    // once.
+    if (!done.insert(key).second) continue;
+    int k = key, type = 0, se = 0;
+    float nu1, nu2, m1, m2;
+    model::read_ele(2, k, type, se, nu1, nu2, m1, m2);
+    if (m1 != 0.0f || m2 != 0.0f || std::fabs(nu1) <= 0.7f) {
+      write_mess_at(24, 1, 4, " The polyline for force calculation goes out of air space!");
+      ui::draw_ele_fill(2, key, 1, 0);
+      error = 1;
+      continue;
+    }
+    model::EleCoords x{}, y{}, a{};
+    const int nn = element_values(key, x, y, a);
+    if (draw != 0) {
+      ui::draw_ele_outline(2, key, 4);
+      grf::g_flush();
+    }
+    float dxx[kEleDim] = {}, dxy[kEleDim] = {}, dyx[kEleDim] = {}, dyy[kEleDim] = {};
+    float drx[kEleDim] = {}, dry[kEleDim] = {};
+    for (int i = 0; i < nn; ++i) {
+      if (!is_moving_position(type, i)) continue;
+      float cx = x[i], cy = y[i];
+      if (coord == kCoordPolar) model::pol_to_cart(x[i], y[i], cx, cy);
+      if (io::pnt_in_poly(px, py, cx, cy) != 0) continue;
+      dco_ds(ex, x[i], y[i], dxx[i], dxy[i]);
+      dco_ds(ey, x[i], y[i], dyx[i], dyy[i]);
+      if (rotation == 1) dco_dtheta(centre, x[i], y[i], drx[i], dry[i]);
+    }
+    follow_corners(type, nn, dxx, dxy);
+    follow_corners(type, nn, dyx, dyy);
+    follow_corners(type, nn, drx, dry);
+    float fx = 0.0f, fy = 0.0f, t = 0.0f;
+    if (coord != kCoordRz) vwork_ele(type, key, nn, x.data(), y.data(), dxx, dxy, a.data(), fx, 1.0f);
+    vwork_ele(type, key, nn, x.data(), y.data(), dyx, dyy, a.data(), fy, 1.0f);
+    if (rotation == 1 && coord != kCoordRz) {
+      vwork_ele(type, key, nn, x.data(), y.data(), drx, dry, a.data(), t, 1.0f);
+    }
+    out.force[0] += fx;
+    out.force[1] += fy;
+    out.torque += t;
+    out.force_min[0] = std::min(out.force_min[0], std::fabs(fx));
+    out.force_min[1] = std::min(out.force_min[1], std::fabs(fy));
+    out.force_max[0] = std::max(out.force_max[0], std::fabs(fx));
+    out.force_max[1] = std::max(out.force_max[1], std::fabs(fy));
+    out.torque_min = std::min(out.torque_min, std::fabs(t));
+    out.torque_max = std::max(out.torque_max, std::fabs(t));
+  }
+}
+
+void calc_force_dens_vw(std::array<float, 2>& force, int key, std::span<const std::int32_t> nodes,
+                        int& error) {
+  ui::draw_ele_outline(2, key, 4);
+  grf::g_flush();
+  force = {0.0f, 0.0f};
+  error = 0;
+  int k = key, type = 0, se = 0;
+  float nu1, nu2, m1, m2;
+  model::read_ele(2, k, type, se, nu1, nu2, m1, m2);
+  if (m1 != 0.0f || m2 != 0.0f || std::fabs(nu1) <= 0.99f || std::fabs(nu2) <= 0.99f) {
+    write_mess("Force calculation only in air elements!");
+    error = 1;
+    return;
+  }
+  const float len = relative_length(se);
+  model::EleNodes keys{};
+  k = key;
+  model::read_ele_nd(2, k, keys);
+  model::EleCoords x{}, y{}, a{};
+  const int nn = element_values(key, x, y, a);
+  const float ex[2] = {1.0f, 0.0f}, ey[2] = {0.0f, 1.0f};
+  float dxx[kEleDim] = {}, dxy[kEleDim] = {}, dyx[kEleDim] = {}, dyy[kEleDim] = {};
+  const int g = std::min(ele_geo_nodes(type), nn);
+  for (int i = 0; i < g; ++i) {
+    if (std::find(nodes.begin(), nodes.end(), keys[static_cast<std::size_t>(i)]) == nodes.end()) {
+      continue;
+    }
+    dco_ds(ex, x[i], y[i], dxx[i], dxy[i]);
+    dco_ds(ey, x[i], y[i], dyx[i], dyy[i]);
+  }
+  follow_corners(type, nn, dxx, dxy);
+  follow_corners(type, nn, dyx, dyy);
+  if (control().coord_system != kCoordRz) {
+    vwork_ele(type, key, nn, x.data(), y.data(), dxx, dxy, a.data(), force[0], len);
+  }
+  vwork_ele(type, key, nn, x.data(), y.data(), dyx, dyy, a.data(), force[1], len);
+}
+
+}  // namespace quelm::calc

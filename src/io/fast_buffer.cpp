@@ -1,0 +1,16 @@
+// The fast buffer: the database alone, on the file and under the saved flag of the temporary
+// buffer, whose leading records it shares; its restore takes a longer file of the temporary
+// buffer and reads only those records.
+#include "io/work_buffer_frame.h"
+#include "io/work_buffers.h"
+
+namespace quelm::io {
+
+namespace {
+const SnapshotBuffer kFast{WorkFile::Tmp, WorkBuffer::Temporary, "Fast buffer", {}, true};
+}  // namespace
+
+int save_wrkbuf_fast() { return save_snapshot(kFast); }
+int rest_wrkbuf_fast() { return restore_snapshot(kFast); }
+
+}  // namespace quelm::io

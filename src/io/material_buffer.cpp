@@ -1,0 +1,61 @@
+// The material buffer: the magnetisation components of the elements, which the demagnetisation
+// check lowers, carried from one rotor position to the next. One record, the two components
+// interleaved per element.
+#include <string>
+#include <vector>
+
+#include "app/program_state.h"
+#include "io/file_units.h"
+#include "io/iostat.h"
+#include "io/model_file.h"
+#include "io/model_file_io.h"
+#include "io/unit_table.h"
+#include "io/work_buffers.h"
+#include "model/model_db.h"
+
+namespace quelm::io {
+
+namespace {
+constexpr std::string_view kName = "Material buffer";
+}  // namespace
+
+int save_wrkbuf_mat(int& n) {
+  ProgramState& s = state();
+  const int unit = s.file_units->work_unit(WorkFile::Mat);
+  if (unit == 0) return kModelFileOk;
+  // Every key in use lies at or below the high-water mark, also while deleted keys wait on the
+  // free-key stack.
+  const model::EleTable& el = model::db().ele_table;
+  RecordWriter w;
+  for (std::size_t k = 1; k <= static_cast<std::size_t>(el.hwm); ++k)
+    w.r4(el.mag_1[k]).r4(el.mag_2[k]);
+  s.units->rewind(unit);
+  if (s.units->write_record(unit, w.bytes()) != kIostatOk)
+    return mf::report({mf::Abort::WriteFailed, s.units->message()}, false, kName);
+  n = el.hwm;
+  return kModelFileOk;
+}
+
+int rest_wrkbuf_mat(int n) {
+  ProgramState& s = state();
+  const int unit = s.file_units->work_unit(WorkFile::Mat);
+  if (unit == 0) return kModelFileOk;
+  std::vector<std::byte> bytes;
+  if (n < 0 || n > model::kMaxElements)
+    return mf::report({mf::Abort::Refused, "element count " + std::to_string(n)}, true, kName);
+  if (s.units->rewind(unit) != kIostatOk || s.units->read_record(unit, bytes) != kIostatOk)
+    return mf::report({mf::Abort::Refused, "no record"}, true, kName);
+  if (bytes.size() < static_cast<std::size_t>(n) * 8)
+    return mf::report(
+        {mf::Abort::Refused, "it holds fewer than " + std::to_string(n) + " elements"}, true,
+        kName);
+  model::EleTable& el = model::db().ele_table;
+  RecordReader r(bytes);
+  for (std::size_t k = 1; k <= static_cast<std::size_t>(n); ++k) {
+    el.mag_1[k] = r.r4();
+    el.mag_2[k] = r.r4();
+  }
+  return kModelFileOk;
+}
+
+}  // namespace quelm::io

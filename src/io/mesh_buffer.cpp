@@ -1,0 +1,24 @@
+// The mesh buffer of the element-order change: the whole database, so that every table whose
+// counts the header restores comes back with its records, and the force and torque path
+// radius.
+#include "calc/machine_param.h"
+#include "io/model_file_walk.h"
+#include "io/work_buffer_frame.h"
+#include "io/work_buffers.h"
+
+namespace quelm::io {
+
+namespace {
+
+void walk_radius(mf::Walker& w, mf::ModelImage& m) {
+  w.binary([&](mf::Fields& f) { f.f32(m.machine->fc_radius); });
+}
+
+const SnapshotBuffer kMesh{WorkFile::Tmcx, WorkBuffer::Mesh, "Mesh buffer", walk_radius, false};
+
+}  // namespace
+
+int save_wrkbuf_tmp_mesh() { return save_snapshot(kMesh); }
+int rest_wrkbuf_tmp_mesh() { return restore_snapshot(kMesh); }
+
+}  // namespace quelm::io

@@ -1,0 +1,213 @@
+#include "io/model_save.h"
+
+#include <filesystem>
+
+#include "app/mask_front.h"
+#include "app/program_state.h"
+#include "app/text_helpers.h"
+#include "calc/control_state.h"
+#include "calc/loss_arrays.h"
+#include "io/db_compress.h"
+#include "io/file_dialogs.h"
+#include "io/title_input.h"
+#include "io/file_dirs.h"
+#include "io/file_units.h"
+#include "io/model_file.h"
+#include "io/model_file_open.h"
+#include "io/model_file_state.h"
+#include "io/param_file.h"
+#include "ui/punch_zones.h"
+#include "ui/view_state.h"
+
+namespace quelm::io {
+
+namespace {
+
+constexpr const char* kCompressing = "Data now will be compressed - wait ...";
+
+void show_progress() { write_mess_at(23, 4, 4, kCompressing); }
+void remove_progress() { write_mess_at(23, 4, -60, " "); }
+
+void compress_and_check() {
+  DbCheckList list;
+  show_progress();
+  compress_model_db(list);
+  remove_progress();
+  if (!list.consistent()) print_db_check_errors(list);
+}
+
+// Closes the model file and its parameter file; both are kept.
+void close_model_files() {
+  FileUnits& f = *state().file_units;
+  std::string unused;
+  file_close(f.model_unit, unused, 1, -2);
+  file_close(f.param_unit, unused, 1, -2);
+}
+
+// Closes and deletes the work files; the time-stepping file is kept when it existed before the
+// model was opened, the data file of the fast calculation drivers is kept.
+void close_work_files() {
+  ProgramState& s = state();
+  FileUnits& f = *s.file_units;
+  std::string unused;
+  for (int i = 0; i < kWorkFiles; ++i) {
+    const auto file = static_cast<WorkFile>(i);
+    if (file != WorkFile::Stp) file_close(f.work_unit(file), unused, 0, 2);
+  }
+  file_close(f.result_unit, unused, 1, -2);
+  file_close(f.work_unit(WorkFile::Stp), unused, s.model_file->saved(WorkBuffer::TimeStepping), 2);
+}
+
+// Whether two names name the same file ("./motor.I7" and "motor.I7" do).
+bool same_file(std::string_view a, std::string_view b) {
+  namespace fs = std::filesystem;
+  std::error_code ea, eb;
+  const fs::path pa = fs::weakly_canonical(fs::path(trimmed(a)), ea);
+  const fs::path pb = fs::weakly_canonical(fs::path(trimmed(b)), eb);
+  if (ea || eb)
+    return fs::path(trimmed(a)).lexically_normal() == fs::path(trimmed(b)).lexically_normal();
+  return pa == pb;
+}
+
+void final_steps() {
+  FileUnits& f = *state().file_units;
+  if (f.list_open != 0) {
+    std::string unused;
+    file_close(f.list_unit, unused, 1, -2);
+    f.list_open = 0;
+  }
+  ui::free_punch_zones();
+}
+
+void save_and_close() {
+  ProgramState& s = state();
+  const bool batch = s.control->batch_mode != 0;
+  save_par();
+  DbCheckList list;
+  if (!batch) show_progress();
+  compress_model_db(list);
+  if (!batch) {
+    remove_progress();
+    if (!list.consistent()) print_db_check_errors(list);
+  }
+  save_par();
+  save_wrkbuf();
+  close_model_files();
+  close_work_files();
+}
+
+// Asks for the new file; false (and the old name back) when the user left without one.
+bool ask_new_file(std::string& name, const std::string& old_name) {
+  int open_mode = 0, result = 0;
+  file_save_dialog(name, "I7A", "I7", kKindModel, 0, open_mode, 0, result);
+  if (result == 0) return true;
+  name = old_name;
+  state().file_units->model_file_name = old_name;
+  return false;
+}
+
+std::string edited_title() {
+  std::string title = state().view->model_title;
+  input_title(1, title);
+  return title;
+}
+
+// Opens the new model file and its parameter file in the form chosen in the dialog.
+void open_new_files(const std::string& name) {
+  FileDirTable& dirs = *state().file_dir_table;
+  const std::int32_t form = dirs.model_file_form;
+  file_fem_open(name, kModeNew, 0);
+  dirs.model_file_form = form;
+}
+
+void save_old_layout(std::string& name, int& open_flag) {
+  ProgramState& s = state();
+  FileDirTable& dirs = *s.file_dir_table;
+  dirs.model_input_form = kFileFormBinary;
+  dirs.model_file_form = kFileFormBinary;
+  const std::string old_name = name;
+  if (!ask_new_file(name, old_name)) return;
+  const std::string title = edited_title();
+  close_model_files();
+  close_work_files();
+  open_new_files(name);
+  s.view->model_title = title;
+  compress_and_check();
+  save_par();
+  save_wrkbuf_old_version();
+  close_model_files();
+  s.file_units->model_file_name = old_name;
+  open_flag = 0;
+}
+
+void save_copy(std::string& name) {
+  ProgramState& s = state();
+  FileDirTable& dirs = *s.file_dir_table;
+  const std::string out_dir = dirs.pair(kKindModel).out_dir;
+  const std::string title = s.view->model_title;
+  const std::string model_name = s.model_file->model_name;
+  dirs.model_input_form = kFileFormBinary;
+  dirs.model_file_form = kFileFormBinary;
+  const std::string old_name = name;
+
+  const bool chosen = ask_new_file(name, old_name);
+  if (!chosen || (same_file(name, old_name) && dirs.model_file_form == kFileFormBinary)) {
+    // Saved in place, without compaction.
+    name = old_name;
+    s.file_units->model_file_name = old_name;
+    dirs.model_file_form = kFileFormBinary;
+    save_wrkbuf();
+    save_par();
+    return;
+  }
+  const std::string new_title = edited_title();
+  close_model_files();
+  close_work_files();
+  s.view->model_title = new_title;
+  open_new_files(name);
+  compress_and_check();
+  // Neither the copy nor the model saved again below carries the multi-position loss results.
+  s.loss_lists->loss_pos_count = 0;
+  save_par();
+  save_wrkbuf();
+  close_model_files();
+
+  dirs.pair(kKindModel).out_dir = out_dir;
+  s.model_file->model_name = model_name;
+  s.view->model_title = title;
+  name = old_name;
+  s.file_units->model_file_name = old_name;
+  dirs.model_file_form = kFileFormBinary;
+  file_fem_open(old_name, -2, 1);
+  save_wrkbuf();
+  save_par();
+}
+
+}  // namespace
+
+void file_fem_save(std::string& name, int& open_flag, int action) {
+  ProgramState& s = state();
+  name = s.file_units->model_file_name;
+  switch (action) {
+    case kSaveNothing: return;
+    case kSaveClose:
+      save_and_close();
+      open_flag = 0;
+      break;
+    case kSaveKeepOpen:
+      compress_and_check();
+      save_par();
+      save_wrkbuf();
+      break;
+    case kSaveOldLayout: save_old_layout(name, open_flag); break;
+    case kSaveCopy: save_copy(name); break;
+    default:
+      close_model_files();
+      close_work_files();
+      open_flag = 0;
+      break;
+  }
+  final_steps();
+}
+
+}  // namespace quelm::io

@@ -1,0 +1,39 @@
+// The temporary model buffer and the rotation buffer: two independent copies of one snapshot
+// layout, each on a work file and under a saved flag of its own. After the database: the force
+// and torque path radius, the count and keys of the teeth-foot nodes, the deformation radius.
+#include <cstdint>
+
+#include "app/program_state.h"
+#include "calc/machine_param.h"
+#include "io/model_file_walk.h"
+#include "io/work_buffer_frame.h"
+#include "io/work_buffers.h"
+#include "model/template_state.h"
+
+namespace quelm::io {
+
+namespace {
+
+void walk_own(mf::Walker& w, mf::ModelImage& m) {
+  model::TeethFootNodes& feet = *m.teeth_feet;
+  w.binary([&](mf::Fields& f) { f.f32(m.machine->fc_radius); });
+  w.binary([&](mf::Fields& f) { f.i32(feet.count); });
+  w.bound(feet.count, INT32_MIN, static_cast<std::int64_t>(feet.keys.size()),
+          "number of teeth foot nodes");
+  w.binary([&](mf::Fields& f) { f.i32s(mf::first(feet.keys, feet.count)); });
+  w.binary([&](mf::Fields& f) { f.f32(m.templates->deform_radius); });
+}
+
+const SnapshotBuffer kTempModel{WorkFile::Tmc, WorkBuffer::TempModel, "Temporary model buffer",
+                                walk_own, false};
+const SnapshotBuffer kRotation{WorkFile::Tmr, WorkBuffer::Rotation, "Rotation buffer", walk_own,
+                               false};
+
+}  // namespace
+
+int save_wrkbuf_tmp_new() { return save_snapshot(kTempModel); }
+int rest_wrkbuf_tmp_new() { return restore_snapshot(kTempModel); }
+int save_wrkbuf_rotate() { return save_snapshot(kRotation); }
+int rest_wrkbuf_rotate() { return restore_snapshot(kRotation); }
+
+}  // namespace quelm::io

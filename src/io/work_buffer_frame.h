@@ -1,0 +1,43 @@
+// The frame of the snapshot work buffers: the counter header and the 34 database records of
+// the model file (the windings' number of turns as the real value), then the buffer's own
+// records, on the buffer's work file beside the model file.
+//
+// A save rewinds the work file, writes every record and then marks the buffer as saved, with
+// `model_file_form` set to 1; while no model (and so no work file) is open it writes nothing.
+// A restore does nothing while the buffer is not marked as saved. Otherwise it reads the whole
+// buffer into a copy of the records and checks it (the counts against the capacities, every
+// record against the counts) before the copy replaces the model: a buffer that holds no
+// complete snapshot is refused with a message ("<name> refused: ...") and leaves the model as
+// it was. A restore leaves the buffer marked, so a snapshot can be restored any number of times.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "io/file_units.h"
+#include "io/model_file_state.h"
+
+namespace quelm::io {
+
+namespace mf {
+class Walker;
+struct ModelImage;
+}  // namespace mf
+
+// The records a buffer holds after the database, walked for writing and for reading.
+using OwnRecords = std::function<void(mf::Walker&, mf::ModelImage&)>;
+
+struct SnapshotBuffer {
+  WorkFile file;
+  WorkBuffer flag;
+  std::string_view name;  // for the messages
+  OwnRecords own;         // may be empty
+  bool ignore_rest;       // records after the own ones are not read (a longer file is taken)
+};
+
+// Return the status of the model-file routines (0 done, or nothing to do).
+int save_snapshot(const SnapshotBuffer& b);
+int restore_snapshot(const SnapshotBuffer& b);
+
+}  // namespace quelm::io

@@ -1,0 +1,40 @@
+// The work buffers beside the model file that keep snapshots of the model database, so that
+// templates and calculations can go back to an earlier model (the common rules of saving and
+// restoring are in work_buffer_frame.h). Each routine returns the status of the model-file
+// routines: 0 done (or nothing to do), otherwise the snapshot was refused or not written, with
+// a message, and the model is as it was.
+#pragma once
+
+namespace quelm::io {
+
+// Temporary model buffer ("TMC"): the whole database, the force and torque path radius, the
+// teeth-foot nodes and the deformation radius. The one-level undo of templates and macros.
+int save_wrkbuf_tmp_new();
+int rest_wrkbuf_tmp_new();
+
+// Rotation buffer ("TMR"): the same snapshot, the reference position of the script commands
+// `rotate` and `displace`.
+int save_wrkbuf_rotate();
+int rest_wrkbuf_rotate();
+
+// Fast buffer: the whole database, on the file and under the saved flag of the temporary
+// buffer ("TMP"), whose leading records it shares; a restore reads those records and ignores
+// the rest.
+int save_wrkbuf_fast();
+int rest_wrkbuf_fast();
+
+// Mesh buffer ("TMCx"): the whole database, so that every table whose counts the restore puts
+// back comes back with its records, and the force and torque path radius. The first-order
+// mesh of the element-order change.
+int save_wrkbuf_tmp_mesh();
+int rest_wrkbuf_tmp_mesh();
+
+// Material buffer ("mat"): the two magnetisation components of the elements, interleaved per
+// element. The save covers every element key up to the element high-water mark and returns that
+// number in `n`; the restore reads the components of keys 1 to n and changes nothing else; a
+// record with fewer values is refused. Both do nothing while the work file is not open (the
+// save then leaves `n` as it was).
+int save_wrkbuf_mat(int& n);
+int rest_wrkbuf_mat(int n);
+
+}  // namespace quelm::io

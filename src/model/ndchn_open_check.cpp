@@ -1,0 +1,99 @@
+// Stand-in of the closed-outline check of the model database: the parameter file is not
+// written after the check.
+#include "model/ndchn_open_check.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "model/db_bookkeeping.h"
+#include "model/db_nodes.h"
+#include "model/model_db.h"
+#include "model/ndchn_delete.h"
+#include "ui/model_drawing.h"
+#include "ui/view_state.h"
+#include "ui/winding_drawing.h"
+
+namespace quelm::model {
+
+namespace {
+constexpr const char* kRedOpen = "Red lines are open ended, delete or continue ";
+constexpr const char* kGreenOpen = "Green lines are open ended, delete or continue";
+}  // namespace
+
+int check_open_ndchn(int ask, std::string& message) {
+  message.clear();
+  ModelDb& d = db();
+  NdchnTable& t = d.ndchn_table;
+  // Records without nodes go straight out of the table.
+  for (int k = 1; k <= t.hwm; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    if (t.flag[u] == 1 && t.ncnod1[u] == 0 && t.ncnod2[u] == 0) {
+      release_key(t, k, d.db_counters[NUMNC]);
+    }
+  }
+  struct Rec {
+    int key, s, e;
+    bool deleted;
+  };
+  std::vector<Rec> recs;
+  for (int k = 1; k <= t.hwm; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    if (t.flag[u] == 1) recs.push_back({k, std::abs(t.ncnod1[u]), std::abs(t.ncnod2[u]), false});
+  }
+  std::vector<std::uint8_t> ends(static_cast<std::size_t>(kMaxNodes) + 1, 0);
+  auto count_end = [&](int n) {
+    if (n < 1 || n > kMaxNodes) return;
+    auto& c = ends[static_cast<std::size_t>(n)];
+    if (c < 2) ++c;
+  };
+  for (const Rec& r : recs) {
+    count_end(r.s);
+    count_end(r.e);
+  }
+  auto open_end = [&](int n) {
+    return n >= 1 && n <= kMaxNodes && ends[static_cast<std::size_t>(n)] < 2;
+  };
+  int result = std::any_of(recs.begin(), recs.end(),
+                           [&](const Rec& r) { return open_end(r.s) || open_end(r.e); })
+                   ? 1
+                   : 0;
+  // Duplicates: the earlier of two records joining the same nodes goes.
+  for (std::size_t i = 0; i < recs.size(); ++i) {
+    for (std::size_t j = i + 1; j < recs.size(); ++j) {
+      if (recs[j].deleted) continue;
+      const bool same = (recs[i].s == recs[j].s && recs[i].e == recs[j].e) ||
+                        (recs[i].s == recs[j].e && recs[i].e == recs[j].s);
+      if (!same) continue;
+      del_ndchn_record(recs[i].key);
+      recs[i].deleted = true;
+      break;
+    }
+  }
+  if (result == 0) return 0;
+  const bool green = ui::colour_var(ui::kColourNodeChains) == 1;
+  const int colour = green ? 2 : 1;  // colour index 1 red, 2 green
+  message = green ? kGreenOpen : kRedOpen;
+  std::vector<int> open;
+  for (const Rec& r : recs) {
+    if (r.deleted || !(open_end(r.s) || open_end(r.e))) continue;
+    open.push_back(r.key);
+    float xs, ys, xe, ye;
+    node_xy(r.s, xs, ys);
+    node_xy(r.e, xe, ye);
+    ui::draw_symbol(xs, ys, colour, 3);
+    ui::draw_symbol(xe, ye, colour, 3);
+    ui::draw_line_dxf(xs, ys, xe, ye, colour);
+  }
+  if (ask < 1) return result;
+  int answer = 1;
+  ui::message_n(message, 1, answer);
+  if (answer == 2) {
+    for (int k : open) {
+      if (t.in_use(k)) del_ndchn(k);
+    }
+  }
+  return -1;
+}
+
+}  // namespace quelm::model

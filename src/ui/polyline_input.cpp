@@ -1,0 +1,181 @@
+#include "ui/polyline_input.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/mask_front.h"
+#include "app/program_state.h"
+#include "calc/control_state.h"
+#include "grf/grf_state.h"
+#include "model/coord_helpers.h"
+#include "model/db_elements.h"
+#include "model/model_db.h"
+#include "model/ndchn_state.h"
+#include "model/ndchn_window.h"
+#include "model/point_search.h"
+#include "ui/model_drawing.h"
+#include "ui/view_state.h"
+
+namespace quelm::ui {
+
+namespace {
+
+constexpr float kTwelveDegrees = 0.20943952f;
+constexpr float kTurnBack = 3.7699115f;  // 216 degrees
+
+int nint(float v) { return static_cast<int>(std::lround(v)); }
+
+float normal_angle(float a) {
+  if (a < 0.0f) a += model::kTwoPi;
+  while (a > model::kTwoPi) a -= model::kTwoPi;
+  return a;
+}
+
+// Appends a point, drawing the segment to it.
+void append(int& n, std::span<float> xs, std::span<float> ys, float x, float y) {
+  xs[static_cast<std::size_t>(n)] = x;
+  ys[static_cast<std::size_t>(n)] = y;
+  ++n;
+  draw_to_arc(x, y);
+}
+
+// The erase colour of a removed segment: its element's superelement colour, or the background.
+int erase_colour(float x, float y) {
+  int key = 0, status = 1;
+  model::find_ele_at_xy(x, y, key, status);
+  if (status == 0) {
+    const int se = std::abs(model::db().ele_table.sekey[static_cast<std::size_t>(key)]);
+    if (model::db().se_table.in_use(se)) return model::db().se_table.col[static_cast<std::size_t>(se)];
+  }
+  return view().background_colour;
+}
+
+}  // namespace
+
+PolylineInput& polyline_input() { return *state().polyline_input; }
+
+void add_polyline_pnt(int& n, float& x, float& y, std::span<float> xs, std::span<float> ys,
+                      int from_main_view, int key, int mode, int colour, float pct) {
+  PolylineInput& in = polyline_input();
+  const int cap = static_cast<int>(std::min({xs.size(), ys.size(),
+                                             static_cast<std::size_t>(kPolylineCapacity)}));
+  float tol, w, h;
+  model::get_pick_tolerance(tol, w, h);
+  float snap = 0.5f * tol * h;
+  if (from_main_view <= 0) snap *= 0.1f;
+  const int background = view().background_colour;
+  const int marker_colour = background == 1 ? 7 : 1;
+  if (mode == 1 && key == kKeyEnd) return;
+
+  if (key == kKeyUndo) {
+    if (n <= 1 || in.seg_stack.empty()) {
+      if (in.seg_stack.empty() && n > 1) n = 0;
+      grf::g_flush();
+      return;
+    }
+    const int g = in.seg_stack.back();
+    in.seg_stack.pop_back();
+    if (g <= 1) {
+      if (in.seg_stack.empty()) n = 0;
+    } else {
+      for (int i = 0; i < g - 1 && n > 1; ++i) {
+        --n;
+        const float rx = xs[static_cast<std::size_t>(n)], ry = ys[static_cast<std::size_t>(n)];
+        const int c = erase_colour(rx, ry);
+        draw_line_col(rx, ry, xs[static_cast<std::size_t>(n - 1)], ys[static_cast<std::size_t>(n - 1)], c);
+        if (n == 1) draw_symbol(xs[0], ys[0], c, 3);
+      }
+    }
+    if (in.seg_stack.empty() || n <= 1) n = 0;
+    grf::g_flush();
+    refresh_inset_view();
+    return;
+  }
+
+  if (n < 0) {
+    grf::g_flush();
+    return;
+  }
+  int col = colour > 0 ? colour : colour_var(kColourInput);
+  if (background == 7 || ((background == 15 || background == 16) && colour <= 0)) col = 10;
+  grf::g_color(col);
+  if (n == 0) {
+    grf::g_move(x, y);
+    xs[0] = x;
+    ys[0] = y;
+    n = 1;
+    in.seg_stack.clear();
+    draw_symbol(x, y, marker_colour, 3);
+    return;
+  }
+  if (mode == 0 && key == kKeyEnd) {
+    x = xs[0];
+    y = ys[0];
+  }
+  if (n > cap - 2) {
+    write_mess(" Number of points too large !!");
+    grf::g_flush();
+    return;
+  }
+  const float lx = xs[static_cast<std::size_t>(n - 1)], ly = ys[static_cast<std::size_t>(n - 1)];
+  const float l = std::hypot(x - lx, y - ly);
+  if (l <= snap && n > 1) {
+    xs[static_cast<std::size_t>(n - 1)] = x;
+    ys[static_cast<std::size_t>(n - 1)] = y;
+    return;
+  }
+  float r1, phi1, r2, phi2;
+  model::cart_to_pol(lx, ly, r1, phi1);
+  model::cart_to_pol(x, y, r2, phi2);
+  phi1 = normal_angle(phi1);
+  phi2 = normal_angle(phi2);
+  const float rel = (r1 + r2) > 0.0f ? std::fabs(r2 - r1) / (r1 + r2) : 1.0f;
+  const float limit = rel > 0.025f ? kTwelveDegrees : model::kTwoPi;
+  float dphi = phi2 - phi1;
+  bool added = false;
+  if (calc::control().coord_system == calc::kCoordPolar &&
+      std::fabs(r2 - r1) < (r1 + r2) * pct * 0.01f && std::fabs(r2 * dphi) > snap &&
+      std::fabs(dphi) < limit) {
+    if (dphi <= -model::kPi) dphi += model::kTwoPi;
+    if (dphi > kTurnBack && !in.seg_stack.empty()) dphi -= model::kTwoPi;
+    if (in.arc_step <= 0.0f) {
+      model::set_ndchn_extent();
+      in.arc_step = model::ndchn_state().extent.size_step;
+    }
+    int k = in.arc_step > 0.0f ? nint(std::fabs(dphi) * r2 / in.arc_step) + 2
+                               : static_cast<int>(std::fabs(dphi) * 100.0f) + 4;
+    if (k > cap - n) k = cap - 100 - n;
+    if (cap - k <= 99 || k < 2) return;
+    grf::g_move(lx, ly);
+    for (int j = 2; j < k; ++j) {
+      const float t = static_cast<float>(j - 1) / static_cast<float>(k - 1);
+      float px, py;
+      model::pol_to_cart(r1 + t * (r2 - r1), phi1 + t * dphi, px, py);
+      append(n, xs, ys, px, py);
+    }
+    append(n, xs, ys, x, y);
+    in.seg_stack.push_back(k);
+    added = true;
+  } else if (l > snap) {
+    if (in.poly_step <= 0.0f) {
+      append(n, xs, ys, x, y);
+      in.seg_stack.push_back(2);
+    } else {
+      int k = std::max(nint(l / in.poly_step) + 1, 2);
+      if (k > cap) k = 2000;
+      if (k > cap - n) k = cap - 100 - n;
+      if (cap - k <= 99 || k < 2) return;
+      for (int j = 1; j <= k - 2; ++j) {
+        const float t = static_cast<float>(j) / static_cast<float>(k - 1);
+        append(n, xs, ys, lx + t * (x - lx), ly + t * (y - ly));
+      }
+      append(n, xs, ys, x, y);
+      in.seg_stack.push_back(k);
+    }
+    added = true;
+  }
+  grf::g_flush();
+  if (added) refresh_inset_view();
+}
+
+}  // namespace quelm::ui

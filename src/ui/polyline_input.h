@@ -1,0 +1,38 @@
+// Polyline input by pointer: points picked one at a time are appended to the caller's polyline
+// and drawn at once; in the polar coordinate system a segment between points of nearly equal
+// radius is entered as an arc of many points, and straight segments may be subdivided. The end
+// key closes a polygon, key 0 takes the last segment back.
+#pragma once
+
+#include <span>
+#include <vector>
+
+namespace quelm::ui {
+
+inline constexpr int kPolylineCapacity = 10000;
+
+// State of the polyline being entered and the spacings of its points.
+struct PolylineInput {
+  bool operator==(const PolylineInput&) const = default;
+  std::vector<int> seg_stack;  // points per added segment, both ends counted
+  float poly_step = 0.0f;      // straight subdivision spacing, m (0: none)
+  float arc_step = 0.0f;       // arc point spacing, m (0: the model's size step on first use)
+};
+
+PolylineInput& polyline_input();
+
+// Locator keys of the input.
+inline constexpr int kKeyUndo = 0;
+inline constexpr int kKeyEnd = 46;
+
+// Adds the located point (x, y) to the polyline xs, ys of n points (capacity: the shorter of
+// the two spans, at most 10000). `from_main_view` is 0 for a point read through the magnified
+// inset (a tenth of the snap distance). `mode` 0 closes the polygon on the end key, 1 adds
+// nothing then. `colour` <= 0 draws in the polyline colour; `pct` is the radius tolerance of
+// arcs in percent. A point within the snap distance of the last one replaces it. At 9999
+// points " Number of points too large !!" is shown and nothing added; an arc or subdivision
+// that does not fit is ignored. On return (x, y) hold the point used.
+void add_polyline_pnt(int& n, float& x, float& y, std::span<float> xs, std::span<float> ys,
+                      int from_main_view, int key, int mode, int colour, float pct);
+
+}  // namespace quelm::ui

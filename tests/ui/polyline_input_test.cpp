@@ -1,0 +1,109 @@
+#include "ui/polyline_input.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "calc/control_state.h"
+#include "grf/grf_state.h"
+#include "model/coord_helpers.h"
+
+namespace quelm::ui {
+namespace {
+
+// A polyline being entered in a model view of 20 cm x 20 cm (snap distance 1.2 mm).
+class PolylineEntry : public testing::Test {
+ protected:
+  void SetUp() override {
+    grf::grf_state().zoom_window = {-0.1f, 0.1f, -0.1f, 0.1f};
+    calc::control().coord_system = calc::kCoordPolar;
+    polyline_input().arc_step = 0.001f;
+  }
+  void add(float x, float y, int key = 1, int mode = 1) {
+    add_polyline_pnt(n, x, y, xs, ys, 1, key, mode, 0, 3.0f);
+  }
+  void add_polar(float r, float deg, int key = 1) {
+    const float a = deg * model::kPi / 180.0f;
+    add(r * std::cos(a), r * std::sin(a), key);
+  }
+  int n = 0;
+  std::vector<float> xs = std::vector<float>(kPolylineCapacity), ys = std::vector<float>(kPolylineCapacity);
+};
+
+TEST_F(PolylineEntry, QuarterCircleInThePolarSystemBecomesAnArc) {
+  add_polar(0.05f, 0.0f);
+  add_polar(0.05f, 90.0f);
+  EXPECT_EQ(n, 81) << "[1.5708 x 0.05 / 0.001] + 2 points, the first one already there";
+  for (int i = 0; i < n; ++i) {
+    EXPECT_NEAR(std::hypot(xs[static_cast<std::size_t>(i)], ys[static_cast<std::size_t>(i)]), 0.05f, 1e-6f);
+  }
+  EXPECT_NEAR(xs[80], 0.0f, 1e-7f);
+  EXPECT_NEAR(ys[80], 0.05f, 1e-7f);
+  add(0.0f, 0.0f, kKeyUndo);
+  EXPECT_EQ(n, 0) << "the first segment taken back empties the polyline";
+}
+
+TEST_F(PolylineEntry, CartesianSystemEntersStraightSegments) {
+  calc::control().coord_system = calc::kCoordCartesian;
+  add_polar(0.05f, 0.0f);
+  add_polar(0.05f, 90.0f);
+  EXPECT_EQ(n, 2);
+}
+
+TEST_F(PolylineEntry, RadiiWithinTheToleranceGiveArcsOnlyBelowTwelveDegrees) {
+  add_polar(0.05f, 0.0f);
+  add_polar(0.0528f, 20.0f);
+  EXPECT_EQ(n, 2) << "rel 0.027: straight beyond 12 degrees";
+  add_polar(0.05f, 30.0f);
+  EXPECT_GT(n, 3) << "10 degrees on: an arc";
+}
+
+TEST_F(PolylineEntry, PointWithinTheSnapDistanceReplacesTheLastOne) {
+  add(0.01f, 0.01f);
+  add(0.03f, 0.01f);
+  add(0.0305f, 0.0102f);
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ(xs[1], 0.0305f);
+  add(0.0104f, 0.0101f);  // near the first point, far from the last: a new point
+  EXPECT_EQ(n, 3);
+}
+
+TEST_F(PolylineEntry, UndoTakesBackAWholeSegment) {
+  calc::control().coord_system = calc::kCoordCartesian;
+  add(0.0f, 0.0f);
+  add(0.02f, 0.0f);
+  polyline_input().poly_step = 0.002f;
+  add(0.02f, 0.02f);
+  EXPECT_EQ(n, 2 + 10) << "11 points on the subdivided segment, its first already there";
+  add(0.0f, 0.0f, kKeyUndo);
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ(xs[1], 0.02f);
+}
+
+TEST_F(PolylineEntry, EndKeyClosesAPolygonOrEndsAnOpenPolyline) {
+  calc::control().coord_system = calc::kCoordCartesian;
+  for (auto [x, y] : {std::pair{0.0f, 0.0f}, {0.02f, 0.0f}, {0.02f, 0.02f}, {0.0f, 0.02f}}) add(x, y, 1, 0);
+  ASSERT_EQ(n, 4);
+  add(0.05f, 0.05f, kKeyEnd, 1);
+  EXPECT_EQ(n, 4) << "open: nothing added";
+  float x = 0.05f, y = 0.05f;
+  add_polyline_pnt(n, x, y, xs, ys, 1, kKeyEnd, 0, 0, 3.0f);
+  EXPECT_EQ(n, 5);
+  EXPECT_EQ(xs[4], 0.0f);
+  EXPECT_EQ(ys[4], 0.0f);
+  EXPECT_EQ(x, 0.0f) << "the point used comes back";
+}
+
+TEST_F(PolylineEntry, FullPolylineRefusesFurtherPoints) {
+  calc::control().coord_system = calc::kCoordCartesian;
+  n = 9999;
+  testing::internal::CaptureStderr();
+  add(0.05f, 0.05f);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find(" Number of points too large !!"), std::string::npos);
+  EXPECT_EQ(n, 9999);
+}
+
+}  // namespace
+}  // namespace quelm::ui

@@ -1,15 +1,15 @@
 // The final save of the exit roads and the save after an uncaught error.
 #include "app/exit_roads.h"
+#include "app/file_names.h"
 #include "app/program_state.h"
 #include "app/text_helpers.h"
 #include "calc/control_state.h"
 #include "io/file_dirs.h"
-#include "app/file_names.h"
 #include "io/file_units.h"
 #include "io/model_file.h"
 #include "io/model_file_open.h"
-#include "io/param_file.h"
 #include "io/model_save.h"
+#include "io/param_file.h"
 #include "msk/terminal_services.h"
 #include "qsl/qsl_state.h"
 

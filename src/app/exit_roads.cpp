@@ -78,8 +78,6 @@ void act_on_close_request() {
   int sig = r.close_signal;
   if (sig == 0 || r.closing) return;
   r.closing = true;
-  r.exit_normal_flag = 1;
-  r.exit_close_flag = 1;
   std::string saved, failure;
   try {
     saved = emergency_save(1);

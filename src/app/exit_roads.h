@@ -17,9 +17,6 @@
 namespace quelm::app {
 
 struct ExitRoads {
-  int console_flag = 1;      // 0 after the option -m (the program has no console of its own)
-  int exit_normal_flag = 0;  // the process ends by a known road
-  int exit_close_flag = 0;   // the end was asked for by a close request
   // Written by the signal handlers, read by the main thread.
   volatile std::sig_atomic_t close_signal = 0;  // the signal of a pending close request, 0 none
   volatile std::sig_atomic_t break_flag = 0;    // 1 after Ctrl-C

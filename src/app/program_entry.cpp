@@ -92,7 +92,6 @@ int wqmain(int argc, char** argv) {
                  startup.module_file_name.c_str());
   startup.arg_list = options.arg_list;
   startup.log_level = options.log_level;
-  state().exit_roads->console_flag = options.console_flag;
   install_close_handlers();
   int status = run_guarded([&options] {
     // The terminal is given back before any error is reported, so that the report stays on it.
@@ -108,7 +107,6 @@ int wqmain(int argc, char** argv) {
   });
   model::dxfconv_close();
   end_hook();
-  state().exit_roads->exit_normal_flag = 1;
   return status;
 }
 

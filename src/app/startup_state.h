@@ -31,7 +31,7 @@ struct StartupState {
 // into the argument list.
 struct EntryOptions {
   std::vector<std::string> arg_list;
-  int console_flag = 1;
+  int console_flag = 1;  // 0 after "-m...": no console of its own (the terminal is used as it is)
   int log_level = 3;
   int solver_choice = 1;  // 1 direct, 0 iterative
   bool capture = false;

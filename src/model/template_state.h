@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <cstdint>
 #include <string>
 
@@ -90,6 +91,9 @@ struct CadExchangeSettings {
   std::array<float, 2> scales{};
   std::array<std::int32_t, 5> words_b{};
   FixedText<40> text;
+  // The DXF capture of drawings (option -c): open, and the file it goes to.
+  bool dxf_capture_open = false;
+  std::string dxf_capture_file;
 };
 
 }  // namespace quelm::model

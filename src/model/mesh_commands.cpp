@@ -288,26 +288,34 @@ int mesh_all_se(int& elem_order, int improve, int free_mode) {
       }
       if (!found) continue;
 
+      // The cycle through the seed chain nearest to the probe point; when the point lies outside
+      // that one's cycle (a short chain of an enclosed region may be nearer than the visited
+      // chain), the cycle through the visited chain itself.
       SeCycle cycle;
-      int start;
-      find_seed_ndchn(px, py, start);
-      int status = def_se_ndchs_senc_n(px, py, start, cycle);
-      if (status != kCycleFound || cycle.count() < 2) {
+      int start = 0;
+      auto cycle_at = [&](float qx, float qy) {
+        find_seed_ndchn(qx, qy, start);
+        int found = def_se_ndchs_senc_n(qx, qy, start, cycle);
+        if ((found != kCycleFound || cycle.count() < 2) && start != chain) {
+          start = chain;
+          found = def_se_ndchs_senc_n(qx, qy, start, cycle);
+        }
+        return found == kCycleFound && cycle.count() >= 2;
+      };
+      if (!cycle_at(px, py)) {
         px = 2.0f * mx - px;
         py = 2.0f * my - py;
-        find_seed_ndchn(px, py, start);
-        status = def_se_ndchs_senc_n(px, py, start, cycle);
-      }
-      if (status != kCycleFound || cycle.count() < 2) {
-        ++count_of(chain);
-        continue;
+        if (!cycle_at(px, py)) {
+          ++count_of(chain);
+          continue;
+        }
       }
       find_ele_at_xy(px, py, ele, st);
       if (ele != 0) continue;
 
       int se;
       std::string message;
-      if (def_se_at_seed(px, py, se, cycle, message) != 0) continue;
+      if (def_se_at_seed(px, py, start, se, cycle, message) != 0) continue;
       control.coord_system = saved_coord;
       const int chain_class = se_type_from_chains(cycle.chains);
       std::vector<std::int32_t> outline;

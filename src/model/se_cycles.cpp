@@ -259,7 +259,8 @@ int new_se_from_chains(std::span<const std::int32_t> chains) {
   return key;
 }
 
-int def_se_at_seed(float px, float py, int& se_key, SeCycle& cycle, std::string& message) {
+int def_se_at_seed(float px, float py, int start_chain, int& se_key, SeCycle& cycle,
+                   std::string& message) {
   se_key = 0;
   message.clear();
   // Each joining adds one enclosed contour to the cycle; there cannot be more of them than
@@ -267,7 +268,8 @@ int def_se_at_seed(float px, float py, int& se_key, SeCycle& cycle, std::string&
   const int bound = get_numnc() + 1;
   for (int attempt = 0;; ++attempt) {
     float mx, my, len;
-    const int status = def_se_ndchs_senc(px, py, true, cycle, mx, my, len);
+    const int status = start_chain != 0 ? def_se_ndchs_senc_n(px, py, start_chain, cycle)
+                                        : def_se_ndchs_senc(px, py, true, cycle, mx, my, len);
     if (cycle.count() <= 1) return 6;
     if (status != 0) {
       message = status == kCycleOverlap ? kTextOverlapping : kTextLoopNotFound;

@@ -65,11 +65,15 @@ int find_seed_ndchn(float px, float py, int& chain);
 // winding, no velocity system (-1), no subregion, relative length 1. Returns its key.
 int new_se_from_chains(std::span<const std::int32_t> chains);
 
-// Defines the superelement around a seed point: the cycle (accepted even around the point),
-// made coherent by joining enclosed chains until none is left, then written unless an element
-// already contains the point. Result: 0 written (key set), 1 the point is meshed already, 3
-// overlapping or open chains (message set), 6 no cycle, 2 the cycle could not be made coherent.
-int def_se_at_seed(float px, float py, int& se_key, SeCycle& cycle, std::string& message);
+// Defines the superelement around a seed point: the cycle, made coherent by joining enclosed
+// chains until none is left, then written unless an element already contains the point. With
+// `start_chain` 0 the cycle starts at the nearest free chain and is kept even when the point
+// lies outside it; otherwise it starts at that chain (whose cycle around the point the caller
+// has found) and must hold the point. Result: 0 written (key set), 1 the point is meshed
+// already, 3 overlapping or open chains (message set), 6 no cycle, 2 the cycle could not be made
+// coherent.
+int def_se_at_seed(float px, float py, int start_chain, int& se_key, SeCycle& cycle,
+                   std::string& message);
 
 // Seed chains of the whole-model meshing from the outer loop and, where given, the loop around
 // the origin (closed node loops, read cyclically): chains that are not edges inside a mesh and

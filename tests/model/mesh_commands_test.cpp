@@ -103,6 +103,22 @@ TEST(MeshAll, RingWithClosedSlotsMeshesEveryRegion) {
   EXPECT_NEAR(m.area, test::polygon_area(0.08, 64), 1e-7);
 }
 
+TEST(MeshAll, FrameAroundAnIslandOfShortChainsIsMeshedToo) {
+  // The outer sides are single long chains, the island's chains are short and lie nearer to the
+  // probe points of the outer chains than the outer chains' own midpoints.
+  set_window_extent(0.0f, 0.0f, 0.1f, 0.1f, 0);
+  test::square_chains(0.0f, 0.0f, 0.1f, 2);
+  test::square_chains(0.015f, 0.015f, 0.07f, 15);
+  int order = 1;
+  ASSERT_EQ(mesh_all_se(order, 0, 1), 0);
+  EXPECT_EQ(get_numse(), 2);
+  const MeshCheck m = check_whole_mesh();
+  EXPECT_EQ(m.inverted, 0);
+  EXPECT_EQ(m.overused, 0);
+  EXPECT_EQ(m.open_inside, 0);
+  EXPECT_NEAR(m.area, 0.01, 1e-8);
+}
+
 TEST(MeshAll, WithoutChainsReturns55AndOnAMeshedModelChangesNothing) {
   int order = 1;
   EXPECT_EQ(mesh_all_se(order, 0, 1), kMeshNoChains);

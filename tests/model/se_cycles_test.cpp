@@ -177,7 +177,7 @@ TEST(SeedDefinition, PointInsideAnElementWritesNothing) {
   int key = -1;
   SeCycle cycle;
   std::string message;
-  EXPECT_EQ(def_se_at_seed(0.5f, 0.5f, key, cycle, message), 1);
+  EXPECT_EQ(def_se_at_seed(0.5f, 0.5f, 0, key, cycle, message), 1);
   EXPECT_EQ(key, 0);
   EXPECT_EQ(get_numse(), 1);
 }
@@ -187,7 +187,7 @@ TEST(SeedDefinition, WritesTheSuperelementWithItsBoundaryAndDefaults) {
   int key = 0;
   SeCycle cycle;
   std::string message;
-  ASSERT_EQ(def_se_at_seed(0.5f, 0.5f, key, cycle, message), 0);
+  ASSERT_EQ(def_se_at_seed(0.5f, 0.5f, 0, key, cycle, message), 0);
   ASSERT_EQ(key, 1);
   std::vector<std::int32_t> boundary;
   int se = key;
@@ -207,12 +207,12 @@ TEST(SeedDefinition, NoCycleGivesSixAndOverlapGivesThreeWithItsText) {
   int key;
   SeCycle cycle;
   std::string message;
-  EXPECT_EQ(def_se_at_seed(0.5f, 0.5f, key, cycle, message), 6);
+  EXPECT_EQ(def_se_at_seed(0.5f, 0.5f, 0, key, cycle, message), 6);
   // A chain lying on top of the right side: the walk meets it coming down that side.
   std::vector<int> n;
   polygon(kUnitSquare, 1, &n);
   add_chain(n[1], add_node(1.0f, 0.5f));
-  EXPECT_EQ(def_se_at_seed(0.5f, 0.5f, key, cycle, message), 3);
+  EXPECT_EQ(def_se_at_seed(0.5f, 0.5f, 0, key, cycle, message), 3);
   EXPECT_EQ(message, kTextOverlapping);
 }
 
@@ -222,7 +222,7 @@ TEST(SeedDefinition, HoleIsJoinedToTheOuterCycleUntilCoherent) {
   int key = 0;
   SeCycle cycle;
   std::string message;
-  ASSERT_EQ(def_se_at_seed(0.5f, 3.9f, key, cycle, message), 0);
+  ASSERT_EQ(def_se_at_seed(0.5f, 3.9f, 0, key, cycle, message), 0);
   // Outer 8 chains, hole 4, the bridge twice.
   EXPECT_EQ(cycle.nchains(), 8 + 4 + 2 * (get_numnc() - 12));
   EXPECT_GT(get_numnc(), 12);

@@ -179,6 +179,7 @@ void set_magnet_defaults() {
   m.conrelperm = 100.0f;
   m.tpl_value = 100.0f;
   m.conduct = 1.0e7f;
+  m.seg_width = 0.0f;
 }
 
 // Sets the entries of the curve keys 1..20.

@@ -252,6 +252,7 @@ void set_loss_defaults() {
   cu.conductor_value = 8.93f;
   cu.conductor_word = 1.0f;
   cu.model_file_value = 1.0e7f;
+  cu.temp_in_use = 20.0f;
 }
 
 void set_material_set_defaults() {

@@ -47,7 +47,7 @@ Point point_args(lua_State* L) {
 
 }  // namespace
 
-int dev_ele_polygon(int key, DevPolygon& x, DevPolygon& y) {
+int dev_ele_coords(int key, DevPolygon& x, DevPolygon& y) {
   model::ModelDb& d = db();
   if (!dev_key_valid(DevTable::Element, key)) dev_fatal("set_eptr: element does not exist");
   d.ele_table.cursor = key;
@@ -61,6 +61,11 @@ int dev_ele_polygon(int key, DevPolygon& x, DevPolygon& y) {
     x[u] = d.nod_table.x[static_cast<std::size_t>(node)];
     y[u] = d.nod_table.y[static_cast<std::size_t>(node)];
   }
+  return n;
+}
+
+int dev_ele_polygon(int key, DevPolygon& x, DevPolygon& y) {
+  const int n = dev_ele_coords(key, x, y);
   // A factor of 0 or below would collapse every element; only a factor in (0, 1) shrinks.
   const float f = ui::view().draw_param.shrink;
   if (n > 0 && f > 0.0f && f < 1.0f) {

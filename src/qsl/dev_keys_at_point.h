@@ -14,6 +14,9 @@ namespace quelm::qsl {
 
 using DevPolygon = std::array<float, model::kEleNodeReadMax>;
 
+// The coordinates (metres) of the element's nodes in list order, at most 10; returns the count.
+// The element cursor moves to the key; a free element or node is an access error.
+int dev_ele_coords(int key, DevPolygon& x, DevPolygon& y);
 // The element's nodes in list order (at most 10), shrunk toward their mean when the element
 // shrink factor lies below 1; returns the vertex count. The element cursor moves to the key.
 int dev_ele_polygon(int key, DevPolygon& x, DevPolygon& y);

@@ -46,16 +46,16 @@ void lua_flux_winding_wk(int key, float& flux, float& flux_im) {
         flux_im += sense * f * sum_im / area;
       }
     }
-    if (d.wb_table.in_use(key)) {
-      const auto w = static_cast<std::size_t>(key);
-      if (control().problem_type == kProblemMagnetodynamic) {
+    // The induced voltage of a time-harmonic solution; in other problems the stored pair holds
+    // the voltages that were defined for the winding and stays.
+    if (control().problem_type == kProblemMagnetodynamic) {
+      if (d.wb_table.in_use(key)) {
+        const auto w = static_cast<std::size_t>(key);
         d.wb_table.volt_re[w] = control().field_freq * flux;
         d.wb_table.volt_im[w] = -(control().field_freq * flux_im);
-      } else {
-        flux_im = 0.0f;
-        d.wb_table.volt_re[w] = 0.0f;
-        d.wb_table.volt_im[w] = 0.0f;
       }
+    } else {
+      flux_im = 0.0f;
     }
   }
   const float scale = control().coord_system == kCoordRz ? kTwoPi : 0.001f;

@@ -95,7 +95,11 @@ void check_magnseg_length(float length) {
     qsl_warning_print("Armature length is zero, please define first.");
     return;
   }
-  qsl_has_magnets();
+  // Without magnets there is no total magnet length to compare with.
+  if (qsl_has_magnets() != 1) {
+    words().set_real(calc::kWordMagnLength, length);
+    return;
+  }
   const float total = model::magnet_scan().length * arm_length;  // mm
   const float d = 1000.0f * length;
   if (0.02f * total > d) {

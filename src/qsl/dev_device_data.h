@@ -17,7 +17,8 @@ bool dev_read_dev_data(std::string_view name, DevData& data);
 // The writer; false with the reason, nothing stored.
 bool access_dev_data(std::string_view name, std::span<const float> values, std::string& message);
 // Compares the magnet segment length (m) with the total magnet length and stores it, limited to
-// that length; warnings for an armature length of 0 and for large differences.
+// that length; warnings for an armature length of 0 and for large differences. A model without
+// magnets stores the length as given.
 void check_magnseg_length(float length);
 
 int qsl_get_dev_data(lua_State* L);

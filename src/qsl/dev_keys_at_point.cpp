@@ -87,6 +87,10 @@ int dev_ele_polygon(int key, DevPolygon& x, DevPolygon& y) {
 
 int point_in_polygon(int n, const float* x, const float* y, float px, float py) {
   if (n < 1) return -2;
+  // The crossing rule counts an edge from its lower end up to, not including, its upper end, so
+  // a vertex at the top of a polygon would count as outside; a vertex is boundary.
+  for (int i = 0; i < n; ++i)
+    if (x[i] == px && y[i] == py) return 1;
   int first = 0, last = 0;
   const auto size = static_cast<std::size_t>(n);
   return io::pnt_in_poly_edge(std::span<const float>(x, size), std::span<const float>(y, size),

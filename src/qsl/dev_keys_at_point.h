@@ -20,7 +20,8 @@ int dev_ele_coords(int key, DevPolygon& x, DevPolygon& y);
 // The element's nodes in list order (at most 10), shrunk toward their mean when the element
 // shrink factor lies below 1; returns the vertex count. The element cursor moves to the key.
 int dev_ele_polygon(int key, DevPolygon& x, DevPolygon& y);
-// 1 on the boundary, 0 inside, -2 outside (also for fewer than 3 vertices).
+// 1 on the boundary (a vertex included), 0 inside, -2 outside (also for fewer than 3 vertices
+// that the point does not coincide with).
 int point_in_polygon(int n, const float* x, const float* y, float px, float py);
 // The first element in key order that belongs to a superelement and whose polygon holds the
 // point (boundary included); the element cursor is left on the last element examined.

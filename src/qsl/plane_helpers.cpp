@@ -92,13 +92,14 @@ Pt fillet_line_arc(Pt l1, Pt l2, Pt& q, Pt end, Pt c, double r, bool inside, Pt&
     const double phi = phi_start + t * dphi;
     return add_vv(c, {rad * std::cos(phi), rad * std::sin(phi)});
   };
+  // The distance from the arc point to the offset line along its radius, counted positive on
+  // the side of the arc where the centre belongs, minus r.
   auto residual = [&](double t) {
     const Pt p = arc_point(t);
     const Pt x = isec_ll(c, p, offset.a, offset.b);
-    double g = dist_pp(p, x) - r;
     const bool x_inside = dist_pp(x, c) < dist_pp(p, c);
-    if (x_inside == inside) g = -g;
-    return g;
+    const double d = dist_pp(p, x);
+    return (x_inside == inside ? d : -d) - r;
   };
   std::function<void(double, double)> tracer;
   if (trace)

@@ -80,6 +80,7 @@ void set_solver_defaults() {
   sc.maxit = 300;
   sc.maxit_word = 1;
   sc.nonlin_mode = 0;
+  sc.init_mode = 0;
   sc.maxcop = 0.0001f;
   sc.permode = 0;
   sc.solver_word = 2;

@@ -21,8 +21,8 @@ struct TableView {
   int hwm;
   const std::vector<std::int32_t>& flag;
   std::int32_t& cursor;
-  const char* missing;    // "... does not exist"
-  const char* bad_mode;   // "... argument acc not valid"
+  const char* missing;   // "... does not exist"
+  const char* bad_mode;  // "... argument acc not valid"
 };
 
 TableView view_of(DevTable table) {
@@ -44,8 +44,8 @@ TableView view_of(DevTable table) {
       break;
   }
   // The winding table's message names a subregion, as the layer always has.
-  return {d.wb_table.hwm, d.wb_table.flag, d.wb_table.cursor,
-          "set_wbptr: subregion does not exist", "set_wbptr: argument acc not valid"};
+  return {d.wb_table.hwm, d.wb_table.flag, d.wb_table.cursor, "set_wbptr: subregion does not exist",
+          "set_wbptr: argument acc not valid"};
 }
 
 bool valid_in(const TableView& t, int key) {

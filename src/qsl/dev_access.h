@@ -82,7 +82,8 @@ int dev_walk_list(const Pool& pool, int head, std::vector<std::int32_t>& members
   int steps = 0;
   for (int cell = head; cell > 0 && static_cast<int>(members.size()) < max_count;
        cell = pool.link[static_cast<std::size_t>(cell)]) {
-    if (cell > pool.capacity || ++steps > pool.capacity) dev_fatal("data structure error: broken link list");
+    if (cell > pool.capacity || ++steps > pool.capacity)
+      dev_fatal("data structure error: broken link list");
     members.push_back(pool.value[static_cast<std::size_t>(cell)]);
   }
   return static_cast<int>(members.size());

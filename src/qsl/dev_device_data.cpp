@@ -35,12 +35,12 @@ std::string format(const char* pattern, double a, double b = 0.0) {
 // The values a name takes when written; 0 when the name cannot be written.
 int write_count(std::string_view name) {
   static constexpr std::string_view kOne[] = {
-      "num_poles",        "num_slots",         "arm_length",        "magn_remanence",
+      "num_poles",         "num_slots",        "arm_length",        "magn_remanence",
       "magn_permeability", "magn_rel_length",  "magnseg_length",    "magnseg_width",
-      "magn_conduc",      "magn_spec_weight",  "magn_temp_coef_br", "magn_temp_coef_hc",
-      "magn_temp",        "cond_spec_weight"};
+      "magn_conduc",       "magn_spec_weight", "magn_temp_coef_br", "magn_temp_coef_hc",
+      "magn_temp",         "cond_spec_weight"};
   static constexpr std::string_view kTwo[] = {
-      "num_wdg_layers", "cond_rel_length", "rel_cond_length", "cond_fillfact", "cond_conduct",
+      "num_wdg_layers", "cond_rel_length", "rel_cond_length", "cond_fillfact",   "cond_conduct",
       "cond_height",    "cond_temp",       "iron_fillfact",   "iron_spec_weight"};
   for (std::string_view n : kOne)
     if (n == name) return 1;

@@ -136,8 +136,7 @@ void draw_subregion(int key, int colour, int mode) {
 void draw_winding(int key, int colour, int mode) {
   if (dev_key_valid(DevTable::Winding, key)) {
     std::vector<std::int32_t> subregions;
-    dev_walk_list(db().wb_sr_pool, db().wb_table.srpntr[static_cast<std::size_t>(key)],
-                  subregions);
+    dev_walk_list(db().wb_sr_pool, db().wb_table.srpntr[static_cast<std::size_t>(key)], subregions);
     for (int sr : subregions) {
       if (!dev_key_valid(DevTable::Subregion, sr)) continue;
       fill_subregion(sr, colour, mode);

@@ -290,8 +290,10 @@ int qsl_get_elem_data(lua_State* L) {
       if (!find_elem_xy(x, y, key))
         qsl_error(L, "get_elem_data(), element could not be found at location\n");
     }
-    if (move_step <= 0) qsl_error(L, "get_elem_data(), mstep (move step) has to be greater than 0\n");
-    if (load_step <= 0) qsl_error(L, "get_elem_data(), lstep (load step) has to be greater than 0\n");
+    if (move_step <= 0)
+      qsl_error(L, "get_elem_data(), mstep (move step) has to be greater than 0\n");
+    if (load_step <= 0)
+      qsl_error(L, "get_elem_data(), lstep (load step) has to be greater than 0\n");
     if (key <= 0) qsl_error(L, "get_elem_data(), elkey has to be greater than 0\n");
     if (qsl_trace_on(L))
       qsl_printf("Reading data '%s' from element with key %d\n", name.c_str(), key);

@@ -93,8 +93,8 @@ int point_in_polygon(int n, const float* x, const float* y, float px, float py) 
     if (x[i] == px && y[i] == py) return 1;
   int first = 0, last = 0;
   const auto size = static_cast<std::size_t>(n);
-  return io::pnt_in_poly_edge(std::span<const float>(x, size), std::span<const float>(y, size),
-                              px, py, first, last);
+  return io::pnt_in_poly_edge(std::span<const float>(x, size), std::span<const float>(y, size), px,
+                              py, first, last);
 }
 
 bool find_elem_xy(float x, float y, int& key) {

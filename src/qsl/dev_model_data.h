@@ -16,8 +16,7 @@ namespace quelm::qsl {
 bool dev_read_mod_data(std::string_view name, DevData& data);
 bool dev_read_sim_data(std::string_view name, DevData& data);
 // Writes "explicit_mode" (one value, truncated); false with the reason.
-bool dev_write_sim_data(std::string_view name, std::span<const float> values,
-                        std::string& message);
+bool dev_write_sim_data(std::string_view name, std::span<const float> values, std::string& message);
 
 int qsl_get_mod_data(lua_State* L);
 int qsl_get_sim_data(lua_State* L);

@@ -40,7 +40,8 @@ std::vector<std::int32_t> se_nodes(int se) {
     const int n = dev_read_elnd(kAccKey, k, list);
     for (int i = 0; i < n; ++i) {
       const int node = list[static_cast<std::size_t>(i)];
-      if (node < 1 || node > db().nod_table.capacity || seen[static_cast<std::size_t>(node)]) continue;
+      if (node < 1 || node > db().nod_table.capacity || seen[static_cast<std::size_t>(node)])
+        continue;
       seen[static_cast<std::size_t>(node)] = 1;
       nodes.push_back(node);
     }

@@ -222,7 +222,8 @@ bool dev_write_sreg_data(int acc, int& key, std::string_view name, std::span<con
   // Every superelement is tested before the first one changes.
   const std::vector<std::int32_t> ses = sr_superelements(key);
   for (int se : ses)
-    if (!dev_key_valid(DevTable::Superelement, se)) dev_fatal("set_septr: superelement does not exist");
+    if (!dev_key_valid(DevTable::Superelement, se))
+      dev_fatal("set_septr: superelement does not exist");
   for (int se : ses) db().se_table.rlength[static_cast<std::size_t>(se)] = values[0];
   return true;
 }

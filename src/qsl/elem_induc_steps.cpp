@@ -19,8 +19,7 @@ constexpr double kTwoPi = 6.283185307179586;
 // Whether the stored tables hold the entry.
 bool stored(const calc::Array4<std::int16_t>& a, int key, int step, int load_step) {
   const auto& e = a.extents();
-  return a.allocated() && key >= 1 && key <= e[0] && step <= e[1] && e[2] >= 1 &&
-         load_step <= e[3];
+  return a.allocated() && key >= 1 && key <= e[0] && step <= e[1] && e[2] >= 1 && load_step <= e[3];
 }
 
 }  // namespace

@@ -315,8 +315,7 @@ Pt cent_quad(Pt a, Pt b, Pt c, Pt d) {
 }
 
 Pt cent_quad_arr(const std::int32_t x[4], const std::int32_t y[4]) {
-  return cent_quad(int_point(x, y, 0), int_point(x, y, 1), int_point(x, y, 2),
-                   int_point(x, y, 3));
+  return cent_quad(int_point(x, y, 0), int_point(x, y, 1), int_point(x, y, 2), int_point(x, y, 3));
 }
 
 double area_quad(const std::array<Pt, 4>& p) { return area_fan(p); }

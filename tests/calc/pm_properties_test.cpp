@@ -1,4 +1,6 @@
 // The permanent-magnet properties of the whole model and the reset of stored results.
+#include "calc/pm_properties.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 #include "calc/loss_arrays.h"
 #include "calc/machine_param.h"
 #include "calc/multi_ctrl.h"
-#include "calc/pm_properties.h"
 #include "calc/result_reset.h"
 #include "evals/grid_model.h"
 #include "model/db_nodes.h"
@@ -102,7 +103,8 @@ TEST(ResultReset, ZeroesResultsOfNodesInUseAndKeepsParameters) {
   g.nx = 2;
   g.ny = 1;
   evals::test::GridModel grid = evals::test::make_grid(g);
-  evals::test::set_potential([](double, double) { return 2.0; }, [](double, double) { return 3.0; });
+  evals::test::set_potential([](double, double) { return 2.0; },
+                             [](double, double) { return 3.0; });
   model::NodTable& t = model::db().nod_table;
   const int freed = grid.node(2, 1);
   t.flag[static_cast<std::size_t>(freed)] = 0;  // a free slot below the high-water mark

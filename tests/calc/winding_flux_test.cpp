@@ -1,9 +1,10 @@
 // Flux linkage of a winding from the solved potential, and the element eddy-current evaluation.
+#include "calc/winding_flux.h"
+
 #include <gtest/gtest.h>
 
 #include "calc/control_state.h"
 #include "calc/ele_eddy_loss.h"
-#include "calc/winding_flux.h"
 #include "evals/grid_model.h"
 #include "model/db_subregions_windings.h"
 
@@ -58,7 +59,8 @@ TEST_F(WindingFlux, SumsSenseTimesTurnsTimesMeanPotentialAndKeepsDefinedVoltages
 TEST_F(WindingFlux, TimeHarmonicSolutionsStoreTheInducedVoltage) {
   control().problem_type = kProblemMagnetodynamic;
   control().field_freq = 100.0f;
-  evals::test::set_potential([](double x, double) { return x; }, [](double, double) { return 0.2; });
+  evals::test::set_potential([](double x, double) { return x; },
+                             [](double, double) { return 0.2; });
   float flux = 0.0f, flux_im = 0.0f;
   lua_flux_winding_wk(wb, flux, flux_im);
   EXPECT_NEAR(flux, -0.01f, 1e-7);
@@ -71,7 +73,8 @@ TEST_F(WindingFlux, EddyCurrentOfAnElementFromItsMeanPotential) {
   control().field_freq = 100.0f;
   const int se = grid.se_keys[0];
   model::db().se_table.conduc[static_cast<std::size_t>(se)] = 1e6f;
-  evals::test::set_potential([](double, double) { return 0.0; }, [](double, double) { return 1e-6; });
+  evals::test::set_potential([](double, double) { return 0.0; },
+                             [](double, double) { return 1e-6; });
   const int e = grid.cell_elements.at({0, 0})[0];  // a triangle of 0.5 m2
   float loss = 0.0f, re = 0.0f, im = 0.0f;
   int error = 1;

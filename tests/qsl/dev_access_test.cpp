@@ -1,10 +1,11 @@
 // The access layer of the data commands: cursor positioning by access mode, record readers,
 // link lists and the node item reader.
+#include "qsl/dev_access.h"
+
 #include <gtest/gtest.h>
 
 #include "dev_model_fixture.h"
 #include "model/db_nodes.h"
-#include "qsl/dev_access.h"
 
 namespace quelm::qsl::test {
 namespace {

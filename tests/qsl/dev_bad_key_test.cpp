@@ -16,21 +16,26 @@ using BadKeys = DevModelFixture;
 auto model_columns() {
   const model::ModelDb& d = model::db();
   return std::make_tuple(d.nod_table.bc, d.nod_table.per_nd, d.nod_table.vp_re, d.nod_table.vp_im,
-                          d.ele_table.mag_1, d.ele_table.mag_2, d.ele_table.reluc_1,
-                          d.ele_table.reluc_2, d.se_table.curd_re, d.se_table.curd_im,
-                          d.se_table.velo_1, d.se_table.velo_2, d.se_table.vel_sys,
-                          d.se_table.conduc, d.se_table.rlength, d.nod_table.cursor);
+                         d.ele_table.mag_1, d.ele_table.mag_2, d.ele_table.reluc_1,
+                         d.ele_table.reluc_2, d.se_table.curd_re, d.se_table.curd_im,
+                         d.se_table.velo_1, d.se_table.velo_2, d.se_table.vel_sys,
+                         d.se_table.conduc, d.se_table.rlength, d.nod_table.cursor);
 }
 
 TEST_F(BadKeys, EveryCommandNamesItselfAndTheLineAndChangesNothing) {
   const std::string freed = std::to_string(freed_node());
   const auto before = model_columns();
   const std::string calls[] = {
-      "get_node_data('xy', " + freed + ")",        "set_node_data('vpot', " + freed + ", 1, 2)",
-      "get_elem_data('mag', 99)",                  "set_elem_data('mag', 99, 1, 1)",
-      "get_spel_data('velo', 99)",                 "set_spel_data('velo', 99, 1, 1)",
-      "get_sreg_data('cur', 99)",                  "set_sreg_data('rlength', 99, 1)",
-      "get_wdg_data('cur', 99)",                   "draw_elem(99, 2, 1)",
+      "get_node_data('xy', " + freed + ")",
+      "set_node_data('vpot', " + freed + ", 1, 2)",
+      "get_elem_data('mag', 99)",
+      "set_elem_data('mag', 99, 1, 1)",
+      "get_spel_data('velo', 99)",
+      "set_spel_data('velo', 99, 1, 1)",
+      "get_sreg_data('cur', 99)",
+      "set_sreg_data('rlength', 99, 1)",
+      "get_wdg_data('cur', 99)",
+      "draw_elem(99, 2, 1)",
   };
   for (const std::string& call : calls) {
     const std::string command = call.substr(0, call.find('('));

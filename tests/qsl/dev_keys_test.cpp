@@ -61,7 +61,7 @@ TEST_F(KeysAtPoint, PointInPolygonTellsInsideBoundaryAndOutside) {
     float px, py;
     int result;
   };
-  const Case cases[] = {{1.0f, 0.5f, 0}, {2.0f, 0.5f, 1}, {1.0f, 0.0f, 1}, {1.0f, 1.0f, 1},
+  const Case cases[] = {{1.0f, 0.5f, 0}, {2.0f, 0.5f, 1},  {1.0f, 0.0f, 1}, {1.0f, 1.0f, 1},
                         {2.0f, 1.0f, 1}, {3.0f, 1.0f, -2}, {1.0f, 1.5f, -2}};
   for (const Case& c : cases) EXPECT_EQ(point_in_polygon(4, x, y, c.px, c.py), c.result);
   EXPECT_EQ(point_in_polygon(0, x, y, 1.0f, 0.5f), -2);
@@ -110,7 +110,8 @@ TEST_F(KeyLists, FailuresLeaveTheVariableAsItWas) {
       {"get_elem_keys(1, 2, 3, 'ek')", "wrong number of arguments"},
       {"get_spel_keys(100, 100, 'ek')",
        "can't determine the superelement key, please check coordinates"},
-      {"get_sreg_keys(100, 100, 'ek')", "can't determine the winding key, please check coordinates"},
+      {"get_sreg_keys(100, 100, 'ek')",
+       "can't determine the winding key, please check coordinates"},
       {"get_sreg_keys(7, 'ek')", "can't determine subregion keys"},
       {"get_wdg_keys(1, 'ek')", "wrong number of arguments"},
       {"get_node_keys(1, 'ek')", "wrong number of arguments"},
@@ -126,13 +127,17 @@ TEST_F(KeyLists, FailuresLeaveTheVariableAsItWas) {
 }
 
 TEST_F(DrawCommands, DrawingTakesKeysOrPointsAndChecksOnlyElementKeys) {
-  ok("draw_elem(" + k(element(0, 0, 0)) + ", 2, 1)\n"
+  ok("draw_elem(" + k(element(0, 0, 0)) +
+     ", 2, 1)\n"
      "draw_elem(7, 2, 2, 2)\n"
      "draw_spel(99, 2, 1)\n"
      "draw_spel(25, 5, 2, 1)\n"
-     "draw_sreg(" + k(sr_1) + ", 3, 2)\n"
+     "draw_sreg(" +
+     k(sr_1) +
+     ", 3, 2)\n"
      "draw_wdg(25, 5, 4, 2)\n"
-     "draw_wdg(" + k(wb_1) + ", 4, 1)\n");
+     "draw_wdg(" +
+     k(wb_1) + ", 4, 1)\n");
   EXPECT_EQ(error("draw_elem(99, 2, 1)"), "draw_elem(),\nread_elem: no valid element");
   EXPECT_EQ(error("draw_sreg(1, 2)"), "Number of arguments have to be 3 or 4");
 }
@@ -147,7 +152,7 @@ TEST_F(DrawCommands, MarksAndColourSteps) {
   EXPECT_EQ(next_colour_c(3, 5), 3);
   EXPECT_EQ(next_colour_c(3, 3), 4);
   EXPECT_EQ(next_colour_c(7, 3), 8);
-  EXPECT_EQ(next_colour_c(6, 6), 1);   // the step lands on the background colour
+  EXPECT_EQ(next_colour_c(6, 6), 1);    // the step lands on the background colour
   EXPECT_EQ(next_colour_c(15, 15), 0);  // beyond 15
 }
 

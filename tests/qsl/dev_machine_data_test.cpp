@@ -153,7 +153,8 @@ TEST_F(ModelData, SimulationDataAndTheExplicitMode) {
   EXPECT_EQ(results("get_sim_data('explicit_mode')"), "1i 1i");
   const ErrorCase cases[] = {
       {"set_sim_data('explicit_mode', 1, 2)", "set_sim_data(),\nWrong number of arguments"},
-      {"set_sim_data('num_move_steps', 10)", "set_sim_data(),\nUnknown simulation data type to set"},
+      {"set_sim_data('num_move_steps', 10)",
+       "set_sim_data(),\nUnknown simulation data type to set"},
       {"set_sim_data('explicit_mode')", "Number of arguments have to be equal 2 or 3"},
       {"get_sim_data('steps')", "get_sim_data(),\nunknown simulation data to read"},
       {"get_sim_data()", "get_sim_data(), wrong number of arguments\n"},

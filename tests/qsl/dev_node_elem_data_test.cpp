@@ -24,9 +24,13 @@ struct ErrorCase {
 
 TEST_F(NodeData, WrittenItemsReadBackTruncatedWhereIntegers) {
   const std::string n = k(node(1, 1));
-  ok("set_node_data('bndcnd', " + n + ", 2.7)\n"
-     "set_node_data('pernod', " + n + ", -3.9)\n"
-     "set_node_data('vpot', " + n + ", 0.5, -0.25)\n");
+  ok("set_node_data('bndcnd', " + n +
+     ", 2.7)\n"
+     "set_node_data('pernod', " +
+     n +
+     ", -3.9)\n"
+     "set_node_data('vpot', " +
+     n + ", 0.5, -0.25)\n");
   EXPECT_EQ(results("get_node_data('bndcnd', " + n + ")"), "2i 1i");
   EXPECT_EQ(results("get_node_data('pernod', " + n + ")"), "-3i 1i");
   EXPECT_EQ(results("get_node_data('vpot', " + n + ")"), "0.5f -0.25f 1i");
@@ -45,8 +49,7 @@ TEST_F(NodeData, ElementListsComeAsTablesOfFloats) {
   ok("t, one = get_node_data('elkeys', " + k(node(0, 0)) + ")");
   EXPECT_EQ(eval("#t"), "2");
   EXPECT_EQ(eval("math.type(t[1])"), "float");
-  EXPECT_EQ(eval("t[1] == " + k(element(0, 0, 0)) + " and t[2] == " + k(element(0, 0, 1))),
-            "true");
+  EXPECT_EQ(eval("t[1] == " + k(element(0, 0, 0)) + " and t[2] == " + k(element(0, 0, 1))), "true");
   EXPECT_EQ(eval("math.type(one)"), "integer");
   // A node that belongs to no element: an empty table, and 1.
   const int lone = freed_node() + 1;
@@ -60,7 +63,8 @@ TEST_F(NodeData, FailuresAreScriptErrorsWithTheirTexts) {
       {"get_node_data('vpot', 0)", "get_node_data(), ndkey has to be greater than 0\n"},
       {"get_node_data('foo', " + n + ")", "get_node_data(),\nunknown node data type to read"},
       {"get_node_data('foo', " + freed + ")", "get_node_data(),\nno valid node selected"},
-      {"get_node_data('xy', 5000)", "get_node_data(),\nno valid node selected, key is out of range"},
+      {"get_node_data('xy', 5000)",
+       "get_node_data(),\nno valid node selected, key is out of range"},
       {"get_node_data('xy')", "get_node_data(), wrong number of arguments\n"},
       {"get_node_data('key', 1e6, 1e6)", "get_node_data(), node could not be found at location\n"},
       {"set_node_data('vpot', " + n + ", 1)", "set_node_data(),\nwrong number of arguments"},
@@ -74,8 +78,10 @@ TEST_F(NodeData, FailuresAreScriptErrorsWithTheirTexts) {
 
 TEST_F(ElemData, WrittenMaterialReadsBackAndPermeabilityIsTheReciprocal) {
   const std::string e = k(element(1, 0, 1));
-  ok("set_elem_data('mag', " + e + ", 0.9, -0.4)\n"
-     "set_elem_data('reluc', " + e + ", 0.5, 0.25)\n");
+  ok("set_elem_data('mag', " + e +
+     ", 0.9, -0.4)\n"
+     "set_elem_data('reluc', " +
+     e + ", 0.5, 0.25)\n");
   EXPECT_EQ(results("get_elem_data('mag', " + e + ")"), "0.9f -0.4f 1i");
   EXPECT_EQ(results("get_elem_data('reluc', " + e + ")"), "0.5f 0.25f 1i");
   EXPECT_EQ(results("get_elem_data('perm', " + e + ")"), "2f 4f 1i");
@@ -141,10 +147,13 @@ TEST_F(ElemData, FailuresAreScriptErrorsWithTheirTexts) {
   const ErrorCase cases[] = {
       {"get_elem_data('mag', 0)", "get_elem_data(), elkey has to be greater than 0\n"},
       {"get_elem_data('mag')", "get_elem_data(), wrong number of arguments\n"},
-      {"get_elem_data('mag', 500, 500)", "get_elem_data(), element could not be found at location\n"},
-      {"get_elem_data('mag', 100)", "get_elem_data(),\nno valid element selected, key is out of range"},
+      {"get_elem_data('mag', 500, 500)",
+       "get_elem_data(), element could not be found at location\n"},
+      {"get_elem_data('mag', 100)",
+       "get_elem_data(),\nno valid element selected, key is out of range"},
       {"get_elem_data('foo', " + e + ")", "get_elem_data(),\nunknown element data type to read"},
-      {"get_elem_data('foo(x)', " + e + ", 1)", "get_elem_data(),\nunknown element data type to read"},
+      {"get_elem_data('foo(x)', " + e + ", 1)",
+       "get_elem_data(),\nunknown element data type to read"},
       {"get_elem_data('induc(x)', " + e + ", 0)",
        "get_elem_data(), mstep (move step) has to be greater than 0\n"},
       {"get_elem_data('induc(x)', " + e + ", 1, 0)",
@@ -154,10 +163,14 @@ TEST_F(ElemData, FailuresAreScriptErrorsWithTheirTexts) {
       {"get_elem_data('induc()', " + e + ")", "get_elem_data(),\ndata access failed"},
       {"set_elem_data('perm', " + e + ", 0)",
        "set_elem_data(),\npermeability have to be greater than 1e-6"},
-      {"set_elem_data('perm', " + e + ", 5)", "set_elem_data(),\ntwo permeability values are expected"},
-      {"set_elem_data('mag', " + e + ", 1)", "set_elem_data(),\ntwo magnetisation values are expected"},
-      {"set_elem_data('reluc', " + e + ", 1)", "set_elem_data(),\ntwo reluctivity values are expected"},
-      {"set_elem_data('type', " + e + ", 1, 1)", "set_elem_data(),\nunknown element data type to set"},
+      {"set_elem_data('perm', " + e + ", 5)",
+       "set_elem_data(),\ntwo permeability values are expected"},
+      {"set_elem_data('mag', " + e + ", 1)",
+       "set_elem_data(),\ntwo magnetisation values are expected"},
+      {"set_elem_data('reluc', " + e + ", 1)",
+       "set_elem_data(),\ntwo reluctivity values are expected"},
+      {"set_elem_data('type', " + e + ", 1, 1)",
+       "set_elem_data(),\nunknown element data type to set"},
       {"set_elem_data('mag', 100, 1, 1)", "set_elem_data(),\nno valid element selected"},
       {"set_elem_data('mag', " + e + ")", "number of arguments have to be 3 or 4"},
   };

@@ -20,11 +20,19 @@ struct ErrorCase {
 
 TEST_F(SpelData, WrittenItemsReadBack) {
   const std::string a = k(se_a);
-  ok("set_spel_data('curd', " + a + ", 5, 0)\n"
-     "set_spel_data('velsys', " + a + ", 2.9, 7)\n"
-     "set_spel_data('velo', " + a + ", 1.5, -2)\n"
-     "set_spel_data('conduc', " + a + ", 5e6)\n"
-     "set_spel_data('rlength', " + a + ", 0.9, 3)\n");
+  ok("set_spel_data('curd', " + a +
+     ", 5, 0)\n"
+     "set_spel_data('velsys', " +
+     a +
+     ", 2.9, 7)\n"
+     "set_spel_data('velo', " +
+     a +
+     ", 1.5, -2)\n"
+     "set_spel_data('conduc', " +
+     a +
+     ", 5e6)\n"
+     "set_spel_data('rlength', " +
+     a + ", 0.9, 3)\n");
   EXPECT_EQ(results("get_spel_data('curd', " + a + ")"), "5f 0f 1i");
   EXPECT_EQ(results("get_spel_data('velsys', " + a + ")"), "2i 1i");
   EXPECT_EQ(results("get_spel_data('velo', " + a + ")"), "1.5f -2f 1i");
@@ -65,12 +73,16 @@ TEST_F(SpelData, FailuresAreScriptErrorsWithTheirTexts) {
   const std::string a = k(se_a);
   const ErrorCase cases[] = {
       {"set_spel_data('curd', " + a + ", 1)", "set_spel_data(),\nWrong number of arguments"},
-      {"set_spel_data('col', " + a + ", 1)", "set_spel_data(),\nUnknown super element data type to set"},
+      {"set_spel_data('col', " + a + ", 1)",
+       "set_spel_data(),\nUnknown super element data type to set"},
       {"set_spel_data('conduc', 99, 1)", "set_spel_data(),\nNo valid super element selected"},
       {"set_spel_data('conduc', " + a + ")", "Number of arguments have to be equal 3 or 4"},
-      {"get_spel_data('foo', " + a + ")", "get_spel_data(),\nunknown super element data type to read"},
-      {"get_spel_data('col', 99)", "get_spel_data(),\nno valid super element selected, key is out of range"},
-      {"get_spel_data('col', 500, 500)", "get_spel_data(), super element could not be found at location\n"},
+      {"get_spel_data('foo', " + a + ")",
+       "get_spel_data(),\nunknown super element data type to read"},
+      {"get_spel_data('col', 99)",
+       "get_spel_data(),\nno valid super element selected, key is out of range"},
+      {"get_spel_data('col', 500, 500)",
+       "get_spel_data(), super element could not be found at location\n"},
       {"get_spel_data('col')", "get_spel_data(), wrong number of arguments\n"},
   };
   for (const ErrorCase& c : cases) EXPECT_EQ(error(c.code), c.message) << c.code;
@@ -116,13 +128,16 @@ TEST_F(SregData, FailuresAreScriptErrorsWithTheirTexts) {
   const ErrorCase cases[] = {
       {"get_wdg_data('cur', 25, 5)", "get_wdg_data(),\nno valid winding or bar selected"},
       {"get_wdg_data('cur', 500, 5)", "get_wdg_data(), winding could not be found at location\n"},
-      {"get_wdg_data('foo', " + k(wb_1) + ")", "get_wdg_data(),\nunknown winding or bar data type to read"},
+      {"get_wdg_data('foo', " + k(wb_1) + ")",
+       "get_wdg_data(),\nunknown winding or bar data type to read"},
       {"get_wdg_data('cur', 150)", "get_wdg_data(),\nno valid winding or bar, key is out of range"},
-      {"get_sreg_data('cur', 500, 5)", "get_sreg_data(), subregion could not be found at location\n"},
+      {"get_sreg_data('cur', 500, 5)",
+       "get_sreg_data(), subregion could not be found at location\n"},
       {"get_sreg_data('foo', " + r + ")", "get_sreg_data(),\nunknown subregion data type to read"},
       {"get_sreg_data('cur')", "get_sreg_data(), wrong number of arguments\n"},
       {"set_sreg_data('rlength', " + r + ")", "Number of arguments have to be equal 3 or 4"},
-      {"set_sreg_data('curd', " + r + ", 1)", "set_sreg_data(),\nUnknown subregion data type to set"},
+      {"set_sreg_data('curd', " + r + ", 1)",
+       "set_sreg_data(),\nUnknown subregion data type to set"},
       {"set_sreg_data('rlength', 99, 1)", "set_sreg_data(),\nNo valid subregion selected"},
   };
   for (const ErrorCase& c : cases) EXPECT_EQ(error(c.code), c.message) << c.code;

@@ -1,10 +1,11 @@
 // The plane geometry helpers of the script module.
+#include "qsl/plane_helpers.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "app/errors.h"
-#include "qsl/plane_helpers.h"
 
 namespace quelm::qsl {
 namespace {

@@ -6,6 +6,9 @@
 
 #include "dev_model_fixture.h"
 #include "model/db_nodes.h"
+#include "qsl/dev_elem_data.h"
+#include "qsl/dev_spel_data.h"
+#include "qsl/dev_sreg_data.h"
 
 namespace quelm::qsl::test {
 namespace {
@@ -167,6 +170,28 @@ TEST_F(AccessLayer, BrokenLinkListIsAnAccessErrorNotALoop) {
   std::vector<std::int32_t> members;
   EXPECT_EQ(access_error([&] { dev_walk_list(d.el_nd_pool, head, members); }),
             "data structure error: broken link list");
+}
+
+TEST_F(AccessLayer, ElementOperationsOfTheDataCommands) {
+  // The two triangles of a cell share their diagonal; cells apart share nothing.
+  EXPECT_EQ(elem_common_nodes(element(0, 0, 0), element(0, 0, 1)), 2);
+  EXPECT_EQ(elem_common_nodes(element(0, 0, 0), element(3, 1, 1)), 0);
+  float x, y;
+  elem_centroid(element(0, 0, 0), x, y);
+  EXPECT_NEAR(x, 0.02f / 3.0f, 1e-7);
+  EXPECT_NEAR(y, 0.01f / 3.0f, 1e-7);
+  float area = -1.0f;
+  const std::int32_t both[] = {se_a, se_b}, bad[] = {se_a, 99};
+  EXPECT_TRUE(spel_list_area(both, area));
+  EXPECT_NEAR(area, 8e-4f, 1e-9);
+  EXPECT_FALSE(spel_list_area(bad, area));
+  EXPECT_NEAR(area, 8e-4f, 1e-9);  // not set by a failed call
+  const std::int32_t regions[] = {sr_1, sr_2};
+  EXPECT_TRUE(sreg_list_area(regions, area));
+  EXPECT_NEAR(area, 8e-4f, 1e-9);
+  std::vector<std::int32_t> elements;
+  int key = node(1, 1);
+  EXPECT_EQ(dev_read_nd_ele(kAccKey, key, elements), 6);
 }
 
 }  // namespace

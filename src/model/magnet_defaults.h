@@ -28,6 +28,10 @@ struct MagnetDefaults {
   // Magnet words of the magnet-loss routines and the machine data report; the third is
   // computed by the magnet-loss calculation.
   std::array<float, 3> loss_words{};
+  // Magnet segment width and length (m) of the magnet losses; the magnet scan sets them when
+  // they are not given (0 or less).
+  float magnseg_width = 0.0f;
+  float magnseg_length = 0.0f;
 };
 
 }  // namespace quelm::model

@@ -12,6 +12,7 @@
 #include "model/db_nodes.h"
 #include "model/db_superelements.h"
 #include "model/element_geometry.h"
+#include "model/magnet_defaults.h"
 #include "model/point_search.h"
 #include "model/se_label_points.h"
 #include "ui/model_drawing.h"
@@ -138,6 +139,24 @@ struct Magnet {
 }  // namespace
 
 MagnetScan& magnet_scan() { return *state().magnet_scan; }
+MotionScan& motion_scan() { return *state().motion_scan; }
+
+void scan_se_velocity() {
+  MotionScan& m = motion_scan();
+  m = MotionScan{};
+  const int count = get_numse();
+  float largest = 0.0f;
+  for (int i = 0; i < count; ++i) {
+    int se = 0;
+    SeFields f;
+    read_se(i == 0 ? 0 : 1, se, f);
+    if (se == 0) break;
+    if (f.velo_1 == 0.0f && f.velo_2 == 0.0f) continue;
+    m.moving_se_flag = 1;
+    largest = std::max(largest, f.velo_1 * f.velo_1 + f.velo_2 * f.velo_2);
+  }
+  if (largest > 0.0f) m.max_speed = std::sqrt(largest);
+}
 
 void probe_model_extent(float& r_in, float& r_out, float& phi_min, float& phi_max, int& flag) {
   r_in = r_out = phi_min = phi_max = 0.0f;
@@ -186,7 +205,7 @@ void scan_se_magnets(int& found, int& status) {
   ms.phi_min = 1e20f;
   ms.phi_max = -1e20f;
   if (get_numel() <= 1) {
-    status = 2;
+    status = kTooFewElements;
     return;
   }
   float r_in, r_out;
@@ -206,7 +225,11 @@ void scan_se_magnets(int& found, int& status) {
     int key = se;
     if (get_se_ele(2, key, elements) <= 0 || !magnetised(elements.front())) continue;
     found = 1;
-    if (ms.count < kMaxMagnets) ms.keys[static_cast<std::size_t>(ms.count++)] = se;
+    if (ms.count == kMaxMagnets) {
+      status = kTooManyMagnets;
+      continue;
+    }
+    ms.keys[static_cast<std::size_t>(ms.count++)] = se;
     float r_max = 0.0f, a_min = 1e20f, a_max = -1e20f;
     for (std::int32_t e : elements) {
       EleNodes nodes{};
@@ -225,10 +248,11 @@ void scan_se_magnets(int& found, int& status) {
     length = std::max(length, f.rlength);
   }
   if (found == 0) {
-    status = 1;
+    status = kNoMagnets;
     return;
   }
   ms.length = length;
+  if (status == kTooManyMagnets) return;
 
   // 2. The polarity of each magnet at its centre.
   std::vector<Magnet> magnets;
@@ -248,7 +272,7 @@ void scan_se_magnets(int& found, int& status) {
       get_se_center(se, m.x, m.y);
       find_ele_at_xy(m.x, m.y, ele, st);
       if (ele == 0) {
-        status = 1;
+        status = kNoMagnets;
         return;
       }
     }
@@ -307,8 +331,12 @@ void scan_se_magnets(int& found, int& status) {
   }
   if (full_model) plus_runs = minus_runs = std::min(plus_runs, minus_runs);
 
-  // 5. Poles of the model and pole pairs of the machine, when not yet known.
+  // 5. The magnet segment of the magnet losses, when not given; poles of the model and pole
+  // pairs of the machine, when not yet known.
   calc::MachineParam& mp = *state().machine;
+  MagnetDefaults& md = *state().magnet;
+  if (md.magnseg_length <= 0.0f) md.magnseg_length = mp.arm_length / 1000.0f;
+  if (md.magnseg_width <= 0.0f) md.magnseg_width = ms.width;
   if (mp.num_pol_pair == 0) {
     if (any_plus && any_minus) {
       mp.npols_gen = plus_runs + minus_runs;
@@ -321,7 +349,7 @@ void scan_se_magnets(int& found, int& status) {
     }
     mp.num_pol_pair = (mp.npols_gen * factor) / 2;
   }
-  status = 0;
+  status = kMagnetsFound;
 }
 
 }  // namespace quelm::model

@@ -62,8 +62,8 @@ bool feldel(const std::array<int, 3>& triple, int type, int n, const float* x, c
       if (coord == kCoordPolar) {
         term = nx[0] * nx[m] * r + ny[0] * ny[m] / r;
       } else if (coord == kCoordRz) {
-        term = nv[0] * nx[m] + r * (nx[0] * nx[m] + ny[0] * ny[m]) + nv[m] * nx[0] +
-               nv[0] * nv[m] / r;
+        term =
+            nv[0] * nx[m] + r * (nx[0] * nx[m] + ny[0] * ny[m]) + nv[m] * nx[0] + nv[0] * nv[m] / r;
       } else {
         term = nx[0] * nx[m] + ny[0] * ny[m];
       }

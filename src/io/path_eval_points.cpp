@@ -16,9 +16,9 @@ namespace quelm::io {
 
 namespace {
 
-constexpr float kEndShift = 0.012f;   // the path ends move this share of their segments inwards
-constexpr double kNearEnd = 0.01;     // squared share of the edge length counted as at its end
-constexpr double kInsideEnd = 0.01;   // such a crossing is taken this share inside the edge
+constexpr float kEndShift = 0.012f;  // the path ends move this share of their segments inwards
+constexpr double kNearEnd = 0.01;    // squared share of the edge length counted as at its end
+constexpr double kInsideEnd = 0.01;  // such a crossing is taken this share inside the edge
 
 struct Crossing {
   double x = 0.0, y = 0.0;
@@ -41,10 +41,9 @@ Crossing edge_crossing(const model::EleNodes& nodes, int count, int step, const 
   const int segments = static_cast<int>(px.size()) - 1;
   for (int j = s; j < segments; ++j) {
     double qx = 0.0, qy = 0.0;
-    const int status = model::intersect_lines_d(e1x, e2x, e1y, e2y, px[static_cast<std::size_t>(j)],
-                                                px[static_cast<std::size_t>(j + 1)],
-                                                py[static_cast<std::size_t>(j)],
-                                                py[static_cast<std::size_t>(j + 1)], qx, qy);
+    const int status = model::intersect_lines_d(
+        e1x, e2x, e1y, e2y, px[static_cast<std::size_t>(j)], px[static_cast<std::size_t>(j + 1)],
+        py[static_cast<std::size_t>(j)], py[static_cast<std::size_t>(j + 1)], qx, qy);
     if (status == 2) {
       c.x = qx;
       c.y = qy;

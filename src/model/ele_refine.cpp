@@ -445,8 +445,7 @@ void Refiner::bisect(int ele, int& status) {
 
     // Placement: on the circle about the origin for an edge between two arc nodes, unless a
     // straight node-chain record lies on the edge.
-    const int chain =
-        chain_mark_[at(p)] != 0 && chain_mark_[at(q)] != 0 ? chains_.find(p, q) : 0;
+    const int chain = chain_mark_[at(p)] != 0 && chain_mark_[at(q)] != 0 ? chains_.find(p, q) : 0;
     bool on_arc = chain_mark_[at(p)] == -1 && chain_mark_[at(q)] == -1;
     if (chain != 0) {
       const auto u = at(chain);
@@ -651,7 +650,9 @@ void Refiner::bisect_at_edge(int& element, int a, int b, std::array<std::int32_t
   if (!db().ele_table.in_use(element) || a == b) return;
   Ele e = read_element(element);
   if (!e.triangle() && !e.quad()) return;
-  auto holds = [&](const Ele& x) { return directed_edge(x, a, b) >= 0 || directed_edge(x, b, a) >= 0; };
+  auto holds = [&](const Ele& x) {
+    return directed_edge(x, a, b) >= 0 || directed_edge(x, b, a) >= 0;
+  };
   if (!holds(e)) return;
 
   // Code and partner of the new node(s); when their potential comes from the local equation.
@@ -696,10 +697,10 @@ void Refiner::bisect_at_edge(int& element, int a, int b, std::array<std::int32_t
   int near_p = 0, near_q = 0, inner = 0, corner = 0;
   const int mid_pq = second ? e.middle(k) : 0;
   if (second) {
-    const int na_node = new_node(polar_or_line(pa, pb, 0.25f, share), bc, per, nb.sv, nb.vp,
-                                 nb.vp_im);
-    const int nb_node = new_node(polar_or_line(pa, pb, 0.75f, share), bc, per, nb.sv, nb.vp,
-                                 nb.vp_im);
+    const int na_node =
+        new_node(polar_or_line(pa, pb, 0.25f, share), bc, per, nb.sv, nb.vp, nb.vp_im);
+    const int nb_node =
+        new_node(polar_or_line(pa, pb, 0.75f, share), bc, per, nb.sv, nb.vp, nb.vp_im);
     new_nodes = {na_node, nb_node, 0};
     near_p = p == a ? na_node : nb_node;
     near_q = p == a ? nb_node : na_node;
@@ -708,8 +709,7 @@ void Refiner::bisect_at_edge(int& element, int a, int b, std::array<std::int32_t
     new_nodes[2] = inner;
     corner = mid_pq;
   } else {
-    near_p = near_q =
-        new_node(polar_or_line(pa, pb, 0.5f, share), bc, per, nb.sv, nb.vp, nb.vp_im);
+    near_p = near_q = new_node(polar_or_line(pa, pb, 0.5f, share), bc, per, nb.sv, nb.vp, nb.vp_im);
     new_nodes[0] = near_p;
     corner = near_p;
   }
@@ -803,7 +803,8 @@ void refine_ele_list(std::vector<std::int32_t>& elements, std::vector<std::int32
       count, 0, static_cast<std::ptrdiff_t>(std::min(elements.size(), levels.size()))));
   if (n == 0) return;
   Refiner r(draw, potential);
-  std::vector<std::int32_t> list(elements.begin(), elements.begin() + static_cast<std::ptrdiff_t>(n));
+  std::vector<std::int32_t> list(elements.begin(),
+                                 elements.begin() + static_cast<std::ptrdiff_t>(n));
   std::vector<std::int32_t> lv(levels.begin(), levels.begin() + static_cast<std::ptrdiff_t>(n));
   std::vector<std::int32_t> result, result_levels;
   for (;;) {

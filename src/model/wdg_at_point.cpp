@@ -133,7 +133,7 @@ void def_wdg_se_xy(float x, float y, int& wb, int colour, std::string_view name,
   int se = 0;
   status = se_at_point(x, y, se);
   if (status == 1) {
-    text = kNoMeshAtPoint;
+    text = kNoMeshAtPointer;
     return;
   }
   if (status == 2) {
@@ -159,7 +159,7 @@ void def_wdg_at_xy(float x, float y, int& wb, int colour, float turns, float cur
   int se = 0, answer = 1;
   const int found = se_at_point(x, y, se);
   if (found != 0) {
-    ui::message_n(found == 1 ? kNoMeshAtPoint : kMeshDataError, kMessageBoxOk, answer);
+    ui::message_n(found == 1 ? kNoMeshAtPointer : kMeshDataError, kMessageBoxOk, answer);
     return;
   }
   const int sr = free_subregion(se);

@@ -6,11 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "model/point_search.h"  // kNoMeshAtPointer, kMeshDataError
+
 namespace quelm::model {
 
-inline constexpr std::string_view kNoMeshAtPoint = " No mesh at pointer location";
-inline constexpr std::string_view kMeshDataError =
-    "Data error: Goto Mesh: Delete Mesh, Define Mesh new";
 inline constexpr std::string_view kRegionInWinding =
     "Region belongs to a winding, try next or delete";
 

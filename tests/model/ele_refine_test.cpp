@@ -170,9 +170,9 @@ TEST(ElementRefinement, NewNodesTakeTheirCodeAndPotentialFromTheEdgeEnds) {
     float value;
   };
   const Case cases[] = {
-      {false, 1, 1, 3.0f, 5.0f, 1, 0.0f},  {false, 1, 2, 0.0f, 1.0f, 2, 0.5f},
-      {false, 2, 2, 2.0f, 4.0f, 2, 3.0f},  {false, 0, 2, 0.0f, 1.0f, 0, 0.0f},
-      {true, 2, 2, 2.0f, 4.0f, 2, 2.0f},   {true, 1, 1, 3.0f, 3.0f, 1, 0.0f},
+      {false, 1, 1, 3.0f, 5.0f, 1, 0.0f}, {false, 1, 2, 0.0f, 1.0f, 2, 0.5f},
+      {false, 2, 2, 2.0f, 4.0f, 2, 3.0f}, {false, 0, 2, 0.0f, 1.0f, 0, 0.0f},
+      {true, 2, 2, 2.0f, 4.0f, 2, 2.0f},  {true, 1, 1, 3.0f, 3.0f, 1, 0.0f},
       {true, 1, 2, 3.0f, 3.0f, 0, 0.0f},
   };
   for (const Case& k : cases) {
@@ -253,7 +253,8 @@ TEST(ElementRefinement, StraightRecordBetweenArcNodesStaysStraight) {
   // a and b end arcs (they are arc nodes) but the record between them is a straight chord.
   const int a = add_node(1.0f, 0.0f), b = add_node(std::cos(0.5f), std::sin(0.5f)),
             c = add_node(0.9f * std::cos(0.25f), 0.9f * std::sin(0.25f));
-  const int far_a = add_node(std::cos(-0.5f), std::sin(-0.5f)), far_b = add_node(std::cos(1.0f), std::sin(1.0f));
+  const int far_a = add_node(std::cos(-0.5f), std::sin(-0.5f)),
+            far_b = add_node(std::cos(1.0f), std::sin(1.0f));
   add_chain(-far_a, -a);
   add_chain(-b, -far_b);
   const int chord = add_chain(a, b);
@@ -392,7 +393,8 @@ TEST(ElementRefinement, OnePassGivesNewInnerNodesThePotentialOfTheLocalEquation)
   // A linear potential A = 100 x solves the node equations exactly.
   NodTable& t = db().nod_table;
   for (int k = 1; k <= t.hwm; ++k) {
-    if (t.in_use(k)) t.vp_re[static_cast<std::size_t>(k)] = 100.0f * t.x[static_cast<std::size_t>(k)];
+    if (t.in_use(k))
+      t.vp_re[static_cast<std::size_t>(k)] = 100.0f * t.x[static_cast<std::size_t>(k)];
   }
   const int nodes_before = t.hwm;
   // Elements of the inner cells: their longest edge is the inner diagonal of the cell.

@@ -102,8 +102,9 @@ TEST(OpenChainCheck, SingleChainIsReportedAndAskedAbout) {
   EXPECT_EQ(ndchn_state().ndchn_check_flag, 1);
   testing::internal::CaptureStderr();
   EXPECT_EQ(check_open_ndchn(1, text), -1);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("Red lines are open ended, delete or continue"),
-            std::string::npos);
+  EXPECT_NE(
+      testing::internal::GetCapturedStderr().find("Red lines are open ended, delete or continue"),
+      std::string::npos);
   EXPECT_EQ(ndchn_state().ndchn_check_flag, 0);
   EXPECT_TRUE(db().ndchn_table.in_use(chain));  // the answer proposed is No
 }

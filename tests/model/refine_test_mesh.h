@@ -103,14 +103,14 @@ inline TypedGrid make_typed_grid(int type, int nx, int ny, float w, float h) {
 
 struct ConformityReport {
   int elements = 0;
-  int hanging = 0;         // an edge without partner inside the rectangle
-  int unchained = 0;       // an outer edge without its node-chain record (or its middle node)
-  int middle_apart = 0;    // two elements of one edge with different middle nodes
-  int middle_off = 0;      // a middle node away from the middle of its straight edge
-  int inverted = 0;        // corners not counter-clockwise
-  int node_lists = 0;      // an element missing in the element list of one of its nodes
-  int broken_loops = 0;    // a superelement boundary list that is not a closed loop
-  int se_list_size = 0;    // elements in the superelement element lists
+  int hanging = 0;       // an edge without partner inside the rectangle
+  int unchained = 0;     // an outer edge without its node-chain record (or its middle node)
+  int middle_apart = 0;  // two elements of one edge with different middle nodes
+  int middle_off = 0;    // a middle node away from the middle of its straight edge
+  int inverted = 0;      // corners not counter-clockwise
+  int node_lists = 0;    // an element missing in the element list of one of its nodes
+  int broken_loops = 0;  // a superelement boundary list that is not a closed loop
+  int se_list_size = 0;  // elements in the superelement element lists
   double area = 0.0;
 
   bool ok() const {

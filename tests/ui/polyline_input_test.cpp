@@ -114,15 +114,15 @@ TEST_F(PolylineEntry, NearlyFullPolylineRefusesAnArcOrSubdivisionWithTheMessage)
     polyline_input().poly_step = 0.002f;
     n = 0;
     add_polar(0.05f, 0.0f);
-    n = 9950;  // no room left for the points of a segment
-    xs[9949] = xs[0];
-    ys[9949] = ys[0];
+    n = 9990;  // no room left for the points of a segment
+    xs[9989] = xs[0];
+    ys[9989] = ys[0];
     testing::internal::CaptureStderr();
     add_polar(0.05f, 45.0f);
     EXPECT_NE(testing::internal::GetCapturedStderr().find(" Number of points too large !!"),
               std::string::npos)
         << c.polar;
-    EXPECT_EQ(n, 9950) << c.polar;
+    EXPECT_EQ(n, 9990) << c.polar;
   }
 }
 

@@ -20,7 +20,7 @@
 #include "model/model_scans.h"
 #include "model/point_search.h"
 #include "model/se_classify.h"
-#include "model/se_from_chains.h"
+#include "model/mesh_commands.h"
 #include "model/se_mesh_type.h"
 #include "ui/model_drawing.h"
 #include "ui/winding_drawing.h"

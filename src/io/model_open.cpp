@@ -97,7 +97,7 @@ void set_forms(std::int32_t input_form) {
 
 }  // namespace
 
-void open_protocol(const std::string& name) {
+void close_protocol() {
   FileUnits& u = *state().file_units;
   if (u.protocol_unit < 0) msk::mskfree_lun(-u.protocol_unit);
   if (u.protocol_unit > 0) {
@@ -105,6 +105,11 @@ void open_protocol(const std::string& name) {
     file_close(u.protocol_unit, ignored, 1, 1);
   }
   u.protocol_unit = 0;
+}
+
+void open_protocol(const std::string& name) {
+  close_protocol();
+  FileUnits& u = *state().file_units;
   u.protocol_name = name;
   file_open(name, kFormText, kModeNew, u.protocol_unit);
 }

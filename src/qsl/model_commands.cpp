@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <optional>
 #include <lua.hpp>
 
 #include "app/exit_roads.h"
@@ -12,7 +11,6 @@
 #include "app/text_helpers.h"
 #include "io/file_dirs.h"
 #include "model/gmsh_import.h"
-#include "platform/paths.h"
 #include "qsl/lua_model_files.h"
 #include "qsl/mq_publisher.h"
 #include "qsl/qsl_conventions.h"
@@ -59,6 +57,15 @@ std::string new_model_target(const std::string& name) {
   return file_make_name(out_dir, file, parts.extension, 0);
 }
 
+// The file the model loader reads for the name: a name with a directory as it stands, any
+// other in the model input directory (which `set_dir` and `set_dir_by_type` set).
+std::string load_path(const std::string& name) {
+  const FileNameParts parts = file_split_name(name);
+  if (trim_len(parts.directory) > 1) return name;
+  const std::string& in_dir = state().file_dir_table->pair(io::kKindModel).in_dir;
+  return file_make_name(in_dir, parts.name, parts.extension, 0);
+}
+
 void refuse_while_open(lua_State* L) {
   if (qsl_state().model_open == 1) qsl_error(L, "Model already opened");
 }
@@ -102,11 +109,9 @@ int qsl_load_model(lua_State* L) {
   refuse_while_open(L);
   const bool mesh_file = name.find(kMeshMarker) != std::string::npos;
   if (!mesh_file) name += kModelExtension;
-  const std::optional<std::string>& directory = qsl_state().script_directory;
-  const std::string test_path = directory ? *directory + platform::kPathSep + name : name;
   const std::string stem = without_extension(name);
-  if (!file_exists(test_path)) {
-    if (!directory && app::current_dir().empty())
+  if (!file_exists(load_path(name))) {
+    if (!qsl_state().script_directory && app::current_dir().empty())
       qsl_error(L, "unable to get current working directory");
     qsl_error(L, "load_model(), file \"" + stem + "\" does not exist");
   }

@@ -180,6 +180,27 @@ TEST_F(ModelCommands, LoadModelLooksInTheDirectoryOfSetDir) {
   EXPECT_TRUE(fs::exists(file("sub/rotor.PROT")));
 }
 
+TEST_F(ModelCommands, LoadModelLooksWhereTheLoaderReadsModels) {
+  // The existence test and the loader agree: a name with its own directory is taken as it
+  // stands, any other is looked for in the model input directory, whichever command set it.
+  ASSERT_EQ(run("new_model('rotor', 'in sub') save_model('close')"), "");
+  ASSERT_EQ(run("new_model('stator', 'here') save_model('close')"), "");
+  fs::create_directory(file("sub"));
+  fs::rename(file("rotor.I7"), file("sub/rotor.I7"));
+  fs::rename(file("rotor.A7"), file("sub/rotor.A7"));
+  for (const char* code : {"r = load_model('sub/rotor')",
+                           "set_dir_by_type('sub', 'i7') r = load_model('rotor')"}) {
+    ASSERT_EQ(run(code), "") << code << log();
+    EXPECT_EQ(eval("r"), "0") << code;
+    EXPECT_EQ(state().view->model_title, "in sub") << code;
+    ASSERT_EQ(run("close_model()"), "");
+  }
+  // The model input directory is now sub: the file of the current directory is not taken.
+  EXPECT_EQ(run("load_model('stator')"), "QSL...halt");
+  EXPECT_TRUE(logged("ERROR: load_model(), file \"stator\" does not exist\n"));
+  EXPECT_EQ(qsl_state().model_open, 0);
+}
+
 TEST_F(ModelCommands, AModelFileWithoutItsParameterFileCannotBeLoaded) {
   ASSERT_EQ(run("new_model('rotor', '') save_model('close')"), "");
   fs::remove(file("rotor.A7"));

@@ -132,6 +132,16 @@ TEST_F(ModelFileRun, AModelLeftOpenIsClosedAtTheEndAndStaysLoadable) {
   EXPECT_EQ(state().view->model_title, "Stator");
 }
 
+TEST_F(ModelFileRun, AScriptThatAsksToEndClosesItsModelWithoutAQuestion) {
+  // A run with a terminal (no -b) and nothing to read: a question or the main menu would end
+  // the run with an error.
+  RunResult r = run("new_model('motor', 'kept as created')\nexit_on_end = true\n", {});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.find("first?"), std::string::npos);
+  open_in_process("motor.I7");
+  EXPECT_EQ(state().view->model_title, "kept as created");
+}
+
 TEST_F(ModelFileRun, UnderDxfCaptureModelsAreNotLoadedAndANewModelNamesTheCapture) {
   write_stator();
   RunResult refused = run("load_model('stator')\n", {"-b", "-c"});

@@ -24,6 +24,7 @@
 #include "model/material_state.h"
 #include "model/mc_key_curves.h"
 #include "model/mech_therm_data.h"
+#include "model/mesh_settings.h"
 #include "model/model_scans.h"
 #include "model/sp_rotor_common.h"
 #include "model/superel_state.h"
@@ -57,6 +58,8 @@ void set_control_defaults() {
   c.model_part_idx = 0;
   c.fe_contr_flag = 0;
   c.rotated_model_flag = 0;
+  s.mesh->tri_pair_switch = 0;
+  s.mesh->bcond_valid = 0;
 
   model::SuperelState& se = *s.superel;
   se.bnd_chain_check_flag = 0;
@@ -180,6 +183,7 @@ void set_magnet_defaults() {
   m.conrelperm = 100.0f;
   m.tpl_value = 100.0f;
   m.conduct = 1.0e7f;
+  m.seg_width = 0.0f;
 }
 
 // Sets the entries of the curve keys 1..20.
@@ -252,6 +256,7 @@ void set_loss_defaults() {
   cu.conductor_value = 8.93f;
   cu.conductor_word = 1.0f;
   cu.model_file_value = 1.0e7f;
+  cu.temp_in_use = 20.0f;
 }
 
 void set_material_set_defaults() {

@@ -91,6 +91,9 @@ struct CadExchangeSettings {
   std::array<float, 2> scales{};
   std::array<std::int32_t, 5> words_b{};
   FixedText<40> text;
+  // Relative apex height below which a first-order triangle counts as slim (the slim-element
+  // steps use 0.25 in the r-z system instead).
+  float slim_tolerance = 0.12f;
   // The DXF capture of drawings (option -c): open, and the file it goes to.
   bool dxf_capture_open = false;
   std::string dxf_capture_file;

@@ -1,0 +1,66 @@
+#include "calc/winding_flux.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "calc/control_state.h"
+#include "calc/flux_linkage.h"
+#include "model/db_relations.h"
+#include "model/model_db.h"
+
+namespace quelm::calc {
+
+namespace {
+constexpr float kTwoPi = 6.2831855f;
+}
+
+void lua_flux_winding_wk(int key, float& flux, float& flux_im) {
+  flux = flux_im = 0.0f;
+  if (key == 0) return;
+  model::ModelDb& d = model::db();
+  std::vector<std::int32_t> subregions;
+  if (model::get_wb_sr(key, subregions) <= 0) return;
+  const int first_type = d.sr_table.type[static_cast<std::size_t>(subregions.front())];
+  if (first_type == 1 || first_type == 3) {
+    const bool winding_in_use = d.wb_table.in_use(key);
+    float f = winding_in_use ? d.wb_table.nturns[static_cast<std::size_t>(key)] : 0.0f;
+    const float winding_turns = f;
+    std::vector<std::int32_t> elements;
+    for (int sr : subregions) {
+      const auto s = static_cast<std::size_t>(sr);
+      if (d.sr_table.nturns[s] > 0 && winding_turns < 1.0f) f = d.sr_table.nturns[s];
+      int k = sr;
+      model::get_sr_ele(2, k, elements);
+      float sum_re = 0.0f, sum_im = 0.0f, area = 0.0f;
+      for (int e : elements) {
+        if (!d.ele_table.in_use(e)) continue;
+        float ir = 0.0f, ii = 0.0f, a = 0.0f;
+        calc_flux_ele(e, d.ele_table.type[static_cast<std::size_t>(e)], ir, ii, a);
+        sum_re += ir;
+        sum_im += ii;
+        area += a;
+      }
+      if (area > 0.0f) {
+        const float sense = d.sr_table.curdir[s];
+        flux += sense * f * sum_re / area;
+        flux_im += sense * f * sum_im / area;
+      }
+    }
+    // The induced voltage of a time-harmonic solution; in other problems the stored pair holds
+    // the voltages that were defined for the winding and stays.
+    if (control().problem_type == kProblemMagnetodynamic) {
+      if (d.wb_table.in_use(key)) {
+        const auto w = static_cast<std::size_t>(key);
+        d.wb_table.volt_re[w] = control().field_freq * flux;
+        d.wb_table.volt_im[w] = -(control().field_freq * flux_im);
+      }
+    } else {
+      flux_im = 0.0f;
+    }
+  }
+  const float scale = control().coord_system == kCoordRz ? kTwoPi : 0.001f;
+  flux *= scale;
+  flux_im *= scale;
+}
+
+}  // namespace quelm::calc

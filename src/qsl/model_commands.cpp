@@ -46,8 +46,8 @@ bool file_exists(const std::string& path) {
   return true;
 }
 
-// The file a new model of the name would be written to: a name without directory goes into
-// the model output directory.
+// The file a new model of the name would be written to: a name with a directory of its own
+// goes there, any other into the model output directory.
 std::string new_model_target(const std::string& name) {
   const FileNameParts parts = file_split_name(name);
   if (!parts.directory.empty()) return name;
@@ -61,7 +61,7 @@ std::string new_model_target(const std::string& name) {
 // other in the model input directory (which `set_dir` and `set_dir_by_type` set).
 std::string load_path(const std::string& name) {
   const FileNameParts parts = file_split_name(name);
-  if (trim_len(parts.directory) > 1) return name;
+  if (!parts.directory.empty()) return name;
   const std::string& in_dir = state().file_dir_table->pair(io::kKindModel).in_dir;
   return file_make_name(in_dir, parts.name, parts.extension, 0);
 }

@@ -86,6 +86,23 @@ TEST_F(ModelCommands, NewModelDoesNotOverwriteAFileInTheChosenModelDirectory) {
   EXPECT_TRUE(logged("ERROR: new_model(), file \"motor\" already exists\n"));
 }
 
+TEST_F(ModelCommands, ANewModelNamedWithADirectoryIsCreatedThere) {
+  fs::create_directory(file("sub"));
+  ASSERT_EQ(run("new_model('sub/rotor', 'in sub') save_model('close')"), "") << log();
+  for (const char* made : {"sub/rotor.I7", "sub/rotor.A7", "sub/rotor.PROT"})
+    EXPECT_TRUE(fs::exists(file(made))) << made;
+  EXPECT_FALSE(fs::exists(file("rotor.I7")));
+  EXPECT_EQ(run("new_model('sub/rotor', 'again')"), "QSL...halt");
+  EXPECT_TRUE(logged("ERROR: new_model(), file \"sub/rotor\" already exists\n"));
+  // A directory that is not there: nothing is created and the model stays closed.
+  EXPECT_EQ(run("new_model('missing/rotor', '')"), "QSL...halt");
+  EXPECT_TRUE(logged("ERROR: new_model(), cannot create file\n"));
+  EXPECT_EQ(qsl_state().model_open, 0);
+  EXPECT_FALSE(fs::exists(file("rotor.I7")));
+  ASSERT_EQ(run("load_model('sub/rotor')"), "") << log();
+  EXPECT_EQ(state().view->model_title, "in sub");
+}
+
 TEST_F(ModelCommands, SavedModelLoadsBackWithItsNodesAndTitle) {
   ASSERT_EQ(run("new_model('motor', 'Stator 36 slots')"), "");
   model::writ_nod(1, 1, 0, 0, 0, 0.01f, 0.02f, 0.0f, 0.0f);

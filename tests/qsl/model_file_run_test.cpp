@@ -100,8 +100,30 @@ TEST_F(ModelFileRun, AScriptLoadsSavesAndStartsModelsThatReadBack) {
   EXPECT_EQ(model::get_numnd(), 0);
 }
 
+TEST_F(ModelFileRun, WhatOneRunSavesTheNextRunLoads) {
+  write_stator();
+  RunResult first = run(
+      "new_model('motor', 'Six poles')\n"
+      "set_dev_data('num_poles', 6)\n"
+      "save_model('close')\n");
+  ASSERT_EQ(first.status, 0) << first.err << log_;
+  RunResult second = run(
+      "load_model('motor')\n"
+      "print('poles', get_dev_data('num_poles'))\n"
+      "close_model()\n"
+      "load_model('stator')\n"
+      "print('nodes', get_mod_data('num_nodes'))\n"
+      "print('x', get_node_data('xy', 3))\n"
+      "save_model('close')\n");
+  ASSERT_EQ(second.status, 0) << second.err << log_;
+  for (const char* line : {"poles\t6\t", "nodes\t3\t", "x\t-14.99999"})
+    EXPECT_NE(log_.find(line), std::string::npos) << line << log_;
+}
+
 TEST_F(ModelFileRun, AFailedModelCommandEndsTheBatchRunWithItsErrorAndLine) {
   write_stator();
+  write_file(dir_.file("broken.I7"), "not a model\n");
+  write_file(dir_.file("broken.A7"), "not parameters\n");
   struct Case {
     const char* script;
     const char* report;
@@ -115,6 +137,9 @@ TEST_F(ModelFileRun, AFailedModelCommandEndsTheBatchRunWithItsErrorAndLine) {
        "ERROR: new_model(), file \"stator\" already exists\n       job.qsl line 1"},
       {"new_model('rotor', '')\nsave_model('Close')\n",
        "ERROR: invalid save mode specification string \"Close\"\n\n       job.qsl line 2"},
+      {"load_model('broken')\n", "ERROR: load_model(), cannot load file\n       job.qsl line 1"},
+      {"new_model('missing/rotor', '')\n",
+       "ERROR: new_model(), cannot create file\n       job.qsl line 1"},
   };
   for (const Case& c : cases) {
     RunResult r = run(c.script);

@@ -18,6 +18,7 @@
 #include "qsl/excitation_commands.h"
 #include "qsl/material_commands.h"
 #include "qsl/mesh_sreg_commands.h"
+#include "qsl/model_commands.h"
 #include "qsl/mq_publisher.h"
 #include "qsl/output_commands.h"
 #include "qsl/problem_commands.h"
@@ -107,6 +108,12 @@ constexpr CommandEntry kCommands[] = {
     {"def_bcond_to", qsl_guarded<qsl_def_bcond_to>},
     {"def_bcond_tc", qsl_guarded<qsl_def_bcond_tc>},
     // Model, files and macros
+    {"new_model", qsl_guarded<qsl_new_model>},
+    {"new_model_force", qsl_guarded<qsl_new_model_force>},
+    {"load_model", qsl_guarded<qsl_load_model>},
+    {"save_model", qsl_guarded<qsl_save_model>},
+    {"close_model", qsl_guarded<qsl_close_model>},
+    {"search_mcv_file", qsl_guarded<qsl_search_mcv_file>},
     {"chdir", qsl_guarded<qsl_chdir>},
     {"set_dir", qsl_guarded<qsl_set_dir>},
     {"set_dir_by_type", qsl_guarded<qsl_set_dir_by_type>},

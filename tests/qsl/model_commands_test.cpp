@@ -1,158 +1,334 @@
-// The script commands that build a model by hand: node chains, mesh, subregions, materials,
-// windings, excitation, groups, boundary conditions and the problem state. A square block in
-// an air box is small enough to mesh in every test.
+// The script's model commands: a model is started, saved, closed and loaded again by a script,
+// the commands refuse a second model, a missing file and a wrong save mode with their texts,
+// and the model-opened flags, the model files and the DXF capture follow them.
+#include "qsl/model_commands.h"
+
 #include <gtest/gtest.h>
 
-#include <string>
+#include <filesystem>
 
-#include "calc/control_state.h"
-#include "model/model_db.h"
+#include "app/exit_roads.h"
+#include "app/program_state.h"
+#include "io/db_reset.h"
+#include "io/dxf_capture.h"
+#include "io/file_units.h"
+#include "io/model_file.h"
+#include "model/db_curves.h"
+#include "model/db_nodes.h"
+#include "model/dxf_capture.h"
+#include "model/mc_test_helpers.h"
+#include "model/template_state.h"
+#include "msk/mask_library.h"
+#include "qsl/lua_model_files.h"
+#include "qsl/qsl_file_menu.h"
 #include "qsl_fixture.h"
+#include "ui/view_state.h"
 
 namespace quelm::qsl::test {
 namespace {
 
-// A 40 mm block inside a 120 mm air box, meshed, with the curve file beside the script.
-constexpr const char* kBlockModel =
-    "global_unit('mm')\n"
-    "ndt(10)\n"
-    "nc_rec(0, 0, 40, 40, '----', 0)\n"
-    "nc_rec(-40, -40, 80, 80, '----', 0)\n"
-    "create_mesh()\n";
+namespace fs = std::filesystem;
 
-class ModelCommandTest : public QslFixture {
+class ModelCommands : public QslFixture {
  protected:
   void SetUp() override {
     QslFixture::SetUp();
-    quelm::test::write_file(file("M330.MC"),
-                            quelm::test::read_file(quelm::test::fixture("curves/M330.MC")));
+    msk::msk_set_mode(msk::kRunBatch);
   }
-  // Builds the block model; fails the test when it cannot.
-  void build_block() { ASSERT_EQ(run(kBlockModel), ""); }
-  // Runs one command that must fail; its script error must be in the log.
-  void expect_refused(const std::string& code, const std::string& error) {
-    const std::size_t before = log().size();
-    EXPECT_EQ(run(code), "QSL...halt") << code;
-    const std::string added = log().substr(before);
-    EXPECT_NE(added.find("ERROR: " + error + "\n"), std::string::npos) << code << "\n" << added;
-  }
+  io::FileUnits& units() { return *state().file_units; }
+  // The error line that the last failed command wrote into the log.
+  bool logged(const std::string& text) { return log().find(text) != std::string::npos; }
 };
 
-TEST_F(ModelCommandTest, BlockInAnAirBoxMeshesIntoTwoRegionsThatTakeMaterialsAndAWinding) {
-  build_block();
-  ASSERT_EQ(run("nse = get_spel_keys('se_keys')\nnel = get_elem_keys('el_keys')"), "") << log();
-  EXPECT_EQ(eval("nse"), "2");
-  EXPECT_GT(std::stoi(eval("nel")), 50);
-  ASSERT_EQ(run("def_mat_fm_nlin(20, 20, 4, 'M330.MC', 100)\n"
-                "def_new_wdg(-20, 20, 'red', 'coil', 50, 3, 'wi')\n"
-                "def_curr_wdg(-1, 4)\n"
-                "def_new_grp('grp1', 1, 0)\n"
-                "add_wdg_to_grp(1, 1)\n"
-                "def_bcond_vpo(-40, -40, 80, -40)\n"),
-            "");
-  ASSERT_EQ(run("nwb = get_wdg_keys('wb_keys')"), "");
-  EXPECT_EQ(eval("nwb"), "1");
-  EXPECT_EQ(calc::control().nonlin_flag, 1);
-  // The winding keeps its turns and the current the excitation gave it.
-  const model::ModelDb& d = model::db();
-  EXPECT_FLOAT_EQ(d.wb_table.nturns[1], 50.0f);
-  EXPECT_FLOAT_EQ(d.wb_table.cur_re[1], 4.0f);
+TEST_F(ModelCommands, NewModelWritesTheModelFilesAndOpensTheScriptsModel) {
+  ASSERT_EQ(run("r = new_model('motor', 'Test motor')"), "");
+  EXPECT_EQ(eval("r"), "0");
+  for (const char* f : {"motor.I7", "motor.A7", "motor.PROT"}) EXPECT_TRUE(fs::exists(file(f))) << f;
+  EXPECT_EQ(units().model_file_name, "./motor.I7");
+  EXPECT_GT(units().model_unit, 0);
+  EXPECT_EQ(state().view->model_title, "Test motor");
+  const QslState& q = qsl_state();
+  EXPECT_EQ(q.model_open, 1);
+  EXPECT_EQ(q.script_model_flag, 1);
+  EXPECT_EQ(q.script_view_flag, 1);
+  EXPECT_TRUE(logged("New model \"motor\", \"Test motor\"\n"));
 }
 
-TEST_F(ModelCommandTest, FailingBackEndsRaiseScriptErrorsWithTheirMessages) {
-  build_block();
-  struct Case {
-    const char* code;
-    const char* error;
-  };
-  const Case cases[] = {
-      {"def_mat_fm_nlin(20, 20, 17, 'M330.MC', 100)",
-       "def_mat_fm_nlin(),  Color index out of range 1..16"},
-      {"def_mat_fm_nlin(20, 20, 4, 'nofile.MC', 100)", "def_mat_fm_nlin(), MCV-File not found"},
-      {"def_mat_fm_nlin(200, 200, 4, 'M330.MC', 100)",
-       "def_mat_fm_nlin(),  Superelement not found"},
-      {"def_mat_air(500, 500)", "def_mat_air(),  No superelement at pointer location"},
-      {"set_mat_cond(500, 500, 1e6)", "set_mat_cond(), No superelement at pointer location"},
-      {"def_currdens_se(500, 500, 1e6)", "def_currdens_se(),  No mesh at pointer location"},
-      {"induc_xy(500, 500)", "induc_xy(), Element not found, coordinate outside model"},
-      {"create_mesh_se(500, 500)", "create_mesh_se(), point external to object 0.500000 0.500000"},
-      {"create_mesh_se(20, 20)", "create_mesh_se(), mesh existing at 0.020000 0.020000"},
-      {"def_new_sreg(500, 500, 'x', 'red')", "def_new_subreg(), No mesh at pointer location"},
-      {"def_new_wdg(500, 500, 'red', 'c', 10, 1, 'wi')",
-       "def_new_wdg(),  No mesh at pointer location"},
-      {"add_to_wdg(20, 20, -1, 'wo', 'wser')", "add_to_wdg(), define new winding first"},
-      {"def_curr_wdg(-1, 5)", "def_curr_wdg(), define new winding first"},
-      {"def_wdg_material(9, 1, 1, 60, 100)", "def_wdg_material_lin(), Winding key not exist"},
-      {"del_nc_single(999)", "del_nc_single(), Node chain key not exist"},
-      {"force_torque(1, 2)", "force_torque(), wrong number of arguments"},
-      {"def_bcond_vpo(1, 1, 2, 2)", "def_bcond_vpo(), This node is not a boundary node!"},
-      {"def_mat_pm(20, 20, 'red', 1.2, 1.05, 0, 'parallel', 100, 1, 1)",
-       "def_mat_pm(), wrong number of arguments"},
-  };
-  for (const Case& c : cases) expect_refused(c.code, c.error);
-}
-
-TEST_F(ModelCommandTest, UnknownWindingOrGroupKeysAreScriptErrorsAndTheRunGoesOn) {
-  build_block();
-  struct Case {
-    const char* code;
-    const char* error;
-  };
-  const Case cases[] = {
-      {"def_cage_resist(7, 8, 1, 2)", "def_cage_resist(), Winding key not exist"},
-      {"def_ext_source(7, 'current', 1, 'sinus', 0, 50)",
-       "def_ext_source(), Winding key not exist"},
-      {"del_grp(99)", "del_grp(), Group key not exist"},
-      {"def_ext_source(7, 'Current', 1, 'sinus', 0, 50)",
-       "def_ext_source(), source type not implemented"},
-  };
-  for (const Case& c : cases) expect_refused(c.code, c.error);
-  // The model is still there and takes further commands.
-  EXPECT_EQ(run("def_new_wdg(-20, 20, 'red', 'coil', 10, 1, 'wi')\n"
-                "def_cage_resist(1, 1, 0.5, 1e-6)\n"),
-            "");
-}
-
-TEST_F(ModelCommandTest, MeshingIsOnForTrueAndForANonZeroNumber) {
-  struct Case {
-    const char* argument;
-    int flag;
-    const char* result;
-  };
-  const Case cases[] = {{"true", 1, "true"}, {"1", 1, "1"},     {"false", 0, "nil"},
-                        {"0", 0, "nil"},      {"nil", 0, "nil"}, {"2", 1, "2"}};
-  for (const Case& c : cases) {
-    calc::control().ndchn_with_nodes = 1 - c.flag;
-    EXPECT_EQ(eval(std::string("(meshing(") + c.argument + "))"), c.result) << c.argument;
-    EXPECT_EQ(calc::control().ndchn_with_nodes, c.flag) << c.argument;
+TEST_F(ModelCommands, ASecondModelIsRefusedWhileOneIsOpen) {
+  ASSERT_EQ(run("new_model('motor', '')"), "");
+  for (const char* code : {"new_model('other', '')", "new_model_force('other', '')",
+                           "load_model('motor')"}) {
+    EXPECT_EQ(run(code), "QSL...halt") << code;
+    EXPECT_TRUE(logged("ERROR: Model already opened\n")) << code;
   }
+  EXPECT_FALSE(fs::exists(file("other.I7")));
+  EXPECT_EQ(units().model_file_name, "./motor.I7");
 }
 
-TEST_F(ModelCommandTest, ProblemStateTakesNamesAndNumbersAndRefusesOthers) {
-  EXPECT_EQ(eval("state_of_problem('mag_dynamic')"), "2");
-  EXPECT_EQ(eval("state_of_problem()"), "2");
-  EXPECT_EQ(eval("state_of_problem(4.9)"), "4");
-  EXPECT_EQ(calc::control().problem_type, 4);
-  expect_refused("state_of_problem('Mag_static')",
-                 "state_of_problem(), no valid problem type string specified");
-  expect_refused("state_of_problem(6)",
-                 "state_of_problem(), no valid problem type number specified (0-5)");
-  expect_refused("state_of_problem(1, 2)", "state_of_problem(), wrong number of arguments");
-  EXPECT_EQ(calc::control().problem_type, 4);
+TEST_F(ModelCommands, AnExistingModelFileIsOnlyOverwrittenByTheForcedForm) {
+  ASSERT_EQ(run("new_model('motor', 'first') save_model('close')"), "");
+  EXPECT_EQ(run("new_model('motor', 'second')"), "QSL...halt");
+  EXPECT_TRUE(logged("ERROR: new_model(), file \"motor\" already exists\n"));
+  EXPECT_EQ(qsl_state().model_open, 0);
+
+  ASSERT_EQ(run("new_model_force('motor', 'second') save_model('close')"), "");
+  EXPECT_TRUE(fs::exists(file("motor.I7~"))) << "the old file is kept as backup";
+  state().view->model_title.clear();
+  ASSERT_EQ(run("load_model('motor')"), "");
+  EXPECT_EQ(state().view->model_title, "second");
 }
 
-TEST_F(ModelCommandTest, CoordinateConvertersWorkInDegreesAndRadians) {
-  ASSERT_EQ(run("r, p = c2pd(0, 2)\n"
-                "x, y = pd2c(2, 180)\n"
-                "rr, pr = c2pr(-1, 0)\n"
-                "xr, yr = pr2c(1, pi / 2)\n"
-                "l = vlen(3, 4)\n"),
-            "");
-  EXPECT_EQ(eval("string.format('%.4f %.4f', r, p)"), "2.0000 90.0000");
-  EXPECT_EQ(eval("string.format('%.4f %.4f', x, y)"), "-2.0000 -0.0000");
-  EXPECT_EQ(eval("string.format('%.4f %.4f', rr, pr)"), "1.0000 3.1416");
-  EXPECT_EQ(eval("string.format('%.4f %.4f', xr, yr)"), "-0.0000 1.0000");
-  EXPECT_EQ(eval("l"), "5.0");
+TEST_F(ModelCommands, NewModelDoesNotOverwriteAFileInTheChosenModelDirectory) {
+  fs::create_directory(file("models"));
+  ASSERT_EQ(run("set_dir('models') new_model('motor', '') save_model('close')"), "");
+  EXPECT_TRUE(fs::exists(file("models/motor.I7")));
+  EXPECT_EQ(run("new_model('motor', '')"), "QSL...halt");
+  EXPECT_TRUE(logged("ERROR: new_model(), file \"motor\" already exists\n"));
+}
+
+TEST_F(ModelCommands, ANewModelNamedWithADirectoryIsCreatedThere) {
+  fs::create_directory(file("sub"));
+  ASSERT_EQ(run("new_model('sub/rotor', 'in sub') save_model('close')"), "") << log();
+  for (const char* made : {"sub/rotor.I7", "sub/rotor.A7", "sub/rotor.PROT"})
+    EXPECT_TRUE(fs::exists(file(made))) << made;
+  EXPECT_FALSE(fs::exists(file("rotor.I7")));
+  EXPECT_EQ(run("new_model('sub/rotor', 'again')"), "QSL...halt");
+  EXPECT_TRUE(logged("ERROR: new_model(), file \"sub/rotor\" already exists\n"));
+  // A directory that is not there: nothing is created and the model stays closed.
+  EXPECT_EQ(run("new_model('missing/rotor', '')"), "QSL...halt");
+  EXPECT_TRUE(logged("ERROR: new_model(), cannot create file\n"));
+  EXPECT_EQ(qsl_state().model_open, 0);
+  EXPECT_FALSE(fs::exists(file("rotor.I7")));
+  ASSERT_EQ(run("load_model('sub/rotor')"), "") << log();
+  EXPECT_EQ(state().view->model_title, "in sub");
+}
+
+TEST_F(ModelCommands, SavedModelLoadsBackWithItsNodesAndTitle) {
+  ASSERT_EQ(run("new_model('motor', 'Stator 36 slots')"), "");
+  model::writ_nod(1, 1, 0, 0, 0, 0.01f, 0.02f, 0.0f, 0.0f);
+  model::writ_nod(2, 1, 0, 0, 0, 0.03f, -0.04f, 0.0f, 0.0f);
+  ASSERT_EQ(run("save_model('close')"), "");
+  io::init_counters();
+  state().view->model_title.clear();
+  ASSERT_EQ(model::get_numnd(), 0);
+
+  ASSERT_EQ(run("r = load_model('motor')"), "");
+  EXPECT_EQ(eval("r"), "0");
+  EXPECT_TRUE(logged("Load model \"motor\"\n"));
+  EXPECT_EQ(model::get_numnd(), 2);
+  float x = 0, y = 0;
+  ASSERT_TRUE(model::node_xy(2, x, y));
+  EXPECT_EQ(x, 0.03f);
+  EXPECT_EQ(y, -0.04f);
+  EXPECT_EQ(state().view->model_title, "Stator 36 slots");
+  EXPECT_EQ(qsl_state().model_open, 1);
+  EXPECT_EQ(qsl_state().script_model_flag, 1);
+  EXPECT_EQ(units().model_file_name, "./motor.I7");
+}
+
+TEST_F(ModelCommands, SaveModesKeepOrCloseTheModel) {
+  struct Case {
+    const char* mode;
+    bool stays_open;
+  };
+  const Case cases[] = {{"'cont'", true}, {"0", true}, {"'close'", false}, {"1", false}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(run("new_model_force('motor', '')"), "") << c.mode;
+    ASSERT_EQ(run(std::string("save_model(") + c.mode + ")"), "") << c.mode;
+    EXPECT_EQ(units().model_unit > 0, c.stays_open) << c.mode;
+    EXPECT_EQ(qsl_state().model_open, c.stays_open ? 1 : 0) << c.mode;
+    EXPECT_EQ(qsl_state().script_model_flag, c.stays_open ? 1 : 0) << c.mode;
+    EXPECT_EQ(units().model_file_name.empty(), !c.stays_open) << c.mode;
+    if (c.stays_open) {
+      EXPECT_EQ(run("load_model('motor')"), "QSL...halt") << c.mode;
+      ASSERT_EQ(run("close_model()"), "");
+    }
+  }
+  EXPECT_TRUE(logged("Save model and continue\n"));
+  EXPECT_TRUE(logged("Save model and close files\n"));
+}
+
+TEST_F(ModelCommands, ANumberModeGivesAHintOnlyAboveVerbosityTwo) {
+  ASSERT_EQ(run("new_model('motor', '') save_model(0)"), "");
+  EXPECT_FALSE(logged("HINT:"));
+  ASSERT_EQ(run("verbosity = 3 save_model(1)"), "");
+  EXPECT_TRUE(
+      logged("HINT: save_model(), please prefer a string as argument (\"close\", \"cont\")"));
+}
+
+TEST_F(ModelCommands, ASaveModeIsComparedWhole) {
+  ASSERT_EQ(run("new_model('motor', '')"), "");
+  for (const char* mode : {"Close", "closed", ""}) {
+    EXPECT_EQ(run(std::string("save_model('") + mode + "')"), "QSL...halt") << mode;
+    EXPECT_TRUE(logged(std::string("ERROR: invalid save mode specification string \"") + mode +
+                       "\"\n"))
+        << mode;
+  }
+  EXPECT_EQ(qsl_state().model_open, 1);
+  EXPECT_NE(run("save_model()").find("bad argument #1 to 'save_model'"), std::string::npos);
+}
+
+TEST_F(ModelCommands, AMissingModelFileIsNamedWithoutItsExtension) {
+  struct Case {
+    const char* code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"load_model('rotor')", "ERROR: load_model(), file \"rotor\" does not exist\n"},
+      {"load_model('mesh.msh')", "ERROR: load_model(), file \"mesh\" does not exist\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(run(c.code), "QSL...halt") << c.code;
+    EXPECT_TRUE(logged(c.message)) << c.code;
+  }
+  EXPECT_EQ(qsl_state().model_open, 0);
+}
+
+TEST_F(ModelCommands, LoadModelLooksInTheDirectoryOfSetDir) {
+  ASSERT_EQ(run("new_model('rotor', 'in sub') save_model('close')"), "");
+  fs::create_directory(file("sub"));
+  fs::rename(file("rotor.I7"), file("sub/rotor.I7"));
+  fs::rename(file("rotor.A7"), file("sub/rotor.A7"));
+  ASSERT_EQ(run("load_model('rotor')"), "QSL...halt");
+  ASSERT_EQ(run("set_dir('sub') r = load_model('rotor')"), "");
+  EXPECT_EQ(eval("r"), "0");
+  EXPECT_EQ(state().view->model_title, "in sub");
+  EXPECT_EQ(units().model_file_name, "sub/rotor.I7");
+  EXPECT_TRUE(fs::exists(file("sub/rotor.PROT")));
+}
+
+TEST_F(ModelCommands, LoadModelLooksWhereTheLoaderReadsModels) {
+  // The existence test and the loader agree: a name with its own directory is taken as it
+  // stands, any other is looked for in the model input directory, whichever command set it.
+  ASSERT_EQ(run("new_model('rotor', 'in sub') save_model('close')"), "");
+  ASSERT_EQ(run("new_model('stator', 'here') save_model('close')"), "");
+  fs::create_directory(file("sub"));
+  fs::rename(file("rotor.I7"), file("sub/rotor.I7"));
+  fs::rename(file("rotor.A7"), file("sub/rotor.A7"));
+  for (const char* code : {"r = load_model('sub/rotor')",
+                           "set_dir_by_type('sub', 'i7') r = load_model('rotor')"}) {
+    ASSERT_EQ(run(code), "") << code << log();
+    EXPECT_EQ(eval("r"), "0") << code;
+    EXPECT_EQ(state().view->model_title, "in sub") << code;
+    ASSERT_EQ(run("close_model()"), "");
+  }
+  // The model input directory is now sub: the file of the current directory is not taken.
+  EXPECT_EQ(run("load_model('stator')"), "QSL...halt");
+  EXPECT_TRUE(logged("ERROR: load_model(), file \"stator\" does not exist\n"));
+  EXPECT_EQ(qsl_state().model_open, 0);
+}
+
+TEST_F(ModelCommands, AModelFileWithoutItsParameterFileCannotBeLoaded) {
+  ASSERT_EQ(run("new_model('rotor', '') save_model('close')"), "");
+  fs::remove(file("rotor.A7"));
+  EXPECT_EQ(run("load_model('rotor')"), "QSL...halt");
+  EXPECT_TRUE(logged("ERROR: load_model(), cannot load file\n"));
+  EXPECT_EQ(qsl_state().model_open, 0);
+  EXPECT_EQ(qsl_state().script_model_flag, 0);
+}
+
+TEST_F(ModelCommands, LoadingIsRefusedWhileTheDrawingIsCapturedAsDxf) {
+  ASSERT_EQ(run("new_model('rotor', '') save_model('close')"), "");
+  quelm::test::write_file(file("mesh.msh"), "$MeshFormat\n");
+  model::dxfconv("capture");
+  for (const char* code : {"load_model('rotor')", "load_model('mesh.msh')"}) {
+    EXPECT_EQ(run(code), "QSL...halt") << code;
+    EXPECT_TRUE(logged("ERROR: load_model(), cannot load file in DXF export mode.\n")) << code;
+    EXPECT_EQ(qsl_state().model_open, 0) << code;
+    EXPECT_EQ(units().model_unit, 0) << code;
+  }
+  model::dxfconv_close();
+  EXPECT_EQ(io::dxf_capture().dxf_capture_on, 0);
+}
+
+TEST_F(ModelCommands, ANewModelUnderDxfCaptureHasNoFileNameAndCloseModelClosesItsFiles) {
+  model::dxfconv("");
+  ASSERT_EQ(run("new_model('stator', '')"), "");
+  EXPECT_EQ(units().model_file_name, "");
+  EXPECT_GT(units().model_unit, 0);
+  EXPECT_EQ(state().cad_exchange->dxf_capture_file, "stator.dxf");
+  EXPECT_EQ(qsl_state().script_model_flag, 1);
+  ASSERT_EQ(run("close_model()"), "");
+  EXPECT_EQ(units().model_unit, 0);
+  EXPECT_EQ(qsl_state().script_model_flag, 0);
+  EXPECT_EQ(qsl_state().model_open, 0);
+  model::dxfconv_close();
+  EXPECT_TRUE(fs::exists(file("stator.dxf")));
+}
+
+TEST_F(ModelCommands, CloseModelClosesTheFilesWithoutSaving) {
+  ASSERT_EQ(run("new_model('motor', 'kept')"), "");
+  const std::string written = quelm::test::read_file(file("motor.I7"));
+  state().view->model_title = "changed";
+  ASSERT_EQ(run("close_model()"), "");
+  EXPECT_TRUE(logged("Close model files\n"));
+  EXPECT_EQ(units().model_unit, 0);
+  EXPECT_EQ(units().param_unit, 0);
+  EXPECT_EQ(units().model_file_name, "");
+  EXPECT_EQ(qsl_state().model_open, 0);
+  EXPECT_EQ(qsl_state().script_view_flag, 0);
+  EXPECT_EQ(quelm::test::read_file(file("motor.I7")), written);
+  // Nothing open: nothing to close, no error.
+  ASSERT_EQ(run("close_model()"), "");
+  EXPECT_EQ(units().model_file_name, "");
+}
+
+TEST_F(ModelCommands, ASecondStartClosesTheFirstModelsFiles) {
+  int status = -1;
+  start_new_model("first.I7", "", status);
+  ASSERT_EQ(status, 0);
+  start_new_model("second.I7", "", status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(units().model_file_name, "./second.I7");
+  EXPECT_EQ(units().protocol_name, "./second.PROT");
+  EXPECT_TRUE(fs::exists(file("first.I7")));
+  EXPECT_TRUE(fs::exists(file("first.PROT")));
+  // Only the second model's files are open now: closing it leaves no unit in use.
+  lua_close_model();
+  EXPECT_EQ(units().model_unit, 0);
+  EXPECT_EQ(units().param_unit, 0);
+  for (std::int32_t unit : units().work_units) EXPECT_EQ(unit, 0);
+}
+
+TEST_F(ModelCommands, SearchMcvFileAttachesTheCurveAndReportsAMissingFile) {
+  fs::create_directory(file("curves"));
+  quelm::test::write_file(file("curves/M330.MC"), model::test::curve_fixture("M330.MC"));
+  ASSERT_EQ(run("s, k, f = search_mcv_file('curves/M330')"), "");
+  EXPECT_EQ(eval("s"), "0");
+  EXPECT_EQ(eval("k"), "0");
+  EXPECT_EQ(eval("f"), "");
+  EXPECT_EQ(model::get_nummc(), 1);
+  EXPECT_TRUE(logged("iret=0,mckey=0,filename_return=,text1=\n"));
+
+  EXPECT_EQ(run("search_mcv_file('M400')"), "QSL...halt");
+  EXPECT_TRUE(logged("iret=1,mckey=0,filename_return=,text1= File not found: M400.MC\n"));
+  EXPECT_TRUE(logged("ERROR: search_mcv_file(),  File not found: M400.MC\n"));
+}
+
+TEST_F(ModelCommands, TheFileMenuRunForgetsTheModelAndRunsNothingWhenLeft) {
+  units().model_file_name = "./motor.I7";
+  QslState& q = qsl_state();
+  q.exit_request = 1;
+  q.model_open = 1;
+  q.script_view_flag = 1;
+  // Without a screen the selection menu is left at once.
+  EXPECT_LT(qsl_file_menu_run(), 0);
+  EXPECT_EQ(units().model_file_name, "");
+  EXPECT_EQ(q.exit_request, 0);
+  EXPECT_EQ(q.model_open, 0);
+  EXPECT_EQ(q.script_view_flag, 0);
+  EXPECT_FALSE(logged("QSL...exe"));
+}
+
+TEST_F(ModelCommands, TheFinalSaveSavesAScriptsModelWithoutAFileName) {
+  model::dxfconv("");
+  ASSERT_EQ(run("new_model('stator', '')"), "");
+  ASSERT_EQ(units().model_file_name, "");
+  EXPECT_EQ(emergency_save(1), "");
+  EXPECT_EQ(units().model_unit, 0) << "the files of the script's model are closed";
+  EXPECT_EQ(qsl_state().script_model_flag, 0);
+  EXPECT_EQ(qsl_state().script_view_flag, 0);
+  model::dxfconv_close();
 }
 
 }  // namespace

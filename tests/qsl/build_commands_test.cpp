@@ -1,0 +1,159 @@
+// The script commands that build a model by hand: node chains, mesh, subregions, materials,
+// windings, excitation, groups, boundary conditions and the problem state. A square block in
+// an air box is small enough to mesh in every test.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "calc/control_state.h"
+#include "model/model_db.h"
+#include "qsl_fixture.h"
+
+namespace quelm::qsl::test {
+namespace {
+
+// A 40 mm block inside a 120 mm air box, meshed, with the curve file beside the script.
+constexpr const char* kBlockModel =
+    "global_unit('mm')\n"
+    "ndt(10)\n"
+    "nc_rec(0, 0, 40, 40, '----', 0)\n"
+    "nc_rec(-40, -40, 80, 80, '----', 0)\n"
+    "create_mesh()\n";
+
+class ModelCommandTest : public QslFixture {
+ protected:
+  void SetUp() override {
+    QslFixture::SetUp();
+    quelm::test::write_file(file("M330.MC"),
+                            quelm::test::read_file(quelm::test::fixture("curves/M330.MC")));
+  }
+  // Builds the block model; fails the test when it cannot.
+  void build_block() { ASSERT_EQ(run(kBlockModel), ""); }
+  // Runs one command that must fail; its script error must be in the log.
+  void expect_refused(const std::string& code, const std::string& error) {
+    const std::size_t before = log().size();
+    EXPECT_EQ(run(code), "QSL...halt") << code;
+    const std::string added = log().substr(before);
+    EXPECT_NE(added.find("ERROR: " + error + "\n"), std::string::npos) << code << "\n" << added;
+  }
+};
+
+TEST_F(ModelCommandTest, BlockInAnAirBoxMeshesIntoTwoRegionsThatTakeMaterialsAndAWinding) {
+  build_block();
+  ASSERT_EQ(run("nse = get_spel_keys('se_keys')\nnel = get_elem_keys('el_keys')"), "") << log();
+  EXPECT_EQ(eval("nse"), "2");
+  EXPECT_GT(std::stoi(eval("nel")), 50);
+  ASSERT_EQ(run("def_mat_fm_nlin(20, 20, 4, 'M330.MC', 100)\n"
+                "def_new_wdg(-20, 20, 'red', 'coil', 50, 3, 'wi')\n"
+                "def_curr_wdg(-1, 4)\n"
+                "def_new_grp('grp1', 1, 0)\n"
+                "add_wdg_to_grp(1, 1)\n"
+                "def_bcond_vpo(-40, -40, 80, -40)\n"),
+            "");
+  ASSERT_EQ(run("nwb = get_wdg_keys('wb_keys')"), "");
+  EXPECT_EQ(eval("nwb"), "1");
+  EXPECT_EQ(calc::control().nonlin_flag, 1);
+  // The winding keeps its turns and the current the excitation gave it.
+  const model::ModelDb& d = model::db();
+  EXPECT_FLOAT_EQ(d.wb_table.nturns[1], 50.0f);
+  EXPECT_FLOAT_EQ(d.wb_table.cur_re[1], 4.0f);
+}
+
+TEST_F(ModelCommandTest, FailingBackEndsRaiseScriptErrorsWithTheirMessages) {
+  build_block();
+  struct Case {
+    const char* code;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"def_mat_fm_nlin(20, 20, 17, 'M330.MC', 100)",
+       "def_mat_fm_nlin(),  Color index out of range 1..16"},
+      {"def_mat_fm_nlin(20, 20, 4, 'nofile.MC', 100)", "def_mat_fm_nlin(), MCV-File not found"},
+      {"def_mat_fm_nlin(200, 200, 4, 'M330.MC', 100)",
+       "def_mat_fm_nlin(),  Superelement not found"},
+      {"def_mat_air(500, 500)", "def_mat_air(),  No superelement at pointer location"},
+      {"set_mat_cond(500, 500, 1e6)", "set_mat_cond(), No superelement at pointer location"},
+      {"def_currdens_se(500, 500, 1e6)", "def_currdens_se(),  No mesh at pointer location"},
+      {"induc_xy(500, 500)", "induc_xy(), Element not found, coordinate outside model"},
+      {"create_mesh_se(500, 500)", "create_mesh_se(), point external to object 0.500000 0.500000"},
+      {"create_mesh_se(20, 20)", "create_mesh_se(), mesh existing at 0.020000 0.020000"},
+      {"def_new_sreg(500, 500, 'x', 'red')", "def_new_subreg(), No mesh at pointer location"},
+      {"def_new_wdg(500, 500, 'red', 'c', 10, 1, 'wi')",
+       "def_new_wdg(),  No mesh at pointer location"},
+      {"add_to_wdg(20, 20, -1, 'wo', 'wser')", "add_to_wdg(), define new winding first"},
+      {"def_curr_wdg(-1, 5)", "def_curr_wdg(), define new winding first"},
+      {"def_wdg_material(9, 1, 1, 60, 100)", "def_wdg_material_lin(), Winding key not exist"},
+      {"del_nc_single(999)", "del_nc_single(), Node chain key not exist"},
+      {"force_torque(1, 2)", "force_torque(), wrong number of arguments"},
+      {"def_bcond_vpo(1, 1, 2, 2)", "def_bcond_vpo(), This node is not a boundary node!"},
+      {"def_mat_pm(20, 20, 'red', 1.2, 1.05, 0, 'parallel', 100, 1, 1)",
+       "def_mat_pm(), wrong number of arguments"},
+  };
+  for (const Case& c : cases) expect_refused(c.code, c.error);
+}
+
+TEST_F(ModelCommandTest, UnknownWindingOrGroupKeysAreScriptErrorsAndTheRunGoesOn) {
+  build_block();
+  struct Case {
+    const char* code;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"def_cage_resist(7, 8, 1, 2)", "def_cage_resist(), Winding key not exist"},
+      {"def_ext_source(7, 'current', 1, 'sinus', 0, 50)",
+       "def_ext_source(), Winding key not exist"},
+      {"del_grp(99)", "del_grp(), Group key not exist"},
+      {"def_ext_source(7, 'Current', 1, 'sinus', 0, 50)",
+       "def_ext_source(), source type not implemented"},
+  };
+  for (const Case& c : cases) expect_refused(c.code, c.error);
+  // The model is still there and takes further commands.
+  EXPECT_EQ(run("def_new_wdg(-20, 20, 'red', 'coil', 10, 1, 'wi')\n"
+                "def_cage_resist(1, 1, 0.5, 1e-6)\n"),
+            "");
+}
+
+TEST_F(ModelCommandTest, MeshingIsOnForTrueAndForANonZeroNumber) {
+  struct Case {
+    const char* argument;
+    int flag;
+    const char* result;
+  };
+  const Case cases[] = {{"true", 1, "true"}, {"1", 1, "1"},     {"false", 0, "nil"},
+                        {"0", 0, "nil"},      {"nil", 0, "nil"}, {"2", 1, "2"}};
+  for (const Case& c : cases) {
+    calc::control().ndchn_with_nodes = 1 - c.flag;
+    EXPECT_EQ(eval(std::string("(meshing(") + c.argument + "))"), c.result) << c.argument;
+    EXPECT_EQ(calc::control().ndchn_with_nodes, c.flag) << c.argument;
+  }
+}
+
+TEST_F(ModelCommandTest, ProblemStateTakesNamesAndNumbersAndRefusesOthers) {
+  EXPECT_EQ(eval("state_of_problem('mag_dynamic')"), "2");
+  EXPECT_EQ(eval("state_of_problem()"), "2");
+  EXPECT_EQ(eval("state_of_problem(4.9)"), "4");
+  EXPECT_EQ(calc::control().problem_type, 4);
+  expect_refused("state_of_problem('Mag_static')",
+                 "state_of_problem(), no valid problem type string specified");
+  expect_refused("state_of_problem(6)",
+                 "state_of_problem(), no valid problem type number specified (0-5)");
+  expect_refused("state_of_problem(1, 2)", "state_of_problem(), wrong number of arguments");
+  EXPECT_EQ(calc::control().problem_type, 4);
+}
+
+TEST_F(ModelCommandTest, CoordinateConvertersWorkInDegreesAndRadians) {
+  ASSERT_EQ(run("r, p = c2pd(0, 2)\n"
+                "x, y = pd2c(2, 180)\n"
+                "rr, pr = c2pr(-1, 0)\n"
+                "xr, yr = pr2c(1, pi / 2)\n"
+                "l = vlen(3, 4)\n"),
+            "");
+  EXPECT_EQ(eval("string.format('%.4f %.4f', r, p)"), "2.0000 90.0000");
+  EXPECT_EQ(eval("string.format('%.4f %.4f', x, y)"), "-2.0000 -0.0000");
+  EXPECT_EQ(eval("string.format('%.4f %.4f', rr, pr)"), "1.0000 3.1416");
+  EXPECT_EQ(eval("string.format('%.4f %.4f', xr, yr)"), "-0.0000 1.0000");
+  EXPECT_EQ(eval("l"), "5.0");
+}
+
+}  // namespace
+}  // namespace quelm::qsl::test

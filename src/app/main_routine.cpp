@@ -1,37 +1,290 @@
 #include "app/main_routine.h"
 
+#include <array>
+
 #include "app/errors.h"
+#include "app/exit_roads.h"
 #include "app/main_settings.h"
 #include "app/mask_front.h"
+#include "app/program_entry.h"
 #include "app/program_state.h"
 #include "app/startup_state.h"
 #include "app/text_helpers.h"
 #include "calc/control_state.h"
+#include "calc/loss_arrays.h"
+#include "calc/result_reset.h"
 #include "io/default_state.h"
-#include "msk/key_input.h"
+#include "io/file_dirs.h"
+#include "io/file_units.h"
+#include "io/model_save.h"
+#include "io/protocol_file.h"
+#include "io/run_scratch.h"
+#include "model/model_scans.h"
 #include "msk/lun_pool.h"
 #include "msk/mask_library.h"
+#include "msk/terminal_services.h"
 #include "qsl/mq_publisher.h"
 #include "qsl/qsl_run.h"
 #include "qsl/qsl_state.h"
+#include "ui/input_file_menu.h"
 #include "ui/main_menu.h"
+#include "ui/save_menu.h"
 
 namespace quelm {
 
 namespace {
 
 constexpr std::string_view kScriptEndings[] = {".qsl", ".QSL", ".lua", ".LUA"};
+constexpr int kStageScript = 18;
+constexpr std::size_t kRunDateLength = 10;
+constexpr std::size_t kSaveNameLength = 43;
+constexpr std::size_t kNotSavedNameLength = 40;
 
-// The input-file stage. Opening models is not part of this build yet; the stage says so. Like
-// the file menu it stands for, it needs an answer from the keyboard, which a run without a
-// console does not have.
-void input_file_stage() {
-  write_mess("Select Input File: opening models is not available in this version");
-  if (msk::msk_get_mode() != msk::kRunInteractive) {
-    char c = 0;
-    int term = 0, kind = 0;
-    msk::mskget_key(c, term, kind);
+// A stage of the main menu whose menus this version does not have yet: its label, the item
+// proposed after it and whether the next file opening is written to the protocol.
+struct StageInfo {
+  std::string_view label;
+  int next;
+  int protocol;
+};
+
+constexpr std::array<StageInfo, 16> kStages = {{
+    {"", 0, 0},
+    {"", 0, 0},
+    {"Graphics (Window)", ui::kItemGraphics, 0},
+    {"Geometry", ui::kItemNodeChains, 1},
+    {"Node Chains/M-Models", ui::kItemMesh, 1},
+    {"Mesh Generation", ui::kItemSubregions, 1},
+    {"Node Manipulation", ui::kItemNodes, 0},
+    {"Element Manipulation", ui::kItemElements, 0},
+    {"Subregions", ui::kItemMaterials, 1},
+    {"Material Constants", ui::kItemTransform, 1},
+    {"Transformations", ui::kItemTransform, 1},
+    {"Windings", ui::kItemWindings, 1},
+    {"Magnetization Curves", ui::kItemBoundary, 0},
+    {"Boundary Conditions", ui::kItemField, 1},
+    {"Field Calculation", ui::kItemAnalysis, 1},
+    {"Analysis", ui::kItemAnalysis, 0},
+}};
+
+bool no_window_problem(int problem_type) {
+  return problem_type == calc::kProblemMechanical || problem_type == calc::kProblemThermal;
+}
+
+class MainRoutine {
+ public:
+  int run();
+
+ private:
+  io::FileUnits& units() { return *state().file_units; }
+  calc::ControlState& control() { return *state().control; }
+  // The model file name copied, and whether it names a model.
+  void copy_model_name() {
+    name_ = units().model_file_name;
+    model_open_ = trim_len(name_) >= 2 ? 1 : 0;
   }
+  void menu(int proposed) {
+    stage_ = proposed;
+    ui::fem_menu(stage_, model_open_, menu_reload_);
+  }
+  void save(int action) { io::file_fem_save(name_, model_open_, action); }
+
+  void start();
+  void script_mode();
+  // Runs the stage of `stage_`; false when the run goes to its end.
+  bool dispatch();
+  bool input_file_stage();
+  void quit_stage();
+  bool exit_stage();
+  void end();
+
+  int stage_ = ui::kItemSelectInput;
+  int model_open_ = 0;
+  int menu_reload_ = 0;
+  int protocol_flag_ = 0;
+  int run_status_ = 0;
+  int port_ = -1, second_port_ = -1;
+  std::string script_;
+  std::string name_;
+};
+
+void MainRoutine::start() {
+  // Floating-point faults are not turned into traps: a trap would end the process without a
+  // save; the numerical routines test their results where it matters.
+  msk::msk_options();
+  control().problem_type = calc::kProblemMagnetostatic;
+  open_mask("MFMENU", 0);
+  ui::clear_break_flag();
+  init_main_settings();
+  io::init_defaults();
+  model::init_view_state();
+  units().result_unit = 0;
+  units().protocol_unit = 0;
+  control().batch_mode = 0;
+  stage_ = ui::kItemSelectInput;
+  model_open_ = 0;
+  menu_reload_ = 0;
+
+  qsl::mq_checkargs(state().startup->arg_list, port_, second_port_);
+  bool found = script_arg_search(script_);
+  if (found) {
+    stage_ = kStageScript;
+    control().batch_mode = 1;
+    if (port_ >= 0) {
+      second_port_ = port_;
+      port_ = -1;
+    }
+  }
+  bool queue = port_ >= 0 || second_port_ >= 0;
+  if (queue) {
+    qsl::mq_start(port_, second_port_);
+    if (port_ >= 0) {
+      stage_ = kStageScript;
+      control().batch_mode = 1;
+    }
+  }
+  qsl::qsl_log_open(queue ? 0 : 1);
+
+  if (stage_ == ui::kItemSelectInput) ui::fem_menu(stage_, model_open_, 0);
+  if (stage_ != kStageScript) menu_reload_ = 1;
+  if (stage_ != ui::kItemExit) {
+    state().startup->run_date_text = get_date_dmy().substr(0, kRunDateLength);
+    protocol_flag_ = 1;
+  }
+}
+
+void MainRoutine::script_mode() {
+  control().batch_mode = 1;
+  std::string summary;
+  int error_flag = 0;
+  qsl::qsl_start(blank_pad(script_, io::kMaxFileName), summary, error_flag);
+  const qsl::QslState& q = qsl::qsl_state();
+  if (q.last_run_failed) run_status_ = kExitAbnormal;
+  menu_reload_ = 1;
+  copy_model_name();
+  const bool exit_request = q.exit_request != 0;
+  // A run without a console ends after its script: there is no one to answer the menus.
+  const bool unattended = msk::msk_get_mode() != msk::kRunInteractive;
+  if (error_flag != 0) write_mess_local(std::string(trimmed(summary)));
+  if (!exit_request && !unattended) {
+    menu(ui::kItemSelectInput);
+    return;
+  }
+  stage_ = ui::kItemExit;
+  if (q.model_open != 0 && model_open_ != 0 && error_flag == 0) save(io::kSaveDiscard);
+}
+
+bool MainRoutine::input_file_stage() {
+  units().result_unit = 0;
+  if (model_open_ != 0) {
+    int answer = ask_save_model(1, name_);
+    if (answer == kAnswerCancel) {
+      menu(ui::kItemSelectInput);
+      return true;
+    }
+    save(answer == kAnswerYes ? io::kSaveClose : io::kSaveDiscard);
+    // The closed model is no longer the current one, whatever the menu does next.
+    units().model_file_name.clear();
+  }
+  std::string path;
+  int spare = 0, status = 0;
+  ui::file_select_menu2(path, model_open_, spare, status);
+  if (protocol_flag_ == 1)
+    io::write_protocol(units().protocol_unit, units().protocol_name, "New File open");
+  if (status < 0 || qsl::qsl_state().exit_request != 0) {
+    copy_model_name();
+    if (model_open_ != 0) save(io::kSaveClose);
+    return false;
+  }
+  copy_model_name();
+  int proposed = ui::kItemSelectInput;
+  if (model_open_ != 0) {
+    msk::msk_set_sigint(ctrl_c_handler);
+    if (status == 0) proposed = ui::kItemGraphics;
+  }
+  protocol_flag_ = 1;
+  menu(proposed);
+  return true;
+}
+
+void MainRoutine::quit_stage() {
+  int answer = ui::fem_savefile();
+  if (answer == ui::kSaveClose || answer == ui::kSaveAsClose) {
+    int clear = answer;
+    ask_clear_results(model_open_, clear);
+  }
+  int proposed = ui::kItemQuit;
+  if (answer >= ui::kSaveClose && answer <= ui::kSaveContinue) {
+    // Saving and closing clears the open flag; saving a copy keeps the model open.
+    save(answer);
+    if (answer != ui::kSaveContinue) proposed = ui::kItemSelectInput;
+  }
+  protocol_flag_ = 1;
+  menu(proposed);
+}
+
+bool MainRoutine::exit_stage() {
+  copy_model_name();
+  int answer = ask_save_model(1, name_);
+  if (answer == kAnswerCancel) {
+    menu(ui::kItemExit);
+    return true;
+  }
+  save(answer == kAnswerYes ? io::kSaveClose : io::kSaveDiscard);
+  return false;
+}
+
+bool MainRoutine::dispatch() {
+  control().batch_mode = 0;
+  const int problem_type = control().problem_type;
+  if (stage_ < ui::kItemGraphics || stage_ > ui::kItemExit) return input_file_stage();
+  if (stage_ == ui::kItemQuit) {
+    quit_stage();
+    return true;
+  }
+  if (stage_ == ui::kItemExit) return exit_stage();
+  const StageInfo& info = kStages[static_cast<std::size_t>(stage_)];
+  int next = info.next;
+  bool no_windings =
+      no_window_problem(problem_type) && (stage_ == ui::kItemWindings || stage_ == ui::kItemCurves);
+  if (no_windings) {
+    next = ui::kItemBoundary;
+  } else {
+    write_mess_local(std::string(info.label) + " is not available in this version");
+  }
+  protocol_flag_ = info.protocol;
+  menu(next);
+  return true;
+}
+
+void MainRoutine::end() {
+  if (port_ >= 0 || second_port_ >= 0) qsl::mq_close();
+  qsl::qsl_log_close();
+  msk::mskfinit();
+  remove_scratch_files();
+  msk::msk_reset_luns();
+}
+
+int MainRoutine::run() {
+  start();
+  while (stage_ != ui::kItemExit || model_open_ != 0) {
+    act_on_close_request();
+    if (stage_ == kStageScript) {
+      script_mode();
+      continue;
+    }
+    // Without an open model only SELINP and EXIT lead anywhere.
+    if (model_open_ == 0 && stage_ != ui::kItemSelectInput) {
+      if (stage_ == ui::kItemExit) break;
+      write_mess_local("Select Input File First !!!");
+      menu(ui::kItemSelectInput);
+      continue;
+    }
+    if (!dispatch()) break;
+  }
+  act_on_close_request();
+  end();
+  return run_status_;
 }
 
 }  // namespace
@@ -39,7 +292,8 @@ void input_file_stage() {
 bool script_arg_search(std::string& name) {
   const auto& args = state().startup->arg_list;
   for (std::size_t i = 1; i < args.size(); ++i) {
-    std::string arg = args[i].substr(0, args[i].find(' '));
+    // The whole argument: a path with blanks is one argument here.
+    std::string arg(trimmed(args[i]));
     if (arg.empty() || arg[0] == '-' || arg.size() <= 4) continue;
     for (std::string_view ending : kScriptEndings) {
       if (arg.compare(arg.size() - 4, 4, ending) == 0) {
@@ -52,55 +306,39 @@ bool script_arg_search(std::string& name) {
   return false;
 }
 
-int fem_main() {
-  // Every model, control and result variable starts from its default.
-  state().control->problem_type = calc::kProblemMagnetostatic;
-  init_main_settings();
-  io::init_defaults();
-  msk::msk_options();
-  open_mask("MFMENU", 0);
-  int stage = ui::kItemSelectInput;
-  bool model_open = false;
-  int run_status = 0;
-
-  // The message-queue port is refused; the script runtime opens its log and journal.
-  int port = -1, publisher_port = -1;
-  qsl::mq_checkargs(state().startup->arg_list, port, publisher_port);
-  std::string script;
-  bool script_mode = script_arg_search(script);
-  if (script_mode && port != -1) {
-    publisher_port = port;
-    port = -1;
-  }
-  if (port != -1 || publisher_port != -1) qsl::mq_start(port, publisher_port);
-  qsl::qsl_log_open(port == -1 ? 1 : 0);
-
-  if (script_mode) {
-    std::string summary;
-    int error_flag = 0;
-    qsl::qsl_start(blank_pad(script, 1023), summary, error_flag);
-    if (qsl::qsl_state().last_run_failed) run_status = kExitAbnormal;
-    if (error_flag != 0) write_mess(summary);
-    // A quiet run, or a script that asked to end, ends the program; a failed script in a
-    // quiet run never waits in the menu.
-    if (msk::msk_get_mode() != msk::kRunInteractive || qsl::qsl_state().exit_request != 0) stage = ui::kItemExit;
-  }
-  if (stage != ui::kItemExit) ui::fem_menu(stage, script_mode ? 1 : 0, 0);
-  // The loop check: without an open model only SELINP and EXIT lead anywhere.
-  while (stage != ui::kItemExit) {
-    if (stage == ui::kItemSelectInput) {
-      input_file_stage();
-    } else if (!model_open) {
-      write_mess("Select Input File First !!!");
-      stage = ui::kItemSelectInput;
+int ask_save_model(int mode, const std::string& name) {
+  std::string_view n = trimmed(name);
+  int answer = 0;
+  if (mode == 1) {
+    answer = kAnswerYes;
+    choice_dialog("Save file \"" + std::string(last_chars(n, kSaveNameLength)) + "\" first?",
+                  kChoiceNoYesCancel, answer);
+    if (answer == kAnswerYes) {
+      ask_clear_results(1, answer);
+      answer = kAnswerYes;
     }
-    ui::fem_menu(stage, 1, 1);
+  } else {
+    answer = kAnswerCancel;
+    choice_dialog("File \"" + std::string(last_chars(n, kNotSavedNameLength)) + "\" not saved?",
+                  kChoiceOkCancel, answer);
   }
-  qsl::qsl_log_close();
-  qsl::mq_close();
-  msk::mskfinit();
-  msk::msk_reset_luns();
-  return run_status;
+  return answer;
 }
+
+void ask_clear_results(int open, int& answer) {
+  int mode = 0;
+  qsl::mq_get_mode(mode);
+  if (open == 0 || state().file_dir_table->model_file_form != io::kFileFormBinary ||
+      state().loss_lists->loss_pos_count <= 0 || mode == 1)
+    return;
+  answer = kAnswerNo;
+  choice_dialog("Clear FE results (enhanced compatibility with prev. versions)?", kChoiceNoYes,
+                answer);
+  if (answer == kAnswerYes) calc::lua_clear_fe_results();
+}
+
+void remove_scratch_files() { io::remove_run_scratch(); }
+
+int fem_main() { return MainRoutine().run(); }
 
 }  // namespace quelm

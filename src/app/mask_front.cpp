@@ -4,14 +4,17 @@
 #include <array>
 #include <cstdio>
 
-#include "app/startup_state.h"
 #include "app/program_state.h"
+#include "app/startup_state.h"
 #include "app/text_helpers.h"
+#include "app/file_names.h"
+#include "msk/field_editors.h"
 #include "msk/mask_library.h"
 #include "msk/mask_screens.h"
 #include "msk/message_line.h"
 #include "msk/msk_state.h"
 #include "msk/terminal_services.h"
+#include "qsl/mq_publisher.h"
 
 namespace quelm {
 
@@ -21,6 +24,43 @@ constexpr int kMaskDirLength = 1023;
 constexpr std::size_t kMaskPathLength = 80;
 constexpr std::size_t kCompared = 20;
 constexpr std::size_t kMessageLength = 80;
+constexpr std::size_t kQuestionLength = 70;
+constexpr int kScreenColumns = 80;
+constexpr int kQuestionPlacement = 15;
+constexpr int kButtonAttr = 0;
+
+// The one button list of the answers No, Yes, Cancel and OK.
+constexpr std::string_view kNoYesCancelOk = "    No       Yes    Cancel     OK   ";
+
+// One button set: the choice field, its button texts, their width, the accepted answers and
+// the answer proposed when the caller's proposal lies outside them (0 range: always propose 1).
+struct ButtonSet {
+  int set;
+  std::string_view field;
+  std::string_view buttons;
+  int width;
+  int first, last;
+  int proposed;
+};
+
+constexpr ButtonSet kButtonSets[] = {
+    {1, "YN", kNoYesCancelOk, 9, 1, 2, 1},
+    {2, "YNCANC", kNoYesCancelOk, 9, 1, 3, 1},
+    {3, "OKCANC", kNoYesCancelOk, 9, 3, 4, 4},
+    {4, "YN", "   Ind B    Pol J ", 9, 1, 2, 1},
+    {5, "YNCAOK", "  Refine  Unrefine   rotate", 9, 1, 3, 1},
+    {6, "OKCANC", kNoYesCancelOk, 9, 3, 4, 4},
+    {7, "YN", " portraitlandscape", 9, 1, 2, 1},
+    {8, "YNCANC", "new model     existing modelCancel        ", 14, 1, 3, 1},
+    {9, "YNCAOK", " polygon       circle(0,0)  circle(x,y)    Cancel       ", 14, 0, 0, 1},
+    {10, "YNCAOK", "new B-cond     existing B-condSE-B-cond      Cancel         ", 15, 0, 0, 1},
+    {11, "YNCACC", " Refine  Unrefine  rotate   Count    Cancel  ", 9, 0, 0, 1},
+    {-1, "YN", "   ( 1 )    ( 2 ) ", 9, 1, 2, 1},
+    {-2, "YNCAOK", "   ( 1 )    ( 2 )    ( 3 ) ", 9, 1, 3, 1},
+    {-3, "OKCANC", kNoYesCancelOk, 9, 3, 4, 4},
+    {-4, "OK", kNoYesCancelOk, 9, 4, 4, 4},
+};
+
 
 struct Rect {
   int row1, row2, col1, col2;
@@ -28,10 +68,11 @@ struct Rect {
 
 // The overlay rectangles of the placements 1 to 24.
 constexpr std::array<Rect, 24> kPlacements = {{
-    {1, 22, 55, 80}, {9, 15, 41, 61}, {2, 8, 24, 40},  {1, 22, 1, 80},  {13, 22, 3, 63}, {1, 22, 62, 80},
-    {16, 19, 41, 61}, {1, 22, 50, 80}, {3, 8, 41, 60}, {8, 20, 2, 47},  {2, 10, 1, 58},  {14, 22, 2, 23},
-    {20, 22, 43, 60}, {4, 22, 5, 54},  {21, 22, 1, 80}, {20, 22, 1, 80}, {2, 22, 2, 31},  {11, 22, 3, 55},
-    {4, 8, 2, 61},    {2, 15, 20, 57}, {1, 22, 53, 80}, {2, 20, 20, 56}, {2, 19, 20, 57}, {22, 22, 1, 80},
+    {1, 22, 55, 80}, {9, 15, 41, 61},  {2, 8, 24, 40},   {1, 22, 1, 80},  {13, 22, 3, 63},
+    {1, 22, 62, 80}, {16, 19, 41, 61}, {1, 22, 50, 80},  {3, 8, 41, 60},  {8, 20, 2, 47},
+    {2, 10, 1, 58},  {14, 22, 2, 23},  {20, 22, 43, 60}, {4, 22, 5, 54},  {21, 22, 1, 80},
+    {20, 22, 1, 80}, {2, 22, 2, 31},   {11, 22, 3, 55},  {4, 8, 2, 61},   {2, 15, 20, 57},
+    {1, 22, 53, 80}, {2, 20, 20, 56},  {2, 19, 20, 57},  {22, 22, 1, 80},
 }};
 
 // The name part of a mask path after the mask directory, blank padded to 20 characters.
@@ -80,7 +121,23 @@ void open_mask(std::string_view name, int placement) {
   }
 }
 
+void get_mask_on_screen(std::string& name, int& placement) {
+  std::string path;
+  msk::mskget_name(path, placement, 256);
+  name = file_split_name(path).name;
+}
+
 void write_mess(std::string_view text) {
+  int mode = 0;
+  qsl::mq_get_mode(mode);
+  if (mode != 0) {
+    qsl::mq_publish_text(blank_pad(trimmed(text), kMessageLength));
+    return;
+  }
+  write_mess_local(text);
+}
+
+void write_mess_local(std::string_view text) {
   msk::mskerror(32, blank_pad(trimmed(text), kMessageLength));
 }
 
@@ -91,6 +148,8 @@ bool unattended_run() {
 
 void write_mess_at(int row, int column, int attribute, std::string_view text) {
   if (unattended_run()) {
+    // No screen to write on (a quiet run, or the mask library not started): a text goes to
+    // standard error like the message line, so that it is not lost.
     if (attribute >= 0 && !trimmed(text).empty()) {
       std::fprintf(stderr, "%s\n", std::string(trimmed(text)).c_str());
       std::fflush(stderr);
@@ -101,9 +160,10 @@ void write_mess_at(int row, int column, int attribute, std::string_view text) {
     msk::mskput_text(row, column, attribute, "");
     return;
   }
-  std::size_t length = text.size();
-  if (static_cast<int>(length) - column >= 80) length = static_cast<std::size_t>(81 - column);
-  msk::mskput_text(row, column, attribute, blank_pad(text.substr(0, length), kMessageLength));
+  int length = std::min(trim_len(text), kScreenColumns + 1 - column);
+  if (length < 1) return;
+  msk::mskput_text(row, column, attribute, blank_pad(text, static_cast<std::size_t>(length)));
+  msk::msk_flush();
 }
 
 void write_mess_row(std::string_view text) {
@@ -112,26 +172,35 @@ void write_mess_row(std::string_view text) {
 }
 
 void choice_dialog(std::string_view question, int set, int& answer) {
-  (void)question;
-  if (msk::msk_get_mode() != 0) {
+  if (msk::msk_get_mode() != msk::kRunInteractive) {
     answer = 1;
     return;
   }
-  // The buttons are chosen on the question mask through the field editors of the mask layer;
-  // until they exist the proposed button, brought into the set's range, is the answer.
-  struct Range {
-    int set, low, high, proposed;
-  };
-  static constexpr Range kRanges[] = {{1, 1, 2, 1},  {2, 1, 3, 1},  {3, 3, 4, 4},  {4, 1, 2, 1},
-                                      {5, 1, 3, 1},  {6, 3, 4, 4},  {7, 1, 2, 1},  {8, 1, 3, 1},
-                                      {-1, 1, 2, 1}, {-2, 1, 3, 1}, {-3, 3, 4, 4}, {-4, 4, 4, 4}};
-  if (set >= 9 && set <= 11) {
+  const ButtonSet* b = nullptr;
+  for (const ButtonSet& candidate : kButtonSets)
+    if (candidate.set == set) b = &candidate;
+  if (b != nullptr && (b->first == 0 || answer < b->first || answer > b->last)) answer = b->proposed;
+  // Before the mask library has shown a screen there is nobody to ask: the proposal stands.
+  if (state().msk->init_pending) return;
+  std::string kept_name;
+  int kept_placement = 0;
+  get_mask_on_screen(kept_name, kept_placement);
+  std::string text =
+      blank_pad(trimmed(question).substr(0, std::min(trimmed(question).size(), kQuestionLength)),
+                kQuestionLength);
+  open_mask("MFYESNO", kQuestionPlacement);
+  int term = 0, status = 0;
+  if (set == 9) {
     answer = 1;
-    return;
+    msk::mskchoice("YNCANC", msk::kEditShow, b->buttons, b->width, kButtonAttr, answer, term,
+                   status);
   }
-  for (const Range& r : kRanges) {
-    if (r.set == set && (answer < r.low || answer > r.high)) answer = r.proposed;
+  msk::mskchar("TEXT", msk::kEditShow, text, 0, term, status);
+  if (b != nullptr) {
+    for (int mode : {msk::kEditShow, msk::kEditInput, msk::kEditShow})
+      msk::mskchoice(b->field, mode, b->buttons, b->width, kButtonAttr, answer, term, status);
   }
+  open_mask(kept_name, kept_placement);
 }
 
 }  // namespace quelm

@@ -1,22 +1,53 @@
 #include "app/program_entry.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <exception>
 #include <string>
 
 #include "app/errors.h"
+#include "app/exit_roads.h"
 #include "app/main_routine.h"
 #include "app/program_state.h"
+#include "app/solver_flag.h"
 #include "app/startup_state.h"
+#include "model/dxf_capture.h"
+#include "msk/terminal_services.h"
 #include "platform/console_screen.h"
 
 namespace quelm {
 
 namespace {
+
 void report(const std::string& text) {
   std::fputs(text.c_str(), stderr);
   std::fflush(stderr);
 }
+
+// The uncaught error's road: the model is kept under a recovery name, then the error is told.
+void report_uncaught(const Exception& e) {
+  std::string saved;
+  try {
+    saved = emergency_recovery_save();
+  } catch (const std::exception& failure) {
+    report(std::string("The model could not be saved: ") + failure.what() + "\n");
+  }
+  platform::sc_end_console();
+  report(format_uncaught(e));
+  if (!saved.empty()) report("The model was saved as " + saved + "\n");
+}
+
+std::string local_time(const char* format) {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  ::localtime_r(&now, &tm);
+  char buffer[128] = {};
+  std::strftime(buffer, sizeof buffer, format, &tm);
+  return buffer;
+}
+
 }  // namespace
 
 int run_guarded(const std::function<int()>& body) {
@@ -25,27 +56,58 @@ int run_guarded(const std::function<int()>& body) {
   } catch (const ProgramExit& exit) {
     return exit.status();
   } catch (const FatalError& fatal) {
+    platform::sc_end_console();
     report("FATAL: " + fatal.message() + "\n");
   } catch (const ProgramStop& stop) {
+    platform::sc_end_console();
     report("STOP " + stop.message() + "\n");
   } catch (const Exception& e) {
-    report(format_uncaught(e));
+    report_uncaught(e);
   } catch (const std::exception& e) {
-    report(format_uncaught(Exception("std::exception", e.what(), "", 0, "")));
+    report_uncaught(Exception("std::exception", e.what(), "", 0, ""));
   }
   report("\nAbnormal Program Termination\n");
   return kExitAbnormal;
 }
 
+void log_init(int, const std::string&) {}
+
+void end_hook() {}
+
+std::string get_date_dmy() { return local_time("%d:%m:%Y"); }
+
+std::string get_date_text() { return local_time("%c"); }
+
 int wqmain(int argc, char** argv) {
   app::StartupState& startup = *state().startup;
-  startup.arg_list = app::program_args_from(argc, argv);
   startup.start_dir = app::current_dir();
-  return run_guarded([] {
+  startup.module_file_name = app::module_file_name(argc > 0 ? argv[0] : "quelm");
+  app::EntryOptions options = app::parse_entry_options(argc, argv);
+  if (options.log_level_overflow) {
+    std::fprintf(stderr, "strtol: %s\n", std::strerror(ERANGE));
+    return kExitAbnormal;
+  }
+  if (options.log_level_missing)
+    std::fprintf(stderr, "%s: Loglevel (integer number) expected.\n",
+                 startup.module_file_name.c_str());
+  startup.arg_list = options.arg_list;
+  startup.log_level = options.log_level;
+  install_close_handlers();
+  int status = run_guarded([&options] {
     // The terminal is given back before any error is reported, so that the report stays on it.
     platform::ConsoleSession session;
+    if (options.capture) {
+      // Capture mode: no console output; the drawings go into the DXF capture.
+      msk::msk_quiet_on();
+      model::dxfconv("");
+    }
+    log_init(options.log_level, "wquelm.log");
+    set_solver_flag(options.solver_choice);
     return fem_main();
   });
+  model::dxfconv_close();
+  end_hook();
+  return status;
 }
 
 }  // namespace quelm

@@ -1,16 +1,27 @@
-// The program entry: the exception context around the main routine and the process exits.
+// The program entry: its options, the exception context around the main routine, and the
+// small helpers of the front end (log start, date texts).
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace quelm {
 
 // Runs `body` inside the program's one exception context. An error that leaves `body` is
 // reported ("\nError '%s' => '%s'\n'%s':'%d' in %s\n", or "STOP " and the text for a program
-// stop, followed by the abnormal-end text) and gives kExitAbnormal; otherwise `body`'s status.
+// stop) and gives kExitAbnormal; otherwise `body`'s status. An uncaught error first saves the
+// model beside its file under a recovery name; a program stop saves nothing.
 int run_guarded(const std::function<int()>& body);
 
 // The program entry: `main` hands its arguments over unchanged.
 int wqmain(int argc, char** argv);
+
+// The log start of the front end (the level has no further effect).
+void log_init(int level, const std::string& name);
+// Called after the main routine and on every end of the process; does nothing.
+void end_hook();
+// The current local date as "%d:%m:%Y" and the date and time in the locale's "%c" form.
+std::string get_date_dmy();
+std::string get_date_text();
 
 }  // namespace quelm

@@ -1,5 +1,6 @@
 #include "app/program_state.h"
 
+#include "app/exit_roads.h"
 #include "app/main_settings.h"
 #include "app/startup_state.h"
 #include "calc/calc_results.h"
@@ -27,6 +28,7 @@
 #include "io/file_units.h"
 #include "io/model_file_state.h"
 #include "io/param_file.h"
+#include "io/run_scratch.h"
 #include "io/unit_table.h"
 #include "model/cad_param_table.h"
 #include "grf/grf_state.h"
@@ -71,11 +73,13 @@ ProgramState::ProgramState()
       console(std::make_unique<platform::ConsoleState>()),
       msk(std::make_unique<msk::MskState>()),
       startup(std::make_unique<app::StartupState>()),
+      exit_roads(std::make_unique<app::ExitRoads>()),
       qsl(std::make_unique<qsl::QslState>()),
       qsl_numeric(std::make_unique<qsl::NumericHelperState>()),
       file_units(std::make_unique<io::FileUnits>()),
       model_file(std::make_unique<io::ModelFileState>()),
       param_words(std::make_unique<io::ParamFileWords>()),
+      scratch(std::make_unique<io::RunScratch>()),
       control(std::make_unique<calc::ControlState>()),
       solver(std::make_unique<calc::SolverControl>()),
       nonlin(std::make_unique<calc::NonlinState>()),

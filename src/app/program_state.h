@@ -19,6 +19,7 @@ struct DxfCaptureState;
 struct ElematScratch;
 struct ModelFileState;
 struct ParamFileWords;
+struct RunScratch;
 }  // namespace io
 namespace msk {
 struct LunPool;
@@ -30,6 +31,7 @@ struct TtyRestore;
 }  // namespace platform
 namespace app {
 struct StartupState;
+struct ExitRoads;
 }  // namespace app
 namespace qsl {
 struct QslState;
@@ -132,6 +134,8 @@ struct ProgramState {
   std::unique_ptr<msk::MskState> msk;
   // What the program entry keeps of its start: arguments, start directory, run mode.
   std::unique_ptr<app::StartupState> startup;
+  // The exit roads of the process: its flags and the requests the signal handlers record.
+  std::unique_ptr<app::ExitRoads> exit_roads;
   // The script runtime: the Lua state, its run state, log and journal.
   std::unique_ptr<qsl::QslState> qsl;
   // The running values of the script layer's numeric helpers.
@@ -141,6 +145,8 @@ struct ProgramState {
   // Name, title and layout number of the model, work-buffer flags.
   std::unique_ptr<io::ModelFileState> model_file;
   std::unique_ptr<io::ParamFileWords> param_words;
+  // The scratch folder of this run.
+  std::unique_ptr<io::RunScratch> scratch;
 
   // Control state: coordinate system, problem type, solver choice, frequency, batch mode,
   // control words.

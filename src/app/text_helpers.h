@@ -20,4 +20,7 @@ std::string_view trimmed(std::string_view text);
 // The text cut or blank-padded to exactly `length` characters.
 std::string blank_pad(std::string_view text, std::size_t length);
 
+// The last `n` characters of the text (the whole text when it is not longer).
+std::string_view last_chars(std::string_view text, std::size_t n);
+
 }  // namespace quelm

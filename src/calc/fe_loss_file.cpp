@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/dialogs.h"
-#include "io/file_dialogs.h"
+#include "io/file_select_menus.h"
 #include "app/mask_front.h"
 #include "app/program_state.h"
 #include "app/text_helpers.h"
@@ -215,7 +215,8 @@ void open_list_file_fe_losses(int& status, std::string& title) {
   title.clear();
   std::string path;
   int open_mode = 0, cancel = 0;
-  io::file_select_menu1(path, "vbf", "vbf", 0, model::mc_curve_data().mc_file_form, open_mode, cancel);
+  io::file_select_menu1(path, "vbf", "vbf", 0, model::mc_curve_data().mc_file_form, open_mode, 0,
+                        cancel);
   if (cancel != 0) {
     status = cancel;
     return;

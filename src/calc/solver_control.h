@@ -13,6 +13,7 @@ struct SolverControl {
   std::int32_t maxit = 0;        // `MAXIT`, passes of the nonlinear iteration
   std::int32_t maxit_word = 0;   // the word after `MAXIT`, read by the static field calculation
   std::int32_t nonlin_mode = 0;  // `NONLIN` of the field parameters: 1 the nonlinear solution
+  std::int32_t init_mode = 0;    // `INITIA` of the field parameters: the initial condition
   float maxcop = 0.0f;           // `maxcop`, convergence limit
   std::int32_t permode = 0;      // `permode`
   std::int32_t reflim = 0;       // `REFLIM`: largest number of refinement levels

@@ -343,6 +343,423 @@ constexpr std::array<BuiltinField, 21> kMfmenuFields = {{
     {"YN", 4, 22, 58, 1, 0, 0, "'YJN'"},
 }};
 
+// MFYESNO
+constexpr std::string_view kMfyesnoScreen = R"(
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+x                                                                              x
+mqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq                 qqj
+)";
+constexpr std::string_view kMfyesnoAttrs = R"(
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+2                                                                              2
+222222222222222222222222222222222222222222222222222222222222                 222
+)";
+constexpr std::array<BuiltinField, 7> kMfyesnoFields = {{
+    {"TEXT", 3, 21, 3, 70, 0, 0, ""},
+    {"YN", 5, 22, 62, 9, 0, 0, "1 2"},
+    {"YNCANC", 5, 22, 62, 14, 0, 0, "1 3"},
+    {"YNCAOK", 5, 22, 62, 15, 0, 0, "1 4"},
+    {"OKCANC", 5, 22, 62, 9, 0, 0, "3 4"},
+    {"OK", 5, 22, 62, 9, 0, 0, "4 4"},
+    {"YNCACC", 5, 22, 62, 9, 0, 0, "1 5"},
+}};
+
+// MFSELFIL1
+constexpr std::string_view kMfselfil1Screen = R"(
+lqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqk lqqqqqqqqqqqqqqqqqk
+x                *** SELECT INPUT FILE ***                 x x <<<  MENU  >>>  x
+tqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqu tqqqqqqqqqqqqqqqqqu
+x Directory  IN:                                           x xASCII/Binary     x
+x Directory OUT:                                           x xSelect directory x
+x File Name    :                                           x xOpen exist. File x
+x Title        :                                           x xNEW File         x
+mqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqj xSelect File      x
+                                                             xRETURN           x
+                                                             mqqqqqqqqqqqqqqqqqj
+
+                                                             lqqqqqqqqqqqqqqqqqk
+                                                             xFormat:          x
+                                                             mqqqqqqqqqqqqqqqqqj
+
+
+
+
+
+
+
+
+)";
+constexpr std::string_view kMfselfil1Attrs = R"(
+222222222222222222222222222222222222222222222222222222222222 2222222222222222222
+2                555 555555 55555 5555 555                 2 2 555  5555  555  2
+222222222222222222222222222222222222222222222222222222222222 2222222222222222222
+2 444444444  444                                           2 2444444444444     2
+2 444444444 4444                                           2 2444444 444444444 2
+2 4444 4444    4                                           2 24444 444444 4444 2
+2 44444        4                                           2 2444 4444         2
+222222222222222222222222222222222222222222222222222222222222 2444444 4444      2
+                                                             2444444           2
+                                                             2222222222222222222
+
+                                                             2222222222222222222
+                                                             24444444          2
+                                                             2222222222222222222
+
+
+
+
+
+
+
+
+)";
+constexpr std::array<BuiltinField, 10> kMfselfil1Fields = {{
+    {"DEFDIR", 3, 5, 63, 1, 0, 0, ""},
+    {"EXIT", 3, 9, 63, 1, 0, 0, ""},
+    {"FILDIR", 3, 6, 63, 1, 0, 0, ""},
+    {"FILMOD", 3, 4, 63, 1, 0, 0, ""},
+    {"FILNAM", 3, 6, 18, 40, 0, 0, ""},
+    {"INMOD", 5, 13, 70, 10, 0, 0, "1 2"},
+    {"INPDIR", 3, 4, 18, 40, 0, 0, ""},
+    {"NEWFIL", 3, 7, 63, 1, 0, 0, ""},
+    {"OUTDIR", 3, 5, 18, 40, 0, 0, ""},
+    {"SELFIL", 3, 8, 63, 1, 0, 0, ""},
+}};
+
+// MFSELFIL2
+constexpr std::string_view kMfselfil2Screen = R"(
+lqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqk lqqqqqqqqqqqqqqqqqk
+x                *** SELECT INPUT FILE ***                 x x <<<  MENU  >>>  x
+tqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqu tqqqqqqqqqqqqqqqqqu
+x Directory  IN:                                           x xASCII/Binary     x
+x Directory OUT:                                           x xSelect directory x
+x File Name    :                                           x xOpen exist. File x
+x Title        :                                           x xNEW File         x
+mqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqj xSelect File      x
+                                                             xSelect Scriptfilex
+                                                             xSelect GMSH file x
+                                                             xRETURN           x
+                                                             mqqqqqqqqqqqqqqqqqj
+
+                                                             lqqqqqqqqqqqqqqqqqk
+                                                             xFormat:          x
+                                                             mqqqqqqqqqqqqqqqqqj
+
+
+
+
+
+
+)";
+constexpr std::string_view kMfselfil2Attrs = R"(
+222222222222222222222222222222222222222222222222222222222222 2222222222222222222
+2                555 555555 55555 5555 555                 2 2 555  5555  555  2
+222222222222222222222222222222222222222222222222222222222222 2222222222222222222
+2 444444444  444                                           2 2444444444444     2
+2 444444444 4444                                           2 2444444 444444444 2
+2 4444 4444    4                                           2 24444 444444 4444 2
+2 44444        4                                           2 2444 4444         2
+222222222222222222222222222222222222222222222222222222222222 2444444 4444      2
+                                                             2444444 44444444442
+                                                             2444444 4444 4444 2
+                                                             2444444           2
+                                                             2222222222222222222
+
+                                                             2222222222222222222
+                                                             24444444          2
+                                                             2222222222222222222
+
+
+
+
+
+
+)";
+constexpr std::array<BuiltinField, 13> kMfselfil2Fields = {{
+    {"DEFDIR", 3, 5, 63, 1, 0, 0, ""},
+    {"EXIT", 3, 11, 63, 1, 0, 0, ""},
+    {"FILDIR", 3, 6, 63, 1, 0, 0, ""},
+    {"FILMOD", 3, 4, 63, 1, 0, 0, ""},
+    {"FILNAM", 3, 6, 18, 40, 0, 0, ""},
+    {"INMOD", 5, 15, 70, 10, 0, 0, "1 2"},
+    {"INPDIR", 3, 4, 18, 40, 0, 0, ""},
+    {"NEWFIL", 3, 7, 63, 1, 0, 0, ""},
+    {"OUTDIR", 3, 5, 18, 40, 0, 0, ""},
+    {"SELFIL", 3, 8, 63, 1, 0, 0, ""},
+    {"SELMSH", 3, 10, 63, 1, 0, 0, ""},
+    {"SELQSL", 3, 9, 63, 1, 0, 0, ""},
+    {"TITLE", 3, 7, 18, 40, 0, 0, ""},
+}};
+
+// MFSELFIL3
+constexpr std::string_view kMfselfil3Screen = R"(
+lqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqk lqqqqqqqqqqqqqqqqqk
+x                *** SELECT INPUT FILE ***                 x x <<<  MENU  >>>  x
+tqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqu tqqqqqqqqqqqqqqqqqu
+x Directory  IN:                                           x xSelect directory x
+x Directory OUT:                                           x xOpen exist. File x
+x File Name    :                                           x xSelect File      x
+x Title        :                                           x xReturn           x
+mqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqj mqqqqqqqqqqqqqqqqqj
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+)";
+constexpr std::string_view kMfselfil3Attrs = R"(
+222222222222222222222222222222222222222222222222222222222222 2222222222222222222
+2                555 555555 55555 5555 555                 2 2 555  5555  555  2
+222222222222222222222222222222222222222222222222222222222222 2222222222222222222
+2 444444444  444                                           2 2444444 444444444 2
+2 444444444 4444                                           2 24444 444444 4444 2
+2 4444 4444    4                                           2 2444444 4444      2
+2 44444        4                                           2 2444444           2
+222222222222222222222222222222222222222222222222222222222222 2222222222222222222
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+)";
+constexpr std::array<BuiltinField, 7> kMfselfil3Fields = {{
+    {"DEFDIR", 3, 4, 63, 1, 0, 0, ""},
+    {"EXIT", 3, 7, 63, 1, 0, 0, ""},
+    {"FILDIR", 3, 5, 63, 1, 0, 0, ""},
+    {"FILNAM", 3, 6, 18, 40, 0, 0, ""},
+    {"INPDIR", 3, 4, 18, 40, 0, 0, ""},
+    {"OUTDIR", 3, 5, 18, 40, 0, 0, ""},
+    {"SELFIL", 3, 6, 63, 1, 0, 0, ""},
+}};
+
+// MFSELSTR
+constexpr std::string_view kMfselstrScreen = R"(
+
+
+
+
+
+
+
+ lqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqk
+ x                                            x
+ tqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqu
+ x                                            x
+ x                                            x
+ x                                            x
+ x                                            x
+ x                                            x
+ x                                            x
+ x                                            x
+ x                                            x
+ x                                            x
+ mqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqj
+
+
+)";
+constexpr std::string_view kMfselstrAttrs = R"(
+
+
+
+
+
+
+
+ 2222222222222222222222222222222222222222222222
+ 2                                            2
+ 2222222222222222222222222222222222222222222222
+ 2                                            2
+ 2                                            2
+ 2                                            2
+ 2                                            2
+ 2                                            2
+ 2                                            2
+ 2                                            2
+ 2                                            2
+ 2                                            2
+ 2222222222222222222222222222222222222222222222
+
+
+)";
+constexpr std::array<BuiltinField, 10> kMfselstrFields = {{
+    {"TITLE", 3, 9, 4, 40, 0, 0, ""},
+    {"UP", 3, 11, 4, 40, 0, 0, ""},
+    {"FILE1", 3, 12, 4, 40, 0, 0, ""},
+    {"FILE2", 3, 13, 4, 40, 0, 0, ""},
+    {"FILE3", 3, 14, 4, 40, 0, 0, ""},
+    {"FILE4", 3, 15, 4, 40, 0, 0, ""},
+    {"FILE5", 3, 16, 4, 40, 0, 0, ""},
+    {"FILE6", 3, 17, 4, 40, 0, 0, ""},
+    {"FILE7", 3, 18, 4, 40, 0, 0, ""},
+    {"DOWN", 3, 19, 4, 40, 0, 0, ""},
+}};
+
+// MFTITLE
+constexpr std::string_view kMftitleScreen = R"(
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+lqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqk
+x Title :                                                                      x
+mqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqj
+)";
+constexpr std::string_view kMftitleAttrs = R"(
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+22222222222222222222222222222222222222222222222222222222222222222222222222222222
+2 44444 4                                                                      2
+22222222222222222222222222222222222222222222222222222222222222222222222222222222
+)";
+constexpr std::array<BuiltinField, 1> kMftitleFields = {{
+    {"TITLE", 3, 21, 11, 40, 0, 0, ""},
+}};
+
+// MFSAVEFI
+constexpr std::string_view kMfsavefiScreen = R"(
+
+
+
+
+
+                   lqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqk
+                   x          *** SAVE MODEL FILE ***      x
+                   tqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqu
+                   x                                       x
+                   x   Save  & close model                 x
+                   x   Save file as & close model          x
+                   x   save as  & continue                 x
+                   x   RETURN                              x
+                   x                                       x
+                   mqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqj
+
+
+
+
+
+
+
+)";
+constexpr std::string_view kMfsavefiAttrs = R"(
+
+
+
+
+
+                   22222222222222222222222222222222222222222
+                   2          555 5555 55555 5555 555      2
+                   22222222222222222222222222222222222222222
+                   2                                       2
+                   2   4444  4 44444 44444                 2
+                   2   4444 4444 44 4 44444 44444          2
+                   2   4444 44  4 44444444                 2
+                   2   444444                              2
+                   2                                       2
+                   22222222222222222222222222222222222222222
+
+
+
+
+
+
+
+)";
+constexpr std::array<BuiltinField, 4> kMfsavefiFields = {{
+    {"SAVE", 3, 10, 24, 1, 0, 0, ""},
+    {"SAVEAS", 3, 11, 24, 1, 0, 0, ""},
+    {"SAVCON", 3, 12, 24, 1, 0, 0, ""},
+    {"RETURN", 3, 13, 24, 1, 0, 0, ""},
+}};
+
+
 // TH_MFMENU
 constexpr std::string_view kThMfmenuScreen = R"(
    lqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqk lqqqqqqqqqqqqqqqqqqqqqk
@@ -489,12 +906,19 @@ constexpr std::array<BuiltinField, 21> kTMfmenuFields = {{
     {"YN", 4, 22, 58, 1, 0, 0, "'YJN'"},
 }};
 
-constexpr std::array<BuiltinMask, 7> kBuiltinMasks = {{
+constexpr std::array<BuiltinMask, 14> kBuiltinMasks = {{
     {"C_MFMENU.MASK", kCMfmenuScreen, kCMfmenuAttrs, {}, kCMfmenuFields},
     {"ME_MFMENU.MASK", kMeMfmenuScreen, kMeMfmenuAttrs, {}, kMeMfmenuFields},
     {"MFBCON.MASK", kMfbconScreen, kMfbconAttrs, {}, kMfbconFields},
     {"MFBLANK.MASK", kMfblankScreen, kMfblankAttrs, {}, {}},
     {"MFMENU.MASK", kMfmenuScreen, kMfmenuAttrs, {}, kMfmenuFields},
+    {"MFSAVEFI.MASK", kMfsavefiScreen, kMfsavefiAttrs, {}, kMfsavefiFields},
+    {"MFSELFIL1.MASK", kMfselfil1Screen, kMfselfil1Attrs, {}, kMfselfil1Fields},
+    {"MFSELFIL2.MASK", kMfselfil2Screen, kMfselfil2Attrs, {}, kMfselfil2Fields},
+    {"MFSELFIL3.MASK", kMfselfil3Screen, kMfselfil3Attrs, {}, kMfselfil3Fields},
+    {"MFSELSTR.MASK", kMfselstrScreen, kMfselstrAttrs, {}, kMfselstrFields},
+    {"MFTITLE.MASK", kMftitleScreen, kMftitleAttrs, {}, kMftitleFields},
+    {"MFYESNO.MASK", kMfyesnoScreen, kMfyesnoAttrs, {}, kMfyesnoFields},
     {"TH_MFMENU.MASK", kThMfmenuScreen, kThMfmenuAttrs, {}, kThMfmenuFields},
     {"T_MFMENU.MASK", kTMfmenuScreen, kTMfmenuAttrs, {}, kTMfmenuFields},
 }};

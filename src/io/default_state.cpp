@@ -24,6 +24,7 @@
 #include "model/material_state.h"
 #include "model/mc_key_curves.h"
 #include "model/mech_therm_data.h"
+#include "model/mesh_settings.h"
 #include "model/model_scans.h"
 #include "model/sp_rotor_common.h"
 #include "model/superel_state.h"
@@ -57,6 +58,8 @@ void set_control_defaults() {
   c.model_part_idx = 0;
   c.fe_contr_flag = 0;
   c.rotated_model_flag = 0;
+  s.mesh->tri_pair_switch = 0;
+  s.mesh->bcond_valid = 0;
 
   model::SuperelState& se = *s.superel;
   se.bnd_chain_check_flag = 0;
@@ -80,6 +83,7 @@ void set_solver_defaults() {
   sc.maxit = 300;
   sc.maxit_word = 1;
   sc.nonlin_mode = 0;
+  sc.init_mode = 0;
   sc.maxcop = 0.0001f;
   sc.permode = 0;
   sc.reflim = 2;

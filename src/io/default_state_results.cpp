@@ -136,6 +136,7 @@ void init_drawing_defaults() {
   cad.scales = {1.0f, 1.0f};
   cad.words_b = {0, 1, 1, 1, 1};
   cad.text = "0";
+  cad.slim_tolerance = 0.12f;
 
   ui::FieldEvalPlot& f = *s.field_eval_plot;
   f.mode = 2;

@@ -18,8 +18,8 @@ void file_save_dialog2(std::string& name, std::string_view extension, int& statu
   status = 0;
 }
 
-// Nor are the masks of the output-file dialog and the title input: the dialog takes what it
-// proposes, as an unattended run answers it, and the title stays as it is.
+// Nor is the mask of the output-file dialog: the dialog takes what it proposes, as an
+// unattended run answers it.
 void file_save_dialog(std::string& path, std::string_view text_extension,
                       std::string_view binary_extension, int kind, int form, int& open_mode,
                       int ask, int& status) {
@@ -37,18 +37,6 @@ void file_save_dialog(std::string& path, std::string_view text_extension,
                         out_form == kFileFormBinary ? binary_extension : text_extension, 0);
   open_mode = ask == 1 ? -2 : 2;
   status = 0;
-}
-
-void input_title(int, std::string& title, std::size_t length) {
-  if (title.size() > length) title.resize(length);
-}
-
-// The selection mask is not part of this build yet: no file is chosen.
-void file_select_menu1(std::string& name, std::string_view, std::string_view, int, int,
-                       int& open_mode, int& cancel) {
-  (void)name;
-  open_mode = 1;
-  cancel = 1;
 }
 
 }  // namespace quelm::io

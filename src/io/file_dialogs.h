@@ -1,4 +1,4 @@
-// The output-file dialogs that propose a file name and let the user change it or cancel.
+// The output-file dialog that proposes a file name and lets the user change it or cancel.
 #pragma once
 
 #include <string>
@@ -17,15 +17,5 @@ void file_save_dialog2(std::string& name, std::string_view extension, int& statu
 void file_save_dialog(std::string& path, std::string_view text_extension,
                       std::string_view binary_extension, int kind, int form, int& open_mode,
                       int ask, int& status);
-
-// Lets the user edit the title (at most `length` characters); mode 0 on the mask on screen.
-void input_title(int mode, std::string& title, std::size_t length);
-
-// The selection of an input file of the two extensions: on return `name` is the chosen path,
-// `open_mode` 1 for an existing file and 2 for a new one, and `cancel` non-zero when no file
-// was chosen.
-void file_select_menu1(std::string& name, std::string_view extension_1,
-                       std::string_view extension_2, int kind, int form, int& open_mode,
-                       int& cancel);
 
 }  // namespace quelm::io

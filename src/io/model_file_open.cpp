@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <string>
 
-#include "app/errors.h"
 #include "app/file_names.h"
 #include "app/program_state.h"
 #include "app/text_helpers.h"
 #include "io/file_dirs.h"
 #include "io/file_units.h"
 #include "io/model_file_state.h"
+#include "io/run_scratch.h"
 
 namespace quelm::io {
 
@@ -20,11 +20,11 @@ namespace {
 constexpr std::array<const char*, kWorkFiles> kWorkExtensions = {
     "TMP", "TMC", "TMCx", "TMO", "TMR", "TMT", "CAL", "mat", "mec", "mtp", "stp"};
 
-void open_or_stop(const std::string& file, int form, int mode, std::int32_t& unit) {
+// Opens the file on a unit; a refused open (reported by `file_open`) leaves the unit 0.
+void open_on(const std::string& file, int form, int mode, std::int32_t& unit) {
   int u = 0;
   file_open(file, form, mode, u);
-  if (u == -1) QUELM_THROW(IOException, "Could not open " + file);
-  unit = u;
+  unit = u == -1 ? 0 : u;
 }
 
 }  // namespace
@@ -35,20 +35,23 @@ void file_fem_open(std::string_view name, int mode, int with_work_files) {
   const std::string model(trimmed(name));
   f.model_file_name = model.substr(0, kMaxFileName);
   const int form = s.file_dir_table->model_file_form;
-  open_or_stop(model, form, mode, f.model_unit);
+  open_on(model, form, mode, f.model_unit);
 
   const FileNameParts parts = file_split_name(model);
   auto beside = [&](const char* extension) {
     return file_make_name(parts.directory, parts.name, extension, 0);
   };
-  open_or_stop(beside(form == kFileFormBinary ? "A7" : "A7A"), form, mode, f.param_unit);
+  open_on(beside(form == kFileFormBinary ? "A7" : "A7A"), form, mode, f.param_unit);
   if (with_work_files == 0) return;
 
+  // The work files live in the run's scratch folder (beside the model when there is none).
+  const std::string& scratch = run_scratch_dir();
+  const std::string& work_dir = scratch.empty() ? parts.directory : scratch;
   for (int i = 0; i < kWorkFiles; ++i) {
     const auto file = static_cast<WorkFile>(i);
     if (file == WorkFile::Stp) continue;
-    open_or_stop(beside(kWorkExtensions[static_cast<std::size_t>(i)]), form, kModeNew,
-                 f.work_unit(file));
+    open_on(file_make_name(work_dir, parts.name, kWorkExtensions[static_cast<std::size_t>(i)], 0),
+            form, kModeNew, f.work_unit(file));
   }
   // The snapshots of these buffers went with their old files.
   ModelFileState& m = *s.model_file;
@@ -60,7 +63,7 @@ void file_fem_open(std::string_view name, int mode, int with_work_files) {
   std::error_code ec;
   const bool exists = std::filesystem::exists(step, ec);
   m.saved(WorkBuffer::TimeStepping) = exists ? 1 : 0;
-  open_or_stop(step, form, exists ? kModeOld : kModeNew, f.work_unit(WorkFile::Stp));
+  open_on(step, form, exists ? kModeOld : kModeNew, f.work_unit(WorkFile::Stp));
 }
 
 }  // namespace quelm::io

@@ -1,5 +1,5 @@
-// Opening the model file set: the model file, its parameter file and the model's work files,
-// all beside it in the same directory.
+// Opening the model file set: the model file, its parameter file beside it, and the model's
+// work files.
 #pragma once
 
 #include <string_view>
@@ -11,9 +11,11 @@ namespace quelm::io {
 // the parameter file beside it ("A7" in binary form, "A7A" in text form) with the same mode,
 // both in the form of `model_file_form`. With `with_work_files` non-zero it also creates the
 // work files "TMP", "TMC", "TMCx", "TMO", "TMR", "TMT", "CAL", "mat", "mec", "mtp" anew and
-// empty, and opens the time-stepping file "stp" as it is when it exists (its flag in
-// `wrkbuf_saved`, also its keep flag, says whether it did). The buffers whose files were
-// recreated empty are no longer marked as saved. A file the file layer refuses ends the run.
+// empty in the run's scratch folder, and opens the time-stepping file "stp" beside the model
+// as it is when it exists (its flag in `wrkbuf_saved`, also its keep flag, says whether it
+// did), so that it is kept from one run to the next. The buffers whose files were recreated
+// empty are no longer marked as saved. A file the file layer refuses is reported there and its
+// unit stays 0.
 void file_fem_open(std::string_view name, int mode, int with_work_files);
 
 }  // namespace quelm::io

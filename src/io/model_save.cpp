@@ -9,6 +9,7 @@
 #include "calc/loss_arrays.h"
 #include "io/db_compress.h"
 #include "io/file_dialogs.h"
+#include "io/title_input.h"
 #include "io/file_dirs.h"
 #include "io/file_units.h"
 #include "io/model_file.h"
@@ -107,7 +108,7 @@ bool ask_new_file(std::string& name, const std::string& old_name) {
 
 std::string edited_title() {
   std::string title = state().view->model_title;
-  input_title(1, title, kModelTitleLength);
+  input_title(1, title);
   return title;
 }
 

@@ -1,5 +1,6 @@
 #include "model/boundary_chains.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "grf/grf_state.h"
@@ -7,6 +8,7 @@
 #include "model/db_nodes.h"
 #include "model/db_superelements.h"
 #include "model/mesh_order.h"
+#include "model/mesh_settings.h"
 #include "model/model_db.h"
 #include "model/superel_state.h"
 #include "ui/model_drawing.h"
@@ -14,6 +16,9 @@
 namespace quelm::model {
 
 namespace {
+// Colour of the condition markers.
+constexpr int kConditionColour = 1;
+
 int element_count(int node) {
   if (!db().nod_table.in_use(node)) return 0;
   std::vector<std::int32_t> elements;
@@ -78,8 +83,10 @@ void chk_boundary_chains(int& ok, int& count, std::vector<std::int32_t>& keys,
     if (fix == 0 || !t.in_use(k)) continue;
     const auto u = static_cast<std::size_t>(k);
     const int s = std::abs(t.ncnod1[u]), e = std::abs(t.ncnod2[u]);
-    ui::draw_node(2, s, 1);
-    ui::draw_node(2, e, 1);
+    for (int n : {s, e}) {
+      const auto v = static_cast<std::size_t>(n);
+      ui::draw_symbol(nodes.x[v], nodes.y[v], kConditionColour, 4);
+    }
     grf::g_flush();
     auto away = [&](int n) {
       const auto v = static_cast<std::size_t>(n);
@@ -96,6 +103,75 @@ void chk_boundary_chains(int& ok, int& count, std::vector<std::int32_t>& keys,
   get_mesh_order();
   // The boundary node lists tell a node off every chain from one off the boundary from now on.
   superel_state().bnd_chain_check_flag = 1;
+}
+
+int chk_bcond_nodes(int& status) {
+  status = 0;
+  MeshSettings& settings = mesh_settings();
+  settings.bcond_valid = 0;
+  if (get_numnd() == 0) {
+    status = 1;
+    return 0;
+  }
+  NodTable& nodes = db().nod_table;
+  // Chain nodes stay even without elements (the middle node of an unmeshed chain among them).
+  std::vector<char> on_chain(static_cast<std::size_t>(nodes.hwm) + 1, 0);
+  const NdchnTable& t = db().ndchn_table;
+  for (int k = 1; k <= t.hwm; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    if (t.flag[u] != 1) continue;
+    for (int n : {t.ncnod1[u], t.ncnod2[u], t.ncnodmid[u]}) {
+      const int a = std::abs(n);
+      if (a > 0 && a <= nodes.hwm) on_chain[static_cast<std::size_t>(a)] = 1;
+    }
+  }
+  bool zero = false, given = false;
+  for (int k = 1; k <= nodes.hwm; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    if (nodes.flag[u] != 1) continue;
+    if (element_count(k) == 0) {
+      if (on_chain[u] == 0) del_nod(k);
+      continue;
+    }
+    const int cls = nodes.bc[u] % 5;
+    if (cls == 1) zero = true;
+    if (cls == 2) given = true;
+  }
+  int result = 0;
+  if (zero) {
+    result = 1;
+  } else if (given) {
+    float lo = 0.0f, hi = 0.0f;
+    bool first = true;
+    for (int k = 1; k <= nodes.hwm; ++k) {
+      const auto u = static_cast<std::size_t>(k);
+      if (nodes.flag[u] != 1 || nodes.bc[u] % 5 != 2) continue;
+      const float v = nodes.vp_re[u];
+      lo = first ? v : std::min(lo, v);
+      hi = first ? v : std::max(hi, v);
+      first = false;
+    }
+    if (lo != hi) {
+      result = 1;
+    } else {
+      status = 2;
+    }
+  } else {
+    status = 1;
+  }
+  settings.bcond_valid = result;
+  return result;
+}
+
+int chk_periodic_nodes() {
+  const NodTable& nodes = db().nod_table;
+  int valid = 0;
+  for (int k = 1; k <= nodes.hwm && valid == 0; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    if (nodes.flag[u] == 1 && (nodes.bc[u] == 3 || nodes.bc[u] == 4)) valid = 1;
+  }
+  mesh_settings().bcond_valid = valid;
+  return valid;
 }
 
 }  // namespace quelm::model

@@ -1,4 +1,5 @@
-// The check of the node chains on the outside of the mesh.
+// The checks before a solution: the node chains on the outside of the mesh, and whether the
+// boundary conditions of the nodes define the potential.
 #pragma once
 
 #include <cstdint>
@@ -15,5 +16,19 @@ namespace quelm::model {
 // two chains exist: ok = 0 then, nothing checked); count = the number of chains.
 void chk_boundary_chains(int& ok, int& count, std::vector<std::int32_t>& keys,
                          std::vector<std::int32_t>& codes, int fix);
+
+// Texts the callers of chk_bcond_nodes show for its statuses 2 and 1.
+inline constexpr const char* kTextZeroPotentialMissing = " Zero potentail not defined !!";
+inline constexpr const char* kTextNoBoundaryConditions = " Boundary conditions not defined !!";
+
+// Whether the conditions define the potential: 1 with a zero-value condition (code modulo 5 of
+// 1), or with given values (modulo 5 of 2) that are not all the same; else 0 with status 2
+// (given values all equal) or 1 (no condition, or no node). Nodes that no element holds are
+// deleted on the way, except the nodes node chains still use. The result is kept in
+// `bcond_valid`.
+int chk_bcond_nodes(int& status);
+
+// `bcond_valid` := 1 when a node carries a periodic code (3 or 4), else 0; returns it.
+int chk_periodic_nodes();
 
 }  // namespace quelm::model

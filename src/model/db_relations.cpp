@@ -162,6 +162,18 @@ int get_wb_sr(int wb, std::vector<std::int32_t>& subregions) {
   return static_cast<int>(subregions.size());
 }
 
+int get_wb_sr_list(int wb, std::vector<std::int32_t>& subregions) {
+  subregions.clear();
+  ModelDb& d = db();
+  if (!d.wb_table.in_use(wb)) return 0;
+  DbPool16& pool = d.wb_sr_pool;
+  for (int cell = d.wb_table.srpntr[static_cast<std::size_t>(wb)];
+       cell > 0 && cell <= pool.capacity; cell = pool.link[static_cast<std::size_t>(cell)]) {
+    subregions.push_back(pool.value[static_cast<std::size_t>(cell)]);
+  }
+  return static_cast<int>(subregions.size());
+}
+
 int get_wb_se(int access, int& wb, std::vector<std::int32_t>& superelements) {
   superelements.clear();
   set_wbptr(access, wb);

@@ -24,6 +24,9 @@ int get_sr_se(int access, int& sr, std::vector<std::int32_t>& superelements);
 int get_sr_ele(int access, int& sr, std::vector<std::int32_t>& elements);
 // The subregions whose winding key has the winding as absolute value, ascending.
 int get_wb_sr(int wb, std::vector<std::int32_t>& subregions);
+// The subregions of the winding's own list, in the order they were appended (the first decides
+// the conductor kind of the winding); count 0 for a winding slot not in use.
+int get_wb_sr_list(int wb, std::vector<std::int32_t>& subregions);
 // The superelements (elements) of the winding's subregions, in list order.
 int get_wb_se(int access, int& wb, std::vector<std::int32_t>& superelements);
 int get_wb_ele(int access, int& wb, std::vector<std::int32_t>& elements);

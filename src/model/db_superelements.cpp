@@ -336,6 +336,12 @@ void del_se(int se) {
   release_key(t, se, d.db_counters[NUMSE]);
 }
 
+std::vector<std::int32_t> se_element_keys(int se) {
+  std::vector<std::int32_t> elements;
+  if (se != 0 && db().se_table.in_use(se)) get_se_ele(2, se, elements);
+  return elements;
+}
+
 int get_numse() { return db().db_counters[NUMSE]; }
 
 }  // namespace quelm::model

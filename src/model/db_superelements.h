@@ -58,6 +58,8 @@ void rewr_se_me(int key, const SeMechFields& fields);
 void add_el_to_se(int se, int element);
 void del_el_to_se(int element, int se);
 int get_se_ele(int access, int& se, std::vector<std::int32_t>& elements);
+// The element list of the superelement by key (empty for a key not in use).
+std::vector<std::int32_t> se_element_keys(int se);
 
 // Boundary list: write (an old list is freed first), read, free. A list of one segment reads
 // as count 0 (its key is still delivered).

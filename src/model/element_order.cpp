@@ -252,6 +252,8 @@ void change_ele_order() {
     int coord;
     ~Restore() { c.coord_system = coord; }
   } restore{control, saved_coord};
+  // A conversion that stops at the node limit puts the model back from this copy.
+  io::save_wrkbuf_tmp();
 
   NodeRemovalList removed;
   bool lowered = false;

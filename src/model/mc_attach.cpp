@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/dialogs.h"
-#include "io/file_dialogs.h"
+#include "io/file_select_menus.h"
 #include "app/file_names.h"
 #include "app/mask_front.h"
 #include "app/text_helpers.h"
@@ -100,8 +100,8 @@ void attach_mc_check(int kind, int& key, float& mu_r, float& remanence, std::str
                      int& status, std::string& message, int message_length) {
   if (status == 0) {
     int open_mode = 0, cancel = 0;
-    io::file_select_menu1(file_name, "MC", "MCA", kCurveFileKind, mc_curve_data().mc_file_form,
-                      open_mode, cancel);
+    io::file_select_menu1(file_name, "MCA", "MC", kCurveFileKind, mc_curve_data().mc_file_form,
+                          open_mode, 0, cancel);
     status = cancel;
   }
   // A file that does not exist is refused here; the run goes on.

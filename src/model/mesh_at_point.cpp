@@ -17,7 +17,6 @@
 #include "model/ndchn_open_check.h"
 #include "model/point_search.h"
 #include "model/se_classify.h"
-#include "model/se_from_chains.h"
 #include "model/se_mesh_type.h"
 #include "ui/model_drawing.h"
 #include "ui/view_state.h"
@@ -119,7 +118,8 @@ int mesh_all_regions(std::string& message) {
   if (open != 0) return 0;
   calc::ControlState& c = calc::control();
   const int coord = c.coord_system;
-  const int status = mesh_all_se();
+  int no_elements = get_numel() == 0 ? 1 : 0;
+  const int status = mesh_all_se(no_elements, 0, 1);
   c.coord_system = coord;
   if (status == 0 || status == kMeshNoChains) return 0;
   message = kMeshError;

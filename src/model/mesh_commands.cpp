@@ -1,179 +1,440 @@
-// Stand-in of the meshing commands of the mesh generation: the whole-model meshing probes both
-// sides of every chain that is not yet meshed on both sides.
 #include "model/mesh_commands.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <string>
-#include <vector>
 
 #include "app/mask_front.h"
 #include "calc/control_state.h"
+#include "calc/ele_integration.h"
+#include "io/work_buffer_tmp.h"
 #include "model/db_elements.h"
 #include "model/db_node_chains.h"
 #include "model/db_nodes.h"
-#include "model/db_relations.h"
 #include "model/db_superelements.h"
-#include "model/element_geometry.h"
+#include "model/element_order.h"
 #include "model/mesh_at_point.h"
 #include "model/mesh_delete.h"
-#include "model/mesh_order.h"
 #include "model/mesh_region.h"
+#include "model/mesh_settings.h"
 #include "model/model_db.h"
 #include "model/model_scans.h"
+#include "model/ndchn_loops.h"
 #include "model/point_search.h"
 #include "model/se_classify.h"
-#include "model/se_from_chains.h"
 #include "model/se_mesh_type.h"
+#include "ui/model_drawing.h"
 #include "ui/view_state.h"
+#include "ui/winding_drawing.h"
 
 namespace quelm::model {
 
 namespace {
-bool element_at(float x, float y) {
-  int ele = 0, status = 1;
-  find_ele_at_xy(x, y, ele, status);
-  return status == 0;
+constexpr const char* kTextMeshHere = " Mesh already defined here !!";
+constexpr const char* kTextDataError = "Data error: Delete all Mesh, Define Mesh or SE-Mesh again";
+constexpr const char* kTextMeshExisting = " Mesh existing  at pointer location !!! ";
+constexpr const char* kTextOutside = " X0,Y0, outside nodechain";
+
+// Control word of the field-solution state that a new mesh resets.
+constexpr int kWordSolutionState = 19;
+
+// Element kind for a superelement type and an element order.
+int kind_for(int type, int order) {
+  if (std::abs(type) == kSeFree) return order > 1 ? 3 : 1;
+  return order > 1 ? 4 : 2;
 }
 
-// Meshes the region around the probe point; 0 meshed, 1 failed, 2 nothing there to mesh.
-int mesh_probe(float x, float y, int coord) {
-  int se = 0;
-  std::vector<std::int32_t> chains;
-  std::string message;
-  if (mesh_se_point(x, y, se, chains, message) != kSeDefined) return 2;
-  calc::ControlState& c = calc::control();
-  const int probing = c.coord_system;
-  c.coord_system = coord;
-  SeRing ring;
-  int type = 0, count = 0;
-  def_se_typ(se, type, ring, count);
-  const int order = c.mesh_order_setting;
-  int kind = std::abs(type) == kSeFree ? (order <= 1 ? kEleTri3 : kEleTri6)
-                                       : (order <= 1 ? kEleQuad4 : kEleQuad8);
-  int nearest = 0;
-  std::vector<std::int32_t> loop;
-  find_se_loop(x, y, nearest, loop);
-  const int status = mesh_region(se, std::abs(type), kind, order, ring, 1, loop, 0, message);
-  c.coord_system = probing;
-  return status == 0 ? 0 : 1;
-}
-}  // namespace
-
-int mesh_all_se() {
-  if (get_numnc() < 1) return kMeshNoChains;
-  calc::ControlState& c = calc::control();
-  ui::ViewState& v = ui::view();
-  const int coord = c.coord_system;
-  const float pick = v.max_dist;
-  c.coord_system = calc::kCoordCartesian;
-  v.max_dist = 0.02f;
-  c.ctrl_word_block.set_integer(kWordMeshCompleteSaved, 0);
-  int status = 0;
-  const NdchnTable& t = db().ndchn_table;
-  std::vector<std::int32_t> edge;
-  for (bool meshed = true; meshed && status == 0;) {
-    meshed = false;
-    for (int k = 1; k <= t.hwm && status == 0; ++k) {
-      const auto u = static_cast<std::size_t>(k);
-      if (t.flag[u] != 1) continue;
-      const int s = std::abs(t.ncnod1[u]), e = std::abs(t.ncnod2[u]);
-      if (get_edge_ele(s, e, edge) >= 2) continue;
-      float xs, ys, xe, ye;
-      node_xy(s, xs, ys);
-      node_xy(e, xe, ye);
-      const float mx = 0.5f * (xs + xe), my = 0.5f * (ys + ye);
-      const float nx = -(ye - ys), ny = xe - xs;  // left normal, chord length
-      for (float f : {0.02f, -0.02f}) {
-        const float px = mx + f * nx, py = my + f * ny;
-        if (element_at(px, py)) continue;
-        const int r = mesh_probe(px, py, coord);
-        if (r == 0) meshed = true;
-        if (r == 1) {
-          write_mess(" No Mesh_generation !!");
-          status = kMeshSeFailed;
-          break;
-        }
-      }
-    }
-  }
-  c.coord_system = coord;
-  v.max_dist = pick;
+// The cycle around the point: from the nearest free chain, else from the farthest one.
+int search_cycle(float x, float y, SeCycle& cycle) {
+  float mx, my, len;
+  int status = def_se_ndchs_senc(x, y, false, cycle, mx, my, len);
+  if (cycle.count() < 2 && status != kCycleOverlap) status = def_se_ndchs_senc_max(x, y, cycle);
   return status;
 }
 
-int remesh_mixed_se(int& se) {
-  std::vector<std::int32_t> chains;
+// The record of a superelement and the element attributes of its first element, kept across a
+// new mesh.
+struct SeAttributes {
+  SeFields record;
+  int type = 0;
+  float reluc_1 = 0.0f, reluc_2 = 0.0f, mag_1 = 0.0f, mag_2 = 0.0f;
+  bool has_element = false;
+};
+
+SeAttributes read_attributes(int se) {
+  SeAttributes a;
   int key = se;
-  const int n = std::max(read_se_ndchn(2, key, chains), 0);
-  chains.resize(static_cast<std::size_t>(n));
-  if (se_type_from_chains(chains) != kChainsMixed || chains.empty()) return 0;
+  read_se(2, key, a.record);
   std::vector<std::int32_t> elements;
   key = se;
-  get_se_ele(2, key, elements);
-  if (elements.empty()) return 0;
-  const int first = elements.front();
-  int type = 0, se_word = 0;
-  float r1, r2, m1, m2;
-  int k = first;
-  read_ele_sign(2, k, type, se_word, r1, r2, m1, m2);
-  if (type != kEleTri3) return 0;
-  // A middle node of a chain that no element holds starts the re-mesh.
-  const NdchnTable& t = db().ndchn_table;
-  bool loose = false;
-  for (std::int32_t c : chains) {
-    const int mid = t.ncnodmid[static_cast<std::size_t>(std::abs(c))];
-    if (mid <= 0) continue;
-    std::vector<std::int32_t> holders;
-    int node = mid;
-    read_nd_ele(2, node, 20, holders);
-    if (holders.empty()) loose = true;
+  if (get_se_ele(2, key, elements) > 0) {
+    int ele = elements[0], sekey;
+    read_ele_sign(2, ele, a.type, sekey, a.reluc_1, a.reluc_2, a.mag_1, a.mag_2);
+    a.has_element = true;
   }
-  if (!loose) return 0;
-  int centre_type = 0;
-  float cx = 0.0f, cy = 0.0f;
-  get_ele_centre(first, centre_type, cx, cy);
-  SeFields fields;
+  return a;
+}
+
+// Gives the new mesh of `se` the kept attributes: every element the type word `kind` and the
+// material values of the old first element, the record its old fields.
+void restore_attributes(int se, int kind, const SeAttributes& a) {
+  std::vector<std::int32_t> elements;
+  int key = se;
+  get_se_ele(2, key, elements);
+  if (a.has_element) {
+    for (std::int32_t e : elements) {
+      int ele = e, type, sekey;
+      float r1, r2, m1, m2;
+      read_ele_sign(2, ele, type, sekey, r1, r2, m1, m2);
+      rewr_ele(ele, kind, sekey, a.reluc_1, a.reluc_2, a.mag_1, a.mag_2);
+    }
+  }
   key = se;
-  read_se(2, key, fields);
-  int status = 0;
-  del_se_mesh(se, status);
-  std::string message;
-  int new_se = 0;
-  mesh_se_point(cx, cy, new_se, chains, message);
+  SeFields current;
+  read_se(2, key, current);
+  if (key == se) rewr_se(se, a.record);
+}
+
+// Boundary ring of the superelement from its chain end nodes, or with the middle nodes, and
+// its type and side counts from the corners.
+SeRing ring_of(int se, bool with_mid, int& type) {
   SeRing ring;
-  read_spel_nd_all(new_se, ring.nodes);
-  for (std::int32_t node : ring.nodes) {
+  if (with_mid) {
+    read_spel_nd_all(se, ring.nodes);
+  } else {
+    read_spel_nd(se, ring.nodes);
+  }
+  for (std::int32_t n : ring.nodes) {
     float x = 0.0f, y = 0.0f;
-    node_xy(node, x, y);
+    node_xy(n, x, y);
     ring.x.push_back(x);
     ring.y.push_back(y);
   }
-  int mesh_type =
-      se_type_from_corners(ring.nodes, ring.x, ring.y, ring.divisions_1, ring.divisions_2);
-  int kind = std::abs(mesh_type) == kSeFree ? kEleTri3 : kEleQuad4;
-  calc::control().mesh_order_setting = 1;
-  status = mesh_region(new_se, std::abs(mesh_type), kind, 1, ring, 0, {}, 1, message);
-  int found = 0, st = 1;
-  find_se_at_xy(cx, cy, found, st);
-  se = found;
-  if (status > 0 || se == 0) return status;
-  elements.clear();
-  key = se;
-  get_se_ele(2, key, elements);
-  for (std::int32_t e : elements) {
-    int ek = e, et, es;
-    float a, b, cc, d;
-    read_ele_sign(2, ek, et, es, a, b, cc, d);
-    // The old superelement word keeps its sign under the key of the re-made superelement.
-    rewr_ele(ek, kind, se_word < 0 ? -se : se, r1, r2, m1, m2);
+  type = se_type_from_corners(ring.nodes, ring.x, ring.y, ring.divisions_1, ring.divisions_2);
+  return ring;
+}
+
+std::vector<std::int32_t> se_chains(int se) {
+  std::vector<std::int32_t> chains;
+  int key = se;
+  read_se_ndchn(2, key, chains);
+  return chains;
+}
+
+struct CoordKeep {
+  int saved = calc::control().coord_system;
+  ~CoordKeep() { calc::control().coord_system = saved; }
+};
+}  // namespace
+
+int mesh_se_point(float x, float y, int& se, std::vector<std::int32_t>& chains,
+                  std::string& message) {
+  se = 0;
+  chains.clear();
+  message.clear();
+  SeCycle cycle;
+  bool coherent = false;
+  for (int attempt = 0; attempt < 2 && !coherent; ++attempt) {
+    const int status = search_cycle(x, y, cycle);
+    // No cycle around the point: the point lies outside every closed loop of chains.
+    if (cycle.count() == 0) return kSeNoCycle;
+    if (cycle.nchains() < 2) return kSeTooFewChains;
+    if (status != kCycleFound) {
+      message = status == kCycleOverlap ? kTextOverlapping : kTextLoopNotFound;
+      return kSeOverlap;
+    }
+    coherent = spel_coher(cycle.x, cycle.y, cycle.chains) == 1;
   }
-  key = se;
-  SeFields now;
-  read_se(2, key, now);
-  rewr_se(se, fields);  // the old record fields
+  if (!coherent) return kSeNoCycle;
+  int ele, status;
+  find_ele_at_xy(x, y, ele, status);
+  if (ele != 0) return kSeMeshAtPoint;
+  chains = cycle.chains;
+  se = new_se_from_chains(chains);
+  return kSeDefined;
+}
+
+int def_se_at_point_short(float x, float y, int& se, SeCycle& cycle, std::string& message) {
+  se = 0;
+  message.clear();
+  float mx, my, len;
+  const int status = def_se_ndchs_senc(x, y, false, cycle, mx, my, len);
+  if (cycle.count() < 2) {
+    cycle.clear();
+    message = kTextOutside;
+    return 3;
+  }
+  if (status != kCycleFound) {
+    cycle.clear();
+    message = status == kCycleOverlap ? kTextOverlapping : kTextLoopNotFound;
+    return 3;
+  }
+  se = new_se_from_chains(cycle.chains);
   return 0;
+}
+
+int find_or_def_se_short(float x, float y, int& se, SeCycle& cycle, std::string& message) {
+  se = 0;
+  int ele, status;
+  find_ele_at_xy(x, y, ele, status);
+  if (ele == 0) return def_se_at_point_short(x, y, se, cycle, message);
+  if (db().ele_table.sekey[static_cast<std::size_t>(ele)] != 0) {
+    ui::show_message_gr(1, 1, 4, kTextMeshHere);
+  } else {
+    int answer = 1;
+    ui::message_n(kTextDataError, 4, answer);
+  }
+  return 1;
+}
+
+void mesh_se_short(float x, float y, int& status) {
+  calc::ControlState& control = calc::control();
+  if (control.ndchn_with_nodes == 0) return;
+  control.ctrl_word_block.set_integer(kWordMeshComplete, 1);
+  CoordKeep coord;
+  const bool quiet = status < 0;
+  int se;
+  SeCycle cycle;
+  std::string message;
+  status = find_or_def_se_short(x, y, se, cycle, message);
+  if (status == 1) {
+    if (!quiet) {
+      ui::show_message_gr(1, 1, -36, "");
+      ui::show_message_gr(1, 1, 5, kTextMeshExisting);
+    }
+    ui::draw_symbol(x, y, 1, 2);
+    return;
+  }
+  if (status != 0) return;
+  SeRing ring;
+  int type = 0, count = 0;
+  def_se_typ(se, type, ring, count);
+  const int order = control.mesh_order_setting;
+  int kind = kind_for(type, order);
+  int nearest;
+  std::vector<std::int32_t> outline;
+  find_se_loop(x, y, nearest, outline);
+  status = mesh_region(se, type, kind, order, ring, 0, outline, 1, message);
+}
+
+int mesh_loop_se(int se, int& elem_order, int improve, const std::vector<std::int32_t>& outline,
+                 int free_mode, int chain_class) {
+  calc::ControlState& control = calc::control();
+  control.ctrl_word_block.set_integer(kWordSolutionState, 2);
+  if (se == 0) return 0;
+  const bool with_mid = !(chain_class < 2 || control.mesh_order_setting == 2);
+  int type;
+  SeRing ring = ring_of(se, with_mid, type);
+  if (chain_class > 2) elem_order = 1;
+  int kind = kind_for(type, elem_order);
+  std::string message;
+  int key = se;
+  return mesh_region(key, type, kind, elem_order, ring, improve, outline, free_mode, message);
+}
+
+int mesh_all_se(int& elem_order, int improve, int free_mode) {
+  calc::ControlState& control = calc::control();
+  ui::ViewState& view = ui::view();
+  const int saved_coord = control.coord_system;
+  const float saved_dist = view.max_dist;
+  control.coord_system = calc::kCoordCartesian;
+  view.max_dist = 0.02f;
+  control.ctrl_word_block.set_integer(kWordMeshCompleteSaved, 0);
+  auto finish = [&](int status) {
+    control.coord_system = saved_coord;
+    view.max_dist = saved_dist;
+    return status < 2 ? 0 : status;
+  };
+  if (get_numnc() == 0) return finish(kMeshNoChains);
+
+  // Seeds: the chains of the loop bounding the meshed region seen from far outside and, when the
+  // origin lies in no element, of the loop around the origin.
+  float pick, width, height;
+  get_pick_tolerance(pick, width, height);
+  std::vector<std::int32_t> outer, inner;
+  int node = 0;
+  find_region_ndchn_loop(10.0f * width, 10.0f * height, node, outer);
+  int ele, st;
+  find_ele_at_xy(0.0f, 0.0f, ele, st);
+  if (ele == 0) find_region_ndchn_loop(0.0f, 0.0f, node, inner);
+  std::vector<std::int32_t> seeds;
+  std::vector<std::int32_t> counter(static_cast<std::size_t>(kMaxNodeChains) + 1, 0);
+  collect_seed_ndchns(outer, inner, seeds, counter);
+  const NdchnTable& t = db().ndchn_table;
+  auto count_of = [&](int k) -> std::int32_t& {
+    return counter[static_cast<std::size_t>(std::abs(k))];
+  };
+
+  for (int pass = 0; pass <= 2; ++pass) {
+    for (std::size_t i = 0; i < seeds.size(); ++i) {
+      const int chain = seeds[i];
+      const int threshold = (pass == 0 && i == 0) ? 1 : pass;
+      if (count_of(chain) > threshold || !t.in_use(chain)) continue;
+      const auto u = static_cast<std::size_t>(chain);
+      float sx, sy, ex, ey;
+      node_xy(std::abs(t.ncnod1[u]), sx, sy);
+      node_xy(std::abs(t.ncnod2[u]), ex, ey);
+      const float mx = 0.5f * (sx + ex), my = 0.5f * (sy + ey);
+      const float nx = -(ey - sy), ny = ex - sx;  // chord turned by +90 degrees
+      float px = 0.0f, py = 0.0f;
+      bool found = false;
+      for (float f : {-0.1f, -0.02f, 0.02f}) {
+        px = mx + f * nx;
+        py = my + f * ny;
+        find_ele_at_xy(px, py, ele, st);
+        if (ele == 0) {
+          found = true;
+          break;
+        }
+      }
+      if (!found) continue;
+
+      // The cycle through the seed chain nearest to the probe point; when the point lies outside
+      // that one's cycle (a short chain of an enclosed region may be nearer than the visited
+      // chain), the cycle through the visited chain itself.
+      SeCycle cycle;
+      int start = 0;
+      auto cycle_at = [&](float qx, float qy) {
+        find_seed_ndchn(qx, qy, start);
+        int found = def_se_ndchs_senc_n(qx, qy, start, cycle);
+        if ((found != kCycleFound || cycle.count() < 2) && start != chain) {
+          start = chain;
+          found = def_se_ndchs_senc_n(qx, qy, start, cycle);
+        }
+        return found == kCycleFound && cycle.count() >= 2;
+      };
+      if (!cycle_at(px, py)) {
+        px = 2.0f * mx - px;
+        py = 2.0f * my - py;
+        if (!cycle_at(px, py)) {
+          ++count_of(chain);
+          continue;
+        }
+      }
+      find_ele_at_xy(px, py, ele, st);
+      if (ele != 0) continue;
+
+      int se;
+      std::string message;
+      if (def_se_at_seed(px, py, start, se, cycle, message) != 0) continue;
+      control.coord_system = saved_coord;
+      const int chain_class = se_type_from_chains(cycle.chains);
+      std::vector<std::int32_t> outline;
+      int nearest;
+      find_se_loop(px, py, nearest, outline);
+      const int result = mesh_loop_se(se, elem_order, improve, outline, free_mode, chain_class);
+      control.coord_system = calc::kCoordCartesian;
+      if (result == 1) {
+        ++count_of(chain);
+        write_mess(" No Mesh_generation !!");
+        return finish(kMeshSeFailed);
+      }
+      if (result > 1) return finish(result);
+      for (std::int32_t c : cycle.chains) ++count_of(c);
+    }
+  }
+  return finish(0);
+}
+
+int remesh_mixed_se(int& se) {
+  std::vector<std::int32_t> chains = se_chains(se);
+  if (se_type_from_chains(chains) != kChainsMixed) return 0;
+  std::vector<std::int32_t> elements;
+  int key = se;
+  get_se_ele(2, key, elements);
+  if (chains.empty() || elements.empty()) return 0;
+  {
+    int ele = elements[0], type, sekey;
+    float r1, r2, m1, m2;
+    read_ele_sign(2, ele, type, sekey, r1, r2, m1, m2);
+    if (type != 1) return 0;
+  }
+  // A chain middle node that no element of the superelement holds asks for a new mesh.
+  bool remesh = false;
+  for (std::int32_t c : chains) {
+    int chain = std::abs(c), s, e, mid;
+    read_ndchn(2, chain, s, e, mid);
+    if (mid == 0) continue;
+    bool held = false;
+    for (std::int32_t el : elements) {
+      EleNodes nodes{};
+      int ek = el;
+      const int n = std::min(read_ele_nd(2, ek, nodes), 8);
+      for (int i = 0; i < n && !held; ++i)
+        held = nodes[static_cast<std::size_t>(i)] == std::abs(mid);
+      if (held) break;
+    }
+    if (!held) {
+      remesh = true;
+      break;
+    }
+  }
+  if (!remesh) return 0;
+
+  float cx, cy;
+  calc::ele_center(elements[0], cx, cy);
+  const SeAttributes kept = read_attributes(se);
+  int status;
+  del_se_mesh(se, status);
+  std::vector<std::int32_t> chains_new;
+  std::string message;
+  int new_se;
+  status = mesh_se_point(cx, cy, new_se, chains_new, message);
+  if (status != 0) {
+    se = 0;
+    return status;
+  }
+  int type;
+  SeRing ring = ring_of(new_se, true, type);
+  int kind = std::abs(type) == kSeFree ? 1 : 2;
+  calc::control().mesh_order_setting = 1;
+  status = mesh_region(new_se, type, kind, 1, ring, 0, {}, 1, message);
+  int found;
+  find_se_at_xy(cx, cy, se, found);
+  if (status > 0) return status;
+  if (se != 0) restore_attributes(se, kind, kept);
+  return 0;
+}
+
+int se_to_second_order_at(float x, float y, std::string& message) {
+  message.clear();
+  if (get_numse() == 0) {
+    message = " Generate mesh first, there is no mesh";
+    return 1;
+  }
+  int se, found;
+  find_se_at_xy(x, y, se, found);
+  if (se == 0) {
+    message = " Superelement not found";
+    return 1;
+  }
+  io::save_wrkbuf_tmp();
+  calc::ControlState& control = calc::control();
+  mesh_settings().gleich_seit_dreieck = 0.0f;
+  control.mesh_order_setting = 2;
+  std::vector<std::int32_t> chains = se_chains(se);
+  const int cls = se_type_from_chains(chains);
+  int status = 0;
+  if (cls == kChainsSecondOrder) return 0;
+  if (cls == kChainsFirstOrder) {
+    int nchains = std::max(get_numnc(), 1);
+    status = def_higher_order_ele(se, chains, nchains);
+  } else {
+    const SeAttributes kept = read_attributes(se);
+    del_se_mesh(se, status);
+    std::vector<std::int32_t> chains_new;
+    int new_se;
+    status = mesh_se_point(x, y, new_se, chains_new, message);
+    if (status == 0) {
+      SeRing ring;
+      int type = 0, count = 0;
+      def_se_typ(new_se, type, ring, count);
+      int kind = std::abs(type) == kSeFree ? 3 : 4;
+      status = mesh_region(new_se, type, kind, 2, ring, 0, {}, 1, message);
+      if (status == 0) restore_attributes(new_se, kind, kept);
+    }
+  }
+  if (status >= 1) io::rest_wrkbuf_tmp();
+  return status >= 1 ? 1 : 0;
 }
 
 }  // namespace quelm::model

@@ -1,11 +1,6 @@
-// The mesh generation driver for one superelement: the structured generators for four-sided
-// regions with the free generator as fall-back, the improvement of a free mesh and the element
-// order.
 #include "model/mesh_region.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <vector>
 
 #include "app/mask_front.h"
 #include "calc/control_state.h"
@@ -13,59 +8,49 @@
 #include "model/element_order.h"
 #include "model/mesh_front.h"
 #include "model/mesh_improvement.h"
-#include "model/mesh_order.h"
-#include "model/mesh_ring.h"
 #include "model/mesh_row.h"
 #include "model/mesh_settings.h"
 #include "model/mesh_sliver.h"
-#include "model/model_db.h"
 #include "model/model_scans.h"
-#include "model/se_classify.h"
 #include "model/tri_pairing.h"
+#include "msk/mask_library.h"
 #include "ui/view_state.h"
 
 namespace quelm::model {
 
 namespace {
-constexpr int kGenRows = 1, kGenStepAvg = 2;
-constexpr int kSmoothAfterSwap = 2, kSmoothFinal = 1;
 
-std::vector<std::int32_t> se_elements(int se) {
-  std::vector<std::int32_t> list;
-  int key = se;
-  get_se_ele(2, key, list);
-  return list;
+// Generators chosen by the absolute superelement type.
+constexpr int kGenRows = 1;
+constexpr int kGenStepAvg = 2;
+constexpr int kGenFront = 3;
+
+// Diagonal swap over the list, then smoothing with `passes` when the swap changed nothing
+// wrong. Returns a positive swap status (the driver stops with it), else 0.
+int swap_and_smooth(const std::vector<std::int32_t>& elements, int passes) {
+  const int status = swap_ele_diagonals(elements, 1);
+  if (status > 0) return status;
+  if (status == 0) collect_smooth_nodes(elements, 1, passes);
+  return 0;
 }
 
-BoundaryRing to_ring(const SeRing& r) {
-  BoundaryRing ring;
-  for (std::size_t i = 0; i < r.nodes.size(); ++i) ring.push(r.nodes[i], r.x[i], r.y[i]);
-  return ring;
-}
-
-void from_ring(const BoundaryRing& ring, SeRing& r) {
-  r.nodes = ring.keys;
-  r.x = ring.x;
-  r.y = ring.y;
-}
-
-// New nodes and elements a structured generator may make.
+// Estimated new nodes and elements of a structured mesh of kind `kind` with n x m cells.
 void estimate(int kind, int n, int m, int& nodes, int& elements) {
   nodes = elements = 0;
   switch (kind) {
-    case kEleTri3:
+    case 1:
       nodes = (n + 1) * (m + 1) - 2 * (n + m);
       elements = 2 * n * m;
       break;
-    case kEleQuad4:
+    case 2:
       nodes = (n + 1) * (m + 1) - 2 * (n + m);
       elements = n * m;
       break;
-    case kEleTri6:
+    case 3:
       nodes = (2 * n + 1) * (2 * m + 1) - 2 * (n + m) + n * m;
       elements = 2 * n * m;
       break;
-    case kEleQuad8:
+    case 4:
       nodes = (2 * n + 1) * (2 * m + 1) - 2 * (n + m);
       elements = n * m;
       break;
@@ -74,145 +59,179 @@ void estimate(int kind, int n, int m, int& nodes, int& elements) {
   }
 }
 
-// Swap over the list, then smoothing when the swap went through; a positive swap status.
-int swap_and_smooth(const std::vector<std::int32_t>& elements) {
-  const int status = swap_ele_diagonals(elements, 1);
-  if (status == 0) collect_smooth_nodes(elements, 1, kSmoothAfterSwap);
-  return status > 0 ? status : 0;
-}
-
-// The improvement sequence of the free mesh: sliver passes alternating with swaps and
-// smoothing, over the neighbours that the passes touched too. A positive swap status.
-int improve_free_mesh(int se, std::span<const std::int32_t> outline) {
-  const std::vector<std::int32_t> loop(outline.begin(), outline.end());
+// The improvement sequence of a free mesh: boundary sliver passes alternating with swap and
+// smoothing, the neighbours whose elements a pass split included. Returns a positive swap
+// status, else 0.
+int improve_free_mesh(int se, std::span<const std::int32_t> outline_span) {
+  const std::vector<std::int32_t> outline(outline_span.begin(), outline_span.end());
   std::vector<std::int32_t> touched;
-  std::vector<std::int32_t> elements = se_elements(se);
-  if (mesh_improve_se(se, elements, touched, loop) == 0) return 0;
-  int status = swap_and_smooth(se_elements(se));
-  if (status > 0) return status;
-  elements = se_elements(se);
-  if (mesh_improve_se(se, elements, touched, loop) == 0) return 0;
-  elements = se_elements(se);
-  if (mesh_improve_se(se, elements, touched, loop) == 0 || touched.empty()) return 0;
+  std::vector<std::int32_t> elements = se_element_keys(se);
+  if (mesh_improve_se(se, elements, touched, outline) == 0) return 0;
+
+  if (int s = swap_and_smooth(se_element_keys(se), 2); s > 0) return s;
+  elements = se_element_keys(se);
+  if (mesh_improve_se(se, elements, touched, outline) == 0) return 0;
+
+  elements = se_element_keys(se);
+  if (mesh_improve_se(se, elements, touched, outline) == 0 || touched.empty()) return 0;
   for (std::int32_t other : touched) {
-    status = swap_and_smooth(se_elements(other));
-    if (status > 0) return status;
+    if (int s = swap_and_smooth(se_element_keys(other), 2); s > 0) return s;
   }
-  if (mesh_improve_se(se, elements, touched, loop) == 0) return 0;
-  return swap_and_smooth(se_elements(se));
+
+  // The fourth pass works on the meshed superelement's own list.
+  elements = se_element_keys(se);
+  if (mesh_improve_se(se, elements, touched, outline) == 0) return 0;
+  return swap_and_smooth(se_element_keys(se), 2);
 }
 
-struct FailureText {
-  int status;
-  const char* line;     // message line
-  const char* message;  // returned message
-};
-constexpr FailureText kFailures[] = {
-    {2, " Mesh generation not successful !!! Limit of nodes reached ", "Limit of nodes reached"},
-    {3, " Mesh generation not successful !!! Limit of elements reached ",
-     "Limit of elements reached"},
-    {54, " Mesh generation impossible - Define smaller node chains !!",
-     "Define smaller node chains !!"},
-    {69, " Must be a clockwise cycle !!", " Must be a clockwise cycle !!"},
-    {68, "Invalid number of nodes !!", "Invalid number of nodes !!"},
-};
-}  // namespace
+// The driver shows its progress: the graphics are switched on, except in a batch run, which
+// has no graphics window.
+void graphics_on() {
+  if (msk::msk_get_mode() != msk::kRunBatch) ui::view().graphics_on = 1;
+}
 
-int mesh_region(int& se, int mesh_type, int& kind, int order, SeRing& ring, int improve,
-                std::span<const std::int32_t> outline, int free_mode, std::string& message) {
-  message.clear();
-  calc::ControlState& c = calc::control();
-  calc::CtrlWordBlock& w = c.ctrl_word_block;
+// The report of a failed driver call: message line and returned text by the status.
+void report(int status, std::string& message) {
+  switch (status) {
+    case 2:
+      write_mess(" Mesh generation not successful !!! Limit of nodes reached ");
+      message = "Limit of nodes reached";
+      break;
+    case 3:
+      write_mess(" Mesh generation not successful !!! Limit of elements reached ");
+      message = "Limit of elements reached";
+      break;
+    case 54:
+      write_mess(" Mesh generation impossible - Define smaller node chains !!");
+      message = "Define smaller node chains !!";
+      break;
+    case 69:
+      write_mess(" Must be a clockwise cycle !!");
+      message = " Must be a clockwise cycle !!";
+      break;
+    case 68:
+      write_mess("Invalid number of nodes !!");
+      message = "Invalid number of nodes !!";
+      break;
+    default:
+      message = " Mesh generation not ok";
+      break;
+  }
+}
+
+BoundaryRing to_boundary_ring(const SeRing& r) {
+  BoundaryRing ring;
+  ring.keys = r.nodes;
+  ring.x = r.x;
+  ring.y = r.y;
+  return ring;
+}
+
+int drive(int& se, int mesh_type, int& kind, int order, int n_a, int n_b, BoundaryRing& ring,
+          int improve, std::span<const std::int32_t> outline, int free_mode, std::string& message) {
+  calc::ControlState& control = calc::control();
+  calc::CtrlWordBlock& words = control.ctrl_word_block;
   ui::ViewState& view = ui::view();
   MeshSettings& settings = mesh_settings();
-  w.set_integer(kWordMeshCompleteSaved, w.integer(kWordMeshComplete));
-  const int entry_se = se;
-  const int coord = c.coord_system;
-  view.graphics_on = 1;
-
-  int n_a = ring.divisions_1, n_b = ring.divisions_2;
-  int generator = std::abs(mesh_type) >= kSeFree ? kSeFree : std::abs(mesh_type);
-  if (std::min(n_a, n_b) == 2) generator = kGenRows;
-  if (order == 2) {
-    if (kind == kEleTri3) kind = kEleTri6;
-    if (kind == kEleQuad4) kind = kEleQuad8;
-    write_mess_at(24, 1, 5, " Node_chains quad. Generate quad. elements also ");
-  }
 
   int status = 0;
-  bool structured_done = false;
-  BoundaryRing work = to_ring(ring);
-  if (generator == kGenRows || generator == kGenStepAvg) {
-    int new_nodes = 0, new_elements = 0;
+  words.set_integer(kWordMeshCompleteSaved, words.integer(kWordMeshComplete));
+  const int entry_se = se;
+  const int saved_coord = control.coord_system;
+  graphics_on();
+
+  // The structured generators need at least three segments a side; two take the row generator.
+  int gen;
+  if (std::min(n_a, n_b) == 2) {
+    gen = kGenRows;
+  } else {
+    const int g = std::abs(mesh_type);
+    gen = g == 1 ? kGenRows : (g == 2 ? kGenStepAvg : kGenFront);
+  }
+
+  if (order == 2) {
+    if (kind == 1) kind = 3;
+    if (kind == 2) kind = 4;
+    write_mess_at(24, 1, 0, " Node_chains quad. Generate quad. elements also ");
+  }
+
+  bool free_mesh = gen == kGenFront;
+  if (!free_mesh) {
+    int new_nodes, new_elements;
     estimate(kind, n_a, n_b, new_nodes, new_elements);
     status = mesh_limit_check(new_nodes, new_elements);
-    if (status == 0) {
-      const BoundaryRing saved = work;
-      const int shape = (kind == kEleTri3 || kind == kEleTri6) ? 1 : 2;
-      settings.mesh_draw_progress = view.graphics_on;
-      status = generator == kGenRows ? mesh_rows(se, shape, n_a, n_b, work)
-                                     : mesh_step_avg(se, shape, n_a, n_b, work);
-      settings.mesh_draw_progress = 0;
-      if (status > 0) {
-        // The structured generator refused: the free generator gets the ring as it came.
-        work = saved;
-        status = 0;
-        se = entry_se;
-      } else {
-        structured_done = true;
-      }
+  }
+
+  if (status == 0 && !free_mesh) {
+    const BoundaryRing saved = ring;
+    const int shape = (kind == 2 || kind == 4) ? 2 : 1;
+    settings.mesh_draw_progress = view.graphics_on;
+    int rows_a = n_a, rows_b = n_b;
+    status = gen == kGenRows ? mesh_rows(se, shape, rows_a, rows_b, ring)
+                             : mesh_step_avg(se, shape, rows_a, rows_b, ring);
+    settings.mesh_draw_progress = 0;
+    if (status > 0) {
+      // The structured generator removed what it made; the free generator gets the ring as
+      // it was on entry.
+      ring = saved;
+      status = 0;
+      se = entry_se;
+      free_mesh = true;
     }
   }
-  if (status == 0 && !structured_done) {
+
+  if (status == 0 && free_mesh) {
     settings.mesh_draw_progress = view.graphics_on;
     int last_key = 0;
-    status = mesh_adv_front(se, work, free_mode, last_key);
-    view.graphics_on = 1;
+    status = mesh_adv_front(se, ring, free_mode, last_key);
+    graphics_on();
     if (status == 0) {
-      if (order == 2) kind = kEleTri6;
-      if (se != 0) {
-        std::vector<std::int32_t> elements = se_elements(se);
-        const int swap = swap_ele_diagonals(elements, 1);
-        if (swap > 0) {
-          from_ring(work, ring);
-          c.coord_system = coord;
-          return swap;
-        }
-        if (swap == 0) collect_smooth_nodes(elements, 1, kSmoothAfterSwap);
-        elements = se_elements(se);
-        if (elements.size() > 8) {
-          if (improve == 1) {
-            const int s = improve_free_mesh(se, outline);
-            if (s > 0) {
-              from_ring(work, ring);
-              c.coord_system = coord;
-              return s;
-            }
-          }
-          if (settings.tri_pair_switch != 0) pair_triangles(se);
-          collect_smooth_nodes(se_elements(se), 1, kSmoothFinal);
-        }
+      if (order == 2) kind = 3;
+      if (se == 0) {
+        control.coord_system = saved_coord;
+        return 0;
       }
-    } else {
-      message = " Mesh generation not ok";
+      if (int s = swap_and_smooth(se_element_keys(se), 2); s > 0) {
+        control.coord_system = saved_coord;
+        return s;
+      }
+      if (se_element_keys(se).size() > 8) {
+        if (improve == 1) {
+          if (int s = improve_free_mesh(se, outline); s > 0) {
+            control.coord_system = saved_coord;
+            return s;
+          }
+        }
+        if (settings.tri_pair_switch != 0) pair_triangles(se);
+        collect_smooth_nodes(se_element_keys(se), 1, 1);
+      }
     }
   }
-  from_ring(work, ring);
-  if (status == 0 && c.mesh_order_setting > 1 && se != 0) {
+
+  if (status == 0 && control.mesh_order_setting > 1) {
+    // The conversion reads the superelement's chain list itself.
     std::vector<std::int32_t> chains;
-    int nchains = static_cast<int>(ring.nodes.size());
+    int nchains = std::max(ring.size(), 1);
     status = def_higher_order_ele(se, chains, nchains);
   }
-  view.graphics_on = 1;
-  c.coord_system = coord;
+
+  graphics_on();
+  control.coord_system = saved_coord;
   if (status == 0) return 0;
-  message = " Mesh generation not ok";
-  for (const FailureText& f : kFailures) {
-    if (f.status != status) continue;
-    write_mess(f.line);
-    message = f.message;
-  }
+  report(status, message);
   return 1;
+}
+}  // namespace
+
+int mesh_region(int& se, int mesh_type, int& kind, int order, SeRing& se_ring, int improve,
+                std::span<const std::int32_t> outline, int free_mode, std::string& message) {
+  BoundaryRing ring = to_boundary_ring(se_ring);
+  const int status = drive(se, mesh_type, kind, order, se_ring.divisions_1, se_ring.divisions_2,
+                           ring, improve, outline, free_mode, message);
+  se_ring.nodes = ring.keys;
+  se_ring.x = ring.x;
+  se_ring.y = ring.y;
+  return status;
 }
 
 }  // namespace quelm::model

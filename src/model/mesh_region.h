@@ -1,5 +1,8 @@
-// The mesh generation driver for one superelement: generator choice, second order, and the
-// improvement of the new elements.
+// The mesh generation driver for one superelement: it chooses the generator for the
+// superelement's type (row or step-averaging generator for four-sided regions, the front
+// generator for any outline, also when a structured generator refuses), checks the model
+// limits first, improves a free mesh, and raises the mesh to second order when the model is of
+// second order.
 #pragma once
 
 #include <cstdint>
@@ -10,14 +13,17 @@
 
 namespace quelm::model {
 
-// Meshes superelement `se` from its clockwise boundary ring with elements of `kind` (1 3-node
-// triangles, 2 4-node quadrilaterals, 3 and 4 their second-order forms; raised to 3 or 4 for
-// `order` 2): mapped regions (|mesh_type| 1 or 2, or a side count of 2) by a structured
-// generator, the rest by the free generator, whose triangles are then improved by diagonal
-// swaps and smoothing; with `mesh_order_setting` above 1 the new mesh becomes second order.
-// `improve` and `outline` (the node loop around the pick point) serve the further improvement
-// passes, `free_mode` the free generator. Status 0; 1 with the reason in `message` (blank-free)
-// and, for the limits and the refusals, on the message line; or the status of a failed swap.
+// Meshes superelement `se` from its clockwise boundary ring (ring.divisions_1 and
+// ring.divisions_2 are the segment counts of the two pairs of opposite sides of a four-sided
+// region) with elements of `kind` (1, 2, 3 or 4; in and out: raised to 3 or 4 for `order` 2).
+// |mesh_type| selects the generator (1 rows, 2 step averaging, 3 or more free); a free mesh is
+// improved by swap and smoothing and, with `improve` 1, by the sliver passes within `outline`
+// (the node loop around the region); `free_mode` is passed to the free generator (0 gives its
+// elements the negated key). Status 0; 1 after a failure, reported on the message line with the
+// reason in `message`: "Limit of nodes reached", "Limit of elements reached", "Define smaller
+// node chains !!", " Must be a clockwise cycle !!", "Invalid number of nodes !!", " Mesh
+// generation not ok"; or the positive status of the diagonal swap unchanged. The ring may come
+// back changed (turned, keys filled in).
 int mesh_region(int& se, int mesh_type, int& kind, int order, SeRing& ring, int improve,
                 std::span<const std::int32_t> outline, int free_mode, std::string& message);
 

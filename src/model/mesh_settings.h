@@ -21,6 +21,9 @@ struct MeshSettings {
   // The mesh parameter mesh.con1: relaxation of the size rules of the front generator
   // (negative values count as 0).
   float gleich_seit_dreieck = 0.0f;
+  // 1 when the boundary conditions of the model define the potential, as decided last by the
+  // pre-solve checks of the conditions.
+  int bcond_valid = 0;
   // The work arrays of the front generator, made at its first use and kept for the run.
   std::shared_ptr<front::Front> front_work;
 };

@@ -5,7 +5,7 @@
 #include "app/mask_front.h"
 #include "app/program_state.h"
 #include "app/text_helpers.h"
-#include "io/file_dialogs.h"
+#include "io/file_select_menus.h"
 #include "io/file_units.h"
 #include "io/fortran_io.h"
 #include "io/iostat.h"
@@ -109,7 +109,7 @@ int open_list_magn_file(std::string_view name, MagnetTables& tables, std::string
     int open_mode = 1, cancel = 1;
     const bool attended = state().msk->run_mode == msk::kRunInteractive &&
                           state().qsl->context.running_script_path.empty();
-    if (attended) io::file_select_menu1(path, "mgn", "mgn", 3, 2, open_mode, cancel);
+    if (attended) io::file_select_menu1(path, "mgn", "mgn", 3, 2, open_mode, 0, cancel);
     if (cancel != 0 || trimmed(path).empty()) {
       if (attended) show_help();
       message = std::string(kNoInput);

@@ -51,8 +51,12 @@ int walk_step(int chain, int prev, int cur, LoopStep& step, bool region, bool gr
   int status = kLoopNone;
   float best = 0.0f;
   for (int k = 1; k <= t.hwm; ++k) {
-    if (t.flag[static_cast<std::size_t>(k)] != 1 || k == chain) continue;
-    const ChainEnds c = chain_ends(k);
+    const auto u = static_cast<std::size_t>(k);
+    if (t.flag[u] != 1 || k == chain) continue;
+    // Only chains at the current node are candidates: test the ends before anything else.
+    const int start = std::abs(t.ncnod1[u]), end = std::abs(t.ncnod2[u]);
+    if (start != cur && end != cur) continue;
+    const ChainEnds c{start, end, std::abs(t.ncnodmid[u])};
     int far, dir;
     if (c.start == cur) {
       if (c.end == prev) continue;

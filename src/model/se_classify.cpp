@@ -1,33 +1,139 @@
 #include "model/se_classify.h"
 
 #include <algorithm>
-#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
 #include "calc/control_state.h"
+#include "io/polygon_tests.h"
+#include "model/db_bookkeeping.h"
+#include "model/db_node_chains.h"
+#include "model/db_nodes.h"
 #include "model/model_db.h"
+#include "model/ndchn_line.h"
+#include "model/ndchn_store.h"
 #include "model/plane_geometry.h"
+#include "ui/model_drawing.h"
+#include "ui/view_state.h"
 
 namespace quelm::model {
 
 namespace {
-constexpr float kReentrant = 3.927f;
-constexpr float kCornerLow = 0.5f, kCornerHigh = 2.44f;
-constexpr float kStraightLow = 2.88f, kStraightHigh = 3.15f;
+constexpr const char* kRoutine = "SPEL_COHER";
 
-enum VertexClass { kStraight = 0, kCorner = 1, kOther = 2 };
+// Coordinates of a node that must exist; a missing one is an integrity fault.
+void node_must(int node, float& x, float& y) {
+  if (!node_xy(node, x, y)) db_stop(ds_error(kRoutine));
+}
+
+int chain_colour() {
+  const ui::ViewState& v = ui::view();
+  return v.background_colour == 7 ? 8 : v.colours[ui::kColourNodeChains - 1];
+}
+
+// Writes the chain from `from` to `to` with its middle node (when the chains carry them).
+void write_link_chain(int from, int to) {
+  int chain;
+  nxt_nckey(chain);
+  const int mid = ndchn_mid_node(from, to);
+  writ_ndchn(chain, from, to, mid);
+  ui::draw_ndchn_ends(2, chain, chain_colour());
+}
 }  // namespace
+
+int spel_coher(std::span<const float> x, std::span<const float> y,
+               std::span<const std::int32_t> chains) {
+  const NdchnTable& t = db().ndchn_table;
+  // The end nodes of the cycle: a chain touching one of them is no island.
+  std::vector<std::int32_t> cycle_nodes;
+  for (std::int32_t c : chains) {
+    const int k = std::abs(c);
+    if (!t.in_use(k)) continue;
+    const auto u = static_cast<std::size_t>(k);
+    cycle_nodes.push_back(std::abs(t.ncnod1[u]));
+    cycle_nodes.push_back(std::abs(t.ncnod2[u]));
+  }
+  std::sort(cycle_nodes.begin(), cycle_nodes.end());
+  auto on_cycle = [&](int n) {
+    return std::binary_search(cycle_nodes.begin(), cycle_nodes.end(), n);
+  };
+  const std::size_t n = std::min(x.size(), y.size());
+
+  float best = 1e20f;
+  int island = 0;
+  std::size_t vertex = 0;
+  for (int k = 1; k <= t.hwm; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    if (t.flag[u] != 1) continue;
+    const int s = std::abs(t.ncnod1[u]), e = std::abs(t.ncnod2[u]);
+    if (on_cycle(s) || on_cycle(e)) continue;
+    float sx, sy;
+    node_must(s, sx, sy);
+    if (io::pnt_in_poly(x.first(n), y.first(n), sx, sy) != 0) continue;
+    for (std::size_t i = 0; i < n; ++i) {
+      const float dx = sx - x[i], dy = sy - y[i];
+      const float d = dx * dx + dy * dy;
+      if (d < best) {
+        best = d;
+        island = k;
+        vertex = i;
+      }
+    }
+  }
+  if (island == 0) return 1;
+
+  // The island chain S'-E' and the node V of the chosen vertex with the cycle chain at it (the
+  // chain that ends at the vertex; for the first vertex the chain that starts there).
+  const auto iu = static_cast<std::size_t>(island);
+  const int s = std::abs(t.ncnod1[iu]), e = std::abs(t.ncnod2[iu]);
+  const int cycle_chain = vertex == 0 ? chains[0] : chains[vertex - 1];
+  const auto cu = static_cast<std::size_t>(std::abs(cycle_chain));
+  const int c_start = std::abs(t.ncnod1[cu]), c_end = std::abs(t.ncnod2[cu]);
+  int v;
+  if (vertex == 0) {
+    v = cycle_chain > 0 ? c_start : c_end;
+  } else {
+    v = cycle_chain > 0 ? c_end : c_start;
+  }
+  float sx, sy, ex, ey, vx, vy, ax, ay, bx, by;
+  node_must(s, sx, sy);
+  node_must(e, ex, ey);
+  node_must(v, vx, vy);
+  node_must(c_start, ax, ay);
+  node_must(c_end, bx, by);
+  const float c_len = std::hypot(vx - sx, vy - sy);
+  const float d_len = std::hypot(ex - sx, ey - sy);
+  const float e_len = std::hypot(bx - ax, by - ay);
+  const int m = d_len + e_len > 0.0f ? nint(2.0f * c_len / (d_len + e_len)) : 0;
+
+  // Intermediate nodes on the straight line S' -> V, the spacing growing evenly from D to E.
+  int prev = s;
+  if (m > 1 && c_len > 0.0f) {
+    const float step_growth = (e_len - d_len) / (2.0f * static_cast<float>(m));
+    const float ux = (vx - sx) / c_len, uy = (vy - sy) / c_len;
+    for (int j = 1; j <= m - 1; ++j) {
+      const float fj = static_cast<float>(j);
+      const float f = std::fabs(fj * d_len + fj * (fj - 1.0f) * step_growth);
+      if (!(f < c_len)) break;
+      int node;
+      nxt_nkey(node);
+      writ_nod(node, 0, 0, 0, 0, sx + f * ux, sy + f * uy, 0.0f, 0.0f);
+      write_link_chain(prev, node);
+      prev = node;
+    }
+  }
+  write_link_chain(prev, v);
+  return 0;
+}
 
 int se_type_from_chains(std::span<const std::int32_t> chains) {
   if (chains.size() <= 2) return kChainsFirstOrder;
-  const NdchnTable& t = db().ndchn_table;
   bool first = false, second = false;
   for (std::int32_t c : chains) {
     if (c == 0) break;
-    const int k = std::abs(c);
-    if (!t.in_use(k)) continue;
-    const int mid = t.ncnodmid[static_cast<std::size_t>(k)];
+    int key = std::abs(c), s, e, mid;
+    read_ndchn(2, key, s, e, mid);
     if (mid == 0) {
       first = true;
     } else if (mid > 0) {
@@ -42,47 +148,50 @@ int se_type_from_chains(std::span<const std::int32_t> chains) {
 float vertex_angle(std::span<const float> x, std::span<const float> y, int prev, int cur,
                    int next) {
   const auto p = static_cast<std::size_t>(prev), c = static_cast<std::size_t>(cur),
-             n = static_cast<std::size_t>(next);
-  return angle_two_vectors(x[p], y[p], x[c], y[c], x[n], y[n]);
+             q = static_cast<std::size_t>(next);
+  return angle_two_vectors(x[p], y[p], x[c], y[c], x[q], y[q]);
 }
 
 int se_type_from_corners(std::span<std::int32_t> keys, std::span<float> x, std::span<float> y,
                          int& side_a, int& side_b) {
-  side_a = side_b = 0;
+  side_a = 0;
+  side_b = 0;
   const int n = static_cast<int>(std::min({keys.size(), x.size(), y.size()}));
   if (n <= 0) return kSeFree;
-  std::vector<int> cls(static_cast<std::size_t>(n), kOther);
-  std::array<int, 4> c{};  // 1-based corner positions
+
+  // Vertex classes: 1 corner, 0 straight, 2 other.
+  std::vector<int> cls(static_cast<std::size_t>(n), 2);
   int corners = 0;
-  for (int i = 1; i <= n; ++i) {
-    const int prev = i == 1 ? n : i - 1, next = i == n ? 1 : i + 1;
-    const float a = vertex_angle(x, y, prev - 1, i - 1, next - 1);
-    if (a > kReentrant) return kSeFree;
-    int& k = cls[static_cast<std::size_t>(i - 1)];
-    if (a >= kCornerLow && a <= kCornerHigh) {
-      k = kCorner;
-      if (corners < 4) c[static_cast<std::size_t>(corners)] = i;
+  int c[4] = {0, 0, 0, 0};
+  for (int i = 0; i < n; ++i) {
+    const float a = vertex_angle(x, y, i == 0 ? n - 1 : i - 1, i, i == n - 1 ? 0 : i + 1);
+    if (a > 3.927f) return kSeFree;
+    if (a >= 0.5f && a <= 2.44f) {
+      cls[static_cast<std::size_t>(i)] = 1;
+      if (corners < 4) c[corners] = i;
       ++corners;
-    } else if (a >= kStraightLow && a <= kStraightHigh) {
-      k = kStraight;
+    } else if (a >= 2.88f && a <= 3.15f) {
+      cls[static_cast<std::size_t>(i)] = 0;
     }
   }
   if (corners != 4) return kSeFree;
+
   auto positive = [n](int d) { return d > 0 ? d : d + n; };
   const int d1 = positive(c[1] - c[0]), d2 = positive(c[2] - c[1]), d3 = positive(c[3] - c[2]);
   const int d4 = n - d1 - d2 - d3;
   if (d4 != d2 || d1 != d3) return kSeFree;
+
   // A side is straight when every vertex strictly between its corners is straight.
   auto straight = [&](int from, int count) {
-    for (int j = 1; j < count; ++j) {
-      const int v = (from - 1 + j) % n;
-      if (cls[static_cast<std::size_t>(v)] != kStraight) return false;
+    for (int k = 1; k < count; ++k) {
+      if (cls[static_cast<std::size_t>((from + k) % n)] != 0) return false;
     }
     return true;
   };
   const bool s1 = straight(c[0], d1), s2 = straight(c[1], d2), s3 = straight(c[2], d3),
              s4 = straight(c[3], d4);
-  int type = kSeMapped, start = c[0];
+
+  int type, start;
   if (s1 && s2 && s3 && s4) {
     type = kSeMappedStraight;
     if (d1 < d2) {
@@ -90,33 +199,35 @@ int se_type_from_corners(std::span<std::int32_t> keys, std::span<float> x, std::
     } else {
       start = c[1], side_a = d2, side_b = d3;
     }
-  } else if (s1 && s3) {
-    if (d1 < d2) {
-      start = c[0], side_a = d1, side_b = d2;
-    } else {
-      start = c[2], side_a = d3, side_b = d4;
-    }
-  } else if (s2 && s4) {
-    if (d3 > d2) {
-      start = c[1], side_a = d2, side_b = d3;
-    } else {
-      start = c[3], side_a = d4, side_b = d1;
-    }
   } else {
-    start = c[0], side_a = d1, side_b = d2;
+    type = kSeMapped;
+    if (s1 && s3) {
+      if (d1 < d2) {
+        start = c[0], side_a = d1, side_b = d2;
+      } else {
+        start = c[2], side_a = d3, side_b = d4;
+      }
+    } else if (s2 && s4) {
+      if (d3 > d2) {
+        start = c[1], side_a = d2, side_b = d3;
+      } else {
+        start = c[3], side_a = d4, side_b = d1;
+      }
+    } else {
+      start = c[0], side_a = d1, side_b = d2;
+    }
   }
-  if (start >= 2) {
-    const auto shift = static_cast<std::ptrdiff_t>(start - 1);
-    std::rotate(keys.begin(), keys.begin() + shift, keys.begin() + n);
-    std::rotate(x.begin(), x.begin() + shift, x.begin() + n);
-    std::rotate(y.begin(), y.begin() + shift, y.begin() + n);
+  if (start > 0) {
+    std::rotate(keys.begin(), keys.begin() + start, keys.begin() + n);
+    std::rotate(x.begin(), x.begin() + start, x.begin() + n);
+    std::rotate(y.begin(), y.begin() + start, y.begin() + n);
   }
   return type;
 }
 
 void get_ndchn_order() {
-  calc::ControlState& c = calc::control();
-  c.ndchn_order_flag = 1.0f;
+  calc::ControlState& control = calc::control();
+  control.ndchn_order_flag = 1.0f;
   const NdchnTable& t = db().ndchn_table;
   bool without = false, with = false;
   for (int k = 1; k <= t.hwm; ++k) {
@@ -127,12 +238,12 @@ void get_ndchn_order() {
     } else if (t.ncnodmid[u] > 0) {
       with = true;
     }
-    if (without && with) {
-      c.ndchn_order_flag = 3.0f;
+    if (with && without) {
+      control.ndchn_order_flag = 3.0f;
       return;
     }
   }
-  c.ndchn_order_flag = with ? 2.0f : 1.0f;
+  control.ndchn_order_flag = with ? 2.0f : 1.0f;
 }
 
 }  // namespace quelm::model

@@ -1,5 +1,9 @@
-// Classification of a superelement for the mesh generators: the order of its boundary chains
-// and the corner type of its boundary polygon; and the order of all node chains of the model.
+// A closed cycle of node chains before it becomes a superelement: enclosed chains (islands) are
+// joined to it, and the superelement is classified for the mesh generators by the order of its
+// boundary chains and by the corners of its boundary polygon.
+//
+// The loop polygon holds the first node, in walking direction, of each chain of the signed
+// chain list (vertex k belongs to list entry k); the cycle runs clockwise around its region.
 #pragma once
 
 #include <cstdint>
@@ -7,32 +11,38 @@
 
 namespace quelm::model {
 
-// Chain order classes.
-inline constexpr int kChainsFirstOrder = 1;   // no chain with a middle node (or < 3 chains)
-inline constexpr int kChainsSecondOrder = 2;  // every chain has one
-inline constexpr int kChainsMixed = 3;
-
-// Superelement types of the corner analysis.
-inline constexpr int kSeFree = 3;             // free triangulation
-inline constexpr int kSeMapped = 1;           // four corners, equal opposite side counts
+// Superelement types (the generator choice of the mesh driver).
+inline constexpr int kSeFree = 3;    // any outline: free triangulation
+inline constexpr int kSeMapped = 1;  // four corners, equal opposite sides, not all straight
 inline constexpr int kSeMappedStraight = -2;  // the same with four straight sides
 
-// Class of the signed chain list (the list ends at its first 0 entry).
+// Chain-order classes of a boundary.
+inline constexpr int kChainsFirstOrder = 1;  // no chain with a middle node (or fewer than 3)
+inline constexpr int kChainsSecondOrder = 2;
+inline constexpr int kChainsMixed = 3;
+
+// Joins the enclosed chain nearest to a polygon vertex to the cycle: a straight run of new
+// nodes and chains from the chain's start node to the vertex, spaced from the island's chord
+// length up to the cycle's. Returns 1 when no chain lies strictly inside the polygon without
+// touching the cycle (nothing done), 0 when one was joined (the cycle must be searched again).
+int spel_coher(std::span<const float> x, std::span<const float> y,
+               std::span<const std::int32_t> chains);
+
+// Order class of the chains of a signed list (read until its end or an entry 0).
 int se_type_from_chains(std::span<const std::int32_t> chains);
 
-// Counter-clockwise angle at vertex `cur` from the direction to `prev` to the direction to
-// `next` (0-based indices), in [0, 2 pi): the interior angle of a clockwise polygon.
-float vertex_angle(std::span<const float> x, std::span<const float> y, int prev, int cur, int next);
-
-// Corner analysis of the clockwise boundary polygon (n = keys.size() vertices): angles of 0.5
-// to 2.44 rad are corners, 2.88 to 3.15 straight; an angle above 3.927 rad, or not exactly four
-// corners, or unequal opposite side counts give type 3. For the mapped types the side counts
-// come back and the three lists are turned so that they start at the chosen corner.
+// The type of a clockwise boundary polygon of n vertices: -2 or 1 for four corners with equal
+// segment counts on opposite sides (the lists are then turned to start at the chosen corner, and
+// side_a, side_b are the segment counts of its first and second side), else 3.
 int se_type_from_corners(std::span<std::int32_t> keys, std::span<float> x, std::span<float> y,
                          int& side_a, int& side_b);
 
-// Sets `ndchn_order_flag` from the node chains: 1.0 none has a middle node (or no chains),
-// 2.0 all have, 3.0 mixed.
+// Counter-clockwise angle at vertex `cur` from the direction to `prev` to the direction to
+// `next` (0-based indices): the interior angle of a clockwise polygon, in [0, 2 pi).
+float vertex_angle(std::span<const float> x, std::span<const float> y, int prev, int cur, int next);
+
+// Sets `ndchn_order_flag` from the node chains: 1.0 none has a middle node (or no chains), 2.0
+// all have, 3.0 mixed.
 void get_ndchn_order();
 
 }  // namespace quelm::model

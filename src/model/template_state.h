@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <cstdint>
 #include <string>
 
@@ -41,7 +42,9 @@ struct TemplateState {
   // `deform_radius`: radius of the path that bounds the deformed air-gap area, m.
   float deform_radius = 0.0f;
   // File names of the current-waveform search, the template parameter loader, the fast
-  // drivers, the result reports and the script export (1023 characters in the files).
+  // drivers, the result reports and the script export (1023 characters in the files): the
+  // full path (`poc_file_path`) and the file name (`poc_file_name`) of the current-waveform
+  // file found last.
   std::string current_file;
   std::string result_file;
 };
@@ -88,6 +91,12 @@ struct CadExchangeSettings {
   std::array<float, 2> scales{};
   std::array<std::int32_t, 5> words_b{};
   FixedText<40> text;
+  // Relative apex height below which a first-order triangle counts as slim (the slim-element
+  // steps use 0.25 in the r-z system instead).
+  float slim_tolerance = 0.12f;
+  // The DXF capture of drawings (option -c): open, and the file it goes to.
+  bool dxf_capture_open = false;
+  std::string dxf_capture_file;
 };
 
 }  // namespace quelm::model

@@ -1,21 +1,35 @@
 #include "model/wdg_edit_services.h"
 
+#include <cstdint>
+#include <vector>
+
+#include "model/db_record_change.h"
+#include "model/db_relations.h"
+#include "model/model_db.h"
+
 namespace quelm::model {
 
-// The material words and the external-source records of the model editing are not part of
-// this build yet; mode 0 gives the values that a cleared winding has.
-void clear_wdg_material(int mode, int key, float& value_1, float& value_2) {
-  (void)key;
-  if (mode != 0) return;
-  value_1 = 1.0f;
-  value_2 = 1.0f;
-}
-
-void def_wdg_ext_source(int mode, int key, std::array<int, 2>& ints, std::array<float, 3>& reals) {
-  (void)key;
-  if (mode != 0) return;
-  ints.fill(0);
-  reals.fill(0.0f);
+void wdg_se_rlength_data(int mode, int key, float& factor, float& rlength) {
+  if (key <= 0 || !db().wb_table.in_use(key)) return;
+  std::vector<std::int32_t> ses;
+  int wb = key;
+  get_wb_se(2, wb, ses);
+  if (mode == kWdgDataRead) {
+    if (ses.empty()) return;
+    int se = ses.front();
+    SeMechFields me;
+    read_se_me(2, se, me);
+    rlength = me.rlength;
+    factor = me.fill_factor;
+    return;
+  }
+  if (mode == kWdgDataReset) factor = rlength = 1.0f;
+  for (std::int32_t se : ses) {
+    change_se_me(se, [&](SeMechFields& f) {
+      f.rlength = rlength;
+      f.fill_factor = factor;
+    });
+  }
 }
 
 }  // namespace quelm::model

@@ -1,13 +1,17 @@
 // Services of the model editing that the winding routines call when a winding ends.
 #pragma once
 
-#include <array>
-
 namespace quelm::model {
 
-// Winding-material routine; mode 0 sets both values to 1.
-void clear_wdg_material(int mode, int key, float& value_1, float& value_2);
-// External-source data of a winding (two integers, three reals); mode 0 stores zeros.
-void def_wdg_ext_source(int mode, int key, std::array<int, 2>& ints, std::array<float, 3>& reals);
+inline constexpr int kWdgDataReset = 0;  // mode: reset to the defaults and store them
+inline constexpr int kWdgDataRead = 1;   // mode: read; any other mode stores the given values
+
+// The two conductor factors of the superelements of a winding, reached through its
+// subregions: the fill factor (kept with the mechanical and thermal attributes) and the
+// relative length. Mode 0 sets both to 1 and writes them into every superelement; mode 1 reads
+// them from the first superelement (nothing is read from a winding without superelements);
+// any other mode writes the given values into every superelement. A key that names no winding
+// does nothing.
+void wdg_se_rlength_data(int mode, int key, float& factor, float& rlength);
 
 }  // namespace quelm::model

@@ -15,6 +15,7 @@
 #include "model/db_superelements.h"
 #include "model/model_db.h"
 #include "model/se_current_density.h"
+#include "model/wdg_circuit_data.h"
 #include "model/wdg_edit_services.h"
 #include "model/winding_tables.h"
 #include "ui/view_state.h"
@@ -369,11 +370,11 @@ void del_coil_sides(int& key) {
     key = 0;
     return;
   }
-  float v1 = 0.0f, v2 = 0.0f;
-  clear_wdg_material(0, key, v1, v2);
-  std::array<int, 2> ints{};
-  std::array<float, 3> reals{};
-  def_wdg_ext_source(0, key, ints, reals);
+  float factor = 0.0f, rlength = 0.0f;
+  wdg_se_rlength_data(kWdgDataReset, key, factor, rlength);
+  int type = 0, form = 0;
+  float amplitude = 0.0f, frequency = 0.0f, phase = 0.0f;
+  wdg_ext_source_data(kWdgDataReset, key, type, form, amplitude, frequency, phase);
 
   for (std::int32_t sr : coil_sides_of(key)) {
     SrFields s;

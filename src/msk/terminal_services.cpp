@@ -43,9 +43,13 @@ void msk_open_terminal() {
   if (screen < 0) msk_fatal("Failed to allocate VT100 screen");
   ms().terminal_screen = screen;
   select_and_reset();
-  // From here on a terminating signal gives the terminal back before the run ends.
-  for (int sig : {SIGTERM, SIGHUP}) std::signal(sig, msk_signal_exit);
-  if (ms().sigint_callback == nullptr) std::signal(SIGINT, msk_signal_exit);
+  // From here on a terminating signal gives the terminal back before the run ends, unless the
+  // program handles the signal itself.
+  for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+    if (sig == SIGINT && ms().sigint_callback != nullptr) continue;
+    struct sigaction old {};
+    if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_DFL) std::signal(sig, msk_signal_exit);
+  }
 }
 
 void msk_reselect_terminal() { select_and_reset(); }

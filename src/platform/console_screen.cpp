@@ -24,6 +24,7 @@ namespace {
 
 constexpr int kWrapModeBit = 6;  // terminal mode 7: automatic wrap at the right margin
 constexpr int kMaxModeBit = 8;
+constexpr int kIdlePollMs = 200;  // the longest wait between two calls of the idle hook
 
 ConsoleState& cs() { return *state().console; }
 
@@ -407,6 +408,18 @@ void run_sequence(const std::string& seq) {
   QUELM_THROW(FatalError, "unexpected terminal input in quiet mode");
 }
 
+// One byte from the terminal. A wait without limit calls the idle hook before it starts and
+// again whenever a short wait has passed without a byte (or was cut short by a signal).
+int read_byte_idle(int timeout) {
+  void (*hook)() = cs().idle_hook;
+  if (timeout >= 0 || hook == nullptr) return dev().read_byte(timeout);
+  for (;;) {
+    hook();
+    int b = dev().read_byte(kIdlePollMs);
+    if (b != kReadTimeout) return b;
+  }
+}
+
 int sc_read_key() {
   ConsoleState& c = cs();
   ScScreen* s = cur();
@@ -415,7 +428,7 @@ int sc_read_key() {
   if (!dev().flush()) sc_fail("sc_read_key");
   KeyBytes key;
   for (;;) {
-    key = read_terminal_key([](int timeout) { return dev().read_byte(timeout); }, dev().utf8());
+    key = read_terminal_key(read_byte_idle, dev().utf8());
     if (key.end) {
       out("\x1b[?25l");
       dev().flush();

@@ -77,6 +77,9 @@ struct ConsoleState {
   std::string title;
   // The terminal, and what it was last told: cursor (window row, column; 0 = unknown), colour.
   std::unique_ptr<TerminalDevice> device;
+  // Called while a key is awaited, before the wait and then every few tenths of a second: the
+  // program acts there on requests that its signal handlers have recorded.
+  void (*idle_hook)() = nullptr;
   int term_row = 0;
   int term_col = 0;
   int term_colour = -1;

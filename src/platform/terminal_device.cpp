@@ -90,8 +90,10 @@ class TtyDevice final : public TerminalDevice {
     to_tty_ = ::isatty(r.out_fd);
     r.active = 1;
     std::atexit(restore_at_exit);
-    for (int sig : {SIGTERM, SIGHUP, SIGQUIT}) install(sig, restore_and_reraise, false);
-    install(SIGINT, restore_and_reraise, true);
+    // The program's own handlers of the close signals (which give the terminal back on their
+    // road) stay in place.
+    for (int sig : {SIGTERM, SIGHUP, SIGINT}) install(sig, restore_and_reraise, true);
+    install(SIGQUIT, restore_and_reraise, false);
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
       // Only where nobody (a sanitizer) has a handler: the chained re-run would otherwise
       // bypass it.
@@ -137,7 +139,11 @@ class TtyDevice final : public TerminalDevice {
       struct pollfd pfd {STDIN_FILENO, POLLIN, 0};
       int rc = ::poll(&pfd, 1, timeout_ms < 0 ? -1 : timeout_ms);
       if (rc < 0) {
-        if (errno == EINTR) continue;
+        // A signal cuts a limited wait short, so that the caller sees it at once.
+        if (errno == EINTR) {
+          if (timeout_ms >= 0) return kReadTimeout;
+          continue;
+        }
         return kReadEnd;
       }
       if (rc == 0) return kReadTimeout;

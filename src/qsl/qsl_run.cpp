@@ -5,6 +5,7 @@
 #include <lua.hpp>
 
 #include "app/errors.h"
+#include "app/exit_roads.h"
 #include "app/program_state.h"
 #include "app/startup_state.h"
 #include "app/text_helpers.h"
@@ -22,6 +23,11 @@ namespace {
 constexpr std::size_t kSummaryLimit = 254;
 constexpr std::size_t kExceptionTextLimit = 127;
 const char* const kHaltMarker = "QSL...halt";
+constexpr int kCloseCheckSteps = 10000;
+
+void close_request_hook(lua_State* L, lua_Debug*) {
+  if (close_requested()) luaL_error(L, "the run was ended by a close request");
+}
 
 // The standard 24-character local time text with its line end.
 std::string time_text(std::time_t t) {
@@ -185,8 +191,12 @@ int qsl_run_file(QslContext& context, const FileJobData& data) {
   int& problem_type = state().control->problem_type;
   int kept_problem_type = problem_type;
   int result = 1;
+  // A close request (a terminating signal) ends the script between two of its steps, so that
+  // the program can save and end on its main thread.
+  lua_sethook(L, close_request_hook, LUA_MASKCOUNT, kCloseCheckSteps);
   if (luaL_loadfilex(L, data.path.c_str(), nullptr) == LUA_OK)
     result = lua_pcall(L, 0, LUA_MULTRET, 0) == LUA_OK ? 0 : 1;
+  lua_sethook(L, nullptr, 0, 0);
   problem_type = kept_problem_type;
   context.running_script_path.clear();
   // An exception of the program that a command turned into a script error is raised again now

@@ -76,6 +76,9 @@ struct QslState {
   FileSlot batch_file = nullptr;
   FileSlot answer_log = nullptr;
 
+  // The script file chosen in the file selection menu (at most 1023 characters); empty when none.
+  std::string script_file_name;
+
   // The directory that `set_dir` keeps for `load_model`; none until the first `set_dir`.
   std::optional<std::string> script_directory;
 

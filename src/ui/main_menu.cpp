@@ -1,13 +1,16 @@
 #include "ui/main_menu.h"
 
-#include <string>
 #include <vector>
 
+#include "app/exit_roads.h"
 #include "app/mask_front.h"
+#include "app/program_state.h"
 #include "app/version.h"
-#include "msk/mask_fields.h"
+#include "calc/control_state.h"
+#include "io/file_units.h"
+#include "io/text_field_editors.h"
+#include "msk/field_editors.h"
 #include "msk/mask_library.h"
-#include "msk/mask_screens.h"
 #include "msk/menus.h"
 
 namespace quelm::ui {
@@ -15,32 +18,47 @@ namespace quelm::ui {
 namespace {
 
 constexpr std::string_view kMainMenuNames =
-    "SELINPGRAFICGEOMETNODCHNSUPEL NODE  ELEM  SUBREGMATER TRANSFBRANCHMAGCRVBCOND FIELD ANALYSQUIT  EXIT  ";
+    "SELINPGRAFICGEOMETNODCHNSUPEL NODE  ELEM  SUBREGMATER TRANSFBRANCHMAGCRVBCOND FIELD "
+    "ANALYSQUIT  EXIT  ";
 // Highlighted cells of an item: its marker and label, the width of the menu box.
 constexpr int kHighlightWidth = 21;
 constexpr int kHighlightAttr = 5;
 
-// Shows a text in a text field of the mask on the screen.
-void show_text_field(std::string_view field, std::string_view text) {
-  msk::MaskField f;
-  if (msk::mskfind_field(field, f) != 0) return;
-  std::string value(text.substr(0, std::min(text.size(), static_cast<std::size_t>(f.length))));
-  value.resize(static_cast<std::size_t>(f.length), ' ');
-  msk::mskstore_value(f.row, f.col, f.length, 0, value);
-  msk::mskput_text(f.row, f.col, 0, value);
-}
-
 }  // namespace
 
+std::string main_menu_mask(int problem_type) {
+  switch (problem_type) {
+    case calc::kProblemMagnetodynamic:
+      return "C_MFMENU";
+    case calc::kProblemTransient:
+      return "T_MFMENU";
+    case calc::kProblemMechanical:
+      return "ME_MFMENU";
+    case calc::kProblemThermal:
+      return "TH_MFMENU";
+    default:
+      return "MFMENU";
+  }
+}
+
 void fem_menu(int& item, int show_name, int load) {
-  (void)show_name;  // the model file name comes with the model (not yet part of the program)
+  const int problem_type = state().control->problem_type;
   if (msk::msk_get_mode() != msk::kRunInteractive) return;
-  if (load == 1) open_mask("MFMENU", 0);
-  show_text_field("DATVER", version_string());
+  if (load == 1) {
+    open_mask(main_menu_mask(problem_type), 0);
+    if (show_name != 0) {
+      std::string name = state().file_units->model_file_name;
+      io::show_text_field(io::kFieldShow, "FILNAM", name);
+    }
+  }
+  std::string version = version_string();
+  int term = 0, status = 0;
+  msk::mskchar("DATVER", msk::kEditShow, version, 0, term, status);
   std::vector<int> table;
   msk::mskmenu_display(kMainMenuItems, kMainMenuNames, table);
-  int term = 0;
   msk::mskmenu(kMainMenuItems, kMainMenuNames, table, kHighlightWidth, kHighlightAttr, item, term);
 }
+
+void clear_break_flag() { set_break_flag(0); }
 
 }  // namespace quelm::ui

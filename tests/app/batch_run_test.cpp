@@ -22,8 +22,6 @@ TEST(BatchRun, WithoutAScriptNothingAnswersTheMenusAndTheRunEndsWithAnError) {
   for (const char* option : {"-b", "-g"}) {
     auto r = run_quelm({option}, dir.path().string(), "\r\r\r");
     EXPECT_NE(r.status, 0) << option;
-    EXPECT_NE(r.err.find("Select Input File: opening models is not available in this version\n"), std::string::npos)
-        << r.err;
     EXPECT_NE(r.err.find("FATAL: unexpected terminal input in quiet mode\n"), std::string::npos) << r.err;
     EXPECT_TRUE(r.out.empty()) << option;
   }
@@ -37,6 +35,48 @@ TEST(BatchRun, AnUnknownOptionStopsBeforeAnyMaskIsShown) {
     EXPECT_NE(r.err.find(std::string("FATAL: Unknown parameter:") + option + "\n"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("Select Input File"), std::string::npos) << r.err;
   }
+}
+
+TEST(BatchRun, UnknownOptionsOfTheEntryAreUnknownParameters) {
+  ScratchDir dir;
+  for (const char* option : {"-lx", "-cx", "--use-direct-solver=1"}) {
+    auto r = run_quelm({"-b", option, "job.qsl"}, dir.path().string());
+    EXPECT_NE(r.status, 0) << option;
+    EXPECT_NE(r.err.find(std::string("Unknown parameter:") + option), std::string::npos) << r.err;
+  }
+}
+
+TEST(BatchRun, ALogLevelWithoutValueIsReportedAndTheRunGoesOn) {
+  ScratchDir dir;
+  test::write_file(dir.file("job.qsl"), "-- nothing\n");
+  auto r = run_quelm({"-b", "job.qsl", "-l"}, dir.path().string());
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find(": Loglevel (integer number) expected.\n"), std::string::npos) << r.err;
+}
+
+TEST(BatchRun, ALogLevelTooLargeEndsTheRunAtOnce) {
+  ScratchDir dir;
+  test::write_file(dir.file("job.qsl"), "print('ran')\n");
+  auto r = run_quelm({"-b", "job.qsl", "-l", "99999999999999999999"}, dir.path().string());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("strtol: "), std::string::npos) << r.err;
+  EXPECT_EQ(r.out.find("ran"), std::string::npos);
+}
+
+TEST(BatchRun, EntryOptionsAreTakenOutOfTheScriptsArguments) {
+  ScratchDir dir;
+  test::write_file(dir.file("my job.qsl"), "print('n=' .. #arg .. ' first=' .. arg[1])\n");
+  auto r = run_quelm({"-b", "--use-iterative-solver", "my job.qsl", "-m", "42"}, dir.path().string());
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(test::read_file(dir.file("QUELM-QSL.log")).find("n=1 first=42"), std::string::npos);
+}
+
+TEST(BatchRun, AFailedScriptEndsWithANonZeroStatus) {
+  ScratchDir dir;
+  test::write_file(dir.file("bad.qsl"), "error('broken')\n");
+  auto r = run_quelm({"-b", "bad.qsl"}, dir.path().string());
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.err.find("broken"), std::string::npos) << r.out << r.err;
 }
 
 TEST(BatchRun, AnInputLogIsReportedWhenItCannotBePlayedBack) {

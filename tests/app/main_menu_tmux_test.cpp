@@ -1,13 +1,13 @@
 // The program in a real terminal: tmux runs it in a detached session on a private server; keys
 // go in with send-keys and the screen comes back with capture-pane.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
@@ -35,7 +35,8 @@ Result run(const std::vector<std::string>& args) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   std::vector<std::string> copy = args;
   std::vector<char*> argv;
@@ -75,8 +76,9 @@ class Tmux : public testing::Test {
     return run(all);
   }
   void start(const std::vector<std::string>& program_args) {
-    std::vector<std::string> args = {"new-session", "-d", "-s", "q", "-x", "100", "-y", "30",
-                                     "-c", dir_.path().string(), "-e", "LANG=C.UTF-8", QUELM_BINARY};
+    std::vector<std::string> args = {
+        "new-session",        "-d", "-s",           "q",         "-x", "100", "-y", "30", "-c",
+        dir_.path().string(), "-e", "LANG=C.UTF-8", QUELM_BINARY};
     args.insert(args.end(), program_args.begin(), program_args.end());
     ASSERT_EQ(tmux(args).status, 0);
   }
@@ -85,7 +87,9 @@ class Tmux : public testing::Test {
     if (escapes) args.push_back("-e");
     return tmux(args).out;
   }
-  std::string pane(const std::string& format) { return tmux({"display-message", "-p", "-t", "q", format}).out; }
+  std::string pane(const std::string& format) {
+    return tmux({"display-message", "-p", "-t", "q", format}).out;
+  }
   void keys(const std::vector<std::string>& names) {
     std::vector<std::string> args = {"send-keys", "-t", "q"};
     args.insert(args.end(), names.begin(), names.end());
@@ -109,7 +113,8 @@ class Tmux : public testing::Test {
     if (at == std::string::npos) return {};
     auto begin = s.rfind('\n', at);
     auto end = s.find('\n', at);
-    return s.substr(begin == std::string::npos ? 0 : begin + 1, end - (begin == std::string::npos ? 0 : begin + 1));
+    return s.substr(begin == std::string::npos ? 0 : begin + 1,
+                    end - (begin == std::string::npos ? 0 : begin + 1));
   }
   // Waits until the program has ended; its exit status must be `status` where tmux reports one
   // (tmux may mark a pane dead at the end of its output before it learns the status).
@@ -143,8 +148,9 @@ TEST_F(Tmux, TheMainMenuIsShownMovedThroughAndLeftWithExit) {
   start({});
   ASSERT_TRUE(shows("Select Input File")) << screen();
   std::string s = screen();
-  for (const char* text : {"Magnetization Curves", "SAVE / SAVE AS", "EXIT", "Magnetostatic  Field Problems",
-                           "Third Party Licences: type CTRL-T", "File:", "Version 8.4.0"})
+  for (const char* text :
+       {"Magnetization Curves", "SAVE / SAVE AS", "EXIT", "Magnetostatic  Field Problems",
+        "Third Party Licences: type CTRL-T", "File:", "Version 8.4.0"})
     EXPECT_NE(s.find(text), std::string::npos) << text << "\n" << s;
   EXPECT_EQ(pane("#{alternate_on}"), "1\n") << "the program works on the alternate screen";
   EXPECT_TRUE(wait_for([&] { return highlighted(line_with("Select Input File")); }));
@@ -169,7 +175,8 @@ TEST_F(Tmux, AStageWithoutAModelShowsTheMessageLineUntilAKey) {
   EXPECT_NE(line_with("Select Input File First !!!").find(" []"), std::string::npos);
   keys({"Enter"});
   EXPECT_TRUE(wait_for([&] { return screen().find("First !!!") == std::string::npos; }));
-  EXPECT_TRUE(wait_for([&] { return highlighted(line_with("Select Input File")); })) << "SELINP is proposed";
+  EXPECT_TRUE(wait_for([&] { return highlighted(line_with("Select Input File")); }))
+      << "SELINP is proposed";
   keys({"Up", "Enter"});
   EXPECT_TRUE(ended_with("0"));
 }
@@ -181,8 +188,117 @@ TEST_F(Tmux, AnInterruptGivesTheTerminalBackAndEndsAbnormally) {
   ASSERT_TRUE(ended_with("1")) << pane("#{pane_dead} #{pane_dead_status}");
   EXPECT_EQ(pane("#{alternate_on}"), "0\n");
   EXPECT_TRUE(wait_for([&] {
-    return tmux({"capture-pane", "-p", "-S", "-100", "-t", "q"}).out.find("Interrupt.") != std::string::npos;
+    return tmux({"capture-pane", "-p", "-S", "-100", "-t", "q"}).out.find("Interrupt.") !=
+           std::string::npos;
   })) << "the message lands on the normal screen";
+}
+
+// Starts a session and creates the model "my motor" through the input file menu.
+class TmuxModel : public Tmux {
+ protected:
+  void create_model() {
+    start({});
+    ASSERT_TRUE(shows("Select Input File"));
+    keys({"Enter"});
+    ASSERT_TRUE(shows("*** SELECT INPUT FILE ***")) << screen();
+    keys({"Down", "Enter"});
+    keys({"my motor", "Enter"});
+    ASSERT_TRUE(wait_for([&] { return line_with("Title").find("my motor") != std::string::npos; }))
+        << screen();
+    keys({"Enter"});
+    ASSERT_TRUE(shows("File: ./my_motor.I7")) << screen();
+  }
+  bool exists(const std::string& name) { return std::filesystem::exists(dir_.file(name)); }
+};
+
+TEST_F(TmuxModel, ANewModelIsCreatedAndTheExitAsksWhetherToSaveIt) {
+  // Files of the model's names that this run did not make stay where they are.
+  for (const char* name : {"my_motor.TMP", "my_motor.TMC", "my_motor.CAL", "other.GRX"})
+    test::write_file(dir_.file(name), "not the run's");
+  create_model();
+  EXPECT_TRUE(exists("my_motor.I7"));
+  EXPECT_TRUE(exists("my_motor.A7"));
+  EXPECT_TRUE(exists("my motor.PROT")) << "the protocol keeps the name as typed";
+  EXPECT_TRUE(wait_for([&] { return highlighted(line_with("Graphics  (Window)")); }))
+      << "GRAFIC is proposed";
+
+  keys({"Up", "Up", "Enter"});
+  ASSERT_TRUE(shows("Save file \"./my_motor.I7\" first?")) << screen();
+  EXPECT_NE(screen().find("Yes"), std::string::npos) << "Yes is proposed";
+  keys({"Space", "Enter"});  // Cancel, the button after Yes
+  ASSERT_TRUE(wait_for([&] { return screen().find("first?") == std::string::npos; }));
+  EXPECT_TRUE(wait_for([&] { return highlighted(line_with("EXIT ")); })) << "EXIT proposed again";
+  keys({"Enter"});
+  ASSERT_TRUE(shows("Save file"));
+  keys({"Enter"});  // Yes
+  ASSERT_TRUE(ended_with("0")) << screen();
+  EXPECT_GT(std::filesystem::file_size(dir_.file("my_motor.A7")), 0u);
+  EXPECT_FALSE(exists("my_motor.stp"))
+      << "a step file made by this run goes with the model's work files";
+  for (const char* name : {"my_motor.TMP", "my_motor.TMC", "my_motor.CAL", "other.GRX"})
+    EXPECT_EQ(test::read_file(dir_.file(name)), "not the run's") << name;
+}
+
+TEST_F(TmuxModel, CtrlCWithAModelOpenOnlyInterruptsAndTheSessionGoesOn) {
+  create_model();
+  keys({"C-c"});
+  keys({"Up", "Up", "Enter"});
+  ASSERT_TRUE(shows("first?")) << screen();
+  keys({"Right"});  // a key that leaves the choice: the proposed Yes
+  ASSERT_TRUE(ended_with("0")) << screen();
+}
+
+TEST_F(TmuxModel, AStageOfALaterVersionSaysSoAndReturnsToTheMenu) {
+  create_model();
+  keys({"Down", "Enter"});
+  ASSERT_TRUE(shows("Geometry is not available in this version")) << screen();
+  keys({"Enter"});
+  EXPECT_TRUE(wait_for([&] { return highlighted(line_with("Node Chains/M-Models")); }))
+      << screen(true);
+  keys({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down",
+        "Down", "Down", "Enter"});
+  ASSERT_TRUE(shows("Save file")) << screen();
+  keys({"Enter"});
+  EXPECT_TRUE(ended_with("0"));
+}
+
+TEST_F(TmuxModel, TerminationSavesTheModelOnTheMainThreadAndEndsAbnormally) {
+  create_model();
+  std::string pid = pane("#{pane_pid}");
+  ASSERT_FALSE(pid.empty());
+  auto size_before = std::filesystem::file_size(dir_.file("my_motor.A7"));
+  run({"kill", "-TERM", pid.substr(0, pid.size() - 1)});
+  ASSERT_TRUE(ended_with("1")) << screen();
+  EXPECT_EQ(pane("#{alternate_on}"), "0\n") << "the terminal is given back";
+  EXPECT_TRUE(wait_for([&] {
+    std::string all = tmux({"capture-pane", "-p", "-S", "-100", "-t", "q"}).out;
+    return all.find("Model saved: ./my_motor.I7") != std::string::npos &&
+           all.find("Terminated.") != std::string::npos;
+  })) << tmux({"capture-pane", "-p", "-S", "-100", "-t", "q"}).out;
+  EXPECT_GE(std::filesystem::file_size(dir_.file("my_motor.A7")), size_before);
+  EXPECT_GT(std::filesystem::file_size(dir_.file("my_motor.A7")), 0u);
+  EXPECT_FALSE(exists("my_motor.stp"));
+}
+
+TEST_F(Tmux, ScratchFilesOfOthersInTheWorkingFolderStay) {
+  const char* others[] = {"old.TMP", "run.CAL", "pic.GRX", "a.GR2", "b.GR3", "c.GR4", "d.TMC"};
+  for (const char* name : others) test::write_file(dir_.file(name), "theirs");
+  start({});
+  ASSERT_TRUE(shows("Select Input File"));
+  keys({"Up", "Enter"});
+  ASSERT_TRUE(ended_with("0"));
+  for (const char* name : others) EXPECT_TRUE(std::filesystem::exists(dir_.file(name))) << name;
+}
+
+TEST_F(Tmux, TerminationEndsARunningScriptBetweenItsSteps) {
+  test::write_file(dir_.file("loop.qsl"),
+                   "local f = io.open('started', 'w') f:close()\nwhile true do end\n");
+  start({"-b", "loop.qsl"});
+  ASSERT_TRUE(wait_for([&] { return std::filesystem::exists(dir_.file("started")); }));
+  std::string pid = pane("#{pane_pid}");
+  run({"kill", "-TERM", pid.substr(0, pid.size() - 1)});
+  ASSERT_TRUE(ended_with("1")) << screen();
+  EXPECT_TRUE(shows("Terminated.")) << screen();
 }
 
 TEST_F(Tmux, ABatchRunNeverWaitsForTheKeyboard) {

@@ -22,6 +22,40 @@ TEST(ProgramArgs, EntryOptionsAreRemovedAndTheProgramNameStaysFirst) {
   EXPECT_EQ(args, (std::vector<std::string>{"quelm", "-b", "job.qsl", "5"}));
 }
 
+EntryOptions parse(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  return parse_entry_options(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(EntryOptions, OnlyTheExactTokensAreOptions) {
+  EntryOptions o = parse({"quelm", "-mfoo", "-lx", "-cx", "--use-direct-solver=1", "-l", "abc", "my file.qsl"});
+  EXPECT_EQ(o.console_flag, 0) << "any token beginning with -m";
+  EXPECT_EQ(o.log_level, 0) << "a level without leading digits";
+  EXPECT_FALSE(o.capture);
+  EXPECT_EQ(o.arg_list, (std::vector<std::string>{"quelm", "-lx", "-cx", "--use-direct-solver=1", "my file.qsl"}))
+      << "a path with blanks stays one argument";
+}
+
+TEST(EntryOptions, DefaultsAndTheSolverChoice) {
+  EntryOptions o = parse({"quelm"});
+  EXPECT_EQ(o.console_flag, 1);
+  EXPECT_EQ(o.log_level, 3);
+  EXPECT_EQ(o.solver_choice, 1);
+  EXPECT_EQ(parse({"q", "--use-iterative-solver"}).solver_choice, 0);
+  EXPECT_EQ(parse({"q", "--use-iterative-solver", "--use-direct-solver"}).solver_choice, 1);
+  EXPECT_TRUE(parse({"q", "-c"}).capture);
+  EXPECT_EQ(parse({"q", "-l", "7"}).log_level, 7);
+}
+
+TEST(EntryOptions, LogLevelMissingOrTooLarge) {
+  EntryOptions last = parse({"quelm", "job.qsl", "-l"});
+  EXPECT_TRUE(last.log_level_missing);
+  EXPECT_EQ(last.log_level, 3);
+  EXPECT_EQ(last.arg_list, (std::vector<std::string>{"quelm", "job.qsl"}));
+  EXPECT_TRUE(parse({"quelm", "-l", "99999999999999999999"}).log_level_overflow);
+}
+
 TEST(Version, TextIsBlankPaddedToSixtyCharacters) {
   EXPECT_EQ(get_version_string(60).size(), 60u);
   EXPECT_EQ(get_version_string(13), "Version 8.4.0");

@@ -12,6 +12,7 @@
 #include "io/file_units.h"
 #include "io/iostat.h"
 #include "io/model_file_open.h"
+#include "io/run_scratch.h"
 #include "io/unit_table.h"
 #include "support/test_support.h"
 
@@ -86,7 +87,7 @@ TEST_F(EleMatFile, GroupsGoToTheModelsWorkFileAndComeBackWithTheLowerTriangleOnl
   save_elemat(3, m3.data(), v3);
   save_elemat(1, m1.data(), v1);
   rewind_elemat(false);
-  EXPECT_GT(std::filesystem::file_size("motor.CAL"), 0u);
+  EXPECT_GT(std::filesystem::file_size(run_scratch_dir() + "motor.CAL"), 0u);
 
   std::array<float, 81> got;
   got.fill(-1.0f);

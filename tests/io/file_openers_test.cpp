@@ -11,6 +11,7 @@
 #include "io/file_dirs.h"
 #include "io/file_units.h"
 #include "io/model_file_open.h"
+#include "io/run_scratch.h"
 #include "io/model_file_state.h"
 #include "io/unit_table.h"
 #include "support/test_support.h"
@@ -105,16 +106,21 @@ TEST_F(FileOpeners, OpenFileCreatesANewFile) {
 
 // ---- The model file set ---------------------------------------------------------------------
 
-TEST_F(FileOpeners, TheModelFileSetLiesBesideTheModelFile) {
+TEST_F(FileOpeners, TheModelFileSetLiesBesideTheModelFileItsWorkFilesInTheRunsFolder) {
   fs::create_directories("models");
   file_fem_open("models/motor.I7", kModeNew, 1);
   const FileUnits& f = *state().file_units;
   EXPECT_EQ(f.model_file_name, "models/motor.I7");
   EXPECT_NE(f.model_unit, 0);
   EXPECT_NE(f.param_unit, 0);
-  for (const char* ext :
-       {"I7", "A7", "TMP", "TMC", "TMCx", "TMO", "TMR", "TMT", "CAL", "mat", "mec", "mtp", "stp"})
+  for (const char* ext : {"I7", "A7", "stp"})
     EXPECT_TRUE(fs::exists(std::string("models/motor.") + ext)) << ext;
+  const std::string& scratch = run_scratch_dir();
+  ASSERT_FALSE(scratch.empty());
+  for (const char* ext : {"TMP", "TMC", "TMCx", "TMO", "TMR", "TMT", "CAL", "mat", "mec", "mtp"}) {
+    EXPECT_TRUE(fs::exists(scratch + "motor." + ext)) << ext;
+    EXPECT_FALSE(fs::exists(std::string("models/motor.") + ext)) << ext << " is not beside the model";
+  }
   for (int u : f.work_units) EXPECT_NE(u, 0);
   EXPECT_EQ(state().model_file->saved(WorkBuffer::TimeStepping), 0);
 }
@@ -134,7 +140,8 @@ TEST_F(FileOpeners, AnExistingStepFileIsKeptAndMarked) {
   file_fem_open("motor.I7", kModeNew, 1);
   EXPECT_EQ(read_file("motor.stp"), "state");
   EXPECT_EQ(state().model_file->saved(WorkBuffer::TimeStepping), 1);
-  EXPECT_EQ(fs::file_size("motor.TMC"), 0u);
+  EXPECT_EQ(read_file("motor.TMC"), "stale") << "a file of that name beside the model is not the run's";
+  EXPECT_EQ(fs::file_size(run_scratch_dir() + "motor.TMC"), 0u);
   EXPECT_EQ(state().model_file->saved(WorkBuffer::TempModel), 0);
 }
 

@@ -15,6 +15,7 @@
 #include "io/file_units.h"
 #include "io/model_file.h"
 #include "io/model_file_open.h"
+#include "io/run_scratch.h"
 #include "io/model_file_state.h"
 #include "io/work_buffers.h"
 #include "model/db_nodes.h"
@@ -26,6 +27,9 @@ namespace quelm::io {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A work file of the model "motor": in the run's scratch folder.
+std::string work_file(const std::string& ext) { return run_scratch_dir() + "motor." + ext; }
 
 const std::vector<std::string> kWorkExtensions = {"TMP", "TMC", "TMCx", "TMO", "TMR",
                                                   "TMT", "CAL", "mat",  "mec", "mtp"};
@@ -92,7 +96,7 @@ TEST_F(ModelSave, SaveAndCloseWritesTheCompactedModelAndRemovesTheWorkFiles) {
   EXPECT_TRUE(fs::exists("motor.I7"));
   EXPECT_TRUE(fs::exists("motor.A7"));
   EXPECT_GT(fs::file_size("motor.A7"), 0u);
-  for (const std::string& ext : kWorkExtensions) EXPECT_FALSE(fs::exists("motor." + ext)) << ext;
+  for (const std::string& ext : kWorkExtensions) EXPECT_FALSE(fs::exists(work_file(ext))) << ext;
   EXPECT_FALSE(fs::exists("motor.stp"));
   const test::DbFingerprint saved(true);
   model::test::add_node(9.0f, 9.0f);
@@ -134,7 +138,7 @@ TEST_F(ModelSave, DiscardClosesWithoutWritingOrCompacting) {
     EXPECT_FALSE(any_unit_open());
     EXPECT_EQ(fs::file_size("motor.I7"), 0u);
     EXPECT_TRUE(test::DbFingerprint() == before);
-    for (const std::string& ext : kWorkExtensions) EXPECT_FALSE(fs::exists("motor." + ext)) << ext;
+    for (const std::string& ext : kWorkExtensions) EXPECT_FALSE(fs::exists(work_file(ext))) << ext;
   }
 }
 
@@ -208,7 +212,7 @@ TEST_F(ModelSave, ACopyUnderANewNameGoesOnWithTheModelAndItsUnsavedChanges) {
   EXPECT_EQ(s.file_units->list_open, 0);
   // The old model is open again with new, empty work files, and holds the compacted model.
   EXPECT_NE(s.file_units->model_unit, 0);
-  for (const std::string& ext : kWorkExtensions) EXPECT_TRUE(fs::exists("motor." + ext)) << ext;
+  for (const std::string& ext : kWorkExtensions) EXPECT_TRUE(fs::exists(work_file(ext))) << ext;
   EXPECT_EQ(s.model_file->saved(WorkBuffer::TempModel), 0);
   const test::DbFingerprint in_memory(true);
   // The node added before the save is in memory and in both files.
@@ -234,7 +238,7 @@ TEST_F(ModelSave, TheOlderLayoutGoesToTheNewFileAndClosesTheModel) {
   EXPECT_TRUE(compact());
   EXPECT_GT(fs::file_size("copies/motor.I7"), 0u);
   EXPECT_TRUE(fs::exists("copies/motor.A7"));
-  for (const std::string& ext : kWorkExtensions) EXPECT_FALSE(fs::exists("motor." + ext)) << ext;
+  for (const std::string& ext : kWorkExtensions) EXPECT_FALSE(fs::exists(work_file(ext))) << ext;
 }
 
 TEST_F(ModelSave, EveryActionButReturnClosesTheJournalAndKeepsIt) {

@@ -24,15 +24,7 @@ class MaskScreen : public testing::Test {
   }
   void SetUp() override { start("MFBCON"); }
 
-  // The characters of a screen row as the console shows it.
-  static std::string screen_row(int row) {
-    std::string s;
-    for (int col = 1; col <= 80; ++col) {
-      const platform::ScreenCell& c = platform::sc_cell(row, col);
-      s += c.ch ? static_cast<char>(c.ch) : c.dec ? static_cast<char>(c.dec) : ' ';
-    }
-    return s;
-  }
+  static std::string screen_row(int row) { return test::screen_row(row); }
 
   std::shared_ptr<FakeTerminalData> term;
   std::string sent;  // every byte the mask library sent since the start

@@ -45,6 +45,16 @@ class FakeTerminal final : public platform::TerminalDevice {
   std::shared_ptr<FakeTerminalData> data_;
 };
 
+// The characters of a screen row as the console shows it (line drawings as their letters).
+inline std::string screen_row(int row) {
+  std::string s;
+  for (int col = 1; col <= 80; ++col) {
+    const platform::ScreenCell& c = platform::sc_cell(row, col);
+    s += c.ch ? static_cast<char>(c.ch) : c.dec ? static_cast<char>(c.dec) : ' ';
+  }
+  return s;
+}
+
 // Gives the console a fake terminal and returns its data.
 inline std::shared_ptr<FakeTerminalData> install_fake_terminal() {
   auto data = std::make_shared<FakeTerminalData>();

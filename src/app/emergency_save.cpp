@@ -1,0 +1,68 @@
+// The final save of the exit roads and the save after an uncaught error.
+#include "app/exit_roads.h"
+#include "app/file_names.h"
+#include "app/program_state.h"
+#include "app/text_helpers.h"
+#include "calc/control_state.h"
+#include "io/file_dirs.h"
+#include "io/file_units.h"
+#include "io/model_file.h"
+#include "io/model_file_open.h"
+#include "io/model_save.h"
+#include "io/param_file.h"
+#include "msk/terminal_services.h"
+#include "qsl/qsl_state.h"
+
+namespace quelm {
+
+std::string emergency_save(int final) {
+  io::FileUnits& units = *state().file_units;
+  qsl::QslState& q = qsl::qsl_state();
+  std::string name = units.model_file_name;
+  const int action = final != 0 ? io::kSaveClose : io::kSaveKeepOpen;
+  std::string saved;
+  if (trim_len(name) >= 2) {
+    int open = 1;
+    io::file_fem_save(name, open, action);
+    saved = name;
+  } else if (q.model_open != 0) {
+    int open = q.model_open;
+    io::file_fem_save(name, open, action);
+    saved = std::string(trimmed(name));
+  }
+  if (final != 0) {
+    q.model_open = 0;
+    units.model_file_name.clear();
+  }
+  return saved;
+}
+
+std::string emergency_recovery_save() {
+  ProgramState& s = state();
+  io::FileUnits& units = *s.file_units;
+  std::string name = units.model_file_name;
+  if (trim_len(name) < 2 || units.model_unit <= 0) return {};
+  // Nothing of this save goes to the screen.
+  s.control->batch_mode = 1;
+  msk::msk_quiet_on();
+  // The last good model file stays as it was: the model's files are closed without a save,
+  // and the state as it stands goes into a file of its own beside it.
+  int open = 1;
+  io::file_fem_save(name, open, io::kSaveDiscard);
+  const FileNameParts parts = file_split_name(name);
+  std::string recovery = file_make_name(parts.directory, parts.name + "_recovered",
+                                        parts.extension.empty() ? "I7" : parts.extension, 0);
+  s.file_dir_table->model_file_form = io::kFileFormBinary;
+  io::file_fem_open(recovery, -2, 0);
+  if (units.model_unit <= 0) return {};
+  io::save_par();
+  const int written = io::save_wrkbuf();
+  std::string ignored;
+  io::file_close(units.model_unit, ignored, 1, -2);
+  io::file_close(units.param_unit, ignored, 1, -2);
+  units.model_file_name.clear();
+  qsl::qsl_state().model_open = 0;
+  return written == io::kModelFileOk ? recovery : std::string();
+}
+
+}  // namespace quelm

@@ -1,0 +1,107 @@
+#include "app/exit_roads.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/errors.h"
+#include "app/program_state.h"
+#include "io/run_scratch.h"
+#include "msk/mask_library.h"
+#include "msk/terminal_services.h"
+#include "platform/console_screen.h"
+#include "platform/terminal_device.h"
+#include "qsl/mq_publisher.h"
+#include "qsl/qsl_run.h"
+
+namespace quelm {
+
+namespace {
+
+app::ExitRoads& roads() { return *state().exit_roads; }
+
+const char* signal_text(int sig) {
+  switch (sig) {
+    case SIGHUP:
+      return "Hangup.\n";
+    case SIGINT:
+      return "Interrupt.\n";
+    default:
+      return "Terminated.\n";
+  }
+}
+
+void write_stderr(const char* text) {
+  std::size_t n = std::strlen(text);
+  while (n > 0) {
+    ssize_t k = ::write(STDERR_FILENO, text, n);
+    if (k <= 0) return;
+    text += k;
+    n -= static_cast<std::size_t>(k);
+  }
+}
+
+// The handler of the close signals: records the request; a second one ends the process at once.
+void close_signal_handler(int sig) {
+  app::ExitRoads& r = roads();
+  if (r.close_signal != 0) {
+    platform::tty_emergency_restore();
+    write_stderr(signal_text(sig));
+    ::_exit(kExitAbnormal);
+  }
+  r.close_signal = sig;
+}
+
+void install_handler(int sig) {
+  struct sigaction act {};
+  act.sa_handler = close_signal_handler;
+  sigemptyset(&act.sa_mask);
+  act.sa_flags = 0;  // no restart: a waiting read returns, and the wait looks at the request
+  ::sigaction(sig, &act, nullptr);
+}
+
+}  // namespace
+
+void install_close_handlers() {
+  for (int sig : {SIGHUP, SIGTERM, SIGINT}) install_handler(sig);
+  state().console->idle_hook = act_on_close_request;
+}
+
+void exit_on_close(int signal) { roads().close_signal = signal; }
+
+bool close_requested() { return roads().close_signal != 0; }
+
+void act_on_close_request() {
+  app::ExitRoads& r = roads();
+  int sig = r.close_signal;
+  if (sig == 0 || r.closing) return;
+  r.closing = true;
+  std::string saved, failure;
+  try {
+    saved = emergency_save(1);
+  } catch (const std::exception& e) {
+    failure = e.what();
+  }
+  qsl::mq_close();
+  qsl::qsl_log_close();
+  platform::sc_end_console();
+  io::remove_run_scratch();
+  if (!failure.empty()) std::fprintf(stderr, "The model could not be saved: %s\n", failure.c_str());
+  if (!saved.empty()) std::fprintf(stderr, "Model saved: %s\n", saved.c_str());
+  std::fputs(signal_text(sig), stderr);
+  std::fflush(stderr);
+  std::exit(kExitAbnormal);
+}
+
+int get_break_flag() { return roads().break_flag; }
+
+void set_break_flag(int value) { roads().break_flag = value; }
+
+void ctrl_c_handler() {
+  roads().break_flag = 1;
+  msk::msk_set_sigint(ctrl_c_handler);
+}
+
+}  // namespace quelm

@@ -1,0 +1,56 @@
+// The roads by which the process ends, and the requests that signal handlers record for the
+// main thread.
+//
+// A close request (SIGHUP when the terminal goes away, SIGTERM, and SIGINT while no Ctrl-C
+// handler of the program is installed) is only recorded by the signal handler. The main
+// thread acts on it at its next safe point (a key wait, the main loop, a script statement): it
+// saves the model under its current name, gives the terminal back and ends the process. So
+// the save never runs beside a change of the main thread. A second request before that ends
+// the process at once, without a save.
+//
+// While a model is open, Ctrl-C only sets `break_flag`, which long loops poll and clear.
+#pragma once
+
+#include <csignal>
+#include <string>
+
+namespace quelm::app {
+
+struct ExitRoads {
+  // Written by the signal handlers, read by the main thread.
+  volatile std::sig_atomic_t close_signal = 0;  // the signal of a pending close request, 0 none
+  volatile std::sig_atomic_t break_flag = 0;    // 1 after Ctrl-C
+  bool closing = false;                         // the close road is being taken
+};
+
+}  // namespace quelm::app
+
+namespace quelm {
+
+// Installs the handlers of the close signals and the key wait's hook that acts on them.
+void install_close_handlers();
+// Records a close request for the signal (the console and graphics window roads).
+void exit_on_close(int signal);
+bool close_requested();
+// At a safe point of the main thread: when a close was requested, takes the close road (save,
+// terminal given back, "Hangup.", "Terminated." or "Interrupt." on standard error, status 1);
+// otherwise returns at once.
+void act_on_close_request();
+
+// The final save of the current model under its current name (also the script command
+// `save_model`): `final` 1 saves and closes the model's files, 0 saves and keeps them open.
+// Without a model file name only a model opened by a script is saved. Returns the name saved
+// under, empty when nothing was saved.
+std::string emergency_save(int final);
+// The save after an uncaught error: the model goes beside its file under a recovery name,
+// so that the last good file stays as it was. Returns the recovery file's name, empty when
+// nothing was saved.
+std::string emergency_recovery_save();
+
+// The Ctrl-C flag.
+int get_break_flag();
+void set_break_flag(int value);
+// The Ctrl-C callback of the mask library: sets `break_flag` and arms itself for the next one.
+void ctrl_c_handler();
+
+}  // namespace quelm

@@ -1,0 +1,73 @@
+#include "calc/bh_curves_ready.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/mask_front.h"
+#include "app/program_state.h"
+#include "calc/control_state.h"
+#include "calc/solver_control.h"
+#include "model/mc_calc_curves.h"
+#include "model/mc_key_curves.h"
+#include "model/model_scans.h"
+
+namespace quelm::calc {
+
+namespace {
+
+constexpr int kMaxNonlinIterations = 300;
+constexpr int kCurveNamesLength = 1023;
+
+std::string cut(std::string_view text, int length) {
+  const std::size_t n = length < 0 ? 0 : static_cast<std::size_t>(length);
+  return std::string(text.substr(0, std::min(n, text.size())));
+}
+
+}  // namespace
+
+void load_bh_curves(int& status, std::string& message, int message_length,
+                    std::string& curve_names) {
+  status = 0;
+  model::scan_se_word3();
+  message.clear();
+  curve_names.clear();
+  std::int32_t& maxit = state().solver->maxit;
+  if (control().nonlin_flag == 0) {
+    maxit = 1;
+    return;
+  }
+
+  const int loaded_before = model::mc_loaded_flag();
+  int read_status = 0;
+  model::read_mc_file(read_status, curve_names, kCurveNamesLength);
+  if (read_status <= 0) {
+    const long n = std::lround(state().fe_contr->num_nonl_it);
+    maxit = (n <= 1 || n > kMaxNonlinIterations) ? kMaxNonlinIterations : static_cast<int>(n);
+    return;
+  }
+  if (loaded_before != 0) {
+    // The curves read before stay in use.
+    model::set_mc_loaded_flag(loaded_before);
+    status = read_status;
+    return;
+  }
+  control().nonlin_flag = 0;
+  if (read_status == model::kMcNoRecords) {
+    message = cut(kLoadCurvesMsg, message_length);
+  } else if (read_status == model::kMcMissing) {
+    message = cut(kDefineCurvesMsg, message_length);
+  }
+  maxit = 1;
+  write_mess(message);
+  status = 1;
+}
+
+void init_field_flags(int& status) {
+  model::scan_se_word3();
+  status = 0;
+  SolverControl& s = *state().solver;
+  s.nonlin_mode = control().nonlin_flag != 0 ? 1 : 0;
+  s.init_mode = 0;
+}
+
+}  // namespace quelm::calc

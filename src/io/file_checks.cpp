@@ -1,0 +1,85 @@
+#include "io/file_checks.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+
+#include "app/file_names.h"
+#include "app/mask_front.h"
+#include "app/text_helpers.h"
+#include "io/dir_search.h"
+#include "io/file_dirs.h"
+#include "msk/mask_library.h"
+
+namespace quelm::io {
+
+namespace {
+
+constexpr std::size_t kErrorNameLength = 50;
+constexpr std::size_t kQuestionPathLength = 36;
+constexpr std::size_t kWrongNamePathLength = 37;
+constexpr std::size_t kQuestionLength = 70;
+constexpr std::size_t kMaxNamePart = 255;
+
+// A name that cannot be searched for or created: pattern characters, or a part too long.
+bool unusable_name(std::string_view name) {
+  if (name.find_first_of(std::string_view("*?[\0", 4)) != std::string_view::npos) return true;
+  return name.size() > kMaxNamePart;
+}
+
+}  // namespace
+
+std::string file_error_text(int code, std::string_view name) {
+  std::string_view n = trimmed(name);
+  std::string cut(n.substr(0, std::min(n.size(), kErrorNameLength)));
+  if (code == 30) return "File name " + cut + " invalid !";
+  if (code == 31) return "File " + cut + " not found !";
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "FILE_ERROR: error message%10d not exists.", code);
+  return buffer;
+}
+
+void file_error(int code, std::string_view name) { write_mess(file_error_text(code, name)); }
+
+void file_check_overwrite(int mode, std::string_view name, std::string_view text_extension,
+                          std::string_view binary_extension, int kind, int ask, std::string& path,
+                          int& answer) {
+  std::string in_dir, out_dir;
+  std::int32_t in_form = 0, out_form = 0;
+  file_dirs(kDirsFetch, kind, in_dir, out_dir, in_form, out_form);
+  std::string_view extension =
+      trimmed(out_form == kFileFormBinary ? binary_extension : text_extension);
+  extension = extension.substr(0, std::min<std::size_t>(extension.size(), 10));
+  std::string file(trimmed(name));
+  std::replace(file.begin(), file.end(), ' ', '_');
+  path = file_make_name(out_dir, file, extension, 0);
+
+  if (unusable_name(file + "." + std::string(extension))) {
+    answer = kAnswerOk;
+    choice_dialog("Wrong file name: \"" + std::string(last_chars(path, kWrongNamePathLength)) +
+                      "\" ( OK/Cancel )",
+                  kChoiceOkCancel, answer);
+    answer = answer == kAnswerCancel ? kOverwriteCancel : kOverwriteOk;
+    return;
+  }
+  int context = 0, result = 0;
+  std::string found;
+  findfile(path, context, found, result);
+  answer = kOverwriteWrite;
+  if (result != 0) return;
+  if (ask > 1) return;
+  if (ask == 1 && mode == 1 && trimmed(in_dir) == trimmed(out_dir)) return;
+  int writing = 0, replaying = 0, unit = 0, count = 0;
+  msk::msklog_state(0, writing, replaying, unit, count);
+  if (writing != 0 || replaying != 0) return;
+  std::string question = "File \"" + std::string(last_chars(path, kQuestionPathLength)) +
+                         "\" exists: Overwrite? (N/Y/C)";
+  int choice = kAnswerNo;
+  choice_dialog(question.substr(0, std::min(question.size(), kQuestionLength)), kChoiceNoYesCancel,
+                choice);
+  answer = choice == kAnswerYes      ? kOverwriteWrite
+           : choice == kAnswerCancel ? kOverwriteCancel
+                                     : kOverwriteNo;
+}
+
+}  // namespace quelm::io

@@ -1,0 +1,110 @@
+#include "io/file_pick_box.h"
+
+#include <cstdint>
+
+#include "app/file_names.h"
+#include "app/mask_front.h"
+#include "app/text_helpers.h"
+#include "io/dir_search.h"
+#include "io/file_dirs.h"
+#include "io/file_names.h"
+#include "msk/field_editors.h"
+#include "msk/menus.h"
+
+namespace quelm::io {
+
+namespace {
+
+constexpr int kPlacement = 10;
+constexpr int kPageNames = 7;
+constexpr int kEntries = 9;
+constexpr std::string_view kEntryNames = "UP    FILE1 FILE2 FILE3 FILE4 FILE5 FILE6 FILE7 DOWN  ";
+constexpr int kTitleAttr = 5;
+constexpr int kHighlightAttr = 5;
+
+std::string field_name(int entry) {
+  return std::string(kEntryNames.substr(static_cast<std::size_t>((entry - 1) * 6), 6));
+}
+
+}  // namespace
+
+void name_list_select(const std::vector<std::string>& names, int maximum, std::string_view title,
+                      int& picked, std::string& picked_name, int& status) {
+  std::string kept_name;
+  int kept_placement = 0;
+  get_mask_on_screen(kept_name, kept_placement);
+  picked_name.clear();
+  open_mask("MFSELSTR", kPlacement);
+  std::vector<int> table;
+  msk::mskmenu_display(kEntries, kEntryNames, table);
+  int term = 0, shown = 0;
+  std::string title_text(title);
+  msk::mskchar("TITLE", msk::kEditShow, title_text, kTitleAttr, term, shown);
+
+  const int count = static_cast<int>(names.size());
+  status = 1;
+  if (count < 1) {
+    write_mess(" No names for selecting !");
+  } else {
+    int page = 1;
+    for (;;) {
+      for (int f = 2; f <= 8; ++f) {
+        int index = (page - 1) * kPageNames + f - 1;
+        std::string text =
+            index <= count ? blank_pad(names[static_cast<std::size_t>(index - 1)], kListedNameWidth)
+                           : std::string(kListedNameWidth, ' ');
+        msk::mskchar(field_name(f), msk::kEditShow, text, 0, term, shown);
+      }
+      std::string up = page == 1 ? " => exit" : " => go up";
+      bool more = count > page * kPageNames && maximum > page * kPageNames;
+      std::string down = more ? " => go down" : " => exit";
+      msk::mskchar("UP", msk::kEditShow, up, 0, term, shown);
+      msk::mskchar("DOWN", msk::kEditShow, down, 0, term, shown);
+      int f = page == 1 ? 1 : kEntries;
+      msk::mskmenu(kEntries, kEntryNames, table, static_cast<int>(kListedNameWidth), kHighlightAttr,
+                   f, term);
+      picked = (page - 1) * kPageNames + f - 1;
+      if (f == 1 && page == 1) break;
+      if (f == 1) {
+        --page;
+        continue;
+      }
+      if (f == kEntries && more) {
+        ++page;
+        continue;
+      }
+      if (f == kEntries || picked > count || picked > maximum) break;
+      status = 0;
+      picked_name = blank_pad(names[static_cast<std::size_t>(picked - 1)], kListedNameWidth);
+      break;
+    }
+  }
+  open_mask(kept_name, kept_placement);
+}
+
+void file_list_select(int kind, std::string_view text_extension, std::string_view binary_extension,
+                      std::string& name, std::string& path, int& status) {
+  std::string in_dir, out_dir;
+  std::int32_t in_form = 0, out_form = 0;
+  file_dirs(kDirsFetch, kind, in_dir, out_dir, in_form, out_form);
+  std::string_view extension = in_form == kFileFormBinary ? binary_extension : text_extension;
+  name.clear();
+  std::vector<std::string> names =
+      matching_file_names(file_make_name(in_dir, "", extension, 1), kMaxListedNames);
+  if (names.empty()) {
+    write_mess_local(" No files found !");
+    status = 1;
+    return;
+  }
+  for (std::string& n : names) n.resize(std::min(n.size(), kListedNameWidth));
+  int picked = 0;
+  std::string picked_name;
+  name_list_select(names, kMaxListedNames, "    *** SELECT FILE BOX ***", picked, picked_name,
+                   status);
+  if (status != 0) return;
+  name = std::string(trimmed(picked_name));
+  path = file_make_name(in_dir, name, extension, 0);
+  status = 0;
+}
+
+}  // namespace quelm::io

@@ -1,0 +1,28 @@
+// Picking a file from a list: the model (or other) files of a kind's input directory in a
+// paged pick box of seven names ("UP" and "DOWN" page or leave it).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quelm::io {
+
+// Capacity of a listing, and the width of a listed name.
+inline constexpr int kMaxListedNames = 200;
+inline constexpr std::size_t kListedNameWidth = 40;
+
+// Lists the files of the kind's input directory with the extension of its input form (binary
+// or text) and lets the user pick one. Status 0: `name` (at most 40 characters, without
+// directory and extension) and `path` (input directory, name, dot, extension); status 1:
+// nothing found (" No files found !") or nothing picked.
+void file_list_select(int kind, std::string_view text_extension, std::string_view binary_extension,
+                      std::string& name, std::string& path, int& status);
+
+// The pick box over `names` (at most `maximum` of them) with the title. Status 0: the user
+// picked entry `picked` (1-based), whose text is `picked_name`; status 1: the box was left
+// or there was nothing to pick (" No names for selecting !").
+void name_list_select(const std::vector<std::string>& names, int maximum, std::string_view title,
+                      int& picked, std::string& picked_name, int& status);
+
+}  // namespace quelm::io

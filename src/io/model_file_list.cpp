@@ -1,0 +1,26 @@
+#include "io/model_file_list.h"
+
+#include <cstdint>
+
+#include "app/file_names.h"
+#include "app/text_helpers.h"
+#include "io/file_dirs.h"
+#include "io/file_names.h"
+#include "io/file_pick_box.h"
+
+namespace quelm::io {
+
+bool list_model_files(std::string_view name, std::vector<std::string>& names) {
+  std::string in_dir, out_dir;
+  std::int32_t in_form = 0, out_form = 0;
+  file_dirs(kDirsFetch, kKindModel, in_dir, out_dir, in_form, out_form);
+  names = matching_file_names(
+      file_make_name(in_dir, "", in_form == kFileFormBinary ? "I7" : "I7A", 1), kMaxListedNames);
+  for (std::string& n : names) n.resize(std::min(n.size(), kListedNameWidth));
+  const std::string wanted = blank_pad(name, kListedNameWidth);
+  for (const std::string& n : names)
+    if (blank_pad(n, kListedNameWidth) == wanted) return true;
+  return false;
+}
+
+}  // namespace quelm::io

@@ -1,0 +1,222 @@
+#include "io/model_open.h"
+
+#include <cstdint>
+#include <filesystem>
+
+#include "app/file_names.h"
+#include "app/main_settings.h"
+#include "app/mask_front.h"
+#include "app/program_state.h"
+#include "app/text_helpers.h"
+#include "calc/control_state.h"
+#include "io/db_reset.h"
+#include "io/default_state.h"
+#include "io/file_checks.h"
+#include "io/file_dirs.h"
+#include "io/file_names.h"
+#include "io/file_units.h"
+#include "io/model_file.h"
+#include "io/model_file_open.h"
+#include "io/model_file_state.h"
+#include "io/param_file.h"
+#include "io/protocol_file.h"
+#include "io/text_field_editors.h"
+#include "model/mech_therm_data.h"
+#include "model/model_scans.h"
+#include "msk/field_editors.h"
+#include "msk/lun_pool.h"
+#include "msk/mask_library.h"
+#include "ui/view_state.h"
+
+namespace quelm::io {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kProtocolNameLength = 80;
+constexpr float kSmallestModulus = 0.1f;
+
+void protocol(std::string_view text) {
+  FileUnits& u = *state().file_units;
+  write_protocol(u.protocol_unit, u.protocol_name, text);
+}
+
+bool exists(const std::string& path) {
+  std::error_code ec;
+  return fs::exists(path, ec);
+}
+
+// An existing file of the name is moved to its backup name ("~" appended) before the new file
+// is written, so that the only copy of a model is never lost; false when that fails.
+bool keep_backup(const std::string& path) {
+  if (!exists(path)) return true;
+  std::string backup = path + "~";
+  int status = 0;
+  if (exists(backup)) {
+    remove_file_c(backup, status);
+    if (status != 0) {
+      write_mess("Could not delete " + backup);
+      return false;
+    }
+  }
+  file_rename_c(path, backup, status);
+  if (status != 0) write_mess("Could not rename " + path + " -> " + backup);
+  return status == 0;
+}
+
+// The model file and its parameter file kept as backups, then opened anew with the work files.
+bool open_for_writing(const std::string& path) {
+  const FileNameParts parts = file_split_name(path);
+  if (!keep_backup(path) || !keep_backup(file_make_name(parts.directory, parts.name, "A7", 0)))
+    return false;
+  file_fem_open(path, kModeNew, 1);
+  return state().file_units->model_unit > 0;
+}
+
+// Shows where the model came from on the mask on the screen.
+void show_model_fields(const std::string& in_dir, const std::string& name) {
+  if (state().control->batch_mode != 0 || msk::msk_get_mode() != msk::kRunInteractive) return;
+  std::string in = in_dir, out = state().file_dir_table->pair(kKindModel).out_dir, file = name;
+  std::string title = blank_pad(state().view->model_title, kModelTitleLength);
+  edit_dir_field(kFieldShow, "INPDIR", in);
+  edit_dir_field(kFieldShow, "OUTDIR", out);
+  int term = 0, status = 0;
+  msk::mskchar("TITLE", msk::kEditShow, title, 0, term, status);
+  edit_name_field(kFieldShow, "FILNAM", file);
+}
+
+void set_forms(std::int32_t input_form) {
+  std::string in_dir, out_dir;
+  std::int32_t in_form = 0, out_form = 0;
+  file_dirs(kDirsFetch, kKindModel, in_dir, out_dir, in_form, out_form);
+  in_form = input_form;
+  out_form = kFileFormBinary;
+  file_dirs(kDirsStore, kKindModel, in_dir, out_dir, in_form, out_form);
+}
+
+}  // namespace
+
+void open_protocol(const std::string& name) {
+  FileUnits& u = *state().file_units;
+  if (u.protocol_unit < 0) msk::mskfree_lun(-u.protocol_unit);
+  if (u.protocol_unit > 0) {
+    std::string ignored;
+    file_close(u.protocol_unit, ignored, 1, 1);
+  }
+  u.protocol_unit = 0;
+  u.protocol_name = name;
+  file_open(name, kFormText, kModeNew, u.protocol_unit);
+}
+
+void file_model_dialog(std::string_view path, int form, int& model_open, int& spare, int& status) {
+  ProgramState& s = state();
+  FileUnits& u = *s.file_units;
+  FileDirTable& dirs = *s.file_dir_table;
+  set_forms(form);
+  spare = 0;
+  status = 0;
+  model_open = 0;
+  protocol("enter READ_EXISTING_FILE");
+
+  FileNameParts parts = file_split_name(path);
+  std::string& dir = parts.directory;
+  const std::string& name = parts.name;
+  protocol(name.substr(0, std::min(name.size(), kProtocolNameLength)));
+  if (trim_len(dir) <= 1) dir = dirs.pair(kKindModel).in_dir;
+  std::string model_path = file_make_name(dir, name, parts.extension, 0);
+  std::string param_path = file_make_name(dir, name, form == kFileFormBinary ? "A7" : "A7A", 0);
+  // A model file without its parameter file (or a missing model file) is reported; the model
+  // in memory stays as it is.
+  for (const std::string& f : {model_path, param_path}) {
+    if (!exists(f)) {
+      file_error(31, f);
+      status = 1;
+      return;
+    }
+  }
+  file_open(param_path, form, kModeOld, u.param_unit);
+  file_open(model_path, form, kModeOld, u.model_unit);
+  if (u.param_unit <= 0 || u.model_unit <= 0) {
+    std::string ignored;
+    file_close(u.param_unit, ignored, 1, 1);
+    file_close(u.model_unit, ignored, 1, 1);
+    status = 1;
+    return;
+  }
+
+  float kept_modulus = s.mech_materials->emodul[0];
+  model::init_view_state();
+  init_counters();
+  rest_par();
+  const int read = rest_wrkbuf();  // a refused file is reported there
+  if (s.mech_materials->emodul[0] < kSmallestModulus) s.mech_materials->emodul[0] = kept_modulus;
+  std::string ignored;
+  file_close(u.model_unit, ignored, 1, 1);
+  file_close(u.param_unit, ignored, 1, 1);
+  if (read != kModelFileOk) {
+    u.model_file_name.clear();
+    status = 1;
+    return;
+  }
+  show_model_fields(dir, name);
+
+  dirs.model_input_form = kFileFormBinary;
+  dirs.model_file_form = kFileFormBinary;
+  std::string out_path;
+  file_check_overwrite(1, name, "I7A", "I7", kKindModel, 1, out_path, status);
+  // An answer other than Yes leaves the file there untouched; the model is not taken on.
+  if (status != kOverwriteWrite || !open_for_writing(out_path)) {
+    if (status == kOverwriteWrite) status = 1;
+    u.model_file_name.clear();
+    return;
+  }
+  save_wrkbuf();
+  save_par();
+  show_model_fields(dir, name);
+  protocol("FILE_OPEN ok");
+  model_open = 1;
+  s.model_file->model_name = name.substr(0, std::min(name.size(), kModelNameLength));
+  u.model_file_name = out_path;
+}
+
+void create_new_model(std::string_view name, std::string_view title, std::string& path,
+                      int& status) {
+  ProgramState& s = state();
+  FileDirTable& dirs = *s.file_dir_table;
+  status = 0;
+  std::string given(trimmed(name));
+  if (given.size() >= 5 && given[given.size() - 3] == '.' && given.back() == '7')
+    given.resize(given.size() - 3);
+  dirs.model_input_form = kFileFormBinary;
+  dirs.model_file_form = kFileFormBinary;
+
+  FileNameParts parts = file_split_name(given);
+  std::string& dir = parts.directory;
+  std::string base = parts.name;
+  if (!parts.extension.empty()) base += "." + parts.extension;
+  if (trim_len(dir) <= 1) dir = dirs.pair(kKindModel).out_dir;
+  file_check_overwrite(1, base, "I7A", "I7", kKindModel, 1, path, status);
+  // No or Cancel to the overwrite question: the file there stays, nothing is created. A run
+  // without a console, where nobody answers, creates the model; the old file is kept as backup.
+  if (status != kOverwriteWrite && msk::msk_get_mode() == msk::kRunInteractive) return;
+
+  open_protocol(file_make_name(dir, base, "PROT", 0));
+  if (!open_for_writing(path)) {
+    status = 1;
+    s.file_units->model_file_name.clear();
+    return;
+  }
+  init_main_settings();
+  init_counters();
+  init_defaults();
+  model::init_view_state();
+  s.view->model_title =
+      std::string(trimmed(title.substr(0, std::min(title.size(), kModelTitleLength))));
+  save_wrkbuf();
+  save_par();
+  s.model_file->model_name = base.substr(0, std::min(base.size(), kModelNameLength));
+  s.file_units->model_file_name = path;
+}
+
+}  // namespace quelm::io

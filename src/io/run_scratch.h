@@ -1,0 +1,25 @@
+// The scratch folder of this run: the work files of the open model and the other scratch
+// files of the program live in one folder that the run creates for itself (in the system's
+// temporary directory, TMPDIR) and removes at its end. No other file is ever removed as a
+// scratch file, so that files of other runs and of the user stay untouched.
+#pragma once
+
+#include <string>
+
+namespace quelm::io {
+
+struct RunScratch {
+  RunScratch() = default;
+  ~RunScratch();  // removes the folder
+  RunScratch(const RunScratch&) = delete;
+  RunScratch& operator=(const RunScratch&) = delete;
+  std::string dir;  // with its trailing separator; empty until first used
+};
+
+// The folder, created on first use. When no folder can be created the result is empty and
+// scratch files go beside the files they belong to.
+const std::string& run_scratch_dir();
+// Removes the folder with what is in it; the next use creates a new one.
+void remove_run_scratch();
+
+}  // namespace quelm::io

@@ -1,0 +1,65 @@
+// Changing one record of the superelement, subregion or winding table in place: the record is
+// read by key, changed and rewritten at once (the rewrite always follows its own read). The key
+// must name a record in use (the readers stop on a free one).
+#pragma once
+
+#include "model/db_subregions_windings.h"
+#include "model/db_superelements.h"
+
+namespace quelm::model {
+
+inline SeFields read_se_fields(int se) {
+  SeFields f;
+  read_se(2, se, f);
+  return f;
+}
+
+inline SrFields read_sr_fields(int sr) {
+  SrFields f;
+  read_sr(2, sr, f);
+  return f;
+}
+
+inline WbFields read_wb_fields(int wb) {
+  WbFields f;
+  read_wb(2, wb, f);
+  return f;
+}
+
+template <class Change>
+void change_se(int se, Change&& change) {
+  SeFields f;
+  int key = se;
+  read_se(2, key, f);
+  change(f);
+  rewr_se(se, f);
+}
+
+template <class Change>
+void change_se_me(int se, Change&& change) {
+  SeMechFields f;
+  int key = se;
+  read_se_me(2, key, f);
+  change(f);
+  rewr_se_me(se, f);
+}
+
+template <class Change>
+void change_sr(int sr, Change&& change) {
+  SrFields f;
+  int key = sr;
+  read_sr(2, key, f);
+  change(f);
+  rewr_sr(sr, f);
+}
+
+template <class Change>
+void change_wb(int wb, Change&& change) {
+  WbFields f;
+  int key = wb;
+  read_wb(2, key, f);
+  change(f);
+  rewr_wb(wb, f);
+}
+
+}  // namespace quelm::model

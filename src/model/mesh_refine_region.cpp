@@ -1,0 +1,123 @@
+#include "model/mesh_refine_region.h"
+
+#include "app/mask_front.h"
+#include "calc/control_state.h"
+#include "grf/grf_state.h"
+#include "io/work_buffer_tmp.h"
+#include "model/db_elements.h"
+#include "model/db_relations.h"
+#include "model/db_superelements.h"
+#include "model/ele_refine.h"
+#include "model/mesh_sliver.h"
+#include "model/model_scans.h"
+#include "model/ndchn_loops.h"
+#include "model/point_search.h"
+#include "ui/model_drawing.h"
+#include "ui/view_state.h"
+#include "ui/winding_drawing.h"
+
+namespace quelm::model {
+
+namespace {
+const char* status_text(int status) {
+  switch (status) {
+    case 63:
+      return "Maximum number of elements reached! ";
+    case 64:
+      return " PERIODICAL BOUNDARY CONDITION COULDNT BE COPIED";
+    case 65:
+      return "ERROR IN BISECTION. SIDE NOT FOUND";
+    case 66:
+      return "ERROR IN SWAP. SIDE NOT FOUND";
+    case 67:
+      return "NEW ELEMENT-KEYS IN SWAP ARE DIFFERENT FROM OLD ONES. ERROR!";
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+int refine_region_mesh(float x, float y, int kind, std::vector<std::int32_t>& elements,
+                       int& success, int level) {
+  calc::CtrlWordBlock& words = calc::control().ctrl_word_block;
+  words.set_integer(kWordMeshCompleteSaved, words.integer(kWordMeshComplete));
+
+  // The region and its superelements.
+  std::vector<std::int32_t> region;
+  int key = 0, found = 1;
+  if (kind == kRefineSuperelement) {
+    find_se_at_xy(x, y, key, found);
+    if (found != 0 || key == 0) {
+      int answer = 1;
+      ui::message_n(found == 1 && key == 0
+                        ? "No Mesh at pointer location"
+                        : "Data error: Delete all Mesh, Define Mesh or SE-Mesh again",
+                    4, answer);
+      return 0;
+    }
+    elements = se_element_keys(key);
+    region.push_back(key);
+  } else if (kind == kRefineSubregion) {
+    find_upkeys_at_xy(x, y, key, found);
+    if (found != 0) {
+      write_mess(" Subregion not found!!");
+      return 0;
+    }
+    int sr = key;
+    get_sr_se(2, sr, region);
+    sr = key;
+    get_sr_ele(2, sr, elements);
+  } else if (kind == kRefineWinding) {
+    find_wb_at_xy(x, y, key, found);
+    if (found != 0) {
+      write_mess(" Windings  not found!!");
+      return 0;
+    }
+    int wb = key;
+    get_wb_ele(2, wb, elements);
+  }
+  if (elements.empty()) {
+    write_mess("No mesh found to refine");
+    return 0;
+  }
+
+  // The whole model can be put back if the refinement fails, slivers repaired included.
+  io::save_wrkbuf_tmp();
+  if (!region.empty()) {
+    const grf::Window& w = grf::grf_state().zoom_window;
+    std::vector<std::int32_t> outline, touched;
+    int node = 0;
+    find_ndchn_nearest_pt(10.0f * (w[1] - w[0]), 10.0f * (w[3] - w[2]), node, outline);
+    for (std::int32_t se : region) {
+      std::vector<std::int32_t> list = se_element_keys(se);
+      if (list.empty()) continue;
+      const int type = db().ele_table.type[static_cast<std::size_t>(list.front())];
+      if (type == 1 || type == 3) mesh_improve_se(se, list, touched, outline);
+    }
+    if (kind == kRefineSuperelement) {
+      elements = se_element_keys(key);
+    } else {
+      int sr = key;
+      get_sr_ele(2, sr, elements);
+    }
+  }
+
+  std::vector<std::int32_t> counters(elements.size(), level - 1);
+  int status = 0;
+  if (level - 1 >= 1) {
+    status = refine_ele_list(elements, counters, ui::view().graphics_on);
+    if (status != 0) {
+      io::rest_wrkbuf_tmp();
+      success = 0;
+      write_mess("Refining not sucessful. Original mesh restored");
+    } else {
+      ui::redraw_pictures();
+      ui::draw_mesh();
+    }
+  }
+  if (const char* text = status_text(status)) write_mess(text);
+  return status;
+}
+
+}  // namespace quelm::model

@@ -1,0 +1,345 @@
+#include "model/se_cycles.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "grf/grf_state.h"
+#include "io/polygon_tests.h"
+#include "model/db_bookkeeping.h"
+#include "model/db_node_chains.h"
+#include "model/db_nodes.h"
+#include "model/db_relations.h"
+#include "model/db_superelements.h"
+#include "model/mesh_order.h"
+#include "model/model_db.h"
+#include "model/ndchn_loops.h"
+#include "model/point_search.h"
+#include "model/se_classify.h"
+#include "ui/model_drawing.h"
+#include "ui/view_state.h"
+#include "ui/winding_drawing.h"
+
+namespace quelm::model {
+
+namespace {
+constexpr const char* kOverlapBox = "Overlapping node-chains. Delete red coloured";
+
+struct Ends {
+  int start = 0, end = 0;
+};
+
+Ends chain_ends(int k) {
+  const NdchnTable& t = db().ndchn_table;
+  const auto u = static_cast<std::size_t>(k);
+  return {std::abs(t.ncnod1[u]), std::abs(t.ncnod2[u])};
+}
+
+float nx(int n) { return db().nod_table.x[static_cast<std::size_t>(n)]; }
+float ny(int n) { return db().nod_table.y[static_cast<std::size_t>(n)]; }
+
+// Squared distance (double) from the point to the chord midpoint of the chain.
+double mid_dist2(int k, float px, float py, float& mx, float& my, float& len) {
+  const Ends c = chain_ends(k);
+  const float sx = nx(c.start), sy = ny(c.start), ex = nx(c.end), ey = ny(c.end);
+  const double dmx = (static_cast<double>(sx) + ex) / 2.0,
+               dmy = (static_cast<double>(sy) + ey) / 2.0;
+  mx = static_cast<float>(dmx);
+  my = static_cast<float>(dmy);
+  len = std::sqrt((sx - ex) * (sx - ex) + (sy - ey) * (sy - ey));
+  return (dmx - px) * (dmx - px) + (dmy - py) * (dmy - py);
+}
+
+// A chain that is not an edge inside a mesh: fewer than two elements hold both end nodes.
+bool is_free(int k) {
+  const Ends c = chain_ends(k);
+  std::vector<std::int32_t> elements;
+  return get_edge_ele(c.start, c.end, elements) < 2;
+}
+
+enum class Pick { kNearFree, kFarFree, kNearAny, kSeed };
+
+// The start-chain searches of the table of the walks.
+int pick_chain(Pick pick, float px, float py, int& chain, float& mx, float& my, float& len) {
+  chain = 0;
+  const int needed = pick == Pick::kSeed ? 1 : 2;
+  if (get_numnc() < needed) return 1;
+  const NdchnTable& t = db().ndchn_table;
+  const bool far = pick == Pick::kFarFree;
+  double best = far ? 0.0 : (pick == Pick::kSeed ? 1e20 : 1e25);
+  for (int k = 1; k <= t.hwm; ++k) {
+    if (t.flag[static_cast<std::size_t>(k)] != 1) continue;
+    if ((pick == Pick::kNearFree || far) && !is_free(k)) continue;
+    float cmx, cmy, clen;
+    const double d = mid_dist2(k, px, py, cmx, cmy, clen);
+    const bool better = far ? d > best : (pick == Pick::kSeed ? d <= best : d < best);
+    if (!better) continue;
+    best = d;
+    chain = k;
+    mx = cmx;
+    my = cmy;
+    len = clen;
+  }
+  return chain == 0 ? 1 : 0;
+}
+
+struct WalkStyle {
+  bool draw_start = false;      // the start chain is drawn once chosen
+  bool trace = false;           // every chain is shown while it is visited
+  bool red_on_overlap = false;  // the start chain is drawn red when the walk does not close
+  bool point_test = true;
+  bool accept_outside = false;
+};
+
+int overlap(int c0, const WalkStyle& style) {
+  if (style.red_on_overlap) {
+    ui::draw_ndchn_ends(2, c0, ui::kColourRed);
+    grf::g_flush();
+  }
+  ui::message_ok(kOverlapBox);
+  return kCycleOverlap;
+}
+
+void draw_flushed(int chain, int colour) {
+  ui::draw_ndchn_ends(2, chain, colour);
+  grf::g_flush();
+}
+
+// The walk from the start chain c0 around the point.
+int walk(float px, float py, int c0, SeCycle& cycle, const WalkStyle& style) {
+  cycle.clear();
+  const NodTable& nodes = db().nod_table;
+  const Ends c = chain_ends(c0);
+  if (!nodes.in_use(c.start)) {
+    db_note(ds_error("DEF_SE_NDCHS"));
+    char line[96];
+    std::snprintf(line, sizeof line, " %11d %11d %15.7E %15.7E", c.start, c.end,
+                  static_cast<double>(px), static_cast<double>(py));
+    db_note(line);
+    return kCycleNone;
+  }
+  if (!nodes.in_use(c.end)) return kCycleNone;
+  const int background = ui::view().background_colour;
+  if (style.trace) draw_flushed(c0, ui::kColourRed);
+
+  const double cross =
+      (static_cast<double>(nx(c.start)) - px) * (static_cast<double>(ny(c.end)) - py) -
+      (static_cast<double>(ny(c.start)) - py) * (static_cast<double>(nx(c.end)) - px);
+  const int orient = cross <= 0.0 ? 1 : -1;
+  const int first = orient == 1 ? c.start : c.end;
+  const int second = orient == 1 ? c.end : c.start;
+  cycle.x = {nx(first), nx(second)};
+  cycle.y = {ny(first), ny(second)};
+  cycle.chains.push_back(c0 * orient);
+  if (style.draw_start) ui::draw_ndchn_ends(2, c0, 4);
+  if (style.trace) draw_flushed(c0, background);
+
+  LoopStep step;
+  int status = next_ndchn_in_loop(c0, first, second, step);
+  cycle.chains.push_back(step.next * step.dir);
+  if (status != kLoopFound) return status;
+
+  // A face walk visits each chain at most once per direction before it closes.
+  const int bound = 2 * get_numnc() + 2;
+  int prev = first, cur = second;
+  for (int steps = 0;; ++steps) {
+    const int far = step.far;
+    if (!nodes.in_use(far)) {
+      cycle.clear();
+      return kCycleNone;
+    }
+    cycle.x.push_back(nx(far));
+    cycle.y.push_back(ny(far));
+    prev = cur;
+    cur = far;
+    const int chain = step.next;
+    if (style.trace) draw_flushed(chain, ui::colour_var(ui::kColourCtrlWord));
+    status = next_ndchn_in_loop(chain, prev, cur, step);
+    if (style.trace) draw_flushed(chain, background);
+    cycle.chains.push_back(step.next * step.dir);
+    if (status == kLoopFound && step.next == c0 && step.dir == orient) {
+      if (cycle.count() > kMaxCyclePoints) status = overlap(c0, style);
+      cycle.x.pop_back();
+      cycle.y.pop_back();
+      cycle.chains.pop_back();
+      break;
+    }
+    if (cycle.count() > kMaxCyclePoints || steps > bound) return overlap(c0, style);
+    if (status != kLoopFound) return status;
+  }
+  if (status != kCycleFound || !style.point_test) return status;
+  if (io::pnt_in_poly(cycle.x, cycle.y, px, py) == 2 && !style.accept_outside) {
+    cycle.x.clear();
+    cycle.y.clear();
+    return kCycleNone;
+  }
+  return kCycleFound;
+}
+}  // namespace
+
+int find_free_ndchn_near(float px, float py, int& chain, float& mid_x, float& mid_y,
+                         float& chord_len) {
+  return pick_chain(Pick::kNearFree, px, py, chain, mid_x, mid_y, chord_len);
+}
+
+int find_free_ndchn_far(float px, float py, int& chain) {
+  float mx, my, len;
+  return pick_chain(Pick::kFarFree, px, py, chain, mx, my, len);
+}
+
+int find_ndchn_mid_near(float px, float py, int& chain, float& mid_x, float& mid_y,
+                        float& chord_len) {
+  const int status = pick_chain(Pick::kNearAny, px, py, chain, mid_x, mid_y, chord_len);
+  if (status != 0) {
+    mid_x = px;
+    mid_y = py;
+    chord_len = 0.0f;
+  }
+  return status;
+}
+
+int find_seed_ndchn(float px, float py, int& chain) {
+  float mx, my, len;
+  pick_chain(Pick::kSeed, px, py, chain, mx, my, len);
+  return 0;
+}
+
+int def_se_ndchs_senc(float px, float py, bool accept_outside, SeCycle& cycle, float& mid_x,
+                      float& mid_y, float& chord_len) {
+  cycle.clear();
+  int c0;
+  const int status = find_free_ndchn_near(px, py, c0, mid_x, mid_y, chord_len);
+  if (status != 0) return status;
+  WalkStyle style;
+  style.draw_start = true;
+  style.accept_outside = accept_outside;
+  return walk(px, py, c0, cycle, style);
+}
+
+int def_se_ndchs_senc_max(float px, float py, SeCycle& cycle) {
+  cycle.clear();
+  int c0;
+  const int status = find_free_ndchn_far(px, py, c0);
+  if (status != 0) return status;
+  WalkStyle style;
+  style.red_on_overlap = true;
+  return walk(px, py, c0, cycle, style);
+}
+
+int def_se_ndchs_senc_n(float px, float py, int start_chain, SeCycle& cycle) {
+  cycle.clear();
+  if (!db().ndchn_table.in_use(std::abs(start_chain))) return kCycleNone;
+  WalkStyle style;
+  style.red_on_overlap = true;
+  return walk(px, py, std::abs(start_chain), cycle, style);
+}
+
+int def_se_ndchs(float px, float py, SeCycle& cycle) {
+  cycle.clear();
+  int c0;
+  float mx, my, len;
+  const int status = find_ndchn_mid_near(px, py, c0, mx, my, len);
+  if (status != 0) return status;
+  WalkStyle style;
+  style.trace = true;
+  style.red_on_overlap = true;
+  style.point_test = false;
+  return walk(px, py, c0, cycle, style);
+}
+
+int new_se_from_chains(std::span<const std::int32_t> chains) {
+  int key;
+  nxt_sekey(key);
+  SeFields f;
+  f.col = ui::view().background_colour;
+  f.vel_sys = -1;
+  f.rlength = 1.0f;
+  writ_se(key, f);
+  writ_se_ndchn(key, chains);
+  return key;
+}
+
+int def_se_at_seed(float px, float py, int start_chain, int& se_key, SeCycle& cycle,
+                   std::string& message) {
+  se_key = 0;
+  message.clear();
+  // Each joining adds one enclosed contour to the cycle; there cannot be more of them than
+  // chains in the model.
+  const int bound = get_numnc() + 1;
+  for (int attempt = 0;; ++attempt) {
+    float mx, my, len;
+    const int status = start_chain != 0 ? def_se_ndchs_senc_n(px, py, start_chain, cycle)
+                                        : def_se_ndchs_senc(px, py, true, cycle, mx, my, len);
+    if (cycle.count() <= 1) return 6;
+    if (status != 0) {
+      message = status == kCycleOverlap ? kTextOverlapping : kTextLoopNotFound;
+      return 3;
+    }
+    if (spel_coher(cycle.x, cycle.y, cycle.chains) == 1) break;
+    if (attempt >= bound) return 2;
+  }
+  int ele, status;
+  find_ele_at_xy(px, py, ele, status);
+  if (ele != 0) return 1;
+  se_key = new_se_from_chains(cycle.chains);
+  return 0;
+}
+
+void collect_seed_ndchns(std::span<const std::int32_t> outer, std::span<const std::int32_t> inner,
+                         std::vector<std::int32_t>& seeds, std::vector<std::int32_t>& codes) {
+  seeds.clear();
+  const NdchnTable& t = db().ndchn_table;
+  const NodTable& nodes = db().nod_table;
+  if (codes.size() < static_cast<std::size_t>(t.hwm) + 1)
+    codes.resize(static_cast<std::size_t>(t.hwm) + 1, 0);
+
+  // Where the chain's end nodes follow each other in the loop: 1 as (start, end), 2 as (end,
+  // start), 0 not at all.
+  auto in_loop = [](std::span<const std::int32_t> loop, int s, int e) {
+    const std::size_t n = loop.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      const int a = loop[i], b = loop[(i + 1) % n];
+      if (a == s && b == e) return 1;
+      if (a == e && b == s) return 2;
+    }
+    return 0;
+  };
+  auto list = [&](int k, int code) {
+    seeds.push_back(k);
+    codes[static_cast<std::size_t>(k)] = code;
+  };
+
+  for (int pass = 1; pass <= 2; ++pass) {
+    if (pass == 2 && (inner.empty() || seeds.size() > 1)) break;
+    int matches = 0;
+    for (int k = 1; k <= t.hwm; ++k) {
+      const auto u = static_cast<std::size_t>(k);
+      if (t.flag[u] != 1 || t.ncnod1[u] == 0 || t.ncnod2[u] == 0) continue;
+      const int s = std::abs(t.ncnod1[u]), e = std::abs(t.ncnod2[u]);
+      std::vector<std::int32_t> elements;
+      const int on_edge = get_edge_ele(s, e, elements);
+      if (nodes.bc[static_cast<std::size_t>(s)] == 1 ||
+          nodes.bc[static_cast<std::size_t>(e)] == 1 || on_edge > 1) {
+        continue;
+      }
+      int where = 0;
+      if (pass == 2) where = in_loop(inner, s, e);
+      if (where == 0) where = in_loop(outer, s, e);
+      if (where != 0) {
+        ++matches;
+        if (where == 1 && s == e) ++matches;
+        if (on_edge == 0 && matches >= 2) list(k, 1);
+        continue;
+      }
+      if (on_edge == 0) {
+        list(k, 1);
+      } else {
+        list(k, 2);
+        if (pass == 1) ui::draw_ndchn_ends(2, k, 1);
+      }
+    }
+  }
+  get_mesh_order();
+}
+
+}  // namespace quelm::model

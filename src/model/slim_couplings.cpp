@@ -1,0 +1,146 @@
+#include "model/slim_couplings.h"
+
+#include <cmath>
+
+#include "grf/grf_state.h"
+#include "model/db_elements.h"
+#include "model/db_nodes.h"
+#include "model/db_superelements.h"
+#include "model/model_db.h"
+#include "model/slim_simplify.h"
+
+namespace quelm::model {
+
+namespace {
+struct P {
+  double x = 0.0, y = 0.0;
+};
+
+P at(int node) {
+  const NodTable& t = db().nod_table;
+  const auto u = static_cast<std::size_t>(node);
+  return {t.x[u], t.y[u]};
+}
+
+double dist(const P& a, const P& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// The triangle step on edge a-b with apex c (and the middle nodes of b-c and c-a for the
+// second-order step, 0 for the first-order one).
+void step(int a, int b, int c, int m1, int m2, bool quad, int pass, int& changed, int element) {
+  const P pa = at(a), pb = at(b), pc = at(c);
+  const double len = dist(pa, pb);
+  if (quad) {
+    slim_simplify_quad(pa.x, pa.y, pb.x, pb.y, pc.x, pc.y, len, a, b, c, m1, m2, changed, pass,
+                       element);
+  } else {
+    slim_simplify_lin(pa.x, pa.y, pb.x, pb.y, pc.x, pc.y, len, a, b, c, changed, pass, element);
+  }
+}
+
+// Triangle corners c[0..2] (middle nodes m[0..2] of the sides c0-c1, c1-c2, c2-c0): the step on
+// the longest side when it is the longest alone and another side is shorter than 0.3 times it.
+void slim_triangle(const int c[3], const int m[3], bool quad, int pass, int& changed, int ele) {
+  const double l[3] = {dist(at(c[0]), at(c[1])), dist(at(c[1]), at(c[2])),
+                       dist(at(c[2]), at(c[0]))};
+  int k = 0;
+  for (int i = 1; i < 3; ++i) {
+    if (l[i] > l[k]) k = i;
+  }
+  for (int i = 0; i < 3; ++i) {
+    if (i != k && !(l[i] < l[k])) return;  // no unique longest side
+  }
+  const int i1 = (k + 1) % 3, i2 = (k + 2) % 3;
+  if (!(l[i1] < 0.3 * l[k] || l[i2] < 0.3 * l[k])) return;
+  // Side k runs from c[k] to c[k + 1]; the apex is the third corner.
+  const int a = c[k], b = c[i1], apex = c[i2];
+  step(a, b, apex, m[i1], m[i2], quad, pass, changed, ele);
+}
+
+// Half P1-P2-P3 of a quadrilateral: the step on the longer of P1P2 and P2P3, or on P3P1 when
+// those two are equal and it is longer.
+void slim_quad_half(int p1, int p2, int p3, int pass, int& changed, int ele) {
+  const double l12 = dist(at(p1), at(p2)), l23 = dist(at(p2), at(p3)), l31 = dist(at(p3), at(p1));
+  if (l12 > l23) {
+    step(p1, p2, p3, 0, 0, false, pass, changed, ele);
+  } else if (l23 > l12) {
+    step(p2, p3, p1, 0, 0, false, pass, changed, ele);
+  } else if (l31 > l12) {
+    step(p3, p1, p2, 0, 0, false, pass, changed, ele);
+  }
+}
+
+// One scan over the elements of the superelement; returns 1 when a node changed.
+int scan(int se, int pass) {
+  std::vector<std::int32_t> elements;
+  int key = se;
+  get_se_ele(2, key, elements);
+  int changed = 0;
+  for (std::int32_t e : elements) {
+    const int type = db().ele_table.type[static_cast<std::size_t>(e)];
+    EleNodes n{};
+    int ek = e;
+    read_ele_nd(2, ek, n);
+    if (type == 1) {
+      const int c[3] = {n[0], n[1], n[2]}, m[3] = {0, 0, 0};
+      slim_triangle(c, m, false, pass, changed, e);
+    } else if (type == 2) {
+      slim_quad_half(n[0], n[1], n[2], pass, changed, e);
+      slim_quad_half(n[2], n[3], n[0], pass, changed, e);
+    } else if (type == 3) {
+      const int c[3] = {n[0], n[2], n[4]}, m[3] = {n[1], n[3], n[5]};
+      slim_triangle(c, m, true, pass, changed, e);
+    } else if (type == 4) {
+      // The diagonal C3-C1 with C2, then with C4 as the apex.
+      step(n[4], n[0], n[2], n[1], n[3], true, pass, changed, e);
+      step(n[4], n[0], n[6], n[7], n[5], true, pass, changed, e);
+    }
+  }
+  return changed;
+}
+}  // namespace
+
+void node_bc_arrays() {
+  NodTable& t = db().nod_table;
+  for (int k = 1; k <= t.hwm; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    if (t.flag[u] != 1 || t.per_nd[u] >= 0) continue;
+    t.per_nd[u] = 0;
+    t.bc[u] = 0;
+    t.vp_re[u] = t.vp_im[u] = 0.0f;
+    t.sol_1[u] = 0.0f;
+  }
+}
+
+int couple_slim_elements(std::vector<std::int32_t>& superelements) {
+  NodTable& t = db().nod_table;
+  for (int k = 1; k <= t.hwm; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    if (t.flag[u] != 1 || t.per_nd[u] >= 0) continue;
+    t.per_nd[u] = 0;
+    t.bc[u] = 0;
+    t.vp_re[u] = t.vp_im[u] = 0.0f;
+  }
+  superelements.clear();
+  const SeTable& st = db().se_table;
+  for (int k = 1; k <= st.hwm; ++k) {
+    if (st.in_use(k)) superelements.push_back(k);
+  }
+  int changed = 0;
+  int pass = 1;
+  for (std::int32_t se : superelements) {
+    // Pass 1 hands conditions on until nothing changes (each round gives a free node a code, so
+    // it ends); then the superelement is scanned once in pass 2.
+    while (pass == 1) {
+      if (scan(se, 1) != 0) {
+        changed = 1;
+      } else {
+        pass = 2;
+      }
+    }
+    if (scan(se, 2) != 0) changed = 1;
+  }
+  grf::g_flush();
+  return changed;
+}
+
+}  // namespace quelm::model

@@ -1,0 +1,148 @@
+// The slim-element steps belong to the CAD exchange, which is not built yet; they are written
+// here to what the mesh checks before a solution need of them.
+#include "model/slim_simplify.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "app/program_state.h"
+#include "calc/control_state.h"
+#include "model/model_db.h"
+#include "model/template_state.h"
+#include "ui/model_drawing.h"
+
+namespace quelm::model {
+
+namespace {
+struct Near {
+  int n = 0;  // the end node near the apex's foot, 0 none
+  bool at_b = false;
+};
+
+// Flatness and the end node near the foot of the apex.
+Near near_end(double xa, double ya, double xb, double yb, double xc, double yc, double len_ab,
+              double limit, int key_a, int key_b) {
+  const double ab = std::hypot(xb - xa, yb - ya);
+  if (ab <= 0.0) return {};
+  const double h = std::fabs((xc - xa) * (yb - ya) - (yc - ya) * (xb - xa)) / ab;
+  if (!(h < limit * len_ab)) return {};
+  const double t = ((xc - xa) * (xb - xa) + (yc - ya) * (yb - ya)) / (ab * ab);
+  const double fx = xa + t * (xb - xa), fy = ya + t * (yb - ya);
+  if (std::hypot(fx - xb, fy - yb) < 0.2 * len_ab) return {key_b, true};
+  if (std::hypot(fx - xa, fy - ya) < 0.2 * len_ab) return {key_a, false};
+  return {};
+}
+
+void mark(int node, int colour, int element, bool fill) {
+  const NodTable& t = db().nod_table;
+  const auto u = static_cast<std::size_t>(node);
+  ui::draw_symbol(t.x[u], t.y[u], colour, 1);
+  if (fill) ui::draw_ele_fill(2, element, 1, 0);
+}
+
+// Pass 1: a code 1 or 2 goes from the constrained node to the free one (with its values); the
+// free one gets partner -1. `m` (0 none) receives the code and values too. Returns the node
+// changed, 0 none.
+int transfer(int n, int c, int m) {
+  NodTable& t = db().nod_table;
+  const auto un = static_cast<std::size_t>(n), uc = static_cast<std::size_t>(c);
+  const int cn = t.bc[un], cc = t.bc[uc];
+  int from, to;
+  if (cn <= 0) {
+    if (!(cc == 1 || cc == 2) || cn != 0) return 0;
+    from = c, to = n;
+  } else {
+    if (cn > 2 || cc != 0) return 0;
+    from = n, to = c;
+  }
+  const auto uf = static_cast<std::size_t>(from), ut = static_cast<std::size_t>(to);
+  t.bc[ut] = t.bc[uf];
+  t.vp_re[ut] = t.vp_re[uf];
+  t.vp_im[ut] = t.vp_im[uf];
+  t.per_nd[ut] = -1;
+  if (m != 0 && t.in_use(m)) {
+    const auto um = static_cast<std::size_t>(m);
+    t.bc[um] = t.bc[uf];
+    t.vp_re[um] = t.vp_re[uf];
+    t.vp_im[um] = t.vp_im[uf];
+  }
+  return to;
+}
+
+// Pass 2: `node` gets code 4 and is coupled to `to`; a positive partner of it is handed to `to`.
+void couple(int node, int to) {
+  NodTable& t = db().nod_table;
+  const auto u = static_cast<std::size_t>(node), ut = static_cast<std::size_t>(to);
+  t.bc[u] = 4;
+  const int p = t.per_nd[u];
+  if (p > 0 && t.in_use(p)) t.per_nd[static_cast<std::size_t>(p)] = to;
+  t.per_nd[u] = -to;
+  t.per_nd[ut] = -node;
+}
+
+float lin_limit() {
+  return calc::control().coord_system == calc::kCoordRz ? 0.25f
+                                                        : state().cad_exchange->slim_tolerance;
+}
+}  // namespace
+
+int slim_simplify_lin(double xa, double ya, double xb, double yb, double xc, double yc,
+                      double len_ab, int key_a, int key_b, int key_c, int& changed, int pass,
+                      int element) {
+  const Near nr = near_end(xa, ya, xb, yb, xc, yc, len_ab, lin_limit(), key_a, key_b);
+  if (nr.n == 0) return 0;
+  NodTable& t = db().nod_table;
+  const int n = nr.n, c = key_c;
+  const auto un = static_cast<std::size_t>(n), uc = static_cast<std::size_t>(c);
+  int at = 0;
+  if (pass == 1) {
+    at = transfer(n, c, 0);
+  } else {
+    if (t.bc[un] != 0 || t.bc[uc] != 0) return 0;
+    const int pn = t.per_nd[un], pc = t.per_nd[uc];
+    if (pn < 0 && pc < 0) return 0;
+    if (pc >= 0) {
+      couple(c, n);
+      at = c;
+    } else {
+      couple(n, c);
+      at = n;
+    }
+  }
+  if (at == 0) return 0;
+  changed = 1;
+  mark(at, 1, element, true);
+  return 1;
+}
+
+int slim_simplify_quad(double xa, double ya, double xb, double yb, double xc, double yc,
+                       double len_ab, int key_a, int key_b, int key_c, int key_m1, int key_m2,
+                       int& changed, int pass, int element) {
+  const Near nr = near_end(xa, ya, xb, yb, xc, yc, len_ab, 0.17, key_a, key_b);
+  if (nr.n == 0) return 0;
+  NodTable& t = db().nod_table;
+  const int n = nr.n, c = key_c, m = nr.at_b ? key_m1 : key_m2;
+  const auto un = static_cast<std::size_t>(n), uc = static_cast<std::size_t>(c);
+  int at = 0;
+  if (pass == 1) {
+    at = transfer(n, c, m);
+    if (at == 0) return 0;
+    changed = 1;
+    mark(at, 6, element, false);
+    return 1;
+  }
+  if (t.bc[un] != 0 || t.bc[uc] != 0 || t.per_nd[uc] < 0) return 0;
+  couple(c, n);
+  if (m != 0 && t.in_use(m)) {
+    const auto um = static_cast<std::size_t>(m);
+    t.bc[um] = 4;
+    const int pm = t.per_nd[um];
+    if (pm != 0 && t.in_use(std::abs(pm))) t.per_nd[static_cast<std::size_t>(std::abs(pm))] = n;
+    t.per_nd[um] = -n;
+  }
+  changed = 1;
+  mark(c, 1, element, true);
+  return 1;
+}
+
+}  // namespace quelm::model

@@ -1,0 +1,397 @@
+#include "ts/wdg_branches.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "calc/control_state.h"
+#include "model/db_record_change.h"
+#include "model/db_relations.h"
+#include "model/db_subregions_windings.h"
+#include "model/db_superelements.h"
+#include "model/model_db.h"
+#include "model/point_search.h"
+#include "model/se_current_density.h"
+#include "model/se_material.h"
+#include "model/winding_tables.h"
+#include "ui/winding_drawing.h"
+
+namespace quelm::ts {
+
+using model::change_se;
+using model::change_sr;
+using model::change_wb;
+using model::read_sr_fields;
+using model::read_wb_fields;
+using model::SeFields;
+using model::SrFields;
+using model::WbFields;
+
+namespace {
+
+constexpr float kMinVelocity = 1e-5f;
+constexpr const char* kBlankName = "    ";
+
+int fail(int code, std::string_view text, std::string& message) {
+  message = std::string(text);
+  return code;
+}
+
+// The superelement under the point and its subregion (0 = none); refused when there is no
+// mesh, when the element names no superelement, or when the region belongs to a winding.
+int pick_free_se(float x, float y, int& se, int& sr, std::string& message) {
+  int found = 0;
+  model::find_se_at_xy(x, y, se, found);
+  if (found != 0) return fail(1, kNoMeshMsg, message);
+  se = std::abs(se);
+  if (se == 0 || !model::db().se_table.in_use(se)) return fail(2, kMeshDataMsg, message);
+  int key = se, owner = 0;
+  model::get_upkeys_se(2, key, sr, owner);
+  if (owner != 0) return fail(3, kInWindingMsg, message);
+  return 0;
+}
+
+// Room for one more winding, subregion, winding list cell and subregion list cell as asked.
+int check_room(bool winding, bool subregion, bool wb_cell, bool sr_cell, std::string& message) {
+  const model::ModelDb& d = model::db();
+  if (winding && model::get_numwb() >= model::kMaxWindings)
+    return fail(5, "Model limit reached: 200 windings", message);
+  if (subregion && model::get_numsr() >= model::kMaxSubregions)
+    return fail(5, "Model limit reached: 1000 subregions", message);
+  if (wb_cell && d.db_counters[model::NUMWBS] >= model::kMaxWbSrCells)
+    return fail(5, "Model limit reached: 5000 coil sides in windings", message);
+  if (sr_cell && d.db_counters[model::NUMSRE] >= model::kMaxSrSeCells)
+    return fail(5, "Model limit reached: 8000 superelements in subregions", message);
+  return 0;
+}
+
+// A winding to extend: in use and with at least one subregion in its list.
+int winding_with_sides(int key, std::vector<std::int32_t>& list, std::string& message) {
+  if (!model::db().wb_table.in_use(key)) return fail(4, kNoWindingKeyMsg, message);
+  if (model::get_wb_sr_list(key, list) == 0) return fail(4, kNoCoilSideMsg, message);
+  return 0;
+}
+
+// A new subregion of the winding holding the superelement alone.
+int new_subregion(int wb, int se, int kind, int colour, int direction, int turns, int owner) {
+  int sr = 0;
+  model::nxt_srkey(sr);
+  SrFields r;
+  r.type = kind;
+  r.col = colour;
+  r.name = kBlankName;
+  r.curdir = direction;
+  r.wbkey = owner;
+  r.nturns = turns;
+  model::writ_sr(sr, r);
+  model::add_sr_to_wb(wb, sr);
+  model::add_se_to_sr(sr, se);
+  change_se(se, [&](SeFields& e) { e.srkey = sr; });
+  return sr;
+}
+
+// The superelement joins the subregion, leaving the unassigned subregion it was in (which goes
+// when it is emptied).
+void join_subregion(int sr, int se, int old_sr) {
+  if (old_sr == sr) return;
+  model::move_se_to_sr(old_sr, sr, se);
+  change_se(se, [&](SeFields& e) { e.srkey = sr; });
+}
+
+// What the marking writes into the superelements of a subregion besides colour and curve key.
+struct SeMark {
+  int kind = model::kWdgWiresCurrent;
+  float conduc = 0.0f;   // negative: kept
+  float rlength = 1.0f;  // negative: kept
+  bool zero_density = true;
+  bool keep_vector = false;  // else vel_sys and the velocity below
+  int vel_sys = -1;
+  float velo_1 = 0.0f;
+  float velo_2 = 0.0f;
+};
+
+std::vector<std::int32_t> mark_superelements(int sr, int colour, const SeMark& m) {
+  std::vector<std::int32_t> ses;
+  int key = sr;
+  model::get_sr_se(2, key, ses);
+  for (std::int32_t se : ses) {
+    change_se(se, [&](SeFields& e) {
+      e.col = colour;
+      e.mcv_typ = 0;
+      e.cond_typ = m.kind;
+      if (!m.keep_vector) {
+        e.vel_sys = m.vel_sys;
+        e.velo_1 = m.velo_1;
+        e.velo_2 = m.velo_2;
+      }
+      if (m.conduc >= 0.0f) e.conduc = m.conduc;
+      if (m.rlength >= 0.0f) e.rlength = m.rlength;
+      if (m.zero_density) e.curd_re = e.curd_im = 0.0f;
+    });
+  }
+  return ses;
+}
+
+void redraw_windings() {
+  ui::redraw_pictures();
+  ui::draw_model();
+  ui::draw_windings(1);
+}
+
+// Coil side of kind 1 with the turns of the first subregion (no `given_turns`) or the given ones.
+void add_coil_side(float x, float y, int key, const float* given_turns, int direction,
+                   int connection, int& status, std::string& message) {
+  status = 0;
+  message.clear();
+  if (calc::control().ndchn_with_nodes == 0 || model::get_numwb() == 0 || key == 0) return;
+  std::vector<std::int32_t> list;
+  if ((status = winding_with_sides(key, list, message)) != 0) return;
+  int se = 0, s0 = 0;
+  if ((status = pick_free_se(x, y, se, s0, message)) != 0) return;
+  const bool series = connection >= kConnectSeries;
+  const bool fresh = series && s0 == 0;
+  if ((status = check_room(false, fresh, series, !series || fresh, message)) != 0) return;
+
+  const WbFields w = read_wb_fields(key);
+  const int first = list.front();
+  float turns = 0.0f;
+  int stored_turns = 0;
+  if (given_turns != nullptr) {
+    turns = *given_turns;
+    stored_turns = static_cast<int>(std::lround(turns));
+    change_wb(key, [](WbFields& f) { f.nturns = 0.0f; });
+  } else {
+    stored_turns = read_sr_fields(first).nturns;
+    turns = static_cast<float>(stored_turns);
+  }
+
+  int sr = first;
+  if (!series) {
+    join_subregion(first, se, s0);
+  } else if (s0 != 0) {
+    sr = s0;
+    model::add_sr_to_wb(key, s0);
+  } else {
+    sr = new_subregion(key, se, model::kWdgWiresCurrent, w.col, direction, stored_turns, key);
+  }
+  change_sr(sr, [&](SrFields& r) {
+    r.wbkey = key;
+    r.type = model::kWdgWiresCurrent;
+    r.nturns = stored_turns;
+    r.curdir = direction;
+    if (!series) r.col = w.col;
+  });
+
+  SeMark mark;
+  mark.rlength = -1.0f;
+  mark.zero_density = false;
+  mark_superelements(sr, w.col, mark);
+  const float n = static_cast<float>(direction) * turns;
+  set_sr_current_density(sr, w.cur_re * n, w.cur_im * n);
+
+  if (given_turns == nullptr) {
+    ui::draw_se_fill(2, se, w.col, 1);
+    ui::draw_windings(1);
+  } else {
+    redraw_windings();
+  }
+}
+
+}  // namespace
+
+int wdg_conductor_kind(int conductor, int source) {
+  if (conductor == kConductorWire) {
+    if (source == kSourceCurrent) return model::kWdgWiresCurrent;
+    if (source == kSourceFlux) return model::kWdgWiresFlux;
+    if (source == kSourceVoltage) return model::kWdgWiresVoltage;
+  } else if (conductor == kConductorBar) {
+    if (source == kSourceCurrent) return model::kWdgBarCurrent;
+    if (source == kSourceFlux) return model::kWdgBarFlux;
+    if (source == kSourceVoltage) return model::kWdgBarVoltage;
+  }
+  return model::kWdgNone;
+}
+
+void set_sr_current_density(int sr, float total_re, float total_im) {
+  std::vector<std::int32_t> ses;
+  int key = sr;
+  model::get_sr_se(2, key, ses);
+  float area = 0.0f, j_re = 0.0f, j_im = 0.0f;
+  model::calc_se_int_vp(ses, total_re, total_im, area, j_re, j_im);
+  change_sr(sr, [&](SrFields& r) { r.area = area; });
+  for (std::int32_t se : ses) {
+    change_se(se, [&](SeFields& e) {
+      e.curd_re = j_re;
+      e.curd_im = j_im;
+    });
+  }
+}
+
+void lua_def_branch_of_new_wdg(float x, float y, int& key, int colour, std::string_view name,
+                               int conductor, int source, int direction, int turns, int& status,
+                               std::string& message) {
+  message.clear();
+  const int kind = wdg_conductor_kind(conductor, source);
+  int se = 0, s0 = 0;
+  status = pick_free_se(x, y, se, s0, message);
+  if (status == 3) key = 0;
+  if (status != 0) return;
+  if (key != 0 && !model::db().wb_table.in_use(key)) {
+    status = fail(4, kNoWindingKeyMsg, message);
+    return;
+  }
+  if ((status = check_room(key == 0, s0 == 0, true, s0 == 0, message)) != 0) return;
+
+  if (key == 0) {
+    model::nxt_wbkey(key);
+    WbFields w;
+    w.col = colour;
+    w.name = std::string(name.substr(0, 4));
+    w.nturns = static_cast<float>(turns);
+    w.word = key;
+    model::writ_wb(key, w);
+  }
+  int sr = s0;
+  if (s0 != 0) {
+    model::add_sr_to_wb(key, s0);
+  } else {
+    sr = new_subregion(key, se, kind, colour, direction, turns, key);
+  }
+  change_wb(key, [&](WbFields& w) { w.first_srkey = sr; });
+  change_sr(sr, [&](SrFields& r) {
+    r.wbkey = key;
+    r.type = kind;
+    r.curdir = direction;
+    r.nturns = turns;
+    r.col = colour;
+    r.cur_re = r.cur_im = r.volt_re = r.volt_im = 0.0f;
+  });
+  SeMark mark;
+  mark.kind = kind;
+  mark_superelements(sr, read_wb_fields(key).col, mark);
+  redraw_windings();
+}
+
+void lua_add_branch_to_wdg(float x, float y, int key, int& turns, int direction, int connection,
+                           int& status, std::string& message) {
+  status = 0;
+  message.clear();
+  if (model::get_numwb() == 0 || key == 0) return;
+  std::vector<std::int32_t> list;
+  if ((status = winding_with_sides(key, list, message)) != 0) return;
+  int se = 0, s0 = 0;
+  if ((status = pick_free_se(x, y, se, s0, message)) != 0) return;
+  const bool series = connection >= kConnectSeries;
+  const bool fresh = series && s0 == 0;
+  if ((status = check_room(false, fresh, series, !series || fresh, message)) != 0) return;
+
+  const WbFields w = read_wb_fields(key);
+  const int first = list.front();
+  const int kind = read_sr_fields(first).type;
+  if (turns == 0) {
+    const int last = model::db().sr_table.in_use(w.first_srkey) ? w.first_srkey : list.back();
+    turns = read_sr_fields(last).nturns;
+  }
+  if (static_cast<float>(turns) != w.nturns) change_wb(key, [](WbFields& f) { f.nturns = 0.0f; });
+
+  int sr = first;
+  if (!series) {
+    join_subregion(first, se, s0);
+    change_sr(first, [&](SrFields& r) {
+      r.wbkey = key;
+      r.nturns = turns;
+      r.curdir = direction;
+      r.cur_re = r.cur_im = r.volt_re = r.volt_im = 0.0f;
+    });
+  } else if (s0 != 0) {
+    sr = s0;
+    model::add_sr_to_wb(key, s0);
+    change_sr(s0, [&](SrFields& r) {
+      r.wbkey = key;
+      r.type = kind;
+      r.nturns = turns;
+      r.curdir = direction;
+    });
+  } else {
+    sr = new_subregion(key, se, kind, w.col, direction, turns, key);
+  }
+  mark_superelements(sr, w.col, SeMark{});
+  redraw_windings();
+}
+
+void lua_add_to_wdg(float x, float y, int key, int direction, int connection, int& status,
+                    std::string& message) {
+  add_coil_side(x, y, key, nullptr, direction, connection, status, message);
+}
+
+void lua_add_to_wdg_nt(float x, float y, int key, float turns, int direction, int connection,
+                       int& status, std::string& message) {
+  add_coil_side(x, y, key, &turns, direction, connection, status, message);
+}
+
+void lua_def_new_bar(float x, float y, int& key, int colour, std::string_view name, float cur_re,
+                     float cur_im, int direction, float rlength, float conductivity, float mu_r,
+                     int vel_system, float velo_1, float velo_2, int& status,
+                     std::string& message) {
+  message.clear();
+  int se = 0, s0 = 0;
+  status = pick_free_se(x, y, se, s0, message);
+  if (status == 3) key = 0;
+  if (status != 0) return;
+  if (key != 0 && !model::db().wb_table.in_use(key)) {
+    status = fail(4, kNoWindingKeyMsg, message);
+    return;
+  }
+  if ((status = check_room(key == 0, s0 == 0, true, s0 == 0, message)) != 0) return;
+  if (std::fabs(velo_1) < kMinVelocity && std::fabs(velo_2) < kMinVelocity) vel_system = -1;
+
+  if (key == 0) {
+    model::nxt_wbkey(key);
+    WbFields w;
+    w.col = colour;
+    w.name = std::string(name.substr(0, 4));
+    w.nturns = 1.0f;
+    w.word = 0;
+    w.cur_re = cur_re;
+    w.cur_im = cur_im;
+    model::writ_wb(key, w);
+  }
+  int sr = s0;
+  if (s0 != 0) {
+    model::add_sr_to_wb(key, s0);
+  } else {
+    sr = new_subregion(key, se, model::kWdgNone, colour, 1, 0, 0);
+  }
+  change_wb(key, [&](WbFields& w) { w.first_srkey = sr; });
+  change_sr(sr, [&](SrFields& r) {
+    r.wbkey = key;
+    r.type = model::kWdgBarCurrent;
+    r.curdir = direction;
+    r.nturns = 1;
+    r.col = colour;
+    r.cur_re = cur_re;
+    r.cur_im = cur_im;
+    r.volt_re = r.volt_im = 0.0f;
+  });
+
+  SeMark mark;
+  mark.kind = model::kWdgBarCurrent;
+  mark.conduc = conductivity;
+  mark.rlength = rlength;
+  mark.zero_density = false;
+  mark.keep_vector = vel_system < 0;
+  mark.vel_sys = vel_system;
+  mark.velo_1 = velo_1;
+  mark.velo_2 = velo_2;
+  const std::vector<std::int32_t> ses = mark_superelements(sr, read_wb_fields(key).col, mark);
+  const float dir = static_cast<float>(direction);
+  set_sr_current_density(sr, cur_re * dir, cur_im * dir);
+  // A permeability of 0 would give an infinite reluctivity: only positive ones are written.
+  if (mu_r > 0.0f) {
+    for (std::int32_t member : ses) model::set_se_reluctivity(member, 1.0f / mu_r, 1.0f / mu_r);
+  }
+  redraw_windings();
+}
+
+}  // namespace quelm::ts

@@ -1,0 +1,178 @@
+#include "ts/wdg_circuit.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "model/db_record_change.h"
+#include "model/db_relations.h"
+#include "model/db_subregions_windings.h"
+#include "model/db_superelements.h"
+#include "model/material_setters.h"
+#include "model/mc_attach.h"
+#include "model/mc_calc_curves.h"
+#include "model/mc_curve_data.h"
+#include "model/model_db.h"
+#include "model/se_material.h"
+#include "ts/wdg_branches.h"
+#include "ui/winding_drawing.h"
+
+namespace quelm::ts {
+
+namespace {
+
+constexpr int kMessageLength = 60;
+
+int fail(int code, std::string_view text, std::string& message) {
+  message = std::string(text);
+  return code;
+}
+
+bool winding_in_use(int key) { return model::db().wb_table.in_use(key); }
+
+// Every kind of permanent-magnet characteristic (single curve, family, oriented).
+bool magnet_curve(int kind) {
+  const int k = std::abs(kind);
+  return k == model::kCurveMagnet || k == model::kCurveMagnetFamily ||
+         k == model::kCurveMagnetAngle;
+}
+
+void redraw_windings() {
+  ui::redraw_pictures();
+  ui::draw_model();
+  ui::draw_windings(1);
+}
+
+}  // namespace
+
+void lua_change_wdg_type(int key, int conductor, int source, int& status, std::string& message) {
+  message.clear();
+  const int kind = wdg_conductor_kind(conductor, source);
+  if (model::get_numwb() == 0) {
+    status = fail(1, kNoWindingMsg, message);
+    return;
+  }
+  if (!winding_in_use(key)) {
+    status = fail(1, kWdgKeyUndefinedMsg, message);
+    return;
+  }
+  status = 0;
+  std::vector<std::int32_t> list;
+  model::get_wb_sr_list(key, list);
+  for (std::int32_t sr : list) {
+    if (!model::db().sr_table.in_use(sr)) continue;
+    model::change_sr(sr, [&](model::SrFields& r) { r.type = kind; });
+  }
+  redraw_windings();
+}
+
+void lua_def_wdg_material(int key, float conductivity, int curve_key, float& mu_r,
+                          float fill_factor, float rlength, int& status, std::string& message) {
+  message.clear();
+  status = 0;
+  if (!winding_in_use(key)) {
+    status = fail(1, kNoWindingKeyMsg, message);
+    return;
+  }
+  if (curve_key != 0) {
+    float ur = 0.0f, br = 0.0f;
+    int kind = 0, found = 0;
+    model::lin_par_mc(curve_key, ur, kind, br, found);
+    if (found != 0) {
+      status = fail(2, kCurveNotFoundMsg, message);
+      return;
+    }
+    if (magnet_curve(kind)) {
+      status = fail(3, kMagnetInConductorMsg, message);
+      return;
+    }
+    mu_r = ur;
+  }
+  if (!(mu_r > 0.0f)) {
+    status = fail(4, model::kBadPermeabilityMsg, message);
+    return;
+  }
+  const float nu = 1.0f / mu_r;
+  std::vector<std::int32_t> ses;
+  int wb = key;
+  model::get_wb_se(2, wb, ses);
+  for (std::int32_t se : ses) {
+    model::change_se(se, [&](model::SeFields& e) {
+      e.mcv_typ = curve_key;
+      e.conduc = conductivity;
+      e.rlength = rlength;
+    });
+    model::change_se_me(se, [&](model::SeMechFields& me) { me.fill_factor = fill_factor; });
+    model::set_se_reluctivity(se, nu, nu);
+  }
+  redraw_windings();
+}
+
+void lua_def_wdg_material_nl(int key, float conductivity, std::string_view curve_file,
+                             float fill_factor, float rlength, int& status, std::string& message) {
+  message.clear();
+  // The winding is tested first: a refused call attaches no curve.
+  if (!winding_in_use(key)) {
+    status = fail(1, kNoWindingKeyMsg, message);
+    return;
+  }
+  int curve_key = 0, attach = -1;
+  float mu_r = 0.0f, br = 0.0f;
+  std::string file(curve_file);
+  std::string attach_message;
+  model::attach_mc_check(model::kExpectSoftIron, curve_key, mu_r, br, file, attach, attach_message,
+                         kMessageLength);
+  if (attach != 0 || curve_key == 0) {
+    status = fail(2, attach_message.empty() ? kCurveNotFoundMsg : attach_message, message);
+    return;
+  }
+  lua_def_wdg_material(key, conductivity, curve_key, mu_r, fill_factor, rlength, status, message);
+}
+
+void lua_def_ext_resist(int key, float resistance, float inductance, int& status,
+                        std::string& message) {
+  message.clear();
+  if (!winding_in_use(key)) {
+    status = fail(1, kNoWindingKeyMsg, message);
+    return;
+  }
+  status = 0;
+  model::change_wb(key, [&](model::WbFields& w) {
+    w.extra_1 = resistance;
+    w.extra_2 = inductance;
+  });
+}
+
+void lua_def_curr_wb(int key, float cur_re, float cur_im, int& status, std::string& message) {
+  message.clear();
+  if (model::get_numwb() == 0 || key == 0) {
+    status = fail(1, kCurrKeyInvalidMsg, message);
+    return;
+  }
+  if (!winding_in_use(key)) {
+    status = fail(1, kCurrKeyWrongMsg, message);
+    return;
+  }
+  status = 0;
+  model::change_wb(key, [&](model::WbFields& w) {
+    w.cur_re = cur_re;
+    w.cur_im = cur_im;
+  });
+  const float turns = model::read_wb_fields(key).nturns;
+  std::vector<std::int32_t> list;
+  model::get_wb_sr_list(key, list);
+  for (std::int32_t sr : list) {
+    if (!model::db().sr_table.in_use(sr)) continue;
+    int direction = 0;
+    model::change_sr(sr, [&](model::SrFields& r) {
+      r.cur_re = cur_re;
+      r.cur_im = cur_im;
+      direction = r.curdir;
+    });
+    const float n = static_cast<float>(direction) * turns;
+    set_sr_current_density(sr, cur_re * n, cur_im * n);
+  }
+  redraw_windings();
+}
+
+}  // namespace quelm::ts

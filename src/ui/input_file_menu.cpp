@@ -1,0 +1,253 @@
+#include "ui/input_file_menu.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "app/file_names.h"
+#include "app/mask_front.h"
+#include "app/program_state.h"
+#include "app/text_helpers.h"
+#include "io/dir_search.h"
+#include "io/file_dirs.h"
+#include "io/file_names.h"
+#include "io/file_pick_box.h"
+#include "io/file_select_menus.h"
+#include "io/file_units.h"
+#include "io/model_file_list.h"
+#include "io/model_file_state.h"
+#include "io/model_open.h"
+#include "io/text_field_editors.h"
+#include "io/title_input.h"
+#include "model/gmsh_import.h"
+#include "msk/field_editors.h"
+#include "msk/menus.h"
+#include "qsl/qsl_file_menu.h"
+#include "ui/view_state.h"
+
+namespace quelm::ui {
+
+namespace {
+
+constexpr std::string_view kItems = "FILMODDEFDIRFILDIRNEWFILSELFILSELQSLSELMSHEXIT  ";
+constexpr int kItemCount = 8;
+constexpr int kBarWidth = 17;
+constexpr int kHighlightAttr = 5;
+constexpr int kListAttr = 4;
+constexpr int kListFirstRow = 9;
+constexpr std::size_t kListRows = 13;
+constexpr std::size_t kMaxName = 255;
+constexpr std::size_t kMaxNewName = 80;
+constexpr std::size_t kMessageLength = 70;
+constexpr std::string_view kNoName = " Filename less than one character !";
+constexpr std::string_view kNoFiles = " No files found !";
+
+class InputFileMenu {
+ public:
+  void run(std::string& path, int& model_open, int& spare, int& status);
+
+ private:
+  void fetch() {
+    io::file_dirs(io::kDirsFetch, io::kKindModel, in_dir_, out_dir_, in_form_, out_form_);
+  }
+  void store() {
+    io::file_dirs(io::kDirsStore, io::kKindModel, in_dir_, out_dir_, in_form_, out_form_);
+  }
+  std::string_view extension() const { return in_form_ == io::kFileFormBinary ? "I7" : "I7A"; }
+  void show_form(int form) {
+    int term = 0, st = 0;
+    msk::mskchoice("INMOD", msk::kEditShow, io::kFormChoices, io::kFormWidth, 0, form, term, st);
+  }
+  // Columns 1 to 60 of rows 1 to 23 back to the mask's own text.
+  void clear_listing() {
+    for (int row = 1; row <= 23; ++row) write_mess_at(row, 1, -60, "");
+  }
+  void edit_directories() {
+    io::edit_dir_field(io::kFieldEdit, "INPDIR", in_dir_);
+    out_dir_ = in_dir_;
+    io::edit_dir_field(io::kFieldEdit, "OUTDIR", out_dir_);
+    store();
+  }
+  void show_name() { io::edit_name_field(io::kFieldShow, "FILNAM", name_); }
+  // FILDIR; false when the pick was left (back to the menu).
+  bool open_from_list(std::string& path, int& model_open, int& spare, int& status);
+  void new_model(std::string& path, int& model_open, int& status);
+  void open_typed_name(std::string& path, int& model_open, int& spare, int& status);
+
+  std::string in_dir_, out_dir_;
+  std::int32_t in_form_ = 1, out_form_ = 1;
+  std::string name_;
+};
+
+bool InputFileMenu::open_from_list(std::string& path, int& model_open, int& spare, int& status) {
+  int pick = 0;
+  io::file_list_select(io::kKindModel, "I7A", "I7", name_, path, pick);
+  if (pick != 0) return false;
+  name_ = std::string(trimmed(name_));
+  if (name_.empty() || name_.size() >= kMaxName) {
+    write_mess(kNoName);
+    status = 1;
+    return true;
+  }
+  model_open = spare = 0;
+  show_name();
+  std::string protocol = file_make_name(out_dir_, name_, "PROT", 0);
+  if (protocol.size() > 2) io::open_protocol(protocol);
+  int loaded = 0;
+  io::file_model_dialog(path, in_form_, model_open, spare, loaded);
+  status = 0;
+  return true;
+}
+
+void InputFileMenu::new_model(std::string& path, int& model_open, int& status) {
+  show_form(out_form_);
+  status = 1;
+  for (;;) {
+    name_.clear();
+    io::edit_name_field(io::kFieldEdit, "FILNAM", name_);
+    clear_listing();
+    std::size_t length = trimmed(name_).size();
+    if (name_.empty() || name_[0] == ' ' || length == 0 || length >= kMaxName) {
+      write_mess(kNoName);
+      status = 1;
+      return;
+    }
+    if (length > kMaxNewName) {
+      write_mess(" Filename greater than 80 character !");
+      status = 1;
+      return;
+    }
+    std::vector<std::string> names;
+    if (io::list_model_files(name_, names)) {
+      for (std::size_t i = 0; i < kListRows && i < names.size(); ++i)
+        write_mess_at(kListFirstRow + static_cast<int>(i), 4, kListAttr, blank_pad(names[i], 40));
+      std::string message =
+          "   File \"" + std::string(trimmed(name_)) + " \" exists, give new name";
+      write_mess_at(23, 1, 5, message.substr(0, std::min(message.size(), kMessageLength)));
+      continue;
+    }
+    std::string& title = state().view->model_title;
+    title = name_.substr(0, std::min(name_.size(), io::kModelTitleLength));
+    io::input_title(0, title);
+    int created = 0;
+    io::create_new_model(name_, title, path, created);
+    if (created == 1) continue;  // the user would not overwrite the file: another name
+    if (created != 0) {
+      status = 1;
+      return;
+    }
+    if (state().file_units->protocol_unit == 0)
+      io::open_protocol(file_make_name(out_dir_, name_, "PROT", 0));
+    model_open = 1;
+    status = 0;
+    return;
+  }
+}
+
+void InputFileMenu::open_typed_name(std::string& path, int& model_open, int& spare, int& status) {
+  name_.clear();
+  clear_listing();
+  fetch();
+  edit_directories();
+  std::vector<std::string> names =
+      io::matching_file_names(file_make_name(in_dir_, "", extension(), 1), io::kMaxListedNames);
+  if (names.empty()) {
+    write_mess_at(23, 4, -37, "");
+    write_mess(kNoFiles);
+    status = 1;
+    return;
+  }
+  for (std::size_t i = 0; i < names.size() && i < kListRows; ++i)
+    write_mess_at(kListFirstRow + static_cast<int>(i), 4, kListAttr, blank_pad(names[i], 60));
+  name_.clear();
+  io::edit_dir_field(io::kFieldShow, "INPDIR", in_dir_);
+  std::string out_dir = in_dir_;
+  io::edit_dir_field(io::kFieldShow, "OUTDIR", out_dir);
+  std::string typed(kMaxName, ' ');
+  int term = 0, edited = 0, shown = 0;
+  msk::mskchar("FILNAM", msk::kEditInput, typed, 0, term, edited);
+  msk::mskchar("FILNAM", msk::kEditShow, typed, 0, term, shown);
+  name_ = std::string(trimmed(typed));
+  if (name_.empty() || name_.size() >= kMaxName) {
+    write_mess(kNoName);
+    status = 1;
+    return;
+  }
+  bool listed = false;
+  for (const std::string& n : names) listed = listed || n == name_;
+  if (!listed) {
+    write_mess(kNoFiles);
+    status = 1;
+    return;
+  }
+  show_name();
+  path = file_make_name(in_dir_, name_, extension(), 0);
+  model_open = spare = 0;
+  // The protocol file (in the input directory) is opened before the model is read, so that
+  // the reading is written into this model's protocol.
+  io::open_protocol(file_make_name(out_dir, name_, "PROT", 0));
+  int loaded = 0;
+  io::file_model_dialog(path, in_form_, model_open, spare, loaded);
+  show_name();
+  status = 0;
+}
+
+void InputFileMenu::run(std::string& path, int& model_open, int& spare, int& status) {
+  model_open = spare = status = 0;
+  fetch();
+  in_form_ = out_form_ = 1;
+  store();
+  open_mask("MFSELFIL2", 0);
+  std::vector<int> table;
+  msk::mskmenu_display(kItemCount, kItems, table);
+  io::edit_dir_field(io::kFieldShow, "INPDIR", in_dir_);
+  io::edit_dir_field(io::kFieldShow, "OUTDIR", out_dir_);
+  show_form(in_form_);
+  write_mess_at(23, 4, 4, "Select FEM-Model-file xx.A7 xx.I7");
+
+  int item = 3;
+  for (;;) {
+    int term = 0;
+    msk::mskmenu(kItemCount, kItems, table, kBarWidth, kHighlightAttr, item, term);
+    switch (item) {
+      case 2:
+        edit_directories();
+        break;
+      case 3:
+        if (open_from_list(path, model_open, spare, status)) return;
+        break;
+      case 4:
+        new_model(path, model_open, status);
+        return;
+      case 5:
+        open_typed_name(path, model_open, spare, status);
+        return;
+      case 6:
+        status = qsl::qsl_file_menu_run();
+        return;
+      case 7:
+        status = model::import_gmsh_model();
+        return;
+      case 8:
+        status = -1;
+        return;
+      default: {
+        int chosen = in_form_, st = 0;
+        show_form(chosen);
+        msk::mskchoice("INMOD", msk::kEditInput, io::kFormChoices, io::kFormWidth, 5, chosen, term,
+                       st);
+        show_form(chosen);
+        in_form_ = chosen;
+        out_form_ = 1;
+        store();
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void file_select_menu2(std::string& path, int& model_open, int& spare, int& status) {
+  InputFileMenu().run(path, model_open, spare, status);
+}
+
+}  // namespace quelm::ui

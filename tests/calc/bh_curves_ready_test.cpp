@@ -1,0 +1,148 @@
+// Magnetisation curves made ready before a field solution: a linear model needs no file, a
+// nonlinear one gets its curves and its iteration limit, and a curve file that cannot be read
+// is reported and stops the nonlinear solution, unless curves read before stay in use.
+#include "calc/bh_curves_ready.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/program_state.h"
+#include "calc/control_state.h"
+#include "calc/solver_control.h"
+#include "model/db_superelements.h"
+#include "model/db_test_helpers.h"
+#include "model/mc_attach.h"
+#include "model/mc_key_curves.h"
+#include "model/mc_test_helpers.h"
+#include "support/test_support.h"
+
+namespace quelm::calc {
+namespace {
+
+struct Ready {
+  int status = -1;
+  std::string message = "-", names = "-", shown;
+};
+
+Ready load(int message_length = 80) {
+  Ready r;
+  testing::internal::CaptureStderr();
+  load_bh_curves(r.status, r.message, message_length, r.names);
+  r.shown = testing::internal::GetCapturedStderr();
+  return r;
+}
+
+// A region of two triangles with the curve key.
+void region_with_curve(int key) {
+  const int se = model::test::add_se();
+  const int n1 = model::test::add_node(0.0f, 0.0f), n2 = model::test::add_node(0.01f, 0.0f);
+  const int n3 = model::test::add_node(0.01f, 0.01f), n4 = model::test::add_node(0.0f, 0.01f);
+  model::test::add_element(1, se, {n1, n2, n3});
+  model::test::add_element(1, se, {n1, n3, n4});
+  int s = se;
+  model::SeFields f;
+  model::read_se(2, s, f);
+  f.mcv_typ = key;
+  model::rewr_se(se, f);
+}
+
+class CurvesReady : public testing::Test {
+ protected:
+  // The steel curve attached and given to a region; its path.
+  std::string steel_region() {
+    const std::string path = dir_.file("M330.MC");
+    test::write_file(path, model::test::curve_fixture("M330.MC"));
+    int key = 0, status = -1;
+    float mu_r = 0.0f, br = 0.0f;
+    std::string name = path, message;
+    model::attach_mc_check(model::kExpectSoftIron, key, mu_r, br, name, status, message, 60);
+    EXPECT_EQ(status, 0) << message;
+    region_with_curve(key);
+    return path;
+  }
+
+  test::ScratchDir dir_;
+};
+
+TEST_F(CurvesReady, LinearModelGetsOnePassWithoutAnyFile) {
+  region_with_curve(0);
+  control().nonlin_flag = 1;  // a stale flag is refreshed from the superelements
+  const Ready r = load();
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.message, "");
+  EXPECT_EQ(r.shown, "");
+  EXPECT_EQ(state().solver->maxit, 1);
+  EXPECT_EQ(control().nonlin_flag, 0);
+}
+
+TEST_F(CurvesReady, IterationLimitFollowsTheRequestedIterations) {
+  steel_region();
+  struct Case {
+    float requested;
+    int maxit;
+  };
+  const Case cases[] = {{1.0f, 300},   {250.0f, 250}, {301.0f, 300}, {12.4f, 12},
+                        {299.6f, 300}, {2.0f, 2},     {0.0f, 300},   {-5.0f, 300}};
+  for (const Case& c : cases) {
+    state().fe_contr->num_nonl_it = c.requested;
+    const Ready r = load();
+    EXPECT_EQ(r.status, 0) << r.names;
+    EXPECT_EQ(state().solver->maxit, c.maxit) << c.requested;
+    EXPECT_EQ(model::mc_loaded_flag(), 1);
+    EXPECT_EQ(control().nonlin_flag, 1);
+  }
+}
+
+TEST_F(CurvesReady, MissingCurveFileIsReportedAndNoNonlinearSolutionRuns) {
+  const std::string path = steel_region();
+  std::filesystem::remove(path);
+  const Ready r = load();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.message, kDefineCurvesMsg);
+  EXPECT_EQ(r.message.size(), 61u);
+  EXPECT_EQ(r.names, "Missing file in dir: M330");
+  EXPECT_NE(r.shown.find("with \"Material Constants\"\n"), std::string::npos) << r.shown;
+  EXPECT_EQ(state().solver->maxit, 1);
+  EXPECT_EQ(control().nonlin_flag, 0);
+}
+
+TEST_F(CurvesReady, CurveKeyWithoutAnyRecordAsksToLoadTheFiles) {
+  region_with_curve(3);
+  const Ready r = load(40);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(std::string(kLoadCurvesMsg).size(), 68u);
+  EXPECT_EQ(r.message, std::string(kLoadCurvesMsg).substr(0, 40));
+  EXPECT_EQ(state().solver->maxit, 1);
+}
+
+TEST_F(CurvesReady, CurvesLoadedBeforeStayInUse) {
+  const std::string path = steel_region();
+  state().fe_contr->num_nonl_it = 50.0f;
+  ASSERT_EQ(load().status, 0);
+  std::filesystem::remove(path);
+  const Ready r = load();
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.message, "");
+  EXPECT_EQ(state().solver->maxit, 50);
+  EXPECT_EQ(control().nonlin_flag, 1);
+  EXPECT_EQ(model::mc_loaded_flag(), 1);
+}
+
+TEST_F(CurvesReady, FieldFlagsFollowTheCurvesOfTheModel) {
+  SolverControl& s = *state().solver;
+  s.init_mode = 3;
+  int status = -1;
+  init_field_flags(status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(s.nonlin_mode, 0);
+  EXPECT_EQ(s.init_mode, 0);
+  region_with_curve(2);
+  init_field_flags(status);
+  EXPECT_EQ(s.nonlin_mode, 1);
+  EXPECT_EQ(control().nonlin_flag, 1);
+}
+
+}  // namespace
+}  // namespace quelm::calc

@@ -1,0 +1,42 @@
+#include "io/file_names.h"
+
+#include <gtest/gtest.h>
+
+#include "app/program_state.h"
+#include "io/model_file_state.h"
+
+namespace quelm::io {
+namespace {
+
+TEST(FileNames, PartBeforeTheLastDot) {
+  EXPECT_EQ(file_get_ext("/d/model.I7", 1), "/d/model");
+  EXPECT_EQ(file_get_ext("/d/model.I7", 0), "model");
+  EXPECT_EQ(file_get_ext("/d/model", 0), "");
+  EXPECT_EQ(file_get_ext("/a.b/model", 1), "/a") << "the directory's dot is the last dot";
+  EXPECT_EQ(file_get_ext("/d/.I7", 0), "") << "a name of only an extension";
+  EXPECT_EQ(file_get_ext(std::string(1024, 'a') + ".I7", 1), "") << "too long";
+}
+
+TEST(FileNames, SmallTextHelpers) {
+  EXPECT_EQ(left_adjust("   abc  "), "abc");
+  EXPECT_EQ(left_adjust("    "), "");
+  EXPECT_EQ(to_lower("MFMENU", 6), "mfmenu");
+  EXPECT_EQ(to_lower("ABC", 2), "ab");
+  EXPECT_EQ(to_lower("ABC", 0), "");
+  int position = -1, after = -1, last = -1;
+  file_last_bslash("/x.y/a.x", ".x", position, after, last);
+  EXPECT_EQ(position, 7);
+  EXPECT_EQ(last, 5);
+  EXPECT_EQ(after, 2);
+  file_last_bslash("/dir/file.I7", ".I7", position, after, last);
+  EXPECT_EQ(position, 10);
+  EXPECT_EQ(after, 5);
+}
+
+TEST(FileNames, CurrentDirectoryNameOfTheModel) {
+  state().model_file->model_name = "rotor";
+  EXPECT_EQ(file_name_curdir("GEO"), "./rotor.GEO");
+}
+
+}  // namespace
+}  // namespace quelm::io

@@ -1,0 +1,163 @@
+#include "io/model_open.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/program_state.h"
+#include "io/file_dirs.h"
+#include "io/file_units.h"
+#include "io/model_file.h"
+#include "io/model_file_open.h"
+#include "io/model_file_state.h"
+#include "io/param_file.h"
+#include "msk/mask_library.h"
+#include "support/test_support.h"
+#include "ui/view_state.h"
+
+namespace quelm::io {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Model files in a folder of their own, which is the current directory; no console.
+class ModelOpen : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir.enter();
+    msk::msk_set_mode(msk::kRunBatch);
+  }
+  // Closes the model's files, keeping the model and parameter files.
+  void close_model() {
+    FileUnits& u = *state().file_units;
+    std::string name;
+    file_close(u.model_unit, name, 1, -2);
+    file_close(u.param_unit, name, 1, -2);
+    for (std::int32_t& w : u.work_units) file_close(w, name, 0, 2);
+  }
+  test::ScratchDir dir;
+};
+
+TEST_F(ModelOpen, ANewModelGetsItsFilesInTheOutputDirectory) {
+  std::string path;
+  int status = -1;
+  create_new_model("my motor", "a title", path, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(path, "./my_motor.I7");
+  EXPECT_EQ(state().file_units->model_file_name, path);
+  EXPECT_EQ(state().model_file->model_name, "my motor");
+  EXPECT_EQ(state().view->model_title, "a title");
+  EXPECT_GT(state().file_units->model_unit, 0);
+  EXPECT_TRUE(fs::exists("my_motor.I7"));
+  EXPECT_TRUE(fs::exists("my_motor.A7"));
+  EXPECT_TRUE(fs::exists("my motor.PROT"));
+  close_model();
+}
+
+TEST_F(ModelOpen, TheModelFileEndingOfANewNameIsDropped) {
+  struct Case {
+    const char* name;
+    const char* path;
+  };
+  const Case cases[] = {{"motor", "./motor.I7"},
+                        {"motor.I7", "./motor.I7"},
+                        {"motor.A7", "./motor.I7"},
+                        {"a.I7", "./a.I7.I7"}};
+  for (const Case& c : cases) {
+    std::string path;
+    int status = -1;
+    create_new_model(c.name, "", path, status);
+    EXPECT_EQ(path, c.path) << c.name;
+    close_model();
+  }
+}
+
+TEST_F(ModelOpen, ANewModelOfAnExistingNameKeepsTheOldFilesAsBackups) {
+  test::write_file("motor.I7", "old model");
+  test::write_file("motor.A7", "old parameters");
+  std::string path;
+  int status = -1;
+  create_new_model("motor", "", path, status);
+  EXPECT_EQ(status, 0) << "equal directories: no question";
+  EXPECT_EQ(test::read_file("motor.I7~"), "old model");
+  EXPECT_EQ(test::read_file("motor.A7~"), "old parameters");
+  close_model();
+}
+
+TEST_F(ModelOpen, AMissingModelOrParameterFileIsReported) {
+  int open = -1, spare = -1, status = -1;
+  file_model_dialog("./none.I7", 1, open, spare, status);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(open, 0);
+  test::write_file("lonely.I7", "model without parameters");
+  file_model_dialog("./lonely.I7", 1, open, spare, status);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(test::read_file("lonely.I7"), "model without parameters");
+  EXPECT_EQ(state().file_units->model_unit, 0);
+}
+
+TEST_F(ModelOpen, OpeningNeverDeletesTheOnlyCopyBeforeTheNewOneIsWritten) {
+  std::string path;
+  int status = -1;
+  create_new_model("motor", "stator only", path, status);
+  close_model();
+  std::string written = test::read_file("motor.I7");
+  state().view->model_title = "something else";
+  int open = 0, spare = -1;
+  file_model_dialog("motor.I7", 1, open, spare, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(open, 1);
+  EXPECT_EQ(spare, 0);
+  EXPECT_EQ(state().file_units->model_file_name, "./motor.I7")
+      << "a path without directory is looked for in model_in_dir";
+  EXPECT_EQ(test::read_file("motor.I7~"), written)
+      << "the file read is kept until the model is written anew";
+  EXPECT_EQ(fs::file_size("motor.I7"), written.size()) << "and the model is written anew";
+  EXPECT_EQ(state().view->model_title, "stator only") << "from the parameter file";
+  close_model();
+}
+
+TEST_F(ModelOpen, ATextModelIsWrittenBackInBinaryForm) {
+  std::string path;
+  int status = -1;
+  create_new_model("motor", "", path, status);
+  close_model();
+  // The same model written as a text model file with its text parameter file.
+  state().file_dir_table->model_file_form = 2;
+  file_fem_open("./motor.I7A", kModeNew, 0);
+  save_par();
+  ASSERT_EQ(save_wrkbuf(), kModelFileOk);
+  close_model();
+  state().file_dir_table->model_file_form = 1;
+  test::write_file("motor.I7", "an older binary file");
+  int open = 0, spare = 0;
+  file_model_dialog("./motor.I7A", 2, open, spare, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(state().file_units->model_file_name, "./motor.I7");
+  EXPECT_TRUE(fs::exists("motor.I7A")) << "the text file stays";
+  EXPECT_EQ(test::read_file("motor.I7~"), "an older binary file");
+  EXPECT_EQ(state().file_dir_table->model_file_form, 1);
+  EXPECT_EQ(state().file_dir_table->model_input_form, 1);
+  close_model();
+}
+
+TEST_F(ModelOpen, AModelOfTheSameNameInAnotherOutputDirectoryStaysWhenNotConfirmed) {
+  std::string path;
+  int status = -1;
+  create_new_model("motor", "", path, status);
+  close_model();
+  fs::create_directory("out");
+  test::write_file("out/motor.I7", "someone else's model");
+  std::string in = "./", out = "./out/";
+  std::int32_t in_form = 1, out_form = 1;
+  file_dirs(kDirsStore, kKindModel, in, out, in_form, out_form);
+  int open = 0, spare = 0;
+  file_model_dialog("./motor.I7", 1, open, spare, status);
+  EXPECT_EQ(status, 1) << "No, the answer of a run without a console";
+  EXPECT_EQ(open, 0);
+  EXPECT_EQ(test::read_file("out/motor.I7"), "someone else's model");
+  EXPECT_EQ(state().file_units->model_file_name, "");
+}
+
+}  // namespace
+}  // namespace quelm::io

@@ -1,0 +1,101 @@
+#include "model/mesh_delete.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "calc/control_state.h"
+#include "model/db_test_helpers.h"
+#include "model/mesh_commands.h"
+#include "model/mesh_model_helpers.h"
+#include "model/model_scans.h"
+#include "model/point_search.h"
+
+namespace quelm::model {
+namespace {
+
+int se_at(float x, float y) {
+  int se, status;
+  find_se_at_xy(x, y, se, status);
+  return se;
+}
+
+TEST(MeshDeletion, KeyZeroDoesNothing) {
+  test::square_in_square();
+  int order = 1;
+  ASSERT_EQ(mesh_all_se(order, 0, 1), 0);
+  const int elements = get_numel();
+  int status = 7;
+  del_se_mesh(0, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(get_numel(), elements);
+}
+
+TEST(MeshDeletion, SecondOrderMeshKeepsTheChainMiddleNodesAndLosesTheInnerOnes) {
+  calc::control().coord_system = calc::kCoordCartesian;
+  test::square_in_square();
+  int status = 0;
+  mesh_se_short(0.05f, 0.05f, status);
+  ASSERT_EQ(status, 0);
+  std::string message;
+  ASSERT_EQ(se_to_second_order_at(0.05f, 0.05f, message), 0);
+  const int se = se_at(0.05f, 0.05f);
+  std::vector<std::int32_t> mids;
+  ASSERT_EQ(get_se_mid_nodes(se, mids), 16);
+  const int chain_nodes = 16 + 16;  // corners and middle nodes of the 16 boundary chains
+  const int frame_nodes = 40;       // the outer square's chain nodes
+  EXPECT_GT(get_numnd(), chain_nodes + frame_nodes);
+  calc::control().ctrl_word_block.set_integer(kWordMeshComplete, 1);
+  del_se_mesh(se, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(get_numse(), 0);
+  EXPECT_EQ(get_numel(), 0);
+  EXPECT_EQ(get_numnd(), chain_nodes + frame_nodes);
+  for (std::int32_t m : mids) EXPECT_TRUE(db().nod_table.in_use(m));
+  EXPECT_EQ(calc::control().ctrl_word_block.integer(kWordMeshComplete), 0);
+}
+
+TEST(MeshDeletion, RegionDefinedAgainGetsTheFreedKey) {
+  test::square_in_square();
+  int order = 1;
+  ASSERT_EQ(mesh_all_se(order, 0, 1), 0);
+  const int inner = se_at(0.05f, 0.05f);
+  const int other = se_at(0.01f, 0.01f);
+  int status;
+  del_se_mesh(inner, status);
+  EXPECT_EQ(se_at(0.05f, 0.05f), 0);
+  EXPECT_EQ(se_at(0.01f, 0.01f), other);
+  status = 0;
+  mesh_se_short(0.05f, 0.05f, status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(se_at(0.05f, 0.05f), inner);
+  const test::MeshCheck m = test::check_whole_mesh();
+  EXPECT_EQ(m.overused, 0);
+  EXPECT_EQ(m.open_inside, 0);
+  EXPECT_NEAR(m.area, 0.01, 1e-8);
+}
+
+TEST(InfiniteLayerDeletion, NothingIsAskedWithoutALayerAndNoKeepsIt) {
+  test::square_in_square();
+  testing::internal::CaptureStderr();
+  del_infinite_bcond();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  int se;
+  EXPECT_FALSE(find_inf_layer_se(se));
+  EXPECT_EQ(se, 0);
+
+  // A layer element: the superelement link negated.
+  const int layer = test::add_se();
+  const int a = test::add_node(0, 0), b = test::add_node(1, 0), c = test::add_node(0, 1);
+  test::add_element(1, layer, {a, b, c});
+  db().ele_table.sekey[static_cast<std::size_t>(get_numel())] = static_cast<std::int16_t>(-layer);
+  ASSERT_TRUE(find_inf_layer_se(se));
+  EXPECT_EQ(se, layer);
+  del_infinite_bcond();  // the unattended answer is No
+  EXPECT_TRUE(find_inf_layer_se(se));
+}
+
+}  // namespace
+}  // namespace quelm::model

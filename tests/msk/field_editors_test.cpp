@@ -1,0 +1,150 @@
+#include "msk/field_editors.h"
+
+#include <gtest/gtest.h>
+
+#include "app/program_state.h"
+#include "app/text_helpers.h"
+#include "mask_fixture.h"
+#include "msk/key_input.h"
+
+namespace quelm::msk {
+namespace {
+
+using test::MaskScreen;
+
+constexpr const char* kRight = "\x1b[C";
+constexpr const char* kLeft = "\x1b[D";
+constexpr const char* kPf3 = "\x1bOR";
+constexpr const char* kPf4 = "\x1bOS";
+
+class QuestionMask : public MaskScreen {
+ protected:
+  void SetUp() override { start("MFYESNO"); }
+
+  // Edits `text` in a window of `width` cells at row 21 with the keys; returns the result.
+  std::string edit(std::string text, int width, const std::string& keys, int start = 1) {
+    term->type(keys);
+    mskline_edit(21, 3, 0, start, width, text, term_, unchanged_);
+    return std::string(trimmed(text));
+  }
+  int term_ = -1;
+  int unchanged_ = -1;
+};
+
+TEST_F(QuestionMask, LineEditorKeys) {
+  struct Case {
+    const char* start;
+    int width;
+    std::string keys;
+    const char* result;
+    int term;
+  };
+  const Case cases[] = {
+      {"", 10, "ab\r", "ab", kTermReturn},
+      {"xyz", 10, "a\r", "ayz", kTermReturn},                                     // overwrite
+      {"ac", 10, std::string(kRight) + "\x01" + "b\r", "abc", kTermReturn},       // insert mode
+      {"abcd", 10, std::string(kRight) + kRight + "\x7f\r", "acd", kTermReturn},  // backspace
+      {"ab cd", 10, std::string("\x05") + "\n\r", "ab", kTermReturn},  // LF deletes a word
+      {"ab cd", 10, std::string(kRight) + kRight + kRight + "\x15\r", "cd", kTermReturn},  // Ctrl-U
+      {"", 3, "abc", "abc", kTermReturn},  // the last cell ends it
+      {"ab", 10, kLeft, "ab", kTermLeft},  // LEFT at the start
+      {"ab", 10, "\x1b[B", "ab", kTermDown},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(edit(c.start, c.width, c.keys), c.result) << c.start << " " << c.keys;
+    EXPECT_EQ(term_, c.term) << c.start << " " << c.keys;
+  }
+}
+
+TEST_F(QuestionMask, LineEditorNotesWhetherAnythingChanged) {
+  edit("abc", 10, std::string(kRight) + "\r");
+  EXPECT_EQ(unchanged_, 1);
+  edit("abc", 10, "\x7f\r");
+  EXPECT_EQ(unchanged_, 1) << "a backspace at the first position deletes nothing";
+  edit("abc", 10, "x\r");
+  EXPECT_EQ(unchanged_, 0);
+}
+
+TEST_F(QuestionMask, TextFieldTakesTheTypedTextInItsLength) {
+  std::string text = blank_pad("old", 80);
+  int key = -1, status = -1;
+  term->type("new text\r");
+  mskchar("TEXT", kEditInput, text, 0, key, status);
+  EXPECT_EQ(status, kEditDone);
+  EXPECT_EQ(text.size(), 80u) << "the caller's length";
+  EXPECT_EQ(trimmed(text), "new text");
+  EXPECT_NE(screen_row(21).find("new text"), std::string::npos);
+
+  term->type("\r");
+  mskchar("TEXT", kEditInput, text, 0, key, status);
+  EXPECT_EQ(status, kEditNothing);
+  EXPECT_EQ(trimmed(text), "new text");
+}
+
+TEST_F(QuestionMask, TextFieldShowsAndClears) {
+  std::string text = "shown";
+  int key = 0, status = -1;
+  mskchar("TEXT", kEditShow, text, 0, key, status);
+  EXPECT_EQ(status, kEditDone);
+  EXPECT_EQ(screen_row(21).substr(2, 5), "shown");
+  mskchar("TEXT", kEditClear, text, 0, key, status);
+  EXPECT_EQ(status, kEditDone);
+  EXPECT_EQ(screen_row(21).substr(2, 5), "     ");
+  EXPECT_EQ(text, "shown");
+}
+
+TEST_F(QuestionMask, UnknownFieldsAndWrongTypesAreRefused) {
+  std::string text = "x";
+  int key = 0, status = 0;
+  term->type("\r");
+  mskchar("NOSUCH", kEditShow, text, 0, key, status);
+  EXPECT_EQ(status, kEditBadField);
+  EXPECT_NE(term->output.find("Illegal fieldname NOSUCH."), std::string::npos);
+  int choice = 1;
+  term->type("\r");
+  mskchoice("TEXT", kEditInput, "  a  b", 3, 0, choice, key, status);
+  EXPECT_EQ(status, kEditBadField);
+  EXPECT_NE(term->output.find("Illegal datatype."), std::string::npos);
+}
+
+TEST_F(QuestionMask, ChoiceStepsAndWrapsWithinTheFieldRange) {
+  const std::string_view buttons = "    No       Yes    Cancel     OK   ";
+  struct Case {
+    int start;
+    std::string keys;
+    int chosen;
+    int status;
+  };
+  const Case cases[] = {
+      {3, std::string(kPf4) + kPf4 + kPf4 + "\r", 3, kEditDone},  // 1, 2, 3
+      {1, std::string(kPf3) + "\r", 3, kEditDone},
+      {1, " \r", 2, kEditDone},
+      {2, "\r", 2, kEditNothing},
+      {2, "x\r", 2, kEditNothing},
+  };
+  for (const Case& c : cases) {
+    int choice = c.start, key = -1, status = -1;
+    term->type(c.keys);
+    mskchoice("YNCANC", kEditInput, buttons, 9, 0, choice, key, status);
+    EXPECT_EQ(choice, c.chosen) << c.keys;
+    EXPECT_EQ(status, c.status) << c.keys;
+    EXPECT_EQ(key, kTermReturn);
+  }
+}
+
+TEST_F(QuestionMask, ChoiceNeverStepsBeyondTheAlternativesGiven) {
+  // The field allows four answers; three buttons are given.
+  int choice = 3, key = 0, status = 0;
+  term->type(std::string(kPf4) + "\r");
+  mskchoice("YNCAOK", kEditInput, "  Refine  Unrefine   rotate", 9, 0, choice, key, status);
+  EXPECT_EQ(choice, 1);
+}
+
+TEST_F(QuestionMask, ChoiceShowsTheChosenAlternative) {
+  int choice = 2, key = 0, status = 0;
+  mskchoice("YN", kEditShow, "    No       Yes  ", 9, 0, choice, key, status);
+  EXPECT_EQ(screen_row(22).substr(61, 9), "    Yes  ");
+}
+
+}  // namespace
+}  // namespace quelm::msk

@@ -8,14 +8,13 @@
 #include "calc/control_state.h"
 #include "calc/solver_control.h"
 #include "calc/static_field_state.h"
-#include "model/bcond_check.h"
 #include "model/boundary_chains.h"
 #include "model/db_superelements.h"
 #include "model/mc_calc_curves.h"
 #include "model/mc_key_curves.h"
 #include "model/model_db.h"
 #include "model/model_scans.h"
-#include "model/superel_state.h"
+#include "model/mesh_settings.h"
 #include "ui/punch_zones.h"
 
 namespace quelm::calc {
@@ -81,11 +80,11 @@ void load_mc_for_calc(int& status, std::string& curve_msg, std::string& check_ms
   if (sf.bnd_chain_ok == 0) put(check_msg, "Red ndchns have no mesh on one side boundary-conditions set ");
   int bc_status = 0;
   model::chk_bcond_nodes(bc_status);
-  if (bc_status == model::kBcondNone || bc_status == model::kBcondNoZero) {
+  if (bc_status == 1 || bc_status == 2) {
     status = kBcondUnusable;
-    put(check_msg, bc_status == model::kBcondNone ? " Boundary conditions not defined !!"
-                                               : " Zero potentail not defined !!");
-    model::superel_state().bcond_valid = 0;
+    put(check_msg, bc_status == 1 ? model::kTextNoBoundaryConditions
+                                  : model::kTextZeroPotentialMissing);
+    model::mesh_settings().bcond_valid = 0;
   }
 }
 

@@ -23,9 +23,10 @@
 #include "calc/static_field_state.h"
 #include "calc/vp_pass.h"
 #include "io/work_buffer_tmp.h"
-#include "model/bcond_check.h"
+#include "model/slim_couplings.h"
+#include "model/velocity_nodes.h"
 #include "model/db_elements.h"
-#include "model/element_refinement.h"
+#include "model/ele_refine.h"
 #include "model/mc_reluct.h"
 #include "ui/field_masks.h"
 #include "ui/model_drawing.h"
@@ -358,8 +359,7 @@ void calc_field_refine(int& status, const FieldRefineArgs& args, float& force, f
       if (args.save_flag != 0) io::save_wrkbuf_tmp();
       marked.resize(static_cast<std::size_t>(marked_count));
       marks.resize(static_cast<std::size_t>(marked_count));
-      int err = 0;
-      model::refine_ele_list(marked, marks, marked_count, 1, sc.drwmod, 1, err);
+      const int err = model::refine_ele_list(marked, marks, sc.drwmod);
       if (err != 0) {
         if (args.save_flag != 0) io::rest_wrkbuf_tmp();
         write_mess("Refinement process stopped: Limit reached or data-structure error");

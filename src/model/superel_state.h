@@ -14,8 +14,6 @@ struct SuperelState {
 
   // 1 after the boundary-chain check has run; read and cleared by the boundary node list.
   std::int32_t bnd_chain_check_flag = 0;
-  // `bcond_valid`: 1 when the model's conditions define the potential (last boundary check).
-  std::int32_t bcond_valid = 0;
   // Smallest accepted ratio of two neighbouring sides of a quadrilateral (mesh quality test).
   float quad_slim_ratio = 0.12f;
 

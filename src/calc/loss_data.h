@@ -43,6 +43,9 @@ struct CuLossParams {
   float conductor_word = 0.0f;         // the word after it
   float model_file_value = 0.0f;
   std::array<std::int32_t, 2> conductor_words{};  // conductor losses and their report, per set
+  // The single conductor temperature the loss and machine calculations use, deg C (the lower
+  // of the two set temperatures when the script sets them).
+  float temp_in_use = 20.0f;
 };
 
 }  // namespace quelm::calc

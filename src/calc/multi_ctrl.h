@@ -80,6 +80,9 @@ struct MultiCtrl {
   bool short_circuit_flag = false;            // multi-position result file and short-circuit driver
   bool loss_pm_flag = false;                  // multi-position, loss and PM-motor calculations
   std::int32_t linear_flag = 0;       // 0 rotating machine, 1 linear machine (excitation files)
+  // Explicit-mode flag of the multi-position calculation and the current-waveform reader, set
+  // by script (`set_sim_data`).
+  std::int32_t explicit_mode = 0;
 };
 
 // `ident_grid`: the currents and angles of the identification grid and its two parameter

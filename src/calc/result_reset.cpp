@@ -10,16 +10,25 @@ namespace quelm::calc {
 
 void lua_clear_fe_results() {
   ProgramState& s = state();
-  model::NodTable& nodes = s.model_db->nod_table;
-  for (int key = 1; key <= nodes.hwm; ++key) {
-    if (!nodes.in_use(key)) continue;
-    nodes.vp_re[static_cast<std::size_t>(key)] = 0.0f;
-    nodes.vp_im[static_cast<std::size_t>(key)] = 0.0f;
+  model::ModelDb& d = model::db();
+  model::NodTable& nodes = d.nod_table;
+  for (int k = 1; k <= nodes.hwm; ++k) {
+    if (!nodes.in_use(k)) continue;
+    nodes.vp_re[static_cast<std::size_t>(k)] = 0.0f;
+    nodes.vp_im[static_cast<std::size_t>(k)] = 0.0f;
   }
   s.loss_lists->loss_pos_count = 0;
   s.multi_ctrl->n_cur = 0;
   s.multi_ctrl->n_beta = 0;
   *s.result_values = CalcResultValues{};
+  IdentGrid& grid = *s.ident_grid;
+  grid.currents.fill(0.0f);
+  grid.second_column.fill(0.0f);
+  grid.angles.fill(0.0f);
+  grid.table1 = {};
+  grid.table2 = {};
+  // The stored potential sets become empty; their values stay.
+  d.nod_vp_columns.count.fill(0);
 }
 
 }  // namespace quelm::calc

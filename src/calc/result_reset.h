@@ -1,11 +1,12 @@
-// The reset of the stored results of the field calculations, so that a model carries no
-// results that no longer belong to its data.
+// Reset of the stored results of every field calculation, so that a model carries no results
+// that no longer belong to its data. Geometry, mesh, materials and excitation stay.
 #pragma once
 
 namespace quelm::calc {
 
-// Clears the node potentials of the nodes in use, the positions stored for the loss
-// evaluation, the step counters of the identification runs and the machine result values.
+// Zeroes the node potentials of the nodes in use (free slots keep theirs), the number of stored
+// move positions, the step counters of the identification and multi-position runs, the
+// machine results, the identification grid and the node counts of the stored potential sets.
 void lua_clear_fe_results();
 
 }  // namespace quelm::calc

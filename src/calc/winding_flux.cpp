@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
 #include "app/mask_front.h"
@@ -17,35 +16,28 @@
 namespace quelm::calc {
 
 namespace {
-
 constexpr float kTwoPi = 6.2831855f;
-constexpr float kPlaneScale = 0.001f;
-
-}  // namespace
+}
 
 void lua_flux_winding_wk(int key, float& flux, float& flux_im) {
-  flux = 0.0f;
-  flux_im = 0.0f;
+  flux = flux_im = 0.0f;
   if (key == 0) return;
   model::ModelDb& d = model::db();
-  std::vector<std::int32_t> subregions, elements;
-  if (model::get_wb_sr(key, subregions) <= 0 || !d.wb_table.in_use(key)) return;
-  const auto W = static_cast<std::size_t>(key);
-  const int first = std::abs(subregions[0]);
-  const int kind = d.sr_table.in_use(first) ? d.sr_table.type[static_cast<std::size_t>(first)] : 0;
-  const ControlState& c = control();
-  if (kind == 1 || kind == 3) {
-    const float wdg_turns = d.wb_table.nturns[W];
-    float f = wdg_turns;
-    for (const std::int32_t signed_sr : subregions) {
-      const int sr = std::abs(signed_sr);
-      if (!d.sr_table.in_use(sr)) continue;
-      const auto S = static_cast<std::size_t>(sr);
-      if (d.sr_table.nturns[S] > 0 && wdg_turns < 1.0f) f = d.sr_table.nturns[S];
-      int srk = sr;
-      model::get_sr_ele(2, srk, elements);
+  std::vector<std::int32_t> subregions;
+  if (model::get_wb_sr(key, subregions) <= 0) return;
+  const int first_type = d.sr_table.type[static_cast<std::size_t>(subregions.front())];
+  if (first_type == 1 || first_type == 3) {
+    const bool winding_in_use = d.wb_table.in_use(key);
+    float f = winding_in_use ? d.wb_table.nturns[static_cast<std::size_t>(key)] : 0.0f;
+    const float winding_turns = f;
+    std::vector<std::int32_t> elements;
+    for (int sr : subregions) {
+      const auto s = static_cast<std::size_t>(sr);
+      if (d.sr_table.nturns[s] > 0 && winding_turns < 1.0f) f = d.sr_table.nturns[s];
+      int k = sr;
+      model::get_sr_ele(2, k, elements);
       float sum_re = 0.0f, sum_im = 0.0f, area = 0.0f;
-      for (const std::int32_t e : elements) {
+      for (int e : elements) {
         if (!d.ele_table.in_use(e)) continue;
         float ir = 0.0f, ii = 0.0f, a = 0.0f;
         calc_flux_ele(e, d.ele_table.type[static_cast<std::size_t>(e)], ir, ii, a);
@@ -54,21 +46,24 @@ void lua_flux_winding_wk(int key, float& flux, float& flux_im) {
         area += a;
       }
       if (area > 0.0f) {
-        const float sense = static_cast<float>(d.sr_table.curdir[S]);
+        const float sense = d.sr_table.curdir[s];
         flux += sense * f * sum_re / area;
         flux_im += sense * f * sum_im / area;
       }
     }
-    if (c.problem_type == kProblemMagnetodynamic) {
-      d.wb_table.volt_re[W] = c.field_freq * flux;
-      d.wb_table.volt_im[W] = -(c.field_freq * flux_im);
+    // The induced voltage of a time-harmonic solution; in other problems the stored pair holds
+    // the voltages that were defined for the winding and stays.
+    if (control().problem_type == kProblemMagnetodynamic) {
+      if (d.wb_table.in_use(key)) {
+        const auto w = static_cast<std::size_t>(key);
+        d.wb_table.volt_re[w] = control().field_freq * flux;
+        d.wb_table.volt_im[w] = -(control().field_freq * flux_im);
+      }
     } else {
       flux_im = 0.0f;
-      d.wb_table.volt_re[W] = 0.0f;
-      d.wb_table.volt_im[W] = 0.0f;
     }
   }
-  const float scale = c.coord_system == kCoordRz ? kTwoPi : kPlaneScale;
+  const float scale = control().coord_system == kCoordRz ? kTwoPi : 0.001f;
   flux *= scale;
   flux_im *= scale;
 }

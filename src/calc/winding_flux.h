@@ -1,16 +1,16 @@
-// Two evaluations of the solved vector potential: the flux linkage of a winding, and the range
-// of the plotted potential quantity that the flux-line drawing divides into levels.
+// Two evaluations of the solved vector potential: the flux linkage of a winding, for the script
+// commands, and the range of the plotted potential quantity that the flux-line drawing divides
+// into levels.
 #pragma once
 
 namespace quelm::calc {
 
-// `lua_flux_winding_wk`: the flux linkage of a current-fed winding (first coil side of kind 1
-// or 3): the sum over its coil sides of direction x turns x the area-weighted mean potential
-// (the turns of the winding, or of a coil side while the winding has fewer than one), times
-// 0.001 in plane models (Vs per mm) and 2 pi in r-z models (Vs). In a time-harmonic problem
-// also the imaginary part, and the winding's two result words get the induced values omega
-// flux and -omega flux_im (before the scaling); other problems clear them. Key 0, a winding
-// without coil sides or of another kind gives zeros.
+// Sum over the winding's subregions of sense x f x (integral of A over the subregion) / area,
+// f the winding's turns (a subregion's own positive turns when the winding has fewer than one);
+// only windings whose first subregion is of conductor type 1 or 3. In a time-harmonic problem
+// the winding's voltage pair becomes (w flux, -w flux_im); otherwise flux_im is 0 and the
+// stored pair (the voltages defined for the winding) is left as it is.
+// Scaled by 2 pi in r-z models, else by 0.001. Key 0 or a winding without subregions: zeros.
 void lua_flux_winding_wk(int key, float& flux, float& flux_im);
 
 // `vp_min_max`: smallest and largest value of the plotted quantity (`INFPLT` of the flux-line

@@ -36,5 +36,6 @@ void g_move(float, float) {}
 void g_draw(float, float) {}
 void g_marker_symbol(int) {}
 void g_marker(float, float) {}
+void g_polygattr(int, int, int, int) {}
 
 }  // namespace quelm::grf

@@ -37,5 +37,8 @@ void g_move(float x, float y);
 void g_draw(float x, float y);
 void g_marker_symbol(int number);
 void g_marker(float x, float y);
+// Attributes of the next filled polygon: fill kind (0 outline only, 1 filled), a second word,
+// the colour index and the fill-pattern index.
+void g_polygattr(int fill, int second, int colour, int pattern);
 
 }  // namespace quelm::grf

@@ -185,6 +185,7 @@ void set_magnet_defaults() {
   m.conrelperm = 100.0f;
   m.tpl_value = 100.0f;
   m.conduct = 1.0e7f;
+  m.seg_width = 0.0f;
 }
 
 // Sets the entries of the curve keys 1..20.
@@ -257,6 +258,7 @@ void set_loss_defaults() {
   cu.conductor_value = 8.93f;
   cu.conductor_word = 1.0f;
   cu.model_file_value = 1.0e7f;
+  cu.temp_in_use = 20.0f;
 }
 
 void set_material_set_defaults() {

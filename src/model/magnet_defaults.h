@@ -28,6 +28,9 @@ struct MagnetDefaults {
   // Magnet words of the magnet-loss routines and the machine data report; the third is
   // computed by the magnet-loss calculation.
   std::array<float, 3> loss_words{};
+  // Magnet segment width, m (the segment length is the control word `kWordMagnLength`); 0 until
+  // given or found by the magnet scan.
+  float seg_width = 0.0f;
 };
 
 }  // namespace quelm::model

@@ -12,6 +12,7 @@
 #include "model/db_nodes.h"
 #include "model/db_superelements.h"
 #include "model/element_geometry.h"
+#include "model/magnet_defaults.h"
 #include "model/point_search.h"
 #include "model/se_label_points.h"
 #include "ui/model_drawing.h"
@@ -307,8 +308,15 @@ void scan_se_magnets(int& found, int& status) {
   }
   if (full_model) plus_runs = minus_runs = std::min(plus_runs, minus_runs);
 
-  // 5. Poles of the model and pole pairs of the machine, when not yet known.
+  // 5. The magnet segment length and width, when not yet given.
   calc::MachineParam& mp = *state().machine;
+  calc::CtrlWordBlock& words = calc::control().ctrl_word_block;
+  if (words.real(calc::kWordMagnLength) <= 0.0f)
+    words.set_real(calc::kWordMagnLength, mp.arm_length / 1000.0f);
+  MagnetDefaults& magnet = *state().magnet;
+  if (magnet.seg_width <= 0.0f) magnet.seg_width = ms.width;
+
+  // 6. Poles of the model and pole pairs of the machine, when not yet known.
   if (mp.num_pol_pair == 0) {
     if (any_plus && any_minus) {
       mp.npols_gen = plus_runs + minus_runs;

@@ -111,12 +111,13 @@ float qsl_length_arg(lua_State* L, int arg) {
   return static_cast<float>(luaL_checknumber(L, arg) * qsl_state().unit_of_length);
 }
 
-int qsl_int_arg(lua_State* L, int arg) {
-  lua_Number v = luaL_checknumber(L, arg);
-  if (std::isnan(v)) return 0;
-  if (v >= 2147483647.0) return std::numeric_limits<int>::max();
-  if (v <= -2147483648.0) return std::numeric_limits<int>::min();
-  return static_cast<int>(v);
+int qsl_int_arg(lua_State* L, int arg) { return qsl_trunc(luaL_checknumber(L, arg)); }
+
+int qsl_trunc(double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= 2147483647.0) return std::numeric_limits<int>::max();
+  if (value <= -2147483648.0) return std::numeric_limits<int>::min();
+  return static_cast<int>(value);
 }
 
 std::string CallStatus::trimmed() const { return std::string(quelm::trimmed(message)); }

@@ -35,6 +35,8 @@ bool qsl_hints_on(lua_State* L);
 float qsl_length_arg(lua_State* L, int arg);
 // A number truncated toward zero to a 32-bit integer.
 int qsl_int_arg(lua_State* L, int arg);
+// A value truncated toward zero to a 32-bit integer, saturated at its limits; NaN gives 0.
+int qsl_trunc(double value);
 
 // The status and blank-padded message of N characters (60 or 200) that a command hands to its
 // computational routine.

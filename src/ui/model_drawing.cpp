@@ -67,4 +67,10 @@ void draw_ele_arrow(int, int, int, float, float, float, float) {}
 
 void redraw_pictures_plain() {}
 
+void fill_polygon_arcs(int, const float*, const float*, int) {}
+
+void draw_se_mark(int se, int, int& status) { status = se <= 0 ? 1 : 0; }
+
+void draw_text_at(float, float, const char*, float, int) {}
+
 }  // namespace quelm::ui

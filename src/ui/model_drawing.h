@@ -64,6 +64,14 @@ void draw_nodes_marked();
 // magnetisation scale to `length`.
 void draw_ele_arrow(int element_key, int type, int se, float m1, float m2, float scale,
                     float length);
+// Fills a polygon of n corners in the current polygon attributes; mode 2 takes the corners as
+// radius and angle and fills along arcs, any other mode fills the plain polygon.
+void fill_polygon_arcs(int mode, const float* x, const float* y, int n);
+// Fills the superelement in the marking colour (line width 17600), the previous marking colour
+// kept; status 1 for a key of 0 or below, else 0.
+void draw_se_mark(int se, int colour, int& status);
+// A text label at a model point, with a real and an integer text parameter.
+void draw_text_at(float x, float y, const char* text, float size, int kind);
 // Clears the graphics window and shows every picture again, deleting the scratch segments.
 void redraw_pictures_plain();
 

@@ -1,0 +1,155 @@
+// The access layer of the script data commands: cursor positioning of the node, element,
+// superelement, subregion and winding tables by an access mode, readers of single records and
+// link lists, the named-item reader contract and the node item reader, and printouts for the
+// command-line console. It reads the model tables directly and moves their cursors (shared
+// with the rest of the program); it never writes a record.
+//
+// Access modes: 0 first valid record, 1 next valid record after the cursor, 2 the given key
+// (tested; the cursor moves to it), 3 for the positioning routines nothing, for the readers the
+// given key (tested; the cursor stays). A key is valid when it lies between 1 and the table's
+// high-water mark and its slot is in use.
+//
+// A bad key, a bad access mode or a broken link is reported by throwing `DevAccessError` with
+// the layer's message; the script command that called turns it into a script error that names
+// the command, so the script stops at its line and the model stays as it was.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/errors.h"
+#include "model/db_superelements.h"
+#include "model/model_db.h"
+
+namespace quelm::qsl {
+
+QUELM_EXCEPTION_TYPE(DevAccessError, IllegalArgumentException);
+
+// Throws DevAccessError with the message.
+[[noreturn]] void dev_fatal(std::string_view message);
+
+inline constexpr int kAccFirst = 0;
+inline constexpr int kAccNext = 1;
+inline constexpr int kAccKey = 2;
+inline constexpr int kAccKeep = 3;
+
+// The tables the layer positions.
+enum class DevTable { Node, Element, Superelement, Subregion, Winding };
+
+// Whether the key lies between 1 and the table's high-water mark and its slot is in use.
+bool dev_key_valid(DevTable table, int key);
+int dev_hwm(DevTable table);
+
+// Cursor positioning; in modes 0 and 1 the key found is written back.
+void dev_set_ptr(DevTable table, int acc, int& key);
+void dev_set_nptr(int acc, int& key);
+void dev_set_eptr(int acc, int& key);
+void dev_set_septr(int acc, int& key);
+void dev_set_srptr(int acc, int& key);
+void dev_set_wbptr(int acc, int& key);
+
+// One node; coordinate mode 2 gives radius and angle (radians), any other x and y (metres).
+void dev_read_node(int acc, int& key, int coord, int& bc, int& per_nd, int& sv_pntr, float& x,
+                   float& y, float& vp_re, float& vp_im);
+// Coordinates (metres) and vector potential of a valid node; the cursor does not move.
+void dev_read_node_xy(int key, float& x, float& y);
+void dev_read_node_vp(int key, float& vp_re, float& vp_im);
+// The elements that hold the node, in the order of its element list.
+int dev_read_nd_ele(int acc, int& key, std::vector<std::int32_t>& elements);
+// The nodes of the element in the order of its node list, at most 10; acc 3 is refused.
+using DevEleNodes = std::array<std::int32_t, model::kEleNodeReadMax>;
+int dev_read_elnd(int acc, int& key, DevEleNodes& nodes);
+
+// One element record; the superelement key comes back as its absolute value.
+struct DevElem {
+  int type = 0;
+  int sekey = 0;
+  float reluc_1 = 0.0f, reluc_2 = 0.0f, mag_1 = 0.0f, mag_2 = 0.0f;
+};
+void dev_read_elem(int acc, int& key, DevElem& element);
+// One superelement record (the electromagnetic set).
+void dev_read_se(int acc, int& key, model::SeFields& fields);
+
+// The members of a link list from its head cell to a next value of 0 or less, in list order
+// (at most `max_count`); a list that does not end within the pool is a broken link.
+template <class Pool>
+int dev_walk_list(const Pool& pool, int head, std::vector<std::int32_t>& members,
+                  int max_count = model::kMaxNodeEleCells) {
+  members.clear();
+  int steps = 0;
+  for (int cell = head; cell > 0 && static_cast<int>(members.size()) < max_count;
+       cell = pool.link[static_cast<std::size_t>(cell)]) {
+    if (cell > pool.capacity || ++steps > pool.capacity)
+      dev_fatal("data structure error: broken link list");
+    members.push_back(pool.value[static_cast<std::size_t>(cell)]);
+  }
+  return static_cast<int>(members.size());
+}
+// The value and the next-cell field of link cell `cell` of a pool (0 for a cell outside it).
+template <class Pool>
+int dev_cell_value(const Pool& pool, int cell) {
+  return cell >= 1 && cell <= pool.capacity ? pool.value[static_cast<std::size_t>(cell)] : 0;
+}
+template <class Pool>
+int dev_cell_link(const Pool& pool, int cell) {
+  return cell >= 1 && cell <= pool.capacity ? pool.link[static_cast<std::size_t>(cell)] : 0;
+}
+
+// ---- The named-item reader contract -------------------------------------------------------
+
+// What a named-item reader delivers: kind 1 integers, 2 reals; `count` values, or with list 1
+// a list of `count` integers, with list 2 or 3 a table of that many columns of `count` rows
+// each (the reals column by column).
+struct DevData {
+  int kind = 1;
+  std::vector<float> reals;
+  std::vector<std::int32_t> ints;
+  int count = 0;
+  int list = 0;
+  std::string message;
+
+  void clear();
+  void set_int(std::int32_t value);
+  void set_ints(std::initializer_list<std::int32_t> values);
+  void set_int_list(std::vector<std::int32_t> values);
+  void set_reals(std::initializer_list<float> values);
+  // A table of `columns` columns of `rows` values; `values` holds them column by column.
+  void set_columns(int columns, int rows, std::vector<float> values);
+  bool fail(std::string_view reason);
+};
+
+// The three messages of a reader: key out of range, no record selected, unknown name.
+struct ReaderTexts {
+  std::string_view out_of_range;
+  std::string_view no_selection;
+  std::string_view unknown;
+};
+
+// Rules before a reader looks at the data name. Returns true when the reader goes on with the
+// positioned `key`; false when the answer is complete, with `ok` the reader's result ("valid"
+// answered, or a failure with its message in `data`).
+bool dev_select(DevTable table, int acc, int& key, std::string_view item, const ReaderTexts& texts,
+                DevData& data, bool& ok);
+
+// Positions the key of a writer: acc 2 and 3 need a valid key (false otherwise) and acc 2 moves
+// the cursor to it; acc 0 and 1 scan.
+bool dev_writer_select(DevTable table, int acc, int& key);
+
+// The node item reader ("valid", "key", "elkeys", "bndcnd", "pernod", "ncnod1", "ncnod2",
+// "ncnodmid", "xy", "vpot").
+bool dev_read_node_data(int acc, int& key, std::string_view item, DevData& data);
+
+// ---- Printouts for the command-line console -----------------------------------------------
+
+// One line; with a marker symbol of 0 or more also the node marker.
+void dev_print_node(int acc, int& key, int coord, int marker);
+void dev_print_elem(int acc, int& key);
+void dev_print_se(int acc, int& key);
+
+// Metres per script length unit in single precision.
+float dev_unit();
+
+}  // namespace quelm::qsl

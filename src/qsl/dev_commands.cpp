@@ -1,0 +1,90 @@
+#include "qsl/dev_commands.h"
+
+#include <lua.hpp>
+#include <vector>
+
+#include "qsl/qsl_conventions.h"
+#include "qsl/qsl_output.h"
+
+namespace quelm::qsl {
+
+int dev_command(lua_State* L, std::string_view command, const std::function<int()>& body) {
+  std::string message;
+  try {
+    return body();
+  } catch (const DevAccessError& e) {
+    message = e.message();
+  }
+  dev_raise(L, command, message);
+}
+
+void dev_raise(lua_State* L, std::string_view command, std::string_view reason) {
+  qsl_error(L, std::string(command) + "(),\n" + std::string(reason));
+}
+
+std::string dev_name_arg(lua_State* L) {
+  std::size_t len = 0;
+  const char* text = luaL_checklstring(L, 1, &len);
+  return std::string(text, len);
+}
+
+int dev_push_values(lua_State* L, const DevData& data) {
+  for (int i = 0; i < data.count; ++i) {
+    const auto u = static_cast<std::size_t>(i);
+    if (data.kind == 1) {
+      lua_pushinteger(L, data.ints[u]);
+    } else {
+      lua_pushnumber(L, static_cast<double>(data.reals[u]));
+    }
+  }
+  lua_pushinteger(L, 1);
+  return data.count + 1;
+}
+
+int dev_push_data(lua_State* L, const DevData& data) {
+  if (data.kind == 1 && data.list == 1) {
+    lua_createtable(L, 0, 0);
+    for (int i = 0; i < data.count; ++i) {
+      lua_pushnumber(L, static_cast<double>(data.ints[static_cast<std::size_t>(i)]));
+      lua_rawseti(L, -2, i + 1);
+    }
+    lua_pushinteger(L, 1);
+    return 2;
+  }
+  if (data.kind == 2 && (data.list == 2 || data.list == 3)) {
+    lua_createtable(L, 0, 0);
+    for (int c = 0; c < data.list; ++c) {
+      lua_createtable(L, 0, 0);
+      for (int r = 0; r < data.count; ++r) {
+        const auto u = static_cast<std::size_t>(c * data.count + r);
+        lua_pushnumber(L, static_cast<double>(data.reals[u]));
+        lua_rawseti(L, -2, r + 1);
+      }
+      lua_rawseti(L, -2, c + 1);
+    }
+    lua_pushinteger(L, 1);
+    return 2;
+  }
+  return dev_push_values(L, data);
+}
+
+void dev_trace_set(lua_State* L, const char* entity, const std::string& name, int key,
+                   const std::vector<float>& values) {
+  if (!qsl_trace_on(L) || values.empty()) return;
+  if (values.size() == 1) {
+    qsl_printf("Setting data '%s' of %s with key %d to %g\n", name.c_str(), entity, key,
+               static_cast<double>(values[0]));
+  } else {
+    qsl_printf("Setting data '%s' of %s with key %d to %g and %g\n", name.c_str(), entity, key,
+               static_cast<double>(values[0]), static_cast<double>(values[1]));
+  }
+}
+
+std::vector<float> dev_value_args(lua_State* L, int first) {
+  std::vector<float> values;
+  for (int i = first; i <= lua_gettop(L); ++i)
+    values.push_back(static_cast<float>(luaL_checknumber(L, i)));
+  return values;
+}
+
+}  // namespace quelm::qsl

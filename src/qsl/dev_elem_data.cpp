@@ -1,0 +1,322 @@
+#include "qsl/dev_elem_data.h"
+
+#include <cstdlib>
+#include <lua.hpp>
+#include <vector>
+
+#include "app/program_state.h"
+#include "calc/control_state.h"
+#include "calc/ele_eddy_loss.h"
+#include "calc/element_flux.h"
+#include "calc/loss_arrays.h"
+#include "calc/multi_ctrl.h"
+#include "model/element_geometry.h"
+#include "qsl/dev_commands.h"
+#include "qsl/dev_keys_at_point.h"
+#include "qsl/elem_induc_steps.h"
+#include "qsl/ilist.h"
+#include "qsl/qsl_conventions.h"
+#include "qsl/qsl_output.h"
+
+namespace quelm::qsl {
+
+namespace {
+
+using model::db;
+
+constexpr ReaderTexts kTexts{"no valid element selected, key is out of range",
+                             "no valid element selected", "unknown element data type to read"};
+constexpr int kStepCapacity = 360;
+constexpr float kMinPerm = 1e-6f;
+constexpr int kCommonListCapacity = 20;
+
+// a / b, 0 when b is 0 (no material, no area).
+float ratio(float a, float b) { return b != 0.0f ? a / b : 0.0f; }
+
+float element_area(int key) {
+  return model::calc_ele_area(db().ele_table.type[static_cast<std::size_t>(key)], key);
+}
+
+// Current density (A/mm2) of the element in the solution of the problem type.
+void current_density(int key, float& re, float& im) {
+  re = im = 0.0f;
+  const int se = std::abs(static_cast<int>(db().ele_table.sekey[static_cast<std::size_t>(key)]));
+  if (!dev_key_valid(DevTable::Superelement, se)) return;
+  const model::SeTable& t = db().se_table;
+  const auto s = static_cast<std::size_t>(se);
+  const int problem = calc::control().problem_type;
+  if (problem == calc::kProblemMagnetodynamic && t.conduc[s] > 1e-30f) {
+    float loss, cur_re, cur_im;
+    elem_loss_current(key, loss, cur_re, cur_im);
+    const float mm2 = element_area(key) * 1e6f;
+    re = ratio(cur_re, mm2);
+    im = ratio(cur_im, mm2);
+  } else if (problem == calc::kProblemMagnetodynamic) {
+    re = t.curd_re[s] * 1e-6f;
+    im = t.curd_im[s] * 1e-6f;
+  } else {
+    re = t.curd_re[s] * 1e-6f;
+  }
+}
+
+// "induc(x)": one stored move step (components, position).
+bool induc_at_step(int key, int move_step, int load_step, DevData& data) {
+  float position, b1, b2;
+  int status = 1;
+  elem_induc_at_step(key, move_step, load_step, position, b1, b2, status);
+  if (status != 0) return data.fail("data access failed, move step or time step out of range");
+  if (state().multi_ctrl->linear_flag == 1) position /= dev_unit();
+  data.set_reals({b1, b2, position});
+  return true;
+}
+
+// "induc()": every stored move step, three columns (components, position).
+bool induc_all_steps(int key, int load_step, DevData& data) {
+  const int n = state().loss_lists->loss_pos_count;
+  if (n < 1 || n >= kStepCapacity) return data.fail("data access failed");
+  std::vector<float> positions, b1, b2;
+  int capacity = kStepCapacity, status = 1;
+  elem_induc_all_steps(key, load_step, positions, b1, b2, capacity, status);
+  if (status != 0 || capacity != n + 1) return data.fail("data access failed");
+  std::vector<float> columns(b1);
+  columns.insert(columns.end(), b2.begin(), b2.end());
+  columns.insert(columns.end(), positions.begin(), positions.end());
+  data.set_columns(3, capacity, std::move(columns));
+  return true;
+}
+
+}  // namespace
+
+bool dev_read_elem_data(int acc, int& key, std::string_view name, int move_step, int load_step,
+                        DevData& data) {
+  bool ok = false;
+  if (!dev_select(DevTable::Element, acc, key, name, kTexts, data, ok)) return ok;
+  model::ModelDb& d = db();
+  const model::EleTable& t = d.ele_table;
+  const auto u = static_cast<std::size_t>(key);
+  const float unit = dev_unit();
+  if (name == "type") {
+    data.set_int(t.type[u]);
+  } else if (name == "key") {
+    data.set_int(key);
+  } else if (name == "sekey") {
+    data.set_int(t.sekey[u]);
+  } else if (name == "reluc") {
+    data.set_reals({t.reluc_1[u], t.reluc_2[u]});
+  } else if (name == "perm") {
+    data.set_reals({ratio(1.0f, t.reluc_1[u]), ratio(1.0f, t.reluc_2[u])});
+  } else if (name == "mag") {
+    data.set_reals({t.mag_1[u], t.mag_2[u]});
+  } else if (name == "ndpntr") {
+    data.set_int(t.nd_pntr[u]);
+  } else if (name == "nxt_ndpntr") {
+    data.set_int(dev_cell_link(d.el_nd_pool, key));
+  } else if (name == "ndkey") {
+    data.set_int(dev_cell_value(d.el_nd_pool, key));
+  } else if (name == "ndkeys") {
+    DevEleNodes nodes{};
+    int k = key;
+    const int n = dev_read_elnd(kAccKey, k, nodes);
+    data.set_int_list(std::vector<std::int32_t>(nodes.begin(), nodes.begin() + n));
+  } else if (name == "vertices") {
+    DevPolygon x{}, y{};
+    const int n = dev_ele_polygon(key, x, y);
+    std::vector<float> columns;
+    for (int i = 0; i < n; ++i) columns.push_back(x[static_cast<std::size_t>(i)] / unit);
+    for (int i = 0; i < n; ++i) columns.push_back(y[static_cast<std::size_t>(i)] / unit);
+    data.set_columns(2, n, std::move(columns));
+  } else if (name == "xycp") {
+    float x, y;
+    elem_centroid(key, x, y);
+    data.set_reals({x / unit, y / unit});
+  } else if (name == "area") {
+    data.set_reals({element_area(key) / (unit * unit)});
+  } else if (name == "induc") {
+    float b1, b2;
+    calc::ele_induc(key, b1, b2);
+    data.set_reals({b1, b2});
+  } else if (name == "induc(x)") {
+    return induc_at_step(key, move_step, load_step, data);
+  } else if (name == "induc()") {
+    return induc_all_steps(key, load_step, data);
+  } else if (name == "curd" || name == "ecurd") {
+    float re, im;
+    current_density(key, re, im);
+    data.set_reals({re, im});
+  } else if (name == "curlosd" || name == "eclosd") {
+    float loss, re, im;
+    elem_loss_current(key, loss, re, im);
+    data.set_reals({ratio(loss, element_area(key) * 1e6f) * 0.001f});
+  } else if (name == "pmfelosd") {
+    const float scale = calc::control().coord_system == calc::kCoordRz ? 1e-6f : 1e-9f;
+    data.set_reals({t.loss_density[u] * scale});
+  } else {
+    return data.fail(kTexts.unknown);
+  }
+  return true;
+}
+
+bool dev_write_elem_data(int acc, int& key, std::string_view name, std::span<const float> values,
+                         std::string& message) {
+  message.clear();
+  if (values.empty()) {
+    message = "number of input values is zero";
+    return false;
+  }
+  if (!dev_writer_select(DevTable::Element, acc, key)) {
+    message = "no valid element selected";
+    return false;
+  }
+  model::EleTable& t = db().ele_table;
+  const auto u = static_cast<std::size_t>(key);
+  const bool two = values.size() == 2;
+  if (name == "mag") {
+    if (!two) {
+      message = "two magnetisation values are expected";
+      return false;
+    }
+    t.mag_1[u] = values[0];
+    t.mag_2[u] = values[1];
+  } else if (name == "reluc") {
+    if (!two) {
+      message = "two reluctivity values are expected";
+      return false;
+    }
+    t.reluc_1[u] = values[0];
+    t.reluc_2[u] = values[1];
+  } else if (name == "perm") {
+    for (float v : values) {
+      if (v < kMinPerm) {
+        message = "permeability have to be greater than 1e-6";
+        return false;
+      }
+    }
+    if (!two) {
+      message = "two permeability values are expected";
+      return false;
+    }
+    t.reluc_1[u] = 1.0f / values[0];
+    t.reluc_2[u] = 1.0f / values[1];
+  } else {
+    message = "unknown element data type to set";
+    return false;
+  }
+  return true;
+}
+
+void elem_centroid(int key, float& x, float& y) {
+  DevPolygon xs{}, ys{};
+  const int n = dev_ele_coords(key, xs, ys);
+  x = y = 0.0f;
+  if (n == 0) return;
+  for (int i = 0; i < n; ++i) {
+    x += xs[static_cast<std::size_t>(i)];
+    y += ys[static_cast<std::size_t>(i)];
+  }
+  x /= static_cast<float>(n);
+  y /= static_cast<float>(n);
+}
+
+float elem_list_area(std::span<const std::int32_t> keys) {
+  float area = 0.0f;
+  for (int k : keys)
+    if (dev_key_valid(DevTable::Element, k)) area += element_area(k);
+  return area;
+}
+
+bool elem_loss_current(int key, float& loss, float& cur_re, float& cur_im) {
+  int error = 0;
+  calc::ele_eddy_loss(key, loss, cur_re, cur_im, error);
+  if (calc::control().field_freq > 0.0f) loss *= 0.5f;
+  return error == 0;
+}
+
+int elem_common_nodes(int key_1, int key_2) {
+  ilist lists[2];
+  const int keys[2] = {key_1, key_2};
+  for (int i = 0; i < 2; ++i) {
+    create_ilist(lists[i], kCommonListCapacity);
+    DevPolygon x{}, y{};
+    dev_ele_coords(keys[i], x, y);  // tests the element and its nodes
+    DevEleNodes nodes{};
+    int k = keys[i];
+    const int n = dev_read_elnd(kAccKey, k, nodes);
+    for (int j = 0; j < n; ++j) il_add(lists[i], 0, nodes[static_cast<std::size_t>(j)]);
+  }
+  int count = 0;
+  for (int a = 0; a < il_count(lists[0]); ++a)
+    for (int b = 0; b < il_count(lists[1]); ++b)
+      if (lists[0].e[a] == lists[1].e[b]) ++count;
+  il_destroy(lists[0]);
+  il_destroy(lists[1]);
+  return count;
+}
+
+int qsl_get_elem_data(lua_State* L) {
+  return dev_command(L, "get_elem_data", [&] {
+    const int n = lua_gettop(L);
+    const std::string name = dev_name_arg(L);
+    const bool one_step = name.find("(x)") != std::string::npos;
+    const bool all_steps = !one_step && name.find("()") != std::string::npos;
+    int key = 0, move_step = 1, load_step = 1;
+    bool at_point = false;
+    int point_arg = 0;  // argument of the x coordinate in the location form
+    if (one_step && (n == 3 || n == 4)) {
+      key = qsl_int_arg(L, 2);
+      move_step = qsl_int_arg(L, 3);
+      if (n == 4) load_step = qsl_int_arg(L, 4);
+    } else if (one_step && n == 5) {
+      at_point = true;
+      point_arg = 2;
+      move_step = qsl_int_arg(L, 4);
+      load_step = qsl_int_arg(L, 5);
+    } else if (all_steps && (n == 2 || n == 3)) {
+      key = qsl_int_arg(L, 2);
+      if (n == 3) load_step = qsl_int_arg(L, 3);
+    } else if (all_steps && n == 4) {
+      at_point = true;
+      point_arg = 2;
+      load_step = qsl_int_arg(L, 4);
+    } else if (!one_step && !all_steps && n == 2) {
+      key = qsl_int_arg(L, 2);
+    } else if (!one_step && !all_steps && n == 3) {
+      at_point = true;
+      point_arg = 2;
+    } else {
+      qsl_error(L, "get_elem_data(), wrong number of arguments\n");
+    }
+    if (at_point) {
+      const float x = qsl_length_arg(L, point_arg), y = qsl_length_arg(L, point_arg + 1);
+      if (!find_elem_xy(x, y, key))
+        qsl_error(L, "get_elem_data(), element could not be found at location\n");
+    }
+    if (move_step <= 0)
+      qsl_error(L, "get_elem_data(), mstep (move step) has to be greater than 0\n");
+    if (load_step <= 0)
+      qsl_error(L, "get_elem_data(), lstep (load step) has to be greater than 0\n");
+    if (key <= 0) qsl_error(L, "get_elem_data(), elkey has to be greater than 0\n");
+    if (qsl_trace_on(L))
+      qsl_printf("Reading data '%s' from element with key %d\n", name.c_str(), key);
+    DevData data;
+    if (!dev_read_elem_data(kAccKey, key, name, move_step, load_step, data))
+      dev_raise(L, "get_elem_data", data.message);
+    return dev_push_data(L, data);
+  });
+}
+
+int qsl_set_elem_data(lua_State* L) {
+  return dev_command(L, "set_elem_data", [&] {
+    const int n = lua_gettop(L);
+    if (n != 3 && n != 4) qsl_error(L, "number of arguments have to be 3 or 4");
+    const std::string name = dev_name_arg(L);
+    int key = qsl_int_arg(L, 2);
+    const std::vector<float> values = dev_value_args(L, 3);
+    dev_trace_set(L, "element", name, key, values);
+    std::string message;
+    if (!dev_write_elem_data(kAccKey, key, name, values, message))
+      dev_raise(L, "set_elem_data", message);
+    return 0;
+  });
+}
+
+}  // namespace quelm::qsl

@@ -1,0 +1,39 @@
+// The element data commands `get_elem_data` and `set_elem_data`: stored element data, solution
+// quantities (flux density, current density, loss densities), geometry (corners, centroid,
+// area) and the flux density stored by a multi-position run; and the element operations the
+// other data commands share.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "qsl/dev_access.h"
+
+struct lua_State;
+
+namespace quelm::qsl {
+
+// The element item reader; the two steps serve "induc(x)" and "induc()" only.
+bool dev_read_elem_data(int acc, int& key, std::string_view name, int move_step, int load_step,
+                        DevData& data);
+// Writes "mag", "reluc" or "perm" (two values each; permeabilities at least 1e-6, stored as
+// their reciprocals); false with the reason. Nothing is written on a failure.
+bool dev_write_elem_data(int acc, int& key, std::string_view name, std::span<const float> values,
+                         std::string& message);
+
+// Mean of the coordinates of the element's nodes (metres).
+void elem_centroid(int key, float& x, float& y);
+// Sum of the element areas (square metres).
+float elem_list_area(std::span<const std::int32_t> keys);
+// Eddy-current loss and current of the element in the time-harmonic solution; the loss halved
+// when the field frequency is positive. False when the evaluation reports an error.
+bool elem_loss_current(int key, float& loss, float& cur_re, float& cur_im);
+// Number of equal pairs among the node keys of two elements.
+int elem_common_nodes(int key_1, int key_2);
+
+int qsl_get_elem_data(lua_State* L);
+int qsl_set_elem_data(lua_State* L);
+
+}  // namespace quelm::qsl

@@ -1,0 +1,286 @@
+#include "qsl/dev_key_lists.h"
+
+#include <cstdlib>
+#include <lua.hpp>
+#include <string>
+
+#include "grf/grf_state.h"
+#include "qsl/dev_access.h"
+#include "qsl/dev_commands.h"
+#include "qsl/dev_drawing.h"
+#include "qsl/dev_keys_at_point.h"
+#include "qsl/qsl_conventions.h"
+#include "qsl/qsl_output.h"
+#include "qsl/qsl_var_api.h"
+#include "ui/model_drawing.h"
+#include "ui/view_state.h"
+
+namespace quelm::qsl {
+
+namespace {
+
+using model::db;
+
+constexpr int kHighlight = 2;
+constexpr int kSearchColour = 8;
+constexpr int kSearchSymbol = 2;
+constexpr int kNodeSymbol = 1;
+constexpr int kHighlightMode = 2;  // filled
+constexpr std::size_t kNameLimit = 255;
+
+bool all_valid(DevTable table, KeyList& keys) {
+  keys.clear();
+  for (int k = 1; k <= dev_hwm(table); ++k)
+    if (dev_key_valid(table, k)) keys.push_back(k);
+  return !keys.empty();
+}
+
+template <class Pool>
+bool members(DevTable owner_table, int owner, const Pool& pool, int head, KeyList& keys) {
+  keys.clear();
+  if (!dev_key_valid(owner_table, owner)) return false;
+  dev_walk_list(pool, head, keys);
+  return !keys.empty();
+}
+
+// The variable name, the last argument.
+std::string name_arg(lua_State* L, int arg) {
+  std::size_t len = 0;
+  const char* s = luaL_checklstring(L, arg, &len);
+  return std::string(s, len);
+}
+
+// Stores the keys under the name (a name beyond 255 characters is refused like a name the
+// runtime refuses) and returns their count as an integer.
+int store_keys(lua_State* L, const std::string& name, const KeyList& keys, const char* failure) {
+  if (name.size() > kNameLimit || qsl_set_int_array_nodot(L, name, keys) == 0)
+    qsl_error(L, failure);
+  lua_pushinteger(L, static_cast<lua_Integer>(keys.size()));
+  return 1;
+}
+
+void highlight_element(int key) {
+  if (!dev_key_valid(DevTable::Element, key)) return;
+  dev_fill_attributes(kHighlight, kHighlightMode);
+  dev_fill_element(key);
+}
+
+void highlight_superelement(int se) {
+  if (!dev_key_valid(DevTable::Superelement, se)) return;
+  draw_superelement(se, kHighlight, kHighlightMode);
+}
+
+int se_of_element(int element) {
+  return std::abs(static_cast<int>(db().ele_table.sekey[static_cast<std::size_t>(element)]));
+}
+
+}  // namespace
+
+bool dev_all_ele_keys(KeyList& keys) { return all_valid(DevTable::Element, keys); }
+bool dev_all_se_keys(KeyList& keys) { return all_valid(DevTable::Superelement, keys); }
+bool dev_all_sr_keys(KeyList& keys) { return all_valid(DevTable::Subregion, keys); }
+bool dev_all_wb_keys(KeyList& keys) { return all_valid(DevTable::Winding, keys); }
+
+bool dev_get_se_ele(int se, KeyList& keys) {
+  const int head = se >= 1 && se <= db().se_table.capacity
+                       ? db().se_table.elpntr[static_cast<std::size_t>(se)]
+                       : 0;
+  return members(DevTable::Superelement, se, db().se_el_pool, head, keys);
+}
+
+bool dev_get_sr_se(int sr, KeyList& keys) {
+  const int head = sr >= 1 && sr <= db().sr_table.capacity
+                       ? db().sr_table.sepntr[static_cast<std::size_t>(sr)]
+                       : 0;
+  return members(DevTable::Subregion, sr, db().sr_se_pool, head, keys);
+}
+
+bool dev_get_wb_sr(int wb, KeyList& keys) {
+  const int head = wb >= 1 && wb <= db().wb_table.capacity
+                       ? db().wb_table.srpntr[static_cast<std::size_t>(wb)]
+                       : 0;
+  return members(DevTable::Winding, wb, db().wb_sr_pool, head, keys);
+}
+
+bool dev_node_keys(int element, int se, int sr, int wb, KeyList& keys) {
+  keys.clear();
+  model::ModelDb& d = db();
+  // Whether one of the node's elements passes the first non-zero filter.
+  auto passes = [&](int node) {
+    if (element == 0 && se == 0 && sr == 0 && wb == 0) return true;
+    std::vector<std::int32_t> elements;
+    dev_walk_list(d.nd_el_pool, d.nod_table.el_pntr[static_cast<std::size_t>(node)], elements);
+    for (int e : elements) {
+      if (element != 0) {
+        if (e == element) return true;
+        continue;
+      }
+      if (!dev_key_valid(DevTable::Element, e)) continue;
+      const int stored = d.ele_table.sekey[static_cast<std::size_t>(e)];
+      if (se != 0) {
+        if (stored == se) return true;
+        continue;
+      }
+      // Subregion and winding: only elements of a positive superelement link that belongs to a
+      // subregion count.
+      if (stored <= 0 || !dev_key_valid(DevTable::Superelement, stored)) continue;
+      const int r = d.se_table.srkey[static_cast<std::size_t>(stored)];
+      if (r <= 0) continue;
+      if (sr != 0) {
+        if (r == sr) return true;
+        continue;
+      }
+      if (dev_key_valid(DevTable::Subregion, r) &&
+          std::abs(static_cast<int>(d.sr_table.wbkey[static_cast<std::size_t>(r)])) == wb)
+        return true;
+    }
+    return false;
+  };
+  for (int k = 1; k <= d.nod_table.hwm; ++k)
+    if (dev_key_valid(DevTable::Node, k) && passes(k)) keys.push_back(k);
+  return !keys.empty();
+}
+
+int qsl_get_elem_keys(lua_State* L) {
+  return dev_command(L, "get_elem_keys", [&] {
+    const int n = lua_gettop(L);
+    if (n < 1 || n > 3) qsl_error(L, "wrong number of arguments");
+    const std::string name = name_arg(L, n);
+    int se = 0;
+    bool at_point = false;
+    float x = 0, y = 0;
+    if (n == 3) {
+      at_point = true;
+      x = qsl_length_arg(L, 1);
+      y = qsl_length_arg(L, 2);
+      int element = 0;
+      if (find_elem_xy(x, y, element)) se = se_of_element(element);
+      if (!dev_key_valid(DevTable::Superelement, se))
+        qsl_error(L, "can't determine the superelement key, please check coordinates");
+    } else if (n == 2) {
+      se = qsl_int_arg(L, 1);
+      if (se < 1) qsl_error(L, "Superelement key is not valid");
+    }
+    if (qsl_trace_on(L)) {
+      if (n > 1) {
+        qsl_printf("Storing element keys from superelement %d to variable '%s'\n", se,
+                   name.c_str());
+      } else {
+        qsl_printf("Storing all element keys to variable '%s'\n", name.c_str());
+      }
+    }
+    KeyList keys;
+    const bool found = n > 1 ? dev_get_se_ele(se, keys) : dev_all_ele_keys(keys);
+    if (!found) qsl_error(L, "can't determine element keys");
+    for (int e : keys) highlight_element(e);
+    if (at_point) ui::draw_symbol(x, y, kSearchColour, kSearchSymbol);
+    return store_keys(L, name, keys, "get_elkeys(),\ncan't define array for output to script");
+  });
+}
+
+int qsl_get_spel_keys(lua_State* L) {
+  return dev_command(L, "get_spel_keys", [&] {
+    const int n = lua_gettop(L);
+    if (n < 1 || n > 3) qsl_error(L, "wrong number of arguments");
+    const std::string name = name_arg(L, n);
+    int sr = 0;
+    bool at_point = false;
+    float x = 0, y = 0;
+    if (n == 3) {
+      at_point = true;
+      x = qsl_length_arg(L, 1);
+      y = qsl_length_arg(L, 2);
+      if (!get_sr_key_xy(x, y, sr))
+        qsl_error(L, "can't determine the superelement key, please check coordinates");
+    } else if (n == 2) {
+      sr = qsl_int_arg(L, 1);
+    }
+    const bool of_owner = sr > 0;
+    if (qsl_trace_on(L)) {
+      if (of_owner) {
+        qsl_printf("Storing superelement keys from subregion %d to variable '%s'\n", sr,
+                   name.c_str());
+      } else {
+        qsl_printf("Storing all superelement keys to variable '%s'\n", name.c_str());
+      }
+    }
+    KeyList keys;
+    const bool found = of_owner ? dev_get_sr_se(sr, keys) : dev_all_se_keys(keys);
+    if (!found) qsl_error(L, "can't determine superelement keys");
+    for (int se : keys) highlight_superelement(se);
+    if (at_point) ui::draw_symbol(x, y, kSearchColour, kSearchSymbol);
+    return store_keys(L, name, keys, "get_sekeys(),\ncan't define array for output to skript");
+  });
+}
+
+int qsl_get_sreg_keys(lua_State* L) {
+  return dev_command(L, "get_sreg_keys", [&] {
+    const int n = lua_gettop(L);
+    if (n < 1 || n > 3) qsl_error(L, "wrong number of arguments");
+    const std::string name = name_arg(L, n);
+    int wb = 0;
+    bool at_point = false;
+    float x = 0, y = 0;
+    if (n == 3) {
+      at_point = true;
+      x = qsl_length_arg(L, 1);
+      y = qsl_length_arg(L, 2);
+      if (!get_wb_key_xy(x, y, wb))
+        qsl_error(L, "can't determine the winding key, please check coordinates");
+    } else if (n == 2) {
+      wb = qsl_int_arg(L, 1);
+    }
+    const bool of_owner = wb > 0;
+    if (qsl_trace_on(L)) {
+      if (of_owner) {
+        qsl_printf("Storing subregion keys from winding %d to variable '%s'\n", wb, name.c_str());
+      } else {
+        qsl_printf("Storing all subregion keys to variable '%s'\n", name.c_str());
+      }
+    }
+    KeyList keys;
+    const bool found = of_owner ? dev_get_wb_sr(wb, keys) : dev_all_sr_keys(keys);
+    if (!found) qsl_error(L, "can't determine subregion keys");
+    for (int sr : keys) draw_subregion(sr, kHighlight, kHighlightMode);
+    if (at_point) ui::draw_symbol(x, y, kSearchColour, kSearchSymbol);
+    return store_keys(L, name, keys, "get_srkeys(),\ncan't define array for output to skript");
+  });
+}
+
+int qsl_get_wdg_keys(lua_State* L) {
+  return dev_command(L, "get_wdg_keys", [&] {
+    if (lua_gettop(L) != 1) qsl_error(L, "wrong number of arguments");
+    const std::string name = name_arg(L, 1);
+    if (qsl_trace_on(L)) qsl_printf("Storing all winding keys to variable '%s'\n", name.c_str());
+    KeyList keys;
+    if (!dev_all_wb_keys(keys)) qsl_error(L, "can't determine the winding keys");
+    return store_keys(L, name, keys, "get_wbkeys(),\ncan't define array for output to script");
+  });
+}
+
+int qsl_get_node_keys(lua_State* L) {
+  return dev_command(L, "get_node_keys", [&] {
+    const int n = lua_gettop(L);
+    if (n != 1 && n != 5) qsl_error(L, "wrong number of arguments");
+    const std::string name = name_arg(L, n);
+    int filters[4] = {0, 0, 0, 0};
+    if (n == 5)
+      for (int i = 0; i < 4; ++i) filters[i] = qsl_int_arg(L, i + 1);
+    if (qsl_trace_on(L)) qsl_printf("Storing node keys to variable '%s'\n", name.c_str());
+    KeyList keys;
+    if (!dev_node_keys(filters[0], filters[1], filters[2], filters[3], keys))
+      qsl_error(L, "can't determine node keys");
+    model::NodTable& t = db().nod_table;
+    for (int k : keys) {
+      const auto u = static_cast<std::size_t>(k);
+      t.cursor = k;
+      grf::g_color(t.bc[u] > 0 ? ui::colour_var(ui::kColourBoundary) : kSearchColour);
+      grf::g_marker_symbol(kNodeSymbol);
+      grf::g_marker(t.x[u], t.y[u]);
+      grf::g_flush();
+    }
+    return store_keys(L, name, keys, "get_ndkeys(),\ncan't define array for output to skript");
+  });
+}
+
+}  // namespace quelm::qsl

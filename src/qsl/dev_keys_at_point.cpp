@@ -1,0 +1,210 @@
+#include "qsl/dev_keys_at_point.h"
+
+#include <cstdlib>
+#include <lua.hpp>
+#include <span>
+#include <vector>
+
+#include "grf/grf_state.h"
+#include "io/polygon_tests.h"
+#include "model/point_search.h"
+#include "qsl/dev_access.h"
+#include "qsl/dev_commands.h"
+#include "qsl/qsl_conventions.h"
+#include "qsl/qsl_output.h"
+#include "ui/model_drawing.h"
+#include "ui/view_state.h"
+
+namespace quelm::qsl {
+
+namespace {
+
+using model::db;
+
+constexpr int kSearchColour = 8;
+constexpr int kSearchSymbol = 2;
+constexpr int kNodeSymbol = 1;
+constexpr float kNodePick = 10.0f;
+
+int sekey_of(int element) {
+  return std::abs(static_cast<int>(db().ele_table.sekey[static_cast<std::size_t>(element)]));
+}
+
+// The point of a key command in script units and in metres.
+struct Point {
+  double sx, sy;
+  float x, y;
+};
+
+Point point_args(lua_State* L) {
+  Point p;
+  p.sx = luaL_checknumber(L, 1);
+  p.sy = luaL_checknumber(L, 2);
+  p.x = qsl_length_arg(L, 1);
+  p.y = qsl_length_arg(L, 2);
+  return p;
+}
+
+}  // namespace
+
+int dev_ele_coords(int key, DevPolygon& x, DevPolygon& y) {
+  model::ModelDb& d = db();
+  if (!dev_key_valid(DevTable::Element, key)) dev_fatal("set_eptr: element does not exist");
+  d.ele_table.cursor = key;
+  DevEleNodes nodes{};
+  int k = key;
+  const int n = dev_read_elnd(kAccKey, k, nodes);
+  for (int i = 0; i < n; ++i) {
+    const auto u = static_cast<std::size_t>(i);
+    const int node = nodes[u];
+    if (!dev_key_valid(DevTable::Node, node)) dev_fatal("read_node: no valid node");
+    x[u] = d.nod_table.x[static_cast<std::size_t>(node)];
+    y[u] = d.nod_table.y[static_cast<std::size_t>(node)];
+  }
+  return n;
+}
+
+int dev_ele_polygon(int key, DevPolygon& x, DevPolygon& y) {
+  const int n = dev_ele_coords(key, x, y);
+  // A factor of 0 or below would collapse every element; only a factor in (0, 1) shrinks.
+  const float f = ui::view().draw_param.shrink;
+  if (n > 0 && f > 0.0f && f < 1.0f) {
+    float mx = 0.0f, my = 0.0f;
+    for (int i = 0; i < n; ++i) {
+      mx += x[static_cast<std::size_t>(i)];
+      my += y[static_cast<std::size_t>(i)];
+    }
+    mx /= static_cast<float>(n);
+    my /= static_cast<float>(n);
+    for (int i = 0; i < n; ++i) {
+      const auto u = static_cast<std::size_t>(i);
+      x[u] = (x[u] - mx) * f + mx;
+      y[u] = (y[u] - my) * f + my;
+    }
+  }
+  return n;
+}
+
+int point_in_polygon(int n, const float* x, const float* y, float px, float py) {
+  if (n < 1) return -2;
+  // The crossing rule counts an edge from its lower end up to, not including, its upper end, so
+  // a vertex at the top of a polygon would count as outside; a vertex is boundary.
+  for (int i = 0; i < n; ++i)
+    if (x[i] == px && y[i] == py) return 1;
+  int first = 0, last = 0;
+  const auto size = static_cast<std::size_t>(n);
+  return io::pnt_in_poly_edge(std::span<const float>(x, size), std::span<const float>(y, size), px,
+                              py, first, last);
+}
+
+bool find_elem_xy(float x, float y, int& key) {
+  model::ModelDb& d = db();
+  DevPolygon px{}, py{};
+  for (int k = 1; k <= d.ele_table.hwm; ++k) {
+    if (!d.ele_table.in_use(k)) continue;
+    ui::draw_symbol(x, y, kSearchColour, kSearchSymbol);
+    d.ele_table.cursor = k;
+    if (d.ele_table.sekey[static_cast<std::size_t>(k)] == 0) continue;
+    const int n = dev_ele_polygon(k, px, py);
+    const int r = point_in_polygon(n, px.data(), py.data(), x, y);
+    if (r == 0 || r == 1) {
+      key = k;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool get_se_key_xy(float x, float y, int& key) {
+  int element = 0;
+  if (!find_elem_xy(x, y, element)) return false;
+  key = sekey_of(element);
+  return dev_key_valid(DevTable::Superelement, key);
+}
+
+bool get_sr_key_xy(float x, float y, int& key) {
+  int se = 0;
+  if (!get_se_key_xy(x, y, se)) return false;
+  key = db().se_table.srkey[static_cast<std::size_t>(se)];
+  return dev_key_valid(DevTable::Subregion, key);
+}
+
+bool get_wb_key_xy(float x, float y, int& key) {
+  int sr = 0;
+  if (!get_sr_key_xy(x, y, sr)) return false;
+  key = db().sr_table.wbkey[static_cast<std::size_t>(sr)];
+  return true;
+}
+
+bool get_node_key_xy(float x, float y, int& key) {
+  int status = 1;
+  model::find_nod_near(x, y, kNodePick, key, status);
+  return status == 0 && key > 0;
+}
+
+int qsl_get_elem_key(lua_State* L) {
+  return dev_command(L, "get_elem_key", [&] {
+    Point p = point_args(L);
+    if (qsl_trace_on(L)) qsl_printf("Reading element key at (%g,%g)\n", p.sx, p.sy);
+    int key = 0;
+    if (!find_elem_xy(p.x, p.y, key)) qsl_error(L, "Given location is not inside a valid element");
+    lua_pushnumber(L, key);
+    return 1;
+  });
+}
+
+int qsl_get_spel_key(lua_State* L) {
+  return dev_command(L, "get_spel_key", [&] {
+    Point p = point_args(L);
+    if (qsl_trace_on(L)) qsl_printf("Reading super element key at (%g,%g)\n", p.sx, p.sy);
+    int key = 0;
+    if (!get_se_key_xy(p.x, p.y, key))
+      qsl_error(L, "Given location is not inside a valid super element");
+    lua_pushnumber(L, key);
+    return 1;
+  });
+}
+
+int qsl_get_sreg_key(lua_State* L) {
+  return dev_command(L, "get_sreg_key", [&] {
+    Point p = point_args(L);
+    if (qsl_trace_on(L)) qsl_printf("Reading subregion key at (%g,%g)\n", p.sx, p.sy);
+    int key = 0;
+    if (!get_sr_key_xy(p.x, p.y, key)) return 0;  // the script receives nil
+    lua_pushnumber(L, key);
+    return 1;
+  });
+}
+
+int qsl_get_wdg_key(lua_State* L) {
+  return dev_command(L, "get_wdg_key", [&] {
+    Point p = point_args(L);
+    if (qsl_trace_on(L)) qsl_printf("Reading winding key at (%g,%g)\n", p.sx, p.sy);
+    int key = 0;
+    if (!get_wb_key_xy(p.x, p.y, key)) qsl_error(L, "Given location is not inside a winding");
+    lua_pushnumber(L, key);
+    return 1;
+  });
+}
+
+int qsl_get_node_key(lua_State* L) {
+  return dev_command(L, "get_node_key", [&] {
+    Point p = point_args(L);
+    if (qsl_trace_on(L)) qsl_printf("Reading node key at (%g,%g)\n", p.sx, p.sy);
+    int key = 0;
+    const bool found = get_node_key_xy(p.x, p.y, key);
+    ui::draw_symbol(p.x, p.y, kSearchColour, kSearchSymbol);
+    if (!found) qsl_error(L, "Given location is not close to a node");
+    model::NodTable& t = db().nod_table;
+    t.cursor = key;
+    const auto u = static_cast<std::size_t>(key);
+    grf::g_color(t.bc[u] > 0 ? ui::colour_var(ui::kColourBoundary) : kSearchColour);
+    grf::g_marker_symbol(kNodeSymbol);
+    grf::g_marker(t.x[u], t.y[u]);
+    grf::g_flush();
+    lua_pushnumber(L, key);
+    return 1;
+  });
+}
+
+}  // namespace quelm::qsl

@@ -1,0 +1,144 @@
+#include "qsl/dev_model_data.h"
+
+#include <lua.hpp>
+#include <vector>
+
+#include "app/program_state.h"
+#include "calc/control_state.h"
+#include "calc/loss_arrays.h"
+#include "calc/loss_data.h"
+#include "calc/machine_param.h"
+#include "calc/multi_ctrl.h"
+#include "model/mc_key_curves.h"
+#include "model/model_db.h"
+#include "model/tpl_param_rec.h"
+#include "qsl/dev_commands.h"
+#include "qsl/qsl_conventions.h"
+#include "qsl/qsl_output.h"
+
+namespace quelm::qsl {
+
+bool dev_read_mod_data(std::string_view name, DevData& data) {
+  data.clear();
+  ProgramState& s = state();
+  const model::ModelDb& d = model::db();
+  const calc::FeLossCoeffs& fe = *s.fe_loss;
+  if (name == "num_nodes") {
+    data.set_int(d.db_counters[model::NUMND]);
+  } else if (name == "node_hidx") {
+    data.set_int(d.nod_table.hwm);
+  } else if (name == "num_elem") {
+    data.set_int(d.db_counters[model::NUMEL]);
+  } else if (name == "elem_hidx") {
+    data.set_int(d.ele_table.hwm);
+  } else if (name == "num_spel") {
+    data.set_int(d.db_counters[model::NUMSE]);
+  } else if (name == "spel_hidx") {
+    data.set_int(d.se_table.hwm);
+  } else if (name == "num_sreg") {
+    data.set_int(d.db_counters[model::NUMSR]);
+  } else if (name == "sreg_hidx") {
+    data.set_int(d.sr_table.hwm);
+  } else if (name == "num_wdg") {
+    data.set_int(d.db_counters[model::NUMWB]);
+  } else if (name == "wdg_hidx") {
+    data.set_int(d.wb_table.hwm);
+  } else if (name == "num_poles") {
+    data.set_int(s.machine->npols_gen);
+  } else if (name == "num_slots") {
+    data.set_int(qsl_trunc(s.tpl_params->num_slots));
+  } else if (name == "iron_loss_basfreq") {
+    data.set_reals({fe.basfreq[1], fe.basfreq[2]});
+  } else if (name == "iron_loss_basind") {
+    data.set_reals({fe.basind[1], fe.basind[2]});
+  } else if (name == "iron_loss_hystcoef") {
+    data.set_reals({fe.ch[1], fe.ch[2]});
+  } else if (name == "iron_loss_eddycoef") {
+    data.set_reals({fe.cw[1], fe.cw[2]});
+  } else if (name == "iron_loss_hystfexp") {
+    data.set_reals({fe.hyscoef[1], fe.hyscoef[2]});
+  } else if (name == "iron_loss_eddyfexp") {
+    data.set_reals({fe.edycoef[1], fe.edycoef[2]});
+  } else if (name == "iron_loss_indexp") {
+    data.set_reals({fe.indcoef[1], fe.indcoef[2]});
+  } else if (name == "iron_loss_fieldfact") {
+    const model::McKeyCurves& k = *s.mc_key_curves;
+    data.set_reals({k.mck_fillf[1], k.mck_fillf[2]});
+  } else {
+    return data.fail("unknown model data type to read");
+  }
+  return true;
+}
+
+bool dev_read_sim_data(std::string_view name, DevData& data) {
+  data.clear();
+  ProgramState& s = state();
+  if (name == "num_move_steps") {
+    data.set_int(s.loss_lists->loss_pos_count);
+  } else if (name == "state_of_problem") {
+    data.set_int(calc::control().problem_type);
+  } else if (name == "explicit_mode") {
+    data.set_int(s.multi_ctrl->explicit_mode);
+  } else {
+    return data.fail("unknown simulation data to read");
+  }
+  return true;
+}
+
+bool dev_write_sim_data(std::string_view name, std::span<const float> values,
+                        std::string& message) {
+  message.clear();
+  if (values.empty()) {
+    message = "Number of input values is zero";
+    return false;
+  }
+  if (name != "explicit_mode") {
+    message = "Unknown simulation data type to set";
+    return false;
+  }
+  if (values.size() != 1) {
+    message = "Wrong number of arguments";
+    return false;
+  }
+  state().multi_ctrl->explicit_mode = qsl_trunc(values[0]);
+  return true;
+}
+
+int qsl_get_mod_data(lua_State* L) {
+  if (lua_gettop(L) != 1) qsl_error(L, "get_mod_data(), wrong number of arguments\n");
+  const std::string name = dev_name_arg(L);
+  if (qsl_trace_on(L)) qsl_printf("Reading '%s' from model data structure\n", name.c_str());
+  DevData data;
+  if (!dev_read_mod_data(name, data)) dev_raise(L, "get_mod_data", data.message);
+  return dev_push_values(L, data);
+}
+
+int qsl_get_sim_data(lua_State* L) {
+  if (lua_gettop(L) != 1) qsl_error(L, "get_sim_data(), wrong number of arguments\n");
+  const std::string name = dev_name_arg(L);
+  if (qsl_trace_on(L)) qsl_printf("Reading '%s' from simulation data\n", name.c_str());
+  DevData data;
+  if (!dev_read_sim_data(name, data)) dev_raise(L, "get_sim_data", data.message);
+  return dev_push_values(L, data);
+}
+
+int qsl_set_sim_data(lua_State* L) {
+  const int n = lua_gettop(L);
+  if (n != 2 && n != 3) qsl_error(L, "Number of arguments have to be equal 2 or 3");
+  const std::string name = dev_name_arg(L);
+  const std::vector<float> values = dev_value_args(L, 2);
+  if (qsl_trace_on(L)) {
+    if (values.size() == 1) {
+      qsl_printf("Setting simulation data '%s' to %g\n", name.c_str(),
+                 static_cast<double>(values[0]));
+    } else {
+      qsl_printf("Setting simulation data '%s' to %g and %g\n", name.c_str(),
+                 static_cast<double>(values[0]), static_cast<double>(values[1]));
+    }
+  }
+  std::string message;
+  if (!dev_write_sim_data(name, values, message)) dev_raise(L, "set_sim_data", message);
+  return 0;
+}
+
+}  // namespace quelm::qsl

@@ -1,0 +1,261 @@
+#include "qsl/dev_spel_data.h"
+
+#include <cstdlib>
+#include <lua.hpp>
+#include <vector>
+
+#include "calc/control_state.h"
+#include "qsl/dev_commands.h"
+#include "qsl/dev_drawing.h"
+#include "qsl/dev_elem_data.h"
+#include "qsl/dev_keys_at_point.h"
+#include "qsl/qsl_conventions.h"
+#include "qsl/qsl_output.h"
+
+namespace quelm::qsl {
+
+namespace {
+
+using model::db;
+
+constexpr ReaderTexts kTexts{"no valid super element selected, key is out of range",
+                             "no valid super element selected",
+                             "unknown super element data type to read"};
+constexpr int kMarkColour = 2;
+
+std::vector<std::int32_t> se_elements(int se) {
+  std::vector<std::int32_t> elements;
+  dev_walk_list(db().se_el_pool, db().se_table.elpntr[static_cast<std::size_t>(se)], elements);
+  return elements;
+}
+
+// The nodes of all elements of the superelement, each once, in order of first appearance.
+std::vector<std::int32_t> se_nodes(int se) {
+  std::vector<std::int32_t> nodes;
+  std::vector<char> seen(static_cast<std::size_t>(db().nod_table.capacity) + 1, 0);
+  for (int e : se_elements(se)) {
+    if (e == 0) continue;
+    DevEleNodes list{};
+    int k = e;
+    const int n = dev_read_elnd(kAccKey, k, list);
+    for (int i = 0; i < n; ++i) {
+      const int node = list[static_cast<std::size_t>(i)];
+      if (node < 1 || node > db().nod_table.capacity || seen[static_cast<std::size_t>(node)])
+        continue;
+      seen[static_cast<std::size_t>(node)] = 1;
+      nodes.push_back(node);
+    }
+  }
+  return nodes;
+}
+
+// The first node in boundary direction of each boundary chain in use.
+std::vector<std::int32_t> se_boundary_nodes(int se) {
+  const model::ModelDb& d = db();
+  std::vector<std::int32_t> chains, nodes;
+  dev_walk_list(d.se_nc_pool, d.se_table.ncpntr[static_cast<std::size_t>(se)], chains);
+  for (int c : chains) {
+    const int chain = std::abs(c);
+    if (c == 0 || !d.ndchn_table.in_use(chain)) continue;
+    const auto u = static_cast<std::size_t>(chain);
+    nodes.push_back(c > 0 ? d.ndchn_table.ncnod1[u] : d.ndchn_table.ncnod2[u]);
+  }
+  return nodes;
+}
+
+}  // namespace
+
+bool spel_list_area(std::span<const std::int32_t> keys, float& area) {
+  float sum = 0.0f;
+  for (int se : keys) {
+    if (!dev_key_valid(DevTable::Superelement, se)) return false;
+    sum += elem_list_area(se_elements(se));
+  }
+  area = sum;
+  return true;
+}
+
+bool spel_loss_current(int key, float& loss, float& cur_re, float& cur_im) {
+  loss = cur_re = cur_im = 0.0f;
+  if (!dev_key_valid(DevTable::Superelement, key)) return false;
+  for (int e : se_elements(key)) {
+    if (!dev_key_valid(DevTable::Element, e)) continue;
+    float l, re, im;
+    elem_loss_current(e, l, re, im);
+    loss += l;
+    cur_re += re;
+    cur_im += im;
+  }
+  return true;
+}
+
+void spel_current(int key, float current[2], float density[2]) {
+  const model::SeTable& t = db().se_table;
+  const auto s = static_cast<std::size_t>(key);
+  float area = 0.0f;
+  const std::int32_t one[1] = {key};
+  spel_list_area(one, area);
+  const int problem = calc::control().problem_type;
+  if (problem == calc::kProblemMagnetodynamic && t.conduc[s] > 1e-30f) {
+    float loss;
+    spel_loss_current(key, loss, current[0], current[1]);
+    const float mm2 = area * 1e6f;
+    density[0] = mm2 != 0.0f ? current[0] / mm2 : 0.0f;
+    density[1] = mm2 != 0.0f ? current[1] / mm2 : 0.0f;
+  } else if (problem == calc::kProblemMagnetodynamic) {
+    current[0] = t.curd_re[s] * area;
+    current[1] = t.curd_im[s] * area;
+    density[0] = t.curd_re[s] * 1e-6f;
+    density[1] = t.curd_im[s] * 1e-6f;
+  } else {
+    current[0] = t.curd_re[s] * area;
+    current[1] = 0.0f;
+    density[0] = t.curd_re[s] * 1e-6f;
+    density[1] = 0.0f;
+  }
+}
+
+bool dev_read_spel_data(int acc, int& key, std::string_view name, DevData& data) {
+  bool ok = false;
+  if (!dev_select(DevTable::Superelement, acc, key, name, kTexts, data, ok)) return ok;
+  mark_se(key, kMarkColour);
+  const model::ModelDb& d = db();
+  const model::SeTable& t = d.se_table;
+  const auto s = static_cast<std::size_t>(key);
+  const float unit = dev_unit();
+  if (name == "key") {
+    data.set_int(key);
+  } else if (name == "srkey") {
+    data.set_int(t.srkey[s]);
+  } else if (name == "elpntr") {
+    data.set_int(t.elpntr[s]);
+  } else if (name == "nxt_elpntr") {
+    data.set_int(dev_cell_link(d.se_el_pool, key));
+  } else if (name == "elkey") {
+    data.set_int(dev_cell_value(d.se_el_pool, key));
+  } else if (name == "elkeys") {
+    data.set_int_list(se_elements(key));
+  } else if (name == "ndkeys") {
+    data.set_int_list(se_nodes(key));
+  } else if (name == "ncpntr") {
+    data.set_int(t.ncpntr[s]);
+  } else if (name == "nxt_ncpntr") {
+    data.set_int(dev_cell_link(d.se_nc_pool, key));
+  } else if (name == "nckey") {
+    data.set_int(dev_cell_value(d.se_nc_pool, key));
+  } else if (name == "bndkeys") {
+    data.set_int_list(se_boundary_nodes(key));
+  } else if (name == "col") {
+    data.set_int(t.col[s]);
+  } else if (name == "mcvtyp") {
+    data.set_int(t.mcv_typ[s]);
+  } else if (name == "condtyp") {
+    data.set_int(t.cond_typ[s]);
+  } else if (name == "area") {
+    float area = 0.0f;
+    const std::int32_t one[1] = {key};
+    spel_list_area(one, area);
+    data.set_reals({area / (unit * unit)});
+  } else if (name == "conduc") {
+    data.set_reals({t.conduc[s]});
+  } else if (name == "rlength") {
+    data.set_reals({t.rlength[s]});
+  } else if (name == "velsys") {
+    data.set_int(t.vel_sys[s]);
+  } else if (name == "velo") {
+    data.set_reals({t.velo_1[s], t.velo_2[s]});
+  } else if (name == "curd" || name == "ecurd" || name == "cur" || name == "ecur") {
+    float current[2], density[2];
+    spel_current(key, current, density);
+    if (name == "curd" || name == "ecurd") {
+      data.set_reals({density[0], density[1]});
+    } else {
+      data.set_reals({current[0], current[1]});
+    }
+  } else if (name == "eclos" || name == "curlos") {
+    float loss, re, im;
+    spel_loss_current(key, loss, re, im);
+    data.set_reals({loss * unit});
+  } else {
+    return data.fail(kTexts.unknown);
+  }
+  return true;
+}
+
+bool dev_write_spel_data(int acc, int& key, std::string_view name, std::span<const float> values,
+                         std::string& message) {
+  message.clear();
+  if (values.empty()) {
+    message = "Number of input values is zero";
+    return false;
+  }
+  if (!dev_writer_select(DevTable::Superelement, acc, key)) {
+    message = "No valid super element selected";
+    return false;
+  }
+  mark_se(key, kMarkColour);
+  model::SeTable& t = db().se_table;
+  const auto s = static_cast<std::size_t>(key);
+  const bool two = values.size() == 2;
+  if (name == "curd" || name == "velo") {
+    if (!two) {
+      message = "Wrong number of arguments";
+      return false;
+    }
+    if (name == "curd") {
+      t.curd_re[s] = values[0] * 1e6f;
+      t.curd_im[s] = values[1] * 1e6f;
+    } else {
+      t.velo_1[s] = values[0];
+      t.velo_2[s] = values[1];
+    }
+  } else if (name == "velsys") {
+    t.vel_sys[s] = static_cast<std::int16_t>(qsl_trunc(values[0]));
+  } else if (name == "conduc") {
+    t.conduc[s] = values[0];
+  } else if (name == "rlength") {
+    t.rlength[s] = values[0];
+  } else {
+    message = "Unknown super element data type to set";
+    return false;
+  }
+  return true;
+}
+
+int qsl_get_spel_data(lua_State* L) {
+  return dev_command(L, "get_spel_data", [&] {
+    const int n = lua_gettop(L);
+    const std::string name = dev_name_arg(L);
+    int key = 0;
+    if (n == 2) {
+      key = qsl_int_arg(L, 2);
+    } else if (n == 3) {
+      if (!get_se_key_xy(qsl_length_arg(L, 2), qsl_length_arg(L, 3), key))
+        qsl_error(L, "get_spel_data(), super element could not be found at location\n");
+    } else {
+      qsl_error(L, "get_spel_data(), wrong number of arguments\n");
+    }
+    if (qsl_trace_on(L))
+      qsl_printf("Reading data '%s' from super element with key %d\n", name.c_str(), key);
+    DevData data;
+    if (!dev_read_spel_data(kAccKey, key, name, data)) dev_raise(L, "get_spel_data", data.message);
+    return dev_push_data(L, data);
+  });
+}
+
+int qsl_set_spel_data(lua_State* L) {
+  return dev_command(L, "set_spel_data", [&] {
+    const int n = lua_gettop(L);
+    if (n != 3 && n != 4) qsl_error(L, "Number of arguments have to be equal 3 or 4");
+    const std::string name = dev_name_arg(L);
+    int key = qsl_int_arg(L, 2);
+    const std::vector<float> values = dev_value_args(L, 3);
+    dev_trace_set(L, "super element", name, key, values);
+    std::string message;
+    if (!dev_write_spel_data(kAccKey, key, name, values, message))
+      dev_raise(L, "set_spel_data", message);
+    return 0;
+  });
+}
+
+}  // namespace quelm::qsl

@@ -1,0 +1,288 @@
+#include "qsl/dev_sreg_data.h"
+
+#include <algorithm>
+#include <lua.hpp>
+#include <vector>
+
+#include "calc/control_state.h"
+#include "qsl/dev_commands.h"
+#include "qsl/dev_drawing.h"
+#include "qsl/dev_keys_at_point.h"
+#include "qsl/dev_spel_data.h"
+#include "qsl/qsl_conventions.h"
+#include "qsl/qsl_model_bridge.h"
+#include "qsl/qsl_output.h"
+
+namespace quelm::qsl {
+
+namespace {
+
+using model::db;
+
+constexpr ReaderTexts kSregTexts{"no valid subregion selected, key is out of range",
+                                 "no valid subregion selected",
+                                 "unknown subregion data type to read"};
+constexpr ReaderTexts kWdgTexts{"no valid winding or bar, key is out of range",
+                                "no valid winding or bar selected",
+                                "unknown winding or bar data type to read"};
+constexpr int kMarkColour = 2;
+
+std::vector<std::int32_t> sr_superelements(int sr) {
+  std::vector<std::int32_t> ses;
+  dev_walk_list(db().sr_se_pool, db().sr_table.sepntr[static_cast<std::size_t>(sr)], ses);
+  return ses;
+}
+
+std::vector<std::int32_t> wb_subregions(int wb) {
+  std::vector<std::int32_t> srs;
+  dev_walk_list(db().wb_sr_pool, db().wb_table.srpntr[static_cast<std::size_t>(wb)], srs);
+  return srs;
+}
+
+// The subregion current (A) in the solution of the problem type.
+void sreg_current(int key, float& re, float& im) {
+  const model::SrTable& t = db().sr_table;
+  const auto r = static_cast<std::size_t>(key);
+  if (calc::control().problem_type == calc::kProblemMagnetodynamic) {
+    float sigma = 0.0f;
+    for (int se : sr_superelements(key))
+      if (dev_key_valid(DevTable::Superelement, se))
+        sigma = std::max(sigma, db().se_table.conduc[static_cast<std::size_t>(se)]);
+    if (sigma > 1e-30f) {
+      float loss;
+      sreg_loss_current(key, loss, re, im);
+    } else {
+      re = t.cur_re[r];
+      im = t.cur_im[r];
+    }
+  } else {
+    re = t.cur_re[r];
+    im = 0.0f;
+  }
+}
+
+// The mean current density (A/mm2) of the subregion: the currents of its superelements over
+// its area.
+void sreg_current_density(int key, float& re, float& im) {
+  re = im = 0.0f;
+  float area = 0.0f, sum_re = 0.0f, sum_im = 0.0f;
+  for (int se : sr_superelements(key)) {
+    if (!dev_key_valid(DevTable::Superelement, se)) continue;
+    float current[2], density[2], a = 0.0f;
+    spel_current(se, current, density);
+    const std::int32_t one[1] = {se};
+    spel_list_area(one, a);
+    sum_re += current[0];
+    sum_im += current[1];
+    area += a;
+  }
+  const float mm2 = area * 1e6f;
+  if (mm2 == 0.0f) return;
+  re = sum_re / mm2;
+  im = sum_im / mm2;
+}
+
+}  // namespace
+
+bool sreg_list_area(std::span<const std::int32_t> keys, float& area) {
+  float sum = 0.0f;
+  for (int sr : keys) {
+    if (!dev_key_valid(DevTable::Subregion, sr)) return false;
+    float a = 0.0f;
+    if (!spel_list_area(sr_superelements(sr), a)) return false;
+    sum += a;
+  }
+  area = sum;
+  return true;
+}
+
+bool sreg_loss_current(int key, float& loss, float& cur_re, float& cur_im) {
+  loss = cur_re = cur_im = 0.0f;
+  if (!dev_key_valid(DevTable::Subregion, key)) return false;
+  for (int se : sr_superelements(key)) {
+    float l, re, im;
+    if (!spel_loss_current(se, l, re, im)) return false;
+    loss += l;
+    cur_re += re;
+    cur_im += im;
+  }
+  return true;
+}
+
+bool dev_read_sreg_data(int acc, int& key, std::string_view name, DevData& data) {
+  bool ok = false;
+  if (!dev_select(DevTable::Subregion, acc, key, name, kSregTexts, data, ok)) return ok;
+  mark_sr(key, kMarkColour);
+  const model::ModelDb& d = db();
+  const model::SrTable& t = d.sr_table;
+  const auto r = static_cast<std::size_t>(key);
+  const float unit = dev_unit();
+  if (name == "key") {
+    data.set_int(key);
+  } else if (name == "type") {
+    data.set_int(t.type[r]);
+  } else if (name == "col") {
+    data.set_int(t.col[r]);
+  } else if (name == "sekey") {
+    data.set_int(dev_cell_value(d.sr_se_pool, key));
+  } else if (name == "sepntr") {
+    data.set_int(t.sepntr[r]);
+  } else if (name == "nxt_sepntr") {
+    data.set_int(dev_cell_link(d.sr_se_pool, key));
+  } else if (name == "sekeys") {
+    data.set_int_list(sr_superelements(key));
+  } else if (name == "curdir") {
+    data.set_int(t.curdir[r]);
+  } else if (name == "wbkey") {
+    data.set_int(t.wbkey[r]);
+  } else if (name == "nturns") {
+    data.set_int(t.nturns[r]);
+  } else if (name == "area") {
+    float area = 0.0f;
+    const std::int32_t one[1] = {key};
+    sreg_list_area(one, area);
+    data.set_reals({area / (unit * unit)});
+  } else if (name == "cur" || name == "ecur") {
+    float re = 0.0f, im = 0.0f;
+    sreg_current(key, re, im);
+    data.set_reals({re, im});
+  } else if (name == "curd") {
+    float re, im;
+    sreg_current_density(key, re, im);
+    data.set_reals({re, im});
+  } else if (name == "eclos" || name == "curlos") {
+    float loss, re, im;
+    sreg_loss_current(key, loss, re, im);
+    data.set_reals({loss * unit});
+  } else if (name == "volt") {
+    data.set_reals({t.volt_re[r] * unit, t.volt_im[r] * unit});
+  } else {
+    return data.fail(kSregTexts.unknown);
+  }
+  return true;
+}
+
+bool dev_read_wdg_data(int acc, int& key, std::string_view name, DevData& data) {
+  bool ok = false;
+  if (!dev_select(DevTable::Winding, acc, key, name, kWdgTexts, data, ok)) return ok;
+  const model::ModelDb& d = db();
+  const model::WbTable& t = d.wb_table;
+  const auto w = static_cast<std::size_t>(key);
+  const float unit = dev_unit();
+  if (name == "key") {
+    data.set_int(key);
+  } else if (name == "srkey") {
+    data.set_int(dev_cell_value(d.wb_sr_pool, key));
+  } else if (name == "srpntr") {
+    data.set_int(t.srpntr[w]);
+  } else if (name == "nxt_srpntr") {
+    data.set_int(dev_cell_link(d.wb_sr_pool, key));
+  } else if (name == "srkeys") {
+    data.set_int_list(wb_subregions(key));
+  } else if (name == "nturns") {
+    data.set_reals({t.nturns[w]});
+  } else if (name == "cur") {
+    data.set_reals({t.cur_re[w], t.cur_im[w]});
+  } else if (name == "flux") {
+    float re, im;
+    std::string message;
+    qsl_flux_winding(key, re, im, message);
+    data.set_reals({re, im});
+  } else if (name == "volt") {
+    if (calc::control().problem_type == calc::kProblemTransient) {
+      data.set_reals({t.volt_re[w], t.volt_im[w]});
+    } else {
+      float re, im;
+      std::string message;
+      qsl_flux_winding(key, re, im, message);  // refreshes the stored voltages of an AC problem
+      data.set_reals({t.volt_re[w] * unit, t.volt_im[w] * unit});
+    }
+  } else {
+    return data.fail(kWdgTexts.unknown);
+  }
+  return true;
+}
+
+bool dev_write_sreg_data(int acc, int& key, std::string_view name, std::span<const float> values,
+                         std::string& message) {
+  message.clear();
+  if (values.empty()) {
+    message = "Number of input values is zero";
+    return false;
+  }
+  if (!dev_writer_select(DevTable::Subregion, acc, key)) {
+    message = "No valid subregion selected";
+    return false;
+  }
+  mark_sr(key, kMarkColour);
+  if (name != "rlength") {
+    message = "Unknown subregion data type to set";
+    return false;
+  }
+  // Every superelement is tested before the first one changes.
+  const std::vector<std::int32_t> ses = sr_superelements(key);
+  for (int se : ses)
+    if (!dev_key_valid(DevTable::Superelement, se))
+      dev_fatal("set_septr: superelement does not exist");
+  for (int se : ses) db().se_table.rlength[static_cast<std::size_t>(se)] = values[0];
+  return true;
+}
+
+int qsl_get_sreg_data(lua_State* L) {
+  return dev_command(L, "get_sreg_data", [&] {
+    const int n = lua_gettop(L);
+    const std::string name = dev_name_arg(L);
+    int key = 0;
+    if (n == 2) {
+      key = qsl_int_arg(L, 2);
+    } else if (n == 3) {
+      if (!get_sr_key_xy(qsl_length_arg(L, 2), qsl_length_arg(L, 3), key))
+        qsl_error(L, "get_sreg_data(), subregion could not be found at location\n");
+    } else {
+      qsl_error(L, "get_sreg_data(), wrong number of arguments\n");
+    }
+    if (qsl_trace_on(L))
+      qsl_printf("Reading data '%s' from subregion with key %d\n", name.c_str(), key);
+    DevData data;
+    if (!dev_read_sreg_data(kAccKey, key, name, data)) dev_raise(L, "get_sreg_data", data.message);
+    return dev_push_data(L, data);
+  });
+}
+
+int qsl_set_sreg_data(lua_State* L) {
+  return dev_command(L, "set_sreg_data", [&] {
+    const int n = lua_gettop(L);
+    if (n != 3 && n != 4) qsl_error(L, "Number of arguments have to be equal 3 or 4");
+    const std::string name = dev_name_arg(L);
+    int key = qsl_int_arg(L, 2);
+    const std::vector<float> values = dev_value_args(L, 3);
+    dev_trace_set(L, "subregion", name, key, values);
+    std::string message;
+    if (!dev_write_sreg_data(kAccKey, key, name, values, message))
+      dev_raise(L, "set_sreg_data", message);
+    return 0;
+  });
+}
+
+int qsl_get_wdg_data(lua_State* L) {
+  return dev_command(L, "get_wdg_data", [&] {
+    const int n = lua_gettop(L);
+    const std::string name = dev_name_arg(L);
+    int key = 0;
+    if (n == 2) {
+      key = qsl_int_arg(L, 2);
+    } else if (n == 3) {
+      if (!get_wb_key_xy(qsl_length_arg(L, 2), qsl_length_arg(L, 3), key))
+        qsl_error(L, "get_wdg_data(), winding could not be found at location\n");
+    } else {
+      qsl_error(L, "get_wdg_data(), wrong number of arguments\n");
+    }
+    if (qsl_trace_on(L))
+      qsl_printf("Reading data '%s' from winding with key %d\n", name.c_str(), key);
+    DevData data;
+    if (!dev_read_wdg_data(kAccKey, key, name, data)) dev_raise(L, "get_wdg_data", data.message);
+    return dev_push_data(L, data);
+  });
+}
+
+}  // namespace quelm::qsl

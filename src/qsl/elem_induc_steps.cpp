@@ -1,0 +1,86 @@
+#include "qsl/elem_induc_steps.h"
+
+#include <cmath>
+
+#include "app/program_state.h"
+#include "calc/control_state.h"
+#include "calc/loss_arrays.h"
+#include "calc/multi_ctrl.h"
+#include "model/db_elements.h"
+#include "model/db_nodes.h"
+
+namespace quelm::qsl {
+
+namespace {
+
+constexpr float kDegPerRad = 57.295776f;
+constexpr double kTwoPi = 6.283185307179586;
+
+// Whether the stored tables hold the entry.
+bool stored(const calc::Array4<std::int16_t>& a, int key, int step, int load_step) {
+  const auto& e = a.extents();
+  return a.allocated() && key >= 1 && key <= e[0] && step <= e[1] && e[2] >= 1 && load_step <= e[3];
+}
+
+}  // namespace
+
+void elem_induc_at_step(int key, int move_step, int load_step, float& position, float& b1,
+                        float& b2, int& status) {
+  position = b1 = b2 = 0.0f;
+  status = 1;
+  ProgramState& s = state();
+  const int n = s.loss_lists->loss_pos_count;
+  calc::LossArrays& a = *s.loss_arrays;
+  if (n < 1 || move_step < 1 || move_step > n + 1 || load_step < 1 || load_step > 3) return;
+  if (!stored(a.el_fe_induction_1, key, move_step, load_step) ||
+      !stored(a.el_fe_induction_2, key, move_step, load_step))
+    return;
+  const float factor = s.multi_ctrl->linear_flag == 0 ? kDegPerRad : 1.0f;
+  position = factor * s.loss_lists->loss_pos_table[static_cast<std::size_t>(move_step - 1)];
+  b1 = a.el_fe_induction_1.at(key, move_step, 1, load_step) / 1000.0f;
+  b2 = a.el_fe_induction_2.at(key, move_step, 1, load_step) / 1000.0f;
+  if (calc::control().coord_system == calc::kCoordPolar) {
+    model::EleNodes nodes{};
+    int k = key;
+    const int count = model::read_ele_nd(2, k, nodes);
+    double mx = 0.0, my = 0.0;
+    for (int i = 0; i < count; ++i) {
+      float x = 0.0f, y = 0.0f;
+      model::node_xy(nodes[static_cast<std::size_t>(i)], x, y);
+      mx += x;
+      my += y;
+    }
+    double theta = std::atan2(my, mx);
+    if (theta < 0.0) theta += kTwoPi;
+    const float c = static_cast<float>(std::cos(theta)), sn = static_cast<float>(std::sin(theta));
+    const float br = b1, bt = b2;
+    b1 = br * c - bt * sn;
+    b2 = br * sn + bt * c;
+  }
+  status = 0;
+}
+
+void elem_induc_all_steps(int key, int load_step, std::vector<float>& positions,
+                          std::vector<float>& b1, std::vector<float>& b2, int& capacity,
+                          int& status) {
+  positions.clear();
+  b1.clear();
+  b2.clear();
+  const int n = state().loss_lists->loss_pos_count;
+  status = 1;
+  if (n < 1 || n >= capacity) {
+    capacity = 0;
+    return;
+  }
+  for (int step = 1; step <= n + 1; ++step) {
+    float p, c1, c2;
+    elem_induc_at_step(key, step, load_step, p, c1, c2, status);
+    if (status != 0) break;
+    positions.push_back(p);
+    b1.push_back(c1);
+    b2.push_back(c2);
+  }
+  capacity = static_cast<int>(positions.size());
+}
+
+}  // namespace quelm::qsl

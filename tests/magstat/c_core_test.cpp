@@ -51,8 +51,9 @@ struct CCore {
   int curve = 0;
 };
 
-// Builds the core with the coil current density j and prepares the curves.
-void build(CCore& c, float j) {
+// Builds the core with the coil current density j (of linear triangles, or with `quads` of
+// bilinear quadrilaterals) and prepares the curves.
+void build(CCore& c, float j, bool quads = false) {
   const std::string path = c.dir.file("M330.MC");
   quelm::test::write_file(path, quelm::test::read_file(quelm::test::fixture("curves/M330.MC")));
   float mu_r = 0.0f, br = 0.0f;
@@ -67,7 +68,7 @@ void build(CCore& c, float j) {
       0.005);
   c.model = test::grid_model(xs, ys,
                              {{1.0f}, {1.0f / 2000.0f, 0.0f, c.curve}, {1.0f, j}, {1.0f, -j}},
-                             material);
+                             material, quads);
   calc::control().coord_system = calc::kCoordCartesian;
   calc::control().problem_type = calc::kProblemMagnetostatic;
   int load = -1;
@@ -131,15 +132,18 @@ int solve_nonlinear() {
 }
 
 TEST(CCore, NonlinearIterationConvergesToTheMagneticCircuitEstimate) {
-  CCore c;
-  build(c, 3e6f);  // 1200 A: the iron below the knee, the gap takes the ampere-turns
-  ASSERT_EQ(solve_nonlinear(), 0);
-  const calc::NonlinState& ns = *state().nonlin;
-  EXPECT_GT(ns.pass, 4);
-  EXPECT_LT(ns.pass, 300);
-  EXPECT_LT(ns.norm, state().solver->maxcop);
-  const double estimate = circuit_estimate(c.curve, 3e6 * kCoilArea);
-  EXPECT_NEAR(gap_flux_density(c.model), estimate, 0.02 * estimate);
+  for (const bool quads : {false, true}) {
+    reset_state();
+    CCore c;
+    build(c, 3e6f, quads);  // 1200 A: the iron below the knee, the gap takes the ampere-turns
+    ASSERT_EQ(solve_nonlinear(), 0) << quads;
+    const calc::NonlinState& ns = *state().nonlin;
+    EXPECT_GT(ns.pass, 4) << quads;
+    EXPECT_LT(ns.pass, 300) << quads;
+    EXPECT_LT(ns.norm, state().solver->maxcop) << quads;
+    const double estimate = circuit_estimate(c.curve, 3e6 * kCoilArea);
+    EXPECT_NEAR(gap_flux_density(c.model), estimate, 0.02 * estimate) << quads;
+  }
 }
 
 TEST(CCore, SaturatedCoreKeepsAmperesLawRoundTheCore) {

@@ -60,12 +60,14 @@ inline void superelements(Model& m, const std::vector<Material>& mats) {
   }
 }
 
+// A linear triangle (3 nodes) or a bilinear quadrilateral (4 nodes), counter-clockwise.
 inline void element(Model& m, const std::vector<Material>& mats, int material,
                     std::initializer_list<int> nodes) {
   const Material& mat = mats[static_cast<std::size_t>(material)];
   int key;
   model::nxt_ekey(key);
-  model::writ_ele(key, 1, m.se[static_cast<std::size_t>(material)], mat.nu, mat.nu, mat.m1,
+  const int type = nodes.size() == 4 ? 2 : 1;
+  model::writ_ele(key, type, m.se[static_cast<std::size_t>(material)], mat.nu, mat.nu, mat.m1,
                   mat.m2);
   std::vector<std::int32_t> list(nodes.begin(), nodes.end());
   model::writ_ele_nd(key, list);
@@ -131,11 +133,12 @@ inline std::vector<double> ring_radii(const std::vector<std::pair<double, int>>&
 }
 
 // A rectangle over the grid lines xs, ys: every cell split into two linear triangles along
-// alternating diagonals, in the material `material(cx, cy)` of its centre; the outer boundary
-// at zero potential.
+// alternating diagonals (or, with `quads`, one bilinear quadrilateral), in the material
+// `material(cx, cy)` of its centre; the outer boundary at zero potential.
 inline Model grid_model(const std::vector<double>& xs, const std::vector<double>& ys,
                         const std::vector<Material>& mats,
-                        const std::function<int(double, double)>& material) {
+                        const std::function<int(double, double)>& material,
+                        bool quads = false) {
   Model m;
   detail::superelements(m, mats);
   const std::size_t nx = xs.size(), ny = ys.size();
@@ -151,7 +154,9 @@ inline Model grid_model(const std::vector<double>& xs, const std::vector<double>
       const int a = key[j * nx + i], b = key[j * nx + i + 1];
       const int c = key[(j + 1) * nx + i + 1], d = key[(j + 1) * nx + i];
       const int mat = material(0.5 * (xs[i] + xs[i + 1]), 0.5 * (ys[j] + ys[j + 1]));
-      if ((i + j) % 2 == 0) {
+      if (quads) {
+        detail::element(m, mats, mat, {c, d, a, b});
+      } else if ((i + j) % 2 == 0) {
         detail::element(m, mats, mat, {a, b, c});
         detail::element(m, mats, mat, {a, c, d});
       } else {

@@ -145,6 +145,7 @@ ProgramState::ProgramState()
       windings(std::make_unique<model::WindingState>()),
       machine_data(std::make_unique<model::MachineData>()),
       magnet_scan(std::make_unique<model::MagnetScan>()),
+      motion_scan(std::make_unique<model::MotionScan>()),
       materials(std::make_unique<model::MaterialState>()),
       polyline_input(std::make_unique<ui::PolylineInput>()),
       field_masks(std::make_unique<ui::FieldMaskValues>()) {}

@@ -94,6 +94,7 @@ struct SlotSideLists;
 struct WindingBranches;
 struct MachineData;
 struct MagnetScan;
+struct MotionScan;
 struct MaterialState;
 }  // namespace model
 namespace grf {
@@ -243,6 +244,7 @@ struct ProgramState {
   // Machine data derived from the winding layout (`winding_geometry`).
   std::unique_ptr<model::MachineData> machine_data;
   std::unique_ptr<model::MagnetScan> magnet_scan;     // `magnet_scan`
+  std::unique_ptr<model::MotionScan> motion_scan;     // `motion_scan`
   // Remembered material defaults and the words of the material setters.
   std::unique_ptr<model::MaterialState> materials;
   // The polyline being entered by pointer and the spacings of its points.

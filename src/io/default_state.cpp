@@ -227,6 +227,7 @@ void set_machine_data_defaults() {
   *s.machine_data = model::MachineData{};
   s.machine_data->model_period_factor = 1.0f;
   *s.magnet_scan = model::MagnetScan{};
+  *s.motion_scan = model::MotionScan{};
   *s.materials = model::MaterialState{};
   s.materials->loss_freq_factor = 1.0f;
   s.curves->mc_file_form = 1;

@@ -1,17 +1,13 @@
-// Stand-in for the model database's element refinement until its owner builds it: the
-// conforming longest-edge bisection of first-order meshes. Second-order elements are refused
-// (status 65) before anything changes, and a boundary edge with periodic partners stops the
-// refinement with status 64 once the pass is done (the partner edge is not followed).
 #include "model/ele_refine.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdlib>
-#include <span>
-#include <unordered_map>
+#include <initializer_list>
 
 #include "app/mask_front.h"
+#include "calc/control_state.h"
+#include "calc/node_vp_local.h"
 #include "model/coord_helpers.h"
 #include "model/db_elements.h"
 #include "model/db_node_chains.h"
@@ -21,415 +17,823 @@
 #include "model/mesh_improvement.h"
 #include "model/model_db.h"
 #include "ui/model_drawing.h"
+#include "ui/view_state.h"
 
 namespace quelm::model {
 
 namespace {
+
 constexpr int kElementGuard = 69950;
 constexpr int kNodeGuard = 79950;
+constexpr int kNodeElementsRead = 20;  // elements read per node for the periodic partner
+constexpr int kSmoothSweeps = 4;
 
-struct Pending {
-  int a = 0;
-  bool set() const { return a != 0; }
+struct Pt {
+  float x = 0.0f, y = 0.0f;
 };
 
-struct Entry {
-  int ele = 0;
-  std::array<Pending, 3> pending{};  // by the element's own edge number (0-based)
-  int level = 0;
-};
-
-std::uint64_t edge_key(int a, int b) {
-  const auto lo = static_cast<std::uint64_t>(std::min(a, b)),
-             hi = static_cast<std::uint64_t>(std::max(a, b));
-  return (lo << 32) | hi;
+Pt node_pt(int node) {
+  Pt p;
+  node_xy(node, p.x, p.y);
+  return p;
 }
 
-struct Pass {
-  std::vector<char> waiting;        // by element key: still to be bisected for itself
-  std::vector<std::int32_t> level;  // by element key
-  std::vector<char> made;           // by element key: made in this pass and still there
-  std::vector<std::int32_t> made_list, made_level;
-  std::vector<std::int8_t> chain_mark;  // by node key: -1 arc, 1 straight chain node, 0 none
-  std::vector<std::int32_t> periodic;   // by node key: periodic partner of a chain node
-  std::unordered_map<std::uint64_t, int> chain_of_edge;
-  std::vector<Entry> stack;
-  int draw = 0;
-  int status = 0;
-
-  Pass()
-      : waiting(static_cast<std::size_t>(kMaxElements) + 1, 0),
-        level(static_cast<std::size_t>(kMaxElements) + 1, 0),
-        made(static_cast<std::size_t>(kMaxElements) + 1, 0),
-        chain_mark(static_cast<std::size_t>(kMaxNodes) + 1, 0),
-        periodic(static_cast<std::size_t>(kMaxNodes) + 1, 0) {}
+struct NodeData {
+  int bc = 0, per = 0, sv = 0;
+  float x = 0.0f, y = 0.0f, vp = 0.0f, vp_im = 0.0f;
 };
 
-struct Ele {
-  int type = 0, se = 0;
-  float r1 = 0, r2 = 0, m1 = 0, m2 = 0;
-  EleNodes nodes{};
-  int count = 0;
-};
-
-Ele read_element(int e) {
-  Ele el;
-  int key = e;
-  read_ele_sign(2, key, el.type, el.se, el.r1, el.r2, el.m1, el.m2);
-  key = e;
-  el.count = read_ele_nd(2, key, el.nodes);
-  return el;
+NodeData read_node(int node) {
+  NodeData n;
+  int key = node;
+  read_nod_raw(2, key, n.bc, n.per, n.sv, n.x, n.y, n.vp, n.vp_im);
+  return n;
 }
 
-int write_element(const Ele& like, int type, std::initializer_list<int> nodes, int draw) {
+int new_node(Pt p, int bc, int per, int sv, float vp, float vp_im) {
   int key;
-  nxt_ekey(key);
-  writ_ele(key, type, like.se, like.r1, like.r2, like.m1, like.m2);
-  const std::vector<std::int32_t> list(nodes.begin(), nodes.end());
-  writ_ele_nd(key, list);
-  if (like.se != 0) add_el_to_se(std::abs(like.se), key);
-  for (int n : nodes) add_el_to_nd(n, key);
-  if (draw == 1) ui::draw_ele_fill_se(2, key);
+  nxt_nkey(key);
+  writ_nod(key, 0, bc, per, sv, p.x, p.y, vp, vp_im);
   return key;
 }
 
-std::array<float, 2> xy_of(int node) {
-  float x = 0.0f, y = 0.0f;
-  node_xy(node, x, y);
-  return {x, y};
+void set_partner(int node, int partner) {
+  NodeData n = read_node(node);
+  rewr_nod(node, 0, n.bc, partner, n.sv, n.x, n.y, n.vp, n.vp_im);
 }
 
-// A four-node quadrilateral becomes the triangles (1, 2, 3) and (3, 4, 1).
-std::array<int, 2> split_quad(Pass& pass, int e, int level) {
-  const Ele q = read_element(e);
-  del_ele(e);
-  pass.made[static_cast<std::size_t>(e)] = 0;
-  const int h1 = write_element(q, 1, {q.nodes[0], q.nodes[1], q.nodes[2]}, pass.draw);
-  const int h2 = write_element(q, 1, {q.nodes[2], q.nodes[3], q.nodes[0]}, pass.draw);
-  for (int h : {h1, h2}) pass.level[static_cast<std::size_t>(h)] = level;
-  return {h1, h2};
+// (1 - t) P + t Q.
+Pt line_point(Pt p, Pt q, float t) {
+  return {(1.0f - t) * p.x + t * q.x, (1.0f - t) * p.y + t * q.y};
 }
 
-// The new node in the middle of P-Q: on the arc about the origin when both are arc nodes.
-std::array<float, 2> middle(Pass& pass, int p, int q) {
-  const auto a = xy_of(p), b = xy_of(q);
-  if (pass.chain_mark[static_cast<std::size_t>(p)] == -1 &&
-      pass.chain_mark[static_cast<std::size_t>(q)] == -1) {
-    float r1, f1, r2, f2;
-    cart_to_pol(a[0], a[1], r1, f1);
-    cart_to_pol(b[0], b[1], r2, f2);
-    std::array<float, 2> angles{f1, f2};
-    unwrap_angles(angles);
-    float x, y;
-    pol_to_cart(0.5f * (r1 + r2), 0.5f * (angles[0] + angles[1]), x, y);
-    return {x, y};
+// The same in polar coordinates about the origin: radius and angle (on one branch)
+// interpolated.
+Pt arc_point(Pt p, Pt q, float t) {
+  float rp, fp, rq, fq;
+  cart_to_pol(p.x, p.y, rp, fp);
+  cart_to_pol(q.x, q.y, rq, fq);
+  std::array<float, 2> angles{fp, fq};
+  unwrap_angles(angles);
+  Pt m;
+  pol_to_cart((1.0f - t) * rp + t * rq, (1.0f - t) * angles[0] + t * angles[1], m.x, m.y);
+  return m;
+}
+
+bool polar_model() { return calc::control().coord_system == calc::kCoordPolar; }
+
+// Interpolation of the partner-edge and diagonal splits: along the circle in the polar system
+// when the two radii differ by at most `share` of their sum, else straight.
+Pt polar_or_line(Pt p, Pt q, float t, float share) {
+  if (!polar_model()) return line_point(p, q, t);
+  float rp, fp, rq, fq;
+  cart_to_pol(p.x, p.y, rp, fp);
+  cart_to_pol(q.x, q.y, rq, fq);
+  return std::fabs(rp - rq) <= (rp + rq) * share ? arc_point(p, q, t) : line_point(p, q, t);
+}
+
+struct Ele {
+  int key = 0, type = 0, se = 0;
+  float r1 = 0.0f, r2 = 0.0f, m1 = 0.0f, m2 = 0.0f;
+  EleNodes nodes{};
+  int n = 0;
+
+  bool triangle() const { return type == 1 || type == 3; }
+  bool quad() const { return type == 2 || type == 4; }
+  bool second() const { return type == 3 || type == 4; }
+  int corners() const { return (type & 1) != 0 ? 3 : 4; }
+  int corner(int k) const {
+    const int c = corners();
+    return nodes[static_cast<std::size_t>(((k % c + c) % c) * (second() ? 2 : 1))];
   }
-  return {0.5f * (a[0] + b[0]), 0.5f * (a[1] + b[1])};
+  // The middle node of edge k (second order).
+  int middle(int k) const {
+    const int c = corners();
+    return nodes[static_cast<std::size_t>(((k % c + c) % c) * 2 + 1)];
+  }
+};
+
+Ele read_element(int key) {
+  Ele e;
+  e.key = key;
+  int k = key;
+  read_ele_sign(2, k, e.type, e.se, e.r1, e.r2, e.m1, e.m2);
+  k = key;
+  e.n = read_ele_nd(2, k, e.nodes);
+  return e;
 }
 
-// Code and start potential of the new node of edge P-Q (`inner`: an element lies across).
-void new_condition(Pass& pass, int p, int q, bool inner, int& code, float& vp) {
-  const NodTable& t = db().nod_table;
-  const int cp = t.bc[static_cast<std::size_t>(p)], cq = t.bc[static_cast<std::size_t>(q)];
-  const float vpp = t.vp_re[static_cast<std::size_t>(p)],
-              vpq = t.vp_re[static_cast<std::size_t>(q)];
-  code = 0;
-  vp = 0.0f;
-  if (inner) {
-    if (cp == 1 && cq == 1) code = 1;
-    if (cp == 2 && cq == 2) {
-      code = 2;
-      vp = vpp;
+int write_element(const Ele& like, int type, std::initializer_list<std::int32_t> nodes) {
+  int key;
+  nxt_ekey(key);
+  writ_ele(key, type, like.se, like.r1, like.r2, like.m1, like.m2);
+  const std::vector<std::int32_t> list(nodes);
+  writ_ele_nd(key, list);
+  if (like.se != 0) add_el_to_se(std::abs(like.se), key);
+  for (std::int32_t n : list) add_el_to_nd(n, key);
+  return key;
+}
+
+// The edge of an element whose corners are a and b, in the element's direction: k with corner
+// k = a and corner k + 1 = b; -1 when there is none.
+int directed_edge(const Ele& e, int a, int b) {
+  for (int k = 0; k < e.corners(); ++k) {
+    if (e.corner(k) == a && e.corner(k + 1) == b) return k;
+  }
+  return -1;
+}
+
+// An open-addressing table from an undirected node pair to two words, sized for every edge a
+// pass can touch; entries are never removed (the users validate what they find).
+class EdgeTable {
+ public:
+  EdgeTable() : keys_(kSlots, 0), first_(kSlots, 0), second_(kSlots, 0) {}
+
+  void clear() {
+    std::fill(keys_.begin(), keys_.end(), 0);
+    used_ = 0;
+  }
+  // Words for the pair (lo, hi): `near_lo` belongs to the smaller node key.
+  void put(int a, int b, int near_a, int near_b) {
+    const std::uint64_t key = pair_key(a, b);
+    std::size_t i = slot(key);
+    while (keys_[i] != 0 && keys_[i] != key) i = (i + 1) & (kSlots - 1);
+    if (keys_[i] == 0) ++used_;
+    keys_[i] = key;
+    first_[i] = a < b ? near_a : near_b;
+    second_[i] = a < b ? near_b : near_a;
+  }
+  // More than 7/8 of the slots taken (a pass never fills the pending edges that far).
+  bool nearly_full() const { return used_ >= kSlots - kSlots / 8; }
+  bool get(int a, int b, int& near_a, int& near_b) const {
+    const std::uint64_t key = pair_key(a, b);
+    for (std::size_t i = slot(key); keys_[i] != 0; i = (i + 1) & (kSlots - 1)) {
+      if (keys_[i] != key) continue;
+      near_a = a < b ? first_[i] : second_[i];
+      near_b = a < b ? second_[i] : first_[i];
+      return true;
     }
-    return;
-  }
-  const bool paired = pass.periodic[static_cast<std::size_t>(p)] != 0 &&
-                      pass.periodic[static_cast<std::size_t>(q)] != 0;
-  if (cp == 0 || cq == 0) {
-    if (paired) pass.status = kRefinePeriodic;
-  } else if (cp == 1 && cq == 1) {
-    code = 1;
-  } else if (cp == cq && (cp == 3 || cp == 4)) {
-    code = cp;
-    pass.status = kRefinePeriodic;
-  } else {
-    code = 2;
-    vp = 0.5f * (vpp + vpq);
-  }
-}
-
-void split_chain(Pass& pass, int p, int q, int m) {
-  if (pass.chain_mark[static_cast<std::size_t>(p)] == 0 ||
-      pass.chain_mark[static_cast<std::size_t>(q)] == 0)
-    return;
-  const auto it = pass.chain_of_edge.find(edge_key(p, q));
-  if (it == pass.chain_of_edge.end()) return;
-  const int old = it->second;
-  pass.chain_of_edge.erase(it);
-  if (!db().ndchn_table.in_use(old)) return;
-  int key = old, start, end, mid;
-  read_ndchn_sign(2, key, start, end, mid);
-  const bool arc = start < 0 && end < 0;
-  const int s = std::abs(start), e = std::abs(end), sign = arc ? -1 : 1;
-  int c1, c2;
-  nxt_nckey(c1);
-  writ_ndchn(c1, sign * s, sign * m, 0);
-  nxt_nckey(c2);
-  writ_ndchn(c2, sign * m, sign * e, 0);
-  pass.chain_of_edge[edge_key(s, m)] = c1;
-  pass.chain_of_edge[edge_key(m, e)] = c2;
-  const std::array<std::int32_t, 2> halves{c1, c2};
-  replace_ndchn_in_se(old, halves);
-  pass.chain_mark[static_cast<std::size_t>(m)] = static_cast<std::int8_t>(arc ? -1 : 1);
-}
-
-// Bisects the element on top of the stack at its longest edge.
-void bisect_top(Pass& pass) {
-  Entry top = pass.stack.back();
-  const int e = top.ele;
-  Ele el = read_element(e);
-  if (el.type != 1) {
-    pass.status = kRefineNoSide;
-    pass.stack.pop_back();
-    return;
-  }
-  const int c[3] = {el.nodes[0], el.nodes[1], el.nodes[2]};
-  int longest = 0;
-  float best = -1.0f;
-  for (int k = 0; k < 3; ++k) {
-    const float len = calc_seg_length(xy_of(c[k]), xy_of(c[(k + 1) % 3]));
-    if (len > best) {
-      best = len;
-      longest = k;
-    }
-  }
-  const int p = c[longest], q = c[(longest + 1) % 3], r3 = c[(longest + 2) % 3];
-
-  int m;
-  int neighbour = 0, n_edge = 0, n_level = 0;
-  if (top.pending[static_cast<std::size_t>(longest)].set()) {
-    m = top.pending[static_cast<std::size_t>(longest)].a;
-  } else {
-    neighbour = get_ele_nbr(e, p, q);
-    int code;
-    float vp;
-    new_condition(pass, p, q, neighbour != 0, code, vp);
-    const auto at = middle(pass, p, q);
-    int bc, per, word;
-    float qx, qy, vr, vi;
-    int qk = q;
-    read_nod_raw(2, qk, bc, per, word, qx, qy, vr, vi);
-    nxt_nkey(m);
-    writ_nod(m, 0, code, 0, word, at[0], at[1], vp, 0.0f);
-
-    if (neighbour != 0) {
-      int ntype = db().ele_table.type[static_cast<std::size_t>(neighbour)];
-      n_level = pass.waiting[static_cast<std::size_t>(neighbour)]
-                    ? pass.level[static_cast<std::size_t>(neighbour)]
-                    : 0;
-      pass.waiting[static_cast<std::size_t>(neighbour)] = 0;
-      if (ntype == 2) {
-        const auto halves = split_quad(pass, neighbour, n_level);
-        neighbour = 0;
-        for (int h : halves) {
-          EleNodes hn{};
-          int hk = h;
-          read_ele_nd(2, hk, hn);
-          for (int k = 0; k < 3; ++k) {
-            if (hn[static_cast<std::size_t>(k)] == q &&
-                hn[static_cast<std::size_t>((k + 1) % 3)] == p) {
-              neighbour = h;
-              n_edge = k;
-            }
-          }
-        }
-      } else if (ntype == 1) {
-        EleNodes nn{};
-        int nk = neighbour;
-        read_ele_nd(2, nk, nn);
-        int found = -1;
-        for (int k = 0; k < 3; ++k) {
-          if (nn[static_cast<std::size_t>(k)] == q &&
-              nn[static_cast<std::size_t>((k + 1) % 3)] == p)
-            found = k;
-        }
-        if (found < 0) {
-          neighbour = 0;
-        } else {
-          n_edge = found;
-        }
-      } else {
-        pass.status = kRefineNoSide;
-        neighbour = 0;
-      }
-    }
-    split_chain(pass, p, q, m);
+    return false;
   }
 
-  // E becomes its two children.
-  del_ele(e);
-  pass.level[static_cast<std::size_t>(e)] = 0;
-  pass.made[static_cast<std::size_t>(e)] = 0;
-  const int c1 = write_element(el, 1, {p, m, r3}, 0);
-  const int c2 = write_element(el, 1, {m, q, r3}, 0);
-  for (int child : {c1, c2}) {
-    pass.level[static_cast<std::size_t>(child)] = top.level;
-    pass.made[static_cast<std::size_t>(child)] = 1;
-    pass.made_list.push_back(child);
-    pass.made_level.push_back(top.level);
+ private:
+  static constexpr std::size_t kSlots = std::size_t{1} << 18;
+  static std::uint64_t pair_key(int a, int b) {
+    const auto lo = static_cast<std::uint64_t>(std::min(a, b));
+    const auto hi = static_cast<std::uint64_t>(std::max(a, b));
+    return (lo << 32) | hi;
   }
+  static std::size_t slot(std::uint64_t key) {
+    key ^= key >> 33;
+    key *= 0xff51afd7ed558ccdULL;
+    key ^= key >> 33;
+    return static_cast<std::size_t>(key) & (kSlots - 1);
+  }
+  std::vector<std::uint64_t> keys_;
+  std::vector<std::int32_t> first_, second_;
+  std::size_t used_ = 0;
+};
 
-  const Pending before = top.pending[static_cast<std::size_t>((longest + 2) % 3)];
-  const Pending after = top.pending[static_cast<std::size_t>((longest + 1) % 3)];
-  pass.stack.pop_back();
-  if (before.set()) {
-    Entry next;
-    next.ele = c1;
-    next.pending[2] = before;
-    next.level = top.level;
-    pass.stack.push_back(next);
-  }
-  if (pass.draw == 1) ui::draw_ele_fill_se(2, c1);
-  if (after.set()) {
-    Entry next;
-    next.ele = c2;
-    next.pending[1] = after;
-    next.level = top.level;
-    pass.stack.push_back(next);
-  }
-  if (pass.draw == 1) ui::draw_ele_fill_se(2, c2);
-  if (neighbour != 0) {
-    Entry next;
-    next.ele = neighbour;
-    next.pending[static_cast<std::size_t>(n_edge)].a = m;
-    next.level = n_level;
-    pass.stack.push_back(next);
-  }
-}
-
-// One pass over the list; the elements made come back with their levels less one.
-int bisect_ele_list(const std::vector<std::int32_t>& elements,
-                    const std::vector<std::int32_t>& levels, int draw,
-                    std::vector<std::int32_t>& out, std::vector<std::int32_t>& out_levels) {
-  Pass pass;
-  pass.draw = draw;
-  std::vector<std::int32_t> work, work_level;
-  for (std::size_t i = 0; i < elements.size(); ++i) {
-    const int e = elements[i];
-    const int lv = i < levels.size() ? levels[i] : 0;
-    if (!db().ele_table.in_use(e)) continue;
-    const int type = db().ele_table.type[static_cast<std::size_t>(e)];
-    std::vector<int> parts;
-    if (type == 2) {
-      const auto halves = split_quad(pass, e, lv);
-      parts.assign(halves.begin(), halves.end());
-    } else {
-      parts.push_back(e);
-    }
-    for (int part : parts) {
-      work.push_back(part);
-      work_level.push_back(lv);
-      pass.waiting[static_cast<std::size_t>(part)] = 1;
-      pass.level[static_cast<std::size_t>(part)] = lv;
+// The node-chain records by their end nodes.
+class ChainIndex {
+ public:
+  void build() {
+    table_.clear();
+    const NdchnTable& t = db().ndchn_table;
+    for (int k = 1; k <= t.hwm; ++k) {
+      const auto u = static_cast<std::size_t>(k);
+      if (t.flag[u] == 1) table_.put(std::abs(t.ncnod1[u]), std::abs(t.ncnod2[u]), k, k);
     }
   }
+  // A new or rewritten record (already in the table of node chains).
+  void put(int a, int b, int chain) {
+    if (table_.nearly_full()) build();  // stale entries of split records make room
+    table_.put(a, b, chain, chain);
+  }
+  // The record whose ends are a and b in either order, 0 when there is none.
+  int find(int a, int b) const {
+    int chain = 0, unused = 0;
+    if (!table_.get(a, b, chain, unused)) return 0;
+    const NdchnTable& t = db().ndchn_table;
+    if (!t.in_use(chain)) return 0;
+    const auto u = static_cast<std::size_t>(chain);
+    const int s = std::abs(t.ncnod1[u]), e = std::abs(t.ncnod2[u]);
+    return (s == a && e == b) || (s == b && e == a) ? chain : 0;
+  }
 
-  // Chain nodes: arc nodes, straight chain nodes, periodic partners; slim-element couplings at
-  // chain ends are undone.
-  NodTable& nodes = db().nod_table;
+ private:
+  EdgeTable table_;
+};
+
+// The work data of the passes, made once per refinement.
+class Refiner {
+ public:
+  Refiner(int draw, int potential)
+      : draw_(draw),
+        potential_(potential),
+        mark_(static_cast<std::size_t>(kMaxElements) + 1, 0),
+        level_(static_cast<std::size_t>(kMaxElements) + 1, 0),
+        chain_mark_(static_cast<std::size_t>(kMaxNodes) + 1, 0),
+        per_map_(static_cast<std::size_t>(kMaxNodes) + 1, 0) {}
+
+  // One pass; see bisect_ele_list.
+  void pass(std::span<const std::int32_t> elements, std::span<const std::int32_t> levels,
+            std::vector<std::int32_t>& result, std::vector<std::int32_t>& result_levels,
+            int& status);
+
+  // bisect_ele_at_edge with the pass's chain index and drawing; made elements are recorded.
+  void bisect_at_edge(int& element, int a, int b, std::array<std::int32_t, 2>& children,
+                      std::array<std::int32_t, 3>& new_nodes);
+  void index_chains() { chains_.build(); }
+
+ private:
+  struct Entry {
+    int ele = 0;
+    bool required = false;  // a list element: bisected whether or not an edge waits
+  };
+
+  static std::size_t at(int key) { return static_cast<std::size_t>(key); }
+  void begin_pass();
+  void forget(int ele) {
+    mark_[at(ele)] = 0;
+    level_[at(ele)] = 0;
+  }
+  void made(int ele, int level) {
+    level_[at(ele)] = level;
+    made_.push_back(ele);
+    made_level_.push_back(level);
+    if (draw_ == 1) ui::draw_ele_fill_se(2, ele);
+  }
+  std::array<std::int32_t, 2> split_quad(int ele, int level);
+  bool has_pending(int ele) const;
+  bool limits_reached(int& status) const;
+  void bisect(int ele, int& status);
+  void split_chain(int chain, int p, int q, int corner, int mid_p, int mid_q, bool arc);
+  void evaluate(int node) const {
+    if (node != 0) calc::calc_node_vp_local(node);
+  }
+
+  int draw_ = 0, potential_ = 0;
+  std::vector<char> mark_;               // by element: still waits for its own bisection
+  std::vector<std::int32_t> level_;      // by element
+  std::vector<std::int8_t> chain_mark_;  // by node: -1 arc node, 1 straight chain node, 0 none
+  std::vector<std::int32_t> per_map_;    // by node: periodic partner of a chain-end node
+  ChainIndex chains_;
+  EdgeTable pending_;  // new node(s) of a split edge that its other element has to take up
+  std::vector<Entry> stack_;
+  std::vector<std::int32_t> made_, made_level_;
+};
+
+void Refiner::begin_pass() {
+  std::fill(mark_.begin(), mark_.end(), 0);
+  std::fill(level_.begin(), level_.end(), 0);
+  std::fill(chain_mark_.begin(), chain_mark_.end(), 0);
+  std::fill(per_map_.begin(), per_map_.end(), 0);
+  pending_.clear();
+  stack_.clear();
+  made_.clear();
+  made_level_.clear();
+  chains_.build();
+  // Chain-end nodes: arc or straight marks; a negative periodic link at a chain end is
+  // cleared for good, a periodic code enters the pair map both ways.
   const NdchnTable& t = db().ndchn_table;
   for (int k = 1; k <= t.hwm; ++k) {
-    const auto u = static_cast<std::size_t>(k);
+    const auto u = at(k);
     if (t.flag[u] != 1) continue;
-    const int links[2] = {t.ncnod1[u], t.ncnod2[u]};
-    pass.chain_of_edge[edge_key(std::abs(links[0]), std::abs(links[1]))] = k;
-    for (int link : links) {
-      const int n = std::abs(link);
-      auto& mark = pass.chain_mark[static_cast<std::size_t>(n)];
-      if (link < 0) {
-        mark = -1;
-      } else if (mark == 0) {
-        mark = 1;
+    for (int end : {t.ncnod1[u], t.ncnod2[u]}) {
+      const int node = std::abs(end);
+      if (node < 1 || node > kMaxNodes) continue;
+      std::int8_t& m = chain_mark_[at(node)];
+      if (end < 0) {
+        m = -1;
+      } else if (m == 0) {
+        m = 1;
       }
-      const auto un = static_cast<std::size_t>(n);
-      if (nodes.per_nd[un] < 0) {
-        nodes.per_nd[un] = 0;
-        nodes.bc[un] = 0;
-        nodes.vp_re[un] = nodes.vp_im[un] = 0.0f;
-      } else if (nodes.bc[un] >= 3 && nodes.per_nd[un] > 0) {
-        const int partner = nodes.per_nd[un];
-        pass.periodic[un] = partner;
-        if (partner <= kMaxNodes) pass.periodic[static_cast<std::size_t>(partner)] = n;
+    }
+    for (int end : {t.ncnod1[u], t.ncnod2[u]}) {
+      const int node = std::abs(end);
+      if (!db().nod_table.in_use(node)) continue;
+      NodeData n = read_node(node);
+      if (n.per < 0) {
+        rewr_nod(node, 0, 0, 0, n.sv, n.x, n.y, 0.0f, 0.0f);
+      } else if (n.bc >= 3 && n.per >= 1 && n.per <= kMaxNodes) {
+        per_map_[at(node)] = n.per;
+        per_map_[at(n.per)] = node;
       }
     }
   }
-
-  for (std::size_t i = 0; i < work.size(); ++i) {
-    const int e = work[i];
-    if (!pass.waiting[static_cast<std::size_t>(e)]) continue;
-    pass.waiting[static_cast<std::size_t>(e)] = 0;
-    Entry first;
-    first.ele = e;
-    first.level = work_level[i];
-    pass.stack.push_back(first);
-    while (!pass.stack.empty()) {
-      if (get_numel() > kElementGuard) {
-        write_mess(" Maximum number of elements reached!");
-        return kRefineLimit;
-      }
-      if (get_numnd() > kNodeGuard) {
-        write_mess(" Maximum number of nodes reached!");
-        return kRefineLimit;
-      }
-      bisect_top(pass);
-    }
-  }
-
-  out.clear();
-  out_levels.clear();
-  std::vector<char> taken(static_cast<std::size_t>(kMaxElements) + 1, 0);
-  for (std::size_t i = 0; i < pass.made_list.size(); ++i) {
-    const int e = pass.made_list[i];
-    const auto u = static_cast<std::size_t>(e);
-    if (!pass.made[u] || taken[u]) continue;
-    taken[u] = 1;
-    out.push_back(e);
-    out_levels.push_back(pass.level[u] - 1);
-  }
-  return pass.status;
 }
+
+std::array<std::int32_t, 2> Refiner::split_quad(int ele, int level) {
+  const int type = db().ele_table.type[at(ele)];
+  std::array<std::int32_t, 2> halves{};
+  forget(ele);
+  split_quad_ele(ele, type, halves, potential_);
+  for (std::int32_t h : halves) made(h, level);
+  return halves;
+}
+
+bool Refiner::has_pending(int ele) const {
+  const Ele e = read_element(ele);
+  if (!e.triangle()) return false;
+  int a, b;
+  for (int k = 0; k < 3; ++k) {
+    if (pending_.get(e.corner(k), e.corner(k + 1), a, b)) return true;
+  }
+  return false;
+}
+
+bool Refiner::limits_reached(int& status) const {
+  if (get_numel() > kElementGuard) {
+    status = kRefineLimit;
+    write_mess(kRefineElementLimitText);
+    return true;
+  }
+  if (get_numnd() > kNodeGuard) {
+    status = kRefineLimit;
+    write_mess(kRefineNodeLimitText);
+    return true;
+  }
+  return false;
+}
+
+// Splits the record from p's side to q's side at the new corner into two records (arcs when
+// the new corner lies on the arc), in every superelement boundary list.
+void Refiner::split_chain(int chain, int p, int q, int corner, int mid_p, int mid_q, bool arc) {
+  int key = chain, start, end, mid;
+  read_ndchn_sign(2, key, start, end, mid);
+  const bool arc_record = start < 0 || end < 0;
+  const int s = std::abs(start), e = std::abs(end);
+  const int sign = arc ? -1 : 1;
+  const int mid_s = s == p ? mid_p : mid_q;
+  const int mid_e = e == q ? mid_q : mid_p;
+  int first, second;
+  nxt_nckey(first);
+  writ_ndchn(first, sign * s, sign * corner, mid_s);
+  nxt_nckey(second);
+  writ_ndchn(second, sign * corner, sign * e, mid_e);
+  const std::array<std::int32_t, 2> parts{first, second};
+  replace_ndchn_in_se(chain, parts);
+  chains_.put(s, corner, first);
+  chains_.put(corner, e, second);
+  chain_mark_[at(corner)] = arc_record ? -1 : 1;
+}
+
+void Refiner::bisect(int ele, int& status) {
+  const Ele e = read_element(ele);
+  const int l = level_[at(ele)];
+  const bool second = e.second();
+  mark_[at(ele)] = 0;
+
+  // The longest edge L (the first of equal lengths) from P to Q; O the opposite corner.
+  int edge = 0;
+  float longest = -1.0f;
+  for (int k = 0; k < 3; ++k) {
+    const Pt a = node_pt(e.corner(k)), b = node_pt(e.corner(k + 1));
+    const float len = calc_seg_length({a.x, a.y}, {b.x, b.y});
+    if (len > longest) {
+      longest = len;
+      edge = k;
+    }
+  }
+  const int p = e.corner(edge), q = e.corner(edge + 1), o = e.corner(edge + 2);
+  const int mid_pq = second ? e.middle(edge) : 0;
+  const int mid_qo = second ? e.middle(edge + 1) : 0;
+  const int mid_op = second ? e.middle(edge + 2) : 0;
+
+  int near_p = 0, near_q = 0;  // the new edge node(s): M twice, or A1 and A2
+  bool evaluate_edge = false;
+  int neighbour = 0;
+  if (pending_.get(p, q, near_p, near_q)) {
+    evaluate_edge = true;  // the other side made them; both sides now stand
+  } else {
+    neighbour = get_ele_nbr(ele, p, q);
+    if (neighbour != 0) {
+      const Ele n = read_element(neighbour);
+      if (directed_edge(n, q, p) < 0 && directed_edge(n, p, q) < 0) neighbour = 0;
+    }
+    const NodeData np = read_node(p), nq = read_node(q);
+    const int cp = np.bc, cq = nq.bc;
+    int bc = 0;
+    float vp_p = 0.0f, vp_q = 0.0f;  // start potentials of the node(s) nearer P, nearer Q
+    bool periodic = false;
+    if (neighbour == 0) {
+      if (cp == 0 || cq == 0) {
+        periodic = per_map_[at(p)] != 0 && per_map_[at(q)] != 0;
+        evaluate_edge = true;
+      } else if (cp == 1 && cq == 1) {
+        bc = 1;
+      } else if (cp == cq && (cp == 3 || cp == 4)) {
+        bc = cp;
+        periodic = true;
+      } else {
+        bc = 2;
+        if (second) {
+          vp_p = 0.75f * np.vp + 0.25f * nq.vp;
+          vp_q = 0.25f * np.vp + 0.75f * nq.vp;
+        } else {
+          vp_p = vp_q = 0.5f * (np.vp + nq.vp);
+        }
+      }
+    } else if (cp == 1 && cq == 1) {
+      bc = 1;
+    } else if (cp == 2 && cq == 2) {
+      bc = 2;
+      vp_p = vp_q = np.vp;
+    }
+    if (periodic) evaluate_edge = true;
+
+    // Placement: on the circle about the origin for an edge between two arc nodes, unless a
+    // straight node-chain record lies on the edge.
+    const int chain = chain_mark_[at(p)] != 0 && chain_mark_[at(q)] != 0 ? chains_.find(p, q) : 0;
+    bool on_arc = chain_mark_[at(p)] == -1 && chain_mark_[at(q)] == -1;
+    if (chain != 0) {
+      const auto u = at(chain);
+      on_arc = db().ndchn_table.ncnod1[u] < 0 || db().ndchn_table.ncnod2[u] < 0;
+    }
+    const Pt pp{np.x, np.y}, pq{nq.x, nq.y};
+    auto place = [&](float t) { return on_arc ? arc_point(pp, pq, t) : line_point(pp, pq, t); };
+    if (second) {
+      near_p = new_node(place(0.25f), bc, 0, nq.sv, vp_p, 0.0f);
+      near_q = new_node(place(0.75f), bc, 0, nq.sv, vp_q, 0.0f);
+    } else {
+      near_p = near_q = new_node(place(0.5f), bc, 0, nq.sv, vp_p, 0.0f);
+      if (on_arc) chain_mark_[at(near_p)] = -1;
+    }
+    const int corner = second ? mid_pq : near_p;
+
+    // The partner edge across the periodic boundary is bisected too.
+    if (periodic) {
+      const int p2 = per_map_[at(p)], q2 = per_map_[at(q)];
+      std::vector<std::int32_t> list_p, list_q;
+      int k = p2;
+      read_nd_ele(2, k, kNodeElementsRead, list_p);
+      k = q2;
+      read_nd_ele(2, k, kNodeElementsRead, list_q);
+      int partner = 0;
+      for (std::int32_t c : list_p) {
+        if (c != ele && std::find(list_q.begin(), list_q.end(), c) != list_q.end()) {
+          partner = c;
+          break;
+        }
+      }
+      std::array<std::int32_t, 2> children{};
+      std::array<std::int32_t, 3> nodes{};
+      int corner2 = 0;
+      if (partner != 0) {
+        if (second) {
+          const Ele pe = read_element(partner);
+          int kk = directed_edge(pe, q2, p2);
+          if (kk < 0) kk = directed_edge(pe, p2, q2);
+          if (kk >= 0 && pe.second()) corner2 = pe.middle(kk);
+          if (corner2 != 0) chain_mark_[at(corner2)] = 1;
+        }
+        mark_[at(partner)] = 0;
+        bisect_at_edge(partner, q2, p2, children, nodes);
+      }
+      if (children[0] == 0) {
+        status = kRefinePeriodic;
+      } else {
+        if (!second) {
+          corner2 = nodes[0];
+          chain_mark_[at(corner2)] = 1;
+        }
+        if (corner2 != 0) {
+          per_map_[at(corner)] = corner2;
+          per_map_[at(corner2)] = corner;
+        }
+        // Edge nodes position for position: M with the partner's node; A1 (nearer P) with
+        // the partner's quarter node nearer P', A2 with the one nearer Q'.
+        const std::array<std::array<int, 2>, 2> pairs =
+            second ? std::array<std::array<int, 2>, 2>{{{near_p, nodes[1]}, {near_q, nodes[0]}}}
+                   : std::array<std::array<int, 2>, 2>{{{near_p, nodes[0]}, {0, 0}}};
+        const bool both_ways = cp >= 3 || cq >= 3;
+        for (const auto& pr : pairs) {
+          if (pr[0] == 0 || pr[1] == 0) continue;
+          set_partner(pr[1], pr[0]);
+          if (both_ways) set_partner(pr[0], pr[1]);
+        }
+        for (std::int32_t c : children) stack_.push_back({c, false});
+      }
+    }
+
+    // The node-chain record on the edge is split at the new corner.
+    if (chain != 0) {
+      split_chain(chain, p, q, corner, second ? near_p : 0, second ? near_q : 0, on_arc);
+    }
+
+    // The other element of the edge takes up the same node(s).
+    if (neighbour != 0) pending_.put(p, q, near_p, near_q);
+  }
+
+  // A second-order element gets a new interior mid-side node between the new corner and O.
+  int inner = 0;
+  if (second) {
+    const NodeData no = read_node(o);
+    const Pt c = node_pt(mid_pq);
+    inner = new_node(line_point(c, {no.x, no.y}, 0.5f), 0, 0, no.sv, no.vp, no.vp_im);
+  }
+
+  // E is replaced by its two children.
+  del_ele(ele);
+  forget(ele);
+  int c1, c2;
+  if (second) {
+    c1 = write_element(e, e.type, {p, near_p, mid_pq, inner, o, mid_op});
+    c2 = write_element(e, e.type, {mid_pq, near_q, q, mid_qo, o, inner});
+  } else {
+    c1 = write_element(e, e.type, {p, near_p, o});
+    c2 = write_element(e, e.type, {near_p, q, o});
+  }
+  made(c1, l);
+  made(c2, l);
+
+  // Stack: the neighbour is worked first, then the second child, then the first (children only
+  // while an edge of theirs waits for a node).
+  stack_.push_back({c1, false});
+  stack_.push_back({c2, false});
+  if (neighbour != 0) {
+    mark_[at(neighbour)] = 0;
+    const int ln = level_[at(neighbour)];
+    int half = neighbour;
+    const int type = db().ele_table.type[at(neighbour)];
+    if (type == 2 || type == 4) {
+      const auto halves = split_quad(neighbour, ln);
+      const Ele h1 = read_element(halves[0]);
+      half = directed_edge(h1, q, p) >= 0 || directed_edge(h1, p, q) >= 0 ? halves[0] : halves[1];
+    }
+    stack_.push_back({half, false});
+  }
+
+  if (potential_ == 1) {
+    if (second) evaluate(inner);
+    if (evaluate_edge) {
+      evaluate(near_p);
+      if (near_q != near_p) evaluate(near_q);
+    }
+  }
+}
+
+void Refiner::pass(std::span<const std::int32_t> elements, std::span<const std::int32_t> levels,
+                   std::vector<std::int32_t>& result, std::vector<std::int32_t>& result_levels,
+                   int& status) {
+  status = 0;
+  result.clear();
+  result_levels.clear();
+  const EleTable& et = db().ele_table;
+  for (std::int32_t k : elements) {
+    const int type = et.in_use(k) ? et.type[at(k)] : 0;
+    if (type < 1 || type > 4) {
+      status = kRefineNoSide;
+      return;
+    }
+  }
+  begin_pass();
+
+  // The work list: triangles as they are, quadrilaterals split into two.
+  std::vector<std::int32_t> work;
+  work.reserve(elements.size() * 2);
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    const int k = elements[i];
+    const int lv = i < levels.size() ? levels[i] : 0;
+    if (!et.in_use(k)) continue;  // a key listed twice: its first entry split it
+    if (et.type[at(k)] == 2 || et.type[at(k)] == 4) {
+      for (std::int32_t h : split_quad(k, lv)) {
+        work.push_back(h);
+        mark_[at(h)] = 1;
+      }
+    } else {
+      work.push_back(k);
+      mark_[at(k)] = 1;
+      level_[at(k)] = lv;
+    }
+  }
+
+  for (std::int32_t w : work) {
+    if (mark_[at(w)] == 0) continue;
+    stack_.assign(1, Entry{w, true});
+    while (!stack_.empty()) {
+      const Entry top = stack_.back();
+      stack_.pop_back();
+      if (!et.in_use(top.ele)) continue;
+      const int type = et.type[at(top.ele)];
+      if (!top.required && !has_pending(top.ele)) continue;
+      if (type != 1 && type != 3) {
+        status = kRefineNoSide;
+        return;
+      }
+      int limit = 0;
+      if (limits_reached(limit)) {
+        status = limit;
+        return;
+      }
+      bisect(top.ele, status);
+    }
+  }
+
+  // The distinct elements made in the pass, each once (a key freed and given again in the pass
+  // stands for the element that holds it now).
+  for (std::int32_t m : made_) mark_[at(m)] = 1;
+  for (std::size_t i = 0; i < made_.size(); ++i) {
+    const int m = made_[i];
+    if (mark_[at(m)] == 0 || !et.in_use(m)) continue;
+    mark_[at(m)] = 0;
+    result.push_back(m);
+    result_levels.push_back(made_level_[i] - 1);
+  }
+}
+
+void Refiner::bisect_at_edge(int& element, int a, int b, std::array<std::int32_t, 2>& children,
+                             std::array<std::int32_t, 3>& new_nodes) {
+  children = {0, 0};
+  new_nodes = {0, 0, 0};
+  if (!db().ele_table.in_use(element) || a == b) return;
+  Ele e = read_element(element);
+  if (!e.triangle() && !e.quad()) return;
+  auto holds = [&](const Ele& x) {
+    return directed_edge(x, a, b) >= 0 || directed_edge(x, b, a) >= 0;
+  };
+  if (!holds(e)) return;
+
+  // Code and partner of the new node(s); when their potential comes from the local equation.
+  const NodeData na = read_node(a), nb = read_node(b);
+  const int ca = na.bc, cb = nb.bc;
+  int bc = 0, per = 0;
+  enum { kNever, kFlag, kAlways } eval = kFlag;
+  if (ca == cb) {
+    bc = ca;
+    per = nb.per;
+    if (ca == 2) eval = kAlways;
+  } else if (ca == 0 || cb == 0) {
+    bc = 0;
+    per = 0;
+  } else if ((ca == 1 && cb == 2) || (ca == 2 && cb == 1)) {
+    bc = 2;
+    eval = kAlways;
+  } else if ((ca == 1 || ca == 2) && cb >= 3) {
+    bc = cb;
+    per = nb.per;
+  } else if (ca >= 3 && (cb == 1 || cb == 2)) {
+    bc = ca;
+    per = na.per;
+  } else {
+    bc = cb;
+    per = nb.per;
+    eval = kNever;
+  }
+
+  if (e.quad()) {
+    const auto halves = split_quad(element, level_[at(element)]);
+    const Ele h1 = read_element(halves[0]);
+    element = holds(h1) ? halves[0] : halves[1];
+    e = read_element(element);
+  }
+  int k = directed_edge(e, a, b);
+  if (k < 0) k = directed_edge(e, b, a);
+  const int p = e.corner(k), q = e.corner(k + 1), o = e.corner(k + 2);
+  const bool second = e.second();
+  const float share = 0.1f * ui::view().draw_param.arc_tolerance;
+  const Pt pa{na.x, na.y}, pb{nb.x, nb.y};
+  int near_p = 0, near_q = 0, inner = 0, corner = 0;
+  const int mid_pq = second ? e.middle(k) : 0;
+  if (second) {
+    const int na_node =
+        new_node(polar_or_line(pa, pb, 0.25f, share), bc, per, nb.sv, nb.vp, nb.vp_im);
+    const int nb_node =
+        new_node(polar_or_line(pa, pb, 0.75f, share), bc, per, nb.sv, nb.vp, nb.vp_im);
+    new_nodes = {na_node, nb_node, 0};
+    near_p = p == a ? na_node : nb_node;
+    near_q = p == a ? nb_node : na_node;
+    const Pt c = node_pt(mid_pq), po = node_pt(o);
+    inner = new_node(line_point(c, po, 0.5f), 0, 0, nb.sv, nb.vp, nb.vp_im);
+    new_nodes[2] = inner;
+    corner = mid_pq;
+  } else {
+    near_p = near_q = new_node(polar_or_line(pa, pb, 0.5f, share), bc, per, nb.sv, nb.vp, nb.vp_im);
+    new_nodes[0] = near_p;
+    corner = near_p;
+  }
+  // A neighbour across the edge (none on a boundary) takes up the same node(s).
+  const int neighbour = get_ele_nbr(element, p, q);
+  if (neighbour != 0) {
+    pending_.put(p, q, near_p, near_q);
+    stack_.push_back({neighbour, false});
+  }
+
+  const int l = level_[at(element)];
+  del_ele(element);
+  forget(element);
+  if (second) {
+    children[0] = write_element(e, e.type, {p, near_p, mid_pq, inner, o, e.middle(k + 2)});
+    children[1] = write_element(e, e.type, {mid_pq, near_q, q, e.middle(k + 1), o, inner});
+  } else {
+    children[0] = write_element(e, e.type, {p, near_p, o});
+    children[1] = write_element(e, e.type, {near_p, q, o});
+  }
+  made(children[0], l);
+  made(children[1], l);
+  element = children[0];
+
+  if (potential_ == 1 && second) evaluate(inner);
+  if (eval == kAlways || (eval == kFlag && potential_ == 1)) {
+    evaluate(near_p);
+    if (near_q != near_p) evaluate(near_q);
+  }
+
+  // The node-chain record on the edge: rewritten up to the new corner, a second record on.
+  const int chain = chains_.find(a, b);
+  if (chain != 0) {
+    int key = chain, s, en, mid;
+    read_ndchn(2, key, s, en, mid);
+    const int mid_s = second ? (s == p ? near_p : near_q) : 0;
+    const int mid_e = second ? (s == p ? near_q : near_p) : 0;
+    rewr_ndchn(chain, s, corner, mid_s);
+    int next;
+    nxt_nckey(next);
+    writ_ndchn(next, corner, en, mid_e);
+    split_ndchn_in_se(chain, chain, next);
+    chains_.put(s, corner, chain);
+    chains_.put(corner, en, next);
+  }
+}
+
 }  // namespace
+
+void split_quad_ele(int element, int type, std::array<std::int32_t, 2>& halves, int potential) {
+  halves = {0, 0};
+  if (!db().ele_table.in_use(element)) return;
+  const Ele q = read_element(element);
+  if (q.type != type || (type != 2 && type != 4) || q.n < (type == 2 ? 4 : 8)) return;
+  const auto& v = q.nodes;
+  del_ele(element);
+  if (type == 2) {
+    halves[0] = write_element(q, 1, {v[0], v[1], v[2]});
+    halves[1] = write_element(q, 1, {v[2], v[3], v[0]});
+    return;
+  }
+  const NodeData n1 = read_node(v[0]);
+  const Pt d = polar_or_line({n1.x, n1.y}, node_pt(v[4]), 0.5f, 0.1f);
+  const int dn = new_node(d, 0, 0, n1.sv, n1.vp, n1.vp_im);
+  halves[0] = write_element(q, 3, {v[0], v[1], v[2], v[3], v[4], dn});
+  halves[1] = write_element(q, 3, {v[4], v[5], v[6], v[7], v[0], dn});
+  if (potential == 1) calc::calc_node_vp_local(dn);
+}
+
+void bisect_ele_at_edge(int& element, int a, int b, std::array<std::int32_t, 2>& children,
+                        std::array<std::int32_t, 3>& new_nodes, int draw, int potential) {
+  Refiner r(draw, potential);
+  r.index_chains();
+  r.bisect_at_edge(element, a, b, children, new_nodes);
+}
+
+void bisect_ele_list(std::span<const std::int32_t> elements, std::span<const std::int32_t> levels,
+                     int count, int draw, int potential, std::vector<std::int32_t>& result,
+                     std::vector<std::int32_t>& result_levels, int& result_count, int& status) {
+  const auto n = static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(
+      count, 0, static_cast<std::ptrdiff_t>(std::min(elements.size(), levels.size()))));
+  Refiner r(draw, potential);
+  r.pass(elements.first(n), levels.first(n), result, result_levels, status);
+  result_count = static_cast<int>(result.size());
+}
+
+void refine_ele_list(std::vector<std::int32_t>& elements, std::vector<std::int32_t>& levels,
+                     int& count, int /*work*/, int draw, int potential, int& status) {
+  status = 0;
+  const auto n = static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(
+      count, 0, static_cast<std::ptrdiff_t>(std::min(elements.size(), levels.size()))));
+  if (n == 0) return;
+  Refiner r(draw, potential);
+  std::vector<std::int32_t> list(elements.begin(),
+                                 elements.begin() + static_cast<std::ptrdiff_t>(n));
+  std::vector<std::int32_t> lv(levels.begin(), levels.begin() + static_cast<std::ptrdiff_t>(n));
+  std::vector<std::int32_t> result, result_levels;
+  for (;;) {
+    r.pass(list, lv, result, result_levels, status);
+    if (status != 0) return;
+    status = swap_ele_diagonals(result, draw);
+    if (status != 0) return;
+    status = collect_smooth_nodes(result, draw, kSmoothSweeps);
+    if (status != 0) return;
+    list.clear();
+    lv.clear();
+    for (std::size_t i = 0; i < result.size(); ++i) {
+      if (result_levels[i] <= 0) continue;
+      list.push_back(result[i]);
+      lv.push_back(result_levels[i]);
+    }
+    if (list.empty()) break;
+  }
+  elements = result;
+  levels.assign(result.size(), 0);
+  count = static_cast<int>(result.size());
+}
 
 int refine_ele_list(std::vector<std::int32_t>& elements, std::vector<std::int32_t>& levels,
                     int draw) {
-  // Second-order elements are not handled: refused before anything changes.
-  for (std::int32_t e : elements) {
-    if (db().ele_table.in_use(e) && db().ele_table.type[static_cast<std::size_t>(e)] > 2) {
-      return kRefineNoSide;
-    }
-  }
-  std::vector<std::int32_t> made, made_levels;
-  while (!elements.empty()) {
-    const int status = bisect_ele_list(elements, levels, draw, made, made_levels);
-    if (status != 0) return status;
-    if (int s = swap_ele_diagonals(made, draw); s != 0) return s;
-    if (int s = collect_smooth_nodes(made, draw, 4); s != 0) return s;
-    std::vector<std::int32_t> next, next_levels;
-    for (std::size_t i = 0; i < made.size(); ++i) {
-      if (made_levels[i] > 0) {
-        next.push_back(made[i]);
-        next_levels.push_back(made_levels[i]);
-      }
-    }
-    if (next.empty()) {
-      elements = made;
-      levels.assign(made.size(), 0);
-      return 0;
-    }
-    elements = std::move(next);
-    levels = std::move(next_levels);
-  }
-  return 0;
+  int count = static_cast<int>(std::min(elements.size(), levels.size()));
+  int status = 0;
+  refine_ele_list(elements, levels, count, 0, draw, 0, status);
+  return status;
 }
 
 }  // namespace quelm::model

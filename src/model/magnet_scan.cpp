@@ -139,6 +139,24 @@ struct Magnet {
 }  // namespace
 
 MagnetScan& magnet_scan() { return *state().magnet_scan; }
+MotionScan& motion_scan() { return *state().motion_scan; }
+
+void scan_se_velocity() {
+  MotionScan& m = motion_scan();
+  m = MotionScan{};
+  const int count = get_numse();
+  float largest = 0.0f;
+  for (int i = 0; i < count; ++i) {
+    int se = 0;
+    SeFields f;
+    read_se(i == 0 ? 0 : 1, se, f);
+    if (se == 0) break;
+    if (f.velo_1 == 0.0f && f.velo_2 == 0.0f) continue;
+    m.moving_se_flag = 1;
+    largest = std::max(largest, f.velo_1 * f.velo_1 + f.velo_2 * f.velo_2);
+  }
+  if (largest > 0.0f) m.max_speed = std::sqrt(largest);
+}
 
 void probe_model_extent(float& r_in, float& r_out, float& phi_min, float& phi_max, int& flag) {
   r_in = r_out = phi_min = phi_max = 0.0f;
@@ -187,7 +205,7 @@ void scan_se_magnets(int& found, int& status) {
   ms.phi_min = 1e20f;
   ms.phi_max = -1e20f;
   if (get_numel() <= 1) {
-    status = 2;
+    status = kTooFewElements;
     return;
   }
   float r_in, r_out;
@@ -207,7 +225,11 @@ void scan_se_magnets(int& found, int& status) {
     int key = se;
     if (get_se_ele(2, key, elements) <= 0 || !magnetised(elements.front())) continue;
     found = 1;
-    if (ms.count < kMaxMagnets) ms.keys[static_cast<std::size_t>(ms.count++)] = se;
+    if (ms.count == kMaxMagnets) {
+      status = kTooManyMagnets;
+      continue;
+    }
+    ms.keys[static_cast<std::size_t>(ms.count++)] = se;
     float r_max = 0.0f, a_min = 1e20f, a_max = -1e20f;
     for (std::int32_t e : elements) {
       EleNodes nodes{};
@@ -226,10 +248,11 @@ void scan_se_magnets(int& found, int& status) {
     length = std::max(length, f.rlength);
   }
   if (found == 0) {
-    status = 1;
+    status = kNoMagnets;
     return;
   }
   ms.length = length;
+  if (status == kTooManyMagnets) return;
 
   // 2. The polarity of each magnet at its centre.
   std::vector<Magnet> magnets;
@@ -249,7 +272,7 @@ void scan_se_magnets(int& found, int& status) {
       get_se_center(se, m.x, m.y);
       find_ele_at_xy(m.x, m.y, ele, st);
       if (ele == 0) {
-        status = 1;
+        status = kNoMagnets;
         return;
       }
     }
@@ -329,7 +352,7 @@ void scan_se_magnets(int& found, int& status) {
     }
     mp.num_pol_pair = (mp.npols_gen * factor) / 2;
   }
-  status = 0;
+  status = kMagnetsFound;
 }
 
 }  // namespace quelm::model

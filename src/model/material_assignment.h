@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/point_search.h"  // kNoMeshAtPointer, kMeshDataError
+
 namespace quelm::model {
 
 // Pick modes of get_se_at_pos. In: -1 only the element's own superelement, 0 or above the
@@ -22,9 +24,6 @@ inline constexpr int kPickCodeEnd = 46;
 
 inline constexpr std::string_view kNoSeDefined = " No superelement defined ";
 inline constexpr std::string_view kNoSeAtPointer = " No superelement at pointer location ";
-inline constexpr std::string_view kNoMeshAtPointer = " No mesh at pointer location";
-inline constexpr std::string_view kMeshDataError =
-    "Data error: Goto Mesh: Delete Mesh, Define Mesh new";
 
 // The superelements under the point (m). Pick code 46 returns nothing (status 0). No element
 // at the point, or a subregion without superelements: the message in a box, status 1.

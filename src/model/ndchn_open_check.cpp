@@ -1,15 +1,15 @@
-// Stand-in of the closed-outline check of the model database: the parameter file is not
-// written after the check.
 #include "model/ndchn_open_check.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
 
+#include "io/param_file.h"
 #include "model/db_bookkeeping.h"
 #include "model/db_nodes.h"
 #include "model/model_db.h"
 #include "model/ndchn_delete.h"
+#include "model/ndchn_state.h"
 #include "ui/model_drawing.h"
 #include "ui/view_state.h"
 #include "ui/winding_drawing.h"
@@ -17,11 +17,21 @@
 namespace quelm::model {
 
 namespace {
-constexpr const char* kRedOpen = "Red lines are open ended, delete or continue ";
-constexpr const char* kGreenOpen = "Green lines are open ended, delete or continue";
+constexpr int kMarkSymbol = 3;
+constexpr int kAnswerYes = 2;
+
+int report_open_ends(int ask, std::string& message);
 }  // namespace
 
 int check_open_ndchn(int ask, std::string& message) {
+  const int result = report_open_ends(ask, message);
+  io::save_par();
+  return result;
+}
+
+namespace {
+int report_open_ends(int ask, std::string& message) {
+  ndchn_state().ndchn_check_flag = 1;
   message.clear();
   ModelDb& d = db();
   NdchnTable& t = d.ndchn_table;
@@ -73,7 +83,7 @@ int check_open_ndchn(int ask, std::string& message) {
   if (result == 0) return 0;
   const bool green = ui::colour_var(ui::kColourNodeChains) == 1;
   const int colour = green ? 2 : 1;  // colour index 1 red, 2 green
-  message = green ? kGreenOpen : kRedOpen;
+  message = green ? kGreenOpenEnds : kRedOpenEnds;
   std::vector<int> open;
   for (const Rec& r : recs) {
     if (r.deleted || !(open_end(r.s) || open_end(r.e))) continue;
@@ -81,19 +91,21 @@ int check_open_ndchn(int ask, std::string& message) {
     float xs, ys, xe, ye;
     node_xy(r.s, xs, ys);
     node_xy(r.e, xe, ye);
-    ui::draw_symbol(xs, ys, colour, 3);
-    ui::draw_symbol(xe, ye, colour, 3);
+    ui::draw_symbol(xs, ys, colour, kMarkSymbol);
+    ui::draw_symbol(xe, ye, colour, kMarkSymbol);
     ui::draw_line_dxf(xs, ys, xe, ye, colour);
   }
   if (ask < 1) return result;
   int answer = 1;
   ui::message_n(message, 1, answer);
-  if (answer == 2) {
+  if (answer == kAnswerYes) {
     for (int k : open) {
       if (t.in_use(k)) del_ndchn(k);
     }
   }
+  ndchn_state().ndchn_check_flag = 0;
   return -1;
 }
+}  // namespace
 
 }  // namespace quelm::model

@@ -2,14 +2,20 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace quelm::model {
 
-// Tidies the node-chain table (records without nodes, duplicate records joining the same two
-// nodes) and finds the chains with an open end (a node that only one chain reaches). Result 0
-// none; 1 some, with "Red lines are open ended, delete or continue " (or the green variant
-// while node chains are drawn in colour 1) in `message` and the chains marked; with `ask` 1 or
-// more the user is asked whether to delete them, and the result is -1.
+inline constexpr std::string_view kRedOpenEnds = "Red lines are open ended, delete or continue ";
+inline constexpr std::string_view kGreenOpenEnds = "Green lines are open ended, delete or continue";
+
+// Tidies the node-chain table (records without nodes go; of two records joining the same two
+// nodes the earlier one is deleted) and finds the chains with an open end (a node that only one
+// chain reaches, counted before the duplicates go). Result 0 none; 1 some, with the red text
+// (or the green one while node chains are drawn in colour 1) in `message` and the chains
+// marked in that colour; with `ask` 1 or more the user is asked whether to delete them (No
+// proposed; Yes deletes them with the mesh around them), and the result is -1. Sets
+// `ndchn_check_flag` on entry and clears it after asking; writes the parameter file.
 int check_open_ndchn(int ask, std::string& message);
 
 }  // namespace quelm::model

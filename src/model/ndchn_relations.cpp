@@ -1,10 +1,16 @@
 #include "model/ndchn_relations.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
+#include "grf/grf_state.h"
+#include "io/polygon_tests.h"
 #include "model/db_elements.h"
+#include "model/db_nodes.h"
 #include "model/model_db.h"
+#include "ui/model_drawing.h"
+#include "ui/view_state.h"
 
 namespace quelm::model {
 
@@ -23,6 +29,7 @@ int get_ndchn_se_list(int chain, std::vector<std::int32_t>& superelements) {
         break;
       }
     }
+    if (superelements.size() == 2) break;
   }
   return static_cast<int>(superelements.size());
 }
@@ -76,6 +83,89 @@ int get_ndchn_ele(int chain, std::array<std::int32_t, 2>& elements) {
     if (count == 2) break;
   }
   return count;
+}
+
+namespace {
+constexpr int kCrossingColour = 1;
+constexpr int kCrossingSymbol = 3;
+constexpr float kChordMargin = 0.01f;
+constexpr float kNeighbourTolerance = 0.001f;
+}  // namespace
+
+int sel_ndchn_in_region(std::vector<std::int32_t>& work) {
+  work.clear();
+  const NdchnTable& t = db().ndchn_table;
+  for (int k = 1; k <= t.hwm; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    if (t.flag[u] != 1) continue;
+    work.push_back(std::abs(t.ncnod1[u]));
+    work.push_back(std::abs(t.ncnod2[u]));
+  }
+  const std::size_t n = work.size() / 2;
+  struct Chord {
+    int s, e;
+    float xs, ys, xe, ye;
+  };
+  std::vector<Chord> chords(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    Chord& c = chords[i];
+    c.s = work[2 * i];
+    c.e = work[2 * i + 1];
+    node_xy(c.s, c.xs, c.ys);
+    node_xy(c.e, c.xe, c.ye);
+  }
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    const Chord& a = chords[i];
+    const float margin = kChordMargin * std::max(std::fabs(a.xe - a.xs), std::fabs(a.ye - a.ys));
+    const float left = std::min(a.xs, a.xe) - margin, right = std::max(a.xs, a.xe) + margin;
+    const float low = std::min(a.ys, a.ye) - margin, high = std::max(a.ys, a.ye) + margin;
+    for (std::size_t j = i + 1; j < n; ++j) {
+      const Chord& b = chords[j];
+      if ((b.xs < left && b.xe < left) || (b.xs > right && b.xe > right) ||
+          (b.ys < low && b.ye < low) || (b.ys > high && b.ye > high)) {
+        continue;
+      }
+      if (b.s == a.s || b.s == a.e || b.e == a.s || b.e == a.e) continue;
+      std::array<float, 4> x{a.xs, a.xe, b.xs, b.xe}, y{a.ys, a.ye, b.ys, b.ye};
+      std::array<float, 2> p{};
+      if (io::seg_intersect(x, y, 0, p) == 1) {
+        ui::draw_symbol(p[0], p[1], kCrossingColour, kCrossingSymbol);
+        return 0;
+      }
+    }
+  }
+  return 1;
+}
+
+int draw_adjacent_edge(int a, int b, std::span<const std::int32_t> nodes) {
+  const float c = kNeighbourTolerance * ui::view().max_dist;
+  auto norm = [](int node, float& xn, float& yn) {
+    float x = 0.0f, y = 0.0f;
+    node_xy(node, x, y);
+    grf::g_window_to_norm(x, y, xn, yn);
+  };
+  float ax, ay, bx, by;
+  norm(a, ax, ay);
+  norm(b, bx, by);
+  auto near = [&](int node, float px, float py) {
+    float x, y;
+    norm(node, x, y);
+    return std::hypot(x - px, y - py) <= c;
+  };
+  const std::size_t n = nodes.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!near(nodes[i], ax, ay)) continue;
+    const int before = nodes[(i + n - 1) % n], after = nodes[(i + 1) % n];
+    if (near(before, bx, by) || near(after, bx, by)) {
+      float xa, ya, xb, yb;
+      node_xy(a, xa, ya);
+      node_xy(b, xb, yb);
+      ui::draw_line_col(xa, ya, xb, yb, ui::colour_var(ui::kColourMarkedNodes));
+      grf::g_flush();
+      return 0;
+    }
+  }
+  return 1;
 }
 
 }  // namespace quelm::model

@@ -67,6 +67,10 @@ struct TplGeomState {
 struct NdchnState {
   int store_mode = 1;         // `ndchn_store_mode`: 1 nodes and node chains, 0 points and lines
   int airgap_ndchn_mode = 0;  // 1: the air-gap variant of the overlap message
+  // `ndchn_check_flag`: 1 from the start of the open node-chain check until the user has been
+  // asked about open chains; storing a node chain clears it. The main routine reads it after the
+  // mesh stage.
+  int ndchn_check_flag = 0;
   NdchnExtent extent;
   TplGeomState tpl;
   PolyList poly;

@@ -361,6 +361,7 @@ void store_ndchn_geom(std::span<float> xin, std::span<float> yin, int n_signed, 
   int n = std::abs(n_signed);
   n = std::min({n, static_cast<int>(xin.size()), static_cast<int>(yin.size())});
   if (n < 2) return;
+  s.ndchn_check_flag = 0;
 
   // Tolerances.
   float pick, width, height;

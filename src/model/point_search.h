@@ -6,8 +6,14 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace quelm::model {
+
+// The texts of a pick that finds no mesh at the point, or only mesh without superelement.
+inline constexpr std::string_view kNoMeshAtPointer = " No mesh at pointer location";
+inline constexpr std::string_view kMeshDataError =
+    "Data error: Goto Mesh: Delete Mesh, Define Mesh new";
 
 // First element (in key order, of a superelement with positive link) whose outline contains
 // the point or has it on its boundary.

@@ -52,20 +52,28 @@ int def_se_mater(const SeMaterial& m, std::span<const std::int32_t> keys) {
     return 1;
   }
   const bool current = std::fabs(m.curd_re) > kNoCurrent || std::fabs(m.curd_im) > kNoCurrent;
-  const float nu = 1.0f / m.mu_r;
-  std::vector<std::int32_t> elements;
-  for (std::int32_t k : keys) {
-    int se = k;
+  // The list ends at a key of 0 or not in use; a winding region in it that would get a current
+  // refuses the whole list, so that either every superelement gets the material or none.
+  std::size_t count = 0;
+  for (; count < keys.size(); ++count) {
+    int se = keys[count];
     SeFields f;
-    if (se == 0) return 0;
+    if (se == 0) break;
     read_se(2, se, f);
-    if (se == 0) return 0;
+    if (se == 0) break;
     if (f.cond_typ != 0 && current) {
       int answer = 1;
       ui::message_n(kWindingsHere, 4, answer);
       ui::show_message_gr(kMessageRow, 1, -kMessageWidth, std::string(kMessageWidth, ' '));
       return kStatusWindingRegion;
     }
+  }
+  const float nu = 1.0f / m.mu_r;
+  std::vector<std::int32_t> elements;
+  for (std::int32_t k : keys.first(count)) {
+    int se = k;
+    SeFields f;
+    read_se(2, se, f);
     material_state().loss_freq_factor = 1.0f;
     f.col = m.colour;
     f.mcv_typ = m.curve_key;

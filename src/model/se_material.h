@@ -42,9 +42,10 @@ struct SeMaterial {
 // Writes the attributes into each listed superelement (winding word and subregion kept),
 // redraws it, and gives each of its elements the reluctivity 1/mu_r in both directions and,
 // for mu_r >= 1, no magnetisation (kinds 3 and above: the extra value as second component).
-// A superelement that carries a winding refuses a non-zero current density: status 1001, the
-// message in a box, and the list ends there. A key not in use ends the list; a mu_r of 0 or
-// less writes nothing (status 1 and its message). Status 0 otherwise.
+// A key of 0 or not in use ends the list. A superelement in the list that carries a winding
+// refuses a non-zero current density: status 1001, the message in a box, and no superelement
+// of the list is changed. A mu_r of 0 or less writes nothing (status 1 and its message).
+// Status 0 otherwise.
 int def_se_mater(const SeMaterial& m, std::span<const std::int32_t> keys);
 
 // Redraws a superelement filled in the colour with the wide outline of a material change.

@@ -10,45 +10,53 @@
 #include "model/point_search.h"
 #include "model/se_current_density.h"
 #include "model/winding_tables.h"
+#include "ui/view_state.h"
 #include "ui/winding_drawing.h"
 
 namespace quelm::model {
 
-void def_wdg_se_xy(float x, float y, int& wb, int colour, std::string_view name, float turns,
-                   float cur_re, float cur_im, int dir, int& status, std::string& text) {
-  status = 0;
-  if (calc::control().ndchn_with_nodes == 0) {
-    wb = 1;  // meshing is off: nothing to define
-    return;
-  }
-  int se = 0;
-  find_se_at_xy(x, y, se, status);
-  if (status != 0) {
-    text = " No mesh at pointer location";
-    return;
-  }
-  if (se == 0) {
-    text = "Data error: Goto Mesh: Delete Mesh, Define Mesh new";
-    status = 2;
-    return;
-  }
-  int sek = se, sr = 0, owner = 0;
-  get_upkeys_se(2, sek, sr, owner);
-  if (sr != 0 && owner != 0) {
-    text = "Region belongs to a winding, try next or delete";
-    wb = 0;
-    status = 3;
-    return;
-  }
+namespace {
 
+constexpr int kMessageBoxOk = 4;
+
+// The superelement at the point. Status 0 with its key; 1 no mesh there; 2 only mesh without
+// superelement there.
+int se_at_point(float x, float y, int& se) {
+  int status = 1;
+  find_se_at_xy(x, y, se, status);
+  if (status == 0 && se != 0) return 0;
+  int orphan = 0, st = 1;
+  find_orphan_ele_at_xy(x, y, orphan, st);
+  return st == 0 ? 2 : 1;
+}
+
+// The subregion of the superelement when it belongs to no winding yet; -1 when it does.
+int free_subregion(int se) {
+  int key = se, sr = 0, wb = 0;
+  get_upkeys_se(2, key, sr, wb);
+  return sr != 0 && wb != 0 ? -1 : sr;
+}
+
+// What the two variants share once the region is accepted: the winding (made when `wb` is 0),
+// the subregion (made when the superelement has none) in the winding's list, the coil-side
+// fields, and the conductor fields and current density of the subregion's superelements.
+struct CoilSide {
+  int colour = 0;
+  std::string_view name;
+  float turns = 0.0f, cur_re = 0.0f, cur_im = 0.0f;
+  int dir = 1;
+  bool set_first_and_colour = true;  // winding's first subregion, subregion colour
+};
+
+void define_coil_side(int se, int sr, int& wb, const CoilSide& c) {
   if (wb == 0) {
     nxt_wbkey(wb);
     WbFields w;
-    w.col = colour;
-    w.name = std::string(name.substr(0, 4));
-    w.nturns = turns;
-    w.cur_re = cur_re;
-    w.cur_im = cur_im;
+    w.col = c.colour;
+    w.name = std::string(c.name.substr(0, 4));
+    w.nturns = c.turns;
+    w.cur_re = c.cur_re;
+    w.cur_im = c.cur_im;
     writ_wb(wb, w);
   }
   if (sr != 0) {
@@ -56,7 +64,7 @@ void def_wdg_se_xy(float x, float y, int& wb, int colour, std::string_view name,
   } else {
     nxt_srkey(sr);
     SrFields s;
-    s.col = colour;
+    s.col = c.colour;
     s.name = "    ";
     s.curdir = 1;
     writ_sr(sr, s);
@@ -68,26 +76,27 @@ void def_wdg_se_xy(float x, float y, int& wb, int colour, std::string_view name,
     e.srkey = sr;
     rewr_se(se, e);
   }
-
-  WbFields w;
-  int wk = wb;
-  read_wb(2, wk, w);
-  w.first_srkey = sr;
-  rewr_wb(wb, w);
+  if (c.set_first_and_colour) {
+    WbFields w;
+    int wk = wb;
+    read_wb(2, wk, w);
+    w.first_srkey = sr;
+    rewr_wb(wb, w);
+  }
   SrFields s;
   int srk = sr;
   read_sr(2, srk, s);
   s.wbkey = wb;
   s.type = kWdgWiresCurrent;
-  s.nturns = static_cast<int>(turns);
-  s.curdir = dir;
-  s.col = colour;
+  s.nturns = static_cast<int>(c.turns);
+  s.curdir = c.dir;
+  if (c.set_first_and_colour) s.col = c.colour;
 
   std::vector<std::int32_t> ses;
   srk = sr;
   get_sr_se(2, srk, ses);
-  float i_re = static_cast<float>(dir) * turns * cur_re;
-  float i_im = static_cast<float>(dir) * turns * cur_im;
+  const float i_re = static_cast<float>(c.dir) * c.turns * c.cur_re;
+  const float i_im = static_cast<float>(c.dir) * c.turns * c.cur_im;
   float area = 0.0f, cd_re = 0.0f, cd_im = 0.0f;
   calc_se_int_vp(ses, i_re, i_im, area, cd_re, cd_im);
   s.area = area;
@@ -99,7 +108,7 @@ void def_wdg_se_xy(float x, float y, int& wb, int colour, std::string_view name,
     SeFields e;
     int k = member;
     read_se(2, k, e);
-    e.col = colour;
+    e.col = c.colour;
     e.mcv_typ = 0;
     e.cond_typ = kWdgWiresCurrent;
     e.vel_sys = -1;
@@ -108,9 +117,58 @@ void def_wdg_se_xy(float x, float y, int& wb, int colour, std::string_view name,
     e.curd_re = cd_re;
     e.curd_im = cd_im;
     rewr_se(member, e);
+    if (!c.set_first_and_colour) ui::draw_se_fill(2, member, c.colour, 0);
   }
+}
+
+}  // namespace
+
+void def_wdg_se_xy(float x, float y, int& wb, int colour, std::string_view name, float turns,
+                   float cur_re, float cur_im, int dir, int& status, std::string& text) {
+  status = 0;
+  if (calc::control().ndchn_with_nodes == 0) {
+    wb = 1;  // meshing is off: nothing to define
+    return;
+  }
+  int se = 0;
+  status = se_at_point(x, y, se);
+  if (status == 1) {
+    text = kNoMeshAtPointer;
+    return;
+  }
+  if (status == 2) {
+    text = kMeshDataError;
+    return;
+  }
+  const int sr = free_subregion(se);
+  if (sr < 0) {
+    text = kRegionInWinding;
+    wb = 0;
+    status = 3;
+    return;
+  }
+  define_coil_side(se, sr, wb, {colour, name, turns, cur_re, cur_im, dir, true});
+  ui::ViewState& v = ui::view();
+  v.wdg_mark_once = 0;
   ui::draw_model();
   ui::draw_windings(1);
+  v.wdg_mark_once = 1;
+}
+
+void def_wdg_at_xy(float x, float y, int& wb, int colour, float turns, float current, int dir) {
+  int se = 0, answer = 1;
+  const int found = se_at_point(x, y, se);
+  if (found != 0) {
+    ui::message_n(found == 1 ? kNoMeshAtPointer : kMeshDataError, kMessageBoxOk, answer);
+    return;
+  }
+  const int sr = free_subregion(se);
+  if (sr < 0) {
+    ui::message_n(kRegionInWinding, kMessageBoxOk, answer);
+    wb = 0;
+    return;
+  }
+  define_coil_side(se, sr, wb, {colour, "    ", turns, current, 0.0f, dir, false});
 }
 
 }  // namespace quelm::model

@@ -112,11 +112,12 @@ void add_polyline_pnt(int& n, float& x, float& y, std::span<float> xs, std::span
     x = xs[0];
     y = ys[0];
   }
-  if (n > cap - 2) {
+  // The polyline is (nearly) full: the point, or the arc or subdivision up to it, is refused.
+  auto refuse_full = [] {
     write_mess(" Number of points too large !!");
     grf::g_flush();
-    return;
-  }
+  };
+  if (n > cap - 2) return refuse_full();
   const float lx = xs[static_cast<std::size_t>(n - 1)], ly = ys[static_cast<std::size_t>(n - 1)];
   const float l = std::hypot(x - lx, y - ly);
   if (l <= snap && n > 1) {
@@ -145,7 +146,8 @@ void add_polyline_pnt(int& n, float& x, float& y, std::span<float> xs, std::span
     int k = in.arc_step > 0.0f ? nint(std::fabs(dphi) * r2 / in.arc_step) + 2
                                : static_cast<int>(std::fabs(dphi) * 100.0f) + 4;
     if (k > cap - n) k = cap - 100 - n;
-    if (cap - k <= 99 || k < 2) return;
+    if (k < 2) return refuse_full();
+    if (cap - k <= 99) return;
     grf::g_move(lx, ly);
     for (int j = 2; j < k; ++j) {
       const float t = static_cast<float>(j - 1) / static_cast<float>(k - 1);
@@ -164,7 +166,8 @@ void add_polyline_pnt(int& n, float& x, float& y, std::span<float> xs, std::span
       int k = std::max(nint(l / in.poly_step) + 1, 2);
       if (k > cap) k = 2000;
       if (k > cap - n) k = cap - 100 - n;
-      if (cap - k <= 99 || k < 2) return;
+      if (k < 2) return refuse_full();
+      if (cap - k <= 99) return;
       for (int j = 1; j <= k - 2; ++j) {
         const float t = static_cast<float>(j) / static_cast<float>(k - 1);
         append(n, xs, ys, lx + t * (x - lx), ly + t * (y - ly));

@@ -30,8 +30,9 @@ inline constexpr int kKeyEnd = 46;
 // inset (a tenth of the snap distance). `mode` 0 closes the polygon on the end key, 1 adds
 // nothing then. `colour` <= 0 draws in the polyline colour; `pct` is the radius tolerance of
 // arcs in percent. A point within the snap distance of the last one replaces it. At 9999
-// points " Number of points too large !!" is shown and nothing added; an arc or subdivision
-// that does not fit is ignored. On return (x, y) hold the point used.
+// points, or when an arc or subdivision would leave no room for its points, " Number of points
+// too large !!" is shown and nothing added; an arc or subdivision of more than 9900 points is
+// ignored. On return (x, y) hold the point used.
 void add_polyline_pnt(int& n, float& x, float& y, std::span<float> xs, std::span<float> ys,
                       int from_main_view, int key, int mode, int colour, float pct);
 

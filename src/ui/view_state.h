@@ -70,6 +70,9 @@ struct ViewState {
   int axis_flag = 1;         // coordinate axes drawn with the model
   int eval_first_entry = 1;  // first entry into the evaluation mask
   int cad_origin_moved = 0;  // the CAD import has moved the model origin
+  // `wdg_mark_once`: 1 = the winding drawing marks one superelement per coil side with its
+  // current direction, 0 = every superelement; set from the first winding definition at a point.
+  int wdg_mark_once = 0;
   std::array<std::string, kPictureTextLines> picture_text;  // FLINE1..FLINE5, 40 characters
   std::string model_title;                                  // 40 characters
 };

@@ -12,6 +12,7 @@
 #include "calc/machine_param.h"
 #include "model/coord_helpers.h"
 #include "model/db_superelements.h"
+#include "model/magnet_defaults.h"
 #include "model/model_db.h"
 #include "windings/ring_model.h"
 
@@ -115,6 +116,97 @@ TEST(MagnetScanTest, ProbedExtentOfSectorAndFullRing) {
   probe_model_extent(r_in, r_out, lower, upper, flag);
   EXPECT_EQ(flag, -1);
   EXPECT_EQ(upper, 0.0f);
+}
+
+TEST(MagnetScanTest, QuarterModelCountsItsSectorsIntoThePolePairs) {
+  RingSpec quarter;
+  quarter.slots_full = 12;
+  quarter.slots_model = 3;
+  build_ring(quarter);
+  magnet(20.0f, 1);
+  magnet(70.0f, -1);
+  int found = 0, status = -1;
+  scan_se_magnets(found, status);
+  ASSERT_EQ(status, kMagnetsFound);
+  EXPECT_EQ(state().machine->npols_gen, 2);
+  EXPECT_EQ(state().machine->num_pol_pair, 4);  // four sectors on the circle
+}
+
+TEST(MagnetScanTest, CartesianMagnetsUpAndDownHaveOppositePolarity) {
+  calc::control().coord_system = calc::kCoordCartesian;
+  for (float x0 : {0.0f, 0.02f}) {
+    const int se = add_rect_se(x0, 0.0f, x0 + 0.01f, 0.01f);
+    std::vector<std::int32_t> elements;
+    int k = se;
+    get_se_ele(2, k, elements);
+    db().ele_table.mag_2[static_cast<std::size_t>(elements[0])] = x0 == 0.0f ? 1.0f : -1.0f;
+  }
+  int found = 0, status = -1;
+  scan_se_magnets(found, status);
+  ASSERT_EQ(status, kMagnetsFound);
+  EXPECT_EQ(state().machine->npols_gen, 2);  // one positive and one negative run
+  EXPECT_EQ(state().machine->num_pol_pair, 1);
+}
+
+TEST(MagnetScanTest, SegmentDataNotGivenComeFromTheScan) {
+  build_ring(RingSpec{});
+  magnet(0.0f, 1);
+  magnet(180.0f, -1);
+  state().machine->arm_length = 120.0f;
+  MagnetDefaults& md = *state().magnet;
+  int found = 0, status = -1;
+  scan_se_magnets(found, status);
+  ASSERT_EQ(status, kMagnetsFound);
+  EXPECT_FLOAT_EQ(md.magnseg_length, 0.12f);
+  EXPECT_FLOAT_EQ(md.magnseg_width, magnet_scan().width);
+  EXPECT_GT(md.magnseg_width, 0.0f);
+  md.magnseg_length = 0.05f;
+  md.magnseg_width = 0.004f;
+  scan_se_magnets(found, status);
+  EXPECT_FLOAT_EQ(md.magnseg_length, 0.05f);  // given values stay
+  EXPECT_FLOAT_EQ(md.magnseg_width, 0.004f);
+}
+
+TEST(MagnetScanTest, MoreThanTwoHundredMagnetsAreRefused) {
+  calc::control().coord_system = calc::kCoordCartesian;
+  for (int i = 0; i <= kMaxMagnets; ++i) {
+    const float x0 = 0.02f * static_cast<float>(i);
+    const int se = add_rect_se(x0, 0.0f, x0 + 0.01f, 0.01f);
+    std::vector<std::int32_t> elements;
+    int k = se;
+    get_se_ele(2, k, elements);
+    db().ele_table.mag_2[static_cast<std::size_t>(elements[0])] = 1.0f;
+  }
+  state().machine->num_pol_pair = 0;
+  state().machine->npols_gen = 5;
+  int found = 0, status = -1;
+  scan_se_magnets(found, status);
+  EXPECT_EQ(status, kTooManyMagnets);
+  EXPECT_EQ(found, 1);
+  EXPECT_EQ(magnet_scan().count, kMaxMagnets);
+  EXPECT_EQ(state().machine->num_pol_pair, 0);  // no pole count from a partial list
+  EXPECT_EQ(state().machine->npols_gen, 5);
+}
+
+TEST(MagnetScanTest, MotionScanKeepsTheLargestSpeed) {
+  calc::control().coord_system = calc::kCoordCartesian;
+  const int still = add_rect_se(0.0f, 0.0f, 0.01f, 0.01f);
+  scan_se_velocity();
+  EXPECT_EQ(motion_scan().moving_se_flag, 0);
+  EXPECT_EQ(motion_scan().max_speed, 0.0f);
+  const int moving = add_rect_se(0.02f, 0.0f, 0.03f, 0.01f);
+  SeFields f;
+  int k = moving;
+  read_se(2, k, f);
+  f.velo_1 = -5.0f;
+  rewr_se(moving, f);
+  k = still;
+  read_se(2, k, f);
+  f.velo_1 = 3.0f;
+  rewr_se(still, f);
+  scan_se_velocity();
+  EXPECT_EQ(motion_scan().moving_se_flag, 1);
+  EXPECT_FLOAT_EQ(motion_scan().max_speed, 5.0f);
 }
 
 }  // namespace

@@ -214,16 +214,5 @@ TEST(ElementRefinement, ConditionsOfNewBoundaryNodes) {
   }
 }
 
-TEST(ElementRefinement, SecondOrderIsRefusedUnchanged) {
-  const int se = test::add_se();
-  std::vector<int> n;
-  for (int i = 0; i < 6; ++i)
-    n.push_back(test::add_node(static_cast<float>(i), static_cast<float>(i % 2)));
-  std::vector<std::int32_t> list{test::add_element(3, se, {n[0], n[1], n[2], n[3], n[4], n[5]})},
-      levels{1};
-  EXPECT_EQ(refine_ele_list(list, levels, 0), kRefineNoSide);
-  EXPECT_EQ(get_numel(), 1);
-}
-
 }  // namespace
 }  // namespace quelm::model

@@ -105,5 +105,26 @@ TEST_F(PolylineEntry, FullPolylineRefusesFurtherPoints) {
   EXPECT_EQ(n, 9999);
 }
 
+TEST_F(PolylineEntry, NearlyFullPolylineRefusesAnArcOrSubdivisionWithTheMessage) {
+  struct Case {
+    bool polar;
+  };
+  for (const Case& c : {Case{true}, Case{false}}) {
+    calc::control().coord_system = c.polar ? calc::kCoordPolar : calc::kCoordCartesian;
+    polyline_input().poly_step = 0.002f;
+    n = 0;
+    add_polar(0.05f, 0.0f);
+    n = 9990;  // no room left for the points of a segment
+    xs[9989] = xs[0];
+    ys[9989] = ys[0];
+    testing::internal::CaptureStderr();
+    add_polar(0.05f, 45.0f);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(" Number of points too large !!"),
+              std::string::npos)
+        << c.polar;
+    EXPECT_EQ(n, 9990) << c.polar;
+  }
+}
+
 }  // namespace
 }  // namespace quelm::ui

@@ -1,0 +1,150 @@
+// Stand-in of the magnetostatic solution's node potential for the element refinement and the
+// mesh generation, until the solution's owner completes it.
+#include "calc/node_vp_local.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <span>
+#include <vector>
+
+#include "app/mask_front.h"
+#include "calc/control_state.h"
+#include "calc/element_geometry.h"
+#include "calc/element_nodes.h"
+#include "calc/field_constants.h"
+#include "calc/gauss_rules.h"
+#include "calc/shape_functions.h"
+#include "grf/grf_state.h"
+#include "model/coord_helpers.h"
+#include "model/db_elements.h"
+#include "model/db_nodes.h"
+#include "model/model_db.h"
+#include "ui/model_drawing.h"
+
+namespace quelm::calc {
+
+namespace {
+constexpr int kMaxNodeElements = 20;
+constexpr float kMagnetThreshold = 1e-6f;
+}  // namespace
+
+bool feldel(const std::array<int, 3>& triple, int type, int n, const float* x, const float* y,
+            float mx, float my, float j, int coord, std::array<float, 3>& k, float& f) {
+  k = {0.0f, 0.0f, 0.0f};
+  f = 0.0f;
+  const GaussRule rule = element_rule(type);
+  for (int g = 0; g < rule.npts; ++g) {
+    const float a = rule.xi[g], b = rule.eta[g], w = rule.w[g];
+    float r = 0.0f, x1 = 0.0f, x2 = 0.0f, y1 = 0.0f, y2 = 0.0f;
+    for (int i = 0; i < n; ++i) {
+      const float d1 = shape_dxi(type, i + 1, a, b), d2 = shape_deta(type, i + 1, a, b);
+      r += x[i] * shape_val(type, i + 1, a, b);
+      x1 += x[i] * d1;
+      x2 += x[i] * d2;
+      y1 += y[i] * d1;
+      y2 += y[i] * d2;
+    }
+    if (r == 0.0f) r = 1e-10f;
+    const float det = x1 * y2 - x2 * y1;
+    if (det <= 0.0f) return false;
+    float nv[3], nx[3], ny[3];
+    for (int m = 0; m < 3; ++m) {
+      const int node = triple[static_cast<std::size_t>(m)] + 1;
+      const float d1 = shape_dxi(type, node, a, b), d2 = shape_deta(type, node, a, b);
+      nv[m] = shape_val(type, node, a, b);
+      nx[m] = (y2 * d1 - y1 * d2) / det;
+      ny[m] = (x1 * d2 - x2 * d1) / det;
+    }
+    const float jw = det * w;
+    for (int m = 0; m < 3; ++m) {
+      float term;
+      if (coord == kCoordPolar) {
+        term = nx[0] * nx[m] * r + ny[0] * ny[m] / r;
+      } else if (coord == kCoordRz) {
+        term =
+            nv[0] * nx[m] + r * (nx[0] * nx[m] + ny[0] * ny[m]) + nv[m] * nx[0] + nv[0] * nv[m] / r;
+      } else {
+        term = nx[0] * nx[m] + ny[0] * ny[m];
+      }
+      k[static_cast<std::size_t>(m)] += term * jw;
+    }
+    if (coord == kCoordPolar) {
+      f += (mx * ny[0] - my * nx[0] * r + j * nv[0] * r) * jw;
+    } else if (coord == kCoordRz) {
+      f += ((nv[0] / r + nx[0]) * my - mx * ny[0] + j * nv[0]) * r * jw;
+    } else {
+      f += (mx * ny[0] - my * nx[0] + j * nv[0]) * jw;
+    }
+  }
+  return true;
+}
+
+void calc_node_vp_local(int node) {
+  model::ModelDb& d = model::db();
+  if (!d.nod_table.in_use(node)) return;
+  std::vector<std::int32_t> elements;
+  int key = node;
+  model::read_nd_ele(2, key, kMaxNodeElements, elements);
+  double rhs = 0.0, off = 0.0, diag = 0.0;
+  for (std::int32_t ele : elements) {
+    if (!d.ele_table.in_use(ele)) continue;
+    int ek = ele, type = 0, se = 0;
+    float nu_r = 0.0f, nu_2 = 0.0f, m1 = 0.0f, m2 = 0.0f;
+    model::read_ele(2, ek, type, se, nu_r, nu_2, m1, m2);
+    const int n_type = ele_geo_nodes(type);
+    EleNodeData nd;
+    const int n = read_element_nodes(ele, nd);
+    if (n_type == 0 || n < n_type) continue;
+    int pos = -1;
+    for (int i = 0; i < std::min(n, 8); ++i) {
+      if (nd.keys[i] == node) pos = i;
+    }
+    if (pos < 0) {
+      if (n < 9 || nd.keys[8] != node) continue;  // the element does not hold the node
+      pos = 8;
+    }
+    const std::array<int, 3> triple{pos, pos == 0 ? n - 1 : pos - 1, (pos + 1) % n};
+    const float scale = relative_length(se);
+    const float nu = std::fabs(nu_r) * kNu0 / scale;
+    const float mx = m1 * scale, my = m2 * scale;
+    const bool magnet = std::fabs(mx) > kMagnetThreshold || std::fabs(my) > kMagnetThreshold;
+    const auto& st = d.se_table;
+    const int s = std::abs(se);
+    const float j = st.in_use(s) ? st.curd_re[static_cast<std::size_t>(s)] : 0.0f;
+
+    int coord = control().coord_system;
+    if (coord == kCoordPolar) {
+      float r[kEleDim], phi[kEleDim];
+      for (int i = 0; i < n; ++i) model::cart_to_pol(nd.x[i], nd.y[i], r[i], phi[i]);
+      model::unwrap_angles(std::span<float>(phi, static_cast<std::size_t>(n)));
+      int touches = 0;
+      ele_near_origin(r, phi, n, touches);
+      if (touches != 0) {
+        coord = kCoordCartesian;
+      } else {
+        std::copy_n(r, n, nd.x.data());
+        std::copy_n(phi, n, nd.y.data());
+      }
+    }
+    std::array<float, 3> kk{};
+    float f = 0.0f;
+    if (!feldel(triple, type, n_type, nd.x.data(), nd.y.data(), mx, my, j, coord, kk, f)) {
+      write_mess(kNegativeDeterminant);
+      ui::draw_ele_fill_se(2, ele);
+      grf::g_flush();
+      return;
+    }
+    rhs += magnet ? f * nu : f;
+    off += nu * (kk[1] * nd.vp[triple[1]] + kk[2] * nd.vp[triple[2]]);
+    diag += nu * kk[0];
+  }
+  if (diag == 0.0) return;
+  int bc, per, sv;
+  float x, y, vp_re, vp_im;
+  key = node;
+  model::read_nod_raw(2, key, bc, per, sv, x, y, vp_re, vp_im);
+  model::rewr_nod(node, 0, bc, per, sv, x, y, static_cast<float>((rhs - off) / diag), vp_im);
+}
+
+}  // namespace quelm::calc

@@ -1,0 +1,172 @@
+#include "model/mesh_def_at_point.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "app/program_state.h"
+#include "calc/control_state.h"
+#include "model/db_elements.h"
+#include "model/db_subregions_windings.h"
+#include "model/db_superelements.h"
+#include "model/mesh_at_point.h"
+#include "model/mesh_delete.h"
+#include "model/mesh_order.h"
+#include "model/mesh_region.h"
+#include "model/mesh_settings.h"
+#include "model/model_db.h"
+#include "model/model_scans.h"
+#include "model/point_search.h"
+#include "model/se_classify.h"
+#include "model/mesh_commands.h"
+#include "model/se_mesh_type.h"
+#include "ui/model_drawing.h"
+#include "ui/winding_drawing.h"
+
+namespace quelm::model {
+
+namespace {
+
+constexpr int kMessageRow = 23;
+
+// What a re-meshed superelement keeps of its old mesh and record.
+struct Kept {
+  SeFields record;
+  int se_link = 0;  // signed superelement link of the first element
+  float r1 = 1.0f, r2 = 1.0f, m1 = 0.0f, m2 = 0.0f;
+};
+
+Kept keep_se(int se) {
+  Kept k;
+  int key = se;
+  read_se(2, key, k.record);
+  std::vector<std::int32_t> elements;
+  key = se;
+  get_se_ele(2, key, elements);
+  if (!elements.empty()) {
+    int ek = elements.front(), type = 0;
+    read_ele_sign(2, ek, type, k.se_link, k.r1, k.r2, k.m1, k.m2);
+  } else {
+    k.se_link = se;
+  }
+  return k;
+}
+
+void set_mesh_complete(int value) {
+  calc::control().ctrl_word_block.set_integer(kWordMeshComplete, value);
+}
+
+// The new mesh takes the old values; the record its old fields and its place in the subregion.
+void restore_attributes(int se, int old_se, const Kept& k) {
+  std::vector<std::int32_t> elements;
+  int key = se;
+  get_se_ele(2, key, elements);
+  const int link = k.se_link < 0 ? -se : se;
+  for (std::int32_t e : elements) {
+    int ek = e, type = 0, sekey = 0;
+    float a, b, c, d;
+    read_ele_sign(2, ek, type, sekey, a, b, c, d);
+    rewr_ele(e, type, link, k.r1, k.r2, k.m1, k.m2);
+  }
+  key = se;
+  SeFields now;
+  read_se(2, key, now);
+  rewr_se(se, k.record);
+  const int sr = k.record.srkey;
+  if (sr != 0 && se != old_se && db().sr_table.in_use(sr)) {
+    add_se_to_sr(sr, se);
+    int s = sr;
+    del_se_to_sr(old_se, s);
+  }
+}
+
+}  // namespace
+
+void def_mesh_se_xy(float x, float y, int order, int& flag, int& kind, int improve, int& se,
+                    float con1, int& status, std::string& text) {
+  calc::ControlState& c = calc::control();
+  MeshSettings& settings = mesh_settings();
+  settings.gleich_seit_dreieck = con1;
+  flag = 1;
+  set_mesh_complete(1);
+  c.mesh_order_setting = order;
+  status = 0;
+  se = 0;
+  get_ndchn_order();
+  const float order_before = c.ndchn_order_flag;
+
+  // A point inside a mesh: the old mesh goes, kept aside until the new one stands. The record
+  // leaves the subregion out of the deletion, so that the subregion keeps its list.
+  int old_se = 0, found = 1;
+  find_se_at_xy(x, y, old_se, found);
+  const bool remesh = found == 0 && old_se > 0;
+  Kept kept;
+  std::unique_ptr<ModelDb> saved;
+  if (remesh) {
+    kept = keep_se(old_se);
+    saved = db().clone();
+    SeFields detached = kept.record;
+    detached.srkey = 0;
+    int key = old_se;
+    SeFields current;
+    read_se(2, key, current);
+    rewr_se(old_se, detached);
+    int st = 0;
+    del_se_mesh(old_se, st);
+  }
+  auto give_up = [&] {
+    if (remesh) {
+      state().model_db = std::move(saved);
+      set_mesh_complete(1);
+      se = 0;
+    }
+    settings.gleich_seit_dreieck = 0.0f;
+  };
+
+  std::vector<std::int32_t> chains;
+  std::string message;
+  status = mesh_se_point(x, y, se, chains, message);
+  if (status == kSeNoCycle) {
+    text.clear();
+    ui::show_message_gr(kMessageRow, 1, -36, "");
+    ui::show_message_gr(kMessageRow, 1, 5, "");
+    ui::draw_symbol(x, y, 1, 2);
+    give_up();
+    return;
+  }
+  if (status != kSeDefined) {
+    text = message;
+    give_up();
+    return;
+  }
+
+  SeRing ring;
+  int shape = 0, count = 0;
+  def_se_typ(se, shape, ring, count);
+  shape = std::abs(shape);
+  if (shape > 2) {
+    kind = order <= 1 ? kEleTri3 : kEleTri6;
+  } else if (order <= 1) {
+    if (kind != kEleTri3) kind = kEleQuad4;
+  } else if (kind != kEleTri6) {
+    kind = kEleQuad8;
+  }
+  int nearest = 0;
+  std::vector<std::int32_t> loop;
+  find_se_loop(x, y, nearest, loop);
+  status = mesh_region(se, shape, kind, order, ring, improve, loop, 1, message);
+  if (status != 0) {
+    text = message;
+    give_up();
+    return;
+  }
+  if (remesh) restore_attributes(se, old_se, kept);
+
+  settings.gleich_seit_dreieck = 0.0f;
+  get_ndchn_order();
+  if (c.ndchn_order_flag != std::trunc(order_before)) se_to_higher_order();
+}
+
+}  // namespace quelm::model

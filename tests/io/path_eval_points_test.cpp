@@ -1,0 +1,118 @@
+// Evaluation points of a path through the mesh: entry, middle and exit of each element crossed,
+// with the local coordinates that map back onto them.
+#include "io/path_eval_points.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "calc/control_state.h"
+#include "calc/element_path_points.h"
+#include "model/db_elements.h"
+#include "model/db_nodes.h"
+#include "model/grid_mesh.h"
+#include "model/model_db.h"
+
+namespace quelm::io {
+namespace {
+
+struct Points {
+  std::vector<std::array<float, 2>> xy, local;
+  std::vector<std::int32_t> keys;
+  int count = 42;
+};
+
+Points trace(const std::vector<float>& x, const std::vector<float>& y) {
+  Points p;
+  trace_path_values(x, y, static_cast<int>(x.size()), p.xy, p.local, p.keys, p.count);
+  return p;
+}
+
+// The model point of local coordinates (xi, eta) in the element.
+std::array<float, 2> model_point(int ele, float xi, float eta) {
+  model::EleNodes nodes{};
+  int k = ele;
+  const int n = model::read_ele_nd(2, k, nodes);
+  float x[9] = {}, y[9] = {};
+  for (int i = 0; i < n; ++i) model::node_xy(nodes[static_cast<std::size_t>(i)], x[i], y[i]);
+  float px = 0.0f, py = 0.0f;
+  calc::local_to_model(model::db().ele_table.type[static_cast<std::size_t>(ele)], x, y, xi, eta, px,
+                       py);
+  return {px, py};
+}
+
+class PathPoints : public testing::Test {
+ protected:
+  void SetUp() override {
+    calc::control().coord_system = calc::kCoordCartesian;
+    model::test::make_grid(4, 2, 0.03f, 0.01f);  // three cells of two triangles in a row
+  }
+};
+
+TEST_F(PathPoints, StraightLineGivesThreePointsPerElementCrossed) {
+  const Points p = trace({0.0005f, 0.0295f}, {0.002f, 0.002f});
+  ASSERT_EQ(p.count, 18);
+  ASSERT_EQ(p.keys.size(), 18u);
+  for (std::size_t e = 0; e < 6; ++e) {
+    const std::size_t i = 3 * e;
+    EXPECT_EQ(p.keys[i], p.keys[i + 1]);
+    EXPECT_EQ(p.keys[i], p.keys[i + 2]);
+    EXPECT_NEAR(p.xy[i + 1][0], 0.5f * (p.xy[i][0] + p.xy[i + 2][0]), 1e-7f);
+    EXPECT_NEAR(p.xy[i + 1][1], 0.5f * (p.xy[i][1] + p.xy[i + 2][1]), 1e-7f);
+    if (e + 1 < 6) {
+      EXPECT_EQ(p.xy[i + 2], p.xy[i + 3]);  // it leaves where the next element begins
+    }
+    if (e > 0) {
+      // Crossings inside the mesh lie on the path, and their local coordinates map onto them.
+      for (std::size_t j : {i, i + 1, i + 2}) {
+        if (e == 5 && j > i) continue;  // the path ends inside: its exit is an edge middle
+        EXPECT_NEAR(p.xy[j][1], 0.002f, 1e-6f) << e << " " << j;
+        const auto back = model_point(p.keys[j], p.local[j][0], p.local[j][1]);
+        EXPECT_NEAR(back[0], p.xy[j][0], 1e-6f) << e << " " << j;
+        EXPECT_NEAR(back[1], p.xy[j][1], 1e-6f) << e << " " << j;
+      }
+    }
+  }
+}
+
+TEST_F(PathPoints, PathFromBoundaryToBoundaryHasEveryPointOnIt) {
+  const Points p = trace({0.0f, 0.03f}, {0.002f, 0.002f});
+  ASSERT_EQ(p.count, 18);
+  EXPECT_NEAR(p.xy.front()[0], 0.0f, 1e-7f);
+  EXPECT_NEAR(p.xy.back()[0], 0.03f, 1e-7f);
+  for (std::size_t j = 0; j < p.xy.size(); ++j) {
+    EXPECT_NEAR(p.xy[j][1], 0.002f, 1e-6f) << j;
+    const auto back = model_point(p.keys[j], p.local[j][0], p.local[j][1]);
+    EXPECT_NEAR(back[0], p.xy[j][0], 1e-6f) << j;
+    EXPECT_NEAR(back[1], p.xy[j][1], 1e-6f) << j;
+  }
+}
+
+TEST_F(PathPoints, PathOutsideTheMeshLeavesTheOutputs) {
+  const Points p = trace({0.1f, 0.2f}, {0.1f, 0.1f});
+  EXPECT_EQ(p.count, 42);
+  EXPECT_TRUE(p.xy.empty());
+}
+
+TEST_F(PathPoints, FewerThanTwoPointsAreRefused) {
+  testing::internal::CaptureStderr();
+  const Points p = trace({0.01f}, {0.002f});
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("Number of points too small !!"),
+            std::string::npos);
+  EXPECT_EQ(p.count, 0);
+}
+
+TEST_F(PathPoints, MoreThanTenThousandPointsAreRefused) {
+  std::vector<float> x(10001), y(10001, 0.002f);
+  for (std::size_t i = 0; i < x.size(); ++i)
+    x[i] = 0.0005f + 0.029f * static_cast<float>(i) / 10000.0f;
+  testing::internal::CaptureStderr();
+  const Points p = trace(x, y);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("Number of points too large !!"),
+            std::string::npos);
+  EXPECT_EQ(p.count, 42);
+}
+
+}  // namespace
+}  // namespace quelm::io

@@ -1,0 +1,144 @@
+// Node-chain queries: the superelements and elements at a chain, crossing chains, neighbours
+// in a node path; and the check for node chains with an open end.
+#include "model/ndchn_relations.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/program_state.h"
+#include "calc/control_state.h"
+#include "grf/grf_state.h"
+#include "model/db_node_chains.h"
+#include "model/db_superelements.h"
+#include "model/db_test_helpers.h"
+#include "model/grid_mesh.h"
+#include "model/model_db.h"
+#include "model/ndchn_open_check.h"
+#include "model/ndchn_state.h"
+#include "model/ndchn_store.h"
+#include "ui/view_state.h"
+
+namespace quelm::model {
+namespace {
+
+using test::add_chain;
+using test::add_node;
+using test::add_se;
+
+TEST(NodeChainRelations, OuterChainBordersOneSuperelementInnerChainTwo) {
+  calc::control().coord_system = calc::kCoordCartesian;
+  const test::GridMesh g = test::make_grid(3, 2, 0.02f, 0.01f, 1);
+  std::vector<std::int32_t> ses;
+  EXPECT_EQ(get_ndchn_se_list(ndchn_between_nodes(g.node(0, 0), g.node(1, 0)), ses), 1);
+  EXPECT_EQ(ses, std::vector<std::int32_t>{g.se[0]});
+  const int inner = ndchn_between_nodes(g.node(1, 0), g.node(1, 1));
+  EXPECT_EQ(get_ndchn_se_list(inner, ses), 2);
+  EXPECT_EQ(ses, (std::vector<std::int32_t>{g.se[0], g.se[1]}));
+  std::array<std::int32_t, 2> elements{};
+  EXPECT_EQ(get_ndchn_ele(inner, elements), 2);
+}
+
+TEST(NodeChainRelations, SearchStopsAtTwoSuperelements) {
+  const int a = add_node(0, 0), b = add_node(1, 0);
+  const int chain = add_chain(a, b);
+  for (int i = 0; i < 3; ++i) writ_se_ndchn(add_se(), std::vector<std::int32_t>{chain, -chain});
+  std::vector<std::int32_t> ses;
+  EXPECT_EQ(get_ndchn_se_list(chain, ses), 2);
+  EXPECT_EQ(ses, (std::vector<std::int32_t>{1, 2}));
+}
+
+TEST(NodeChainRelations, CrossingChordsAreFoundSharedEndsAndParallelsAreNot) {
+  struct Case {
+    const char* what;
+    std::array<float, 4> first, second;  // x0, y0, x1, y1
+    bool share_end;
+    int status;
+  };
+  const Case cases[] = {
+      {"X", {0, 0, 1, 1}, {0, 1, 1, 0}, false, 0},
+      {"shared end", {0, 0, 1, 0}, {1, 0, 1, 1}, true, 1},
+      {"parallel", {0, 0, 1, 0}, {0, 0.5f, 1, 0.5f}, false, 1},
+      {"apart", {0, 0, 1, 0}, {2, 1, 3, 1}, false, 1},
+  };
+  for (const Case& c : cases) {
+    reset_state();
+    const int a = add_node(c.first[0], c.first[1]), b = add_node(c.first[2], c.first[3]);
+    add_chain(a, b);
+    const int s = c.share_end ? b : add_node(c.second[0], c.second[1]);
+    add_chain(s, add_node(c.second[2], c.second[3]));
+    std::vector<std::int32_t> work;
+    EXPECT_EQ(sel_ndchn_in_region(work), c.status) << c.what;
+    EXPECT_EQ(work.size(), 4u) << c.what;
+  }
+}
+
+TEST(NodeChainRelations, AdjacentEdgeOnlyForNeighboursInThePath) {
+  grf::g_window(0.0f, 1.0f, 0.0f, 1.0f);
+  const int p = add_node(0, 0), q = add_node(1, 0), r = add_node(1, 1), s = add_node(0, 1);
+  const std::vector<std::int32_t> path{p, q, r, s};
+  EXPECT_EQ(draw_adjacent_edge(p, q, path), 0);
+  EXPECT_EQ(draw_adjacent_edge(p, s, path), 0);  // the last and the first are neighbours
+  EXPECT_EQ(draw_adjacent_edge(p, r, path), 1);
+  const int elsewhere = add_node(0.5f, 0.5f);
+  EXPECT_EQ(draw_adjacent_edge(elsewhere, q, path), 1);
+}
+
+TEST(OpenChainCheck, ClosedSquareIsNotReported) {
+  const test::Outline sq = test::chain_polygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 1);
+  std::string text = "old";
+  EXPECT_EQ(check_open_ndchn(1, text), 0);
+  EXPECT_TRUE(text.empty());
+  EXPECT_EQ(get_numnc(), 4);
+  EXPECT_EQ(ndchn_state().ndchn_check_flag, 1);
+}
+
+TEST(OpenChainCheck, SingleChainIsReportedAndAskedAbout) {
+  const int chain = add_chain(add_node(0, 0), add_node(1, 0));
+  std::string text;
+  EXPECT_EQ(check_open_ndchn(0, text), 1);
+  EXPECT_EQ(text, kRedOpenEnds);
+  EXPECT_EQ(ndchn_state().ndchn_check_flag, 1);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(check_open_ndchn(1, text), -1);
+  EXPECT_NE(
+      testing::internal::GetCapturedStderr().find("Red lines are open ended, delete or continue"),
+      std::string::npos);
+  EXPECT_EQ(ndchn_state().ndchn_check_flag, 0);
+  EXPECT_TRUE(db().ndchn_table.in_use(chain));  // the answer proposed is No
+}
+
+TEST(OpenChainCheck, DuplicateGoesAndEmptyRecordsAreDropped) {
+  const test::Outline sq = test::chain_polygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 1);
+  const int twin = add_chain(sq.nodes[1], sq.nodes[0]);  // the first side again, reversed
+  int empty;
+  nxt_nckey(empty);
+  writ_ndchn(empty, 0, 0, 0);
+  std::string text;
+  EXPECT_EQ(check_open_ndchn(0, text), 0);
+  EXPECT_FALSE(db().ndchn_table.in_use(sq.chains[0]));  // the earlier of the two goes
+  EXPECT_TRUE(db().ndchn_table.in_use(twin));
+  EXPECT_FALSE(db().ndchn_table.in_use(empty));
+  EXPECT_EQ(get_numnc(), 4);
+}
+
+TEST(OpenChainCheck, GreenMarksWhileChainsAreDrawnInRed) {
+  ui::colour_var(ui::kColourNodeChains) = 1;
+  add_chain(add_node(0, 0), add_node(1, 0));
+  std::string text;
+  EXPECT_EQ(check_open_ndchn(0, text), 1);
+  EXPECT_EQ(text, kGreenOpenEnds);
+}
+
+TEST(OpenChainCheck, StoringAChainClearsTheCheckFlag) {
+  ndchn_state().ndchn_check_flag = 1;
+  calc::control().ndchn_with_nodes = 1;
+  std::vector<float> x{0.0f, 0.01f}, y{0.0f, 0.0f};
+  int status = 0;
+  store_ndchn_geom(x, y, 2, 0, 5, status);
+  EXPECT_EQ(ndchn_state().ndchn_check_flag, 0);
+}
+
+}  // namespace
+}  // namespace quelm::model

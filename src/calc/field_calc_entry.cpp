@@ -11,6 +11,7 @@
 #include "calc/static_field_state.h"
 #include "model/db_elements.h"
 #include "model/magnet_defaults.h"
+#include "model/magnet_scan.h"
 #include "model/mc_key_curves.h"
 #include "model/model_scans.h"
 
@@ -78,8 +79,8 @@ void calc_field_mag(int& status) {
     return;
   }
   if (c.field_freq <= kFreqLimit) {
-    if (sf.velocity_flag == 1) c_calc_vp_vel();
-  } else if (sf.velocity_flag == 1) {
+    if (model::motion_scan().moving_se_flag == 1) c_calc_vp_vel();
+  } else if (model::motion_scan().moving_se_flag == 1) {
     if (sc.maxit > 1) write_mess_at(22, 1, 9, " NOTICE: Ac-magnetic curves? Frequency and velocity. ");
     c_calc_vp_com_vel();
   } else {

@@ -359,7 +359,9 @@ void calc_field_refine(int& status, const FieldRefineArgs& args, float& force, f
       if (args.save_flag != 0) io::save_wrkbuf_tmp();
       marked.resize(static_cast<std::size_t>(marked_count));
       marks.resize(static_cast<std::size_t>(marked_count));
-      const int err = model::refine_ele_list(marked, marks, sc.drwmod);
+      // The new nodes start from the potential of their own node equation in the solved field.
+      int err = 0;
+      model::refine_ele_list(marked, marks, marked_count, 0, sc.drwmod, 1, err);
       if (err != 0) {
         if (args.save_flag != 0) io::rest_wrkbuf_tmp();
         write_mess("Refinement process stopped: Limit reached or data-structure error");

@@ -52,7 +52,6 @@ struct StaticFieldState {
   std::int32_t node_prep_flag = 0;   // 1: `node_bc_arrays` after the passes of each level
   std::int32_t field_calc_done = 0;  // 1 after a static calculation that found field sources
   std::int32_t bnd_chain_ok = 0;     // 1 when the outer boundary chains passed their check
-  std::int32_t velocity_flag = 0;    // `moving_se_flag`: a superelement has a velocity
 
   // The watched element after the last pass: relative permeability and |B|.
   float watch_mu = 1.0f;

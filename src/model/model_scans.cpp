@@ -7,7 +7,6 @@
 #include "app/text_helpers.h"
 #include "calc/control_state.h"
 #include "calc/ele_integration.h"
-#include "calc/static_field_state.h"
 #include "grf/grf_state.h"
 #include "model/coord_helpers.h"
 #include "model/db_bookkeeping.h"
@@ -132,20 +131,6 @@ void scan_se_word3() {
     read_se(i == 0 ? 0 : 1, se, f);
     if (se == 0) break;
     if (f.mcv_typ != 0) {
-      flag = 1;
-      return;
-    }
-  }
-}
-
-void scan_se_velocity() {
-  int& flag = calc::static_field().velocity_flag;
-  flag = 0;
-  const SeTable& t = db().se_table;
-  for (int se = 1; se <= t.hwm; ++se) {
-    if (!t.in_use(se)) continue;
-    const auto S = static_cast<std::size_t>(se);
-    if (t.velo_1[S] != 0.0f || t.velo_2[S] != 0.0f) {
       flag = 1;
       return;
     }

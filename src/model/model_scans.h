@@ -24,9 +24,6 @@ inline constexpr int kWordMinMagnetReluc = 55;
 void calc_model_extents();
 // nonlin_flag = 1 when some superelement has a magnetisation-curve type, else 0.
 void scan_se_word3();
-// `moving_se_flag` (`velocity_flag` of the static field state) = 1 when some superelement has
-// a velocity component other than 0, else 0.
-void scan_se_velocity();
 // Resets the drawing and model-dependent state for a new or newly loaded model.
 void init_view_state();
 int get_prob_type();

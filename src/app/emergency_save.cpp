@@ -25,13 +25,14 @@ std::string emergency_save(int final) {
     int open = 1;
     io::file_fem_save(name, open, action);
     saved = name;
-  } else if (q.model_open != 0) {
-    int open = q.model_open;
+  } else if (q.script_model_flag != 0) {
+    int open = q.script_model_flag;
     io::file_fem_save(name, open, action);
     saved = std::string(trimmed(name));
   }
   if (final != 0) {
-    q.model_open = 0;
+    q.script_model_flag = 0;
+    q.script_view_flag = 0;
     units.model_file_name.clear();
   }
   return saved;
@@ -61,7 +62,8 @@ std::string emergency_recovery_save() {
   io::file_close(units.model_unit, ignored, 1, -2);
   io::file_close(units.param_unit, ignored, 1, -2);
   units.model_file_name.clear();
-  qsl::qsl_state().model_open = 0;
+  qsl::qsl_state().script_model_flag = 0;
+  qsl::qsl_state().script_view_flag = 0;
   return written == io::kModelFileOk ? recovery : std::string();
 }
 

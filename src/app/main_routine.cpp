@@ -13,6 +13,7 @@
 #include "calc/control_state.h"
 #include "calc/loss_arrays.h"
 #include "calc/result_reset.h"
+#include "grf/grf_state.h"
 #include "io/default_state.h"
 #include "io/file_dirs.h"
 #include "io/file_units.h"
@@ -20,6 +21,7 @@
 #include "io/protocol_file.h"
 #include "io/run_scratch.h"
 #include "model/model_scans.h"
+#include "model/ndchn_window.h"
 #include "msk/lun_pool.h"
 #include "msk/mask_library.h"
 #include "msk/terminal_services.h"
@@ -29,6 +31,7 @@
 #include "ui/input_file_menu.h"
 #include "ui/main_menu.h"
 #include "ui/save_menu.h"
+#include "ui/winding_drawing.h"
 
 namespace quelm {
 
@@ -171,7 +174,9 @@ void MainRoutine::script_mode() {
     return;
   }
   stage_ = ui::kItemExit;
-  if (q.model_open != 0 && model_open_ != 0 && error_flag == 0) save(io::kSaveDiscard);
+  // A model that the script's commands opened and left open is closed without saving: the
+  // script saves what it wants kept.
+  if (q.script_model_flag != 0 && model_open_ != 0 && error_flag == 0) save(io::kSaveDiscard);
 }
 
 bool MainRoutine::input_file_stage() {
@@ -200,7 +205,16 @@ bool MainRoutine::input_file_stage() {
   int proposed = ui::kItemSelectInput;
   if (model_open_ != 0) {
     msk::msk_set_sigint(ctrl_c_handler);
-    if (status == 0) proposed = ui::kItemGraphics;
+    if (status == 0) {
+      model::set_window_ndchn(1);
+      // A model that a script's command loaded has been drawn by that command.
+      if (qsl::qsl_state().script_view_flag == 0) {
+        ui::redraw_pictures();
+        grf::g_lwidth(0);
+        ui::draw_model();
+      }
+      proposed = ui::kItemGraphics;
+    }
   }
   protocol_flag_ = 1;
   menu(proposed);

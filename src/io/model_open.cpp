@@ -97,7 +97,7 @@ void set_forms(std::int32_t input_form) {
 
 }  // namespace
 
-void open_protocol(const std::string& name) {
+void close_protocol() {
   FileUnits& u = *state().file_units;
   if (u.protocol_unit < 0) msk::mskfree_lun(-u.protocol_unit);
   if (u.protocol_unit > 0) {
@@ -105,6 +105,11 @@ void open_protocol(const std::string& name) {
     file_close(u.protocol_unit, ignored, 1, 1);
   }
   u.protocol_unit = 0;
+}
+
+void open_protocol(const std::string& name) {
+  close_protocol();
+  FileUnits& u = *state().file_units;
   u.protocol_name = name;
   file_open(name, kFormText, kModeNew, u.protocol_unit);
 }
@@ -123,7 +128,7 @@ void file_model_dialog(std::string_view path, int form, int& model_open, int& sp
   std::string& dir = parts.directory;
   const std::string& name = parts.name;
   protocol(name.substr(0, std::min(name.size(), kProtocolNameLength)));
-  if (trim_len(dir) <= 1) dir = dirs.pair(kKindModel).in_dir;
+  if (dir.empty()) dir = dirs.pair(kKindModel).in_dir;
   std::string model_path = file_make_name(dir, name, parts.extension, 0);
   std::string param_path = file_make_name(dir, name, form == kFileFormBinary ? "A7" : "A7A", 0);
   // A model file without its parameter file (or a missing model file) is reported; the model
@@ -195,8 +200,14 @@ void create_new_model(std::string_view name, std::string_view title, std::string
   std::string& dir = parts.directory;
   std::string base = parts.name;
   if (!parts.extension.empty()) base += "." + parts.extension;
-  if (trim_len(dir) <= 1) dir = dirs.pair(kKindModel).out_dir;
+  // A name with a directory of its own is created there, any other in the model output
+  // directory; the overwrite check looks at the file that is written.
+  std::string& out_dir = dirs.pair(kKindModel).out_dir;
+  const std::string kept_out_dir = out_dir;
+  if (dir.empty()) dir = out_dir;
+  else out_dir = dir;
   file_check_overwrite(1, base, "I7A", "I7", kKindModel, 1, path, status);
+  out_dir = kept_out_dir;
   // No or Cancel to the overwrite question: the file there stays, nothing is created. A run
   // without a console, where nobody answers, creates the model; the old file is kept as backup.
   if (status != kOverwriteWrite && msk::msk_get_mode() == msk::kRunInteractive) return;

@@ -25,5 +25,7 @@ void create_new_model(std::string_view name, std::string_view title, std::string
 // Opens the protocol file `name` anew (an old file of that name is replaced) on the protocol
 // unit, giving back the unit an earlier protocol file still holds.
 void open_protocol(const std::string& name);
+// Closes the protocol file (the file is kept) and gives its unit back; nothing when none is open.
+void close_protocol();
 
 }  // namespace quelm::io

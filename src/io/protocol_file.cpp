@@ -8,7 +8,7 @@
 #include "io/iostat.h"
 #include "io/unit_table.h"
 #include "msk/lun_pool.h"
-#include "qsl/mq_publish.h"
+#include "qsl/mq_publisher.h"
 
 namespace quelm::io {
 
@@ -40,7 +40,7 @@ std::string protocol_line(std::string_view text, int hour, int minute, int secon
 }
 
 void write_protocol(std::int32_t& unit, std::string_view name, std::string_view text) {
-  qsl::mq_publish_text("progress", text);
+  qsl::mq_publish_progress("progress", text);
   std::string file(trimmed(name.substr(0, std::min(name.size(), kMaxFileName))));
 
   std::int32_t timer = 0, hour = 0, minute = 0, second = 0;

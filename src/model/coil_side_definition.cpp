@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/mask_front.h"
-#include "calc/ele_permeability.h"
+#include "calc/element_velocity.h"
 #include "model/coord_helpers.h"
 #include "model/db_relations.h"
 #include "model/db_subregions_windings.h"
@@ -51,7 +51,9 @@ int mesh_element_at(float x, float y) {
   int ele = 0, status = 0;
   find_ele_at_xy(x, y, ele, status);
   if (status != 0 || ele == 0) return 0;
-  if (calc::get_ele_muer(2, ele) < 1.0f) return 0;
+  float mu = -1.0f;
+  calc::get_ele_muer(2, ele, mu);
+  if (mu < 1.0f) return 0;
   return ele;
 }
 

@@ -5,6 +5,7 @@
 #include "app/mask_front.h"
 #include "app/program_state.h"
 #include "app/text_helpers.h"
+#include "io/dxf_capture.h"
 #include "model/template_state.h"
 
 namespace quelm::model {
@@ -13,12 +14,15 @@ void dxfconv(std::string_view name) {
   CadExchangeSettings& c = *state().cad_exchange;
   c.dxf_capture_file = std::string(trimmed(name)) + ".dxf";
   c.dxf_capture_open = true;
+  // The drawing routines and the model loaders look at this switch.
+  io::dxf_capture().dxf_capture_on = 1;
 }
 
 void dxfconv_close() {
   CadExchangeSettings& c = *state().cad_exchange;
   if (!c.dxf_capture_open) return;
   c.dxf_capture_open = false;
+  io::dxf_capture().dxf_capture_on = 0;
   std::ofstream out(c.dxf_capture_file);
   out << "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n";
   if (!out) write_mess("Could not write the DXF capture " + c.dxf_capture_file);

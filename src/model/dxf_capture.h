@@ -7,9 +7,10 @@
 
 namespace quelm::model {
 
-// Starts the capture into "<name>.dxf".
+// Starts the capture into "<name>.dxf" and sets the capture switch `dxf_capture_on`.
 void dxfconv(std::string_view name);
-// Writes the captured drawing and closes the capture; nothing when none is open.
+// Writes the captured drawing, closes the capture and clears the switch; nothing when none is
+// open.
 void dxfconv_close();
 
 }  // namespace quelm::model

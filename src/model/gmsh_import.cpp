@@ -1,13 +1,27 @@
 #include "model/gmsh_import.h"
 
 #include "app/mask_front.h"
+#include "io/dxf_capture.h"
 
 namespace quelm::model {
 
+namespace {
+constexpr const char* kNotAvailable = "Gmsh mesh import is not available in this version";
+}
+
 int import_gmsh_model() {
   // The reader of Gmsh files comes with the CAD exchange.
-  write_mess("Gmsh mesh import is not available in this version");
+  write_mess(kNotAvailable);
   return 1;
+}
+
+void import_gmsh_model(std::string_view, int& status) {
+  if (io::dxf_capture().dxf_capture_on != 0) {
+    status = -3;
+    return;
+  }
+  write_mess(kNotAvailable);
+  status = 1;
 }
 
 }  // namespace quelm::model

@@ -13,6 +13,7 @@
 #include "qsl/dev_spel_data.h"
 #include "qsl/dev_sreg_data.h"
 #include "qsl/dir_commands.h"
+#include "qsl/model_commands.h"
 #include "qsl/mq_publisher.h"
 #include "qsl/output_commands.h"
 #include "qsl/qsl_commands.h"
@@ -35,6 +36,12 @@ constexpr CommandEntry kCommands[] = {
     {"ndt", qsl_guarded<qsl_ndt>},
     {"pickdist", qsl_guarded<qsl_pickdist>},
     // Model, files and macros
+    {"new_model", qsl_guarded<qsl_new_model>},
+    {"new_model_force", qsl_guarded<qsl_new_model_force>},
+    {"load_model", qsl_guarded<qsl_load_model>},
+    {"save_model", qsl_guarded<qsl_save_model>},
+    {"close_model", qsl_guarded<qsl_close_model>},
+    {"search_mcv_file", qsl_guarded<qsl_search_mcv_file>},
     {"chdir", qsl_guarded<qsl_chdir>},
     {"set_dir", qsl_guarded<qsl_set_dir>},
     {"set_dir_by_type", qsl_guarded<qsl_set_dir_by_type>},

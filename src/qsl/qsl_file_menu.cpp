@@ -2,26 +2,43 @@
 
 #include <string>
 
+#include "app/exit_roads.h"
+#include "app/mask_front.h"
 #include "app/program_state.h"
 #include "io/file_dirs.h"
 #include "io/file_select_menus.h"
 #include "io/file_units.h"
 #include "qsl/qsl_run.h"
-#include "ui/winding_drawing.h"
+#include "qsl/qsl_state.h"
 
 namespace quelm::qsl {
 
 int qsl_file_menu_run() {
+  QslState& q = qsl_state();
   state().file_units->model_file_name.clear();
+  q.exit_request = 0;
+  q.model_open = 0;
+  q.script_model_flag = 0;
   std::string path;
   int open_mode = io::kMenuExistingOnly, status = 0;
   io::file_select_menu3(path, "qsl", "qsl", io::kKindText, 2, open_mode, 2, status);
-  if (status != 0) return status;
-  std::string summary;
-  int error_flag = 0;
-  qsl_start(path, summary, error_flag);
-  if (error_flag != 0) ui::message_ok(summary);
-  return error_flag;
+  if (status < 0) {
+    q.script_view_flag = 0;
+    return status;
+  }
+  std::string summary(kCallerSummaryLength, ' ');
+  if (status == 0) qsl_start(path, summary, status);
+  if (status != 0) {
+    int answer = kAnswerOk;
+    choice_dialog(summary, kChoiceOkCancel, answer);
+    if (answer == kAnswerCancel) {
+      q.exit_request = 1;
+      q.script_view_flag = 0;
+    }
+  }
+  if (q.exit_request == 0) return status;
+  if (q.script_model_flag != 0) emergency_save(1);
+  return 0;
 }
 
 }  // namespace quelm::qsl

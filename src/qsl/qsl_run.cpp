@@ -188,8 +188,8 @@ int qsl_run_file(QslContext& context, const FileJobData& data) {
   }
   lua_setglobal(L, "arg");
 
-  int& problem_type = state().control->problem_type;
-  int kept_problem_type = problem_type;
+  // Kept by value: loading a model replaces the control record.
+  const int kept_problem_type = state().control->problem_type;
   int result = 1;
   // A close request (a terminating signal) ends the script between two of its steps, so that
   // the program can save and end on its main thread.
@@ -197,7 +197,7 @@ int qsl_run_file(QslContext& context, const FileJobData& data) {
   if (luaL_loadfilex(L, data.path.c_str(), nullptr) == LUA_OK)
     result = lua_pcall(L, 0, LUA_MULTRET, 0) == LUA_OK ? 0 : 1;
   lua_sethook(L, nullptr, 0, 0);
-  problem_type = kept_problem_type;
+  state().control->problem_type = kept_problem_type;
   context.running_script_path.clear();
   // An exception of the program that a command turned into a script error is raised again now
   // that the interpreter has unwound, also when the script caught the script error itself.

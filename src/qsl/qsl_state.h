@@ -54,6 +54,13 @@ struct QslState {
   int error_flag = 0;                // 1 after a failed run
   int exit_request = 0;              // 1 asks the program to end after the run
   int model_open = 0;                // set while a model file is open through the model commands
+  // The model-opened flags of the program: both set when a script command started or loaded a
+  // model, both cleared when the script closes it and by the final save; not reset with the
+  // context. The first lets the final save and the main routine's script end close a model
+  // that has no file name (DXF capture); the second keeps the input file stage from drawing
+  // such a model again.
+  int script_model_flag = 0;
+  int script_view_flag = 0;
   std::string build_date;            // "%s, %s" of the build date and time
 
   unsigned output_flags = 0;

@@ -154,17 +154,19 @@ TEST(MagnetScanTest, SegmentDataNotGivenComeFromTheScan) {
   magnet(180.0f, -1);
   state().machine->arm_length = 120.0f;
   MagnetDefaults& md = *state().magnet;
+  calc::CtrlWordBlock& words = calc::control().ctrl_word_block;
+  words.set_real(calc::kWordMagnLength, 0.0f);  // not given
   int found = 0, status = -1;
   scan_se_magnets(found, status);
   ASSERT_EQ(status, kMagnetsFound);
-  EXPECT_FLOAT_EQ(md.magnseg_length, 0.12f);
-  EXPECT_FLOAT_EQ(md.magnseg_width, magnet_scan().width);
-  EXPECT_GT(md.magnseg_width, 0.0f);
-  md.magnseg_length = 0.05f;
-  md.magnseg_width = 0.004f;
+  EXPECT_FLOAT_EQ(words.real(calc::kWordMagnLength), 0.12f);
+  EXPECT_FLOAT_EQ(md.seg_width, magnet_scan().width);
+  EXPECT_GT(md.seg_width, 0.0f);
+  words.set_real(calc::kWordMagnLength, 0.05f);
+  md.seg_width = 0.004f;
   scan_se_magnets(found, status);
-  EXPECT_FLOAT_EQ(md.magnseg_length, 0.05f);  // given values stay
-  EXPECT_FLOAT_EQ(md.magnseg_width, 0.004f);
+  EXPECT_FLOAT_EQ(words.real(calc::kWordMagnLength), 0.05f);  // given values stay
+  EXPECT_FLOAT_EQ(md.seg_width, 0.004f);
 }
 
 TEST(MagnetScanTest, MoreThanTwoHundredMagnetsAreRefused) {

@@ -1,0 +1,100 @@
+#include "qsl/lua_model_files.h"
+
+#include <string>
+
+#include "app/file_names.h"
+#include "app/program_state.h"
+#include "app/text_helpers.h"
+#include "calc/control_state.h"
+#include "grf/grf_state.h"
+#include "io/dxf_capture.h"
+#include "io/file_dirs.h"
+#include "io/file_units.h"
+#include "io/model_open.h"
+#include "io/model_save.h"
+#include "model/dxf_capture.h"
+#include "model/ndchn_window.h"
+#include "qsl/qsl_state.h"
+#include "ui/winding_drawing.h"
+
+namespace quelm::qsl {
+
+namespace {
+
+constexpr int kMinNameLength = 2;
+constexpr int kWindowOfChains = 1;
+
+bool capturing() { return io::dxf_capture().dxf_capture_on != 0; }
+
+// Closes every file of a model still open without saving (the files on disk stay as they are).
+void close_open_model_files() {
+  io::FileUnits& u = *state().file_units;
+  bool open = u.model_unit != 0 || u.param_unit != 0 || u.result_unit != 0;
+  for (std::int32_t unit : u.work_units) open = open || unit != 0;
+  if (!open) return;
+  std::string name = u.model_file_name;
+  int open_flag = 1;
+  io::file_fem_save(name, open_flag, io::kSaveDiscard);
+}
+
+void set_model_flags(int value) {
+  QslState& q = qsl_state();
+  q.script_model_flag = value;
+  q.script_view_flag = value;
+}
+
+}  // namespace
+
+void start_new_model(std::string_view name, std::string_view title, int& status) {
+  close_open_model_files();
+  io::close_protocol();
+  std::string path;
+  io::create_new_model(trimmed(name), trimmed(title), path, status);
+  if (status != 0) return;
+  set_model_flags(1);
+  if (capturing()) {
+    state().file_units->model_file_name.clear();
+    std::string stem(trimmed(name));
+    const FileNameParts parts = file_split_name(stem);
+    if (!parts.extension.empty()) stem.resize(stem.size() - parts.extension.size() - 1);
+    model::dxfconv(stem);
+  }
+}
+
+void lua_load_model(std::string_view name, int& status) {
+  if (capturing()) {
+    status = kDxfCaptureStatus;
+    return;
+  }
+  ProgramState& s = state();
+  s.control->batch_mode = 1;
+  const std::string path(trimmed(name));
+  const FileNameParts parts = file_split_name(path);
+  const std::string protocol =
+      file_make_name(s.file_dir_table->pair(io::kKindModel).out_dir, parts.name, "PROT", 0);
+  if (trim_len(protocol) > kMinNameLength) io::open_protocol(protocol);
+  int model_open = 0, spare = 0;
+  io::file_model_dialog(path, io::kFileFormBinary, model_open, spare, status);
+  grf::g_lwidth(0);
+  if (status != 0) return;
+  model::set_window_ndchn(kWindowOfChains);
+  ui::draw_model();
+  set_model_flags(1);
+}
+
+void lua_close_model() {
+  io::FileUnits& u = *state().file_units;
+  QslState& q = qsl_state();
+  std::string name = u.model_file_name;
+  if (trim_len(name) >= kMinNameLength) {
+    int code = 1;
+    io::file_fem_save(name, code, io::kSaveDiscard);
+  } else if (q.script_model_flag != 0) {
+    int code = q.script_model_flag;
+    io::file_fem_save(name, code, io::kSaveDiscard);
+  }
+  set_model_flags(0);
+  u.model_file_name.clear();
+}
+
+}  // namespace quelm::qsl

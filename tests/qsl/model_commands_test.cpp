@@ -1,0 +1,335 @@
+// The script's model commands: a model is started, saved, closed and loaded again by a script,
+// the commands refuse a second model, a missing file and a wrong save mode with their texts,
+// and the model-opened flags, the model files and the DXF capture follow them.
+#include "qsl/model_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/exit_roads.h"
+#include "app/program_state.h"
+#include "io/db_reset.h"
+#include "io/dxf_capture.h"
+#include "io/file_units.h"
+#include "io/model_file.h"
+#include "model/db_curves.h"
+#include "model/db_nodes.h"
+#include "model/dxf_capture.h"
+#include "model/mc_test_helpers.h"
+#include "model/template_state.h"
+#include "msk/mask_library.h"
+#include "qsl/lua_model_files.h"
+#include "qsl/qsl_file_menu.h"
+#include "qsl_fixture.h"
+#include "ui/view_state.h"
+
+namespace quelm::qsl::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ModelCommands : public QslFixture {
+ protected:
+  void SetUp() override {
+    QslFixture::SetUp();
+    msk::msk_set_mode(msk::kRunBatch);
+  }
+  io::FileUnits& units() { return *state().file_units; }
+  // The error line that the last failed command wrote into the log.
+  bool logged(const std::string& text) { return log().find(text) != std::string::npos; }
+};
+
+TEST_F(ModelCommands, NewModelWritesTheModelFilesAndOpensTheScriptsModel) {
+  ASSERT_EQ(run("r = new_model('motor', 'Test motor')"), "");
+  EXPECT_EQ(eval("r"), "0");
+  for (const char* f : {"motor.I7", "motor.A7", "motor.PROT"}) EXPECT_TRUE(fs::exists(file(f))) << f;
+  EXPECT_EQ(units().model_file_name, "./motor.I7");
+  EXPECT_GT(units().model_unit, 0);
+  EXPECT_EQ(state().view->model_title, "Test motor");
+  const QslState& q = qsl_state();
+  EXPECT_EQ(q.model_open, 1);
+  EXPECT_EQ(q.script_model_flag, 1);
+  EXPECT_EQ(q.script_view_flag, 1);
+  EXPECT_TRUE(logged("New model \"motor\", \"Test motor\"\n"));
+}
+
+TEST_F(ModelCommands, ASecondModelIsRefusedWhileOneIsOpen) {
+  ASSERT_EQ(run("new_model('motor', '')"), "");
+  for (const char* code : {"new_model('other', '')", "new_model_force('other', '')",
+                           "load_model('motor')"}) {
+    EXPECT_EQ(run(code), "QSL...halt") << code;
+    EXPECT_TRUE(logged("ERROR: Model already opened\n")) << code;
+  }
+  EXPECT_FALSE(fs::exists(file("other.I7")));
+  EXPECT_EQ(units().model_file_name, "./motor.I7");
+}
+
+TEST_F(ModelCommands, AnExistingModelFileIsOnlyOverwrittenByTheForcedForm) {
+  ASSERT_EQ(run("new_model('motor', 'first') save_model('close')"), "");
+  EXPECT_EQ(run("new_model('motor', 'second')"), "QSL...halt");
+  EXPECT_TRUE(logged("ERROR: new_model(), file \"motor\" already exists\n"));
+  EXPECT_EQ(qsl_state().model_open, 0);
+
+  ASSERT_EQ(run("new_model_force('motor', 'second') save_model('close')"), "");
+  EXPECT_TRUE(fs::exists(file("motor.I7~"))) << "the old file is kept as backup";
+  state().view->model_title.clear();
+  ASSERT_EQ(run("load_model('motor')"), "");
+  EXPECT_EQ(state().view->model_title, "second");
+}
+
+TEST_F(ModelCommands, NewModelDoesNotOverwriteAFileInTheChosenModelDirectory) {
+  fs::create_directory(file("models"));
+  ASSERT_EQ(run("set_dir('models') new_model('motor', '') save_model('close')"), "");
+  EXPECT_TRUE(fs::exists(file("models/motor.I7")));
+  EXPECT_EQ(run("new_model('motor', '')"), "QSL...halt");
+  EXPECT_TRUE(logged("ERROR: new_model(), file \"motor\" already exists\n"));
+}
+
+TEST_F(ModelCommands, ANewModelNamedWithADirectoryIsCreatedThere) {
+  fs::create_directory(file("sub"));
+  ASSERT_EQ(run("new_model('sub/rotor', 'in sub') save_model('close')"), "") << log();
+  for (const char* made : {"sub/rotor.I7", "sub/rotor.A7", "sub/rotor.PROT"})
+    EXPECT_TRUE(fs::exists(file(made))) << made;
+  EXPECT_FALSE(fs::exists(file("rotor.I7")));
+  EXPECT_EQ(run("new_model('sub/rotor', 'again')"), "QSL...halt");
+  EXPECT_TRUE(logged("ERROR: new_model(), file \"sub/rotor\" already exists\n"));
+  // A directory that is not there: nothing is created and the model stays closed.
+  EXPECT_EQ(run("new_model('missing/rotor', '')"), "QSL...halt");
+  EXPECT_TRUE(logged("ERROR: new_model(), cannot create file\n"));
+  EXPECT_EQ(qsl_state().model_open, 0);
+  EXPECT_FALSE(fs::exists(file("rotor.I7")));
+  ASSERT_EQ(run("load_model('sub/rotor')"), "") << log();
+  EXPECT_EQ(state().view->model_title, "in sub");
+}
+
+TEST_F(ModelCommands, SavedModelLoadsBackWithItsNodesAndTitle) {
+  ASSERT_EQ(run("new_model('motor', 'Stator 36 slots')"), "");
+  model::writ_nod(1, 1, 0, 0, 0, 0.01f, 0.02f, 0.0f, 0.0f);
+  model::writ_nod(2, 1, 0, 0, 0, 0.03f, -0.04f, 0.0f, 0.0f);
+  ASSERT_EQ(run("save_model('close')"), "");
+  io::init_counters();
+  state().view->model_title.clear();
+  ASSERT_EQ(model::get_numnd(), 0);
+
+  ASSERT_EQ(run("r = load_model('motor')"), "");
+  EXPECT_EQ(eval("r"), "0");
+  EXPECT_TRUE(logged("Load model \"motor\"\n"));
+  EXPECT_EQ(model::get_numnd(), 2);
+  float x = 0, y = 0;
+  ASSERT_TRUE(model::node_xy(2, x, y));
+  EXPECT_EQ(x, 0.03f);
+  EXPECT_EQ(y, -0.04f);
+  EXPECT_EQ(state().view->model_title, "Stator 36 slots");
+  EXPECT_EQ(qsl_state().model_open, 1);
+  EXPECT_EQ(qsl_state().script_model_flag, 1);
+  EXPECT_EQ(units().model_file_name, "./motor.I7");
+}
+
+TEST_F(ModelCommands, SaveModesKeepOrCloseTheModel) {
+  struct Case {
+    const char* mode;
+    bool stays_open;
+  };
+  const Case cases[] = {{"'cont'", true}, {"0", true}, {"'close'", false}, {"1", false}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(run("new_model_force('motor', '')"), "") << c.mode;
+    ASSERT_EQ(run(std::string("save_model(") + c.mode + ")"), "") << c.mode;
+    EXPECT_EQ(units().model_unit > 0, c.stays_open) << c.mode;
+    EXPECT_EQ(qsl_state().model_open, c.stays_open ? 1 : 0) << c.mode;
+    EXPECT_EQ(qsl_state().script_model_flag, c.stays_open ? 1 : 0) << c.mode;
+    EXPECT_EQ(units().model_file_name.empty(), !c.stays_open) << c.mode;
+    if (c.stays_open) {
+      EXPECT_EQ(run("load_model('motor')"), "QSL...halt") << c.mode;
+      ASSERT_EQ(run("close_model()"), "");
+    }
+  }
+  EXPECT_TRUE(logged("Save model and continue\n"));
+  EXPECT_TRUE(logged("Save model and close files\n"));
+}
+
+TEST_F(ModelCommands, ANumberModeGivesAHintOnlyAboveVerbosityTwo) {
+  ASSERT_EQ(run("new_model('motor', '') save_model(0)"), "");
+  EXPECT_FALSE(logged("HINT:"));
+  ASSERT_EQ(run("verbosity = 3 save_model(1)"), "");
+  EXPECT_TRUE(
+      logged("HINT: save_model(), please prefer a string as argument (\"close\", \"cont\")"));
+}
+
+TEST_F(ModelCommands, ASaveModeIsComparedWhole) {
+  ASSERT_EQ(run("new_model('motor', '')"), "");
+  for (const char* mode : {"Close", "closed", ""}) {
+    EXPECT_EQ(run(std::string("save_model('") + mode + "')"), "QSL...halt") << mode;
+    EXPECT_TRUE(logged(std::string("ERROR: invalid save mode specification string \"") + mode +
+                       "\"\n"))
+        << mode;
+  }
+  EXPECT_EQ(qsl_state().model_open, 1);
+  EXPECT_NE(run("save_model()").find("bad argument #1 to 'save_model'"), std::string::npos);
+}
+
+TEST_F(ModelCommands, AMissingModelFileIsNamedWithoutItsExtension) {
+  struct Case {
+    const char* code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"load_model('rotor')", "ERROR: load_model(), file \"rotor\" does not exist\n"},
+      {"load_model('mesh.msh')", "ERROR: load_model(), file \"mesh\" does not exist\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(run(c.code), "QSL...halt") << c.code;
+    EXPECT_TRUE(logged(c.message)) << c.code;
+  }
+  EXPECT_EQ(qsl_state().model_open, 0);
+}
+
+TEST_F(ModelCommands, LoadModelLooksInTheDirectoryOfSetDir) {
+  ASSERT_EQ(run("new_model('rotor', 'in sub') save_model('close')"), "");
+  fs::create_directory(file("sub"));
+  fs::rename(file("rotor.I7"), file("sub/rotor.I7"));
+  fs::rename(file("rotor.A7"), file("sub/rotor.A7"));
+  ASSERT_EQ(run("load_model('rotor')"), "QSL...halt");
+  ASSERT_EQ(run("set_dir('sub') r = load_model('rotor')"), "");
+  EXPECT_EQ(eval("r"), "0");
+  EXPECT_EQ(state().view->model_title, "in sub");
+  EXPECT_EQ(units().model_file_name, "sub/rotor.I7");
+  EXPECT_TRUE(fs::exists(file("sub/rotor.PROT")));
+}
+
+TEST_F(ModelCommands, LoadModelLooksWhereTheLoaderReadsModels) {
+  // The existence test and the loader agree: a name with its own directory is taken as it
+  // stands, any other is looked for in the model input directory, whichever command set it.
+  ASSERT_EQ(run("new_model('rotor', 'in sub') save_model('close')"), "");
+  ASSERT_EQ(run("new_model('stator', 'here') save_model('close')"), "");
+  fs::create_directory(file("sub"));
+  fs::rename(file("rotor.I7"), file("sub/rotor.I7"));
+  fs::rename(file("rotor.A7"), file("sub/rotor.A7"));
+  for (const char* code : {"r = load_model('sub/rotor')",
+                           "set_dir_by_type('sub', 'i7') r = load_model('rotor')"}) {
+    ASSERT_EQ(run(code), "") << code << log();
+    EXPECT_EQ(eval("r"), "0") << code;
+    EXPECT_EQ(state().view->model_title, "in sub") << code;
+    ASSERT_EQ(run("close_model()"), "");
+  }
+  // The model input directory is now sub: the file of the current directory is not taken.
+  EXPECT_EQ(run("load_model('stator')"), "QSL...halt");
+  EXPECT_TRUE(logged("ERROR: load_model(), file \"stator\" does not exist\n"));
+  EXPECT_EQ(qsl_state().model_open, 0);
+}
+
+TEST_F(ModelCommands, AModelFileWithoutItsParameterFileCannotBeLoaded) {
+  ASSERT_EQ(run("new_model('rotor', '') save_model('close')"), "");
+  fs::remove(file("rotor.A7"));
+  EXPECT_EQ(run("load_model('rotor')"), "QSL...halt");
+  EXPECT_TRUE(logged("ERROR: load_model(), cannot load file\n"));
+  EXPECT_EQ(qsl_state().model_open, 0);
+  EXPECT_EQ(qsl_state().script_model_flag, 0);
+}
+
+TEST_F(ModelCommands, LoadingIsRefusedWhileTheDrawingIsCapturedAsDxf) {
+  ASSERT_EQ(run("new_model('rotor', '') save_model('close')"), "");
+  quelm::test::write_file(file("mesh.msh"), "$MeshFormat\n");
+  model::dxfconv("capture");
+  for (const char* code : {"load_model('rotor')", "load_model('mesh.msh')"}) {
+    EXPECT_EQ(run(code), "QSL...halt") << code;
+    EXPECT_TRUE(logged("ERROR: load_model(), cannot load file in DXF export mode.\n")) << code;
+    EXPECT_EQ(qsl_state().model_open, 0) << code;
+    EXPECT_EQ(units().model_unit, 0) << code;
+  }
+  model::dxfconv_close();
+  EXPECT_EQ(io::dxf_capture().dxf_capture_on, 0);
+}
+
+TEST_F(ModelCommands, ANewModelUnderDxfCaptureHasNoFileNameAndCloseModelClosesItsFiles) {
+  model::dxfconv("");
+  ASSERT_EQ(run("new_model('stator', '')"), "");
+  EXPECT_EQ(units().model_file_name, "");
+  EXPECT_GT(units().model_unit, 0);
+  EXPECT_EQ(state().cad_exchange->dxf_capture_file, "stator.dxf");
+  EXPECT_EQ(qsl_state().script_model_flag, 1);
+  ASSERT_EQ(run("close_model()"), "");
+  EXPECT_EQ(units().model_unit, 0);
+  EXPECT_EQ(qsl_state().script_model_flag, 0);
+  EXPECT_EQ(qsl_state().model_open, 0);
+  model::dxfconv_close();
+  EXPECT_TRUE(fs::exists(file("stator.dxf")));
+}
+
+TEST_F(ModelCommands, CloseModelClosesTheFilesWithoutSaving) {
+  ASSERT_EQ(run("new_model('motor', 'kept')"), "");
+  const std::string written = quelm::test::read_file(file("motor.I7"));
+  state().view->model_title = "changed";
+  ASSERT_EQ(run("close_model()"), "");
+  EXPECT_TRUE(logged("Close model files\n"));
+  EXPECT_EQ(units().model_unit, 0);
+  EXPECT_EQ(units().param_unit, 0);
+  EXPECT_EQ(units().model_file_name, "");
+  EXPECT_EQ(qsl_state().model_open, 0);
+  EXPECT_EQ(qsl_state().script_view_flag, 0);
+  EXPECT_EQ(quelm::test::read_file(file("motor.I7")), written);
+  // Nothing open: nothing to close, no error.
+  ASSERT_EQ(run("close_model()"), "");
+  EXPECT_EQ(units().model_file_name, "");
+}
+
+TEST_F(ModelCommands, ASecondStartClosesTheFirstModelsFiles) {
+  int status = -1;
+  start_new_model("first.I7", "", status);
+  ASSERT_EQ(status, 0);
+  start_new_model("second.I7", "", status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(units().model_file_name, "./second.I7");
+  EXPECT_EQ(units().protocol_name, "./second.PROT");
+  EXPECT_TRUE(fs::exists(file("first.I7")));
+  EXPECT_TRUE(fs::exists(file("first.PROT")));
+  // Only the second model's files are open now: closing it leaves no unit in use.
+  lua_close_model();
+  EXPECT_EQ(units().model_unit, 0);
+  EXPECT_EQ(units().param_unit, 0);
+  for (std::int32_t unit : units().work_units) EXPECT_EQ(unit, 0);
+}
+
+TEST_F(ModelCommands, SearchMcvFileAttachesTheCurveAndReportsAMissingFile) {
+  fs::create_directory(file("curves"));
+  quelm::test::write_file(file("curves/M330.MC"), model::test::curve_fixture("M330.MC"));
+  ASSERT_EQ(run("s, k, f = search_mcv_file('curves/M330')"), "");
+  EXPECT_EQ(eval("s"), "0");
+  EXPECT_EQ(eval("k"), "0");
+  EXPECT_EQ(eval("f"), "");
+  EXPECT_EQ(model::get_nummc(), 1);
+  EXPECT_TRUE(logged("iret=0,mckey=0,filename_return=,text1=\n"));
+
+  EXPECT_EQ(run("search_mcv_file('M400')"), "QSL...halt");
+  EXPECT_TRUE(logged("iret=1,mckey=0,filename_return=,text1= File not found: M400.MC\n"));
+  EXPECT_TRUE(logged("ERROR: search_mcv_file(),  File not found: M400.MC\n"));
+}
+
+TEST_F(ModelCommands, TheFileMenuRunForgetsTheModelAndRunsNothingWhenLeft) {
+  units().model_file_name = "./motor.I7";
+  QslState& q = qsl_state();
+  q.exit_request = 1;
+  q.model_open = 1;
+  q.script_view_flag = 1;
+  // Without a screen the selection menu is left at once.
+  EXPECT_LT(qsl_file_menu_run(), 0);
+  EXPECT_EQ(units().model_file_name, "");
+  EXPECT_EQ(q.exit_request, 0);
+  EXPECT_EQ(q.model_open, 0);
+  EXPECT_EQ(q.script_view_flag, 0);
+  EXPECT_FALSE(logged("QSL...exe"));
+}
+
+TEST_F(ModelCommands, TheFinalSaveSavesAScriptsModelWithoutAFileName) {
+  model::dxfconv("");
+  ASSERT_EQ(run("new_model('stator', '')"), "");
+  ASSERT_EQ(units().model_file_name, "");
+  EXPECT_EQ(emergency_save(1), "");
+  EXPECT_EQ(units().model_unit, 0) << "the files of the script's model are closed";
+  EXPECT_EQ(qsl_state().script_model_flag, 0);
+  EXPECT_EQ(qsl_state().script_view_flag, 0);
+  model::dxfconv_close();
+}
+
+}  // namespace
+}  // namespace quelm::qsl::test

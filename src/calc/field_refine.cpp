@@ -10,7 +10,7 @@
 #include "app/program_state.h"
 #include "calc/control_state.h"
 #include "calc/coord_scope.h"
-#include "calc/ele_permeability.h"
+#include "calc/element_velocity.h"
 #include "calc/element_flux.h"
 #include "calc/element_geometry.h"
 #include "calc/element_state.h"
@@ -62,7 +62,8 @@ void show_watch_element(int display_flag) {
   NonlinState& ns = *state().nonlin;
   StaticFieldState& sf = static_field();
   if (sc.watch_flag != 0 && sc.watch_element > 0) {
-    const float mu = get_ele_muer(2, sc.watch_element);
+    float mu = 0.0f;
+    get_ele_muer(0, sc.watch_element, mu);
     if (!(mu > 0.0f)) {
       sc.watch_element = 0;
       sc.watch_flag = 0;

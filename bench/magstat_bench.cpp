@@ -8,7 +8,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -57,10 +56,7 @@ int material(double x, double y) {
 // Builds the model and loads the curve; false when the curve file cannot be attached.
 bool build(double h, int direct, int& nodes) {
   reset_state();
-  const std::string curve_file =
-      (std::filesystem::path(__FILE__).parent_path().parent_path() / "tests" / "fixtures" /
-       "curves" / "M330.MC")
-          .string();
+  const std::string curve_file = std::string(QUELM_FIXTURES_DIR) + "/curves/M330.MC";
   int curve = 0, status = -1;
   float mu_r = 0.0f, br = 0.0f;
   std::string name = curve_file, message;

@@ -1,4 +1,4 @@
-// The inductance matrix of the sub-windings of a synchronous machine, and the current
+// The inductance-matrix block of the sub-windings of a synchronous machine, and the current
 // densities of regions that the inductance-matrix calculations set one region at a time.
 #pragma once
 
@@ -40,12 +40,5 @@ void clear_se_currents();
 // current density; a winding's coil sides each get their own density, with their direction.
 // An area of 0 gives density 0; any other kind writes nothing.
 void set_region_current(float cur_re, float cur_im, int kind, int key, float factor);
-
-// `calc_smx_matrix`: one linear solution per sub-winding with 1 A in it alone; M(k, j) is the
-// flux linkage of sub-winding j (times 0.001, or 2 pi in r-z models); the matrix is then made
-// symmetric in its upper triangle. Returns the done flag: 1 complete, 0 when a check failed, a
-// solution failed or the run was interrupted (the block is then zeroed). The model is left as
-// it was before the run.
-int calc_smx_matrix();
 
 }  // namespace quelm::calc

@@ -14,7 +14,7 @@ namespace {
 
 // The superelements carry `re`, `im` (A) spread over their joint area as one
 // current density.
-void spread_current(const std::vector<std::int32_t> &superelements, float re, float im) {
+void spread_current(const std::vector<std::int32_t>& superelements, float re, float im) {
   if (superelements.empty()) return;
   const float area = model::calc_se_list_area(superelements);
   const float d_re = area > 0.0f ? re / area : 0.0f;
@@ -33,10 +33,10 @@ void spread_current(const std::vector<std::int32_t> &superelements, float re, fl
 
 SmxState::SmxState() : matrix(static_cast<std::size_t>(kMaxSubWindings) * kMaxSubWindings, 0.0f) {}
 
-SmxState &smx() { return *state().smx; }
+SmxState& smx() { return *state().smx; }
 
 void clear_se_currents() {
-  const model::SeTable &t = model::db().se_table;
+  const model::SeTable& t = model::db().se_table;
   for (int se = 1; se <= t.hwm; ++se) {
     if (!t.in_use(se)) continue;
     int key = se;

@@ -17,7 +17,9 @@
 #include "calc/multi_ctrl.h"
 #include "calc/multi_wdg_tab.h"
 #include "calc/solver_control.h"
+#include "calc/smx_matrix.h"
 #include "calc/sparse_state.h"
+#include "calc/static_field_state.h"
 #include "io/default_state.h"
 #include "io/dir_search.h"
 #include "io/dxf_capture.h"
@@ -58,6 +60,7 @@
 #include "ui/plot_settings.h"
 #include "ui/polyline_input.h"
 #include "ui/punch_zones.h"
+#include "ui/field_masks.h"
 
 namespace quelm {
 
@@ -133,6 +136,8 @@ ProgramState::ProgramState()
       plot_buffers(std::make_unique<ui::PlotBuffers>()),
       sparse(std::make_unique<calc::SparseState>()),
       element_state(std::make_unique<calc::ElementState>()),
+      static_field(std::make_unique<calc::StaticFieldState>()),
+      smx(std::make_unique<calc::SmxState>()),
       evals(std::make_unique<calc::EvalState>()),
       elemat_scratch(std::make_unique<io::ElematScratch>()),
       punch_zones(std::make_unique<ui::PunchZones>()),
@@ -142,7 +147,8 @@ ProgramState::ProgramState()
       magnet_scan(std::make_unique<model::MagnetScan>()),
       motion_scan(std::make_unique<model::MotionScan>()),
       materials(std::make_unique<model::MaterialState>()),
-      polyline_input(std::make_unique<ui::PolylineInput>()) {}
+      polyline_input(std::make_unique<ui::PolylineInput>()),
+      field_masks(std::make_unique<ui::FieldMaskValues>()) {}
 
 // The console goes first: it gives the terminal back while the rest still stands.
 ProgramState::~ProgramState() { console.reset(); }

@@ -61,6 +61,8 @@ struct LossArrays;
 struct LossLists;
 struct SparseState;
 struct ElementState;
+struct StaticFieldState;
+struct SmxState;
 struct EvalMenuState;
 struct LossResults;
 struct EvalState;
@@ -108,6 +110,7 @@ struct FieldEvalPlot;
 struct PlotBuffers;
 struct PunchZones;
 struct PolylineInput;
+struct FieldMaskValues;
 }  // namespace ui
 
 struct ProgramState {
@@ -224,6 +227,10 @@ struct ProgramState {
   std::unique_ptr<calc::SparseState> sparse;
   // Field-solution element records: element list, kept element matrices, curve splines.
   std::unique_ptr<calc::ElementState> element_state;
+  // Static field solution: numbering, coupled windings, entry words, convergence plot.
+  std::unique_ptr<calc::StaticFieldState> static_field;
+  // Sub-winding table and inductance matrix of the synchronous-machine winding analysis.
+  std::unique_ptr<calc::SmxState> smx;
   // Field evaluations: paths, their trace, journal kind, kept force-integration settings.
   std::unique_ptr<calc::EvalState> evals;
   // The element-matrix scratch file of the field solution.
@@ -242,6 +249,8 @@ struct ProgramState {
   std::unique_ptr<model::MaterialState> materials;
   // The polyline being entered by pointer and the spacings of its points.
   std::unique_ptr<ui::PolylineInput> polyline_input;
+  // What the field masks last showed of a field calculation.
+  std::unique_ptr<ui::FieldMaskValues> field_masks;
 };
 
 // The state of this run.

@@ -3,6 +3,7 @@
 
 namespace quelm::calc {
 
+inline constexpr int kPassGoOn = -1;          // a pass was done; the iteration may go on
 inline constexpr int kStatusMagnetCurve = 301;  // permanent-magnet element without B(H) curve
 inline constexpr int kStatusNegDet = 303;       // element with a negative determinant
 inline constexpr int kStatusRefineStep = 305;   // refinement step failed

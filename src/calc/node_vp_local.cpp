@@ -1,5 +1,3 @@
-// Stand-in of the magnetostatic solution's node potential for the element refinement and the
-// mesh generation, until the solution's owner completes it.
 #include "calc/node_vp_local.h"
 
 #include <algorithm>
@@ -30,16 +28,20 @@ constexpr float kMagnetThreshold = 1e-6f;
 }  // namespace
 
 bool feldel(const std::array<int, 3>& triple, int type, int n, const float* x, const float* y,
-            float mx, float my, float j, int coord, std::array<float, 3>& k, float& f) {
+            float mx, float my, float j, int coord, std::array<float, 3>& k, float& f_magnet,
+            float& f_current) {
   k = {0.0f, 0.0f, 0.0f};
-  f = 0.0f;
+  f_magnet = f_current = 0.0f;
   const GaussRule rule = element_rule(type);
+  // The geometry by the element's own shape; the potential by its field family (the types of
+  // higher integration share the family of their twin).
+  const int field = type == 6 ? 2 : type == 7 ? 3 : type;
   for (int g = 0; g < rule.npts; ++g) {
     const float a = rule.xi[g], b = rule.eta[g], w = rule.w[g];
     float r = 0.0f, x1 = 0.0f, x2 = 0.0f, y1 = 0.0f, y2 = 0.0f;
     for (int i = 0; i < n; ++i) {
-      const float d1 = shape_dxi(type, i + 1, a, b), d2 = shape_deta(type, i + 1, a, b);
-      r += x[i] * shape_val(type, i + 1, a, b);
+      const float d1 = geo_shape_dxi(type, i + 1, a, b), d2 = geo_shape_deta(type, i + 1, a, b);
+      r += x[i] * geo_shape_val(type, i + 1, a, b);
       x1 += x[i] * d1;
       x2 += x[i] * d2;
       y1 += y[i] * d1;
@@ -51,8 +53,8 @@ bool feldel(const std::array<int, 3>& triple, int type, int n, const float* x, c
     float nv[3], nx[3], ny[3];
     for (int m = 0; m < 3; ++m) {
       const int node = triple[static_cast<std::size_t>(m)] + 1;
-      const float d1 = shape_dxi(type, node, a, b), d2 = shape_deta(type, node, a, b);
-      nv[m] = shape_val(type, node, a, b);
+      const float d1 = shape_dxi(field, node, a, b), d2 = shape_deta(field, node, a, b);
+      nv[m] = shape_val(field, node, a, b);
       nx[m] = (y2 * d1 - y1 * d2) / det;
       ny[m] = (x1 * d2 - x2 * d1) / det;
     }
@@ -70,11 +72,15 @@ bool feldel(const std::array<int, 3>& triple, int type, int n, const float* x, c
       k[static_cast<std::size_t>(m)] += term * jw;
     }
     if (coord == kCoordPolar) {
-      f += (mx * ny[0] - my * nx[0] * r + j * nv[0] * r) * jw;
+      f_magnet += (mx * ny[0] - my * nx[0] * r) * jw;
+      f_current += j * nv[0] * r * jw;
     } else if (coord == kCoordRz) {
-      f += ((nv[0] / r + nx[0]) * my - mx * ny[0] + j * nv[0]) * r * jw;
+      // The current term with the sign of the r-z element assembly.
+      f_magnet += ((nv[0] / r + nx[0]) * my - mx * ny[0]) * r * jw;
+      f_current -= j * nv[0] * r * jw;
     } else {
-      f += (mx * ny[0] - my * nx[0] + j * nv[0]) * jw;
+      f_magnet += (mx * ny[0] - my * nx[0]) * jw;
+      f_current += j * nv[0] * jw;
     }
   }
   return true;
@@ -128,14 +134,16 @@ void calc_node_vp_local(int node) {
       }
     }
     std::array<float, 3> kk{};
-    float f = 0.0f;
-    if (!feldel(triple, type, n_type, nd.x.data(), nd.y.data(), mx, my, j, coord, kk, f)) {
+    float f_magnet = 0.0f, f_current = 0.0f;
+    if (!feldel(triple, type, n_type, nd.x.data(), nd.y.data(), mx, my, j, coord, kk, f_magnet,
+                f_current)) {
       write_mess(kNegativeDeterminant);
       ui::draw_ele_fill_se(2, ele);
       grf::g_flush();
       return;
     }
-    rhs += magnet ? f * nu : f;
+    // The magnetisation enters with the reluctivity; the current density never does.
+    rhs += (magnet ? nu * f_magnet : 0.0f) + f_current;
     off += nu * (kk[1] * nd.vp[triple[1]] + kk[2] * nd.vp[triple[2]]);
     diag += nu * kk[0];
   }

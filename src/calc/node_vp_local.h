@@ -13,13 +13,18 @@ inline constexpr std::string_view kNegativeDeterminant =
 // The terms of the node equation over one element: node k of the element and its neighbours
 // prev and next in the element's node cycle (0-based positions), by Gauss integration in the
 // coordinate system (x-y, r-z, or polar with x the radius and y the angle):
-//   K_k,m = int grad N_k . grad N_m dA  (m = k, prev, next),  f_k = int (M x grad N_k + j N_k) dA.
-// Returns false (the sums so far kept) when the Jacobian is not positive at a point.
+//   K_k,m = int grad N_k . grad N_m dA  (m = k, prev, next),
+//   f_magnet = int M x grad N_k dA,  f_current = int j N_k dA
+// (in r-z the weights of the axisymmetric assembly and its sign of the current term). `n` is the
+// number of geometry nodes. Returns false (the sums so far kept) when the Jacobian is not
+// positive at a point.
 bool feldel(const std::array<int, 3>& triple, int type, int n, const float* x, const float* y,
-            float mx, float my, float j, int coord, std::array<float, 3>& k, float& f);
+            float mx, float my, float j, int coord, std::array<float, 3>& k, float& f_magnet,
+            float& f_current);
 
-// VP(node) := (R - O) / D over the node's elements (at most 20): R the sources (a magnetised
-// element's times its reluctivity nu), O = sum nu (K_k,prev A_prev + K_k,next A_next),
+// VP(node) := (R - O) / D over the node's elements (at most 20): R the sources (the
+// magnetisation term of a magnetised element times its reluctivity nu, the current term as it
+// is), O = sum nu (K_k,prev A_prev + K_k,next A_next),
 // D = sum nu K_k,k, with nu = |nu_r| nu0 / relative length. An element with a non-positive
 // Jacobian is shown filled with the message above and leaves the potential unchanged; so does a
 // node without elements (D = 0).

@@ -16,12 +16,14 @@ struct SolverControl {
   std::int32_t init_mode = 0;    // `INITIA` of the field parameters: the initial condition
   float maxcop = 0.0f;           // `maxcop`, convergence limit
   std::int32_t permode = 0;      // `permode`
-  std::int32_t solver_word = 0;  // read by the refinement driver and the AC and velocity solvers
+  std::int32_t reflim = 0;       // `REFLIM`: largest number of refinement levels
   float relax_fact = 0.0f;       // `relax_fact`
   std::array<std::int32_t, 3> relax_words{};  // the three words after `relax_fact`
   std::array<float, 2> menu_tolerances{};     // tolerances of the field and multi-position menus
-  float refine_tolerance = 0.0f;              // refinement driver, AC and velocity solvers
-  std::int32_t refine_mode = 0;
+  float glblim = 0.0f;      // `GLBLIM`: limit of the relative change of the global quantity
+  std::int32_t errcri = 0;  // `ERRCRI`: error criterion of the refinement (0 to 3)
+  std::int32_t refine = 0;  // `REFINE`: 0 no adaptive refinement, 1 or 2 refinement on
+  std::int32_t drwmod = 0;  // `DRWMOD`: 1 draws the elements marked for refinement
 
   std::int32_t watch_element = 0;  // `watch_element`: element shown after each pass
   std::int32_t watch_flag = 0;     // a logical in the parameter file
@@ -33,17 +35,35 @@ struct SolverControl {
       0;  // the word of the system dimensions that the parameter file keeps
 };
 
-// `nonlin_state`: state of the nonlinear iteration.
+// `nonlin_state`: state of the nonlinear iteration, shared by the static, time-harmonic and
+// transient solvers.
 struct NonlinState {
   bool operator==(const NonlinState&) const = default;
   float norm = 0.0f;  // norm word read by all static and AC solvers: the reluctivity change of
                       // the last nonlinear assembly (`reluct_change`)
-  std::int32_t pass = 0;
-  std::int32_t converged = 0;
+  std::int32_t pass = 0;        // `pass_count`: passes of the current level
+  std::int32_t final_flag = 0;  // the iteration has stopped; the pass is a final substitution
   float norm_prev = 0.0f;        // the same of the assembly before (`reluct_change_prev`)
   std::int32_t subst_flag = 0;   // 0: increment form (the solution is a correction), else
                                  // substitution form (the solution replaces the potentials)
   std::int32_t extra_terms = 0;  // 1: the nonlinear assembly adds its tangent term
+
+  std::int32_t sub_pass = 0;      // passes since the start of the level or the last switch
+  float pass_tol = 0.0f;          // pass tolerance; the own solver gets 0.01 of it
+  std::int32_t subst_forced = 0;  // every pass starts in substitution mode
+  std::int32_t osc_flag = 0;      // the reluctivity change grew in the last pass
+  std::int32_t osc_count = 0;     // consecutive reductions of `relax_fact`
+  std::int32_t grow_flag = 0;     // growth of the solver residual: flag, passes with growth,
+  std::int32_t grow_count = 0;    // passes without growth after one
+  std::int32_t after_grow_count = 0;
+  std::int32_t switch_count = 0;  // 1 at a level start (4 in substitution mode), +1 per switch
+  float reluct_growth = 0.0f;     // relative growth of the reluctivity change
+  float solver_resid = 0.0f;      // relative residual of the own solver
+  float solver_resid_prev = 0.0f;
+  float solver_resid_ref = 0.0f;  // raw residual of the first pass
+  float resid_change = 0.0f;      // relative change of `solver_resid`
+  std::int32_t it_limit = 0;      // iteration limit of the own solver
+  std::int32_t it_used = 0;       // iterations it used
 };
 
 // `fe_contr_data`: the FE control data of the model (the "FE-contr-data" parameter set).

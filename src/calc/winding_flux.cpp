@@ -1,12 +1,17 @@
 #include "calc/winding_flux.h"
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
+#include "app/mask_front.h"
+#include "app/program_state.h"
 #include "calc/control_state.h"
 #include "calc/flux_linkage.h"
+#include "model/db_elements.h"
 #include "model/db_relations.h"
 #include "model/model_db.h"
+#include "ui/plot_settings.h"
 
 namespace quelm::calc {
 
@@ -61,6 +66,59 @@ void lua_flux_winding_wk(int key, float& flux, float& flux_im) {
   const float scale = control().coord_system == kCoordRz ? kTwoPi : 0.001f;
   flux *= scale;
   flux_im *= scale;
+}
+
+int vp_min_max(float& vmin, float& vmax) {
+  vmin = 1.0e37f;
+  vmax = -1.0e37f;
+  const ControlState& c = control();
+  const ui::FluxLineParam& fl = *state().flux_lines;
+  const model::ModelDb& d = model::db();
+  bool near_zero_time = false;
+  if (model::get_numel() == 0) {
+    vmin = vmax = 0.0f;
+  } else {
+    model::EleNodes nodes{};
+    for (int e = 1; e <= d.ele_table.hwm; ++e) {
+      if (!d.ele_table.in_use(e)) continue;
+      int k = e;
+      const int n = model::read_ele_nd(2, k, nodes);
+      for (int i = 0; i < n; ++i) {
+        const auto N = static_cast<std::size_t>(nodes[static_cast<std::size_t>(i)]);
+        const float re = d.nod_table.vp_re[N], im = d.nod_table.vp_im[N];
+        float v = re;
+        if (c.problem_type == kProblemTransient || fl.infplt == 3) {
+          v = re;
+        } else if (fl.infplt == 4) {
+          v = im;
+        } else if (fl.infplt == 2) {
+          v = std::sqrt(re * re + im * im);
+          if (std::fabs(re) < 1.0e-19f) {
+            v = im;
+          } else if (std::fabs(im) < 1.0e-19f) {
+            v = re;
+          }
+        } else if (fl.infplt == 1) {
+          if (re == 0.0f && im == 0.0f) {
+            v = 0.0f;
+          } else if (c.field_freq != 0.0f) {
+            const float phase = c.field_freq * fl.timplo;
+            v = re * std::cos(phase) - im * std::sin(phase);
+            if (std::fabs(v) < 1.0e-20f) near_zero_time = true;
+          } else {
+            const float t = std::atan2(im, re);
+            v = std::fabs(re) * std::cos(t) + std::fabs(im) * std::sin(t);
+          }
+        }
+        if (c.coord_system == kCoordRz) v *= d.nod_table.x[N];
+        if (std::isnan(v) || v < vmin) vmin = v;
+        if (std::isnan(v) || v > vmax) vmax = v;
+      }
+    }
+    if (std::fabs(vmax - vmin) >= 1.0e-20f || near_zero_time) return 0;
+  }
+  write_mess("No vector potential solution !! ");
+  return 1;
 }
 
 }  // namespace quelm::calc

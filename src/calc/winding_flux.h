@@ -1,4 +1,6 @@
-// Flux linkage of one winding from the solved vector potential, for the script commands.
+// Two evaluations of the solved vector potential: the flux linkage of a winding, for the script
+// commands, and the range of the plotted potential quantity that the flux-line drawing divides
+// into levels.
 #pragma once
 
 namespace quelm::calc {
@@ -10,5 +12,11 @@ namespace quelm::calc {
 // stored pair (the voltages defined for the winding) is left as it is.
 // Scaled by 2 pi in r-z models, else by 0.001. Key 0 or a winding without subregions: zeros.
 void lua_flux_winding_wk(int key, float& flux, float& flux_im);
+
+// `vp_min_max`: smallest and largest value of the plotted quantity (`INFPLT` of the flux-line
+// form: time value, modulus, real or imaginary part; r A in r-z models) over the nodes of all
+// elements. Returns 1 with "No vector potential solution !! " when there is nothing to draw (no
+// elements, or an empty range), else 0.
+int vp_min_max(float& vmin, float& vmax);
 
 }  // namespace quelm::calc

@@ -86,12 +86,14 @@ void set_solver_defaults() {
   sc.init_mode = 0;
   sc.maxcop = 0.0001f;
   sc.permode = 0;
-  sc.solver_word = 2;
+  sc.reflim = 2;
   sc.relax_fact = 0.2f;
   sc.relax_words = {0, 0, 0};
   sc.menu_tolerances = {0.001f, 0.0009f};
-  sc.refine_tolerance = 0.01f;
-  sc.refine_mode = 2;
+  sc.glblim = 0.01f;
+  sc.errcri = 2;
+  sc.refine = 0;
+  sc.drwmod = 0;
   sc.watch_element = 0;
   sc.watch_flag = 0;
   sc.field_menu_a = 0.0f;

@@ -32,6 +32,11 @@ struct FluxLineParam {
   std::int32_t contour_word = 0;        // material presets, multi-position, contour drawing (0..16)
   std::array<std::int32_t, 2> words{};  // two further words of the flux-line plots
   std::int32_t word_3 = 0;
+  // What the flux lines show (`INFPLT`: 1 the time value, 2 the modulus, 3 the real part, 4 the
+  // imaginary part) and the plot time of a time value (`TIMPLO`, s); the flux-line form sets
+  // them, the model file does not keep them.
+  std::int32_t infplt = 3;
+  float timplo = 0.0f;
 };
 
 // The four plot buffers of the plot helpers and the multi-position calculation.

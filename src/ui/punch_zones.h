@@ -14,6 +14,13 @@ struct PunchZones {
 // d < 0.0045 -> 3, otherwise 4; 0 for a key outside the table.
 int punch_zone_class(int key);
 
+// `calc_punch_zones`: the distance of every iron element (relative reluctivity not 1 in both
+// directions, no magnetisation) to the nearest edge node (a node of one to three iron elements
+// without periodic partner): 0.0005 for an element that holds an edge node, the distance from
+// its centre otherwise (1e12 without any edge node), 9e9 for every other element. Nothing
+// happens without superelements.
+void calc_punch_zones();
+
 // Frees the table; it is absent (empty) until it is built again.
 void free_punch_zones();
 

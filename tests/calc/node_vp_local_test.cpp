@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
+#include "app/program_state.h"
 #include "calc/control_state.h"
 #include "model/db_test_helpers.h"
 #include "model/model_db.h"
@@ -81,6 +83,25 @@ TEST(NodePotential, CurrentDensityEntersWithoutTheReluctivity) {
   }
   calc_node_vp_local(star.centre);
   EXPECT_NEAR(vp(star.centre), 0.5f * with_current, 1e-6f * with_current);
+}
+
+TEST(NodePotential, MagnetisedElementAddsItsCurrentWithoutTheReluctivity) {
+  // Sources superpose: the potential of magnetisation and current together is the sum of the
+  // potentials of each alone, also where an element is magnetised and carries current.
+  control().coord_system = kCoordCartesian;
+  auto solve = [](float mag, float cur) {
+    reset_state();
+    const Star star;
+    for (int k : {star.e, star.n, star.w, star.s}) vp(k) = 0.0f;
+    model::db().ele_table.mag_1[1] = mag;
+    model::db().se_table.curd_re[1] = cur;
+    calc_node_vp_local(star.centre);
+    return vp(star.centre);
+  };
+  const float magnet = solve(0.5f, 0.0f), current = solve(0.0f, 1e6f), both = solve(0.5f, 1e6f);
+  ASSERT_NE(magnet, 0.0f);
+  ASSERT_GT(current, 0.0f);
+  EXPECT_NEAR(both, magnet + current, 1e-4f * (std::fabs(magnet) + current));
 }
 
 }  // namespace

@@ -1,0 +1,159 @@
+// Nonlinear magnetostatic solution of a C-core of electrical steel (M330 curve) with an air gap
+// and a coil round one leg, on a grid of bilinear quadrilaterals with about 10k and 50k nodes,
+// driven into saturation (12000 ampere-turns), through the field-calculation entry as a user
+// runs it. Reported per run: the whole solution (seconds, the benchmark time), the nodes, the
+// nonlinear passes, and of one more nonlinear pass on the converged field the assembly and the
+// solution of the linear system separately (seconds). Argument 1 is the grid step in
+// micrometres, argument 2 the solver (1 direct, 0 the own iterative solver).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "../tests/magstat/field_models.h"
+#include "app/program_state.h"
+#include "app/solver_flag.h"
+#include "calc/control_state.h"
+#include "calc/curve_loading.h"
+#include "calc/field_assembly.h"
+#include "calc/field_calc_entry.h"
+#include "calc/node_numbering.h"
+#include "calc/solve_sys_it.h"
+#include "calc/solver_control.h"
+#include "calc/sparse_chol.h"
+#include "calc/sparse_state.h"
+#include "calc/sparse_store.h"
+#include "io/elemat_file.h"
+#include "model/mc_attach.h"
+#include "model/mc_key_curves.h"
+
+namespace {
+
+using namespace quelm;
+using Clock = std::chrono::steady_clock;
+using magstat::test::Material;
+
+double seconds_since(Clock::time_point t0) {
+  return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+enum { kAir, kIron, kCoilIn, kCoilOut };
+
+int material(double x, double y) {
+  const double gap = 0.002;
+  const bool core = x > 0.0 && x < 0.1 && y > 0.0 && y < 0.1;
+  const bool window = x > 0.02 && x < 0.08 && y > 0.02 && y < 0.08;
+  const bool in_gap = x > 0.08 && y > 0.05 - gap / 2 && y < 0.05 + gap / 2;
+  if (core && !window && !in_gap) return kIron;
+  if (y > 0.03 && y < 0.07) {
+    if (x > 0.022 && x < 0.032) return kCoilIn;
+    if (x > -0.012 && x < -0.002) return kCoilOut;
+  }
+  return kAir;
+}
+
+// Builds the model and loads the curve; false when the curve file cannot be attached.
+bool build(double h, int direct, int& nodes) {
+  reset_state();
+  const std::string curve_file = std::string(QUELM_FIXTURES_DIR) + "/curves/M330.MC";
+  int curve = 0, status = -1;
+  float mu_r = 0.0f, br = 0.0f;
+  std::string name = curve_file, message;
+  model::attach_mc_check(model::kExpectSoftIron, curve, mu_r, br, name, status, message, 60);
+  if (status != 0) return false;
+  const std::vector<double> xs = magstat::test::grid_lines(
+      {-0.03, -0.012, -0.002, 0.0, 0.02, 0.022, 0.032, 0.08, 0.1, 0.13}, h);
+  const std::vector<double> ys = magstat::test::grid_lines(
+      {-0.03, 0.0, 0.02, 0.03, 0.049, 0.05, 0.051, 0.07, 0.08, 0.1, 0.13}, h);
+  const float j = 3e7f;  // A/m^2 over 10 mm x 40 mm
+  magstat::test::grid_model(xs, ys, {{1.0f}, {1.0f / 2000.0f, 0.0f, curve}, {1.0f, j}, {1.0f, -j}},
+                            material, true);
+  nodes = static_cast<int>(xs.size() * ys.size());
+  calc::control().coord_system = calc::kCoordCartesian;
+  calc::control().problem_type = calc::kProblemMagnetostatic;
+  set_solver_flag(direct);
+  int load = -1;
+  std::string curve_msg, check_msg;
+  calc::load_mc_for_calc(load, curve_msg, check_msg);
+  state().fe_contr->num_nonl_it = 300.0f;
+  return load == 0;
+}
+
+// Times the assembly and the solution of one more nonlinear pass on the present field.
+void time_one_pass(double& assembly_s, double& solve_s) {
+  calc::SparseState& sp = *state().sparse;
+  int ele_count = 0, nn = 0;
+  calc::set_bc_nodes(ele_count, nn);
+  calc::neqns() = nn;
+  const bool direct = get_solver_flag() == 1;
+  const auto t0 = Clock::now();
+  sp.rhs_it.assign(static_cast<std::size_t>(nn), 0.0f);
+  std::span<float> rhs(sp.rhs_it.data(), static_cast<std::size_t>(nn));
+  if (direct) {
+    calc::sparse_chol_clear();
+  } else {
+    calc::init_sys_it(sp.sys_store_it, rhs, nn, calc::nelo());
+  }
+  io::rewind_elemat(false);
+  int status = 0;
+  float mu_max = 0.0f, mu_min = 0.0f;
+  calc::ele_sys_nonlin(sp.sys_store_it, rhs, status, mu_max, mu_min);
+  assembly_s = seconds_since(t0);
+  const auto t1 = Clock::now();
+  if (direct) {
+    calc::sparse_chol_solve(rhs, nn, status);
+  } else {
+    int used = 0;
+    float resid = 0.0f, raw = 0.0f;
+    calc::solve_sys_it(sp.sys_store_it, rhs, nn, used, 2 * nn, resid, 1e-8f, status, raw,
+                       calc::nelo(), nn);
+  }
+  solve_s = seconds_since(t1);
+}
+
+void BM_NonlinearCCore(benchmark::State& st) {
+  const double h = static_cast<double>(st.range(0)) * 1e-6;
+  const int direct = static_cast<int>(st.range(1));
+  int nodes = 0;
+  double passes = 0.0, assembly_s = 0.0, solve_s = 0.0;
+  int runs = 0;
+  for (auto _ : st) {
+    st.PauseTiming();
+    if (!build(h, direct, nodes)) {
+      st.SkipWithError("the curve file or the curve loading failed");
+      break;
+    }
+    st.ResumeTiming();
+    int status = -1;
+    calc::calc_field_mag(status);
+    st.PauseTiming();
+    if (status != 0) {
+      st.SkipWithError("the nonlinear solution failed");
+      break;
+    }
+    passes += state().nonlin->pass;
+    double a = 0.0, s = 0.0;
+    time_one_pass(a, s);
+    assembly_s += a;
+    solve_s += s;
+    ++runs;
+    st.ResumeTiming();
+  }
+  if (runs == 0) return;
+  st.counters["nodes"] = nodes;
+  st.counters["passes"] = passes / runs;
+  st.counters["pass_assembly_s"] = assembly_s / runs;
+  st.counters["pass_solve_s"] = solve_s / runs;
+}
+
+// 1.6 mm gives about 10k nodes, 0.72 mm about 50k.
+BENCHMARK(BM_NonlinearCCore)
+    ->Args({1600, 1})
+    ->Args({720, 1})
+    ->Args({1600, 0})
+    ->Args({720, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+}  // namespace

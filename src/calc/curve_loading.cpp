@@ -1,0 +1,91 @@
+#include "calc/curve_loading.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "app/program_state.h"
+#include "app/text_helpers.h"
+#include "calc/control_state.h"
+#include "calc/solver_control.h"
+#include "calc/static_field_state.h"
+#include "model/boundary_chains.h"
+#include "model/db_superelements.h"
+#include "model/mc_calc_curves.h"
+#include "model/mc_key_curves.h"
+#include "model/model_db.h"
+#include "model/model_scans.h"
+#include "model/mesh_settings.h"
+#include "ui/punch_zones.h"
+
+namespace quelm::calc {
+
+namespace {
+
+constexpr std::size_t kMessageLength = 60;
+constexpr int kNonlinearPasses = 300;
+
+void put(std::string& target, std::string_view text) { target = blank_pad(text, kMessageLength); }
+
+// The punching-zone table once, for the first soft-iron curve with several sub-curves.
+void punch_zones_if_needed() {
+  const model::McTable& t = model::db().mc_table;
+  for (int key = 1; key <= model::kMaxCurves; ++key) {
+    if (!t.in_use(key)) continue;
+    const model::McKeyEntry* e = model::mc_key_curves().key(key);
+    if (e == nullptr) continue;
+    if ((e->kind == 1 || e->kind == -1) && e->ncurv > 1) {
+      ui::calc_punch_zones();
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void load_mc_for_calc(int& status, std::string& curve_msg, std::string& check_msg) {
+  if (model::get_numse() < 2) return;
+  ControlState& c = control();
+  SolverControl& sc = *state().solver;
+  StaticFieldState& sf = static_field();
+  status = 0;
+  model::scan_se_word3();
+  model::calc_model_extents();
+  sc.maxit = 1;
+  if (c.nonlin_flag != 0) {
+    int st = 0;
+    std::string message;
+    model::read_mc_file(st, message, static_cast<int>(kMessageLength));
+    put(check_msg, message);
+    if (st > 0) {
+      if (st == model::kMcNoRecords) {
+        put(curve_msg, "Load B(H)-files in dir  or  Define B(H)-Material at SE drawn");
+      } else if (st == model::kMcMissing) {
+        put(curve_msg, "Define B(H)-Materials at SE in red with \"Material Constants\"");
+      }
+      status = kCurvesNotLoaded;
+      sc.maxit = 1;
+      sf.bnd_chain_ok = 1;
+      return;
+    }
+    sc.maxit = kNonlinearPasses;
+    status = 0;
+    model::set_mc_loaded_flag(1);
+    punch_zones_if_needed();
+  }
+  sf.bnd_chain_ok = 1;
+
+  int count = 0;
+  std::vector<std::int32_t> keys, codes;
+  model::chk_boundary_chains(sf.bnd_chain_ok, count, keys, codes, 0);
+  if (sf.bnd_chain_ok == 0) put(check_msg, "Red ndchns have no mesh on one side boundary-conditions set ");
+  int bc_status = 0;
+  model::chk_bcond_nodes(bc_status);
+  if (bc_status == 1 || bc_status == 2) {
+    status = kBcondUnusable;
+    put(check_msg, bc_status == 1 ? model::kTextNoBoundaryConditions
+                                  : model::kTextZeroPotentialMissing);
+    model::mesh_settings().bcond_valid = 0;
+  }
+}
+
+}  // namespace quelm::calc

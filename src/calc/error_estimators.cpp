@@ -1,0 +1,263 @@
+#include "calc/error_estimators.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <span>
+#include <string_view>
+
+#include "app/mask_front.h"
+#include "calc/control_state.h"
+#include "calc/coord_scope.h"
+#include "calc/ele_field_at_point.h"
+#include "calc/element_flux.h"
+#include "calc/element_geometry.h"
+#include "calc/element_nodes.h"
+#include "calc/field_constants.h"
+#include "calc/gauss_rules.h"
+#include "calc/shape_functions.h"
+#include "model/coord_helpers.h"
+#include "model/db_elements.h"
+#include "model/db_nodes.h"
+#include "model/db_relations.h"
+#include "model/model_db.h"
+#include "ui/model_drawing.h"
+
+namespace quelm::calc {
+
+namespace {
+
+constexpr int kBlack = 8;
+constexpr float kTwoPi = 6.2831855f;
+
+// The first nine node keys of an element and their count.
+int element_nodes(int key, model::EleNodes& nodes) {
+  int k = key;
+  return std::min(model::read_ele_nd(2, k, nodes), kMaxSides);
+}
+
+int element_type(int key) {
+  const model::EleTable& t = model::db().ele_table;
+  return t.in_use(key) ? t.type[static_cast<std::size_t>(key)] : 0;
+}
+
+enum class JumpField { kFluxDensity, kFieldStrength, kComplexFluxDensity };
+
+// The field vector(s) of the element at the local point: B, nu (B - M), or B_re and B_im.
+void field_at(JumpField kind, int key, float xi, float eta, float* re, float* im) {
+  switch (kind) {
+    case JumpField::kFluxDensity: ele_bxy_at(key, xi, eta, re[0], re[1]); break;
+    case JumpField::kFieldStrength: {
+      ele_bxy_at(key, xi, eta, re[0], re[1]);
+      const model::EleTable& t = model::db().ele_table;
+      const auto K = static_cast<std::size_t>(key);
+      const float nu = std::fabs(t.reluc_1[K]) * kNu0;
+      re[0] = nu * (re[0] - t.mag_1[K]);
+      re[1] = nu * (re[1] - t.mag_2[K]);
+      break;
+    }
+    case JumpField::kComplexFluxDensity: ele_field_at_point(key, xi, eta, re, im); break;
+  }
+}
+
+// Tangential component of f along d with the length measure L (0 for L <= 1e-6 when `guard`).
+float tangential(const float* f, float d1, float d2, float rm, bool polar, bool guard) {
+  const float w2 = polar ? rm * d2 : d2;
+  const float l = std::sqrt(d1 * d1 + w2 * w2);
+  if (guard && l <= 1e-6f) return 0.0f;
+  return (f[0] * d1 + f[1] * w2) / l;
+}
+
+void mesh_error(int key, std::string_view message) {
+  ui::draw_ele_fill(2, key, kBlack, 0);
+  write_mess_row(message);
+}
+
+// The side walk of the three jump estimators.
+void jump_walk(JumpField kind, int key, float* side, int& count, std::string_view message) {
+  model::EleNodes nodes{};
+  const int n = element_nodes(key, nodes);
+  const int type = element_type(key);
+  float lxi[kEleDim] = {}, leta[kEleDim] = {};
+  ele_type_tab(type, lxi, leta);
+  const bool polar = kind != JumpField::kFieldStrength && control().coord_system == kCoordPolar;
+  const bool complex = kind == JumpField::kComplexFluxDensity;
+  for (int i = 0; i < n; ++i) {
+    const int i1 = (i + 1) % n;
+    const int a = nodes[static_cast<std::size_t>(i)];
+    const int b = nodes[static_cast<std::size_t>(i1)];
+    side[i] = 0.0f;
+    const int nb = model::get_ele_nbr_other(key, a, b);
+    if (nb == 0) continue;
+    model::EleNodes nn{};
+    int nbk = nb;
+    const int m = model::read_ele_nd(2, nbk, nn);
+    if (m < 1) {
+      mesh_error(key, message);
+      return;
+    }
+    int k = -1;
+    for (int p = 0; p < std::min(m, kMaxSides); ++p) {
+      if (nn[static_cast<std::size_t>(p)] == b &&
+          nn[static_cast<std::size_t>((p + 1) % m)] == a) {
+        k = p;
+        break;
+      }
+    }
+    if (k < 0) {
+      mesh_error(key, message);
+      return;
+    }
+    float ax, ay, bx, by;
+    model::node_xy(a, ax, ay);
+    model::node_xy(b, bx, by);
+    float d1 = bx - ax, d2 = by - ay, rm = 0.0f;
+    if (polar) {
+      float ra, pa, rb, pb;
+      model::cart_to_pol(ax, ay, ra, pa);
+      model::cart_to_pol(bx, by, rb, pb);
+      std::array<float, 2> phi{pa, pb};
+      model::unwrap_angles(phi);
+      d1 = rb - ra;
+      d2 = phi[1] - phi[0];
+      rm = 0.5f * (ra + rb);
+    }
+    float nxi[kEleDim] = {}, neta[kEleDim] = {};
+    ele_type_tab(element_type(nb), nxi, neta);
+    const int k1 = (k + 1) % m;
+    float fe_re[2] = {}, fe_im[2] = {}, fn_re[2] = {}, fn_im[2] = {};
+    field_at(kind, key, 0.5f * (lxi[i] + lxi[i1]), 0.5f * (leta[i] + leta[i1]), fe_re, fe_im);
+    field_at(kind, nb, 0.5f * (nxi[k] + nxi[k1]), 0.5f * (neta[k] + neta[k1]), fn_re, fn_im);
+    // The neighbour runs through the side the other way: its tangential component is taken
+    // along -d, so the sum is the jump.
+    const float t_re = tangential(fe_re, d1, d2, rm, polar, !complex) +
+                       tangential(fn_re, -d1, -d2, rm, polar, !complex);
+    if (complex) {
+      const float t_im = tangential(fe_im, d1, d2, rm, polar, false) +
+                         tangential(fn_im, -d1, -d2, rm, polar, false);
+      side[i] = std::sqrt(t_re * t_re + t_im * t_im);
+    } else {
+      side[i] = std::fabs(t_re);
+    }
+  }
+  count = n;
+}
+
+// The data of a stored element for `energy_ele_gauss`, in cartesian coordinates.
+struct EnergyInput {
+  int type = 0;
+  int n = 0;
+  EleNodeData d;
+  float nu = 0.0f, m1 = 0.0f, m2 = 0.0f, j = 0.0f, len = 1.0f;
+};
+
+bool energy_input(int key, EnergyInput& in) {
+  const model::ModelDb& db = model::db();
+  if (!db.ele_table.in_use(key)) return false;
+  const auto K = static_cast<std::size_t>(key);
+  in.type = db.ele_table.type[K];
+  in.n = read_element_nodes(key, in.d);
+  in.nu = std::fabs(db.ele_table.reluc_1[K]) * kNu0;
+  in.m1 = db.ele_table.mag_1[K];
+  in.m2 = db.ele_table.mag_2[K];
+  const int se = std::abs(db.ele_table.sekey[K]);
+  in.j = db.se_table.in_use(se) ? db.se_table.curd_re[static_cast<std::size_t>(se)] : 0.0f;
+  in.len = relative_length(se);
+  return true;
+}
+
+float element_energy(int key, float ref) {
+  EnergyInput in;
+  float w = 0.0f;
+  if (!energy_input(key, in)) return w;
+  energy_ele_gauss(in.type, key, in.n, in.d.x.data(), in.d.y.data(), in.d.vp.data(), ref, in.nu,
+                   in.m1, in.m2, in.j, w, in.len);
+  return w;
+}
+
+}  // namespace
+
+void delta_bt_ele(int key, float* side, int& count) {
+  jump_walk(JumpField::kFluxDensity, key, side, count,
+            "DELTA_BT_ELE: Error in mesh: see the element of black colour!!");
+}
+
+void delta_ht_ele(int key, float* side, int& count) {
+  CoordSystemScope scope;
+  if (scope.saved() == kCoordPolar) control().coord_system = kCoordCartesian;
+  jump_walk(JumpField::kFieldStrength, key, side, count,
+            "DELTA_HT_ELE: Error in mesh: see the element of black colour!!");
+}
+
+void delta_bt_ele_com(int key, float* side, int& count) {
+  jump_walk(JumpField::kComplexFluxDensity, key, side, count,
+            "DELTA_BT_ELE: Error in mesh: check mesh around the element of black colour!!");
+}
+
+void energy_ele_gauss(int type, int key, int n, const float* c1, const float* c2,
+                      const float* vp, float ref, float nu, float m1, float m2, float j,
+                      float& w, float rel_len) {
+  GaussRule rule;
+  rule.npts = type % 2 == 1 ? 7 : 16;
+  gauss_tri(type, rule.npts, rule.xi, rule.eta, rule.w);
+  const int ng = ele_geo_nodes(type);
+  const int coord = control().coord_system;
+  float sum = 0.0f;
+  for (int p = 0; p < rule.npts; ++p) {
+    const float s = rule.xi[p], t = rule.eta[p];
+    float x_xi = 0.0f, x_eta = 0.0f, y_xi = 0.0f, y_eta = 0.0f, r = 0.0f;
+    for (int i = 0; i < ng; ++i) {
+      const float dxi = geo_shape_dxi(type, i + 1, s, t);
+      const float deta = geo_shape_deta(type, i + 1, s, t);
+      x_xi += c1[i] * dxi;
+      x_eta += c1[i] * deta;
+      y_xi += c2[i] * dxi;
+      y_eta += c2[i] * deta;
+      r += c1[i] * geo_shape_val(type, i + 1, s, t);
+    }
+    const float det = x_xi * y_eta - x_eta * y_xi;
+    if (det <= 0.0f) return;
+    float b1 = 0.0f, b2 = 0.0f;
+    ele_induc_disp(n, c1, c2, vp, type, key, s, t, b1, b2, rel_len);
+    float a = 0.0f;
+    float m[kEleDim * kEleDim] = {};
+    if (type == 5) ele_hier_matrix(n, key, m);
+    a = ele_interp_value_m(n, vp, type, type == 5 ? m : nullptr, s, t);
+    const float g = 0.5f * nu * (b1 * b1 + b2 * b2) - nu * (b1 * m1 + b2 * m2) - (a - ref) * j;
+    float c = det * g * rule.w[p];
+    if (coord == kCoordPolar) c *= r;
+    if (coord == kCoordRz) c *= kTwoPi * r;
+    sum += c;
+  }
+  w = sum;
+}
+
+void delta_energy_ele(int key, float ref, float* side, int& count) {
+  CoordSystemScope scope;
+  if (scope.saved() == kCoordPolar) control().coord_system = kCoordCartesian;
+  model::EleNodes nodes{};
+  const int n = element_nodes(key, nodes);
+  const float we = element_energy(key, ref);
+  for (int i = 0; i < n; ++i) {
+    const int a = nodes[static_cast<std::size_t>(i)];
+    const int b = nodes[static_cast<std::size_t>((i + 1) % n)];
+    const int nb = model::get_ele_nbr_other(key, a, b);
+    // Each neighbour's energy is its own: one that yields none counts as 0.
+    side[i] = nb == 0 ? 0.0f : std::fabs(element_energy(nb, ref) - we);
+  }
+  count = n;
+}
+
+float mean_vp_nodes() {
+  const model::NodTable& nt = model::db().nod_table;
+  double sum = 0.0;
+  int count = 0;
+  for (int k = 1; k <= nt.hwm; ++k) {
+    if (!nt.in_use(k)) continue;
+    sum += nt.vp_re[static_cast<std::size_t>(k)];
+    ++count;
+  }
+  return count > 0 ? static_cast<float>(sum / count) : 0.0f;
+}
+
+}  // namespace quelm::calc

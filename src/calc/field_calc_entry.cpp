@@ -1,0 +1,94 @@
+#include "calc/field_calc_entry.h"
+
+#include "app/mask_front.h"
+#include "app/program_state.h"
+#include "calc/ac_solvers.h"
+#include "calc/control_state.h"
+#include "calc/field_refine.h"
+#include "calc/field_status.h"
+#include "calc/solver_control.h"
+#include "calc/sparse_state.h"
+#include "calc/static_field_state.h"
+#include "model/db_elements.h"
+#include "model/magnet_defaults.h"
+#include "model/magnet_scan.h"
+#include "model/mc_key_curves.h"
+#include "model/model_scans.h"
+
+namespace quelm::calc {
+
+namespace {
+
+constexpr float kFreqLimit = 0.001f;  // rad/s
+
+}  // namespace
+
+void calc_field_mag(int& status) {
+  ControlState& c = control();
+  SolverControl& sc = *state().solver;
+  NonlinState& ns = *state().nonlin;
+  StaticFieldState& sf = static_field();
+  status = 0;
+  sf.node_prep_flag = 1;
+  ns.extra_terms = 1;
+  neqns() = 0;
+  model::check_ele_key(sc.watch_element);
+
+  if (sc.maxit == 1) {
+    c.nonlin_flag = 0;
+  } else if (c.nonlin_flag == 1 && sc.maxit > 1 && model::mc_loaded_flag() == 0) {
+    write_mess_at(24, 1, 5, " Check keys of attached magnetic curves !!");
+    sc.maxit = 1;
+    c.nonlin_flag = 0;
+  }
+
+  if (c.problem_type == kProblemMagnetostatic) {
+    c.field_freq = 0.0f;
+    ns.pass = 0;
+    ns.pass_tol = 1e-6f;
+    ns.subst_flag = 0;
+    ns.subst_forced = 0;
+    ns.norm = 1.0f;
+    model::calc_model_extents();
+    model::MagnetDefaults& mag = *state().magnet;
+    if (c.ctrl_word_block.integer(model::kWordMagnets) > 0) {
+      const float temp = c.ctrl_word_block.real(kWordMagnTemp);
+      mag.temp_factor = 1.0f + (temp - 20.0f) * mag.temcoefbr / 100.0f;
+    }
+    FieldRefineArgs args;
+    float force = 0.0f, torque = 0.0f;
+    calc_field_refine(status, args, force, torque);
+    if (status == kStatusNoSources) {
+      write_mess(" Model has no field sources: v-potential, currents or magnetization ");
+      return;
+    }
+    sf.field_calc_done = 1;
+    sc.refine = 0;
+    return;
+  }
+  if (c.problem_type != kProblemMagnetodynamic) {
+    write_mess(
+        " Wrong problem type for this kind of calculation (mag_static or mag_dynamic only) ");
+    return;
+  }
+  model::scan_se_velocity();
+  model::calc_model_extents();
+  const bool magnets = c.ctrl_word_block.integer(model::kWordMagnets) > 0;
+  if (magnets && c.field_freq > kFreqLimit) {
+    write_mess(" Model has magnetization and frequency, calculation is not possible");
+    return;
+  }
+  if (c.field_freq <= kFreqLimit) {
+    if (model::motion_scan().moving_se_flag == 1) c_calc_vp_vel();
+  } else if (model::motion_scan().moving_se_flag == 1) {
+    if (sc.maxit > 1) write_mess_at(22, 1, 9, " NOTICE: Ac-magnetic curves? Frequency and velocity. ");
+    c_calc_vp_com_vel();
+  } else {
+    if (sc.maxit > 1) write_mess_at(22, 1, 9, " NOTICE: AC-magnetic curves? Frequency only. ");
+    c_calc_vp();
+  }
+  write_mess_at(22, 1, -75, "");
+  sc.refine = 0;
+}
+
+}  // namespace quelm::calc

@@ -1,0 +1,390 @@
+#include "calc/field_refine.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "app/mask_front.h"
+#include "app/program_state.h"
+#include "calc/control_state.h"
+#include "calc/coord_scope.h"
+#include "calc/element_velocity.h"
+#include "calc/element_flux.h"
+#include "calc/element_geometry.h"
+#include "calc/element_state.h"
+#include "calc/field_status.h"
+#include "calc/local_error.h"
+#include "calc/maxwell_force.h"
+#include "calc/node_numbering.h"
+#include "calc/solver_control.h"
+#include "calc/sparse_state.h"
+#include "calc/static_field_state.h"
+#include "calc/vp_pass.h"
+#include "io/work_buffer_tmp.h"
+#include "model/slim_couplings.h"
+#include "model/velocity_nodes.h"
+#include "model/db_elements.h"
+#include "model/ele_refine.h"
+#include "model/mc_reluct.h"
+#include "ui/field_masks.h"
+#include "ui/model_drawing.h"
+
+namespace quelm::calc {
+
+namespace {
+
+constexpr float kNoChange = 1e10f;
+constexpr int kDrawModeRefine = 1;
+constexpr char kPlotX[] = "NUMBER OF ITERATIONS";
+
+// Colour of an element marked for refinement by its mark; 0 for a mark without one.
+int mark_colour(int mark) {
+  switch (mark) {
+    case 1: return 5;
+    case 2: return 3;
+    case 3: return 2;
+    default: return 0;
+  }
+}
+
+// The flux density shown for the watched element.
+float watch_magnitude(float bx, float by) {
+  if (std::fabs(bx) > 0.001f && std::fabs(by) < 0.001f) return std::fabs(bx);
+  if (std::fabs(by) > 0.001f && std::fabs(bx) < 0.001f) return std::fabs(by);
+  const float b2 = bx * bx + by * by;
+  return b2 > 0.0f ? std::sqrt(b2) : 0.0f;
+}
+
+void show_watch_element(int display_flag) {
+  SolverControl& sc = *state().solver;
+  NonlinState& ns = *state().nonlin;
+  StaticFieldState& sf = static_field();
+  if (sc.watch_flag != 0 && sc.watch_element > 0) {
+    float mu = 0.0f;
+    get_ele_muer(0, sc.watch_element, mu);
+    if (!(mu > 0.0f)) {
+      sc.watch_element = 0;
+      sc.watch_flag = 0;
+      sf.watch_mu = 1.0f;
+      sf.watch_b = 0.0f;
+    } else {
+      float bx = 0.0f, by = 0.0f;
+      ele_induc(sc.watch_element, bx, by);
+      ui::draw_ele_outline(2, sc.watch_element, 1);
+      sf.watch_mu = mu;
+      sf.watch_b = watch_magnitude(bx, by);
+    }
+  }
+  if (display_flag != 1) return;
+  ui::FieldIterValues v;
+  v.it_limit = ns.it_limit;
+  v.it_used = ns.it_used;
+  v.pass = ns.pass;
+  v.watch_element = sc.watch_element;
+  v.pass_tol = ns.pass_tol;
+  v.relax_fact = sc.relax_fact;
+  v.solver_resid = ns.solver_resid;
+  v.reluct_change = ns.norm;
+  v.watch_mu = sf.watch_mu;
+  v.watch_b = sf.watch_b;
+  v.nonlin_flag = control().nonlin_flag;
+  v.problem_type = control().problem_type;
+  v.maxit = sc.maxit;
+  v.maxcop = sc.maxcop;
+  ui::field_param_iter(v);
+}
+
+// The end of the passes' pass-status handling: true to end the calculation.
+bool pass_failure(int pass_status, int& status) {
+  switch (pass_status) {
+    case kStatusZeroDiag:
+      write_mess("Diagonal element of matrix is zero node-chains overlap with zero distance");
+      status = kStatusZeroDiag;
+      return false;
+    case kStatusNegDet:
+      write_mess("Negative determ. occured in \"FELDEL\"delete mesh at red elements, make new!!");
+      status = kStatusNegDet;
+      return false;
+    case kStatusMagnetCurve:
+      write_mess(" B(H) curve of PM does not exist ");
+      status = kStatusMagnetCurve;
+      return false;
+    case kStatusTooLarge:
+      write_mess("Problem too large!! Reduce mesh! ");
+      status = kStatusTooLarge;
+      return true;
+    case kStatusNoSources: status = kStatusNoSources; return true;
+    case kStatusSolver:
+      write_mess(" Error in sover ");
+      status = kStatusSolver;
+      return true;
+    default: return false;
+  }
+}
+
+void adjust_pass_tol(NonlinState& ns) {
+  if (ns.subst_flag != 0) {
+    ns.pass_tol = std::min(ns.pass_tol + 3e-7f, 1e-4f);
+  } else {
+    ns.pass_tol = std::max(ns.pass_tol - 1e-7f, 1e-6f);
+  }
+}
+
+// The passes of one level; true when the calculation ends (a failure that stops it).
+bool run_passes(int& status, float& pass_relax, int& m, int display_flag, int saved_coord) {
+  NonlinState& ns = *state().nonlin;
+  SolverControl& sc = *state().solver;
+  ControlState& c = control();
+  ns.final_flag = 0;
+  ns.subst_flag = 0;
+  ns.pass = 0;
+  if (c.nonlin_flag == 1 && m > 1) {
+    ns.pass_tol = 5e-6f;
+    adjust_pass_tol(ns);
+  } else {
+    ns.pass_tol = 2e-6f;
+    if (m == 1) c.nonlin_flag = 0;
+  }
+  while (true) {
+    int pass_status = kPassGoOn;
+    calc_vp_it(pass_status, pass_relax);
+    const int k = ns.pass;
+    pass_relax += 0.1f;
+    if (k >= 5 && k <= 24) pass_relax = 0.6f;
+    pass_relax = std::min(pass_relax, 1.0f);
+    c.coord_system = saved_coord;
+    if (pass_failure(pass_status, status)) return true;
+    show_watch_element(display_flag);
+
+    if (m <= 1 && ns.pass_tol > 0.0f && ns.solver_resid / ns.pass_tol > 10.0f) {
+      sc.maxit = m = 2;
+      ns.subst_flag = 1;
+    }
+    if (ns.final_flag != 0) {
+      if (k > 3) return false;
+      ns.final_flag = 0;
+    }
+    if (c.nonlin_flag == 0) {
+      if (m > k) continue;
+      return false;
+    }
+    if (m < k) return false;
+    if (m == k || (k > 3 && ns.norm < sc.maxcop)) {
+      // Converged: one final substitution pass follows.
+      ns.pass_tol = 5e-6f;
+      ns.final_flag = 1;
+      if (m == 1) m = 2;
+      ns.subst_flag = 1;
+      continue;
+    }
+    adjust_pass_tol(ns);
+  }
+}
+
+}  // namespace
+
+void plot_refine_conv(int index, float value, int count_max, float limit) {
+  StaticFieldState& sf = static_field();
+  if (index < 0) return;
+  if (index == 0) {
+    sf.plot_x.fill(0.0f);
+    sf.plot_y.fill(0.0f);
+    ui::ConvPlot& p = state().field_masks->plot;
+    p.x.clear();
+    p.y.clear();
+    p.window = {1.0f, static_cast<float>(count_max), 0.0f, sf.plot_top};
+    p.x_title = kPlotX;
+    p.y_title = "RELATIVE CHANGE IN %";
+    p.title.clear();
+    return;
+  }
+  if (index == 1) {
+    const float v = value;
+    if (v > 0.3f && v <= 1.1f) {
+      sf.plot_top = 90.0f;
+    } else if (v > 0.09f && v < 0.3f) {
+      sf.plot_top = 30.0f;
+    } else if (v > 0.03f && v < 0.09f) {
+      sf.plot_top = 9.0f;
+    } else if (v > 0.009f && v < 0.03f) {
+      sf.plot_top = 3.0f;
+    } else if (v < 0.009f) {
+      sf.plot_top = 0.9f;
+    }
+  }
+  if (index > kConvPlotSlots) return;  // beyond the plot's slots
+  const auto slot = static_cast<std::size_t>(index - 1);
+  sf.plot_x[slot] = static_cast<float>(index);
+  sf.plot_y[slot] = 100.0f * value;
+  if (index >= 20) return;
+  ui::draw_conv_plot(sf.plot_y, sf.plot_x, index, 100.0f * limit, kPlotX, "RELATIVE CHANGE IN %",
+                     "", {1.0f, static_cast<float>(count_max), 0.0f, sf.plot_top});
+}
+
+void calc_field_refine(int& status, const FieldRefineArgs& args, float& force, float& torque) {
+  ControlState& c = control();
+  SolverControl& sc = *state().solver;
+  NonlinState& ns = *state().nonlin;
+  StaticFieldState& sf = static_field();
+  const int saved_coord = c.coord_system;
+  float pass_relax = 0.2f;
+  ns.final_flag = 0;
+
+  const float requested = state().fe_contr->num_nonl_it;
+  if (requested <= 1.0f) {
+    c.nonlin_flag = 0;
+    sc.maxit = 1;
+  } else {
+    sc.maxit = static_cast<int>(std::lround(requested));
+    if (c.nonlin_flag == 0) sc.maxit = 1;
+  }
+  int m = sc.maxit;
+
+  if (c.coord_system == kCoordRz && check_node_rco(0) != 0) {
+    // Nodes left of the axis were not moved: nothing is solved, also not by the final run.
+    c.coord_system = saved_coord;
+    return;
+  }
+  ui::field_param_adapt(model::get_numel(), 0, 0.0f, sc.maxcop, sc.reflim, sc.glblim);
+
+  bool refine_failed = false;
+  std::vector<float> errors;
+  std::vector<std::int32_t> marked, marks;
+  while (true) {  // a run (repeated once without refinement after a refinement)
+    ns.norm_prev = ns.norm;
+    int level = 0;
+    float glb_change = kNoChange, change_prev = kNoChange, glb_prev = 0.0f;
+    bool solve_level = true;
+    if (sc.permode == 1) {
+      float result = 0.0f;
+      model::upd_ele_reluct(0, result);
+      if (result != 0.0f) {
+        write_mess(" B(H) Curve not found in the directory!!");
+        solve_level = false;
+      }
+    }
+    while (solve_level) {  // a level
+      if (args.velocity_flag != 0) {
+        int st = 0, count = 0;
+        model::se_velocity_nodes(st, count);
+      }
+      status = 0;
+      int ele_count = 0, nn = 0;
+      if (set_bc_nodes(ele_count, nn) != 0) {
+        write_mess(" Problem too large. Reduce mesh!!");
+        break;
+      }
+      neqns() = nn;
+      if (run_passes(status, pass_relax, m, args.display_flag, saved_coord)) break;
+      if (sc.refine == 0) break;
+
+      if (sf.node_prep_flag == 1) model::node_bc_arrays();
+      int reflim = sc.reflim;
+      float glblim = sc.glblim;
+      if (args.force_flag != 0) {
+        reflim = std::max(3, sc.reflim);
+        glblim = std::min(sc.glblim, 0.005f);
+      }
+      const SolveEleList& list = state().element_state->solve_ele_list;
+      const bool force_mode = args.force_flag != 0 && sc.errcri == 0;
+      std::vector<std::int32_t> keys;
+      float glb_value = 0.0f;
+      if (force_mode) {
+        PathForce pf;
+        std::vector<std::array<std::int32_t, 2>> edges;
+        int err = 0;
+        calc_force_torque_path(args.centre_x, args.centre_y, args.path_x, args.path_y, pf, keys,
+                               edges, err);
+        force = pf.magnitude;
+        torque = pf.torque;
+        glb_value = c.coord_system == kCoordPolar ? std::fabs(torque) : std::fabs(force);
+      } else {
+        keys = list.keys;
+      }
+      const int n = static_cast<int>(keys.size());
+      errors.assign(static_cast<std::size_t>(std::max(n, 1)), 0.0f);
+      marked.assign(static_cast<std::size_t>(std::max(n, 1)), 0);
+      marks.assign(static_cast<std::size_t>(std::max(n, 1)), 0);
+      float mean = 0.0f, deviation = 0.0f;
+      int marked_count = 0;
+      calc_local_error(keys, n, sc.errcri, errors, mean, deviation);
+      if (sc.errcri != 0) {
+        mark_refine(keys, n, errors, mean, marked, marks, marked_count);
+      } else {
+        mark_refine_all(keys, n, errors, mean, deviation, marked, marks, marked_count);
+      }
+      if (sc.drwmod == kDrawModeRefine) {
+        for (int i = 0; i < marked_count; ++i) {
+          const int colour = mark_colour(marks[static_cast<std::size_t>(i)]);
+          if (colour == 0) {
+            write_mess("ERROR IN REFINEMENT-LEVEL");
+          } else {
+            ui::draw_ele_fill(2, marked[static_cast<std::size_t>(i)], colour, 0);
+          }
+        }
+      }
+      if (!force_mode) glb_value = calc_field_energy(list.keys, list.count(), list.areas);
+      if (level > 0 && glb_prev > 0.0f) {
+        glb_change = std::fabs((glb_value - glb_prev) / glb_prev);
+        ui::field_param_adapt(model::get_numel(), level, glb_change, sc.maxcop, reflim, glblim);
+      }
+      sf.refine_level = level;
+      sf.refine_change = glb_change;
+      if (level > 0) {
+        if (level <= kConvPlotSlots) {
+          const auto slot = static_cast<std::size_t>(level - 1);
+          sf.plot_x[slot] = static_cast<float>(level);
+          sf.plot_y[slot] = 100.0f * glb_change;
+        }
+        if (level == 1) {
+          sf.plot_top = 10.0f * glblim > glb_change ? 1000.0f * glblim : 100.0f * glb_change;
+        }
+        ui::draw_conv_plot(sf.plot_y, sf.plot_x, std::min(level, kConvPlotSlots),
+                           100.0f * glblim, kPlotX, "GLOBAL ERROR IN %", "",
+                           {1.0f, static_cast<float>(reflim), 0.0f, sf.plot_top});
+        if (std::fabs(glb_change) > glblim) {
+          if (level >= reflim) break;
+          if (glb_change >= change_prev + 1.0f) {
+            write_mess("Refine does not converge.....");
+            break;
+          }
+        } else {
+          break;  // the global quantity has settled
+        }
+      }
+
+      // Refinement step.
+      change_prev = glb_change;
+      if (args.save_flag != 0) io::save_wrkbuf_tmp();
+      marked.resize(static_cast<std::size_t>(marked_count));
+      marks.resize(static_cast<std::size_t>(marked_count));
+      // The new nodes start from the potential of their own node equation in the solved field.
+      int err = 0;
+      model::refine_ele_list(marked, marks, marked_count, 0, sc.drwmod, 1, err);
+      if (err != 0) {
+        if (args.save_flag != 0) io::rest_wrkbuf_tmp();
+        write_mess("Refinement process stopped: Limit reached or data-structure error");
+        refine_failed = true;
+        break;
+      }
+      if (model::get_numel() > kRefineElementLimit) {
+        write_mess("Number of element close to limit!!");
+        break;
+      }
+      ++level;
+      glb_prev = glb_value;
+    }
+    c.coord_system = saved_coord;
+    if (sc.refine != 0 && !refine_failed) {
+      sc.refine = 0;
+      ns.final_flag = 0;
+      continue;
+    }
+    break;
+  }
+  if (sc.maxit == 2) sc.maxit = 1;
+}
+
+}  // namespace quelm::calc

@@ -1,0 +1,38 @@
+// The static nonlinear field solution with adaptive refinement.
+//
+// A level numbers the unknowns and runs nonlinear passes until the pass control stops: at most
+// MAXIT passes, never fewer than four in a nonlinear model, converged when the relative
+// reluctivity change of a pass falls below `maxcop` (one final substitution pass follows). With
+// `REFINE` on, the local errors of the elements are estimated, the elements above the mean are
+// bisected and the next level is solved, until the relative change of the field energy (or of
+// the force or torque on a path) between two levels is within `GLBLIM` or `REFLIM` levels are
+// done; the final mesh is then solved once more without refinement.
+#pragma once
+
+#include <span>
+
+namespace quelm::calc {
+
+struct FieldRefineArgs {
+  int save_flag = 1;      // the model is saved before each refinement step, restored on failure
+  int velocity_flag = 1;  // the nodes of moving superelements are marked before each level
+  int force_flag = 0;     // refinement driven by the force or torque on a path
+  std::span<const float> path_x, path_y;  // the force path (force mode), cartesian, m
+  float centre_x = 0.0f, centre_y = 0.0f;  // the torque centre of the force path
+  int display_flag = 1;   // 1: the iteration mask is refreshed after every pass
+};
+
+// `calc_field_refine`: status 0, or the last of 301 (magnet without curve), 303 (negative
+// determinant), 310 (zero diagonal), which let the passes go on, or 306 (too large), 308 (no
+// field sources; no message), 309 (solver error), which end the calculation. The messages are
+// written here (not that of 308). `force` and `torque` receive the path results in force mode.
+// MAXIT comes from `num_nonl_it` at every entry and is 1 again afterwards when it was 2.
+void calc_field_refine(int& status, const FieldRefineArgs& args, float& force, float& torque);
+
+// `plot_refine_conv`: one point (index, 100 value) of the convergence plot of a refinement:
+// index 0 prepares the plot over 1..count_max, index 1 chooses the top of the y axis from the
+// value, indices 1 to 19 draw it with the limit line at 100 limit; from 20 on points are only
+// stored; a negative index does nothing.
+void plot_refine_conv(int index, float value, int count_max, float limit);
+
+}  // namespace quelm::calc

@@ -1,0 +1,229 @@
+#include "calc/local_error.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <span>
+
+#include "app/errors.h"
+#include "app/mask_front.h"
+#include "calc/control_state.h"
+#include "calc/coord_scope.h"
+#include "calc/element_energy.h"
+#include "calc/element_flux.h"
+#include "calc/element_geometry.h"
+#include "calc/element_nodes.h"
+#include "calc/error_estimators.h"
+#include "calc/field_constants.h"
+#include "model/coord_helpers.h"
+#include "model/db_relations.h"
+#include "model/model_db.h"
+
+namespace quelm::calc {
+
+namespace {
+
+constexpr float kErrorScale = 1e-8f;
+
+struct EleData {
+  int type = 0;
+  EleNodeData d;
+  float nu = 0.0f;  // A/(T m)
+  float len = 1.0f;
+  float m1 = 0.0f, m2 = 0.0f, j = 0.0f;
+};
+
+bool ele_data(int key, EleData& e) {
+  const model::ModelDb& db = model::db();
+  if (!db.ele_table.in_use(key)) return false;
+  const auto K = static_cast<std::size_t>(key);
+  e.type = db.ele_table.type[K];
+  read_element_nodes(key, e.d);
+  e.nu = std::fabs(db.ele_table.reluc_1[K]) * kNu0;
+  e.m1 = db.ele_table.mag_1[K];
+  e.m2 = db.ele_table.mag_2[K];
+  const int se = std::abs(db.ele_table.sekey[K]);
+  e.j = db.se_table.in_use(se) ? db.se_table.curd_re[static_cast<std::size_t>(se)] : 0.0f;
+  e.len = relative_length(se);
+  return true;
+}
+
+// nu/2 ∫|B|^2 of a stored element, from its cartesian node data.
+float element_energy(int key) {
+  EleData e;
+  float w = 0.0f;
+  if (!ele_data(key, e)) return w;
+  const float zero[kEleDim] = {};
+  calc_ele_energy(e.type, key, e.d.n, e.d.x.data(), e.d.y.data(), e.d.vp.data(), zero, e.nu, w,
+                  e.len);
+  return w;
+}
+
+}  // namespace
+
+void ele_energy_jump(int key, float* side, int& count, float& spare) {
+  spare = 0.0f;
+  CoordSystemScope scope;
+  if (scope.saved() == kCoordPolar) control().coord_system = kCoordCartesian;
+  EleData e;
+  if (!ele_data(key, e)) return;
+  const float we = element_energy(key);
+  const int n = std::min(e.d.n, kMaxSides);
+  for (int i = 0; i < n; ++i) {
+    const int a = e.d.keys[static_cast<std::size_t>(i)];
+    const int b = e.d.keys[static_cast<std::size_t>((i + 1) % n)];
+    const int nb = model::get_ele_nbr_other(key, a, b);
+    side[i] = nb == 0 ? 0.0f : std::fabs(element_energy(nb) - we);
+  }
+  count = n;
+}
+
+void ele_residual_factor(int key, float q, float& factor) {
+  EleData e;
+  if (!ele_data(key, e)) return;
+  CoordSystemScope scope;
+  float c1[kEleDim], c2[kEleDim];
+  for (int i = 0; i < e.d.n; ++i) {
+    c1[i] = e.d.x[static_cast<std::size_t>(i)];
+    c2[i] = e.d.y[static_cast<std::size_t>(i)];
+  }
+  if (scope.saved() == kCoordPolar) {
+    float r[kEleDim], phi[kEleDim];
+    for (int i = 0; i < e.d.n; ++i) model::cart_to_pol(c1[i], c2[i], r[i], phi[i]);
+    model::unwrap_angles(std::span<float>(phi, static_cast<std::size_t>(e.d.n)));
+    int degenerate = 0;
+    ele_near_origin(r, phi, e.d.n, degenerate);
+    if (degenerate != 0) {
+      control().coord_system = kCoordCartesian;
+    } else {
+      std::copy_n(r, e.d.n, c1);
+      std::copy_n(phi, e.d.n, c2);
+    }
+  }
+  energy_ele_gauss(e.type, key, e.d.n, c1, c2, e.d.vp.data(), q, e.nu, e.m1, e.m2, e.j,
+                   factor, e.len);
+}
+
+void local_error(int key, float q, int criterion, float& result) {
+  float side[kMaxSides] = {};
+  int count = 0;
+  float f = 1.0f;
+  switch (criterion) {
+    case 0: delta_ht_ele(key, side, count); break;
+    case 1: delta_bt_ele(key, side, count); break;
+    case 2: {
+      float spare;
+      ele_energy_jump(key, side, count, spare);
+      break;
+    }
+    case 3:
+      delta_energy_ele(key, q, side, count);
+      f = 0.0f;
+      ele_residual_factor(key, q, f);
+      break;
+    default: return;
+  }
+  if (count == 0) {
+    write_mess("ERROR IN CALCULATING LOCAL_ERROR. NUMSID = 0");
+    if (criterion == 3) result *= std::fabs(f);
+    return;
+  }
+  if (count < 0) {
+    result = 0.0f;
+    return;
+  }
+  float s = 0.0f;
+  for (int i = 0; i < count; ++i) s += side[i];
+  result = s / static_cast<float>(count);
+  if (criterion == 3) result *= std::fabs(f);
+}
+
+void calc_local_error(std::span<const int> keys, int count, int criterion,
+                      std::span<float> errors, float& mean, float& deviation) {
+  const float q = criterion == 3 ? mean_vp_nodes() : 0.0f;
+  float result = 0.0f;
+  if (count <= 0) return;
+  const model::EleTable& et = model::db().ele_table;
+  double total = 0.0, squares = 0.0;
+  int n = 0;
+  for (int i = 0; i < count; ++i) {
+    const auto I = static_cast<std::size_t>(i);
+    errors[I] = 0.0f;
+    if (!et.in_use(keys[I])) continue;
+    local_error(keys[I], q, criterion, result);
+    errors[I] = result * kErrorScale;
+    const double v = errors[I];
+    total += v;
+    squares += v * v;
+    ++n;
+  }
+  mean = 0.0f;
+  deviation = 0.0f;
+  if (n == 0) return;
+  mean = static_cast<float>(total / n);
+  if (n >= 2) {
+    const double var = (squares - total * total / n) / (n - 1);
+    deviation = static_cast<float>(std::sqrt(std::max(var, 0.0)));
+  }
+}
+
+void mark_refine(std::span<const int> keys, int count, std::span<const float> errors,
+                 float threshold, std::span<int> marked, std::span<int> marks, int& marked_count) {
+  marked_count = 0;
+  for (int i = 0; i < count; ++i) {
+    const auto I = static_cast<std::size_t>(i);
+    if (!(threshold < errors[I])) continue;
+    marked[static_cast<std::size_t>(marked_count)] = keys[I];
+    marks[static_cast<std::size_t>(marked_count)] = 1;
+    ++marked_count;
+  }
+}
+
+float calc_field_energy(std::span<const int> keys, int count, std::span<const float> areas) {
+  const model::ModelDb& db = model::db();
+  const bool static_field = control().problem_type == kProblemMagnetostatic ||
+                            control().problem_type == kProblemTransient;
+  const bool rz = control().coord_system == kCoordRz;
+  double energy = 0.0;
+  for (int i = 0; i < count; ++i) {
+    const auto I = static_cast<std::size_t>(i);
+    const int key = keys[I];
+    if (!db.ele_table.in_use(key)) {
+      QUELM_THROW(DataStructureError, " F-ERROR in subroutine CALC_FIELD_ENERGY, element not found");
+    }
+    const auto K = static_cast<std::size_t>(key);
+    const int type = db.ele_table.type[K];
+    const float nu_r = std::fabs(db.ele_table.reluc_1[K]);
+    const int se = std::abs(db.ele_table.sekey[K]);
+    EleNodeData d;
+    const int n = read_element_nodes(key, d);
+    float b1 = 0.0f, b2 = 0.0f;
+    if (static_field) {
+      ele_induc_nodes(key, type, relative_length(se), n, d.keys.data(), b1, b2);
+    } else {
+      // The moduli of the real and the imaginary flux-density vectors at the element's centre.
+      const float xi = type % 2 == 1 ? 1.0f / 3.0f : 0.0f;
+      float br1 = 0, bi1 = 0, br2 = 0, bi2 = 0;
+      float vi[kEleDim];
+      for (int k = 0; k < n; ++k) {
+        vi[k] = db.nod_table.vp_im[static_cast<std::size_t>(d.keys[static_cast<std::size_t>(k)])];
+      }
+      CoordSystemScope scope;
+      if (scope.saved() == kCoordPolar) control().coord_system = kCoordCartesian;
+      induc(n, d.x.data(), d.y.data(), d.vp.data(), vi, type, key, xi, xi, br1, bi1, br2, bi2,
+            relative_length(se));
+      b1 = std::hypot(br1, br2);
+      b2 = std::hypot(bi1, bi2);
+    }
+    float factor = 1.0f;
+    if (rz && n > 0) {
+      float sum = 0.0f;
+      for (int k = 0; k < n; ++k) sum += d.x[static_cast<std::size_t>(k)];
+      factor = sum / static_cast<float>(n);
+    }
+    energy += factor * (b1 * b1 + b2 * b2) * nu_r * areas[I] / 2.0f;
+  }
+  return static_cast<float>(energy);
+}
+
+}  // namespace quelm::calc

@@ -1,0 +1,84 @@
+#include "calc/mag_voltage.h"
+
+#include <array>
+#include <cmath>
+
+#include "calc/field_progress.h"
+#include "calc/mag_voltage_ele.h"
+#include "calc/path_trace.h"
+#include "grf/grf_state.h"
+#include "io/file_units.h"
+#include "io/fortran_io.h"
+#include "ui/model_drawing.h"
+
+namespace quelm::calc {
+
+namespace {
+
+constexpr float kNu0Single = 795774.6875f;
+constexpr int kLevels = 10;
+constexpr int kRow = 24, kColumn = 50;
+
+// Romberg extrapolation of the element's voltage over 1, 2, 4 ... 512 steps, in single
+// precision.
+float element_voltage(int key, int k_in, int k_out) {
+  std::array<float, kLevels> prev{}, row{};
+  float v = 0.0f;
+  mag_voltage_ele(key, k_in, k_out, 1, v);
+  prev[0] = v;
+  float g = v;
+  for (int k = 1; k < kLevels; ++k) {
+    mag_voltage_ele(key, k_in, k_out, 1 << k, v);
+    row[0] = v;
+    float divisor = 1.0f;
+    for (int m = 1; m <= k; ++m) {
+      divisor *= 4.0f;
+      row[static_cast<std::size_t>(m)] =
+          row[static_cast<std::size_t>(m - 1)] +
+          (row[static_cast<std::size_t>(m - 1)] - prev[static_cast<std::size_t>(m - 1)]) /
+              (divisor - 1.0f);
+    }
+    g = row[static_cast<std::size_t>(k)];
+    const float h = g - row[static_cast<std::size_t>(k - 1)];
+    prev = row;
+    if (std::fabs(g) > 1e-10f ? std::fabs(h / g) <= 1e-6f : std::fabs(h) <= 1e-6f) break;
+  }
+  return g;
+}
+
+}  // namespace
+
+float mag_voltage(int unit, std::span<const float> x, std::span<const float> y,
+                  std::vector<std::int32_t>& elements) {
+  float voltage = 0.0f;
+  std::vector<std::array<std::int32_t, 2>> edges;
+  int air = 0;
+  elements.clear();
+  const int count = trace_polyline_mesh(air, x, y, edges, elements);
+  if (count > 0) {
+    show_field_progress(kRow, kColumn, " Calculating magnetic voltage...");
+    int head = 0, last = 0;
+    for (int i = 0; i < count; ++i) {
+      const auto I = static_cast<std::size_t>(i);
+      if (edges[I][0] == -1 || edges[I][1] == -1) continue;
+      const int key = elements[I];
+      // The head element is not evaluated twice in a row (a closed path may list it so).
+      if (key == last && last == head) continue;
+      ui::draw_ele_fill(2, key, 1, 0);
+      voltage += element_voltage(key, edges[I][0], edges[I][1]);
+      if (head == 0) head = key;
+      last = key;
+    }
+    clear_field_progress(kRow, kColumn, 75);
+  }
+  voltage *= kNu0Single;
+  if (unit > 0) {
+    io::file_rewind(unit);
+    io::write_fmt(unit, "(A, G13.4 )", "Magnetic voltage [A] = ", voltage);
+    io::file_endfile(unit);
+  }
+  grf::g_flush();
+  return voltage;
+}
+
+}  // namespace quelm::calc

@@ -1,0 +1,74 @@
+#include "calc/smx_matrix.h"
+
+#include <cstdlib>
+
+#include "app/program_state.h"
+#include "model/db_relations.h"
+#include "model/db_subregions_windings.h"
+#include "model/db_superelements.h"
+#include "model/model_db.h"
+
+namespace quelm::calc {
+
+namespace {
+
+// The superelements carry `re`, `im` (A) spread over their joint area as one
+// current density.
+void spread_current(const std::vector<std::int32_t>& superelements, float re, float im) {
+  if (superelements.empty()) return;
+  const float area = model::calc_se_list_area(superelements);
+  const float d_re = area > 0.0f ? re / area : 0.0f;
+  const float d_im = area > 0.0f ? im / area : 0.0f;
+  for (std::int32_t se : superelements) {
+    int key = std::abs(se);
+    model::SeFields f;
+    model::read_se(2, key, f);
+    f.curd_re = d_re;
+    f.curd_im = d_im;
+    model::rewr_se(key, f);
+  }
+}
+
+}  // namespace
+
+SmxState::SmxState() : matrix(static_cast<std::size_t>(kMaxSubWindings) * kMaxSubWindings, 0.0f) {}
+
+SmxState& smx() { return *state().smx; }
+
+void clear_se_currents() {
+  const model::SeTable& t = model::db().se_table;
+  for (int se = 1; se <= t.hwm; ++se) {
+    if (!t.in_use(se)) continue;
+    int key = se;
+    model::SeFields f;
+    model::read_se(2, key, f);
+    f.curd_re = f.curd_im = 0.0f;
+    model::rewr_se(se, f);
+  }
+}
+
+void set_region_current(float cur_re, float cur_im, int kind, int key, float factor) {
+  std::vector<std::int32_t> superelements;
+  if (kind == 7) {
+    std::vector<std::int32_t> subregions;
+    if (model::get_wb_sr(key, subregions) <= 0) return;
+    for (std::int32_t signed_sr : subregions) {
+      int sr = std::abs(signed_sr);
+      model::SrFields s;
+      model::read_sr(2, sr, s);
+      const float d = static_cast<float>(s.curdir);
+      sr = std::abs(signed_sr);
+      model::get_sr_se(2, sr, superelements);
+      spread_current(superelements, cur_re * factor * d, cur_im * factor * d);
+    }
+  } else if (kind == 6) {
+    int sr = key;
+    model::get_sr_se(2, sr, superelements);
+    spread_current(superelements, cur_re * factor, cur_im * factor);
+  } else if (kind == 5) {
+    if (!model::db().se_table.in_use(key)) return;
+    spread_current({key}, cur_re * factor, cur_im * factor);
+  }
+}
+
+}  // namespace quelm::calc

@@ -1,0 +1,9 @@
+#include "calc/static_field_state.h"
+
+#include "app/program_state.h"
+
+namespace quelm::calc {
+
+StaticFieldState& static_field() { return *state().static_field; }
+
+}  // namespace quelm::calc

@@ -1,0 +1,10 @@
+// The marking of the nodes of moving superelements before a field solution.
+#pragma once
+
+namespace quelm::model {
+
+// `se_velocity_nodes`: marks the nodes of moving superelements for the field solvers; status
+// 1 when slim elements were simplified. `count` is the number of nodes marked.
+void se_velocity_nodes(int& status, int& count);
+
+}  // namespace quelm::model

@@ -1,0 +1,168 @@
+// A C-core of electrical steel (the M330 curve of the fixtures) with an air gap, excited by a
+// coil round one leg: the nonlinear iteration converges and the flux density in the gap agrees
+// with the magnetic-circuit estimate N I = B g / mu0 + H(B) l_fe.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/program_state.h"
+#include "app/solver_flag.h"
+#include "calc/control_state.h"
+#include "calc/curve_loading.h"
+#include "calc/element_flux.h"
+#include "calc/field_calc_entry.h"
+#include "calc/mag_voltage.h"
+#include "calc/mc_spline.h"
+#include "calc/solver_control.h"
+#include "field_models.h"
+#include "model/mc_attach.h"
+#include "model/mc_key_curves.h"
+#include "support/test_support.h"
+
+namespace quelm::magstat {
+namespace {
+
+using test::Material;
+
+constexpr double kMu0 = 4e-7 * M_PI;
+constexpr double kGap = 0.002;              // m
+constexpr double kIronPath = 0.32 - kGap;   // mean path length through the iron
+constexpr double kCoilArea = 0.01 * 0.04;   // m^2 per coil side
+
+enum { kAir, kIron, kCoilIn, kCoilOut };
+
+int material(double x, double y) {
+  const bool core = x > 0.0 && x < 0.1 && y > 0.0 && y < 0.1;
+  const bool window = x > 0.02 && x < 0.08 && y > 0.02 && y < 0.08;
+  const bool gap = x > 0.08 && y > 0.05 - kGap / 2 && y < 0.05 + kGap / 2;
+  if (core && !window && !gap) return kIron;
+  if (y > 0.03 && y < 0.07) {
+    if (x > 0.022 && x < 0.032) return kCoilIn;
+    if (x > -0.012 && x < -0.002) return kCoilOut;
+  }
+  return kAir;
+}
+
+struct CCore {
+  quelm::test::ScratchDir dir;
+  test::Model model;
+  int curve = 0;
+};
+
+// Builds the core with the coil current density j (of linear triangles, or with `quads` of
+// bilinear quadrilaterals) and prepares the curves.
+void build(CCore& c, float j, bool quads = false) {
+  const std::string path = c.dir.file("M330.MC");
+  quelm::test::write_file(path, quelm::test::read_file(quelm::test::fixture("curves/M330.MC")));
+  float mu_r = 0.0f, br = 0.0f;
+  int status = -1;
+  std::string name = path, message;
+  model::attach_mc_check(model::kExpectSoftIron, c.curve, mu_r, br, name, status, message, 60);
+  ASSERT_EQ(status, 0) << message;
+  const std::vector<double> xs = test::grid_lines(
+      {-0.03, -0.012, -0.002, 0.0, 0.02, 0.022, 0.032, 0.08, 0.1, 0.13}, 0.005);
+  const std::vector<double> ys = test::grid_lines(
+      {-0.03, 0.0, 0.02, 0.03, 0.05 - kGap / 2, 0.05, 0.05 + kGap / 2, 0.07, 0.08, 0.1, 0.13},
+      0.005);
+  c.model = test::grid_model(xs, ys,
+                             {{1.0f}, {1.0f / 2000.0f, 0.0f, c.curve}, {1.0f, j}, {1.0f, -j}},
+                             material, quads);
+  calc::control().coord_system = calc::kCoordCartesian;
+  calc::control().problem_type = calc::kProblemMagnetostatic;
+  int load = -1;
+  std::string curve_msg, check_msg;
+  calc::load_mc_for_calc(load, curve_msg, check_msg);
+  ASSERT_EQ(load, 0) << check_msg;
+  ASSERT_EQ(state().solver->maxit, 300);
+}
+
+// The gap flux density of the magnetic circuit: B g / mu0 + H(B) l_fe = N I, by bisection on
+// the curve the solution uses.
+double circuit_estimate(int curve, double ampere_turns) {
+  double lo = 0.0, hi = 2.5;
+  for (int i = 0; i < 60; ++i) {
+    const double b = 0.5 * (lo + hi);
+    float nu = 0.0f, dnu = 0.0f, spare = 0.0f;
+    calc::mc_nu(curve, 1, static_cast<float>(b * b), nu, dnu, spare);
+    const double mmf = b * kGap / kMu0 + nu * b / kMu0 * kIronPath;
+    (mmf > ampere_turns ? hi : lo) = b;
+  }
+  return 0.5 * (lo + hi);
+}
+
+// Mean |B| of the gap elements within 5 mm of the middle of the leg.
+double gap_flux_density(const test::Model& m) {
+  double sum = 0.0;
+  int n = 0;
+  for (int key : m.elements) {
+    model::EleNodes nodes{};
+    int k = key;
+    const int count = model::read_ele_nd(2, k, nodes);
+    double cx = 0.0, cy = 0.0;
+    for (int i = 0; i < count; ++i) {
+      float x, y;
+      model::node_xy(nodes[static_cast<std::size_t>(i)], x, y);
+      cx += x / count;
+      cy += y / count;
+    }
+    if (std::fabs(cx - 0.09) > 0.005 || std::fabs(cy - 0.05) > kGap / 2) continue;
+    float b1, b2;
+    calc::ele_induc(key, b1, b2);
+    sum += std::hypot(b1, b2);
+    ++n;
+  }
+  return n > 0 ? sum / n : 0.0;
+}
+
+// The magnetic voltage round the mean path of the core (counter-clockwise, through the gap).
+float core_path_voltage() {
+  const float a = 0.0115f, b = 0.0885f;
+  const std::vector<float> x = {a, b, b, a, a}, y = {a, a, b, b, a};
+  std::vector<std::int32_t> elements;
+  return calc::mag_voltage(0, x, y, elements);
+}
+
+int solve_nonlinear() {
+  state().fe_contr->num_nonl_it = 300.0f;
+  int status = -1;
+  calc::calc_field_mag(status);
+  return status;
+}
+
+TEST(CCore, NonlinearIterationConvergesToTheMagneticCircuitEstimate) {
+  for (const bool quads : {false, true}) {
+    reset_state();
+    CCore c;
+    build(c, 3e6f, quads);  // 1200 A: the iron below the knee, the gap takes the ampere-turns
+    ASSERT_EQ(solve_nonlinear(), 0) << quads;
+    const calc::NonlinState& ns = *state().nonlin;
+    EXPECT_GT(ns.pass, 4) << quads;
+    EXPECT_LT(ns.pass, 300) << quads;
+    EXPECT_LT(ns.norm, state().solver->maxcop) << quads;
+    const double estimate = circuit_estimate(c.curve, 3e6 * kCoilArea);
+    EXPECT_NEAR(gap_flux_density(c.model), estimate, 0.02 * estimate) << quads;
+  }
+}
+
+TEST(CCore, SaturatedCoreKeepsAmperesLawRoundTheCore) {
+  for (const float j : {3e6f, 1e7f}) {
+    reset_state();
+    CCore c;
+    build(c, j);
+    ASSERT_EQ(solve_nonlinear(), 0) << j;
+    EXPECT_LT(state().nonlin->norm, state().solver->maxcop) << j;
+    const double ampere_turns = j * kCoilArea;
+    EXPECT_NEAR(core_path_voltage(), ampere_turns, 1e-3 * ampere_turns) << j;
+    // In saturation the iron takes its share and the leakage grows: the gap gets less than the
+    // lossless circuit says, but more than half of it.
+    const double gap = gap_flux_density(c.model);
+    const double estimate = circuit_estimate(c.curve, ampere_turns);
+    EXPECT_LT(gap, estimate) << j;
+    EXPECT_GT(gap, 0.5 * estimate) << j;
+  }
+}
+
+}  // namespace
+}  // namespace quelm::magstat

@@ -16,6 +16,7 @@
 #include "qsl/dev_sreg_data.h"
 #include "qsl/dir_commands.h"
 #include "qsl/excitation_commands.h"
+#include "qsl/field_calc_commands.h"
 #include "qsl/material_commands.h"
 #include "qsl/mesh_sreg_commands.h"
 #include "qsl/model_commands.h"
@@ -122,6 +123,8 @@ constexpr CommandEntry kCommands[] = {
     {"meshing", qsl_guarded<qsl_meshing>},
     {"force_torque", qsl_guarded<qsl_force_torque>},
     {"induc_xy", qsl_guarded<qsl_induc_xy>},
+    {"calc_field_single", qsl_guarded<qsl_calc_field_single>},
+    {"flux_winding_wk", qsl_guarded<qsl_flux_winding_wk>},
     {"calc_symm", qsl_guarded<qsl_calc_symm>},
     {"del_nc_single", qsl_guarded<qsl_del_nc_single>},
     // Model data by key or location

@@ -1,0 +1,192 @@
+#include "qsl/field_calc_commands.h"
+
+#include <cstring>
+#include <lua.hpp>
+
+#include "app/text_helpers.h"
+#include "calc/control_state.h"
+#include "qsl/lua_calc_field_single.h"
+#include "qsl/qsl_conventions.h"
+#include "qsl/qsl_model_bridge.h"
+#include "qsl/qsl_output.h"
+
+namespace quelm::qsl {
+
+namespace {
+
+constexpr const char* kWrongCount = "calc_field_single(), wrong number of arguments\n";
+constexpr float kFreqLimit = 0.001f;  // rad/s
+constexpr double kTwoPi = 6.283185307179586;
+
+struct Request {
+  int maxit = 1;
+  int rmod = 1;
+  float du_u0 = 0.001f;
+  int cmod = kCheckAuto;
+  float freq = 0.0f;  // Hz
+};
+
+// A permeability mode given as a text: "res..." reset, "act..." actual, else -1.
+int mode_from_text(const char* text) {
+  if (std::strstr(text, "res") != nullptr) return 1;
+  if (std::strstr(text, "act") != nullptr) return 0;
+  return -1;
+}
+
+int check_from_text(const char* text) {
+  if (std::strstr(text, "all") != nullptr) return kCheckAll;
+  if (std::strstr(text, "auto") != nullptr) return kCheckAuto;
+  if (std::strstr(text, "no") != nullptr) return kCheckNone;
+  return -1;
+}
+
+// The keys of the table form; any other key refuses the table.
+void read_table(lua_State* L, Request& r) {
+  const int top = lua_gettop(L);
+  int entries = 0;
+  lua_pushnil(L);
+  while (lua_next(L, 1) != 0) {
+    ++entries;
+    lua_pop(L, 1);
+  }
+  int known = 0;
+  auto field = [&](const char* key) {
+    lua_getfield(L, 1, key);
+    if (lua_isnil(L, -1)) {
+      lua_pop(L, 1);
+      return false;
+    }
+    ++known;
+    return true;
+  };
+  if (field("maxit")) {
+    r.maxit = qsl_trunc(luaL_checknumber(L, -1));
+    lua_pop(L, 1);
+  }
+  if (field("maxcop")) {
+    r.du_u0 = static_cast<float>(luaL_checknumber(L, -1)) / 100.0f;
+    lua_pop(L, 1);
+  }
+  if (field("permode")) {
+    if (lua_type(L, -1) == LUA_TSTRING) {
+      r.rmod = mode_from_text(lua_tostring(L, -1));
+      if (r.rmod < 0)
+        qsl_error(L, "calc_field_single(), unknown permeability mode (reset, actual)\n");
+    } else {
+      r.rmod = qsl_trunc(luaL_checknumber(L, -1));
+    }
+    lua_pop(L, 1);
+  }
+  if (field("check")) {
+    if (lua_type(L, -1) == LUA_TSTRING) {
+      r.cmod = check_from_text(lua_tostring(L, -1));
+      if (r.cmod < 0)
+        qsl_error(L, "calc_field_single(), unknown type of internal check (all, auto, none)\n");
+    } else {
+      r.cmod = qsl_trunc(luaL_checknumber(L, -1));
+    }
+    lua_pop(L, 1);
+  }
+  if (field("freq")) {
+    r.freq = static_cast<float>(luaL_checknumber(L, -1));
+    lua_pop(L, 1);
+  }
+  if (known != entries)
+    qsl_error(L, "calc_field_single(), argument table contains invalid entries, please check\n");
+  if (lua_gettop(L) != top) qsl_error(L, "calc_field_single(), Lua stack exception\n");
+}
+
+void read_positional(lua_State* L, int args, Request& r) {
+  r.maxit = qsl_trunc(luaL_checknumber(L, 1));
+  if (lua_type(L, 2) == LUA_TSTRING) {
+    r.rmod = mode_from_text(lua_tostring(L, 2));
+    if (r.rmod < 0)
+      qsl_error(L, "calc_field_single(), unknown permeability mode (restored, actual)\n");
+  } else {
+    r.rmod = qsl_trunc(luaL_checknumber(L, 2));
+    if (qsl_hints_on(L)) qsl_hint("calc_field_single(), please prefer a string as the second argument");
+  }
+  r.du_u0 = static_cast<float>(luaL_checknumber(L, 3)) / 100.0f;
+  r.freq = args == 4 ? static_cast<float>(luaL_checknumber(L, 4)) : 0.0f;
+}
+
+}  // namespace
+
+int calc_field_single_direct(int maxit, int rmod, float du_u0, int cmod, float omega,
+                             std::string& message) {
+  calc::ControlState& c = calc::control();
+  c.field_freq = omega;
+  const int problem = c.problem_type;
+  if (omega > kFreqLimit && problem != calc::kProblemMagnetodynamic) {
+    qsl_warning_print(
+        "Magnetodynamic calculation requested (f>0), setting problem temporarily to "
+        "\"mag_dynamic\"");
+    c.problem_type = calc::kProblemMagnetodynamic;
+  }
+  int passes = 0, status = 0;
+  std::string message1, message2;
+  lua_calc_field_single(maxit, rmod, du_u0, passes, cmod, status, message1, message2);
+  c.problem_type = problem;
+  message.clear();
+  if (status == 0) return passes;
+  message = std::string(trimmed(message1)) + "\n" + std::string(trimmed(message2));
+  return -status;
+}
+
+int qsl_calc_field_single(lua_State* L) {
+  const int args = lua_gettop(L);
+  Request r;
+  if (args == 0) {
+    r.maxit = 0;
+  } else if (args == 1 && lua_istable(L, 1)) {
+    read_table(L, r);
+  } else if (args == 1) {
+    r.freq = static_cast<float>(luaL_checknumber(L, 1));
+  } else if (args == 3 || args == 4) {
+    read_positional(L, args, r);
+  } else {
+    qsl_error(L, kWrongCount);
+  }
+  if (args > 0 && r.maxit <= 0)
+    qsl_error(L,
+              "calc_field_single(), maximum number of iteration (maxit) has to be greater than 0\n");
+  if (r.rmod != 0 && r.rmod != 1)
+    qsl_error(L, "calc_field_single(), invalid permeability mode (rmod)\n");
+  if (!(r.du_u0 > 0.0f))
+    qsl_error(L,
+              "calc_field_single(), minimum change of relative permeability (du_u0) has to be "
+              "greater than 0\n");
+  const bool trace = qsl_trace_on(L);
+  if (trace) {
+    qsl_printf("Single field calculation: maxit=%d, rmod=%s, cmod=%d, du_u0=%g%%, f=%g Hz\n",
+               r.maxit, r.rmod == 1 ? "restore" : "actual", r.cmod,
+               static_cast<double>(r.du_u0) * 100.0, static_cast<double>(r.freq));
+    if (args == 0)
+      qsl_printf("Single field calculation: using global FE control settings, f=%g Hz\n",
+                 static_cast<double>(r.freq));
+  }
+  const float omega = static_cast<float>(kTwoPi * static_cast<double>(r.freq));
+  std::string message;
+  const int result = calc_field_single_direct(r.maxit, r.rmod, r.du_u0, r.cmod, omega, message);
+  if (result < 0) {
+    if (trace) qsl_print("\n");
+    qsl_error(L, "\ncalc_field_single(),\n" + message);
+  }
+  if (trace && r.maxit > 1) qsl_printf("  > Number of nonlinear iterations: nlit=%d\n", result);
+  lua_pushinteger(L, result);
+  return 1;
+}
+
+int qsl_flux_winding_wk(lua_State* L) {
+  const int key = qsl_int_arg(L, 1);
+  if (qsl_trace_on(L)) qsl_printf("Calculating flux linkage (winding key %d)\n", key);
+  float flux_re = 0.0f, flux_im = 0.0f;
+  std::string message;
+  qsl_flux_winding(key, flux_re, flux_im, message);
+  lua_pushnumber(L, flux_re);
+  lua_pushnumber(L, flux_im);
+  lua_pushinteger(L, 0);
+  return 3;
+}
+
+}  // namespace quelm::qsl

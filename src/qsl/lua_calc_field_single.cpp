@@ -1,0 +1,105 @@
+#include "qsl/lua_calc_field_single.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "app/mask_front.h"
+#include "app/program_state.h"
+#include "app/text_helpers.h"
+#include "calc/control_state.h"
+#include "calc/curve_loading.h"
+#include "calc/field_calc_entry.h"
+#include "calc/field_status.h"
+#include "calc/solver_control.h"
+
+namespace quelm::qsl {
+
+namespace {
+
+constexpr std::size_t kMessageLength = 80;
+
+// The reason of a failed field calculation; the calculation itself shows it only on the
+// message line, which a batch run does not see.
+std::string_view failure_reason(int status) {
+  switch (status) {
+    case calc::kStatusMagnetCurve: return "B(H) curve of a permanent magnet does not exist";
+    case calc::kStatusNegDet: return "Negative element determinant: delete the mesh and mesh again";
+    case calc::kStatusRefineStep: return "Refinement step failed";
+    case calc::kStatusTooLarge: return "Problem too large: reduce the mesh";
+    case calc::kStatusNoElements: return "No elements found";
+    case calc::kStatusNoSources:
+      return "Model has no field sources: v-potential, currents or magnetization";
+    case calc::kStatusSolver: return "Error in the solver";
+    case calc::kStatusZeroDiag:
+      return "Zero diagonal of the matrix: node chains overlap with zero distance";
+    default: return "Field calculation failed";
+  }
+}
+
+// The iteration controls that one run may change, restored when it ends.
+class SavedControls {
+ public:
+  SavedControls()
+      : maxit_(state().solver->maxit),
+        permode_(state().solver->permode),
+        maxcop_(state().solver->maxcop),
+        iterations_(std::nearbyint(state().fe_contr->num_nonl_it)) {}
+  ~SavedControls() {
+    calc::SolverControl& sc = *state().solver;
+    sc.maxcop = maxcop_;
+    sc.maxit = maxit_;
+    sc.permode = permode_;
+    state().fe_contr->num_nonl_it = iterations_;
+  }
+  SavedControls(const SavedControls&) = delete;
+  SavedControls& operator=(const SavedControls&) = delete;
+
+ private:
+  int maxit_;
+  int permode_;
+  float maxcop_;
+  float iterations_;
+};
+
+}  // namespace
+
+void lua_calc_field_single(int maxit, int permode, float du_u0, int& passes, int check,
+                           int& status, std::string& message1, std::string& message2) {
+  calc::SolverControl& sc = *state().solver;
+  calc::FeContrData& fe = *state().fe_contr;
+  status = 0;
+  message1.assign(kMessageLength, ' ');
+  message2.assign(kMessageLength, ' ');
+  {
+    SavedControls saved;
+    if (maxit > 0) {
+      sc.maxit = maxit;
+      sc.maxcop = du_u0;
+      sc.permode = permode;
+      fe.num_nonl_it = static_cast<float>(maxit);
+    }
+    write_mess_at(23, 1, -75, "");
+    write_mess_at(24, 1, -75, "");
+    sc.maxit = 1;
+    if (check > 0) {
+      std::string curve_text, check_text;
+      calc::load_mc_for_calc(status, curve_text, check_text);
+      message1 = blank_pad(trimmed(curve_text), kMessageLength);
+      message2 = blank_pad(trimmed(check_text), kMessageLength);
+      if (status != 0 && calc::control().batch_mode == 0) write_mess(trimmed(message1));
+    }
+    if (calc::control().nonlin_flag != 0)
+      sc.maxit = static_cast<int>(std::nearbyint(fe.num_nonl_it));
+    if (status == 0) {
+      calc::calc_field_mag(status);
+      if (status != 0) {
+        message1 = blank_pad(" Field calculation failed, status " + std::to_string(status),
+                             kMessageLength);
+        message2 = blank_pad(failure_reason(status), kMessageLength);
+      }
+    }
+  }
+  passes = state().nonlin->pass;
+}
+
+}  // namespace quelm::qsl

@@ -1,0 +1,170 @@
+// The single field calculation command: its argument forms and refusals, the iteration
+// controls it sets for one run and puts back, the curve check, the frequency, and the
+// flux linkage read from the solution.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "app/program_state.h"
+#include "calc/control_state.h"
+#include "calc/solver_control.h"
+#include "qsl_fixture.h"
+
+namespace quelm::qsl::test {
+namespace {
+
+// A 40 mm steel block inside a 120 mm air box with zero potential on its border, and a coil
+// of 50 turns whose thin sides (2 mm x 20 mm) stand in the air on both sides of the block.
+std::string block_model(const std::string& steel) {
+  return "global_unit('mm')\n"
+         "cosys('cartesian')\n"
+         "ndt(8)\n"
+         "nc_rec(0, 0, 40, 40, '----', 0)\n"
+         "nc_rec(-21, 10, -19, 30, '----', 0)\n"
+         "nc_rec(59, 10, 61, 30, '----', 0)\n"
+         "nc_rec(-40, -40, 80, 80, '----', 0)\n"
+         "create_mesh()\n" +
+         steel +
+         "\n"
+         "def_bcond_vpo(-40, -40, 80, -40)\n"
+         "def_bcond_vpo(80, -40, 80, 80)\n"
+         "def_bcond_vpo(80, 80, -40, 80)\n"
+         "def_bcond_vpo(-40, 80, -40, -40)\n";
+}
+constexpr const char* kCoil =
+    "def_new_wdg(-20, 20, 'red', 'coil', 50, 40, 'wi')\n"
+    "add_to_wdg(60, 20, 'wsamekey', 'wo', 'wser')\n";
+
+class FieldCalcTest : public QslFixture {
+ protected:
+  void SetUp() override {
+    QslFixture::SetUp();
+    quelm::test::write_file(file("M330.MC"),
+                            quelm::test::read_file(quelm::test::fixture("curves/M330.MC")));
+  }
+  void expect_refused(const std::string& code, const std::string& error) {
+    const std::size_t before = log().size();
+    EXPECT_EQ(run(code), "QSL...halt") << code;
+    const std::string added = log().substr(before);
+    EXPECT_NE(added.find("ERROR: " + error), std::string::npos) << code << "\n" << added;
+  }
+};
+
+TEST_F(FieldCalcTest, RefusedArgumentsNameTheirFault) {
+  struct Case {
+    const char* code;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"calc_field_single(1, 2)", "calc_field_single(), wrong number of arguments\n"},
+      {"calc_field_single(1, 2, 3, 4, 5)", "calc_field_single(), wrong number of arguments\n"},
+      {"calc_field_single(300, 'xyz', 1)",
+       "calc_field_single(), unknown permeability mode (restored, actual)\n"},
+      {"calc_field_single({permode = 'xyz'})",
+       "calc_field_single(), unknown permeability mode (reset, actual)\n"},
+      {"calc_field_single({check = 'maybe'})",
+       "calc_field_single(), unknown type of internal check (all, auto, none)\n"},
+      {"calc_field_single({maxit = 5, maxits = 3})",
+       "calc_field_single(), argument table contains invalid entries, please check\n"},
+      {"calc_field_single(0, 'reset', 1)",
+       "calc_field_single(), maximum number of iteration (maxit) has to be greater than 0\n"},
+      {"calc_field_single(300, 2, 1)", "calc_field_single(), invalid permeability mode (rmod)\n"},
+      {"calc_field_single(300, 'reset', 0)",
+       "calc_field_single(), minimum change of relative permeability (du_u0) has to be greater "
+       "than 0\n"},
+  };
+  for (const Case& c : cases) expect_refused(c.code, c.error);
+}
+
+TEST_F(FieldCalcTest, LinearModelIsSolvedInOnePassAndTheControlsComeBack) {
+  ASSERT_EQ(run(block_model("def_mat_fm(20, 20, 'blue', 1000, 100)") + kCoil), "") << log();
+  calc::SolverControl& sc = *state().solver;
+  sc.maxit = 7;
+  sc.maxcop = 0.2f;
+  sc.permode = 0;
+  state().fe_contr->num_nonl_it = 9.0f;
+  ASSERT_EQ(run("passes = calc_field_single(25, 'reset', 1)"), "") << log();
+  EXPECT_EQ(eval("passes"), "1");
+  EXPECT_EQ(sc.maxit, 7);
+  EXPECT_FLOAT_EQ(sc.maxcop, 0.2f);
+  EXPECT_EQ(sc.permode, 0);
+  EXPECT_FLOAT_EQ(state().fe_contr->num_nonl_it, 9.0f);
+  // The coil drives flux through the block: the solution is there for the evaluations.
+  ASSERT_EQ(run("b, bx, by = induc_xy(20, 20)"), "");
+  EXPECT_GT(std::stod(eval("b")), 0.01);
+}
+
+TEST_F(FieldCalcTest, SteelCurveMakesTheSolutionIterateWithinMaxit) {
+  ASSERT_EQ(run(block_model("def_mat_fm_nlin(20, 20, 4, 'M330.MC', 100)") + kCoil), "")
+      << log();
+  ASSERT_EQ(run("verbosity = 2\n"
+                "passes = calc_field_single({maxit = 25, maxcop = 0.5, permode = 'reset'})"),
+            "")
+      << log();
+  const int passes = std::stoi(eval("passes"));
+  EXPECT_GT(passes, 1);
+  EXPECT_LE(passes, 25);
+  EXPECT_NE(log().find("Single field calculation: maxit=25, rmod=restore, cmod=2, du_u0=0.5%, "
+                       "f=0 Hz\n"),
+            std::string::npos)
+      << log();
+  EXPECT_NE(log().find("  > Number of nonlinear iterations: nlit=" + std::to_string(passes)),
+            std::string::npos);
+}
+
+TEST_F(FieldCalcTest, CurveCheckReadsTheCurvesUnlessSwitchedOff) {
+  ASSERT_EQ(run(block_model("def_mat_fm_nlin(20, 20, 4, 'M330.MC', 100)") + kCoil), "")
+      << log();
+  std::filesystem::remove(file("M330.MC"));
+  // Without the check the curves are not looked for; the solution runs.
+  EXPECT_EQ(run("calc_field_single({maxit = 5, check = 'none'})"), "") << log();
+  // With it, the missing curve file stops the command with the reader's advice.
+  state().control->nonlin_flag = 1;
+  expect_refused("calc_field_single({maxit = 5, check = 'all'})", "\ncalc_field_single(),\n");
+}
+
+TEST_F(FieldCalcTest, ModelWithoutSourcesIsAScriptErrorThatSaysSo) {
+  ASSERT_EQ(run(block_model("def_mat_fm(20, 20, 'blue', 1000, 100)")), "") << log();
+  expect_refused("calc_field_single()",
+                 "\ncalc_field_single(),\n Field calculation failed, status 308\n"
+                 "Model has no field sources: v-potential, currents or magnetization");
+}
+
+TEST_F(FieldCalcTest, FrequencyIsStoredAndTheProblemTypeComesBack) {
+  ASSERT_EQ(run(block_model("def_mat_fm(20, 20, 'blue', 1000, 100)") + kCoil), "") << log();
+  calc::control().problem_type = calc::kProblemMagnetostatic;
+  run("calc_field_single(50)");
+  EXPECT_EQ(calc::control().problem_type, calc::kProblemMagnetostatic);
+  EXPECT_NEAR(calc::control().field_freq, 2.0 * M_PI * 50.0, 1e-3);
+  EXPECT_NE(log().find("Magnetodynamic calculation requested (f>0), setting problem "
+                       "temporarily to \"mag_dynamic\""),
+            std::string::npos)
+      << log();
+}
+
+TEST_F(FieldCalcTest, FluxLinkageOfTheCoilIsTurnsTimesTheFluxBetweenItsSides) {
+  ASSERT_EQ(run(block_model("def_mat_fm(20, 20, 'blue', 1000, 100)") + kCoil), "") << log();
+  ASSERT_EQ(run("calc_field_single()\n"
+                "psi, psi_im, zero = flux_winding_wk(1)\n"
+                // By integrated from the middle of one coil side to the middle of the other,
+                // averaged over the height of the sides.
+                "phi = 0\n"
+                "for y = 11, 29, 2 do\n"
+                "  for x = -20 + 0.125, 60, 0.25 do\n"
+                "    local _, _, by = induc_xy(x, y)\n"
+                "    phi = phi + by * 0.25e-3 / 10\n"
+                "  end\n"
+                "end\n"),
+            "")
+      << log();
+  const double psi = std::stod(eval("psi")) * 1000.0;  // per metre of stack
+  const double phi = std::stod(eval("phi"));
+  EXPECT_EQ(eval("zero"), "0");
+  EXPECT_GT(std::fabs(phi), 0.0);
+  EXPECT_NEAR(std::fabs(psi), 50.0 * std::fabs(phi), 0.03 * 50.0 * std::fabs(phi));
+}
+
+}  // namespace
+}  // namespace quelm::qsl::test

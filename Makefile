@@ -2,7 +2,7 @@
 #   make run   set up, build the program, run the example script in batch mode
 #   make test  set up, build with the sanitizers, run every test
 JOBS ?= $(shell nproc)
-EXAMPLE ?= examples/start.qsl
+EXAMPLE ?= examples/machine.qsl
 
 .PHONY: setup release debug run test bench clean
 

@@ -1,0 +1,120 @@
+// The example scripts run through the program in batch mode, their printed results checked
+// against the physics of the devices they build.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/test_support.h"
+
+namespace quelm::test {
+namespace {
+
+constexpr double kMu0 = 4e-7 * M_PI;
+
+struct ExampleRun {
+  RunResult result;
+  std::string log;
+};
+
+ExampleRun run_example(ScratchDir& dir, const std::string& name,
+                       const std::vector<std::string>& arguments = {}) {
+  std::vector<std::string> args = {"-b", std::string(QUELM_SOURCE_DIR) + "/examples/" + name};
+  args.insert(args.end(), arguments.begin(), arguments.end());
+  ExampleRun run;
+  run.result = run_quelm(args, dir.path().string());
+  run.log = read_file(dir.file("QUELM-QSL.log"));
+  return run;
+}
+
+// The number printed after `label` on its line of the log; NaN when the line is missing.
+double printed(const std::string& log, const std::string& label) {
+  const std::size_t at = log.find(label);
+  if (at == std::string::npos) return std::nan("");
+  return std::strtod(log.c_str() + at + label.size(), nullptr);
+}
+
+// H(B) of the M330-50A steel of examples/M330.MC (the points of its curve, A/m over T),
+// interpolated linearly.
+double steel_h(double b) {
+  static constexpr std::array<std::pair<double, double>, 20> kCurve = {{
+      {0.0, 0.0},     {0.10, 40.0},   {0.25, 60.0},   {0.45, 80.0},    {0.65, 100.0},
+      {0.85, 130.0},  {1.00, 170.0},  {1.10, 220.0},  {1.20, 300.0},   {1.28, 400.0},
+      {1.35, 550.0},  {1.42, 800.0},  {1.48, 1200.0}, {1.55, 2000.0},  {1.62, 3500.0},
+      {1.69, 6000.0}, {1.76, 10000.0}, {1.86, 20000.0}, {1.99, 50000.0}, {2.10, 100000.0},
+  }};
+  for (std::size_t i = 1; i < kCurve.size(); ++i) {
+    if (b <= kCurve[i].first) {
+      const auto [b0, h0] = kCurve[i - 1];
+      const auto [b1, h1] = kCurve[i];
+      return h0 + (b - b0) / (b1 - b0) * (h1 - h0);
+    }
+  }
+  return kCurve.back().second;
+}
+
+// The gap flux density of the magnetic circuit B g / mu0 + H(B) l_fe = N I, by bisection.
+double circuit_estimate(double ampere_turns, double gap, double iron_path) {
+  double lo = 0.0, hi = 2.1;
+  for (int i = 0; i < 60; ++i) {
+    const double b = 0.5 * (lo + hi);
+    (b * gap / kMu0 + steel_h(b) * iron_path > ampere_turns ? hi : lo) = b;
+  }
+  return 0.5 * (lo + hi);
+}
+
+TEST(CCoreExample, GapFluxDensityMatchesTheMagneticCircuitAndTheCoilLinksTurnsTimesItsFlux) {
+  ScratchDir dir;
+  const ExampleRun run = run_example(dir, "c_core.qsl");
+  ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
+
+  const double passes = printed(run.log, "Nonlinear passes");
+  EXPECT_GT(passes, 1.0) << run.log;  // the steel curve makes the solution iterate
+  EXPECT_LT(passes, 300.0) << run.log;
+
+  // 100 turns x 12 A across a 2 mm gap, 318 mm of mean path through the steel.
+  const double b_gap = printed(run.log, "Gap flux density");
+  const double estimate = circuit_estimate(1200.0, 0.002, 0.318);
+  EXPECT_NEAR(b_gap, estimate, 0.03 * estimate) << run.log;
+  EXPECT_LT(b_gap, printed(run.log, "Linear estimate mu0 N I / g"));
+
+  const double psi = printed(run.log, "Coil flux linkage per metre");
+  const double turns_flux = printed(run.log, "Turns x leg flux per metre");
+  EXPECT_GT(std::fabs(turns_flux), 0.0) << run.log;
+  EXPECT_NEAR(std::fabs(psi), std::fabs(turns_flux), 0.02 * std::fabs(turns_flux)) << run.log;
+}
+
+TEST(MachineExample, TorqueOnTwoGapCirclesAgreesAndVanishesWhenTheFieldsLieAlongEachOther) {
+  ScratchDir loaded_dir, aligned_dir;
+  const ExampleRun loaded = run_example(loaded_dir, "machine.qsl", {"90"});
+  ASSERT_EQ(loaded.result.status, 0) << loaded.result.err << loaded.log;
+  const double t_inner = printed(loaded.log, "Torque on the circle r=27.0");
+  const double t_outer = printed(loaded.log, "Torque on the circle r=28.5");
+  EXPECT_GT(std::fabs(t_inner), 0.1) << loaded.log;
+  EXPECT_NEAR(t_inner, t_outer, 0.02 * std::fabs(t_outer)) << loaded.log;
+  // The magnets fill the gap with about half a tesla.
+  const double b_gap = printed(loaded.log, "Gap flux density (radial)");
+  EXPECT_GT(b_gap, 0.3) << loaded.log;
+  EXPECT_LT(b_gap, 1.1) << loaded.log;
+
+  const ExampleRun aligned = run_example(aligned_dir, "machine.qsl", {"0"});
+  ASSERT_EQ(aligned.result.status, 0) << aligned.result.err << aligned.log;
+  for (const char* label : {"Torque on the circle r=27.0", "Torque on the circle r=28.5"}) {
+    EXPECT_LT(std::fabs(printed(aligned.log, label)), 0.02 * std::fabs(t_outer))
+        << label << "\n" << aligned.log;
+  }
+  // Rotor on the axis of phase A: phase A links the whole magnet flux, B and C half of it
+  // with the other sign.
+  const double psi_a = printed(aligned.log, "Flux linkage phase A");
+  const double psi_b = printed(aligned.log, "Flux linkage phase B");
+  const double psi_c = printed(aligned.log, "Flux linkage phase C");
+  EXPECT_NEAR(psi_b, psi_c, 0.02 * std::fabs(psi_a)) << aligned.log;
+  EXPECT_NEAR(psi_b, -0.5 * psi_a, 0.1 * std::fabs(psi_a)) << aligned.log;
+}
+
+}  // namespace
+}  // namespace quelm::test

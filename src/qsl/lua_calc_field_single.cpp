@@ -6,6 +6,7 @@
 #include "app/mask_front.h"
 #include "app/program_state.h"
 #include "app/text_helpers.h"
+#include "calc/ac_solvers.h"
 #include "calc/control_state.h"
 #include "calc/curve_loading.h"
 #include "calc/field_calc_entry.h"
@@ -17,6 +18,8 @@ namespace quelm::qsl {
 namespace {
 
 constexpr std::size_t kMessageLength = 80;
+// Status of a magnetodynamic request while this build has no time-harmonic solution.
+constexpr int kStatusNoAcSolution = 1;
 
 // The reason of a failed field calculation; the calculation itself shows it only on the
 // message line, which a batch run does not see.
@@ -90,6 +93,13 @@ void lua_calc_field_single(int maxit, int permode, float du_u0, int& passes, int
     }
     if (calc::control().nonlin_flag != 0)
       sc.maxit = static_cast<int>(std::nearbyint(fe.num_nonl_it));
+    // The magnetodynamic solutions of this build only say on the message line that they are
+    // missing; a script must not take the untouched field for a solution.
+    if (status == 0 && calc::control().problem_type == calc::kProblemMagnetodynamic) {
+      status = kStatusNoAcSolution;
+      message1 = blank_pad(calc::kAcNotAvailable, kMessageLength);
+      message2.assign(kMessageLength, ' ');
+    }
     if (status == 0) {
       calc::calc_field_mag(status);
       if (status != 0) {

@@ -17,7 +17,8 @@ inline constexpr int kCheckAuto = 2;
 // first (a failure skips the solution). A nonlinear model runs the stored number of passes, a
 // linear one a single pass. `passes` receives the pass counter of the solution. Status 0, or the
 // status of the check or of the field calculation with two messages (80 characters, trimmed
-// by the caller): a failure of the calculation always names its reason in the messages.
+// by the caller): a failure of the calculation always names its reason in the messages. A
+// magnetodynamic problem is refused with status 1 (this build has no time-harmonic solution).
 void lua_calc_field_single(int maxit, int permode, float du_u0, int& passes, int check,
                            int& status, std::string& message1, std::string& message2);
 

@@ -113,6 +113,41 @@ TEST_F(ModelCommandTest, UnknownWindingOrGroupKeysAreScriptErrorsAndTheRunGoesOn
             "");
 }
 
+TEST_F(ModelCommandTest, CageAndSourceDataReachTheWinding) {
+  build_block();
+  ASSERT_EQ(run("verbosity = 2\n"
+                "def_new_wdg(-20, 20, 'red', 'bar', 1, 0, 'wi')\n"
+                "def_cage_resist(1, 1, 0.5, 2e-6)\n"
+                "def_ext_source(1, 'voltage', 230, 'sinus', 30, 50)\n"),
+            "")
+      << log();
+  const model::WbTable& t = model::db().wb_table;
+  EXPECT_EQ(t.cage_count[1], 1);
+  // Four arguments: side 2 takes the values of side 1.
+  EXPECT_FLOAT_EQ(t.cage_values[1][2], 0.5f);
+  EXPECT_FLOAT_EQ(t.cage_values[1][3], 2e-6f);
+  EXPECT_EQ(t.ext_src_words[1][0], 2);  // sinus
+  EXPECT_EQ(t.ext_src_words[1][1], 3);  // voltage
+  EXPECT_FLOAT_EQ(t.ext_src_values[1][0], 230.0f);
+  EXPECT_FLOAT_EQ(t.ext_src_values[1][1], 30.0f);
+  EXPECT_FLOAT_EQ(t.ext_src_values[1][2], 50.0f);
+  EXPECT_NE(log().find("Define voltage source: key=1, form=sinus\n"
+                       "    ampiltude=230[V], phase=30[deg], frequency=50[Hz]\n"),
+            std::string::npos)
+      << log();
+  expect_refused("def_ext_source(1, 'current', 1, 'square', 0, 50)",
+                 "def_ext_sources(), source kind not implemented");
+}
+
+TEST_F(ModelCommandTest, NonlinearMagnetNeedsAnIsotropicOrAnisotropicKind) {
+  build_block();
+  expect_refused("def_mat_pm_nlin(20, 20, 1, 'M330.MC', 0, mparallel, 100)",
+                 "def_mat_pm_nlin(), orientation of magnetization not valid");
+  expect_refused("def_mat_pm_nlin(20, 20, 1, 'M330.MC', 0, mcartiso)",
+                 "def_mat_pm_nlin(), wrong number of arguments");
+  EXPECT_EQ(calc::control().nonlin_flag, 0);  // refused before any model change
+}
+
 TEST_F(ModelCommandTest, MeshingIsOnForTrueAndForANonZeroNumber) {
   struct Case {
     const char* argument;

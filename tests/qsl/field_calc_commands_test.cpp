@@ -78,6 +78,35 @@ TEST_F(FieldCalcTest, RefusedArgumentsNameTheirFault) {
   for (const Case& c : cases) expect_refused(c.code, c.error);
 }
 
+TEST_F(FieldCalcTest, ArgumentFormsGiveTheirSettings) {
+  ASSERT_EQ(run(block_model("def_mat_fm(20, 20, 'blue', 1000, 100)") + kCoil), "") << log();
+  struct Case {
+    const char* call;
+    const char* trace;
+  };
+  const Case cases[] = {
+      {"calc_field_single(25, 'actual', 0.5)",
+       "maxit=25, rmod=actual, cmod=2, du_u0=0.5%, f=0 Hz\n"},
+      {"calc_field_single(25, 'restored', 0.5)",
+       "maxit=25, rmod=restore, cmod=2, du_u0=0.5%, f=0 Hz\n"},
+      {"calc_field_single({maxit = 300, maxcop = 0.01, permode = 'actual', check = 'none', "
+       "freq = 0})",
+       "maxit=300, rmod=actual, cmod=0, du_u0=0.01%, f=0 Hz\n"},
+      {"calc_field_single({})", "maxit=1, rmod=restore, cmod=2, du_u0=0.1%, f=0 Hz\n"},
+      {"calc_field_single()",
+       "maxit=0, rmod=restore, cmod=2, du_u0=0.1%, f=0 Hz\n"
+       "Single field calculation: using global FE control settings, f=0 Hz\n"},
+  };
+  ASSERT_EQ(run("verbosity = 2"), "");
+  for (const Case& c : cases) {
+    const std::size_t before = log().size();
+    EXPECT_EQ(run(c.call), "") << c.call << log().substr(before);
+    EXPECT_NE(log().substr(before).find(std::string("Single field calculation: ") + c.trace),
+              std::string::npos)
+        << c.call << "\n" << log().substr(before);
+  }
+}
+
 TEST_F(FieldCalcTest, LinearModelIsSolvedInOnePassAndTheControlsComeBack) {
   ASSERT_EQ(run(block_model("def_mat_fm(20, 20, 'blue', 1000, 100)") + kCoil), "") << log();
   calc::SolverControl& sc = *state().solver;
@@ -127,15 +156,27 @@ TEST_F(FieldCalcTest, CurveCheckReadsTheCurvesUnlessSwitchedOff) {
 
 TEST_F(FieldCalcTest, ModelWithoutSourcesIsAScriptErrorThatSaysSo) {
   ASSERT_EQ(run(block_model("def_mat_fm(20, 20, 'blue', 1000, 100)")), "") << log();
+  state().solver->maxit = 7;
+  state().fe_contr->num_nonl_it = 9.0f;
+  calc::control().problem_type = calc::kProblemMagnetostatic;
+  expect_refused("calc_field_single(20, 'reset', 1)",
+                 "\ncalc_field_single(),\n Field calculation failed, status 308\n");
+  EXPECT_EQ(state().solver->maxit, 7);
+  EXPECT_FLOAT_EQ(state().fe_contr->num_nonl_it, 9.0f);
+  EXPECT_EQ(calc::control().problem_type, calc::kProblemMagnetostatic);
   expect_refused("calc_field_single()",
                  "\ncalc_field_single(),\n Field calculation failed, status 308\n"
                  "Model has no field sources: v-potential, currents or magnetization");
 }
 
-TEST_F(FieldCalcTest, FrequencyIsStoredAndTheProblemTypeComesBack) {
+TEST_F(FieldCalcTest, FrequencyIsStoredRefusedAndTheProblemTypeComesBack) {
   ASSERT_EQ(run(block_model("def_mat_fm(20, 20, 'blue', 1000, 100)") + kCoil), "") << log();
   calc::control().problem_type = calc::kProblemMagnetostatic;
-  run("calc_field_single(50)");
+  // The time-harmonic solution is not part of this build: the request is refused, not taken
+  // for a solution.
+  expect_refused("calc_field_single(50)",
+                 "\ncalc_field_single(),\n Time-harmonic field solution is not supported in this "
+                 "version\n");
   EXPECT_EQ(calc::control().problem_type, calc::kProblemMagnetostatic);
   EXPECT_NEAR(calc::control().field_freq, 2.0 * M_PI * 50.0, 1e-3);
   EXPECT_NE(log().find("Magnetodynamic calculation requested (f>0), setting problem "

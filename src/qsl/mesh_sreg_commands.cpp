@@ -14,6 +14,7 @@
 #include "model/ndchn_window.h"
 #include "model/point_search.h"
 #include "model/subregions.h"
+#include "qsl/lua_refine_mesh.h"
 #include "qsl/qsl_conventions.h"
 #include "qsl/qsl_output.h"
 #include "qsl/qsl_state.h"
@@ -170,6 +171,29 @@ int qsl_create_mesh_se(lua_State* L) {
   marker(x, y);
   if (status != 0) qsl_error(L, "create_mesh_se(), " + meshing_message(status, x, y));
   lua_pushinteger(L, status);
+  return 1;
+}
+
+int qsl_refine_mesh(lua_State* L) {
+  if (meshing_off()) {
+    lua_pushinteger(L, 0);
+    return 1;
+  }
+  float x = qsl_length_arg(L, 1), y = qsl_length_arg(L, 2);
+  const std::string region = luaL_checkstring(L, 3);
+  const int level = qsl_int_arg(L, 4);
+  int kind = 0;
+  if (region == "spel") kind = kRefineSpel;
+  else if (region == "sreg") kind = kRefineSreg;
+  else if (region == "wdg") kind = kRefineWdg;
+  else qsl_error(L, "refine_mesh(), no valid region specified (spel, sreg and wdg)");
+  if (qsl_trace_on(L))
+    qsl_printf("Refining %s mesh at refinement level %d\n", region.c_str(), level);
+  int status = 0;
+  std::string message;
+  lua_refine_mesh(x, y, kind, level, status, message);
+  if (status != 0) qsl_error(L, "refine_mesh(), " + message);
+  lua_pushinteger(L, 0);
   return 1;
 }
 

@@ -28,6 +28,8 @@ int qsl_delete_sreg(lua_State* L);
 int qsl_delete_mesh_se(lua_State* L);
 int qsl_create_mesh_se(lua_State* L);
 int qsl_create_mesh(lua_State* L);
+// refine_mesh(x, y, "spel" | "sreg" | "wdg", level): returns 0.
+int qsl_refine_mesh(lua_State* L);
 int qsl_def_new_subreg(lua_State* L);
 int qsl_add_to_subreg(lua_State* L);
 

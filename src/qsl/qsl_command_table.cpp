@@ -59,6 +59,7 @@ constexpr CommandEntry kCommands[] = {
     // Mesh and subregions
     {"create_mesh_se", qsl_guarded<qsl_create_mesh_se>},
     {"create_mesh", qsl_guarded<qsl_create_mesh>},
+    {"refine_mesh", qsl_guarded<qsl_refine_mesh>},
     {"delete_mesh_se", qsl_guarded<qsl_delete_mesh_se>},
     {"delete_se_mesh", qsl_guarded<qsl_delete_mesh_se>},
     {"delete_sreg", qsl_guarded<qsl_delete_sreg>},

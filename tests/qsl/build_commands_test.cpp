@@ -148,6 +148,36 @@ TEST_F(ModelCommandTest, NonlinearMagnetNeedsAnIsotropicOrAnisotropicKind) {
   EXPECT_EQ(calc::control().nonlin_flag, 0);  // refused before any model change
 }
 
+TEST_F(ModelCommandTest, RefineMeshBisectsTheRegionAtThePoint) {
+  build_block();
+  ASSERT_EQ(run("before = get_elem_keys('el_before')\n"
+                "refine_mesh(20, 20, 'spel', 2)\n"
+                "after = get_elem_keys('el_after')\n"
+                "block = get_elem_keys(20, 20, 'el_block')\n"),
+            "")
+      << log();
+  const int before = std::stoi(eval("before")), after = std::stoi(eval("after"));
+  EXPECT_GT(after, before + std::stoi(eval("block")) / 2) << log();
+  struct Case {
+    const char* code;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"refine_mesh(500, 500, 'spel', 2)",
+       "refine_mesh(), Data error: Delete all Mesh, Define Mesh or SE-Mesh again"},
+      {"refine_mesh(20, 20, 'sreg', 2)", "refine_mesh(),  Subregion not found!!"},
+      {"refine_mesh(20, 20, 'wdg', 2)", "refine_mesh(),  Windings  not found!!"},
+      {"refine_mesh(20, 20, 'Spel', 2)",
+       "refine_mesh(), no valid region specified (spel, sreg and wdg)"},
+  };
+  for (const Case& c : cases) expect_refused(c.code, c.error);
+  // With meshing off the command does nothing.
+  ASSERT_EQ(run("meshing(false)\nrefine_mesh(20, 20, 'spel', 3)\nmeshing(true)\n"
+                "again = get_elem_keys('el_again')\n"),
+            "");
+  EXPECT_EQ(eval("again"), eval("after"));
+}
+
 TEST_F(ModelCommandTest, MeshingIsOnForTrueAndForANonZeroNumber) {
   struct Case {
     const char* argument;

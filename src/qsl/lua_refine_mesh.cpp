@@ -1,0 +1,54 @@
+#include "qsl/lua_refine_mesh.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "model/db_relations.h"
+#include "model/db_superelements.h"
+#include "model/mesh_refine_region.h"
+#include "model/point_search.h"
+
+namespace quelm::qsl {
+
+namespace {
+
+void fail(const char* text, int& status, std::string& message) {
+  status = 1;
+  message = text;
+}
+
+}  // namespace
+
+void lua_refine_mesh(float x, float y, int kind, int level, int& status, std::string& message) {
+  status = 0;
+  message.clear();
+  // The region is looked up here first: the refinement itself reports a missing region only on
+  // the message line, which a batch run does not see.
+  std::vector<std::int32_t> elements;
+  int key = 0, found = 1;
+  switch (kind) {
+    case kRefineSpel:
+      model::find_se_at_xy(x, y, key, found);
+      if (found != 0 || key == 0)
+        return fail("Data error: Delete all Mesh, Define Mesh or SE-Mesh again", status, message);
+      elements = model::se_element_keys(key);
+      break;
+    case kRefineSreg:
+      model::find_upkeys_at_xy(x, y, key, found);
+      if (found != 0) return fail(" Subregion not found!!", status, message);
+      model::get_sr_ele(2, key, elements);
+      break;
+    case kRefineWdg:
+      model::find_wb_at_xy(x, y, key, found);
+      if (found != 0) return fail(" Windings  not found!!", status, message);
+      model::get_wb_ele(2, key, elements);
+      break;
+    default: break;
+  }
+  if (elements.empty()) return fail("No mesh found to refine", status, message);
+  int success = 1;
+  if (model::refine_region_mesh(x, y, kind, elements, success, level) != 0)
+    fail("Refining not sucessful. Original mesh restored", status, message);
+}
+
+}  // namespace quelm::qsl

@@ -6,6 +6,7 @@
 #include "app/text_helpers.h"
 #include "calc/control_state.h"
 #include "model/boundary_conditions.h"
+#include "model/inf_layer.h"
 #include "qsl/lua_bcond.h"
 #include "qsl/qsl_conventions.h"
 #include "qsl/qsl_output.h"
@@ -86,6 +87,8 @@ void def_bcond_vpc_direct(TPoint p1, TPoint p2, float re, float im) {
   model::def_bcond_value_line(x1, y1, x2, y2, re, im, 0);
 }
 
+bool def_bcond_inf_direct() { return model::def_bcond_inf_layer(); }
+
 int qsl_del_bcond(lua_State*) {
   model::del_all_bcond();
   return 0;
@@ -135,6 +138,13 @@ int qsl_def_bcond_to(lua_State* L) {
 int qsl_def_bcond_tc(lua_State* L) {
   float temperature = static_cast<float>(luaL_checknumber(L, 5));
   value_stretch(L, "def_bcond_tc", "Temperature const boundary condition\n", 0.0f, temperature);
+  return 0;
+}
+
+int qsl_def_bcond_inf(lua_State* L) {
+  if (qsl_trace_on(L)) qsl_print("Infinite boundary condition\n");
+  // The layer's own message of a failure (too many elements) is shown only on the message line.
+  if (!def_bcond_inf_direct()) qsl_error(L, "def_bcond_inf(), Number of elements exceeds limit");
   return 0;
 }
 

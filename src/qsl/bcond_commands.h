@@ -18,6 +18,8 @@ int def_bcond_direct(TPoint p1, TPoint p2, TPoint p3, TPoint p4, int type, std::
 void def_bcond_e_direct(TPoint p1, TPoint p2, TPoint p3, TPoint p4, int type, int second);
 void def_bcond_vpo_direct(TPoint p1, TPoint p2);
 void def_bcond_vpc_direct(TPoint p1, TPoint p2, float re, float im);
+// The infinite boundary layer; false when it could not be built.
+bool def_bcond_inf_direct();
 
 // Script commands.
 int qsl_del_bcond(lua_State* L);
@@ -27,5 +29,8 @@ int qsl_def_bcond_vpo(lua_State* L);
 int qsl_def_bcond_vpc(lua_State* L);
 int qsl_def_bcond_to(lua_State* L);
 int qsl_def_bcond_tc(lua_State* L);
+// def_bcond_inf(): the infinite boundary layer round the model; a layer that could not be
+// built (the model is put back) is a script error.
+int qsl_def_bcond_inf(lua_State* L);
 
 }  // namespace quelm::qsl

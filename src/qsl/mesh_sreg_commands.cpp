@@ -8,6 +8,7 @@
 #include "grf/grf_state.h"
 #include "model/db_superelements.h"
 #include "model/mesh_at_point.h"
+#include "model/mesh_commands.h"
 #include "model/mesh_delete.h"
 #include "model/mesh_settings.h"
 #include "model/ndchn_open_check.h"
@@ -194,6 +195,23 @@ int qsl_refine_mesh(lua_State* L) {
   lua_refine_mesh(x, y, kind, level, status, message);
   if (status != 0) qsl_error(L, "refine_mesh(), " + message);
   lua_pushinteger(L, 0);
+  return 1;
+}
+
+int qsl_create_mesh_se_short(lua_State* L) {
+  if (meshing_off()) return 0;
+  float x = qsl_length_arg(L, 1), y = qsl_length_arg(L, 2);
+  grf::Window window{};
+  model::chk_ndchn_extent(window);
+  Con1Override con1(L);
+  if (qsl_trace_on(L)) qsl_printf("Mesh superelement (fast method): con1=%g\n", con1.value());
+  int status = 0;
+  model::mesh_se_short(x, y, status);
+  con1.restore();
+  marker(x, y);
+  // The fast meshing gives no message; the script error says what its status means.
+  if (status != 0) qsl_error(L, "create_mesh_se_short(), " + meshing_message(status, x, y));
+  lua_pushinteger(L, status);
   return 1;
 }
 

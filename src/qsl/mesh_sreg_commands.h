@@ -27,6 +27,8 @@ int def_new_subreg_direct(TPoint p, std::string_view name, int colour, int new_f
 int qsl_delete_sreg(lua_State* L);
 int qsl_delete_mesh_se(lua_State* L);
 int qsl_create_mesh_se(lua_State* L);
+// create_mesh_se_short(x, y): the fast meshing at the point (no sliver passes).
+int qsl_create_mesh_se_short(lua_State* L);
 int qsl_create_mesh(lua_State* L);
 // refine_mesh(x, y, "spel" | "sreg" | "wdg", level): returns 0.
 int qsl_refine_mesh(lua_State* L);

@@ -58,6 +58,7 @@ constexpr CommandEntry kCommands[] = {
     {"nc_circle_m", qsl_guarded<qsl_nc_circle_m>},
     // Mesh and subregions
     {"create_mesh_se", qsl_guarded<qsl_create_mesh_se>},
+    {"create_mesh_se_short", qsl_guarded<qsl_create_mesh_se_short>},
     {"create_mesh", qsl_guarded<qsl_create_mesh>},
     {"refine_mesh", qsl_guarded<qsl_refine_mesh>},
     {"delete_mesh_se", qsl_guarded<qsl_delete_mesh_se>},
@@ -109,6 +110,7 @@ constexpr CommandEntry kCommands[] = {
     {"def_bcond_vpc", qsl_guarded<qsl_def_bcond_vpc>},
     {"def_bcond_to", qsl_guarded<qsl_def_bcond_to>},
     {"def_bcond_tc", qsl_guarded<qsl_def_bcond_tc>},
+    {"def_bcond_inf", qsl_guarded<qsl_def_bcond_inf>},
     // Model, files and macros
     {"new_model", qsl_guarded<qsl_new_model>},
     {"new_model_force", qsl_guarded<qsl_new_model_force>},

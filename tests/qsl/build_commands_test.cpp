@@ -178,6 +178,29 @@ TEST_F(ModelCommandTest, RefineMeshBisectsTheRegionAtThePoint) {
   EXPECT_EQ(eval("again"), eval("after"));
 }
 
+TEST_F(ModelCommandTest, FastMeshingAtAPointAndTheInfiniteLayer) {
+  ASSERT_EQ(run("global_unit('mm')\n"
+                "ndt(10)\n"
+                "nc_rec(0, 0, 40, 40, '----', 0)\n"
+                "status = create_mesh_se_short(20, 20)\n"
+                "inner = get_elem_keys('el_inner')\n"),
+            "")
+      << log();
+  EXPECT_EQ(eval("status"), "0");
+  EXPECT_GT(std::stoi(eval("inner")), 4);
+  expect_refused("create_mesh_se_short(20, 20)",
+                 "create_mesh_se_short(), mesh existing at 0.020000 0.020000");
+  expect_refused("create_mesh_se_short(500, 500)",
+                 "create_mesh_se_short(), point external to object 0.500000 0.500000");
+  // The layer of infinite elements goes round the outer contour once.
+  ASSERT_EQ(run("def_bcond_inf()\nlayer = get_elem_keys('el_layer')\n"
+                "def_bcond_inf()\nagain = get_elem_keys('el_again')\n"),
+            "")
+      << log();
+  EXPECT_GT(std::stoi(eval("layer")), std::stoi(eval("inner")));
+  EXPECT_EQ(eval("again"), eval("layer"));
+}
+
 TEST_F(ModelCommandTest, MeshingIsOnForTrueAndForANonZeroNumber) {
   struct Case {
     const char* argument;

@@ -85,6 +85,7 @@ constexpr CommandEntry kCommands[] = {
     {"add_branch_to_wdg", qsl_guarded<qsl_add_branch_to_wdg>},
     {"add_to_wdg", qsl_guarded<qsl_add_to_wdg>},
     {"add_to_wdg_nt", qsl_guarded<qsl_add_to_wdg_nt>},
+    {"add_to_bar", qsl_guarded<qsl_add_to_bar>},
     {"change_wdg_type", qsl_guarded<qsl_change_wdg_type>},
     {"def_wdg_material", qsl_guarded<qsl_def_wdg_material>},
     {"def_wdg_material_nl", qsl_guarded<qsl_def_wdg_material_nl>},

@@ -393,6 +393,27 @@ int qsl_add_to_wdg(lua_State* L) {
   return 1;
 }
 
+int qsl_add_to_bar(lua_State* L) {
+  const int args = lua_gettop(L);
+  float x = qsl_length_arg(L, 1), y = qsl_length_arg(L, 2);
+  int key = qsl_int_arg(L, 3);
+  const int direction = qsl_int_arg(L, 4);
+  const int connection = qsl_int_arg(L, 5);
+  float conductivity = -1.0f, mu_r = -1.0f, rlength = -1.0f;
+  if (args >= 6 && args <= 8) conductivity = static_cast<float>(luaL_checknumber(L, 6));
+  if (args >= 7 && args <= 8) mu_r = static_cast<float>(luaL_checknumber(L, 7));
+  if (args == 8) rlength = static_cast<float>(luaL_checknumber(L, 8) / 100.0);
+  key = winding_key(L, "add_to_bar", key);
+  coil_side_trace(L, "Add bar to winding", key, direction, connection, "\n");
+  int status = 0;
+  std::string text;
+  ts::lua_add_to_bar(x, y, key, direction, connection, conductivity, mu_r, rlength, status, text);
+  marker(x, y);
+  raise_on_status(L, "add_to_bar", status, text);
+  lua_pushinteger(L, 0);
+  return 1;
+}
+
 int qsl_def_wdg_material(lua_State* L) {
   int key = qsl_int_arg(L, 1);
   double conductivity = luaL_checknumber(L, 2);

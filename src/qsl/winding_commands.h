@@ -51,6 +51,7 @@ int qsl_add_branch_to_wdg(lua_State* L);
 int qsl_change_wdg_type(lua_State* L);
 int qsl_add_to_wdg_nt(lua_State* L);
 int qsl_add_to_wdg(lua_State* L);
+int qsl_add_to_bar(lua_State* L);
 int qsl_def_wdg_material(lua_State* L);
 int qsl_def_wdg_material_nl(lua_State* L);
 int qsl_def_ext_resist(lua_State* L);

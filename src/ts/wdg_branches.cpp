@@ -140,8 +140,17 @@ void redraw_windings() {
 }
 
 // Coil side of kind 1 with the turns of the first subregion (no `given_turns`) or the given ones.
+// The conductor values of a bar side (negative: kept).
+struct BarSide {
+  float conductivity = -1.0f;
+  float mu_r = -1.0f;
+  float rlength = -1.0f;
+};
+
+// A coil side of wires, or of a bar (kind 3, one turn) when `bar` is given.
 void add_coil_side(float x, float y, int key, const float* given_turns, int direction,
-                   int connection, int& status, std::string& message) {
+                   int connection, int& status, std::string& message,
+                   const BarSide* bar = nullptr) {
   status = 0;
   message.clear();
   if (calc::control().ndchn_with_nodes == 0 || model::get_numwb() == 0 || key == 0) return;
@@ -155,9 +164,13 @@ void add_coil_side(float x, float y, int key, const float* given_turns, int dire
 
   const WbFields w = read_wb_fields(key);
   const int first = list.front();
+  const int kind = bar != nullptr ? model::kWdgBarCurrent : model::kWdgWiresCurrent;
   float turns = 0.0f;
   int stored_turns = 0;
-  if (given_turns != nullptr) {
+  if (bar != nullptr) {
+    turns = 1.0f;
+    stored_turns = 1;
+  } else if (given_turns != nullptr) {
     turns = *given_turns;
     stored_turns = static_cast<int>(std::lround(turns));
     change_wb(key, [](WbFields& f) { f.nturns = 0.0f; });
@@ -173,20 +186,30 @@ void add_coil_side(float x, float y, int key, const float* given_turns, int dire
     sr = s0;
     model::add_sr_to_wb(key, s0);
   } else {
-    sr = new_subregion(key, se, model::kWdgWiresCurrent, w.col, direction, stored_turns, key);
+    sr = new_subregion(key, se, kind, w.col, direction, stored_turns, key);
   }
   change_sr(sr, [&](SrFields& r) {
     r.wbkey = key;
-    r.type = model::kWdgWiresCurrent;
+    r.type = kind;
     r.nturns = stored_turns;
     r.curdir = direction;
     if (!series) r.col = w.col;
   });
 
   SeMark mark;
+  mark.kind = kind;
   mark.rlength = -1.0f;
   mark.zero_density = false;
-  mark_superelements(sr, w.col, mark);
+  if (bar != nullptr) {
+    mark.conduc = bar->conductivity;
+    mark.rlength = bar->rlength;
+  }
+  const std::vector<std::int32_t> ses = mark_superelements(sr, w.col, mark);
+  // A permeability of 0 would give an infinite reluctivity: only positive ones are written.
+  if (bar != nullptr && bar->mu_r > 0.0f) {
+    for (std::int32_t member : ses)
+      model::set_se_reluctivity(member, 1.0f / bar->mu_r, 1.0f / bar->mu_r);
+  }
   const float n = static_cast<float>(direction) * turns;
   set_sr_current_density(sr, w.cur_re * n, w.cur_im * n);
 
@@ -328,6 +351,12 @@ void lua_add_to_wdg(float x, float y, int key, int direction, int connection, in
 void lua_add_to_wdg_nt(float x, float y, int key, float turns, int direction, int connection,
                        int& status, std::string& message) {
   add_coil_side(x, y, key, &turns, direction, connection, status, message);
+}
+
+void lua_add_to_bar(float x, float y, int key, int direction, int connection, float conductivity,
+                    float mu_r, float rlength, int& status, std::string& message) {
+  const BarSide bar{conductivity, mu_r, rlength};
+  add_coil_side(x, y, key, nullptr, direction, connection, status, message, &bar);
 }
 
 void lua_def_new_bar(float x, float y, int& key, int colour, std::string_view name, float cur_re,

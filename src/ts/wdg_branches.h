@@ -70,6 +70,11 @@ void lua_add_to_wdg(float x, float y, int key, int direction, int connection, in
                     std::string& message);
 void lua_add_to_wdg_nt(float x, float y, int key, float turns, int direction, int connection,
                        int& status, std::string& message);
+// A bar side (kind 3, one turn) of the winding, joined as add_to_wdg joins a coil side, its
+// superelements taking the conductivity, relative permeability and relative length given
+// (negative: kept) and the current density of winding current x direction.
+void lua_add_to_bar(float x, float y, int key, int direction, int connection, float conductivity,
+                    float mu_r, float rlength, int& status, std::string& message);
 // A massive bar (kind 3, one turn) carrying the current, opened like a new branch (a new winding
 // has winding word 0 and the current). Relative length, conductivity and relative permeability
 // of -1 keep the present values. The reference system of the velocity (0 cartesian, 1

@@ -6,7 +6,10 @@
 #include <string>
 
 #include "calc/control_state.h"
+#include "model/db_relations.h"
+#include "model/db_superelements.h"
 #include "model/model_db.h"
+#include "model/point_search.h"
 #include "qsl_fixture.h"
 
 namespace quelm::qsl::test {
@@ -199,6 +202,37 @@ TEST_F(ModelCommandTest, FastMeshingAtAPointAndTheInfiniteLayer) {
       << log();
   EXPECT_GT(std::stoi(eval("layer")), std::stoi(eval("inner")));
   EXPECT_EQ(eval("again"), eval("layer"));
+}
+
+TEST_F(ModelCommandTest, BarSideJoinsTheBarWindingWithItsConductorValues) {
+  ASSERT_EQ(run("global_unit('mm')\n"
+                "ndt(10)\n"
+                "nc_rec(0, 0, 20, 20, '----', 0)\n"
+                "nc_rec(40, 0, 60, 20, '----', 0)\n"
+                "nc_rec(-40, -40, 100, 60, '----', 0)\n"
+                "create_mesh()\n"
+                "verbosity = 2\n"
+                "def_new_bar(10, 10, 'red', 'cage', 100, 0, wi, 5.7e7)\n"
+                "add_to_bar(50, 10, -1, 1, 2, 3.5e7, 1, 90)\n"),
+            "")
+      << log();
+  EXPECT_NE(log().find("Add bar to winding: key=1, dir=out, con=ser\n"), std::string::npos)
+      << log();
+  std::vector<std::int32_t> subregions;
+  ASSERT_EQ(model::get_wb_sr(1, subregions), 2);
+  const model::ModelDb& d = model::db();
+  for (std::int32_t sr : subregions)
+    EXPECT_EQ(d.sr_table.type[static_cast<std::size_t>(sr)], 3) << sr;  // bar with a current
+  int se = 0, status = 1;
+  model::find_se_at_xy(0.05f, 0.01f, se, status);
+  ASSERT_EQ(status, 0);
+  model::SeFields f;
+  model::read_se(2, se, f);
+  EXPECT_FLOAT_EQ(f.conduc, 3.5e7f);
+  EXPECT_FLOAT_EQ(f.rlength, 0.9f);
+  // A bar side needs a winding to join.
+  ASSERT_EQ(run("def_new_bar(500, 500, 'red', 'x', 1, 0, wi, 1)"), "QSL...halt");
+  expect_refused("add_to_bar(50, 10, -1, 1, 2)", "add_to_bar(), define new winding first");
 }
 
 TEST_F(ModelCommandTest, MeshingIsOnForTrueAndForANonZeroNumber) {

@@ -235,6 +235,50 @@ TEST_F(ModelCommandTest, BarSideJoinsTheBarWindingWithItsConductorValues) {
   expect_refused("add_to_bar(50, 10, -1, 1, 2)", "add_to_bar(), define new winding first");
 }
 
+TEST_F(ModelCommandTest, NodeChainsTakeTheirNodeCountsFromTheReferenceDistance) {
+  // A first chain far away: the node list of an empty model is an error.
+  ASSERT_EQ(run("global_unit('mm')\n"
+                "nc_line(-1000, -1000, -990, -1000, 2)\n"
+                "function added(code)\n"
+                "  local before = get_node_keys('nodes_before')\n"
+                "  local result = load(code)()\n"
+                "  return get_node_keys('nodes_after') - before, result\n"
+                "end\n"),
+            "");
+  struct Case {
+    const char* code;
+    const char* nodes_and_result;
+  };
+  const Case cases[] = {
+      // 10 mm at 3 mm: 3 intervals are nearer 3 mm than 4; at 4 mm, 2.5 rounds up to 3.
+      {"ndt(3) nc_line(0, 50, 10, 50, 0)", "4 nil"},
+      {"ndt(4) nc_line(0, 100, 10, 100, 0)", "4 nil"},
+      // A chain shorter than half the distance still gets its two end nodes.
+      {"ndt(4) nc_line(0, 200, 1, 200, 0)", "2 nil"},
+      // Bottom and right sides of 3 nodes each, sharing their corner.
+      {"nc_rec(100, 0, 110, 5, '--  ', 3)", "5 nil"},
+      // A full circle of radius 10 at 1 mm: 63 intervals and a closing chain.
+      {"ndt(1) return nc_circle(10, 0, 10, 0, 0)", "64 64"},
+      {"return nc_circle(1, 2, 3, 4)", "0 0"},
+      // Two half circles about (500, 500): 8 nodes; 7 gives halves of 4 nodes.
+      {"return nc_circle_m(500, 500, 5, 8)", "8 8"},
+      {"return nc_circle_m(600, 500, 5, 7)", "6 7"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(run(std::string("n, r = added([[") + c.code + "]])"), "") << c.code << log();
+    EXPECT_EQ(eval("n .. ' ' .. tostring(r)"), c.nodes_and_result) << c.code;
+  }
+  expect_refused("nc_rec(200, 0, 210, 5, '---', 3)", "nc_rec(), incorrect outline specification");
+  // The sides before a wrong character are made.
+  ASSERT_EQ(run("before = get_node_keys('nodes_before')"), "");
+  expect_refused("nc_rec(300, 0, 310, 5, '-x--', 3)", "nc_rec(), incorrect outline specification");
+  ASSERT_EQ(run("made = get_node_keys('nodes_after') - before"), "");
+  EXPECT_EQ(eval("made"), "3");
+  expect_refused("cosys(3)", "set_cosys(), coordinate system type invalid (cartes, cylind, polar)");
+  ASSERT_EQ(run("r, p = c2pd(-1, 0)"), "");
+  EXPECT_EQ(eval("string.format('%g %g', r, p)"), "1 180");
+}
+
 TEST_F(ModelCommandTest, MeshingIsOnForTrueAndForANonZeroNumber) {
   struct Case {
     const char* argument;

@@ -279,6 +279,38 @@ TEST_F(ModelCommandTest, NodeChainsTakeTheirNodeCountsFromTheReferenceDistance) 
   EXPECT_EQ(eval("string.format('%g %g', r, p)"), "1 180");
 }
 
+TEST_F(ModelCommandTest, SubregionsGatherSuperelementsByName) {
+  ASSERT_EQ(run("global_unit('mm')\n"
+                "ndt(10)\n"
+                "nc_rec(0, 0, 20, 20, '----', 0)\n"
+                "nc_rec(40, 0, 60, 20, '----', 0)\n"
+                "nc_rec(-40, -40, 100, 60, '----', 0)\n"
+                "create_mesh()\n"
+                "def_new_sreg(10, 10, 'pole', 'red')\n"
+                "def_new_sreg(-30, 50, 'air', 'blue')\n"
+                "add_to_sreg(50, 10, 'pole')\n"
+                "n = get_sreg_keys('sr_keys')\n"),
+            "")
+      << log();
+  EXPECT_EQ(eval("n"), "2");
+  std::vector<std::int32_t> members;
+  int pole = 1;
+  model::get_sr_se(2, pole, members);
+  EXPECT_EQ(members.size(), 2u);  // both blocks in "pole"
+  expect_refused("add_to_sreg(50, 10, 'rotor')", "add_to_subreg(), rotor not found.\n");
+  expect_refused("def_new_sreg(10, 10, 'again', 'red')",
+                 "def_new_subreg(), This superelement is a subregion - Try next!!");
+  ASSERT_EQ(run("delete_sreg(-30, 50)\nn = get_sreg_keys('sr_keys')\n"), "") << log();
+  EXPECT_EQ(eval("n"), "1");
+}
+
+TEST_F(ModelCommandTest, ForceOnACircleNeedsAPolarModelAndItsRadius) {
+  build_block();
+  expect_refused("force_torque()", "force_torque(), Force calculation radius is less or equal zero.");
+  ASSERT_EQ(run("cosys('cartesian')"), "");
+  expect_refused("force_torque()", "force_torque(), Coordinate system have to be r/phi (polar).");
+}
+
 TEST_F(ModelCommandTest, MeshingIsOnForTrueAndForANonZeroNumber) {
   struct Case {
     const char* argument;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "io/work_buffer_tmp.h"
 #include "model/db_relations.h"
 #include "model/db_superelements.h"
 #include "model/mesh_refine_region.h"
@@ -46,9 +47,15 @@ void lua_refine_mesh(float x, float y, int kind, int level, int& status, std::st
     default: break;
   }
   if (elements.empty()) return fail("No mesh found to refine", status, message);
+  // The refinement puts a failed model back from the undo copy, which needs the model's work
+  // file; without one a failure cannot be undone and must not be reported as undone.
+  const bool undo = io::save_wrkbuf_tmp() == 0;
   int success = 1;
-  if (model::refine_region_mesh(x, y, kind, elements, success, level) != 0)
-    fail("Refining not sucessful. Original mesh restored", status, message);
+  if (model::refine_region_mesh(x, y, kind, elements, success, level) != 0) {
+    fail(undo ? "Refining not sucessful. Original mesh restored"
+              : "Refining not sucessful. No model file open: the mesh is partly refined",
+         status, message);
+  }
 }
 
 }  // namespace quelm::qsl

@@ -174,6 +174,11 @@ TEST_F(ModelCommandTest, RefineMeshBisectsTheRegionAtThePoint) {
        "refine_mesh(), no valid region specified (spel, sreg and wdg)"},
   };
   for (const Case& c : cases) expect_refused(c.code, c.error);
+  // Too many levels run into the element limit; without a model file there is no undo copy.
+  expect_refused("refine_mesh(20, 20, 'spel', 14)",
+                 "refine_mesh(), Refining not sucessful. No model file open: the mesh is partly "
+                 "refined");
+  ASSERT_EQ(run("after = get_elem_keys('el_after')"), "");
   // With meshing off the command does nothing.
   ASSERT_EQ(run("meshing(false)\nrefine_mesh(20, 20, 'spel', 3)\nmeshing(true)\n"
                 "again = get_elem_keys('el_again')\n"),

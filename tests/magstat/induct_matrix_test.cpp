@@ -136,6 +136,35 @@ TEST(InductanceMatrix, SelfInductanceOfTheTubeCoilApproachesTheAnalyticValue) {
   EXPECT_LT(error_prev, 0.005);
 }
 
+TEST(InductanceMatrix, AxisymmetricRowIsTwoPiTimesTheFluxAndTheAxisNodesStayOnTheAxis) {
+  quelm::test::ScratchDir dir;
+  static_linear();
+  calc::control().coord_system = calc::kCoordRz;
+  // A ring coil of 1 cm x 1 cm at r = 2 cm in air; the r = 0 edge is the axis.
+  const std::vector<double> rs = test::grid_lines({0.0, 0.02, 0.03, 0.06}, 0.0025);
+  const std::vector<double> zs = test::grid_lines({-0.05, 0.0, 0.01, 0.05}, 0.0025);
+  const test::Model m = test::grid_model(rs, zs, {{1.0f}, {1.0f}}, [](double r, double z) {
+    return r > 0.02 && r < 0.03 && z > 0.0 && z < 0.01 ? 1 : 0;
+  });
+  const int wb = test::winding({{m.se[1], 1}}, 10.0f, model::kWdgWiresCurrent);
+  const auto xs = model::db().nod_table.x;
+  const MtxRun r = run(dir, {{wb, 7, "", 1.0f}});
+  ASSERT_EQ(r.status, calc::kMtxDone);
+  EXPECT_EQ(model::db().nod_table.x, xs);
+
+  calc::set_region_current(1.0f, 0.0f, 7, wb, 10.0f);
+  int status = -1;
+  calc::calc_field_mag(status);
+  ASSERT_EQ(status, 0);
+  int kind = 7;
+  float flux = 0.0f, flux_im = 0.0f, cur_re = 0.0f, cur_im = 0.0f, turns = 0.0f;
+  calc::calc_flux_wdg(kind, wb, flux, flux_im, cur_re, cur_im, turns);
+  // The flux of a coil side in an r-z model carries the model's opposite sign convention.
+  const float want = 2.0f * static_cast<float>(M_PI) * flux;
+  EXPECT_GT(std::fabs(want), 1e-6f);
+  EXPECT_NEAR(row_values(r.lines, 1).at(0), want, 1e-5f * std::fabs(want));
+}
+
 // ---- Two coils in air with an iron block ----------------------------------------------------
 
 enum { kPairAir, kIronBlock, kGo1, kRet1, kGo2, kRet2 };

@@ -20,6 +20,9 @@ namespace quelm::model::front {
 namespace {
 
 constexpr double kDeg = 3.14159265358979323846 / 180.0;
+// The least distance of a new inner node from the other front nodes, as a share of the
+// shorter of its new front edges.
+constexpr double kNodeClearance = 0.1;
 
 double dist(const Pt& a, const Pt& b) {
   const double dx = b.x - a.x, dy = b.y - a.y;
@@ -32,6 +35,32 @@ bool same_point(const Pt& a, const Pt& b) { return a.x == b.x && a.y == b.y; }
 bool strictly_inside(const Pt& q, const Pt& a, const Pt& b, const Pt& c) {
   const double d1 = cross3(a, b, q), d2 = cross3(b, c, q), d3 = cross3(c, a, q);
   return (d1 > 0.0 && d2 > 0.0 && d3 > 0.0) || (d1 < 0.0 && d2 < 0.0 && d3 < 0.0);
+}
+
+// Whether q lies on the segment a-b between its ends: within a millionth of the segment's
+// length of the line, its foot strictly between a and b. A point with the coordinates of an
+// end is not on it.
+bool on_open_segment(const Pt& q, const Pt& a, const Pt& b) {
+  if (same_point(q, a) || same_point(q, b)) return false;
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double len2 = dx * dx + dy * dy;
+  if (len2 <= 0.0) return false;
+  const double t = ((q.x - a.x) * dx + (q.y - a.y) * dy) / len2;
+  if (t <= 0.0 || t >= 1.0) return false;
+  return std::fabs(cross3(a, b, q)) <= 1e-6 * len2;
+}
+
+// Whether every front node other than the one at index `moved` keeps at least `clearance` from
+// the point. A new inner node at (or next to) a node already on the front would pinch the
+// front there with two different nodes, and the ear tests could then cut triangles over each
+// other.
+bool clear_of_front_nodes(const Front& f, int moved, const Pt& p, double clearance) {
+  int i = f.nx(moved);
+  for (int k = 0; k < f.length; ++k) {
+    if (i != moved && dist(f.pt(i), p) <= clearance) return false;
+    i = f.nx(i);
+  }
+  return true;
 }
 
 // A triangle the generator may write: counter-clockwise with a positive area.
@@ -166,10 +195,12 @@ bool ear_cut_valid(const Front& f, int q) {
     if (!at_end && segments_meet(pc, pa, qi, qj)) return false;
     i = j;
   }
-  // No other front node lies strictly inside the ear.
+  // No other front node lies strictly inside the ear, nor on its new edge C-A: the cut would
+  // leave that node on a front edge, with a triangle of no area to close later.
   i = f.nx(c);
   for (int k = 0; k < f.length - 3; ++k) {
-    if (strictly_inside(f.pt(i), pa, pb, pc)) return false;
+    const Pt qi = f.pt(i);
+    if (strictly_inside(qi, pa, pb, pc) || on_open_segment(qi, pc, pa)) return false;
     i = f.nx(i);
   }
   return true;
@@ -293,7 +324,9 @@ int front_corner_quads(Front& f, int& new_key) {
     set_point(f, w, point);
     const Pt pn = f.pt(w);  // the point as the front stores it
     bool valid = inside_scratch(f, pn) && front_segment_valid(f, 3, w, 0.7, pv, old_w, pn) &&
-                 front_segment_valid(f, 3, u, 0.7, pn, old_w, pu);
+                 front_segment_valid(f, 3, u, 0.7, pn, old_w, pu) &&
+                 clear_of_front_nodes(f, w, pn,
+                                      kNodeClearance * std::min(dist(pv, pn), dist(pn, pu)));
     if (valid) {
       valid = aw > 100.0f ? (ccw(pn, old_w, pv) && ccw(pn, pu, old_w))
                           : (ccw(pv, pu, old_w) && ccw(pn, pu, pv));
@@ -363,7 +396,9 @@ int front_merge_pair(Front& f, int& new_key) {
     const Pt pn = f.pt(b);
     bool valid = ccw(pn, old_b, pa) && ccw(pn, pc, old_b) && ccw(pn, pd, pc) &&
                  front_segment_valid(f, 3, b, 0.7, pa, old_b, pn) &&
-                 front_segment_valid(f, 3, d, 0.7, pn, pc, pd);
+                 front_segment_valid(f, 3, d, 0.7, pn, pc, pd) &&
+                 clear_of_front_nodes(f, b, pn,
+                                      kNodeClearance * std::min(dist(pa, pn), dist(pn, pd)));
     int sharp = q;
     if (valid) {
       front_angles(f, sharp, f.length);

@@ -356,6 +356,63 @@ TEST(FrontOps, EarCutIsRefusedWhenTheFrontReachesIntoTheEar) {
   }
 }
 
+TEST(FrontOps, EarCutIsRefusedWhenAFrontNodeLiesOnItsNewEdge) {
+  // A four-node front: the ear at B = (1, 2) between A = (0, 0) and C = (2, 0); the fourth node
+  // D closes the front below. On the new edge C-A the cut would leave A, C, D in a line.
+  struct Case {
+    std::string name;
+    std::pair<double, double> d;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"D below the new edge", {1.0, -0.5}, true},
+      {"D on the new edge", {1.0, 0.0}, false},
+      {"D on the new edge near C", {1.999, 0.0}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_state();
+    front::Front f;
+    BoundaryRing ring = polygon_ring({{0, 0}, {1, 2}, {2, 0}, c.d}, {1});
+    ASSERT_EQ(ring_not_clockwise(ring.x, ring.y), 0);
+    start_front(f, ring);
+    EXPECT_EQ(front::ear_cut_valid(f, f.length), c.valid);
+  }
+}
+
+TEST(FrontMesh, NeverPlacesANewNodeOnTopOfANodeOfTheFront) {
+  // Rectangles whose corner points fall exactly on boundary or inner nodes made before.
+  struct Case {
+    double width, height;
+    std::vector<int> segments;
+  };
+  const Case cases[] = {
+      {0.1, 0.1, {3, 2, 3, 2}}, {0.1, 0.1, {4, 2, 2, 2}}, {0.1, 0.05, {3, 2, 3, 2}},
+      {0.03, 0.1, {2, 2, 2, 2}}, {0.1, 0.1, {1, 1, 1, 7}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " sides "
+                                    << testing::PrintToString(c.segments));
+    reset_state();
+    const int se = add_se();
+    BoundaryRing ring =
+        polygon_ring({{0, 0}, {0, c.height}, {c.width, c.height}, {c.width, 0}}, c.segments);
+    int last = 0;
+    ASSERT_EQ(mesh_adv_front(se, ring, 1, last), 0);
+    const test::MeshReport r = check_mesh(se, ring);
+    EXPECT_TRUE(r.valid());
+    EXPECT_NEAR(r.area, r.ring_area, 1e-9 * r.ring_area);
+    std::vector<std::pair<float, float>> points;
+    for (int key = 1; key <= get_numnd(); ++key) {
+      float x = 0, y = 0;
+      node_xy(key, x, y);
+      points.emplace_back(x, y);
+    }
+    std::sort(points.begin(), points.end());
+    EXPECT_EQ(std::adjacent_find(points.begin(), points.end()), points.end());
+  }
+}
+
 TEST(FrontOps, ANodeOnTheEarBoundaryDoesNotBlockTheCut) {
   // The front touches the ear's edge A-B from outside at (0, 1).
   front::Front f;

@@ -1,0 +1,140 @@
+#include "calc/induct_matrix.h"
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <span>
+
+#include "app/exit_roads.h"
+#include "app/mask_front.h"
+#include "app/program_state.h"
+#include "calc/control_state.h"
+#include "calc/field_status.h"
+#include "calc/flux_linkage.h"
+#include "calc/mtx_file.h"
+#include "calc/node_numbering.h"
+#include "calc/smx_matrix.h"
+#include "calc/solver_control.h"
+#include "calc/sparse_state.h"
+#include "calc/vp_pass.h"
+#include "io/file_units.h"
+#include "io/fortran_io.h"
+#include "io/iostat.h"
+#include "model/model_db.h"
+
+namespace quelm::calc {
+
+namespace {
+
+constexpr std::string_view kRowFormat = "(6(1PG15.7E2))";
+constexpr std::string_view kSolutionFailed =
+    " Field solution failed - the matrix ends with the rows so far ";
+constexpr float kPassRelax = 0.5f;
+constexpr float kPassTolerance = 5.0e-6f;
+constexpr float kRelaxFactor = 0.3f;
+constexpr float kPlaneScale = 0.001f;  // Vs/m to Vs/mm
+constexpr float kRzScale = 2.0f * std::numbers::pi_v<float>;
+
+// The model database and the solver's state words as they were before the test currents; put
+// back whatever way the calculation ends.
+class ModelKeeper {
+ public:
+  ModelKeeper()
+      : db_(model::db().clone()), nonlin_(*state().nonlin), solver_(*state().solver) {}
+  ~ModelKeeper() {
+    state().model_db = std::move(db_);
+    *state().nonlin = nonlin_;
+    *state().solver = solver_;
+  }
+  ModelKeeper(const ModelKeeper&) = delete;
+  ModelKeeper& operator=(const ModelKeeper&) = delete;
+
+ private:
+  std::unique_ptr<model::ModelDb> db_;
+  NonlinState nonlin_;
+  SolverControl solver_;
+};
+
+// The first, linear pass of a fresh solution with the current densities in the model.
+int solve_linear() {
+  int ele_count = 0, nn = 0;
+  if (set_bc_nodes(ele_count, nn) != 0) return kStatusTooLarge;
+  neqns() = nn;
+  NonlinState& ns = *state().nonlin;
+  ns.pass = 0;
+  state().solver->relax_fact = kRelaxFactor;
+  ns.pass_tol = kPassTolerance;
+  ns.final_flag = 0;
+  ns.subst_flag = 0;
+  ns.norm = 1.0f;
+  int status = 0;
+  calc_vp_it(status, kPassRelax);
+  return status;
+}
+
+// Flux per millimetre of every region in the solution in memory.
+void flux_row(const std::vector<model::MtxRegion>& regions, std::vector<float>& row) {
+  const ControlState& c = control();
+  const float scale = c.coord_system == kCoordRz ? kRzScale : kPlaneScale;
+  const bool harmonic = c.problem_type == kProblemMagnetodynamic;
+  for (std::size_t j = 0; j < regions.size(); ++j) {
+    int kind = regions[j].kind;
+    float flux = 0.0f, flux_im = 0.0f, cur_re = 0.0f, cur_im = 0.0f, turns = 0.0f;
+    calc_flux_wdg(kind, regions[j].key, flux, flux_im, cur_re, cur_im, turns);
+    row[j] = harmonic ? -(scale * c.field_freq * flux_im) : scale * flux;
+  }
+}
+
+}  // namespace
+
+int calc_mtx_new(std::string& file_name, std::vector<model::MtxRegion>& regions,
+                 std::string& title, int& open_flag) {
+  open_flag = 0;
+  const ModelKeeper keeper;  // also undoes the axis shift of the r-z check
+  if (control().coord_system == kCoordRz && check_node_rco(0) != 0) return kMtxRefused;
+  if (check_mtx_regions(regions) != 0) return kMtxRefused;
+  int unit = 0;
+  if (save_mtx_file(file_name, unit, open_flag, true, title, regions) != 0) {
+    open_flag = 0;
+    return kMtxRefused;
+  }
+
+  clear_se_currents();
+  set_break_flag(0);
+  int result = kMtxDone;
+  std::vector<float> row(regions.size(), 0.0f);
+  for (std::size_t i = 0; i < regions.size(); ++i) {
+    const model::MtxRegion& r = regions[i];
+    set_region_current(1.0f, 0.0f, r.kind, r.key, r.turns);
+    const int status = solve_linear();
+    if (status == kStatusNoSources) {
+      write_mess(" Model has no field sources: v-potential, currents or magnetization ");
+      result = status;
+      break;
+    }
+    if (status != kPassGoOn) {
+      // The potentials in memory are still those of the region before: no row from them.
+      write_mess(kSolutionFailed);
+      result = status;
+      break;
+    }
+    flux_row(regions, row);
+    if (io::write_fmt(unit, kRowFormat, std::span<const float>(row)) != io::kIostatOk) {
+      write_mess(io::last_io_message());
+      result = kMtxWriteFailed;
+      break;
+    }
+    if (i + 1 < regions.size()) clear_se_currents();
+    if (get_break_flag() != 0) {
+      result = kMtxStopped;
+      break;
+    }
+  }
+
+  open_flag = 0;
+  std::string name = file_name;
+  io::file_close(unit, name, 1, io::kModeNew);
+  return result;
+}
+
+}  // namespace quelm::calc

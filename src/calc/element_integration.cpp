@@ -121,14 +121,14 @@ void ele_shape_cb(int n, int ng, const float* x, const float* y, float m1, float
       switch (coord_system) {
         case kCoordCartesian:
           for (int l = 0; l <= kk; ++l) k[ele_idx(kk, l)] += (dx[kk] * dx[l] + dy[kk] * dy[l]) * da;
-          b[kk] += nv[kk] * j * da;
+          b[kk] += current_source_weight(coord_system, r) * nv[kk] * j * da;
           if (magnet != 0) b[kk] += (m1 * dy[kk] - m2 * dx[kk]) * da;
           break;
         case kCoordPolar:
           for (int l = 0; l <= kk; ++l) {
             k[ele_idx(kk, l)] += (r * dx[kk] * dx[l] + dy[kk] * dy[l] / rd) * da;
           }
-          b[kk] += r * nv[kk] * j * da;
+          b[kk] += current_source_weight(coord_system, r) * nv[kk] * j * da;
           if (magnet != 0) b[kk] += (m1 * dy[kk] - r * m2 * dx[kk]) * da;
           break;
         case kCoordRz:
@@ -137,7 +137,7 @@ void ele_shape_cb(int n, int ng, const float* x, const float* y, float m1, float
                                   r * (dx[kk] * dx[l] + dy[kk] * dy[l])) *
                                  da;
           }
-          b[kk] -= r * nv[kk] * j * da;
+          b[kk] += current_source_weight(coord_system, r) * nv[kk] * j * da;
           if (magnet != 0) b[kk] += r * ((nv[kk] / rd + dx[kk]) * m2 - dy[kk] * m1) * da;
           break;
         default: break;

@@ -10,6 +10,7 @@
 
 #include <array>
 
+#include "calc/control_state.h"
 #include "calc/field_constants.h"
 #include "calc/gauss_rules.h"
 #include "calc/shape_functions.h"
@@ -18,12 +19,21 @@ namespace quelm::calc {
 
 using EleMatrix = std::array<float, kEleDim * kEleDim>;
 
+// The factor of J N dA in the source of the potential equation at a point of radius r: 1 in
+// x-y, r in polar and r-z models. The current density has the orientation of the potential in
+// every system (in r-z both are circumferential, positive in +phi), so that a winding links its
+// own flux 2 pi r A_phi with the sign of its current. The element assembly and the local node
+// potential both take the current term from here.
+inline float current_source_weight(int coord_system, float r) {
+  return coord_system == kCoordCartesian ? 1.0f : r;
+}
+
 // Vector-potential element matrix and load vector, lower triangle K(k, l), l <= k:
 //   x-y:   K = ∫ grad Nk . grad Nl dA,           b = ∫ J Nk + [m1 dNk/dy - m2 dNk/dx] dA
 //   polar: K = ∫ (r dNk/dr dNl/dr + dNk/dphi dNl/dphi / r) dA,
 //          b = ∫ r J Nk + [m1 dNk/dphi - r m2 dNk/dr] dA
 //   r-z:   K = ∫ (Nk Nl / r + Nl dNk/dr + Nk dNl/dr + r grad Nk . grad Nl) dA,
-//          b = ∫ -r J Nk + [r ((Nk/r + dNk/dr) m2 - dNk/dz m1)] dA
+//          b = ∫ r J Nk + [r ((Nk/r + dNk/dr) m2 - dNk/dz m1)] dA
 // (the bracketed terms only with `magnet` non-zero). No material factor enters. `n` field
 // nodes (at most 9), `ng` geometry nodes. `status` is always set to 0; an element whose
 // Jacobian is not positive at a point keeps what the earlier points added.

@@ -19,6 +19,7 @@
 #include "io/fortran_io.h"
 #include "model/db_elements.h"
 #include "model/db_relations.h"
+#include "model/coord_helpers.h"
 #include "model/db_superelements.h"
 #include "model/element_geometry.h"
 #include "model/element_selection.h"
@@ -121,6 +122,15 @@ void magn_energy_sel(int unit, float& w, float& mu_r, int kind, int key,
     const float j = st.in_use(se) ? st.curd_re[static_cast<std::size_t>(se)] : 0.0f;
     float int_a, int_im, area;
     calc_flux_ele(e, type, int_a, int_im, area);
+    // The volume that an energy density fills: per metre of length in plane models, round the
+    // axis in r-z models.
+    float volume = area;
+    if (coord == kCoordRz) {
+      int t = 0;
+      float cr = 0.0f, cz = 0.0f;
+      model::get_ele_centre(e, t, cr, cz);
+      volume = model::kTwoPi * cr * area;
+    }
     if (std::fabs(rx) > 1e-5f || std::fabs(ry) > 1e-5f) {
       rx *= temp_factor;
       ry *= temp_factor;
@@ -132,12 +142,16 @@ void magn_energy_sel(int unit, float& w, float& mu_r, int kind, int key,
         const double th = std::atan2(ry, rx);
         const double par = bx * std::cos(th) + by * std::sin(th);
         const double perp = by * std::cos(th) - bx * std::sin(th);
-        sum += 0.5 * nu * area * ((par - b_rem) * (par - b_rem) + perp * perp);
+        sum += 0.5 * nu * volume * ((par - b_rem) * (par - b_rem) + perp * perp);
       }
     } else if (j != 0.0f && kind == kSelWinding) {
-      sum += 0.5 * j * int_a;
+      // r-z: the potential integral is that of r A; the energy is the total round the axis, as
+      // that of the other elements.
+      sum += 0.5 * j * int_a * (coord == kCoordRz ? model::kTwoPi : 1.0f);
     } else {
-      control().coord_system = kCoordCartesian;
+      // Polar models are evaluated in x-y; r-z models keep their own form (B with A/r, the
+      // energy weighted by 2 pi r).
+      if (coord == kCoordPolar) control().coord_system = kCoordCartesian;
       EleNodeData d;
       read_element_nodes(e, d);
       if (nu_r > 0.99f || curve < 1) {
@@ -149,7 +163,7 @@ void magn_energy_sel(int unit, float& w, float& mu_r, int kind, int key,
         float bx, by;
         ele_induc(e, bx, by);
         int table = 1;
-        sum += model::get_fe_loss_value(curve, table, bx * bx + by * by, saturated) * area;
+        sum += model::get_fe_loss_value(curve, table, bx * bx + by * by, saturated) * volume;
       }
       control().coord_system = coord;
     }

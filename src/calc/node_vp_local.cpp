@@ -9,6 +9,7 @@
 #include "app/mask_front.h"
 #include "calc/control_state.h"
 #include "calc/element_geometry.h"
+#include "calc/element_integration.h"
 #include "calc/element_nodes.h"
 #include "calc/field_constants.h"
 #include "calc/gauss_rules.h"
@@ -73,15 +74,12 @@ bool feldel(const std::array<int, 3>& triple, int type, int n, const float* x, c
     }
     if (coord == kCoordPolar) {
       f_magnet += (mx * ny[0] - my * nx[0] * r) * jw;
-      f_current += j * nv[0] * r * jw;
     } else if (coord == kCoordRz) {
-      // The current term with the sign of the r-z element assembly.
       f_magnet += ((nv[0] / r + nx[0]) * my - mx * ny[0]) * r * jw;
-      f_current -= j * nv[0] * r * jw;
     } else {
       f_magnet += (mx * ny[0] - my * nx[0]) * jw;
-      f_current += j * nv[0] * jw;
     }
+    f_current += current_source_weight(coord, r) * j * nv[0] * jw;
   }
   return true;
 }

@@ -15,7 +15,8 @@ inline constexpr std::string_view kNegativeDeterminant =
 // coordinate system (x-y, r-z, or polar with x the radius and y the angle):
 //   K_k,m = int grad N_k . grad N_m dA  (m = k, prev, next),
 //   f_magnet = int M x grad N_k dA,  f_current = int j N_k dA
-// (in r-z the weights of the axisymmetric assembly and its sign of the current term). `n` is the
+// (in r-z and polar the weights of the element assembly, the current term weighted as there by
+// `current_source_weight`). `n` is the
 // number of geometry nodes. Returns false (the sums so far kept) when the Jacobian is not
 // positive at a point.
 bool feldel(const std::array<int, 3>& triple, int type, int n, const float* x, const float* y,

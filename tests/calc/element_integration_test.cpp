@@ -90,8 +90,9 @@ TEST(ElementMatrix, AxisymmetricTriangleMatchesHandValues) {
   EXPECT_NEAR(k_at(e.s, 0, 0), 25.0f / 24.0f, 1e-6f);
   // K21 = (1/12 + (1/3)(-1) + (1/3)(1) + (4/3)(-1)) / 2 = (1/12 - 4/3) / 2
   EXPECT_NEAR(k_at(e.s, 1, 0), (1.0f / 12.0f - 4.0f / 3.0f) / 2.0f, 1e-6f);
-  // q = -r N J dA = -(4/3)(1/3)(3)(1/2)
-  EXPECT_NEAR(e.q[0], -2.0f / 3.0f, 1e-6f);
+  // q = r N J dA = (4/3)(1/3)(3)(1/2): a positive current density is a source in +phi, the
+  // orientation of the potential.
+  EXPECT_NEAR(e.q[0], 2.0f / 3.0f, 1e-6f);
 }
 
 TEST(ElementMatrix, PolarTriangleMatchesHandValues) {

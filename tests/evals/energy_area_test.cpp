@@ -181,5 +181,61 @@ TEST(UniformField, EveryElementTypeGivesTheExactFluxDensityAndEnergy) {
   }
 }
 
+TEST(EnergyAreaAxisymmetric, EveryKindOfElementCountsItsEnergyRoundTheAxis) {
+  // A ring of cells from r = 0.1 to 0.11 m, 0.04 m high, in the uniform axial field
+  // Bz = 0.5 T (A = Bz r / 2); as a linear material, as a magnet whose remanence is the field
+  // turned by 90 degrees, and as the conductor of a winding with J = 2e6 A/m^2.
+  constexpr double kR0 = 0.1, kR1 = 0.11, kH = 0.04, kBz = 0.5, kJ = 2e6;
+  // 2 pi ∫ r dS and 2 pi ∫ r^2 dS over the ring's section.
+  const double volume = 2.0 * M_PI * kH * (kR1 * kR1 - kR0 * kR0) / 2.0;
+  const double r3 = 2.0 * M_PI * kH * (std::pow(kR1, 3) - std::pow(kR0, 3)) / 3.0;
+  struct Case {
+    const char* what;
+    float m1;
+    int kind;
+    double want;
+  };
+  // The magnet's field differs from its remanence by |B - Brem|^2 = 2 Bz^2.
+  const double density = 0.5 * kNu0 * kBz * kBz;
+  for (const Case& c : {Case{"linear", 0.0f, kSelSuperelement, density * volume},
+                        Case{"magnet", 0.5f, kSelSuperelement, 2.0 * density * volume},
+                        Case{"winding", 0.0f, kSelWinding, 0.5 * kJ * kBz / 2.0 * r3}}) {
+    reset_state();
+    evals::test::Grid g;
+    g.nx = 2;
+    g.x0 = kR0;
+    g.x1 = kR1;
+    g.y1 = kH;
+    const evals::test::GridModel m = evals::test::make_grid(g);
+    control().coord_system = kCoordRz;
+    state().magnet->temp_factor = 1.0f;
+    evals::test::set_potential([](double r, double) { return kBz * r / 2.0; });
+    const int se = m.se_keys[0];
+    if (c.m1 != 0.0f) evals::test::set_material(se, 1.0f, c.m1, 0.0f);
+    int key = se;
+    if (c.kind == kSelWinding) {
+      model::nxt_wbkey(key);
+      model::WbFields w;
+      w.nturns = 1;
+      model::writ_wb(key, w);
+      int sr;
+      model::nxt_srkey(sr);
+      model::SrFields s;
+      s.type = 1;
+      s.curdir = 1;
+      s.wbkey = key;
+      model::writ_sr(sr, s);
+      model::add_se_to_sr(sr, se);
+      model::add_sr_to_wb(key, sr);
+      model::db().se_table.curd_re[static_cast<std::size_t>(se)] = static_cast<float>(kJ);
+    }
+    evals::test::ListFile file;
+    float w, mu;
+    int sat;
+    magn_energy_sel(file.unit(), w, mu, c.kind, key, {}, {}, sat);
+    EXPECT_NEAR(w, c.want, 2e-3 * c.want) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace quelm::calc

@@ -159,9 +159,9 @@ TEST(InductanceMatrix, AxisymmetricRowIsTwoPiTimesTheFluxAndTheAxisNodesStayOnTh
   int kind = 7;
   float flux = 0.0f, flux_im = 0.0f, cur_re = 0.0f, cur_im = 0.0f, turns = 0.0f;
   calc::calc_flux_wdg(kind, wb, flux, flux_im, cur_re, cur_im, turns);
-  // The flux of a coil side in an r-z model carries the model's opposite sign convention.
+  // The coil links its own flux in the direction of its current: a positive self inductance.
   const float want = 2.0f * static_cast<float>(M_PI) * flux;
-  EXPECT_GT(std::fabs(want), 1e-6f);
+  EXPECT_GT(want, 1e-6f);
   EXPECT_NEAR(row_values(r.lines, 1).at(0), want, 1e-5f * std::fabs(want));
 }
 

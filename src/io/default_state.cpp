@@ -22,6 +22,7 @@
 #include "model/magnet_defaults.h"
 #include "model/magnet_scan.h"
 #include "model/material_state.h"
+#include "model/mc_curve_data.h"
 #include "model/mc_key_curves.h"
 #include "model/mech_therm_data.h"
 #include "model/mesh_settings.h"
@@ -230,7 +231,7 @@ void set_machine_data_defaults() {
   *s.motion_scan = model::MotionScan{};
   *s.materials = model::MaterialState{};
   s.materials->loss_freq_factor = 1.0f;
-  s.curves->mc_file_form = 1;
+  s.mc_curve_data->mc_file_form = model::kMcFormBinary;
 }
 
 void set_loss_defaults() {

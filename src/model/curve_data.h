@@ -15,8 +15,6 @@ struct CurveSettings {
   std::array<float, 3> menu_values{};  // curve menu and loss-data lists
   float material_value = 0.0f;         // material record handler: iron relative permeability
   std::int32_t material_word = 0;      // `iron_colour`, the colour of soft iron
-  // `mc_file_form`: the form of the curve file to read, 1 binary (".MC"), 2 text (".MCA").
-  std::int32_t mc_file_form = 1;
   float view_word = 0.0f;  // curve views
 };
 

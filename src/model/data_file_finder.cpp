@@ -11,7 +11,8 @@
 #include "io/dir_search.h"
 #include "io/file_dirs.h"
 #include "io/file_units.h"
-#include "model/curve_data.h"
+#include "model/mc_curve_data.h"
+#include "model/mc_file.h"
 #include "platform/paths.h"
 
 namespace quelm::model {
@@ -19,8 +20,6 @@ namespace quelm::model {
 namespace {
 
 constexpr std::string_view kNotFound = " File not found: ";
-constexpr int kFormBinary = 1;
-constexpr int kFormText = 2;
 
 bool same_ignoring_case(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -71,8 +70,7 @@ int find_data_file(std::string& name, int kind, std::string& path, std::string& 
 
   if (kind == kFindCurves && !work.empty()) {
     if (file_split_name(work).extension.empty()) work += work.back() == '.' ? "MC" : ".MC";
-    state().curves->mc_file_form =
-        same_ignoring_case(file_split_name(work).extension, "MCA") ? kFormText : kFormBinary;
+    mc_curve_data().mc_file_form = mc_form_of_name(work);
   }
   name = work;
 

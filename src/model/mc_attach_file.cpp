@@ -159,18 +159,18 @@ void attach_mcurve_data(int& key, std::string_view group, std::string_view path,
       key = 0;
     }
   };
-  int unit = -1;
-  io::file_open(std::string(trimmed(path)), io::kFormBinary, io::kModeOld, unit);
+  int unit = open_mc_file(path);
   if (unit <= 0) return refuse("Cannot open " + name);
+  const int form = mc_curve_data().mc_file_form;
   McFileHead head;
-  const McReadResult r = read_mc_head_binary(unit, head);
+  const McReadResult r = read_mc_head(unit, form, head);
   if (r != McReadResult::Ok) {
     std::string closed;
     io::file_close(unit, closed, 1, 1);
     return refuse(mc_read_message(r));
   }
   McFileLoss loss;
-  read_mc_loss_binary(unit, loss);
+  read_mc_loss(unit, form, loss);
   std::string closed;
   io::file_close(unit, closed, 1, 1);
 

@@ -1,5 +1,5 @@
-// Attaching a binary curve file to the model for the calculation, and exchanging the curve
-// store with a curve file of the working directory.
+// Attaching a curve file to the model for the calculation, and exchanging the curve store with
+// a binary curve file of the working directory.
 #pragma once
 
 #include <string>
@@ -7,9 +7,10 @@
 
 namespace quelm::model {
 
-// Finds or creates the curve record of the binary curve file `path` (its first 80
-// characters; only the same name matches) and reads the file into the curves of that key,
-// curve by curve, with the magnet tables, the loss model and the splines. Status 0; 1 when
+// Finds or creates the curve record of the curve file `path` (its first 80 characters; only
+// the same name matches) and reads the file, in the form its name asks for (".MCA" text, else
+// binary), into the curves of that key, curve by curve, with the magnet tables, the loss model
+// and the splines. Status 0; 1 when
 // the file cannot be opened or its curve data are damaged ("Error in File-data" or "Error in
 // File-data, no EOF (end of File)"); 13001 when all 20 keys are in use (" Attached number of
 // nonlinear reached maximum!! Reset all.", key 0). A refused file leaves the model as it was:

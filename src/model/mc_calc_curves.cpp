@@ -49,13 +49,6 @@ std::string cut(std::string text, int length) {
   return text;
 }
 
-// The curve files are read in the binary form; an unreadable one is refused.
-int open_curve_file(const std::string& path) {
-  int unit = -1;
-  io::file_open(path, io::kFormBinary, io::kModeOld, unit);
-  return unit;
-}
-
 void close_curve_file(int& unit) {
   std::string name;
   io::file_close(unit, name, 1, 1);
@@ -200,13 +193,15 @@ void take_loss(McKeyCurves& c, int key, const McFileLoss& l) {
   if (l.has_flag) c.mck_loss_ok[K] = check_loss_table(key, c.mck_nind[K], c.mck_nfreq[K]) == 1;
 }
 
-// Reads the curve file open on `unit` into the data of the key and builds its splines.
+// Reads the curve file open on `unit`, in the form `mc_file_form` of the store, into the data
+// of the key and builds its splines.
 McReadResult read_key_file(int unit, int key) {
+  const int form = mc_curve_data().mc_file_form;
   McKeyCurves& c = mc_key_curves();
   McKeyEntry& e = *c.key(key);
   const auto K = static_cast<std::size_t>(key);
   McFileHead head;
-  const McReadResult r = read_mc_head_binary(unit, head);
+  const McReadResult r = read_mc_head(unit, form, head);
   if (r != McReadResult::Ok) return r;
   e.ncurv = 1;
   e.curves[0].npts = head.npts;
@@ -241,7 +236,7 @@ McReadResult read_key_file(int unit, int key) {
   for (std::size_t f = 0; f < kMcLossCols; ++f)
     for (std::size_t j = 0; j < kMcLossRows; ++j) loss.loss[f][j] = c.mck_loss[K][j][f];
   loss.freq = c.mck_loss_freq[K];
-  read_mc_loss_binary(unit, loss);
+  read_mc_loss(unit, form, loss);
   take_loss(c, key, loss);
   for (int k = 0; k < e.ncurv; ++k) {
     const McKeyCurve& m = e.curves[static_cast<std::size_t>(k)];
@@ -289,7 +284,9 @@ void copy_mc_name(int key, std::string& name, std::string& path, int& found) {
   }
   std::string in_dir, out_dir;
   io::file_dirs(1, kCurveFileKind, in_dir, out_dir);
-  std::string other = std::string(trimmed(in_dir)) + name + ".MC";
+  // The curve directory holds the file under its base name and the extension of its form.
+  const char* extension = mc_form_of_name(file) == kMcFormText ? ".MCA" : ".MC";
+  std::string other = std::string(trimmed(in_dir)) + std::string(trimmed(name)) + extension;
   if (io::file_found(other)) {
     found = 0;
     path = other;
@@ -302,7 +299,6 @@ void read_mc_file(int& status, std::string& message, int message_length) {
   McKeyCurves& c = mc_key_curves();
   status = 0;
   set_mc_loaded_flag(0);
-  mc_curve_data().mc_file_form = kMcFormBinary;
   message = "Color:";
   reset_loss_models(c);
   if (get_nummc() == 0) {
@@ -365,7 +361,7 @@ void read_mc_file(int& status, std::string& message, int message_length) {
     std::string name, path;
     int found = 0;
     copy_mc_name(key, name, path, found);
-    int unit = found == 0 ? open_curve_file(path) : -1;
+    int unit = found == 0 ? open_mc_file(path) : -1;
     if (unit <= 0) {
       write_mess("Cannot open " + name);
       message = "Cannot open " + name;
@@ -389,7 +385,6 @@ void read_mc_file(int& status, std::string& message, int message_length) {
 
 void lin_par_mc(int key, float& ur, int& kind, float& br, int& status) {
   McCurveData& d = mc_curve_data();
-  d.mc_file_form = kMcFormBinary;
   status = 0;
   if (!mc_key_in_use(key)) {
     status = kMcFileNotFound;
@@ -402,14 +397,16 @@ void lin_par_mc(int key, float& ur, int& kind, float& br, int& status) {
     status = kMcFileNotFound;
     return;
   }
-  int unit = open_curve_file(path);
+  int unit = open_mc_file(path);
   if (unit <= 0) {
     status = kMcFileNotFound;
     return;
   }
+  // Only a binary file can be of the older layout that needs converting.
   int layout = 0;
   std::vector<std::byte> bytes;
-  const bool readable = state().units->read_record(unit, bytes) == io::kIostatOk;
+  const bool readable = d.mc_file_form == kMcFormBinary &&
+                        state().units->read_record(unit, bytes) == io::kIostatOk;
   if (readable) layout = io::RecordReader(bytes).i4();
   if (readable && layout != 0 && layout != 1 && layout != 2) {
     close_curve_file(unit);
@@ -420,14 +417,14 @@ void lin_par_mc(int key, float& ur, int& kind, float& br, int& status) {
       status = kMcFileNotFound;
       return;
     }
-    unit = open_curve_file(converted);
+    unit = open_mc_file(converted);
     if (unit <= 0) {
       status = kMcFileNotFound;
       return;
     }
   }
   io::file_rewind(unit);
-  const int loaded = manage_mc_data(kMcRead, unit, kMcFormBinary);
+  const int loaded = manage_mc_data(kMcRead, unit, mc_curve_data().mc_file_form);
   close_curve_file(unit);
   if (loaded != 0) {
     status = kMcFileNotFound;
@@ -456,13 +453,13 @@ void b_saturation(int key, float& bsat, float& mursat, int& status) {
   int k = key;
   std::string path, name, text2;
   if (mc_key_in_use(key)) read_mc(2, k, path, name, text2);
-  int unit = mc_key_in_use(key) && io::file_found(path) ? open_curve_file(path) : -1;
+  int unit = mc_key_in_use(key) && io::file_found(path) ? open_mc_file(path) : -1;
   if (unit <= 0) {
     status = kMcSatNotFound;
     bsat = 0.0f;
     return;
   }
-  const int loaded = manage_mc_data(kMcRead, unit, kMcFormBinary);
+  const int loaded = manage_mc_data(kMcRead, unit, mc_curve_data().mc_file_form);
   close_curve_file(unit);
   if (loaded != 0) {
     status = kMcSatNotFound;

@@ -2,7 +2,8 @@
 //
 // Superelements name a curve record by its key; the record holds the path of the curve file
 // (80 characters) and the curve's base name (40). Before a nonlinear solution every curve file
-// in use is read into the per-key store with its splines.
+// in use is read into the per-key store with its splines. Every curve file is read in the form
+// its name asks for (".MCA" text, else binary records).
 #pragma once
 
 #include <string>
@@ -26,8 +27,9 @@ inline constexpr int kMcSatNotFound = 13005;   // curve file not found for the s
 void read_mc_file(int& status, std::string& message, int message_length);
 
 // Where the file of a curve key is: `found` 0 (path = the file, under the record's name or as
-// base name + ".MC" in the input directory of curve files), 1 the key is 0 or has no record,
-// 2 the file exists nowhere (path = the record's name).
+// base name + ".MC" in the input directory of curve files, ".MCA" for a record naming a text
+// file), 1 the key is 0 or has no record, 2 the file exists nowhere (path = the record's name).
+// Every curve file is read in the form its name asks for (".MCA" text, else binary).
 void copy_mc_name(int key, std::string& name, std::string& path, int& found);
 // Reads the key's curve file into the curve store and returns its kind, remanence and a linear
 // relative permeability (1 for a magnet with a remanence, else 1/nu at 1 T). A file of the

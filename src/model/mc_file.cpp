@@ -1,6 +1,7 @@
 #include "model/mc_file.h"
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <span>
 #include <string>
@@ -11,6 +12,7 @@
 #include "app/program_state.h"
 #include "app/text_helpers.h"
 #include "calc/mc_spline.h"
+#include "io/file_units.h"
 #include "io/fortran_io.h"
 #include "io/iostat.h"
 #include "io/unit_table.h"
@@ -26,143 +28,6 @@ McCurveData& mc_curve_data() { return *state().mc_curve_data; }
 namespace {
 
 constexpr int kSplineCapacity = 20;
-
-// The formats of the formatted records.
-const io::Format& f_i10() {
-  static const io::Format f("( I10 )");
-  return f;
-}
-const io::Format& f_a80() {
-  static const io::Format f("( A80 )");
-  return f;
-}
-const io::Format& f_rec4_out() {
-  static const io::Format f("( ( 4I10 ), 1PG15.7E2 )");
-  return f;
-}
-const io::Format& f_rec4_in() {
-  static const io::Format f("( ( 4I10 ), G15.7 )");
-  return f;
-}
-const io::Format& f_5p() {
-  static const io::Format f("( 5(1PG15.7E2) )");
-  return f;
-}
-const io::Format& f_5g() {
-  static const io::Format f("( 5(G15.7) )");
-  return f;
-}
-const io::Format& f_rec5b() {
-  static const io::Format f("( 4(G15.7), I3 )");
-  return f;
-}
-const io::Format& f_2g() {
-  static const io::Format f("( 2(G15.7) )");
-  return f;
-}
-const io::Format& f_9g() {
-  static const io::Format f("( 9(G15.7) )");
-  return f;
-}
-const io::Format& f_l1() {
-  static const io::Format f("( L1 )");
-  return f;
-}
-
-McReadResult from_iostat(int s) {
-  if (s == io::kIostatOk) return McReadResult::Ok;
-  return s < 0 ? McReadResult::End : McReadResult::Error;
-}
-
-bool fits(int v, int hi) { return v >= 0 && v <= hi; }
-
-// ---- Reading ------------------------------------------------------------------------------
-
-// Records 1 to 9 of the formatted form.
-McReadResult read_head_text(int unit, McFileHead& head) {
-  McReadResult r;
-  if ((r = from_iostat(io::read_fmt(unit, f_i10(), head.layout))) != McReadResult::Ok) return r;
-  std::string text;
-  if ((r = from_iostat(io::read_fmt(unit, f_a80(), io::text_ref(text, kMcTextLength)))) !=
-      McReadResult::Ok)
-    return r;
-  if ((r = from_iostat(io::read_fmt(unit, f_a80(), io::text_ref(text, kMcTextLength)))) !=
-      McReadResult::Ok)
-    return r;
-  head.title = std::string(trimmed(text));
-  r = from_iostat(
-      io::read_fmt(unit, f_rec4_in(), head.npts, head.ntab, head.kind, head.recalc, head.dtab));
-  if (r != McReadResult::Ok) return r;
-  if (!fits(head.npts, kMcPoints) || !fits(head.ntab, kMcPoints)) return McReadResult::Counts;
-
-  head.family = head.layout == 1 || head.layout == 2;
-  head.has_materials = head.layout == 0 || head.family;
-  head.ncurv = 1;
-  if (head.layout == 0) {
-    r = from_iostat(io::read_fmt(unit, f_5g(), head.br, head.param2, head.param3, head.fillf));
-  } else if (head.family) {
-    r = from_iostat(
-        io::read_fmt(unit, f_rec5b(), head.br, head.param2, head.param3, head.fillf, head.ncurv));
-  }
-  if (r != McReadResult::Ok) return r;
-  if (head.ncurv < 1 || head.ncurv > kMcFileCurves) return McReadResult::Counts;
-
-  head.curves.assign(static_cast<std::size_t>(head.ncurv), McFileCurve{});
-  std::vector<float> v;
-  for (McFileCurve& c : head.curves) {
-    v.assign(2 * kMcPoints, 0.0f);
-    if ((r = from_iostat(io::read_fmt(unit, f_5g(), std::span<float>(v)))) != McReadResult::Ok)
-      return r;
-    for (std::size_t i = 0; i < kMcPoints; ++i) {
-      c.b[i] = v[2 * i];
-      c.h[i] = v[2 * i + 1];
-    }
-    if ((r = from_iostat(io::read_fmt(unit, f_5g(), std::span<float>(v)))) != McReadResult::Ok)
-      return r;
-    for (std::size_t i = 0; i < kMcPoints; ++i) {
-      c.xtab[i] = v[2 * i];
-      c.nur[i] = v[2 * i + 1];
-    }
-    v.assign(4 * kMcPoints, 0.0f);
-    if ((r = from_iostat(io::read_fmt(unit, f_5g(), std::span<float>(v)))) != McReadResult::Ok)
-      return r;
-    for (std::size_t i = 0; i < kMcPoints; ++i) {
-      c.nua[i] = v[4 * i];
-      c.nub[i] = v[4 * i + 1];
-    }
-    c.s_last = v[4 * (kMcPoints - 1) + 2];
-    if (head.family) {
-      if ((r = from_iostat(io::read_fmt(unit, f_2g(), c.par, c.dtab))) != McReadResult::Ok)
-        return r;
-    }
-  }
-  return McReadResult::Ok;
-}
-
-// Records 10 to 17 of the formatted form, as far as they go. The loss lines hold only the
-// counted values: the arrays keep their other entries.
-void read_loss_text(int unit, McFileLoss& l) {
-  if (io::read_fmt(unit, f_9g(), std::span<float>(l.model)) != io::kIostatOk) return;
-  l.has_model = true;
-  if (io::read_fmt(unit, f_i10(), l.nfreq) != io::kIostatOk) return;
-  if (io::read_fmt(unit, f_i10(), l.nind) != io::kIostatOk) return;
-  l.has_counts = true;
-  l.nfreq = std::clamp(l.nfreq, 0, kMcLossCols);
-  l.nind = std::clamp(l.nind, 0, kMcLossRows);
-  const auto nind = static_cast<std::size_t>(l.nind);
-  if (io::read_fmt(unit, f_5g(), std::span<float>(l.ind.data(), nind)) != io::kIostatOk) return;
-  l.has_inductions = true;
-  for (std::size_t f = 0; f < static_cast<std::size_t>(l.nfreq); ++f) {
-    if (io::read_fmt(unit, f_5g(), std::span<float>(l.loss[f].data(), nind)) != io::kIostatOk)
-      return;
-    if (io::read_fmt(unit, f_5g(), l.freq[f]) != io::kIostatOk) return;
-    l.columns = static_cast<int>(f) + 1;
-  }
-  if (io::read_fmt(unit, f_5g(), std::span<float>(l.fit)) != io::kIostatOk) return;
-  l.has_fit = true;
-  if (io::read_fmt(unit, f_l1(), l.flag) != io::kIostatOk) return;
-  l.has_flag = true;
-}
 
 void apply_head(McCurveData& d, const McFileHead& head, bool binary) {
   d.mc_layout = head.layout;
@@ -257,10 +122,11 @@ void apply_loss(McCurveData& d, const McFileLoss& l, bool binary) {
   }
 }
 
-int read_file(int unit, bool binary) {
+int read_file(int unit, int form) {
+  const bool binary = form == kMcFormBinary;
   McCurveData& store = mc_curve_data();
   McFileHead head;
-  const McReadResult r = binary ? read_mc_head_binary(unit, head) : read_head_text(unit, head);
+  const McReadResult r = read_mc_head(unit, form, head);
   if (r != McReadResult::Ok) {
     write_mess(mc_read_message(r));
     return 1;
@@ -270,10 +136,7 @@ int read_file(int unit, bool binary) {
   loss.loss = store.mc_loss;
   loss.freq = store.mc_loss_freq;
   loss.fit = store.mc_loss_fit;
-  if (binary)
-    read_mc_loss_binary(unit, loss);
-  else
-    read_loss_text(unit, loss);
+  read_mc_loss(unit, form, loss);
 
   McCurveData d = store;
   // Defaults of the loss part, and one curve unless the file says otherwise.
@@ -426,45 +289,45 @@ int write_binary(McCurveData& d, int unit) {
 
 int write_text(McCurveData& d, int unit) {
   int e = 0;
-  e |= write_failed(io::write_fmt(unit, f_i10(), d.mc_layout));
-  e |= write_failed(io::write_fmt(unit, f_a80(), kMcHeaderText));
-  e |= write_failed(io::write_fmt(unit, f_a80(), blank_pad(d.mc_title, kMcTextLength)));
-  e |= write_failed(io::write_fmt(unit, f_rec4_out(), d.mc_npts[0], d.mc_ntab[0], d.mcrtyp,
+  e |= write_failed(io::write_fmt(unit, mc_fmt::i10(), d.mc_layout));
+  e |= write_failed(io::write_fmt(unit, mc_fmt::a80(), kMcHeaderText));
+  e |= write_failed(io::write_fmt(unit, mc_fmt::a80(), blank_pad(d.mc_title, kMcTextLength)));
+  e |= write_failed(io::write_fmt(unit, mc_fmt::rec4_out(), d.mc_npts[0], d.mc_ntab[0], d.mcrtyp,
                                   d.mc_recalc, d.mc_dtab[0]));
   const bool family = d.mc_layout == 1 || d.mc_layout == 2;
   if (d.mc_layout == 0) {
     e |= write_failed(
-        io::write_fmt(unit, f_5p(), d.mc_br_last, d.mc_param2, d.mc_param3, d.mc_fillf));
+        io::write_fmt(unit, mc_fmt::p5(), d.mc_br_last, d.mc_param2, d.mc_param3, d.mc_fillf));
     d.mc_ncurv = 1;
   } else if (family) {
     if (d.mcrtyp == kCurveMagnetFamily)
       d.mc_br_last = d.mc_par[static_cast<std::size_t>(d.mc_ncurv - 1)];
-    e |= write_failed(io::write_fmt(unit, f_rec5b(), d.mc_br_last, d.mc_param2, d.mc_param3,
+    e |= write_failed(io::write_fmt(unit, mc_fmt::rec5b(), d.mc_br_last, d.mc_param2, d.mc_param3,
                                     d.mc_fillf, d.mc_ncurv));
   }
   for (int k = 0; k < d.mc_ncurv && e == 0; ++k) {
     const auto c = static_cast<std::size_t>(k);
-    e |= write_failed(io::write_fmt(unit, f_5p(), pairs(d.mc_b[c], d.mc_h[c])));
-    e |= write_failed(io::write_fmt(unit, f_5g(), pairs(d.mc_xtab[c], d.mc_nur[c])));
-    e |= write_failed(io::write_fmt(unit, f_5g(), quadruples(d, c)));
-    if (family) e |= write_failed(io::write_fmt(unit, f_2g(), d.mc_par[c], d.mc_dtab[c]));
+    e |= write_failed(io::write_fmt(unit, mc_fmt::p5(), pairs(d.mc_b[c], d.mc_h[c])));
+    e |= write_failed(io::write_fmt(unit, mc_fmt::g5(), pairs(d.mc_xtab[c], d.mc_nur[c])));
+    e |= write_failed(io::write_fmt(unit, mc_fmt::g5(), quadruples(d, c)));
+    if (family) e |= write_failed(io::write_fmt(unit, mc_fmt::g2(), d.mc_par[c], d.mc_dtab[c]));
   }
   const auto model = loss_model(d);
-  e |= write_failed(io::write_fmt(unit, f_9g(), std::span<const float>(model)));
+  e |= write_failed(io::write_fmt(unit, mc_fmt::g9(), std::span<const float>(model)));
   d.mc_nfreq = std::clamp(d.mc_nfreq, 0, kMcLossCols);
   d.mc_nind = std::clamp(d.mc_nind, 0, kMcLossRows);
   const auto nind = static_cast<std::size_t>(d.mc_nind);
-  e |= write_failed(io::write_fmt(unit, f_i10(), d.mc_nfreq));
-  e |= write_failed(io::write_fmt(unit, f_i10(), d.mc_nind));
+  e |= write_failed(io::write_fmt(unit, mc_fmt::i10(), d.mc_nfreq));
+  e |= write_failed(io::write_fmt(unit, mc_fmt::i10(), d.mc_nind));
   e |=
-      write_failed(io::write_fmt(unit, f_5g(), std::span<const float>(d.mc_loss_ind.data(), nind)));
+      write_failed(io::write_fmt(unit, mc_fmt::g5(), std::span<const float>(d.mc_loss_ind.data(), nind)));
   for (std::size_t f = 0; f < static_cast<std::size_t>(d.mc_nfreq); ++f) {
     e |= write_failed(
-        io::write_fmt(unit, f_5g(), std::span<const float>(d.mc_loss[f].data(), nind)));
-    e |= write_failed(io::write_fmt(unit, f_5g(), d.mc_loss_freq[f]));
+        io::write_fmt(unit, mc_fmt::g5(), std::span<const float>(d.mc_loss[f].data(), nind)));
+    e |= write_failed(io::write_fmt(unit, mc_fmt::g5(), d.mc_loss_freq[f]));
   }
-  e |= write_failed(io::write_fmt(unit, f_5g(), std::span<const float>(d.mc_loss_fit)));
-  e |= write_failed(io::write_fmt(unit, f_l1(), d.mc_loss_ok));
+  e |= write_failed(io::write_fmt(unit, mc_fmt::g5(), std::span<const float>(d.mc_loss_fit)));
+  e |= write_failed(io::write_fmt(unit, mc_fmt::l1(), d.mc_loss_ok));
   return e;
 }
 
@@ -534,13 +397,34 @@ int check_loss(std::span<const float> ind, std::span<const float> freq, const Lo
 int manage_mc_data(int mode, int unit, int form) {
   McCurveData& d = mc_curve_data();
   const bool binary = form == kMcFormBinary;
-  if (mode == kMcRead) return read_file(unit, binary);
+  if (mode == kMcRead) return read_file(unit, form);
   if (mode == kMcWrite) {
     prepare_for_writing(d);
     return binary ? write_binary(d, unit) : write_text(d, unit);
   }
   reset_store(d);
   return 0;
+}
+
+int mc_form_of_name(std::string_view name) {
+  const std::string_view n = trimmed(name);
+  const std::size_t dot = n.rfind('.');
+  if (dot == std::string_view::npos) return kMcFormBinary;
+  const std::string_view ext = n.substr(dot + 1);
+  const bool text = ext.size() == 3 && std::equal(ext.begin(), ext.end(), "MCA", [](char a, char b) {
+                      return std::toupper(static_cast<unsigned char>(a)) == b;
+                    });
+  return text ? kMcFormText : kMcFormBinary;
+}
+
+int open_mc_file(std::string_view path) {
+  McCurveData& d = mc_curve_data();
+  d.mc_file_form = mc_form_of_name(path);
+  int unit = -1;
+  io::file_open(std::string(trimmed(path)),
+                d.mc_file_form == kMcFormBinary ? io::kFormBinary : io::kFormText, io::kModeOld,
+                unit);
+  return unit;
 }
 
 int check_loss_table(int key, int& nind, int& nfreq) {

@@ -7,6 +7,8 @@
 // records (".MC") and as formatted text (".MCA"); `mc_file_form` of the store chooses.
 #pragma once
 
+#include <string_view>
+
 namespace quelm::model {
 
 // Modes of `manage_mc_data`.
@@ -26,6 +28,15 @@ inline constexpr int kMcWrite = 2;
 // missing or damaged loss part is no error: its fields keep their defaults. A write that
 // fails returns 1 with the file layer's message.
 int manage_mc_data(int mode, int unit, int form);
+
+// The form a curve file's name asks for: kMcFormText for the extension "MCA" (in any letter
+// case), kMcFormBinary for every other name.
+int mc_form_of_name(std::string_view name);
+
+// Opens the existing curve file `path` for reading in the form its name asks for; that form
+// becomes the store's `mc_file_form`, which the reading that follows uses. The unit, or -1
+// when the file cannot be opened.
+int open_mc_file(std::string_view path);
 
 // Validates an iron-loss table: the store's for a negative key, the copy of a curve key
 // 1..20 otherwise. Both counts are first cut to 20 in place. 1 when both counts are positive,

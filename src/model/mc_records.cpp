@@ -1,9 +1,11 @@
 #include "model/mc_records.h"
 
+#include <algorithm>
 #include <span>
 
 #include "app/program_state.h"
 #include "app/text_helpers.h"
+#include "io/fortran_io.h"
 #include "io/iostat.h"
 #include "io/unit_table.h"
 
@@ -26,7 +28,58 @@ McReadResult record(int unit, F&& fill) {
 
 bool fits(int v, int hi) { return v >= 0 && v <= hi; }
 
+McReadResult from_iostat(int s) {
+  if (s == io::kIostatOk) return McReadResult::Ok;
+  return s < 0 ? McReadResult::End : McReadResult::Error;
+}
+
 }  // namespace
+
+namespace mc_fmt {
+
+const io::Format& i10() {
+  static const io::Format f("( I10 )");
+  return f;
+}
+const io::Format& a80() {
+  static const io::Format f("( A80 )");
+  return f;
+}
+const io::Format& rec4_out() {
+  static const io::Format f("( ( 4I10 ), 1PG15.7E2 )");
+  return f;
+}
+const io::Format& rec4_in() {
+  static const io::Format f("( ( 4I10 ), G15.7 )");
+  return f;
+}
+const io::Format& p5() {
+  static const io::Format f("( 5(1PG15.7E2) )");
+  return f;
+}
+const io::Format& g5() {
+  static const io::Format f("( 5(G15.7) )");
+  return f;
+}
+const io::Format& rec5b() {
+  static const io::Format f("( 4(G15.7), I3 )");
+  return f;
+}
+const io::Format& g2() {
+  static const io::Format f("( 2(G15.7) )");
+  return f;
+}
+const io::Format& g9() {
+  static const io::Format f("( 9(G15.7) )");
+  return f;
+}
+const io::Format& l1() {
+  static const io::Format f("( L1 )");
+  return f;
+}
+
+}  // namespace mc_fmt
+
 
 McReadResult read_mc_head_binary(int unit, McFileHead& head) {
   McReadResult r;
@@ -132,6 +185,106 @@ void read_mc_loss_binary(int unit, McFileLoss& loss) {
   loss.has_fit = true;
   if (record(unit, [&](io::RecordReader& in) { loss.flag = in.l4(); }) != McReadResult::Ok) return;
   loss.has_flag = true;
+}
+
+// Records 1 to 9 of the formatted form.
+McReadResult read_mc_head_text(int unit, McFileHead& head) {
+  McReadResult r;
+  if ((r = from_iostat(io::read_fmt(unit, mc_fmt::i10(), head.layout))) != McReadResult::Ok) return r;
+  std::string text;
+  if ((r = from_iostat(io::read_fmt(unit, mc_fmt::a80(), io::text_ref(text, kMcTextLength)))) !=
+      McReadResult::Ok)
+    return r;
+  if ((r = from_iostat(io::read_fmt(unit, mc_fmt::a80(), io::text_ref(text, kMcTextLength)))) !=
+      McReadResult::Ok)
+    return r;
+  head.title = std::string(trimmed(text));
+  r = from_iostat(
+      io::read_fmt(unit, mc_fmt::rec4_in(), head.npts, head.ntab, head.kind, head.recalc, head.dtab));
+  if (r != McReadResult::Ok) return r;
+  if (!fits(head.npts, kMcPoints) || !fits(head.ntab, kMcPoints)) return McReadResult::Counts;
+
+  head.family = head.layout == 1 || head.layout == 2;
+  head.has_materials = head.layout == 0 || head.family;
+  head.ncurv = 1;
+  if (head.layout == 0) {
+    r = from_iostat(io::read_fmt(unit, mc_fmt::g5(), head.br, head.param2, head.param3, head.fillf));
+  } else if (head.family) {
+    r = from_iostat(
+        io::read_fmt(unit, mc_fmt::rec5b(), head.br, head.param2, head.param3, head.fillf, head.ncurv));
+  }
+  if (r != McReadResult::Ok) return r;
+  if (head.ncurv < 1 || head.ncurv > kMcFileCurves) return McReadResult::Counts;
+
+  head.curves.assign(static_cast<std::size_t>(head.ncurv), McFileCurve{});
+  std::vector<float> v;
+  for (McFileCurve& c : head.curves) {
+    v.assign(2 * kMcPoints, 0.0f);
+    if ((r = from_iostat(io::read_fmt(unit, mc_fmt::g5(), std::span<float>(v)))) != McReadResult::Ok)
+      return r;
+    for (std::size_t i = 0; i < kMcPoints; ++i) {
+      c.b[i] = v[2 * i];
+      c.h[i] = v[2 * i + 1];
+    }
+    if ((r = from_iostat(io::read_fmt(unit, mc_fmt::g5(), std::span<float>(v)))) != McReadResult::Ok)
+      return r;
+    for (std::size_t i = 0; i < kMcPoints; ++i) {
+      c.xtab[i] = v[2 * i];
+      c.nur[i] = v[2 * i + 1];
+    }
+    v.assign(4 * kMcPoints, 0.0f);
+    if ((r = from_iostat(io::read_fmt(unit, mc_fmt::g5(), std::span<float>(v)))) != McReadResult::Ok)
+      return r;
+    for (std::size_t i = 0; i < kMcPoints; ++i) {
+      c.nua[i] = v[4 * i];
+      c.nub[i] = v[4 * i + 1];
+    }
+    c.s_last = v[4 * (kMcPoints - 1) + 2];
+    if (head.family) {
+      if ((r = from_iostat(io::read_fmt(unit, mc_fmt::g2(), c.par, c.dtab))) != McReadResult::Ok)
+        return r;
+    }
+  }
+  return McReadResult::Ok;
+}
+
+// Records 10 to 17 of the formatted form, as far as they go. The loss lines hold only the
+// counted values: the arrays keep their other entries.
+void read_mc_loss_text(int unit, McFileLoss& l) {
+  if (io::read_fmt(unit, mc_fmt::g9(), std::span<float>(l.model)) != io::kIostatOk) return;
+  l.has_model = true;
+  if (io::read_fmt(unit, mc_fmt::i10(), l.nfreq) != io::kIostatOk) return;
+  if (io::read_fmt(unit, mc_fmt::i10(), l.nind) != io::kIostatOk) return;
+  l.has_counts = true;
+  // The counts stay as the file gives them (each reader has its own rule for counts beyond
+  // the table); no more than the table holds is read.
+  const auto nfreq = static_cast<std::size_t>(std::clamp(l.nfreq, 0, kMcLossCols));
+  const auto nind = static_cast<std::size_t>(std::clamp(l.nind, 0, kMcLossRows));
+  if (io::read_fmt(unit, mc_fmt::g5(), std::span<float>(l.ind.data(), nind)) != io::kIostatOk)
+    return;
+  l.has_inductions = true;
+  for (std::size_t f = 0; f < nfreq; ++f) {
+    if (io::read_fmt(unit, mc_fmt::g5(), std::span<float>(l.loss[f].data(), nind)) !=
+        io::kIostatOk)
+      return;
+    if (io::read_fmt(unit, mc_fmt::g5(), l.freq[f]) != io::kIostatOk) return;
+    l.columns = static_cast<int>(f) + 1;
+  }
+  if (io::read_fmt(unit, mc_fmt::g5(), std::span<float>(l.fit)) != io::kIostatOk) return;
+  l.has_fit = true;
+  if (io::read_fmt(unit, mc_fmt::l1(), l.flag) != io::kIostatOk) return;
+  l.has_flag = true;
+}
+
+McReadResult read_mc_head(int unit, int form, McFileHead& head) {
+  return form == kMcFormBinary ? read_mc_head_binary(unit, head) : read_mc_head_text(unit, head);
+}
+
+void read_mc_loss(int unit, int form, McFileLoss& loss) {
+  if (form == kMcFormBinary)
+    read_mc_loss_binary(unit, loss);
+  else
+    read_mc_loss_text(unit, loss);
 }
 
 std::string_view mc_read_message(McReadResult r) {

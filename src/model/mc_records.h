@@ -1,6 +1,6 @@
-// The records of a binary magnetisation-curve file as they stand, before the rules of the
-// reader that takes them (the curve store, the curves read for the calculation, the curve
-// attachment). Every binary curve-file reader reads through here.
+// The records of a magnetisation-curve file, binary (".MC") or text (".MCA"), as they stand,
+// before the rules of the reader that takes them (the curve store, the curves read for the
+// calculation, the curve attachment). Every curve-file reader reads through here.
 #pragma once
 
 #include <array>
@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "model/mc_curve_data.h"
+
+namespace quelm::io {
+class Format;
+}
 
 namespace quelm::model {
 
@@ -58,6 +62,30 @@ enum class McReadResult { Ok, Error, End, Counts };
 McReadResult read_mc_head_binary(int unit, McFileHead& head);
 // Reads records 10 to 17 as far as they go.
 void read_mc_loss_binary(int unit, McFileLoss& loss);
+
+// The same for the text form: one formatted record per line. The loss lines hold only the
+// counted values (at most 20 each way); the arrays keep their other entries, and the counts
+// are handed back as the file gives them.
+McReadResult read_mc_head_text(int unit, McFileHead& head);
+void read_mc_loss_text(int unit, McFileLoss& loss);
+
+// Either form: `form` kMcFormBinary reads the binary records, any other value the text.
+McReadResult read_mc_head(int unit, int form, McFileHead& head);
+void read_mc_loss(int unit, int form, McFileLoss& loss);
+
+// The formats of the records of the text form, as written and (rec4_in) as read.
+namespace mc_fmt {
+const io::Format& i10();       // ( I10 )
+const io::Format& a80();       // ( A80 )
+const io::Format& rec4_out();  // ( ( 4I10 ), 1PG15.7E2 )
+const io::Format& rec4_in();   // ( ( 4I10 ), G15.7 )
+const io::Format& p5();        // ( 5(1PG15.7E2) )
+const io::Format& g5();        // ( 5(G15.7) )
+const io::Format& rec5b();     // ( 4(G15.7), I3 )
+const io::Format& g2();        // ( 2(G15.7) )
+const io::Format& g9();        // ( 9(G15.7) )
+const io::Format& l1();        // ( L1 )
+}  // namespace mc_fmt
 // The message of a refused file: "Error in File-data " for a bad record or number, "Error in
 // File-data, no EOF (end of File) " when the file ends too early, "Error in File-data, counts
 // beyond the limits " for counts beyond the store.

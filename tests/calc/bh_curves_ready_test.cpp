@@ -7,13 +7,17 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/program_state.h"
 #include "calc/control_state.h"
 #include "calc/solver_control.h"
+#include "io/file_dirs.h"
 #include "model/db_superelements.h"
 #include "model/db_test_helpers.h"
 #include "model/mc_attach.h"
+#include "model/mc_calc_curves.h"
+#include "model/mc_curve_data.h"
 #include "model/mc_key_curves.h"
 #include "model/mc_test_helpers.h"
 #include "support/test_support.h"
@@ -128,6 +132,66 @@ TEST_F(CurvesReady, CurvesLoadedBeforeStayInUse) {
   EXPECT_EQ(state().solver->maxit, 50);
   EXPECT_EQ(control().nonlin_flag, 1);
   EXPECT_EQ(model::mc_loaded_flag(), 1);
+}
+
+// A curve file given to a region; its curve key (0 when refused).
+int region_with_curve_file(const std::string& path) {
+  int key = 0, status = -1;
+  float mu_r = 0.0f, br = 0.0f;
+  std::string name = path, message;
+  model::attach_mc_check(model::kExpectSoftIron, key, mu_r, br, name, status, message, 60);
+  EXPECT_EQ(status, 0) << path << ": " << message;
+  region_with_curve(key);
+  return key;
+}
+
+TEST_F(CurvesReady, TextCurveFileIsReadLikeTheBinaryFileOfItsValues) {
+  struct Case {
+    const char* file;
+    int form;
+  };
+  const Case cases[] = {{"M330.MCA", model::kMcFormText},
+                        {"M330_from_text.MC", model::kMcFormBinary},
+                        {"lower.mca", model::kMcFormText}};
+  std::vector<model::McKeyEntry> read;
+  for (const Case& c : cases) {
+    reset_state();
+    for (const char* text : {"M330.MCA", "lower.mca"})
+      test::write_file(dir_.file(text), model::test::curve_fixture("M330.MCA"));
+    ASSERT_EQ(model::test::load_curve_file(dir_.file("M330.MCA"), model::kMcFormText), 0);
+    ASSERT_EQ(model::test::save_curve_file(dir_.file("M330_from_text.MC"), model::kMcFormBinary),
+              0);
+    const int key = region_with_curve_file(dir_.file(c.file));
+    const Ready r = load();
+    EXPECT_EQ(r.status, 0) << c.file << ": " << r.names;
+    EXPECT_EQ(model::mc_loaded_flag(), 1) << c.file;
+    EXPECT_EQ(control().nonlin_flag, 1) << c.file;
+    EXPECT_EQ(model::mc_curve_data().mc_file_form, c.form) << c.file;
+    ASSERT_NE(model::mc_key_curves().key(key), nullptr);
+    read.push_back(*model::mc_key_curves().key(key));
+  }
+  EXPECT_GT(read[0].curves[0].npts, 10);
+  for (std::size_t i = 1; i < read.size(); ++i) EXPECT_TRUE(read[i] == read[0]) << cases[i].file;
+}
+
+TEST_F(CurvesReady, CurveFileMovedToTheCurveDirectoryIsFoundThereInItsForm) {
+  std::filesystem::create_directory(dir_.file("curves"));
+  std::string in_dir = dir_.file("curves") + "/", out_dir = in_dir;
+  for (const char* name : {"M330.MC", "M330.MCA"}) {
+    reset_state();
+    test::write_file(dir_.file(name), model::test::curve_fixture(name));
+    region_with_curve_file(dir_.file(name));
+    std::filesystem::rename(dir_.file(name), dir_.file(std::string("curves/") + name));
+    io::file_dirs(io::kDirsStore, 2, in_dir, out_dir);
+    const Ready r = load();
+    EXPECT_EQ(r.status, 0) << name << ": " << r.names;
+    EXPECT_EQ(model::mc_loaded_flag(), 1) << name;
+    std::filesystem::remove(dir_.file(std::string("curves/") + name));
+  }
+  // Gone from there too: the missing file is named (the curves read before stay in use).
+  const Ready r = load();
+  EXPECT_EQ(r.status, model::kMcMissing);
+  EXPECT_EQ(r.names, "Missing file in dir: M330");
 }
 
 TEST_F(CurvesReady, FieldFlagsFollowTheCurvesOfTheModel) {

@@ -18,7 +18,9 @@
 #include "calc/solver_control.h"
 #include "field_models.h"
 #include "model/mc_attach.h"
+#include "model/mc_curve_data.h"
 #include "model/mc_key_curves.h"
+#include "model/mc_test_helpers.h"
 #include "support/test_support.h"
 
 namespace quelm::magstat {
@@ -52,10 +54,14 @@ struct CCore {
 };
 
 // Builds the core with the coil current density j (of linear triangles, or with `quads` of
-// bilinear quadrilaterals) and prepares the curves.
-void build(CCore& c, float j, bool quads = false) {
-  const std::string path = c.dir.file("M330.MC");
-  quelm::test::write_file(path, quelm::test::read_file(quelm::test::fixture("curves/M330.MC")));
+// bilinear quadrilaterals) and prepares the curves: the steel curve of the fixtures, or the
+// curve file `curve_path` when one is given.
+void build(CCore& c, float j, bool quads = false, const std::string& curve_path = "") {
+  std::string path = curve_path;
+  if (path.empty()) {
+    path = c.dir.file("M330.MC");
+    quelm::test::write_file(path, quelm::test::read_file(quelm::test::fixture("curves/M330.MC")));
+  }
   float mu_r = 0.0f, br = 0.0f;
   int status = -1;
   std::string name = path, message;
@@ -144,6 +150,45 @@ TEST(CCore, NonlinearIterationConvergesToTheMagneticCircuitEstimate) {
     const double estimate = circuit_estimate(c.curve, 3e6 * kCoilArea);
     EXPECT_NEAR(gap_flux_density(c.model), estimate, 0.02 * estimate) << quads;
   }
+}
+
+TEST(CCore, SteelCurveGivesTheSameSolutionFromATextOrABinaryFile) {
+  struct Case {
+    const char* file;
+    int form;
+  };
+  // The binary file holds the values of the text file as read from it.
+  const Case cases[] = {{"M330.MCA", model::kMcFormText},
+                        {"M330_from_text.MC", model::kMcFormBinary}};
+  struct Solution {
+    int passes;
+    double gap;
+    float voltage;
+  };
+  std::vector<Solution> solutions;
+  for (const Case& k : cases) {
+    reset_state();
+    CCore c;
+    quelm::test::write_file(c.dir.file("M330.MCA"), model::test::curve_fixture("M330.MCA"));
+    ASSERT_EQ(model::test::load_curve_file(c.dir.file("M330.MCA"), model::kMcFormText), 0);
+    ASSERT_EQ(model::test::save_curve_file(c.dir.file("M330_from_text.MC"), model::kMcFormBinary),
+              0);
+    build(c, 3e6f, false, c.dir.file(k.file));
+    EXPECT_EQ(model::mc_curve_data().mc_file_form, k.form) << k.file;
+    ASSERT_EQ(solve_nonlinear(), 0) << k.file;
+    solutions.push_back({state().nonlin->pass, gap_flux_density(c.model), core_path_voltage()});
+  }
+  for (std::size_t i = 1; i < solutions.size(); ++i) {
+    EXPECT_EQ(solutions[i].passes, solutions[0].passes) << cases[i].file;
+    EXPECT_EQ(solutions[i].gap, solutions[0].gap) << cases[i].file;
+    EXPECT_EQ(solutions[i].voltage, solutions[0].voltage) << cases[i].file;
+  }
+  // The text file of the fixtures carries the binary one to 7 digits: the same field.
+  reset_state();
+  CCore c;
+  build(c, 3e6f);
+  ASSERT_EQ(solve_nonlinear(), 0);
+  EXPECT_NEAR(gap_flux_density(c.model), solutions[0].gap, 1e-4 * solutions[0].gap);
 }
 
 TEST(CCore, SaturatedCoreKeepsAmperesLawRoundTheCore) {

@@ -9,7 +9,7 @@
 
 #include "app/program_state.h"
 #include "io/file_dirs.h"
-#include "model/curve_data.h"
+#include "model/mc_curve_data.h"
 #include "support/test_support.h"
 
 namespace quelm::model {
@@ -53,7 +53,7 @@ TEST_F(DataFileFinderTest, CurveNameWithoutExtensionIsLookedUpAsMc) {
   EXPECT_EQ(f.name, "iron.MC");  // written back with the extension added
   EXPECT_EQ(f.path, "iron.MC");  // the curve directory starts blank: the current one
   EXPECT_EQ(f.base, "iron");
-  EXPECT_EQ(state().curves->mc_file_form, 1);
+  EXPECT_EQ(mc_curve_data().mc_file_form, kMcFormBinary);
 }
 
 TEST_F(DataFileFinderTest, FormattedCurveFileIsFoundByItsOwnName) {
@@ -61,7 +61,7 @@ TEST_F(DataFileFinderTest, FormattedCurveFileIsFoundByItsOwnName) {
   EXPECT_EQ(f.status, 0) << f.message;
   EXPECT_EQ(f.name, "curve.MCA");  // no second extension
   EXPECT_EQ(f.path, "curve.MCA");
-  EXPECT_EQ(state().curves->mc_file_form, 2);
+  EXPECT_EQ(mc_curve_data().mc_file_form, kMcFormText);
 }
 
 TEST_F(DataFileFinderTest, ExtensionMayDifferInLetterCaseBaseNameMayNot) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/program_state.h"
+#include "io/file_units.h"
 #include "model/mc_curve_data.h"
 #include "model/mc_key_curves.h"
 #include "model/mc_test_helpers.h"
@@ -423,6 +424,34 @@ TEST(CurveFile, LossTableCheckOfACurveKeyUsesThatKeysTable) {
   int nind = 2, nfreq = 2;
   EXPECT_EQ(check_loss_table(3, nind, nfreq), 1);
   EXPECT_EQ(check_loss_table(4, nind, nfreq), 0);  // key 4 has no table
+}
+
+TEST(CurveFile, NameChoosesTheFormAndOpeningSetsTheStoreForm) {
+  struct Case {
+    const char* name;
+    int form;
+  };
+  const Case cases[] = {{"M330.MCA", kMcFormText},     {"dir/m330.mca   ", kMcFormText},
+                        {"M330.Mca", kMcFormText},     {"M330.MC", kMcFormBinary},
+                        {"M330", kMcFormBinary},       {"old.MCA/M330", kMcFormBinary},
+                        {"M330.MCAX", kMcFormBinary},  {"M330.MCA.MC", kMcFormBinary}};
+  for (const Case& c : cases) EXPECT_EQ(mc_form_of_name(c.name), c.form) << c.name;
+
+  ScratchDir dir;
+  mc_curve_data().mc_file_form = kMcFormText;  // each opening sets it from the name
+  for (const char* name : {"M330.MCA", "M330.MC"}) {
+    quelm::test::write_file(dir.file(name), curve_fixture(name));
+    int unit = open_mc_file(dir.file(name));
+    ASSERT_GT(unit, 0) << name;
+    const int form = mc_curve_data().mc_file_form;
+    EXPECT_EQ(form, mc_form_of_name(name));
+    EXPECT_EQ(manage_mc_data(kMcRead, unit, form), 0) << name;
+    std::string closed;
+    io::file_close(unit, closed, 1, 1);
+    EXPECT_EQ(mc_curve_data().mc_title, "M330-50A  0.5 mm  non-oriented") << name;
+    EXPECT_EQ(mc_curve_data().mc_npts[0], 20) << name;
+  }
+  EXPECT_LE(open_mc_file(dir.file("nothing.MCA")), 0);
 }
 
 }  // namespace

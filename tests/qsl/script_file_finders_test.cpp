@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "model/data_file_finder.h"
 #include "model/db_curves.h"
 #include "model/mc_curve_data.h"
+#include "model/mc_key_curves.h"
 #include "model/mc_test_helpers.h"
 #include "support/test_support.h"
 
@@ -116,6 +118,31 @@ TEST_F(ScriptFileFinders, CurveFileIsFoundAttachedAndTheCurveDirectoryKept) {
   find_mc_file("curves/M330.MC", file, again, f.status, f.message, 60);
   EXPECT_EQ(again, 1);
   EXPECT_EQ(model::get_nummc(), 1);
+}
+
+TEST_F(ScriptFileFinders, TextCurveFileIsAttachedWithTheCurvesOfItsBinaryTwin) {
+  test::write_file(dir_.file("curves/M330.MCA"), model::test::curve_fixture("M330.MCA"));
+  std::string file;
+  int binary_key = 0, text_key = 0;
+  Found f;
+  find_mc_file("curves/M330.MC", file, binary_key, f.status, f.message, 60);
+  ASSERT_EQ(f.status, 0) << f.message;
+  find_mc_file("curves/M330.MCA", file, text_key, f.status, f.message, 60);
+  ASSERT_EQ(f.status, 0) << f.message;
+  EXPECT_EQ(file, "M330.MCA");
+  EXPECT_EQ(model::mc_curve_data().mc_file_form, model::kMcFormText);
+  ASSERT_NE(text_key, binary_key);
+  // The text file carries the values to 7 digits.
+  const model::McKeyEntry& bin = *model::mc_key_curves().key(binary_key);
+  const model::McKeyEntry& text = *model::mc_key_curves().key(text_key);
+  EXPECT_EQ(text.kind, bin.kind);
+  ASSERT_EQ(text.curves[0].npts, bin.curves[0].npts);
+  EXPECT_GT(bin.curves[0].npts, 10);
+  for (int i = 0; i < bin.curves[0].npts; ++i) {
+    const auto p = static_cast<std::size_t>(i);
+    EXPECT_NEAR(text.curves[0].b[p], bin.curves[0].b[p], 1e-6f * std::fabs(bin.curves[0].b[p]));
+    EXPECT_NEAR(text.curves[0].h[p], bin.curves[0].h[p], 1e-6f * std::fabs(bin.curves[0].h[p]));
+  }
 }
 
 TEST_F(ScriptFileFinders, MissingOrDamagedCurveFileIsAnError) {

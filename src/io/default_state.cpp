@@ -97,7 +97,10 @@ void set_solver_defaults() {
   sc.drwmod = 0;
   sc.watch_element = 0;
   sc.watch_flag = 0;
-  sc.field_menu_a = 0.0f;
+  // The start values of field-menu parameter A, the air-gap element order and the parallel
+  // windings are valid ones, those the model and parameter files give back for them: a new
+  // model saved and opened again is the model that was saved.
+  sc.field_menu_a = 10.0f;
   sc.field_menu_b = 1.0f;
   sc.ac_solution_word = 1.0f;
 
@@ -110,6 +113,7 @@ void set_solver_defaults() {
   fc.b_min = 0.0f;
   fc.allow_demagn = 0.0f;
   fc.st_size_move = 0.0f;
+  fc.el_order_ag = 1.0f;
 
   *s.nonlin = calc::NonlinState{};
   s.nonlin->norm = 1.0f;
@@ -121,7 +125,7 @@ void set_machine_defaults() {
   m.num_pol_pair = 0;
   m.npols_gen = 1;
   m.arm_length = 1.0f;
-  m.num_par_wdgs = 0.0f;
+  m.num_par_wdgs = 1.0f;
   m.speed = 3000.0f;
   m.skew_angle = 0.0f;
   m.nskew = 0;

@@ -4,39 +4,14 @@
 
 #include <array>
 #include <cmath>
-#include <cstdlib>
-#include <string>
 #include <utility>
-#include <vector>
 
-#include "support/test_support.h"
+#include "example_runs.h"
 
 namespace quelm::test {
 namespace {
 
 constexpr double kMu0 = 4e-7 * M_PI;
-
-struct ExampleRun {
-  RunResult result;
-  std::string log;
-};
-
-ExampleRun run_example(ScratchDir& dir, const std::string& name,
-                       const std::vector<std::string>& arguments = {}) {
-  std::vector<std::string> args = {"-b", std::string(QUELM_SOURCE_DIR) + "/examples/" + name};
-  args.insert(args.end(), arguments.begin(), arguments.end());
-  ExampleRun run;
-  run.result = run_quelm(args, dir.path().string());
-  run.log = read_file(dir.file("QUELM-QSL.log"));
-  return run;
-}
-
-// The number printed after `label` on its line of the log; NaN when the line is missing.
-double printed(const std::string& log, const std::string& label) {
-  const std::size_t at = log.find(label);
-  if (at == std::string::npos) return std::nan("");
-  return std::strtod(log.c_str() + at + label.size(), nullptr);
-}
 
 // H(B) of the M330-50A steel of examples/M330.MC (the points of its curve, A/m over T),
 // interpolated linearly.

@@ -79,15 +79,17 @@ TEST(DefaultState, ControlSolverAndMachineWordsStartAtTheirDefaults) {
       {"ERRCRI", s.solver->errcri, 2},
       {"REFINE", s.solver->refine, 0},
       {"menu tolerance 2", s.solver->menu_tolerances[1], 0.0009f},
-      {"field-menu A", s.solver->field_menu_a, 0.0},
+      {"field-menu A", s.solver->field_menu_a, 10.0},
       {"field-menu B", s.solver->field_menu_b, 1.0},
       {"AC-solution word", s.solver->ac_solution_word, 1.0},
       {"num_nonl_it", s.fe_contr->num_nonl_it, 300.0},
       {"error_perm", s.fe_contr->error_perm, 0.01f},
+      {"air-gap element order", s.fe_contr->el_order_ag, 1.0},
       {"nonlin norm", s.nonlin->norm, 1.0},
       {"pole pairs", s.machine->num_pol_pair, 0},
       {"npols_gen", s.machine->npols_gen, 1},
       {"arm_length", s.machine->arm_length, 1.0},
+      {"parallel windings", s.machine->num_par_wdgs, 1.0},
       {"speed", s.machine->speed, 3000.0},
       {"tot_num_slot", s.machine->tot_num_slot, 12},
       {"num_slots_gen", s.machine->num_slots_gen, 3},
@@ -207,7 +209,7 @@ TEST(DefaultState, PlotNameTablesHoldTheirNumberedNames) {
 
 TEST(DefaultState, DataSheetRecordTakesTheMachineDataAtTheTimeItIsFilled) {
   const std::array<float, 19> at_start = {205.0f, 0,    0,     0,     0,      0,      1.0f,
-                                          0.0f,   0.0f, 20.0f, 20.0f, 0.45f,  140.0f, 4.0f,
+                                          1.0f,   0.0f, 20.0f, 20.0f, 0.45f,  140.0f, 4.0f,
                                           2.0f,   1.2f, 1.05f, 0,     3000.0f};
   EXPECT_EQ(state().templates->rzv_data, at_start);
 

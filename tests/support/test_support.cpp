@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -53,6 +55,36 @@ void write_file(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) throw std::runtime_error("cannot write " + path);
   out << bytes;
+}
+
+std::vector<std::string> split_records(const std::string& bytes) {
+  std::vector<std::string> records;
+  std::size_t pos = 0;
+  while (pos + 4 <= bytes.size()) {
+    std::uint32_t n = 0;
+    std::memcpy(&n, bytes.data() + pos, 4);
+    records.push_back(bytes.substr(pos + 4, n));
+    pos += 8 + n;
+  }
+  return records;
+}
+
+std::string join_records(const std::vector<std::string>& records) {
+  std::string bytes;
+  for (const std::string& r : records) {
+    const auto n = static_cast<std::uint32_t>(r.size());
+    const std::string frame(reinterpret_cast<const char*>(&n), 4);
+    bytes += frame + r + frame;
+  }
+  return bytes;
+}
+
+std::string file_difference(const std::string& got, const std::string& want) {
+  if (got == want) return "";
+  std::size_t i = 0;
+  while (i < got.size() && i < want.size() && got[i] == want[i]) ++i;
+  return "sizes " + std::to_string(got.size()) + " and " + std::to_string(want.size()) +
+         ", first difference at byte " + std::to_string(i);
 }
 
 std::string fixture(const std::string& name) { return std::string(QUELM_FIXTURES_DIR) + "/" + name; }

@@ -33,6 +33,13 @@ void write_file(const std::string& path, const std::string& bytes);
 // Path of a file under tests/fixtures/.
 std::string fixture(const std::string& name);
 
+// The payloads of the records of a binary file (each framed by its 4-byte length), and the
+// file from payloads.
+std::vector<std::string> split_records(const std::string& bytes);
+std::string join_records(const std::vector<std::string>& records);
+// "" when both files are equal, else where they first differ (for readable failures).
+std::string file_difference(const std::string& got, const std::string& want);
+
 struct RunResult {
   int status = -1;  // exit status, or 128 + signal number
   std::string out;

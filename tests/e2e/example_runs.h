@@ -1,0 +1,29 @@
+// Running the example scripts, and scripts of the tests, through the program in batch mode,
+// and reading the numbers they print into the script log.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+
+namespace quelm::test {
+
+struct ExampleRun {
+  RunResult result;
+  std::string log;
+};
+
+// Runs examples/<name> with the arguments in `dir`; its status and the log it left there.
+ExampleRun run_example(ScratchDir& dir, const std::string& name,
+                       const std::vector<std::string>& arguments = {});
+// Writes the script text as <name> into `dir` and runs it there in the same way.
+ExampleRun run_script(ScratchDir& dir, const std::string& name, const std::string& text,
+                      const std::vector<std::string>& arguments = {});
+
+// The number printed after `label` on its line of the log; NaN when the line is missing.
+double printed(const std::string& log, const std::string& label);
+// The whole line of the log that starts with `label`; "" when there is none.
+std::string printed_line(const std::string& log, const std::string& label);
+
+}  // namespace quelm::test

@@ -30,6 +30,29 @@ void history_first_part(Walker& w, model::CadParamHistory::Slot& s) {
   });
 }
 
+// Conductor data and iron-loss coefficients of set k (1 or 2); both sets also carry cw[3].
+void conductor_and_iron_set(Walker& w, ModelImage& m, int k) {
+  calc::FeLossCoeffs& fe = *m.fe_loss;
+  calc::CuLossParams& cu = *m.cu_loss;
+  model::McKeyCurves& curves = *m.mc_key_curves;
+  w.record("( 3(G15.7) )", [&](Fields& f) {
+    f.f32(cu.culength[k]);
+    f.f32(cu.cufilfact[k]);
+    f.f32(cu.cuconduct[k]);
+  });
+  w.record("( 3(G15.7) )", [&](Fields& f) {
+    f.f32(fe.cw[k]);
+    f.f32(fe.ch[k]);
+    f.f32(curves.mck_fillf[k]);
+    f.f32(fe.cw[3]);
+  });
+  w.record("( 3(G15.7) )", [&](Fields& f) {
+    f.f32(cu.numlayers[k]);
+    f.f32(cu.conheight[k]);
+    f.f32(cu.contemp[k]);
+  });
+}
+
 // The records that layout 751 added, from the template markers to the second copy of the
 // loss result: read only from files of later layouts.
 void layout751_block(Walker& w, ModelImage& m) {
@@ -105,22 +128,7 @@ void layout751_block(Walker& w, ModelImage& m) {
     f.f32(fe.basind[1]);
     f.f32(fe.spweight[1]);
   });
-  w.record("( 3(G15.7) )", [&](Fields& f) {
-    f.f32(cu.culength[1]);
-    f.f32(cu.cufilfact[1]);
-    f.f32(cu.cuconduct[1]);
-  });
-  w.record("( 3(G15.7) )", [&](Fields& f) {
-    f.f32(fe.cw[1]);
-    f.f32(fe.ch[1]);
-    f.f32(curves.mck_fillf[1]);
-    f.f32(fe.cw[3]);
-  });
-  w.record("( 3(G15.7) )", [&](Fields& f) {
-    f.f32(cu.numlayers[1]);
-    f.f32(cu.conheight[1]);
-    f.f32(cu.contemp[1]);
-  });
+  conductor_and_iron_set(w, m, 1);
   w.record("( 2(G15.7) )", [&](Fields& f) { f.f32s(mc.fast_words); });
   float magn_temp = words.real(calc::kWordMagnTemp);
   w.record("( 3(G15.7) )", [&](Fields& f) {
@@ -327,22 +335,7 @@ void layout751_block(Walker& w, ModelImage& m) {
   model::CoilRefPoints& coil = m.windings->coil_ref_points;
   w.record("( 7(G15.7) )", [&](Fields& f) { f.f32s(coil.x_first); });
   w.record("( 7(G15.7) )", [&](Fields& f) { f.f32s(coil.y_first); });
-  w.record("( 3(G15.7) )", [&](Fields& f) {
-    f.f32(cu.culength[2]);
-    f.f32(cu.cufilfact[2]);
-    f.f32(cu.cuconduct[2]);
-  });
-  w.record("( 3(G15.7) )", [&](Fields& f) {
-    f.f32(fe.cw[2]);
-    f.f32(fe.ch[2]);
-    f.f32(curves.mck_fillf[2]);
-    f.f32(fe.cw[3]);
-  });
-  w.record("( 3(G15.7) )", [&](Fields& f) {
-    f.f32(cu.numlayers[2]);
-    f.f32(cu.conheight[2]);
-    f.f32(cu.contemp[2]);
-  });
+  conductor_and_iron_set(w, m, 2);
 
   // Movement, plot and solver control (binary only).
   if (!w.reading()) mc.movement_flag = false;

@@ -9,7 +9,17 @@
 
 namespace quelm::io::mf {
 
-namespace {}  // namespace
+void superelement_mech_values(Fields& f, model::SeTable& se) {
+  for (std::size_t s = 1; s <= count(se.hwm); ++s) {
+    f.f32(se.e_modul[s]);
+    f.f32(se.poisson[s]);
+    f.f32(se.spec_weight[s]);
+    f.f32(se.damping_x[s]);
+    f.f32(se.damping_y[s]);
+    f.f32(se.th_conduct[s]);
+    f.f32(se.th_capacity[s]);
+  }
+}
 
 void walk_calc_second(Walker& w, ModelImage& m) {
   model::TplParamRec& t = *m.tpl_params;
@@ -152,17 +162,7 @@ void walk_calc_second(Walker& w, ModelImage& m) {
   // Mechanical and thermal data; the tail of the ASCII form.
   model::ModelDb& d = *m.db;
   model::SeTable& se = d.se_table;
-  w.record("( 6(G15.7))", [&](Fields& f) {
-    for (std::size_t s = 1; s <= count(se.hwm); ++s) {
-      f.f32(se.e_modul[s]);
-      f.f32(se.poisson[s]);
-      f.f32(se.spec_weight[s]);
-      f.f32(se.damping_x[s]);
-      f.f32(se.damping_y[s]);
-      f.f32(se.th_conduct[s]);
-      f.f32(se.th_capacity[s]);
-    }
-  });
+  w.record("( 6(G15.7))", [&](Fields& f) { superelement_mech_values(f, se); });
   model::MechMaterialSets& mech = *m.mech_materials;
   model::ThermMaterialTable& therm = *m.therm_materials;
   for (std::size_t j = 0; j < model::kMaterialSets; ++j) {

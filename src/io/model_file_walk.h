@@ -116,6 +116,10 @@ inline void reals(Walker& w, std::initializer_list<float*> values) {
   });
 }
 
+// The mechanical and thermal values of superelements 1..hwm, seven each, in one record of the
+// model file and of the temporary work buffer.
+void superelement_mech_values(Fields& f, model::SeTable& se);
+
 // How the winding record stores the number of turns: the model file keeps it rounded to 16
 // bits with the real value in the winding's eighth field; the temporary work buffer keeps
 // the real value in the turns field.

@@ -48,17 +48,7 @@ void walk_tmp_records(Walker& w, mf::ModelImage& m) {
   w.binary([&](Fields& f) { f.i32s(mf::first(teeth.keys, teeth.count)); });
   w.binary([&](Fields& f) { f.f32(m.templates->deform_radius); });
   model::SeTable& se = m.db->se_table;
-  w.binary([&](Fields& f) {
-    for (std::size_t s = 1; s <= mf::count(se.hwm); ++s) {
-      f.f32(se.e_modul[s]);
-      f.f32(se.poisson[s]);
-      f.f32(se.spec_weight[s]);
-      f.f32(se.damping_x[s]);
-      f.f32(se.damping_y[s]);
-      f.f32(se.th_conduct[s]);
-      f.f32(se.th_capacity[s]);
-    }
-  });
+  w.binary([&](Fields& f) { mf::superelement_mech_values(f, se); });
   model::NodTable& nd = m.db->nod_table;
   w.binary([&](Fields& f) {
     f.i32s(std::span<std::int32_t>(nd.eq_word2).subspan(1, mf::count(nd.hwm)));

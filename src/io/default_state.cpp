@@ -286,8 +286,6 @@ void set_material_set_defaults() {
   t.menu_scalars = {0.15f, 0.4f, 0.5f, 100.0f};
   t.menu_scalar_5 = 0.03f;
   s.cu_loss->dia_wire.fill(0.0f);
-  s.control->ctrl_word_block.set_real(calc::kWordThermValue1, 7.6f);
-  s.control->ctrl_word_block.set_real(calc::kWordThermValue2, 100.0f);
 }
 
 void blank_texts() {

@@ -14,6 +14,12 @@ inline SeFields read_se_fields(int se) {
   return f;
 }
 
+inline SeMechFields read_se_me_fields(int se) {
+  SeMechFields f;
+  read_se_me(2, se, f);
+  return f;
+}
+
 inline SrFields read_sr_fields(int sr) {
   SrFields f;
   read_sr(2, sr, f);
@@ -28,36 +34,28 @@ inline WbFields read_wb_fields(int wb) {
 
 template <class Change>
 void change_se(int se, Change&& change) {
-  SeFields f;
-  int key = se;
-  read_se(2, key, f);
+  SeFields f = read_se_fields(se);
   change(f);
   rewr_se(se, f);
 }
 
 template <class Change>
 void change_se_me(int se, Change&& change) {
-  SeMechFields f;
-  int key = se;
-  read_se_me(2, key, f);
+  SeMechFields f = read_se_me_fields(se);
   change(f);
   rewr_se_me(se, f);
 }
 
 template <class Change>
 void change_sr(int sr, Change&& change) {
-  SrFields f;
-  int key = sr;
-  read_sr(2, key, f);
+  SrFields f = read_sr_fields(sr);
   change(f);
   rewr_sr(sr, f);
 }
 
 template <class Change>
 void change_wb(int wb, Change&& change) {
-  WbFields f;
-  int key = wb;
-  read_wb(2, key, f);
+  WbFields f = read_wb_fields(wb);
   change(f);
   rewr_wb(wb, f);
 }

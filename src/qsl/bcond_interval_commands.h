@@ -10,12 +10,12 @@ struct lua_State;
 
 namespace quelm::qsl {
 
-int qsl_def_bcond_int_to(lua_State *L);
-int qsl_def_bcond_int_tc(lua_State *L);
-int qsl_def_bcond_int_do(lua_State *L);
-int qsl_def_bcond_int_dxo(lua_State *L);
-int qsl_def_bcond_int_dyo(lua_State *L);
-int qsl_def_bcond_int_dro(lua_State *L);
-int qsl_def_bcond_int_dphio(lua_State *L);
+int qsl_def_bcond_int_to(lua_State* L);
+int qsl_def_bcond_int_tc(lua_State* L);
+int qsl_def_bcond_int_do(lua_State* L);
+int qsl_def_bcond_int_dxo(lua_State* L);
+int qsl_def_bcond_int_dyo(lua_State* L);
+int qsl_def_bcond_int_dro(lua_State* L);
+int qsl_def_bcond_int_dphio(lua_State* L);
 
-} // namespace quelm::qsl
+}  // namespace quelm::qsl

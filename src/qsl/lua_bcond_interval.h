@@ -8,10 +8,9 @@
 namespace quelm::qsl {
 
 // How def_bcond_interval used the points.
-inline constexpr int kIntervalAsGiven = 0; // the polygon as given
-inline constexpr int kIntervalClosed = 1; // closed by repeating its first point
-inline constexpr int kIntervalCircle =
-    2; // replaced by a circle about the origin
+inline constexpr int kIntervalAsGiven = 0;  // the polygon as given
+inline constexpr int kIntervalClosed = 1;   // closed by repeating its first point
+inline constexpr int kIntervalCircle = 2;   // replaced by a circle about the origin
 
 // Sets the condition `code` (0 and 1 value zero, 2 the given values, 5 and 6
 // the displacement components) with the values on every node inside the region
@@ -21,8 +20,7 @@ inline constexpr int kIntervalCircle =
 // the origin through the first point (2 degree steps, the last repeating the
 // first). n, x and y hand back the points used, `mode` how they were made. No
 // points: nothing.
-void def_bcond_interval(int code, float value_1, float value_2, int &n,
-                        std::vector<float> &x, std::vector<float> &y,
-                        int &mode);
+void def_bcond_interval(int code, float value_1, float value_2, int& n, std::vector<float>& x,
+                        std::vector<float>& y, int& mode);
 
-} // namespace quelm::qsl
+}  // namespace quelm::qsl

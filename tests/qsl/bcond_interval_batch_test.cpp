@@ -6,8 +6,7 @@
 namespace quelm::test {
 namespace {
 
-TEST(IntervalConditionsBatch,
-     NodesInsideTakeTheTemperatureAndAWrongSystemStopsTheScript) {
+TEST(IntervalConditionsBatch, NodesInsideTakeTheTemperatureAndAWrongSystemStopsTheScript) {
   ScratchDir dir;
   write_file(dir.file("job.qsl"),
              "global_unit('mm')\n"
@@ -35,5 +34,5 @@ TEST(IntervalConditionsBatch,
   EXPECT_EQ(log.find("never"), std::string::npos);
 }
 
-} // namespace
-} // namespace quelm::test
+}  // namespace
+}  // namespace quelm::test

@@ -4,6 +4,7 @@
 #include <lua.hpp>
 
 #include "qsl/bcond_commands.h"
+#include "qsl/bcond_interval_commands.h"
 #include "qsl/chain_commands.h"
 #include "qsl/dev_device_data.h"
 #include "qsl/dev_drawing.h"
@@ -112,6 +113,13 @@ constexpr CommandEntry kCommands[] = {
     {"def_bcond_to", qsl_guarded<qsl_def_bcond_to>},
     {"def_bcond_tc", qsl_guarded<qsl_def_bcond_tc>},
     {"def_bcond_inf", qsl_guarded<qsl_def_bcond_inf>},
+    {"def_bcond_int_to", qsl_guarded<qsl_def_bcond_int_to>},
+    {"def_bcond_int_tc", qsl_guarded<qsl_def_bcond_int_tc>},
+    {"def_bcond_int_do", qsl_guarded<qsl_def_bcond_int_do>},
+    {"def_bcond_int_dxo", qsl_guarded<qsl_def_bcond_int_dxo>},
+    {"def_bcond_int_dyo", qsl_guarded<qsl_def_bcond_int_dyo>},
+    {"def_bcond_int_dro", qsl_guarded<qsl_def_bcond_int_dro>},
+    {"def_bcond_int_dphio", qsl_guarded<qsl_def_bcond_int_dphio>},
     // Model, files and macros
     {"new_model", qsl_guarded<qsl_new_model>},
     {"new_model_force", qsl_guarded<qsl_new_model_force>},

@@ -10,12 +10,14 @@
 #include "app/mask_front.h"
 #include "calc/element_velocity.h"
 #include "model/coord_helpers.h"
+#include "model/db_record_change.h"
 #include "model/db_relations.h"
 #include "model/db_subregions_windings.h"
 #include "model/db_superelements.h"
 #include "model/point_search.h"
 #include "model/se_current_density.h"
 #include "model/se_label_points.h"
+#include "model/wdg_at_point.h"
 #include "model/winding_data.h"
 #include "model/winding_tables.h"
 #include "ui/model_drawing.h"
@@ -155,14 +157,6 @@ bool place_taken(const CoilSideTab& cs, int upto, float x, float y) {
   return false;
 }
 
-void swap_entries(CoilSideTab& cs, int a, int b) {
-  auto i = static_cast<std::size_t>(a), j = static_cast<std::size_t>(b);
-  std::swap(cs.cs_wkey[i], cs.cs_wkey[j]);
-  std::swap(cs.cs_x[i], cs.cs_x[j]);
-  std::swap(cs.cs_y[i], cs.cs_y[j]);
-  std::swap(cs.cs_turns[i], cs.cs_turns[j]);
-}
-
 // Orders the table along the machine: by angle from the reference angle on (then by radius),
 // or by x or y for linear machines.
 void order_by_position(CoilSideTab& cs, int machine_type, float ref_angle) {
@@ -193,7 +187,7 @@ void order_by_position(CoilSideTab& cs, int machine_type, float ref_angle) {
       }
       if (before) best = j;
     }
-    if (best != i) swap_entries(cs, i, best);
+    if (best != i) cs.swap_entries(i, best);
   }
 }
 
@@ -243,36 +237,16 @@ void create_windings(const std::vector<bool>& uniform) {
         add_sr_to_wb(wb, sr);
         int srk = sr;
         get_sr_se(2, srk, ses);
-        for (std::int32_t s : ses) {
-          SeFields f;
-          int sk = s;
-          read_se(2, sk, f);
-          f.col = colour;
-          rewr_se(s, f);
-        }
+        for (std::int32_t s : ses) change_se(s, [&](SeFields& f) { f.col = colour; });
       } else {
-        nxt_srkey(sr);
-        SrFields s;
-        s.col = colour;
-        s.name = "    ";
-        s.curdir = 1;
-        writ_sr(sr, s);
-        add_sr_to_wb(wb, sr);
-        add_se_to_sr(sr, se);
-        SeFields f;
-        int sk = se;
-        read_se(2, sk, f);
-        f.srkey = sr;
-        rewr_se(se, f);
+        sr = new_coil_side_subregion(wb, se, colour);
       }
 
-      WbFields wr;
-      int wk = wb;
-      read_wb(2, wk, wr);
-      wr.first_srkey = sr;
-      float n_turns = cs.cs_turns[ki];
-      if (uniform[kk]) wr.nturns = n_turns;
-      rewr_wb(wb, wr);
+      const float n_turns = cs.cs_turns[ki];
+      change_wb(wb, [&](WbFields& wr) {
+        wr.first_srkey = sr;
+        if (uniform[kk]) wr.nturns = n_turns;
+      });
 
       SrFields s;
       int srk = sr;

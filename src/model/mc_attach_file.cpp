@@ -105,16 +105,7 @@ void take_loss_model(int key, const McFileLoss& loss) {
   c.mck_hyst_fcoef[K] = fe.hyscoef[1];
   c.mck_eddy_fcoef[K] = fe.edycoef[1];
   c.mck_ind_coef[K] = fe.indcoef[1];
-  if (!loss.has_model) return;
-  c.mck_base_freq[K] = loss.model[0];
-  c.mck_base_ind[K] = loss.model[1];
-  c.mck_ch[K] = loss.model[2];
-  c.mck_cw[K] = loss.model[3];
-  c.mck_hyst_fcoef[K] = loss.model[4];
-  c.mck_eddy_fcoef[K] = loss.model[5];
-  c.mck_ind_coef[K] = loss.model[6];
-  c.mck_spec_weight[K] = loss.model[7];
-  c.mck_js_all[K] = loss.model[8];
+  if (loss.has_model) c.set_loss_model(key, loss.model);
 }
 
 }  // namespace

@@ -55,19 +55,21 @@ void close_curve_file(int& unit) {
 }
 
 // The loss model of every key back to its start: the base values, no coefficients, no table.
+void reset_loss_model(McKeyCurves& c, int key) {
+  const auto K = static_cast<std::size_t>(key);
+  c.mck_base_freq[K] = 50.0f;
+  c.mck_base_ind[K] = 1.5f;
+  c.mck_ch[K] = 0.0f;
+  c.mck_cw[K] = 0.0f;
+  c.mck_hyst_fcoef[K] = 0.0f;
+  c.mck_eddy_fcoef[K] = 0.0f;
+  c.mck_ind_coef[K] = 0.0f;
+  c.mck_nfreq[K] = 0;
+  c.mck_nind[K] = 0;
+}
+
 void reset_loss_models(McKeyCurves& c) {
-  for (int k = 1; k <= kMaxCurves; ++k) {
-    const auto K = static_cast<std::size_t>(k);
-    c.mck_base_freq[K] = 50.0f;
-    c.mck_base_ind[K] = 1.5f;
-    c.mck_ch[K] = 0.0f;
-    c.mck_cw[K] = 0.0f;
-    c.mck_hyst_fcoef[K] = 0.0f;
-    c.mck_eddy_fcoef[K] = 0.0f;
-    c.mck_ind_coef[K] = 0.0f;
-    c.mck_nfreq[K] = 0;
-    c.mck_nind[K] = 0;
-  }
+  for (int k = 1; k <= kMaxCurves; ++k) reset_loss_model(c, k);
 }
 
 // Copies the data of one key between two stores.
@@ -162,24 +164,13 @@ void take_curve(McKeyCurve& m, float br, const McFileCurve& fc, bool family) {
 // The loss part of a key: the file's values over the defaults.
 void take_loss(McKeyCurves& c, int key, const McFileLoss& l) {
   const auto K = static_cast<std::size_t>(key);
-  c.mck_base_freq[K] = 50.0f;
-  c.mck_base_ind[K] = 1.5f;
-  c.mck_ch[K] = c.mck_cw[K] = c.mck_hyst_fcoef[K] = c.mck_eddy_fcoef[K] = c.mck_ind_coef[K] = 0.0f;
+  reset_loss_model(c, key);
   c.mck_spec_weight[K] = 7.65f;
   c.mck_js_all[K] = 2.15f;
-  c.mck_nfreq[K] = 0;
-  c.mck_nind[K] = 0;
   c.mck_loss_ok[K] = false;
   if (!l.has_model) return;
-  c.mck_base_freq[K] = l.model[0];
-  c.mck_base_ind[K] = l.model[1];
-  c.mck_ch[K] = l.model[2];
-  c.mck_cw[K] = l.model[3];
-  c.mck_hyst_fcoef[K] = l.model[4];
-  c.mck_eddy_fcoef[K] = l.model[5];
-  c.mck_ind_coef[K] = l.model[6] > 3.0f ? 2.0f : l.model[6];
-  c.mck_spec_weight[K] = l.model[7];
-  c.mck_js_all[K] = l.model[8];
+  c.set_loss_model(key, l.model);
+  if (l.model[6] > 3.0f) c.mck_ind_coef[K] = 2.0f;
   if (!l.has_counts) return;
   const int nfreq = (l.nfreq < 0 || l.nfreq > 50) ? 0 : l.nfreq;
   c.mck_nfreq[K] = std::min(nfreq, kMcLossCols);

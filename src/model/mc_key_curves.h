@@ -72,6 +72,20 @@ struct McKeyCurves {
   PerKeyOf<std::array<Row, kLossTableSize>> mck_loss{};  // [key][induction row][frequency]
   PerKeyOf<bool> mck_loss_ok{};
 
+  // Key k's loss model from the nine values of a curve file's loss record, in their order.
+  void set_loss_model(int k, const std::array<float, 9>& model) {
+    const auto K = static_cast<std::size_t>(k);
+    mck_base_freq[K] = model[0];
+    mck_base_ind[K] = model[1];
+    mck_ch[K] = model[2];
+    mck_cw[K] = model[3];
+    mck_hyst_fcoef[K] = model[4];
+    mck_eddy_fcoef[K] = model[5];
+    mck_ind_coef[K] = model[6];
+    mck_spec_weight[K] = model[7];
+    mck_js_all[K] = model[8];
+  }
+
   // Curves of keys 1..20.
   std::array<McKeyEntry, kMaxCurves> keys{};
   // Key 1..20 and curve 1..20; nullptr outside.

@@ -33,6 +33,32 @@ McReadResult from_iostat(int s) {
   return s < 0 ? McReadResult::End : McReadResult::Error;
 }
 
+// The three point records of one curve, each read through `read_array` into a buffer of
+// pairs (B, H), (x, reluctivity), and of fours (a, b, -, s): the last s is kept.
+template <class ReadArray>
+McReadResult read_curve_tables(McFileCurve& c, ReadArray&& read_array) {
+  std::vector<float> v(2 * kMcPoints, 0.0f);
+  McReadResult r;
+  if ((r = read_array(std::span<float>(v))) != McReadResult::Ok) return r;
+  for (std::size_t i = 0; i < kMcPoints; ++i) {
+    c.b[i] = v[2 * i];
+    c.h[i] = v[2 * i + 1];
+  }
+  if ((r = read_array(std::span<float>(v))) != McReadResult::Ok) return r;
+  for (std::size_t i = 0; i < kMcPoints; ++i) {
+    c.xtab[i] = v[2 * i];
+    c.nur[i] = v[2 * i + 1];
+  }
+  v.assign(4 * kMcPoints, 0.0f);
+  if ((r = read_array(std::span<float>(v))) != McReadResult::Ok) return r;
+  for (std::size_t i = 0; i < kMcPoints; ++i) {
+    c.nua[i] = v[4 * i];
+    c.nub[i] = v[4 * i + 1];
+  }
+  c.s_last = v[4 * (kMcPoints - 1) + 2];
+  return McReadResult::Ok;
+}
+
 }  // namespace
 
 namespace mc_fmt {
@@ -118,32 +144,11 @@ McReadResult read_mc_head_binary(int unit, McFileHead& head) {
   }
 
   head.curves.assign(static_cast<std::size_t>(head.ncurv), McFileCurve{});
-  std::vector<float> v;
   for (McFileCurve& c : head.curves) {
-    v.assign(2 * kMcPoints, 0.0f);
-    if ((r = record(unit, [&](io::RecordReader& in) { in.array(std::span<float>(v)); })) !=
-        McReadResult::Ok)
-      return r;
-    for (std::size_t i = 0; i < kMcPoints; ++i) {
-      c.b[i] = v[2 * i];
-      c.h[i] = v[2 * i + 1];
-    }
-    if ((r = record(unit, [&](io::RecordReader& in) { in.array(std::span<float>(v)); })) !=
-        McReadResult::Ok)
-      return r;
-    for (std::size_t i = 0; i < kMcPoints; ++i) {
-      c.xtab[i] = v[2 * i];
-      c.nur[i] = v[2 * i + 1];
-    }
-    v.assign(4 * kMcPoints, 0.0f);
-    if ((r = record(unit, [&](io::RecordReader& in) { in.array(std::span<float>(v)); })) !=
-        McReadResult::Ok)
-      return r;
-    for (std::size_t i = 0; i < kMcPoints; ++i) {
-      c.nua[i] = v[4 * i];
-      c.nub[i] = v[4 * i + 1];
-    }
-    c.s_last = v[4 * (kMcPoints - 1) + 2];
+    r = read_curve_tables(c, [&](std::span<float> v) {
+      return record(unit, [&](io::RecordReader& in) { in.array(v); });
+    });
+    if (r != McReadResult::Ok) return r;
     if (head.family) {
       r = record(unit, [&](io::RecordReader& in) {
         c.par = in.r4();
@@ -217,29 +222,10 @@ McReadResult read_mc_head_text(int unit, McFileHead& head) {
   if (head.ncurv < 1 || head.ncurv > kMcFileCurves) return McReadResult::Counts;
 
   head.curves.assign(static_cast<std::size_t>(head.ncurv), McFileCurve{});
-  std::vector<float> v;
   for (McFileCurve& c : head.curves) {
-    v.assign(2 * kMcPoints, 0.0f);
-    if ((r = from_iostat(io::read_fmt(unit, mc_fmt::g5(), std::span<float>(v)))) != McReadResult::Ok)
-      return r;
-    for (std::size_t i = 0; i < kMcPoints; ++i) {
-      c.b[i] = v[2 * i];
-      c.h[i] = v[2 * i + 1];
-    }
-    if ((r = from_iostat(io::read_fmt(unit, mc_fmt::g5(), std::span<float>(v)))) != McReadResult::Ok)
-      return r;
-    for (std::size_t i = 0; i < kMcPoints; ++i) {
-      c.xtab[i] = v[2 * i];
-      c.nur[i] = v[2 * i + 1];
-    }
-    v.assign(4 * kMcPoints, 0.0f);
-    if ((r = from_iostat(io::read_fmt(unit, mc_fmt::g5(), std::span<float>(v)))) != McReadResult::Ok)
-      return r;
-    for (std::size_t i = 0; i < kMcPoints; ++i) {
-      c.nua[i] = v[4 * i];
-      c.nub[i] = v[4 * i + 1];
-    }
-    c.s_last = v[4 * (kMcPoints - 1) + 2];
+    r = read_curve_tables(
+        c, [&](std::span<float> v) { return from_iostat(io::read_fmt(unit, mc_fmt::g5(), v)); });
+    if (r != McReadResult::Ok) return r;
     if (head.family) {
       if ((r = from_iostat(io::read_fmt(unit, mc_fmt::g2(), c.par, c.dtab))) != McReadResult::Ok)
         return r;

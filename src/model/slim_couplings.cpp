@@ -97,9 +97,10 @@ int scan(int se, int pass) {
   }
   return changed;
 }
-}  // namespace
 
-void node_bc_arrays() {
+// The nodes with a negative partner (couplings made for slim elements) lose partner, code and
+// both given values; their condition value too with `solution`.
+void release_slim_couplings(bool solution) {
   NodTable& t = db().nod_table;
   for (int k = 1; k <= t.hwm; ++k) {
     const auto u = static_cast<std::size_t>(k);
@@ -107,19 +108,15 @@ void node_bc_arrays() {
     t.per_nd[u] = 0;
     t.bc[u] = 0;
     t.vp_re[u] = t.vp_im[u] = 0.0f;
-    t.sol_1[u] = 0.0f;
+    if (solution) t.sol_1[u] = 0.0f;
   }
 }
+}  // namespace
+
+void node_bc_arrays() { release_slim_couplings(true); }
 
 int couple_slim_elements(std::vector<std::int32_t>& superelements) {
-  NodTable& t = db().nod_table;
-  for (int k = 1; k <= t.hwm; ++k) {
-    const auto u = static_cast<std::size_t>(k);
-    if (t.flag[u] != 1 || t.per_nd[u] >= 0) continue;
-    t.per_nd[u] = 0;
-    t.bc[u] = 0;
-    t.vp_re[u] = t.vp_im[u] = 0.0f;
-  }
+  release_slim_couplings(false);
   superelements.clear();
   const SeTable& st = db().se_table;
   for (int k = 1; k <= st.hwm; ++k) {

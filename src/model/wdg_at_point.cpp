@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "calc/control_state.h"
+#include "model/db_record_change.h"
 #include "model/db_relations.h"
 #include "model/db_subregions_windings.h"
 #include "model/db_superelements.h"
@@ -14,6 +15,20 @@
 #include "ui/winding_drawing.h"
 
 namespace quelm::model {
+
+int new_coil_side_subregion(int wb, int se, int colour) {
+  int sr = 0;
+  nxt_srkey(sr);
+  SrFields s;
+  s.col = colour;
+  s.name = "    ";
+  s.curdir = 1;
+  writ_sr(sr, s);
+  add_sr_to_wb(wb, sr);
+  add_se_to_sr(sr, se);
+  change_se(se, [&](SeFields& e) { e.srkey = sr; });
+  return sr;
+}
 
 namespace {
 
@@ -62,27 +77,9 @@ void define_coil_side(int se, int sr, int& wb, const CoilSide& c) {
   if (sr != 0) {
     add_sr_to_wb(wb, sr);
   } else {
-    nxt_srkey(sr);
-    SrFields s;
-    s.col = c.colour;
-    s.name = "    ";
-    s.curdir = 1;
-    writ_sr(sr, s);
-    add_sr_to_wb(wb, sr);
-    add_se_to_sr(sr, se);
-    SeFields e;
-    int k = se;
-    read_se(2, k, e);
-    e.srkey = sr;
-    rewr_se(se, e);
+    sr = new_coil_side_subregion(wb, se, c.colour);
   }
-  if (c.set_first_and_colour) {
-    WbFields w;
-    int wk = wb;
-    read_wb(2, wk, w);
-    w.first_srkey = sr;
-    rewr_wb(wb, w);
-  }
+  if (c.set_first_and_colour) change_wb(wb, [&](WbFields& w) { w.first_srkey = sr; });
   SrFields s;
   int srk = sr;
   read_sr(2, srk, s);

@@ -32,4 +32,8 @@ void def_wdg_se_xy(float x, float y, int& wb, int colour, std::string_view name,
 // message box.
 void def_wdg_at_xy(float x, float y, int& wb, int colour, float turns, float current, int dir);
 
+// A new subregion (four blank characters, the colour, direction +1) in winding `wb`'s list,
+// holding superelement `se` alone; returns its key.
+int new_coil_side_subregion(int wb, int se, int colour);
+
 }  // namespace quelm::model

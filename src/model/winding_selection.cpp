@@ -8,6 +8,7 @@
 #include "calc/control_state.h"
 #include "grf/grf_state.h"
 #include "model/coord_helpers.h"
+#include "model/db_record_change.h"
 #include "model/db_relations.h"
 #include "model/db_subregions_windings.h"
 #include "model/db_superelements.h"
@@ -38,30 +39,16 @@ std::vector<std::int32_t> superelements_of(int sr) {
 int colour_winding(const std::vector<std::int32_t>& coil_sides, int colour, int fill_colour) {
   int kind = 0;
   for (std::int32_t sr : coil_sides) {
-    SrFields s;
-    int k = sr;
-    read_sr(2, k, s);
-    s.col = colour;
-    rewr_sr(sr, s);
+    change_sr(sr, [&](SrFields& s) { s.col = colour; });
     for (std::int32_t se : superelements_of(sr)) {
-      SeFields e;
-      int sk = se;
-      read_se(2, sk, e);
-      e.col = colour;
-      rewr_se(se, e);
-      kind = e.cond_typ;
+      change_se(se, [&](SeFields& e) {
+        e.col = colour;
+        kind = e.cond_typ;
+      });
       ui::draw_se_fill(2, se, fill_colour, 1);
     }
   }
   return kind;
-}
-
-void swap_entries(CoilSideTab& cs, int a, int b) {
-  auto i = static_cast<std::size_t>(a), j = static_cast<std::size_t>(b);
-  std::swap(cs.cs_wkey[i], cs.cs_wkey[j]);
-  std::swap(cs.cs_x[i], cs.cs_x[j]);
-  std::swap(cs.cs_y[i], cs.cs_y[j]);
-  std::swap(cs.cs_turns[i], cs.cs_turns[j]);
 }
 
 float polar_angle(const CoilSideTab& cs, int j) {
@@ -123,7 +110,7 @@ void sort_coil_sides(CoilSideTab& cs, int machine_type) {
         if (best >= 0) j = best;
       }
     }
-    if (j != i) swap_entries(cs, i, j);
+    if (j != i) cs.swap_entries(i, j);
   }
 }
 

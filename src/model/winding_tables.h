@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace quelm::model {
 
@@ -40,6 +41,15 @@ struct CoilSideTab {
   std::array<float, kMaxCoilSides> cs_x{};            // centre, m
   std::array<float, kMaxCoilSides> cs_y{};
   std::array<float, kMaxCoilSides> cs_turns{};
+
+  // Exchanges entries a and b (0-based).
+  void swap_entries(int a, int b) {
+    auto i = static_cast<std::size_t>(a), j = static_cast<std::size_t>(b);
+    std::swap(cs_wkey[i], cs_wkey[j]);
+    std::swap(cs_x[i], cs_x[j]);
+    std::swap(cs_y[i], cs_y[j]);
+    std::swap(cs_turns[i], cs_turns[j]);
+  }
 };
 
 // `saved_wdg_tab`: one entry per chosen or generated winding, and the windings picked one by one.

@@ -73,6 +73,30 @@ int winding_with_sides(int key, std::vector<std::int32_t>& list, std::string& me
   return 0;
 }
 
+// The checks before one more coil side of winding `key` at (x, y): the winding's subregions
+// `list`, the free superelement there (`se`, its unassigned subregion `s0`) and room for what
+// the connection adds.
+int place_added_side(float x, float y, int key, int connection, std::vector<std::int32_t>& list,
+                     int& se, int& s0, std::string& message) {
+  int status = winding_with_sides(key, list, message);
+  if (status != 0) return status;
+  if ((status = pick_free_se(x, y, se, s0, message)) != 0) return status;
+  const bool series = connection >= kConnectSeries;
+  const bool fresh = series && s0 == 0;
+  return check_room(false, fresh, series, !series || fresh, message);
+}
+
+// The checks before the first coil side of a new winding (`key` 0) or of a given one at (x, y):
+// the free superelement there (`se`, its unassigned subregion `s0`) and room for it; `key`
+// becomes 0 when the point lies in a winding already.
+int place_first_side(float x, float y, int& key, int& se, int& s0, std::string& message) {
+  const int status = pick_free_se(x, y, se, s0, message);
+  if (status == 3) key = 0;
+  if (status != 0) return status;
+  if (key != 0 && !model::db().wb_table.in_use(key)) return fail(4, kNoWindingKeyMsg, message);
+  return check_room(key == 0, s0 == 0, true, s0 == 0, message);
+}
+
 // A new subregion of the winding holding the superelement alone.
 int new_subregion(int wb, int se, int kind, int colour, int direction, int turns, int owner) {
   int sr = 0;
@@ -155,12 +179,9 @@ void add_coil_side(float x, float y, int key, const float* given_turns, int dire
   message.clear();
   if (calc::control().ndchn_with_nodes == 0 || model::get_numwb() == 0 || key == 0) return;
   std::vector<std::int32_t> list;
-  if ((status = winding_with_sides(key, list, message)) != 0) return;
   int se = 0, s0 = 0;
-  if ((status = pick_free_se(x, y, se, s0, message)) != 0) return;
+  if ((status = place_added_side(x, y, key, connection, list, se, s0, message)) != 0) return;
   const bool series = connection >= kConnectSeries;
-  const bool fresh = series && s0 == 0;
-  if ((status = check_room(false, fresh, series, !series || fresh, message)) != 0) return;
 
   const WbFields w = read_wb_fields(key);
   const int first = list.front();
@@ -257,14 +278,7 @@ void lua_def_branch_of_new_wdg(float x, float y, int& key, int colour, std::stri
   message.clear();
   const int kind = wdg_conductor_kind(conductor, source);
   int se = 0, s0 = 0;
-  status = pick_free_se(x, y, se, s0, message);
-  if (status == 3) key = 0;
-  if (status != 0) return;
-  if (key != 0 && !model::db().wb_table.in_use(key)) {
-    status = fail(4, kNoWindingKeyMsg, message);
-    return;
-  }
-  if ((status = check_room(key == 0, s0 == 0, true, s0 == 0, message)) != 0) return;
+  if ((status = place_first_side(x, y, key, se, s0, message)) != 0) return;
 
   if (key == 0) {
     model::nxt_wbkey(key);
@@ -302,12 +316,9 @@ void lua_add_branch_to_wdg(float x, float y, int key, int& turns, int direction,
   message.clear();
   if (model::get_numwb() == 0 || key == 0) return;
   std::vector<std::int32_t> list;
-  if ((status = winding_with_sides(key, list, message)) != 0) return;
   int se = 0, s0 = 0;
-  if ((status = pick_free_se(x, y, se, s0, message)) != 0) return;
+  if ((status = place_added_side(x, y, key, connection, list, se, s0, message)) != 0) return;
   const bool series = connection >= kConnectSeries;
-  const bool fresh = series && s0 == 0;
-  if ((status = check_room(false, fresh, series, !series || fresh, message)) != 0) return;
 
   const WbFields w = read_wb_fields(key);
   const int first = list.front();
@@ -365,14 +376,7 @@ void lua_def_new_bar(float x, float y, int& key, int colour, std::string_view na
                      std::string& message) {
   message.clear();
   int se = 0, s0 = 0;
-  status = pick_free_se(x, y, se, s0, message);
-  if (status == 3) key = 0;
-  if (status != 0) return;
-  if (key != 0 && !model::db().wb_table.in_use(key)) {
-    status = fail(4, kNoWindingKeyMsg, message);
-    return;
-  }
-  if ((status = check_room(key == 0, s0 == 0, true, s0 == 0, message)) != 0) return;
+  if ((status = place_first_side(x, y, key, se, s0, message)) != 0) return;
   if (std::fabs(velo_1) < kMinVelocity && std::fabs(velo_2) < kMinVelocity) vel_system = -1;
 
   if (key == 0) {

@@ -47,18 +47,7 @@ void ele_induc_disp_m(int n, const float* x, const float* y, const float* a, int
   b1 = 0.0f;
   b2 = 0.0f;
   if (n > kEleDim) n = kEleDim;
-  const ShapeSet geo = geo_shape_set(type);
-  float xs = 0, xt = 0, ys = 0, yt = 0, r = 0;
-  for (int i = 0; i < ele_geo_nodes(type); ++i) {
-    const int node = i + 1;
-    const float ds = geo.dxi(node, xi, eta);
-    const float dt = geo.deta(node, xi, eta);
-    xs += x[i] * ds;
-    xt += x[i] * dt;
-    ys += y[i] * ds;
-    yt += y[i] * dt;
-    r += x[i] * geo.val(node, xi, eta);
-  }
+  const GeoMapping g = geo_mapping(type, x, y, xi, eta);
   float as = 0, at = 0, av = 0;
   const ShapeSet field = field_shape_set(type);
   if (type <= 4 || (type == 5 && m == nullptr)) {
@@ -77,10 +66,11 @@ void ele_induc_disp_m(int n, const float* x, const float* y, const float* a, int
       }
     }
   }
-  const float det = xs * yt - ys * xt;
+  const float det = g.det();
   if (det <= 0.0f || rel_len == 0.0f) return;
-  const float dadx = (yt * as - ys * at) / det;
-  const float dady = (xs * at - xt * as) / det;
+  const float dadx = (g.yt * as - g.ys * at) / det;
+  const float dady = (g.xs * at - g.xt * as) / det;
+  const float r = g.r;
   switch (coord_system) {
     case kCoordCartesian:
       b1 = dady / rel_len;

@@ -150,7 +150,14 @@ void ele_induc(int key, float& b1, float& b2) {
   const int type = et.type[static_cast<std::size_t>(key)];
   const float len = relative_length(et.sekey[static_cast<std::size_t>(key)]);
   EleNodeData d;
-  const int n = read_element_nodes(key, d);
+  read_element_nodes(key, d);
+  ele_induc(key, type, len, d, b1, b2);
+}
+
+void ele_induc(int key, int type, float len, const EleNodeData& d, float& b1, float& b2) {
+  b1 = 0.0f;
+  b2 = 0.0f;
+  const int n = d.n;
   const int coord = control().coord_system;
   if (coord == kCoordRz) {
     for (int i = 0; i < n; ++i) {
@@ -253,10 +260,6 @@ void field_at_point(int key, float xi, float eta, float& a) {
 
 void ele_induc_nodes(int key, int type, float rel_len, int n, const int* nodes, float& b1,
                      float& b2) {
-  b1 = 0.0f;
-  b2 = 0.0f;
-  const int coord = control().coord_system;
-  CoordScope scope(coord == kCoordPolar ? kCoordCartesian : coord);
   n = std::clamp(n, 0, kEleDim);
   float x[kEleDim] = {}, y[kEleDim] = {}, a[kEleDim] = {};
   for (int i = 0; i < n; ++i) {
@@ -265,6 +268,16 @@ void ele_induc_nodes(int key, int type, float rel_len, int n, const int* nodes, 
     float vp_im;
     model::read_nod(2, node, 0, bc, per, eq, x[i], y[i], a[i], vp_im);
   }
+  ele_induc_coords(key, type, rel_len, n, x, y, a, b1, b2);
+}
+
+void ele_induc_coords(int key, int type, float rel_len, int n, const float* x, const float* y,
+                      const float* a, float& b1, float& b2) {
+  b1 = 0.0f;
+  b2 = 0.0f;
+  const int coord = control().coord_system;
+  CoordScope scope(coord == kCoordPolar ? kCoordCartesian : coord);
+  n = std::clamp(n, 0, kEleDim);
   if (type == 6) return;
   if (type == 3 || type == 5) {
     ele_induc_disp(n, x, y, a, type, key, 1.0f / 3.0f, 1.0f / 3.0f, b1, b2, rel_len);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/program_state.h"
+#include "mesh_angles.h"
 #include "model/db_elements.h"
 #include "model/db_nodes.h"
 #include "model/db_superelements.h"
@@ -37,20 +38,7 @@ std::vector<double> element_min_angles(int se) {
   get_se_ele(2, se, elements);
   std::vector<double> result;
   for (std::int32_t e : elements) {
-    int key = e;
-    EleNodes nodes{};
-    const int n = read_ele_nd(2, key, nodes);
-    double smallest = 180.0;
-    for (int i = 0; i < n; ++i) {
-      float x0, y0, x1, y1, x2, y2;
-      node_xy(nodes[static_cast<std::size_t>(i)], x0, y0);
-      node_xy(nodes[static_cast<std::size_t>((i + 1) % n)], x1, y1);
-      node_xy(nodes[static_cast<std::size_t>((i + n - 1) % n)], x2, y2);
-      const double ax = x1 - x0, ay = y1 - y0, bx = x2 - x0, by = y2 - y0;
-      const double angle = std::atan2(std::fabs(ax * by - ay * bx), ax * bx + ay * by);
-      smallest = std::min(smallest, angle * 180.0 / std::numbers::pi);
-    }
-    result.push_back(smallest);
+    result.push_back(bench::element_min_angle(e));
   }
   return result;
 }

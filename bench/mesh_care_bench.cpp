@@ -12,6 +12,7 @@
 
 #include "app/program_state.h"
 #include "calc/control_state.h"
+#include "mesh_angles.h"
 #include "model/db_elements.h"
 #include "model/db_node_chains.h"
 #include "model/db_nodes.h"
@@ -63,19 +64,7 @@ std::vector<std::int32_t> meshed_disc() {
 void report_angles(benchmark::State& state, const std::vector<std::int32_t>& elements) {
   double smallest = 180.0, sum = 0.0;
   for (std::int32_t e : elements) {
-    int key = e;
-    EleNodes nodes{};
-    const int n = read_ele_nd(2, key, nodes);
-    double element_min = 180.0;
-    for (int i = 0; i < n; ++i) {
-      float x0, y0, x1, y1, x2, y2;
-      node_xy(nodes[static_cast<std::size_t>(i)], x0, y0);
-      node_xy(nodes[static_cast<std::size_t>((i + 1) % n)], x1, y1);
-      node_xy(nodes[static_cast<std::size_t>((i + n - 1) % n)], x2, y2);
-      const double ax = x1 - x0, ay = y1 - y0, bx = x2 - x0, by = y2 - y0;
-      const double angle = std::atan2(std::fabs(ax * by - ay * bx), ax * bx + ay * by);
-      element_min = std::min(element_min, angle * 180.0 / std::numbers::pi);
-    }
+    const double element_min = bench::element_min_angle(e);
     smallest = std::min(smallest, element_min);
     sum += element_min;
   }

@@ -11,25 +11,6 @@ namespace quelm::calc {
 
 namespace {
 
-// Jacobian determinant and first coordinate of the element mapping at a local point.
-void mapping_at(int type, const float* x, const float* y, float xi, float eta, float& det,
-                float& r) {
-  const ShapeSet geo = geo_shape_set(type);
-  float xs = 0, xt = 0, ys = 0, yt = 0;
-  r = 0.0f;
-  for (int i = 0; i < ele_geo_nodes(type); ++i) {
-    const int node = i + 1;
-    const float ds = geo.dxi(node, xi, eta);
-    const float dt = geo.deta(node, xi, eta);
-    xs += x[i] * ds;
-    xt += x[i] * dt;
-    ys += y[i] * ds;
-    yt += y[i] * dt;
-    r += x[i] * geo.val(node, xi, eta);
-  }
-  det = xs * yt - xt * ys;
-}
-
 // 2 pi in single precision, as the r-z measure uses it.
 constexpr float kTwoPiF = 6.2831855f;
 
@@ -38,9 +19,7 @@ constexpr float kTwoPiF = 6.2831855f;
 void induc(int n, const float* x, const float* y, const float* a_re, const float* a_im,
            int type, int key, float xi, float eta, float& b1_re, float& b1_im, float& b2_re,
            float& b2_im, float d) {
-  float det, r;
-  mapping_at(type, x, y, xi, eta, det, r);
-  if (det <= 0.0f) {
+  if (geo_mapping(type, x, y, xi, eta).det() <= 0.0f) {
     write_mess(" Negative determ. in \"INDUC\". Check mesh for errors");
     return;
   }
@@ -62,8 +41,8 @@ void calc_ele_energy(int type, int key, int n, const float* x, const float* y,
   const bool complex = control().problem_type != kProblemMagnetostatic;
   float sum = 0.0f;
   for (int k = 0; k < rule.npts; ++k) {
-    float det, r;
-    mapping_at(type, x, y, rule.xi[k], rule.eta[k], det, r);
+    const GeoMapping g = geo_mapping(type, x, y, rule.xi[k], rule.eta[k]);
+    const float det = g.det();
     if (det <= 0.0f) break;
     float b1, b2;
     ele_induc_disp(n, x, y, a_re, type, key, rule.xi[k], rule.eta[k], b1, b2, d);
@@ -73,8 +52,8 @@ void calc_ele_energy(int type, int key, int n, const float* x, const float* y,
       b2sum += b1 * b1 + b2 * b2;
     }
     float c = det * b2sum * rule.w[k];
-    if (coord == kCoordPolar) c *= r;
-    if (coord == kCoordRz) c *= kTwoPiF * r;
+    if (coord == kCoordPolar) c *= g.r;
+    if (coord == kCoordRz) c *= kTwoPiF * g.r;
     sum += c;
   }
   w = sum * 0.5f * nu;

@@ -47,18 +47,7 @@ void ele_induc_disp_m(int n, const float* x, const float* y, const float* a, int
   b1 = 0.0f;
   b2 = 0.0f;
   if (n > kEleDim) n = kEleDim;
-  const ShapeSet geo = geo_shape_set(type);
-  float xs = 0, xt = 0, ys = 0, yt = 0, r = 0;
-  for (int i = 0; i < ele_geo_nodes(type); ++i) {
-    const int node = i + 1;
-    const float ds = geo.dxi(node, xi, eta);
-    const float dt = geo.deta(node, xi, eta);
-    xs += x[i] * ds;
-    xt += x[i] * dt;
-    ys += y[i] * ds;
-    yt += y[i] * dt;
-    r += x[i] * geo.val(node, xi, eta);
-  }
+  const GeoMapping g = geo_mapping(type, x, y, xi, eta);
   float as = 0, at = 0, av = 0;
   const ShapeSet field = field_shape_set(type);
   if (type <= 4 || (type == 5 && m == nullptr)) {
@@ -77,10 +66,11 @@ void ele_induc_disp_m(int n, const float* x, const float* y, const float* a, int
       }
     }
   }
-  const float det = xs * yt - ys * xt;
+  const float det = g.det();
   if (det <= 0.0f || rel_len == 0.0f) return;
-  const float dadx = (yt * as - ys * at) / det;
-  const float dady = (xs * at - xt * as) / det;
+  const float dadx = (g.yt * as - g.ys * at) / det;
+  const float dady = (g.xs * at - g.xt * as) / det;
+  const float r = g.r;
   switch (coord_system) {
     case kCoordCartesian:
       b1 = dady / rel_len;
@@ -160,7 +150,14 @@ void ele_induc(int key, float& b1, float& b2) {
   const int type = et.type[static_cast<std::size_t>(key)];
   const float len = relative_length(et.sekey[static_cast<std::size_t>(key)]);
   EleNodeData d;
-  const int n = read_element_nodes(key, d);
+  read_element_nodes(key, d);
+  ele_induc(key, type, len, d, b1, b2);
+}
+
+void ele_induc(int key, int type, float len, const EleNodeData& d, float& b1, float& b2) {
+  b1 = 0.0f;
+  b2 = 0.0f;
+  const int n = d.n;
   const int coord = control().coord_system;
   if (coord == kCoordRz) {
     for (int i = 0; i < n; ++i) {
@@ -263,10 +260,6 @@ void field_at_point(int key, float xi, float eta, float& a) {
 
 void ele_induc_nodes(int key, int type, float rel_len, int n, const int* nodes, float& b1,
                      float& b2) {
-  b1 = 0.0f;
-  b2 = 0.0f;
-  const int coord = control().coord_system;
-  CoordScope scope(coord == kCoordPolar ? kCoordCartesian : coord);
   n = std::clamp(n, 0, kEleDim);
   float x[kEleDim] = {}, y[kEleDim] = {}, a[kEleDim] = {};
   for (int i = 0; i < n; ++i) {
@@ -275,6 +268,16 @@ void ele_induc_nodes(int key, int type, float rel_len, int n, const int* nodes, 
     float vp_im;
     model::read_nod(2, node, 0, bc, per, eq, x[i], y[i], a[i], vp_im);
   }
+  ele_induc_coords(key, type, rel_len, n, x, y, a, b1, b2);
+}
+
+void ele_induc_coords(int key, int type, float rel_len, int n, const float* x, const float* y,
+                      const float* a, float& b1, float& b2) {
+  b1 = 0.0f;
+  b2 = 0.0f;
+  const int coord = control().coord_system;
+  CoordScope scope(coord == kCoordPolar ? kCoordCartesian : coord);
+  n = std::clamp(n, 0, kEleDim);
   if (type == 6) return;
   if (type == 3 || type == 5) {
     ele_induc_disp(n, x, y, a, type, key, 1.0f / 3.0f, 1.0f / 3.0f, b1, b2, rel_len);

@@ -7,6 +7,8 @@
 // Any other coordinate code gives zero components.
 #pragma once
 
+#include "calc/element_nodes.h"
+
 namespace quelm::calc {
 
 // Flux density at the local point (xi, eta) of an element of `type` with n nodes whose
@@ -36,6 +38,9 @@ bool ele_induc_closed(int type, const float* x, const float* y, const float* a, 
 // in use writes " F-ERROR  element not found: ELE_INDUC" on the standard output. The node
 // cursor is left on the element's last node.
 void ele_induc(int key, float& b1, float& b2);
+// The same from the element's type, relative length and node data already read (as
+// `read_element_nodes` gives them).
+void ele_induc(int key, int type, float len, const EleNodeData& d, float& b1, float& b2);
 
 // ele_induc_disp_m with the coordinate system of the model and, for type 5, the element's
 // coefficient matrix.
@@ -53,6 +58,9 @@ void field_at_point(int key, float xi, float eta, float& a);
 // computed in x-y.
 void ele_induc_nodes(int key, int type, float rel_len, int n, const int* nodes, float& b1,
                      float& b2);
+// The same from the n nodes' cartesian coordinates and potentials already read.
+void ele_induc_coords(int key, int type, float rel_len, int n, const float* x, const float* y,
+                      const float* a, float& b1, float& b2);
 
 // Maxwell stress on the segment P1 -> P2 of the flux density b (model components), in N/m^2.
 // Mode != 0: (normal, tangential) in x-y, (0, F) in r-z, cartesian components in polar models;

@@ -1,8 +1,10 @@
 #include "calc/element_nodes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
+#include "calc/field_constants.h"
 #include "model/db_elements.h"
 #include "model/db_nodes.h"
 #include "model/model_db.h"
@@ -31,6 +33,21 @@ float relative_length(int se_key) {
   if (!se.in_range(k)) return 1.0f;
   const float len = se.rlength[static_cast<std::size_t>(k)];
   return len > 0.0f ? len : 1.0f;
+}
+
+bool read_element_energy_data(int key, EleEnergyData& e) {
+  const model::ModelDb& db = model::db();
+  if (!db.ele_table.in_use(key)) return false;
+  const auto K = static_cast<std::size_t>(key);
+  e.type = db.ele_table.type[K];
+  read_element_nodes(key, e.d);
+  e.nu = std::fabs(db.ele_table.reluc_1[K]) * kNu0;
+  e.m1 = db.ele_table.mag_1[K];
+  e.m2 = db.ele_table.mag_2[K];
+  const int se = std::abs(db.ele_table.sekey[K]);
+  e.j = db.se_table.in_use(se) ? db.se_table.curd_re[static_cast<std::size_t>(se)] : 0.0f;
+  e.len = relative_length(se);
+  return true;
 }
 
 }  // namespace quelm::calc

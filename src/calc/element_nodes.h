@@ -25,4 +25,16 @@ int read_element_nodes(int key, EleNodeData& d);
 // non-positive value counts as 1, the full machine length, so that it can divide.
 float relative_length(int se_key);
 
+// A stored element with what its energy functional needs: type, nodes, reluctivity nu
+// (A/(T m), |reluctivity| times nu0), magnetisation (m1, m2), current density of its
+// superelement (0 when the superelement is not in use) and relative length.
+struct EleEnergyData {
+  int type = 0;
+  EleNodeData d;
+  float nu = 0.0f, m1 = 0.0f, m2 = 0.0f, j = 0.0f, len = 1.0f;
+};
+
+// Reads the energy data of element `key`; false (nothing read) for a key not in use.
+bool read_element_energy_data(int key, EleEnergyData& e);
+
 }  // namespace quelm::calc

@@ -143,34 +143,11 @@ void jump_walk(JumpField kind, int key, float* side, int& count, std::string_vie
   count = n;
 }
 
-// The data of a stored element for `energy_ele_gauss`, in cartesian coordinates.
-struct EnergyInput {
-  int type = 0;
-  int n = 0;
-  EleNodeData d;
-  float nu = 0.0f, m1 = 0.0f, m2 = 0.0f, j = 0.0f, len = 1.0f;
-};
-
-bool energy_input(int key, EnergyInput& in) {
-  const model::ModelDb& db = model::db();
-  if (!db.ele_table.in_use(key)) return false;
-  const auto K = static_cast<std::size_t>(key);
-  in.type = db.ele_table.type[K];
-  in.n = read_element_nodes(key, in.d);
-  in.nu = std::fabs(db.ele_table.reluc_1[K]) * kNu0;
-  in.m1 = db.ele_table.mag_1[K];
-  in.m2 = db.ele_table.mag_2[K];
-  const int se = std::abs(db.ele_table.sekey[K]);
-  in.j = db.se_table.in_use(se) ? db.se_table.curd_re[static_cast<std::size_t>(se)] : 0.0f;
-  in.len = relative_length(se);
-  return true;
-}
-
 float element_energy(int key, float ref) {
-  EnergyInput in;
+  EleEnergyData in;
   float w = 0.0f;
-  if (!energy_input(key, in)) return w;
-  energy_ele_gauss(in.type, key, in.n, in.d.x.data(), in.d.y.data(), in.d.vp.data(), ref, in.nu,
+  if (!read_element_energy_data(key, in)) return w;
+  energy_ele_gauss(in.type, key, in.d.n, in.d.x.data(), in.d.y.data(), in.d.vp.data(), ref, in.nu,
                    in.m1, in.m2, in.j, w, in.len);
   return w;
 }

@@ -290,7 +290,7 @@ void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::sp
       evaluated = false;
     } else if (magnet) {
       float bx, by;
-      ele_induc_nodes(in.key, in.type, in.len, n, d.keys.data(), bx, by);
+      ele_induc_coords(in.key, in.type, in.len, n, d.x.data(), d.y.data(), d.vp.data(), bx, by);
       b2 = bx * bx + by * by;
       const float rm = 0.2f * c.relax_fact;
       float phi_m, phi_b;
@@ -318,7 +318,7 @@ void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::sp
       write_magnetisation(in.key, m1, m2);
     } else if (cv > 0 && kind <= 1) {
       float bx, by;
-      ele_induc(in.key, bx, by);
+      ele_induc(in.key, in.type, in.len, d, bx, by);
       b2 = bx * bx + by * by;
       r = soft_iron_relax_factor(b2, c.pass, c.relax_fact);
       int k = 1;
@@ -327,7 +327,7 @@ void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::sp
       mc_nu(cv, k, b2, nu_new, dnu, spare);
     } else if (kind == 3 && kc >= 1 && model::mc_key_curves().curve(std::abs(cv), kc)->par > 1.0f) {
       float bx, by;
-      ele_induc_nodes(in.key, in.type, in.len, n, d.keys.data(), bx, by);
+      ele_induc_coords(in.key, in.type, in.len, n, d.x.data(), d.y.data(), d.vp.data(), bx, by);
       b2 = bx * bx + by * by;
       angle_family_nu(std::abs(cv), bx, by, in.m2, b2, nu_new, dnu);
     } else if (cv < 0) {

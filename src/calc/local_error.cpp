@@ -25,34 +25,11 @@ namespace {
 
 constexpr float kErrorScale = 1e-8f;
 
-struct EleData {
-  int type = 0;
-  EleNodeData d;
-  float nu = 0.0f;  // A/(T m)
-  float len = 1.0f;
-  float m1 = 0.0f, m2 = 0.0f, j = 0.0f;
-};
-
-bool ele_data(int key, EleData& e) {
-  const model::ModelDb& db = model::db();
-  if (!db.ele_table.in_use(key)) return false;
-  const auto K = static_cast<std::size_t>(key);
-  e.type = db.ele_table.type[K];
-  read_element_nodes(key, e.d);
-  e.nu = std::fabs(db.ele_table.reluc_1[K]) * kNu0;
-  e.m1 = db.ele_table.mag_1[K];
-  e.m2 = db.ele_table.mag_2[K];
-  const int se = std::abs(db.ele_table.sekey[K]);
-  e.j = db.se_table.in_use(se) ? db.se_table.curd_re[static_cast<std::size_t>(se)] : 0.0f;
-  e.len = relative_length(se);
-  return true;
-}
-
 // nu/2 ∫|B|^2 of a stored element, from its cartesian node data.
 float element_energy(int key) {
-  EleData e;
+  EleEnergyData e;
   float w = 0.0f;
-  if (!ele_data(key, e)) return w;
+  if (!read_element_energy_data(key, e)) return w;
   const float zero[kEleDim] = {};
   calc_ele_energy(e.type, key, e.d.n, e.d.x.data(), e.d.y.data(), e.d.vp.data(), zero, e.nu, w,
                   e.len);
@@ -65,8 +42,8 @@ void ele_energy_jump(int key, float* side, int& count, float& spare) {
   spare = 0.0f;
   CoordSystemScope scope;
   if (scope.saved() == kCoordPolar) control().coord_system = kCoordCartesian;
-  EleData e;
-  if (!ele_data(key, e)) return;
+  EleEnergyData e;
+  if (!read_element_energy_data(key, e)) return;
   const float we = element_energy(key);
   const int n = std::min(e.d.n, kMaxSides);
   for (int i = 0; i < n; ++i) {
@@ -79,8 +56,8 @@ void ele_energy_jump(int key, float* side, int& count, float& spare) {
 }
 
 void ele_residual_factor(int key, float q, float& factor) {
-  EleData e;
-  if (!ele_data(key, e)) return;
+  EleEnergyData e;
+  if (!read_element_energy_data(key, e)) return;
   CoordSystemScope scope;
   float c1[kEleDim], c2[kEleDim];
   for (int i = 0; i < e.d.n; ++i) {

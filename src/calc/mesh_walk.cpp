@@ -135,6 +135,20 @@ int locate(Vec p, Vec d, double scale) {
 
 }  // namespace
 
+int ele_corner_positions(int type, int n, int* pos) {
+  int step = 1, nc = 0;
+  switch (type) {
+    case 1: case 5: nc = 3; break;
+    case 2: nc = 4; break;
+    case 3: nc = 3; step = 2; break;
+    case 4: nc = 4; step = 2; break;
+    default: return 0;
+  }
+  if ((nc - 1) * step >= n) return 0;
+  for (int j = 0; j < nc; ++j) pos[j] = j * step;
+  return nc;
+}
+
 bool load_outline(int key, EleOutline& e) {
   e = EleOutline{};
   const auto& t = model::db().ele_table;
@@ -143,20 +157,14 @@ bool load_outline(int key, EleOutline& e) {
   model::EleNodes nodes{};
   int k = key;
   const int n = model::read_ele_nd(2, k, nodes);
-  int step = 1, nc = 0;
-  switch (type) {
-    case 1: case 5: nc = 3; break;
-    case 2: nc = 4; break;
-    case 3: nc = 3; step = 2; break;
-    case 4: nc = 4; step = 2; break;
-    default: return false;
-  }
-  if (n < nc * step - (step - 1)) return false;
+  int pos[4];
+  const int nc = ele_corner_positions(type, n, pos);
+  if (nc == 0) return false;
   e.key = key;
   e.type = type;
   e.nc = nc;
   for (int j = 0; j < nc; ++j) {
-    const int p = j * step;
+    const int p = pos[j];
     e.pos[j] = p + 1;
     e.node[j] = std::abs(nodes[static_cast<std::size_t>(p)]);
     float x, y;

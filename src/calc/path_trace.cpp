@@ -21,21 +21,6 @@ namespace {
 
 constexpr double kMinSegment2 = 1e-19;  // squared length below which a segment is dropped
 
-// Corner positions (0-based) of an element type and their count.
-int corner_positions(int type, int n, int* pos) {
-  int step = 1, nc = 0;
-  switch (type) {
-    case 1: case 5: nc = 3; break;
-    case 2: nc = 4; break;
-    case 3: nc = 3; step = 2; break;
-    case 4: nc = 4; step = 2; break;
-    default: return 0;
-  }
-  if ((nc - 1) * step >= n) return 0;
-  for (int j = 0; j < nc; ++j) pos[j] = j * step;
-  return nc;
-}
-
 int ele_type(int element) {
   const auto& t = model::db().ele_table;
   return t.in_use(element) ? t.type[static_cast<std::size_t>(element)] : 0;
@@ -76,7 +61,7 @@ int ele_edge_number(int element, int node1, int node2) {
   if (!model::db().ele_table.in_use(element)) return 0;
   const int n = model::read_ele_nd(2, k, nodes);
   int pos[4];
-  const int nc = corner_positions(ele_type(element), n, pos);
+  const int nc = ele_corner_positions(ele_type(element), n, pos);
   for (int j = 0; j < nc; ++j) {
     const int a = std::abs(nodes[static_cast<std::size_t>(pos[j])]);
     const int b = std::abs(nodes[static_cast<std::size_t>(pos[(j + 1) % nc])]);
@@ -90,7 +75,7 @@ int ele_edge_crossing(int type, std::span<const std::int32_t> nodes, std::span<c
                       EdgeCrossing& out) {
   const int n = static_cast<int>(std::min({nodes.size(), x.size(), y.size()}));
   int pos[4];
-  const int nc = corner_positions(type, n, pos);
+  const int nc = ele_corner_positions(type, n, pos);
   for (int j = 0; j < nc; ++j) {
     const int edge = pos[j] + 1;
     if (edge == skip) continue;

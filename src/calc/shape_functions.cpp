@@ -186,6 +186,22 @@ float geo_shape_deta(int type, int node, float xi, float eta) {
   return geo_shape_set(type).deta(node, xi, eta);
 }
 
+GeoMapping geo_mapping(int type, const float* x, const float* y, float xi, float eta) {
+  const ShapeSet geo = geo_shape_set(type);
+  GeoMapping g;
+  for (int i = 0; i < ele_geo_nodes(type); ++i) {
+    const int node = i + 1;
+    const float ds = geo.dxi(node, xi, eta);
+    const float dt = geo.deta(node, xi, eta);
+    g.xs += x[i] * ds;
+    g.xt += x[i] * dt;
+    g.ys += y[i] * ds;
+    g.yt += y[i] * dt;
+    g.r += x[i] * geo.val(node, xi, eta);
+  }
+  return g;
+}
+
 void ele_type_tab(int type, float* xi, float* eta) {
   struct Ref {
     int n;

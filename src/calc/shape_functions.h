@@ -81,6 +81,16 @@ constexpr int ele_geo_nodes(int type) {
   }
 }
 
+// The geometry mapping of an element at a local point: the Jacobian entries (x and y by the
+// two local coordinates) and the first coordinate (x, or r) there.
+struct GeoMapping {
+  float xs = 0.0f, xt = 0.0f, ys = 0.0f, yt = 0.0f, r = 0.0f;
+  float det() const { return xs * yt - ys * xt; }
+};
+
+// The mapping of an element of `type` whose geometry nodes (`ele_geo_nodes`) are at (x, y).
+GeoMapping geo_mapping(int type, const float* x, const float* y, float xi, float eta);
+
 // Reference coordinates of the nodes of the type, node 1 first; a type outside 1 to 7 writes
 // nothing. The arrays hold at least 9 entries.
 void ele_type_tab(int type, float* xi, float* eta);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/exit_roads.h"
 #include "app/program_state.h"
 #include "app/solver_flag.h"
 #include "calc/control_state.h"
@@ -18,6 +19,8 @@
 #include "calc/solver_control.h"
 #include "field_models.h"
 #include "model/db_elements.h"
+#include "platform/console_screen.h"
+#include "platform/terminal_device.h"
 #include "ui/field_masks.h"
 #include "ui/view_state.h"
 
@@ -130,6 +133,59 @@ TEST(ForceRefine, AdaptiveForceAgreesWithAFineMesh) {
   EXPECT_NEAR(adaptive.force.force[0], fine_x, 0.03f * std::fabs(fine_x));
   // Refinement brings the coarse result closer to the fine one.
   EXPECT_LT(std::fabs(adaptive.force.force[0] - fine_x), std::fabs(coarse.force.force[0] - fine_x));
+}
+
+// Here the fifth level changes the force by more than 1.5 times the fourth: the run stops with
+// the fourth level's results and change, the mesh of the fifth level kept.
+TEST(ForceRefine, GrowingChangeReportsThePreviousLevelAndStops) {
+  build(0.005);
+  const ForceRun four = run(1e-9f, 4);
+  ASSERT_EQ(four.level, 4);
+  const int numel4 = model::get_numel();
+  reset_state();
+  build(0.005);
+  const ForceRun r = run(1e-9f, 8);
+  EXPECT_EQ(r.level, 5);
+  EXPECT_EQ(r.status, calc::kPassGoOn);
+  EXPECT_EQ(r.force.force[0], four.force.force[0]);
+  EXPECT_EQ(r.force.magnitude, four.force.magnitude);
+  EXPECT_EQ(r.force.torque, four.force.torque);
+  EXPECT_EQ(r.change, four.change);
+  EXPECT_GT(model::get_numel(), numel4);
+  EXPECT_FLOAT_EQ(state().field_masks->force.forcet, 0.001f * four.force.magnitude);
+}
+
+// A terminal whose user presses Ctrl-C as soon as the force mask comes up.
+class CtrlCOnForceMask final : public platform::TerminalDevice {
+ public:
+  void begin() override {}
+  void end() override {}
+  void write(std::string_view bytes) override {
+    seen_ += bytes;
+    if (seen_.find("FORCE AND TORQUE") != std::string::npos) set_break_flag(1);
+  }
+  bool flush() override { return true; }
+  int read_byte(int timeout_ms) override {
+    return timeout_ms < 0 ? platform::kReadEnd : platform::kReadTimeout;
+  }
+  bool utf8() const override { return true; }
+
+ private:
+  std::string seen_;
+};
+
+TEST(ForceRefine, CtrlCEndsTheRunAfterTheLevelShown) {
+  build(0.005);
+  set_break_flag(1);  // an earlier Ctrl-C is forgotten at the start
+  platform::sc_set_device(std::make_unique<CtrlCOnForceMask>());
+  const int numel0 = model::get_numel();
+  const ForceRun r = run(1e-9f, 4);
+  EXPECT_EQ(r.level, 1);
+  EXPECT_EQ(r.status, calc::kPassGoOn);
+  EXPECT_EQ(state().field_masks->force_count, 1);
+  EXPECT_GT(model::get_numel(), numel0);  // the refined mesh stays
+  EXPECT_LT(r.force.force[0], 0.0f);
+  EXPECT_GT(r.change, 0.0f);
 }
 
 TEST(ForceRefine, PolarModelRunsInXyAndComesBackPolar) {

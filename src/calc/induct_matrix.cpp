@@ -29,9 +29,7 @@ namespace {
 constexpr std::string_view kRowFormat = "(6(1PG15.7E2))";
 constexpr std::string_view kSolutionFailed =
     " Field solution failed - the matrix ends with the rows so far ";
-constexpr float kPassRelax = 0.5f;
 constexpr float kPassTolerance = 5.0e-6f;
-constexpr float kRelaxFactor = 0.3f;
 constexpr float kPlaneScale = 0.001f;  // Vs/m to Vs/mm
 constexpr float kRzScale = 2.0f * std::numbers::pi_v<float>;
 
@@ -54,23 +52,6 @@ class ModelKeeper {
   NonlinState nonlin_;
   SolverControl solver_;
 };
-
-// The first, linear pass of a fresh solution with the current densities in the model.
-int solve_linear() {
-  int ele_count = 0, nn = 0;
-  if (set_bc_nodes(ele_count, nn) != 0) return kStatusTooLarge;
-  neqns() = nn;
-  NonlinState& ns = *state().nonlin;
-  ns.pass = 0;
-  state().solver->relax_fact = kRelaxFactor;
-  ns.pass_tol = kPassTolerance;
-  ns.final_flag = 0;
-  ns.subst_flag = 0;
-  ns.norm = 1.0f;
-  int status = 0;
-  calc_vp_it(status, kPassRelax);
-  return status;
-}
 
 // Flux per millimetre of every region in the solution in memory.
 void flux_row(const std::vector<model::MtxRegion>& regions, std::vector<float>& row) {
@@ -106,7 +87,7 @@ int calc_mtx_new(std::string& file_name, std::vector<model::MtxRegion>& regions,
   for (std::size_t i = 0; i < regions.size(); ++i) {
     const model::MtxRegion& r = regions[i];
     set_region_current(1.0f, 0.0f, r.kind, r.key, r.turns);
-    const int status = solve_linear();
+    const int status = solve_first_pass(kPassTolerance);
     if (status == kStatusNoSources) {
       write_mess(" Model has no field sources: v-potential, currents or magnetization ");
       result = status;

@@ -10,6 +10,7 @@
 #include "calc/field_assembly.h"
 #include "calc/field_progress.h"
 #include "calc/field_status.h"
+#include "calc/node_numbering.h"
 #include "calc/solve_sys_it.h"
 #include "calc/solver_control.h"
 #include "calc/sparse_chol.h"
@@ -302,6 +303,22 @@ void calc_vp_it(int& status, float pass_relax) {
     ns.reluct_growth = 0.0f;
     ns.osc_flag = 0;
   }
+}
+
+int solve_first_pass(float pass_tol) {
+  int ele_count = 0, nn = 0;
+  if (set_bc_nodes(ele_count, nn) != 0) return kStatusTooLarge;
+  neqns() = nn;
+  NonlinState& ns = *state().nonlin;
+  ns.pass = 0;
+  state().solver->relax_fact = 0.3f;
+  ns.pass_tol = pass_tol;
+  ns.final_flag = 0;
+  ns.subst_flag = 0;
+  ns.norm = 1.0f;
+  int status = 0;
+  calc_vp_it(status, 0.5f);
+  return status;
 }
 
 }  // namespace quelm::calc

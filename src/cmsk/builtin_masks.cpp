@@ -8,6 +8,138 @@
 namespace quelm::cmsk {
 
 namespace {
+// C_MFFORC
+constexpr std::string_view kCMfforcScreen = R"(
+ lqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqk
+ x                     FORCE AND TORQUE CALCULATION                           x
+ tqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqu
+ x                                                                            x
+ x  Ref. loops (cur/max ) =    /            MINIMAL VALUES:                   x
+ x                                          Force X [N/zl]=                   x
+ x  Rel. change[%](cur)=                    Force Y [N/zl]=                   x
+ x                 (max)=                   =>Force [N/zl]=                   x
+ x                                          Torque [Nm/zl]=                   x
+ x  Num. of elements(cur) =                                                   x
+ x                   (max) =                MAXIMAL VALUES:                   x
+ x                                          Force X [N/zl]=                   x
+ x  Force X [N/zl]=                         Force Y [N/zl]=                   x
+ x  Force Y [N/zl]=                         =>Force [N/zl]=                   x
+ x  =>Force [N/zl]=                         Torque [Nm/zl]=                   x
+ x                                                                            x
+ x  Torque [Nm/zl]=                                                           x
+ x                                                                            x
+ x                                                                            x
+ x  zl: [mm] - for (x,y),(r,phi)      zl: 1 - for (r,z)                       x
+ x                                                                            x
+ mqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqj
+)";
+constexpr std::string_view kCMfforcAttrs = R"(
+ 222222222222222222222222222222222222222222222222222222222222222222222222222222
+ 2                                                                            2
+ 222222222222222222222222222222222222222222222222222222222222222222222222222222
+ 2                                                                            2
+ 2                                                                            2
+ 2                                                                            2
+ 2                                                                            2
+ 2                                                                            2
+ 2                                                                            2
+ 2                                                                            2
+ 2                                                                            2
+ 2                                                                            2
+ 2                                                                            2
+ 2                                                                            2
+ 2                                                                            2
+ 2                                                                            2
+ 2                                                                            2
+ 2                                                                            2
+ 2                                                                            2
+ 2                                                                            2
+ 2                                                                            2
+ 222222222222222222222222222222222222222222222222222222222222222222222222222222
+)";
+constexpr std::array<BuiltinField, 18> kCMfforcFields = {{
+    {"REFMAX", 1, 5, 29, 2, 1, 0, "1 9"},
+    {"REFLIM", 1, 5, 34, 2, 1, 0, "1 9"},
+    {"GLBTOL", 2, 7, 26, 10, 1, 0, "0.0 0.100000E+39 'G10.4 '"},
+    {"GLBLIM", 2, 8, 26, 10, 1, 0, "0.0 0.100000E+39 'G10.4 '"},
+    {"NUMEL", 1, 10, 29, 5, 1, 0, "0 99999"},
+    {"NUMELM", 1, 11, 29, 5, 1, 0, "0 99999"},
+    {"FORCE1", 2, 13, 21, 10, 1, 0, "-0.100000E+39 0.100000E+39 'G10.4 '"},
+    {"FORCE2", 2, 14, 21, 10, 1, 0, "-0.100000E+39 0.100000E+39 'G10.4 '"},
+    {"FORCET", 2, 15, 21, 10, 1, 0, "-0.100000E+39 0.100000E+39 'G10.4 '"},
+    {"TORQUE", 2, 17, 21, 10, 1, 0, "-0.100000E+39 0.100000E+39 'G10.4 '"},
+    {"FMI1", 2, 6, 61, 10, 1, 0, "-0.100000E+39 0.100000E+39 'G10.4 '"},
+    {"FMI2", 2, 7, 61, 10, 1, 0, "-0.100000E+39 0.100000E+39 'G10.4 '"},
+    {"FTMI", 2, 8, 61, 10, 1, 0, "-0.100000E+39 0.100000E+39 'G10.4 '"},
+    {"TORMI", 2, 9, 61, 10, 1, 0, "-0.100000E+39 0.100000E+39 'G10.4 '"},
+    {"FMA1", 2, 12, 61, 10, 1, 0, "-0.100000E+39 0.100000E+39 'G10.4 '"},
+    {"FMA2", 2, 13, 61, 10, 1, 0, "-0.100000E+39 0.100000E+39 'G10.4 '"},
+    {"FTMA", 2, 14, 61, 10, 1, 0, "-0.100000E+39 0.100000E+39 'G10.4 '"},
+    {"TORMA", 2, 15, 61, 10, 1, 0, "-0.100000E+39 0.100000E+39 'G10.4 '"},
+}};
+
+// MFFORC
+constexpr std::string_view kMfforcScreen = R"(
+ lqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqk
+ x                     FORCE AND TORQUE CALCULATION                           x
+ tqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqu
+ x                                                                            x
+ x  Ref. loops (cur/max ) =    /                                              x
+ x                                                                            x
+ x  Rel. change[%](cur)=                                                      x
+ x                 (max)=                                                     x
+ x                                                                            x
+ x  Num. of elements(cur) =                                                   x
+ x                   (max) =                                                  x
+ x                                                                            x
+ x  Force X [N/zl]=                                                           x
+ x  Force Y [N/zl]=                                                           x
+ x  =>Force [N/zl]=                                                           x
+ x                                                                            x
+ x  Torque [Nm/zl]=                                                           x
+ x                                                                            x
+ x                                                                            x
+ x  zl: [mm] - for (x,y),(r,phi)      zl: 1 - for (r,z)                       x
+ x                                                                            x
+ mqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqj
+)";
+constexpr std::string_view kMfforcAttrs = R"(
+ 222222222222222222222222222222222222222222222222222222222222222222222222222222
+ 2                                                                            2
+ 222222222222222222222222222222222222222222222222222222222222222222222222222222
+ 2                                                                            2
+ 2                                                                            2
+ 2                                                                            2
+ 2                                                                            2
+ 2                                                                            2
+ 2                                                                            2
+ 2                                                                            2
+ 2                                                                            2
+ 2                                                                            2
+ 2                                                                            2
+ 2                                                                            2
+ 2                                                                            2
+ 2                                                                            2
+ 2                                                                            2
+ 2                                                                            2
+ 2                                                                            2
+ 2                                                                            2
+ 2                                                                            2
+ 222222222222222222222222222222222222222222222222222222222222222222222222222222
+)";
+constexpr std::array<BuiltinField, 10> kMfforcFields = {{
+    {"REFMAX", 1, 5, 29, 2, 1, 0, "1 9"},
+    {"REFLIM", 1, 5, 34, 2, 1, 0, "1 9"},
+    {"GLBTOL", 2, 7, 26, 10, 1, 0, "0.0 0.100000E+39 'G10.4 '"},
+    {"GLBLIM", 2, 8, 26, 10, 1, 0, "0.0 0.100000E+39 'G10.4 '"},
+    {"NUMEL", 1, 10, 29, 5, 1, 0, "0 99999"},
+    {"NUMELM", 1, 11, 29, 5, 1, 0, "0 99999"},
+    {"FORCE1", 2, 13, 21, 10, 1, 0, "-0.100000E+39 0.100000E+39 'G10.4 '"},
+    {"FORCE2", 2, 14, 21, 10, 1, 0, "-0.100000E+39 0.100000E+39 'G10.4 '"},
+    {"FORCET", 2, 15, 21, 10, 1, 0, "-0.100000E+39 0.100000E+39 'G10.4 '"},
+    {"TORQUE", 2, 17, 21, 10, 1, 0, "-0.100000E+39 0.100000E+39 'G10.4 '"},
+}};
+
 // C_MFMENU
 constexpr std::string_view kCMfmenuScreen = R"(
    lqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqk lqqqqqqqqqqqqqqqqqqqqqk
@@ -906,11 +1038,13 @@ constexpr std::array<BuiltinField, 21> kTMfmenuFields = {{
     {"YN", 4, 22, 58, 1, 0, 0, "'YJN'"},
 }};
 
-constexpr std::array<BuiltinMask, 14> kBuiltinMasks = {{
+constexpr std::array<BuiltinMask, 16> kBuiltinMasks = {{
+    {"C_MFFORC.MASK", kCMfforcScreen, kCMfforcAttrs, {}, kCMfforcFields},
     {"C_MFMENU.MASK", kCMfmenuScreen, kCMfmenuAttrs, {}, kCMfmenuFields},
     {"ME_MFMENU.MASK", kMeMfmenuScreen, kMeMfmenuAttrs, {}, kMeMfmenuFields},
     {"MFBCON.MASK", kMfbconScreen, kMfbconAttrs, {}, kMfbconFields},
     {"MFBLANK.MASK", kMfblankScreen, kMfblankAttrs, {}, {}},
+    {"MFFORC.MASK", kMfforcScreen, kMfforcAttrs, {}, kMfforcFields},
     {"MFMENU.MASK", kMfmenuScreen, kMfmenuAttrs, {}, kMfmenuFields},
     {"MFSAVEFI.MASK", kMfsavefiScreen, kMfsavefiAttrs, {}, kMfsavefiFields},
     {"MFSELFIL1.MASK", kMfselfil1Screen, kMfselfil1Attrs, {}, kMfselfil1Fields},

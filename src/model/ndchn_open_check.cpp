@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/mask_front.h"
 #include "io/param_file.h"
 #include "model/db_bookkeeping.h"
 #include "model/db_nodes.h"
@@ -27,6 +28,16 @@ int check_open_ndchn(int ask, std::string& message) {
   const int result = report_open_ends(ask, message);
   io::save_par();
   return result;
+}
+
+void check_nc_closed(int& stop) {
+  stop = 0;
+  if (ndchn_state().ndchn_check_flag != 0) return;
+  std::string message;
+  if (check_open_ndchn(1, message) != 0) {
+    stop = 1;
+    write_mess(kChainsNotClosed);
+  }
 }
 
 namespace {

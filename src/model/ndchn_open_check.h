@@ -18,4 +18,13 @@ inline constexpr std::string_view kGreenOpenEnds = "Green lines are open ended, 
 // `ndchn_check_flag` on entry and clears it after asking; writes the parameter file.
 int check_open_ndchn(int ask, std::string& message);
 
+inline constexpr std::string_view kChainsNotClosed =
+    " Node-chains are not closed. Check node-chains!!";
+
+// `check_nc_closed`: whether a menu that needs closed regions may go on. Chains known to be
+// closed (`ndchn_check_flag` still set by a check without open ends and no chain stored since)
+// pass at once; otherwise the interactive check runs, and open chains give `stop` 1 and the
+// message above.
+void check_nc_closed(int& stop);
+
 }  // namespace quelm::model

@@ -22,6 +22,12 @@ void field_param_adapt(int numel, int level, float change, float maxcop, int ref
   ++m.adapt_count;
 }
 
+void force_refine_show(const ForceRefineValues& values) {
+  FieldMaskValues& m = masks();
+  m.force = values;
+  ++m.force_count;
+}
+
 void field_param_iter(const FieldIterValues& values) {
   FieldMaskValues& m = masks();
   m.iter = values;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -42,8 +43,24 @@ struct ConvPlot {
   std::string x_title, y_title, title;
 };
 
+// The state of an adaptive force calculation as its mask shows it: the values as displayed
+// (change and limit in percent, forces and torques per millimetre outside r-z models). A field
+// without a value is blank. The extremes belong to the time-harmonic mask only.
+struct ForceRefineValues {
+  std::string mask;  // "MFFORC" or "C_MFFORC"
+  int refmax = 0, reflim = 0;  // REFMAX, REFLIM
+  float glbtol = 0.0f, glblim = 0.0f;  // GLBTOL, GLBLIM
+  int numel = 0;  // NUMEL
+  float force1 = 0.0f, force2 = 0.0f, forcet = 0.0f;  // FORCE1, FORCE2, FORCET
+  std::optional<float> torque;  // TORQUE
+  std::optional<float> fmi1, fmi2, ftmi, tormi;  // the minimal values
+  std::optional<float> fma1, fma2, ftma, torma;  // the maximal values
+};
+
 struct FieldMaskValues {
   FieldAdaptValues adapt;
+  ForceRefineValues force;
+  int force_count = 0;  // times the force state was shown since the start
   FieldIterValues iter;
   int adapt_count = 0;  // times each was shown since the start
   int iter_count = 0;
@@ -54,6 +71,8 @@ struct FieldMaskValues {
 // `field_param_adapt`: shows the field parameters of the adaptive solution.
 void field_param_adapt(int numel, int level, float change, float maxcop, int reflim,
                        float glblim);
+// Shows the state of an adaptive force calculation.
+void force_refine_show(const ForceRefineValues& values);
 // `field_param_iter`: refreshes the iteration status.
 void field_param_iter(const FieldIterValues& values);
 // `draw_conv_plot`: the convergence plot of `count` points with a horizontal limit line; the

@@ -140,5 +140,35 @@ TEST(OpenChainCheck, StoringAChainClearsTheCheckFlag) {
   EXPECT_EQ(ndchn_state().ndchn_check_flag, 0);
 }
 
+// A menu that needs closed regions goes on with closed chains, stops with open ones (with the
+// message), and skips the check while the chains are known to be closed.
+TEST(ClosedChainsBeforeMenu, StopFlagAndMessageFollowTheChains) {
+  const test::Outline sq = test::chain_polygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 1);
+  int stop = -1;
+  testing::internal::CaptureStderr();
+  check_nc_closed(stop);
+  EXPECT_EQ(stop, 0);
+  EXPECT_EQ(ndchn_state().ndchn_check_flag, 1);
+
+  // Known closed: an open chain added behind the flag's back is not looked at again.
+  const int loose = add_chain(add_node(2, 0), add_node(3, 0));
+  check_nc_closed(stop);
+  EXPECT_EQ(stop, 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+  // After a change of the chains the check runs and finds the open one, every time.
+  ndchn_state().ndchn_check_flag = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    testing::internal::CaptureStderr();
+    check_nc_closed(stop);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(stop, 1);
+    EXPECT_NE(err.find(" Node-chains are not closed. Check node-chains!!"), std::string::npos);
+    EXPECT_EQ(ndchn_state().ndchn_check_flag, 0);
+    EXPECT_TRUE(db().ndchn_table.in_use(loose));  // the proposed answer keeps the chain
+  }
+  EXPECT_TRUE(db().ndchn_table.in_use(sq.chains[0]));
+}
+
 }  // namespace
 }  // namespace quelm::model

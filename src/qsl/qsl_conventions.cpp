@@ -146,4 +146,20 @@ int qsl_direct_status(const CallStatus& call, std::string& buffer, bool newline)
   return call.status;
 }
 
+int qsl_direct_text(int status, std::string_view text, std::string& message) {
+  message.clear();
+  if (status != 0) message = std::string(quelm::trimmed(text));
+  return status;
+}
+
+void qsl_raise_on_status(lua_State* L, std::string_view command, int status,
+                         std::string_view text) {
+  if (status == 0) return;
+  constexpr std::size_t kMessageLength = 60;
+  CallStatus call(kMessageLength);
+  call.status = status;
+  call.message = blank_pad(text, kMessageLength);
+  qsl_raise_status(L, command, call, ErrorForm::A);
+}
+
 }  // namespace quelm::qsl

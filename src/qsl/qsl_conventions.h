@@ -58,5 +58,11 @@ std::string qsl_error_text(std::string_view command, const CallStatus& call, Err
 // non-zero status (followed by a newline when asked, for the 200-character messages), else it
 // is emptied.
 int qsl_direct_status(const CallStatus& call, std::string& buffer, bool newline);
+// The same for a routine's message text: `message` receives the text without its trailing blanks
+// on a non-zero status, else it is emptied.
+int qsl_direct_text(int status, std::string_view text, std::string& message);
+// Raises "command(), message" (the message cut to 60 characters) on a non-zero status.
+void qsl_raise_on_status(lua_State* L, std::string_view command, int status,
+                         std::string_view text);
 
 }  // namespace quelm::qsl

@@ -226,14 +226,16 @@ int qsl_get_spel_data(lua_State* L) {
   return dev_command(L, "get_spel_data", [&] {
     const std::string name = dev_name_arg(L);
     const int key = dev_key_arg(L, "get_spel_data", "super element", get_se_key_xy);
-    return dev_get_result(L, "get_spel_data", "super element", name, key, [&](int& k, DevData& data) {
-      return dev_read_spel_data(kAccKey, k, name, data);
-    });
+    return dev_get_result(L, "get_spel_data", "super element", name, key,
+                          [&](int& k, DevData& data) {
+                            return dev_read_spel_data(kAccKey, k, name, data);
+                          });
   });
 }
 
 int qsl_set_spel_data(lua_State* L) {
-  return dev_set_command(L, "set_spel_data", "super element", "Number of arguments have to be equal 3 or 4", dev_write_spel_data);
+  return dev_set_command(L, "set_spel_data", "super element",
+                         "Number of arguments have to be equal 3 or 4", dev_write_spel_data);
 }
 
 }  // namespace quelm::qsl

@@ -239,7 +239,8 @@ int qsl_get_sreg_data(lua_State* L) {
 }
 
 int qsl_set_sreg_data(lua_State* L) {
-  return dev_set_command(L, "set_sreg_data", "subregion", "Number of arguments have to be equal 3 or 4", dev_write_sreg_data);
+  return dev_set_command(L, "set_sreg_data", "subregion",
+                         "Number of arguments have to be equal 3 or 4", dev_write_sreg_data);
 }
 
 int qsl_get_wdg_data(lua_State* L) {

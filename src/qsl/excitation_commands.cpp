@@ -59,9 +59,7 @@ int density_command(lua_State* L, const char* command, const char* trace, Densit
   return 1;
 }
 
-std::string name16(std::string_view name) {
-  return blank_pad(name.substr(0, kNameLength), kNameLength);
-}
+std::string name16(std::string_view name) { return blank_pad(name, kNameLength); }
 
 }  // namespace
 

@@ -19,7 +19,6 @@ constexpr const char* kProblemNames[] = {"mag_static",    "ele_static",  "mag_dy
                                          "mag_transient", "mech_static", "therm_static"};
 constexpr int kProblemTypes = 6;
 
-float scaled(double v) { return static_cast<float>(v * qsl_state().unit_of_length); }
 
 }  // namespace
 
@@ -33,7 +32,7 @@ void meshing_direct(int flag) { calc::control().ndchn_with_nodes = flag; }
 
 int force_torque_direct(bool with_points, TPoint p1, TPoint p2, std::array<float, 5>& values,
                         int& count, std::string& message) {
-  std::array<float, 2> x{scaled(p1.x), scaled(p2.x)}, y{scaled(p1.y), scaled(p2.y)};
+  std::array<float, 2> x{qsl_length(p1.x), qsl_length(p2.x)}, y{qsl_length(p1.y), qsl_length(p2.y)};
   int status = 0;
   std::string text;
   lua_force_torque(x, y, with_points ? kForcePathLine : kForcePathRadius, values, count, status,
@@ -44,7 +43,7 @@ int force_torque_direct(bool with_points, TPoint p1, TPoint p2, std::array<float
 int induc_xy_direct(TPoint p, float& bx, float& by, std::string& message) {
   int status = 0;
   std::string text;
-  lua_induc_xy(scaled(p.x), scaled(p.y), bx, by, status, text);
+  lua_induc_xy(qsl_length(p.x), qsl_length(p.y), bx, by, status, text);
   return qsl_direct_text(status, text, message);
 }
 
@@ -129,7 +128,7 @@ int qsl_induc_xy(lua_State* L) {
   float bx = 0.0f, by = 0.0f;
   int status = 0;
   std::string text;
-  lua_induc_xy(scaled(sx), scaled(sy), bx, by, status, text);
+  lua_induc_xy(qsl_length(sx), qsl_length(sy), bx, by, status, text);
   qsl_raise_on_status(L, "induc_xy", status, text);
   lua_pushnumber(L, std::sqrt(static_cast<double>(bx) * bx + static_cast<double>(by) * by));
   lua_pushnumber(L, bx);

@@ -1,5 +1,6 @@
 #include "qsl/qsl_conventions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <lua.hpp>
@@ -107,8 +108,16 @@ int qsl_number_or_keyword(lua_State* L, int arg, KeywordReader reader, std::stri
 bool qsl_trace_on(lua_State* L) { return qsl_get_verbosity(L) > 1; }
 bool qsl_hints_on(lua_State* L) { return qsl_get_verbosity(L) > 2; }
 
-float qsl_length_arg(lua_State* L, int arg) {
-  return static_cast<float>(luaL_checknumber(L, arg) * qsl_state().unit_of_length);
+float qsl_length(double value) {
+  return static_cast<float>(value * qsl_state().unit_of_length);
+}
+
+float qsl_length_arg(lua_State* L, int arg) { return qsl_length(luaL_checknumber(L, arg)); }
+
+std::string qsl_text_arg(lua_State* L, int arg, std::size_t limit) {
+  std::size_t len = 0;
+  const char* s = luaL_checklstring(L, arg, &len);
+  return std::string(s, std::min(len, limit));
 }
 
 int qsl_int_arg(lua_State* L, int arg) { return qsl_trunc(luaL_checknumber(L, arg)); }

@@ -31,8 +31,12 @@ int qsl_number_or_keyword(lua_State* L, int arg, KeywordReader reader, std::stri
 bool qsl_trace_on(lua_State* L);
 bool qsl_hints_on(lua_State* L);
 
+// A length in script units, as metres in single precision.
+float qsl_length(double value);
 // A length argument in script units, as metres in single precision.
 float qsl_length_arg(lua_State* L, int arg);
+// A text argument, cut to at most `limit` characters.
+std::string qsl_text_arg(lua_State* L, int arg, std::size_t limit);
 // A number truncated toward zero to a 32-bit integer.
 int qsl_int_arg(lua_State* L, int arg);
 // A value truncated toward zero to a 32-bit integer, saturated at its limits; NaN gives 0.

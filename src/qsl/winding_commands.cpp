@@ -21,16 +21,9 @@ namespace {
 constexpr std::size_t kNameLength = 16;
 constexpr std::size_t kFileNameLength = 1023;
 
-float scaled(double v) { return static_cast<float>(v * qsl_state().unit_of_length); }
 void marker(float x, float y) { ui::draw_symbol(x, y, 8, 2); }
 
-std::string name16(std::string_view name) { return blank_pad(name.substr(0, kNameLength), kNameLength); }
-
-std::string text_arg(lua_State* L, int arg, std::size_t limit) {
-  std::size_t len = 0;
-  const char* s = luaL_checklstring(L, arg, &len);
-  return std::string(s, std::min(len, limit));
-}
+std::string name16(std::string_view name) { return blank_pad(name, kNameLength); }
 
 // The end of a creating command: a failure closes the open trace line, forgets the current
 // winding and raises the error; a success makes the new key current and returns it.
@@ -86,7 +79,7 @@ int qsl_winding_key(lua_State* L, const char* command, int key) {
 
 int def_new_wdg_direct(TPoint p, int& key, int colour, std::string_view name, float turns,
                        float cur_re, float cur_im, int direction, std::string& message) {
-  float x = scaled(p.x), y = scaled(p.y);
+  float x = qsl_length(p.x), y = qsl_length(p.y);
   int status = 0;
   std::string text;
   model::def_wdg_se_xy(x, y, key, colour, name16(name), turns, cur_re, cur_im, direction, status,
@@ -99,7 +92,7 @@ int def_new_bar_direct(TPoint p, int& key, int colour, std::string_view name, fl
                        float cur_im, int direction, float rlength, float conductivity,
                        float mu_r, int ref_system, float velo_1, float velo_2,
                        std::string& message) {
-  float x = scaled(p.x), y = scaled(p.y);
+  float x = qsl_length(p.x), y = qsl_length(p.y);
   int status = 0;
   std::string text;
   ts::lua_def_new_bar(x, y, key, colour, name16(name), cur_re, cur_im, direction, rlength,
@@ -112,7 +105,7 @@ int def_new_bar_direct(TPoint p, int& key, int colour, std::string_view name, fl
 int def_branch_of_new_wdg_direct(TPoint p, int& key, int colour, std::string_view name,
                                  int conductor, int source, int direction, int turns,
                                  std::string& message) {
-  float x = scaled(p.x), y = scaled(p.y);
+  float x = qsl_length(p.x), y = qsl_length(p.y);
   int status = 0;
   std::string text;
   ts::lua_def_branch_of_new_wdg(x, y, key, colour, name16(name), conductor, source, direction,
@@ -124,7 +117,7 @@ int def_branch_of_new_wdg_direct(TPoint p, int& key, int colour, std::string_vie
 
 int add_branch_to_wdg_direct(TPoint p, int key, int direction, int connection, int turns,
                              std::string& message) {
-  float x = scaled(p.x), y = scaled(p.y);
+  float x = qsl_length(p.x), y = qsl_length(p.y);
   int status = 0;
   std::string text;
   ts::lua_add_branch_to_wdg(x, y, key, turns, direction, connection, status, text);
@@ -141,7 +134,7 @@ int change_wdg_type_direct(int key, int conductor, int source, std::string& mess
 
 int add_to_wdg_nt_direct(TPoint p, int key, float turns, int direction, int connection,
                          std::string& message) {
-  float x = scaled(p.x), y = scaled(p.y);
+  float x = qsl_length(p.x), y = qsl_length(p.y);
   int status = 0;
   std::string text;
   ts::lua_add_to_wdg_nt(x, y, key, turns, direction, connection, status, text);
@@ -150,7 +143,7 @@ int add_to_wdg_nt_direct(TPoint p, int key, float turns, int direction, int conn
 }
 
 int add_to_wdg_direct(TPoint p, int key, int direction, int connection, std::string& message) {
-  float x = scaled(p.x), y = scaled(p.y);
+  float x = qsl_length(p.x), y = qsl_length(p.y);
   int status = 0;
   std::string text;
   ts::lua_add_to_wdg(x, y, key, direction, connection, status, text);
@@ -206,7 +199,7 @@ int qsl_def_new_wdg(lua_State* L) {
   float x = qsl_length_arg(L, 1), y = qsl_length_arg(L, 2);
   int colour = qsl_number_or_keyword(L, 3, qsl_parse_colour,
                                      "def_new_wdg(), please prefer a string as the 3rd argument");
-  std::string name = text_arg(L, 4, kNameLength);
+  std::string name = qsl_text_arg(L, 4, kNameLength);
   double turns = luaL_checknumber(L, 5);
   double cur_re = luaL_checknumber(L, 6);
   double cur_im = args == 8 ? luaL_checknumber(L, 7) : 0.0;
@@ -235,7 +228,7 @@ int qsl_def_new_bar(lua_State* L) {
   float x = qsl_length_arg(L, 1), y = qsl_length_arg(L, 2);
   int colour = qsl_number_or_keyword(L, 3, qsl_parse_colour,
                                      "def_new_bar, please prefer a string as the 3rd argument");
-  std::string name = text_arg(L, 4, kNameLength);
+  std::string name = qsl_text_arg(L, 4, kNameLength);
   double cur_re = luaL_checknumber(L, 5);
   double cur_im = luaL_checknumber(L, 6);
   int direction = qsl_number_or_keyword(L, 7, qsl_parse_winding,
@@ -281,7 +274,7 @@ int qsl_def_branch_of_new_wdg(lua_State* L) {
   float x = qsl_length_arg(L, 1), y = qsl_length_arg(L, 2);
   int colour = qsl_number_or_keyword(L, 3, qsl_parse_colour,
                                      "def_new_branch, please prefer a string as the 3rd argument");
-  std::string name = text_arg(L, 4, kNameLength);
+  std::string name = qsl_text_arg(L, 4, kNameLength);
   int conductor = conductor_kind(L, 5, "def_branch_of_new_wdg");
   int source = source_kind(L, 6, "def_branch_of_new_wdg");
   int direction = qsl_int_arg(L, 7);
@@ -420,7 +413,7 @@ int qsl_def_wdg_material(lua_State* L) {
 int qsl_def_wdg_material_nl(lua_State* L) {
   int key = qsl_int_arg(L, 1);
   double conductivity = luaL_checknumber(L, 2);
-  std::string curve = text_arg(L, 3, kFileNameLength);
+  std::string curve = qsl_text_arg(L, 3, kFileNameLength);
   double fill = luaL_checknumber(L, 4);
   double length = luaL_checknumber(L, 5);
   if (qsl_trace_on(L))

@@ -35,11 +35,13 @@ bool all_valid(DevTable table, KeyList& keys) {
   return !keys.empty();
 }
 
-template <class Pool>
-bool members(DevTable owner_table, int owner, const Pool& pool, int head, KeyList& keys) {
+// The members of a valid owner: the list of the pool from the owner's head pointer.
+template <class Column, class Pool>
+bool members(DevTable owner_table, int owner, const Column& heads, const Pool& pool,
+             KeyList& keys) {
   keys.clear();
   if (!dev_key_valid(owner_table, owner)) return false;
-  dev_walk_list(pool, head, keys);
+  dev_walk_list(pool, heads[static_cast<std::size_t>(owner)], keys);
   return !keys.empty();
 }
 
@@ -111,24 +113,15 @@ bool dev_all_sr_keys(KeyList& keys) { return all_valid(DevTable::Subregion, keys
 bool dev_all_wb_keys(KeyList& keys) { return all_valid(DevTable::Winding, keys); }
 
 bool dev_get_se_ele(int se, KeyList& keys) {
-  const int head = se >= 1 && se <= db().se_table.capacity
-                       ? db().se_table.elpntr[static_cast<std::size_t>(se)]
-                       : 0;
-  return members(DevTable::Superelement, se, db().se_el_pool, head, keys);
+  return members(DevTable::Superelement, se, db().se_table.elpntr, db().se_el_pool, keys);
 }
 
 bool dev_get_sr_se(int sr, KeyList& keys) {
-  const int head = sr >= 1 && sr <= db().sr_table.capacity
-                       ? db().sr_table.sepntr[static_cast<std::size_t>(sr)]
-                       : 0;
-  return members(DevTable::Subregion, sr, db().sr_se_pool, head, keys);
+  return members(DevTable::Subregion, sr, db().sr_table.sepntr, db().sr_se_pool, keys);
 }
 
 bool dev_get_wb_sr(int wb, KeyList& keys) {
-  const int head = wb >= 1 && wb <= db().wb_table.capacity
-                       ? db().wb_table.srpntr[static_cast<std::size_t>(wb)]
-                       : 0;
-  return members(DevTable::Winding, wb, db().wb_sr_pool, head, keys);
+  return members(DevTable::Winding, wb, db().wb_table.srpntr, db().wb_sr_pool, keys);
 }
 
 bool dev_node_keys(int element, int se, int sr, int wb, KeyList& keys) {

@@ -18,7 +18,6 @@ namespace {
 
 constexpr std::size_t kMessageLength = 200;
 
-float scaled(double v) { return static_cast<float>(v * qsl_state().unit_of_length); }
 
 // The four points of arguments 1 to 8 as x and y arrays in metres.
 void read_segments(lua_State* L, std::array<float, 4>& x, std::array<float, 4>& y) {
@@ -30,8 +29,8 @@ void read_segments(lua_State* L, std::array<float, 4>& x, std::array<float, 4>& 
 
 void to_arrays(const std::array<TPoint, 4>& p, std::array<float, 4>& x, std::array<float, 4>& y) {
   for (std::size_t i = 0; i < 4; ++i) {
-    x[i] = scaled(p[i].x);
-    y[i] = scaled(p[i].y);
+    x[i] = qsl_length(p[i].x);
+    y[i] = qsl_length(p[i].y);
   }
 }
 
@@ -78,12 +77,12 @@ void def_bcond_e_direct(TPoint p1, TPoint p2, TPoint p3, TPoint p4, int type, in
 }
 
 void def_bcond_vpo_direct(TPoint p1, TPoint p2) {
-  float x1 = scaled(p1.x), y1 = scaled(p1.y), x2 = scaled(p2.x), y2 = scaled(p2.y);
+  float x1 = qsl_length(p1.x), y1 = qsl_length(p1.y), x2 = qsl_length(p2.x), y2 = qsl_length(p2.y);
   model::def_bcond_vpo_line(x1, y1, x2, y2, 0);
 }
 
 void def_bcond_vpc_direct(TPoint p1, TPoint p2, float re, float im) {
-  float x1 = scaled(p1.x), y1 = scaled(p1.y), x2 = scaled(p2.x), y2 = scaled(p2.y);
+  float x1 = qsl_length(p1.x), y1 = qsl_length(p1.y), x2 = qsl_length(p2.x), y2 = qsl_length(p2.y);
   model::def_bcond_value_line(x1, y1, x2, y2, re, im, 0);
 }
 

@@ -22,8 +22,6 @@ namespace {
 constexpr double kDegToRad = 0.017453292519943295;
 constexpr double kTwoPiD = 2.0 * 3.141592653589793;
 
-double unit() { return qsl_state().unit_of_length; }
-float scaled(double v) { return static_cast<float>(v * unit()); }
 
 // Radius and angle of a point about the origin in single precision, the angle in [0, 2 pi).
 void polar_nonneg(double x, double y, float& r, float& phi) {
@@ -72,8 +70,8 @@ int full_circle(lua_State* L, const char* command, TPoint start, TPoint centre, 
 }
 
 void lay_line(double x1, double y1, double x2, double y2, int n) {
-  float ex = scaled(x2), ey = scaled(y2);
-  model::ndchn_line(scaled(x1), scaled(y1), ex, ey, n, 0.0f);
+  float ex = qsl_length(x2), ey = qsl_length(y2);
+  model::ndchn_line(qsl_length(x1), qsl_length(y1), ex, ey, n, 0.0f);
 }
 
 // A straight chain of the commands nc_line and nc_line_cont; its end becomes the last end.
@@ -118,8 +116,8 @@ TLine qsl_line_polar(double r1, double phi1_degrees, double r2, double phi2_degr
 }
 
 void nc_line_direct(const TLine& line, int count, double angle) {
-  float ex = scaled(line.x2), ey = scaled(line.y2);
-  model::ndchn_line(scaled(line.x1), scaled(line.y1), ex, ey, count,
+  float ex = qsl_length(line.x2), ey = qsl_length(line.y2);
+  model::ndchn_line(qsl_length(line.x1), qsl_length(line.y1), ex, ey, count,
                     static_cast<float>(angle / 180.0 * 3.141592653589793));
 }
 
@@ -127,7 +125,7 @@ void nc_circle_direct(TPoint start, TPoint end, int count, double angle) {
   float r1 = 0.0f, phi1 = 0.0f, r2 = 0.0f, phi2 = 0.0f;
   model::cart_to_pol(static_cast<float>(start.x), static_cast<float>(start.y), r1, phi1);
   model::cart_to_pol(static_cast<float>(end.x), static_cast<float>(end.y), r2, phi2);
-  float sr1 = scaled(r1), sr2 = scaled(r2);
+  float sr1 = qsl_length(r1), sr2 = qsl_length(r2);
   model::ndchn_arc_center(sr1, phi1, sr2, phi2, count,
                           static_cast<float>(angle / 180.0 * 3.141592653589793));
 }
@@ -137,14 +135,15 @@ void nc_circle_m_direct(TPoint start, TPoint end, TPoint centre, double radius, 
   float r1 = 0.0f, phi1 = 0.0f, r2 = 0.0f, phi2 = 0.0f;
   model::cart_to_pol(static_cast<float>(start.x), static_cast<float>(start.y), r1, phi1);
   model::cart_to_pol(static_cast<float>(end.x), static_cast<float>(end.y), r2, phi2);
-  float sr2 = scaled(r2);
-  model::ndchn_arc(scaled(r1), phi1, sr2, phi2, scaled(centre.x), scaled(centre.y),
-                   scaled(radius), count, static_cast<float>(angle / 180.0 * 3.141592653589793));
+  float sr2 = qsl_length(r2);
+  model::ndchn_arc(qsl_length(r1), phi1, sr2, phi2, qsl_length(centre.x), qsl_length(centre.y),
+                   qsl_length(radius), count,
+                   static_cast<float>(angle / 180.0 * 3.141592653589793));
 }
 
 int blow_up_wind_direct(TPoint lower_left, TPoint upper_right) {
-  return model::set_window_extent(scaled(lower_left.x), scaled(lower_left.y),
-                                  scaled(upper_right.x), scaled(upper_right.y), 1);
+  return model::set_window_extent(qsl_length(lower_left.x), qsl_length(lower_left.y),
+                                  qsl_length(upper_right.x), qsl_length(upper_right.y), 1);
 }
 
 void draw_cosys_direct(int colour, int overdraw, int hardcopy) {

@@ -80,6 +80,76 @@ void dev_trace_set(lua_State* L, const char* entity, const std::string& name, in
   }
 }
 
+int dev_key_arg(lua_State* L, std::string_view command, const char* entity,
+                const DevLocate& locate) {
+  const std::string prefix = std::string(command) + "(), ";
+  const int n = lua_gettop(L);
+  int key = 0;
+  if (n == 2) {
+    key = qsl_int_arg(L, 2);
+  } else if (n == 3) {
+    const float x = qsl_length_arg(L, 2), y = qsl_length_arg(L, 3);
+    if (!locate(x, y, key)) qsl_error(L, prefix + entity + " could not be found at location\n");
+  } else {
+    qsl_error(L, prefix + "wrong number of arguments\n");
+  }
+  return key;
+}
+
+int dev_get_result(lua_State* L, std::string_view command, const char* entity,
+                   const std::string& name, int key,
+                   const std::function<bool(int& key, DevData& data)>& read) {
+  if (qsl_trace_on(L))
+    qsl_printf("Reading data '%s' from %s with key %d\n", name.c_str(), entity, key);
+  DevData data;
+  if (!read(key, data)) dev_raise(L, command, data.message);
+  return dev_push_data(L, data);
+}
+
+int dev_set_command(lua_State* L, std::string_view command, const char* entity,
+                    const char* count_error, DevWriter write) {
+  return dev_command(L, command, [&] {
+    const int n = lua_gettop(L);
+    if (n != 3 && n != 4) qsl_error(L, count_error);
+    const std::string name = dev_name_arg(L);
+    int key = qsl_int_arg(L, 2);
+    const std::vector<float> values = dev_value_args(L, 3);
+    dev_trace_set(L, entity, name, key, values);
+    std::string message;
+    if (!write(kAccKey, key, name, values, message)) dev_raise(L, command, message);
+    return 0;
+  });
+}
+
+int dev_get_named(lua_State* L, std::string_view command, const char* source,
+                  DevNamedReader read) {
+  if (lua_gettop(L) != 1) qsl_error(L, std::string(command) + "(), wrong number of arguments\n");
+  const std::string name = dev_name_arg(L);
+  if (qsl_trace_on(L)) qsl_printf("Reading '%s' from %s\n", name.c_str(), source);
+  DevData data;
+  if (!read(name, data)) dev_raise(L, command, data.message);
+  return dev_push_values(L, data);
+}
+
+int dev_set_named(lua_State* L, std::string_view command, const char* what,
+                  DevNamedWriter write) {
+  const int n = lua_gettop(L);
+  if (n != 2 && n != 3) qsl_error(L, "Number of arguments have to be equal 2 or 3");
+  const std::string name = dev_name_arg(L);
+  const std::vector<float> values = dev_value_args(L, 2);
+  if (qsl_trace_on(L)) {
+    if (values.size() == 1) {
+      qsl_printf("Setting %s '%s' to %g\n", what, name.c_str(), static_cast<double>(values[0]));
+    } else {
+      qsl_printf("Setting %s '%s' to %g and %g\n", what, name.c_str(),
+                 static_cast<double>(values[0]), static_cast<double>(values[1]));
+    }
+  }
+  std::string message;
+  if (!write(name, values, message)) dev_raise(L, command, message);
+  return 0;
+}
+
 std::vector<float> dev_value_args(lua_State* L, int first) {
   std::vector<float> values;
   for (int i = first; i <= lua_gettop(L); ++i)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,36 @@ int dev_push_values(lua_State* L, const DevData& data);
 // %d to %g" and, with two values, " and %g".
 void dev_trace_set(lua_State* L, const char* entity, const std::string& name, int key,
                    const std::vector<float>& values);
+// The key of a get-data command: the key itself (2 arguments) or the key that `locate` finds at
+// the location x, y (3 arguments, lengths in the model unit). Raises "<command>(), <entity>
+// could not be found at location" or "<command>(), wrong number of arguments".
+using DevLocate = std::function<bool(float x, float y, int& key)>;
+int dev_key_arg(lua_State* L, std::string_view command, const char* entity,
+                const DevLocate& locate);
+// The rest of a get-data command: the trace line "Reading data '<name>' from <entity> with key
+// <key>", the reading, a failure raised as "<command>(),\n<message>" and the results pushed.
+int dev_get_result(lua_State* L, std::string_view command, const char* entity,
+                   const std::string& name, int key,
+                   const std::function<bool(int& key, DevData& data)>& read);
+// A whole set-data command "name, key, value [, value]": 3 or 4 arguments (else the script error
+// `count_error`), the trace line, the writing and a failure raised as "<command>(),\n<message>".
+using DevWriter = bool (*)(int acc, int& key, std::string_view name, std::span<const float> values,
+                           std::string& message);
+int dev_set_command(lua_State* L, std::string_view command, const char* entity,
+                    const char* count_error, DevWriter write);
+// A get command of a whole data structure: the data name as its one argument (else
+// "<command>(), wrong number of arguments"), the trace line "Reading '<name>' from <source>",
+// the reading, a failure raised as "<command>(),\n<message>" and the plain results pushed.
+using DevNamedReader = bool (*)(std::string_view name, DevData& data);
+int dev_get_named(lua_State* L, std::string_view command, const char* source,
+                  DevNamedReader read);
+// A set command of a whole data structure "name, value [, value]": 2 or 3 arguments, the trace
+// line "Setting <what> '<name>' to %g" (" and %g" with two values), the writing and a failure
+// raised as "<command>(),\n<message>".
+using DevNamedWriter = bool (*)(std::string_view name, std::span<const float> values,
+                                std::string& message);
+int dev_set_named(lua_State* L, std::string_view command, const char* what,
+                  DevNamedWriter write);
 // The values of a set command (arguments `first` up to the top) in single precision.
 std::vector<float> dev_value_args(lua_State* L, int first);
 

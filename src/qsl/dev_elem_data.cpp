@@ -295,28 +295,15 @@ int qsl_get_elem_data(lua_State* L) {
     if (load_step <= 0)
       qsl_error(L, "get_elem_data(), lstep (load step) has to be greater than 0\n");
     if (key <= 0) qsl_error(L, "get_elem_data(), elkey has to be greater than 0\n");
-    if (qsl_trace_on(L))
-      qsl_printf("Reading data '%s' from element with key %d\n", name.c_str(), key);
-    DevData data;
-    if (!dev_read_elem_data(kAccKey, key, name, move_step, load_step, data))
-      dev_raise(L, "get_elem_data", data.message);
-    return dev_push_data(L, data);
+    return dev_get_result(L, "get_elem_data", "element", name, key, [&](int& k, DevData& data) {
+      return dev_read_elem_data(kAccKey, k, name, move_step, load_step, data);
+    });
   });
 }
 
 int qsl_set_elem_data(lua_State* L) {
-  return dev_command(L, "set_elem_data", [&] {
-    const int n = lua_gettop(L);
-    if (n != 3 && n != 4) qsl_error(L, "number of arguments have to be 3 or 4");
-    const std::string name = dev_name_arg(L);
-    int key = qsl_int_arg(L, 2);
-    const std::vector<float> values = dev_value_args(L, 3);
-    dev_trace_set(L, "element", name, key, values);
-    std::string message;
-    if (!dev_write_elem_data(kAccKey, key, name, values, message))
-      dev_raise(L, "set_elem_data", message);
-    return 0;
-  });
+  return dev_set_command(L, "set_elem_data", "element", "number of arguments have to be 3 or 4",
+                         dev_write_elem_data);
 }
 
 }  // namespace quelm::qsl

@@ -35,11 +35,13 @@ bool all_valid(DevTable table, KeyList& keys) {
   return !keys.empty();
 }
 
-template <class Pool>
-bool members(DevTable owner_table, int owner, const Pool& pool, int head, KeyList& keys) {
+// The members of a valid owner: the list of the pool from the owner's head pointer.
+template <class Column, class Pool>
+bool members(DevTable owner_table, int owner, const Column& heads, const Pool& pool,
+             KeyList& keys) {
   keys.clear();
   if (!dev_key_valid(owner_table, owner)) return false;
-  dev_walk_list(pool, head, keys);
+  dev_walk_list(pool, heads[static_cast<std::size_t>(owner)], keys);
   return !keys.empty();
 }
 
@@ -74,6 +76,35 @@ int se_of_element(int element) {
   return std::abs(static_cast<int>(db().ele_table.sekey[static_cast<std::size_t>(element)]));
 }
 
+// The owner of a key-list command "[x, y | owner,] name" of n arguments: 0 (all keys) with the
+// name alone, the key with two arguments, or the one `locate` finds at the location with three
+// (else the script error `not_found`); `at_point` tells whether a location was given.
+int owner_arg(lua_State* L, int n, bool (*locate)(float x, float y, int& owner),
+              const char* not_found, bool& at_point, float& x, float& y) {
+  int owner = 0;
+  at_point = n == 3;
+  if (at_point) {
+    x = qsl_length_arg(L, 1);
+    y = qsl_length_arg(L, 2);
+    if (!locate(x, y, owner)) qsl_error(L, not_found);
+  } else if (n == 2) {
+    owner = qsl_int_arg(L, 1);
+  }
+  return owner;
+}
+
+// The trace line of a key-list command: the keys of `what` from the owner, or all of them.
+void trace_keys(lua_State* L, const char* what, const char* owner_kind, int owner,
+                const std::string& name) {
+  if (!qsl_trace_on(L)) return;
+  if (owner > 0) {
+    qsl_printf("Storing %s keys from %s %d to variable '%s'\n", what, owner_kind, owner,
+               name.c_str());
+  } else {
+    qsl_printf("Storing all %s keys to variable '%s'\n", what, name.c_str());
+  }
+}
+
 }  // namespace
 
 bool dev_all_ele_keys(KeyList& keys) { return all_valid(DevTable::Element, keys); }
@@ -82,24 +113,15 @@ bool dev_all_sr_keys(KeyList& keys) { return all_valid(DevTable::Subregion, keys
 bool dev_all_wb_keys(KeyList& keys) { return all_valid(DevTable::Winding, keys); }
 
 bool dev_get_se_ele(int se, KeyList& keys) {
-  const int head = se >= 1 && se <= db().se_table.capacity
-                       ? db().se_table.elpntr[static_cast<std::size_t>(se)]
-                       : 0;
-  return members(DevTable::Superelement, se, db().se_el_pool, head, keys);
+  return members(DevTable::Superelement, se, db().se_table.elpntr, db().se_el_pool, keys);
 }
 
 bool dev_get_sr_se(int sr, KeyList& keys) {
-  const int head = sr >= 1 && sr <= db().sr_table.capacity
-                       ? db().sr_table.sepntr[static_cast<std::size_t>(sr)]
-                       : 0;
-  return members(DevTable::Subregion, sr, db().sr_se_pool, head, keys);
+  return members(DevTable::Subregion, sr, db().sr_table.sepntr, db().sr_se_pool, keys);
 }
 
 bool dev_get_wb_sr(int wb, KeyList& keys) {
-  const int head = wb >= 1 && wb <= db().wb_table.capacity
-                       ? db().wb_table.srpntr[static_cast<std::size_t>(wb)]
-                       : 0;
-  return members(DevTable::Winding, wb, db().wb_sr_pool, head, keys);
+  return members(DevTable::Winding, wb, db().wb_table.srpntr, db().wb_sr_pool, keys);
 }
 
 bool dev_node_keys(int element, int se, int sr, int wb, KeyList& keys) {
@@ -146,31 +168,20 @@ int qsl_get_elem_keys(lua_State* L) {
     const int n = lua_gettop(L);
     if (n < 1 || n > 3) qsl_error(L, "wrong number of arguments");
     const std::string name = name_arg(L, n);
-    int se = 0;
     bool at_point = false;
     float x = 0, y = 0;
-    if (n == 3) {
-      at_point = true;
-      x = qsl_length_arg(L, 1);
-      y = qsl_length_arg(L, 2);
-      int element = 0;
-      if (find_elem_xy(x, y, element)) se = se_of_element(element);
-      if (!dev_key_valid(DevTable::Superelement, se))
-        qsl_error(L, "can't determine the superelement key, please check coordinates");
-    } else if (n == 2) {
-      se = qsl_int_arg(L, 1);
-      if (se < 1) qsl_error(L, "Superelement key is not valid");
-    }
-    if (qsl_trace_on(L)) {
-      if (n > 1) {
-        qsl_printf("Storing element keys from superelement %d to variable '%s'\n", se,
-                   name.c_str());
-      } else {
-        qsl_printf("Storing all element keys to variable '%s'\n", name.c_str());
-      }
-    }
+    const int se = owner_arg(
+        L, n,
+        [](float px, float py, int& owner) {
+          int element = 0;
+          if (find_elem_xy(px, py, element)) owner = se_of_element(element);
+          return dev_key_valid(DevTable::Superelement, owner);
+        },
+        "can't determine the superelement key, please check coordinates", at_point, x, y);
+    if (n == 2 && se < 1) qsl_error(L, "Superelement key is not valid");
+    trace_keys(L, "element", "superelement", se, name);
     KeyList keys;
-    const bool found = n > 1 ? dev_get_se_ele(se, keys) : dev_all_ele_keys(keys);
+    const bool found = se > 0 ? dev_get_se_ele(se, keys) : dev_all_ele_keys(keys);
     if (!found) qsl_error(L, "can't determine element keys");
     for (int e : keys) highlight_element(e);
     if (at_point) ui::draw_symbol(x, y, kSearchColour, kSearchSymbol);
@@ -183,29 +194,14 @@ int qsl_get_spel_keys(lua_State* L) {
     const int n = lua_gettop(L);
     if (n < 1 || n > 3) qsl_error(L, "wrong number of arguments");
     const std::string name = name_arg(L, n);
-    int sr = 0;
     bool at_point = false;
     float x = 0, y = 0;
-    if (n == 3) {
-      at_point = true;
-      x = qsl_length_arg(L, 1);
-      y = qsl_length_arg(L, 2);
-      if (!get_sr_key_xy(x, y, sr))
-        qsl_error(L, "can't determine the superelement key, please check coordinates");
-    } else if (n == 2) {
-      sr = qsl_int_arg(L, 1);
-    }
-    const bool of_owner = sr > 0;
-    if (qsl_trace_on(L)) {
-      if (of_owner) {
-        qsl_printf("Storing superelement keys from subregion %d to variable '%s'\n", sr,
-                   name.c_str());
-      } else {
-        qsl_printf("Storing all superelement keys to variable '%s'\n", name.c_str());
-      }
-    }
+    const int sr =
+        owner_arg(L, n, get_sr_key_xy,
+                  "can't determine the superelement key, please check coordinates", at_point, x, y);
+    trace_keys(L, "superelement", "subregion", sr, name);
     KeyList keys;
-    const bool found = of_owner ? dev_get_sr_se(sr, keys) : dev_all_se_keys(keys);
+    const bool found = sr > 0 ? dev_get_sr_se(sr, keys) : dev_all_se_keys(keys);
     if (!found) qsl_error(L, "can't determine superelement keys");
     for (int se : keys) highlight_superelement(se);
     if (at_point) ui::draw_symbol(x, y, kSearchColour, kSearchSymbol);
@@ -218,28 +214,14 @@ int qsl_get_sreg_keys(lua_State* L) {
     const int n = lua_gettop(L);
     if (n < 1 || n > 3) qsl_error(L, "wrong number of arguments");
     const std::string name = name_arg(L, n);
-    int wb = 0;
     bool at_point = false;
     float x = 0, y = 0;
-    if (n == 3) {
-      at_point = true;
-      x = qsl_length_arg(L, 1);
-      y = qsl_length_arg(L, 2);
-      if (!get_wb_key_xy(x, y, wb))
-        qsl_error(L, "can't determine the winding key, please check coordinates");
-    } else if (n == 2) {
-      wb = qsl_int_arg(L, 1);
-    }
-    const bool of_owner = wb > 0;
-    if (qsl_trace_on(L)) {
-      if (of_owner) {
-        qsl_printf("Storing subregion keys from winding %d to variable '%s'\n", wb, name.c_str());
-      } else {
-        qsl_printf("Storing all subregion keys to variable '%s'\n", name.c_str());
-      }
-    }
+    const int wb =
+        owner_arg(L, n, get_wb_key_xy, "can't determine the winding key, please check coordinates",
+                  at_point, x, y);
+    trace_keys(L, "subregion", "winding", wb, name);
     KeyList keys;
-    const bool found = of_owner ? dev_get_wb_sr(wb, keys) : dev_all_sr_keys(keys);
+    const bool found = wb > 0 ? dev_get_wb_sr(wb, keys) : dev_all_sr_keys(keys);
     if (!found) qsl_error(L, "can't determine subregion keys");
     for (int sr : keys) draw_subregion(sr, kHighlight, kHighlightMode);
     if (at_point) ui::draw_symbol(x, y, kSearchColour, kSearchSymbol);

@@ -105,40 +105,15 @@ bool dev_write_sim_data(std::string_view name, std::span<const float> values,
 }
 
 int qsl_get_mod_data(lua_State* L) {
-  if (lua_gettop(L) != 1) qsl_error(L, "get_mod_data(), wrong number of arguments\n");
-  const std::string name = dev_name_arg(L);
-  if (qsl_trace_on(L)) qsl_printf("Reading '%s' from model data structure\n", name.c_str());
-  DevData data;
-  if (!dev_read_mod_data(name, data)) dev_raise(L, "get_mod_data", data.message);
-  return dev_push_values(L, data);
+  return dev_get_named(L, "get_mod_data", "model data structure", dev_read_mod_data);
 }
 
 int qsl_get_sim_data(lua_State* L) {
-  if (lua_gettop(L) != 1) qsl_error(L, "get_sim_data(), wrong number of arguments\n");
-  const std::string name = dev_name_arg(L);
-  if (qsl_trace_on(L)) qsl_printf("Reading '%s' from simulation data\n", name.c_str());
-  DevData data;
-  if (!dev_read_sim_data(name, data)) dev_raise(L, "get_sim_data", data.message);
-  return dev_push_values(L, data);
+  return dev_get_named(L, "get_sim_data", "simulation data", dev_read_sim_data);
 }
 
 int qsl_set_sim_data(lua_State* L) {
-  const int n = lua_gettop(L);
-  if (n != 2 && n != 3) qsl_error(L, "Number of arguments have to be equal 2 or 3");
-  const std::string name = dev_name_arg(L);
-  const std::vector<float> values = dev_value_args(L, 2);
-  if (qsl_trace_on(L)) {
-    if (values.size() == 1) {
-      qsl_printf("Setting simulation data '%s' to %g\n", name.c_str(),
-                 static_cast<double>(values[0]));
-    } else {
-      qsl_printf("Setting simulation data '%s' to %g and %g\n", name.c_str(),
-                 static_cast<double>(values[0]), static_cast<double>(values[1]));
-    }
-  }
-  std::string message;
-  if (!dev_write_sim_data(name, values, message)) dev_raise(L, "set_sim_data", message);
-  return 0;
+  return dev_set_named(L, "set_sim_data", "simulation data", dev_write_sim_data);
 }
 
 }  // namespace quelm::qsl

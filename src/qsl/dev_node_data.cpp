@@ -53,40 +53,22 @@ bool dev_write_node_data(int acc, int& key, std::string_view name, std::span<con
 
 int qsl_get_node_data(lua_State* L) {
   return dev_command(L, "get_node_data", [&] {
-    const int n = lua_gettop(L);
     const std::string name = dev_name_arg(L);
-    int key = 0;
-    if (n == 2) {
-      key = qsl_int_arg(L, 2);
-    } else if (n == 3) {
-      float x = qsl_length_arg(L, 2), y = qsl_length_arg(L, 3);
+    const int key = dev_key_arg(L, "get_node_data", "node", [](float x, float y, int& found) {
       int status = 1;
-      model::find_nod_near(x, y, kNodePick, key, status);
-      if (status != 0) qsl_error(L, "get_node_data(), node could not be found at location\n");
-    } else {
-      qsl_error(L, "get_node_data(), wrong number of arguments\n");
-    }
+      model::find_nod_near(x, y, kNodePick, found, status);
+      return status == 0;
+    });
     if (key <= 0) qsl_error(L, "get_node_data(), ndkey has to be greater than 0\n");
-    if (qsl_trace_on(L)) qsl_printf("Reading data '%s' from node with key %d\n", name.c_str(), key);
-    DevData data;
-    if (!dev_read_node_data(kAccKey, key, name, data)) dev_raise(L, "get_node_data", data.message);
-    return dev_push_data(L, data);
+    return dev_get_result(L, "get_node_data", "node", name, key, [&](int& k, DevData& data) {
+      return dev_read_node_data(kAccKey, k, name, data);
+    });
   });
 }
 
 int qsl_set_node_data(lua_State* L) {
-  return dev_command(L, "set_node_data", [&] {
-    const int n = lua_gettop(L);
-    if (n != 3 && n != 4) qsl_error(L, "number of arguments have to be 3 or 4");
-    const std::string name = dev_name_arg(L);
-    int key = qsl_int_arg(L, 2);
-    const std::vector<float> values = dev_value_args(L, 3);
-    dev_trace_set(L, "node", name, key, values);
-    std::string message;
-    if (!dev_write_node_data(kAccKey, key, name, values, message))
-      dev_raise(L, "set_node_data", message);
-    return 0;
-  });
+  return dev_set_command(L, "set_node_data", "node", "number of arguments have to be 3 or 4",
+                         dev_write_node_data);
 }
 
 }  // namespace quelm::qsl

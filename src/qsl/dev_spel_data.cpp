@@ -224,38 +224,18 @@ bool dev_write_spel_data(int acc, int& key, std::string_view name, std::span<con
 
 int qsl_get_spel_data(lua_State* L) {
   return dev_command(L, "get_spel_data", [&] {
-    const int n = lua_gettop(L);
     const std::string name = dev_name_arg(L);
-    int key = 0;
-    if (n == 2) {
-      key = qsl_int_arg(L, 2);
-    } else if (n == 3) {
-      if (!get_se_key_xy(qsl_length_arg(L, 2), qsl_length_arg(L, 3), key))
-        qsl_error(L, "get_spel_data(), super element could not be found at location\n");
-    } else {
-      qsl_error(L, "get_spel_data(), wrong number of arguments\n");
-    }
-    if (qsl_trace_on(L))
-      qsl_printf("Reading data '%s' from super element with key %d\n", name.c_str(), key);
-    DevData data;
-    if (!dev_read_spel_data(kAccKey, key, name, data)) dev_raise(L, "get_spel_data", data.message);
-    return dev_push_data(L, data);
+    const int key = dev_key_arg(L, "get_spel_data", "super element", get_se_key_xy);
+    return dev_get_result(L, "get_spel_data", "super element", name, key,
+                          [&](int& k, DevData& data) {
+                            return dev_read_spel_data(kAccKey, k, name, data);
+                          });
   });
 }
 
 int qsl_set_spel_data(lua_State* L) {
-  return dev_command(L, "set_spel_data", [&] {
-    const int n = lua_gettop(L);
-    if (n != 3 && n != 4) qsl_error(L, "Number of arguments have to be equal 3 or 4");
-    const std::string name = dev_name_arg(L);
-    int key = qsl_int_arg(L, 2);
-    const std::vector<float> values = dev_value_args(L, 3);
-    dev_trace_set(L, "super element", name, key, values);
-    std::string message;
-    if (!dev_write_spel_data(kAccKey, key, name, values, message))
-      dev_raise(L, "set_spel_data", message);
-    return 0;
-  });
+  return dev_set_command(L, "set_spel_data", "super element",
+                         "Number of arguments have to be equal 3 or 4", dev_write_spel_data);
 }
 
 }  // namespace quelm::qsl

@@ -230,58 +230,26 @@ bool dev_write_sreg_data(int acc, int& key, std::string_view name, std::span<con
 
 int qsl_get_sreg_data(lua_State* L) {
   return dev_command(L, "get_sreg_data", [&] {
-    const int n = lua_gettop(L);
     const std::string name = dev_name_arg(L);
-    int key = 0;
-    if (n == 2) {
-      key = qsl_int_arg(L, 2);
-    } else if (n == 3) {
-      if (!get_sr_key_xy(qsl_length_arg(L, 2), qsl_length_arg(L, 3), key))
-        qsl_error(L, "get_sreg_data(), subregion could not be found at location\n");
-    } else {
-      qsl_error(L, "get_sreg_data(), wrong number of arguments\n");
-    }
-    if (qsl_trace_on(L))
-      qsl_printf("Reading data '%s' from subregion with key %d\n", name.c_str(), key);
-    DevData data;
-    if (!dev_read_sreg_data(kAccKey, key, name, data)) dev_raise(L, "get_sreg_data", data.message);
-    return dev_push_data(L, data);
+    const int key = dev_key_arg(L, "get_sreg_data", "subregion", get_sr_key_xy);
+    return dev_get_result(L, "get_sreg_data", "subregion", name, key, [&](int& k, DevData& data) {
+      return dev_read_sreg_data(kAccKey, k, name, data);
+    });
   });
 }
 
 int qsl_set_sreg_data(lua_State* L) {
-  return dev_command(L, "set_sreg_data", [&] {
-    const int n = lua_gettop(L);
-    if (n != 3 && n != 4) qsl_error(L, "Number of arguments have to be equal 3 or 4");
-    const std::string name = dev_name_arg(L);
-    int key = qsl_int_arg(L, 2);
-    const std::vector<float> values = dev_value_args(L, 3);
-    dev_trace_set(L, "subregion", name, key, values);
-    std::string message;
-    if (!dev_write_sreg_data(kAccKey, key, name, values, message))
-      dev_raise(L, "set_sreg_data", message);
-    return 0;
-  });
+  return dev_set_command(L, "set_sreg_data", "subregion",
+                         "Number of arguments have to be equal 3 or 4", dev_write_sreg_data);
 }
 
 int qsl_get_wdg_data(lua_State* L) {
   return dev_command(L, "get_wdg_data", [&] {
-    const int n = lua_gettop(L);
     const std::string name = dev_name_arg(L);
-    int key = 0;
-    if (n == 2) {
-      key = qsl_int_arg(L, 2);
-    } else if (n == 3) {
-      if (!get_wb_key_xy(qsl_length_arg(L, 2), qsl_length_arg(L, 3), key))
-        qsl_error(L, "get_wdg_data(), winding could not be found at location\n");
-    } else {
-      qsl_error(L, "get_wdg_data(), wrong number of arguments\n");
-    }
-    if (qsl_trace_on(L))
-      qsl_printf("Reading data '%s' from winding with key %d\n", name.c_str(), key);
-    DevData data;
-    if (!dev_read_wdg_data(kAccKey, key, name, data)) dev_raise(L, "get_wdg_data", data.message);
-    return dev_push_data(L, data);
+    const int key = dev_key_arg(L, "get_wdg_data", "winding", get_wb_key_xy);
+    return dev_get_result(L, "get_wdg_data", "winding", name, key, [&](int& k, DevData& data) {
+      return dev_read_wdg_data(kAccKey, k, name, data);
+    });
   });
 }
 

@@ -8,6 +8,7 @@
 #include "qsl/qsl_conventions.h"
 #include "qsl/qsl_output.h"
 #include "qsl/qsl_state.h"
+#include "qsl/winding_commands.h"
 #include "ts/wdg_circuit.h"
 #include "ts/wdg_groups.h"
 #include "ui/model_drawing.h"
@@ -16,32 +17,10 @@ namespace quelm::qsl {
 
 namespace {
 
-constexpr std::size_t kMessageLength = 60;
 constexpr std::size_t kNameLength = 16;
 
 using WindingRoutine = void (*)(int, float, float, int&, std::string&);
 using DensityRoutine = void (*)(float, float, float, int&, std::string&);
-
-int direct(int status, const std::string& text, std::string& message) {
-  message.clear();
-  if (status != 0) message = std::string(trimmed(text));
-  return status;
-}
-
-void raise_on_status(lua_State* L, const char* command, int status, const std::string& text) {
-  if (status == 0) return;
-  CallStatus call(kMessageLength);
-  call.status = status;
-  call.message = blank_pad(text, kMessageLength);
-  qsl_raise_status(L, command, call, ErrorForm::A);
-}
-
-int winding_key(lua_State* L, const char* command, int key) {
-  if (key != -1) return key;
-  key = qsl_state().current_winding_key;
-  if (key == 0) qsl_error(L, std::string(command) + "(), define new winding first");
-  return key;
-}
 
 // def_curr_wdg, def_volt_wdg, def_curr_wb: key and one value (imaginary part 0) or two values.
 // `count_first`: the argument count is tested before anything is read.
@@ -54,7 +33,7 @@ int winding_value_command(lua_State* L, const char* command, const char* count_e
   double re = luaL_checknumber(L, 2);
   if (!count_first && args != 2 && args != 3) qsl_error(L, count_error);
   double im = args == 3 ? luaL_checknumber(L, 3) : 0.0;
-  key = winding_key(L, command, key);
+  key = qsl_winding_key(L, command, key);
   if (qsl_trace_on(L)) {
     if (args == 3) qsl_printf(trace_two, key, re, im);
     else qsl_printf(trace_one, key, re);
@@ -62,7 +41,7 @@ int winding_value_command(lua_State* L, const char* command, const char* count_e
   int status = 0;
   std::string text;
   routine(key, static_cast<float>(re), static_cast<float>(im), status, text);
-  raise_on_status(L, command, status, text);
+  qsl_raise_on_status(L, command, status, text);
   lua_pushinteger(L, 0);
   return 1;
 }
@@ -75,14 +54,12 @@ int density_command(lua_State* L, const char* command, const char* trace, Densit
   std::string text;
   routine(x, y, static_cast<float>(density), status, text);
   ui::draw_symbol(x, y, 8, 2);
-  raise_on_status(L, command, status, text);
+  qsl_raise_on_status(L, command, status, text);
   lua_pushinteger(L, status);
   return 1;
 }
 
-std::string name16(std::string_view name) {
-  return blank_pad(name.substr(0, kNameLength), kNameLength);
-}
+std::string name16(std::string_view name) { return blank_pad(name, kNameLength); }
 
 }  // namespace
 
@@ -90,21 +67,21 @@ int def_curr_wdg_direct(int key, float re, float im, std::string& message) {
   int status = 0;
   std::string text;
   lua_def_curr_wdg(key, re, im, status, text);
-  return direct(status, text, message);
+  return qsl_direct_text(status, text, message);
 }
 
 int def_volt_wdg_direct(int key, float re, float im, std::string& message) {
   int status = 0;
   std::string text;
   lua_def_volt_wdg(key, re, im, status, text);
-  return direct(status, text, message);
+  return qsl_direct_text(status, text, message);
 }
 
 int def_curr_wb_direct(int key, float re, float im, std::string& message) {
   int status = 0;
   std::string text;
   ts::lua_def_curr_wb(key, re, im, status, text);
-  return direct(status, text, message);
+  return qsl_direct_text(status, text, message);
 }
 
 int def_currdens_direct(TPoint p, int kind, float density, std::string& message) {
@@ -116,23 +93,23 @@ int def_currdens_direct(TPoint p, int kind, float density, std::string& message)
     case 0: lua_def_currdens_se(x, y, density, status, text); break;
     case 1: lua_def_currdens_sr(x, y, density, status, text); break;
     case 3: lua_def_currdens(x, y, density, status, text); break;
-    default: return direct(1, "def_currdens(), type not valid", message);
+    default: return qsl_direct_text(1, "def_currdens(), type not valid", message);
   }
-  return direct(status, text, message);
+  return qsl_direct_text(status, text, message);
 }
 
 int def_new_grp_direct(std::string_view name, int type, int value, int& key, std::string& message) {
   int status = 0;
   std::string text;
   ts::lua_def_new_grp(name16(name), type, value, key, status, text);
-  return direct(status, text, message);
+  return qsl_direct_text(status, text, message);
 }
 
 int del_grp_direct(int key, std::string& message) {
   int status = 0;
   std::string text;
   model::lua_del_grp(key, status, text);
-  return direct(status, text, message);
+  return qsl_direct_text(status, text, message);
 }
 
 int del_all_grp_direct() {
@@ -144,7 +121,7 @@ int add_wdg_to_grp_direct(int group, int winding, std::string& message) {
   int status = 0;
   std::string text;
   ts::lua_add_wdg_to_grp(group, winding, status, text);
-  return direct(status, text, message);
+  return qsl_direct_text(status, text, message);
 }
 
 int qsl_def_curr_wdg(lua_State* L) {
@@ -193,7 +170,7 @@ int qsl_def_new_grp(lua_State* L) {
   ts::lua_def_new_grp(name16(std::string_view(name, len)), type, value, key, status, text);
   if (status != 0) {
     qsl_print("\n");
-    raise_on_status(L, "def_new_grp", status, text);
+    qsl_raise_on_status(L, "def_new_grp", status, text);
   }
   if (qsl_trace_on(L)) {
     static constexpr const char* kTypes[] = {"open", "star connection", "cage"};
@@ -209,7 +186,7 @@ int qsl_del_grp(lua_State* L) {
   int status = 0;
   std::string text;
   model::lua_del_grp(key, status, text);
-  raise_on_status(L, "del_grp", status, text);
+  qsl_raise_on_status(L, "del_grp", status, text);
   return 0;
 }
 
@@ -228,7 +205,7 @@ int qsl_add_wdg_to_grp(lua_State* L) {
   ts::lua_add_wdg_to_grp(group, winding, status, text);
   if (status != 0) {
     qsl_print("\n");
-    raise_on_status(L, "add_wdg_to_grp", status, text);
+    qsl_raise_on_status(L, "add_wdg_to_grp", status, text);
   }
   return 0;
 }

@@ -22,7 +22,6 @@ constexpr std::size_t kMessageLength = 60;
 constexpr std::size_t kFileNameLength = 1023;
 constexpr const char* kBadOrientation = "orientation of magnetization not valid";
 
-float scaled(double v) { return static_cast<float>(v * qsl_state().unit_of_length); }
 void marker(float x, float y) { ui::draw_symbol(x, y, 8, 2); }
 
 // The routines of soft iron and linear magnets report nothing: a point without a
@@ -56,12 +55,6 @@ int setter_direct(int status, const std::string& text, std::string& message) {
   return status;
 }
 
-std::string text_arg(lua_State* L, int arg, std::size_t limit) {
-  std::size_t len = 0;
-  const char* s = luaL_checklstring(L, arg, &len);
-  return std::string(s, std::min(len, limit));
-}
-
 int direct_result(int status, const std::string& text, std::string& message) {
   CallStatus call(kMessageLength);
   call.status = status;
@@ -72,20 +65,20 @@ int direct_result(int status, const std::string& text, std::string& message) {
 }  // namespace
 
 void def_mat_fm_direct(TPoint p, int colour, int curve_key, float mu_r, float length_pct) {
-  float x = scaled(p.x), y = scaled(p.y);
+  float x = qsl_length(p.x), y = qsl_length(p.y);
   model::lua_def_mat_fm(x, y, colour, curve_key, mu_r, length_pct / 100.0f);
   marker(x, y);
 }
 
 void input_material_fe_direct(TPoint p, int colour, int curve_key, float mu_r) {
-  float x = scaled(p.x), y = scaled(p.y);
+  float x = qsl_length(p.x), y = qsl_length(p.y);
   model::def_mat_fm_full(x, y, colour, curve_key, mu_r);
   marker(x, y);
 }
 
 int set_mat_cond_direct(TPoint p, int colour, float conductivity, float length_pct,
                         std::string& message) {
-  float x = scaled(p.x), y = scaled(p.y);
+  float x = qsl_length(p.x), y = qsl_length(p.y);
   std::string text;
   marker(x, y);
   int status = model::lua_set_mat_cond(x, y, colour, conductivity, length_pct / 100.0f, text);
@@ -94,7 +87,7 @@ int set_mat_cond_direct(TPoint p, int colour, float conductivity, float length_p
 
 int set_mat_velo_direct(TPoint p, int colour, int vel_sys, float velo_1, float velo_2,
                         std::string& message) {
-  float x = scaled(p.x), y = scaled(p.y);
+  float x = qsl_length(p.x), y = qsl_length(p.y);
   std::string text;
   marker(x, y);
   int status = model::lua_set_mat_velo(x, y, colour, vel_sys, velo_1, velo_2, text);
@@ -102,7 +95,7 @@ int set_mat_velo_direct(TPoint p, int colour, int vel_sys, float velo_1, float v
 }
 
 int set_mat_perm_direct(TPoint p, int colour, float muer1, float muer2, std::string& message) {
-  float x = scaled(p.x), y = scaled(p.y);
+  float x = qsl_length(p.x), y = qsl_length(p.y);
   std::string text;
   marker(x, y);
   int status = model::lua_set_mat_perm(x, y, colour, muer1, muer2, text);
@@ -111,7 +104,7 @@ int set_mat_perm_direct(TPoint p, int colour, float muer1, float muer2, std::str
 
 void def_mat_pm_direct(TPoint p, int colour, float br, float mu_r, float angle, int kind,
                        float conductivity, float length_pct) {
-  float x = scaled(p.x), y = scaled(p.y);
+  float x = qsl_length(p.x), y = qsl_length(p.y);
   model::lua_def_mat_pm(x, y, colour, br, mu_r, angle, conductivity, length_pct / 100.0f,
                         static_cast<float>(kind));
   marker(x, y);
@@ -119,7 +112,7 @@ void def_mat_pm_direct(TPoint p, int colour, float br, float mu_r, float angle, 
 
 void input_material_pm_se_direct(TPoint p, int colour, float br, float mu_r, float angle, int kind,
                                  float length_pct) {
-  float x = scaled(p.x), y = scaled(p.y);
+  float x = qsl_length(p.x), y = qsl_length(p.y);
   model::def_magnet_at(x, y, colour, br, mu_r, angle, length_pct / 100.0f,
                        static_cast<float>(kind));
   marker(x, y);
@@ -128,7 +121,7 @@ void input_material_pm_se_direct(TPoint p, int colour, float br, float mu_r, flo
 int def_mat_pm_brfunc_direct(TPoint p, int colour, float br, float mu_r, float angle,
                              std::string_view file, float conductivity, float length_pct,
                              std::string& message) {
-  float x = scaled(p.x), y = scaled(p.y);
+  float x = qsl_length(p.x), y = qsl_length(p.y);
   std::string text;
   int status = model::lua_def_mat_pm_brfunc(x, y, colour, br, mu_r, angle, conductivity,
                                             length_pct / 100.0f,
@@ -141,7 +134,7 @@ int def_mat_fm_nlin_direct(TPoint p, int colour, std::string_view curve, float l
                            std::string& message) {
   int status = 0;
   std::string text;
-  set_mat_fm_nlin(scaled(p.x), scaled(p.y), colour, curve.substr(0, kFileNameLength),
+  set_mat_fm_nlin(qsl_length(p.x), qsl_length(p.y), colour, curve.substr(0, kFileNameLength),
                   length_pct / 100.0f, status, text);
   return direct_result(status, text, message);
 }
@@ -151,15 +144,15 @@ int def_mat_pm_nlin_direct(TPoint p, int colour, std::string_view curve, int kin
   if (kind < 3 || kind > 6) return direct_result(1, kBadOrientation, message);
   int status = 0;
   std::string text;
-  lua_def_mat_pm_nlin(scaled(p.x), scaled(p.y), colour, curve.substr(0, kFileNameLength), kind,
-                      angle, conductivity, length_pct / 100.0f, status, text);
+  lua_def_mat_pm_nlin(qsl_length(p.x), qsl_length(p.y), colour, curve.substr(0, kFileNameLength),
+                      kind, angle, conductivity, length_pct / 100.0f, status, text);
   return direct_result(status, text, message);
 }
 
 int def_mat_air_direct(TPoint p, std::string& message) {
   int status = 0;
   std::string text;
-  lua_def_mat_air(scaled(p.x), scaled(p.y), status, text);
+  lua_def_mat_air(qsl_length(p.x), qsl_length(p.y), status, text);
   return direct_result(status, text, message);
 }
 
@@ -291,7 +284,7 @@ int qsl_def_mat_pm_brfunc(lua_State* L) {
   double br = luaL_checknumber(L, 4);
   double mu_r = luaL_checknumber(L, 5);
   double alpha = luaL_checknumber(L, 6);
-  std::string file = text_arg(L, 7, kFileNameLength);
+  std::string file = qsl_text_arg(L, 7, kFileNameLength);
   double conductivity = luaL_checknumber(L, 8);
   double length = luaL_checknumber(L, 9);
   if (qsl_trace_on(L))
@@ -315,7 +308,7 @@ int qsl_def_mat_pm_brfunc(lua_State* L) {
 int qsl_def_mat_fm_nlin(lua_State* L) {
   float x = qsl_length_arg(L, 1), y = qsl_length_arg(L, 2);
   int colour = qsl_int_arg(L, 3);
-  std::string curve = text_arg(L, 4, kFileNameLength);
+  std::string curve = qsl_text_arg(L, 4, kFileNameLength);
   double length = luaL_checknumber(L, 5);
   if (qsl_trace_on(L))
     qsl_printf("Define nonlin. ferromagn. material \"%s\", length=%g%%\n", curve.c_str(), length);
@@ -333,7 +326,7 @@ int qsl_def_mat_pm_nlin(lua_State* L) {
   if (args != 7 && args != 8) qsl_error(L, "def_mat_pm_nlin(), wrong number of arguments");
   TPoint p{luaL_checknumber(L, 1), luaL_checknumber(L, 2)};
   int colour = qsl_int_arg(L, 3);
-  std::string curve = text_arg(L, 4, kFileNameLength);
+  std::string curve = qsl_text_arg(L, 4, kFileNameLength);
   double angle = luaL_checknumber(L, 5);
   int kind = qsl_int_arg(L, 6);
   double conductivity = args == 8 ? luaL_checknumber(L, 7) : 0.0;

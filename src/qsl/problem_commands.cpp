@@ -15,26 +15,10 @@ namespace quelm::qsl {
 
 namespace {
 
-constexpr std::size_t kMessageLength = 60;
 constexpr const char* kProblemNames[] = {"mag_static",    "ele_static",  "mag_dynamic",
                                          "mag_transient", "mech_static", "therm_static"};
 constexpr int kProblemTypes = 6;
 
-float scaled(double v) { return static_cast<float>(v * qsl_state().unit_of_length); }
-
-int direct(int status, const std::string& text, std::string& message) {
-  message.clear();
-  if (status != 0) message = std::string(trimmed(text));
-  return status;
-}
-
-void raise_on_status(lua_State* L, const char* command, int status, const std::string& text) {
-  if (status == 0) return;
-  CallStatus call(kMessageLength);
-  call.status = status;
-  call.message = blank_pad(text, kMessageLength);
-  qsl_raise_status(L, command, call, ErrorForm::A);
-}
 
 }  // namespace
 
@@ -48,33 +32,33 @@ void meshing_direct(int flag) { calc::control().ndchn_with_nodes = flag; }
 
 int force_torque_direct(bool with_points, TPoint p1, TPoint p2, std::array<float, 5>& values,
                         int& count, std::string& message) {
-  std::array<float, 2> x{scaled(p1.x), scaled(p2.x)}, y{scaled(p1.y), scaled(p2.y)};
+  std::array<float, 2> x{qsl_length(p1.x), qsl_length(p2.x)}, y{qsl_length(p1.y), qsl_length(p2.y)};
   int status = 0;
   std::string text;
   lua_force_torque(x, y, with_points ? kForcePathLine : kForcePathRadius, values, count, status,
                    text);
-  return direct(status, text, message);
+  return qsl_direct_text(status, text, message);
 }
 
 int induc_xy_direct(TPoint p, float& bx, float& by, std::string& message) {
   int status = 0;
   std::string text;
-  lua_induc_xy(scaled(p.x), scaled(p.y), bx, by, status, text);
-  return direct(status, text, message);
+  lua_induc_xy(qsl_length(p.x), qsl_length(p.y), bx, by, status, text);
+  return qsl_direct_text(status, text, message);
 }
 
 int calc_symm_direct(std::string& message) {
   int status = 0;
   std::string text;
   lua_calc_symm(status, text);
-  return direct(status, text, message);
+  return qsl_direct_text(status, text, message);
 }
 
 int del_nc_single_direct(int key, std::string& message) {
   int status = 0;
   std::string text;
   lua_del_nc_single(key, status, text);
-  return direct(status, text, message);
+  return qsl_direct_text(status, text, message);
 }
 
 int qsl_state_of_problem(lua_State* L) {
@@ -133,7 +117,7 @@ int qsl_force_torque(lua_State* L) {
   std::string text;
   lua_force_torque(x, y, args == 4 ? kForcePathLine : kForcePathRadius, values, count, status,
                    text);
-  raise_on_status(L, "force_torque", status, text);
+  qsl_raise_on_status(L, "force_torque", status, text);
   for (float v : values) lua_pushnumber(L, v);
   return 5;
 }
@@ -144,8 +128,8 @@ int qsl_induc_xy(lua_State* L) {
   float bx = 0.0f, by = 0.0f;
   int status = 0;
   std::string text;
-  lua_induc_xy(scaled(sx), scaled(sy), bx, by, status, text);
-  raise_on_status(L, "induc_xy", status, text);
+  lua_induc_xy(qsl_length(sx), qsl_length(sy), bx, by, status, text);
+  qsl_raise_on_status(L, "induc_xy", status, text);
   lua_pushnumber(L, std::sqrt(static_cast<double>(bx) * bx + static_cast<double>(by) * by));
   lua_pushnumber(L, bx);
   lua_pushnumber(L, by);
@@ -157,7 +141,7 @@ int qsl_calc_symm(lua_State* L) {
   int status = 0;
   std::string text;
   lua_calc_symm(status, text);
-  raise_on_status(L, "calc_symm", status, text);
+  qsl_raise_on_status(L, "calc_symm", status, text);
   lua_pushinteger(L, 0);
   return 1;
 }
@@ -167,7 +151,7 @@ int qsl_del_nc_single(lua_State* L) {
   int status = 0;
   std::string text;
   lua_del_nc_single(key, status, text);
-  raise_on_status(L, "del_nc_single", status, text);
+  qsl_raise_on_status(L, "del_nc_single", status, text);
   lua_pushinteger(L, 0);
   return 1;
 }

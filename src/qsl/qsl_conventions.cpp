@@ -1,5 +1,6 @@
 #include "qsl/qsl_conventions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <lua.hpp>
@@ -107,8 +108,16 @@ int qsl_number_or_keyword(lua_State* L, int arg, KeywordReader reader, std::stri
 bool qsl_trace_on(lua_State* L) { return qsl_get_verbosity(L) > 1; }
 bool qsl_hints_on(lua_State* L) { return qsl_get_verbosity(L) > 2; }
 
-float qsl_length_arg(lua_State* L, int arg) {
-  return static_cast<float>(luaL_checknumber(L, arg) * qsl_state().unit_of_length);
+float qsl_length(double value) {
+  return static_cast<float>(value * qsl_state().unit_of_length);
+}
+
+float qsl_length_arg(lua_State* L, int arg) { return qsl_length(luaL_checknumber(L, arg)); }
+
+std::string qsl_text_arg(lua_State* L, int arg, std::size_t limit) {
+  std::size_t len = 0;
+  const char* s = luaL_checklstring(L, arg, &len);
+  return std::string(s, std::min(len, limit));
 }
 
 int qsl_int_arg(lua_State* L, int arg) { return qsl_trunc(luaL_checknumber(L, arg)); }
@@ -144,6 +153,22 @@ int qsl_direct_status(const CallStatus& call, std::string& buffer, bool newline)
     if (newline) buffer += '\n';
   }
   return call.status;
+}
+
+int qsl_direct_text(int status, std::string_view text, std::string& message) {
+  message.clear();
+  if (status != 0) message = std::string(quelm::trimmed(text));
+  return status;
+}
+
+void qsl_raise_on_status(lua_State* L, std::string_view command, int status,
+                         std::string_view text) {
+  if (status == 0) return;
+  constexpr std::size_t kMessageLength = 60;
+  CallStatus call(kMessageLength);
+  call.status = status;
+  call.message = blank_pad(text, kMessageLength);
+  qsl_raise_status(L, command, call, ErrorForm::A);
 }
 
 }  // namespace quelm::qsl

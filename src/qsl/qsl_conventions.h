@@ -31,8 +31,12 @@ int qsl_number_or_keyword(lua_State* L, int arg, KeywordReader reader, std::stri
 bool qsl_trace_on(lua_State* L);
 bool qsl_hints_on(lua_State* L);
 
+// A length in script units, as metres in single precision.
+float qsl_length(double value);
 // A length argument in script units, as metres in single precision.
 float qsl_length_arg(lua_State* L, int arg);
+// A text argument, cut to at most `limit` characters.
+std::string qsl_text_arg(lua_State* L, int arg, std::size_t limit);
 // A number truncated toward zero to a 32-bit integer.
 int qsl_int_arg(lua_State* L, int arg);
 // A value truncated toward zero to a 32-bit integer, saturated at its limits; NaN gives 0.
@@ -58,5 +62,11 @@ std::string qsl_error_text(std::string_view command, const CallStatus& call, Err
 // non-zero status (followed by a newline when asked, for the 200-character messages), else it
 // is emptied.
 int qsl_direct_status(const CallStatus& call, std::string& buffer, bool newline);
+// The same for a routine's message text: `message` receives the text without its trailing blanks
+// on a non-zero status, else it is emptied.
+int qsl_direct_text(int status, std::string_view text, std::string& message);
+// Raises "command(), message" (the message cut to 60 characters) on a non-zero status.
+void qsl_raise_on_status(lua_State* L, std::string_view command, int status,
+                         std::string_view text);
 
 }  // namespace quelm::qsl

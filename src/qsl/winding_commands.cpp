@@ -18,44 +18,12 @@ namespace quelm::qsl {
 
 namespace {
 
-constexpr std::size_t kMessageLength = 60;
 constexpr std::size_t kNameLength = 16;
 constexpr std::size_t kFileNameLength = 1023;
 
-float scaled(double v) { return static_cast<float>(v * qsl_state().unit_of_length); }
 void marker(float x, float y) { ui::draw_symbol(x, y, 8, 2); }
 
-std::string name16(std::string_view name) { return blank_pad(name.substr(0, kNameLength), kNameLength); }
-
-std::string text_arg(lua_State* L, int arg, std::size_t limit) {
-  std::size_t len = 0;
-  const char* s = luaL_checklstring(L, arg, &len);
-  return std::string(s, std::min(len, limit));
-}
-
-// The status and message of a routine as the direct functions return them.
-int direct(int status, const std::string& text, std::string& message) {
-  message.clear();
-  if (status != 0) message = std::string(trimmed(text));
-  return status;
-}
-
-// A routine's failure as the script error "command(), message".
-void raise_on_status(lua_State* L, const char* command, int status, const std::string& text) {
-  if (status == 0) return;
-  CallStatus call(kMessageLength);
-  call.status = status;
-  call.message = blank_pad(text, kMessageLength);
-  qsl_raise_status(L, command, call, ErrorForm::A);
-}
-
-// Key -1 is the current winding; without one the command cannot go on.
-int winding_key(lua_State* L, const char* command, int key) {
-  if (key != -1) return key;
-  key = qsl_state().current_winding_key;
-  if (key == 0) qsl_error(L, std::string(command) + "(), define new winding first");
-  return key;
-}
+std::string name16(std::string_view name) { return blank_pad(name, kNameLength); }
 
 // The end of a creating command: a failure closes the open trace line, forgets the current
 // winding and raises the error; a success makes the new key current and returns it.
@@ -65,7 +33,7 @@ int finish_creation(lua_State* L, const char* command, int key, int status,
   if (status != 0) {
     if (qsl_trace_on(L)) qsl_print("\n");
     s.current_winding_key = 0;
-    raise_on_status(L, command, status, text);
+    qsl_raise_on_status(L, command, status, text);
   }
   s.current_winding_key = key;
   if (qsl_trace_on(L)) qsl_printf(", key=%d\n", key);
@@ -102,78 +70,85 @@ void coil_side_trace(lua_State* L, const char* what, int key, int direction, int
 
 }  // namespace
 
+int qsl_winding_key(lua_State* L, const char* command, int key) {
+  if (key != -1) return key;
+  key = qsl_state().current_winding_key;
+  if (key == 0) qsl_error(L, std::string(command) + "(), define new winding first");
+  return key;
+}
+
 int def_new_wdg_direct(TPoint p, int& key, int colour, std::string_view name, float turns,
                        float cur_re, float cur_im, int direction, std::string& message) {
-  float x = scaled(p.x), y = scaled(p.y);
+  float x = qsl_length(p.x), y = qsl_length(p.y);
   int status = 0;
   std::string text;
   model::def_wdg_se_xy(x, y, key, colour, name16(name), turns, cur_re, cur_im, direction, status,
                        text);
   if (status != 0) key = 0;
-  return direct(status, text, message);
+  return qsl_direct_text(status, text, message);
 }
 
 int def_new_bar_direct(TPoint p, int& key, int colour, std::string_view name, float cur_re,
                        float cur_im, int direction, float rlength, float conductivity,
                        float mu_r, int ref_system, float velo_1, float velo_2,
                        std::string& message) {
-  float x = scaled(p.x), y = scaled(p.y);
+  float x = qsl_length(p.x), y = qsl_length(p.y);
   int status = 0;
   std::string text;
   ts::lua_def_new_bar(x, y, key, colour, name16(name), cur_re, cur_im, direction, rlength,
                       conductivity, mu_r, ref_system, velo_1, velo_2, status, text);
   marker(x, y);
   if (status != 0) key = 0;
-  return direct(status, text, message);
+  return qsl_direct_text(status, text, message);
 }
 
 int def_branch_of_new_wdg_direct(TPoint p, int& key, int colour, std::string_view name,
                                  int conductor, int source, int direction, int turns,
                                  std::string& message) {
-  float x = scaled(p.x), y = scaled(p.y);
+  float x = qsl_length(p.x), y = qsl_length(p.y);
   int status = 0;
   std::string text;
   ts::lua_def_branch_of_new_wdg(x, y, key, colour, name16(name), conductor, source, direction,
                                 turns, status, text);
   marker(x, y);
   if (status != 0) key = 0;
-  return direct(status, text, message);
+  return qsl_direct_text(status, text, message);
 }
 
 int add_branch_to_wdg_direct(TPoint p, int key, int direction, int connection, int turns,
                              std::string& message) {
-  float x = scaled(p.x), y = scaled(p.y);
+  float x = qsl_length(p.x), y = qsl_length(p.y);
   int status = 0;
   std::string text;
   ts::lua_add_branch_to_wdg(x, y, key, turns, direction, connection, status, text);
   marker(x, y);
-  return direct(status, text, message);
+  return qsl_direct_text(status, text, message);
 }
 
 int change_wdg_type_direct(int key, int conductor, int source, std::string& message) {
   int status = 0;
   std::string text;
   ts::lua_change_wdg_type(key, conductor, source, status, text);
-  return direct(status, text, message);
+  return qsl_direct_text(status, text, message);
 }
 
 int add_to_wdg_nt_direct(TPoint p, int key, float turns, int direction, int connection,
                          std::string& message) {
-  float x = scaled(p.x), y = scaled(p.y);
+  float x = qsl_length(p.x), y = qsl_length(p.y);
   int status = 0;
   std::string text;
   ts::lua_add_to_wdg_nt(x, y, key, turns, direction, connection, status, text);
   marker(x, y);
-  return direct(status, text, message);
+  return qsl_direct_text(status, text, message);
 }
 
 int add_to_wdg_direct(TPoint p, int key, int direction, int connection, std::string& message) {
-  float x = scaled(p.x), y = scaled(p.y);
+  float x = qsl_length(p.x), y = qsl_length(p.y);
   int status = 0;
   std::string text;
   ts::lua_add_to_wdg(x, y, key, direction, connection, status, text);
   marker(x, y);
-  return direct(status, text, message);
+  return qsl_direct_text(status, text, message);
 }
 
 int def_wdg_material_direct(int key, float conductivity, float mu_r, float fill_pct,
@@ -182,7 +157,7 @@ int def_wdg_material_direct(int key, float conductivity, float mu_r, float fill_
   std::string text;
   ts::lua_def_wdg_material(key, conductivity, 0, mu_r, fill_pct / 100.0f, length_pct / 100.0f,
                            status, text);
-  return direct(status, text, message);
+  return qsl_direct_text(status, text, message);
 }
 
 int def_wdg_material_nl_direct(int key, float conductivity, std::string_view curve,
@@ -191,14 +166,14 @@ int def_wdg_material_nl_direct(int key, float conductivity, std::string_view cur
   std::string text;
   ts::lua_def_wdg_material_nl(key, conductivity, curve.substr(0, kFileNameLength),
                               fill_pct / 100.0f, length_pct / 100.0f, status, text);
-  return direct(status, text, message);
+  return qsl_direct_text(status, text, message);
 }
 
 int def_ext_resist_direct(int key, float resistance, float inductance, std::string& message) {
   int status = 0;
   std::string text;
   ts::lua_def_ext_resist(key, resistance, inductance, status, text);
-  return direct(status, text, message);
+  return qsl_direct_text(status, text, message);
 }
 
 int def_cage_resist_direct(int first, int last, float r1, float l1, float r2, float l2,
@@ -206,7 +181,7 @@ int def_cage_resist_direct(int first, int last, float r1, float l1, float r2, fl
   int status = 0;
   std::string text;
   model::lua_def_cage_resist(first, last, r1, l1, r2, l2, status, text);
-  return direct(status, text, message);
+  return qsl_direct_text(status, text, message);
 }
 
 int def_ext_source_direct(int key, int form, int kind, float amplitude, float phase,
@@ -214,7 +189,7 @@ int def_ext_source_direct(int key, int form, int kind, float amplitude, float ph
   int status = 0;
   std::string text;
   model::lua_def_ext_source(key, form, kind, amplitude, phase, frequency, status, text);
-  return direct(status, text, message);
+  return qsl_direct_text(status, text, message);
 }
 
 int qsl_def_new_wdg(lua_State* L) {
@@ -224,7 +199,7 @@ int qsl_def_new_wdg(lua_State* L) {
   float x = qsl_length_arg(L, 1), y = qsl_length_arg(L, 2);
   int colour = qsl_number_or_keyword(L, 3, qsl_parse_colour,
                                      "def_new_wdg(), please prefer a string as the 3rd argument");
-  std::string name = text_arg(L, 4, kNameLength);
+  std::string name = qsl_text_arg(L, 4, kNameLength);
   double turns = luaL_checknumber(L, 5);
   double cur_re = luaL_checknumber(L, 6);
   double cur_im = args == 8 ? luaL_checknumber(L, 7) : 0.0;
@@ -253,7 +228,7 @@ int qsl_def_new_bar(lua_State* L) {
   float x = qsl_length_arg(L, 1), y = qsl_length_arg(L, 2);
   int colour = qsl_number_or_keyword(L, 3, qsl_parse_colour,
                                      "def_new_bar, please prefer a string as the 3rd argument");
-  std::string name = text_arg(L, 4, kNameLength);
+  std::string name = qsl_text_arg(L, 4, kNameLength);
   double cur_re = luaL_checknumber(L, 5);
   double cur_im = luaL_checknumber(L, 6);
   int direction = qsl_number_or_keyword(L, 7, qsl_parse_winding,
@@ -299,7 +274,7 @@ int qsl_def_branch_of_new_wdg(lua_State* L) {
   float x = qsl_length_arg(L, 1), y = qsl_length_arg(L, 2);
   int colour = qsl_number_or_keyword(L, 3, qsl_parse_colour,
                                      "def_new_branch, please prefer a string as the 3rd argument");
-  std::string name = text_arg(L, 4, kNameLength);
+  std::string name = qsl_text_arg(L, 4, kNameLength);
   int conductor = conductor_kind(L, 5, "def_branch_of_new_wdg");
   int source = source_kind(L, 6, "def_branch_of_new_wdg");
   int direction = qsl_int_arg(L, 7);
@@ -325,7 +300,7 @@ int qsl_add_branch_to_wdg(lua_State* L) {
   int direction = qsl_int_arg(L, 4);
   int connection = qsl_int_arg(L, 5);
   int turns = args == 6 ? qsl_int_arg(L, 6) : qsl_state().current_branch_turns;
-  key = winding_key(L, "add_branch_to_wdg", key);
+  key = qsl_winding_key(L, "add_branch_to_wdg", key);
   if (qsl_trace_on(L) && (direction == 1 || direction == -1) && (connection == 1 || connection == 2))
     qsl_printf("Add branch to winding: key=%d, dir=%s, connect=%s, turns=%g\n", key,
                direction_word(direction), connection == 1 ? "par" : "ser",
@@ -334,7 +309,7 @@ int qsl_add_branch_to_wdg(lua_State* L) {
   std::string text;
   ts::lua_add_branch_to_wdg(x, y, key, turns, direction, connection, status, text);
   marker(x, y);
-  raise_on_status(L, "add_branch_to_wdg", status, text);
+  qsl_raise_on_status(L, "add_branch_to_wdg", status, text);
   lua_pushinteger(L, 0);
   return 1;
 }
@@ -347,7 +322,7 @@ int qsl_change_wdg_type(lua_State* L) {
   int status = 0;
   std::string text;
   ts::lua_change_wdg_type(key, conductor, source, status, text);
-  raise_on_status(L, "change_wdg_type", status, text);
+  qsl_raise_on_status(L, "change_wdg_type", status, text);
   lua_pushinteger(L, 0);
   return 1;
 }
@@ -361,7 +336,7 @@ int qsl_add_to_wdg_nt(lua_State* L) {
   int connection = qsl_number_or_keyword(
       L, 5, qsl_parse_winding, "add_to_wdg_nt(), please prefer a string as the 5th argument");
   double turns = static_cast<float>(luaL_checknumber(L, 6));
-  key = winding_key(L, "add_to_wdg_nt", key);
+  key = qsl_winding_key(L, "add_to_wdg_nt", key);
   if (qsl_trace_on(L) && (direction == 1 || direction == -1) && (connection == 1 || connection == 2))
     qsl_printf("Add coil side to winding: key=%d, dir=%s, con=%s, turns=%g\n", key,
                direction_word(direction), connection == 1 ? "par" : "ser", turns);
@@ -369,7 +344,7 @@ int qsl_add_to_wdg_nt(lua_State* L) {
   std::string text;
   ts::lua_add_to_wdg_nt(x, y, key, static_cast<float>(turns), direction, connection, status, text);
   marker(x, y);
-  raise_on_status(L, "add_to_wdg_nt", status, text);
+  qsl_raise_on_status(L, "add_to_wdg_nt", status, text);
   lua_pushinteger(L, 0);
   return 1;
 }
@@ -382,13 +357,13 @@ int qsl_add_to_wdg(lua_State* L) {
                                         "add_to_wdg(), please prefer a string as the 4th argument");
   int connection = qsl_number_or_keyword(
       L, 5, qsl_parse_winding, "add_to_wdg(), please prefer a string as the 5th argument");
-  key = winding_key(L, "add_to_wdg", key);
+  key = qsl_winding_key(L, "add_to_wdg", key);
   coil_side_trace(L, "Add coil side to winding", key, direction, connection, "\n");
   int status = 0;
   std::string text;
   ts::lua_add_to_wdg(x, y, key, direction, connection, status, text);
   marker(x, y);
-  raise_on_status(L, "add_to_wdg", status, text);
+  qsl_raise_on_status(L, "add_to_wdg", status, text);
   lua_pushinteger(L, 0);
   return 1;
 }
@@ -403,13 +378,13 @@ int qsl_add_to_bar(lua_State* L) {
   if (args >= 6 && args <= 8) conductivity = static_cast<float>(luaL_checknumber(L, 6));
   if (args >= 7 && args <= 8) mu_r = static_cast<float>(luaL_checknumber(L, 7));
   if (args == 8) rlength = static_cast<float>(luaL_checknumber(L, 8) / 100.0);
-  key = winding_key(L, "add_to_bar", key);
+  key = qsl_winding_key(L, "add_to_bar", key);
   coil_side_trace(L, "Add bar to winding", key, direction, connection, "\n");
   int status = 0;
   std::string text;
   ts::lua_add_to_bar(x, y, key, direction, connection, conductivity, mu_r, rlength, status, text);
   marker(x, y);
-  raise_on_status(L, "add_to_bar", status, text);
+  qsl_raise_on_status(L, "add_to_bar", status, text);
   lua_pushinteger(L, 0);
   return 1;
 }
@@ -430,7 +405,7 @@ int qsl_def_wdg_material(lua_State* L) {
   ts::lua_def_wdg_material(key, static_cast<float>(conductivity), 0, mu,
                            static_cast<float>(fill / 100.0), static_cast<float>(length / 100.0),
                            status, text);
-  raise_on_status(L, "def_wdg_material_lin", status, text);
+  qsl_raise_on_status(L, "def_wdg_material_lin", status, text);
   lua_pushinteger(L, 0);
   return 1;
 }
@@ -438,7 +413,7 @@ int qsl_def_wdg_material(lua_State* L) {
 int qsl_def_wdg_material_nl(lua_State* L) {
   int key = qsl_int_arg(L, 1);
   double conductivity = luaL_checknumber(L, 2);
-  std::string curve = text_arg(L, 3, kFileNameLength);
+  std::string curve = qsl_text_arg(L, 3, kFileNameLength);
   double fill = luaL_checknumber(L, 4);
   double length = luaL_checknumber(L, 5);
   if (qsl_trace_on(L))
@@ -450,7 +425,7 @@ int qsl_def_wdg_material_nl(lua_State* L) {
   ts::lua_def_wdg_material_nl(key, static_cast<float>(conductivity), curve,
                               static_cast<float>(fill / 100.0),
                               static_cast<float>(length / 100.0), status, text);
-  raise_on_status(L, "def_wdg_material_lin", status, text);
+  qsl_raise_on_status(L, "def_wdg_material_lin", status, text);
   lua_pushinteger(L, 0);
   return 1;
 }
@@ -466,7 +441,7 @@ int qsl_def_ext_resist(lua_State* L) {
   std::string text;
   ts::lua_def_ext_resist(key, static_cast<float>(resistance), static_cast<float>(inductance),
                          status, text);
-  raise_on_status(L, "def_ext_resist", status, text);
+  qsl_raise_on_status(L, "def_ext_resist", status, text);
   lua_pushinteger(L, 0);
   return 1;
 }
@@ -490,7 +465,7 @@ int qsl_def_cage_resist(lua_State* L) {
   std::string text;
   model::lua_def_cage_resist(first, last, static_cast<float>(r1), static_cast<float>(l1),
                              static_cast<float>(r2), static_cast<float>(l2), status, text);
-  raise_on_status(L, "def_cage_resist", status, text);
+  qsl_raise_on_status(L, "def_cage_resist", status, text);
   return 0;
 }
 
@@ -524,7 +499,7 @@ int qsl_def_ext_source(lua_State* L) {
   model::lua_def_ext_source(key, form, kind, static_cast<float>(amplitude),
                             static_cast<float>(phase), static_cast<float>(frequency), status,
                             text);
-  raise_on_status(L, "def_ext_source", status, text);
+  qsl_raise_on_status(L, "def_ext_source", status, text);
   return 0;
 }
 

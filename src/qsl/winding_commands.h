@@ -16,6 +16,10 @@ struct lua_State;
 
 namespace quelm::qsl {
 
+// The winding of a command's key: key -1 is the current winding; without one the script error
+// "<command>(), define new winding first".
+int qsl_winding_key(lua_State* L, const char* command, int key);
+
 // Direct functions: points in script units; the status, with the trimmed message on failure;
 // the creating ones return the new key through `key` (0 on failure).
 int def_new_wdg_direct(TPoint p, int& key, int colour, std::string_view name, float turns,

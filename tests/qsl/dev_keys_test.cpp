@@ -14,8 +14,6 @@ using KeysAtPoint = DevModelFixture;
 using KeyLists = DevModelFixture;
 using DrawCommands = DevModelFixture;
 
-std::string k(int key) { return std::to_string(key); }
-
 TEST_F(KeysAtPoint, PointsFindTheirElementAndEveryKeyAboveIt) {
   EXPECT_EQ(results("get_elem_key(7, 2)"), k(element(0, 0, 0)) + "f");
   EXPECT_EQ(results("get_elem_key(2, 7)"), k(element(0, 0, 1)) + "f");

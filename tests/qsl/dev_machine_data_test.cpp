@@ -14,11 +14,6 @@ namespace {
 using DeviceData = DevModelFixture;
 using ModelData = DevModelFixture;
 
-struct ErrorCase {
-  std::string code;
-  std::string message;
-};
-
 // Magnetises every element: superelement A with 1.2 T, B with 0.6 T, both along x.
 void magnetise(int se_a, int se_b) {
   model::EleTable& t = model::db().ele_table;

@@ -21,6 +21,15 @@
 
 namespace quelm::qsl::test {
 
+// A key as script text.
+inline std::string k(int key) { return std::to_string(key); }
+
+// A script and the error message it must end with.
+struct ErrorCase {
+  std::string code;
+  std::string message;
+};
+
 class DevModelFixture : public QslFixture {
  protected:
   void SetUp() override {

@@ -15,13 +15,6 @@ namespace {
 using NodeData = DevModelFixture;
 using ElemData = DevModelFixture;
 
-std::string k(int key) { return std::to_string(key); }
-
-struct ErrorCase {
-  std::string code;
-  std::string message;
-};
-
 TEST_F(NodeData, WrittenItemsReadBackTruncatedWhereIntegers) {
   const std::string n = k(node(1, 1));
   ok("set_node_data('bndcnd', " + n +

@@ -11,13 +11,6 @@ namespace {
 using SpelData = DevModelFixture;
 using SregData = DevModelFixture;
 
-std::string k(int key) { return std::to_string(key); }
-
-struct ErrorCase {
-  std::string code;
-  std::string message;
-};
-
 TEST_F(SpelData, WrittenItemsReadBack) {
   const std::string a = k(se_a);
   ok("set_spel_data('curd', " + a +

@@ -12,8 +12,6 @@ namespace {
 
 using DevTexts = DevModelFixture;
 
-std::string k(int key) { return std::to_string(key); }
-
 TEST_F(DevTexts, PrintoutsOfANodeAnElementAndASuperelement) {
   model::db().nod_table.bc[static_cast<std::size_t>(node(1, 1))] = 1;
   int key = node(1, 1);

@@ -78,6 +78,8 @@ void sum_force_polyline(float xc, float yc, std::span<const float> x, std::span<
   edges.clear();
   int air = 0;
   trace_polyline_mesh(air, x, y, edges, elements);
+  const std::size_t n = std::min(x.size(), y.size());
+  join_path_at_nodes(elements, edges, n > 2 && x[0] == x[n - 1] && y[0] == y[n - 1]);
   sum_force_elements(xc, yc, elements, edges, out, status);
 }
 

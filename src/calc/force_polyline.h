@@ -22,7 +22,10 @@ void sum_force_elements(float xc, float yc, std::span<const std::int32_t> elemen
                         std::span<const std::array<std::int32_t, 2>> edges, PathForce& out,
                         int& status);
 
-// The same for a polyline, which is first traced through the mesh into `elements` and `edges`.
+// The same for a polyline, which is first traced through the mesh into `elements` and `edges`;
+// where the trace passes from element to element through a node (a path along element sides
+// or through vertices) the elements round the node are put in, so that the sub-paths join
+// into one path (join_path_at_nodes; a closed polyline is joined round its start as well).
 void sum_force_polyline(float xc, float yc, std::span<const float> x, std::span<const float> y,
                         PathForce& out, std::vector<std::int32_t>& elements,
                         std::vector<std::array<std::int32_t, 2>>& edges, int& status);

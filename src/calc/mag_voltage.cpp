@@ -1,5 +1,6 @@
 #include "calc/mag_voltage.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -54,7 +55,10 @@ float mag_voltage(int unit, std::span<const float> x, std::span<const float> y,
   std::vector<std::array<std::int32_t, 2>> edges;
   int air = 0;
   elements.clear();
-  const int count = trace_polyline_mesh(air, x, y, edges, elements);
+  trace_polyline_mesh(air, x, y, edges, elements);
+  const std::size_t n = std::min(x.size(), y.size());
+  join_path_at_nodes(elements, edges, n > 2 && x[0] == x[n - 1] && y[0] == y[n - 1]);
+  const int count = static_cast<int>(std::min(elements.size(), edges.size()));
   if (count > 0) {
     show_field_progress(kRow, kColumn, " Calculating magnetic voltage...");
     int head = 0, last = 0;

@@ -26,6 +26,11 @@ Vec operator*(double k, Vec a) { return {k * a.x, k * a.y}; }
 double cross(Vec a, Vec b) { return a.x * b.y - a.y * b.x; }
 double norm(Vec a) { return std::hypot(a.x, a.y); }
 
+// Sides closer than this (in radians) to the direction of the path count as running along it:
+// node coordinates are single precision, so a path drawn along a slanted side deviates from
+// it by rounding.
+constexpr double kAlongAngle = 1e-5;
+
 // Shortest edge of the outline: the scale of the tolerances.
 double outline_size(const EleOutline& e) {
   double h = std::numeric_limits<double>::infinity();
@@ -52,7 +57,7 @@ bool ray_leave(const EleOutline& e, Vec p, Vec d, Leave& out) {
     const Vec a = corner(e, j), b = corner(e, (j + 1) % e.nc);
     const Vec ed = b - a;
     const double den = cross(d, ed);  // outward normal . d for a counter-clockwise outline
-    if (den <= 1e-12 * dn * norm(ed)) continue;
+    if (den <= kAlongAngle * dn * norm(ed)) continue;
     const double s = cross(a - p, ed) / den;
     const double u = cross(a - p, d) / den;
     if (!found || s < out.s) {
@@ -90,14 +95,14 @@ int edge_between(const EleOutline& e, int n1, int n2) {
   return -1;
 }
 
-// A point just ahead of x along d, nudged a little to the left of the direction, so that a
-// path along an edge takes the element on its left.
-Vec probe_point(Vec x, Vec d, double scale) {
+// A point just ahead of x along d, nudged a little to the left of the direction (to the right
+// with `side` -1), so that a path along an edge takes the element on its left.
+Vec probe_point(Vec x, Vec d, double scale, double side = 1.0) {
   const double dn = norm(d);
   const Vec u = dn > 0.0 ? (1.0 / dn) * d : Vec{1.0, 0.0};
   const Vec left{-u.y, u.x};
   const double step = 1e-7 * scale;
-  return x + step * u + (1e-2 * step) * left;
+  return x + step * u + (1e-2 * step * side) * left;
 }
 
 // The candidate that holds the probe point, or 0.
@@ -106,6 +111,30 @@ int element_holding(const std::vector<std::int32_t>& candidates, int exclude, Ve
   for (const std::int32_t k : candidates) {
     if (k == exclude || !load_outline(k, o)) continue;
     if (outline_holds(o, p.x, p.y)) return k;
+  }
+  return 0;
+}
+
+// The candidate (other than `exclude`) whose angle at its corner `node` holds the direction d:
+// along one of its sides the element on the left of d, else (a path along the boundary of the
+// mesh with nothing on its left) the one on its right. 0 when none.
+int element_entered(const std::vector<std::int32_t>& candidates, int exclude, int node, Vec d) {
+  EleOutline o;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const std::int32_t k : candidates) {
+      if (k == exclude || !load_outline(k, o)) continue;
+      int c = -1;
+      for (int j = 0; j < o.nc; ++j) {
+        if (o.node[j] == node) c = j;
+      }
+      if (c < 0) continue;
+      const Vec at = corner(o, c);
+      const Vec p = corner(o, (c + 1) % o.nc) - at, r = corner(o, (c + o.nc - 1) % o.nc) - at;
+      const double dn = norm(d);
+      const double tp = cross(p, d) / std::max(norm(p) * dn, 1e-300);
+      const double tr = cross(d, r) / std::max(norm(r) * dn, 1e-300);
+      if (tp >= -kAlongAngle && (pass == 0 ? tr > kAlongAngle : tr >= -kAlongAngle)) return k;
+    }
   }
   return 0;
 }
@@ -130,7 +159,11 @@ int locate(Vec p, Vec d, double scale) {
     model::read_nd_ele(2, node, 64, around);
     candidates.insert(candidates.end(), around.begin(), around.end());
   }
-  return element_holding(candidates, key, q);
+  if (const int left = element_holding(candidates, key, q); left != 0) return left;
+  // Nothing on the left: a path along the mesh boundary takes the element on its right.
+  const Vec r = probe_point(p, d, scale, -1.0);
+  if (outline_holds(o, r.x, r.y)) return key;
+  return element_holding(candidates, key, r);
 }
 
 }  // namespace
@@ -294,7 +327,7 @@ void walk_polyline(std::span<const double> xs, std::span<const double> ys,
       if (je >= 0) exit_edge = o.pos[je];
       int nk = node;
       model::read_nd_ele(2, nk, 64, candidates);
-      next = element_holding(candidates, ele, probe_point(hit, d, scale));
+      next = element_entered(candidates, ele, node, d);
       if (next != 0) {
         EleOutline n;
         load_outline(next, n);

@@ -11,6 +11,7 @@
 #include "model/db_elements.h"
 #include "model/db_node_chains.h"
 #include "model/db_nodes.h"
+#include "model/db_relations.h"
 #include "model/intersect_lines.h"
 #include "model/model_db.h"
 #include "model/point_search.h"
@@ -24,6 +25,103 @@ constexpr double kMinSegment2 = 1e-19;  // squared length below which a segment 
 int ele_type(int element) {
   const auto& t = model::db().ele_table;
   return t.in_use(element) ? t.type[static_cast<std::size_t>(element)] : 0;
+}
+
+// Corner index of the outline side with the local edge number, or -1.
+int side_of_edge(const EleOutline& o, int edge) {
+  for (int j = 0; j < o.nc; ++j) {
+    if (o.pos[j] == edge) return j;
+  }
+  return -1;
+}
+
+// Corner index of the side between the two nodes, or -1.
+int side_between(const EleOutline& o, int n1, int n2) {
+  for (int j = 0; j < o.nc; ++j) {
+    const int a = o.node[j], b = o.node[(j + 1) % o.nc];
+    if ((a == n1 && b == n2) || (a == n2 && b == n1)) return j;
+  }
+  return -1;
+}
+
+// The side at the node other than side j (both are corner indices), or -1 when the node is no
+// end of side j.
+int other_side_at(const EleOutline& o, int j, int node) {
+  if (o.node[j] == node) return (j + o.nc - 1) % o.nc;
+  if (o.node[(j + 1) % o.nc] == node) return (j + 1) % o.nc;
+  return -1;
+}
+
+// One element of a chain round a node.
+struct ChainStep {
+  std::int32_t key = 0;
+  std::array<std::int32_t, 2> edges{};
+};
+
+// The chain of elements round `node` from `from`, leaving it across its side `side`, to `to`:
+// the elements in between and the edge through which `to` is reached. False when the chain
+// meets the mesh boundary or comes back to `from`.
+bool chain_round_node(const EleOutline& from, int side, int node, int to,
+                      std::vector<ChainStep>& chain, int& arrival) {
+  chain.clear();
+  EleOutline cur = from;
+  int j = side;
+  for (int step = 0; step < 64; ++step) {
+    const int n1 = cur.node[j], n2 = cur.node[(j + 1) % cur.nc];
+    const int next = model::get_ele_nbr(cur.key, n1, n2);
+    if (next == 0 || next == from.key) return false;
+    EleOutline o;
+    if (!load_outline(next, o)) return false;
+    const int in = side_between(o, n1, n2);
+    if (in < 0) return false;
+    if (next == to) {
+      arrival = o.pos[in];
+      return true;
+    }
+    const int out = other_side_at(o, in, node);
+    if (out < 0) return false;
+    chain.push_back({next, {o.pos[in], o.pos[out]}});
+    cur = o;
+    j = out;
+  }
+  return false;
+}
+
+// Joins element a (left by edges[ia][1]) to element b (entered by edges[ib][0]); the chain
+// found, if any, in `chain`.
+bool join_pair(std::int32_t a, std::array<std::int32_t, 2>& edges_a, std::int32_t b,
+               std::array<std::int32_t, 2>& edges_b, std::vector<ChainStep>& chain) {
+  chain.clear();
+  if (a == b || edges_a[1] == -1 || edges_b[0] == -1) return false;
+  EleOutline oa, ob;
+  if (!load_outline(a, oa) || !load_outline(b, ob)) return false;
+  const int ja = side_of_edge(oa, edges_a[1]), jb = side_of_edge(ob, edges_b[0]);
+  if (ja < 0 || jb < 0) return false;
+  const int a1 = oa.node[ja], a2 = oa.node[(ja + 1) % oa.nc];
+  const int b1 = ob.node[jb], b2 = ob.node[(jb + 1) % ob.nc];
+  if ((a1 == b1 && a2 == b2) || (a1 == b2 && a2 == b1)) return false;  // a common side
+  const int node = a1 == b1 || a1 == b2 ? a1 : (a2 == b1 || a2 == b2 ? a2 : 0);
+  if (node == 0) return false;
+  bool found = false;
+  int best_side = -1, best_arrival = 0;
+  std::vector<ChainStep> trial;
+  for (const int side : {ja, other_side_at(oa, ja, node)}) {
+    int arrival = 0;
+    if (side < 0 || !chain_round_node(oa, side, node, b, trial, arrival)) continue;
+    const bool air = std::all_of(trial.begin(), trial.end(),
+                                 [](const ChainStep& c) { return ele_class(c.key) <= 1; });
+    if (!found || air) {
+      chain = trial;
+      best_side = side;
+      best_arrival = arrival;
+      found = true;
+    }
+    if (air) break;
+  }
+  if (!found) return false;
+  edges_a[1] = oa.pos[best_side];
+  edges_b[0] = best_arrival;
+  return true;
 }
 
 }  // namespace
@@ -213,6 +311,45 @@ int trace_polyline_mesh(int& air_flag, std::span<const float> x, std::span<const
     }
   }
   return static_cast<int>(elements.size());
+}
+
+void join_path_at_nodes(std::vector<std::int32_t>& elements,
+                        std::vector<std::array<std::int32_t, 2>>& edges, bool closed) {
+  const std::size_t n = std::min(elements.size(), edges.size());
+  if (n < 2) return;
+  std::vector<std::int32_t> keys;
+  std::vector<std::array<std::int32_t, 2>> pairs;
+  keys.reserve(2 * n);
+  pairs.reserve(2 * n);
+  std::vector<ChainStep> chain;
+  auto put = [&](const std::vector<ChainStep>& c) {
+    for (const ChainStep& s : c) {
+      keys.push_back(s.key);
+      pairs.push_back(s.edges);
+    }
+  };
+  std::array<std::int32_t, 2> first = edges[0];
+  keys.push_back(elements[0]);
+  pairs.push_back(first);
+  for (std::size_t i = 1; i < n; ++i) {
+    std::array<std::int32_t, 2> next = edges[i];
+    join_pair(keys.back(), pairs.back(), elements[i], next, chain);
+    put(chain);
+    keys.push_back(elements[i]);
+    pairs.push_back(next);
+  }
+  if (closed && join_pair(keys.back(), pairs.back(), keys.front(), pairs.front(), chain)) {
+    put(chain);
+  }
+  // An element entered and left through the same side (a chain that reaches a corner element
+  // through the side it leaves by) adds nothing and goes.
+  elements.clear();
+  edges.clear();
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (pairs[i][0] == pairs[i][1] && pairs[i][0] != -1 && keys.size() > 1) continue;
+    elements.push_back(keys[i]);
+    edges.push_back(pairs[i]);
+  }
 }
 
 }  // namespace quelm::calc

@@ -61,4 +61,16 @@ int trace_polyline_mesh(int& air_flag, std::span<const float> x, std::span<const
                         std::vector<std::int32_t>& elements,
                         std::vector<std::array<float, 2>>* walked = nullptr);
 
+// Joins the sub-paths of a traced path where it passes from one listed element to the next
+// through a node instead of across their common side (a path along element sides or through
+// vertices): the elements round that node between the two are put in between, each entered
+// through the side the one before leaves by, and the next element's entry edge becomes the
+// side the chain arrives through. The chain round the node starts across the side the first
+// element leaves by, else across its other side at the node; a chain of air elements is
+// preferred. With `closed` the last element is joined to the first the same way. Pairs that
+// touch in no node, or hold an edge that is no side of their element, are left as they are.
+// Elements then entered and left through the same side are dropped.
+void join_path_at_nodes(std::vector<std::int32_t>& elements,
+                        std::vector<std::array<std::int32_t, 2>>& edges, bool closed);
+
 }  // namespace quelm::calc

@@ -4,7 +4,9 @@
 
 #include <vector>
 
+#include "app/program_state.h"
 #include "calc/control_state.h"
+#include "calc/mesh_walk.h"
 #include "grid_model.h"
 #include "model/db_test_helpers.h"
 
@@ -120,6 +122,62 @@ TEST(TracePolyline, ClosedPathHasNoTrailingRepeatAndItsFirstEntryFacesTheLast) {
   EXPECT_EQ(t.edges[0], (std::array<std::int32_t, 2>{kTop, kRight}));
   EXPECT_EQ(t.edges[3], (std::array<std::int32_t, 2>{kLeft, kTop}));
   EXPECT_EQ(t.edges[11], (std::array<std::int32_t, 2>{kTop, kBottom}));
+}
+
+// The corner nodes of the side with the local edge number, in ascending order.
+std::array<int, 2> side_nodes(int element, int edge) {
+  EleOutline o;
+  if (!load_outline(element, o)) return {0, 0};
+  for (int j = 0; j < o.nc; ++j) {
+    if (o.pos[j] == edge) {
+      const int a = o.node[j], b = o.node[(j + 1) % o.nc];
+      return {std::min(a, b), std::max(a, b)};
+    }
+  }
+  return {0, 0};
+}
+
+// After the join every listed element is left through the side the next one is entered by
+// (round the end of a closed path as well), whether the path runs along sides, through
+// vertices or along the mesh boundary the other way round.
+TEST(TracePolyline, JoinedPathsLeaveEachElementThroughTheSideOfTheNext) {
+  control().coord_system = kCoordCartesian;
+  struct Case {
+    const char* what;
+    int type;
+    std::vector<float> x, y;
+    std::size_t min_count;
+  };
+  const std::vector<Case> cases{
+      {"triangles, along a grid line", 1, {0.005f, 0.035f}, {0.02f, 0.02f}, 4},
+      {"quadrilaterals, diagonal through nodes", 2, {0.001f, 0.039f}, {0.001f, 0.039f}, 7},
+      {"triangles, along their diagonals", 1, {0.001f, 0.039f}, {0.001f, 0.039f}, 4},
+      {"triangles, anti-diagonal through nodes", 1, {0.001f, 0.039f}, {0.039f, 0.001f}, 8},
+      {"triangles, closed on sides", 1, {0.01f, 0.03f, 0.03f, 0.01f, 0.01f},
+       {0.01f, 0.01f, 0.03f, 0.03f, 0.01f}, 8},
+      {"six-node triangles, closed on sides", 3, {0.01f, 0.03f, 0.03f, 0.01f, 0.01f},
+       {0.01f, 0.01f, 0.03f, 0.03f, 0.01f}, 8},
+      {"triangles, clockwise along the boundary", 1, {0.0f, 0.0f, 0.04f, 0.04f, 0.0f},
+       {0.0f, 0.04f, 0.04f, 0.0f, 0.0f}, 16},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    quelm::reset_state();
+    control().coord_system = kCoordCartesian;
+    grid(k.type);
+    Trace t = trace(k.x, k.y);
+    const bool closed = k.x.front() == k.x.back() && k.y.front() == k.y.back();
+    join_path_at_nodes(t.elements, t.edges, closed);
+    ASSERT_EQ(t.elements.size(), t.edges.size());
+    ASSERT_GE(t.elements.size(), k.min_count);
+    const std::size_t n = t.elements.size();
+    for (std::size_t i = 0; i + 1 < n + (closed ? 1 : 0); ++i) {
+      const std::size_t j = (i + 1) % n;
+      SCOPED_TRACE(testing::Message() << "element " << i);
+      EXPECT_NE(t.edges[i][0], t.edges[i][1]);
+      EXPECT_EQ(side_nodes(t.elements[i], t.edges[i][1]), side_nodes(t.elements[j], t.edges[j][0]));
+    }
+  }
 }
 
 TEST(TracePolyline, PathFromOutsideEntersAcrossTheNodeChain) {

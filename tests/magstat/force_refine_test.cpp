@@ -135,6 +135,34 @@ TEST(ForceRefine, AdaptiveForceAgreesWithAFineMesh) {
   EXPECT_LT(std::fabs(adaptive.force.force[0] - fine_x), std::fabs(coarse.force.force[0] - fine_x));
 }
 
+// A path along the element sides round the block, either way round, and a diamond through the
+// mesh's vertices give the force of the path through the cells (they used to give about half).
+TEST(ForceRefine, PathsAlongSidesAndThroughVerticesAgreeWithAPathThroughTheCells) {
+  build(0.0025);
+  const std::vector<float> cells_x{0.00625f, 0.03375f, 0.03375f, 0.00625f, 0.00625f};
+  const std::vector<float> cells_y{-0.01375f, -0.01375f, 0.01375f, 0.01375f, -0.01375f};
+  const float cells = run(0.005f, 0, cells_x, cells_y).force.force[0];
+  struct Case {
+    const char* what;
+    std::vector<float> x, y;
+    float sense;
+  };
+  const std::vector<Case> cases{
+      {"sides, counter-clockwise", {0.005f, 0.035f, 0.035f, 0.005f, 0.005f},
+       {-0.015f, -0.015f, 0.015f, 0.015f, -0.015f}, 1.0f},
+      {"sides, clockwise", {0.005f, 0.005f, 0.035f, 0.035f, 0.005f},
+       {-0.015f, 0.015f, 0.015f, -0.015f, -0.015f}, -1.0f},
+      {"vertices", {0.02f, 0.0425f, 0.02f, -0.0025f, 0.02f},
+       {-0.0225f, 0.0f, 0.0225f, 0.0f, -0.0225f}, 1.0f},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const ForceRun r = run(0.005f, 0, k.x, k.y);
+    EXPECT_EQ(r.status, calc::kPassGoOn);
+    EXPECT_NEAR(k.sense * r.force.force[0], cells, 0.03f * std::fabs(cells));
+  }
+}
+
 // Here the fifth level changes the force by more than 1.5 times the fourth: the run stops with
 // the fourth level's results and change, the mesh of the fifth level kept.
 TEST(ForceRefine, GrowingChangeReportsThePreviousLevelAndStops) {

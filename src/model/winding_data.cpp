@@ -15,6 +15,7 @@
 #include "model/db_superelements.h"
 #include "model/model_db.h"
 #include "model/se_current_density.h"
+#include "model/se_material.h"
 #include "model/wdg_circuit_data.h"
 #include "model/wdg_edit_services.h"
 #include "model/winding_tables.h"
@@ -246,16 +247,8 @@ void wdg_define(int mode, int key, WdgData& d) {
       }
       rewr_se(se, e);
       if (kind == kWdgBarCurrent && d.mu_r != 0.0f) {
-        std::vector<std::int32_t> elements;
-        int s2 = se;
-        get_se_ele(2, s2, elements);
-        float nu = 1.0f / d.mu_r;
-        for (std::int32_t ele : elements) {
-          int ek = ele, type, sekey;
-          float r1, r2, m1, m2;
-          read_ele_sign(2, ek, type, sekey, r1, r2, m1, m2);
-          rewr_ele(ele, type, sekey, nu, nu, m1, m2);
-        }
+        const float nu = 1.0f / d.mu_r;
+        set_se_reluctivity(se, nu, nu);
       }
       ui::draw_se_fill(2, se, d.colour, 1);
       grf::g_flush();

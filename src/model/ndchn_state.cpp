@@ -22,14 +22,6 @@ void PolyList::open_at(int i) {
   ++n;
 }
 
-void PolyList::remove_at(int i) {
-  for (auto* v : {&key, &flag}) std::copy(v->begin() + i + 1, v->begin() + n + 1, v->begin() + i);
-  for (auto* v : {&x, &y}) std::copy(v->begin() + i + 1, v->begin() + n + 1, v->begin() + i);
-  key[n] = 0;
-  flag[n] = 0;
-  --n;
-}
-
 ChainList::ChainList()
     : lk(kChainListSize + 2, 0), la(kChainListSize + 2, 0), lb(kChainListSize + 2, 0) {}
 

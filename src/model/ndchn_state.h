@@ -25,8 +25,6 @@ struct PolyList {
 
   // Opens a place at entry i (entries i..n move up by one); n grows by one.
   void open_at(int i);
-  // Removes entry i; n shrinks by one.
-  void remove_at(int i);
   bool operator==(const PolyList&) const = default;
 };
 

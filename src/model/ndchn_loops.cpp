@@ -36,16 +36,14 @@ ChainEnds chain_ends(int k) {
   return {std::abs(t.ncnod1[u]), std::abs(t.ncnod2[u]), std::abs(t.ncnodmid[u])};
 }
 
-void xy(int node, float& x, float& y) { node_xy(node, x, y); }
-
 // One walking step; `region` passes over chains with elements on both sides, `green` selects
 // the green highlight and text.
 int walk_step(int chain, int prev, int cur, LoopStep& step, bool region, bool green) {
   step.dir = 0;
   if (get_numnc() < 1) return kLoopNone;
   float px, py, cx, cy;
-  xy(prev, px, py);
-  xy(cur, cx, cy);
+  node_xy(prev, px, py);
+  node_xy(cur, cx, cy);
   const bool check_elements = region && get_numel() > 0;
   const NdchnTable& t = db().ndchn_table;
   int status = kLoopNone;
@@ -56,29 +54,19 @@ int walk_step(int chain, int prev, int cur, LoopStep& step, bool region, bool gr
     // Only chains at the current node are candidates: test the ends before anything else.
     const int start = std::abs(t.ncnod1[u]), end = std::abs(t.ncnod2[u]);
     if (start != cur && end != cur) continue;
-    const ChainEnds c{start, end, std::abs(t.ncnodmid[u])};
-    int far, dir;
-    if (c.start == cur) {
-      if (c.end == prev) continue;
-      far = c.end;
-      dir = 1;
-    } else if (c.end == cur) {
-      if (c.start == prev) continue;
-      far = c.start;
-      dir = -1;
-    } else {
-      continue;
-    }
+    const bool forward = start == cur;
+    const int far = forward ? end : start;
+    if (far == prev) continue;
     if (check_elements) {
       std::array<std::int32_t, 2> elements{};
       if (get_ndchn_ele(k, elements) >= 2) continue;
     }
     float fx, fy;
-    xy(far, fx, fy);
+    node_xy(far, fx, fy);
     const float a = angle_two_vectors(px, py, cx, cy, fx, fy);
     const bool first = status == kLoopNone;
     if (!first && !(a < best)) continue;
-    step = {k, c.mid, far, dir};
+    step = {k, std::abs(t.ncnodmid[u]), far, forward ? 1 : -1};
     if (std::fabs(a) <= 1e-6f) {
       // The candidate runs back along the way the walk came: it overlaps the current chain.
       ui::draw_ndchn_ends(2, k, green ? ui::kColourGreen : ui::kColourRed);
@@ -97,14 +85,17 @@ int walk_step(int chain, int prev, int cur, LoopStep& step, bool region, bool gr
   return status;
 }
 
-int ndchn_step(int chain, int prev, int cur, LoopStep& step) {
+}  // namespace
+
+int next_ndchn_in_loop(int chain, int prev, int cur, LoopStep& step) {
   return walk_step(chain, prev, cur, step, false, ui::colour_var(ui::kColourNodeChains) == 1);
 }
 
-int region_step(int chain, int prev, int cur, LoopStep& step) {
+int next_region_ndchn(int chain, int prev, int cur, LoopStep& step) {
   return walk_step(chain, prev, cur, step, true, ndchn_state().airgap_ndchn_mode == 1);
 }
 
+namespace {
 using Stepper = int (*)(int, int, int, LoopStep&);
 
 // Most steps of a walk: a loop cannot use more chains than the model has; the walk that goes out
@@ -140,10 +131,7 @@ int walk_nodes(int first, int a, int b, Stepper stepper, std::vector<std::int32_
 
 // Trailing entries equal to the first go; a list of a walk that found nothing is emptied.
 void finish(std::vector<std::int32_t>& list, int status) {
-  while (!list.empty() && list.back() == list.front()) {
-    list.pop_back();
-    if (list.empty()) break;
-  }
+  while (!list.empty() && list.back() == list.front()) list.pop_back();
   if (status == kLoopNone) list.clear();
 }
 
@@ -168,7 +156,7 @@ int nearest_start_chain(float x, float y, bool element_limit) {
       d = 1e19f;
     } else {
       float sx, sy;
-      xy(c.start, sx, sy);
+      node_xy(c.start, sx, sy);
       d = std::hypot(sx - x, sy - y);
     }
     if (d < best) {
@@ -182,8 +170,8 @@ int nearest_start_chain(float x, float y, bool element_limit) {
 // Whether (x, y) lies to the right of or on the step from E to S (walk E -> S) rather than S -> E.
 bool from_end(float x, float y, int s, int e) {
   float sx, sy, ex, ey;
-  xy(s, sx, sy);
-  xy(e, ex, ey);
+  node_xy(s, sx, sy);
+  node_xy(e, ex, ey);
   const double c = (static_cast<double>(ex) - x) * (static_cast<double>(sy) - y) -
                    (static_cast<double>(ey) - y) * (static_cast<double>(sx) - x);
   return c <= 0.0;
@@ -198,7 +186,8 @@ int nearest_loop(float x, float y, int& node, std::vector<std::int32_t>& nodes,
   if (!db().nod_table.in_use(c.start)) return kLoopNone;
   node = c.start;
   const bool back = from_end(x, y, c.start, c.end);
-  int status = walk_nodes(first, back ? c.end : c.start, back ? c.start : c.end, ndchn_step, nodes);
+  int status = walk_nodes(first, back ? c.end : c.start, back ? c.start : c.end,
+                          next_ndchn_in_loop, nodes);
   finish(nodes, status);
   return status;
 }
@@ -207,8 +196,8 @@ int nearest_loop(float x, float y, int& node, std::vector<std::int32_t>& nodes,
 void side_probes(int chain, bool& left, bool& right, float& mx, float& my) {
   const ChainEnds c = chain_ends(chain);
   float sx, sy, ex, ey;
-  xy(c.start, sx, sy);
-  xy(c.end, ex, ey);
+  node_xy(c.start, sx, sy);
+  node_xy(c.end, ex, ey);
   mx = 0.5f * (sx + ex);
   my = 0.5f * (sy + ey);
   const float len = std::hypot(ex - sx, ey - sy);
@@ -228,14 +217,6 @@ struct CoordSave {
 };
 }  // namespace
 
-int next_ndchn_in_loop(int chain, int prev, int cur, LoopStep& step) {
-  return ndchn_step(chain, prev, cur, step);
-}
-
-int next_region_ndchn(int chain, int prev, int cur, LoopStep& step) {
-  return region_step(chain, prev, cur, step);
-}
-
 int find_ndchn_loop(float x, float y, int& node, std::vector<std::int32_t>& keys) {
   keys.clear();
   const NdchnTable& t = db().ndchn_table;
@@ -246,7 +227,7 @@ int find_ndchn_loop(float x, float y, int& node, std::vector<std::int32_t>& keys
       const ChainEnds c = chain_ends(k);
       for (int n : {c.start, c.end}) {
         float nx, ny;
-        xy(n, nx, ny);
+        node_xy(n, nx, ny);
         const float d = (nx - x) * (nx - x) + (ny - y) * (ny - y);
         if (d < best) {
           best = d;
@@ -274,8 +255,8 @@ int find_ndchn_loop(float x, float y, int& node, std::vector<std::int32_t>& keys
       continue;
     }
     float nx, ny, fx, fy;
-    xy(at, nx, ny);
-    xy(far, fx, fy);
+    node_xy(at, nx, ny);
+    node_xy(far, fx, fy);
     float angle = angle_two_vectors(x, y, nx, ny, fx, fy);
     if (angle > 3.1415927f) angle = 6.2831855f - angle;
     if (angle < best) {
@@ -288,8 +269,8 @@ int find_ndchn_loop(float x, float y, int& node, std::vector<std::int32_t>& keys
   if (first == 0) return kLoopNone;
   node = a;
   float ax, ay, bx, by;
-  xy(a, ax, ay);
-  xy(b, bx, by);
+  node_xy(a, ax, ay);
+  node_xy(b, bx, by);
   const double s = (static_cast<double>(ax) - x) * (static_cast<double>(by) - y) -
                    (static_cast<double>(ay) - y) * (static_cast<double>(bx) - x);
   if (s == 0.0) return kLoopNone;
@@ -303,7 +284,7 @@ int find_ndchn_loop(float x, float y, int& node, std::vector<std::int32_t>& keys
       status = kLoopNone;
       break;
     }
-    status = ndchn_step(chain, prev, cur, step);
+    status = next_ndchn_in_loop(chain, prev, cur, step);
     if (status != kLoopFound || step.next == first) break;
     keys.push_back(step.next);
     prev = cur;
@@ -353,7 +334,7 @@ int find_region_ndchn_loop(float x, float y, int& node, std::vector<std::int32_t
     back = order == -1;
   }
   int status =
-      walk_nodes(first, back ? c.end : c.start, back ? c.start : c.end, region_step, nodes);
+      walk_nodes(first, back ? c.end : c.start, back ? c.start : c.end, next_region_ndchn, nodes);
   finish(nodes, status);
   return status;
 }
@@ -402,7 +383,7 @@ int collect_ndchn_loop(float x, float y, int& node, std::vector<std::int32_t>& n
       status = kLoopNone;
       break;
     }
-    const int st = ndchn_step(chain, prev, cur, step);
+    const int st = next_ndchn_in_loop(chain, prev, cur, step);
     if (st != kLoopFound) {
       // A dead end or an overlap: the walk turns back towards the node it came from.
       nodes.push_back(prev);

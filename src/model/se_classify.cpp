@@ -145,12 +145,16 @@ int se_type_from_chains(std::span<const std::int32_t> chains) {
   return second ? kChainsSecondOrder : kChainsFirstOrder;
 }
 
+namespace {
+// Counter-clockwise angle at vertex `cur` from the direction to `prev` to the direction to
+// `next` (0-based indices): the interior angle of a clockwise polygon, in [0, 2 pi).
 float vertex_angle(std::span<const float> x, std::span<const float> y, int prev, int cur,
                    int next) {
   const auto p = static_cast<std::size_t>(prev), c = static_cast<std::size_t>(cur),
              q = static_cast<std::size_t>(next);
   return angle_two_vectors(x[p], y[p], x[c], y[c], x[q], y[q]);
 }
+}  // namespace
 
 int se_type_from_corners(std::span<std::int32_t> keys, std::span<float> x, std::span<float> y,
                          int& side_a, int& side_b) {

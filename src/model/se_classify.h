@@ -37,10 +37,6 @@ int se_type_from_chains(std::span<const std::int32_t> chains);
 int se_type_from_corners(std::span<std::int32_t> keys, std::span<float> x, std::span<float> y,
                          int& side_a, int& side_b);
 
-// Counter-clockwise angle at vertex `cur` from the direction to `prev` to the direction to
-// `next` (0-based indices): the interior angle of a clockwise polygon, in [0, 2 pi).
-float vertex_angle(std::span<const float> x, std::span<const float> y, int prev, int cur, int next);
-
 // Sets `ndchn_order_flag` from the node chains: 1.0 none has a middle node (or no chains), 2.0
 // all have, 3.0 mixed.
 void get_ndchn_order();

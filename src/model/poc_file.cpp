@@ -298,8 +298,7 @@ void read_records(int unit, int required_kind, int single, PocFileData& d, int& 
   }
   line = blank_pad(line, kShapeRead);
   std::size_t first = line.find_first_not_of(' ');
-  std::string word =
-      blank_pad(first == std::string::npos ? "" : line.substr(first), 3).substr(0, 3);
+  std::string word = blank_pad(first == std::string::npos ? "" : line.substr(first), 3);
   d.shape_word = word;
   if (trimmed(word).empty()) {
     msg = "Text on line 9 : \"" + word + "\" wrong, <> : sin,cos,fun,rec,re6,har,con,inf,spe";

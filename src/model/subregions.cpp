@@ -28,7 +28,7 @@ constexpr std::string_view kSameSubregion = " Both subregions have the same key 
 
 bool end_of_pick(int key) { return key == ui::kKeyEndPicking; }
 
-std::string name4(std::string_view name) { return blank_pad(name.substr(0, 4), 4); }
+std::string name4(std::string_view name) { return blank_pad(name, 4); }
 
 int subregion_of(int se) {
   int s = se, sr = 0, wb = 0;

@@ -12,6 +12,7 @@
 #include "io/fortran_io.h"
 #include "model/coil_side_definition.h"
 #include "model/coord_helpers.h"
+#include "model/ndchn_line.h"
 #include "model/wdg_at_point.h"
 #include "model/winding_tables.h"
 #include "ui/winding_drawing.h"
@@ -25,8 +26,6 @@ constexpr float kBorderShift = 100.0f;  // zone-border offset pi / (100 p m)
 constexpr float kExtentEnd = 1e-4f;     // an angle this close below the model's extent is 0
 constexpr float kMinCurrentPart = 0.001f;
 constexpr std::size_t kActionTitleLength = 60;
-
-int nint(float v) { return static_cast<int>(std::lround(v)); }
 
 // The derived integers and values of the arguments.
 struct Derived {

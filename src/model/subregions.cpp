@@ -7,6 +7,7 @@
 #include "calc/control_state.h"
 #include "grf/grf_state.h"
 #include "model/db_elements.h"
+#include "model/db_record_change.h"
 #include "model/db_relations.h"
 #include "model/db_subregions_windings.h"
 #include "model/db_superelements.h"
@@ -98,12 +99,10 @@ void sel_se_subregion_2(int se, int& sr, std::string_view name, int colour) {
 }
 
 void add_se_to_subregion(int colour, int se, int sr) {
-  int key = se;
-  SeFields f;
-  read_se(2, key, f);
-  f.col = colour;
-  f.srkey = sr;
-  rewr_se(se, f);
+  change_se(se, [&](SeFields& f) {
+    f.col = colour;
+    f.srkey = sr;
+  });
   add_se_to_sr(sr, se);
 }
 
@@ -187,26 +186,22 @@ void move_se_to_subregion(int sr_new, int sr_old, int se, int se_new, int elemen
   read_sr(2, key, sf);
   const int colour = (sf.col >= 1 && sf.col <= 16) ? sf.col : 1;
   // The material of the superelement and element under the pick.
-  key = se_new;
-  SeFields from;
-  read_se(2, key, from);
+  const SeFields from = read_se_fields(se_new);
   int ele = element, type = 0, ele_se = 0;
   float r1 = 1.0f, r2 = 1.0f, m1 = 0.0f, m2 = 0.0f;
   read_ele(2, ele, type, ele_se, r1, r2, m1, m2);
 
-  key = se;
-  SeFields f;
-  read_se(2, key, f);
-  f.col = colour;
-  f.srkey = sr_new;
-  f.mcv_typ = from.mcv_typ;
-  f.cond_typ = from.cond_typ;
-  f.vel_sys = from.vel_sys;
-  f.velo_1 = from.velo_1;
-  f.velo_2 = from.velo_2;
-  f.conduc = from.conduc;
-  f.rlength = from.rlength;
-  rewr_se(se, f);
+  change_se(se, [&](SeFields& f) {
+    f.col = colour;
+    f.srkey = sr_new;
+    f.mcv_typ = from.mcv_typ;
+    f.cond_typ = from.cond_typ;
+    f.vel_sys = from.vel_sys;
+    f.velo_1 = from.velo_1;
+    f.velo_2 = from.velo_2;
+    f.conduc = from.conduc;
+    f.rlength = from.rlength;
+  });
   ui::draw_se_hatch(se);
 
   std::vector<std::int32_t> elements;
@@ -226,20 +221,18 @@ void remove_se_from_subregion(int se, int sr_old) {
   int sr = sr_old;
   del_se_to_sr(se, sr);
   const int background = ui::view().background_colour;
-  int key = se;
-  SeFields f;
-  read_se(2, key, f);
-  f.col = background;
-  f.srkey = 0;
-  f.mcv_typ = 0;
-  f.cond_typ = 0;
-  f.velo_1 = f.velo_2 = f.conduc = 0.0f;
-  f.curd_re = f.curd_im = 0.0f;
-  rewr_se(se, f);
+  change_se(se, [&](SeFields& f) {
+    f.col = background;
+    f.srkey = 0;
+    f.mcv_typ = 0;
+    f.cond_typ = 0;
+    f.velo_1 = f.velo_2 = f.conduc = 0.0f;
+    f.curd_re = f.curd_im = 0.0f;
+  });
   ui::draw_se_fill(2, se, background, 0);
 
   std::vector<std::int32_t> elements;
-  key = se;
+  int key = se;
   get_se_ele(2, key, elements);
   for (std::int32_t e : elements) {
     int k = e, t = 0, s = 0;

@@ -102,18 +102,16 @@ void define_coil_side(int se, int sr, int& wb, const CoilSide& c) {
   rewr_sr(sr, s);
 
   for (std::int32_t member : ses) {
-    SeFields e;
-    int k = member;
-    read_se(2, k, e);
-    e.col = c.colour;
-    e.mcv_typ = 0;
-    e.cond_typ = kWdgWiresCurrent;
-    e.vel_sys = -1;
-    e.velo_1 = e.velo_2 = 0.0f;
-    e.conduc = 0.0f;
-    e.curd_re = cd_re;
-    e.curd_im = cd_im;
-    rewr_se(member, e);
+    change_se(member, [&](SeFields& e) {
+      e.col = c.colour;
+      e.mcv_typ = 0;
+      e.cond_typ = kWdgWiresCurrent;
+      e.vel_sys = -1;
+      e.velo_1 = e.velo_2 = 0.0f;
+      e.conduc = 0.0f;
+      e.curd_re = cd_re;
+      e.curd_im = cd_im;
+    });
     if (!c.set_first_and_colour) ui::draw_se_fill(2, member, c.colour, 0);
   }
 }

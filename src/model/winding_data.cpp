@@ -10,6 +10,7 @@
 #include "calc/multi_wdg_tab.h"
 #include "grf/grf_state.h"
 #include "model/db_elements.h"
+#include "model/db_record_change.h"
 #include "model/db_relations.h"
 #include "model/db_subregions_windings.h"
 #include "model/db_superelements.h"
@@ -224,28 +225,26 @@ void wdg_define(int mode, int key, WdgData& d) {
     rewr_sr(sr, s);
 
     for (std::int32_t se : ses) {
-      SeFields e;
-      int sek = se;
-      read_se(2, sek, e);
-      e.cond_typ = kind;
-      e.col = d.colour;
-      if (kind == kWdgWiresCurrent || kind == kWdgWiresVoltage || kind == kWdgWiresFlux) {
-        e.curd_re = kind == kWdgWiresFlux ? 0.0f : cd_re;
-        e.curd_im = kind == kWdgWiresFlux ? 0.0f : cd_im;
-        e.mcv_typ = 0;
-        e.conduc = 0.0f;
-        e.vel_sys = -1;
-        e.velo_1 = e.velo_2 = 0.0f;
-      } else if (kind == kWdgBarCurrent) {
-        e.curd_re = cd_re;
-        e.curd_im = cd_im;
-        e.vel_sys = vel_code;
-        e.mcv_typ = d.curve_key;
-        e.conduc = d.conductivity;
-        e.velo_1 = d.vel1;
-        e.velo_2 = d.vel2;
-      }
-      rewr_se(se, e);
+      change_se(se, [&](SeFields& e) {
+        e.cond_typ = kind;
+        e.col = d.colour;
+        if (kind == kWdgWiresCurrent || kind == kWdgWiresVoltage || kind == kWdgWiresFlux) {
+          e.curd_re = kind == kWdgWiresFlux ? 0.0f : cd_re;
+          e.curd_im = kind == kWdgWiresFlux ? 0.0f : cd_im;
+          e.mcv_typ = 0;
+          e.conduc = 0.0f;
+          e.vel_sys = -1;
+          e.velo_1 = e.velo_2 = 0.0f;
+        } else if (kind == kWdgBarCurrent) {
+          e.curd_re = cd_re;
+          e.curd_im = cd_im;
+          e.vel_sys = vel_code;
+          e.mcv_typ = d.curve_key;
+          e.conduc = d.conductivity;
+          e.velo_1 = d.vel1;
+          e.velo_2 = d.vel2;
+        }
+      });
       if (kind == kWdgBarCurrent && d.mu_r != 0.0f) {
         const float nu = 1.0f / d.mu_r;
         set_se_reluctivity(se, nu, nu);
@@ -333,17 +332,15 @@ void set_wdg_curdens(int key, int draw) {
     set_sbrptr(2, srk);
     rewr_sr(sr, s);
     for (std::int32_t se : ses) {
-      SeFields e;
-      int sek = se;
-      read_se(2, sek, e);
-      e.curd_re = cd_re;
-      e.curd_im = cd_im;
-      e.cond_typ = first_kind;
-      e.col = w.col;
-      e.velo_1 = e.velo_2 = 0.0f;
-      e.vel_sys = -1;
-      if (problem_type() != kProblemTransient) e.conduc = 0.0f;
-      rewr_se(se, e);
+      change_se(se, [&](SeFields& e) {
+        e.curd_re = cd_re;
+        e.curd_im = cd_im;
+        e.cond_typ = first_kind;
+        e.col = w.col;
+        e.velo_1 = e.velo_2 = 0.0f;
+        e.vel_sys = -1;
+        if (problem_type() != kProblemTransient) e.conduc = 0.0f;
+      });
       if (draw == 1) ui::draw_se_fill(2, se, w.col, 1);
     }
   }
@@ -370,21 +367,17 @@ void del_coil_sides(int& key) {
   wdg_ext_source_data(kWdgDataReset, key, type, form, amplitude, frequency, phase);
 
   for (std::int32_t sr : coil_sides_of(key)) {
-    SrFields s;
-    int srk = sr;
-    read_sr(2, srk, s);
-    s.curdir = 0;
-    s.wbkey = 0;
-    s.type = kWdgNone;
-    rewr_sr(sr, s);
+    change_sr(sr, [](SrFields& s) {
+      s.curdir = 0;
+      s.wbkey = 0;
+      s.type = kWdgNone;
+    });
     for (std::int32_t se : superelements_of(sr)) {
-      SeFields e;
-      int sek = se;
-      read_se(2, sek, e);
-      e.curd_re = e.curd_im = 0.0f;
-      e.cond_typ = kWdgNone;
-      e.col = kColourNoWinding;
-      rewr_se(se, e);
+      change_se(se, [](SeFields& e) {
+        e.curd_re = e.curd_im = 0.0f;
+        e.cond_typ = kWdgNone;
+        e.col = kColourNoWinding;
+      });
     }
   }
   ui::draw_wdg_fill(key, ui::view().background_colour);

@@ -7,6 +7,7 @@
 #include "app/mask_front.h"
 #include "grf/grf_state.h"
 #include "model/db_elements.h"
+#include "model/db_record_change.h"
 #include "model/db_superelements.h"
 #include "model/material_state.h"
 #include "ui/model_drawing.h"
@@ -72,19 +73,18 @@ int def_se_mater(const SeMaterial& m, std::span<const std::int32_t> keys) {
   std::vector<std::int32_t> elements;
   for (std::int32_t k : keys.first(count)) {
     int se = k;
-    SeFields f;
-    read_se(2, se, f);
     material_state().loss_freq_factor = 1.0f;
-    f.col = m.colour;
-    f.mcv_typ = m.curve_key;
-    f.vel_sys = m.vel_sys;
-    f.velo_1 = m.velo_1;
-    f.velo_2 = m.velo_2;
-    f.conduc = m.conduc;
-    f.rlength = m.rlength;
-    f.curd_re = m.curd_re;
-    f.curd_im = m.curd_im;
-    rewr_se(se, f);
+    change_se(se, [&](SeFields& f) {
+      f.col = m.colour;
+      f.mcv_typ = m.curve_key;
+      f.vel_sys = m.vel_sys;
+      f.velo_1 = m.velo_1;
+      f.velo_2 = m.velo_2;
+      f.conduc = m.conduc;
+      f.rlength = m.rlength;
+      f.curd_re = m.curd_re;
+      f.curd_im = m.curd_im;
+    });
 
     redraw_se_material(se, m.colour);
     if (current) ui::draw_se_magn(se, m.curd_re, m.colour);

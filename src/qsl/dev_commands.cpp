@@ -8,26 +8,9 @@
 
 namespace quelm::qsl {
 
-int dev_command(lua_State* L, std::string_view command, const std::function<int()>& body) {
-  std::string message;
-  try {
-    return body();
-  } catch (const DevAccessError& e) {
-    message = e.message();
-  }
-  dev_raise(L, command, message);
-}
+namespace {
 
-void dev_raise(lua_State* L, std::string_view command, std::string_view reason) {
-  qsl_error(L, std::string(command) + "(),\n" + std::string(reason));
-}
-
-std::string dev_name_arg(lua_State* L) {
-  std::size_t len = 0;
-  const char* text = luaL_checklstring(L, 1, &len);
-  return std::string(text, len);
-}
-
+// Pushes a plain result (integers as integers, reals widened) and the integer 1.
 int dev_push_values(lua_State* L, const DevData& data) {
   for (int i = 0; i < data.count; ++i) {
     const auto u = static_cast<std::size_t>(i);
@@ -41,6 +24,8 @@ int dev_push_values(lua_State* L, const DevData& data) {
   return data.count + 1;
 }
 
+// Pushes the reader's results and the integer 1; returns the number of results (2 when a table
+// was pushed, else count + 1).
 int dev_push_data(lua_State* L, const DevData& data) {
   if (data.kind == 1 && data.list == 1) {
     lua_createtable(L, 0, 0);
@@ -68,6 +53,8 @@ int dev_push_data(lua_State* L, const DevData& data) {
   return dev_push_values(L, data);
 }
 
+// The trace line of a set command (verbosity above 1): "Setting data '%s' of <entity> with key
+// %d to %g" and, with two values, " and %g".
 void dev_trace_set(lua_State* L, const char* entity, const std::string& name, int key,
                    const std::vector<float>& values) {
   if (!qsl_trace_on(L) || values.empty()) return;
@@ -78,6 +65,36 @@ void dev_trace_set(lua_State* L, const char* entity, const std::string& name, in
     qsl_printf("Setting data '%s' of %s with key %d to %g and %g\n", name.c_str(), entity, key,
                static_cast<double>(values[0]), static_cast<double>(values[1]));
   }
+}
+
+// The values of a set command (arguments `first` up to the top) in single precision.
+std::vector<float> dev_value_args(lua_State* L, int first) {
+  std::vector<float> values;
+  for (int i = first; i <= lua_gettop(L); ++i)
+    values.push_back(static_cast<float>(luaL_checknumber(L, i)));
+  return values;
+}
+
+}  // namespace
+
+int dev_command(lua_State* L, std::string_view command, const std::function<int()>& body) {
+  std::string message;
+  try {
+    return body();
+  } catch (const DevAccessError& e) {
+    message = e.message();
+  }
+  dev_raise(L, command, message);
+}
+
+void dev_raise(lua_State* L, std::string_view command, std::string_view reason) {
+  qsl_error(L, std::string(command) + "(),\n" + std::string(reason));
+}
+
+std::string dev_name_arg(lua_State* L) {
+  std::size_t len = 0;
+  const char* text = luaL_checklstring(L, 1, &len);
+  return std::string(text, len);
 }
 
 int dev_key_arg(lua_State* L, std::string_view command, const char* entity,
@@ -148,13 +165,6 @@ int dev_set_named(lua_State* L, std::string_view command, const char* what,
   std::string message;
   if (!write(name, values, message)) dev_raise(L, command, message);
   return 0;
-}
-
-std::vector<float> dev_value_args(lua_State* L, int first) {
-  std::vector<float> values;
-  for (int i = first; i <= lua_gettop(L); ++i)
-    values.push_back(static_cast<float>(luaL_checknumber(L, i)));
-  return values;
 }
 
 }  // namespace quelm::qsl

@@ -7,7 +7,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "qsl/dev_access.h"
 
@@ -22,15 +21,6 @@ int dev_command(lua_State* L, std::string_view command, const std::function<int(
 [[noreturn]] void dev_raise(lua_State* L, std::string_view command, std::string_view reason);
 // The data name, the first argument read as text.
 std::string dev_name_arg(lua_State* L);
-// Pushes the reader's results and the integer 1; returns the number of results (2 when a table
-// was pushed, else count + 1).
-int dev_push_data(lua_State* L, const DevData& data);
-// Pushes a plain result (integers as integers, reals widened) and the integer 1.
-int dev_push_values(lua_State* L, const DevData& data);
-// The trace line of a set command (verbosity above 1): "Setting data '%s' of <entity> with key
-// %d to %g" and, with two values, " and %g".
-void dev_trace_set(lua_State* L, const char* entity, const std::string& name, int key,
-                   const std::vector<float>& values);
 // The key of a get-data command: the key itself (2 arguments) or the key that `locate` finds at
 // the location x, y (3 arguments, lengths in the model unit). Raises "<command>(), <entity>
 // could not be found at location" or "<command>(), wrong number of arguments".
@@ -61,7 +51,5 @@ using DevNamedWriter = bool (*)(std::string_view name, std::span<const float> va
                                 std::string& message);
 int dev_set_named(lua_State* L, std::string_view command, const char* what,
                   DevNamedWriter write);
-// The values of a set command (arguments `first` up to the top) in single precision.
-std::vector<float> dev_value_args(lua_State* L, int first);
 
 }  // namespace quelm::qsl

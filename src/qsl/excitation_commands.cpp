@@ -7,7 +7,6 @@
 #include "qsl/lua_excitation.h"
 #include "qsl/qsl_conventions.h"
 #include "qsl/qsl_output.h"
-#include "qsl/qsl_state.h"
 #include "qsl/winding_commands.h"
 #include "ts/wdg_circuit.h"
 #include "ts/wdg_groups.h"
@@ -85,8 +84,7 @@ int def_curr_wb_direct(int key, float re, float im, std::string& message) {
 }
 
 int def_currdens_direct(TPoint p, int kind, float density, std::string& message) {
-  const double u = qsl_state().unit_of_length;
-  const float x = static_cast<float>(p.x * u), y = static_cast<float>(p.y * u);
+  const float x = qsl_length(p.x), y = qsl_length(p.y);
   int status = 0;
   std::string text;
   switch (kind) {

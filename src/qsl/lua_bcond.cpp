@@ -12,6 +12,7 @@
 #include "model/model_db.h"
 #include "model/point_search.h"
 #include "model/superel_state.h"
+#include "qsl/qsl_conventions.h"
 #include "ui/model_drawing.h"
 
 namespace quelm::qsl {
@@ -49,11 +50,6 @@ bool position_of(std::array<float, 4>& x, std::array<float, 4>& y, std::size_t i
                  const std::vector<std::int32_t>& list, int& pos) {
   const int node = node_at(x[i], y[i]);
   return node != 0 && model::index_in_list(list, node, pos) <= 40;
-}
-
-void fail(int code, const char* text, int& status, std::string& message) {
-  status = code;
-  message = text;
 }
 
 // Value zero from point a forward to point b along the ring through point a.
@@ -95,11 +91,11 @@ void lua_def_bcond_tp(std::array<float, 4>& x, std::array<float, 4>& y, int code
     } else {
       zero_ring(x[0], y[0]);
     }
-    fail(1, kNoBoundaryNodes, status, message);
+    qsl_fail(1, kNoBoundaryNodes, status, message);
     return;
   }
   if (code < 0 || code > model::kBcPeriodicPos) {
-    fail(1, kInvalidType, status, message);
+    qsl_fail(1, kInvalidType, status, message);
     return;
   }
   std::vector<std::int32_t>& list = model::superel_state().bnd_list;
@@ -107,18 +103,18 @@ void lua_def_bcond_tp(std::array<float, 4>& x, std::array<float, 4>& y, int code
   bool found = ring_at(x, y, 0, list, pos[0]);
   for (std::size_t i = 1; i < 4 && found; ++i) found = position_of(x, y, i, list, pos[i]);
   if (!found) {
-    fail(2, kNotBoundary, status, message);
+    qsl_fail(2, kNotBoundary, status, message);
     return;
   }
   const int n = static_cast<int>(list.size());
   const int steps1 = model::ring_steps(pos[0], pos[1], n);
   const int steps2 = model::ring_steps(pos[2], pos[3], n);
   if (steps1 != steps2) {
-    fail(3, kUnequalSegments, status, message);
+    qsl_fail(3, kUnequalSegments, status, message);
     return;
   }
   if (model::check_bcond_segments(pos[0], pos[1], pos[2], pos[3], n) == model::kBndOverlap) {
-    fail(3, kOverlapping, status, message);
+    qsl_fail(3, kOverlapping, status, message);
     return;
   }
   model::set_bcond_nodes(code == 0 ? model::kBcZero : code, pos[0], pos[1], pos[3], steps2, list,
@@ -133,10 +129,10 @@ void lua_def_bcond(std::array<float, 4>& x, std::array<float, 4>& y, int code, i
   lua_def_bcond_tp(x, y, code, status, message);
   if (status != 0) return;
   if (!zero_path(x, y, 1, 2)) {
-    fail(4, kNotBoundary, status, message);
+    qsl_fail(4, kNotBoundary, status, message);
     return;
   }
-  if (!zero_path(x, y, 3, 0)) fail(5, kNotBoundary, status, message);
+  if (!zero_path(x, y, 3, 0)) qsl_fail(5, kNotBoundary, status, message);
 }
 
 }  // namespace quelm::qsl

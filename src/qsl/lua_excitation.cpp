@@ -10,13 +10,13 @@
 #include "model/model_db.h"
 #include "model/point_search.h"
 #include "model/se_current_density.h"
+#include "qsl/qsl_conventions.h"
 #include "ui/winding_drawing.h"
 
 namespace quelm::qsl {
 
 namespace {
 
-constexpr std::size_t kMessageLength = 60;
 constexpr const char* kNoWindings = "WBKEY = 0 or no windings in modell";
 constexpr const char* kWrongKey = "Winding key wrong";
 constexpr const char* kNoTurns = "Winding has no turns";
@@ -24,19 +24,14 @@ constexpr const char* kNoMesh = " No mesh at pointer location ";
 constexpr const char* kNoSubregion = " No subregion at pointer location ";
 constexpr const char* kDataError = "Data error: Goto Mesh: Delete Mesh, Define Mesh new ";
 
-void fail(int code, std::string_view text, int& status, std::string& message) {
-  status = code;
-  message = std::string(text.substr(0, kMessageLength));
-}
-
 // The winding of the key: false with the status and message when there is none.
 bool find_winding(int key, int& status, std::string& message) {
   if (model::get_numwb() == 0 || key == 0) {
-    fail(1, kNoWindings, status, message);
+    qsl_fail(1, kNoWindings, status, message);
     return false;
   }
   if (!model::db().wb_table.in_use(key)) {
-    fail(1, kWrongKey, status, message);
+    qsl_fail(1, kWrongKey, status, message);
     return false;
   }
   return true;
@@ -111,7 +106,7 @@ void lua_def_volt_wdg(int key, float volt_re, float volt_im, int& status, std::s
   if (!find_winding(key, status, message)) return;
   model::WbFields wb = model::read_wb_fields(key);
   // A voltage per turn of a winding without turns has no value.
-  if (wb.nturns == 0.0f) return fail(1, kNoTurns, status, message);
+  if (wb.nturns == 0.0f) return qsl_fail(1, kNoTurns, status, message);
   wb.volt_re = volt_re;
   wb.volt_im = volt_im;
   model::rewr_wb(key, wb);
@@ -137,9 +132,9 @@ void lua_def_currdens_se(float x, float y, float j, int& status, std::string& me
   if (found != 0) {
     int ele = 0;
     model::find_orphan_ele_at_xy(x, y, ele, found);
-    return fail(2, found == 0 ? kDataError : kNoMesh, status, message);
+    return qsl_fail(2, found == 0 ? kDataError : kNoMesh, status, message);
   }
-  if (se == 0) return fail(2, kDataError, status, message);
+  if (se == 0) return qsl_fail(2, kDataError, status, message);
   write_density(se, j * 1e6f, true, 7);
 }
 
@@ -148,12 +143,12 @@ void lua_def_currdens_sr(float x, float y, float j, int& status, std::string& me
   message.clear();
   int sr = 0, found = 1;
   model::find_upkeys_at_xy(x, y, sr, found);
-  if (found != 0) return fail(1, kNoSubregion, status, message);
-  if (sr == 0) return fail(2, kDataError, status, message);
+  if (found != 0) return qsl_fail(1, kNoSubregion, status, message);
+  if (sr == 0) return qsl_fail(2, kDataError, status, message);
   std::vector<std::int32_t> superelements;
   int owner = sr;
   if (model::get_sr_se(2, owner, superelements) <= 0) return;
-  if (superelements.front() == 0) return fail(2, kDataError, status, message);
+  if (superelements.front() == 0) return qsl_fail(2, kDataError, status, message);
   for (std::int32_t se : superelements) {
     if (se == 0) break;
     write_density(se, j * 1e6f, false, 8);

@@ -12,16 +12,12 @@
 #include "calc/maxwell_force.h"
 #include "calc/move_paths.h"
 #include "model/point_search.h"
+#include "qsl/qsl_conventions.h"
 #include "ui/polyline_input.h"
 
 namespace quelm::qsl {
 
 namespace {
-
-void fail(const char* text, int& status, std::string& message) {
-  status = 1;
-  message = text;
-}
 
 // Radius tolerance (percent) within which two points of a straight path in a polar model are
 // joined along the arc between them.
@@ -50,14 +46,15 @@ void lua_force_torque(const std::array<float, 2>& x, const std::array<float, 2>&
   count = 0;
   const calc::MachineParam& machine = *state().machine;
   const int coord = calc::control().coord_system;
-  if (machine.arm_length <= 0.0f) return fail("Armature length is less or equal zero.", status, message);
+  if (machine.arm_length <= 0.0f)
+    return qsl_fail(1, "Armature length is less or equal zero.", status, message);
   double length = machine.arm_length / 1000.0;
 
   calc::PathDef& def = calc::evals().path_def;
   std::vector<float> xs, ys;
   if (mode == kForcePathRadius || mode == kForcePathCircle) {
     if (coord != calc::kCoordPolar)
-      return fail("Coordinate system have to be r/phi (polar).", status, message);
+      return qsl_fail(1, "Coordinate system have to be r/phi (polar).", status, message);
     if (machine.num_pol_pair != 0 && machine.npols_gen != 0)
       length *= 2.0 * machine.num_pol_pair / machine.npols_gen;
     calc::PathSpec spec;
@@ -69,7 +66,7 @@ void lua_force_torque(const std::array<float, 2>& x, const std::array<float, 2>&
       spec.y1 = y[0];
     } else {
       if (machine.fc_radius <= 0.0f)
-        return fail("Force calculation radius is less or equal zero.", status, message);
+        return qsl_fail(1, "Force calculation radius is less or equal zero.", status, message);
       spec.x1 = machine.fc_radius;
       spec.y1 = 0.0f;
     }
@@ -91,16 +88,17 @@ void lua_force_torque(const std::array<float, 2>& x, const std::array<float, 2>&
     xs.resize(static_cast<std::size_t>(n));
     ys.resize(static_cast<std::size_t>(n));
   } else {
-    return fail("Error in path definition.", status, message);
+    return qsl_fail(1, "Error in path definition.", status, message);
   }
-  if (xs.empty()) return fail("No elements are crossed along the calculation path.", status, message);
+  if (xs.empty())
+    return qsl_fail(1, "No elements are crossed along the calculation path.", status, message);
 
   calc::PathForce force;
   calc::PathTraceRecord& trace = calc::evals().path_trace;
   int error = 0;
   calc::calc_force_torque_path(0.0f, 0.0f, xs, ys, force, trace.elements, trace.edges, error);
   if (trace.elements.empty())
-    return fail("No elements are crossed along the calculation path.", status, message);
+    return qsl_fail(1, "No elements are crossed along the calculation path.", status, message);
   if (error != 0) {
     status = error;
     message = "Calculation path not in air.";

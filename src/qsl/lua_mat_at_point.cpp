@@ -23,6 +23,7 @@
 #include "model/model_scans.h"
 #include "model/se_material.h"
 #include "platform/paths.h"
+#include "qsl/qsl_conventions.h"
 #include "ui/model_drawing.h"
 #include "ui/winding_drawing.h"
 
@@ -38,11 +39,6 @@ constexpr const char* kColourRange = " Color index out of range 1..16 ";
 constexpr const char* kFileNotFound = "MCV-File not found ";
 constexpr const char* kSeNotFound = " Superelement not found ";
 constexpr const char* kNoSeAtPointer = " No superelement at pointer location";
-
-void fail(int code, std::string_view text, int& status, std::string& message) {
-  status = code;
-  message = std::string(text.substr(0, kMessageLength));
-}
 
 // Looks the curve file up by the common finder of curve files; the remembered directory of
 // curve files is the same afterwards. The curve name becomes the current curve name. False
@@ -72,7 +68,7 @@ void curves_ready(int& status, std::string& message) {
     return;
   }
   model::check_mc_files(status);
-  if (status != 0) fail(status, kFileNotFound, status, message);
+  if (status != 0) qsl_fail(status, kFileNotFound, status, message);
 }
 
 // The superelements at the point (mode 0: a winding region alone, else the subregion).
@@ -93,19 +89,19 @@ void set_mat_fm_nlin(float x, float y, int colour, std::string_view curve_file, 
   status = 0;
   message.clear();
   if (calc::control().ndchn_with_nodes == 0) return;
-  if (!colour_ok(colour)) return fail(1, kColourRange, status, message);
+  if (!colour_ok(colour)) return qsl_fail(1, kColourRange, status, message);
   if (fill_factor > 20.0f) fill_factor /= 100.0f;
   std::string path;
-  if (!find_curve_file(curve_file, path)) return fail(2, kFileNotFound, status, message);
+  if (!find_curve_file(curve_file, path)) return qsl_fail(2, kFileNotFound, status, message);
   int key = 0;
   float mu_r = 0.0f, remanence = 0.0f;
   std::string attach_text;
   status = -1;
   model::attach_mc_check(model::kExpectSoftIron, key, mu_r, remanence, path, status, attach_text,
                          kMessageLength);
-  if (status != 0) return fail(2, kFileNotFound, status, message);
+  if (status != 0) return qsl_fail(2, kFileNotFound, status, message);
   const std::vector<std::int32_t> keys = superelements_at(x, y);
-  if (keys.empty()) return fail(2, kSeNotFound, status, message);
+  if (keys.empty()) return qsl_fail(2, kSeNotFound, status, message);
   model::SeMaterial m;
   m.mu_r = 1.0f;
   m.curve_key = key;
@@ -115,7 +111,7 @@ void set_mat_fm_nlin(float x, float y, int colour, std::string_view curve_file, 
   m.kind = model::kMatCurve;
   const int written = model::def_se_mater(m, keys);
   for (std::int32_t se : keys) ui::draw_se_hatch(se);
-  if (written != 0) return fail(2, kFileNotFound, status, message);
+  if (written != 0) return qsl_fail(2, kFileNotFound, status, message);
   curves_ready(status, message);
 }
 
@@ -124,7 +120,7 @@ void lua_def_mat_pm_nlin(float x, float y, int colour, std::string_view curve_fi
                          std::string& message) {
   status = 0;
   message.clear();
-  if (!colour_ok(colour)) return fail(1, kColourRange, status, message);
+  if (!colour_ok(colour)) return qsl_fail(1, kColourRange, status, message);
   std::string path;
   find_curve_file(curve_file, path);
   int key = 0;
@@ -133,9 +129,9 @@ void lua_def_mat_pm_nlin(float x, float y, int colour, std::string_view curve_fi
   status = -1;
   model::attach_mc_check(model::kExpectMagnet, key, mu_r, br, path, status, attach_text,
                          kMessageLength);
-  if (status != 0 || !(mu_r > 0.0f)) return fail(2, kFileNotFound, status, message);
+  if (status != 0 || !(mu_r > 0.0f)) return qsl_fail(2, kFileNotFound, status, message);
   const std::vector<std::int32_t> keys = superelements_at(x, y);
-  if (keys.empty()) return fail(2, kSeNotFound, status, message);
+  if (keys.empty()) return qsl_fail(2, kSeNotFound, status, message);
   const double a = angle * 3.141592653589793 / 180.0;
   const float mx = static_cast<float>(br * std::cos(a));
   const float my = static_cast<float>(br * std::sin(a));
@@ -181,7 +177,7 @@ void lua_def_mat_air(float x, float y, int& status, std::string& message) {
   const std::vector<std::int32_t> keys = superelements_at(x, y);
   if (keys.empty()) {
     write_mess(" No superelement at pointer location ");
-    return fail(1, kNoSeAtPointer, status, message);
+    return qsl_fail(1, kNoSeAtPointer, status, message);
   }
   std::vector<std::int32_t> elements;
   for (std::int32_t se : keys) {

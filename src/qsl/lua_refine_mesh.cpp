@@ -8,17 +8,9 @@
 #include "model/db_superelements.h"
 #include "model/mesh_refine_region.h"
 #include "model/point_search.h"
+#include "qsl/qsl_conventions.h"
 
 namespace quelm::qsl {
-
-namespace {
-
-void fail(const char* text, int& status, std::string& message) {
-  status = 1;
-  message = text;
-}
-
-}  // namespace
 
 void lua_refine_mesh(float x, float y, int kind, int level, int& status, std::string& message) {
   status = 0;
@@ -31,28 +23,29 @@ void lua_refine_mesh(float x, float y, int kind, int level, int& status, std::st
     case kRefineSpel:
       model::find_se_at_xy(x, y, key, found);
       if (found != 0 || key == 0)
-        return fail("Data error: Delete all Mesh, Define Mesh or SE-Mesh again", status, message);
+        return qsl_fail(1, "Data error: Delete all Mesh, Define Mesh or SE-Mesh again", status,
+                        message);
       elements = model::se_element_keys(key);
       break;
     case kRefineSreg:
       model::find_upkeys_at_xy(x, y, key, found);
-      if (found != 0) return fail(" Subregion not found!!", status, message);
+      if (found != 0) return qsl_fail(1, " Subregion not found!!", status, message);
       model::get_sr_ele(2, key, elements);
       break;
     case kRefineWdg:
       model::find_wb_at_xy(x, y, key, found);
-      if (found != 0) return fail(" Windings  not found!!", status, message);
+      if (found != 0) return qsl_fail(1, " Windings  not found!!", status, message);
       model::get_wb_ele(2, key, elements);
       break;
     default: break;
   }
-  if (elements.empty()) return fail("No mesh found to refine", status, message);
+  if (elements.empty()) return qsl_fail(1, "No mesh found to refine", status, message);
   // The refinement puts a failed model back from the undo copy, which needs the model's work
   // file; without one a failure cannot be undone and must not be reported as undone.
   const bool undo = io::save_wrkbuf_tmp() == 0;
   int success = 1;
   if (model::refine_region_mesh(x, y, kind, elements, success, level) != 0) {
-    fail(undo ? "Refining not sucessful. Original mesh restored"
+    qsl_fail(1, undo ? "Refining not sucessful. Original mesh restored"
               : "Refining not sucessful. No model file open: the mesh is partly refined",
          status, message);
   }

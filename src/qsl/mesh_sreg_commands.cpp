@@ -99,16 +99,14 @@ std::string cut_name(std::string_view name) {
 }  // namespace
 
 void delete_mesh_se_direct(TPoint p) {
-  float x = static_cast<float>(p.x * qsl_state().unit_of_length);
-  float y = static_cast<float>(p.y * qsl_state().unit_of_length);
+  float x = qsl_length(p.x), y = qsl_length(p.y);
   int se = 0, status = 1;
   model::find_se_at_xy(x, y, se, status);
   if (se != 0 && status == 0) model::del_se_mesh(se, status);
 }
 
 int create_mesh_se_direct(TPoint p, std::string& message) {
-  float x = static_cast<float>(p.x * qsl_state().unit_of_length);
-  float y = static_cast<float>(p.y * qsl_state().unit_of_length);
+  float x = qsl_length(p.x), y = qsl_length(p.y);
   int status = 0;
   model::mesh_se_at_point(x, y, status);
   message.clear();
@@ -125,8 +123,7 @@ int create_mesh_direct(std::string& message) {
 }
 
 int def_new_subreg_direct(TPoint p, std::string_view name, int colour, int new_flag) {
-  float x = static_cast<float>(p.x * qsl_state().unit_of_length);
-  float y = static_cast<float>(p.y * qsl_state().unit_of_length);
+  float x = qsl_length(p.x), y = qsl_length(p.y);
   QslState::CurrentSubregion& r = qsl_state().current_subregion;
   if (new_flag != 0) {
     r = {colour, 0, 0, cut_name(name)};

@@ -161,6 +161,11 @@ int qsl_direct_text(int status, std::string_view text, std::string& message) {
   return status;
 }
 
+void qsl_fail(int code, std::string_view text, int& status, std::string& message) {
+  status = code;
+  message = std::string(text);
+}
+
 void qsl_raise_on_status(lua_State* L, std::string_view command, int status,
                          std::string_view text) {
   if (status == 0) return;

@@ -68,5 +68,7 @@ int qsl_direct_text(int status, std::string_view text, std::string& message);
 // Raises "command(), message" (the message cut to 60 characters) on a non-zero status.
 void qsl_raise_on_status(lua_State* L, std::string_view command, int status,
                          std::string_view text);
+// A computational routine's failure: its status code and message text.
+void qsl_fail(int code, std::string_view text, int& status, std::string& message);
 
 }  // namespace quelm::qsl

@@ -11,7 +11,7 @@
 #include "calc/control_state.h"
 #include "io/dir_search.h"
 #include "model/db_curves.h"
-#include "model/db_elements.h"
+#include "model/db_record_change.h"
 #include "model/db_superelements.h"
 #include "model/mc_calc_curves.h"
 #include "model/mc_curve_data.h"
@@ -135,21 +135,16 @@ void attach_mc_check(int kind, int& key, float& mu_r, float& remanence, std::str
 
 void detach_all_mc() {
   const int count = get_numse();
-  std::vector<std::int32_t> elements;
   for (int i = 0; i < count; ++i) {
     int se = 0;
     SeFields f;
     read_se(i == 0 ? 0 : 1, se, f);
     if (se == 0) break;
     if (f.mcv_typ == 0) continue;
-    int owner = se;
-    get_se_ele(2, owner, elements);
-    for (std::int32_t e : elements) {
-      int k = e, type, sekey;
-      float r1, r2, m1, m2;
-      read_ele(2, k, type, sekey, r1, r2, m1, m2);
-      rewr_ele(k, type, sekey, kDetachedReluct, kDetachedReluct, m1, m2);
-    }
+    change_se_elements(se, [](int, EleFields& e) {
+      e.sekey = std::abs(e.sekey);  // without the infinite-layer sign
+      e.reluc_1 = e.reluc_2 = kDetachedReluct;
+    });
     int again = se;
     read_se(2, again, f);
     f.mcv_typ = 0;

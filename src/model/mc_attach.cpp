@@ -26,13 +26,9 @@ constexpr std::size_t kTextLength = 40;    // its two texts
 constexpr float kDetachedReluct = 0.001f;  // µr 1000
 constexpr int kCurveFileKind = 2;
 
-std::string cut(std::string_view text, std::size_t n) {
-  return std::string(text.substr(0, std::min(n, text.size())));
-}
-
 void set_message(std::string& message, int length, std::string_view text) {
   if (length <= 0) return;
-  message = cut(text, static_cast<std::size_t>(length));
+  message = first_chars(text, static_cast<std::size_t>(length));
 }
 
 std::string_view kind_message(int kind) {
@@ -55,7 +51,7 @@ std::string_view kind_message(int kind) {
 void attach_mc_name(int& key, std::string_view base_name, std::string_view path,
                     std::string_view text2, int kind, float& mu_r, float& remanence, int& status) {
   // The stored name is the path cut to 80 characters; only the same name matches.
-  const std::string wanted(trimmed(cut(path, kNameLength)));
+  const std::string wanted(trimmed(first_chars(path, kNameLength)));
   std::vector<std::int32_t> keys;
   get_mc_keys(keys);
   bool created = false;
@@ -77,7 +73,7 @@ void attach_mc_name(int& key, std::string_view base_name, std::string_view path,
       status = kAttachNoKey;
       return;
     }
-    writ_mc(key, wanted, cut(base_name, kTextLength), cut(text2, kTextLength));
+    writ_mc(key, wanted, first_chars(base_name, kTextLength), first_chars(text2, kTextLength));
     add_mc_to_cf(key);
     created = true;
   }
@@ -112,7 +108,8 @@ void attach_mc_check(int kind, int& key, float& mu_r, float& remanence, std::str
   }
   status = 0;
   const FileNameParts parts = file_split_name(file_name);
-  attach_mc_name(key, cut(parts.name, kTextLength), cut(trimmed(file_name), kNameLength),
+  attach_mc_name(key, first_chars(parts.name, kTextLength),
+                 first_chars(trimmed(file_name), kNameLength),
                  std::string(kTextLength, ' '), kind, mu_r, remanence, status);
   switch (status) {
     case 0:

@@ -25,6 +25,8 @@ std::string blank_pad(std::string_view text, std::size_t length) {
   return out;
 }
 
+std::string_view first_chars(std::string_view text, std::size_t n) { return text.substr(0, n); }
+
 std::string_view last_chars(std::string_view text, std::size_t n) {
   return text.size() > n ? text.substr(text.size() - n) : text;
 }

@@ -20,6 +20,9 @@ std::string_view trimmed(std::string_view text);
 // The text cut or blank-padded to exactly `length` characters.
 std::string blank_pad(std::string_view text, std::size_t length);
 
+// The first `n` characters of the text (the whole text when it is not longer).
+std::string_view first_chars(std::string_view text, std::size_t n);
+
 // The last `n` characters of the text (the whole text when it is not longer).
 std::string_view last_chars(std::string_view text, std::size_t n);
 

@@ -3,6 +3,10 @@
 // must name a record in use (the readers stop on a free one).
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
+#include "model/db_elements.h"
 #include "model/db_subregions_windings.h"
 #include "model/db_superelements.h"
 
@@ -58,6 +62,32 @@ void change_wb(int wb, Change&& change) {
   WbFields f = read_wb_fields(wb);
   change(f);
   rewr_wb(wb, f);
+}
+
+// The fields of one element record, the superelement key with its sign.
+struct EleFields {
+  int type = 0;
+  int sekey = 0;
+  float reluc_1 = 0.0f;
+  float reluc_2 = 0.0f;
+  float mag_1 = 0.0f;
+  float mag_2 = 0.0f;
+};
+
+// Reads each element of the superelement in list order, lets `change(element, fields)` change
+// it and rewrites it at once.
+template <class Change>
+void change_se_elements(int se, Change&& change) {
+  std::vector<std::int32_t> elements;
+  int key = se;
+  get_se_ele(2, key, elements);
+  for (std::int32_t e : elements) {
+    int k = e;
+    EleFields f;
+    read_ele_sign(2, k, f.type, f.sekey, f.reluc_1, f.reluc_2, f.mag_1, f.mag_2);
+    change(k, f);
+    rewr_ele(k, f.type, f.sekey, f.reluc_1, f.reluc_2, f.mag_1, f.mag_2);
+  }
 }
 
 }  // namespace quelm::model

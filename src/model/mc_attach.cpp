@@ -11,7 +11,7 @@
 #include "calc/control_state.h"
 #include "io/dir_search.h"
 #include "model/db_curves.h"
-#include "model/db_elements.h"
+#include "model/db_record_change.h"
 #include "model/db_superelements.h"
 #include "model/mc_calc_curves.h"
 #include "model/mc_curve_data.h"
@@ -26,13 +26,9 @@ constexpr std::size_t kTextLength = 40;    // its two texts
 constexpr float kDetachedReluct = 0.001f;  // µr 1000
 constexpr int kCurveFileKind = 2;
 
-std::string cut(std::string_view text, std::size_t n) {
-  return std::string(text.substr(0, std::min(n, text.size())));
-}
-
 void set_message(std::string& message, int length, std::string_view text) {
   if (length <= 0) return;
-  message = cut(text, static_cast<std::size_t>(length));
+  message = first_chars(text, static_cast<std::size_t>(length));
 }
 
 std::string_view kind_message(int kind) {
@@ -55,7 +51,7 @@ std::string_view kind_message(int kind) {
 void attach_mc_name(int& key, std::string_view base_name, std::string_view path,
                     std::string_view text2, int kind, float& mu_r, float& remanence, int& status) {
   // The stored name is the path cut to 80 characters; only the same name matches.
-  const std::string wanted(trimmed(cut(path, kNameLength)));
+  const std::string wanted(trimmed(first_chars(path, kNameLength)));
   std::vector<std::int32_t> keys;
   get_mc_keys(keys);
   bool created = false;
@@ -77,7 +73,7 @@ void attach_mc_name(int& key, std::string_view base_name, std::string_view path,
       status = kAttachNoKey;
       return;
     }
-    writ_mc(key, wanted, cut(base_name, kTextLength), cut(text2, kTextLength));
+    writ_mc(key, wanted, first_chars(base_name, kTextLength), first_chars(text2, kTextLength));
     add_mc_to_cf(key);
     created = true;
   }
@@ -112,7 +108,8 @@ void attach_mc_check(int kind, int& key, float& mu_r, float& remanence, std::str
   }
   status = 0;
   const FileNameParts parts = file_split_name(file_name);
-  attach_mc_name(key, cut(parts.name, kTextLength), cut(trimmed(file_name), kNameLength),
+  attach_mc_name(key, first_chars(parts.name, kTextLength),
+                 first_chars(trimmed(file_name), kNameLength),
                  std::string(kTextLength, ' '), kind, mu_r, remanence, status);
   switch (status) {
     case 0:
@@ -135,21 +132,16 @@ void attach_mc_check(int kind, int& key, float& mu_r, float& remanence, std::str
 
 void detach_all_mc() {
   const int count = get_numse();
-  std::vector<std::int32_t> elements;
   for (int i = 0; i < count; ++i) {
     int se = 0;
     SeFields f;
     read_se(i == 0 ? 0 : 1, se, f);
     if (se == 0) break;
     if (f.mcv_typ == 0) continue;
-    int owner = se;
-    get_se_ele(2, owner, elements);
-    for (std::int32_t e : elements) {
-      int k = e, type, sekey;
-      float r1, r2, m1, m2;
-      read_ele(2, k, type, sekey, r1, r2, m1, m2);
-      rewr_ele(k, type, sekey, kDetachedReluct, kDetachedReluct, m1, m2);
-    }
+    change_se_elements(se, [](int, EleFields& e) {
+      e.sekey = std::abs(e.sekey);  // without the infinite-layer sign
+      e.reluc_1 = e.reluc_2 = kDetachedReluct;
+    });
     int again = se;
     read_se(2, again, f);
     f.mcv_typ = 0;

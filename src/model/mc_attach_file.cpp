@@ -30,10 +30,6 @@ constexpr std::size_t kTextLength = 40;
 constexpr int kSplineCapacity = 20;
 constexpr int kNoFreeKey = 13001;
 
-std::string cut(std::string_view text, std::size_t n) {
-  return std::string(text.substr(0, std::min(n, text.size())));
-}
-
 // The curves of the file into the data of the key.
 void take_curves(int key, const McFileHead& head) {
   McKeyCurves& c = mc_key_curves();
@@ -114,7 +110,7 @@ void attach_mcurve_data(int& key, std::string_view group, std::string_view path,
                         std::string& message) {
   set_mc_loaded_flag(0);
   status = 0;
-  const std::string name(trimmed(cut(trimmed(path), kNameLength)));
+  const std::string name(trimmed(first_chars(trimmed(path), kNameLength)));
   std::vector<std::int32_t> keys;
   get_mc_keys(keys);
   key = 0;
@@ -137,7 +133,7 @@ void attach_mcurve_data(int& key, std::string_view group, std::string_view path,
       key = 0;
       return;
     }
-    writ_mc(key, name, cut(group, kTextLength), "");
+    writ_mc(key, name, first_chars(group, kTextLength), "");
     add_mc_to_cf(key);
     created = true;
   }
@@ -198,7 +194,7 @@ void load_mc_file(std::string& name, int& done, int& status) {
     status = 1;
     return;
   }
-  mc_curve_data().mc_fname = cut(parts.name, kMcTextLength);
+  mc_curve_data().mc_fname = first_chars(parts.name, kMcTextLength);
   name = file_make_name(platform::kCurrentDir, parts.name, "MC", 0);
   done = 1;
 }
@@ -206,7 +202,7 @@ void load_mc_file(std::string& name, int& done, int& status) {
 int save_mc_file(std::string_view name, int& flag) {
   if (flag == 0) return 0;
   const FileNameParts parts = file_split_name(name);
-  mc_curve_data().mc_fname = cut(parts.name, kMcTextLength);
+  mc_curve_data().mc_fname = first_chars(parts.name, kMcTextLength);
   int unit = -1;
   io::file_open(std::string(trimmed(name)), io::kFormBinary, io::kModeNew, unit);
   if (unit <= 0) return 1;

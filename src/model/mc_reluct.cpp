@@ -11,7 +11,7 @@
 #include "calc/mc_spline.h"
 #include "grf/grf_state.h"
 #include "model/db_curves.h"
-#include "model/db_elements.h"
+#include "model/db_record_change.h"
 #include "model/db_superelements.h"
 #include "model/mc_calc_curves.h"
 #include "model/mc_curve_data.h"
@@ -63,24 +63,18 @@ void upd_ele_reluct(int draw_mode, float& result) {
   const int count = get_numse();
   int se = 0;
   SeFields f;
-  std::vector<std::int32_t> elements;
   for (int i = 0; i < count; ++i) {
     read_se(i == 0 ? 0 : 1, se, f);
     if (se == 0) break;
     if (f.mcv_typ == 0) continue;
-    int owner = se;
-    get_se_ele(2, owner, elements);
-    for (std::int32_t e : elements) {
-      int key = e, type, sekey;
-      float r1, r2, m1, m2;
-      read_ele(2, key, type, sekey, r1, r2, m1, m2);
-      if (magnet_element(m1, m2)) {
-        r1 = kMagnetReluct;
+    change_se_elements(se, [](int, EleFields& e) {
+      e.sekey = std::abs(e.sekey);  // without the infinite-layer sign
+      if (magnet_element(e.mag_1, e.mag_2)) {
+        e.reluc_1 = kMagnetReluct;
       } else {
-        r1 = r2 = kIronStartReluct;
+        e.reluc_1 = e.reluc_2 = kIronStartReluct;
       }
-      rewr_ele(key, type, sekey, r1, r2, m1, m2);
-    }
+    });
     if (draw_mode == 1) {
       ui::draw_se_hatch(se);
       grf::g_flush();
@@ -94,21 +88,15 @@ void upd_ele_reluct_fast(int draw_mode, float iron_reluct) {
   const int count = get_numse();
   int se = 0;
   SeFields f;
-  std::vector<std::int32_t> elements;
   for (int i = 0; i < count; ++i) {
     read_se(i == 0 ? 0 : 1, se, f);
     if (se == 0) break;
     if (f.mcv_typ == 0) continue;
     set_mc_loaded_flag(1);
-    int owner = se;
-    get_se_ele(2, owner, elements);
-    for (std::int32_t e : elements) {
-      int key = e, type, sekey;
-      float r1, r2, m1, m2;
-      read_ele(2, key, type, sekey, r1, r2, m1, m2);
-      r1 = magnet_element(m1, m2) ? kMagnetReluct : iron_reluct;
-      rewr_ele(key, type, sekey, r1, r2, m1, m2);
-    }
+    change_se_elements(se, [iron_reluct](int, EleFields& e) {
+      e.sekey = std::abs(e.sekey);  // without the infinite-layer sign
+      e.reluc_1 = magnet_element(e.mag_1, e.mag_2) ? kMagnetReluct : iron_reluct;
+    });
     if (draw_mode == 1) {
       ui::draw_se_hatch(se);
       grf::g_flush();

@@ -8,6 +8,7 @@
 #include "calc/ele_integration.h"
 #include "io/work_buffer_tmp.h"
 #include "model/db_elements.h"
+#include "model/db_record_change.h"
 #include "model/db_node_chains.h"
 #include "model/db_nodes.h"
 #include "model/db_superelements.h"
@@ -77,18 +78,16 @@ SeAttributes read_attributes(int se) {
 // Gives the new mesh of `se` the kept attributes: every element the type word `kind` and the
 // material values of the old first element, the record its old fields.
 void restore_attributes(int se, int kind, const SeAttributes& a) {
-  std::vector<std::int32_t> elements;
-  int key = se;
-  get_se_ele(2, key, elements);
   if (a.has_element) {
-    for (std::int32_t e : elements) {
-      int ele = e, type, sekey;
-      float r1, r2, m1, m2;
-      read_ele_sign(2, ele, type, sekey, r1, r2, m1, m2);
-      rewr_ele(ele, kind, sekey, a.reluc_1, a.reluc_2, a.mag_1, a.mag_2);
-    }
+    change_se_elements(se, [&](int, EleFields& e) {
+      e.type = kind;
+      e.reluc_1 = a.reluc_1;
+      e.reluc_2 = a.reluc_2;
+      e.mag_1 = a.mag_1;
+      e.mag_2 = a.mag_2;
+    });
   }
-  key = se;
+  int key = se;
   SeFields current;
   read_se(2, key, current);
   if (key == se) rewr_se(se, a.record);

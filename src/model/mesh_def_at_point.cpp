@@ -9,6 +9,7 @@
 #include "app/program_state.h"
 #include "calc/control_state.h"
 #include "model/db_elements.h"
+#include "model/db_record_change.h"
 #include "model/db_subregions_windings.h"
 #include "model/db_superelements.h"
 #include "model/mesh_at_point.h"
@@ -60,17 +61,15 @@ void set_mesh_complete(int value) {
 
 // The new mesh takes the old values; the record its old fields and its place in the subregion.
 void restore_attributes(int se, int old_se, const Kept& k) {
-  std::vector<std::int32_t> elements;
-  int key = se;
-  get_se_ele(2, key, elements);
   const int link = k.se_link < 0 ? -se : se;
-  for (std::int32_t e : elements) {
-    int ek = e, type = 0, sekey = 0;
-    float a, b, c, d;
-    read_ele_sign(2, ek, type, sekey, a, b, c, d);
-    rewr_ele(e, type, link, k.r1, k.r2, k.m1, k.m2);
-  }
-  key = se;
+  change_se_elements(se, [&](int, EleFields& e) {
+    e.sekey = link;
+    e.reluc_1 = k.r1;
+    e.reluc_2 = k.r2;
+    e.mag_1 = k.m1;
+    e.mag_2 = k.m2;
+  });
+  int key = se;
   SeFields now;
   read_se(2, key, now);
   rewr_se(se, k.record);

@@ -30,6 +30,17 @@ inline void fill_nodes() {
   }
 }
 
+// A first-order triangle of superelement `se` with its node list, entered in the element lists
+// of its nodes and of its superelement.
+inline void add_linked_triangle(int se, const std::array<std::int32_t, 3>& nodes) {
+  int key;
+  nxt_ekey(key);
+  writ_ele(key, 1, se, 1.0f, 1.0f, 0.0f, 0.0f);
+  writ_ele_nd(key, nodes);
+  for (std::int32_t n : nodes) add_el_to_nd(n, key);
+  add_el_to_se(se, key);
+}
+
 // Two triangles per grid cell until the element table is full, with all link cells.
 inline void fill_elements() {
   int se = 0;
@@ -43,12 +54,7 @@ inline void fill_elements() {
           nxt_sekey(se);
           writ_se(se, SeFields{});
         }
-        int key;
-        nxt_ekey(key);
-        writ_ele(key, 1, se, 1.0f, 1.0f, 0.0f, 0.0f);
-        writ_ele_nd(key, t);
-        for (std::int32_t n : t) add_el_to_nd(n, key);
-        add_el_to_se(se, key);
+        add_linked_triangle(se, t);
         ++written;
       }
     }

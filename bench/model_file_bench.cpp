@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/program_state.h"
+#include "full_model.h"
 #include "io/model_file.h"
 #include "model/db_elements.h"
 #include "model/db_node_chains.h"
@@ -49,12 +50,7 @@ void build_model() {
           writ_ndchn(chain, a, c, b);
           writ_se_ndchn(se, std::array<std::int32_t, 1>{chain});
         }
-        int key;
-        nxt_ekey(key);
-        writ_ele(key, 1, se, 1.0f, 1.0f, 0.0f, 0.0f);
-        writ_ele_nd(key, t);
-        for (std::int32_t n : t) add_el_to_nd(n, key);
-        add_el_to_se(se, key);
+        bench::add_linked_triangle(se, t);
         ++written;
       }
     }

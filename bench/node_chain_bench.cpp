@@ -24,18 +24,24 @@ void fresh_model() {
   grf::grf_state().zoom_window = {-0.1f, 1.1f, -0.1f, 1.1f};
 }
 
+// kChains two-node chains, one from each corner of a 100 x 100 grid of cells of 10 mm, each
+// reaching (dx, dy) from its corner.
+void lay_grid_chains(float dx, float dy) {
+  for (int i = 0; i < kChains; ++i) {
+    const float x = 0.01f * static_cast<float>(i % kPerRow);
+    const float y = 0.01f * static_cast<float>(i / kPerRow);
+    float x2 = x + dx, y2 = y + dy;
+    ndchn_line(x, y, x2, y2, 2, 0.0f);
+  }
+}
+
 // 10,000 separate two-node chains on a 100 x 100 grid of cells of 10 mm.
 void BM_LaySeparateChains(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     fresh_model();
     state.ResumeTiming();
-    for (int i = 0; i < kChains; ++i) {
-      const float x = 0.01f * static_cast<float>(i % kPerRow);
-      const float y = 0.01f * static_cast<float>(i / kPerRow);
-      float x2 = x + 0.006f, y2 = y + 0.003f;
-      ndchn_line(x, y, x2, y2, 2, 0.0f);
-    }
+    lay_grid_chains(0.006f, 0.003f);
     benchmark::DoNotOptimize(get_numnc());
   }
   state.counters["chains"] = static_cast<double>(get_numnc());
@@ -51,12 +57,7 @@ void BM_LayConnectedChains(benchmark::State& state) {
     state.PauseTiming();
     fresh_model();
     state.ResumeTiming();
-    for (int i = 0; i < kChains; ++i) {
-      const float x = 0.01f * static_cast<float>(i % kPerRow);
-      const float y = 0.01f * static_cast<float>(i / kPerRow);
-      float x2 = x + 0.01f, y2 = y;
-      ndchn_line(x, y, x2, y2, 2, 0.0f);
-    }
+    lay_grid_chains(0.01f, 0.0f);
     benchmark::DoNotOptimize(get_numnc());
   }
   state.counters["chains"] = static_cast<double>(get_numnc());

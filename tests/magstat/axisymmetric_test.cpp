@@ -67,15 +67,7 @@ std::vector<double> join(std::vector<double> a, const std::vector<double>& b) {
 
 std::vector<double> reversed(std::vector<double> v) { return {v.rbegin(), v.rend()}; }
 
-int solve_rz() {
-  calc::control().coord_system = calc::kCoordRz;
-  calc::control().problem_type = calc::kProblemMagnetostatic;
-  state().fe_contr->num_nonl_it = 1.0f;
-  set_solver_flag(1);
-  int status = -1;
-  calc::calc_field_mag(status);
-  return status;
-}
+int solve_rz() { return test::solve_linear(calc::kCoordRz); }
 
 struct Centre {
   double r = 0.0, z = 0.0;

@@ -59,14 +59,8 @@ std::vector<double> lines() {
 void build(bool quads) {
   const std::vector<double> xs = lines();
   test::grid_model(xs, xs, {{1.0f}, {1.0f, kJ}, {1.0f, -kJ}}, material, quads);
-  calc::control().coord_system = calc::kCoordCartesian;
-  calc::control().problem_type = calc::kProblemMagnetostatic;
-  state().fe_contr->num_nonl_it = 1.0f;
-  set_solver_flag(1);
   ui::view().graphics_on = 0;
-  int status = -1;
-  calc::calc_field_mag(status);
-  ASSERT_EQ(status, 0);
+  ASSERT_EQ(test::solve_linear(calc::kCoordCartesian), 0);
 }
 
 struct Path {

@@ -10,7 +10,12 @@
 #include <vector>
 
 #include "app/program_state.h"
+#include "app/solver_flag.h"
 #include "calc/control_state.h"
+#include "calc/element_state.h"
+#include "calc/field_calc_entry.h"
+#include "calc/field_constants.h"
+#include "calc/local_error.h"
 #include "calc/solver_control.h"
 #include "model/db_elements.h"
 #include "model/db_node_chains.h"
@@ -210,6 +215,30 @@ inline int winding(const std::vector<std::pair<int, int>>& se_dir, float turns, 
     model::add_sr_to_wb(wb, sr);
   }
   return wb;
+}
+
+// A linear magnetostatic field in coordinate system `coord`: one pass, by the direct solver
+// (direct = 1) or the iterative one (direct = 0).
+inline void set_linear_magnetostatic(int coord, int direct = 1) {
+  calc::control().coord_system = coord;
+  calc::control().problem_type = calc::kProblemMagnetostatic;
+  state().fe_contr->num_nonl_it = 1.0f;
+  set_solver_flag(direct);
+}
+
+// The linear magnetostatic field of the model, solved through the field calculation entry;
+// returns its status.
+inline int solve_linear(int coord, int direct = 1) {
+  set_linear_magnetostatic(coord, direct);
+  int status = -1;
+  calc::calc_field_mag(status);
+  return status;
+}
+
+// Energy per metre, nu0 times the field energy of the solution's element list.
+inline double field_energy() {
+  const calc::SolveEleList& list = state().element_state->solve_ele_list;
+  return calc::kNu0 * calc::calc_field_energy(list.keys, list.count(), list.areas);
 }
 
 }  // namespace quelm::magstat::test

@@ -46,10 +46,7 @@ void build(double h, float j = kJ) {
       test::grid_lines({-0.1, -0.05, -0.04, -0.02, -0.01, 0.01, 0.03, 0.1}, h);
   const std::vector<double> ys = test::grid_lines({-0.1, -0.02, -0.01, 0.01, 0.02, 0.1}, h);
   test::grid_model(xs, ys, {{1.0f}, {1.0f / 1000.0f}, {1.0f, j}, {1.0f, -j}}, material);
-  calc::control().coord_system = calc::kCoordCartesian;
-  calc::control().problem_type = calc::kProblemMagnetostatic;
-  state().fe_contr->num_nonl_it = 1.0f;
-  set_solver_flag(1);
+  test::set_linear_magnetostatic(calc::kCoordCartesian);
   ui::view().graphics_on = 0;
 }
 

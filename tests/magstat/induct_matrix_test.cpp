@@ -50,12 +50,7 @@ std::vector<float> row_values(const std::vector<std::string>& lines, std::size_t
   return v;
 }
 
-void static_linear(int direct = 1) {
-  calc::control().coord_system = calc::kCoordCartesian;
-  calc::control().problem_type = calc::kProblemMagnetostatic;
-  state().fe_contr->num_nonl_it = 1.0f;
-  set_solver_flag(direct);
-}
+void static_linear(int direct = 1) { test::set_linear_magnetostatic(calc::kCoordCartesian, direct); }
 
 struct MtxRun {
   int status = -1;

@@ -23,6 +23,8 @@ namespace {
 
 using test::Material;
 using test::Model;
+using test::field_energy;
+using test::solve_linear;
 
 constexpr double kMu0 = 4e-7 * M_PI;
 constexpr double kA = 0.01, kB = 0.02, kC = 0.03;  // conductor, tube inside, tube outside (m)
@@ -48,16 +50,6 @@ Tube build_tube(int sectors) {
     t.current += kJ * model::calc_ele_area(1, key);
   }
   return t;
-}
-
-int solve_linear(int coord, int direct = 1) {
-  calc::control().coord_system = coord;
-  calc::control().problem_type = calc::kProblemMagnetostatic;
-  state().fe_contr->num_nonl_it = 1.0f;
-  set_solver_flag(direct);
-  int status = -1;
-  calc::calc_field_mag(status);
-  return status;
 }
 
 double analytic_b(double r, double current, int material) {
@@ -96,12 +88,6 @@ double field_error(const Tube& t) {
     den += exact * exact * area;
   }
   return std::sqrt(num / den);
-}
-
-// Energy per metre, nu0 times the field energy of the solution's element list.
-double field_energy() {
-  const calc::SolveEleList& list = state().element_state->solve_ele_list;
-  return calc::kNu0 * calc::calc_field_energy(list.keys, list.count(), list.areas);
 }
 
 double analytic_energy(double current) {

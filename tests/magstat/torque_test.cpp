@@ -54,10 +54,7 @@ test::Model build_machine(double rotor_angle, int coord) {
         }
         return kIron;
       });
-  calc::control().coord_system = coord;
-  calc::control().problem_type = calc::kProblemMagnetostatic;
-  state().fe_contr->num_nonl_it = 1.0f;
-  set_solver_flag(1);
+  test::set_linear_magnetostatic(coord);
   return m;
 }
 

@@ -28,6 +28,7 @@ namespace {
 
 using test::Material;
 using test::Model;
+using test::field_energy;
 
 constexpr double kA = 0.01, kB = 0.02, kC = 0.03;
 constexpr float kJ = 1e6f;
@@ -56,20 +57,7 @@ Coil build_coil(float j, int kind) {
   return c;
 }
 
-int solve(int direct = 1) {
-  calc::control().coord_system = calc::kCoordCartesian;
-  calc::control().problem_type = calc::kProblemMagnetostatic;
-  state().fe_contr->num_nonl_it = 1.0f;
-  set_solver_flag(direct);
-  int status = -1;
-  calc::calc_field_mag(status);
-  return status;
-}
-
-double field_energy() {
-  const calc::SolveEleList& list = state().element_state->solve_ele_list;
-  return calc::kNu0 * calc::calc_field_energy(list.keys, list.count(), list.areas);
-}
+int solve(int direct = 1) { return test::solve_linear(calc::kCoordCartesian, direct); }
 
 TEST(CoilFlux, FluxLinkageIsTheSumOverTheCoilElements) {
   const Coil c = build_coil(kJ, model::kWdgWiresCurrent);

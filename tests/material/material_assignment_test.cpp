@@ -1,5 +1,6 @@
 // Material assignment to superelements: the key- and point-based soft-iron setters, the pick of
 // the superelements under a point, the conductor of def_cdens_at and the refused inputs.
+#include "model/db_record_change.h"
 #include "model/material_assignment.h"
 
 #include <gtest/gtest.h>
@@ -21,13 +22,12 @@ using test::build_material_model;
 using test::centre_of;
 using test::first_element;
 using test::kMidY;
-using test::se_fields;
 using test::se_tuple;
 
 TEST(MaterialAssignmentTest, KeySetterWritesSuperelementAndItsElements) {
   auto m = build_material_model();
   def_mat_se(m.single, 5, 3, 1000.0f, 0.8f);
-  SeFields f = se_fields(m.single);
+  SeFields f = read_se_fields(m.single);
   EXPECT_EQ(f.col, 5);
   EXPECT_EQ(f.mcv_typ, 3);
   EXPECT_FLOAT_EQ(f.rlength, 0.8f);
@@ -57,12 +57,12 @@ TEST(MaterialAssignmentTest, ShortSetterKeepsLengthConductivitySetterWritesCondu
   auto m = build_material_model();
   def_mat_se(m.single, 4, 0, 1000.0f, 0.7f);
   def_mat_se_short(m.single, 6, 2, 500.0f);
-  EXPECT_FLOAT_EQ(se_fields(m.single).rlength, 0.7f);
-  EXPECT_EQ(se_fields(m.single).col, 6);
-  EXPECT_EQ(se_fields(m.single).mcv_typ, 2);
+  EXPECT_FLOAT_EQ(read_se_fields(m.single).rlength, 0.7f);
+  EXPECT_EQ(read_se_fields(m.single).col, 6);
+  EXPECT_EQ(read_se_fields(m.single).mcv_typ, 2);
 
   set_se_mat_at(centre_of(0.0f), kMidY, 9, 0, 200.0f, 2.5e6f);
-  SeFields f = se_fields(m.single);
+  SeFields f = read_se_fields(m.single);
   EXPECT_FLOAT_EQ(f.rlength, 0.7f);
   EXPECT_FLOAT_EQ(f.conduc, 2.5e6f);
   EXPECT_EQ(f.col, 9);
@@ -74,22 +74,22 @@ TEST(MaterialAssignmentTest, PointSetterChangesTheWholeSubregionAndKeepsColourOn
   def_mat_se(m.sub_b, 12, 0, 1.0f, 1.0f);
   lua_def_mat_fm(centre_of(0.02f), kMidY, -1, 1, 2000.0f, 0.95f);
   for (int se : {m.sub_a, m.sub_b}) {
-    SeFields f = se_fields(se);
+    SeFields f = read_se_fields(se);
     EXPECT_EQ(f.mcv_typ, 1) << se;
     EXPECT_FLOAT_EQ(f.rlength, 0.95f) << se;
     EXPECT_FLOAT_EQ(first_element(se).nu_1, 0.0005f) << se;
   }
-  EXPECT_EQ(se_fields(m.sub_a).col, 7);  // colours kept
-  EXPECT_EQ(se_fields(m.sub_b).col, 12);
-  EXPECT_EQ(se_fields(m.single).mcv_typ, 0);
+  EXPECT_EQ(read_se_fields(m.sub_a).col, 7);  // colours kept
+  EXPECT_EQ(read_se_fields(m.sub_b).col, 12);
+  EXPECT_EQ(read_se_fields(m.single).mcv_typ, 0);
 }
 
 TEST(MaterialAssignmentTest, SuperelementOfAWindingChangesAlone) {
   auto m = build_material_model();
   auto other = se_tuple(m.coil_2);
   def_mat_fm_full(centre_of(0.06f), kMidY, 3, 0, 1.0f);
-  EXPECT_FLOAT_EQ(se_fields(m.coil_1).rlength, 1.0f);
-  EXPECT_EQ(se_fields(m.coil_1).col, 3);
+  EXPECT_FLOAT_EQ(read_se_fields(m.coil_1).rlength, 1.0f);
+  EXPECT_EQ(read_se_fields(m.coil_1).col, 3);
   EXPECT_EQ(se_tuple(m.coil_2), other);
 }
 
@@ -204,7 +204,7 @@ TEST(MaterialAssignmentTest, CurrentAtAPointBecomesALinearConductor) {
   db().ele_table.mag_1[static_cast<std::size_t>(elements[0])] = 0.5f;  // a former magnet
   db().ele_table.mag_2[static_cast<std::size_t>(elements[0])] = 0.5f;
   def_cdens_at(centre_of(0.0f), kMidY, 50.0f, 2);
-  SeFields f = se_fields(m.single);
+  SeFields f = read_se_fields(m.single);
   EXPECT_NEAR(f.curd_re, 50.0f / 1e-4f, 5.0f);  // 5e5 A/m^2 on 1e-4 m^2
   EXPECT_EQ(f.curd_im, 0.0f);
   EXPECT_EQ(f.mcv_typ, 0);

@@ -1,5 +1,6 @@
 // The material record: defaults, presets of the material types, and the application of iron,
 // air, conductors and permanent magnets of every orientation kind to superelements.
+#include "model/db_record_change.h"
 #include "model/material_record.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,6 @@ using test::centre_of;
 using test::element_columns;
 using test::first_element;
 using test::kMidY;
-using test::se_fields;
 using test::se_tuple;
 
 // A record of the type as the material menu prepares it.
@@ -156,10 +156,10 @@ TEST(MaterialRecordTest, AmpereTurnsBecomeACurrentDensity) {
     rec.ni_im = 0.0f;
     rec.conductivity = 3.0f;
     ASSERT_EQ(def_mat_data(kMatApply, type, calc_mode, rec, keys), 0);
-    EXPECT_NEAR(se_fields(se).curd_re, 100.0f / 5e-5f, 1.0f) << type;
+    EXPECT_NEAR(read_se_fields(se).curd_re, 100.0f / 5e-5f, 1.0f) << type;
     EXPECT_NEAR(rec.area, 5e-5f, 1e-10f) << type;
     // Ampere-turns make a pure conductor; replace keeps the conductivity.
-    EXPECT_FLOAT_EQ(se_fields(se).conduc, type == kMatTypeReplace ? 3.0f : 0.0f) << type;
+    EXPECT_FLOAT_EQ(read_se_fields(se).conduc, type == kMatTypeReplace ? 3.0f : 0.0f) << type;
   }
 }
 
@@ -174,7 +174,7 @@ TEST(MaterialRecordTest, IronAirAndCurrentDensityAreWrittenWithTheirAreas) {
   iron.angle = 30.0f;
   iron.colour = 6;
   ASSERT_EQ(def_mat_data(kMatApply, kMatTypeIron, calc_mode, iron, keys), 0);
-  EXPECT_EQ(se_fields(m.single).mcv_typ, 2);
+  EXPECT_EQ(read_se_fields(m.single).mcv_typ, 2);
   EXPECT_EQ(calc::control().nonlin_flag, 1);
   EXPECT_EQ(iron_colour(), 6);
   EXPECT_FLOAT_EQ(first_element(m.single).nu_1, 0.001f);
@@ -183,21 +183,21 @@ TEST(MaterialRecordTest, IronAirAndCurrentDensityAreWrittenWithTheirAreas) {
 
   calc_mode = kCalcLinear;  // a linear iron drops the curve, the model stays nonlinear
   ASSERT_EQ(def_mat_data(kMatApply, kMatTypeIron, calc_mode, iron, keys), 0);
-  EXPECT_EQ(se_fields(m.single).mcv_typ, 0);
+  EXPECT_EQ(read_se_fields(m.single).mcv_typ, 0);
   EXPECT_EQ(calc::control().nonlin_flag, 1);
 
   MatRecord conductor = prepared(kMatTypeCurrentDensity, calc_mode);
   conductor.cd_re = 2e6f;
   conductor.cd_im = -1e6f;
   ASSERT_EQ(def_mat_data(kMatApply, kMatTypeCurrentDensity, calc_mode, conductor, keys), 0);
-  EXPECT_FLOAT_EQ(se_fields(m.single).curd_re, 2e6f);
-  EXPECT_FLOAT_EQ(se_fields(m.single).curd_im, -1e6f);
+  EXPECT_FLOAT_EQ(read_se_fields(m.single).curd_re, 2e6f);
+  EXPECT_FLOAT_EQ(read_se_fields(m.single).curd_im, -1e6f);
   EXPECT_NEAR(conductor.ni_re, 200.0f, 1e-3f);
   EXPECT_NEAR(conductor.ni_im, -100.0f, 1e-3f);
 
   MatRecord air = prepared(kMatTypeAir, calc_mode);
   ASSERT_EQ(def_mat_data(kMatApply, kMatTypeAir, calc_mode, air, keys), 0);
-  SeFields f = se_fields(m.single);
+  SeFields f = read_se_fields(m.single);
   EXPECT_EQ(f.curd_re, 0.0f);
   EXPECT_EQ(f.vel_sys, -1);
   EXPECT_FLOAT_EQ(f.rlength, 1.0f);
@@ -213,11 +213,11 @@ TEST(MaterialRecordTest, VelocityGivesTheVelocitySystem) {
   iron.velo_1 = 3.0f;
   iron.velo_cosys = 2.0f;
   def_mat_data(kMatApply, kMatTypeIron, calc_mode, iron, keys);
-  EXPECT_EQ(se_fields(m.single).vel_sys, calc::kCoordPolar);
+  EXPECT_EQ(read_se_fields(m.single).vel_sys, calc::kCoordPolar);
   EXPECT_EQ(material_state().mat_velo_flag, 1);
   iron.velo_1 = 0.0f;
   def_mat_data(kMatApply, kMatTypeIron, calc_mode, iron, keys);
-  EXPECT_EQ(se_fields(m.single).vel_sys, -1);
+  EXPECT_EQ(read_se_fields(m.single).vel_sys, -1);
   EXPECT_EQ(material_state().mat_velo_flag, 0);
 }
 
@@ -234,7 +234,7 @@ TEST(MaterialRecordTest, WindingRegionStopsTheMagnetAndKeepsEarlierOnes) {
   EXPECT_NE(
       testing::internal::GetCapturedStderr().find("Windings here! - Changes only in \"Windings\""),
       std::string::npos);
-  EXPECT_EQ(se_fields(m.single).col, 1);  // handled before the winding
+  EXPECT_EQ(read_se_fields(m.single).col, 1);  // handled before the winding
   EXPECT_EQ(se_tuple(m.coil_1), coil_before);
   EXPECT_EQ(se_tuple(m.sub_a), sub_before);
 }
@@ -268,8 +268,8 @@ TEST(MaterialRecordTest, LengthOnlyChangesLengthAndColour) {
   opt.length_only = 1;
   const std::int32_t keys[] = {se};
   ASSERT_EQ(def_mat_data(kMatApply, kMatTypeMagnet, calc_mode, rec, keys, opt), 0);
-  EXPECT_FLOAT_EQ(se_fields(se).rlength, 0.6f);
-  EXPECT_EQ(se_fields(se).col, 9);
+  EXPECT_FLOAT_EQ(read_se_fields(se).rlength, 0.6f);
+  EXPECT_EQ(read_se_fields(se).col, 9);
   EXPECT_NEAR(first_element(se).m_1, 1.0f, 1e-6f);
 }
 
@@ -304,12 +304,12 @@ TEST(MaterialRecordTest, ScriptAndTemplateMagnetsTakeTheirKinds) {
   lua_def_mat_pm(centre_of(0.02f), kMidY, 11, 1.1f, 1.1f, 0.0f, -1.0f, 0.9f, 1.0f);
   for (int se : {m.sub_a, m.sub_b}) {
     EXPECT_NEAR(first_element(se).m_1, 1.1f, 1e-6f);
-    EXPECT_EQ(se_fields(se).col, 11);
-    EXPECT_FLOAT_EQ(se_fields(se).rlength, 0.9f);
-    EXPECT_FLOAT_EQ(se_fields(se).conduc, 0.0f);
+    EXPECT_EQ(read_se_fields(se).col, 11);
+    EXPECT_FLOAT_EQ(read_se_fields(se).rlength, 0.9f);
+    EXPECT_FLOAT_EQ(read_se_fields(se).conduc, 0.0f);
   }
   lua_def_mat_pm(centre_of(0.0f), kMidY, 11, 1.1f, 1.1f, 0.0f, 5e5f, 1.0f, 1.0f);
-  EXPECT_FLOAT_EQ(se_fields(m.single).conduc, 5e5f);
+  EXPECT_FLOAT_EQ(read_se_fields(m.single).conduc, 5e5f);
 
   // Orientation 2 of a template: polar isotropic.
   def_magnet_at(centre_of(0.0f), kMidY, 3, 1.0f, 1.05f, 0.0f, 1.0f, 2.0f);

@@ -1,5 +1,6 @@
 // The permeability, velocity and conductivity setters of the script commands: what each
 // changes, what it keeps, and the texts of its failures.
+#include "model/db_record_change.h"
 #include "model/material_setters.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,6 @@ using test::build_material_model;
 using test::centre_of;
 using test::first_element;
 using test::kMidY;
-using test::se_fields;
 using test::se_tuple;
 
 SeMechFields mech(int se) {
@@ -28,7 +28,7 @@ SeMechFields mech(int se) {
 
 TEST(MaterialSettersTest, PermeabilityGoesIntoTheElementsOnly) {
   auto m = build_material_model();
-  SeFields before = se_fields(m.single);
+  SeFields before = read_se_fields(m.single);
   int colour = 0;  // keeps the colour
   std::string message = "old";
   EXPECT_EQ(lua_set_mat_perm(centre_of(0.0f), kMidY, colour, 1000.0f, 1.0f, message), 0);
@@ -37,13 +37,13 @@ TEST(MaterialSettersTest, PermeabilityGoesIntoTheElementsOnly) {
   auto e = first_element(m.single);
   EXPECT_FLOAT_EQ(e.nu_1, 0.001f);
   EXPECT_FLOAT_EQ(e.nu_2, 1.0f);
-  SeFields after = se_fields(m.single);
+  SeFields after = read_se_fields(m.single);
   EXPECT_EQ(after.col, before.col);
   EXPECT_EQ(after.mcv_typ, before.mcv_typ);
 
   colour = 5;
   EXPECT_EQ(lua_set_mat_perm(centre_of(0.0f), kMidY, colour, 10.0f, 10.0f, message), 0);
-  EXPECT_EQ(se_fields(m.single).col, 5);
+  EXPECT_EQ(read_se_fields(m.single).col, 5);
 }
 
 TEST(MaterialSettersTest, PermeabilityKeepsTheCurveAndTheNonlinearFlag) {
@@ -56,7 +56,7 @@ TEST(MaterialSettersTest, PermeabilityKeepsTheCurveAndTheNonlinearFlag) {
   int colour = 0;
   std::string message;
   lua_set_mat_perm(centre_of(0.0f), kMidY, colour, 500.0f, 500.0f, message);
-  EXPECT_EQ(se_fields(m.single).mcv_typ, 3);
+  EXPECT_EQ(read_se_fields(m.single).mcv_typ, 3);
   EXPECT_EQ(calc::control().nonlin_flag, 0);
 }
 
@@ -66,13 +66,13 @@ TEST(MaterialSettersTest, VelocityTakesTheModelSystemForANegativeOne) {
   int colour = 0;
   std::string message;
   EXPECT_EQ(lua_set_mat_velo(centre_of(0.0f), kMidY, colour, -1, 2.0f, 3.0f, message), 0);
-  SeFields f = se_fields(m.single);
+  SeFields f = read_se_fields(m.single);
   EXPECT_EQ(f.vel_sys, 2);
   EXPECT_FLOAT_EQ(f.velo_1, 2.0f);
   EXPECT_FLOAT_EQ(f.velo_2, 3.0f);
   EXPECT_EQ(f.col, 7);
   EXPECT_EQ(lua_set_mat_velo(centre_of(0.0f), kMidY, colour, 0, 0.0f, 0.0f, message), 0);
-  EXPECT_EQ(se_fields(m.single).vel_sys, 0);
+  EXPECT_EQ(read_se_fields(m.single).vel_sys, 0);
 }
 
 TEST(MaterialSettersTest, ConductivityWithLengthColourAndConductanceFactor) {
@@ -93,7 +93,7 @@ TEST(MaterialSettersTest, ConductivityWithLengthColourAndConductanceFactor) {
     int colour = c.colour_in;
     std::string message;
     EXPECT_EQ(lua_set_mat_cond(centre_of(0.0f), kMidY, colour, 3.5e7f, c.length, message), 0);
-    SeFields f = se_fields(m.single);
+    SeFields f = read_se_fields(m.single);
     EXPECT_EQ(f.col, c.colour_stored) << c.colour_in;
     EXPECT_EQ(colour, c.colour_stored) << c.colour_in;
     EXPECT_FLOAT_EQ(f.rlength, c.length_stored) << c.colour_in;
@@ -108,8 +108,8 @@ TEST(MaterialSettersTest, SubregionWithoutWindingChangesAsAWhole) {
   int colour = 0;
   std::string message;
   EXPECT_EQ(lua_set_mat_cond(centre_of(0.04f), kMidY, colour, 1e6f, 0.0f, message), 0);
-  EXPECT_FLOAT_EQ(se_fields(m.sub_a).conduc, 1e6f);
-  EXPECT_FLOAT_EQ(se_fields(m.sub_b).conduc, 1e6f);
+  EXPECT_FLOAT_EQ(read_se_fields(m.sub_a).conduc, 1e6f);
+  EXPECT_FLOAT_EQ(read_se_fields(m.sub_b).conduc, 1e6f);
   EXPECT_EQ(se_tuple(m.single), single);
 }
 
@@ -159,8 +159,8 @@ TEST(MaterialSettersTest, UnreadableSuperelementStopsTheLoop) {
   EXPECT_EQ(lua_set_mat_cond(centre_of(0.02f), kMidY, colour, 2e6f, 0.0f, message), 1);
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(message, "No valid superelement key");
-  EXPECT_FLOAT_EQ(se_fields(m.sub_a).conduc, 2e6f);  // handled before the bad key
-  EXPECT_FLOAT_EQ(se_fields(m.sub_b).conduc, 2e6f);
+  EXPECT_FLOAT_EQ(read_se_fields(m.sub_a).conduc, 2e6f);  // handled before the bad key
+  EXPECT_FLOAT_EQ(read_se_fields(m.sub_b).conduc, 2e6f);
 }
 
 }  // namespace

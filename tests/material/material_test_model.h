@@ -10,6 +10,7 @@
 
 #include "calc/control_state.h"
 #include "model/db_elements.h"
+#include "model/db_record_change.h"
 #include "model/db_subregions_windings.h"
 #include "model/db_superelements.h"
 #include "model/model_db.h"
@@ -66,14 +67,8 @@ inline MaterialModel build_material_model() {
   return m;
 }
 
-inline SeFields se_fields(int key) {
-  SeFields f;
-  read_se(2, key, f);
-  return f;
-}
-
 inline auto se_tuple(int key) {
-  SeFields f = se_fields(key);
+  SeFields f = read_se_fields(key);
   return std::make_tuple(f.col, f.mcv_typ, f.cond_typ, f.vel_sys, f.srkey, f.velo_1, f.velo_2,
                          f.conduc, f.rlength, f.curd_re, f.curd_im);
 }

@@ -1,5 +1,6 @@
 // One material written into a list of superelements, and the current density of a coil side
 // from its winding.
+#include "model/db_record_change.h"
 #include "model/se_material.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,6 @@ namespace {
 
 using test::build_material_model;
 using test::element_columns;
-using test::se_fields;
 using test::se_tuple;
 
 SeMaterial iron(float mu_r, int kind = kMatCurve) {
@@ -38,7 +38,7 @@ TEST(SeMaterial, WritesRecordAndReluctivityOfEveryElement) {
   db().ele_table.mag_1[static_cast<std::size_t>(elements[0])] = 0.7f;  // a former magnet
   const std::vector<std::int32_t> keys{mm.single, mm.sub_a};
   EXPECT_EQ(def_se_mater(iron(1.0f, kMatLinear), keys), 0);
-  const SeFields f = se_fields(mm.single);
+  const SeFields f = read_se_fields(mm.single);
   EXPECT_EQ(f.col, 4);
   EXPECT_EQ(f.mcv_typ, 0);
   EXPECT_FLOAT_EQ(f.rlength, 0.9f);
@@ -50,7 +50,7 @@ TEST(SeMaterial, WritesRecordAndReluctivityOfEveryElement) {
       EXPECT_EQ(c.m_2, 0.0f);
     }
   }
-  EXPECT_EQ(se_fields(mm.sub_a).srkey, mm.sr);  // the subregion stays
+  EXPECT_EQ(read_se_fields(mm.sub_a).srkey, mm.sr);  // the subregion stays
 }
 
 TEST(SeMaterial, PermeabilityBelowOneKeepsTheMagnetisation) {
@@ -89,11 +89,11 @@ TEST(SeMaterial, WindingRegionRefusesACurrentAndNothingChanges) {
   EXPECT_NE(err.find("Windings here! - Changes only in \"Windings\""), std::string::npos) << err;
   EXPECT_EQ(se_tuple(mm.single), single_before);  // before the winding region in the list
   EXPECT_EQ(se_tuple(mm.coil_1), coil_before);
-  EXPECT_NE(se_fields(mm.sub_a).col, 4);
+  EXPECT_NE(read_se_fields(mm.sub_a).col, 4);
   // Without a current the winding region takes the material.
   m.curd_re = 0.0f;
   EXPECT_EQ(def_se_mater(m, std::vector<std::int32_t>{mm.coil_1}), 0);
-  EXPECT_EQ(se_fields(mm.coil_1).mcv_typ, 1);
+  EXPECT_EQ(read_se_fields(mm.coil_1).mcv_typ, 1);
 }
 
 TEST(SeMaterial, EmptyListAndListEndDoNothingFurther) {
@@ -101,7 +101,7 @@ TEST(SeMaterial, EmptyListAndListEndDoNothingFurther) {
   EXPECT_EQ(def_se_mater(iron(100.0f), {}), 0);
   const auto sub_b = se_tuple(mm.sub_b);
   EXPECT_EQ(def_se_mater(iron(100.0f), std::vector<std::int32_t>{mm.sub_a, 0, mm.sub_b}), 0);
-  EXPECT_EQ(se_fields(mm.sub_a).col, 4);
+  EXPECT_EQ(read_se_fields(mm.sub_a).col, 4);
   EXPECT_EQ(se_tuple(mm.sub_b), sub_b);
 }
 
@@ -136,13 +136,13 @@ TEST(SubregionCurrentDensity, TwoSuperelementsShareTheCurrentByTheirArea) {
   s.curdir = -1;
   s.wbkey = wb;
   rewr_sr(sr, s);
-  SeFields f = se_fields(small);
+  SeFields f = read_se_fields(small);
   f.curd_im = 3.0f;
   rewr_se(small, f);
   set_sr_curd(sr);
-  EXPECT_FLOAT_EQ(se_fields(small).curd_re, -20.0f / 4e-4f);
-  EXPECT_FLOAT_EQ(se_fields(large).curd_re, -20.0f / 4e-4f);
-  EXPECT_EQ(se_fields(small).curd_im, 3.0f);  // only the real part follows the winding
+  EXPECT_FLOAT_EQ(read_se_fields(small).curd_re, -20.0f / 4e-4f);
+  EXPECT_FLOAT_EQ(read_se_fields(large).curd_re, -20.0f / 4e-4f);
+  EXPECT_EQ(read_se_fields(small).curd_im, 3.0f);  // only the real part follows the winding
 
   // Turns 0 (individual turns per coil side): density 0.
   key = wb;
@@ -150,7 +150,7 @@ TEST(SubregionCurrentDensity, TwoSuperelementsShareTheCurrentByTheirArea) {
   w.nturns = 0.0f;
   rewr_wb(wb, w);
   set_sr_curd(sr);
-  EXPECT_EQ(se_fields(large).curd_re, 0.0f);
+  EXPECT_EQ(read_se_fields(large).curd_re, 0.0f);
 }
 
 }  // namespace

@@ -61,4 +61,12 @@ inline int add_element(int type, int se, std::initializer_list<int> nodes, float
   return key;
 }
 
+// The node list of an element, in its stored order.
+inline std::vector<std::int32_t> element_nodes(int ele) {
+  EleNodes nodes{};
+  int key = ele;
+  const int n = read_ele_nd(2, key, nodes);
+  return {nodes.begin(), nodes.begin() + n};
+}
+
 }  // namespace quelm::model::test

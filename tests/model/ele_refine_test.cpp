@@ -27,6 +27,7 @@ using test::add_chain;
 using test::add_element;
 using test::add_node;
 using test::add_se;
+using test::element_nodes;
 
 void cartesian() { calc::control().coord_system = calc::kCoordCartesian; }
 
@@ -35,13 +36,6 @@ void set_node(int node, int bc, float vp, int partner = 0) {
   t.bc[static_cast<std::size_t>(node)] = static_cast<std::int16_t>(bc);
   t.vp_re[static_cast<std::size_t>(node)] = vp;
   t.per_nd[static_cast<std::size_t>(node)] = partner;
-}
-
-std::vector<int> element_nodes(int ele) {
-  EleNodes nodes{};
-  int k = ele;
-  const int n = read_ele_nd(2, k, nodes);
-  return {nodes.begin(), nodes.begin() + n};
 }
 
 // The node at (x, y), 0 when there is none.

@@ -19,13 +19,7 @@ using test::add_chain;
 using test::add_element;
 using test::add_node;
 using test::add_se;
-
-std::vector<int> node_list(int element) {
-  int key = element;
-  EleNodes nodes{};
-  const int n = read_ele_nd(2, key, nodes);
-  return std::vector<int>(nodes.begin(), nodes.begin() + n);
-}
+using test::element_nodes;
 
 int type_of(int element) {
   int key = element, type = 0, se = 0;
@@ -72,7 +66,7 @@ TEST(ElementOrder, RaisesTwoTrianglesWithOneSharedMiddleNode) {
   EXPECT_EQ(get_numnd(), 4 + 5);
   EXPECT_EQ(type_of(s.t1), 3);
   EXPECT_EQ(type_of(s.t2), 3);
-  const std::vector<int> n1 = node_list(s.t1), n2 = node_list(s.t2);
+  const std::vector<int> n1 = element_nodes(s.t1), n2 = element_nodes(s.t2);
   ASSERT_EQ(n1.size(), 6u);
   EXPECT_EQ((std::vector<int>{n1[0], n1[2], n1[4]}), (std::vector<int>{s.a, s.c, s.b}));
   // The edge a-c is the first edge of both.
@@ -101,7 +95,7 @@ TEST(ElementOrder, UsesTheMiddleNodeAChainHasAlready) {
   int nchains = get_numnc();
   ASSERT_EQ(def_higher_order_ele(s.se, chains, nchains), 0);
   EXPECT_EQ(get_numnd(), 5 + 4);
-  EXPECT_EQ(node_list(s.t1)[5], mid);
+  EXPECT_EQ(element_nodes(s.t1)[5], mid);
   EXPECT_EQ(chain_middle(s.chains[0]), mid);
 }
 
@@ -131,7 +125,7 @@ TEST(ElementOrder, GivesAMiddleNodeTheCodeAndMeanPotentialOfEqualCornersOnly) {
     std::vector<std::int32_t> chains;
     int nchains = 1;
     ASSERT_EQ(def_higher_order_ele(se, chains, nchains), 0);
-    int mid = node_list(e)[1], bc, per, sv;
+    int mid = element_nodes(e)[1], bc, per, sv;
     float x, y, vr, vi;
     read_nod_raw(2, mid, bc, per, sv, x, y, vr, vi);
     EXPECT_EQ(bc, c.code);
@@ -151,7 +145,7 @@ TEST(ElementOrder, PutsTheMiddleOfAnEdgeAlongAnArcOnTheArcInThePolarSystem) {
   std::vector<std::int32_t> chains;
   int nchains = 1;
   ASSERT_EQ(def_higher_order_ele(se, chains, nchains), 0);
-  node_xy(node_list(e)[1], x, y);
+  node_xy(element_nodes(e)[1], x, y);
   float r, phi;
   cart_to_pol(x, y, r, phi);
   EXPECT_NEAR(r, 0.05f, 1e-7f);
@@ -172,7 +166,7 @@ TEST(ElementOrder, LowersToCornersAndListsEachMiddleNodeOnce) {
   ASSERT_EQ(elements.size(), 2u);
   for (std::int32_t e : elements) {
     EXPECT_EQ(type_of(e), 1);
-    EXPECT_EQ(node_list(e).size(), 3u);
+    EXPECT_EQ(element_nodes(e).size(), 3u);
   }
   for (int c : s.chains) EXPECT_EQ(chain_middle(c), 0);
   EXPECT_EQ(calc::control().elem_order_flag, 1);

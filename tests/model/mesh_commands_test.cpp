@@ -21,12 +21,7 @@ namespace {
 using test::check_whole_mesh;
 using test::MeshCheck;
 using test::se_area;
-
-int se_at(float x, float y) {
-  int se, status;
-  find_se_at_xy(x, y, se, status);
-  return se;
-}
+using test::se_at;
 
 TEST(MeshAll, SquareInSquareGivesAMappedInnerSquareAndAFreeFrameThatConform) {
   test::square_in_square();

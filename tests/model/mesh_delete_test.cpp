@@ -16,11 +16,7 @@
 namespace quelm::model {
 namespace {
 
-int se_at(float x, float y) {
-  int se, status;
-  find_se_at_xy(x, y, se, status);
-  return se;
-}
+using test::se_at;
 
 TEST(MeshDeletion, KeyZeroDoesNothing) {
   test::square_in_square();

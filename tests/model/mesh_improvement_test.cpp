@@ -21,13 +21,7 @@ using test::add_chain;
 using test::add_element;
 using test::add_node;
 using test::add_se;
-
-std::vector<std::int32_t> nodes_of(int ele) {
-  EleNodes n{};
-  int k = ele;
-  const int count = read_ele_nd(2, k, n);
-  return {n.begin(), n.begin() + count};
-}
+using test::element_nodes;
 
 std::vector<std::int32_t> elements_of(int node) {
   std::vector<std::int32_t> out;
@@ -42,7 +36,7 @@ void expect_consistent_links() {
   const EleTable& et = db().ele_table;
   for (int e = 1; e <= et.hwm; ++e) {
     if (!et.in_use(e)) continue;
-    for (int n : nodes_of(e)) {
+    for (int n : element_nodes(e)) {
       const auto list = elements_of(n);
       EXPECT_TRUE(std::binary_search(list.begin(), list.end(), e)) << e << " at " << n;
     }
@@ -51,7 +45,7 @@ void expect_consistent_links() {
   for (int n = 1; n <= nt.hwm; ++n) {
     if (!nt.in_use(n)) continue;
     for (int e : elements_of(n)) {
-      const auto list = nodes_of(e);
+      const auto list = element_nodes(e);
       EXPECT_NE(std::find(list.begin(), list.end(), n), list.end()) << n << " in " << e;
     }
   }
@@ -69,7 +63,7 @@ Shape mesh_shape() {
     if (!et.in_use(e)) continue;
     const int type = et.type[static_cast<std::size_t>(e)];
     s.min_area = std::min(s.min_area, ele_doubled_area(type, e));
-    const auto n = nodes_of(e);
+    const auto n = element_nodes(e);
     const int step = type == 3 ? 2 : 1;
     for (int k = 0; k < 3; ++k) {
       float ax, ay, bx, by, cx, cy;
@@ -109,8 +103,8 @@ TEST(DiagonalSwap, PairViolatingTheCircumcircleTakesTheOtherDiagonal) {
   const Pair p = flat_pair(0.1f, -0.1f);
   const std::vector<std::int32_t> list{p.t1, p.t2};
   EXPECT_EQ(swap_ele_diagonals(list, 0), 0);
-  EXPECT_EQ(nodes_of(p.t1), (std::vector<std::int32_t>{p.c, p.d, p.b}));
-  EXPECT_EQ(nodes_of(p.t2), (std::vector<std::int32_t>{p.d, p.c, p.a}));
+  EXPECT_EQ(element_nodes(p.t1), (std::vector<std::int32_t>{p.c, p.d, p.b}));
+  EXPECT_EQ(element_nodes(p.t2), (std::vector<std::int32_t>{p.d, p.c, p.a}));
   EXPECT_EQ(elements_of(p.a), std::vector<std::int32_t>{p.t2});
   EXPECT_EQ(elements_of(p.b), std::vector<std::int32_t>{p.t1});
   EXPECT_EQ(elements_of(p.c), (std::vector<std::int32_t>{p.t1, p.t2}));
@@ -136,14 +130,14 @@ TEST(DiagonalSwap, EdgesThatStay) {
     std::vector<std::int32_t> list{p.t1};
     if (c.both) list.push_back(p.t2);
     EXPECT_EQ(swap_ele_diagonals(list, 0), 0) << c.name;
-    EXPECT_EQ(nodes_of(p.t1), (std::vector<std::int32_t>{p.a, p.b, p.c})) << c.name;
+    EXPECT_EQ(element_nodes(p.t1), (std::vector<std::int32_t>{p.a, p.b, p.c})) << c.name;
   }
   // Just inside 0.99 R the pair swaps.
   reset_state();
   const Pair p = flat_pair(1.0f, -0.9899f);
   const std::vector<std::int32_t> list{p.t1, p.t2};
   swap_ele_diagonals(list, 0);
-  EXPECT_EQ(nodes_of(p.t1), (std::vector<std::int32_t>{p.c, p.d, p.b}));
+  EXPECT_EQ(element_nodes(p.t1), (std::vector<std::int32_t>{p.c, p.d, p.b}));
 }
 
 TEST(DiagonalSwap, QuadrilateralsAndOtherSuperelementsAreLeftAlone) {
@@ -151,14 +145,14 @@ TEST(DiagonalSwap, QuadrilateralsAndOtherSuperelementsAreLeftAlone) {
   db().ele_table.sekey[static_cast<std::size_t>(p.t2)] = static_cast<std::int16_t>(add_se());
   std::vector<std::int32_t> list{p.t1, p.t2};
   swap_ele_diagonals(list, 0);
-  EXPECT_EQ(nodes_of(p.t1), (std::vector<std::int32_t>{p.a, p.b, p.c}));
+  EXPECT_EQ(element_nodes(p.t1), (std::vector<std::int32_t>{p.a, p.b, p.c}));
   reset_state();
   const int se = add_se();
   const int a = add_node(0, 0), b = add_node(1, 0), c = add_node(1, 0.1f), d = add_node(0, 0.1f);
   const int q = add_element(2, se, {a, b, c, d});
   list = {q};
   EXPECT_EQ(swap_ele_diagonals(list, 0), 0);
-  EXPECT_EQ(nodes_of(q), (std::vector<std::int32_t>{a, b, c, d}));
+  EXPECT_EQ(element_nodes(q), (std::vector<std::int32_t>{a, b, c, d}));
 }
 
 TEST(DiagonalSwap, NeighbourWithoutTheReversedEdgeIsAnError) {
@@ -180,8 +174,8 @@ TEST(DiagonalSwap, SecondOrderPairMovesTheDiagonalMiddleNode) {
   const int t2 = add_element(3, se, {b, m, a, m_ad, d, m_db});
   const std::vector<std::int32_t> list{t1, t2};
   EXPECT_EQ(swap_ele_diagonals(list, 0), 0);
-  EXPECT_EQ(nodes_of(t1), (std::vector<std::int32_t>{c, m, d, m_db, b, m_bc}));
-  EXPECT_EQ(nodes_of(t2), (std::vector<std::int32_t>{d, m, c, m_ca, a, m_ad}));
+  EXPECT_EQ(element_nodes(t1), (std::vector<std::int32_t>{c, m, d, m_db, b, m_bc}));
+  EXPECT_EQ(element_nodes(t2), (std::vector<std::int32_t>{d, m, c, m_ca, a, m_ad}));
   float x, y;
   node_xy(m, x, y);
   EXPECT_FLOAT_EQ(x, 0.0f);

@@ -20,6 +20,7 @@
 #include "model/model_db.h"
 #include "model/ndchn_arc.h"
 #include "model/ndchn_line.h"
+#include "model/point_search.h"
 #include "model/window_extent.h"
 #include "support/test_support.h"
 
@@ -188,6 +189,13 @@ inline ModelPrint model_print() {
                     {double(k), double(d.ndchn_table.ncnod1[u]), double(d.ndchn_table.ncnod2[u])});
   }
   return p;
+}
+
+// The superelement at (x, y), 0 when there is none.
+inline int se_at(float x, float y) {
+  int se, status;
+  find_se_at_xy(x, y, se, status);
+  return se;
 }
 
 }  // namespace quelm::model::test

@@ -20,12 +20,7 @@ namespace {
 
 using test::check_whole_mesh;
 using test::MeshCheck;
-
-int se_at(float x, float y) {
-  int se, status;
-  find_se_at_xy(x, y, se, status);
-  return se;
-}
+using test::se_at;
 
 void expect_conforming(double area) {
   const MeshCheck m = check_whole_mesh();

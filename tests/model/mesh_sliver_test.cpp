@@ -20,13 +20,7 @@ using test::add_chain;
 using test::add_element;
 using test::add_node;
 using test::add_se;
-
-std::vector<int> node_list(int element) {
-  int key = element;
-  EleNodes nodes{};
-  const int n = read_ele_nd(2, key, nodes);
-  return std::vector<int>(nodes.begin(), nodes.begin() + n);
-}
+using test::element_nodes;
 
 std::vector<std::int32_t> se_elements(int se) {
   std::vector<std::int32_t> elements;
@@ -107,8 +101,8 @@ TEST(SliverRepair, SplitsTheSliverTheTriangleAcrossAndTheChainAtTheFoot) {
   EXPECT_FLOAT_EQ(nx, 0.05f);
   EXPECT_FLOAT_EQ(ny, 0.0f);
   std::vector<std::vector<int>> upper, lower;
-  for (std::int32_t e : se_elements(x.s)) upper.push_back(node_list(e));
-  for (std::int32_t e : se_elements(x.n)) lower.push_back(node_list(e));
+  for (std::int32_t e : se_elements(x.s)) upper.push_back(element_nodes(e));
+  for (std::int32_t e : se_elements(x.n)) lower.push_back(element_nodes(e));
   EXPECT_NE(std::find(upper.begin(), upper.end(), std::vector<int>{x.f, n, x.h}), upper.end());
   EXPECT_NE(std::find(upper.begin(), upper.end(), std::vector<int>{n, x.g, x.h}), upper.end());
   EXPECT_NE(std::find(lower.begin(), lower.end(), std::vector<int>{x.g, n, x.k}), lower.end());
@@ -149,9 +143,9 @@ TEST(SliverRepair, JoinsAHalfWithItsNeighbourWhenBothFacingAnglesAreNearlyRight)
     ASSERT_EQ(mesh_improve_se(x.s, elements, touched, x.outline), 1);
     int quads = 0;
     for (std::int32_t e : se_elements(x.s)) {
-      if (node_list(e).size() == 4) {
+      if (element_nodes(e).size() == 4) {
         ++quads;
-        EXPECT_EQ(node_list(e), (std::vector<int>{get_numnd(), x.h, x.l, x.f}));
+        EXPECT_EQ(element_nodes(e), (std::vector<int>{get_numnd(), x.h, x.l, x.f}));
       }
     }
     EXPECT_EQ(quads, c.joined ? 1 : 0);
@@ -210,7 +204,7 @@ TEST(SliverRepair, SplitsSecondOrderTrianglesIntoValidSecondOrderTriangles) {
   // Every element is a six-node triangle whose middle nodes lie in the middle of their edges.
   for (int se : {x.s, x.n}) {
     for (std::int32_t e : se_elements(se)) {
-      const std::vector<int> nodes = node_list(e);
+      const std::vector<int> nodes = element_nodes(e);
       ASSERT_EQ(nodes.size(), 6u);
       for (std::size_t i = 0; i < 6; i += 2) {
         float ax, ay, mx, my, bx, by;

@@ -22,13 +22,7 @@ using test::add_chain;
 using test::add_element;
 using test::add_node;
 using test::add_se;
-
-std::vector<std::int32_t> nodes_of(int ele) {
-  EleNodes n{};
-  int k = ele;
-  const int count = read_ele_nd(2, k, n);
-  return {n.begin(), n.begin() + count};
-}
+using test::element_nodes;
 
 // A clockwise rectangle ring with `na` steps along x and `nb` along y (straight sides).
 struct Rect {
@@ -197,8 +191,8 @@ TEST_F(SeMeshType, QuadrilateralAlongAChainWithAMiddleNodeBecomesThreeTriangles)
   add_element(3, other_se, {t0, t3, t1, t4, t2, t5});
   se_split_mixed_quads();
   // The quadrilateral's key goes to the first new triangle.
-  EXPECT_EQ(nodes_of(left).size(), 3u);
-  EXPECT_EQ(nodes_of(right), (std::vector<std::int32_t>{n10, n20, n21, n11}));
+  EXPECT_EQ(element_nodes(left).size(), 3u);
+  EXPECT_EQ(element_nodes(right), (std::vector<std::int32_t>{n10, n20, n21, n11}));
   std::vector<std::int32_t> elements;
   int key = se;
   get_se_ele(2, key, elements);
@@ -209,7 +203,7 @@ TEST_F(SeMeshType, QuadrilateralAlongAChainWithAMiddleNodeBecomesThreeTriangles)
     EXPECT_EQ(db().ele_table.type[static_cast<std::size_t>(e)], 1);
     EXPECT_EQ(db().ele_table.reluc_1[static_cast<std::size_t>(e)], 0.5f);
     EXPECT_EQ(db().ele_table.mag_2[static_cast<std::size_t>(e)], 0.2f);
-    tris.push_back(nodes_of(e));
+    tris.push_back(element_nodes(e));
   }
   const std::vector<std::vector<std::int32_t>> expected{
       {n00, m, n01}, {m, n10, n11}, {n01, m, n11}};
@@ -229,7 +223,7 @@ TEST_F(SeMeshType, HigherOrderWithAllChainsSecondOrderOnlyResetsTheSetting) {
   se_to_higher_order();
   EXPECT_EQ(calc::control().mesh_order_setting, 1);
   EXPECT_EQ(get_numel(), elements);
-  EXPECT_EQ(nodes_of(g.elements[0]).size(), 3u);
+  EXPECT_EQ(element_nodes(g.elements[0]).size(), 3u);
 }
 
 }  // namespace

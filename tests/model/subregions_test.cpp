@@ -9,6 +9,7 @@
 #include "calc/control_state.h"
 #include "grid_mesh.h"
 #include "model/db_elements.h"
+#include "model/db_record_change.h"
 #include "model/db_relations.h"
 #include "model/db_subregions_windings.h"
 #include "model/db_superelements.h"
@@ -20,18 +21,6 @@ namespace quelm::model {
 namespace {
 
 using test::GridMesh;
-
-SeFields se_fields(int se) {
-  SeFields f;
-  read_se(2, se, f);
-  return f;
-}
-
-SrFields sr_fields(int sr) {
-  SrFields f;
-  read_sr(2, sr, f);
-  return f;
-}
 
 std::vector<std::int32_t> members(int sr) {
   std::vector<std::int32_t> out;
@@ -53,12 +42,12 @@ TEST_F(SubregionsOfSuperelements, FirstCallCreatesTheSubregionAndLaterCallsAddTo
   int sr = 0;
   sel_se_subregion(kLeftX, kY, 0, sr, "ab", 5);
   ASSERT_NE(sr, 0);
-  const SrFields f = sr_fields(sr);
+  const SrFields f = read_sr_fields(sr);
   EXPECT_EQ(f.name, "ab  ");
   EXPECT_EQ(f.col, 5);
   EXPECT_EQ(f.type, 0);
-  EXPECT_EQ(se_fields(left()).srkey, sr);
-  EXPECT_EQ(se_fields(left()).col, 5);
+  EXPECT_EQ(read_se_fields(left()).srkey, sr);
+  EXPECT_EQ(read_se_fields(left()).col, 5);
   const int first = sr;
   sel_se_subregion(kRightX, kY, 0, sr, "ignored", 5);
   EXPECT_EQ(sr, first);
@@ -69,7 +58,7 @@ TEST_F(SubregionsOfSuperelements, FirstCallCreatesTheSubregionAndLaterCallsAddTo
 TEST_F(SubregionsOfSuperelements, LongNamesAreCutToFourCharacters) {
   int sr = 0;
   sel_se_subregion_2(right(), sr, "abcdef", 3);
-  EXPECT_EQ(sr_fields(sr).name, "abcd");
+  EXPECT_EQ(read_sr_fields(sr).name, "abcd");
   SrAttributes a;
   std::vector<std::int32_t> elements;
   sr_attributes(1, sr, a, elements);
@@ -131,7 +120,7 @@ TEST_F(SubregionsOfSuperelements, AttributesReadTheAreaInSquareMillimetresAndMap
     w.dir = c.dir;
     std::vector<std::int32_t> elements;
     sr_attributes(2, sr, w, elements);
-    EXPECT_EQ(sr_fields(sr).curdir, c.stored);
+    EXPECT_EQ(read_sr_fields(sr).curdir, c.stored);
     SrAttributes r;
     sr_attributes(1, sr, r, elements);
     EXPECT_EQ(r.dir, c.dir);
@@ -154,25 +143,25 @@ TEST_F(SubregionsOfSuperelements, DeleteAtAPointAndDeleteAll) {
   EXPECT_EQ(get_numsr(), 2);
   del_subregion(kLeftX, kY, 0);
   EXPECT_EQ(get_numsr(), 1);
-  EXPECT_EQ(se_fields(left()).srkey, 0);
+  EXPECT_EQ(read_se_fields(left()).srkey, 0);
   int wb = 0;
   nxt_wbkey(wb);
   WbFields wf;
   writ_wb(wb, wf);
   add_sr_to_wb(wb, sr2);
-  SrFields f = sr_fields(sr2);
+  SrFields f = read_sr_fields(sr2);
   f.wbkey = wb;
   rewr_sr(sr2, f);
   del_all_subregions();
   EXPECT_EQ(get_numsr(), 0);
   EXPECT_EQ(get_numwb(), 0);
-  EXPECT_EQ(se_fields(right()).srkey, 0);
+  EXPECT_EQ(read_se_fields(right()).srkey, 0);
 }
 
 TEST_F(SubregionsOfSuperelements, MovingASuperelementTakesTheTargetsMaterial) {
   int sr1 = 0, sr2 = 0;
   sel_se_subregion_2(left(), sr1, "a", 0);
-  SeFields r = se_fields(right());
+  SeFields r = read_se_fields(right());
   r.mcv_typ = 3;
   r.conduc = 5e6f;
   r.rlength = 0.9f;
@@ -187,7 +176,7 @@ TEST_F(SubregionsOfSuperelements, MovingASuperelementTakesTheTargetsMaterial) {
   int flag = 1;
   change_se_subregion(0, flag, left(), picked);
   EXPECT_EQ(flag, 1);
-  const SeFields moved = se_fields(left());
+  const SeFields moved = read_se_fields(left());
   EXPECT_EQ(moved.srkey, sr2);
   EXPECT_EQ(moved.col, 1);
   EXPECT_EQ(moved.mcv_typ, 3);
@@ -217,7 +206,7 @@ TEST_F(SubregionsOfSuperelements, PickOutsideEverySubregionTurnsTheSuperelementI
   int sr = 0;
   sel_se_subregion_2(left(), sr, "a", 4);
   sel_se_subregion_2(right(), sr, "a", 4);
-  SeFields f = se_fields(left());
+  SeFields f = read_se_fields(left());
   f.mcv_typ = 2;
   f.cond_typ = 1;
   f.vel_sys = 3;
@@ -231,7 +220,7 @@ TEST_F(SubregionsOfSuperelements, PickOutsideEverySubregionTurnsTheSuperelementI
   rewr_ele(e, t, s, 0.001f, 0.003f, 0.7f, 0.2f);
   int flag = 1;
   change_se_subregion(0, flag, left(), 0);
-  const SeFields air = se_fields(left());
+  const SeFields air = read_se_fields(left());
   EXPECT_EQ(air.srkey, 0);
   EXPECT_EQ(air.col, ui::view().background_colour);
   EXPECT_EQ(air.mcv_typ, 0);
@@ -258,21 +247,21 @@ TEST_F(SubregionsOfSuperelements, CurrentDensityOfACoilSideFollowsItsWinding) {
   wf.cur_re = 2.0f;
   writ_wb(wb, wf);
   add_sr_to_wb(wb, sr);
-  SrFields f = sr_fields(sr);
+  SrFields f = read_sr_fields(sr);
   f.wbkey = wb;
   f.curdir = -1;
   rewr_sr(sr, f);
-  SeFields se = se_fields(left());
+  SeFields se = read_se_fields(left());
   se.curd_im = 7.0f;
   rewr_se(left(), se);
   // Not a coil side (type 0): nothing changes.
   set_sr_curd(sr);
-  EXPECT_EQ(se_fields(left()).curd_re, 0.0f);
+  EXPECT_EQ(read_se_fields(left()).curd_re, 0.0f);
   f.type = 1;
   rewr_sr(sr, f);
   set_sr_curd(sr);
-  EXPECT_NEAR(se_fields(left()).curd_re, -10.0f * 2.0f / 600e-6f, 1.0f);
-  EXPECT_EQ(se_fields(left()).curd_im, 7.0f);
+  EXPECT_NEAR(read_se_fields(left()).curd_re, -10.0f * 2.0f / 600e-6f, 1.0f);
+  EXPECT_EQ(read_se_fields(left()).curd_im, 7.0f);
 }
 
 }  // namespace

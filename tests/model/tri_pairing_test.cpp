@@ -15,13 +15,7 @@ namespace {
 using test::add_element;
 using test::add_node;
 using test::add_se;
-
-std::vector<int> node_list(int element) {
-  int key = element;
-  EleNodes nodes{};
-  const int n = read_ele_nd(2, key, nodes);
-  return std::vector<int>(nodes.begin(), nodes.begin() + n);
-}
+using test::element_nodes;
 
 struct Quad {
   int key = 0;
@@ -42,7 +36,7 @@ std::vector<Quad> elements_of(int se) {
     int ek = e, sekey;
     float r2, m1, m2;
     read_ele(2, ek, q.type, sekey, q.reluc, r2, m1, m2);
-    q.nodes = node_list(e);
+    q.nodes = element_nodes(e);
     out.push_back(q);
   }
   return out;

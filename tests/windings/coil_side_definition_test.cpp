@@ -2,6 +2,7 @@
 // windings with their colours, directions, turns and current densities; sector models with and
 // without a broken period; the failures of the placement.
 #include "model/coil_side_definition.h"
+#include "model/db_record_change.h"
 
 #include <gtest/gtest.h>
 
@@ -79,12 +80,6 @@ std::vector<int> slot_keys(const Ring& r, int layer) {
   return keys;
 }
 
-SeFields se_fields(int se) {
-  SeFields f;
-  read_se(2, se, f);
-  return f;
-}
-
 TEST(CoilSideDefinitionTest, SingleLayerWindingOfAFullModelFillsEverySlot) {
   Ring r = ring(12, 12, 1);
   refer_to_slot(r, 0);
@@ -108,7 +103,7 @@ TEST(CoilSideDefinitionTest, SingleLayerWindingOfAFullModelFillsEverySlot) {
   // Current densities +-N I / A, kind 1 and scale 1 in every coil side.
   for (std::size_t s = 0; s < 12; ++s) {
     int se = r.slot_se[s][0];
-    SeFields f = se_fields(se);
+    SeFields f = read_se_fields(se);
     float area = calc_se_area(se);
     int key = slot_keys(r, 0)[s];
     EXPECT_NEAR(f.curd_re, (key > 0 ? 50.0f : -50.0f) / area, 1e-3f * 50.0f / area);
@@ -118,7 +113,7 @@ TEST(CoilSideDefinitionTest, SingleLayerWindingOfAFullModelFillsEverySlot) {
     EXPECT_EQ(f.col, colours[std::abs(key) - 1]);
   }
   // The teeth stay outside every winding.
-  for (int se : r.tooth_se) EXPECT_EQ(se_fields(se).srkey, 0);
+  for (int se : r.tooth_se) EXPECT_EQ(read_se_fields(se).srkey, 0);
   // The reference points were used up; the location column lists the windings.
   EXPECT_EQ(windings().coil_ref_points.x[0], 0.0f);
   EXPECT_EQ(windings().wdg_loc_keys.count[0], 3);
@@ -199,7 +194,7 @@ TEST(CoilSideDefinitionTest, GeneratedCoilSideWithoutMeshEndsWithoutWindings) {
   int se = r.slot_se[3][0], sr = 0, owner = 0;
   get_upkeys_se(2, se, sr, owner);
   EXPECT_EQ(owner, 0);
-  EXPECT_EQ(se_fields(se).col, 7);
+  EXPECT_EQ(read_se_fields(se).col, 7);
 }
 
 TEST(CoilSideDefinitionTest, ReferencePointOutsideTheMeshGivesUpWithoutAsking) {

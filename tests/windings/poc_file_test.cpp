@@ -150,14 +150,19 @@ void wound_model() {
   }
 }
 
-TEST(PocFileTest, ScriptWriterWritesThePhaseAxesOfTheWindings) {
-  quelm::test::ScratchDir dir;
-  dir.enter();
+// The wound model named "motor", with one pole pair and a skew of `skew_angle` in three steps.
+void wound_motor(float skew_angle) {
   wound_model();
   state().model_file->model_name = "motor";
   state().machine->num_pol_pair = 1;
-  state().machine->skew_angle = 7.5f;
+  state().machine->skew_angle = skew_angle;
   state().machine->nskew = 3;
+}
+
+TEST(PocFileTest, ScriptWriterWritesThePhaseAxesOfTheWindings) {
+  quelm::test::ScratchDir dir;
+  dir.enter();
+  wound_motor(7.5f);
   int status = 0;
   std::string msg;
   lua_poc_generation(status, msg);
@@ -203,11 +208,7 @@ TEST(PocFileTest, InteractiveWriterWithoutWindingsSaysSo) {
 TEST(PocFileTest, InteractiveWriterWritesTheSelectedWindings) {
   quelm::test::ScratchDir dir;
   dir.enter();
-  wound_model();
-  state().model_file->model_name = "motor";
-  state().machine->num_pol_pair = 1;
-  state().machine->skew_angle = -7.5f;
-  state().machine->nskew = 3;
+  wound_motor(-7.5f);
   int n = 0;
   create_poc_file(n);
   EXPECT_EQ(n, 3);
@@ -224,11 +225,7 @@ TEST(PocFileTest, InteractiveWriterWritesTheSelectedWindings) {
 TEST(PocFileTest, RoundTripThroughTheReader) {
   quelm::test::ScratchDir dir;
   dir.enter();
-  wound_model();
-  state().model_file->model_name = "motor";
-  state().machine->num_pol_pair = 1;
-  state().machine->skew_angle = 7.5f;
-  state().machine->nskew = 3;
+  wound_motor(7.5f);
   int status = 0;
   std::string msg;
   lua_poc_generation(status, msg);

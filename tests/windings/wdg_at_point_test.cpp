@@ -1,4 +1,5 @@
 // Making the region at a point a coil side of a winding (script commands and templates).
+#include "model/db_record_change.h"
 #include "model/wdg_at_point.h"
 
 #include <gtest/gtest.h>
@@ -19,22 +20,6 @@ namespace quelm::model {
 namespace {
 
 using test::add_rect_se;
-
-SeFields se_of(int se) {
-  SeFields f;
-  read_se(2, se, f);
-  return f;
-}
-SrFields sr_of(int sr) {
-  SrFields f;
-  read_sr(2, sr, f);
-  return f;
-}
-WbFields wb_of(int wb) {
-  WbFields f;
-  read_wb(2, wb, f);
-  return f;
-}
 
 // Three squares of 1e-4 m^2 side by side at x = 0, 0.02, 0.04.
 class RegionsAtPoints : public testing::Test {
@@ -65,24 +50,24 @@ TEST_F(RegionsAtPoints, KeyZeroTwiceMakesTwoWindingsTheKeyAgainAddsToOne) {
   std::vector<std::int32_t> srs;
   EXPECT_EQ(get_wb_sr(a, srs), 2);
   // The winding's first subregion is the one added last.
-  EXPECT_EQ(wb_of(a).first_srkey, se_of(se[2]).srkey);
-  EXPECT_EQ(wb_of(a).name, "PHAS");
+  EXPECT_EQ(read_wb_fields(a).first_srkey, read_se_fields(se[2]).srkey);
+  EXPECT_EQ(read_wb_fields(a).name, "PHAS");
   EXPECT_EQ(ui::view().wdg_mark_once, 1);
 }
 
 TEST_F(RegionsAtPoints, ANewCoilSideGetsItsSubregionAndCurrentDensity) {
   int wb = 0;
   ASSERT_EQ(define(0.0f, wb, -1), 0);
-  const int sr = se_of(se[0]).srkey;
+  const int sr = read_se_fields(se[0]).srkey;
   ASSERT_NE(sr, 0);
-  const SrFields s = sr_of(sr);
+  const SrFields s = read_sr_fields(sr);
   EXPECT_EQ(s.name, "    ");
   EXPECT_EQ(s.type, 1);
   EXPECT_EQ(s.curdir, -1);
   EXPECT_EQ(s.nturns, 10);
   EXPECT_EQ(s.wbkey, wb);
   EXPECT_FLOAT_EQ(s.area, 1e-4f);
-  const SeFields f = se_of(se[0]);
+  const SeFields f = read_se_fields(se[0]);
   EXPECT_EQ(f.cond_typ, 1);
   EXPECT_EQ(f.vel_sys, -1);
   EXPECT_EQ(f.col, 3);
@@ -98,18 +83,18 @@ TEST_F(RegionsAtPoints, SuperelementsOfOneSubregionShareTheDensityOfTheirTotalAr
   writ_sr(sr, s);
   for (int k : {se[0], se[1]}) {
     add_se_to_sr(sr, k);
-    SeFields f = se_of(k);
+    SeFields f = read_se_fields(k);
     f.srkey = sr;
     rewr_se(k, f);
   }
   int wb = 0;
   ASSERT_EQ(define(0.02f, wb), 0);
-  EXPECT_FLOAT_EQ(se_of(se[0]).curd_re, 50.0f / 2e-4f);
-  EXPECT_FLOAT_EQ(se_of(se[1]).curd_re, 50.0f / 2e-4f);
-  EXPECT_EQ(sr_of(sr).name, "Coil");
+  EXPECT_FLOAT_EQ(read_se_fields(se[0]).curd_re, 50.0f / 2e-4f);
+  EXPECT_FLOAT_EQ(read_se_fields(se[1]).curd_re, 50.0f / 2e-4f);
+  EXPECT_EQ(read_sr_fields(sr).name, "Coil");
   int zero = 0;
   ASSERT_EQ(define(0.04f, zero, 1, 0.0f), 0);
-  EXPECT_EQ(se_of(se[2]).curd_re, 0.0f);
+  EXPECT_EQ(read_se_fields(se[2]).curd_re, 0.0f);
 }
 
 TEST_F(RegionsAtPoints, MeshWithoutSuperelementIsADataErrorAndChangesNothing) {
@@ -128,11 +113,11 @@ TEST_F(RegionsAtPoints, TemplateVariantShowsItsRefusalsInABox) {
   int wb = 0;
   def_wdg_at_xy(0.005f, 0.005f, wb, 2, 4.0f, 3.0f, 1);
   ASSERT_NE(wb, 0);
-  const int sr = se_of(se[0]).srkey;
-  EXPECT_EQ(wb_of(wb).name, "    ");
-  EXPECT_EQ(wb_of(wb).first_srkey, 0);  // left as it was
-  EXPECT_FLOAT_EQ(se_of(se[0]).curd_re, 12.0f / 1e-4f);
-  EXPECT_EQ(sr_of(sr).nturns, 4);
+  const int sr = read_se_fields(se[0]).srkey;
+  EXPECT_EQ(read_wb_fields(wb).name, "    ");
+  EXPECT_EQ(read_wb_fields(wb).first_srkey, 0);  // left as it was
+  EXPECT_FLOAT_EQ(read_se_fields(se[0]).curd_re, 12.0f / 1e-4f);
+  EXPECT_EQ(read_sr_fields(sr).nturns, 4);
 
   int again = 7;
   testing::internal::CaptureStderr();

@@ -11,6 +11,7 @@
 #include "calc/control_state.h"
 #include "calc/multi_wdg_tab.h"
 #include "model/db_elements.h"
+#include "model/db_record_change.h"
 #include "model/db_relations.h"
 #include "model/db_subregions_windings.h"
 #include "model/db_superelements.h"
@@ -21,6 +22,7 @@
 
 namespace quelm::model {
 namespace {
+
 
 // Two square coil sides of 1e-4 m^2 in one winding of 10 turns and 5 A, directions +1 and -1.
 // The areas come from single-precision coordinates: densities agree to 1e-5 relative.
@@ -41,18 +43,6 @@ TwoSides two_sides(int coord = calc::kCoordCartesian) {
   return t;
 }
 
-SeFields se(int key) {
-  SeFields f;
-  read_se(2, key, f);
-  return f;
-}
-
-WbFields wb(int key) {
-  WbFields f;
-  read_wb(2, key, f);
-  return f;
-}
-
 TEST(WindingDataTest, DefaultsLeaveTheModelAlone) {
   for (int coord : {calc::kCoordPolar, calc::kCoordCartesian}) {
     reset_state();
@@ -71,14 +61,14 @@ TEST(WindingDataTest, DefaultsLeaveTheModelAlone) {
     EXPECT_EQ(d.mu_r, 1.0f);
     EXPECT_EQ(d.conductivity, 5.7e7f);
     EXPECT_EQ(d.vel_system, coord == calc::kCoordPolar ? 4 : 3);
-    EXPECT_EQ(wb(t.wb).col, 3);
+    EXPECT_EQ(read_wb_fields(t.wb).col, 3);
   }
 }
 
 TEST(WindingDataTest, CoilSidesOfOppositeDirectionGetOppositeDensities) {
   TwoSides t = two_sides();
-  EXPECT_NEAR(se(t.se1).curd_re, 5e5f, 5.0f);
-  EXPECT_NEAR(se(t.se2).curd_re, -5e5f, 5.0f);
+  EXPECT_NEAR(read_se_fields(t.se1).curd_re, 5e5f, 5.0f);
+  EXPECT_NEAR(read_se_fields(t.se2).curd_re, -5e5f, 5.0f);
   // Redefined with 2 A through the mask values: the densities follow.
   WdgData d;
   manage_wdg_data(1, t.wb, d);
@@ -89,10 +79,10 @@ TEST(WindingDataTest, CoilSidesOfOppositeDirectionGetOppositeDensities) {
   d.mask_real(kMaskValue2) = 1.0f;
   d.colour = 6;
   manage_wdg_data(2, t.wb, d);
-  EXPECT_NEAR(se(t.se1).curd_re, 2e5f, 2.0f);
-  EXPECT_NEAR(se(t.se2).curd_im, -1e5f, 1.0f);
-  EXPECT_EQ(se(t.se1).col, 6);
-  EXPECT_EQ(wb(t.wb).col, 6);
+  EXPECT_NEAR(read_se_fields(t.se1).curd_re, 2e5f, 2.0f);
+  EXPECT_NEAR(read_se_fields(t.se2).curd_im, -1e5f, 1.0f);
+  EXPECT_EQ(read_se_fields(t.se1).col, 6);
+  EXPECT_EQ(read_wb_fields(t.wb).col, 6);
   EXPECT_EQ(state().multi_wdg->amplitude[static_cast<std::size_t>(t.wb - 1)], 2.0f);
   SrFields s;
   int sr = d.sr_list[0];
@@ -111,7 +101,7 @@ TEST(WindingDataTest, IndividualTurnsReadBackAsTurnsModeTwo) {
   read_sr(2, sr, s);
   s.nturns = 20;
   rewr_sr(sr, s);
-  WbFields w = wb(t.wb);
+  WbFields w = read_wb_fields(t.wb);
   int k = t.wb;
   read_wb(2, k, w);
   w.nturns = 0.0f;
@@ -121,11 +111,11 @@ TEST(WindingDataTest, IndividualTurnsReadBackAsTurnsModeTwo) {
   EXPECT_EQ(d.turns_mode, 2);
   EXPECT_EQ(d.mask_real(kMaskTurns), 0.0f);
   manage_wdg_data(2, t.wb, d);
-  EXPECT_NEAR(se(t.se1).curd_re, 5e5f, 5.0f);
-  EXPECT_NEAR(se(t.se2).curd_re, -1e6f, 10.0f);
+  EXPECT_NEAR(read_se_fields(t.se1).curd_re, 5e5f, 5.0f);
+  EXPECT_NEAR(read_se_fields(t.se2).curd_re, -1e6f, 10.0f);
   // The current-density update follows the same turns.
   set_wdg_curdens(t.wb, 0);
-  EXPECT_NEAR(se(t.se2).curd_re, -1e6f, 10.0f);
+  EXPECT_NEAR(read_se_fields(t.se2).curd_re, -1e6f, 10.0f);
 }
 
 TEST(WindingDataTest, FluxIsStoredPerMetreInPlanarModels) {
@@ -139,11 +129,11 @@ TEST(WindingDataTest, FluxIsStoredPerMetreInPlanarModels) {
     d.mask_real(kMaskExtRes) = 0.5f;
     manage_wdg_data(2, t.wb, d);
     float scale = coord == calc::kCoordRz ? 1.0f : 1000.0f;
-    EXPECT_FLOAT_EQ(wb(t.wb).volt_re, 0.002f * scale);
-    EXPECT_FLOAT_EQ(wb(t.wb).extra_1, 0.5f * scale);
-    EXPECT_EQ(wb(t.wb).cur_re, 0.0f);  // mode 2 clears the unused pair
-    EXPECT_EQ(se(t.se1).curd_re, 0.0f);
-    EXPECT_EQ(se(t.se1).cond_typ, kWdgWiresFlux);
+    EXPECT_FLOAT_EQ(read_wb_fields(t.wb).volt_re, 0.002f * scale);
+    EXPECT_FLOAT_EQ(read_wb_fields(t.wb).extra_1, 0.5f * scale);
+    EXPECT_EQ(read_wb_fields(t.wb).cur_re, 0.0f);  // mode 2 clears the unused pair
+    EXPECT_EQ(read_se_fields(t.se1).curd_re, 0.0f);
+    EXPECT_EQ(read_se_fields(t.se1).cond_typ, kWdgWiresFlux);
     WdgData back;
     manage_wdg_data(1, t.wb, back);
     EXPECT_FLOAT_EQ(back.mask_real(kMaskValue1), 0.002f);
@@ -156,7 +146,7 @@ TEST(WindingDataTest, ModeTwoClearsTheSourceOfACurrentFedWindingModeMinusTwoKeep
   for (int mode : {2, -2}) {
     reset_state();
     TwoSides t = two_sides();
-    WbFields w = wb(t.wb);
+    WbFields w = read_wb_fields(t.wb);
     int k = t.wb;
     read_wb(2, k, w);
     w.volt_re = 3.0f;
@@ -168,8 +158,8 @@ TEST(WindingDataTest, ModeTwoClearsTheSourceOfACurrentFedWindingModeMinusTwoKeep
     d.mask_real(kMaskTurns) = 10.0f;
     d.colour = 3;
     manage_wdg_data(mode, t.wb, d);
-    EXPECT_EQ(wb(t.wb).volt_re, mode == 2 ? 0.0f : 3.0f);
-    EXPECT_EQ(wb(t.wb).volt_im, mode == 2 ? 0.0f : 4.0f);
+    EXPECT_EQ(read_wb_fields(t.wb).volt_re, mode == 2 ? 0.0f : 3.0f);
+    EXPECT_EQ(read_wb_fields(t.wb).volt_im, mode == 2 ? 0.0f : 4.0f);
   }
 }
 
@@ -186,7 +176,7 @@ TEST(WindingDataTest, BarMaterialIsKeptInTheSuperelementsAndElements) {
     d.curve_key = 2;
     d.vel1 = d.vel2 = 0.0f;
     manage_wdg_data(2, t.wb, d);
-    SeFields f = se(t.se1);
+    SeFields f = read_se_fields(t.se1);
     EXPECT_EQ(f.vel_sys, -1);
     EXPECT_EQ(f.conduc, 3.5e7f);
     EXPECT_EQ(f.mcv_typ, 2);
@@ -203,7 +193,7 @@ TEST(WindingDataTest, BarMaterialIsKeptInTheSuperelementsAndElements) {
     d.vel_system = 4;
     d.vel2 = 10.0f;
     manage_wdg_data(2, t.wb, d);
-    EXPECT_EQ(se(t.se1).vel_sys, 2);
+    EXPECT_EQ(read_se_fields(t.se1).vel_sys, 2);
   }
 }
 
@@ -214,8 +204,8 @@ TEST(WindingDataTest, TransientProblemsTakeTheCurrentWithoutFactor) {
   manage_wdg_data(1, t.wb, d);
   d.mask_real(kMaskValue1) = 7.0f;
   manage_wdg_data(2, t.wb, d);
-  EXPECT_EQ(wb(t.wb).cur_re, 7.0f);
-  EXPECT_EQ(wb(t.wb).volt_re, 0.0f);
+  EXPECT_EQ(read_wb_fields(t.wb).cur_re, 7.0f);
+  EXPECT_EQ(read_wb_fields(t.wb).volt_re, 0.0f);
   WdgData back;
   manage_wdg_data(1, t.wb, back);
   EXPECT_EQ(back.mask_real(kMaskValue1), 7.0f);
@@ -261,7 +251,7 @@ TEST(WindingDataTest, DeletingWindingsKeepsTheirCoilSidesAsPlainSubregions) {
   EXPECT_EQ(get_numwb(), 0);
   EXPECT_EQ(get_numsr(), numsr);
   for (int key : {t.se1, t.se2, se3}) {
-    SeFields f = se(key);
+    SeFields f = read_se_fields(key);
     EXPECT_EQ(f.cond_typ, kWdgNone);
     EXPECT_EQ(f.col, 7);
     EXPECT_EQ(f.curd_re, 0.0f);

@@ -139,7 +139,6 @@ void detach_all_mc() {
     if (se == 0) break;
     if (f.mcv_typ == 0) continue;
     change_se_elements(se, [](int, EleFields& e) {
-      e.sekey = std::abs(e.sekey);  // without the infinite-layer sign
       e.reluc_1 = e.reluc_2 = kDetachedReluct;
     });
     int again = se;

@@ -68,7 +68,6 @@ void upd_ele_reluct(int draw_mode, float& result) {
     if (se == 0) break;
     if (f.mcv_typ == 0) continue;
     change_se_elements(se, [](int, EleFields& e) {
-      e.sekey = std::abs(e.sekey);  // without the infinite-layer sign
       if (magnet_element(e.mag_1, e.mag_2)) {
         e.reluc_1 = kMagnetReluct;
       } else {
@@ -94,7 +93,6 @@ void upd_ele_reluct_fast(int draw_mode, float iron_reluct) {
     if (f.mcv_typ == 0) continue;
     set_mc_loaded_flag(1);
     change_se_elements(se, [iron_reluct](int, EleFields& e) {
-      e.sekey = std::abs(e.sekey);  // without the infinite-layer sign
       e.reluc_1 = magnet_element(e.mag_1, e.mag_2) ? kMagnetReluct : iron_reluct;
     });
     if (draw_mode == 1) {

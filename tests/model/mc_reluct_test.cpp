@@ -10,7 +10,9 @@
 #include "model/db_curves.h"
 #include "model/db_test_helpers.h"
 #include "model/mc_curve_data.h"
+#include "model/mc_attach.h"
 #include "model/mc_key_curves.h"
+#include "model/mesh_delete.h"
 #include "model/mc_test_helpers.h"
 #include "model/pm_curve.h"
 #include "support/test_support.h"
@@ -214,6 +216,24 @@ TEST(StartReluctivity, FastVariantPutsTheGivenIronValueInTheFirstColumn) {
   EXPECT_EQ(reluct_of(m.magnet), std::make_pair(1.05f, 0.7f));
   EXPECT_EQ(reluct_of(m.air), std::make_pair(0.7f, 0.7f));
   EXPECT_EQ(mc_loaded_flag(), 1);
+}
+
+// The elements of an infinite layer carry the negative key of their superelement; setting the
+// start values or detaching the curves must not lose that mark.
+TEST(StartReluctivity, InfiniteLayerMarkSurvivesStartValuesAndDetaching) {
+  const Model m = three_regions();
+  int s = m.iron;
+  std::vector<std::int32_t> e;
+  get_se_ele(2, s, e);
+  const auto k = static_cast<std::size_t>(e.at(0));
+  db().ele_table.sekey[k] = static_cast<std::int16_t>(-m.iron);
+  int layer = 0;
+  upd_ele_reluct_fast(0, 0.05f);
+  EXPECT_EQ(db().ele_table.sekey[k], -m.iron);
+  detach_all_mc();
+  EXPECT_EQ(db().ele_table.sekey[k], -m.iron);
+  ASSERT_TRUE(find_inf_layer_se(layer));
+  EXPECT_EQ(layer, m.iron);
 }
 
 TEST(StartReluctivity, SaturationOfRegionsReportsRegionsWithoutCurves) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/errors.h"
+#include "app/text_helpers.h"
 #include "qsl/qsl_var_api.h"
 
 namespace quelm::qsl {
@@ -24,8 +25,6 @@ const char* const kHaltMarker = "QSL...halt";
 
 QslState& q() { return qsl_state(); }
 bool printing() { return q().print_switch != 0; }
-
-std::string_view first_chars(std::string_view text, std::size_t n) { return text.substr(0, n); }
 
 void write_stdout(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);

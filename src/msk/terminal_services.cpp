@@ -117,7 +117,7 @@ int msk_getenv(std::string_view name, std::string& value, int capacity) {
 }
 
 void msk_split_path(std::string_view path, std::string& dir, std::string& name) {
-  std::string p(path.substr(0, std::min(path.size(), kMaxPath)));
+  std::string p(path.substr(0, kMaxPath));
   p = p.substr(0, p.find(' '));
   auto sep = p.rfind(platform::kPathSep);
   if (sep == std::string::npos) {

@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "app/file_names.h"
-#include "app/main_settings.h"
 #include "app/mask_front.h"
 #include "app/program_state.h"
 #include "app/text_helpers.h"
@@ -218,7 +217,6 @@ void create_new_model(std::string_view name, std::string_view title, std::string
     s.file_units->model_file_name.clear();
     return;
   }
-  init_main_settings();
   init_counters();
   init_defaults();
   model::init_view_state();

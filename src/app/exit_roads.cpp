@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "app/errors.h"
 #include "app/program_state.h"
@@ -33,22 +32,12 @@ const char* signal_text(int sig) {
   }
 }
 
-void write_stderr(const char* text) {
-  std::size_t n = std::strlen(text);
-  while (n > 0) {
-    ssize_t k = ::write(STDERR_FILENO, text, n);
-    if (k <= 0) return;
-    text += k;
-    n -= static_cast<std::size_t>(k);
-  }
-}
-
 // The handler of the close signals: records the request; a second one ends the process at once.
 void close_signal_handler(int sig) {
   app::ExitRoads& r = roads();
   if (r.close_signal != 0) {
     platform::tty_emergency_restore();
-    write_stderr(signal_text(sig));
+    platform::write_stderr(signal_text(sig));
     ::_exit(kExitAbnormal);
   }
   r.close_signal = sig;

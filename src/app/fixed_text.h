@@ -39,7 +39,7 @@ class FixedText {
 
   // Equal when equal after both are blank-padded to N characters.
   bool operator==(std::string_view other) const {
-    return text() == trimmed(other.substr(0, std::min(N, other.size())));
+    return text() == trimmed(other.substr(0, N));
   }
   bool operator==(const FixedText& other) const { return chars_ == other.chars_; }
 

@@ -4,7 +4,6 @@
 
 #include "app/errors.h"
 #include "app/exit_roads.h"
-#include "app/main_settings.h"
 #include "app/mask_front.h"
 #include "app/program_entry.h"
 #include "app/program_state.h"
@@ -118,7 +117,6 @@ void MainRoutine::start() {
   control().problem_type = calc::kProblemMagnetostatic;
   open_mask("MFMENU", 0);
   ui::clear_break_flag();
-  init_main_settings();
   io::init_defaults();
   model::init_view_state();
   units().result_unit = 0;

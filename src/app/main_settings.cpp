@@ -41,7 +41,7 @@ void init_main_settings() {
 
   io::ModelFileState& mf = *s.model_file;
   ui::ViewState& view = *s.view;
-  view.model_title = mf.model_name.substr(0, std::min(mf.model_name.size(), io::kModelTitleLength));
+  view.model_title = mf.model_name.substr(0, io::kModelTitleLength);
   mf.data_layout_no = io::kDataLayoutNo;
 
   s.grf->zoom_window = {-1.0f, 1.0f, -1.0f, 1.0f};

@@ -168,7 +168,7 @@ void write_mess_at(int row, int column, int attribute, std::string_view text) {
 
 void write_mess_row(std::string_view text) {
   write_mess_at(24, 1, -1, "");
-  write_mess_at(24, 1, 0, text.substr(0, std::min<std::size_t>(text.size(), kMessageLength)));
+  write_mess_at(24, 1, 0, text.substr(0, kMessageLength));
 }
 
 void choice_dialog(std::string_view question, int set, int& answer) {
@@ -185,9 +185,7 @@ void choice_dialog(std::string_view question, int set, int& answer) {
   std::string kept_name;
   int kept_placement = 0;
   get_mask_on_screen(kept_name, kept_placement);
-  std::string text =
-      blank_pad(trimmed(question).substr(0, std::min(trimmed(question).size(), kQuestionLength)),
-                kQuestionLength);
+  std::string text = blank_pad(trimmed(question), kQuestionLength);
   open_mask("MFYESNO", kQuestionPlacement);
   int term = 0, status = 0;
   if (set == 9) {

@@ -1,7 +1,6 @@
 #include "app/program_state.h"
 
 #include "app/exit_roads.h"
-#include "app/main_settings.h"
 #include "app/startup_state.h"
 #include "calc/calc_results.h"
 #include "calc/control_state.h"
@@ -165,7 +164,6 @@ void start_new_state() {
   auto& current = current_state();
   current.reset();  // closes what the old state had connected before the new one starts
   current = std::make_unique<ProgramState>();
-  init_main_settings();
   io::init_defaults();
 }
 }  // namespace

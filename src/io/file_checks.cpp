@@ -31,7 +31,7 @@ bool unusable_name(std::string_view name) {
 
 std::string file_error_text(int code, std::string_view name) {
   std::string_view n = trimmed(name);
-  std::string cut(n.substr(0, std::min(n.size(), kErrorNameLength)));
+  std::string cut(n.substr(0, kErrorNameLength));
   if (code == 30) return "File name " + cut + " invalid !";
   if (code == 31) return "File " + cut + " not found !";
   char buffer[64];
@@ -49,7 +49,7 @@ void file_check_overwrite(int mode, std::string_view name, std::string_view text
   file_dirs(kDirsFetch, kind, in_dir, out_dir, in_form, out_form);
   std::string_view extension =
       trimmed(out_form == kFileFormBinary ? binary_extension : text_extension);
-  extension = extension.substr(0, std::min<std::size_t>(extension.size(), 10));
+  extension = extension.substr(0, 10);
   std::string file(trimmed(name));
   std::replace(file.begin(), file.end(), ' ', '_');
   path = file_make_name(out_dir, file, extension, 0);
@@ -75,7 +75,7 @@ void file_check_overwrite(int mode, std::string_view name, std::string_view text
   std::string question = "File \"" + std::string(last_chars(path, kQuestionPathLength)) +
                          "\" exists: Overwrite? (N/Y/C)";
   int choice = kAnswerNo;
-  choice_dialog(question.substr(0, std::min(question.size(), kQuestionLength)), kChoiceNoYesCancel,
+  choice_dialog(question.substr(0, kQuestionLength), kChoiceNoYesCancel,
                 choice);
   answer = choice == kAnswerYes      ? kOverwriteWrite
            : choice == kAnswerCancel ? kOverwriteCancel

@@ -107,7 +107,7 @@ bool FileMenu::pick_from_list(std::string& path, int& open_mode, int& status) {
   int pick_status = 0;
   file_list_select(kind_, text_ext_, binary_ext_, picked, path, pick_status);
   if (pick_status != 0) return false;
-  if (menu_ == 3) q.script_file_name = path.substr(0, std::min(path.size(), kMaxFileName));
+  if (menu_ == 3) q.script_file_name = path.substr(0, kMaxFileName);
   if (name_refused(picked)) {
     status = 1;
     return true;

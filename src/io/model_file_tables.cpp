@@ -38,13 +38,10 @@ void bound_stack(Walker& w, const Table& t, int capacity, const char* what) {
   w.bound(t.top, 0, capacity, std::string(what) + " free-key stack top");
 }
 
-// Number of slots 1..n as a loop bound.
-std::size_t slots(std::int32_t n) { return n > 0 ? static_cast<std::size_t>(n) : 0; }
-
 // Slots 1..n of a column, for the bulk fields.
 template <class T>
 std::span<T> column(std::vector<T>& c, std::int32_t n) {
-  return std::span<T>(c).subspan(1, slots(n));
+  return std::span<T>(c).subspan(1, count(n));
 }
 
 // The nearest integer, halves away from zero, kept in 16 bits (values beyond wrap around).
@@ -58,7 +55,7 @@ std::int16_t rounded_turns(float turns) {
 template <class Pool>
 void pool_record(Walker& w, Pool& p, bool narrow_value, bool narrow_link) {
   w.record("( 2(I10) )", [&](Fields& f) {
-    for (std::size_t i = 1; i <= slots(p.hwm); ++i) {
+    for (std::size_t i = 1; i <= count(p.hwm); ++i) {
       if constexpr (sizeof(p.value[i]) == 2) {
         f.i16(p.value[i]);
         f.i16(p.link[i]);
@@ -73,7 +70,7 @@ void pool_record(Walker& w, Pool& p, bool narrow_value, bool narrow_link) {
 template <class Word>
 void stack_record(Walker& w, std::vector<Word>& keys, std::int32_t top, bool narrow) {
   w.record("( 8(I10) )", [&](Fields& f) {
-    for (std::size_t i = 1; i <= slots(top); ++i) {
+    for (std::size_t i = 1; i <= count(top); ++i) {
       if constexpr (sizeof(Word) == 2)
         f.i16(keys[i]);
       else
@@ -85,7 +82,7 @@ void stack_record(Walker& w, std::vector<Word>& keys, std::int32_t top, bool nar
 void curve_records(Walker& w, model::ModelDb& d) {
   model::McTable& mc = d.mc_table;
   w.record("( ( I5/A80/A80/A80 ) )", [&](Fields& f) {
-    for (std::size_t i = 1; i <= slots(mc.hwm); ++i) {
+    for (std::size_t i = 1; i <= count(mc.hwm); ++i) {
       f.flag(mc.flag[i]);
       f.text(mc.name[i]);
       f.text(mc.name2[i]);
@@ -94,7 +91,7 @@ void curve_records(Walker& w, model::ModelDb& d) {
   });
   model::CfTable& cf = d.cf_table;
   w.record("( I5, I10/A80 )", [&](Fields& f) {
-    for (std::size_t i = 1; i <= slots(cf.hwm); ++i) {
+    for (std::size_t i = 1; i <= count(cf.hwm); ++i) {
       f.flag(cf.flag[i]);
       f.i16(cf.head[i]);
       f.text(cf.name[i]);
@@ -213,7 +210,7 @@ void walk_tables(Walker& w, ModelImage& m, TurnsStyle turns) {
 
   model::PntTable& pt = d.pnt_table;
   w.record("( ( I5, 2(G15.7) ) )", [&](Fields& f) {
-    for (std::size_t i = 1; i <= slots(pt.hwm); ++i) {
+    for (std::size_t i = 1; i <= count(pt.hwm); ++i) {
       f.flag(pt.flag[i]);
       f.f32(pt.x[i]);
       f.f32(pt.y[i]);
@@ -221,7 +218,7 @@ void walk_tables(Walker& w, ModelImage& m, TurnsStyle turns) {
   });
   model::LinTable& ln = d.lin_table;
   w.record("( ( I5, 2(I10) ) )", [&](Fields& f) {
-    for (std::size_t i = 1; i <= slots(ln.hwm); ++i) {
+    for (std::size_t i = 1; i <= count(ln.hwm); ++i) {
       f.flag(ln.flag[i]);
       f.i16(ln.pnt1[i]);
       f.i16(ln.pnt2[i]);
@@ -229,7 +226,7 @@ void walk_tables(Walker& w, ModelImage& m, TurnsStyle turns) {
   });
   model::NodTable& nd = d.nod_table;
   w.record("( ( I5, I10, 2(G15.7), I5, 2(I10)/4(G15.7) ) )", [&](Fields& f) {
-    for (std::size_t i = 1; i <= slots(nd.hwm); ++i) {
+    for (std::size_t i = 1; i <= count(nd.hwm); ++i) {
       f.flag(nd.flag[i]);
       f.i32(nd.el_pntr[i]);
       f.f32(nd.sol_1[i]);
@@ -248,7 +245,7 @@ void walk_tables(Walker& w, ModelImage& m, TurnsStyle turns) {
   const bool fourth = w.reading() && w.ascii_form() && w.old_ascii_chains;
   w.record(fourth ? "( ( I5, 4(I10) ) )" : "( ( I5, 3(I10) ) )", [&](Fields& f) {
     std::int32_t earlier_word = 0;
-    for (std::size_t i = 1; i <= slots(nc.hwm); ++i) {
+    for (std::size_t i = 1; i <= count(nc.hwm); ++i) {
       f.flag(nc.flag[i]);
       f.key(nc.ncnod1[i], v7);
       f.key(nc.ncnod2[i], v7);
@@ -258,7 +255,7 @@ void walk_tables(Walker& w, ModelImage& m, TurnsStyle turns) {
   });
   model::EleTable& el = d.ele_table;
   w.record("( ( I5, I10, I5, I10, 4(G15.7) ) )", [&](Fields& f) {
-    for (std::size_t i = 1; i <= slots(el.hwm); ++i) {
+    for (std::size_t i = 1; i <= count(el.hwm); ++i) {
       f.flag(el.flag[i]);
       f.i32(el.nd_pntr[i]);
       f.i16(el.type[i]);
@@ -272,7 +269,7 @@ void walk_tables(Walker& w, ModelImage& m, TurnsStyle turns) {
   pool_record(w, d.el_nd_pool, v7, false);
   model::SeTable& se = d.se_table;
   w.record("( ( I5, 2(I10), 5(I5), 2(G15.7)/ 4(G15.7) ) )", [&](Fields& f) {
-    for (std::size_t i = 1; i <= slots(se.hwm); ++i) {
+    for (std::size_t i = 1; i <= count(se.hwm); ++i) {
       f.flag(se.flag[i]);
       f.i32(se.ncpntr[i]);
       f.key(se.elpntr[i], v7);
@@ -293,7 +290,7 @@ void walk_tables(Walker& w, ModelImage& m, TurnsStyle turns) {
   pool_record(w, d.se_el_pool, v7, v7);
   model::SrTable& sr = d.sr_table;
   w.record("( ( I5, 3(I10)/A80/4(I10), G15.7/4(G15.7) ) )", [&](Fields& f) {
-    for (std::size_t i = 1; i <= slots(sr.hwm); ++i) {
+    for (std::size_t i = 1; i <= count(sr.hwm); ++i) {
       f.flag(sr.flag[i]);
       f.i16(sr.sepntr[i]);
       f.i16(sr.type[i]);
@@ -315,7 +312,7 @@ void walk_tables(Walker& w, ModelImage& m, TurnsStyle turns) {
   // Windings: the model file keeps the turns rounded to 16 bits and, in the eighth field, as
   // the real value; the work buffer keeps the real value in the turns field.
   model::WbTable& wb = d.wb_table;
-  const std::size_t windings = slots(wb.hwm);
+  const std::size_t windings = count(wb.hwm);
   std::vector<std::int16_t> rounded(windings + 1, 0);
   if (turns == TurnsStyle::ModelFile && !w.reading()) {
     for (std::size_t i = 1; i <= windings; ++i) {
@@ -358,7 +355,7 @@ void walk_tables(Walker& w, ModelImage& m, TurnsStyle turns) {
 
   model::SpareTableA& sa = d.spare_table_a;
   w.record("( ( I5, 3(I10)/A80/A80 ) )", [&](Fields& f) {
-    for (std::size_t i = 1; i <= slots(sa.hwm); ++i) {
+    for (std::size_t i = 1; i <= count(sa.hwm); ++i) {
       f.flag(sa.flag[i]);
       f.i16(sa.head[i]);
       f.i16(sa.word_1[i]);
@@ -370,7 +367,7 @@ void walk_tables(Walker& w, ModelImage& m, TurnsStyle turns) {
   pool_record(w, d.spare_pool_a, false, false);
   model::SpareTableB& sb = d.spare_table_b;
   w.record("( ( I5, I10/A80 ) )", [&](Fields& f) {
-    for (std::size_t i = 1; i <= slots(sb.hwm); ++i) {
+    for (std::size_t i = 1; i <= count(sb.hwm); ++i) {
       f.flag(sb.flag[i]);
       f.i32(sb.word[i]);
       f.text(sb.text[i]);

@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "app/file_names.h"
-#include "app/main_settings.h"
 #include "app/mask_front.h"
 #include "app/program_state.h"
 #include "app/text_helpers.h"
@@ -127,7 +126,7 @@ void file_model_dialog(std::string_view path, int form, int& model_open, int& sp
   FileNameParts parts = file_split_name(path);
   std::string& dir = parts.directory;
   const std::string& name = parts.name;
-  protocol(name.substr(0, std::min(name.size(), kProtocolNameLength)));
+  protocol(name.substr(0, kProtocolNameLength));
   if (dir.empty()) dir = dirs.pair(kKindModel).in_dir;
   std::string model_path = file_make_name(dir, name, parts.extension, 0);
   std::string param_path = file_make_name(dir, name, form == kFileFormBinary ? "A7" : "A7A", 0);
@@ -181,7 +180,7 @@ void file_model_dialog(std::string_view path, int form, int& model_open, int& sp
   show_model_fields(dir, name);
   protocol("FILE_OPEN ok");
   model_open = 1;
-  s.model_file->model_name = name.substr(0, std::min(name.size(), kModelNameLength));
+  s.model_file->model_name = name.substr(0, kModelNameLength);
   u.model_file_name = out_path;
 }
 
@@ -218,15 +217,14 @@ void create_new_model(std::string_view name, std::string_view title, std::string
     s.file_units->model_file_name.clear();
     return;
   }
-  init_main_settings();
   init_counters();
   init_defaults();
   model::init_view_state();
   s.view->model_title =
-      std::string(trimmed(title.substr(0, std::min(title.size(), kModelTitleLength))));
+      std::string(trimmed(title.substr(0, kModelTitleLength)));
   save_wrkbuf();
   save_par();
-  s.model_file->model_name = base.substr(0, std::min(base.size(), kModelNameLength));
+  s.model_file->model_name = base.substr(0, kModelNameLength);
   s.file_units->model_file_name = path;
 }
 

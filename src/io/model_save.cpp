@@ -28,10 +28,13 @@ constexpr const char* kCompressing = "Data now will be compressed - wait ...";
 void show_progress() { write_mess_at(23, 4, 4, kCompressing); }
 void remove_progress() { write_mess_at(23, 4, -60, " "); }
 
-void compress_and_check() {
+// Compacts the model database; on screen with the progress line and the report of what the
+// check found wrong.
+void compress_and_check(bool on_screen = true) {
   DbCheckList list;
-  show_progress();
+  if (on_screen) show_progress();
   compress_model_db(list);
+  if (!on_screen) return;
   remove_progress();
   if (!list.consistent()) print_db_check_errors(list);
 }
@@ -80,16 +83,8 @@ void final_steps() {
 }
 
 void save_and_close() {
-  ProgramState& s = state();
-  const bool batch = s.control->batch_mode != 0;
   save_par();
-  DbCheckList list;
-  if (!batch) show_progress();
-  compress_model_db(list);
-  if (!batch) {
-    remove_progress();
-    if (!list.consistent()) print_db_check_errors(list);
-  }
+  compress_and_check(state().control->batch_mode == 0);
   save_par();
   save_wrkbuf();
   close_model_files();

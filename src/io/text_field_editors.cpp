@@ -11,8 +11,7 @@ constexpr int kShowAttr = 0;
 constexpr int kEditAttr = 4;
 
 void edit_window(int mode, std::string_view field, std::string& text, std::size_t width) {
-  std::string window =
-      blank_pad(std::string_view(text).substr(0, std::min(text.size(), width)), width);
+  std::string window = blank_pad(text, width);
   int term = 0, status = 0;
   if (mode != kFieldEdit) {
     msk::mskchar(field, mode == kFieldClear ? msk::kEditClear : msk::kEditShow, window, kShowAttr,

@@ -4,6 +4,7 @@
 
 #include "app/program_state.h"
 #include "io/file_dirs.h"
+#include "io/iostat.h"
 #include "io/model_file.h"
 #include "io/model_file_codecs.h"
 #include "io/model_file_image.h"
@@ -13,17 +14,57 @@
 
 namespace quelm::io {
 
+namespace mf {
+
+UnitSink::UnitSink(int unit) : unit_(unit) {
+  UnitTable& units = *state().units;
+  if (!units.is_open(unit_))
+    throw Abort{Abort::WriteFailed, "work unit " + std::to_string(unit_) + " is not open"};
+  units.rewind(unit_);
+}
+
+void UnitSink::put_record(std::span<const std::byte> record) {
+  UnitTable& units = *state().units;
+  if (units.write_record(unit_, record) != kIostatOk)
+    throw Abort{Abort::WriteFailed, units.message()};
+}
+
+void UnitSink::put_lines(const std::vector<std::string>&) {
+  throw Abort{Abort::WriteFailed, "work buffers have binary records only"};
+}
+
+}  // namespace mf
+
+void write_frame(int unit, const OwnRecords& own) {
+  mf::UnitSink sink(unit);
+  mf::ModelImage m = mf::live_image();
+  std::unique_ptr<mf::Walker> w = mf::make_writer(mf::Form::Binary, sink);
+  mf::walk_header(*w, m);
+  mf::walk_tables(*w, m, mf::TurnsStyle::WorkBuffer);
+  if (own) own(*w, m);
+}
+
+void read_frame(int unit, const OwnRecords& own, bool own_optional, bool check_end) {
+  UnitTable& units = *state().units;
+  units.rewind(unit);  // what was written on the unit is on disk
+  mf::FileInput input;
+  if (!input.load(units.name_of(unit))) throw mf::Abort{mf::Abort::Refused, input.message};
+  mf::ModelStaging staging;
+  std::unique_ptr<mf::Walker> w = mf::make_reader(mf::Form::Binary, input);
+  w->layout = kDataLayoutNo;
+  mf::walk_header(*w, staging.image());
+  mf::walk_tables(*w, staging.image(), mf::TurnsStyle::WorkBuffer);
+  if (own && !(own_optional && input.at_end())) own(*w, staging.image());
+  if (check_end) mf::expect_end(*w, input);
+  staging.commit();
+}
+
 int save_snapshot(const SnapshotBuffer& b) {
   ProgramState& s = state();
   const int unit = s.file_units->work_unit(b.file);
   if (unit == 0) return kModelFileOk;  // no model is open
   try {
-    mf::UnitSink sink(unit);
-    mf::ModelImage m = mf::live_image();
-    std::unique_ptr<mf::Walker> w = mf::make_writer(mf::Form::Binary, sink);
-    mf::walk_header(*w, m);
-    mf::walk_tables(*w, m, mf::TurnsStyle::WorkBuffer);
-    if (b.own) b.own(*w, m);
+    write_frame(unit, b.own);
   } catch (const mf::Abort& a) {
     return mf::report(a, false, b.name);
   }
@@ -39,17 +80,7 @@ int restore_snapshot(const SnapshotBuffer& b) {
   try {
     if (unit == 0 || !s.units->is_open(unit))
       throw mf::Abort{mf::Abort::Refused, "its work file is not open"};
-    s.units->rewind(unit);  // what was written on the unit is on disk
-    mf::FileInput input;
-    if (!input.load(s.units->name_of(unit))) throw mf::Abort{mf::Abort::Refused, input.message};
-    mf::ModelStaging staging;
-    std::unique_ptr<mf::Walker> w = mf::make_reader(mf::Form::Binary, input);
-    w->layout = kDataLayoutNo;
-    mf::walk_header(*w, staging.image());
-    mf::walk_tables(*w, staging.image(), mf::TurnsStyle::WorkBuffer);
-    if (b.own) b.own(*w, staging.image());
-    if (!b.ignore_rest) mf::expect_end(*w, input);
-    staging.commit();
+    read_frame(unit, b.own, false, !b.ignore_rest);
   } catch (const mf::Abort& a) {
     return mf::report(a, true, b.name);
   }

@@ -36,6 +36,15 @@ struct SnapshotBuffer {
   bool ignore_rest;       // records after the own ones are not read (a longer file is taken)
 };
 
+// The frame on an open unit, written from its first record: the header, the database records,
+// then `own`. Stops with `mf::Abort` when the unit is not open or a write fails.
+void write_frame(int unit, const OwnRecords& own);
+// The frame read back from the file of an open unit into a copy of the records, which replaces
+// the model once the whole frame was read: the header, the database records, then `own` (left
+// out when `own_optional` and the file ends before it); with `check_end` nothing may follow.
+// Stops with `mf::Abort` when the file is refused; the model is then as it was.
+void read_frame(int unit, const OwnRecords& own, bool own_optional, bool check_end);
+
 // Return the status of the model-file routines (0 done, or nothing to do).
 int save_snapshot(const SnapshotBuffer& b);
 int restore_snapshot(const SnapshotBuffer& b);

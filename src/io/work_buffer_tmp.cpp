@@ -9,29 +9,9 @@
 #include "io/model_file_image.h"
 #include "io/model_file_io.h"
 #include "io/unit_table.h"
+#include "io/work_buffer_frame.h"
 
 namespace quelm::io {
-
-namespace mf {
-
-UnitSink::UnitSink(int unit) : unit_(unit) {
-  UnitTable& units = *state().units;
-  if (!units.is_open(unit_))
-    throw Abort{Abort::WriteFailed, "work unit " + std::to_string(unit_) + " is not open"};
-  units.rewind(unit_);
-}
-
-void UnitSink::put_record(std::span<const std::byte> record) {
-  UnitTable& units = *state().units;
-  if (units.write_record(unit_, record) != kIostatOk)
-    throw Abort{Abort::WriteFailed, units.message()};
-}
-
-void UnitSink::put_lines(const std::vector<std::string>&) {
-  throw Abort{Abort::WriteFailed, "work buffers have binary records only"};
-}
-
-}  // namespace mf
 
 namespace {
 
@@ -61,12 +41,7 @@ int tmp_unit() { return state().file_units->work_unit(WorkFile::Tmp); }
 
 int write_work_buffer(int unit, bool with_tmp_records) {
   try {
-    mf::UnitSink sink(unit);
-    mf::ModelImage m = mf::live_image();
-    std::unique_ptr<Walker> w = mf::make_writer(mf::Form::Binary, sink);
-    mf::walk_header(*w, m);
-    mf::walk_tables(*w, m, mf::TurnsStyle::WorkBuffer);
-    if (with_tmp_records) walk_tmp_records(*w, m);
+    write_frame(unit, with_tmp_records ? OwnRecords(walk_tmp_records) : OwnRecords());
   } catch (const Abort& a) {
     return mf::report(a, false, "Work buffer");
   }
@@ -78,18 +53,8 @@ int read_work_buffer(int unit, bool with_tmp_records) {
   try {
     if (!s.units->is_open(unit))
       throw Abort{Abort::Refused, "work unit " + std::to_string(unit) + " is not open"};
-    s.units->rewind(unit);
-    mf::FileInput input;
-    if (!input.load(s.units->name_of(unit))) throw Abort{Abort::Refused, input.message};
-    mf::ModelStaging staging;
-    std::unique_ptr<Walker> w = mf::make_reader(mf::Form::Binary, input);
-    w->layout = kDataLayoutNo;
-    mf::walk_header(*w, staging.image());
-    mf::walk_tables(*w, staging.image(), mf::TurnsStyle::WorkBuffer);
-    // A file of the fast buffer ends here; the items of the five records keep their values.
-    if (with_tmp_records && !input.at_end()) walk_tmp_records(*w, staging.image());
-    mf::expect_end(*w, input);
-    staging.commit();
+    // A file of the fast buffer ends before the five records; their items keep their values.
+    read_frame(unit, with_tmp_records ? OwnRecords(walk_tmp_records) : OwnRecords(), true, true);
   } catch (const Abort& a) {
     return mf::report(a, true, "Work buffer");
   }

@@ -21,16 +21,6 @@ constexpr std::size_t kMaxPath = 1023;
 
 MskState& ms() { return *state().msk; }
 
-void write_stderr(const char* text) {
-  std::size_t n = std::strlen(text);
-  while (n > 0) {
-    ssize_t k = ::write(STDERR_FILENO, text, n);
-    if (k <= 0) return;
-    text += k;
-    n -= static_cast<std::size_t>(k);
-  }
-}
-
 void select_and_reset() {
   platform::sc_select_screen(ms().terminal_screen);
   platform::sc_reset_window();
@@ -89,7 +79,7 @@ void msk_sigint_handler(int sig) {
   // One interrupt per installation; the next one, unless the callback installs the handler
   // again, ends the run with the terminal given back.
   std::signal(sig, msk_signal_exit);
-  write_stderr("control C catched\n");
+  platform::write_stderr("control C catched\n");
   SigintCallback callback = ms().sigint_callback;
   if (callback) callback();
 }
@@ -97,8 +87,8 @@ void msk_sigint_handler(int sig) {
 void msk_signal_exit(int sig) {
   std::signal(sig, SIG_IGN);
   platform::tty_emergency_restore();
-  if (sig == SIGINT) write_stderr("Interrupt.\n");
-  else if (sig == SIGTERM) write_stderr("Terminated.\n");
+  if (sig == SIGINT) platform::write_stderr("Interrupt.\n");
+  else if (sig == SIGTERM) platform::write_stderr("Terminated.\n");
   ::_exit(1);
 }
 
@@ -117,7 +107,7 @@ int msk_getenv(std::string_view name, std::string& value, int capacity) {
 }
 
 void msk_split_path(std::string_view path, std::string& dir, std::string& name) {
-  std::string p(path.substr(0, std::min(path.size(), kMaxPath)));
+  std::string p(path.substr(0, kMaxPath));
   p = p.substr(0, p.find(' '));
   auto sep = p.rfind(platform::kPathSep);
   if (sep == std::string::npos) {

@@ -189,4 +189,14 @@ void tty_restore(TtyRestore& r) {
   if (r.have_termios) ::tcsetattr(r.in_fd, TCSAFLUSH, &r.saved);
 }
 
+void write_stderr(const char* text) {
+  std::size_t n = std::strlen(text);
+  while (n > 0) {
+    ssize_t k = ::write(STDERR_FILENO, text, n);
+    if (k <= 0) return;
+    text += k;
+    n -= static_cast<std::size_t>(k);
+  }
+}
+
 }  // namespace quelm::platform

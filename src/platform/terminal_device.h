@@ -57,4 +57,8 @@ void tty_restore(TtyRestore& restore);
 // The same for the program's terminal, from anywhere (signal handlers included).
 void tty_emergency_restore();
 
+// Writes the text to standard error with plain writes, so that signal handlers may call it;
+// stops at the first write that fails.
+void write_stderr(const char* text);
+
 }  // namespace quelm::platform

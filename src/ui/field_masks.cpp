@@ -44,9 +44,9 @@ void draw_conv_plot(std::span<const float> y, std::span<const float> x, int coun
   p.y.assign(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(n));
   p.limit = limit;
   p.window = window;
-  p.x_title = blank_pad(x_title.substr(0, std::min(x_title.size(), kTitleWidth)), kTitleWidth);
-  p.y_title = blank_pad(y_title.substr(0, std::min(y_title.size(), kTitleWidth)), kTitleWidth);
-  p.title = blank_pad(title.substr(0, std::min(title.size(), kTitleWidth)), kTitleWidth);
+  p.x_title = blank_pad(x_title, kTitleWidth);
+  p.y_title = blank_pad(y_title, kTitleWidth);
+  p.title = blank_pad(title, kTitleWidth);
   ++masks().plot_count;
 }
 

@@ -122,11 +122,11 @@ void InputFileMenu::new_model(std::string& path, int& model_open, int& status) {
         write_mess_at(kListFirstRow + static_cast<int>(i), 4, kListAttr, blank_pad(names[i], 40));
       std::string message =
           "   File \"" + std::string(trimmed(name_)) + " \" exists, give new name";
-      write_mess_at(23, 1, 5, message.substr(0, std::min(message.size(), kMessageLength)));
+      write_mess_at(23, 1, 5, message.substr(0, kMessageLength));
       continue;
     }
     std::string& title = state().view->model_title;
-    title = name_.substr(0, std::min(name_.size(), io::kModelTitleLength));
+    title = name_.substr(0, io::kModelTitleLength);
     io::input_title(0, title);
     int created = 0;
     io::create_new_model(name_, title, path, created);

@@ -147,11 +147,18 @@ bool highlighted(const std::string& line) { return line.find("102") != std::stri
 TEST_F(Tmux, TheMainMenuIsShownMovedThroughAndLeftWithExit) {
   start({});
   ASSERT_TRUE(shows("Select Input File")) << screen();
+  const std::vector<const char*> texts = {
+      "Magnetization Curves", "SAVE / SAVE AS", "EXIT", "Magnetostatic  Field Problems",
+      "Third Party Licences: type CTRL-T", "File:", "Version 8.4.0"};
+  // The menu may stand before the rest of the screen is drawn: wait for all of it.
+  wait_for([&] {
+    const std::string now = screen();
+    for (const char* text : texts)
+      if (now.find(text) == std::string::npos) return false;
+    return true;
+  });
   std::string s = screen();
-  for (const char* text :
-       {"Magnetization Curves", "SAVE / SAVE AS", "EXIT", "Magnetostatic  Field Problems",
-        "Third Party Licences: type CTRL-T", "File:", "Version 8.4.0"})
-    EXPECT_NE(s.find(text), std::string::npos) << text << "\n" << s;
+  for (const char* text : texts) EXPECT_NE(s.find(text), std::string::npos) << text << "\n" << s;
   EXPECT_EQ(pane("#{alternate_on}"), "1\n") << "the program works on the alternate screen";
   EXPECT_TRUE(wait_for([&] { return highlighted(line_with("Select Input File")); }));
 

@@ -179,6 +179,9 @@ void energy_ele_gauss(int type, int key, int n, const float* c1, const float* c2
   gauss_tri(type, rule.npts, rule.xi, rule.eta, rule.w);
   const int ng = ele_geo_nodes(type);
   const int coord = control().coord_system;
+  // The coefficient matrix of a type-5 element, read once at the first point that needs it.
+  float m[kEleDim * kEleDim] = {};
+  bool have_m = false;
   float sum = 0.0f;
   for (int p = 0; p < rule.npts; ++p) {
     const float s = rule.xi[p], t = rule.eta[p];
@@ -194,12 +197,14 @@ void energy_ele_gauss(int type, int key, int n, const float* c1, const float* c2
     }
     const float det = x_xi * y_eta - x_eta * y_xi;
     if (det <= 0.0f) return;
+    if (type == 5 && !have_m) {
+      ele_hier_matrix(n, key, m);
+      have_m = true;
+    }
+    const float* mm = type == 5 ? m : nullptr;
     float b1 = 0.0f, b2 = 0.0f;
-    ele_induc_disp(n, c1, c2, vp, type, key, s, t, b1, b2, rel_len);
-    float a = 0.0f;
-    float m[kEleDim * kEleDim] = {};
-    if (type == 5) ele_hier_matrix(n, key, m);
-    a = ele_interp_value_m(n, vp, type, type == 5 ? m : nullptr, s, t);
+    ele_induc_disp_m(n, c1, c2, vp, type, mm, s, t, coord, b1, b2, rel_len);
+    const float a = ele_interp_value_m(n, vp, type, mm, s, t);
     const float g = 0.5f * nu * (b1 * b1 + b2 * b2) - nu * (b1 * m1 + b2 * m2) - (a - ref) * j;
     float c = det * g * rule.w[p];
     if (coord == kCoordPolar) c *= r;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "calc/coord_scope.h"
 #include "calc/element_geometry.h"
 #include "calc/element_nodes.h"
 #include "calc/field_constants.h"
@@ -107,18 +108,6 @@ bool ele_induc_closed(int type, const float* x, const float* y, const float* a, 
 
 namespace {
 
-// Sets the coordinate system for the duration of a scope and restores the value it found.
-class CoordScope {
- public:
-  explicit CoordScope(int value) : saved_(control().coord_system) { control().coord_system = value; }
-  ~CoordScope() { control().coord_system = saved_; }
-  CoordScope(const CoordScope&) = delete;
-  CoordScope& operator=(const CoordScope&) = delete;
-
- private:
-  int saved_;
-};
-
 // True when two of the listed node pairs have potentials within 1e-6 of each other.
 bool close_pair(const float* a, std::initializer_list<std::pair<int, int>> pairs) {
   for (const auto& [i, j] : pairs) {
@@ -174,7 +163,7 @@ void ele_induc(int key, int type, float len, const EleNodeData& d, float& b1, fl
     float r;
     model::cart_to_pol(mx / static_cast<float>(n), my / static_cast<float>(n), r, phic);
   }
-  CoordScope scope(coord == kCoordPolar ? kCoordCartesian : coord);
+  CoordSystemScope scope(coord == kCoordPolar ? kCoordCartesian : coord);
   const bool closed = !(type >= 3 && type <= 6);
   if (closed) {
     double bx, by;
@@ -243,7 +232,7 @@ void ele_bxy_at(int key, float xi, float eta, float& b1, float& b2) {
   const int type = et.type[static_cast<std::size_t>(key)];
   EleNodeData d;
   read_element_nodes(key, d);
-  CoordScope scope(point_coordinates(d));
+  CoordSystemScope scope(point_coordinates(d));
   ele_induc_disp(d.n, d.x.data(), d.y.data(), d.vp.data(), type, key, xi, eta, b1, b2, len);
 }
 
@@ -254,7 +243,7 @@ void field_at_point(int key, float xi, float eta, float& a) {
   const int type = et.type[static_cast<std::size_t>(key)];
   EleNodeData d;
   read_element_nodes(key, d);
-  CoordScope scope(point_coordinates(d));
+  CoordSystemScope scope(point_coordinates(d));
   ele_interp_value(d.n, d.vp.data(), type, key, xi, eta, a);
 }
 
@@ -276,7 +265,7 @@ void ele_induc_coords(int key, int type, float rel_len, int n, const float* x, c
   b1 = 0.0f;
   b2 = 0.0f;
   const int coord = control().coord_system;
-  CoordScope scope(coord == kCoordPolar ? kCoordCartesian : coord);
+  CoordSystemScope scope(coord == kCoordPolar ? kCoordCartesian : coord);
   n = std::clamp(n, 0, kEleDim);
   if (type == 6) return;
   if (type == 3 || type == 5) {

@@ -16,7 +16,6 @@
 #include "calc/shape_functions.h"
 #include "model/coord_helpers.h"
 #include "model/db_elements.h"
-#include "model/db_nodes.h"
 #include "model/edge_normal_tangent.h"
 #include "model/model_db.h"
 
@@ -245,19 +244,6 @@ void field_at_point(int key, float xi, float eta, float& a) {
   read_element_nodes(key, d);
   CoordSystemScope scope(point_coordinates(d));
   ele_interp_value(d.n, d.vp.data(), type, key, xi, eta, a);
-}
-
-void ele_induc_nodes(int key, int type, float rel_len, int n, const int* nodes, float& b1,
-                     float& b2) {
-  n = std::clamp(n, 0, kEleDim);
-  float x[kEleDim] = {}, y[kEleDim] = {}, a[kEleDim] = {};
-  for (int i = 0; i < n; ++i) {
-    int node = std::abs(nodes[i]);
-    int bc, per, eq;
-    float vp_im;
-    model::read_nod(2, node, 0, bc, per, eq, x[i], y[i], a[i], vp_im);
-  }
-  ele_induc_coords(key, type, rel_len, n, x, y, a, b1, b2);
 }
 
 void ele_induc_coords(int key, int type, float rel_len, int n, const float* x, const float* y,

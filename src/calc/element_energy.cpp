@@ -34,9 +34,7 @@ void induc(int n, const float* x, const float* y, const float* a_re, const float
 void calc_ele_energy(int type, int key, int n, const float* x, const float* y,
                      const float* a_re, const float* a_im, float nu, float& w, float d) {
   w = 0.0f;
-  GaussRule rule;
-  rule.npts = type % 2 == 1 ? 7 : 16;
-  gauss_tri(type, rule.npts, rule.xi, rule.eta, rule.w);
+  const GaussRule rule = energy_rule(type);
   const int coord = control().coord_system;
   const bool complex = control().problem_type != kProblemMagnetostatic;
   // The coefficient matrix of a type-5 element, read once at the first point that needs it.

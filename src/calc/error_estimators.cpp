@@ -174,9 +174,7 @@ void delta_bt_ele_com(int key, float* side, int& count) {
 void energy_ele_gauss(int type, int key, int n, const float* c1, const float* c2,
                       const float* vp, float ref, float nu, float m1, float m2, float j,
                       float& w, float rel_len) {
-  GaussRule rule;
-  rule.npts = type % 2 == 1 ? 7 : 16;
-  gauss_tri(type, rule.npts, rule.xi, rule.eta, rule.w);
+  const GaussRule rule = energy_rule(type);
   const int ng = ele_geo_nodes(type);
   const int coord = control().coord_system;
   // The coefficient matrix of a type-5 element, read once at the first point that needs it.

@@ -175,7 +175,6 @@ void energy_ele_gauss(int type, int key, int n, const float* c1, const float* c2
                       const float* vp, float ref, float nu, float m1, float m2, float j,
                       float& w, float rel_len) {
   const GaussRule rule = energy_rule(type);
-  const int ng = ele_geo_nodes(type);
   const int coord = control().coord_system;
   // The coefficient matrix of a type-5 element, read once at the first point that needs it.
   float m[kEleDim * kEleDim] = {};
@@ -183,17 +182,8 @@ void energy_ele_gauss(int type, int key, int n, const float* c1, const float* c2
   float sum = 0.0f;
   for (int p = 0; p < rule.npts; ++p) {
     const float s = rule.xi[p], t = rule.eta[p];
-    float x_xi = 0.0f, x_eta = 0.0f, y_xi = 0.0f, y_eta = 0.0f, r = 0.0f;
-    for (int i = 0; i < ng; ++i) {
-      const float dxi = geo_shape_dxi(type, i + 1, s, t);
-      const float deta = geo_shape_deta(type, i + 1, s, t);
-      x_xi += c1[i] * dxi;
-      x_eta += c1[i] * deta;
-      y_xi += c2[i] * dxi;
-      y_eta += c2[i] * deta;
-      r += c1[i] * geo_shape_val(type, i + 1, s, t);
-    }
-    const float det = x_xi * y_eta - x_eta * y_xi;
+    const GeoMapping g = geo_mapping(type, c1, c2, s, t);
+    const float det = g.det();
     if (det <= 0.0f) return;
     if (type == 5 && !have_m) {
       ele_hier_matrix(n, key, m);
@@ -203,10 +193,10 @@ void energy_ele_gauss(int type, int key, int n, const float* c1, const float* c2
     float b1 = 0.0f, b2 = 0.0f;
     ele_induc_disp_m(n, c1, c2, vp, type, mm, s, t, coord, b1, b2, rel_len);
     const float a = ele_interp_value_m(n, vp, type, mm, s, t);
-    const float g = 0.5f * nu * (b1 * b1 + b2 * b2) - nu * (b1 * m1 + b2 * m2) - (a - ref) * j;
-    float c = det * g * rule.w[p];
-    if (coord == kCoordPolar) c *= r;
-    if (coord == kCoordRz) c *= kTwoPi * r;
+    const float f = 0.5f * nu * (b1 * b1 + b2 * b2) - nu * (b1 * m1 + b2 * m2) - (a - ref) * j;
+    float c = det * f * rule.w[p];
+    if (coord == kCoordPolar) c *= g.r;
+    if (coord == kCoordRz) c *= kTwoPi * g.r;
     sum += c;
   }
   w = sum;

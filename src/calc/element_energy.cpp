@@ -6,15 +6,9 @@
 #include "calc/field_constants.h"
 #include "calc/gauss_rules.h"
 #include "calc/shape_functions.h"
+#include "model/coord_helpers.h"
 
 namespace quelm::calc {
-
-namespace {
-
-// 2 pi in single precision, as the r-z measure uses it.
-constexpr float kTwoPiF = 6.2831855f;
-
-}  // namespace
 
 void induc(int n, const float* x, const float* y, const float* a_re, const float* a_im,
            int type, int key, float xi, float eta, float& b1_re, float& b1_im, float& b2_re,
@@ -59,7 +53,7 @@ void calc_ele_energy(int type, int key, int n, const float* x, const float* y,
     }
     float c = det * b2sum * rule.w[k];
     if (coord == kCoordPolar) c *= g.r;
-    if (coord == kCoordRz) c *= kTwoPiF * g.r;
+    if (coord == kCoordRz) c *= model::kTwoPi * g.r;
     sum += c;
   }
   w = sum * 0.5f * nu;

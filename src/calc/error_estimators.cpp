@@ -28,7 +28,7 @@ namespace quelm::calc {
 namespace {
 
 constexpr int kBlack = 8;
-constexpr float kTwoPi = 6.2831855f;
+using model::kTwoPi;
 
 // The first nine node keys of an element and their count.
 int element_nodes(int key, model::EleNodes& nodes) {

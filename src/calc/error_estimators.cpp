@@ -36,11 +36,6 @@ int element_nodes(int key, model::EleNodes& nodes) {
   return std::min(model::read_ele_nd(2, k, nodes), kMaxSides);
 }
 
-int element_type(int key) {
-  const model::EleTable& t = model::db().ele_table;
-  return t.in_use(key) ? t.type[static_cast<std::size_t>(key)] : 0;
-}
-
 enum class JumpField { kFluxDensity, kFieldStrength, kComplexFluxDensity };
 
 // The field vector(s) of the element at the local point: B, nu (B - M), or B_re and B_im.

@@ -20,7 +20,7 @@
 namespace quelm::calc {
 
 namespace {
-constexpr float kTwoPi = 6.2831855f;
+using model::kTwoPi;
 constexpr float kHalfPi = 1.5707964f;
 
 float node_angle(int node) {

@@ -6,15 +6,9 @@
 #include "calc/field_constants.h"
 #include "calc/gauss_rules.h"
 #include "calc/shape_functions.h"
+#include "model/coord_helpers.h"
 
 namespace quelm::calc {
-
-namespace {
-
-// 2 pi in single precision, as the r-z measure uses it.
-constexpr float kTwoPiF = 6.2831855f;
-
-}  // namespace
 
 void induc(int n, const float* x, const float* y, const float* a_re, const float* a_im,
            int type, int key, float xi, float eta, float& b1_re, float& b1_im, float& b2_re,
@@ -34,26 +28,32 @@ void induc(int n, const float* x, const float* y, const float* a_re, const float
 void calc_ele_energy(int type, int key, int n, const float* x, const float* y,
                      const float* a_re, const float* a_im, float nu, float& w, float d) {
   w = 0.0f;
-  GaussRule rule;
-  rule.npts = type % 2 == 1 ? 7 : 16;
-  gauss_tri(type, rule.npts, rule.xi, rule.eta, rule.w);
+  const GaussRule rule = energy_rule(type);
   const int coord = control().coord_system;
   const bool complex = control().problem_type != kProblemMagnetostatic;
+  // The coefficient matrix of a type-5 element, read once at the first point that needs it.
+  float m[kEleDim * kEleDim] = {};
+  bool have_m = false;
   float sum = 0.0f;
   for (int k = 0; k < rule.npts; ++k) {
     const GeoMapping g = geo_mapping(type, x, y, rule.xi[k], rule.eta[k]);
     const float det = g.det();
     if (det <= 0.0f) break;
+    if (type == 5 && !have_m) {
+      ele_hier_matrix(n, key, m);
+      have_m = true;
+    }
+    const float* mm = type == 5 ? m : nullptr;
     float b1, b2;
-    ele_induc_disp(n, x, y, a_re, type, key, rule.xi[k], rule.eta[k], b1, b2, d);
+    ele_induc_disp_m(n, x, y, a_re, type, mm, rule.xi[k], rule.eta[k], coord, b1, b2, d);
     float b2sum = b1 * b1 + b2 * b2;
     if (complex) {
-      ele_induc_disp(n, x, y, a_im, type, key, rule.xi[k], rule.eta[k], b1, b2, d);
+      ele_induc_disp_m(n, x, y, a_im, type, mm, rule.xi[k], rule.eta[k], coord, b1, b2, d);
       b2sum += b1 * b1 + b2 * b2;
     }
     float c = det * b2sum * rule.w[k];
     if (coord == kCoordPolar) c *= g.r;
-    if (coord == kCoordRz) c *= kTwoPiF * g.r;
+    if (coord == kCoordRz) c *= model::kTwoPi * g.r;
     sum += c;
   }
   w = sum * 0.5f * nu;

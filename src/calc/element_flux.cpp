@@ -9,13 +9,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "calc/coord_scope.h"
 #include "calc/element_geometry.h"
 #include "calc/element_nodes.h"
 #include "calc/field_constants.h"
 #include "calc/shape_functions.h"
 #include "model/coord_helpers.h"
 #include "model/db_elements.h"
-#include "model/db_nodes.h"
 #include "model/edge_normal_tangent.h"
 #include "model/model_db.h"
 
@@ -107,18 +107,6 @@ bool ele_induc_closed(int type, const float* x, const float* y, const float* a, 
 
 namespace {
 
-// Sets the coordinate system for the duration of a scope and restores the value it found.
-class CoordScope {
- public:
-  explicit CoordScope(int value) : saved_(control().coord_system) { control().coord_system = value; }
-  ~CoordScope() { control().coord_system = saved_; }
-  CoordScope(const CoordScope&) = delete;
-  CoordScope& operator=(const CoordScope&) = delete;
-
- private:
-  int saved_;
-};
-
 // True when two of the listed node pairs have potentials within 1e-6 of each other.
 bool close_pair(const float* a, std::initializer_list<std::pair<int, int>> pairs) {
   for (const auto& [i, j] : pairs) {
@@ -174,7 +162,7 @@ void ele_induc(int key, int type, float len, const EleNodeData& d, float& b1, fl
     float r;
     model::cart_to_pol(mx / static_cast<float>(n), my / static_cast<float>(n), r, phic);
   }
-  CoordScope scope(coord == kCoordPolar ? kCoordCartesian : coord);
+  CoordSystemScope scope(coord == kCoordPolar ? kCoordCartesian : coord);
   const bool closed = !(type >= 3 && type <= 6);
   if (closed) {
     double bx, by;
@@ -243,7 +231,7 @@ void ele_bxy_at(int key, float xi, float eta, float& b1, float& b2) {
   const int type = et.type[static_cast<std::size_t>(key)];
   EleNodeData d;
   read_element_nodes(key, d);
-  CoordScope scope(point_coordinates(d));
+  CoordSystemScope scope(point_coordinates(d));
   ele_induc_disp(d.n, d.x.data(), d.y.data(), d.vp.data(), type, key, xi, eta, b1, b2, len);
 }
 
@@ -254,21 +242,8 @@ void field_at_point(int key, float xi, float eta, float& a) {
   const int type = et.type[static_cast<std::size_t>(key)];
   EleNodeData d;
   read_element_nodes(key, d);
-  CoordScope scope(point_coordinates(d));
+  CoordSystemScope scope(point_coordinates(d));
   ele_interp_value(d.n, d.vp.data(), type, key, xi, eta, a);
-}
-
-void ele_induc_nodes(int key, int type, float rel_len, int n, const int* nodes, float& b1,
-                     float& b2) {
-  n = std::clamp(n, 0, kEleDim);
-  float x[kEleDim] = {}, y[kEleDim] = {}, a[kEleDim] = {};
-  for (int i = 0; i < n; ++i) {
-    int node = std::abs(nodes[i]);
-    int bc, per, eq;
-    float vp_im;
-    model::read_nod(2, node, 0, bc, per, eq, x[i], y[i], a[i], vp_im);
-  }
-  ele_induc_coords(key, type, rel_len, n, x, y, a, b1, b2);
 }
 
 void ele_induc_coords(int key, int type, float rel_len, int n, const float* x, const float* y,
@@ -276,7 +251,7 @@ void ele_induc_coords(int key, int type, float rel_len, int n, const float* x, c
   b1 = 0.0f;
   b2 = 0.0f;
   const int coord = control().coord_system;
-  CoordScope scope(coord == kCoordPolar ? kCoordCartesian : coord);
+  CoordSystemScope scope(coord == kCoordPolar ? kCoordCartesian : coord);
   n = std::clamp(n, 0, kEleDim);
   if (type == 6) return;
   if (type == 3 || type == 5) {
@@ -344,8 +319,8 @@ void maxwell_stress_seg(const float* b, const float* p1, const float* p2, float*
       break;
     }
     case kCoordRz: {
-      constexpr float kTwoPi = 6.2831855f;
-      const float f = kTwoPi * p1[0] * (dp * (b1 * b1 - b2 * b2) / 2.0f + dq * b1 * b2) / len2;
+      const float f =
+          model::kTwoPi * p1[0] * (dp * (b1 * b1 - b2 * b2) / 2.0f + dq * b1 * b2) / len2;
       if (mode != 0) {
         s[1] = f * k;
       } else {

@@ -54,11 +54,8 @@ void ele_bxy_at(int key, float xi, float eta, float& b1, float& b2);
 // Vector potential of a stored element at a local point.
 void field_at_point(int key, float xi, float eta, float& a);
 
-// Flux density of an element from an explicit node list (Bx, By) or (Br, Bz); a polar model is
-// computed in x-y.
-void ele_induc_nodes(int key, int type, float rel_len, int n, const int* nodes, float& b1,
-                     float& b2);
-// The same from the n nodes' cartesian coordinates and potentials already read.
+// Flux density of an element (Bx, By) or (Br, Bz) from its n nodes' cartesian coordinates and
+// potentials already read; a polar model is computed in x-y.
 void ele_induc_coords(int key, int type, float rel_len, int n, const float* x, const float* y,
                       const float* a, float& b1, float& b2);
 

@@ -27,6 +27,11 @@ int read_element_nodes(int key, EleNodeData& d) {
   return count;
 }
 
+int element_type(int key) {
+  const auto& et = model::db().ele_table;
+  return et.in_use(key) ? et.type[static_cast<std::size_t>(key)] : 0;
+}
+
 float relative_length(int se_key) {
   const auto& se = model::db().se_table;
   const int k = std::abs(se_key);

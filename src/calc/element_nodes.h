@@ -21,6 +21,9 @@ struct EleNodeData {
 // element without nodes or a key not in use).
 int read_element_nodes(int key, EleNodeData& d);
 
+// The type code of a stored element; 0 for a key not in use.
+int element_type(int key);
+
 // The relative length (`LENGHT`) of a superelement (key taken absolute); a missing or
 // non-positive value counts as 1, the full machine length, so that it can divide.
 float relative_length(int se_key);

@@ -28,17 +28,12 @@ namespace quelm::calc {
 namespace {
 
 constexpr int kBlack = 8;
-constexpr float kTwoPi = 6.2831855f;
+using model::kTwoPi;
 
 // The first nine node keys of an element and their count.
 int element_nodes(int key, model::EleNodes& nodes) {
   int k = key;
   return std::min(model::read_ele_nd(2, k, nodes), kMaxSides);
-}
-
-int element_type(int key) {
-  const model::EleTable& t = model::db().ele_table;
-  return t.in_use(key) ? t.type[static_cast<std::size_t>(key)] : 0;
 }
 
 enum class JumpField { kFluxDensity, kFieldStrength, kComplexFluxDensity };
@@ -174,36 +169,29 @@ void delta_bt_ele_com(int key, float* side, int& count) {
 void energy_ele_gauss(int type, int key, int n, const float* c1, const float* c2,
                       const float* vp, float ref, float nu, float m1, float m2, float j,
                       float& w, float rel_len) {
-  GaussRule rule;
-  rule.npts = type % 2 == 1 ? 7 : 16;
-  gauss_tri(type, rule.npts, rule.xi, rule.eta, rule.w);
-  const int ng = ele_geo_nodes(type);
+  const GaussRule rule = energy_rule(type);
   const int coord = control().coord_system;
+  // The coefficient matrix of a type-5 element, read once at the first point that needs it.
+  float m[kEleDim * kEleDim] = {};
+  bool have_m = false;
   float sum = 0.0f;
   for (int p = 0; p < rule.npts; ++p) {
     const float s = rule.xi[p], t = rule.eta[p];
-    float x_xi = 0.0f, x_eta = 0.0f, y_xi = 0.0f, y_eta = 0.0f, r = 0.0f;
-    for (int i = 0; i < ng; ++i) {
-      const float dxi = geo_shape_dxi(type, i + 1, s, t);
-      const float deta = geo_shape_deta(type, i + 1, s, t);
-      x_xi += c1[i] * dxi;
-      x_eta += c1[i] * deta;
-      y_xi += c2[i] * dxi;
-      y_eta += c2[i] * deta;
-      r += c1[i] * geo_shape_val(type, i + 1, s, t);
-    }
-    const float det = x_xi * y_eta - x_eta * y_xi;
+    const GeoMapping g = geo_mapping(type, c1, c2, s, t);
+    const float det = g.det();
     if (det <= 0.0f) return;
+    if (type == 5 && !have_m) {
+      ele_hier_matrix(n, key, m);
+      have_m = true;
+    }
+    const float* mm = type == 5 ? m : nullptr;
     float b1 = 0.0f, b2 = 0.0f;
-    ele_induc_disp(n, c1, c2, vp, type, key, s, t, b1, b2, rel_len);
-    float a = 0.0f;
-    float m[kEleDim * kEleDim] = {};
-    if (type == 5) ele_hier_matrix(n, key, m);
-    a = ele_interp_value_m(n, vp, type, type == 5 ? m : nullptr, s, t);
-    const float g = 0.5f * nu * (b1 * b1 + b2 * b2) - nu * (b1 * m1 + b2 * m2) - (a - ref) * j;
-    float c = det * g * rule.w[p];
-    if (coord == kCoordPolar) c *= r;
-    if (coord == kCoordRz) c *= kTwoPi * r;
+    ele_induc_disp_m(n, c1, c2, vp, type, mm, s, t, coord, b1, b2, rel_len);
+    const float a = ele_interp_value_m(n, vp, type, mm, s, t);
+    const float f = 0.5f * nu * (b1 * b1 + b2 * b2) - nu * (b1 * m1 + b2 * m2) - (a - ref) * j;
+    float c = det * f * rule.w[p];
+    if (coord == kCoordPolar) c *= g.r;
+    if (coord == kCoordRz) c *= kTwoPi * g.r;
     sum += c;
   }
   w = sum;

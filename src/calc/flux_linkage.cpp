@@ -5,6 +5,7 @@
 
 #include "calc/control_state.h"
 #include "calc/ele_integration.h"
+#include "calc/element_nodes.h"
 #include "grf/grf_state.h"
 #include "model/coord_helpers.h"
 #include "model/db_elements.h"
@@ -20,11 +21,6 @@ namespace quelm::calc {
 namespace {
 
 bool ac_problem() { return control().problem_type == kProblemMagnetodynamic; }
-
-int element_type(int ele) {
-  const auto& t = model::db().ele_table;
-  return t.in_use(ele) ? t.type[static_cast<std::size_t>(ele)] : 0;
-}
 
 int element_se(int ele) {
   const auto& t = model::db().ele_table;

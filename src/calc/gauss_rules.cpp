@@ -118,4 +118,11 @@ GaussRule integral_rule(int type) {
   return r;
 }
 
+GaussRule energy_rule(int type) {
+  GaussRule r;
+  r.npts = type % 2 == 1 ? 7 : 16;
+  gauss_tri(type, r.npts, r.xi, r.eta, r.w);
+  return r;
+}
+
 }  // namespace quelm::calc

@@ -34,5 +34,7 @@ struct GaussRule {
 GaussRule element_rule(int type);
 // The rule of `ele_gauss_count` for the type (npts 0 for a type without one).
 GaussRule integral_rule(int type);
+// The fine rule of the energy integrals: 7 points on a triangle, 16 on a quadrilateral.
+GaussRule energy_rule(int type);
 
 }  // namespace quelm::calc

@@ -176,7 +176,8 @@ float calc_field_energy(std::span<const int> keys, int count, std::span<const fl
     const int n = read_element_nodes(key, d);
     float b1 = 0.0f, b2 = 0.0f;
     if (static_field) {
-      ele_induc_nodes(key, type, relative_length(se), n, d.keys.data(), b1, b2);
+      ele_induc_coords(key, type, relative_length(se), n, d.x.data(), d.y.data(), d.vp.data(), b1,
+                       b2);
     } else {
       // The moduli of the real and the imaginary flux-density vectors at the element's centre.
       const float xi = type % 2 == 1 ? 1.0f / 3.0f : 0.0f;

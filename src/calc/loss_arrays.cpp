@@ -8,6 +8,7 @@
 #include "app/errors.h"
 #include "app/program_state.h"
 #include "calc/control_state.h"
+#include "calc/coord_scope.h"
 #include "calc/element_flux.h"
 #include "calc/shape_functions.h"
 #include "model/db_elements.h"
@@ -81,16 +82,6 @@ LossLists::LossLists()
 
 namespace {
 
-// Keeps `coord_system` across a routine.
-class CoordGuard {
- public:
-  CoordGuard() : saved_(control().coord_system) {}
-  ~CoordGuard() { control().coord_system = saved_; }
-
- private:
-  int saved_;
-};
-
 template <class T>
 bool large_enough(const Array4<T>& a, const std::array<int, 4>& need) {
   if (!a.allocated()) return false;
@@ -155,7 +146,7 @@ int alloc_loss_arrays(int npos1, int n3, int n4) {
 void set_el_fe_induction(std::span<const std::int32_t> sta_list, int sta_count,
                          std::span<const std::int32_t> rot_list, int rot_count, int sta_sign,
                          int rot_sign, int i3, int i4) {
-  CoordGuard keep;
+  CoordSystemScope keep;
   ProgramState& s = state();
   LossArrays& a = *s.loss_arrays;
   int p = s.loss_lists->pos_count;
@@ -183,7 +174,7 @@ void set_el_fe_induction(std::span<const std::int32_t> sta_list, int sta_count,
 }
 
 void set_el_magn_induction(int sign, int i3, int i4) {
-  CoordGuard keep;
+  CoordSystemScope keep;
   ProgramState& s = state();
   LossArrays& a = *s.loss_arrays;
   const LossLists& l = *s.loss_lists;
@@ -274,7 +265,7 @@ float ele_vpot_at(int key, float xi, float eta) {
 }
 
 void set_magnet_ele_lists() {
-  CoordGuard keep;
+  CoordSystemScope keep;
   LossLists& l = *state().loss_lists;
   int r = 1;
   std::vector<std::int32_t> elements;

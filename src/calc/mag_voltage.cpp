@@ -4,9 +4,11 @@
 #include <array>
 #include <cmath>
 
+#include "calc/field_constants.h"
 #include "calc/field_progress.h"
 #include "calc/mag_voltage_ele.h"
 #include "calc/path_trace.h"
+#include "calc/romberg.h"
 #include "grf/grf_state.h"
 #include "io/file_units.h"
 #include "io/fortran_io.h"
@@ -16,35 +18,22 @@ namespace quelm::calc {
 
 namespace {
 
-constexpr float kNu0Single = 795774.6875f;
 constexpr int kLevels = 10;
 constexpr int kRow = 24, kColumn = 50;
 
 // Romberg extrapolation of the element's voltage over 1, 2, 4 ... 512 steps, in single
 // precision.
 float element_voltage(int key, int k_in, int k_out) {
-  std::array<float, kLevels> prev{}, row{};
-  float v = 0.0f;
-  mag_voltage_ele(key, k_in, k_out, 1, v);
-  prev[0] = v;
-  float g = v;
-  for (int k = 1; k < kLevels; ++k) {
+  RombergColumn<kLevels, float> column;
+  for (int k = 0; k < kLevels; ++k) {
+    float v = 0.0f;
     mag_voltage_ele(key, k_in, k_out, 1 << k, v);
-    row[0] = v;
-    float divisor = 1.0f;
-    for (int m = 1; m <= k; ++m) {
-      divisor *= 4.0f;
-      row[static_cast<std::size_t>(m)] =
-          row[static_cast<std::size_t>(m - 1)] +
-          (row[static_cast<std::size_t>(m - 1)] - prev[static_cast<std::size_t>(m - 1)]) /
-              (divisor - 1.0f);
-    }
-    g = row[static_cast<std::size_t>(k)];
-    const float h = g - row[static_cast<std::size_t>(k - 1)];
-    prev = row;
+    const float g = column.add(k, v);
+    if (k == 0) continue;
+    const float h = column.correction();
     if (std::fabs(g) > 1e-10f ? std::fabs(h / g) <= 1e-6f : std::fabs(h) <= 1e-6f) break;
   }
-  return g;
+  return column.best();
 }
 
 }  // namespace
@@ -75,7 +64,7 @@ float mag_voltage(int unit, std::span<const float> x, std::span<const float> y,
     }
     clear_field_progress(kRow, kColumn, 75);
   }
-  voltage *= kNu0Single;
+  voltage *= kNu0;
   if (unit > 0) {
     io::file_rewind(unit);
     io::write_fmt(unit, "(A, G13.4 )", "Magnetic voltage [A] = ", voltage);

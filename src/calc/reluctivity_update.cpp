@@ -4,13 +4,14 @@
 #include <cmath>
 
 #include "calc/field_constants.h"
+#include "model/coord_helpers.h"
 
 namespace quelm::calc {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-constexpr float kTwoPi = 6.28318531f;
+using model::kPi;
+using model::kTwoPi;
 
 // 1 / (w / a + (1 - w) / b), the weighted harmonic mean; b when a weight's divisor is 0.
 float harmonic(float w, float a, float b) {

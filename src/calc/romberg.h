@@ -6,31 +6,32 @@
 
 namespace quelm::calc {
 
-template <int kLevels>
+// T is the precision the whole table is kept and extrapolated in.
+template <int kLevels, class T = double>
 class RombergColumn {
  public:
   // Adds evaluation k (k = 0, 1, ... in order) and returns the extrapolated value R(k, k).
-  double add(int k, double value) {
-    std::array<double, kLevels> row{};
+  T add(int k, T value) {
+    std::array<T, kLevels> row{};
     row[0] = value;
-    double divisor = 1.0;
+    T divisor = 1;
     for (int m = 1; m <= k; ++m) {
-      divisor *= 4.0;
-      row[m] = row[m - 1] + (row[m - 1] - prev_[m - 1]) / (divisor - 1.0);
+      divisor *= 4;
+      row[m] = row[m - 1] + (row[m - 1] - prev_[m - 1]) / (divisor - 1);
     }
-    correction_ = k > 0 ? row[k] - row[k - 1] : 0.0;
+    correction_ = k > 0 ? row[k] - row[k - 1] : T{0};
     prev_ = row;
     best_ = row[k];
     return best_;
   }
-  double best() const { return best_; }
+  T best() const { return best_; }
   // R(k, k) - R(k, k-1) of the last evaluation; 0 after the first.
-  double correction() const { return correction_; }
+  T correction() const { return correction_; }
 
  private:
-  std::array<double, kLevels> prev_{};
-  double best_ = 0.0;
-  double correction_ = 0.0;
+  std::array<T, kLevels> prev_{};
+  T best_ = 0;
+  T correction_ = 0;
 };
 
 }  // namespace quelm::calc

@@ -66,9 +66,7 @@ void dco_dtheta(const float* centre, float c1, float c2, float& d1, float& d2) {
 void vwork_ele(int type, int key, int nnode, const float* x, const float* y, const float* dx,
                const float* dy, const float* a, float& f, float bdiv) {
   nnode = std::clamp(nnode, 0, kEleDim);
-  GaussRule rule;
-  rule.npts = type % 2 == 1 ? 7 : 16;
-  gauss_tri(type, rule.npts, rule.xi, rule.eta, rule.w);
+  const GaussRule rule = energy_rule(type);
   const ShapeSet geo = geo_shape_set(type);
   const ShapeSet field = field_shape_set(type);
   const int ng = std::min(ele_geo_nodes(type), nnode);

@@ -13,6 +13,7 @@
 #include "calc/gauss_rules.h"
 #include "calc/shape_functions.h"
 #include "calc/static_field_state.h"
+#include "model/coord_helpers.h"
 #include "model/db_relations.h"
 #include "model/db_subregions_windings.h"
 #include "model/db_superelements.h"
@@ -24,7 +25,7 @@ namespace quelm::calc {
 namespace {
 
 constexpr int kMaxCoilSideKey = 999;
-constexpr float kTwoPi = 6.2831855f;
+using model::kTwoPi;
 
 // The kind of the winding's first coil side, 0 when it has none or its key is out of range.
 int first_coil_side_kind(int wb, std::vector<std::int32_t>& subregions) {

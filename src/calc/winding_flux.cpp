@@ -8,6 +8,7 @@
 #include "app/program_state.h"
 #include "calc/control_state.h"
 #include "calc/flux_linkage.h"
+#include "model/coord_helpers.h"
 #include "model/db_elements.h"
 #include "model/db_relations.h"
 #include "model/model_db.h"
@@ -16,7 +17,7 @@
 namespace quelm::calc {
 
 namespace {
-constexpr float kTwoPi = 6.2831855f;
+using model::kTwoPi;
 }
 
 void lua_flux_winding_wk(int key, float& flux, float& flux_im) {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "calc/mc_spline.h"
 #include "io/file_units.h"
 #include "model/mc_curve_data.h"

@@ -3,7 +3,7 @@
 // table, and the node key list of a superelement filter, a scan of every node's element list.
 #include <benchmark/benchmark.h>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "full_model.h"
 #include "qsl/dev_key_lists.h"
 #include "qsl/dev_keys_at_point.h"

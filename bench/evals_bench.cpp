@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "../tests/evals/grid_model.h"
-#include "app/program_state.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
 #include "calc/maxwell_force.h"
 #include "calc/move_paths.h"
 #include "calc/path_trace.h"

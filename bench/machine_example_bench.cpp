@@ -8,7 +8,7 @@
 #include <lua.hpp>
 #include <string>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "qsl/qsl_context.h"
 #include "qsl/qsl_run.h"
 #include "qsl/qsl_state.h"

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "../tests/magstat/field_models.h"
-#include "app/program_state.h"
-#include "app/solver_flag.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/solver_flag.h"
+#include "base/control_state.h"
 #include "calc/curve_loading.h"
 #include "calc/field_assembly.h"
 #include "calc/field_calc_entry.h"

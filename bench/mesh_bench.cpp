@@ -8,7 +8,7 @@
 #include <numbers>
 #include <vector>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "mesh_angles.h"
 #include "model/db_elements.h"
 #include "model/db_nodes.h"

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/program_state.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
 #include "model/db_elements.h"
 #include "model/db_superelements.h"
 #include "model/mesh_commands.h"

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "full_model.h"
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "grf/grf_state.h"
 #include "model/db_elements.h"
 #include "model/db_nodes.h"

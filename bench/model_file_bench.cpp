@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "full_model.h"
 #include "io/model_file.h"
 #include "model/db_elements.h"

@@ -3,7 +3,7 @@
 // crossing chains that the store splits at every crossing).
 #include <benchmark/benchmark.h>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "grf/grf_state.h"
 #include "model/db_node_chains.h"
 #include "model/ndchn_arc.h"

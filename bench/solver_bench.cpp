@@ -13,8 +13,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/program_state.h"
-#include "app/solver_flag.h"
+#include "base/program_state.h"
+#include "base/solver_flag.h"
 #include "calc/eigen_bridge.h"
 #include "calc/element_assembly.h"
 #include "calc/solve_sys_it.h"

@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "full_model.h"
 #include "io/db_compress.h"
 #include "io/file_units.h"

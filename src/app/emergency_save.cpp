@@ -1,9 +1,9 @@
 // The final save of the exit roads and the save after an uncaught error.
 #include "app/exit_roads.h"
-#include "app/file_names.h"
-#include "app/program_state.h"
-#include "app/text_helpers.h"
-#include "calc/control_state.h"
+#include "base/file_names.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
+#include "base/control_state.h"
 #include "io/file_dirs.h"
 #include "io/file_units.h"
 #include "io/model_file.h"

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/errors.h"
-#include "app/program_state.h"
+#include "base/errors.h"
+#include "base/program_state.h"
 #include "io/run_scratch.h"
 #include "msk/mask_library.h"
 #include "msk/terminal_services.h"

@@ -2,14 +2,14 @@
 
 #include <array>
 
-#include "app/errors.h"
+#include "base/errors.h"
 #include "app/exit_roads.h"
 #include "app/mask_front.h"
 #include "app/program_entry.h"
-#include "app/program_state.h"
-#include "app/startup_state.h"
-#include "app/text_helpers.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/startup_state.h"
+#include "base/text_helpers.h"
+#include "base/control_state.h"
 #include "calc/loss_arrays.h"
 #include "calc/result_reset.h"
 #include "grf/grf_state.h"

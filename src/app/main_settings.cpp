@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/program_state.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
 #include "calc/loss_data.h"
-#include "calc/machine_param.h"
+#include "base/machine_param.h"
 #include "calc/multi_ctrl.h"
 #include "grf/grf_state.h"
 #include "io/file_units.h"

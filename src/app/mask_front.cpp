@@ -4,10 +4,10 @@
 #include <array>
 #include <cstdio>
 
-#include "app/program_state.h"
-#include "app/startup_state.h"
-#include "app/text_helpers.h"
-#include "app/file_names.h"
+#include "base/program_state.h"
+#include "base/startup_state.h"
+#include "base/text_helpers.h"
+#include "base/file_names.h"
 #include "msk/field_editors.h"
 #include "msk/mask_library.h"
 #include "msk/mask_screens.h"

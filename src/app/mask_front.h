@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/dialogs.h"
+#include "base/dialogs.h"
 
 namespace quelm {
 

@@ -7,12 +7,12 @@
 #include <exception>
 #include <string>
 
-#include "app/errors.h"
+#include "base/errors.h"
 #include "app/exit_roads.h"
 #include "app/main_routine.h"
-#include "app/program_state.h"
-#include "app/solver_flag.h"
-#include "app/startup_state.h"
+#include "base/program_state.h"
+#include "base/solver_flag.h"
+#include "base/startup_state.h"
 #include "model/dxf_capture.h"
 #include "msk/terminal_services.h"
 #include "platform/console_screen.h"

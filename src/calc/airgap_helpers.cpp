@@ -5,9 +5,9 @@
 #include <limits>
 #include <numeric>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "calc/airgap_elements.h"
-#include "calc/machine_param.h"
+#include "base/machine_param.h"
 #include "model/coord_helpers.h"
 #include "model/db_elements.h"
 #include "model/db_nodes.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "app/mask_front.h"
-#include "app/program_state.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
 #include "calc/solver_control.h"
 #include "model/mc_calc_curves.h"
 #include "model/mc_key_curves.h"

@@ -3,7 +3,7 @@
 // on every way out.
 #pragma once
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 
 namespace quelm::calc {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/program_state.h"
-#include "app/text_helpers.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
+#include "base/control_state.h"
 #include "calc/solver_control.h"
 #include "calc/static_field_state.h"
 #include "model/boundary_chains.h"

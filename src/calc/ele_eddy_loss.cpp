@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "calc/flux_linkage.h"
 #include "model/model_db.h"
 

@@ -10,7 +10,7 @@
 
 #include <array>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "calc/field_constants.h"
 #include "calc/gauss_rules.h"
 #include "calc/shape_functions.h"

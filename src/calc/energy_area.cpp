@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
-#include "app/text_helpers.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "calc/coord_scope.h"
 #include "calc/element_energy.h"
 #include "calc/element_flux.h"

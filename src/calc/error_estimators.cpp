@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "app/mask_front.h"
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "calc/coord_scope.h"
 #include "calc/ele_field_at_point.h"
 #include "calc/element_flux.h"

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "app/program_state.h"
-#include "app/file_names.h"
+#include "base/program_state.h"
+#include "base/file_names.h"
 #include "io/file_units.h"
 #include "io/model_file_state.h"
 #include "platform/paths.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/mask_front.h"
-#include "app/program_state.h"
+#include "base/program_state.h"
 
 namespace quelm::calc {
 

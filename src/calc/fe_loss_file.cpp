@@ -8,11 +8,11 @@
 #include <sstream>
 #include <vector>
 
-#include "app/dialogs.h"
+#include "base/dialogs.h"
 #include "io/file_select_menus.h"
 #include "app/mask_front.h"
-#include "app/program_state.h"
-#include "app/text_helpers.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "io/file_units.h"
 #include "io/iostat.h"
 #include "io/unit_table.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "calc/element_assembly.h"
 #include "calc/element_flux.h"
 #include "calc/element_nodes.h"

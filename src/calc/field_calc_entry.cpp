@@ -1,9 +1,9 @@
 #include "calc/field_calc_entry.h"
 
 #include "app/mask_front.h"
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "calc/ac_solvers.h"
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "calc/field_refine.h"
 #include "calc/field_status.h"
 #include "calc/solver_control.h"

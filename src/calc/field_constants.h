@@ -1,7 +1,7 @@
 // Constants and codes shared by the element numerics of the field solution.
 #pragma once
 
-#include "calc/control_state.h"  // the coordinate-system codes
+#include "base/control_state.h"  // the coordinate-system codes
 
 namespace quelm::calc {
 

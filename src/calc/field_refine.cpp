@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/mask_front.h"
-#include "app/program_state.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
 #include "calc/coord_scope.h"
 #include "calc/element_velocity.h"
 #include "calc/element_flux.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "calc/ele_integration.h"
 #include "calc/element_nodes.h"
 #include "grf/grf_state.h"

@@ -1,7 +1,7 @@
 #include "calc/force_integ_support.h"
 
 #include "app/mask_front.h"
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "calc/eval_state.h"
 #include "io/fortran_io.h"
 #include "model/model_db.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "calc/field_constants.h"
 #include "calc/path_trace.h"
 #include "calc/romberg.h"

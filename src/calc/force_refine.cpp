@@ -7,7 +7,7 @@
 
 #include "app/exit_roads.h"
 #include "app/mask_front.h"
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "calc/coord_scope.h"
 #include "calc/field_refine.h"
 #include "calc/field_status.h"

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "calc/force_integ_support.h"
 #include "model/db_elements.h"
 #include "ui/field_masks.h"

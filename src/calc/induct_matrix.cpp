@@ -7,8 +7,8 @@
 
 #include "app/exit_roads.h"
 #include "app/mask_front.h"
-#include "app/program_state.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
 #include "calc/field_status.h"
 #include "calc/flux_linkage.h"
 #include "calc/mtx_file.h"

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <span>
 
-#include "app/errors.h"
+#include "base/errors.h"
 #include "app/mask_front.h"
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "calc/coord_scope.h"
 #include "calc/element_energy.h"
 #include "calc/element_flux.h"

@@ -5,9 +5,9 @@
 #include <new>
 #include <stdexcept>
 
-#include "app/errors.h"
-#include "app/program_state.h"
-#include "calc/control_state.h"
+#include "base/errors.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
 #include "calc/coord_scope.h"
 #include "calc/element_flux.h"
 #include "calc/shape_functions.h"

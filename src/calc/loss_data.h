@@ -9,7 +9,7 @@
 #include <array>
 #include <cstdint>
 
-#include "app/offset_array.h"
+#include "base/offset_array.h"
 
 namespace quelm::calc {
 

@@ -1,6 +1,6 @@
 #include "calc/loss_results.h"
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 
 namespace quelm::calc {
 

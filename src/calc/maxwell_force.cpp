@@ -5,7 +5,7 @@
 #include <span>
 
 #include "app/mask_front.h"
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "calc/coord_scope.h"
 #include "calc/element_energy.h"
 #include "calc/element_flux.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <new>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "calc/element_state.h"
 #include "calc/field_constants.h"
 

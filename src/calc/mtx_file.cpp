@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "app/file_names.h"
+#include "base/file_names.h"
 #include "app/mask_front.h"
-#include "app/program_state.h"
-#include "app/text_helpers.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "io/file_dialogs.h"
 #include "io/file_units.h"
 #include "io/fortran_io.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/fixed_text.h"
+#include "base/fixed_text.h"
 
 namespace quelm::calc {
 

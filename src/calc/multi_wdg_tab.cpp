@@ -1,6 +1,6 @@
 #include "calc/multi_wdg_tab.h"
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 
 namespace quelm::calc {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "model/db_elements.h"
 #include "model/db_nodes.h"
 #include "model/model_db.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/dialogs.h"
+#include "base/dialogs.h"
 #include "app/mask_front.h"
-#include "app/program_state.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
 #include "calc/element_state.h"
 #include "calc/static_field_state.h"
 #include "model/db_nodes.h"

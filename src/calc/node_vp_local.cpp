@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/mask_front.h"
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "calc/element_geometry.h"
 #include "calc/element_integration.h"
 #include "calc/element_nodes.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/program_state.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
 #include "calc/result_reset.h"
 #include "model/magnet_defaults.h"
 #include "model/model_db.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/mask_front.h"
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "calc/ele_field_at_point.h"
 #include "calc/element_flux.h"
 #include "calc/element_nodes.h"

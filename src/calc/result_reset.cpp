@@ -1,6 +1,6 @@
 #include "calc/result_reset.h"
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "calc/calc_results.h"
 #include "calc/loss_arrays.h"
 #include "calc/multi_ctrl.h"

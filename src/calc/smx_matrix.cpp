@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "model/db_relations.h"
 #include "model/db_subregions_windings.h"
 #include "model/db_superelements.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/mask_front.h"
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "calc/sparse_state.h"
 
 namespace quelm::calc {

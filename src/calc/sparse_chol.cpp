@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "calc/eigen_bridge.h"
 #include "calc/field_status.h"
 #include "calc/sparse_state.h"

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "calc/eigen_bridge.h"
 #include "calc/field_status.h"
 #include "calc/sparse_state.h"

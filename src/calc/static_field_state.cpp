@@ -1,6 +1,6 @@
 #include "calc/static_field_state.h"
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 
 namespace quelm::calc {
 

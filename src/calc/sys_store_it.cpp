@@ -1,7 +1,7 @@
 // The symmetric linked store and the assembly front of the symmetric systems.
 #include <algorithm>
 
-#include "app/solver_flag.h"
+#include "base/solver_flag.h"
 #include "calc/sparse_chol.h"
 #include "calc/sparse_store.h"
 

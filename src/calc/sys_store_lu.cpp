@@ -4,7 +4,7 @@
 #include <complex>
 #include <type_traits>
 
-#include "app/solver_flag.h"
+#include "base/solver_flag.h"
 #include "calc/field_status.h"
 #include "calc/sparse_lu.h"
 #include "calc/sparse_store.h"

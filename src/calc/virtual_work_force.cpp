@@ -5,7 +5,7 @@
 #include <unordered_set>
 
 #include "app/mask_front.h"
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "calc/element_nodes.h"
 #include "calc/field_constants.h"
 #include "calc/shape_functions.h"

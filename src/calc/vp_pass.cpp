@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/program_state.h"
-#include "app/solver_flag.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/solver_flag.h"
+#include "base/control_state.h"
 #include "calc/coord_scope.h"
 #include "calc/field_assembly.h"
 #include "calc/field_progress.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "calc/coord_scope.h"
 #include "calc/ele_integration.h"
 #include "calc/element_integration.h"

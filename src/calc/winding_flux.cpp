@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/mask_front.h"
-#include "app/program_state.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
 #include "calc/flux_linkage.h"
 #include "model/coord_helpers.h"
 #include "model/db_elements.h"

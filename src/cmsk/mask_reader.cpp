@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/program_state.h"
-#include "app/text_helpers.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "msk/terminal_services.h"
 
 namespace quelm::cmsk {

@@ -1,6 +1,6 @@
 // The parts of the graphics kernel that the model routines need before the drawing itself
 // exists: the window bookkeeping and its coordinate conversion. Drawing calls return at once.
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "grf/grf_state.h"
 
 namespace quelm::grf {

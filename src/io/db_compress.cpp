@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/mask_front.h"
-#include "app/program_state.h"
-#include "app/text_helpers.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "calc/element_state.h"
 #include "calc/loss_arrays.h"
 #include "model/machine_data.h"

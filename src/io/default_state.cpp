@@ -5,11 +5,11 @@
 #include <algorithm>
 
 #include "app/main_settings.h"
-#include "app/program_state.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
 #include "calc/eval_state.h"
 #include "calc/loss_data.h"
-#include "calc/machine_param.h"
+#include "base/machine_param.h"
 #include "calc/multi_wdg_tab.h"
 #include "calc/solver_control.h"
 #include "io/file_dirs.h"

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/errors.h"
-#include "app/program_state.h"
-#include "app/text_helpers.h"
+#include "base/errors.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "platform/paths.h"
 
 namespace quelm::io {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/errors.h"
-#include "app/program_state.h"
+#include "base/errors.h"
+#include "base/program_state.h"
 #include "io/file_units.h"
 #include "io/iostat.h"
 #include "io/unit_table.h"

@@ -1,7 +1,7 @@
 // Directory pairs per file kind.
 #include "io/file_dirs.h"
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "io/dir_search.h"
 #include "platform/paths.h"
 

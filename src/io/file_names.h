@@ -1,5 +1,5 @@
 // Taking file names apart, the name of a file of the current model in the current directory,
-// and small text helpers of the file dialogs (building and splitting: app/file_names.h).
+// and small text helpers of the file dialogs (building and splitting: base/file_names.h).
 //
 // Paths use the platform's separator (platform/paths.h). Texts are used without their trailing
 // blanks.

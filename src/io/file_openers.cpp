@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/errors.h"
-#include "app/file_names.h"
-#include "app/program_state.h"
-#include "app/text_helpers.h"
+#include "base/errors.h"
+#include "base/file_names.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "io/dir_search.h"
 #include "io/file_units.h"
 #include "io/iostat.h"

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "app/file_names.h"
+#include "base/file_names.h"
 #include "app/mask_front.h"
-#include "app/text_helpers.h"
+#include "base/text_helpers.h"
 #include "io/dir_search.h"
 #include "io/file_dirs.h"
 #include "io/file_names.h"

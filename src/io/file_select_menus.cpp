@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/file_names.h"
+#include "base/file_names.h"
 #include "app/mask_front.h"
-#include "app/program_state.h"
-#include "app/text_helpers.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "io/dir_search.h"
 #include "io/file_checks.h"
 #include "io/file_dirs.h"

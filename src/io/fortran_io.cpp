@@ -1,6 +1,6 @@
 #include "io/fortran_io.h"
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "io/unit_table.h"
 
 namespace quelm::io {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "io/file_units.h"
 #include "io/iostat.h"
 #include "io/model_file.h"

@@ -1,7 +1,7 @@
 // The mesh buffer of the element-order change: the whole database, so that every table whose
 // counts the header restores comes back with its records, and the force and torque path
 // radius.
-#include "calc/machine_param.h"
+#include "base/machine_param.h"
 #include "io/model_file_walk.h"
 #include "io/work_buffer_frame.h"
 #include "io/work_buffers.h"

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/errors.h"
+#include "base/errors.h"
 #include "app/mask_front.h"
 #include "io/file_dirs.h"
 #include "io/file_units.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "app/version.h"
+#include "base/version.h"
 #include "io/model_file_walk.h"
 
 namespace quelm::io::mf {

@@ -5,7 +5,7 @@
 #include <deque>
 #include <functional>
 
-#include "app/text_helpers.h"
+#include "base/text_helpers.h"
 #include "io/fortran_format.h"
 #include "io/iostat.h"
 

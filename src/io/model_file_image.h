@@ -5,12 +5,12 @@
 
 #include <memory>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "calc/calc_results.h"
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "calc/loss_arrays.h"
 #include "calc/loss_data.h"
-#include "calc/machine_param.h"
+#include "base/machine_param.h"
 #include "calc/multi_ctrl.h"
 #include "calc/multi_results.h"
 #include "calc/multi_wdg_tab.h"

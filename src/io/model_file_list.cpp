@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "app/file_names.h"
-#include "app/text_helpers.h"
+#include "base/file_names.h"
+#include "base/text_helpers.h"
 #include "io/file_dirs.h"
 #include "io/file_names.h"
 #include "io/file_pick_box.h"

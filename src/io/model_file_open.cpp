@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/file_names.h"
-#include "app/program_state.h"
-#include "app/text_helpers.h"
+#include "base/file_names.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "io/file_dirs.h"
 #include "io/file_units.h"
 #include "io/model_file_state.h"

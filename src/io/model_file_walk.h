@@ -21,7 +21,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/fixed_text.h"
+#include "base/fixed_text.h"
 #include "io/model_file_image.h"
 
 namespace quelm::io::mf {

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "app/file_names.h"
+#include "base/file_names.h"
 #include "app/mask_front.h"
-#include "app/program_state.h"
-#include "app/text_helpers.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
+#include "base/control_state.h"
 #include "io/db_reset.h"
 #include "io/default_state.h"
 #include "io/file_checks.h"

@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "app/mask_front.h"
-#include "app/program_state.h"
-#include "app/text_helpers.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
+#include "base/control_state.h"
 #include "calc/loss_arrays.h"
 #include "io/db_compress.h"
 #include "io/file_dialogs.h"

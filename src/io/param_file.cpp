@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
-#include "app/text_helpers.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
+#include "base/control_state.h"
 #include "calc/loss_data.h"
-#include "calc/machine_param.h"
+#include "base/machine_param.h"
 #include "calc/multi_ctrl.h"
 #include "calc/solver_control.h"
 #include "grf/grf_state.h"

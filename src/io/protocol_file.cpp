@@ -1,8 +1,8 @@
 #include "io/protocol_file.h"
 
 #include "app/mask_front.h"
-#include "app/program_state.h"
-#include "app/text_helpers.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "calc/calc_timer.h"
 #include "io/file_units.h"
 #include "io/iostat.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "platform/paths.h"
 
 namespace quelm::io {

@@ -3,8 +3,8 @@
 // and torque path radius, the count and keys of the teeth-foot nodes, the deformation radius.
 #include <cstdint>
 
-#include "app/program_state.h"
-#include "calc/machine_param.h"
+#include "base/program_state.h"
+#include "base/machine_param.h"
 #include "io/model_file_walk.h"
 #include "io/work_buffer_frame.h"
 #include "io/work_buffers.h"

@@ -1,6 +1,6 @@
 #include "io/text_field_editors.h"
 
-#include "app/text_helpers.h"
+#include "base/text_helpers.h"
 #include "msk/field_editors.h"
 
 namespace quelm::io {

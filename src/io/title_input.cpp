@@ -1,7 +1,7 @@
 #include "io/title_input.h"
 
 #include "app/mask_front.h"
-#include "app/text_helpers.h"
+#include "base/text_helpers.h"
 #include "io/model_file_state.h"
 #include "msk/field_editors.h"
 

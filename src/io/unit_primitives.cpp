@@ -1,7 +1,7 @@
 // Closing units, deleting files, ending and rewinding files.
 #include "app/mask_front.h"
-#include "app/program_state.h"
-#include "app/text_helpers.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "io/dir_search.h"
 #include "io/file_units.h"
 #include "io/iostat.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "io/file_dirs.h"
 #include "io/iostat.h"
 #include "io/model_file.h"

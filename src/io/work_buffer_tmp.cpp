@@ -1,6 +1,6 @@
 #include "io/work_buffer_tmp.h"
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "io/file_dirs.h"
 #include "io/file_units.h"
 #include "io/iostat.h"

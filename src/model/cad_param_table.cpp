@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "app/program_state.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
 
 namespace quelm::model {
 

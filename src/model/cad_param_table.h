@@ -9,7 +9,7 @@
 #include <array>
 #include <cstdint>
 
-#include "app/fixed_text.h"
+#include "base/fixed_text.h"
 
 namespace quelm::model {
 

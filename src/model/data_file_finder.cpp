@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/file_names.h"
-#include "app/program_state.h"
-#include "app/text_helpers.h"
+#include "base/file_names.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "io/dir_search.h"
 #include "io/file_dirs.h"
 #include "io/file_units.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/errors.h"
+#include "base/errors.h"
 
 namespace quelm::model {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/text_helpers.h"
+#include "base/text_helpers.h"
 #include "model/db_bookkeeping.h"
 #include "model/mc_key_curves.h"
 #include "model/model_db.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "model/coord_helpers.h"
 #include "model/db_bookkeeping.h"
 #include "model/db_nodes.h"

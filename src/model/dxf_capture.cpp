@@ -3,8 +3,8 @@
 #include <fstream>
 
 #include "app/mask_front.h"
-#include "app/program_state.h"
-#include "app/text_helpers.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "io/dxf_capture.h"
 #include "model/template_state.h"
 

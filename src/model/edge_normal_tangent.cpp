@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 
 namespace quelm::model {
 

@@ -6,7 +6,7 @@
 #include <initializer_list>
 
 #include "app/mask_front.h"
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "calc/node_vp_local.h"
 #include "model/coord_helpers.h"
 #include "model/db_elements.h"

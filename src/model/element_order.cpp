@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "app/mask_front.h"
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "grf/grf_state.h"
 #include "io/fortran_io.h"
 #include "io/work_buffer_tmp.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdlib>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "grf/grf_state.h"
 #include "io/polygon_tests.h"
 #include "model/db_bookkeeping.h"

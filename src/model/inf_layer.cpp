@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "app/mask_front.h"
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "grf/grf_state.h"
 #include "io/work_buffer_tmp.h"
 #include "model/boundary_conditions.h"

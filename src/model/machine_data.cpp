@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "app/program_state.h"
-#include "calc/control_state.h"
-#include "calc/machine_param.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
+#include "base/machine_param.h"
 #include "model/coord_helpers.h"
 #include "model/db_elements.h"
 #include "model/db_nodes.h"

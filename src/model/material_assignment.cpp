@@ -3,8 +3,8 @@
 #include <span>
 
 #include "app/mask_front.h"
-#include "app/program_state.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
 #include "calc/solver_control.h"
 #include "model/db_relations.h"
 #include "model/db_superelements.h"

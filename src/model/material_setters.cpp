@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "model/db_superelements.h"
 #include "model/material_assignment.h"
 #include "model/se_material.h"

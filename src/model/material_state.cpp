@@ -1,6 +1,6 @@
 #include "model/material_state.h"
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "model/curve_data.h"
 
 namespace quelm::model {

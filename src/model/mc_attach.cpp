@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/dialogs.h"
+#include "base/dialogs.h"
 #include "io/file_select_menus.h"
-#include "app/file_names.h"
+#include "base/file_names.h"
 #include "app/mask_front.h"
-#include "app/text_helpers.h"
-#include "calc/control_state.h"
+#include "base/text_helpers.h"
+#include "base/control_state.h"
 #include "io/dir_search.h"
 #include "model/db_curves.h"
 #include "model/db_record_change.h"

@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "app/file_names.h"
+#include "base/file_names.h"
 #include "app/mask_front.h"
-#include "app/program_state.h"
-#include "app/text_helpers.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "calc/loss_data.h"
 #include "calc/mc_spline.h"
 #include "io/file_units.h"

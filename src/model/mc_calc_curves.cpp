@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/mask_front.h"
-#include "app/program_state.h"
-#include "app/text_helpers.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
+#include "base/control_state.h"
 #include "calc/mc_spline.h"
 #include "io/dir_search.h"
 #include "io/file_dirs.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/dialogs.h"
+#include "base/dialogs.h"
 #include "app/mask_front.h"
-#include "app/program_state.h"
-#include "app/text_helpers.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
+#include "base/control_state.h"
 #include "calc/element_flux.h"
 #include "grf/grf_state.h"
 #include "io/model_file_state.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "calc/mc_spline.h"
 #include "model/element_geometry.h"
 #include "model/mc_curve_data.h"

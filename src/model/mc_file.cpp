@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/mask_front.h"
-#include "app/program_state.h"
-#include "app/text_helpers.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "calc/mc_spline.h"
 #include "io/file_units.h"
 #include "io/fortran_io.h"

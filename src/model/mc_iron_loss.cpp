@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/dialogs.h"
+#include "base/dialogs.h"
 #include "app/mask_front.h"
 #include "calc/fe_loss_file.h"
 #include "model/mc_curve_data.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <span>
 
-#include "app/program_state.h"
-#include "app/text_helpers.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "io/fortran_io.h"
 #include "io/iostat.h"
 #include "io/unit_table.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "app/mask_front.h"
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "calc/ele_integration.h"
 #include "io/work_buffer_tmp.h"
 #include "model/db_elements.h"

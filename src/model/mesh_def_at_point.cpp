@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/program_state.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
 #include "model/db_elements.h"
 #include "model/db_record_change.h"
 #include "model/db_subregions_windings.h"

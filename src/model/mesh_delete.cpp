@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/mask_front.h"
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "model/db_elements.h"
 #include "model/db_node_chains.h"
 #include "model/db_nodes.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "io/polygon_tests.h"
 #include "model/coord_helpers.h"
 #include "model/db_elements.h"

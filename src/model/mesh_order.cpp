@@ -1,6 +1,6 @@
 #include "model/mesh_order.h"
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "model/db_elements.h"
 #include "model/model_db.h"
 

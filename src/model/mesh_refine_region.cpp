@@ -1,7 +1,7 @@
 #include "model/mesh_refine_region.h"
 
 #include "app/mask_front.h"
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "grf/grf_state.h"
 #include "io/work_buffer_tmp.h"
 #include "model/db_elements.h"

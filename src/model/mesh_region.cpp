@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/mask_front.h"
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "model/db_superelements.h"
 #include "model/element_order.h"
 #include "model/mesh_front.h"

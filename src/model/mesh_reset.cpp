@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "model/model_db.h"
 #include "model/model_scans.h"
 #include "ui/view_state.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "model/db_elements.h"
 #include "model/db_nodes.h"
 #include "model/mesh_settings.h"

@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "grf/grf_state.h"
 #include "model/coord_helpers.h"
 #include "model/db_elements.h"

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "app/mask_front.h"
-#include "app/program_state.h"
-#include "app/text_helpers.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "io/file_select_menus.h"
 #include "io/file_units.h"
 #include "io/fortran_io.h"

@@ -1,7 +1,7 @@
 #include "model/model_db.h"
 
-#include "app/program_state.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
 #include "model/mc_key_curves.h"
 
 namespace quelm::model {

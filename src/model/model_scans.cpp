@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/text_helpers.h"
-#include "calc/control_state.h"
+#include "base/text_helpers.h"
+#include "base/control_state.h"
 #include "calc/ele_integration.h"
 #include "grf/grf_state.h"
 #include "model/coord_helpers.h"

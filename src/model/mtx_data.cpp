@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "app/text_helpers.h"
+#include "base/text_helpers.h"
 #include "io/file_units.h"
 #include "io/fortran_io.h"
 #include "io/iostat.h"

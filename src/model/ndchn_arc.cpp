@@ -5,7 +5,7 @@
 #include <span>
 
 #include "app/mask_front.h"
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "grf/grf_state.h"
 #include "io/dxf_capture.h"
 #include "model/coord_helpers.h"

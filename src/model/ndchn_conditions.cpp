@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "calc/airgap_helpers.h"
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "grf/grf_state.h"
 #include "io/polygon_tests.h"
 #include "model/boundary_conditions.h"

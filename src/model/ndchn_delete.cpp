@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "app/mask_front.h"
-#include "app/program_state.h"
-#include "calc/machine_param.h"
+#include "base/program_state.h"
+#include "base/machine_param.h"
 #include "grf/grf_state.h"
 #include "io/polygon_tests.h"
 #include "model/cad_param_table.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <span>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "model/ndchn_line.h"
 #include "model/ndchn_store.h"
 #include "ui/model_drawing.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "model/ndchn_store.h"
 #include "ui/model_drawing.h"
 

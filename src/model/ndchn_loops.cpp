@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "app/mask_front.h"
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "grf/grf_state.h"
 #include "model/db_elements.h"
 #include "model/db_node_chains.h"

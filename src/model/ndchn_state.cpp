@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 
 namespace quelm::model {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/mask_front.h"
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "grf/grf_state.h"
 #include "io/polygon_tests.h"
 #include "model/coord_helpers.h"

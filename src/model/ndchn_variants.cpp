@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "model/coord_helpers.h"
 #include "model/mesh_at_point.h"
 #include "model/ndchn_graded.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "app/mask_front.h"
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "model/db_node_chains.h"
 #include "model/db_points_lines.h"
 #include "model/model_db.h"

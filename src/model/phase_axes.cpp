@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "app/mask_front.h"
-#include "app/program_state.h"
-#include "calc/control_state.h"
-#include "calc/machine_param.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
+#include "base/machine_param.h"
 #include "model/coord_helpers.h"
 #include "model/db_subregions_windings.h"
 #include "model/point_search.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/mask_front.h"
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "model/mc_key_curves.h"
 
 namespace quelm::model {

@@ -6,10 +6,10 @@
 #include <cstdlib>
 
 #include "app/mask_front.h"
-#include "app/program_state.h"
-#include "app/text_helpers.h"
-#include "calc/control_state.h"
-#include "calc/machine_param.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
+#include "base/control_state.h"
+#include "base/machine_param.h"
 #include "calc/multi_ctrl.h"
 #include "io/file_dialogs.h"
 #include "io/file_units.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "io/polygon_tests.h"
 #include "model/db_bookkeeping.h"
 #include "model/db_node_chains.h"

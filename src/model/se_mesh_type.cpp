@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "model/db_bookkeeping.h"
 #include "model/db_elements.h"
 #include "model/db_nodes.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "app/program_state.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
 #include "model/model_db.h"
 #include "model/template_state.h"
 #include "ui/model_drawing.h"

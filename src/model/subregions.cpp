@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/mask_front.h"
-#include "app/text_helpers.h"
-#include "calc/control_state.h"
+#include "base/text_helpers.h"
+#include "base/control_state.h"
 #include "grf/grf_state.h"
 #include "model/db_elements.h"
 #include "model/db_record_change.h"

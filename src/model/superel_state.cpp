@@ -1,6 +1,6 @@
 #include "model/superel_state.h"
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "model/model_db.h"
 
 namespace quelm::model {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/fixed_text.h"
+#include "base/fixed_text.h"
 
 namespace quelm::model {
 

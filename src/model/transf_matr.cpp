@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "app/mask_front.h"
-#include "calc/control_state.h"
+#include "base/control_state.h"
 
 namespace quelm::model {
 

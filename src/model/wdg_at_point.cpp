@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "model/db_record_change.h"
 #include "model/db_relations.h"
 #include "model/db_subregions_windings.h"

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/program_state.h"
-#include "app/text_helpers.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
+#include "base/control_state.h"
 #include "calc/flux_linkage.h"
 #include "calc/multi_wdg_tab.h"
 #include "grf/grf_state.h"

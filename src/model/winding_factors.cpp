@@ -6,9 +6,9 @@
 #include <string>
 
 #include "app/mask_front.h"
-#include "app/program_state.h"
-#include "calc/control_state.h"
-#include "calc/machine_param.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
+#include "base/machine_param.h"
 #include "calc/multi_ctrl.h"
 #include "calc/multi_wdg_tab.h"
 #include "io/fortran_io.h"

@@ -5,10 +5,10 @@
 #include <cstdlib>
 
 #include "app/mask_front.h"
-#include "app/program_state.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
 #include "calc/eval_menu.h"
-#include "calc/machine_param.h"
+#include "base/machine_param.h"
 #include "io/fortran_io.h"
 #include "model/coil_side_definition.h"
 #include "model/coord_helpers.h"

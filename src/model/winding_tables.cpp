@@ -1,6 +1,6 @@
 #include "model/winding_tables.h"
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 
 namespace quelm::model {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/program_state.h"
-#include "app/text_helpers.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "msk/key_input.h"
 #include "msk/mask_fields.h"
 #include "msk/mask_screens.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <iostream>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "msk/mask_library.h"
 #include "msk/mask_screens.h"
 #include "msk/message_line.h"

@@ -1,7 +1,7 @@
 #include "msk/lun_pool.h"
 
-#include "app/errors.h"
-#include "app/program_state.h"
+#include "base/errors.h"
+#include "base/program_state.h"
 
 namespace quelm::msk {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "app/program_state.h"
-#include "app/text_helpers.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "msk/mask_screens.h"
 
 namespace quelm::msk {

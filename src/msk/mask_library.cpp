@@ -1,8 +1,8 @@
 #include "msk/mask_library.h"
 
-#include "app/startup_state.h"
-#include "app/program_state.h"
-#include "app/text_helpers.h"
+#include "base/startup_state.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "cmsk/mask_reader.h"
 #include "io/unit_table.h"
 #include "msk/lun_pool.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
-#include "app/text_helpers.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "cmsk/mask_reader.h"
 #include "io/unit_table.h"
 #include "msk/mask_fields.h"

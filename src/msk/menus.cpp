@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "msk/key_input.h"
 #include "msk/mask_fields.h"
 #include "msk/mask_screens.h"

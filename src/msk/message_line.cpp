@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdio>
 
-#include "app/program_state.h"
-#include "app/text_helpers.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "msk/key_input.h"
 #include "msk/mask_library.h"
 #include "msk/mask_screens.h"

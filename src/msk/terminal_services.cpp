@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/errors.h"
-#include "app/program_state.h"
+#include "base/errors.h"
+#include "base/program_state.h"
 #include "platform/console_screen.h"
 #include "platform/paths.h"
 #include "platform/terminal_device.h"

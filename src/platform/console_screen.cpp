@@ -7,8 +7,8 @@
 #include <cstring>
 #include <new>
 
-#include "app/errors.h"
-#include "app/program_state.h"
+#include "base/errors.h"
+#include "base/program_state.h"
 #include "platform/cp437.h"
 #include "platform/key_translate.h"
 

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 
 namespace quelm::platform {
 

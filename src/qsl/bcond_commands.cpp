@@ -3,8 +3,8 @@
 #include <array>
 #include <lua.hpp>
 
-#include "app/text_helpers.h"
-#include "calc/control_state.h"
+#include "base/text_helpers.h"
+#include "base/control_state.h"
 #include "model/boundary_conditions.h"
 #include "model/inf_layer.h"
 #include "qsl/lua_bcond.h"

@@ -3,7 +3,7 @@
 #include <lua.hpp>
 #include <vector>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "qsl/lua_bcond_interval.h"
 #include "qsl/qsl_conventions.h"
 #include "qsl/qsl_output.h"

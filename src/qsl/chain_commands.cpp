@@ -4,7 +4,7 @@
 #include <lua.hpp>
 #include <string>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "model/coord_helpers.h"
 #include "model/ndchn_arc.h"
 #include "model/ndchn_line.h"

@@ -5,10 +5,10 @@
 #include <lua.hpp>
 #include <vector>
 
-#include "app/program_state.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
 #include "calc/loss_data.h"
-#include "calc/machine_param.h"
+#include "base/machine_param.h"
 #include "model/magnet_defaults.h"
 #include "model/magnet_scan.h"
 #include "model/model_scans.h"

@@ -4,8 +4,8 @@
 #include <lua.hpp>
 #include <vector>
 
-#include "app/program_state.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
 #include "calc/ele_eddy_loss.h"
 #include "calc/element_flux.h"
 #include "calc/loss_arrays.h"

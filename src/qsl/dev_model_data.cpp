@@ -3,11 +3,11 @@
 #include <lua.hpp>
 #include <vector>
 
-#include "app/program_state.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
 #include "calc/loss_arrays.h"
 #include "calc/loss_data.h"
-#include "calc/machine_param.h"
+#include "base/machine_param.h"
 #include "calc/multi_ctrl.h"
 #include "model/mc_key_curves.h"
 #include "model/model_db.h"

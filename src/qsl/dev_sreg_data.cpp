@@ -4,7 +4,7 @@
 #include <lua.hpp>
 #include <vector>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "qsl/dev_commands.h"
 #include "qsl/dev_drawing.h"
 #include "qsl/dev_keys_at_point.h"

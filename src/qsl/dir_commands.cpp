@@ -10,9 +10,9 @@
 #include <cstring>
 #include <lua.hpp>
 
-#include "app/program_state.h"
-#include "app/startup_state.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/startup_state.h"
+#include "base/control_state.h"
 #include "io/file_dirs.h"
 #include "qsl/lua_set_dir.h"
 #include "qsl/qsl_conventions.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/program_state.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
 #include "calc/loss_arrays.h"
 #include "calc/multi_ctrl.h"
 #include "model/db_elements.h"

@@ -2,7 +2,7 @@
 
 #include <lua.hpp>
 
-#include "app/text_helpers.h"
+#include "base/text_helpers.h"
 #include "model/wdg_circuit_data.h"
 #include "qsl/lua_excitation.h"
 #include "qsl/qsl_conventions.h"

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <lua.hpp>
 
-#include "app/text_helpers.h"
-#include "calc/control_state.h"
+#include "base/text_helpers.h"
+#include "base/control_state.h"
 #include "qsl/lua_calc_field_single.h"
 #include "qsl/qsl_conventions.h"
 #include "qsl/qsl_model_bridge.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "grf/grf_state.h"
 #include "model/boundary_chains.h"
 #include "model/boundary_conditions.h"

@@ -4,10 +4,10 @@
 #include <string_view>
 
 #include "app/mask_front.h"
-#include "app/program_state.h"
-#include "app/text_helpers.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "calc/ac_solvers.h"
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "calc/curve_loading.h"
 #include "calc/field_calc_entry.h"
 #include "calc/field_status.h"

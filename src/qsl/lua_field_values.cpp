@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/program_state.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
 #include "calc/element_flux.h"
 #include "calc/eval_state.h"
-#include "calc/machine_param.h"
+#include "base/machine_param.h"
 #include "calc/maxwell_force.h"
 #include "calc/move_paths.h"
 #include "model/point_search.h"

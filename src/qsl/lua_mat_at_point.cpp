@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/file_names.h"
+#include "base/file_names.h"
 #include "app/mask_front.h"
-#include "app/program_state.h"
-#include "app/text_helpers.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "calc/bh_curves_ready.h"
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "io/file_dirs.h"
 #include "model/data_file_finder.h"
 #include "model/db_elements.h"

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "app/file_names.h"
-#include "app/program_state.h"
-#include "app/text_helpers.h"
-#include "calc/control_state.h"
+#include "base/file_names.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
+#include "base/control_state.h"
 #include "grf/grf_state.h"
 #include "io/dxf_capture.h"
 #include "io/file_dirs.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/text_helpers.h"
+#include "base/text_helpers.h"
 #include "io/file_dirs.h"
 #include "qsl/qsl_var_api.h"
 

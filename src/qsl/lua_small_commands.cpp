@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "app/mask_front.h"
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "model/data_file_finder.h"
 #include "model/model_db.h"
 #include "model/ndchn_delete.h"

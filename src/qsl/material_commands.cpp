@@ -2,8 +2,8 @@
 
 #include <lua.hpp>
 
-#include "app/text_helpers.h"
-#include "calc/control_state.h"
+#include "base/text_helpers.h"
+#include "base/control_state.h"
 #include "model/material_assignment.h"
 #include "model/material_record.h"
 #include "model/material_setters.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <lua.hpp>
 
-#include "app/text_helpers.h"
-#include "calc/control_state.h"
+#include "base/text_helpers.h"
+#include "base/control_state.h"
 #include "grf/grf_state.h"
 #include "model/db_superelements.h"
 #include "model/mesh_at_point.h"

@@ -5,10 +5,10 @@
 #include <lua.hpp>
 
 #include "app/exit_roads.h"
-#include "app/file_names.h"
-#include "app/program_state.h"
-#include "app/startup_state.h"
-#include "app/text_helpers.h"
+#include "base/file_names.h"
+#include "base/program_state.h"
+#include "base/startup_state.h"
+#include "base/text_helpers.h"
 #include "io/file_dirs.h"
 #include "model/gmsh_import.h"
 #include "qsl/lua_model_files.h"

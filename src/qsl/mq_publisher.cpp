@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <lua.hpp>
 
-#include "app/text_helpers.h"
+#include "base/text_helpers.h"
 #include "qsl/qsl_state.h"
 #include "qsl/sandbox.h"
 

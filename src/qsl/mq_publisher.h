@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/errors.h"
+#include "base/errors.h"
 
 struct lua_State;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 
 namespace quelm::qsl {
 

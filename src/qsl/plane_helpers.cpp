@@ -6,7 +6,7 @@
 #include <functional>
 #include <limits>
 
-#include "app/errors.h"
+#include "base/errors.h"
 #include "model/ndchn_loops.h"
 #include "qsl/qsl_output.h"
 

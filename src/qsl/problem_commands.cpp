@@ -3,8 +3,8 @@
 #include <cmath>
 #include <lua.hpp>
 
-#include "app/text_helpers.h"
-#include "calc/control_state.h"
+#include "base/text_helpers.h"
+#include "base/control_state.h"
 #include "qsl/lua_field_values.h"
 #include "qsl/lua_small_commands.h"
 #include "qsl/qsl_conventions.h"

@@ -6,7 +6,7 @@
 #include <exception>
 #include <lua.hpp>
 
-#include "app/errors.h"
+#include "base/errors.h"
 
 namespace quelm::qsl {
 

@@ -4,10 +4,10 @@
 #include <lua.hpp>
 #include <string>
 
-#include "app/text_helpers.h"
-#include "app/version.h"
-#include "app/program_state.h"
-#include "calc/control_state.h"
+#include "base/text_helpers.h"
+#include "base/version.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
 #include "qsl/qsl_commands.h"
 #include "qsl/qsl_conventions.h"
 #include "qsl/qsl_output.h"

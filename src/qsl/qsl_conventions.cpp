@@ -6,7 +6,7 @@
 #include <lua.hpp>
 #include <span>
 
-#include "app/text_helpers.h"
+#include "base/text_helpers.h"
 #include "qsl/qsl_output.h"
 #include "qsl/qsl_state.h"
 #include "qsl/qsl_var_api.h"

@@ -4,7 +4,7 @@
 
 #include "app/exit_roads.h"
 #include "app/mask_front.h"
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "io/file_dirs.h"
 #include "io/file_select_menus.h"
 #include "io/file_units.h"

@@ -8,7 +8,7 @@
 #include <iostream>
 #include <numbers>
 
-#include "app/errors.h"
+#include "base/errors.h"
 #include "platform/paths.h"
 #include "qsl/numeric_helpers.h"
 #include "qsl/qsl_output.h"

@@ -10,8 +10,8 @@
 #include <lua.hpp>
 #include <vector>
 
-#include "app/errors.h"
-#include "app/text_helpers.h"
+#include "base/errors.h"
+#include "base/text_helpers.h"
 #include "qsl/qsl_var_api.h"
 
 namespace quelm::qsl {

@@ -4,12 +4,12 @@
 #include <ctime>
 #include <lua.hpp>
 
-#include "app/errors.h"
+#include "base/errors.h"
 #include "app/exit_roads.h"
-#include "app/program_state.h"
-#include "app/startup_state.h"
-#include "app/text_helpers.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/startup_state.h"
+#include "base/text_helpers.h"
+#include "base/control_state.h"
 #include "qsl/mq_publisher.h"
 #include "qsl/qsl_commands.h"
 #include "qsl/qsl_context.h"

@@ -2,7 +2,7 @@
 
 #include <lua.hpp>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 
 namespace quelm::qsl {
 

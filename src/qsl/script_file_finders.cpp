@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/file_names.h"
-#include "app/program_state.h"
-#include "app/text_helpers.h"
+#include "base/file_names.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "io/file_dirs.h"
 #include "model/data_file_finder.h"
 #include "model/mc_attach_file.h"

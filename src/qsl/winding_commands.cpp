@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <lua.hpp>
 
-#include "app/text_helpers.h"
-#include "calc/control_state.h"
+#include "base/text_helpers.h"
+#include "base/control_state.h"
 #include "model/wdg_at_point.h"
 #include "model/wdg_circuit_data.h"
 #include "qsl/qsl_conventions.h"

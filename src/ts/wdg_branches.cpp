@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "model/db_record_change.h"
 #include "model/db_relations.h"
 #include "model/db_subregions_windings.h"

@@ -4,9 +4,9 @@
 
 #include "app/exit_roads.h"
 #include "app/mask_front.h"
-#include "app/program_state.h"
-#include "app/version.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/version.h"
+#include "base/control_state.h"
 #include "io/file_units.h"
 #include "io/text_field_editors.h"
 #include "msk/field_editors.h"

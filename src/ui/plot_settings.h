@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "app/fixed_text.h"
+#include "base/fixed_text.h"
 
 namespace quelm::ui {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "model/db_elements.h"
 #include "model/db_superelements.h"
 #include "model/model_db.h"

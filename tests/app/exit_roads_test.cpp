@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "app/errors.h"
+#include "base/errors.h"
 #include "app/program_entry.h"
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "io/file_units.h"
 #include "io/model_open.h"
 #include "msk/mask_library.h"

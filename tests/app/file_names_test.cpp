@@ -1,5 +1,5 @@
 // Composing and splitting file names.
-#include "app/file_names.h"
+#include "base/file_names.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 
 #include "app/exit_roads.h"
 #include "app/mask_front.h"
-#include "app/program_state.h"
-#include "app/startup_state.h"
+#include "base/program_state.h"
+#include "base/startup_state.h"
 #include "calc/loss_arrays.h"
 #include "io/file_dirs.h"
 #include "model/dxf_capture.h"

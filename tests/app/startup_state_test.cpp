@@ -1,8 +1,8 @@
-#include "app/startup_state.h"
+#include "base/startup_state.h"
 
 #include <gtest/gtest.h>
 
-#include "app/version.h"
+#include "base/version.h"
 
 namespace quelm::app {
 namespace {

@@ -1,5 +1,5 @@
 // Cutting texts to their first or last characters.
-#include "app/text_helpers.h"
+#include "base/text_helpers.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/solver_flag.h"
+#include "base/solver_flag.h"
 #include "calc/element_assembly.h"
 #include "calc/solve_sys_it.h"
 #include "calc/sparse_chol.h"

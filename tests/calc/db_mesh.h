@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "calc/element_state.h"
 #include "calc/field_constants.h"
 #include "mesh_fixture.h"

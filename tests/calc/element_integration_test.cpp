@@ -5,7 +5,7 @@
 #include <cmath>
 #include <functional>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "calc/element_assembly.h"
 #include "calc/element_integration.h"
 #include "calc/field_constants.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "io/file_units.h"
 #include "io/fortran_io.h"
 #include "io/model_file_state.h"

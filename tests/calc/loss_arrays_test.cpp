@@ -5,9 +5,9 @@
 #include <climits>
 #include <cmath>
 
-#include "app/errors.h"
-#include "app/program_state.h"
-#include "calc/control_state.h"
+#include "base/errors.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
 #include "calc/shape_functions.h"
 #include "model/db_elements.h"
 #include "model/db_nodes.h"

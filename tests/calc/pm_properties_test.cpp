@@ -5,11 +5,11 @@
 
 #include <cmath>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "calc/calc_results.h"
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "calc/loss_arrays.h"
-#include "calc/machine_param.h"
+#include "base/machine_param.h"
 #include "calc/multi_ctrl.h"
 #include "calc/result_reset.h"
 #include "evals/grid_model.h"

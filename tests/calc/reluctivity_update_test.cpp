@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "calc/field_constants.h"
 #include "calc/reluctivity_update.h"
 #include "model/mc_key_curves.h"

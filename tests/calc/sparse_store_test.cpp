@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/solver_flag.h"
+#include "base/solver_flag.h"
 #include "calc/solve_sys_it.h"
 #include "calc/sparse_chol.h"
 #include "calc/sparse_store.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "app/program_state.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
 #include "calc/ele_integration.h"
 #include "calc/element_flux.h"
 #include "calc/element_velocity.h"

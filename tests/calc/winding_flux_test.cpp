@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "calc/ele_eddy_loss.h"
 #include "evals/grid_model.h"
 #include "model/db_subregions_windings.h"

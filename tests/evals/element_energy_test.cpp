@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "calc/field_constants.h"
 
 namespace quelm::calc {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "grid_model.h"
 #include "model/db_subregions_windings.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "calc/eval_state.h"
 #include "list_file.h"
 #include "model/model_scans.h"

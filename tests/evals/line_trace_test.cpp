@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "grid_model.h"
 
 namespace quelm::calc {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "calc/path_trace.h"
 #include "grid_model.h"
 

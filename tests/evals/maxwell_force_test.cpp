@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "calc/field_constants.h"
 #include "calc/force_polyline.h"
 #include "grid_model.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "app/program_state.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
 #include "calc/eval_state.h"
 #include "model/coord_helpers.h"
 #include "model/db_test_helpers.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "app/program_state.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
 #include "calc/field_constants.h"
 #include "calc/maxwell_force.h"
 #include "calc/path_trace.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "grid_model.h"
 
 namespace quelm::calc {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "calc/flux_linkage.h"
 #include "grid_model.h"
 #include "list_file.h"

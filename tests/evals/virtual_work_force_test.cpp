@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "grid_model.h"
 
 namespace quelm::calc {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
-#include "calc/machine_param.h"
+#include "base/program_state.h"
+#include "base/machine_param.h"
 #include "model/db_curves.h"
 #include "model/db_groups.h"
 #include "model/db_points_lines.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "calc/element_state.h"
 #include "calc/loss_arrays.h"
 #include "io/buffer_fixture.h"

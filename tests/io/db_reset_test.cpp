@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/program_state.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
 #include "model/db_nodes.h"
 #include "model/db_points_lines.h"
 #include "model/db_subregions_windings.h"

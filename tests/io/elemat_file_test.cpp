@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/errors.h"
-#include "app/program_state.h"
+#include "base/errors.h"
+#include "base/program_state.h"
 #include "io/elemat_file.h"
 #include "io/file_units.h"
 #include "io/iostat.h"

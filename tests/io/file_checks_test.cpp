@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/mask_front.h"
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "io/file_dirs.h"
 #include "msk/mask_library.h"
 #include "support/fake_terminal.h"

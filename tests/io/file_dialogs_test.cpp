@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/mask_front.h"
-#include "app/program_state.h"
-#include "app/text_helpers.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "io/file_dirs.h"
 #include "io/file_pick_box.h"
 #include "io/file_select_menus.h"

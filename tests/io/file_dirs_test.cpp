@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "io/default_state.h"
 #include "io/dir_search.h"
 

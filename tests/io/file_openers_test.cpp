@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/errors.h"
-#include "app/program_state.h"
+#include "base/errors.h"
+#include "base/program_state.h"
 #include "io/file_dirs.h"
 #include "io/file_units.h"
 #include "io/model_file_open.h"

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "app/errors.h"
-#include "app/program_state.h"
+#include "base/errors.h"
+#include "base/program_state.h"
 #include "io/dir_search.h"
 #include "io/file_units.h"
 #include "io/unit_table.h"

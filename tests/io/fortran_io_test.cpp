@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "io/fortran_io.h"
 #include "io/iostat.h"
 #include "io/unit_table.h"

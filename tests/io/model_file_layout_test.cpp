@@ -9,7 +9,7 @@
 #include <functional>
 #include <sstream>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "io/model_file.h"
 #include "io/model_file_image.h"
 #include "model_file_fixture.h"

@@ -8,9 +8,9 @@
 #include <functional>
 #include <map>
 
-#include "app/errors.h"
-#include "app/program_state.h"
-#include "calc/control_state.h"
+#include "base/errors.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
 #include "io/db_reset.h"
 #include "io/default_state.h"
 #include "io/file_dirs.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
 #include "calc/loss_arrays.h"
 #include "io/buffer_fixture.h"
 #include "io/file_dirs.h"

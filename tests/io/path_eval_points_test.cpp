@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "calc/element_path_points.h"
 #include "model/db_elements.h"
 #include "model/db_nodes.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <regex>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "io/file_units.h"
 #include "io/unit_table.h"
 #include "msk/lun_pool.h"

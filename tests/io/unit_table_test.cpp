@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "io/iostat.h"
 #include "io/unit_table.h"
 #include "support/test_support.h"

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "io/file_dirs.h"
 #include "io/file_units.h"
 #include "io/model_file.h"

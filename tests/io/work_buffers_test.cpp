@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
-#include "calc/machine_param.h"
+#include "base/program_state.h"
+#include "base/machine_param.h"
 #include "io/buffer_fixture.h"
 #include "io/db_reset.h"
 #include "io/file_dirs.h"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app/exit_roads.h"
-#include "app/program_state.h"
-#include "app/solver_flag.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/solver_flag.h"
+#include "base/control_state.h"
 #include "calc/field_status.h"
 #include "calc/force_refine.h"
 #include "calc/force_refine_mask.h"

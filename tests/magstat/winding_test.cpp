@@ -6,9 +6,9 @@
 #include <cmath>
 #include <vector>
 
-#include "app/program_state.h"
-#include "app/solver_flag.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/solver_flag.h"
+#include "base/control_state.h"
 #include "calc/element_state.h"
 #include "calc/field_calc_entry.h"
 #include "calc/field_constants.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "io/file_dirs.h"
 #include "model/mc_curve_data.h"
 #include "support/test_support.h"

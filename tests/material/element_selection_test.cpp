@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "app/program_state.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
 #include "model/db_node_chains.h"
 #include "model/db_nodes.h"
 #include "model/db_points_lines.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
-#include "calc/control_state.h"
-#include "calc/machine_param.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
+#include "base/machine_param.h"
 #include "model/coord_helpers.h"
 #include "model/db_nodes.h"
 #include "model/db_relations.h"

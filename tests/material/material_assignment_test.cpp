@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
 #include "calc/solver_control.h"
 #include "material_test_model.h"
 #include "model/se_current_density.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "material_test_model.h"
 
 namespace quelm::model {

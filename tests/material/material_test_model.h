@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "model/db_elements.h"
 #include "model/db_record_change.h"
 #include "model/db_subregions_windings.h"

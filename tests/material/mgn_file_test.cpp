@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "msk/msk_state.h"
 #include "support/fake_terminal.h"
 #include "support/test_support.h"

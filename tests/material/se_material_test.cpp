@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "material/material_test_model.h"
 #include "model/db_subregions_windings.h"
 #include "model/sr_current_density.h"

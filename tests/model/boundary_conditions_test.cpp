@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
 #include "grid_mesh.h"
 #include "model/db_nodes.h"
 #include "model/mesh_at_point.h"

@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
-#include "app/program_state.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
 
 namespace quelm::model {
 namespace {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "grf/grf_state.h"
 #include "model/angle_pairs.h"
 

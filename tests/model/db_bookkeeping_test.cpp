@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "app/program_state.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
 #include "model/db_curves.h"
 #include "model/db_groups.h"
 #include "model/db_points_lines.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "model/db_curves.h"
 #include "model/db_relations.h"
 #include "model/db_subregions_windings.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "model/coord_helpers.h"
 #include "model/db_curves.h"
 #include "model/db_groups.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "grf/grf_state.h"
 #include "model/db_test_helpers.h"
 #include "model/mesh_commands.h"

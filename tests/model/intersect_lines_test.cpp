@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "model/edge_normal_tangent.h"
 #include "model/plane_geometry.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "grid_mesh.h"
 #include "model/db_subregions_windings.h"
 #include "model/db_superelements.h"

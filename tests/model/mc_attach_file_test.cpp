@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "calc/loss_data.h"
 #include "calc/mc_spline.h"
 #include "model/db_curves.h"

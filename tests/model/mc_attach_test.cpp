@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
 #include "calc/mc_spline.h"
 #include "io/file_dirs.h"
 #include "model/db_curves.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
 #include "calc/loss_data.h"
 #include "calc/loss_results.h"
 #include "calc/mc_spline.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "calc/fe_loss_file.h"
 #include "model/mc_curve_data.h"
 #include "model/mc_key_curves.h"

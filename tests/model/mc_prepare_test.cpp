@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "model/mc_curve_data.h"
 #include "model/mc_eval.h"
 #include "model/mc_test_helpers.h"

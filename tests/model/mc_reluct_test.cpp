@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "model/db_curves.h"
 #include "model/db_test_helpers.h"
 #include "model/mc_curve_data.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "model/db_test_helpers.h"
 #include "model/mesh_front.h"
 #include "model/mesh_test_helpers.h"

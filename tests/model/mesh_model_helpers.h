@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "io/file_units.h"
 #include "model/db_elements.h"
 #include "model/db_node_chains.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "model/db_test_helpers.h"
 
 namespace quelm::model {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/program_state.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
 #include "grid_mesh.h"
 #include "model/model_db.h"
 #include "model/superel_state.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "model/db_test_helpers.h"
 #include "model/mesh_settings.h"
 #include "model/mesh_test_helpers.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "model/db_curves.h"
 #include "model/db_points_lines.h"
 #include "model/db_subregions_windings.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "model/db_elements.h"
 #include "model/db_points_lines.h"
 #include "model/db_superelements.h"

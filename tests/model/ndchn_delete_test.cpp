@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "app/program_state.h"
-#include "calc/machine_param.h"
+#include "base/program_state.h"
+#include "base/machine_param.h"
 #include "model/cad_param_table.h"
 #include "model/db_elements.h"
 #include "model/db_points_lines.h"

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "app/program_state.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
 #include "io/dxf_capture.h"
 #include "model/db_points_lines.h"
 #include "ndchn_test_helpers.h"

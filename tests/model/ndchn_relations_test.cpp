@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
 #include "grf/grf_state.h"
 #include "model/db_node_chains.h"
 #include "model/db_superelements.h"

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "app/program_state.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
 #include "model/boundary_chains.h"
 #include "model/db_test_helpers.h"
 #include "model/model_scans.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "app/program_state.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
 #include "model/db_elements.h"
 #include "model/db_points_lines.h"
 #include "model/db_superelements.h"

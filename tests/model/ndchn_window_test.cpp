@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "app/program_state.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
 #include "grf/grf_state.h"
 #include "model/db_test_helpers.h"
 #include "model/ndchn_state.h"

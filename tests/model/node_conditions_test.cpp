@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "model/boundary_chains.h"
 #include "model/db_test_helpers.h"
 #include "model/mesh_commands.h"

@@ -6,8 +6,8 @@
 #include <numbers>
 #include <vector>
 
-#include "app/errors.h"
-#include "calc/control_state.h"
+#include "base/errors.h"
+#include "base/control_state.h"
 #include "model/db_test_helpers.h"
 #include "model/se_cycles.h"
 #include "ndchn_test_helpers.h"

@@ -8,7 +8,7 @@
 #include <numbers>
 #include <vector>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "model/db_test_helpers.h"
 #include "model/se_classify.h"
 #include "ndchn_test_helpers.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "model/db_test_helpers.h"
 #include "model/element_geometry.h"
 #include "model/mesh_test_helpers.h"

@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "app/errors.h"
-#include "app/program_state.h"
+#include "base/errors.h"
+#include "base/program_state.h"
 #include "cmsk/mask_reader.h"
 #include "msk/mask_fields.h"
 #include "msk/mask_library.h"

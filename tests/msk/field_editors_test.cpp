@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/program_state.h"
-#include "app/text_helpers.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "mask_fixture.h"
 #include "msk/key_input.h"
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/errors.h"
-#include "app/program_state.h"
+#include "base/errors.h"
+#include "base/program_state.h"
 #include "msk/mask_library.h"
 #include "msk/mask_screens.h"
 #include "msk/msk_state.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "msk/mask_library.h"
 #include "msk/msk_state.h"
 #include "platform/console_screen.h"

@@ -4,9 +4,9 @@
 
 #include <cstdlib>
 
-#include "app/errors.h"
-#include "app/startup_state.h"
-#include "app/program_state.h"
+#include "base/errors.h"
+#include "base/startup_state.h"
+#include "base/program_state.h"
 #include "msk/lun_pool.h"
 #include "msk/mask_fields.h"
 #include "msk/msk_state.h"

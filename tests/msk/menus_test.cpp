@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "msk/key_input.h"
 #include "msk/mask_screens.h"
 #include "msk/msk_state.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "msk/mask_library.h"
 #include "msk/terminal_services.h"
 #include "mask_fixture.h"

@@ -5,8 +5,8 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "app/errors.h"
-#include "app/program_state.h"
+#include "base/errors.h"
+#include "base/program_state.h"
 #include "platform/console_screen.h"
 #include "support/fake_terminal.h"
 #include "support/test_support.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/errors.h"
+#include "base/errors.h"
 #include "support/fake_terminal.h"
 
 namespace quelm::platform {

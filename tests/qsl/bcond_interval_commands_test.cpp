@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "model/model_db.h"
 #include "qsl/lua_bcond_interval.h"
 #include "qsl_fixture.h"

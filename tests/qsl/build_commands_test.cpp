@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "model/db_relations.h"
 #include "model/db_superelements.h"
 #include "model/model_db.h"

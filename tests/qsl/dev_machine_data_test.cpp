@@ -1,10 +1,10 @@
 // The device, model and simulation data commands.
 #include <gtest/gtest.h>
 
-#include "app/program_state.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
 #include "calc/loss_data.h"
-#include "calc/machine_param.h"
+#include "base/machine_param.h"
 #include "dev_model_fixture.h"
 #include "model/tpl_param_rec.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "evals/grid_model.h"
 #include "model/db_nodes.h"
 #include "model/db_subregions_windings.h"

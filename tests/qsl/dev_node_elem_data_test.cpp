@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "calc/loss_arrays.h"
 #include "calc/multi_ctrl.h"
 #include "dev_model_fixture.h"

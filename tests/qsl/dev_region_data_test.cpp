@@ -1,7 +1,7 @@
 // The superelement, subregion and winding data commands on the small model.
 #include <gtest/gtest.h>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "dev_model_fixture.h"
 #include "model/db_node_chains.h"
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/program_state.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
 #include "calc/solver_control.h"
 #include "qsl_fixture.h"
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/errors.h"
-#include "app/program_state.h"
+#include "base/errors.h"
+#include "base/program_state.h"
 #include "qsl/ilist.h"
 #include "qsl/numeric_helpers.h"
 #include "qsl/qsl_math_lib.h"

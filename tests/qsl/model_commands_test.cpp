@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "app/exit_roads.h"
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "io/db_reset.h"
 #include "io/dxf_capture.h"
 #include "io/file_units.h"

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "io/db_reset.h"
 #include "io/file_units.h"
 #include "io/model_file.h"

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "app/errors.h"
+#include "base/errors.h"
 
 namespace quelm::qsl {
 namespace {

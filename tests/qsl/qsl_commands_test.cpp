@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "ui/view_state.h"
-#include "app/errors.h"
-#include "app/program_state.h"
-#include "app/startup_state.h"
-#include "app/text_helpers.h"
-#include "calc/control_state.h"
+#include "base/errors.h"
+#include "base/program_state.h"
+#include "base/startup_state.h"
+#include "base/text_helpers.h"
+#include "base/control_state.h"
 #include "io/file_dirs.h"
 #include "qsl/mq_publisher.h"
 #include "qsl/qsl_conventions.h"

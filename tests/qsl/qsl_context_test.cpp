@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ui/view_state.h"
-#include "app/errors.h"
-#include "calc/control_state.h"
+#include "base/errors.h"
+#include "base/control_state.h"
 #include "qsl/qsl_output.h"
 #include "qsl_fixture.h"
 

@@ -3,7 +3,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "app/errors.h"
+#include "base/errors.h"
 #include "qsl/qsl_output.h"
 #include "qsl_fixture.h"
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "app/errors.h"
-#include "app/program_state.h"
-#include "app/text_helpers.h"
-#include "app/startup_state.h"
-#include "calc/control_state.h"
+#include "base/errors.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
+#include "base/startup_state.h"
+#include "base/control_state.h"
 #include "qsl/mq_publisher.h"
 #include "qsl/qsl_commands.h"
 #include "qsl/qsl_output.h"

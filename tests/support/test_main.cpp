@@ -1,7 +1,7 @@
 // Test main: every test starts from the default program state.
 #include <gtest/gtest.h>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 
 namespace {
 class ResetStateListener : public testing::EmptyTestEventListener {

@@ -4,8 +4,8 @@
 
 #include "app/exit_roads.h"
 #include "app/mask_front.h"
-#include "app/program_state.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
 #include "io/file_units.h"
 #include "msk/mask_library.h"
 #include "platform/console_screen.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
-#include "calc/control_state.h"
-#include "calc/machine_param.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
+#include "base/machine_param.h"
 #include "model/wdg_at_point.h"
 #include "model/winding_tables.h"
 #include "ring_model.h"

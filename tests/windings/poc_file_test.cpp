@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
-#include "calc/control_state.h"
-#include "calc/machine_param.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
+#include "base/machine_param.h"
 #include "calc/multi_ctrl.h"
 #include "io/model_file_state.h"
 #include "model/cad_param_table.h"

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "model/coord_helpers.h"
 #include "model/db_node_chains.h"
 #include "model/db_superelements.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 #include "model/coord_helpers.h"
 #include "model/model_db.h"
 #include "model/wdg_at_point.h"

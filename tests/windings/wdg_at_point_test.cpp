@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
 #include "model/db_relations.h"
 #include "model/db_subregions_windings.h"
 #include "model/db_superelements.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/control_state.h"
+#include "base/control_state.h"
 #include "model/db_elements.h"
 #include "model/db_record_change.h"
 #include "model/db_relations.h"

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "app/program_state.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
 #include "io/model_file.h"
 #include "io/model_file_state.h"
 #include "model/db_groups.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
 #include "calc/multi_wdg_tab.h"
 #include "model/db_elements.h"
 #include "model/db_record_change.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
-#include "calc/machine_param.h"
+#include "base/program_state.h"
+#include "base/machine_param.h"
 #include "calc/multi_ctrl.h"
 #include "calc/multi_wdg_tab.h"
 #include "io/file_units.h"

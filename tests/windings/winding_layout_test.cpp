@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
-#include "calc/machine_param.h"
+#include "base/program_state.h"
+#include "base/machine_param.h"
 #include "model/winding_factors.h"
 #include "model/winding_generation.h"
 #include "model/winding_tables.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/text_helpers.h"
+#include "base/text_helpers.h"
 
 namespace quelm {
 

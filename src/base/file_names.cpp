@@ -1,6 +1,6 @@
-#include "app/file_names.h"
+#include "base/file_names.h"
 
-#include "app/text_helpers.h"
+#include "base/text_helpers.h"
 #include "platform/paths.h"
 
 namespace quelm {

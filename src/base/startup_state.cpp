@@ -1,4 +1,4 @@
-#include "app/startup_state.h"
+#include "base/startup_state.h"
 
 #include <unistd.h>
 

@@ -1,6 +1,6 @@
-#include "calc/control_state.h"
+#include "base/control_state.h"
 
-#include "app/program_state.h"
+#include "base/program_state.h"
 
 namespace quelm::calc {
 

@@ -1,7 +1,7 @@
-#include "app/solver_flag.h"
+#include "base/solver_flag.h"
 
-#include "app/program_state.h"
-#include "calc/control_state.h"
+#include "base/program_state.h"
+#include "base/control_state.h"
 
 namespace quelm {
 

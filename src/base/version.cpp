@@ -1,8 +1,8 @@
-#include "app/version.h"
+#include "base/version.h"
 
 #include <algorithm>
 
-#include "app/text_helpers.h"
+#include "base/text_helpers.h"
 #include "io/fortran_io.h"
 
 namespace quelm {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "io/fortran_format.h"
+#include "io/units/fortran_format.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "io/run_scratch.h"
 #include "model/model_scans.h"
 #include "model/ndchn_window.h"
-#include "msk/lun_pool.h"
+#include "io/units/lun_pool.h"
 #include "msk/mask_library.h"
 #include "msk/terminal_services.h"
 #include "qsl/mq_publisher.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/text_helpers.h"
-#include "io/fortran_io.h"
+#include "io/units/fortran_io.h"
 
 namespace quelm {
 

@@ -16,7 +16,7 @@
 #include "calc/flux_linkage.h"
 #include "grf/grf_state.h"
 #include "io/file_units.h"
-#include "io/fortran_io.h"
+#include "io/units/fortran_io.h"
 #include "model/db_elements.h"
 #include "model/db_relations.h"
 #include "model/coord_helpers.h"

@@ -14,8 +14,8 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "io/file_units.h"
-#include "io/iostat.h"
-#include "io/unit_table.h"
+#include "io/units/iostat.h"
+#include "io/units/unit_table.h"
 #include "model/mc_curve_data.h"
 
 namespace quelm::calc {

@@ -3,7 +3,7 @@
 #include "app/mask_front.h"
 #include "base/control_state.h"
 #include "calc/eval_state.h"
-#include "io/fortran_io.h"
+#include "io/units/fortran_io.h"
 #include "model/model_db.h"
 #include "model/model_scans.h"
 

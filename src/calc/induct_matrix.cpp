@@ -18,8 +18,8 @@
 #include "calc/sparse_state.h"
 #include "calc/vp_pass.h"
 #include "io/file_units.h"
-#include "io/fortran_io.h"
-#include "io/iostat.h"
+#include "io/units/fortran_io.h"
+#include "io/units/iostat.h"
 #include "model/model_db.h"
 
 namespace quelm::calc {

@@ -11,7 +11,7 @@
 #include "calc/romberg.h"
 #include "grf/grf_state.h"
 #include "io/file_units.h"
-#include "io/fortran_io.h"
+#include "io/units/fortran_io.h"
 #include "ui/model_drawing.h"
 
 namespace quelm::calc {

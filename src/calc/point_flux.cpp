@@ -10,7 +10,7 @@
 #include "calc/element_nodes.h"
 #include "calc/flux_linkage.h"
 #include "io/file_units.h"
-#include "io/fortran_io.h"
+#include "io/units/fortran_io.h"
 #include "model/model_db.h"
 #include "model/point_search.h"
 #include "ui/ele_local_coords.h"

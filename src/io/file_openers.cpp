@@ -9,9 +9,9 @@
 #include "base/text_helpers.h"
 #include "io/dir_search.h"
 #include "io/file_units.h"
-#include "io/iostat.h"
-#include "io/unit_table.h"
-#include "msk/lun_pool.h"
+#include "io/units/iostat.h"
+#include "io/units/unit_table.h"
+#include "io/units/lun_pool.h"
 
 namespace quelm::io {
 

@@ -6,10 +6,10 @@
 
 #include "base/program_state.h"
 #include "io/file_units.h"
-#include "io/iostat.h"
+#include "io/units/iostat.h"
 #include "io/model_file.h"
 #include "io/model_file_io.h"
-#include "io/unit_table.h"
+#include "io/units/unit_table.h"
 #include "io/work_buffers.h"
 #include "model/model_db.h"
 

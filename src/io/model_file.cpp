@@ -16,11 +16,11 @@
 #include "app/mask_front.h"
 #include "io/file_dirs.h"
 #include "io/file_units.h"
-#include "io/iostat.h"
+#include "io/units/iostat.h"
 #include "io/model_file_codecs.h"
 #include "io/model_file_image.h"
 #include "io/model_file_io.h"
-#include "io/unit_table.h"
+#include "io/units/unit_table.h"
 #include "msk/msk_state.h"
 
 namespace quelm::io {

@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "base/text_helpers.h"
-#include "io/fortran_format.h"
-#include "io/iostat.h"
+#include "io/units/fortran_format.h"
+#include "io/units/iostat.h"
 
 namespace quelm::io::mf {
 

@@ -23,7 +23,7 @@
 #include "model/mech_therm_data.h"
 #include "model/model_scans.h"
 #include "msk/field_editors.h"
-#include "msk/lun_pool.h"
+#include "io/units/lun_pool.h"
 #include "msk/mask_library.h"
 #include "ui/view_state.h"
 

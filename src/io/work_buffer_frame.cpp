@@ -4,13 +4,13 @@
 
 #include "base/program_state.h"
 #include "io/file_dirs.h"
-#include "io/iostat.h"
+#include "io/units/iostat.h"
 #include "io/model_file.h"
 #include "io/model_file_codecs.h"
 #include "io/model_file_image.h"
 #include "io/model_file_io.h"
 #include "io/model_file_walk.h"
-#include "io/unit_table.h"
+#include "io/units/unit_table.h"
 
 namespace quelm::io {
 

@@ -9,7 +9,7 @@
 #include "app/mask_front.h"
 #include "base/control_state.h"
 #include "grf/grf_state.h"
-#include "io/fortran_io.h"
+#include "io/units/fortran_io.h"
 #include "io/work_buffer_tmp.h"
 #include "model/coord_helpers.h"
 #include "model/db_elements.h"

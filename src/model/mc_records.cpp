@@ -5,9 +5,9 @@
 
 #include "base/program_state.h"
 #include "base/text_helpers.h"
-#include "io/fortran_io.h"
-#include "io/iostat.h"
-#include "io/unit_table.h"
+#include "io/units/fortran_io.h"
+#include "io/units/iostat.h"
+#include "io/units/unit_table.h"
 
 namespace quelm::model {
 

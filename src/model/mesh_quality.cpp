@@ -7,7 +7,7 @@
 #include "app/mask_front.h"
 #include "base/control_state.h"
 #include "grf/grf_state.h"
-#include "io/fortran_io.h"
+#include "io/units/fortran_io.h"
 #include "model/db_elements.h"
 #include "model/db_nodes.h"
 #include "model/db_superelements.h"

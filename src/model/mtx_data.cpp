@@ -5,8 +5,8 @@
 
 #include "base/text_helpers.h"
 #include "io/file_units.h"
-#include "io/fortran_io.h"
-#include "io/iostat.h"
+#include "io/units/fortran_io.h"
+#include "io/units/iostat.h"
 
 namespace quelm::model {
 

@@ -11,7 +11,7 @@
 #include "base/machine_param.h"
 #include "calc/multi_ctrl.h"
 #include "calc/multi_wdg_tab.h"
-#include "io/fortran_io.h"
+#include "io/units/fortran_io.h"
 #include "model/coord_helpers.h"
 #include "model/db_relations.h"
 #include "model/db_subregions_windings.h"

@@ -9,7 +9,7 @@
 #include "base/control_state.h"
 #include "calc/eval_menu.h"
 #include "base/machine_param.h"
-#include "io/fortran_io.h"
+#include "io/units/fortran_io.h"
 #include "model/coil_side_definition.h"
 #include "model/coord_helpers.h"
 #include "model/ndchn_line.h"

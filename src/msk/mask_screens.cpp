@@ -7,7 +7,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "cmsk/mask_reader.h"
-#include "io/unit_table.h"
+#include "io/units/unit_table.h"
 #include "msk/mask_fields.h"
 #include "msk/mask_library.h"
 #include "msk/message_line.h"

@@ -7,7 +7,7 @@
 
 #include "base/program_state.h"
 #include "io/file_units.h"
-#include "io/fortran_io.h"
+#include "io/units/fortran_io.h"
 #include "io/model_file_state.h"
 #include "support/test_support.h"
 

@@ -10,10 +10,10 @@
 #include "base/program_state.h"
 #include "io/elemat_file.h"
 #include "io/file_units.h"
-#include "io/iostat.h"
+#include "io/units/iostat.h"
 #include "io/model_file_open.h"
 #include "io/run_scratch.h"
-#include "io/unit_table.h"
+#include "io/units/unit_table.h"
 #include "support/test_support.h"
 
 namespace quelm::io {

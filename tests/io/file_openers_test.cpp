@@ -13,7 +13,7 @@
 #include "io/model_file_open.h"
 #include "io/run_scratch.h"
 #include "io/model_file_state.h"
-#include "io/unit_table.h"
+#include "io/units/unit_table.h"
 #include "support/test_support.h"
 
 namespace quelm::io {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "io/fortran_format.h"
+#include "io/units/fortran_format.h"
 #include "support/test_support.h"
 
 namespace quelm::io {

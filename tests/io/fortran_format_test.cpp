@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "io/fortran_format.h"
-#include "io/iostat.h"
+#include "io/units/fortran_format.h"
+#include "io/units/iostat.h"
 
 namespace quelm::io {
 namespace {

@@ -3,9 +3,9 @@
 #include <array>
 
 #include "base/program_state.h"
-#include "io/fortran_io.h"
-#include "io/iostat.h"
-#include "io/unit_table.h"
+#include "io/units/fortran_io.h"
+#include "io/units/iostat.h"
+#include "io/units/unit_table.h"
 #include "support/test_support.h"
 
 namespace quelm::io {

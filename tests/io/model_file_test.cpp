@@ -19,7 +19,7 @@
 #include "io/model_file_image.h"
 #include "io/model_file_io.h"
 #include "io/model_file_walk.h"
-#include "io/unit_table.h"
+#include "io/units/unit_table.h"
 #include "model/db_nodes.h"
 #include "model/db_test_helpers.h"
 #include "model_file_fixture.h"

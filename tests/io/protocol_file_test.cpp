@@ -7,8 +7,8 @@
 
 #include "base/program_state.h"
 #include "io/file_units.h"
-#include "io/unit_table.h"
-#include "msk/lun_pool.h"
+#include "io/units/unit_table.h"
+#include "io/units/lun_pool.h"
 #include "support/test_support.h"
 
 namespace quelm::io {

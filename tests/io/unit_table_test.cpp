@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "base/program_state.h"
-#include "io/iostat.h"
-#include "io/unit_table.h"
+#include "io/units/iostat.h"
+#include "io/units/unit_table.h"
 #include "support/test_support.h"
 
 namespace quelm::io {

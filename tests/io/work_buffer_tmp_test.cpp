@@ -9,7 +9,7 @@
 #include "io/file_units.h"
 #include "io/model_file.h"
 #include "io/model_file_state.h"
-#include "io/unit_table.h"
+#include "io/units/unit_table.h"
 #include "model/db_nodes.h"
 #include "model_file_fixture.h"
 #include "support/test_support.h"

@@ -7,7 +7,7 @@
 #include "base/errors.h"
 #include "base/startup_state.h"
 #include "base/program_state.h"
-#include "msk/lun_pool.h"
+#include "io/units/lun_pool.h"
 #include "msk/mask_fields.h"
 #include "msk/msk_state.h"
 #include "platform/console_screen.h"

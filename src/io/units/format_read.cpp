@@ -11,8 +11,8 @@
 #include <cmath>
 #include <limits>
 
-#include "io/format_engine.h"
-#include "io/iostat.h"
+#include "io/units/format_engine.h"
+#include "io/units/iostat.h"
 
 namespace quelm::io {
 

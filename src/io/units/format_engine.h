@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "io/fortran_format.h"
+#include "io/units/fortran_format.h"
 
 namespace quelm::io::format_engine {
 

@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "io/format_engine.h"
-#include "io/iostat.h"
+#include "io/units/format_engine.h"
+#include "io/units/iostat.h"
 
 namespace quelm::io {
 

@@ -1,7 +1,7 @@
-#include "io/fortran_io.h"
+#include "io/units/fortran_io.h"
 
 #include "base/program_state.h"
-#include "io/unit_table.h"
+#include "io/units/unit_table.h"
 
 namespace quelm::io {
 

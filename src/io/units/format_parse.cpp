@@ -7,7 +7,7 @@
 #include <cctype>
 #include <climits>
 
-#include "io/format_engine.h"
+#include "io/units/format_engine.h"
 
 namespace quelm::io {
 

@@ -1,4 +1,4 @@
-#include "io/unit_table.h"
+#include "io/units/unit_table.h"
 
 #include <sys/types.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <limits>
 
-#include "io/iostat.h"
+#include "io/units/iostat.h"
 
 namespace quelm::io {
 

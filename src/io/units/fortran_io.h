@@ -18,7 +18,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "io/fortran_format.h"
+#include "io/units/fortran_format.h"
 
 namespace quelm::io {
 

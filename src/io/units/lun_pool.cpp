@@ -1,4 +1,4 @@
-#include "msk/lun_pool.h"
+#include "io/units/lun_pool.h"
 
 #include "base/errors.h"
 #include "base/program_state.h"

@@ -8,7 +8,7 @@
 
 #include "base/program_state.h"
 #include "calc/mc_spline.h"
-#include "io/file_units.h"
+#include "io/files/file_units.h"
 #include "model/mc_curve_data.h"
 #include "model/mc_file.h"
 #include "model/mc_prepare.h"

@@ -10,7 +10,7 @@
 #include "base/program_state.h"
 #include "full_model.h"
 #include "io/db_compress.h"
-#include "io/file_units.h"
+#include "io/files/file_units.h"
 #include "io/model_file.h"
 #include "io/model_file_open.h"
 #include "io/work_buffers.h"

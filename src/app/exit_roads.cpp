@@ -7,7 +7,7 @@
 
 #include "base/errors.h"
 #include "base/program_state.h"
-#include "io/run_scratch.h"
+#include "io/files/run_scratch.h"
 #include "msk/mask_library.h"
 #include "msk/terminal_services.h"
 #include "platform/console_screen.h"

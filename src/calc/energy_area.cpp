@@ -15,7 +15,7 @@
 #include "calc/field_constants.h"
 #include "calc/flux_linkage.h"
 #include "grf/grf_state.h"
-#include "io/file_units.h"
+#include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
 #include "model/db_elements.h"
 #include "model/db_relations.h"

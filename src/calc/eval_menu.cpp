@@ -4,8 +4,8 @@
 
 #include "base/program_state.h"
 #include "base/file_names.h"
-#include "io/file_units.h"
-#include "io/model_file_state.h"
+#include "io/files/file_units.h"
+#include "io/files/model_file_state.h"
 #include "platform/paths.h"
 
 namespace quelm::calc {

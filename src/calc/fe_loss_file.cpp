@@ -13,7 +13,7 @@
 #include "app/mask_front.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
-#include "io/file_units.h"
+#include "io/files/file_units.h"
 #include "io/units/iostat.h"
 #include "io/units/unit_table.h"
 #include "model/mc_curve_data.h"

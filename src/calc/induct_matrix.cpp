@@ -17,7 +17,7 @@
 #include "calc/solver_control.h"
 #include "calc/sparse_state.h"
 #include "calc/vp_pass.h"
-#include "io/file_units.h"
+#include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
 #include "io/units/iostat.h"
 #include "model/model_db.h"

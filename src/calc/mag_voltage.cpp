@@ -10,7 +10,7 @@
 #include "calc/path_trace.h"
 #include "calc/romberg.h"
 #include "grf/grf_state.h"
-#include "io/file_units.h"
+#include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
 #include "ui/model_drawing.h"
 

@@ -9,7 +9,7 @@
 #include "calc/element_flux.h"
 #include "calc/element_nodes.h"
 #include "calc/flux_linkage.h"
-#include "io/file_units.h"
+#include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
 #include "model/model_db.h"
 #include "model/point_search.h"

@@ -13,7 +13,7 @@
 #include "calc/multi_results.h"
 #include "calc/multi_wdg_tab.h"
 #include "io/default_state.h"
-#include "io/model_file_state.h"
+#include "io/files/model_file_state.h"
 #include "model/cad_param_table.h"
 #include "model/curve_data.h"
 #include "model/magnet_defaults.h"

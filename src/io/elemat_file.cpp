@@ -5,7 +5,7 @@
 
 #include "base/errors.h"
 #include "base/program_state.h"
-#include "io/file_units.h"
+#include "io/files/file_units.h"
 #include "io/units/iostat.h"
 #include "io/units/unit_table.h"
 #include "io/units/lun_pool.h"

@@ -5,8 +5,8 @@
 #include "base/file_names.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
-#include "io/file_dirs.h"
-#include "io/model_file_state.h"
+#include "io/files/file_dirs.h"
+#include "io/files/model_file_state.h"
 
 namespace quelm::io {
 

@@ -5,9 +5,9 @@
 #include "base/file_names.h"
 #include "app/mask_front.h"
 #include "base/text_helpers.h"
-#include "io/dir_search.h"
-#include "io/file_dirs.h"
-#include "io/file_names.h"
+#include "io/files/dir_search.h"
+#include "io/files/file_dirs.h"
+#include "io/files/file_name_parts.h"
 #include "msk/field_editors.h"
 #include "msk/menus.h"
 

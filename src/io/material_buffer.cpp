@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/program_state.h"
-#include "io/file_units.h"
+#include "io/files/file_units.h"
 #include "io/units/iostat.h"
 #include "io/model_file.h"
 #include "io/model_file_io.h"

@@ -14,8 +14,8 @@
 
 #include "base/errors.h"
 #include "app/mask_front.h"
-#include "io/file_dirs.h"
-#include "io/file_units.h"
+#include "io/files/file_dirs.h"
+#include "io/files/file_units.h"
 #include "io/units/iostat.h"
 #include "io/model_file_codecs.h"
 #include "io/model_file_image.h"

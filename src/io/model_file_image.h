@@ -15,7 +15,7 @@
 #include "calc/multi_results.h"
 #include "calc/multi_wdg_tab.h"
 #include "calc/solver_control.h"
-#include "io/model_file_state.h"
+#include "io/files/model_file_state.h"
 #include "model/cad_param_table.h"
 #include "model/magnet_defaults.h"
 #include "model/mc_key_curves.h"

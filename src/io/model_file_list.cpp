@@ -4,8 +4,8 @@
 
 #include "base/file_names.h"
 #include "base/text_helpers.h"
-#include "io/file_dirs.h"
-#include "io/file_names.h"
+#include "io/files/file_dirs.h"
+#include "io/files/file_name_parts.h"
 #include "io/file_pick_box.h"
 
 namespace quelm::io {

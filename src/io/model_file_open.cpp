@@ -7,10 +7,10 @@
 #include "base/file_names.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
-#include "io/file_dirs.h"
-#include "io/file_units.h"
-#include "io/model_file_state.h"
-#include "io/run_scratch.h"
+#include "io/files/file_dirs.h"
+#include "io/files/file_units.h"
+#include "io/files/model_file_state.h"
+#include "io/files/run_scratch.h"
 
 namespace quelm::io {
 

@@ -4,7 +4,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/calc_timer.h"
-#include "io/file_units.h"
+#include "io/files/file_units.h"
 #include "io/units/iostat.h"
 #include "io/units/unit_table.h"
 #include "io/units/lun_pool.h"

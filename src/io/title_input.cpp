@@ -2,7 +2,7 @@
 
 #include "app/mask_front.h"
 #include "base/text_helpers.h"
-#include "io/model_file_state.h"
+#include "io/files/model_file_state.h"
 #include "msk/field_editors.h"
 
 namespace quelm::io {

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "base/program_state.h"
-#include "io/file_dirs.h"
+#include "io/files/file_dirs.h"
 #include "io/units/iostat.h"
 #include "io/model_file.h"
 #include "io/model_file_codecs.h"

@@ -15,8 +15,8 @@
 #include <optional>
 #include <string_view>
 
-#include "io/file_units.h"
-#include "io/model_file_state.h"
+#include "io/files/file_units.h"
+#include "io/files/model_file_state.h"
 
 namespace quelm::io {
 

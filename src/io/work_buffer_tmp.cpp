@@ -1,8 +1,8 @@
 #include "io/work_buffer_tmp.h"
 
 #include "base/program_state.h"
-#include "io/file_dirs.h"
-#include "io/file_units.h"
+#include "io/files/file_dirs.h"
+#include "io/files/file_units.h"
 #include "io/units/iostat.h"
 #include "io/model_file.h"
 #include "io/model_file_codecs.h"

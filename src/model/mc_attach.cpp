@@ -9,7 +9,7 @@
 #include "app/mask_front.h"
 #include "base/text_helpers.h"
 #include "base/control_state.h"
-#include "io/dir_search.h"
+#include "io/files/dir_search.h"
 #include "model/db_curves.h"
 #include "model/db_record_change.h"
 #include "model/db_superelements.h"

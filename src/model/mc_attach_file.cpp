@@ -12,7 +12,7 @@
 #include "base/text_helpers.h"
 #include "calc/loss_data.h"
 #include "calc/mc_spline.h"
-#include "io/file_units.h"
+#include "io/files/file_units.h"
 #include "model/db_curves.h"
 #include "model/mc_curve_data.h"
 #include "model/mc_file.h"

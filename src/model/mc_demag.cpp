@@ -14,7 +14,7 @@
 #include "base/control_state.h"
 #include "calc/element_flux.h"
 #include "grf/grf_state.h"
-#include "io/model_file_state.h"
+#include "io/files/model_file_state.h"
 #include "model/db_elements.h"
 #include "model/db_superelements.h"
 #include "model/element_geometry.h"

@@ -12,7 +12,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/mc_spline.h"
-#include "io/file_units.h"
+#include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
 #include "io/units/iostat.h"
 #include "io/units/unit_table.h"

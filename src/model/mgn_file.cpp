@@ -6,7 +6,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "io/file_select_menus.h"
-#include "io/file_units.h"
+#include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
 #include "io/units/iostat.h"
 #include "msk/mask_library.h"

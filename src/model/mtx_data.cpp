@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "base/text_helpers.h"
-#include "io/file_units.h"
+#include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
 #include "io/units/iostat.h"
 

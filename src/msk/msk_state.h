@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "io/dir_search.h"
+#include "io/files/dir_search.h"
 
 namespace quelm::msk {
 

@@ -13,7 +13,7 @@
 #include "base/program_state.h"
 #include "base/startup_state.h"
 #include "base/control_state.h"
-#include "io/file_dirs.h"
+#include "io/files/file_dirs.h"
 #include "qsl/lua_set_dir.h"
 #include "qsl/qsl_conventions.h"
 #include "qsl/qsl_output.h"

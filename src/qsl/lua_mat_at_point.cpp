@@ -10,7 +10,7 @@
 #include "base/text_helpers.h"
 #include "calc/bh_curves_ready.h"
 #include "base/control_state.h"
-#include "io/file_dirs.h"
+#include "io/files/file_dirs.h"
 #include "model/data_file_finder.h"
 #include "model/db_elements.h"
 #include "model/db_superelements.h"

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "base/text_helpers.h"
-#include "io/file_dirs.h"
+#include "io/files/file_dirs.h"
 #include "qsl/qsl_var_api.h"
 
 namespace quelm::qsl {

@@ -9,7 +9,7 @@
 #include "base/program_state.h"
 #include "base/startup_state.h"
 #include "base/text_helpers.h"
-#include "io/file_dirs.h"
+#include "io/files/file_dirs.h"
 #include "model/gmsh_import.h"
 #include "qsl/lua_model_files.h"
 #include "qsl/mq_publisher.h"

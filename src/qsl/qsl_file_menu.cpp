@@ -5,9 +5,9 @@
 #include "app/exit_roads.h"
 #include "app/mask_front.h"
 #include "base/program_state.h"
-#include "io/file_dirs.h"
+#include "io/files/file_dirs.h"
 #include "io/file_select_menus.h"
-#include "io/file_units.h"
+#include "io/files/file_units.h"
 #include "qsl/qsl_run.h"
 #include "qsl/qsl_state.h"
 

@@ -5,7 +5,7 @@
 #include "base/file_names.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
-#include "io/file_dirs.h"
+#include "io/files/file_dirs.h"
 #include "model/data_file_finder.h"
 #include "model/mc_attach_file.h"
 #include "model/mc_curve_data.h"

@@ -7,7 +7,7 @@
 #include "base/program_state.h"
 #include "base/version.h"
 #include "base/control_state.h"
-#include "io/file_units.h"
+#include "io/files/file_units.h"
 #include "io/text_field_editors.h"
 #include "msk/field_editors.h"
 #include "msk/mask_library.h"

@@ -7,7 +7,7 @@
 #include "base/errors.h"
 #include "app/program_entry.h"
 #include "base/program_state.h"
-#include "io/file_units.h"
+#include "io/files/file_units.h"
 #include "io/model_open.h"
 #include "msk/mask_library.h"
 #include "qsl/qsl_state.h"

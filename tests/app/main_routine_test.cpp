@@ -10,7 +10,7 @@
 #include "base/program_state.h"
 #include "base/startup_state.h"
 #include "calc/loss_arrays.h"
-#include "io/file_dirs.h"
+#include "io/files/file_dirs.h"
 #include "model/dxf_capture.h"
 #include "model/model_db.h"
 #include "msk/mask_library.h"

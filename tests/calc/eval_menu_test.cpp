@@ -6,9 +6,9 @@
 #include <string>
 
 #include "base/program_state.h"
-#include "io/file_units.h"
+#include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
-#include "io/model_file_state.h"
+#include "io/files/model_file_state.h"
 #include "support/test_support.h"
 
 namespace quelm::calc {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "io/file_units.h"
+#include "io/files/file_units.h"
 #include "support/test_support.h"
 
 namespace quelm::evals::test {

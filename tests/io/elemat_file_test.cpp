@@ -9,10 +9,10 @@
 #include "base/errors.h"
 #include "base/program_state.h"
 #include "io/elemat_file.h"
-#include "io/file_units.h"
+#include "io/files/file_units.h"
 #include "io/units/iostat.h"
 #include "io/model_file_open.h"
-#include "io/run_scratch.h"
+#include "io/files/run_scratch.h"
 #include "io/units/unit_table.h"
 #include "support/test_support.h"
 

@@ -1,4 +1,4 @@
-#include "io/file_checks.h"
+#include "io/files/file_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "app/mask_front.h"
 #include "base/program_state.h"
-#include "io/file_dirs.h"
+#include "io/files/file_dirs.h"
 #include "msk/mask_library.h"
 #include "support/fake_terminal.h"
 #include "support/test_support.h"

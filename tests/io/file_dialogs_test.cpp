@@ -8,7 +8,7 @@
 #include "app/mask_front.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
-#include "io/file_dirs.h"
+#include "io/files/file_dirs.h"
 #include "io/file_pick_box.h"
 #include "io/file_select_menus.h"
 #include "io/model_file_list.h"

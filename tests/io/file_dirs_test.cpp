@@ -1,10 +1,10 @@
-#include "io/file_dirs.h"
+#include "io/files/file_dirs.h"
 
 #include <gtest/gtest.h>
 
 #include "base/program_state.h"
 #include "io/default_state.h"
-#include "io/dir_search.h"
+#include "io/files/dir_search.h"
 
 namespace quelm::io {
 namespace {

@@ -1,9 +1,9 @@
-#include "io/file_names.h"
+#include "io/files/file_name_parts.h"
 
 #include <gtest/gtest.h>
 
 #include "base/program_state.h"
-#include "io/model_file_state.h"
+#include "io/files/model_file_state.h"
 
 namespace quelm::io {
 namespace {

@@ -1,5 +1,5 @@
 // The openers by mode and by status text, and the opening of the model file set.
-#include "io/file_openers.h"
+#include "io/files/file_openers.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 
 #include "base/errors.h"
 #include "base/program_state.h"
-#include "io/file_dirs.h"
-#include "io/file_units.h"
+#include "io/files/file_dirs.h"
+#include "io/files/file_units.h"
 #include "io/model_file_open.h"
-#include "io/run_scratch.h"
-#include "io/model_file_state.h"
+#include "io/files/run_scratch.h"
+#include "io/files/model_file_state.h"
 #include "io/units/unit_table.h"
 #include "support/test_support.h"
 

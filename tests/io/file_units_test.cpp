@@ -4,8 +4,8 @@
 
 #include "base/errors.h"
 #include "base/program_state.h"
-#include "io/dir_search.h"
-#include "io/file_units.h"
+#include "io/files/dir_search.h"
+#include "io/files/file_units.h"
 #include "io/units/unit_table.h"
 #include "io/units/lun_pool.h"
 #include "support/test_support.h"

@@ -5,11 +5,11 @@
 #include <filesystem>
 
 #include "base/program_state.h"
-#include "io/file_dirs.h"
-#include "io/file_units.h"
+#include "io/files/file_dirs.h"
+#include "io/files/file_units.h"
 #include "io/model_file.h"
 #include "io/model_file_open.h"
-#include "io/model_file_state.h"
+#include "io/files/model_file_state.h"
 #include "io/param_file.h"
 #include "msk/mask_library.h"
 #include "support/test_support.h"

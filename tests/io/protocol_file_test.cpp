@@ -6,7 +6,7 @@
 #include <regex>
 
 #include "base/program_state.h"
-#include "io/file_units.h"
+#include "io/files/file_units.h"
 #include "io/units/unit_table.h"
 #include "io/units/lun_pool.h"
 #include "support/test_support.h"

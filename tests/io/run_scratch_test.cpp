@@ -1,11 +1,11 @@
-#include "io/run_scratch.h"
+#include "io/files/run_scratch.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "base/program_state.h"
-#include "io/file_units.h"
+#include "io/files/file_units.h"
 #include "io/model_file_open.h"
 #include "support/test_support.h"
 

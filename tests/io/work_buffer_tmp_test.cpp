@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "base/program_state.h"
-#include "io/file_dirs.h"
-#include "io/file_units.h"
+#include "io/files/file_dirs.h"
+#include "io/files/file_units.h"
 #include "io/model_file.h"
-#include "io/model_file_state.h"
+#include "io/files/model_file_state.h"
 #include "io/units/unit_table.h"
 #include "model/db_nodes.h"
 #include "model_file_fixture.h"

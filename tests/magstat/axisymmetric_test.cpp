@@ -29,7 +29,7 @@
 #include "calc/solver_control.h"
 #include "calc/winding_flux.h"
 #include "field_models.h"
-#include "io/file_units.h"
+#include "io/files/file_units.h"
 #include "model/db_elements.h"
 #include "model/db_nodes.h"
 #include "model/element_geometry.h"

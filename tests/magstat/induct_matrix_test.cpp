@@ -19,7 +19,7 @@
 #include "calc/smx_matrix.h"
 #include "calc/solver_control.h"
 #include "field_models.h"
-#include "io/model_file_state.h"
+#include "io/files/model_file_state.h"
 #include "model/db_superelements.h"
 #include "model/winding_tables.h"
 #include "support/test_support.h"

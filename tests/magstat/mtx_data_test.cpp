@@ -6,8 +6,8 @@
 
 #include "calc/mtx_file.h"
 #include "field_models.h"
-#include "io/file_units.h"
-#include "io/model_file_state.h"
+#include "io/files/file_units.h"
+#include "io/files/model_file_state.h"
 #include "model/mtx_data.h"
 #include "support/test_support.h"
 

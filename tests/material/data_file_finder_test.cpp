@@ -8,7 +8,7 @@
 #include <string>
 
 #include "base/program_state.h"
-#include "io/file_dirs.h"
+#include "io/files/file_dirs.h"
 #include "model/mc_curve_data.h"
 #include "support/test_support.h"
 

@@ -12,7 +12,7 @@
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "calc/mc_spline.h"
-#include "io/file_dirs.h"
+#include "io/files/file_dirs.h"
 #include "model/db_curves.h"
 #include "model/db_test_helpers.h"
 #include "model/mc_calc_curves.h"

@@ -10,7 +10,7 @@
 
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "io/model_file_state.h"
+#include "io/files/model_file_state.h"
 #include "model/db_test_helpers.h"
 #include "model/material_state.h"
 #include "model/mc_key_curves.h"

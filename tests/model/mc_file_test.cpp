@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/program_state.h"
-#include "io/file_units.h"
+#include "io/files/file_units.h"
 #include "model/mc_curve_data.h"
 #include "model/mc_key_curves.h"
 #include "model/mc_test_helpers.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "io/file_units.h"
+#include "io/files/file_units.h"
 #include "model/mc_curve_data.h"
 #include "model/mc_file.h"
 #include "support/test_support.h"

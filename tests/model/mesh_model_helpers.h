@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "base/program_state.h"
-#include "io/file_units.h"
+#include "io/files/file_units.h"
 #include "model/db_elements.h"
 #include "model/db_node_chains.h"
 #include "model/db_nodes.h"

@@ -11,7 +11,7 @@
 #include "base/program_state.h"
 #include "io/db_reset.h"
 #include "io/dxf_capture.h"
-#include "io/file_units.h"
+#include "io/files/file_units.h"
 #include "io/model_file.h"
 #include "model/db_curves.h"
 #include "model/db_nodes.h"

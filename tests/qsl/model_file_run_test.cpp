@@ -6,7 +6,7 @@
 
 #include "base/program_state.h"
 #include "io/db_reset.h"
-#include "io/file_units.h"
+#include "io/files/file_units.h"
 #include "io/model_file.h"
 #include "io/model_open.h"
 #include "io/model_save.h"

@@ -6,7 +6,7 @@
 #include "base/startup_state.h"
 #include "base/text_helpers.h"
 #include "base/control_state.h"
-#include "io/file_dirs.h"
+#include "io/files/file_dirs.h"
 #include "qsl/mq_publisher.h"
 #include "qsl/qsl_conventions.h"
 #include "qsl/qsl_output.h"

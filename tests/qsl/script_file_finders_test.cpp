@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "io/file_dirs.h"
+#include "io/files/file_dirs.h"
 #include "model/data_file_finder.h"
 #include "model/db_curves.h"
 #include "model/mc_curve_data.h"

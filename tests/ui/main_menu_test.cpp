@@ -6,7 +6,7 @@
 #include "app/mask_front.h"
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "io/file_units.h"
+#include "io/files/file_units.h"
 #include "msk/mask_library.h"
 #include "platform/console_screen.h"
 #include "support/fake_terminal.h"

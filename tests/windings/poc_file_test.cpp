@@ -11,7 +11,7 @@
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "calc/multi_ctrl.h"
-#include "io/model_file_state.h"
+#include "io/files/model_file_state.h"
 #include "model/cad_param_table.h"
 #include "model/wdg_at_point.h"
 #include "model/winding_tables.h"

@@ -14,7 +14,7 @@
 #include "base/machine_param.h"
 #include "calc/multi_ctrl.h"
 #include "calc/multi_wdg_tab.h"
-#include "io/file_units.h"
+#include "io/files/file_units.h"
 #include "model/coord_helpers.h"
 #include "model/db_subregions_windings.h"
 #include "model/wdg_at_point.h"

@@ -1,4 +1,4 @@
-#include "io/dir_search.h"
+#include "io/files/dir_search.h"
 
 #include <fnmatch.h>
 

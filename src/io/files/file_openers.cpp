@@ -1,4 +1,4 @@
-#include "io/file_openers.h"
+#include "io/files/file_openers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,8 +7,8 @@
 #include "base/file_names.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
-#include "io/dir_search.h"
-#include "io/file_units.h"
+#include "io/files/dir_search.h"
+#include "io/files/file_units.h"
 #include "io/units/iostat.h"
 #include "io/units/unit_table.h"
 #include "io/units/lun_pool.h"

@@ -1,13 +1,13 @@
-#include "io/file_names.h"
+#include "io/files/file_name_parts.h"
 
 #include <algorithm>
 
 #include "base/file_names.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
-#include "io/dir_search.h"
-#include "io/file_units.h"
-#include "io/model_file_state.h"
+#include "io/files/dir_search.h"
+#include "io/files/file_units.h"
+#include "io/files/model_file_state.h"
 #include "platform/paths.h"
 
 namespace quelm::io {

@@ -1,8 +1,8 @@
 // Directory pairs per file kind.
-#include "io/file_dirs.h"
+#include "io/files/file_dirs.h"
 
 #include "base/program_state.h"
-#include "io/dir_search.h"
+#include "io/files/dir_search.h"
 #include "platform/paths.h"
 
 namespace quelm::io {

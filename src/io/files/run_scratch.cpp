@@ -1,4 +1,4 @@
-#include "io/run_scratch.h"
+#include "io/files/run_scratch.h"
 
 #include <stdlib.h>
 #include <unistd.h>

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "app/mask_front.h"
-#include "io/file_units.h"
+#include "io/files/file_units.h"
 #include "platform/paths.h"
 
 namespace quelm::io {

@@ -1,4 +1,4 @@
-#include "io/file_checks.h"
+#include "io/files/file_checks.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -7,8 +7,8 @@
 #include "base/file_names.h"
 #include "app/mask_front.h"
 #include "base/text_helpers.h"
-#include "io/dir_search.h"
-#include "io/file_dirs.h"
+#include "io/files/dir_search.h"
+#include "io/files/file_dirs.h"
 #include "msk/mask_library.h"
 
 namespace quelm::io {

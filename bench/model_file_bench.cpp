@@ -10,7 +10,7 @@
 
 #include "base/program_state.h"
 #include "full_model.h"
-#include "io/model_file.h"
+#include "store/modelfile/model_file.h"
 #include "model/db_elements.h"
 #include "model/db_node_chains.h"
 #include "model/db_nodes.h"

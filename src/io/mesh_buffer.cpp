@@ -2,7 +2,7 @@
 // counts the header restores comes back with its records, and the force and torque path
 // radius.
 #include "base/machine_param.h"
-#include "io/model_file_walk.h"
+#include "store/modelfile/model_file_walk.h"
 #include "io/work_buffer_frame.h"
 #include "io/work_buffers.h"
 

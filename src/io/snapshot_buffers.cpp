@@ -5,7 +5,7 @@
 
 #include "base/program_state.h"
 #include "base/machine_param.h"
-#include "io/model_file_walk.h"
+#include "store/modelfile/model_file_walk.h"
 #include "io/work_buffer_frame.h"
 #include "io/work_buffers.h"
 #include "model/template_state.h"

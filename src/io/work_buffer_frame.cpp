@@ -5,11 +5,11 @@
 #include "base/program_state.h"
 #include "io/files/file_dirs.h"
 #include "io/units/iostat.h"
-#include "io/model_file.h"
-#include "io/model_file_codecs.h"
-#include "io/model_file_image.h"
-#include "io/model_file_io.h"
-#include "io/model_file_walk.h"
+#include "store/modelfile/model_file.h"
+#include "store/modelfile/model_file_codecs.h"
+#include "store/modelfile/model_file_image.h"
+#include "store/modelfile/model_file_io.h"
+#include "store/modelfile/model_file_walk.h"
 #include "io/units/unit_table.h"
 
 namespace quelm::io {

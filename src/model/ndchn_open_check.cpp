@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/mask_front.h"
-#include "io/param_file.h"
+#include "store/modelfile/param_file.h"
 #include "model/db_bookkeeping.h"
 #include "model/db_nodes.h"
 #include "model/model_db.h"

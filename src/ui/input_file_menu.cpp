@@ -15,7 +15,7 @@
 #include "io/files/file_units.h"
 #include "io/model_file_list.h"
 #include "io/files/model_file_state.h"
-#include "io/model_open.h"
+#include "store/modelfile/model_open.h"
 #include "io/text_field_editors.h"
 #include "io/title_input.h"
 #include "model/gmsh_import.h"

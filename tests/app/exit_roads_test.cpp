@@ -8,7 +8,7 @@
 #include "app/program_entry.h"
 #include "base/program_state.h"
 #include "io/files/file_units.h"
-#include "io/model_open.h"
+#include "store/modelfile/model_open.h"
 #include "msk/mask_library.h"
 #include "qsl/qsl_state.h"
 #include "support/test_support.h"

@@ -19,7 +19,7 @@
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
-#include "io/param_file.h"
+#include "store/modelfile/param_file.h"
 #include "model/cad_param_table.h"
 #include "model/curve_data.h"
 #include "model/excitation.h"

@@ -11,7 +11,7 @@
 #include "io/elemat_file.h"
 #include "io/files/file_units.h"
 #include "io/units/iostat.h"
-#include "io/model_file_open.h"
+#include "store/modelfile/model_file_open.h"
 #include "io/files/run_scratch.h"
 #include "io/units/unit_table.h"
 #include "support/test_support.h"

@@ -10,7 +10,7 @@
 #include "base/program_state.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
-#include "io/model_file_open.h"
+#include "store/modelfile/model_file_open.h"
 #include "io/files/run_scratch.h"
 #include "io/files/model_file_state.h"
 #include "io/units/unit_table.h"

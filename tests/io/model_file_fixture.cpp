@@ -3,7 +3,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "io/model_file.h"
+#include "store/modelfile/model_file.h"
 #include "model/db_curves.h"
 #include "model/db_groups.h"
 #include "model/db_points_lines.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "io/model_file_image.h"
+#include "store/modelfile/model_file_image.h"
 
 namespace quelm::io::test {
 

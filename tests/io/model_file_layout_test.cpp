@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "base/program_state.h"
-#include "io/model_file.h"
-#include "io/model_file_image.h"
+#include "store/modelfile/model_file.h"
+#include "store/modelfile/model_file_image.h"
 #include "model_file_fixture.h"
 #include "support/test_support.h"
 

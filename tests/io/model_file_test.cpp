@@ -1,4 +1,4 @@
-#include "io/model_file.h"
+#include "store/modelfile/model_file.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +15,10 @@
 #include "io/default_state.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
-#include "io/model_file_codecs.h"
-#include "io/model_file_image.h"
-#include "io/model_file_io.h"
-#include "io/model_file_walk.h"
+#include "store/modelfile/model_file_codecs.h"
+#include "store/modelfile/model_file_image.h"
+#include "store/modelfile/model_file_io.h"
+#include "store/modelfile/model_file_walk.h"
 #include "io/units/unit_table.h"
 #include "model/db_nodes.h"
 #include "model/db_test_helpers.h"

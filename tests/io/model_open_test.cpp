@@ -1,4 +1,4 @@
-#include "io/model_open.h"
+#include "store/modelfile/model_open.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include "base/program_state.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
-#include "io/model_file.h"
-#include "io/model_file_open.h"
+#include "store/modelfile/model_file.h"
+#include "store/modelfile/model_file_open.h"
 #include "io/files/model_file_state.h"
-#include "io/param_file.h"
+#include "store/modelfile/param_file.h"
 #include "msk/mask_library.h"
 #include "support/test_support.h"
 #include "ui/view_state.h"

@@ -1,5 +1,5 @@
 // The save actions that end, copy or keep a model.
-#include "io/model_save.h"
+#include "store/modelfile/model_save.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include "io/buffer_fixture.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
-#include "io/model_file.h"
-#include "io/model_file_open.h"
+#include "store/modelfile/model_file.h"
+#include "store/modelfile/model_file_open.h"
 #include "io/files/run_scratch.h"
 #include "io/files/model_file_state.h"
 #include "io/work_buffers.h"

@@ -1,4 +1,4 @@
-#include "io/param_file.h"
+#include "store/modelfile/param_file.h"
 
 #include <gtest/gtest.h>
 

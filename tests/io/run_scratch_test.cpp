@@ -6,7 +6,7 @@
 
 #include "base/program_state.h"
 #include "io/files/file_units.h"
-#include "io/model_file_open.h"
+#include "store/modelfile/model_file_open.h"
 #include "support/test_support.h"
 
 namespace quelm::io {

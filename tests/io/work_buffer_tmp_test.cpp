@@ -7,7 +7,7 @@
 #include "base/program_state.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
-#include "io/model_file.h"
+#include "store/modelfile/model_file.h"
 #include "io/files/model_file_state.h"
 #include "io/units/unit_table.h"
 #include "model/db_nodes.h"

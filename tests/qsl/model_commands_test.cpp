@@ -12,7 +12,7 @@
 #include "io/db_reset.h"
 #include "io/dxf_capture.h"
 #include "io/files/file_units.h"
-#include "io/model_file.h"
+#include "store/modelfile/model_file.h"
 #include "model/db_curves.h"
 #include "model/db_nodes.h"
 #include "model/dxf_capture.h"

@@ -8,7 +8,7 @@
 
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "io/model_file.h"
+#include "store/modelfile/model_file.h"
 #include "io/files/model_file_state.h"
 #include "model/db_groups.h"
 #include "model/db_record_change.h"

@@ -1,7 +1,7 @@
 // Saving and restoring the model file: the file sink that replaces the model file only when
 // the new content is complete, the file input of the readers, the checks of the reader and the
 // corrections it applies to the values read.
-#include "io/model_file.h"
+#include "store/modelfile/model_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -17,9 +17,9 @@
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
 #include "io/units/iostat.h"
-#include "io/model_file_codecs.h"
-#include "io/model_file_image.h"
-#include "io/model_file_io.h"
+#include "store/modelfile/model_file_codecs.h"
+#include "store/modelfile/model_file_image.h"
+#include "store/modelfile/model_file_io.h"
 #include "io/units/unit_table.h"
 #include "msk/msk_state.h"
 

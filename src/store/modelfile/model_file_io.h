@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "io/model_file_codecs.h"
+#include "store/modelfile/model_file_codecs.h"
 
 namespace quelm::io::mf {
 

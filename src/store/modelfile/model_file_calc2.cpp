@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "io/model_file_walk.h"
+#include "store/modelfile/model_file_walk.h"
 
 namespace quelm::io::mf {
 

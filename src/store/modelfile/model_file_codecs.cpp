@@ -1,4 +1,4 @@
-#include "io/model_file_codecs.h"
+#include "store/modelfile/model_file_codecs.h"
 
 #include <bit>
 #include <cstring>

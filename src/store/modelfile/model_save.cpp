@@ -1,4 +1,4 @@
-#include "io/model_save.h"
+#include "store/modelfile/model_save.h"
 
 #include <filesystem>
 
@@ -12,10 +12,10 @@
 #include "io/title_input.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
-#include "io/model_file.h"
-#include "io/model_file_open.h"
+#include "store/modelfile/model_file.h"
+#include "store/modelfile/model_file_open.h"
 #include "io/files/model_file_state.h"
-#include "io/param_file.h"
+#include "store/modelfile/param_file.h"
 #include "ui/punch_zones.h"
 #include "ui/view_state.h"
 

@@ -22,7 +22,7 @@
 #include <string_view>
 
 #include "base/fixed_text.h"
-#include "io/model_file_image.h"
+#include "store/modelfile/model_file_image.h"
 
 namespace quelm::io::mf {
 

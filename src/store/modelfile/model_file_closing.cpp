@@ -6,7 +6,7 @@
 #include <initializer_list>
 
 #include "base/version.h"
-#include "io/model_file_walk.h"
+#include "store/modelfile/model_file_walk.h"
 
 namespace quelm::io::mf {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "io/model_file_walk.h"
+#include "store/modelfile/model_file_walk.h"
 
 namespace quelm::io::mf {
 

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <string>
 
-#include "io/model_file_walk.h"
+#include "store/modelfile/model_file_walk.h"
 #include "model/winding_branches.h"
 
 namespace quelm::io::mf {

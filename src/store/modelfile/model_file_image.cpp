@@ -1,4 +1,4 @@
-#include "io/model_file_image.h"
+#include "store/modelfile/model_file_image.h"
 
 #include <algorithm>
 

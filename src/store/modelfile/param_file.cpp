@@ -1,5 +1,5 @@
 // The parameter file: thirteen records, binary or text, and the corrections applied on reading.
-#include "io/param_file.h"
+#include "store/modelfile/param_file.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "io/protocol_file.h"
+#include "store/modelfile/protocol_file.h"
 
 #include "app/mask_front.h"
 #include "base/program_state.h"

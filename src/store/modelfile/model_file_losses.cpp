@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "io/model_file_walk.h"
+#include "store/modelfile/model_file_walk.h"
 
 namespace quelm::io::mf {
 

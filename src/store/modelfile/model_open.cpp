@@ -1,4 +1,4 @@
-#include "io/model_open.h"
+#include "store/modelfile/model_open.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -14,11 +14,11 @@
 #include "io/files/file_dirs.h"
 #include "io/files/file_name_parts.h"
 #include "io/files/file_units.h"
-#include "io/model_file.h"
-#include "io/model_file_open.h"
+#include "store/modelfile/model_file.h"
+#include "store/modelfile/model_file_open.h"
 #include "io/files/model_file_state.h"
-#include "io/param_file.h"
-#include "io/protocol_file.h"
+#include "store/modelfile/param_file.h"
+#include "store/modelfile/protocol_file.h"
 #include "io/text_field_editors.h"
 #include "model/mech_therm_data.h"
 #include "model/model_scans.h"

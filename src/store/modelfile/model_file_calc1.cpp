@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "io/model_file_walk.h"
+#include "store/modelfile/model_file_walk.h"
 #include "model/model_scans.h"
 
 namespace quelm::io::mf {

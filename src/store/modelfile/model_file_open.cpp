@@ -1,4 +1,4 @@
-#include "io/model_file_open.h"
+#include "store/modelfile/model_file_open.h"
 
 #include <array>
 #include <filesystem>

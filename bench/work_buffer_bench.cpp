@@ -13,7 +13,7 @@
 #include "io/files/file_units.h"
 #include "store/modelfile/model_file.h"
 #include "store/modelfile/model_file_open.h"
-#include "io/work_buffers.h"
+#include "store/buffers/work_buffers.h"
 #include "model/db_elements.h"
 #include "model/model_db.h"
 

@@ -22,7 +22,7 @@
 #include "calc/sparse_state.h"
 #include "calc/static_field_state.h"
 #include "calc/vp_pass.h"
-#include "io/work_buffer_tmp.h"
+#include "store/buffers/work_buffer_tmp.h"
 #include "model/slim_couplings.h"
 #include "model/velocity_nodes.h"
 #include "model/db_elements.h"

@@ -16,7 +16,7 @@
 #include "calc/node_numbering.h"
 #include "calc/static_field_state.h"
 #include "calc/vp_pass.h"
-#include "io/work_buffer_tmp.h"
+#include "store/buffers/work_buffer_tmp.h"
 #include "model/ele_refine.h"
 #include "ui/model_drawing.h"
 #include "ui/view_state.h"

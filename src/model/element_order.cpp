@@ -10,7 +10,7 @@
 #include "base/control_state.h"
 #include "grf/grf_state.h"
 #include "io/units/fortran_io.h"
-#include "io/work_buffer_tmp.h"
+#include "store/buffers/work_buffer_tmp.h"
 #include "model/coord_helpers.h"
 #include "model/db_elements.h"
 #include "model/db_node_chains.h"

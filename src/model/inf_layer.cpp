@@ -7,7 +7,7 @@
 #include "app/mask_front.h"
 #include "base/control_state.h"
 #include "grf/grf_state.h"
-#include "io/work_buffer_tmp.h"
+#include "store/buffers/work_buffer_tmp.h"
 #include "model/boundary_conditions.h"
 #include "model/db_elements.h"
 #include "model/db_node_chains.h"

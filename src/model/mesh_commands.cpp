@@ -6,7 +6,7 @@
 #include "app/mask_front.h"
 #include "base/control_state.h"
 #include "calc/ele_integration.h"
-#include "io/work_buffer_tmp.h"
+#include "store/buffers/work_buffer_tmp.h"
 #include "model/db_elements.h"
 #include "model/db_record_change.h"
 #include "model/db_node_chains.h"

@@ -3,7 +3,7 @@
 #include "app/mask_front.h"
 #include "base/control_state.h"
 #include "grf/grf_state.h"
-#include "io/work_buffer_tmp.h"
+#include "store/buffers/work_buffer_tmp.h"
 #include "model/db_elements.h"
 #include "model/db_relations.h"
 #include "model/db_superelements.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "io/work_buffer_tmp.h"
+#include "store/buffers/work_buffer_tmp.h"
 #include "model/db_relations.h"
 #include "model/db_superelements.h"
 #include "model/mesh_refine_region.h"

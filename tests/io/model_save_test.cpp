@@ -17,7 +17,7 @@
 #include "store/modelfile/model_file_open.h"
 #include "io/files/run_scratch.h"
 #include "io/files/model_file_state.h"
-#include "io/work_buffers.h"
+#include "store/buffers/work_buffers.h"
 #include "model/db_nodes.h"
 #include "model/model_db.h"
 #include "support/test_support.h"

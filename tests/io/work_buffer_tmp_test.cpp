@@ -1,4 +1,4 @@
-#include "io/work_buffer_tmp.h"
+#include "store/buffers/work_buffer_tmp.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The snapshot work buffers beside the model file: temporary model, rotation, fast, mesh and
 // material buffer.
-#include "io/work_buffers.h"
+#include "store/buffers/work_buffers.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

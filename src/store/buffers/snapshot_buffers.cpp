@@ -6,8 +6,8 @@
 #include "base/program_state.h"
 #include "base/machine_param.h"
 #include "store/modelfile/model_file_walk.h"
-#include "io/work_buffer_frame.h"
-#include "io/work_buffers.h"
+#include "store/buffers/work_buffer_frame.h"
+#include "store/buffers/work_buffers.h"
 #include "model/template_state.h"
 
 namespace quelm::io {

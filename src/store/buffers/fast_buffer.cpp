@@ -1,8 +1,8 @@
 // The fast buffer: the database alone, on the file and under the saved flag of the temporary
 // buffer, whose leading records it shares; its restore takes a longer file of the temporary
 // buffer and reads only those records.
-#include "io/work_buffer_frame.h"
-#include "io/work_buffers.h"
+#include "store/buffers/work_buffer_frame.h"
+#include "store/buffers/work_buffers.h"
 
 namespace quelm::io {
 

@@ -1,4 +1,4 @@
-#include "io/work_buffer_frame.h"
+#include "store/buffers/work_buffer_frame.h"
 
 #include <memory>
 

@@ -10,7 +10,7 @@
 #include "store/modelfile/model_file.h"
 #include "store/modelfile/model_file_io.h"
 #include "io/units/unit_table.h"
-#include "io/work_buffers.h"
+#include "store/buffers/work_buffers.h"
 #include "model/model_db.h"
 
 namespace quelm::io {

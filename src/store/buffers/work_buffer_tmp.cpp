@@ -1,4 +1,4 @@
-#include "io/work_buffer_tmp.h"
+#include "store/buffers/work_buffer_tmp.h"
 
 #include "base/program_state.h"
 #include "io/files/file_dirs.h"
@@ -9,7 +9,7 @@
 #include "store/modelfile/model_file_image.h"
 #include "store/modelfile/model_file_io.h"
 #include "io/units/unit_table.h"
-#include "io/work_buffer_frame.h"
+#include "store/buffers/work_buffer_frame.h"
 
 namespace quelm::io {
 

@@ -9,7 +9,7 @@
 
 #include "base/program_state.h"
 #include "full_model.h"
-#include "io/db_compress.h"
+#include "store/defaults/db_compress.h"
 #include "io/files/file_units.h"
 #include "store/modelfile/model_file.h"
 #include "store/modelfile/model_file_open.h"

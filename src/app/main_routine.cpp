@@ -13,7 +13,7 @@
 #include "calc/loss_arrays.h"
 #include "calc/result_reset.h"
 #include "grf/grf_state.h"
-#include "io/default_state.h"
+#include "store/defaults/default_state.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
 #include "store/modelfile/model_save.h"

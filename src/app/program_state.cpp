@@ -19,7 +19,7 @@
 #include "calc/smx_matrix.h"
 #include "calc/sparse_state.h"
 #include "calc/static_field_state.h"
-#include "io/default_state.h"
+#include "store/defaults/default_state.h"
 #include "io/files/dir_search.h"
 #include "io/dxf_capture.h"
 #include "io/elemat_file.h"

@@ -1,5 +1,5 @@
 // Compaction of the model database before a save, and the report of broken references.
-#include "io/db_compress.h"
+#include "store/defaults/db_compress.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "calc/element_state.h"
 #include "calc/loss_arrays.h"
 #include "io/buffer_fixture.h"
-#include "io/db_reset.h"
+#include "store/defaults/db_reset.h"
 #include "model/db_elements.h"
 #include "model/db_groups.h"
 #include "model/db_node_chains.h"

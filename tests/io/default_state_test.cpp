@@ -1,10 +1,10 @@
-#include "io/default_state.h"
+#include "store/defaults/default_state.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "app/main_settings.h"
+#include "store/defaults/main_settings.h"
 #include "base/program_state.h"
 #include "calc/calc_results.h"
 #include "base/control_state.h"

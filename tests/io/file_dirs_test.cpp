@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/program_state.h"
-#include "io/default_state.h"
+#include "store/defaults/default_state.h"
 #include "io/files/dir_search.h"
 
 namespace quelm::io {

@@ -12,7 +12,7 @@
 #include "base/program_state.h"
 #include "base/machine_param.h"
 #include "io/buffer_fixture.h"
-#include "io/db_reset.h"
+#include "store/defaults/db_reset.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
 #include "io/units/iostat.h"

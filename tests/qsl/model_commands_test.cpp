@@ -9,7 +9,7 @@
 
 #include "app/exit_roads.h"
 #include "base/program_state.h"
-#include "io/db_reset.h"
+#include "store/defaults/db_reset.h"
 #include "io/dxf_capture.h"
 #include "io/files/file_units.h"
 #include "store/modelfile/model_file.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "base/program_state.h"
-#include "io/db_reset.h"
+#include "store/defaults/db_reset.h"
 #include "io/files/file_units.h"
 #include "store/modelfile/model_file.h"
 #include "store/modelfile/model_open.h"

@@ -7,7 +7,7 @@
 #include "base/text_helpers.h"
 #include "base/control_state.h"
 #include "calc/loss_arrays.h"
-#include "io/db_compress.h"
+#include "store/defaults/db_compress.h"
 #include "io/file_dialogs.h"
 #include "io/title_input.h"
 #include "io/files/file_dirs.h"

@@ -1,10 +1,10 @@
 // `init_defaults`: the control, solver, machine, magnet, loss and material defaults, and the
 // order of all steps (the result, drawing and template parts are in default_state_results.cpp).
-#include "io/default_state.h"
+#include "store/defaults/default_state.h"
 
 #include <algorithm>
 
-#include "app/main_settings.h"
+#include "store/defaults/main_settings.h"
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "calc/eval_state.h"

@@ -1,4 +1,4 @@
-#include "io/db_reset.h"
+#include "store/defaults/db_reset.h"
 
 #include <algorithm>
 #include <array>

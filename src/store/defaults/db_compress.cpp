@@ -1,4 +1,4 @@
-#include "io/db_compress.h"
+#include "store/defaults/db_compress.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -12,7 +12,7 @@
 #include "calc/multi_ctrl.h"
 #include "calc/multi_results.h"
 #include "calc/multi_wdg_tab.h"
-#include "io/default_state.h"
+#include "store/defaults/default_state.h"
 #include "io/files/model_file_state.h"
 #include "model/cad_param_table.h"
 #include "model/curve_data.h"

@@ -1,4 +1,4 @@
-#include "app/main_settings.h"
+#include "store/defaults/main_settings.h"
 
 #include <algorithm>
 

@@ -27,9 +27,9 @@
 #include "qsl/mq_publisher.h"
 #include "qsl/qsl_run.h"
 #include "qsl/qsl_state.h"
-#include "ui/input_file_menu.h"
+#include "ui/files/input_file_menu.h"
 #include "ui/main_menu.h"
-#include "ui/save_menu.h"
+#include "ui/files/save_menu.h"
 #include "ui/winding_drawing.h"
 
 namespace quelm {

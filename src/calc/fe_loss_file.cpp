@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/dialogs.h"
-#include "io/file_select_menus.h"
+#include "ui/files/file_select_menus.h"
 #include "app/mask_front.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/dialogs.h"
-#include "io/file_select_menus.h"
+#include "ui/files/file_select_menus.h"
 #include "base/file_names.h"
 #include "app/mask_front.h"
 #include "base/text_helpers.h"

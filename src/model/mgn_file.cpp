@@ -5,7 +5,7 @@
 #include "app/mask_front.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
-#include "io/file_select_menus.h"
+#include "ui/files/file_select_menus.h"
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
 #include "io/units/iostat.h"

@@ -11,7 +11,7 @@
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "calc/multi_ctrl.h"
-#include "io/file_dialogs.h"
+#include "ui/files/file_dialogs.h"
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
 #include "io/units/iostat.h"

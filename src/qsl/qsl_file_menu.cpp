@@ -6,7 +6,7 @@
 #include "app/mask_front.h"
 #include "base/program_state.h"
 #include "io/files/file_dirs.h"
-#include "io/file_select_menus.h"
+#include "ui/files/file_select_menus.h"
 #include "io/files/file_units.h"
 #include "qsl/qsl_run.h"
 #include "qsl/qsl_state.h"

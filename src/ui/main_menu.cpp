@@ -8,7 +8,7 @@
 #include "base/version.h"
 #include "base/control_state.h"
 #include "io/files/file_units.h"
-#include "io/text_field_editors.h"
+#include "ui/files/text_field_editors.h"
 #include "msk/field_editors.h"
 #include "msk/mask_library.h"
 #include "msk/menus.h"

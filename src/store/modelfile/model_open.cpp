@@ -19,7 +19,7 @@
 #include "io/files/model_file_state.h"
 #include "store/modelfile/param_file.h"
 #include "store/modelfile/protocol_file.h"
-#include "io/text_field_editors.h"
+#include "ui/files/text_field_editors.h"
 #include "model/mech_therm_data.h"
 #include "model/model_scans.h"
 #include "msk/field_editors.h"

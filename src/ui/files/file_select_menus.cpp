@@ -1,4 +1,4 @@
-#include "io/file_select_menus.h"
+#include "ui/files/file_select_menus.h"
 
 #include <cstdint>
 #include <vector>
@@ -11,9 +11,9 @@
 #include "io/files/file_checks.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_name_parts.h"
-#include "io/file_pick_box.h"
+#include "ui/files/file_pick_box.h"
 #include "io/files/file_units.h"
-#include "io/text_field_editors.h"
+#include "ui/files/text_field_editors.h"
 #include "msk/field_editors.h"
 #include "msk/menus.h"
 #include "qsl/qsl_state.h"

@@ -1,4 +1,4 @@
-#include "io/file_dialogs.h"
+#include "ui/files/file_dialogs.h"
 
 #include <algorithm>
 

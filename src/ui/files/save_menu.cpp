@@ -1,4 +1,4 @@
-#include "ui/save_menu.h"
+#include "ui/files/save_menu.h"
 
 #include <vector>
 

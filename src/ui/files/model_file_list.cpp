@@ -1,4 +1,4 @@
-#include "io/model_file_list.h"
+#include "ui/files/model_file_list.h"
 
 #include <cstdint>
 
@@ -6,7 +6,7 @@
 #include "base/text_helpers.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_name_parts.h"
-#include "io/file_pick_box.h"
+#include "ui/files/file_pick_box.h"
 
 namespace quelm::io {
 

@@ -1,4 +1,4 @@
-#include "io/file_pick_box.h"
+#include "ui/files/file_pick_box.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "io/title_input.h"
+#include "ui/files/title_input.h"
 
 #include "app/mask_front.h"
 #include "base/text_helpers.h"

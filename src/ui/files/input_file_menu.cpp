@@ -1,4 +1,4 @@
-#include "ui/input_file_menu.h"
+#include "ui/files/input_file_menu.h"
 
 #include <cstdint>
 #include <vector>
@@ -10,14 +10,14 @@
 #include "io/files/dir_search.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_name_parts.h"
-#include "io/file_pick_box.h"
-#include "io/file_select_menus.h"
+#include "ui/files/file_pick_box.h"
+#include "ui/files/file_select_menus.h"
 #include "io/files/file_units.h"
-#include "io/model_file_list.h"
+#include "ui/files/model_file_list.h"
 #include "io/files/model_file_state.h"
 #include "store/modelfile/model_open.h"
-#include "io/text_field_editors.h"
-#include "io/title_input.h"
+#include "ui/files/text_field_editors.h"
+#include "ui/files/title_input.h"
 #include "model/gmsh_import.h"
 #include "msk/field_editors.h"
 #include "msk/menus.h"

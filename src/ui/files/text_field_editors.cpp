@@ -1,4 +1,4 @@
-#include "io/text_field_editors.h"
+#include "ui/files/text_field_editors.h"
 
 #include "base/text_helpers.h"
 #include "msk/field_editors.h"

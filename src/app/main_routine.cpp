@@ -30,7 +30,7 @@
 #include "ui/files/input_file_menu.h"
 #include "ui/main_menu.h"
 #include "ui/files/save_menu.h"
-#include "ui/winding_drawing.h"
+#include "model/draw/winding_drawing.h"
 
 namespace quelm {
 

@@ -13,7 +13,7 @@
 #include "base/program_state.h"
 #include "base/solver_flag.h"
 #include "base/startup_state.h"
-#include "model/dxf_capture.h"
+#include "model/draw/dxf_capture.h"
 #include "msk/terminal_services.h"
 #include "platform/console_screen.h"
 

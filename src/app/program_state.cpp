@@ -21,7 +21,7 @@
 #include "calc/static_field_state.h"
 #include "store/defaults/default_state.h"
 #include "io/files/dir_search.h"
-#include "io/dxf_capture.h"
+#include "model/draw/dxf_entities.h"
 #include "io/elemat_file.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "ui/model_drawing.h"
+#include "model/draw/model_drawing.h"
 
 namespace quelm::calc {
 

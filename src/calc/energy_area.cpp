@@ -26,7 +26,7 @@
 #include "model/fe_loss_value.h"
 #include "model/magnet_defaults.h"
 #include "model/model_db.h"
-#include "ui/model_drawing.h"
+#include "model/draw/model_drawing.h"
 
 namespace quelm::calc {
 

@@ -21,7 +21,7 @@
 #include "model/db_nodes.h"
 #include "model/db_relations.h"
 #include "model/model_db.h"
-#include "ui/model_drawing.h"
+#include "model/draw/model_drawing.h"
 
 namespace quelm::calc {
 

@@ -21,7 +21,7 @@
 #include "model/mc_key_curves.h"
 #include "model/model_db.h"
 #include "model/pm_curve.h"
-#include "ui/model_drawing.h"
+#include "model/draw/model_drawing.h"
 #include "ui/punch_zones.h"
 
 namespace quelm::calc {

@@ -29,7 +29,7 @@
 #include "model/ele_refine.h"
 #include "model/mc_reluct.h"
 #include "ui/field_masks.h"
-#include "ui/model_drawing.h"
+#include "model/draw/model_drawing.h"
 
 namespace quelm::calc {
 

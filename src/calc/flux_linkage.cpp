@@ -14,7 +14,7 @@
 #include "model/db_subregions_windings.h"
 #include "model/db_superelements.h"
 #include "model/model_db.h"
-#include "ui/model_drawing.h"
+#include "model/draw/model_drawing.h"
 
 namespace quelm::calc {
 

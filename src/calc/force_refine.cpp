@@ -18,7 +18,7 @@
 #include "calc/vp_pass.h"
 #include "store/buffers/work_buffer_tmp.h"
 #include "model/ele_refine.h"
-#include "ui/model_drawing.h"
+#include "model/draw/model_drawing.h"
 #include "ui/view_state.h"
 
 namespace quelm::calc {

@@ -12,7 +12,7 @@
 #include "grf/grf_state.h"
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
-#include "ui/model_drawing.h"
+#include "model/draw/model_drawing.h"
 
 namespace quelm::calc {
 

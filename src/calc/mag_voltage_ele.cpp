@@ -14,7 +14,7 @@
 #include "model/db_elements.h"
 #include "model/db_superelements.h"
 #include "model/element_geometry.h"
-#include "ui/model_drawing.h"
+#include "model/draw/model_drawing.h"
 #include "ui/view_state.h"
 
 namespace quelm::calc {

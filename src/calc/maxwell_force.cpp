@@ -18,7 +18,7 @@
 #include "model/coord_helpers.h"
 #include "model/db_elements.h"
 #include "model/db_superelements.h"
-#include "ui/model_drawing.h"
+#include "model/draw/model_drawing.h"
 #include "ui/view_state.h"
 
 namespace quelm::calc {

@@ -8,7 +8,7 @@
 #include "model/ndchn_state.h"
 #include "model/ndchn_window.h"
 #include "model/point_search.h"
-#include "ui/model_drawing.h"
+#include "model/draw/model_drawing.h"
 
 namespace quelm::calc {
 

@@ -11,7 +11,7 @@
 #include "model/magnet_defaults.h"
 #include "model/model_db.h"
 #include "model/model_scans.h"
-#include "ui/model_drawing.h"
+#include "model/draw/model_drawing.h"
 
 namespace quelm::calc {
 

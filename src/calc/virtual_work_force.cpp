@@ -14,7 +14,7 @@
 #include "io/polygon_tests.h"
 #include "model/coord_helpers.h"
 #include "model/db_elements.h"
-#include "ui/model_drawing.h"
+#include "model/draw/model_drawing.h"
 
 namespace quelm::calc {
 

@@ -11,7 +11,7 @@
 #include "model/mesh_settings.h"
 #include "model/model_db.h"
 #include "model/superel_state.h"
-#include "ui/model_drawing.h"
+#include "model/draw/model_drawing.h"
 
 namespace quelm::model {
 

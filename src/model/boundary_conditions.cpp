@@ -16,7 +16,7 @@
 #include "model/ndchn_relations.h"
 #include "model/point_search.h"
 #include "model/superel_state.h"
-#include "ui/model_drawing.h"
+#include "model/draw/model_drawing.h"
 #include "ui/view_state.h"
 
 namespace quelm::model {

@@ -20,8 +20,8 @@
 #include "model/wdg_at_point.h"
 #include "model/winding_data.h"
 #include "model/winding_tables.h"
-#include "ui/model_drawing.h"
-#include "ui/winding_drawing.h"
+#include "model/draw/model_drawing.h"
+#include "model/draw/winding_drawing.h"
 
 namespace quelm::model {
 

@@ -11,7 +11,7 @@
 #include "model/db_elements.h"
 #include "model/element_geometry.h"
 #include "model/model_db.h"
-#include "ui/model_drawing.h"
+#include "model/draw/model_drawing.h"
 
 namespace quelm::model {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "model/model_db.h"
-#include "ui/model_drawing.h"
+#include "model/draw/model_drawing.h"
 
 namespace quelm::model {
 

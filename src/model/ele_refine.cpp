@@ -16,7 +16,7 @@
 #include "model/db_superelements.h"
 #include "model/mesh_improvement.h"
 #include "model/model_db.h"
-#include "ui/model_drawing.h"
+#include "model/draw/model_drawing.h"
 #include "ui/view_state.h"
 
 namespace quelm::model {

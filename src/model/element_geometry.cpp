@@ -8,7 +8,7 @@
 #include "model/coord_helpers.h"
 #include "model/db_elements.h"
 #include "model/db_nodes.h"
-#include "ui/model_drawing.h"
+#include "model/draw/model_drawing.h"
 
 namespace quelm::model {
 

@@ -20,8 +20,8 @@
 #include "model/model_db.h"
 #include "model/ndchn_loops.h"
 #include "model/ndchn_store.h"
-#include "ui/model_drawing.h"
-#include "ui/winding_drawing.h"
+#include "model/draw/model_drawing.h"
+#include "model/draw/winding_drawing.h"
 #include "ui/view_state.h"
 
 namespace quelm::model {

@@ -5,7 +5,7 @@
 
 #include "model/coord_helpers.h"
 #include "model/intersect_lines.h"
-#include "ui/model_drawing.h"
+#include "model/draw/model_drawing.h"
 
 namespace quelm::model {
 

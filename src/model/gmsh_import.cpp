@@ -1,7 +1,7 @@
 #include "model/gmsh_import.h"
 
 #include "app/mask_front.h"
-#include "io/dxf_capture.h"
+#include "model/draw/dxf_entities.h"
 
 namespace quelm::model {
 

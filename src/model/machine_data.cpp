@@ -18,8 +18,8 @@
 #include "model/se_label_points.h"
 #include "model/slot_search.h"
 #include "model/winding_tables.h"
-#include "ui/model_drawing.h"
-#include "ui/winding_drawing.h"
+#include "model/draw/model_drawing.h"
+#include "model/draw/winding_drawing.h"
 
 namespace quelm::model {
 

@@ -15,7 +15,7 @@
 #include "model/magnet_defaults.h"
 #include "model/point_search.h"
 #include "model/se_label_points.h"
-#include "ui/model_drawing.h"
+#include "model/draw/model_drawing.h"
 
 namespace quelm::model {
 

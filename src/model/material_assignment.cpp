@@ -12,7 +12,7 @@
 #include "model/point_search.h"
 #include "model/se_current_density.h"
 #include "model/se_material.h"
-#include "ui/winding_drawing.h"
+#include "model/draw/winding_drawing.h"
 
 namespace quelm::model {
 

@@ -27,7 +27,7 @@
 #include "model/model_scans.h"
 #include "model/pm_curve.h"
 #include "ui/view_state.h"
-#include "ui/winding_drawing.h"
+#include "model/draw/winding_drawing.h"
 
 namespace quelm::model {
 

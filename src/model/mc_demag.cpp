@@ -23,8 +23,8 @@
 #include "model/model_scans.h"
 #include "model/pm_curve.h"
 #include "msk/mask_library.h"
-#include "ui/model_drawing.h"
-#include "ui/winding_drawing.h"
+#include "model/draw/model_drawing.h"
+#include "model/draw/winding_drawing.h"
 
 namespace quelm::model {
 

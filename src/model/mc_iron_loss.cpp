@@ -10,7 +10,7 @@
 #include "model/mc_curve_data.h"
 #include "model/mc_key_curves.h"
 #include "ui/diagrams.h"
-#include "ui/model_drawing.h"
+#include "model/draw/model_drawing.h"
 #include "ui/view_state.h"
 
 namespace quelm::model {

@@ -16,7 +16,7 @@
 #include "model/mc_calc_curves.h"
 #include "model/mc_curve_data.h"
 #include "model/mc_key_curves.h"
-#include "ui/model_drawing.h"
+#include "model/draw/model_drawing.h"
 
 namespace quelm::model {
 

@@ -23,9 +23,9 @@
 #include "model/point_search.h"
 #include "model/se_classify.h"
 #include "model/se_mesh_type.h"
-#include "ui/model_drawing.h"
+#include "model/draw/model_drawing.h"
 #include "ui/view_state.h"
-#include "ui/winding_drawing.h"
+#include "model/draw/winding_drawing.h"
 
 namespace quelm::model {
 

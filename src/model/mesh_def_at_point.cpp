@@ -23,8 +23,8 @@
 #include "model/se_classify.h"
 #include "model/mesh_commands.h"
 #include "model/se_mesh_type.h"
-#include "ui/model_drawing.h"
-#include "ui/winding_drawing.h"
+#include "model/draw/model_drawing.h"
+#include "model/draw/winding_drawing.h"
 
 namespace quelm::model {
 

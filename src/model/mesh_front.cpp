@@ -16,7 +16,7 @@
 #include "model/db_superelements.h"
 #include "model/mesh_front_internal.h"
 #include "model/mesh_settings.h"
-#include "ui/model_drawing.h"
+#include "model/draw/model_drawing.h"
 
 namespace quelm::model {
 

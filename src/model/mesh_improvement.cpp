@@ -16,7 +16,7 @@
 #include "model/mesh_at_point.h"
 #include "model/model_db.h"
 #include "model/superel_state.h"
-#include "ui/model_drawing.h"
+#include "model/draw/model_drawing.h"
 #include "ui/view_state.h"
 
 namespace quelm::model {

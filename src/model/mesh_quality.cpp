@@ -14,7 +14,7 @@
 #include "model/element_geometry.h"
 #include "model/model_db.h"
 #include "model/superel_state.h"
-#include "ui/model_drawing.h"
+#include "model/draw/model_drawing.h"
 
 namespace quelm::model {
 

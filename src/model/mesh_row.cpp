@@ -15,7 +15,7 @@
 #include "model/mesh_rows_internal.h"
 #include "model/mesh_settings.h"
 #include "model/plane_geometry.h"
-#include "ui/model_drawing.h"
+#include "model/draw/model_drawing.h"
 #include "ui/view_state.h"
 
 namespace quelm::model {

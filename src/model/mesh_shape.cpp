@@ -2,7 +2,7 @@
 
 #include "model/db_elements.h"
 #include "model/element_geometry.h"
-#include "ui/model_drawing.h"
+#include "model/draw/model_drawing.h"
 
 namespace quelm::model {
 

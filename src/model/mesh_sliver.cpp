@@ -17,7 +17,7 @@
 #include "model/mesh_order.h"
 #include "model/mesh_settings.h"
 #include "model/point_search.h"
-#include "ui/model_drawing.h"
+#include "model/draw/model_drawing.h"
 #include "ui/view_state.h"
 
 namespace quelm::model {

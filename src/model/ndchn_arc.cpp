@@ -7,12 +7,12 @@
 #include "app/mask_front.h"
 #include "base/control_state.h"
 #include "grf/grf_state.h"
-#include "io/dxf_capture.h"
+#include "model/draw/dxf_entities.h"
 #include "model/coord_helpers.h"
 #include "model/ndchn_line.h"
 #include "model/ndchn_store.h"
 #include "model/plane_geometry.h"
-#include "ui/model_drawing.h"
+#include "model/draw/model_drawing.h"
 #include "ui/view_state.h"
 
 namespace quelm::model {

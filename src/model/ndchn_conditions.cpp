@@ -14,7 +14,7 @@
 #include "model/db_superelements.h"
 #include "model/model_db.h"
 #include "model/point_search.h"
-#include "ui/model_drawing.h"
+#include "model/draw/model_drawing.h"
 #include "ui/view_state.h"
 
 namespace quelm::model {

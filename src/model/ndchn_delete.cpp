@@ -18,7 +18,7 @@
 #include "model/model_db.h"
 #include "model/ndchn_relations.h"
 #include "model/ndchn_state.h"
-#include "ui/model_drawing.h"
+#include "model/draw/model_drawing.h"
 #include "ui/view_state.h"
 
 namespace quelm::model {

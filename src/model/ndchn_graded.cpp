@@ -7,7 +7,7 @@
 #include "base/control_state.h"
 #include "model/ndchn_line.h"
 #include "model/ndchn_store.h"
-#include "ui/model_drawing.h"
+#include "model/draw/model_drawing.h"
 
 namespace quelm::model {
 

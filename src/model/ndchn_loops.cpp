@@ -16,7 +16,7 @@
 #include "model/ndchn_state.h"
 #include "model/plane_geometry.h"
 #include "model/point_search.h"
-#include "ui/model_drawing.h"
+#include "model/draw/model_drawing.h"
 #include "ui/view_state.h"
 
 namespace quelm::model {

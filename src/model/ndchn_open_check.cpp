@@ -11,9 +11,9 @@
 #include "model/model_db.h"
 #include "model/ndchn_delete.h"
 #include "model/ndchn_state.h"
-#include "ui/model_drawing.h"
+#include "model/draw/model_drawing.h"
 #include "ui/view_state.h"
-#include "ui/winding_drawing.h"
+#include "model/draw/winding_drawing.h"
 
 namespace quelm::model {
 

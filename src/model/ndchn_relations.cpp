@@ -9,7 +9,7 @@
 #include "model/db_elements.h"
 #include "model/db_nodes.h"
 #include "model/model_db.h"
-#include "ui/model_drawing.h"
+#include "model/draw/model_drawing.h"
 #include "ui/view_state.h"
 
 namespace quelm::model {

@@ -15,7 +15,7 @@
 #include "model/ndchn_line.h"
 #include "model/ndchn_store.h"
 #include "model/ndchn_store_steps.h"
-#include "ui/model_drawing.h"
+#include "model/draw/model_drawing.h"
 #include "ui/view_state.h"
 
 namespace quelm::model {

@@ -24,9 +24,9 @@
 #include "model/ndchn_state.h"
 #include "model/ndchn_store_steps.h"
 #include "model/point_search.h"
-#include "ui/model_drawing.h"
+#include "model/draw/model_drawing.h"
 #include "ui/view_state.h"
-#include "ui/winding_drawing.h"
+#include "model/draw/winding_drawing.h"
 
 namespace quelm::model {
 

@@ -11,7 +11,7 @@
 #include "model/ndchn_graded.h"
 #include "model/ndchn_line.h"
 #include "model/ndchn_store.h"
-#include "ui/model_drawing.h"
+#include "model/draw/model_drawing.h"
 
 namespace quelm::model {
 

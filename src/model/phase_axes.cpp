@@ -16,7 +16,7 @@
 #include "model/winding_selection.h"
 #include "model/winding_tables.h"
 #include "msk/mask_library.h"
-#include "ui/winding_drawing.h"
+#include "model/draw/winding_drawing.h"
 
 namespace quelm::model {
 

@@ -5,7 +5,7 @@
 
 #include "grf/grf_state.h"
 #include "model/coord_helpers.h"
-#include "ui/model_drawing.h"
+#include "model/draw/model_drawing.h"
 #include "ui/view_state.h"
 
 namespace quelm::model {

@@ -14,7 +14,7 @@
 #include "model/ndchn_line.h"
 #include "model/ndchn_store.h"
 #include "model/plane_geometry.h"
-#include "ui/model_drawing.h"
+#include "model/draw/model_drawing.h"
 #include "ui/view_state.h"
 
 namespace quelm::model {

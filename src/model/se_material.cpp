@@ -10,8 +10,8 @@
 #include "model/db_record_change.h"
 #include "model/db_superelements.h"
 #include "model/material_state.h"
-#include "ui/model_drawing.h"
-#include "ui/winding_drawing.h"
+#include "model/draw/model_drawing.h"
+#include "model/draw/winding_drawing.h"
 
 namespace quelm::model {
 

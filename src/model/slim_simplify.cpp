@@ -9,7 +9,7 @@
 #include "base/control_state.h"
 #include "model/model_db.h"
 #include "model/template_state.h"
-#include "ui/model_drawing.h"
+#include "model/draw/model_drawing.h"
 
 namespace quelm::model {
 

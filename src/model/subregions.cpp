@@ -15,9 +15,9 @@
 #include "model/model_db.h"
 #include "model/point_search.h"
 #include "model/sr_current_density.h"
-#include "ui/model_drawing.h"
+#include "model/draw/model_drawing.h"
 #include "ui/view_state.h"
-#include "ui/winding_drawing.h"
+#include "model/draw/winding_drawing.h"
 
 namespace quelm::model {
 

@@ -12,7 +12,7 @@
 #include "model/se_current_density.h"
 #include "model/winding_tables.h"
 #include "ui/view_state.h"
-#include "ui/winding_drawing.h"
+#include "model/draw/winding_drawing.h"
 
 namespace quelm::model {
 

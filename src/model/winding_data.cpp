@@ -21,7 +21,7 @@
 #include "model/wdg_edit_services.h"
 #include "model/winding_tables.h"
 #include "ui/view_state.h"
-#include "ui/winding_drawing.h"
+#include "model/draw/winding_drawing.h"
 
 namespace quelm::model {
 

@@ -15,7 +15,7 @@
 #include "model/ndchn_line.h"
 #include "model/wdg_at_point.h"
 #include "model/winding_tables.h"
-#include "ui/winding_drawing.h"
+#include "model/draw/winding_drawing.h"
 
 namespace quelm::model {
 

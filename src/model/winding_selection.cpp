@@ -15,7 +15,7 @@
 #include "model/se_label_points.h"
 #include "model/winding_tables.h"
 #include "msk/mask_library.h"
-#include "ui/winding_drawing.h"
+#include "model/draw/winding_drawing.h"
 
 namespace quelm::model {
 

@@ -12,7 +12,7 @@
 #include "qsl/qsl_conventions.h"
 #include "qsl/qsl_output.h"
 #include "qsl/qsl_state.h"
-#include "ui/model_drawing.h"
+#include "model/draw/model_drawing.h"
 #include "ui/view_state.h"
 
 namespace quelm::qsl {

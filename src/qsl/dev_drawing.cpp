@@ -10,9 +10,9 @@
 #include "qsl/dev_keys_at_point.h"
 #include "qsl/qsl_conventions.h"
 #include "qsl/qsl_output.h"
-#include "ui/model_drawing.h"
+#include "model/draw/model_drawing.h"
 #include "ui/view_state.h"
-#include "ui/winding_drawing.h"
+#include "model/draw/winding_drawing.h"
 
 namespace quelm::qsl {
 

@@ -10,7 +10,7 @@
 #include "qsl/winding_commands.h"
 #include "ts/wdg_circuit.h"
 #include "ts/wdg_groups.h"
-#include "ui/model_drawing.h"
+#include "model/draw/model_drawing.h"
 
 namespace quelm::qsl {
 

@@ -13,7 +13,7 @@
 #include "model/point_search.h"
 #include "model/superel_state.h"
 #include "qsl/qsl_conventions.h"
-#include "ui/model_drawing.h"
+#include "model/draw/model_drawing.h"
 
 namespace quelm::qsl {
 

@@ -11,7 +11,7 @@
 #include "model/point_search.h"
 #include "model/se_current_density.h"
 #include "qsl/qsl_conventions.h"
-#include "ui/winding_drawing.h"
+#include "model/draw/winding_drawing.h"
 
 namespace quelm::qsl {
 

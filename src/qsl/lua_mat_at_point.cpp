@@ -24,8 +24,8 @@
 #include "model/se_material.h"
 #include "platform/paths.h"
 #include "qsl/qsl_conventions.h"
-#include "ui/model_drawing.h"
-#include "ui/winding_drawing.h"
+#include "model/draw/model_drawing.h"
+#include "model/draw/winding_drawing.h"
 
 namespace quelm::qsl {
 

@@ -7,15 +7,15 @@
 #include "base/text_helpers.h"
 #include "base/control_state.h"
 #include "grf/grf_state.h"
-#include "io/dxf_capture.h"
+#include "model/draw/dxf_entities.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
 #include "store/modelfile/model_open.h"
 #include "store/modelfile/model_save.h"
-#include "model/dxf_capture.h"
+#include "model/draw/dxf_capture.h"
 #include "model/ndchn_window.h"
 #include "qsl/qsl_state.h"
-#include "ui/winding_drawing.h"
+#include "model/draw/winding_drawing.h"
 
 namespace quelm::qsl {
 

@@ -20,8 +20,8 @@
 #include "qsl/qsl_output.h"
 #include "qsl/qsl_state.h"
 #include "qsl/qsl_var_api.h"
-#include "ui/model_drawing.h"
-#include "ui/winding_drawing.h"
+#include "model/draw/model_drawing.h"
+#include "model/draw/winding_drawing.h"
 
 namespace quelm::qsl {
 

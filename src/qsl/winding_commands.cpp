@@ -12,7 +12,7 @@
 #include "qsl/qsl_state.h"
 #include "ts/wdg_branches.h"
 #include "ts/wdg_circuit.h"
-#include "ui/model_drawing.h"
+#include "model/draw/model_drawing.h"
 
 namespace quelm::qsl {
 

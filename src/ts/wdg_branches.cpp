@@ -15,7 +15,7 @@
 #include "model/se_current_density.h"
 #include "model/se_material.h"
 #include "model/winding_tables.h"
-#include "ui/winding_drawing.h"
+#include "model/draw/winding_drawing.h"
 
 namespace quelm::ts {
 

@@ -15,7 +15,7 @@
 #include "model/model_db.h"
 #include "model/se_material.h"
 #include "ts/wdg_branches.h"
-#include "ui/winding_drawing.h"
+#include "model/draw/winding_drawing.h"
 
 namespace quelm::ts {
 

@@ -13,7 +13,7 @@
 #include "model/ndchn_state.h"
 #include "model/ndchn_window.h"
 #include "model/point_search.h"
-#include "ui/model_drawing.h"
+#include "model/draw/model_drawing.h"
 #include "ui/view_state.h"
 
 namespace quelm::ui {

@@ -11,7 +11,7 @@
 #include "base/startup_state.h"
 #include "calc/loss_arrays.h"
 #include "io/files/file_dirs.h"
-#include "model/dxf_capture.h"
+#include "model/draw/dxf_capture.h"
 #include "model/model_db.h"
 #include "msk/mask_library.h"
 #include "support/fake_terminal.h"

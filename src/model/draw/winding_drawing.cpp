@@ -1,4 +1,4 @@
-#include "ui/winding_drawing.h"
+#include "model/draw/winding_drawing.h"
 
 #include "app/mask_front.h"
 #include "ui/view_state.h"

@@ -1,4 +1,4 @@
-#include "io/dxf_capture.h"
+#include "model/draw/dxf_entities.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 // The model drawing is not built yet: the routines keep their places in the callers and
 // return at once; the DXF capture of contour lines works.
-#include "ui/model_drawing.h"
+#include "model/draw/model_drawing.h"
 
 #include "grf/grf_state.h"
-#include "io/dxf_capture.h"
+#include "model/draw/dxf_entities.h"
 #include "ui/view_state.h"
 
 namespace quelm::ui {

@@ -1,11 +1,11 @@
-#include "model/dxf_capture.h"
+#include "model/draw/dxf_capture.h"
 
 #include <fstream>
 
 #include "app/mask_front.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
-#include "io/dxf_capture.h"
+#include "model/draw/dxf_entities.h"
 #include "model/template_state.h"
 
 namespace quelm::model {

@@ -19,7 +19,7 @@
 #include "store/buffers/work_buffer_tmp.h"
 #include "model/ele_refine.h"
 #include "model/draw/model_drawing.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 
 namespace quelm::calc {
 

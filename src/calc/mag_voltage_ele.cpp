@@ -15,7 +15,7 @@
 #include "model/db_superelements.h"
 #include "model/element_geometry.h"
 #include "model/draw/model_drawing.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 
 namespace quelm::calc {
 

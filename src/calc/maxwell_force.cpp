@@ -19,7 +19,7 @@
 #include "model/db_elements.h"
 #include "model/db_superelements.h"
 #include "model/draw/model_drawing.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 
 namespace quelm::calc {
 

@@ -12,7 +12,7 @@
 #include "model/db_elements.h"
 #include "model/db_relations.h"
 #include "model/model_db.h"
-#include "ui/plot_settings.h"
+#include "grf/plot_settings.h"
 
 namespace quelm::calc {
 

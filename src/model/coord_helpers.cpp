@@ -5,7 +5,7 @@
 
 #include "base/control_state.h"
 #include "grf/grf_state.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 
 namespace quelm::model {
 

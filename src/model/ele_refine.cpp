@@ -17,7 +17,7 @@
 #include "model/mesh_improvement.h"
 #include "model/model_db.h"
 #include "model/draw/model_drawing.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 
 namespace quelm::model {
 

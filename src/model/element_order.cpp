@@ -22,7 +22,7 @@
 #include "model/ndchn_store.h"
 #include "model/draw/model_drawing.h"
 #include "model/draw/winding_drawing.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 
 namespace quelm::model {
 

@@ -25,7 +25,7 @@
 #include "model/se_cycles.h"
 #include "model/tri_pairing.h"
 #include "model/draw/model_drawing.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 #include "model/draw/winding_drawing.h"
 
 namespace quelm::model {

@@ -21,7 +21,7 @@
 #include "model/se_current_density.h"
 #include "model/se_material.h"
 #include "model/draw/model_drawing.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 #include "model/draw/winding_drawing.h"
 
 namespace quelm::model {

@@ -26,7 +26,7 @@
 #include "model/mc_reluct.h"
 #include "model/model_scans.h"
 #include "model/pm_curve.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 #include "model/draw/winding_drawing.h"
 
 namespace quelm::model {

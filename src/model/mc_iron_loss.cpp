@@ -11,7 +11,7 @@
 #include "model/mc_key_curves.h"
 #include "ui/diagrams.h"
 #include "model/draw/model_drawing.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 
 namespace quelm::model {
 

@@ -19,7 +19,7 @@
 #include "model/se_classify.h"
 #include "model/se_mesh_type.h"
 #include "model/draw/model_drawing.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 #include "model/draw/winding_drawing.h"
 
 namespace quelm::model {

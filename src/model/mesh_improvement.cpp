@@ -17,7 +17,7 @@
 #include "model/model_db.h"
 #include "model/superel_state.h"
 #include "model/draw/model_drawing.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 
 namespace quelm::model {
 

@@ -13,7 +13,7 @@
 #include "model/ndchn_loops.h"
 #include "model/point_search.h"
 #include "model/draw/model_drawing.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 #include "model/draw/winding_drawing.h"
 
 namespace quelm::model {

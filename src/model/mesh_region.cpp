@@ -14,7 +14,7 @@
 #include "model/model_scans.h"
 #include "model/tri_pairing.h"
 #include "msk/mask_library.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 
 namespace quelm::model {
 

@@ -6,7 +6,7 @@
 #include "base/control_state.h"
 #include "model/model_db.h"
 #include "model/model_scans.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 
 namespace quelm::model {
 

@@ -18,7 +18,7 @@
 #include "model/mesh_settings.h"
 #include "model/point_search.h"
 #include "model/draw/model_drawing.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 
 namespace quelm::model {
 

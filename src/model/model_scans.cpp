@@ -15,7 +15,7 @@
 #include "model/db_superelements.h"
 #include "model/mesh_order.h"
 #include "model/model_db.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 
 namespace quelm::model {
 

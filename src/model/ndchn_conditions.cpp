@@ -15,7 +15,7 @@
 #include "model/model_db.h"
 #include "model/point_search.h"
 #include "model/draw/model_drawing.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 
 namespace quelm::model {
 

@@ -19,7 +19,7 @@
 #include "model/ndchn_relations.h"
 #include "model/ndchn_state.h"
 #include "model/draw/model_drawing.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 
 namespace quelm::model {
 

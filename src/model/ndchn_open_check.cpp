@@ -12,7 +12,7 @@
 #include "model/ndchn_delete.h"
 #include "model/ndchn_state.h"
 #include "model/draw/model_drawing.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 #include "model/draw/winding_drawing.h"
 
 namespace quelm::model {

@@ -10,7 +10,7 @@
 #include "model/db_nodes.h"
 #include "model/model_db.h"
 #include "model/draw/model_drawing.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 
 namespace quelm::model {
 

@@ -16,7 +16,7 @@
 #include "model/ndchn_store.h"
 #include "model/ndchn_store_steps.h"
 #include "model/draw/model_drawing.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 
 namespace quelm::model {
 

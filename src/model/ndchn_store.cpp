@@ -25,7 +25,7 @@
 #include "model/ndchn_store_steps.h"
 #include "model/point_search.h"
 #include "model/draw/model_drawing.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 #include "model/draw/winding_drawing.h"
 
 namespace quelm::model {

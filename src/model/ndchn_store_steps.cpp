@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "model/ndchn_crossings.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 
 namespace quelm::model {
 

@@ -6,7 +6,7 @@
 #include "grf/grf_state.h"
 #include "model/coord_helpers.h"
 #include "model/draw/model_drawing.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 
 namespace quelm::model {
 

@@ -15,7 +15,7 @@
 #include "model/db_relations.h"
 #include "model/model_db.h"
 #include "model/model_scans.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 
 namespace quelm::model {
 

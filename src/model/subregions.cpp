@@ -16,7 +16,7 @@
 #include "model/point_search.h"
 #include "model/sr_current_density.h"
 #include "model/draw/model_drawing.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 #include "model/draw/winding_drawing.h"
 
 namespace quelm::model {

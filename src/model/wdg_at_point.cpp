@@ -11,7 +11,7 @@
 #include "model/point_search.h"
 #include "model/se_current_density.h"
 #include "model/winding_tables.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 #include "model/draw/winding_drawing.h"
 
 namespace quelm::model {

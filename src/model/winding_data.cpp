@@ -20,7 +20,7 @@
 #include "model/wdg_circuit_data.h"
 #include "model/wdg_edit_services.h"
 #include "model/winding_tables.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 #include "model/draw/winding_drawing.h"
 
 namespace quelm::model {

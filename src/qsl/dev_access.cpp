@@ -6,7 +6,7 @@
 #include "model/coord_helpers.h"
 #include "qsl/qsl_output.h"
 #include "qsl/qsl_state.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 
 namespace quelm::qsl {
 

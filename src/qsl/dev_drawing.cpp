@@ -11,7 +11,7 @@
 #include "qsl/qsl_conventions.h"
 #include "qsl/qsl_output.h"
 #include "model/draw/model_drawing.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 #include "model/draw/winding_drawing.h"
 
 namespace quelm::qsl {

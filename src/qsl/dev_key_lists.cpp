@@ -13,7 +13,7 @@
 #include "qsl/qsl_output.h"
 #include "qsl/qsl_var_api.h"
 #include "model/draw/model_drawing.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 
 namespace quelm::qsl {
 

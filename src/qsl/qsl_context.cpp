@@ -1,4 +1,4 @@
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 #include "qsl/qsl_context.h"
 
 #include <lua.hpp>

@@ -11,7 +11,7 @@
 #include "model/coord_helpers.h"
 #include "model/db_test_helpers.h"
 #include "model/ndchn_state.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 
 namespace quelm::calc {
 namespace {

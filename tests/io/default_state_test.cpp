@@ -33,8 +33,8 @@
 #include "model/template_state.h"
 #include "model/tpl_param_rec.h"
 #include "model/winding_tables.h"
-#include "ui/plot_settings.h"
-#include "ui/view_state.h"
+#include "grf/plot_settings.h"
+#include "grf/view_state.h"
 
 namespace quelm::io {
 namespace {

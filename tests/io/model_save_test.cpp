@@ -21,7 +21,7 @@
 #include "model/db_nodes.h"
 #include "model/model_db.h"
 #include "support/test_support.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 
 namespace quelm::io {
 namespace {

@@ -23,8 +23,8 @@
 #include "model/sp_rotor_common.h"
 #include "model/template_state.h"
 #include "support/test_support.h"
-#include "ui/plot_settings.h"
-#include "ui/view_state.h"
+#include "grf/plot_settings.h"
+#include "grf/view_state.h"
 
 namespace quelm::io {
 namespace {

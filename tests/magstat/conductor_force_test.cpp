@@ -18,7 +18,7 @@
 #include "calc/maxwell_force.h"
 #include "calc/solver_control.h"
 #include "field_models.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 
 namespace quelm::magstat {
 namespace {

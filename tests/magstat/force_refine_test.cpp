@@ -22,7 +22,7 @@
 #include "platform/console_screen.h"
 #include "platform/terminal_device.h"
 #include "ui/field_masks.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 
 namespace quelm::magstat {
 namespace {

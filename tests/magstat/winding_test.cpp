@@ -21,7 +21,7 @@
 #include "field_models.h"
 #include "model/element_geometry.h"
 #include "model/winding_tables.h"
-#include "ui/plot_settings.h"
+#include "grf/plot_settings.h"
 
 namespace quelm::magstat {
 namespace {

@@ -16,7 +16,7 @@
 #include "model/magnet_defaults.h"
 #include "model/material_state.h"
 #include "support/test_support.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 
 namespace quelm::model {
 namespace {

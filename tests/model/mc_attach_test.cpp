@@ -20,7 +20,7 @@
 #include "model/mc_key_curves.h"
 #include "model/mc_test_helpers.h"
 #include "support/test_support.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 
 namespace quelm::model {
 namespace {

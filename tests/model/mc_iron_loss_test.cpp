@@ -13,7 +13,7 @@
 #include "model/mc_curve_data.h"
 #include "model/mc_key_curves.h"
 #include "support/test_support.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 
 namespace quelm::model {
 namespace {

@@ -20,7 +20,7 @@
 #include "model/element_geometry.h"
 #include "model/model_db.h"
 #include "model/model_scans.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 
 namespace quelm::model {
 namespace {

@@ -12,7 +12,7 @@
 #include "model/model_scans.h"
 #include "model/se_classify.h"
 #include "msk/mask_library.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 
 namespace quelm::model {
 namespace {

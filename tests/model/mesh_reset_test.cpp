@@ -10,7 +10,7 @@
 #include "model/db_subregions_windings.h"
 #include "model/db_test_helpers.h"
 #include "model/model_scans.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 
 namespace quelm::model {
 namespace {

@@ -8,7 +8,7 @@
 #include "base/control_state.h"
 #include "model/db_test_helpers.h"
 #include "model/ndchn_state.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 
 namespace quelm::model {
 namespace {

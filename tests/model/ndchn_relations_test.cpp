@@ -18,7 +18,7 @@
 #include "model/ndchn_open_check.h"
 #include "model/ndchn_state.h"
 #include "model/ndchn_store.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 
 namespace quelm::model {
 namespace {

@@ -13,7 +13,7 @@
 #include "model/db_test_helpers.h"
 #include "model/ndchn_line.h"
 #include "ndchn_test_helpers.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 
 namespace quelm::model {
 namespace {

@@ -9,7 +9,7 @@
 #include "model/db_node_chains.h"
 #include "model/db_subregions_windings.h"
 #include "model/db_test_helpers.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 
 namespace quelm::model {
 namespace {

@@ -15,7 +15,7 @@
 #include "model/db_superelements.h"
 #include "model/model_db.h"
 #include "model/sr_current_density.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 
 namespace quelm::model {
 namespace {

@@ -5,7 +5,7 @@
 #include "model/db_superelements.h"
 #include "qsl/dev_drawing.h"
 #include "qsl/dev_keys_at_point.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 
 namespace quelm::qsl::test {
 namespace {

@@ -7,7 +7,7 @@
 #include "calc/loss_arrays.h"
 #include "calc/multi_ctrl.h"
 #include "dev_model_fixture.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 
 namespace quelm::qsl::test {
 namespace {

@@ -22,7 +22,7 @@
 #include "qsl/lua_model_files.h"
 #include "qsl/qsl_file_menu.h"
 #include "qsl_fixture.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 
 namespace quelm::qsl::test {
 namespace {

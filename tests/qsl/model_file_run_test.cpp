@@ -13,7 +13,7 @@
 #include "model/db_nodes.h"
 #include "msk/mask_library.h"
 #include "support/test_support.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 
 namespace quelm::test {
 namespace {

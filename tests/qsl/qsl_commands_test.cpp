@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 #include "base/errors.h"
 #include "base/program_state.h"
 #include "base/startup_state.h"

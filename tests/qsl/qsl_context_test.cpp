@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 #include "base/errors.h"
 #include "base/control_state.h"
 #include "qsl/qsl_output.h"

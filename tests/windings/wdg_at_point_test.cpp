@@ -13,7 +13,7 @@
 #include "model/db_subregions_windings.h"
 #include "model/db_superelements.h"
 #include "model/model_db.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 #include "windings/ring_model.h"
 
 namespace quelm::model {

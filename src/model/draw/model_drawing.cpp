@@ -4,7 +4,7 @@
 
 #include "grf/grf_state.h"
 #include "model/draw/dxf_entities.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 
 namespace quelm::ui {
 

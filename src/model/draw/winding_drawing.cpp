@@ -1,7 +1,7 @@
 #include "model/draw/winding_drawing.h"
 
 #include "app/mask_front.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 
 namespace quelm::ui {
 

@@ -29,7 +29,7 @@
 #include "model/model_scans.h"
 #include "model/sp_rotor_common.h"
 #include "model/superel_state.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 
 namespace quelm::io {
 

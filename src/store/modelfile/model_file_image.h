@@ -26,7 +26,7 @@
 #include "model/tpl_param_rec.h"
 #include "model/winding_branches.h"
 #include "model/winding_tables.h"
-#include "ui/plot_settings.h"
+#include "grf/plot_settings.h"
 
 namespace quelm::io::mf {
 

@@ -25,7 +25,7 @@
 #include "msk/field_editors.h"
 #include "io/units/lun_pool.h"
 #include "msk/mask_library.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 
 namespace quelm::io {
 

@@ -17,7 +17,7 @@
 #include "io/files/model_file_state.h"
 #include "store/modelfile/param_file.h"
 #include "ui/punch_zones.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 
 namespace quelm::io {
 

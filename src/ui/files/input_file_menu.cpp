@@ -22,7 +22,7 @@
 #include "msk/field_editors.h"
 #include "msk/menus.h"
 #include "qsl/qsl_file_menu.h"
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 
 namespace quelm::ui {
 

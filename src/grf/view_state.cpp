@@ -1,4 +1,4 @@
-#include "ui/view_state.h"
+#include "grf/view_state.h"
 
 #include "base/program_state.h"
 #include "base/control_state.h"

@@ -13,7 +13,7 @@
 #include "model/mesh_commands.h"
 #include "model/ndchn_arc.h"
 #include "model/ndchn_line.h"
-#include "model/window_extent.h"
+#include "model/geometry/window_extent.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "calc/field_constants.h"
 #include "calc/gauss_rules.h"
 #include "calc/shape_functions.h"
-#include "model/coord_helpers.h"
+#include "model/geometry/coord_helpers.h"
 
 namespace quelm::calc {
 

@@ -14,9 +14,9 @@
 #include "calc/element_nodes.h"
 #include "calc/field_constants.h"
 #include "calc/shape_functions.h"
-#include "model/coord_helpers.h"
+#include "model/geometry/coord_helpers.h"
 #include "model/db_elements.h"
-#include "model/edge_normal_tangent.h"
+#include "model/geometry/edge_normal_tangent.h"
 #include "model/model_db.h"
 
 namespace quelm::calc {

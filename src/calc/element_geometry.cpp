@@ -10,7 +10,7 @@
 #include "calc/field_constants.h"
 #include "calc/shape_functions.h"
 #include "grf/grf_state.h"
-#include "model/coord_helpers.h"
+#include "model/geometry/coord_helpers.h"
 #include "model/db_elements.h"
 #include "model/db_relations.h"
 #include "model/model_db.h"

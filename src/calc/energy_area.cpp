@@ -19,7 +19,7 @@
 #include "io/units/fortran_io.h"
 #include "model/db_elements.h"
 #include "model/db_relations.h"
-#include "model/coord_helpers.h"
+#include "model/geometry/coord_helpers.h"
 #include "model/db_superelements.h"
 #include "model/element_geometry.h"
 #include "model/element_selection.h"

@@ -16,7 +16,7 @@
 #include "calc/field_constants.h"
 #include "calc/gauss_rules.h"
 #include "calc/shape_functions.h"
-#include "model/coord_helpers.h"
+#include "model/geometry/coord_helpers.h"
 #include "model/db_elements.h"
 #include "model/db_nodes.h"
 #include "model/db_relations.h"

@@ -7,7 +7,7 @@
 #include "calc/ele_integration.h"
 #include "calc/element_nodes.h"
 #include "grf/grf_state.h"
-#include "model/coord_helpers.h"
+#include "model/geometry/coord_helpers.h"
 #include "model/db_elements.h"
 #include "model/db_nodes.h"
 #include "model/db_relations.h"

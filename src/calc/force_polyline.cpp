@@ -8,7 +8,7 @@
 #include "calc/path_trace.h"
 #include "calc/romberg.h"
 #include "grf/grf_state.h"
-#include "model/coord_helpers.h"
+#include "model/geometry/coord_helpers.h"
 
 namespace quelm::calc {
 

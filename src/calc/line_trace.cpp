@@ -10,12 +10,12 @@
 #include "calc/multi_results.h"
 #include "calc/mesh_walk.h"
 #include "calc/path_trace.h"
-#include "io/polygon_tests.h"
-#include "model/coord_helpers.h"
+#include "model/geometry/polygon_tests.h"
+#include "model/geometry/coord_helpers.h"
 #include "model/db_elements.h"
 #include "model/db_node_chains.h"
 #include "model/db_nodes.h"
-#include "model/intersect_lines.h"
+#include "model/geometry/intersect_lines.h"
 #include "model/model_db.h"
 
 namespace quelm::calc {

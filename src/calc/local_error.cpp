@@ -15,7 +15,7 @@
 #include "calc/element_nodes.h"
 #include "calc/error_estimators.h"
 #include "calc/field_constants.h"
-#include "model/coord_helpers.h"
+#include "model/geometry/coord_helpers.h"
 #include "model/db_relations.h"
 #include "model/model_db.h"
 

@@ -14,7 +14,7 @@
 #include "model/db_elements.h"
 #include "model/db_superelements.h"
 #include "model/model_db.h"
-#include "model/tri_shape.h"
+#include "model/geometry/tri_shape.h"
 
 namespace quelm::calc {
 

@@ -10,7 +10,7 @@
 #include "calc/element_path_points.h"
 #include "calc/field_constants.h"
 #include "grf/grf_state.h"
-#include "model/coord_helpers.h"
+#include "model/geometry/coord_helpers.h"
 #include "model/db_elements.h"
 #include "model/db_superelements.h"
 #include "model/element_geometry.h"

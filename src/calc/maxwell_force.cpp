@@ -15,7 +15,7 @@
 #include "calc/force_polyline.h"
 #include "calc/romberg.h"
 #include "grf/grf_state.h"
-#include "model/coord_helpers.h"
+#include "model/geometry/coord_helpers.h"
 #include "model/db_elements.h"
 #include "model/db_superelements.h"
 #include "model/draw/model_drawing.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "grf/grf_state.h"
-#include "model/coord_helpers.h"
+#include "model/geometry/coord_helpers.h"
 #include "model/db_node_chains.h"
 #include "model/ndchn_state.h"
 #include "model/ndchn_window.h"

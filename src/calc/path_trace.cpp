@@ -12,7 +12,7 @@
 #include "model/db_node_chains.h"
 #include "model/db_nodes.h"
 #include "model/db_relations.h"
-#include "model/intersect_lines.h"
+#include "model/geometry/intersect_lines.h"
 #include "model/model_db.h"
 #include "model/point_search.h"
 

@@ -5,11 +5,11 @@
 #include <cstdlib>
 
 #include "calc/path_trace.h"
-#include "io/polygon_tests.h"
+#include "model/geometry/polygon_tests.h"
 #include "model/db_elements.h"
 #include "model/db_nodes.h"
 #include "model/db_relations.h"
-#include "model/intersect_lines.h"
+#include "model/geometry/intersect_lines.h"
 #include "model/model_db.h"
 #include "model/point_search.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "calc/field_constants.h"
-#include "model/coord_helpers.h"
+#include "model/geometry/coord_helpers.h"
 
 namespace quelm::calc {
 

@@ -1,6 +1,6 @@
 #include "calc/shape_functions.h"
 
-#include "model/tri_shape.h"
+#include "model/geometry/tri_shape.h"
 
 namespace quelm::calc {
 

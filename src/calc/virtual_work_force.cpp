@@ -11,8 +11,8 @@
 #include "calc/shape_functions.h"
 #include "calc/virtual_work.h"
 #include "grf/grf_state.h"
-#include "io/polygon_tests.h"
-#include "model/coord_helpers.h"
+#include "model/geometry/polygon_tests.h"
+#include "model/geometry/coord_helpers.h"
 #include "model/db_elements.h"
 #include "model/draw/model_drawing.h"
 

@@ -13,7 +13,7 @@
 #include "calc/gauss_rules.h"
 #include "calc/shape_functions.h"
 #include "calc/static_field_state.h"
-#include "model/coord_helpers.h"
+#include "model/geometry/coord_helpers.h"
 #include "model/db_relations.h"
 #include "model/db_subregions_windings.h"
 #include "model/db_superelements.h"

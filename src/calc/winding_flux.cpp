@@ -8,7 +8,7 @@
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "calc/flux_linkage.h"
-#include "model/coord_helpers.h"
+#include "model/geometry/coord_helpers.h"
 #include "model/db_elements.h"
 #include "model/db_relations.h"
 #include "model/model_db.h"

@@ -9,7 +9,7 @@
 #include "grf/grf_state.h"
 #include "model/db_elements.h"
 #include "model/db_nodes.h"
-#include "model/intersect_lines.h"
+#include "model/geometry/intersect_lines.h"
 #include "model/model_db.h"
 
 namespace quelm::io {

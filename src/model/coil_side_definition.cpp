@@ -9,7 +9,7 @@
 
 #include "app/mask_front.h"
 #include "calc/element_velocity.h"
-#include "model/coord_helpers.h"
+#include "model/geometry/coord_helpers.h"
 #include "model/db_record_change.h"
 #include "model/db_relations.h"
 #include "model/db_subregions_windings.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "base/control_state.h"
-#include "model/coord_helpers.h"
+#include "model/geometry/coord_helpers.h"
 #include "model/db_bookkeeping.h"
 #include "model/db_elements.h"
 #include "model/db_node_chains.h"

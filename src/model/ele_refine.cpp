@@ -8,7 +8,7 @@
 #include "app/mask_front.h"
 #include "base/control_state.h"
 #include "calc/node_vp_local.h"
-#include "model/coord_helpers.h"
+#include "model/geometry/coord_helpers.h"
 #include "model/db_elements.h"
 #include "model/db_node_chains.h"
 #include "model/db_nodes.h"

@@ -11,7 +11,7 @@
 #include "grf/grf_state.h"
 #include "io/units/fortran_io.h"
 #include "store/buffers/work_buffer_tmp.h"
-#include "model/coord_helpers.h"
+#include "model/geometry/coord_helpers.h"
 #include "model/db_elements.h"
 #include "model/db_node_chains.h"
 #include "model/db_nodes.h"

@@ -6,7 +6,7 @@
 
 #include "base/program_state.h"
 #include "grf/grf_state.h"
-#include "io/polygon_tests.h"
+#include "model/geometry/polygon_tests.h"
 #include "model/db_bookkeeping.h"
 #include "model/db_elements.h"
 #include "model/db_node_chains.h"
@@ -16,7 +16,7 @@
 #include "model/db_superelements.h"
 #include "model/mesh_order.h"
 #include "model/model_db.h"
-#include "model/plane_geometry.h"
+#include "model/geometry/plane_geometry.h"
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"
 

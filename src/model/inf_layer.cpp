@@ -20,7 +20,7 @@
 #include "model/mesh_settings.h"
 #include "model/model_db.h"
 #include "model/ndchn_loops.h"
-#include "model/plane_geometry.h"
+#include "model/geometry/plane_geometry.h"
 #include "model/point_search.h"
 #include "model/se_cycles.h"
 #include "model/tri_pairing.h"

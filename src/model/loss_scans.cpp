@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdlib>
 
-#include "io/polygon_tests.h"
+#include "model/geometry/polygon_tests.h"
 #include "model/db_elements.h"
 #include "model/db_nodes.h"
 #include "model/machine_data.h"

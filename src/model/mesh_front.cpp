@@ -10,7 +10,7 @@
 #include "app/mask_front.h"
 #include "base/control_state.h"
 #include "grf/grf_state.h"
-#include "model/coord_helpers.h"
+#include "model/geometry/coord_helpers.h"
 #include "model/db_elements.h"
 #include "model/db_nodes.h"
 #include "model/db_superelements.h"

@@ -11,7 +11,7 @@
 #include <limits>
 #include <vector>
 
-#include "io/polygon_tests.h"
+#include "model/geometry/polygon_tests.h"
 #include "model/mesh_front_internal.h"
 #include "model/mesh_ring.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/control_state.h"
-#include "io/polygon_tests.h"
-#include "model/coord_helpers.h"
+#include "model/geometry/polygon_tests.h"
+#include "model/geometry/coord_helpers.h"
 #include "model/db_elements.h"
 #include "model/db_nodes.h"
 #include "model/db_relations.h"

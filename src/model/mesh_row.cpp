@@ -7,14 +7,14 @@
 
 #include "base/control_state.h"
 #include "grf/grf_state.h"
-#include "io/polygon_tests.h"
-#include "model/coord_helpers.h"
+#include "model/geometry/polygon_tests.h"
+#include "model/geometry/coord_helpers.h"
 #include "model/db_elements.h"
 #include "model/db_nodes.h"
 #include "model/db_superelements.h"
 #include "model/mesh_rows_internal.h"
 #include "model/mesh_settings.h"
-#include "model/plane_geometry.h"
+#include "model/geometry/plane_geometry.h"
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"
 

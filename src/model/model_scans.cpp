@@ -8,7 +8,7 @@
 #include "base/control_state.h"
 #include "calc/ele_integration.h"
 #include "grf/grf_state.h"
-#include "model/coord_helpers.h"
+#include "model/geometry/coord_helpers.h"
 #include "model/db_bookkeeping.h"
 #include "model/db_elements.h"
 #include "model/db_nodes.h"

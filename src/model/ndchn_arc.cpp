@@ -8,10 +8,10 @@
 #include "base/control_state.h"
 #include "grf/grf_state.h"
 #include "model/draw/dxf_entities.h"
-#include "model/coord_helpers.h"
+#include "model/geometry/coord_helpers.h"
 #include "model/ndchn_line.h"
 #include "model/ndchn_store.h"
-#include "model/plane_geometry.h"
+#include "model/geometry/plane_geometry.h"
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"
 

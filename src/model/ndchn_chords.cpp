@@ -5,7 +5,7 @@
 
 #include "model/db_node_chains.h"
 #include "model/db_nodes.h"
-#include "model/intersect_lines.h"
+#include "model/geometry/intersect_lines.h"
 #include "model/model_db.h"
 
 namespace quelm::model {

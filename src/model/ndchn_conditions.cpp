@@ -7,7 +7,7 @@
 #include "calc/airgap_helpers.h"
 #include "base/control_state.h"
 #include "grf/grf_state.h"
-#include "io/polygon_tests.h"
+#include "model/geometry/polygon_tests.h"
 #include "model/boundary_conditions.h"
 #include "model/db_elements.h"
 #include "model/db_nodes.h"

@@ -9,7 +9,7 @@
 #include "model/db_node_chains.h"
 #include "model/db_nodes.h"
 #include "model/db_points_lines.h"
-#include "model/intersect_lines.h"
+#include "model/geometry/intersect_lines.h"
 #include "model/mesh_delete.h"
 #include "model/ndchn_delete.h"
 #include "model/ndchn_relations.h"

@@ -7,7 +7,7 @@
 #include "base/program_state.h"
 #include "base/machine_param.h"
 #include "grf/grf_state.h"
-#include "io/polygon_tests.h"
+#include "model/geometry/polygon_tests.h"
 #include "model/cad_param_table.h"
 #include "model/db_node_chains.h"
 #include "model/db_nodes.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/mask_front.h"
-#include "model/coord_helpers.h"
+#include "model/geometry/coord_helpers.h"
 #include "model/ndchn_store.h"
-#include "model/plane_geometry.h"
+#include "model/geometry/plane_geometry.h"
 
 namespace quelm::model {
 

@@ -14,7 +14,7 @@
 #include "model/model_db.h"
 #include "model/ndchn_relations.h"
 #include "model/ndchn_state.h"
-#include "model/plane_geometry.h"
+#include "model/geometry/plane_geometry.h"
 #include "model/point_search.h"
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "grf/grf_state.h"
-#include "io/polygon_tests.h"
+#include "model/geometry/polygon_tests.h"
 #include "model/db_elements.h"
 #include "model/db_nodes.h"
 #include "model/model_db.h"

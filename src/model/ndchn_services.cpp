@@ -9,7 +9,7 @@
 #include "model/boundary_chains.h"
 #include "model/db_node_chains.h"
 #include "model/db_nodes.h"
-#include "model/intersect_lines.h"
+#include "model/geometry/intersect_lines.h"
 #include "model/model_db.h"
 #include "model/model_scans.h"
 #include "model/ndchn_line.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/control_state.h"
-#include "model/coord_helpers.h"
+#include "model/geometry/coord_helpers.h"
 #include "model/mesh_at_point.h"
 #include "model/ndchn_graded.h"
 #include "model/ndchn_line.h"

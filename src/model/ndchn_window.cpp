@@ -10,7 +10,7 @@
 #include "model/db_points_lines.h"
 #include "model/model_db.h"
 #include "model/ndchn_state.h"
-#include "model/window_extent.h"
+#include "model/geometry/window_extent.h"
 
 namespace quelm::model {
 

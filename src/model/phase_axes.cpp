@@ -8,7 +8,7 @@
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "base/machine_param.h"
-#include "model/coord_helpers.h"
+#include "model/geometry/coord_helpers.h"
 #include "model/db_subregions_windings.h"
 #include "model/point_search.h"
 #include "model/slot_search.h"

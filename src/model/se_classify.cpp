@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "base/control_state.h"
-#include "io/polygon_tests.h"
+#include "model/geometry/polygon_tests.h"
 #include "model/db_bookkeeping.h"
 #include "model/db_node_chains.h"
 #include "model/db_nodes.h"
 #include "model/model_db.h"
 #include "model/ndchn_line.h"
 #include "model/ndchn_store.h"
-#include "model/plane_geometry.h"
+#include "model/geometry/plane_geometry.h"
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "grf/grf_state.h"
-#include "io/polygon_tests.h"
+#include "model/geometry/polygon_tests.h"
 #include "model/db_bookkeeping.h"
 #include "model/db_node_chains.h"
 #include "model/db_nodes.h"

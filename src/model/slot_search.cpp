@@ -7,7 +7,7 @@
 
 #include "calc/move_paths.h"
 #include "calc/path_trace.h"
-#include "model/coord_helpers.h"
+#include "model/geometry/coord_helpers.h"
 #include "model/db_elements.h"
 #include "model/db_nodes.h"
 #include "model/db_relations.h"

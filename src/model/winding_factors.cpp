@@ -12,7 +12,7 @@
 #include "calc/multi_ctrl.h"
 #include "calc/multi_wdg_tab.h"
 #include "io/units/fortran_io.h"
-#include "model/coord_helpers.h"
+#include "model/geometry/coord_helpers.h"
 #include "model/db_relations.h"
 #include "model/db_subregions_windings.h"
 #include "model/model_db.h"

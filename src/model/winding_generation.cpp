@@ -11,7 +11,7 @@
 #include "base/machine_param.h"
 #include "io/units/fortran_io.h"
 #include "model/coil_side_definition.h"
-#include "model/coord_helpers.h"
+#include "model/geometry/coord_helpers.h"
 #include "model/ndchn_line.h"
 #include "model/wdg_at_point.h"
 #include "model/winding_tables.h"

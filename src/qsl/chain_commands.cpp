@@ -5,10 +5,10 @@
 #include <string>
 
 #include "base/control_state.h"
-#include "model/coord_helpers.h"
+#include "model/geometry/coord_helpers.h"
 #include "model/ndchn_arc.h"
 #include "model/ndchn_line.h"
-#include "model/window_extent.h"
+#include "model/geometry/window_extent.h"
 #include "qsl/qsl_conventions.h"
 #include "qsl/qsl_output.h"
 #include "qsl/qsl_state.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "grf/grf_state.h"
-#include "model/coord_helpers.h"
+#include "model/geometry/coord_helpers.h"
 #include "qsl/qsl_output.h"
 #include "qsl/qsl_state.h"
 #include "grf/view_state.h"

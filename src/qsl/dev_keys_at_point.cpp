@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "grf/grf_state.h"
-#include "io/polygon_tests.h"
+#include "model/geometry/polygon_tests.h"
 #include "model/point_search.h"
 #include "qsl/dev_access.h"
 #include "qsl/dev_commands.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "model/coord_helpers.h"
+#include "model/geometry/coord_helpers.h"
 #include "model/ndchn_conditions.h"
 
 namespace quelm::qsl {

@@ -7,7 +7,7 @@
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "grf/grf_state.h"
-#include "model/coord_helpers.h"
+#include "model/geometry/coord_helpers.h"
 #include "model/db_elements.h"
 #include "model/model_db.h"
 #include "model/ndchn_state.h"

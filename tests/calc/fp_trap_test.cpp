@@ -21,7 +21,7 @@
 #include "calc/sparse_state.h"
 #include "db_mesh.h"
 #include "io/elemat_file.h"
-#include "model/edge_normal_tangent.h"
+#include "model/geometry/edge_normal_tangent.h"
 #include "model/transf_matr.h"
 
 namespace quelm::calc {

@@ -13,7 +13,7 @@
 #include "model/db_nodes.h"
 #include "model/db_superelements.h"
 #include "model/model_db.h"
-#include "model/tri_shape.h"
+#include "model/geometry/tri_shape.h"
 
 namespace quelm::calc {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "calc/gauss_rules.h"
 #include "calc/shape_functions.h"
-#include "model/tri_shape.h"
+#include "model/geometry/tri_shape.h"
 
 namespace quelm::calc {
 namespace {

@@ -8,7 +8,7 @@
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "calc/eval_state.h"
-#include "model/coord_helpers.h"
+#include "model/geometry/coord_helpers.h"
 #include "model/db_test_helpers.h"
 #include "model/ndchn_state.h"
 #include "grf/view_state.h"

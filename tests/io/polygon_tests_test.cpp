@@ -1,11 +1,11 @@
-#include "io/polygon_tests.h"
+#include "model/geometry/polygon_tests.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <vector>
 
-#include "model/coord_helpers.h"
+#include "model/geometry/coord_helpers.h"
 
 namespace quelm::io {
 namespace {

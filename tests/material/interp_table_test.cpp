@@ -1,5 +1,5 @@
 // The table interpolation of the remanence functions and the motor characteristics.
-#include "model/interp_table.h"
+#include "model/geometry/interp_table.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "base/machine_param.h"
-#include "model/coord_helpers.h"
+#include "model/geometry/coord_helpers.h"
 #include "model/db_nodes.h"
 #include "model/db_relations.h"
 #include "model/db_subregions_windings.h"

@@ -10,7 +10,7 @@
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "base/machine_param.h"
-#include "model/coord_helpers.h"
+#include "model/geometry/coord_helpers.h"
 #include "model/db_superelements.h"
 #include "model/magnet_defaults.h"
 #include "model/model_db.h"

@@ -1,4 +1,4 @@
-#include "model/construction_helpers.h"
+#include "model/geometry/construction_helpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "model/coord_helpers.h"
+#include "model/geometry/coord_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "base/control_state.h"
 #include "grf/grf_state.h"
-#include "model/angle_pairs.h"
+#include "model/geometry/angle_pairs.h"
 
 namespace quelm::model {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/control_state.h"
-#include "model/coord_helpers.h"
+#include "model/geometry/coord_helpers.h"
 #include "model/db_curves.h"
 #include "model/db_groups.h"
 #include "model/db_points_lines.h"

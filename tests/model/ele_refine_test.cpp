@@ -11,7 +11,7 @@
 
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "model/coord_helpers.h"
+#include "model/geometry/coord_helpers.h"
 #include "model/db_elements.h"
 #include "model/db_node_chains.h"
 #include "model/db_nodes.h"

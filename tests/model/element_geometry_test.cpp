@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "calc/ele_integration.h"
-#include "model/coord_helpers.h"
+#include "model/geometry/coord_helpers.h"
 #include "model/db_test_helpers.h"
 
 namespace quelm::model {

@@ -1,12 +1,12 @@
-#include "model/intersect_lines.h"
+#include "model/geometry/intersect_lines.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "base/control_state.h"
-#include "model/edge_normal_tangent.h"
-#include "model/plane_geometry.h"
+#include "model/geometry/edge_normal_tangent.h"
+#include "model/geometry/plane_geometry.h"
 
 namespace quelm::model {
 namespace {

@@ -21,7 +21,7 @@
 #include "model/ndchn_arc.h"
 #include "model/ndchn_line.h"
 #include "model/point_search.h"
-#include "model/window_extent.h"
+#include "model/geometry/window_extent.h"
 #include "support/test_support.h"
 
 namespace quelm::model::test {

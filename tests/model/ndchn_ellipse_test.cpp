@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "model/fillet_center.h"
+#include "model/geometry/fillet_center.h"
 #include "ndchn_test_helpers.h"
 
 namespace quelm::model {

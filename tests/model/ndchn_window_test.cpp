@@ -9,7 +9,7 @@
 #include "grf/grf_state.h"
 #include "model/db_test_helpers.h"
 #include "model/ndchn_state.h"
-#include "model/window_extent.h"
+#include "model/geometry/window_extent.h"
 
 namespace quelm::model {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "base/control_state.h"
 #include "grf/grf_state.h"
-#include "model/coord_helpers.h"
+#include "model/geometry/coord_helpers.h"
 
 namespace quelm::ui {
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "base/control_state.h"
-#include "model/coord_helpers.h"
+#include "model/geometry/coord_helpers.h"
 #include "model/db_node_chains.h"
 #include "model/db_superelements.h"
 #include "model/db_test_helpers.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "base/program_state.h"
-#include "model/coord_helpers.h"
+#include "model/geometry/coord_helpers.h"
 #include "model/model_db.h"
 #include "model/wdg_at_point.h"
 #include "model/winding_tables.h"

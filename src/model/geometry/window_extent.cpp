@@ -1,4 +1,4 @@
-#include "model/window_extent.h"
+#include "model/geometry/window_extent.h"
 
 #include <algorithm>
 #include <cmath>

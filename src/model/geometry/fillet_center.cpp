@@ -1,10 +1,10 @@
-#include "model/fillet_center.h"
+#include "model/geometry/fillet_center.h"
 
 #include <array>
 #include <cmath>
 
-#include "model/coord_helpers.h"
-#include "model/intersect_lines.h"
+#include "model/geometry/coord_helpers.h"
+#include "model/geometry/intersect_lines.h"
 #include "model/draw/model_drawing.h"
 
 namespace quelm::model {

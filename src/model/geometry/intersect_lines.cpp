@@ -1,4 +1,4 @@
-#include "model/intersect_lines.h"
+#include "model/geometry/intersect_lines.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "model/edge_normal_tangent.h"
+#include "model/geometry/edge_normal_tangent.h"
 
 #include <cmath>
 

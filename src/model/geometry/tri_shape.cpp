@@ -1,4 +1,4 @@
-#include "model/tri_shape.h"
+#include "model/geometry/tri_shape.h"
 
 namespace quelm::model {
 

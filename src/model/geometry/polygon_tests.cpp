@@ -1,10 +1,10 @@
-#include "io/polygon_tests.h"
+#include "model/geometry/polygon_tests.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "model/angle_pairs.h"
-#include "model/coord_helpers.h"
+#include "model/geometry/angle_pairs.h"
+#include "model/geometry/coord_helpers.h"
 
 namespace quelm::io {
 

@@ -1,4 +1,4 @@
-#include "model/interp_table.h"
+#include "model/geometry/interp_table.h"
 
 #include <algorithm>
 #include <cmath>

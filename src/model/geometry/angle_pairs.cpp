@@ -1,9 +1,9 @@
-#include "model/angle_pairs.h"
+#include "model/geometry/angle_pairs.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "model/coord_helpers.h"
+#include "model/geometry/coord_helpers.h"
 
 namespace quelm::model {
 

@@ -1,10 +1,10 @@
-#include "model/plane_geometry.h"
+#include "model/geometry/plane_geometry.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "grf/grf_state.h"
-#include "model/coord_helpers.h"
+#include "model/geometry/coord_helpers.h"
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"
 

@@ -1,4 +1,4 @@
-#include "model/coord_helpers.h"
+#include "model/geometry/coord_helpers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,10 +6,10 @@
 #include <array>
 #include <cstdint>
 
-#include "model/db_elements.h"
-#include "model/db_nodes.h"
-#include "model/db_superelements.h"
-#include "model/model_db.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_nodes.h"
+#include "model/db/db_superelements.h"
+#include "model/db/model_db.h"
 
 namespace quelm::bench {
 

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <numbers>
 
-#include "model/db_elements.h"
-#include "model/db_nodes.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_nodes.h"
 
 namespace quelm::bench {
 

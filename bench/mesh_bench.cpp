@@ -10,9 +10,9 @@
 
 #include "base/program_state.h"
 #include "mesh_angles.h"
-#include "model/db_elements.h"
-#include "model/db_nodes.h"
-#include "model/db_superelements.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_nodes.h"
+#include "model/db/db_superelements.h"
 #include "model/mesh_front.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "model/db_elements.h"
-#include "model/db_superelements.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_superelements.h"
 #include "model/mesh_commands.h"
 #include "model/ndchn_arc.h"
 #include "model/ndchn_line.h"

@@ -7,11 +7,11 @@
 #include "full_model.h"
 #include "base/program_state.h"
 #include "grf/grf_state.h"
-#include "model/db_elements.h"
-#include "model/db_nodes.h"
-#include "model/db_superelements.h"
-#include "model/model_db.h"
-#include "model/point_search.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_nodes.h"
+#include "model/db/db_superelements.h"
+#include "model/db/model_db.h"
+#include "model/db/point_search.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include "base/program_state.h"
 #include "full_model.h"
 #include "store/modelfile/model_file.h"
-#include "model/db_elements.h"
-#include "model/db_node_chains.h"
-#include "model/db_nodes.h"
-#include "model/db_superelements.h"
-#include "model/model_db.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_node_chains.h"
+#include "model/db/db_nodes.h"
+#include "model/db/db_superelements.h"
+#include "model/db/model_db.h"
 
 namespace {
 

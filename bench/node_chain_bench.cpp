@@ -5,7 +5,7 @@
 
 #include "base/program_state.h"
 #include "grf/grf_state.h"
-#include "model/db_node_chains.h"
+#include "model/db/db_node_chains.h"
 #include "model/ndchn_arc.h"
 #include "model/ndchn_delete.h"
 #include "model/ndchn_line.h"

@@ -14,8 +14,8 @@
 #include "store/modelfile/model_file.h"
 #include "store/modelfile/model_file_open.h"
 #include "store/buffers/work_buffers.h"
-#include "model/db_elements.h"
-#include "model/model_db.h"
+#include "model/db/db_elements.h"
+#include "model/db/model_db.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "store/modelfile/model_save.h"
 #include "store/modelfile/protocol_file.h"
 #include "io/files/run_scratch.h"
-#include "model/model_scans.h"
+#include "model/db/model_scans.h"
 #include "model/ndchn_window.h"
 #include "io/units/lun_pool.h"
 #include "msk/mask_library.h"

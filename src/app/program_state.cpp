@@ -36,7 +36,7 @@
 #include "model/magnet_defaults.h"
 #include "model/mc_curve_data.h"
 #include "model/mc_key_curves.h"
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 #include "model/ndchn_state.h"
 #include "model/winding_tables.h"
 #include "model/machine_data.h"

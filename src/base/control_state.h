@@ -54,7 +54,7 @@ class CtrlWordBlock {
 };
 
 // Words of the block that the defaults and the parameter file name (the model scans name
-// theirs in model/model_scans.h).
+// theirs in model/db/model_scans.h).
 inline constexpr std::size_t kWordFactor1 = 0;         // control factors (real)
 inline constexpr std::size_t kWordFactor2 = 1;
 inline constexpr std::size_t kWordKeptLogical = 3;     // logical kept by the model file

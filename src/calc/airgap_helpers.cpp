@@ -9,12 +9,12 @@
 #include "calc/airgap_elements.h"
 #include "base/machine_param.h"
 #include "model/geometry/coord_helpers.h"
-#include "model/db_elements.h"
-#include "model/db_nodes.h"
-#include "model/db_superelements.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_nodes.h"
+#include "model/db/db_superelements.h"
 #include "model/element_geometry.h"
 #include "model/mesh_order.h"
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 #include "model/ndchn_line.h"
 
 namespace quelm::calc {

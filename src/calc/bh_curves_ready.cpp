@@ -9,7 +9,7 @@
 #include "calc/solver_control.h"
 #include "model/mc_calc_curves.h"
 #include "model/mc_key_curves.h"
-#include "model/model_scans.h"
+#include "model/db/model_scans.h"
 
 namespace quelm::calc {
 

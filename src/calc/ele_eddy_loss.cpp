@@ -6,7 +6,7 @@
 
 #include "base/control_state.h"
 #include "calc/flux_linkage.h"
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 
 namespace quelm::calc {
 

@@ -5,8 +5,8 @@
 #include "calc/element_energy.h"
 #include "calc/element_nodes.h"
 #include "calc/field_constants.h"
-#include "model/db_elements.h"
-#include "model/model_db.h"
+#include "model/db/db_elements.h"
+#include "model/db/model_db.h"
 
 namespace quelm::calc {
 

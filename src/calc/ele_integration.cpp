@@ -10,9 +10,9 @@
 #include "calc/gauss_rules.h"
 #include "calc/shape_functions.h"
 #include "model/geometry/coord_helpers.h"
-#include "model/db_elements.h"
-#include "model/db_nodes.h"
-#include "model/model_db.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_nodes.h"
+#include "model/db/model_db.h"
 
 namespace quelm::calc {
 

@@ -15,9 +15,9 @@
 #include "calc/field_constants.h"
 #include "calc/shape_functions.h"
 #include "model/geometry/coord_helpers.h"
-#include "model/db_elements.h"
+#include "model/db/db_elements.h"
 #include "model/geometry/edge_normal_tangent.h"
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 
 namespace quelm::calc {
 

@@ -11,9 +11,9 @@
 #include "calc/shape_functions.h"
 #include "grf/grf_state.h"
 #include "model/geometry/coord_helpers.h"
-#include "model/db_elements.h"
-#include "model/db_relations.h"
-#include "model/model_db.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_relations.h"
+#include "model/db/model_db.h"
 #include "model/transf_matr.h"
 
 namespace quelm::calc {

@@ -4,7 +4,7 @@
 
 #include "base/control_state.h"
 #include "model/element_geometry.h"
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 
 namespace quelm::calc {
 

@@ -9,11 +9,11 @@
 #include "calc/solver_control.h"
 #include "calc/sparse_state.h"
 #include "calc/static_field_state.h"
-#include "model/db_elements.h"
+#include "model/db/db_elements.h"
 #include "model/magnet_defaults.h"
 #include "model/magnet_scan.h"
 #include "model/mc_key_curves.h"
-#include "model/model_scans.h"
+#include "model/db/model_scans.h"
 
 namespace quelm::calc {
 

@@ -25,7 +25,7 @@
 #include "store/buffers/work_buffer_tmp.h"
 #include "model/slim_couplings.h"
 #include "model/velocity_nodes.h"
-#include "model/db_elements.h"
+#include "model/db/db_elements.h"
 #include "model/ele_refine.h"
 #include "model/mc_reluct.h"
 #include "ui/field_masks.h"

@@ -8,12 +8,12 @@
 #include "calc/element_nodes.h"
 #include "grf/grf_state.h"
 #include "model/geometry/coord_helpers.h"
-#include "model/db_elements.h"
-#include "model/db_nodes.h"
-#include "model/db_relations.h"
-#include "model/db_subregions_windings.h"
-#include "model/db_superelements.h"
-#include "model/model_db.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_nodes.h"
+#include "model/db/db_relations.h"
+#include "model/db/db_subregions_windings.h"
+#include "model/db/db_superelements.h"
+#include "model/db/model_db.h"
 #include "model/draw/model_drawing.h"
 
 namespace quelm::calc {

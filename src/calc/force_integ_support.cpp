@@ -4,8 +4,8 @@
 #include "base/control_state.h"
 #include "calc/eval_state.h"
 #include "io/units/fortran_io.h"
-#include "model/model_db.h"
-#include "model/model_scans.h"
+#include "model/db/model_db.h"
+#include "model/db/model_scans.h"
 
 namespace quelm::calc {
 

@@ -4,7 +4,7 @@
 
 #include "base/control_state.h"
 #include "calc/force_integ_support.h"
-#include "model/db_elements.h"
+#include "model/db/db_elements.h"
 #include "ui/field_masks.h"
 
 namespace quelm::calc {

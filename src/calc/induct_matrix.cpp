@@ -20,7 +20,7 @@
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
 #include "io/units/iostat.h"
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 
 namespace quelm::calc {
 

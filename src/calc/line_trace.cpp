@@ -12,11 +12,11 @@
 #include "calc/path_trace.h"
 #include "model/geometry/polygon_tests.h"
 #include "model/geometry/coord_helpers.h"
-#include "model/db_elements.h"
-#include "model/db_node_chains.h"
-#include "model/db_nodes.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_node_chains.h"
+#include "model/db/db_nodes.h"
 #include "model/geometry/intersect_lines.h"
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 
 namespace quelm::calc {
 

@@ -16,8 +16,8 @@
 #include "calc/error_estimators.h"
 #include "calc/field_constants.h"
 #include "model/geometry/coord_helpers.h"
-#include "model/db_relations.h"
-#include "model/model_db.h"
+#include "model/db/db_relations.h"
+#include "model/db/model_db.h"
 
 namespace quelm::calc {
 

@@ -11,9 +11,9 @@
 #include "calc/coord_scope.h"
 #include "calc/element_flux.h"
 #include "calc/shape_functions.h"
-#include "model/db_elements.h"
-#include "model/db_superelements.h"
-#include "model/model_db.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_superelements.h"
+#include "model/db/model_db.h"
 #include "model/geometry/tri_shape.h"
 
 namespace quelm::calc {

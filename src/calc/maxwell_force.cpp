@@ -16,8 +16,8 @@
 #include "calc/romberg.h"
 #include "grf/grf_state.h"
 #include "model/geometry/coord_helpers.h"
-#include "model/db_elements.h"
-#include "model/db_superelements.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_superelements.h"
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"
 

@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <limits>
 
-#include "model/db_elements.h"
-#include "model/db_nodes.h"
-#include "model/db_relations.h"
-#include "model/model_db.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_nodes.h"
+#include "model/db/db_relations.h"
+#include "model/db/model_db.h"
 #include "model/ndchn_chords.h"
-#include "model/point_search.h"
+#include "model/db/point_search.h"
 
 namespace quelm::calc {
 

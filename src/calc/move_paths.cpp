@@ -4,10 +4,10 @@
 
 #include "grf/grf_state.h"
 #include "model/geometry/coord_helpers.h"
-#include "model/db_node_chains.h"
+#include "model/db/db_node_chains.h"
 #include "model/ndchn_state.h"
 #include "model/ndchn_window.h"
-#include "model/point_search.h"
+#include "model/db/point_search.h"
 #include "model/draw/model_drawing.h"
 
 namespace quelm::calc {

@@ -12,8 +12,8 @@
 #include "io/units/iostat.h"
 #include "io/files/model_file_state.h"
 #include "ui/files/title_input.h"
-#include "model/db_subregions_windings.h"
-#include "model/model_db.h"
+#include "model/db/db_subregions_windings.h"
+#include "model/db/model_db.h"
 
 namespace quelm::calc {
 

@@ -5,9 +5,9 @@
 #include <limits>
 
 #include "base/control_state.h"
-#include "model/db_elements.h"
-#include "model/db_nodes.h"
-#include "model/model_db.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_nodes.h"
+#include "model/db/model_db.h"
 
 namespace quelm::calc {
 

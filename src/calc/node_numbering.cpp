@@ -9,9 +9,9 @@
 #include "base/control_state.h"
 #include "calc/element_state.h"
 #include "calc/static_field_state.h"
-#include "model/db_nodes.h"
+#include "model/db/db_nodes.h"
 #include "model/element_geometry.h"
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 #include "model/draw/model_drawing.h"
 
 namespace quelm::calc {

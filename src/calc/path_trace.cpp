@@ -8,13 +8,13 @@
 #include "calc/coord_scope.h"
 #include "calc/multi_results.h"
 #include "calc/mesh_walk.h"
-#include "model/db_elements.h"
-#include "model/db_node_chains.h"
-#include "model/db_nodes.h"
-#include "model/db_relations.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_node_chains.h"
+#include "model/db/db_nodes.h"
+#include "model/db/db_relations.h"
 #include "model/geometry/intersect_lines.h"
-#include "model/model_db.h"
-#include "model/point_search.h"
+#include "model/db/model_db.h"
+#include "model/db/point_search.h"
 
 namespace quelm::calc {
 

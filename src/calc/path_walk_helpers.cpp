@@ -6,12 +6,12 @@
 
 #include "calc/path_trace.h"
 #include "model/geometry/polygon_tests.h"
-#include "model/db_elements.h"
-#include "model/db_nodes.h"
-#include "model/db_relations.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_nodes.h"
+#include "model/db/db_relations.h"
 #include "model/geometry/intersect_lines.h"
-#include "model/model_db.h"
-#include "model/point_search.h"
+#include "model/db/model_db.h"
+#include "model/db/point_search.h"
 
 namespace quelm::calc {
 

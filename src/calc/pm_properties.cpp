@@ -9,8 +9,8 @@
 #include "base/control_state.h"
 #include "calc/result_reset.h"
 #include "model/magnet_defaults.h"
-#include "model/model_db.h"
-#include "model/model_scans.h"
+#include "model/db/model_db.h"
+#include "model/db/model_scans.h"
 #include "model/draw/model_drawing.h"
 
 namespace quelm::calc {

@@ -11,8 +11,8 @@
 #include "calc/flux_linkage.h"
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
-#include "model/model_db.h"
-#include "model/point_search.h"
+#include "model/db/model_db.h"
+#include "model/db/point_search.h"
 #include "ui/ele_local_coords.h"
 
 namespace quelm::calc {

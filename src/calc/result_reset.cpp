@@ -4,7 +4,7 @@
 #include "calc/calc_results.h"
 #include "calc/loss_arrays.h"
 #include "calc/multi_ctrl.h"
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 
 namespace quelm::calc {
 

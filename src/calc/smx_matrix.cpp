@@ -3,10 +3,10 @@
 #include <cstdlib>
 
 #include "base/program_state.h"
-#include "model/db_relations.h"
-#include "model/db_subregions_windings.h"
-#include "model/db_superelements.h"
-#include "model/model_db.h"
+#include "model/db/db_relations.h"
+#include "model/db/db_subregions_windings.h"
+#include "model/db/db_superelements.h"
+#include "model/db/model_db.h"
 
 namespace quelm::calc {
 

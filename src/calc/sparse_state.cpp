@@ -1,7 +1,7 @@
 #include "calc/sparse_state.h"
 
 #include "calc/eigen_bridge.h"
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 
 namespace quelm::calc {
 

@@ -13,7 +13,7 @@
 #include "grf/grf_state.h"
 #include "model/geometry/polygon_tests.h"
 #include "model/geometry/coord_helpers.h"
-#include "model/db_elements.h"
+#include "model/db/db_elements.h"
 #include "model/draw/model_drawing.h"
 
 namespace quelm::calc {

@@ -19,7 +19,7 @@
 #include "calc/static_field_state.h"
 #include "calc/winding_coupling.h"
 #include "io/elemat_file.h"
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 
 namespace quelm::calc {
 

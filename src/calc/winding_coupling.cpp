@@ -14,10 +14,10 @@
 #include "calc/shape_functions.h"
 #include "calc/static_field_state.h"
 #include "model/geometry/coord_helpers.h"
-#include "model/db_relations.h"
-#include "model/db_subregions_windings.h"
-#include "model/db_superelements.h"
-#include "model/model_db.h"
+#include "model/db/db_relations.h"
+#include "model/db/db_subregions_windings.h"
+#include "model/db/db_superelements.h"
+#include "model/db/model_db.h"
 #include "model/winding_tables.h"
 
 namespace quelm::calc {

@@ -9,9 +9,9 @@
 #include "base/control_state.h"
 #include "calc/flux_linkage.h"
 #include "model/geometry/coord_helpers.h"
-#include "model/db_elements.h"
-#include "model/db_relations.h"
-#include "model/model_db.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_relations.h"
+#include "model/db/model_db.h"
 #include "grf/plot_settings.h"
 
 namespace quelm::calc {

@@ -7,10 +7,10 @@
 #include "calc/path_trace.h"
 #include "calc/shape_functions.h"
 #include "grf/grf_state.h"
-#include "model/db_elements.h"
-#include "model/db_nodes.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_nodes.h"
 #include "model/geometry/intersect_lines.h"
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 
 namespace quelm::io {
 

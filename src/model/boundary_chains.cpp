@@ -4,12 +4,12 @@
 #include <cstdlib>
 
 #include "grf/grf_state.h"
-#include "model/db_node_chains.h"
-#include "model/db_nodes.h"
-#include "model/db_superelements.h"
+#include "model/db/db_node_chains.h"
+#include "model/db/db_nodes.h"
+#include "model/db/db_superelements.h"
 #include "model/mesh_order.h"
 #include "model/mesh_settings.h"
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 #include "model/superel_state.h"
 #include "model/draw/model_drawing.h"
 

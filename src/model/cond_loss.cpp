@@ -8,9 +8,9 @@
 #include "base/control_state.h"
 #include "calc/loss_data.h"
 #include "calc/loss_results.h"
-#include "model/db_elements.h"
+#include "model/db/db_elements.h"
 #include "model/element_geometry.h"
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 #include "model/draw/model_drawing.h"
 
 namespace quelm::model {

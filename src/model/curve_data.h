@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 
 namespace quelm::model {
 

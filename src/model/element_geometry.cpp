@@ -6,8 +6,8 @@
 #include "calc/ele_integration.h"
 #include "grf/grf_state.h"
 #include "model/geometry/coord_helpers.h"
-#include "model/db_elements.h"
-#include "model/db_nodes.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_nodes.h"
 #include "model/draw/model_drawing.h"
 
 namespace quelm::model {

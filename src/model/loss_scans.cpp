@@ -5,11 +5,11 @@
 #include <cstdlib>
 
 #include "model/geometry/polygon_tests.h"
-#include "model/db_elements.h"
-#include "model/db_nodes.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_nodes.h"
 #include "model/machine_data.h"
 #include "model/mesh_order.h"
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 
 namespace quelm::model {
 

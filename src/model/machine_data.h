@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 
 namespace quelm::model {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/point_search.h"  // kNoMeshAtPointer, kMeshDataError
+#include "model/db/point_search.h"  // kNoMeshAtPointer, kMeshDataError
 
 namespace quelm::model {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/control_state.h"
-#include "model/db_superelements.h"
+#include "model/db/db_superelements.h"
 #include "model/material_assignment.h"
 #include "model/se_material.h"
 

@@ -13,7 +13,7 @@
 #include "calc/loss_data.h"
 #include "calc/mc_spline.h"
 #include "io/files/file_units.h"
-#include "model/db_curves.h"
+#include "model/db/db_curves.h"
 #include "model/mc_curve_data.h"
 #include "model/mc_file.h"
 #include "model/mc_key_curves.h"

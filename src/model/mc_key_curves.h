@@ -13,7 +13,7 @@
 #include <string>
 
 #include "model/mc_curve_data.h"
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 
 namespace quelm::model {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 
 namespace quelm::model::front {
 

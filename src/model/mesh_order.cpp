@@ -1,8 +1,8 @@
 #include "model/mesh_order.h"
 
 #include "base/control_state.h"
-#include "model/db_elements.h"
-#include "model/model_db.h"
+#include "model/db/db_elements.h"
+#include "model/db/model_db.h"
 
 namespace quelm::model {
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "base/control_state.h"
-#include "model/model_db.h"
-#include "model/model_scans.h"
+#include "model/db/model_db.h"
+#include "model/db/model_scans.h"
 #include "grf/view_state.h"
 
 namespace quelm::model {

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "base/program_state.h"
-#include "model/db_elements.h"
-#include "model/db_nodes.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_nodes.h"
 #include "model/mesh_settings.h"
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 
 namespace quelm::model {
 

@@ -1,6 +1,6 @@
 #include "model/mesh_shape.h"
 
-#include "model/db_elements.h"
+#include "model/db/db_elements.h"
 #include "model/element_geometry.h"
 #include "model/draw/model_drawing.h"
 

@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <limits>
 
-#include "model/db_node_chains.h"
-#include "model/db_nodes.h"
+#include "model/db/db_node_chains.h"
+#include "model/db/db_nodes.h"
 #include "model/geometry/intersect_lines.h"
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 
 namespace quelm::model {
 

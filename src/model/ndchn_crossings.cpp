@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "base/control_state.h"
-#include "model/db_node_chains.h"
-#include "model/db_nodes.h"
-#include "model/db_points_lines.h"
+#include "model/db/db_node_chains.h"
+#include "model/db/db_nodes.h"
+#include "model/db/db_points_lines.h"
 #include "model/geometry/intersect_lines.h"
 #include "model/mesh_delete.h"
 #include "model/ndchn_delete.h"
 #include "model/ndchn_relations.h"
 #include "model/ndchn_store.h"
 #include "model/ndchn_store_steps.h"
-#include "model/point_search.h"
+#include "model/db/point_search.h"
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"
 

@@ -6,9 +6,9 @@
 
 #include "app/mask_front.h"
 #include "store/modelfile/param_file.h"
-#include "model/db_bookkeeping.h"
-#include "model/db_nodes.h"
-#include "model/model_db.h"
+#include "model/db/db_bookkeeping.h"
+#include "model/db/db_nodes.h"
+#include "model/db/model_db.h"
 #include "model/ndchn_delete.h"
 #include "model/ndchn_state.h"
 #include "model/draw/model_drawing.h"

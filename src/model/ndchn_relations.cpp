@@ -6,9 +6,9 @@
 
 #include "grf/grf_state.h"
 #include "model/geometry/polygon_tests.h"
-#include "model/db_elements.h"
-#include "model/db_nodes.h"
-#include "model/model_db.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_nodes.h"
+#include "model/db/model_db.h"
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"
 

@@ -6,9 +6,9 @@
 
 #include "app/mask_front.h"
 #include "base/control_state.h"
-#include "model/db_node_chains.h"
-#include "model/db_points_lines.h"
-#include "model/model_db.h"
+#include "model/db/db_node_chains.h"
+#include "model/db/db_points_lines.h"
+#include "model/db/model_db.h"
 #include "model/ndchn_state.h"
 #include "model/geometry/window_extent.h"
 

@@ -17,7 +17,7 @@
 #include "io/units/iostat.h"
 #include "io/files/model_file_state.h"
 #include "model/cad_param_table.h"
-#include "model/db_subregions_windings.h"
+#include "model/db/db_subregions_windings.h"
 #include "model/phase_axes.h"
 #include "model/winding_selection.h"
 #include "model/winding_tables.h"

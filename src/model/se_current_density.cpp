@@ -1,6 +1,6 @@
 #include "model/se_current_density.h"
 
-#include "model/db_superelements.h"
+#include "model/db/db_superelements.h"
 
 namespace quelm::model {
 

@@ -8,10 +8,10 @@
 #include "base/control_state.h"
 #include "model/geometry/polygon_tests.h"
 #include "model/geometry/coord_helpers.h"
-#include "model/db_elements.h"
-#include "model/db_nodes.h"
-#include "model/db_relations.h"
-#include "model/db_superelements.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_nodes.h"
+#include "model/db/db_relations.h"
+#include "model/db/db_superelements.h"
 #include "model/element_geometry.h"
 
 namespace quelm::model {

@@ -6,9 +6,9 @@
 
 #include "app/mask_front.h"
 #include "grf/grf_state.h"
-#include "model/db_elements.h"
-#include "model/db_record_change.h"
-#include "model/db_superelements.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_record_change.h"
+#include "model/db/db_superelements.h"
 #include "model/material_state.h"
 #include "model/draw/model_drawing.h"
 #include "model/draw/winding_drawing.h"

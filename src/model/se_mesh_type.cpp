@@ -4,14 +4,14 @@
 #include <cstdlib>
 
 #include "base/control_state.h"
-#include "model/db_bookkeeping.h"
-#include "model/db_elements.h"
-#include "model/db_nodes.h"
-#include "model/db_superelements.h"
+#include "model/db/db_bookkeeping.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_nodes.h"
+#include "model/db/db_superelements.h"
 #include "model/element_order.h"
 #include "model/mesh_commands.h"
 #include "model/mesh_order.h"
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 #include "model/se_classify.h"
 
 namespace quelm::model {

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "grf/grf_state.h"
-#include "model/db_elements.h"
-#include "model/db_nodes.h"
-#include "model/db_superelements.h"
-#include "model/model_db.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_nodes.h"
+#include "model/db/db_superelements.h"
+#include "model/db/model_db.h"
 #include "model/slim_simplify.h"
 
 namespace quelm::model {

@@ -7,7 +7,7 @@
 
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 #include "model/template_state.h"
 #include "model/draw/model_drawing.h"
 

@@ -1,7 +1,7 @@
 #include "model/superel_state.h"
 
 #include "base/program_state.h"
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 
 namespace quelm::model {
 

@@ -7,10 +7,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "model/db_elements.h"
-#include "model/db_nodes.h"
-#include "model/db_relations.h"
-#include "model/db_superelements.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_nodes.h"
+#include "model/db/db_relations.h"
+#include "model/db/db_superelements.h"
 #include "model/element_geometry.h"
 
 namespace quelm::model {

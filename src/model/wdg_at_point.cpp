@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "base/control_state.h"
-#include "model/db_record_change.h"
-#include "model/db_relations.h"
-#include "model/db_subregions_windings.h"
-#include "model/db_superelements.h"
-#include "model/point_search.h"
+#include "model/db/db_record_change.h"
+#include "model/db/db_relations.h"
+#include "model/db/db_subregions_windings.h"
+#include "model/db/db_superelements.h"
+#include "model/db/point_search.h"
 #include "model/se_current_density.h"
 #include "model/winding_tables.h"
 #include "grf/view_state.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/point_search.h"  // kNoMeshAtPointer, kMeshDataError
+#include "model/db/point_search.h"  // kNoMeshAtPointer, kMeshDataError
 
 namespace quelm::model {
 

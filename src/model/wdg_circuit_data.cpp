@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "model/db_groups.h"
-#include "model/model_db.h"
+#include "model/db/db_groups.h"
+#include "model/db/model_db.h"
 #include "model/wdg_edit_services.h"
 
 namespace quelm::model {

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/db_record_change.h"
-#include "model/db_relations.h"
-#include "model/model_db.h"
+#include "model/db/db_record_change.h"
+#include "model/db/db_relations.h"
+#include "model/db/model_db.h"
 
 namespace quelm::model {
 

@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "base/errors.h"
-#include "model/db_superelements.h"
-#include "model/model_db.h"
+#include "model/db/db_superelements.h"
+#include "model/db/model_db.h"
 
 namespace quelm::qsl {
 

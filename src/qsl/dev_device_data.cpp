@@ -11,7 +11,7 @@
 #include "base/machine_param.h"
 #include "model/magnet_defaults.h"
 #include "model/magnet_scan.h"
-#include "model/model_scans.h"
+#include "model/db/model_scans.h"
 #include "model/tpl_param_rec.h"
 #include "qsl/dev_commands.h"
 #include "qsl/qsl_conventions.h"

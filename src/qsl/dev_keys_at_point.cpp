@@ -7,7 +7,7 @@
 
 #include "grf/grf_state.h"
 #include "model/geometry/polygon_tests.h"
-#include "model/point_search.h"
+#include "model/db/point_search.h"
 #include "qsl/dev_access.h"
 #include "qsl/dev_commands.h"
 #include "qsl/qsl_conventions.h"

@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 
 struct lua_State;
 

@@ -10,7 +10,7 @@
 #include "base/machine_param.h"
 #include "calc/multi_ctrl.h"
 #include "model/mc_key_curves.h"
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 #include "model/tpl_param_rec.h"
 #include "qsl/dev_commands.h"
 #include "qsl/qsl_conventions.h"

@@ -4,7 +4,7 @@
 #include <lua.hpp>
 #include <vector>
 
-#include "model/point_search.h"
+#include "model/db/point_search.h"
 #include "qsl/dev_access.h"
 #include "qsl/dev_commands.h"
 #include "qsl/qsl_conventions.h"

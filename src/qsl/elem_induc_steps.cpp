@@ -6,8 +6,8 @@
 #include "base/control_state.h"
 #include "calc/loss_arrays.h"
 #include "calc/multi_ctrl.h"
-#include "model/db_elements.h"
-#include "model/db_nodes.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_nodes.h"
 
 namespace quelm::qsl {
 

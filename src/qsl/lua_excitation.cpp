@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/db_record_change.h"
-#include "model/db_relations.h"
-#include "model/db_subregions_windings.h"
-#include "model/db_superelements.h"
-#include "model/model_db.h"
-#include "model/point_search.h"
+#include "model/db/db_record_change.h"
+#include "model/db/db_relations.h"
+#include "model/db/db_subregions_windings.h"
+#include "model/db/db_superelements.h"
+#include "model/db/model_db.h"
+#include "model/db/point_search.h"
 #include "model/se_current_density.h"
 #include "qsl/qsl_conventions.h"
 #include "model/draw/winding_drawing.h"

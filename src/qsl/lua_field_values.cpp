@@ -11,7 +11,7 @@
 #include "base/machine_param.h"
 #include "calc/maxwell_force.h"
 #include "calc/move_paths.h"
-#include "model/point_search.h"
+#include "model/db/point_search.h"
 #include "qsl/qsl_conventions.h"
 #include "ui/polyline_input.h"
 

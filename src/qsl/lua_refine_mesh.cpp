@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "store/buffers/work_buffer_tmp.h"
-#include "model/db_relations.h"
-#include "model/db_superelements.h"
+#include "model/db/db_relations.h"
+#include "model/db/db_superelements.h"
 #include "model/mesh_refine_region.h"
-#include "model/point_search.h"
+#include "model/db/point_search.h"
 #include "qsl/qsl_conventions.h"
 
 namespace quelm::qsl {

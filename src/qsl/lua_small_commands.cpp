@@ -7,7 +7,7 @@
 #include "app/mask_front.h"
 #include "base/program_state.h"
 #include "model/data_file_finder.h"
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 #include "model/ndchn_delete.h"
 #include "model/sp_rotor_common.h"
 #include "qsl/qsl_var_api.h"

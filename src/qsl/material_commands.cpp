@@ -7,7 +7,7 @@
 #include "model/material_assignment.h"
 #include "model/material_record.h"
 #include "model/material_setters.h"
-#include "model/point_search.h"
+#include "model/db/point_search.h"
 #include "qsl/lua_mat_at_point.h"
 #include "qsl/qsl_conventions.h"
 #include "qsl/qsl_output.h"

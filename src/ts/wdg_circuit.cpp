@@ -4,15 +4,15 @@
 #include <cstdlib>
 #include <vector>
 
-#include "model/db_record_change.h"
-#include "model/db_relations.h"
-#include "model/db_subregions_windings.h"
-#include "model/db_superelements.h"
+#include "model/db/db_record_change.h"
+#include "model/db/db_relations.h"
+#include "model/db/db_subregions_windings.h"
+#include "model/db/db_superelements.h"
 #include "model/material_setters.h"
 #include "model/mc_attach.h"
 #include "model/mc_calc_curves.h"
 #include "model/mc_curve_data.h"
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 #include "model/se_material.h"
 #include "ts/wdg_branches.h"
 #include "model/draw/winding_drawing.h"

@@ -1,7 +1,7 @@
 #include "ts/wdg_groups.h"
 
-#include "model/db_groups.h"
-#include "model/model_db.h"
+#include "model/db/db_groups.h"
+#include "model/db/model_db.h"
 
 namespace quelm::ts {
 

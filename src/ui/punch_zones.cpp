@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "base/program_state.h"
-#include "model/db_elements.h"
-#include "model/db_superelements.h"
-#include "model/model_db.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_superelements.h"
+#include "model/db/model_db.h"
 
 namespace quelm::ui {
 

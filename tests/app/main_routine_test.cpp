@@ -12,7 +12,7 @@
 #include "calc/loss_arrays.h"
 #include "io/files/file_dirs.h"
 #include "model/draw/dxf_capture.h"
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 #include "msk/mask_library.h"
 #include "support/fake_terminal.h"
 #include "support/test_support.h"

@@ -8,10 +8,10 @@
 #include "base/program_state.h"
 #include "calc/airgap_elements.h"
 #include "base/machine_param.h"
-#include "model/db_elements.h"
-#include "model/db_nodes.h"
-#include "model/db_superelements.h"
-#include "model/model_db.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_nodes.h"
+#include "model/db/db_superelements.h"
+#include "model/db/model_db.h"
 
 namespace quelm::calc {
 namespace {

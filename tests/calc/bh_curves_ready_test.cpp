@@ -13,7 +13,7 @@
 #include "base/control_state.h"
 #include "calc/solver_control.h"
 #include "io/files/file_dirs.h"
-#include "model/db_superelements.h"
+#include "model/db/db_superelements.h"
 #include "model/db_test_helpers.h"
 #include "model/mc_attach.h"
 #include "model/mc_calc_curves.h"

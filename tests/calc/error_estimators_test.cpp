@@ -6,7 +6,7 @@
 
 #include "base/control_state.h"
 #include "model/db_test_helpers.h"
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 
 namespace quelm::calc {
 namespace {

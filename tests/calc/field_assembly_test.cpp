@@ -19,7 +19,7 @@
 #include "db_mesh.h"
 #include "io/elemat_file.h"
 #include "model/mc_key_curves.h"
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 
 namespace quelm::calc {
 namespace {

@@ -13,9 +13,9 @@
 #include "calc/multi_ctrl.h"
 #include "calc/result_reset.h"
 #include "evals/grid_model.h"
-#include "model/db_nodes.h"
+#include "model/db/db_nodes.h"
 #include "model/magnet_defaults.h"
-#include "model/model_scans.h"
+#include "model/db/model_scans.h"
 
 namespace quelm::calc {
 namespace {

@@ -13,7 +13,7 @@
 #include "calc/node_front_order.h"
 #include "mesh_fixture.h"
 #include "model/db_test_helpers.h"
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 
 namespace quelm::calc {
 namespace {

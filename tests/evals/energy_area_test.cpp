@@ -11,7 +11,7 @@
 #include "calc/field_constants.h"
 #include "grid_model.h"
 #include "list_file.h"
-#include "model/db_subregions_windings.h"
+#include "model/db/db_subregions_windings.h"
 #include "model/magnet_defaults.h"
 
 namespace quelm::calc {

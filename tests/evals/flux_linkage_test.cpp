@@ -6,7 +6,7 @@
 
 #include "base/control_state.h"
 #include "grid_model.h"
-#include "model/db_subregions_windings.h"
+#include "model/db/db_subregions_windings.h"
 
 namespace quelm::calc {
 namespace {

@@ -7,7 +7,7 @@
 #include "base/control_state.h"
 #include "calc/eval_state.h"
 #include "list_file.h"
-#include "model/model_scans.h"
+#include "model/db/model_scans.h"
 
 namespace quelm::calc {
 namespace {

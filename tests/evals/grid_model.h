@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "base/control_state.h"
-#include "model/db_elements.h"
-#include "model/db_node_chains.h"
-#include "model/db_nodes.h"
-#include "model/db_superelements.h"
-#include "model/model_db.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_node_chains.h"
+#include "model/db/db_nodes.h"
+#include "model/db/db_superelements.h"
+#include "model/db/model_db.h"
 
 namespace quelm::evals::test {
 

@@ -9,7 +9,7 @@
 #include "calc/field_constants.h"
 #include "calc/force_polyline.h"
 #include "grid_model.h"
-#include "model/db_superelements.h"
+#include "model/db/db_superelements.h"
 
 namespace quelm::calc {
 namespace {

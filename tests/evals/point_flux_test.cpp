@@ -9,7 +9,7 @@
 #include "calc/flux_linkage.h"
 #include "grid_model.h"
 #include "list_file.h"
-#include "model/db_subregions_windings.h"
+#include "model/db/db_subregions_windings.h"
 
 namespace quelm::calc {
 namespace {

@@ -6,12 +6,12 @@
 
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "model/db_nodes.h"
-#include "model/db_points_lines.h"
-#include "model/db_subregions_windings.h"
-#include "model/db_superelements.h"
+#include "model/db/db_nodes.h"
+#include "model/db/db_points_lines.h"
+#include "model/db/db_subregions_windings.h"
+#include "model/db/db_superelements.h"
 #include "model/db_test_helpers.h"
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 
 namespace quelm::io {
 namespace {

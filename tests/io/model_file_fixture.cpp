@@ -4,12 +4,12 @@
 #include <sstream>
 
 #include "store/modelfile/model_file.h"
-#include "model/db_curves.h"
-#include "model/db_groups.h"
-#include "model/db_points_lines.h"
-#include "model/db_subregions_windings.h"
+#include "model/db/db_curves.h"
+#include "model/db/db_groups.h"
+#include "model/db/db_points_lines.h"
+#include "model/db/db_subregions_windings.h"
 #include "model/db_test_helpers.h"
-#include "model/model_scans.h"
+#include "model/db/model_scans.h"
 #include "support/test_support.h"
 
 namespace quelm::io::test {

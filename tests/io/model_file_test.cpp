@@ -20,7 +20,7 @@
 #include "store/modelfile/model_file_io.h"
 #include "store/modelfile/model_file_walk.h"
 #include "io/units/unit_table.h"
-#include "model/db_nodes.h"
+#include "model/db/db_nodes.h"
 #include "model/db_test_helpers.h"
 #include "model_file_fixture.h"
 #include "msk/msk_state.h"

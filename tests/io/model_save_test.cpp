@@ -18,8 +18,8 @@
 #include "io/files/run_scratch.h"
 #include "io/files/model_file_state.h"
 #include "store/buffers/work_buffers.h"
-#include "model/db_nodes.h"
-#include "model/model_db.h"
+#include "model/db/db_nodes.h"
+#include "model/db/model_db.h"
 #include "support/test_support.h"
 #include "grf/view_state.h"
 

@@ -9,10 +9,10 @@
 
 #include "base/control_state.h"
 #include "calc/element_path_points.h"
-#include "model/db_elements.h"
-#include "model/db_nodes.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_nodes.h"
 #include "model/grid_mesh.h"
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 
 namespace quelm::io {
 namespace {

@@ -10,7 +10,7 @@
 #include "store/modelfile/model_file.h"
 #include "io/files/model_file_state.h"
 #include "io/units/unit_table.h"
-#include "model/db_nodes.h"
+#include "model/db/db_nodes.h"
 #include "model_file_fixture.h"
 #include "support/test_support.h"
 

@@ -20,9 +20,9 @@
 #include "store/modelfile/model_file_open.h"
 #include "io/files/model_file_state.h"
 #include "io/units/unit_table.h"
-#include "model/db_elements.h"
-#include "model/db_nodes.h"
-#include "model/db_subregions_windings.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_nodes.h"
+#include "model/db/db_subregions_windings.h"
 #include "model/winding_branches.h"
 #include "support/test_support.h"
 

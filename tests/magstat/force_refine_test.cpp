@@ -18,7 +18,7 @@
 #include "calc/force_refine_mask.h"
 #include "calc/solver_control.h"
 #include "field_models.h"
-#include "model/db_elements.h"
+#include "model/db/db_elements.h"
 #include "platform/console_screen.h"
 #include "platform/terminal_device.h"
 #include "ui/field_masks.h"

@@ -20,7 +20,7 @@
 #include "calc/solver_control.h"
 #include "field_models.h"
 #include "io/files/model_file_state.h"
-#include "model/db_superelements.h"
+#include "model/db/db_superelements.h"
 #include "model/winding_tables.h"
 #include "support/test_support.h"
 

@@ -6,7 +6,7 @@
 
 #include "calc/smx_matrix.h"
 #include "field_models.h"
-#include "model/db_superelements.h"
+#include "model/db/db_superelements.h"
 
 namespace quelm::magstat {
 namespace {

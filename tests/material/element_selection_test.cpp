@@ -1,5 +1,5 @@
 // Element selection by polygons, superelement lists and the model-maintenance helpers.
-#include "model/element_selection.h"
+#include "model/db/element_selection.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +7,12 @@
 
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "model/db_node_chains.h"
-#include "model/db_nodes.h"
-#include "model/db_points_lines.h"
-#include "model/db_subregions_windings.h"
+#include "model/db/db_node_chains.h"
+#include "model/db/db_nodes.h"
+#include "model/db/db_points_lines.h"
+#include "model/db/db_subregions_windings.h"
 #include "model/db_test_helpers.h"
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 
 namespace quelm::model {
 namespace {

@@ -11,9 +11,9 @@
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "model/geometry/coord_helpers.h"
-#include "model/db_superelements.h"
+#include "model/db/db_superelements.h"
 #include "model/magnet_defaults.h"
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 #include "windings/ring_model.h"
 
 namespace quelm::model {

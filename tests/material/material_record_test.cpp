@@ -1,6 +1,6 @@
 // The material record: defaults, presets of the material types, and the application of iron,
 // air, conductors and permanent magnets of every orientation kind to superelements.
-#include "model/db_record_change.h"
+#include "model/db/db_record_change.h"
 #include "model/material_record.h"
 
 #include <gtest/gtest.h>

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "base/control_state.h"
-#include "model/db_elements.h"
-#include "model/db_record_change.h"
-#include "model/db_subregions_windings.h"
-#include "model/db_superelements.h"
-#include "model/model_db.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_record_change.h"
+#include "model/db/db_subregions_windings.h"
+#include "model/db/db_superelements.h"
+#include "model/db/model_db.h"
 #include "model/wdg_at_point.h"
 #include "windings/ring_model.h"
 

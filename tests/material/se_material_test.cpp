@@ -1,6 +1,6 @@
 // One material written into a list of superelements, and the current density of a coil side
 // from its winding.
-#include "model/db_record_change.h"
+#include "model/db/db_record_change.h"
 #include "model/se_material.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 
 #include "base/program_state.h"
 #include "material/material_test_model.h"
-#include "model/db_subregions_windings.h"
+#include "model/db/db_subregions_windings.h"
 #include "model/sr_current_density.h"
 
 namespace quelm::model {

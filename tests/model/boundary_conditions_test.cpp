@@ -10,9 +10,9 @@
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "grid_mesh.h"
-#include "model/db_nodes.h"
+#include "model/db/db_nodes.h"
 #include "model/mesh_at_point.h"
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 #include "model/superel_state.h"
 
 namespace quelm::model {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "model/db_nodes.h"
+#include "model/db/db_nodes.h"
 #include "model/db_test_helpers.h"
 
 namespace quelm::model {

@@ -7,12 +7,12 @@
 
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "model/db_curves.h"
-#include "model/db_groups.h"
-#include "model/db_points_lines.h"
-#include "model/db_subregions_windings.h"
+#include "model/db/db_curves.h"
+#include "model/db/db_groups.h"
+#include "model/db/db_points_lines.h"
+#include "model/db/db_subregions_windings.h"
 #include "model/db_test_helpers.h"
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 
 namespace quelm::model {
 namespace {

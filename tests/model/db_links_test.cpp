@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "base/program_state.h"
-#include "model/db_curves.h"
-#include "model/db_relations.h"
-#include "model/db_subregions_windings.h"
+#include "model/db/db_curves.h"
+#include "model/db/db_relations.h"
+#include "model/db/db_subregions_windings.h"
 #include "model/db_test_helpers.h"
 #include "model/mc_key_curves.h"
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 
 namespace quelm::model {
 namespace {

@@ -1,11 +1,11 @@
-#include "model/db_relations.h"
+#include "model/db/db_relations.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "model/db_subregions_windings.h"
+#include "model/db/db_subregions_windings.h"
 #include "model/db_test_helpers.h"
 
 namespace quelm::model {

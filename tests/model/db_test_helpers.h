@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "base/errors.h"
-#include "model/db_elements.h"
-#include "model/db_node_chains.h"
-#include "model/db_nodes.h"
-#include "model/db_superelements.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_node_chains.h"
+#include "model/db/db_nodes.h"
+#include "model/db/db_superelements.h"
 
 namespace quelm::model::test {
 

@@ -12,12 +12,12 @@
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "model/geometry/coord_helpers.h"
-#include "model/db_elements.h"
-#include "model/db_node_chains.h"
-#include "model/db_nodes.h"
-#include "model/db_superelements.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_node_chains.h"
+#include "model/db/db_nodes.h"
+#include "model/db/db_superelements.h"
 #include "model/db_test_helpers.h"
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 #include "model/refine_test_mesh.h"
 
 namespace quelm::model {

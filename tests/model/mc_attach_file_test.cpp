@@ -12,7 +12,7 @@
 #include "base/program_state.h"
 #include "calc/loss_data.h"
 #include "calc/mc_spline.h"
-#include "model/db_curves.h"
+#include "model/db/db_curves.h"
 #include "model/mc_curve_data.h"
 #include "model/mc_key_curves.h"
 #include "model/mc_test_helpers.h"

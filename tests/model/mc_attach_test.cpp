@@ -13,7 +13,7 @@
 #include "base/control_state.h"
 #include "calc/mc_spline.h"
 #include "io/files/file_dirs.h"
-#include "model/db_curves.h"
+#include "model/db/db_curves.h"
 #include "model/db_test_helpers.h"
 #include "model/mc_calc_curves.h"
 #include "model/mc_curve_data.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/program_state.h"
-#include "model/db_curves.h"
+#include "model/db/db_curves.h"
 #include "model/db_test_helpers.h"
 #include "model/mc_curve_data.h"
 #include "model/mc_attach.h"

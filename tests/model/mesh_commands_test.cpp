@@ -11,8 +11,8 @@
 #include "base/control_state.h"
 #include "model/db_test_helpers.h"
 #include "model/mesh_model_helpers.h"
-#include "model/model_scans.h"
-#include "model/point_search.h"
+#include "model/db/model_scans.h"
+#include "model/db/point_search.h"
 #include "model/se_classify.h"
 
 namespace quelm::model {

@@ -9,15 +9,15 @@
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "grid_mesh.h"
-#include "model/db_elements.h"
-#include "model/db_relations.h"
-#include "model/db_subregions_windings.h"
-#include "model/db_superelements.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_relations.h"
+#include "model/db/db_subregions_windings.h"
+#include "model/db/db_superelements.h"
 #include "model/mesh_order.h"
 #include "model/mesh_settings.h"
-#include "model/model_db.h"
-#include "model/model_scans.h"
-#include "model/point_search.h"
+#include "model/db/model_db.h"
+#include "model/db/model_scans.h"
+#include "model/db/point_search.h"
 
 namespace quelm::model {
 namespace {

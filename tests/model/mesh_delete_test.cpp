@@ -10,8 +10,8 @@
 #include "model/db_test_helpers.h"
 #include "model/mesh_commands.h"
 #include "model/mesh_model_helpers.h"
-#include "model/model_scans.h"
-#include "model/point_search.h"
+#include "model/db/model_scans.h"
+#include "model/db/point_search.h"
 
 namespace quelm::model {
 namespace {

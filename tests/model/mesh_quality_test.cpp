@@ -7,7 +7,7 @@
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "grid_mesh.h"
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 #include "model/superel_state.h"
 
 namespace quelm::model {

@@ -13,7 +13,7 @@
 #include "model/ele_refine.h"
 #include "model/mesh_commands.h"
 #include "model/mesh_model_helpers.h"
-#include "model/point_search.h"
+#include "model/db/point_search.h"
 
 namespace quelm::model {
 namespace {

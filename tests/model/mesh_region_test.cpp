@@ -9,7 +9,7 @@
 #include "model/db_test_helpers.h"
 #include "model/mesh_settings.h"
 #include "model/mesh_test_helpers.h"
-#include "model/model_scans.h"
+#include "model/db/model_scans.h"
 #include "model/se_classify.h"
 #include "msk/mask_library.h"
 #include "grf/view_state.h"

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "base/control_state.h"
-#include "model/db_curves.h"
-#include "model/db_points_lines.h"
-#include "model/db_subregions_windings.h"
+#include "model/db/db_curves.h"
+#include "model/db/db_points_lines.h"
+#include "model/db/db_subregions_windings.h"
 #include "model/db_test_helpers.h"
-#include "model/model_scans.h"
+#include "model/db/model_scans.h"
 #include "grf/view_state.h"
 
 namespace quelm::model {

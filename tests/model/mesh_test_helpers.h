@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "model/db_elements.h"
-#include "model/db_nodes.h"
-#include "model/db_superelements.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_nodes.h"
+#include "model/db/db_superelements.h"
 #include "model/mesh_ring.h"
 
 namespace quelm::model::test {

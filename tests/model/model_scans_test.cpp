@@ -1,4 +1,4 @@
-#include "model/model_scans.h"
+#include "model/db/model_scans.h"
 
 #include <gtest/gtest.h>
 

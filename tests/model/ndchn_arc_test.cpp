@@ -8,7 +8,7 @@
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "model/draw/dxf_entities.h"
-#include "model/db_points_lines.h"
+#include "model/db/db_points_lines.h"
 #include "ndchn_test_helpers.h"
 
 namespace quelm::model {

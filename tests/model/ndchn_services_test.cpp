@@ -8,7 +8,7 @@
 #include "base/control_state.h"
 #include "model/boundary_chains.h"
 #include "model/db_test_helpers.h"
-#include "model/model_scans.h"
+#include "model/db/model_scans.h"
 #include "ndchn_test_helpers.h"
 
 namespace quelm::model {

@@ -7,9 +7,9 @@
 
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "model/db_elements.h"
-#include "model/db_points_lines.h"
-#include "model/db_superelements.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_points_lines.h"
+#include "model/db/db_superelements.h"
 #include "model/db_test_helpers.h"
 #include "model/ndchn_line.h"
 #include "ndchn_test_helpers.h"

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "model/db_node_chains.h"
-#include "model/db_nodes.h"
-#include "model/model_db.h"
+#include "model/db/db_node_chains.h"
+#include "model/db/db_nodes.h"
+#include "model/db/model_db.h"
 
 namespace quelm::model::test {
 

@@ -1,4 +1,4 @@
-#include "model/point_search.h"
+#include "model/db/point_search.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "grf/grf_state.h"
-#include "model/db_node_chains.h"
-#include "model/db_subregions_windings.h"
+#include "model/db/db_node_chains.h"
+#include "model/db/db_subregions_windings.h"
 #include "model/db_test_helpers.h"
 #include "grf/view_state.h"
 

@@ -13,12 +13,12 @@
 #include <utility>
 #include <vector>
 
-#include "model/db_elements.h"
-#include "model/db_node_chains.h"
-#include "model/db_nodes.h"
-#include "model/db_superelements.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_node_chains.h"
+#include "model/db/db_nodes.h"
+#include "model/db/db_superelements.h"
 #include "model/db_test_helpers.h"
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 
 namespace quelm::model::test {
 

@@ -10,9 +10,9 @@
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "grid_mesh.h"
-#include "model/db_elements.h"
-#include "model/db_superelements.h"
-#include "model/model_db.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_superelements.h"
+#include "model/db/model_db.h"
 #include "model/se_classify.h"
 
 namespace quelm::model {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/control_state.h"
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 #include "qsl/lua_bcond_interval.h"
 #include "qsl_fixture.h"
 

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "base/control_state.h"
-#include "model/db_relations.h"
-#include "model/db_superelements.h"
-#include "model/model_db.h"
-#include "model/point_search.h"
+#include "model/db/db_relations.h"
+#include "model/db/db_superelements.h"
+#include "model/db/model_db.h"
+#include "model/db/point_search.h"
 #include "qsl_fixture.h"
 
 namespace quelm::qsl::test {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "dev_model_fixture.h"
-#include "model/db_nodes.h"
+#include "model/db/db_nodes.h"
 #include "qsl/dev_elem_data.h"
 #include "qsl/dev_spel_data.h"
 #include "qsl/dev_sreg_data.h"

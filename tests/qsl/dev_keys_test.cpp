@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "dev_model_fixture.h"
-#include "model/db_superelements.h"
+#include "model/db/db_superelements.h"
 #include "qsl/dev_drawing.h"
 #include "qsl/dev_keys_at_point.h"
 #include "grf/view_state.h"

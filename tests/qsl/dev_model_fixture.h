@@ -13,10 +13,10 @@
 
 #include "base/control_state.h"
 #include "evals/grid_model.h"
-#include "model/db_nodes.h"
-#include "model/db_subregions_windings.h"
-#include "model/db_superelements.h"
-#include "model/model_db.h"
+#include "model/db/db_nodes.h"
+#include "model/db/db_subregions_windings.h"
+#include "model/db/db_superelements.h"
+#include "model/db/model_db.h"
 #include "qsl_fixture.h"
 
 namespace quelm::qsl::test {

@@ -3,7 +3,7 @@
 
 #include "base/control_state.h"
 #include "dev_model_fixture.h"
-#include "model/db_node_chains.h"
+#include "model/db/db_node_chains.h"
 
 namespace quelm::qsl::test {
 namespace {

@@ -10,7 +10,7 @@
 #include "store/modelfile/model_file.h"
 #include "store/modelfile/model_open.h"
 #include "store/modelfile/model_save.h"
-#include "model/db_nodes.h"
+#include "model/db/db_nodes.h"
 #include "msk/mask_library.h"
 #include "support/test_support.h"
 #include "grf/view_state.h"

@@ -11,7 +11,7 @@
 
 #include "io/files/file_dirs.h"
 #include "model/data_file_finder.h"
-#include "model/db_curves.h"
+#include "model/db/db_curves.h"
 #include "model/mc_curve_data.h"
 #include "model/mc_key_curves.h"
 #include "model/mc_test_helpers.h"

@@ -2,7 +2,7 @@
 // windings with their colours, directions, turns and current densities; sector models with and
 // without a broken period; the failures of the placement.
 #include "model/coil_side_definition.h"
-#include "model/db_record_change.h"
+#include "model/db/db_record_change.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "model/db_relations.h"
-#include "model/db_subregions_windings.h"
-#include "model/db_superelements.h"
+#include "model/db/db_relations.h"
+#include "model/db/db_subregions_windings.h"
+#include "model/db/db_superelements.h"
 #include "model/wdg_at_point.h"
 #include "model/winding_generation.h"
 #include "model/winding_tables.h"

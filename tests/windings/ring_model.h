@@ -13,8 +13,8 @@
 
 #include "base/control_state.h"
 #include "model/geometry/coord_helpers.h"
-#include "model/db_node_chains.h"
-#include "model/db_superelements.h"
+#include "model/db/db_node_chains.h"
+#include "model/db/db_superelements.h"
 #include "model/db_test_helpers.h"
 #include "model/se_label_points.h"
 

@@ -8,7 +8,7 @@
 
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "model/db_superelements.h"
+#include "model/db/db_superelements.h"
 #include "ring_model.h"
 
 namespace quelm::model {

@@ -9,7 +9,7 @@
 
 #include "base/program_state.h"
 #include "model/geometry/coord_helpers.h"
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 #include "model/wdg_at_point.h"
 #include "model/winding_tables.h"
 #include "ring_model.h"

@@ -1,5 +1,5 @@
 // Making the region at a point a coil side of a winding (script commands and templates).
-#include "model/db_record_change.h"
+#include "model/db/db_record_change.h"
 #include "model/wdg_at_point.h"
 
 #include <gtest/gtest.h>
@@ -9,10 +9,10 @@
 
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "model/db_relations.h"
-#include "model/db_subregions_windings.h"
-#include "model/db_superelements.h"
-#include "model/model_db.h"
+#include "model/db/db_relations.h"
+#include "model/db/db_subregions_windings.h"
+#include "model/db/db_superelements.h"
+#include "model/db/model_db.h"
 #include "grf/view_state.h"
 #include "windings/ring_model.h"
 

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "base/control_state.h"
-#include "model/db_curves.h"
-#include "model/db_elements.h"
-#include "model/db_record_change.h"
-#include "model/db_relations.h"
-#include "model/db_subregions_windings.h"
-#include "model/db_superelements.h"
+#include "model/db/db_curves.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_record_change.h"
+#include "model/db/db_relations.h"
+#include "model/db/db_subregions_windings.h"
+#include "model/db/db_superelements.h"
 #include "model/mc_attach.h"
 #include "model/mc_calc_curves.h"
 #include "model/mc_test_helpers.h"

@@ -16,7 +16,7 @@
 #include "calc/multi_wdg_tab.h"
 #include "io/files/file_units.h"
 #include "model/geometry/coord_helpers.h"
-#include "model/db_subregions_windings.h"
+#include "model/db/db_subregions_windings.h"
 #include "model/wdg_at_point.h"
 #include "model/winding_generation.h"
 #include "model/winding_tables.h"

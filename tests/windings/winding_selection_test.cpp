@@ -11,7 +11,7 @@
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "model/geometry/coord_helpers.h"
-#include "model/db_subregions_windings.h"
+#include "model/db/db_subregions_windings.h"
 #include "model/wdg_at_point.h"
 #include "model/winding_data.h"
 #include "model/winding_tables.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 #include "model/draw/model_drawing.h"
 
 namespace quelm::model {

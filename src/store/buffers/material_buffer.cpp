@@ -11,7 +11,7 @@
 #include "store/modelfile/model_file_io.h"
 #include "io/units/unit_table.h"
 #include "store/buffers/work_buffers.h"
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 
 namespace quelm::io {
 

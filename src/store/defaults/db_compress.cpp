@@ -11,7 +11,7 @@
 #include "calc/element_state.h"
 #include "calc/loss_arrays.h"
 #include "model/machine_data.h"
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 #include "model/template_state.h"
 #include "model/winding_tables.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 
 namespace quelm::io {
 

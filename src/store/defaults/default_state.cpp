@@ -26,7 +26,7 @@
 #include "model/mc_key_curves.h"
 #include "model/mech_therm_data.h"
 #include "model/mesh_settings.h"
-#include "model/model_scans.h"
+#include "model/db/model_scans.h"
 #include "model/sp_rotor_common.h"
 #include "model/superel_state.h"
 #include "grf/view_state.h"

@@ -17,7 +17,7 @@
 #include "model/cad_param_table.h"
 #include "model/curve_data.h"
 #include "model/magnet_defaults.h"
-#include "model/model_scans.h"
+#include "model/db/model_scans.h"
 #include "model/ndchn_state.h"
 #include "model/sp_rotor_common.h"
 #include "model/template_state.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "store/modelfile/model_file_walk.h"
-#include "model/model_scans.h"
+#include "model/db/model_scans.h"
 
 namespace quelm::io::mf {
 

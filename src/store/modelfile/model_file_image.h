@@ -20,7 +20,7 @@
 #include "model/magnet_defaults.h"
 #include "model/mc_key_curves.h"
 #include "model/mech_therm_data.h"
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 #include "model/ndchn_state.h"
 #include "model/template_state.h"
 #include "model/tpl_param_rec.h"

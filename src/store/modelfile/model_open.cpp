@@ -21,7 +21,7 @@
 #include "store/modelfile/protocol_file.h"
 #include "ui/files/text_field_editors.h"
 #include "model/mech_therm_data.h"
-#include "model/model_scans.h"
+#include "model/db/model_scans.h"
 #include "msk/field_editors.h"
 #include "io/units/lun_pool.h"
 #include "msk/mask_library.h"

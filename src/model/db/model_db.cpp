@@ -1,4 +1,4 @@
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 
 #include "base/program_state.h"
 #include "base/control_state.h"

@@ -1,4 +1,4 @@
-#include "model/db_elements.h"
+#include "model/db/db_elements.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -6,9 +6,9 @@
 
 #include "base/control_state.h"
 #include "model/geometry/coord_helpers.h"
-#include "model/db_bookkeeping.h"
-#include "model/db_nodes.h"
-#include "model/db_superelements.h"
+#include "model/db/db_bookkeeping.h"
+#include "model/db/db_nodes.h"
+#include "model/db/db_superelements.h"
 
 namespace quelm::model {
 

@@ -1,9 +1,9 @@
-#include "model/db_points_lines.h"
+#include "model/db/db_points_lines.h"
 
 #include <cstdlib>
 
-#include "model/db_bookkeeping.h"
-#include "model/model_db.h"
+#include "model/db/db_bookkeeping.h"
+#include "model/db/model_db.h"
 
 namespace quelm::model {
 

@@ -1,8 +1,8 @@
-#include "model/db_groups.h"
+#include "model/db/db_groups.h"
 
-#include "model/db_bookkeeping.h"
-#include "model/db_subregions_windings.h"
-#include "model/model_db.h"
+#include "model/db/db_bookkeeping.h"
+#include "model/db/db_subregions_windings.h"
+#include "model/db/model_db.h"
 
 namespace quelm::model {
 

@@ -1,12 +1,12 @@
-#include "model/db_superelements.h"
+#include "model/db/db_superelements.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "model/db_bookkeeping.h"
-#include "model/db_subregions_windings.h"
+#include "model/db/db_bookkeeping.h"
+#include "model/db/db_subregions_windings.h"
 #include "model/element_geometry.h"
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 
 namespace quelm::model {
 

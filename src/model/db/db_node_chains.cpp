@@ -1,10 +1,10 @@
-#include "model/db_node_chains.h"
+#include "model/db/db_node_chains.h"
 
 #include <cstdlib>
 
-#include "model/db_bookkeeping.h"
-#include "model/model_db.h"
-#include "model/point_search.h"
+#include "model/db/db_bookkeeping.h"
+#include "model/db/model_db.h"
+#include "model/db/point_search.h"
 
 namespace quelm::model {
 

@@ -1,4 +1,4 @@
-#include "model/db_nodes.h"
+#include "model/db/db_nodes.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,10 +6,10 @@
 
 #include "base/control_state.h"
 #include "model/geometry/coord_helpers.h"
-#include "model/db_bookkeeping.h"
-#include "model/db_elements.h"
-#include "model/db_node_chains.h"
-#include "model/model_db.h"
+#include "model/db/db_bookkeeping.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_node_chains.h"
+#include "model/db/model_db.h"
 
 namespace quelm::model {
 

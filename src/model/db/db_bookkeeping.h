@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 
 namespace quelm::model {
 

@@ -1,4 +1,4 @@
-#include "model/model_scans.h"
+#include "model/db/model_scans.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,12 +9,12 @@
 #include "calc/ele_integration.h"
 #include "grf/grf_state.h"
 #include "model/geometry/coord_helpers.h"
-#include "model/db_bookkeeping.h"
-#include "model/db_elements.h"
-#include "model/db_nodes.h"
-#include "model/db_superelements.h"
+#include "model/db/db_bookkeeping.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_nodes.h"
+#include "model/db/db_superelements.h"
 #include "model/mesh_order.h"
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 #include "grf/view_state.h"
 
 namespace quelm::model {

@@ -1,11 +1,11 @@
-#include "model/db_curves.h"
+#include "model/db/db_curves.h"
 
 #include <algorithm>
 
 #include "base/text_helpers.h"
-#include "model/db_bookkeeping.h"
+#include "model/db/db_bookkeeping.h"
 #include "model/mc_key_curves.h"
-#include "model/model_db.h"
+#include "model/db/model_db.h"
 
 namespace quelm::model {
 

@@ -1,4 +1,4 @@
-#include "model/db_bookkeeping.h"
+#include "model/db/db_bookkeeping.h"
 
 #include <cstdio>
 

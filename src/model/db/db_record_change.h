@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/db_elements.h"
-#include "model/db_subregions_windings.h"
-#include "model/db_superelements.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_subregions_windings.h"
+#include "model/db/db_superelements.h"
 
 namespace quelm::model {
 

@@ -1,4 +1,4 @@
-#include "model/point_search.h"
+#include "model/db/point_search.h"
 
 #include <algorithm>
 #include <array>
@@ -9,12 +9,12 @@
 #include "grf/grf_state.h"
 #include "model/geometry/polygon_tests.h"
 #include "model/geometry/coord_helpers.h"
-#include "model/db_elements.h"
-#include "model/db_node_chains.h"
-#include "model/db_nodes.h"
-#include "model/db_relations.h"
-#include "model/model_db.h"
-#include "model/model_scans.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_node_chains.h"
+#include "model/db/db_nodes.h"
+#include "model/db/db_relations.h"
+#include "model/db/model_db.h"
+#include "model/db/model_scans.h"
 #include "grf/view_state.h"
 
 namespace quelm::model {

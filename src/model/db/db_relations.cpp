@@ -1,16 +1,16 @@
-#include "model/db_relations.h"
+#include "model/db/db_relations.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <unordered_map>
 
-#include "model/db_bookkeeping.h"
-#include "model/db_elements.h"
-#include "model/db_nodes.h"
-#include "model/db_subregions_windings.h"
-#include "model/db_superelements.h"
-#include "model/model_db.h"
-#include "model/model_scans.h"
+#include "model/db/db_bookkeeping.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_nodes.h"
+#include "model/db/db_subregions_windings.h"
+#include "model/db/db_superelements.h"
+#include "model/db/model_db.h"
+#include "model/db/model_scans.h"
 
 namespace quelm::model {
 

@@ -11,8 +11,8 @@
 #include "model/db/db_elements.h"
 #include "model/db/db_superelements.h"
 #include "model/mesh_commands.h"
-#include "model/ndchn_arc.h"
-#include "model/ndchn_line.h"
+#include "model/chains/ndchn_arc.h"
+#include "model/chains/ndchn_line.h"
 #include "model/geometry/window_extent.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include "base/program_state.h"
 #include "grf/grf_state.h"
 #include "model/db/db_node_chains.h"
-#include "model/ndchn_arc.h"
-#include "model/ndchn_delete.h"
-#include "model/ndchn_line.h"
+#include "model/chains/ndchn_arc.h"
+#include "model/chains/ndchn_delete.h"
+#include "model/chains/ndchn_line.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "store/modelfile/protocol_file.h"
 #include "io/files/run_scratch.h"
 #include "model/db/model_scans.h"
-#include "model/ndchn_window.h"
+#include "model/chains/ndchn_window.h"
 #include "io/units/lun_pool.h"
 #include "msk/mask_library.h"
 #include "msk/terminal_services.h"

@@ -37,7 +37,7 @@
 #include "model/mc_curve_data.h"
 #include "model/mc_key_curves.h"
 #include "model/db/model_db.h"
-#include "model/ndchn_state.h"
+#include "model/chains/ndchn_state.h"
 #include "model/winding_tables.h"
 #include "model/machine_data.h"
 #include "model/magnet_scan.h"

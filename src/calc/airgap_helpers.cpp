@@ -15,7 +15,7 @@
 #include "model/element_geometry.h"
 #include "model/mesh_order.h"
 #include "model/db/model_db.h"
-#include "model/ndchn_line.h"
+#include "model/chains/ndchn_line.h"
 
 namespace quelm::calc {
 

@@ -10,7 +10,7 @@
 #include "model/db/db_nodes.h"
 #include "model/db/db_relations.h"
 #include "model/db/model_db.h"
-#include "model/ndchn_chords.h"
+#include "model/chains/ndchn_chords.h"
 #include "model/db/point_search.h"
 
 namespace quelm::calc {

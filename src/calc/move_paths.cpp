@@ -5,8 +5,8 @@
 #include "grf/grf_state.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_node_chains.h"
-#include "model/ndchn_state.h"
-#include "model/ndchn_window.h"
+#include "model/chains/ndchn_state.h"
+#include "model/chains/ndchn_window.h"
 #include "model/db/point_search.h"
 #include "model/draw/model_drawing.h"
 

@@ -19,7 +19,7 @@
 #include "model/mesh_improvement.h"
 #include "model/mesh_settings.h"
 #include "model/db/model_db.h"
-#include "model/ndchn_loops.h"
+#include "model/chains/ndchn_loops.h"
 #include "model/geometry/plane_geometry.h"
 #include "model/db/point_search.h"
 #include "model/se_cycles.h"

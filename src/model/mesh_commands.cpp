@@ -19,7 +19,7 @@
 #include "model/mesh_settings.h"
 #include "model/db/model_db.h"
 #include "model/db/model_scans.h"
-#include "model/ndchn_loops.h"
+#include "model/chains/ndchn_loops.h"
 #include "model/db/point_search.h"
 #include "model/se_classify.h"
 #include "model/se_mesh_type.h"

@@ -10,7 +10,7 @@
 #include "model/ele_refine.h"
 #include "model/mesh_sliver.h"
 #include "model/db/model_scans.h"
-#include "model/ndchn_loops.h"
+#include "model/chains/ndchn_loops.h"
 #include "model/db/point_search.h"
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"

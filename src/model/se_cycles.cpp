@@ -13,7 +13,7 @@
 #include "model/db/db_superelements.h"
 #include "model/mesh_order.h"
 #include "model/db/model_db.h"
-#include "model/ndchn_loops.h"
+#include "model/chains/ndchn_loops.h"
 #include "model/db/point_search.h"
 #include "model/se_classify.h"
 #include "model/draw/model_drawing.h"

@@ -12,7 +12,7 @@
 #include "io/units/fortran_io.h"
 #include "model/coil_side_definition.h"
 #include "model/geometry/coord_helpers.h"
-#include "model/ndchn_line.h"
+#include "model/chains/ndchn_line.h"
 #include "model/wdg_at_point.h"
 #include "model/winding_tables.h"
 #include "model/draw/winding_drawing.h"

@@ -6,8 +6,8 @@
 
 #include "base/control_state.h"
 #include "model/geometry/coord_helpers.h"
-#include "model/ndchn_arc.h"
-#include "model/ndchn_line.h"
+#include "model/chains/ndchn_arc.h"
+#include "model/chains/ndchn_line.h"
 #include "model/geometry/window_extent.h"
 #include "qsl/qsl_conventions.h"
 #include "qsl/qsl_output.h"

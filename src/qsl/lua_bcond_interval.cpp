@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "model/geometry/coord_helpers.h"
-#include "model/ndchn_conditions.h"
+#include "model/chains/ndchn_conditions.h"
 
 namespace quelm::qsl {
 

@@ -13,7 +13,7 @@
 #include "store/modelfile/model_open.h"
 #include "store/modelfile/model_save.h"
 #include "model/draw/dxf_capture.h"
-#include "model/ndchn_window.h"
+#include "model/chains/ndchn_window.h"
 #include "qsl/qsl_state.h"
 #include "model/draw/winding_drawing.h"
 

@@ -8,7 +8,7 @@
 #include "base/program_state.h"
 #include "model/data_file_finder.h"
 #include "model/db/model_db.h"
-#include "model/ndchn_delete.h"
+#include "model/chains/ndchn_delete.h"
 #include "model/sp_rotor_common.h"
 #include "qsl/qsl_var_api.h"
 

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "base/errors.h"
-#include "model/ndchn_loops.h"
+#include "model/chains/ndchn_loops.h"
 #include "qsl/qsl_output.h"
 
 namespace quelm::qsl {

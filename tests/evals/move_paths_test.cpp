@@ -10,7 +10,7 @@
 #include "calc/eval_state.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db_test_helpers.h"
-#include "model/ndchn_state.h"
+#include "model/chains/ndchn_state.h"
 #include "grf/view_state.h"
 
 namespace quelm::calc {

@@ -1,4 +1,4 @@
-#include "model/ndchn_arc.h"
+#include "model/chains/ndchn_arc.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "model/ndchn_crossings.h"
+#include "model/chains/ndchn_crossings.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include "model/db/db_points_lines.h"
 #include "model/db/db_superelements.h"
 #include "model/db_test_helpers.h"
-#include "model/ndchn_line.h"
-#include "model/ndchn_state.h"
-#include "model/ndchn_store.h"
+#include "model/chains/ndchn_line.h"
+#include "model/chains/ndchn_state.h"
+#include "model/chains/ndchn_store.h"
 #include "ndchn_test_helpers.h"
 
 namespace quelm::model {

@@ -1,4 +1,4 @@
-#include "model/ndchn_delete.h"
+#include "model/chains/ndchn_delete.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include "model/db/db_points_lines.h"
 #include "model/db/db_superelements.h"
 #include "model/db_test_helpers.h"
-#include "model/ndchn_line.h"
-#include "model/ndchn_state.h"
+#include "model/chains/ndchn_line.h"
+#include "model/chains/ndchn_state.h"
 #include "ndchn_test_helpers.h"
 
 namespace quelm::model {

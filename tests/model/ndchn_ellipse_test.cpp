@@ -1,4 +1,4 @@
-#include "model/ndchn_ellipse.h"
+#include "model/chains/ndchn_ellipse.h"
 
 #include <gtest/gtest.h>
 

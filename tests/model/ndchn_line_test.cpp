@@ -1,4 +1,4 @@
-#include "model/ndchn_line.h"
+#include "model/chains/ndchn_line.h"
 
 #include <gtest/gtest.h>
 

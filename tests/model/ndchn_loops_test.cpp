@@ -1,4 +1,4 @@
-#include "model/ndchn_loops.h"
+#include "model/chains/ndchn_loops.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "model/db_test_helpers.h"
-#include "model/ndchn_state.h"
+#include "model/chains/ndchn_state.h"
 #include "grf/view_state.h"
 
 namespace quelm::model {

@@ -1,6 +1,6 @@
 // Node-chain queries: the superelements and elements at a chain, crossing chains, neighbours
 // in a node path; and the check for node chains with an open end.
-#include "model/ndchn_relations.h"
+#include "model/chains/ndchn_relations.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,9 @@
 #include "model/db_test_helpers.h"
 #include "model/grid_mesh.h"
 #include "model/db/model_db.h"
-#include "model/ndchn_open_check.h"
-#include "model/ndchn_state.h"
-#include "model/ndchn_store.h"
+#include "model/chains/ndchn_open_check.h"
+#include "model/chains/ndchn_state.h"
+#include "model/chains/ndchn_store.h"
 #include "grf/view_state.h"
 
 namespace quelm::model {

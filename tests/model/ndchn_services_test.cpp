@@ -1,4 +1,4 @@
-#include "model/ndchn_services.h"
+#include "model/chains/ndchn_services.h"
 
 #include <gtest/gtest.h>
 

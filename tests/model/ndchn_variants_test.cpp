@@ -1,4 +1,4 @@
-#include "model/ndchn_variants.h"
+#include "model/chains/ndchn_variants.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "model/ndchn_graded.h"
+#include "model/chains/ndchn_graded.h"
 #include "ndchn_test_helpers.h"
 
 namespace quelm::model {

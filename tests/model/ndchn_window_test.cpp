@@ -1,4 +1,4 @@
-#include "model/ndchn_window.h"
+#include "model/chains/ndchn_window.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "base/control_state.h"
 #include "grf/grf_state.h"
 #include "model/db_test_helpers.h"
-#include "model/ndchn_state.h"
+#include "model/chains/ndchn_state.h"
 #include "model/geometry/window_extent.h"
 
 namespace quelm::model {

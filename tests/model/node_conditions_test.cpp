@@ -10,7 +10,7 @@
 #include "model/mesh_commands.h"
 #include "model/mesh_model_helpers.h"
 #include "model/mesh_settings.h"
-#include "model/ndchn_conditions.h"
+#include "model/chains/ndchn_conditions.h"
 #include "model/slim_couplings.h"
 #include "model/slim_simplify.h"
 #include "ndchn_test_helpers.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "grf/grf_state.h"
-#include "model/ndchn_line.h"
+#include "model/chains/ndchn_line.h"
 
 namespace quelm::model {
 

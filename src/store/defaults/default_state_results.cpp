@@ -18,7 +18,7 @@
 #include "model/curve_data.h"
 #include "model/magnet_defaults.h"
 #include "model/db/model_scans.h"
-#include "model/ndchn_state.h"
+#include "model/chains/ndchn_state.h"
 #include "model/sp_rotor_common.h"
 #include "model/template_state.h"
 #include "model/tpl_param_rec.h"

@@ -21,7 +21,7 @@
 #include "model/mc_key_curves.h"
 #include "model/mech_therm_data.h"
 #include "model/db/model_db.h"
-#include "model/ndchn_state.h"
+#include "model/chains/ndchn_state.h"
 #include "model/template_state.h"
 #include "model/tpl_param_rec.h"
 #include "model/winding_branches.h"

@@ -2,7 +2,7 @@
 // one existing line or chain into two pieces.
 #pragma once
 
-#include "model/ndchn_state.h"
+#include "model/chains/ndchn_state.h"
 
 namespace quelm::model {
 

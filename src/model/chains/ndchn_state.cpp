@@ -1,4 +1,4 @@
-#include "model/ndchn_state.h"
+#include "model/chains/ndchn_state.h"
 
 #include <algorithm>
 

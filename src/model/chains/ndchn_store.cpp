@@ -1,4 +1,4 @@
-#include "model/ndchn_store.h"
+#include "model/chains/ndchn_store.h"
 
 #include <algorithm>
 #include <array>
@@ -20,9 +20,9 @@
 #include "model/mesh_order.h"
 #include "model/db/model_db.h"
 #include "model/db/model_scans.h"
-#include "model/ndchn_crossings.h"
-#include "model/ndchn_state.h"
-#include "model/ndchn_store_steps.h"
+#include "model/chains/ndchn_crossings.h"
+#include "model/chains/ndchn_state.h"
+#include "model/chains/ndchn_store_steps.h"
 #include "model/db/point_search.h"
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"

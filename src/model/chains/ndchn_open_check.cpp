@@ -1,4 +1,4 @@
-#include "model/ndchn_open_check.h"
+#include "model/chains/ndchn_open_check.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,8 +9,8 @@
 #include "model/db/db_bookkeeping.h"
 #include "model/db/db_nodes.h"
 #include "model/db/model_db.h"
-#include "model/ndchn_delete.h"
-#include "model/ndchn_state.h"
+#include "model/chains/ndchn_delete.h"
+#include "model/chains/ndchn_state.h"
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"
 #include "model/draw/winding_drawing.h"

@@ -1,4 +1,4 @@
-#include "model/ndchn_crossings.h"
+#include "model/chains/ndchn_crossings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,10 +11,10 @@
 #include "model/db/db_points_lines.h"
 #include "model/geometry/intersect_lines.h"
 #include "model/mesh_delete.h"
-#include "model/ndchn_delete.h"
-#include "model/ndchn_relations.h"
-#include "model/ndchn_store.h"
-#include "model/ndchn_store_steps.h"
+#include "model/chains/ndchn_delete.h"
+#include "model/chains/ndchn_relations.h"
+#include "model/chains/ndchn_store.h"
+#include "model/chains/ndchn_store_steps.h"
 #include "model/db/point_search.h"
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"

@@ -1,4 +1,4 @@
-#include "model/ndchn_window.h"
+#include "model/chains/ndchn_window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "model/db/db_node_chains.h"
 #include "model/db/db_points_lines.h"
 #include "model/db/model_db.h"
-#include "model/ndchn_state.h"
+#include "model/chains/ndchn_state.h"
 #include "model/geometry/window_extent.h"
 
 namespace quelm::model {

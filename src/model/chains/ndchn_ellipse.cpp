@@ -1,4 +1,4 @@
-#include "model/ndchn_ellipse.h"
+#include "model/chains/ndchn_ellipse.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 
 #include "app/mask_front.h"
 #include "model/geometry/coord_helpers.h"
-#include "model/ndchn_store.h"
+#include "model/chains/ndchn_store.h"
 #include "model/geometry/plane_geometry.h"
 
 namespace quelm::model {

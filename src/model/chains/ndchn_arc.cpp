@@ -1,4 +1,4 @@
-#include "model/ndchn_arc.h"
+#include "model/chains/ndchn_arc.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +9,8 @@
 #include "grf/grf_state.h"
 #include "model/draw/dxf_entities.h"
 #include "model/geometry/coord_helpers.h"
-#include "model/ndchn_line.h"
-#include "model/ndchn_store.h"
+#include "model/chains/ndchn_line.h"
+#include "model/chains/ndchn_store.h"
 #include "model/geometry/plane_geometry.h"
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"

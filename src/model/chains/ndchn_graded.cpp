@@ -1,12 +1,12 @@
-#include "model/ndchn_graded.h"
+#include "model/chains/ndchn_graded.h"
 
 #include <array>
 #include <cmath>
 #include <span>
 
 #include "base/control_state.h"
-#include "model/ndchn_line.h"
-#include "model/ndchn_store.h"
+#include "model/chains/ndchn_line.h"
+#include "model/chains/ndchn_store.h"
 #include "model/draw/model_drawing.h"
 
 namespace quelm::model {

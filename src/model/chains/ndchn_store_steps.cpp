@@ -1,9 +1,9 @@
-#include "model/ndchn_store_steps.h"
+#include "model/chains/ndchn_store_steps.h"
 
 #include <cmath>
 #include <cstdlib>
 
-#include "model/ndchn_crossings.h"
+#include "model/chains/ndchn_crossings.h"
 #include "grf/view_state.h"
 
 namespace quelm::model {

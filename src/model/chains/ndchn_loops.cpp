@@ -1,4 +1,4 @@
-#include "model/ndchn_loops.h"
+#include "model/chains/ndchn_loops.h"
 
 #include <algorithm>
 #include <array>
@@ -12,8 +12,8 @@
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
 #include "model/db/model_db.h"
-#include "model/ndchn_relations.h"
-#include "model/ndchn_state.h"
+#include "model/chains/ndchn_relations.h"
+#include "model/chains/ndchn_state.h"
 #include "model/geometry/plane_geometry.h"
 #include "model/db/point_search.h"
 #include "model/draw/model_drawing.h"

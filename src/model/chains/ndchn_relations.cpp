@@ -1,4 +1,4 @@
-#include "model/ndchn_relations.h"
+#include "model/chains/ndchn_relations.h"
 
 #include <algorithm>
 #include <cmath>

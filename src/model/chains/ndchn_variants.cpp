@@ -1,4 +1,4 @@
-#include "model/ndchn_variants.h"
+#include "model/chains/ndchn_variants.h"
 
 #include <algorithm>
 #include <array>
@@ -8,9 +8,9 @@
 #include "base/control_state.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/mesh_at_point.h"
-#include "model/ndchn_graded.h"
-#include "model/ndchn_line.h"
-#include "model/ndchn_store.h"
+#include "model/chains/ndchn_graded.h"
+#include "model/chains/ndchn_line.h"
+#include "model/chains/ndchn_store.h"
 #include "model/draw/model_drawing.h"
 
 namespace quelm::model {

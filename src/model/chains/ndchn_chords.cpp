@@ -1,4 +1,4 @@
-#include "model/ndchn_chords.h"
+#include "model/chains/ndchn_chords.h"
 
 #include <cstdlib>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "model/ndchn_delete.h"
+#include "model/chains/ndchn_delete.h"
 
 #include <cstdlib>
 #include <vector>
@@ -16,8 +16,8 @@
 #include "model/mesh_delete.h"
 #include "model/mesh_reset.h"
 #include "model/db/model_db.h"
-#include "model/ndchn_relations.h"
-#include "model/ndchn_state.h"
+#include "model/chains/ndchn_relations.h"
+#include "model/chains/ndchn_state.h"
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"
 

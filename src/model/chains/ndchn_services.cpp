@@ -1,4 +1,4 @@
-#include "model/ndchn_services.h"
+#include "model/chains/ndchn_services.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,9 +12,9 @@
 #include "model/geometry/intersect_lines.h"
 #include "model/db/model_db.h"
 #include "model/db/model_scans.h"
-#include "model/ndchn_line.h"
-#include "model/ndchn_store.h"
-#include "model/ndchn_store_steps.h"
+#include "model/chains/ndchn_line.h"
+#include "model/chains/ndchn_store.h"
+#include "model/chains/ndchn_store_steps.h"
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"
 

@@ -3,7 +3,7 @@
 // splitting existing chains.
 #pragma once
 
-#include "model/ndchn_state.h"
+#include "model/chains/ndchn_state.h"
 
 namespace quelm::model {
 

@@ -1,4 +1,4 @@
-#include "model/ndchn_conditions.h"
+#include "model/chains/ndchn_conditions.h"
 
 #include <cmath>
 #include <cstdlib>

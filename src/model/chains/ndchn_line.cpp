@@ -1,10 +1,10 @@
-#include "model/ndchn_line.h"
+#include "model/chains/ndchn_line.h"
 
 #include <array>
 #include <cmath>
 
 #include "base/control_state.h"
-#include "model/ndchn_store.h"
+#include "model/chains/ndchn_store.h"
 #include "model/draw/model_drawing.h"
 
 namespace quelm::model {

@@ -8,7 +8,7 @@
 #include "base/control_state.h"
 #include "calc/solver_control.h"
 #include "calc/static_field_state.h"
-#include "model/boundary_chains.h"
+#include "model/regions/boundary_chains.h"
 #include "model/db/db_superelements.h"
 #include "model/mc_calc_curves.h"
 #include "model/mc_key_curves.h"

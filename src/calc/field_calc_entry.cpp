@@ -11,7 +11,7 @@
 #include "calc/static_field_state.h"
 #include "model/db/db_elements.h"
 #include "model/magnet_defaults.h"
-#include "model/magnet_scan.h"
+#include "model/regions/magnet_scan.h"
 #include "model/mc_key_curves.h"
 #include "model/db/model_scans.h"
 

@@ -16,7 +16,7 @@
 #include "model/db/db_superelements.h"
 #include "model/db/point_search.h"
 #include "model/se_current_density.h"
-#include "model/se_label_points.h"
+#include "model/regions/se_label_points.h"
 #include "model/wdg_at_point.h"
 #include "model/winding_data.h"
 #include "model/winding_tables.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "model/se_cycles.h"
+#include "model/regions/se_cycles.h"
 
 namespace quelm::model {
 

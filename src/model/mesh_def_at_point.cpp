@@ -20,9 +20,9 @@
 #include "model/db/model_db.h"
 #include "model/db/model_scans.h"
 #include "model/db/point_search.h"
-#include "model/se_classify.h"
+#include "model/regions/se_classify.h"
 #include "model/mesh_commands.h"
-#include "model/se_mesh_type.h"
+#include "model/regions/se_mesh_type.h"
 #include "model/draw/model_drawing.h"
 #include "model/draw/winding_drawing.h"
 

@@ -15,7 +15,7 @@
 #include "model/element_geometry.h"
 #include "model/mesh_at_point.h"
 #include "model/db/model_db.h"
-#include "model/superel_state.h"
+#include "model/regions/superel_state.h"
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"
 

@@ -13,7 +13,7 @@
 #include "model/db/db_superelements.h"
 #include "model/element_geometry.h"
 #include "model/db/model_db.h"
-#include "model/superel_state.h"
+#include "model/regions/superel_state.h"
 #include "model/draw/model_drawing.h"
 
 namespace quelm::model {

@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "model/se_mesh_type.h"
+#include "model/regions/se_mesh_type.h"
 
 namespace quelm::model {
 

@@ -11,7 +11,7 @@
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/point_search.h"
-#include "model/slot_search.h"
+#include "model/regions/slot_search.h"
 #include "model/winding_factors.h"
 #include "model/winding_selection.h"
 #include "model/winding_tables.h"

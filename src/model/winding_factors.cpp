@@ -16,7 +16,7 @@
 #include "model/db/db_relations.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/model_db.h"
-#include "model/slot_search.h"
+#include "model/regions/slot_search.h"
 #include "model/winding_selection.h"
 #include "model/winding_tables.h"
 

@@ -12,7 +12,7 @@
 #include "model/db/db_relations.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"
-#include "model/se_label_points.h"
+#include "model/regions/se_label_points.h"
 #include "model/winding_tables.h"
 #include "msk/mask_library.h"
 #include "model/draw/winding_drawing.h"

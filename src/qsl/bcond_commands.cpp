@@ -5,8 +5,8 @@
 
 #include "base/text_helpers.h"
 #include "base/control_state.h"
-#include "model/boundary_conditions.h"
-#include "model/inf_layer.h"
+#include "model/regions/boundary_conditions.h"
+#include "model/regions/inf_layer.h"
 #include "qsl/lua_bcond.h"
 #include "qsl/qsl_conventions.h"
 #include "qsl/qsl_output.h"

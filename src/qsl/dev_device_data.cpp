@@ -10,7 +10,7 @@
 #include "calc/loss_data.h"
 #include "base/machine_param.h"
 #include "model/magnet_defaults.h"
-#include "model/magnet_scan.h"
+#include "model/regions/magnet_scan.h"
 #include "model/db/model_scans.h"
 #include "model/tpl_param_rec.h"
 #include "qsl/dev_commands.h"

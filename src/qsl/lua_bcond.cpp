@@ -6,12 +6,12 @@
 
 #include "base/control_state.h"
 #include "grf/grf_state.h"
-#include "model/boundary_chains.h"
-#include "model/boundary_conditions.h"
+#include "model/regions/boundary_chains.h"
+#include "model/regions/boundary_conditions.h"
 #include "model/db/db_nodes.h"
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
-#include "model/superel_state.h"
+#include "model/regions/superel_state.h"
 #include "qsl/qsl_conventions.h"
 #include "model/draw/model_drawing.h"
 

@@ -14,7 +14,7 @@
 #include "model/chains/ndchn_open_check.h"
 #include "model/chains/ndchn_window.h"
 #include "model/db/point_search.h"
-#include "model/subregions.h"
+#include "model/regions/subregions.h"
 #include "qsl/lua_refine_mesh.h"
 #include "qsl/qsl_conventions.h"
 #include "qsl/qsl_output.h"

@@ -5,7 +5,7 @@
 #include "calc/pm_properties.h"
 #include "calc/result_reset.h"
 #include "calc/winding_flux.h"
-#include "model/magnet_scan.h"
+#include "model/regions/magnet_scan.h"
 #include "qsl/dev_access.h"
 #include "qsl/qsl_conventions.h"
 #include "qsl/qsl_output.h"

@@ -17,7 +17,7 @@
 #include "model/db/db_relations.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/model_db.h"
-#include "model/se_label_points.h"
+#include "model/regions/se_label_points.h"
 #include "model/wdg_at_point.h"
 #include "model/winding_tables.h"
 #include "windings/ring_model.h"

@@ -1,6 +1,6 @@
 // The magnet scan (poles from the polarity of the magnets around the axis) and the probed
 // extent of the mesh.
-#include "model/magnet_scan.h"
+#include "model/regions/magnet_scan.h"
 
 #include <gtest/gtest.h>
 

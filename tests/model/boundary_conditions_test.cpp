@@ -1,4 +1,4 @@
-#include "model/boundary_conditions.h"
+#include "model/regions/boundary_conditions.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "model/db/db_nodes.h"
 #include "model/mesh_at_point.h"
 #include "model/db/model_db.h"
-#include "model/superel_state.h"
+#include "model/regions/superel_state.h"
 
 namespace quelm::model {
 namespace {

@@ -1,4 +1,4 @@
-#include "model/inf_layer.h"
+#include "model/regions/inf_layer.h"
 
 #include <gtest/gtest.h>
 

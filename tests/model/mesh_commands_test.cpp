@@ -13,7 +13,7 @@
 #include "model/mesh_model_helpers.h"
 #include "model/db/model_scans.h"
 #include "model/db/point_search.h"
-#include "model/se_classify.h"
+#include "model/regions/se_classify.h"
 
 namespace quelm::model {
 namespace {

@@ -8,7 +8,7 @@
 #include "base/control_state.h"
 #include "grid_mesh.h"
 #include "model/db/model_db.h"
-#include "model/superel_state.h"
+#include "model/regions/superel_state.h"
 
 namespace quelm::model {
 namespace {

@@ -10,7 +10,7 @@
 #include "model/mesh_settings.h"
 #include "model/mesh_test_helpers.h"
 #include "model/db/model_scans.h"
-#include "model/se_classify.h"
+#include "model/regions/se_classify.h"
 #include "msk/mask_library.h"
 #include "grf/view_state.h"
 

@@ -6,7 +6,7 @@
 
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "model/boundary_chains.h"
+#include "model/regions/boundary_chains.h"
 #include "model/db_test_helpers.h"
 #include "model/db/model_scans.h"
 #include "ndchn_test_helpers.h"

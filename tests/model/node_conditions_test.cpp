@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "base/control_state.h"
-#include "model/boundary_chains.h"
+#include "model/regions/boundary_chains.h"
 #include "model/db_test_helpers.h"
 #include "model/mesh_commands.h"
 #include "model/mesh_model_helpers.h"
 #include "model/mesh_settings.h"
 #include "model/chains/ndchn_conditions.h"
-#include "model/slim_couplings.h"
+#include "model/regions/slim_couplings.h"
 #include "model/slim_simplify.h"
 #include "ndchn_test_helpers.h"
 

@@ -1,4 +1,4 @@
-#include "model/se_classify.h"
+#include "model/regions/se_classify.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "base/errors.h"
 #include "base/control_state.h"
 #include "model/db_test_helpers.h"
-#include "model/se_cycles.h"
+#include "model/regions/se_cycles.h"
 #include "ndchn_test_helpers.h"
 
 namespace quelm::model {

@@ -1,4 +1,4 @@
-#include "model/se_cycles.h"
+#include "model/regions/se_cycles.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "base/control_state.h"
 #include "model/db_test_helpers.h"
-#include "model/se_classify.h"
+#include "model/regions/se_classify.h"
 #include "ndchn_test_helpers.h"
 
 namespace quelm::model {

@@ -1,4 +1,4 @@
-#include "model/se_mesh_type.h"
+#include "model/regions/se_mesh_type.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "model/db/db_elements.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
-#include "model/se_classify.h"
+#include "model/regions/se_classify.h"
 
 namespace quelm::model {
 namespace {

@@ -16,7 +16,7 @@
 #include "model/db/db_node_chains.h"
 #include "model/db/db_superelements.h"
 #include "model/db_test_helpers.h"
-#include "model/se_label_points.h"
+#include "model/regions/se_label_points.h"
 
 namespace quelm::model::test {
 

@@ -1,5 +1,5 @@
 // Label points of superelements: inside the region even where its centroid is not.
-#include "model/se_label_points.h"
+#include "model/regions/se_label_points.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The slot search along the coil circle: slots counted from iron into a slot, a cut slot at
 // the model's border, a closed model, magnets that hide a passage.
-#include "model/slot_search.h"
+#include "model/regions/slot_search.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "base/control_state.h"
 #include "grf/grf_state.h"
 #include "model/geometry/polygon_tests.h"
-#include "model/boundary_conditions.h"
+#include "model/regions/boundary_conditions.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
 #include "model/db/db_superelements.h"

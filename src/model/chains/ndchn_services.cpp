@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/control_state.h"
-#include "model/boundary_chains.h"
+#include "model/regions/boundary_chains.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
 #include "model/geometry/intersect_lines.h"

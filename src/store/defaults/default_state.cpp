@@ -20,7 +20,7 @@
 #include "model/curve_data.h"
 #include "model/machine_data.h"
 #include "model/magnet_defaults.h"
-#include "model/magnet_scan.h"
+#include "model/regions/magnet_scan.h"
 #include "model/material_state.h"
 #include "model/mc_curve_data.h"
 #include "model/mc_key_curves.h"
@@ -28,7 +28,7 @@
 #include "model/mesh_settings.h"
 #include "model/db/model_scans.h"
 #include "model/sp_rotor_common.h"
-#include "model/superel_state.h"
+#include "model/regions/superel_state.h"
 #include "grf/view_state.h"
 
 namespace quelm::io {

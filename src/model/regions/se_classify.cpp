@@ -1,4 +1,4 @@
-#include "model/se_classify.h"
+#include "model/regions/se_classify.h"
 
 #include <algorithm>
 #include <cmath>

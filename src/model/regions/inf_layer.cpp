@@ -1,4 +1,4 @@
-#include "model/inf_layer.h"
+#include "model/regions/inf_layer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "base/control_state.h"
 #include "grf/grf_state.h"
 #include "store/buffers/work_buffer_tmp.h"
-#include "model/boundary_conditions.h"
+#include "model/regions/boundary_conditions.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
@@ -22,7 +22,7 @@
 #include "model/chains/ndchn_loops.h"
 #include "model/geometry/plane_geometry.h"
 #include "model/db/point_search.h"
-#include "model/se_cycles.h"
+#include "model/regions/se_cycles.h"
 #include "model/tri_pairing.h"
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"

@@ -1,4 +1,4 @@
-#include "model/slim_couplings.h"
+#include "model/regions/slim_couplings.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "model/boundary_chains.h"
+#include "model/regions/boundary_chains.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,7 +10,7 @@
 #include "model/mesh_order.h"
 #include "model/mesh_settings.h"
 #include "model/db/model_db.h"
-#include "model/superel_state.h"
+#include "model/regions/superel_state.h"
 #include "model/draw/model_drawing.h"
 
 namespace quelm::model {

@@ -1,4 +1,4 @@
-#include "model/slot_search.h"
+#include "model/regions/slot_search.h"
 
 #include <array>
 #include <cmath>
@@ -13,7 +13,7 @@
 #include "model/db/db_relations.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/model_db.h"
-#include "model/se_label_points.h"
+#include "model/regions/se_label_points.h"
 #include "model/winding_tables.h"
 
 namespace quelm::model {

@@ -1,4 +1,4 @@
-#include "model/se_cycles.h"
+#include "model/regions/se_cycles.h"
 
 #include <cmath>
 #include <cstdio>
@@ -15,7 +15,7 @@
 #include "model/db/model_db.h"
 #include "model/chains/ndchn_loops.h"
 #include "model/db/point_search.h"
-#include "model/se_classify.h"
+#include "model/regions/se_classify.h"
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"
 #include "model/draw/winding_drawing.h"

@@ -1,4 +1,4 @@
-#include "model/se_label_points.h"
+#include "model/regions/se_label_points.h"
 
 #include <array>
 #include <cmath>

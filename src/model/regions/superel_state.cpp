@@ -1,4 +1,4 @@
-#include "model/superel_state.h"
+#include "model/regions/superel_state.h"
 
 #include "base/program_state.h"
 #include "model/db/model_db.h"

@@ -1,4 +1,4 @@
-#include "model/velocity_nodes.h"
+#include "model/regions/velocity_nodes.h"
 
 namespace quelm::model {
 

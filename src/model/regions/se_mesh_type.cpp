@@ -1,4 +1,4 @@
-#include "model/se_mesh_type.h"
+#include "model/regions/se_mesh_type.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,7 +12,7 @@
 #include "model/mesh_commands.h"
 #include "model/mesh_order.h"
 #include "model/db/model_db.h"
-#include "model/se_classify.h"
+#include "model/regions/se_classify.h"
 
 namespace quelm::model {
 

@@ -1,4 +1,4 @@
-#include "model/boundary_conditions.h"
+#include "model/regions/boundary_conditions.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -6,7 +6,7 @@
 #include "app/mask_front.h"
 #include "base/control_state.h"
 #include "grf/grf_state.h"
-#include "model/boundary_chains.h"
+#include "model/regions/boundary_chains.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
@@ -15,7 +15,7 @@
 #include "model/chains/ndchn_loops.h"
 #include "model/chains/ndchn_relations.h"
 #include "model/db/point_search.h"
-#include "model/superel_state.h"
+#include "model/regions/superel_state.h"
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"
 

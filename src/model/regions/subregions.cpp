@@ -1,4 +1,4 @@
-#include "model/subregions.h"
+#include "model/regions/subregions.h"
 
 #include <algorithm>
 

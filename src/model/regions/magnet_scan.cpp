@@ -1,4 +1,4 @@
-#include "model/magnet_scan.h"
+#include "model/regions/magnet_scan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +14,7 @@
 #include "model/element_geometry.h"
 #include "model/magnet_defaults.h"
 #include "model/db/point_search.h"
-#include "model/se_label_points.h"
+#include "model/regions/se_label_points.h"
 #include "model/draw/model_drawing.h"
 
 namespace quelm::model {

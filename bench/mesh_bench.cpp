@@ -13,7 +13,7 @@
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
 #include "model/db/db_superelements.h"
-#include "model/mesh_front.h"
+#include "model/mesh/mesh_front.h"
 
 namespace {
 

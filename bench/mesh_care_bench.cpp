@@ -17,8 +17,8 @@
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
 #include "model/db/db_superelements.h"
-#include "model/mesh_front.h"
-#include "model/mesh_improvement.h"
+#include "model/mesh/mesh_front.h"
+#include "model/mesh/mesh_improvement.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "base/control_state.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_superelements.h"
-#include "model/mesh_commands.h"
+#include "model/mesh/mesh_commands.h"
 #include "model/chains/ndchn_arc.h"
 #include "model/chains/ndchn_line.h"
 #include "model/geometry/window_extent.h"

@@ -54,7 +54,7 @@
 #include "platform/terminal_device.h"
 #include "qsl/numeric_helpers.h"
 #include "qsl/qsl_state.h"
-#include "model/mesh_settings.h"
+#include "model/mesh/mesh_settings.h"
 #include "grf/view_state.h"
 #include "grf/plot_settings.h"
 #include "ui/polyline_input.h"

@@ -4,7 +4,7 @@
 
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
-#include "model/mesh_order.h"
+#include "model/mesh/mesh_order.h"
 #include "model/db/model_db.h"
 
 namespace quelm::calc {

@@ -12,8 +12,8 @@
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
 #include "model/db/db_superelements.h"
-#include "model/element_geometry.h"
-#include "model/mesh_order.h"
+#include "model/mesh/element_geometry.h"
+#include "model/mesh/mesh_order.h"
 #include "model/db/model_db.h"
 #include "model/chains/ndchn_line.h"
 

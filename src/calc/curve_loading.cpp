@@ -14,7 +14,7 @@
 #include "model/mc_key_curves.h"
 #include "model/db/model_db.h"
 #include "model/db/model_scans.h"
-#include "model/mesh_settings.h"
+#include "model/mesh/mesh_settings.h"
 #include "ui/punch_zones.h"
 
 namespace quelm::calc {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "base/control_state.h"
-#include "model/element_geometry.h"
+#include "model/mesh/element_geometry.h"
 #include "model/db/model_db.h"
 
 namespace quelm::calc {

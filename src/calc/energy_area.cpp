@@ -21,7 +21,7 @@
 #include "model/db/db_relations.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_superelements.h"
-#include "model/element_geometry.h"
+#include "model/mesh/element_geometry.h"
 #include "model/db/element_selection.h"
 #include "model/fe_loss_value.h"
 #include "model/magnet_defaults.h"

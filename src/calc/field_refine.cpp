@@ -26,7 +26,7 @@
 #include "model/regions/slim_couplings.h"
 #include "model/regions/velocity_nodes.h"
 #include "model/db/db_elements.h"
-#include "model/ele_refine.h"
+#include "model/mesh/ele_refine.h"
 #include "model/mc_reluct.h"
 #include "ui/field_masks.h"
 #include "model/draw/model_drawing.h"

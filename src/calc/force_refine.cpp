@@ -17,7 +17,7 @@
 #include "calc/static_field_state.h"
 #include "calc/vp_pass.h"
 #include "store/buffers/work_buffer_tmp.h"
-#include "model/ele_refine.h"
+#include "model/mesh/ele_refine.h"
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"
 

@@ -13,7 +13,7 @@
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_superelements.h"
-#include "model/element_geometry.h"
+#include "model/mesh/element_geometry.h"
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"
 

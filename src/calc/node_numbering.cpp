@@ -10,7 +10,7 @@
 #include "calc/element_state.h"
 #include "calc/static_field_state.h"
 #include "model/db/db_nodes.h"
-#include "model/element_geometry.h"
+#include "model/mesh/element_geometry.h"
 #include "model/db/model_db.h"
 #include "model/draw/model_drawing.h"
 

@@ -9,7 +9,7 @@
 #include "calc/loss_data.h"
 #include "calc/loss_results.h"
 #include "model/db/db_elements.h"
-#include "model/element_geometry.h"
+#include "model/mesh/element_geometry.h"
 #include "model/db/model_db.h"
 #include "model/draw/model_drawing.h"
 

@@ -11,7 +11,7 @@
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_superelements.h"
-#include "model/element_geometry.h"
+#include "model/mesh/element_geometry.h"
 #include "model/geometry/interp_table.h"
 #include "model/magnet_defaults.h"
 #include "model/material_assignment.h"

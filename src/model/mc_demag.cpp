@@ -17,7 +17,7 @@
 #include "io/files/model_file_state.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_superelements.h"
-#include "model/element_geometry.h"
+#include "model/mesh/element_geometry.h"
 #include "model/material_state.h"
 #include "model/mc_key_curves.h"
 #include "model/db/model_scans.h"

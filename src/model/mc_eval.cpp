@@ -6,7 +6,7 @@
 
 #include "base/control_state.h"
 #include "calc/mc_spline.h"
-#include "model/element_geometry.h"
+#include "model/mesh/element_geometry.h"
 #include "model/mc_curve_data.h"
 #include "model/mc_key_curves.h"
 #include "model/mc_reluct.h"

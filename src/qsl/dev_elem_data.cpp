@@ -10,7 +10,7 @@
 #include "calc/element_flux.h"
 #include "calc/loss_arrays.h"
 #include "calc/multi_ctrl.h"
-#include "model/element_geometry.h"
+#include "model/mesh/element_geometry.h"
 #include "qsl/dev_commands.h"
 #include "qsl/dev_keys_at_point.h"
 #include "qsl/elem_induc_steps.h"

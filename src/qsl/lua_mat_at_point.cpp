@@ -14,7 +14,7 @@
 #include "model/data_file_finder.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_superelements.h"
-#include "model/element_geometry.h"
+#include "model/mesh/element_geometry.h"
 #include "model/magnet_defaults.h"
 #include "model/material_assignment.h"
 #include "model/mc_attach.h"

@@ -6,7 +6,7 @@
 #include "store/buffers/work_buffer_tmp.h"
 #include "model/db/db_relations.h"
 #include "model/db/db_superelements.h"
-#include "model/mesh_refine_region.h"
+#include "model/mesh/mesh_refine_region.h"
 #include "model/db/point_search.h"
 #include "qsl/qsl_conventions.h"
 

@@ -10,7 +10,7 @@
 #include "base/startup_state.h"
 #include "base/text_helpers.h"
 #include "io/files/file_dirs.h"
-#include "model/gmsh_import.h"
+#include "model/mesh/gmsh_import.h"
 #include "qsl/lua_model_files.h"
 #include "qsl/mq_publisher.h"
 #include "qsl/qsl_conventions.h"

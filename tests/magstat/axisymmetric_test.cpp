@@ -32,7 +32,7 @@
 #include "io/files/file_units.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
-#include "model/element_geometry.h"
+#include "model/mesh/element_geometry.h"
 #include "model/winding_tables.h"
 #include "support/test_support.h"
 

@@ -16,7 +16,7 @@
 #include "calc/solver_control.h"
 #include "calc/static_field_state.h"
 #include "field_models.h"
-#include "model/element_geometry.h"
+#include "model/mesh/element_geometry.h"
 
 namespace quelm::magstat {
 namespace {

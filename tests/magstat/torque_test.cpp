@@ -16,7 +16,7 @@
 #include "calc/element_flux.h"
 #include "calc/field_constants.h"
 #include "field_models.h"
-#include "model/element_geometry.h"
+#include "model/mesh/element_geometry.h"
 
 namespace quelm::magstat {
 namespace {

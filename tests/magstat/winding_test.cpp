@@ -19,7 +19,7 @@
 #include "calc/static_field_state.h"
 #include "calc/winding_flux.h"
 #include "field_models.h"
-#include "model/element_geometry.h"
+#include "model/mesh/element_geometry.h"
 #include "model/winding_tables.h"
 #include "grf/plot_settings.h"
 

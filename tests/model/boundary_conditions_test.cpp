@@ -11,7 +11,7 @@
 #include "base/control_state.h"
 #include "grid_mesh.h"
 #include "model/db/db_nodes.h"
-#include "model/mesh_at_point.h"
+#include "model/mesh/mesh_at_point.h"
 #include "model/db/model_db.h"
 #include "model/regions/superel_state.h"
 

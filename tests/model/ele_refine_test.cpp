@@ -1,5 +1,5 @@
 // Element refinement by conforming longest-edge bisection.
-#include "model/ele_refine.h"
+#include "model/mesh/ele_refine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "model/element_geometry.h"
+#include "model/mesh/element_geometry.h"
 
 #include <gtest/gtest.h>
 

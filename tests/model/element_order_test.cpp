@@ -1,4 +1,4 @@
-#include "model/element_order.h"
+#include "model/mesh/element_order.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "base/control_state.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db_test_helpers.h"
-#include "model/mesh_shape.h"
+#include "model/mesh/mesh_shape.h"
 
 namespace quelm::model {
 namespace {

@@ -10,10 +10,10 @@
 #include "base/control_state.h"
 #include "grf/grf_state.h"
 #include "model/db_test_helpers.h"
-#include "model/mesh_commands.h"
-#include "model/mesh_delete.h"
+#include "model/mesh/mesh_commands.h"
+#include "model/mesh/mesh_delete.h"
 #include "model/mesh_model_helpers.h"
-#include "model/mesh_settings.h"
+#include "model/mesh/mesh_settings.h"
 #include "ndchn_test_helpers.h"
 
 namespace quelm::model {

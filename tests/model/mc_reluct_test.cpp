@@ -12,7 +12,7 @@
 #include "model/mc_curve_data.h"
 #include "model/mc_attach.h"
 #include "model/mc_key_curves.h"
-#include "model/mesh_delete.h"
+#include "model/mesh/mesh_delete.h"
 #include "model/mc_test_helpers.h"
 #include "model/pm_curve.h"
 #include "support/test_support.h"

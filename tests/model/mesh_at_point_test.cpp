@@ -1,4 +1,4 @@
-#include "model/mesh_at_point.h"
+#include "model/mesh/mesh_at_point.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
 #include "model/db/db_superelements.h"
-#include "model/element_geometry.h"
+#include "model/mesh/element_geometry.h"
 #include "model/db/model_db.h"
 #include "model/db/model_scans.h"
 #include "grf/view_state.h"

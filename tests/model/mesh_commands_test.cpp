@@ -1,4 +1,4 @@
-#include "model/mesh_commands.h"
+#include "model/mesh/mesh_commands.h"
 
 #include <gtest/gtest.h>
 

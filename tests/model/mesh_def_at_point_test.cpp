@@ -1,5 +1,5 @@
 // Defining and meshing the superelement around a point, and re-making an existing mesh.
-#include "model/mesh_def_at_point.h"
+#include "model/mesh/mesh_def_at_point.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include "model/db/db_relations.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"
-#include "model/mesh_order.h"
-#include "model/mesh_settings.h"
+#include "model/mesh/mesh_order.h"
+#include "model/mesh/mesh_settings.h"
 #include "model/db/model_db.h"
 #include "model/db/model_scans.h"
 #include "model/db/point_search.h"

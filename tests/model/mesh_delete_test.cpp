@@ -1,4 +1,4 @@
-#include "model/mesh_delete.h"
+#include "model/mesh/mesh_delete.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "base/control_state.h"
 #include "model/db_test_helpers.h"
-#include "model/mesh_commands.h"
+#include "model/mesh/mesh_commands.h"
 #include "model/mesh_model_helpers.h"
 #include "model/db/model_scans.h"
 #include "model/db/point_search.h"

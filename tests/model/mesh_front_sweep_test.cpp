@@ -12,7 +12,7 @@
 
 #include "base/program_state.h"
 #include "model/db_test_helpers.h"
-#include "model/mesh_front.h"
+#include "model/mesh/mesh_front.h"
 #include "model/mesh_test_helpers.h"
 
 namespace quelm::model {

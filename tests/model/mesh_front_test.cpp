@@ -1,4 +1,4 @@
-#include "model/mesh_front.h"
+#include "model/mesh/mesh_front.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "model/db_test_helpers.h"
-#include "model/mesh_front_internal.h"
-#include "model/mesh_settings.h"
+#include "model/mesh/mesh_front_internal.h"
+#include "model/mesh/mesh_settings.h"
 #include "model/mesh_test_helpers.h"
 
 namespace quelm::model {

@@ -1,4 +1,4 @@
-#include "model/mesh_improvement.h"
+#include "model/mesh/mesh_improvement.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "grid_mesh.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
-#include "model/element_geometry.h"
+#include "model/mesh/element_geometry.h"
 #include "model/db/model_db.h"
 
 namespace quelm::model {

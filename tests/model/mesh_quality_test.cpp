@@ -1,4 +1,4 @@
-#include "model/mesh_quality.h"
+#include "model/mesh/mesh_quality.h"
 
 #include <gtest/gtest.h>
 

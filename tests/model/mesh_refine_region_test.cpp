@@ -1,4 +1,4 @@
-#include "model/mesh_refine_region.h"
+#include "model/mesh/mesh_refine_region.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "model/db_test_helpers.h"
-#include "model/ele_refine.h"
-#include "model/mesh_commands.h"
+#include "model/mesh/ele_refine.h"
+#include "model/mesh/mesh_commands.h"
 #include "model/mesh_model_helpers.h"
 #include "model/db/point_search.h"
 

@@ -1,4 +1,4 @@
-#include "model/mesh_region.h"
+#include "model/mesh/mesh_region.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "base/control_state.h"
 #include "model/db_test_helpers.h"
-#include "model/mesh_settings.h"
+#include "model/mesh/mesh_settings.h"
 #include "model/mesh_test_helpers.h"
 #include "model/db/model_scans.h"
 #include "model/regions/se_classify.h"

@@ -1,4 +1,4 @@
-#include "model/mesh_reset.h"
+#include "model/mesh/mesh_reset.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "model/mesh_row.h"
+#include "model/mesh/mesh_row.h"
 
 #include <gtest/gtest.h>
 

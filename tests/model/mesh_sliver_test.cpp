@@ -1,4 +1,4 @@
-#include "model/mesh_sliver.h"
+#include "model/mesh/mesh_sliver.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "model/db_test_helpers.h"
-#include "model/element_order.h"
-#include "model/mesh_shape.h"
+#include "model/mesh/element_order.h"
+#include "model/mesh/mesh_shape.h"
 
 namespace quelm::model {
 namespace {

@@ -12,7 +12,7 @@
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
 #include "model/db/db_superelements.h"
-#include "model/mesh_ring.h"
+#include "model/mesh/mesh_ring.h"
 
 namespace quelm::model::test {
 

@@ -10,7 +10,7 @@
 #include "grf/grf_state.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db_test_helpers.h"
-#include "model/mesh_order.h"
+#include "model/mesh/mesh_order.h"
 #include "grf/view_state.h"
 
 namespace quelm::model {

@@ -7,12 +7,12 @@
 #include "base/control_state.h"
 #include "model/regions/boundary_chains.h"
 #include "model/db_test_helpers.h"
-#include "model/mesh_commands.h"
+#include "model/mesh/mesh_commands.h"
 #include "model/mesh_model_helpers.h"
-#include "model/mesh_settings.h"
+#include "model/mesh/mesh_settings.h"
 #include "model/chains/ndchn_conditions.h"
 #include "model/regions/slim_couplings.h"
-#include "model/slim_simplify.h"
+#include "model/mesh/slim_simplify.h"
 #include "ndchn_test_helpers.h"
 
 namespace quelm::model {

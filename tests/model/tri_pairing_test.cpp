@@ -1,4 +1,4 @@
-#include "model/tri_pairing.h"
+#include "model/mesh/tri_pairing.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "base/program_state.h"
 #include "model/db_test_helpers.h"
-#include "model/element_geometry.h"
+#include "model/mesh/element_geometry.h"
 #include "model/mesh_test_helpers.h"
 
 namespace quelm::model {

@@ -10,7 +10,7 @@
 #include "model/db/db_nodes.h"
 #include "model/db/db_points_lines.h"
 #include "model/geometry/intersect_lines.h"
-#include "model/mesh_delete.h"
+#include "model/mesh/mesh_delete.h"
 #include "model/chains/ndchn_delete.h"
 #include "model/chains/ndchn_relations.h"
 #include "model/chains/ndchn_store.h"

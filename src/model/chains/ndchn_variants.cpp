@@ -7,7 +7,7 @@
 
 #include "base/control_state.h"
 #include "model/geometry/coord_helpers.h"
-#include "model/mesh_at_point.h"
+#include "model/mesh/mesh_at_point.h"
 #include "model/chains/ndchn_graded.h"
 #include "model/chains/ndchn_line.h"
 #include "model/chains/ndchn_store.h"

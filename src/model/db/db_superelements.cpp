@@ -5,7 +5,7 @@
 
 #include "model/db/db_bookkeeping.h"
 #include "model/db/db_subregions_windings.h"
-#include "model/element_geometry.h"
+#include "model/mesh/element_geometry.h"
 #include "model/db/model_db.h"
 
 namespace quelm::model {

@@ -14,7 +14,7 @@
 #include "model/db/db_points_lines.h"
 #include "model/db/db_relations.h"
 #include "model/db/db_superelements.h"
-#include "model/mesh_order.h"
+#include "model/mesh/mesh_order.h"
 #include "model/db/model_db.h"
 #include "model/geometry/plane_geometry.h"
 #include "model/draw/model_drawing.h"

@@ -10,7 +10,7 @@
 #include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
-#include "model/mesh_delete.h"
+#include "model/mesh/mesh_delete.h"
 #include "model/db/model_db.h"
 #include "model/chains/ndchn_loops.h"
 #include "model/chains/ndchn_relations.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/mesh_ring.h"
+#include "model/mesh/mesh_ring.h"
 
 namespace quelm::model {
 

@@ -11,7 +11,7 @@
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
 #include "model/db/db_superelements.h"
-#include "model/element_geometry.h"
+#include "model/mesh/element_geometry.h"
 #include "model/magnet_defaults.h"
 #include "model/db/point_search.h"
 #include "model/regions/se_label_points.h"

@@ -11,7 +11,7 @@
 #include "model/db/db_nodes.h"
 #include "model/db/db_relations.h"
 #include "model/db/db_superelements.h"
-#include "model/mesh_order.h"
+#include "model/mesh/mesh_order.h"
 #include "model/db/model_db.h"
 #include "model/chains/ndchn_loops.h"
 #include "model/db/point_search.h"

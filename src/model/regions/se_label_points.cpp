@@ -12,7 +12,7 @@
 #include "model/db/db_nodes.h"
 #include "model/db/db_relations.h"
 #include "model/db/db_superelements.h"
-#include "model/element_geometry.h"
+#include "model/mesh/element_geometry.h"
 
 namespace quelm::model {
 

@@ -8,9 +8,9 @@
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
 #include "model/db/db_superelements.h"
-#include "model/element_order.h"
-#include "model/mesh_commands.h"
-#include "model/mesh_order.h"
+#include "model/mesh/element_order.h"
+#include "model/mesh/mesh_commands.h"
+#include "model/mesh/mesh_order.h"
 #include "model/db/model_db.h"
 #include "model/regions/se_classify.h"
 

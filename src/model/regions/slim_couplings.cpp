@@ -7,7 +7,7 @@
 #include "model/db/db_nodes.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
-#include "model/slim_simplify.h"
+#include "model/mesh/slim_simplify.h"
 
 namespace quelm::model {
 

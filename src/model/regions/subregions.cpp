@@ -11,7 +11,7 @@
 #include "model/db/db_relations.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"
-#include "model/element_geometry.h"
+#include "model/mesh/element_geometry.h"
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
 #include "model/sr_current_density.h"

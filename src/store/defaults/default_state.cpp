@@ -25,7 +25,7 @@
 #include "model/mc_curve_data.h"
 #include "model/mc_key_curves.h"
 #include "model/mech_therm_data.h"
-#include "model/mesh_settings.h"
+#include "model/mesh/mesh_settings.h"
 #include "model/db/model_scans.h"
 #include "model/sp_rotor_common.h"
 #include "model/regions/superel_state.h"

@@ -18,7 +18,7 @@
 #include "store/modelfile/model_open.h"
 #include "ui/files/text_field_editors.h"
 #include "ui/files/title_input.h"
-#include "model/gmsh_import.h"
+#include "model/mesh/gmsh_import.h"
 #include "msk/field_editors.h"
 #include "msk/menus.h"
 #include "qsl/qsl_file_menu.h"

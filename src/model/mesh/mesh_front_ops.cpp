@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "model/geometry/polygon_tests.h"
-#include "model/mesh_front_internal.h"
-#include "model/mesh_ring.h"
+#include "model/mesh/mesh_front_internal.h"
+#include "model/mesh/mesh_ring.h"
 
 namespace quelm::model::front {
 

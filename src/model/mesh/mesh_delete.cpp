@@ -1,4 +1,4 @@
-#include "model/mesh_delete.h"
+#include "model/mesh/mesh_delete.h"
 
 #include <cstdlib>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "model/mesh_def_at_point.h"
+#include "model/mesh/mesh_def_at_point.h"
 
 #include <cmath>
 #include <cstdint>
@@ -12,16 +12,16 @@
 #include "model/db/db_record_change.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"
-#include "model/mesh_at_point.h"
-#include "model/mesh_delete.h"
-#include "model/mesh_order.h"
-#include "model/mesh_region.h"
-#include "model/mesh_settings.h"
+#include "model/mesh/mesh_at_point.h"
+#include "model/mesh/mesh_delete.h"
+#include "model/mesh/mesh_order.h"
+#include "model/mesh/mesh_region.h"
+#include "model/mesh/mesh_settings.h"
 #include "model/db/model_db.h"
 #include "model/db/model_scans.h"
 #include "model/db/point_search.h"
 #include "model/regions/se_classify.h"
-#include "model/mesh_commands.h"
+#include "model/mesh/mesh_commands.h"
 #include "model/regions/se_mesh_type.h"
 #include "model/draw/model_drawing.h"
 #include "model/draw/winding_drawing.h"

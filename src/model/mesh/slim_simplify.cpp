@@ -1,6 +1,6 @@
 // The slim-element steps belong to the CAD exchange, which is not built yet; they are written
 // here to what the mesh checks before a solution need of them.
-#include "model/slim_simplify.h"
+#include "model/mesh/slim_simplify.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "model/gmsh_import.h"
+#include "model/mesh/gmsh_import.h"
 
 #include "app/mask_front.h"
 #include "model/draw/dxf_entities.h"

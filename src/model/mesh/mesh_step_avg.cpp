@@ -2,9 +2,9 @@
 #include <cmath>
 
 #include "grf/grf_state.h"
-#include "model/mesh_row.h"
-#include "model/mesh_rows_internal.h"
-#include "model/mesh_settings.h"
+#include "model/mesh/mesh_row.h"
+#include "model/mesh/mesh_rows_internal.h"
+#include "model/mesh/mesh_settings.h"
 
 namespace quelm::model {
 

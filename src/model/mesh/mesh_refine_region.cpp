@@ -1,4 +1,4 @@
-#include "model/mesh_refine_region.h"
+#include "model/mesh/mesh_refine_region.h"
 
 #include "app/mask_front.h"
 #include "base/control_state.h"
@@ -7,8 +7,8 @@
 #include "model/db/db_elements.h"
 #include "model/db/db_relations.h"
 #include "model/db/db_superelements.h"
-#include "model/ele_refine.h"
-#include "model/mesh_sliver.h"
+#include "model/mesh/ele_refine.h"
+#include "model/mesh/mesh_sliver.h"
 #include "model/db/model_scans.h"
 #include "model/chains/ndchn_loops.h"
 #include "model/db/point_search.h"

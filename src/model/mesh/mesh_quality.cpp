@@ -1,4 +1,4 @@
-#include "model/mesh_quality.h"
+#include "model/mesh/mesh_quality.h"
 
 #include <cmath>
 #include <cstdint>
@@ -11,7 +11,7 @@
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
 #include "model/db/db_superelements.h"
-#include "model/element_geometry.h"
+#include "model/mesh/element_geometry.h"
 #include "model/db/model_db.h"
 #include "model/regions/superel_state.h"
 #include "model/draw/model_drawing.h"

@@ -1,7 +1,7 @@
-#include "model/mesh_shape.h"
+#include "model/mesh/mesh_shape.h"
 
 #include "model/db/db_elements.h"
-#include "model/element_geometry.h"
+#include "model/mesh/element_geometry.h"
 #include "model/draw/model_drawing.h"
 
 namespace quelm::model {

@@ -1,11 +1,11 @@
-#include "model/mesh_ring.h"
+#include "model/mesh/mesh_ring.h"
 
 #include <algorithm>
 
 #include "base/program_state.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
-#include "model/mesh_settings.h"
+#include "model/mesh/mesh_settings.h"
 #include "model/db/model_db.h"
 
 namespace quelm::model {

@@ -1,4 +1,4 @@
-#include "model/mesh_commands.h"
+#include "model/mesh/mesh_commands.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -12,11 +12,11 @@
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
 #include "model/db/db_superelements.h"
-#include "model/element_order.h"
-#include "model/mesh_at_point.h"
-#include "model/mesh_delete.h"
-#include "model/mesh_region.h"
-#include "model/mesh_settings.h"
+#include "model/mesh/element_order.h"
+#include "model/mesh/mesh_at_point.h"
+#include "model/mesh/mesh_delete.h"
+#include "model/mesh/mesh_region.h"
+#include "model/mesh/mesh_settings.h"
 #include "model/db/model_db.h"
 #include "model/db/model_scans.h"
 #include "model/chains/ndchn_loops.h"

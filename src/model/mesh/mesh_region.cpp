@@ -1,18 +1,18 @@
-#include "model/mesh_region.h"
+#include "model/mesh/mesh_region.h"
 
 #include <algorithm>
 
 #include "app/mask_front.h"
 #include "base/control_state.h"
 #include "model/db/db_superelements.h"
-#include "model/element_order.h"
-#include "model/mesh_front.h"
-#include "model/mesh_improvement.h"
-#include "model/mesh_row.h"
-#include "model/mesh_settings.h"
-#include "model/mesh_sliver.h"
+#include "model/mesh/element_order.h"
+#include "model/mesh/mesh_front.h"
+#include "model/mesh/mesh_improvement.h"
+#include "model/mesh/mesh_row.h"
+#include "model/mesh/mesh_settings.h"
+#include "model/mesh/mesh_sliver.h"
 #include "model/db/model_scans.h"
-#include "model/tri_pairing.h"
+#include "model/mesh/tri_pairing.h"
 #include "msk/mask_library.h"
 #include "grf/view_state.h"
 

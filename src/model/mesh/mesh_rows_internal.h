@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/mesh_ring.h"
+#include "model/mesh/mesh_ring.h"
 
 namespace quelm::model::rows {
 

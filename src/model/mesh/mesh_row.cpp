@@ -1,6 +1,6 @@
 // The row generator of four-sided superelements, and the row machinery it shares with the
 // step-averaging generator.
-#include "model/mesh_row.h"
+#include "model/mesh/mesh_row.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,8 +12,8 @@
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
 #include "model/db/db_superelements.h"
-#include "model/mesh_rows_internal.h"
-#include "model/mesh_settings.h"
+#include "model/mesh/mesh_rows_internal.h"
+#include "model/mesh/mesh_settings.h"
 #include "model/geometry/plane_geometry.h"
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"

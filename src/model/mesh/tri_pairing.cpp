@@ -1,4 +1,4 @@
-#include "model/tri_pairing.h"
+#include "model/mesh/tri_pairing.h"
 
 #include <algorithm>
 #include <array>
@@ -11,7 +11,7 @@
 #include "model/db/db_nodes.h"
 #include "model/db/db_relations.h"
 #include "model/db/db_superelements.h"
-#include "model/element_geometry.h"
+#include "model/mesh/element_geometry.h"
 
 namespace quelm::model {
 

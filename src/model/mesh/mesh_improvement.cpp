@@ -1,4 +1,4 @@
-#include "model/mesh_improvement.h"
+#include "model/mesh/mesh_improvement.h"
 
 #include <algorithm>
 #include <array>
@@ -12,8 +12,8 @@
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
 #include "model/db/db_relations.h"
-#include "model/element_geometry.h"
-#include "model/mesh_at_point.h"
+#include "model/mesh/element_geometry.h"
+#include "model/mesh/mesh_at_point.h"
 #include "model/db/model_db.h"
 #include "model/regions/superel_state.h"
 #include "model/draw/model_drawing.h"

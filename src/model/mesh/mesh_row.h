@@ -16,7 +16,7 @@
 
 #include <array>
 
-#include "model/mesh_ring.h"
+#include "model/mesh/mesh_ring.h"
 
 namespace quelm::model {
 

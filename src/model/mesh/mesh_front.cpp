@@ -1,6 +1,6 @@
 // Front mesh generator: entry, front set-up, primitives and the front loop. The steps that
 // shrink the front are in mesh_front_ops.cpp.
-#include "model/mesh_front.h"
+#include "model/mesh/mesh_front.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,8 +14,8 @@
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
 #include "model/db/db_superelements.h"
-#include "model/mesh_front_internal.h"
-#include "model/mesh_settings.h"
+#include "model/mesh/mesh_front_internal.h"
+#include "model/mesh/mesh_settings.h"
 #include "model/draw/model_drawing.h"
 
 namespace quelm::model {

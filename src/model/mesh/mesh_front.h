@@ -3,7 +3,7 @@
 // infinite boundary layer).
 #pragma once
 
-#include "model/mesh_ring.h"
+#include "model/mesh/mesh_ring.h"
 
 namespace quelm::model {
 

@@ -1,4 +1,4 @@
-#include "model/mesh_sliver.h"
+#include "model/mesh/mesh_sliver.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,8 +14,8 @@
 #include "model/db/db_nodes.h"
 #include "model/db/db_relations.h"
 #include "model/db/db_superelements.h"
-#include "model/mesh_order.h"
-#include "model/mesh_settings.h"
+#include "model/mesh/mesh_order.h"
+#include "model/mesh/mesh_settings.h"
 #include "model/db/point_search.h"
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"

@@ -1,4 +1,4 @@
-#include "model/ele_refine.h"
+#include "model/mesh/ele_refine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +14,7 @@
 #include "model/db/db_nodes.h"
 #include "model/db/db_relations.h"
 #include "model/db/db_superelements.h"
-#include "model/mesh_improvement.h"
+#include "model/mesh/mesh_improvement.h"
 #include "model/db/model_db.h"
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"

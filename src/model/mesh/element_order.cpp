@@ -1,4 +1,4 @@
-#include "model/element_order.h"
+#include "model/mesh/element_order.h"
 
 #include <algorithm>
 #include <array>
@@ -16,7 +16,7 @@
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
 #include "model/db/db_superelements.h"
-#include "model/mesh_order.h"
+#include "model/mesh/mesh_order.h"
 #include "model/db/model_db.h"
 #include "model/chains/ndchn_loops.h"
 #include "model/chains/ndchn_store.h"

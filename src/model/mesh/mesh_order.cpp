@@ -1,4 +1,4 @@
-#include "model/mesh_order.h"
+#include "model/mesh/mesh_order.h"
 
 #include "base/control_state.h"
 #include "model/db/db_elements.h"

@@ -9,9 +9,9 @@
 #include "base/program_state.h"
 #include "calc/mc_spline.h"
 #include "io/files/file_units.h"
-#include "model/mc_curve_data.h"
-#include "model/mc_file.h"
-#include "model/mc_prepare.h"
+#include "model/materials/mc_curve_data.h"
+#include "model/materials/mc_file.h"
+#include "model/materials/mc_prepare.h"
 
 namespace {
 

@@ -25,8 +25,8 @@
 #include "calc/sparse_state.h"
 #include "calc/sparse_store.h"
 #include "io/elemat_file.h"
-#include "model/mc_attach.h"
-#include "model/mc_key_curves.h"
+#include "model/materials/mc_attach.h"
+#include "model/materials/mc_key_curves.h"
 
 namespace {
 

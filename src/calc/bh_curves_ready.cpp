@@ -7,8 +7,8 @@
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "calc/solver_control.h"
-#include "model/mc_calc_curves.h"
-#include "model/mc_key_curves.h"
+#include "model/materials/mc_calc_curves.h"
+#include "model/materials/mc_key_curves.h"
 #include "model/db/model_scans.h"
 
 namespace quelm::calc {

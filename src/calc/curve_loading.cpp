@@ -10,12 +10,12 @@
 #include "calc/static_field_state.h"
 #include "model/regions/boundary_chains.h"
 #include "model/db/db_superelements.h"
-#include "model/mc_calc_curves.h"
-#include "model/mc_key_curves.h"
+#include "model/materials/mc_calc_curves.h"
+#include "model/materials/mc_key_curves.h"
 #include "model/db/model_db.h"
 #include "model/db/model_scans.h"
 #include "model/mesh/mesh_settings.h"
-#include "ui/punch_zones.h"
+#include "model/materials/punch_zones.h"
 
 namespace quelm::calc {
 

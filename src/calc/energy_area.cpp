@@ -23,8 +23,8 @@
 #include "model/db/db_superelements.h"
 #include "model/mesh/element_geometry.h"
 #include "model/db/element_selection.h"
-#include "model/fe_loss_value.h"
-#include "model/magnet_defaults.h"
+#include "model/materials/fe_loss_value.h"
+#include "model/materials/magnet_defaults.h"
 #include "model/db/model_db.h"
 #include "model/draw/model_drawing.h"
 

@@ -16,7 +16,7 @@
 #include "io/files/file_units.h"
 #include "io/units/iostat.h"
 #include "io/units/unit_table.h"
-#include "model/mc_curve_data.h"
+#include "model/materials/mc_curve_data.h"
 
 namespace quelm::calc {
 

@@ -17,12 +17,12 @@
 #include "grf/grf_state.h"
 #include "io/elemat_file.h"
 #include "model/db/db_elements.h"
-#include "model/magnet_defaults.h"
-#include "model/mc_key_curves.h"
+#include "model/materials/magnet_defaults.h"
+#include "model/materials/mc_key_curves.h"
 #include "model/db/model_db.h"
-#include "model/pm_curve.h"
+#include "model/materials/pm_curve.h"
 #include "model/draw/model_drawing.h"
-#include "ui/punch_zones.h"
+#include "model/materials/punch_zones.h"
 
 namespace quelm::calc {
 

@@ -10,9 +10,9 @@
 #include "calc/sparse_state.h"
 #include "calc/static_field_state.h"
 #include "model/db/db_elements.h"
-#include "model/magnet_defaults.h"
+#include "model/materials/magnet_defaults.h"
 #include "model/regions/magnet_scan.h"
-#include "model/mc_key_curves.h"
+#include "model/materials/mc_key_curves.h"
 #include "model/db/model_scans.h"
 
 namespace quelm::calc {

@@ -27,7 +27,7 @@
 #include "model/regions/velocity_nodes.h"
 #include "model/db/db_elements.h"
 #include "model/mesh/ele_refine.h"
-#include "model/mc_reluct.h"
+#include "model/materials/mc_reluct.h"
 #include "ui/field_masks.h"
 #include "model/draw/model_drawing.h"
 

@@ -16,7 +16,7 @@
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
 #include "model/se_current_density.h"
-#include "model/se_material.h"
+#include "model/materials/se_material.h"
 #include "model/wdg_circuit_data.h"
 #include "model/wdg_edit_services.h"
 #include "model/winding_tables.h"

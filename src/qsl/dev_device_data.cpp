@@ -7,9 +7,9 @@
 
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "calc/loss_data.h"
+#include "model/materials/loss_data.h"
 #include "base/machine_param.h"
-#include "model/magnet_defaults.h"
+#include "model/materials/magnet_defaults.h"
 #include "model/regions/magnet_scan.h"
 #include "model/db/model_scans.h"
 #include "model/tpl_param_rec.h"

@@ -6,7 +6,7 @@
 
 #include "app/mask_front.h"
 #include "base/program_state.h"
-#include "model/data_file_finder.h"
+#include "model/materials/data_file_finder.h"
 #include "model/db/model_db.h"
 #include "model/chains/ndchn_delete.h"
 #include "model/sp_rotor_common.h"

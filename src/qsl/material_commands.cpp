@@ -4,9 +4,9 @@
 
 #include "base/text_helpers.h"
 #include "base/control_state.h"
-#include "model/material_assignment.h"
-#include "model/material_record.h"
-#include "model/material_setters.h"
+#include "model/materials/material_assignment.h"
+#include "model/materials/material_record.h"
+#include "model/materials/material_setters.h"
 #include "model/db/point_search.h"
 #include "qsl/lua_mat_at_point.h"
 #include "qsl/qsl_conventions.h"

@@ -6,9 +6,9 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "io/files/file_dirs.h"
-#include "model/data_file_finder.h"
-#include "model/mc_attach_file.h"
-#include "model/mc_curve_data.h"
+#include "model/materials/data_file_finder.h"
+#include "model/materials/mc_attach_file.h"
+#include "model/materials/mc_curve_data.h"
 #include "model/template_state.h"
 #include "platform/paths.h"
 

@@ -13,7 +13,7 @@
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
 #include "model/se_current_density.h"
-#include "model/se_material.h"
+#include "model/materials/se_material.h"
 #include "model/winding_tables.h"
 #include "model/draw/winding_drawing.h"
 

@@ -18,7 +18,7 @@
 #include "calc/sparse_state.h"
 #include "db_mesh.h"
 #include "io/elemat_file.h"
-#include "model/mc_key_curves.h"
+#include "model/materials/mc_key_curves.h"
 #include "model/db/model_db.h"
 
 namespace quelm::calc {

@@ -14,7 +14,7 @@
 #include "calc/result_reset.h"
 #include "evals/grid_model.h"
 #include "model/db/db_nodes.h"
-#include "model/magnet_defaults.h"
+#include "model/materials/magnet_defaults.h"
 #include "model/db/model_scans.h"
 
 namespace quelm::calc {

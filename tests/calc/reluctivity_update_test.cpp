@@ -6,8 +6,8 @@
 #include "base/program_state.h"
 #include "calc/field_constants.h"
 #include "calc/reluctivity_update.h"
-#include "model/mc_key_curves.h"
-#include "model/pm_curve.h"
+#include "model/materials/mc_key_curves.h"
+#include "model/materials/pm_curve.h"
 
 namespace quelm::calc {
 namespace {

@@ -12,7 +12,7 @@
 #include "grid_model.h"
 #include "list_file.h"
 #include "model/db/db_subregions_windings.h"
-#include "model/magnet_defaults.h"
+#include "model/materials/magnet_defaults.h"
 
 namespace quelm::calc {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "calc/loss_data.h"
+#include "model/materials/loss_data.h"
 #include "base/machine_param.h"
 #include "calc/multi_ctrl.h"
 #include "calc/solver_control.h"
@@ -17,7 +17,7 @@
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
 #include "model/excitation.h"
-#include "model/mc_key_curves.h"
+#include "model/materials/mc_key_curves.h"
 #include "model/db/model_db.h"
 #include "model/db/model_scans.h"
 #include "model/sp_rotor_common.h"

@@ -17,9 +17,9 @@
 #include "calc/mc_spline.h"
 #include "calc/solver_control.h"
 #include "field_models.h"
-#include "model/mc_attach.h"
-#include "model/mc_curve_data.h"
-#include "model/mc_key_curves.h"
+#include "model/materials/mc_attach.h"
+#include "model/materials/mc_curve_data.h"
+#include "model/materials/mc_key_curves.h"
 #include "model/mc_test_helpers.h"
 #include "support/test_support.h"
 

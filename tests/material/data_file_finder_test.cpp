@@ -1,6 +1,6 @@
 // Finding named input files: the ".MC" default of curve files, the remembered directories of
 // the kinds, the exact base name and the letter case of extensions.
-#include "model/data_file_finder.h"
+#include "model/materials/data_file_finder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "base/program_state.h"
 #include "io/files/file_dirs.h"
-#include "model/mc_curve_data.h"
+#include "model/materials/mc_curve_data.h"
 #include "support/test_support.h"
 
 namespace quelm::model {

@@ -12,7 +12,7 @@
 #include "base/machine_param.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_superelements.h"
-#include "model/magnet_defaults.h"
+#include "model/materials/magnet_defaults.h"
 #include "model/db/model_db.h"
 #include "windings/ring_model.h"
 

@@ -1,7 +1,7 @@
 // Material assignment to superelements: the key- and point-based soft-iron setters, the pick of
 // the superelements under a point, the conductor of def_cdens_at and the refused inputs.
 #include "model/db/db_record_change.h"
-#include "model/material_assignment.h"
+#include "model/materials/material_assignment.h"
 
 #include <gtest/gtest.h>
 

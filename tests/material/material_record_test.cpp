@@ -1,7 +1,7 @@
 // The material record: defaults, presets of the material types, and the application of iron,
 // air, conductors and permanent magnets of every orientation kind to superelements.
 #include "model/db/db_record_change.h"
-#include "model/material_record.h"
+#include "model/materials/material_record.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "material_test_model.h"
-#include "model/magnet_defaults.h"
-#include "model/material_state.h"
+#include "model/materials/magnet_defaults.h"
+#include "model/materials/material_state.h"
 #include "support/test_support.h"
 #include "grf/view_state.h"
 

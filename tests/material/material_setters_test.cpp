@@ -1,7 +1,7 @@
 // The permeability, velocity and conductivity setters of the script commands: what each
 // changes, what it keeps, and the texts of its failures.
 #include "model/db/db_record_change.h"
-#include "model/material_setters.h"
+#include "model/materials/material_setters.h"
 
 #include <gtest/gtest.h>
 

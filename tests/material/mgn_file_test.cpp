@@ -1,6 +1,6 @@
 // Remanence-function files: the tables of good files, and the refusal of short, oversized,
 // truncated and damaged files with their messages.
-#include "model/mgn_file.h"
+#include "model/materials/mgn_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // One material written into a list of superelements, and the current density of a coil side
 // from its winding.
 #include "model/db/db_record_change.h"
-#include "model/se_material.h"
+#include "model/materials/se_material.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "model/db/db_relations.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db_test_helpers.h"
-#include "model/mc_key_curves.h"
+#include "model/materials/mc_key_curves.h"
 #include "model/db/model_db.h"
 
 namespace quelm::model {

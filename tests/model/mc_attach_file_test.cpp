@@ -1,6 +1,6 @@
 // Attaching binary curve files for the calculation, and the curve store's exchange with files
 // of the working directory.
-#include "model/mc_attach_file.h"
+#include "model/materials/mc_attach_file.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "base/program_state.h"
-#include "calc/loss_data.h"
+#include "model/materials/loss_data.h"
 #include "calc/mc_spline.h"
 #include "model/db/db_curves.h"
-#include "model/mc_curve_data.h"
-#include "model/mc_key_curves.h"
+#include "model/materials/mc_curve_data.h"
+#include "model/materials/mc_key_curves.h"
 #include "model/mc_test_helpers.h"
 #include "support/test_support.h"
 

@@ -1,6 +1,6 @@
 // Attaching curve files to the model, detaching them, and reading the attached curves for a
 // calculation.
-#include "model/mc_attach.h"
+#include "model/materials/mc_attach.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,9 @@
 #include "io/files/file_dirs.h"
 #include "model/db/db_curves.h"
 #include "model/db_test_helpers.h"
-#include "model/mc_calc_curves.h"
-#include "model/mc_curve_data.h"
-#include "model/mc_key_curves.h"
+#include "model/materials/mc_calc_curves.h"
+#include "model/materials/mc_curve_data.h"
+#include "model/materials/mc_key_curves.h"
 #include "model/mc_test_helpers.h"
 #include "support/test_support.h"
 #include "grf/view_state.h"

@@ -1,6 +1,6 @@
 // Conversion of curve files of the older five-record layout, against the files gfortran wrote
 // for the same curves in the current layout.
-#include "model/mc_convert.h"
+#include "model/materials/mc_convert.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "model/mc_attach.h"
-#include "model/mc_curve_data.h"
+#include "model/materials/mc_attach.h"
+#include "model/materials/mc_curve_data.h"
 #include "model/mc_test_helpers.h"
 #include "support/test_support.h"
 

@@ -1,6 +1,6 @@
 // Demagnetisation of magnets by the field of a solution, and the conversion of polar magnets
 // of old model files.
-#include "model/mc_demag.h"
+#include "model/materials/mc_demag.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include "base/control_state.h"
 #include "io/files/model_file_state.h"
 #include "model/db_test_helpers.h"
-#include "model/material_state.h"
-#include "model/mc_key_curves.h"
+#include "model/materials/material_state.h"
+#include "model/materials/mc_key_curves.h"
 
 namespace quelm::model {
 namespace {

@@ -1,6 +1,6 @@
 // Evaluations of the curve store for its list and drawing, the remanence of magnet elements,
 // diagram limits, conductor losses and thermal expansion.
-#include "model/mc_eval.h"
+#include "model/materials/mc_eval.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +10,14 @@
 
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "calc/loss_data.h"
+#include "model/materials/loss_data.h"
 #include "calc/loss_results.h"
 #include "calc/mc_spline.h"
-#include "model/cond_loss.h"
+#include "model/materials/cond_loss.h"
 #include "model/db_test_helpers.h"
-#include "model/mc_curve_data.h"
-#include "model/mc_key_curves.h"
-#include "model/mc_prepare.h"
+#include "model/materials/mc_curve_data.h"
+#include "model/materials/mc_key_curves.h"
+#include "model/materials/mc_prepare.h"
 #include "model/mc_test_helpers.h"
 
 namespace quelm::model {

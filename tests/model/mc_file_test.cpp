@@ -1,6 +1,6 @@
 // The curve store and its two file forms, against the reference files made by gfortran from
 // the file layout (tests/fixtures/curves/make_curves.f90).
-#include "model/mc_file.h"
+#include "model/materials/mc_file.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 
 #include "base/program_state.h"
 #include "io/files/file_units.h"
-#include "model/mc_curve_data.h"
-#include "model/mc_key_curves.h"
+#include "model/materials/mc_curve_data.h"
+#include "model/materials/mc_key_curves.h"
 #include "model/mc_test_helpers.h"
 #include "support/test_support.h"
 

@@ -1,6 +1,6 @@
 // Iron-loss data of a curve: loss-curve files, completion and lookup of the loss table, the
 // loss list, and the copy of a curve key's table into the curve store.
-#include "model/mc_iron_loss.h"
+#include "model/materials/mc_iron_loss.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 
 #include "base/program_state.h"
 #include "calc/fe_loss_file.h"
-#include "model/mc_curve_data.h"
-#include "model/mc_key_curves.h"
+#include "model/materials/mc_curve_data.h"
+#include "model/materials/mc_key_curves.h"
 #include "support/test_support.h"
 #include "grf/view_state.h"
 

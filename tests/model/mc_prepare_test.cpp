@@ -1,6 +1,6 @@
 // Curve preparation: the reluctivity tables of soft-iron and magnet curves, their saturation
 // treatment, and the order of a curve family.
-#include "model/mc_prepare.h"
+#include "model/materials/mc_prepare.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 
 #include "base/program_state.h"
-#include "model/mc_curve_data.h"
-#include "model/mc_eval.h"
+#include "model/materials/mc_curve_data.h"
+#include "model/materials/mc_eval.h"
 #include "model/mc_test_helpers.h"
 
 namespace quelm::model {

@@ -1,5 +1,5 @@
 // Reluctivity start values of nonlinear regions and the lookups of magnet curves.
-#include "model/mc_reluct.h"
+#include "model/materials/mc_reluct.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,12 @@
 #include "base/program_state.h"
 #include "model/db/db_curves.h"
 #include "model/db_test_helpers.h"
-#include "model/mc_curve_data.h"
-#include "model/mc_attach.h"
-#include "model/mc_key_curves.h"
+#include "model/materials/mc_curve_data.h"
+#include "model/materials/mc_attach.h"
+#include "model/materials/mc_key_curves.h"
 #include "model/mesh/mesh_delete.h"
 #include "model/mc_test_helpers.h"
-#include "model/pm_curve.h"
+#include "model/materials/pm_curve.h"
 #include "support/test_support.h"
 
 namespace quelm::model {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "io/files/file_units.h"
-#include "model/mc_curve_data.h"
-#include "model/mc_file.h"
+#include "model/materials/mc_curve_data.h"
+#include "model/materials/mc_file.h"
 #include "support/test_support.h"
 
 namespace quelm::model::test {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model/mc_curve_data.h"
+#include "model/materials/mc_curve_data.h"
 #include "model/mc_test_helpers.h"
 #include "qsl_fixture.h"
 

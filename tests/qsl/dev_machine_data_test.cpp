@@ -3,7 +3,7 @@
 
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "calc/loss_data.h"
+#include "model/materials/loss_data.h"
 #include "base/machine_param.h"
 #include "dev_model_fixture.h"
 #include "model/tpl_param_rec.h"

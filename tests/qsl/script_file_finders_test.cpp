@@ -10,10 +10,10 @@
 #include <string>
 
 #include "io/files/file_dirs.h"
-#include "model/data_file_finder.h"
+#include "model/materials/data_file_finder.h"
 #include "model/db/db_curves.h"
-#include "model/mc_curve_data.h"
-#include "model/mc_key_curves.h"
+#include "model/materials/mc_curve_data.h"
+#include "model/materials/mc_key_curves.h"
 #include "model/mc_test_helpers.h"
 #include "support/test_support.h"
 

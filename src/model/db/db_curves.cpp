@@ -4,7 +4,7 @@
 
 #include "base/text_helpers.h"
 #include "model/db/db_bookkeeping.h"
-#include "model/mc_key_curves.h"
+#include "model/materials/mc_key_curves.h"
 #include "model/db/model_db.h"
 
 namespace quelm::model {

@@ -2,7 +2,7 @@
 
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "model/mc_key_curves.h"
+#include "model/materials/mc_key_curves.h"
 
 namespace quelm::model {
 

@@ -12,7 +12,7 @@
 #include "model/db/db_nodes.h"
 #include "model/db/db_superelements.h"
 #include "model/mesh/element_geometry.h"
-#include "model/magnet_defaults.h"
+#include "model/materials/magnet_defaults.h"
 #include "model/db/point_search.h"
 #include "model/regions/se_label_points.h"
 #include "model/draw/model_drawing.h"

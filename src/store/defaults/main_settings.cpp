@@ -4,7 +4,7 @@
 
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "calc/loss_data.h"
+#include "model/materials/loss_data.h"
 #include "base/machine_param.h"
 #include "calc/multi_ctrl.h"
 #include "grf/grf_state.h"

@@ -20,7 +20,7 @@
 #include "store/modelfile/param_file.h"
 #include "store/modelfile/protocol_file.h"
 #include "ui/files/text_field_editors.h"
-#include "model/mech_therm_data.h"
+#include "model/materials/mech_therm_data.h"
 #include "model/db/model_scans.h"
 #include "msk/field_editors.h"
 #include "io/units/lun_pool.h"

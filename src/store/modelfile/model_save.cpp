@@ -16,7 +16,7 @@
 #include "store/modelfile/model_file_open.h"
 #include "io/files/model_file_state.h"
 #include "store/modelfile/param_file.h"
-#include "ui/punch_zones.h"
+#include "model/materials/punch_zones.h"
 #include "grf/view_state.h"
 
 namespace quelm::io {

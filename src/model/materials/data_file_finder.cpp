@@ -1,4 +1,4 @@
-#include "model/data_file_finder.h"
+#include "model/materials/data_file_finder.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,8 +11,8 @@
 #include "io/files/dir_search.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
-#include "model/mc_curve_data.h"
-#include "model/mc_file.h"
+#include "model/materials/mc_curve_data.h"
+#include "model/materials/mc_file.h"
 #include "platform/paths.h"
 
 namespace quelm::model {

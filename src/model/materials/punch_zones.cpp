@@ -1,4 +1,4 @@
-#include "ui/punch_zones.h"
+#include "model/materials/punch_zones.h"
 
 #include <cmath>
 #include <cstdint>

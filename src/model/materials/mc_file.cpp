@@ -1,4 +1,4 @@
-#include "model/mc_file.h"
+#include "model/materials/mc_file.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,10 +16,10 @@
 #include "io/units/fortran_io.h"
 #include "io/units/iostat.h"
 #include "io/units/unit_table.h"
-#include "model/mc_curve_data.h"
-#include "model/mc_key_curves.h"
-#include "model/mc_prepare.h"
-#include "model/mc_records.h"
+#include "model/materials/mc_curve_data.h"
+#include "model/materials/mc_key_curves.h"
+#include "model/materials/mc_prepare.h"
+#include "model/materials/mc_records.h"
 
 namespace quelm::model {
 

@@ -1,4 +1,4 @@
-#include "model/mech_therm_data.h"
+#include "model/materials/mech_therm_data.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/mc_curve_data.h"
+#include "model/materials/mc_curve_data.h"
 
 namespace quelm::io {
 class Format;

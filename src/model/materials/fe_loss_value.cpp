@@ -1,9 +1,9 @@
-#include "model/fe_loss_value.h"
+#include "model/materials/fe_loss_value.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "model/mc_key_curves.h"
+#include "model/materials/mc_key_curves.h"
 
 namespace quelm::model {
 

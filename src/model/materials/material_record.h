@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/mgn_file.h"
+#include "model/materials/mgn_file.h"
 
 namespace quelm::model {
 

@@ -1,4 +1,4 @@
-#include "model/mc_eval.h"
+#include "model/materials/mc_eval.h"
 
 #include <algorithm>
 #include <array>
@@ -7,9 +7,9 @@
 #include "base/control_state.h"
 #include "calc/mc_spline.h"
 #include "model/mesh/element_geometry.h"
-#include "model/mc_curve_data.h"
-#include "model/mc_key_curves.h"
-#include "model/mc_reluct.h"
+#include "model/materials/mc_curve_data.h"
+#include "model/materials/mc_key_curves.h"
+#include "model/materials/mc_reluct.h"
 
 namespace quelm::model {
 

@@ -1,4 +1,4 @@
-#include "model/mc_demag.h"
+#include "model/materials/mc_demag.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,10 +18,10 @@
 #include "model/db/db_elements.h"
 #include "model/db/db_superelements.h"
 #include "model/mesh/element_geometry.h"
-#include "model/material_state.h"
-#include "model/mc_key_curves.h"
+#include "model/materials/material_state.h"
+#include "model/materials/mc_key_curves.h"
 #include "model/db/model_scans.h"
-#include "model/pm_curve.h"
+#include "model/materials/pm_curve.h"
 #include "msk/mask_library.h"
 #include "model/draw/model_drawing.h"
 #include "model/draw/winding_drawing.h"

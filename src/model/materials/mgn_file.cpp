@@ -1,4 +1,4 @@
-#include "model/mgn_file.h"
+#include "model/materials/mgn_file.h"
 
 #include <array>
 

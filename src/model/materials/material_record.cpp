@@ -1,4 +1,4 @@
-#include "model/material_record.h"
+#include "model/materials/material_record.h"
 
 #include <cmath>
 #include <vector>
@@ -13,13 +13,13 @@
 #include "model/db/db_superelements.h"
 #include "model/mesh/element_geometry.h"
 #include "model/geometry/interp_table.h"
-#include "model/magnet_defaults.h"
-#include "model/material_assignment.h"
-#include "model/material_state.h"
+#include "model/materials/magnet_defaults.h"
+#include "model/materials/material_assignment.h"
+#include "model/materials/material_state.h"
 #include "model/db/model_scans.h"
 #include "model/db/point_search.h"
 #include "model/se_current_density.h"
-#include "model/se_material.h"
+#include "model/materials/se_material.h"
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"
 #include "model/draw/winding_drawing.h"

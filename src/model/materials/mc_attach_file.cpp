@@ -1,4 +1,4 @@
-#include "model/mc_attach_file.h"
+#include "model/materials/mc_attach_file.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,15 +10,15 @@
 #include "app/mask_front.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
-#include "calc/loss_data.h"
+#include "model/materials/loss_data.h"
 #include "calc/mc_spline.h"
 #include "io/files/file_units.h"
 #include "model/db/db_curves.h"
-#include "model/mc_curve_data.h"
-#include "model/mc_file.h"
-#include "model/mc_key_curves.h"
-#include "model/mc_records.h"
-#include "model/pm_curve.h"
+#include "model/materials/mc_curve_data.h"
+#include "model/materials/mc_file.h"
+#include "model/materials/mc_key_curves.h"
+#include "model/materials/mc_records.h"
+#include "model/materials/pm_curve.h"
 #include "platform/paths.h"
 
 namespace quelm::model {

@@ -18,7 +18,7 @@ void upd_ele_reluct(int draw_mode, float& result);
 // iron reluctivity, first column only; marks the curves loaded when a region has a curve.
 void upd_ele_reluct_fast(int draw_mode, float iron_reluct);
 
-// The magnet-curve lookup of `pm_curve_nu` (model/pm_curve.h) on curve `curve` of the curve
+// The magnet-curve lookup of `pm_curve_nu` (model/materials/pm_curve.h) on curve `curve` of the curve
 // store. A curve without a
 // table writes " Magnetic curve does not exist in "RELUC_ONE_PM" !" to standard output and
 // gives status 1.

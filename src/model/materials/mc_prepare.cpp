@@ -1,4 +1,4 @@
-#include "model/mc_prepare.h"
+#include "model/materials/mc_prepare.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/mask_front.h"
-#include "model/mc_curve_data.h"
-#include "model/mc_eval.h"
+#include "model/materials/mc_curve_data.h"
+#include "model/materials/mc_eval.h"
 
 namespace quelm::model {
 

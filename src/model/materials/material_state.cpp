@@ -1,7 +1,7 @@
-#include "model/material_state.h"
+#include "model/materials/material_state.h"
 
 #include "base/program_state.h"
-#include "model/curve_data.h"
+#include "model/materials/curve_data.h"
 
 namespace quelm::model {
 

@@ -1,4 +1,4 @@
-#include "model/cond_loss.h"
+#include "model/materials/cond_loss.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "calc/loss_data.h"
+#include "model/materials/loss_data.h"
 #include "calc/loss_results.h"
 #include "model/db/db_elements.h"
 #include "model/mesh/element_geometry.h"

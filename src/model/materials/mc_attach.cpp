@@ -1,4 +1,4 @@
-#include "model/mc_attach.h"
+#include "model/materials/mc_attach.h"
 
 #include <cstdlib>
 #include <vector>
@@ -13,9 +13,9 @@
 #include "model/db/db_curves.h"
 #include "model/db/db_record_change.h"
 #include "model/db/db_superelements.h"
-#include "model/mc_calc_curves.h"
-#include "model/mc_curve_data.h"
-#include "model/mc_key_curves.h"
+#include "model/materials/mc_calc_curves.h"
+#include "model/materials/mc_curve_data.h"
+#include "model/materials/mc_key_curves.h"
 
 namespace quelm::model {
 

@@ -1,4 +1,4 @@
-#include "model/mc_calc_curves.h"
+#include "model/materials/mc_calc_curves.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,14 +18,14 @@
 #include "io/units/unit_table.h"
 #include "model/db/db_curves.h"
 #include "model/db/db_superelements.h"
-#include "model/mc_convert.h"
-#include "model/mc_curve_data.h"
-#include "model/mc_file.h"
-#include "model/mc_key_curves.h"
-#include "model/mc_records.h"
-#include "model/mc_reluct.h"
+#include "model/materials/mc_convert.h"
+#include "model/materials/mc_curve_data.h"
+#include "model/materials/mc_file.h"
+#include "model/materials/mc_key_curves.h"
+#include "model/materials/mc_records.h"
+#include "model/materials/mc_reluct.h"
 #include "model/db/model_scans.h"
-#include "model/pm_curve.h"
+#include "model/materials/pm_curve.h"
 #include "grf/view_state.h"
 #include "model/draw/winding_drawing.h"
 

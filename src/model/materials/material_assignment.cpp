@@ -1,4 +1,4 @@
-#include "model/material_assignment.h"
+#include "model/materials/material_assignment.h"
 
 #include <span>
 
@@ -11,7 +11,7 @@
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
 #include "model/se_current_density.h"
-#include "model/se_material.h"
+#include "model/materials/se_material.h"
 #include "model/draw/winding_drawing.h"
 
 namespace quelm::model {

@@ -1,4 +1,4 @@
-#include "model/se_material.h"
+#include "model/materials/se_material.h"
 
 #include <cmath>
 #include <string>
@@ -9,7 +9,7 @@
 #include "model/db/db_elements.h"
 #include "model/db/db_record_change.h"
 #include "model/db/db_superelements.h"
-#include "model/material_state.h"
+#include "model/materials/material_state.h"
 #include "model/draw/model_drawing.h"
 #include "model/draw/winding_drawing.h"
 

@@ -1,10 +1,10 @@
-#include "model/pm_curve.h"
+#include "model/materials/pm_curve.h"
 
 #include <cmath>
 
 #include "app/mask_front.h"
 #include "base/program_state.h"
-#include "model/mc_key_curves.h"
+#include "model/materials/mc_key_curves.h"
 
 namespace quelm::model {
 

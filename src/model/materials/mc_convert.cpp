@@ -1,4 +1,4 @@
-#include "model/mc_convert.h"
+#include "model/materials/mc_convert.h"
 
 #include <algorithm>
 #include <array>
@@ -14,9 +14,9 @@
 #include "io/units/fortran_io.h"
 #include "io/units/iostat.h"
 #include "io/units/unit_table.h"
-#include "model/mc_calc_curves.h"
-#include "model/mc_curve_data.h"
-#include "model/mc_records.h"
+#include "model/materials/mc_calc_curves.h"
+#include "model/materials/mc_curve_data.h"
+#include "model/materials/mc_records.h"
 #include "platform/paths.h"
 
 namespace quelm::model {

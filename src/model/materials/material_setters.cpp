@@ -1,4 +1,4 @@
-#include "model/material_setters.h"
+#include "model/materials/material_setters.h"
 
 #include <algorithm>
 #include <functional>
@@ -6,8 +6,8 @@
 
 #include "base/control_state.h"
 #include "model/db/db_superelements.h"
-#include "model/material_assignment.h"
-#include "model/se_material.h"
+#include "model/materials/material_assignment.h"
+#include "model/materials/se_material.h"
 
 namespace quelm::model {
 

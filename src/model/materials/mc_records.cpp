@@ -1,4 +1,4 @@
-#include "model/mc_records.h"
+#include "model/materials/mc_records.h"
 
 #include <algorithm>
 #include <span>

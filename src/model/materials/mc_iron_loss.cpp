@@ -1,4 +1,4 @@
-#include "model/mc_iron_loss.h"
+#include "model/materials/mc_iron_loss.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,8 @@
 #include "base/dialogs.h"
 #include "app/mask_front.h"
 #include "calc/fe_loss_file.h"
-#include "model/mc_curve_data.h"
-#include "model/mc_key_curves.h"
+#include "model/materials/mc_curve_data.h"
+#include "model/materials/mc_key_curves.h"
 #include "ui/diagrams.h"
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"

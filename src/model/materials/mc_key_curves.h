@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "model/mc_curve_data.h"
+#include "model/materials/mc_curve_data.h"
 #include "model/db/model_db.h"
 
 namespace quelm::model {

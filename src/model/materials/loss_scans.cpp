@@ -1,4 +1,4 @@
-#include "model/loss_scans.h"
+#include "model/materials/loss_scans.h"
 
 #include <algorithm>
 #include <array>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model/mtx_data.h"
+#include "model/windings/mtx_data.h"
 
 namespace quelm::calc {
 

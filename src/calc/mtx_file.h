@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "model/mtx_data.h"
+#include "model/windings/mtx_data.h"
 
 namespace quelm::calc {
 

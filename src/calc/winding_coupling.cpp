@@ -18,7 +18,7 @@
 #include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
-#include "model/winding_tables.h"
+#include "model/windings/winding_tables.h"
 
 namespace quelm::calc {
 

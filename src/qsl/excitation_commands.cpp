@@ -3,7 +3,7 @@
 #include <lua.hpp>
 
 #include "base/text_helpers.h"
-#include "model/wdg_circuit_data.h"
+#include "model/windings/wdg_circuit_data.h"
 #include "qsl/lua_excitation.h"
 #include "qsl/qsl_conventions.h"
 #include "qsl/qsl_output.h"

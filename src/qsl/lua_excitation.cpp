@@ -9,7 +9,7 @@
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
-#include "model/se_current_density.h"
+#include "model/windings/se_current_density.h"
 #include "qsl/qsl_conventions.h"
 #include "model/draw/winding_drawing.h"
 

@@ -5,8 +5,8 @@
 
 #include "base/text_helpers.h"
 #include "base/control_state.h"
-#include "model/wdg_at_point.h"
-#include "model/wdg_circuit_data.h"
+#include "model/windings/wdg_at_point.h"
+#include "model/windings/wdg_circuit_data.h"
 #include "qsl/qsl_conventions.h"
 #include "qsl/qsl_output.h"
 #include "qsl/qsl_state.h"

@@ -12,9 +12,9 @@
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
-#include "model/se_current_density.h"
+#include "model/windings/se_current_density.h"
 #include "model/materials/se_material.h"
-#include "model/winding_tables.h"
+#include "model/windings/winding_tables.h"
 #include "model/draw/winding_drawing.h"
 
 namespace quelm::ts {

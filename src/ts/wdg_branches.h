@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/wdg_circuit_data.h"
+#include "model/windings/wdg_circuit_data.h"
 
 namespace quelm::ts {
 

@@ -15,7 +15,7 @@
 #include "model/db_test_helpers.h"
 #include "model/db/model_db.h"
 #include "model/template_state.h"
-#include "model/winding_branches.h"
+#include "model/windings/winding_branches.h"
 
 namespace quelm::io::test {
 

@@ -22,10 +22,10 @@
 #include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"
 #include "model/db_test_helpers.h"
-#include "model/machine_data.h"
+#include "model/windings/machine_data.h"
 #include "model/db/model_db.h"
 #include "model/template_state.h"
-#include "model/winding_tables.h"
+#include "model/windings/winding_tables.h"
 
 namespace quelm::io {
 namespace {

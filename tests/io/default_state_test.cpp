@@ -22,7 +22,7 @@
 #include "store/modelfile/param_file.h"
 #include "model/cad_param_table.h"
 #include "model/materials/curve_data.h"
-#include "model/excitation.h"
+#include "model/windings/excitation.h"
 #include "model/materials/magnet_defaults.h"
 #include "model/materials/mc_key_curves.h"
 #include "model/materials/mech_therm_data.h"
@@ -32,7 +32,7 @@
 #include "model/sp_rotor_common.h"
 #include "model/template_state.h"
 #include "model/tpl_param_rec.h"
-#include "model/winding_tables.h"
+#include "model/windings/winding_tables.h"
 #include "grf/plot_settings.h"
 #include "grf/view_state.h"
 

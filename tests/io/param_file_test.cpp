@@ -16,7 +16,7 @@
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
-#include "model/excitation.h"
+#include "model/windings/excitation.h"
 #include "model/materials/mc_key_curves.h"
 #include "model/db/model_db.h"
 #include "model/db/model_scans.h"

@@ -23,7 +23,7 @@
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
 #include "model/db/db_subregions_windings.h"
-#include "model/winding_branches.h"
+#include "model/windings/winding_branches.h"
 #include "support/test_support.h"
 
 namespace quelm::io {

@@ -33,7 +33,7 @@
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
 #include "model/mesh/element_geometry.h"
-#include "model/winding_tables.h"
+#include "model/windings/winding_tables.h"
 #include "support/test_support.h"
 
 namespace quelm::magstat {

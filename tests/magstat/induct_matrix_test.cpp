@@ -21,7 +21,7 @@
 #include "field_models.h"
 #include "io/files/model_file_state.h"
 #include "model/db/db_superelements.h"
-#include "model/winding_tables.h"
+#include "model/windings/winding_tables.h"
 #include "support/test_support.h"
 
 namespace quelm::magstat {

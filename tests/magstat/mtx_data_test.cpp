@@ -8,7 +8,7 @@
 #include "field_models.h"
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
-#include "model/mtx_data.h"
+#include "model/windings/mtx_data.h"
 #include "support/test_support.h"
 
 namespace quelm::magstat {

@@ -20,7 +20,7 @@
 #include "calc/winding_flux.h"
 #include "field_models.h"
 #include "model/mesh/element_geometry.h"
-#include "model/winding_tables.h"
+#include "model/windings/winding_tables.h"
 #include "grf/plot_settings.h"
 
 namespace quelm::magstat {

@@ -1,6 +1,6 @@
 // Machine data from the winding layout: armature and excitation windings, sectors, pole pairs,
 // coil sides and slots of small ring models, the air-gap path and the per-winding scans.
-#include "model/machine_data.h"
+#include "model/windings/machine_data.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,8 @@
 #include "model/db/db_subregions_windings.h"
 #include "model/db/model_db.h"
 #include "model/regions/se_label_points.h"
-#include "model/wdg_at_point.h"
-#include "model/winding_tables.h"
+#include "model/windings/wdg_at_point.h"
+#include "model/windings/winding_tables.h"
 #include "windings/ring_model.h"
 
 namespace quelm::model {

@@ -13,7 +13,7 @@
 #include "base/control_state.h"
 #include "calc/solver_control.h"
 #include "material_test_model.h"
-#include "model/se_current_density.h"
+#include "model/windings/se_current_density.h"
 
 namespace quelm::model {
 namespace {

@@ -14,7 +14,7 @@
 #include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
-#include "model/wdg_at_point.h"
+#include "model/windings/wdg_at_point.h"
 #include "windings/ring_model.h"
 
 namespace quelm::model::test {

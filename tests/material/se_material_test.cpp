@@ -11,7 +11,7 @@
 #include "base/program_state.h"
 #include "material/material_test_model.h"
 #include "model/db/db_subregions_windings.h"
-#include "model/sr_current_density.h"
+#include "model/windings/sr_current_density.h"
 
 namespace quelm::model {
 namespace {

@@ -8,7 +8,7 @@
 #include "grid_mesh.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"
-#include "model/machine_data.h"
+#include "model/windings/machine_data.h"
 #include "model/db/model_db.h"
 
 namespace quelm::model {

@@ -14,7 +14,7 @@
 #include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
-#include "model/sr_current_density.h"
+#include "model/windings/sr_current_density.h"
 #include "grf/view_state.h"
 
 namespace quelm::model {

@@ -1,7 +1,7 @@
 // Generated and read windings placed on a meshed stator ring: coil sides in their slots,
 // windings with their colours, directions, turns and current densities; sector models with and
 // without a broken period; the failures of the placement.
-#include "model/coil_side_definition.h"
+#include "model/windings/coil_side_definition.h"
 #include "model/db/db_record_change.h"
 
 #include <gtest/gtest.h>
@@ -16,9 +16,9 @@
 #include "model/db/db_relations.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"
-#include "model/wdg_at_point.h"
-#include "model/winding_generation.h"
-#include "model/winding_tables.h"
+#include "model/windings/wdg_at_point.h"
+#include "model/windings/winding_generation.h"
+#include "model/windings/winding_tables.h"
 #include "ring_model.h"
 
 namespace quelm::model {

@@ -1,5 +1,5 @@
 // Phase axes of the windings: the electrical angle of each winding's voltage phasor.
-#include "model/phase_axes.h"
+#include "model/windings/phase_axes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "base/machine_param.h"
-#include "model/wdg_at_point.h"
-#include "model/winding_tables.h"
+#include "model/windings/wdg_at_point.h"
+#include "model/windings/winding_tables.h"
 #include "ring_model.h"
 
 namespace quelm::model {

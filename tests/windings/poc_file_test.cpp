@@ -1,6 +1,6 @@
 // The current-waveform file: names, the writers against reference files written with gfortran,
 // the round trip through the reader, and the reader's messages for bad files.
-#include "model/poc_file.h"
+#include "model/windings/poc_file.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include "calc/multi_ctrl.h"
 #include "io/files/model_file_state.h"
 #include "model/cad_param_table.h"
-#include "model/wdg_at_point.h"
-#include "model/winding_tables.h"
+#include "model/windings/wdg_at_point.h"
+#include "model/windings/winding_tables.h"
 #include "ring_model.h"
 #include "support/test_support.h"
 

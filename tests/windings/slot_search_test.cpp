@@ -10,8 +10,8 @@
 #include "base/program_state.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/model_db.h"
-#include "model/wdg_at_point.h"
-#include "model/winding_tables.h"
+#include "model/windings/wdg_at_point.h"
+#include "model/windings/winding_tables.h"
 #include "ring_model.h"
 
 namespace quelm::model {

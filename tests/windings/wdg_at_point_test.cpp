@@ -1,6 +1,6 @@
 // Making the region at a point a coil side of a winding (script commands and templates).
 #include "model/db/db_record_change.h"
-#include "model/wdg_at_point.h"
+#include "model/windings/wdg_at_point.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
-#include "model/winding_tables.h"
+#include "model/windings/winding_tables.h"
 #include "ring_model.h"
 #include "ts/wdg_circuit.h"
 

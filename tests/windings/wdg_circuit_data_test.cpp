@@ -1,6 +1,6 @@
 // The circuit data of windings beside the winding table: cage end rings, external sources,
 // the conductor factors reset when coil sides are deleted, and the deletion of groups.
-#include "model/wdg_circuit_data.h"
+#include "model/windings/wdg_circuit_data.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,9 @@
 #include "model/db/db_record_change.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/model_db.h"
-#include "model/wdg_at_point.h"
-#include "model/wdg_edit_services.h"
-#include "model/winding_data.h"
+#include "model/windings/wdg_at_point.h"
+#include "model/windings/wdg_edit_services.h"
+#include "model/windings/winding_data.h"
 #include "ring_model.h"
 #include "support/test_support.h"
 

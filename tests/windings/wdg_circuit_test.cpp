@@ -19,7 +19,7 @@
 #include "model/materials/mc_attach.h"
 #include "model/materials/mc_calc_curves.h"
 #include "model/mc_test_helpers.h"
-#include "model/winding_tables.h"
+#include "model/windings/winding_tables.h"
 #include "ring_model.h"
 #include "support/test_support.h"
 #include "ts/wdg_branches.h"

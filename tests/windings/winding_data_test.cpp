@@ -1,6 +1,6 @@
 // The data of one winding: defaults, read and define through the windings-mask values, the
 // current densities of its coil sides, the direction convention and the deletion of windings.
-#include "model/winding_data.h"
+#include "model/windings/winding_data.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@
 #include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
-#include "model/wdg_at_point.h"
-#include "model/winding_tables.h"
+#include "model/windings/wdg_at_point.h"
+#include "model/windings/winding_tables.h"
 #include "ring_model.h"
 
 namespace quelm::model {

@@ -1,6 +1,6 @@
 // Winding and skew factors: the closed forms, the weights of the coil sides, and the report of a
 // generated winding against reference reports written with gfortran.
-#include "model/winding_factors.h"
+#include "model/windings/winding_factors.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +17,9 @@
 #include "io/files/file_units.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_subregions_windings.h"
-#include "model/wdg_at_point.h"
-#include "model/winding_generation.h"
-#include "model/winding_tables.h"
+#include "model/windings/wdg_at_point.h"
+#include "model/windings/winding_generation.h"
+#include "model/windings/winding_tables.h"
 #include "ring_model.h"
 #include "support/test_support.h"
 

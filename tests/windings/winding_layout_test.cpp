@@ -8,9 +8,9 @@
 
 #include "base/program_state.h"
 #include "base/machine_param.h"
-#include "model/winding_factors.h"
-#include "model/winding_generation.h"
-#include "model/winding_tables.h"
+#include "model/windings/winding_factors.h"
+#include "model/windings/winding_generation.h"
+#include "model/windings/winding_tables.h"
 
 namespace quelm::model {
 namespace {

@@ -1,6 +1,6 @@
 // The winding selection: coil-side and saved-winding tables from the windings of the model,
 // the machine type, the order along the air gap, and the layers, slots and pitch.
-#include "model/winding_selection.h"
+#include "model/windings/winding_selection.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 #include "base/control_state.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_subregions_windings.h"
-#include "model/wdg_at_point.h"
-#include "model/winding_data.h"
-#include "model/winding_tables.h"
+#include "model/windings/wdg_at_point.h"
+#include "model/windings/winding_data.h"
+#include "model/windings/winding_tables.h"
 #include "ring_model.h"
 
 namespace quelm::model {

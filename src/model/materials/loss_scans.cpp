@@ -7,7 +7,7 @@
 #include "model/geometry/polygon_tests.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
-#include "model/machine_data.h"
+#include "model/windings/machine_data.h"
 #include "model/mesh/mesh_order.h"
 #include "model/db/model_db.h"
 

@@ -18,7 +18,7 @@
 #include "model/materials/material_state.h"
 #include "model/db/model_scans.h"
 #include "model/db/point_search.h"
-#include "model/se_current_density.h"
+#include "model/windings/se_current_density.h"
 #include "model/materials/se_material.h"
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"

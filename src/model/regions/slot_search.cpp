@@ -14,7 +14,7 @@
 #include "model/db/db_subregions_windings.h"
 #include "model/db/model_db.h"
 #include "model/regions/se_label_points.h"
-#include "model/winding_tables.h"
+#include "model/windings/winding_tables.h"
 
 namespace quelm::model {
 

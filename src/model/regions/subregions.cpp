@@ -14,7 +14,7 @@
 #include "model/mesh/element_geometry.h"
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
-#include "model/sr_current_density.h"
+#include "model/windings/sr_current_density.h"
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"
 #include "model/draw/winding_drawing.h"

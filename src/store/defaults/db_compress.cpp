@@ -10,10 +10,10 @@
 #include "base/text_helpers.h"
 #include "calc/element_state.h"
 #include "calc/loss_arrays.h"
-#include "model/machine_data.h"
+#include "model/windings/machine_data.h"
 #include "model/db/model_db.h"
 #include "model/template_state.h"
-#include "model/winding_tables.h"
+#include "model/windings/winding_tables.h"
 
 namespace quelm::io {
 

@@ -18,7 +18,7 @@
 #include "store/modelfile/param_file.h"
 #include "model/cad_param_table.h"
 #include "model/materials/curve_data.h"
-#include "model/machine_data.h"
+#include "model/windings/machine_data.h"
 #include "model/materials/magnet_defaults.h"
 #include "model/regions/magnet_scan.h"
 #include "model/materials/material_state.h"

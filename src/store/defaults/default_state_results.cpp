@@ -22,7 +22,7 @@
 #include "model/sp_rotor_common.h"
 #include "model/template_state.h"
 #include "model/tpl_param_rec.h"
-#include "model/winding_tables.h"
+#include "model/windings/winding_tables.h"
 #include "grf/plot_settings.h"
 #include "grf/view_state.h"
 

@@ -10,7 +10,7 @@
 #include "grf/grf_state.h"
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
-#include "model/excitation.h"
+#include "model/windings/excitation.h"
 #include "model/sp_rotor_common.h"
 #include "model/template_state.h"
 #include "grf/plot_settings.h"

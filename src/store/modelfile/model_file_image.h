@@ -24,8 +24,8 @@
 #include "model/chains/ndchn_state.h"
 #include "model/template_state.h"
 #include "model/tpl_param_rec.h"
-#include "model/winding_branches.h"
-#include "model/winding_tables.h"
+#include "model/windings/winding_branches.h"
+#include "model/windings/winding_tables.h"
 #include "grf/plot_settings.h"
 
 namespace quelm::io::mf {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "store/modelfile/model_file_walk.h"
-#include "model/winding_branches.h"
+#include "model/windings/winding_branches.h"
 
 namespace quelm::io::mf {
 

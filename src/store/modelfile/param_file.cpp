@@ -22,7 +22,7 @@
 #include "io/units/iostat.h"
 #include "io/files/model_file_state.h"
 #include "io/units/unit_table.h"
-#include "model/excitation.h"
+#include "model/windings/excitation.h"
 #include "model/sp_rotor_common.h"
 #include "model/template_state.h"
 #include "grf/plot_settings.h"

@@ -1,4 +1,4 @@
-#include "model/winding_factors.h"
+#include "model/windings/winding_factors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +17,8 @@
 #include "model/db/db_subregions_windings.h"
 #include "model/db/model_db.h"
 #include "model/regions/slot_search.h"
-#include "model/winding_selection.h"
-#include "model/winding_tables.h"
+#include "model/windings/winding_selection.h"
+#include "model/windings/winding_tables.h"
 
 namespace quelm::model {
 

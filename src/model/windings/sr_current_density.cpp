@@ -1,4 +1,4 @@
-#include "model/sr_current_density.h"
+#include "model/windings/sr_current_density.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "model/phase_axes.h"
+#include "model/windings/phase_axes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,9 +12,9 @@
 #include "model/db/db_subregions_windings.h"
 #include "model/db/point_search.h"
 #include "model/regions/slot_search.h"
-#include "model/winding_factors.h"
-#include "model/winding_selection.h"
-#include "model/winding_tables.h"
+#include "model/windings/winding_factors.h"
+#include "model/windings/winding_selection.h"
+#include "model/windings/winding_tables.h"
 #include "msk/mask_library.h"
 #include "model/draw/winding_drawing.h"
 

@@ -1,11 +1,11 @@
-#include "model/wdg_circuit_data.h"
+#include "model/windings/wdg_circuit_data.h"
 
 #include <cstddef>
 #include <cstdint>
 
 #include "model/db/db_groups.h"
 #include "model/db/model_db.h"
-#include "model/wdg_edit_services.h"
+#include "model/windings/wdg_edit_services.h"
 
 namespace quelm::model {
 

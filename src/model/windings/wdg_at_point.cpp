@@ -1,4 +1,4 @@
-#include "model/wdg_at_point.h"
+#include "model/windings/wdg_at_point.h"
 
 #include <cstdint>
 #include <vector>
@@ -9,8 +9,8 @@
 #include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"
 #include "model/db/point_search.h"
-#include "model/se_current_density.h"
-#include "model/winding_tables.h"
+#include "model/windings/se_current_density.h"
+#include "model/windings/winding_tables.h"
 #include "grf/view_state.h"
 #include "model/draw/winding_drawing.h"
 

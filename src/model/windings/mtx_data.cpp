@@ -1,4 +1,4 @@
-#include "model/mtx_data.h"
+#include "model/windings/mtx_data.h"
 
 #include <array>
 #include <string_view>

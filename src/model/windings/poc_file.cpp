@@ -1,4 +1,4 @@
-#include "model/poc_file.h"
+#include "model/windings/poc_file.h"
 
 #include <algorithm>
 #include <array>
@@ -18,9 +18,9 @@
 #include "io/files/model_file_state.h"
 #include "model/cad_param_table.h"
 #include "model/db/db_subregions_windings.h"
-#include "model/phase_axes.h"
-#include "model/winding_selection.h"
-#include "model/winding_tables.h"
+#include "model/windings/phase_axes.h"
+#include "model/windings/winding_selection.h"
+#include "model/windings/winding_tables.h"
 #include "msk/mask_library.h"
 #include "platform/paths.h"
 

@@ -1,4 +1,4 @@
-#include "model/winding_data.h"
+#include "model/windings/winding_data.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -15,11 +15,11 @@
 #include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
-#include "model/se_current_density.h"
+#include "model/windings/se_current_density.h"
 #include "model/materials/se_material.h"
-#include "model/wdg_circuit_data.h"
-#include "model/wdg_edit_services.h"
-#include "model/winding_tables.h"
+#include "model/windings/wdg_circuit_data.h"
+#include "model/windings/wdg_edit_services.h"
+#include "model/windings/winding_tables.h"
 #include "grf/view_state.h"
 #include "model/draw/winding_drawing.h"
 

@@ -1,4 +1,4 @@
-#include "model/machine_data.h"
+#include "model/windings/machine_data.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +17,7 @@
 #include "model/db/point_search.h"
 #include "model/regions/se_label_points.h"
 #include "model/regions/slot_search.h"
-#include "model/winding_tables.h"
+#include "model/windings/winding_tables.h"
 #include "model/draw/model_drawing.h"
 #include "model/draw/winding_drawing.h"
 

@@ -1,4 +1,4 @@
-#include "model/winding_tables.h"
+#include "model/windings/winding_tables.h"
 
 #include "base/program_state.h"
 

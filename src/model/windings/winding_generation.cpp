@@ -1,4 +1,4 @@
-#include "model/winding_generation.h"
+#include "model/windings/winding_generation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,11 +10,11 @@
 #include "calc/eval_menu.h"
 #include "base/machine_param.h"
 #include "io/units/fortran_io.h"
-#include "model/coil_side_definition.h"
+#include "model/windings/coil_side_definition.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/chains/ndchn_line.h"
-#include "model/wdg_at_point.h"
-#include "model/winding_tables.h"
+#include "model/windings/wdg_at_point.h"
+#include "model/windings/winding_tables.h"
 #include "model/draw/winding_drawing.h"
 
 namespace quelm::model {

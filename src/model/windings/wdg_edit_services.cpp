@@ -1,4 +1,4 @@
-#include "model/wdg_edit_services.h"
+#include "model/windings/wdg_edit_services.h"
 
 #include <cstdint>
 #include <vector>

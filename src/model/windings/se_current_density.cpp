@@ -1,4 +1,4 @@
-#include "model/se_current_density.h"
+#include "model/windings/se_current_density.h"
 
 #include "model/db/db_superelements.h"
 

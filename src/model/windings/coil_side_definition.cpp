@@ -1,4 +1,4 @@
-#include "model/coil_side_definition.h"
+#include "model/windings/coil_side_definition.h"
 
 #include <algorithm>
 #include <array>
@@ -15,11 +15,11 @@
 #include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"
 #include "model/db/point_search.h"
-#include "model/se_current_density.h"
+#include "model/windings/se_current_density.h"
 #include "model/regions/se_label_points.h"
-#include "model/wdg_at_point.h"
-#include "model/winding_data.h"
-#include "model/winding_tables.h"
+#include "model/windings/wdg_at_point.h"
+#include "model/windings/winding_data.h"
+#include "model/windings/winding_tables.h"
 #include "model/draw/model_drawing.h"
 #include "model/draw/winding_drawing.h"
 

@@ -1,4 +1,4 @@
-#include "model/winding_selection.h"
+#include "model/windings/winding_selection.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -13,7 +13,7 @@
 #include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"
 #include "model/regions/se_label_points.h"
-#include "model/winding_tables.h"
+#include "model/windings/winding_tables.h"
 #include "msk/mask_library.h"
 #include "model/draw/winding_drawing.h"
 

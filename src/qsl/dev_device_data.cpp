@@ -12,7 +12,7 @@
 #include "model/materials/magnet_defaults.h"
 #include "model/regions/magnet_scan.h"
 #include "model/db/model_scans.h"
-#include "model/tpl_param_rec.h"
+#include "model/templates/tpl_param_rec.h"
 #include "qsl/dev_commands.h"
 #include "qsl/qsl_conventions.h"
 #include "qsl/qsl_model_bridge.h"

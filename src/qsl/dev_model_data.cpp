@@ -11,7 +11,7 @@
 #include "calc/multi_ctrl.h"
 #include "model/materials/mc_key_curves.h"
 #include "model/db/model_db.h"
-#include "model/tpl_param_rec.h"
+#include "model/templates/tpl_param_rec.h"
 #include "qsl/dev_commands.h"
 #include "qsl/qsl_conventions.h"
 #include "qsl/qsl_output.h"

@@ -9,7 +9,7 @@
 #include "model/materials/data_file_finder.h"
 #include "model/db/model_db.h"
 #include "model/chains/ndchn_delete.h"
-#include "model/sp_rotor_common.h"
+#include "model/templates/sp_rotor_common.h"
 #include "qsl/qsl_var_api.h"
 
 namespace quelm::qsl {

@@ -9,7 +9,7 @@
 #include "model/materials/data_file_finder.h"
 #include "model/materials/mc_attach_file.h"
 #include "model/materials/mc_curve_data.h"
-#include "model/template_state.h"
+#include "model/templates/template_state.h"
 #include "platform/paths.h"
 
 namespace quelm::qsl {

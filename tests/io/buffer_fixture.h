@@ -14,7 +14,7 @@
 #include "model/db/db_subregions_windings.h"
 #include "model/db_test_helpers.h"
 #include "model/db/model_db.h"
-#include "model/template_state.h"
+#include "model/templates/template_state.h"
 #include "model/windings/winding_branches.h"
 
 namespace quelm::io::test {

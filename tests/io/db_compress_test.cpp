@@ -24,7 +24,7 @@
 #include "model/db_test_helpers.h"
 #include "model/windings/machine_data.h"
 #include "model/db/model_db.h"
-#include "model/template_state.h"
+#include "model/templates/template_state.h"
 #include "model/windings/winding_tables.h"
 
 namespace quelm::io {

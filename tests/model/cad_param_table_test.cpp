@@ -1,4 +1,4 @@
-#include "model/cad_param_table.h"
+#include "model/templates/cad_param_table.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "base/program_state.h"
 #include "base/machine_param.h"
-#include "model/cad_param_table.h"
+#include "model/templates/cad_param_table.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_points_lines.h"
 #include "model/db/db_superelements.h"

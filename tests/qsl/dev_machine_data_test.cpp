@@ -6,7 +6,7 @@
 #include "model/materials/loss_data.h"
 #include "base/machine_param.h"
 #include "dev_model_fixture.h"
-#include "model/tpl_param_rec.h"
+#include "model/templates/tpl_param_rec.h"
 
 namespace quelm::qsl::test {
 namespace {

@@ -17,7 +17,7 @@
 #include "model/db/db_nodes.h"
 #include "model/draw/dxf_capture.h"
 #include "model/mc_test_helpers.h"
-#include "model/template_state.h"
+#include "model/templates/template_state.h"
 #include "msk/mask_library.h"
 #include "qsl/lua_model_files.h"
 #include "qsl/qsl_file_menu.h"

@@ -12,7 +12,7 @@
 #include "base/machine_param.h"
 #include "calc/multi_ctrl.h"
 #include "io/files/model_file_state.h"
-#include "model/cad_param_table.h"
+#include "model/templates/cad_param_table.h"
 #include "model/windings/wdg_at_point.h"
 #include "model/windings/winding_tables.h"
 #include "ring_model.h"

@@ -8,7 +8,7 @@
 #include "base/machine_param.h"
 #include "grf/grf_state.h"
 #include "model/geometry/polygon_tests.h"
-#include "model/cad_param_table.h"
+#include "model/templates/cad_param_table.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
 #include "model/db/db_points_lines.h"

@@ -6,7 +6,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "model/draw/dxf_entities.h"
-#include "model/template_state.h"
+#include "model/templates/template_state.h"
 
 namespace quelm::model {
 

@@ -8,7 +8,7 @@
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "model/db/model_db.h"
-#include "model/template_state.h"
+#include "model/templates/template_state.h"
 #include "model/draw/model_drawing.h"
 
 namespace quelm::model {

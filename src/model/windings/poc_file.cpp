@@ -16,7 +16,7 @@
 #include "io/units/fortran_io.h"
 #include "io/units/iostat.h"
 #include "io/files/model_file_state.h"
-#include "model/cad_param_table.h"
+#include "model/templates/cad_param_table.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/windings/phase_axes.h"
 #include "model/windings/winding_selection.h"

@@ -8,7 +8,7 @@
 #include "store/modelfile/model_file_walk.h"
 #include "store/buffers/work_buffer_frame.h"
 #include "store/buffers/work_buffers.h"
-#include "model/template_state.h"
+#include "model/templates/template_state.h"
 
 namespace quelm::io {
 

@@ -12,7 +12,7 @@
 #include "calc/loss_arrays.h"
 #include "model/windings/machine_data.h"
 #include "model/db/model_db.h"
-#include "model/template_state.h"
+#include "model/templates/template_state.h"
 #include "model/windings/winding_tables.h"
 
 namespace quelm::io {

@@ -16,7 +16,7 @@
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
 #include "store/modelfile/param_file.h"
-#include "model/cad_param_table.h"
+#include "model/templates/cad_param_table.h"
 #include "model/materials/curve_data.h"
 #include "model/windings/machine_data.h"
 #include "model/materials/magnet_defaults.h"
@@ -27,7 +27,7 @@
 #include "model/materials/mech_therm_data.h"
 #include "model/mesh/mesh_settings.h"
 #include "model/db/model_scans.h"
-#include "model/sp_rotor_common.h"
+#include "model/templates/sp_rotor_common.h"
 #include "model/regions/superel_state.h"
 #include "grf/view_state.h"
 

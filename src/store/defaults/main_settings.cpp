@@ -11,8 +11,8 @@
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
 #include "model/windings/excitation.h"
-#include "model/sp_rotor_common.h"
-#include "model/template_state.h"
+#include "model/templates/sp_rotor_common.h"
+#include "model/templates/template_state.h"
 #include "grf/plot_settings.h"
 #include "grf/view_state.h"
 

@@ -23,8 +23,8 @@
 #include "io/files/model_file_state.h"
 #include "io/units/unit_table.h"
 #include "model/windings/excitation.h"
-#include "model/sp_rotor_common.h"
-#include "model/template_state.h"
+#include "model/templates/sp_rotor_common.h"
+#include "model/templates/template_state.h"
 #include "grf/plot_settings.h"
 #include "grf/view_state.h"
 

@@ -1,5 +1,5 @@
 // The catalogue of the macro tables: name, parameter mask and short code of every macro place.
-#include "model/cad_param_table.h"
+#include "model/templates/cad_param_table.h"
 
 #include <string>
 

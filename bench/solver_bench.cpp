@@ -16,7 +16,7 @@
 #include "base/program_state.h"
 #include "base/solver_flag.h"
 #include "calc/eigen_bridge.h"
-#include "calc/element_assembly.h"
+#include "calc/fe/element_assembly.h"
 #include "calc/solve_sys_it.h"
 #include "calc/sparse_state.h"
 #include "calc/sparse_chol.h"

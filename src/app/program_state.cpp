@@ -6,7 +6,7 @@
 #include "base/control_state.h"
 #include "calc/loss_arrays.h"
 #include "calc/multi_results.h"
-#include "calc/element_state.h"
+#include "calc/fe/element_state.h"
 #include "calc/eval_state.h"
 #include "calc/eval_menu.h"
 #include "model/materials/loss_data.h"

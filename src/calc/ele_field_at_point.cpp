@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "calc/element_energy.h"
-#include "calc/element_nodes.h"
-#include "calc/field_constants.h"
+#include "calc/fe/element_energy.h"
+#include "calc/fe/element_nodes.h"
+#include "calc/fe/field_constants.h"
 #include "model/db/db_elements.h"
 #include "model/db/model_db.h"
 

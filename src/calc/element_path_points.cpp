@@ -1,7 +1,7 @@
 #include "calc/element_path_points.h"
 
-#include "calc/field_constants.h"
-#include "calc/shape_functions.h"
+#include "calc/fe/field_constants.h"
+#include "calc/fe/shape_functions.h"
 
 namespace quelm::calc {
 

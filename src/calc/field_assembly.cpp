@@ -5,11 +5,11 @@
 #include <cstdlib>
 
 #include "base/program_state.h"
-#include "calc/element_assembly.h"
-#include "calc/element_flux.h"
-#include "calc/element_nodes.h"
-#include "calc/element_state.h"
-#include "calc/field_constants.h"
+#include "calc/fe/element_assembly.h"
+#include "calc/fe/element_flux.h"
+#include "calc/fe/element_nodes.h"
+#include "calc/fe/element_state.h"
+#include "calc/fe/field_constants.h"
 #include "calc/mc_spline.h"
 #include "calc/reluctivity_update.h"
 #include "calc/solver_control.h"

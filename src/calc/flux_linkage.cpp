@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "base/control_state.h"
-#include "calc/ele_integration.h"
-#include "calc/element_nodes.h"
+#include "calc/fe/ele_integration.h"
+#include "calc/fe/element_nodes.h"
 #include "grf/grf_state.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_elements.h"

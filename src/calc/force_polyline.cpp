@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "base/control_state.h"
-#include "calc/field_constants.h"
+#include "calc/fe/field_constants.h"
 #include "calc/path_trace.h"
-#include "calc/romberg.h"
+#include "calc/fe/romberg.h"
 #include "grf/grf_state.h"
 #include "model/geometry/coord_helpers.h"
 

@@ -8,7 +8,7 @@
 #include "app/exit_roads.h"
 #include "app/mask_front.h"
 #include "base/control_state.h"
-#include "calc/coord_scope.h"
+#include "calc/fe/coord_scope.h"
 #include "calc/field_refine.h"
 #include "calc/field_status.h"
 #include "calc/force_refine_mask.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "app/mask_front.h"
-#include "calc/coord_scope.h"
+#include "calc/fe/coord_scope.h"
 #include "calc/multi_results.h"
 #include "calc/mesh_walk.h"
 #include "calc/path_trace.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "calc/multi_ctrl.h"
-#include "calc/shape_functions.h"
+#include "calc/fe/shape_functions.h"
 
 namespace quelm::calc {
 

@@ -4,11 +4,11 @@
 #include <array>
 #include <cmath>
 
-#include "calc/field_constants.h"
+#include "calc/fe/field_constants.h"
 #include "calc/field_progress.h"
 #include "calc/mag_voltage_ele.h"
 #include "calc/path_trace.h"
-#include "calc/romberg.h"
+#include "calc/fe/romberg.h"
 #include "grf/grf_state.h"
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "calc/coord_scope.h"
-#include "calc/element_flux.h"
-#include "calc/element_geometry.h"
-#include "calc/element_nodes.h"
+#include "calc/fe/coord_scope.h"
+#include "calc/fe/element_flux.h"
+#include "calc/fe/element_interp.h"
+#include "calc/fe/element_nodes.h"
 #include "calc/element_path_points.h"
-#include "calc/field_constants.h"
+#include "calc/fe/field_constants.h"
 #include "grf/grf_state.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_elements.h"

@@ -6,8 +6,8 @@
 #include <new>
 
 #include "base/program_state.h"
-#include "calc/element_state.h"
-#include "calc/field_constants.h"
+#include "calc/fe/element_state.h"
+#include "calc/fe/field_constants.h"
 
 namespace quelm::calc {
 

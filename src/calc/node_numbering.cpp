@@ -7,7 +7,7 @@
 #include "app/mask_front.h"
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "calc/element_state.h"
+#include "calc/fe/element_state.h"
 #include "calc/static_field_state.h"
 #include "model/db/db_nodes.h"
 #include "model/mesh/element_geometry.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "app/mask_front.h"
-#include "calc/coord_scope.h"
+#include "calc/fe/coord_scope.h"
 #include "calc/multi_results.h"
 #include "calc/mesh_walk.h"
 #include "model/db/db_elements.h"

@@ -6,14 +6,14 @@
 #include "app/mask_front.h"
 #include "base/control_state.h"
 #include "calc/ele_field_at_point.h"
-#include "calc/element_flux.h"
-#include "calc/element_nodes.h"
+#include "calc/fe/element_flux.h"
+#include "calc/fe/element_nodes.h"
 #include "calc/flux_linkage.h"
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
-#include "ui/ele_local_coords.h"
+#include "calc/fe/ele_local_coords.h"
 
 namespace quelm::calc {
 

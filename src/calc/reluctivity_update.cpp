@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "calc/field_constants.h"
+#include "calc/fe/field_constants.h"
 #include "model/geometry/coord_helpers.h"
 
 namespace quelm::calc {

@@ -6,7 +6,7 @@
 #include "base/program_state.h"
 #include "base/solver_flag.h"
 #include "base/control_state.h"
-#include "calc/coord_scope.h"
+#include "calc/fe/coord_scope.h"
 #include "calc/field_assembly.h"
 #include "calc/field_progress.h"
 #include "calc/field_status.h"

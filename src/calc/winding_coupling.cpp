@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "base/control_state.h"
-#include "calc/coord_scope.h"
-#include "calc/ele_integration.h"
-#include "calc/element_integration.h"
-#include "calc/element_nodes.h"
-#include "calc/gauss_rules.h"
-#include "calc/shape_functions.h"
+#include "calc/fe/coord_scope.h"
+#include "calc/fe/ele_integration.h"
+#include "calc/fe/element_integration.h"
+#include "calc/fe/element_nodes.h"
+#include "calc/fe/gauss_rules.h"
+#include "calc/fe/shape_functions.h"
 #include "calc/static_field_state.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_relations.h"

@@ -5,7 +5,7 @@
 
 #include "app/mask_front.h"
 #include "calc/path_trace.h"
-#include "calc/shape_functions.h"
+#include "calc/fe/shape_functions.h"
 #include "grf/grf_state.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"

@@ -7,7 +7,7 @@
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "calc/ele_eddy_loss.h"
-#include "calc/element_flux.h"
+#include "calc/fe/element_flux.h"
 #include "calc/loss_arrays.h"
 #include "calc/multi_ctrl.h"
 #include "model/mesh/element_geometry.h"

@@ -6,7 +6,7 @@
 
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "calc/element_flux.h"
+#include "calc/fe/element_flux.h"
 #include "calc/eval_state.h"
 #include "base/machine_param.h"
 #include "calc/maxwell_force.h"

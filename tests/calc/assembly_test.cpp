@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/solver_flag.h"
-#include "calc/element_assembly.h"
+#include "calc/fe/element_assembly.h"
 #include "calc/solve_sys_it.h"
 #include "calc/sparse_chol.h"
 #include "calc/sparse_store.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/program_state.h"
-#include "calc/element_state.h"
-#include "calc/field_constants.h"
+#include "calc/fe/element_state.h"
+#include "calc/fe/field_constants.h"
 #include "mesh_fixture.h"
 #include "model/db_test_helpers.h"
 

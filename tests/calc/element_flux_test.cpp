@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "calc/element_flux.h"
-#include "calc/element_geometry.h"
-#include "calc/field_constants.h"
+#include "calc/fe/element_flux.h"
+#include "calc/fe/element_interp.h"
+#include "calc/fe/field_constants.h"
 #include "grf/grf_state.h"
 
 namespace quelm::calc {

@@ -6,10 +6,10 @@
 #include <functional>
 
 #include "base/control_state.h"
-#include "calc/element_assembly.h"
-#include "calc/element_integration.h"
-#include "calc/field_constants.h"
-#include "calc/gauss_rules.h"
+#include "calc/fe/element_assembly.h"
+#include "calc/fe/element_integration.h"
+#include "calc/fe/field_constants.h"
+#include "calc/fe/gauss_rules.h"
 
 namespace quelm::calc {
 namespace {

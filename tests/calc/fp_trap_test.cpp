@@ -8,10 +8,10 @@
 #include "base/program_state.h"
 #include "base/solver_flag.h"
 #include "base/control_state.h"
-#include "calc/element_assembly.h"
-#include "calc/element_flux.h"
-#include "calc/element_integration.h"
-#include "calc/element_velocity.h"
+#include "calc/fe/element_assembly.h"
+#include "calc/fe/element_flux.h"
+#include "calc/fe/element_integration.h"
+#include "calc/fe/element_velocity.h"
 #include "calc/field_assembly.h"
 #include "calc/mc_spline.h"
 #include "calc/node_front_order.h"
@@ -22,7 +22,7 @@
 #include "db_mesh.h"
 #include "io/elemat_file.h"
 #include "model/geometry/edge_normal_tangent.h"
-#include "model/transf_matr.h"
+#include "calc/fe/transf_matr.h"
 
 namespace quelm::calc {
 namespace {

@@ -8,7 +8,7 @@
 #include "base/errors.h"
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "calc/shape_functions.h"
+#include "calc/fe/shape_functions.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
 #include "model/db/db_superelements.h"

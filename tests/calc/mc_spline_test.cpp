@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "calc/field_constants.h"
+#include "calc/fe/field_constants.h"
 #include "calc/mc_spline.h"
 
 namespace quelm::calc {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "base/program_state.h"
-#include "calc/field_constants.h"
+#include "calc/fe/field_constants.h"
 #include "calc/reluctivity_update.h"
 #include "model/materials/mc_key_curves.h"
 #include "model/materials/pm_curve.h"

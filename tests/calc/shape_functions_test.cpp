@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "calc/gauss_rules.h"
-#include "calc/shape_functions.h"
+#include "calc/fe/gauss_rules.h"
+#include "calc/fe/shape_functions.h"
 #include "model/geometry/tri_shape.h"
 
 namespace quelm::calc {

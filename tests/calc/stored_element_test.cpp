@@ -7,9 +7,9 @@
 
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "calc/ele_integration.h"
-#include "calc/element_flux.h"
-#include "calc/element_velocity.h"
+#include "calc/fe/ele_integration.h"
+#include "calc/fe/element_flux.h"
+#include "calc/fe/element_velocity.h"
 #include "calc/node_front_order.h"
 #include "mesh_fixture.h"
 #include "model/db_test_helpers.h"

@@ -1,11 +1,11 @@
-#include "calc/element_energy.h"
+#include "calc/fe/element_energy.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "base/control_state.h"
-#include "calc/field_constants.h"
+#include "calc/fe/field_constants.h"
 
 namespace quelm::calc {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "calc/field_constants.h"
+#include "calc/fe/field_constants.h"
 #include "grid_model.h"
 #include "list_file.h"
 #include "model/db/db_subregions_windings.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/control_state.h"
-#include "calc/field_constants.h"
+#include "calc/fe/field_constants.h"
 #include "calc/force_polyline.h"
 #include "grid_model.h"
 #include "model/db/db_superelements.h"

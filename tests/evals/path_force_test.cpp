@@ -7,7 +7,7 @@
 
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "calc/field_constants.h"
+#include "calc/fe/field_constants.h"
 #include "calc/maxwell_force.h"
 #include "calc/path_trace.h"
 #include "calc/virtual_work_force.h"

@@ -1,4 +1,4 @@
-#include "calc/virtual_work.h"
+#include "calc/fe/virtual_work.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 
 #include "base/control_state.h"
-#include "calc/element_energy.h"
-#include "calc/field_constants.h"
+#include "calc/fe/element_energy.h"
+#include "calc/fe/field_constants.h"
 
 namespace quelm::calc {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/program_state.h"
-#include "calc/element_state.h"
+#include "calc/fe/element_state.h"
 #include "calc/loss_arrays.h"
 #include "io/buffer_fixture.h"
 #include "store/defaults/db_reset.h"

@@ -19,7 +19,7 @@
 #include "base/program_state.h"
 #include "base/solver_flag.h"
 #include "base/control_state.h"
-#include "calc/element_flux.h"
+#include "calc/fe/element_flux.h"
 #include "calc/energy_area.h"
 #include "calc/field_calc_entry.h"
 #include "calc/flux_linkage.h"

@@ -11,7 +11,7 @@
 #include "base/solver_flag.h"
 #include "base/control_state.h"
 #include "calc/curve_loading.h"
-#include "calc/element_flux.h"
+#include "calc/fe/element_flux.h"
 #include "calc/field_calc_entry.h"
 #include "calc/mag_voltage.h"
 #include "calc/mc_spline.h"

@@ -13,8 +13,8 @@
 #include "calc/field_calc_entry.h"
 #include "calc/maxwell_force.h"
 #include "calc/solver_control.h"
-#include "calc/element_flux.h"
-#include "calc/field_constants.h"
+#include "calc/fe/element_flux.h"
+#include "calc/fe/field_constants.h"
 #include "field_models.h"
 #include "model/mesh/element_geometry.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "calc/ele_integration.h"
+#include "calc/fe/ele_integration.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db_test_helpers.h"
 

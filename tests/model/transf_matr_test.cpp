@@ -1,8 +1,8 @@
 // The transformation matrix of the hierarchical triangle and its inversion.
 #include <gtest/gtest.h>
 
-#include "calc/shape_functions.h"
-#include "model/transf_matr.h"
+#include "calc/fe/shape_functions.h"
+#include "calc/fe/transf_matr.h"
 
 namespace quelm::model {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/ele_local_coords.h"
+#include "calc/fe/ele_local_coords.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "base/text_helpers.h"
 #include "base/control_state.h"
-#include "calc/ele_integration.h"
+#include "calc/fe/ele_integration.h"
 #include "grf/grf_state.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_bookkeeping.h"

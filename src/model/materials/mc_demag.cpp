@@ -12,7 +12,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "base/control_state.h"
-#include "calc/element_flux.h"
+#include "calc/fe/element_flux.h"
 #include "grf/grf_state.h"
 #include "io/files/model_file_state.h"
 #include "model/db/db_elements.h"

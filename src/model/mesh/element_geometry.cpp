@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "calc/ele_integration.h"
+#include "calc/fe/ele_integration.h"
 #include "grf/grf_state.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_elements.h"

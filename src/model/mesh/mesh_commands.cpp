@@ -5,7 +5,7 @@
 
 #include "app/mask_front.h"
 #include "base/control_state.h"
-#include "calc/ele_integration.h"
+#include "calc/fe/ele_integration.h"
 #include "store/buffers/work_buffer_tmp.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_record_change.h"

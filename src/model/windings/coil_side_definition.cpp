@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/mask_front.h"
-#include "calc/element_velocity.h"
+#include "calc/fe/element_velocity.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_record_change.h"
 #include "model/db/db_relations.h"

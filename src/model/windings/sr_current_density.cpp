@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "calc/ele_integration.h"
+#include "calc/fe/ele_integration.h"
 #include "model/db/db_relations.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"

@@ -8,7 +8,7 @@
 #include "app/mask_front.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
-#include "calc/element_state.h"
+#include "calc/fe/element_state.h"
 #include "calc/loss_arrays.h"
 #include "model/windings/machine_data.h"
 #include "model/db/model_db.h"

@@ -1,4 +1,4 @@
-#include "calc/element_velocity.h"
+#include "calc/fe/element_velocity.h"
 
 #include <cmath>
 

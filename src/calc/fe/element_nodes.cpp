@@ -1,10 +1,10 @@
-#include "calc/element_nodes.h"
+#include "calc/fe/element_nodes.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "calc/field_constants.h"
+#include "calc/fe/field_constants.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
 #include "model/db/model_db.h"

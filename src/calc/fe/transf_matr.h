@@ -4,7 +4,7 @@
 // replaced by its inverse.
 #pragma once
 
-#include "calc/shape_functions.h"
+#include "calc/fe/shape_functions.h"
 
 namespace quelm::model {
 

@@ -1,11 +1,11 @@
-#include "calc/element_energy.h"
+#include "calc/fe/element_energy.h"
 
 #include "app/mask_front.h"
-#include "calc/element_flux.h"
-#include "calc/element_geometry.h"
-#include "calc/field_constants.h"
-#include "calc/gauss_rules.h"
-#include "calc/shape_functions.h"
+#include "calc/fe/element_flux.h"
+#include "calc/fe/element_interp.h"
+#include "calc/fe/field_constants.h"
+#include "calc/fe/gauss_rules.h"
+#include "calc/fe/shape_functions.h"
 #include "model/geometry/coord_helpers.h"
 
 namespace quelm::calc {

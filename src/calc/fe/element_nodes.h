@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "calc/field_constants.h"
+#include "calc/fe/field_constants.h"
 
 namespace quelm::calc {
 

@@ -1,4 +1,4 @@
-#include "calc/element_flux.h"
+#include "calc/fe/element_flux.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "calc/coord_scope.h"
-#include "calc/element_geometry.h"
-#include "calc/element_nodes.h"
-#include "calc/field_constants.h"
-#include "calc/shape_functions.h"
+#include "calc/fe/coord_scope.h"
+#include "calc/fe/element_interp.h"
+#include "calc/fe/element_nodes.h"
+#include "calc/fe/field_constants.h"
+#include "calc/fe/shape_functions.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_elements.h"
 #include "model/geometry/edge_normal_tangent.h"

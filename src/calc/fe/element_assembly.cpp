@@ -1,10 +1,10 @@
-#include "calc/element_assembly.h"
+#include "calc/fe/element_assembly.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "calc/field_constants.h"
-#include "calc/gauss_rules.h"
+#include "calc/fe/field_constants.h"
+#include "calc/fe/gauss_rules.h"
 
 namespace quelm::calc {
 

@@ -1,13 +1,13 @@
-#include "calc/virtual_work.h"
+#include "calc/fe/virtual_work.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "app/mask_front.h"
-#include "calc/element_geometry.h"
-#include "calc/field_constants.h"
-#include "calc/gauss_rules.h"
-#include "calc/shape_functions.h"
+#include "calc/fe/element_interp.h"
+#include "calc/fe/field_constants.h"
+#include "calc/fe/gauss_rules.h"
+#include "calc/fe/shape_functions.h"
 
 namespace quelm::calc {
 

@@ -1,9 +1,9 @@
-#include "ui/ele_local_coords.h"
+#include "calc/fe/ele_local_coords.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "calc/shape_functions.h"
+#include "calc/fe/shape_functions.h"
 
 namespace quelm::ui {
 

@@ -7,7 +7,7 @@
 // Any other coordinate code gives zero components.
 #pragma once
 
-#include "calc/element_nodes.h"
+#include "calc/fe/element_nodes.h"
 
 namespace quelm::calc {
 

@@ -11,9 +11,9 @@
 #include <array>
 
 #include "base/control_state.h"
-#include "calc/field_constants.h"
-#include "calc/gauss_rules.h"
-#include "calc/shape_functions.h"
+#include "calc/fe/field_constants.h"
+#include "calc/fe/gauss_rules.h"
+#include "calc/fe/shape_functions.h"
 
 namespace quelm::calc {
 

@@ -1,4 +1,4 @@
-#include "calc/shape_functions.h"
+#include "calc/fe/shape_functions.h"
 
 #include "model/geometry/tri_shape.h"
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <span>
 
-#include "calc/element_integration.h"
+#include "calc/fe/element_integration.h"
 #include "calc/sparse_store.h"
 
 namespace quelm::calc {

@@ -1,4 +1,4 @@
-#include "calc/gauss_rules.h"
+#include "calc/fe/gauss_rules.h"
 
 #include <cmath>
 

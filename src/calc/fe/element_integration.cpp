@@ -1,4 +1,4 @@
-#include "calc/element_integration.h"
+#include "calc/fe/element_integration.h"
 
 #include <cmath>
 

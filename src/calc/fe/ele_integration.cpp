@@ -1,14 +1,14 @@
-#include "calc/ele_integration.h"
+#include "calc/fe/ele_integration.h"
 
 #include <algorithm>
 #include <array>
 #include <span>
 
-#include "calc/element_geometry.h"
-#include "calc/element_integration.h"
-#include "calc/element_nodes.h"
-#include "calc/gauss_rules.h"
-#include "calc/shape_functions.h"
+#include "calc/fe/element_interp.h"
+#include "calc/fe/element_integration.h"
+#include "calc/fe/element_nodes.h"
+#include "calc/fe/gauss_rules.h"
+#include "calc/fe/shape_functions.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"

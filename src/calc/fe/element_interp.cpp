@@ -1,4 +1,4 @@
-#include "calc/element_geometry.h"
+#include "calc/fe/element_interp.h"
 
 #include <cmath>
 
@@ -6,15 +6,15 @@
 #include <cstdlib>
 #include <vector>
 
-#include "calc/element_nodes.h"
-#include "calc/field_constants.h"
-#include "calc/shape_functions.h"
+#include "calc/fe/element_nodes.h"
+#include "calc/fe/field_constants.h"
+#include "calc/fe/shape_functions.h"
 #include "grf/grf_state.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_relations.h"
 #include "model/db/model_db.h"
-#include "model/transf_matr.h"
+#include "calc/fe/transf_matr.h"
 
 namespace quelm::calc {
 

@@ -1,4 +1,4 @@
-#include "model/transf_matr.h"
+#include "calc/fe/transf_matr.h"
 
 #include <algorithm>
 #include <array>

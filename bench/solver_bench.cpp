@@ -15,12 +15,12 @@
 
 #include "base/program_state.h"
 #include "base/solver_flag.h"
-#include "calc/eigen_bridge.h"
+#include "calc/solver/eigen_bridge.h"
 #include "calc/fe/element_assembly.h"
-#include "calc/solve_sys_it.h"
-#include "calc/sparse_state.h"
-#include "calc/sparse_chol.h"
-#include "calc/sparse_store.h"
+#include "calc/solver/solve_sys_it.h"
+#include "calc/solver/sparse_state.h"
+#include "calc/solver/sparse_chol.h"
+#include "calc/solver/sparse_store.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "app/mask_front.h"
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "calc/solver_control.h"
+#include "calc/solver/solver_control.h"
 #include "model/materials/mc_calc_curves.h"
 #include "model/materials/mc_key_curves.h"
 #include "model/db/model_scans.h"

@@ -6,7 +6,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "base/control_state.h"
-#include "calc/solver_control.h"
+#include "calc/solver/solver_control.h"
 #include "calc/static_field_state.h"
 #include "model/regions/boundary_chains.h"
 #include "model/db/db_superelements.h"

@@ -11,7 +11,7 @@
 
 #include <span>
 
-#include "calc/sparse_store.h"
+#include "calc/solver/sparse_store.h"
 
 namespace quelm::calc {
 

@@ -10,7 +10,7 @@
 #include "base/control_state.h"
 #include "calc/fe/coord_scope.h"
 #include "calc/field_refine.h"
-#include "calc/field_status.h"
+#include "calc/solver/field_status.h"
 #include "calc/force_refine_mask.h"
 #include "calc/local_error.h"
 #include "calc/node_numbering.h"

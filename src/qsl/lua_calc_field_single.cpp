@@ -10,8 +10,8 @@
 #include "base/control_state.h"
 #include "calc/curve_loading.h"
 #include "calc/field_calc_entry.h"
-#include "calc/field_status.h"
-#include "calc/solver_control.h"
+#include "calc/solver/field_status.h"
+#include "calc/solver/solver_control.h"
 
 namespace quelm::qsl {
 

@@ -9,9 +9,9 @@
 
 #include "base/solver_flag.h"
 #include "calc/fe/element_assembly.h"
-#include "calc/solve_sys_it.h"
-#include "calc/sparse_chol.h"
-#include "calc/sparse_store.h"
+#include "calc/solver/solve_sys_it.h"
+#include "calc/solver/sparse_chol.h"
+#include "calc/solver/sparse_store.h"
 #include "mesh_fixture.h"
 
 namespace quelm::calc {

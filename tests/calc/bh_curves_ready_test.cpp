@@ -11,7 +11,7 @@
 
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "calc/solver_control.h"
+#include "calc/solver/solver_control.h"
 #include "io/files/file_dirs.h"
 #include "model/db/db_superelements.h"
 #include "model/db_test_helpers.h"

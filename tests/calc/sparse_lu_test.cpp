@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "base/solver_flag.h"
-#include "calc/sparse_lu.h"
-#include "calc/sparse_store.h"
+#include "calc/solver/sparse_lu.h"
+#include "calc/solver/sparse_store.h"
 
 namespace quelm::calc {
 namespace {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "base/solver_flag.h"
-#include "calc/solve_sys_it.h"
-#include "calc/sparse_chol.h"
-#include "calc/sparse_store.h"
+#include "calc/solver/solve_sys_it.h"
+#include "calc/solver/sparse_chol.h"
+#include "calc/solver/sparse_store.h"
 
 namespace quelm::calc {
 namespace {

@@ -10,7 +10,7 @@
 #include "calc/fe/ele_integration.h"
 #include "calc/fe/element_flux.h"
 #include "calc/fe/element_velocity.h"
-#include "calc/node_front_order.h"
+#include "calc/solver/node_front_order.h"
 #include "mesh_fixture.h"
 #include "model/db_test_helpers.h"
 #include "model/db/model_db.h"

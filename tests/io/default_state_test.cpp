@@ -14,7 +14,7 @@
 #include "calc/multi_ctrl.h"
 #include "calc/multi_results.h"
 #include "calc/multi_wdg_tab.h"
-#include "calc/solver_control.h"
+#include "calc/solver/solver_control.h"
 #include "grf/grf_state.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"

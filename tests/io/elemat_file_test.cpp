@@ -8,7 +8,7 @@
 
 #include "base/errors.h"
 #include "base/program_state.h"
-#include "io/elemat_file.h"
+#include "calc/solver/elemat_file.h"
 #include "io/files/file_units.h"
 #include "io/units/iostat.h"
 #include "store/modelfile/model_file_open.h"

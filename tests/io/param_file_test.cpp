@@ -11,7 +11,7 @@
 #include "model/materials/loss_data.h"
 #include "base/machine_param.h"
 #include "calc/multi_ctrl.h"
-#include "calc/solver_control.h"
+#include "calc/solver/solver_control.h"
 #include "grf/grf_state.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"

@@ -26,7 +26,7 @@
 #include "calc/induct_matrix.h"
 #include "calc/node_vp_local.h"
 #include "calc/smx_matrix.h"
-#include "calc/solver_control.h"
+#include "calc/solver/solver_control.h"
 #include "calc/winding_flux.h"
 #include "field_models.h"
 #include "io/files/file_units.h"

@@ -15,7 +15,7 @@
 #include "calc/field_calc_entry.h"
 #include "calc/mag_voltage.h"
 #include "calc/mc_spline.h"
-#include "calc/solver_control.h"
+#include "calc/solver/solver_control.h"
 #include "field_models.h"
 #include "model/materials/mc_attach.h"
 #include "model/materials/mc_curve_data.h"

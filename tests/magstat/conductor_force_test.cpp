@@ -16,7 +16,7 @@
 #include "calc/field_calc_entry.h"
 #include "calc/mag_voltage.h"
 #include "calc/maxwell_force.h"
-#include "calc/solver_control.h"
+#include "calc/solver/solver_control.h"
 #include "field_models.h"
 #include "grf/view_state.h"
 

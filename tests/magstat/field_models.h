@@ -16,7 +16,7 @@
 #include "calc/field_calc_entry.h"
 #include "calc/fe/field_constants.h"
 #include "calc/local_error.h"
-#include "calc/solver_control.h"
+#include "calc/solver/solver_control.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"

@@ -13,7 +13,7 @@
 #include "calc/field_calc_entry.h"
 #include "calc/fe/field_constants.h"
 #include "calc/local_error.h"
-#include "calc/solver_control.h"
+#include "calc/solver/solver_control.h"
 #include "calc/static_field_state.h"
 #include "field_models.h"
 #include "model/mesh/element_geometry.h"

@@ -12,7 +12,7 @@
 #include "base/control_state.h"
 #include "calc/field_calc_entry.h"
 #include "calc/maxwell_force.h"
-#include "calc/solver_control.h"
+#include "calc/solver/solver_control.h"
 #include "calc/fe/element_flux.h"
 #include "calc/fe/field_constants.h"
 #include "field_models.h"

@@ -11,7 +11,7 @@
 
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "calc/solver_control.h"
+#include "calc/solver/solver_control.h"
 #include "material_test_model.h"
 #include "model/windings/se_current_density.h"
 

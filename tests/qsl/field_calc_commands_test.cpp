@@ -9,7 +9,7 @@
 
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "calc/solver_control.h"
+#include "calc/solver/solver_control.h"
 #include "qsl_fixture.h"
 
 namespace quelm::qsl::test {

@@ -8,7 +8,7 @@
 #include <span>
 
 #include "calc/fe/element_integration.h"
-#include "calc/sparse_store.h"
+#include "calc/solver/sparse_store.h"
 
 namespace quelm::calc {
 

@@ -14,7 +14,7 @@
 #include "calc/multi_ctrl.h"
 #include "calc/multi_results.h"
 #include "calc/multi_wdg_tab.h"
-#include "calc/solver_control.h"
+#include "calc/solver/solver_control.h"
 #include "io/files/model_file_state.h"
 #include "model/templates/cad_param_table.h"
 #include "model/materials/magnet_defaults.h"

@@ -1,6 +1,6 @@
-#include "calc/sparse_state.h"
+#include "calc/solver/sparse_state.h"
 
-#include "calc/eigen_bridge.h"
+#include "calc/solver/eigen_bridge.h"
 #include "model/db/model_db.h"
 
 namespace quelm::calc {

@@ -1,12 +1,12 @@
 // The sparse LU bridges of the unsymmetric systems: triplet lists and kept factorisations.
-#include "calc/sparse_lu.h"
+#include "calc/solver/sparse_lu.h"
 
 #include <cstdio>
 
 #include "base/program_state.h"
-#include "calc/eigen_bridge.h"
-#include "calc/field_status.h"
-#include "calc/sparse_state.h"
+#include "calc/solver/eigen_bridge.h"
+#include "calc/solver/field_status.h"
+#include "calc/solver/sparse_state.h"
 
 namespace quelm::calc {
 

@@ -1,4 +1,4 @@
-#include "calc/node_front_order.h"
+#include "calc/solver/node_front_order.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,13 +1,13 @@
 // The symmetric direct solver bridge: triplet list, sparse LDLT, single-precision results.
-#include "calc/sparse_chol.h"
+#include "calc/solver/sparse_chol.h"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "base/program_state.h"
-#include "calc/eigen_bridge.h"
-#include "calc/field_status.h"
-#include "calc/sparse_state.h"
+#include "calc/solver/eigen_bridge.h"
+#include "calc/solver/field_status.h"
+#include "calc/solver/sparse_state.h"
 
 namespace quelm::calc {
 

@@ -1,4 +1,4 @@
-#include "io/elemat_file.h"
+#include "calc/solver/elemat_file.h"
 
 #include <string>
 #include <vector>

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "calc/sparse_store.h"
+#include "calc/solver/sparse_store.h"
 
 namespace quelm::calc {
 

@@ -2,8 +2,8 @@
 #include <algorithm>
 
 #include "base/solver_flag.h"
-#include "calc/sparse_chol.h"
-#include "calc/sparse_store.h"
+#include "calc/solver/sparse_chol.h"
+#include "calc/solver/sparse_store.h"
 
 namespace quelm::calc {
 

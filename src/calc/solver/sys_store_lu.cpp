@@ -5,9 +5,9 @@
 #include <type_traits>
 
 #include "base/solver_flag.h"
-#include "calc/field_status.h"
-#include "calc/sparse_lu.h"
-#include "calc/sparse_store.h"
+#include "calc/solver/field_status.h"
+#include "calc/solver/sparse_lu.h"
+#include "calc/solver/sparse_store.h"
 
 namespace quelm::calc {
 

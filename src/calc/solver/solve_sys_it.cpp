@@ -1,4 +1,4 @@
-#include "calc/solve_sys_it.h"
+#include "calc/solver/solve_sys_it.h"
 
 #include <cfloat>
 #include <cmath>
@@ -7,7 +7,7 @@
 
 #include "app/mask_front.h"
 #include "base/program_state.h"
-#include "calc/sparse_state.h"
+#include "calc/solver/sparse_state.h"
 
 namespace quelm::calc {
 

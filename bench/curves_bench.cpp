@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/program_state.h"
-#include "calc/mc_spline.h"
+#include "calc/magstat/mc_spline.h"
 #include "io/files/file_units.h"
 #include "model/materials/mc_curve_data.h"
 #include "model/materials/mc_file.h"

@@ -11,7 +11,7 @@
 #include "base/text_helpers.h"
 #include "base/control_state.h"
 #include "calc/loss_arrays.h"
-#include "calc/result_reset.h"
+#include "calc/magstat/result_reset.h"
 #include "grf/grf_state.h"
 #include "store/defaults/default_state.h"
 #include "io/files/file_dirs.h"

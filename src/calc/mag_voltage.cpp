@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "calc/fe/field_constants.h"
-#include "calc/field_progress.h"
+#include "calc/magstat/field_progress.h"
 #include "calc/mag_voltage_ele.h"
 #include "calc/path_trace.h"
 #include "calc/fe/romberg.h"

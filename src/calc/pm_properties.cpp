@@ -7,7 +7,7 @@
 
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "calc/result_reset.h"
+#include "calc/magstat/result_reset.h"
 #include "model/materials/magnet_defaults.h"
 #include "model/db/model_db.h"
 #include "model/db/model_scans.h"

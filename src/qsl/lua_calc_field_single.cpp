@@ -6,10 +6,10 @@
 #include "app/mask_front.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
-#include "calc/ac_solvers.h"
+#include "calc/magstat/ac_solvers.h"
 #include "base/control_state.h"
-#include "calc/curve_loading.h"
-#include "calc/field_calc_entry.h"
+#include "calc/magstat/curve_loading.h"
+#include "calc/magstat/field_calc_entry.h"
 #include "calc/solver/field_status.h"
 #include "calc/solver/solver_control.h"
 

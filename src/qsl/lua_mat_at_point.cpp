@@ -8,7 +8,7 @@
 #include "app/mask_front.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
-#include "calc/bh_curves_ready.h"
+#include "calc/magstat/bh_curves_ready.h"
 #include "base/control_state.h"
 #include "io/files/file_dirs.h"
 #include "model/materials/data_file_finder.h"

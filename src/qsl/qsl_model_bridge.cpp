@@ -3,7 +3,7 @@
 #include <lua.hpp>
 
 #include "calc/pm_properties.h"
-#include "calc/result_reset.h"
+#include "calc/magstat/result_reset.h"
 #include "calc/winding_flux.h"
 #include "model/regions/magnet_scan.h"
 #include "qsl/dev_access.h"

@@ -1,7 +1,7 @@
 // Magnetisation curves made ready before a field solution: a linear model needs no file, a
 // nonlinear one gets its curves and its iteration limit, and a curve file that cannot be read
 // is reported and stops the nonlinear solution, unless curves read before stay in use.
-#include "calc/bh_curves_ready.h"
+#include "calc/magstat/bh_curves_ready.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The energy estimator of the adaptive refinement: each side compares the
 // element with its own neighbour across that side.
-#include "calc/error_estimators.h"
+#include "calc/magstat/error_estimators.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "calc/fe/field_constants.h"
-#include "calc/mc_spline.h"
+#include "calc/magstat/mc_spline.h"
 
 namespace quelm::calc {
 namespace {

@@ -1,5 +1,5 @@
 // The start potential of a node from the node equation over its elements.
-#include "calc/node_vp_local.h"
+#include "calc/magstat/node_vp_local.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "calc/loss_arrays.h"
 #include "base/machine_param.h"
 #include "calc/multi_ctrl.h"
-#include "calc/result_reset.h"
+#include "calc/magstat/result_reset.h"
 #include "evals/grid_model.h"
 #include "model/db/db_nodes.h"
 #include "model/materials/magnet_defaults.h"

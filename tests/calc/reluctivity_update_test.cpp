@@ -5,7 +5,7 @@
 
 #include "base/program_state.h"
 #include "calc/fe/field_constants.h"
-#include "calc/reluctivity_update.h"
+#include "calc/magstat/reluctivity_update.h"
 #include "model/materials/mc_key_curves.h"
 #include "model/materials/pm_curve.h"
 

@@ -13,7 +13,7 @@
 #include "base/program_state.h"
 #include "base/solver_flag.h"
 #include "base/control_state.h"
-#include "calc/field_calc_entry.h"
+#include "calc/magstat/field_calc_entry.h"
 #include "calc/mag_voltage.h"
 #include "calc/maxwell_force.h"
 #include "calc/solver/solver_control.h"

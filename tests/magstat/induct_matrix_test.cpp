@@ -12,7 +12,7 @@
 #include "base/program_state.h"
 #include "base/solver_flag.h"
 #include "base/control_state.h"
-#include "calc/field_calc_entry.h"
+#include "calc/magstat/field_calc_entry.h"
 #include "calc/solver/field_status.h"
 #include "calc/flux_linkage.h"
 #include "calc/induct_matrix.h"

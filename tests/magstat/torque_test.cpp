@@ -10,7 +10,7 @@
 #include "base/program_state.h"
 #include "base/solver_flag.h"
 #include "base/control_state.h"
-#include "calc/field_calc_entry.h"
+#include "calc/magstat/field_calc_entry.h"
 #include "calc/maxwell_force.h"
 #include "calc/solver/solver_control.h"
 #include "calc/fe/element_flux.h"

@@ -11,7 +11,7 @@
 
 #include "base/program_state.h"
 #include "model/materials/loss_data.h"
-#include "calc/mc_spline.h"
+#include "calc/magstat/mc_spline.h"
 #include "model/db/db_curves.h"
 #include "model/materials/mc_curve_data.h"
 #include "model/materials/mc_key_curves.h"

@@ -11,7 +11,7 @@
 
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "calc/mc_spline.h"
+#include "calc/magstat/mc_spline.h"
 #include "io/files/file_dirs.h"
 #include "model/db/db_curves.h"
 #include "model/db_test_helpers.h"

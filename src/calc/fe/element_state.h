@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "calc/mc_spline.h"
+#include "calc/magstat/mc_spline.h"
 
 namespace quelm::calc {
 

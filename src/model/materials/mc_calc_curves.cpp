@@ -10,7 +10,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "base/control_state.h"
-#include "calc/mc_spline.h"
+#include "calc/magstat/mc_spline.h"
 #include "io/files/dir_search.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"

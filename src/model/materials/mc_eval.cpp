@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "base/control_state.h"
-#include "calc/mc_spline.h"
+#include "calc/magstat/mc_spline.h"
 #include "model/mesh/element_geometry.h"
 #include "model/materials/mc_curve_data.h"
 #include "model/materials/mc_key_curves.h"

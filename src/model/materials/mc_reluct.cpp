@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/mask_front.h"
-#include "calc/mc_spline.h"
+#include "calc/magstat/mc_spline.h"
 #include "grf/grf_state.h"
 #include "model/db/db_curves.h"
 #include "model/db/db_record_change.h"

@@ -7,7 +7,7 @@
 
 #include "app/mask_front.h"
 #include "base/control_state.h"
-#include "calc/node_vp_local.h"
+#include "calc/magstat/node_vp_local.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"

@@ -3,7 +3,7 @@
 #include "app/mask_front.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
-#include "calc/calc_timer.h"
+#include "calc/magstat/calc_timer.h"
 #include "io/files/file_units.h"
 #include "io/units/iostat.h"
 #include "io/units/unit_table.h"

@@ -1,4 +1,4 @@
-#include "calc/field_progress.h"
+#include "calc/magstat/field_progress.h"
 
 #include "app/mask_front.h"
 

@@ -1,4 +1,4 @@
-#include "calc/winding_coupling.h"
+#include "calc/magstat/winding_coupling.h"
 
 #include <cmath>
 #include <cstdint>
@@ -12,7 +12,7 @@
 #include "calc/fe/element_nodes.h"
 #include "calc/fe/gauss_rules.h"
 #include "calc/fe/shape_functions.h"
-#include "calc/static_field_state.h"
+#include "calc/magstat/static_field_state.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_relations.h"
 #include "model/db/db_subregions_windings.h"

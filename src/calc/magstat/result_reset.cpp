@@ -1,4 +1,4 @@
-#include "calc/result_reset.h"
+#include "calc/magstat/result_reset.h"
 
 #include "base/program_state.h"
 #include "calc/calc_results.h"

@@ -1,4 +1,4 @@
-#include "calc/vp_pass.h"
+#include "calc/magstat/vp_pass.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,17 +7,17 @@
 #include "base/solver_flag.h"
 #include "base/control_state.h"
 #include "calc/fe/coord_scope.h"
-#include "calc/field_assembly.h"
-#include "calc/field_progress.h"
+#include "calc/magstat/field_assembly.h"
+#include "calc/magstat/field_progress.h"
 #include "calc/solver/field_status.h"
-#include "calc/node_numbering.h"
+#include "calc/magstat/node_numbering.h"
 #include "calc/solver/solve_sys_it.h"
 #include "calc/solver/solver_control.h"
 #include "calc/solver/sparse_chol.h"
 #include "calc/solver/sparse_state.h"
 #include "calc/solver/sparse_store.h"
-#include "calc/static_field_state.h"
-#include "calc/winding_coupling.h"
+#include "calc/magstat/static_field_state.h"
+#include "calc/magstat/winding_coupling.h"
 #include "calc/solver/elemat_file.h"
 #include "model/db/model_db.h"
 

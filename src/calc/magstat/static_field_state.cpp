@@ -1,4 +1,4 @@
-#include "calc/static_field_state.h"
+#include "calc/magstat/static_field_state.h"
 
 #include "base/program_state.h"
 

@@ -1,4 +1,4 @@
-#include "calc/error_estimators.h"
+#include "calc/magstat/error_estimators.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "calc/field_refine.h"
+#include "calc/magstat/field_refine.h"
 
 #include <algorithm>
 #include <array>
@@ -15,13 +15,13 @@
 #include "calc/fe/element_interp.h"
 #include "calc/fe/element_state.h"
 #include "calc/solver/field_status.h"
-#include "calc/local_error.h"
+#include "calc/magstat/local_error.h"
 #include "calc/maxwell_force.h"
-#include "calc/node_numbering.h"
+#include "calc/magstat/node_numbering.h"
 #include "calc/solver/solver_control.h"
 #include "calc/solver/sparse_state.h"
-#include "calc/static_field_state.h"
-#include "calc/vp_pass.h"
+#include "calc/magstat/static_field_state.h"
+#include "calc/magstat/vp_pass.h"
 #include "store/buffers/work_buffer_tmp.h"
 #include "model/regions/slim_couplings.h"
 #include "model/regions/velocity_nodes.h"

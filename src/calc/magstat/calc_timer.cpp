@@ -1,4 +1,4 @@
-#include "calc/calc_timer.h"
+#include "calc/magstat/calc_timer.h"
 
 #include <charconv>
 #include <ctime>

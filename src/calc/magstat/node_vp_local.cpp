@@ -1,4 +1,4 @@
-#include "calc/node_vp_local.h"
+#include "calc/magstat/node_vp_local.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "calc/bh_curves_ready.h"
+#include "calc/magstat/bh_curves_ready.h"
 
 #include <algorithm>
 #include <cmath>

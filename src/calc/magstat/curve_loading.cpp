@@ -1,4 +1,4 @@
-#include "calc/curve_loading.h"
+#include "calc/magstat/curve_loading.h"
 
 #include <cstdint>
 #include <vector>
@@ -7,7 +7,7 @@
 #include "base/text_helpers.h"
 #include "base/control_state.h"
 #include "calc/solver/solver_control.h"
-#include "calc/static_field_state.h"
+#include "calc/magstat/static_field_state.h"
 #include "model/regions/boundary_chains.h"
 #include "model/db/db_superelements.h"
 #include "model/materials/mc_calc_curves.h"

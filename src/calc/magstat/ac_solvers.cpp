@@ -1,4 +1,4 @@
-#include "calc/ac_solvers.h"
+#include "calc/magstat/ac_solvers.h"
 
 #include "app/mask_front.h"
 

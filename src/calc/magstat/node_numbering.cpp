@@ -1,4 +1,4 @@
-#include "calc/node_numbering.h"
+#include "calc/magstat/node_numbering.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,7 +8,7 @@
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "calc/fe/element_state.h"
-#include "calc/static_field_state.h"
+#include "calc/magstat/static_field_state.h"
 #include "model/db/db_nodes.h"
 #include "model/mesh/element_geometry.h"
 #include "model/db/model_db.h"

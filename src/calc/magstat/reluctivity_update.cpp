@@ -1,4 +1,4 @@
-#include "calc/reluctivity_update.h"
+#include "calc/magstat/reluctivity_update.h"
 
 #include <algorithm>
 #include <cmath>

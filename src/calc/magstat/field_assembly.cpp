@@ -1,4 +1,4 @@
-#include "calc/field_assembly.h"
+#include "calc/magstat/field_assembly.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +10,8 @@
 #include "calc/fe/element_nodes.h"
 #include "calc/fe/element_state.h"
 #include "calc/fe/field_constants.h"
-#include "calc/mc_spline.h"
-#include "calc/reluctivity_update.h"
+#include "calc/magstat/mc_spline.h"
+#include "calc/magstat/reluctivity_update.h"
 #include "calc/solver/solver_control.h"
 #include "calc/solver/sparse_state.h"
 #include "grf/grf_state.h"

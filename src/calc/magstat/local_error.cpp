@@ -1,4 +1,4 @@
-#include "calc/local_error.h"
+#include "calc/magstat/local_error.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,7 @@
 #include "calc/fe/element_flux.h"
 #include "calc/fe/element_interp.h"
 #include "calc/fe/element_nodes.h"
-#include "calc/error_estimators.h"
+#include "calc/magstat/error_estimators.h"
 #include "calc/fe/field_constants.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_relations.h"

@@ -1,4 +1,4 @@
-#include "calc/mc_spline.h"
+#include "calc/magstat/mc_spline.h"
 
 #include <cfenv>
 #include <cmath>

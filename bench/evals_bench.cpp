@@ -8,10 +8,10 @@
 #include "../tests/evals/grid_model.h"
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "calc/maxwell_force.h"
+#include "calc/eval/maxwell_force.h"
 #include "calc/move_paths.h"
-#include "calc/path_trace.h"
-#include "calc/virtual_work_force.h"
+#include "calc/eval/path_trace.h"
+#include "calc/eval/virtual_work_force.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "calc/path_trace.h"
+#include "calc/eval/path_trace.h"
 #include "model/geometry/polygon_tests.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"

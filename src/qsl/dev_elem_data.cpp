@@ -6,7 +6,7 @@
 
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "calc/ele_eddy_loss.h"
+#include "calc/eval/ele_eddy_loss.h"
 #include "calc/fe/element_flux.h"
 #include "calc/loss_arrays.h"
 #include "calc/multi_ctrl.h"

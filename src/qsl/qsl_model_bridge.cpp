@@ -2,9 +2,9 @@
 
 #include <lua.hpp>
 
-#include "calc/pm_properties.h"
+#include "calc/eval/pm_properties.h"
 #include "calc/magstat/result_reset.h"
-#include "calc/winding_flux.h"
+#include "calc/eval/winding_flux.h"
 #include "model/regions/magnet_scan.h"
 #include "qsl/dev_access.h"
 #include "qsl/qsl_conventions.h"

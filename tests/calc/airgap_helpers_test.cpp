@@ -1,4 +1,4 @@
-#include "calc/airgap_helpers.h"
+#include "calc/eval/airgap_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/program_state.h"
-#include "calc/airgap_elements.h"
+#include "calc/eval/airgap_elements.h"
 #include "base/machine_param.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"

@@ -1,5 +1,5 @@
 // The evaluation-menu helpers and the greatest common divisor.
-#include "calc/eval_menu.h"
+#include "calc/eval/eval_menu.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The permanent-magnet properties of the whole model and the reset of stored results.
-#include "calc/pm_properties.h"
+#include "calc/eval/pm_properties.h"
 
 #include <gtest/gtest.h>
 

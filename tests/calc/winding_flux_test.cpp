@@ -1,10 +1,10 @@
 // Flux linkage of a winding from the solved potential, and the element eddy-current evaluation.
-#include "calc/winding_flux.h"
+#include "calc/eval/winding_flux.h"
 
 #include <gtest/gtest.h>
 
 #include "base/control_state.h"
-#include "calc/ele_eddy_loss.h"
+#include "calc/eval/ele_eddy_loss.h"
 #include "evals/grid_model.h"
 #include "model/db/db_subregions_windings.h"
 

@@ -1,4 +1,4 @@
-#include "calc/energy_area.h"
+#include "calc/eval/energy_area.h"
 
 #include <gtest/gtest.h>
 
@@ -146,7 +146,7 @@ TEST_F(EnergyArea, StoppedAreaRequestDoesNothing) {
 }  // namespace
 }  // namespace quelm::calc
 
-#include "calc/point_flux.h"
+#include "calc/eval/point_flux.h"
 
 namespace quelm::calc {
 namespace {

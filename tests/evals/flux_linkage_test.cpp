@@ -1,4 +1,4 @@
-#include "calc/flux_linkage.h"
+#include "calc/eval/flux_linkage.h"
 
 #include <gtest/gtest.h>
 

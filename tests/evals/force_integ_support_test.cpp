@@ -1,11 +1,11 @@
-#include "calc/force_integ_support.h"
+#include "calc/eval/force_integ_support.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "base/control_state.h"
-#include "calc/eval_state.h"
+#include "calc/eval/eval_state.h"
 #include "list_file.h"
 #include "model/db/model_scans.h"
 

@@ -1,4 +1,4 @@
-#include "calc/line_trace.h"
+#include "calc/eval/line_trace.h"
 
 #include <gtest/gtest.h>
 

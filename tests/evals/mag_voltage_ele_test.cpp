@@ -1,11 +1,11 @@
-#include "calc/mag_voltage_ele.h"
+#include "calc/eval/mag_voltage_ele.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "base/control_state.h"
-#include "calc/path_trace.h"
+#include "calc/eval/path_trace.h"
 #include "grid_model.h"
 
 namespace quelm::calc {

@@ -1,4 +1,4 @@
-#include "calc/maxwell_force.h"
+#include "calc/eval/maxwell_force.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "base/control_state.h"
 #include "calc/fe/field_constants.h"
-#include "calc/force_polyline.h"
+#include "calc/eval/force_polyline.h"
 #include "grid_model.h"
 #include "model/db/db_superelements.h"
 

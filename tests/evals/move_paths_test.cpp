@@ -7,7 +7,7 @@
 
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "calc/eval_state.h"
+#include "calc/eval/eval_state.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db_test_helpers.h"
 #include "model/chains/ndchn_state.h"

@@ -8,9 +8,9 @@
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "calc/fe/field_constants.h"
-#include "calc/maxwell_force.h"
-#include "calc/path_trace.h"
-#include "calc/virtual_work_force.h"
+#include "calc/eval/maxwell_force.h"
+#include "calc/eval/path_trace.h"
+#include "calc/eval/virtual_work_force.h"
 #include "grid_model.h"
 #include "grf/grf_state.h"
 

@@ -1,4 +1,4 @@
-#include "calc/path_trace.h"
+#include "calc/eval/path_trace.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "calc/mesh_walk.h"
+#include "calc/eval/mesh_walk.h"
 #include "grid_model.h"
 #include "model/db_test_helpers.h"
 

@@ -1,4 +1,4 @@
-#include "calc/point_flux.h"
+#include "calc/eval/point_flux.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/control_state.h"
-#include "calc/flux_linkage.h"
+#include "calc/eval/flux_linkage.h"
 #include "grid_model.h"
 #include "list_file.h"
 #include "model/db/db_subregions_windings.h"

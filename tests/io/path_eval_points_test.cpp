@@ -1,6 +1,6 @@
 // Evaluation points of a path through the mesh: entry, middle and exit of each element crossed,
 // with the local coordinates that map back onto them.
-#include "io/path_eval_points.h"
+#include "calc/eval/path_eval_points.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/control_state.h"
-#include "calc/element_path_points.h"
+#include "calc/eval/element_path_points.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
 #include "model/grid_mesh.h"

@@ -13,7 +13,7 @@
 #include "calc/magstat/curve_loading.h"
 #include "calc/fe/element_flux.h"
 #include "calc/magstat/field_calc_entry.h"
-#include "calc/mag_voltage.h"
+#include "calc/eval/mag_voltage.h"
 #include "calc/magstat/mc_spline.h"
 #include "calc/solver/solver_control.h"
 #include "field_models.h"

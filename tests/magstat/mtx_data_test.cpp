@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/mtx_file.h"
+#include "calc/eval/mtx_file.h"
 #include "field_models.h"
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "calc/smx_matrix.h"
+#include "calc/eval/smx_matrix.h"
 #include "field_models.h"
 #include "model/db/db_superelements.h"
 

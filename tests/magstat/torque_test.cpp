@@ -11,7 +11,7 @@
 #include "base/solver_flag.h"
 #include "base/control_state.h"
 #include "calc/magstat/field_calc_entry.h"
-#include "calc/maxwell_force.h"
+#include "calc/eval/maxwell_force.h"
 #include "calc/solver/solver_control.h"
 #include "calc/fe/element_flux.h"
 #include "calc/fe/field_constants.h"

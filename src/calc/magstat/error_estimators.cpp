@@ -9,7 +9,7 @@
 #include "app/mask_front.h"
 #include "base/control_state.h"
 #include "calc/fe/coord_scope.h"
-#include "calc/ele_field_at_point.h"
+#include "calc/eval/ele_field_at_point.h"
 #include "calc/fe/element_flux.h"
 #include "calc/fe/element_interp.h"
 #include "calc/fe/element_nodes.h"

@@ -16,7 +16,7 @@
 #include "calc/fe/element_state.h"
 #include "calc/solver/field_status.h"
 #include "calc/magstat/local_error.h"
-#include "calc/maxwell_force.h"
+#include "calc/eval/maxwell_force.h"
 #include "calc/magstat/node_numbering.h"
 #include "calc/solver/solver_control.h"
 #include "calc/solver/sparse_state.h"

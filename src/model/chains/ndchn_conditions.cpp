@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <numbers>
 
-#include "calc/airgap_helpers.h"
+#include "calc/eval/airgap_helpers.h"
 #include "base/control_state.h"
 #include "grf/grf_state.h"
 #include "model/geometry/polygon_tests.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "calc/move_paths.h"
-#include "calc/path_trace.h"
+#include "calc/eval/path_trace.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"

@@ -6,7 +6,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "base/control_state.h"
-#include "calc/flux_linkage.h"
+#include "calc/eval/flux_linkage.h"
 #include "calc/multi_wdg_tab.h"
 #include "grf/grf_state.h"
 #include "model/db/db_elements.h"

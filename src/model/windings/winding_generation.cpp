@@ -7,7 +7,7 @@
 #include "app/mask_front.h"
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "calc/eval_menu.h"
+#include "calc/eval/eval_menu.h"
 #include "base/machine_param.h"
 #include "io/units/fortran_io.h"
 #include "model/windings/coil_side_definition.h"

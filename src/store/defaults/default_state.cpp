@@ -7,7 +7,7 @@
 #include "store/defaults/main_settings.h"
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "calc/eval_state.h"
+#include "calc/eval/eval_state.h"
 #include "model/materials/loss_data.h"
 #include "base/machine_param.h"
 #include "calc/multi_wdg_tab.h"

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "calc/maxwell_force.h"
+#include "calc/eval/maxwell_force.h"
 
 namespace quelm::calc {
 

@@ -1,4 +1,4 @@
-#include "calc/induct_matrix.h"
+#include "calc/eval/induct_matrix.h"
 
 #include <cmath>
 #include <memory>
@@ -10,10 +10,10 @@
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "calc/solver/field_status.h"
-#include "calc/flux_linkage.h"
-#include "calc/mtx_file.h"
+#include "calc/eval/flux_linkage.h"
+#include "calc/eval/mtx_file.h"
 #include "calc/magstat/node_numbering.h"
-#include "calc/smx_matrix.h"
+#include "calc/eval/smx_matrix.h"
 #include "calc/solver/solver_control.h"
 #include "calc/solver/sparse_state.h"
 #include "calc/magstat/vp_pass.h"

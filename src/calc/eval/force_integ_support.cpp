@@ -1,8 +1,8 @@
-#include "calc/force_integ_support.h"
+#include "calc/eval/force_integ_support.h"
 
 #include "app/mask_front.h"
 #include "base/control_state.h"
-#include "calc/eval_state.h"
+#include "calc/eval/eval_state.h"
 #include "io/units/fortran_io.h"
 #include "model/db/model_db.h"
 #include "model/db/model_scans.h"

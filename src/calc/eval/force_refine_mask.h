@@ -2,7 +2,7 @@
 // relative change and its limit, the element count and the force and torque results.
 #pragma once
 
-#include "calc/maxwell_force.h"
+#include "calc/eval/maxwell_force.h"
 
 namespace quelm::calc {
 

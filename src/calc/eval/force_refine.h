@@ -9,7 +9,7 @@
 #include <span>
 #include <string_view>
 
-#include "calc/maxwell_force.h"
+#include "calc/eval/maxwell_force.h"
 
 namespace quelm::calc {
 

@@ -1,4 +1,4 @@
-#include "calc/eval_menu.h"
+#include "calc/eval/eval_menu.h"
 
 #include <cstdlib>
 

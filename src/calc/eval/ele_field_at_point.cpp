@@ -1,4 +1,4 @@
-#include "calc/ele_field_at_point.h"
+#include "calc/eval/ele_field_at_point.h"
 
 #include <algorithm>
 

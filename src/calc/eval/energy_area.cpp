@@ -1,4 +1,4 @@
-#include "calc/energy_area.h"
+#include "calc/eval/energy_area.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,7 @@
 #include "calc/fe/element_flux.h"
 #include "calc/fe/element_nodes.h"
 #include "calc/fe/field_constants.h"
-#include "calc/flux_linkage.h"
+#include "calc/eval/flux_linkage.h"
 #include "grf/grf_state.h"
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"

@@ -1,11 +1,11 @@
-#include "calc/force_polyline.h"
+#include "calc/eval/force_polyline.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "base/control_state.h"
 #include "calc/fe/field_constants.h"
-#include "calc/path_trace.h"
+#include "calc/eval/path_trace.h"
 #include "calc/fe/romberg.h"
 #include "grf/grf_state.h"
 #include "model/geometry/coord_helpers.h"

@@ -1,4 +1,4 @@
-#include "calc/path_trace.h"
+#include "calc/eval/path_trace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "app/mask_front.h"
 #include "calc/fe/coord_scope.h"
 #include "calc/multi_results.h"
-#include "calc/mesh_walk.h"
+#include "calc/eval/mesh_walk.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"

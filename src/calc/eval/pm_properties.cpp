@@ -1,4 +1,4 @@
-#include "calc/pm_properties.h"
+#include "calc/eval/pm_properties.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "calc/smx_matrix.h"
+#include "calc/eval/smx_matrix.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "calc/mag_voltage.h"
+#include "calc/eval/mag_voltage.h"
 
 #include <algorithm>
 #include <array>
@@ -6,8 +6,8 @@
 
 #include "calc/fe/field_constants.h"
 #include "calc/magstat/field_progress.h"
-#include "calc/mag_voltage_ele.h"
-#include "calc/path_trace.h"
+#include "calc/eval/mag_voltage_ele.h"
+#include "calc/eval/path_trace.h"
 #include "calc/fe/romberg.h"
 #include "grf/grf_state.h"
 #include "io/files/file_units.h"

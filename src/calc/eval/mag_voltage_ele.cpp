@@ -1,4 +1,4 @@
-#include "calc/mag_voltage_ele.h"
+#include "calc/eval/mag_voltage_ele.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "calc/fe/element_flux.h"
 #include "calc/fe/element_interp.h"
 #include "calc/fe/element_nodes.h"
-#include "calc/element_path_points.h"
+#include "calc/eval/element_path_points.h"
 #include "calc/fe/field_constants.h"
 #include "grf/grf_state.h"
 #include "model/geometry/coord_helpers.h"

@@ -1,4 +1,4 @@
-#include "calc/mesh_walk.h"
+#include "calc/eval/mesh_walk.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
 // The element evaluation of the time-harmonic solution from the element's mean current
 // density; the AC solution completes it with the current-density distribution in the element.
-#include "calc/ele_eddy_loss.h"
+#include "calc/eval/ele_eddy_loss.h"
 
 #include <cstdlib>
 
 #include "base/control_state.h"
-#include "calc/flux_linkage.h"
+#include "calc/eval/flux_linkage.h"
 #include "model/db/model_db.h"
 
 namespace quelm::calc {

@@ -1,4 +1,4 @@
-#include "calc/airgap_elements.h"
+#include "calc/eval/airgap_elements.h"
 
 #include <cmath>
 

@@ -1,14 +1,14 @@
-#include "calc/point_flux.h"
+#include "calc/eval/point_flux.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "app/mask_front.h"
 #include "base/control_state.h"
-#include "calc/ele_field_at_point.h"
+#include "calc/eval/ele_field_at_point.h"
 #include "calc/fe/element_flux.h"
 #include "calc/fe/element_nodes.h"
-#include "calc/flux_linkage.h"
+#include "calc/eval/flux_linkage.h"
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
 #include "model/db/model_db.h"

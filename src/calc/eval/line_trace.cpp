@@ -1,4 +1,4 @@
-#include "calc/line_trace.h"
+#include "calc/eval/line_trace.h"
 
 #include <algorithm>
 #include <array>
@@ -8,8 +8,8 @@
 #include "app/mask_front.h"
 #include "calc/fe/coord_scope.h"
 #include "calc/multi_results.h"
-#include "calc/mesh_walk.h"
-#include "calc/path_trace.h"
+#include "calc/eval/mesh_walk.h"
+#include "calc/eval/path_trace.h"
 #include "model/geometry/polygon_tests.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_elements.h"

@@ -1,4 +1,4 @@
-#include "calc/eval_state.h"
+#include "calc/eval/eval_state.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "io/path_eval_points.h"
+#include "calc/eval/path_eval_points.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "app/mask_front.h"
-#include "calc/path_trace.h"
+#include "calc/eval/path_trace.h"
 #include "calc/fe/shape_functions.h"
 #include "grf/grf_state.h"
 #include "model/db/db_elements.h"

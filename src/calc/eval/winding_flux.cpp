@@ -1,4 +1,4 @@
-#include "calc/winding_flux.h"
+#include "calc/eval/winding_flux.h"
 
 #include <cmath>
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include "app/mask_front.h"
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "calc/flux_linkage.h"
+#include "calc/eval/flux_linkage.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_relations.h"

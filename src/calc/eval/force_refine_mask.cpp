@@ -1,9 +1,9 @@
-#include "calc/force_refine_mask.h"
+#include "calc/eval/force_refine_mask.h"
 
 #include <optional>
 
 #include "base/control_state.h"
-#include "calc/force_integ_support.h"
+#include "calc/eval/force_integ_support.h"
 #include "model/db/db_elements.h"
 #include "ui/field_masks.h"
 

@@ -1,4 +1,4 @@
-#include "calc/maxwell_force.h"
+#include "calc/eval/maxwell_force.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,9 +10,9 @@
 #include "calc/fe/element_energy.h"
 #include "calc/fe/element_flux.h"
 #include "calc/fe/element_interp.h"
-#include "calc/element_path_points.h"
+#include "calc/eval/element_path_points.h"
 #include "calc/fe/field_constants.h"
-#include "calc/force_polyline.h"
+#include "calc/eval/force_polyline.h"
 #include "calc/fe/romberg.h"
 #include "grf/grf_state.h"
 #include "model/geometry/coord_helpers.h"

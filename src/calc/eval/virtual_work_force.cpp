@@ -1,4 +1,4 @@
-#include "calc/virtual_work_force.h"
+#include "calc/eval/virtual_work_force.h"
 
 #include <algorithm>
 #include <cmath>

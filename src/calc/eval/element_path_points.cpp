@@ -1,4 +1,4 @@
-#include "calc/element_path_points.h"
+#include "calc/eval/element_path_points.h"
 
 #include "calc/fe/field_constants.h"
 #include "calc/fe/shape_functions.h"

@@ -1,4 +1,4 @@
-#include "calc/force_refine.h"
+#include "calc/eval/force_refine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@
 #include "calc/fe/coord_scope.h"
 #include "calc/magstat/field_refine.h"
 #include "calc/solver/field_status.h"
-#include "calc/force_refine_mask.h"
+#include "calc/eval/force_refine_mask.h"
 #include "calc/magstat/local_error.h"
 #include "calc/magstat/node_numbering.h"
 #include "calc/magstat/static_field_state.h"

@@ -1,4 +1,4 @@
-#include "calc/mtx_file.h"
+#include "calc/eval/mtx_file.h"
 
 #include <cmath>
 

@@ -9,7 +9,7 @@
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "calc/eval/maxwell_force.h"
-#include "calc/move_paths.h"
+#include "calc/multi/move_paths.h"
 #include "calc/eval/path_trace.h"
 #include "calc/eval/virtual_work_force.h"
 

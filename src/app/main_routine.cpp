@@ -10,7 +10,7 @@
 #include "base/startup_state.h"
 #include "base/text_helpers.h"
 #include "base/control_state.h"
-#include "calc/loss_arrays.h"
+#include "calc/multi/loss_arrays.h"
 #include "calc/magstat/result_reset.h"
 #include "grf/grf_state.h"
 #include "store/defaults/default_state.h"

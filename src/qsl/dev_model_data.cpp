@@ -5,10 +5,10 @@
 
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "calc/loss_arrays.h"
+#include "calc/multi/loss_arrays.h"
 #include "model/materials/loss_data.h"
 #include "base/machine_param.h"
-#include "calc/multi_ctrl.h"
+#include "calc/multi/multi_ctrl.h"
 #include "model/materials/mc_key_curves.h"
 #include "model/db/model_db.h"
 #include "model/templates/tpl_param_rec.h"

@@ -4,8 +4,8 @@
 
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "calc/loss_arrays.h"
-#include "calc/multi_ctrl.h"
+#include "calc/multi/loss_arrays.h"
+#include "calc/multi/multi_ctrl.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
 

@@ -10,7 +10,7 @@
 #include "calc/eval/eval_state.h"
 #include "base/machine_param.h"
 #include "calc/eval/maxwell_force.h"
-#include "calc/move_paths.h"
+#include "calc/multi/move_paths.h"
 #include "model/db/point_search.h"
 #include "qsl/qsl_conventions.h"
 #include "ui/polyline_input.h"

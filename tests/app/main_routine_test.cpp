@@ -9,7 +9,7 @@
 #include "app/mask_front.h"
 #include "base/program_state.h"
 #include "base/startup_state.h"
-#include "calc/loss_arrays.h"
+#include "calc/multi/loss_arrays.h"
 #include "io/files/file_dirs.h"
 #include "model/draw/dxf_capture.h"
 #include "model/db/model_db.h"

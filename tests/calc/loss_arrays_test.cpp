@@ -1,4 +1,4 @@
-#include "calc/loss_arrays.h"
+#include "calc/multi/loss_arrays.h"
 
 #include <gtest/gtest.h>
 

@@ -6,11 +6,11 @@
 #include <cmath>
 
 #include "base/program_state.h"
-#include "calc/calc_results.h"
+#include "calc/multi/calc_results.h"
 #include "base/control_state.h"
-#include "calc/loss_arrays.h"
+#include "calc/multi/loss_arrays.h"
 #include "base/machine_param.h"
-#include "calc/multi_ctrl.h"
+#include "calc/multi/multi_ctrl.h"
 #include "calc/magstat/result_reset.h"
 #include "evals/grid_model.h"
 #include "model/db/db_nodes.h"

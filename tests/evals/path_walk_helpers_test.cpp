@@ -1,4 +1,4 @@
-#include "calc/path_walk_helpers.h"
+#include "calc/multi/path_walk_helpers.h"
 
 #include <gtest/gtest.h>
 

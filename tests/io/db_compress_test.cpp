@@ -11,7 +11,7 @@
 
 #include "base/program_state.h"
 #include "calc/fe/element_state.h"
-#include "calc/loss_arrays.h"
+#include "calc/multi/loss_arrays.h"
 #include "io/buffer_fixture.h"
 #include "store/defaults/db_reset.h"
 #include "model/db/db_elements.h"

@@ -9,7 +9,7 @@
 
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "calc/loss_arrays.h"
+#include "calc/multi/loss_arrays.h"
 #include "io/buffer_fixture.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"

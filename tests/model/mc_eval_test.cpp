@@ -11,7 +11,7 @@
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "model/materials/loss_data.h"
-#include "calc/loss_results.h"
+#include "calc/multi/loss_results.h"
 #include "calc/magstat/mc_spline.h"
 #include "model/materials/cond_loss.h"
 #include "model/db_test_helpers.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/program_state.h"
-#include "calc/fe_loss_file.h"
+#include "calc/multi/fe_loss_file.h"
 #include "model/materials/mc_curve_data.h"
 #include "model/materials/mc_key_curves.h"
 #include "support/test_support.h"

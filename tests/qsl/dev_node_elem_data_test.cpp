@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "base/program_state.h"
-#include "calc/loss_arrays.h"
-#include "calc/multi_ctrl.h"
+#include "calc/multi/loss_arrays.h"
+#include "calc/multi/multi_ctrl.h"
 #include "dev_model_fixture.h"
 #include "grf/view_state.h"
 

@@ -10,7 +10,7 @@
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "base/machine_param.h"
-#include "calc/multi_ctrl.h"
+#include "calc/multi/multi_ctrl.h"
 #include "io/files/model_file_state.h"
 #include "model/templates/cad_param_table.h"
 #include "model/windings/wdg_at_point.h"

@@ -9,7 +9,7 @@
 
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "calc/multi_wdg_tab.h"
+#include "calc/multi/multi_wdg_tab.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_record_change.h"
 #include "model/db/db_relations.h"

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "calc/multi_results.h"  // kMaxPathPoints
+#include "calc/multi/multi_results.h"  // kMaxPathPoints
 
 namespace quelm::calc {
 

@@ -7,7 +7,7 @@
 
 #include "app/mask_front.h"
 #include "calc/fe/coord_scope.h"
-#include "calc/multi_results.h"
+#include "calc/multi/multi_results.h"
 #include "calc/eval/mesh_walk.h"
 #include "calc/eval/path_trace.h"
 #include "model/geometry/polygon_tests.h"

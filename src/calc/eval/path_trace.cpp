@@ -6,7 +6,7 @@
 
 #include "app/mask_front.h"
 #include "calc/fe/coord_scope.h"
-#include "calc/multi_results.h"
+#include "calc/multi/multi_results.h"
 #include "calc/eval/mesh_walk.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"

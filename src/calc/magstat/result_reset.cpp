@@ -1,9 +1,9 @@
 #include "calc/magstat/result_reset.h"
 
 #include "base/program_state.h"
-#include "calc/calc_results.h"
-#include "calc/loss_arrays.h"
-#include "calc/multi_ctrl.h"
+#include "calc/multi/calc_results.h"
+#include "calc/multi/loss_arrays.h"
+#include "calc/multi/multi_ctrl.h"
 #include "model/db/model_db.h"
 
 namespace quelm::calc {

@@ -7,7 +7,7 @@
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "model/materials/loss_data.h"
-#include "calc/loss_results.h"
+#include "calc/multi/loss_results.h"
 #include "model/db/db_elements.h"
 #include "model/mesh/element_geometry.h"
 #include "model/db/model_db.h"

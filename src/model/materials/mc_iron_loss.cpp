@@ -6,7 +6,7 @@
 
 #include "base/dialogs.h"
 #include "app/mask_front.h"
-#include "calc/fe_loss_file.h"
+#include "calc/multi/fe_loss_file.h"
 #include "model/materials/mc_curve_data.h"
 #include "model/materials/mc_key_curves.h"
 #include "ui/diagrams.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "calc/move_paths.h"
+#include "calc/multi/move_paths.h"
 #include "calc/eval/path_trace.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_elements.h"

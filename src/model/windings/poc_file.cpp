@@ -10,7 +10,7 @@
 #include "base/text_helpers.h"
 #include "base/control_state.h"
 #include "base/machine_param.h"
-#include "calc/multi_ctrl.h"
+#include "calc/multi/multi_ctrl.h"
 #include "ui/files/file_dialogs.h"
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"

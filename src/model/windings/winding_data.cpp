@@ -7,7 +7,7 @@
 #include "base/text_helpers.h"
 #include "base/control_state.h"
 #include "calc/eval/flux_linkage.h"
-#include "calc/multi_wdg_tab.h"
+#include "calc/multi/multi_wdg_tab.h"
 #include "grf/grf_state.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_record_change.h"

@@ -9,7 +9,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/fe/element_state.h"
-#include "calc/loss_arrays.h"
+#include "calc/multi/loss_arrays.h"
 #include "model/windings/machine_data.h"
 #include "model/db/model_db.h"
 #include "model/templates/template_state.h"

@@ -10,7 +10,7 @@
 #include "calc/eval/eval_state.h"
 #include "model/materials/loss_data.h"
 #include "base/machine_param.h"
-#include "calc/multi_wdg_tab.h"
+#include "calc/multi/multi_wdg_tab.h"
 #include "calc/solver/solver_control.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"

@@ -6,7 +6,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "base/control_state.h"
-#include "calc/loss_arrays.h"
+#include "calc/multi/loss_arrays.h"
 #include "store/defaults/db_compress.h"
 #include "ui/files/file_dialogs.h"
 #include "ui/files/title_input.h"

@@ -1,4 +1,4 @@
-#include "calc/multi_ctrl.h"
+#include "calc/multi/multi_ctrl.h"
 
 namespace quelm::calc {
 

@@ -1,4 +1,4 @@
-#include "calc/move_paths.h"
+#include "calc/multi/move_paths.h"
 
 #include <cmath>
 

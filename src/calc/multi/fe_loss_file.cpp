@@ -1,5 +1,5 @@
 // Stand-in of the loss input subsystem's list-file reader, as far as the curve menu needs it.
-#include "calc/fe_loss_file.h"
+#include "calc/multi/fe_loss_file.h"
 
 #include <cminpack.h>
 

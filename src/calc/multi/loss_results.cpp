@@ -1,4 +1,4 @@
-#include "calc/loss_results.h"
+#include "calc/multi/loss_results.h"
 
 #include "base/program_state.h"
 

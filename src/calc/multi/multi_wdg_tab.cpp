@@ -1,4 +1,4 @@
-#include "calc/multi_wdg_tab.h"
+#include "calc/multi/multi_wdg_tab.h"
 
 #include "base/program_state.h"
 

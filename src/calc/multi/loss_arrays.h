@@ -14,7 +14,7 @@
 #include <span>
 #include <vector>
 
-#include "calc/multi_ctrl.h"
+#include "calc/multi/multi_ctrl.h"
 #include "calc/fe/shape_functions.h"
 
 namespace quelm::calc {

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "base/program_state.h"
-#include "qsl/qsl_context.h"
-#include "qsl/qsl_run.h"
-#include "qsl/qsl_state.h"
+#include "qsl/runtime/qsl_context.h"
+#include "qsl/runtime/qsl_run.h"
+#include "qsl/runtime/qsl_state.h"
 
 namespace {
 

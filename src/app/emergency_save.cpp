@@ -11,7 +11,7 @@
 #include "store/modelfile/model_save.h"
 #include "store/modelfile/param_file.h"
 #include "msk/terminal_services.h"
-#include "qsl/qsl_state.h"
+#include "qsl/runtime/qsl_state.h"
 
 namespace quelm {
 

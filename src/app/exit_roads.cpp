@@ -12,8 +12,8 @@
 #include "msk/terminal_services.h"
 #include "platform/console_screen.h"
 #include "platform/terminal_device.h"
-#include "qsl/mq_publisher.h"
-#include "qsl/qsl_run.h"
+#include "qsl/runtime/mq_publisher.h"
+#include "qsl/runtime/qsl_run.h"
 
 namespace quelm {
 

@@ -14,7 +14,7 @@
 #include "msk/message_line.h"
 #include "msk/msk_state.h"
 #include "msk/terminal_services.h"
-#include "qsl/mq_publisher.h"
+#include "qsl/runtime/mq_publisher.h"
 
 namespace quelm {
 

@@ -53,7 +53,7 @@
 #include "platform/console_screen.h"
 #include "platform/terminal_device.h"
 #include "qsl/numeric_helpers.h"
-#include "qsl/qsl_state.h"
+#include "qsl/runtime/qsl_state.h"
 #include "model/mesh/mesh_settings.h"
 #include "grf/view_state.h"
 #include "grf/plot_settings.h"

@@ -8,9 +8,9 @@
 #include "model/regions/boundary_conditions.h"
 #include "model/regions/inf_layer.h"
 #include "qsl/lua_bcond.h"
-#include "qsl/qsl_conventions.h"
-#include "qsl/qsl_output.h"
-#include "qsl/qsl_state.h"
+#include "qsl/runtime/qsl_conventions.h"
+#include "qsl/runtime/qsl_output.h"
+#include "qsl/runtime/qsl_state.h"
 
 namespace quelm::qsl {
 

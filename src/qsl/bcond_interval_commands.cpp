@@ -5,8 +5,8 @@
 
 #include "base/control_state.h"
 #include "qsl/lua_bcond_interval.h"
-#include "qsl/qsl_conventions.h"
-#include "qsl/qsl_output.h"
+#include "qsl/runtime/qsl_conventions.h"
+#include "qsl/runtime/qsl_output.h"
 
 namespace quelm::qsl {
 

@@ -4,8 +4,8 @@
 
 #include "grf/grf_state.h"
 #include "model/geometry/coord_helpers.h"
-#include "qsl/qsl_output.h"
-#include "qsl/qsl_state.h"
+#include "qsl/runtime/qsl_output.h"
+#include "qsl/runtime/qsl_state.h"
 #include "grf/view_state.h"
 
 namespace quelm::qsl {

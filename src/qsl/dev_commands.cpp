@@ -3,8 +3,8 @@
 #include <lua.hpp>
 #include <vector>
 
-#include "qsl/qsl_conventions.h"
-#include "qsl/qsl_output.h"
+#include "qsl/runtime/qsl_conventions.h"
+#include "qsl/runtime/qsl_output.h"
 
 namespace quelm::qsl {
 

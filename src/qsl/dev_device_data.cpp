@@ -14,9 +14,9 @@
 #include "model/db/model_scans.h"
 #include "model/templates/tpl_param_rec.h"
 #include "qsl/dev_commands.h"
-#include "qsl/qsl_conventions.h"
-#include "qsl/qsl_model_bridge.h"
-#include "qsl/qsl_output.h"
+#include "qsl/runtime/qsl_conventions.h"
+#include "qsl/runtime/qsl_model_bridge.h"
+#include "qsl/runtime/qsl_output.h"
 
 namespace quelm::qsl {
 

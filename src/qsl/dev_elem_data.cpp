@@ -15,8 +15,8 @@
 #include "qsl/dev_keys_at_point.h"
 #include "qsl/elem_induc_steps.h"
 #include "qsl/ilist.h"
-#include "qsl/qsl_conventions.h"
-#include "qsl/qsl_output.h"
+#include "qsl/runtime/qsl_conventions.h"
+#include "qsl/runtime/qsl_output.h"
 
 namespace quelm::qsl {
 

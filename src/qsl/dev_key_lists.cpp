@@ -9,9 +9,9 @@
 #include "qsl/dev_commands.h"
 #include "qsl/dev_drawing.h"
 #include "qsl/dev_keys_at_point.h"
-#include "qsl/qsl_conventions.h"
-#include "qsl/qsl_output.h"
-#include "qsl/qsl_var_api.h"
+#include "qsl/runtime/qsl_conventions.h"
+#include "qsl/runtime/qsl_output.h"
+#include "qsl/runtime/qsl_var_api.h"
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"
 

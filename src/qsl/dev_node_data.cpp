@@ -7,8 +7,8 @@
 #include "model/db/point_search.h"
 #include "qsl/dev_access.h"
 #include "qsl/dev_commands.h"
-#include "qsl/qsl_conventions.h"
-#include "qsl/qsl_output.h"
+#include "qsl/runtime/qsl_conventions.h"
+#include "qsl/runtime/qsl_output.h"
 
 namespace quelm::qsl {
 

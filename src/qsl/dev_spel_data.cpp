@@ -9,8 +9,8 @@
 #include "qsl/dev_drawing.h"
 #include "qsl/dev_elem_data.h"
 #include "qsl/dev_keys_at_point.h"
-#include "qsl/qsl_conventions.h"
-#include "qsl/qsl_output.h"
+#include "qsl/runtime/qsl_conventions.h"
+#include "qsl/runtime/qsl_output.h"
 
 namespace quelm::qsl {
 

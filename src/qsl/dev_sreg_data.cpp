@@ -9,9 +9,9 @@
 #include "qsl/dev_drawing.h"
 #include "qsl/dev_keys_at_point.h"
 #include "qsl/dev_spel_data.h"
-#include "qsl/qsl_conventions.h"
-#include "qsl/qsl_model_bridge.h"
-#include "qsl/qsl_output.h"
+#include "qsl/runtime/qsl_conventions.h"
+#include "qsl/runtime/qsl_model_bridge.h"
+#include "qsl/runtime/qsl_output.h"
 
 namespace quelm::qsl {
 

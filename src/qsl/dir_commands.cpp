@@ -15,10 +15,10 @@
 #include "base/control_state.h"
 #include "io/files/file_dirs.h"
 #include "qsl/lua_set_dir.h"
-#include "qsl/qsl_conventions.h"
-#include "qsl/qsl_output.h"
-#include "qsl/qsl_state.h"
-#include "qsl/qsl_var_api.h"
+#include "qsl/runtime/qsl_conventions.h"
+#include "qsl/runtime/qsl_output.h"
+#include "qsl/runtime/qsl_state.h"
+#include "qsl/runtime/qsl_var_api.h"
 
 namespace quelm::qsl {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "qsl/qsl_output.h"
+#include "qsl/runtime/qsl_output.h"
 
 namespace quelm::qsl {
 

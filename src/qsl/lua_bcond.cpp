@@ -12,7 +12,7 @@
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
 #include "model/regions/superel_state.h"
-#include "qsl/qsl_conventions.h"
+#include "qsl/runtime/qsl_conventions.h"
 #include "model/draw/model_drawing.h"
 
 namespace quelm::qsl {

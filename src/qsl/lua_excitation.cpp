@@ -10,7 +10,7 @@
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
 #include "model/windings/se_current_density.h"
-#include "qsl/qsl_conventions.h"
+#include "qsl/runtime/qsl_conventions.h"
 #include "model/draw/winding_drawing.h"
 
 namespace quelm::qsl {

@@ -12,7 +12,7 @@
 #include "calc/eval/maxwell_force.h"
 #include "calc/multi/move_paths.h"
 #include "model/db/point_search.h"
-#include "qsl/qsl_conventions.h"
+#include "qsl/runtime/qsl_conventions.h"
 #include "ui/polyline_input.h"
 
 namespace quelm::qsl {

@@ -23,7 +23,7 @@
 #include "model/db/model_scans.h"
 #include "model/materials/se_material.h"
 #include "platform/paths.h"
-#include "qsl/qsl_conventions.h"
+#include "qsl/runtime/qsl_conventions.h"
 #include "model/draw/model_drawing.h"
 #include "model/draw/winding_drawing.h"
 

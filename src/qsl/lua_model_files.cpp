@@ -14,7 +14,7 @@
 #include "store/modelfile/model_save.h"
 #include "model/draw/dxf_capture.h"
 #include "model/chains/ndchn_window.h"
-#include "qsl/qsl_state.h"
+#include "qsl/runtime/qsl_state.h"
 #include "model/draw/winding_drawing.h"
 
 namespace quelm::qsl {

@@ -8,7 +8,7 @@
 #include "model/db/db_superelements.h"
 #include "model/mesh/mesh_refine_region.h"
 #include "model/db/point_search.h"
-#include "qsl/qsl_conventions.h"
+#include "qsl/runtime/qsl_conventions.h"
 
 namespace quelm::qsl {
 

@@ -4,7 +4,7 @@
 
 #include "base/text_helpers.h"
 #include "io/files/file_dirs.h"
-#include "qsl/qsl_var_api.h"
+#include "qsl/runtime/qsl_var_api.h"
 
 namespace quelm::qsl {
 

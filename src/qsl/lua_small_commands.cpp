@@ -10,7 +10,7 @@
 #include "model/db/model_db.h"
 #include "model/chains/ndchn_delete.h"
 #include "model/templates/sp_rotor_common.h"
-#include "qsl/qsl_var_api.h"
+#include "qsl/runtime/qsl_var_api.h"
 
 namespace quelm::qsl {
 

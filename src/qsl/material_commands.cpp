@@ -9,9 +9,9 @@
 #include "model/materials/material_setters.h"
 #include "model/db/point_search.h"
 #include "qsl/lua_mat_at_point.h"
-#include "qsl/qsl_conventions.h"
-#include "qsl/qsl_output.h"
-#include "qsl/qsl_state.h"
+#include "qsl/runtime/qsl_conventions.h"
+#include "qsl/runtime/qsl_output.h"
+#include "qsl/runtime/qsl_state.h"
 #include "model/draw/model_drawing.h"
 
 namespace quelm::qsl {

@@ -12,12 +12,12 @@
 #include "io/files/file_dirs.h"
 #include "model/mesh/gmsh_import.h"
 #include "qsl/lua_model_files.h"
-#include "qsl/mq_publisher.h"
-#include "qsl/qsl_conventions.h"
-#include "qsl/qsl_output.h"
-#include "qsl/qsl_state.h"
-#include "qsl/qsl_var_api.h"
-#include "qsl/script_file_finders.h"
+#include "qsl/runtime/mq_publisher.h"
+#include "qsl/runtime/qsl_conventions.h"
+#include "qsl/runtime/qsl_output.h"
+#include "qsl/runtime/qsl_state.h"
+#include "qsl/runtime/qsl_var_api.h"
+#include "qsl/runtime/script_file_finders.h"
 
 namespace quelm::qsl {
 

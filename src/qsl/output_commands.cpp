@@ -3,8 +3,8 @@
 #include <lua.hpp>
 #include <string>
 
-#include "qsl/mq_publisher.h"
-#include "qsl/qsl_output.h"
+#include "qsl/runtime/mq_publisher.h"
+#include "qsl/runtime/qsl_output.h"
 
 namespace quelm::qsl {
 

@@ -8,7 +8,7 @@
 
 #include "base/errors.h"
 #include "model/chains/ndchn_loops.h"
-#include "qsl/qsl_output.h"
+#include "qsl/runtime/qsl_output.h"
 
 namespace quelm::qsl {
 

@@ -7,9 +7,9 @@
 #include "base/control_state.h"
 #include "qsl/lua_field_values.h"
 #include "qsl/lua_small_commands.h"
-#include "qsl/qsl_conventions.h"
-#include "qsl/qsl_output.h"
-#include "qsl/qsl_state.h"
+#include "qsl/runtime/qsl_conventions.h"
+#include "qsl/runtime/qsl_output.h"
+#include "qsl/runtime/qsl_state.h"
 
 namespace quelm::qsl {
 

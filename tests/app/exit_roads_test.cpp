@@ -10,7 +10,7 @@
 #include "io/files/file_units.h"
 #include "store/modelfile/model_open.h"
 #include "msk/mask_library.h"
-#include "qsl/qsl_state.h"
+#include "qsl/runtime/qsl_state.h"
 #include "support/test_support.h"
 
 namespace quelm {

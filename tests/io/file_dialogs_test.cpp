@@ -15,7 +15,7 @@
 #include "ui/files/text_field_editors.h"
 #include "msk/mask_library.h"
 #include "platform/console_screen.h"
-#include "qsl/qsl_state.h"
+#include "qsl/runtime/qsl_state.h"
 #include "support/fake_terminal.h"
 #include "support/test_support.h"
 

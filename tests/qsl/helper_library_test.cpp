@@ -7,9 +7,9 @@
 #include "base/program_state.h"
 #include "qsl/ilist.h"
 #include "qsl/numeric_helpers.h"
-#include "qsl/qsl_math_lib.h"
-#include "qsl/qsl_output.h"
-#include "qsl/qsl_state.h"
+#include "qsl/runtime/qsl_math_lib.h"
+#include "qsl/runtime/qsl_output.h"
+#include "qsl/runtime/qsl_state.h"
 #include "support/test_support.h"
 
 namespace quelm::qsl {

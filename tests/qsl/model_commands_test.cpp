@@ -20,7 +20,7 @@
 #include "model/templates/template_state.h"
 #include "msk/mask_library.h"
 #include "qsl/lua_model_files.h"
-#include "qsl/qsl_file_menu.h"
+#include "qsl/runtime/qsl_file_menu.h"
 #include "qsl_fixture.h"
 #include "grf/view_state.h"
 

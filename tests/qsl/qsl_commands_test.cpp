@@ -7,9 +7,9 @@
 #include "base/text_helpers.h"
 #include "base/control_state.h"
 #include "io/files/file_dirs.h"
-#include "qsl/mq_publisher.h"
-#include "qsl/qsl_conventions.h"
-#include "qsl/qsl_output.h"
+#include "qsl/runtime/mq_publisher.h"
+#include "qsl/runtime/qsl_conventions.h"
+#include "qsl/runtime/qsl_output.h"
 #include "qsl_fixture.h"
 
 namespace quelm::qsl::test {

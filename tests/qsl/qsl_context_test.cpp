@@ -3,7 +3,7 @@
 #include "grf/view_state.h"
 #include "base/errors.h"
 #include "base/control_state.h"
-#include "qsl/qsl_output.h"
+#include "qsl/runtime/qsl_output.h"
 #include "qsl_fixture.h"
 
 namespace quelm::qsl::test {

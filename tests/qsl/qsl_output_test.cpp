@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "base/errors.h"
-#include "qsl/qsl_output.h"
+#include "qsl/runtime/qsl_output.h"
 #include "qsl_fixture.h"
 
 namespace quelm::qsl::test {

@@ -5,9 +5,9 @@
 #include "base/text_helpers.h"
 #include "base/startup_state.h"
 #include "base/control_state.h"
-#include "qsl/mq_publisher.h"
-#include "qsl/qsl_commands.h"
-#include "qsl/qsl_output.h"
+#include "qsl/runtime/mq_publisher.h"
+#include "qsl/runtime/qsl_commands.h"
+#include "qsl/runtime/qsl_output.h"
 #include "qsl_fixture.h"
 
 namespace quelm::qsl::test {

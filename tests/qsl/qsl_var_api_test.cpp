@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "qsl/qsl_var_api.h"
+#include "qsl/runtime/qsl_var_api.h"
 #include "qsl_fixture.h"
 
 namespace quelm::qsl::test {

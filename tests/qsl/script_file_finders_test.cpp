@@ -1,7 +1,7 @@
 // The script's file finders: scripts, list files, current-waveform files and curve files found
 // by name in the directory of the name or the remembered directory of their kind, a missing
 // file reported in one form, the current-waveform file kept and the curve file attached.
-#include "qsl/script_file_finders.h"
+#include "qsl/runtime/script_file_finders.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "io/units/iostat.h"
 #include "msk/mask_library.h"
 #include "msk/msk_state.h"
-#include "qsl/qsl_state.h"
+#include "qsl/runtime/qsl_state.h"
 
 namespace quelm::model {
 

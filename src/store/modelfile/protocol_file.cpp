@@ -8,7 +8,7 @@
 #include "io/units/iostat.h"
 #include "io/units/unit_table.h"
 #include "io/units/lun_pool.h"
-#include "qsl/mq_publisher.h"
+#include "qsl/runtime/mq_publisher.h"
 
 namespace quelm::io {
 

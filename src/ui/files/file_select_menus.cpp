@@ -16,7 +16,7 @@
 #include "ui/files/text_field_editors.h"
 #include "msk/field_editors.h"
 #include "msk/menus.h"
-#include "qsl/qsl_state.h"
+#include "qsl/runtime/qsl_state.h"
 
 namespace quelm::io {
 

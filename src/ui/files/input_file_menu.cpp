@@ -21,7 +21,7 @@
 #include "model/mesh/gmsh_import.h"
 #include "msk/field_editors.h"
 #include "msk/menus.h"
-#include "qsl/qsl_file_menu.h"
+#include "qsl/runtime/qsl_file_menu.h"
 #include "grf/view_state.h"
 
 namespace quelm::ui {

@@ -1,5 +1,5 @@
 #include "grf/view_state.h"
-#include "qsl/qsl_context.h"
+#include "qsl/runtime/qsl_context.h"
 
 #include <lua.hpp>
 #include <string>
@@ -8,10 +8,10 @@
 #include "base/version.h"
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "qsl/qsl_commands.h"
-#include "qsl/qsl_conventions.h"
-#include "qsl/qsl_output.h"
-#include "qsl/qsl_var_api.h"
+#include "qsl/runtime/qsl_commands.h"
+#include "qsl/runtime/qsl_conventions.h"
+#include "qsl/runtime/qsl_output.h"
+#include "qsl/runtime/qsl_var_api.h"
 
 namespace quelm::qsl {
 

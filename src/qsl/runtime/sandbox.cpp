@@ -1,11 +1,11 @@
-#include "qsl/sandbox.h"
+#include "qsl/runtime/sandbox.h"
 
 #include <array>
 #include <vector>
 
 #include "app/mask_front.h"
-#include "qsl/qsl_output.h"
-#include "qsl/qsl_var_api.h"
+#include "qsl/runtime/qsl_output.h"
+#include "qsl/runtime/qsl_var_api.h"
 
 namespace quelm::qsl {
 

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "qsl/qsl_state.h"
+#include "qsl/runtime/qsl_state.h"
 
 struct lua_State;
 

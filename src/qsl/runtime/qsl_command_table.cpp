@@ -21,13 +21,13 @@
 #include "qsl/material_commands.h"
 #include "qsl/mesh_sreg_commands.h"
 #include "qsl/model_commands.h"
-#include "qsl/mq_publisher.h"
+#include "qsl/runtime/mq_publisher.h"
 #include "qsl/output_commands.h"
 #include "qsl/problem_commands.h"
-#include "qsl/qsl_commands.h"
-#include "qsl/qsl_context.h"
-#include "qsl/qsl_model_bridge.h"
-#include "qsl/qsl_state.h"
+#include "qsl/runtime/qsl_commands.h"
+#include "qsl/runtime/qsl_context.h"
+#include "qsl/runtime/qsl_model_bridge.h"
+#include "qsl/runtime/qsl_state.h"
 #include "qsl/winding_commands.h"
 
 namespace quelm::qsl {

@@ -1,4 +1,4 @@
-#include "qsl/qsl_math_lib.h"
+#include "qsl/runtime/qsl_math_lib.h"
 
 #include <dirent.h>
 
@@ -11,8 +11,8 @@
 #include "base/errors.h"
 #include "platform/paths.h"
 #include "qsl/numeric_helpers.h"
-#include "qsl/qsl_output.h"
-#include "qsl/qsl_state.h"
+#include "qsl/runtime/qsl_output.h"
+#include "qsl/runtime/qsl_state.h"
 
 namespace quelm::qsl {
 

@@ -1,4 +1,4 @@
-#include "qsl/qsl_state.h"
+#include "qsl/runtime/qsl_state.h"
 
 #include <lua.hpp>
 

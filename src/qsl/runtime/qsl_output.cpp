@@ -1,4 +1,4 @@
-#include "qsl/qsl_output.h"
+#include "qsl/runtime/qsl_output.h"
 
 #include <unistd.h>
 
@@ -12,7 +12,7 @@
 
 #include "base/errors.h"
 #include "base/text_helpers.h"
-#include "qsl/qsl_var_api.h"
+#include "qsl/runtime/qsl_var_api.h"
 
 namespace quelm::qsl {
 

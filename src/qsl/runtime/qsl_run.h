@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "qsl/qsl_state.h"
+#include "qsl/runtime/qsl_state.h"
 
 namespace quelm::qsl {
 

@@ -1,4 +1,4 @@
-#include "qsl/qsl_run.h"
+#include "qsl/runtime/qsl_run.h"
 
 #include <cstdio>
 #include <ctime>
@@ -10,11 +10,11 @@
 #include "base/startup_state.h"
 #include "base/text_helpers.h"
 #include "base/control_state.h"
-#include "qsl/mq_publisher.h"
-#include "qsl/qsl_commands.h"
-#include "qsl/qsl_context.h"
-#include "qsl/qsl_output.h"
-#include "qsl/qsl_var_api.h"
+#include "qsl/runtime/mq_publisher.h"
+#include "qsl/runtime/qsl_commands.h"
+#include "qsl/runtime/qsl_context.h"
+#include "qsl/runtime/qsl_output.h"
+#include "qsl/runtime/qsl_var_api.h"
 
 namespace quelm::qsl {
 

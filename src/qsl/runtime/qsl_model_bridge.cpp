@@ -1,4 +1,4 @@
-#include "qsl/qsl_model_bridge.h"
+#include "qsl/runtime/qsl_model_bridge.h"
 
 #include <lua.hpp>
 
@@ -7,8 +7,8 @@
 #include "calc/eval/winding_flux.h"
 #include "model/regions/magnet_scan.h"
 #include "qsl/dev_access.h"
-#include "qsl/qsl_conventions.h"
-#include "qsl/qsl_output.h"
+#include "qsl/runtime/qsl_conventions.h"
+#include "qsl/runtime/qsl_output.h"
 
 namespace quelm::qsl {
 

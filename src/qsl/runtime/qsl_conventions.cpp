@@ -1,4 +1,4 @@
-#include "qsl/qsl_conventions.h"
+#include "qsl/runtime/qsl_conventions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,9 +7,9 @@
 #include <span>
 
 #include "base/text_helpers.h"
-#include "qsl/qsl_output.h"
-#include "qsl/qsl_state.h"
-#include "qsl/qsl_var_api.h"
+#include "qsl/runtime/qsl_output.h"
+#include "qsl/runtime/qsl_state.h"
+#include "qsl/runtime/qsl_var_api.h"
 
 namespace quelm::qsl {
 

@@ -1,4 +1,4 @@
-#include "qsl/qsl_file_menu.h"
+#include "qsl/runtime/qsl_file_menu.h"
 
 #include <string>
 
@@ -8,8 +8,8 @@
 #include "io/files/file_dirs.h"
 #include "ui/files/file_select_menus.h"
 #include "io/files/file_units.h"
-#include "qsl/qsl_run.h"
-#include "qsl/qsl_state.h"
+#include "qsl/runtime/qsl_run.h"
+#include "qsl/runtime/qsl_state.h"
 
 namespace quelm::qsl {
 

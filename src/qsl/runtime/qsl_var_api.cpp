@@ -1,12 +1,12 @@
-#include "qsl/qsl_var_api.h"
+#include "qsl/runtime/qsl_var_api.h"
 
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <lua.hpp>
 
-#include "qsl/qsl_output.h"
-#include "qsl/qsl_state.h"
+#include "qsl/runtime/qsl_output.h"
+#include "qsl/runtime/qsl_state.h"
 
 namespace quelm::qsl {
 

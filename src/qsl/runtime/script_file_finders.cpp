@@ -1,4 +1,4 @@
-#include "qsl/script_file_finders.h"
+#include "qsl/runtime/script_file_finders.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
-#include "qsl/mq_publisher.h"
+#include "qsl/runtime/mq_publisher.h"
 
 #include <cctype>
 #include <cstdio>
 #include <lua.hpp>
 
 #include "base/text_helpers.h"
-#include "qsl/qsl_state.h"
-#include "qsl/sandbox.h"
+#include "qsl/runtime/qsl_state.h"
+#include "qsl/runtime/sandbox.h"
 
 namespace quelm::qsl {
 

@@ -1,7 +1,7 @@
 // The script's model commands: a model is started, saved, closed and loaded again by a script,
 // the commands refuse a second model, a missing file and a wrong save mode with their texts,
 // and the model-opened flags, the model files and the DXF capture follow them.
-#include "qsl/model_commands.h"
+#include "qsl/commands/model_commands.h"
 
 #include <gtest/gtest.h>
 

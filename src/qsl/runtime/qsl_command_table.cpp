@@ -3,9 +3,9 @@
 // two names.
 #include <lua.hpp>
 
-#include "qsl/bcond_commands.h"
-#include "qsl/bcond_interval_commands.h"
-#include "qsl/chain_commands.h"
+#include "qsl/commands/bcond_commands.h"
+#include "qsl/commands/bcond_interval_commands.h"
+#include "qsl/commands/chain_commands.h"
 #include "qsl/dev_device_data.h"
 #include "qsl/dev_drawing.h"
 #include "qsl/dev_elem_data.h"
@@ -15,20 +15,20 @@
 #include "qsl/dev_node_data.h"
 #include "qsl/dev_spel_data.h"
 #include "qsl/dev_sreg_data.h"
-#include "qsl/dir_commands.h"
-#include "qsl/excitation_commands.h"
-#include "qsl/field_calc_commands.h"
-#include "qsl/material_commands.h"
-#include "qsl/mesh_sreg_commands.h"
-#include "qsl/model_commands.h"
+#include "qsl/commands/dir_commands.h"
+#include "qsl/commands/excitation_commands.h"
+#include "qsl/commands/field_calc_commands.h"
+#include "qsl/commands/material_commands.h"
+#include "qsl/commands/mesh_sreg_commands.h"
+#include "qsl/commands/model_commands.h"
 #include "qsl/runtime/mq_publisher.h"
-#include "qsl/output_commands.h"
-#include "qsl/problem_commands.h"
+#include "qsl/commands/output_commands.h"
+#include "qsl/commands/problem_commands.h"
 #include "qsl/runtime/qsl_commands.h"
 #include "qsl/runtime/qsl_context.h"
 #include "qsl/runtime/qsl_model_bridge.h"
 #include "qsl/runtime/qsl_state.h"
-#include "qsl/winding_commands.h"
+#include "qsl/commands/winding_commands.h"
 
 namespace quelm::qsl {
 

@@ -1,4 +1,4 @@
-#include "qsl/model_commands.h"
+#include "qsl/commands/model_commands.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "qsl/bcond_commands.h"
+#include "qsl/commands/bcond_commands.h"
 
 #include <array>
 #include <lua.hpp>

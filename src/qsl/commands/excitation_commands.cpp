@@ -1,4 +1,4 @@
-#include "qsl/excitation_commands.h"
+#include "qsl/commands/excitation_commands.h"
 
 #include <lua.hpp>
 
@@ -7,7 +7,7 @@
 #include "qsl/lua_excitation.h"
 #include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"
-#include "qsl/winding_commands.h"
+#include "qsl/commands/winding_commands.h"
 #include "ts/wdg_circuit.h"
 #include "ts/wdg_groups.h"
 #include "model/draw/model_drawing.h"

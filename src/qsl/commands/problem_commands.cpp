@@ -1,4 +1,4 @@
-#include "qsl/problem_commands.h"
+#include "qsl/commands/problem_commands.h"
 
 #include <cmath>
 #include <lua.hpp>

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "qsl/chain_commands.h"
+#include "qsl/commands/chain_commands.h"
 
 struct lua_State;
 

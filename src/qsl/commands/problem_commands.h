@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "qsl/chain_commands.h"
+#include "qsl/commands/chain_commands.h"
 
 struct lua_State;
 

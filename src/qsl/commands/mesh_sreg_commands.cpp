@@ -1,4 +1,4 @@
-#include "qsl/mesh_sreg_commands.h"
+#include "qsl/commands/mesh_sreg_commands.h"
 
 #include <cstdio>
 #include <lua.hpp>

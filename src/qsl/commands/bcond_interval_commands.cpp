@@ -1,4 +1,4 @@
-#include "qsl/bcond_interval_commands.h"
+#include "qsl/commands/bcond_interval_commands.h"
 
 #include <lua.hpp>
 #include <vector>

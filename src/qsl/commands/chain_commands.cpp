@@ -1,4 +1,4 @@
-#include "qsl/chain_commands.h"
+#include "qsl/commands/chain_commands.h"
 
 #include <cmath>
 #include <lua.hpp>

@@ -1,4 +1,4 @@
-#include "qsl/output_commands.h"
+#include "qsl/commands/output_commands.h"
 
 #include <lua.hpp>
 #include <string>

@@ -1,4 +1,4 @@
-#include "qsl/winding_commands.h"
+#include "qsl/commands/winding_commands.h"
 
 #include <algorithm>
 #include <lua.hpp>

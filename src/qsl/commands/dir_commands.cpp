@@ -1,5 +1,5 @@
 #include "grf/view_state.h"
-#include "qsl/dir_commands.h"
+#include "qsl/commands/dir_commands.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "qsl/material_commands.h"
+#include "qsl/commands/material_commands.h"
 
 #include <lua.hpp>
 

@@ -1,4 +1,4 @@
-#include "qsl/field_calc_commands.h"
+#include "qsl/commands/field_calc_commands.h"
 
 #include <cstring>
 #include <lua.hpp>

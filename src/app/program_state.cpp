@@ -52,7 +52,7 @@
 #include "msk/msk_state.h"
 #include "platform/console_screen.h"
 #include "platform/terminal_device.h"
-#include "qsl/numeric_helpers.h"
+#include "qsl/backends/numeric_helpers.h"
 #include "qsl/runtime/qsl_state.h"
 #include "model/mesh/mesh_settings.h"
 #include "grf/view_state.h"

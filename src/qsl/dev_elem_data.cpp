@@ -14,7 +14,7 @@
 #include "qsl/dev_commands.h"
 #include "qsl/dev_keys_at_point.h"
 #include "qsl/elem_induc_steps.h"
-#include "qsl/ilist.h"
+#include "qsl/backends/ilist.h"
 #include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"
 

@@ -9,7 +9,7 @@
 
 #include "base/control_state.h"
 #include "model/db/model_db.h"
-#include "qsl/lua_bcond_interval.h"
+#include "qsl/backends/lua_bcond_interval.h"
 #include "qsl_fixture.h"
 
 namespace quelm::qsl::test {

@@ -5,8 +5,8 @@
 
 #include "base/errors.h"
 #include "base/program_state.h"
-#include "qsl/ilist.h"
-#include "qsl/numeric_helpers.h"
+#include "qsl/backends/ilist.h"
+#include "qsl/backends/numeric_helpers.h"
 #include "qsl/runtime/qsl_math_lib.h"
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_state.h"

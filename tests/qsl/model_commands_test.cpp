@@ -19,7 +19,7 @@
 #include "model/mc_test_helpers.h"
 #include "model/templates/template_state.h"
 #include "msk/mask_library.h"
-#include "qsl/lua_model_files.h"
+#include "qsl/backends/lua_model_files.h"
 #include "qsl/runtime/qsl_file_menu.h"
 #include "qsl_fixture.h"
 #include "grf/view_state.h"

@@ -7,7 +7,7 @@
 #include "base/control_state.h"
 #include "model/regions/boundary_conditions.h"
 #include "model/regions/inf_layer.h"
-#include "qsl/lua_bcond.h"
+#include "qsl/backends/lua_bcond.h"
 #include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_state.h"

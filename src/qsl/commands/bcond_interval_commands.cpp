@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/control_state.h"
-#include "qsl/lua_bcond_interval.h"
+#include "qsl/backends/lua_bcond_interval.h"
 #include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"
 

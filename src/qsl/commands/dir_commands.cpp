@@ -14,7 +14,7 @@
 #include "base/startup_state.h"
 #include "base/control_state.h"
 #include "io/files/file_dirs.h"
-#include "qsl/lua_set_dir.h"
+#include "qsl/backends/lua_set_dir.h"
 #include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_state.h"

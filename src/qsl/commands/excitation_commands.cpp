@@ -4,7 +4,7 @@
 
 #include "base/text_helpers.h"
 #include "model/windings/wdg_circuit_data.h"
-#include "qsl/lua_excitation.h"
+#include "qsl/backends/lua_excitation.h"
 #include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/commands/winding_commands.h"

@@ -5,7 +5,7 @@
 
 #include "base/text_helpers.h"
 #include "base/control_state.h"
-#include "qsl/lua_calc_field_single.h"
+#include "qsl/backends/lua_calc_field_single.h"
 #include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_model_bridge.h"
 #include "qsl/runtime/qsl_output.h"

@@ -8,7 +8,7 @@
 #include "model/materials/material_record.h"
 #include "model/materials/material_setters.h"
 #include "model/db/point_search.h"
-#include "qsl/lua_mat_at_point.h"
+#include "qsl/backends/lua_mat_at_point.h"
 #include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_state.h"

@@ -15,7 +15,7 @@
 #include "model/chains/ndchn_window.h"
 #include "model/db/point_search.h"
 #include "model/regions/subregions.h"
-#include "qsl/lua_refine_mesh.h"
+#include "qsl/backends/lua_refine_mesh.h"
 #include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_state.h"

@@ -11,7 +11,7 @@
 #include "base/text_helpers.h"
 #include "io/files/file_dirs.h"
 #include "model/mesh/gmsh_import.h"
-#include "qsl/lua_model_files.h"
+#include "qsl/backends/lua_model_files.h"
 #include "qsl/runtime/mq_publisher.h"
 #include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"

@@ -5,8 +5,8 @@
 
 #include "base/text_helpers.h"
 #include "base/control_state.h"
-#include "qsl/lua_field_values.h"
-#include "qsl/lua_small_commands.h"
+#include "qsl/backends/lua_field_values.h"
+#include "qsl/backends/lua_small_commands.h"
 #include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_state.h"

@@ -10,7 +10,7 @@
 
 #include "base/errors.h"
 #include "platform/paths.h"
-#include "qsl/numeric_helpers.h"
+#include "qsl/backends/numeric_helpers.h"
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_state.h"
 

@@ -1,4 +1,4 @@
-#include "qsl/lua_excitation.h"
+#include "qsl/backends/lua_excitation.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "qsl/lua_set_dir.h"
+#include "qsl/backends/lua_set_dir.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "qsl/lua_bcond.h"
+#include "qsl/backends/lua_bcond.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "qsl/lua_calc_field_single.h"
+#include "qsl/backends/lua_calc_field_single.h"
 
 #include <cmath>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "qsl/ilist.h"
+#include "qsl/backends/ilist.h"
 
 #include <algorithm>
 #include <new>

@@ -1,4 +1,4 @@
-#include "qsl/numeric_helpers.h"
+#include "qsl/backends/numeric_helpers.h"
 
 #include <algorithm>
 #include <cmath>

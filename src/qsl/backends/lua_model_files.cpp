@@ -1,4 +1,4 @@
-#include "qsl/lua_model_files.h"
+#include "qsl/backends/lua_model_files.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "qsl/lua_bcond_interval.h"
+#include "qsl/backends/lua_bcond_interval.h"
 
 #include <algorithm>
 #include <cstddef>

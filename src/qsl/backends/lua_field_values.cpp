@@ -1,4 +1,4 @@
-#include "qsl/lua_field_values.h"
+#include "qsl/backends/lua_field_values.h"
 
 #include <cmath>
 #include <cstdint>

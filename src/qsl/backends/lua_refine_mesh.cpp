@@ -1,4 +1,4 @@
-#include "qsl/lua_refine_mesh.h"
+#include "qsl/backends/lua_refine_mesh.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "qsl/lua_small_commands.h"
+#include "qsl/backends/lua_small_commands.h"
 
 #include <algorithm>
 #include <cmath>

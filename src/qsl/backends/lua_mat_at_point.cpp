@@ -1,4 +1,4 @@
-#include "qsl/lua_mat_at_point.h"
+#include "qsl/backends/lua_mat_at_point.h"
 
 #include <cmath>
 #include <cstdint>

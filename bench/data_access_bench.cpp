@@ -5,8 +5,8 @@
 
 #include "base/program_state.h"
 #include "full_model.h"
-#include "qsl/dev_key_lists.h"
-#include "qsl/dev_keys_at_point.h"
+#include "qsl/data/dev_key_lists.h"
+#include "qsl/data/dev_keys_at_point.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // The access layer of the data commands: cursor positioning by access mode, record readers,
 // link lists and the node item reader.
-#include "qsl/dev_access.h"
+#include "qsl/data/dev_access.h"
 
 #include <gtest/gtest.h>
 
 #include "dev_model_fixture.h"
 #include "model/db/db_nodes.h"
-#include "qsl/dev_elem_data.h"
-#include "qsl/dev_spel_data.h"
-#include "qsl/dev_sreg_data.h"
+#include "qsl/data/dev_elem_data.h"
+#include "qsl/data/dev_spel_data.h"
+#include "qsl/data/dev_sreg_data.h"
 
 namespace quelm::qsl::test {
 namespace {

@@ -3,8 +3,8 @@
 
 #include "dev_model_fixture.h"
 #include "model/db/db_superelements.h"
-#include "qsl/dev_drawing.h"
-#include "qsl/dev_keys_at_point.h"
+#include "qsl/data/dev_drawing.h"
+#include "qsl/data/dev_keys_at_point.h"
 #include "grf/view_state.h"
 
 namespace quelm::qsl::test {

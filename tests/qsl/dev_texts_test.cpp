@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "dev_model_fixture.h"
-#include "qsl/dev_access.h"
+#include "qsl/data/dev_access.h"
 
 namespace quelm::qsl::test {
 namespace {

@@ -1,5 +1,5 @@
 // The plane geometry helpers of the script module.
-#include "qsl/plane_helpers.h"
+#include "qsl/data/plane_helpers.h"
 
 #include <gtest/gtest.h>
 

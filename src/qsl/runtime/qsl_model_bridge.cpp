@@ -6,7 +6,7 @@
 #include "calc/magstat/result_reset.h"
 #include "calc/eval/winding_flux.h"
 #include "model/regions/magnet_scan.h"
-#include "qsl/dev_access.h"
+#include "qsl/data/dev_access.h"
 #include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"
 

@@ -1,14 +1,14 @@
-#include "qsl/dev_spel_data.h"
+#include "qsl/data/dev_spel_data.h"
 
 #include <cstdlib>
 #include <lua.hpp>
 #include <vector>
 
 #include "base/control_state.h"
-#include "qsl/dev_commands.h"
-#include "qsl/dev_drawing.h"
-#include "qsl/dev_elem_data.h"
-#include "qsl/dev_keys_at_point.h"
+#include "qsl/data/dev_commands.h"
+#include "qsl/data/dev_drawing.h"
+#include "qsl/data/dev_elem_data.h"
+#include "qsl/data/dev_keys_at_point.h"
 #include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"
 

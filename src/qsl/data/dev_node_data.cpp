@@ -1,12 +1,12 @@
-#include "qsl/dev_node_data.h"
+#include "qsl/data/dev_node_data.h"
 
 #include <cstdint>
 #include <lua.hpp>
 #include <vector>
 
 #include "model/db/point_search.h"
-#include "qsl/dev_access.h"
-#include "qsl/dev_commands.h"
+#include "qsl/data/dev_access.h"
+#include "qsl/data/dev_commands.h"
 #include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"
 

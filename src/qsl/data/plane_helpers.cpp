@@ -1,4 +1,4 @@
-#include "qsl/plane_helpers.h"
+#include "qsl/data/plane_helpers.h"
 
 #include <algorithm>
 #include <cmath>

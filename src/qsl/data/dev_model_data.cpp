@@ -1,4 +1,4 @@
-#include "qsl/dev_model_data.h"
+#include "qsl/data/dev_model_data.h"
 
 #include <lua.hpp>
 #include <vector>
@@ -12,7 +12,7 @@
 #include "model/materials/mc_key_curves.h"
 #include "model/db/model_db.h"
 #include "model/templates/tpl_param_rec.h"
-#include "qsl/dev_commands.h"
+#include "qsl/data/dev_commands.h"
 #include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"
 

@@ -1,4 +1,4 @@
-#include "qsl/dev_commands.h"
+#include "qsl/data/dev_commands.h"
 
 #include <lua.hpp>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "qsl/dev_device_data.h"
+#include "qsl/data/dev_device_data.h"
 
 #include <cmath>
 #include <cstdio>
@@ -13,7 +13,7 @@
 #include "model/regions/magnet_scan.h"
 #include "model/db/model_scans.h"
 #include "model/templates/tpl_param_rec.h"
-#include "qsl/dev_commands.h"
+#include "qsl/data/dev_commands.h"
 #include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_model_bridge.h"
 #include "qsl/runtime/qsl_output.h"

@@ -1,4 +1,4 @@
-#include "qsl/dev_access.h"
+#include "qsl/data/dev_access.h"
 
 #include <cstdlib>
 

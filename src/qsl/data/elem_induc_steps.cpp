@@ -1,4 +1,4 @@
-#include "qsl/elem_induc_steps.h"
+#include "qsl/data/elem_induc_steps.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "qsl/dev_keys_at_point.h"
+#include "qsl/data/dev_keys_at_point.h"
 
 #include <cstdlib>
 #include <lua.hpp>
@@ -8,8 +8,8 @@
 #include "grf/grf_state.h"
 #include "model/geometry/polygon_tests.h"
 #include "model/db/point_search.h"
-#include "qsl/dev_access.h"
-#include "qsl/dev_commands.h"
+#include "qsl/data/dev_access.h"
+#include "qsl/data/dev_commands.h"
 #include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"
 #include "model/draw/model_drawing.h"

@@ -1,13 +1,13 @@
-#include "qsl/dev_drawing.h"
+#include "qsl/data/dev_drawing.h"
 
 #include <cstdlib>
 #include <lua.hpp>
 #include <vector>
 
 #include "grf/grf_state.h"
-#include "qsl/dev_access.h"
-#include "qsl/dev_commands.h"
-#include "qsl/dev_keys_at_point.h"
+#include "qsl/data/dev_access.h"
+#include "qsl/data/dev_commands.h"
+#include "qsl/data/dev_keys_at_point.h"
 #include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"
 #include "model/draw/model_drawing.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "qsl/dev_access.h"
+#include "qsl/data/dev_access.h"
 
 struct lua_State;
 

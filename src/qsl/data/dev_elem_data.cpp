@@ -1,4 +1,4 @@
-#include "qsl/dev_elem_data.h"
+#include "qsl/data/dev_elem_data.h"
 
 #include <cstdlib>
 #include <lua.hpp>
@@ -11,9 +11,9 @@
 #include "calc/multi/loss_arrays.h"
 #include "calc/multi/multi_ctrl.h"
 #include "model/mesh/element_geometry.h"
-#include "qsl/dev_commands.h"
-#include "qsl/dev_keys_at_point.h"
-#include "qsl/elem_induc_steps.h"
+#include "qsl/data/dev_commands.h"
+#include "qsl/data/dev_keys_at_point.h"
+#include "qsl/data/elem_induc_steps.h"
 #include "qsl/backends/ilist.h"
 #include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"

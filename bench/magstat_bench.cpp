@@ -76,13 +76,13 @@ bool build(double h, int direct, int& nodes) {
   int load = -1;
   std::string curve_msg, check_msg;
   calc::load_mc_for_calc(load, curve_msg, check_msg);
-  state().fe_contr->num_nonl_it = 300.0f;
+  state().calc.fe_contr->num_nonl_it = 300.0f;
   return load == 0;
 }
 
 // Times the assembly and the solution of one more nonlinear pass on the present field.
 void time_one_pass(double& assembly_s, double& solve_s) {
-  calc::SparseState& sp = *state().sparse;
+  calc::SparseState& sp = *state().calc.sparse;
   int ele_count = 0, nn = 0;
   calc::set_bc_nodes(ele_count, nn);
   calc::neqns() = nn;
@@ -132,7 +132,7 @@ void BM_NonlinearCCore(benchmark::State& st) {
       st.SkipWithError("the nonlinear solution failed");
       break;
     }
-    passes += state().nonlin->pass;
+    passes += state().calc.nonlin->pass;
     double a = 0.0, s = 0.0;
     time_one_pass(a, s);
     assembly_s += a;

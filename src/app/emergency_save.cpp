@@ -16,7 +16,7 @@
 namespace quelm {
 
 std::string emergency_save(int final) {
-  io::FileUnits& units = *state().file_units;
+  io::FileUnits& units = *state().io.file_units;
   qsl::QslState& q = qsl::qsl_state();
   std::string name = units.model_file_name;
   const int action = final != 0 ? io::kSaveClose : io::kSaveKeepOpen;
@@ -40,11 +40,11 @@ std::string emergency_save(int final) {
 
 std::string emergency_recovery_save() {
   ProgramState& s = state();
-  io::FileUnits& units = *s.file_units;
+  io::FileUnits& units = *s.io.file_units;
   std::string name = units.model_file_name;
   if (trim_len(name) < 2 || units.model_unit <= 0) return {};
   // Nothing of this save goes to the screen.
-  s.control->batch_mode = 1;
+  s.base.control->batch_mode = 1;
   msk::msk_quiet_on();
   // The last good model file stays as it was: the model's files are closed without a save,
   // and the state as it stands goes into a file of its own beside it.
@@ -53,7 +53,7 @@ std::string emergency_recovery_save() {
   const FileNameParts parts = file_split_name(name);
   std::string recovery = file_make_name(parts.directory, parts.name + "_recovered",
                                         parts.extension.empty() ? "I7" : parts.extension, 0);
-  s.file_dir_table->model_file_form = io::kFileFormBinary;
+  s.io.file_dir_table->model_file_form = io::kFileFormBinary;
   io::file_fem_open(recovery, -2, 0);
   if (units.model_unit <= 0) return {};
   io::save_par();

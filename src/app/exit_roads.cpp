@@ -19,7 +19,7 @@ namespace quelm {
 
 namespace {
 
-app::ExitRoads& roads() { return *state().exit_roads; }
+app::ExitRoads& roads() { return *state().app.exit_roads; }
 
 const char* signal_text(int sig) {
   switch (sig) {
@@ -55,7 +55,7 @@ void install_handler(int sig) {
 
 void install_close_handlers() {
   for (int sig : {SIGHUP, SIGTERM, SIGINT}) install_handler(sig);
-  state().console->idle_hook = act_on_close_request;
+  state().platform.console->idle_hook = act_on_close_request;
 }
 
 void exit_on_close(int signal) { roads().close_signal = signal; }

@@ -78,8 +78,8 @@ class MainRoutine {
   int run();
 
  private:
-  io::FileUnits& units() { return *state().file_units; }
-  calc::ControlState& control() { return *state().control; }
+  io::FileUnits& units() { return *state().io.file_units; }
+  calc::ControlState& control() { return *state().base.control; }
   // The model file name copied, and whether it names a model.
   void copy_model_name() {
     name_ = units().model_file_name;
@@ -126,7 +126,7 @@ void MainRoutine::start() {
   model_open_ = 0;
   menu_reload_ = 0;
 
-  qsl::mq_checkargs(state().startup->arg_list, port_, second_port_);
+  qsl::mq_checkargs(state().base.startup->arg_list, port_, second_port_);
   bool found = script_arg_search(script_);
   if (found) {
     stage_ = kStageScript;
@@ -149,7 +149,7 @@ void MainRoutine::start() {
   if (stage_ == ui::kItemSelectInput) ui::fem_menu(stage_, model_open_, 0);
   if (stage_ != kStageScript) menu_reload_ = 1;
   if (stage_ != ui::kItemExit) {
-    state().startup->run_date_text = get_date_dmy().substr(0, kRunDateLength);
+    state().base.startup->run_date_text = get_date_dmy().substr(0, kRunDateLength);
     protocol_flag_ = 1;
   }
 }
@@ -302,7 +302,7 @@ int MainRoutine::run() {
 }  // namespace
 
 bool script_arg_search(std::string& name) {
-  const auto& args = state().startup->arg_list;
+  const auto& args = state().base.startup->arg_list;
   for (std::size_t i = 1; i < args.size(); ++i) {
     // The whole argument: a path with blanks is one argument here.
     std::string arg(trimmed(args[i]));
@@ -340,8 +340,8 @@ int ask_save_model(int mode, const std::string& name) {
 void ask_clear_results(int open, int& answer) {
   int mode = 0;
   qsl::mq_get_mode(mode);
-  if (open == 0 || state().file_dir_table->model_file_form != io::kFileFormBinary ||
-      state().loss_lists->loss_pos_count <= 0 || mode == 1)
+  if (open == 0 || state().io.file_dir_table->model_file_form != io::kFileFormBinary ||
+      state().calc.loss_lists->loss_pos_count <= 0 || mode == 1)
     return;
   answer = kAnswerNo;
   choice_dialog("Clear FE results (enhanced compatibility with prev. versions)?", kChoiceNoYes,

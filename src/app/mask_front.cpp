@@ -84,7 +84,7 @@ std::string name_part(std::string_view path, std::size_t dir_length) {
 }  // namespace
 
 void open_mask(std::string_view name, int placement) {
-  app::StartupState& e = *state().startup;
+  app::StartupState& e = *state().base.startup;
   if (!e.mask_dir_set) {
     std::string dir;
     if (msk::msk_getenv("FEM_MASK", dir, kMaskDirLength) > 0) {
@@ -142,7 +142,7 @@ void write_mess_local(std::string_view text) {
 }
 
 bool unattended_run() {
-  const msk::MskState& s = *state().msk;
+  const msk::MskState& s = *state().msk.masks;
   return s.run_mode != msk::kRunInteractive || s.init_pending;
 }
 
@@ -181,7 +181,7 @@ void choice_dialog(std::string_view question, int set, int& answer) {
     if (candidate.set == set) b = &candidate;
   if (b != nullptr && (b->first == 0 || answer < b->first || answer > b->last)) answer = b->proposed;
   // Before the mask library has shown a screen there is nobody to ask: the proposal stands.
-  if (state().msk->init_pending) return;
+  if (state().msk.masks->init_pending) return;
   std::string kept_name;
   int kept_placement = 0;
   get_mask_on_screen(kept_name, kept_placement);

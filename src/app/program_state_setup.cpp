@@ -63,49 +63,49 @@
 
 namespace quelm {
 
-ProgramState::ProgramState()
+BaseRecords::BaseRecords()
+    : startup(std::make_unique<app::StartupState>()),
+      control(std::make_unique<calc::ControlState>()),
+      machine(std::make_unique<calc::MachineParam>()),
+      motor_sim(std::make_unique<calc::MotorSimParam>()) {}
+BaseRecords::~BaseRecords() = default;
+
+PlatformRecords::PlatformRecords()
+    : tty(std::make_unique<platform::TtyRestore>()),
+      console(std::make_unique<platform::ConsoleState>()) {}
+PlatformRecords::~PlatformRecords() = default;
+
+IoRecords::IoRecords()
     : units(std::make_unique<io::UnitTable>()),
       dir_search(std::make_unique<io::DirSearch>()),
       file_dir_table(std::make_unique<io::FileDirTable>()),
-      msk_lun_pool(std::make_unique<msk::LunPool>()),
-      tty(std::make_unique<platform::TtyRestore>()),
-      console(std::make_unique<platform::ConsoleState>()),
-      msk(std::make_unique<msk::MskState>()),
-      startup(std::make_unique<app::StartupState>()),
-      exit_roads(std::make_unique<app::ExitRoads>()),
-      qsl(std::make_unique<qsl::QslState>()),
-      qsl_numeric(std::make_unique<qsl::NumericHelperState>()),
+      lun_pool(std::make_unique<msk::LunPool>()),
       file_units(std::make_unique<io::FileUnits>()),
       model_file(std::make_unique<io::ModelFileState>()),
-      param_words(std::make_unique<io::ParamFileWords>()),
-      scratch(std::make_unique<io::RunScratch>()),
-      control(std::make_unique<calc::ControlState>()),
-      solver(std::make_unique<calc::SolverControl>()),
-      nonlin(std::make_unique<calc::NonlinState>()),
-      fe_contr(std::make_unique<calc::FeContrData>()),
-      machine(std::make_unique<calc::MachineParam>()),
-      motor_sim(std::make_unique<calc::MotorSimParam>()),
-      fe_loss(std::make_unique<calc::FeLossCoeffs>()),
-      cu_loss(std::make_unique<calc::CuLossParams>()),
-      multi_ctrl(std::make_unique<calc::MultiCtrl>()),
-      ident_grid(std::make_unique<calc::IdentGrid>()),
-      multi_pos(std::make_unique<calc::MultiPosTab>()),
-      multi_wdg(std::make_unique<calc::MultiWdgTab>()),
-      calc_results(std::make_unique<calc::CalcResults>()),
-      result_values(std::make_unique<calc::CalcResultValues>()),
-      move_paths(std::make_unique<calc::MovePathTab>()),
-      fc_path(std::make_unique<calc::FcPathPoints>()),
-      multi_mu(std::make_unique<calc::MultiMuTab>()),
-      multi_loss(std::make_unique<calc::MultiLossTab>()),
-      force_dens(std::make_unique<calc::ForceDens2dTab>()),
-      loss_arrays(std::make_unique<calc::LossArrays>()),
-      loss_lists(std::make_unique<calc::LossLists>()),
-      model_db(std::make_unique<model::ModelDb>()),
+      scratch(std::make_unique<io::RunScratch>()) {}
+IoRecords::~IoRecords() = default;
+
+MskRecords::MskRecords()
+    : masks(std::make_unique<msk::MskState>()) {}
+MskRecords::~MskRecords() = default;
+
+GrfRecords::GrfRecords()
+    : kernel(std::make_unique<grf::GrfState>()),
+      view(std::make_unique<ui::ViewState>()),
+      plot(std::make_unique<ui::PlotState>()),
+      disp_panel(std::make_unique<ui::DispPanelState>()),
+      flux_lines(std::make_unique<ui::FluxLineParam>()),
+      hardcopy(std::make_unique<ui::HardcopyParam>()),
+      field_eval_plot(std::make_unique<ui::FieldEvalPlot>()),
+      plot_buffers(std::make_unique<ui::PlotBuffers>()) {}
+GrfRecords::~GrfRecords() = default;
+
+ModelRecords::ModelRecords()
+    : db(std::make_unique<model::ModelDb>()),
       mc_key_curves(std::make_unique<model::McKeyCurves>()),
       ndchn(std::make_unique<model::NdchnState>()),
       dxf_capture(std::make_unique<io::DxfCaptureState>()),
       mc_curve_data(std::make_unique<model::McCurveData>()),
-      loss_results(std::make_unique<calc::LossResults>()),
       magnet(std::make_unique<model::MagnetDefaults>()),
       curves(std::make_unique<model::CurveSettings>()),
       mech_materials(std::make_unique<model::MechMaterialSets>()),
@@ -125,32 +125,65 @@ ProgramState::ProgramState()
       slot_sides(std::make_unique<model::SlotSideLists>()),
       winding_branches(std::make_unique<model::WindingBranches>()),
       mesh(std::make_unique<model::MeshSettings>()),
-      grf(std::make_unique<grf::GrfState>()),
-      view(std::make_unique<ui::ViewState>()),
-      plot(std::make_unique<ui::PlotState>()),
-      disp_panel(std::make_unique<ui::DispPanelState>()),
-      flux_lines(std::make_unique<ui::FluxLineParam>()),
-      hardcopy(std::make_unique<ui::HardcopyParam>()),
-      field_eval_plot(std::make_unique<ui::FieldEvalPlot>()),
-      plot_buffers(std::make_unique<ui::PlotBuffers>()),
+      punch_zones(std::make_unique<ui::PunchZones>()),
+      windings(std::make_unique<model::WindingState>()),
+      machine_data(std::make_unique<model::MachineData>()),
+      magnet_scan(std::make_unique<model::MagnetScan>()),
+      motion_scan(std::make_unique<model::MotionScan>()),
+      materials(std::make_unique<model::MaterialState>()),
+      fe_loss(std::make_unique<calc::FeLossCoeffs>()),
+      cu_loss(std::make_unique<calc::CuLossParams>()) {}
+ModelRecords::~ModelRecords() = default;
+
+CalcRecords::CalcRecords()
+    : solver(std::make_unique<calc::SolverControl>()),
+      nonlin(std::make_unique<calc::NonlinState>()),
+      fe_contr(std::make_unique<calc::FeContrData>()),
+      multi_ctrl(std::make_unique<calc::MultiCtrl>()),
+      ident_grid(std::make_unique<calc::IdentGrid>()),
+      multi_pos(std::make_unique<calc::MultiPosTab>()),
+      multi_wdg(std::make_unique<calc::MultiWdgTab>()),
+      results(std::make_unique<calc::CalcResults>()),
+      result_values(std::make_unique<calc::CalcResultValues>()),
+      move_paths(std::make_unique<calc::MovePathTab>()),
+      fc_path(std::make_unique<calc::FcPathPoints>()),
+      multi_mu(std::make_unique<calc::MultiMuTab>()),
+      multi_loss(std::make_unique<calc::MultiLossTab>()),
+      force_dens(std::make_unique<calc::ForceDens2dTab>()),
+      loss_arrays(std::make_unique<calc::LossArrays>()),
+      loss_lists(std::make_unique<calc::LossLists>()),
+      loss_results(std::make_unique<calc::LossResults>()),
       sparse(std::make_unique<calc::SparseState>()),
       element_state(std::make_unique<calc::ElementState>()),
       static_field(std::make_unique<calc::StaticFieldState>()),
       smx(std::make_unique<calc::SmxState>()),
       evals(std::make_unique<calc::EvalState>()),
       elemat_scratch(std::make_unique<io::ElematScratch>()),
-      punch_zones(std::make_unique<ui::PunchZones>()),
-      eval_menu(std::make_unique<calc::EvalMenuState>()),
-      windings(std::make_unique<model::WindingState>()),
-      machine_data(std::make_unique<model::MachineData>()),
-      magnet_scan(std::make_unique<model::MagnetScan>()),
-      motion_scan(std::make_unique<model::MotionScan>()),
-      materials(std::make_unique<model::MaterialState>()),
-      polyline_input(std::make_unique<ui::PolylineInput>()),
+      eval_menu(std::make_unique<calc::EvalMenuState>()) {}
+CalcRecords::~CalcRecords() = default;
+
+StoreRecords::StoreRecords()
+    : param_words(std::make_unique<io::ParamFileWords>()) {}
+StoreRecords::~StoreRecords() = default;
+
+QslRecords::QslRecords()
+    : run(std::make_unique<qsl::QslState>()),
+      numeric(std::make_unique<qsl::NumericHelperState>()) {}
+QslRecords::~QslRecords() = default;
+
+UiRecords::UiRecords()
+    : polyline_input(std::make_unique<ui::PolylineInput>()),
       field_masks(std::make_unique<ui::FieldMaskValues>()) {}
+UiRecords::~UiRecords() = default;
+
+AppRecords::AppRecords()
+    : exit_roads(std::make_unique<app::ExitRoads>()) {}
+AppRecords::~AppRecords() = default;
+
+ProgramState::ProgramState() = default;
 
 // The console goes first: it gives the terminal back while the rest still stands.
-ProgramState::~ProgramState() { console.reset(); }
+ProgramState::~ProgramState() { platform.console.reset(); }
 
 namespace {
 // The only mutable static of the program: the current state object.

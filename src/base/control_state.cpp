@@ -4,6 +4,6 @@
 
 namespace quelm::calc {
 
-ControlState& control() { return *state().control; }
+ControlState& control() { return *state().base.control; }
 
 }  // namespace quelm::calc

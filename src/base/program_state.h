@@ -1,7 +1,8 @@
 // The one program-state object: every table and record of a run lives here, reached through
-// `state()`. Each subsystem keeps its records in a struct of its own, declared in its folder;
-// this header only names them, so that a change of one subsystem's records recompiles only
-// the files that use them.
+// `state()`, one group per source folder (`state().model.db`, `state().calc.solver`). Each
+// subsystem keeps its records in a struct of its own, declared in its folder; this header only
+// names them, so that a change of one subsystem's records recompiles only the files that use
+// them. The constructors live in app/, the one place that sees every folder.
 //
 // `reset_state()` replaces the whole state by a default one (tests start from it).
 #pragma once
@@ -10,115 +11,144 @@
 
 namespace quelm {
 
+namespace app {
+struct ExitRoads;
+struct StartupState;
+}  // namespace app
+namespace calc {
+struct CalcResultValues;
+struct CalcResults;
+struct ControlState;
+struct CuLossParams;
+struct ElementState;
+struct EvalMenuState;
+struct EvalState;
+struct FcPathPoints;
+struct FeContrData;
+struct FeLossCoeffs;
+struct ForceDens2dTab;
+struct IdentGrid;
+struct LossArrays;
+struct LossLists;
+struct LossResults;
+struct MachineParam;
+struct MotorSimParam;
+struct MovePathTab;
+struct MultiCtrl;
+struct MultiLossTab;
+struct MultiMuTab;
+struct MultiPosTab;
+struct MultiWdgTab;
+struct NonlinState;
+struct SmxState;
+struct SolverControl;
+struct SparseState;
+struct StaticFieldState;
+}  // namespace calc
+namespace platform {
+struct ConsoleState;
+struct TtyRestore;
+}  // namespace platform
 namespace io {
-class UnitTable;
 struct DirSearch;
-struct FileUnits;
-struct FileDirTable;
 struct DxfCaptureState;
 struct ElematScratch;
+struct FileDirTable;
+struct FileUnits;
 struct ModelFileState;
 struct ParamFileWords;
 struct RunScratch;
+class UnitTable;
 }  // namespace io
 namespace msk {
 struct LunPool;
 struct MskState;
 }  // namespace msk
-namespace platform {
-struct ConsoleState;
-struct TtyRestore;
-}  // namespace platform
-namespace app {
-struct StartupState;
-struct ExitRoads;
-}  // namespace app
-namespace qsl {
-struct QslState;
-struct NumericHelperState;
-}  // namespace qsl
-namespace calc {
-struct ControlState;
-struct SolverControl;
-struct NonlinState;
-struct FeContrData;
-struct MachineParam;
-struct MotorSimParam;
-struct FeLossCoeffs;
-struct CuLossParams;
-struct MultiCtrl;
-struct IdentGrid;
-struct MultiPosTab;
-struct MultiWdgTab;
-struct CalcResults;
-struct CalcResultValues;
-struct MovePathTab;
-struct FcPathPoints;
-struct MultiMuTab;
-struct MultiLossTab;
-struct ForceDens2dTab;
-struct LossArrays;
-struct LossLists;
-struct SparseState;
-struct ElementState;
-struct StaticFieldState;
-struct SmxState;
-struct EvalMenuState;
-struct LossResults;
-struct EvalState;
-}  // namespace calc
-namespace model {
-struct ModelDb;
-struct McKeyCurves;
-struct NdchnState;
-struct WindingState;
-struct McCurveData;
-struct MagnetDefaults;
-struct CurveSettings;
-struct MechMaterialSets;
-struct ThermMaterialTable;
-struct MechNodeLists;
-struct ExcitationParams;
-struct TemplateState;
-struct TplEntryList;
-struct TeethFootNodes;
-struct CadExchangeSettings;
-struct TplParamRec;
-struct CadParamTable;
-struct CadParamHistory;
-struct SpRotorCommon;
-struct SuperelState;
-struct MeshSettings;
-struct MechSeLists;
-struct SlotSideLists;
-struct WindingBranches;
-struct MachineData;
-struct MagnetScan;
-struct MotionScan;
-struct MaterialState;
-}  // namespace model
 namespace grf {
 struct GrfState;
 }  // namespace grf
 namespace ui {
-struct ViewState;
-struct PlotState;
 struct DispPanelState;
+struct FieldEvalPlot;
+struct FieldMaskValues;
 struct FluxLineParam;
 struct HardcopyParam;
-struct FieldEvalPlot;
 struct PlotBuffers;
-struct PunchZones;
+struct PlotState;
 struct PolylineInput;
-struct FieldMaskValues;
+struct PunchZones;
+struct ViewState;
 }  // namespace ui
+namespace model {
+struct CadExchangeSettings;
+struct CadParamHistory;
+struct CadParamTable;
+struct CurveSettings;
+struct ExcitationParams;
+struct MachineData;
+struct MagnetDefaults;
+struct MagnetScan;
+struct MaterialState;
+struct McCurveData;
+struct McKeyCurves;
+struct MechMaterialSets;
+struct MechNodeLists;
+struct MechSeLists;
+struct MeshSettings;
+struct ModelDb;
+struct MotionScan;
+struct NdchnState;
+struct SlotSideLists;
+struct SpRotorCommon;
+struct SuperelState;
+struct TeethFootNodes;
+struct TemplateState;
+struct ThermMaterialTable;
+struct TplEntryList;
+struct TplParamRec;
+struct WindingBranches;
+struct WindingState;
+}  // namespace model
+namespace qsl {
+struct NumericHelperState;
+struct QslState;
+}  // namespace qsl
 
-struct ProgramState {
-  ProgramState();
-  ~ProgramState();
-  ProgramState(const ProgramState&) = delete;
-  ProgramState& operator=(const ProgramState&) = delete;
+// Records of the floor: the start of the run, the calculation control words and the machine data.
+struct BaseRecords {
+  BaseRecords();
+  ~BaseRecords();
+  BaseRecords(const BaseRecords&) = delete;
+  BaseRecords& operator=(const BaseRecords&) = delete;
+  // What the program entry keeps of its start: arguments, start directory, run mode.
+  std::unique_ptr<app::StartupState> startup;
+  // Control state: coordinate system, problem type, solver choice, frequency, batch mode,
+  // control words.
+  std::unique_ptr<calc::ControlState> control;
+  // `machine_param`
+  std::unique_ptr<calc::MachineParam> machine;
+  // `motor_sim_param`
+  std::unique_ptr<calc::MotorSimParam> motor_sim;
+};
 
+// The terminal modes to give back and the console screen.
+struct PlatformRecords {
+  PlatformRecords();
+  ~PlatformRecords();
+  PlatformRecords(const PlatformRecords&) = delete;
+  PlatformRecords& operator=(const PlatformRecords&) = delete;
+  // The terminal modes to give back (read by signal handlers).
+  std::unique_ptr<platform::TtyRestore> tty;
+  // The console screen emulator and its terminal.
+  std::unique_ptr<platform::ConsoleState> console;
+};
+
+// The file layer: units, directory search, file kinds, unit pool, the model's files and the scratch folder.
+struct IoRecords {
+  IoRecords();
+  ~IoRecords();
+  IoRecords(const IoRecords&) = delete;
+  IoRecords& operator=(const IoRecords&) = delete;
   // File layer: the units connected to files.
   std::unique_ptr<io::UnitTable> units;
   // The single directory search of `findfile`.
@@ -126,56 +156,56 @@ struct ProgramState {
   // Directory pairs and form flags per file kind (`file_dir_table`).
   std::unique_ptr<io::FileDirTable> file_dir_table;
   // Unit numbers 99 down to 60 handed out to the program's files.
-  std::unique_ptr<msk::LunPool> msk_lun_pool;
-  // The terminal modes to give back (read by signal handlers).
-  std::unique_ptr<platform::TtyRestore> tty;
-  // The console screen emulator and its terminal.
-  std::unique_ptr<platform::ConsoleState> console;
-  // The mask library.
-  std::unique_ptr<msk::MskState> msk;
-  // What the program entry keeps of its start: arguments, start directory, run mode.
-  std::unique_ptr<app::StartupState> startup;
-  // The exit roads of the process: its flags and the requests the signal handlers record.
-  std::unique_ptr<app::ExitRoads> exit_roads;
-  // The script runtime: the Lua state, its run state, log and journal.
-  std::unique_ptr<qsl::QslState> qsl;
-  // The running values of the script layer's numeric helpers.
-  std::unique_ptr<qsl::NumericHelperState> qsl_numeric;
+  std::unique_ptr<msk::LunPool> lun_pool;
   // Units and names of the model's files (`file_units`).
   std::unique_ptr<io::FileUnits> file_units;
   // Name, title and layout number of the model, work-buffer flags.
   std::unique_ptr<io::ModelFileState> model_file;
-  std::unique_ptr<io::ParamFileWords> param_words;
   // The scratch folder of this run.
   std::unique_ptr<io::RunScratch> scratch;
+};
 
-  // Control state: coordinate system, problem type, solver choice, frequency, batch mode,
-  // control words.
-  std::unique_ptr<calc::ControlState> control;
-  std::unique_ptr<calc::SolverControl> solver;
-  std::unique_ptr<calc::NonlinState> nonlin;           // `nonlin_state`
-  std::unique_ptr<calc::FeContrData> fe_contr;         // `fe_contr_data`
-  std::unique_ptr<calc::MachineParam> machine;         // `machine_param`
-  std::unique_ptr<calc::MotorSimParam> motor_sim;      // `motor_sim_param`
-  std::unique_ptr<calc::FeLossCoeffs> fe_loss;         // `fe_loss_coeffs`
-  std::unique_ptr<calc::CuLossParams> cu_loss;         // `cu_loss_params`
-  std::unique_ptr<calc::MultiCtrl> multi_ctrl;         // `multi_ctrl`
-  std::unique_ptr<calc::IdentGrid> ident_grid;         // `ident_grid`
-  std::unique_ptr<calc::MultiPosTab> multi_pos;        // `multi_pos_tab`
-  std::unique_ptr<calc::MultiWdgTab> multi_wdg;        // `multi_wdg_tab`
-  std::unique_ptr<calc::CalcResults> calc_results;     // `calc_results`
-  std::unique_ptr<calc::CalcResultValues> result_values;  // `calc_result_values`
-  std::unique_ptr<calc::MovePathTab> move_paths;       // `move_path_tab`
-  std::unique_ptr<calc::FcPathPoints> fc_path;         // `fc_path_points`
-  std::unique_ptr<calc::MultiMuTab> multi_mu;          // `multi_mu_tab`
-  std::unique_ptr<calc::MultiLossTab> multi_loss;      // `multi_loss_tab`
-  std::unique_ptr<calc::ForceDens2dTab> force_dens;    // `force_dens_2d_tab`
-  // Per-element loss arrays of the multi-position runs, their positions and magnet lists.
-  std::unique_ptr<calc::LossArrays> loss_arrays;
-  std::unique_ptr<calc::LossLists> loss_lists;
+// The mask library.
+struct MskRecords {
+  MskRecords();
+  ~MskRecords();
+  MskRecords(const MskRecords&) = delete;
+  MskRecords& operator=(const MskRecords&) = delete;
+  // The mask library.
+  std::unique_ptr<msk::MskState> masks;
+};
 
+// Graphics kernel, model view and plot settings.
+struct GrfRecords {
+  GrfRecords();
+  ~GrfRecords();
+  GrfRecords(const GrfRecords&) = delete;
+  GrfRecords& operator=(const GrfRecords&) = delete;
+  // Graphics kernel: current window, model view window.
+  std::unique_ptr<grf::GrfState> kernel;
+  // Model drawing and view (`graph_state`, `draw_param`): graphics on, colours, drawing
+  // parameters, pick distance, model title.
+  std::unique_ptr<ui::ViewState> view;
+  // `plot_state`
+  std::unique_ptr<ui::PlotState> plot;
+  // `disp_panel_state`
+  std::unique_ptr<ui::DispPanelState> disp_panel;
+  // `flux_line_param`
+  std::unique_ptr<ui::FluxLineParam> flux_lines;
+  // `hardcopy_param`
+  std::unique_ptr<ui::HardcopyParam> hardcopy;
+  std::unique_ptr<ui::FieldEvalPlot> field_eval_plot;
+  std::unique_ptr<ui::PlotBuffers> plot_buffers;
+};
+
+// The model: database, node chains, materials and curves, templates, superelements, mesh, windings.
+struct ModelRecords {
+  ModelRecords();
+  ~ModelRecords();
+  ModelRecords(const ModelRecords&) = delete;
+  ModelRecords& operator=(const ModelRecords&) = delete;
   // The model database: tables, link pools, counters.
-  std::unique_ptr<model::ModelDb> model_db;
+  std::unique_ptr<model::ModelDb> db;
   // Per-key curve data of the magnetisation curves read for the calculation, with their loss
   // parameters and loss tables (`mc_key_curves`).
   std::unique_ptr<model::McKeyCurves> mc_key_curves;
@@ -185,44 +215,97 @@ struct ProgramState {
   std::unique_ptr<io::DxfCaptureState> dxf_capture;
   // The magnetisation-curve file being worked on.
   std::unique_ptr<model::McCurveData> mc_curve_data;
+  // `magnet_defaults`
+  std::unique_ptr<model::MagnetDefaults> magnet;
+  std::unique_ptr<model::CurveSettings> curves;
+  // `mech_material_sets`
+  std::unique_ptr<model::MechMaterialSets> mech_materials;
+  // `therm_material_table`
+  std::unique_ptr<model::ThermMaterialTable> therm_materials;
+  // `mech_node_lists`
+  std::unique_ptr<model::MechNodeLists> mech_nodes;
+  std::unique_ptr<model::ExcitationParams> excitation;
+  std::unique_ptr<model::TemplateState> templates;
+  // `tpl_entry_list`
+  std::unique_ptr<model::TplEntryList> tpl_entries;
+  // `teeth_foot_nodes`
+  std::unique_ptr<model::TeethFootNodes> teeth_feet;
+  std::unique_ptr<model::CadExchangeSettings> cad_exchange;
+  // `tpl_param_rec`
+  std::unique_ptr<model::TplParamRec> tpl_params;
+  // `cad_param_table`
+  std::unique_ptr<model::CadParamTable> cad_params;
+  // `cad_param_history`
+  std::unique_ptr<model::CadParamHistory> cad_history;
+  // `sp_rotor_common`
+  std::unique_ptr<model::SpRotorCommon> sp_rotor;
+  // Superelements, boundary conditions and mesh care: their words and work lists.
+  std::unique_ptr<model::SuperelState> superel;
+  // `mech_se_lists`
+  std::unique_ptr<model::MechSeLists> mech_se;
+  // `slot_side_lists`
+  std::unique_ptr<model::SlotSideLists> slot_sides;
+  // Bookkeeping of the winding-branch database (`wn_table`, `wn_sw_pool`).
+  std::unique_ptr<model::WindingBranches> winding_branches;
+  // Settings of the mesh generators: drawing switch, pairing switch, mesh parameter.
+  std::unique_ptr<model::MeshSettings> mesh;
+  // Distances of punched iron elements to their punched edges.
+  std::unique_ptr<ui::PunchZones> punch_zones;
+  // Winding tables and words of the winding routines.
+  std::unique_ptr<model::WindingState> windings;
+  // Machine data derived from the winding layout (`winding_geometry`).
+  std::unique_ptr<model::MachineData> machine_data;
+  // `magnet_scan`
+  std::unique_ptr<model::MagnetScan> magnet_scan;
+  // `motion_scan`
+  std::unique_ptr<model::MotionScan> motion_scan;
+  // Remembered material defaults and the words of the material setters.
+  std::unique_ptr<model::MaterialState> materials;
+  // `fe_loss_coeffs`
+  std::unique_ptr<calc::FeLossCoeffs> fe_loss;
+  // `cu_loss_params`
+  std::unique_ptr<calc::CuLossParams> cu_loss;
+};
+
+// Calculations: solver controls, sparse systems, field solutions, evaluations, multi-position tables and losses.
+struct CalcRecords {
+  CalcRecords();
+  ~CalcRecords();
+  CalcRecords(const CalcRecords&) = delete;
+  CalcRecords& operator=(const CalcRecords&) = delete;
+  std::unique_ptr<calc::SolverControl> solver;
+  // `nonlin_state`
+  std::unique_ptr<calc::NonlinState> nonlin;
+  // `fe_contr_data`
+  std::unique_ptr<calc::FeContrData> fe_contr;
+  // `multi_ctrl`
+  std::unique_ptr<calc::MultiCtrl> multi_ctrl;
+  // `ident_grid`
+  std::unique_ptr<calc::IdentGrid> ident_grid;
+  // `multi_pos_tab`
+  std::unique_ptr<calc::MultiPosTab> multi_pos;
+  // `multi_wdg_tab`
+  std::unique_ptr<calc::MultiWdgTab> multi_wdg;
+  // `calc_results`
+  std::unique_ptr<calc::CalcResults> results;
+  // `calc_result_values`
+  std::unique_ptr<calc::CalcResultValues> result_values;
+  // `move_path_tab`
+  std::unique_ptr<calc::MovePathTab> move_paths;
+  // `fc_path_points`
+  std::unique_ptr<calc::FcPathPoints> fc_path;
+  // `multi_mu_tab`
+  std::unique_ptr<calc::MultiMuTab> multi_mu;
+  // `multi_loss_tab`
+  std::unique_ptr<calc::MultiLossTab> multi_loss;
+  // `force_dens_2d_tab`
+  std::unique_ptr<calc::ForceDens2dTab> force_dens;
+  // Per-element loss arrays of the multi-position runs, their positions and magnet lists.
+  std::unique_ptr<calc::LossArrays> loss_arrays;
+  std::unique_ptr<calc::LossLists> loss_lists;
   // The material record of the material menus.
   // Per-element loss results (conductor loss density).
   std::unique_ptr<calc::LossResults> loss_results;
-  std::unique_ptr<model::MagnetDefaults> magnet;       // `magnet_defaults`
-  std::unique_ptr<model::CurveSettings> curves;
-  std::unique_ptr<model::MechMaterialSets> mech_materials;   // `mech_material_sets`
-  std::unique_ptr<model::ThermMaterialTable> therm_materials;  // `therm_material_table`
-  std::unique_ptr<model::MechNodeLists> mech_nodes;    // `mech_node_lists`
-  std::unique_ptr<model::ExcitationParams> excitation;
-  std::unique_ptr<model::TemplateState> templates;
-  std::unique_ptr<model::TplEntryList> tpl_entries;    // `tpl_entry_list`
-  std::unique_ptr<model::TeethFootNodes> teeth_feet;   // `teeth_foot_nodes`
-  std::unique_ptr<model::CadExchangeSettings> cad_exchange;
-  std::unique_ptr<model::TplParamRec> tpl_params;      // `tpl_param_rec`
-  std::unique_ptr<model::CadParamTable> cad_params;    // `cad_param_table`
-  std::unique_ptr<model::CadParamHistory> cad_history;  // `cad_param_history`
-  std::unique_ptr<model::SpRotorCommon> sp_rotor;      // `sp_rotor_common`
-  // Superelements, boundary conditions and mesh care: their words and work lists.
-  std::unique_ptr<model::SuperelState> superel;
-  std::unique_ptr<model::MechSeLists> mech_se;         // `mech_se_lists`
-  std::unique_ptr<model::SlotSideLists> slot_sides;    // `slot_side_lists`
-  // Bookkeeping of the winding-branch database (`wn_table`, `wn_sw_pool`).
-  std::unique_ptr<model::WindingBranches> winding_branches;
-
-  // Settings of the mesh generators: drawing switch, pairing switch, mesh parameter.
-  std::unique_ptr<model::MeshSettings> mesh;
-  // Graphics kernel: current window, model view window.
-  std::unique_ptr<grf::GrfState> grf;
-  // Model drawing and view (`graph_state`, `draw_param`): graphics on, colours, drawing
-  // parameters, pick distance, model title.
-  std::unique_ptr<ui::ViewState> view;
-  std::unique_ptr<ui::PlotState> plot;                 // `plot_state`
-  std::unique_ptr<ui::DispPanelState> disp_panel;      // `disp_panel_state`
-  std::unique_ptr<ui::FluxLineParam> flux_lines;       // `flux_line_param`
-  std::unique_ptr<ui::HardcopyParam> hardcopy;         // `hardcopy_param`
-  std::unique_ptr<ui::FieldEvalPlot> field_eval_plot;
-  std::unique_ptr<ui::PlotBuffers> plot_buffers;
-
   // Sparse systems: stores, triplet lists, kept factorisations, NELO and NEQNS.
   std::unique_ptr<calc::SparseState> sparse;
   // Field-solution element records: element list, kept element matrices, curve splines.
@@ -235,22 +318,70 @@ struct ProgramState {
   std::unique_ptr<calc::EvalState> evals;
   // The element-matrix scratch file of the field solution.
   std::unique_ptr<io::ElematScratch> elemat_scratch;
-  // Distances of punched iron elements to their punched edges.
-  std::unique_ptr<ui::PunchZones> punch_zones;
   // The kept region selection of the evaluation menu.
   std::unique_ptr<calc::EvalMenuState> eval_menu;
-  // Winding tables and words of the winding routines.
-  std::unique_ptr<model::WindingState> windings;
-  // Machine data derived from the winding layout (`winding_geometry`).
-  std::unique_ptr<model::MachineData> machine_data;
-  std::unique_ptr<model::MagnetScan> magnet_scan;     // `magnet_scan`
-  std::unique_ptr<model::MotionScan> motion_scan;     // `motion_scan`
-  // Remembered material defaults and the words of the material setters.
-  std::unique_ptr<model::MaterialState> materials;
+};
+
+// The parameter-file words.
+struct StoreRecords {
+  StoreRecords();
+  ~StoreRecords();
+  StoreRecords(const StoreRecords&) = delete;
+  StoreRecords& operator=(const StoreRecords&) = delete;
+  std::unique_ptr<io::ParamFileWords> param_words;
+};
+
+// The script runtime.
+struct QslRecords {
+  QslRecords();
+  ~QslRecords();
+  QslRecords(const QslRecords&) = delete;
+  QslRecords& operator=(const QslRecords&) = delete;
+  // The script runtime: the Lua state, its run state, log and journal.
+  std::unique_ptr<qsl::QslState> run;
+  // The running values of the script layer's numeric helpers.
+  std::unique_ptr<qsl::NumericHelperState> numeric;
+};
+
+// Pointer input and the field masks.
+struct UiRecords {
+  UiRecords();
+  ~UiRecords();
+  UiRecords(const UiRecords&) = delete;
+  UiRecords& operator=(const UiRecords&) = delete;
   // The polyline being entered by pointer and the spacings of its points.
   std::unique_ptr<ui::PolylineInput> polyline_input;
   // What the field masks last showed of a field calculation.
   std::unique_ptr<ui::FieldMaskValues> field_masks;
+};
+
+// The exit roads of the process.
+struct AppRecords {
+  AppRecords();
+  ~AppRecords();
+  AppRecords(const AppRecords&) = delete;
+  AppRecords& operator=(const AppRecords&) = delete;
+  // The exit roads of the process: its flags and the requests the signal handlers record.
+  std::unique_ptr<app::ExitRoads> exit_roads;
+};
+
+struct ProgramState {
+  ProgramState();
+  ~ProgramState();
+  ProgramState(const ProgramState&) = delete;
+  ProgramState& operator=(const ProgramState&) = delete;
+
+  BaseRecords base;
+  PlatformRecords platform;
+  IoRecords io;
+  MskRecords msk;
+  GrfRecords grf;
+  ModelRecords model;
+  CalcRecords calc;
+  StoreRecords store;
+  QslRecords qsl;
+  UiRecords ui;
+  AppRecords app;
 };
 
 // The state of this run.

@@ -107,13 +107,13 @@ void mskopen_iomask(std::string_view name) {
     if (cut != std::string_view::npos) base.remove_prefix(cut + 1);
     msk::msk_fatal("MSKOPEN_IOMASK: cannot find " + std::string(base));
   }
-  state().msk->iomask_entry = entry;
+  state().msk.masks->iomask_entry = entry;
 }
 
 void mskread_screen(int& width, msk::Layer& layer, int& error) {
   error = 0;
   width = msk::kMaskWidth;
-  int entry = state().msk->iomask_entry;
+  int entry = state().msk.masks->iomask_entry;
   if (entry < 0) {
     error = 1;
     return;
@@ -175,7 +175,7 @@ void mskreadfile(std::string_view name, int& width, msk::Layer& layer,
   mskopen_iomask(name);
   error = 0;
   mskread_screen(width, layer, error);
-  const BuiltinMask& m = builtin_masks()[static_cast<std::size_t>(state().msk->iomask_entry)];
+  const BuiltinMask& m = builtin_masks()[static_cast<std::size_t>(state().msk.masks->iomask_entry)];
   if (error == 0) {
     for (const BuiltinField& bf : m.fields) {
       // The field table holds kMaxFields; a mask that does not fit any more is a read error.
@@ -200,7 +200,7 @@ void mskreadfile(std::string_view name, int& width, msk::Layer& layer,
       ++next;
     }
   }
-  state().msk->iomask_entry = -1;
+  state().msk.masks->iomask_entry = -1;
 }
 
 }  // namespace quelm::cmsk

@@ -5,7 +5,7 @@
 
 namespace quelm::grf {
 
-GrfState& grf_state() { return *state().grf; }
+GrfState& grf_state() { return *state().grf.kernel; }
 
 void g_window(float xmin, float xmax, float ymin, float ymax) {
   grf_state().window = {xmin, xmax, ymin, ymax};

@@ -5,13 +5,13 @@
 
 namespace quelm::ui {
 
-ViewState& view() { return *state().view; }
+ViewState& view() { return *state().grf.view; }
 
 std::int32_t& colour_var(int k) {
   if (k == kColourCtrlWord) {
     // The control word holds this colour as an integer.
     return reinterpret_cast<std::int32_t&>(
-        state().control->ctrl_word_block.words().at(calc::kWordColour5));
+        state().base.control->ctrl_word_block.words().at(calc::kWordColour5));
   }
   return view().colours.at(static_cast<std::size_t>(k - 1));
 }

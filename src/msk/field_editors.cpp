@@ -23,7 +23,7 @@ constexpr int kMsgRequired = 4;
 constexpr int kMsgIllegalField = 10;
 constexpr int kMsgIllegalType = 11;
 
-MskState& ms() { return *state().msk; }
+MskState& ms() { return *state().msk.masks; }
 
 // Lookup through one of the typed caches; `accepts` decides the type.
 template <class Accepts>

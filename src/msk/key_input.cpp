@@ -25,7 +25,7 @@ constexpr std::string_view kSequences = "[A[B[D[COPOQOROSOMOpOqOrOsOtOuOvOwOxOyO
 
 constexpr std::uint32_t kAllControls = 0xFFFFFFFFu;
 
-MskState& ms() { return *state().msk; }
+MskState& ms() { return *state().msk.masks; }
 
 }  // namespace
 

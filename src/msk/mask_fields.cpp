@@ -16,7 +16,7 @@ constexpr std::string_view kNormal = "\x1b[0m";
 constexpr std::string_view kGraphicsOn = "\x1b(0";
 constexpr std::string_view kGraphicsOff = "\x1b(B";
 
-MskState& ms() { return *state().msk; }
+MskState& ms() { return *state().msk.masks; }
 
 bool in_layer(int row, int col) { return row >= 1 && row <= kScreenRows && col >= 1 && col <= kLayerCols; }
 

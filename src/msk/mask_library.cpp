@@ -19,7 +19,7 @@ constexpr int kMaskDirLength = 1023;
 constexpr int kLogDirLength = 80;
 constexpr std::size_t kArgLength = 255;
 
-MskState& ms() { return *state().msk; }
+MskState& ms() { return *state().msk.masks; }
 
 std::string up_to_blank(std::string_view text) { return std::string(text.substr(0, text.find(' '))); }
 
@@ -74,7 +74,7 @@ void mskinit(std::string_view name) {
   spec.status = io::FileStatus::Scratch;
   spec.access = io::FileAccess::Sequential;
   spec.form = io::FileForm::Unformatted;
-  if (state().units->open(s.patch_unit, spec) != 0) msk_fatal("MSKINIT: cannot open PATCH-File");
+  if (state().io.units->open(s.patch_unit, spec) != 0) msk_fatal("MSKINIT: cannot open PATCH-File");
   msk_keypad(0);
   msk_replay_args();
 }
@@ -92,14 +92,14 @@ void mskfinit() {
   msk_keypad(0);
   msk_out("\x1b[?3l\x1b[2J");
   msk_flush();
-  state().units->close(s.patch_unit, io::CloseStatus::Delete);
+  state().io.units->close(s.patch_unit, io::CloseStatus::Delete);
   for (int unit : {s.mask_unit, s.hardcopy_unit, s.patch_unit, s.log_unit}) mskfree_lun(unit);
 }
 
 void msk_options() {
   MskState& s = ms();
   s.run_mode = kRunInteractive;
-  const auto& args = state().startup->arg_list;
+  const auto& args = state().base.startup->arg_list;
   for (std::size_t i = 1; i < args.size(); ++i) {
     std::string arg = args[i].substr(0, kArgLength);
     if (arg.empty() || arg[0] != '-') continue;
@@ -161,7 +161,7 @@ void msklog_state(int set, int& writing, int& replaying, int& unit, int& count) 
 }
 
 void msk_replay_args() {
-  const auto& args = state().startup->arg_list;
+  const auto& args = state().base.startup->arg_list;
   for (std::size_t i = 1; i < args.size(); ++i) {
     std::string arg = args[i].substr(0, kArgLength);
     if (!arg.empty() && arg[0] == '-') continue;

@@ -20,7 +20,7 @@ namespace {
 // A run of blank cells longer than this is jumped over with one cursor move.
 constexpr int kBlankRun = 8;
 
-MskState& ms() { return *state().msk; }
+MskState& ms() { return *state().msk.masks; }
 
 std::string name_to_blank(std::string_view name) {
   auto blank = name.find(' ');
@@ -79,7 +79,7 @@ struct SavedWindow {
 };
 
 void write_record(io::RecordWriter& w) {
-  state().units->write_record(ms().patch_unit, w.bytes());
+  state().io.units->write_record(ms().patch_unit, w.bytes());
   w.clear();
 }
 
@@ -115,7 +115,7 @@ void push_window(int row1, int row2, int col1, int col2) {
 }
 
 bool read_window(SavedWindow& sw) {
-  io::UnitTable& units = *state().units;
+  io::UnitTable& units = *state().io.units;
   int unit = ms().patch_unit;
   std::vector<std::byte> rec;
   if (units.read_record(unit, rec) != 0) return false;
@@ -153,7 +153,7 @@ bool read_window(SavedWindow& sw) {
 // Rewinds the PATCH file and reads past `count` saved windows; the last one read, if any,
 // goes to `last`.
 bool skip_windows(int count, SavedWindow* last) {
-  state().units->rewind(ms().patch_unit);
+  state().io.units->rewind(ms().patch_unit);
   SavedWindow sw;
   for (int i = 0; i < count; ++i) {
     if (!read_window(sw)) return false;
@@ -212,7 +212,7 @@ void mskcursor_field(std::string_view name) {
 
 void msknextm(std::string_view name) {
   MskState& s = ms();
-  state().units->rewind(s.patch_unit);
+  state().io.units->rewind(s.patch_unit);
   s.overlay_depth = 0;
   s.prev_name.clear();
   s.prev_window = 0;

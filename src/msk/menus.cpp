@@ -19,7 +19,7 @@ namespace {
 constexpr int kMaxHighlight = 128;
 constexpr int kUp = 5, kDown = 6, kLeft = 7, kRight = 8;
 
-MskState& ms() { return *state().msk; }
+MskState& ms() { return *state().msk.masks; }
 
 int& value(std::vector<int>& table, int n, int item, int k) {
   return table[static_cast<std::size_t>((item - 1) + (k - 1) * n)];

@@ -76,7 +76,7 @@ std::string msk_message_line(int n, std::string_view value) { return blank_pad(f
 
 void mskerror(int n, std::string_view value) {
   if (n == kSilentMessage) return;
-  MskState& s = *state().msk;
+  MskState& s = *state().msk.masks;
   if (s.run_mode != kRunInteractive || s.init_pending) {
     // No console to show it on (a quiet run, or the mask library not started): the message
     // goes to standard error, whole, so that nothing is lost.

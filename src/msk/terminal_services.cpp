@@ -19,7 +19,7 @@ namespace {
 constexpr int kTerminalChannel = 63;
 constexpr std::size_t kMaxPath = 1023;
 
-MskState& ms() { return *state().msk; }
+MskState& ms() { return *state().msk.masks; }
 
 void select_and_reset() {
   platform::sc_select_screen(ms().terminal_screen);

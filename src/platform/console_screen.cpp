@@ -26,7 +26,7 @@ constexpr int kWrapModeBit = 6;  // terminal mode 7: automatic wrap at the right
 constexpr int kMaxModeBit = 8;
 constexpr int kIdlePollMs = 200;  // the longest wait between two calls of the idle hook
 
-ConsoleState& cs() { return *state().console; }
+ConsoleState& cs() { return *state().platform.console; }
 
 ScScreen* cur() {
   ConsoleState& c = cs();

@@ -66,7 +66,7 @@ class TtyDevice final : public TerminalDevice {
   void begin() override {
     if (begun_) return;
     begun_ = true;
-    restore_ = state().tty.get();
+    restore_ = state().platform.tty.get();
     TtyRestore& r = *restore_;
     r.in_fd = STDIN_FILENO;
     r.out_fd = STDOUT_FILENO;
@@ -180,7 +180,7 @@ class TtyDevice final : public TerminalDevice {
 
 std::unique_ptr<TerminalDevice> make_tty_device() { return std::make_unique<TtyDevice>(); }
 
-void tty_emergency_restore() { tty_restore(*state().tty); }
+void tty_emergency_restore() { tty_restore(*state().platform.tty); }
 
 void tty_restore(TtyRestore& r) {
   if (!r.active) return;

@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::size_t kTitleWidth = 30;
 
-FieldMaskValues& masks() { return *state().field_masks; }
+FieldMaskValues& masks() { return *state().ui.field_masks; }
 
 }  // namespace
 

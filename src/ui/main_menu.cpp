@@ -42,12 +42,12 @@ std::string main_menu_mask(int problem_type) {
 }
 
 void fem_menu(int& item, int show_name, int load) {
-  const int problem_type = state().control->problem_type;
+  const int problem_type = state().base.control->problem_type;
   if (msk::msk_get_mode() != msk::kRunInteractive) return;
   if (load == 1) {
     open_mask(main_menu_mask(problem_type), 0);
     if (show_name != 0) {
-      std::string name = state().file_units->model_file_name;
+      std::string name = state().io.file_units->model_file_name;
       io::show_text_field(io::kFieldShow, "FILNAM", name);
     }
   }

@@ -52,7 +52,7 @@ int erase_colour(float x, float y) {
 
 }  // namespace
 
-PolylineInput& polyline_input() { return *state().polyline_input; }
+PolylineInput& polyline_input() { return *state().ui.polyline_input; }
 
 void add_polyline_pnt(int& n, float& x, float& y, std::span<float> xs, std::span<float> ys,
                       int from_main_view, int key, int mode, int colour, float pct) {

@@ -34,7 +34,7 @@ class OpenModel : public testing::Test {
 
 TEST_F(OpenModel, TheFinalSaveWritesAndClosesTheModel) {
   EXPECT_EQ(emergency_save(1), "./motor.I7");
-  io::FileUnits& u = *state().file_units;
+  io::FileUnits& u = *state().io.file_units;
   EXPECT_EQ(u.model_unit, 0);
   EXPECT_EQ(u.param_unit, 0);
   EXPECT_EQ(u.model_file_name, "");
@@ -44,8 +44,8 @@ TEST_F(OpenModel, TheFinalSaveWritesAndClosesTheModel) {
 
 TEST_F(OpenModel, TheSaveThatContinuesKeepsTheFilesOpen) {
   EXPECT_EQ(emergency_save(0), "./motor.I7");
-  EXPECT_GT(state().file_units->model_unit, 0);
-  EXPECT_EQ(state().file_units->model_file_name, "./motor.I7");
+  EXPECT_GT(state().io.file_units->model_unit, 0);
+  EXPECT_EQ(state().io.file_units->model_file_name, "./motor.I7");
 }
 
 TEST_F(OpenModel, AnUncaughtErrorKeepsTheSavedFileAndWritesARecoveryFile) {

@@ -33,7 +33,7 @@ TEST(ScriptArgSearch, TheFirstArgumentWithAScriptEnding) {
       {{"job.qsl"}, ""},  // the program's own name is not an argument
   };
   for (const Case& c : cases) {
-    state().startup->arg_list = c.args;
+    state().base.startup->arg_list = c.args;
     std::string name = "x";
     EXPECT_EQ(script_arg_search(name), *c.found != '\0') << c.args[1 % c.args.size()];
     EXPECT_EQ(name, c.found);
@@ -67,34 +67,34 @@ TEST_F(SaveQuestion, TheModelNameStandsInTheQuestion) {
 }
 
 TEST_F(SaveQuestion, StoredPositionResultsMayBeClearedBeforeASave) {
-  model::NodTable& nodes = state().model_db->nod_table;
+  model::NodTable& nodes = state().model.db->nod_table;
   nodes.flag[1] = 1;
   nodes.hwm = 1;
   nodes.vp_re[1] = 0.5f;
-  state().loss_lists->loss_pos_count = 12;
+  state().calc.loss_lists->loss_pos_count = 12;
   int answer = 0;
   term->type("\r");
   ask_clear_results(1, answer);
   EXPECT_EQ(answer, kAnswerNo);
   EXPECT_NE(term->output.find("Clear FE results (enhanced compatibility with prev. versions)?"),
             std::string::npos);
-  EXPECT_EQ(state().loss_lists->loss_pos_count, 12) << "No keeps them";
+  EXPECT_EQ(state().calc.loss_lists->loss_pos_count, 12) << "No keeps them";
 
   term->type("\r \r");  // Yes to the save, Yes to the clearing
   EXPECT_EQ(ask_save_model(1, "m.I7"), kAnswerYes);
-  EXPECT_EQ(state().loss_lists->loss_pos_count, 0);
+  EXPECT_EQ(state().calc.loss_lists->loss_pos_count, 0);
   EXPECT_EQ(nodes.vp_re[1], 0.0f);
 }
 
 TEST_F(SaveQuestion, ResultsAreOnlyOfferedForClearingInABinaryModelThatHasThem) {
-  state().loss_lists->loss_pos_count = 3;
+  state().calc.loss_lists->loss_pos_count = 3;
   term->output.clear();
   int answer = 7;
   ask_clear_results(0, answer);
-  state().file_dir_table->model_file_form = 2;
+  state().io.file_dir_table->model_file_form = 2;
   ask_clear_results(1, answer);
-  state().file_dir_table->model_file_form = 1;
-  state().loss_lists->loss_pos_count = 0;
+  state().io.file_dir_table->model_file_form = 1;
+  state().calc.loss_lists->loss_pos_count = 0;
   ask_clear_results(1, answer);
   EXPECT_EQ(answer, 7);
   EXPECT_EQ(term->output, "");
@@ -110,7 +110,7 @@ TEST(CloseRequest, TheHandlerOnlyRecordsTheRequest) {
   act_on_close_request();  // nothing requested: returns
   exit_on_close(SIGTERM);
   EXPECT_TRUE(close_requested());
-  EXPECT_EQ(state().exit_roads->close_signal, SIGTERM);
+  EXPECT_EQ(state().app.exit_roads->close_signal, SIGTERM);
 }
 
 TEST(DxfCapture, AnOpenCaptureIsWrittenWhenClosed) {

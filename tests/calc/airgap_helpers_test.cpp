@@ -141,7 +141,7 @@ TEST(MeanRadius, OverTheNodesOfTheElementsOrAHugeValue) {
 }
 
 TEST(AirgapHarmonics, FundamentalOfAFullMachine) {
-  MachineParam& mp = *state().machine;
+  MachineParam& mp = *state().base.machine;
   mp.num_pol_pair = 2;
   mp.npols_gen = 4;
   ring(kTwoPi, 16, [](float phi) { return std::cos(2.0f * phi); });
@@ -173,7 +173,7 @@ TEST(AirgapHarmonics, FundamentalOfAFullMachine) {
 }
 
 TEST(AirgapHarmonics, OnePolePitchIsContinuedToAWholePeriod) {
-  MachineParam& mp = *state().machine;
+  MachineParam& mp = *state().base.machine;
   mp.num_pol_pair = 2;
   mp.npols_gen = 1;
   ring(kTwoPi / 4.0f, 4, [](float phi) { return std::sin(2.0f * phi); });
@@ -187,7 +187,7 @@ TEST(AirgapHarmonics, OnePolePitchIsContinuedToAWholePeriod) {
 }
 
 TEST(AirgapHarmonics, CircleThroughNoElementGivesNoOrders) {
-  state().machine->num_pol_pair = 2;
+  state().base.machine->num_pol_pair = 2;
   int n = 0, m = 5;
   std::vector<std::int32_t> keys;
   std::vector<float> amp, phase;

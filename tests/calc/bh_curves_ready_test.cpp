@@ -77,7 +77,7 @@ TEST_F(CurvesReady, LinearModelGetsOnePassWithoutAnyFile) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.message, "");
   EXPECT_EQ(r.shown, "");
-  EXPECT_EQ(state().solver->maxit, 1);
+  EXPECT_EQ(state().calc.solver->maxit, 1);
   EXPECT_EQ(control().nonlin_flag, 0);
 }
 
@@ -90,10 +90,10 @@ TEST_F(CurvesReady, IterationLimitFollowsTheRequestedIterations) {
   const Case cases[] = {{1.0f, 300},   {250.0f, 250}, {301.0f, 300}, {12.4f, 12},
                         {299.6f, 300}, {2.0f, 2},     {0.0f, 300},   {-5.0f, 300}};
   for (const Case& c : cases) {
-    state().fe_contr->num_nonl_it = c.requested;
+    state().calc.fe_contr->num_nonl_it = c.requested;
     const Ready r = load();
     EXPECT_EQ(r.status, 0) << r.names;
-    EXPECT_EQ(state().solver->maxit, c.maxit) << c.requested;
+    EXPECT_EQ(state().calc.solver->maxit, c.maxit) << c.requested;
     EXPECT_EQ(model::mc_loaded_flag(), 1);
     EXPECT_EQ(control().nonlin_flag, 1);
   }
@@ -108,7 +108,7 @@ TEST_F(CurvesReady, MissingCurveFileIsReportedAndNoNonlinearSolutionRuns) {
   EXPECT_EQ(r.message.size(), 61u);
   EXPECT_EQ(r.names, "Missing file in dir: M330");
   EXPECT_NE(r.shown.find("with \"Material Constants\"\n"), std::string::npos) << r.shown;
-  EXPECT_EQ(state().solver->maxit, 1);
+  EXPECT_EQ(state().calc.solver->maxit, 1);
   EXPECT_EQ(control().nonlin_flag, 0);
 }
 
@@ -118,18 +118,18 @@ TEST_F(CurvesReady, CurveKeyWithoutAnyRecordAsksToLoadTheFiles) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(std::string(kLoadCurvesMsg).size(), 68u);
   EXPECT_EQ(r.message, std::string(kLoadCurvesMsg).substr(0, 40));
-  EXPECT_EQ(state().solver->maxit, 1);
+  EXPECT_EQ(state().calc.solver->maxit, 1);
 }
 
 TEST_F(CurvesReady, CurvesLoadedBeforeStayInUse) {
   const std::string path = steel_region();
-  state().fe_contr->num_nonl_it = 50.0f;
+  state().calc.fe_contr->num_nonl_it = 50.0f;
   ASSERT_EQ(load().status, 0);
   std::filesystem::remove(path);
   const Ready r = load();
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.message, "");
-  EXPECT_EQ(state().solver->maxit, 50);
+  EXPECT_EQ(state().calc.solver->maxit, 50);
   EXPECT_EQ(control().nonlin_flag, 1);
   EXPECT_EQ(model::mc_loaded_flag(), 1);
 }
@@ -195,7 +195,7 @@ TEST_F(CurvesReady, CurveFileMovedToTheCurveDirectoryIsFoundThereInItsForm) {
 }
 
 TEST_F(CurvesReady, FieldFlagsFollowTheCurvesOfTheModel) {
-  SolverControl& s = *state().solver;
+  SolverControl& s = *state().calc.solver;
   s.init_mode = 3;
   int status = -1;
   init_field_flags(status);

@@ -72,7 +72,7 @@ inline DbMesh write_mesh(const TestMesh& mesh, const SeMaterial& mat, int bounda
 
 // The element list of a solution over the given elements with their (doubled-area / 2) areas.
 inline void set_solve_list(const TestMesh& mesh, const DbMesh& db) {
-  auto& list = state().element_state->solve_ele_list;
+  auto& list = state().calc.element_state->solve_ele_list;
   list.keys.clear();
   list.areas.clear();
   for (std::size_t e = 0; e < mesh.elements.size(); ++e) {

@@ -47,7 +47,7 @@ TEST(EvalMenuTest, RegionSelectionIsKeptBetweenCalls) {
 TEST(EvalMenuTest, ListFileReplacesAnOldOne) {
   test::ScratchDir dir;
   dir.enter();
-  state().model_file->model_name = "motor";
+  state().io.model_file->model_name = "motor";
   test::write_file(dir.file("motor.LPT"), "old list\n");
   int unit = 0;
   std::string name;

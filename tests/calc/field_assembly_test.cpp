@@ -31,7 +31,7 @@ using test::TestMesh;
 // Starts an assembly of n equations in the chosen solver family.
 void begin_system(int direct, int n) {
   set_solver_flag(direct);
-  auto& sp = *state().sparse;
+  auto& sp = *state().calc.sparse;
   sp.rhs_it.assign(static_cast<std::size_t>(n), 0.0f);
   if (direct == 1) {
     sparse_chol_clear();
@@ -42,7 +42,7 @@ void begin_system(int direct, int n) {
 
 // Solves the assembled system; the solution is left in rhs_it.
 int solve_system(int direct, int n) {
-  auto& sp = *state().sparse;
+  auto& sp = *state().calc.sparse;
   int status = -1;
   if (direct == 1) {
     sparse_chol_solve(sp.rhs_it, n, status);
@@ -59,7 +59,7 @@ int first_pass(int direct, const DbMesh& db) {
   begin_system(direct, db.equations);
   io::rewind_elemat(true);
   int status = -1;
-  ele_sys_it_with({1.0f}, state().sparse->sys_store_it, state().sparse->rhs_it, status);
+  ele_sys_it_with({1.0f}, state().calc.sparse->sys_store_it, state().calc.sparse->rhs_it, status);
   return status;
 }
 
@@ -67,7 +67,7 @@ int first_pass(int direct, const DbMesh& db) {
 // correction (residual form).
 void update_potentials(const DbMesh& db, bool correction) {
   auto& nt = model::db().nod_table;
-  const auto& x = state().sparse->rhs_it;
+  const auto& x = state().calc.sparse->rhs_it;
   for (int key : db.node_keys) {
     const int eq = nt.sv_pntr[static_cast<std::size_t>(key)];
     if (eq == 0) continue;
@@ -119,7 +119,7 @@ TEST_F(FieldAssembly, FirstPassKeepsEveryElementMatrixInListOrder) {
     const DbMesh db = test::write_mesh(mesh, {}, 1, [](float, float) { return 0.0f; });
     test::set_solve_list(mesh, db);
     ASSERT_EQ(first_pass(1, db), 0);
-    EXPECT_EQ(state().element_state->elemat_store.size(), c.per_element * mesh.elements.size());
+    EXPECT_EQ(state().calc.element_state->elemat_store.size(), c.per_element * mesh.elements.size());
     io::rewind_elemat(false);
     int kept = 0, n = 0;
     float s[81], q[9];
@@ -159,14 +159,14 @@ TEST_F(FieldAssembly, ZeroReluctivityBecomesOneInBothColumns) {
   ASSERT_EQ(first_pass(0, t.db), 0);
   EXPECT_EQ(t.column(1), 1.0f);
   EXPECT_EQ(t.column(2), 1.0f);
-  EXPECT_NEAR(state().sparse->sys_store_it.values[1], kNu0 / 0.5f, 0.5f);
+  EXPECT_NEAR(state().calc.sparse->sys_store_it.values[1], kNu0 / 0.5f, 0.5f);
 }
 
 TEST_F(FieldAssembly, NegativeCurveKeyMakesNoMagnetAndKeepsTheScaledReluctivity) {
   SingleTriangle t({-2, 0.5f, 0.0f}, 0.25f, 1.2f);
   ASSERT_EQ(first_pass(0, t.db), 0);
   EXPECT_FLOAT_EQ(t.column(2), 0.5f);  // |nu| / l
-  for (float q : state().sparse->rhs_it) EXPECT_EQ(q, 0.0f);  // no magnet source
+  for (float q : state().calc.sparse->rhs_it) EXPECT_EQ(q, 0.0f);  // no magnet source
 }
 
 TEST_F(FieldAssembly, MagnetSourceIsScaledByTheElementReluctivity) {
@@ -175,7 +175,7 @@ TEST_F(FieldAssembly, MagnetSourceIsScaledByTheElementReluctivity) {
   SingleTriangle t({0, 0.5f, 0.0f}, 0.95f, 1.2f);
   ASSERT_EQ(first_pass(0, t.db), 0);
   const float nup = 0.95f * kNu0 / 0.5f;
-  EXPECT_NEAR(state().sparse->rhs_it[0], nup * (1.2f * 0.5f * -1.0f) / 2.0f, 0.1f);
+  EXPECT_NEAR(state().calc.sparse->rhs_it[0], nup * (1.2f * 0.5f * -1.0f) / 2.0f, 0.1f);
 }
 
 TEST_F(FieldAssembly, DegenerateElementIsReportedAndEveryMatrixStillKept) {
@@ -189,7 +189,7 @@ TEST_F(FieldAssembly, DegenerateElementIsReportedAndEveryMatrixStillKept) {
   }
   model::writ_ele_nd(db.ele_keys[0], cw);
   EXPECT_EQ(first_pass(1, db), kAssemblyDegenerate);
-  EXPECT_EQ(state().element_state->elemat_store.size(), 14u * mesh.elements.size());
+  EXPECT_EQ(state().calc.element_state->elemat_store.size(), 14u * mesh.elements.size());
 }
 
 TEST_F(FieldAssembly, FullStoreEndsThePassWithStatus2) {
@@ -197,7 +197,7 @@ TEST_F(FieldAssembly, FullStoreEndsThePassWithStatus2) {
   const DbMesh db = test::write_mesh(mesh, {}, 1, [](float, float) { return 0.0f; });
   test::set_solve_list(mesh, db);
   set_solver_flag(0);
-  auto& sp = *state().sparse;
+  auto& sp = *state().calc.sparse;
   SysStoreIt small(db.equations + 5);
   sp.rhs_it.assign(static_cast<std::size_t>(db.equations), 0.0f);
   init_sys_it(small, sp.rhs_it, db.equations, nelo());
@@ -209,7 +209,7 @@ TEST_F(FieldAssembly, FullStoreEndsThePassWithStatus2) {
 
 // The own store's values after an assembly, for comparisons of two assemblies.
 std::vector<float> own_store_values() {
-  const auto& sp = *state().sparse;
+  const auto& sp = *state().calc.sparse;
   return {sp.sys_store_it.values.begin(), sp.sys_store_it.values.begin() + nelo()};
 }
 
@@ -219,7 +219,7 @@ TEST_F(FieldAssembly, LinearMaterialAssemblesTheFirstPassSystemInDirectForm) {
   test::set_solve_list(mesh, db);
   ASSERT_EQ(first_pass(0, db), 0);
   const std::vector<float> first = own_store_values();
-  const std::vector<float> first_rhs = state().sparse->rhs_it;
+  const std::vector<float> first_rhs = state().calc.sparse->rhs_it;
   io::rewind_elemat(false);
   begin_system(0, db.equations);
   NonlinPassControls c;
@@ -227,11 +227,11 @@ TEST_F(FieldAssembly, LinearMaterialAssemblesTheFirstPassSystemInDirectForm) {
   c.form = 1;
   int status = -1;
   float mu_max, mu_min, change;
-  ele_sys_nonlin_with(c, state().sparse->sys_store_it, state().sparse->rhs_it, status, mu_max,
+  ele_sys_nonlin_with(c, state().calc.sparse->sys_store_it, state().calc.sparse->rhs_it, status, mu_max,
                       mu_min, change);
   ASSERT_EQ(status, 0);
   EXPECT_EQ(own_store_values(), first);
-  EXPECT_EQ(state().sparse->rhs_it, first_rhs);
+  EXPECT_EQ(state().calc.sparse->rhs_it, first_rhs);
 }
 
 TEST_F(FieldAssembly, ConstantPermeabilityOfAShortRegionStaysAsInTheFirstPass) {
@@ -254,7 +254,7 @@ TEST_F(FieldAssembly, ConstantPermeabilityOfAShortRegionStaysAsInTheFirstPass) {
     c.form = 1;
     int status = -1;
     float mu_max, mu_min, change;
-    ele_sys_nonlin_with(c, state().sparse->sys_store_it, state().sparse->rhs_it, status, mu_max,
+    ele_sys_nonlin_with(c, state().calc.sparse->sys_store_it, state().calc.sparse->rhs_it, status, mu_max,
                         mu_min, change);
     ASSERT_EQ(status, 0);
     EXPECT_EQ(own_store_values(), first) << "pass " << pass;
@@ -278,13 +278,13 @@ TEST_F(FieldAssembly, ResidualFormOfASolvedLinearProblemHasNoCorrection) {
   c.form = 0;
   int status = -1;
   float mu_max, mu_min, change;
-  ele_sys_nonlin_with(c, state().sparse->sys_store_it, state().sparse->rhs_it, status, mu_max,
+  ele_sys_nonlin_with(c, state().calc.sparse->sys_store_it, state().calc.sparse->rhs_it, status, mu_max,
                       mu_min, change);
   ASSERT_EQ(status, 0);
   ASSERT_EQ(solve_system(1, db.equations), 0);
   float peak = 0.0f;
   for (std::size_t k = 0; k < mesh.x.size(); ++k) peak = std::max(peak, std::fabs(node_vp(db, k)));
-  for (float dx : state().sparse->rhs_it) EXPECT_LT(std::fabs(dx), 1e-5f * peak);
+  for (float dx : state().calc.sparse->rhs_it) EXPECT_LT(std::fabs(dx), 1e-5f * peak);
 }
 
 // A soft-iron curve in slot 1, attached as curve key 1 of kind 1.
@@ -318,7 +318,7 @@ TEST_F(FieldAssembly, NonlinearPassesSettleOnTheCurve) {
     c.form = 1;
     c.relax_fact = 0.5f;
     int status = -1;
-    ele_sys_nonlin_with(c, state().sparse->sys_store_it, state().sparse->rhs_it, status, mu_max,
+    ele_sys_nonlin_with(c, state().calc.sparse->sys_store_it, state().calc.sparse->rhs_it, status, mu_max,
                         mu_min, change);
     ASSERT_EQ(status, 0);
     if (first_change < 0.0f) first_change = change;
@@ -350,7 +350,7 @@ TEST_F(FieldAssembly, MagnetWithoutItsCurveGivesStatus1AndLinearReluctivity) {
   int status = -1;
   float mu_max, mu_min, change = -7.0f;
   testing::internal::CaptureStderr();
-  ele_sys_nonlin_with(c, state().sparse->sys_store_it, state().sparse->rhs_it, status, mu_max,
+  ele_sys_nonlin_with(c, state().calc.sparse->sys_store_it, state().calc.sparse->rhs_it, status, mu_max,
                       mu_min, change);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), " Magnetic curve B(H) does not exist\n");
   EXPECT_EQ(status, kAssemblyMagnetCurve);
@@ -366,15 +366,15 @@ TEST_F(FieldAssembly, PassOfTheProgramStateMovesTheChangeMeasure) {
   begin_system(1, db.equations);
   io::rewind_elemat(true);
   int status = -1;
-  ele_sys_it(state().sparse->sys_store_it, state().sparse->rhs_it, status);
+  ele_sys_it(state().calc.sparse->sys_store_it, state().calc.sparse->rhs_it, status);
   ASSERT_EQ(status, 0);
-  NonlinState& ns = *state().nonlin;
+  NonlinState& ns = *state().calc.nonlin;
   ns.norm = 0.8f;
   ns.pass = 2;
   io::rewind_elemat(false);
   begin_system(1, db.equations);
   float mu_max, mu_min;
-  ele_sys_nonlin(state().sparse->sys_store_it, state().sparse->rhs_it, status, mu_max, mu_min);
+  ele_sys_nonlin(state().calc.sparse->sys_store_it, state().calc.sparse->rhs_it, status, mu_max, mu_min);
   ASSERT_EQ(status, 0);
   EXPECT_EQ(ns.norm_prev, 0.8f);
   EXPECT_EQ(ns.norm, 0.4f);

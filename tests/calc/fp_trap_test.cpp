@@ -158,7 +158,7 @@ TEST_F(WithTraps, AssemblyWithAFoldedElementGivesItsStatus) {
   model::writ_ele_nd(db.ele_keys[0], cw);
   set_solver_flag(1);
   sparse_chol_clear();
-  auto& sp = *state().sparse;
+  auto& sp = *state().calc.sparse;
   sp.rhs_it.assign(static_cast<std::size_t>(db.equations), 0.0f);
   io::rewind_elemat(true);
   int status = -1;

@@ -44,7 +44,7 @@ int add_se(float conductivity) {
 }
 
 TEST(LossArrays, AllocationGrowsOnlyAndReportsItsStatus) {
-  LossArrays& a = *state().loss_arrays;
+  LossArrays& a = *state().calc.loss_arrays;
   EXPECT_EQ(alloc_loss_arrays(5, 1, 3), kAllocNothing);  // no elements
   EXPECT_FALSE(a.el_fe_induction_1.allocated());
   model::db().db_counters[model::NUMEL] = 10;
@@ -65,8 +65,8 @@ TEST(LossArrays, AllocationGrowsOnlyAndReportsItsStatus) {
 TEST(LossArrays, AnIndexOutsideTheExtentsIsRefused) {
   model::db().db_counters[model::NUMEL] = 2;
   ASSERT_EQ(alloc_loss_arrays(2, 1, 1), kAllocDone);
-  EXPECT_THROW(state().loss_arrays->el_fe_induction_1.at(3, 1, 1, 1), IllegalArgumentException);
-  EXPECT_THROW(state().loss_arrays->el_fe_induction_1.at(1, 0, 1, 1), IllegalArgumentException);
+  EXPECT_THROW(state().calc.loss_arrays->el_fe_induction_1.at(3, 1, 1, 1), IllegalArgumentException);
+  EXPECT_THROW(state().calc.loss_arrays->el_fe_induction_1.at(1, 0, 1, 1), IllegalArgumentException);
 }
 
 TEST(LossArrays, StatorFluxDensitiesAreTruncatedAndRotorFluxDensitiesRounded) {
@@ -75,11 +75,11 @@ TEST(LossArrays, StatorFluxDensitiesAreTruncatedAndRotorFluxDensitiesRounded) {
   int e2 = add_triangle(0.015625f, 0.0f);
   int e3 = add_triangle(-0.015625f, 0.0f);
   ASSERT_EQ(alloc_loss_arrays(2, 1, 1), kAllocDone);
-  state().loss_lists->pos_count = 2;
+  state().calc.loss_lists->pos_count = 2;
   std::vector<std::int32_t> stator{0, -e1, e3};
   std::vector<std::int32_t> rotor{0, -e3, e2};
   set_el_fe_induction(stator, 3, rotor, 3, 1, 1, 1, 1);
-  LossArrays& a = *state().loss_arrays;
+  LossArrays& a = *state().calc.loss_arrays;
   EXPECT_EQ(a.el_fe_induction_1.at(e1, 2, 1, 1), 15);
   EXPECT_EQ(a.el_fe_induction_1.at(e2, 2, 1, 1), 16);
   EXPECT_EQ(a.el_fe_induction_1.at(e3, 2, 1, 1), -15);
@@ -96,8 +96,8 @@ TEST(LossArrays, ThePotentialIsKeptForConductingElementsOnly) {
   int e1 = add_triangle(0.3f, 0.0f, copper);
   int e2 = add_triangle(0.3f, 0.0f, air);
   ASSERT_EQ(alloc_loss_arrays(1, 1, 1), kAllocDone);
-  state().loss_lists->pos_count = 1;
-  LossArrays& a = *state().loss_arrays;
+  state().calc.loss_lists->pos_count = 1;
+  LossArrays& a = *state().calc.loss_arrays;
   a.eddy_cu_vpot.at(e2, 1, 1, 1) = 9.0f;
   std::vector<std::int32_t> list{e1, 0, -e2};
   set_eddy_cu_vpot(list, 3, -1, 1, 1);
@@ -141,7 +141,7 @@ TEST(LossArrays, MagnetElementsGetOneRunningIndex) {
   int a1 = add_triangle(0.0f, 0.0f, se1);
   int a2 = add_triangle(0.0f, 0.0f, se1);
   int b1 = add_triangle(0.0f, 0.0f, se2);
-  LossLists& l = *state().loss_lists;
+  LossLists& l = *state().calc.loss_lists;
   l.magnet_se_count = 2;
   l.magnet_se_keys[0] = se1;
   l.magnet_se_keys[1] = se2;
@@ -161,8 +161,8 @@ TEST(LossArrays, MagnetElementsGetOneRunningIndex) {
   model::db().nod_table.vp_re[3] = 0.5f;  // node 3 of the first triangle: A = 0.5 y
   l.pos_count = 1;
   set_el_magn_induction(1, 1, 1);
-  EXPECT_EQ(state().loss_arrays->el_magn_induction_1.at(1, 1, 1, 1), 500);
-  EXPECT_EQ(state().loss_arrays->el_magn_induction_1.at(3, 1, 1, 1), 0);
+  EXPECT_EQ(state().calc.loss_arrays->el_magn_induction_1.at(1, 1, 1, 1), 500);
+  EXPECT_EQ(state().calc.loss_arrays->el_magn_induction_1.at(3, 1, 1, 1), 0);
 }
 
 TEST(LossArrays, SkewFactor) {

@@ -58,7 +58,7 @@ TEST_F(PmProperties, RemanenceScalesEveryMagnetByTheStrongestKeepingDirections) 
   EXPECT_NEAR(std::atan2(mag(0, 2), mag(0, 1)), 0.5235988f, 1e-6);
   EXPECT_NEAR(mag(1, 2), 0.5f, 1e-6);
   EXPECT_FLOAT_EQ(mag(2, 1), 0.9f);  // the curve superelement is left alone
-  EXPECT_FLOAT_EQ(state().magnet->remanence, 1.0f);
+  EXPECT_FLOAT_EQ(state().model.magnet->remanence, 1.0f);
 }
 
 TEST_F(PmProperties, PermeabilityAloneChangesOnlyReluctivitiesAndTheDefaults) {
@@ -90,10 +90,10 @@ TEST_F(PmProperties, WithoutMagnetsNothingChangesButTheResultsAreReset) {
   evals::test::set_material(se(0), 1.0f);
   evals::test::set_material(se(1), 1.0f);
   evals::test::set_potential([](double, double) { return 1.0; });
-  const float remanence = state().magnet->remanence;
+  const float remanence = state().model.magnet->remanence;
   int status = 0;
   set_pm_properties(0.5f, 2.0f, 0, 0.0f, -1.0f, -1.0f, status);
-  EXPECT_FLOAT_EQ(state().magnet->remanence, remanence);
+  EXPECT_FLOAT_EQ(state().model.magnet->remanence, remanence);
   EXPECT_FLOAT_EQ(control().ctrl_word_block.real(model::kWordMagnetPerm), 1.05f);
   EXPECT_EQ(model::db().nod_table.vp_re[1], 0.0f);
 }
@@ -109,25 +109,25 @@ TEST(ResultReset, ZeroesResultsOfNodesInUseAndKeepsParameters) {
   const int freed = grid.node(2, 1);
   t.flag[static_cast<std::size_t>(freed)] = 0;  // a free slot below the high-water mark
   ProgramState& s = state();
-  s.result_values->torque = 12.0f;
-  s.result_values->cogg_torque = 1.5f;
-  s.loss_lists->loss_pos_count = 4;
-  s.multi_ctrl->n_cur = 3;
-  s.ident_grid->table1[2][3] = 0.7f;
+  s.calc.result_values->torque = 12.0f;
+  s.calc.result_values->cogg_torque = 1.5f;
+  s.calc.loss_lists->loss_pos_count = 4;
+  s.calc.multi_ctrl->n_cur = 3;
+  s.calc.ident_grid->table1[2][3] = 0.7f;
   model::db().nod_vp_columns.count[1] = 9;
-  const float speed = s.machine->speed;
+  const float speed = s.base.machine->speed;
   lua_clear_fe_results();
   lua_clear_fe_results();  // twice is the same as once
   EXPECT_EQ(t.vp_re[static_cast<std::size_t>(grid.node(0, 0))], 0.0f);
   EXPECT_EQ(t.vp_im[static_cast<std::size_t>(grid.node(0, 0))], 0.0f);
   EXPECT_EQ(t.vp_re[static_cast<std::size_t>(freed)], 2.0f);
-  EXPECT_EQ(s.result_values->torque, 0.0f);
-  EXPECT_EQ(s.result_values->cogg_torque, 0.0f);
-  EXPECT_EQ(s.loss_lists->loss_pos_count, 0);
-  EXPECT_EQ(s.multi_ctrl->n_cur, 0);
-  EXPECT_EQ(s.ident_grid->table1[2][3], 0.0f);
+  EXPECT_EQ(s.calc.result_values->torque, 0.0f);
+  EXPECT_EQ(s.calc.result_values->cogg_torque, 0.0f);
+  EXPECT_EQ(s.calc.loss_lists->loss_pos_count, 0);
+  EXPECT_EQ(s.calc.multi_ctrl->n_cur, 0);
+  EXPECT_EQ(s.calc.ident_grid->table1[2][3], 0.0f);
   EXPECT_EQ(model::db().nod_vp_columns.count[1], 0);
-  EXPECT_EQ(s.machine->speed, speed);
+  EXPECT_EQ(s.base.machine->speed, speed);
 }
 
 }  // namespace

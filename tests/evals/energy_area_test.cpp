@@ -30,7 +30,7 @@ class EnergyArea : public testing::Test {
     m = evals::test::make_grid(g);
     control().coord_system = kCoordCartesian;
     evals::test::set_potential([](double, double y) { return kB * y; });
-    state().magnet->temp_factor = 1.0f;
+    state().model.magnet->temp_factor = 1.0f;
     se = m.se_keys[1];
   }
   float energy(int kind, int key, std::vector<float> px = {}, std::vector<float> py = {}) {
@@ -208,7 +208,7 @@ TEST(EnergyAreaAxisymmetric, EveryKindOfElementCountsItsEnergyRoundTheAxis) {
     g.y1 = kH;
     const evals::test::GridModel m = evals::test::make_grid(g);
     control().coord_system = kCoordRz;
-    state().magnet->temp_factor = 1.0f;
+    state().model.magnet->temp_factor = 1.0f;
     evals::test::set_potential([](double r, double) { return kBz * r / 2.0; });
     const int se = m.se_keys[0];
     if (c.m1 != 0.0f) evals::test::set_material(se, 1.0f, c.m1, 0.0f);

@@ -101,13 +101,13 @@ inline SampleModel build_sample_model() {
   add_mc_to_cf(mc);
 
   d.spare_table_b.word[1] = 77;
-  state().machine->fc_radius = 0.0415f;
-  auto& feet = *state().teeth_feet;
+  state().base.machine->fc_radius = 0.0415f;
+  auto& feet = *state().model.teeth_feet;
   feet.count = 2;
   feet.keys[0] = m.nodes[4];
   feet.keys[1] = m.nodes[8];
-  state().templates->deform_radius = 0.03f;
-  state().winding_branches->wn_table = {3, 2, 4};
+  state().model.templates->deform_radius = 0.03f;
+  state().model.winding_branches->wn_table = {3, 2, 4};
   return m;
 }
 
@@ -155,7 +155,7 @@ class DbFingerprint {
     pool(d.cf_mc_pool);
     add(std::array{d.spare_table_a.count, d.spare_pool_a_count, d.spare_table_b.count,
                    d.spare_pool_b_count, d.mc_table.count, d.cf_table.count, d.cf_mc_count});
-    const model::WindingBranches& wn = *state().winding_branches;
+    const model::WindingBranches& wn = *state().model.winding_branches;
     add(std::array{wn.wn_table.count, wn.wn_table.cursor, wn.wn_table.hwm, wn.wn_sw_pool.count,
                    wn.wn_sw_pool.cursor, wn.wn_sw_pool.hwm});
   }

@@ -259,7 +259,7 @@ TEST(CompressModelDb, ColumnsKeptBesideTheTablesMoveWithTheirRecords) {
   writ_grp(g2, 2, "G2", 1);
   set_wb_group(wb1, g1);
   set_wb_group(wb2, g2);
-  state().machine_data->wdg_current_re[ix(wb2)] = 17.0f;
+  state().model.machine_data->wdg_current_re[ix(wb2)] = 17.0f;
   del_wb(wb1);
   // Two superelements, the first deleted: the second keeps its mechanical and thermal values.
   int se1 = add_se(1), se2 = add_se(2);
@@ -278,14 +278,14 @@ TEST(CompressModelDb, ColumnsKeptBesideTheTablesMoveWithTheirRecords) {
   for (int i = 0; i < 4; ++i)
     for (auto& column : d.nod_vp_columns.vp)
       column[ix(n[ix(i)])] = 10.0f * static_cast<float>(i + 1);
-  auto& feet = *state().teeth_feet;
+  auto& feet = *state().model.teeth_feet;
   feet.count = 3;
   feet.keys[0] = n[3];
   feet.keys[1] = n[1];
   feet.keys[2] = n[2];
   del_nod(n[1]);
   // Three elements, the first deleted: the derivative of the third follows it.
-  auto& dnu = state().element_state->dnu_store;
+  auto& dnu = state().calc.element_state->dnu_store;
   for (int i = 0; i < 3; ++i) {
     const int e = add_element(1, 0, {n[0], n[2], n[3]});
     dnu[ix(e)] = 0.5f * static_cast<float>(i + 1);
@@ -303,7 +303,7 @@ TEST(CompressModelDb, ColumnsKeptBesideTheTablesMoveWithTheirRecords) {
   read_wb(2, wb, got);
   EXPECT_EQ(got.nturns, 12.5f);
   EXPECT_EQ(get_wb_group(1), g2);
-  EXPECT_EQ(state().machine_data->wdg_current_re[1], 17.0f);
+  EXPECT_EQ(state().model.machine_data->wdg_current_re[1], 17.0f);
   int se = 1;
   SeMechFields got_mech;
   read_se_me(2, se, got_mech);
@@ -322,7 +322,7 @@ TEST(CompressModelDb, ColumnsKeptBesideTheTablesMoveWithTheirRecords) {
 TEST(CompressModelDb, LossRowsAndKeyListsKeptOutsideFollowTheirRecords) {
   const int a = add_node(0, 0), b = add_node(1, 0), c = add_node(0, 1);
   for (int i = 0; i < 5; ++i) add_element(1, 0, {a, b, c});
-  calc::LossArrays& arrays = *state().loss_arrays;
+  calc::LossArrays& arrays = *state().calc.loss_arrays;
   arrays.el_fe_induction_1.allocate(5, 3, 1, 3);
   arrays.eddy_cu_vpot.allocate(5, 3, 1, 3);
   for (int k = 1; k <= 5; ++k)
@@ -332,7 +332,7 @@ TEST(CompressModelDb, LossRowsAndKeyListsKeptOutsideFollowTheirRecords) {
             static_cast<std::int16_t>(100 * k + 10 * pos + comp);
         arrays.eddy_cu_vpot.at(k, pos, 1, comp) = 0.5f * static_cast<float>(k);
       }
-  calc::LossLists& lists = *state().loss_lists;
+  calc::LossLists& lists = *state().calc.loss_lists;
   lists.sta_ele_count = 3;
   lists.sta_ele_list[0] = 5;
   lists.sta_ele_list[1] = -3;
@@ -345,7 +345,7 @@ TEST(CompressModelDb, LossRowsAndKeyListsKeptOutsideFollowTheirRecords) {
     nxt_wbkey(wb);
     writ_wb(wb, WbFields{});
   }
-  model::WindingState& w = *state().windings;
+  model::WindingState& w = *state().model.windings;
   w.coil_sides.num_coil_sides = 2;
   w.coil_sides.cs_wkey[0] = -2;
   w.coil_sides.cs_wkey[1] = 1;

@@ -147,11 +147,11 @@ TEST(InitCounters, ColumnsAreClearedOverTheirWholeCapacity) {
 }
 
 TEST(InitCounters, ControlSettingsAreLeftAlone) {
-  state().control->coord_system = calc::kCoordRz;
-  state().control->ctrl_word_block.set_integer(20, 4);
+  state().base.control->coord_system = calc::kCoordRz;
+  state().base.control->ctrl_word_block.set_integer(20, 4);
   init_counters();
-  EXPECT_EQ(state().control->coord_system, calc::kCoordRz);
-  EXPECT_EQ(state().control->ctrl_word_block.integer(20), 4);
+  EXPECT_EQ(state().base.control->coord_system, calc::kCoordRz);
+  EXPECT_EQ(state().base.control->ctrl_word_block.integer(20), 4);
 }
 
 }  // namespace

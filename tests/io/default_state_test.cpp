@@ -59,55 +59,55 @@ void check(const std::vector<Expect>& table) {
 TEST(DefaultState, ControlSolverAndMachineWordsStartAtTheirDefaults) {
   ProgramState& s = state();
   check({
-      {"coord_system", s.control->coord_system, 2},
-      {"model_file_form", s.file_dir_table->model_file_form, 1},
-      {"model_input_form", s.file_dir_table->model_input_form, 1},
-      {"data_input_form", s.file_dir_table->data_input_form, 1},
-      {"data_output_form", s.file_dir_table->data_output_form, 1},
-      {"DEVICE", s.control->device, 1},
-      {"field_freq", s.control->field_freq, 0},
-      {"direct_solver", s.control->direct_solver, 1},
-      {"ndchn_order_flag", s.control->ndchn_order_flag, 1.0},
-      {"graphics on", s.view->graphics_on, 1},
-      {"data_layout_no", s.model_file->data_layout_no, 770},
-      {"reserved int 1", s.model_file->reserved_ints[0], 1},
-      {"MAXIT", s.solver->maxit, 300},
-      {"relax_fact", s.solver->relax_fact, 0.2f},
-      {"maxcop", s.solver->maxcop, 0.0001f},
-      {"refinement levels", s.solver->reflim, 2},
-      {"GLBLIM", s.solver->glblim, 0.01f},
-      {"ERRCRI", s.solver->errcri, 2},
-      {"REFINE", s.solver->refine, 0},
-      {"menu tolerance 2", s.solver->menu_tolerances[1], 0.0009f},
-      {"field-menu A", s.solver->field_menu_a, 10.0},
-      {"field-menu B", s.solver->field_menu_b, 1.0},
-      {"AC-solution word", s.solver->ac_solution_word, 1.0},
-      {"num_nonl_it", s.fe_contr->num_nonl_it, 300.0},
-      {"error_perm", s.fe_contr->error_perm, 0.01f},
-      {"air-gap element order", s.fe_contr->el_order_ag, 1.0},
-      {"nonlin norm", s.nonlin->norm, 1.0},
-      {"pole pairs", s.machine->num_pol_pair, 0},
-      {"npols_gen", s.machine->npols_gen, 1},
-      {"arm_length", s.machine->arm_length, 1.0},
-      {"parallel windings", s.machine->num_par_wdgs, 1.0},
-      {"speed", s.machine->speed, 3000.0},
-      {"tot_num_slot", s.machine->tot_num_slot, 12},
-      {"num_slots_gen", s.machine->num_slots_gen, 3},
-      {"movement period", s.machine->move_period, 0.0},
-      {"omega", s.machine->omega, 314.15927f},
-      {"conductivity", s.machine->conductivity, 5.6e7f},
-      {"induction-machine value", s.machine->induction_value, 230.0},
-      {"code A", s.param_words->code_a, 1},
-      {"code B", s.param_words->code_b, 1},
+      {"coord_system", s.base.control->coord_system, 2},
+      {"model_file_form", s.io.file_dir_table->model_file_form, 1},
+      {"model_input_form", s.io.file_dir_table->model_input_form, 1},
+      {"data_input_form", s.io.file_dir_table->data_input_form, 1},
+      {"data_output_form", s.io.file_dir_table->data_output_form, 1},
+      {"DEVICE", s.base.control->device, 1},
+      {"field_freq", s.base.control->field_freq, 0},
+      {"direct_solver", s.base.control->direct_solver, 1},
+      {"ndchn_order_flag", s.base.control->ndchn_order_flag, 1.0},
+      {"graphics on", s.grf.view->graphics_on, 1},
+      {"data_layout_no", s.io.model_file->data_layout_no, 770},
+      {"reserved int 1", s.io.model_file->reserved_ints[0], 1},
+      {"MAXIT", s.calc.solver->maxit, 300},
+      {"relax_fact", s.calc.solver->relax_fact, 0.2f},
+      {"maxcop", s.calc.solver->maxcop, 0.0001f},
+      {"refinement levels", s.calc.solver->reflim, 2},
+      {"GLBLIM", s.calc.solver->glblim, 0.01f},
+      {"ERRCRI", s.calc.solver->errcri, 2},
+      {"REFINE", s.calc.solver->refine, 0},
+      {"menu tolerance 2", s.calc.solver->menu_tolerances[1], 0.0009f},
+      {"field-menu A", s.calc.solver->field_menu_a, 10.0},
+      {"field-menu B", s.calc.solver->field_menu_b, 1.0},
+      {"AC-solution word", s.calc.solver->ac_solution_word, 1.0},
+      {"num_nonl_it", s.calc.fe_contr->num_nonl_it, 300.0},
+      {"error_perm", s.calc.fe_contr->error_perm, 0.01f},
+      {"air-gap element order", s.calc.fe_contr->el_order_ag, 1.0},
+      {"nonlin norm", s.calc.nonlin->norm, 1.0},
+      {"pole pairs", s.base.machine->num_pol_pair, 0},
+      {"npols_gen", s.base.machine->npols_gen, 1},
+      {"arm_length", s.base.machine->arm_length, 1.0},
+      {"parallel windings", s.base.machine->num_par_wdgs, 1.0},
+      {"speed", s.base.machine->speed, 3000.0},
+      {"tot_num_slot", s.base.machine->tot_num_slot, 12},
+      {"num_slots_gen", s.base.machine->num_slots_gen, 3},
+      {"movement period", s.base.machine->move_period, 0.0},
+      {"omega", s.base.machine->omega, 314.15927f},
+      {"conductivity", s.base.machine->conductivity, 5.6e7f},
+      {"induction-machine value", s.base.machine->induction_value, 230.0},
+      {"code A", s.store.param_words->code_a, 1},
+      {"code B", s.store.param_words->code_b, 1},
   });
 }
 
 TEST(DefaultState, MagnetLossAndMaterialDataStartAtTheirDefaults) {
   ProgramState& s = state();
-  const calc::CtrlWordBlock& w = s.control->ctrl_word_block;
+  const calc::CtrlWordBlock& w = s.base.control->ctrl_word_block;
   check({
-      {"remanence", s.magnet->remanence, 1.2f},
-      {"temcoefbr", s.magnet->temcoefbr, -0.1f},
+      {"remanence", s.model.magnet->remanence, 1.2f},
+      {"temcoefbr", s.model.magnet->temcoefbr, -0.1f},
       {"relperm (word 3)", w.real(model::kWordMagnetPerm), 1.05f},
       {"inverse relperm (word 56)", w.real(model::kWordMinMagnetReluc), 0.952381f},
       {"magn_temp (word 43)", w.real(calc::kWordMagnTemp), 20.0},
@@ -117,82 +117,82 @@ TEST(DefaultState, MagnetLossAndMaterialDataStartAtTheirDefaults) {
       {"model-file word (word 58)", w.integer(calc::kWordModelFileWord), 2},
       {"winding word (word 59)", w.integer(calc::kWordWindingWord), 3},
       {"thermal value (word 32)", w.real(calc::kWordThermValue1), 7.6f},
-      {"basind set 1", s.fe_loss->basind[1], 1.5f},
-      {"hc_min behind basind", s.fe_loss->basind[6], 95.0},
-      {"base-frequency word 3", s.fe_loss->basfreq[3], 50.0},
-      {"cw word 3", s.fe_loss->cw[3], 0.5},
-      {"spweight set 2", s.fe_loss->spweight[2], 7.65f},
-      {"ffactor set 1", s.mc_key_curves->mck_fillf[1], 1.0},
-      {"cufilfact set 1", s.cu_loss->cufilfact[1], 0.45f},
-      {"culength set 2", s.cu_loss->culength[2], 140.0},
-      {"culength word 3", s.cu_loss->culength[3], 1.0},
-      {"cuconduct set 1", s.cu_loss->cuconduct[1], 5.6e7f},
-      {"conductor value", s.cu_loss->conductor_value, 8.93f},
-      {"js_all of curve key 20", s.mc_key_curves->mck_js_all[20], 2.15f},
-      {"base frequency of curve key 1", s.mc_key_curves->mck_base_freq[1], 50.0},
-      {"base induction of curve key 20", s.mc_key_curves->mck_base_ind[20], 1.5},
-      {"emodul set 4", s.mech_materials->emodul[3], 2.1e11f},
-      {"density set 1", s.mech_materials->density[0], 7600.0},
-      {"thexp set 2", s.therm_materials->thexp[1], 1.1e-5f},
-      {"thermal scalar 5", s.therm_materials->menu_scalar_5, 0.03f},
+      {"basind set 1", s.model.fe_loss->basind[1], 1.5f},
+      {"hc_min behind basind", s.model.fe_loss->basind[6], 95.0},
+      {"base-frequency word 3", s.model.fe_loss->basfreq[3], 50.0},
+      {"cw word 3", s.model.fe_loss->cw[3], 0.5},
+      {"spweight set 2", s.model.fe_loss->spweight[2], 7.65f},
+      {"ffactor set 1", s.model.mc_key_curves->mck_fillf[1], 1.0},
+      {"cufilfact set 1", s.model.cu_loss->cufilfact[1], 0.45f},
+      {"culength set 2", s.model.cu_loss->culength[2], 140.0},
+      {"culength word 3", s.model.cu_loss->culength[3], 1.0},
+      {"cuconduct set 1", s.model.cu_loss->cuconduct[1], 5.6e7f},
+      {"conductor value", s.model.cu_loss->conductor_value, 8.93f},
+      {"js_all of curve key 20", s.model.mc_key_curves->mck_js_all[20], 2.15f},
+      {"base frequency of curve key 1", s.model.mc_key_curves->mck_base_freq[1], 50.0},
+      {"base induction of curve key 20", s.model.mc_key_curves->mck_base_ind[20], 1.5},
+      {"emodul set 4", s.model.mech_materials->emodul[3], 2.1e11f},
+      {"density set 1", s.model.mech_materials->density[0], 7600.0},
+      {"thexp set 2", s.model.therm_materials->thexp[1], 1.1e-5f},
+      {"thermal scalar 5", s.model.therm_materials->menu_scalar_5, 0.03f},
   });
 }
 
 TEST(DefaultState, MultiPositionDrawingAndTemplateStateStartAtTheirDefaults) {
   ProgramState& s = state();
   check({
-      {"NMOVE", s.multi_ctrl->nmove, 49},
-      {"NSTEPS", s.multi_ctrl->nsteps, 1},
-      {"first beta", s.multi_ctrl->first_beta, -50.0},
-      {"last current", s.multi_ctrl->last_cur, 1.0},
-      {"result-file word", s.multi_ctrl->result_file_word, 30},
-      {"calculation speed", s.multi_ctrl->calc_speed, 3000.0},
-      {"winding amplitude 200", s.multi_wdg->amplitude[199], 1.0},
-      {"winding kind 1", s.multi_wdg->kind[0], -10},
-      {"integer table", s.multi_wdg->int_table[49], -1},
-      {"per-winding table", s.multi_wdg->table_b[11][1], 20},
-      {"flux lines", s.flux_lines->num_flines, 20},
-      {"hardcopy device", s.hardcopy->device, 3},
-      {"portrait x", s.hardcopy->portrait_x, 40.0},
-      {"landscape y", s.hardcopy->landscape_y, 17.5},
-      {"orientation", s.hardcopy->orientation, 1},
-      {"plot curve colour", s.plot->curve_colour, 7},
-      {"background", s.view->background_colour, 7},
-      {"panel word", s.disp_panel->panel[3], -1.0},
-      {"arc tolerance", s.view->draw_param.arc_tolerance, 0.01f},
-      {"view window xmin", s.grf->zoom_window[0], -1.0},
-      {"max_dist", s.view->max_dist, 0.012f},
-      {"shrink", s.view->draw_param.shrink, 1.0},
-      {"beta_min", s.tpl_params->beta_min, -40.0},
-      {"tpl_param_rec word", s.tpl_params->model_file_words[1], -0.01f},
-      {"mesh-test factor", s.templates->mesh_test_factor, 0.12f},
-      {"macro-selection flag", s.templates->macro_select_flag, 1},
-      {"dispatcher word", s.templates->dispatcher_word, 1},
-      {"cleared marker of entry 0", s.tpl_entries->entries[0].codes[1], 1},
-      {"history slot 5 value 5", s.cad_history->slot(5).values[4], 3.0},
-      {"history slot 5 value 7", s.cad_history->slot(5).values[6], 12.0},
-      {"history slot 5 value 22", s.cad_history->slot(5).values[21], 50.0},
-      {"history slot 5 value 23", s.cad_history->slot(5).values[22], 0.0},
-      {"muerKeil", s.sp_rotor->muer_keil, 1.0},
-      {"field-plot mode", s.field_eval_plot->mode, 2},
+      {"NMOVE", s.calc.multi_ctrl->nmove, 49},
+      {"NSTEPS", s.calc.multi_ctrl->nsteps, 1},
+      {"first beta", s.calc.multi_ctrl->first_beta, -50.0},
+      {"last current", s.calc.multi_ctrl->last_cur, 1.0},
+      {"result-file word", s.calc.multi_ctrl->result_file_word, 30},
+      {"calculation speed", s.calc.multi_ctrl->calc_speed, 3000.0},
+      {"winding amplitude 200", s.calc.multi_wdg->amplitude[199], 1.0},
+      {"winding kind 1", s.calc.multi_wdg->kind[0], -10},
+      {"integer table", s.calc.multi_wdg->int_table[49], -1},
+      {"per-winding table", s.calc.multi_wdg->table_b[11][1], 20},
+      {"flux lines", s.grf.flux_lines->num_flines, 20},
+      {"hardcopy device", s.grf.hardcopy->device, 3},
+      {"portrait x", s.grf.hardcopy->portrait_x, 40.0},
+      {"landscape y", s.grf.hardcopy->landscape_y, 17.5},
+      {"orientation", s.grf.hardcopy->orientation, 1},
+      {"plot curve colour", s.grf.plot->curve_colour, 7},
+      {"background", s.grf.view->background_colour, 7},
+      {"panel word", s.grf.disp_panel->panel[3], -1.0},
+      {"arc tolerance", s.grf.view->draw_param.arc_tolerance, 0.01f},
+      {"view window xmin", s.grf.kernel->zoom_window[0], -1.0},
+      {"max_dist", s.grf.view->max_dist, 0.012f},
+      {"shrink", s.grf.view->draw_param.shrink, 1.0},
+      {"beta_min", s.model.tpl_params->beta_min, -40.0},
+      {"tpl_param_rec word", s.model.tpl_params->model_file_words[1], -0.01f},
+      {"mesh-test factor", s.model.templates->mesh_test_factor, 0.12f},
+      {"macro-selection flag", s.model.templates->macro_select_flag, 1},
+      {"dispatcher word", s.model.templates->dispatcher_word, 1},
+      {"cleared marker of entry 0", s.model.tpl_entries->entries[0].codes[1], 1},
+      {"history slot 5 value 5", s.model.cad_history->slot(5).values[4], 3.0},
+      {"history slot 5 value 7", s.model.cad_history->slot(5).values[6], 12.0},
+      {"history slot 5 value 22", s.model.cad_history->slot(5).values[21], 50.0},
+      {"history slot 5 value 23", s.model.cad_history->slot(5).values[22], 0.0},
+      {"muerKeil", s.model.sp_rotor->muer_keil, 1.0},
+      {"field-plot mode", s.grf.field_eval_plot->mode, 2},
   });
-  EXPECT_TRUE(s.hardcopy->meta_name_switch);
-  EXPECT_EQ(s.field_eval_plot->title.view(), "   FLUX DENSITY ");
-  EXPECT_EQ(s.field_eval_plot->table_x_titles[4].text(), "DISTANCE  [Degr]");
-  EXPECT_EQ(s.multi_pos->stator_region_names[9].view(), "stat    ");
-  EXPECT_EQ(s.multi_pos->rotor_region_names[0].text(), "roto");
-  EXPECT_EQ(s.cad_exchange->text.text(), "0");
+  EXPECT_TRUE(s.grf.hardcopy->meta_name_switch);
+  EXPECT_EQ(s.grf.field_eval_plot->title.view(), "   FLUX DENSITY ");
+  EXPECT_EQ(s.grf.field_eval_plot->table_x_titles[4].text(), "DISTANCE  [Degr]");
+  EXPECT_EQ(s.calc.multi_pos->stator_region_names[9].view(), "stat    ");
+  EXPECT_EQ(s.calc.multi_pos->rotor_region_names[0].text(), "roto");
+  EXPECT_EQ(s.model.cad_exchange->text.text(), "0");
 }
 
 TEST(DefaultState, ColourTableStartsWithTheNineteenColours) {
   const std::int32_t expected[19] = {8, 2, 8, 8, 8, 8, 8, 10, 8, 8, 8, 3, 1, 1, 4, 8, 4, 3, 5};
   for (int k = 1; k <= 19; ++k) EXPECT_EQ(ui::colour_var(k), expected[k - 1]) << "entry " << k;
-  EXPECT_EQ(state().control->ctrl_word_block.integer(calc::kWordColour5), 8);
-  EXPECT_EQ(state().view->colour_count, 19);
+  EXPECT_EQ(state().base.control->ctrl_word_block.integer(calc::kWordColour5), 8);
+  EXPECT_EQ(state().grf.view->colour_count, 19);
 }
 
 TEST(DefaultState, PlotNameTablesHoldTheirNumberedNames) {
-  const calc::MultiPosTab& p = *state().multi_pos;
+  const calc::MultiPosTab& p = *state().calc.multi_pos;
   EXPECT_EQ(p.plot_names[0].view(), "PLT0 ");
   EXPECT_EQ(p.plot_names[11].view(), "PLT11");
   EXPECT_EQ(p.force_names[0].view(), "FOFO0 ");
@@ -211,13 +211,13 @@ TEST(DefaultState, DataSheetRecordTakesTheMachineDataAtTheTimeItIsFilled) {
   const std::array<float, 19> at_start = {205.0f, 0,    0,     0,     0,      0,      1.0f,
                                           1.0f,   0.0f, 20.0f, 20.0f, 0.45f,  140.0f, 4.0f,
                                           2.0f,   1.2f, 1.05f, 0,     3000.0f};
-  EXPECT_EQ(state().templates->rzv_data, at_start);
+  EXPECT_EQ(state().model.templates->rzv_data, at_start);
 
-  state().machine->arm_length = 0.2f;
-  state().machine->speed = 1500.0f;
-  state().control->ctrl_word_block.set_real(calc::kWordMagnTemp, 80.0f);
+  state().base.machine->arm_length = 0.2f;
+  state().base.machine->speed = 1500.0f;
+  state().base.control->ctrl_word_block.set_real(calc::kWordMagnTemp, 80.0f);
   init_rzv_data();
-  const auto& r = state().templates->rzv_data;
+  const auto& r = state().model.templates->rzv_data;
   EXPECT_EQ(r[6], 0.2f);
   EXPECT_EQ(r[9], 80.0f);
   EXPECT_EQ(r[18], 1500.0f);
@@ -225,24 +225,24 @@ TEST(DefaultState, DataSheetRecordTakesTheMachineDataAtTheTimeItIsFilled) {
 
 TEST(DefaultState, MovementPeriodAndModelNamesEndBlankAndZero) {
   ProgramState& s = state();
-  s.machine->move_period = 5.0f;
-  s.model_file->model_name = "motor";
-  s.file_units->model_file_name = "motor.I7";
-  s.file_dir_table->pair(kKindCurves).in_dir = "curves/";
+  s.base.machine->move_period = 5.0f;
+  s.io.model_file->model_name = "motor";
+  s.io.file_units->model_file_name = "motor.I7";
+  s.io.file_dir_table->pair(kKindCurves).in_dir = "curves/";
   init_defaults();
-  EXPECT_EQ(s.machine->move_period, 0.0f);
-  EXPECT_EQ(s.model_file->model_name, "");
-  EXPECT_EQ(s.file_units->model_file_name, "");
-  EXPECT_EQ(s.file_dir_table->pair(kKindCurves).in_dir, "");
-  EXPECT_EQ(s.file_dir_table->pair(kKindText).in_dir, "./");
+  EXPECT_EQ(s.base.machine->move_period, 0.0f);
+  EXPECT_EQ(s.io.model_file->model_name, "");
+  EXPECT_EQ(s.io.file_units->model_file_name, "");
+  EXPECT_EQ(s.io.file_dir_table->pair(kKindCurves).in_dir, "");
+  EXPECT_EQ(s.io.file_dir_table->pair(kKindText).in_dir, "./");
 }
 
 TEST(DefaultState, MainSettingsTakeTheTitleFromTheModelName) {
-  state().model_file->model_name = std::string(50, 'x') + "tail";
+  state().io.model_file->model_name = std::string(50, 'x') + "tail";
   init_main_settings();
-  EXPECT_EQ(state().view->model_title, std::string(40, 'x'));
-  EXPECT_EQ(state().control->coord_system, calc::kCoordCartesian);
-  EXPECT_EQ(state().fe_loss->basfreq[3], 0.0f);
+  EXPECT_EQ(state().grf.view->model_title, std::string(40, 'x'));
+  EXPECT_EQ(state().base.control->coord_system, calc::kCoordCartesian);
+  EXPECT_EQ(state().model.fe_loss->basfreq[3], 0.0f);
 }
 
 // Every record that the defaults set, as one comparable snapshot.
@@ -333,93 +333,93 @@ void expect_same(const Snapshot& a, const Snapshot& b) {
 
 std::unique_ptr<Snapshot> take_snapshot() {
   ProgramState& s = state();
-  return std::unique_ptr<Snapshot>(new Snapshot{*s.control,
-                                                *s.solver,
-                                                *s.nonlin,
-                                                *s.fe_contr,
-                                                *s.machine,
-                                                *s.motor_sim,
-                                                *s.fe_loss,
-                                                *s.cu_loss,
-                                                *s.multi_ctrl,
-                                                *s.ident_grid,
-                                                *s.multi_pos,
-                                                *s.multi_wdg,
-                                                *s.magnet,
-                                                *s.mc_key_curves,
-                                                *s.curves,
-                                                *s.mech_materials,
-                                                *s.therm_materials,
-                                                *s.mech_nodes,
-                                                *s.excitation,
-                                                *s.templates,
-                                                *s.tpl_entries,
-                                                *s.teeth_feet,
-                                                *s.cad_exchange,
-                                                *s.tpl_params,
-                                                *s.cad_params,
-                                                *s.cad_history,
-                                                *s.sp_rotor,
-                                                s.grf->zoom_window,
-                                                *s.view,
-                                                *s.plot,
-                                                *s.disp_panel,
-                                                *s.flux_lines,
-                                                *s.hardcopy,
-                                                *s.field_eval_plot,
-                                                *s.file_units,
-                                                *s.file_dir_table,
-                                                *s.model_file,
-                                                *s.param_words});
+  return std::unique_ptr<Snapshot>(new Snapshot{*s.base.control,
+                                                *s.calc.solver,
+                                                *s.calc.nonlin,
+                                                *s.calc.fe_contr,
+                                                *s.base.machine,
+                                                *s.base.motor_sim,
+                                                *s.model.fe_loss,
+                                                *s.model.cu_loss,
+                                                *s.calc.multi_ctrl,
+                                                *s.calc.ident_grid,
+                                                *s.calc.multi_pos,
+                                                *s.calc.multi_wdg,
+                                                *s.model.magnet,
+                                                *s.model.mc_key_curves,
+                                                *s.model.curves,
+                                                *s.model.mech_materials,
+                                                *s.model.therm_materials,
+                                                *s.model.mech_nodes,
+                                                *s.model.excitation,
+                                                *s.model.templates,
+                                                *s.model.tpl_entries,
+                                                *s.model.teeth_feet,
+                                                *s.model.cad_exchange,
+                                                *s.model.tpl_params,
+                                                *s.model.cad_params,
+                                                *s.model.cad_history,
+                                                *s.model.sp_rotor,
+                                                s.grf.kernel->zoom_window,
+                                                *s.grf.view,
+                                                *s.grf.plot,
+                                                *s.grf.disp_panel,
+                                                *s.grf.flux_lines,
+                                                *s.grf.hardcopy,
+                                                *s.grf.field_eval_plot,
+                                                *s.io.file_units,
+                                                *s.io.file_dir_table,
+                                                *s.io.model_file,
+                                                *s.store.param_words});
 }
 
 TEST(DefaultState, ANewModelStartsFromTheSameDefaultsAsTheProgram) {
   auto at_start = take_snapshot();
   ProgramState& s = state();
   // A model has been worked on: settings of every kind changed.
-  s.control->coord_system = calc::kCoordCartesian;
-  s.control->ndchn_order_flag = 2.0f;
-  s.file_dir_table->model_file_form = 2;
-  s.model_file->wrkbuf_saved.fill(1);
-  s.model_file->reserved_floats[2] = 4.0f;
-  s.solver->maxit = 7;
-  s.nonlin->pass = 12;
-  s.machine->num_pol_pair = 4;
-  s.machine->speed = 1200.0f;
-  s.control->ctrl_word_block.set_real(calc::kWordMagnTemp, 120.0f);
-  s.control->ctrl_word_block.set_integer(calc::kWordColour5, 33);
-  s.magnet->remanence = 1.35f;
-  s.mc_key_curves->mck_fillf[2] = 1.4f;
-  s.mc_key_curves->mck_cw[7] = 9.0f;
-  s.mc_key_curves->mck_loss_ok[3] = true;
-  s.mc_key_curves->mck_loss[3][4][5] = 2.0f;
-  s.mc_key_curves->mck_nind[3] = 4;
-  s.cu_loss->culength[1] = 80.0f;
-  s.multi_ctrl->nmove = 90;
-  s.multi_ctrl->switches[1] = true;
-  s.ident_grid->table2[2][3] = 1.0f;
-  s.multi_pos->exc_table_1[10] = 5.0f;
-  s.multi_pos->load_pos_count = 30;
-  s.multi_wdg->kind[3] = 2;
-  s.mech_nodes->list(4)[100] = 17;
-  s.mech_nodes->total = 3;
-  s.excitation->t1 = 0.5f;
-  s.tpl_entries->entries[7].name = "slot";
-  s.teeth_feet->count = 5;
-  s.teeth_feet->keys[4] = 99;
-  s.cad_history->slot(3).labels[2] = "label";
-  s.cad_history->slot(5).values[20] = 1.0f;
-  s.cad_params->mask(11, 2) = "X";
-  s.sp_rotor->work[69999] = 1;
-  s.sp_rotor->sp_model_built = 1;
-  s.view->colours[0] = 40;
-  s.grf->zoom_window = {0.0f, 0.1f, 0.0f, 0.1f};
-  s.hardcopy->orientation = 2;
-  s.flux_lines->num_flines = 50;
-  s.mech_materials->thcap[1] = 1.0f;
-  s.therm_materials->temperature[2] = 60.0f;
-  s.file_units->list_open = 1;
-  s.file_dir_table->pair(kKindCurves).in_dir = "curves/";
+  s.base.control->coord_system = calc::kCoordCartesian;
+  s.base.control->ndchn_order_flag = 2.0f;
+  s.io.file_dir_table->model_file_form = 2;
+  s.io.model_file->wrkbuf_saved.fill(1);
+  s.io.model_file->reserved_floats[2] = 4.0f;
+  s.calc.solver->maxit = 7;
+  s.calc.nonlin->pass = 12;
+  s.base.machine->num_pol_pair = 4;
+  s.base.machine->speed = 1200.0f;
+  s.base.control->ctrl_word_block.set_real(calc::kWordMagnTemp, 120.0f);
+  s.base.control->ctrl_word_block.set_integer(calc::kWordColour5, 33);
+  s.model.magnet->remanence = 1.35f;
+  s.model.mc_key_curves->mck_fillf[2] = 1.4f;
+  s.model.mc_key_curves->mck_cw[7] = 9.0f;
+  s.model.mc_key_curves->mck_loss_ok[3] = true;
+  s.model.mc_key_curves->mck_loss[3][4][5] = 2.0f;
+  s.model.mc_key_curves->mck_nind[3] = 4;
+  s.model.cu_loss->culength[1] = 80.0f;
+  s.calc.multi_ctrl->nmove = 90;
+  s.calc.multi_ctrl->switches[1] = true;
+  s.calc.ident_grid->table2[2][3] = 1.0f;
+  s.calc.multi_pos->exc_table_1[10] = 5.0f;
+  s.calc.multi_pos->load_pos_count = 30;
+  s.calc.multi_wdg->kind[3] = 2;
+  s.model.mech_nodes->list(4)[100] = 17;
+  s.model.mech_nodes->total = 3;
+  s.model.excitation->t1 = 0.5f;
+  s.model.tpl_entries->entries[7].name = "slot";
+  s.model.teeth_feet->count = 5;
+  s.model.teeth_feet->keys[4] = 99;
+  s.model.cad_history->slot(3).labels[2] = "label";
+  s.model.cad_history->slot(5).values[20] = 1.0f;
+  s.model.cad_params->mask(11, 2) = "X";
+  s.model.sp_rotor->work[69999] = 1;
+  s.model.sp_rotor->sp_model_built = 1;
+  s.grf.view->colours[0] = 40;
+  s.grf.kernel->zoom_window = {0.0f, 0.1f, 0.0f, 0.1f};
+  s.grf.hardcopy->orientation = 2;
+  s.grf.flux_lines->num_flines = 50;
+  s.model.mech_materials->thcap[1] = 1.0f;
+  s.model.therm_materials->temperature[2] = 60.0f;
+  s.io.file_units->list_open = 1;
+  s.io.file_dir_table->pair(kKindCurves).in_dir = "curves/";
 
   init_main_settings();
   init_defaults();
@@ -434,42 +434,42 @@ namespace {
 
 TEST(DefaultState, TheResultBlocksOfTheModelFileStartEmpty) {
   ProgramState& s = state();
-  s.calc_results->loss_result = 3.0f;
-  s.result_values->torque = 12.0f;
-  s.multi_pos->results.q1[7] = 1.0f;
-  s.multi_pos->results.wdg_grid_ref(1, 1, 1, 1) = 1.0f;
-  s.multi_pos->results_valid = true;
-  s.windings->coil_ref_points.x_first[1] = 0.5f;
-  s.ndchn->tpl.airgap_corner_x[2] = 0.5f;
-  s.loss_lists->magnet_se_count = 3;
-  s.loss_lists->magnet_ele_count[2] = 9;
-  s.fc_path->count = 4;
-  s.fc_path->x[3] = 1.0f;
-  s.move_paths->count = 2;
-  s.move_paths->points[1] = 7;
-  s.slot_sides->count_2 = 5;
-  s.force_dens->sets[2].max_1 = 4.0f;
-  s.multi_mu->count_b = 6;
-  s.mech_nodes->list(63)[5] = 7;  // beyond the first five lists: kept
+  s.calc.results->loss_result = 3.0f;
+  s.calc.result_values->torque = 12.0f;
+  s.calc.multi_pos->results.q1[7] = 1.0f;
+  s.calc.multi_pos->results.wdg_grid_ref(1, 1, 1, 1) = 1.0f;
+  s.calc.multi_pos->results_valid = true;
+  s.model.windings->coil_ref_points.x_first[1] = 0.5f;
+  s.model.ndchn->tpl.airgap_corner_x[2] = 0.5f;
+  s.calc.loss_lists->magnet_se_count = 3;
+  s.calc.loss_lists->magnet_ele_count[2] = 9;
+  s.calc.fc_path->count = 4;
+  s.calc.fc_path->x[3] = 1.0f;
+  s.calc.move_paths->count = 2;
+  s.calc.move_paths->points[1] = 7;
+  s.model.slot_sides->count_2 = 5;
+  s.calc.force_dens->sets[2].max_1 = 4.0f;
+  s.calc.multi_mu->count_b = 6;
+  s.model.mech_nodes->list(63)[5] = 7;  // beyond the first five lists: kept
 
   init_main_settings();
   init_defaults();
-  EXPECT_TRUE(*s.calc_results == calc::CalcResults{});
-  EXPECT_TRUE(*s.result_values == calc::CalcResultValues{});
-  EXPECT_TRUE(s.multi_pos->results == calc::PosResultTables{});
-  EXPECT_FALSE(s.multi_pos->results_valid);
-  EXPECT_TRUE(s.windings->coil_ref_points == model::CoilRefPoints{});
-  EXPECT_EQ(s.ndchn->tpl.airgap_corner_x[2], 0.0f);
-  EXPECT_EQ(s.loss_lists->magnet_se_count, 0);
-  EXPECT_EQ(s.loss_lists->magnet_ele_count[2], 0);
-  EXPECT_EQ(s.fc_path->count, 0);
-  EXPECT_EQ(s.fc_path->x[3], 0.0f);
-  EXPECT_EQ(s.move_paths->count, 0);
-  EXPECT_EQ(s.move_paths->points[1], 0);
-  EXPECT_EQ(s.slot_sides->count_2, 0);
-  EXPECT_EQ(s.force_dens->sets[2].max_1, 0.0f);
-  EXPECT_EQ(s.multi_mu->count_b, 0);
-  EXPECT_EQ(s.mech_nodes->entry(63, 5), 7);
+  EXPECT_TRUE(*s.calc.results == calc::CalcResults{});
+  EXPECT_TRUE(*s.calc.result_values == calc::CalcResultValues{});
+  EXPECT_TRUE(s.calc.multi_pos->results == calc::PosResultTables{});
+  EXPECT_FALSE(s.calc.multi_pos->results_valid);
+  EXPECT_TRUE(s.model.windings->coil_ref_points == model::CoilRefPoints{});
+  EXPECT_EQ(s.model.ndchn->tpl.airgap_corner_x[2], 0.0f);
+  EXPECT_EQ(s.calc.loss_lists->magnet_se_count, 0);
+  EXPECT_EQ(s.calc.loss_lists->magnet_ele_count[2], 0);
+  EXPECT_EQ(s.calc.fc_path->count, 0);
+  EXPECT_EQ(s.calc.fc_path->x[3], 0.0f);
+  EXPECT_EQ(s.calc.move_paths->count, 0);
+  EXPECT_EQ(s.calc.move_paths->points[1], 0);
+  EXPECT_EQ(s.model.slot_sides->count_2, 0);
+  EXPECT_EQ(s.calc.force_dens->sets[2].max_1, 0.0f);
+  EXPECT_EQ(s.calc.multi_mu->count_b, 0);
+  EXPECT_EQ(s.model.mech_nodes->entry(63, 5), 7);
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ class EleMatFile : public testing::Test {
     dir_.enter();
     file_fem_open("motor.I7", kModeNew, 1);
   }
-  static int unit() { return state().file_units->work_unit(WorkFile::Cal); }
+  static int unit() { return state().io.file_units->work_unit(WorkFile::Cal); }
   quelm::test::ScratchDir dir_;
 };
 
@@ -111,7 +111,7 @@ TEST_F(EleMatFile, RecordsHoldTheOrderTheVectorAndTheTriangleInDoublePrecision) 
   save_elemat_dbl(4, m.data(), v);
   rewind_elemat(false);
   std::vector<std::byte> bytes;
-  UnitTable& units = *state().units;
+  UnitTable& units = *state().io.units;
   ASSERT_EQ(units.read_record(unit(), bytes), kIostatOk);
   EXPECT_EQ(bytes.size(), 4u);
   ASSERT_EQ(units.read_record(unit(), bytes), kIostatOk);

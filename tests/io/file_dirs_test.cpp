@@ -53,8 +53,8 @@ TEST(FileDirs, AModelStoreSetsTheInputDirectoriesOfCurvesTextCadAndHardcopies) {
   for (int k = 2; k <= 5; ++k) EXPECT_EQ(fetch(k).out, "./") << "kind " << k;
   EXPECT_EQ(fetch(kKindMatrix).in, "mat_in/");
   EXPECT_EQ(fetch(kKindOther).in, "./");
-  EXPECT_EQ(state().file_dir_table->model_input_form, 1);
-  EXPECT_EQ(state().file_dir_table->model_file_form, 2);
+  EXPECT_EQ(state().io.file_dir_table->model_input_form, 1);
+  EXPECT_EQ(state().io.file_dir_table->model_file_form, 2);
 }
 
 TEST(FileDirs, OnlyTheModelKindsPropagate) {

@@ -34,7 +34,7 @@ TEST(FileNames, SmallTextHelpers) {
 }
 
 TEST(FileNames, CurrentDirectoryNameOfTheModel) {
-  state().model_file->model_name = "rotor";
+  state().io.model_file->model_name = "rotor";
   EXPECT_EQ(file_name_curdir("GEO"), "./rotor.GEO");
 }
 

@@ -34,7 +34,7 @@ TEST_F(FileOpeners, ModeTwoReplacesAnExistingFileByAnEmptyOne) {
   int unit = 0;
   file_open_08("data.res", kFormText, kModeNew, unit);
   EXPECT_GE(unit, 60);
-  EXPECT_TRUE(state().units->is_open(unit));
+  EXPECT_TRUE(state().io.units->is_open(unit));
   EXPECT_EQ(fs::file_size("data.res"), 0u);
   EXPECT_FALSE(fs::exists("data.res~"));
 }
@@ -43,7 +43,7 @@ TEST_F(FileOpeners, ANegativeModeKeepsTheOldFileAsItsBackup) {
   write_file("data.rs", "old");
   int unit = 0;
   file_open_08("data.rs", kFormBinary, -1, unit);
-  EXPECT_TRUE(state().units->is_open(unit));
+  EXPECT_TRUE(state().io.units->is_open(unit));
   EXPECT_EQ(read_file("data.rs~"), "old");
   EXPECT_EQ(fs::file_size("data.rs"), 0u);
   // A long extension gets no backup: the file is written anew.
@@ -62,7 +62,7 @@ TEST_F(FileOpeners, AShortNameOpensNothingAndKeepsTheUnit) {
   int unit = 0;
   file_open_08("x", kFormText, kModeNew, unit);
   EXPECT_GE(unit, 60);
-  EXPECT_FALSE(state().units->is_open(unit));
+  EXPECT_FALSE(state().io.units->is_open(unit));
 }
 
 TEST_F(FileOpeners, OpenFileRefusesToReplaceAnExistingFileUnlessAllowed) {
@@ -79,7 +79,7 @@ TEST_F(FileOpeners, OpenFileRefusesToReplaceAnExistingFileUnlessAllowed) {
   open_file(unit, "out", "rotor", "ig", 0, kFormText, name, "NEW", 1, error);
   EXPECT_EQ(error, 0);
   EXPECT_EQ(name, "out/rotor.ig");
-  EXPECT_TRUE(state().units->is_open(unit));
+  EXPECT_TRUE(state().io.units->is_open(unit));
   EXPECT_EQ(read_file("out/rotor.ig~"), "old");
   EXPECT_EQ(fs::file_size("out/rotor.ig"), 0u);
 }
@@ -93,7 +93,7 @@ TEST_F(FileOpeners, OpenFileWithOldOpensOnlyAnExistingFile) {
   write_file("present.dat", "x");
   open_file(unit, "", "present", "dat", 0, kFormText, name, "OLD", 0, error);
   EXPECT_EQ(error, 0);
-  EXPECT_TRUE(state().units->is_open(unit));
+  EXPECT_TRUE(state().io.units->is_open(unit));
 }
 
 TEST_F(FileOpeners, OpenFileCreatesANewFile) {
@@ -109,7 +109,7 @@ TEST_F(FileOpeners, OpenFileCreatesANewFile) {
 TEST_F(FileOpeners, TheModelFileSetLiesBesideTheModelFileItsWorkFilesInTheRunsFolder) {
   fs::create_directories("models");
   file_fem_open("models/motor.I7", kModeNew, 1);
-  const FileUnits& f = *state().file_units;
+  const FileUnits& f = *state().io.file_units;
   EXPECT_EQ(f.model_file_name, "models/motor.I7");
   EXPECT_NE(f.model_unit, 0);
   EXPECT_NE(f.param_unit, 0);
@@ -122,27 +122,27 @@ TEST_F(FileOpeners, TheModelFileSetLiesBesideTheModelFileItsWorkFilesInTheRunsFo
     EXPECT_FALSE(fs::exists(std::string("models/motor.") + ext)) << ext << " is not beside the model";
   }
   for (int u : f.work_units) EXPECT_NE(u, 0);
-  EXPECT_EQ(state().model_file->saved(WorkBuffer::TimeStepping), 0);
+  EXPECT_EQ(state().io.model_file->saved(WorkBuffer::TimeStepping), 0);
 }
 
 TEST_F(FileOpeners, TheTextFormGetsTheTextParameterFileAndNoWorkFilesWhenNotAsked) {
-  state().file_dir_table->model_file_form = 2;
+  state().io.file_dir_table->model_file_form = 2;
   file_fem_open("motor.I7A", kModeNew, 0);
   EXPECT_TRUE(fs::exists("motor.A7A"));
   EXPECT_FALSE(fs::exists("motor.TMP"));
-  EXPECT_EQ(state().file_units->work_unit(WorkFile::Tmp), 0);
+  EXPECT_EQ(state().io.file_units->work_unit(WorkFile::Tmp), 0);
 }
 
 TEST_F(FileOpeners, AnExistingStepFileIsKeptAndMarked) {
   write_file("motor.stp", "state");
   write_file("motor.TMC", "stale");
-  state().model_file->saved(WorkBuffer::TempModel) = 1;
+  state().io.model_file->saved(WorkBuffer::TempModel) = 1;
   file_fem_open("motor.I7", kModeNew, 1);
   EXPECT_EQ(read_file("motor.stp"), "state");
-  EXPECT_EQ(state().model_file->saved(WorkBuffer::TimeStepping), 1);
+  EXPECT_EQ(state().io.model_file->saved(WorkBuffer::TimeStepping), 1);
   EXPECT_EQ(read_file("motor.TMC"), "stale") << "a file of that name beside the model is not the run's";
   EXPECT_EQ(fs::file_size(run_scratch_dir() + "motor.TMC"), 0u);
-  EXPECT_EQ(state().model_file->saved(WorkBuffer::TempModel), 0);
+  EXPECT_EQ(state().io.model_file->saved(WorkBuffer::TempModel), 0);
 }
 
 }  // namespace

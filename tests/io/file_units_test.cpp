@@ -18,7 +18,7 @@ using test::read_file;
 using test::ScratchDir;
 using test::write_file;
 
-UnitTable& units() { return *state().units; }
+UnitTable& units() { return *state().io.units; }
 
 std::string close_unit(int& unit, int keep, int mode) {
   std::string name;

@@ -14,7 +14,7 @@ namespace {
 using test::read_file;
 using test::ScratchDir;
 
-UnitTable& units() { return *state().units; }
+UnitTable& units() { return *state().io.units; }
 
 TEST(FortranIo, FormattedRecordsGoToTheUnitAndComeBack) {
   ScratchDir dir;

@@ -133,8 +133,8 @@ void build_database() {
 
 void build_calc_state() {
   ProgramState& s = state();
-  model::TemplateState& tpl = *s.templates;
-  s.ndchn->tpl.stator_rotor_present = {1, 1};
+  model::TemplateState& tpl = *s.model.templates;
+  s.model.ndchn->tpl.stator_rotor_present = {1, 1};
   tpl.winding_words[0] = {3, 4};
   tpl.winding_words[1] = {5, 6};
   tpl.sheet_word = 2.5f;
@@ -147,7 +147,7 @@ void build_calc_state() {
   tpl.result_file = "/tmp/results.txt";
   tpl.slot_tpl_word = 4;
 
-  model::TplEntryList& list = *s.tpl_entries;
+  model::TplEntryList& list = *s.model.tpl_entries;
   list.n_high = 2;
   list.list_word = 3;
   list.further_word = 5;
@@ -157,10 +157,10 @@ void build_calc_state() {
   list.entries[1].name = "slot";
   list.entries[2].row[9] = 7.5f;
 
-  s.motor_sim->pm_values[24] = 1.25f;
-  s.motor_sim->sim_value = 0.75f;
+  s.base.motor_sim->pm_values[24] = 1.25f;
+  s.base.motor_sim->sim_value = 0.75f;
 
-  calc::MachineParam& mp = *s.machine;
+  calc::MachineParam& mp = *s.base.machine;
   mp.fc_radius = 0.0245f;
   mp.num_pol_pair = 4;
   mp.npols_gen = 2;
@@ -177,13 +177,13 @@ void build_calc_state() {
   mp.num_coil_sides = 6;
   mp.num_slots_gen = 9;
 
-  model::TplGeomState& geom = s.ndchn->tpl;
+  model::TplGeomState& geom = s.model.ndchn->tpl;
   geom.airgap_corner_x = {0.1f, 0.2f, 0.3f, 0.4f};
   geom.side_corner_y[3] = 0.9f;
   geom.airgap_corner_words = {0.25f, 1.5f};
   geom.coil_ref_extra = {1.0f, 2.0f};
 
-  model::MagnetDefaults& mag = *s.magnet;
+  model::MagnetDefaults& mag = *s.model.magnet;
   mag.remanence = 1.1f;
   mag.curve_words = {0.5f, 0.25f};
   mag.kept_word = 9;
@@ -196,7 +196,7 @@ void build_calc_state() {
   mag.tpl_value = 1.5f;
   mag.loss_words = {1.0f, 2.0f, 0.0f};
 
-  calc::FeLossCoeffs& fe = *s.fe_loss;
+  calc::FeLossCoeffs& fe = *s.model.fe_loss;
   fe.basfreq[1] = 60.0f;
   fe.basind[1] = 1.6f;
   fe.spweight[1] = 7.7f;
@@ -211,7 +211,7 @@ void build_calc_state() {
   fe.ch[2] = 2.5f;
   fe.edycoef[2] = 1.5f;
 
-  calc::CuLossParams& cu = *s.cu_loss;
+  calc::CuLossParams& cu = *s.model.cu_loss;
   cu.culength[1] = 150.0f;
   cu.cufilfact[1] = 0.4f;
   cu.cuconduct[1] = 5.8e7f;
@@ -225,7 +225,7 @@ void build_calc_state() {
   cu.dia_wire[2] = 0.0009f;
   cu.conductor_words = {1, 2};
 
-  model::McKeyCurves& k = *s.mc_key_curves;
+  model::McKeyCurves& k = *s.model.mc_key_curves;
   k.mck_fillf[1] = 0.97f;
   k.mck_fillf[2] = 0.96f;
   k.mck_ch[3] = 2.5f;
@@ -237,7 +237,7 @@ void build_calc_state() {
   k.mck_loss_ind[3][1] = 1.5f;
   k.mck_loss_ok[3] = true;
 
-  calc::CtrlWordBlock& words = s.control->ctrl_word_block;
+  calc::CtrlWordBlock& words = s.base.control->ctrl_word_block;
   words.set_real(calc::kWordMagnTemp, 60.0f);
   words.set_real(calc::kWordMagnWeight, 7.4f);
   words.set_real(calc::kWordMagnCond, 600000.0f);
@@ -245,9 +245,9 @@ void build_calc_state() {
   words.set_logical(calc::kWordMoveJoinFlag, true);
   words.set_logical(calc::kWordLossFlag, true);
   words.set_real(calc::kWordThermValue1, 7.5f);
-  s.control->model_part_idx = 2;
+  s.base.control->model_part_idx = 2;
 
-  calc::MultiCtrl& mc = *s.multi_ctrl;
+  calc::MultiCtrl& mc = *s.calc.multi_ctrl;
   mc.fast_words = {2.0f, 3.0f};
   mc.n_cur = 2;
   mc.n_beta = 3;
@@ -270,7 +270,7 @@ void build_calc_state() {
   mc.loss_pm_flag = true;
   mc.tpl_count_word = 6;
 
-  calc::IdentGrid& g = *s.ident_grid;
+  calc::IdentGrid& g = *s.calc.ident_grid;
   g.currents[0] = 10.0f;
   g.currents[1] = 20.0f;
   g.second_column = {1.0f, 2.0f};
@@ -281,7 +281,7 @@ void build_calc_state() {
   g.psi_ranges = {100.0f, -100.0f, 50.0f, -50.0f, 10.0f, 10.0f};
   g.identified = true;
 
-  model::CadParamHistory& h = *s.cad_history;
+  model::CadParamHistory& h = *s.model.cad_history;
   auto& slot2 = h.slot(2);
   slot2.group = 3;
   slot2.entry = 4;
@@ -297,13 +297,13 @@ void build_calc_state() {
   h.slot(31).group = 2;
   h.slot(31).entry = 3;
 
-  calc::CalcResults& r = *s.calc_results;
+  calc::CalcResults& r = *s.calc.results;
   r.loss_result = 12.5f;
   r.move_losses = {1.0f, 2.0f, 3.0f};
   r.block_a_row1 = {4.0f, 5.0f, 6.0f};
   r.block_b_end = {7.0f, 8.0f, 9.0f};
   r.multi_pos = {0.5f, 2.0f, 3.0f, 4.0f};
-  calc::CalcResultValues& v = *s.result_values;
+  calc::CalcResultValues& v = *s.calc.result_values;
   v.torque = 12.5f;
   v.cogg_torque = 0.25f;
   v.beta_opt = {-20.0f, 1.0f, 2.0f};
@@ -311,7 +311,7 @@ void build_calc_state() {
   v.losses_magnet[2] = 3.5f;
   v.words[3] = 4.5f;
 
-  calc::MultiPosTab& pos = *s.multi_pos;
+  calc::MultiPosTab& pos = *s.calc.multi_pos;
   pos.load_pos_count = 2;
   pos.noload_pos_count = 3;
   calc::PosResultTables& res = pos.results;
@@ -325,19 +325,19 @@ void build_calc_state() {
   res.noload[3][2] = 4.5f;
   pos.results_valid = true;
 
-  calc::MultiWdgTab& wdg = *s.multi_wdg;
+  calc::MultiWdgTab& wdg = *s.calc.multi_wdg;
   wdg.keys[0] = 1;
   wdg.keys[1] = 2;
   wdg.position_values[99] = 1.5f;
   wdg.amplitude[0] = 0.75f;
 
-  ui::FluxLineParam& fl = *s.flux_lines;
+  ui::FluxLineParam& fl = *s.grf.flux_lines;
   fl.words = {3, 4};
   fl.word_3 = 5;
   fl.contour_word = 2;
   fl.num_flines = 25;
 
-  calc::FeContrData& fc = *s.fe_contr;
+  calc::FeContrData& fc = *s.calc.fe_contr;
   fc.st_size_move = 0.5f;
   fc.allow_demagn = 1.0f;
   fc.hc_min = -500000.0f;
@@ -347,10 +347,10 @@ void build_calc_state() {
   fc.num_nonl_it = 100.0f;
   fc.b_max = 2.25f;
 
-  s.solver->maxit = 50;
-  s.solver->permode = 2;
+  s.calc.solver->maxit = 50;
+  s.calc.solver->permode = 2;
 
-  model::CadParamTable& cad = *s.cad_params;
+  model::CadParamTable& cad = *s.model.cad_params;
   std::size_t c = model::CadParamTable::cell(2, 5);
   cad.value[3][c] = 4.5f;
   cad.gvalue[1][c] = 2.5f;
@@ -359,12 +359,12 @@ void build_calc_state() {
   cad.param_line[0][model::CadParamTable::cell(30, 30)] = "line";
   cad.further_lines[2][c] = "more";
 
-  model::CoilRefPoints& coil = s.windings->coil_ref_points;
+  model::CoilRefPoints& coil = s.model.windings->coil_ref_points;
   coil.x_first = {0.01f, 0.02f, 0.03f, 0.04f};
   coil.y_first[3] = 0.05f;
   coil.y[2] = 0.5f;
 
-  model::TplParamRec& t = *s.tpl_params;
+  model::TplParamRec& t = *s.model.tpl_params;
   t.yoke_diam = 0.12f;
   t.tot_num_sl = 36;
   t.mcvkey_yoke = 1;
@@ -377,7 +377,7 @@ void build_calc_state() {
   t.bridge_width = 0.001f;
   t.iron_bfo = 0.003f;
 
-  calc::MovePathTab& paths = *s.move_paths;
+  calc::MovePathTab& paths = *s.calc.move_paths;
   paths.count = 2;
   paths.points = {3, 2, 0};
   paths.coord_1[0][2] = 0.5f;
@@ -385,70 +385,70 @@ void build_calc_state() {
   paths.word_1 = {1, 2, 0};
   paths.word_2 = {3, 4, 0};
 
-  model::SlotSideLists& sides = *s.slot_sides;
+  model::SlotSideLists& sides = *s.model.slot_sides;
   sides.count_1 = 2;
   sides.count_2 = 1;
   sides.keys[0] = {1, 2};
   sides.keys[1] = {2, 0};
 
-  s.teeth_feet->count = 3;
-  s.teeth_feet->keys[0] = 1;
-  s.teeth_feet->keys[1] = 3;
-  s.teeth_feet->keys[2] = 5;
+  s.model.teeth_feet->count = 3;
+  s.model.teeth_feet->keys[0] = 1;
+  s.model.teeth_feet->keys[1] = 3;
+  s.model.teeth_feet->keys[2] = 5;
 
-  calc::ForceDens2dTab& fd = *s.force_dens;
+  calc::ForceDens2dTab& fd = *s.calc.force_dens;
   fd.counts = {1, 2, 3, 4};
   fd.sets[1].max_1 = 1.5f;
   fd.sets[1].normal[5][7] = 0.25f;
   fd.sets[2].tangential[100][100] = 0.5f;
   fd.sets[0].normal_1[3] = 4;
 
-  calc::MultiMuTab& mu = *s.multi_mu;
+  calc::MultiMuTab& mu = *s.calc.multi_mu;
   mu.count_a = 3;
   mu.count_b = 2;
   mu.a_columns[4][2] = 1.5f;
   mu.b_columns[2][1] = 2.5f;
 
-  calc::FcPathPoints& fcp = *s.fc_path;
+  calc::FcPathPoints& fcp = *s.calc.fc_path;
   fcp.count = 2;
   fcp.control = 1;
   fcp.x = {};
   fcp.x[1] = 0.02f;
   fcp.y[0] = 0.01f;
 
-  s.multi_loss->count = 2;
-  s.multi_loss->columns[10][1] = 3.5f;
+  s.calc.multi_loss->count = 2;
+  s.calc.multi_loss->columns[10][1] = 3.5f;
 
-  s.mech_materials->emodul[2] = 1.9e11f;
-  s.mech_materials->material_array[1] = 2.5f;
-  s.mech_materials->load_words_2[3] = 1.5f;
-  s.mech_materials->analysis_words = {3, 4};
-  s.therm_materials->further[2][1] = 0.5f;
-  s.therm_materials->menu_pair = {1.5f, 2.5f};
-  s.therm_materials->menu_words = {3.5f, 4.5f};
-  s.therm_materials->temperature[3] = 80.0f;
+  s.model.mech_materials->emodul[2] = 1.9e11f;
+  s.model.mech_materials->material_array[1] = 2.5f;
+  s.model.mech_materials->load_words_2[3] = 1.5f;
+  s.model.mech_materials->analysis_words = {3, 4};
+  s.model.therm_materials->further[2][1] = 0.5f;
+  s.model.therm_materials->menu_pair = {1.5f, 2.5f};
+  s.model.therm_materials->menu_words = {3.5f, 4.5f};
+  s.model.therm_materials->temperature[3] = 80.0f;
 
-  model::MechNodeLists& nodes = *s.mech_nodes;
+  model::MechNodeLists& nodes = *s.model.mech_nodes;
   nodes.list(7)[0] = 1;
   nodes.list(7)[1] = 2;
   nodes.counts[7] = 2;
   nodes.total = 2;
   nodes.values[7] = 0.5f;
-  s.mech_se->count = 1;
-  s.mech_se->arrays[2][5] = 3;
-  s.mech_se->lists[3][10] = 7;
+  s.model.mech_se->count = 1;
+  s.model.mech_se->arrays[2][5] = 3;
+  s.model.mech_se->lists[3][10] = 7;
 
-  s.plot_buffers->counts[1] = 3;
-  s.plot_buffers->values[1][2] = 3.0f;
+  s.grf.plot_buffers->counts[1] = 3;
+  s.grf.plot_buffers->values[1][2] = 3.0f;
 
-  io::ModelFileState& mf = *s.model_file;
+  io::ModelFileState& mf = *s.io.model_file;
   mf.kept_real = 2.5f;
   mf.kept_flag = true;
   mf.kept_word = 7;
-  s.winding_branches->wn_table = {2, 1, 2};
-  s.winding_branches->wn_sw_pool = {3, 0, 3};
+  s.model.winding_branches->wn_table = {2, 1, 2};
+  s.model.winding_branches->wn_sw_pool = {3, 0, 3};
 
-  calc::LossLists& l = *s.loss_lists;
+  calc::LossLists& l = *s.calc.loss_lists;
   l.magnet_se_count = 1;
   l.magnet_ele_count[0] = 2;
   l.magnet_ele_key[calc::LossLists::magnet_cell(1, 1)] = 5;
@@ -462,13 +462,13 @@ void build_calc_state() {
 
 void set_loss_results(int positions, int layers) {
   ProgramState& s = state();
-  calc::LossLists& l = *s.loss_lists;
+  calc::LossLists& l = *s.calc.loss_lists;
   l.loss_pos_count = positions;
   for (int p = 1; p <= positions + 1; ++p)
     l.loss_pos_table[static_cast<std::size_t>(p - 1)] = dec(p, 2.0f);
-  s.multi_pos->loss_layer_count = layers;
+  s.calc.multi_pos->loss_layer_count = layers;
   calc::alloc_loss_arrays(positions + 1, 1, 3);
-  calc::LossArrays& a = *s.loss_arrays;
+  calc::LossArrays& a = *s.calc.loss_arrays;
   int numel = model::db().db_counters[model::NUMEL];
   for (int layer = 1; layer <= 3; ++layer)
     for (int p = 1; p <= positions + 1; ++p)
@@ -497,17 +497,17 @@ std::unique_ptr<Snapshot> take_snapshot(const std::string& scratch_file) {
   write_model_file_old_version(scratch_file);
   snap->database = quelm::test::read_file(scratch_file);
   ProgramState& s = state();
-#define QUELM_SNAPSHOT_COPY(Type, member) snap->member = std::make_unique<Type>(*s.member);
+#define QUELM_SNAPSHOT_COPY(Type, group, member) snap->member = std::make_unique<Type>(*s.group.member);
   QUELM_MODEL_FILE_RECORDS(QUELM_SNAPSHOT_COPY)
 #undef QUELM_SNAPSHOT_COPY
-  snap->loss_arrays = *s.loss_arrays;
+  snap->loss_arrays = *s.calc.loss_arrays;
   return snap;
 }
 
 std::string differences(const Snapshot& a, const Snapshot& b) {
   std::string out;
   if (a.database != b.database) out += " database";
-#define QUELM_SNAPSHOT_DIFF(Type, member) \
+#define QUELM_SNAPSHOT_DIFF(Type, group, member) \
   if (!(*a.member == *b.member)) out += " " #member;
   QUELM_MODEL_FILE_RECORDS(QUELM_SNAPSHOT_DIFF)
 #undef QUELM_SNAPSHOT_DIFF

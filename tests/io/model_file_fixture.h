@@ -26,7 +26,7 @@ void set_loss_results(int positions, int layers);
 // Copies of every record of the file (the database as the bytes of its older-layout file).
 struct Snapshot {
   std::string database;
-#define QUELM_SNAPSHOT_MEMBER(Type, member) std::unique_ptr<Type> member;
+#define QUELM_SNAPSHOT_MEMBER(Type, group, member) std::unique_ptr<Type> member;
   QUELM_MODEL_FILE_RECORDS(QUELM_SNAPSHOT_MEMBER)
 #undef QUELM_SNAPSHOT_MEMBER
   calc::LossArrays loss_arrays;

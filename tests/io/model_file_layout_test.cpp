@@ -360,7 +360,7 @@ TEST(ModelFileFixture, TheKeptFilesReadBackIntoTheSmallModel) {
   auto built = test::take_snapshot(dir.file("built.I7"));
   reset_state();
   ASSERT_EQ(read_model_file(fixture("model/small_model.I7A"), kAscii), kModelFileOk)
-      << state().model_file->message;
+      << state().io.model_file->message;
   auto read = test::take_snapshot(dir.file("read.I7"));
   EXPECT_TRUE(read->database == built->database);
   EXPECT_TRUE(*read->teeth_feet == *built->teeth_feet);
@@ -395,7 +395,7 @@ void build_tiny_model() {
   d.mc_table.count = 1, set(d.mc_table, 1, 1);
   d.cf_table.count = 1, set(d.cf_table, 1, 1);
   d.cf_mc_count = 1, set(d.cf_mc_pool, 1, 1);
-  state().winding_branches->wn_table = {2, 1, 2};
+  state().model.winding_branches->wn_table = {2, 1, 2};
 
   d.pnt_table.flag[1] = 1, d.pnt_table.x[1] = 0.01f, d.pnt_table.y[1] = -1.5f;
   d.pnt_table.x[2] = 0.02f;
@@ -451,19 +451,19 @@ void build_tiny_model() {
   }
   se.e_modul[1] = 2.1e11f;
   ProgramState& s = state();
-  s.mech_materials->emodul[2] = 1.9e11f;
-  s.mech_materials->dampfact[1] = 0.01f;
-  s.therm_materials->further[0][1] = 0.5f;
-  s.mech_materials->load_words_2[3] = 1.5f;
+  s.model.mech_materials->emodul[2] = 1.9e11f;
+  s.model.mech_materials->dampfact[1] = 0.01f;
+  s.model.therm_materials->further[0][1] = 0.5f;
+  s.model.mech_materials->load_words_2[3] = 1.5f;
   nd.eq_word2[1] = 101, nd.eq_word2[2] = -102;
-  s.multi_ctrl->pm_fast_word = 0.25f;
-  s.multi_ctrl->fast_switch = true;
-  s.multi_ctrl->mp_mode = 123;
-  s.multi_ctrl->short_circuit_flag = true;
-  s.control->ctrl_word_block.set_logical(calc::kWordKeptLogical, false);
-  s.calc_results->multi_pos = {0.5f, 2.0f, -3.0f, 4.0f};
-  s.control->ctrl_word_block.set_logical(calc::kWordMoveJoinFlag, true);
-  s.control->ctrl_word_block.set_logical(calc::kWordLossFlag, false);
+  s.calc.multi_ctrl->pm_fast_word = 0.25f;
+  s.calc.multi_ctrl->fast_switch = true;
+  s.calc.multi_ctrl->mp_mode = 123;
+  s.calc.multi_ctrl->short_circuit_flag = true;
+  s.base.control->ctrl_word_block.set_logical(calc::kWordKeptLogical, false);
+  s.calc.results->multi_pos = {0.5f, 2.0f, -3.0f, 4.0f};
+  s.base.control->ctrl_word_block.set_logical(calc::kWordMoveJoinFlag, true);
+  s.base.control->ctrl_word_block.set_logical(calc::kWordLossFlag, false);
 }
 
 std::vector<std::string> lines_of(const std::string& text) {

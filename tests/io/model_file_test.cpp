@@ -56,7 +56,7 @@ TEST(ModelFile, BinaryRoundTripRestoresEveryRecord) {
   std::string written = read_file(file);
 
   reset_state();
-  ASSERT_EQ(read_model_file(file, kBinary), kModelFileOk) << state().model_file->message;
+  ASSERT_EQ(read_model_file(file, kBinary), kModelFileOk) << state().io.model_file->message;
   auto after = test::take_snapshot(dir.file("after.I7"));
   EXPECT_EQ(test::differences(*before, *after), "");
 
@@ -74,7 +74,7 @@ TEST(ModelFile, AsciiRoundTripRestoresTheDatabaseAndTheAsciiRecords) {
   std::string written = read_file(file);
 
   reset_state();
-  ASSERT_EQ(read_model_file(file, kAscii), kModelFileOk) << state().model_file->message;
+  ASSERT_EQ(read_model_file(file, kAscii), kModelFileOk) << state().io.model_file->message;
   auto after = test::take_snapshot(dir.file("after.I7"));
   EXPECT_TRUE(after->database == before->database);
   EXPECT_TRUE(*after->teeth_feet == *before->teeth_feet);
@@ -82,10 +82,10 @@ TEST(ModelFile, AsciiRoundTripRestoresTheDatabaseAndTheAsciiRecords) {
   EXPECT_EQ(after->ident_grid->currents, before->ident_grid->currents);
   EXPECT_EQ(after->ident_grid->table1, before->ident_grid->table1);
   EXPECT_EQ(after->cad_history->slot(2).labels[20].str(), "lab");
-  EXPECT_EQ(after->calc_results->loss_result, 12.5f);
+  EXPECT_EQ(after->results->loss_result, 12.5f);
   // What only the binary form carries keeps the values the restore found.
-  EXPECT_EQ(state().multi_pos->load_pos_count, 0);
-  EXPECT_EQ(state().tpl_params->yoke_diam, 0.0f);
+  EXPECT_EQ(state().calc.multi_pos->load_pos_count, 0);
+  EXPECT_EQ(state().model.tpl_params->yoke_diam, 0.0f);
 
   ASSERT_EQ(write_model_file(file, kAscii), kModelFileOk);
   EXPECT_EQ(read_file(file), written);
@@ -152,12 +152,12 @@ TEST(ModelFile, SavingOnTheModelUnitReplacesTheFileAndKeepsTheUnitConnected) {
   int unit = 0;
   file_open(name, kFormBinary, kModeNew, unit);
   ASSERT_GT(unit, 0);
-  state().file_units->model_unit = unit;
+  state().io.file_units->model_unit = unit;
 
   ASSERT_EQ(save_wrkbuf(), kModelFileOk);
   std::string first = read_file(name);
-  EXPECT_TRUE(state().units->is_open(unit));
-  EXPECT_EQ(state().units->name_of(unit), name);
+  EXPECT_TRUE(state().io.units->is_open(unit));
+  EXPECT_EQ(state().io.units->name_of(unit), name);
   EXPECT_FALSE(std::filesystem::exists(name + ".saving"));
 
   // A change thrown away by going back to the saved model.
@@ -165,7 +165,7 @@ TEST(ModelFile, SavingOnTheModelUnitReplacesTheFileAndKeepsTheUnitConnected) {
   model::nxt_nkey(key);
   model::writ_nod(key, 0, 0, 0, 0, 0.5f, 0.5f, 0.0f, 0.0f);
   int nodes = model::db().db_counters[model::NUMND];
-  ASSERT_EQ(rest_wrkbuf(), kModelFileOk) << state().model_file->message;
+  ASSERT_EQ(rest_wrkbuf(), kModelFileOk) << state().io.model_file->message;
   EXPECT_EQ(model::db().db_counters[model::NUMND], nodes - 1);
   // Repeated restores give the same model; a second save the same file.
   ASSERT_EQ(rest_wrkbuf(), kModelFileOk);
@@ -174,26 +174,26 @@ TEST(ModelFile, SavingOnTheModelUnitReplacesTheFileAndKeepsTheUnitConnected) {
 }
 
 TEST(ModelFile, SavingWithoutAModelFileWritesNothing) {
-  state().model_file->reserved_floats[1] = 3.0f;
+  state().io.model_file->reserved_floats[1] = 3.0f;
   EXPECT_EQ(save_wrkbuf(), kModelFileOk);
-  EXPECT_EQ(state().model_file->reserved_floats[1], 3.0f);
+  EXPECT_EQ(state().io.model_file->reserved_floats[1], 3.0f);
   EXPECT_EQ(rest_wrkbuf(), kModelFileNotOpen);
-  EXPECT_EQ(state().model_file->message, "Model file refused: no model file is open");
+  EXPECT_EQ(state().io.model_file->message, "Model file refused: no model file is open");
 }
 
 TEST(ModelFile, TheSaveSetsTheReservedWordsAndTheWindingTurns) {
   ScratchDir dir;
   build_small_model();
-  state().model_file->reserved_floats = {1.0f, 2.0f, 3.0f, 4.0f, 5.0f};
-  state().model_file->reserved_ints = {1, 1};
-  state().multi_ctrl->movement_flag = true;
-  state().move_paths->count = 5;
+  state().io.model_file->reserved_floats = {1.0f, 2.0f, 3.0f, 4.0f, 5.0f};
+  state().io.model_file->reserved_ints = {1, 1};
+  state().calc.multi_ctrl->movement_flag = true;
+  state().calc.move_paths->count = 5;
   ASSERT_EQ(write_model_file(dir.file("m.I7"), kBinary), kModelFileOk);
-  const ModelFileState& mf = *state().model_file;
+  const ModelFileState& mf = *state().io.model_file;
   EXPECT_EQ(mf.reserved_floats, (std::array<float, 5>{}));
   EXPECT_EQ(mf.reserved_ints, (std::array<std::int32_t, 2>{0, 0}));
-  EXPECT_FALSE(state().multi_ctrl->movement_flag);
-  EXPECT_EQ(state().move_paths->count, 3);
+  EXPECT_FALSE(state().calc.multi_ctrl->movement_flag);
+  EXPECT_EQ(state().calc.move_paths->count, 3);
   EXPECT_EQ(model::db().wb_table.value[1], 12.5f);
   EXPECT_EQ(model::db().wb_table.value[2], -2.5f);
 
@@ -301,7 +301,7 @@ TEST(ModelFile, DamagedFilesAreRefusedAndLeaveTheModelAsItWas) {
   int key;
   model::nxt_nkey(key);
   model::writ_nod(key, 0, 0, 0, 0, 0.5f, 0.25f, 0.0f, 0.0f);
-  state().machine->arm_length = 0.2f;
+  state().base.machine->arm_length = 0.2f;
   auto before = test::take_snapshot(dir.file("before.I7"));
 
   for (const Damage& c : cases) {
@@ -311,9 +311,9 @@ TEST(ModelFile, DamagedFilesAreRefusedAndLeaveTheModelAsItWas) {
     write_file(file, bytes);
     EXPECT_EQ(read_model_file(file, kBinary), c.status) << c.name;
     if (c.message) {
-      EXPECT_EQ(state().model_file->message, c.message) << c.name;
+      EXPECT_EQ(state().io.model_file->message, c.message) << c.name;
     }
-    EXPECT_FALSE(state().model_file->message.empty()) << c.name;
+    EXPECT_FALSE(state().io.model_file->message.empty()) << c.name;
     auto after = test::take_snapshot(dir.file("after.I7"));
     EXPECT_EQ(test::differences(*before, *after), "") << c.name;
   }
@@ -351,7 +351,7 @@ TEST(ModelFile, DamagedAsciiFilesAreRefused) {
   for (const Case& c : cases) {
     write_file(dir.file("bad.I7A"), c.text);
     EXPECT_EQ(read_model_file(dir.file("bad.I7A"), kAscii), kModelFileRefused) << c.name;
-    EXPECT_TRUE(state().model_file->message.starts_with("Model file refused: ")) << c.name;
+    EXPECT_TRUE(state().io.model_file->message.starts_with("Model file refused: ")) << c.name;
     auto after = test::take_snapshot(dir.file("after.I7"));
     EXPECT_EQ(test::differences(*before, *after), "") << c.name;
   }
@@ -365,7 +365,7 @@ TEST(ModelFile, AModelTooLargeEndsABatchRun) {
   put_word(bytes, 4 + 12 * 4, 80001);  // NUMNC
   write_file(file, bytes);
   EXPECT_EQ(read_model_file(file, kBinary), kModelFileTooLarge);
-  state().msk->run_mode = 1;
+  state().msk.masks->run_mode = 1;
   try {
     read_model_file(file, kBinary);
     ADD_FAILURE() << "no stop";
@@ -403,9 +403,9 @@ TEST(ModelFile, AFileOfANewerLayoutIsRefused) {
   ScratchDir dir;
   std::string file = dir.file("m.I7");
   ASSERT_EQ(write_model_file(file, kBinary), kModelFileOk);
-  state().model_file->data_layout_no = 800;
+  state().io.model_file->data_layout_no = 800;
   EXPECT_EQ(read_model_file(file, kBinary), kModelFileRefused);
-  EXPECT_EQ(state().model_file->message,
+  EXPECT_EQ(state().io.model_file->message,
             "Model file refused: its layout 800 is newer than this program reads");
 }
 
@@ -416,15 +416,15 @@ TEST(ModelFile, AFailedSaveLeavesTheFileOnDiskAsItWas) {
   ASSERT_EQ(write_model_file(file, kBinary), kModelFileOk);
   std::string saved = read_file(file);
   // A count the tables cannot hold stops the save half way.
-  state().teeth_feet->count = 201;
+  state().model.teeth_feet->count = 201;
   EXPECT_EQ(write_model_file(file, kBinary), kModelFileNotSaved);
-  EXPECT_EQ(state().model_file->message,
+  EXPECT_EQ(state().io.model_file->message,
             "Model file not saved: number of teeth foot nodes 201 outside -2147483648..200");
   EXPECT_TRUE(read_file(file) == saved);
   EXPECT_FALSE(std::filesystem::exists(file + ".saving"));
   // A folder that does not exist.
   EXPECT_EQ(write_model_file(dir.file("none/m.I7"), kBinary), kModelFileNotSaved);
-  EXPECT_TRUE(state().model_file->message.starts_with("Model file not saved: cannot create "));
+  EXPECT_TRUE(state().io.model_file->message.starts_with("Model file not saved: cannot create "));
 }
 
 TEST(ModelFile, TheOlderLayoutInAsciiFormIsWrittenInBinaryForm) {
@@ -433,13 +433,13 @@ TEST(ModelFile, TheOlderLayoutInAsciiFormIsWrittenInBinaryForm) {
   std::string name = dir.file("old.I7A");
   int unit = 0;
   file_open(name, kFormText, kModeNew, unit);
-  state().file_units->model_unit = unit;
-  state().file_dir_table->model_file_form = kAscii;
+  state().io.file_units->model_unit = unit;
+  state().io.file_dir_table->model_file_form = kAscii;
   ASSERT_EQ(save_wrkbuf_old_version(), kModelFileOk);
   std::string bytes = read_file(name);
   EXPECT_EQ(binary_records(bytes).size(), 35u);
   EXPECT_EQ(word_at(bytes, 0), 276);
-  EXPECT_EQ(state().units->is_formatted(unit), false);
+  EXPECT_EQ(state().io.units->is_formatted(unit), false);
 }
 
 // ---- Older layouts --------------------------------------------------------------------------
@@ -540,9 +540,9 @@ TEST(ModelFile, AnAsciiFileOfAnOldLayoutIsReadWithoutTheQuestionInBatch) {
   ASSERT_EQ(write_model_file(file, kAscii), kModelFileOk);
   auto before = test::take_snapshot(dir.file("before.I7"));
   reset_state();
-  state().control->batch_mode = 1;
-  state().model_file->data_layout_no = 739;
-  ASSERT_EQ(read_model_file(file, kAscii), kModelFileOk) << state().model_file->message;
+  state().base.control->batch_mode = 1;
+  state().io.model_file->data_layout_no = 739;
+  ASSERT_EQ(read_model_file(file, kAscii), kModelFileOk) << state().io.model_file->message;
   auto after = test::take_snapshot(dir.file("after.I7"));
   EXPECT_TRUE(after->database == before->database);
 }
@@ -568,18 +568,18 @@ TEST(ModelFile, WriterAndReaderAgreeOnTheLossColumns) {
     reset_state();
     build_small_model();
     test::set_loss_results(201, 3);
-    calc::LossLists& l = *state().loss_lists;
+    calc::LossLists& l = *state().calc.loss_lists;
     // The last two kept positions (199 and 201) coincide.
     if (coinciding) l.loss_pos_table[200] = l.loss_pos_table[198];
     std::vector<float> positions(l.loss_pos_table.begin(), l.loss_pos_table.begin() + 202);
     std::string file = dir.file("loss.I7");
     ASSERT_EQ(write_model_file(file, kBinary), kModelFileOk);
-    calc::LossArrays original = *state().loss_arrays;
+    calc::LossArrays original = *state().calc.loss_arrays;
     reset_state();
-    ASSERT_EQ(read_model_file(file, kBinary), kModelFileOk) << state().model_file->message;
-    const calc::LossLists& r = *state().loss_lists;
+    ASSERT_EQ(read_model_file(file, kBinary), kModelFileOk) << state().io.model_file->message;
+    const calc::LossLists& r = *state().calc.loss_lists;
     ASSERT_EQ(r.loss_pos_count, 100);
-    calc::LossArrays& a = *state().loss_arrays;
+    calc::LossArrays& a = *state().calc.loss_arrays;
     EXPECT_EQ(a.el_fe_induction_1.extents(), (std::array<int, 4>{8, 101, 1, 3}));
     for (int j = 1; j <= 101; ++j) {
       int p = 1 + 2 * (j - 1);
@@ -602,14 +602,14 @@ TEST(ModelFile, WriterAndReaderAgreeOnTheLossColumns) {
 TEST(ModelFile, ALossArrayThatIsTooSmallIsWrittenWithZeros) {
   ScratchDir dir;
   build_small_model();
-  state().loss_arrays->el_fe_induction_1.release();
-  state().loss_arrays->eddy_cu_vpot.allocate(4, 2, 1, 1);  // fewer elements and positions
-  state().loss_arrays->eddy_cu_vpot.at(3, 2, 1, 1) = 2.5f;
+  state().calc.loss_arrays->el_fe_induction_1.release();
+  state().calc.loss_arrays->eddy_cu_vpot.allocate(4, 2, 1, 1);  // fewer elements and positions
+  state().calc.loss_arrays->eddy_cu_vpot.at(3, 2, 1, 1) = 2.5f;
   std::string file = dir.file("m.I7");
   ASSERT_EQ(write_model_file(file, kBinary), kModelFileOk);
   reset_state();
   ASSERT_EQ(read_model_file(file, kBinary), kModelFileOk);
-  calc::LossArrays& a = *state().loss_arrays;
+  calc::LossArrays& a = *state().calc.loss_arrays;
   EXPECT_EQ(a.el_fe_induction_1.at(5, 2, 1, 1), 0);
   EXPECT_EQ(a.eddy_cu_vpot.at(3, 2, 1, 1), 2.5f);
   EXPECT_EQ(a.eddy_cu_vpot.at(3, 3, 1, 1), 0.0f);
@@ -621,17 +621,17 @@ TEST(ModelFile, ALossArrayThatIsTooSmallIsWrittenWithZeros) {
 TEST(ModelFile, TheReaderCorrectsImplausibleValues) {
   ScratchDir dir;
   ProgramState& s = state();
-  s.fe_loss->basfreq[1] = 0.0f;
-  s.fe_loss->basfreq[2] = 2.0e6f;
-  s.fe_loss->basind[5] = 2.2f;
-  s.fe_loss->basind[4] = 1.0f;
-  s.solver->permode = -1;
-  s.fe_loss->loss_flag = 0;
-  s.fe_contr->el_order_ag = 2.0f;
-  s.machine->nskew = 4;
-  s.calc_results->multi_pos = {1.0f, 2.0f, 1.0f, 0.5f};
-  s.cad_history->slot(40).group = 5;
-  s.cad_history->slot(3).group = 6;
+  s.model.fe_loss->basfreq[1] = 0.0f;
+  s.model.fe_loss->basfreq[2] = 2.0e6f;
+  s.model.fe_loss->basind[5] = 2.2f;
+  s.model.fe_loss->basind[4] = 1.0f;
+  s.calc.solver->permode = -1;
+  s.model.fe_loss->loss_flag = 0;
+  s.calc.fe_contr->el_order_ag = 2.0f;
+  s.base.machine->nskew = 4;
+  s.calc.results->multi_pos = {1.0f, 2.0f, 1.0f, 0.5f};
+  s.model.cad_history->slot(40).group = 5;
+  s.model.cad_history->slot(3).group = 6;
   int se = model::test::add_se(1);
   model::db().se_table.e_modul[static_cast<std::size_t>(se)] = 210.0f;
   model::db().se_table.spec_weight[static_cast<std::size_t>(se)] = 7.8f;
@@ -640,17 +640,17 @@ TEST(ModelFile, TheReaderCorrectsImplausibleValues) {
   ASSERT_EQ(write_model_file(file, kBinary), kModelFileOk);
   reset_state();
   ASSERT_EQ(read_model_file(file, kBinary), kModelFileOk);
-  EXPECT_EQ(state().fe_loss->basfreq[1], 50.0f);
-  EXPECT_EQ(state().fe_loss->basfreq[2], 1.0e6f);
-  EXPECT_EQ(state().fe_loss->basind[5], 2.4f);
-  EXPECT_EQ(state().fe_loss->basind[4], 0.0f);
-  EXPECT_EQ(state().solver->permode, 1);
-  EXPECT_EQ(state().fe_loss->loss_flag, 1);
-  EXPECT_EQ(state().fe_contr->el_order_ag, 1.0f);
-  EXPECT_EQ(state().machine->nskew, 4);
-  EXPECT_EQ(state().calc_results->multi_pos, (std::array<float, 4>{0.0f, 2.0f, 0.0f, 0.5f}));
-  EXPECT_EQ(state().cad_history->slot(40).group, 0);
-  EXPECT_EQ(state().cad_history->slot(3).group, 6);
+  EXPECT_EQ(state().model.fe_loss->basfreq[1], 50.0f);
+  EXPECT_EQ(state().model.fe_loss->basfreq[2], 1.0e6f);
+  EXPECT_EQ(state().model.fe_loss->basind[5], 2.4f);
+  EXPECT_EQ(state().model.fe_loss->basind[4], 0.0f);
+  EXPECT_EQ(state().calc.solver->permode, 1);
+  EXPECT_EQ(state().model.fe_loss->loss_flag, 1);
+  EXPECT_EQ(state().calc.fe_contr->el_order_ag, 1.0f);
+  EXPECT_EQ(state().base.machine->nskew, 4);
+  EXPECT_EQ(state().calc.results->multi_pos, (std::array<float, 4>{0.0f, 2.0f, 0.0f, 0.5f}));
+  EXPECT_EQ(state().model.cad_history->slot(40).group, 0);
+  EXPECT_EQ(state().model.cad_history->slot(3).group, 6);
   EXPECT_FLOAT_EQ(model::db().se_table.e_modul[1], 2.1e11f);
   EXPECT_FLOAT_EQ(model::db().se_table.spec_weight[1], 7800.0f);
   EXPECT_EQ(model::db().se_table.rlength[1], 1.0f);

@@ -29,7 +29,7 @@ class ModelOpen : public testing::Test {
   }
   // Closes the model's files, keeping the model and parameter files.
   void close_model() {
-    FileUnits& u = *state().file_units;
+    FileUnits& u = *state().io.file_units;
     std::string name;
     file_close(u.model_unit, name, 1, -2);
     file_close(u.param_unit, name, 1, -2);
@@ -44,10 +44,10 @@ TEST_F(ModelOpen, ANewModelGetsItsFilesInTheOutputDirectory) {
   create_new_model("my motor", "a title", path, status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(path, "./my_motor.I7");
-  EXPECT_EQ(state().file_units->model_file_name, path);
-  EXPECT_EQ(state().model_file->model_name, "my motor");
-  EXPECT_EQ(state().view->model_title, "a title");
-  EXPECT_GT(state().file_units->model_unit, 0);
+  EXPECT_EQ(state().io.file_units->model_file_name, path);
+  EXPECT_EQ(state().io.model_file->model_name, "my motor");
+  EXPECT_EQ(state().grf.view->model_title, "a title");
+  EXPECT_GT(state().io.file_units->model_unit, 0);
   EXPECT_TRUE(fs::exists("my_motor.I7"));
   EXPECT_TRUE(fs::exists("my_motor.A7"));
   EXPECT_TRUE(fs::exists("my motor.PROT"));
@@ -93,7 +93,7 @@ TEST_F(ModelOpen, AMissingModelOrParameterFileIsReported) {
   file_model_dialog("./lonely.I7", 1, open, spare, status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(test::read_file("lonely.I7"), "model without parameters");
-  EXPECT_EQ(state().file_units->model_unit, 0);
+  EXPECT_EQ(state().io.file_units->model_unit, 0);
 }
 
 TEST_F(ModelOpen, OpeningNeverDeletesTheOnlyCopyBeforeTheNewOneIsWritten) {
@@ -102,18 +102,18 @@ TEST_F(ModelOpen, OpeningNeverDeletesTheOnlyCopyBeforeTheNewOneIsWritten) {
   create_new_model("motor", "stator only", path, status);
   close_model();
   std::string written = test::read_file("motor.I7");
-  state().view->model_title = "something else";
+  state().grf.view->model_title = "something else";
   int open = 0, spare = -1;
   file_model_dialog("motor.I7", 1, open, spare, status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(open, 1);
   EXPECT_EQ(spare, 0);
-  EXPECT_EQ(state().file_units->model_file_name, "./motor.I7")
+  EXPECT_EQ(state().io.file_units->model_file_name, "./motor.I7")
       << "a path without directory is looked for in model_in_dir";
   EXPECT_EQ(test::read_file("motor.I7~"), written)
       << "the file read is kept until the model is written anew";
   EXPECT_EQ(fs::file_size("motor.I7"), written.size()) << "and the model is written anew";
-  EXPECT_EQ(state().view->model_title, "stator only") << "from the parameter file";
+  EXPECT_EQ(state().grf.view->model_title, "stator only") << "from the parameter file";
   close_model();
 }
 
@@ -123,21 +123,21 @@ TEST_F(ModelOpen, ATextModelIsWrittenBackInBinaryForm) {
   create_new_model("motor", "", path, status);
   close_model();
   // The same model written as a text model file with its text parameter file.
-  state().file_dir_table->model_file_form = 2;
+  state().io.file_dir_table->model_file_form = 2;
   file_fem_open("./motor.I7A", kModeNew, 0);
   save_par();
   ASSERT_EQ(save_wrkbuf(), kModelFileOk);
   close_model();
-  state().file_dir_table->model_file_form = 1;
+  state().io.file_dir_table->model_file_form = 1;
   test::write_file("motor.I7", "an older binary file");
   int open = 0, spare = 0;
   file_model_dialog("./motor.I7A", 2, open, spare, status);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(state().file_units->model_file_name, "./motor.I7");
+  EXPECT_EQ(state().io.file_units->model_file_name, "./motor.I7");
   EXPECT_TRUE(fs::exists("motor.I7A")) << "the text file stays";
   EXPECT_EQ(test::read_file("motor.I7~"), "an older binary file");
-  EXPECT_EQ(state().file_dir_table->model_file_form, 1);
-  EXPECT_EQ(state().file_dir_table->model_input_form, 1);
+  EXPECT_EQ(state().io.file_dir_table->model_file_form, 1);
+  EXPECT_EQ(state().io.file_dir_table->model_input_form, 1);
   close_model();
 }
 
@@ -156,7 +156,7 @@ TEST_F(ModelOpen, AModelOfTheSameNameInAnotherOutputDirectoryStaysWhenNotConfirm
   EXPECT_EQ(status, 1) << "No, the answer of a run without a console";
   EXPECT_EQ(open, 0);
   EXPECT_EQ(test::read_file("out/motor.I7"), "someone else's model");
-  EXPECT_EQ(state().file_units->model_file_name, "");
+  EXPECT_EQ(state().io.file_units->model_file_name, "");
 }
 
 }  // namespace

@@ -47,10 +47,10 @@ class ModelSave : public testing::Test {
   }
   // Reads a closed model file back into the database.
   static void load(const std::string& file) {
-    FileUnits& f = *state().file_units;
+    FileUnits& f = *state().io.file_units;
     ASSERT_EQ(f.model_unit, 0);
     file_open(file, kFormBinary, kModeOld, f.model_unit);
-    state().file_dir_table->model_input_form = kFileFormBinary;
+    state().io.file_dir_table->model_input_form = kFileFormBinary;
     rest_wrkbuf();
     std::string unused;
     file_close(f.model_unit, unused, 1, 1);
@@ -61,13 +61,13 @@ class ModelSave : public testing::Test {
            d.ele_table.hwm == d.db_counters[model::NUMEL] && d.nod_table.top == 0;
   }
   static bool any_unit_open() {
-    const FileUnits& f = *state().file_units;
+    const FileUnits& f = *state().io.file_units;
     bool open = f.model_unit != 0 || f.param_unit != 0;
     for (int u : f.work_units) open = open || u != 0;
     return open;
   }
   static void open_journal() {
-    FileUnits& f = *state().file_units;
+    FileUnits& f = *state().io.file_units;
     file_open("motor.lis", kFormText, kModeNew, f.list_unit);
     f.list_open = 1;
   }
@@ -83,8 +83,8 @@ TEST_F(ModelSave, ReturnActionTouchesNothingButTheName) {
   EXPECT_EQ(name_, "motor.I7");
   EXPECT_EQ(open_flag_, 1);
   EXPECT_TRUE(test::DbFingerprint() == before);
-  EXPECT_EQ(state().file_units->list_open, 1);
-  EXPECT_NE(state().file_units->model_unit, 0);
+  EXPECT_EQ(state().io.file_units->list_open, 1);
+  EXPECT_NE(state().io.file_units->model_unit, 0);
   EXPECT_EQ(fs::file_size("motor.I7"), 0u);
 }
 
@@ -113,13 +113,13 @@ TEST_F(ModelSave, AStepFileThatExistedBeforeSurvivesEveryClosingAction) {
     fs::create_directories("copies");
     quelm::test::write_file("motor.stp", "steps");
     open_model();
-    state().file_dir_table->pair(kKindModel).out_dir = "copies/";
-    ASSERT_EQ(state().model_file->saved(WorkBuffer::TimeStepping), 1);
+    state().io.file_dir_table->pair(kKindModel).out_dir = "copies/";
+    ASSERT_EQ(state().io.model_file->saved(WorkBuffer::TimeStepping), 1);
     file_fem_save(name_, open_flag_, action);
     if (action == kSaveCopy) {
       std::string unused;
-      std::int32_t& stp = state().file_units->work_unit(WorkFile::Stp);
-      file_close(stp, unused, state().model_file->saved(WorkBuffer::TimeStepping), 2);
+      std::int32_t& stp = state().io.file_units->work_unit(WorkFile::Stp);
+      file_close(stp, unused, state().io.model_file->saved(WorkBuffer::TimeStepping), 2);
     }
     EXPECT_TRUE(fs::exists("motor.stp"));
     EXPECT_EQ(quelm::test::read_file("motor.stp"), "steps");
@@ -148,7 +148,7 @@ TEST_F(ModelSave, SaveAndCloseReportsBrokenReferencesUnlessInBatch) {
     reset_state();
     dir_.enter();
     open_model();
-    state().control->batch_mode = batch;
+    state().base.control->batch_mode = batch;
     model::db().nod_table.per_nd[1] = 7777;
     testing::internal::CaptureStderr();
     file_fem_save(name_, open_flag_, kSaveClose);
@@ -168,23 +168,23 @@ TEST_F(ModelSave, SaveAndKeepOpenWritesTheCompactedModelAndKeepsTheFiles) {
   file_fem_save(name_, open_flag_, kSaveKeepOpen);
   EXPECT_EQ(open_flag_, 1);
   EXPECT_TRUE(compact());
-  EXPECT_NE(state().file_units->model_unit, 0);
-  EXPECT_NE(state().file_units->work_unit(WorkFile::Tmc), 0);
+  EXPECT_NE(state().io.file_units->model_unit, 0);
+  EXPECT_NE(state().io.file_units->work_unit(WorkFile::Tmc), 0);
   EXPECT_GT(fs::file_size("motor.I7"), 0u);
-  EXPECT_EQ(state().model_file->saved(WorkBuffer::TempModel), 1);
+  EXPECT_EQ(state().io.model_file->saved(WorkBuffer::TempModel), 1);
 }
 
 TEST_F(ModelSave, ACopyUnderTheSameNameIsSavedInPlaceWithoutCompaction) {
-  state().file_dir_table->pair(kKindModel).out_dir = "./";
+  state().io.file_dir_table->pair(kKindModel).out_dir = "./";
   const test::DbFingerprint before(true);
   file_fem_save(name_, open_flag_, kSaveCopy);
   EXPECT_EQ(name_, "motor.I7");
   EXPECT_EQ(open_flag_, 1);
   EXPECT_TRUE(test::DbFingerprint(true) == before);
   EXPECT_FALSE(compact());
-  EXPECT_NE(state().file_units->model_unit, 0);
+  EXPECT_NE(state().io.file_units->model_unit, 0);
   std::string unused;
-  file_close(state().file_units->model_unit, unused, 1, -2);
+  file_close(state().io.file_units->model_unit, unused, 1, -2);
   model::test::add_node(9.0f, 9.0f);
   load("motor.I7");
   EXPECT_TRUE(test::DbFingerprint(true) == before);
@@ -193,33 +193,33 @@ TEST_F(ModelSave, ACopyUnderTheSameNameIsSavedInPlaceWithoutCompaction) {
 TEST_F(ModelSave, ACopyUnderANewNameGoesOnWithTheModelAndItsUnsavedChanges) {
   fs::create_directories("copies");
   ProgramState& s = state();
-  s.file_dir_table->pair(kKindModel).out_dir = "copies/";
-  s.view->model_title = "Test motor";
-  s.model_file->model_name = "project";
+  s.io.file_dir_table->pair(kKindModel).out_dir = "copies/";
+  s.grf.view->model_title = "Test motor";
+  s.io.model_file->model_name = "project";
   open_journal();
   model::test::add_node(7.5f, 7.5f);  // not saved before
-  s.loss_lists->loss_pos_count = 4;
+  s.calc.loss_lists->loss_pos_count = 4;
   file_fem_save(name_, open_flag_, kSaveCopy);
-  EXPECT_EQ(s.loss_lists->loss_pos_count, 0);
+  EXPECT_EQ(s.calc.loss_lists->loss_pos_count, 0);
 
   EXPECT_EQ(name_, "motor.I7");
-  EXPECT_EQ(s.file_units->model_file_name, "motor.I7");
+  EXPECT_EQ(s.io.file_units->model_file_name, "motor.I7");
   EXPECT_EQ(open_flag_, 1);
   EXPECT_TRUE(compact());
-  EXPECT_EQ(s.file_dir_table->pair(kKindModel).out_dir, "copies/");
-  EXPECT_EQ(s.model_file->model_name, "project");
-  EXPECT_EQ(s.view->model_title, "Test motor");
-  EXPECT_EQ(s.file_units->list_open, 0);
+  EXPECT_EQ(s.io.file_dir_table->pair(kKindModel).out_dir, "copies/");
+  EXPECT_EQ(s.io.model_file->model_name, "project");
+  EXPECT_EQ(s.grf.view->model_title, "Test motor");
+  EXPECT_EQ(s.io.file_units->list_open, 0);
   // The old model is open again with new, empty work files, and holds the compacted model.
-  EXPECT_NE(s.file_units->model_unit, 0);
+  EXPECT_NE(s.io.file_units->model_unit, 0);
   for (const std::string& ext : kWorkExtensions) EXPECT_TRUE(fs::exists(work_file(ext))) << ext;
-  EXPECT_EQ(s.model_file->saved(WorkBuffer::TempModel), 0);
+  EXPECT_EQ(s.io.model_file->saved(WorkBuffer::TempModel), 0);
   const test::DbFingerprint in_memory(true);
   // The node added before the save is in memory and in both files.
   EXPECT_NE(model::db().nod_table.x[static_cast<std::size_t>(model::db().nod_table.hwm)], 0.0f);
   EXPECT_EQ(model::db().nod_table.x[static_cast<std::size_t>(model::db().nod_table.hwm)], 7.5f);
   std::string unused;
-  file_close(s.file_units->model_unit, unused, 1, -2);
+  file_close(s.io.file_units->model_unit, unused, 1, -2);
   load("motor.I7");
   EXPECT_TRUE(test::DbFingerprint(true) == in_memory);
   load("copies/motor.I7");
@@ -229,10 +229,10 @@ TEST_F(ModelSave, ACopyUnderANewNameGoesOnWithTheModelAndItsUnsavedChanges) {
 
 TEST_F(ModelSave, TheOlderLayoutGoesToTheNewFileAndClosesTheModel) {
   fs::create_directories("copies");
-  state().file_dir_table->pair(kKindModel).out_dir = "copies/";
+  state().io.file_dir_table->pair(kKindModel).out_dir = "copies/";
   file_fem_save(name_, open_flag_, kSaveOldLayout);
   EXPECT_EQ(name_, "copies/motor.I7");
-  EXPECT_EQ(state().file_units->model_file_name, "motor.I7");
+  EXPECT_EQ(state().io.file_units->model_file_name, "motor.I7");
   EXPECT_EQ(open_flag_, 0);
   EXPECT_FALSE(any_unit_open());
   EXPECT_TRUE(compact());
@@ -248,11 +248,11 @@ TEST_F(ModelSave, EveryActionButReturnClosesTheJournalAndKeepsIt) {
     dir_.enter();
     fs::create_directories("copies");
     open_model();
-    state().file_dir_table->pair(kKindModel).out_dir = "copies/";
+    state().io.file_dir_table->pair(kKindModel).out_dir = "copies/";
     open_journal();
     file_fem_save(name_, open_flag_, action);
-    EXPECT_EQ(state().file_units->list_open, 0);
-    EXPECT_EQ(state().file_units->list_unit, 0);
+    EXPECT_EQ(state().io.file_units->list_open, 0);
+    EXPECT_EQ(state().io.file_units->list_unit, 0);
     EXPECT_TRUE(fs::exists("motor.lis"));
   }
 }

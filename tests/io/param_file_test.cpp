@@ -40,47 +40,47 @@ constexpr int kText = 2;
 // The settings of a worked-on model, as the reference files "motor.*" hold them.
 void set_motor() {
   ProgramState& s = state();
-  s.view->model_title = "PM motor, 8 poles";
-  s.grf->zoom_window = {-0.05f, 0.125f, -0.0125f, 1.5e-3f};
-  s.excitation->t2 = 0.05f;
-  s.fe_loss->basfreq[3] = 60.0f;
-  s.param_words->code_a = 2;
-  s.param_words->code_b = 11;
-  s.excitation->t1 = 1.0e-4f;
-  s.param_words->logical_a = true;
-  s.control->device = 2;
-  s.view->draw_param.locator_word = 1;
-  s.view->draw_param.shrink = 0.9f;
-  s.view->max_dist = 0.004f;
+  s.grf.view->model_title = "PM motor, 8 poles";
+  s.grf.kernel->zoom_window = {-0.05f, 0.125f, -0.0125f, 1.5e-3f};
+  s.model.excitation->t2 = 0.05f;
+  s.model.fe_loss->basfreq[3] = 60.0f;
+  s.store.param_words->code_a = 2;
+  s.store.param_words->code_b = 11;
+  s.model.excitation->t1 = 1.0e-4f;
+  s.store.param_words->logical_a = true;
+  s.base.control->device = 2;
+  s.grf.view->draw_param.locator_word = 1;
+  s.grf.view->draw_param.shrink = 0.9f;
+  s.grf.view->max_dist = 0.004f;
   ui::colour_var(3) = 9;
   ui::colour_var(5) = 12;
   ui::colour_var(7) = 7;
   ui::colour_var(16) = 52;
-  s.view->background_colour = 9;
-  s.machine->move_period = 0.0375f;
-  s.solver->sys_dims_word = 3;
-  s.control->field_solution_switch = true;
-  s.param_words->calc_word = 10;
-  s.machine->calc_mode = 2;
-  s.control->ctrl_word_block.set_real(calc::kWordMagnTemp, 79.6f);
-  s.templates->dispatcher_word = 17;
-  s.solver->watch_element = 123;
-  s.flux_lines->contour_word = 3;
-  s.machine->num_pol_pair = 4;
-  s.machine->npols_gen = 2;
-  s.solver->field_menu_a = 0.5f;
-  s.solver->field_menu_b = 2.5e-3f;
-  s.machine->arm_length = 0.08f;
-  s.machine->speed = 1500.0f;
-  s.machine->num_par_wdgs = 2.0f;
-  s.motor_sim->sim_word = 20.0f;
-  s.motor_sim->first_word = -12.5f;
-  s.machine->induction_value = 400.0f;
-  s.control->nonlin_flag = 1;
-  s.solver->watch_flag = 1;
-  s.multi_ctrl->switches = {false, true, false};
-  s.param_words->kept_switch = true;
-  s.templates->main_switch = true;
+  s.grf.view->background_colour = 9;
+  s.base.machine->move_period = 0.0375f;
+  s.calc.solver->sys_dims_word = 3;
+  s.base.control->field_solution_switch = true;
+  s.store.param_words->calc_word = 10;
+  s.base.machine->calc_mode = 2;
+  s.base.control->ctrl_word_block.set_real(calc::kWordMagnTemp, 79.6f);
+  s.model.templates->dispatcher_word = 17;
+  s.calc.solver->watch_element = 123;
+  s.grf.flux_lines->contour_word = 3;
+  s.base.machine->num_pol_pair = 4;
+  s.base.machine->npols_gen = 2;
+  s.calc.solver->field_menu_a = 0.5f;
+  s.calc.solver->field_menu_b = 2.5e-3f;
+  s.base.machine->arm_length = 0.08f;
+  s.base.machine->speed = 1500.0f;
+  s.base.machine->num_par_wdgs = 2.0f;
+  s.base.motor_sim->sim_word = 20.0f;
+  s.base.motor_sim->first_word = -12.5f;
+  s.base.machine->induction_value = 400.0f;
+  s.base.control->nonlin_flag = 1;
+  s.calc.solver->watch_flag = 1;
+  s.calc.multi_ctrl->switches = {false, true, false};
+  s.store.param_words->kept_switch = true;
+  s.model.templates->main_switch = true;
 }
 
 class ParamFileTest : public testing::Test {
@@ -92,13 +92,13 @@ class ParamFileTest : public testing::Test {
     int unit = 0;
     file_open(name, form, mode, unit);
     ASSERT_GT(unit, 0);
-    state().file_units->param_unit = unit;
-    state().file_dir_table->model_file_form = form;
-    state().file_dir_table->model_input_form = form;
+    state().io.file_units->param_unit = unit;
+    state().io.file_dir_table->model_file_form = form;
+    state().io.file_dir_table->model_input_form = form;
   }
   void close() {
     std::string name;
-    file_close(state().file_units->param_unit, name, 1, kModeOld);
+    file_close(state().io.file_units->param_unit, name, 1, kModeOld);
   }
   void save(const std::string& name, int form) {
     open(name, form, kModeNew);
@@ -142,7 +142,7 @@ TEST_F(ParamFileTest, WrittenFilesEqualTheReferenceFilesByteForByte) {
     if (c.motor) set_motor();
     save(c.file, c.form);
     EXPECT_EQ(read_file(c.file), read_file(fixture(std::string("state/") + c.file)));
-    EXPECT_EQ(state().model_file->data_layout_no, 760);
+    EXPECT_EQ(state().io.model_file->data_layout_no, 760);
   }
 }
 
@@ -154,43 +154,43 @@ TEST_F(ParamFileTest, ReadingTheReferenceFilesGivesTheirSettingsInBothForms) {
     write_file(file, read_file(fixture(std::string("state/") + file)));
     load(file, std::string(file).back() == 'A' ? kText : kBinary);
     ProgramState& s = state();
-    EXPECT_EQ(s.view->model_title, "PM motor, 8 poles");
-    EXPECT_EQ(s.grf->zoom_window, (grf::Window{-0.05f, 0.125f, -0.0125f, 1.5e-3f}));
-    EXPECT_EQ(s.excitation->t2, 0.05f);
-    EXPECT_EQ(s.excitation->t1, 1.0e-4f);
-    EXPECT_EQ(s.param_words->code_a, 2);
-    EXPECT_EQ(s.param_words->code_b, 11);
-    EXPECT_TRUE(s.param_words->logical_a);
-    EXPECT_EQ(s.control->device, 2);
-    EXPECT_EQ(s.view->draw_param.shrink, 0.9f);
-    EXPECT_EQ(s.view->max_dist, 0.004f);
+    EXPECT_EQ(s.grf.view->model_title, "PM motor, 8 poles");
+    EXPECT_EQ(s.grf.kernel->zoom_window, (grf::Window{-0.05f, 0.125f, -0.0125f, 1.5e-3f}));
+    EXPECT_EQ(s.model.excitation->t2, 0.05f);
+    EXPECT_EQ(s.model.excitation->t1, 1.0e-4f);
+    EXPECT_EQ(s.store.param_words->code_a, 2);
+    EXPECT_EQ(s.store.param_words->code_b, 11);
+    EXPECT_TRUE(s.store.param_words->logical_a);
+    EXPECT_EQ(s.base.control->device, 2);
+    EXPECT_EQ(s.grf.view->draw_param.shrink, 0.9f);
+    EXPECT_EQ(s.grf.view->max_dist, 0.004f);
     EXPECT_EQ(ui::colour_var(5), 12);
     EXPECT_EQ(ui::colour_var(16), 52);
-    EXPECT_EQ(s.view->background_colour, 9);
-    EXPECT_EQ(s.machine->move_period, 0.0375f);
-    EXPECT_EQ(s.solver->sys_dims_word, 3);
-    EXPECT_TRUE(s.control->field_solution_switch);
-    EXPECT_EQ(s.machine->calc_mode, 2);
-    EXPECT_EQ(s.templates->dispatcher_word, 17);
-    EXPECT_EQ(s.solver->watch_element, 123);
-    EXPECT_EQ(s.machine->num_pol_pair, 4);
-    EXPECT_EQ(s.machine->npols_gen, 2);
-    EXPECT_EQ(s.solver->field_menu_a, 0.5f);
-    EXPECT_EQ(s.solver->field_menu_b, 2.5e-3f);
-    EXPECT_EQ(s.machine->arm_length, 0.08f);
-    EXPECT_EQ(s.machine->speed, 1500.0f);
-    EXPECT_EQ(s.machine->num_par_wdgs, 2.0f);
-    EXPECT_EQ(s.motor_sim->first_word, -12.5f);
-    EXPECT_EQ(s.machine->induction_value, 400.0f);
-    EXPECT_EQ(s.control->nonlin_flag, 1);
-    EXPECT_EQ(s.multi_ctrl->switches, (std::array<bool, 3>{false, true, false}));
-    EXPECT_TRUE(s.param_words->kept_switch);
-    EXPECT_TRUE(s.templates->main_switch);
-    EXPECT_FALSE(s.control->ctrl_word_block.logical(calc::kWordTemplateLogical));
-    EXPECT_FALSE(s.sp_rotor->sp_rotor_flag);
-    EXPECT_EQ(s.solver->ac_solution_word, 1.0f);
-    EXPECT_FLOAT_EQ(s.control->field_freq, 6.2831855f * 60.0f);
-    EXPECT_EQ(s.control->ctrl_word_block.real(calc::kWordMagnTemp),
+    EXPECT_EQ(s.grf.view->background_colour, 9);
+    EXPECT_EQ(s.base.machine->move_period, 0.0375f);
+    EXPECT_EQ(s.calc.solver->sys_dims_word, 3);
+    EXPECT_TRUE(s.base.control->field_solution_switch);
+    EXPECT_EQ(s.base.machine->calc_mode, 2);
+    EXPECT_EQ(s.model.templates->dispatcher_word, 17);
+    EXPECT_EQ(s.calc.solver->watch_element, 123);
+    EXPECT_EQ(s.base.machine->num_pol_pair, 4);
+    EXPECT_EQ(s.base.machine->npols_gen, 2);
+    EXPECT_EQ(s.calc.solver->field_menu_a, 0.5f);
+    EXPECT_EQ(s.calc.solver->field_menu_b, 2.5e-3f);
+    EXPECT_EQ(s.base.machine->arm_length, 0.08f);
+    EXPECT_EQ(s.base.machine->speed, 1500.0f);
+    EXPECT_EQ(s.base.machine->num_par_wdgs, 2.0f);
+    EXPECT_EQ(s.base.motor_sim->first_word, -12.5f);
+    EXPECT_EQ(s.base.machine->induction_value, 400.0f);
+    EXPECT_EQ(s.base.control->nonlin_flag, 1);
+    EXPECT_EQ(s.calc.multi_ctrl->switches, (std::array<bool, 3>{false, true, false}));
+    EXPECT_TRUE(s.store.param_words->kept_switch);
+    EXPECT_TRUE(s.model.templates->main_switch);
+    EXPECT_FALSE(s.base.control->ctrl_word_block.logical(calc::kWordTemplateLogical));
+    EXPECT_FALSE(s.model.sp_rotor->sp_rotor_flag);
+    EXPECT_EQ(s.calc.solver->ac_solution_word, 1.0f);
+    EXPECT_FLOAT_EQ(s.base.control->field_freq, 6.2831855f * 60.0f);
+    EXPECT_EQ(s.base.control->ctrl_word_block.real(calc::kWordMagnTemp),
               20.0f);  // the rounded temperature is dropped
   }
 }
@@ -200,14 +200,14 @@ TEST_F(ParamFileTest, ZeroPolePairsSurviveATextRoundTrip) {
   for (int form : {kBinary, kText}) {
     SCOPED_TRACE(form);
     round_trip(form, [] {
-      state().machine->npols_gen = 3;
-      state().solver->field_menu_a = 0.5f;
-      state().solver->field_menu_b = 2.5e-3f;
+      state().base.machine->npols_gen = 3;
+      state().calc.solver->field_menu_a = 0.5f;
+      state().calc.solver->field_menu_b = 2.5e-3f;
     });
-    EXPECT_EQ(state().machine->num_pol_pair, 0);
-    EXPECT_EQ(state().machine->npols_gen, 3);
-    EXPECT_EQ(state().solver->field_menu_a, 0.5f);
-    EXPECT_EQ(state().solver->field_menu_b, 2.5e-3f);
+    EXPECT_EQ(state().base.machine->num_pol_pair, 0);
+    EXPECT_EQ(state().base.machine->npols_gen, 3);
+    EXPECT_EQ(state().calc.solver->field_menu_a, 0.5f);
+    EXPECT_EQ(state().calc.solver->field_menu_b, 2.5e-3f);
   }
 }
 
@@ -215,14 +215,14 @@ TEST_F(ParamFileTest, AnOlderTextLayoutTakesPolePairsAndPolesFromRecordTen) {
   write_file("old.A7A", read_file(fixture("state/old_layout.A7A")));
   load("old.A7A", kText);
   ProgramState& s = state();
-  EXPECT_EQ(s.model_file->data_layout_no, 740);
-  EXPECT_EQ(s.view->model_title, "old model");
-  EXPECT_EQ(s.machine->num_pol_pair, 3);
-  EXPECT_EQ(s.machine->npols_gen, 2);
-  EXPECT_EQ(s.solver->field_menu_a, 10.0f);
-  EXPECT_EQ(s.solver->field_menu_b, 0.1f);
-  EXPECT_EQ(s.machine->arm_length, 0.2f);
-  EXPECT_EQ(s.machine->speed, 1000.0f);
+  EXPECT_EQ(s.io.model_file->data_layout_no, 740);
+  EXPECT_EQ(s.grf.view->model_title, "old model");
+  EXPECT_EQ(s.base.machine->num_pol_pair, 3);
+  EXPECT_EQ(s.base.machine->npols_gen, 2);
+  EXPECT_EQ(s.calc.solver->field_menu_a, 10.0f);
+  EXPECT_EQ(s.calc.solver->field_menu_b, 0.1f);
+  EXPECT_EQ(s.base.machine->arm_length, 0.2f);
+  EXPECT_EQ(s.base.machine->speed, 1000.0f);
 }
 
 TEST_F(ParamFileTest, OutOfRangeValuesAreCorrectedOnReading) {
@@ -239,78 +239,78 @@ TEST_F(ParamFileTest, OutOfRangeValuesAreCorrectedOnReading) {
       {"colour 53", [&] { ui::colour_var(5) = 53; }, [] { return ui::colour_var(5); }, 8},
       {"colour 1", [&] { ui::colour_var(9) = 1; }, [] { return ui::colour_var(9); }, 1},
       {"colour 52", [&] { ui::colour_var(19) = 52; }, [] { return ui::colour_var(19); }, 52},
-      {"background 0", [&] { st()->view->background_colour = 0; },
-       [&] { return st()->view->background_colour; }, 9},
-      {"background 16", [&] { st()->view->background_colour = 16; },
-       [&] { return st()->view->background_colour; }, 16},
-      {"code A 5", [&] { st()->param_words->code_a = 5; },
-       [&] { return st()->param_words->code_a; }, 1},
-      {"code A -1", [&] { st()->param_words->code_a = -1; },
-       [&] { return st()->param_words->code_a; }, 1},
-      {"code B 12", [&] { st()->param_words->code_b = 12; },
-       [&] { return st()->param_words->code_b; }, 0},
-      {"code B 11", [&] { st()->param_words->code_b = 11; },
-       [&] { return st()->param_words->code_b; }, 11},
-      {"T1 2e10", [&] { st()->excitation->t1 = 2e10f; }, [&] { return st()->excitation->t1; }, 0},
-      {"T2 -1e10", [&] { st()->excitation->t2 = -1e10f; }, [&] { return st()->excitation->t2; },
+      {"background 0", [&] { st()->grf.view->background_colour = 0; },
+       [&] { return st()->grf.view->background_colour; }, 9},
+      {"background 16", [&] { st()->grf.view->background_colour = 16; },
+       [&] { return st()->grf.view->background_colour; }, 16},
+      {"code A 5", [&] { st()->store.param_words->code_a = 5; },
+       [&] { return st()->store.param_words->code_a; }, 1},
+      {"code A -1", [&] { st()->store.param_words->code_a = -1; },
+       [&] { return st()->store.param_words->code_a; }, 1},
+      {"code B 12", [&] { st()->store.param_words->code_b = 12; },
+       [&] { return st()->store.param_words->code_b; }, 0},
+      {"code B 11", [&] { st()->store.param_words->code_b = 11; },
+       [&] { return st()->store.param_words->code_b; }, 11},
+      {"T1 2e10", [&] { st()->model.excitation->t1 = 2e10f; }, [&] { return st()->model.excitation->t1; }, 0},
+      {"T2 -1e10", [&] { st()->model.excitation->t2 = -1e10f; }, [&] { return st()->model.excitation->t2; },
        -1e10f},
-      {"pole pairs 2001", [&] { st()->machine->num_pol_pair = 2001; },
-       [&] { return st()->machine->num_pol_pair; }, 0},
-      {"pole pairs 2000", [&] { st()->machine->num_pol_pair = 2000; },
-       [&] { return st()->machine->num_pol_pair; }, 2000},
-      {"poles 0", [&] { st()->machine->npols_gen = 0; }, [&] { return st()->machine->npols_gen; },
+      {"pole pairs 2001", [&] { st()->base.machine->num_pol_pair = 2001; },
+       [&] { return st()->base.machine->num_pol_pair; }, 0},
+      {"pole pairs 2000", [&] { st()->base.machine->num_pol_pair = 2000; },
+       [&] { return st()->base.machine->num_pol_pair; }, 2000},
+      {"poles 0", [&] { st()->base.machine->npols_gen = 0; }, [&] { return st()->base.machine->npols_gen; },
        0},
-      {"field-menu A 0.005", [&] { st()->solver->field_menu_a = 0.005f; },
-       [&] { return st()->solver->field_menu_a; }, 10},
-      {"field-menu B 3000", [&] { st()->solver->field_menu_b = 3000.0f; },
-       [&] { return st()->solver->field_menu_b; }, 1},
-      {"iron length 0.001", [&] { st()->machine->arm_length = 0.001f; },
-       [&] { return st()->machine->arm_length; }, 1},
-      {"speed 0", [&] { st()->machine->speed = 0.0f; }, [&] { return st()->machine->speed; }, 1},
-      {"speed 40000 polar", [&] { st()->machine->speed = 40000.0f; },
-       [&] { return st()->machine->speed; }, 40000},
+      {"field-menu A 0.005", [&] { st()->calc.solver->field_menu_a = 0.005f; },
+       [&] { return st()->calc.solver->field_menu_a; }, 10},
+      {"field-menu B 3000", [&] { st()->calc.solver->field_menu_b = 3000.0f; },
+       [&] { return st()->calc.solver->field_menu_b; }, 1},
+      {"iron length 0.001", [&] { st()->base.machine->arm_length = 0.001f; },
+       [&] { return st()->base.machine->arm_length; }, 1},
+      {"speed 0", [&] { st()->base.machine->speed = 0.0f; }, [&] { return st()->base.machine->speed; }, 1},
+      {"speed 40000 polar", [&] { st()->base.machine->speed = 40000.0f; },
+       [&] { return st()->base.machine->speed; }, 40000},
       {"speed 40000 r-z",
        [&] {
-         st()->machine->speed = 40000.0f;
-         st()->control->coord_system = calc::kCoordRz;
+         st()->base.machine->speed = 40000.0f;
+         st()->base.control->coord_system = calc::kCoordRz;
        },
-       [&] { return st()->machine->speed; }, 40000},
+       [&] { return st()->base.machine->speed; }, 40000},
       {"speed 40000 x-y",
        [&] {
-         st()->machine->speed = 40000.0f;
-         st()->control->coord_system = calc::kCoordCartesian;
+         st()->base.machine->speed = 40000.0f;
+         st()->base.control->coord_system = calc::kCoordCartesian;
        },
-       [&] { return st()->machine->speed; }, 1},
-      {"parallel windings 1.5", [&] { st()->machine->num_par_wdgs = 1.5f; },
-       [&] { return st()->machine->num_par_wdgs; }, 1},
-      {"simulation word 121", [&] { st()->motor_sim->sim_word = 121.0f; },
-       [&] { return st()->motor_sim->sim_word; }, 0},
-      {"first simulation word 46", [&] { st()->motor_sim->first_word = 46.0f; },
-       [&] { return st()->motor_sim->first_word; }, 0},
-      {"induction value 0", [&] { st()->machine->induction_value = 0.0f; },
-       [&] { return st()->machine->induction_value; }, 230},
-      {"induction value 10000", [&] { st()->machine->induction_value = 10000.0f; },
-       [&] { return st()->machine->induction_value; }, 10000},
-      {"calculation mode -1", [&] { st()->machine->calc_mode = -1; },
-       [&] { return st()->machine->calc_mode; }, 0},
-      {"dispatcher word 401", [&] { st()->templates->dispatcher_word = 401; },
-       [&] { return st()->templates->dispatcher_word; }, 1},
-      {"calculation word 10001", [&] { st()->param_words->calc_word = 10001; },
-       [&] { return st()->param_words->calc_word; }, 0},
+       [&] { return st()->base.machine->speed; }, 1},
+      {"parallel windings 1.5", [&] { st()->base.machine->num_par_wdgs = 1.5f; },
+       [&] { return st()->base.machine->num_par_wdgs; }, 1},
+      {"simulation word 121", [&] { st()->base.motor_sim->sim_word = 121.0f; },
+       [&] { return st()->base.motor_sim->sim_word; }, 0},
+      {"first simulation word 46", [&] { st()->base.motor_sim->first_word = 46.0f; },
+       [&] { return st()->base.motor_sim->first_word; }, 0},
+      {"induction value 0", [&] { st()->base.machine->induction_value = 0.0f; },
+       [&] { return st()->base.machine->induction_value; }, 230},
+      {"induction value 10000", [&] { st()->base.machine->induction_value = 10000.0f; },
+       [&] { return st()->base.machine->induction_value; }, 10000},
+      {"calculation mode -1", [&] { st()->base.machine->calc_mode = -1; },
+       [&] { return st()->base.machine->calc_mode; }, 0},
+      {"dispatcher word 401", [&] { st()->model.templates->dispatcher_word = 401; },
+       [&] { return st()->model.templates->dispatcher_word; }, 1},
+      {"calculation word 10001", [&] { st()->store.param_words->calc_word = 10001; },
+       [&] { return st()->store.param_words->calc_word; }, 0},
       {"watched element 70001",
        [&] {
-         st()->solver->watch_element = 70001;
-         st()->solver->watch_flag = 1;
+         st()->calc.solver->watch_element = 70001;
+         st()->calc.solver->watch_flag = 1;
        },
-       [&] { return st()->solver->watch_element + st()->solver->watch_flag; }, 0},
-      {"contour word 17", [&] { st()->flux_lines->contour_word = 17; },
-       [&] { return st()->flux_lines->contour_word; }, 4, true},
+       [&] { return st()->calc.solver->watch_element + st()->calc.solver->watch_flag; }, 0},
+      {"contour word 17", [&] { st()->grf.flux_lines->contour_word = 17; },
+       [&] { return st()->grf.flux_lines->contour_word; }, 4, true},
       {"AC-solution word",
        [&] {
-         st()->control->problem_type = calc::kProblemMagnetodynamic;
-         st()->solver->ac_solution_word = 7.0f;
+         st()->base.control->problem_type = calc::kProblemMagnetodynamic;
+         st()->calc.solver->ac_solution_word = 7.0f;
        },
-       [&] { return st()->solver->ac_solution_word; }, 1},
+       [&] { return st()->calc.solver->ac_solution_word; }, 1},
   };
   for (const Case& c : cases) {
     for (int form : {kBinary, kText}) {
@@ -332,8 +332,8 @@ TEST_F(ParamFileTest, AColourCountOtherThan19LeavesColoursAndCodesAsTheyWere) {
     reset_state();
     dir.enter();
     ui::colour_var(1) = 30;
-    state().param_words->code_a = 3;
-    state().excitation->t1 = 5e10f;
+    state().store.param_words->code_a = 3;
+    state().model.excitation->t1 = 5e10f;
     save("model.A7", form);
     // The count record says 18.
     std::string bytes = read_file("model.A7");
@@ -344,13 +344,13 @@ TEST_F(ParamFileTest, AColourCountOtherThan19LeavesColoursAndCodesAsTheyWere) {
     }
     write_file("model.A7", bytes);
     ui::colour_var(1) = 41;
-    state().param_words->code_a = 0;
+    state().store.param_words->code_a = 0;
     load("model.A7", form);
     EXPECT_EQ(ui::colour_var(1), 41);
-    EXPECT_EQ(state().param_words->code_a, 0);
-    EXPECT_EQ(state().excitation->t1, 5e10f);
-    EXPECT_EQ(state().view->colour_count, 18);
-    EXPECT_EQ(state().view->background_colour, 5);  // the value after 18 entries
+    EXPECT_EQ(state().store.param_words->code_a, 0);
+    EXPECT_EQ(state().model.excitation->t1, 5e10f);
+    EXPECT_EQ(state().grf.view->colour_count, 18);
+    EXPECT_EQ(state().grf.view->background_colour, 5);  // the value after 18 entries
   }
 }
 
@@ -363,15 +363,15 @@ TEST_F(ParamFileTest, ATextFileThatEndsEarlyKeepsWhatWasReadAndSkipsTheChecks) {
   write_file("model.A7A", head);
   reset_state();
   dir.enter();
-  state().solver->watch_element = 70001;
-  state().control->field_freq = 1.0f;
-  state().machine->speed = 25.0f;
+  state().calc.solver->watch_element = 70001;
+  state().base.control->field_freq = 1.0f;
+  state().base.machine->speed = 25.0f;
   load("model.A7A", kText);
-  EXPECT_EQ(state().view->model_title, "PM motor, 8 poles");
-  EXPECT_EQ(state().control->device, 2);
-  EXPECT_EQ(state().machine->speed, 3000.0f);  // set before reading
-  EXPECT_EQ(state().solver->watch_element, 70001);
-  EXPECT_EQ(state().control->field_freq, 1.0f);
+  EXPECT_EQ(state().grf.view->model_title, "PM motor, 8 poles");
+  EXPECT_EQ(state().base.control->device, 2);
+  EXPECT_EQ(state().base.machine->speed, 3000.0f);  // set before reading
+  EXPECT_EQ(state().calc.solver->watch_element, 70001);
+  EXPECT_EQ(state().base.control->field_freq, 1.0f);
 }
 
 TEST_F(ParamFileTest, ABinaryFileThatEndsEarlyIsStillChecked) {
@@ -380,11 +380,11 @@ TEST_F(ParamFileTest, ABinaryFileThatEndsEarlyIsStillChecked) {
   write_file("model.A7", read_file("model.A7").substr(0, 144));  // records 1 to 5
   reset_state();
   dir.enter();
-  state().solver->watch_element = 70001;
+  state().calc.solver->watch_element = 70001;
   load("model.A7", kBinary);
-  EXPECT_EQ(state().control->device, 2);
-  EXPECT_EQ(state().solver->watch_element, 0);
-  EXPECT_FLOAT_EQ(state().control->field_freq, 6.2831855f * 60.0f);
+  EXPECT_EQ(state().base.control->device, 2);
+  EXPECT_EQ(state().calc.solver->watch_element, 0);
+  EXPECT_FLOAT_EQ(state().base.control->field_freq, 6.2831855f * 60.0f);
   EXPECT_EQ(ui::colour_var(8), 10);  // entries the file did not reach keep their colours
 }
 
@@ -397,42 +397,42 @@ TEST_F(ParamFileTest, ADamagedBinaryRecordEndsTheReadingWithoutChecks) {
   write_file("model.A7", damaged + bytes.substr(84));
   reset_state();
   dir.enter();
-  state().solver->watch_element = 70001;
+  state().calc.solver->watch_element = 70001;
   load("model.A7", kBinary);
-  EXPECT_EQ(state().view->model_title, "PM motor, 8 poles");
-  EXPECT_EQ(state().grf->zoom_window[1], 1.0f);
-  EXPECT_EQ(state().solver->watch_element, 70001);
+  EXPECT_EQ(state().grf.view->model_title, "PM motor, 8 poles");
+  EXPECT_EQ(state().grf.kernel->zoom_window[1], 1.0f);
+  EXPECT_EQ(state().calc.solver->watch_element, 70001);
 }
 
 TEST_F(ParamFileTest, TheSalientPoleFlagIsReadOnlyWhenABinaryFileCarriesIt) {
   save("model.A7", kBinary);
   load("model.A7", kBinary);
-  EXPECT_FALSE(state().sp_rotor->sp_rotor_flag);
+  EXPECT_FALSE(state().model.sp_rotor->sp_rotor_flag);
   write_file("model.A7", read_file("model.A7") + std::string("\x04\0\0\0\x01\0\0\0\x04\0\0\0", 12));
   load("model.A7", kBinary);
-  EXPECT_TRUE(state().sp_rotor->sp_rotor_flag);
+  EXPECT_TRUE(state().model.sp_rotor->sp_rotor_flag);
 }
 
 TEST_F(ParamFileTest, RecordTenCarriesTheAcWordInAnAcModel) {
   round_trip(
       kBinary,
       [] {
-        state().control->problem_type = calc::kProblemMagnetodynamic;
-        state().solver->ac_solution_word = 0.5f;
-        state().machine->speed = 1200.0f;
+        state().base.control->problem_type = calc::kProblemMagnetodynamic;
+        state().calc.solver->ac_solution_word = 0.5f;
+        state().base.machine->speed = 1200.0f;
       },
-      [] { state().control->problem_type = calc::kProblemMagnetodynamic; });
-  EXPECT_EQ(state().machine->speed, 3000.0f);
-  EXPECT_EQ(state().solver->ac_solution_word, 1.0f);
+      [] { state().base.control->problem_type = calc::kProblemMagnetodynamic; });
+  EXPECT_EQ(state().base.machine->speed, 3000.0f);
+  EXPECT_EQ(state().calc.solver->ac_solution_word, 1.0f);
 }
 
 TEST_F(ParamFileTest, WithoutAParameterFileNothingIsWritten) {
   ui::colour_var(4) = 33;
-  state().view->colour_count = 5;
-  state().file_units->param_unit = 0;
+  state().grf.view->colour_count = 5;
+  state().io.file_units->param_unit = 0;
   save_par();
-  EXPECT_EQ(state().view->colour_count, 19);
-  EXPECT_EQ(state().view->colour_table[3], 33);
+  EXPECT_EQ(state().grf.view->colour_count, 19);
+  EXPECT_EQ(state().grf.view->colour_table[3], 33);
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 

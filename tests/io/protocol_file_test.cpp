@@ -54,7 +54,7 @@ TEST_F(ProtocolFile, LinesFollowTheCallsAndTheUnitStaysReserved) {
   const std::int32_t assigned = unit;
   write_protocol(unit, "motor.PROT", "first step");
   EXPECT_EQ(unit, -assigned);
-  EXPECT_FALSE(state().units->is_open(assigned));
+  EXPECT_FALSE(state().io.units->is_open(assigned));
   write_protocol(unit, "motor.PROT", "second step");
   EXPECT_EQ(unit, -assigned);
 

@@ -32,8 +32,8 @@ TEST(RunScratch, AModelFileThatCannotBeCreatedIsReportedAndLeavesItsUnitClosed) 
   testing::internal::CaptureStderr();
   file_fem_open(dir.file("no such folder/motor.I7"), kModeNew, 0);
   std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(state().file_units->model_unit, 0);
-  EXPECT_EQ(state().file_units->param_unit, 0);
+  EXPECT_EQ(state().io.file_units->model_unit, 0);
+  EXPECT_EQ(state().io.file_units->param_unit, 0);
   EXPECT_FALSE(err.empty()) << "the refusal is on the message line";
 }
 

@@ -13,7 +13,7 @@ namespace {
 using test::read_file;
 using test::ScratchDir;
 
-UnitTable& units() { return *state().units; }
+UnitTable& units() { return *state().io.units; }
 
 int write(int unit, const RecordWriter& w) { return units().write_record(unit, w.bytes()); }
 

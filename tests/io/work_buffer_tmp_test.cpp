@@ -25,7 +25,7 @@ using quelm::test::write_file;
 int open_tmp_unit(const ScratchDir& dir) {
   int unit = 0;
   file_open(dir.file("motor.TMP"), kFormBinary, kModeNew, unit);
-  state().file_units->work_unit(WorkFile::Tmp) = unit;
+  state().io.file_units->work_unit(WorkFile::Tmp) = unit;
   return unit;
 }
 
@@ -33,10 +33,10 @@ TEST(WorkBufferTmp, ASnapshotRestoresTheDatabaseAndItsOwnRecords) {
   ScratchDir dir;
   test::build_small_model();
   open_tmp_unit(dir);
-  state().file_dir_table->model_file_form = 2;
+  state().io.file_dir_table->model_file_form = 2;
   ASSERT_EQ(save_wrkbuf_tmp(), kModelFileOk);
-  EXPECT_EQ(state().model_file->saved(WorkBuffer::Temporary), 1);
-  EXPECT_EQ(state().file_dir_table->model_file_form, kFileFormBinary);
+  EXPECT_EQ(state().io.model_file->saved(WorkBuffer::Temporary), 1);
+  EXPECT_EQ(state().io.file_dir_table->model_file_form, kFileFormBinary);
   auto saved = test::take_snapshot(dir.file("saved.I7"));
 
   // An editing action changes the model; the undo takes it back.
@@ -45,16 +45,16 @@ TEST(WorkBufferTmp, ASnapshotRestoresTheDatabaseAndItsOwnRecords) {
   model::writ_nod(key, 0, 0, 0, 0, 0.5f, 0.5f, 0.0f, 0.0f);
   model::db().se_table.e_modul[1] = 1.0f;
   model::db().nod_table.eq_word2[2] = 77;
-  state().teeth_feet->count = 0;
-  state().templates->deform_radius = 1.0f;
-  state().file_dir_table->model_input_form = 2;
+  state().model.teeth_feet->count = 0;
+  state().model.templates->deform_radius = 1.0f;
+  state().io.file_dir_table->model_input_form = 2;
   for (int restore = 0; restore < 2; ++restore) {
-    ASSERT_EQ(rest_wrkbuf_tmp(), kModelFileOk) << state().model_file->message;
+    ASSERT_EQ(rest_wrkbuf_tmp(), kModelFileOk) << state().io.model_file->message;
     auto after = test::take_snapshot(dir.file("after.I7"));
     EXPECT_EQ(test::differences(*saved, *after), "");
   }
-  EXPECT_EQ(state().model_file->saved(WorkBuffer::Temporary), 1);
-  EXPECT_EQ(state().file_dir_table->model_input_form, kFileFormBinary);
+  EXPECT_EQ(state().io.model_file->saved(WorkBuffer::Temporary), 1);
+  EXPECT_EQ(state().io.file_dir_table->model_input_form, kFileFormBinary);
 }
 
 TEST(WorkBufferTmp, TheWindingTurnsStayRealValues) {
@@ -62,8 +62,8 @@ TEST(WorkBufferTmp, TheWindingTurnsStayRealValues) {
   test::build_small_model();
   int unit = open_tmp_unit(dir);
   ASSERT_EQ(save_wrkbuf_tmp(), kModelFileOk);
-  state().units->rewind(unit);  // what the unit holds is on disk
-  std::string bytes = read_file(state().units->name_of(unit));
+  state().io.units->rewind(unit);  // what the unit holds is on disk
+  std::string bytes = read_file(state().io.units->name_of(unit));
   auto records = test::binary_records(bytes);
   ASSERT_EQ(records.size(), 40u);
   ASSERT_EQ(records[13].length, 2u * 48u);
@@ -87,14 +87,14 @@ TEST(WorkBufferTmp, AFileOfTheFastBufferIsRestoredAndKeepsTheFiveRecordItems) {
   test::build_small_model();
   int unit = open_tmp_unit(dir);
   ASSERT_EQ(write_work_buffer(unit, false), kModelFileOk);
-  state().model_file->saved(WorkBuffer::Temporary) = 1;
-  state().units->rewind(unit);
-  EXPECT_EQ(test::binary_records(read_file(state().units->name_of(unit))).size(), 35u);
+  state().io.model_file->saved(WorkBuffer::Temporary) = 1;
+  state().io.units->rewind(unit);
+  EXPECT_EQ(test::binary_records(read_file(state().io.units->name_of(unit))).size(), 35u);
   model::db().pnt_table.x[1] = 9.0f;
-  state().teeth_feet->count = 1;
-  ASSERT_EQ(rest_wrkbuf_tmp(), kModelFileOk) << state().model_file->message;
+  state().model.teeth_feet->count = 1;
+  ASSERT_EQ(rest_wrkbuf_tmp(), kModelFileOk) << state().io.model_file->message;
   EXPECT_EQ(model::db().pnt_table.x[1], 0.01f);
-  EXPECT_EQ(state().teeth_feet->count, 1);
+  EXPECT_EQ(state().model.teeth_feet->count, 1);
 }
 
 TEST(WorkBufferTmp, ADamagedSnapshotIsRefusedAndLeavesTheModel) {
@@ -102,19 +102,19 @@ TEST(WorkBufferTmp, ADamagedSnapshotIsRefusedAndLeavesTheModel) {
   test::build_small_model();
   int unit = open_tmp_unit(dir);
   ASSERT_EQ(save_wrkbuf_tmp(), kModelFileOk);
-  std::string name = state().units->name_of(unit);
-  state().units->close(unit);
+  std::string name = state().io.units->name_of(unit);
+  state().io.units->close(unit);
   std::string bytes = read_file(name);
   write_file(name, bytes.substr(0, bytes.size() / 3));
   OpenSpec spec;
   spec.file = name;
   spec.status = FileStatus::Old;
   spec.form = FileForm::Unformatted;
-  ASSERT_EQ(state().units->open(unit, spec), 0);
+  ASSERT_EQ(state().io.units->open(unit, spec), 0);
   model::db().pnt_table.x[1] = 9.0f;
   auto before = test::take_snapshot(dir.file("before.I7"));
   EXPECT_EQ(rest_wrkbuf_tmp(), kModelFileRefused);
-  EXPECT_TRUE(state().model_file->message.starts_with("Work buffer refused: "));
+  EXPECT_TRUE(state().io.model_file->message.starts_with("Work buffer refused: "));
   auto after = test::take_snapshot(dir.file("after.I7"));
   EXPECT_EQ(test::differences(*before, *after), "");
 }

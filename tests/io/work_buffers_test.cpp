@@ -55,11 +55,11 @@ const std::vector<Buffer>& snapshot_buffers() {
   return buffers;
 }
 
-int unit(WorkFile f) { return state().file_units->work_unit(f); }
+int unit(WorkFile f) { return state().io.file_units->work_unit(f); }
 
 // Every record of the work file, from its start.
 std::vector<std::vector<std::byte>> records(WorkFile f) {
-  UnitTable& units = *state().units;
+  UnitTable& units = *state().io.units;
   units.rewind(unit(f));
   std::vector<std::vector<std::byte>> out;
   std::vector<std::byte> bytes;
@@ -87,10 +87,10 @@ void change_model(const test::SampleModel& m) {
   d.mc_table.flag[1] = 0;
   d.cf_table.head[1] = 0;
   d.spare_table_b.word[1] = 5;
-  state().machine->fc_radius = 1.0f;
-  state().teeth_feet->count = 0;
-  state().templates->deform_radius = 0.0f;
-  state().winding_branches->wn_table = {};
+  state().base.machine->fc_radius = 1.0f;
+  state().model.teeth_feet->count = 0;
+  state().model.templates->deform_radius = 0.0f;
+  state().model.winding_branches->wn_table = {};
 }
 
 TEST_F(WorkBuffers, EachBufferGivesBackThePopulatedModelExactly) {
@@ -101,13 +101,13 @@ TEST_F(WorkBuffers, EachBufferGivesBackThePopulatedModelExactly) {
     const test::SampleModel m = build_sample_model();
     const DbFingerprint before;
     b.save();
-    EXPECT_EQ(state().model_file->saved(b.flag), 1);
+    EXPECT_EQ(state().io.model_file->saved(b.flag), 1);
     change_model(m);
     ASSERT_FALSE(DbFingerprint() == before);
     EXPECT_EQ(b.restore(), kModelFileOk);
     EXPECT_TRUE(DbFingerprint() == before);
-    EXPECT_EQ(state().model_file->saved(b.flag), 1);
-    EXPECT_EQ(state().machine->fc_radius, b.flag == WorkBuffer::Temporary ? 1.0f : 0.0415f);
+    EXPECT_EQ(state().io.model_file->saved(b.flag), 1);
+    EXPECT_EQ(state().base.machine->fc_radius, b.flag == WorkBuffer::Temporary ? 1.0f : 0.0415f);
     // A snapshot can be restored again.
     change_model(m);
     EXPECT_EQ(b.restore(), kModelFileOk);
@@ -123,11 +123,11 @@ TEST_F(WorkBuffers, SnapshotBuffersCarryTheTeethFeetAndTheDeformationRadius) {
     b.save();
     change_model(m);
     ASSERT_EQ(b.restore(), kModelFileOk);
-    const auto& feet = *state().teeth_feet;
+    const auto& feet = *state().model.teeth_feet;
     EXPECT_EQ(feet.count, 2);
     EXPECT_EQ(feet.keys[0], m.nodes[4]);
     EXPECT_EQ(feet.keys[1], m.nodes[8]);
-    EXPECT_EQ(state().templates->deform_radius, 0.03f);
+    EXPECT_EQ(state().model.templates->deform_radius, 0.03f);
     reset_state();
     SetUp();
   }
@@ -151,7 +151,7 @@ TEST_F(WorkBuffers, SlotsAddedAfterTheSaveAreGoneAfterTheRestore) {
 }
 
 TEST_F(WorkBuffers, SaveSetsTheWriteFormAndRestoreTheReadForm) {
-  FileDirTable& dirs = *state().file_dir_table;
+  FileDirTable& dirs = *state().io.file_dir_table;
   for (const Buffer& b : snapshot_buffers()) {
     SCOPED_TRACE(b.name);
     dirs.model_file_form = 2;
@@ -166,12 +166,12 @@ TEST_F(WorkBuffers, SaveSetsTheWriteFormAndRestoreTheReadForm) {
 TEST_F(WorkBuffers, RestoreWithoutASavedSnapshotChangesNothing) {
   build_sample_model();
   const DbFingerprint before;
-  state().file_dir_table->model_input_form = 2;
+  state().io.file_dir_table->model_input_form = 2;
   testing::internal::CaptureStderr();
   for (const Buffer& b : snapshot_buffers()) EXPECT_EQ(b.restore(), kModelFileOk) << b.name;
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_TRUE(DbFingerprint() == before);
-  EXPECT_EQ(state().file_dir_table->model_input_form, 2);
+  EXPECT_EQ(state().io.file_dir_table->model_input_form, 2);
 }
 
 // A buffer marked as saved whose file holds no complete snapshot.
@@ -183,7 +183,7 @@ struct Damage {
 
 TEST_F(WorkBuffers, AMissingEmptyOrDamagedBufferLeavesTheModelAndIsReported) {
   auto rewrite = [](int unit, const std::vector<std::vector<std::byte>>& recs) {
-    UnitTable& units = *state().units;
+    UnitTable& units = *state().io.units;
     units.rewind(unit);
     for (const auto& r : recs) units.write_record(unit, r);
     units.endfile(unit);
@@ -193,7 +193,7 @@ TEST_F(WorkBuffers, AMissingEmptyOrDamagedBufferLeavesTheModelAndIsReported) {
       {"no file open",
        [&](const Buffer& b) {
          std::string unused;
-         file_close(state().file_units->work_unit(b.file), unused, 0, 2);
+         file_close(state().io.file_units->work_unit(b.file), unused, 0, 2);
        }},
       {"cut after the node record",
        [&](const Buffer& b) {
@@ -257,7 +257,7 @@ TEST_F(WorkBuffers, ATeethFootCountBeyondTheListIsRefused) {
   std::int32_t count = 201;
   std::memcpy(recs[36].data(), &count, 4);
   recs[37].resize(201 * 4);
-  UnitTable& units = *state().units;
+  UnitTable& units = *state().io.units;
   units.rewind(unit(WorkFile::Tmc));
   for (const auto& r : recs) units.write_record(unit(WorkFile::Tmc), r);
   testing::internal::CaptureStderr();
@@ -272,7 +272,7 @@ TEST_F(WorkBuffers, ReopeningTheWorkFilesClearsTheSavedFlags) {
   file_fem_open("other.I7", kModeNew, 1);
   const DbFingerprint before;
   for (const Buffer& b : snapshot_buffers()) {
-    EXPECT_EQ(state().model_file->saved(b.flag), 0) << b.name;
+    EXPECT_EQ(state().io.model_file->saved(b.flag), 0) << b.name;
     EXPECT_EQ(b.restore(), kModelFileOk);
   }
   EXPECT_TRUE(DbFingerprint() == before);
@@ -282,7 +282,7 @@ TEST_F(WorkBuffers, SaveWithoutAnOpenModelWritesNothing) {
   reset_state();  // no work file open
   for (const Buffer& b : snapshot_buffers()) {
     b.save();
-    EXPECT_EQ(state().model_file->saved(b.flag), 0) << b.name;
+    EXPECT_EQ(state().io.model_file->saved(b.flag), 0) << b.name;
   }
 }
 
@@ -340,7 +340,7 @@ TEST_F(WorkBuffers, TheFastBufferReadsItsLeadingRecordsOfALongerFile) {
   save_wrkbuf_fast();
   RecordWriter extra;
   extra.i4(1).i4(2);
-  state().units->write_record(unit(WorkFile::Tmp), extra.bytes());
+  state().io.units->write_record(unit(WorkFile::Tmp), extra.bytes());
   model::test::add_node(3.0f, 3.0f);
   ASSERT_EQ(rest_wrkbuf_fast(), kModelFileOk);
   EXPECT_TRUE(DbFingerprint() == before);
@@ -457,7 +457,7 @@ TEST_F(MaterialBuffer, AnEmptyModelWritesAnEmptyRecord) {
 
 TEST_F(MaterialBuffer, WithoutItsFileNothingIsWrittenOrRead) {
   std::string unused;
-  file_close(state().file_units->work_unit(WorkFile::Mat), unused, 0, 2);
+  file_close(state().io.file_units->work_unit(WorkFile::Mat), unused, 0, 2);
   int n = 17;
   save_wrkbuf_mat(n);
   EXPECT_EQ(n, 17);

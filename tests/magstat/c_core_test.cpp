@@ -81,7 +81,7 @@ void build(CCore& c, float j, bool quads = false, const std::string& curve_path 
   std::string curve_msg, check_msg;
   calc::load_mc_for_calc(load, curve_msg, check_msg);
   ASSERT_EQ(load, 0) << check_msg;
-  ASSERT_EQ(state().solver->maxit, 300);
+  ASSERT_EQ(state().calc.solver->maxit, 300);
 }
 
 // The gap flux density of the magnetic circuit: B g / mu0 + H(B) l_fe = N I, by bisection on
@@ -131,7 +131,7 @@ float core_path_voltage() {
 }
 
 int solve_nonlinear() {
-  state().fe_contr->num_nonl_it = 300.0f;
+  state().calc.fe_contr->num_nonl_it = 300.0f;
   int status = -1;
   calc::calc_field_mag(status);
   return status;
@@ -143,10 +143,10 @@ TEST(CCore, NonlinearIterationConvergesToTheMagneticCircuitEstimate) {
     CCore c;
     build(c, 3e6f, quads);  // 1200 A: the iron below the knee, the gap takes the ampere-turns
     ASSERT_EQ(solve_nonlinear(), 0) << quads;
-    const calc::NonlinState& ns = *state().nonlin;
+    const calc::NonlinState& ns = *state().calc.nonlin;
     EXPECT_GT(ns.pass, 4) << quads;
     EXPECT_LT(ns.pass, 300) << quads;
-    EXPECT_LT(ns.norm, state().solver->maxcop) << quads;
+    EXPECT_LT(ns.norm, state().calc.solver->maxcop) << quads;
     const double estimate = circuit_estimate(c.curve, 3e6 * kCoilArea);
     EXPECT_NEAR(gap_flux_density(c.model), estimate, 0.02 * estimate) << quads;
   }
@@ -176,7 +176,7 @@ TEST(CCore, SteelCurveGivesTheSameSolutionFromATextOrABinaryFile) {
     build(c, 3e6f, false, c.dir.file(k.file));
     EXPECT_EQ(model::mc_curve_data().mc_file_form, k.form) << k.file;
     ASSERT_EQ(solve_nonlinear(), 0) << k.file;
-    solutions.push_back({state().nonlin->pass, gap_flux_density(c.model), core_path_voltage()});
+    solutions.push_back({state().calc.nonlin->pass, gap_flux_density(c.model), core_path_voltage()});
   }
   for (std::size_t i = 1; i < solutions.size(); ++i) {
     EXPECT_EQ(solutions[i].passes, solutions[0].passes) << cases[i].file;
@@ -197,7 +197,7 @@ TEST(CCore, SaturatedCoreKeepsAmperesLawRoundTheCore) {
     CCore c;
     build(c, j);
     ASSERT_EQ(solve_nonlinear(), 0) << j;
-    EXPECT_LT(state().nonlin->norm, state().solver->maxcop) << j;
+    EXPECT_LT(state().calc.nonlin->norm, state().calc.solver->maxcop) << j;
     const double ampere_turns = j * kCoilArea;
     EXPECT_NEAR(core_path_voltage(), ampere_turns, 1e-3 * ampere_turns) << j;
     // In saturation the iron takes its share and the leakage grows: the gap gets less than the

@@ -222,7 +222,7 @@ inline int winding(const std::vector<std::pair<int, int>>& se_dir, float turns, 
 inline void set_linear_magnetostatic(int coord, int direct = 1) {
   calc::control().coord_system = coord;
   calc::control().problem_type = calc::kProblemMagnetostatic;
-  state().fe_contr->num_nonl_it = 1.0f;
+  state().calc.fe_contr->num_nonl_it = 1.0f;
   set_solver_flag(direct);
 }
 
@@ -237,7 +237,7 @@ inline int solve_linear(int coord, int direct = 1) {
 
 // Energy per metre, nu0 times the field energy of the solution's element list.
 inline double field_energy() {
-  const calc::SolveEleList& list = state().element_state->solve_ele_list;
+  const calc::SolveEleList& list = state().calc.element_state->solve_ele_list;
   return calc::kNu0 * calc::calc_field_energy(list.keys, list.count(), list.areas);
 }
 

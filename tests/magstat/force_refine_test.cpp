@@ -98,7 +98,7 @@ TEST(ForceRefine, LevelsStopAtTheLimitOrWhenTheChangeSettles) {
     EXPECT_LT(std::fabs(r.force.force[1]), 0.02f * r.force.magnitude);
     EXPECT_EQ(model::get_numel() > numel0, r.level > 0);
     // Level 0 shows no mask; every later level does, with its own values.
-    const ui::FieldMaskValues& m = *state().field_masks;
+    const ui::FieldMaskValues& m = *state().ui.field_masks;
     EXPECT_EQ(m.force_count, r.level);
     if (r.level > 0) {
       EXPECT_EQ(m.force.mask, "MFFORC");
@@ -177,7 +177,7 @@ TEST(ForceRefine, GrowingChangeReportsThePreviousLevelAndStops) {
   EXPECT_EQ(r.force.torque, four.force.torque);
   EXPECT_EQ(r.change, four.change);
   EXPECT_GT(model::get_numel(), numel4);
-  EXPECT_FLOAT_EQ(state().field_masks->force.forcet, 0.001f * four.force.magnitude);
+  EXPECT_FLOAT_EQ(state().ui.field_masks->force.forcet, 0.001f * four.force.magnitude);
 }
 
 // A terminal whose user presses Ctrl-C as soon as the force mask comes up.
@@ -207,7 +207,7 @@ TEST(ForceRefine, CtrlCEndsTheRunAfterTheLevelShown) {
   const ForceRun r = run(1e-9f, 4);
   EXPECT_EQ(r.level, 1);
   EXPECT_EQ(r.status, calc::kPassGoOn);
-  EXPECT_EQ(state().field_masks->force_count, 1);
+  EXPECT_EQ(state().ui.field_masks->force_count, 1);
   EXPECT_GT(model::get_numel(), numel0);  // the refined mesh stays
   EXPECT_LT(r.force.force[0], 0.0f);
   EXPECT_GT(r.change, 0.0f);
@@ -291,8 +291,8 @@ TEST(ForceRefineMask, ShowsTheGivenStateScaledForItsMask) {
     calc::control().problem_type = k.problem;
     calc::control().field_freq = k.freq;
     calc::refine_limits_mask(2, 3, 0.005f, 0.004f, f, k.torque);
-    const ui::ForceRefineValues& v = state().field_masks->force;
-    EXPECT_EQ(state().field_masks->force_count, 1);
+    const ui::ForceRefineValues& v = state().ui.field_masks->force;
+    EXPECT_EQ(state().ui.field_masks->force_count, 1);
     EXPECT_EQ(v.mask, k.mask);
     EXPECT_EQ(v.refmax, 2);
     EXPECT_EQ(v.reflim, 3);

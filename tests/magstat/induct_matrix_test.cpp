@@ -368,7 +368,7 @@ TEST(InductanceMatrix, ModelInMemoryIsAsBeforeWithItsUnsavedEditsAndSolution) {
   model::read_se(2, key, f);
   f.col = 11;
   model::rewr_se(key, f);
-  state().model_file->model_name = "machine";
+  state().io.model_file->model_name = "machine";
 
   const model::ModelDb& before_db = model::db();
   const auto curd_re = before_db.se_table.curd_re;
@@ -376,8 +376,8 @@ TEST(InductanceMatrix, ModelInMemoryIsAsBeforeWithItsUnsavedEditsAndSolution) {
   const auto vp = before_db.nod_table.vp_re;
   const auto wb_volt = before_db.wb_table.volt_re;
   const auto counters = before_db.db_counters;
-  const calc::NonlinState nonlin = *state().nonlin;
-  const calc::SolverControl solver = *state().solver;
+  const calc::NonlinState nonlin = *state().calc.nonlin;
+  const calc::SolverControl solver = *state().calc.solver;
 
   const MtxRun r = run(dir, {{p.coil1, 7, "", 1.0f}, {p.coil2, 7, "", 1.0f}});
   ASSERT_EQ(r.status, calc::kMtxDone);
@@ -388,9 +388,9 @@ TEST(InductanceMatrix, ModelInMemoryIsAsBeforeWithItsUnsavedEditsAndSolution) {
   EXPECT_EQ(d.nod_table.vp_re, vp);
   EXPECT_EQ(d.wb_table.volt_re, wb_volt);
   EXPECT_EQ(d.db_counters, counters);
-  EXPECT_TRUE(*state().nonlin == nonlin);
-  EXPECT_TRUE(*state().solver == solver);
-  EXPECT_EQ(state().model_file->model_name, "machine");
+  EXPECT_TRUE(*state().calc.nonlin == nonlin);
+  EXPECT_TRUE(*state().calc.solver == solver);
+  EXPECT_EQ(state().io.model_file->model_name, "machine");
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ TEST(MtxRegionCheck, StopsAtTheFirstMissingRegionAndRefreshesWindingsBeforeIt) {
 
 TEST(MtxSaveFile, ClosesTheFileUnlessKeptOpenAndLeavesTheModelName) {
   quelm::test::ScratchDir dir;
-  state().model_file->model_name = "machine";
+  state().io.model_file->model_name = "machine";
   std::vector<MtxRegion> regions = {{1, 5, "A", 1.0f}};
   for (bool keep : {false, true}) {
     std::string name = dir.file(keep ? "kept" : "closed.dat");
@@ -92,7 +92,7 @@ TEST(MtxSaveFile, ClosesTheFileUnlessKeptOpenAndLeavesTheModelName) {
     EXPECT_EQ(open_flag, keep ? 1 : 0);
     EXPECT_EQ(unit != 0, keep);
     EXPECT_EQ(name, dir.file(keep ? "kept.MTX" : "closed.dat"));
-    EXPECT_EQ(state().model_file->model_name, "machine");
+    EXPECT_EQ(state().io.model_file->model_name, "machine");
     if (keep) io::file_close(unit, name, 1, io::kModeNew);
     EXPECT_EQ(quelm::test::read_file(name).substr(0, 40), std::string(40, '-'));
   }

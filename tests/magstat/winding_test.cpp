@@ -141,12 +141,12 @@ TEST(CoilFlux, WindingOfAnotherKindOrKeyZeroGivesNoFlux) {
 TEST(PotentialRange, EmptySolutionIsReportedForEveryPlotKind) {
   build_coil(kJ, model::kWdgWiresCurrent);
   for (int kind : {1, 2, 3, 4}) {
-    state().flux_lines->infplt = kind;
+    state().grf.flux_lines->infplt = kind;
     float lo = 0.0f, hi = 0.0f;
     EXPECT_EQ(calc::vp_min_max(lo, hi), 1) << kind;
   }
   ASSERT_EQ(solve(), 0);
-  state().flux_lines->infplt = 3;
+  state().grf.flux_lines->infplt = 3;
   float lo = 0.0f, hi = 0.0f;
   EXPECT_EQ(calc::vp_min_max(lo, hi), 0);
   EXPECT_EQ(lo, 0.0f);  // the outer boundary

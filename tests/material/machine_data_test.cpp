@@ -110,7 +110,7 @@ TEST(MachineDataTest, ThreeStatorPhasesAndAFieldWinding) {
   EXPECT_FLOAT_EQ(md.airgap_radius_in, 0.04f);
   // Two field coil sides of opposite direction: two poles.
   EXPECT_EQ(md.exc_model_poles, 2);
-  const calc::MachineParam& mp = *state().machine;
+  const calc::MachineParam& mp = *state().base.machine;
   EXPECT_EQ(mp.npols_gen, 2);
   EXPECT_EQ(mp.num_pol_pair, 1);
   // Coil sides and slots of the full model.
@@ -155,7 +155,7 @@ TEST(MachineDataTest, OnlyInnerWindingsAreTheArmature) {
   EXPECT_EQ(md.arm_wdg_keys[1], b);
   EXPECT_EQ(r.exc_found, 1);
   EXPECT_EQ(md.num_exc_wdgs, 2);
-  EXPECT_EQ(state().machine->num_coil_sides, 0);  // n_in <= 2: the (empty) outer count
+  EXPECT_EQ(state().base.machine->num_coil_sides, 0);  // n_in <= 2: the (empty) outer count
 }
 
 TEST(MachineDataTest, AirGapRadiusInIronIsIgnored) {
@@ -181,7 +181,7 @@ TEST(MachineDataTest, OneWindingIdentifiesNoArmature) {
   EXPECT_EQ(r.exc_found, 0);
   EXPECT_EQ(machine_data().arm_conductors, 77);
   EXPECT_EQ(machine_data().num_exc_wdgs, 0);
-  EXPECT_EQ(state().machine->num_coil_sides, 0);
+  EXPECT_EQ(state().base.machine->num_coil_sides, 0);
   EXPECT_EQ(r.nothing_found, 1);
 }
 
@@ -198,8 +198,8 @@ TEST(MachineDataTest, CurrentRegionsOutsideWindingsExcite) {
   EXPECT_EQ(r.current_regions_found, 1);
   EXPECT_NEAR(r.exc_current, 100.0f, 1e-2f);
   EXPECT_EQ(r.nothing_found, 0);
-  EXPECT_EQ(state().machine->npols_gen, 2);
-  EXPECT_EQ(state().machine->num_pol_pair, 1);
+  EXPECT_EQ(state().base.machine->npols_gen, 2);
+  EXPECT_EQ(state().base.machine->num_pol_pair, 1);
   EXPECT_EQ(machine_data().exc_model_poles, 0);
 }
 
@@ -253,7 +253,7 @@ TEST(MachineDataTest, SectorModelsGiveTheirSectorCount) {
       EXPECT_EQ(md.model_sector_start, 0.0f);
     }
     EXPECT_NEAR(md.model_phi_min, static_cast<float>(c.offset), 1e-4f) << c.slots_model;
-    EXPECT_EQ(state().machine->num_pol_pair, c.sectors > 1 ? c.sectors : 0) << c.slots_model;
+    EXPECT_EQ(state().base.machine->num_pol_pair, c.sectors > 1 ? c.sectors : 0) << c.slots_model;
     int sectors = 0;
     model_sector_count(sectors);
     EXPECT_EQ(sectors, c.sectors) << c.slots_model;
@@ -265,10 +265,10 @@ TEST(MachineDataTest, PeriodicBoundaryGivesPolePairsOfASourcelessModel) {
     reset_state();
     stator(12, 3);  // 90 degrees: 4 sectors
     db().nod_table.bc[1] = static_cast<std::int16_t>(code);
-    state().machine->num_pol_pair = 0;
+    state().base.machine->num_pol_pair = 0;
     Result r = run(0.0f);
     EXPECT_EQ(r.nothing_found, 1);
-    EXPECT_EQ(state().machine->num_pol_pair, pole_pairs) << code;
+    EXPECT_EQ(state().base.machine->num_pol_pair, pole_pairs) << code;
   }
 }
 

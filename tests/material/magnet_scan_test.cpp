@@ -52,21 +52,21 @@ TEST(MagnetScanTest, AlternatingMagnetsOfAFullCircleGiveTheirPoles) {
   EXPECT_EQ(std::vector<int>(ms.keys.begin(), ms.keys.begin() + 4),
             (std::vector<int>{m1, m2, m3, m4}));
   EXPECT_FLOAT_EQ(ms.length, 1.0f);
-  EXPECT_EQ(state().machine->npols_gen, 4);
-  EXPECT_EQ(state().machine->num_pol_pair, 2);
+  EXPECT_EQ(state().base.machine->npols_gen, 4);
+  EXPECT_EQ(state().base.machine->num_pol_pair, 2);
 }
 
 TEST(MagnetScanTest, KnownPolePairsStay) {
   build_ring(RingSpec{});
   magnet(0.0f, 1);
   magnet(180.0f, -1);
-  state().machine->num_pol_pair = 7;
-  state().machine->npols_gen = 3;
+  state().base.machine->num_pol_pair = 7;
+  state().base.machine->npols_gen = 3;
   int found = 0, status = -1;
   scan_se_magnets(found, status);
   EXPECT_EQ(found, 1);
-  EXPECT_EQ(state().machine->num_pol_pair, 7);
-  EXPECT_EQ(state().machine->npols_gen, 3);
+  EXPECT_EQ(state().base.machine->num_pol_pair, 7);
+  EXPECT_EQ(state().base.machine->npols_gen, 3);
 }
 
 TEST(MagnetScanTest, WithoutMagnetsOrElementsNothingIsFound) {
@@ -78,13 +78,13 @@ TEST(MagnetScanTest, WithoutMagnetsOrElementsNothingIsFound) {
   EXPECT_EQ(found, 0);
 
   build_ring(RingSpec{});
-  state().machine->num_pol_pair = 0;
-  state().machine->npols_gen = 5;
+  state().base.machine->num_pol_pair = 0;
+  state().base.machine->npols_gen = 5;
   scan_se_magnets(found, status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(found, 0);
-  EXPECT_EQ(state().machine->npols_gen, 5);
-  EXPECT_EQ(state().machine->num_pol_pair, 0);
+  EXPECT_EQ(state().base.machine->npols_gen, 5);
+  EXPECT_EQ(state().base.machine->num_pol_pair, 0);
 }
 
 TEST(MagnetScanTest, ProbedExtentOfSectorAndFullRing) {
@@ -128,8 +128,8 @@ TEST(MagnetScanTest, QuarterModelCountsItsSectorsIntoThePolePairs) {
   int found = 0, status = -1;
   scan_se_magnets(found, status);
   ASSERT_EQ(status, kMagnetsFound);
-  EXPECT_EQ(state().machine->npols_gen, 2);
-  EXPECT_EQ(state().machine->num_pol_pair, 4);  // four sectors on the circle
+  EXPECT_EQ(state().base.machine->npols_gen, 2);
+  EXPECT_EQ(state().base.machine->num_pol_pair, 4);  // four sectors on the circle
 }
 
 TEST(MagnetScanTest, CartesianMagnetsUpAndDownHaveOppositePolarity) {
@@ -144,16 +144,16 @@ TEST(MagnetScanTest, CartesianMagnetsUpAndDownHaveOppositePolarity) {
   int found = 0, status = -1;
   scan_se_magnets(found, status);
   ASSERT_EQ(status, kMagnetsFound);
-  EXPECT_EQ(state().machine->npols_gen, 2);  // one positive and one negative run
-  EXPECT_EQ(state().machine->num_pol_pair, 1);
+  EXPECT_EQ(state().base.machine->npols_gen, 2);  // one positive and one negative run
+  EXPECT_EQ(state().base.machine->num_pol_pair, 1);
 }
 
 TEST(MagnetScanTest, SegmentDataNotGivenComeFromTheScan) {
   build_ring(RingSpec{});
   magnet(0.0f, 1);
   magnet(180.0f, -1);
-  state().machine->arm_length = 120.0f;
-  MagnetDefaults& md = *state().magnet;
+  state().base.machine->arm_length = 120.0f;
+  MagnetDefaults& md = *state().model.magnet;
   calc::CtrlWordBlock& words = calc::control().ctrl_word_block;
   words.set_real(calc::kWordMagnLength, 0.0f);  // not given
   int found = 0, status = -1;
@@ -179,15 +179,15 @@ TEST(MagnetScanTest, MoreThanTwoHundredMagnetsAreRefused) {
     get_se_ele(2, k, elements);
     db().ele_table.mag_2[static_cast<std::size_t>(elements[0])] = 1.0f;
   }
-  state().machine->num_pol_pair = 0;
-  state().machine->npols_gen = 5;
+  state().base.machine->num_pol_pair = 0;
+  state().base.machine->npols_gen = 5;
   int found = 0, status = -1;
   scan_se_magnets(found, status);
   EXPECT_EQ(status, kTooManyMagnets);
   EXPECT_EQ(found, 1);
   EXPECT_EQ(magnet_scan().count, kMaxMagnets);
-  EXPECT_EQ(state().machine->num_pol_pair, 0);  // no pole count from a partial list
-  EXPECT_EQ(state().machine->npols_gen, 5);
+  EXPECT_EQ(state().base.machine->num_pol_pair, 0);  // no pole count from a partial list
+  EXPECT_EQ(state().base.machine->npols_gen, 5);
 }
 
 TEST(MagnetScanTest, MotionScanKeepsTheLargestSpeed) {

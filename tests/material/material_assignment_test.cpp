@@ -37,7 +37,7 @@ TEST(MaterialAssignmentTest, KeySetterWritesSuperelementAndItsElements) {
   EXPECT_EQ(e.sekey, m.single);
   // A curve key marks the model nonlinear.
   EXPECT_EQ(calc::control().nonlin_flag, 1);
-  EXPECT_EQ(state().solver->nonlin_mode, 1);
+  EXPECT_EQ(state().calc.solver->nonlin_mode, 1);
 }
 
 TEST(MaterialAssignmentTest, CurveKeyZeroLeavesTheNonlinearFlags) {
@@ -47,7 +47,7 @@ TEST(MaterialAssignmentTest, CurveKeyZeroLeavesTheNonlinearFlags) {
     EXPECT_FLOAT_EQ(first_element(m.single).nu_1, 1.0f / mu_r);
   }
   EXPECT_EQ(calc::control().nonlin_flag, 0);
-  EXPECT_EQ(state().solver->nonlin_mode, 0);
+  EXPECT_EQ(state().calc.solver->nonlin_mode, 0);
   calc::control().nonlin_flag = 1;  // set by another region: a linear one keeps it
   def_mat_se(m.single, 4, 0, 1.0f, 1.0f);
   EXPECT_EQ(calc::control().nonlin_flag, 1);

@@ -83,7 +83,7 @@ TEST(MaterialRecordTest, SinCosMagnetSetsThePolePairs) {
   const int se = add_rect_se(0.05f, 0.02f, 0.06f, 0.03f);
   const float phi = polar_angle(0.055f, 0.025f);
   ASSERT_EQ(apply_magnet(se, kMagSinCos, 1.0f, 2.0f), 0);
-  EXPECT_EQ(state().machine->num_pol_pair, 2);
+  EXPECT_EQ(state().base.machine->num_pol_pair, 2);
   auto e = first_element(se);
   const float radial = std::sin(2.0f * phi), tangential = std::cos(2.0f * phi);
   EXPECT_NEAR(e.m_1, radial * std::cos(phi) - tangential * std::sin(phi), 1e-6f);
@@ -92,7 +92,7 @@ TEST(MaterialRecordTest, SinCosMagnetSetsThePolePairs) {
 }
 
 TEST(MaterialRecordTest, MagnetPresetProposesConductivityForWeakMagnets) {
-  state().magnet->remanence = 0.4f;
+  state().model.magnet->remanence = 0.4f;
   int calc_mode = kCalcNonlinear;
   MatRecord rec = prepared(kMatTypeMagnet, calc_mode);
   EXPECT_FLOAT_EQ(rec.conductivity, 10.0f);
@@ -102,7 +102,7 @@ TEST(MaterialRecordTest, MagnetPresetProposesConductivityForWeakMagnets) {
   EXPECT_FLOAT_EQ(rec.br, 0.4f);
   EXPECT_FLOAT_EQ(rec.mu_r, 1.05f);  // the magnet default
 
-  state().magnet->remanence = 1.2f;
+  state().model.magnet->remanence = 1.2f;
   material_state().mat_defaults.magnet_conductivity = 6.7e5f;
   rec = prepared(kMatTypeMagnet, calc_mode);
   EXPECT_FLOAT_EQ(rec.conductivity, 6.7e5f);

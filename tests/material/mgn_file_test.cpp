@@ -79,7 +79,7 @@ TEST(MgnFileTest, MissingFileIsReported) {
 }
 
 TEST(MgnFileTest, WithoutAFileNothingIsReadInAQuietRun) {
-  state().msk->run_mode = 1;  // batch: no file selection, no help page
+  state().msk.masks->run_mode = 1;  // batch: no file selection, no help page
   MagnetTables t;
   std::string message;
   testing::internal::CaptureStderr();

@@ -11,10 +11,10 @@
 namespace quelm::model {
 namespace {
 
-CadParamTable& table() { return *state().cad_params; }
+CadParamTable& table() { return *state().model.cad_params; }
 
 void rebuild_for(std::int32_t coord_system) {
-  state().control->coord_system = coord_system;
+  state().base.control->coord_system = coord_system;
   init_cad_param();
 }
 

@@ -223,7 +223,7 @@ Conductor conductor(float j, float nu = 1.0f, float conductivity = 0.0f) {
 }
 
 void copper_set(float temperature) {
-  calc::CuLossParams& cu = *state().cu_loss;
+  calc::CuLossParams& cu = *state().model.cu_loss;
   cu.contemp[1] = temperature;
   cu.cuconduct[1] = 5.6e7f;
   cu.culength[1] = 100.0f;

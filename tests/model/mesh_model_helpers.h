@@ -154,7 +154,7 @@ inline double polygon_area(double r, int n) {
 inline void open_undo_file(const quelm::test::ScratchDir& dir) {
   int unit = 0;
   io::file_open(dir.file("model.TMP"), io::kFormBinary, io::kModeNew, unit);
-  state().file_units->work_unit(io::WorkFile::Tmp) = unit;
+  state().io.file_units->work_unit(io::WorkFile::Tmp) = unit;
 }
 
 // What a restore must bring back: the counts and every node, element and chain in use.

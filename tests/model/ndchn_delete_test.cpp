@@ -57,13 +57,13 @@ TEST(DeleteChain, KeyNotInUseDoesNothing) {
 }
 
 TEST(DeleteChain, LastChainResetsTheModel) {
-  calc::MachineParam& m = *state().machine;
+  calc::MachineParam& m = *state().base.machine;
   m.num_pol_pair = 3;
   m.num_par_wdgs = 2.0f;
   TplGeomState& tpl = ndchn_state().tpl;
   tpl.airgap_angle_step = 0.01f;
   tpl.coil_ref_x[0] = 0.05f;
-  state().cad_history->slot(1).text = "machine.qsl";
+  state().model.cad_history->slot(1).text = "machine.qsl";
   int c = add_chain(add_node(0, 0), add_node(1, 0));
   add_node(5, 5);  // a node no chain uses
   del_ndchn(c);
@@ -72,7 +72,7 @@ TEST(DeleteChain, LastChainResetsTheModel) {
   EXPECT_EQ(m.num_par_wdgs, 1.0f);
   EXPECT_EQ(tpl.airgap_angle_step, 0.0f);
   EXPECT_EQ(tpl.coil_ref_x[0], 0.0f);
-  EXPECT_TRUE(state().cad_history->slot(1).text.is_blank());
+  EXPECT_TRUE(state().model.cad_history->slot(1).text.is_blank());
 }
 
 // The unit square bounded by four chains, meshed with two triangles.
@@ -139,9 +139,9 @@ TEST(DeleteAll, EverythingGoesAndTheTemplateStateIsReset) {
   TplGeomState& tpl = ndchn_state().tpl;
   tpl.stator_rotor_present = {1, 1};
   tpl.airgap_corner_x[2] = 0.1f;
-  state().machine->fc_radius = 0.03f;
-  state().cad_history->slot(5).name = "Slot";
-  state().cad_history->slot(6).name = "Kept";
+  state().base.machine->fc_radius = 0.03f;
+  state().model.cad_history->slot(5).name = "Slot";
+  state().model.cad_history->slot(6).name = "Kept";
   del_all_ndchns();
   EXPECT_EQ(get_numnc(), 0);
   EXPECT_EQ(get_numnd(), 0);
@@ -149,16 +149,16 @@ TEST(DeleteAll, EverythingGoesAndTheTemplateStateIsReset) {
   EXPECT_EQ(get_numse(), 0);
   EXPECT_EQ(tpl.stator_rotor_present[0], 0);
   EXPECT_EQ(tpl.airgap_corner_x[2], 0.0f);
-  EXPECT_EQ(state().machine->fc_radius, 0.0f);
-  EXPECT_TRUE(state().cad_history->slot(5).name.is_blank());
-  EXPECT_EQ(state().cad_history->slot(6).name, "Kept");
+  EXPECT_EQ(state().base.machine->fc_radius, 0.0f);
+  EXPECT_TRUE(state().model.cad_history->slot(5).name.is_blank());
+  EXPECT_EQ(state().model.cad_history->slot(6).name, "Kept");
 }
 
 TEST(DeleteAll, WithoutChainsNothingIsReset) {
-  state().machine->num_pol_pair = 2;
+  state().base.machine->num_pol_pair = 2;
   add_node(1, 1);
   del_all_ndchns();
-  EXPECT_EQ(state().machine->num_pol_pair, 2);
+  EXPECT_EQ(state().base.machine->num_pol_pair, 2);
   EXPECT_EQ(get_numnd(), 1);
 }
 

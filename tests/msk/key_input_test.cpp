@@ -15,7 +15,7 @@ namespace {
 
 using test::MaskScreen;
 
-MskState& ms() { return *state().msk; }
+MskState& ms() { return *state().msk.masks; }
 
 struct Key {
   char c = 0;
@@ -74,7 +74,7 @@ TEST_F(MaskScreen, FlagKeysEndLikeReturnAndTheNextReadClearsTheFlags) {
 }
 
 TEST_F(MaskScreen, UnknownSequencesAndControlsAreSkipped) {
-  state().console->pending_keys = "\x1b[Z";  // a sequence that is no terminator
+  state().platform.console->pending_keys = "\x1b[Z";  // a sequence that is no terminator
   term->type("\x0b\r");                      // a control character without a meaning, then RETURN
   Key k = get_key();
   EXPECT_EQ(k.term, kTermReturn);
@@ -131,7 +131,7 @@ TEST_F(MaskScreen, TypedTextEndsOnArrowsAndFlagKeys) {
 
 TEST_F(MaskScreen, AnUnknownSequenceEndsTypedTextAsReturn) {
   msksetcurs(8, 25);
-  state().console->pending_keys = "4\x1b[Z";  // "4", then ESC [ Z as the console delivers it
+  state().platform.console->pending_keys = "4\x1b[Z";  // "4", then ESC [ Z as the console delivers it
   std::string text(10, ' ');
   int count = 0, t = -1;
   mskread_text(8, text, count, t);

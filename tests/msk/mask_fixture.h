@@ -19,7 +19,7 @@ class MaskScreen : public testing::Test {
   void start(const char* mask) {
     term = install_fake_terminal();
     msk::mskinit(mask);
-    state().msk->out_copy = &sent;
+    state().msk.masks->out_copy = &sent;
     sent.clear();
   }
   void SetUp() override { start("MFBCON"); }

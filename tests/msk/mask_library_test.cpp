@@ -17,7 +17,7 @@ namespace quelm::msk {
 namespace {
 
 void set_args(std::initializer_list<const char*> args) {
-  auto& list = state().startup->arg_list;
+  auto& list = state().base.startup->arg_list;
   list = {"quelm"};
   for (const char* a : args) list.emplace_back(a);
 }
@@ -33,7 +33,7 @@ TEST(MskOptions, RunModeComesFromTheFirstTwoCharacters) {
     set_args(c.args);
     msk_options();
     EXPECT_EQ(msk_get_mode(), c.mode);
-    EXPECT_EQ(state().console->quiet, c.mode != kRunInteractive);
+    EXPECT_EQ(state().platform.console->quiet, c.mode != kRunInteractive);
   }
 }
 
@@ -70,7 +70,7 @@ class MaskLibrary : public testing::Test {
 
 TEST_F(MaskLibrary, StartShowsTheMaskAndReservesFourUnits) {
   mskinit("C:/QUELM/FEMMASK/MFMENU");
-  const MskState& s = *state().msk;
+  const MskState& s = *state().msk.masks;
   EXPECT_FALSE(s.init_pending);
   EXPECT_EQ(s.mask_unit, 99);
   EXPECT_EQ(s.hardcopy_unit, 98);
@@ -91,8 +91,8 @@ TEST_F(MaskLibrary, DirectoriesComeFromTheEnvironment) {
   ::setenv("P_MASKLIB", "/opt/masks/", 1);
   ::setenv("P_MASKLOG", "", 1);
   mskinit("MFBLANK");
-  EXPECT_EQ(state().msk->mask_dir, "/opt/masks/");
-  EXPECT_EQ(state().msk->log_dir, "");
+  EXPECT_EQ(state().msk.masks->mask_dir, "/opt/masks/");
+  EXPECT_EQ(state().msk.masks->log_dir, "");
   ::unsetenv("P_MASKLIB");
   ::unsetenv("P_MASKLOG");
 }
@@ -104,7 +104,7 @@ TEST_F(MaskLibrary, ASecondStartOnlyRingsAndKeepsTheUnitsInUse) {
   term->output.clear();
   mskinit("MFMENU");
   EXPECT_NE(term->output.find("kein MSKFINIT vorhanden !"), std::string::npos);
-  EXPECT_FALSE(state().msk_lun_pool->free[static_cast<std::size_t>(unit - kFirstLun)]);
+  EXPECT_FALSE(state().io.lun_pool->free[static_cast<std::size_t>(unit - kFirstLun)]);
   std::string name;
   int window = -1;
   mskget_name(name, window, 7);
@@ -114,9 +114,9 @@ TEST_F(MaskLibrary, ASecondStartOnlyRingsAndKeepsTheUnitsInUse) {
 TEST_F(MaskLibrary, EndGivesTheUnitsBackAndASecondEndOnlyRings) {
   mskinit("MFMENU");
   mskfinit();
-  EXPECT_TRUE(state().msk->init_pending);
+  EXPECT_TRUE(state().msk.masks->init_pending);
   for (int unit = 96; unit <= 99; ++unit)
-    EXPECT_TRUE(state().msk_lun_pool->free[static_cast<std::size_t>(unit - kFirstLun)]) << unit;
+    EXPECT_TRUE(state().io.lun_pool->free[static_cast<std::size_t>(unit - kFirstLun)]) << unit;
   for (int col = 1; col <= 80; ++col) EXPECT_EQ(platform::sc_cell(1, col).ch + platform::sc_cell(1, col).dec, 0u) << "the screen is erased";
   term->output.clear();
   mskfinit();
@@ -163,7 +163,7 @@ TEST_F(MaskLibrary, LogStateIsSetAndRead) {
 }
 
 TEST_F(MaskLibrary, AnInputLogOnTheCommandLineIsReportedNotIgnored) {
-  auto& args = state().startup->arg_list;
+  auto& args = state().base.startup->arg_list;
   args = {"quelm", "-b", "run.MLO", "other.txt", "x.mlo"};
   msk_options();
   testing::internal::CaptureStderr();

@@ -13,7 +13,7 @@ namespace {
 
 using test::MaskScreen;
 
-MskState& ms() { return *state().msk; }
+MskState& ms() { return *state().msk.masks; }
 
 TEST_F(MaskScreen, CursorPositionsAreClampedToTheScreen) {
   msksetcurs(0, 200);

@@ -88,7 +88,7 @@ TEST_F(MenuChoice, ArrowsMoveAndReturnChooses) {
 }
 
 TEST_F(MenuChoice, TheHighlightMovesOverTheItemAndGoesWithTheChoice) {
-  const MskState& s = *state().msk;
+  const MskState& s = *state().msk.masks;
   std::uint8_t before = s.mask_layer.attr[3][60];
   term->type("\x1b[B");
   // Stop in the middle: no more keys means the menu's read ends the test's input.

@@ -68,7 +68,7 @@ TEST(TerminalServices, EveryOutputSelectsTheMaskScreenFirst) {
   int other = platform::sc_open_screen(10);
   platform::sc_select_screen(other);
   msk_put_bytes(0, "ignored");
-  EXPECT_EQ(state().console->selected, state().msk->terminal_screen);
+  EXPECT_EQ(state().platform.console->selected, state().msk.masks->terminal_screen);
   msk_put_bytes(2, "okay");
   EXPECT_EQ(platform::sc_cell(1, 1).ch, static_cast<std::uint32_t>('o'));
   EXPECT_EQ(platform::sc_cell(1, 3).ch, 0u);

@@ -56,10 +56,10 @@ TEST_F(DeviceData, WrittenItemsReadBackInTheirUnits) {
     EXPECT_EQ(results("get_dev_data(" + c.get + ")"), c.expected) << c.set;
   }
   ProgramState& s = state();
-  EXPECT_EQ(s.machine->num_pol_pair, 2);
-  EXPECT_FLOAT_EQ(s.machine->arm_length, 1.0f);  // millimetres
-  EXPECT_FLOAT_EQ(s.cu_loss->temp_in_use, 60.0f);
-  EXPECT_FLOAT_EQ(s.cu_loss->cufilfact[1], 0.45f);
+  EXPECT_EQ(s.base.machine->num_pol_pair, 2);
+  EXPECT_FLOAT_EQ(s.base.machine->arm_length, 1.0f);  // millimetres
+  EXPECT_FLOAT_EQ(s.model.cu_loss->temp_in_use, 60.0f);
+  EXPECT_FLOAT_EQ(s.model.cu_loss->cufilfact[1], 0.45f);
 }
 
 TEST_F(DeviceData, ARemanenceChangeScalesEveryMagnetAndWarns) {
@@ -134,7 +134,7 @@ TEST_F(ModelData, CountsHighestKeysAndLossCoefficients) {
   EXPECT_EQ(results("get_mod_data('num_spel')"), "2i 1i");
   EXPECT_EQ(results("get_mod_data('sreg_hidx')"), "2i 1i");
   EXPECT_EQ(results("get_mod_data('num_wdg')"), "1i 1i");
-  state().tpl_params->num_slots = 6.0f;
+  state().model.tpl_params->num_slots = 6.0f;
   EXPECT_EQ(results("get_mod_data('num_slots')"), "6i 1i");
   EXPECT_EQ(results("get_mod_data('iron_loss_basfreq')"), "50f 50f 1i");
   EXPECT_EQ(results("get_mod_data('iron_loss_hystcoef')"), "4f 4f 1i");

@@ -111,11 +111,11 @@ TEST_F(ElemData, FluxDensityAndCurrentDensityOfTheSolution) {
 TEST_F(ElemData, StoredMultiPositionFluxDensityByMoveAndLoadStep) {
   ProgramState& s = state();
   const int e = element(0, 0, 0);
-  s.loss_lists->loss_pos_count = 2;
-  s.loss_lists->loss_pos_table[0] = 0.0f;
-  s.loss_lists->loss_pos_table[1] = 1.5707964f;
-  s.loss_lists->loss_pos_table[2] = 3.1415927f;
-  calc::LossArrays& a = *s.loss_arrays;
+  s.calc.loss_lists->loss_pos_count = 2;
+  s.calc.loss_lists->loss_pos_table[0] = 0.0f;
+  s.calc.loss_lists->loss_pos_table[1] = 1.5707964f;
+  s.calc.loss_lists->loss_pos_table[2] = 3.1415927f;
+  calc::LossArrays& a = *s.calc.loss_arrays;
   a.el_fe_induction_1.allocate(model::db().ele_table.hwm, 3, 1, 3);
   a.el_fe_induction_2.allocate(model::db().ele_table.hwm, 3, 1, 3);
   a.el_fe_induction_1.at(e, 2, 1, 1) = 1234;
@@ -129,14 +129,14 @@ TEST_F(ElemData, StoredMultiPositionFluxDensityByMoveAndLoadStep) {
                  "one)"),
             "3 3 1.234 -0.5 180 1");
   // A linear movement gives the position in script units.
-  s.multi_ctrl->linear_flag = 1;
-  s.loss_lists->loss_pos_table[1] = 0.02f;
+  s.calc.multi_ctrl->linear_flag = 1;
+  s.calc.loss_lists->loss_pos_table[1] = 0.02f;
   EXPECT_EQ(results("get_elem_data('induc(x)', " + k(e) + ", 2)"), "1.234f -0.5f 20f 1i");
 }
 
 TEST_F(ElemData, FailuresAreScriptErrorsWithTheirTexts) {
   const std::string e = k(element(0, 0, 0));
-  state().loss_lists->loss_pos_count = 0;
+  state().calc.loss_lists->loss_pos_count = 0;
   const ErrorCase cases[] = {
       {"get_elem_data('mag', 0)", "get_elem_data(), elkey has to be greater than 0\n"},
       {"get_elem_data('mag')", "get_elem_data(), wrong number of arguments\n"},

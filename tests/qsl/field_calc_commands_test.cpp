@@ -109,17 +109,17 @@ TEST_F(FieldCalcTest, ArgumentFormsGiveTheirSettings) {
 
 TEST_F(FieldCalcTest, LinearModelIsSolvedInOnePassAndTheControlsComeBack) {
   ASSERT_EQ(run(block_model("def_mat_fm(20, 20, 'blue', 1000, 100)") + kCoil), "") << log();
-  calc::SolverControl& sc = *state().solver;
+  calc::SolverControl& sc = *state().calc.solver;
   sc.maxit = 7;
   sc.maxcop = 0.2f;
   sc.permode = 0;
-  state().fe_contr->num_nonl_it = 9.0f;
+  state().calc.fe_contr->num_nonl_it = 9.0f;
   ASSERT_EQ(run("passes = calc_field_single(25, 'reset', 1)"), "") << log();
   EXPECT_EQ(eval("passes"), "1");
   EXPECT_EQ(sc.maxit, 7);
   EXPECT_FLOAT_EQ(sc.maxcop, 0.2f);
   EXPECT_EQ(sc.permode, 0);
-  EXPECT_FLOAT_EQ(state().fe_contr->num_nonl_it, 9.0f);
+  EXPECT_FLOAT_EQ(state().calc.fe_contr->num_nonl_it, 9.0f);
   // The coil drives flux through the block: the solution is there for the evaluations.
   ASSERT_EQ(run("b, bx, by = induc_xy(20, 20)"), "");
   EXPECT_GT(std::stod(eval("b")), 0.01);
@@ -150,19 +150,19 @@ TEST_F(FieldCalcTest, CurveCheckReadsTheCurvesUnlessSwitchedOff) {
   // Without the check the curves are not looked for; the solution runs.
   EXPECT_EQ(run("calc_field_single({maxit = 5, check = 'none'})"), "") << log();
   // With it, the missing curve file stops the command with the reader's advice.
-  state().control->nonlin_flag = 1;
+  state().base.control->nonlin_flag = 1;
   expect_refused("calc_field_single({maxit = 5, check = 'all'})", "\ncalc_field_single(),\n");
 }
 
 TEST_F(FieldCalcTest, ModelWithoutSourcesIsAScriptErrorThatSaysSo) {
   ASSERT_EQ(run(block_model("def_mat_fm(20, 20, 'blue', 1000, 100)")), "") << log();
-  state().solver->maxit = 7;
-  state().fe_contr->num_nonl_it = 9.0f;
+  state().calc.solver->maxit = 7;
+  state().calc.fe_contr->num_nonl_it = 9.0f;
   calc::control().problem_type = calc::kProblemMagnetostatic;
   expect_refused("calc_field_single(20, 'reset', 1)",
                  "\ncalc_field_single(),\n Field calculation failed, status 308\n");
-  EXPECT_EQ(state().solver->maxit, 7);
-  EXPECT_FLOAT_EQ(state().fe_contr->num_nonl_it, 9.0f);
+  EXPECT_EQ(state().calc.solver->maxit, 7);
+  EXPECT_FLOAT_EQ(state().calc.fe_contr->num_nonl_it, 9.0f);
   EXPECT_EQ(calc::control().problem_type, calc::kProblemMagnetostatic);
   expect_refused("calc_field_single()",
                  "\ncalc_field_single(),\n Field calculation failed, status 308\n"

@@ -175,10 +175,10 @@ TEST(NumericHelpers, ClampSetsItsFlagAndPeriodStatistics) {
   reset_state();
   double v = 5;
   clamp_d(v, 0, 10);
-  EXPECT_EQ(state().qsl_numeric->clamp_flag, 0);
+  EXPECT_EQ(state().qsl.numeric->clamp_flag, 0);
   clamp_d(v, 6, 10);
   EXPECT_EQ(v, 6);
-  EXPECT_EQ(state().qsl_numeric->clamp_flag, 1);
+  EXPECT_EQ(state().qsl.numeric->clamp_flag, 1);
   std::vector<double> s;
   for (int i = 0; i <= 360; ++i) s.push_back(3 * std::sin(i * std::numbers::pi / 180));
   EXPECT_NEAR(rms_per(s, 1), 3 / std::sqrt(2.0), 1e-9);

@@ -35,7 +35,7 @@ class ModelCommands : public QslFixture {
     QslFixture::SetUp();
     msk::msk_set_mode(msk::kRunBatch);
   }
-  io::FileUnits& units() { return *state().file_units; }
+  io::FileUnits& units() { return *state().io.file_units; }
   // The error line that the last failed command wrote into the log.
   bool logged(const std::string& text) { return log().find(text) != std::string::npos; }
 };
@@ -46,7 +46,7 @@ TEST_F(ModelCommands, NewModelWritesTheModelFilesAndOpensTheScriptsModel) {
   for (const char* f : {"motor.I7", "motor.A7", "motor.PROT"}) EXPECT_TRUE(fs::exists(file(f))) << f;
   EXPECT_EQ(units().model_file_name, "./motor.I7");
   EXPECT_GT(units().model_unit, 0);
-  EXPECT_EQ(state().view->model_title, "Test motor");
+  EXPECT_EQ(state().grf.view->model_title, "Test motor");
   const QslState& q = qsl_state();
   EXPECT_EQ(q.model_open, 1);
   EXPECT_EQ(q.script_model_flag, 1);
@@ -73,9 +73,9 @@ TEST_F(ModelCommands, AnExistingModelFileIsOnlyOverwrittenByTheForcedForm) {
 
   ASSERT_EQ(run("new_model_force('motor', 'second') save_model('close')"), "");
   EXPECT_TRUE(fs::exists(file("motor.I7~"))) << "the old file is kept as backup";
-  state().view->model_title.clear();
+  state().grf.view->model_title.clear();
   ASSERT_EQ(run("load_model('motor')"), "");
-  EXPECT_EQ(state().view->model_title, "second");
+  EXPECT_EQ(state().grf.view->model_title, "second");
 }
 
 TEST_F(ModelCommands, NewModelDoesNotOverwriteAFileInTheChosenModelDirectory) {
@@ -100,7 +100,7 @@ TEST_F(ModelCommands, ANewModelNamedWithADirectoryIsCreatedThere) {
   EXPECT_EQ(qsl_state().model_open, 0);
   EXPECT_FALSE(fs::exists(file("rotor.I7")));
   ASSERT_EQ(run("load_model('sub/rotor')"), "") << log();
-  EXPECT_EQ(state().view->model_title, "in sub");
+  EXPECT_EQ(state().grf.view->model_title, "in sub");
 }
 
 TEST_F(ModelCommands, SavedModelLoadsBackWithItsNodesAndTitle) {
@@ -109,7 +109,7 @@ TEST_F(ModelCommands, SavedModelLoadsBackWithItsNodesAndTitle) {
   model::writ_nod(2, 1, 0, 0, 0, 0.03f, -0.04f, 0.0f, 0.0f);
   ASSERT_EQ(run("save_model('close')"), "");
   io::init_counters();
-  state().view->model_title.clear();
+  state().grf.view->model_title.clear();
   ASSERT_EQ(model::get_numnd(), 0);
 
   ASSERT_EQ(run("r = load_model('motor')"), "");
@@ -120,7 +120,7 @@ TEST_F(ModelCommands, SavedModelLoadsBackWithItsNodesAndTitle) {
   ASSERT_TRUE(model::node_xy(2, x, y));
   EXPECT_EQ(x, 0.03f);
   EXPECT_EQ(y, -0.04f);
-  EXPECT_EQ(state().view->model_title, "Stator 36 slots");
+  EXPECT_EQ(state().grf.view->model_title, "Stator 36 slots");
   EXPECT_EQ(qsl_state().model_open, 1);
   EXPECT_EQ(qsl_state().script_model_flag, 1);
   EXPECT_EQ(units().model_file_name, "./motor.I7");
@@ -192,7 +192,7 @@ TEST_F(ModelCommands, LoadModelLooksInTheDirectoryOfSetDir) {
   ASSERT_EQ(run("load_model('rotor')"), "QSL...halt");
   ASSERT_EQ(run("set_dir('sub') r = load_model('rotor')"), "");
   EXPECT_EQ(eval("r"), "0");
-  EXPECT_EQ(state().view->model_title, "in sub");
+  EXPECT_EQ(state().grf.view->model_title, "in sub");
   EXPECT_EQ(units().model_file_name, "sub/rotor.I7");
   EXPECT_TRUE(fs::exists(file("sub/rotor.PROT")));
 }
@@ -209,7 +209,7 @@ TEST_F(ModelCommands, LoadModelLooksWhereTheLoaderReadsModels) {
                            "set_dir_by_type('sub', 'i7') r = load_model('rotor')"}) {
     ASSERT_EQ(run(code), "") << code << log();
     EXPECT_EQ(eval("r"), "0") << code;
-    EXPECT_EQ(state().view->model_title, "in sub") << code;
+    EXPECT_EQ(state().grf.view->model_title, "in sub") << code;
     ASSERT_EQ(run("close_model()"), "");
   }
   // The model input directory is now sub: the file of the current directory is not taken.
@@ -246,7 +246,7 @@ TEST_F(ModelCommands, ANewModelUnderDxfCaptureHasNoFileNameAndCloseModelClosesIt
   ASSERT_EQ(run("new_model('stator', '')"), "");
   EXPECT_EQ(units().model_file_name, "");
   EXPECT_GT(units().model_unit, 0);
-  EXPECT_EQ(state().cad_exchange->dxf_capture_file, "stator.dxf");
+  EXPECT_EQ(state().model.cad_exchange->dxf_capture_file, "stator.dxf");
   EXPECT_EQ(qsl_state().script_model_flag, 1);
   ASSERT_EQ(run("close_model()"), "");
   EXPECT_EQ(units().model_unit, 0);
@@ -259,7 +259,7 @@ TEST_F(ModelCommands, ANewModelUnderDxfCaptureHasNoFileNameAndCloseModelClosesIt
 TEST_F(ModelCommands, CloseModelClosesTheFilesWithoutSaving) {
   ASSERT_EQ(run("new_model('motor', 'kept')"), "");
   const std::string written = quelm::test::read_file(file("motor.I7"));
-  state().view->model_title = "changed";
+  state().grf.view->model_title = "changed";
   ASSERT_EQ(run("close_model()"), "");
   EXPECT_TRUE(logged("Close model files\n"));
   EXPECT_EQ(units().model_unit, 0);

@@ -96,7 +96,7 @@ TEST_F(ModelFileRun, AScriptLoadsSavesAndStartsModelsThatReadBack) {
     EXPECT_EQ(y, n.y);
   }
   open_in_process("rotor.I7");
-  EXPECT_EQ(state().view->model_title, "Rotor of the round trip");
+  EXPECT_EQ(state().grf.view->model_title, "Rotor of the round trip");
   EXPECT_EQ(model::get_numnd(), 0);
 }
 
@@ -154,7 +154,7 @@ TEST_F(ModelFileRun, AModelLeftOpenIsClosedAtTheEndAndStaysLoadable) {
   ASSERT_EQ(r.status, 0) << r.err << log_;
   open_in_process("stator.I7");
   EXPECT_EQ(model::get_numnd(), 3);
-  EXPECT_EQ(state().view->model_title, "Stator");
+  EXPECT_EQ(state().grf.view->model_title, "Stator");
 }
 
 TEST_F(ModelFileRun, AScriptThatAsksToEndClosesItsModelWithoutAQuestion) {
@@ -164,7 +164,7 @@ TEST_F(ModelFileRun, AScriptThatAsksToEndClosesItsModelWithoutAQuestion) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out.find("first?"), std::string::npos);
   open_in_process("motor.I7");
-  EXPECT_EQ(state().view->model_title, "kept as created");
+  EXPECT_EQ(state().grf.view->model_title, "kept as created");
 }
 
 TEST_F(ModelFileRun, UnderDxfCaptureModelsAreNotLoadedAndANewModelNamesTheCapture) {

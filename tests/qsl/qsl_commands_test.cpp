@@ -167,7 +167,7 @@ TEST_F(DirCommandTest, PickDistanceIsStoredUnscaled) {
 }
 
 TEST_F(DirCommandTest, ChdirCreatesOneLevelBelowTheStartDirectoryAndReturns) {
-  state().startup->start_dir = path().string();
+  state().base.startup->start_dir = path().string();
   EXPECT_EQ(run("chdir('results')"), "");
   EXPECT_EQ(std::filesystem::current_path(), path() / "results");
   EXPECT_NE(log().find("Set directory \"" + (path() / "results").string() + "\"\n"), std::string::npos);

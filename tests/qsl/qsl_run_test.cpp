@@ -18,7 +18,7 @@ using RunTest = QslFixture;
 int throwing_command(lua_State*) { throw_exception(10, "question while a script runs"); }
 int integrity_command(lua_State*) { QUELM_THROW(DataStructureError, "duplicated key"); }
 int problem_type_command(lua_State*) {
-  state().control->problem_type = 3;
+  state().base.control->problem_type = 3;
   return 0;
 }
 
@@ -35,7 +35,7 @@ TEST_F(RunTest, MissingScriptFileIsReportedWithoutARun) {
 
 TEST_F(RunTest, SuccessfulRunPrintsItsFrameLines) {
   quelm::test::write_file(file("ok.qsl"), "print('inside')\n");
-  state().startup->arg_list = {"quelm", "ok.qsl"};
+  state().base.startup->arg_list = {"quelm", "ok.qsl"};
   std::string summary;
   int error_flag = 1;
   EXPECT_EQ(qsl_start("ok.qsl", summary, error_flag), 0);
@@ -49,7 +49,7 @@ TEST_F(RunTest, SuccessfulRunPrintsItsFrameLines) {
   EXPECT_LT(halt, elapsed);
   EXPECT_NE(elapsed, std::string::npos);
   EXPECT_FALSE(qsl_state().last_run_failed);
-  EXPECT_EQ(state().startup->run_date_text.size(), 10u);
+  EXPECT_EQ(state().base.startup->run_date_text.size(), 10u);
 }
 
 TEST_F(RunTest, ArgTableIndexesFromTheScript) {
@@ -132,7 +132,7 @@ TEST_F(RunTest, ProblemTypeIsRestoredAfterTheRun) {
   lua_register(L, "transient", qsl_guarded<problem_type_command>);
   quelm::test::write_file(file("p.qsl"), "transient()\n");
   EXPECT_EQ(qsl_run_script(qsl_state().context, "p.qsl", {"quelm"}), 0);
-  EXPECT_EQ(state().control->problem_type, 0);
+  EXPECT_EQ(state().base.control->problem_type, 0);
 }
 
 TEST_F(RunTest, ContextSurvivesARunWithItsGlobals) {

@@ -40,7 +40,7 @@ TEST_F(MainMenu, TheMaskNamesTheKindOfProblem) {
       {calc::kProblemThermal, "TH_MFMENU", "Continuum Heat Transfer"}};
   for (const Case& c : cases) {
     EXPECT_EQ(main_menu_mask(c.problem_type), c.mask);
-    state().control->problem_type = c.problem_type;
+    state().base.control->problem_type = c.problem_type;
     int item = kItemGraphics;
     term->type("\r");
     fem_menu(item, 0, 1);
@@ -57,7 +57,7 @@ TEST_F(MainMenu, TheMaskNamesTheKindOfProblem) {
 }
 
 TEST_F(MainMenu, TheModelFileNameIsShownOnlyWhenTheMaskIsLoaded) {
-  state().file_units->model_file_name = "./rotor.I7";
+  state().io.file_units->model_file_name = "./rotor.I7";
   int item = kItemExit;
   term->type("\r");
   fem_menu(item, 1, 0);

@@ -42,7 +42,7 @@ TEST(PhaseAxesTest, WindingsSixtyMechanicalDegreesApartAtFourPoles) {
   side(r, 0, w1, 1);   // 1 degree
   side(r, 6, w2, 1);   // 61 degrees
   side(r, 12, w3, 1);  // 121 degrees
-  state().machine->num_pol_pair = 2;
+  state().base.machine->num_pol_pair = 2;
   std::vector<int> keys;
   std::vector<float> angles;
   calc_phase_axes(0, 0, keys, angles);
@@ -57,7 +57,7 @@ TEST(PhaseAxesTest, NegativeDirectionTurnsTheContributionByHalfATurn) {
   // A coil pitched a pole pitch: +1 at 1 degree, -1 at 91 degrees (p = 2): one phasor.
   side(r, 3, w2, 1);
   side(r, 12, w2, -1);
-  state().machine->num_pol_pair = 2;
+  state().base.machine->num_pol_pair = 2;
   std::vector<int> keys;
   std::vector<float> angles;
   calc_phase_axes(0, 0, keys, angles);
@@ -81,7 +81,7 @@ TEST(PhaseAxesTest, LinearModelsGetNoAngles) {
     test::add_rect_se(x0, 0.045f, x0 + 0.01f, 0.055f);
     def_wdg_se_xy(x0 + 0.005f, 0.05f, wb, 2, "W", 5, 1, 0, 1, status, text);
   }
-  state().machine->num_pol_pair = 2;
+  state().base.machine->num_pol_pair = 2;
   std::vector<int> keys;
   std::vector<float> angles;
   testing::internal::CaptureStderr();
@@ -94,7 +94,7 @@ TEST(PhaseAxesTest, WindingsWithoutTurnsOrCoilSidesGetNoAngles) {
   test::Ring r = ring36();
   int w1 = 0;
   side(r, 0, w1, 1, 0.0f);
-  state().machine->num_pol_pair = 2;
+  state().base.machine->num_pol_pair = 2;
   std::vector<int> keys;
   std::vector<float> angles;
   // One coil side: nothing to compute, no message.

@@ -103,20 +103,20 @@ TEST(PocFileTest, MaskValuesBecomeMachineData) {
     calc::control().coord_system = c.coord;
     PocMaskValues v = c.in;
     EXPECT_EQ(apply_poc_mask_values(v), c.shape) << c.name;
-    const calc::MachineParam& mp = *state().machine;
+    const calc::MachineParam& mp = *state().base.machine;
     EXPECT_EQ(mp.num_pol_pair, c.pole_pairs) << c.name;
     EXPECT_EQ(mp.move_period, c.period) << c.name;
     EXPECT_EQ(mp.skew_angle, c.skew) << c.name;
     EXPECT_EQ(mp.nskew, c.steps) << c.name;
-    EXPECT_EQ(state().multi_ctrl->linear_flag, c.linear) << c.name;
+    EXPECT_EQ(state().calc.multi_ctrl->linear_flag, c.linear) << c.name;
   }
 }
 
 TEST(PocFileTest, DefaultFileOfTheFastCalculations) {
   quelm::test::ScratchDir dir;
   dir.enter();
-  state().model_file->model_name = "motor";
-  state().machine->num_pol_pair = 2;
+  state().io.model_file->model_name = "motor";
+  state().base.machine->num_pol_pair = 2;
   int status = 9;
   std::string name = "ignored";
   create_poc_file_qsl(status, name);
@@ -125,7 +125,7 @@ TEST(PocFileTest, DefaultFileOfTheFastCalculations) {
   EXPECT_EQ(quelm::test::read_file(dir.file("motor_4p.poc")), reference("motor_4p.poc"));
   EXPECT_EQ(windings().saved.num_saved_wdgs, 3);
   // Without pole pairs no period can be given: nothing is written.
-  state().machine->num_pol_pair = 0;
+  state().base.machine->num_pol_pair = 0;
   create_poc_file_qsl(status, name);
   EXPECT_EQ(status, 1);
 }
@@ -153,10 +153,10 @@ void wound_model() {
 // The wound model named "motor", with one pole pair and a skew of `skew_angle` in three steps.
 void wound_motor(float skew_angle) {
   wound_model();
-  state().model_file->model_name = "motor";
-  state().machine->num_pol_pair = 1;
-  state().machine->skew_angle = skew_angle;
-  state().machine->nskew = 3;
+  state().io.model_file->model_name = "motor";
+  state().base.machine->num_pol_pair = 1;
+  state().base.machine->skew_angle = skew_angle;
+  state().base.machine->nskew = 3;
 }
 
 TEST(PocFileTest, ScriptWriterWritesThePhaseAxesOfTheWindings) {
@@ -168,15 +168,15 @@ TEST(PocFileTest, ScriptWriterWritesThePhaseAxesOfTheWindings) {
   lua_poc_generation(status, msg);
   EXPECT_EQ(status, 0) << msg;
   EXPECT_EQ(quelm::test::read_file(dir.file("motor_2p.poc")), reference("motor_2p.poc"));
-  EXPECT_EQ(state().machine->move_period, 360.0f);
-  EXPECT_EQ(state().model_file->model_name, "motor");
+  EXPECT_EQ(state().base.machine->move_period, 360.0f);
+  EXPECT_EQ(state().io.model_file->model_name, "motor");
 }
 
 TEST(PocFileTest, ScriptWriterRefusals) {
   quelm::test::ScratchDir dir;
   dir.enter();
-  state().model_file->model_name = "motor";
-  state().machine->num_pol_pair = 2;
+  state().io.model_file->model_name = "motor";
+  state().base.machine->num_pol_pair = 2;
   // No windings.
   int status = 0;
   std::string msg;
@@ -185,7 +185,7 @@ TEST(PocFileTest, ScriptWriterRefusals) {
   EXPECT_EQ(msg, " This model has no windings ");
   // Pole pairs 0.
   wound_model();
-  state().machine->num_pol_pair = 0;
+  state().base.machine->num_pol_pair = 0;
   status = 0;
   lua_poc_generation(status, msg);
   EXPECT_EQ(status, 1);
@@ -213,7 +213,7 @@ TEST(PocFileTest, InteractiveWriterWritesTheSelectedWindings) {
   create_poc_file(n);
   EXPECT_EQ(n, 3);
   EXPECT_EQ(quelm::test::read_file(dir.file("motor_2p.poc")), reference("motor_2p.poc"));
-  const auto& h = state().cad_history->slot(4);
+  const auto& h = state().model.cad_history->slot(4);
   EXPECT_EQ(h.name, "gen_pocfile");
   EXPECT_EQ(h.group, 13);
   EXPECT_EQ(h.entry, 2);

@@ -239,7 +239,7 @@ TEST(WindingCircuitData, CircuitDataSurviveTheModelFile) {
   const std::string file = dir.file("circuit.I7");
   ASSERT_EQ(io::write_model_file(file, 1), 0);
   reset_state();
-  ASSERT_EQ(io::read_model_file(file, 1), 0) << state().model_file->message;
+  ASSERT_EQ(io::read_model_file(file, 1), 0) << state().io.model_file->message;
 
   int end = 0;
   float r1 = 0, l1 = 0, r2 = 0, l2 = 0;

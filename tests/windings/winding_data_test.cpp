@@ -83,7 +83,7 @@ TEST(WindingDataTest, CoilSidesOfOppositeDirectionGetOppositeDensities) {
   EXPECT_NEAR(read_se_fields(t.se2).curd_im, -1e5f, 1.0f);
   EXPECT_EQ(read_se_fields(t.se1).col, 6);
   EXPECT_EQ(read_wb_fields(t.wb).col, 6);
-  EXPECT_EQ(state().multi_wdg->amplitude[static_cast<std::size_t>(t.wb - 1)], 2.0f);
+  EXPECT_EQ(state().calc.multi_wdg->amplitude[static_cast<std::size_t>(t.wb - 1)], 2.0f);
   SrFields s;
   int sr = d.sr_list[0];
   read_sr(2, sr, s);

@@ -191,8 +191,8 @@ TEST(WindingFactorReportTest, GeneratedWindingMatchesTheReferenceReports) {
     std::string msg;
     windings_generation(a, err, msg);
     ASSERT_EQ(err, 0) << msg;
-    state().machine->skew_angle = c.alpha;
-    state().machine->nskew = c.steps;
+    state().base.machine->skew_angle = c.alpha;
+    state().base.machine->nskew = c.steps;
 
     std::string name = dir.file("report.WFA");
     int unit = -1;
@@ -212,18 +212,18 @@ TEST(WindingFactorReportTest, GeneratedWindingMatchesTheReferenceReports) {
 TEST(WindingFactorReportTest, NothingHappensOutsidePolarModelsOrWithoutPolePairs) {
   windings().wdg_slot_count = 5;
   calc::control().coord_system = calc::kCoordCartesian;
-  state().machine->num_pol_pair = 2;
+  state().base.machine->num_pol_pair = 2;
   calc_windings_factors(0);
   EXPECT_EQ(windings().wdg_slot_count, 5);
   calc::control().coord_system = calc::kCoordPolar;
-  state().machine->num_pol_pair = 0;
+  state().base.machine->num_pol_pair = 0;
   calc_windings_factors(0);
   EXPECT_EQ(windings().wdg_slot_count, 5);
 }
 
 TEST(WindingFactorReportTest, ModelWithoutWindingsSaysSo) {
   calc::control().coord_system = calc::kCoordPolar;
-  state().machine->num_pol_pair = 2;
+  state().base.machine->num_pol_pair = 2;
   testing::internal::CaptureStderr();
   calc_windings_factors(0);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), " This model has no windings\n");
@@ -248,10 +248,10 @@ TEST(WindingFactorReportTest, WireWindingsOfTheRunTableGetTheirMeanTurns) {
   read_wb(2, k, w);
   w.nturns = 0.0f;  // individual turns per coil side
   rewr_wb(w2, w);
-  state().machine->num_pol_pair = 2;
-  state().machine->npols_gen = 0;
-  state().multi_ctrl->num_windings = 3;
-  calc::MultiWdgTab& t = *state().multi_wdg;
+  state().base.machine->num_pol_pair = 2;
+  state().base.machine->npols_gen = 0;
+  state().calc.multi_ctrl->num_windings = 3;
+  calc::MultiWdgTab& t = *state().calc.multi_wdg;
   t.keys[0] = w1;
   t.kind[0] = calc::kRunKindWire;
   t.keys[1] = w2;
@@ -263,7 +263,7 @@ TEST(WindingFactorReportTest, WireWindingsOfTheRunTableGetTheirMeanTurns) {
   EXPECT_EQ(t.turns[0], 6.0f);
   EXPECT_EQ(t.turns[1], 6.0f);
   EXPECT_EQ(t.turns[2], 1.0f);
-  EXPECT_EQ(state().machine->npols_gen, 1);
+  EXPECT_EQ(state().base.machine->npols_gen, 1);
   EXPECT_EQ(windings().saved.num_saved_wdgs, 3);
 }
 

@@ -108,8 +108,8 @@ TEST(WindingLayoutTest, DoubleLayerSlotsCarryTheSameKeyInBothLayers) {
     }
   }
   EXPECT_EQ(windings().wdg_slots, 12);
-  EXPECT_EQ(state().machine->tot_num_slot, 12);
-  EXPECT_EQ(state().machine->num_pol_pair, 2);
+  EXPECT_EQ(state().base.machine->tot_num_slot, 12);
+  EXPECT_EQ(state().base.machine->num_pol_pair, 2);
 }
 
 TEST(WindingLayoutTest, PhaseZonesFollowThePhaseCount) {
@@ -302,8 +302,8 @@ TEST(WindingLayoutTest, GenerationStateKeepsTheDerivedValues) {
   EXPECT_EQ(g.num_wires, 1);
   EXPECT_EQ(g.wdg_location, 2);
   EXPECT_EQ(g.curr_inp, 1);
-  EXPECT_EQ(state().machine->tot_num_slot, 36);
-  EXPECT_EQ(state().machine->num_pol_pair, 2);
+  EXPECT_EQ(state().base.machine->tot_num_slot, 36);
+  EXPECT_EQ(state().base.machine->num_pol_pair, 2);
   EXPECT_EQ(windings().coil_sides.cs_turns[0], 1.0f);
 }
 

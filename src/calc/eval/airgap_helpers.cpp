@@ -205,7 +205,7 @@ int calc_airgap_harmonics(float radius, int& n, std::vector<std::int32_t>& keys,
                           float& mean, std::vector<float>& amplitudes, std::vector<float>& phases,
                           std::vector<float>& angles, std::vector<float>& potentials,
                           float& offset) {
-  const MachineParam& mp = *state().machine;
+  const MachineParam& mp = *state().base.machine;
   const int p = mp.num_pol_pair;
   amplitudes.clear();
   phases.clear();
@@ -272,7 +272,7 @@ int calc_airgap_harmonics_mech(float radius, int& n, std::vector<std::int32_t>& 
                                float& mean, std::vector<float>& amplitudes,
                                std::vector<float>& phases, std::vector<float>& angles,
                                std::vector<float>& potentials, float& offset) {
-  const MachineParam& mp = *state().machine;
+  const MachineParam& mp = *state().base.machine;
   const int p = mp.num_pol_pair;
   amplitudes.clear();
   phases.clear();

@@ -100,7 +100,7 @@ void magn_energy_sel(int unit, float& w, float& mu_r, int kind, int key,
   std::string label = energy_label(kind, key);
   const std::vector<std::int32_t> keys = selection(kind, key, px, py, true);
   if (keys.empty()) return;
-  const float temp_factor = state().magnet->temp_factor;
+  const float temp_factor = state().model.magnet->temp_factor;
   const model::EleTable& et = model::db().ele_table;
   const model::SeTable& st = model::db().se_table;
   double sum = 0.0;

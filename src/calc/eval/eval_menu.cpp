@@ -22,7 +22,7 @@ int calc_gcd(int a, int b) {
 }
 
 void keep_region_selection(int mode, int& choice_1, int& choice_2, float& constant) {
-  EvalMenuState& s = *state().eval_menu;
+  EvalMenuState& s = *state().calc.eval_menu;
   if (mode == 1) {
     choice_1 = s.region_choice_1;
     choice_2 = s.region_choice_2;
@@ -35,7 +35,7 @@ void keep_region_selection(int mode, int& choice_1, int& choice_2, float& consta
 }
 
 void open_file_lpt(int& unit, std::string& name) {
-  const io::ModelFileState& m = *state().model_file;
+  const io::ModelFileState& m = *state().io.model_file;
   name = file_make_name(platform::kCurrentDir, m.model_name, "LPT", 0);
   io::file_open(name, io::kFormText, io::kModeNew, unit);
 }

@@ -7,7 +7,7 @@
 
 namespace quelm::calc {
 
-EvalState& evals() { return *state().evals; }
+EvalState& evals() { return *state().calc.evals; }
 
 PathSlot& path_slot(int slot) { return evals().path_table.at(static_cast<std::size_t>(slot - 1)); }
 

@@ -38,11 +38,11 @@ constexpr float kRzScale = 2.0f * std::numbers::pi_v<float>;
 class ModelKeeper {
  public:
   ModelKeeper()
-      : db_(model::db().clone()), nonlin_(*state().nonlin), solver_(*state().solver) {}
+      : db_(model::db().clone()), nonlin_(*state().calc.nonlin), solver_(*state().calc.solver) {}
   ~ModelKeeper() {
-    state().model_db = std::move(db_);
-    *state().nonlin = nonlin_;
-    *state().solver = solver_;
+    state().model.db = std::move(db_);
+    *state().calc.nonlin = nonlin_;
+    *state().calc.solver = solver_;
   }
   ModelKeeper(const ModelKeeper&) = delete;
   ModelKeeper& operator=(const ModelKeeper&) = delete;

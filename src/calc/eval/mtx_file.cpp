@@ -52,7 +52,7 @@ int check_mtx_regions(std::vector<model::MtxRegion>& regions) {
 
 int save_mtx_file(std::string& file_name, int& unit, int& open_flag, bool keep_open,
                   std::string& title, std::vector<model::MtxRegion>& regions) {
-  std::string& model_name = state().model_file->model_name;
+  std::string& model_name = state().io.model_file->model_name;
   const std::string kept_model_name = model_name;
   const std::string kept_file_name = file_name;
   const auto give_up = [&] {

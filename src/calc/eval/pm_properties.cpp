@@ -57,7 +57,7 @@ void set_pm_properties(float remanence, float rel_perm, int /*direction_mode*/, 
   }
 
   CtrlWordBlock& words = control().ctrl_word_block;
-  model::MagnetDefaults& defaults = *state().magnet;
+  model::MagnetDefaults& defaults = *state().model.magnet;
   for (int se = 1; se <= se_table.hwm; ++se) {
     if (!se_table.in_use(se)) continue;
     const auto s = static_cast<std::size_t>(se);

@@ -33,7 +33,7 @@ void spread_current(const std::vector<std::int32_t>& superelements, float re, fl
 
 SmxState::SmxState() : matrix(static_cast<std::size_t>(kMaxSubWindings) * kMaxSubWindings, 0.0f) {}
 
-SmxState& smx() { return *state().smx; }
+SmxState& smx() { return *state().calc.smx; }
 
 void clear_se_currents() {
   const model::SeTable& t = model::db().se_table;

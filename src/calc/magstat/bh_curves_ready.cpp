@@ -31,7 +31,7 @@ void load_bh_curves(int& status, std::string& message, int message_length,
   model::scan_se_word3();
   message.clear();
   curve_names.clear();
-  std::int32_t& maxit = state().solver->maxit;
+  std::int32_t& maxit = state().calc.solver->maxit;
   if (control().nonlin_flag == 0) {
     maxit = 1;
     return;
@@ -41,7 +41,7 @@ void load_bh_curves(int& status, std::string& message, int message_length,
   int read_status = 0;
   model::read_mc_file(read_status, curve_names, kCurveNamesLength);
   if (read_status <= 0) {
-    const long n = std::lround(state().fe_contr->num_nonl_it);
+    const long n = std::lround(state().calc.fe_contr->num_nonl_it);
     maxit = (n <= 1 || n > kMaxNonlinIterations) ? kMaxNonlinIterations : static_cast<int>(n);
     return;
   }
@@ -65,7 +65,7 @@ void load_bh_curves(int& status, std::string& message, int message_length,
 void init_field_flags(int& status) {
   model::scan_se_word3();
   status = 0;
-  SolverControl& s = *state().solver;
+  SolverControl& s = *state().calc.solver;
   s.nonlin_mode = control().nonlin_flag != 0 ? 1 : 0;
   s.init_mode = 0;
 }

@@ -45,7 +45,7 @@ void punch_zones_if_needed() {
 void load_mc_for_calc(int& status, std::string& curve_msg, std::string& check_msg) {
   if (model::get_numse() < 2) return;
   ControlState& c = control();
-  SolverControl& sc = *state().solver;
+  SolverControl& sc = *state().calc.solver;
   StaticFieldState& sf = static_field();
   status = 0;
   model::scan_se_word3();

@@ -85,12 +85,12 @@ int gather_nodes(int key, EleNodeData& d, EleNode* local) {
 
 // The kept d nu / d(B^2) of an element (keys outside the store read 0 and keep nothing).
 float get_dnu(int key) {
-  const auto& v = state().element_state->dnu_store;
+  const auto& v = state().calc.element_state->dnu_store;
   return key >= 1 && key < static_cast<int>(v.size()) ? v[static_cast<std::size_t>(key)] : 0.0f;
 }
 
 void set_dnu(int key, float value) {
-  auto& v = state().element_state->dnu_store;
+  auto& v = state().calc.element_state->dnu_store;
   if (key >= 1 && key < static_cast<int>(v.size())) v[static_cast<std::size_t>(key)] = value;
 }
 
@@ -98,7 +98,7 @@ void set_dnu(int key, float value) {
 // q_j, S(j, 1..j)), types 3 and 4 in the scratch file.
 void keep_matrix(int type, const EleSystem& e) {
   if (type <= 2) {
-    auto& store = state().element_state->elemat_store;
+    auto& store = state().calc.element_state->elemat_store;
     for (int j = 0; j < e.n; ++j) {
       store.push_back(e.q[j]);
       for (int l = 0; l <= j; ++l) store.push_back(e.s[ele_idx(j, l)]);
@@ -113,7 +113,7 @@ void restore_matrix(int type, int n, std::size_t& pos, EleSystem& e) {
   e.s.fill(0.0f);
   e.q.fill(0.0f);
   if (type <= 2) {
-    const auto& store = state().element_state->elemat_store;
+    const auto& store = state().calc.element_state->elemat_store;
     const int nn = type == 1 ? 3 : n;
     e.n = nn;
     for (int j = 0; j < nn; ++j) {
@@ -143,7 +143,7 @@ void show_degenerate(int key) {
 void ele_sys_it_with(const LinearPassControls& c, SysStoreIt& store, std::span<float> rhs,
                      int& status) {
   status = 0;
-  auto& es = *state().element_state;
+  auto& es = *state().calc.element_state;
   es.elemat_store.clear();
   int& next_free = nelo();
   const auto& et = model::db().ele_table;
@@ -249,7 +249,7 @@ void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::sp
   mu_min = 1e6f;
   change = 0.0f;
   float s1 = 1.0f, s2 = 0.0f;
-  auto& es = *state().element_state;
+  auto& es = *state().calc.element_state;
   int& next_free = nelo();
   auto& et = model::db().ele_table;
   const SolveEleList& list = es.solve_ele_list;
@@ -414,19 +414,19 @@ void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::sp
 }
 
 void ele_sys_it(SysStoreIt& store, std::span<float> rhs, int& status) {
-  ele_sys_it_with({state().magnet->temp_factor}, store, rhs, status);
+  ele_sys_it_with({state().model.magnet->temp_factor}, store, rhs, status);
 }
 
 void ele_sys_nonlin(SysStoreIt& store, std::span<float> rhs, int& status, float& mu_max,
                     float& mu_min) {
-  NonlinState& ns = *state().nonlin;
+  NonlinState& ns = *state().calc.nonlin;
   NonlinPassControls c;
   c.pass = ns.pass;
   c.form = ns.subst_flag;
-  c.relax_fact = state().solver->relax_fact;
+  c.relax_fact = state().calc.solver->relax_fact;
   c.elem_corr = ns.extra_terms;
-  c.allow_demagn = state().fe_contr->allow_demagn;
-  c.temp_factor = state().magnet->temp_factor;
+  c.allow_demagn = state().calc.fe_contr->allow_demagn;
+  c.temp_factor = state().model.magnet->temp_factor;
   float change = 0.0f;
   ele_sys_nonlin_with(c, store, rhs, status, mu_max, mu_min, change);
   if (status != 0) return;

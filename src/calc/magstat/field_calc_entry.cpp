@@ -25,8 +25,8 @@ constexpr float kFreqLimit = 0.001f;  // rad/s
 
 void calc_field_mag(int& status) {
   ControlState& c = control();
-  SolverControl& sc = *state().solver;
-  NonlinState& ns = *state().nonlin;
+  SolverControl& sc = *state().calc.solver;
+  NonlinState& ns = *state().calc.nonlin;
   StaticFieldState& sf = static_field();
   status = 0;
   sf.node_prep_flag = 1;
@@ -50,7 +50,7 @@ void calc_field_mag(int& status) {
     ns.subst_forced = 0;
     ns.norm = 1.0f;
     model::calc_model_extents();
-    model::MagnetDefaults& mag = *state().magnet;
+    model::MagnetDefaults& mag = *state().model.magnet;
     if (c.ctrl_word_block.integer(model::kWordMagnets) > 0) {
       const float temp = c.ctrl_word_block.real(kWordMagnTemp);
       mag.temp_factor = 1.0f + (temp - 20.0f) * mag.temcoefbr / 100.0f;

@@ -58,8 +58,8 @@ float watch_magnitude(float bx, float by) {
 }
 
 void show_watch_element(int display_flag) {
-  SolverControl& sc = *state().solver;
-  NonlinState& ns = *state().nonlin;
+  SolverControl& sc = *state().calc.solver;
+  NonlinState& ns = *state().calc.nonlin;
   StaticFieldState& sf = static_field();
   if (sc.watch_flag != 0 && sc.watch_element > 0) {
     float mu = 0.0f;
@@ -134,8 +134,8 @@ void adjust_pass_tol(NonlinState& ns) {
 
 // The passes of one level; true when the calculation ends (a failure that stops it).
 bool run_passes(int& status, float& pass_relax, int& m, int display_flag, int saved_coord) {
-  NonlinState& ns = *state().nonlin;
-  SolverControl& sc = *state().solver;
+  NonlinState& ns = *state().calc.nonlin;
+  SolverControl& sc = *state().calc.solver;
   ControlState& c = control();
   ns.final_flag = 0;
   ns.subst_flag = 0;
@@ -191,7 +191,7 @@ void plot_refine_conv(int index, float value, int count_max, float limit) {
   if (index == 0) {
     sf.plot_x.fill(0.0f);
     sf.plot_y.fill(0.0f);
-    ui::ConvPlot& p = state().field_masks->plot;
+    ui::ConvPlot& p = state().ui.field_masks->plot;
     p.x.clear();
     p.y.clear();
     p.window = {1.0f, static_cast<float>(count_max), 0.0f, sf.plot_top};
@@ -225,14 +225,14 @@ void plot_refine_conv(int index, float value, int count_max, float limit) {
 
 void calc_field_refine(int& status, const FieldRefineArgs& args, float& force, float& torque) {
   ControlState& c = control();
-  SolverControl& sc = *state().solver;
-  NonlinState& ns = *state().nonlin;
+  SolverControl& sc = *state().calc.solver;
+  NonlinState& ns = *state().calc.nonlin;
   StaticFieldState& sf = static_field();
   const int saved_coord = c.coord_system;
   float pass_relax = 0.2f;
   ns.final_flag = 0;
 
-  const float requested = state().fe_contr->num_nonl_it;
+  const float requested = state().calc.fe_contr->num_nonl_it;
   if (requested <= 1.0f) {
     c.nonlin_flag = 0;
     sc.maxit = 1;
@@ -287,7 +287,7 @@ void calc_field_refine(int& status, const FieldRefineArgs& args, float& force, f
         reflim = std::max(3, sc.reflim);
         glblim = std::min(sc.glblim, 0.005f);
       }
-      const SolveEleList& list = state().element_state->solve_ele_list;
+      const SolveEleList& list = state().calc.element_state->solve_ele_list;
       const bool force_mode = args.force_flag != 0 && sc.errcri == 0;
       std::vector<std::int32_t> keys;
       float glb_value = 0.0f;

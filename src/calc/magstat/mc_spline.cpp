@@ -13,7 +13,7 @@ namespace quelm::calc {
 
 namespace {
 
-McSplineStore& store() { return state().element_state->mc_spline_store; }
+McSplineStore& store() { return state().calc.element_state->mc_spline_store; }
 
 McCurveRecord* find_record(int slot, int sub) {
   auto& root = store().slots;

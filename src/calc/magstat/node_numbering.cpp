@@ -61,10 +61,10 @@ int set_bc_nodes(int& ele_count, int& nn) {
     sf.pairs.push_back({k, code == 3 ? -e : e});
   }
 
-  SolveEleList& list = state().element_state->solve_ele_list;
+  SolveEleList& list = state().calc.element_state->solve_ele_list;
   list.keys.clear();
   list.areas.clear();
-  auto& dnu = state().element_state->dnu_store;
+  auto& dnu = state().calc.element_state->dnu_store;
   const model::EleTable& et = d.ele_table;
   for (int e = 1; e <= et.hwm; ++e) {
     if (!et.in_use(e)) continue;

@@ -17,11 +17,11 @@ void lua_clear_fe_results() {
     nodes.vp_re[static_cast<std::size_t>(k)] = 0.0f;
     nodes.vp_im[static_cast<std::size_t>(k)] = 0.0f;
   }
-  s.loss_lists->loss_pos_count = 0;
-  s.multi_ctrl->n_cur = 0;
-  s.multi_ctrl->n_beta = 0;
-  *s.result_values = CalcResultValues{};
-  IdentGrid& grid = *s.ident_grid;
+  s.calc.loss_lists->loss_pos_count = 0;
+  s.calc.multi_ctrl->n_cur = 0;
+  s.calc.multi_ctrl->n_beta = 0;
+  *s.calc.result_values = CalcResultValues{};
+  IdentGrid& grid = *s.calc.ident_grid;
   grid.currents.fill(0.0f);
   grid.second_column.fill(0.0f);
   grid.angles.fill(0.0f);

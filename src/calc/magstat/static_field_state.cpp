@@ -4,6 +4,6 @@
 
 namespace quelm::calc {
 
-StaticFieldState& static_field() { return *state().static_field; }
+StaticFieldState& static_field() { return *state().calc.static_field; }
 
 }  // namespace quelm::calc

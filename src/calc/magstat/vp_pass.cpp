@@ -106,9 +106,9 @@ void upd_node_vp(std::span<float> x, int mode, int nn, float pass_relax) {
 }
 
 void calc_vp_it(int& status, float pass_relax) {
-  NonlinState& ns = *state().nonlin;
-  SolverControl& sc = *state().solver;
-  SparseState& sp = *state().sparse;
+  NonlinState& ns = *state().calc.nonlin;
+  SolverControl& sc = *state().calc.solver;
+  SparseState& sp = *state().calc.sparse;
   const int nn = neqns();
   CoordSystemScope scope;
   if (scope.saved() == kCoordPolar) control().coord_system = kCoordCartesian;
@@ -309,9 +309,9 @@ int solve_first_pass(float pass_tol) {
   int ele_count = 0, nn = 0;
   if (set_bc_nodes(ele_count, nn) != 0) return kStatusTooLarge;
   neqns() = nn;
-  NonlinState& ns = *state().nonlin;
+  NonlinState& ns = *state().calc.nonlin;
   ns.pass = 0;
-  state().solver->relax_fact = 0.3f;
+  state().calc.solver->relax_fact = 0.3f;
   ns.pass_tol = pass_tol;
   ns.final_flag = 0;
   ns.subst_flag = 0;

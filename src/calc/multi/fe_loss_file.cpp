@@ -154,7 +154,7 @@ void read_fe_loss_file(const std::string& path, int& status, std::string& title)
     status = 1;
     return;
   }
-  io::UnitTable& units = *state().units;
+  io::UnitTable& units = *state().io.units;
   auto fail = [&](std::string_view text) {
     status = 1;
     write_mess(text);

@@ -115,7 +115,7 @@ int alloc_loss_arrays(int npos1, int n3, int n4) {
   ProgramState& s = state();
   int numel = std::max(model::db().db_counters[model::NUMEL], 0);
   if (numel == 0 || npos1 <= 0 || n3 <= 0 || n4 <= 0) return kAllocNothing;
-  LossArrays& a = *s.loss_arrays;
+  LossArrays& a = *s.calc.loss_arrays;
   try {
     std::array<int, 4> need{numel, npos1, n3, n4};
     if (!large_enough(a.el_fe_induction_1, need) || !large_enough(a.el_fe_induction_2, need) ||
@@ -127,7 +127,7 @@ int alloc_loss_arrays(int npos1, int n3, int n4) {
       a.el_fe_induction_2.allocate(numel, npos1, n3, n4);
       a.eddy_cu_vpot.allocate(numel, npos1, n3, n4);
     }
-    std::array<int, 4> need_mag{magnet_index_extent(*s.loss_lists), npos1, n3, n4};
+    std::array<int, 4> need_mag{magnet_index_extent(*s.calc.loss_lists), npos1, n3, n4};
     if (!large_enough(a.el_magn_induction_1, need_mag) ||
         !large_enough(a.el_magn_induction_2, need_mag)) {
       a.el_magn_induction_1.release();
@@ -148,8 +148,8 @@ void set_el_fe_induction(std::span<const std::int32_t> sta_list, int sta_count,
                          int rot_sign, int i3, int i4) {
   CoordSystemScope keep;
   ProgramState& s = state();
-  LossArrays& a = *s.loss_arrays;
-  int p = s.loss_lists->pos_count;
+  LossArrays& a = *s.calc.loss_arrays;
+  int p = s.calc.loss_lists->pos_count;
   float sta_factor = 1000.0f * static_cast<float>(sta_sign);
   float rot_factor = 1000.0f * static_cast<float>(rot_sign);
   int ns = std::min<int>(sta_count, static_cast<int>(sta_list.size()));
@@ -176,8 +176,8 @@ void set_el_fe_induction(std::span<const std::int32_t> sta_list, int sta_count,
 void set_el_magn_induction(int sign, int i3, int i4) {
   CoordSystemScope keep;
   ProgramState& s = state();
-  LossArrays& a = *s.loss_arrays;
-  const LossLists& l = *s.loss_lists;
+  LossArrays& a = *s.calc.loss_arrays;
+  const LossLists& l = *s.calc.loss_lists;
   int p = l.pos_count;
   float factor = 1000.0f * static_cast<float>(sign);
   for (int i = 1; i <= std::min(l.magnet_se_count, kMaxMagnetSe); ++i) {
@@ -197,8 +197,8 @@ void set_el_magn_induction(int sign, int i3, int i4) {
 void set_eddy_cu_vpot(std::span<const std::int32_t> list, int count, int sign, int i3, int i4) {
   ProgramState& s = state();
   const model::ModelDb& d = model::db();
-  LossArrays& a = *s.loss_arrays;
-  int p = s.loss_lists->pos_count;
+  LossArrays& a = *s.calc.loss_arrays;
+  int p = s.calc.loss_lists->pos_count;
   int n = std::min<int>(count, static_cast<int>(list.size()));
   for (int k = 0; k < n; ++k) {
     int e = list[static_cast<std::size_t>(k)];
@@ -266,7 +266,7 @@ float ele_vpot_at(int key, float xi, float eta) {
 
 void set_magnet_ele_lists() {
   CoordSystemScope keep;
-  LossLists& l = *state().loss_lists;
+  LossLists& l = *state().calc.loss_lists;
   int r = 1;
   std::vector<std::int32_t> elements;
   for (int i = 1; i <= std::min(l.magnet_se_count, kMaxMagnetSe); ++i) {

@@ -4,6 +4,6 @@
 
 namespace quelm::calc {
 
-LossResults& loss_results() { return *state().loss_results; }
+LossResults& loss_results() { return *state().calc.loss_results; }
 
 }  // namespace quelm::calc

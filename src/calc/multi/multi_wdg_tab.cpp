@@ -5,7 +5,7 @@
 namespace quelm::calc {
 
 void init_wdg_tab_defaults() {
-  MultiWdgTab& w = *state().multi_wdg;
+  MultiWdgTab& w = *state().calc.multi_wdg;
   w.amplitude.fill(1.0f);
   w.kind.fill(MultiWdgTab::kNoKind);
   for (auto& row : w.table_a) row.fill(20);

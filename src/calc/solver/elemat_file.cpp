@@ -18,16 +18,16 @@ constexpr int kDim = kEleMatRows;
 
 // A failing write ends the run.
 void write_record(int unit, const RecordWriter& w) {
-  UnitTable& units = *state().units;
+  UnitTable& units = *state().io.units;
   if (units.write_record(unit, w.bytes()) != kIostatOk)
     QUELM_THROW(IOException, "SAVE_ELEMAT: " + units.message());
 }
 
 int elemat_unit() {
   ProgramState& s = state();
-  if (const int cal = s.file_units->work_unit(WorkFile::Cal); cal != 0) return cal;
-  ElematScratch& es = *s.elemat_scratch;
-  UnitTable& units = *s.units;
+  if (const int cal = s.io.file_units->work_unit(WorkFile::Cal); cal != 0) return cal;
+  ElematScratch& es = *s.calc.elemat_scratch;
+  UnitTable& units = *s.io.units;
   if (es.unit == 0 || !units.is_open(es.unit)) {
     if (es.unit == 0) msk::mskget_lun(es.unit);
     OpenSpec spec;
@@ -74,7 +74,7 @@ void save_group(int n, const Real* s, const Real* q) {
 template <class Real>
 void rest_group(int& n, Real* s, Real* q) {
   const int unit = elemat_unit();
-  UnitTable& units = *state().units;
+  UnitTable& units = *state().io.units;
   n = 0;
   std::vector<std::byte> head, vec, mat;
   if (units.read_record(unit, head) != kIostatOk || head.size() != 4) return;
@@ -100,7 +100,7 @@ void rest_elemat_dbl(int& n, double* s, double* q) { rest_group(n, s, q); }
 
 void rewind_elemat(bool truncate) {
   const int unit = elemat_unit();
-  UnitTable& units = *state().units;
+  UnitTable& units = *state().io.units;
   units.rewind(unit);
   if (truncate) units.endfile(unit);
 }

@@ -55,7 +55,7 @@ void solve_sys_it(SysStoreIt& store, std::span<float> rhs, int n, int& iters, in
     status = kCgNoRhs;
     return;
   }
-  CgWork& w = state().sparse->cg;
+  CgWork& w = state().calc.sparse->cg;
   const std::size_t vsize = static_cast<std::size_t>(n) + 1;
   for (auto* v : {&w.x, &w.p, &w.q, &w.r, &w.z}) v->assign(vsize, 0.0);
   const int entry_next_free = next_free;

@@ -12,7 +12,7 @@
 namespace quelm::calc {
 
 namespace {
-std::vector<RealTriplet>& chol_list() { return state().sparse->eigen->chol_triplets; }
+std::vector<RealTriplet>& chol_list() { return state().calc.sparse->eigen->chol_triplets; }
 }  // namespace
 
 RealSparse chol_build_matrix(const std::vector<RealTriplet>& list, int n) {

@@ -12,7 +12,7 @@ namespace quelm::calc {
 
 namespace {
 
-EigenBridge& bridge() { return *state().sparse->eigen; }
+EigenBridge& bridge() { return *state().calc.sparse->eigen; }
 
 void report_solve_failure() {
   std::printf("solving failed\n");

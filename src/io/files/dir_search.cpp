@@ -14,9 +14,9 @@ namespace quelm::io {
 
 namespace fs = std::filesystem;
 
-void find_first(const std::string& pattern) { find_first(*state().dir_search, pattern); }
+void find_first(const std::string& pattern) { find_first(*state().io.dir_search, pattern); }
 
-void find_next(std::string& found, int& result) { find_next(*state().dir_search, found, result); }
+void find_next(std::string& found, int& result) { find_next(*state().io.dir_search, found, result); }
 
 void find_first(DirSearch& s, const std::string& pattern) {
   s = DirSearch{.counter = s.counter};
@@ -56,7 +56,7 @@ void find_next(DirSearch& s, std::string& found, int& result) {
 }
 
 void findfile(const std::string& pattern, int& context, std::string& found, int& result) {
-  DirSearch& s = *state().dir_search;
+  DirSearch& s = *state().io.dir_search;
   std::string trimmed = pattern.substr(0, static_cast<std::size_t>(trim_len(pattern)));
   if (context == 0) {
     find_first(trimmed);

@@ -22,7 +22,7 @@ void find_first(const std::string& pattern);
 // Delivers the current match into `found` and advances: result 0; or result 1 when no
 // (further) match exists.
 void find_next(std::string& found, int& result);
-// The same on a search record of the caller's (the program's one search is `state().dir_search`).
+// The same on a search record of the caller's (the program's one search is `state().io.dir_search`).
 void find_first(DirSearch& search, const std::string& pattern);
 void find_next(DirSearch& search, std::string& found, int& result);
 

@@ -34,7 +34,7 @@ FileDirTable::Pair& FileDirTable::pair(int kind) { return pairs[pair_index(kind)
 
 void file_dirs(int mode, int kind, std::string& in_dir, std::string& out_dir, std::int32_t& in_form,
                std::int32_t& out_form) {
-  FileDirTable& t = *state().file_dir_table;
+  FileDirTable& t = *state().io.file_dir_table;
   FileDirTable::Pair& p = t.pair(kind);
   const bool model = is_model_kind(kind);
   if (mode == kDirsFetch) {

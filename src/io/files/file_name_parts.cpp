@@ -29,7 +29,7 @@ std::string left_adjust(std::string_view text) {
 }
 
 std::string file_name_curdir(std::string_view extension) {
-  return file_make_name(".", state().model_file->model_name, extension, 0);
+  return file_make_name(".", state().io.model_file->model_name, extension, 0);
 }
 
 void file_last_bslash(std::string_view path, std::string_view text, int& position,

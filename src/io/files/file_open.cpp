@@ -45,7 +45,7 @@ void file_open(std::string_view name, int form, int mode, int& unit) {
     spec.status = FileStatus::New;
   }
 
-  UnitTable& units = *state().units;
+  UnitTable& units = *state().io.units;
   if (units.open(unit, spec) != kIostatOk) {
     write_mess(units.message());
     msk::mskfree_lun(unit);
@@ -54,7 +54,7 @@ void file_open(std::string_view name, int form, int mode, int& unit) {
 }
 
 void file_append_to_file(int source, int target, std::string_view title) {
-  UnitTable& units = *state().units;
+  UnitTable& units = *state().io.units;
   const std::string blank_line(180, ' ');
   file_rewind(source);
   std::vector<std::string> head{blank_line};

@@ -36,7 +36,7 @@ void open_or_stop(int unit, const std::string& file, FileStatus status, int form
   spec.file = file;
   spec.status = status;
   spec.form = form == kFormBinary ? FileForm::Unformatted : FileForm::Formatted;
-  UnitTable& units = *state().units;
+  UnitTable& units = *state().io.units;
   if (units.open(unit, spec) != kIostatOk) QUELM_THROW(IOException, units.message());
 }
 

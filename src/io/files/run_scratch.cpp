@@ -36,7 +36,7 @@ std::string make_folder(const fs::path& base) {
 RunScratch::~RunScratch() { remove_folder(dir); }
 
 const std::string& run_scratch_dir() {
-  RunScratch& s = *state().scratch;
+  RunScratch& s = *state().io.scratch;
   if (s.dir.empty()) {
     std::error_code ec;
     fs::path tmp = fs::temp_directory_path(ec);
@@ -45,6 +45,6 @@ const std::string& run_scratch_dir() {
   return s.dir;
 }
 
-void remove_run_scratch() { remove_folder(state().scratch->dir); }
+void remove_run_scratch() { remove_folder(state().io.scratch->dir); }
 
 }  // namespace quelm::io

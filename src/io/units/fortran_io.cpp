@@ -5,12 +5,12 @@
 
 namespace quelm::io {
 
-const std::string& last_io_message() { return state().units->message(); }
+const std::string& last_io_message() { return state().io.units->message(); }
 
 namespace detail {
 
 int write_result(int unit, WriteResult&& r) {
-  UnitTable& units = *state().units;
+  UnitTable& units = *state().io.units;
   if (r.iostat != 0) {
     units.note(std::move(r.message));
     return r.iostat;
@@ -19,11 +19,11 @@ int write_result(int unit, WriteResult&& r) {
 }
 
 int read_result(ReadResult&& r) {
-  if (r.iostat != 0) state().units->note(std::move(r.message));
+  if (r.iostat != 0) state().io.units->note(std::move(r.message));
   return r.iostat;
 }
 
-int UnitSource::next_record(std::string& line) { return state().units->read_line(unit_, line); }
+int UnitSource::next_record(std::string& line) { return state().io.units->read_line(unit_, line); }
 
 }  // namespace detail
 }  // namespace quelm::io

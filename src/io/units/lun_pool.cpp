@@ -6,7 +6,7 @@
 namespace quelm::msk {
 
 void mskget_lun(int& unit) {
-  auto& pool = state().msk_lun_pool->free;
+  auto& pool = state().io.lun_pool->free;
   for (int lun = kLastLun; lun >= kFirstLun; --lun) {
     if (pool[lun - kFirstLun]) {
       pool[lun - kFirstLun] = false;
@@ -19,9 +19,9 @@ void mskget_lun(int& unit) {
 
 void mskfree_lun(int unit) {
   if (unit < kFirstLun || unit > kLastLun) return;
-  state().msk_lun_pool->free[unit - kFirstLun] = true;
+  state().io.lun_pool->free[unit - kFirstLun] = true;
 }
 
-void msk_reset_luns() { state().msk_lun_pool->free.fill(true); }
+void msk_reset_luns() { state().io.lun_pool->free.fill(true); }
 
 }  // namespace quelm::msk

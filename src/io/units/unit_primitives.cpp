@@ -12,7 +12,7 @@ namespace quelm::io {
 
 void file_close(int& unit, std::string& name, int keep, int mode) {
   if (unit == 0) return;
-  UnitTable& units = *state().units;
+  UnitTable& units = *state().io.units;
   if (mode == 2 || mode == -2) {
     if (keep != 0) {
       units.close(unit, CloseStatus::Keep);
@@ -38,7 +38,7 @@ void file_delete(std::string_view name) {
   findfile(file, context, found, result);
   if (result != 0) return;
 
-  UnitTable& units = *state().units;
+  UnitTable& units = *state().io.units;
   if (int open_unit = units.unit_of(file); open_unit != 0) {
     units.close(open_unit, CloseStatus::Delete);  // its owner still holds the number
     return;
@@ -55,8 +55,8 @@ void file_delete(std::string_view name) {
   msk::mskfree_lun(unit);
 }
 
-void file_endfile(int unit) { state().units->endfile(unit); }
+void file_endfile(int unit) { state().io.units->endfile(unit); }
 
-void file_rewind(int unit) { state().units->rewind(unit); }
+void file_rewind(int unit) { state().io.units->rewind(unit); }
 
 }  // namespace quelm::io

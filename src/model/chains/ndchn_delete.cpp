@@ -48,7 +48,7 @@ constexpr int kClearedHistorySlots = 5;
 // The side words of the first history slots: keys and the script and heading texts.
 void clear_history_side_words() {
   for (int k = 1; k <= kClearedHistorySlots; ++k) {
-    CadParamHistory::Slot& s = state().cad_history->slot(k);
+    CadParamHistory::Slot& s = state().model.cad_history->slot(k);
     s.group = 0;
     s.entry = 0;
     s.text.blank();
@@ -103,7 +103,7 @@ int del_ndchn_record(int chain) {
 
 void ndchn_reset_if_empty() {
   if (get_numnc() != 0) return;
-  calc::MachineParam& m = *state().machine;
+  calc::MachineParam& m = *state().base.machine;
   m.num_pol_pair = 0;
   m.move_period = 0.0f;
   m.num_par_wdgs = 1.0f;
@@ -135,7 +135,7 @@ void del_all_ndchns() {
   clear_se_sr_wb();
   TplGeomState& tpl = ndchn_state().tpl;
   tpl.stator_rotor_present = {0, 0};
-  state().machine->fc_radius = 0.0f;
+  state().base.machine->fc_radius = 0.0f;
   tpl.coil_ref_x.fill(0.0f);
   tpl.coil_ref_y.fill(0.0f);
   tpl.coil_ref_count = 0;
@@ -148,7 +148,7 @@ void del_all_ndchns() {
   tpl.model_words.fill(0);
   clear_history_side_words();
   for (int k = 1; k <= kClearedHistorySlots; ++k) {
-    CadParamHistory::Slot& s = state().cad_history->slot(k);
+    CadParamHistory::Slot& s = state().model.cad_history->slot(k);
     s.name.blank();
     for (auto& label : s.labels) label.blank();
     s.values.fill(0.0f);

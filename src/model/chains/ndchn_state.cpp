@@ -25,6 +25,6 @@ void PolyList::open_at(int i) {
 ChainList::ChainList()
     : lk(kChainListSize + 2, 0), la(kChainListSize + 2, 0), lb(kChainListSize + 2, 0) {}
 
-NdchnState& ndchn_state() { return *state().ndchn; }
+NdchnState& ndchn_state() { return *state().model.ndchn; }
 
 }  // namespace quelm::model

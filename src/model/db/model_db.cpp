@@ -241,9 +241,9 @@ std::unique_ptr<ModelDb> ModelDb::clone() const {
   return std::unique_ptr<ModelDb>(new ModelDb(*this));
 }
 
-ModelDb& db() { return *state().model_db; }
+ModelDb& db() { return *state().model.db; }
 
-McKeyCurves& mc_key_curves() { return *state().mc_key_curves; }
+McKeyCurves& mc_key_curves() { return *state().model.mc_key_curves; }
 
 void get_db_limits(std::array<std::int32_t, kDbCounterCount>& counters,
                    std::array<std::int32_t, kDbLimitCount>& limits) {

@@ -11,7 +11,7 @@
 namespace quelm::model {
 
 void dxfconv(std::string_view name) {
-  CadExchangeSettings& c = *state().cad_exchange;
+  CadExchangeSettings& c = *state().model.cad_exchange;
   c.dxf_capture_file = std::string(trimmed(name)) + ".dxf";
   c.dxf_capture_open = true;
   // The drawing routines and the model loaders look at this switch.
@@ -19,7 +19,7 @@ void dxfconv(std::string_view name) {
 }
 
 void dxfconv_close() {
-  CadExchangeSettings& c = *state().cad_exchange;
+  CadExchangeSettings& c = *state().model.cad_exchange;
   if (!c.dxf_capture_open) return;
   c.dxf_capture_open = false;
   io::dxf_capture().dxf_capture_on = 0;

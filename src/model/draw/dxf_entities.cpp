@@ -13,7 +13,7 @@ constexpr double kRadToDeg = 57.295779513082323;
 bool list_full() { return static_cast<int>(dxf_capture().entities.size()) >= kMaxDxfEntities; }
 }  // namespace
 
-DxfCaptureState& dxf_capture() { return *state().dxf_capture; }
+DxfCaptureState& dxf_capture() { return *state().model.dxf_capture; }
 
 void dxfconv_add_line(float x1, float y1, float x2, float y2) {
   if (list_full()) return;

@@ -23,7 +23,7 @@ void cond_loss_temp(std::span<const std::int32_t> elements, float& loss, float& 
                     float& moment, int set, float& current) {
   loss = area = mass = moment = current = 0.0f;
   if (elements.size() < 2) return;
-  const calc::CuLossParams& cu = *state().cu_loss;
+  const calc::CuLossParams& cu = *state().model.cu_loss;
   const int a = std::clamp(set, 1, 2);
   const float warming = (cu.contemp[a] - 20.0f) * 3.87f / 1000.0f + 1.0f;
   const float sigma_t = warming > 0.0f ? cu.cuconduct[a] / warming : 0.0f;

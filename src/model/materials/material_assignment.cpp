@@ -30,7 +30,7 @@ bool refuse_permeability(float mu_r) {
 void mark_nonlinear(int curve_key) {
   if (curve_key < 1) return;
   calc::control().nonlin_flag = 1;
-  state().solver->nonlin_mode = 1;
+  state().calc.solver->nonlin_mode = 1;
 }
 
 // The fourth word a setter writes besides colour and curve key.

@@ -58,7 +58,7 @@ void fill_defaults(int type, int& calc_mode, MatRecord& rec) {
   const int coord = calc::control().coord_system;
   calc_mode = kCalcLinear;
   rec.curve_key = 0;
-  rec.br = state().magnet->remanence;
+  rec.br = state().model.magnet->remanence;
   if (rec.br == 0.0f) rec.br = kDefaultRemanence;
   rec.angle = md.angle;
   rec.mu_r = 1.0f;
@@ -105,7 +105,7 @@ void preset(int type, int& calc_mode, MatRecord& rec) {
       rec.cd_re = rec.cd_im = rec.ni_re = rec.ni_im = 0.0f;
       calc_mode = kCalcLinear;
       iron_colour() = rec.colour;
-      const float remanence = state().magnet->remanence;
+      const float remanence = state().model.magnet->remanence;
       if (rec.br == 0.0f) rec.br = remanence;
       rec.mu_r = calc::control().ctrl_word_block.real(kWordMagnetPerm);
       rec.colour = kMagnetColour;
@@ -142,7 +142,7 @@ int apply(int type, int& calc_mode, MatRecord& rec, std::span<const std::int32_t
   MatDefaults& md = material_state().mat_defaults;
   md.mag_kind = static_cast<float>(rec.mag_kind);
   if (type == kMatTypeMagnet) {
-    state().magnet->remanence = rec.br;
+    state().model.magnet->remanence = rec.br;
     md.magnet_conductivity = rec.conductivity;
   }
   rec.colour_r = rec.colour_r >= static_cast<float>(kLastColour) ? 1.0f : rec.colour_r + 1.0f;
@@ -194,7 +194,7 @@ int apply(int type, int& calc_mode, MatRecord& rec, std::span<const std::int32_t
                                    ? kWeakMagnetConductivity
                                    : rec.conductivity;
       calc::control().ctrl_word_block.set_real(kWordMagnetPerm, rec.mu_r);
-      state().magnet->remanence = rec.br;
+      state().model.magnet->remanence = rec.br;
       pm.mu_r = rec.mu_r;
       pm.conductivity = rec.conductivity;
       pm.kind = rec.mag_kind;
@@ -251,7 +251,7 @@ void position_magnetisation(int ele, const PmInput& pm, const MatApply& opt, flo
 
   if (pm.kind == kMagSinCos) {
     const int p = static_cast<int>(std::lround(std::fabs(pm.e) + 0.1f));
-    state().machine->num_pol_pair = p;
+    state().base.machine->num_pol_pair = p;
     float r, phi;
     cart_to_pol(cx, cy, r, phi);
     float radial = pm.d * std::sin(static_cast<float>(p) * phi);

@@ -5,10 +5,10 @@
 
 namespace quelm::model {
 
-MaterialState& material_state() { return *state().materials; }
+MaterialState& material_state() { return *state().model.materials; }
 
-float& iron_mu_r_default() { return state().curves->material_value; }
+float& iron_mu_r_default() { return state().model.curves->material_value; }
 
-std::int32_t& iron_colour() { return state().curves->material_word; }
+std::int32_t& iron_colour() { return state().model.curves->material_word; }
 
 }  // namespace quelm::model

@@ -397,7 +397,7 @@ void lin_par_mc(int key, float& ur, int& kind, float& br, int& status) {
   int layout = 0;
   std::vector<std::byte> bytes;
   const bool readable = d.mc_file_form == kMcFormBinary &&
-                        state().units->read_record(unit, bytes) == io::kIostatOk;
+                        state().io.units->read_record(unit, bytes) == io::kIostatOk;
   if (readable) layout = io::RecordReader(bytes).i4();
   if (readable && layout != 0 && layout != 1 && layout != 2) {
     close_curve_file(unit);

@@ -37,7 +37,7 @@ struct OldFile {
 };
 
 McReadResult read_old(int unit, OldFile& o) {
-  io::UnitTable& units = *state().units;
+  io::UnitTable& units = *state().io.units;
   std::vector<std::byte> bytes;
   auto next = [&]() -> McReadResult {
     const int s = units.read_record(unit, bytes);
@@ -106,7 +106,7 @@ int write_curve(const OldFile& o, int k, const std::string& stem, const std::str
   const auto points = slice(k, {&o.g, &o.h});
   const auto table = slice(k, {&o.e, &o.f});
   const auto coeffs = slice(k, {&o.a, &o.b, &o.c, &o.d});
-  io::UnitTable& units = *state().units;
+  io::UnitTable& units = *state().io.units;
   int e = 0;
   if (binary) {
     auto rec = [&](auto&& fill) {

@@ -23,7 +23,7 @@
 
 namespace quelm::model {
 
-McCurveData& mc_curve_data() { return *state().mc_curve_data; }
+McCurveData& mc_curve_data() { return *state().model.mc_curve_data; }
 
 namespace {
 
@@ -170,7 +170,7 @@ int read_file(int unit, int form) {
 
 int write_failed(int s) {
   if (s == io::kIostatOk) return 0;
-  write_mess(state().units->message());
+  write_mess(state().io.units->message());
   return 1;
 }
 
@@ -178,7 +178,7 @@ template <class F>
 int binary_out(int unit, F&& fill) {
   io::RecordWriter w;
   fill(w);
-  return write_failed(state().units->write_record(unit, w.bytes()));
+  return write_failed(state().io.units->write_record(unit, w.bytes()));
 }
 
 std::vector<float> pairs(const McCurveData::Curve& a, const McCurveData::Curve& b) {

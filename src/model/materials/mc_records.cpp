@@ -18,7 +18,7 @@ namespace {
 template <class F>
 McReadResult record(int unit, F&& fill) {
   std::vector<std::byte> bytes;
-  const int s = state().units->read_record(unit, bytes);
+  const int s = state().io.units->read_record(unit, bytes);
   if (s < 0) return McReadResult::End;
   if (s > 0) return McReadResult::Error;
   io::RecordReader r(bytes);

@@ -107,8 +107,8 @@ int open_list_magn_file(std::string_view name, MagnetTables& tables, std::string
   if (path.empty()) {
     // A user at the screen may choose a file; a script or a quiet run has no one to ask.
     int open_mode = 1, cancel = 1;
-    const bool attended = state().msk->run_mode == msk::kRunInteractive &&
-                          state().qsl->context.running_script_path.empty();
+    const bool attended = state().msk.masks->run_mode == msk::kRunInteractive &&
+                          state().qsl.run->context.running_script_path.empty();
     if (attended) io::file_select_menu1(path, "mgn", "mgn", 3, 2, open_mode, 0, cancel);
     if (cancel != 0 || trimmed(path).empty()) {
       if (attended) show_help();

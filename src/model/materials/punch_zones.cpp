@@ -12,7 +12,7 @@
 namespace quelm::ui {
 
 int punch_zone_class(int key) {
-  const auto& d = state().punch_zones->distance;
+  const auto& d = state().model.punch_zones->distance;
   if (key < 1 || key >= static_cast<int>(d.size())) return 0;
   const float v = d[key];
   if (v < 0.001f) return 1;
@@ -73,7 +73,7 @@ void calc_punch_zones() {
     ex.push_back(nt.x[static_cast<std::size_t>(k)]);
     ey.push_back(nt.y[static_cast<std::size_t>(k)]);
   }
-  auto& dist = state().punch_zones->distance;
+  auto& dist = state().model.punch_zones->distance;
   dist.assign(static_cast<std::size_t>(et.hwm) + 1, kNotIron);
   for (int e = 1; e <= et.hwm; ++e) {
     if (!et.in_use(e)) continue;
@@ -97,6 +97,6 @@ void calc_punch_zones() {
   }
 }
 
-void free_punch_zones() { std::vector<float>().swap(state().punch_zones->distance); }
+void free_punch_zones() { std::vector<float>().swap(state().model.punch_zones->distance); }
 
 }  // namespace quelm::ui

@@ -117,7 +117,7 @@ void def_mesh_se_xy(float x, float y, int order, int& flag, int& kind, int impro
   }
   auto give_up = [&] {
     if (remesh) {
-      state().model_db = std::move(saved);
+      state().model.db = std::move(saved);
       set_mesh_complete(1);
       se = 0;
     }

@@ -10,7 +10,7 @@
 
 namespace quelm::model {
 
-MeshSettings& mesh_settings() { return *state().mesh; }
+MeshSettings& mesh_settings() { return *state().model.mesh; }
 
 int mesh_limit_check(int new_nodes, int new_elements) {
   if (get_numnd() + new_nodes >= kMaxNodes) return 2;

@@ -82,7 +82,7 @@ void couple(int node, int to) {
 
 float lin_limit() {
   return calc::control().coord_system == calc::kCoordRz ? 0.25f
-                                                        : state().cad_exchange->slim_tolerance;
+                                                        : state().model.cad_exchange->slim_tolerance;
 }
 }  // namespace
 

@@ -138,8 +138,8 @@ struct Magnet {
 
 }  // namespace
 
-MagnetScan& magnet_scan() { return *state().magnet_scan; }
-MotionScan& motion_scan() { return *state().motion_scan; }
+MagnetScan& magnet_scan() { return *state().model.magnet_scan; }
+MotionScan& motion_scan() { return *state().model.motion_scan; }
 
 void scan_se_velocity() {
   MotionScan& m = motion_scan();
@@ -332,11 +332,11 @@ void scan_se_magnets(int& found, int& status) {
   if (full_model) plus_runs = minus_runs = std::min(plus_runs, minus_runs);
 
   // 5. The magnet segment length and width, when not yet given.
-  calc::MachineParam& mp = *state().machine;
+  calc::MachineParam& mp = *state().base.machine;
   calc::CtrlWordBlock& words = calc::control().ctrl_word_block;
   if (words.real(calc::kWordMagnLength) <= 0.0f)
     words.set_real(calc::kWordMagnLength, mp.arm_length / 1000.0f);
-  MagnetDefaults& magnet = *state().magnet;
+  MagnetDefaults& magnet = *state().model.magnet;
   if (magnet.seg_width <= 0.0f) magnet.seg_width = ms.width;
 
   // 6. Poles of the model and pole pairs of the machine, when not yet known.

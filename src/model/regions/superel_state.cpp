@@ -15,6 +15,6 @@ SuperelState::SuperelState()
   for (auto* v : {&outline_x, &outline_y}) v->reserve(kMaxNodes);
 }
 
-SuperelState& superel_state() { return *state().superel; }
+SuperelState& superel_state() { return *state().model.superel; }
 
 }  // namespace quelm::model

@@ -177,8 +177,8 @@ constexpr const char* kCadMasks[] = {"MFCAD",    "MFCAD_K", "MFCAD_M",  "MFCAD_M
 
 void init_cad_param() {
   ProgramState& s = state();
-  CadParamTable& t = *s.cad_params;
-  const std::int32_t coord = s.control->coord_system;
+  CadParamTable& t = *s.model.cad_params;
+  const std::int32_t coord = s.base.control->coord_system;
 
   for (auto& n : t.macro_name) n.blank();
   for (auto& m : t.mask_name) m = "MFCAD";
@@ -197,7 +197,7 @@ void init_cad_param() {
 }
 
 bool is_cad_mask(int group, int entry) {
-  const FixedText<8>& mask = state().cad_params->mask(group, entry);
+  const FixedText<8>& mask = state().model.cad_params->mask(group, entry);
   for (const char* m : kCadMasks)
     if (mask == m) return true;
   return false;

@@ -137,13 +137,13 @@ float winding_current(int key, float* im = nullptr) {
 
 }  // namespace
 
-MachineData& machine_data() { return *state().machine_data; }
+MachineData& machine_data() { return *state().model.machine_data; }
 
 void winding_geometry(std::span<std::int32_t> wdg_keys, int& num_wdgs, int& num_wdgs_out,
                       int& exc_found, float& exc_current, int& nothing_found, int& magnets_found,
                       int& current_regions_found, float& airgap_radius, int& status) {
   MachineData& md = machine_data();
-  calc::MachineParam& mp = *state().machine;
+  calc::MachineParam& mp = *state().base.machine;
   const bool polar = calc::control().coord_system == calc::kCoordPolar;
 
   // 1.

@@ -111,7 +111,7 @@ float phase_angle_degrees(float re, float im) {
 void calc_phase_axes(int draw, int mask, std::vector<int>& keys, std::vector<float>& angles) {
   WindingState& ws = windings();
   SavedWdgTab& sw = ws.saved;
-  calc::MachineParam& mp = *state().machine;
+  calc::MachineParam& mp = *state().base.machine;
 
   PhaseAxesParams p;
   p.poles = 2.0f * static_cast<float>(mp.num_pol_pair);

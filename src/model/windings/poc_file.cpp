@@ -56,7 +56,7 @@ int shape_code(std::string_view word, bool& known) {
 
 // The file's records after the angles: period, shape line, skew angle and skew steps.
 void write_tail(int unit, float period, const std::string& shape) {
-  const calc::MachineParam& mp = *state().machine;
+  const calc::MachineParam& mp = *state().base.machine;
   io::write_list(unit, period);
   io::write_fmt(unit, "(A5)", blank_pad(shape, kShapeLine));
   io::write_list(unit, mp.skew_angle);
@@ -78,16 +78,16 @@ void close_keep(int& unit) {
 // The name proposed by the writers: the default directory, the model name and ".poc".
 std::string proposed_name() {
   std::string dir(platform::kCurrentDir);
-  return dir + std::string(trimmed(state().model_file->model_name)) + ".poc";
+  return dir + std::string(trimmed(state().io.model_file->model_name)) + ".poc";
 }
 
-int poles() { return 2 * state().machine->num_pol_pair; }
+int poles() { return 2 * state().base.machine->num_pol_pair; }
 
 // Saves the model name and puts it back when the writer ends.
 class KeepModelName {
  public:
-  KeepModelName() : saved_(state().model_file->model_name) {}
-  ~KeepModelName() { state().model_file->model_name = saved_; }
+  KeepModelName() : saved_(state().io.model_file->model_name) {}
+  ~KeepModelName() { state().io.model_file->model_name = saved_; }
   KeepModelName(const KeepModelName&) = delete;
   KeepModelName& operator=(const KeepModelName&) = delete;
 
@@ -370,7 +370,7 @@ std::array<std::string, 10> poc_legend(int machine_type) {
 // Records the call in slot 4 of the template history, so that the script export can repeat it.
 void record_poc_history(const std::array<std::string, 10>& legend, const PocMaskValues& v) {
   constexpr int kSlot = 4;
-  CadParamHistory::Slot& h = state().cad_history->slot(kSlot);
+  CadParamHistory::Slot& h = state().model.cad_history->slot(kSlot);
   h.name = "gen_pocfile";
   h.group = 13;
   h.entry = 2;
@@ -400,7 +400,7 @@ std::string poc_file_name(std::string_view chosen, int poles) {
 }
 
 std::string apply_poc_mask_values(PocMaskValues& v) {
-  calc::MachineParam& mp = *state().machine;
+  calc::MachineParam& mp = *state().base.machine;
   float period = 0.0f;
   if (v.poles < 1.0f) {
     v.poles = 2.0f;
@@ -410,7 +410,7 @@ std::string apply_poc_mask_values(PocMaskValues& v) {
     mp.num_pol_pair = static_cast<int>(std::lround(v.poles / 2.0f));
     period = 720.0f / v.poles;
   }
-  calc::MultiCtrl& mc = *state().multi_ctrl;
+  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
   if (calc::control().coord_system == calc::kCoordPolar) {
     mc.linear_flag = 0;
   } else {
@@ -439,7 +439,7 @@ void create_poc_file(int& num_windings) {
   int machine_type = 0;
   select_windings(machine_type, 1, 1);
 
-  const calc::MachineParam& mp = *state().machine;
+  const calc::MachineParam& mp = *state().base.machine;
   PocMaskValues values;
   values.poles = static_cast<float>(2 * mp.num_pol_pair);
   values.skew = mp.skew_angle;
@@ -500,7 +500,7 @@ void lua_poc_generation(int& status, std::string& msg) {
     status = 1;
     return;
   }
-  calc::MachineParam& mp = *state().machine;
+  calc::MachineParam& mp = *state().base.machine;
   if (mp.num_pol_pair < 1) {
     // A period of 360 / 0 degrees would be written otherwise.
     msg = " Number of poles 2p = 0: no poc-file written ";
@@ -534,13 +534,13 @@ void lua_poc_generation(int& status, std::string& msg) {
 
 void create_poc_file_qsl(int& status, std::string& name) {
   status = 0;
-  const calc::MachineParam& mp = *state().machine;
+  const calc::MachineParam& mp = *state().base.machine;
   if (mp.num_pol_pair < 1) {
     status = 1;
     return;
   }
   std::string file =
-      poc_file_name(std::string(trimmed(state().model_file->model_name)) + ".poc", poles());
+      poc_file_name(std::string(trimmed(state().io.model_file->model_name)) + ".poc", poles());
   int unit = open_new(file);
   if (unit < 0) {
     status = 1;

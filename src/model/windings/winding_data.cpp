@@ -166,7 +166,7 @@ void wdg_define(int mode, int key, WdgData& d) {
     w.cur_re = v1;
     w.cur_im = v2;
     if (key >= 1 && key <= calc::kMaxRunWindings) {
-      state().multi_wdg->amplitude[static_cast<std::size_t>(key - 1)] = std::fabs(v1);
+      state().calc.multi_wdg->amplitude[static_cast<std::size_t>(key - 1)] = std::fabs(v1);
     }
     if (mode == 2) {
       w.volt_re = 0.0f;

@@ -40,7 +40,7 @@ void write_count(int unit, const char* label, int value) {
 
 // Mean turns per coil side of each wire winding of the multi-position winding table.
 void refresh_run_turns(int entries) {
-  calc::MultiWdgTab& t = *state().multi_wdg;
+  calc::MultiWdgTab& t = *state().calc.multi_wdg;
   int n = std::min(entries, calc::kMaxRunWindings);
   std::vector<std::int32_t> coil_sides;
   for (int i = 0; i < n; ++i) {
@@ -130,14 +130,14 @@ void pair_slot_layers(std::vector<CoilSidePos>& sides, int in_slot, int open_end
 }
 
 void calc_windings_factors(int unit) {
-  calc::MachineParam& mp = *state().machine;
+  calc::MachineParam& mp = *state().base.machine;
   const int p = mp.num_pol_pair;
   const int coord = calc::control().coord_system;
   if (p < 1 || coord == calc::kCoordCartesian || coord == calc::kCoordRz) return;
 
   WindingState& ws = windings();
   SavedWdgTab& sw = ws.saved;
-  const int entries = state().multi_ctrl->num_windings;
+  const int entries = state().calc.multi_ctrl->num_windings;
   int mp_factor = 1;
   if (entries == 0) {
     sw.num_saved_wdgs = get_numwb();

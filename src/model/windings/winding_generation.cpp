@@ -249,7 +249,7 @@ void gen_winding_layout(const GenWindingArgs& args, int& err, std::string& msg) 
 
   // The derived values, program-wide.
   calc::control().model_part_idx = 3;
-  calc::MachineParam& mp = *state().machine;
+  calc::MachineParam& mp = *state().base.machine;
   mp.tot_num_slot = q;
   mp.num_pol_pair = p;
   ws.wdg_slots = qm;
@@ -381,10 +381,10 @@ void windings_generation(const GenWindingArgs& args, int& err, std::string& msg)
 
   const WindingState& ws = windings();
   const WdgGenState& gs = ws.gen;
-  int q = state().machine->tot_num_slot;
+  int q = state().base.machine->tot_num_slot;
   int layers = gs.win_asym != 1.0f ? -gs.num_layers : gs.num_layers;
   // Copies of the model in the machine; negative when the model is a broken period.
-  int qg = q / period_gcd(q, gs.num_layers, state().machine->num_pol_pair);
+  int qg = q / period_gcd(q, gs.num_layers, state().base.machine->num_pol_pair);
   int sections = q / calc::calc_gcd(q, ws.wdg_slots);
   if (ws.wdg_slots % qg != 0) sections = -sections;
 

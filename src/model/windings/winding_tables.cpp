@@ -4,6 +4,6 @@
 
 namespace quelm::model {
 
-WindingState& windings() { return *state().windings; }
+WindingState& windings() { return *state().model.windings; }
 
 }  // namespace quelm::model

@@ -43,16 +43,16 @@ std::string_view failure_reason(int status) {
 class SavedControls {
  public:
   SavedControls()
-      : maxit_(state().solver->maxit),
-        permode_(state().solver->permode),
-        maxcop_(state().solver->maxcop),
-        iterations_(std::nearbyint(state().fe_contr->num_nonl_it)) {}
+      : maxit_(state().calc.solver->maxit),
+        permode_(state().calc.solver->permode),
+        maxcop_(state().calc.solver->maxcop),
+        iterations_(std::nearbyint(state().calc.fe_contr->num_nonl_it)) {}
   ~SavedControls() {
-    calc::SolverControl& sc = *state().solver;
+    calc::SolverControl& sc = *state().calc.solver;
     sc.maxcop = maxcop_;
     sc.maxit = maxit_;
     sc.permode = permode_;
-    state().fe_contr->num_nonl_it = iterations_;
+    state().calc.fe_contr->num_nonl_it = iterations_;
   }
   SavedControls(const SavedControls&) = delete;
   SavedControls& operator=(const SavedControls&) = delete;
@@ -68,8 +68,8 @@ class SavedControls {
 
 void lua_calc_field_single(int maxit, int permode, float du_u0, int& passes, int check,
                            int& status, std::string& message1, std::string& message2) {
-  calc::SolverControl& sc = *state().solver;
-  calc::FeContrData& fe = *state().fe_contr;
+  calc::SolverControl& sc = *state().calc.solver;
+  calc::FeContrData& fe = *state().calc.fe_contr;
   status = 0;
   message1.assign(kMessageLength, ' ');
   message2.assign(kMessageLength, ' ');
@@ -109,7 +109,7 @@ void lua_calc_field_single(int maxit, int permode, float du_u0, int& passes, int
       }
     }
   }
-  passes = state().nonlin->pass;
+  passes = state().calc.nonlin->pass;
 }
 
 }  // namespace quelm::qsl

@@ -44,7 +44,7 @@ void lua_force_torque(const std::array<float, 2>& x, const std::array<float, 2>&
   status = 0;
   message.clear();
   count = 0;
-  const calc::MachineParam& machine = *state().machine;
+  const calc::MachineParam& machine = *state().base.machine;
   const int coord = calc::control().coord_system;
   if (machine.arm_length <= 0.0f)
     return qsl_fail(1, "Armature length is less or equal zero.", status, message);

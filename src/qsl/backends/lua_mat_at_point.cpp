@@ -152,7 +152,7 @@ void lua_def_mat_pm_nlin(float x, float y, int colour, std::string_view curve_fi
     f.curd_re = f.curd_im = 0.0f;
     model::rewr_se(se, f);
     ui::draw_se_hatch(se);
-    state().magnet->remanence = br;
+    state().model.magnet->remanence = br;
     calc::CtrlWordBlock& words = calc::control().ctrl_word_block;
     words.set_real(model::kWordMagnetPerm, mu_r);
     words.set_real(calc::kWordMagnCond, -conductivity);

@@ -28,7 +28,7 @@ bool capturing() { return io::dxf_capture().dxf_capture_on != 0; }
 
 // Closes every file of a model still open without saving (the files on disk stay as they are).
 void close_open_model_files() {
-  io::FileUnits& u = *state().file_units;
+  io::FileUnits& u = *state().io.file_units;
   bool open = u.model_unit != 0 || u.param_unit != 0 || u.result_unit != 0;
   for (std::int32_t unit : u.work_units) open = open || unit != 0;
   if (!open) return;
@@ -53,7 +53,7 @@ void start_new_model(std::string_view name, std::string_view title, int& status)
   if (status != 0) return;
   set_model_flags(1);
   if (capturing()) {
-    state().file_units->model_file_name.clear();
+    state().io.file_units->model_file_name.clear();
     std::string stem(trimmed(name));
     const FileNameParts parts = file_split_name(stem);
     if (!parts.extension.empty()) stem.resize(stem.size() - parts.extension.size() - 1);
@@ -67,11 +67,11 @@ void lua_load_model(std::string_view name, int& status) {
     return;
   }
   ProgramState& s = state();
-  s.control->batch_mode = 1;
+  s.base.control->batch_mode = 1;
   const std::string path(trimmed(name));
   const FileNameParts parts = file_split_name(path);
   const std::string protocol =
-      file_make_name(s.file_dir_table->pair(io::kKindModel).out_dir, parts.name, "PROT", 0);
+      file_make_name(s.io.file_dir_table->pair(io::kKindModel).out_dir, parts.name, "PROT", 0);
   if (trim_len(protocol) > kMinNameLength) io::open_protocol(protocol);
   int model_open = 0, spare = 0;
   io::file_model_dialog(path, io::kFileFormBinary, model_open, spare, status);
@@ -83,7 +83,7 @@ void lua_load_model(std::string_view name, int& status) {
 }
 
 void lua_close_model() {
-  io::FileUnits& u = *state().file_units;
+  io::FileUnits& u = *state().io.file_units;
   QslState& q = qsl_state();
   std::string name = u.model_file_name;
   if (trim_len(name) >= kMinNameLength) {

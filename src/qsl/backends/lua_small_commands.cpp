@@ -55,7 +55,7 @@ void lua_calc_symm(int& status, std::string& message) {
   }
   if (slots_jw2 == 0) slots_jw2 = slots2;
   const int c = common_divisor(slots1, slots2, slots_jw2, poles);
-  model::SpRotorCommon& sp = *state().sp_rotor;
+  model::SpRotorCommon& sp = *state().model.sp_rotor;
   if (c >= 2) {
     sp.symm_sections = {c, c};
     sp.symm_flag = 1;

@@ -14,7 +14,7 @@ double round_half_up(double x) {
   return (c - x <= x - f) ? c : f;
 }
 
-NumericHelperState& numeric_state() { return *state().qsl_numeric; }
+NumericHelperState& numeric_state() { return *state().qsl.numeric; }
 
 // Sum of the inner samples plus half of the two end samples.
 double trapezoid_sum(std::span<const double> s) {

@@ -59,7 +59,7 @@ int qsl_pickdist(lua_State* L) {
 }
 
 int qsl_chdir(lua_State* L) {
-  const std::string& start = state().startup->start_dir;
+  const std::string& start = state().base.startup->start_dir;
   std::size_t len = 0;
   const char* given = lua_isnoneornil(L, 1) ? nullptr : luaL_checklstring(L, 1, &len);
   std::string target;

@@ -53,7 +53,7 @@ std::string new_model_target(const std::string& name) {
   if (!parts.directory.empty()) return name;
   std::string file = parts.name;
   std::replace(file.begin(), file.end(), ' ', '_');
-  const std::string& out_dir = state().file_dir_table->pair(io::kKindModel).out_dir;
+  const std::string& out_dir = state().io.file_dir_table->pair(io::kKindModel).out_dir;
   return file_make_name(out_dir, file, parts.extension, 0);
 }
 
@@ -62,7 +62,7 @@ std::string new_model_target(const std::string& name) {
 std::string load_path(const std::string& name) {
   const FileNameParts parts = file_split_name(name);
   if (!parts.directory.empty()) return name;
-  const std::string& in_dir = state().file_dir_table->pair(io::kKindModel).in_dir;
+  const std::string& in_dir = state().io.file_dir_table->pair(io::kKindModel).in_dir;
   return file_make_name(in_dir, parts.name, parts.extension, 0);
 }
 

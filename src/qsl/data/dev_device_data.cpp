@@ -56,7 +56,7 @@ bool changed(float v, float stored, bool signed_reference) {
 }
 
 void write_magnet_property(std::string_view name, float v) {
-  model::MagnetDefaults& magnet = *state().magnet;
+  model::MagnetDefaults& magnet = *state().model.magnet;
   if (name == "magn_remanence") {
     if (changed(v, magnet.remanence, false)) {
       qsl_set_pm_properties(v, kUnchanged, 0, kUnchanged, kUnchanged, kUnchanged);
@@ -80,7 +80,7 @@ void write_magnet_property(std::string_view name, float v) {
 }
 
 void check_magnseg_width(float width) {
-  state().magnet->seg_width = width;
+  state().model.magnet->seg_width = width;
   qsl_has_magnets();
   const float found = model::magnet_scan().width;
   if (found > 0.0f && std::fabs(found - width) > 0.05f * width)
@@ -90,7 +90,7 @@ void check_magnseg_width(float width) {
 }  // namespace
 
 void check_magnseg_length(float length) {
-  const float arm_length = state().machine->arm_length;  // mm
+  const float arm_length = state().base.machine->arm_length;  // mm
   if (arm_length == 0.0f) {
     qsl_warning_print("Armature length is zero, please define first.");
     return;
@@ -119,18 +119,18 @@ void check_magnseg_length(float length) {
 bool dev_read_dev_data(std::string_view name, DevData& data) {
   data.clear();
   ProgramState& s = state();
-  const calc::CuLossParams& cu = *s.cu_loss;
-  const calc::FeLossCoeffs& fe = *s.fe_loss;
-  const model::MagnetDefaults& magnet = *s.magnet;
+  const calc::CuLossParams& cu = *s.model.cu_loss;
+  const calc::FeLossCoeffs& fe = *s.model.fe_loss;
+  const model::MagnetDefaults& magnet = *s.model.magnet;
   const float unit = dev_unit();
   if (name == "num_poles") {
-    data.set_int(2 * s.machine->num_pol_pair);
+    data.set_int(2 * s.base.machine->num_pol_pair);
   } else if (name == "num_slots") {
-    data.set_int(qsl_trunc(s.tpl_params->tot_num_slot));
+    data.set_int(qsl_trunc(s.model.tpl_params->tot_num_slot));
   } else if (name == "num_wdg_layers") {
     data.set_reals({cu.numlayers[1], cu.numlayers[2]});
   } else if (name == "arm_length") {
-    data.set_reals({s.machine->arm_length / 1000.0f / unit});
+    data.set_reals({s.base.machine->arm_length / 1000.0f / unit});
   } else if (name == "magn_remanence") {
     data.set_reals({magnet.remanence});
   } else if (name == "magn_permeability") {
@@ -187,23 +187,23 @@ bool access_dev_data(std::string_view name, std::span<const float> values, std::
     return false;
   }
   ProgramState& s = state();
-  calc::CuLossParams& cu = *s.cu_loss;
-  calc::FeLossCoeffs& fe = *s.fe_loss;
-  model::MagnetDefaults& magnet = *s.magnet;
+  calc::CuLossParams& cu = *s.model.cu_loss;
+  calc::FeLossCoeffs& fe = *s.model.fe_loss;
+  model::MagnetDefaults& magnet = *s.model.magnet;
   const float unit = dev_unit();
   const float v = values[0];
   const float v2 = need == 2 ? values[1] : 0.0f;
   if (name == "num_poles") {
-    s.machine->num_pol_pair = qsl_trunc(v) / 2;
+    s.base.machine->num_pol_pair = qsl_trunc(v) / 2;
   } else if (name == "num_slots") {
-    s.tpl_params->tot_num_slot = static_cast<float>(qsl_trunc(v));
+    s.model.tpl_params->tot_num_slot = static_cast<float>(qsl_trunc(v));
   } else if (name == "num_wdg_layers") {
     cu.numlayers[1] = static_cast<float>(qsl_trunc(v));
     cu.numlayers[2] = static_cast<float>(qsl_trunc(v2));
   } else if (name == "arm_length") {
     float mm = v * unit * 1000.0f;
     if (mm < 1e-6f) mm = 1.0f;
-    s.machine->arm_length = mm;
+    s.base.machine->arm_length = mm;
     check_magnseg_length(words().real(calc::kWordMagnLength));
   } else if (name == "magn_remanence" || name == "magn_permeability" || name == "magn_conduc") {
     write_magnet_property(name, v);

@@ -65,14 +65,14 @@ bool induc_at_step(int key, int move_step, int load_step, DevData& data) {
   int status = 1;
   elem_induc_at_step(key, move_step, load_step, position, b1, b2, status);
   if (status != 0) return data.fail("data access failed, move step or time step out of range");
-  if (state().multi_ctrl->linear_flag == 1) position /= dev_unit();
+  if (state().calc.multi_ctrl->linear_flag == 1) position /= dev_unit();
   data.set_reals({b1, b2, position});
   return true;
 }
 
 // "induc()": every stored move step, three columns (components, position).
 bool induc_all_steps(int key, int load_step, DevData& data) {
-  const int n = state().loss_lists->loss_pos_count;
+  const int n = state().calc.loss_lists->loss_pos_count;
   if (n < 1 || n >= kStepCapacity) return data.fail("data access failed");
   std::vector<float> positions, b1, b2;
   int capacity = kStepCapacity, status = 1;

@@ -22,7 +22,7 @@ bool dev_read_mod_data(std::string_view name, DevData& data) {
   data.clear();
   ProgramState& s = state();
   const model::ModelDb& d = model::db();
-  const calc::FeLossCoeffs& fe = *s.fe_loss;
+  const calc::FeLossCoeffs& fe = *s.model.fe_loss;
   if (name == "num_nodes") {
     data.set_int(d.db_counters[model::NUMND]);
   } else if (name == "node_hidx") {
@@ -44,9 +44,9 @@ bool dev_read_mod_data(std::string_view name, DevData& data) {
   } else if (name == "wdg_hidx") {
     data.set_int(d.wb_table.hwm);
   } else if (name == "num_poles") {
-    data.set_int(s.machine->npols_gen);
+    data.set_int(s.base.machine->npols_gen);
   } else if (name == "num_slots") {
-    data.set_int(qsl_trunc(s.tpl_params->num_slots));
+    data.set_int(qsl_trunc(s.model.tpl_params->num_slots));
   } else if (name == "iron_loss_basfreq") {
     data.set_reals({fe.basfreq[1], fe.basfreq[2]});
   } else if (name == "iron_loss_basind") {
@@ -62,7 +62,7 @@ bool dev_read_mod_data(std::string_view name, DevData& data) {
   } else if (name == "iron_loss_indexp") {
     data.set_reals({fe.indcoef[1], fe.indcoef[2]});
   } else if (name == "iron_loss_fieldfact") {
-    const model::McKeyCurves& k = *s.mc_key_curves;
+    const model::McKeyCurves& k = *s.model.mc_key_curves;
     data.set_reals({k.mck_fillf[1], k.mck_fillf[2]});
   } else {
     return data.fail("unknown model data type to read");
@@ -74,11 +74,11 @@ bool dev_read_sim_data(std::string_view name, DevData& data) {
   data.clear();
   ProgramState& s = state();
   if (name == "num_move_steps") {
-    data.set_int(s.loss_lists->loss_pos_count);
+    data.set_int(s.calc.loss_lists->loss_pos_count);
   } else if (name == "state_of_problem") {
     data.set_int(calc::control().problem_type);
   } else if (name == "explicit_mode") {
-    data.set_int(s.multi_ctrl->explicit_mode);
+    data.set_int(s.calc.multi_ctrl->explicit_mode);
   } else {
     return data.fail("unknown simulation data to read");
   }
@@ -100,7 +100,7 @@ bool dev_write_sim_data(std::string_view name, std::span<const float> values,
     message = "Wrong number of arguments";
     return false;
   }
-  state().multi_ctrl->explicit_mode = qsl_trunc(values[0]);
+  state().calc.multi_ctrl->explicit_mode = qsl_trunc(values[0]);
   return true;
 }
 

@@ -29,14 +29,14 @@ void elem_induc_at_step(int key, int move_step, int load_step, float& position, 
   position = b1 = b2 = 0.0f;
   status = 1;
   ProgramState& s = state();
-  const int n = s.loss_lists->loss_pos_count;
-  calc::LossArrays& a = *s.loss_arrays;
+  const int n = s.calc.loss_lists->loss_pos_count;
+  calc::LossArrays& a = *s.calc.loss_arrays;
   if (n < 1 || move_step < 1 || move_step > n + 1 || load_step < 1 || load_step > 3) return;
   if (!stored(a.el_fe_induction_1, key, move_step, load_step) ||
       !stored(a.el_fe_induction_2, key, move_step, load_step))
     return;
-  const float factor = s.multi_ctrl->linear_flag == 0 ? kDegPerRad : 1.0f;
-  position = factor * s.loss_lists->loss_pos_table[static_cast<std::size_t>(move_step - 1)];
+  const float factor = s.calc.multi_ctrl->linear_flag == 0 ? kDegPerRad : 1.0f;
+  position = factor * s.calc.loss_lists->loss_pos_table[static_cast<std::size_t>(move_step - 1)];
   b1 = a.el_fe_induction_1.at(key, move_step, 1, load_step) / 1000.0f;
   b2 = a.el_fe_induction_2.at(key, move_step, 1, load_step) / 1000.0f;
   if (calc::control().coord_system == calc::kCoordPolar) {
@@ -66,7 +66,7 @@ void elem_induc_all_steps(int key, int load_step, std::vector<float>& positions,
   positions.clear();
   b1.clear();
   b2.clear();
-  const int n = state().loss_lists->loss_pos_count;
+  const int n = state().calc.loss_lists->loss_pos_count;
   status = 1;
   if (n < 1 || n >= capacity) {
     capacity = 0;

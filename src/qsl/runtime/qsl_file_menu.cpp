@@ -15,7 +15,7 @@ namespace quelm::qsl {
 
 int qsl_file_menu_run() {
   QslState& q = qsl_state();
-  state().file_units->model_file_name.clear();
+  state().io.file_units->model_file_name.clear();
   q.exit_request = 0;
   q.model_open = 0;
   q.script_model_flag = 0;

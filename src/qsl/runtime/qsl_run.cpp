@@ -95,7 +95,7 @@ int qsl_start(std::string_view name, std::string& summary, int& error_flag) {
     }
     std::fclose(f);
     mq_publish_start();
-    FileJobData data{path, state().startup->arg_list};
+    FileJobData data{path, state().base.startup->arg_list};
     qsl_run(s.context, [&data](QslContext& c) { return qsl_run_file(c, data); });
   } else {
     mq_publish_start();
@@ -117,7 +117,7 @@ int qsl_run(QslContext& context, const QslJob& job) {
   std::string exception_text;
   context.start_time = static_cast<std::int64_t>(std::time(nullptr));
   qsl_printf("Start: %s\n", time_text(static_cast<std::time_t>(context.start_time)).c_str());
-  state().startup->run_date_text = date_text(static_cast<std::time_t>(context.start_time));
+  state().base.startup->run_date_text = date_text(static_cast<std::time_t>(context.start_time));
   qsl_clear_pending_exception();
 
   context.in_debug_mode = false;
@@ -189,7 +189,7 @@ int qsl_run_file(QslContext& context, const FileJobData& data) {
   lua_setglobal(L, "arg");
 
   // Kept by value: loading a model replaces the control record.
-  const int kept_problem_type = state().control->problem_type;
+  const int kept_problem_type = state().base.control->problem_type;
   int result = 1;
   // A close request (a terminating signal) ends the script between two of its steps, so that
   // the program can save and end on its main thread.
@@ -197,7 +197,7 @@ int qsl_run_file(QslContext& context, const FileJobData& data) {
   if (luaL_loadfilex(L, data.path.c_str(), nullptr) == LUA_OK)
     result = lua_pcall(L, 0, LUA_MULTRET, 0) == LUA_OK ? 0 : 1;
   lua_sethook(L, nullptr, 0, 0);
-  state().control->problem_type = kept_problem_type;
+  state().base.control->problem_type = kept_problem_type;
   context.running_script_path.clear();
   // An exception of the program that a command turned into a script error is raised again now
   // that the interpreter has unwound, also when the script caught the script error itself.

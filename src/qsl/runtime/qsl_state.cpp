@@ -15,6 +15,6 @@ QslState::~QslState() {
   }
 }
 
-QslState& qsl_state() { return *state().qsl; }
+QslState& qsl_state() { return *state().qsl.run; }
 
 }  // namespace quelm::qsl

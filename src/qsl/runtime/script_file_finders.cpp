@@ -62,13 +62,13 @@ void find_poc_file(std::string_view name, std::string& path, int& status, std::s
   std::string found;
   find_of_kind(name, model::kFindCurrents, path, found, status, message, message_length);
   if (status != 0) return;
-  model::TemplateState& t = *state().templates;
+  model::TemplateState& t = *state().model.templates;
   t.current_file = path;
   t.result_file = found;
 }
 
-const std::string& poc_file_name() { return state().templates->result_file; }
-const std::string& poc_file_path() { return state().templates->current_file; }
+const std::string& poc_file_name() { return state().model.templates->result_file; }
+const std::string& poc_file_path() { return state().model.templates->current_file; }
 
 void find_mc_file(std::string_view name, std::string& file_name, int& curve_key, int& status,
                   std::string& message, int message_length) {

@@ -21,7 +21,7 @@ constexpr std::string_view kName = "Material buffer";
 
 int save_wrkbuf_mat(int& n) {
   ProgramState& s = state();
-  const int unit = s.file_units->work_unit(WorkFile::Mat);
+  const int unit = s.io.file_units->work_unit(WorkFile::Mat);
   if (unit == 0) return kModelFileOk;
   // Every key in use lies at or below the high-water mark, also while deleted keys wait on the
   // free-key stack.
@@ -29,21 +29,21 @@ int save_wrkbuf_mat(int& n) {
   RecordWriter w;
   for (std::size_t k = 1; k <= static_cast<std::size_t>(el.hwm); ++k)
     w.r4(el.mag_1[k]).r4(el.mag_2[k]);
-  s.units->rewind(unit);
-  if (s.units->write_record(unit, w.bytes()) != kIostatOk)
-    return mf::report({mf::Abort::WriteFailed, s.units->message()}, false, kName);
+  s.io.units->rewind(unit);
+  if (s.io.units->write_record(unit, w.bytes()) != kIostatOk)
+    return mf::report({mf::Abort::WriteFailed, s.io.units->message()}, false, kName);
   n = el.hwm;
   return kModelFileOk;
 }
 
 int rest_wrkbuf_mat(int n) {
   ProgramState& s = state();
-  const int unit = s.file_units->work_unit(WorkFile::Mat);
+  const int unit = s.io.file_units->work_unit(WorkFile::Mat);
   if (unit == 0) return kModelFileOk;
   std::vector<std::byte> bytes;
   if (n < 0 || n > model::kMaxElements)
     return mf::report({mf::Abort::Refused, "element count " + std::to_string(n)}, true, kName);
-  if (s.units->rewind(unit) != kIostatOk || s.units->read_record(unit, bytes) != kIostatOk)
+  if (s.io.units->rewind(unit) != kIostatOk || s.io.units->read_record(unit, bytes) != kIostatOk)
     return mf::report({mf::Abort::Refused, "no record"}, true, kName);
   if (bytes.size() < static_cast<std::size_t>(n) * 8)
     return mf::report(

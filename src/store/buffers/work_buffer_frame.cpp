@@ -17,14 +17,14 @@ namespace quelm::io {
 namespace mf {
 
 UnitSink::UnitSink(int unit) : unit_(unit) {
-  UnitTable& units = *state().units;
+  UnitTable& units = *state().io.units;
   if (!units.is_open(unit_))
     throw Abort{Abort::WriteFailed, "work unit " + std::to_string(unit_) + " is not open"};
   units.rewind(unit_);
 }
 
 void UnitSink::put_record(std::span<const std::byte> record) {
-  UnitTable& units = *state().units;
+  UnitTable& units = *state().io.units;
   if (units.write_record(unit_, record) != kIostatOk)
     throw Abort{Abort::WriteFailed, units.message()};
 }
@@ -45,7 +45,7 @@ void write_frame(int unit, const OwnRecords& own) {
 }
 
 void read_frame(int unit, const OwnRecords& own, bool own_optional, bool check_end) {
-  UnitTable& units = *state().units;
+  UnitTable& units = *state().io.units;
   units.rewind(unit);  // what was written on the unit is on disk
   mf::FileInput input;
   if (!input.load(units.name_of(unit))) throw mf::Abort{mf::Abort::Refused, input.message};
@@ -61,30 +61,30 @@ void read_frame(int unit, const OwnRecords& own, bool own_optional, bool check_e
 
 int save_snapshot(const SnapshotBuffer& b) {
   ProgramState& s = state();
-  const int unit = s.file_units->work_unit(b.file);
+  const int unit = s.io.file_units->work_unit(b.file);
   if (unit == 0) return kModelFileOk;  // no model is open
   try {
     write_frame(unit, b.own);
   } catch (const mf::Abort& a) {
     return mf::report(a, false, b.name);
   }
-  s.model_file->saved(b.flag) = 1;
-  s.file_dir_table->model_file_form = kFileFormBinary;
+  s.io.model_file->saved(b.flag) = 1;
+  s.io.file_dir_table->model_file_form = kFileFormBinary;
   return kModelFileOk;
 }
 
 int restore_snapshot(const SnapshotBuffer& b) {
   ProgramState& s = state();
-  if (s.model_file->saved(b.flag) == 0) return kModelFileOk;
-  const int unit = s.file_units->work_unit(b.file);
+  if (s.io.model_file->saved(b.flag) == 0) return kModelFileOk;
+  const int unit = s.io.file_units->work_unit(b.file);
   try {
-    if (unit == 0 || !s.units->is_open(unit))
+    if (unit == 0 || !s.io.units->is_open(unit))
       throw mf::Abort{mf::Abort::Refused, "its work file is not open"};
     read_frame(unit, b.own, false, !b.ignore_rest);
   } catch (const mf::Abort& a) {
     return mf::report(a, true, b.name);
   }
-  s.file_dir_table->model_input_form = kFileFormBinary;
+  s.io.file_dir_table->model_input_form = kFileFormBinary;
   return kModelFileOk;
 }
 

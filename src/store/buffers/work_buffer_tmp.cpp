@@ -35,7 +35,7 @@ void walk_tmp_records(Walker& w, mf::ModelImage& m) {
   });
 }
 
-int tmp_unit() { return state().file_units->work_unit(WorkFile::Tmp); }
+int tmp_unit() { return state().io.file_units->work_unit(WorkFile::Tmp); }
 
 }  // namespace
 
@@ -51,7 +51,7 @@ int write_work_buffer(int unit, bool with_tmp_records) {
 int read_work_buffer(int unit, bool with_tmp_records) {
   ProgramState& s = state();
   try {
-    if (!s.units->is_open(unit))
+    if (!s.io.units->is_open(unit))
       throw Abort{Abort::Refused, "work unit " + std::to_string(unit) + " is not open"};
     // A file of the fast buffer ends before the five records; their items keep their values.
     read_frame(unit, with_tmp_records ? OwnRecords(walk_tmp_records) : OwnRecords(), true, true);
@@ -65,15 +65,15 @@ int save_wrkbuf_tmp() {
   ProgramState& s = state();
   int status = write_work_buffer(tmp_unit(), true);
   if (status != kModelFileOk) return status;
-  s.model_file->saved(WorkBuffer::Temporary) = 1;
-  s.file_dir_table->model_file_form = kFileFormBinary;
+  s.io.model_file->saved(WorkBuffer::Temporary) = 1;
+  s.io.file_dir_table->model_file_form = kFileFormBinary;
   return kModelFileOk;
 }
 
 int rest_wrkbuf_tmp() {
   ProgramState& s = state();
-  if (s.model_file->saved(WorkBuffer::Temporary) == 0) return kModelFileOk;
-  s.file_dir_table->model_input_form = kFileFormBinary;
+  if (s.io.model_file->saved(WorkBuffer::Temporary) == 0) return kModelFileOk;
+  s.io.file_dir_table->model_input_form = kFileFormBinary;
   return read_work_buffer(tmp_unit(), true);
 }
 

@@ -198,7 +198,7 @@ void move_element_rows(calc::Array4<T>& a, const RenumMap& map, int old_hwm) {
 
 // The key list of the teeth-foot nodes follows its nodes; keys of deleted nodes leave it.
 void renumber_teeth_feet(const RenumMap& map) {
-  model::TeethFootNodes& t = *state().teeth_feet;
+  model::TeethFootNodes& t = *state().model.teeth_feet;
   const int count = std::clamp<int>(t.count, 0, static_cast<int>(t.keys.size()));
   int n = 0;
   for (int i = 0; i < count; ++i) {
@@ -212,7 +212,7 @@ void renumber_teeth_feet(const RenumMap& map) {
 void compact_windings(ModelDb& d, DbCheckList& list, RenumMap& map) {
   model::WbTable& wb = d.wb_table;
   model::SrTable& sr = d.sr_table;
-  model::MachineData& machine = *state().machine_data;  // currents by winding key
+  model::MachineData& machine = *state().model.machine_data;  // currents by winding key
   const int n = compact(
       wb.hwm, wb.capacity, map, flag_in_use(wb),
       [&](std::size_t f, std::size_t t) {
@@ -222,7 +222,7 @@ void compact_windings(ModelDb& d, DbCheckList& list, RenumMap& map) {
       },
       clear_flag(wb));
   finish_table(wb, d.db_counters[model::NUMWB], n);
-  model::WindingState& w = *state().windings;
+  model::WindingState& w = *state().model.windings;
   renumber_keys((w.coil_sides.cs_wkey), w.coil_sides.num_coil_sides, map);
   renumber_keys((w.saved.sw_key), w.saved.num_saved_wdgs, map);
   renumber_keys((w.saved.sel_wdg_keys), w.saved.num_sel_wdgs, map);
@@ -267,7 +267,7 @@ void compact_superelements(ModelDb& d, DbCheckList& list, RenumMap& map) {
       },
       clear_flag(se));
   finish_table(se, d.db_counters[model::NUMSE], n);
-  calc::LossLists& losses = *state().loss_lists;
+  calc::LossLists& losses = *state().calc.loss_lists;
   renumber_keys((losses.magnet_se_keys), losses.magnet_se_count, map);
   member_pass(list, 8, d.sr_se_pool, d.sr_se_pool.hwm, map);
   foreign_pass(list, 9, d.ele_table, d.ele_table.hwm, d.ele_table.sekey, map);
@@ -285,7 +285,7 @@ void compact_superelements(ModelDb& d, DbCheckList& list, RenumMap& map) {
 
 void compact_elements(ModelDb& d, DbCheckList& list, RenumMap& map) {
   model::EleTable& el = d.ele_table;
-  auto& dnu = state().element_state->dnu_store;  // reluctivity derivative of the field solution
+  auto& dnu = state().calc.element_state->dnu_store;  // reluctivity derivative of the field solution
   const int old_hwm = el.hwm;
   const int n = compact(
       el.hwm, el.capacity, map, flag_in_use(el),
@@ -295,11 +295,11 @@ void compact_elements(ModelDb& d, DbCheckList& list, RenumMap& map) {
       },
       clear_flag(el));
   finish_table(el, d.db_counters[model::NUMEL], n);
-  calc::LossArrays& arrays = *state().loss_arrays;
+  calc::LossArrays& arrays = *state().calc.loss_arrays;
   move_element_rows(arrays.el_fe_induction_1, map, old_hwm);
   move_element_rows(arrays.el_fe_induction_2, map, old_hwm);
   move_element_rows(arrays.eddy_cu_vpot, map, old_hwm);
-  calc::LossLists& losses = *state().loss_lists;
+  calc::LossLists& losses = *state().calc.loss_lists;
   renumber_keys((losses.magnet_ele_key), static_cast<std::int32_t>(losses.magnet_ele_key.size()),
                 map);
   renumber_keys((losses.sta_ele_list), losses.sta_ele_count, map);

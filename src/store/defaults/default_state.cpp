@@ -37,7 +37,7 @@ namespace {
 
 // The first five node lists, their counts and the total; the other lists keep their values.
 void clear_mech_node_lists() {
-  model::MechNodeLists& m = *state().mech_nodes;
+  model::MechNodeLists& m = *state().model.mech_nodes;
   for (int k = 0; k < 5; ++k) {
     m.clear_list(k);
     m.counts[static_cast<std::size_t>(k)] = 0;
@@ -47,7 +47,7 @@ void clear_mech_node_lists() {
 
 void set_control_defaults() {
   ProgramState& s = state();
-  calc::ControlState& c = *s.control;
+  calc::ControlState& c = *s.base.control;
   c.coord_system = calc::kCoordPolar;
   c.device = calc::kDevicePointer;
   c.field_freq = 0.0f;
@@ -59,28 +59,28 @@ void set_control_defaults() {
   c.model_part_idx = 0;
   c.fe_contr_flag = 0;
   c.rotated_model_flag = 0;
-  s.mesh->tri_pair_switch = 0;
-  s.mesh->bcond_valid = 0;
+  s.model.mesh->tri_pair_switch = 0;
+  s.model.mesh->bcond_valid = 0;
 
-  model::SuperelState& se = *s.superel;
+  model::SuperelState& se = *s.model.superel;
   se.bnd_chain_check_flag = 0;
   se.quad_slim_ratio = 0.12f;
 
-  FileDirTable& dirs = *s.file_dir_table;
+  FileDirTable& dirs = *s.io.file_dir_table;
   dirs.model_file_form = kFileFormBinary;
   dirs.model_input_form = kFileFormBinary;
   dirs.data_input_form = kFileFormBinary;
   dirs.data_output_form = kFileFormBinary;
 
-  s.view->graphics_on = 1;
-  s.model_file->reserved_ints = {1, 1};
-  s.model_file->wrkbuf_saved.fill(0);
-  s.file_units->list_open = 0;
+  s.grf.view->graphics_on = 1;
+  s.io.model_file->reserved_ints = {1, 1};
+  s.io.model_file->wrkbuf_saved.fill(0);
+  s.io.file_units->list_open = 0;
 }
 
 void set_solver_defaults() {
   ProgramState& s = state();
-  calc::SolverControl& sc = *s.solver;
+  calc::SolverControl& sc = *s.calc.solver;
   sc.maxit = 300;
   sc.maxit_word = 1;
   sc.nonlin_mode = 0;
@@ -104,7 +104,7 @@ void set_solver_defaults() {
   sc.field_menu_b = 1.0f;
   sc.ac_solution_word = 1.0f;
 
-  calc::FeContrData& fc = *s.fe_contr;
+  calc::FeContrData& fc = *s.calc.fe_contr;
   fc.num_nonl_it = 300.0f;
   fc.error_perm = 0.01f;
   fc.perm_mode = 0.0f;
@@ -115,13 +115,13 @@ void set_solver_defaults() {
   fc.st_size_move = 0.0f;
   fc.el_order_ag = 1.0f;
 
-  *s.nonlin = calc::NonlinState{};
-  s.nonlin->norm = 1.0f;
+  *s.calc.nonlin = calc::NonlinState{};
+  s.calc.nonlin->norm = 1.0f;
 }
 
 void set_machine_defaults() {
   ProgramState& s = state();
-  calc::MachineParam& m = *s.machine;
+  calc::MachineParam& m = *s.base.machine;
   m.num_pol_pair = 0;
   m.npols_gen = 1;
   m.arm_length = 1.0f;
@@ -143,10 +143,10 @@ void set_machine_defaults() {
   m.calc_mode = 0;
   m.induction_value = 230.0f;
 
-  s.motor_sim->first_word = 0.0f;
-  s.motor_sim->sim_word = 0.0f;
+  s.base.motor_sim->first_word = 0.0f;
+  s.base.motor_sim->sim_word = 0.0f;
 
-  ParamFileWords& p = *s.param_words;
+  ParamFileWords& p = *s.store.param_words;
   p.code_a = 1;
   p.code_b = 1;
   p.calc_word = 0;
@@ -154,7 +154,7 @@ void set_machine_defaults() {
 
 void set_magnet_defaults() {
   ProgramState& s = state();
-  calc::CtrlWordBlock& w = s.control->ctrl_word_block;
+  calc::CtrlWordBlock& w = s.base.control->ctrl_word_block;
   w.set_real(calc::kWordFactor1, 1.0f);
   w.set_real(calc::kWordFactor2, 1.0f);
   w.set_real(model::kWordMagnetPerm, 1.05f);
@@ -178,7 +178,7 @@ void set_magnet_defaults() {
   w.set_integer(calc::kWordModelFileWord, 2);
   w.set_integer(calc::kWordWindingWord, 3);
 
-  model::MagnetDefaults& m = *s.magnet;
+  model::MagnetDefaults& m = *s.model.magnet;
   m.remanence = 1.2f;
   m.temp_factor = 1.0f;
   m.temcoefbr = -0.1f;
@@ -200,11 +200,11 @@ void fill_keys(model::McKeyCurves::PerKey& per_key, float value) {
 
 void set_curve_slot_defaults() {
   ProgramState& s = state();
-  model::CurveSettings& cs = *s.curves;
+  model::CurveSettings& cs = *s.model.curves;
   cs.file_words[0].fill(50.0f);
   cs.file_words[1].fill(1.5f);
   // The loss tables of the curve keys start empty, the loss model with its start values.
-  model::McKeyCurves& k = *s.mc_key_curves;
+  model::McKeyCurves& k = *s.model.mc_key_curves;
   k.mck_nfreq.fill(0);
   k.mck_nind.fill(0);
   k.mck_loss_ind = {};
@@ -229,18 +229,18 @@ void set_curve_slot_defaults() {
 // The machine data of the winding layout, the magnet scan and the material proposals.
 void set_machine_data_defaults() {
   ProgramState& s = state();
-  *s.machine_data = model::MachineData{};
-  s.machine_data->model_period_factor = 1.0f;
-  *s.magnet_scan = model::MagnetScan{};
-  *s.motion_scan = model::MotionScan{};
-  *s.materials = model::MaterialState{};
-  s.materials->loss_freq_factor = 1.0f;
-  s.mc_curve_data->mc_file_form = model::kMcFormBinary;
+  *s.model.machine_data = model::MachineData{};
+  s.model.machine_data->model_period_factor = 1.0f;
+  *s.model.magnet_scan = model::MagnetScan{};
+  *s.model.motion_scan = model::MotionScan{};
+  *s.model.materials = model::MaterialState{};
+  s.model.materials->loss_freq_factor = 1.0f;
+  s.model.mc_curve_data->mc_file_form = model::kMcFormBinary;
 }
 
 void set_loss_defaults() {
   ProgramState& s = state();
-  calc::FeLossCoeffs& fe = *s.fe_loss;
+  calc::FeLossCoeffs& fe = *s.model.fe_loss;
   fe.basind.values() = {1.5f, 1.5f, 1.5f, 1.5f, 0.0f, 2.4f, 0.0f, 95.0f};
   fe.basfreq.fill(50.0f);
   fe.indcoef.fill(2.0f);
@@ -254,7 +254,7 @@ void set_loss_defaults() {
   fe.loss_flag = 1;
   fe.print_control = 1;
 
-  calc::CuLossParams& cu = *s.cu_loss;
+  calc::CuLossParams& cu = *s.model.cu_loss;
   cu.cufilfact.fill(0.45f);
   cu.conheight.fill(0.0f);
   cu.contemp.fill(20.0f);
@@ -269,7 +269,7 @@ void set_loss_defaults() {
 
 void set_material_set_defaults() {
   ProgramState& s = state();
-  model::MechMaterialSets& m = *s.mech_materials;
+  model::MechMaterialSets& m = *s.model.mech_materials;
   m = model::MechMaterialSets{};
   m.emodul.fill(2.1e11f);
   m.poison.fill(0.3f);
@@ -277,7 +277,7 @@ void set_material_set_defaults() {
   m.thcond.fill(30.0f);
   m.thcap.fill(480.0f);
 
-  model::ThermMaterialTable& t = *s.therm_materials;
+  model::ThermMaterialTable& t = *s.model.therm_materials;
   t = model::ThermMaterialTable{};
   t.slot_insul.fill(1.0f);
   t.temperature.fill(20.0f);
@@ -285,14 +285,14 @@ void set_material_set_defaults() {
   t.thexp.fill(1.1e-5f);
   t.menu_scalars = {0.15f, 0.4f, 0.5f, 100.0f};
   t.menu_scalar_5 = 0.03f;
-  s.cu_loss->dia_wire.fill(0.0f);
+  s.model.cu_loss->dia_wire.fill(0.0f);
 }
 
 void blank_texts() {
   ProgramState& s = state();
-  s.file_units->model_file_name.clear();
-  s.model_file->model_name.clear();
-  s.file_dir_table->pair(kKindCurves).in_dir.clear();
+  s.io.file_units->model_file_name.clear();
+  s.io.model_file->model_name.clear();
+  s.io.file_dir_table->pair(kKindCurves).in_dir.clear();
 }
 
 }  // namespace
@@ -323,7 +323,7 @@ void init_defaults() {
   clear_result_blocks();
 
   init_plot_names();
-  state().sp_rotor->work.fill(0);
+  state().model.sp_rotor->work.fill(0);
   set_material_set_defaults();
 }
 

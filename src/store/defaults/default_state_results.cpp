@@ -30,7 +30,7 @@ namespace quelm::io {
 
 void init_multi_position_defaults() {
   ProgramState& s = state();
-  calc::MultiCtrl& m = *s.multi_ctrl;
+  calc::MultiCtrl& m = *s.calc.multi_ctrl;
   m.nmove = 49;
   m.num_move_pos = 0;
   m.nsteps = 1;
@@ -85,12 +85,12 @@ void init_multi_position_defaults() {
   m.rotation_flag = 1;
   m.torque_draw_flag = 1;
 
-  calc::MultiPosTab& p = *s.multi_pos;
+  calc::MultiPosTab& p = *s.calc.multi_pos;
   for (auto& name : p.stator_region_names) name = "stat";
   for (auto& name : p.rotor_region_names) name = "roto";
 
   // The per-winding tables start from zero before their own defaults are set.
-  calc::MultiWdgTab& w = *s.multi_wdg;
+  calc::MultiWdgTab& w = *s.calc.multi_wdg;
   std::fill_n(w.amplitude.begin(), 50, 0.0f);
   std::fill_n(w.kind.begin(), 50, 0);
   std::fill_n(w.keys.begin(), 50, 0);
@@ -98,7 +98,7 @@ void init_multi_position_defaults() {
 
 void init_drawing_defaults() {
   ProgramState& s = state();
-  ui::DrawParam& d = s.view->draw_param;
+  ui::DrawParam& d = s.grf.view->draw_param;
   d.arc_tolerance = 0.01f;
   d.overview_flag = 0;
   d.overview_window = {-1.0f, 1.0f, -1.0f, 1.0f};
@@ -106,20 +106,20 @@ void init_drawing_defaults() {
   d.overview_words = {0, 0};
   d.view_switch = false;
 
-  ui::PlotState& p = *s.plot;
-  p.curve_colour = s.view->background_colour;
-  p.colour_word = s.view->background_colour;
+  ui::PlotState& p = *s.grf.plot;
+  p.curve_colour = s.grf.view->background_colour;
+  p.colour_word = s.grf.view->background_colour;
   p.report_words = {11, 7};
   p.report_scales = {1.0f, 1.0f};
   p.report_word_5 = 7;
 
-  s.disp_panel->panel.fill(-1.0f);
-  s.flux_lines->num_flines = 20;
-  s.flux_lines->line_density = 1;
-  s.flux_lines->contour_word = 0;
-  s.view->graphics_mode = 1;
+  s.grf.disp_panel->panel.fill(-1.0f);
+  s.grf.flux_lines->num_flines = 20;
+  s.grf.flux_lines->line_density = 1;
+  s.grf.flux_lines->contour_word = 0;
+  s.grf.view->graphics_mode = 1;
 
-  ui::HardcopyParam& h = *s.hardcopy;
+  ui::HardcopyParam& h = *s.grf.hardcopy;
   h.device = ui::kHardcopyPsColour;
   h.size_x = h.size_y = 40.0f;
   h.portrait_x = h.portrait_y = 40.0f;
@@ -128,9 +128,9 @@ void init_drawing_defaults() {
   h.size_word = 1;
   h.meta_name_switch = true;
 
-  s.curves->view_word = 1.0f;
+  s.model.curves->view_word = 1.0f;
 
-  model::CadExchangeSettings& cad = *s.cad_exchange;
+  model::CadExchangeSettings& cad = *s.model.cad_exchange;
   cad.conversion_switches = {1, 1, 2};
   cad.words_a = {0, 0};
   cad.scales = {1.0f, 1.0f};
@@ -138,7 +138,7 @@ void init_drawing_defaults() {
   cad.text = "0";
   cad.slim_tolerance = 0.12f;
 
-  ui::FieldEvalPlot& f = *s.field_eval_plot;
+  ui::FieldEvalPlot& f = *s.grf.field_eval_plot;
   f.mode = 2;
   f.window = {0.0f, 1.0f, 1.0f, 0.0f};
   f.words = {1.0f, 1.0f};
@@ -156,7 +156,7 @@ void init_drawing_defaults() {
 
 void init_template_defaults() {
   ProgramState& s = state();
-  model::TemplateState& t = *s.templates;
+  model::TemplateState& t = *s.model.templates;
   t.nc_menu_value = 1.0f;
   t.nc_menu_word = 2;
   t.nc_menu_value_2 = 50.0f;
@@ -170,13 +170,13 @@ void init_template_defaults() {
   t.slot_tpl_word = 1;
   t.dispatcher_word = 1;
 
-  model::TplEntryList& list = *s.tpl_entries;
+  model::TplEntryList& list = *s.model.tpl_entries;
   for (auto& e : list.entries) e.name.blank();
   list.entries[0].codes[1] = 1;  // the cleared marker of entry 0
   list.list_word = 1;
   list.n_high = 0;
 
-  model::TplParamRec& r = *s.tpl_params;
+  model::TplParamRec& r = *s.model.tpl_params;
   r.num_cur_steps = 1.0f;
   r.nu_beta_steps = 1.0f;
   r.nodedist = 1.0f;
@@ -185,18 +185,18 @@ void init_template_defaults() {
   r.further_word = 1.0f;
   r.move_action = 0.0f;
 
-  model::SpRotorCommon& sp = *s.sp_rotor;
+  model::SpRotorCommon& sp = *s.model.sp_rotor;
   sp.muer_keil = sp.lfe_div_li_r = sp.jw_nodedist_jw2 = sp.jw_muer_welle2 = sp.i_0_rel = 1.0f;
   sp.switches = {1, 1, 0};
 }
 
 void init_rzv_data() {
   ProgramState& s = state();
-  const calc::MachineParam& m = *s.machine;
-  const calc::CuLossParams& cu = *s.cu_loss;
-  const calc::FeLossCoeffs& fe = *s.fe_loss;
-  const calc::CtrlWordBlock& w = s.control->ctrl_word_block;
-  s.templates->rzv_data = {205.0f,
+  const calc::MachineParam& m = *s.base.machine;
+  const calc::CuLossParams& cu = *s.model.cu_loss;
+  const calc::FeLossCoeffs& fe = *s.model.fe_loss;
+  const calc::CtrlWordBlock& w = s.base.control->ctrl_word_block;
+  s.model.templates->rzv_data = {205.0f,
                            0.0f,
                            0.0f,
                            0.0f,
@@ -211,14 +211,14 @@ void init_rzv_data() {
                            cu.culength[1],
                            fe.ch[1],
                            fe.cw[1],
-                           s.magnet->remanence,
+                           s.model.magnet->remanence,
                            w.real(model::kWordMagnetPerm),
                            0.0f,
                            m.speed};
 }
 
 void clear_template_history() {
-  model::CadParamHistory& h = *state().cad_history;
+  model::CadParamHistory& h = *state().model.cad_history;
   for (auto& slot : h.slots) {
     slot.name.blank();
     for (auto& label : slot.count_labels) label.blank();
@@ -234,10 +234,10 @@ void clear_template_history() {
 
 void clear_result_blocks() {
   ProgramState& s = state();
-  *s.ident_grid = calc::IdentGrid{};
-  *s.calc_results = calc::CalcResults{};
-  *s.result_values = calc::CalcResultValues{};
-  calc::MultiPosTab& p = *s.multi_pos;
+  *s.calc.ident_grid = calc::IdentGrid{};
+  *s.calc.results = calc::CalcResults{};
+  *s.calc.result_values = calc::CalcResultValues{};
+  calc::MultiPosTab& p = *s.calc.multi_pos;
   p.exc_table_1.fill(0.0f);
   p.exc_table_2.fill(0.0f);
   p.results = calc::PosResultTables{};
@@ -245,8 +245,8 @@ void clear_result_blocks() {
   p.loss_layer_count = 0;
   p.load_pos_count = 0;
   p.noload_pos_count = 0;
-  s.windings->coil_ref_points = model::CoilRefPoints{};
-  model::TplGeomState& geom = s.ndchn->tpl;
+  s.model.windings->coil_ref_points = model::CoilRefPoints{};
+  model::TplGeomState& geom = s.model.ndchn->tpl;
   geom.coil_ref_x.fill(0.0f);
   geom.coil_ref_y.fill(0.0f);
   geom.coil_ref_extra.fill(0.0f);
@@ -256,28 +256,28 @@ void clear_result_blocks() {
   geom.side_corner_x.fill(0.0f);
   geom.side_corner_y.fill(0.0f);
   geom.airgap_corner_words.fill(0.0f);
-  s.teeth_feet->count = 0;
-  s.teeth_feet->keys.fill(0);
-  calc::LossLists& l = *s.loss_lists;
+  s.model.teeth_feet->count = 0;
+  s.model.teeth_feet->keys.fill(0);
+  calc::LossLists& l = *s.calc.loss_lists;
   l.magnet_se_count = 0;
   l.magnet_ele_count.fill(0);
-  calc::FcPathPoints& fc = *s.fc_path;
+  calc::FcPathPoints& fc = *s.calc.fc_path;
   fc.count = 0;
   fc.control = 0;
   fc.x.fill(0.0f);
   fc.y.fill(0.0f);
-  s.move_paths->count = 0;
-  s.move_paths->points.fill(0);
-  s.slot_sides->count_1 = 0;
-  s.slot_sides->count_2 = 0;
-  for (auto& set : s.force_dens->sets) set.max_1 = set.max_2 = 0.0f;
-  s.multi_mu->count_a = 0;
-  s.multi_mu->count_b = 0;
-  s.model_file->reserved_floats.fill(0.0f);
+  s.calc.move_paths->count = 0;
+  s.calc.move_paths->points.fill(0);
+  s.model.slot_sides->count_1 = 0;
+  s.model.slot_sides->count_2 = 0;
+  for (auto& set : s.calc.force_dens->sets) set.max_1 = set.max_2 = 0.0f;
+  s.calc.multi_mu->count_a = 0;
+  s.calc.multi_mu->count_b = 0;
+  s.io.model_file->reserved_floats.fill(0.0f);
 }
 
 void init_plot_names() {
-  calc::MultiPosTab& p = *state().multi_pos;
+  calc::MultiPosTab& p = *state().calc.multi_pos;
   for (int i = 0; i < 12; ++i) {
     std::string n = std::to_string(i);
     p.plot_names[static_cast<std::size_t>(i)] = "PLT" + n;

@@ -39,12 +39,12 @@ void clear_sp_rotor_input(model::SpRotorCommon& sp) {
 void init_main_settings() {
   ProgramState& s = state();
 
-  io::ModelFileState& mf = *s.model_file;
-  ui::ViewState& view = *s.view;
+  io::ModelFileState& mf = *s.io.model_file;
+  ui::ViewState& view = *s.grf.view;
   view.model_title = mf.model_name.substr(0, io::kModelTitleLength);
   mf.data_layout_no = io::kDataLayoutNo;
 
-  s.grf->zoom_window = {-1.0f, 1.0f, -1.0f, 1.0f};
+  s.grf.kernel->zoom_window = {-1.0f, 1.0f, -1.0f, 1.0f};
   ui::DrawParam& draw = view.draw_param;
   draw.prev_window = {-1.0f, 1.0f, -1.0f, 1.0f};
   draw.locator_word = 0;
@@ -53,27 +53,27 @@ void init_main_settings() {
 
   view.colour_count = ui::kColourEntries;
   view.background_colour = 7;
-  s.plot->curve_colour = 7;
-  s.plot->plot_word = 8;
+  s.grf.plot->curve_colour = 7;
+  s.grf.plot->plot_word = 8;
   for (int k = 1; k <= ui::kColourEntries; ++k) ui::colour_var(k) = kStartColours[k - 1];
 
-  calc::ControlState& control = *s.control;
+  calc::ControlState& control = *s.base.control;
   control.device = calc::kDevicePointer;
   control.coord_system = calc::kCoordCartesian;  // `init_defaults` sets its own value
   control.field_freq = 0.0f;
   control.nonlin_flag = 0;
   control.field_solution_switch = false;
 
-  s.fe_loss->basfreq[3] = 0.0f;
-  s.machine->num_pol_pair = 0;
-  s.machine->move_period = 0.0f;
-  s.excitation->t1 = 0.0f;
-  s.multi_ctrl->switches.fill(false);
-  s.templates->main_switch = false;
+  s.model.fe_loss->basfreq[3] = 0.0f;
+  s.base.machine->num_pol_pair = 0;
+  s.base.machine->move_period = 0.0f;
+  s.model.excitation->t1 = 0.0f;
+  s.calc.multi_ctrl->switches.fill(false);
+  s.model.templates->main_switch = false;
   control.ctrl_word_block.set_logical(calc::kWordTemplateLogical, false);
 
-  s.file_units->model_file_name.clear();
-  clear_sp_rotor_input(*s.sp_rotor);
+  s.io.file_units->model_file_name.clear();
+  clear_sp_rotor_input(*s.model.sp_rotor);
 }
 
 }  // namespace quelm

@@ -166,10 +166,10 @@ int report(const Abort& a, bool reading, std::string_view file) {
       status = reading ? kModelFileRefused : kModelFileNotSaved;
       break;
   }
-  s.model_file->message = text;
+  s.io.model_file->message = text;
   write_mess(text);
   // A batch run cannot go on with the model it was to load.
-  if (status == kModelFileTooLarge && s.msk->run_mode == 1) program_stop(text);
+  if (status == kModelFileTooLarge && s.msk.masks->run_mode == 1) program_stop(text);
   return status;
 }
 
@@ -242,7 +242,7 @@ void correct_values(ModelImage& m) {
 
 int read_into_state(const std::string& name, Form form) {
   ProgramState& s = state();
-  std::int32_t layout = s.model_file->data_layout_no;
+  std::int32_t layout = s.io.model_file->data_layout_no;
   FileInput input;
   try {
     if (!input.load(name)) throw Abort{Abort::Refused, input.message};
@@ -264,7 +264,7 @@ int read_into_state(const std::string& name, Form form) {
   } catch (const Abort& a) {
     return report(a, true);
   }
-  s.model_file->message.clear();
+  s.io.model_file->message.clear();
   return kModelFileOk;
 }
 
@@ -292,7 +292,7 @@ int write_file(const std::string& name, Form form, bool older_layout) {
   } catch (const Abort& a) {
     return report(a, false);
   }
-  state().model_file->message.clear();
+  state().io.model_file->message.clear();
   return kModelFileOk;
 }
 
@@ -304,17 +304,17 @@ void reconnect(int unit, const std::string& name, Form form) {
   spec.status = FileStatus::Old;
   spec.access = FileAccess::Append;
   spec.form = form == Form::Binary ? FileForm::Unformatted : FileForm::Formatted;
-  UnitTable& units = *state().units;
+  UnitTable& units = *state().io.units;
   if (units.open(unit, spec) != kIostatOk) write_mess("Model file: " + units.message());
 }
 
 int save_on_unit(bool older_layout) {
   ProgramState& s = state();
-  int unit = s.file_units->model_unit;
+  int unit = s.io.file_units->model_unit;
   if (unit == 0) return kModelFileOk;
-  std::string name = s.units->name_of(unit);
+  std::string name = s.io.units->name_of(unit);
   if (name.empty()) return report({Abort::WriteFailed, "the model-file unit has no file"}, false);
-  Form form = form_of(s.file_dir_table->model_file_form);
+  Form form = form_of(s.io.file_dir_table->model_file_form);
   if (older_layout && form == Form::Ascii) {
     write_mess("The older model-file layout has binary records only: written in binary form");
     form = Form::Binary;
@@ -332,18 +332,18 @@ int save_wrkbuf_old_version() { return mf::save_on_unit(true); }
 
 int rest_wrkbuf() {
   ProgramState& s = state();
-  int unit = s.file_units->model_unit;
+  int unit = s.io.file_units->model_unit;
   if (unit == 0) {
-    s.model_file->message = "Model file refused: no model file is open";
-    write_mess(s.model_file->message);
+    s.io.model_file->message = "Model file refused: no model file is open";
+    write_mess(s.io.model_file->message);
     return kModelFileNotOpen;
   }
-  s.units->rewind(unit);  // what was written on the unit is on disk
-  std::string name = s.units->name_of(unit);
-  return mf::read_into_state(name, mf::form_of(s.file_dir_table->model_input_form));
+  s.io.units->rewind(unit);  // what was written on the unit is on disk
+  std::string name = s.io.units->name_of(unit);
+  return mf::read_into_state(name, mf::form_of(s.io.file_dir_table->model_input_form));
 }
 
-void clear_wrkbuf() { mf::clear_database(*state().model_db); }
+void clear_wrkbuf() { mf::clear_database(*state().model.db); }
 
 int write_model_file(std::string_view name, int form) {
   return mf::write_file(std::string(name), mf::form_of(form), false);

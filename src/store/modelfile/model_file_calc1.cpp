@@ -222,9 +222,9 @@ void layout751_block(Walker& w, ModelImage& m) {
       f.f32(p[1]);
       f.f32(p[2]);
     }
-    f.f32(m.calc_results->loss_result);
+    f.f32(m.results->loss_result);
   });
-  w.record("( 3(G15.7) )", [&](Fields& f) { f.f32s(m.calc_results->move_losses); });
+  w.record("( 3(G15.7) )", [&](Fields& f) { f.f32s(m.results->move_losses); });
   w.record("( 5(G15.7) )", [&](Fields& f) { f.f32s(p); });
   w.record("( 2(G15.7) )", [&](Fields& f) { f.f32s(std::span<float>(p).first(2)); });
   w.record("( I10,I10 )", [&](Fields& f) { f.i32s(mf.reserved_ints); });
@@ -341,7 +341,7 @@ void layout751_block(Walker& w, ModelImage& m) {
   if (!w.reading()) mc.movement_flag = false;
   w.binary([&](Fields& f) { f.l32(mc.movement_flag); });
   w.binary([&](Fields& f) { f.f32s(wdg.position_values); });
-  w.binary([&](Fields& f) { f.f32(m.calc_results->loss_result); });
+  w.binary([&](Fields& f) { f.f32(m.results->loss_result); });
 }
 
 }  // namespace

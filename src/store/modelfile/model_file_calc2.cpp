@@ -187,7 +187,7 @@ void walk_calc_second(Walker& w, ModelImage& m) {
     f.l32(mc.short_circuit_flag);
   });
   if (reading) words.set_logical(calc::kWordKeptLogical, kept_logical);
-  w.record("( G15.7 )", [&](Fields& f) { f.f32s(m.calc_results->multi_pos); });
+  w.record("( G15.7 )", [&](Fields& f) { f.f32s(m.results->multi_pos); });
   bool move_join = words.logical(calc::kWordMoveJoinFlag);
   w.record("(L2 )", [&](Fields& f) { f.l32(move_join); });
   bool loss_flag = words.logical(calc::kWordLossFlag);
@@ -197,7 +197,7 @@ void walk_calc_second(Walker& w, ModelImage& m) {
     words.set_logical(calc::kWordLossFlag, loss_flag);
     // A multi-position result of exactly 1.0 is no result.
     if (w.binary_form())
-      for (float& r : m.calc_results->multi_pos)
+      for (float& r : m.results->multi_pos)
         if (r == 1.0f) r = 0.0f;
   }
 }

@@ -67,21 +67,21 @@ void clear_database(model::ModelDb& d) {
 ModelImage live_image() {
   ProgramState& s = state();
   ModelImage m;
-  m.db = s.model_db.get();
-#define QUELM_LIVE_MEMBER(Type, member) m.member = s.member.get();
+  m.db = s.model.db.get();
+#define QUELM_LIVE_MEMBER(Type, group, member) m.member = s.group.member.get();
   QUELM_MODEL_FILE_RECORDS(QUELM_LIVE_MEMBER)
 #undef QUELM_LIVE_MEMBER
-  m.loss_arrays = s.loss_arrays.get();
+  m.loss_arrays = s.calc.loss_arrays.get();
   return m;
 }
 
 ModelStaging::ModelStaging() {
   ProgramState& s = state();
-  db_ = s.model_db->clone();
+  db_ = s.model.db->clone();
   clear_database(*db_);
   image_.db = db_.get();
-#define QUELM_STAGE_MEMBER(Type, member)         \
-  member##_ = std::make_unique<Type>(*s.member); \
+#define QUELM_STAGE_MEMBER(Type, group, member)         \
+  member##_ = std::make_unique<Type>(*s.group.member); \
   image_.member = member##_.get();
   QUELM_MODEL_FILE_RECORDS(QUELM_STAGE_MEMBER)
 #undef QUELM_STAGE_MEMBER
@@ -94,11 +94,11 @@ ModelStaging::~ModelStaging() = default;
 
 void ModelStaging::commit() {
   ProgramState& s = state();
-  s.model_db.swap(db_);
-#define QUELM_COMMIT_MEMBER(Type, member) s.member.swap(member##_);
+  s.model.db.swap(db_);
+#define QUELM_COMMIT_MEMBER(Type, group, member) s.group.member.swap(member##_);
   QUELM_MODEL_FILE_RECORDS(QUELM_COMMIT_MEMBER)
 #undef QUELM_COMMIT_MEMBER
-  calc::LossArrays& live = *s.loss_arrays;
+  calc::LossArrays& live = *s.calc.loss_arrays;
   if (replace_fe_) {
     live.el_fe_induction_1 = std::move(loss_arrays_.el_fe_induction_1);
     live.el_fe_induction_2 = std::move(loss_arrays_.el_fe_induction_2);

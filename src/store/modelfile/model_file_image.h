@@ -31,50 +31,50 @@
 namespace quelm::io::mf {
 
 // Every record of the state that the files carry besides the database and the loss arrays:
-// X(type, member of ProgramState).
-#define QUELM_MODEL_FILE_RECORDS(X)             \
-  X(calc::ControlState, control)                \
-  X(calc::SolverControl, solver)                \
-  X(calc::FeContrData, fe_contr)                \
-  X(calc::MachineParam, machine)                \
-  X(calc::MotorSimParam, motor_sim)             \
-  X(calc::FeLossCoeffs, fe_loss)                \
-  X(calc::CuLossParams, cu_loss)                \
-  X(calc::MultiCtrl, multi_ctrl)                \
-  X(calc::IdentGrid, ident_grid)                \
-  X(calc::MultiPosTab, multi_pos)               \
-  X(calc::MultiWdgTab, multi_wdg)               \
-  X(calc::CalcResults, calc_results)            \
-  X(calc::CalcResultValues, result_values)      \
-  X(calc::MovePathTab, move_paths)              \
-  X(calc::FcPathPoints, fc_path)                \
-  X(calc::MultiMuTab, multi_mu)                 \
-  X(calc::MultiLossTab, multi_loss)             \
-  X(calc::ForceDens2dTab, force_dens)           \
-  X(calc::LossLists, loss_lists)                \
-  X(model::McKeyCurves, mc_key_curves)          \
-  X(model::MagnetDefaults, magnet)              \
-  X(model::MechMaterialSets, mech_materials)    \
-  X(model::ThermMaterialTable, therm_materials) \
-  X(model::MechNodeLists, mech_nodes)           \
-  X(model::MechSeLists, mech_se)                \
-  X(model::TemplateState, templates)            \
-  X(model::TplEntryList, tpl_entries)           \
-  X(model::TeethFootNodes, teeth_feet)          \
-  X(model::TplParamRec, tpl_params)             \
-  X(model::CadParamTable, cad_params)           \
-  X(model::CadParamHistory, cad_history)        \
-  X(model::NdchnState, ndchn)                   \
-  X(model::WindingState, windings)              \
-  X(model::SlotSideLists, slot_sides)           \
-  X(model::WindingBranches, winding_branches)   \
-  X(ui::FluxLineParam, flux_lines)              \
-  X(ui::PlotBuffers, plot_buffers)              \
-  X(io::ModelFileState, model_file)
+// X(type, group and member of ProgramState).
+#define QUELM_MODEL_FILE_RECORDS(X)                    \
+  X(calc::ControlState, base, control)                 \
+  X(calc::SolverControl, calc, solver)                 \
+  X(calc::FeContrData, calc, fe_contr)                 \
+  X(calc::MachineParam, base, machine)                 \
+  X(calc::MotorSimParam, base, motor_sim)              \
+  X(calc::FeLossCoeffs, model, fe_loss)                \
+  X(calc::CuLossParams, model, cu_loss)                \
+  X(calc::MultiCtrl, calc, multi_ctrl)                 \
+  X(calc::IdentGrid, calc, ident_grid)                 \
+  X(calc::MultiPosTab, calc, multi_pos)                \
+  X(calc::MultiWdgTab, calc, multi_wdg)                \
+  X(calc::CalcResults, calc, results)                  \
+  X(calc::CalcResultValues, calc, result_values)       \
+  X(calc::MovePathTab, calc, move_paths)               \
+  X(calc::FcPathPoints, calc, fc_path)                 \
+  X(calc::MultiMuTab, calc, multi_mu)                  \
+  X(calc::MultiLossTab, calc, multi_loss)              \
+  X(calc::ForceDens2dTab, calc, force_dens)            \
+  X(calc::LossLists, calc, loss_lists)                 \
+  X(model::McKeyCurves, model, mc_key_curves)          \
+  X(model::MagnetDefaults, model, magnet)              \
+  X(model::MechMaterialSets, model, mech_materials)    \
+  X(model::ThermMaterialTable, model, therm_materials) \
+  X(model::MechNodeLists, model, mech_nodes)           \
+  X(model::MechSeLists, model, mech_se)                \
+  X(model::TemplateState, model, templates)            \
+  X(model::TplEntryList, model, tpl_entries)           \
+  X(model::TeethFootNodes, model, teeth_feet)          \
+  X(model::TplParamRec, model, tpl_params)             \
+  X(model::CadParamTable, model, cad_params)           \
+  X(model::CadParamHistory, model, cad_history)        \
+  X(model::NdchnState, model, ndchn)                   \
+  X(model::WindingState, model, windings)              \
+  X(model::SlotSideLists, model, slot_sides)           \
+  X(model::WindingBranches, model, winding_branches)   \
+  X(ui::FluxLineParam, grf, flux_lines)                \
+  X(ui::PlotBuffers, grf, plot_buffers)                \
+  X(io::ModelFileState, io, model_file)
 
 struct ModelImage {
   model::ModelDb* db = nullptr;
-#define QUELM_IMAGE_MEMBER(Type, member) Type* member = nullptr;
+#define QUELM_IMAGE_MEMBER(Type, group, member) Type* member = nullptr;
   QUELM_MODEL_FILE_RECORDS(QUELM_IMAGE_MEMBER)
 #undef QUELM_IMAGE_MEMBER
   // The loss arrays: those of the run for a writer; for a reader the arrays it allocates,
@@ -99,7 +99,7 @@ class ModelStaging {
 
  private:
   std::unique_ptr<model::ModelDb> db_;
-#define QUELM_STAGING_MEMBER(Type, member) std::unique_ptr<Type> member##_;
+#define QUELM_STAGING_MEMBER(Type, group, member) std::unique_ptr<Type> member##_;
   QUELM_MODEL_FILE_RECORDS(QUELM_STAGING_MEMBER)
 #undef QUELM_STAGING_MEMBER
   calc::LossArrays loss_arrays_;

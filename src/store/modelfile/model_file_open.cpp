@@ -31,10 +31,10 @@ void open_on(const std::string& file, int form, int mode, std::int32_t& unit) {
 
 void file_fem_open(std::string_view name, int mode, int with_work_files) {
   ProgramState& s = state();
-  FileUnits& f = *s.file_units;
+  FileUnits& f = *s.io.file_units;
   const std::string model(trimmed(name));
   f.model_file_name = model.substr(0, kMaxFileName);
-  const int form = s.file_dir_table->model_file_form;
+  const int form = s.io.file_dir_table->model_file_form;
   open_on(model, form, mode, f.model_unit);
 
   const FileNameParts parts = file_split_name(model);
@@ -54,7 +54,7 @@ void file_fem_open(std::string_view name, int mode, int with_work_files) {
             form, kModeNew, f.work_unit(file));
   }
   // The snapshots of these buffers went with their old files.
-  ModelFileState& m = *s.model_file;
+  ModelFileState& m = *s.io.model_file;
   for (WorkBuffer b :
        {WorkBuffer::TempModel, WorkBuffer::Mesh, WorkBuffer::Temporary, WorkBuffer::Rotation})
     m.saved(b) = 0;

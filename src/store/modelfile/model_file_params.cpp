@@ -155,8 +155,8 @@ void walk_parameter_tables(Walker& w, ModelImage& m) {
   });
   w.binary([&](Fields& f) { f.f32s(t.kept_124); });
   w.binary([&](Fields& f) { f.f32s(t.kept_125); });
-  w.binary([&](Fields& f) { f.f32s(m.calc_results->block_a_row1); });
-  w.binary([&](Fields& f) { f.f32s(m.calc_results->block_b_end); });
+  w.binary([&](Fields& f) { f.f32s(m.results->block_a_row1); });
+  w.binary([&](Fields& f) { f.f32s(m.results->block_b_end); });
   calc::MultiPosTab& pos = *m.multi_pos;
   w.binary([&](Fields& f) { f.i32(pos.loss_layer_count); });
   const int c = stored_loss_positions(w, m);

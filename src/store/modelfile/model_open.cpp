@@ -37,7 +37,7 @@ constexpr std::size_t kProtocolNameLength = 80;
 constexpr float kSmallestModulus = 0.1f;
 
 void protocol(std::string_view text) {
-  FileUnits& u = *state().file_units;
+  FileUnits& u = *state().io.file_units;
   write_protocol(u.protocol_unit, u.protocol_name, text);
 }
 
@@ -70,14 +70,14 @@ bool open_for_writing(const std::string& path) {
   if (!keep_backup(path) || !keep_backup(file_make_name(parts.directory, parts.name, "A7", 0)))
     return false;
   file_fem_open(path, kModeNew, 1);
-  return state().file_units->model_unit > 0;
+  return state().io.file_units->model_unit > 0;
 }
 
 // Shows where the model came from on the mask on the screen.
 void show_model_fields(const std::string& in_dir, const std::string& name) {
-  if (state().control->batch_mode != 0 || msk::msk_get_mode() != msk::kRunInteractive) return;
-  std::string in = in_dir, out = state().file_dir_table->pair(kKindModel).out_dir, file = name;
-  std::string title = blank_pad(state().view->model_title, kModelTitleLength);
+  if (state().base.control->batch_mode != 0 || msk::msk_get_mode() != msk::kRunInteractive) return;
+  std::string in = in_dir, out = state().io.file_dir_table->pair(kKindModel).out_dir, file = name;
+  std::string title = blank_pad(state().grf.view->model_title, kModelTitleLength);
   edit_dir_field(kFieldShow, "INPDIR", in);
   edit_dir_field(kFieldShow, "OUTDIR", out);
   int term = 0, status = 0;
@@ -97,7 +97,7 @@ void set_forms(std::int32_t input_form) {
 }  // namespace
 
 void close_protocol() {
-  FileUnits& u = *state().file_units;
+  FileUnits& u = *state().io.file_units;
   if (u.protocol_unit < 0) msk::mskfree_lun(-u.protocol_unit);
   if (u.protocol_unit > 0) {
     std::string ignored;
@@ -108,15 +108,15 @@ void close_protocol() {
 
 void open_protocol(const std::string& name) {
   close_protocol();
-  FileUnits& u = *state().file_units;
+  FileUnits& u = *state().io.file_units;
   u.protocol_name = name;
   file_open(name, kFormText, kModeNew, u.protocol_unit);
 }
 
 void file_model_dialog(std::string_view path, int form, int& model_open, int& spare, int& status) {
   ProgramState& s = state();
-  FileUnits& u = *s.file_units;
-  FileDirTable& dirs = *s.file_dir_table;
+  FileUnits& u = *s.io.file_units;
+  FileDirTable& dirs = *s.io.file_dir_table;
   set_forms(form);
   spare = 0;
   status = 0;
@@ -149,12 +149,12 @@ void file_model_dialog(std::string_view path, int form, int& model_open, int& sp
     return;
   }
 
-  float kept_modulus = s.mech_materials->emodul[0];
+  float kept_modulus = s.model.mech_materials->emodul[0];
   model::init_view_state();
   init_counters();
   rest_par();
   const int read = rest_wrkbuf();  // a refused file is reported there
-  if (s.mech_materials->emodul[0] < kSmallestModulus) s.mech_materials->emodul[0] = kept_modulus;
+  if (s.model.mech_materials->emodul[0] < kSmallestModulus) s.model.mech_materials->emodul[0] = kept_modulus;
   std::string ignored;
   file_close(u.model_unit, ignored, 1, 1);
   file_close(u.param_unit, ignored, 1, 1);
@@ -180,14 +180,14 @@ void file_model_dialog(std::string_view path, int form, int& model_open, int& sp
   show_model_fields(dir, name);
   protocol("FILE_OPEN ok");
   model_open = 1;
-  s.model_file->model_name = name.substr(0, kModelNameLength);
+  s.io.model_file->model_name = name.substr(0, kModelNameLength);
   u.model_file_name = out_path;
 }
 
 void create_new_model(std::string_view name, std::string_view title, std::string& path,
                       int& status) {
   ProgramState& s = state();
-  FileDirTable& dirs = *s.file_dir_table;
+  FileDirTable& dirs = *s.io.file_dir_table;
   status = 0;
   std::string given(trimmed(name));
   if (given.size() >= 5 && given[given.size() - 3] == '.' && given.back() == '7')
@@ -214,18 +214,18 @@ void create_new_model(std::string_view name, std::string_view title, std::string
   open_protocol(file_make_name(dir, base, "PROT", 0));
   if (!open_for_writing(path)) {
     status = 1;
-    s.file_units->model_file_name.clear();
+    s.io.file_units->model_file_name.clear();
     return;
   }
   init_counters();
   init_defaults();
   model::init_view_state();
-  s.view->model_title =
+  s.grf.view->model_title =
       std::string(trimmed(title.substr(0, kModelTitleLength)));
   save_wrkbuf();
   save_par();
-  s.model_file->model_name = base.substr(0, kModelNameLength);
-  s.file_units->model_file_name = path;
+  s.io.model_file->model_name = base.substr(0, kModelNameLength);
+  s.io.file_units->model_file_name = path;
 }
 
 }  // namespace quelm::io

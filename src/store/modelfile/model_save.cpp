@@ -41,7 +41,7 @@ void compress_and_check(bool on_screen = true) {
 
 // Closes the model file and its parameter file; both are kept.
 void close_model_files() {
-  FileUnits& f = *state().file_units;
+  FileUnits& f = *state().io.file_units;
   std::string unused;
   file_close(f.model_unit, unused, 1, -2);
   file_close(f.param_unit, unused, 1, -2);
@@ -51,14 +51,14 @@ void close_model_files() {
 // model was opened, the data file of the fast calculation drivers is kept.
 void close_work_files() {
   ProgramState& s = state();
-  FileUnits& f = *s.file_units;
+  FileUnits& f = *s.io.file_units;
   std::string unused;
   for (int i = 0; i < kWorkFiles; ++i) {
     const auto file = static_cast<WorkFile>(i);
     if (file != WorkFile::Stp) file_close(f.work_unit(file), unused, 0, 2);
   }
   file_close(f.result_unit, unused, 1, -2);
-  file_close(f.work_unit(WorkFile::Stp), unused, s.model_file->saved(WorkBuffer::TimeStepping), 2);
+  file_close(f.work_unit(WorkFile::Stp), unused, s.io.model_file->saved(WorkBuffer::TimeStepping), 2);
 }
 
 // Whether two names name the same file ("./motor.I7" and "motor.I7" do).
@@ -73,7 +73,7 @@ bool same_file(std::string_view a, std::string_view b) {
 }
 
 void final_steps() {
-  FileUnits& f = *state().file_units;
+  FileUnits& f = *state().io.file_units;
   if (f.list_open != 0) {
     std::string unused;
     file_close(f.list_unit, unused, 1, -2);
@@ -84,7 +84,7 @@ void final_steps() {
 
 void save_and_close() {
   save_par();
-  compress_and_check(state().control->batch_mode == 0);
+  compress_and_check(state().base.control->batch_mode == 0);
   save_par();
   save_wrkbuf();
   close_model_files();
@@ -97,19 +97,19 @@ bool ask_new_file(std::string& name, const std::string& old_name) {
   file_save_dialog(name, "I7A", "I7", kKindModel, 0, open_mode, 0, result);
   if (result == 0) return true;
   name = old_name;
-  state().file_units->model_file_name = old_name;
+  state().io.file_units->model_file_name = old_name;
   return false;
 }
 
 std::string edited_title() {
-  std::string title = state().view->model_title;
+  std::string title = state().grf.view->model_title;
   input_title(1, title);
   return title;
 }
 
 // Opens the new model file and its parameter file in the form chosen in the dialog.
 void open_new_files(const std::string& name) {
-  FileDirTable& dirs = *state().file_dir_table;
+  FileDirTable& dirs = *state().io.file_dir_table;
   const std::int32_t form = dirs.model_file_form;
   file_fem_open(name, kModeNew, 0);
   dirs.model_file_form = form;
@@ -117,7 +117,7 @@ void open_new_files(const std::string& name) {
 
 void save_old_layout(std::string& name, int& open_flag) {
   ProgramState& s = state();
-  FileDirTable& dirs = *s.file_dir_table;
+  FileDirTable& dirs = *s.io.file_dir_table;
   dirs.model_input_form = kFileFormBinary;
   dirs.model_file_form = kFileFormBinary;
   const std::string old_name = name;
@@ -126,21 +126,21 @@ void save_old_layout(std::string& name, int& open_flag) {
   close_model_files();
   close_work_files();
   open_new_files(name);
-  s.view->model_title = title;
+  s.grf.view->model_title = title;
   compress_and_check();
   save_par();
   save_wrkbuf_old_version();
   close_model_files();
-  s.file_units->model_file_name = old_name;
+  s.io.file_units->model_file_name = old_name;
   open_flag = 0;
 }
 
 void save_copy(std::string& name) {
   ProgramState& s = state();
-  FileDirTable& dirs = *s.file_dir_table;
+  FileDirTable& dirs = *s.io.file_dir_table;
   const std::string out_dir = dirs.pair(kKindModel).out_dir;
-  const std::string title = s.view->model_title;
-  const std::string model_name = s.model_file->model_name;
+  const std::string title = s.grf.view->model_title;
+  const std::string model_name = s.io.model_file->model_name;
   dirs.model_input_form = kFileFormBinary;
   dirs.model_file_form = kFileFormBinary;
   const std::string old_name = name;
@@ -149,7 +149,7 @@ void save_copy(std::string& name) {
   if (!chosen || (same_file(name, old_name) && dirs.model_file_form == kFileFormBinary)) {
     // Saved in place, without compaction.
     name = old_name;
-    s.file_units->model_file_name = old_name;
+    s.io.file_units->model_file_name = old_name;
     dirs.model_file_form = kFileFormBinary;
     save_wrkbuf();
     save_par();
@@ -158,20 +158,20 @@ void save_copy(std::string& name) {
   const std::string new_title = edited_title();
   close_model_files();
   close_work_files();
-  s.view->model_title = new_title;
+  s.grf.view->model_title = new_title;
   open_new_files(name);
   compress_and_check();
   // Neither the copy nor the model saved again below carries the multi-position loss results.
-  s.loss_lists->loss_pos_count = 0;
+  s.calc.loss_lists->loss_pos_count = 0;
   save_par();
   save_wrkbuf();
   close_model_files();
 
   dirs.pair(kKindModel).out_dir = out_dir;
-  s.model_file->model_name = model_name;
-  s.view->model_title = title;
+  s.io.model_file->model_name = model_name;
+  s.grf.view->model_title = title;
   name = old_name;
-  s.file_units->model_file_name = old_name;
+  s.io.file_units->model_file_name = old_name;
   dirs.model_file_form = kFileFormBinary;
   file_fem_open(old_name, -2, 1);
   save_wrkbuf();
@@ -182,7 +182,7 @@ void save_copy(std::string& name) {
 
 void file_fem_save(std::string& name, int& open_flag, int action) {
   ProgramState& s = state();
-  name = s.file_units->model_file_name;
+  name = s.io.file_units->model_file_name;
   switch (action) {
     case kSaveNothing: return;
     case kSaveClose:

@@ -71,7 +71,7 @@ bool within(std::int32_t v, std::int32_t lo, std::int32_t hi) { return lo <= v &
 
 // Copies the colour variables into the colour table that the file carries.
 void fill_colour_table() {
-  ui::ViewState& g = *state().view;
+  ui::ViewState& g = *state().grf.view;
   for (int k = 1; k <= ui::kColourEntries; ++k)
     g.colour_table[static_cast<std::size_t>(k - 1)] = ui::colour_var(k);
   g.colour_count = ui::kColourEntries;
@@ -101,61 +101,61 @@ struct Values {
 Values gather() {
   ProgramState& s = state();
   Values v{};
-  v.layout = s.model_file->data_layout_no;
-  v.title = blank_pad(s.view->model_title, kModelTitleLength);
-  v.window = s.grf->zoom_window;
-  v.t2 = s.excitation->t2;
-  v.basfreq3 = s.fe_loss->basfreq[3];
-  v.code_a = static_cast<float>(s.param_words->code_a);
-  v.code_b = static_cast<float>(s.param_words->code_b);
-  v.t1 = s.excitation->t1;
-  v.logical_a = s.param_words->logical_a;
-  v.coord = s.control->coord_system;
-  v.device = s.control->device;
-  v.locator = s.view->draw_param.locator_word;
-  v.shrink = s.view->draw_param.shrink;
-  v.max_dist = s.view->max_dist;
-  const ui::ViewState& g = *s.view;
+  v.layout = s.io.model_file->data_layout_no;
+  v.title = blank_pad(s.grf.view->model_title, kModelTitleLength);
+  v.window = s.grf.kernel->zoom_window;
+  v.t2 = s.model.excitation->t2;
+  v.basfreq3 = s.model.fe_loss->basfreq[3];
+  v.code_a = static_cast<float>(s.store.param_words->code_a);
+  v.code_b = static_cast<float>(s.store.param_words->code_b);
+  v.t1 = s.model.excitation->t1;
+  v.logical_a = s.store.param_words->logical_a;
+  v.coord = s.base.control->coord_system;
+  v.device = s.base.control->device;
+  v.locator = s.grf.view->draw_param.locator_word;
+  v.shrink = s.grf.view->draw_param.shrink;
+  v.max_dist = s.grf.view->max_dist;
+  const ui::ViewState& g = *s.grf.view;
   v.colour_count = g.colour_count;
   v.colours.assign(g.colour_table.begin(), g.colour_table.end());
   v.colours.push_back(g.background_colour);
-  v.period = s.machine->move_period;
-  v.sys_word = s.solver->sys_dims_word;
-  v.field_switch = s.control->field_solution_switch;
-  v.calc_word = s.param_words->calc_word;
-  v.calc_mode = s.machine->calc_mode;
-  v.magn_temp = nint(s.control->ctrl_word_block.real(calc::kWordMagnTemp));
-  v.dispatcher = s.templates->dispatcher_word;
-  v.watched = s.solver->watch_element;
-  v.contour = s.flux_lines->contour_word;
-  v.pole_pairs = s.machine->num_pol_pair;
-  v.poles = s.machine->npols_gen;
-  v.menu_a = s.solver->field_menu_a;
-  v.menu_b = s.solver->field_menu_b;
-  v.length = s.machine->arm_length;
-  v.fourth = s.control->problem_type == calc::kProblemMagnetodynamic ? s.solver->ac_solution_word
-                                                                     : s.machine->speed;
-  v.par_wdgs = s.machine->num_par_wdgs;
-  v.sim_word = s.motor_sim->sim_word;
-  v.sim_first = s.motor_sim->first_word;
-  v.im_value = s.machine->induction_value;
-  const auto& sw = s.multi_ctrl->switches;
-  bool l8[8] = {s.control->nonlin_flag != 0,
-                s.view->draw_param.view_switch,
-                s.solver->watch_flag != 0,
+  v.period = s.base.machine->move_period;
+  v.sys_word = s.calc.solver->sys_dims_word;
+  v.field_switch = s.base.control->field_solution_switch;
+  v.calc_word = s.store.param_words->calc_word;
+  v.calc_mode = s.base.machine->calc_mode;
+  v.magn_temp = nint(s.base.control->ctrl_word_block.real(calc::kWordMagnTemp));
+  v.dispatcher = s.model.templates->dispatcher_word;
+  v.watched = s.calc.solver->watch_element;
+  v.contour = s.grf.flux_lines->contour_word;
+  v.pole_pairs = s.base.machine->num_pol_pair;
+  v.poles = s.base.machine->npols_gen;
+  v.menu_a = s.calc.solver->field_menu_a;
+  v.menu_b = s.calc.solver->field_menu_b;
+  v.length = s.base.machine->arm_length;
+  v.fourth = s.base.control->problem_type == calc::kProblemMagnetodynamic ? s.calc.solver->ac_solution_word
+                                                                     : s.base.machine->speed;
+  v.par_wdgs = s.base.machine->num_par_wdgs;
+  v.sim_word = s.base.motor_sim->sim_word;
+  v.sim_first = s.base.motor_sim->first_word;
+  v.im_value = s.base.machine->induction_value;
+  const auto& sw = s.calc.multi_ctrl->switches;
+  bool l8[8] = {s.base.control->nonlin_flag != 0,
+                s.grf.view->draw_param.view_switch,
+                s.calc.solver->watch_flag != 0,
                 sw[0],
                 sw[1],
                 sw[2],
-                s.hardcopy->meta_name_switch,
-                s.param_words->kept_switch};
+                s.grf.hardcopy->meta_name_switch,
+                s.store.param_words->kept_switch};
   std::copy(std::begin(l8), std::end(l8), v.logicals);
-  v.logicals2[0] = s.templates->main_switch;
-  v.logicals2[1] = s.control->ctrl_word_block.logical(calc::kWordTemplateLogical);
+  v.logicals2[0] = s.model.templates->main_switch;
+  v.logicals2[1] = s.base.control->ctrl_word_block.logical(calc::kWordTemplateLogical);
   return v;
 }
 
 void write_binary(int unit, const Values& v) {
-  UnitTable& units = *state().units;
+  UnitTable& units = *state().io.units;
   RecordWriter w;
   auto put = [&](RecordWriter& record) {
     units.write_record(unit, record.bytes());
@@ -215,7 +215,7 @@ struct Reading {
 // Reads the colour entries and the background: `count` entries go into the table (those
 // beyond its 19 entries are dropped), the value after them is the background.
 void take_colours(const std::vector<std::int32_t>& values, std::int32_t count) {
-  ui::ViewState& g = *state().view;
+  ui::ViewState& g = *state().grf.view;
   std::size_t n = static_cast<std::size_t>(std::max(count, 0));
   for (std::size_t i = 0; i < n && i < g.colour_table.size(); ++i) g.colour_table[i] = values[i];
   g.background_colour = values[n];
@@ -223,8 +223,8 @@ void take_colours(const std::vector<std::int32_t>& values, std::int32_t count) {
 
 float& fourth_of_record_10() {
   ProgramState& s = state();
-  return s.control->problem_type == calc::kProblemMagnetodynamic ? s.solver->ac_solution_word
-                                                                 : s.machine->speed;
+  return s.base.control->problem_type == calc::kProblemMagnetodynamic ? s.calc.solver->ac_solution_word
+                                                                 : s.base.machine->speed;
 }
 
 // Record outcome of the binary reader.
@@ -235,7 +235,7 @@ class BinaryReader {
   explicit BinaryReader(int unit) : unit_(unit) {}
   // Reads the next record; afterwards `step()` tells how the reading goes on.
   RecordReader* next() {
-    int st = state().units->read_record(unit_, bytes_);
+    int st = state().io.units->read_record(unit_, bytes_);
     if (st == kIostatEnd) return fail(Step::Checks);
     if (st != kIostatOk) return fail(Step::Stop);
     reader_.emplace(bytes_);
@@ -278,46 +278,46 @@ bool read_binary(int unit, Reading& r) {
   if (!rec) return in.step() == Step::Checks;
   std::int32_t layout = rec->i4();
   if (failed(1)) return false;
-  s.model_file->data_layout_no = layout;
+  s.io.model_file->data_layout_no = layout;
 
   if (!(rec = record(2))) return in.step() == Step::Checks;
   std::string title = rec->text(kModelTitleLength);
   if (failed(2)) return false;
-  s.view->model_title = std::string(trimmed(title));
+  s.grf.view->model_title = std::string(trimmed(title));
 
   if (!(rec = record(3))) return in.step() == Step::Checks;
   grf::Window window;
   for (float& x : window) x = rec->r4();
   if (failed(3)) return false;
-  s.grf->zoom_window = window;
+  s.grf.kernel->zoom_window = window;
 
   if (!(rec = record(4))) return in.step() == Step::Checks;
   float t2 = rec->r4(), basfreq3 = rec->r4(), code_a = rec->r4(), code_b = rec->r4(),
         t1 = rec->r4();
   bool logical_a = rec->l4();
   if (failed(4)) return false;
-  s.excitation->t2 = t2;
-  s.fe_loss->basfreq[3] = basfreq3;
+  s.model.excitation->t2 = t2;
+  s.model.fe_loss->basfreq[3] = basfreq3;
   r.code_a = code_a;
   r.code_b = code_b;
-  s.excitation->t1 = t1;
-  s.param_words->logical_a = logical_a;
+  s.model.excitation->t1 = t1;
+  s.store.param_words->logical_a = logical_a;
 
   if (!(rec = record(5))) return in.step() == Step::Checks;
   std::int32_t coord = rec->i4(), device = rec->i4(), locator = rec->i4();
   float shrink = rec->r4(), max_dist = rec->r4();
   if (failed(5)) return false;
-  s.control->coord_system = coord;
-  s.control->device = device;
-  s.view->draw_param.locator_word = locator;
-  s.view->draw_param.shrink = shrink;
-  s.view->max_dist = max_dist;
+  s.base.control->coord_system = coord;
+  s.base.control->device = device;
+  s.grf.view->draw_param.locator_word = locator;
+  s.grf.view->draw_param.shrink = shrink;
+  s.grf.view->max_dist = max_dist;
 
   if (!(rec = record(6))) return in.step() == Step::Checks;
   std::int32_t count = rec->i4();
   if (failed(6)) return false;
   if (count > kMaxColourCount) return false;  // a damaged record
-  s.view->colour_count = count;
+  s.grf.view->colour_count = count;
 
   if (!(rec = record(7))) return in.step() == Step::Checks;
   std::vector<std::int32_t> colours(static_cast<std::size_t>(std::max(count, 0)) + 1);
@@ -331,63 +331,63 @@ bool read_binary(int unit, Reading& r) {
   std::int32_t sys_word = rec->i4();
   bool field_switch = rec->l4();
   if (failed(8)) return false;
-  s.machine->move_period = period;
-  s.solver->sys_dims_word = sys_word;
-  s.control->field_solution_switch = field_switch;
+  s.base.machine->move_period = period;
+  s.calc.solver->sys_dims_word = sys_word;
+  s.base.control->field_solution_switch = field_switch;
 
   if (!(rec = record(9))) return true;
   std::int32_t w9[6];
   for (auto& x : w9) x = rec->i4();
   float pole_pairs = rec->r4(), poles = rec->r4();
   if (failed(9)) return true;
-  s.param_words->calc_word = w9[0];
-  s.machine->calc_mode = w9[1];
-  s.templates->dispatcher_word = w9[3];
-  s.solver->watch_element = w9[4];
-  s.flux_lines->contour_word = w9[5];
-  s.machine->num_pol_pair = nint(pole_pairs);
-  s.machine->npols_gen = nint(poles);
+  s.store.param_words->calc_word = w9[0];
+  s.base.machine->calc_mode = w9[1];
+  s.model.templates->dispatcher_word = w9[3];
+  s.calc.solver->watch_element = w9[4];
+  s.grf.flux_lines->contour_word = w9[5];
+  s.base.machine->num_pol_pair = nint(pole_pairs);
+  s.base.machine->npols_gen = nint(poles);
 
   if (!(rec = record(10))) return true;
   float r10[4];
   for (float& x : r10) x = rec->r4();
   if (failed(10)) return true;
-  s.solver->field_menu_a = r10[0];
-  s.solver->field_menu_b = r10[1];
-  s.machine->arm_length = r10[2];
+  s.calc.solver->field_menu_a = r10[0];
+  s.calc.solver->field_menu_b = r10[1];
+  s.base.machine->arm_length = r10[2];
   fourth_of_record_10() = r10[3];
 
   if (!(rec = record(11))) return true;
   float r11[4];
   for (float& x : r11) x = rec->r4();
   if (failed(11)) return true;
-  s.machine->num_par_wdgs = r11[0];
-  s.motor_sim->sim_word = r11[1];
-  s.motor_sim->first_word = r11[2];
-  s.machine->induction_value = r11[3];
+  s.base.machine->num_par_wdgs = r11[0];
+  s.base.motor_sim->sim_word = r11[1];
+  s.base.motor_sim->first_word = r11[2];
+  s.base.machine->induction_value = r11[3];
 
   if (!(rec = record(12))) return true;
   bool l8[8];
   for (bool& l : l8) l = rec->l4();
   if (failed(12)) return true;
-  s.control->nonlin_flag = l8[0] ? 1 : 0;
-  s.view->draw_param.view_switch = l8[1];
-  s.solver->watch_flag = l8[2] ? 1 : 0;
-  s.multi_ctrl->switches = {l8[3], l8[4], l8[5]};
-  s.hardcopy->meta_name_switch = l8[6];
-  s.param_words->kept_switch = l8[7];
+  s.base.control->nonlin_flag = l8[0] ? 1 : 0;
+  s.grf.view->draw_param.view_switch = l8[1];
+  s.calc.solver->watch_flag = l8[2] ? 1 : 0;
+  s.calc.multi_ctrl->switches = {l8[3], l8[4], l8[5]};
+  s.grf.hardcopy->meta_name_switch = l8[6];
+  s.store.param_words->kept_switch = l8[7];
 
   if (!(rec = record(13))) return true;
   bool main_switch = rec->l4(), tpl_logical = rec->l4();
   if (failed(13)) return true;
-  s.templates->main_switch = main_switch;
-  s.control->ctrl_word_block.set_logical(calc::kWordTemplateLogical, tpl_logical);
+  s.model.templates->main_switch = main_switch;
+  s.base.control->ctrl_word_block.set_logical(calc::kWordTemplateLogical, tpl_logical);
 
   // Files of this writer end here; older ones carry the salient-pole rotor flag.
-  s.sp_rotor->sp_rotor_flag = false;
+  s.model.sp_rotor->sp_rotor_flag = false;
   if ((rec = record(14))) {
     bool flag = rec->l4();
-    if (!in.short_record()) s.sp_rotor->sp_rotor_flag = flag;
+    if (!in.short_record()) s.model.sp_rotor->sp_rotor_flag = flag;
   }
   return true;
 }
@@ -397,63 +397,63 @@ bool read_text(int unit, Reading& r) {
   ProgramState& s = state();
   auto ok = [](int st) { return st == kIostatOk; };
 
-  if (!ok(read_fmt(unit, kFmtInt, s.model_file->data_layout_no))) return false;
+  if (!ok(read_fmt(unit, kFmtInt, s.io.model_file->data_layout_no))) return false;
   std::string title;
   if (!ok(read_fmt(unit, kFmtTitle, text_ref(title, static_cast<int>(kModelTitleLength)))))
     return false;
-  s.view->model_title = std::string(trimmed(title));
-  grf::Window& w = s.grf->zoom_window;
+  s.grf.view->model_title = std::string(trimmed(title));
+  grf::Window& w = s.grf.kernel->zoom_window;
   if (!ok(read_fmt(unit, kFmtReals4In, w[0], w[1], w[2], w[3]))) return false;
-  if (!ok(read_fmt(unit, kFmtRec4In, s.excitation->t2, s.fe_loss->basfreq[3], r.code_a, r.code_b,
-                   s.excitation->t1, s.param_words->logical_a)))
+  if (!ok(read_fmt(unit, kFmtRec4In, s.model.excitation->t2, s.model.fe_loss->basfreq[3], r.code_a, r.code_b,
+                   s.model.excitation->t1, s.store.param_words->logical_a)))
     return false;
-  if (!ok(read_fmt(unit, kFmtRec5In, s.control->coord_system, s.control->device,
-                   s.view->draw_param.locator_word, s.view->draw_param.shrink, s.view->max_dist)))
+  if (!ok(read_fmt(unit, kFmtRec5In, s.base.control->coord_system, s.base.control->device,
+                   s.grf.view->draw_param.locator_word, s.grf.view->draw_param.shrink, s.grf.view->max_dist)))
     return false;
   std::int32_t count = 0;
   if (!ok(read_fmt(unit, kFmtInt, count))) return false;
-  s.view->colour_count = count;
+  s.grf.view->colour_count = count;
   if (count > kMaxColourCount) return false;  // a damaged record
   std::vector<std::int32_t> colours(static_cast<std::size_t>(std::max(count, 0)) + 1);
   if (!ok(read_fmt(unit, kFmtInts, colours))) return false;
   take_colours(colours, count);
   std::int32_t dropped = 0;
   bool field_switch = false;
-  if (!ok(read_fmt(unit, kFmtRec8In, s.machine->move_period, dropped, s.solver->sys_dims_word,
+  if (!ok(read_fmt(unit, kFmtRec8In, s.base.machine->move_period, dropped, s.calc.solver->sys_dims_word,
                    field_switch)))
     return false;
-  s.control->field_solution_switch = field_switch;
+  s.base.control->field_solution_switch = field_switch;
 
   // Record 9 is read from its line, so that a line of the older layout, which ends before the
   // pole-pair field, can be told from a pole-pair count of 0.
   std::string line;
-  if (!ok(state().units->read_line(unit, line))) return false;
+  if (!ok(state().io.units->read_line(unit, line))) return false;
   std::int32_t magn_temp = 0;
-  if (!ok(read_string(line, kFmtInts, s.param_words->calc_word, s.machine->calc_mode, magn_temp,
-                      s.templates->dispatcher_word, s.solver->watch_element,
-                      s.flux_lines->contour_word, r.pole_pairs, r.poles)))
+  if (!ok(read_string(line, kFmtInts, s.store.param_words->calc_word, s.base.machine->calc_mode, magn_temp,
+                      s.model.templates->dispatcher_word, s.calc.solver->watch_element,
+                      s.grf.flux_lines->contour_word, r.pole_pairs, r.poles)))
     return false;
   r.pole_fields_given = line.size() > 60 && !trimmed(std::string_view(line).substr(60, 10)).empty();
 
-  if (!ok(read_fmt(unit, kFmtReals4In, r.menu_a, r.menu_b, s.machine->arm_length,
+  if (!ok(read_fmt(unit, kFmtReals4In, r.menu_a, r.menu_b, s.base.machine->arm_length,
                    fourth_of_record_10())))
     return false;
-  if (!ok(read_fmt(unit, kFmtReals4In, s.machine->num_par_wdgs, s.motor_sim->sim_word,
-                   s.motor_sim->first_word, s.machine->induction_value)))
+  if (!ok(read_fmt(unit, kFmtReals4In, s.base.machine->num_par_wdgs, s.base.motor_sim->sim_word,
+                   s.base.motor_sim->first_word, s.base.machine->induction_value)))
     return false;
   bool l8[8] = {};
   if (!ok(read_fmt(unit, kFmtLogicals8, l8[0], l8[1], l8[2], l8[3], l8[4], l8[5], l8[6], l8[7])))
     return false;
-  s.control->nonlin_flag = l8[0] ? 1 : 0;
-  s.view->draw_param.view_switch = l8[1];
-  s.solver->watch_flag = l8[2] ? 1 : 0;
-  s.multi_ctrl->switches = {l8[3], l8[4], l8[5]};
-  s.hardcopy->meta_name_switch = l8[6];
-  s.param_words->kept_switch = l8[7];
+  s.base.control->nonlin_flag = l8[0] ? 1 : 0;
+  s.grf.view->draw_param.view_switch = l8[1];
+  s.calc.solver->watch_flag = l8[2] ? 1 : 0;
+  s.calc.multi_ctrl->switches = {l8[3], l8[4], l8[5]};
+  s.grf.hardcopy->meta_name_switch = l8[6];
+  s.store.param_words->kept_switch = l8[7];
   bool l2[2] = {};
   if (!ok(read_fmt(unit, kFmtLogicals2, l2[0], l2[1]))) return false;
-  s.templates->main_switch = l2[0];
-  s.control->ctrl_word_block.set_logical(calc::kWordTemplateLogical, l2[1]);
+  s.model.templates->main_switch = l2[0];
+  s.base.control->ctrl_word_block.set_logical(calc::kWordTemplateLogical, l2[1]);
   return true;
 }
 
@@ -461,61 +461,61 @@ bool read_text(int unit, Reading& r) {
 // temporaries until the layout of records 9 and 10 is known.
 void apply_text_layout(const Reading& r) {
   ProgramState& s = state();
-  if (static_cast<std::uint32_t>(s.flux_lines->contour_word) > 16u) s.flux_lines->contour_word = 4;
+  if (static_cast<std::uint32_t>(s.grf.flux_lines->contour_word) > 16u) s.grf.flux_lines->contour_word = 4;
   if (within(r.pole_pairs, 1, 1000) || r.pole_fields_given) {
-    s.machine->num_pol_pair = r.pole_pairs;
-    s.machine->npols_gen = r.poles;
-    s.solver->field_menu_a = r.menu_a;
-    s.solver->field_menu_b = r.menu_b;
+    s.base.machine->num_pol_pair = r.pole_pairs;
+    s.base.machine->npols_gen = r.poles;
+    s.calc.solver->field_menu_a = r.menu_a;
+    s.calc.solver->field_menu_b = r.menu_b;
   } else {
     // The older layout: record 10 began with pole pairs and poles in the model.
-    s.machine->num_pol_pair = cut(r.menu_a);
-    s.machine->npols_gen = cut(r.menu_b);
-    s.solver->field_menu_a = 10.0f;
-    s.solver->field_menu_b = 0.1f;
+    s.base.machine->num_pol_pair = cut(r.menu_a);
+    s.base.machine->npols_gen = cut(r.menu_b);
+    s.calc.solver->field_menu_a = 10.0f;
+    s.calc.solver->field_menu_b = 0.1f;
   }
 }
 
 void apply_checks(const Reading& r) {
   ProgramState& s = state();
-  ui::ViewState& g = *s.view;
+  ui::ViewState& g = *s.grf.view;
   if (g.colour_count == ui::kColourEntries) {
     for (auto& c : g.colour_table)
       if (!within(c, 1, 52)) c = 8;
     std::int32_t a = cut(r.code_a), b = cut(r.code_b);
     if (static_cast<std::uint32_t>(b) > 11u) b = 0;
     if (static_cast<std::uint32_t>(a) > 4u) a = 1;
-    s.param_words->code_a = a;
-    s.param_words->code_b = b;
-    if (!within(s.excitation->t1, -1e10f, 1e10f)) s.excitation->t1 = 0.0f;
-    if (!within(s.excitation->t2, -1e10f, 1e10f)) s.excitation->t2 = 0.0f;
+    s.store.param_words->code_a = a;
+    s.store.param_words->code_b = b;
+    if (!within(s.model.excitation->t1, -1e10f, 1e10f)) s.model.excitation->t1 = 0.0f;
+    if (!within(s.model.excitation->t2, -1e10f, 1e10f)) s.model.excitation->t2 = 0.0f;
     for (int k = 1; k <= ui::kColourEntries; ++k)
       ui::colour_var(k) = g.colour_table[static_cast<std::size_t>(k - 1)];
   }
   if (!within(g.background_colour, 1, 16)) g.background_colour = 9;
 
-  calc::MachineParam& m = *s.machine;
-  calc::SolverControl& sc = *s.solver;
+  calc::MachineParam& m = *s.base.machine;
+  calc::SolverControl& sc = *s.calc.solver;
   if (!within(m.num_pol_pair, 1, 2000)) m.num_pol_pair = 0;
   if (!within(m.npols_gen, 1, 2000)) m.npols_gen = 0;
   if (!within(sc.field_menu_a, 0.01f, 2000.0f)) sc.field_menu_a = 10.0f;
   if (!within(sc.field_menu_b, 0.0001f, 2000.0f)) sc.field_menu_b = 1.0f;
   if (!within(m.arm_length, 0.01f, 100000.0f)) m.arm_length = 1.0f;
   if (!(m.speed >= 0.001f)) m.speed = 1.0f;
-  if (m.speed > 30000.0f && s.control->coord_system == calc::kCoordCartesian) m.speed = 1.0f;
+  if (m.speed > 30000.0f && s.base.control->coord_system == calc::kCoordCartesian) m.speed = 1.0f;
   sc.ac_solution_word = 1.0f;
   if (!within(m.num_par_wdgs, 2.0f, 2000.0f)) m.num_par_wdgs = 1.0f;
-  if (!within(s.motor_sim->sim_word, 0.0f, 120.0f)) s.motor_sim->sim_word = 0.0f;
-  if (!within(s.motor_sim->first_word, -30.0f, 45.0f)) s.motor_sim->first_word = 0.0f;
+  if (!within(s.base.motor_sim->sim_word, 0.0f, 120.0f)) s.base.motor_sim->sim_word = 0.0f;
+  if (!within(s.base.motor_sim->first_word, -30.0f, 45.0f)) s.base.motor_sim->first_word = 0.0f;
   if (!(m.induction_value > 0.0f && m.induction_value <= 10000.0f)) m.induction_value = 230.0f;
   if (static_cast<std::uint32_t>(m.calc_mode) > 3u) m.calc_mode = 0;
-  if (!within(s.templates->dispatcher_word, 1, 400)) s.templates->dispatcher_word = 1;
-  if (static_cast<std::uint32_t>(s.param_words->calc_word) > 10000u) s.param_words->calc_word = 0;
+  if (!within(s.model.templates->dispatcher_word, 1, 400)) s.model.templates->dispatcher_word = 1;
+  if (static_cast<std::uint32_t>(s.store.param_words->calc_word) > 10000u) s.store.param_words->calc_word = 0;
   if (!within(sc.watch_element, 1, 70000)) {
     sc.watch_element = 0;
     sc.watch_flag = 0;
   }
-  s.control->field_freq = kTwoPi * s.fe_loss->basfreq[3];
+  s.base.control->field_freq = kTwoPi * s.model.fe_loss->basfreq[3];
 }
 
 }  // namespace
@@ -523,12 +523,12 @@ void apply_checks(const Reading& r) {
 void save_par() {
   ProgramState& s = state();
   fill_colour_table();
-  const int unit = s.file_units->param_unit;
+  const int unit = s.io.file_units->param_unit;
   if (unit == 0) return;
   file_rewind(unit);
-  s.model_file->data_layout_no = kParamLayoutNo;
+  s.io.model_file->data_layout_no = kParamLayoutNo;
   const Values v = gather();
-  if (s.file_dir_table->model_file_form == kFileFormBinary)
+  if (s.io.file_dir_table->model_file_form == kFileFormBinary)
     write_binary(unit, v);
   else
     write_text(unit, v);
@@ -536,23 +536,23 @@ void save_par() {
 
 void rest_par() {
   ProgramState& s = state();
-  const int unit = s.file_units->param_unit;
+  const int unit = s.io.file_units->param_unit;
   file_rewind(unit);
-  s.control->coord_system = calc::kCoordPolar;
-  s.view->draw_param.shrink = 1.0f;
-  s.view->max_dist = 0.012f;
-  s.machine->speed = 3000.0f;
-  s.solver->ac_solution_word = 1.0f;
-  s.model_file->data_layout_no = kParamLayoutNo;
+  s.base.control->coord_system = calc::kCoordPolar;
+  s.grf.view->draw_param.shrink = 1.0f;
+  s.grf.view->max_dist = 0.012f;
+  s.base.machine->speed = 3000.0f;
+  s.calc.solver->ac_solution_word = 1.0f;
+  s.io.model_file->data_layout_no = kParamLayoutNo;
   // Entries and codes that the file does not reach keep their current values.
   fill_colour_table();
   Reading r{};
-  r.code_a = static_cast<float>(s.param_words->code_a);
-  r.code_b = static_cast<float>(s.param_words->code_b);
+  r.code_a = static_cast<float>(s.store.param_words->code_a);
+  r.code_b = static_cast<float>(s.store.param_words->code_b);
   r.pole_pairs = 2;
   r.poles = 2;
 
-  if (s.file_dir_table->model_input_form == kFileFormBinary) {
+  if (s.io.file_dir_table->model_input_form == kFileFormBinary) {
     if (read_binary(unit, r)) apply_checks(r);
   } else if (read_text(unit, r)) {
     apply_text_layout(r);

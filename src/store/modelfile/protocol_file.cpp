@@ -23,7 +23,7 @@ std::string i2(int v) {
 
 // Connects the protocol file to the unit, positioned at its end (created when it is missing).
 bool reopen(int unit, const std::string& file) {
-  UnitTable& units = *state().units;
+  UnitTable& units = *state().io.units;
   OpenSpec spec{.file = file,
                 .status = FileStatus::Unknown,
                 .access = FileAccess::Append,
@@ -49,7 +49,7 @@ void write_protocol(std::int32_t& unit, std::string_view name, std::string_view 
 
   if (trim_len(file) < 3) return;
 
-  UnitTable& units = *state().units;
+  UnitTable& units = *state().io.units;
   if (unit <= 0) {
     // Closed since the last line; with no unit at all a unit is taken from the pool, and it
     // stays reserved for the file like the one the model start assigns.

@@ -28,7 +28,7 @@ void file_save_dialog(std::string& path, std::string_view text_extension,
   file_dirs(kDirsFetch, kind, in_dir, out_dir, in_form, out_form);
   out_form = form == 2 ? 2 : kFileFormBinary;
   const std::string name = file_split_name(path).name;
-  state().model_file->model_name = name.substr(0, kModelNameLength);
+  state().io.model_file->model_name = name.substr(0, kModelNameLength);
   file_dirs(kDirsStore, kind, in_dir, out_dir, in_form, out_form);
 
   std::string file_name = name;

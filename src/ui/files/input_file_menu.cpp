@@ -125,7 +125,7 @@ void InputFileMenu::new_model(std::string& path, int& model_open, int& status) {
       write_mess_at(23, 1, 5, message.substr(0, kMessageLength));
       continue;
     }
-    std::string& title = state().view->model_title;
+    std::string& title = state().grf.view->model_title;
     title = name_.substr(0, io::kModelTitleLength);
     io::input_title(0, title);
     int created = 0;
@@ -135,7 +135,7 @@ void InputFileMenu::new_model(std::string& path, int& model_open, int& status) {
       status = 1;
       return;
     }
-    if (state().file_units->protocol_unit == 0)
+    if (state().io.file_units->protocol_unit == 0)
       io::open_protocol(file_make_name(out_dir_, name_, "PROT", 0));
     model_open = 1;
     status = 0;

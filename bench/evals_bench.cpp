@@ -30,7 +30,7 @@ Circle model_and_circle() {
   g.x1 = g.y1 = 0.1;
   evals::test::make_grid(g);
   evals::test::set_potential([](double, double y) { return 0.8 * y; });
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   calc::PathSpec spec;
   spec.x1 = 0.05f;
   Circle c;

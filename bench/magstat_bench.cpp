@@ -70,8 +70,8 @@ bool build(double h, int direct, int& nodes) {
   magstat::test::grid_model(xs, ys, {{1.0f}, {1.0f / 2000.0f, 0.0f, curve}, {1.0f, j}, {1.0f, -j}},
                             material, true);
   nodes = static_cast<int>(xs.size() * ys.size());
-  calc::control().coord_system = calc::kCoordCartesian;
-  calc::control().problem_type = calc::kProblemMagnetostatic;
+  control().coord_system = kCoordCartesian;
+  control().problem_type = kProblemMagnetostatic;
   set_solver_flag(direct);
   int load = -1;
   std::string curve_msg, check_msg;
@@ -95,7 +95,7 @@ void time_one_pass(double& assembly_s, double& solve_s) {
   } else {
     calc::init_sys_it(sp.sys_store_it, rhs, nn, calc::nelo());
   }
-  io::rewind_elemat(false);
+  calc::rewind_elemat(false);
   int status = 0;
   float mu_max = 0.0f, mu_min = 0.0f;
   calc::ele_sys_nonlin(sp.sys_store_it, rhs, status, mu_max, mu_min);

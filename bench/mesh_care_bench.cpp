@@ -31,7 +31,7 @@ constexpr double kRadius = 0.1;
 // The disc with its boundary chains, meshed by the front generator.
 std::vector<std::int32_t> meshed_disc() {
   reset_state();
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   BoundaryRing ring;
   for (int k = 0; k < kBoundaryNodes; ++k) {
     const double a = -2.0 * std::numbers::pi * k / kBoundaryNodes;  // clockwise

@@ -32,7 +32,7 @@ void circle(float r, int nodes) {
 
 // The bore (r 0.05), the ring to r 0.08, and closed square slots of 5 mm at r 0.065.
 void slotted_ring() {
-  calc::control().coord_system = calc::kCoordPolar;
+  control().coord_system = kCoordPolar;
   set_window_extent(-0.08f, -0.08f, 0.08f, 0.08f, 0);
   circle(0.05f, 145);
   circle(0.08f, 145);

@@ -70,7 +70,7 @@ void BM_SaveModelFile(benchmark::State& state) {
   const int form = static_cast<int>(state.range(0));
   std::string file = bench_file(form == 1 ? "quelm_bench.I7" : "quelm_bench.I7A");
   for (auto _ : state) {
-    if (io::write_model_file(file, form) != io::kModelFileOk) state.SkipWithError("save failed");
+    if (store::write_model_file(file, form) != store::kModelFileOk) state.SkipWithError("save failed");
   }
   report_size(state, file);
   std::filesystem::remove(file);
@@ -81,9 +81,9 @@ void BM_RestoreModelFile(benchmark::State& state) {
   build_model();
   const int form = static_cast<int>(state.range(0));
   std::string file = bench_file(form == 1 ? "quelm_bench_r.I7" : "quelm_bench_r.I7A");
-  io::write_model_file(file, form);
+  store::write_model_file(file, form);
   for (auto _ : state) {
-    if (io::read_model_file(file, form) != io::kModelFileOk) state.SkipWithError("restore failed");
+    if (store::read_model_file(file, form) != store::kModelFileOk) state.SkipWithError("restore failed");
   }
   report_size(state, file);
   std::filesystem::remove(file);

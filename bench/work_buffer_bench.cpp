@@ -30,12 +30,12 @@ void fill_with_holes() {
 }
 
 void BM_CompressAFullModelWithHoles(benchmark::State& state) {
-  io::DbCheckList list;
+  store::DbCheckList list;
   for (auto _ : state) {
     state.PauseTiming();
     fill_with_holes();
     state.ResumeTiming();
-    io::compress_model_db(list);
+    store::compress_model_db(list);
   }
   state.counters["elements"] = model::get_numel();
   state.counters["consistent"] = list.consistent() ? 1 : 0;
@@ -50,7 +50,7 @@ class OpenModel : public benchmark::Fixture {
     dir_ = fs::temp_directory_path() / ("quelm-bench-" + std::to_string(rd()));
     fs::create_directories(dir_);
     fill_with_holes();
-    io::file_fem_open((dir_ / "bench.I7").string(), io::kModeNew, 1);
+    store::file_fem_open((dir_ / "bench.I7").string(), io::kModeNew, 1);
   }
   void TearDown(const benchmark::State&) override {
     reset_state();
@@ -65,8 +65,8 @@ class OpenModel : public benchmark::Fixture {
 BENCHMARK_DEFINE_F(OpenModel, SaveAndRestoreTheTemporaryModelBuffer)(benchmark::State& state) {
   bool restored = false;
   for (auto _ : state) {
-    io::save_wrkbuf_tmp_new();
-    restored = io::rest_wrkbuf_tmp_new() == io::kModelFileOk;
+    store::save_wrkbuf_tmp_new();
+    restored = store::rest_wrkbuf_tmp_new() == store::kModelFileOk;
   }
   state.counters["file_bytes"] =
       benchmark::Counter(static_cast<double>(fs::file_size(dir_ / "bench.TMC")),

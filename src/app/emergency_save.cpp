@@ -19,15 +19,15 @@ std::string emergency_save(int final) {
   io::FileUnits& units = *state().io.file_units;
   qsl::QslState& q = qsl::qsl_state();
   std::string name = units.model_file_name;
-  const int action = final != 0 ? io::kSaveClose : io::kSaveKeepOpen;
+  const int action = final != 0 ? store::kSaveClose : store::kSaveKeepOpen;
   std::string saved;
   if (trim_len(name) >= 2) {
     int open = 1;
-    io::file_fem_save(name, open, action);
+    store::file_fem_save(name, open, action);
     saved = name;
   } else if (q.script_model_flag != 0) {
     int open = q.script_model_flag;
-    io::file_fem_save(name, open, action);
+    store::file_fem_save(name, open, action);
     saved = std::string(trimmed(name));
   }
   if (final != 0) {
@@ -49,22 +49,22 @@ std::string emergency_recovery_save() {
   // The last good model file stays as it was: the model's files are closed without a save,
   // and the state as it stands goes into a file of its own beside it.
   int open = 1;
-  io::file_fem_save(name, open, io::kSaveDiscard);
+  store::file_fem_save(name, open, store::kSaveDiscard);
   const FileNameParts parts = file_split_name(name);
   std::string recovery = file_make_name(parts.directory, parts.name + "_recovered",
                                         parts.extension.empty() ? "I7" : parts.extension, 0);
   s.io.file_dir_table->model_file_form = io::kFileFormBinary;
-  io::file_fem_open(recovery, -2, 0);
+  store::file_fem_open(recovery, -2, 0);
   if (units.model_unit <= 0) return {};
-  io::save_par();
-  const int written = io::save_wrkbuf();
+  store::save_par();
+  const int written = store::save_wrkbuf();
   std::string ignored;
   io::file_close(units.model_unit, ignored, 1, -2);
   io::file_close(units.param_unit, ignored, 1, -2);
   units.model_file_name.clear();
   qsl::qsl_state().script_model_flag = 0;
   qsl::qsl_state().script_view_flag = 0;
-  return written == io::kModelFileOk ? recovery : std::string();
+  return written == store::kModelFileOk ? recovery : std::string();
 }
 
 }  // namespace quelm

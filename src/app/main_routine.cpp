@@ -70,7 +70,7 @@ constexpr std::array<StageInfo, 16> kStages = {{
 }};
 
 bool no_window_problem(int problem_type) {
-  return problem_type == calc::kProblemMechanical || problem_type == calc::kProblemThermal;
+  return problem_type == kProblemMechanical || problem_type == kProblemThermal;
 }
 
 class MainRoutine {
@@ -79,7 +79,7 @@ class MainRoutine {
 
  private:
   io::FileUnits& units() { return *state().io.file_units; }
-  calc::ControlState& control() { return *state().base.control; }
+  ControlState& control() { return *state().base.control; }
   // The model file name copied, and whether it names a model.
   void copy_model_name() {
     name_ = units().model_file_name;
@@ -89,7 +89,7 @@ class MainRoutine {
     stage_ = proposed;
     ui::fem_menu(stage_, model_open_, menu_reload_);
   }
-  void save(int action) { io::file_fem_save(name_, model_open_, action); }
+  void save(int action) { store::file_fem_save(name_, model_open_, action); }
 
   void start();
   void script_mode();
@@ -114,10 +114,10 @@ void MainRoutine::start() {
   // Floating-point faults are not turned into traps: a trap would end the process without a
   // save; the numerical routines test their results where it matters.
   msk::msk_options();
-  control().problem_type = calc::kProblemMagnetostatic;
+  control().problem_type = kProblemMagnetostatic;
   open_mask("MFMENU", 0);
   ui::clear_break_flag();
-  io::init_defaults();
+  store::init_defaults();
   model::init_view_state();
   units().result_unit = 0;
   units().protocol_unit = 0;
@@ -174,7 +174,7 @@ void MainRoutine::script_mode() {
   stage_ = ui::kItemExit;
   // A model that the script's commands opened and left open is closed without saving: the
   // script saves what it wants kept.
-  if (q.script_model_flag != 0 && model_open_ != 0 && error_flag == 0) save(io::kSaveDiscard);
+  if (q.script_model_flag != 0 && model_open_ != 0 && error_flag == 0) save(store::kSaveDiscard);
 }
 
 bool MainRoutine::input_file_stage() {
@@ -185,7 +185,7 @@ bool MainRoutine::input_file_stage() {
       menu(ui::kItemSelectInput);
       return true;
     }
-    save(answer == kAnswerYes ? io::kSaveClose : io::kSaveDiscard);
+    save(answer == kAnswerYes ? store::kSaveClose : store::kSaveDiscard);
     // The closed model is no longer the current one, whatever the menu does next.
     units().model_file_name.clear();
   }
@@ -193,10 +193,10 @@ bool MainRoutine::input_file_stage() {
   int spare = 0, status = 0;
   ui::file_select_menu2(path, model_open_, spare, status);
   if (protocol_flag_ == 1)
-    io::write_protocol(units().protocol_unit, units().protocol_name, "New File open");
+    store::write_protocol(units().protocol_unit, units().protocol_name, "New File open");
   if (status < 0 || qsl::qsl_state().exit_request != 0) {
     copy_model_name();
-    if (model_open_ != 0) save(io::kSaveClose);
+    if (model_open_ != 0) save(store::kSaveClose);
     return false;
   }
   copy_model_name();
@@ -207,9 +207,9 @@ bool MainRoutine::input_file_stage() {
       model::set_window_ndchn(1);
       // A model that a script's command loaded has been drawn by that command.
       if (qsl::qsl_state().script_view_flag == 0) {
-        ui::redraw_pictures();
+        model::redraw_pictures();
         grf::g_lwidth(0);
-        ui::draw_model();
+        model::draw_model();
       }
       proposed = ui::kItemGraphics;
     }
@@ -242,7 +242,7 @@ bool MainRoutine::exit_stage() {
     menu(ui::kItemExit);
     return true;
   }
-  save(answer == kAnswerYes ? io::kSaveClose : io::kSaveDiscard);
+  save(answer == kAnswerYes ? store::kSaveClose : store::kSaveDiscard);
   return false;
 }
 
@@ -274,7 +274,7 @@ void MainRoutine::end() {
   qsl::qsl_log_close();
   msk::mskfinit();
   remove_scratch_files();
-  msk::msk_reset_luns();
+  io::msk_reset_luns();
 }
 
 int MainRoutine::run() {

@@ -84,7 +84,7 @@ std::string name_part(std::string_view path, std::size_t dir_length) {
 }  // namespace
 
 void open_mask(std::string_view name, int placement) {
-  app::StartupState& e = *state().base.startup;
+  StartupState& e = *state().base.startup;
   if (!e.mask_dir_set) {
     std::string dir;
     if (msk::msk_getenv("FEM_MASK", dir, kMaskDirLength) > 0) {

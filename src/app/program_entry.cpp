@@ -79,10 +79,10 @@ std::string get_date_dmy() { return local_time("%d:%m:%Y"); }
 std::string get_date_text() { return local_time("%c"); }
 
 int wqmain(int argc, char** argv) {
-  app::StartupState& startup = *state().base.startup;
-  startup.start_dir = app::current_dir();
-  startup.module_file_name = app::module_file_name(argc > 0 ? argv[0] : "quelm");
-  app::EntryOptions options = app::parse_entry_options(argc, argv);
+  StartupState& startup = *state().base.startup;
+  startup.start_dir = current_dir();
+  startup.module_file_name = module_file_name(argc > 0 ? argv[0] : "quelm");
+  EntryOptions options = parse_entry_options(argc, argv);
   if (options.log_level_overflow) {
     std::fprintf(stderr, "strtol: %s\n", std::strerror(ERANGE));
     return kExitAbnormal;

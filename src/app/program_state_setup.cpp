@@ -64,10 +64,10 @@
 namespace quelm {
 
 BaseRecords::BaseRecords()
-    : startup(std::make_unique<app::StartupState>()),
-      control(std::make_unique<calc::ControlState>()),
-      machine(std::make_unique<calc::MachineParam>()),
-      motor_sim(std::make_unique<calc::MotorSimParam>()) {}
+    : startup(std::make_unique<StartupState>()),
+      control(std::make_unique<ControlState>()),
+      machine(std::make_unique<MachineParam>()),
+      motor_sim(std::make_unique<MotorSimParam>()) {}
 BaseRecords::~BaseRecords() = default;
 
 PlatformRecords::PlatformRecords()
@@ -79,7 +79,7 @@ IoRecords::IoRecords()
     : units(std::make_unique<io::UnitTable>()),
       dir_search(std::make_unique<io::DirSearch>()),
       file_dir_table(std::make_unique<io::FileDirTable>()),
-      lun_pool(std::make_unique<msk::LunPool>()),
+      lun_pool(std::make_unique<io::LunPool>()),
       file_units(std::make_unique<io::FileUnits>()),
       model_file(std::make_unique<io::ModelFileState>()),
       scratch(std::make_unique<io::RunScratch>()) {}
@@ -91,20 +91,20 @@ MskRecords::~MskRecords() = default;
 
 GrfRecords::GrfRecords()
     : kernel(std::make_unique<grf::GrfState>()),
-      view(std::make_unique<ui::ViewState>()),
-      plot(std::make_unique<ui::PlotState>()),
-      disp_panel(std::make_unique<ui::DispPanelState>()),
-      flux_lines(std::make_unique<ui::FluxLineParam>()),
-      hardcopy(std::make_unique<ui::HardcopyParam>()),
-      field_eval_plot(std::make_unique<ui::FieldEvalPlot>()),
-      plot_buffers(std::make_unique<ui::PlotBuffers>()) {}
+      view(std::make_unique<grf::ViewState>()),
+      plot(std::make_unique<grf::PlotState>()),
+      disp_panel(std::make_unique<grf::DispPanelState>()),
+      flux_lines(std::make_unique<grf::FluxLineParam>()),
+      hardcopy(std::make_unique<grf::HardcopyParam>()),
+      field_eval_plot(std::make_unique<grf::FieldEvalPlot>()),
+      plot_buffers(std::make_unique<grf::PlotBuffers>()) {}
 GrfRecords::~GrfRecords() = default;
 
 ModelRecords::ModelRecords()
     : db(std::make_unique<model::ModelDb>()),
       mc_key_curves(std::make_unique<model::McKeyCurves>()),
       ndchn(std::make_unique<model::NdchnState>()),
-      dxf_capture(std::make_unique<io::DxfCaptureState>()),
+      dxf_capture(std::make_unique<model::DxfCaptureState>()),
       mc_curve_data(std::make_unique<model::McCurveData>()),
       magnet(std::make_unique<model::MagnetDefaults>()),
       curves(std::make_unique<model::CurveSettings>()),
@@ -125,14 +125,14 @@ ModelRecords::ModelRecords()
       slot_sides(std::make_unique<model::SlotSideLists>()),
       winding_branches(std::make_unique<model::WindingBranches>()),
       mesh(std::make_unique<model::MeshSettings>()),
-      punch_zones(std::make_unique<ui::PunchZones>()),
+      punch_zones(std::make_unique<model::PunchZones>()),
       windings(std::make_unique<model::WindingState>()),
       machine_data(std::make_unique<model::MachineData>()),
       magnet_scan(std::make_unique<model::MagnetScan>()),
       motion_scan(std::make_unique<model::MotionScan>()),
       materials(std::make_unique<model::MaterialState>()),
-      fe_loss(std::make_unique<calc::FeLossCoeffs>()),
-      cu_loss(std::make_unique<calc::CuLossParams>()) {}
+      fe_loss(std::make_unique<model::FeLossCoeffs>()),
+      cu_loss(std::make_unique<model::CuLossParams>()) {}
 ModelRecords::~ModelRecords() = default;
 
 CalcRecords::CalcRecords()
@@ -158,12 +158,12 @@ CalcRecords::CalcRecords()
       static_field(std::make_unique<calc::StaticFieldState>()),
       smx(std::make_unique<calc::SmxState>()),
       evals(std::make_unique<calc::EvalState>()),
-      elemat_scratch(std::make_unique<io::ElematScratch>()),
+      elemat_scratch(std::make_unique<calc::ElematScratch>()),
       eval_menu(std::make_unique<calc::EvalMenuState>()) {}
 CalcRecords::~CalcRecords() = default;
 
 StoreRecords::StoreRecords()
-    : param_words(std::make_unique<io::ParamFileWords>()) {}
+    : param_words(std::make_unique<store::ParamFileWords>()) {}
 StoreRecords::~StoreRecords() = default;
 
 QslRecords::QslRecords()
@@ -197,7 +197,7 @@ void start_new_state() {
   auto& current = current_state();
   current.reset();  // closes what the old state had connected before the new one starts
   current = std::make_unique<ProgramState>();
-  io::init_defaults();
+  store::init_defaults();
 }
 }  // namespace
 

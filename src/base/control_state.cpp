@@ -2,8 +2,8 @@
 
 #include "base/program_state.h"
 
-namespace quelm::calc {
+namespace quelm {
 
 ControlState& control() { return *state().base.control; }
 
-}  // namespace quelm::calc
+}  // namespace quelm

@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace quelm::calc {
+namespace quelm {
 
 // Coordinate systems of the model.
 inline constexpr int kCoordCartesian = 0;
@@ -103,4 +103,4 @@ struct ControlState {
 // The control state of this run.
 ControlState& control();
 
-}  // namespace quelm::calc
+}  // namespace quelm

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-namespace quelm::calc {
+namespace quelm {
 
 struct MachineParam {
   bool operator==(const MachineParam&) const = default;
@@ -49,4 +49,4 @@ struct MotorSimParam {
   float sim_value = 0.0f;  // motor simulations
 };
 
-}  // namespace quelm::calc
+}  // namespace quelm

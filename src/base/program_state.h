@@ -11,80 +11,45 @@
 
 namespace quelm {
 
-namespace app {
-struct ExitRoads;
-struct StartupState;
-}  // namespace app
-namespace calc {
-struct CalcResultValues;
-struct CalcResults;
 struct ControlState;
-struct CuLossParams;
-struct ElementState;
-struct EvalMenuState;
-struct EvalState;
-struct FcPathPoints;
-struct FeContrData;
-struct FeLossCoeffs;
-struct ForceDens2dTab;
-struct IdentGrid;
-struct LossArrays;
-struct LossLists;
-struct LossResults;
 struct MachineParam;
 struct MotorSimParam;
-struct MovePathTab;
-struct MultiCtrl;
-struct MultiLossTab;
-struct MultiMuTab;
-struct MultiPosTab;
-struct MultiWdgTab;
-struct NonlinState;
-struct SmxState;
-struct SolverControl;
-struct SparseState;
-struct StaticFieldState;
-}  // namespace calc
+struct StartupState;
 namespace platform {
 struct ConsoleState;
 struct TtyRestore;
 }  // namespace platform
 namespace io {
 struct DirSearch;
-struct DxfCaptureState;
-struct ElematScratch;
 struct FileDirTable;
 struct FileUnits;
+struct LunPool;
 struct ModelFileState;
-struct ParamFileWords;
 struct RunScratch;
 class UnitTable;
 }  // namespace io
 namespace msk {
-struct LunPool;
 struct MskState;
 }  // namespace msk
 namespace grf {
-struct GrfState;
-}  // namespace grf
-namespace ui {
 struct DispPanelState;
 struct FieldEvalPlot;
-struct FieldMaskValues;
 struct FluxLineParam;
+struct GrfState;
 struct HardcopyParam;
 struct PlotBuffers;
 struct PlotState;
-struct PolylineInput;
-struct PunchZones;
 struct ViewState;
-}  // namespace ui
+}  // namespace grf
 namespace model {
 struct CadExchangeSettings;
 struct CadParamHistory;
 struct CadParamTable;
+struct CuLossParams;
 struct CurveSettings;
+struct DxfCaptureState;
 struct ExcitationParams;
+struct FeLossCoeffs;
 struct MachineData;
 struct MagnetDefaults;
 struct MagnetScan;
@@ -98,6 +63,7 @@ struct MeshSettings;
 struct ModelDb;
 struct MotionScan;
 struct NdchnState;
+struct PunchZones;
 struct SlotSideLists;
 struct SpRotorCommon;
 struct SuperelState;
@@ -109,10 +75,46 @@ struct TplParamRec;
 struct WindingBranches;
 struct WindingState;
 }  // namespace model
+namespace calc {
+struct CalcResultValues;
+struct CalcResults;
+struct ElematScratch;
+struct ElementState;
+struct EvalMenuState;
+struct EvalState;
+struct FcPathPoints;
+struct FeContrData;
+struct ForceDens2dTab;
+struct IdentGrid;
+struct LossArrays;
+struct LossLists;
+struct LossResults;
+struct MovePathTab;
+struct MultiCtrl;
+struct MultiLossTab;
+struct MultiMuTab;
+struct MultiPosTab;
+struct MultiWdgTab;
+struct NonlinState;
+struct SmxState;
+struct SolverControl;
+struct SparseState;
+struct StaticFieldState;
+}  // namespace calc
+namespace store {
+struct ParamFileWords;
+}  // namespace store
 namespace qsl {
 struct NumericHelperState;
 struct QslState;
 }  // namespace qsl
+namespace ui {
+struct FieldMaskValues;
+struct PolylineInput;
+}  // namespace ui
+namespace app {
+struct ExitRoads;
+}  // namespace app
 
 // Records of the floor: the start of the run, the calculation control words and the machine data.
 struct BaseRecords {
@@ -121,14 +123,14 @@ struct BaseRecords {
   BaseRecords(const BaseRecords&) = delete;
   BaseRecords& operator=(const BaseRecords&) = delete;
   // What the program entry keeps of its start: arguments, start directory, run mode.
-  std::unique_ptr<app::StartupState> startup;
+  std::unique_ptr<StartupState> startup;
   // Control state: coordinate system, problem type, solver choice, frequency, batch mode,
   // control words.
-  std::unique_ptr<calc::ControlState> control;
+  std::unique_ptr<ControlState> control;
   // `machine_param`
-  std::unique_ptr<calc::MachineParam> machine;
+  std::unique_ptr<MachineParam> machine;
   // `motor_sim_param`
-  std::unique_ptr<calc::MotorSimParam> motor_sim;
+  std::unique_ptr<MotorSimParam> motor_sim;
 };
 
 // The terminal modes to give back and the console screen.
@@ -156,7 +158,7 @@ struct IoRecords {
   // Directory pairs and form flags per file kind (`file_dir_table`).
   std::unique_ptr<io::FileDirTable> file_dir_table;
   // Unit numbers 99 down to 60 handed out to the program's files.
-  std::unique_ptr<msk::LunPool> lun_pool;
+  std::unique_ptr<io::LunPool> lun_pool;
   // Units and names of the model's files (`file_units`).
   std::unique_ptr<io::FileUnits> file_units;
   // Name, title and layout number of the model, work-buffer flags.
@@ -185,17 +187,17 @@ struct GrfRecords {
   std::unique_ptr<grf::GrfState> kernel;
   // Model drawing and view (`graph_state`, `draw_param`): graphics on, colours, drawing
   // parameters, pick distance, model title.
-  std::unique_ptr<ui::ViewState> view;
+  std::unique_ptr<grf::ViewState> view;
   // `plot_state`
-  std::unique_ptr<ui::PlotState> plot;
+  std::unique_ptr<grf::PlotState> plot;
   // `disp_panel_state`
-  std::unique_ptr<ui::DispPanelState> disp_panel;
+  std::unique_ptr<grf::DispPanelState> disp_panel;
   // `flux_line_param`
-  std::unique_ptr<ui::FluxLineParam> flux_lines;
+  std::unique_ptr<grf::FluxLineParam> flux_lines;
   // `hardcopy_param`
-  std::unique_ptr<ui::HardcopyParam> hardcopy;
-  std::unique_ptr<ui::FieldEvalPlot> field_eval_plot;
-  std::unique_ptr<ui::PlotBuffers> plot_buffers;
+  std::unique_ptr<grf::HardcopyParam> hardcopy;
+  std::unique_ptr<grf::FieldEvalPlot> field_eval_plot;
+  std::unique_ptr<grf::PlotBuffers> plot_buffers;
 };
 
 // The model: database, node chains, materials and curves, templates, superelements, mesh, windings.
@@ -212,7 +214,7 @@ struct ModelRecords {
   // Node-chain geometry: store mode and work lists, chain extent, template geometry words.
   std::unique_ptr<model::NdchnState> ndchn;
   // DXF capture of the contour drawing.
-  std::unique_ptr<io::DxfCaptureState> dxf_capture;
+  std::unique_ptr<model::DxfCaptureState> dxf_capture;
   // The magnetisation-curve file being worked on.
   std::unique_ptr<model::McCurveData> mc_curve_data;
   // `magnet_defaults`
@@ -250,7 +252,7 @@ struct ModelRecords {
   // Settings of the mesh generators: drawing switch, pairing switch, mesh parameter.
   std::unique_ptr<model::MeshSettings> mesh;
   // Distances of punched iron elements to their punched edges.
-  std::unique_ptr<ui::PunchZones> punch_zones;
+  std::unique_ptr<model::PunchZones> punch_zones;
   // Winding tables and words of the winding routines.
   std::unique_ptr<model::WindingState> windings;
   // Machine data derived from the winding layout (`winding_geometry`).
@@ -262,9 +264,9 @@ struct ModelRecords {
   // Remembered material defaults and the words of the material setters.
   std::unique_ptr<model::MaterialState> materials;
   // `fe_loss_coeffs`
-  std::unique_ptr<calc::FeLossCoeffs> fe_loss;
+  std::unique_ptr<model::FeLossCoeffs> fe_loss;
   // `cu_loss_params`
-  std::unique_ptr<calc::CuLossParams> cu_loss;
+  std::unique_ptr<model::CuLossParams> cu_loss;
 };
 
 // Calculations: solver controls, sparse systems, field solutions, evaluations, multi-position tables and losses.
@@ -317,7 +319,7 @@ struct CalcRecords {
   // Field evaluations: paths, their trace, journal kind, kept force-integration settings.
   std::unique_ptr<calc::EvalState> evals;
   // The element-matrix scratch file of the field solution.
-  std::unique_ptr<io::ElematScratch> elemat_scratch;
+  std::unique_ptr<calc::ElematScratch> elemat_scratch;
   // The kept region selection of the evaluation menu.
   std::unique_ptr<calc::EvalMenuState> eval_menu;
 };
@@ -328,7 +330,7 @@ struct StoreRecords {
   ~StoreRecords();
   StoreRecords(const StoreRecords&) = delete;
   StoreRecords& operator=(const StoreRecords&) = delete;
-  std::unique_ptr<io::ParamFileWords> param_words;
+  std::unique_ptr<store::ParamFileWords> param_words;
 };
 
 // The script runtime.

@@ -5,8 +5,8 @@
 
 namespace quelm {
 
-int get_solver_flag() { return calc::control().direct_solver; }
+int get_solver_flag() { return control().direct_solver; }
 
-void set_solver_flag(int value) { calc::control().direct_solver = value; }
+void set_solver_flag(int value) { control().direct_solver = value; }
 
 }  // namespace quelm

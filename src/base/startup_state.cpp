@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string_view>
 
-namespace quelm::app {
+namespace quelm {
 
 namespace {
 constexpr std::size_t kModuleNameLength = 255;
@@ -67,4 +67,4 @@ std::string module_file_name(const std::string& fallback) {
   return std::string(buffer.data(), static_cast<std::size_t>(n)).substr(0, kModuleNameLength);
 }
 
-}  // namespace quelm::app
+}  // namespace quelm

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace quelm::app {
+namespace quelm {
 
 struct StartupState {
   // The program's argument list: element 0 the program's file name, then every command-line
@@ -48,4 +48,4 @@ std::string current_dir();
 // The full path of the running program, or `fallback` when the system does not tell it.
 std::string module_file_name(const std::string& fallback);
 
-}  // namespace quelm::app
+}  // namespace quelm

@@ -7,7 +7,7 @@
 
 #include "base/fixed_text.h"
 
-namespace quelm::ui {
+namespace quelm::grf {
 
 struct PlotState {
   bool operator==(const PlotState&) const = default;
@@ -80,4 +80,4 @@ struct FieldEvalPlot {
   std::array<FixedText<40>, 5> table_x_titles;
 };
 
-}  // namespace quelm::ui
+}  // namespace quelm::grf

@@ -3,7 +3,7 @@
 #include "base/program_state.h"
 #include "base/control_state.h"
 
-namespace quelm::ui {
+namespace quelm::grf {
 
 ViewState& view() { return *state().grf.view; }
 
@@ -11,9 +11,9 @@ std::int32_t& colour_var(int k) {
   if (k == kColourCtrlWord) {
     // The control word holds this colour as an integer.
     return reinterpret_cast<std::int32_t&>(
-        state().base.control->ctrl_word_block.words().at(calc::kWordColour5));
+        state().base.control->ctrl_word_block.words().at(kWordColour5));
   }
   return view().colours.at(static_cast<std::size_t>(k - 1));
 }
 
-}  // namespace quelm::ui
+}  // namespace quelm::grf

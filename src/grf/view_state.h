@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace quelm::ui {
+namespace quelm::grf {
 
 inline constexpr int kPictureTextLines = 5;
 inline constexpr int kPictureTextLength = 40;
@@ -83,4 +83,4 @@ ViewState& view();
 // The colour variable of entry k (1..19).
 std::int32_t& colour_var(int k);
 
-}  // namespace quelm::ui
+}  // namespace quelm::grf

@@ -40,15 +40,15 @@ void mskinit(std::string_view name) {
     return;
   }
   s.cursor_row = s.cursor_col = 1;
-  msk_reset_luns();
+  io::msk_reset_luns();
   s.hardcopy_stem = false;
   s.log_mark_width = 1;
   msk_empty_field_caches();
   msk_open_terminal();
-  mskget_lun(s.mask_unit);
-  mskget_lun(s.hardcopy_unit);
-  mskget_lun(s.patch_unit);
-  mskget_lun(s.log_unit);
+  io::mskget_lun(s.mask_unit);
+  io::mskget_lun(s.hardcopy_unit);
+  io::mskget_lun(s.patch_unit);
+  io::mskget_lun(s.log_unit);
   s.init_pending = false;
 
   std::string n = name.empty() || name[0] != ' ' ? up_to_blank(name) : std::string(" ");
@@ -93,7 +93,7 @@ void mskfinit() {
   msk_out("\x1b[?3l\x1b[2J");
   msk_flush();
   state().io.units->close(s.patch_unit, io::CloseStatus::Delete);
-  for (int unit : {s.mask_unit, s.hardcopy_unit, s.patch_unit, s.log_unit}) mskfree_lun(unit);
+  for (int unit : {s.mask_unit, s.hardcopy_unit, s.patch_unit, s.log_unit}) io::mskfree_lun(unit);
 }
 
 void msk_options() {

@@ -158,9 +158,9 @@ std::vector<std::int32_t> mark_superelements(int sr, int colour, const SeMark& m
 }
 
 void redraw_windings() {
-  ui::redraw_pictures();
-  ui::draw_model();
-  ui::draw_windings(1);
+  model::redraw_pictures();
+  model::draw_model();
+  model::draw_windings(1);
 }
 
 // Coil side of kind 1 with the turns of the first subregion (no `given_turns`) or the given ones.
@@ -177,7 +177,7 @@ void add_coil_side(float x, float y, int key, const float* given_turns, int dire
                    const BarSide* bar = nullptr) {
   status = 0;
   message.clear();
-  if (calc::control().ndchn_with_nodes == 0 || model::get_numwb() == 0 || key == 0) return;
+  if (control().ndchn_with_nodes == 0 || model::get_numwb() == 0 || key == 0) return;
   std::vector<std::int32_t> list;
   int se = 0, s0 = 0;
   if ((status = place_added_side(x, y, key, connection, list, se, s0, message)) != 0) return;
@@ -235,8 +235,8 @@ void add_coil_side(float x, float y, int key, const float* given_turns, int dire
   set_sr_current_density(sr, w.cur_re * n, w.cur_im * n);
 
   if (given_turns == nullptr) {
-    ui::draw_se_fill(2, se, w.col, 1);
-    ui::draw_windings(1);
+    model::draw_se_fill(2, se, w.col, 1);
+    model::draw_windings(1);
   } else {
     redraw_windings();
   }

@@ -38,9 +38,9 @@ bool magnet_curve(int kind) {
 }
 
 void redraw_windings() {
-  ui::redraw_pictures();
-  ui::draw_model();
-  ui::draw_windings(1);
+  model::redraw_pictures();
+  model::draw_model();
+  model::draw_windings(1);
 }
 
 }  // namespace

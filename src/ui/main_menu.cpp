@@ -28,13 +28,13 @@ constexpr int kHighlightAttr = 5;
 
 std::string main_menu_mask(int problem_type) {
   switch (problem_type) {
-    case calc::kProblemMagnetodynamic:
+    case kProblemMagnetodynamic:
       return "C_MFMENU";
-    case calc::kProblemTransient:
+    case kProblemTransient:
       return "T_MFMENU";
-    case calc::kProblemMechanical:
+    case kProblemMechanical:
       return "ME_MFMENU";
-    case calc::kProblemThermal:
+    case kProblemThermal:
       return "TH_MFMENU";
     default:
       return "MFMENU";
@@ -48,7 +48,7 @@ void fem_menu(int& item, int show_name, int load) {
     open_mask(main_menu_mask(problem_type), 0);
     if (show_name != 0) {
       std::string name = state().io.file_units->model_file_name;
-      io::show_text_field(io::kFieldShow, "FILNAM", name);
+      ui::show_text_field(ui::kFieldShow, "FILNAM", name);
     }
   }
   std::string version = version_string();

@@ -36,7 +36,7 @@ void append(int& n, std::span<float> xs, std::span<float> ys, float x, float y) 
   xs[static_cast<std::size_t>(n)] = x;
   ys[static_cast<std::size_t>(n)] = y;
   ++n;
-  draw_to_arc(x, y);
+  model::draw_to_arc(x, y);
 }
 
 // The erase colour of a removed segment: its element's superelement colour, or the background.
@@ -47,7 +47,7 @@ int erase_colour(float x, float y) {
     const int se = std::abs(model::db().ele_table.sekey[static_cast<std::size_t>(key)]);
     if (model::db().se_table.in_use(se)) return model::db().se_table.col[static_cast<std::size_t>(se)];
   }
-  return view().background_colour;
+  return grf::view().background_colour;
 }
 
 }  // namespace
@@ -63,7 +63,7 @@ void add_polyline_pnt(int& n, float& x, float& y, std::span<float> xs, std::span
   model::get_pick_tolerance(tol, w, h);
   float snap = 0.5f * tol * h;
   if (from_main_view <= 0) snap *= 0.1f;
-  const int background = view().background_colour;
+  const int background = grf::view().background_colour;
   const int marker_colour = background == 1 ? 7 : 1;
   if (mode == 1 && key == kKeyEnd) return;
 
@@ -82,13 +82,13 @@ void add_polyline_pnt(int& n, float& x, float& y, std::span<float> xs, std::span
         --n;
         const float rx = xs[static_cast<std::size_t>(n)], ry = ys[static_cast<std::size_t>(n)];
         const int c = erase_colour(rx, ry);
-        draw_line_col(rx, ry, xs[static_cast<std::size_t>(n - 1)], ys[static_cast<std::size_t>(n - 1)], c);
-        if (n == 1) draw_symbol(xs[0], ys[0], c, 3);
+        model::draw_line_col(rx, ry, xs[static_cast<std::size_t>(n - 1)], ys[static_cast<std::size_t>(n - 1)], c);
+        if (n == 1) model::draw_symbol(xs[0], ys[0], c, 3);
       }
     }
     if (in.seg_stack.empty() || n <= 1) n = 0;
     grf::g_flush();
-    refresh_inset_view();
+    model::refresh_inset_view();
     return;
   }
 
@@ -96,7 +96,7 @@ void add_polyline_pnt(int& n, float& x, float& y, std::span<float> xs, std::span
     grf::g_flush();
     return;
   }
-  int col = colour > 0 ? colour : colour_var(kColourInput);
+  int col = colour > 0 ? colour : grf::colour_var(grf::kColourInput);
   if (background == 7 || ((background == 15 || background == 16) && colour <= 0)) col = 10;
   grf::g_color(col);
   if (n == 0) {
@@ -105,7 +105,7 @@ void add_polyline_pnt(int& n, float& x, float& y, std::span<float> xs, std::span
     ys[0] = y;
     n = 1;
     in.seg_stack.clear();
-    draw_symbol(x, y, marker_colour, 3);
+    model::draw_symbol(x, y, marker_colour, 3);
     return;
   }
   if (mode == 0 && key == kKeyEnd) {
@@ -134,7 +134,7 @@ void add_polyline_pnt(int& n, float& x, float& y, std::span<float> xs, std::span
   const float limit = rel > 0.025f ? kTwelveDegrees : model::kTwoPi;
   float dphi = phi2 - phi1;
   bool added = false;
-  if (calc::control().coord_system == calc::kCoordPolar &&
+  if (control().coord_system == kCoordPolar &&
       std::fabs(r2 - r1) < (r1 + r2) * pct * 0.01f && std::fabs(r2 * dphi) > snap &&
       std::fabs(dphi) < limit) {
     if (dphi <= -model::kPi) dphi += model::kTwoPi;
@@ -178,7 +178,7 @@ void add_polyline_pnt(int& n, float& x, float& y, std::span<float> xs, std::span
     added = true;
   }
   grf::g_flush();
-  if (added) refresh_inset_view();
+  if (added) model::refresh_inset_view();
 }
 
 }  // namespace quelm::ui

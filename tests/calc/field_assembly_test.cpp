@@ -57,7 +57,7 @@ int solve_system(int direct, int n) {
 
 int first_pass(int direct, const DbMesh& db) {
   begin_system(direct, db.equations);
-  io::rewind_elemat(true);
+  calc::rewind_elemat(true);
   int status = -1;
   ele_sys_it_with({1.0f}, state().calc.sparse->sys_store_it, state().calc.sparse->rhs_it, status);
   return status;
@@ -120,11 +120,11 @@ TEST_F(FieldAssembly, FirstPassKeepsEveryElementMatrixInListOrder) {
     test::set_solve_list(mesh, db);
     ASSERT_EQ(first_pass(1, db), 0);
     EXPECT_EQ(state().calc.element_state->elemat_store.size(), c.per_element * mesh.elements.size());
-    io::rewind_elemat(false);
+    calc::rewind_elemat(false);
     int kept = 0, n = 0;
     float s[81], q[9];
     do {
-      io::rest_elemat(n, s, q);
+      calc::rest_elemat(n, s, q);
       if (n > 0) ++kept;
     } while (n > 0);
     EXPECT_EQ(kept, c.per_element == 0 ? static_cast<int>(mesh.elements.size()) : 0);
@@ -201,7 +201,7 @@ TEST_F(FieldAssembly, FullStoreEndsThePassWithStatus2) {
   SysStoreIt small(db.equations + 5);
   sp.rhs_it.assign(static_cast<std::size_t>(db.equations), 0.0f);
   init_sys_it(small, sp.rhs_it, db.equations, nelo());
-  io::rewind_elemat(true);
+  calc::rewind_elemat(true);
   int status = -1;
   ele_sys_it_with({1.0f}, small, sp.rhs_it, status);
   EXPECT_EQ(status, kStoreFull);
@@ -220,7 +220,7 @@ TEST_F(FieldAssembly, LinearMaterialAssemblesTheFirstPassSystemInDirectForm) {
   ASSERT_EQ(first_pass(0, db), 0);
   const std::vector<float> first = own_store_values();
   const std::vector<float> first_rhs = state().calc.sparse->rhs_it;
-  io::rewind_elemat(false);
+  calc::rewind_elemat(false);
   begin_system(0, db.equations);
   NonlinPassControls c;
   c.pass = 2;
@@ -247,7 +247,7 @@ TEST_F(FieldAssembly, ConstantPermeabilityOfAShortRegionStaysAsInTheFirstPass) {
   const float col2 = model::db().ele_table.reluc_2[key];
   EXPECT_FLOAT_EQ(col2, 0.5f);  // |nu_r| / l
   for (int pass = 2; pass <= 4; ++pass) {
-    io::rewind_elemat(false);
+    calc::rewind_elemat(false);
     begin_system(0, db.equations);
     NonlinPassControls c;
     c.pass = pass;
@@ -271,7 +271,7 @@ TEST_F(FieldAssembly, ResidualFormOfASolvedLinearProblemHasNoCorrection) {
   ASSERT_EQ(first_pass(1, db), 0);
   ASSERT_EQ(solve_system(1, db.equations), 0);
   update_potentials(db, false);
-  io::rewind_elemat(false);
+  calc::rewind_elemat(false);
   begin_system(1, db.equations);
   NonlinPassControls c;
   c.pass = 2;
@@ -311,7 +311,7 @@ TEST_F(FieldAssembly, NonlinearPassesSettleOnTheCurve) {
   float change = 1.0f, first_change = -1.0f;
   float mu_max = 0, mu_min = 0;
   for (int pass = 2; pass <= 80; ++pass) {
-    io::rewind_elemat(false);
+    calc::rewind_elemat(false);
     begin_system(1, db.equations);
     NonlinPassControls c;
     c.pass = pass;
@@ -343,7 +343,7 @@ TEST_F(FieldAssembly, NonlinearPassesSettleOnTheCurve) {
 TEST_F(FieldAssembly, MagnetWithoutItsCurveGivesStatus1AndLinearReluctivity) {
   SingleTriangle t({3, 1.0f, 0.0f}, 0.95f, 1.1f);
   ASSERT_EQ(first_pass(0, t.db), 0);
-  io::rewind_elemat(false);
+  calc::rewind_elemat(false);
   begin_system(0, t.db.equations);
   NonlinPassControls c;
   c.pass = 2;
@@ -364,14 +364,14 @@ TEST_F(FieldAssembly, PassOfTheProgramStateMovesTheChangeMeasure) {
   const DbMesh db = test::write_mesh(mesh, {}, 1, [](float, float) { return 0.0f; });
   test::set_solve_list(mesh, db);
   begin_system(1, db.equations);
-  io::rewind_elemat(true);
+  calc::rewind_elemat(true);
   int status = -1;
   ele_sys_it(state().calc.sparse->sys_store_it, state().calc.sparse->rhs_it, status);
   ASSERT_EQ(status, 0);
   NonlinState& ns = *state().calc.nonlin;
   ns.norm = 0.8f;
   ns.pass = 2;
-  io::rewind_elemat(false);
+  calc::rewind_elemat(false);
   begin_system(1, db.equations);
   float mu_max, mu_min;
   ele_sys_nonlin(state().calc.sparse->sys_store_it, state().calc.sparse->rhs_it, status, mu_max, mu_min);

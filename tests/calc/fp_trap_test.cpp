@@ -74,7 +74,7 @@ TEST_F(WithTraps, DegenerateElementsGiveZerosOrAStatus) {
   const float xi[6] = {0, 1, 0, 0.5f, 0.5f, 0}, eta[6] = {0, 0, 1, 0, 0.5f, 0.5f};
   const float zx[6] = {}, zy[6] = {}, signs[6] = {1, 1, 1, 1, 1, 1};
   testing::internal::CaptureStderr();
-  model::transf_matr(6, 3, 3, zx, zy, xi, eta, 1.0f, 5, field_shape_set(5), field_shape_set(1),
+  calc::transf_matr(6, 3, 3, zx, zy, xi, eta, 1.0f, 5, field_shape_set(5), field_shape_set(1),
                      signs, tm, status, kCoordPolar);
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(status, 1);
@@ -160,7 +160,7 @@ TEST_F(WithTraps, AssemblyWithAFoldedElementGivesItsStatus) {
   sparse_chol_clear();
   auto& sp = *state().calc.sparse;
   sp.rhs_it.assign(static_cast<std::size_t>(db.equations), 0.0f);
-  io::rewind_elemat(true);
+  calc::rewind_elemat(true);
   int status = -1;
   ele_sys_it_with({1.0f}, sp.sys_store_it, sp.rhs_it, status);
   EXPECT_EQ(status, kAssemblyDegenerate);

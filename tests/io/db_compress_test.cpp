@@ -39,7 +39,7 @@ using Keys = std::vector<std::int32_t>;
 
 std::size_t ix(int k) { return static_cast<std::size_t>(k); }
 
-std::vector<int> recorded(const DbCheckList& list) {
+std::vector<int> recorded(const store::DbCheckList& list) {
   std::vector<int> codes;
   for (int i = 0; i < list.next - 1; ++i) codes.push_back(list.codes[ix(i)]);
   return codes;
@@ -105,9 +105,9 @@ void expect_every_table_compact() {
 }
 
 TEST(CompressModelDb, AnEmptyModelGetsCursorOneAndNoCode) {
-  init_counters();
-  DbCheckList list;
-  compress_model_db(list);
+  store::init_counters();
+  store::DbCheckList list;
+  store::compress_model_db(list);
   EXPECT_TRUE(list.consistent());
   EXPECT_EQ(list.next, 1);
   for (int c : list.codes) EXPECT_EQ(c, -1);
@@ -117,8 +117,8 @@ TEST(CompressModelDb, AnEmptyModelGetsCursorOneAndNoCode) {
 
 TEST(CompressModelDb, AModelWithoutHolesKeepsEveryKeyAndValue) {
   io::test::build_sample_model();
-  DbCheckList list;
-  compress_model_db(list);  // the sample has holes: now it has none
+  store::DbCheckList list;
+  store::compress_model_db(list);  // the sample has holes: now it has none
   ASSERT_TRUE(list.consistent()) << ::testing::PrintToString(recorded(list));
   const io::test::DbFingerprint compact;
   compress_model_db(list);
@@ -160,8 +160,8 @@ TEST(CompressModelDb, DeletedNodesGiveTheSurvivorsKeysInTheirOrderAndEveryRefere
   del_nod(t.n[7]);
   ASSERT_EQ(get_numnd(), 8);
   ASSERT_EQ(get_numel(), 3);
-  DbCheckList list;
-  compress_model_db(list);
+  store::DbCheckList list;
+  store::compress_model_db(list);
   EXPECT_TRUE(list.consistent()) << ::testing::PrintToString(recorded(list));
 
   ModelDb& d = db();
@@ -224,8 +224,8 @@ TEST(CompressModelDb, SignedKeysKeepTheirSignWithTheNewKey) {
   nxt_lnkey(line);
   writ_lin(line, -5, 8);
 
-  DbCheckList list;
-  compress_model_db(list);
+  store::DbCheckList list;
+  store::compress_model_db(list);
   EXPECT_TRUE(list.consistent());
   std::vector<std::int32_t> boundary;
   int key = 1;
@@ -292,8 +292,8 @@ TEST(CompressModelDb, ColumnsKeptBesideTheTablesMoveWithTheirRecords) {
   }
   del_ele(1);
 
-  DbCheckList list;
-  compress_model_db(list);
+  store::DbCheckList list;
+  store::compress_model_db(list);
   EXPECT_TRUE(list.consistent()) << ::testing::PrintToString(recorded(list));
   EXPECT_EQ(dnu[1], 1.0f);
   EXPECT_EQ(dnu[2], 1.5f);
@@ -355,8 +355,8 @@ TEST(CompressModelDb, LossRowsAndKeyListsKeptOutsideFollowTheirRecords) {
   del_ele(2);
   del_ele(4);
 
-  DbCheckList list;
-  compress_model_db(list);
+  store::DbCheckList list;
+  store::compress_model_db(list);
   EXPECT_TRUE(list.consistent());
   // Old elements 1, 3, 5 are now 1, 2, 3.
   const int old_of[] = {0, 1, 3, 5};
@@ -379,8 +379,8 @@ TEST(CompressModelDb, LossRowsAndKeyListsKeptOutsideFollowTheirRecords) {
 TEST(CompressModelDb, SurvivingSlotsAboveTheNewHighWaterMarkAreNotFoundAnyMore) {
   for (int i = 0; i < 5; ++i) add_node(static_cast<float>(i), 0.0f);
   del_nod(2);
-  DbCheckList list;
-  compress_model_db(list);
+  store::DbCheckList list;
+  store::compress_model_db(list);
   EXPECT_EQ(db().nod_table.hwm, 4);
   EXPECT_FALSE(db().nod_table.in_use(5));
   int key = 0;
@@ -457,8 +457,8 @@ TEST(CompressModelDb, PlantedBrokenReferencesAreRecordedOncePerGroup) {
     reset_state();
     build_consistent_model();
     p.plant(db());
-    DbCheckList list;
-    compress_model_db(list);
+    store::DbCheckList list;
+    store::compress_model_db(list);
     EXPECT_EQ(recorded(list), p.codes);
     EXPECT_FALSE(list.consistent());
   }
@@ -470,8 +470,8 @@ TEST(CompressModelDb, BrokenReferencesBecomeZeroExceptTheWindingKeyOfASubregion)
   d.sr_table.wbkey[1] = 7;
   d.ele_table.sekey[2] = 3;
   d.nod_table.per_nd[1] = 5;
-  DbCheckList list;
-  compress_model_db(list);
+  store::DbCheckList list;
+  store::compress_model_db(list);
   EXPECT_EQ(d.sr_table.wbkey[1], 7);
   EXPECT_EQ(d.ele_table.sekey[2], 0);
   EXPECT_EQ(d.nod_table.per_nd[1], 0);
@@ -545,25 +545,25 @@ std::vector<int> every_code() {
 
 TEST(CompressModelDb, EveryPassFailingFillsTheWholeList) {
   break_everything();
-  DbCheckList list;
-  compress_model_db(list);
+  store::DbCheckList list;
+  store::compress_model_db(list);
   EXPECT_EQ(list.next, 31);
   EXPECT_EQ(recorded(list), every_code());
 }
 
 // ---- Report ---------------------------------------------------------------------------------
 
-DbCheckList list_of(std::vector<int> codes) {
-  DbCheckList list;
+store::DbCheckList list_of(std::vector<int> codes) {
+  store::DbCheckList list;
   list.codes.fill(-1);
   for (std::size_t i = 0; i < codes.size(); ++i) list.codes[i] = codes[i];
   list.next = static_cast<std::int32_t>(codes.size()) + 1;
   return list;
 }
 
-std::string report(const DbCheckList& list) {
+std::string report(const store::DbCheckList& list) {
   testing::internal::CaptureStderr();
-  print_db_check_errors(list);
+  store::print_db_check_errors(list);
   return testing::internal::GetCapturedStderr();
 }
 
@@ -674,13 +674,13 @@ TEST(DbCheckReport, EveryCodeHasItsTwoLines) {
     SCOPED_TRACE(code);
     EXPECT_EQ(lines[i++], texts.at(code).first);
     EXPECT_EQ(lines[i++], texts.at(code).second);
-    EXPECT_EQ(db_check_text(code)[0].size(), 80u);
+    EXPECT_EQ(store::db_check_text(code)[0].size(), 80u);
   }
 }
 
 TEST(DbCheckReport, ACodeOutsideTheTableGivesBlankLines) {
-  EXPECT_EQ(db_check_text(29)[0], std::string(80, ' '));
-  EXPECT_EQ(db_check_text(-1)[1], std::string(80, ' '));
+  EXPECT_EQ(store::db_check_text(29)[0], std::string(80, ' '));
+  EXPECT_EQ(store::db_check_text(-1)[1], std::string(80, ' '));
 }
 
 }  // namespace

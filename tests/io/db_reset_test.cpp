@@ -43,7 +43,7 @@ TEST(InitCounters, EveryAllocatorHandsOutKeyOneAfterTheReset) {
   ModelDb& d = db();
   ASSERT_GT(d.nod_table.top, 0);
   d.db_counters[NEQNS] = 5;
-  init_counters();
+  store::init_counters();
   for (int c = NUMPT; c <= NUMWBS; ++c)
     EXPECT_EQ(d.db_counters[static_cast<std::size_t>(c)], 0) << c;
   EXPECT_EQ(d.db_counters[NEQNS], 5);
@@ -65,7 +65,7 @@ TEST(InitCounters, BookkeepingStartsEmptyExceptTheSpareSlotAndTheCurveFileList) 
   d.spare_pool_a.top = 2;
   d.spare_table_b.count = 0;
   for (int pass = 0; pass < 2; ++pass) {
-    init_counters();
+    store::init_counters();
     struct Case {
       const char* table;
       int count, cursor, hwm, top;
@@ -100,7 +100,7 @@ TEST(InitCounters, BookkeepingStartsEmptyExceptTheSpareSlotAndTheCurveFileList) 
 }
 
 TEST(InitCounters, NewRecordsFindTheirPresetColumns) {
-  init_counters();
+  store::init_counters();
   ModelDb& d = db();
   int se = 0, sr = 0, wb = 0;
   nxt_sekey(se);
@@ -133,7 +133,7 @@ TEST(InitCounters, ColumnsAreClearedOverTheirWholeCapacity) {
   d.wb_sr_pool.link[kMaxWbSrCells] = 4;
   d.pnt_table.free_keys[kMaxPoints] = 7;
   d.spare_table_a.word_2[kSpareSlotsA] = 9;
-  init_counters();
+  store::init_counters();
   EXPECT_EQ(d.nod_table.x[kMaxNodes], 0.0f);
   EXPECT_EQ(d.nod_table.sol_2[kMaxNodes], 0.0f);
   EXPECT_EQ(d.nd_el_pool.value[kMaxNodeEleCells], 0);
@@ -147,10 +147,10 @@ TEST(InitCounters, ColumnsAreClearedOverTheirWholeCapacity) {
 }
 
 TEST(InitCounters, ControlSettingsAreLeftAlone) {
-  state().base.control->coord_system = calc::kCoordRz;
+  state().base.control->coord_system = kCoordRz;
   state().base.control->ctrl_word_block.set_integer(20, 4);
-  init_counters();
-  EXPECT_EQ(state().base.control->coord_system, calc::kCoordRz);
+  store::init_counters();
+  EXPECT_EQ(state().base.control->coord_system, kCoordRz);
   EXPECT_EQ(state().base.control->ctrl_word_block.integer(20), 4);
 }
 

@@ -104,19 +104,19 @@ TEST(DefaultState, ControlSolverAndMachineWordsStartAtTheirDefaults) {
 
 TEST(DefaultState, MagnetLossAndMaterialDataStartAtTheirDefaults) {
   ProgramState& s = state();
-  const calc::CtrlWordBlock& w = s.base.control->ctrl_word_block;
+  const CtrlWordBlock& w = s.base.control->ctrl_word_block;
   check({
       {"remanence", s.model.magnet->remanence, 1.2f},
       {"temcoefbr", s.model.magnet->temcoefbr, -0.1f},
       {"relperm (word 3)", w.real(model::kWordMagnetPerm), 1.05f},
       {"inverse relperm (word 56)", w.real(model::kWordMinMagnetReluc), 0.952381f},
-      {"magn_temp (word 43)", w.real(calc::kWordMagnTemp), 20.0},
-      {"magnet loss value (word 45)", w.real(calc::kWordMagnLossValue), 22.507904f},
-      {"magncond (word 52)", w.real(calc::kWordMagnCond), -10.0},
+      {"magn_temp (word 43)", w.real(kWordMagnTemp), 20.0},
+      {"magnet loss value (word 45)", w.real(kWordMagnLossValue), 22.507904f},
+      {"magncond (word 52)", w.real(kWordMagnCond), -10.0},
       {"control flag (word 4)", w.integer(3), 1},
-      {"model-file word (word 58)", w.integer(calc::kWordModelFileWord), 2},
-      {"winding word (word 59)", w.integer(calc::kWordWindingWord), 3},
-      {"thermal value (word 32)", w.real(calc::kWordThermValue1), 7.6f},
+      {"model-file word (word 58)", w.integer(kWordModelFileWord), 2},
+      {"winding word (word 59)", w.integer(kWordWindingWord), 3},
+      {"thermal value (word 32)", w.real(kWordThermValue1), 7.6f},
       {"basind set 1", s.model.fe_loss->basind[1], 1.5f},
       {"hc_min behind basind", s.model.fe_loss->basind[6], 95.0},
       {"base-frequency word 3", s.model.fe_loss->basfreq[3], 50.0},
@@ -186,8 +186,8 @@ TEST(DefaultState, MultiPositionDrawingAndTemplateStateStartAtTheirDefaults) {
 
 TEST(DefaultState, ColourTableStartsWithTheNineteenColours) {
   const std::int32_t expected[19] = {8, 2, 8, 8, 8, 8, 8, 10, 8, 8, 8, 3, 1, 1, 4, 8, 4, 3, 5};
-  for (int k = 1; k <= 19; ++k) EXPECT_EQ(ui::colour_var(k), expected[k - 1]) << "entry " << k;
-  EXPECT_EQ(state().base.control->ctrl_word_block.integer(calc::kWordColour5), 8);
+  for (int k = 1; k <= 19; ++k) EXPECT_EQ(grf::colour_var(k), expected[k - 1]) << "entry " << k;
+  EXPECT_EQ(state().base.control->ctrl_word_block.integer(kWordColour5), 8);
   EXPECT_EQ(state().grf.view->colour_count, 19);
 }
 
@@ -215,8 +215,8 @@ TEST(DefaultState, DataSheetRecordTakesTheMachineDataAtTheTimeItIsFilled) {
 
   state().base.machine->arm_length = 0.2f;
   state().base.machine->speed = 1500.0f;
-  state().base.control->ctrl_word_block.set_real(calc::kWordMagnTemp, 80.0f);
-  init_rzv_data();
+  state().base.control->ctrl_word_block.set_real(kWordMagnTemp, 80.0f);
+  store::init_rzv_data();
   const auto& r = state().model.templates->rzv_data;
   EXPECT_EQ(r[6], 0.2f);
   EXPECT_EQ(r[9], 80.0f);
@@ -229,7 +229,7 @@ TEST(DefaultState, MovementPeriodAndModelNamesEndBlankAndZero) {
   s.io.model_file->model_name = "motor";
   s.io.file_units->model_file_name = "motor.I7";
   s.io.file_dir_table->pair(kKindCurves).in_dir = "curves/";
-  init_defaults();
+  store::init_defaults();
   EXPECT_EQ(s.base.machine->move_period, 0.0f);
   EXPECT_EQ(s.io.model_file->model_name, "");
   EXPECT_EQ(s.io.file_units->model_file_name, "");
@@ -241,20 +241,20 @@ TEST(DefaultState, MainSettingsTakeTheTitleFromTheModelName) {
   state().io.model_file->model_name = std::string(50, 'x') + "tail";
   init_main_settings();
   EXPECT_EQ(state().grf.view->model_title, std::string(40, 'x'));
-  EXPECT_EQ(state().base.control->coord_system, calc::kCoordCartesian);
+  EXPECT_EQ(state().base.control->coord_system, kCoordCartesian);
   EXPECT_EQ(state().model.fe_loss->basfreq[3], 0.0f);
 }
 
 // Every record that the defaults set, as one comparable snapshot.
 struct Snapshot {
-  calc::ControlState control;
+  ControlState control;
   calc::SolverControl solver;
   calc::NonlinState nonlin;
   calc::FeContrData fe_contr;
-  calc::MachineParam machine;
-  calc::MotorSimParam motor_sim;
-  calc::FeLossCoeffs fe_loss;
-  calc::CuLossParams cu_loss;
+  MachineParam machine;
+  MotorSimParam motor_sim;
+  model::FeLossCoeffs fe_loss;
+  model::CuLossParams cu_loss;
   calc::MultiCtrl multi_ctrl;
   calc::IdentGrid ident_grid;
   calc::MultiPosTab multi_pos;
@@ -275,16 +275,16 @@ struct Snapshot {
   model::CadParamHistory cad_history;
   model::SpRotorCommon sp_rotor;
   grf::Window zoom_window;
-  ui::ViewState view;
-  ui::PlotState plot;
-  ui::DispPanelState disp_panel;
-  ui::FluxLineParam flux_lines;
-  ui::HardcopyParam hardcopy;
-  ui::FieldEvalPlot field_eval_plot;
+  grf::ViewState view;
+  grf::PlotState plot;
+  grf::DispPanelState disp_panel;
+  grf::FluxLineParam flux_lines;
+  grf::HardcopyParam hardcopy;
+  grf::FieldEvalPlot field_eval_plot;
   FileUnits file_units;
   FileDirTable dir_table;
   ModelFileState model_file;
-  ParamFileWords param_words;
+  store::ParamFileWords param_words;
 };
 
 // Names the records in which two snapshots differ.
@@ -377,7 +377,7 @@ TEST(DefaultState, ANewModelStartsFromTheSameDefaultsAsTheProgram) {
   auto at_start = take_snapshot();
   ProgramState& s = state();
   // A model has been worked on: settings of every kind changed.
-  s.base.control->coord_system = calc::kCoordCartesian;
+  s.base.control->coord_system = kCoordCartesian;
   s.base.control->ndchn_order_flag = 2.0f;
   s.io.file_dir_table->model_file_form = 2;
   s.io.model_file->wrkbuf_saved.fill(1);
@@ -386,8 +386,8 @@ TEST(DefaultState, ANewModelStartsFromTheSameDefaultsAsTheProgram) {
   s.calc.nonlin->pass = 12;
   s.base.machine->num_pol_pair = 4;
   s.base.machine->speed = 1200.0f;
-  s.base.control->ctrl_word_block.set_real(calc::kWordMagnTemp, 120.0f);
-  s.base.control->ctrl_word_block.set_integer(calc::kWordColour5, 33);
+  s.base.control->ctrl_word_block.set_real(kWordMagnTemp, 120.0f);
+  s.base.control->ctrl_word_block.set_integer(kWordColour5, 33);
   s.model.magnet->remanence = 1.35f;
   s.model.mc_key_curves->mck_fillf[2] = 1.4f;
   s.model.mc_key_curves->mck_cw[7] = 9.0f;
@@ -422,7 +422,7 @@ TEST(DefaultState, ANewModelStartsFromTheSameDefaultsAsTheProgram) {
   s.io.file_dir_table->pair(kKindCurves).in_dir = "curves/";
 
   init_main_settings();
-  init_defaults();
+  store::init_defaults();
   expect_same(*take_snapshot(), *at_start);
 }
 
@@ -453,7 +453,7 @@ TEST(DefaultState, TheResultBlocksOfTheModelFileStartEmpty) {
   s.model.mech_nodes->list(63)[5] = 7;  // beyond the first five lists: kept
 
   init_main_settings();
-  init_defaults();
+  store::init_defaults();
   EXPECT_TRUE(*s.calc.results == calc::CalcResults{});
   EXPECT_TRUE(*s.calc.result_values == calc::CalcResultValues{});
   EXPECT_TRUE(s.calc.multi_pos->results == calc::PosResultTables{});

@@ -20,41 +20,41 @@ namespace quelm::io {
 namespace {
 
 TEST(ElematScratch, ElementsComeBackInOrderWithTheirLowerTriangles) {
-  rewind_elemat(true);
+  calc::rewind_elemat(true);
   std::array<float, 81> s{};
   for (int c = 0; c < 9; ++c)
     for (int r = 0; r < 9; ++r) s[c * 9 + r] = static_cast<float>(10 * r + c);
   const float q6[6] = {1, 2, 3, 4, 5, 6};
   const float q8[8] = {8, 7, 6, 5, 4, 3, 2, 1};
-  save_elemat(6, s.data(), q6);
-  save_elemat(8, s.data(), q8);
-  rewind_elemat(false);
+  calc::save_elemat(6, s.data(), q6);
+  calc::save_elemat(8, s.data(), q8);
+  calc::rewind_elemat(false);
 
   std::array<float, 81> back;
   back.fill(-1.0f);
   float q[9] = {};
   int n = -1;
-  rest_elemat(n, back.data(), q);
+  calc::rest_elemat(n, back.data(), q);
   ASSERT_EQ(n, 6);
   EXPECT_EQ(q[5], 6.0f);
   EXPECT_EQ(back[0 * 9 + 5], 50.0f);   // S(6, 1)
   EXPECT_EQ(back[5 * 9 + 5], 55.0f);   // S(6, 6)
   EXPECT_EQ(back[5 * 9 + 0], -1.0f);   // the upper triangle is left as it was
-  rest_elemat(n, back.data(), q);
+  calc::rest_elemat(n, back.data(), q);
   ASSERT_EQ(n, 8);
   EXPECT_EQ(q[0], 8.0f);
-  rest_elemat(n, back.data(), q);
+  calc::rest_elemat(n, back.data(), q);
   EXPECT_EQ(n, 0);  // past the last element
 }
 
 TEST(ElematScratch, RewindWithTruncationStartsAnEmptyFile) {
   const float s[81] = {};
   const float q[3] = {1, 2, 3};
-  save_elemat(3, s, q);
-  rewind_elemat(true);
+  calc::save_elemat(3, s, q);
+  calc::rewind_elemat(true);
   float back[81], qb[9];
   int n = -1;
-  rest_elemat(n, back, qb);
+  calc::rest_elemat(n, back, qb);
   EXPECT_EQ(n, 0);
 }
 
@@ -64,7 +64,7 @@ class EleMatFile : public testing::Test {
  protected:
   void SetUp() override {
     dir_.enter();
-    file_fem_open("motor.I7", kModeNew, 1);
+    store::file_fem_open("motor.I7", kModeNew, 1);
   }
   static int unit() { return state().io.file_units->work_unit(WorkFile::Cal); }
   quelm::test::ScratchDir dir_;
@@ -77,29 +77,29 @@ std::array<Real, 81> numbered_matrix(Real base) {
   return m;
 }
 
-std::size_t at(int i, int j) { return static_cast<std::size_t>(i + kEleMatRows * j); }
+std::size_t at(int i, int j) { return static_cast<std::size_t>(i + calc::kEleMatRows * j); }
 
 TEST_F(EleMatFile, GroupsGoToTheModelsWorkFileAndComeBackWithTheLowerTriangleOnly) {
   const auto m3 = numbered_matrix(100.0f);
   const auto m1 = numbered_matrix(500.0f);
   const float v3[3] = {1, 2, 3}, v1[1] = {9};
-  rewind_elemat(true);
-  save_elemat(3, m3.data(), v3);
-  save_elemat(1, m1.data(), v1);
-  rewind_elemat(false);
+  calc::rewind_elemat(true);
+  calc::save_elemat(3, m3.data(), v3);
+  calc::save_elemat(1, m1.data(), v1);
+  calc::rewind_elemat(false);
   EXPECT_GT(std::filesystem::file_size(run_scratch_dir() + "motor.CAL"), 0u);
 
   std::array<float, 81> got;
   got.fill(-1.0f);
   std::vector<float> vec(9, -1.0f);
   int n = 0;
-  rest_elemat(n, got.data(), vec.data());
+  calc::rest_elemat(n, got.data(), vec.data());
   EXPECT_EQ(n, 3);
   EXPECT_EQ(std::vector<float>(vec.begin(), vec.begin() + 4), (std::vector<float>{1, 2, 3, -1}));
   for (int i = 0; i < 9; ++i)
     for (int j = 0; j < 9; ++j)
       EXPECT_EQ(got[at(i, j)], (i < 3 && j <= i) ? m3[at(i, j)] : -1.0f) << i << "," << j;
-  rest_elemat(n, got.data(), vec.data());
+  calc::rest_elemat(n, got.data(), vec.data());
   EXPECT_EQ(n, 1);
   EXPECT_EQ(got[at(0, 0)], m1[at(0, 0)]);
   EXPECT_EQ(got[at(1, 0)], m3[at(1, 0)]);  // left from the first group
@@ -108,8 +108,8 @@ TEST_F(EleMatFile, GroupsGoToTheModelsWorkFileAndComeBackWithTheLowerTriangleOnl
 TEST_F(EleMatFile, RecordsHoldTheOrderTheVectorAndTheTriangleInDoublePrecision) {
   const auto m = numbered_matrix(0.0);
   const double v[4] = {1, 2, 3, 4};
-  save_elemat_dbl(4, m.data(), v);
-  rewind_elemat(false);
+  calc::save_elemat_dbl(4, m.data(), v);
+  calc::rewind_elemat(false);
   std::vector<std::byte> bytes;
   UnitTable& units = *state().io.units;
   ASSERT_EQ(units.read_record(unit(), bytes), kIostatOk);
@@ -121,11 +121,11 @@ TEST_F(EleMatFile, RecordsHoldTheOrderTheVectorAndTheTriangleInDoublePrecision) 
   double second = 0;  // row 2: (2,1) then (2,2)
   std::memcpy(&second, bytes.data() + 8, 8);
   EXPECT_EQ(second, m[at(1, 0)]);
-  rewind_elemat(false);
+  calc::rewind_elemat(false);
   std::array<double, 81> got{};
   double q[9] = {};
   int n = 0;
-  rest_elemat_dbl(n, got.data(), q);
+  calc::rest_elemat_dbl(n, got.data(), q);
   EXPECT_EQ(n, 4);
   EXPECT_EQ(got[at(3, 2)], m[at(3, 2)]);
   EXPECT_EQ(q[3], 4.0);
@@ -134,13 +134,13 @@ TEST_F(EleMatFile, RecordsHoldTheOrderTheVectorAndTheTriangleInDoublePrecision) 
 TEST_F(EleMatFile, OrderZeroWritesEmptyRecordsAndChangesNothing) {
   std::array<double, 81> m{};
   m.fill(3.0);
-  save_elemat_dbl(0, m.data(), nullptr);
-  rewind_elemat(false);
+  calc::save_elemat_dbl(0, m.data(), nullptr);
+  calc::rewind_elemat(false);
   std::array<double, 81> got{};
   got.fill(7.0);
   double vec[1] = {7.0};
   int n = 5;
-  rest_elemat_dbl(n, got.data(), vec);
+  calc::rest_elemat_dbl(n, got.data(), vec);
   EXPECT_EQ(n, 0);
   EXPECT_EQ(got[0], 7.0);
   EXPECT_EQ(vec[0], 7.0);
@@ -149,13 +149,13 @@ TEST_F(EleMatFile, OrderZeroWritesEmptyRecordsAndChangesNothing) {
 TEST_F(EleMatFile, AGroupOfTheOtherPrecisionReadsAsNothing) {
   const auto m = numbered_matrix(1.0);
   const double v[2] = {1, 2};
-  save_elemat_dbl(2, m.data(), v);
-  rewind_elemat(false);
+  calc::save_elemat_dbl(2, m.data(), v);
+  calc::rewind_elemat(false);
   std::array<float, 81> single;
   single.fill(-1.0f);
   float vec[9] = {-1.0f};
   int n = 9;
-  rest_elemat(n, single.data(), vec);
+  calc::rest_elemat(n, single.data(), vec);
   EXPECT_EQ(n, 0);
   EXPECT_EQ(single[0], -1.0f);
   EXPECT_EQ(vec[0], -1.0f);
@@ -164,8 +164,8 @@ TEST_F(EleMatFile, AGroupOfTheOtherPrecisionReadsAsNothing) {
 TEST_F(EleMatFile, AnOrderOutsideZeroToNineIsRefused) {
   const auto m = numbered_matrix(1.0f);
   std::vector<float> v(10, 1.0f);
-  EXPECT_THROW(save_elemat(10, m.data(), v.data()), IllegalArgumentException);
-  EXPECT_THROW(save_elemat(-1, m.data(), v.data()), IllegalArgumentException);
+  EXPECT_THROW(calc::save_elemat(10, m.data(), v.data()), IllegalArgumentException);
+  EXPECT_THROW(calc::save_elemat(-1, m.data(), v.data()), IllegalArgumentException);
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST_F(FileDialogs, PickBoxPagesBySevenNames) {
     term->type(c.keys);
     int picked = 0, status = -1;
     std::string name;
-    name_list_select(numbered(c.count), kMaxListedNames, "title", picked, name, status);
+    ui::name_list_select(numbered(c.count), ui::kMaxListedNames, "title", picked, name, status);
     EXPECT_EQ(status, c.status) << c.count << " " << c.picked;
     EXPECT_EQ(picked, c.picked) << c.count;
     if (c.status == 0)
@@ -94,7 +94,7 @@ TEST_F(FileDialogs, PickBoxTextsAndTheMaskAfterIt) {
   term->type(std::string(kUp) + "\r" + kUp + "\r");
   int picked = 0, status = -1;
   std::string name;
-  name_list_select(numbered(8), kMaxListedNames, "    *** SELECT FILE BOX ***", picked, name,
+  ui::name_list_select(numbered(8), ui::kMaxListedNames, "    *** SELECT FILE BOX ***", picked, name,
                    status);
   EXPECT_TRUE(shown("*** SELECT FILE BOX ***"));
   EXPECT_TRUE(shown(" => go down"));
@@ -106,7 +106,7 @@ TEST_F(FileDialogs, PickBoxWithNothingToPick) {
   term->type("\r");
   int picked = 0, status = -1;
   std::string name;
-  name_list_select({}, kMaxListedNames, "t", picked, name, status);
+  ui::name_list_select({}, ui::kMaxListedNames, "t", picked, name, status);
   EXPECT_EQ(status, 1);
   EXPECT_TRUE(shown(" No names for selecting !"));
 }
@@ -116,14 +116,14 @@ TEST_F(FileDialogs, FileListOffersTheFilesOfTheInputFormOnly) {
   term->type(repeat(kDown, 2) + "\r");
   std::string name, path;
   int status = -1;
-  file_list_select(kKindModel, "I7A", "I7", name, path, status);
+  ui::file_list_select(kKindModel, "I7A", "I7", name, path, status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(name, "b");
   EXPECT_EQ(path, folder + "b.I7");
 
   set_dirs(kKindModel, folder, folder, 2);
   term->type(repeat(kDown, 1) + "\r");
-  file_list_select(kKindModel, "I7A", "I7", name, path, status);
+  ui::file_list_select(kKindModel, "I7A", "I7", name, path, status);
   EXPECT_EQ(path, folder + "c.I7A");
 }
 
@@ -131,7 +131,7 @@ TEST_F(FileDialogs, FileListWithoutFiles) {
   term->type("\r");
   std::string name = "x", path;
   int status = -1;
-  file_list_select(kKindModel, "I7A", "I7", name, path, status);
+  ui::file_list_select(kKindModel, "I7A", "I7", name, path, status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(name, "");
   EXPECT_TRUE(shown(" No files found !"));
@@ -141,10 +141,10 @@ TEST_F(FileDialogs, ModelFileListComparesFortyCharacters) {
   std::string long_name(45, 'm');
   files({"rotor.I7", long_name + ".I7", "other.I7A"});
   std::vector<std::string> names;
-  EXPECT_TRUE(list_model_files("rotor", names));
+  EXPECT_TRUE(ui::list_model_files("rotor", names));
   EXPECT_EQ(names.size(), 2u);
-  EXPECT_FALSE(list_model_files("other", names));
-  EXPECT_TRUE(list_model_files(std::string(40, 'm') + "different", names))
+  EXPECT_FALSE(ui::list_model_files("other", names));
+  EXPECT_TRUE(ui::list_model_files(std::string(40, 'm') + "different", names))
       << "only 40 characters count";
 }
 
@@ -153,18 +153,18 @@ TEST_F(FileDialogs, WindowedFieldsShowTheStartAndKeepTheRestUnlessEdited) {
   std::string dir60 = "/" + std::string(59, 'd');
   std::string text = dir60;
   term->type("\r");
-  edit_dir_field(kFieldEdit, "INPDIR", text);
+  ui::edit_dir_field(ui::kFieldEdit, "INPDIR", text);
   EXPECT_EQ(text, dir60) << "an unchanged field keeps the whole directory";
   EXPECT_EQ(screen_row(4).substr(17, 40), dir60.substr(0, 40));
 
   term->type("\x05\x15/new\r");
-  edit_dir_field(kFieldEdit, "INPDIR", text);
+  ui::edit_dir_field(ui::kFieldEdit, "INPDIR", text);
   EXPECT_EQ(text, "/new") << "the window's text, without what lay beyond it";
 
   std::string name = "motor";
-  edit_name_field(kFieldShow, "FILNAM", name);
+  ui::edit_name_field(ui::kFieldShow, "FILNAM", name);
   EXPECT_EQ(screen_row(6).substr(17, 5), "motor");
-  edit_name_field(kFieldClear, "FILNAM", name);
+  ui::edit_name_field(ui::kFieldClear, "FILNAM", name);
   EXPECT_EQ(screen_row(6).substr(17, 5), "     ");
   EXPECT_EQ(name, "motor");
 }
@@ -173,7 +173,7 @@ TEST_F(FileDialogs, MenuOneNamesANewFileWithABackupMode) {
   term->type(repeat(kDown, 1) + "\r" + "new one\r");
   std::string path;
   int mode = 0, status = -1;
-  file_select_menu1(path, "txt", "txt", kKindOther, 2, mode, 1, status);
+  ui::file_select_menu1(path, "txt", "txt", kKindOther, 2, mode, 1, status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(mode, -2);
   EXPECT_EQ(path, "./new_one.txt");
@@ -190,7 +190,7 @@ TEST_F(FileDialogs, MenuOneAsksAgainWhenTheUserWillNotOverwrite) {
   term->type(repeat(kDown, 1) + "\r" + "old\r" + "\r" + "fresh\r");
   std::string path;
   int mode = 0, status = -1;
-  file_select_menu1(path, "txt", "txt", kKindOther, 2, mode, 0, status);
+  ui::file_select_menu1(path, "txt", "txt", kKindOther, 2, mode, 0, status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(mode, 2);
   EXPECT_EQ(path, folder + "fresh.txt");
@@ -200,15 +200,15 @@ TEST_F(FileDialogs, MenusRefuseShortNamesAndEndWithTheirExitStatus) {
   std::string path;
   int mode = 0, status = -1;
   term->type(repeat(kDown, 1) + "\r" + "a\r" + "\r");  // the message waits for a key
-  file_select_menu1(path, "txt", "txt", kKindOther, 2, mode, 1, status);
+  ui::file_select_menu1(path, "txt", "txt", kKindOther, 2, mode, 1, status);
   EXPECT_EQ(status, 1);
   EXPECT_TRUE(shown("Filename less than one character !"));
 
   term->type(repeat(kDown, 3) + "\r");
-  file_select_menu1(path, "txt", "txt", kKindOther, 2, mode, 1, status);
+  ui::file_select_menu1(path, "txt", "txt", kKindOther, 2, mode, 1, status);
   EXPECT_EQ(status, 1);
   term->type(repeat(kDown, 2) + "\r");
-  file_select_menu3(path, "qsl", "qsl", kKindText, 2, mode, 2, status);
+  ui::file_select_menu3(path, "qsl", "qsl", kKindText, 2, mode, 2, status);
   EXPECT_EQ(status, -1);
 }
 
@@ -219,13 +219,13 @@ TEST_F(FileDialogs, MenuThreeTypedNameAmongTheListedFiles) {
   int mode = 1, status = -1;
   // SELFIL: keep both directories, type a listed name.
   term->type(repeat(kDown, 1) + "\r" + "\r\r" + "run\r");
-  file_select_menu3(path, "qsl", "qsl", kKindText, 2, mode, 2, status);
+  ui::file_select_menu3(path, "qsl", "qsl", kKindText, 2, mode, 2, status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(mode, 1);
   EXPECT_EQ(path, folder + "run.qsl");
 
   term->type(repeat(kDown, 1) + "\r" + "\r\r" + "walk\r" + "\r");
-  file_select_menu3(path, "qsl", "qsl", kKindText, 2, mode, 2, status);
+  ui::file_select_menu3(path, "qsl", "qsl", kKindText, 2, mode, 2, status);
   EXPECT_EQ(status, 1);
   EXPECT_TRUE(shown(" No files found !"));
 }
@@ -236,7 +236,7 @@ TEST_F(FileDialogs, MenuThreePickKeepsTheScriptName) {
   std::string path;
   int mode = 1, status = -1;
   term->type(std::string("\r") + kDown + "\r");
-  file_select_menu3(path, "qsl", "qsl", kKindText, 2, mode, 2, status);
+  ui::file_select_menu3(path, "qsl", "qsl", kKindText, 2, mode, 2, status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(path, folder + "job.qsl");
   EXPECT_EQ(qsl::qsl_state().script_file_name, folder + "job.qsl");
@@ -247,12 +247,12 @@ TEST_F(FileDialogs, OpenModesMakeItemsInert) {
   files({"a.txt"});
   set_dirs(kKindOther, folder, folder, 2);
   std::string path;
-  int mode = kMenuExistingOnly, status = -1;
+  int mode = ui::kMenuExistingOnly, status = -1;
   // NEWFIL does nothing with existing files only; then RETURN.
   term->type(repeat(kDown, 1) + "\r" + kDown + kDown + "\r");
-  file_select_menu1(path, "txt", "txt", kKindOther, 2, mode, 1, status);
+  ui::file_select_menu1(path, "txt", "txt", kKindOther, 2, mode, 1, status);
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(mode, kMenuExistingOnly);
+  EXPECT_EQ(mode, ui::kMenuExistingOnly);
 }
 
 TEST_F(FileDialogs, WithoutAScreenTheMenusAreLeftAtOnce) {
@@ -260,21 +260,21 @@ TEST_F(FileDialogs, WithoutAScreenTheMenusAreLeftAtOnce) {
   term->output.clear();
   std::string path;
   int mode = 0, status = 0;
-  file_select_menu1(path, "txt", "txt", kKindOther, 2, mode, 1, status);
+  ui::file_select_menu1(path, "txt", "txt", kKindOther, 2, mode, 1, status);
   EXPECT_EQ(status, 1);
-  file_select_menu3(path, "qsl", "qsl", kKindText, 2, mode, 2, status);
+  ui::file_select_menu3(path, "qsl", "qsl", kKindText, 2, mode, 2, status);
   EXPECT_EQ(status, -1);
   EXPECT_EQ(term->output, "");
 }
 
 TEST(FileMenuHints, TheExtensionNamesTheKindOfFile) {
-  EXPECT_EQ(file_menu_hints(1, "I7A", "I7"),
+  EXPECT_EQ(ui::file_menu_hints(1, "I7A", "I7"),
             std::vector<std::string>{"Select FEM- Model file xx.A7, xx.I7"});
-  EXPECT_EQ(file_menu_hints(3, "qsl", "qsl"),
+  EXPECT_EQ(ui::file_menu_hints(3, "qsl", "qsl"),
             std::vector<std::string>{"Select file for lua-script xx.qsl"});
-  EXPECT_TRUE(file_menu_hints(1, "qsl", "qsl").empty());
-  EXPECT_EQ(file_menu_hints(1, "x", "MC"), std::vector<std::string>{"Select file B(H)-curve file"});
-  EXPECT_TRUE(file_menu_hints(1, "MC", "x").empty()) << "MC is compared with the binary extension";
+  EXPECT_TRUE(ui::file_menu_hints(1, "qsl", "qsl").empty());
+  EXPECT_EQ(ui::file_menu_hints(1, "x", "MC"), std::vector<std::string>{"Select file B(H)-curve file"});
+  EXPECT_TRUE(ui::file_menu_hints(1, "MC", "x").empty()) << "MC is compared with the binary extension";
 }
 
 }  // namespace

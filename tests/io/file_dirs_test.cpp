@@ -95,7 +95,7 @@ TEST(FileDirs, StoredTextsBecomeDirectories) {
 TEST(FileDirs, TheDefaultsResetTheFormsAndTheCurveInputDirectoryOnly) {
   store(kKindModel, "models", "out", 2, 2);
   store(kKindCurves, "curves", "curves_out", 2, 2);
-  init_defaults();
+  store::init_defaults();
   EXPECT_EQ(fetch(kKindModel), (Fetched{"models/", "out/", 1, 1}));
   EXPECT_EQ(fetch(kKindCurves), (Fetched{"", "curves_out/", 1, 1}));
   EXPECT_EQ(fetch(kKindCad).in, "models/");

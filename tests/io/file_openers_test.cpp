@@ -108,7 +108,7 @@ TEST_F(FileOpeners, OpenFileCreatesANewFile) {
 
 TEST_F(FileOpeners, TheModelFileSetLiesBesideTheModelFileItsWorkFilesInTheRunsFolder) {
   fs::create_directories("models");
-  file_fem_open("models/motor.I7", kModeNew, 1);
+  store::file_fem_open("models/motor.I7", kModeNew, 1);
   const FileUnits& f = *state().io.file_units;
   EXPECT_EQ(f.model_file_name, "models/motor.I7");
   EXPECT_NE(f.model_unit, 0);
@@ -127,7 +127,7 @@ TEST_F(FileOpeners, TheModelFileSetLiesBesideTheModelFileItsWorkFilesInTheRunsFo
 
 TEST_F(FileOpeners, TheTextFormGetsTheTextParameterFileAndNoWorkFilesWhenNotAsked) {
   state().io.file_dir_table->model_file_form = 2;
-  file_fem_open("motor.I7A", kModeNew, 0);
+  store::file_fem_open("motor.I7A", kModeNew, 0);
   EXPECT_TRUE(fs::exists("motor.A7A"));
   EXPECT_FALSE(fs::exists("motor.TMP"));
   EXPECT_EQ(state().io.file_units->work_unit(WorkFile::Tmp), 0);
@@ -137,7 +137,7 @@ TEST_F(FileOpeners, AnExistingStepFileIsKeptAndMarked) {
   write_file("motor.stp", "state");
   write_file("motor.TMC", "stale");
   state().io.model_file->saved(WorkBuffer::TempModel) = 1;
-  file_fem_open("motor.I7", kModeNew, 1);
+  store::file_fem_open("motor.I7", kModeNew, 1);
   EXPECT_EQ(read_file("motor.stp"), "state");
   EXPECT_EQ(state().io.model_file->saved(WorkBuffer::TimeStepping), 1);
   EXPECT_EQ(read_file("motor.TMC"), "stale") << "a file of that name beside the model is not the run's";

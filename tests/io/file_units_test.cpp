@@ -111,7 +111,7 @@ TEST_F(FileUnitsTest, AOneCharacterNameOpensNothingAndKeepsTheUnitReserved) {
   EXPECT_FALSE(units().is_open(99));
   EXPECT_FALSE(fs::exists("x"));
   int next = 0;
-  msk::mskget_lun(next);
+  io::mskget_lun(next);
   EXPECT_EQ(next, 98);
 }
 
@@ -123,7 +123,7 @@ TEST_F(FileUnitsTest, AnOpenTheFileSystemRefusesGivesUnitMinusOneAndAMessage) {
   EXPECT_EQ(unit, -1);
   EXPECT_NE(err.find("missing.I7"), std::string::npos);
   int next = 0;
-  msk::mskget_lun(next);
+  io::mskget_lun(next);
   EXPECT_EQ(next, 99);  // the unit went back to the pool
 }
 
@@ -134,7 +134,7 @@ TEST_F(FileUnitsTest, DeleteClosesAnOpenUnitButLeavesItsNumberTaken) {
   EXPECT_FALSE(fs::exists("open.txt"));
   EXPECT_FALSE(units().is_open(unit));
   int next = 0;
-  msk::mskget_lun(next);
+  io::mskget_lun(next);
   EXPECT_EQ(next, unit - 1);
 
   testing::internal::CaptureStderr();
@@ -234,25 +234,25 @@ TEST(LunPool, HandsOutUnitsFromTheTopAndStopsWhenExhausted) {
   std::vector<int> got;
   for (int i = 0; i < 40; ++i) {
     int u = 0;
-    msk::mskget_lun(u);
+    io::mskget_lun(u);
     got.push_back(u);
   }
   EXPECT_EQ(got.front(), 99);
   EXPECT_EQ(got.back(), 60);
-  msk::mskfree_lun(59);
-  msk::mskfree_lun(100);
+  io::mskfree_lun(59);
+  io::mskfree_lun(100);
   int u = 0;
-  EXPECT_THROW(msk::mskget_lun(u), ProgramStop);
+  EXPECT_THROW(io::mskget_lun(u), ProgramStop);
   try {
-    msk::mskget_lun(u);
+    io::mskget_lun(u);
   } catch (const ProgramStop& e) {
     EXPECT_EQ(e.message(), "MSKGET_LUN:No free logical unit number available.");
   }
-  msk::mskfree_lun(75);
-  msk::mskget_lun(u);
+  io::mskfree_lun(75);
+  io::mskget_lun(u);
   EXPECT_EQ(u, 75);
-  msk::msk_reset_luns();
-  msk::mskget_lun(u);
+  io::msk_reset_luns();
+  io::mskget_lun(u);
   EXPECT_EQ(u, 99);
 }
 

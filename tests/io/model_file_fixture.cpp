@@ -160,7 +160,7 @@ void build_calc_state() {
   s.base.motor_sim->pm_values[24] = 1.25f;
   s.base.motor_sim->sim_value = 0.75f;
 
-  calc::MachineParam& mp = *s.base.machine;
+  MachineParam& mp = *s.base.machine;
   mp.fc_radius = 0.0245f;
   mp.num_pol_pair = 4;
   mp.npols_gen = 2;
@@ -196,7 +196,7 @@ void build_calc_state() {
   mag.tpl_value = 1.5f;
   mag.loss_words = {1.0f, 2.0f, 0.0f};
 
-  calc::FeLossCoeffs& fe = *s.model.fe_loss;
+  model::FeLossCoeffs& fe = *s.model.fe_loss;
   fe.basfreq[1] = 60.0f;
   fe.basind[1] = 1.6f;
   fe.spweight[1] = 7.7f;
@@ -211,7 +211,7 @@ void build_calc_state() {
   fe.ch[2] = 2.5f;
   fe.edycoef[2] = 1.5f;
 
-  calc::CuLossParams& cu = *s.model.cu_loss;
+  model::CuLossParams& cu = *s.model.cu_loss;
   cu.culength[1] = 150.0f;
   cu.cufilfact[1] = 0.4f;
   cu.cuconduct[1] = 5.8e7f;
@@ -237,14 +237,14 @@ void build_calc_state() {
   k.mck_loss_ind[3][1] = 1.5f;
   k.mck_loss_ok[3] = true;
 
-  calc::CtrlWordBlock& words = s.base.control->ctrl_word_block;
-  words.set_real(calc::kWordMagnTemp, 60.0f);
-  words.set_real(calc::kWordMagnWeight, 7.4f);
-  words.set_real(calc::kWordMagnCond, 600000.0f);
-  words.set_logical(calc::kWordKeptLogical, true);
-  words.set_logical(calc::kWordMoveJoinFlag, true);
-  words.set_logical(calc::kWordLossFlag, true);
-  words.set_real(calc::kWordThermValue1, 7.5f);
+  CtrlWordBlock& words = s.base.control->ctrl_word_block;
+  words.set_real(kWordMagnTemp, 60.0f);
+  words.set_real(kWordMagnWeight, 7.4f);
+  words.set_real(kWordMagnCond, 600000.0f);
+  words.set_logical(kWordKeptLogical, true);
+  words.set_logical(kWordMoveJoinFlag, true);
+  words.set_logical(kWordLossFlag, true);
+  words.set_real(kWordThermValue1, 7.5f);
   s.base.control->model_part_idx = 2;
 
   calc::MultiCtrl& mc = *s.calc.multi_ctrl;
@@ -331,7 +331,7 @@ void build_calc_state() {
   wdg.position_values[99] = 1.5f;
   wdg.amplitude[0] = 0.75f;
 
-  ui::FluxLineParam& fl = *s.grf.flux_lines;
+  grf::FluxLineParam& fl = *s.grf.flux_lines;
   fl.words = {3, 4};
   fl.word_3 = 5;
   fl.contour_word = 2;
@@ -494,7 +494,7 @@ void build_small_model() {
 
 std::unique_ptr<Snapshot> take_snapshot(const std::string& scratch_file) {
   auto snap = std::make_unique<Snapshot>();
-  write_model_file_old_version(scratch_file);
+  store::write_model_file_old_version(scratch_file);
   snap->database = quelm::test::read_file(scratch_file);
   ProgramState& s = state();
 #define QUELM_SNAPSHOT_COPY(Type, group, member) snap->member = std::make_unique<Type>(*s.group.member);

@@ -286,7 +286,7 @@ void check_layout(LayoutCheck& f) {
 TEST(ModelFileLayout, EveryBinaryRecordHasTheLengthOfItsRecordTable) {
   ScratchDir dir;
   test::build_small_model();
-  ASSERT_EQ(write_model_file(dir.file("m.I7"), kBinary), kModelFileOk);
+  ASSERT_EQ(store::write_model_file(dir.file("m.I7"), kBinary), store::kModelFileOk);
   std::string bytes = read_file(dir.file("m.I7"));
   LayoutCheck check(bytes);
   check_layout(check);
@@ -296,7 +296,7 @@ TEST(ModelFileLayout, EveryBinaryRecordHasTheLengthOfItsRecordTable) {
 
 TEST(ModelFileLayout, AnEmptyModelHasTheSameLayout) {
   ScratchDir dir;
-  ASSERT_EQ(write_model_file(dir.file("m.I7"), kBinary), kModelFileOk);
+  ASSERT_EQ(store::write_model_file(dir.file("m.I7"), kBinary), store::kModelFileOk);
   std::string bytes = read_file(dir.file("m.I7"));
   LayoutCheck check(bytes);
   check_layout(check);
@@ -329,9 +329,9 @@ bool writing_fixtures() { return std::getenv("QUELM_WRITE_FIXTURES") != nullptr;
 TEST(ModelFileFixture, TheSmallModelMatchesTheKeptFiles) {
   ScratchDir dir;
   test::build_small_model();
-  ASSERT_EQ(write_model_file(dir.file("m.I7"), kBinary), kModelFileOk);
-  ASSERT_EQ(write_model_file(dir.file("m.I7A"), kAscii), kModelFileOk);
-  ASSERT_EQ(write_model_file_old_version(dir.file("db.I7")), kModelFileOk);
+  ASSERT_EQ(store::write_model_file(dir.file("m.I7"), kBinary), store::kModelFileOk);
+  ASSERT_EQ(store::write_model_file(dir.file("m.I7A"), kAscii), store::kModelFileOk);
+  ASSERT_EQ(store::write_model_file_old_version(dir.file("db.I7")), store::kModelFileOk);
   std::string digests = record_digests(read_file(dir.file("m.I7")));
   if (writing_fixtures()) {
     write_file(fixture("model/small_model.I7.records"), digests);
@@ -359,7 +359,7 @@ TEST(ModelFileFixture, TheKeptFilesReadBackIntoTheSmallModel) {
   test::build_small_model();
   auto built = test::take_snapshot(dir.file("built.I7"));
   reset_state();
-  ASSERT_EQ(read_model_file(fixture("model/small_model.I7A"), kAscii), kModelFileOk)
+  ASSERT_EQ(store::read_model_file(fixture("model/small_model.I7A"), kAscii), store::kModelFileOk)
       << state().io.model_file->message;
   auto read = test::take_snapshot(dir.file("read.I7"));
   EXPECT_TRUE(read->database == built->database);
@@ -460,10 +460,10 @@ void build_tiny_model() {
   s.calc.multi_ctrl->fast_switch = true;
   s.calc.multi_ctrl->mp_mode = 123;
   s.calc.multi_ctrl->short_circuit_flag = true;
-  s.base.control->ctrl_word_block.set_logical(calc::kWordKeptLogical, false);
+  s.base.control->ctrl_word_block.set_logical(kWordKeptLogical, false);
   s.calc.results->multi_pos = {0.5f, 2.0f, -3.0f, 4.0f};
-  s.base.control->ctrl_word_block.set_logical(calc::kWordMoveJoinFlag, true);
-  s.base.control->ctrl_word_block.set_logical(calc::kWordLossFlag, false);
+  s.base.control->ctrl_word_block.set_logical(kWordMoveJoinFlag, true);
+  s.base.control->ctrl_word_block.set_logical(kWordLossFlag, false);
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -477,7 +477,7 @@ std::vector<std::string> lines_of(const std::string& text) {
 TEST(ModelFileFixture, AsciiDatabaseRecordsMatchGfortran) {
   ScratchDir dir;
   build_tiny_model();
-  ASSERT_EQ(write_model_file(dir.file("tiny.I7A"), kAscii), kModelFileOk);
+  ASSERT_EQ(store::write_model_file(dir.file("tiny.I7A"), kAscii), store::kModelFileOk);
   auto got = lines_of(read_file(dir.file("tiny.I7A")));
   auto want = lines_of(read_file(fixture("model/ascii_tables.txt")));
   ASSERT_GE(got.size(), want.size());
@@ -487,7 +487,7 @@ TEST(ModelFileFixture, AsciiDatabaseRecordsMatchGfortran) {
 TEST(ModelFileFixture, AsciiTailRecordsMatchGfortran) {
   ScratchDir dir;
   build_tiny_model();
-  ASSERT_EQ(write_model_file(dir.file("tiny.I7A"), kAscii), kModelFileOk);
+  ASSERT_EQ(store::write_model_file(dir.file("tiny.I7A"), kAscii), store::kModelFileOk);
   auto got = lines_of(read_file(dir.file("tiny.I7A")));
   auto want = lines_of(read_file(fixture("model/ascii_tail.txt")));
   ASSERT_GE(got.size(), want.size());

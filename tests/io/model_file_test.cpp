@@ -51,17 +51,17 @@ TEST(ModelFile, BinaryRoundTripRestoresEveryRecord) {
   ScratchDir dir;
   build_small_model();
   std::string file = dir.file("motor.I7");
-  ASSERT_EQ(write_model_file(file, kBinary), kModelFileOk);
+  ASSERT_EQ(store::write_model_file(file, kBinary), store::kModelFileOk);
   auto before = test::take_snapshot(dir.file("before.I7"));
   std::string written = read_file(file);
 
   reset_state();
-  ASSERT_EQ(read_model_file(file, kBinary), kModelFileOk) << state().io.model_file->message;
+  ASSERT_EQ(store::read_model_file(file, kBinary), store::kModelFileOk) << state().io.model_file->message;
   auto after = test::take_snapshot(dir.file("after.I7"));
   EXPECT_EQ(test::differences(*before, *after), "");
 
   // A second save of the restored model writes the same file, byte for byte.
-  ASSERT_EQ(write_model_file(file, kBinary), kModelFileOk);
+  ASSERT_EQ(store::write_model_file(file, kBinary), store::kModelFileOk);
   EXPECT_TRUE(read_file(file) == written);
 }
 
@@ -69,12 +69,12 @@ TEST(ModelFile, AsciiRoundTripRestoresTheDatabaseAndTheAsciiRecords) {
   ScratchDir dir;
   build_small_model();
   std::string file = dir.file("motor.I7A");
-  ASSERT_EQ(write_model_file(file, kAscii), kModelFileOk);
+  ASSERT_EQ(store::write_model_file(file, kAscii), store::kModelFileOk);
   auto before = test::take_snapshot(dir.file("before.I7"));
   std::string written = read_file(file);
 
   reset_state();
-  ASSERT_EQ(read_model_file(file, kAscii), kModelFileOk) << state().io.model_file->message;
+  ASSERT_EQ(store::read_model_file(file, kAscii), store::kModelFileOk) << state().io.model_file->message;
   auto after = test::take_snapshot(dir.file("after.I7"));
   EXPECT_TRUE(after->database == before->database);
   EXPECT_TRUE(*after->teeth_feet == *before->teeth_feet);
@@ -87,15 +87,15 @@ TEST(ModelFile, AsciiRoundTripRestoresTheDatabaseAndTheAsciiRecords) {
   EXPECT_EQ(state().calc.multi_pos->load_pos_count, 0);
   EXPECT_EQ(state().model.tpl_params->yoke_diam, 0.0f);
 
-  ASSERT_EQ(write_model_file(file, kAscii), kModelFileOk);
+  ASSERT_EQ(store::write_model_file(file, kAscii), store::kModelFileOk);
   EXPECT_EQ(read_file(file), written);
 }
 
 TEST(ModelFile, TheOlderLayoutIsTheFirst35RecordsOfTheCurrentLayout) {
   ScratchDir dir;
   build_small_model();
-  ASSERT_EQ(write_model_file(dir.file("new.I7"), kBinary), kModelFileOk);
-  ASSERT_EQ(write_model_file_old_version(dir.file("old.I7")), kModelFileOk);
+  ASSERT_EQ(store::write_model_file(dir.file("new.I7"), kBinary), store::kModelFileOk);
+  ASSERT_EQ(store::write_model_file_old_version(dir.file("old.I7")), store::kModelFileOk);
   std::string current = read_file(dir.file("new.I7"));
   std::string older = read_file(dir.file("old.I7"));
   auto records = binary_records(current);
@@ -106,9 +106,9 @@ TEST(ModelFile, TheOlderLayoutIsTheFirst35RecordsOfTheCurrentLayout) {
 
 TEST(ModelFile, ANewModelWritesTheHeaderOfAnEmptyDatabase) {
   ScratchDir dir;
-  init_counters();
+  store::init_counters();
   std::string file = dir.file("empty.I7");
-  ASSERT_EQ(write_model_file(file, kBinary), kModelFileOk);
+  ASSERT_EQ(store::write_model_file(file, kBinary), store::kModelFileOk);
   std::string bytes = read_file(file);
   auto records = binary_records(bytes);
   ASSERT_EQ(records[0].length, 276u);
@@ -133,7 +133,7 @@ TEST(ModelFile, ANewModelWritesTheHeaderOfAnEmptyDatabase) {
 TEST(ModelFile, AnEmptyModelInAsciiFormHasANineLineHeader) {
   ScratchDir dir;
   std::string file = dir.file("empty.I7A");
-  ASSERT_EQ(write_model_file(file, kAscii), kModelFileOk);
+  ASSERT_EQ(store::write_model_file(file, kAscii), store::kModelFileOk);
   std::string text = read_file(file);
   std::size_t pos = 0;
   for (int k = 0; k < 9; ++k) pos = text.find('\n', pos) + 1;
@@ -154,7 +154,7 @@ TEST(ModelFile, SavingOnTheModelUnitReplacesTheFileAndKeepsTheUnitConnected) {
   ASSERT_GT(unit, 0);
   state().io.file_units->model_unit = unit;
 
-  ASSERT_EQ(save_wrkbuf(), kModelFileOk);
+  ASSERT_EQ(store::save_wrkbuf(), store::kModelFileOk);
   std::string first = read_file(name);
   EXPECT_TRUE(state().io.units->is_open(unit));
   EXPECT_EQ(state().io.units->name_of(unit), name);
@@ -165,19 +165,19 @@ TEST(ModelFile, SavingOnTheModelUnitReplacesTheFileAndKeepsTheUnitConnected) {
   model::nxt_nkey(key);
   model::writ_nod(key, 0, 0, 0, 0, 0.5f, 0.5f, 0.0f, 0.0f);
   int nodes = model::db().db_counters[model::NUMND];
-  ASSERT_EQ(rest_wrkbuf(), kModelFileOk) << state().io.model_file->message;
+  ASSERT_EQ(store::rest_wrkbuf(), store::kModelFileOk) << state().io.model_file->message;
   EXPECT_EQ(model::db().db_counters[model::NUMND], nodes - 1);
   // Repeated restores give the same model; a second save the same file.
-  ASSERT_EQ(rest_wrkbuf(), kModelFileOk);
-  ASSERT_EQ(save_wrkbuf(), kModelFileOk);
+  ASSERT_EQ(store::rest_wrkbuf(), store::kModelFileOk);
+  ASSERT_EQ(store::save_wrkbuf(), store::kModelFileOk);
   EXPECT_TRUE(read_file(name) == first);
 }
 
 TEST(ModelFile, SavingWithoutAModelFileWritesNothing) {
   state().io.model_file->reserved_floats[1] = 3.0f;
-  EXPECT_EQ(save_wrkbuf(), kModelFileOk);
+  EXPECT_EQ(store::save_wrkbuf(), store::kModelFileOk);
   EXPECT_EQ(state().io.model_file->reserved_floats[1], 3.0f);
-  EXPECT_EQ(rest_wrkbuf(), kModelFileNotOpen);
+  EXPECT_EQ(store::rest_wrkbuf(), store::kModelFileNotOpen);
   EXPECT_EQ(state().io.model_file->message, "Model file refused: no model file is open");
 }
 
@@ -188,7 +188,7 @@ TEST(ModelFile, TheSaveSetsTheReservedWordsAndTheWindingTurns) {
   state().io.model_file->reserved_ints = {1, 1};
   state().calc.multi_ctrl->movement_flag = true;
   state().calc.move_paths->count = 5;
-  ASSERT_EQ(write_model_file(dir.file("m.I7"), kBinary), kModelFileOk);
+  ASSERT_EQ(store::write_model_file(dir.file("m.I7"), kBinary), store::kModelFileOk);
   const ModelFileState& mf = *state().io.model_file;
   EXPECT_EQ(mf.reserved_floats, (std::array<float, 5>{}));
   EXPECT_EQ(mf.reserved_ints, (std::array<std::int32_t, 2>{0, 0}));
@@ -223,14 +223,14 @@ TEST(ModelFile, AWindingOfAnEarlierVersionTakesItsRoundedTurns) {
   ScratchDir dir;
   build_small_model();
   std::string file = dir.file("m.I7");
-  ASSERT_EQ(write_model_file(file, kBinary), kModelFileOk);
+  ASSERT_EQ(store::write_model_file(file, kBinary), store::kModelFileOk);
   std::string bytes = read_file(file);
   auto records = binary_records(bytes);
   std::size_t slot1 = records[13].offset + 4;
   std::memset(bytes.data() + slot1 + 18, 0, 4);  // eighth field 0, rounded turns 13
   write_file(file, bytes);
   reset_state();
-  ASSERT_EQ(read_model_file(file, kBinary), kModelFileOk);
+  ASSERT_EQ(store::read_model_file(file, kBinary), store::kModelFileOk);
   EXPECT_EQ(model::db().wb_table.nturns[1], 13.0f);
   EXPECT_EQ(model::db().wb_table.nturns[2], -2.5f);
   EXPECT_EQ(model::db().wb_table.value[2], 0.0f);  // the copy is set back to 0
@@ -249,50 +249,50 @@ TEST(ModelFile, DamagedFilesAreRefusedAndLeaveTheModelAsItWas) {
   ScratchDir dir;
   build_small_model();
   std::string good_file = dir.file("good.I7");
-  ASSERT_EQ(write_model_file(good_file, kBinary), kModelFileOk);
+  ASSERT_EQ(store::write_model_file(good_file, kBinary), store::kModelFileOk);
   const std::string good = read_file(good_file);
 
   const std::vector<Damage> cases = {
       {"cut inside the header", [](std::string& b, const auto&) { b.resize(100); },
-       kModelFileRefused,
+       store::kModelFileRefused,
        "Model file refused: record 1 is damaged (the file ends inside the record)"},
       {"cut after the node record", [](std::string& b, const auto& r) { b.resize(r[4].offset); },
-       kModelFileRefused, "Model file refused: the file ends before record 5"},
+       store::kModelFileRefused, "Model file refused: the file ends before record 5"},
       {"cut in the middle of the file",
        [](std::string& b, const auto& r) { b.resize(r[r.size() / 2].offset + 6); },
-       kModelFileRefused, nullptr},
+       store::kModelFileRefused, nullptr},
       {"release record missing", [](std::string& b, const auto& r) { b.resize(r.back().offset); },
-       kModelFileRefused, nullptr},
-      {"last byte missing", [](std::string& b, const auto&) { b.pop_back(); }, kModelFileRefused,
+       store::kModelFileRefused, nullptr},
+      {"last byte missing", [](std::string& b, const auto&) { b.pop_back(); }, store::kModelFileRefused,
        nullptr},
       {"point high-water mark beyond its capacity",
-       [](std::string& b, const auto&) { put_word(b, 4 + 8, 30501); }, kModelFileRefused,
+       [](std::string& b, const auto&) { put_word(b, 4 + 8, 30501); }, store::kModelFileRefused,
        "Model file refused: point high-water mark 30501 outside 0..30500"},
       {"element count beyond its capacity",
-       [](std::string& b, const auto&) { put_word(b, 4 + 15 * 4, 70001); }, kModelFileTooLarge,
-       kModelTooLargeText},
+       [](std::string& b, const auto&) { put_word(b, 4 + 15 * 4, 70001); }, store::kModelFileTooLarge,
+       store::kModelTooLargeText},
       {"node count beyond its capacity",
-       [](std::string& b, const auto&) { put_word(b, 4 + 6 * 4, 80001); }, kModelFileTooLarge,
-       kModelTooLargeText},
+       [](std::string& b, const auto&) { put_word(b, 4 + 6 * 4, 80001); }, store::kModelFileTooLarge,
+       store::kModelTooLargeText},
       {"free-key stack top beyond its capacity",
        [](std::string& b, const auto& r) { put_word(b, r[22].offset + 4 + 7 * 4, 4001); },
-       kModelFileRefused,
+       store::kModelFileRefused,
        "Model file refused: superelement free-key stack top 4001 outside 0..4000"},
       {"record length changed",
        [](std::string& b, const auto& r) {
          put_word(b, r[1].offset, 8);
          put_word(b, r[1].offset + 4 + r[1].length, 8);
        },
-       kModelFileRefused, nullptr},
+       store::kModelFileRefused, nullptr},
       {"written by a newer release",
        [](std::string& b, const auto& r) { put_word(b, r.back().offset + 4, 9999); },
-       kModelFileRefused, "Model file refused: it was written by the newer release 9999"},
+       store::kModelFileRefused, "Model file refused: it was written by the newer release 9999"},
       {"more records after the release number",
-       [](std::string& b, const auto& r) { b += b.substr(r.back().offset); }, kModelFileRefused,
+       [](std::string& b, const auto& r) { b += b.substr(r.back().offset); }, store::kModelFileRefused,
        nullptr},
       {"a text file", [](std::string& b, const auto&) { b = "not a model file\n"; },
-       kModelFileRefused, nullptr},
-      {"an empty file", [](std::string& b, const auto&) { b.clear(); }, kModelFileRefused,
+       store::kModelFileRefused, nullptr},
+      {"an empty file", [](std::string& b, const auto&) { b.clear(); }, store::kModelFileRefused,
        "Model file refused: the file ends before record 1"},
   };
 
@@ -309,7 +309,7 @@ TEST(ModelFile, DamagedFilesAreRefusedAndLeaveTheModelAsItWas) {
     c.apply(bytes, binary_records(good));
     std::string file = dir.file("damaged.I7");
     write_file(file, bytes);
-    EXPECT_EQ(read_model_file(file, kBinary), c.status) << c.name;
+    EXPECT_EQ(store::read_model_file(file, kBinary), c.status) << c.name;
     if (c.message) {
       EXPECT_EQ(state().io.model_file->message, c.message) << c.name;
     }
@@ -323,7 +323,7 @@ TEST(ModelFile, DamagedAsciiFilesAreRefused) {
   ScratchDir dir;
   build_small_model();
   std::string file = dir.file("m.I7A");
-  ASSERT_EQ(write_model_file(file, kAscii), kModelFileOk);
+  ASSERT_EQ(store::write_model_file(file, kAscii), store::kModelFileOk);
   const std::string good = read_file(file);
   reset_state();
   auto before = test::take_snapshot(dir.file("before.I7"));
@@ -350,7 +350,7 @@ TEST(ModelFile, DamagedAsciiFilesAreRefused) {
   };
   for (const Case& c : cases) {
     write_file(dir.file("bad.I7A"), c.text);
-    EXPECT_EQ(read_model_file(dir.file("bad.I7A"), kAscii), kModelFileRefused) << c.name;
+    EXPECT_EQ(store::read_model_file(dir.file("bad.I7A"), kAscii), store::kModelFileRefused) << c.name;
     EXPECT_TRUE(state().io.model_file->message.starts_with("Model file refused: ")) << c.name;
     auto after = test::take_snapshot(dir.file("after.I7"));
     EXPECT_EQ(test::differences(*before, *after), "") << c.name;
@@ -360,17 +360,17 @@ TEST(ModelFile, DamagedAsciiFilesAreRefused) {
 TEST(ModelFile, AModelTooLargeEndsABatchRun) {
   ScratchDir dir;
   std::string file = dir.file("m.I7");
-  ASSERT_EQ(write_model_file(file, kBinary), kModelFileOk);
+  ASSERT_EQ(store::write_model_file(file, kBinary), store::kModelFileOk);
   std::string bytes = read_file(file);
   put_word(bytes, 4 + 12 * 4, 80001);  // NUMNC
   write_file(file, bytes);
-  EXPECT_EQ(read_model_file(file, kBinary), kModelFileTooLarge);
+  EXPECT_EQ(store::read_model_file(file, kBinary), store::kModelFileTooLarge);
   state().msk.masks->run_mode = 1;
   try {
-    read_model_file(file, kBinary);
+    store::read_model_file(file, kBinary);
     ADD_FAILURE() << "no stop";
   } catch (const ProgramStop& e) {
-    EXPECT_EQ(e.message(), kModelTooLargeText);
+    EXPECT_EQ(e.message(), store::kModelTooLargeText);
   }
 }
 
@@ -380,7 +380,7 @@ TEST(ModelFile, ClearingTheWorkBufferEmptiesFlagsListsAndStacksOnly) {
   auto counters = d.db_counters;
   float x = d.nod_table.x[3];
   int hwm = d.ele_table.hwm;
-  clear_wrkbuf();
+  store::clear_wrkbuf();
   EXPECT_EQ(d.db_counters, counters);
   EXPECT_EQ(d.ele_table.hwm, hwm);
   EXPECT_EQ(d.nod_table.x[3], x);
@@ -402,9 +402,9 @@ TEST(ModelFile, ClearingTheWorkBufferEmptiesFlagsListsAndStacksOnly) {
 TEST(ModelFile, AFileOfANewerLayoutIsRefused) {
   ScratchDir dir;
   std::string file = dir.file("m.I7");
-  ASSERT_EQ(write_model_file(file, kBinary), kModelFileOk);
+  ASSERT_EQ(store::write_model_file(file, kBinary), store::kModelFileOk);
   state().io.model_file->data_layout_no = 800;
-  EXPECT_EQ(read_model_file(file, kBinary), kModelFileRefused);
+  EXPECT_EQ(store::read_model_file(file, kBinary), store::kModelFileRefused);
   EXPECT_EQ(state().io.model_file->message,
             "Model file refused: its layout 800 is newer than this program reads");
 }
@@ -413,17 +413,17 @@ TEST(ModelFile, AFailedSaveLeavesTheFileOnDiskAsItWas) {
   ScratchDir dir;
   build_small_model();
   std::string file = dir.file("m.I7");
-  ASSERT_EQ(write_model_file(file, kBinary), kModelFileOk);
+  ASSERT_EQ(store::write_model_file(file, kBinary), store::kModelFileOk);
   std::string saved = read_file(file);
   // A count the tables cannot hold stops the save half way.
   state().model.teeth_feet->count = 201;
-  EXPECT_EQ(write_model_file(file, kBinary), kModelFileNotSaved);
+  EXPECT_EQ(store::write_model_file(file, kBinary), store::kModelFileNotSaved);
   EXPECT_EQ(state().io.model_file->message,
             "Model file not saved: number of teeth foot nodes 201 outside -2147483648..200");
   EXPECT_TRUE(read_file(file) == saved);
   EXPECT_FALSE(std::filesystem::exists(file + ".saving"));
   // A folder that does not exist.
-  EXPECT_EQ(write_model_file(dir.file("none/m.I7"), kBinary), kModelFileNotSaved);
+  EXPECT_EQ(store::write_model_file(dir.file("none/m.I7"), kBinary), store::kModelFileNotSaved);
   EXPECT_TRUE(state().io.model_file->message.starts_with("Model file not saved: cannot create "));
 }
 
@@ -435,7 +435,7 @@ TEST(ModelFile, TheOlderLayoutInAsciiFormIsWrittenInBinaryForm) {
   file_open(name, kFormText, kModeNew, unit);
   state().io.file_units->model_unit = unit;
   state().io.file_dir_table->model_file_form = kAscii;
-  ASSERT_EQ(save_wrkbuf_old_version(), kModelFileOk);
+  ASSERT_EQ(store::save_wrkbuf_old_version(), store::kModelFileOk);
   std::string bytes = read_file(name);
   EXPECT_EQ(binary_records(bytes).size(), 35u);
   EXPECT_EQ(word_at(bytes, 0), 276);
@@ -498,7 +498,7 @@ TEST(ModelFile, OlderLayoutsWithSixteenBitKeysAreWidenedWithTheirSign) {
     model::db().nod_table.per_nd[2] = -5;
     model::db().ndchn_table.ncnod1[1] = -5;
     std::string file = dir.file("old.I7");
-    ASSERT_EQ(write_model_file_old_version(file), kModelFileOk);
+    ASSERT_EQ(store::write_model_file_old_version(file), store::kModelFileOk);
     std::string bytes = read_file(file);
     auto records = binary_records(bytes);
     std::string older;
@@ -513,16 +513,16 @@ TEST(ModelFile, OlderLayoutsWithSixteenBitKeysAreWidenedWithTheirSign) {
     write_file(dir.file("older.I7"), older);
 
     auto expected = test::take_snapshot(dir.file("expected.I7"));
-    mf::ModelStaging staging;
-    mf::FileInput input;
+    store::mf::ModelStaging staging;
+    store::mf::FileInput input;
     ASSERT_TRUE(input.load(dir.file("older.I7")));
-    auto reader = mf::make_reader(mf::Form::Binary, input);
+    auto reader = store::mf::make_reader(store::mf::Form::Binary, input);
     reader->layout = c.layout;
     try {
-      mf::walk_header(*reader, staging.image());
-      mf::walk_tables(*reader, staging.image(), mf::TurnsStyle::ModelFile);
-      mf::expect_end(*reader, input);
-    } catch (const mf::Abort& a) {
+      store::mf::walk_header(*reader, staging.image());
+      store::mf::walk_tables(*reader, staging.image(), store::mf::TurnsStyle::ModelFile);
+      store::mf::expect_end(*reader, input);
+    } catch (const store::mf::Abort& a) {
       FAIL() << "layout " << c.layout << ": " << a.message;
     }
     staging.commit();
@@ -537,12 +537,12 @@ TEST(ModelFile, AnAsciiFileOfAnOldLayoutIsReadWithoutTheQuestionInBatch) {
   ScratchDir dir;
   build_small_model();
   std::string file = dir.file("m.I7A");
-  ASSERT_EQ(write_model_file(file, kAscii), kModelFileOk);
+  ASSERT_EQ(store::write_model_file(file, kAscii), store::kModelFileOk);
   auto before = test::take_snapshot(dir.file("before.I7"));
   reset_state();
   state().base.control->batch_mode = 1;
   state().io.model_file->data_layout_no = 739;
-  ASSERT_EQ(read_model_file(file, kAscii), kModelFileOk) << state().io.model_file->message;
+  ASSERT_EQ(store::read_model_file(file, kAscii), store::kModelFileOk) << state().io.model_file->message;
   auto after = test::take_snapshot(dir.file("after.I7"));
   EXPECT_TRUE(after->database == before->database);
 }
@@ -556,7 +556,7 @@ TEST(ModelFile, LossPositionsAreThinnedToAtMost201) {
   for (const Case& c :
        {Case{0, 1, 0}, Case{1, 1, 1}, Case{199, 1, 199}, Case{200, 1, 200}, Case{201, 2, 100},
         Case{250, 2, 125}, Case{450, 3, 150}, Case{800, 4, 200}}) {
-    mf::LossThinning t = mf::loss_thinning(c.n);
+    store::mf::LossThinning t = store::mf::loss_thinning(c.n);
     EXPECT_EQ(t.step, c.step) << c.n;
     EXPECT_EQ(t.stored, c.stored) << c.n;
   }
@@ -573,10 +573,10 @@ TEST(ModelFile, WriterAndReaderAgreeOnTheLossColumns) {
     if (coinciding) l.loss_pos_table[200] = l.loss_pos_table[198];
     std::vector<float> positions(l.loss_pos_table.begin(), l.loss_pos_table.begin() + 202);
     std::string file = dir.file("loss.I7");
-    ASSERT_EQ(write_model_file(file, kBinary), kModelFileOk);
+    ASSERT_EQ(store::write_model_file(file, kBinary), store::kModelFileOk);
     calc::LossArrays original = *state().calc.loss_arrays;
     reset_state();
-    ASSERT_EQ(read_model_file(file, kBinary), kModelFileOk) << state().io.model_file->message;
+    ASSERT_EQ(store::read_model_file(file, kBinary), store::kModelFileOk) << state().io.model_file->message;
     const calc::LossLists& r = *state().calc.loss_lists;
     ASSERT_EQ(r.loss_pos_count, 100);
     calc::LossArrays& a = *state().calc.loss_arrays;
@@ -606,9 +606,9 @@ TEST(ModelFile, ALossArrayThatIsTooSmallIsWrittenWithZeros) {
   state().calc.loss_arrays->eddy_cu_vpot.allocate(4, 2, 1, 1);  // fewer elements and positions
   state().calc.loss_arrays->eddy_cu_vpot.at(3, 2, 1, 1) = 2.5f;
   std::string file = dir.file("m.I7");
-  ASSERT_EQ(write_model_file(file, kBinary), kModelFileOk);
+  ASSERT_EQ(store::write_model_file(file, kBinary), store::kModelFileOk);
   reset_state();
-  ASSERT_EQ(read_model_file(file, kBinary), kModelFileOk);
+  ASSERT_EQ(store::read_model_file(file, kBinary), store::kModelFileOk);
   calc::LossArrays& a = *state().calc.loss_arrays;
   EXPECT_EQ(a.el_fe_induction_1.at(5, 2, 1, 1), 0);
   EXPECT_EQ(a.eddy_cu_vpot.at(3, 2, 1, 1), 2.5f);
@@ -637,9 +637,9 @@ TEST(ModelFile, TheReaderCorrectsImplausibleValues) {
   model::db().se_table.spec_weight[static_cast<std::size_t>(se)] = 7.8f;
   model::db().se_table.rlength[static_cast<std::size_t>(se)] = 0.0f;
   std::string file = dir.file("m.I7");
-  ASSERT_EQ(write_model_file(file, kBinary), kModelFileOk);
+  ASSERT_EQ(store::write_model_file(file, kBinary), store::kModelFileOk);
   reset_state();
-  ASSERT_EQ(read_model_file(file, kBinary), kModelFileOk);
+  ASSERT_EQ(store::read_model_file(file, kBinary), store::kModelFileOk);
   EXPECT_EQ(state().model.fe_loss->basfreq[1], 50.0f);
   EXPECT_EQ(state().model.fe_loss->basfreq[2], 1.0e6f);
   EXPECT_EQ(state().model.fe_loss->basind[5], 2.4f);

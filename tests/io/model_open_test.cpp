@@ -41,7 +41,7 @@ class ModelOpen : public testing::Test {
 TEST_F(ModelOpen, ANewModelGetsItsFilesInTheOutputDirectory) {
   std::string path;
   int status = -1;
-  create_new_model("my motor", "a title", path, status);
+  store::create_new_model("my motor", "a title", path, status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(path, "./my_motor.I7");
   EXPECT_EQ(state().io.file_units->model_file_name, path);
@@ -66,7 +66,7 @@ TEST_F(ModelOpen, TheModelFileEndingOfANewNameIsDropped) {
   for (const Case& c : cases) {
     std::string path;
     int status = -1;
-    create_new_model(c.name, "", path, status);
+    store::create_new_model(c.name, "", path, status);
     EXPECT_EQ(path, c.path) << c.name;
     close_model();
   }
@@ -77,7 +77,7 @@ TEST_F(ModelOpen, ANewModelOfAnExistingNameKeepsTheOldFilesAsBackups) {
   test::write_file("motor.A7", "old parameters");
   std::string path;
   int status = -1;
-  create_new_model("motor", "", path, status);
+  store::create_new_model("motor", "", path, status);
   EXPECT_EQ(status, 0) << "equal directories: no question";
   EXPECT_EQ(test::read_file("motor.I7~"), "old model");
   EXPECT_EQ(test::read_file("motor.A7~"), "old parameters");
@@ -86,11 +86,11 @@ TEST_F(ModelOpen, ANewModelOfAnExistingNameKeepsTheOldFilesAsBackups) {
 
 TEST_F(ModelOpen, AMissingModelOrParameterFileIsReported) {
   int open = -1, spare = -1, status = -1;
-  file_model_dialog("./none.I7", 1, open, spare, status);
+  store::file_model_dialog("./none.I7", 1, open, spare, status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(open, 0);
   test::write_file("lonely.I7", "model without parameters");
-  file_model_dialog("./lonely.I7", 1, open, spare, status);
+  store::file_model_dialog("./lonely.I7", 1, open, spare, status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(test::read_file("lonely.I7"), "model without parameters");
   EXPECT_EQ(state().io.file_units->model_unit, 0);
@@ -99,12 +99,12 @@ TEST_F(ModelOpen, AMissingModelOrParameterFileIsReported) {
 TEST_F(ModelOpen, OpeningNeverDeletesTheOnlyCopyBeforeTheNewOneIsWritten) {
   std::string path;
   int status = -1;
-  create_new_model("motor", "stator only", path, status);
+  store::create_new_model("motor", "stator only", path, status);
   close_model();
   std::string written = test::read_file("motor.I7");
   state().grf.view->model_title = "something else";
   int open = 0, spare = -1;
-  file_model_dialog("motor.I7", 1, open, spare, status);
+  store::file_model_dialog("motor.I7", 1, open, spare, status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(open, 1);
   EXPECT_EQ(spare, 0);
@@ -120,18 +120,18 @@ TEST_F(ModelOpen, OpeningNeverDeletesTheOnlyCopyBeforeTheNewOneIsWritten) {
 TEST_F(ModelOpen, ATextModelIsWrittenBackInBinaryForm) {
   std::string path;
   int status = -1;
-  create_new_model("motor", "", path, status);
+  store::create_new_model("motor", "", path, status);
   close_model();
   // The same model written as a text model file with its text parameter file.
   state().io.file_dir_table->model_file_form = 2;
-  file_fem_open("./motor.I7A", kModeNew, 0);
-  save_par();
-  ASSERT_EQ(save_wrkbuf(), kModelFileOk);
+  store::file_fem_open("./motor.I7A", kModeNew, 0);
+  store::save_par();
+  ASSERT_EQ(store::save_wrkbuf(), store::kModelFileOk);
   close_model();
   state().io.file_dir_table->model_file_form = 1;
   test::write_file("motor.I7", "an older binary file");
   int open = 0, spare = 0;
-  file_model_dialog("./motor.I7A", 2, open, spare, status);
+  store::file_model_dialog("./motor.I7A", 2, open, spare, status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(state().io.file_units->model_file_name, "./motor.I7");
   EXPECT_TRUE(fs::exists("motor.I7A")) << "the text file stays";
@@ -144,7 +144,7 @@ TEST_F(ModelOpen, ATextModelIsWrittenBackInBinaryForm) {
 TEST_F(ModelOpen, AModelOfTheSameNameInAnotherOutputDirectoryStaysWhenNotConfirmed) {
   std::string path;
   int status = -1;
-  create_new_model("motor", "", path, status);
+  store::create_new_model("motor", "", path, status);
   close_model();
   fs::create_directory("out");
   test::write_file("out/motor.I7", "someone else's model");
@@ -152,7 +152,7 @@ TEST_F(ModelOpen, AModelOfTheSameNameInAnotherOutputDirectoryStaysWhenNotConfirm
   std::int32_t in_form = 1, out_form = 1;
   file_dirs(kDirsStore, kKindModel, in, out, in_form, out_form);
   int open = 0, spare = 0;
-  file_model_dialog("./motor.I7", 1, open, spare, status);
+  store::file_model_dialog("./motor.I7", 1, open, spare, status);
   EXPECT_EQ(status, 1) << "No, the answer of a run without a console";
   EXPECT_EQ(open, 0);
   EXPECT_EQ(test::read_file("out/motor.I7"), "someone else's model");

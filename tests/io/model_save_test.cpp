@@ -41,7 +41,7 @@ class ModelSave : public testing::Test {
     open_model();
   }
   void open_model() {
-    file_fem_open("motor.I7", kModeNew, 1);
+    store::file_fem_open("motor.I7", kModeNew, 1);
     test::build_sample_model();
     open_flag_ = 1;
   }
@@ -51,7 +51,7 @@ class ModelSave : public testing::Test {
     ASSERT_EQ(f.model_unit, 0);
     file_open(file, kFormBinary, kModeOld, f.model_unit);
     state().io.file_dir_table->model_input_form = kFileFormBinary;
-    rest_wrkbuf();
+    store::rest_wrkbuf();
     std::string unused;
     file_close(f.model_unit, unused, 1, 1);
   }
@@ -79,7 +79,7 @@ class ModelSave : public testing::Test {
 TEST_F(ModelSave, ReturnActionTouchesNothingButTheName) {
   open_journal();
   const test::DbFingerprint before;
-  file_fem_save(name_, open_flag_, kSaveNothing);
+  store::file_fem_save(name_, open_flag_, store::kSaveNothing);
   EXPECT_EQ(name_, "motor.I7");
   EXPECT_EQ(open_flag_, 1);
   EXPECT_TRUE(test::DbFingerprint() == before);
@@ -89,7 +89,7 @@ TEST_F(ModelSave, ReturnActionTouchesNothingButTheName) {
 }
 
 TEST_F(ModelSave, SaveAndCloseWritesTheCompactedModelAndRemovesTheWorkFiles) {
-  file_fem_save(name_, open_flag_, kSaveClose);
+  store::file_fem_save(name_, open_flag_, store::kSaveClose);
   EXPECT_EQ(open_flag_, 0);
   EXPECT_FALSE(any_unit_open());
   EXPECT_TRUE(compact());
@@ -106,7 +106,7 @@ TEST_F(ModelSave, SaveAndCloseWritesTheCompactedModelAndRemovesTheWorkFiles) {
 }
 
 TEST_F(ModelSave, AStepFileThatExistedBeforeSurvivesEveryClosingAction) {
-  for (int action : {kSaveDiscard, kSaveClose, kSaveOldLayout, kSaveCopy}) {
+  for (int action : {store::kSaveDiscard, store::kSaveClose, store::kSaveOldLayout, store::kSaveCopy}) {
     SCOPED_TRACE(action);
     reset_state();
     dir_.enter();
@@ -115,8 +115,8 @@ TEST_F(ModelSave, AStepFileThatExistedBeforeSurvivesEveryClosingAction) {
     open_model();
     state().io.file_dir_table->pair(kKindModel).out_dir = "copies/";
     ASSERT_EQ(state().io.model_file->saved(WorkBuffer::TimeStepping), 1);
-    file_fem_save(name_, open_flag_, action);
-    if (action == kSaveCopy) {
+    store::file_fem_save(name_, open_flag_, action);
+    if (action == store::kSaveCopy) {
       std::string unused;
       std::int32_t& stp = state().io.file_units->work_unit(WorkFile::Stp);
       file_close(stp, unused, state().io.model_file->saved(WorkBuffer::TimeStepping), 2);
@@ -127,13 +127,13 @@ TEST_F(ModelSave, AStepFileThatExistedBeforeSurvivesEveryClosingAction) {
 }
 
 TEST_F(ModelSave, DiscardClosesWithoutWritingOrCompacting) {
-  for (int action : {kSaveDiscard, -1, 6, 99}) {
+  for (int action : {store::kSaveDiscard, -1, 6, 99}) {
     SCOPED_TRACE(action);
     reset_state();
     dir_.enter();
     open_model();
     const test::DbFingerprint before;
-    file_fem_save(name_, open_flag_, action);
+    store::file_fem_save(name_, open_flag_, action);
     EXPECT_EQ(open_flag_, 0);
     EXPECT_FALSE(any_unit_open());
     EXPECT_EQ(fs::file_size("motor.I7"), 0u);
@@ -151,7 +151,7 @@ TEST_F(ModelSave, SaveAndCloseReportsBrokenReferencesUnlessInBatch) {
     state().base.control->batch_mode = batch;
     model::db().nod_table.per_nd[1] = 7777;
     testing::internal::CaptureStderr();
-    file_fem_save(name_, open_flag_, kSaveClose);
+    store::file_fem_save(name_, open_flag_, store::kSaveClose);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(err, batch ? ""
                          : "Data now will be compressed - wait ...\n"
@@ -164,8 +164,8 @@ TEST_F(ModelSave, SaveAndCloseReportsBrokenReferencesUnlessInBatch) {
 }
 
 TEST_F(ModelSave, SaveAndKeepOpenWritesTheCompactedModelAndKeepsTheFiles) {
-  save_wrkbuf_tmp_new();
-  file_fem_save(name_, open_flag_, kSaveKeepOpen);
+  store::save_wrkbuf_tmp_new();
+  store::file_fem_save(name_, open_flag_, store::kSaveKeepOpen);
   EXPECT_EQ(open_flag_, 1);
   EXPECT_TRUE(compact());
   EXPECT_NE(state().io.file_units->model_unit, 0);
@@ -177,7 +177,7 @@ TEST_F(ModelSave, SaveAndKeepOpenWritesTheCompactedModelAndKeepsTheFiles) {
 TEST_F(ModelSave, ACopyUnderTheSameNameIsSavedInPlaceWithoutCompaction) {
   state().io.file_dir_table->pair(kKindModel).out_dir = "./";
   const test::DbFingerprint before(true);
-  file_fem_save(name_, open_flag_, kSaveCopy);
+  store::file_fem_save(name_, open_flag_, store::kSaveCopy);
   EXPECT_EQ(name_, "motor.I7");
   EXPECT_EQ(open_flag_, 1);
   EXPECT_TRUE(test::DbFingerprint(true) == before);
@@ -199,7 +199,7 @@ TEST_F(ModelSave, ACopyUnderANewNameGoesOnWithTheModelAndItsUnsavedChanges) {
   open_journal();
   model::test::add_node(7.5f, 7.5f);  // not saved before
   s.calc.loss_lists->loss_pos_count = 4;
-  file_fem_save(name_, open_flag_, kSaveCopy);
+  store::file_fem_save(name_, open_flag_, store::kSaveCopy);
   EXPECT_EQ(s.calc.loss_lists->loss_pos_count, 0);
 
   EXPECT_EQ(name_, "motor.I7");
@@ -230,7 +230,7 @@ TEST_F(ModelSave, ACopyUnderANewNameGoesOnWithTheModelAndItsUnsavedChanges) {
 TEST_F(ModelSave, TheOlderLayoutGoesToTheNewFileAndClosesTheModel) {
   fs::create_directories("copies");
   state().io.file_dir_table->pair(kKindModel).out_dir = "copies/";
-  file_fem_save(name_, open_flag_, kSaveOldLayout);
+  store::file_fem_save(name_, open_flag_, store::kSaveOldLayout);
   EXPECT_EQ(name_, "copies/motor.I7");
   EXPECT_EQ(state().io.file_units->model_file_name, "motor.I7");
   EXPECT_EQ(open_flag_, 0);
@@ -242,7 +242,7 @@ TEST_F(ModelSave, TheOlderLayoutGoesToTheNewFileAndClosesTheModel) {
 }
 
 TEST_F(ModelSave, EveryActionButReturnClosesTheJournalAndKeepsIt) {
-  for (int action : {kSaveDiscard, kSaveClose, kSaveOldLayout, kSaveCopy, kSaveKeepOpen}) {
+  for (int action : {store::kSaveDiscard, store::kSaveClose, store::kSaveOldLayout, store::kSaveCopy, store::kSaveKeepOpen}) {
     SCOPED_TRACE(action);
     reset_state();
     dir_.enter();
@@ -250,7 +250,7 @@ TEST_F(ModelSave, EveryActionButReturnClosesTheJournalAndKeepsIt) {
     open_model();
     state().io.file_dir_table->pair(kKindModel).out_dir = "copies/";
     open_journal();
-    file_fem_save(name_, open_flag_, action);
+    store::file_fem_save(name_, open_flag_, action);
     EXPECT_EQ(state().io.file_units->list_open, 0);
     EXPECT_EQ(state().io.file_units->list_unit, 0);
     EXPECT_TRUE(fs::exists("motor.lis"));

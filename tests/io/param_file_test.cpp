@@ -52,17 +52,17 @@ void set_motor() {
   s.grf.view->draw_param.locator_word = 1;
   s.grf.view->draw_param.shrink = 0.9f;
   s.grf.view->max_dist = 0.004f;
-  ui::colour_var(3) = 9;
-  ui::colour_var(5) = 12;
-  ui::colour_var(7) = 7;
-  ui::colour_var(16) = 52;
+  grf::colour_var(3) = 9;
+  grf::colour_var(5) = 12;
+  grf::colour_var(7) = 7;
+  grf::colour_var(16) = 52;
   s.grf.view->background_colour = 9;
   s.base.machine->move_period = 0.0375f;
   s.calc.solver->sys_dims_word = 3;
   s.base.control->field_solution_switch = true;
   s.store.param_words->calc_word = 10;
   s.base.machine->calc_mode = 2;
-  s.base.control->ctrl_word_block.set_real(calc::kWordMagnTemp, 79.6f);
+  s.base.control->ctrl_word_block.set_real(kWordMagnTemp, 79.6f);
   s.model.templates->dispatcher_word = 17;
   s.calc.solver->watch_element = 123;
   s.grf.flux_lines->contour_word = 3;
@@ -102,12 +102,12 @@ class ParamFileTest : public testing::Test {
   }
   void save(const std::string& name, int form) {
     open(name, form, kModeNew);
-    save_par();
+    store::save_par();
     close();
   }
   void load(const std::string& name, int form) {
     open(name, form, kModeOld);
-    rest_par();
+    store::rest_par();
     close();
   }
   // Writes the file in a fresh state with the given settings, then reads it into another
@@ -164,8 +164,8 @@ TEST_F(ParamFileTest, ReadingTheReferenceFilesGivesTheirSettingsInBothForms) {
     EXPECT_EQ(s.base.control->device, 2);
     EXPECT_EQ(s.grf.view->draw_param.shrink, 0.9f);
     EXPECT_EQ(s.grf.view->max_dist, 0.004f);
-    EXPECT_EQ(ui::colour_var(5), 12);
-    EXPECT_EQ(ui::colour_var(16), 52);
+    EXPECT_EQ(grf::colour_var(5), 12);
+    EXPECT_EQ(grf::colour_var(16), 52);
     EXPECT_EQ(s.grf.view->background_colour, 9);
     EXPECT_EQ(s.base.machine->move_period, 0.0375f);
     EXPECT_EQ(s.calc.solver->sys_dims_word, 3);
@@ -186,11 +186,11 @@ TEST_F(ParamFileTest, ReadingTheReferenceFilesGivesTheirSettingsInBothForms) {
     EXPECT_EQ(s.calc.multi_ctrl->switches, (std::array<bool, 3>{false, true, false}));
     EXPECT_TRUE(s.store.param_words->kept_switch);
     EXPECT_TRUE(s.model.templates->main_switch);
-    EXPECT_FALSE(s.base.control->ctrl_word_block.logical(calc::kWordTemplateLogical));
+    EXPECT_FALSE(s.base.control->ctrl_word_block.logical(kWordTemplateLogical));
     EXPECT_FALSE(s.model.sp_rotor->sp_rotor_flag);
     EXPECT_EQ(s.calc.solver->ac_solution_word, 1.0f);
     EXPECT_FLOAT_EQ(s.base.control->field_freq, 6.2831855f * 60.0f);
-    EXPECT_EQ(s.base.control->ctrl_word_block.real(calc::kWordMagnTemp),
+    EXPECT_EQ(s.base.control->ctrl_word_block.real(kWordMagnTemp),
               20.0f);  // the rounded temperature is dropped
   }
 }
@@ -235,10 +235,10 @@ TEST_F(ParamFileTest, OutOfRangeValuesAreCorrectedOnReading) {
   };
   auto st = [] { return &state(); };
   Case cases[] = {
-      {"colour 0", [&] { ui::colour_var(2) = 0; }, [] { return ui::colour_var(2); }, 8},
-      {"colour 53", [&] { ui::colour_var(5) = 53; }, [] { return ui::colour_var(5); }, 8},
-      {"colour 1", [&] { ui::colour_var(9) = 1; }, [] { return ui::colour_var(9); }, 1},
-      {"colour 52", [&] { ui::colour_var(19) = 52; }, [] { return ui::colour_var(19); }, 52},
+      {"colour 0", [&] { grf::colour_var(2) = 0; }, [] { return grf::colour_var(2); }, 8},
+      {"colour 53", [&] { grf::colour_var(5) = 53; }, [] { return grf::colour_var(5); }, 8},
+      {"colour 1", [&] { grf::colour_var(9) = 1; }, [] { return grf::colour_var(9); }, 1},
+      {"colour 52", [&] { grf::colour_var(19) = 52; }, [] { return grf::colour_var(19); }, 52},
       {"background 0", [&] { st()->grf.view->background_colour = 0; },
        [&] { return st()->grf.view->background_colour; }, 9},
       {"background 16", [&] { st()->grf.view->background_colour = 16; },
@@ -272,13 +272,13 @@ TEST_F(ParamFileTest, OutOfRangeValuesAreCorrectedOnReading) {
       {"speed 40000 r-z",
        [&] {
          st()->base.machine->speed = 40000.0f;
-         st()->base.control->coord_system = calc::kCoordRz;
+         st()->base.control->coord_system = kCoordRz;
        },
        [&] { return st()->base.machine->speed; }, 40000},
       {"speed 40000 x-y",
        [&] {
          st()->base.machine->speed = 40000.0f;
-         st()->base.control->coord_system = calc::kCoordCartesian;
+         st()->base.control->coord_system = kCoordCartesian;
        },
        [&] { return st()->base.machine->speed; }, 1},
       {"parallel windings 1.5", [&] { st()->base.machine->num_par_wdgs = 1.5f; },
@@ -307,7 +307,7 @@ TEST_F(ParamFileTest, OutOfRangeValuesAreCorrectedOnReading) {
        [&] { return st()->grf.flux_lines->contour_word; }, 4, true},
       {"AC-solution word",
        [&] {
-         st()->base.control->problem_type = calc::kProblemMagnetodynamic;
+         st()->base.control->problem_type = kProblemMagnetodynamic;
          st()->calc.solver->ac_solution_word = 7.0f;
        },
        [&] { return st()->calc.solver->ac_solution_word; }, 1},
@@ -331,7 +331,7 @@ TEST_F(ParamFileTest, AColourCountOtherThan19LeavesColoursAndCodesAsTheyWere) {
     SCOPED_TRACE(form);
     reset_state();
     dir.enter();
-    ui::colour_var(1) = 30;
+    grf::colour_var(1) = 30;
     state().store.param_words->code_a = 3;
     state().model.excitation->t1 = 5e10f;
     save("model.A7", form);
@@ -343,10 +343,10 @@ TEST_F(ParamFileTest, AColourCountOtherThan19LeavesColoursAndCodesAsTheyWere) {
       bytes[148] = 18;  // the value of the sixth record
     }
     write_file("model.A7", bytes);
-    ui::colour_var(1) = 41;
+    grf::colour_var(1) = 41;
     state().store.param_words->code_a = 0;
     load("model.A7", form);
-    EXPECT_EQ(ui::colour_var(1), 41);
+    EXPECT_EQ(grf::colour_var(1), 41);
     EXPECT_EQ(state().store.param_words->code_a, 0);
     EXPECT_EQ(state().model.excitation->t1, 5e10f);
     EXPECT_EQ(state().grf.view->colour_count, 18);
@@ -385,7 +385,7 @@ TEST_F(ParamFileTest, ABinaryFileThatEndsEarlyIsStillChecked) {
   EXPECT_EQ(state().base.control->device, 2);
   EXPECT_EQ(state().calc.solver->watch_element, 0);
   EXPECT_FLOAT_EQ(state().base.control->field_freq, 6.2831855f * 60.0f);
-  EXPECT_EQ(ui::colour_var(8), 10);  // entries the file did not reach keep their colours
+  EXPECT_EQ(grf::colour_var(8), 10);  // entries the file did not reach keep their colours
 }
 
 TEST_F(ParamFileTest, ADamagedBinaryRecordEndsTheReadingWithoutChecks) {
@@ -417,20 +417,20 @@ TEST_F(ParamFileTest, RecordTenCarriesTheAcWordInAnAcModel) {
   round_trip(
       kBinary,
       [] {
-        state().base.control->problem_type = calc::kProblemMagnetodynamic;
+        state().base.control->problem_type = kProblemMagnetodynamic;
         state().calc.solver->ac_solution_word = 0.5f;
         state().base.machine->speed = 1200.0f;
       },
-      [] { state().base.control->problem_type = calc::kProblemMagnetodynamic; });
+      [] { state().base.control->problem_type = kProblemMagnetodynamic; });
   EXPECT_EQ(state().base.machine->speed, 3000.0f);
   EXPECT_EQ(state().calc.solver->ac_solution_word, 1.0f);
 }
 
 TEST_F(ParamFileTest, WithoutAParameterFileNothingIsWritten) {
-  ui::colour_var(4) = 33;
+  grf::colour_var(4) = 33;
   state().grf.view->colour_count = 5;
   state().io.file_units->param_unit = 0;
-  save_par();
+  store::save_par();
   EXPECT_EQ(state().grf.view->colour_count, 19);
   EXPECT_EQ(state().grf.view->colour_table[3], 33);
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));

@@ -25,7 +25,7 @@ struct Points {
 
 Points trace(const std::vector<float>& x, const std::vector<float>& y) {
   Points p;
-  trace_path_values(x, y, static_cast<int>(x.size()), p.xy, p.local, p.keys, p.count);
+  calc::trace_path_values(x, y, static_cast<int>(x.size()), p.xy, p.local, p.keys, p.count);
   return p;
 }
 
@@ -45,7 +45,7 @@ std::array<float, 2> model_point(int ele, float xi, float eta) {
 class PathPoints : public testing::Test {
  protected:
   void SetUp() override {
-    calc::control().coord_system = calc::kCoordCartesian;
+    control().coord_system = kCoordCartesian;
     model::test::make_grid(4, 2, 0.03f, 0.01f);  // three cells of two triangles in a row
   }
 };

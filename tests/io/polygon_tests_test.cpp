@@ -29,10 +29,10 @@ TEST(PointInPolygon, ClassifiesTheUnitSquare) {
   const std::vector<double> dx(kSqX.begin(), kSqX.end()), dy(kSqY.begin(), kSqY.end());
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
-    EXPECT_EQ(pnt_in_poly(kSqX, kSqY, c.x, c.y), c.single);
-    EXPECT_EQ(pnt_in_poly_dbl(dx, dy, c.x, c.y), c.dbl);
+    EXPECT_EQ(model::pnt_in_poly(kSqX, kSqY, c.x, c.y), c.single);
+    EXPECT_EQ(model::pnt_in_poly_dbl(dx, dy, c.x, c.y), c.dbl);
     int s = 0, e = 0;
-    EXPECT_EQ(pnt_in_poly_edge(kSqX, kSqY, c.x, c.y, s, e), c.edge);
+    EXPECT_EQ(model::pnt_in_poly_edge(kSqX, kSqY, c.x, c.y, s, e), c.edge);
     EXPECT_EQ(s, c.edge_start);
     EXPECT_EQ(e, c.edge_end);
   }
@@ -41,9 +41,9 @@ TEST(PointInPolygon, ClassifiesTheUnitSquare) {
 TEST(PointInPolygon, FewerThanThreeVerticesIsNoPolygon) {
   const std::vector<float> x{0, 1}, y{0, 0};
   int s, e;
-  EXPECT_EQ(pnt_in_poly(x, y, 0.5f, 0.0f), -2);
-  EXPECT_EQ(pnt_in_poly_dbl(std::vector<double>{0, 1}, std::vector<double>{0, 0}, 0.5, 0.0), -2);
-  EXPECT_EQ(pnt_in_poly_edge(x, y, 0.5f, 0.0f, s, e), -2);
+  EXPECT_EQ(model::pnt_in_poly(x, y, 0.5f, 0.0f), -2);
+  EXPECT_EQ(model::pnt_in_poly_dbl(std::vector<double>{0, 1}, std::vector<double>{0, 0}, 0.5, 0.0), -2);
+  EXPECT_EQ(model::pnt_in_poly_edge(x, y, 0.5f, 0.0f, s, e), -2);
 }
 
 TEST(SegmentIntersection, FindsCrossingsTouchesAndParallels) {
@@ -63,7 +63,7 @@ TEST(SegmentIntersection, FindsCrossingsTouchesAndParallels) {
   for (const Case& c : cases) {
     std::array<float, 4> x = c.x, y = c.y;
     std::array<float, 2> p{9, 9};
-    EXPECT_EQ(seg_intersect(x, y, 0, p), c.flag);
+    EXPECT_EQ(model::seg_intersect(x, y, 0, p), c.flag);
     EXPECT_NEAR(p[0], c.p[0], 1e-6f);
     EXPECT_NEAR(p[1], c.p[1], 1e-6f);
   }
@@ -73,13 +73,13 @@ TEST(SegmentIntersection, PolarModeIntersectsInRadiusAndAngle) {
   // A radial segment at angle 0.5 from r = 1 to 3 and an arc at r = 2 from angle 0 to 1.
   std::array<float, 4> x{1, 3, 2, 2}, y{0.5f, 0.5f, 0.0f, 1.0f};
   std::array<float, 2> p{};
-  EXPECT_EQ(seg_intersect(x, y, 2, p), 1);
+  EXPECT_EQ(model::seg_intersect(x, y, 2, p), 1);
   EXPECT_NEAR(p[0], 2.0f, 1e-5f);
   EXPECT_NEAR(p[1], 0.5f, 1e-6f);
   EXPECT_EQ(x, (std::array<float, 4>{1, 3, 2, 2}));  // radii given back
   // The same across the angle 0: the arc runs from 6.0 to 0.5 rad.
   std::array<float, 4> x2{1, 3, 2, 2}, y2{0.2f, 0.2f, 6.0f, 0.5f};
-  EXPECT_EQ(seg_intersect(x2, y2, 2, p), 1);
+  EXPECT_EQ(model::seg_intersect(x2, y2, 2, p), 1);
   EXPECT_NEAR(p[0], 2.0f, 1e-5f);
 }
 
@@ -88,40 +88,40 @@ TEST(PointListInRegion, TellsInsideCrossingAndOutside) {
   const std::vector<float> small_x{2, 3, 3, 2}, small_y{2, 2, 3, 3};
   const std::vector<float> over_x{8, 12, 12, 8}, over_y{8, 8, 12, 12};
   const std::vector<float> out_x{20, 21, 21, 20}, out_y{0, 0, 1, 1};
-  EXPECT_EQ(pnt_list_in_region(big_x, big_y, small_x, small_y), 0);
-  EXPECT_EQ(pnt_list_in_region(big_x, big_y, over_x, over_y), 1);
-  EXPECT_EQ(pnt_list_in_region(big_x, big_y, out_x, out_y), 2);
+  EXPECT_EQ(model::pnt_list_in_region(big_x, big_y, small_x, small_y), 0);
+  EXPECT_EQ(model::pnt_list_in_region(big_x, big_y, over_x, over_y), 1);
+  EXPECT_EQ(model::pnt_list_in_region(big_x, big_y, out_x, out_y), 2);
   // A first list of two points is a segment.
   EXPECT_EQ(
-      pnt_list_in_region(std::vector<float>{0, 10}, std::vector<float>{5, 5}, small_x, small_y), 2);
-  EXPECT_EQ(pnt_list_in_region(std::vector<float>{0}, std::vector<float>{0}, small_x, small_y), 2);
+      model::pnt_list_in_region(std::vector<float>{0, 10}, std::vector<float>{5, 5}, small_x, small_y), 2);
+  EXPECT_EQ(model::pnt_list_in_region(std::vector<float>{0}, std::vector<float>{0}, small_x, small_y), 2);
 }
 
 TEST(Circumcircle, KeepsPointsOnTheCircleOutside) {
   int flag = -1;
-  in_circumcircle({0, 0}, {1, 0}, {0, 1}, {0.5f, 0.5f}, flag);
+  model::in_circumcircle({0, 0}, {1, 0}, {0, 1}, {0.5f, 0.5f}, flag);
   EXPECT_EQ(flag, 1);
-  in_circumcircle({0, 0}, {1, 0}, {0, 1}, {1, 1}, flag);
+  model::in_circumcircle({0, 0}, {1, 0}, {0, 1}, {1, 1}, flag);
   EXPECT_EQ(flag, 0);
   flag = -1;
-  in_circumcircle({0, 0}, {0, 1}, {1, 0}, {0.5f, 0.5f}, flag);  // clockwise
+  model::in_circumcircle({0, 0}, {0, 1}, {1, 0}, {0.5f, 0.5f}, flag);  // clockwise
   EXPECT_EQ(flag, -1);
 }
 
 TEST(Kernel, PointMustSeeEveryVertex) {
   const std::vector<float> hx{0, 2, 2, 0}, hy{0, 0, 2, 2};
-  EXPECT_EQ(pnt_in_kernel(hx, hy, {1, 1}), 1);
+  EXPECT_EQ(model::pnt_in_kernel(hx, hy, {1, 1}), 1);
   // An L: the foot (0..4) x (0..1) and the leg (0..1) x (0..4).
   const std::vector<float> lx{0, 4, 4, 1, 1, 0}, ly{0, 0, 1, 1, 4, 4};
-  EXPECT_EQ(pnt_in_kernel(lx, ly, {3.5f, 0.5f}), 0);
-  EXPECT_EQ(pnt_in_kernel(lx, ly, {5.0f, 0.5f}), 0);
+  EXPECT_EQ(model::pnt_in_kernel(lx, ly, {3.5f, 0.5f}), 0);
+  EXPECT_EQ(model::pnt_in_kernel(lx, ly, {5.0f, 0.5f}), 0);
 }
 
 TEST(PolygonArea, IsSignedByOrientation) {
-  EXPECT_FLOAT_EQ(calc_poly_area(kSqX, kSqY), 1.0f);
-  EXPECT_FLOAT_EQ(calc_poly_area(std::vector<float>{0, 0, 1, 1}, std::vector<float>{0, 1, 1, 0}),
+  EXPECT_FLOAT_EQ(model::calc_poly_area(kSqX, kSqY), 1.0f);
+  EXPECT_FLOAT_EQ(model::calc_poly_area(std::vector<float>{0, 0, 1, 1}, std::vector<float>{0, 1, 1, 0}),
                   -1.0f);
-  EXPECT_EQ(calc_poly_area(std::vector<float>{0, 1}, std::vector<float>{0, 1}), 0.0f);
+  EXPECT_EQ(model::calc_poly_area(std::vector<float>{0, 1}, std::vector<float>{0, 1}), 0.0f);
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ TEST(ProtocolLine, TextInEightyColumnsThenTheTimeOfDay) {
       {"", 12, 0, 30, std::string(80, ' ') + "  12: 0.30"},
   };
   for (const Case& c : cases) {
-    std::string line = protocol_line(c.text, c.h, c.m, c.s);
+    std::string line = store::protocol_line(c.text, c.h, c.m, c.s);
     EXPECT_EQ(line, c.line);
     EXPECT_EQ(line.size(), 90u);
   }
@@ -52,10 +52,10 @@ TEST_F(ProtocolFile, LinesFollowTheCallsAndTheUnitStaysReserved) {
   std::int32_t unit = start_model("motor.PROT");
   ASSERT_GE(unit, 60);
   const std::int32_t assigned = unit;
-  write_protocol(unit, "motor.PROT", "first step");
+  store::write_protocol(unit, "motor.PROT", "first step");
   EXPECT_EQ(unit, -assigned);
   EXPECT_FALSE(state().io.units->is_open(assigned));
-  write_protocol(unit, "motor.PROT", "second step");
+  store::write_protocol(unit, "motor.PROT", "second step");
   EXPECT_EQ(unit, -assigned);
 
   std::string content = read_file("motor.PROT");
@@ -67,25 +67,25 @@ TEST_F(ProtocolFile, LinesFollowTheCallsAndTheUnitStaysReserved) {
   // The number is not handed to another file while the protocol holds it.
   int other = 0;
   for (int i = 0; i < 39; ++i) {
-    msk::mskget_lun(other);
+    io::mskget_lun(other);
     EXPECT_NE(other, assigned);
   }
 }
 
 TEST_F(ProtocolFile, ABlankNameWritesNothingAndLeavesTheUnit) {
   std::int32_t unit = -77;
-  write_protocol(unit, "  ", "text");
+  store::write_protocol(unit, "  ", "text");
   EXPECT_EQ(unit, -77);
-  write_protocol(unit, "ab", "text");
+  store::write_protocol(unit, "ab", "text");
   EXPECT_EQ(unit, -77);
   EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
 TEST_F(ProtocolFile, AProtocolWithoutAUnitTakesOneAndKeepsItReserved) {
   std::int32_t unit = 0;
-  write_protocol(unit, "orphan.PROT", "line one");
+  store::write_protocol(unit, "orphan.PROT", "line one");
   ASSERT_LT(unit, 0);
-  write_protocol(unit, "orphan.PROT", "line two");
+  store::write_protocol(unit, "orphan.PROT", "line two");
   std::string content = read_file("orphan.PROT");
   EXPECT_EQ(content.size(), 2u * 91u);
   EXPECT_EQ(content.substr(91, 8), "line two");
@@ -93,9 +93,9 @@ TEST_F(ProtocolFile, AProtocolWithoutAUnitTakesOneAndKeepsItReserved) {
 
 TEST_F(ProtocolFile, AProtocolFileRemovedMeanwhileIsCreatedAgain) {
   std::int32_t unit = start_model("m.PROT");
-  write_protocol(unit, "m.PROT", "one");
+  store::write_protocol(unit, "m.PROT", "one");
   fs::remove("m.PROT");
-  write_protocol(unit, "m.PROT", "two");
+  store::write_protocol(unit, "m.PROT", "two");
   EXPECT_EQ(read_file("m.PROT").substr(0, 3), "two");
   EXPECT_LT(unit, 0);
 }

@@ -30,7 +30,7 @@ TEST(RunScratch, TheFolderIsTheRunsOwnAndGoesWithItsContents) {
 TEST(RunScratch, AModelFileThatCannotBeCreatedIsReportedAndLeavesItsUnitClosed) {
   test::ScratchDir dir;
   testing::internal::CaptureStderr();
-  file_fem_open(dir.file("no such folder/motor.I7"), kModeNew, 0);
+  store::file_fem_open(dir.file("no such folder/motor.I7"), kModeNew, 0);
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(state().io.file_units->model_unit, 0);
   EXPECT_EQ(state().io.file_units->param_unit, 0);

@@ -34,7 +34,7 @@ TEST(WorkBufferTmp, ASnapshotRestoresTheDatabaseAndItsOwnRecords) {
   test::build_small_model();
   open_tmp_unit(dir);
   state().io.file_dir_table->model_file_form = 2;
-  ASSERT_EQ(save_wrkbuf_tmp(), kModelFileOk);
+  ASSERT_EQ(store::save_wrkbuf_tmp(), store::kModelFileOk);
   EXPECT_EQ(state().io.model_file->saved(WorkBuffer::Temporary), 1);
   EXPECT_EQ(state().io.file_dir_table->model_file_form, kFileFormBinary);
   auto saved = test::take_snapshot(dir.file("saved.I7"));
@@ -49,7 +49,7 @@ TEST(WorkBufferTmp, ASnapshotRestoresTheDatabaseAndItsOwnRecords) {
   state().model.templates->deform_radius = 1.0f;
   state().io.file_dir_table->model_input_form = 2;
   for (int restore = 0; restore < 2; ++restore) {
-    ASSERT_EQ(rest_wrkbuf_tmp(), kModelFileOk) << state().io.model_file->message;
+    ASSERT_EQ(store::rest_wrkbuf_tmp(), store::kModelFileOk) << state().io.model_file->message;
     auto after = test::take_snapshot(dir.file("after.I7"));
     EXPECT_EQ(test::differences(*saved, *after), "");
   }
@@ -61,7 +61,7 @@ TEST(WorkBufferTmp, TheWindingTurnsStayRealValues) {
   ScratchDir dir;
   test::build_small_model();
   int unit = open_tmp_unit(dir);
-  ASSERT_EQ(save_wrkbuf_tmp(), kModelFileOk);
+  ASSERT_EQ(store::save_wrkbuf_tmp(), store::kModelFileOk);
   state().io.units->rewind(unit);  // what the unit holds is on disk
   std::string bytes = read_file(state().io.units->name_of(unit));
   auto records = test::binary_records(bytes);
@@ -77,7 +77,7 @@ TEST(WorkBufferTmp, WithoutASnapshotTheRestoreChangesNothing) {
   test::build_small_model();
   open_tmp_unit(dir);
   auto before = test::take_snapshot(dir.file("before.I7"));
-  EXPECT_EQ(rest_wrkbuf_tmp(), kModelFileOk);
+  EXPECT_EQ(store::rest_wrkbuf_tmp(), store::kModelFileOk);
   auto after = test::take_snapshot(dir.file("after.I7"));
   EXPECT_EQ(test::differences(*before, *after), "");
 }
@@ -86,13 +86,13 @@ TEST(WorkBufferTmp, AFileOfTheFastBufferIsRestoredAndKeepsTheFiveRecordItems) {
   ScratchDir dir;
   test::build_small_model();
   int unit = open_tmp_unit(dir);
-  ASSERT_EQ(write_work_buffer(unit, false), kModelFileOk);
+  ASSERT_EQ(store::write_work_buffer(unit, false), store::kModelFileOk);
   state().io.model_file->saved(WorkBuffer::Temporary) = 1;
   state().io.units->rewind(unit);
   EXPECT_EQ(test::binary_records(read_file(state().io.units->name_of(unit))).size(), 35u);
   model::db().pnt_table.x[1] = 9.0f;
   state().model.teeth_feet->count = 1;
-  ASSERT_EQ(rest_wrkbuf_tmp(), kModelFileOk) << state().io.model_file->message;
+  ASSERT_EQ(store::rest_wrkbuf_tmp(), store::kModelFileOk) << state().io.model_file->message;
   EXPECT_EQ(model::db().pnt_table.x[1], 0.01f);
   EXPECT_EQ(state().model.teeth_feet->count, 1);
 }
@@ -101,7 +101,7 @@ TEST(WorkBufferTmp, ADamagedSnapshotIsRefusedAndLeavesTheModel) {
   ScratchDir dir;
   test::build_small_model();
   int unit = open_tmp_unit(dir);
-  ASSERT_EQ(save_wrkbuf_tmp(), kModelFileOk);
+  ASSERT_EQ(store::save_wrkbuf_tmp(), store::kModelFileOk);
   std::string name = state().io.units->name_of(unit);
   state().io.units->close(unit);
   std::string bytes = read_file(name);
@@ -113,7 +113,7 @@ TEST(WorkBufferTmp, ADamagedSnapshotIsRefusedAndLeavesTheModel) {
   ASSERT_EQ(state().io.units->open(unit, spec), 0);
   model::db().pnt_table.x[1] = 9.0f;
   auto before = test::take_snapshot(dir.file("before.I7"));
-  EXPECT_EQ(rest_wrkbuf_tmp(), kModelFileRefused);
+  EXPECT_EQ(store::rest_wrkbuf_tmp(), store::kModelFileRefused);
   EXPECT_TRUE(state().io.model_file->message.starts_with("Work buffer refused: "));
   auto after = test::take_snapshot(dir.file("after.I7"));
   EXPECT_EQ(test::differences(*before, *after), "");

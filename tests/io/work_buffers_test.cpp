@@ -43,13 +43,13 @@ struct Buffer {
 
 const std::vector<Buffer>& snapshot_buffers() {
   static const std::vector<Buffer> buffers = {
-      {"temporary model", save_wrkbuf_tmp_new, rest_wrkbuf_tmp_new, WorkFile::Tmc,
+      {"temporary model", store::save_wrkbuf_tmp_new, store::rest_wrkbuf_tmp_new, WorkFile::Tmc,
        WorkBuffer::TempModel, "Temporary model buffer"},
-      {"rotation", save_wrkbuf_rotate, rest_wrkbuf_rotate, WorkFile::Tmr, WorkBuffer::Rotation,
+      {"rotation", store::save_wrkbuf_rotate, store::rest_wrkbuf_rotate, WorkFile::Tmr, WorkBuffer::Rotation,
        "Rotation buffer"},
-      {"fast", save_wrkbuf_fast, rest_wrkbuf_fast, WorkFile::Tmp, WorkBuffer::Temporary,
+      {"fast", store::save_wrkbuf_fast, store::rest_wrkbuf_fast, WorkFile::Tmp, WorkBuffer::Temporary,
        "Fast buffer"},
-      {"mesh", save_wrkbuf_tmp_mesh, rest_wrkbuf_tmp_mesh, WorkFile::Tmcx, WorkBuffer::Mesh,
+      {"mesh", store::save_wrkbuf_tmp_mesh, store::rest_wrkbuf_tmp_mesh, WorkFile::Tmcx, WorkBuffer::Mesh,
        "Mesh buffer"},
   };
   return buffers;
@@ -72,7 +72,7 @@ class WorkBuffers : public testing::Test {
  protected:
   void SetUp() override {
     dir_.enter();
-    file_fem_open("motor.I7", kModeNew, 1);
+    store::file_fem_open("motor.I7", kModeNew, 1);
   }
   quelm::test::ScratchDir dir_;
 };
@@ -104,13 +104,13 @@ TEST_F(WorkBuffers, EachBufferGivesBackThePopulatedModelExactly) {
     EXPECT_EQ(state().io.model_file->saved(b.flag), 1);
     change_model(m);
     ASSERT_FALSE(DbFingerprint() == before);
-    EXPECT_EQ(b.restore(), kModelFileOk);
+    EXPECT_EQ(b.restore(), store::kModelFileOk);
     EXPECT_TRUE(DbFingerprint() == before);
     EXPECT_EQ(state().io.model_file->saved(b.flag), 1);
     EXPECT_EQ(state().base.machine->fc_radius, b.flag == WorkBuffer::Temporary ? 1.0f : 0.0415f);
     // A snapshot can be restored again.
     change_model(m);
-    EXPECT_EQ(b.restore(), kModelFileOk);
+    EXPECT_EQ(b.restore(), store::kModelFileOk);
     EXPECT_TRUE(DbFingerprint() == before);
     EXPECT_EQ(model::db().wb_table.nturns[static_cast<std::size_t>(m.wb)], 12.5f);
   }
@@ -122,7 +122,7 @@ TEST_F(WorkBuffers, SnapshotBuffersCarryTheTeethFeetAndTheDeformationRadius) {
     const test::SampleModel m = build_sample_model();
     b.save();
     change_model(m);
-    ASSERT_EQ(b.restore(), kModelFileOk);
+    ASSERT_EQ(b.restore(), store::kModelFileOk);
     const auto& feet = *state().model.teeth_feet;
     EXPECT_EQ(feet.count, 2);
     EXPECT_EQ(feet.keys[0], m.nodes[4]);
@@ -142,7 +142,7 @@ TEST_F(WorkBuffers, SlotsAddedAfterTheSaveAreGoneAfterTheRestore) {
     int added = 0;
     for (int i = 0; i < 5; ++i) added = model::test::add_node(1.0f, 1.0f);
     ASSERT_GT(added, nodes_hwm);
-    ASSERT_EQ(b.restore(), kModelFileOk);
+    ASSERT_EQ(b.restore(), store::kModelFileOk);
     EXPECT_EQ(model::db().nod_table.hwm, nodes_hwm);
     EXPECT_FALSE(model::db().nod_table.in_use(added));
     reset_state();
@@ -158,7 +158,7 @@ TEST_F(WorkBuffers, SaveSetsTheWriteFormAndRestoreTheReadForm) {
     b.save();
     EXPECT_EQ(dirs.model_file_form, 1);
     dirs.model_input_form = 2;
-    ASSERT_EQ(b.restore(), kModelFileOk);
+    ASSERT_EQ(b.restore(), store::kModelFileOk);
     EXPECT_EQ(dirs.model_input_form, 1);
   }
 }
@@ -168,7 +168,7 @@ TEST_F(WorkBuffers, RestoreWithoutASavedSnapshotChangesNothing) {
   const DbFingerprint before;
   state().io.file_dir_table->model_input_form = 2;
   testing::internal::CaptureStderr();
-  for (const Buffer& b : snapshot_buffers()) EXPECT_EQ(b.restore(), kModelFileOk) << b.name;
+  for (const Buffer& b : snapshot_buffers()) EXPECT_EQ(b.restore(), store::kModelFileOk) << b.name;
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_TRUE(DbFingerprint() == before);
   EXPECT_EQ(state().io.file_dir_table->model_input_form, 2);
@@ -178,7 +178,7 @@ TEST_F(WorkBuffers, RestoreWithoutASavedSnapshotChangesNothing) {
 struct Damage {
   const char* name;
   std::function<void(const Buffer&)> apply;
-  int status = kModelFileRefused;
+  int status = store::kModelFileRefused;
 };
 
 TEST_F(WorkBuffers, AMissingEmptyOrDamagedBufferLeavesTheModelAndIsReported) {
@@ -221,7 +221,7 @@ TEST_F(WorkBuffers, AMissingEmptyOrDamagedBufferLeavesTheModelAndIsReported) {
          std::memcpy(recs[0].data() + 15 * 4, &count, 4);  // triple 6, its count
          rewrite(unit(b.file), recs);
        },
-       kModelFileTooLarge},
+       store::kModelFileTooLarge},
       {"node record shorter than its count",
        [&](const Buffer& b) {
          auto recs = records(b.file);
@@ -243,7 +243,7 @@ TEST_F(WorkBuffers, AMissingEmptyOrDamagedBufferLeavesTheModelAndIsReported) {
       EXPECT_EQ(b.restore(), damage.status);
       EXPECT_THAT(testing::internal::GetCapturedStderr(),
                   testing::StartsWith(std::string(b.report) +
-                                      (damage.status == kModelFileRefused ? " refused: " : ": ")));
+                                      (damage.status == store::kModelFileRefused ? " refused: " : ": ")));
       EXPECT_TRUE(DbFingerprint() == before);
     }
   }
@@ -251,7 +251,7 @@ TEST_F(WorkBuffers, AMissingEmptyOrDamagedBufferLeavesTheModelAndIsReported) {
 
 TEST_F(WorkBuffers, ATeethFootCountBeyondTheListIsRefused) {
   build_sample_model();
-  save_wrkbuf_tmp_new();
+  store::save_wrkbuf_tmp_new();
   auto recs = records(WorkFile::Tmc);
   ASSERT_EQ(recs.size(), 39u);
   std::int32_t count = 201;
@@ -261,7 +261,7 @@ TEST_F(WorkBuffers, ATeethFootCountBeyondTheListIsRefused) {
   units.rewind(unit(WorkFile::Tmc));
   for (const auto& r : recs) units.write_record(unit(WorkFile::Tmc), r);
   testing::internal::CaptureStderr();
-  EXPECT_EQ(rest_wrkbuf_tmp_new(), kModelFileRefused);
+  EXPECT_EQ(store::rest_wrkbuf_tmp_new(), store::kModelFileRefused);
   EXPECT_THAT(testing::internal::GetCapturedStderr(),
               testing::StartsWith("Temporary model buffer refused: "));
 }
@@ -269,11 +269,11 @@ TEST_F(WorkBuffers, ATeethFootCountBeyondTheListIsRefused) {
 TEST_F(WorkBuffers, ReopeningTheWorkFilesClearsTheSavedFlags) {
   build_sample_model();
   for (const Buffer& b : snapshot_buffers()) b.save();
-  file_fem_open("other.I7", kModeNew, 1);
+  store::file_fem_open("other.I7", kModeNew, 1);
   const DbFingerprint before;
   for (const Buffer& b : snapshot_buffers()) {
     EXPECT_EQ(state().io.model_file->saved(b.flag), 0) << b.name;
-    EXPECT_EQ(b.restore(), kModelFileOk);
+    EXPECT_EQ(b.restore(), store::kModelFileOk);
   }
   EXPECT_TRUE(DbFingerprint() == before);
 }
@@ -287,8 +287,8 @@ TEST_F(WorkBuffers, SaveWithoutAnOpenModelWritesNothing) {
 }
 
 TEST_F(WorkBuffers, TheRecordsOfAnEmptyModelHaveTheirFixedLengths) {
-  init_counters();  // a new model
-  save_wrkbuf_tmp_new();
+  store::init_counters();  // a new model
+  store::save_wrkbuf_tmp_new();
   auto recs = records(WorkFile::Tmc);
   ASSERT_EQ(recs.size(), 39u);
   EXPECT_EQ(recs[0].size(), 276u);
@@ -308,7 +308,7 @@ TEST_F(WorkBuffers, TheRecordsOfAnEmptyModelHaveTheirFixedLengths) {
 TEST_F(WorkBuffers, TableRecordsRunToTheHighWaterMarkAndWindingsKeepTheirTurnsUnrounded) {
   const test::SampleModel m = build_sample_model();
   const model::ModelDb& d = model::db();
-  save_wrkbuf_tmp_new();
+  store::save_wrkbuf_tmp_new();
   auto recs = records(WorkFile::Tmc);
   ASSERT_EQ(recs.size(), 39u);
   EXPECT_EQ(recs[3].size(), static_cast<std::size_t>(d.nod_table.hwm) * 42);
@@ -326,9 +326,9 @@ TEST_F(WorkBuffers, TableRecordsRunToTheHighWaterMarkAndWindingsKeepTheirTurnsUn
 
 TEST_F(WorkBuffers, SavingTwiceLeavesOnlyTheSecondSnapshot) {
   build_sample_model();
-  save_wrkbuf_tmp_new();
+  store::save_wrkbuf_tmp_new();
   model::test::add_node(3.0f, 3.0f);
-  save_wrkbuf_tmp_new();
+  store::save_wrkbuf_tmp_new();
   const auto recs = records(WorkFile::Tmc);
   EXPECT_EQ(recs.size(), 39u);
   EXPECT_EQ(recs[3].size(), static_cast<std::size_t>(model::db().nod_table.hwm) * 42);
@@ -337,18 +337,18 @@ TEST_F(WorkBuffers, SavingTwiceLeavesOnlyTheSecondSnapshot) {
 TEST_F(WorkBuffers, TheFastBufferReadsItsLeadingRecordsOfALongerFile) {
   build_sample_model();
   const DbFingerprint before;
-  save_wrkbuf_fast();
+  store::save_wrkbuf_fast();
   RecordWriter extra;
   extra.i4(1).i4(2);
   state().io.units->write_record(unit(WorkFile::Tmp), extra.bytes());
   model::test::add_node(3.0f, 3.0f);
-  ASSERT_EQ(rest_wrkbuf_fast(), kModelFileOk);
+  ASSERT_EQ(store::rest_wrkbuf_fast(), store::kModelFileOk);
   EXPECT_TRUE(DbFingerprint() == before);
 }
 
 TEST_F(WorkBuffers, TheMeshBufferHoldsTheWholeDatabaseAndTheRadius) {
   build_sample_model();
-  save_wrkbuf_tmp_mesh();
+  store::save_wrkbuf_tmp_mesh();
   const auto recs = records(WorkFile::Tmcx);
   ASSERT_EQ(recs.size(), 36u);
   EXPECT_EQ(recs[13].size(), static_cast<std::size_t>(model::db().wb_table.hwm) * 48);
@@ -361,12 +361,12 @@ TEST_F(WorkBuffers, TheMeshBufferHoldsTheWholeDatabaseAndTheRadius) {
 
 TEST_F(WorkBuffers, TheMeshBufferBringsBackWindingsAndCurvesWithTheirCounts) {
   const test::SampleModel m = build_sample_model();
-  save_wrkbuf_tmp_mesh();
+  store::save_wrkbuf_tmp_mesh();
   int wb = m.wb;
   model::del_wb(wb);
   int mc = 1;
   model::del_mc(mc);
-  ASSERT_EQ(rest_wrkbuf_tmp_mesh(), kModelFileOk);
+  ASSERT_EQ(store::rest_wrkbuf_tmp_mesh(), store::kModelFileOk);
   model::WbFields f;
   int key = m.wb;
   model::read_wb(2, key, f);
@@ -393,14 +393,14 @@ class MaterialBuffer : public WorkBuffers {
 TEST_F(MaterialBuffer, GivesEveryElementItsSavedMagnetisation) {
   const test::SampleModel m = build_sample_model();
   int n = -5;
-  save_wrkbuf_mat(n);
+  store::save_wrkbuf_mat(n);
   EXPECT_EQ(n, model::db().ele_table.hwm);
   const auto first = mag(m.elements[0]);
   const float reluc = model::db().ele_table.reluc_1[static_cast<std::size_t>(m.elements[0])];
   set_mag(m.elements[0], 0.0f, 0.0f);
   set_mag(m.elements[3], 7.0f, 8.0f);
   model::db().ele_table.reluc_1[static_cast<std::size_t>(m.elements[0])] = 5.0f;
-  ASSERT_EQ(rest_wrkbuf_mat(n), kModelFileOk);
+  ASSERT_EQ(store::rest_wrkbuf_mat(n), store::kModelFileOk);
   EXPECT_EQ(mag(m.elements[0]), first);
   EXPECT_EQ(mag(m.elements[3]), std::make_pair(0.0f, 0.0f));
   EXPECT_NE(reluc, 5.0f);
@@ -415,7 +415,7 @@ TEST_F(MaterialBuffer, ValuesAreInterleavedPerElementAndASmallerCountReadsOnlyTh
                     static_cast<float>(10 * (i + 1) + 1));
   }
   int n = 0;
-  save_wrkbuf_mat(n);
+  store::save_wrkbuf_mat(n);
   ASSERT_EQ(n, 3);
   const auto recs = records(WorkFile::Mat);
   ASSERT_EQ(recs.size(), 1u);
@@ -425,7 +425,7 @@ TEST_F(MaterialBuffer, ValuesAreInterleavedPerElementAndASmallerCountReadsOnlyTh
   EXPECT_EQ(values, (std::vector<float>{10, 11, 20, 21, 30, 31}));
   set_mag(1, 0, 0);
   set_mag(3, 0, 0);
-  ASSERT_EQ(rest_wrkbuf_mat(2), kModelFileOk);
+  ASSERT_EQ(store::rest_wrkbuf_mat(2), store::kModelFileOk);
   EXPECT_EQ(mag(1), std::make_pair(10.0f, 11.0f));
   EXPECT_EQ(mag(3), std::make_pair(0.0f, 0.0f));
 }
@@ -439,40 +439,40 @@ TEST_F(MaterialBuffer, ElementsAboveTheCountAreCoveredWhileKeysWaitOnTheStack) {
   model::del_ele(2);
   ASSERT_EQ(model::get_numel(), 3);
   int n = 0;
-  save_wrkbuf_mat(n);
+  store::save_wrkbuf_mat(n);
   set_mag(4, 0, 0);
-  ASSERT_EQ(rest_wrkbuf_mat(n), kModelFileOk);
+  ASSERT_EQ(store::rest_wrkbuf_mat(n), store::kModelFileOk);
   EXPECT_EQ(mag(4), std::make_pair(1.0f, 2.0f));
 }
 
 TEST_F(MaterialBuffer, AnEmptyModelWritesAnEmptyRecord) {
   int n = 9;
-  save_wrkbuf_mat(n);
+  store::save_wrkbuf_mat(n);
   EXPECT_EQ(n, 0);
   const auto recs = records(WorkFile::Mat);
   ASSERT_EQ(recs.size(), 1u);
   EXPECT_TRUE(recs[0].empty());
-  EXPECT_EQ(rest_wrkbuf_mat(0), kModelFileOk);
+  EXPECT_EQ(store::rest_wrkbuf_mat(0), store::kModelFileOk);
 }
 
 TEST_F(MaterialBuffer, WithoutItsFileNothingIsWrittenOrRead) {
   std::string unused;
   file_close(state().io.file_units->work_unit(WorkFile::Mat), unused, 0, 2);
   int n = 17;
-  save_wrkbuf_mat(n);
+  store::save_wrkbuf_mat(n);
   EXPECT_EQ(n, 17);
   set_mag(1, 3.0f, 4.0f);
-  EXPECT_EQ(rest_wrkbuf_mat(0), kModelFileOk);
+  EXPECT_EQ(store::rest_wrkbuf_mat(0), store::kModelFileOk);
   EXPECT_EQ(mag(1), std::make_pair(3.0f, 4.0f));
 }
 
 TEST_F(MaterialBuffer, AReadBeyondTheSavedElementsIsRefusedAndReported) {
   build_sample_model();
   int n = 0;
-  save_wrkbuf_mat(n);
+  store::save_wrkbuf_mat(n);
   set_mag(1, 3.0f, 4.0f);
   testing::internal::CaptureStderr();
-  EXPECT_EQ(rest_wrkbuf_mat(n + 1), kModelFileRefused);
+  EXPECT_EQ(store::rest_wrkbuf_mat(n + 1), store::kModelFileRefused);
   EXPECT_EQ(
       testing::internal::GetCapturedStderr(),
       "Material buffer refused: it holds fewer than " + std::to_string(n + 1) + " elements\n");

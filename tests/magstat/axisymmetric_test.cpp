@@ -67,7 +67,7 @@ std::vector<double> join(std::vector<double> a, const std::vector<double>& b) {
 
 std::vector<double> reversed(std::vector<double> v) { return {v.rbegin(), v.rend()}; }
 
-int solve_rz() { return test::solve_linear(calc::kCoordRz); }
+int solve_rz() { return test::solve_linear(kCoordRz); }
 
 struct Centre {
   double r = 0.0, z = 0.0;
@@ -181,7 +181,7 @@ struct Ring {
 };
 
 Ring ring_coil() {
-  calc::control().coord_system = calc::kCoordRz;
+  control().coord_system = kCoordRz;
   constexpr double lo = kRing - kSide / 2, hi = kRing + kSide / 2, h = kSide / 8;
   const std::vector<double> rs =
       join(join(reversed(graded(lo, 0.0, h, 1.2)), test::grid_lines({lo, hi}, h)),

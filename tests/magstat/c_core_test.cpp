@@ -75,8 +75,8 @@ void build(CCore& c, float j, bool quads = false, const std::string& curve_path 
   c.model = test::grid_model(xs, ys,
                              {{1.0f}, {1.0f / 2000.0f, 0.0f, c.curve}, {1.0f, j}, {1.0f, -j}},
                              material, quads);
-  calc::control().coord_system = calc::kCoordCartesian;
-  calc::control().problem_type = calc::kProblemMagnetostatic;
+  control().coord_system = kCoordCartesian;
+  control().problem_type = kProblemMagnetostatic;
   int load = -1;
   std::string curve_msg, check_msg;
   calc::load_mc_for_calc(load, curve_msg, check_msg);

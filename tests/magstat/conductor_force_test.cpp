@@ -59,8 +59,8 @@ std::vector<double> lines() {
 void build(bool quads) {
   const std::vector<double> xs = lines();
   test::grid_model(xs, xs, {{1.0f}, {1.0f, kJ}, {1.0f, -kJ}}, material, quads);
-  ui::view().graphics_on = 0;
-  ASSERT_EQ(test::solve_linear(calc::kCoordCartesian), 0);
+  grf::view().graphics_on = 0;
+  ASSERT_EQ(test::solve_linear(kCoordCartesian), 0);
 }
 
 struct Path {

@@ -220,8 +220,8 @@ inline int winding(const std::vector<std::pair<int, int>>& se_dir, float turns, 
 // A linear magnetostatic field in coordinate system `coord`: one pass, by the direct solver
 // (direct = 1) or the iterative one (direct = 0).
 inline void set_linear_magnetostatic(int coord, int direct = 1) {
-  calc::control().coord_system = coord;
-  calc::control().problem_type = calc::kProblemMagnetostatic;
+  control().coord_system = coord;
+  control().problem_type = kProblemMagnetostatic;
   state().calc.fe_contr->num_nonl_it = 1.0f;
   set_solver_flag(direct);
 }

@@ -46,8 +46,8 @@ void build(double h, float j = kJ) {
       test::grid_lines({-0.1, -0.05, -0.04, -0.02, -0.01, 0.01, 0.03, 0.1}, h);
   const std::vector<double> ys = test::grid_lines({-0.1, -0.02, -0.01, 0.01, 0.02, 0.1}, h);
   test::grid_model(xs, ys, {{1.0f}, {1.0f / 1000.0f}, {1.0f, j}, {1.0f, -j}}, material);
-  test::set_linear_magnetostatic(calc::kCoordCartesian);
-  ui::view().graphics_on = 0;
+  test::set_linear_magnetostatic(kCoordCartesian);
+  grf::view().graphics_on = 0;
 }
 
 // The rectangle round the block, through the middle of the air cells next to it.
@@ -108,7 +108,7 @@ TEST(ForceRefine, LevelsStopAtTheLimitOrWhenTheChangeSettles) {
       EXPECT_FLOAT_EQ(m.force.forcet, 0.001f * r.force.magnitude);
       EXPECT_FLOAT_EQ(m.force.glbtol, 100.0f * r.change);
     }
-    EXPECT_EQ(calc::control().problem_type, calc::kProblemMagnetostatic);
+    EXPECT_EQ(control().problem_type, kProblemMagnetostatic);
   }
 }
 
@@ -215,10 +215,10 @@ TEST(ForceRefine, CtrlCEndsTheRunAfterTheLevelShown) {
 
 TEST(ForceRefine, PolarModelRunsInXyAndComesBackPolar) {
   build(0.005);
-  calc::control().coord_system = calc::kCoordPolar;
+  control().coord_system = kCoordPolar;
   const ForceRun r = run(0.005f, 1);
   EXPECT_EQ(r.status, calc::kPassGoOn);
-  EXPECT_EQ(calc::control().coord_system, calc::kCoordPolar);
+  EXPECT_EQ(control().coord_system, kCoordPolar);
   EXPECT_LT(r.force.force[0], 0.0f);
 }
 
@@ -240,7 +240,7 @@ TEST(ForceRefine, FailuresReportTheirStatusAndMessage) {
     SCOPED_TRACE(k.what);
     reset_state();
     build(0.005, k.j);
-    calc::control().coord_system = calc::kCoordPolar;
+    control().coord_system = kCoordPolar;
     const int numel = model::get_numel();
     testing::internal::CaptureStderr();
     const ForceRun r = run(0.005f, 3, k.x, k.y);
@@ -249,7 +249,7 @@ TEST(ForceRefine, FailuresReportTheirStatusAndMessage) {
     EXPECT_NE(err.find(k.message), std::string::npos) << err;
     EXPECT_EQ(r.level, 0);
     EXPECT_EQ(model::get_numel(), numel);
-    EXPECT_EQ(calc::control().coord_system, calc::kCoordPolar);
+    EXPECT_EQ(control().coord_system, kCoordPolar);
   }
 }
 
@@ -275,21 +275,21 @@ TEST(ForceRefineMask, ShowsTheGivenStateScaledForItsMask) {
     float scale;
     const char* mask;
   };
-  for (const Case& k : {Case{calc::kCoordCartesian, calc::kProblemMagnetostatic, 0.0f, 1, 0.001f,
+  for (const Case& k : {Case{kCoordCartesian, kProblemMagnetostatic, 0.0f, 1, 0.001f,
                              "MFFORC"},
-                        Case{calc::kCoordPolar, calc::kProblemMagnetostatic, 50.0f, 0, 0.001f,
+                        Case{kCoordPolar, kProblemMagnetostatic, 50.0f, 0, 0.001f,
                              "MFFORC"},
-                        Case{calc::kCoordRz, calc::kProblemMagnetostatic, 0.0f, 1, 1.0f, "MFFORC"},
-                        Case{calc::kCoordCartesian, calc::kProblemMagnetodynamic, 50.0f, 1,
+                        Case{kCoordRz, kProblemMagnetostatic, 0.0f, 1, 1.0f, "MFFORC"},
+                        Case{kCoordCartesian, kProblemMagnetodynamic, 50.0f, 1,
                              0.001f, "C_MFFORC"},
-                        Case{calc::kCoordCartesian, calc::kProblemMagnetodynamic, 50.0f, 0,
+                        Case{kCoordCartesian, kProblemMagnetodynamic, 50.0f, 0,
                              0.001f, "C_MFFORC"}}) {
     SCOPED_TRACE(testing::Message() << k.mask << " coord " << k.coord << " torque " << k.torque);
     reset_state();
     build(0.02);
-    calc::control().coord_system = k.coord;
-    calc::control().problem_type = k.problem;
-    calc::control().field_freq = k.freq;
+    control().coord_system = k.coord;
+    control().problem_type = k.problem;
+    control().field_freq = k.freq;
     calc::refine_limits_mask(2, 3, 0.005f, 0.004f, f, k.torque);
     const ui::ForceRefineValues& v = state().ui.field_masks->force;
     EXPECT_EQ(state().ui.field_masks->force_count, 1);
@@ -306,8 +306,8 @@ TEST(ForceRefineMask, ShowsTheGivenStateScaledForItsMask) {
     if (k.torque == 1) {
       EXPECT_FLOAT_EQ(*v.torque, k.scale * 40.0f);
     }
-    const bool harmonic = k.problem == calc::kProblemMagnetodynamic;
-    EXPECT_EQ(calc::control().field_freq, harmonic ? k.freq : 0.0f);  // static: no frequency
+    const bool harmonic = k.problem == kProblemMagnetodynamic;
+    EXPECT_EQ(control().field_freq, harmonic ? k.freq : 0.0f);  // static: no frequency
     EXPECT_EQ(v.fma1.has_value(), harmonic);
     EXPECT_EQ(v.ftmi.has_value(), harmonic);
     EXPECT_EQ(v.torma.has_value(), harmonic && k.torque == 1);

@@ -50,7 +50,7 @@ std::vector<float> row_values(const std::vector<std::string>& lines, std::size_t
   return v;
 }
 
-void static_linear(int direct = 1) { test::set_linear_magnetostatic(calc::kCoordCartesian, direct); }
+void static_linear(int direct = 1) { test::set_linear_magnetostatic(kCoordCartesian, direct); }
 
 struct MtxRun {
   int status = -1;
@@ -134,7 +134,7 @@ TEST(InductanceMatrix, SelfInductanceOfTheTubeCoilApproachesTheAnalyticValue) {
 TEST(InductanceMatrix, AxisymmetricRowIsTwoPiTimesTheFluxAndTheAxisNodesStayOnTheAxis) {
   quelm::test::ScratchDir dir;
   static_linear();
-  calc::control().coord_system = calc::kCoordRz;
+  control().coord_system = kCoordRz;
   // A ring coil of 1 cm x 1 cm at r = 2 cm in air; the r = 0 edge is the axis.
   const std::vector<double> rs = test::grid_lines({0.0, 0.02, 0.03, 0.06}, 0.0025);
   const std::vector<double> zs = test::grid_lines({-0.05, 0.0, 0.01, 0.05}, 0.0025);

@@ -100,7 +100,7 @@ TEST(RoundConductor, FieldMatchesTheAnalyticSolutionAndConvergesWithTheMesh) {
   for (int sectors : {16, 32, 64}) {
     reset_state();
     const Tube t = build_tube(sectors);
-    ASSERT_EQ(solve_linear(calc::kCoordCartesian), 0);
+    ASSERT_EQ(solve_linear(kCoordCartesian), 0);
     const double err = field_error(t);
     EXPECT_LT(err, previous * 0.7) << sectors << " sectors";
     previous = err;
@@ -113,7 +113,7 @@ TEST(RoundConductor, EnergyPerMetreApproachesTheAnalyticValueFromBelow) {
   for (int sectors : {16, 32, 64}) {
     reset_state();
     const Tube t = build_tube(sectors);
-    ASSERT_EQ(solve_linear(calc::kCoordCartesian), 0);
+    ASSERT_EQ(solve_linear(kCoordCartesian), 0);
     const double exact = analytic_energy(t.current);
     const double w = field_energy();
     EXPECT_LT(w, exact) << sectors;
@@ -127,7 +127,7 @@ TEST(RoundConductor, EnergyPerMetreApproachesTheAnalyticValueFromBelow) {
 TEST(RoundConductor, PolarModelAndIterativeSolverGiveTheSameField) {
   reset_state();
   const Tube t = build_tube(32);
-  ASSERT_EQ(solve_linear(calc::kCoordCartesian), 0);
+  ASSERT_EQ(solve_linear(kCoordCartesian), 0);
   std::vector<float> reference;
   for (int key : t.model.elements) {
     float b1, b2;
@@ -138,8 +138,8 @@ TEST(RoundConductor, PolarModelAndIterativeSolverGiveTheSameField) {
     for (int node = 1; node <= model::db().nod_table.hwm; ++node) {
       model::db().nod_table.vp_re[static_cast<std::size_t>(node)] = 0.0f;
     }
-    ASSERT_EQ(solve_linear(calc::kCoordPolar, direct), 0) << direct;
-    EXPECT_EQ(calc::control().coord_system, calc::kCoordPolar);
+    ASSERT_EQ(solve_linear(kCoordPolar, direct), 0) << direct;
+    EXPECT_EQ(control().coord_system, kCoordPolar);
     for (std::size_t e = 0; e < t.model.elements.size(); ++e) {
       float b1, b2;
       calc::ele_induc(t.model.elements[e], b1, b2);

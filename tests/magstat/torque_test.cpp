@@ -95,7 +95,7 @@ double field_energy(const test::Model& m) {
 }
 
 TEST(MachineTorque, TwoAirGapPathsGiveTheSameTorque) {
-  for (int coord : {calc::kCoordCartesian, calc::kCoordPolar}) {
+  for (int coord : {kCoordCartesian, kCoordPolar}) {
     reset_state();
     build_machine(0.0, coord);
     ASSERT_EQ(solve(), 0);
@@ -104,7 +104,7 @@ TEST(MachineTorque, TwoAirGapPathsGiveTheSameTorque) {
     EXPECT_NEAR(inner, outer, 0.01 * std::fabs(outer)) << coord;
     // The rotor field across the stator field turns the rotor toward it: counter-clockwise.
     EXPECT_GT(outer, 0.1f) << coord;
-    EXPECT_EQ(calc::control().coord_system, coord);
+    EXPECT_EQ(control().coord_system, coord);
   }
 }
 
@@ -113,12 +113,12 @@ TEST(MachineTorque, TorqueIsTheDerivativeOfTheEnergyByTheRotorAngle) {
   double energy[2];
   for (int side = 0; side < 2; ++side) {
     reset_state();
-    const test::Model m = build_machine(side == 0 ? -step : step, calc::kCoordCartesian);
+    const test::Model m = build_machine(side == 0 ? -step : step, kCoordCartesian);
     ASSERT_EQ(solve(), 0);
     energy[side] = field_energy(m);
   }
   reset_state();
-  build_machine(0.0, calc::kCoordCartesian);
+  build_machine(0.0, kCoordCartesian);
   ASSERT_EQ(solve(), 0);
   const double torque = torque_on_circle(kRotor + 0.002);
   // With the currents held, the torque is the derivative of the co-energy, which in a linear
@@ -127,11 +127,11 @@ TEST(MachineTorque, TorqueIsTheDerivativeOfTheEnergyByTheRotorAngle) {
 }
 
 TEST(MachineTorque, AlignedFieldsGiveNoTorque) {
-  build_machine(0.0, calc::kCoordCartesian);
+  build_machine(0.0, kCoordCartesian);
   ASSERT_EQ(solve(), 0);
   const float across = torque_on_circle(kRotor + 0.002);
   reset_state();
-  build_machine(M_PI / 2, calc::kCoordCartesian);  // rotor coil sides under the stator's
+  build_machine(M_PI / 2, kCoordCartesian);  // rotor coil sides under the stator's
   ASSERT_EQ(solve(), 0);
   EXPECT_NEAR(torque_on_circle(kRotor + 0.002), 0.0f, 0.02 * std::fabs(across));
 }

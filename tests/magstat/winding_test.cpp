@@ -57,7 +57,7 @@ Coil build_coil(float j, int kind) {
   return c;
 }
 
-int solve(int direct = 1) { return test::solve_linear(calc::kCoordCartesian, direct); }
+int solve(int direct = 1) { return test::solve_linear(kCoordCartesian, direct); }
 
 TEST(CoilFlux, FluxLinkageIsTheSumOverTheCoilElements) {
   const Coil c = build_coil(kJ, model::kWdgWiresCurrent);

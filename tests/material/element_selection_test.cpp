@@ -28,7 +28,7 @@ struct Row {
   int e1 = 0, e2 = 0, e3 = 0;
 };
 Row build_row() {
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   std::vector<int> low, high;
   for (int i = 0; i <= 3; ++i) {
     low.push_back(add_node(0.01f * static_cast<float>(i), 0.0f));
@@ -132,7 +132,7 @@ struct Square {
   std::vector<int> chains;
 };
 Square build_square() {
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   Square s;
   s.n1 = add_node(0.0f, 0.0f);
   s.n2 = add_node(0.01f, 0.0f);

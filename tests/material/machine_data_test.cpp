@@ -110,7 +110,7 @@ TEST(MachineDataTest, ThreeStatorPhasesAndAFieldWinding) {
   EXPECT_FLOAT_EQ(md.airgap_radius_in, 0.04f);
   // Two field coil sides of opposite direction: two poles.
   EXPECT_EQ(md.exc_model_poles, 2);
-  const calc::MachineParam& mp = *state().base.machine;
+  const MachineParam& mp = *state().base.machine;
   EXPECT_EQ(mp.npols_gen, 2);
   EXPECT_EQ(mp.num_pol_pair, 1);
   // Coil sides and slots of the full model.
@@ -204,7 +204,7 @@ TEST(MachineDataTest, CurrentRegionsOutsideWindingsExcite) {
 }
 
 TEST(MachineDataTest, MagnetsAreFound) {
-  calc::control().coord_system = calc::kCoordPolar;
+  control().coord_system = kCoordPolar;
   const int se = add_rect_se(0.015f, -0.005f, 0.025f, 0.005f);
   add_rect_se(-0.025f, -0.005f, -0.015f, 0.005f);
   std::vector<std::int32_t> elements;
@@ -217,7 +217,7 @@ TEST(MachineDataTest, MagnetsAreFound) {
 }
 
 TEST(MachineDataTest, FewerThanTwoElementsChangeNothing) {
-  calc::control().coord_system = calc::kCoordPolar;
+  control().coord_system = kCoordPolar;
   add_rect_se(0.015f, -0.005f, 0.025f, 0.005f);
   machine_data().model_phi_min = 0.25f;
   Result r = run(0.03f, 9);
@@ -273,7 +273,7 @@ TEST(MachineDataTest, PeriodicBoundaryGivesPolePairsOfASourcelessModel) {
 }
 
 TEST(MachineDataTest, CartesianModelTakesTheLongerAxis) {
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   add_rect_se(0.0f, 0.0f, 0.01f, 0.01f);
   add_rect_se(0.01f, 0.0f, 0.05f, 0.01f);
   Result r = run(0.0f);
@@ -307,13 +307,13 @@ TEST(MachineDataTest, AirGapPathOfTheFullRingAndOfASector) {
 
   airgap_radius_nodes(0.0f);  // no radius: no path
   EXPECT_EQ(md.airgap_path_count, 0);
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   airgap_radius_nodes(0.045f);
   EXPECT_EQ(md.airgap_path_count, 0);
 }
 
 TEST(MachineDataTest, WindingCurrentDensityAndCoilSideMarks) {
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   add_rect_se(0.10f, 0.0f, 0.11f, 0.01f);
   add_rect_se(0.20f, 0.0f, 0.21f, 0.01f);
   int wb = 0, status = 0;

@@ -70,7 +70,7 @@ TEST(MagnetScanTest, KnownPolePairsStay) {
 }
 
 TEST(MagnetScanTest, WithoutMagnetsOrElementsNothingIsFound) {
-  calc::control().coord_system = calc::kCoordPolar;
+  control().coord_system = kCoordPolar;
   add_rect_se(0.025f, -0.005f, 0.035f, 0.005f);
   int found = -1, status = -1;
   scan_se_magnets(found, status);
@@ -112,7 +112,7 @@ TEST(MagnetScanTest, ProbedExtentOfSectorAndFullRing) {
   EXPECT_EQ(lower, 0.0f);
   EXPECT_EQ(upper, kTwoPi);
 
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   probe_model_extent(r_in, r_out, lower, upper, flag);
   EXPECT_EQ(flag, -1);
   EXPECT_EQ(upper, 0.0f);
@@ -133,7 +133,7 @@ TEST(MagnetScanTest, QuarterModelCountsItsSectorsIntoThePolePairs) {
 }
 
 TEST(MagnetScanTest, CartesianMagnetsUpAndDownHaveOppositePolarity) {
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   for (float x0 : {0.0f, 0.02f}) {
     const int se = add_rect_se(x0, 0.0f, x0 + 0.01f, 0.01f);
     std::vector<std::int32_t> elements;
@@ -154,23 +154,23 @@ TEST(MagnetScanTest, SegmentDataNotGivenComeFromTheScan) {
   magnet(180.0f, -1);
   state().base.machine->arm_length = 120.0f;
   MagnetDefaults& md = *state().model.magnet;
-  calc::CtrlWordBlock& words = calc::control().ctrl_word_block;
-  words.set_real(calc::kWordMagnLength, 0.0f);  // not given
+  CtrlWordBlock& words = control().ctrl_word_block;
+  words.set_real(kWordMagnLength, 0.0f);  // not given
   int found = 0, status = -1;
   scan_se_magnets(found, status);
   ASSERT_EQ(status, kMagnetsFound);
-  EXPECT_FLOAT_EQ(words.real(calc::kWordMagnLength), 0.12f);
+  EXPECT_FLOAT_EQ(words.real(kWordMagnLength), 0.12f);
   EXPECT_FLOAT_EQ(md.seg_width, magnet_scan().width);
   EXPECT_GT(md.seg_width, 0.0f);
-  words.set_real(calc::kWordMagnLength, 0.05f);
+  words.set_real(kWordMagnLength, 0.05f);
   md.seg_width = 0.004f;
   scan_se_magnets(found, status);
-  EXPECT_FLOAT_EQ(words.real(calc::kWordMagnLength), 0.05f);  // given values stay
+  EXPECT_FLOAT_EQ(words.real(kWordMagnLength), 0.05f);  // given values stay
   EXPECT_FLOAT_EQ(md.seg_width, 0.004f);
 }
 
 TEST(MagnetScanTest, MoreThanTwoHundredMagnetsAreRefused) {
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   for (int i = 0; i <= kMaxMagnets; ++i) {
     const float x0 = 0.02f * static_cast<float>(i);
     const int se = add_rect_se(x0, 0.0f, x0 + 0.01f, 0.01f);
@@ -191,7 +191,7 @@ TEST(MagnetScanTest, MoreThanTwoHundredMagnetsAreRefused) {
 }
 
 TEST(MagnetScanTest, MotionScanKeepsTheLargestSpeed) {
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   const int still = add_rect_se(0.0f, 0.0f, 0.01f, 0.01f);
   scan_se_velocity();
   EXPECT_EQ(motion_scan().moving_se_flag, 0);

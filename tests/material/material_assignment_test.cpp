@@ -36,7 +36,7 @@ TEST(MaterialAssignmentTest, KeySetterWritesSuperelementAndItsElements) {
   EXPECT_FLOAT_EQ(e.nu_2, 0.001f);
   EXPECT_EQ(e.sekey, m.single);
   // A curve key marks the model nonlinear.
-  EXPECT_EQ(calc::control().nonlin_flag, 1);
+  EXPECT_EQ(control().nonlin_flag, 1);
   EXPECT_EQ(state().calc.solver->nonlin_mode, 1);
 }
 
@@ -46,11 +46,11 @@ TEST(MaterialAssignmentTest, CurveKeyZeroLeavesTheNonlinearFlags) {
     def_mat_se(m.single, 4, 0, mu_r, 1.0f);
     EXPECT_FLOAT_EQ(first_element(m.single).nu_1, 1.0f / mu_r);
   }
-  EXPECT_EQ(calc::control().nonlin_flag, 0);
+  EXPECT_EQ(control().nonlin_flag, 0);
   EXPECT_EQ(state().calc.solver->nonlin_mode, 0);
-  calc::control().nonlin_flag = 1;  // set by another region: a linear one keeps it
+  control().nonlin_flag = 1;  // set by another region: a linear one keeps it
   def_mat_se(m.single, 4, 0, 1.0f, 1.0f);
-  EXPECT_EQ(calc::control().nonlin_flag, 1);
+  EXPECT_EQ(control().nonlin_flag, 1);
 }
 
 TEST(MaterialAssignmentTest, ShortSetterKeepsLengthConductivitySetterWritesConductivity) {
@@ -95,7 +95,7 @@ TEST(MaterialAssignmentTest, SuperelementOfAWindingChangesAlone) {
 
 TEST(MaterialAssignmentTest, NothingHappensWhileTheTemplatesDrawWithoutMesh) {
   auto m = build_material_model();
-  calc::control().ndchn_with_nodes = 0;
+  control().ndchn_with_nodes = 0;
   auto before = se_tuple(m.single);
   def_mat_se(m.single, 5, 3, 1000.0f, 0.5f);
   lua_def_mat_fm(centre_of(0.0f), kMidY, 5, 3, 1000.0f, 0.5f);
@@ -103,7 +103,7 @@ TEST(MaterialAssignmentTest, NothingHappensWhileTheTemplatesDrawWithoutMesh) {
   def_cdens_at(centre_of(0.0f), kMidY, 10.0f, 2);
   EXPECT_EQ(se_tuple(m.single), before);
   EXPECT_FLOAT_EQ(first_element(m.single).nu_1, 1.0f);
-  EXPECT_EQ(calc::control().nonlin_flag, 0);
+  EXPECT_EQ(control().nonlin_flag, 0);
 }
 
 TEST(MaterialAssignmentTest, RefusedInputsSayWhy) {
@@ -128,7 +128,7 @@ TEST(MaterialAssignmentTest, RefusedInputsSayWhy) {
   }
   EXPECT_EQ(se_tuple(m.single), before);
   EXPECT_FLOAT_EQ(first_element(m.single).nu_1, 1.0f);
-  EXPECT_EQ(calc::control().nonlin_flag, 0);
+  EXPECT_EQ(control().nonlin_flag, 0);
 }
 
 TEST(MaterialAssignmentTest, PickReturnsTheGroupUnderThePoint) {

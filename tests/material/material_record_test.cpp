@@ -52,7 +52,7 @@ int apply_magnet(int se, int kind, float br, float angle, float mu_r = 1.05f,
 float polar_angle(float x, float y) { return std::atan2(y, x); }
 
 TEST(MaterialRecordTest, ParallelKindsAreCartesianPolarKindsRadial) {
-  calc::control().coord_system = calc::kCoordPolar;
+  control().coord_system = kCoordPolar;
   const int se = add_rect_se(0.05f, 0.02f, 0.06f, 0.03f);
   const float phi = polar_angle(0.055f, 0.025f);
   struct Case {
@@ -79,7 +79,7 @@ TEST(MaterialRecordTest, ParallelKindsAreCartesianPolarKindsRadial) {
 }
 
 TEST(MaterialRecordTest, SinCosMagnetSetsThePolePairs) {
-  calc::control().coord_system = calc::kCoordPolar;
+  control().coord_system = kCoordPolar;
   const int se = add_rect_se(0.05f, 0.02f, 0.06f, 0.03f);
   const float phi = polar_angle(0.055f, 0.025f);
   ASSERT_EQ(apply_magnet(se, kMagSinCos, 1.0f, 2.0f), 0);
@@ -118,17 +118,17 @@ TEST(MaterialRecordTest, DefaultsAndPresetsOfTheOtherTypes) {
 
   MatRecord air = prepared(kMatTypeAir, calc_mode);
   EXPECT_FLOAT_EQ(air.mu_r, 1.0f);
-  EXPECT_EQ(air.colour, ui::view().background_colour);
+  EXPECT_EQ(air.colour, grf::view().background_colour);
 
   MatRecord conductor = prepared(kMatTypeCurrentDensity, calc_mode);
   EXPECT_EQ(conductor.colour, 2);
   EXPECT_FLOAT_EQ(conductor.colour_r, 2.0f);
 
-  calc::control().coord_system = calc::kCoordPolar;
+  control().coord_system = kCoordPolar;
   MatRecord magnet;
   def_mat_data(kMatDefaults, kMatTypeMagnet, calc_mode, magnet, {});
   EXPECT_EQ(magnet.mag_kind, kMagPolarIso);
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   def_mat_data(kMatDefaults, kMatTypeMagnet, calc_mode, magnet, {});
   EXPECT_EQ(magnet.mag_kind, kMagParallelIso);
 }
@@ -146,7 +146,7 @@ TEST(MaterialRecordTest, ColourProposalWrapsAfterFifteen) {
 }
 
 TEST(MaterialRecordTest, AmpereTurnsBecomeACurrentDensity) {
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   const int se = add_rect_se(0.0f, 0.0f, 0.005f, 0.01f);  // 50 mm^2
   const std::int32_t keys[] = {se};
   for (int type : {kMatTypeAmpereTurns, kMatTypeReplace}) {
@@ -175,7 +175,7 @@ TEST(MaterialRecordTest, IronAirAndCurrentDensityAreWrittenWithTheirAreas) {
   iron.colour = 6;
   ASSERT_EQ(def_mat_data(kMatApply, kMatTypeIron, calc_mode, iron, keys), 0);
   EXPECT_EQ(read_se_fields(m.single).mcv_typ, 2);
-  EXPECT_EQ(calc::control().nonlin_flag, 1);
+  EXPECT_EQ(control().nonlin_flag, 1);
   EXPECT_EQ(iron_colour(), 6);
   EXPECT_FLOAT_EQ(first_element(m.single).nu_1, 0.001f);
   EXPECT_FLOAT_EQ(first_element(m.single).m_2, 30.0f);  // the orientation of oriented iron
@@ -184,7 +184,7 @@ TEST(MaterialRecordTest, IronAirAndCurrentDensityAreWrittenWithTheirAreas) {
   calc_mode = kCalcLinear;  // a linear iron drops the curve, the model stays nonlinear
   ASSERT_EQ(def_mat_data(kMatApply, kMatTypeIron, calc_mode, iron, keys), 0);
   EXPECT_EQ(read_se_fields(m.single).mcv_typ, 0);
-  EXPECT_EQ(calc::control().nonlin_flag, 1);
+  EXPECT_EQ(control().nonlin_flag, 1);
 
   MatRecord conductor = prepared(kMatTypeCurrentDensity, calc_mode);
   conductor.cd_re = 2e6f;
@@ -213,7 +213,7 @@ TEST(MaterialRecordTest, VelocityGivesTheVelocitySystem) {
   iron.velo_1 = 3.0f;
   iron.velo_cosys = 2.0f;
   def_mat_data(kMatApply, kMatTypeIron, calc_mode, iron, keys);
-  EXPECT_EQ(read_se_fields(m.single).vel_sys, calc::kCoordPolar);
+  EXPECT_EQ(read_se_fields(m.single).vel_sys, kCoordPolar);
   EXPECT_EQ(material_state().mat_velo_flag, 1);
   iron.velo_1 = 0.0f;
   def_mat_data(kMatApply, kMatTypeIron, calc_mode, iron, keys);
@@ -240,7 +240,7 @@ TEST(MaterialRecordTest, WindingRegionStopsTheMagnetAndKeepsEarlierOnes) {
 }
 
 TEST(MaterialRecordTest, KeepDirectionScalesAndFactorMultipliesTheOldMagnetisation) {
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   const int se = add_rect_se(0.0f, 0.0f, 0.01f, 0.01f);
   ASSERT_EQ(apply_magnet(se, kMagParallelIso, 1.0f, 0.0f), 0);  // (1, 0)
   MatApply keep;
@@ -256,7 +256,7 @@ TEST(MaterialRecordTest, KeepDirectionScalesAndFactorMultipliesTheOldMagnetisati
 }
 
 TEST(MaterialRecordTest, LengthOnlyChangesLengthAndColour) {
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   const int se = add_rect_se(0.0f, 0.0f, 0.01f, 0.01f);
   ASSERT_EQ(apply_magnet(se, kMagParallelIso, 1.0f, 0.0f), 0);
   int calc_mode = kCalcLinear;
@@ -274,7 +274,7 @@ TEST(MaterialRecordTest, LengthOnlyChangesLengthAndColour) {
 }
 
 TEST(MaterialRecordTest, ZeroPermeabilityIsRefused) {
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   const int se = add_rect_se(0.0f, 0.0f, 0.01f, 0.01f);
   auto before = se_tuple(se);
   testing::internal::CaptureStderr();
@@ -317,7 +317,7 @@ TEST(MaterialRecordTest, ScriptAndTemplateMagnetsTakeTheirKinds) {
 }
 
 TEST(MaterialRecordTest, RemanenceFunctionsOverTheAngle) {
-  calc::control().coord_system = calc::kCoordPolar;
+  control().coord_system = kCoordPolar;
   const int se = add_rect_se(0.015f, -0.005f, 0.025f, 0.005f);  // centre on the x axis, 20 mm
   std::string message;
   ASSERT_EQ(lua_def_mat_pm_brfunc(0.02f, 0.0f, 1, 1.2f, 1.05f, 45.0f, -1.0f, 1.0f,
@@ -339,7 +339,7 @@ TEST(MaterialRecordTest, RemanenceFunctionsOverTheAngle) {
 }
 
 TEST(MaterialRecordTest, BadRemanenceFileLeavesTheMagnetAlone) {
-  calc::control().coord_system = calc::kCoordPolar;
+  control().coord_system = kCoordPolar;
   const int se = add_rect_se(0.015f, -0.005f, 0.025f, 0.005f);
   auto before = se_tuple(se);
   std::string message;
@@ -354,7 +354,7 @@ TEST(MaterialRecordTest, BadRemanenceFileLeavesTheMagnetAlone) {
 }
 
 TEST(MaterialRecordTest, RemanenceFunctionsOverTheDistanceFromTheCentreLine) {
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   // Two elements side by side, centres 5 mm left and right of the magnet's centre line x = 10
   // mm, at y = 20 mm.
   int a = test::add_node(0.0f, 0.015f), b = test::add_node(0.01f, 0.015f),

@@ -57,12 +57,12 @@ TEST(MaterialSettersTest, PermeabilityKeepsTheCurveAndTheNonlinearFlag) {
   std::string message;
   lua_set_mat_perm(centre_of(0.0f), kMidY, colour, 500.0f, 500.0f, message);
   EXPECT_EQ(read_se_fields(m.single).mcv_typ, 3);
-  EXPECT_EQ(calc::control().nonlin_flag, 0);
+  EXPECT_EQ(control().nonlin_flag, 0);
 }
 
 TEST(MaterialSettersTest, VelocityTakesTheModelSystemForANegativeOne) {
   auto m = build_material_model();
-  calc::control().coord_system = calc::kCoordPolar;
+  control().coord_system = kCoordPolar;
   int colour = 0;
   std::string message;
   EXPECT_EQ(lua_set_mat_velo(centre_of(0.0f), kMidY, colour, -1, 2.0f, 3.0f, message), 0);

@@ -52,7 +52,7 @@ struct MaterialModel {
 };
 
 inline MaterialModel build_material_model() {
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   MaterialModel m;
   m.single = square_at(0.00f);
   m.sub_a = square_at(0.02f);

@@ -116,7 +116,7 @@ TEST(SeMaterial, NonPositivePermeabilityIsRefused) {
 }
 
 TEST(SubregionCurrentDensity, TwoSuperelementsShareTheCurrentByTheirArea) {
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   // Areas 1e-4 and 3e-4 m^2.
   const int small = test::add_rect_se(0.0f, 0.0f, 0.01f, 0.01f);
   const int large = test::add_rect_se(0.02f, 0.0f, 0.05f, 0.01f);

@@ -150,17 +150,17 @@ TEST_F(BoundaryConditions, GivenValueStoredOnTheStretch) {
     float axis_re;                   // at the node (0, 3), x = 0
   };
   const std::vector<Case> cases{
-      {"plane", calc::kCoordCartesian, calc::kProblemMagnetostatic, 2.0f, 3.0f, 2.0f, 3.0f, 2.0f},
-      {"r-z divides by r", calc::kCoordRz, calc::kProblemMagnetostatic, 2.0f, 3.0f, 100.0f, 150.0f,
+      {"plane", kCoordCartesian, kProblemMagnetostatic, 2.0f, 3.0f, 2.0f, 3.0f, 2.0f},
+      {"r-z divides by r", kCoordRz, kProblemMagnetostatic, 2.0f, 3.0f, 100.0f, 150.0f,
        0.0f},
-      {"transient takes im = re", calc::kCoordCartesian, calc::kProblemTransient, 2.0f, 3.0f, 2.0f,
+      {"transient takes im = re", kCoordCartesian, kProblemTransient, 2.0f, 3.0f, 2.0f,
        2.0f, 2.0f},
   };
   for (const Case& c : cases) {
     reset_state();
     GridMesh m = make_grid(5, 4, 0.04f, 0.03f);
-    calc::control().coord_system = c.coord;
-    calc::control().problem_type = c.problem;
+    control().coord_system = c.coord;
+    control().problem_type = c.problem;
     float x1 = m.x(4), y1 = m.y(3), x2 = m.x(0), y2 = m.y(3);
     def_bcond_value_line(x1, y1, x2, y2, c.re, c.im, 0);
     EXPECT_EQ(bc_of(m.node(2, 3)).code, kBcValue) << c.name;
@@ -422,10 +422,10 @@ TEST(DeleteBoundaryConditions, ClearsCodesPartnersAndPotentials) {
     float kept;
   };
   for (const Case& c :
-       {Case{calc::kProblemMagnetostatic, 0.0f}, Case{calc::kProblemThermal, 7.0f}}) {
+       {Case{kProblemMagnetostatic, 0.0f}, Case{kProblemThermal, 7.0f}}) {
     reset_state();
     GridMesh g = make_grid(3, 3, 0.02f, 0.02f);
-    calc::control().problem_type = c.problem;
+    control().problem_type = c.problem;
     NodTable& t = db().nod_table;
     const auto a = static_cast<std::size_t>(g.node(0, 0)),
                b = static_cast<std::size_t>(g.node(2, 0));
@@ -443,7 +443,7 @@ TEST(DeleteBoundaryConditions, ClearsCodesPartnersAndPotentials) {
 
 TEST(BoundaryConditionsOnAGeneratedMesh, SectorSidesPairNodeByNode) {
   // A rectangle 30 mm x 20 mm, sides of 6 and 4 chains, meshed by the generator at a point.
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   const test::Outline o =
       test::chain_polygon({{0.0f, 0.0f}, {0.03f, 0.0f}, {0.03f, 0.02f}, {0.0f, 0.02f}}, 4);
   int status = 0;

@@ -24,18 +24,18 @@ TEST(CadCatalogue, MasksOfTheCalculationMacrosFollowTheCoordinateSystem) {
     int group, entry;
     const char* mask;
   } cases[] = {
-      {calc::kCoordPolar, 11, 2, "MFCAD_LM"},      {calc::kCoordPolar, 11, 1, "MFCAD_MU"},
-      {calc::kCoordRz, 11, 2, "MFCAD_LZ"},         {calc::kCoordRz, 11, 1, "MFCAD_LX"},
-      {calc::kCoordCartesian, 11, 2, "MFCAD_LX"},  {calc::kCoordCartesian, 11, 1, "MFCAD_LX"},
-      {calc::kCoordCartesian, 16, 14, "MFCAD_LX"}, {calc::kCoordRz, 16, 18, "MFCAD_LZ"},
-      {calc::kCoordPolar, 15, 2, "MFCAD1"},        {calc::kCoordCartesian, 15, 2, "MFUNI_L"},
-      {calc::kCoordRz, 15, 3, "MFUNI_L"},          {calc::kCoordPolar, 15, 1, "MFUNI_R"},
-      {calc::kCoordCartesian, 15, 1, "MFUNI_R"},   {calc::kCoordPolar, 11, 14, "MFUNI_R"},
-      {calc::kCoordCartesian, 11, 19, "MFCAD"},    {calc::kCoordPolar, 15, 5, "MFUNIS"},
-      {calc::kCoordPolar, 15, 7, "MFUNI"},         {calc::kCoordPolar, 12, 3, "MFMAGA"},
-      {calc::kCoordPolar, 1, 17, "MFCAD_LI"},      {calc::kCoordPolar, 4, 7, "MFCADFP"},
-      {calc::kCoordPolar, 17, 12, "MFCAD_P"},      {calc::kCoordPolar, 5, 1, "MFCAD"},
-      {calc::kCoordPolar, 30, 30, "MFCAD"},
+      {kCoordPolar, 11, 2, "MFCAD_LM"},      {kCoordPolar, 11, 1, "MFCAD_MU"},
+      {kCoordRz, 11, 2, "MFCAD_LZ"},         {kCoordRz, 11, 1, "MFCAD_LX"},
+      {kCoordCartesian, 11, 2, "MFCAD_LX"},  {kCoordCartesian, 11, 1, "MFCAD_LX"},
+      {kCoordCartesian, 16, 14, "MFCAD_LX"}, {kCoordRz, 16, 18, "MFCAD_LZ"},
+      {kCoordPolar, 15, 2, "MFCAD1"},        {kCoordCartesian, 15, 2, "MFUNI_L"},
+      {kCoordRz, 15, 3, "MFUNI_L"},          {kCoordPolar, 15, 1, "MFUNI_R"},
+      {kCoordCartesian, 15, 1, "MFUNI_R"},   {kCoordPolar, 11, 14, "MFUNI_R"},
+      {kCoordCartesian, 11, 19, "MFCAD"},    {kCoordPolar, 15, 5, "MFUNIS"},
+      {kCoordPolar, 15, 7, "MFUNI"},         {kCoordPolar, 12, 3, "MFMAGA"},
+      {kCoordPolar, 1, 17, "MFCAD_LI"},      {kCoordPolar, 4, 7, "MFCADFP"},
+      {kCoordPolar, 17, 12, "MFCAD_P"},      {kCoordPolar, 5, 1, "MFCAD"},
+      {kCoordPolar, 30, 30, "MFCAD"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.coord) + ": " + std::to_string(c.group) + "," +

@@ -168,9 +168,9 @@ TEST_F(ArcPoints, StayStraightNearTheOriginOnScreenOrForDifferentRadiiOrSmallAng
 
 TEST_F(ArcPoints, SegmentLengthFollowsTheArcOnlyInThePolarSystem) {
   window(0.2f);
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   EXPECT_NEAR(calc_seg_length({0.1f, 0.0f}, {0.0f, 0.1f}), 0.14142136f, 1e-6f);
-  calc::control().coord_system = calc::kCoordPolar;
+  control().coord_system = kCoordPolar;
   EXPECT_NEAR(calc_seg_length({0.1f, 0.0f}, {0.0f, 0.1f}), 0.1571f, 1e-4f);
 }
 

@@ -473,7 +473,7 @@ TEST(DbLimits, ReportCountersAndCapacitiesWithNelmaxByProblemType) {
                                                          70000, 300000, 4000,  80000,  80000,
                                                          1000,  8000,   200,   5000,   400000};
   EXPECT_EQ(limits, expected);
-  calc::control().problem_type = 2;
+  control().problem_type = 2;
   get_db_limits(counters, limits);
   EXPECT_EQ(limits[14], 7500000);
 }

@@ -368,7 +368,7 @@ TEST(Elements, KeyCheckOfADeletedElementGivesNotFoundAndKeyZero) {
 }
 
 TEST(Elements, NodeCoordinatesInThePolarSystemComeOnOneBranch) {
-  calc::control().coord_system = calc::kCoordPolar;
+  control().coord_system = kCoordPolar;
   int se = add_se();
   float x, y;
   pol_to_cart(1.0f, 6.2f, x, y);

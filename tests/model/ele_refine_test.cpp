@@ -29,7 +29,7 @@ using test::add_node;
 using test::add_se;
 using test::element_nodes;
 
-void cartesian() { calc::control().coord_system = calc::kCoordCartesian; }
+void cartesian() { control().coord_system = kCoordCartesian; }
 
 void set_node(int node, int bc, float vp, int partner = 0) {
   auto& t = db().nod_table;
@@ -209,7 +209,7 @@ TEST(ElementRefinement, SecondOrderBoundaryNodesShareThePotentialByQuarters) {
 }
 
 TEST(ElementRefinement, ArcEdgeInThePolarSystemStaysOnTheCircle) {
-  calc::control().coord_system = calc::kCoordPolar;
+  control().coord_system = kCoordPolar;
   const int se = add_se();
   const int a = add_node(1.0f, 0.0f), b = add_node(std::cos(0.5f), std::sin(0.5f)),
             c = add_node(0.9f * std::cos(0.25f), 0.9f * std::sin(0.25f));
@@ -242,7 +242,7 @@ TEST(ElementRefinement, ArcEdgeInThePolarSystemStaysOnTheCircle) {
 }
 
 TEST(ElementRefinement, StraightRecordBetweenArcNodesStaysStraight) {
-  calc::control().coord_system = calc::kCoordPolar;
+  control().coord_system = kCoordPolar;
   const int se = add_se();
   // a and b end arcs (they are arc nodes) but the record between them is a straight chord.
   const int a = add_node(1.0f, 0.0f), b = add_node(std::cos(0.5f), std::sin(0.5f)),

@@ -80,7 +80,7 @@ TEST(ElementOrder, RaisesTwoTrianglesWithOneSharedMiddleNode) {
   EXPECT_EQ(chain_middle(s.chains[1]), n1[3]);  // b-c
   EXPECT_EQ(chain_middle(s.chains[2]), n2[3]);  // c-d
   EXPECT_EQ(chain_middle(s.chains[3]), n2[1]);  // d-a
-  EXPECT_EQ(calc::control().elem_order_flag, 2);
+  EXPECT_EQ(control().elem_order_flag, 2);
   EXPECT_EQ(check_mesh_shapes(), 1);
 }
 
@@ -135,7 +135,7 @@ TEST(ElementOrder, GivesAMiddleNodeTheCodeAndMeanPotentialOfEqualCornersOnly) {
 }
 
 TEST(ElementOrder, PutsTheMiddleOfAnEdgeAlongAnArcOnTheArcInThePolarSystem) {
-  ASSERT_EQ(calc::control().coord_system, calc::kCoordPolar);
+  ASSERT_EQ(control().coord_system, kCoordPolar);
   const int se = add_se();
   float x, y;
   pol_to_cart(0.05f, 0.1f, x, y);
@@ -169,11 +169,11 @@ TEST(ElementOrder, LowersToCornersAndListsEachMiddleNodeOnce) {
     EXPECT_EQ(element_nodes(e).size(), 3u);
   }
   for (int c : s.chains) EXPECT_EQ(chain_middle(c), 0);
-  EXPECT_EQ(calc::control().elem_order_flag, 1);
+  EXPECT_EQ(control().elem_order_flag, 1);
 }
 
 TEST(ElementOrder, TheMenuRaisesTheMeshAndLowersItAgain) {
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   Square left = make_square();
   Square right = make_square(1.0f, 0.0f);
   const int nodes = get_numnd();
@@ -197,7 +197,7 @@ TEST(ElementOrder, TheMenuRaisesTheMeshAndLowersItAgain) {
     get_se_ele(2, key, elements);
     for (std::int32_t e : elements) EXPECT_EQ(type_of(e), 1);
   }
-  EXPECT_EQ(calc::control().coord_system, calc::kCoordCartesian);
+  EXPECT_EQ(control().coord_system, kCoordCartesian);
 }
 
 TEST(ElementOrder, TheMenuRefusesAModelWithoutMeshOrWithMixedOrders) {

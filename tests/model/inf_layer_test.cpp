@@ -138,7 +138,7 @@ TEST(InfiniteLayer, GeneratorFailurePutsTheModelBack) {
 
 TEST(InfiniteLayer, RzModelOnlyGetsTheMessage) {
   meshed_square();
-  calc::control().coord_system = calc::kCoordRz;
+  control().coord_system = kCoordRz;
   const int se = get_numse(), el = get_numel();
   testing::internal::CaptureStderr();
   EXPECT_TRUE(def_bcond_inf_layer());
@@ -161,7 +161,7 @@ TEST(InfiniteLayer, WithoutAContourNothingIsDeletedOrWritten) {
 }
 
 TEST(InfiniteLayer, SecondOrderModelGetsSecondOrderLayerElements) {
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   meshed_square();
   std::string message;
   ASSERT_EQ(se_to_second_order_at(0.05f, 0.05f, message), 0);

@@ -103,15 +103,15 @@ TEST(PolarArcPolyline, FullCircleLimitsAndSeam) {
 TEST(EdgeComponents, TangentAlongTheEdgeNormalToItsRight) {
   const float p1[2] = {0, 0}, p2[2] = {1, 0}, r[2] = {2, 0};
   float bn, bt;
-  edge_normal_tangent(p1, p2, r, 2.0f, 3.0f, bn, bt, calc::kCoordCartesian);
+  edge_normal_tangent(p1, p2, r, 2.0f, 3.0f, bn, bt, kCoordCartesian);
   EXPECT_FLOAT_EQ(bt, 2.0f);
   EXPECT_FLOAT_EQ(bn, -3.0f);
-  edge_normal_tangent(p1, p1, r, 2.0f, 3.0f, bn, bt, calc::kCoordCartesian);
+  edge_normal_tangent(p1, p1, r, 2.0f, 3.0f, bn, bt, kCoordCartesian);
   EXPECT_EQ(bn, 0.0f);
   EXPECT_EQ(bt, 0.0f);
   // Polar: the second coordinate is an angle, scaled by the radius.
   const float q1[2] = {2, 0}, q2[2] = {2, 0.5f};
-  edge_normal_tangent(q1, q2, r, 2.0f, 3.0f, bn, bt, calc::kCoordPolar);
+  edge_normal_tangent(q1, q2, r, 2.0f, 3.0f, bn, bt, kCoordPolar);
   EXPECT_FLOAT_EQ(bt, 3.0f);
   EXPECT_FLOAT_EQ(bn, 2.0f);
 }

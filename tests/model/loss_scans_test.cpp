@@ -44,7 +44,7 @@ int make_winding(float turns, float cur_re, float cur_im) {
 
 class LossScans : public testing::Test {
  protected:
-  void SetUp() override { calc::control().coord_system = calc::kCoordCartesian; }
+  void SetUp() override { control().coord_system = kCoordCartesian; }
   // 40 mm x 30 mm, split at x = 20 mm; 12 triangles on each side.
   test::GridMesh g = test::make_grid(5, 4, 0.04f, 0.03f, 2);
   // The region up to x = 20.5 mm: the left half inside, the last column wholly outside.
@@ -108,7 +108,7 @@ TEST_F(LossScans, WindingFactorComesFromTheFirstWindingWhenItsSubregionIsLast) {
 }
 
 TEST(WindingCurrentDensity, SubregionTurnsReplaceTheWindingTurns) {
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   test::GridMesh g = test::make_grid(3, 2, 0.02f, 0.01f, 1);
   const int wb = make_winding(10.0f, 3.0f, 0.0f);
   int sr1 = make_subregion(g.se[0], wb);

@@ -89,7 +89,7 @@ TEST(CurveFileAttachment, FileWithoutLossRecordTakesIronLossSetOneAndStaysUnwrit
   ASSERT_EQ(r.status, 0);
   EXPECT_EQ(quelm::test::read_file(path), bytes);
   const McKeyCurves& c = mc_key_curves();
-  const calc::FeLossCoeffs& fe = *state().model.fe_loss;
+  const model::FeLossCoeffs& fe = *state().model.fe_loss;
   EXPECT_EQ(c.mck_base_freq[1], fe.basfreq[1]);
   EXPECT_EQ(c.mck_ch[1], fe.ch[1]);
   EXPECT_EQ(c.mck_cw[1], fe.cw[1]);

@@ -76,7 +76,7 @@ TEST(CurveAttachment, SameFileTwiceGivesTheSameKey) {
   EXPECT_EQ(a.key, 1);
   // µr at 1 T: the point (1 T, 170 A/m) of the curve.
   EXPECT_NEAR(a.mu_r, 1.0 / (kMu0 * 170.0), 1.0);
-  EXPECT_EQ(calc::control().nonlin_flag, 1);
+  EXPECT_EQ(control().nonlin_flag, 1);
   EXPECT_EQ(mc_loaded_flag(), 0);
   const Attached b = attach(path, kExpectSoftIron);
   EXPECT_EQ(b.status, 0);
@@ -313,7 +313,7 @@ TEST(CalculationCurves, CurveKeyWithoutRecordMarksTheRegionAndLoadsNothing) {
   EXPECT_EQ(err, " Magnetic curve not attached!!\nAttach magnetic curves first !!\n");
   EXPECT_EQ(mc_loaded_flag(), 0);
   // Without graphics the first line alone, on the mask screen.
-  ui::view().graphics_on = 0;
+  grf::view().graphics_on = 0;
   testing::internal::CaptureStderr();
   read_for_calc();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), " Magnetic curve not attached!!\n");

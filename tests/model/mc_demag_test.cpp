@@ -79,7 +79,7 @@ int curve_key_of(int se) {
 }
 
 TEST(Demagnetisation, ModelWithoutCurveMagnetsIsLeftSilently) {
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   magnet_curve(1.3f);
   const int se = magnet_region(0, 1.0f, 0.0f, 0.9f, 1.02f, 0.5f, 0.0f);
   testing::internal::CaptureStderr();
@@ -89,7 +89,7 @@ TEST(Demagnetisation, ModelWithoutCurveMagnetsIsLeftSilently) {
 }
 
 TEST(Demagnetisation, AnisotropicMagnetsOfTwoRegionsLoseTheirCurve) {
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   magnet_curve(1.3f);  // reference reluctivity 0.98 at 2 T
   const int parallel = magnet_region(1, 1.0f, 0.0f, 0.9f, 1.02f, 0.5f, 0.0f);
   const int polar = magnet_region(1, 0.0f, 1.0f, -0.9f, 1.02f, 0.0f, 0.2f, 5.0f);
@@ -108,7 +108,7 @@ TEST(Demagnetisation, AnisotropicMagnetsOfTwoRegionsLoseTheirCurve) {
 }
 
 TEST(Demagnetisation, FluxAlongTheRemanenceKeepsTheMagnitude) {
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   magnet_curve(1.3f);
   const int se = magnet_region(1, 0.6f, 0.8f, 0.9f, 1.02f, 0.6f, 0.8f);  // Bm = Mr = 1
   demag_magnets();
@@ -118,7 +118,7 @@ TEST(Demagnetisation, FluxAlongTheRemanenceKeepsTheMagnitude) {
 }
 
 TEST(Demagnetisation, ReferenceAboveTheLimitIsTakenAsOneOver105) {
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   magnet_curve(0.995f);
   const int se = magnet_region(1, 1.0f, 0.0f, 0.9f, 1.02f, 0.5f, 0.0f);
   demag_magnets();
@@ -126,7 +126,7 @@ TEST(Demagnetisation, ReferenceAboveTheLimitIsTakenAsOneOver105) {
 }
 
 TEST(Demagnetisation, IsotropicMagnetTurnsIntoTheFluxOrStays) {
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   magnet_curve(1.3f);
   // Flux at 45 degrees to the magnetisation: m > 0 and Bm > 0, the magnet turns into B.
   const int turns = magnet_region(1, 1.0f, 0.0f, 0.9f, 1.0f, 0.4f, 0.4f);
@@ -142,7 +142,7 @@ TEST(Demagnetisation, IsotropicMagnetTurnsIntoTheFluxOrStays) {
 }
 
 TEST(Demagnetisation, FamilyMagnetsAreSkippedButTheirRegionLosesTheCurve) {
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   magnet_curve(1.3f, kCurveMagnetFamily, 2);
   const int se = magnet_region(1, 1.0f, 0.0f, 0.9f, 1.02f, 0.5f, 0.0f);
   demag_magnets();
@@ -152,7 +152,7 @@ TEST(Demagnetisation, FamilyMagnetsAreSkippedButTheirRegionLosesTheCurve) {
 }
 
 TEST(Demagnetisation, MissingMagnetCurveEndsThePassWithoutClearingCurves) {
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   mc_key_curves().keys[(1) - 1].kind = kCurveMagnet;
   mc_key_curves().keys[(1) - 1].ncurv = 1;
   const int se = magnet_region(1, 1.0f, 0.0f, 0.9f, 1.02f, 0.5f, 0.0f);
@@ -165,7 +165,7 @@ TEST(Demagnetisation, MissingMagnetCurveEndsThePassWithoutClearingCurves) {
 }
 
 TEST(Demagnetisation, WeakMagnetisationIsNoMagnetToDemagnetise) {
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   magnet_curve(1.3f);
   magnet_region(1, 0.0005f, 0.0f, 0.9f, 1.02f, 0.5f, 0.0f);
   testing::internal::CaptureStderr();
@@ -176,7 +176,7 @@ TEST(Demagnetisation, WeakMagnetisationIsNoMagnetToDemagnetise) {
 // ---- Old polar magnets ----------------------------------------------------------------------
 
 TEST(OldMagnetModel, LaterLayoutsAreNeverConverted) {
-  calc::control().coord_system = calc::kCoordPolar;
+  control().coord_system = kCoordPolar;
   state().io.model_file->data_layout_no = 741;
   iron_colour() = 9;
   const int se = magnet_region(0, 1.1f, 0.0f, 1.2f, 1.0f, 0.0f, 0.0f);
@@ -186,7 +186,7 @@ TEST(OldMagnetModel, LaterLayoutsAreNeverConverted) {
 }
 
 TEST(OldMagnetModel, IronColourComesFromTheIronRegions) {
-  calc::control().coord_system = calc::kCoordPolar;
+  control().coord_system = kCoordPolar;
   state().io.model_file->data_layout_no = 740;
   iron_colour() = 9;
   const int iron = magnet_region(0, 0.0f, 0.0f, 0.01f, 0.01f, 0.0f, 0.0f);
@@ -200,7 +200,7 @@ TEST(OldMagnetModel, IronColourComesFromTheIronRegions) {
 }
 
 TEST(OldMagnetModel, RadialMagnetisationBecomesCartesianWithThePolarMark) {
-  calc::control().coord_system = calc::kCoordPolar;
+  control().coord_system = kCoordPolar;
   // The element centre at 90 degrees: nodes around (0, 1).
   const int se = test::add_se();
   const int a = test::add_node(-0.1f, 0.95f), b = test::add_node(0.1f, 0.95f),
@@ -214,7 +214,7 @@ TEST(OldMagnetModel, RadialMagnetisationBecomesCartesianWithThePolarMark) {
 }
 
 TEST(OldMagnetModel, UnattendedRunLeavesTheModelAsRead) {
-  calc::control().coord_system = calc::kCoordPolar;
+  control().coord_system = kCoordPolar;
   state().io.model_file->data_layout_no = 740;
   const int se = magnet_region(0, 1.1f, 0.0f, 1.2f, 1.0f, 0.0f, 0.0f);
   magnet_region(0, 1.1f, 0.0f, 1.2f, 1.0f, 0.0f, 0.0f, 5.0f);

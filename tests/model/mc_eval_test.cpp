@@ -143,7 +143,7 @@ TEST(MagnetRemanence, FromTheFluxDensityOfAnElement) {
   pm_remanence_from_b(0, 1, rule, bx, by, rx, ry);
   EXPECT_NEAR(rx, 0.0f, 1e-6);
   EXPECT_NEAR(ry, 0.4f, 1e-6);
-  EXPECT_EQ(calc::control().coord_system, calc::kCoordPolar);  // restored
+  EXPECT_EQ(control().coord_system, kCoordPolar);  // restored
 }
 
 TEST(DiagramLimits, NiceSteps) {
@@ -223,7 +223,7 @@ Conductor conductor(float j, float nu = 1.0f, float conductivity = 0.0f) {
 }
 
 void copper_set(float temperature) {
-  calc::CuLossParams& cu = *state().model.cu_loss;
+  model::CuLossParams& cu = *state().model.cu_loss;
   cu.contemp[1] = temperature;
   cu.cuconduct[1] = 5.6e7f;
   cu.culength[1] = 100.0f;
@@ -233,7 +233,7 @@ void copper_set(float temperature) {
 }
 
 TEST(ConductorLoss, LossAreaMassAndCurrentOfACoil) {
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   copper_set(20.0f);
   const Conductor c = conductor(1e6f);
   float loss, area, mass, moment, current;
@@ -249,7 +249,7 @@ TEST(ConductorLoss, LossAreaMassAndCurrentOfACoil) {
 }
 
 TEST(ConductorLoss, ConductivityIsTakenToTheTemperature) {
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   copper_set(20.0f);
   const Conductor c = conductor(1e6f);
   float loss20, loss95, area, mass, moment, current;
@@ -260,7 +260,7 @@ TEST(ConductorLoss, ConductivityIsTakenToTheTemperature) {
 }
 
 TEST(ConductorLoss, IronSolidConductorsAndSingleElementsCountNothing) {
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   copper_set(20.0f);
   float loss, area, mass, moment, current;
   cond_loss_temp(conductor(1e6f, 0.5f).elements, loss, area, mass, moment, 1, current);

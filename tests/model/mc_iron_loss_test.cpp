@@ -295,11 +295,11 @@ TEST(LossDrawing, NothingWithoutGraphicsAndAMessageWithoutLossValues) {
   McCurveData& d = mc_curve_data();
   d.mc_ch = d.mc_cw = 0.0f;
   d.mc_loss_ok = false;
-  ui::view().graphics_on = 0;
+  grf::view().graphics_on = 0;
   testing::internal::CaptureStderr();
   draw_loss_values();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  ui::view().graphics_on = 1;
+  grf::view().graphics_on = 1;
   testing::internal::CaptureStderr();
   draw_loss_values();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Loss values  not defined\n");

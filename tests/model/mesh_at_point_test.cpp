@@ -57,11 +57,11 @@ std::pair<double, double> area_of(int se) {
   return {sum, smallest};
 }
 
-const std::string& gr_message() { return ui::view().gr_message; }
+const std::string& gr_message() { return grf::view().gr_message; }
 
 class MeshAtPoint : public testing::Test {
  protected:
-  void SetUp() override { calc::control().coord_system = calc::kCoordCartesian; }
+  void SetUp() override { control().coord_system = kCoordCartesian; }
 };
 
 TEST_F(MeshAtPoint, PointInsideAClosedLoopYieldsOneMeshedSuperelement) {
@@ -87,8 +87,8 @@ TEST_F(MeshAtPoint, PointInsideAClosedLoopYieldsOneMeshedSuperelement) {
   const auto [area, smallest] = area_of(se);
   EXPECT_NEAR(area, 0.02 * 0.02, 1e-9);
   EXPECT_GT(smallest, 0.0);
-  EXPECT_EQ(calc::control().ctrl_word_block.integer(kWordMeshComplete), 1);
-  EXPECT_EQ(ui::view().graphics_on, 1);
+  EXPECT_EQ(control().ctrl_word_block.integer(kWordMeshComplete), 1);
+  EXPECT_EQ(grf::view().graphics_on, 1);
 }
 
 TEST_F(MeshAtPoint, PointInAMeshedRegionIsRefused) {
@@ -97,7 +97,7 @@ TEST_F(MeshAtPoint, PointInAMeshedRegionIsRefused) {
   mesh_se_at_point(0.01f, 0.005f, status);
   ASSERT_EQ(status, 0);
   status = 0;
-  ui::view().graphics_on = 1;
+  grf::view().graphics_on = 1;
   int se = 0;
   mesh_se_at_point_t(0.01f, 0.005f, se, status);
   EXPECT_EQ(status, 1);
@@ -125,12 +125,12 @@ TEST_F(MeshAtPoint, PointOutsideEveryLoopIsExternal) {
 
 TEST_F(MeshAtPoint, ContourOnlyModeChangesNothing) {
   chain_polygon({{0.0f, 0.0f}, {0.02f, 0.0f}, {0.02f, 0.02f}, {0.0f, 0.02f}}, 1);
-  calc::control().ndchn_with_nodes = 0;
-  ui::view().graphics_on = 1;
+  control().ndchn_with_nodes = 0;
+  grf::view().graphics_on = 1;
   int status = 5;
   mesh_se_at_point(0.01f, 0.01f, status);
   EXPECT_EQ(status, 5);
-  EXPECT_EQ(ui::view().graphics_on, 1);
+  EXPECT_EQ(grf::view().graphics_on, 1);
   EXPECT_EQ(get_numse(), 0);
 }
 
@@ -160,7 +160,7 @@ TEST_F(MeshAtPoint, TheReturnedKeyIsTheNewSuperelement) {
 }
 
 TEST_F(MeshAtPoint, SecondOrderMeshSharesMiddleNodesWithChainsAndNeighbours) {
-  calc::control().mesh_order_setting = 2;
+  control().mesh_order_setting = 2;
   const Outline sq = chain_polygon({{0.0f, 0.0f}, {0.02f, 0.0f}, {0.02f, 0.02f}, {0.0f, 0.02f}}, 2);
   // Every chain carries its middle node.
   NdchnTable& t = db().ndchn_table;
@@ -262,7 +262,7 @@ TEST_F(SeLoop, DeadEndGivesNoLoop) {
 
 class MeshAllRegions : public testing::Test {
  protected:
-  void SetUp() override { calc::control().coord_system = calc::kCoordCartesian; }
+  void SetUp() override { control().coord_system = kCoordCartesian; }
 };
 
 TEST_F(MeshAllRegions, EveryClosedRegionIsMeshed) {

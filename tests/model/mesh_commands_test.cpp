@@ -47,7 +47,7 @@ TEST(MeshAll, SquareInSquareGivesAMappedInnerSquareAndAFreeFrameThatConform) {
 }
 
 TEST(MeshAll, AirGapBandBetweenRotorAndStatorConforms) {
-  calc::control().coord_system = calc::kCoordPolar;
+  control().coord_system = kCoordPolar;
   set_window_extent(-0.06f, -0.06f, 0.06f, 0.06f, 0);
   test::circle_chains(0.04f, 37);
   test::circle_chains(0.041f, 37);
@@ -69,7 +69,7 @@ TEST(MeshAll, AirGapBandBetweenRotorAndStatorConforms) {
 }
 
 TEST(MeshAll, RingWithClosedSlotsMeshesEveryRegion) {
-  calc::control().coord_system = calc::kCoordPolar;
+  control().coord_system = kCoordPolar;
   set_window_extent(-0.08f, -0.08f, 0.08f, 0.08f, 0);
   test::circle_chains(0.05f, 25);
   test::circle_chains(0.08f, 33);
@@ -152,7 +152,7 @@ TEST(SeAtPoint, ShortMeshingOfNeighboursConformsAcrossTheSharedChain) {
   mesh_se_short(0.08f, 0.05f, status);
   ASSERT_EQ(status, 0);
   EXPECT_EQ(get_numse(), 2);
-  EXPECT_EQ(calc::control().ctrl_word_block.integer(kWordMeshComplete), 1);
+  EXPECT_EQ(control().ctrl_word_block.integer(kWordMeshComplete), 1);
   int type;
   se_area(se_at(0.02f, 0.05f), nullptr, &type);
   EXPECT_EQ(type, 1);
@@ -187,7 +187,7 @@ TEST(SeAtPoint, PointInAMeshIsRefusedAndMarked) {
 
 TEST(SeAtPoint, ContourOnlyChainsChangeNothing) {
   test::square_in_square();
-  calc::control().ndchn_with_nodes = 0;
+  control().ndchn_with_nodes = 0;
   int status = 7;
   mesh_se_short(0.05f, 0.05f, status);
   EXPECT_EQ(status, 7);
@@ -241,20 +241,20 @@ TEST(SeAtPoint, FrameWithTheInnerSquareJoinedIsCoherent) {
 
 TEST(NodeChainOrder, FlagFollowsTheMiddleNodes) {
   get_ndchn_order();
-  EXPECT_EQ(calc::control().ndchn_order_flag, 1.0f);
+  EXPECT_EQ(control().ndchn_order_flag, 1.0f);
   const int a = test::add_node(0, 0), b = test::add_node(1, 0), c = test::add_node(1, 1);
   test::add_chain(a, b, 0);
   get_ndchn_order();
-  EXPECT_EQ(calc::control().ndchn_order_flag, 1.0f);
+  EXPECT_EQ(control().ndchn_order_flag, 1.0f);
   test::add_chain(b, c, test::add_node(1, 0.5f));
   get_ndchn_order();
-  EXPECT_EQ(calc::control().ndchn_order_flag, 3.0f);
+  EXPECT_EQ(control().ndchn_order_flag, 3.0f);
   quelm::reset_state();
   const int d = test::add_node(0, 0), e = test::add_node(1, 0);
   test::add_chain(d, e, test::add_node(0.5f, 0));
   test::add_chain(e, d, -5);
   get_ndchn_order();
-  EXPECT_EQ(calc::control().ndchn_order_flag, 2.0f);
+  EXPECT_EQ(control().ndchn_order_flag, 2.0f);
 }
 
 TEST(SecondOrder, RefusalsCarryTheirTexts) {
@@ -278,7 +278,7 @@ TEST(SecondOrder, FirstOrderSuperelementIsRaisedAndSharesItsChainMiddleNodes) {
   int type;
   se_area(se_at(0.05f, 0.05f), nullptr, &type);
   EXPECT_EQ(type, 4);
-  EXPECT_EQ(calc::control().mesh_order_setting, 2);
+  EXPECT_EQ(control().mesh_order_setting, 2);
   // A second call finds the chains of second order and changes nothing.
   const int nodes = get_numnd();
   EXPECT_EQ(se_to_second_order_at(0.05f, 0.05f, message), 0);
@@ -286,7 +286,7 @@ TEST(SecondOrder, FirstOrderSuperelementIsRaisedAndSharesItsChainMiddleNodes) {
 }
 
 TEST(RemeshMixed, ForeignChainMiddleNodeGivesANewFirstOrderMeshWithTheOldMaterial) {
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   set_window_extent(0.0f, 0.0f, 0.1f, 0.1f, 0);
   const float xs[4] = {0.0f, 0.1f, 0.05f, 0.0f}, ys[4] = {0.0f, 0.0f, 0.08f, 0.0f};
   for (int i = 0; i < 3; ++i) {

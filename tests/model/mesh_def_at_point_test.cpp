@@ -32,14 +32,14 @@ std::vector<std::int32_t> elements_of(int se) {
 }
 
 int mesh_complete() {
-  return calc::control().ctrl_word_block.integer(static_cast<std::size_t>(kWordMeshComplete));
+  return control().ctrl_word_block.integer(static_cast<std::size_t>(kWordMeshComplete));
 }
 
 class MeshDefAtPoint : public testing::Test {
  protected:
   void SetUp() override {
-    calc::control().coord_system = calc::kCoordCartesian;
-    calc::control().ndchn_with_nodes = 1;
+    control().coord_system = kCoordCartesian;
+    control().ndchn_with_nodes = 1;
   }
   int mesh(float x, float y, int order, int& kind) {
     int flag = 0, se = 0, status = -1;

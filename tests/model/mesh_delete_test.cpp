@@ -30,7 +30,7 @@ TEST(MeshDeletion, KeyZeroDoesNothing) {
 }
 
 TEST(MeshDeletion, SecondOrderMeshKeepsTheChainMiddleNodesAndLosesTheInnerOnes) {
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   test::square_in_square();
   int status = 0;
   mesh_se_short(0.05f, 0.05f, status);
@@ -43,14 +43,14 @@ TEST(MeshDeletion, SecondOrderMeshKeepsTheChainMiddleNodesAndLosesTheInnerOnes) 
   const int chain_nodes = 16 + 16;  // corners and middle nodes of the 16 boundary chains
   const int frame_nodes = 40;       // the outer square's chain nodes
   EXPECT_GT(get_numnd(), chain_nodes + frame_nodes);
-  calc::control().ctrl_word_block.set_integer(kWordMeshComplete, 1);
+  control().ctrl_word_block.set_integer(kWordMeshComplete, 1);
   del_se_mesh(se, status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(get_numse(), 0);
   EXPECT_EQ(get_numel(), 0);
   EXPECT_EQ(get_numnd(), chain_nodes + frame_nodes);
   for (std::int32_t m : mids) EXPECT_TRUE(db().nod_table.in_use(m));
-  EXPECT_EQ(calc::control().ctrl_word_block.integer(kWordMeshComplete), 0);
+  EXPECT_EQ(control().ctrl_word_block.integer(kWordMeshComplete), 0);
 }
 
 TEST(MeshDeletion, RegionDefinedAgainGetsTheFreedKey) {

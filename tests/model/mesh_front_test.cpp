@@ -163,7 +163,7 @@ TEST(FrontMesh, RefusesASelfCrossingRingWithoutFoldingElements) {
 }
 
 TEST(FrontMesh, GivesRingPositionsWithoutNodeNewNodesInRingOrderFirst) {
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   const int se = add_se();
   BoundaryRing ring = polygon_ring({{0, 0}, {0, 0.01}, {0.01, 0.01}, {0.01, 0}}, {3});
   const int kept_1 = test::add_node(ring.x[4], ring.y[4]);
@@ -195,7 +195,7 @@ TEST(FrontMesh, GivesRingPositionsWithoutNodeNewNodesInRingOrderFirst) {
 }
 
 TEST(FrontMesh, StartsACartesianMeshAtThePointLeftOfAndBelowEveryEarlierChoice) {
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   const std::vector<std::pair<double, double>> pentagon{
       {0.001, 0.002}, {0.001, 0.01}, {0.01, 0.01}, {0.01, 0.0}, {0.0015, 0.0}};
   struct Case {
@@ -207,7 +207,7 @@ TEST(FrontMesh, StartsACartesianMeshAtThePointLeftOfAndBelowEveryEarlierChoice) 
   const Case cases[] = {{0, {0.001, 0.002}}, {4, {0.0015, 0.0}}};
   for (const Case& c : cases) {
     reset_state();
-    calc::control().coord_system = calc::kCoordCartesian;
+    control().coord_system = kCoordCartesian;
     std::vector<std::pair<double, double>> corners;
     for (std::size_t i = 0; i < pentagon.size(); ++i)
       corners.push_back(pentagon[(i + static_cast<std::size_t>(c.first)) % pentagon.size()]);
@@ -221,7 +221,7 @@ TEST(FrontMesh, StartsACartesianMeshAtThePointLeftOfAndBelowEveryEarlierChoice) 
 }
 
 TEST(FrontMesh, StartsAPolarMeshOnTheSmallestRadiusAtTheLargestAngle) {
-  ASSERT_EQ(calc::control().coord_system, calc::kCoordPolar);
+  ASSERT_EQ(control().coord_system, kCoordPolar);
   BoundaryRing ring = band_ring(0.05, 0.052, kPi / 6, 20, 2);
   // Begin the ring on the outer arc.
   std::rotate(ring.keys.begin(), ring.keys.begin() + 5, ring.keys.end());
@@ -233,7 +233,7 @@ TEST(FrontMesh, StartsAPolarMeshOnTheSmallestRadiusAtTheLargestAngle) {
   const double left = kPi / 2 + kPi / 12;
   EXPECT_NEAR(ring.x[0], 0.05 * std::cos(left), 1e-7);
   EXPECT_NEAR(ring.y[0], 0.05 * std::sin(left), 1e-7);
-  EXPECT_EQ(calc::control().coord_system, calc::kCoordPolar);  // restored
+  EXPECT_EQ(control().coord_system, kCoordPolar);  // restored
 }
 
 TEST(FrontMesh, WithSignFlagZeroNegatesTheSuperelementKeyButListsElementsUnderIt) {

@@ -164,7 +164,7 @@ TEST(DiagonalSwap, NeighbourWithoutTheReversedEdgeIsAnError) {
 }
 
 TEST(DiagonalSwap, SecondOrderPairMovesTheDiagonalMiddleNode) {
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   const int se = add_se();
   const int a = add_node(-1.0f, 0.0f), b = add_node(1.0f, 0.0f), c = add_node(0.0f, 0.1f),
             d = add_node(0.0f, -0.1f);
@@ -201,7 +201,7 @@ test::GridMesh poor_mesh() {
 }
 
 TEST(MeshImprovement, SwapAndSmoothingRaiseTheSmallestAngleOfAPoorMesh) {
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   test::GridMesh g = poor_mesh();
   const Shape before = mesh_shape();
   ASSERT_GT(before.min_area, 0.0);
@@ -238,7 +238,7 @@ TEST(MeshImprovement, SwapAndSmoothingRaiseTheSmallestAngleOfAPoorMesh) {
 }
 
 TEST(MeshImprovement, SmoothingCentresAnInnerNode) {
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   test::GridMesh g = test::make_grid(3, 3, 0.02f, 0.02f);
   NodTable& t = db().nod_table;
   const auto u = static_cast<std::size_t>(g.node(1, 1));
@@ -251,7 +251,7 @@ TEST(MeshImprovement, SmoothingCentresAnInnerNode) {
 }
 
 TEST(MeshImprovement, NodeSharedByTwoSuperelementsStays) {
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   test::GridMesh g = test::make_grid(3, 3, 0.02f, 0.02f);
   // The right column of cells goes to a superelement of its own, without a chain between.
   const int other = add_se();
@@ -268,7 +268,7 @@ TEST(MeshImprovement, NodeSharedByTwoSuperelementsStays) {
 }
 
 TEST(MeshImprovement, ChainMiddleNodesNeverMove) {
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   test::GridMesh g = test::make_grid(3, 3, 0.02f, 0.02f);
   NdchnTable& nt = db().ndchn_table;
   const auto u = static_cast<std::size_t>(g.node(1, 1));

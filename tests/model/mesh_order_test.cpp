@@ -26,12 +26,12 @@ TEST(MeshOrderFlag, OnlyElementsOfNoSuperelementCountAsNoElements) {
   int n[3] = {add_node(0, 0), add_node(1, 0), add_node(0, 1)};
   add_element(kEleTri6, 0, {n[0], n[1], n[2]});
   add_element(kEleTri6, -1, {n[0], n[1], n[2]});  // the infinite layer
-  calc::control().elem_order_flag = 0;
+  control().elem_order_flag = 0;
   get_mesh_order();
-  EXPECT_EQ(calc::control().elem_order_flag, kOrderFirst);
+  EXPECT_EQ(control().elem_order_flag, kOrderFirst);
   add_element(kEleQuad8, add_se(), {n[0], n[1], n[2]});
   get_mesh_order();
-  EXPECT_EQ(calc::control().elem_order_flag, kOrderSecond);
+  EXPECT_EQ(control().elem_order_flag, kOrderSecond);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ using test::add_element;
 using test::add_node;
 using test::add_se;
 
-float quality() { return calc::control().ctrl_word_block.real(calc::kWordMeshFactor); }
+float quality() { return control().ctrl_word_block.real(kWordMeshFactor); }
 
 // A triangle in a superelement of its own: base 10 mm, apex at height h above the middle.
 // With h = 1.8 mm the inradius is 0.111 times the circumradius.
@@ -39,7 +39,7 @@ int lone_quad(float x0, float first, float second) {
 
 class MeshQuality : public testing::Test {
  protected:
-  void SetUp() override { calc::control().ctrl_word_block.set_real(calc::kWordMeshFactor, 0.5f); }
+  void SetUp() override { control().ctrl_word_block.set_real(kWordMeshFactor, 0.5f); }
 
   int run(std::string& err) {
     testing::internal::CaptureStderr();
@@ -79,7 +79,7 @@ TEST_F(MeshQuality, SixNodeTrianglesAreHeldToTheStricterLimit) {
   };
   for (const Case& c : {Case{1, 0}, Case{3, kMeshSlim}}) {
     reset_state();
-    calc::control().ctrl_word_block.set_real(calc::kWordMeshFactor, 0.5f);
+    control().ctrl_word_block.set_real(kWordMeshFactor, 0.5f);
     lone_triangle(0.0f, 0.0018f, c.type);
     lone_triangle(0.02f, 0.00866f, c.type);
     lone_triangle(0.04f, 0.00866f, c.type);

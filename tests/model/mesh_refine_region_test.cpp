@@ -31,7 +31,7 @@ void expect_conforming(double area) {
 }
 
 TEST(RegionRefinement, SuperelementRefinementKeepsTheMeshConformingWithItsNeighbour) {
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   test::square_in_square();
   int order = 1;
   ASSERT_EQ(mesh_all_se(order, 0, 1), 0);
@@ -86,7 +86,7 @@ TEST(RegionRefinement, CallersListIsRefinedTwice) {
 }
 
 TEST(RegionRefinement, ArcChainsAreSplitOnTheirCircle) {
-  calc::control().coord_system = calc::kCoordPolar;
+  control().coord_system = kCoordPolar;
   set_window_extent(-0.06f, -0.06f, 0.06f, 0.06f, 0);
   test::circle_chains(0.04f, 25);
   test::circle_chains(0.041f, 25);

@@ -84,12 +84,12 @@ TEST(MeshDriver, FourSidedRegionWithTwoSegmentsTakesTheRowGenerator) {
   EXPECT_EQ(types.size(), 10u);
   EXPECT_EQ(count_of(types, 2), 10);
   EXPECT_TRUE(check_mesh(se, ring).valid());
-  EXPECT_EQ(ui::view().graphics_on, 1);
+  EXPECT_EQ(grf::view().graphics_on, 1);
   EXPECT_EQ(mesh_settings().mesh_draw_progress, 0);
 }
 
 TEST(MeshDriver, FreeRegionOfSecondOrderIsNotedAndRaised) {
-  calc::control().mesh_order_setting = 2;
+  control().mesh_order_setting = 2;
   int se = add_se();
   BoundaryRing ring = pentagon(3);
   Args args;
@@ -108,7 +108,7 @@ TEST(MeshDriver, FreeRegionOfSecondOrderIsNotedAndRaised) {
 }
 
 TEST(MeshDriver, StructuredMeshIsRaisedToSecondOrderWhenTheModelIsOfSecondOrder) {
-  calc::control().mesh_order_setting = 2;
+  control().mesh_order_setting = 2;
   int se = add_se();
   BoundaryRing ring = four_sided(3, 3);
   Args args;
@@ -218,25 +218,25 @@ TEST(MeshDriver, PairingRunsOnlyForFreeMeshesOfMoreThanEightElements) {
 
 TEST(MeshDriver, BatchRunKeepsTheGraphicsOff) {
   msk::msk_set_mode(msk::kRunBatch);
-  ui::view().graphics_on = 0;
+  grf::view().graphics_on = 0;
   int se = add_se();
   BoundaryRing ring = pentagon(3);
   Args args;
   std::string message;
   ASSERT_EQ(drive(se, ring, args, message), 0);
-  EXPECT_EQ(ui::view().graphics_on, 0);
+  EXPECT_EQ(grf::view().graphics_on, 0);
 }
 
 TEST(MeshDriver, KeepsTheCoordinateSystemAndSavesTheMeshMadeWord) {
-  calc::control().coord_system = calc::kCoordPolar;
-  calc::control().ctrl_word_block.set_integer(kWordMeshComplete, 1);
+  control().coord_system = kCoordPolar;
+  control().ctrl_word_block.set_integer(kWordMeshComplete, 1);
   int se = add_se();
   BoundaryRing ring = pentagon(3);
   Args args;
   std::string message;
   ASSERT_EQ(drive(se, ring, args, message), 0);
-  EXPECT_EQ(calc::control().coord_system, calc::kCoordPolar);
-  EXPECT_EQ(calc::control().ctrl_word_block.integer(kWordMeshCompleteSaved), 1);
+  EXPECT_EQ(control().coord_system, kCoordPolar);
+  EXPECT_EQ(control().ctrl_word_block.integer(kWordMeshCompleteSaved), 1);
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ TEST(MeshReset, EmptiesTheMeshAndStartsItsKeysAgain) {
 
 TEST(MeshReset, SubregionsAndWindingsComeBackBlankInTheBackgroundColour) {
   MeshedModel m;
-  ui::view().background_colour = 9;
+  grf::view().background_colour = 9;
   clear_se_sr_wb();
   const ModelDb& d = db();
   EXPECT_EQ(d.sr_table.col[1], 9);
@@ -129,7 +129,7 @@ TEST(MeshReset, EmptiesTheCurveFileList) {
 }
 
 TEST(MeshReset, SavesTheMeshCompleteWordAndClearsIt) {
-  calc::CtrlWordBlock& w = calc::control().ctrl_word_block;
+  CtrlWordBlock& w = control().ctrl_word_block;
   w.set_integer(kWordMeshComplete, 1);
   clear_se_sr_wb();
   EXPECT_EQ(w.integer(kWordMeshCompleteSaved), 1);

@@ -81,7 +81,7 @@ TEST(RowMesh, LaysTheRowsAlongTheShorterSidesOutsideThePolarSystem) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     reset_state();
-    calc::control().coord_system = calc::kCoordCartesian;
+    control().coord_system = kCoordCartesian;
     const int se = add_se();
     BoundaryRing ring = four_sided(c.corners, c.n_a, c.n_b);
     const int boundary = ring.size();
@@ -97,7 +97,7 @@ TEST(RowMesh, LaysTheRowsAlongTheShorterSidesOutsideThePolarSystem) {
 }
 
 TEST(RowMesh, KeepsTheSidesInThePolarSystemWhenSideOneIsRadial) {
-  ASSERT_EQ(calc::control().coord_system, calc::kCoordPolar);
+  ASSERT_EQ(control().coord_system, kCoordPolar);
   const int se = add_se();
   // Side 1 runs outward from radius 0.1 to 0.13: its ends differ in radius by far more than
   // ten per cent of their sum, so the rows keep their direction although side 1 is long.
@@ -110,7 +110,7 @@ TEST(RowMesh, KeepsTheSidesInThePolarSystemWhenSideOneIsRadial) {
 
 TEST(RowMesh, FillsACurvedFourSidedRegion) {
   // A sector of an annulus: the rows follow the arcs.
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   const int se = add_se();
   BoundaryRing ring;
   const int n = 6, m = 4;
@@ -155,7 +155,7 @@ TEST(RowMesh, RefusesBadShapesCountsAndOrientationWithoutElements) {
 
 TEST(RowMesh, RemovesWhatItMadeWhenARowNodeFallsOutside) {
   // Side 3 bows deep into the region: the straight rows between bottom and top leave it.
-  ASSERT_EQ(calc::control().coord_system, calc::kCoordPolar);  // no rotation: side 1 is radial
+  ASSERT_EQ(control().coord_system, kCoordPolar);  // no rotation: side 1 is radial
   const int se = add_se();
   BoundaryRing ring;
   const int n = 4, m = 4;
@@ -179,7 +179,7 @@ TEST(RowMesh, RemovesWhatItMadeWhenARowNodeFallsOutside) {
 TEST(RowMesh, RefusesAQuadrilateralCornerAboveTheAngleLimitAndLeavesNoElement) {
   // The corner at the first position is nearly flat (177 degrees).
   const std::vector<std::pair<double, double>> corners{{0, 0}, {0, 1}, {1, 1}, {0.05, -1}};
-  ASSERT_EQ(calc::control().coord_system, calc::kCoordPolar);  // no rotation: side 1 is radial
+  ASSERT_EQ(control().coord_system, kCoordPolar);  // no rotation: side 1 is radial
   {
     const int se = add_se();
     BoundaryRing ring = four_sided(corners, 1, 1);

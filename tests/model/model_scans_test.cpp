@@ -21,7 +21,7 @@ using test::add_node;
 using test::add_se;
 using test::stop_text;
 
-calc::CtrlWordBlock& words() { return calc::control().ctrl_word_block; }
+CtrlWordBlock& words() { return control().ctrl_word_block; }
 
 // A small triangle at radius 1 and angle phi, with the material values given.
 int triangle_at(int se, float phi, float reluc, float mx, float my) {
@@ -81,7 +81,7 @@ TEST(ModelExtents, DistinctMagnitudesDifferByMoreThanOnePercent) {
       phi += 0.3f;
     }
     calc_model_extents();
-    ASSERT_EQ(calc::control().mag_count, static_cast<int>(c.squares.size()));
+    ASSERT_EQ(control().mag_count, static_cast<int>(c.squares.size()));
     for (std::size_t i = 0; i < c.squares.size(); ++i) {
       EXPECT_NEAR(words().real(kWordMagnitudes + i), c.squares[i], 1e-5f);
     }
@@ -121,15 +121,15 @@ TEST(ModelExtents, MarksMagnetCurvesAndCurrentDensities) {
 }
 
 TEST(NonlinearScan, FlagsAMagnetisationCurveOfAnySuperelement) {
-  calc::control().nonlin_flag = 1;
+  control().nonlin_flag = 1;
   scan_se_word3();
-  EXPECT_EQ(calc::control().nonlin_flag, 0);
+  EXPECT_EQ(control().nonlin_flag, 0);
   add_se();
   SeFields f;
   f.mcv_typ = 1;
   writ_se(2, f);
   scan_se_word3();
-  EXPECT_EQ(calc::control().nonlin_flag, 1);
+  EXPECT_EQ(control().nonlin_flag, 1);
 }
 
 TEST(PotentialColumns, CopyTheRealPotentialByNodeKey) {
@@ -149,7 +149,7 @@ TEST(PotentialColumns, CopyTheRealPotentialByNodeKey) {
 }
 
 TEST(ViewStateReset, ResetsTheModelDependentState) {
-  ui::ViewState& v = ui::view();
+  grf::ViewState& v = grf::view();
   v.model_title = "PM motor 12 slots";
   v.axis_flag = 0;
   v.draw_param.grid_flag = 1;
@@ -171,17 +171,17 @@ TEST(ViewStateReset, ResetsTheModelDependentState) {
   EXPECT_EQ(v.picture_text[0], "PM motor 12 slots");
   EXPECT_EQ(v.picture_text[3], "");
   EXPECT_EQ(db().ele_poly_nodes, (std::array<std::int32_t, 5>{3, 4, 6, 8, 3}));
-  EXPECT_EQ(calc::control().elem_order_flag, 1);
+  EXPECT_EQ(control().elem_order_flag, 1);
 }
 
 TEST(ProblemType, IsReadFromTheControlState) {
   EXPECT_EQ(get_prob_type(), 0);
-  calc::control().problem_type = 3;
+  control().problem_type = 3;
   EXPECT_EQ(get_prob_type(), 3);
 }
 
 TEST(MeshOrder, CountsFirstAndSecondOrderElementsOfSuperelements) {
-  int& flag = calc::control().elem_order_flag;
+  int& flag = control().elem_order_flag;
   flag = 0;
   get_mesh_order();
   EXPECT_EQ(flag, 1);

@@ -174,8 +174,8 @@ TEST(ArcAboutOrigin, CoincidentEndsSetTheEndToTheStart) {
 }
 
 TEST(ArcChain, ContourOnlyModeChangesNothingAndCapturesOneArc) {
-  calc::control().ndchn_with_nodes = 0;
-  io::dxf_capture().dxf_capture_on = 1;
+  control().ndchn_with_nodes = 0;
+  model::dxf_capture().dxf_capture_on = 1;
   float r2 = 0.5f, phi2 = 90.0f * kDeg;
   ndchn_arc(0.5f, 0.0f, r2, phi2, 0.0f, 0.0f, 0.5f, 9, 0.0f);
   float r1 = 0.7f, p1 = 0.0f, r3 = 0.7f, p3 = 0.0f;
@@ -183,7 +183,7 @@ TEST(ArcChain, ContourOnlyModeChangesNothingAndCapturesOneArc) {
   ndchn_arc_center(r1, p1, r3, p3, 9, 0.0f);
   EXPECT_EQ(get_numnd(), 0);
   EXPECT_EQ(get_numpt(), 0);
-  const auto& e = io::dxf_capture().entities;
+  const auto& e = model::dxf_capture().entities;
   ASSERT_EQ(e.size(), 2u);
   EXPECT_EQ(e[0].kind, 'A');
   EXPECT_NEAR(e[0].v[2], 0.5, 1e-6);  // radius

@@ -170,8 +170,8 @@ TEST(CrossingSplit, LimitOfTheListsEndsWithStatusOne) {
 
 TEST(CrossingSplit, CrossingAChainDeletesItsMeshAndGivesBothPiecesMiddleNodes) {
   // The unit square with middle nodes on its chains and a second-order mesh.
-  calc::control().ndchn_order_flag = 2.0f;
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().ndchn_order_flag = 2.0f;
+  control().coord_system = kCoordCartesian;
   int a = add_node(0, 0), b = add_node(1, 0), c = add_node(1, 1), d = add_node(0, 1);
   int mab = add_node(0.5f, 0), mbc = add_node(1, 0.5f), mcd = add_node(0.5f, 1),
       mda = add_node(0, 0.5f);

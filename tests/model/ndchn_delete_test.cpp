@@ -57,7 +57,7 @@ TEST(DeleteChain, KeyNotInUseDoesNothing) {
 }
 
 TEST(DeleteChain, LastChainResetsTheModel) {
-  calc::MachineParam& m = *state().base.machine;
+  MachineParam& m = *state().base.machine;
   m.num_pol_pair = 3;
   m.num_par_wdgs = 2.0f;
   TplGeomState& tpl = ndchn_state().tpl;

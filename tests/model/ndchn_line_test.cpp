@@ -120,16 +120,16 @@ TEST(StraightChain, QuarterTurnLaysTheRotatedChain) {
 }
 
 TEST(StraightChain, ContourOnlyModeDrawsOneSegmentAndStoresNothing) {
-  calc::control().ndchn_with_nodes = 0;
-  io::dxf_capture().dxf_capture_on = 1;
+  control().ndchn_with_nodes = 0;
+  model::dxf_capture().dxf_capture_on = 1;
   float x2 = 1.0f, y2 = 0.0f;
   ndchn_line(0.0f, 0.0f, x2, y2, 50, 0.0f);
   EXPECT_EQ(get_numnd(), 0);
   EXPECT_EQ(get_numnc(), 0);
   EXPECT_EQ(get_numpt(), 0);
-  ASSERT_EQ(io::dxf_capture().entities.size(), 1u);
-  EXPECT_EQ(io::dxf_capture().entities[0].kind, 'L');
-  EXPECT_EQ(io::dxf_capture().entities[0].v[2], 1.0);
+  ASSERT_EQ(model::dxf_capture().entities.size(), 1u);
+  EXPECT_EQ(model::dxf_capture().entities[0].kind, 'L');
+  EXPECT_EQ(model::dxf_capture().entities[0].v[2], 1.0);
 }
 
 }  // namespace

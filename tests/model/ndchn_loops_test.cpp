@@ -83,7 +83,7 @@ TEST(LoopStep, ChainDoublingBackIsAnOverlapWithItsMessage) {
                         {1, "Overlapping node-chain green. Delete airgap N-Cs, make new !"}};
   for (const Case& c : cases) {
     quelm::reset_state();
-    ui::colour_var(ui::kColourNodeChains) = c.colour;
+    grf::colour_var(grf::kColourNodeChains) = c.colour;
     int p = add_node(0, 0), o = add_node(1, 0), q = add_node(0.5f, 0);
     int in = add_chain(p, o);
     int over = add_chain(o, q);  // runs back along the incoming chain
@@ -239,23 +239,23 @@ TEST(CollectLoop, WalksTheUnmeshedSideAndDeadEndsOutAndBack) {
   add_chain(m, f);
   add_chain(f, left.c);
   add_chain(m, tip);
-  const int coord = calc::control().coord_system;
+  const int coord = control().coord_system;
   int node = 0;
   Keys nodes;
   EXPECT_EQ(collect_ndchn_loop(1.5f, 0.5f, node, nodes), kLoopFound);
   EXPECT_EQ(node, left.b);
   EXPECT_EQ(nodes, (Keys{left.b, left.c, f, m, tip, m, e}));
-  EXPECT_EQ(calc::control().coord_system, coord);
+  EXPECT_EQ(control().coord_system, coord);
 }
 
 TEST(CollectLoop, WithoutElementsThereIsNoCandidate) {
   Square s;
-  calc::control().coord_system = calc::kCoordPolar;
+  control().coord_system = kCoordPolar;
   int node = 0;
   Keys nodes;
   EXPECT_EQ(collect_ndchn_loop(0.5f, 0.5f, node, nodes), kLoopNone);
   EXPECT_TRUE(nodes.empty());
-  EXPECT_EQ(calc::control().coord_system, calc::kCoordPolar);
+  EXPECT_EQ(control().coord_system, kCoordPolar);
 }
 
 TEST(RegionStep, AirGapModeUsesTheGreenText) {

@@ -28,7 +28,7 @@ using test::add_node;
 using test::add_se;
 
 TEST(NodeChainRelations, OuterChainBordersOneSuperelementInnerChainTwo) {
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   const test::GridMesh g = test::make_grid(3, 2, 0.02f, 0.01f, 1);
   std::vector<std::int32_t> ses;
   EXPECT_EQ(get_ndchn_se_list(ndchn_between_nodes(g.node(0, 0), g.node(1, 0)), ses), 1);
@@ -124,7 +124,7 @@ TEST(OpenChainCheck, DuplicateGoesAndEmptyRecordsAreDropped) {
 }
 
 TEST(OpenChainCheck, GreenMarksWhileChainsAreDrawnInRed) {
-  ui::colour_var(ui::kColourNodeChains) = 1;
+  grf::colour_var(grf::kColourNodeChains) = 1;
   add_chain(add_node(0, 0), add_node(1, 0));
   std::string text;
   EXPECT_EQ(check_open_ndchn(0, text), 1);
@@ -133,7 +133,7 @@ TEST(OpenChainCheck, GreenMarksWhileChainsAreDrawnInRed) {
 
 TEST(OpenChainCheck, StoringAChainClearsTheCheckFlag) {
   ndchn_state().ndchn_check_flag = 1;
-  calc::control().ndchn_with_nodes = 1;
+  control().ndchn_with_nodes = 1;
   std::vector<float> x{0.0f, 0.01f}, y{0.0f, 0.0f};
   int status = 0;
   store_ndchn_geom(x, y, 2, 0, 5, status);

@@ -67,7 +67,7 @@ TEST(ShortChains, NodeCountFromTheDistanceClampedToFive) {
 }
 
 TEST(ShortChains, MiddleNodesWhenTheChainsCarryThem) {
-  calc::control().ndchn_order_flag = 2.0f;
+  control().ndchn_order_flag = 2.0f;
   int a = add_node(0, 0), b = add_node(0.003f, 0);
   int mode = 0;
   add_short_ndchn(0, 0, 0.003f, 0, a, b, 0.001f, mode);
@@ -112,11 +112,11 @@ TEST(BoundaryCheck, ChainsWithoutConditionsAreReported) {
   int flag = 0;
   test_boundary_chains(flag);
   EXPECT_EQ(flag, 1);
-  EXPECT_EQ(calc::control().ctrl_word_block.integer(kWordMeshComplete), 1);
+  EXPECT_EQ(control().ctrl_word_block.integer(kWordMeshComplete), 1);
   flag = -1;
   test_boundary_chains(flag);
   EXPECT_EQ(flag, 1);
-  EXPECT_EQ(calc::control().ctrl_word_block.integer(kWordMeshComplete), 0);
+  EXPECT_EQ(control().ctrl_word_block.integer(kWordMeshComplete), 0);
 }
 
 TEST(BoundaryCheck, ConditionsOnTheBoundaryPass) {

@@ -113,13 +113,13 @@ TEST(NodeChainStore, MultiNodeChainCrossingSplitsOnlyTheCrossedSegment) {
 }
 
 TEST(NodeChainStore, PickDistanceIsTheSameBeforeAndAfter) {
-  ui::view().max_dist = 0.0033f;
+  grf::view().max_dist = 0.0033f;
   line(0.0f, 0.0f, 1.0f, 0.0f, 3);
-  EXPECT_EQ(ui::view().max_dist, 0.0033f);
+  EXPECT_EQ(grf::view().max_dist, 0.0033f);
 }
 
 TEST(NodeChainStore, ContourOnlyModeOnlyDrawsAndSetsStatusZero) {
-  calc::control().ndchn_with_nodes = 0;
+  control().ndchn_with_nodes = 0;
   std::vector<float> x{0.0f, 0.5f, 1.0f}, y{0.0f, 0.1f, 0.0f};
   int status = 7;
   ndchn_store(3, x, y, status, 1);
@@ -174,19 +174,19 @@ TEST(NodeChainStore, SecondOrderMeshGivesEachRecordAMiddleNode) {
   int n[6];
   for (int i = 0; i < 6; ++i) n[i] = add_node(5.0f + static_cast<float>(i), 5.0f);
   add_element(3, add_se(), {n[0], n[1], n[2], n[3], n[4], n[5]});
-  calc::control().ndchn_order_flag = 2.0f;
+  control().ndchn_order_flag = 2.0f;
   struct Case {
     int coord;
     float x1, y1, x2, y2;
     float mx, my;
   };
   const Case cases[] = {
-      {calc::kCoordCartesian, 0.5f, 0.0f, 0.0f, 0.5f, 0.25f, 0.25f},
+      {kCoordCartesian, 0.5f, 0.0f, 0.0f, 0.5f, 0.25f, 0.25f},
       // Polar mean across the negative x axis: radius 0.5 at -135 degrees.
-      {calc::kCoordPolar, 0.0f, -0.5f, -0.5f, 0.0f, -0.35355339f, -0.35355339f},
+      {kCoordPolar, 0.0f, -0.5f, -0.5f, 0.0f, -0.35355339f, -0.35355339f},
   };
   for (const Case& c : cases) {
-    calc::control().coord_system = c.coord;
+    control().coord_system = c.coord;
     line(c.x1, c.y1, c.x2, c.y2, 2);
     auto all = chains();
     ASSERT_FALSE(all.empty());

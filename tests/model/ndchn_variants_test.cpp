@@ -96,7 +96,7 @@ TEST(GradedChain, CoincidentEndsCollapseTheEnd) {
 }
 
 TEST(GradedChain, ContourOnlyKeepsThePresetLastInterval) {
-  calc::control().ndchn_with_nodes = 0;
+  control().ndchn_with_nodes = 0;
   float last = 0.004f;
   ndchn_graded_last(0.0f, 0.0f, 1.0f, 0.0f, 11, 0.0f, last);
   EXPECT_EQ(last, 0.004f);

@@ -63,7 +63,7 @@ TEST(ExtentCheck, ScalesTheBoxAndReportsNegativeRadiiInRz) {
   EXPECT_EQ(grf::grf_state().zoom_window, expected);
 
   quelm::reset_state();
-  calc::control().coord_system = calc::kCoordRz;
+  control().coord_system = kCoordRz;
   add_chain(add_node(-0.1f, 0.2f), add_node(0.3f, 0.5f));
   expected = window_of(-0.098f, 0.196f, 0.306f, 0.51f, 0);
   testing::internal::CaptureStderr();

@@ -214,7 +214,7 @@ TEST(SlimSteps, RzSystemUsesTheLargerTolerance) {
   const int a = add_node(1, 0), b = add_node(2, 0), c = add_node(1.95f, 0.2f);
   int changed = 0;
   EXPECT_EQ(slim_simplify_lin(1, 0, 2, 0, 1.95, 0.2, 1.0, a, b, c, changed, 2, 0), 0);
-  calc::control().coord_system = calc::kCoordRz;
+  control().coord_system = kCoordRz;
   EXPECT_EQ(slim_simplify_lin(1, 0, 2, 0, 1.95, 0.2, 1.0, a, b, c, changed, 2, 0), 1);
   EXPECT_EQ(changed, 1);
   EXPECT_EQ(bc(c), 4);
@@ -293,7 +293,7 @@ TEST(ChainConditions, MechanicalConditionNeedsBothNodesOnTheBoundaryLoop) {
 }
 
 TEST(NodeListConditions, GivenValueInTheRzSystemIsDividedByTheRadius) {
-  calc::control().coord_system = calc::kCoordRz;
+  control().coord_system = kCoordRz;
   const int axis = add_node(0, 1), off = add_node(0.5f, 1);
   const std::vector<std::int32_t> list{axis, off};
   set_nccond_nodes(2, list, {}, 0, 1.0f, 2.0f);

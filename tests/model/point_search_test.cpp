@@ -109,15 +109,15 @@ TEST(FindUpperKeys, ReportSubregionAndWindingOfTheElementAtThePoint) {
 TEST(PickTolerance, IsClampedAndTheViewSizesComeWithIt) {
   grf::grf_state().zoom_window = {0.0f, 0.5f, 0.0f, 0.4f};
   float tol, w, h;
-  ui::view().max_dist = 0.5f;
+  grf::view().max_dist = 0.5f;
   get_pick_tolerance(tol, w, h);
   EXPECT_EQ(tol, 0.014f);
   EXPECT_FLOAT_EQ(w, 0.4f);
   EXPECT_FLOAT_EQ(h, 0.4f);
-  ui::view().max_dist = 0.0f;
+  grf::view().max_dist = 0.0f;
   get_pick_tolerance(tol, w, h);
   EXPECT_EQ(tol, 1e-4f);
-  ui::view().max_dist = 0.012f;
+  grf::view().max_dist = 0.012f;
   get_pick_tolerance(tol, w, h);
   EXPECT_EQ(tol, 0.012f);
 }
@@ -240,7 +240,7 @@ TEST(ChainSearch, ArcChainsAreMeasuredAlongTheArc) {
   int key, status;
   find_ndchn_near(cr, sr, key, status);
   EXPECT_EQ(key, arc);
-  ui::view().draw_param.arc_tolerance = 0.0f;  // no radii agree: every chain is straight
+  grf::view().draw_param.arc_tolerance = 0.0f;  // no radii agree: every chain is straight
   find_ndchn_near(cr, sr, key, status);
   EXPECT_EQ(key, straight);
 }

@@ -96,7 +96,7 @@ TEST(SeClassification, MappedRingStartsAtTheChosenCorner) {
 }
 
 TEST(SeClassification, NodeChainOrderFlag) {
-  calc::ControlState& c = calc::control();
+  ControlState& c = control();
   get_ndchn_order();
   EXPECT_EQ(c.ndchn_order_flag, 1.0f);
   const int a = add_node(0, 0), b = add_node(1, 0), m = add_node(0.5f, 0);
@@ -110,7 +110,7 @@ TEST(SeClassification, NodeChainOrderFlag) {
 
 class SeMeshType : public testing::Test {
  protected:
-  void SetUp() override { calc::control().coord_system = calc::kCoordCartesian; }
+  void SetUp() override { control().coord_system = kCoordCartesian; }
 };
 
 TEST_F(SeMeshType, KeyZeroLeavesTheRingAlone) {
@@ -153,10 +153,10 @@ TEST_F(SeMeshType, MiddleNodesJoinTheRingOnlyForMixedFirstOrderMeshing) {
   t.ncnodmid[1] = mid;
   SeRing ring;
   int type = kSeFree, count = 0;
-  calc::control().mesh_order_setting = 1;
+  control().mesh_order_setting = 1;
   def_se_typ(g.se[0], type, ring, count);
   EXPECT_NE(std::find(ring.nodes.begin(), ring.nodes.end(), mid), ring.nodes.end());
-  calc::control().mesh_order_setting = 2;
+  control().mesh_order_setting = 2;
   def_se_typ(g.se[0], type, ring, count);
   EXPECT_EQ(std::find(ring.nodes.begin(), ring.nodes.end(), mid), ring.nodes.end());
 }
@@ -218,10 +218,10 @@ TEST_F(SeMeshType, HigherOrderWithAllChainsSecondOrderOnlyResetsTheSetting) {
   test::GridMesh g = test::make_grid(3, 3, 0.02f, 0.02f);
   NdchnTable& t = db().ndchn_table;
   for (int k = 1; k <= t.hwm; ++k) t.ncnodmid[static_cast<std::size_t>(k)] = add_node(-1, -1);
-  calc::control().mesh_order_setting = 2;
+  control().mesh_order_setting = 2;
   const int elements = get_numel();
   se_to_higher_order();
-  EXPECT_EQ(calc::control().mesh_order_setting, 1);
+  EXPECT_EQ(control().mesh_order_setting, 1);
   EXPECT_EQ(get_numel(), elements);
   EXPECT_EQ(element_nodes(g.elements[0]).size(), 3u);
 }

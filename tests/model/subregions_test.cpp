@@ -30,7 +30,7 @@ std::vector<std::int32_t> members(int sr) {
 
 class SubregionsOfSuperelements : public testing::Test {
  protected:
-  void SetUp() override { calc::control().coord_system = calc::kCoordCartesian; }
+  void SetUp() override { control().coord_system = kCoordCartesian; }
   // 40 mm x 30 mm, split at x = 20 mm: superelement 1 on the left, 2 on the right.
   GridMesh g = test::make_grid(5, 4, 0.04f, 0.03f, 2);
   int left() const { return g.se[0]; }
@@ -67,9 +67,9 @@ TEST_F(SubregionsOfSuperelements, LongNamesAreCutToFourCharacters) {
 
 TEST_F(SubregionsOfSuperelements, NothingHappensInContourModeAfterAFullStopOrOutsideTheMesh) {
   int sr = 0;
-  calc::control().ndchn_with_nodes = 0;
+  control().ndchn_with_nodes = 0;
   sel_se_subregion(kLeftX, kY, 0, sr, "a", 1);
-  calc::control().ndchn_with_nodes = 1;
+  control().ndchn_with_nodes = 1;
   sel_se_subregion(kLeftX, kY, 46, sr, "a", 1);
   testing::internal::CaptureStderr();
   sel_se_subregion(0.1f, 0.1f, 0, sr, "a", 1);
@@ -109,11 +109,11 @@ TEST_F(SubregionsOfSuperelements, AttributesReadTheAreaInSquareMillimetresAndMap
   struct Case {
     int coord, dir, stored;
   };
-  for (const Case& c : {Case{calc::kCoordCartesian, 6, 1}, Case{calc::kCoordCartesian, 8, -1},
-                        Case{calc::kCoordRz, 6, -1}, Case{calc::kCoordRz, 7, 0}}) {
+  for (const Case& c : {Case{kCoordCartesian, 6, 1}, Case{kCoordCartesian, 8, -1},
+                        Case{kCoordRz, 6, -1}, Case{kCoordRz, 7, 0}}) {
     int sr = 0;
     sel_se_subregion_2(left(), sr, "s", 1);
-    calc::control().coord_system = c.coord;
+    control().coord_system = c.coord;
     SrAttributes w;
     w.name = "coil";
     w.colour = 9;
@@ -128,7 +128,7 @@ TEST_F(SubregionsOfSuperelements, AttributesReadTheAreaInSquareMillimetresAndMap
     EXPECT_EQ(r.name, "coil");
     EXPECT_EQ(r.first, 1);
     EXPECT_EQ(elements.size(), 12u);
-    calc::control().coord_system = calc::kCoordCartesian;
+    control().coord_system = kCoordCartesian;
     sr_attributes(1, sr, r, elements);
     EXPECT_NEAR(r.area, 600.0f, 1e-2f);
     del_sr(sr);
@@ -222,7 +222,7 @@ TEST_F(SubregionsOfSuperelements, PickOutsideEverySubregionTurnsTheSuperelementI
   change_se_subregion(0, flag, left(), 0);
   const SeFields air = read_se_fields(left());
   EXPECT_EQ(air.srkey, 0);
-  EXPECT_EQ(air.col, ui::view().background_colour);
+  EXPECT_EQ(air.col, grf::view().background_colour);
   EXPECT_EQ(air.mcv_typ, 0);
   EXPECT_EQ(air.cond_typ, 0);
   EXPECT_EQ(air.vel_sys, 3);

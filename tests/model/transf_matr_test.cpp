@@ -64,7 +64,7 @@ TEST(TransformationMatrix, InversionOfAGeneralMatrix) {
   a[9] = 1;
   a[10] = 3;
   int singular = -1;
-  inv_transf_matr(a, 2, singular);
+  calc::inv_transf_matr(a, 2, singular);
   EXPECT_EQ(singular, 0);
   EXPECT_FLOAT_EQ(a[0], 0.6f);
   EXPECT_FLOAT_EQ(a[9], -0.2f);
@@ -74,7 +74,7 @@ TEST(TransformationMatrix, InversionOfAGeneralMatrix) {
   b[1] = 1;
   b[9] = 1;
   b[10] = 1.0f + 1e-9f;  // singular in single precision
-  inv_transf_matr(b, 2, singular);
+  calc::inv_transf_matr(b, 2, singular);
   EXPECT_EQ(singular, 1);
 }
 

@@ -77,7 +77,7 @@ TEST_F(MaskLibrary, StartShowsTheMaskAndReservesFourUnits) {
   EXPECT_EQ(s.patch_unit, 97);
   EXPECT_EQ(s.log_unit, 96);
   int unit = 0;
-  mskget_lun(unit);
+  io::mskget_lun(unit);
   EXPECT_EQ(unit, 95);
   MaskField f;
   ASSERT_EQ(mskfind_field("EXIT", f), 0);
@@ -100,11 +100,11 @@ TEST_F(MaskLibrary, DirectoriesComeFromTheEnvironment) {
 TEST_F(MaskLibrary, ASecondStartOnlyRingsAndKeepsTheUnitsInUse) {
   mskinit("MFBLANK");
   int unit = 0;
-  mskget_lun(unit);
+  io::mskget_lun(unit);
   term->output.clear();
   mskinit("MFMENU");
   EXPECT_NE(term->output.find("kein MSKFINIT vorhanden !"), std::string::npos);
-  EXPECT_FALSE(state().io.lun_pool->free[static_cast<std::size_t>(unit - kFirstLun)]);
+  EXPECT_FALSE(state().io.lun_pool->free[static_cast<std::size_t>(unit - io::kFirstLun)]);
   std::string name;
   int window = -1;
   mskget_name(name, window, 7);
@@ -116,7 +116,7 @@ TEST_F(MaskLibrary, EndGivesTheUnitsBackAndASecondEndOnlyRings) {
   mskfinit();
   EXPECT_TRUE(state().msk.masks->init_pending);
   for (int unit = 96; unit <= 99; ++unit)
-    EXPECT_TRUE(state().io.lun_pool->free[static_cast<std::size_t>(unit - kFirstLun)]) << unit;
+    EXPECT_TRUE(state().io.lun_pool->free[static_cast<std::size_t>(unit - io::kFirstLun)]) << unit;
   for (int col = 1; col <= 80; ++col) EXPECT_EQ(platform::sc_cell(1, col).ch + platform::sc_cell(1, col).dec, 0u) << "the screen is erased";
   term->output.clear();
   mskfinit();

@@ -187,29 +187,29 @@ TEST_F(IntervalCommandTest, DisplacementComponentsNeedTheirCoordinateSystem) {
   const char* xy = "wrong coordinate system, not x/y";
   const char* rphi = "wrong coordinate system, not r/phi";
   const SystemCase cases[] = {
-      {"def_bcond_int_to(1, 2)", calc::kCoordRz, "Intern temperature zero condition\n", ""},
-      {"def_bcond_int_tc(20, 1, 2)", calc::kCoordCartesian,
+      {"def_bcond_int_to(1, 2)", kCoordRz, "Intern temperature zero condition\n", ""},
+      {"def_bcond_int_tc(20, 1, 2)", kCoordCartesian,
        "Intern temperature constant condition\n", ""},
-      {"def_bcond_int_do(1, 2)", calc::kCoordPolar, "Intern displacement zero condition\n", ""},
-      {"def_bcond_int_dxo(1, 2)", calc::kCoordCartesian,
+      {"def_bcond_int_do(1, 2)", kCoordPolar, "Intern displacement zero condition\n", ""},
+      {"def_bcond_int_dxo(1, 2)", kCoordCartesian,
        "Intern displacement x=0, y<>0 condition\n", ""},
-      {"def_bcond_int_dxo(1, 2)", calc::kCoordPolar, "Intern displacement x=0, y<>0 condition\n",
+      {"def_bcond_int_dxo(1, 2)", kCoordPolar, "Intern displacement x=0, y<>0 condition\n",
        xy},
-      {"def_bcond_int_dyo(1, 2)", calc::kCoordCartesian,
+      {"def_bcond_int_dyo(1, 2)", kCoordCartesian,
        "Intern displacement y=0, x<>0 condition\n", ""},
-      {"def_bcond_int_dyo(1, 2)", calc::kCoordRz, "Intern displacement y=0, x<>0 condition\n", xy},
-      {"def_bcond_int_dro(1, 2)", calc::kCoordPolar, "Intern displacement r=0, phi<>0 condition\n",
+      {"def_bcond_int_dyo(1, 2)", kCoordRz, "Intern displacement y=0, x<>0 condition\n", xy},
+      {"def_bcond_int_dro(1, 2)", kCoordPolar, "Intern displacement r=0, phi<>0 condition\n",
        ""},
-      {"def_bcond_int_dro(1, 2)", calc::kCoordCartesian,
+      {"def_bcond_int_dro(1, 2)", kCoordCartesian,
        "Intern displacement r=0, phi<>0 condition\n", rphi},
-      {"def_bcond_int_dphio(1, 2)", calc::kCoordPolar,
+      {"def_bcond_int_dphio(1, 2)", kCoordPolar,
        "Intern displacement phi=0, r<>0 condition\n", ""},
-      {"def_bcond_int_dphio(1, 2)", calc::kCoordRz, "Intern displacement phi=0, r<>0 condition\n",
+      {"def_bcond_int_dphio(1, 2)", kCoordRz, "Intern displacement phi=0, r<>0 condition\n",
        rphi},
   };
   ASSERT_EQ(run("verbosity = 2"), "");
   for (const SystemCase& c : cases) {
-    calc::control().coord_system = c.system;
+    control().coord_system = c.system;
     const std::size_t before = log().size();
     if (*c.error == '\0') {
       EXPECT_EQ(run(c.command), "") << c.command << " " << c.system;

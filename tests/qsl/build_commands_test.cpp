@@ -55,7 +55,7 @@ TEST_F(ModelCommandTest, BlockInAnAirBoxMeshesIntoTwoRegionsThatTakeMaterialsAnd
             "");
   ASSERT_EQ(run("nwb = get_wdg_keys('wb_keys')"), "");
   EXPECT_EQ(eval("nwb"), "1");
-  EXPECT_EQ(calc::control().nonlin_flag, 1);
+  EXPECT_EQ(control().nonlin_flag, 1);
   // The winding keeps its turns and the current the excitation gave it.
   const model::ModelDb& d = model::db();
   EXPECT_FLOAT_EQ(d.wb_table.nturns[1], 50.0f);
@@ -148,7 +148,7 @@ TEST_F(ModelCommandTest, NonlinearMagnetNeedsAnIsotropicOrAnisotropicKind) {
                  "def_mat_pm_nlin(), orientation of magnetization not valid");
   expect_refused("def_mat_pm_nlin(20, 20, 1, 'M330.MC', 0, mcartiso)",
                  "def_mat_pm_nlin(), wrong number of arguments");
-  EXPECT_EQ(calc::control().nonlin_flag, 0);  // refused before any model change
+  EXPECT_EQ(control().nonlin_flag, 0);  // refused before any model change
 }
 
 TEST_F(ModelCommandTest, RefineMeshBisectsTheRegionAtThePoint) {
@@ -325,9 +325,9 @@ TEST_F(ModelCommandTest, MeshingIsOnForTrueAndForANonZeroNumber) {
   const Case cases[] = {{"true", 1, "true"}, {"1", 1, "1"},     {"false", 0, "nil"},
                         {"0", 0, "nil"},      {"nil", 0, "nil"}, {"2", 1, "2"}};
   for (const Case& c : cases) {
-    calc::control().ndchn_with_nodes = 1 - c.flag;
+    control().ndchn_with_nodes = 1 - c.flag;
     EXPECT_EQ(eval(std::string("(meshing(") + c.argument + "))"), c.result) << c.argument;
-    EXPECT_EQ(calc::control().ndchn_with_nodes, c.flag) << c.argument;
+    EXPECT_EQ(control().ndchn_with_nodes, c.flag) << c.argument;
   }
 }
 
@@ -335,13 +335,13 @@ TEST_F(ModelCommandTest, ProblemStateTakesNamesAndNumbersAndRefusesOthers) {
   EXPECT_EQ(eval("state_of_problem('mag_dynamic')"), "2");
   EXPECT_EQ(eval("state_of_problem()"), "2");
   EXPECT_EQ(eval("state_of_problem(4.9)"), "4");
-  EXPECT_EQ(calc::control().problem_type, 4);
+  EXPECT_EQ(control().problem_type, 4);
   expect_refused("state_of_problem('Mag_static')",
                  "state_of_problem(), no valid problem type string specified");
   expect_refused("state_of_problem(6)",
                  "state_of_problem(), no valid problem type number specified (0-5)");
   expect_refused("state_of_problem(1, 2)", "state_of_problem(), wrong number of arguments");
-  EXPECT_EQ(calc::control().problem_type, 4);
+  EXPECT_EQ(control().problem_type, 4);
 }
 
 TEST_F(ModelCommandTest, CoordinateConvertersWorkInDegreesAndRadians) {

@@ -36,9 +36,9 @@ TEST_F(KeysAtPoint, SharedEdgesAndVerticesBelongToTheLowerKey) {
 }
 
 TEST_F(KeysAtPoint, ShrunkElementsAndElementsOutsideSuperelements) {
-  ui::view().draw_param.shrink = 0.5f;
+  grf::view().draw_param.shrink = 0.5f;
   EXPECT_EQ(error("get_elem_key(9.5, 0.5)"), "Given location is not inside a valid element");
-  ui::view().draw_param.shrink = 1.0f;
+  grf::view().draw_param.shrink = 1.0f;
   model::EleTable& t = model::db().ele_table;
   t.sekey[static_cast<std::size_t>(element(0, 0, 0))] = 0;
   EXPECT_EQ(error("get_elem_key(7, 2)"), "Given location is not inside a valid element");
@@ -146,7 +146,7 @@ TEST_F(DrawCommands, MarksAndColourSteps) {
   model::writ_sr(empty, model::SrFields{});
   EXPECT_EQ(mark_sr(empty, 2), 1);
   EXPECT_EQ(mark_sr(sr_1, 2), 0);
-  ASSERT_EQ(ui::view().background_colour, 7);
+  ASSERT_EQ(grf::view().background_colour, 7);
   EXPECT_EQ(next_colour_c(3, 5), 3);
   EXPECT_EQ(next_colour_c(3, 3), 4);
   EXPECT_EQ(next_colour_c(7, 3), 8);

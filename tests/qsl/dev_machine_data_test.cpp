@@ -141,7 +141,7 @@ TEST_F(ModelData, CountsHighestKeysAndLossCoefficients) {
 }
 
 TEST_F(ModelData, SimulationDataAndTheExplicitMode) {
-  calc::control().problem_type = calc::kProblemTransient;
+  control().problem_type = kProblemTransient;
   EXPECT_EQ(results("get_sim_data('state_of_problem')"), "3i 1i");
   EXPECT_EQ(results("get_sim_data('num_move_steps')"), "0i 1i");
   ok("set_sim_data('explicit_mode', 1.9)");

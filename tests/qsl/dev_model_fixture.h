@@ -34,7 +34,7 @@ class DevModelFixture : public QslFixture {
  protected:
   void SetUp() override {
     QslFixture::SetUp();
-    calc::control().coord_system = calc::kCoordCartesian;
+    control().coord_system = kCoordCartesian;
     evals::test::Grid g;
     g.type = 1;
     g.nx = 4;

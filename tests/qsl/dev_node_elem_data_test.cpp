@@ -94,7 +94,7 @@ TEST_F(ElemData, GeometryItemsComeInScriptUnits) {
                  "v[2][2], v[2][3])"),
             "0 10 10 / 0 0 10");
   // With the shrink factor 0.5 the corners lie halfway to the element's mean point.
-  ui::view().draw_param.shrink = 0.5f;
+  grf::view().draw_param.shrink = 0.5f;
   ok("v = get_elem_data('vertices', " + e + ")");
   EXPECT_EQ(eval("string.format('%.4g %.4g', v[1][1], v[2][1])"), "3.333 1.667");
   EXPECT_EQ(results("get_elem_data('ndkeys', " + e + ")").substr(0, 5), "table");

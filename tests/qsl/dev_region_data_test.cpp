@@ -112,7 +112,7 @@ TEST_F(SregData, WindingItemsFluxAndVoltageByProblemType) {
   EXPECT_EQ(results("get_wdg_data('flux', " + w + ")"), "0.004f 0f 1i");
   // The stored voltage: scaled outside a transient problem, as stored in one.
   EXPECT_EQ(results("get_wdg_data('volt', " + w + ")"), "0.006f 0.008f 1i");
-  calc::control().problem_type = calc::kProblemTransient;
+  control().problem_type = kProblemTransient;
   EXPECT_EQ(results("get_wdg_data('volt', " + w + ")"), "6f 8f 1i");
 }
 

@@ -158,12 +158,12 @@ TEST_F(FieldCalcTest, ModelWithoutSourcesIsAScriptErrorThatSaysSo) {
   ASSERT_EQ(run(block_model("def_mat_fm(20, 20, 'blue', 1000, 100)")), "") << log();
   state().calc.solver->maxit = 7;
   state().calc.fe_contr->num_nonl_it = 9.0f;
-  calc::control().problem_type = calc::kProblemMagnetostatic;
+  control().problem_type = kProblemMagnetostatic;
   expect_refused("calc_field_single(20, 'reset', 1)",
                  "\ncalc_field_single(),\n Field calculation failed, status 308\n");
   EXPECT_EQ(state().calc.solver->maxit, 7);
   EXPECT_FLOAT_EQ(state().calc.fe_contr->num_nonl_it, 9.0f);
-  EXPECT_EQ(calc::control().problem_type, calc::kProblemMagnetostatic);
+  EXPECT_EQ(control().problem_type, kProblemMagnetostatic);
   expect_refused("calc_field_single()",
                  "\ncalc_field_single(),\n Field calculation failed, status 308\n"
                  "Model has no field sources: v-potential, currents or magnetization");
@@ -171,14 +171,14 @@ TEST_F(FieldCalcTest, ModelWithoutSourcesIsAScriptErrorThatSaysSo) {
 
 TEST_F(FieldCalcTest, FrequencyIsStoredRefusedAndTheProblemTypeComesBack) {
   ASSERT_EQ(run(block_model("def_mat_fm(20, 20, 'blue', 1000, 100)") + kCoil), "") << log();
-  calc::control().problem_type = calc::kProblemMagnetostatic;
+  control().problem_type = kProblemMagnetostatic;
   // The time-harmonic solution is not part of this build: the request is refused, not taken
   // for a solution.
   expect_refused("calc_field_single(50)",
                  "\ncalc_field_single(),\n Time-harmonic field solution is not supported in this "
                  "version\n");
-  EXPECT_EQ(calc::control().problem_type, calc::kProblemMagnetostatic);
-  EXPECT_NEAR(calc::control().field_freq, 2.0 * M_PI * 50.0, 1e-3);
+  EXPECT_EQ(control().problem_type, kProblemMagnetostatic);
+  EXPECT_NEAR(control().field_freq, 2.0 * M_PI * 50.0, 1e-3);
   EXPECT_NE(log().find("Magnetodynamic calculation requested (f>0), setting problem "
                        "temporarily to \"mag_dynamic\""),
             std::string::npos)

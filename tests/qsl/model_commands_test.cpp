@@ -108,7 +108,7 @@ TEST_F(ModelCommands, SavedModelLoadsBackWithItsNodesAndTitle) {
   model::writ_nod(1, 1, 0, 0, 0, 0.01f, 0.02f, 0.0f, 0.0f);
   model::writ_nod(2, 1, 0, 0, 0, 0.03f, -0.04f, 0.0f, 0.0f);
   ASSERT_EQ(run("save_model('close')"), "");
-  io::init_counters();
+  store::init_counters();
   state().grf.view->model_title.clear();
   ASSERT_EQ(model::get_numnd(), 0);
 
@@ -238,7 +238,7 @@ TEST_F(ModelCommands, LoadingIsRefusedWhileTheDrawingIsCapturedAsDxf) {
     EXPECT_EQ(units().model_unit, 0) << code;
   }
   model::dxfconv_close();
-  EXPECT_EQ(io::dxf_capture().dxf_capture_on, 0);
+  EXPECT_EQ(model::dxf_capture().dxf_capture_on, 0);
 }
 
 TEST_F(ModelCommands, ANewModelUnderDxfCaptureHasNoFileNameAndCloseModelClosesItsFiles) {

@@ -36,14 +36,14 @@ class ModelFileRun : public testing::Test {
   void write_stator() {
     std::string path;
     int status = -1;
-    io::create_new_model("stator", "Stator", path, status);
+    store::create_new_model("stator", "Stator", path, status);
     ASSERT_EQ(status, 0);
     int key = 1;
     for (const Node& n : kNodes) model::writ_nod(key++, 1, 0, 0, 0, n.x, n.y, 0.0f, 0.0f);
     std::string name;
     int open = 1;
-    io::file_fem_save(name, open, io::kSaveClose);
-    io::init_counters();
+    store::file_fem_save(name, open, store::kSaveClose);
+    store::init_counters();
   }
 
   RunResult run(const std::string& script, std::vector<std::string> options = {"-b"}) {
@@ -57,10 +57,10 @@ class ModelFileRun : public testing::Test {
   // Opens the model file in this process as the input file menu does, and closes it again.
   void open_in_process(const std::string& name) {
     int open = 0, spare = 0, status = -1;
-    io::file_model_dialog(name, 1, open, spare, status);
+    store::file_model_dialog(name, 1, open, spare, status);
     ASSERT_EQ(status, 0) << name;
     std::string file;
-    io::file_fem_save(file, open, io::kSaveDiscard);
+    store::file_fem_save(file, open, store::kSaveDiscard);
   }
 
   ScratchDir dir_;
@@ -86,7 +86,7 @@ TEST_F(ModelFileRun, AScriptLoadsSavesAndStartsModelsThatReadBack) {
                            "Save model and close files\n", "reload\t0\n"})
     EXPECT_NE(log_.find(line), std::string::npos) << line << log_;
 
-  ASSERT_EQ(io::read_model_file(dir_.file("stator.I7"), 1), io::kModelFileOk);
+  ASSERT_EQ(store::read_model_file(dir_.file("stator.I7"), 1), store::kModelFileOk);
   ASSERT_EQ(model::get_numnd(), 3);
   int key = 1;
   for (const Node& n : kNodes) {

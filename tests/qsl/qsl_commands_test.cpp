@@ -162,7 +162,7 @@ using DirCommandTest = QslFixture;
 
 TEST_F(DirCommandTest, PickDistanceIsStoredUnscaled) {
   EXPECT_EQ(run("global_unit('mm') pickdist(0.5)"), "");
-  EXPECT_FLOAT_EQ(ui::view().max_dist, 0.5f);
+  EXPECT_FLOAT_EQ(grf::view().max_dist, 0.5f);
   EXPECT_NE(log().find("Pick distance is 0.5\n"), std::string::npos);
 }
 

@@ -110,12 +110,12 @@ TEST_F(ContextTest, InitOfACreatedContextChangesNothingAndDestroyIsHarmlessTwice
 
 TEST_F(ContextTest, DestroyPutsThePickDistanceBackAndCreationResetsTheRuntime) {
   EXPECT_EQ(run("pickdist(0.5) global_unit('m') ndt(3)"), "");
-  EXPECT_FLOAT_EQ(ui::view().max_dist, 0.5f);
+  EXPECT_FLOAT_EQ(grf::view().max_dist, 0.5f);
   qsl_state().error_flag = 1;
   qsl_state().exit_request = 1;
   qsl_state().output_flags |= kOutStdout;
   qsl_context_destroy(&qsl_state().context);
-  EXPECT_FLOAT_EQ(ui::view().max_dist, 0.012f);
+  EXPECT_FLOAT_EQ(grf::view().max_dist, 0.012f);
   qsl_context_create(qsl_state().context);
   EXPECT_EQ(qsl_state().unit_of_length, 0.001);
   EXPECT_EQ(qsl_state().node_distance, 1.0);

@@ -32,12 +32,12 @@ TEST_F(MainMenu, TheMaskNamesTheKindOfProblem) {
     const char* subtitle;
   };
   const Case cases[] = {
-      {calc::kProblemMagnetostatic, "MFMENU", "Magnetostatic  Field Problems"},
-      {calc::kProblemElectrostatic, "MFMENU", "Magnetostatic  Field Problems"},
-      {calc::kProblemMagnetodynamic, "C_MFMENU", "Eddy Current  Field  Problems"},
-      {calc::kProblemTransient, "T_MFMENU", "Transient Field Problems (Time stepping)"},
-      {calc::kProblemMechanical, "ME_MFMENU", "Continuum Mechanics"},
-      {calc::kProblemThermal, "TH_MFMENU", "Continuum Heat Transfer"}};
+      {kProblemMagnetostatic, "MFMENU", "Magnetostatic  Field Problems"},
+      {kProblemElectrostatic, "MFMENU", "Magnetostatic  Field Problems"},
+      {kProblemMagnetodynamic, "C_MFMENU", "Eddy Current  Field  Problems"},
+      {kProblemTransient, "T_MFMENU", "Transient Field Problems (Time stepping)"},
+      {kProblemMechanical, "ME_MFMENU", "Continuum Mechanics"},
+      {kProblemThermal, "TH_MFMENU", "Continuum Heat Transfer"}};
   for (const Case& c : cases) {
     EXPECT_EQ(main_menu_mask(c.problem_type), c.mask);
     state().base.control->problem_type = c.problem_type;

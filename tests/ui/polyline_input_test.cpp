@@ -18,7 +18,7 @@ class PolylineEntry : public testing::Test {
  protected:
   void SetUp() override {
     grf::grf_state().zoom_window = {-0.1f, 0.1f, -0.1f, 0.1f};
-    calc::control().coord_system = calc::kCoordPolar;
+    control().coord_system = kCoordPolar;
     polyline_input().arc_step = 0.001f;
   }
   void add(float x, float y, int key = 1, int mode = 1) {
@@ -46,7 +46,7 @@ TEST_F(PolylineEntry, QuarterCircleInThePolarSystemBecomesAnArc) {
 }
 
 TEST_F(PolylineEntry, CartesianSystemEntersStraightSegments) {
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   add_polar(0.05f, 0.0f);
   add_polar(0.05f, 90.0f);
   EXPECT_EQ(n, 2);
@@ -71,7 +71,7 @@ TEST_F(PolylineEntry, PointWithinTheSnapDistanceReplacesTheLastOne) {
 }
 
 TEST_F(PolylineEntry, UndoTakesBackAWholeSegment) {
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   add(0.0f, 0.0f);
   add(0.02f, 0.0f);
   polyline_input().poly_step = 0.002f;
@@ -83,7 +83,7 @@ TEST_F(PolylineEntry, UndoTakesBackAWholeSegment) {
 }
 
 TEST_F(PolylineEntry, EndKeyClosesAPolygonOrEndsAnOpenPolyline) {
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   for (auto [x, y] : {std::pair{0.0f, 0.0f}, {0.02f, 0.0f}, {0.02f, 0.02f}, {0.0f, 0.02f}}) add(x, y, 1, 0);
   ASSERT_EQ(n, 4);
   add(0.05f, 0.05f, kKeyEnd, 1);
@@ -97,7 +97,7 @@ TEST_F(PolylineEntry, EndKeyClosesAPolygonOrEndsAnOpenPolyline) {
 }
 
 TEST_F(PolylineEntry, FullPolylineRefusesFurtherPoints) {
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   n = 9999;
   testing::internal::CaptureStderr();
   add(0.05f, 0.05f);
@@ -110,7 +110,7 @@ TEST_F(PolylineEntry, NearlyFullPolylineRefusesAnArcOrSubdivisionWithTheMessage)
     bool polar;
   };
   for (const Case& c : {Case{true}, Case{false}}) {
-    calc::control().coord_system = c.polar ? calc::kCoordPolar : calc::kCoordCartesian;
+    control().coord_system = c.polar ? kCoordPolar : kCoordCartesian;
     polyline_input().poly_step = 0.002f;
     n = 0;
     add_polar(0.05f, 0.0f);

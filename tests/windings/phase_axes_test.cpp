@@ -73,7 +73,7 @@ TEST(PhaseAxesTest, AngleJustBelowAFullTurnIsWrittenAs360) {
 }
 
 TEST(PhaseAxesTest, LinearModelsGetNoAngles) {
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   int wb = 0, status = 0;
   std::string text;
   for (int i = 0; i < 3; ++i) {

@@ -60,7 +60,7 @@ TEST(PocFileTest, MaskValuesBecomeMachineData) {
   };
   const Case cases[] = {
       {"eight poles, cosine",
-       calc::kCoordPolar,
+       kCoordPolar,
        {8, 0, 12.5f, 2.6f, 3},
        4,
        90.0f,
@@ -68,9 +68,9 @@ TEST(PocFileTest, MaskValuesBecomeMachineData) {
        3,
        "cos",
        0},
-      {"no poles become two", calc::kCoordPolar, {0, 0, 0, 0, 0}, 1, 360.0f, 0.0f, 0, "con", 0},
+      {"no poles become two", kCoordPolar, {0, 0, 0, 0, 0}, 1, 360.0f, 0.0f, 0, "con", 0},
       {"negative skew by magnitude",
-       calc::kCoordPolar,
+       kCoordPolar,
        {4, 0, -5, 0, 1},
        2,
        180.0f,
@@ -78,9 +78,9 @@ TEST(PocFileTest, MaskValuesBecomeMachineData) {
        0,
        "rec",
        0},
-      {"unknown shape is sine", calc::kCoordPolar, {4, 0, 0, 0, 7}, 2, 180.0f, 0.0f, 0, "sin", 0},
+      {"unknown shape is sine", kCoordPolar, {4, 0, 0, 0, 7}, 2, 180.0f, 0.0f, 0, "sin", 0},
       {"linear machine, period given",
-       calc::kCoordCartesian,
+       kCoordCartesian,
        {4, 36, 0, 0, 4},
        2,
        36.0f,
@@ -89,7 +89,7 @@ TEST(PocFileTest, MaskValuesBecomeMachineData) {
        "re6",
        1},
       {"linear machine without period",
-       calc::kCoordCartesian,
+       kCoordCartesian,
        {4, 0, 0, 0, 2},
        2,
        100.0f,
@@ -100,10 +100,10 @@ TEST(PocFileTest, MaskValuesBecomeMachineData) {
   };
   for (const Case& c : cases) {
     reset_state();
-    calc::control().coord_system = c.coord;
+    control().coord_system = c.coord;
     PocMaskValues v = c.in;
     EXPECT_EQ(apply_poc_mask_values(v), c.shape) << c.name;
-    const calc::MachineParam& mp = *state().base.machine;
+    const MachineParam& mp = *state().base.machine;
     EXPECT_EQ(mp.num_pol_pair, c.pole_pairs) << c.name;
     EXPECT_EQ(mp.move_period, c.period) << c.name;
     EXPECT_EQ(mp.skew_angle, c.skew) << c.name;
@@ -191,7 +191,7 @@ TEST(PocFileTest, ScriptWriterRefusals) {
   EXPECT_EQ(status, 1);
   EXPECT_EQ(msg, " Number of poles 2p = 0: no poc-file written ");
   // Node chains built as contour only: nothing happens, the status stays.
-  calc::control().ndchn_with_nodes = 0;
+  control().ndchn_with_nodes = 0;
   status = 5;
   lua_poc_generation(status, msg);
   EXPECT_EQ(status, 5);
@@ -219,7 +219,7 @@ TEST(PocFileTest, InteractiveWriterWritesTheSelectedWindings) {
   EXPECT_EQ(h.entry, 2);
   EXPECT_EQ(h.labels[1], " Number of Poles 2p");
   EXPECT_EQ(h.values[1], 2.0f);
-  EXPECT_EQ(calc::control().model_part_idx, 4);
+  EXPECT_EQ(control().model_part_idx, 4);
 }
 
 TEST(PocFileTest, RoundTripThroughTheReader) {

@@ -37,7 +37,7 @@ struct Ring {
 };
 
 inline Ring build_ring(const RingSpec& spec) {
-  calc::control().coord_system = calc::kCoordPolar;
+  control().coord_system = kCoordPolar;
   const bool full = spec.slots_model == spec.slots_full;
   const double tau = 2.0 * 3.14159265358979323846 / spec.slots_full;
   // Angular boundaries: s tau, s tau + tau / 4, s tau + 3 tau / 4 per modelled pitch.

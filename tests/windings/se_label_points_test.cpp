@@ -15,7 +15,7 @@ namespace quelm::model {
 namespace {
 
 TEST(SeLabelPointTest, RectangleGivesItsCentroid) {
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   int se = test::add_rect_se(0.1f, 0.0f, 0.2f, 0.05f);
   float x = 0.0f, y = 0.0f;
   get_se_center(se, x, y);
@@ -26,7 +26,7 @@ TEST(SeLabelPointTest, RectangleGivesItsCentroid) {
 TEST(SeLabelPointTest, HalfRingGivesThePointAtItsMeanRadius) {
   // A thin half ring, 0.05 to 0.055 m, 0 to 180 degrees, of 18 elements: its centroid lies in
   // the hole.
-  calc::control().coord_system = calc::kCoordPolar;
+  control().coord_system = kCoordPolar;
   std::vector<int> inner, outer;
   for (int k = 0; k <= 18; ++k) {
     double a = k * 10.0 * 3.14159265358979 / 180.0;
@@ -64,7 +64,7 @@ TEST(SeLabelPointTest, SuperelementWithoutElementsLeavesThePoint) {
 }
 
 TEST(SeLabelPointTest, MeanPointCountsEveryElementOnce) {
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   int a = test::add_node(0.0f, 0.0f), b = test::add_node(0.1f, 0.0f),
       c = test::add_node(0.1f, 0.1f), d = test::add_node(0.0f, 0.1f),
       e = test::add_node(0.11f, 0.0f), f = test::add_node(0.11f, 0.01f),
@@ -77,7 +77,7 @@ TEST(SeLabelPointTest, MeanPointCountsEveryElementOnce) {
   EXPECT_NEAR(x, 0.0775f, 1e-6f);
   EXPECT_NEAR(y, 0.0275f, 1e-6f);
   // Polar models: the point at the mean of the radii on the ray through that mean.
-  calc::control().coord_system = calc::kCoordPolar;
+  control().coord_system = kCoordPolar;
   get_se_mean_point(se, x, y);
   float r_mean =
       0.5f * (0.25f * (0.0f + 0.1f + std::hypot(0.1f, 0.1f) + 0.1f) +

@@ -25,8 +25,8 @@ using test::add_rect_se;
 class RegionsAtPoints : public testing::Test {
  protected:
   void SetUp() override {
-    calc::control().coord_system = calc::kCoordCartesian;
-    calc::control().ndchn_with_nodes = 1;
+    control().coord_system = kCoordCartesian;
+    control().ndchn_with_nodes = 1;
     for (float x0 : {0.0f, 0.02f, 0.04f}) se.push_back(add_rect_se(x0, 0.0f, x0 + 0.01f, 0.01f));
   }
   int define(float x0, int& wb, int dir = 1, float current = 5.0f) {
@@ -52,7 +52,7 @@ TEST_F(RegionsAtPoints, KeyZeroTwiceMakesTwoWindingsTheKeyAgainAddsToOne) {
   // The winding's first subregion is the one added last.
   EXPECT_EQ(read_wb_fields(a).first_srkey, read_se_fields(se[2]).srkey);
   EXPECT_EQ(read_wb_fields(a).name, "PHAS");
-  EXPECT_EQ(ui::view().wdg_mark_once, 1);
+  EXPECT_EQ(grf::view().wdg_mark_once, 1);
 }
 
 TEST_F(RegionsAtPoints, ANewCoilSideGetsItsSubregionAndCurrentDensity) {

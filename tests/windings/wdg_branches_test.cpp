@@ -37,7 +37,7 @@ struct Regions {
 };
 
 Regions regions(int n) {
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   Regions r;
   for (int i = 0; i < n; ++i) {
     const float x0 = 0.1f * static_cast<float>(i + 1);
@@ -339,7 +339,7 @@ TEST(ScriptWindings, CoilSidesNeedMeshing) {
   const Regions r = regions(2);
   Result res;
   const int wb = open_winding(r, 0, 1, 10, res);
-  calc::control().ndchn_with_nodes = 0;
+  control().ndchn_with_nodes = 0;
   lua_add_to_wdg(r.x(1), r.y(), wb, 1, kConnectSeries, res.status, res.message);
   EXPECT_EQ(res.status, 0);
   lua_add_to_wdg_nt(r.x(1), r.y(), wb, 2.0f, 1, kConnectSeries, res.status, res.message);

@@ -25,7 +25,7 @@ namespace {
 
 // Windings 1..n, each a square coil side of its own.
 void windings(int n) {
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   for (int i = 0; i < n; ++i) {
     const float x0 = 0.1f * static_cast<float>(i + 1);
     test::add_rect_se(x0, 0.0f, x0 + 0.01f, 0.01f);
@@ -237,9 +237,9 @@ TEST(WindingCircuitData, CircuitDataSurviveTheModelFile) {
   });
   quelm::test::ScratchDir dir;
   const std::string file = dir.file("circuit.I7");
-  ASSERT_EQ(io::write_model_file(file, 1), 0);
+  ASSERT_EQ(store::write_model_file(file, 1), 0);
   reset_state();
-  ASSERT_EQ(io::read_model_file(file, 1), 0) << state().io.model_file->message;
+  ASSERT_EQ(store::read_model_file(file, 1), 0) << state().io.model_file->message;
 
   int end = 0;
   float r1 = 0, l1 = 0, r2 = 0, l2 = 0;

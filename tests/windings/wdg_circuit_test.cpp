@@ -43,7 +43,7 @@ struct Winding {
 };
 
 Winding two_sides(int turns = 10) {
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   Winding w;
   w.se.push_back(model::test::add_rect_se(0.10f, 0.0f, 0.11f, 0.01f));
   w.se.push_back(model::test::add_rect_se(0.20f, 0.0f, 0.21f, 0.01f));
@@ -189,7 +189,7 @@ TEST(WindingProperties, CurveMaterialTakesTheLinearPermeabilityOfTheCurve) {
     EXPECT_EQ(fill_factor(se), 0.5f);
     for (float nu : reluctivities(se)) EXPECT_FLOAT_EQ(nu, 1.0f / ur);
   }
-  EXPECT_EQ(calc::control().nonlin_flag, 1);
+  EXPECT_EQ(control().nonlin_flag, 1);
 }
 
 TEST(WindingProperties, CurveFileThatCannotBeFoundIsAnError) {

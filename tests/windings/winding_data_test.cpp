@@ -31,8 +31,8 @@ struct TwoSides {
   int se1 = 0, se2 = 0;
 };
 
-TwoSides two_sides(int coord = calc::kCoordCartesian) {
-  calc::control().coord_system = coord;
+TwoSides two_sides(int coord = kCoordCartesian) {
+  control().coord_system = coord;
   TwoSides t;
   t.se1 = test::add_rect_se(0.10f, 0.0f, 0.11f, 0.01f);
   t.se2 = test::add_rect_se(0.20f, 0.0f, 0.21f, 0.01f);
@@ -44,7 +44,7 @@ TwoSides two_sides(int coord = calc::kCoordCartesian) {
 }
 
 TEST(WindingDataTest, DefaultsLeaveTheModelAlone) {
-  for (int coord : {calc::kCoordPolar, calc::kCoordCartesian}) {
+  for (int coord : {kCoordPolar, kCoordCartesian}) {
     reset_state();
     TwoSides t = two_sides(coord);
     WdgData d;
@@ -60,7 +60,7 @@ TEST(WindingDataTest, DefaultsLeaveTheModelAlone) {
     EXPECT_EQ(d.turns_mode, 1);
     EXPECT_EQ(d.mu_r, 1.0f);
     EXPECT_EQ(d.conductivity, 5.7e7f);
-    EXPECT_EQ(d.vel_system, coord == calc::kCoordPolar ? 4 : 3);
+    EXPECT_EQ(d.vel_system, coord == kCoordPolar ? 4 : 3);
     EXPECT_EQ(read_wb_fields(t.wb).col, 3);
   }
 }
@@ -119,7 +119,7 @@ TEST(WindingDataTest, IndividualTurnsReadBackAsTurnsModeTwo) {
 }
 
 TEST(WindingDataTest, FluxIsStoredPerMetreInPlanarModels) {
-  for (int coord : {calc::kCoordCartesian, calc::kCoordRz}) {
+  for (int coord : {kCoordCartesian, kCoordRz}) {
     reset_state();
     TwoSides t = two_sides(coord);
     WdgData d;
@@ -128,7 +128,7 @@ TEST(WindingDataTest, FluxIsStoredPerMetreInPlanarModels) {
     d.mask_real(kMaskValue1) = 0.002f;
     d.mask_real(kMaskExtRes) = 0.5f;
     manage_wdg_data(2, t.wb, d);
-    float scale = coord == calc::kCoordRz ? 1.0f : 1000.0f;
+    float scale = coord == kCoordRz ? 1.0f : 1000.0f;
     EXPECT_FLOAT_EQ(read_wb_fields(t.wb).volt_re, 0.002f * scale);
     EXPECT_FLOAT_EQ(read_wb_fields(t.wb).extra_1, 0.5f * scale);
     EXPECT_EQ(read_wb_fields(t.wb).cur_re, 0.0f);  // mode 2 clears the unused pair
@@ -164,7 +164,7 @@ TEST(WindingDataTest, ModeTwoClearsTheSourceOfACurrentFedWindingModeMinusTwoKeep
 }
 
 TEST(WindingDataTest, BarMaterialIsKeptInTheSuperelementsAndElements) {
-  for (int coord : {calc::kCoordPolar, calc::kCoordCartesian}) {
+  for (int coord : {kCoordPolar, kCoordCartesian}) {
     reset_state();
     TwoSides t = two_sides(coord);
     WdgData d;
@@ -182,10 +182,10 @@ TEST(WindingDataTest, BarMaterialIsKeptInTheSuperelementsAndElements) {
     EXPECT_EQ(f.mcv_typ, 2);
     // The whole bar current over the area; in polar models the elements are straight in r and
     // phi, so the area of this x-y rectangle differs from 1e-4 m^2 by a few parts in 10^4.
-    EXPECT_NEAR(f.curd_re, 3e6f, coord == calc::kCoordPolar ? 3000.0f : 30.0f);
+    EXPECT_NEAR(f.curd_re, 3e6f, coord == kCoordPolar ? 3000.0f : 30.0f);
     WdgData back;
     manage_wdg_data(1, t.wb, back);
-    EXPECT_EQ(back.vel_system, coord == calc::kCoordPolar ? 4 : 3);
+    EXPECT_EQ(back.vel_system, coord == kCoordPolar ? 4 : 3);
     EXPECT_FLOAT_EQ(back.mu_r, 4.0f);
     EXPECT_EQ(back.curve_key, 2);
     EXPECT_EQ(back.conductivity, 3.5e7f);
@@ -199,7 +199,7 @@ TEST(WindingDataTest, BarMaterialIsKeptInTheSuperelementsAndElements) {
 
 TEST(WindingDataTest, TransientProblemsTakeTheCurrentWithoutFactor) {
   TwoSides t = two_sides();
-  calc::control().problem_type = 3;
+  control().problem_type = 3;
   WdgData d;
   manage_wdg_data(1, t.wb, d);
   d.mask_real(kMaskValue1) = 7.0f;
@@ -271,12 +271,12 @@ TEST(WindingDataTest, DisplayedDirectionIsTheStoredOneOnlyInRzModels) {
     int coord, mode, shown, stored, want_shown, want_stored;
   };
   const Case cases[] = {
-      {calc::kCoordCartesian, 1, 0, 1, -1, 1}, {calc::kCoordPolar, 1, 0, -1, 1, -1},
-      {calc::kCoordRz, 1, 0, -1, -1, -1},      {calc::kCoordCartesian, 2, -1, 0, -1, 1},
-      {calc::kCoordRz, 2, -1, 0, -1, -1},      {calc::kCoordPolar, 3, 5, 6, 5, 6},
+      {kCoordCartesian, 1, 0, 1, -1, 1}, {kCoordPolar, 1, 0, -1, 1, -1},
+      {kCoordRz, 1, 0, -1, -1, -1},      {kCoordCartesian, 2, -1, 0, -1, 1},
+      {kCoordRz, 2, -1, 0, -1, -1},      {kCoordPolar, 3, 5, 6, 5, 6},
   };
   for (const Case& c : cases) {
-    calc::control().coord_system = c.coord;
+    control().coord_system = c.coord;
     int shown = c.shown, stored = c.stored;
     conv_wdg_dir(c.mode, shown, stored);
     EXPECT_EQ(shown, c.want_shown);
@@ -285,7 +285,7 @@ TEST(WindingDataTest, DisplayedDirectionIsTheStoredOneOnlyInRzModels) {
 }
 
 TEST(WindingDataTest, RegionAtAPointRefusals) {
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   test::add_rect_se(0.0f, 0.0f, 0.01f, 0.01f);
   struct Case {
     const char* name;
@@ -306,7 +306,7 @@ TEST(WindingDataTest, RegionAtAPointRefusals) {
   def_wdg_se_xy(0.5f, 0.5f, none, 2, "A", 1, 1, 0, 1, status, text);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(text, " No mesh at pointer location");
-  calc::control().ndchn_with_nodes = 0;
+  control().ndchn_with_nodes = 0;
   def_wdg_se_xy(0.5f, 0.5f, none, 2, "A", 1, 1, 0, 1, status, text);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(none, 1);

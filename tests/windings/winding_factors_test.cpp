@@ -211,18 +211,18 @@ TEST(WindingFactorReportTest, GeneratedWindingMatchesTheReferenceReports) {
 
 TEST(WindingFactorReportTest, NothingHappensOutsidePolarModelsOrWithoutPolePairs) {
   windings().wdg_slot_count = 5;
-  calc::control().coord_system = calc::kCoordCartesian;
+  control().coord_system = kCoordCartesian;
   state().base.machine->num_pol_pair = 2;
   calc_windings_factors(0);
   EXPECT_EQ(windings().wdg_slot_count, 5);
-  calc::control().coord_system = calc::kCoordPolar;
+  control().coord_system = kCoordPolar;
   state().base.machine->num_pol_pair = 0;
   calc_windings_factors(0);
   EXPECT_EQ(windings().wdg_slot_count, 5);
 }
 
 TEST(WindingFactorReportTest, ModelWithoutWindingsSaysSo) {
-  calc::control().coord_system = calc::kCoordPolar;
+  control().coord_system = kCoordPolar;
   state().base.machine->num_pol_pair = 2;
   testing::internal::CaptureStderr();
   calc_windings_factors(0);

@@ -155,7 +155,7 @@ TEST(WindingSelectionTest, CartesianModelsAreLinearAlongTheirRow) {
   for (const Case& c :
        {Case{"row along x", true, kMachineLinearX}, Case{"row along y", false, kMachineLinearY}}) {
     reset_state();
-    calc::control().coord_system = calc::kCoordCartesian;
+    control().coord_system = kCoordCartesian;
     int wb = 0;
     // Coil sides at 0.05 m across the row, spread over 0.2 m along it, added backwards.
     for (int i = 4; i >= 0; --i) {
@@ -177,7 +177,7 @@ TEST(WindingSelectionTest, CartesianModelsAreLinearAlongTheirRow) {
 }
 
 TEST(WindingSelectionTest, AxisymmetricModelStoresTheOppositeSign) {
-  calc::control().coord_system = calc::kCoordRz;
+  control().coord_system = kCoordRz;
   test::add_rect_se(0.05f, 0.0f, 0.06f, 0.01f);
   test::add_rect_se(0.05f, 0.02f, 0.06f, 0.03f);
   int wb = 0;

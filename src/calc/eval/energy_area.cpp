@@ -105,7 +105,7 @@ void magn_energy_sel(int unit, float& w, float& mu_r, int kind, int key,
   const model::SeTable& st = model::db().se_table;
   double sum = 0.0;
   for (const std::int32_t e : keys) {
-    ui::draw_ele_fill_se(2, e);
+    model::draw_ele_fill_se(2, e);
     grf::g_flush();
     const auto u = static_cast<std::size_t>(e);
     const int type = et.type[u];

@@ -85,7 +85,7 @@ void calc_flux_wdg(int& kind, int key, float& flux_re, float& flux_im, float& cu
         flux_re *= x;
         flux_im *= x;
       }
-      ui::draw_marker_cosys(x, y, 0, 3, 0);
+      model::draw_marker_cosys(x, y, 0, 3, 0);
       break;
     }
     case kRegionElement: {
@@ -131,7 +131,7 @@ void calc_flux_wdg(int& kind, int key, float& flux_re, float& flux_im, float& cu
         current_density(element_se(e), j_re, j_im);
         cur_re += j_re * a;
         cur_im += j_im * a;
-        ui::draw_ele_fill_se(2, e);
+        model::draw_ele_fill_se(2, e);
       }
       if (s.area > 0.0f) {
         flux_re = turns * s.re / s.area;

@@ -41,7 +41,7 @@ void calc_force_refine(float xc, float yc, std::span<const float> x, std::span<c
   result.magnitude = 1.0f;
   change = 1.0f;
   level = 0;
-  if (ui::view().graphics_on == 0) draw_marked = 0;
+  if (grf::view().graphics_on == 0) draw_marked = 0;
   static_field().node_prep_flag = 1;
   c.problem_type = c.field_freq > kFrequencyFloor ? kProblemMagnetodynamic
                                                   : kProblemMagnetostatic;
@@ -71,7 +71,7 @@ void calc_force_refine(float xc, float yc, std::span<const float> x, std::span<c
     if (count <= 2 || result.magnitude == 0.0f) {
       status = kStatusNoElements;
       write_mess(kNoPathElements);
-      io::rest_wrkbuf_tmp();
+      store::rest_wrkbuf_tmp();
       return;
     }
     float u = change;
@@ -105,12 +105,12 @@ void calc_force_refine(float xc, float yc, std::span<const float> x, std::span<c
     marked.resize(static_cast<std::size_t>(marked_count));
     marks.resize(static_cast<std::size_t>(marked_count));
     if (draw_marked == 1) {
-      for (const std::int32_t key : marked) ui::draw_ele_fill(2, key, kMarkColour, 0);
+      for (const std::int32_t key : marked) model::draw_ele_fill(2, key, kMarkColour, 0);
     }
     int err = 0;
     model::refine_ele_list(marked, marks, marked_count, 0, draw_marked, 1, err);
     if (err != 0) {
-      io::rest_wrkbuf_tmp();
+      store::rest_wrkbuf_tmp();
       status = kStatusRefineStep;
       return;
     }

@@ -109,7 +109,7 @@ void find_ele_at_xy_dp(double x, double y, double& cx, double& cy, int& key, int
       px.insert(px.end(), ax.begin(), ax.end() - 1);
       py.insert(py.end(), ay.begin(), ay.end() - 1);
     }
-    if (io::pnt_in_poly_dbl(px, py, x, y) < 2) {
+    if (model::pnt_in_poly_dbl(px, py, x, y) < 2) {
       key = e;
       not_found = 0;
       cx = sx / n;

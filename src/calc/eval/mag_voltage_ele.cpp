@@ -55,10 +55,10 @@ void mag_voltage_ele(int key, int k_in, int k_out, int steps, float& volt) {
   path_centre_local(type, cs, ct);
   edge_local_point(type, k_in, es, et);
   edge_local_point(type, k_out, xs, xt);
-  grf::g_color(ui::colour_var(ui::kColourPaths));
+  grf::g_color(grf::colour_var(grf::kColourPaths));
   float px, py;
   local_to_model(type, x.data(), y.data(), es, et, px, py);
-  ui::draw_pnt_mark(coord, px, py);
+  model::draw_pnt_mark(coord, px, py);
 
   double sum = 0.0;
   auto leg = [&](float s0, float t0, float s1, float t1) {
@@ -82,7 +82,7 @@ void mag_voltage_ele(int key, int k_in, int k_out, int steps, float& volt) {
       } else {
         sum += nu * ((b1 - m1) * (rx - qx) + (b2 - m2) * (ry - qy));
       }
-      ui::draw_path_arc(coord, rx, ry);
+      model::draw_path_arc(coord, rx, ry);
       qx = rx;
       qy = ry;
       bo1 = bn1;

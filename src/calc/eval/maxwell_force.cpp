@@ -136,7 +136,7 @@ void calc_force_path_mst(int key, int k_in, int k_out, int n, const float* ref, 
   }
   if (nu1 != 1.0f || m1 != 0.0f || m2 != 0.0f || sef.mcv_typ != 0) {
     write_mess_at(23, 1, 4, " The polyline for force calculation goes out of air space!");
-    ui::draw_ele_fill(2, key, 2, 0);
+    model::draw_ele_fill(2, key, 2, 0);
     error = 1;
     return;
   }
@@ -149,10 +149,10 @@ void calc_force_path_mst(int key, int k_in, int k_out, int n, const float* ref, 
   edge_local_point(type, k_in, ex, ey);
   edge_local_point(type, k_out, xx, xy);
   if (draw != 0) {
-    grf::g_color(ui::colour_var(ui::kColourPaths));
+    grf::g_color(grf::colour_var(grf::kColourPaths));
     float px, py;
     local_to_model(type, x.data(), y.data(), ex, ey, px, py);
-    ui::draw_pnt_mark(coord, px, py);
+    model::draw_pnt_mark(coord, px, py);
   }
   // Flux densities of the last evaluation; a folded point keeps them (0 before the first).
   float br[2] = {}, bi[2] = {};
@@ -196,7 +196,7 @@ void calc_force_path_mst(int key, int k_in, int k_out, int n, const float* ref, 
         mst_segment_torque(c, p1, p2, f2, t);
         torque2 += t;
       }
-      if (draw != 0) ui::draw_path_arc(coord, p2[0], p2[1]);
+      if (draw != 0) model::draw_path_arc(coord, p2[0], p2[1]);
     }
   };
   half(ex, ey, cx, cy);

@@ -63,7 +63,7 @@ int save_mtx_file(std::string& file_name, int& unit, int& open_flag, bool keep_o
 
   std::string chosen = file_name;
   int status = 0;
-  io::file_save_dialog2(chosen, kMtxExtension, status);
+  ui::file_save_dialog2(chosen, kMtxExtension, status);
   chosen = std::string(trimmed(chosen));
   if (status != 0 || chosen.empty()) return give_up();
   FileNameParts parts = file_split_name(chosen);
@@ -76,7 +76,7 @@ int save_mtx_file(std::string& file_name, int& unit, int& open_flag, bool keep_o
   io::file_open(chosen, io::kFormText, io::kModeNew, new_unit);
   if (new_unit < 0) return give_up();
   file_name = chosen;
-  io::input_title(1, title);
+  ui::input_title(1, title);
   if (model::manage_mtx_data(model::kMtxWrite, new_unit, parts.name, title, regions) !=
       io::kIostatOk) {
     write_mess(io::last_io_message());

@@ -12,7 +12,7 @@
 #include "model/geometry/intersect_lines.h"
 #include "model/db/model_db.h"
 
-namespace quelm::io {
+namespace quelm::calc {
 
 namespace {
 
@@ -148,4 +148,4 @@ void trace_path_values(std::span<const float> xs, std::span<const float> ys, int
   if (out_count >= 2) grf::g_flush();
 }
 
-}  // namespace quelm::io
+}  // namespace quelm::calc

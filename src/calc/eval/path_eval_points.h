@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace quelm::io {
+namespace quelm::calc {
 
 inline constexpr std::string_view kTooFewPathPoints = " Number of points too small !!";
 
@@ -28,4 +28,4 @@ void trace_path_values(std::span<const float> xs, std::span<const float> ys, int
                        std::vector<std::array<float, 2>>& out_local,
                        std::vector<std::int32_t>& out_keys, int& out_count);
 
-}  // namespace quelm::io
+}  // namespace quelm::calc

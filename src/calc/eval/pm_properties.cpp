@@ -91,8 +91,8 @@ void set_pm_properties(float remanence, float rel_perm, int /*direction_mode*/, 
         ele.reluc_2[u] = 1.0f / rel_perm;
       }
     }
-    ui::draw_se_hatch(se);
-    ui::draw_ele_vectors(se);
+    model::draw_se_hatch(se);
+    model::draw_ele_vectors(se);
   }
   if (remanence >= 0.0f || rel_perm > 0.0f || rel_length > 0.0f) lua_clear_fe_results();
 }

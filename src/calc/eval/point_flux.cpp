@@ -37,7 +37,7 @@ void eval_induc_muer_n(int& counter, int unit, float x, float y, int terminator,
   EleNodeData d;
   read_element_nodes(key, d);
   float xi = 0.0f, eta = 0.0f;
-  ui::interp_ele_field(t.type[u], std::min(d.n, 9), d.x.data(), d.y.data(), x, y, xi, eta);
+  calc::interp_ele_field(t.type[u], std::min(d.n, 9), d.x.data(), d.y.data(), x, y, xi, eta);
   const float nu = std::fabs(t.reluc_1[u]);
   out.mu_r = nu > 0.0f ? 1.0f / nu : 1.0f;
   if (control().problem_type == kProblemMagnetodynamic) {

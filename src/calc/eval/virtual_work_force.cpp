@@ -76,14 +76,14 @@ void calc_force_path_vw(VwForce& out, const float* centre, int rotation,
     model::read_ele(2, k, type, se, nu1, nu2, m1, m2);
     if (m1 != 0.0f || m2 != 0.0f || std::fabs(nu1) <= 0.7f) {
       write_mess_at(24, 1, 4, " The polyline for force calculation goes out of air space!");
-      ui::draw_ele_fill(2, key, 1, 0);
+      model::draw_ele_fill(2, key, 1, 0);
       error = 1;
       continue;
     }
     model::EleCoords x{}, y{}, a{};
     const int nn = element_values(key, x, y, a);
     if (draw != 0) {
-      ui::draw_ele_outline(2, key, 4);
+      model::draw_ele_outline(2, key, 4);
       grf::g_flush();
     }
     float dxx[kEleDim] = {}, dxy[kEleDim] = {}, dyx[kEleDim] = {}, dyy[kEleDim] = {};
@@ -92,7 +92,7 @@ void calc_force_path_vw(VwForce& out, const float* centre, int rotation,
       if (!is_moving_position(type, i)) continue;
       float cx = x[i], cy = y[i];
       if (coord == kCoordPolar) model::pol_to_cart(x[i], y[i], cx, cy);
-      if (io::pnt_in_poly(px, py, cx, cy) != 0) continue;
+      if (model::pnt_in_poly(px, py, cx, cy) != 0) continue;
       dco_ds(ex, x[i], y[i], dxx[i], dxy[i]);
       dco_ds(ey, x[i], y[i], dyx[i], dyy[i]);
       if (rotation == 1) dco_dtheta(centre, x[i], y[i], drx[i], dry[i]);
@@ -120,7 +120,7 @@ void calc_force_path_vw(VwForce& out, const float* centre, int rotation,
 
 void calc_force_dens_vw(std::array<float, 2>& force, int key, std::span<const std::int32_t> nodes,
                         int& error) {
-  ui::draw_ele_outline(2, key, 4);
+  model::draw_ele_outline(2, key, 4);
   grf::g_flush();
   force = {0.0f, 0.0f};
   error = 0;

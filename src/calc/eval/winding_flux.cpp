@@ -73,7 +73,7 @@ int vp_min_max(float& vmin, float& vmax) {
   vmin = 1.0e37f;
   vmax = -1.0e37f;
   const ControlState& c = control();
-  const ui::FluxLineParam& fl = *state().grf.flux_lines;
+  const grf::FluxLineParam& fl = *state().grf.flux_lines;
   const model::ModelDb& d = model::db();
   bool near_zero_time = false;
   if (model::get_numel() == 0) {

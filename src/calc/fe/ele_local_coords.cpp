@@ -5,7 +5,7 @@
 
 #include "calc/fe/shape_functions.h"
 
-namespace quelm::ui {
+namespace quelm::calc {
 
 int interp_ele_field(int type, int n, const float* xs, const float* ys, float x, float y, float& u,
                      float& v) {
@@ -38,4 +38,4 @@ int interp_ele_field(int type, int n, const float* xs, const float* ys, float x,
   return 0;
 }
 
-}  // namespace quelm::ui
+}  // namespace quelm::calc

@@ -1,7 +1,7 @@
 // Local coordinates of a point in an element, for the evaluations at arbitrary points.
 #pragma once
 
-namespace quelm::ui {
+namespace quelm::calc {
 
 // Newton's method on the element mapping x = sum N_k(u, v) x_k, y = sum N_k(u, v) y_k (the
 // geometry functions of the type over its geometry nodes, at most n), from (u, v) = (0, 0):
@@ -12,4 +12,4 @@ namespace quelm::ui {
 int interp_ele_field(int type, int n, const float* xs, const float* ys, float x, float y, float& u,
                      float& v);
 
-}  // namespace quelm::ui
+}  // namespace quelm::calc

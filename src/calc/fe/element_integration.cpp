@@ -188,7 +188,7 @@ void ele_int_gauss(int n, int ng, const float* x, const float* y, const float* a
   area = 0.0f;
   if (!potential_integrals(n, ng, x, y, a, field, geo, rule, m, coeff_flag, coord_system,
                            integral, area)) {
-    for (int i = 0; i < n; ++i) ui::draw_symbol(x[i], y[i], 1, 3);
+    for (int i = 0; i < n; ++i) model::draw_symbol(x[i], y[i], 1, 3);
   }
 }
 

@@ -78,7 +78,7 @@ void ele_hier_matrix(int n, int key, float* m) {
     float xi[kEleDim], eta[kEleDim];
     ele_type_tab(type, xi, eta);
     int err = 0;
-    model::transf_matr(n, geo, geo, d.x.data(), d.y.data(), xi, eta, std::fabs(nu1), type,
+    calc::transf_matr(n, geo, geo, d.x.data(), d.y.data(), xi, eta, std::fabs(nu1), type,
                        field_shape_set(5), field_shape_set(1), sign, m, err, coord);
   }
   model::read_ele(2, k, type, se, nu1, nu2, m1, m2);

@@ -8,7 +8,7 @@
 #include "app/mask_front.h"
 #include "base/control_state.h"
 
-namespace quelm::model {
+namespace quelm::calc {
 
 namespace {
 
@@ -151,7 +151,7 @@ void transf_matr(int n, int p, int q, const float* x, const float* y, const floa
                  const float* eta, float r, int type, calc::ShapeSet field, calc::ShapeSet lin,
                  const float* s, float* t, int& status) {
   transf_matr(n, p, q, x, y, xi, eta, r, type, field, lin, s, t, status,
-              calc::control().coord_system);
+              control().coord_system);
 }
 
-}  // namespace quelm::model
+}  // namespace quelm::calc

@@ -6,7 +6,7 @@
 
 #include "calc/fe/shape_functions.h"
 
-namespace quelm::model {
+namespace quelm::calc {
 
 // n nodes (at most 9), the first p of them vertices, q geometry functions (the linear family
 // `lin`); node coordinates x, y (in a polar model (r, phi), coordinate code 2); local
@@ -27,4 +27,4 @@ void transf_matr(int n, int p, int q, const float* x, const float* y, const floa
 // precision resolution of 1 (1 + rcond == 1).
 void inv_transf_matr(float* a, int n, int& singular);
 
-}  // namespace quelm::model
+}  // namespace quelm::calc

@@ -34,7 +34,7 @@ void punch_zones_if_needed() {
     const model::McKeyEntry* e = model::mc_key_curves().key(key);
     if (e == nullptr) continue;
     if ((e->kind == 1 || e->kind == -1) && e->ncurv > 1) {
-      ui::calc_punch_zones();
+      model::calc_punch_zones();
       return;
     }
   }

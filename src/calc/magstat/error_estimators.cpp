@@ -64,7 +64,7 @@ float tangential(const float* f, float d1, float d2, float rm, bool polar, bool 
 }
 
 void mesh_error(int key, std::string_view message) {
-  ui::draw_ele_fill(2, key, kBlack, 0);
+  model::draw_ele_fill(2, key, kBlack, 0);
   write_mess_row(message);
 }
 

@@ -104,7 +104,7 @@ void keep_matrix(int type, const EleSystem& e) {
       for (int l = 0; l <= j; ++l) store.push_back(e.s[ele_idx(j, l)]);
     }
   } else {
-    io::save_elemat(e.n, e.s.data(), e.q.data());
+    calc::save_elemat(e.n, e.s.data(), e.q.data());
   }
 }
 
@@ -126,13 +126,13 @@ void restore_matrix(int type, int n, std::size_t& pos, EleSystem& e) {
     }
   } else {
     int kept = 0;
-    io::rest_elemat(kept, e.s.data(), e.q.data());
+    calc::rest_elemat(kept, e.s.data(), e.q.data());
     e.n = kept;
   }
 }
 
 void show_degenerate(int key) {
-  ui::draw_ele_fill(2, key, 1, 0);
+  model::draw_ele_fill(2, key, 1, 0);
   grf::g_flush();
 }
 
@@ -322,7 +322,7 @@ void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::sp
       b2 = bx * bx + by * by;
       r = soft_iron_relax_factor(b2, c.pass, c.relax_fact);
       int k = 1;
-      if (kc > 1) k = std::min(ui::punch_zone_class(in.key), kc);
+      if (kc > 1) k = std::min(model::punch_zone_class(in.key), kc);
       float spare;
       mc_nu(cv, k, b2, nu_new, dnu, spare);
     } else if (kind == 3 && kc >= 1 && model::mc_key_curves().curve(std::abs(cv), kc)->par > 1.0f) {

@@ -72,7 +72,7 @@ void show_watch_element(int display_flag) {
     } else {
       float bx = 0.0f, by = 0.0f;
       ele_induc(sc.watch_element, bx, by);
-      ui::draw_ele_outline(2, sc.watch_element, 1);
+      model::draw_ele_outline(2, sc.watch_element, 1);
       sf.watch_mu = mu;
       sf.watch_b = watch_magnitude(bx, by);
     }
@@ -321,7 +321,7 @@ void calc_field_refine(int& status, const FieldRefineArgs& args, float& force, f
           if (colour == 0) {
             write_mess("ERROR IN REFINEMENT-LEVEL");
           } else {
-            ui::draw_ele_fill(2, marked[static_cast<std::size_t>(i)], colour, 0);
+            model::draw_ele_fill(2, marked[static_cast<std::size_t>(i)], colour, 0);
           }
         }
       }
@@ -357,14 +357,14 @@ void calc_field_refine(int& status, const FieldRefineArgs& args, float& force, f
 
       // Refinement step.
       change_prev = glb_change;
-      if (args.save_flag != 0) io::save_wrkbuf_tmp();
+      if (args.save_flag != 0) store::save_wrkbuf_tmp();
       marked.resize(static_cast<std::size_t>(marked_count));
       marks.resize(static_cast<std::size_t>(marked_count));
       // The new nodes start from the potential of their own node equation in the solved field.
       int err = 0;
       model::refine_ele_list(marked, marks, marked_count, 0, sc.drwmod, 1, err);
       if (err != 0) {
-        if (args.save_flag != 0) io::rest_wrkbuf_tmp();
+        if (args.save_flag != 0) store::rest_wrkbuf_tmp();
         write_mess("Refinement process stopped: Limit reached or data-structure error");
         refine_failed = true;
         break;

@@ -111,7 +111,7 @@ int check_node_rco(int status) {
         status = 0;
       }
     } else if (r < 0.0f) {
-      ui::draw_symbol(r, z, kMarkColour, kMarkSymbol);
+      model::draw_symbol(r, z, kMarkColour, kMarkSymbol);
     }
   }
   return status;

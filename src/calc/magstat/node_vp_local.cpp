@@ -136,7 +136,7 @@ void calc_node_vp_local(int node) {
     if (!feldel(triple, type, n_type, nd.x.data(), nd.y.data(), mx, my, j, coord, kk, f_magnet,
                 f_current)) {
       write_mess(kNegativeDeterminant);
-      ui::draw_ele_fill_se(2, ele);
+      model::draw_ele_fill_se(2, ele);
       grf::g_flush();
       return;
     }

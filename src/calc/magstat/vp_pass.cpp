@@ -162,7 +162,7 @@ void calc_vp_it(int& status, float pass_relax) {
 
   int st = 0;
   if (k == 1) {
-    io::rewind_elemat(true);
+    calc::rewind_elemat(true);
     ele_sys_it(sp.sys_store_it, rhs, st);
     if (st == 1) {
       status = kStatusNegDet;
@@ -179,7 +179,7 @@ void calc_vp_it(int& status, float pass_relax) {
       ns.switch_count = 2;
     }
     if (k == 2 && sc.maxit == 2) sc.relax_fact = 0.0f;
-    io::rewind_elemat(false);
+    calc::rewind_elemat(false);
     float mu_max = 0.0f, mu_min = 0.0f;
     ele_sys_nonlin(sp.sys_store_it, rhs, st, mu_max, mu_min);
     if (st == 1) {

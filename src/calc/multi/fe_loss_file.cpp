@@ -215,7 +215,7 @@ void open_list_file_fe_losses(int& status, std::string& title) {
   title.clear();
   std::string path;
   int open_mode = 0, cancel = 0;
-  io::file_select_menu1(path, "vbf", "vbf", 0, model::mc_curve_data().mc_file_form, open_mode, 0,
+  ui::file_select_menu1(path, "vbf", "vbf", 0, model::mc_curve_data().mc_file_form, open_mode, 0,
                         cancel);
   if (cancel != 0) {
     status = cancel;

@@ -145,7 +145,7 @@ void make_path(PathSpec& s, const Variant& v, std::vector<float>& xs, std::vecto
     model::pol_to_cart(radius, angle, px, py);
     xs[static_cast<std::size_t>(i)] = s.xc + px;
     ys[static_cast<std::size_t>(i)] = s.yc + py;
-    if (s.colour > 0) ui::draw_to_arc(xs[static_cast<std::size_t>(i)], ys[static_cast<std::size_t>(i)]);
+    if (s.colour > 0) model::draw_to_arc(xs[static_cast<std::size_t>(i)], ys[static_cast<std::size_t>(i)]);
   }
   s.radius = radius;
   const auto last = static_cast<std::size_t>(n - 1);
@@ -164,7 +164,7 @@ void make_path(PathSpec& s, const Variant& v, std::vector<float>& xs, std::vecto
     xs.pop_back();
     ys.pop_back();
   } else if (s.colour > 0) {
-    ui::draw_to_arc(xs[last], ys[last]);
+    model::draw_to_arc(xs[last], ys[last]);
   }
   grf::g_flush();
 }

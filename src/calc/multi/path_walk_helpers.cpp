@@ -29,7 +29,7 @@ int edge_corners(const EleNodeSet& e, int* pos) {
 bool holds(const EleNodeSet& e, float x, float y) {
   if (e.nnod < 3) return false;
   const auto n = static_cast<std::size_t>(e.nnod);
-  return io::pnt_in_poly(std::span<const float>(e.x.data(), n), std::span<const float>(e.y.data(), n),
+  return model::pnt_in_poly(std::span<const float>(e.x.data(), n), std::span<const float>(e.y.data(), n),
                          x, y) <= 1;
 }
 
@@ -129,7 +129,7 @@ void path_next_ele(std::span<const float> px, std::span<const float> py, int iq,
   if (crossings != 2) return;
   double qx = qx0, qy = qy0;
   const bool q_inside =
-      io::pnt_in_poly(std::span<const float>(ele.x.data(), static_cast<std::size_t>(ele.nnod)),
+      model::pnt_in_poly(std::span<const float>(ele.x.data(), static_cast<std::size_t>(ele.nnod)),
                       std::span<const float>(ele.y.data(), static_cast<std::size_t>(ele.nnod)),
                       static_cast<float>(qx), static_cast<float>(qy)) == 0;
   if (q_inside) {

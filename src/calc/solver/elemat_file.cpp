@@ -10,36 +10,36 @@
 #include "io/units/unit_table.h"
 #include "io/units/lun_pool.h"
 
-namespace quelm::io {
+namespace quelm::calc {
 
 namespace {
 
 constexpr int kDim = kEleMatRows;
 
 // A failing write ends the run.
-void write_record(int unit, const RecordWriter& w) {
-  UnitTable& units = *state().io.units;
-  if (units.write_record(unit, w.bytes()) != kIostatOk)
+void write_record(int unit, const io::RecordWriter& w) {
+  io::UnitTable& units = *state().io.units;
+  if (units.write_record(unit, w.bytes()) != io::kIostatOk)
     QUELM_THROW(IOException, "SAVE_ELEMAT: " + units.message());
 }
 
 int elemat_unit() {
   ProgramState& s = state();
-  if (const int cal = s.io.file_units->work_unit(WorkFile::Cal); cal != 0) return cal;
+  if (const int cal = s.io.file_units->work_unit(io::WorkFile::Cal); cal != 0) return cal;
   ElematScratch& es = *s.calc.elemat_scratch;
-  UnitTable& units = *s.io.units;
+  io::UnitTable& units = *s.io.units;
   if (es.unit == 0 || !units.is_open(es.unit)) {
-    if (es.unit == 0) msk::mskget_lun(es.unit);
-    OpenSpec spec;
-    spec.status = FileStatus::Scratch;
-    spec.form = FileForm::Unformatted;
+    if (es.unit == 0) io::mskget_lun(es.unit);
+    io::OpenSpec spec;
+    spec.status = io::FileStatus::Scratch;
+    spec.form = io::FileForm::Unformatted;
     units.open(es.unit, spec);
   }
   return es.unit;
 }
 
 template <class Real>
-void put(RecordWriter& w, Real v) {
+void put(io::RecordWriter& w, Real v) {
   if constexpr (sizeof(Real) == 4)
     w.r4(v);
   else
@@ -47,7 +47,7 @@ void put(RecordWriter& w, Real v) {
 }
 
 template <class Real>
-Real get(RecordReader& r) {
+Real get(io::RecordReader& r) {
   if constexpr (sizeof(Real) == 4)
     return r.r4();
   else
@@ -60,7 +60,7 @@ void save_group(int n, const Real* s, const Real* q) {
     QUELM_THROW(IllegalArgumentException,
                 "SAVE_ELEMAT: element order " + std::to_string(n) + " outside 0..9");
   const int unit = elemat_unit();
-  RecordWriter w;
+  io::RecordWriter w;
   write_record(unit, w.i4(n));
   w.clear();
   for (int i = 0; i < n; ++i) put(w, q[i]);
@@ -74,17 +74,17 @@ void save_group(int n, const Real* s, const Real* q) {
 template <class Real>
 void rest_group(int& n, Real* s, Real* q) {
   const int unit = elemat_unit();
-  UnitTable& units = *state().io.units;
+  io::UnitTable& units = *state().io.units;
   n = 0;
   std::vector<std::byte> head, vec, mat;
-  if (units.read_record(unit, head) != kIostatOk || head.size() != 4) return;
-  const int count = RecordReader(head).i4();
+  if (units.read_record(unit, head) != io::kIostatOk || head.size() != 4) return;
+  const int count = io::RecordReader(head).i4();
   if (count < 0 || count > kDim) return;
   const auto c = static_cast<std::size_t>(count);
-  if (units.read_record(unit, vec) != kIostatOk || vec.size() != c * sizeof(Real)) return;
-  if (units.read_record(unit, mat) != kIostatOk || mat.size() != c * (c + 1) / 2 * sizeof(Real))
+  if (units.read_record(unit, vec) != io::kIostatOk || vec.size() != c * sizeof(Real)) return;
+  if (units.read_record(unit, mat) != io::kIostatOk || mat.size() != c * (c + 1) / 2 * sizeof(Real))
     return;
-  RecordReader rq(vec), rs(mat);
+  io::RecordReader rq(vec), rs(mat);
   for (int i = 0; i < count; ++i) q[i] = get<Real>(rq);
   for (int i = 0; i < count; ++i)
     for (int j = 0; j <= i; ++j) s[j * kDim + i] = get<Real>(rs);
@@ -100,9 +100,9 @@ void rest_elemat_dbl(int& n, double* s, double* q) { rest_group(n, s, q); }
 
 void rewind_elemat(bool truncate) {
   const int unit = elemat_unit();
-  UnitTable& units = *state().io.units;
+  io::UnitTable& units = *state().io.units;
   units.rewind(unit);
   if (truncate) units.endfile(unit);
 }
 
-}  // namespace quelm::io
+}  // namespace quelm::calc

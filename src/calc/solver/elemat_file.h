@@ -9,7 +9,7 @@
 // its own.
 #pragma once
 
-namespace quelm::io {
+namespace quelm::calc {
 
 inline constexpr int kEleMatRows = 9;
 
@@ -31,4 +31,4 @@ void rest_elemat_dbl(int& n, double* s, double* q);
 // writes it anew).
 void rewind_elemat(bool truncate);
 
-}  // namespace quelm::io
+}  // namespace quelm::calc

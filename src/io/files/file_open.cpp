@@ -13,7 +13,7 @@
 namespace quelm::io {
 
 void file_open(std::string_view name, int form, int mode, int& unit) {
-  msk::mskget_lun(unit);
+  io::mskget_lun(unit);
   if (unit == -1) return;
 
   FileAccess access = FileAccess::Sequential;
@@ -48,7 +48,7 @@ void file_open(std::string_view name, int form, int mode, int& unit) {
   UnitTable& units = *state().io.units;
   if (units.open(unit, spec) != kIostatOk) {
     write_mess(units.message());
-    msk::mskfree_lun(unit);
+    io::mskfree_lun(unit);
     unit = -1;
   }
 }

@@ -43,7 +43,7 @@ void open_or_stop(int unit, const std::string& file, FileStatus status, int form
 }  // namespace
 
 void file_open_08(std::string_view name, int form, int mode, int& unit) {
-  msk::mskget_lun(unit);
+  io::mskget_lun(unit);
   if (trim_len(name) < 2) return;
   const std::string file(trimmed(name));
   if (mode == kModeOld) {
@@ -65,7 +65,7 @@ void open_file(int& unit, std::string_view directory, std::string_view name,
                std::string_view extension, int star, int form, std::string& filename,
                std::string_view status, int allow, int& error) {
   error = 0;
-  msk::mskget_lun(unit);
+  io::mskget_lun(unit);
   filename = file_make_name(directory, name, extension, star);
   int context = 0, found_status = 0;
   std::string found;
@@ -80,7 +80,7 @@ void open_file(int& unit, std::string_view directory, std::string_view name,
   }
   if (error != 0) {
     filename = blank_pad(found, kRefusedNameLength);
-    msk::mskfree_lun(unit);  // nothing is opened on it
+    io::mskfree_lun(unit);  // nothing is opened on it
     unit = 0;
     return;
   }

@@ -3,7 +3,7 @@
 #include "base/errors.h"
 #include "base/program_state.h"
 
-namespace quelm::msk {
+namespace quelm::io {
 
 void mskget_lun(int& unit) {
   auto& pool = state().io.lun_pool->free;
@@ -24,4 +24,4 @@ void mskfree_lun(int unit) {
 
 void msk_reset_luns() { state().io.lun_pool->free.fill(true); }
 
-}  // namespace quelm::msk
+}  // namespace quelm::io

@@ -4,7 +4,7 @@
 
 #include <array>
 
-namespace quelm::msk {
+namespace quelm::io {
 
 inline constexpr int kFirstLun = 60;
 inline constexpr int kLastLun = 99;
@@ -24,4 +24,4 @@ void mskfree_lun(int unit);
 // Marks all units free.
 void msk_reset_luns();
 
-}  // namespace quelm::msk
+}  // namespace quelm::io

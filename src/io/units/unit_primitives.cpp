@@ -27,7 +27,7 @@ void file_close(int& unit, std::string& name, int keep, int mode) {
   } else {
     units.close(unit, CloseStatus::Keep);
   }
-  if (unit >= 1 && unit <= 9999) msk::mskfree_lun(unit);
+  if (unit >= 1 && unit <= 9999) io::mskfree_lun(unit);
   unit = 0;
 }
 
@@ -44,15 +44,15 @@ void file_delete(std::string_view name) {
     return;
   }
   int unit = 0;
-  msk::mskget_lun(unit);
+  io::mskget_lun(unit);
   OpenSpec spec{.file = file, .status = FileStatus::Old, .form = FileForm::Unformatted};
   if (units.open(unit, spec) != kIostatOk) {
     write_mess("Could not open for deletion " + file);
-    msk::mskfree_lun(unit);
+    io::mskfree_lun(unit);
     return;
   }
   if (units.close(unit, CloseStatus::Delete) != kIostatOk) write_mess("Could not delete " + file);
-  msk::mskfree_lun(unit);
+  io::mskfree_lun(unit);
 }
 
 void file_endfile(int unit) { state().io.units->endfile(unit); }

@@ -24,8 +24,8 @@ constexpr std::size_t kListSize = 4000;
 
 using PointList = std::array<float, kListSize>;
 
-bool contour_only() { return calc::control().ndchn_with_nodes == 0; }
-bool capturing() { return io::dxf_capture().dxf_capture_on != 0; }
+bool contour_only() { return control().ndchn_with_nodes == 0; }
+bool capturing() { return model::dxf_capture().dxf_capture_on != 0; }
 
 // Turns (x, y) about the origin through polar form.
 void turn(double x, double y, double angle, float& ox, float& oy) {
@@ -45,7 +45,7 @@ void store(int n, PointList& xs, PointList& ys) {
 void contour_arc(float r1, float phi1, float r2, float phi2, float xc, float yc, float radius,
                  float angle) {
   if (capturing()) {
-    io::dxfconv_add_arc(r1, phi1, r2, phi2, xc, yc, radius, angle);
+    model::dxfconv_add_arc(r1, phi1, r2, phi2, xc, yc, radius, angle);
   } else {
     draw_arc_nodes(r1, phi1, r2, phi2, xc, yc, radius, 20, angle, kContourColour);
   }
@@ -222,7 +222,7 @@ int ndchn_arc_fine_start(float r1, float phi1, float r2, float phi2, float xc, f
 void ndchn_arc_center(float& r1, float& phi1, float& r2, float& phi2, int count, float angle) {
   if (contour_only()) {
     if (capturing()) {
-      io::dxfconv_add_arc(r1, phi1, r2, phi2, 0.0f, 0.0f, 0.0f, angle);
+      model::dxfconv_add_arc(r1, phi1, r2, phi2, 0.0f, 0.0f, 0.0f, angle);
     } else {
       const int m = static_cast<int>((phi2 - phi1) * 400.0f / 6.28f);
       draw_arc_polar(r1, phi1, r2, phi2, m, angle, kContourColour);
@@ -305,12 +305,12 @@ int arc_nodes_points(float r1, float phi1, float r2, float phi2, float xc, float
 
 void draw_arc_nodes(float r1, float phi1, float r2, float phi2, float xc, float yc, float radius,
                     int count, float angle, int colour) {
-  if (ui::view().graphics_on == 0) return;
+  if (grf::view().graphics_on == 0) return;
   std::array<float, kMaxArcDrawPoints> xs{}, ys{};
   const int n = arc_nodes_points(r1, phi1, r2, phi2, xc, yc, radius, count, angle, xs, ys);
   for (int i = 1; i < n; ++i) {
     const auto u = static_cast<std::size_t>(i);
-    ui::draw_line_col(xs[u - 1], ys[u - 1], xs[u], ys[u], colour);
+    model::draw_line_col(xs[u - 1], ys[u - 1], xs[u], ys[u], colour);
   }
   grf::g_flush();
 }

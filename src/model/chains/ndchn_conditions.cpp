@@ -35,18 +35,18 @@ std::size_t ix(int node) { return static_cast<std::size_t>(node); }
 
 void draw_marker(int node, int colour, int code) {
   const NodTable& t = nodes();
-  ui::draw_symbol(t.x[ix(node)], t.y[ix(node)], colour, marker_of(code));
+  model::draw_symbol(t.x[ix(node)], t.y[ix(node)], colour, marker_of(code));
 }
 
 void erase_marker(int node) {
-  draw_marker(node, ui::view().background_colour, nodes().bc[ix(node)]);
+  draw_marker(node, grf::view().background_colour, nodes().bc[ix(node)]);
 }
 
 // A given value in the r-z system is divided by the node's radius (0 on the axis).
 void given_values(int node, float re, float im, float& vr, float& vi) {
   vr = re;
   vi = im;
-  if (calc::control().coord_system != calc::kCoordRz) return;
+  if (control().coord_system != kCoordRz) return;
   const float r = nodes().x[ix(node)];
   vr = r == 0.0f ? 0.0f : re / r;
   vi = r == 0.0f ? 0.0f : im / r;
@@ -191,7 +191,7 @@ int ndchn_nodes_ordered(int first, int last, std::vector<std::int32_t>& path) {
       break;
     }
     path.push_back(best);
-    ui::draw_symbol(nd.x[ix(best)], nd.y[ix(best)], 2, 3);
+    model::draw_symbol(nd.x[ix(best)], nd.y[ix(best)], 2, 3);
     if (best == last) break;
     prev = cur;
     cur = best;
@@ -202,7 +202,7 @@ int ndchn_nodes_ordered(int first, int last, std::vector<std::int32_t>& path) {
 void set_nccond_nodes(int kind, std::span<const std::int32_t> list,
                       std::span<const std::int32_t> partners, int partner_count, float re,
                       float im) {
-  if (calc::control().problem_type == calc::kProblemTransient) im = re;
+  if (control().problem_type == kProblemTransient) im = re;
   NodTable& t = nodes();
   for (std::size_t i = 0; i < list.size(); ++i) {
     const int node = list[i];
@@ -219,7 +219,7 @@ void set_nccond_nodes(int kind, std::span<const std::int32_t> list,
 void set_bcond_path_nodes(int kind, std::span<const std::int32_t> list,
                           std::span<const std::int32_t> partners, int partner_count, float re,
                           float im, float periods, float phase) {
-  if (calc::control().problem_type == calc::kProblemTransient) im = re;
+  if (control().problem_type == kProblemTransient) im = re;
   NodTable& t = nodes();
   if (list.empty()) return;
   const int first = list.front(), last = list.back();
@@ -258,13 +258,13 @@ void set_bcond_path_nodes(int kind, std::span<const std::int32_t> list,
 
 void set_bcond_interval_nodes(int kind, float re, float im, std::span<const float> px,
                               std::span<const float> py) {
-  if (calc::control().problem_type == calc::kProblemTransient) im = re;
+  if (control().problem_type == kProblemTransient) im = re;
   NodTable& t = nodes();
   std::vector<std::int32_t> partners;
   for (int k = 1; k <= t.hwm; ++k) {
     const auto u = ix(k);
     if (t.flag[u] != 1) continue;
-    if (io::pnt_in_poly(px, py, t.x[u], t.y[u]) != 0) continue;
+    if (model::pnt_in_poly(px, py, t.x[u], t.y[u]) != 0) continue;
     if (nod_on_plain_se(k) == 0) {
       if (kind == 0 || kind == 1) {
         t.bc[u] = static_cast<std::int16_t>(kind);

@@ -151,7 +151,7 @@ void merge_lines_crossing(PolyList& p, ChainList& e, float tol, int arc, int& st
   float pick, width, height;
   get_pick_tolerance(pick, width, height);
   const double tiny = (static_cast<double>(width) + height) * 1e-20;
-  const double arc_tol = ui::view().draw_param.arc_tolerance;
+  const double arc_tol = grf::view().draw_param.arc_tolerance;
   for (int i = 1; i < p.n; ++i) {
     if (p.flag[i] == -1) continue;
     for (int j = 1; j <= e.m; ++j) {
@@ -264,29 +264,29 @@ void merge_lines_crossing(PolyList& p, ChainList& e, float tol, int arc, int& st
 }
 
 void split_geom_line(int i, ChainList& e, int a1, int a2, int b1, int b2, int reverse) {
-  const ui::ViewState& v = ui::view();
+  const grf::ViewState& v = grf::view();
   int line = e.lk[i];
   const int sign = reverse != 0 ? -1 : 1;
-  ui::draw_lin(2, line, v.background_colour);
+  model::draw_lin(2, line, v.background_colour);
   int p1, p2;
   read_lin_sign(2, line, p1, p2);
   rewr_lin(line, sign * std::abs(a1), sign * std::abs(a2));
   e.la[i] = sign * std::abs(a1);
   e.lb[i] = sign * std::abs(a2);
-  ui::draw_lin(2, line, ui::colour_var(ui::kColourGeometry));
+  model::draw_lin(2, line, grf::colour_var(grf::kColourGeometry));
   int fresh;
   nxt_lnkey(fresh);
   writ_lin(fresh, sign * std::abs(b1), sign * std::abs(b2));
-  ui::draw_lin(2, fresh, ui::colour_var(ui::kColourGeometry));
+  model::draw_lin(2, fresh, grf::colour_var(grf::kColourGeometry));
   append_entry(e, fresh, sign * std::abs(b1), sign * std::abs(b2));
 }
 
 void split_ndchn(int i, ChainList& e, int a1, int a2, int b1, int b2, int reverse) {
-  const ui::ViewState& v = ui::view();
+  const grf::ViewState& v = grf::view();
   int chain = e.lk[i];
   const int sign = reverse != 0 ? -1 : 1;
   const int s1 = sign * std::abs(a1), s2 = sign * std::abs(a2);
-  ui::draw_ndchn_ends(2, chain, v.background_colour);
+  model::draw_ndchn_ends(2, chain, v.background_colour);
   int start, end, mid;
   read_ndchn(2, chain, start, end, mid);
   float x1, y1, x2, y2, mx, my;
@@ -295,7 +295,7 @@ void split_ndchn(int i, ChainList& e, int a1, int a2, int b1, int b2, int revers
   chain_mid_xy(s1, x1, y1, x2, y2, mx, my);
   if (mid != 0) {
     move_vertex(1, std::abs(mid), mx, my);
-  } else if (calc::control().elem_order_flag == 2) {
+  } else if (control().elem_order_flag == 2) {
     mid = new_vertex(1, mx, my);
   }
   int old_mid;
@@ -303,17 +303,17 @@ void split_ndchn(int i, ChainList& e, int a1, int a2, int b1, int b2, int revers
   rewr_ndchn(chain, s1, s2, mid);
   e.la[i] = s1;
   e.lb[i] = s2;
-  ui::draw_ndchn_ends(2, chain, ui::colour_var(ui::kColourNodeChains));
+  model::draw_ndchn_ends(2, chain, grf::colour_var(grf::kColourNodeChains));
   int fresh;
   nxt_nckey(fresh);
   const int t1 = sign * std::abs(b1), t2 = sign * std::abs(b2);
   writ_ndchn(fresh, t1, t2, ndchn_mid_node(t1, t2));
-  ui::draw_ndchn_ends(2, fresh, ui::colour_var(ui::kColourNodeChains));
+  model::draw_ndchn_ends(2, fresh, grf::colour_var(grf::kColourNodeChains));
   append_entry(e, fresh, t1, t2);
 }
 
 void del_ndchn_se_meshes(int chain) {
-  ui::draw_ndchn_ends(2, chain, ui::view().background_colour);
+  model::draw_ndchn_ends(2, chain, grf::view().background_colour);
   std::vector<std::int32_t> superelements;
   get_ndchn_se_list(chain, superelements);
   for (std::int32_t se : superelements) {

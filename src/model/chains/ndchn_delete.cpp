@@ -24,7 +24,7 @@
 namespace quelm::model {
 
 namespace {
-int background() { return ui::view().background_colour; }
+int background() { return grf::view().background_colour; }
 
 // Keys of the records in use of a table, ascending (the table's cursor order).
 template <class T>
@@ -59,13 +59,13 @@ void clear_history_side_words() {
 
 void delete_node(int node) {
   if (node < 1 || node > kMaxNodes || !db().nod_table.in_use(node)) return;
-  ui::draw_node(2, node, background());
+  model::draw_node(2, node, background());
   del_nod(node);
 }
 
 void delete_point(int point) {
   if (!db().pnt_table.in_use(point)) return;
-  ui::draw_pnt_marker(2, point, background());
+  model::draw_pnt_marker(2, point, background());
   del_pnt(point);
 }
 }  // namespace
@@ -73,9 +73,9 @@ void delete_point(int point) {
 void del_ndchn(int chain) {
   int status = 0;
   delete_se_meshes_of(chain, status);
-  ui::draw_ndchn_ends(2, chain, background());
+  model::draw_ndchn_ends(2, chain, background());
   if (del_ndchn_record(chain) == 0) ndchn_reset_if_empty();
-  ui::refresh_inset_view();
+  model::refresh_inset_view();
 }
 
 int del_ndchn_record(int chain) {
@@ -92,7 +92,7 @@ int del_ndchn_record(int chain) {
       if (a == end || b == end) end_used = true;
     }
   }
-  ui::draw_ndchn_ends(2, chain, background());
+  model::draw_ndchn_ends(2, chain, background());
   del_ndchn_rec(chain);
   delete_node(std::abs(mid));
   if (!start_used) delete_node(start);
@@ -103,7 +103,7 @@ int del_ndchn_record(int chain) {
 
 void ndchn_reset_if_empty() {
   if (get_numnc() != 0) return;
-  calc::MachineParam& m = *state().base.machine;
+  MachineParam& m = *state().base.machine;
   m.num_pol_pair = 0;
   m.move_period = 0.0f;
   m.num_par_wdgs = 1.0f;
@@ -124,7 +124,7 @@ void del_all_ndchns() {
   if (get_numnc() <= 0) return;
   const std::vector<std::int32_t> chains = keys_in_use(db().ndchn_table);
   for (std::int32_t chain : chains) {
-    ui::draw_ndchn_ends(2, chain, background());
+    model::draw_ndchn_ends(2, chain, background());
     int status = 0;
     delete_se_meshes_of(chain, status);
     // Every node goes with the last chain (the empty-model clean-up below), so the records
@@ -174,12 +174,12 @@ int del_ndchn_area(std::span<const float> x, std::span<const float> y) {
     float xs[2], ys[2];
     node_xy(std::abs(t.ncnod1[u]), xs[0], ys[0]);
     node_xy(std::abs(t.ncnod2[u]), xs[1], ys[1]);
-    if (io::pnt_list_in_region(x, y, xs, ys) != 0) continue;
+    if (model::pnt_list_in_region(x, y, xs, ys) != 0) continue;
     delete_se_meshes_of(chain, status);
     selected.push_back(chain);
   }
   for (std::int32_t chain : selected) {
-    ui::draw_ndchn_ends(2, chain, background());
+    model::draw_ndchn_ends(2, chain, background());
     status = del_ndchn_record(chain);
   }
   ndchn_reset_if_empty();
@@ -192,7 +192,7 @@ void del_all_geom_lines() {
     float px = db().pnt_table.x[static_cast<std::size_t>(point)];
     float py = db().pnt_table.y[static_cast<std::size_t>(point)];
     delete_point(point);
-    ui::mark_overview(px, py);
+    model::mark_overview(px, py);
   }
   grf::g_flush();
 }
@@ -210,7 +210,7 @@ void del_geom_line(int line) {
     if (a == p1 || b == p1) p1_used = true;
     if (a == p2 || b == p2) p2_used = true;
   }
-  ui::draw_lin(2, line, background());
+  model::draw_lin(2, line, background());
   del_lin(line);
   if (!p1_used) delete_point(p1);
   if (!p2_used && p2 != p1) delete_point(p2);

@@ -39,7 +39,7 @@ void ndchn_line_graded(float x1, float y1, float& x2, float& y2, float first, in
   const float length = std::hypot(x2 - x1, y2 - y1);
   const float q = graded_step_ratio(n, first, length);
   if (n < 1) return;
-  const bool with_nodes = calc::control().ndchn_with_nodes != 0;
+  const bool with_nodes = control().ndchn_with_nodes != 0;
   int m = n >= 500 ? kMaxLineNodes : (n == 1 ? 2 : n);
   if (!with_nodes) m = 2;
   if (length < 1e-7f) {
@@ -76,7 +76,7 @@ void ndchn_line_graded(float x1, float y1, float& x2, float& y2, float first, in
     const auto um = static_cast<std::size_t>(m);
     ndchn_store(m, std::span<float>(xs.data(), um), std::span<float>(ys.data(), um), status, 1);
   } else {
-    ui::draw_line_dxf(xs[0], ys[0], xs[1], ys[1], 9);
+    model::draw_line_dxf(xs[0], ys[0], xs[1], ys[1], 9);
   }
 }
 

@@ -29,7 +29,7 @@ void ndchn_line(float x1, float y1, float& x2, float& y2, int count, float angle
     y2 = y1;
     return;
   }
-  const bool with_nodes = calc::control().ndchn_with_nodes != 0;
+  const bool with_nodes = control().ndchn_with_nodes != 0;
   const int n = with_nodes ? count : 2;
   std::array<float, kMaxLineNodes + 1> xs{}, ys{};
   if (std::fabs(angle) <= 1e-6f) {
@@ -68,7 +68,7 @@ void ndchn_line(float x1, float y1, float& x2, float& y2, int count, float angle
     ndchn_store(n, std::span<float>(xs.data(), static_cast<std::size_t>(n)),
                 std::span<float>(ys.data(), static_cast<std::size_t>(n)), status, 1);
   } else {
-    ui::draw_line_dxf(xs[0], ys[0], xs[1], ys[1], kContourColour);
+    model::draw_line_dxf(xs[0], ys[0], xs[1], ys[1], kContourColour);
   }
 }
 

@@ -69,7 +69,7 @@ int walk_step(int chain, int prev, int cur, LoopStep& step, bool region, bool gr
     step = {k, std::abs(t.ncnodmid[u]), far, forward ? 1 : -1};
     if (std::fabs(a) <= 1e-6f) {
       // The candidate runs back along the way the walk came: it overlaps the current chain.
-      ui::draw_ndchn_ends(2, k, green ? ui::kColourGreen : ui::kColourRed);
+      model::draw_ndchn_ends(2, k, green ? model::kColourGreen : model::kColourRed);
       grf::g_flush();
       const char* text = green ? kOverlapGreen : kOverlapRed;
       if (first) {
@@ -88,7 +88,7 @@ int walk_step(int chain, int prev, int cur, LoopStep& step, bool region, bool gr
 }  // namespace
 
 int next_ndchn_in_loop(int chain, int prev, int cur, LoopStep& step) {
-  return walk_step(chain, prev, cur, step, false, ui::colour_var(ui::kColourNodeChains) == 1);
+  return walk_step(chain, prev, cur, step, false, grf::colour_var(grf::kColourNodeChains) == 1);
 }
 
 int next_region_ndchn(int chain, int prev, int cur, LoopStep& step) {
@@ -211,9 +211,9 @@ void side_probes(int chain, bool& left, bool& right, float& mx, float& my) {
 }
 
 struct CoordSave {
-  int saved = calc::control().coord_system;
-  CoordSave() { calc::control().coord_system = calc::kCoordCartesian; }
-  ~CoordSave() { calc::control().coord_system = saved; }
+  int saved = control().coord_system;
+  CoordSave() { control().coord_system = kCoordCartesian; }
+  ~CoordSave() { control().coord_system = saved; }
 };
 }  // namespace
 

@@ -26,7 +26,7 @@ int report_open_ends(int ask, std::string& message);
 
 int check_open_ndchn(int ask, std::string& message) {
   const int result = report_open_ends(ask, message);
-  io::save_par();
+  store::save_par();
   return result;
 }
 
@@ -92,7 +92,7 @@ int report_open_ends(int ask, std::string& message) {
     }
   }
   if (result == 0) return 0;
-  const bool green = ui::colour_var(ui::kColourNodeChains) == 1;
+  const bool green = grf::colour_var(grf::kColourNodeChains) == 1;
   const int colour = green ? 2 : 1;  // colour index 1 red, 2 green
   message = green ? kGreenOpenEnds : kRedOpenEnds;
   std::vector<int> open;
@@ -102,13 +102,13 @@ int report_open_ends(int ask, std::string& message) {
     float xs, ys, xe, ye;
     node_xy(r.s, xs, ys);
     node_xy(r.e, xe, ye);
-    ui::draw_symbol(xs, ys, colour, kMarkSymbol);
-    ui::draw_symbol(xe, ye, colour, kMarkSymbol);
-    ui::draw_line_dxf(xs, ys, xe, ye, colour);
+    model::draw_symbol(xs, ys, colour, kMarkSymbol);
+    model::draw_symbol(xe, ye, colour, kMarkSymbol);
+    model::draw_line_dxf(xs, ys, xe, ye, colour);
   }
   if (ask < 1) return result;
   int answer = 1;
-  ui::message_n(message, 1, answer);
+  model::message_n(message, 1, answer);
   if (answer == kAnswerYes) {
     for (int k : open) {
       if (t.in_use(k)) del_ndchn(k);

@@ -128,8 +128,8 @@ int sel_ndchn_in_region(std::vector<std::int32_t>& work) {
       if (b.s == a.s || b.s == a.e || b.e == a.s || b.e == a.e) continue;
       std::array<float, 4> x{a.xs, a.xe, b.xs, b.xe}, y{a.ys, a.ye, b.ys, b.ye};
       std::array<float, 2> p{};
-      if (io::seg_intersect(x, y, 0, p) == 1) {
-        ui::draw_symbol(p[0], p[1], kCrossingColour, kCrossingSymbol);
+      if (model::seg_intersect(x, y, 0, p) == 1) {
+        model::draw_symbol(p[0], p[1], kCrossingColour, kCrossingSymbol);
         return 0;
       }
     }
@@ -138,7 +138,7 @@ int sel_ndchn_in_region(std::vector<std::int32_t>& work) {
 }
 
 int draw_adjacent_edge(int a, int b, std::span<const std::int32_t> nodes) {
-  const float c = kNeighbourTolerance * ui::view().max_dist;
+  const float c = kNeighbourTolerance * grf::view().max_dist;
   auto norm = [](int node, float& xn, float& yn) {
     float x = 0.0f, y = 0.0f;
     node_xy(node, x, y);
@@ -160,7 +160,7 @@ int draw_adjacent_edge(int a, int b, std::span<const std::int32_t> nodes) {
       float xa, ya, xb, yb;
       node_xy(a, xa, ya);
       node_xy(b, xb, yb);
-      ui::draw_line_col(xa, ya, xb, yb, ui::colour_var(ui::kColourMarkedNodes));
+      model::draw_line_col(xa, ya, xb, yb, grf::colour_var(grf::kColourMarkedNodes));
       grf::g_flush();
       return 0;
     }

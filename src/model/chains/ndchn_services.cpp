@@ -68,7 +68,7 @@ void add_short_ndchn(float x1, float y1, float x2, float y2, int node_a, int nod
     int chain;
     nxt_nckey(chain);
     writ_ndchn(chain, previous, next, ndchn_mid_node(previous, next));
-    ui::draw_ndchn_ends(2, chain, ui::colour_var(ui::kColourNodeChains));
+    model::draw_ndchn_ends(2, chain, grf::colour_var(grf::kColourNodeChains));
     previous = next;
   }
 }
@@ -96,7 +96,7 @@ void ndchn_extent(float& xmin, float& ymin, float& xmax, float& ymax) {
 }
 
 void test_boundary_chains(int& flag) {
-  calc::CtrlWordBlock& w = calc::control().ctrl_word_block;
+  CtrlWordBlock& w = control().ctrl_word_block;
   const int entry = flag;
   w.set_integer(kWordMeshComplete, 1);
   int ok = 1, count = 0;

@@ -60,7 +60,7 @@ double search_factor(int kind) {
 // Whether a chain stored with negative keys really runs along an arc: its end radii agree
 // within the arc tolerance of the drawing.
 bool radii_equal(double r1, double r2) {
-  return std::fabs(r1 - r2) < (r1 + r2) * static_cast<double>(ui::view().draw_param.arc_tolerance);
+  return std::fabs(r1 - r2) < (r1 + r2) * static_cast<double>(grf::view().draw_param.arc_tolerance);
 }
 
 // The first element (any superelement link) whose outline holds the point.
@@ -82,7 +82,7 @@ int element_at(float x, float y, int& sekey) {
       ys[static_cast<std::size_t>(j)] = ny;
     }
     auto un = static_cast<std::size_t>(n);
-    int r = io::pnt_in_poly_dbl(std::span<const double>(xs.data(), un),
+    int r = model::pnt_in_poly_dbl(std::span<const double>(xs.data(), un),
                                 std::span<const double>(ys.data(), un), x, y);
     if (r == 0 || r == 1) {
       sekey = t.sekey[static_cast<std::size_t>(ele)];
@@ -126,14 +126,14 @@ void fill_existing(int mode, ChainList& e, const std::array<double, 4>& box) {
 
 // Restores the coordinate system on every return of the store.
 struct CoordGuard {
-  int saved = calc::control().coord_system;
-  ~CoordGuard() { calc::control().coord_system = saved; }
+  int saved = control().coord_system;
+  ~CoordGuard() { control().coord_system = saved; }
 };
 
 // Restores the pick distance on every return of ndchn_store.
 struct PickGuard {
-  float saved = ui::view().max_dist;
-  ~PickGuard() { ui::view().max_dist = saved; }
+  float saved = grf::view().max_dist;
+  ~PickGuard() { grf::view().max_dist = saved; }
 };
 }  // namespace
 
@@ -204,7 +204,7 @@ bool arc_foot(double sx, double sy, double ex, double ey, double qx, double qy, 
 }
 
 void chain_mid_xy(int start, float x1, float y1, float x2, float y2, float& mx, float& my) {
-  if (calc::control().coord_system == calc::kCoordPolar || start < 0) {
+  if (control().coord_system == kCoordPolar || start < 0) {
     float r1, p1, r2, p2;
     cart_to_pol(x1, y1, r1, p1);
     cart_to_pol(x2, y2, r2, p2);
@@ -220,7 +220,7 @@ void chain_mid_xy(int start, float x1, float y1, float x2, float y2, float& mx, 
 // ---- public routines --------------------------------------------------------------------------
 
 int ndchn_mid_node(int start, int end) {
-  if (calc::control().ndchn_order_flag < 2.0f) return 0;
+  if (control().ndchn_order_flag < 2.0f) return 0;
   float x1, y1, x2, y2, mx, my;
   node_xy(std::abs(start), x1, y1);
   node_xy(std::abs(end), x2, y2);
@@ -297,7 +297,7 @@ void find_ndchn_point(float& x, float& y, int& hit, int kind, int& node, int& ch
     hit = kHitEndNode;
     node = best_node;
     chain = best_chain;
-    ui::draw_symbol(x, y, 2, 2);
+    model::draw_symbol(x, y, 2, 2);
   } else if (on_chain) {
     x = static_cast<float>(fx);
     y = static_cast<float>(fy);
@@ -307,7 +307,7 @@ void find_ndchn_point(float& x, float& y, int& hit, int kind, int& node, int& ch
 }
 
 void ndchn_store(int n, std::span<float> x, std::span<float> y, int& status, int mode) {
-  if (calc::control().ndchn_with_nodes == 0) {
+  if (control().ndchn_with_nodes == 0) {
     if (n >= 1) grf::g_move(x[0], y[0]);
     for (int i = 1; i < n; ++i)
       grf::g_draw(x[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(i)]);
@@ -315,7 +315,7 @@ void ndchn_store(int n, std::span<float> x, std::span<float> y, int& status, int
     return;
   }
   PickGuard pick;
-  ui::view().max_dist = 0.01f;
+  grf::view().max_dist = 0.01f;
   NdchnState& s = ndchn_state();
   s.store_mode = 1;
   int kind = 5;
@@ -353,10 +353,10 @@ void ndchn_store(int n, std::span<float> x, std::span<float> y, int& status, int
 void store_ndchn_geom(std::span<float> xin, std::span<float> yin, int n_signed, int arc, int kind,
                       int& status) {
   CoordGuard coord;
-  calc::ControlState& c = calc::control();
+  ControlState& c = control();
   NdchnState& s = ndchn_state();
   const int mode = s.store_mode;
-  const bool draw = ui::view().graphics_on != 0 && status >= 0;
+  const bool draw = grf::view().graphics_on != 0 && status >= 0;
   get_mesh_order();
   int n = std::abs(n_signed);
   n = std::min({n, static_cast<int>(xin.size()), static_cast<int>(yin.size())});
@@ -487,7 +487,7 @@ void store_ndchn_geom(std::span<float> xin, std::span<float> yin, int n_signed, 
   // Writing, segment by segment.
   const int sign = arc != 0 ? -1 : 1;
   const int colour =
-      mode != 0 ? ui::colour_var(ui::kColourNodeChains) : ui::colour_var(ui::kColourGeometry);
+      mode != 0 ? grf::colour_var(grf::kColourNodeChains) : grf::colour_var(grf::kColourGeometry);
   for (int i = 1; i < n; ++i) {
     if (p.flag[i] < 0) continue;
     if (mode == 0) {
@@ -497,19 +497,19 @@ void store_ndchn_geom(std::span<float> xin, std::span<float> yin, int n_signed, 
       int line;
       nxt_lnkey(line);
       writ_lin(line, sign * p.key[i], sign * p.key[i + 1]);
-      if (draw) ui::draw_lin(2, line, colour);
+      if (draw) model::draw_lin(2, line, colour);
       continue;
     }
     // A mesh under the new segment is deleted first; an element of no superelement there
     // means damaged mesh data.
-    c.coord_system = calc::kCoordCartesian;
+    c.coord_system = kCoordCartesian;
     const float mx = 0.5f * (p.x[i] + p.x[i + 1]), my = 0.5f * (p.y[i] + p.y[i + 1]);
     for (int guard = get_numse() + 1; guard > 0; --guard) {
       int se = 0;
       if (element_at(mx, my, se) == 0) break;
       if (se == 0) {
-        ui::message_ok("Data error: Goto Mesh: Delete Mesh, Define Mesh new");
-        ui::draw_symbol(mx, my, 1, 2);
+        model::message_ok("Data error: Goto Mesh: Delete Mesh, Define Mesh new");
+        model::draw_symbol(mx, my, 1, 2);
         return;
       }
       int st;
@@ -524,9 +524,9 @@ void store_ndchn_geom(std::span<float> xin, std::span<float> yin, int n_signed, 
     const int a = sign * p.key[i], b = sign * p.key[i + 1];
     const int mid = c.elem_order_flag == 2 ? ndchn_mid_node(a, b) : 0;
     writ_ndchn(chain, a, b, mid);
-    if (draw) ui::draw_ndchn_ends(2, chain, colour);
+    if (draw) model::draw_ndchn_ends(2, chain, colour);
   }
-  ui::refresh_inset_view();
+  model::refresh_inset_view();
 }
 
 }  // namespace quelm::model

@@ -11,7 +11,7 @@ namespace quelm::model {
 namespace {
 double sq(double v) { return v * v; }
 
-double arc_tolerance() { return ui::view().draw_param.arc_tolerance; }
+double arc_tolerance() { return grf::view().draw_param.arc_tolerance; }
 
 // The two end keys of entry j equal the two keys, in either order.
 bool same_ends(const ChainList& e, int j, int k1, int k2) {

@@ -20,7 +20,7 @@ constexpr int kContourColour = 9;
 constexpr double kGrowth = 1.2000000476837158;  // 1.2 as a 32-bit real
 constexpr int kListNodes = 500;
 
-bool contour_only() { return calc::control().ndchn_with_nodes == 0; }
+bool contour_only() { return control().ndchn_with_nodes == 0; }
 
 // A chain being built in double precision and laid, turned about the origin.
 struct Nodes {
@@ -48,7 +48,7 @@ struct Nodes {
     turned(angle, xs, ys);
     const int n = std::min(size(), kListNodes);
     if (contour_only() && !store_always) {
-      ui::draw_line_dxf(xs[0], ys[0], xs[static_cast<std::size_t>(n - 1)],
+      model::draw_line_dxf(xs[0], ys[0], xs[static_cast<std::size_t>(n - 1)],
                         ys[static_cast<std::size_t>(n - 1)], kContourColour);
       return;
     }
@@ -174,7 +174,7 @@ void ndchn_graded_line(float x1, float y1, float& x2, float& y2, int count, floa
 void ndchn_graded_last(float x1, float y1, float x2, float y2, int count, float angle,
                        float& last) {
   if (contour_only()) {
-    ui::draw_line_dxf(x1, y1, x2, y2, kContourColour);
+    model::draw_line_dxf(x1, y1, x2, y2, kContourColour);
     return;
   }
   if (count == 0) return;

@@ -73,7 +73,7 @@ int chk_ndchn_extent(grf::Window& old_window) {
   Box box;
   if (chains > 0) add_chain_ends(box);
   if (lines > 0) add_line_ends(box);
-  if (calc::control().coord_system == calc::kCoordRz && box.xmin < 0.0f) {
+  if (control().coord_system == kCoordRz && box.xmin < 0.0f) {
     write_mess("r-value in r/z-system negative");
   }
   set_window_extent(0.98f * box.xmin, 0.98f * box.ymin, 1.02f * box.xmax, 1.02f * box.ymax, 0);

@@ -48,7 +48,7 @@ int read_node_values(int access, int& key, EleCoords& c1, EleCoords& c2, EleCoor
                      EleCoords* vp_im) {
   EleNodes nodes{};
   int n = read_ele_nd(access, key, nodes);
-  const int coord = calc::control().coord_system;
+  const int coord = control().coord_system;
   for (int i = 0; i < n; ++i) {
     auto u = static_cast<std::size_t>(i);
     int node = nodes[u];
@@ -60,7 +60,7 @@ int read_node_values(int access, int& key, EleCoords& c1, EleCoords& c2, EleCoor
     if (vp_re) (*vp_re)[u] = vr;
     if (vp_im) (*vp_im)[u] = vi;
   }
-  if (coord == calc::kCoordPolar && n > 0)
+  if (coord == kCoordPolar && n > 0)
     unwrap_angles(std::span<float>(c2.data(), static_cast<std::size_t>(n)));
   return n;
 }

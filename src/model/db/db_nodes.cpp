@@ -18,7 +18,7 @@ void store_node(NodTable& t, int key, int coord, int bc, int per_nd, int sv_pntr
                 float c2, float vp_re, float vp_im) {
   auto k = static_cast<std::size_t>(key);
   float x = c1, y = c2;
-  if (coord == calc::kCoordPolar) pol_to_cart(c1, c2, x, y);
+  if (coord == kCoordPolar) pol_to_cart(c1, c2, x, y);
   t.bc[k] = static_cast<std::int16_t>(bc);
   t.per_nd[k] = per_nd;
   t.sv_pntr[k] = sv_pntr;
@@ -85,7 +85,7 @@ bool read_nod(int access, int& key, int coord, int& bc, int& per_nd, int& sv_pnt
   sv_pntr = s;
   vp_re = vr;
   vp_im = vi;
-  if (coord == calc::kCoordPolar) {
+  if (coord == kCoordPolar) {
     cart_to_pol(x, y, c1, c2);
   } else {
     c1 = x;

@@ -84,7 +84,7 @@ void sel_elements_region(std::span<const float> x, std::span<const float> y,
   float sx = 0.0f, sy = 0.0f;
   for_each_element([&](int ele, int type, int) {
     ElementPoints p = element_points(ele, type);
-    if (p.n == 0 || io::pnt_list_in_region(px, py, p.xs(), p.ys()) != 0) return;
+    if (p.n == 0 || model::pnt_list_in_region(px, py, p.xs(), p.ys()) != 0) return;
     keys.push_back(ele);
     sx += p.x[static_cast<std::size_t>(p.n - 1)];
     sy += p.y[static_cast<std::size_t>(p.n - 1)];
@@ -104,8 +104,8 @@ void sel_elements_ring(std::span<const float> x1, std::span<const float> y1,
   const bool with_inner = std::min(bx.size(), by.size()) > 2;
   for_each_element([&](int ele, int type, int) {
     ElementPoints p = element_points(ele, type);
-    if (p.n == 0 || io::pnt_list_in_region(ax, ay, p.xs(), p.ys()) != 0) return;
-    if (with_inner && io::pnt_list_in_region(bx, by, p.xs(), p.ys()) <= 0) return;
+    if (p.n == 0 || model::pnt_list_in_region(ax, ay, p.xs(), p.ys()) != 0) return;
+    if (with_inner && model::pnt_list_in_region(bx, by, p.xs(), p.ys()) <= 0) return;
     keys.push_back(ele);
   });
 }
@@ -118,7 +118,7 @@ void sel_elements_first_node(std::span<const float> x, std::span<const float> y,
   const auto px = open_polygon(x), py = open_polygon(y);
   for_each_element([&](int ele, int type, int se) {
     ElementPoints p = element_points(ele, type);
-    if (p.n == 0 || io::pnt_in_poly(px, py, p.x[0], p.y[0]) != 0) return;
+    if (p.n == 0 || model::pnt_in_poly(px, py, p.x[0], p.y[0]) != 0) return;
     ele_keys.push_back(ele);
     add_unique(se_keys, se);
   });
@@ -201,7 +201,7 @@ int chk_ndchn_edges(int draw, std::span<const std::int32_t> outline,
     if (per_chain[static_cast<std::size_t>(key)] > 1) continue;
     ok = 0;
     if (draw == 0) break;
-    ui::draw_ndchn_ends(2, key, kBadChainColour);
+    model::draw_ndchn_ends(2, key, kBadChainColour);
     grf::g_flush();
   }
   get_mesh_order();
@@ -218,7 +218,7 @@ void del_ndchn_mid_nodes() {
     if (mid == 0) continue;
     rewr_ndchn(nc, start, end, 0);
     const int node = std::abs(mid);
-    ui::draw_node(2, node, ui::view().background_colour);
+    model::draw_node(2, node, grf::view().background_colour);
     if (!d.nod_table.in_use(node)) continue;
     release_key(d.nod_table, node, d.db_counters[NUMND]);
   }

@@ -248,7 +248,7 @@ McKeyCurves& mc_key_curves() { return *state().model.mc_key_curves; }
 void get_db_limits(std::array<std::int32_t, kDbCounterCount>& counters,
                    std::array<std::int32_t, kDbLimitCount>& limits) {
   counters = db().db_counters;
-  int nelmax = calc::control().problem_type == calc::kProblemMagnetostatic ? kMaxNonZeroStatic
+  int nelmax = control().problem_type == kProblemMagnetostatic ? kMaxNonZeroStatic
                                                                            : kMaxNonZeroOther;
   limits = {kMaxPoints,     kMaxLines,        kMaxNodes,         kMaxNodeEleCells, kMaxNodeChains,
             kMaxElements,   kMaxEleNodeCells, kMaxSuperelements, kMaxSeNcCells,    kMaxSeEleCells,

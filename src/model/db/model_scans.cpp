@@ -27,8 +27,8 @@ float positive_angle(float y, float x) {
 }  // namespace
 
 void calc_model_extents() {
-  calc::ControlState& c = calc::control();
-  calc::CtrlWordBlock& w = c.ctrl_word_block;
+  ControlState& c = control();
+  CtrlWordBlock& w = c.ctrl_word_block;
   ModelDb& d = db();
 
   w.set_integer(kWordMagnetCurves, 1);
@@ -122,7 +122,7 @@ void calc_model_extents() {
 }
 
 void scan_se_word3() {
-  int& flag = calc::control().nonlin_flag;
+  int& flag = control().nonlin_flag;
   flag = 0;
   int count = get_numse();
   for (int i = 0; i < count; ++i) {
@@ -138,8 +138,8 @@ void scan_se_word3() {
 }
 
 void init_view_state() {
-  calc::CtrlWordBlock& w = calc::control().ctrl_word_block;
-  ui::ViewState& v = ui::view();
+  CtrlWordBlock& w = control().ctrl_word_block;
+  grf::ViewState& v = grf::view();
   get_mesh_order();
   w.set_integer(kWordCurvesLoaded, 0);
   v.cad_origin_moved = 0;
@@ -155,10 +155,10 @@ void init_view_state() {
   v.axis_flag = 1;
   db().ele_poly_nodes = {3, 4, 6, 8, 3};
   for (auto& line : v.picture_text) line.clear();
-  v.picture_text[0] = std::string(trimmed(v.model_title.substr(0, ui::kPictureTextLength)));
+  v.picture_text[0] = std::string(trimmed(v.model_title.substr(0, grf::kPictureTextLength)));
 }
 
-int get_prob_type() { return calc::control().problem_type; }
+int get_prob_type() { return control().problem_type; }
 
 void save_nod_vp_column(int column) {
   if (column < 1 || column > 3) db_stop(f_error("SAVE_NOD_VP_COLUMN", "index out of range"));

@@ -83,7 +83,7 @@ void element_at(float x, float y, bool orphans, int& key, int& status) {
       ys[u] = ny;
     }
     auto un = static_cast<std::size_t>(std::max(n, 0));
-    int r = io::pnt_in_poly_dbl(std::span<const double>(xs.data(), un),
+    int r = model::pnt_in_poly_dbl(std::span<const double>(xs.data(), un),
                                 std::span<const double>(ys.data(), un), px, py);
     if (r == 0 || r == 1) {
       key = ele;
@@ -131,7 +131,7 @@ void find_wb_at_xy(float x, float y, int& key, int& status) {
 }
 
 void get_pick_tolerance(float& tolerance, float& width, float& height) {
-  tolerance = std::clamp(ui::view().max_dist, 1e-4f, 0.014f);
+  tolerance = std::clamp(grf::view().max_dist, 1e-4f, 0.014f);
   const grf::Window& w = grf::grf_state().zoom_window;
   width = 0.8f * (w[1] - w[0]);
   height = w[3] - w[2];
@@ -228,7 +228,7 @@ void find_ndchn_near(float x, float y, int& key, int& status) {
     status = 1;
     return;
   }
-  const float tol = ui::view().draw_param.arc_tolerance;
+  const float tol = grf::view().draw_param.arc_tolerance;
   const double px = x, py = y;
   double best = 1e20;
   for (int i = 0; i < chains; ++i) {

@@ -15,14 +15,14 @@ void dxfconv(std::string_view name) {
   c.dxf_capture_file = std::string(trimmed(name)) + ".dxf";
   c.dxf_capture_open = true;
   // The drawing routines and the model loaders look at this switch.
-  io::dxf_capture().dxf_capture_on = 1;
+  model::dxf_capture().dxf_capture_on = 1;
 }
 
 void dxfconv_close() {
   CadExchangeSettings& c = *state().model.cad_exchange;
   if (!c.dxf_capture_open) return;
   c.dxf_capture_open = false;
-  io::dxf_capture().dxf_capture_on = 0;
+  model::dxf_capture().dxf_capture_on = 0;
   std::ofstream out(c.dxf_capture_file);
   out << "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n";
   if (!out) write_mess("Could not write the DXF capture " + c.dxf_capture_file);

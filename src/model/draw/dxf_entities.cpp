@@ -4,7 +4,7 @@
 
 #include "base/program_state.h"
 
-namespace quelm::io {
+namespace quelm::model {
 
 namespace {
 constexpr double kTwoPiD = 6.2831854820251465;
@@ -59,4 +59,4 @@ void dxfconv_add_arc(float r1, float phi1, float r2, float phi2, float xc, float
   }
 }
 
-}  // namespace quelm::io
+}  // namespace quelm::model

@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-namespace quelm::io {
+namespace quelm::model {
 
 inline constexpr int kMaxDxfEntities = 20000;
 
@@ -35,4 +35,4 @@ void dxfconv_add_line(float x1, float y1, float x2, float y2);
 void dxfconv_add_arc(float r1, float phi1, float r2, float phi2, float xc, float yc, float radius,
                      float angle);
 
-}  // namespace quelm::io
+}  // namespace quelm::model

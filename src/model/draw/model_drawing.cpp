@@ -6,7 +6,7 @@
 #include "model/draw/dxf_entities.h"
 #include "grf/view_state.h"
 
-namespace quelm::ui {
+namespace quelm::model {
 
 void draw_symbol(float, float, int, int) {}
 
@@ -26,11 +26,11 @@ void draw_to_arc(float, float) {}
 void draw_line_col(float, float, float, float, int) {}
 
 void draw_line_dxf(float x1, float y1, float x2, float y2, int colour) {
-  if (io::dxf_capture().dxf_capture_on != 0) {
-    io::dxfconv_add_line(x1, y1, x2, y2);
+  if (model::dxf_capture().dxf_capture_on != 0) {
+    model::dxfconv_add_line(x1, y1, x2, y2);
     return;
   }
-  if (view().graphics_on == 0) return;
+  if (grf::view().graphics_on == 0) return;
   grf::g_color(colour);
   grf::g_move(x1, y1);
   grf::g_draw(x2, y2);
@@ -48,7 +48,7 @@ void draw_pnt_marker(int, int, int) {}
 void mark_overview(float, float) {}
 
 void refresh_inset_view() {
-  ViewState& v = view();
+  grf::ViewState& v = grf::view();
   if (v.inset_open == 0) return;
   v.inset_open = 0;
 }
@@ -75,4 +75,4 @@ void draw_se_mark(int se, int, int& status) { status = se <= 0 ? 1 : 0; }
 
 void draw_text_at(float, float, const char*, float, int) {}
 
-}  // namespace quelm::ui
+}  // namespace quelm::model

@@ -3,7 +3,7 @@
 // places in the callers. Drawing an item in the background colour erases it.
 #pragma once
 
-namespace quelm::ui {
+namespace quelm::model {
 
 // Colour indices of the model colour table used for highlights.
 inline constexpr int kColourRed = 2;
@@ -79,4 +79,4 @@ void redraw_pictures_plain();
 // the hardcopy.
 void draw_coord_axes(int colour, int overdraw, int hardcopy);
 
-}  // namespace quelm::ui
+}  // namespace quelm::model

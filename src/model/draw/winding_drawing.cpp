@@ -3,12 +3,12 @@
 #include "app/mask_front.h"
 #include "grf/view_state.h"
 
-namespace quelm::ui {
+namespace quelm::model {
 
 // The graphics window of the model drawing is not part of this build yet: every routine below
 // draws only while graphics are on, and then nothing is drawn.
 namespace {
-bool off() { return view().graphics_on == 0; }
+bool off() { return grf::view().graphics_on == 0; }
 }  // namespace
 
 void draw_se_fill(int, int, int, int) {
@@ -55,7 +55,7 @@ void show_message_gr(int, int, int attribute, std::string_view text) {
   if (off()) return;
   // The window itself is not drawn yet; its message line keeps the text (a negative mode
   // clears it).
-  std::string& line = view().gr_message;
+  std::string& line = grf::view().gr_message;
   line = attribute < 0 ? std::string() : std::string(text.substr(0, 80));
 }
 
@@ -69,4 +69,4 @@ void message_n(std::string_view text, int kind, int& answer) {
   (void)kind;
 }
 
-}  // namespace quelm::ui
+}  // namespace quelm::model

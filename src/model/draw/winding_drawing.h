@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-namespace quelm::ui {
+namespace quelm::model {
 
 // Fills one superelement in the colour (mode 2 by key; style 1 filled).
 void draw_se_fill(int mode, int se, int colour, int style);
@@ -45,4 +45,4 @@ void message_ok(std::string_view text);
 // chosen button (1 for the first).
 void message_n(std::string_view text, int kind, int& answer);
 
-}  // namespace quelm::ui
+}  // namespace quelm::model

@@ -186,9 +186,9 @@ int fillet_line_circle(float x1, float y1, float x2, float y2, float big_r, floa
 
 void offset_corner_point(float x1, float y1, float x2, float y2, float x3, float y3, float dist,
                          float& x, float& y, float factor) {
-  ui::draw_symbol(x1, y1, 2, 3);
-  ui::draw_symbol(x2, y2, 2, 3);
-  ui::draw_symbol(x3, y3, 2, 3);
+  model::draw_symbol(x1, y1, 2, 3);
+  model::draw_symbol(x2, y2, 2, 3);
+  model::draw_symbol(x3, y3, 2, 3);
   const float e = dist * factor;
   const bool y12 = std::fabs(x2 - x1) < kEps, x12 = std::fabs(y2 - y1) < kEps;  // parallel to y, x
   const bool y23 = std::fabs(x3 - x2) < kEps, x23 = std::fabs(y3 - y2) < kEps;
@@ -239,7 +239,7 @@ void offset_corner_point(float x1, float y1, float x2, float y2, float x3, float
       y = o1y + s1 * (x - o1x);
     }
   }
-  ui::draw_symbol(x, y, 6, 3);
+  model::draw_symbol(x, y, 6, 3);
 }
 
 bool chk_zero_links(std::span<const int> links, std::span<const float> lengths, int ld, int i1,

@@ -142,7 +142,7 @@ int calc_arc_points(int nmax, std::span<float> x, std::span<float> y) {
   cart_to_pol(x[1], y[1], r2, phi[1]);
   unwrap_angles(phi);
   if (same_screen_pnt(x[0], y[0]) == 1 || same_screen_pnt(x[1], y[1]) == 1) return 2;
-  const float tol = ui::view().draw_param.arc_tolerance;
+  const float tol = grf::view().draw_param.arc_tolerance;
   if (!(tol > std::fabs(r1 - r2) / (r1 + r2))) return 2;
   const float d = phi[1] - phi[0];
   if (!(std::fabs(d) > 0.15f)) return 2;
@@ -165,7 +165,7 @@ int calc_arc_points(int nmax, std::span<float> x, std::span<float> y) {
 }
 
 float calc_seg_length(const std::array<float, 2>& a, const std::array<float, 2>& b) {
-  if (calc::control().coord_system == calc::kCoordPolar) {
+  if (control().coord_system == kCoordPolar) {
     // Two angles on one branch differ by less than pi, so an arc has at most 63 points.
     std::array<float, 64> xs{}, ys{};
     xs[0] = a[0];

@@ -23,7 +23,7 @@ void edge_normal_tangent(const float* p1, const float* p2, const float* p3, floa
 
 void edge_normal_tangent(const float* p1, const float* p2, const float* p3, float f1, float f2,
                          float& normal, float& tangential) {
-  edge_normal_tangent(p1, p2, p3, f1, f2, normal, tangential, calc::control().coord_system);
+  edge_normal_tangent(p1, p2, p3, f1, f2, normal, tangential, control().coord_system);
 }
 
 }  // namespace quelm::model

@@ -20,18 +20,18 @@ int calc_fillet_center(std::span<float> x, std::span<float> y, float d, int q, s
   const float sigma = side != 0 ? 1.0f : -1.0f;
   const float a1 = std::atan2(y[at(q + 2)] - y[at(q + 1)], x[at(q + 2)] - x[at(q + 1)]);
   const float a2 = std::atan2(y[at(q + 4)] - y[at(q + 3)], x[at(q + 4)] - x[at(q + 3)]);
-  for (int k = q; k <= q + 4; ++k) ui::draw_symbol(x[at(k)], y[at(k)], 2, 3);
+  for (int k = q; k <= q + 4; ++k) model::draw_symbol(x[at(k)], y[at(k)], 2, 3);
   std::array<float, 4> ox{}, oy{};
   for (int k = 0; k < 4; ++k) {
     const float a = k < 2 ? a1 : a2;
     const auto u = static_cast<std::size_t>(k);
     ox[u] = x[at(q + 1 + k)] - sigma * d * std::sin(a);
     oy[u] = y[at(q + 1 + k)] + sigma * d * std::cos(a);
-    ui::draw_symbol(ox[u], oy[u], k < 2 ? 6 : 5, 3);
+    model::draw_symbol(ox[u], oy[u], k < 2 ? 6 : 5, 3);
   }
   // Construction lines are shown, never captured with the contour.
-  ui::draw_line_col(ox[0], oy[0], ox[1], oy[1], 6);
-  ui::draw_line_col(ox[2], oy[2], ox[3], oy[3], 6);
+  model::draw_line_col(ox[0], oy[0], ox[1], oy[1], 6);
+  model::draw_line_col(ox[2], oy[2], ox[3], oy[3], 6);
   double cx, cy;
   if (intersect_lines_d(ox[0], ox[1], oy[0], oy[1], ox[2], ox[3], oy[2], oy[3], cx, cy) != 2) {
     return 1;
@@ -39,7 +39,7 @@ int calc_fillet_center(std::span<float> x, std::span<float> y, float d, int q, s
   xc[at(m)] = static_cast<float>(cx);
   yc[at(m)] = static_cast<float>(cy);
   const std::array<float, 2> centre{xc[at(m)], yc[at(m)]};
-  ui::draw_symbol(centre[0], centre[1], 3, 3);
+  model::draw_symbol(centre[0], centre[1], 3, 3);
   for (int k : {q + 1, q + 3}) {
     float d2;
     std::array<float, 2> f{};
@@ -47,7 +47,7 @@ int calc_fillet_center(std::span<float> x, std::span<float> y, float d, int q, s
     const int moved = k == q + 1 ? q + 2 : q + 3;
     x[at(moved)] = f[0];
     y[at(moved)] = f[1];
-    ui::draw_symbol(f[0], f[1], 8, 3);
+    model::draw_symbol(f[0], f[1], 8, 3);
   }
   return 0;
 }

@@ -53,12 +53,12 @@ int arc_polar_points(float r1, float phi1, float r2, float phi2, int n, float ph
 }
 
 void draw_arc_polar(float r1, float phi1, float r2, float phi2, int n, float phi0, int colour) {
-  if (ui::view().graphics_on == 0) return;
+  if (grf::view().graphics_on == 0) return;
   std::array<float, kArcPolarMaxPoints> xs{}, ys{};
   int m = arc_polar_points(r1, phi1, r2, phi2, n, phi0, xs, ys);
   for (int i = 1; i < m; ++i) {
     auto u = static_cast<std::size_t>(i);
-    ui::draw_line_col(xs[u - 1], ys[u - 1], xs[u], ys[u], colour);
+    model::draw_line_col(xs[u - 1], ys[u - 1], xs[u], ys[u], colour);
   }
   grf::g_flush();
 }

@@ -6,7 +6,7 @@
 #include "model/geometry/angle_pairs.h"
 #include "model/geometry/coord_helpers.h"
 
-namespace quelm::io {
+namespace quelm::model {
 
 namespace {
 // Crossing count of the horizontal through (px, py): 0 inside, 1 on the boundary (edge i,
@@ -228,4 +228,4 @@ float calc_poly_area(std::span<const float> xs, std::span<const float> ys) {
   return 0.5f * sum;
 }
 
-}  // namespace quelm::io
+}  // namespace quelm::model

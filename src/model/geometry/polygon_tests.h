@@ -6,7 +6,7 @@
 #include <array>
 #include <span>
 
-namespace quelm::io {
+namespace quelm::model {
 
 // -2 fewer than 3 vertices, 0 inside, 1 on the boundary, 2 outside (crossing count of the
 // horizontal through the point; horizontal edges are not tested).
@@ -42,4 +42,4 @@ int pnt_in_kernel(std::span<const float> xs, std::span<const float> ys,
 // Signed area, positive for counter-clockwise vertices; 0 for fewer than 3.
 float calc_poly_area(std::span<const float> xs, std::span<const float> ys);
 
-}  // namespace quelm::io
+}  // namespace quelm::model

@@ -23,7 +23,7 @@ void cond_loss_temp(std::span<const std::int32_t> elements, float& loss, float& 
                     float& moment, int set, float& current) {
   loss = area = mass = moment = current = 0.0f;
   if (elements.size() < 2) return;
-  const calc::CuLossParams& cu = *state().model.cu_loss;
+  const model::CuLossParams& cu = *state().model.cu_loss;
   const int a = std::clamp(set, 1, 2);
   const float warming = (cu.contemp[a] - 20.0f) * 3.87f / 1000.0f + 1.0f;
   const float sigma_t = warming > 0.0f ? cu.cuconduct[a] / warming : 0.0f;
@@ -31,7 +31,7 @@ void cond_loss_temp(std::span<const std::int32_t> elements, float& loss, float& 
   const float ff = cu.cufilfact[a];
   const float kr = cu.culength[2 + a];  // the skin-effect factor of the set
   const float rho = cu.conductor_value;
-  const int coord = calc::control().coord_system;
+  const int coord = control().coord_system;
   std::vector<float>& density = calc::loss_results().cond_loss_density;
   if (density.size() < static_cast<std::size_t>(kMaxElements) + 1)
     density.resize(static_cast<std::size_t>(kMaxElements) + 1, 0.0f);
@@ -58,20 +58,20 @@ void cond_loss_temp(std::span<const std::int32_t> elements, float& loss, float& 
     float r = 0.0f;
     for (int i = 0; i < n; ++i) {
       const auto p = static_cast<std::size_t>(i);
-      r += (coord == calc::kCoordCartesian) ? std::sqrt(c1[p] * c1[p] + c2[p] * c2[p]) : c1[p];
+      r += (coord == kCoordCartesian) ? std::sqrt(c1[p] * c1[p] + c2[p] * c2[p]) : c1[p];
     }
     r /= static_cast<float>(n);
     const float den = 100.0f * ff * sigma_t;
     const float q = den > 0.0f ? kr * j * j * lrel / den : 0.0f;
     density[k] = q;
     loss += ea * q * 0.001f;
-    ui::draw_ele_fill(2, e, kLossColour, 0);
+    model::draw_ele_fill(2, e, kLossColour, 0);
     area += ea;
     mass_sum += ea;
     moment += ea * 0.01f * lrel * r * r;
   }
   mass = mass_sum * lrel * ff * rho / 100.0f;
-  if (coord == calc::kCoordRz) {
+  if (coord == kCoordRz) {
     mass *= 1000.0f;
     moment = rho * moment * 1000.0f;
   }

@@ -11,7 +11,7 @@
 
 #include "base/offset_array.h"
 
-namespace quelm::calc {
+namespace quelm::model {
 
 struct FeLossCoeffs {
   bool operator==(const FeLossCoeffs&) const = default;
@@ -48,4 +48,4 @@ struct CuLossParams {
   float temp_in_use = 20.0f;
 };
 
-}  // namespace quelm::calc
+}  // namespace quelm::model

@@ -31,7 +31,7 @@ int take_by_region(int ele, int type, std::span<const float> px, std::span<const
             ey[static_cast<std::size_t>(i)]);
   }
   const auto un = static_cast<std::size_t>(std::max(n, 0));
-  const int r = io::pnt_list_in_region(px, py, std::span<const float>(ex.data(), un),
+  const int r = model::pnt_list_in_region(px, py, std::span<const float>(ex.data(), un),
                                        std::span<const float>(ey.data(), un));
   if (r == 0 && outside == 0) return 0;
   if (r == 2 && outside != 0) return 0;

@@ -18,7 +18,7 @@ namespace quelm::model {
 
 namespace {
 
-bool sketch_only() { return calc::control().ndchn_with_nodes == 0; }
+bool sketch_only() { return control().ndchn_with_nodes == 0; }
 
 bool refuse_permeability(float mu_r) {
   if (mu_r > 0.0f) return false;
@@ -29,7 +29,7 @@ bool refuse_permeability(float mu_r) {
 // A curve key of 1 or more: the model needs the nonlinear solution.
 void mark_nonlinear(int curve_key) {
   if (curve_key < 1) return;
-  calc::control().nonlin_flag = 1;
+  control().nonlin_flag = 1;
   state().calc.solver->nonlin_mode = 1;
 }
 
@@ -95,7 +95,7 @@ void get_se_at_pos(float x, float y, int pick_code, int& pick_mode, std::vector<
   find_ele_at_xy(x, y, ele, found);
   if (ele == 0) {
     status = 1;
-    ui::message_n(kNoMeshAtPointer, 4, status);
+    model::message_n(kNoMeshAtPointer, 4, status);
     status = 1;
     return;
   }
@@ -112,7 +112,7 @@ void get_se_at_pos(float x, float y, int pick_code, int& pick_mode, std::vector<
     if (keys.size() > static_cast<std::size_t>(kMaxSuperelements)) keys.resize(kMaxSuperelements);
     if (keys.empty()) {
       status = 1;
-      ui::message_n(kMeshDataError, 4, status);
+      model::message_n(kMeshDataError, 4, status);
       status = 1;
     }
     return;

@@ -42,7 +42,7 @@ constexpr float kMarkFunctCart = 1.022f;
 constexpr float kTinyMagnetisation = 1e-6f;
 constexpr float kMetresToMm = 1000.0f;
 
-bool sketch_only() { return calc::control().ndchn_with_nodes == 0; }
+bool sketch_only() { return control().ndchn_with_nodes == 0; }
 
 // An angle in degrees brought into [0, 360).
 float degrees_0_360(float deg) {
@@ -55,7 +55,7 @@ float signed_if(bool negative, float v) { return negative ? -v : v; }
 
 void fill_defaults(int type, int& calc_mode, MatRecord& rec) {
   const MatDefaults& md = material_state().mat_defaults;
-  const int coord = calc::control().coord_system;
+  const int coord = control().coord_system;
   calc_mode = kCalcLinear;
   rec.curve_key = 0;
   rec.br = state().model.magnet->remanence;
@@ -63,7 +63,7 @@ void fill_defaults(int type, int& calc_mode, MatRecord& rec) {
   rec.angle = md.angle;
   rec.mu_r = 1.0f;
   if (type == kMatTypeIron) rec.mu_r = iron_mu_r_default();
-  if (type == kMatTypeMagnet) rec.mu_r = calc::control().ctrl_word_block.real(kWordMagnetPerm);
+  if (type == kMatTypeMagnet) rec.mu_r = control().ctrl_word_block.real(kWordMagnetPerm);
   rec.cd_re = md.cd_re;
   rec.cd_im = md.cd_im;
   rec.ni_re = md.ni_re;
@@ -77,12 +77,12 @@ void fill_defaults(int type, int& calc_mode, MatRecord& rec) {
                : type == kMatTypeMagnet ? md.magnet_length
                                         : 1.0f;
   if (rec.length == 0.0f) rec.length = 1.0f;
-  rec.mag_kind = coord == calc::kCoordPolar ? kMagPolarIso : kMagParallelIso;
-  rec.colour_r = static_cast<float>(ui::view().background_colour);
+  rec.mag_kind = coord == kCoordPolar ? kMagPolarIso : kMagParallelIso;
+  rec.colour_r = static_cast<float>(grf::view().background_colour);
   if (type == kMatTypeMagnet) rec.colour_r = md.magnet_colour;
   if (type == kMatTypeIron) rec.colour_r = md.iron_colour;
   rec.colour = static_cast<int>(rec.colour_r);
-  if (coord == calc::kCoordRz) rec.length = 1.0f;
+  if (coord == kCoordRz) rec.length = 1.0f;
   if (type == kMatTypeCurrentDensity) rec.colour_r = static_cast<float>(kConductorColour);
 }
 
@@ -107,7 +107,7 @@ void preset(int type, int& calc_mode, MatRecord& rec) {
       iron_colour() = rec.colour;
       const float remanence = state().model.magnet->remanence;
       if (rec.br == 0.0f) rec.br = remanence;
-      rec.mu_r = calc::control().ctrl_word_block.real(kWordMagnetPerm);
+      rec.mu_r = control().ctrl_word_block.real(kWordMagnetPerm);
       rec.colour = kMagnetColour;
       if (std::fabs(remanence) < kWeakMagnet) {
         rec.conductivity = kWeakMagnetConductivity;
@@ -122,7 +122,7 @@ void preset(int type, int& calc_mode, MatRecord& rec) {
       rec.br = 0.0f;
       rec.angle = 0.0f;
       calc_mode = kCalcLinear;
-      rec.colour = ui::view().background_colour;
+      rec.colour = grf::view().background_colour;
       break;
     case kMatTypeCurrentDensity:
     case kMatTypeAmpereTurns:
@@ -153,7 +153,7 @@ int apply(int type, int& calc_mode, MatRecord& rec, std::span<const std::int32_t
   material_state().mat_velo_flag = 0;
   if (rec.velo_1 != 0.0f || rec.velo_2 != 0.0f) {
     material_state().mat_velo_flag = 1;
-    vel_sys = rec.velo_cosys > 1.0f ? calc::kCoordPolar : calc::kCoordCartesian;
+    vel_sys = rec.velo_cosys > 1.0f ? kCoordPolar : kCoordCartesian;
   }
 
   SeMaterial m;
@@ -173,7 +173,7 @@ int apply(int type, int& calc_mode, MatRecord& rec, std::span<const std::int32_t
     case kMatTypeIron:
       // A nonlinear region makes the model nonlinear; a linear one does not undo that.
       if (calc_mode == kCalcNonlinear || calc_mode == kCalcOriented) {
-        calc::control().nonlin_flag = 1;
+        control().nonlin_flag = 1;
       }
       iron_colour() = rec.colour;
       status = def_se_mater(m, keys);
@@ -193,7 +193,7 @@ int apply(int type, int& calc_mode, MatRecord& rec, std::span<const std::int32_t
       md.magnet_conductivity = std::sqrt(pm.d * pm.d + pm.e * pm.e) < kWeakMagnet
                                    ? kWeakMagnetConductivity
                                    : rec.conductivity;
-      calc::control().ctrl_word_block.set_real(kWordMagnetPerm, rec.mu_r);
+      control().ctrl_word_block.set_real(kWordMagnetPerm, rec.mu_r);
       state().model.magnet->remanence = rec.br;
       pm.mu_r = rec.mu_r;
       pm.conductivity = rec.conductivity;
@@ -328,16 +328,16 @@ int pm_apply(const PmInput& pm, std::span<const std::int32_t> keys, const MatApp
     if (se == 0) continue;
     if (f.cond_typ != 0) {
       int answer = 1;
-      ui::message_n(kWindingsHere, 4, answer);
-      ui::show_message_gr(23, 1, -60, std::string(60, ' '));
+      model::message_n(kWindingsHere, 4, answer);
+      model::show_message_gr(23, 1, -60, std::string(60, ' '));
       return kStatusWindingRegion;
     }
     if (opt.length_only != 0) {
       f.rlength = pm.length;
       f.col = pm.colour;
       rewr_se(se, f);
-      ui::draw_se_hatch(se);
-      ui::draw_ele_vectors(se);
+      model::draw_se_hatch(se);
+      model::draw_ele_vectors(se);
       continue;
     }
     f.mcv_typ = pm.curve_key;
@@ -384,12 +384,12 @@ int pm_apply(const PmInput& pm, std::span<const std::int32_t> keys, const MatApp
       } else if (opt.keep_direction == 0 && opt.factor != 1.0f) {
         m1 = old_1 * opt.factor;
         m2 = old_2 * opt.factor;
-        ui::draw_ele_fill_se(2, ek);
+        model::draw_ele_fill_se(2, ek);
       }
       position_magnetisation(ek, pm, opt, mean_x, mean_y, m1, m2, nu_2);
       rewr_ele(ek, type, sekey, nu_1, nu_2, m1, m2);
     }
-    ui::draw_ele_vectors(se);
+    model::draw_ele_vectors(se);
   }
   grf::g_flush();
   return 0;

@@ -63,7 +63,7 @@ int lua_set_mat_perm(float x, float y, int& colour, float muer1, float muer2, st
 int lua_set_mat_velo(float x, float y, int& colour, int vel_sys, float velo_1, float velo_2,
                      std::string& message, std::size_t length) {
   const int new_colour = colour;
-  const int system = vel_sys < 0 ? calc::control().coord_system : vel_sys;
+  const int system = vel_sys < 0 ? control().coord_system : vel_sys;
   return set_at_point(x, y, colour, message, length, [&](SeFields& f) {
     if (new_colour != 0) f.col = new_colour;
     f.vel_sys = system;

@@ -96,7 +96,7 @@ void attach_mc_check(int kind, int& key, float& mu_r, float& remanence, std::str
                      int& status, std::string& message, int message_length) {
   if (status == 0) {
     int open_mode = 0, cancel = 0;
-    io::file_select_menu1(file_name, "MCA", "MC", kCurveFileKind, mc_curve_data().mc_file_form,
+    ui::file_select_menu1(file_name, "MCA", "MC", kCurveFileKind, mc_curve_data().mc_file_form,
                           open_mode, 0, cancel);
     status = cancel;
   }
@@ -113,7 +113,7 @@ void attach_mc_check(int kind, int& key, float& mu_r, float& remanence, std::str
                  std::string(kTextLength, ' '), kind, mu_r, remanence, status);
   switch (status) {
     case 0:
-      calc::control().nonlin_flag = 1;
+      control().nonlin_flag = 1;
       break;
     case kAttachNoKey:
       set_message(message, message_length,

@@ -92,7 +92,7 @@ void take_curves(int key, const McFileHead& head) {
 // one.
 void take_loss_model(int key, const McFileLoss& loss) {
   McKeyCurves& c = mc_key_curves();
-  const calc::FeLossCoeffs& fe = *state().model.fe_loss;
+  const model::FeLossCoeffs& fe = *state().model.fe_loss;
   const auto K = static_cast<std::size_t>(key);
   c.mck_base_freq[K] = fe.basfreq[1];
   c.mck_base_ind[K] = fe.basind[1];

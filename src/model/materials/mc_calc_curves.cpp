@@ -31,10 +31,10 @@
 
 namespace quelm::model {
 
-int mc_loaded_flag() { return calc::control().ctrl_word_block.integer(kWordCurvesLoaded); }
+int mc_loaded_flag() { return control().ctrl_word_block.integer(kWordCurvesLoaded); }
 
 void set_mc_loaded_flag(int value) {
-  calc::control().ctrl_word_block.set_integer(kWordCurvesLoaded, value);
+  control().ctrl_word_block.set_integer(kWordCurvesLoaded, value);
 }
 
 namespace {
@@ -238,7 +238,7 @@ McReadResult read_key_file(int unit, int key) {
 }
 
 // Marks the superelement of a missing curve (filled by key); and every one of a curve key.
-void mark_se(int se) { ui::draw_se_fill(2, se, 1, 0); }
+void mark_se(int se) { model::draw_se_fill(2, se, 1, 0); }
 
 void mark_se_with_key(int key) {
   const int count = get_numse();
@@ -320,7 +320,7 @@ void read_mc_file(int& status, std::string& message, int message_length) {
         list.push_back(key);
       }
     } else {
-      if (!marked) ui::redraw_pictures();
+      if (!marked) model::redraw_pictures();
       mark_se(se);
       marked = true;
       status = kMcMissing;
@@ -336,7 +336,7 @@ void read_mc_file(int& status, std::string& message, int message_length) {
     }
   }
   if (marked) {
-    if (ui::view().graphics_on != 0) {
+    if (grf::view().graphics_on != 0) {
       write_mess(" Magnetic curve not attached!!");
       write_mess("Attach magnetic curves first !!");
     } else {

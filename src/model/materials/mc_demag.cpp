@@ -43,9 +43,9 @@ int magnet_kind(float nu1, float nu2) {
 }  // namespace
 
 void demag_ele(int element, int key, float& m1, float& m2, float nu_ref, int kind) {
-  calc::ControlState& ctl = calc::control();
+  ControlState& ctl = control();
   const int saved = ctl.coord_system;
-  ctl.coord_system = calc::kCoordCartesian;
+  ctl.coord_system = kCoordCartesian;
   float bx = 0.0f, by = 0.0f;
   calc::ele_induc(element, bx, by);
   ctl.coord_system = saved;
@@ -80,7 +80,7 @@ void demag_ele(int element, int key, float& m1, float& m2, float nu_ref, int kin
 
 void demag_magnets() {
   calc_model_extents();
-  const calc::CtrlWordBlock& w = calc::control().ctrl_word_block;
+  const CtrlWordBlock& w = control().ctrl_word_block;
   if (w.integer(kWordMagnetCurves) == 1) return;
   float xmin, xmax, ymin, ymax;
   grf::g_get_window(xmin, xmax, ymin, ymax);
@@ -108,7 +108,7 @@ void demag_magnets() {
     if (kind_of_curve == kCurveMagnetFamily && members > 1) continue;
     if (!asked) {
       int answer = 2;
-      ui::message_n(" Calculate Demagnetization ?", kBoxNoYesCancel, answer);
+      model::message_n(" Calculate Demagnetization ?", kBoxNoYesCancel, answer);
       if (answer == 1) return;
       asked = true;
     }
@@ -125,7 +125,7 @@ void demag_magnets() {
     float r1 = 0.0f, r2 = 0.0f, o1 = 0.0f, o2 = 0.0f;
     read_ele(2, again, t2, s2, r1, r2, o1, o2);  // the element becomes current again
     rewr_ele(e, type, se, nu_new, nu2, m1, m2);
-    ui::draw_ele_arrow(e, type, se, m1, m2, w.real(kWordMaxMag), arrow);
+    model::draw_ele_arrow(e, type, se, m1, m2, w.real(kWordMaxMag), arrow);
   }
   if (met.empty()) {
     write_mess(" No Demagnetization ");
@@ -165,8 +165,8 @@ void conv_old_pm_model() {
   const int count = get_numel();
   if (count == 0) return;
   calc_model_extents();
-  const calc::CtrlWordBlock& w = calc::control().ctrl_word_block;
-  const bool polar = calc::control().coord_system == calc::kCoordPolar;
+  const CtrlWordBlock& w = control().ctrl_word_block;
+  const bool polar = control().coord_system == kCoordPolar;
   auto old_polar = [&](float nu1, float m1, float m2) {
     return polar && std::fabs(m2) < 0.001f && std::fabs(m1) > 0.001f;
   };
@@ -192,7 +192,7 @@ void conv_old_pm_model() {
 }
 
 void convert_old_polar_magnets() {
-  if (calc::control().coord_system != calc::kCoordPolar) return;
+  if (control().coord_system != kCoordPolar) return;
   const int count = get_numel();
   for (int i = 0; i < count; ++i) {
     int e = 0, type, se;
@@ -203,7 +203,7 @@ void convert_old_polar_magnets() {
     int t = 0;
     float r = 0.0f, phi = 0.0f;
     get_ele_centre_pol(e, t, r, phi);
-    ui::draw_ele_fill_se(2, e);
+    model::draw_ele_fill_se(2, e);
     int again = e;
     read_ele(2, again, type, se, nu1, nu2, m1, m2);
     rewr_ele(e, type, se, -nu1, nu2, m1 * std::cos(phi), m1 * std::sin(phi));

@@ -140,9 +140,9 @@ float mc_loss_lookup(int key, int row, float v, int& flag) {
 
 void pm_remanence_from_b(int element, int curve, const RemanenceRule& rule, float& bx, float& by,
                          float& rx, float& ry) {
-  calc::ControlState& ctl = calc::control();
+  ControlState& ctl = control();
   const int saved = ctl.coord_system;
-  ctl.coord_system = calc::kCoordCartesian;
+  ctl.coord_system = kCoordCartesian;
   rx = ry = 0.0f;
   const float b = std::sqrt(bx * bx + by * by);
   auto nu_at = [&](float b2) {

@@ -257,8 +257,8 @@ void display_loss_data_list() {
 }
 
 void draw_loss_values() {
-  if (ui::view().graphics_on == 0) return;
-  ui::redraw_pictures_plain();
+  if (grf::view().graphics_on == 0) return;
+  model::redraw_pictures_plain();
   McCurveData& d = mc_curve_data();
   ui::LogLogFrame frame;
   frame.x_first = -1.0f;

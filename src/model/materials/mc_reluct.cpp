@@ -75,7 +75,7 @@ void upd_ele_reluct(int draw_mode, float& result) {
       }
     });
     if (draw_mode == 1) {
-      ui::draw_se_hatch(se);
+      model::draw_se_hatch(se);
       grf::g_flush();
     }
     int again = se;
@@ -96,7 +96,7 @@ void upd_ele_reluct_fast(int draw_mode, float iron_reluct) {
       e.reluc_1 = magnet_element(e.mag_1, e.mag_2) ? kMagnetReluct : iron_reluct;
     });
     if (draw_mode == 1) {
-      ui::draw_se_hatch(se);
+      model::draw_se_hatch(se);
       grf::g_flush();
     }
     int again = se;

@@ -109,7 +109,7 @@ int open_list_magn_file(std::string_view name, MagnetTables& tables, std::string
     int open_mode = 1, cancel = 1;
     const bool attended = state().msk.masks->run_mode == msk::kRunInteractive &&
                           state().qsl.run->context.running_script_path.empty();
-    if (attended) io::file_select_menu1(path, "mgn", "mgn", 3, 2, open_mode, 0, cancel);
+    if (attended) ui::file_select_menu1(path, "mgn", "mgn", 3, 2, open_mode, 0, cancel);
     if (cancel != 0 || trimmed(path).empty()) {
       if (attended) show_help();
       message = std::string(kNoInput);

@@ -9,7 +9,7 @@
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
 
-namespace quelm::ui {
+namespace quelm::model {
 
 int punch_zone_class(int key) {
   const auto& d = state().model.punch_zones->distance;
@@ -99,4 +99,4 @@ void calc_punch_zones() {
 
 void free_punch_zones() { std::vector<float>().swap(state().model.punch_zones->distance); }
 
-}  // namespace quelm::ui
+}  // namespace quelm::model

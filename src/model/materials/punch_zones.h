@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace quelm::ui {
+namespace quelm::model {
 
 struct PunchZones {
   std::vector<float> distance;  // metres, indexed by element key (entry 0 unused)
@@ -24,4 +24,4 @@ void calc_punch_zones();
 // Frees the table; it is absent (empty) until it is built again.
 void free_punch_zones();
 
-}  // namespace quelm::ui
+}  // namespace quelm::model

@@ -30,7 +30,7 @@ void redraw_se_material(int se, int colour) {
   grf::g_lwidth(kMaterialLineWidth);
   const int saved = g.outline_colour;
   g.outline_colour = kMaterialOutline;
-  ui::draw_se_fill(2, se, colour, 0);
+  model::draw_se_fill(2, se, colour, 0);
   grf::g_lwidth(0);
   g.outline_colour = saved;
 }
@@ -64,8 +64,8 @@ int def_se_mater(const SeMaterial& m, std::span<const std::int32_t> keys) {
     if (se == 0) break;
     if (f.cond_typ != 0 && current) {
       int answer = 1;
-      ui::message_n(kWindingsHere, 4, answer);
-      ui::show_message_gr(kMessageRow, 1, -kMessageWidth, std::string(kMessageWidth, ' '));
+      model::message_n(kWindingsHere, 4, answer);
+      model::show_message_gr(kMessageRow, 1, -kMessageWidth, std::string(kMessageWidth, ' '));
       return kStatusWindingRegion;
     }
   }
@@ -87,7 +87,7 @@ int def_se_mater(const SeMaterial& m, std::span<const std::int32_t> keys) {
     });
 
     redraw_se_material(se, m.colour);
-    if (current) ui::draw_se_magn(se, m.curd_re, m.colour);
+    if (current) model::draw_se_magn(se, m.curd_re, m.colour);
 
     get_se_ele(2, se, elements);
     for (std::int32_t e : elements) {

@@ -80,7 +80,7 @@ Pt arc_point(Pt p, Pt q, float t) {
   return m;
 }
 
-bool polar_model() { return calc::control().coord_system == calc::kCoordPolar; }
+bool polar_model() { return control().coord_system == kCoordPolar; }
 
 // Interpolation of the partner-edge and diagonal splits: along the circle in the polar system
 // when the two radii differ by at most `share` of their sum, else straight.
@@ -262,7 +262,7 @@ class Refiner {
     level_[at(ele)] = level;
     made_.push_back(ele);
     made_level_.push_back(level);
-    if (draw_ == 1) ui::draw_ele_fill_se(2, ele);
+    if (draw_ == 1) model::draw_ele_fill_se(2, ele);
   }
   std::array<std::int32_t, 2> split_quad(int ele, int level);
   bool has_pending(int ele) const;
@@ -692,7 +692,7 @@ void Refiner::bisect_at_edge(int& element, int a, int b, std::array<std::int32_t
   if (k < 0) k = directed_edge(e, b, a);
   const int p = e.corner(k), q = e.corner(k + 1), o = e.corner(k + 2);
   const bool second = e.second();
-  const float share = 0.1f * ui::view().draw_param.arc_tolerance;
+  const float share = 0.1f * grf::view().draw_param.arc_tolerance;
   const Pt pa{na.x, na.y}, pb{nb.x, nb.y};
   int near_p = 0, near_q = 0, inner = 0, corner = 0;
   const int mid_pq = second ? e.middle(k) : 0;

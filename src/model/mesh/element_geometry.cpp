@@ -106,7 +106,7 @@ float calc_ele_area_sum(std::span<const std::int32_t> keys, int draw) {
     float integral, area;
     calc::calc_ele_int_vp(key, element_type(key), integral, area);
     total += area;
-    if (draw != 0) ui::draw_ele_fill_se(2, key);
+    if (draw != 0) model::draw_ele_fill_se(2, key);
   }
   if (draw != 0) grf::g_flush();
   return total;
@@ -148,7 +148,7 @@ int check_ele_shape(int key, int type) {
     static constexpr std::array<int, 3> kColours{1, 2, 4};
     for (int i = 0; i < 3 && i < c.n; ++i) {
       auto u = static_cast<std::size_t>(i);
-      ui::draw_symbol(c.x[u], c.y[u], kColours[u], 3);
+      model::draw_symbol(c.x[u], c.y[u], kColours[u], 3);
     }
   }
   return 1;

@@ -75,8 +75,8 @@ void edge_middle(const NodeData& a, const NodeData& b, bool on_arc_chain, float&
   cart_to_pol(b.x, b.y, rb, phi[1]);
   unwrap_angles(phi);
   bool arc = on_arc_chain;
-  if (calc::control().coord_system == calc::kCoordPolar) {
-    const float tol = ui::view().draw_param.arc_tolerance;
+  if (control().coord_system == kCoordPolar) {
+    const float tol = grf::view().draw_param.arc_tolerance;
     arc = arc || (std::fabs(ra - rb) < 0.1f * tol * (ra + rb) &&
                   std::fabs(phi[0] - phi[1]) < 2.1991148f);
   }
@@ -166,7 +166,7 @@ int def_higher_order_ele(int se, std::vector<std::int32_t>& chains, int& nchains
         edge_middle(na, nb, arc_edges.contains(edge), x, y);
         const bool same_code = na.bc == nb.bc && na.bc <= 2;
         nxt_nkey(mid);
-        writ_nod(mid, calc::kCoordCartesian, same_code ? na.bc : 0, 0, 0, x, y,
+        writ_nod(mid, kCoordCartesian, same_code ? na.bc : 0, 0, 0, x, y,
                  same_code ? (na.vp_re + nb.vp_re) / 2.0f : 0.0f,
                  same_code ? (na.vp_im + nb.vp_im) / 2.0f : 0.0f);
         add_el_to_nd(mid, e);
@@ -186,7 +186,7 @@ int def_higher_order_ele(int se, std::vector<std::int32_t>& chains, int& nchains
     auto found = table.entries.find(edge_key(std::abs(start), std::abs(end)));
     if (found != table.entries.end()) rewr_ndchn(chain, start, end, found->second.mid);
   }
-  calc::control().elem_order_flag = 2;
+  control().elem_order_flag = 2;
   grf::g_flush();
   return 0;
 }
@@ -230,7 +230,7 @@ int def_lower_order_ele(int se, std::vector<std::int32_t>& chains, int& nchains,
     add_el_to_se(se, fresh);
     for (std::int32_t c : corners) add_el_to_nd(c, fresh);
   }
-  calc::control().elem_order_flag = 1;
+  control().elem_order_flag = 1;
   return 0;
 }
 
@@ -239,21 +239,21 @@ void change_ele_order() {
     write_mess(" Generate mesh first, there is no mesh ");
     return;
   }
-  calc::ControlState& control = calc::control();
+  ControlState& control = quelm::control();
   get_mesh_order();
   if (control.elem_order_flag == 3) {
     write_mess(" Mixed elements, change not possible, delete all ");
     return;
   }
   const int saved_coord = control.coord_system;
-  if (saved_coord == calc::kCoordPolar) control.coord_system = calc::kCoordCartesian;
+  if (saved_coord == kCoordPolar) control.coord_system = kCoordCartesian;
   struct Restore {
-    calc::ControlState& c;
+    ControlState& c;
     int coord;
     ~Restore() { c.coord_system = coord; }
   } restore{control, saved_coord};
   // A conversion that stops at the node limit puts the model back from this copy.
-  io::save_wrkbuf_tmp();
+  store::save_wrkbuf_tmp();
 
   NodeRemovalList removed;
   bool lowered = false;
@@ -281,22 +281,22 @@ void change_ele_order() {
       write_mess(" Change element order from 2 to 1 ");
       control.elem_order_flag = 1;
       if (def_lower_order_ele(se, chains, nchains, removed) == 3) {
-        io::rest_wrkbuf_tmp();
+        store::rest_wrkbuf_tmp();
         return;
       }
       lowered = true;
     } else {
       write_mess(" Change element order from 1 to 2 ");
       if (def_higher_order_ele(se, chains, nchains) == 3) {
-        io::rest_wrkbuf_tmp();
+        store::rest_wrkbuf_tmp();
         return;
       }
     }
   }
 
   // The node chains follow the elements.
-  const ui::ViewState& view = ui::view();
-  const int chain_colour = view.background_colour == 7 ? 8 : view.colours[ui::kColourNodeChains - 1];
+  const grf::ViewState& view = grf::view();
+  const int chain_colour = view.background_colour == 7 ? 8 : view.colours[grf::kColourNodeChains - 1];
   const int nc = get_numnc();
   for (int i = 0; i < nc; ++i) {
     int chain = 0, start, end, mid;
@@ -309,7 +309,7 @@ void change_ele_order() {
       const int made = ndchn_mid_node(start, end);
       if (made != 0) {
         rewr_ndchn(chain, start, end, made);
-        ui::draw_node(2, made, chain_colour);
+        model::draw_node(2, made, chain_colour);
       }
     }
   }
@@ -317,14 +317,14 @@ void change_ele_order() {
   for (std::int32_t node : removed.nodes()) {
     float x, y;
     if (!node_xy(node, x, y)) continue;
-    ui::draw_node(2, node, view.background_colour);
+    model::draw_node(2, node, view.background_colour);
     free_nod(node);
   }
   grf::g_flush();
   if (lowered) {
-    ui::redraw_pictures();
-    ui::draw_nodes_marked();
-    ui::draw_mesh();
+    model::redraw_pictures();
+    model::draw_nodes_marked();
+    model::draw_mesh();
   } else {
     set_mid_node_bcond();
   }
@@ -373,7 +373,7 @@ void set_mid_node_bcond() {
       }
     }
   }
-  for (std::int32_t c : loop) ui::draw_ndchn_ends(2, std::abs(c), 1);
+  for (std::int32_t c : loop) model::draw_ndchn_ends(2, std::abs(c), 1);
 
   struct Chain {
     int key, start, end, mid;
@@ -396,7 +396,7 @@ void set_mid_node_bcond() {
       int mid = ch.mid, mbc, mper, msv;
       float mx, my, mv1, mv2;
       read_nod_raw(2, mid, mbc, mper, msv, mx, my, mv1, mv2);
-      rewr_nod(mid, calc::kCoordCartesian, bc, mper, msv, mx, my, mv1, mv2);
+      rewr_nod(mid, kCoordCartesian, bc, mper, msv, mx, my, mv1, mv2);
       continue;
     }
     // Periodic: the partner chain runs between the periodic partners of the end nodes.
@@ -413,9 +413,9 @@ void set_mid_node_bcond() {
       int first = ch.mid, second = other.mid, fbc, fper, fsv, sbc, sper, ssv;
       float fx, fy, f1, f2, sx, sy, s1, s2;
       read_nod_raw(2, first, fbc, fper, fsv, fx, fy, f1, f2);
-      rewr_nod(first, calc::kCoordCartesian, bc, second, fsv, fx, fy, f1, f2);
+      rewr_nod(first, kCoordCartesian, bc, second, fsv, fx, fy, f1, f2);
       read_nod_raw(2, second, sbc, sper, ssv, sx, sy, s1, s2);
-      rewr_nod(second, calc::kCoordCartesian, 0, first, ssv, sx, sy, s1, s2);
+      rewr_nod(second, kCoordCartesian, 0, first, ssv, sx, sy, s1, s2);
       paired.insert(ch.key);
       paired.insert(other.key);
       break;

@@ -16,7 +16,7 @@ int import_gmsh_model() {
 }
 
 void import_gmsh_model(std::string_view, int& status) {
-  if (io::dxf_capture().dxf_capture_on != 0) {
+  if (model::dxf_capture().dxf_capture_on != 0) {
     status = -3;
     return;
   }

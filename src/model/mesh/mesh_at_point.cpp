@@ -32,13 +32,13 @@ constexpr const char* kDataError = "Data error: Delete all Mesh, Define Mesh or 
 constexpr const char* kMeshError = " Error in mesh generation ";
 
 void set_mesh_made(int value) {
-  calc::control().ctrl_word_block.set_integer(kWordMeshComplete, value);
+  control().ctrl_word_block.set_integer(kWordMeshComplete, value);
 }
 
 // The message of statuses 1 and 2 on the graphics window's message line.
 void show_refusal(int status) {
-  ui::show_message_gr(23, 1, -36, std::string(36, ' '));
-  ui::show_message_gr(23, 1, 5, status == 1 ? kMeshExisting : kExternal);
+  model::show_message_gr(23, 1, -36, std::string(36, ' '));
+  model::show_message_gr(23, 1, 5, status == 1 ? kMeshExisting : kExternal);
 }
 
 // Type, ring and element kind of the new superelement, then the generator.
@@ -46,7 +46,7 @@ int mesh_new_se(float x, float y, int& se, std::string& message) {
   SeRing ring;
   int type = 0, count = 0;
   def_se_typ(se, type, ring, count);
-  const int order = calc::control().mesh_order_setting;
+  const int order = control().mesh_order_setting;
   int kind = std::abs(type) == kSeFree ? (order <= 1 ? kEleTri3 : kEleTri6)
                                        : (order <= 1 ? kEleQuad4 : kEleQuad8);
   int nearest = 0;
@@ -57,7 +57,7 @@ int mesh_new_se(float x, float y, int& se, std::string& message) {
 
 // The common road of both entries; `marks` marks the point of a refusal.
 int mesh_at(float x, float y, int& se, int status_in, bool marks) {
-  calc::ControlState& c = calc::control();
+  ControlState& c = control();
   set_mesh_made(1);
   const bool silent = status_in < 0;
   const int coord = c.coord_system;
@@ -66,7 +66,7 @@ int mesh_at(float x, float y, int& se, int status_in, bool marks) {
   int status = mesh_se_driver(x, y, se, chains, message);
   if (status == kSeMeshAtPoint || status == kSeNoCycle) {
     if (!silent) show_refusal(status);
-    if (marks) ui::draw_symbol(x, y, 1, 2);
+    if (marks) model::draw_symbol(x, y, 1, 2);
     se = 0;
   } else if (status == kSeDefined) {
     status = mesh_new_se(x, y, se, message);
@@ -84,29 +84,29 @@ int mesh_se_driver(float x, float y, int& se, std::vector<std::int32_t>& chains,
   int found = 0, status = 1;
   find_se_at_xy(x, y, found, status);
   if (status == 0) {
-    ui::show_message_gr(23, 1, 4, kAlreadyDefined);
+    model::show_message_gr(23, 1, 4, kAlreadyDefined);
     return kSeMeshAtPoint;
   }
   int orphan = 0;
   find_orphan_ele_at_xy(x, y, orphan, status);
   if (status == 0) {
     int answer = 1;
-    ui::message_n(kDataError, 4, answer);
+    model::message_n(kDataError, 4, answer);
     return kSeMeshAtPoint;
   }
   return mesh_se_point(x, y, se, chains, message);
 }
 
 void mesh_se_at_point(float x, float y, int& status) {
-  if (calc::control().ndchn_with_nodes == 0) return;
-  ui::view().graphics_on = 0;
+  if (control().ndchn_with_nodes == 0) return;
+  grf::view().graphics_on = 0;
   int se = 0;
   status = mesh_at(x, y, se, status, false);
 }
 
 void mesh_se_at_point_t(float x, float y, int& se, int& status) {
   se = 0;
-  if (calc::control().ndchn_with_nodes == 0) return;
+  if (control().ndchn_with_nodes == 0) return;
   status = mesh_at(x, y, se, status, true);
 }
 
@@ -116,14 +116,14 @@ int mesh_all_regions(std::string& message) {
   const int open = check_open_ndchn(1, open_text);
   set_mesh_made(1);
   if (open != 0) return 0;
-  calc::ControlState& c = calc::control();
+  ControlState& c = control();
   const int coord = c.coord_system;
   int no_elements = get_numel() == 0 ? 1 : 0;
   const int status = mesh_all_se(no_elements, 0, 1);
   c.coord_system = coord;
   if (status == 0 || status == kMeshNoChains) return 0;
   message = kMeshError;
-  ui::show_message_gr(23, 1, 6, kMeshError);
+  model::show_message_gr(23, 1, 6, kMeshError);
   set_mesh_made(0);
   return 1;
 }

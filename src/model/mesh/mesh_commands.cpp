@@ -120,8 +120,8 @@ std::vector<std::int32_t> se_chains(int se) {
 }
 
 struct CoordKeep {
-  int saved = calc::control().coord_system;
-  ~CoordKeep() { calc::control().coord_system = saved; }
+  int saved = control().coord_system;
+  ~CoordKeep() { control().coord_system = saved; }
 };
 }  // namespace
 
@@ -177,16 +177,16 @@ int find_or_def_se_short(float x, float y, int& se, SeCycle& cycle, std::string&
   find_ele_at_xy(x, y, ele, status);
   if (ele == 0) return def_se_at_point_short(x, y, se, cycle, message);
   if (db().ele_table.sekey[static_cast<std::size_t>(ele)] != 0) {
-    ui::show_message_gr(1, 1, 4, kTextMeshHere);
+    model::show_message_gr(1, 1, 4, kTextMeshHere);
   } else {
     int answer = 1;
-    ui::message_n(kTextDataError, 4, answer);
+    model::message_n(kTextDataError, 4, answer);
   }
   return 1;
 }
 
 void mesh_se_short(float x, float y, int& status) {
-  calc::ControlState& control = calc::control();
+  ControlState& control = quelm::control();
   if (control.ndchn_with_nodes == 0) return;
   control.ctrl_word_block.set_integer(kWordMeshComplete, 1);
   CoordKeep coord;
@@ -197,10 +197,10 @@ void mesh_se_short(float x, float y, int& status) {
   status = find_or_def_se_short(x, y, se, cycle, message);
   if (status == 1) {
     if (!quiet) {
-      ui::show_message_gr(1, 1, -36, "");
-      ui::show_message_gr(1, 1, 5, kTextMeshExisting);
+      model::show_message_gr(1, 1, -36, "");
+      model::show_message_gr(1, 1, 5, kTextMeshExisting);
     }
-    ui::draw_symbol(x, y, 1, 2);
+    model::draw_symbol(x, y, 1, 2);
     return;
   }
   if (status != 0) return;
@@ -217,7 +217,7 @@ void mesh_se_short(float x, float y, int& status) {
 
 int mesh_loop_se(int se, int& elem_order, int improve, const std::vector<std::int32_t>& outline,
                  int free_mode, int chain_class) {
-  calc::ControlState& control = calc::control();
+  ControlState& control = quelm::control();
   control.ctrl_word_block.set_integer(kWordSolutionState, 2);
   if (se == 0) return 0;
   const bool with_mid = !(chain_class < 2 || control.mesh_order_setting == 2);
@@ -231,11 +231,11 @@ int mesh_loop_se(int se, int& elem_order, int improve, const std::vector<std::in
 }
 
 int mesh_all_se(int& elem_order, int improve, int free_mode) {
-  calc::ControlState& control = calc::control();
-  ui::ViewState& view = ui::view();
+  ControlState& control = quelm::control();
+  grf::ViewState& view = grf::view();
   const int saved_coord = control.coord_system;
   const float saved_dist = view.max_dist;
-  control.coord_system = calc::kCoordCartesian;
+  control.coord_system = kCoordCartesian;
   view.max_dist = 0.02f;
   control.ctrl_word_block.set_integer(kWordMeshCompleteSaved, 0);
   auto finish = [&](int status) {
@@ -321,7 +321,7 @@ int mesh_all_se(int& elem_order, int improve, int free_mode) {
       int nearest;
       find_se_loop(px, py, nearest, outline);
       const int result = mesh_loop_se(se, elem_order, improve, outline, free_mode, chain_class);
-      control.coord_system = calc::kCoordCartesian;
+      control.coord_system = kCoordCartesian;
       if (result == 1) {
         ++count_of(chain);
         write_mess(" No Mesh_generation !!");
@@ -385,7 +385,7 @@ int remesh_mixed_se(int& se) {
   int type;
   SeRing ring = ring_of(new_se, true, type);
   int kind = std::abs(type) == kSeFree ? 1 : 2;
-  calc::control().mesh_order_setting = 1;
+  control().mesh_order_setting = 1;
   status = mesh_region(new_se, type, kind, 1, ring, 0, {}, 1, message);
   int found;
   find_se_at_xy(cx, cy, se, found);
@@ -406,8 +406,8 @@ int se_to_second_order_at(float x, float y, std::string& message) {
     message = " Superelement not found";
     return 1;
   }
-  io::save_wrkbuf_tmp();
-  calc::ControlState& control = calc::control();
+  store::save_wrkbuf_tmp();
+  ControlState& control = quelm::control();
   mesh_settings().gleich_seit_dreieck = 0.0f;
   control.mesh_order_setting = 2;
   std::vector<std::int32_t> chains = se_chains(se);
@@ -432,7 +432,7 @@ int se_to_second_order_at(float x, float y, std::string& message) {
       if (status == 0) restore_attributes(new_se, kind, kept);
     }
   }
-  if (status >= 1) io::rest_wrkbuf_tmp();
+  if (status >= 1) store::rest_wrkbuf_tmp();
   return status >= 1 ? 1 : 0;
 }
 

@@ -56,7 +56,7 @@ Kept keep_se(int se) {
 }
 
 void set_mesh_complete(int value) {
-  calc::control().ctrl_word_block.set_integer(kWordMeshComplete, value);
+  control().ctrl_word_block.set_integer(kWordMeshComplete, value);
 }
 
 // The new mesh takes the old values; the record its old fields and its place in the subregion.
@@ -85,7 +85,7 @@ void restore_attributes(int se, int old_se, const Kept& k) {
 
 void def_mesh_se_xy(float x, float y, int order, int& flag, int& kind, int improve, int& se,
                     float con1, int& status, std::string& text) {
-  calc::ControlState& c = calc::control();
+  ControlState& c = control();
   MeshSettings& settings = mesh_settings();
   settings.gleich_seit_dreieck = con1;
   flag = 1;
@@ -129,9 +129,9 @@ void def_mesh_se_xy(float x, float y, int order, int& flag, int& kind, int impro
   status = mesh_se_point(x, y, se, chains, message);
   if (status == kSeNoCycle) {
     text.clear();
-    ui::show_message_gr(kMessageRow, 1, -36, "");
-    ui::show_message_gr(kMessageRow, 1, 5, "");
-    ui::draw_symbol(x, y, 1, 2);
+    model::show_message_gr(kMessageRow, 1, -36, "");
+    model::show_message_gr(kMessageRow, 1, 5, "");
+    model::draw_symbol(x, y, 1, 2);
     give_up();
     return;
   }

@@ -50,7 +50,7 @@ void del_se_mesh(int se, int& status) {
     if (d.nod_table.in_use(node)) del_nod(node);
   }
   del_se_record(se);
-  calc::control().ctrl_word_block.set_integer(kWordMeshComplete, 0);
+  control().ctrl_word_block.set_integer(kWordMeshComplete, 0);
 }
 
 int get_se_mid_nodes(int se, std::vector<std::int32_t>& nodes) {

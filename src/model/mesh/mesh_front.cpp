@@ -130,7 +130,7 @@ EdgeStats front_edge_stats(Front& f) {
 void front_new_node(Front& f, int i, float px, float py) {
   int key;
   nxt_nkey(key);
-  writ_nod(key, calc::kCoordCartesian, 0, 0, 0, px, py, 0.0f, 0.0f);
+  writ_nod(key, kCoordCartesian, 0, 0, 0, px, py, 0.0f, 0.0f);
   f.keys[static_cast<std::size_t>(i)] = key;
 }
 
@@ -142,8 +142,8 @@ void front_new_tria(Front& f, int a, int b, int c) {
   writ_ele_nd(key, nodes);
   add_el_to_se(f.se, key);
   for (std::int32_t n : nodes) add_el_to_nd(n, key);
-  ui::draw_ele_outline(
-      2, key, calc::control().ctrl_word_block.integer(static_cast<std::size_t>(kWordMeshColour)));
+  model::draw_ele_outline(
+      2, key, control().ctrl_word_block.integer(static_cast<std::size_t>(kWordMeshColour)));
 }
 
 int front_close_tria(Front& f) {
@@ -225,7 +225,7 @@ namespace {
 int choose_start(const BoundaryRing& ring) {
   const int n = ring.size();
   int s = 1;
-  if (calc::control().coord_system == calc::kCoordCartesian) {
+  if (control().coord_system == kCoordCartesian) {
     float bx = 1e20f, by = 1e20f;
     for (int i = 1; i <= n; ++i) {
       auto u = static_cast<std::size_t>(i - 1);
@@ -257,7 +257,7 @@ int choose_start(const BoundaryRing& ring) {
 }  // namespace
 
 int mesh_adv_front(int se, BoundaryRing& ring, int sign_flag, int& last_key) {
-  calc::ControlState& control = calc::control();
+  ControlState& control = quelm::control();
   const int saved_coord = control.coord_system;
   const int n = ring.size();
   last_key = 0;
@@ -275,7 +275,7 @@ int mesh_adv_front(int se, BoundaryRing& ring, int sign_flag, int& last_key) {
     if (status != 0) break;
     int key;
     nxt_nkey(key);
-    writ_nod(key, calc::kCoordCartesian, 0, 0, 0, ring.x[u], ring.y[u], 0.0f, 0.0f);
+    writ_nod(key, kCoordCartesian, 0, 0, 0, ring.x[u], ring.y[u], 0.0f, 0.0f);
     ring.keys[u] = key;
   }
   if (status == 0) {
@@ -297,7 +297,7 @@ int mesh_adv_front(int se, BoundaryRing& ring, int sign_flag, int& last_key) {
     std::copy(ring.y.begin(), ring.y.end(), f.y.begin() + 1);
     std::copy(ring.keys.begin(), ring.keys.end(), f.keys.begin() + 1);
 
-    control.coord_system = calc::kCoordCartesian;
+    control.coord_system = kCoordCartesian;
     status = front::front_mesh_loop(f, last_key);
   }
   if (status == 1) {

@@ -89,7 +89,7 @@ void fill_scratch(Front& f, int start) {
 }
 
 bool inside_scratch(const Front& f, const Pt& p) {
-  return io::pnt_in_poly(f.scratch_x, f.scratch_y, static_cast<float>(p.x),
+  return model::pnt_in_poly(f.scratch_x, f.scratch_y, static_cast<float>(p.x),
                          static_cast<float>(p.y)) == 0;
 }
 

@@ -44,7 +44,7 @@ std::uint64_t pair_id(int a, int b) {
   return (hi << 32) | lo;
 }
 
-int mesh_colour() { return ui::colour_var(ui::kColourCtrlWord); }
+int mesh_colour() { return grf::colour_var(grf::kColourCtrlWord); }
 
 // Whether d lies inside 0.99 times the circumcircle of the counter-clockwise triangle (a, b, c),
 // in single precision relative to a. Degenerate triangles never ask for a swap.
@@ -68,11 +68,11 @@ bool inside_circumcircle(Pt a, Pt b, Pt c, Pt d) {
 // and d lie on one radius (within the arc tolerance), else the straight midpoint.
 Pt diagonal_middle(Pt c, Pt d) {
   Pt m{0.5f * (c.x + d.x), 0.5f * (c.y + d.y)};
-  if (calc::control().coord_system != calc::kCoordPolar) return m;
+  if (control().coord_system != kCoordPolar) return m;
   float rc, pc, rd, pd;
   cart_to_pol(c.x, c.y, rc, pc);
   cart_to_pol(d.x, d.y, rd, pd);
-  const float tol = ui::view().draw_param.arc_tolerance;
+  const float tol = grf::view().draw_param.arc_tolerance;
   if (std::fabs(rc - rd) > tol * (rc + rd)) return m;
   std::array<float, 2> angles{pc, pd};
   unwrap_angles(angles);
@@ -156,7 +156,7 @@ int swap_ele_diagonals(std::span<const std::int32_t> elements, int draw) {
     if (et.in_range(e)) st.swap_active[static_cast<std::size_t>(e)] = 1;
   }
   int last_1 = 0, last_2 = 0;
-  const int background = ui::view().background_colour;
+  const int background = grf::view().background_colour;
 
   for (int round = 0; !pass.empty() && round < kMaxSwapPasses; ++round) {
     queue.clear();
@@ -187,8 +187,8 @@ int swap_ele_diagonals(std::span<const std::int32_t> elements, int draw) {
         if (!inside_circumcircle(pa, pb, pc, pd)) continue;
 
         if (draw == 1) {
-          ui::draw_ele_outline(2, ele, background);
-          ui::draw_ele_outline(2, nb, background);
+          model::draw_ele_outline(2, ele, background);
+          model::draw_ele_outline(2, nb, background);
         }
         st.swap_active[static_cast<std::size_t>(ele)] = 0;
         st.swap_active[un] = 0;
@@ -211,8 +211,8 @@ int swap_ele_diagonals(std::span<const std::int32_t> elements, int draw) {
         relink(ele, n1, new1);
         relink(nb, n2, new2);
         if (draw == 1) {
-          ui::draw_ele_outline(2, ele, mesh_colour());
-          ui::draw_ele_outline(2, nb, mesh_colour());
+          model::draw_ele_outline(2, ele, mesh_colour());
+          model::draw_ele_outline(2, nb, mesh_colour());
         }
         const bool again = (ele == last_1 && nb == last_2) || (ele == last_2 && nb == last_1);
         if (!again) {
@@ -305,7 +305,7 @@ int smooth_mesh_nodes(std::span<const std::int32_t> nodes, int draw, int passes)
 
   const EleTable& et = d.ele_table;
   const float movable_count = static_cast<float>(movable.size());
-  const int background = ui::view().background_colour;
+  const int background = grf::view().background_colour;
   EdgeLoops edges;
   std::vector<float> px, py;
   std::vector<std::int32_t> vertices;
@@ -357,8 +357,8 @@ int smooth_mesh_nodes(std::span<const std::int32_t> nodes, int draw, int passes)
     c.y /= nv;
     const Pt pp = node_pt(p);
     auto acceptable = [&](Pt q) {
-      if (io::pnt_in_kernel(px, py, {q.x, q.y}) != 1) return false;
-      const int r = io::pnt_in_poly(ox, oy, q.x, q.y);
+      if (model::pnt_in_kernel(px, py, {q.x, q.y}) != 1) return false;
+      const int r = model::pnt_in_poly(ox, oy, q.x, q.y);
       return r == 0 || r == 1;
     };
     Pt q{0.2f * pp.x + 0.8f * c.x, 0.2f * pp.y + 0.8f * c.y};
@@ -378,7 +378,7 @@ int smooth_mesh_nodes(std::span<const std::int32_t> nodes, int draw, int passes)
     }
     s = static_cast<std::int8_t>(s - 1);
     if (draw == 1) {
-      for (std::int32_t e : around) ui::draw_ele_outline(2, e, background);
+      for (std::int32_t e : around) model::draw_ele_outline(2, e, background);
     }
     set_node_pt(p, q);
     // Neighbours that had stopped are treated again (nodes off the movable list never are).
@@ -397,7 +397,7 @@ int smooth_mesh_nodes(std::span<const std::int32_t> nodes, int draw, int passes)
       }
     }
     if (draw == 1) {
-      for (std::int32_t e : around) ui::draw_ele_outline(2, e, mesh_colour());
+      for (std::int32_t e : around) model::draw_ele_outline(2, e, mesh_colour());
     }
   };
 

@@ -13,7 +13,7 @@ int ele_type_nodes(int type) {
 }
 
 void get_mesh_order() {
-  int& flag = calc::control().elem_order_flag;
+  int& flag = control().elem_order_flag;
   const int count = get_numel();
   bool first = false, second = false;
   for (int i = 0; i < count; ++i) {

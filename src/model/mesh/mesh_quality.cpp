@@ -101,7 +101,7 @@ int test_mesh_con() {
       int key = ele;
       read_ele_nd(2, key, nodes);
       if (!slim(type, nodes)) continue;
-      ui::draw_ele_fill(2, ele, kSlimColour, 0);
+      model::draw_ele_fill(2, ele, kSlimColour, 0);
       ++slim_count;
       slim_area += area;
       status = kMeshSlim;
@@ -110,10 +110,10 @@ int test_mesh_con() {
   if (!complete) return status;
   grf::g_flush();
   if (tested < 2) return status;
-  calc::CtrlWordBlock& w = calc::control().ctrl_word_block;
+  CtrlWordBlock& w = control().ctrl_word_block;
   const float sound = static_cast<float>(tested - slim_count) / static_cast<float>(tested);
   if (sound >= 0.999f) {
-    w.set_real(calc::kWordMeshFactor, 1.0f);
+    w.set_real(kWordMeshFactor, 1.0f);
     return 0;
   }
   const float m = (total_area - slim_area) / total_area;
@@ -122,7 +122,7 @@ int test_mesh_con() {
                   io::fmt_string("(A,A,F7.3)", " GREEN elements are too slim, Mesh quality [%]:",
                                  "   ", 100.0f * m));
   }
-  w.set_real(calc::kWordMeshFactor, m > 0.9999f ? 1.0f : m);
+  w.set_real(kWordMeshFactor, m > 0.9999f ? 1.0f : m);
   return status;
 }
 

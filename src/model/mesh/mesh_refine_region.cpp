@@ -40,7 +40,7 @@ const char* status_text(int status) {
 
 int refine_region_mesh(float x, float y, int kind, std::vector<std::int32_t>& elements,
                        int& success, int level) {
-  calc::CtrlWordBlock& words = calc::control().ctrl_word_block;
+  CtrlWordBlock& words = control().ctrl_word_block;
   words.set_integer(kWordMeshCompleteSaved, words.integer(kWordMeshComplete));
 
   // The region and its superelements.
@@ -50,7 +50,7 @@ int refine_region_mesh(float x, float y, int kind, std::vector<std::int32_t>& el
     find_se_at_xy(x, y, key, found);
     if (found != 0 || key == 0) {
       int answer = 1;
-      ui::message_n(found == 1 && key == 0
+      model::message_n(found == 1 && key == 0
                         ? "No Mesh at pointer location"
                         : "Data error: Delete all Mesh, Define Mesh or SE-Mesh again",
                     4, answer);
@@ -83,7 +83,7 @@ int refine_region_mesh(float x, float y, int kind, std::vector<std::int32_t>& el
   }
 
   // The whole model can be put back if the refinement fails, slivers repaired included.
-  io::save_wrkbuf_tmp();
+  store::save_wrkbuf_tmp();
   if (!region.empty()) {
     const grf::Window& w = grf::grf_state().zoom_window;
     std::vector<std::int32_t> outline, touched;
@@ -106,14 +106,14 @@ int refine_region_mesh(float x, float y, int kind, std::vector<std::int32_t>& el
   std::vector<std::int32_t> counters(elements.size(), level - 1);
   int status = 0;
   if (level - 1 >= 1) {
-    status = refine_ele_list(elements, counters, ui::view().graphics_on);
+    status = refine_ele_list(elements, counters, grf::view().graphics_on);
     if (status != 0) {
-      io::rest_wrkbuf_tmp();
+      store::rest_wrkbuf_tmp();
       success = 0;
       write_mess("Refining not sucessful. Original mesh restored");
     } else {
-      ui::redraw_pictures();
-      ui::draw_mesh();
+      model::redraw_pictures();
+      model::draw_mesh();
     }
   }
   if (const char* text = status_text(status)) write_mess(text);

@@ -87,7 +87,7 @@ int improve_free_mesh(int se, std::span<const std::int32_t> outline_span) {
 // The driver shows its progress: the graphics are switched on, except in a batch run, which
 // has no graphics window.
 void graphics_on() {
-  if (msk::msk_get_mode() != msk::kRunBatch) ui::view().graphics_on = 1;
+  if (msk::msk_get_mode() != msk::kRunBatch) grf::view().graphics_on = 1;
 }
 
 // The report of a failed driver call: message line and returned text by the status.
@@ -129,9 +129,9 @@ BoundaryRing to_boundary_ring(const SeRing& r) {
 
 int drive(int& se, int mesh_type, int& kind, int order, int n_a, int n_b, BoundaryRing& ring,
           int improve, std::span<const std::int32_t> outline, int free_mode, std::string& message) {
-  calc::ControlState& control = calc::control();
-  calc::CtrlWordBlock& words = control.ctrl_word_block;
-  ui::ViewState& view = ui::view();
+  ControlState& control = quelm::control();
+  CtrlWordBlock& words = control.ctrl_word_block;
+  grf::ViewState& view = grf::view();
   MeshSettings& settings = mesh_settings();
 
   int status = 0;

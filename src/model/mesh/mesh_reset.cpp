@@ -34,8 +34,8 @@ void clear_bookkeeping(T& table) {
 void clear_se_sr_wb() {
   ModelDb& d = db();
   auto& counters = d.db_counters;
-  calc::CtrlWordBlock& w = calc::control().ctrl_word_block;
-  const auto background = static_cast<std::int16_t>(ui::view().background_colour);
+  CtrlWordBlock& w = control().ctrl_word_block;
+  const auto background = static_cast<std::int16_t>(grf::view().background_colour);
 
   // 1. The mesh-complete word goes to its companion.
   w.set_integer(kWordMeshCompleteSaved, w.integer(kWordMeshComplete));

@@ -29,7 +29,7 @@ int prepare_ring(BoundaryRing& ring, int shape, int n_a, int n_b) {
       if (ring.keys[i] != 0) continue;
       int key;
       nxt_nkey(key);
-      writ_nod(key, calc::kCoordCartesian, 0, 0, 0, ring.x[i], ring.y[i], 0.0f, 0.0f);
+      writ_nod(key, kCoordCartesian, 0, 0, 0, ring.x[i], ring.y[i], 0.0f, 0.0f);
       ring.keys[i] = key;
     }
   }
@@ -79,12 +79,12 @@ int row_new_node(RowWork& w, int i, double px, double py) {
   const auto fx = static_cast<float>(px), fy = static_cast<float>(py);
   if (!std::isfinite(fx) || !std::isfinite(fy)) return 1;
   const auto l = static_cast<std::size_t>(w.length);
-  if (io::pnt_in_poly(std::span<const float>(w.x.data() + 1, l),
+  if (model::pnt_in_poly(std::span<const float>(w.x.data() + 1, l),
                       std::span<const float>(w.y.data() + 1, l), fx, fy) > 0)
     return 1;
   int key;
   nxt_nkey(key);
-  writ_nod(key, calc::kCoordCartesian, 0, 0, 0, fx, fy, 0.0f, 0.0f);
+  writ_nod(key, kCoordCartesian, 0, 0, 0, fx, fy, 0.0f, 0.0f);
   w.inner_nodes.push_back(key);
   const auto u = static_cast<std::size_t>(i);
   w.row_keys[u] = key;
@@ -111,8 +111,8 @@ void add_element(RowWork& w, std::initializer_list<std::int32_t> nodes, bool dra
   for (std::int32_t n : list) add_el_to_nd(n, key);
   w.elements.push_back(key);
   if (draw) {
-    ui::draw_ele_outline(2, key,
-                         calc::control().ctrl_word_block.integer(
+    model::draw_ele_outline(2, key,
+                         control().ctrl_word_block.integer(
                              static_cast<std::size_t>(kWordMeshColour)));
   }
 }
@@ -165,7 +165,7 @@ void next_row(RowWork& w) {
 
 void remove_made(RowWork& w, bool erase) {
   for (std::int32_t e : w.elements) {
-    if (erase) ui::draw_ele_fill(2, e, ui::view().background_colour, 0);
+    if (erase) model::draw_ele_fill(2, e, grf::view().background_colour, 0);
     del_ele(e);
   }
   w.elements.clear();
@@ -190,7 +190,7 @@ namespace {
 // Whether the rows may run along the shorter pair of sides: always outside the polar system;
 // in it only when the two ends of side 1 lie at nearly the same radius.
 bool rotation_allowed(const BoundaryRing& ring, int n_a) {
-  if (calc::control().coord_system != calc::kCoordPolar) return true;
+  if (control().coord_system != kCoordPolar) return true;
   float r1, r2, phi;
   cart_to_pol(ring.x[0], ring.y[0], r1, phi);
   const auto e = static_cast<std::size_t>(n_a);
@@ -239,7 +239,7 @@ int mesh_rows(int se, int shape, int& n_a, int& n_b, BoundaryRing& ring) {
   rows::load(w, work, se, shape, n, m);
   const double far_length = rows::polyline(w, n + m + 1, 2 * n + m + 1);
   const bool draw = mesh_settings().mesh_draw_progress != 0 ||
-                    (shape == 2 && ui::view().graphics_on != 0);
+                    (shape == 2 && grf::view().graphics_on != 0);
 
   int status = 0;
   for (int j = 1; j <= m && status == 0; ++j) {

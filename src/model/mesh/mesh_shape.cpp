@@ -15,7 +15,7 @@ int check_mesh_shapes() {
     if (key <= 0) break;
     check_ele_shape(key, type);
     if (!ele_shape_ok(key, type)) {
-      ui::draw_ele_outline(2, key, 1);
+      model::draw_ele_outline(2, key, 1);
       return 0;
     }
   }

@@ -53,7 +53,7 @@ Element read_element(int key) {
 }
 
 int mesh_colour() {
-  return calc::control().ctrl_word_block.integer(static_cast<std::size_t>(kWordMeshColour));
+  return control().ctrl_word_block.integer(static_cast<std::size_t>(kWordMeshColour));
 }
 
 int new_element(int type, int se, const Element& values, std::initializer_list<std::int32_t> nodes) {
@@ -64,12 +64,12 @@ int new_element(int type, int se, const Element& values, std::initializer_list<s
   writ_ele_nd(key, list);
   add_el_to_se(std::abs(se), key);
   for (std::int32_t n : list) add_el_to_nd(n, key);
-  ui::draw_ele_outline(2, key, mesh_colour());
+  model::draw_ele_outline(2, key, mesh_colour());
   return key;
 }
 
 void erase_element(int key) {
-  ui::draw_ele_outline(2, key, ui::view().background_colour);
+  model::draw_ele_outline(2, key, grf::view().background_colour);
   grf::g_flush();
   del_ele(key);
 }
@@ -84,7 +84,7 @@ int new_middle_node(int a, int b, double x, double y) {
   const bool same = ba == bb && ba <= 2;
   int key;
   nxt_nkey(key);
-  writ_nod(key, calc::kCoordCartesian, same ? ba : 0, 0, 0, static_cast<float>(x),
+  writ_nod(key, kCoordCartesian, same ? ba : 0, 0, 0, static_cast<float>(x),
            static_cast<float>(y), same ? (va + vb) / 2.0f : 0.0f, same ? (wa + wb) / 2.0f : 0.0f);
   return key;
 }
@@ -122,12 +122,12 @@ Split split_bnd_tria(const Element& e, int f, int g, int h, const P2& foot) {
   // In the polar system an edge along an arc gets its new corner on the arc.
   P2 corner = foot;
   bool arc = false;
-  if (calc::control().coord_system == calc::kCoordPolar) {
+  if (control().coord_system == kCoordPolar) {
     float rf, rg, phi, rfoot, phi_foot;
     cart_to_pol(static_cast<float>(pf[0]), static_cast<float>(pf[1]), rf, phi);
     cart_to_pol(static_cast<float>(pg[0]), static_cast<float>(pg[1]), rg, phi);
     cart_to_pol(static_cast<float>(foot[0]), static_cast<float>(foot[1]), rfoot, phi_foot);
-    if (std::fabs(rf - rg) < 3.0f * ui::view().draw_param.arc_tolerance * (rf + rg)) {
+    if (std::fabs(rf - rg) < 3.0f * grf::view().draw_param.arc_tolerance * (rf + rg)) {
       arc = true;
       float x, y;
       pol_to_cart((rf + rg) / 2.0f, phi_foot, x, y);
@@ -145,7 +145,7 @@ Split split_bnd_tria(const Element& e, int f, int g, int h, const P2& foot) {
     float x, y, v1, v2;
     read_nod_raw(2, hk, bc, per, sv, x, y, v1, v2);
     nxt_nkey(s.n);
-    writ_nod(s.n, calc::kCoordCartesian, bc, per, sv, static_cast<float>(corner[0]),
+    writ_nod(s.n, kCoordCartesian, bc, per, sv, static_cast<float>(corner[0]),
              static_cast<float>(corner[1]), v1, v2);
     del_ele(e.key);
     s.first = new_element(1, e.se, e, {f, s.n, h});
@@ -157,7 +157,7 @@ Split split_bnd_tria(const Element& e, int f, int g, int h, const P2& foot) {
     int bc, per, sv;
     float x, y, v1, v2;
     read_nod_raw(2, m1, bc, per, sv, x, y, v1, v2);
-    rewr_nod(m1, calc::kCoordCartesian, bc, per, sv, static_cast<float>(corner[0]),
+    rewr_nod(m1, kCoordCartesian, bc, per, sv, static_cast<float>(corner[0]),
              static_cast<float>(corner[1]), v1, v2);
     s.n = m1;
     auto middle = [&](int a, bool on_arc) {
@@ -235,7 +235,7 @@ bool split_nbr_tria(const Element& nb, int f, int g, const Split& s,
     const P2 pn = point(s.n), pk = point(k);
     int m_nk;
     nxt_nkey(m_nk);
-    writ_nod(m_nk, calc::kCoordCartesian, 0, 0, 0, static_cast<float>((pn[0] + pk[0]) / 2.0),
+    writ_nod(m_nk, kCoordCartesian, 0, 0, 0, static_cast<float>((pn[0] + pk[0]) / 2.0),
              static_cast<float>((pn[1] + pk[1]) / 2.0), 0.0f, 0.0f);
     new_element(3, nb.se, nb, {g, s.mid_ng, s.n, m_nk, k, m_kg});
     new_element(3, nb.se, nb, {s.n, s.mid_fn, f, m_fk, k, m_nk});
@@ -304,7 +304,7 @@ int mesh_improve_se(int se, std::vector<std::int32_t>& elements,
                     std::vector<std::int32_t>& touched, const std::vector<std::int32_t>& outline) {
   touched.clear();
   get_mesh_order();
-  if (calc::control().elem_order_flag == 3 || outline.empty() || get_numse() < 2) return 0;
+  if (control().elem_order_flag == 3 || outline.empty() || get_numse() < 2) return 0;
   std::vector<std::int32_t> boundary;
   read_spel_nd(se, boundary);
   float tolerance, width, height;

@@ -36,8 +36,8 @@ Near near_end(double xa, double ya, double xb, double yb, double xc, double yc, 
 void mark(int node, int colour, int element, bool fill) {
   const NodTable& t = db().nod_table;
   const auto u = static_cast<std::size_t>(node);
-  ui::draw_symbol(t.x[u], t.y[u], colour, 1);
-  if (fill) ui::draw_ele_fill(2, element, 1, 0);
+  model::draw_symbol(t.x[u], t.y[u], colour, 1);
+  if (fill) model::draw_ele_fill(2, element, 1, 0);
 }
 
 // Pass 1: a code 1 or 2 goes from the constrained node to the free one (with its values); the
@@ -81,7 +81,7 @@ void couple(int node, int to) {
 }
 
 float lin_limit() {
-  return calc::control().coord_system == calc::kCoordRz ? 0.25f
+  return control().coord_system == kCoordRz ? 0.25f
                                                         : state().model.cad_exchange->slim_tolerance;
 }
 }  // namespace

@@ -77,7 +77,7 @@ void chk_boundary_chains(int& ok, int& count, std::vector<std::int32_t>& keys,
   for (std::size_t i = 0; i < keys.size(); ++i) {
     if (codes[i] >= 0) continue;
     const int k = keys[i];
-    ui::draw_ndchn_ends(2, k, 1);
+    model::draw_ndchn_ends(2, k, 1);
     ++bad;
     ok = 0;
     if (fix == 0 || !t.in_use(k)) continue;
@@ -85,7 +85,7 @@ void chk_boundary_chains(int& ok, int& count, std::vector<std::int32_t>& keys,
     const int s = std::abs(t.ncnod1[u]), e = std::abs(t.ncnod2[u]);
     for (int n : {s, e}) {
       const auto v = static_cast<std::size_t>(n);
-      ui::draw_symbol(nodes.x[v], nodes.y[v], kConditionColour, 4);
+      model::draw_symbol(nodes.x[v], nodes.y[v], kConditionColour, 4);
     }
     grf::g_flush();
     auto away = [&](int n) {

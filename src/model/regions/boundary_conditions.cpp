@@ -85,7 +85,7 @@ void clear_ring(float& x, float& y, bool mark) {
     if (!t.in_use(k)) continue;
     const auto u = static_cast<std::size_t>(k);
     t.bc[u] = kBcNone;
-    if (mark) ui::draw_symbol(t.x[u], t.y[u], kMarkColour, 1);
+    if (mark) model::draw_symbol(t.x[u], t.y[u], kMarkColour, 1);
   }
   if (mark) grf::g_flush();
 }
@@ -121,7 +121,7 @@ void release_old_pair(int q, int p) {
   if (r <= 0 || r == p || !t.in_use(r)) return;
   const auto u = static_cast<std::size_t>(r);
   if (t.per_nd[u] != q) return;
-  ui::draw_symbol(t.x[u], t.y[u], ui::view().background_colour, bcond_marker(t.bc[u]));
+  model::draw_symbol(t.x[u], t.y[u], grf::view().background_colour, bcond_marker(t.bc[u]));
   t.bc[u] = kBcNone;
   t.per_nd[u] = 0;
 }
@@ -246,9 +246,9 @@ void set_bcond_nodes(int code, int from, int to, int start2, int count2,
                      std::span<const std::int32_t> list, float re, float im) {
   const int n = static_cast<int>(list.size());
   if (n < 1) return;
-  const calc::ControlState& c = calc::control();
-  if (c.problem_type == calc::kProblemTransient) im = re;
-  const int background = ui::view().background_colour;
+  const ControlState& c = control();
+  if (c.problem_type == kProblemTransient) im = re;
+  const int background = grf::view().background_colour;
   NodTable& t = db().nod_table;
   const bool pairing = code == kBcPeriodicNeg || code == kBcPeriodicPos;
 
@@ -259,18 +259,18 @@ void set_bcond_nodes(int code, int from, int to, int start2, int count2,
     int bc, partner, sv;
     float x, y, vr, vi;
     if (!read_nod_raw(2, p, bc, partner, sv, x, y, vr, vi)) continue;
-    ui::draw_symbol(x, y, background, bcond_marker(bc));
+    model::draw_symbol(x, y, background, bcond_marker(bc));
     if (partner > 0) {
       // The old partner loses its pair.
       int q = partner, qbc, qper, qsv;
       float qx, qy, qvr, qvi;
       if (read_nod_raw(2, q, qbc, qper, qsv, qx, qy, qvr, qvi)) {
-        ui::draw_symbol(qx, qy, background, bcond_marker(qbc));
+        model::draw_symbol(qx, qy, background, bcond_marker(qbc));
         rewr_nod(q, 0, kBcNone, 0, qsv, qx, qy, qvr, qvi);
       }
     } else if (partner < 0) {
       // A coupling of the field solution: released with its values.
-      ui::draw_symbol(x, y, background, bcond_marker(bc));
+      model::draw_symbol(x, y, background, bcond_marker(bc));
       read_nod_raw(2, p, bc, partner, sv, x, y, vr, vi);
       rewr_nod(p, 0, kBcNone, 0, sv, x, y, 0.0f, 0.0f);
       t.sol_1[static_cast<std::size_t>(p)] = 0.0f;
@@ -286,7 +286,7 @@ void set_bcond_nodes(int code, int from, int to, int start2, int count2,
       case kBcValue:
         vr = re;
         vi = im;
-        if (c.coord_system == calc::kCoordRz) {
+        if (c.coord_system == kCoordRz) {
           // The r-z system stores the value divided by the radius; on the axis it is 0.
           if (x == 0.0f) {
             vr = vi = 0.0f;
@@ -316,7 +316,7 @@ void set_bcond_nodes(int code, int from, int to, int start2, int count2,
       default:
         break;
     }
-    ui::draw_symbol(x, y, kMarkColour, bcond_marker(new_code));
+    model::draw_symbol(x, y, kMarkColour, bcond_marker(new_code));
     grf::g_flush();
     rewr_nod(p, 0, new_code, partner, sv, x, y, vr, vi);
   }
@@ -328,7 +328,7 @@ void set_bcond_nodes(int code, int from, int to, int start2, int count2,
     float x, y, vr, vi;
     if (!read_nod_raw(2, q, bc, partner, sv, x, y, vr, vi)) continue;
     rewr_nod(q, 0, kBcNone, partner, sv, x, y, 0.0f, 0.0f);
-    ui::draw_symbol(x, y, kMarkColour, 1);
+    model::draw_symbol(x, y, kMarkColour, 1);
   }
   grf::g_flush();
 }
@@ -338,7 +338,7 @@ void def_bcond_line(float& x1, float& y1, float& x2, float& y2) {
     const int node = snap(x1, y1);
     if (node == 0) return;
     db().nod_table.bc[static_cast<std::size_t>(node)] = kBcZero;
-    ui::draw_symbol(x1, y1, kMarkColour, bcond_marker(kBcZero));
+    model::draw_symbol(x1, y1, kMarkColour, bcond_marker(kBcZero));
     return;
   }
   if (snap(x1, y1) == 0) return;
@@ -419,8 +419,8 @@ void def_bcond_segments_2(std::array<float, 4>& x, std::array<float, 4>& y, int 
 }
 
 void del_all_bcond() {
-  const int problem = calc::control().problem_type;
-  const bool keep_values = problem == calc::kProblemMechanical || problem == calc::kProblemThermal;
+  const int problem = control().problem_type;
+  const bool keep_values = problem == kProblemMechanical || problem == kProblemThermal;
   const NodTable& t = db().nod_table;
   for (int k = 1; k <= t.hwm; ++k) {
     int key = k, bc, partner, sv;

@@ -47,7 +47,7 @@ void fix_node(int node) {
 void give_up(int se) {
   int status;
   del_se_mesh(se, status);
-  io::rest_wrkbuf_tmp();
+  store::rest_wrkbuf_tmp();
   write_mess("Number of elements exceeds limit");
 }
 }  // namespace
@@ -142,8 +142,8 @@ int trace_outer_contour(float fx, float fy, int start_node, std::vector<std::int
 }
 
 bool def_bcond_inf_layer() {
-  calc::ControlState& control = calc::control();
-  if (control.coord_system == calc::kCoordRz) {
+  ControlState& control = quelm::control();
+  if (control.coord_system == kCoordRz) {
     write_mess("This type of boundary condition in r/z-co-system impossible ");
     return true;
   }
@@ -157,7 +157,7 @@ bool def_bcond_inf_layer() {
   BoundaryRing ring;
   if (trace_outer_contour(fx, fy, 0, chains, ring) != 0 || ring.size() == 0) return true;
 
-  io::save_wrkbuf_tmp();
+  store::save_wrkbuf_tmp();
   del_all_bcond();
   write_mess_at(24, 1, 0, " All other boundary condition deleted ! ");
   const int se = new_se_from_chains(chains);
@@ -192,7 +192,7 @@ bool def_bcond_inf_layer() {
   }
 
   if (swap_ele_diagonals(se_element_keys(se), 1) > 0) return true;
-  collect_smooth_nodes(se_element_keys(se), ui::view().graphics_on, 3);
+  collect_smooth_nodes(se_element_keys(se), grf::view().graphics_on, 3);
   MeshSettings& settings = mesh_settings();
   if (settings.tri_pair_switch != 0) {
     // The pairing joins triangles of a positive superelement link and writes the pairs under
@@ -202,10 +202,10 @@ bool def_bcond_inf_layer() {
     set_layer_links(se, -se);
     settings.tri_pair_switch = 0;
   }
-  collect_smooth_nodes(se_element_keys(se), ui::view().graphics_on, 7);
+  collect_smooth_nodes(se_element_keys(se), grf::view().graphics_on, 7);
 
-  ui::redraw_pictures();
-  for (std::int32_t e : se_element_keys(se)) ui::draw_ele_outline(2, e, 1);
+  model::redraw_pictures();
+  for (std::int32_t e : se_element_keys(se)) model::draw_ele_outline(2, e, 1);
   fix_node(last_key);
   return true;
 }

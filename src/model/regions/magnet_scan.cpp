@@ -161,7 +161,7 @@ void scan_se_velocity() {
 void probe_model_extent(float& r_in, float& r_out, float& phi_min, float& phi_max, int& flag) {
   r_in = r_out = phi_min = phi_max = 0.0f;
   flag = 1;
-  if (calc::control().coord_system != calc::kCoordPolar) {
+  if (control().coord_system != kCoordPolar) {
     flag = -1;
     return;
   }
@@ -213,7 +213,7 @@ void scan_se_magnets(int& found, int& status) {
   probe_model_extent(r_in, r_out, ms.phi_min, ms.phi_max, flag);
 
   // 1. The magnet superelements, their widths and lengths.
-  const bool polar = calc::control().coord_system == calc::kCoordPolar;
+  const bool polar = control().coord_system == kCoordPolar;
   float length = 1.0f;
   std::vector<std::int32_t> elements;
   const int se_count = get_numse();
@@ -276,7 +276,7 @@ void scan_se_magnets(int& found, int& status) {
         return;
       }
     }
-    ui::draw_symbol(m.x, m.y, kMarkColour, kMarkSymbol);
+    model::draw_symbol(m.x, m.y, kMarkColour, kMarkSymbol);
     float m1 = db().ele_table.mag_1[static_cast<std::size_t>(ele)];
     float m2 = db().ele_table.mag_2[static_cast<std::size_t>(ele)];
     if (polar) get_ele_radial_dir(ele, 1, m1, m2);
@@ -289,7 +289,7 @@ void scan_se_magnets(int& found, int& status) {
     } else {
       m.polarity = m1 >= 0.0f ? 1 : -1;
     }
-    ui::draw_symbol(m.x, m.y, m.polarity > 0 ? kPlusColour : kMinusColour, kMarkSymbol);
+    model::draw_symbol(m.x, m.y, m.polarity > 0 ? kPlusColour : kMinusColour, kMarkSymbol);
     (m.polarity > 0 ? any_plus : any_minus) = true;
     magnets.push_back(m);
   }
@@ -325,17 +325,17 @@ void scan_se_magnets(int& found, int& status) {
     }
     picked[static_cast<std::size_t>(best)] = true;
     const Magnet& m = magnets[static_cast<std::size_t>(best)];
-    ui::draw_symbol(m.x, m.y, kMarkColour, kMarkSymbol);
+    model::draw_symbol(m.x, m.y, kMarkColour, kMarkSymbol);
     if (m.polarity != previous) (m.polarity > 0 ? plus_runs : minus_runs) += 1;
     previous = m.polarity;
   }
   if (full_model) plus_runs = minus_runs = std::min(plus_runs, minus_runs);
 
   // 5. The magnet segment length and width, when not yet given.
-  calc::MachineParam& mp = *state().base.machine;
-  calc::CtrlWordBlock& words = calc::control().ctrl_word_block;
-  if (words.real(calc::kWordMagnLength) <= 0.0f)
-    words.set_real(calc::kWordMagnLength, mp.arm_length / 1000.0f);
+  MachineParam& mp = *state().base.machine;
+  CtrlWordBlock& words = control().ctrl_word_block;
+  if (words.real(kWordMagnLength) <= 0.0f)
+    words.set_real(kWordMagnLength, mp.arm_length / 1000.0f);
   MagnetDefaults& magnet = *state().model.magnet;
   if (magnet.seg_width <= 0.0f) magnet.seg_width = ms.width;
 

@@ -28,8 +28,8 @@ void node_must(int node, float& x, float& y) {
 }
 
 int chain_colour() {
-  const ui::ViewState& v = ui::view();
-  return v.background_colour == 7 ? 8 : v.colours[ui::kColourNodeChains - 1];
+  const grf::ViewState& v = grf::view();
+  return v.background_colour == 7 ? 8 : v.colours[grf::kColourNodeChains - 1];
 }
 
 // Writes the chain from `from` to `to` with its middle node (when the chains carry them).
@@ -38,7 +38,7 @@ void write_link_chain(int from, int to) {
   nxt_nckey(chain);
   const int mid = ndchn_mid_node(from, to);
   writ_ndchn(chain, from, to, mid);
-  ui::draw_ndchn_ends(2, chain, chain_colour());
+  model::draw_ndchn_ends(2, chain, chain_colour());
 }
 }  // namespace
 
@@ -70,7 +70,7 @@ int spel_coher(std::span<const float> x, std::span<const float> y,
     if (on_cycle(s) || on_cycle(e)) continue;
     float sx, sy;
     node_must(s, sx, sy);
-    if (io::pnt_in_poly(x.first(n), y.first(n), sx, sy) != 0) continue;
+    if (model::pnt_in_poly(x.first(n), y.first(n), sx, sy) != 0) continue;
     for (std::size_t i = 0; i < n; ++i) {
       const float dx = sx - x[i], dy = sy - y[i];
       const float d = dx * dx + dy * dy;
@@ -230,7 +230,7 @@ int se_type_from_corners(std::span<std::int32_t> keys, std::span<float> x, std::
 }
 
 void get_ndchn_order() {
-  calc::ControlState& control = calc::control();
+  ControlState& control = quelm::control();
   control.ndchn_order_flag = 1.0f;
   const NdchnTable& t = db().ndchn_table;
   bool without = false, with = false;

@@ -93,15 +93,15 @@ struct WalkStyle {
 
 int overlap(int c0, const WalkStyle& style) {
   if (style.red_on_overlap) {
-    ui::draw_ndchn_ends(2, c0, ui::kColourRed);
+    model::draw_ndchn_ends(2, c0, model::kColourRed);
     grf::g_flush();
   }
-  ui::message_ok(kOverlapBox);
+  model::message_ok(kOverlapBox);
   return kCycleOverlap;
 }
 
 void draw_flushed(int chain, int colour) {
-  ui::draw_ndchn_ends(2, chain, colour);
+  model::draw_ndchn_ends(2, chain, colour);
   grf::g_flush();
 }
 
@@ -119,8 +119,8 @@ int walk(float px, float py, int c0, SeCycle& cycle, const WalkStyle& style) {
     return kCycleNone;
   }
   if (!nodes.in_use(c.end)) return kCycleNone;
-  const int background = ui::view().background_colour;
-  if (style.trace) draw_flushed(c0, ui::kColourRed);
+  const int background = grf::view().background_colour;
+  if (style.trace) draw_flushed(c0, model::kColourRed);
 
   const double cross =
       (static_cast<double>(nx(c.start)) - px) * (static_cast<double>(ny(c.end)) - py) -
@@ -131,7 +131,7 @@ int walk(float px, float py, int c0, SeCycle& cycle, const WalkStyle& style) {
   cycle.x = {nx(first), nx(second)};
   cycle.y = {ny(first), ny(second)};
   cycle.chains.push_back(c0 * orient);
-  if (style.draw_start) ui::draw_ndchn_ends(2, c0, 4);
+  if (style.draw_start) model::draw_ndchn_ends(2, c0, 4);
   if (style.trace) draw_flushed(c0, background);
 
   LoopStep step;
@@ -153,7 +153,7 @@ int walk(float px, float py, int c0, SeCycle& cycle, const WalkStyle& style) {
     prev = cur;
     cur = far;
     const int chain = step.next;
-    if (style.trace) draw_flushed(chain, ui::colour_var(ui::kColourCtrlWord));
+    if (style.trace) draw_flushed(chain, grf::colour_var(grf::kColourCtrlWord));
     status = next_ndchn_in_loop(chain, prev, cur, step);
     if (style.trace) draw_flushed(chain, background);
     cycle.chains.push_back(step.next * step.dir);
@@ -168,7 +168,7 @@ int walk(float px, float py, int c0, SeCycle& cycle, const WalkStyle& style) {
     if (status != kLoopFound) return status;
   }
   if (status != kCycleFound || !style.point_test) return status;
-  if (io::pnt_in_poly(cycle.x, cycle.y, px, py) == 2 && !style.accept_outside) {
+  if (model::pnt_in_poly(cycle.x, cycle.y, px, py) == 2 && !style.accept_outside) {
     cycle.x.clear();
     cycle.y.clear();
     return kCycleNone;
@@ -251,7 +251,7 @@ int new_se_from_chains(std::span<const std::int32_t> chains) {
   int key;
   nxt_sekey(key);
   SeFields f;
-  f.col = ui::view().background_colour;
+  f.col = grf::view().background_colour;
   f.vel_sys = -1;
   f.rlength = 1.0f;
   writ_se(key, f);
@@ -335,7 +335,7 @@ void collect_seed_ndchns(std::span<const std::int32_t> outer, std::span<const st
         list(k, 1);
       } else {
         list(k, 2);
-        if (pass == 1) ui::draw_ndchn_ends(2, k, 1);
+        if (pass == 1) model::draw_ndchn_ends(2, k, 1);
       }
     }
   }

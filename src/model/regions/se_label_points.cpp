@@ -114,8 +114,8 @@ void get_se_center(int key, float& x, float& y) {
     ys.push_back(ny);
   }
   constexpr int kOutside = 2;
-  bool p_out = io::pnt_in_poly(xs, ys, px, py) == kOutside;
-  bool c_out = io::pnt_in_poly(xs, ys, cx, cy) == kOutside;
+  bool p_out = model::pnt_in_poly(xs, ys, px, py) == kOutside;
+  bool c_out = model::pnt_in_poly(xs, ys, cx, cy) == kOutside;
   if (p_out) {
     x = cx;
     y = cy;
@@ -146,7 +146,7 @@ void get_se_mean_point(int key, float& x, float& y) {
   float fn = static_cast<float>(n);
   x = sx / fn;
   y = sy / fn;
-  if (calc::control().coord_system == calc::kCoordPolar) {
+  if (control().coord_system == kCoordPolar) {
     float r, phi;
     cart_to_pol(x, y, r, phi);
     pol_to_cart(sr / fn, phi, x, y);

@@ -66,7 +66,7 @@ int def_se_typ(int se, int& mesh_type, SeRing& ring, int& element_count) {
   if (se == 0) return 0;
   const std::vector<std::int32_t> chains = boundary_chains(se);
   const int cls = se_type_from_chains(chains);
-  if (cls == kChainsFirstOrder || calc::control().mesh_order_setting == 2) {
+  if (cls == kChainsFirstOrder || control().mesh_order_setting == 2) {
     read_spel_nd(se, ring.nodes);
   } else {
     read_spel_nd_all(se, ring.nodes);
@@ -88,7 +88,7 @@ int def_se_typ(int se, int& mesh_type, SeRing& ring, int& element_count) {
 }
 
 void se_to_higher_order() {
-  calc::ControlState& c = calc::control();
+  ControlState& c = control();
   c.mesh_order_setting = 1;
   if (get_numse() < 1) return;
   get_ndchn_order();
@@ -107,7 +107,7 @@ void se_to_higher_order() {
 
 void se_split_mixed_quads() {
   get_mesh_order();
-  if (get_numse() < 1 || calc::control().elem_order_flag != kOrderMixed) return;
+  if (get_numse() < 1 || control().elem_order_flag != kOrderMixed) return;
   const ModelDb& d = db();
   std::vector<std::int32_t> superelements;
   for (int k = 1; k <= d.se_table.hwm; ++k) {

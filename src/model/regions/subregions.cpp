@@ -27,7 +27,7 @@ constexpr std::string_view kAlreadySubregion = " This superelement is a subregio
 constexpr std::string_view kSelectPrompt = " - Select superelement, terminate with <.>:";
 constexpr std::string_view kSameSubregion = " Both subregions have the same key !!!";
 
-bool end_of_pick(int key) { return key == ui::kKeyEndPicking; }
+bool end_of_pick(int key) { return key == model::kKeyEndPicking; }
 
 std::string name4(std::string_view name) { return blank_pad(name, 4); }
 
@@ -50,7 +50,7 @@ void add_to_subregion(int se, int& sr, std::string_view name, int colour) {
     write_mess(kAlreadySubregion);
   } else {
     add_se_to_subregion(colour, se, sr);
-    ui::draw_se_hatch(se);
+    model::draw_se_hatch(se);
     grf::g_flush();
   }
   write_mess_at(23, 1, 5, kSelectPrompt);
@@ -62,7 +62,7 @@ void recompute_curd(int sr) {
 }  // namespace
 
 void sel_se_subregion(float x, float y, int key, int& sr, std::string_view name, int colour) {
-  if (calc::control().ndchn_with_nodes == 0 || end_of_pick(key)) return;
+  if (control().ndchn_with_nodes == 0 || end_of_pick(key)) return;
   int se = 0, status = 1;
   find_se_at_xy(x, y, se, status);
   if (status != 0) {
@@ -70,7 +70,7 @@ void sel_se_subregion(float x, float y, int key, int& sr, std::string_view name,
     find_orphan_ele_at_xy(x, y, ele, status);
     if (status == 0) {
       int answer = 1;
-      ui::message_n(blank_pad(kDataError, 60), 4, answer);
+      model::message_n(blank_pad(kDataError, 60), 4, answer);
     }
     return;
   }
@@ -111,7 +111,7 @@ void sr_attributes(int mode, int sr, SrAttributes& a, std::vector<std::int32_t>&
   SrFields f;
   read_sr(2, key, f);
   if (key == 0) return;
-  const bool rz = calc::control().coord_system == calc::kCoordRz;
+  const bool rz = control().coord_system == kCoordRz;
   if (mode == 1) {
     a.first = f.type + 1;
     a.name = name4(f.name);
@@ -126,14 +126,14 @@ void sr_attributes(int mode, int sr, SrAttributes& a, std::vector<std::int32_t>&
   f.name = name4(a.name);
   f.curdir = rz ? a.dir - 7 : 7 - a.dir;
   rewr_sr(sr, f);
-  ui::draw_sr_fill(sr, a.colour);
+  model::draw_sr_fill(sr, a.colour);
 }
 
 void del_subregion(float x, float y, int key) {
   int sr = 0, status = 1;
   find_upkeys_at_xy(x, y, sr, status);
   if (status != 0 || end_of_pick(key)) return;
-  ui::draw_sr_fill(sr, ui::view().background_colour);
+  model::draw_sr_fill(sr, grf::view().background_colour);
   grf::g_flush();
   del_sr(sr);
 }
@@ -151,7 +151,7 @@ void del_all_subregions() {
   }
   for (int sr = 1; sr <= d.sr_table.hwm; ++sr) {
     if (!d.sr_table.in_use(sr)) continue;
-    ui::draw_sr_fill(sr, ui::view().background_colour);
+    model::draw_sr_fill(sr, grf::view().background_colour);
     grf::g_flush();
     del_sr(sr);
   }
@@ -202,7 +202,7 @@ void move_se_to_subregion(int sr_new, int sr_old, int se, int se_new, int elemen
     f.conduc = from.conduc;
     f.rlength = from.rlength;
   });
-  ui::draw_se_hatch(se);
+  model::draw_se_hatch(se);
 
   std::vector<std::int32_t> elements;
   key = se;
@@ -220,7 +220,7 @@ void remove_se_from_subregion(int se, int sr_old) {
   if (sr_old == 0) return;
   int sr = sr_old;
   del_se_to_sr(se, sr);
-  const int background = ui::view().background_colour;
+  const int background = grf::view().background_colour;
   change_se(se, [&](SeFields& f) {
     f.col = background;
     f.srkey = 0;
@@ -229,7 +229,7 @@ void remove_se_from_subregion(int se, int sr_old) {
     f.velo_1 = f.velo_2 = f.conduc = 0.0f;
     f.curd_re = f.curd_im = 0.0f;
   });
-  ui::draw_se_fill(2, se, background, 0);
+  model::draw_se_fill(2, se, background, 0);
 
   std::vector<std::int32_t> elements;
   int key = se;

@@ -156,13 +156,13 @@ constexpr int kPatternSlots = 12;
 const char* mask_for(const Macro& m, std::int32_t coord_system) {
   switch (m.rule) {
     case MaskRule::Lm:
-      if (coord_system == calc::kCoordRz) return "MFCAD_LZ";
-      if (coord_system == calc::kCoordCartesian) return "MFCAD_LX";
+      if (coord_system == kCoordRz) return "MFCAD_LZ";
+      if (coord_system == kCoordCartesian) return "MFCAD_LX";
       return m.mask;
     case MaskRule::Mu:
-      return coord_system == calc::kCoordPolar ? m.mask : "MFCAD_LX";
+      return coord_system == kCoordPolar ? m.mask : "MFCAD_LX";
     case MaskRule::Uni:
-      return coord_system == calc::kCoordPolar ? m.mask : "MFUNI_L";
+      return coord_system == kCoordPolar ? m.mask : "MFUNI_L";
     case MaskRule::Fixed:
       break;
   }

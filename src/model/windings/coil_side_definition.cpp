@@ -86,8 +86,8 @@ bool next_point(int ref_index, float& x, float& y, bool& from_template) {
     }
   }
   int key = 0;
-  ui::locate_rph(-6, x, y, key);
-  return key != ui::kKeyEndPicking;
+  model::locate_rph(-6, x, y, key);
+  return key != model::kKeyEndPicking;
 }
 
 void forget_point(int ref_index) {
@@ -120,14 +120,14 @@ int pick_superelement(int ref_index, int layer, int other, float& px, float& py)
     int ele = mesh_element_at(x, y);
     if (ele == 0) {
       int answer = 1;
-      ui::message_n(kNoMesh, 4, answer);
+      model::message_n(kNoMesh, 4, answer);
       continue;
     }
     int se = superelement_of(ele);
     if (se == 0) continue;
     if (se == other) {
       int answer = 1;
-      ui::message_n(kSameSe, 4, answer);
+      model::message_n(kSameSe, 4, answer);
       continue;
     }
     get_se_center(se, px, py);
@@ -222,7 +222,7 @@ void create_windings(const std::vector<bool>& uniform) {
     for (int i = 0; i < cs.num_coil_sides; ++i) {
       auto ki = static_cast<std::size_t>(i);
       if (std::abs(cs.cs_wkey[ki]) != sw.sw_key[kk]) continue;
-      ui::draw_symbol(cs.cs_x[ki], cs.cs_y[ki], kMarkColour, kMarkSymbol);
+      model::draw_symbol(cs.cs_x[ki], cs.cs_y[ki], kMarkColour, kMarkSymbol);
       int ele = element_at(cs.cs_x[ki], cs.cs_y[ki]);
       if (ele == 0) {
         write_mess(kNoMesh);
@@ -283,10 +283,10 @@ void create_windings(const std::vector<bool>& uniform) {
         rewr_se(member, f);
       }
 
-      ui::draw_sr_fill(sr, colour);
+      model::draw_sr_fill(sr, colour);
       int shown = 0, stored = s.curdir;
       conv_wdg_dir(1, shown, stored);
-      ui::draw_sr_polarization(sr, shown, wb);
+      model::draw_sr_polarization(sr, shown, wb);
       if (k < 3) {
         PhaseCsPoints::List& list = ws.phase_cs_points.lists[kk][shown == 1 ? 0 : 1];
         if (list.count < kMaxPhasePoints) {
@@ -297,7 +297,7 @@ void create_windings(const std::vector<bool>& uniform) {
       }
     }
   }
-  ui::show_message_gr(23, 1, -9, std::string(18, ' '));
+  model::show_message_gr(23, 1, -9, std::string(18, ' '));
 }
 
 // Whether every coil side of each saved winding has the turns of the first table entry.
@@ -330,11 +330,11 @@ bool place_generated(int machine_type, int layers, bool asym, int sections, bool
   const CoilSideTab provisional = cs;
 
   if (layers == 1 && !asym) {
-    ui::show_message_gr(23, 1, 9, " Select Superelement for phase a at the center of pole N ");
+    model::show_message_gr(23, 1, 9, " Select Superelement for phase a at the center of pole N ");
   } else if (layers == 1) {
-    ui::show_message_gr(23, 1, 9, " Select Superelement for 1. Slot beside the main tooth");
+    model::show_message_gr(23, 1, 9, " Select Superelement for 1. Slot beside the main tooth");
   } else {
-    ui::show_message_gr(23, 1, 9,
+    model::show_message_gr(23, 1, 9,
                         " Select SE for 1. Slotside close to slot opening or to the left");
   }
 
@@ -344,7 +344,7 @@ bool place_generated(int machine_type, int layers, bool asym, int sections, bool
     auto k = static_cast<std::size_t>(i - 1);
     if (rp.x[k] != 0.0f || rp.y[k] != 0.0f) idx = i;
   }
-  if (idx == 0) ui::draw_model();
+  if (idx == 0) model::draw_model();
 
   std::vector<LayerTransform> transforms(static_cast<std::size_t>(layers));
   int previous = 0;
@@ -368,8 +368,8 @@ bool place_generated(int machine_type, int layers, bool asym, int sections, bool
       t.dx = round6(px - provisional.cs_x[0]);
       t.dy = round6(py - provisional.cs_y[0]);
     }
-    if (layers > 1) ui::draw_symbol(px, py, kMarkColour, kMarkSymbol);
-    if (l == 1) ui::show_message_gr(23, 1, 9, " Select SE for 2. Slotside IN THE SAME SLOT");
+    if (layers > 1) model::draw_symbol(px, py, kMarkColour, kMarkSymbol);
+    if (l == 1) model::show_message_gr(23, 1, 9, " Select SE for 2. Slotside IN THE SAME SLOT");
   }
   if (layers > 1) {
     std::stable_sort(transforms.begin(), transforms.end(),
@@ -382,9 +382,9 @@ bool place_generated(int machine_type, int layers, bool asym, int sections, bool
 
   float fx = 1.0f, fy = 1.0f;
   if (!rotating && ncs > layers) {
-    ui::redraw_pictures();
-    ui::draw_model();
-    ui::show_message_gr(23, 1, 9, " Select Superelement for 1. Slotside in the 2. Slot ");
+    model::redraw_pictures();
+    model::draw_model();
+    model::show_message_gr(23, 1, 9, " Select Superelement for 1. Slotside in the 2. Slot ");
     float px = 0.0f, py = 0.0f;
     int se = pick_superelement(2, 0, first_se, px, py);
     if (se == 0) return false;
@@ -447,10 +447,10 @@ bool place_generated(int machine_type, int layers, bool asym, int sections, bool
     if (broken && moved % 2 == 1) cs.cs_wkey[k] = -cs.cs_wkey[k];
     cs.cs_x[k] = x;
     cs.cs_y[k] = y;
-    ui::draw_symbol(x, y, kMarkColour, kMarkSymbol);
+    model::draw_symbol(x, y, kMarkColour, kMarkSymbol);
     if (element_at(x, y) == 0) {
       int answer = 1;
-      ui::message_n(kNoMeshInSlot, 4, answer);
+      model::message_n(kNoMeshInSlot, 4, answer);
       return false;
     }
   }
@@ -466,7 +466,7 @@ bool place_read(int machine_type) {
   CoilSideTab& cs = ws.coil_sides;
   CoilRefPoints& rp = ws.coil_ref_points;
   const bool rotating = machine_type == kMachineRotating;
-  ui::show_message_gr(23, 1, 9, " Select Superelement for 1. Slotside with min. R/x/y ");
+  model::show_message_gr(23, 1, 9, " Select Superelement for 1. Slotside with min. R/x/y ");
 
   float x = 0.0f, y = 0.0f;
   if (rp.x[0] != 0.0f && rp.y[0] != 0.0f) {
@@ -474,7 +474,7 @@ bool place_read(int machine_type) {
     y = rp.y[0];
     if (mesh_element_at(x, y) == 0) {
       int answer = 1;
-      ui::message_n("  X_COIL, Y_COIL out of range  ! Try again:", 4, answer);
+      model::message_n("  X_COIL, Y_COIL out of range  ! Try again:", 4, answer);
       forget_point(1);
       return false;
     }
@@ -483,13 +483,13 @@ bool place_read(int machine_type) {
     bool found = false;
     for (int attempt = 0; attempt < kMaxPicks && !found; ++attempt) {
       int key = 0;
-      ui::locate_rph(-6, x, y, key);
-      if (key == ui::kKeyEndPicking) return true;  // the windings stand where the file has them
+      model::locate_rph(-6, x, y, key);
+      if (key == model::kKeyEndPicking) return true;  // the windings stand where the file has them
       if (mesh_element_at(x, y) != 0) {
         found = true;
       } else {
         int answer = 1;
-        ui::message_n(" No Mesh at Pointer location ! Try again:", 4, answer);
+        model::message_n(" No Mesh at Pointer location ! Try again:", 4, answer);
       }
     }
     if (!found) return false;
@@ -504,14 +504,14 @@ bool place_read(int machine_type) {
   if (rotating) {
     t = rotating_transform(gx, gy, px, py);
   } else {
-    ui::show_message_gr(23, 1, 9, " Select SE for 2. Slotside besides or above 1.Slotside ");
+    model::show_message_gr(23, 1, 9, " Select SE for 2. Slotside besides or above 1.Slotside ");
     float qx = 0.0f, qy = 0.0f;
     int second = 0;
     for (int attempt = 0; attempt < 3 && second == 0; ++attempt) {
       int key = 0;
       float sx = 0.0f, sy = 0.0f;
-      ui::locate_rph(-6, sx, sy, key);
-      if (key == ui::kKeyEndPicking) return false;
+      model::locate_rph(-6, sx, sy, key);
+      if (key == model::kKeyEndPicking) return false;
       int ele = mesh_element_at(sx, sy);
       if (ele != 0) second = superelement_of(ele);
     }
@@ -543,16 +543,16 @@ bool place_read(int machine_type) {
     }
     cs.cs_x[k] = cx;
     cs.cs_y[k] = cy;
-    ui::draw_symbol(cx, cy, kMarkColour, kMarkSymbol);
+    model::draw_symbol(cx, cy, kMarkColour, kMarkSymbol);
     int ele = element_at(cx, cy);
     if (ele == 0) {
       int answer = 1;
-      ui::message_n(kNoMesh, 4, answer);
+      model::message_n(kNoMesh, 4, answer);
       return false;
     }
     int e = ele, s = 0, sr = 0, wb = 0;
     get_upkeys_ele(2, e, s, sr, wb);
-    if (wb != 0) ui::draw_wdg_fill(wb, 7);
+    if (wb != 0) model::draw_wdg_fill(wb, 7);
   }
   return true;
 }
@@ -590,7 +590,7 @@ void def_coil_sides(int machine_type, int& cs_layers, int& model_sections, int& 
   }
   if (!placed) {
     def_status = 1;
-    ui::show_message_gr(23, 1, -9, std::string(18, ' '));
+    model::show_message_gr(23, 1, -9, std::string(18, ' '));
     return;
   }
   create_windings(uniform);

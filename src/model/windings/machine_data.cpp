@@ -143,8 +143,8 @@ void winding_geometry(std::span<std::int32_t> wdg_keys, int& num_wdgs, int& num_
                       int& exc_found, float& exc_current, int& nothing_found, int& magnets_found,
                       int& current_regions_found, float& airgap_radius, int& status) {
   MachineData& md = machine_data();
-  calc::MachineParam& mp = *state().base.machine;
-  const bool polar = calc::control().coord_system == calc::kCoordPolar;
+  MachineParam& mp = *state().base.machine;
+  const bool polar = control().coord_system == kCoordPolar;
 
   // 1.
   status = 0;
@@ -164,8 +164,8 @@ void winding_geometry(std::span<std::int32_t> wdg_keys, int& num_wdgs, int& num_
   md.model_phi_min = 1e20f;
   md.model_phi_max = -1e20f;
   md.num_exc_wdgs = 0;
-  ui::redraw_pictures();
-  ui::draw_model();
+  model::redraw_pictures();
+  model::draw_model();
 
   // 3. Element scan: the winding list with its radii, the extent in x and y, periodic nodes.
   std::vector<Winding> list;
@@ -357,7 +357,7 @@ void winding_geometry(std::span<std::int32_t> wdg_keys, int& num_wdgs, int& num_
       int sk = se;
       get_upkeys_se(2, sk, sr, wb);
       if (sr != 0 && wb != 0) return;
-      ui::draw_ele_outline(2, ele, kRegionColour);
+      model::draw_ele_outline(2, ele, kRegionColour);
       current_regions_found = 1;
       found = true;
       density_sum += f.curd_re;
@@ -416,7 +416,7 @@ void model_sector_count(int& sectors) {
   md.model_phi_max = -1e20f;
   md.model_phi_min = 1e20f;
   sectors = 1;
-  if (calc::control().coord_system != calc::kCoordPolar) return;
+  if (control().coord_system != kCoordPolar) return;
   bool any = false;
   for_each_meshed_element([&](int ele) {
     EleNodes nodes{};
@@ -448,7 +448,7 @@ void airgap_radius_nodes(float radius) {
   const float lower = md.model_phi_min;
   float upper = md.model_phi_max;
   if (md.model_period_factor <= 1.0f) upper = lower + kTwoPi;
-  if (calc::control().coord_system != calc::kCoordPolar || radius < 1e-6f) return;
+  if (control().coord_system != kCoordPolar || radius < 1e-6f) return;
 
   float span = std::fabs(upper - lower) + kTwoDegrees;
   const float first = lower - kOneDegree;
@@ -474,7 +474,7 @@ void airgap_radius_nodes(float radius) {
     const float y = radius * std::sin(a);
     md.airgap_path_x.push_back(x);
     md.airgap_path_y.push_back(y);
-    ui::draw_symbol(x, y, kPathMarkerColour, kPathMarkerSymbol);
+    model::draw_symbol(x, y, kPathMarkerColour, kPathMarkerSymbol);
   }
   md.airgap_path_count = static_cast<int>(angles.size());
 }

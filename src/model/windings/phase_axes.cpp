@@ -91,9 +91,9 @@ void draw_polygon(const std::vector<CoilSidePos>& sides, int key, float half_pol
     float a = scale * (c.wkey < 0 ? -c.turns : c.turns);
     Phasor ph = coil_phasor(a, reduce_2pi(half_poles * std::atan2(c.y, c.x)), p, u);
     if (c.wkey < 0) {
-      ui::draw_arrow_line_index(x + ph.re, y + ph.im, x, y, 0.0f, j + 1);
+      model::draw_arrow_line_index(x + ph.re, y + ph.im, x, y, 0.0f, j + 1);
     } else {
-      ui::draw_arrow_line_index(x, y, x + ph.re, y + ph.im, 0.0f, j + 1);
+      model::draw_arrow_line_index(x, y, x + ph.re, y + ph.im, 0.0f, j + 1);
     }
     x += ph.re;
     y += ph.im;
@@ -111,7 +111,7 @@ float phase_angle_degrees(float re, float im) {
 void calc_phase_axes(int draw, int mask, std::vector<int>& keys, std::vector<float>& angles) {
   WindingState& ws = windings();
   SavedWdgTab& sw = ws.saved;
-  calc::MachineParam& mp = *state().base.machine;
+  MachineParam& mp = *state().base.machine;
 
   PhaseAxesParams p;
   p.poles = 2.0f * static_cast<float>(mp.num_pol_pair);
@@ -162,9 +162,9 @@ void calc_phase_axes(int draw, int mask, std::vector<int>& keys, std::vector<flo
     total_turns += cs.cs_turns[static_cast<std::size_t>(j)];
   if (total_turns == 0.0f) {
     write_mess_at(23, 1, 0, " This model has wrong windings ");
-    ui::redraw_pictures();
-    ui::draw_model();
-    ui::draw_windings(2);
+    model::redraw_pictures();
+    model::draw_model();
+    model::draw_windings(2);
     return;
   }
 
@@ -173,9 +173,9 @@ void calc_phase_axes(int draw, int mask, std::vector<int>& keys, std::vector<flo
   const float radius = 0.8f * std::sqrt(w * w + h * h);
   const float scale = static_cast<float>(sw.num_saved_wdgs) * 1.25f * radius / total_turns;
   if (draw == 1) {
-    ui::draw_model();
-    ui::draw_windings(2);
-    if (p.harmonic > 1) ui::redraw_pictures();
+    model::draw_model();
+    model::draw_windings(2);
+    if (p.harmonic > 1) model::redraw_pictures();
   }
 
   std::vector<CoilSidePos> sides;
@@ -206,7 +206,7 @@ void calc_phase_axes(int draw, int mask, std::vector<int>& keys, std::vector<flo
     phasors[static_cast<std::size_t>(i)] = sum;
     if (sum_abs > 0.0f) {
       last_factor = std::sqrt(sum.re * sum.re + sum.im * sum.im) / sum_abs;
-      if (draw == 1) ui::draw_phasor_arrow(0.0f, 0.0f, sum.re, sum.im, 0.0f, "");
+      if (draw == 1) model::draw_phasor_arrow(0.0f, 0.0f, sum.re, sum.im, 0.0f, "");
     }
   }
 
@@ -229,13 +229,13 @@ void calc_phase_axes(int draw, int mask, std::vector<int>& keys, std::vector<flo
   if (spread > kPeriodicTol && ext.open_end == 1)
     f = static_cast<int>(std::lround(kTwoPi / spread));
   int slices = p.skew_slices;
-  ui::draw_wdg_factor_table(p.skew_deg, slices, p.harmonic, ws.wdg_slots * f, cs.num_coil_sides * f,
+  model::draw_wdg_factor_table(p.skew_deg, slices, p.harmonic, ws.wdg_slots * f, cs.num_coil_sides * f,
                             last_factor, ksk);
   int answer = 1;
   choice_dialog(" Hardcopy of voltages ? ( No/Yes )", 1, answer);
-  ui::redraw_pictures();
-  ui::draw_windings(2);
-  ui::draw_model();
+  model::redraw_pictures();
+  model::draw_windings(2);
+  model::draw_model();
 }
 
 }  // namespace quelm::model

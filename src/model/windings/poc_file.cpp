@@ -56,7 +56,7 @@ int shape_code(std::string_view word, bool& known) {
 
 // The file's records after the angles: period, shape line, skew angle and skew steps.
 void write_tail(int unit, float period, const std::string& shape) {
-  const calc::MachineParam& mp = *state().base.machine;
+  const MachineParam& mp = *state().base.machine;
   io::write_list(unit, period);
   io::write_fmt(unit, "(A5)", blank_pad(shape, kShapeLine));
   io::write_list(unit, mp.skew_angle);
@@ -400,7 +400,7 @@ std::string poc_file_name(std::string_view chosen, int poles) {
 }
 
 std::string apply_poc_mask_values(PocMaskValues& v) {
-  calc::MachineParam& mp = *state().base.machine;
+  MachineParam& mp = *state().base.machine;
   float period = 0.0f;
   if (v.poles < 1.0f) {
     v.poles = 2.0f;
@@ -411,7 +411,7 @@ std::string apply_poc_mask_values(PocMaskValues& v) {
     period = 720.0f / v.poles;
   }
   calc::MultiCtrl& mc = *state().calc.multi_ctrl;
-  if (calc::control().coord_system == calc::kCoordPolar) {
+  if (control().coord_system == kCoordPolar) {
     mc.linear_flag = 0;
   } else {
     mc.linear_flag = 1;
@@ -439,12 +439,12 @@ void create_poc_file(int& num_windings) {
   int machine_type = 0;
   select_windings(machine_type, 1, 1);
 
-  const calc::MachineParam& mp = *state().base.machine;
+  const MachineParam& mp = *state().base.machine;
   PocMaskValues values;
   values.poles = static_cast<float>(2 * mp.num_pol_pair);
   values.skew = mp.skew_angle;
   values.skew_steps = static_cast<float>(mp.nskew);
-  calc::control().model_part_idx = 4;
+  control().model_part_idx = 4;
   std::array<std::string, 10> legend = poc_legend(machine_type);
   // The inputs are read on the generic template mask (the legend above in its rows 5 to 14)
   // through the field editors of the mask layer, which are not part of this build yet: the
@@ -454,7 +454,7 @@ void create_poc_file(int& num_windings) {
 
   std::string name = proposed_name();
   int status = 0;
-  io::file_save_dialog2(name, "poc", status);
+  ui::file_save_dialog2(name, "poc", status);
   if (status != 0) return;
   name = poc_file_name(name, poles());
 
@@ -493,14 +493,14 @@ void create_poc_file(int& num_windings) {
 }
 
 void lua_poc_generation(int& status, std::string& msg) {
-  if (calc::control().ndchn_with_nodes == 0) return;  // contour preview only
+  if (control().ndchn_with_nodes == 0) return;  // contour preview only
   KeepModelName keep;
   if (get_numwb() == 0) {
     msg = kNoWindings;
     status = 1;
     return;
   }
-  calc::MachineParam& mp = *state().base.machine;
+  MachineParam& mp = *state().base.machine;
   if (mp.num_pol_pair < 1) {
     // A period of 360 / 0 degrees would be written otherwise.
     msg = " Number of poles 2p = 0: no poc-file written ";
@@ -511,7 +511,7 @@ void lua_poc_generation(int& status, std::string& msg) {
   mp.move_period = period;
 
   std::string name = proposed_name();
-  io::file_save_dialog2(name, "poc", status);
+  ui::file_save_dialog2(name, "poc", status);
   if (status != 0) return;
   name = poc_file_name(name, poles());
 
@@ -534,7 +534,7 @@ void lua_poc_generation(int& status, std::string& msg) {
 
 void create_poc_file_qsl(int& status, std::string& name) {
   status = 0;
-  const calc::MachineParam& mp = *state().base.machine;
+  const MachineParam& mp = *state().base.machine;
   if (mp.num_pol_pair < 1) {
     status = 1;
     return;

@@ -112,7 +112,7 @@ void define_coil_side(int se, int sr, int& wb, const CoilSide& c) {
       e.curd_re = cd_re;
       e.curd_im = cd_im;
     });
-    if (!c.set_first_and_colour) ui::draw_se_fill(2, member, c.colour, 0);
+    if (!c.set_first_and_colour) model::draw_se_fill(2, member, c.colour, 0);
   }
 }
 
@@ -121,7 +121,7 @@ void define_coil_side(int se, int sr, int& wb, const CoilSide& c) {
 void def_wdg_se_xy(float x, float y, int& wb, int colour, std::string_view name, float turns,
                    float cur_re, float cur_im, int dir, int& status, std::string& text) {
   status = 0;
-  if (calc::control().ndchn_with_nodes == 0) {
+  if (control().ndchn_with_nodes == 0) {
     wb = 1;  // meshing is off: nothing to define
     return;
   }
@@ -143,10 +143,10 @@ void def_wdg_se_xy(float x, float y, int& wb, int colour, std::string_view name,
     return;
   }
   define_coil_side(se, sr, wb, {colour, name, turns, cur_re, cur_im, dir, true});
-  ui::ViewState& v = ui::view();
+  grf::ViewState& v = grf::view();
   v.wdg_mark_once = 0;
-  ui::draw_model();
-  ui::draw_windings(1);
+  model::draw_model();
+  model::draw_windings(1);
   v.wdg_mark_once = 1;
 }
 
@@ -154,12 +154,12 @@ void def_wdg_at_xy(float x, float y, int& wb, int colour, float turns, float cur
   int se = 0, answer = 1;
   const int found = se_at_point(x, y, se);
   if (found != 0) {
-    ui::message_n(found == 1 ? kNoMeshAtPointer : kMeshDataError, kMessageBoxOk, answer);
+    model::message_n(found == 1 ? kNoMeshAtPointer : kMeshDataError, kMessageBoxOk, answer);
     return;
   }
   const int sr = free_subregion(se);
   if (sr < 0) {
-    ui::message_n(kRegionInWinding, kMessageBoxOk, answer);
+    model::message_n(kRegionInWinding, kMessageBoxOk, answer);
     wb = 0;
     return;
   }

@@ -33,8 +33,8 @@ constexpr float kMinVelocity = 1e-5f;
 constexpr std::size_t kNameTextLength = 17;
 constexpr float kMinWbTurns = 0.001f;
 
-bool planar() { return calc::control().coord_system != calc::kCoordRz; }
-int problem_type() { return calc::control().problem_type; }
+bool planar() { return control().coord_system != kCoordRz; }
+int problem_type() { return control().problem_type; }
 
 std::vector<std::int32_t> coil_sides_of(int wb) {
   std::vector<std::int32_t> list;
@@ -64,7 +64,7 @@ void wdg_defaults(WdgData& d) {
   d.mu_r = 1.0f;
   d.conductivity = kDefaultConductivity;
   d.curve_key = 0;
-  d.vel_system = calc::control().coord_system == calc::kCoordPolar ? 4 : 3;
+  d.vel_system = control().coord_system == kCoordPolar ? 4 : 3;
   d.vel1 = 0.0f;
   d.vel2 = 0.0f;
 }
@@ -126,7 +126,7 @@ void wdg_read(int key, WdgData& d) {
   d.conductivity = se.conduc;
   d.vel1 = se.velo_1;
   d.vel2 = se.velo_2;
-  bool polar = calc::control().coord_system == calc::kCoordPolar;
+  bool polar = control().coord_system == kCoordPolar;
   d.vel_system = (se.vel_sys == 2 || (se.vel_sys < 0 && polar)) ? 4 : 3;
   std::vector<std::int32_t> elements;
   int s2 = ses[0];
@@ -249,7 +249,7 @@ void wdg_define(int mode, int key, WdgData& d) {
         const float nu = 1.0f / d.mu_r;
         set_se_reluctivity(se, nu, nu);
       }
-      ui::draw_se_fill(2, se, d.colour, 1);
+      model::draw_se_fill(2, se, d.colour, 1);
       grf::g_flush();
     }
   }
@@ -265,7 +265,7 @@ void wdg_define(int mode, int key, WdgData& d) {
     sign_im = sign_of(w.volt_im);
   }
   std::vector<int> list(d.sr_list.begin(), d.sr_list.end());
-  ui::draw_sr_list_polar(list, sign_re, sign_im, d.colour, key);
+  model::draw_sr_list_polar(list, sign_re, sign_im, d.colour, key);
 }
 
 }  // namespace
@@ -297,7 +297,7 @@ void set_wdg_curdens(int key, int draw) {
     t.value[i] = t.volt_re[i] = t.volt_im[i] = t.extra_1[i] = t.extra_2[i] = 0.0f;
     t.first_srkey[i] = t.word[i] = 0;
     t.name[i] = Name4{' ', ' ', ' ', ' '};
-    t.col[i] = static_cast<std::int16_t>(ui::view().background_colour);
+    t.col[i] = static_cast<std::int16_t>(grf::view().background_colour);
     if (d.db_counters[NUMWB] == 0) {
       d.db_counters[NUMWBS] = 0;
       t.cursor = 0;
@@ -341,13 +341,13 @@ void set_wdg_curdens(int key, int draw) {
         e.vel_sys = -1;
         if (problem_type() != kProblemTransient) e.conduc = 0.0f;
       });
-      if (draw == 1) ui::draw_se_fill(2, se, w.col, 1);
+      if (draw == 1) model::draw_se_fill(2, se, w.col, 1);
     }
   }
 }
 
 void conv_wdg_dir(int mode, int& shown_dir, int& stored_dir) {
-  int s = calc::control().coord_system == calc::kCoordRz ? 1 : -1;
+  int s = control().coord_system == kCoordRz ? 1 : -1;
   if (mode == 1) {
     shown_dir = s * stored_dir;
   } else if (mode == 2) {
@@ -380,7 +380,7 @@ void del_coil_sides(int& key) {
       });
     }
   }
-  ui::draw_wdg_fill(key, ui::view().background_colour);
+  model::draw_wdg_fill(key, grf::view().background_colour);
   del_wb_keep_sr(key);
 }
 

@@ -130,10 +130,10 @@ void pair_slot_layers(std::vector<CoilSidePos>& sides, int in_slot, int open_end
 }
 
 void calc_windings_factors(int unit) {
-  calc::MachineParam& mp = *state().base.machine;
+  MachineParam& mp = *state().base.machine;
   const int p = mp.num_pol_pair;
-  const int coord = calc::control().coord_system;
-  if (p < 1 || coord == calc::kCoordCartesian || coord == calc::kCoordRz) return;
+  const int coord = control().coord_system;
+  if (p < 1 || coord == kCoordCartesian || coord == kCoordRz) return;
 
   WindingState& ws = windings();
   SavedWdgTab& sw = ws.saved;

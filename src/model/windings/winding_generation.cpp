@@ -129,7 +129,7 @@ float phase_angle(int n, int m) {
 
 // A complaint: always into msg; as a message box unless quiet.
 void complain(bool quiet, std::string& msg, const std::string& shown, const std::string& kept) {
-  if (!quiet) ui::message_ok(shown);
+  if (!quiet) model::message_ok(shown);
   msg = kept;
 }
 
@@ -161,7 +161,7 @@ void gen_winding_layout(const GenWindingArgs& args, int& err, std::string& msg) 
     // The saved-winding table holds 200 windings: more phases are refused.
     std::string text = io::fmt_string("(A23, I4, A20)", " Number of Phases m <= ", kMaxPhases,
                                       " allowed! Try again:");
-    ui::message_ok(text);
+    model::message_ok(text);
     msg = text;
     err = 1;
     return;
@@ -222,7 +222,7 @@ void gen_winding_layout(const GenWindingArgs& args, int& err, std::string& msg) 
   int dm = L == 1 ? 2 * m : m;
   bool phase_fail = d.phase_negative ? (q * L) % dm != 0 : q % dm != 0;
   if (phase_fail) {
-    if (!quiet) ui::message_ok(" Number of slots and phases are not consistent! ");
+    if (!quiet) model::message_ok(" Number of slots and phases are not consistent! ");
     complain(quiet, msg, " Number of slots, phases and layers are not consistent! ",
              " Number of slots, phases and layers are not consistent! ");
     failed = true;
@@ -248,8 +248,8 @@ void gen_winding_layout(const GenWindingArgs& args, int& err, std::string& msg) 
   }
 
   // The derived values, program-wide.
-  calc::control().model_part_idx = 3;
-  calc::MachineParam& mp = *state().base.machine;
+  control().model_part_idx = 3;
+  MachineParam& mp = *state().base.machine;
   mp.tot_num_slot = q;
   mp.num_pol_pair = p;
   ws.wdg_slots = qm;
@@ -398,8 +398,8 @@ void windings_generation(const GenWindingArgs& args, int& err, std::string& msg)
     err = 1;
     msg = " No Mesh in slot or Q or 2p not ok  ! Try again:";
   }
-  ui::draw_contour(0);
-  ui::draw_windings(2);
+  model::draw_contour(0);
+  model::draw_windings(2);
 }
 
 void def_coil_two_points(float x1, float y1, float x2, float y2, float turns, float current,
@@ -415,7 +415,7 @@ void def_coil_two_points(float x1, float y1, float x2, float y2, float turns, fl
                                            "Region belongs to a winding, try next or delete"};
   if (status >= 1 && status <= 3) {
     int answer = 1;
-    ui::message_n(kTexts[status - 1], 4, answer);
+    model::message_n(kTexts[status - 1], 4, answer);
   }
 }
 

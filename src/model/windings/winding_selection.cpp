@@ -45,7 +45,7 @@ int colour_winding(const std::vector<std::int32_t>& coil_sides, int colour, int 
         e.col = colour;
         kind = e.cond_typ;
       });
-      ui::draw_se_fill(2, se, fill_colour, 1);
+      model::draw_se_fill(2, se, fill_colour, 1);
     }
   }
   return kind;
@@ -158,7 +158,7 @@ void select_windings(int& machine_type, int ask, int draw) {
   cs.num_coil_sides = 0;
   sw.num_saved_wdgs = 0;
   machine_type = kMachineRotating;
-  const calc::ControlState& ctl = calc::control();
+  const ControlState& ctl = control();
 
   int answer = 2;
   if (ask != 0 && ctl.batch_mode == 0 && msk::msk_get_mode() == msk::kRunInteractive) {
@@ -197,11 +197,11 @@ void select_windings(int& machine_type, int ask, int draw) {
       int k = sr;
       read_sr(2, k, s);
       int sign = s.curdir;
-      if (ctl.coord_system == calc::kCoordRz) sign = -sign;
+      if (ctl.coord_system == kCoordRz) sign = -sign;
       std::vector<std::int32_t> ses = superelements_of(sr);
       float sx = 0.0f, sy = 0.0f;
       for (std::int32_t se : ses) {
-        ui::draw_se_fill(2, se, w.col, 1);
+        model::draw_se_fill(2, se, w.col, 1);
         float x = 0.0f, y = 0.0f;
         get_se_center(se, x, y);
         sx += x;
@@ -228,8 +228,8 @@ void select_windings(int& machine_type, int ask, int draw) {
   }
 
   if (draw != 0) {
-    ui::redraw_pictures();
-    ui::draw_model();
+    model::redraw_pictures();
+    model::draw_model();
   }
   if (cs.num_coil_sides <= 1) return;
 
@@ -242,7 +242,7 @@ void select_windings(int& machine_type, int ask, int draw) {
     ymin = std::min(ymin, cs.cs_y[k]);
     ymax = std::max(ymax, cs.cs_y[k]);
   }
-  if (ctl.coord_system == calc::kCoordPolar) {
+  if (ctl.coord_system == kCoordPolar) {
     machine_type = kMachineRotating;
   } else {
     machine_type =
@@ -253,7 +253,7 @@ void select_windings(int& machine_type, int ask, int draw) {
   derive_slots(ws, machine_type);
 
   if (draw != 0) {
-    ui::draw_wdg_polar_all(1);
+    model::draw_wdg_polar_all(1);
     grf::g_flush();
   }
 }

@@ -72,7 +72,7 @@ void zero_ring(float& x, float& y) {
     if (!t.in_use(k)) continue;
     const auto u = static_cast<std::size_t>(k);
     t.bc[u] = model::kBcZero;
-    ui::draw_symbol(t.x[u], t.y[u], 1, 1);
+    model::draw_symbol(t.x[u], t.y[u], 1, 1);
   }
   grf::g_flush();
 }
@@ -125,7 +125,7 @@ void lua_def_bcond(std::array<float, 4>& x, std::array<float, 4>& y, int code, i
                    std::string& message) {
   status = 0;
   message.clear();
-  if (calc::control().ndchn_with_nodes == 0) return;
+  if (control().ndchn_with_nodes == 0) return;
   lua_def_bcond_tp(x, y, code, status, message);
   if (status != 0) return;
   if (!zero_path(x, y, 1, 2)) {

@@ -89,13 +89,13 @@ void lua_calc_field_single(int maxit, int permode, float du_u0, int& passes, int
       calc::load_mc_for_calc(status, curve_text, check_text);
       message1 = blank_pad(trimmed(curve_text), kMessageLength);
       message2 = blank_pad(trimmed(check_text), kMessageLength);
-      if (status != 0 && calc::control().batch_mode == 0) write_mess(trimmed(message1));
+      if (status != 0 && control().batch_mode == 0) write_mess(trimmed(message1));
     }
-    if (calc::control().nonlin_flag != 0)
+    if (control().nonlin_flag != 0)
       sc.maxit = static_cast<int>(std::nearbyint(fe.num_nonl_it));
     // The magnetodynamic solutions of this build only say on the message line that they are
     // missing; a script must not take the untouched field for a solution.
-    if (status == 0 && calc::control().problem_type == calc::kProblemMagnetodynamic) {
+    if (status == 0 && control().problem_type == kProblemMagnetodynamic) {
       status = kStatusNoAcSolution;
       message1 = blank_pad(calc::kAcNotAvailable, kMessageLength);
       message2.assign(kMessageLength, ' ');

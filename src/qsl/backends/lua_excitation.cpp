@@ -43,9 +43,9 @@ void clear_velocity(model::SeFields& f) {
 }
 
 void redraw_windings() {
-  ui::redraw_pictures();
-  ui::draw_model();
-  ui::draw_windings(0);
+  model::redraw_pictures();
+  model::draw_model();
+  model::draw_windings(0);
 }
 
 // The conductor words of one superelement for the current density j (A/m^2).
@@ -58,7 +58,7 @@ void write_density(int se, float j, bool conductor, int colour) {
     f.curd_im = 0.0f;
     if (conductor) f.cond_typ = 1;
   });
-  ui::draw_se_fill(2, se, colour, 0);
+  model::draw_se_fill(2, se, colour, 0);
 }
 
 }  // namespace

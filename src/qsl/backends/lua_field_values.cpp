@@ -44,8 +44,8 @@ void lua_force_torque(const std::array<float, 2>& x, const std::array<float, 2>&
   status = 0;
   message.clear();
   count = 0;
-  const calc::MachineParam& machine = *state().base.machine;
-  const int coord = calc::control().coord_system;
+  const MachineParam& machine = *state().base.machine;
+  const int coord = control().coord_system;
   if (machine.arm_length <= 0.0f)
     return qsl_fail(1, "Armature length is less or equal zero.", status, message);
   double length = machine.arm_length / 1000.0;
@@ -53,7 +53,7 @@ void lua_force_torque(const std::array<float, 2>& x, const std::array<float, 2>&
   calc::PathDef& def = calc::evals().path_def;
   std::vector<float> xs, ys;
   if (mode == kForcePathRadius || mode == kForcePathCircle) {
-    if (coord != calc::kCoordPolar)
+    if (coord != kCoordPolar)
       return qsl_fail(1, "Coordinate system have to be r/phi (polar).", status, message);
     if (machine.num_pol_pair != 0 && machine.npols_gen != 0)
       length *= 2.0 * machine.num_pol_pair / machine.npols_gen;
@@ -105,7 +105,7 @@ void lua_force_torque(const std::array<float, 2>& x, const std::array<float, 2>&
     return;
   }
   const double fx = force.force[0], fy = force.force[1], t = force.torque;
-  if (coord != calc::kCoordPolar) {
+  if (coord != kCoordPolar) {
     const double a = std::atan2(y[1] - y[0], x[1] - x[0]);
     values = {static_cast<float>(length * fx), static_cast<float>(length * fy),
               static_cast<float>(length * t),

@@ -88,7 +88,7 @@ void set_mat_fm_nlin(float x, float y, int colour, std::string_view curve_file, 
                      int& status, std::string& message) {
   status = 0;
   message.clear();
-  if (calc::control().ndchn_with_nodes == 0) return;
+  if (control().ndchn_with_nodes == 0) return;
   if (!colour_ok(colour)) return qsl_fail(1, kColourRange, status, message);
   if (fill_factor > 20.0f) fill_factor /= 100.0f;
   std::string path;
@@ -110,7 +110,7 @@ void set_mat_fm_nlin(float x, float y, int colour, std::string_view curve_file, 
   m.colour = colour;
   m.kind = model::kMatCurve;
   const int written = model::def_se_mater(m, keys);
-  for (std::int32_t se : keys) ui::draw_se_hatch(se);
+  for (std::int32_t se : keys) model::draw_se_hatch(se);
   if (written != 0) return qsl_fail(2, kFileNotFound, status, message);
   curves_ready(status, message);
 }
@@ -151,11 +151,11 @@ void lua_def_mat_pm_nlin(float x, float y, int colour, std::string_view curve_fi
     f.rlength = rlength;
     f.curd_re = f.curd_im = 0.0f;
     model::rewr_se(se, f);
-    ui::draw_se_hatch(se);
+    model::draw_se_hatch(se);
     state().model.magnet->remanence = br;
-    calc::CtrlWordBlock& words = calc::control().ctrl_word_block;
+    CtrlWordBlock& words = control().ctrl_word_block;
     words.set_real(model::kWordMagnetPerm, mu_r);
-    words.set_real(calc::kWordMagnCond, -conductivity);
+    words.set_real(kWordMagnCond, -conductivity);
     int owner = se;
     model::get_se_ele(2, owner, elements);
     for (std::int32_t e : elements) {
@@ -166,7 +166,7 @@ void lua_def_mat_pm_nlin(float x, float y, int colour, std::string_view curve_fi
       model::read_ele(2, ek, type, sekey, r1, r2, m1, m2);
       model::rewr_ele(e, type, sekey, turned ? -nu : nu, anisotropic ? 1.01f : nu, vx, vy);
     }
-    ui::draw_ele_vectors(se);
+    model::draw_ele_vectors(se);
   }
   curves_ready(status, message);
 }
@@ -193,7 +193,7 @@ void lua_def_mat_air(float x, float y, int& status, std::string& message) {
     f.rlength = 1.0f;
     f.curd_re = f.curd_im = 0.0f;
     model::rewr_se(se, f);
-    ui::draw_se_fill(2, se, kAirColour, 0);
+    model::draw_se_fill(2, se, kAirColour, 0);
     int owner = se;
     model::get_se_ele(2, owner, elements);
     for (std::int32_t e : elements) {

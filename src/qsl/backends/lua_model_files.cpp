@@ -24,7 +24,7 @@ namespace {
 constexpr int kMinNameLength = 2;
 constexpr int kWindowOfChains = 1;
 
-bool capturing() { return io::dxf_capture().dxf_capture_on != 0; }
+bool capturing() { return model::dxf_capture().dxf_capture_on != 0; }
 
 // Closes every file of a model still open without saving (the files on disk stay as they are).
 void close_open_model_files() {
@@ -34,7 +34,7 @@ void close_open_model_files() {
   if (!open) return;
   std::string name = u.model_file_name;
   int open_flag = 1;
-  io::file_fem_save(name, open_flag, io::kSaveDiscard);
+  store::file_fem_save(name, open_flag, store::kSaveDiscard);
 }
 
 void set_model_flags(int value) {
@@ -47,9 +47,9 @@ void set_model_flags(int value) {
 
 void start_new_model(std::string_view name, std::string_view title, int& status) {
   close_open_model_files();
-  io::close_protocol();
+  store::close_protocol();
   std::string path;
-  io::create_new_model(trimmed(name), trimmed(title), path, status);
+  store::create_new_model(trimmed(name), trimmed(title), path, status);
   if (status != 0) return;
   set_model_flags(1);
   if (capturing()) {
@@ -72,13 +72,13 @@ void lua_load_model(std::string_view name, int& status) {
   const FileNameParts parts = file_split_name(path);
   const std::string protocol =
       file_make_name(s.io.file_dir_table->pair(io::kKindModel).out_dir, parts.name, "PROT", 0);
-  if (trim_len(protocol) > kMinNameLength) io::open_protocol(protocol);
+  if (trim_len(protocol) > kMinNameLength) store::open_protocol(protocol);
   int model_open = 0, spare = 0;
-  io::file_model_dialog(path, io::kFileFormBinary, model_open, spare, status);
+  store::file_model_dialog(path, io::kFileFormBinary, model_open, spare, status);
   grf::g_lwidth(0);
   if (status != 0) return;
   model::set_window_ndchn(kWindowOfChains);
-  ui::draw_model();
+  model::draw_model();
   set_model_flags(1);
 }
 
@@ -88,10 +88,10 @@ void lua_close_model() {
   std::string name = u.model_file_name;
   if (trim_len(name) >= kMinNameLength) {
     int code = 1;
-    io::file_fem_save(name, code, io::kSaveDiscard);
+    store::file_fem_save(name, code, store::kSaveDiscard);
   } else if (q.script_model_flag != 0) {
     int code = q.script_model_flag;
-    io::file_fem_save(name, code, io::kSaveDiscard);
+    store::file_fem_save(name, code, store::kSaveDiscard);
   }
   set_model_flags(0);
   u.model_file_name.clear();

@@ -42,7 +42,7 @@ void lua_refine_mesh(float x, float y, int kind, int level, int& status, std::st
   if (elements.empty()) return qsl_fail(1, "No mesh found to refine", status, message);
   // The refinement puts a failed model back from the undo copy, which needs the model's work
   // file; without one a failure cannot be undone and must not be reported as undone.
-  const bool undo = io::save_wrkbuf_tmp() == 0;
+  const bool undo = store::save_wrkbuf_tmp() == 0;
   int success = 1;
   if (model::refine_region_mesh(x, y, kind, elements, success, level) != 0) {
     qsl_fail(1, undo ? "Refining not sucessful. Original mesh restored"

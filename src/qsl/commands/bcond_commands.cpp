@@ -41,7 +41,7 @@ void value_stretch(lua_State* L, const char* command, const char* trace, float r
   float x2 = qsl_length_arg(L, 3), y2 = qsl_length_arg(L, 4);
   if (qsl_trace_on(L)) qsl_print(trace);
   // A contour sketch without nodes has no boundary to set.
-  if (calc::control().ndchn_with_nodes == 0) return;
+  if (control().ndchn_with_nodes == 0) return;
   if (model::def_bcond_value_line(x1, y1, x2, y2, re, im, 0) != 0)
     qsl_error(L, std::string(command) + "(), This node is not a boundary node!");
 }

@@ -24,10 +24,10 @@ struct IntervalCommand {
 
 void interval_command(lua_State* L, const IntervalCommand& c) {
   if (qsl_trace_on(L)) qsl_print(c.trace);
-  const int system = calc::control().coord_system;
-  if (c.required_system == calc::kCoordCartesian && system != calc::kCoordCartesian)
+  const int system = control().coord_system;
+  if (c.required_system == kCoordCartesian && system != kCoordCartesian)
     qsl_error(L, "wrong coordinate system, not x/y");
-  if (c.required_system == calc::kCoordPolar && system != calc::kCoordPolar)
+  if (c.required_system == kCoordPolar && system != kCoordPolar)
     qsl_error(L, "wrong coordinate system, not r/phi");
   float value_2 = 0.0f;
   int first = 1;
@@ -72,23 +72,23 @@ int qsl_def_bcond_int_do(lua_State* L) {
 
 int qsl_def_bcond_int_dxo(lua_State* L) {
   interval_command(L,
-                   {"Intern displacement x=0, y<>0 condition\n", 5, calc::kCoordCartesian, false});
+                   {"Intern displacement x=0, y<>0 condition\n", 5, kCoordCartesian, false});
   return 0;
 }
 
 int qsl_def_bcond_int_dyo(lua_State* L) {
   interval_command(L,
-                   {"Intern displacement y=0, x<>0 condition\n", 6, calc::kCoordCartesian, false});
+                   {"Intern displacement y=0, x<>0 condition\n", 6, kCoordCartesian, false});
   return 0;
 }
 
 int qsl_def_bcond_int_dro(lua_State* L) {
-  interval_command(L, {"Intern displacement r=0, phi<>0 condition\n", 5, calc::kCoordPolar, false});
+  interval_command(L, {"Intern displacement r=0, phi<>0 condition\n", 5, kCoordPolar, false});
   return 0;
 }
 
 int qsl_def_bcond_int_dphio(lua_State* L) {
-  interval_command(L, {"Intern displacement phi=0, r<>0 condition\n", 6, calc::kCoordPolar, false});
+  interval_command(L, {"Intern displacement phi=0, r<>0 condition\n", 6, kCoordPolar, false});
   return 0;
 }
 

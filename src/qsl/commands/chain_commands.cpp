@@ -147,7 +147,7 @@ int blow_up_wind_direct(TPoint lower_left, TPoint upper_right) {
 }
 
 void draw_cosys_direct(int colour, int overdraw, int hardcopy) {
-  ui::draw_coord_axes(colour, overdraw, hardcopy);
+  model::draw_coord_axes(colour, overdraw, hardcopy);
 }
 
 int qsl_c2pr(lua_State* L) {
@@ -300,14 +300,14 @@ int qsl_cosys(lua_State* L) {
   int system = qsl_number_or_keyword(
       L, 1, qsl_parse_refsys,
       "cosys(), please prefer a string as argument (\"cartes\", \"polar\", \"cylind\")");
-  if (system < calc::kCoordCartesian || system > calc::kCoordPolar)
+  if (system < kCoordCartesian || system > kCoordPolar)
     qsl_error(L, "set_cosys(), coordinate system type invalid (cartes, cylind, polar)");
-  ui::draw_coord_axes(ui::view().background_colour, 1, 0);
-  calc::control().coord_system = system;
-  ui::draw_coord_axes(1, 0, 0);
+  model::draw_coord_axes(grf::view().background_colour, 1, 0);
+  control().coord_system = system;
+  model::draw_coord_axes(1, 0, 0);
   if (qsl_trace_on(L)) {
-    qsl_print(system == calc::kCoordCartesian ? "Set coordinate system to cartesian\n"
-              : system == calc::kCoordRz      ? "Set coordinate system to cylindrical\n"
+    qsl_print(system == kCoordCartesian ? "Set coordinate system to cartesian\n"
+              : system == kCoordRz      ? "Set coordinate system to cylindrical\n"
                                               : "Set coordinate system to polar\n");
   }
   return 0;

@@ -114,14 +114,14 @@ void read_positional(lua_State* L, int args, Request& r) {
 
 int calc_field_single_direct(int maxit, int rmod, float du_u0, int cmod, float omega,
                              std::string& message) {
-  calc::ControlState& c = calc::control();
+  ControlState& c = control();
   c.field_freq = omega;
   const int problem = c.problem_type;
-  if (omega > kFreqLimit && problem != calc::kProblemMagnetodynamic) {
+  if (omega > kFreqLimit && problem != kProblemMagnetodynamic) {
     qsl_warning_print(
         "Magnetodynamic calculation requested (f>0), setting problem temporarily to "
         "\"mag_dynamic\"");
-    c.problem_type = calc::kProblemMagnetodynamic;
+    c.problem_type = kProblemMagnetodynamic;
   }
   int passes = 0, status = 0;
   std::string message1, message2;

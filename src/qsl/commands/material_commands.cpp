@@ -22,12 +22,12 @@ constexpr std::size_t kMessageLength = 60;
 constexpr std::size_t kFileNameLength = 1023;
 constexpr const char* kBadOrientation = "orientation of magnetization not valid";
 
-void marker(float x, float y) { ui::draw_symbol(x, y, 8, 2); }
+void marker(float x, float y) { model::draw_symbol(x, y, 8, 2); }
 
 // The routines of soft iron and linear magnets report nothing: a point without a
 // superelement, or a permeability they refuse, ends the script here before they run.
 void require_superelement(lua_State* L, const char* command, float x, float y) {
-  if (calc::control().ndchn_with_nodes == 0) return;
+  if (control().ndchn_with_nodes == 0) return;
   int se = 0, status = 1;
   model::find_se_at_xy(x, y, se, status);
   if (status != 0 || se == 0) {

@@ -29,9 +29,9 @@ namespace {
 
 constexpr std::size_t kSubregionNameLength = 16;
 
-bool meshing_off() { return calc::control().ndchn_with_nodes == 0; }
+bool meshing_off() { return control().ndchn_with_nodes == 0; }
 
-void marker(float x, float y) { ui::draw_symbol(x, y, 8, 2); }
+void marker(float x, float y) { model::draw_symbol(x, y, 8, 2); }
 
 // The mesh parameter of the generator, overridden by a number in mesh.con1 until `restore`.
 class Con1Override {
@@ -86,7 +86,7 @@ std::string subregion_refusal(float x, float y) {
 // error after the marker.
 void select_into_current(lua_State* L, const char* command, float x, float y) {
   QslState::CurrentSubregion& r = qsl_state().current_subregion;
-  std::string refusal = r.selection_key == ui::kKeyEndPicking ? std::string() : subregion_refusal(x, y);
+  std::string refusal = r.selection_key == model::kKeyEndPicking ? std::string() : subregion_refusal(x, y);
   if (refusal.empty()) model::sel_se_subregion(x, y, r.selection_key, r.key, r.name, r.colour);
   marker(x, y);
   if (!refusal.empty()) qsl_error(L, std::string(command) + "(), " + refusal);

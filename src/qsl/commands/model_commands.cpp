@@ -111,7 +111,7 @@ int qsl_load_model(lua_State* L) {
   if (!mesh_file) name += kModelExtension;
   const std::string stem = without_extension(name);
   if (!file_exists(load_path(name))) {
-    if (!qsl_state().script_directory && app::current_dir().empty())
+    if (!qsl_state().script_directory && current_dir().empty())
       qsl_error(L, "unable to get current working directory");
     qsl_error(L, "load_model(), file \"" + stem + "\" does not exist");
   }

@@ -23,12 +23,12 @@ constexpr int kProblemTypes = 6;
 }  // namespace
 
 int qsl_problem_state(int type) {
-  int& problem = calc::control().problem_type;
+  int& problem = control().problem_type;
   if (type >= 0) problem = type;
   return problem;
 }
 
-void meshing_direct(int flag) { calc::control().ndchn_with_nodes = flag; }
+void meshing_direct(int flag) { control().ndchn_with_nodes = flag; }
 
 int force_torque_direct(bool with_points, TPoint p1, TPoint p2, std::array<float, 5>& values,
                         int& count, std::string& message) {

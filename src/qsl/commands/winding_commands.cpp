@@ -21,7 +21,7 @@ namespace {
 constexpr std::size_t kNameLength = 16;
 constexpr std::size_t kFileNameLength = 1023;
 
-void marker(float x, float y) { ui::draw_symbol(x, y, 8, 2); }
+void marker(float x, float y) { model::draw_symbol(x, y, 8, 2); }
 
 std::string name16(std::string_view name) { return blank_pad(name, kNameLength); }
 
@@ -241,12 +241,12 @@ int qsl_def_new_bar(lua_State* L) {
   int ref_system = -1;
   double velo_1 = 0.0, velo_2 = 0.0;
   if (args == 11) {
-    ref_system = calc::control().coord_system;
-    if (ref_system != calc::kCoordPolar)
+    ref_system = control().coord_system;
+    if (ref_system != kCoordPolar)
       qsl_error(L, "def_new_bar(), the velocity reference system has to be polar");
     velo_2 = luaL_checknumber(L, 11);
   } else if (args == 12) {
-    ref_system = calc::control().coord_system;
+    ref_system = control().coord_system;
     velo_1 = luaL_checknumber(L, 11);
     velo_2 = luaL_checknumber(L, 12);
   } else if (args == 13) {

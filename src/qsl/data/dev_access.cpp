@@ -87,8 +87,8 @@ void reader_position(DevTable table, int acc, int& key, const char* reader_messa
 // Node marker colour: 1, or 8 on a background of colour 1; the boundary-condition colour for a
 // node that carries a boundary condition.
 int node_marker_colour(int bc) {
-  if (bc > 0) return ui::colour_var(ui::kColourBoundary);
-  return ui::view().background_colour == 1 ? 8 : 1;
+  if (bc > 0) return grf::colour_var(grf::kColourBoundary);
+  return grf::view().background_colour == 1 ? 8 : 1;
 }
 
 }  // namespace

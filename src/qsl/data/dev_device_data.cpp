@@ -24,7 +24,7 @@ namespace {
 
 constexpr float kUnchanged = -1.0f;
 
-calc::CtrlWordBlock& words() { return calc::control().ctrl_word_block; }
+CtrlWordBlock& words() { return control().ctrl_word_block; }
 
 std::string format(const char* pattern, double a, double b = 0.0) {
   char buffer[256];
@@ -71,11 +71,11 @@ void write_magnet_property(std::string_view name, float v) {
     words().set_real(model::kWordMagnetPerm, v);
     if (v > 0.0f) words().set_real(model::kWordMinMagnetReluc, 1.0f / v);
   } else {  // "magn_conduc"; the word keeps the conductivity negated
-    if (changed(v, std::fabs(words().real(calc::kWordMagnCond)), false)) {
+    if (changed(v, std::fabs(words().real(kWordMagnCond)), false)) {
       qsl_set_pm_properties(kUnchanged, kUnchanged, 0, kUnchanged, v, kUnchanged);
       qsl_warning_print("Conductivity of all permanent magnets has been modified.");
     }
-    words().set_real(calc::kWordMagnCond, -v);
+    words().set_real(kWordMagnCond, -v);
   }
 }
 
@@ -97,7 +97,7 @@ void check_magnseg_length(float length) {
   }
   // Without magnets there is no total magnet length to compare with.
   if (qsl_has_magnets() != 1) {
-    words().set_real(calc::kWordMagnLength, length);
+    words().set_real(kWordMagnLength, length);
     return;
   }
   const float total = model::magnet_scan().length * arm_length;  // mm
@@ -108,19 +108,19 @@ void check_magnseg_length(float length) {
         d, total));
   }
   if (d > 1.0001f * total) {
-    words().set_real(calc::kWordMagnLength, 0.001f * total);
+    words().set_real(kWordMagnLength, 0.001f * total);
     qsl_warning_print(
         format("Magnet segment length has been limited to total magnet length of %g mm.", total));
   } else {
-    words().set_real(calc::kWordMagnLength, length);
+    words().set_real(kWordMagnLength, length);
   }
 }
 
 bool dev_read_dev_data(std::string_view name, DevData& data) {
   data.clear();
   ProgramState& s = state();
-  const calc::CuLossParams& cu = *s.model.cu_loss;
-  const calc::FeLossCoeffs& fe = *s.model.fe_loss;
+  const model::CuLossParams& cu = *s.model.cu_loss;
+  const model::FeLossCoeffs& fe = *s.model.fe_loss;
   const model::MagnetDefaults& magnet = *s.model.magnet;
   const float unit = dev_unit();
   if (name == "num_poles") {
@@ -136,19 +136,19 @@ bool dev_read_dev_data(std::string_view name, DevData& data) {
   } else if (name == "magn_permeability") {
     data.set_reals({words().real(model::kWordMagnetPerm)});
   } else if (name == "magnseg_length") {
-    data.set_reals({words().real(calc::kWordMagnLength) / unit});
+    data.set_reals({words().real(kWordMagnLength) / unit});
   } else if (name == "magnseg_width") {
     data.set_reals({magnet.seg_width / unit});
   } else if (name == "magn_conduc") {
-    data.set_reals({std::fabs(words().real(calc::kWordMagnCond))});
+    data.set_reals({std::fabs(words().real(kWordMagnCond))});
   } else if (name == "magn_spec_weight") {
-    data.set_reals({words().real(calc::kWordMagnWeight)});
+    data.set_reals({words().real(kWordMagnWeight)});
   } else if (name == "magn_temp_coef_br") {
     data.set_reals({magnet.temcoefbr});
   } else if (name == "magn_temp_coef_hc") {
     data.set_reals({magnet.temcoefhc});
   } else if (name == "magn_temp") {
-    data.set_reals({words().real(calc::kWordMagnTemp)});
+    data.set_reals({words().real(kWordMagnTemp)});
   } else if (name == "cond_rel_length" || name == "rel_cond_length") {
     data.set_reals({cu.culength[1], cu.culength[2]});
   } else if (name == "cond_fillfact") {
@@ -187,8 +187,8 @@ bool access_dev_data(std::string_view name, std::span<const float> values, std::
     return false;
   }
   ProgramState& s = state();
-  calc::CuLossParams& cu = *s.model.cu_loss;
-  calc::FeLossCoeffs& fe = *s.model.fe_loss;
+  model::CuLossParams& cu = *s.model.cu_loss;
+  model::FeLossCoeffs& fe = *s.model.fe_loss;
   model::MagnetDefaults& magnet = *s.model.magnet;
   const float unit = dev_unit();
   const float v = values[0];
@@ -204,7 +204,7 @@ bool access_dev_data(std::string_view name, std::span<const float> values, std::
     float mm = v * unit * 1000.0f;
     if (mm < 1e-6f) mm = 1.0f;
     s.base.machine->arm_length = mm;
-    check_magnseg_length(words().real(calc::kWordMagnLength));
+    check_magnseg_length(words().real(kWordMagnLength));
   } else if (name == "magn_remanence" || name == "magn_permeability" || name == "magn_conduc") {
     write_magnet_property(name, v);
   } else if (name == "magn_rel_length") {
@@ -214,13 +214,13 @@ bool access_dev_data(std::string_view name, std::span<const float> values, std::
   } else if (name == "magnseg_width") {
     check_magnseg_width(v * unit);
   } else if (name == "magn_spec_weight") {
-    words().set_real(calc::kWordMagnWeight, v);
+    words().set_real(kWordMagnWeight, v);
   } else if (name == "magn_temp_coef_br") {
     magnet.temcoefbr = v;
   } else if (name == "magn_temp_coef_hc") {
     magnet.temcoefhc = v;
   } else if (name == "magn_temp") {
-    words().set_real(calc::kWordMagnTemp, v);
+    words().set_real(kWordMagnTemp, v);
   } else if (name == "cond_rel_length" || name == "rel_cond_length") {
     cu.culength[1] = v;
     cu.culength[2] = v2;

@@ -26,7 +26,7 @@ constexpr int kCartesianFill = 1;
 void fill_polygon(int key) {
   DevPolygon x{}, y{};
   const int n = dev_ele_polygon(key, x, y);
-  ui::fill_polygon_arcs(kCartesianFill, x.data(), y.data(), n);
+  model::fill_polygon_arcs(kCartesianFill, x.data(), y.data(), n);
 }
 
 // The valid elements of a valid superelement, filled in list order (no flush).
@@ -89,7 +89,7 @@ DrawArgs draw_args(lua_State* L) {
 
 void dev_fill_attributes(int colour, int mode) {
   grf::g_polygattr(mode == 1 ? 0 : 1, 1, colour, colour);
-  grf::g_color(ui::colour_var(ui::kColourCtrlWord));
+  grf::g_color(grf::colour_var(grf::kColourCtrlWord));
 }
 
 void dev_fill_element(int key) {
@@ -99,11 +99,11 @@ void dev_fill_element(int key) {
 
 void draw_node_key(int acc, int& key, int colour, int marker) {
   int c = std::abs(colour);
-  if (colour > 0 && colour == ui::view().background_colour) c = 8;
+  if (colour > 0 && colour == grf::view().background_colour) c = 8;
   int bc, per_nd, sv_pntr;
   float x, y, vp_re, vp_im;
   dev_read_node(acc, key, 0, bc, per_nd, sv_pntr, x, y, vp_re, vp_im);
-  if (bc > 0) c = ui::colour_var(ui::kColourBoundary);
+  if (bc > 0) c = grf::colour_var(grf::kColourBoundary);
   grf::g_color(c);
   grf::g_marker_symbol(marker);
   grf::g_marker(x, y);
@@ -148,7 +148,7 @@ void draw_winding(int key, int colour, int mode) {
 
 int mark_se(int se, int colour) {
   int status = 0;
-  ui::draw_se_mark(se, colour, status);
+  model::draw_se_mark(se, colour, status);
   return status;
 }
 
@@ -174,7 +174,7 @@ int mark_sr(int sr, int colour) {
 }
 
 void draw_point_xy(float x, float y, int colour, int marker) {
-  ui::draw_symbol(x, y, colour, marker);
+  model::draw_symbol(x, y, colour, marker);
 }
 void g_move_xy(float x, float y) { grf::g_move(x, y); }
 void g_draw_xy(float x, float y) { grf::g_draw(x, y); }
@@ -182,15 +182,15 @@ void g_color_index(int colour) { grf::g_color(colour); }
 void g_flush_c() { grf::g_flush(); }
 
 void draw_text_xy(float x, float y, const char* text, float size, int kind) {
-  ui::draw_text_at(x, y, text, size, kind);
+  model::draw_text_at(x, y, text, size, kind);
 }
 
 void draw_line_xy(float x1, float y1, float x2, float y2, int colour) {
-  ui::draw_line_col(x1, y1, x2, y2, colour);
+  model::draw_line_col(x1, y1, x2, y2, colour);
 }
 
 int next_colour_c(int c, int avoid) {
-  const int background = ui::view().background_colour;
+  const int background = grf::view().background_colour;
   while (c == avoid || c == background) {
     ++c;
     if (c == background) return 1;
@@ -200,7 +200,7 @@ int next_colour_c(int c, int avoid) {
 }
 
 void locate_xy(int mode, float& x, float& y, int& key_code) {
-  ui::locate_rph(mode, x, y, key_code);
+  model::locate_rph(mode, x, y, key_code);
 }
 
 int qsl_draw_elem(lua_State* L) {

@@ -44,14 +44,14 @@ void current_density(int key, float& re, float& im) {
   if (!dev_key_valid(DevTable::Superelement, se)) return;
   const model::SeTable& t = db().se_table;
   const auto s = static_cast<std::size_t>(se);
-  const int problem = calc::control().problem_type;
-  if (problem == calc::kProblemMagnetodynamic && t.conduc[s] > 1e-30f) {
+  const int problem = control().problem_type;
+  if (problem == kProblemMagnetodynamic && t.conduc[s] > 1e-30f) {
     float loss, cur_re, cur_im;
     elem_loss_current(key, loss, cur_re, cur_im);
     const float mm2 = element_area(key) * 1e6f;
     re = ratio(cur_re, mm2);
     im = ratio(cur_im, mm2);
-  } else if (problem == calc::kProblemMagnetodynamic) {
+  } else if (problem == kProblemMagnetodynamic) {
     re = t.curd_re[s] * 1e-6f;
     im = t.curd_im[s] * 1e-6f;
   } else {
@@ -148,7 +148,7 @@ bool dev_read_elem_data(int acc, int& key, std::string_view name, int move_step,
     elem_loss_current(key, loss, re, im);
     data.set_reals({ratio(loss, element_area(key) * 1e6f) * 0.001f});
   } else if (name == "pmfelosd") {
-    const float scale = calc::control().coord_system == calc::kCoordRz ? 1e-6f : 1e-9f;
+    const float scale = control().coord_system == kCoordRz ? 1e-6f : 1e-9f;
     data.set_reals({t.loss_density[u] * scale});
   } else {
     return data.fail(kTexts.unknown);
@@ -227,7 +227,7 @@ float elem_list_area(std::span<const std::int32_t> keys) {
 bool elem_loss_current(int key, float& loss, float& cur_re, float& cur_im) {
   int error = 0;
   calc::ele_eddy_loss(key, loss, cur_re, cur_im, error);
-  if (calc::control().field_freq > 0.0f) loss *= 0.5f;
+  if (control().field_freq > 0.0f) loss *= 0.5f;
   return error == 0;
 }
 

@@ -184,7 +184,7 @@ int qsl_get_elem_keys(lua_State* L) {
     const bool found = se > 0 ? dev_get_se_ele(se, keys) : dev_all_ele_keys(keys);
     if (!found) qsl_error(L, "can't determine element keys");
     for (int e : keys) highlight_element(e);
-    if (at_point) ui::draw_symbol(x, y, kSearchColour, kSearchSymbol);
+    if (at_point) model::draw_symbol(x, y, kSearchColour, kSearchSymbol);
     return store_keys(L, name, keys, "get_elkeys(),\ncan't define array for output to script");
   });
 }
@@ -204,7 +204,7 @@ int qsl_get_spel_keys(lua_State* L) {
     const bool found = sr > 0 ? dev_get_sr_se(sr, keys) : dev_all_se_keys(keys);
     if (!found) qsl_error(L, "can't determine superelement keys");
     for (int se : keys) highlight_superelement(se);
-    if (at_point) ui::draw_symbol(x, y, kSearchColour, kSearchSymbol);
+    if (at_point) model::draw_symbol(x, y, kSearchColour, kSearchSymbol);
     return store_keys(L, name, keys, "get_sekeys(),\ncan't define array for output to skript");
   });
 }
@@ -224,7 +224,7 @@ int qsl_get_sreg_keys(lua_State* L) {
     const bool found = wb > 0 ? dev_get_wb_sr(wb, keys) : dev_all_sr_keys(keys);
     if (!found) qsl_error(L, "can't determine subregion keys");
     for (int sr : keys) draw_subregion(sr, kHighlight, kHighlightMode);
-    if (at_point) ui::draw_symbol(x, y, kSearchColour, kSearchSymbol);
+    if (at_point) model::draw_symbol(x, y, kSearchColour, kSearchSymbol);
     return store_keys(L, name, keys, "get_srkeys(),\ncan't define array for output to skript");
   });
 }
@@ -256,7 +256,7 @@ int qsl_get_node_keys(lua_State* L) {
     for (int k : keys) {
       const auto u = static_cast<std::size_t>(k);
       t.cursor = k;
-      grf::g_color(t.bc[u] > 0 ? ui::colour_var(ui::kColourBoundary) : kSearchColour);
+      grf::g_color(t.bc[u] > 0 ? grf::colour_var(grf::kColourBoundary) : kSearchColour);
       grf::g_marker_symbol(kNodeSymbol);
       grf::g_marker(t.x[u], t.y[u]);
       grf::g_flush();

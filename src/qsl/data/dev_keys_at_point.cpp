@@ -67,7 +67,7 @@ int dev_ele_coords(int key, DevPolygon& x, DevPolygon& y) {
 int dev_ele_polygon(int key, DevPolygon& x, DevPolygon& y) {
   const int n = dev_ele_coords(key, x, y);
   // A factor of 0 or below would collapse every element; only a factor in (0, 1) shrinks.
-  const float f = ui::view().draw_param.shrink;
+  const float f = grf::view().draw_param.shrink;
   if (n > 0 && f > 0.0f && f < 1.0f) {
     float mx = 0.0f, my = 0.0f;
     for (int i = 0; i < n; ++i) {
@@ -93,7 +93,7 @@ int point_in_polygon(int n, const float* x, const float* y, float px, float py) 
     if (x[i] == px && y[i] == py) return 1;
   int first = 0, last = 0;
   const auto size = static_cast<std::size_t>(n);
-  return io::pnt_in_poly_edge(std::span<const float>(x, size), std::span<const float>(y, size), px,
+  return model::pnt_in_poly_edge(std::span<const float>(x, size), std::span<const float>(y, size), px,
                               py, first, last);
 }
 
@@ -102,7 +102,7 @@ bool find_elem_xy(float x, float y, int& key) {
   DevPolygon px{}, py{};
   for (int k = 1; k <= d.ele_table.hwm; ++k) {
     if (!d.ele_table.in_use(k)) continue;
-    ui::draw_symbol(x, y, kSearchColour, kSearchSymbol);
+    model::draw_symbol(x, y, kSearchColour, kSearchSymbol);
     d.ele_table.cursor = k;
     if (d.ele_table.sekey[static_cast<std::size_t>(k)] == 0) continue;
     const int n = dev_ele_polygon(k, px, py);
@@ -193,12 +193,12 @@ int qsl_get_node_key(lua_State* L) {
     if (qsl_trace_on(L)) qsl_printf("Reading node key at (%g,%g)\n", p.sx, p.sy);
     int key = 0;
     const bool found = get_node_key_xy(p.x, p.y, key);
-    ui::draw_symbol(p.x, p.y, kSearchColour, kSearchSymbol);
+    model::draw_symbol(p.x, p.y, kSearchColour, kSearchSymbol);
     if (!found) qsl_error(L, "Given location is not close to a node");
     model::NodTable& t = db().nod_table;
     t.cursor = key;
     const auto u = static_cast<std::size_t>(key);
-    grf::g_color(t.bc[u] > 0 ? ui::colour_var(ui::kColourBoundary) : kSearchColour);
+    grf::g_color(t.bc[u] > 0 ? grf::colour_var(grf::kColourBoundary) : kSearchColour);
     grf::g_marker_symbol(kNodeSymbol);
     grf::g_marker(t.x[u], t.y[u]);
     grf::g_flush();

@@ -22,7 +22,7 @@ bool dev_read_mod_data(std::string_view name, DevData& data) {
   data.clear();
   ProgramState& s = state();
   const model::ModelDb& d = model::db();
-  const calc::FeLossCoeffs& fe = *s.model.fe_loss;
+  const model::FeLossCoeffs& fe = *s.model.fe_loss;
   if (name == "num_nodes") {
     data.set_int(d.db_counters[model::NUMND]);
   } else if (name == "node_hidx") {
@@ -76,7 +76,7 @@ bool dev_read_sim_data(std::string_view name, DevData& data) {
   if (name == "num_move_steps") {
     data.set_int(s.calc.loss_lists->loss_pos_count);
   } else if (name == "state_of_problem") {
-    data.set_int(calc::control().problem_type);
+    data.set_int(control().problem_type);
   } else if (name == "explicit_mode") {
     data.set_int(s.calc.multi_ctrl->explicit_mode);
   } else {

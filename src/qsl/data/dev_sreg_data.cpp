@@ -43,7 +43,7 @@ std::vector<std::int32_t> wb_subregions(int wb) {
 void sreg_current(int key, float& re, float& im) {
   const model::SrTable& t = db().sr_table;
   const auto r = static_cast<std::size_t>(key);
-  if (calc::control().problem_type == calc::kProblemMagnetodynamic) {
+  if (control().problem_type == kProblemMagnetodynamic) {
     float sigma = 0.0f;
     for (int se : sr_superelements(key))
       if (dev_key_valid(DevTable::Superelement, se))
@@ -189,7 +189,7 @@ bool dev_read_wdg_data(int acc, int& key, std::string_view name, DevData& data) 
     qsl_flux_winding(key, re, im, message);
     data.set_reals({re, im});
   } else if (name == "volt") {
-    if (calc::control().problem_type == calc::kProblemTransient) {
+    if (control().problem_type == kProblemTransient) {
       data.set_reals({t.volt_re[w], t.volt_im[w]});
     } else {
       float re, im;

@@ -39,7 +39,7 @@ void elem_induc_at_step(int key, int move_step, int load_step, float& position, 
   position = factor * s.calc.loss_lists->loss_pos_table[static_cast<std::size_t>(move_step - 1)];
   b1 = a.el_fe_induction_1.at(key, move_step, 1, load_step) / 1000.0f;
   b2 = a.el_fe_induction_2.at(key, move_step, 1, load_step) / 1000.0f;
-  if (calc::control().coord_system == calc::kCoordPolar) {
+  if (control().coord_system == kCoordPolar) {
     model::EleNodes nodes{};
     int k = key;
     const int count = model::read_ele_nd(2, k, nodes);

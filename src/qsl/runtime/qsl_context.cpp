@@ -147,7 +147,7 @@ int qsl_context_create(QslContext& context) {
   luaL_openlibs(L);
   lua_atpanic(L, qsl_panic);
   context.L = L;
-  context.saved_pick_distance = ui::view().max_dist;
+  context.saved_pick_distance = grf::view().max_dist;
   qsl_register_commands(L);
   extend_debug_table(L);
   define_constants(L);
@@ -166,7 +166,7 @@ int qsl_context_init(QslContext* context) {
 
 void qsl_context_destroy(QslContext* context) {
   if (context == nullptr) return;
-  if (context->saved_pick_distance != 0.0f) ui::view().max_dist = context->saved_pick_distance;
+  if (context->saved_pick_distance != 0.0f) grf::view().max_dist = context->saved_pick_distance;
   if (context->L != nullptr) lua_close(context->L);
   context->L = nullptr;
   context->created = false;

@@ -20,8 +20,8 @@ int qsl_file_menu_run() {
   q.model_open = 0;
   q.script_model_flag = 0;
   std::string path;
-  int open_mode = io::kMenuExistingOnly, status = 0;
-  io::file_select_menu3(path, "qsl", "qsl", io::kKindText, 2, open_mode, 2, status);
+  int open_mode = ui::kMenuExistingOnly, status = 0;
+  ui::file_select_menu3(path, "qsl", "qsl", io::kKindText, 2, open_mode, 2, status);
   if (status < 0) {
     q.script_view_flag = 0;
     return status;

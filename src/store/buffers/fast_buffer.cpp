@@ -4,13 +4,13 @@
 #include "store/buffers/work_buffer_frame.h"
 #include "store/buffers/work_buffers.h"
 
-namespace quelm::io {
+namespace quelm::store {
 
 namespace {
-const SnapshotBuffer kFast{WorkFile::Tmp, WorkBuffer::Temporary, "Fast buffer", {}, true};
+const SnapshotBuffer kFast{io::WorkFile::Tmp, io::WorkBuffer::Temporary, "Fast buffer", {}, true};
 }  // namespace
 
 int save_wrkbuf_fast() { return save_snapshot(kFast); }
 int rest_wrkbuf_fast() { return restore_snapshot(kFast); }
 
-}  // namespace quelm::io
+}  // namespace quelm::store

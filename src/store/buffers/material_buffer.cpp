@@ -13,7 +13,7 @@
 #include "store/buffers/work_buffers.h"
 #include "model/db/model_db.h"
 
-namespace quelm::io {
+namespace quelm::store {
 
 namespace {
 constexpr std::string_view kName = "Material buffer";
@@ -21,16 +21,16 @@ constexpr std::string_view kName = "Material buffer";
 
 int save_wrkbuf_mat(int& n) {
   ProgramState& s = state();
-  const int unit = s.io.file_units->work_unit(WorkFile::Mat);
+  const int unit = s.io.file_units->work_unit(io::WorkFile::Mat);
   if (unit == 0) return kModelFileOk;
   // Every key in use lies at or below the high-water mark, also while deleted keys wait on the
   // free-key stack.
   const model::EleTable& el = model::db().ele_table;
-  RecordWriter w;
+  io::RecordWriter w;
   for (std::size_t k = 1; k <= static_cast<std::size_t>(el.hwm); ++k)
     w.r4(el.mag_1[k]).r4(el.mag_2[k]);
   s.io.units->rewind(unit);
-  if (s.io.units->write_record(unit, w.bytes()) != kIostatOk)
+  if (s.io.units->write_record(unit, w.bytes()) != io::kIostatOk)
     return mf::report({mf::Abort::WriteFailed, s.io.units->message()}, false, kName);
   n = el.hwm;
   return kModelFileOk;
@@ -38,19 +38,19 @@ int save_wrkbuf_mat(int& n) {
 
 int rest_wrkbuf_mat(int n) {
   ProgramState& s = state();
-  const int unit = s.io.file_units->work_unit(WorkFile::Mat);
+  const int unit = s.io.file_units->work_unit(io::WorkFile::Mat);
   if (unit == 0) return kModelFileOk;
   std::vector<std::byte> bytes;
   if (n < 0 || n > model::kMaxElements)
     return mf::report({mf::Abort::Refused, "element count " + std::to_string(n)}, true, kName);
-  if (s.io.units->rewind(unit) != kIostatOk || s.io.units->read_record(unit, bytes) != kIostatOk)
+  if (s.io.units->rewind(unit) != io::kIostatOk || s.io.units->read_record(unit, bytes) != io::kIostatOk)
     return mf::report({mf::Abort::Refused, "no record"}, true, kName);
   if (bytes.size() < static_cast<std::size_t>(n) * 8)
     return mf::report(
         {mf::Abort::Refused, "it holds fewer than " + std::to_string(n) + " elements"}, true,
         kName);
   model::EleTable& el = model::db().ele_table;
-  RecordReader r(bytes);
+  io::RecordReader r(bytes);
   for (std::size_t k = 1; k <= static_cast<std::size_t>(n); ++k) {
     el.mag_1[k] = r.r4();
     el.mag_2[k] = r.r4();
@@ -58,4 +58,4 @@ int rest_wrkbuf_mat(int n) {
   return kModelFileOk;
 }
 
-}  // namespace quelm::io
+}  // namespace quelm::store

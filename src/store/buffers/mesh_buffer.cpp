@@ -6,7 +6,7 @@
 #include "store/buffers/work_buffer_frame.h"
 #include "store/buffers/work_buffers.h"
 
-namespace quelm::io {
+namespace quelm::store {
 
 namespace {
 
@@ -14,11 +14,11 @@ void walk_radius(mf::Walker& w, mf::ModelImage& m) {
   w.binary([&](mf::Fields& f) { f.f32(m.machine->fc_radius); });
 }
 
-const SnapshotBuffer kMesh{WorkFile::Tmcx, WorkBuffer::Mesh, "Mesh buffer", walk_radius, false};
+const SnapshotBuffer kMesh{io::WorkFile::Tmcx, io::WorkBuffer::Mesh, "Mesh buffer", walk_radius, false};
 
 }  // namespace
 
 int save_wrkbuf_tmp_mesh() { return save_snapshot(kMesh); }
 int rest_wrkbuf_tmp_mesh() { return restore_snapshot(kMesh); }
 
-}  // namespace quelm::io
+}  // namespace quelm::store

@@ -10,7 +10,7 @@
 #include "store/buffers/work_buffers.h"
 #include "model/templates/template_state.h"
 
-namespace quelm::io {
+namespace quelm::store {
 
 namespace {
 
@@ -24,9 +24,9 @@ void walk_own(mf::Walker& w, mf::ModelImage& m) {
   w.binary([&](mf::Fields& f) { f.f32(m.templates->deform_radius); });
 }
 
-const SnapshotBuffer kTempModel{WorkFile::Tmc, WorkBuffer::TempModel, "Temporary model buffer",
+const SnapshotBuffer kTempModel{io::WorkFile::Tmc, io::WorkBuffer::TempModel, "Temporary model buffer",
                                 walk_own, false};
-const SnapshotBuffer kRotation{WorkFile::Tmr, WorkBuffer::Rotation, "Rotation buffer", walk_own,
+const SnapshotBuffer kRotation{io::WorkFile::Tmr, io::WorkBuffer::Rotation, "Rotation buffer", walk_own,
                                false};
 
 }  // namespace
@@ -36,4 +36,4 @@ int rest_wrkbuf_tmp_new() { return restore_snapshot(kTempModel); }
 int save_wrkbuf_rotate() { return save_snapshot(kRotation); }
 int rest_wrkbuf_rotate() { return restore_snapshot(kRotation); }
 
-}  // namespace quelm::io
+}  // namespace quelm::store

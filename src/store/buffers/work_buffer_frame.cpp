@@ -12,20 +12,20 @@
 #include "store/modelfile/model_file_walk.h"
 #include "io/units/unit_table.h"
 
-namespace quelm::io {
+namespace quelm::store {
 
 namespace mf {
 
 UnitSink::UnitSink(int unit) : unit_(unit) {
-  UnitTable& units = *state().io.units;
+  io::UnitTable& units = *state().io.units;
   if (!units.is_open(unit_))
     throw Abort{Abort::WriteFailed, "work unit " + std::to_string(unit_) + " is not open"};
   units.rewind(unit_);
 }
 
 void UnitSink::put_record(std::span<const std::byte> record) {
-  UnitTable& units = *state().io.units;
-  if (units.write_record(unit_, record) != kIostatOk)
+  io::UnitTable& units = *state().io.units;
+  if (units.write_record(unit_, record) != io::kIostatOk)
     throw Abort{Abort::WriteFailed, units.message()};
 }
 
@@ -45,13 +45,13 @@ void write_frame(int unit, const OwnRecords& own) {
 }
 
 void read_frame(int unit, const OwnRecords& own, bool own_optional, bool check_end) {
-  UnitTable& units = *state().io.units;
+  io::UnitTable& units = *state().io.units;
   units.rewind(unit);  // what was written on the unit is on disk
   mf::FileInput input;
   if (!input.load(units.name_of(unit))) throw mf::Abort{mf::Abort::Refused, input.message};
   mf::ModelStaging staging;
   std::unique_ptr<mf::Walker> w = mf::make_reader(mf::Form::Binary, input);
-  w->layout = kDataLayoutNo;
+  w->layout = io::kDataLayoutNo;
   mf::walk_header(*w, staging.image());
   mf::walk_tables(*w, staging.image(), mf::TurnsStyle::WorkBuffer);
   if (own && !(own_optional && input.at_end())) own(*w, staging.image());
@@ -69,7 +69,7 @@ int save_snapshot(const SnapshotBuffer& b) {
     return mf::report(a, false, b.name);
   }
   s.io.model_file->saved(b.flag) = 1;
-  s.io.file_dir_table->model_file_form = kFileFormBinary;
+  s.io.file_dir_table->model_file_form = io::kFileFormBinary;
   return kModelFileOk;
 }
 
@@ -84,8 +84,8 @@ int restore_snapshot(const SnapshotBuffer& b) {
   } catch (const mf::Abort& a) {
     return mf::report(a, true, b.name);
   }
-  s.io.file_dir_table->model_input_form = kFileFormBinary;
+  s.io.file_dir_table->model_input_form = io::kFileFormBinary;
   return kModelFileOk;
 }
 
-}  // namespace quelm::io
+}  // namespace quelm::store

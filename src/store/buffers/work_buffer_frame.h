@@ -18,7 +18,7 @@
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
 
-namespace quelm::io {
+namespace quelm::store {
 
 namespace mf {
 class Walker;
@@ -29,8 +29,8 @@ struct ModelImage;
 using OwnRecords = std::function<void(mf::Walker&, mf::ModelImage&)>;
 
 struct SnapshotBuffer {
-  WorkFile file;
-  WorkBuffer flag;
+  io::WorkFile file;
+  io::WorkBuffer flag;
   std::string_view name;  // for the messages
   OwnRecords own;         // may be empty
   bool ignore_rest;       // records after the own ones are not read (a longer file is taken)
@@ -49,4 +49,4 @@ void read_frame(int unit, const OwnRecords& own, bool own_optional, bool check_e
 int save_snapshot(const SnapshotBuffer& b);
 int restore_snapshot(const SnapshotBuffer& b);
 
-}  // namespace quelm::io
+}  // namespace quelm::store

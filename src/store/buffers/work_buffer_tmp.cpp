@@ -11,7 +11,7 @@
 #include "io/units/unit_table.h"
 #include "store/buffers/work_buffer_frame.h"
 
-namespace quelm::io {
+namespace quelm::store {
 
 namespace {
 
@@ -35,7 +35,7 @@ void walk_tmp_records(Walker& w, mf::ModelImage& m) {
   });
 }
 
-int tmp_unit() { return state().io.file_units->work_unit(WorkFile::Tmp); }
+int tmp_unit() { return state().io.file_units->work_unit(io::WorkFile::Tmp); }
 
 }  // namespace
 
@@ -65,16 +65,16 @@ int save_wrkbuf_tmp() {
   ProgramState& s = state();
   int status = write_work_buffer(tmp_unit(), true);
   if (status != kModelFileOk) return status;
-  s.io.model_file->saved(WorkBuffer::Temporary) = 1;
-  s.io.file_dir_table->model_file_form = kFileFormBinary;
+  s.io.model_file->saved(io::WorkBuffer::Temporary) = 1;
+  s.io.file_dir_table->model_file_form = io::kFileFormBinary;
   return kModelFileOk;
 }
 
 int rest_wrkbuf_tmp() {
   ProgramState& s = state();
-  if (s.io.model_file->saved(WorkBuffer::Temporary) == 0) return kModelFileOk;
-  s.io.file_dir_table->model_input_form = kFileFormBinary;
+  if (s.io.model_file->saved(io::WorkBuffer::Temporary) == 0) return kModelFileOk;
+  s.io.file_dir_table->model_input_form = io::kFileFormBinary;
   return read_work_buffer(tmp_unit(), true);
 }
 
-}  // namespace quelm::io
+}  // namespace quelm::store

@@ -6,7 +6,7 @@
 // per node. The fast buffer writes the same file without those five records.
 #pragma once
 
-namespace quelm::io {
+namespace quelm::store {
 
 // `save_wrkbuf_tmp`: writes the snapshot and marks it as held (`wrkbuf_saved`, temporary
 // buffer); sets `model_file_form` to 1. Returns 0, or the status of a failed write (nothing
@@ -22,4 +22,4 @@ int rest_wrkbuf_tmp();
 int write_work_buffer(int unit, bool with_tmp_records);
 int read_work_buffer(int unit, bool with_tmp_records);
 
-}  // namespace quelm::io
+}  // namespace quelm::store

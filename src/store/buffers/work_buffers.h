@@ -5,7 +5,7 @@
 // a message, and the model is as it was.
 #pragma once
 
-namespace quelm::io {
+namespace quelm::store {
 
 // Temporary model buffer ("TMC"): the whole database, the force and torque path radius, the
 // teeth-foot nodes and the deformation radius. The one-level undo of templates and macros.
@@ -37,4 +37,4 @@ int rest_wrkbuf_tmp_mesh();
 int save_wrkbuf_mat(int& n);
 int rest_wrkbuf_mat(int n);
 
-}  // namespace quelm::io
+}  // namespace quelm::store

@@ -15,7 +15,7 @@
 #include "model/templates/template_state.h"
 #include "model/windings/winding_tables.h"
 
-namespace quelm::io {
+namespace quelm::store {
 
 namespace {
 
@@ -465,4 +465,4 @@ void print_db_check_errors(const DbCheckList& list) {
   }
 }
 
-}  // namespace quelm::io
+}  // namespace quelm::store

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <string>
 
-namespace quelm::io {
+namespace quelm::store {
 
 inline constexpr int kDbCheckCodes = 30;
 
@@ -41,4 +41,4 @@ void print_db_check_errors(const DbCheckList& list);
 // The two lines of a check code (blank for a code outside 0 to 28).
 std::array<std::string, 2> db_check_text(int code);
 
-}  // namespace quelm::io
+}  // namespace quelm::store

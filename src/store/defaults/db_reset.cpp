@@ -5,7 +5,7 @@
 
 #include "model/db/model_db.h"
 
-namespace quelm::io {
+namespace quelm::store {
 
 namespace {
 
@@ -178,4 +178,4 @@ void init_counters() {
   reset_curves(d);
 }
 
-}  // namespace quelm::io
+}  // namespace quelm::store

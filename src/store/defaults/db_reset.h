@@ -3,8 +3,8 @@
 // back to its start and every column of every table and link pool cleared over its capacity.
 #pragma once
 
-namespace quelm::io {
+namespace quelm::store {
 
 void init_counters();
 
-}  // namespace quelm::io
+}  // namespace quelm::store

@@ -31,7 +31,7 @@
 #include "model/regions/superel_state.h"
 #include "grf/view_state.h"
 
-namespace quelm::io {
+namespace quelm::store {
 
 namespace {
 
@@ -47,9 +47,9 @@ void clear_mech_node_lists() {
 
 void set_control_defaults() {
   ProgramState& s = state();
-  calc::ControlState& c = *s.base.control;
-  c.coord_system = calc::kCoordPolar;
-  c.device = calc::kDevicePointer;
+  ControlState& c = *s.base.control;
+  c.coord_system = kCoordPolar;
+  c.device = kDevicePointer;
   c.field_freq = 0.0f;
   c.ndchn_with_nodes = 1;
   c.elem_order_flag = 1;
@@ -66,11 +66,11 @@ void set_control_defaults() {
   se.bnd_chain_check_flag = 0;
   se.quad_slim_ratio = 0.12f;
 
-  FileDirTable& dirs = *s.io.file_dir_table;
-  dirs.model_file_form = kFileFormBinary;
-  dirs.model_input_form = kFileFormBinary;
-  dirs.data_input_form = kFileFormBinary;
-  dirs.data_output_form = kFileFormBinary;
+  io::FileDirTable& dirs = *s.io.file_dir_table;
+  dirs.model_file_form = io::kFileFormBinary;
+  dirs.model_input_form = io::kFileFormBinary;
+  dirs.data_input_form = io::kFileFormBinary;
+  dirs.data_output_form = io::kFileFormBinary;
 
   s.grf.view->graphics_on = 1;
   s.io.model_file->reserved_ints = {1, 1};
@@ -121,7 +121,7 @@ void set_solver_defaults() {
 
 void set_machine_defaults() {
   ProgramState& s = state();
-  calc::MachineParam& m = *s.base.machine;
+  MachineParam& m = *s.base.machine;
   m.num_pol_pair = 0;
   m.npols_gen = 1;
   m.arm_length = 1.0f;
@@ -154,29 +154,29 @@ void set_machine_defaults() {
 
 void set_magnet_defaults() {
   ProgramState& s = state();
-  calc::CtrlWordBlock& w = s.base.control->ctrl_word_block;
-  w.set_real(calc::kWordFactor1, 1.0f);
-  w.set_real(calc::kWordFactor2, 1.0f);
+  CtrlWordBlock& w = s.base.control->ctrl_word_block;
+  w.set_real(kWordFactor1, 1.0f);
+  w.set_real(kWordFactor2, 1.0f);
   w.set_real(model::kWordMagnetPerm, 1.05f);
   for (std::size_t n : {3, 5, 7, 13}) w.set_integer(n, 1);
   for (std::size_t n :
        {4, 6, 8, 9, 11, 12, 16, 26, 27, 28, 29, 33, 38, 39, 40, 41, 43, 47, 49, 56, 59, 60, 61})
     w.set_integer(n, 0);
-  w.set_real(calc::kWordMeshFactor, 1.0f);
-  w.set_real(calc::kWordThermValue1, 7.6f);
-  w.set_real(calc::kWordThermValue2, 100.0f);
-  w.set_integer(calc::kWordFastPmFlag, 1);
-  w.set_real(calc::kWordMagnTemp, 20.0f);
-  w.set_real(calc::kWordMagnLossValue, 22.507904f);
-  w.set_real(calc::kWordMagnValue, 5.0f);
-  w.set_real(calc::kWordMagnLossFactor, 1.0f);
-  w.set_real(calc::kWordMagnLength, 1.0f);
-  w.set_real(calc::kWordMagnCond, -10.0f);
-  w.set_integer(calc::kWordMaterialsFlag, 1);
-  w.set_real(calc::kWordMagnWeight, 7.6f);
+  w.set_real(kWordMeshFactor, 1.0f);
+  w.set_real(kWordThermValue1, 7.6f);
+  w.set_real(kWordThermValue2, 100.0f);
+  w.set_integer(kWordFastPmFlag, 1);
+  w.set_real(kWordMagnTemp, 20.0f);
+  w.set_real(kWordMagnLossValue, 22.507904f);
+  w.set_real(kWordMagnValue, 5.0f);
+  w.set_real(kWordMagnLossFactor, 1.0f);
+  w.set_real(kWordMagnLength, 1.0f);
+  w.set_real(kWordMagnCond, -10.0f);
+  w.set_integer(kWordMaterialsFlag, 1);
+  w.set_real(kWordMagnWeight, 7.6f);
   w.set_real(model::kWordMinMagnetReluc, 1.0f / 1.05f);
-  w.set_integer(calc::kWordModelFileWord, 2);
-  w.set_integer(calc::kWordWindingWord, 3);
+  w.set_integer(kWordModelFileWord, 2);
+  w.set_integer(kWordWindingWord, 3);
 
   model::MagnetDefaults& m = *s.model.magnet;
   m.remanence = 1.2f;
@@ -240,7 +240,7 @@ void set_machine_data_defaults() {
 
 void set_loss_defaults() {
   ProgramState& s = state();
-  calc::FeLossCoeffs& fe = *s.model.fe_loss;
+  model::FeLossCoeffs& fe = *s.model.fe_loss;
   fe.basind.values() = {1.5f, 1.5f, 1.5f, 1.5f, 0.0f, 2.4f, 0.0f, 95.0f};
   fe.basfreq.fill(50.0f);
   fe.indcoef.fill(2.0f);
@@ -254,7 +254,7 @@ void set_loss_defaults() {
   fe.loss_flag = 1;
   fe.print_control = 1;
 
-  calc::CuLossParams& cu = *s.model.cu_loss;
+  model::CuLossParams& cu = *s.model.cu_loss;
   cu.cufilfact.fill(0.45f);
   cu.conheight.fill(0.0f);
   cu.contemp.fill(20.0f);
@@ -292,7 +292,7 @@ void blank_texts() {
   ProgramState& s = state();
   s.io.file_units->model_file_name.clear();
   s.io.model_file->model_name.clear();
-  s.io.file_dir_table->pair(kKindCurves).in_dir.clear();
+  s.io.file_dir_table->pair(io::kKindCurves).in_dir.clear();
 }
 
 }  // namespace
@@ -327,4 +327,4 @@ void init_defaults() {
   set_material_set_defaults();
 }
 
-}  // namespace quelm::io
+}  // namespace quelm::store

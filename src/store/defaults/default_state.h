@@ -4,7 +4,7 @@
 // defaults as the program.
 #pragma once
 
-namespace quelm::io {
+namespace quelm::store {
 
 void init_defaults();
 
@@ -18,4 +18,4 @@ void clear_template_history();
 void clear_result_blocks();
 void init_plot_names();
 
-}  // namespace quelm::io
+}  // namespace quelm::store

@@ -26,7 +26,7 @@
 #include "grf/plot_settings.h"
 #include "grf/view_state.h"
 
-namespace quelm::io {
+namespace quelm::store {
 
 void init_multi_position_defaults() {
   ProgramState& s = state();
@@ -98,7 +98,7 @@ void init_multi_position_defaults() {
 
 void init_drawing_defaults() {
   ProgramState& s = state();
-  ui::DrawParam& d = s.grf.view->draw_param;
+  grf::DrawParam& d = s.grf.view->draw_param;
   d.arc_tolerance = 0.01f;
   d.overview_flag = 0;
   d.overview_window = {-1.0f, 1.0f, -1.0f, 1.0f};
@@ -106,7 +106,7 @@ void init_drawing_defaults() {
   d.overview_words = {0, 0};
   d.view_switch = false;
 
-  ui::PlotState& p = *s.grf.plot;
+  grf::PlotState& p = *s.grf.plot;
   p.curve_colour = s.grf.view->background_colour;
   p.colour_word = s.grf.view->background_colour;
   p.report_words = {11, 7};
@@ -119,8 +119,8 @@ void init_drawing_defaults() {
   s.grf.flux_lines->contour_word = 0;
   s.grf.view->graphics_mode = 1;
 
-  ui::HardcopyParam& h = *s.grf.hardcopy;
-  h.device = ui::kHardcopyPsColour;
+  grf::HardcopyParam& h = *s.grf.hardcopy;
+  h.device = grf::kHardcopyPsColour;
   h.size_x = h.size_y = 40.0f;
   h.portrait_x = h.portrait_y = 40.0f;
   h.landscape_x = h.landscape_y = 17.5f;
@@ -138,7 +138,7 @@ void init_drawing_defaults() {
   cad.text = "0";
   cad.slim_tolerance = 0.12f;
 
-  ui::FieldEvalPlot& f = *s.grf.field_eval_plot;
+  grf::FieldEvalPlot& f = *s.grf.field_eval_plot;
   f.mode = 2;
   f.window = {0.0f, 1.0f, 1.0f, 0.0f};
   f.words = {1.0f, 1.0f};
@@ -192,10 +192,10 @@ void init_template_defaults() {
 
 void init_rzv_data() {
   ProgramState& s = state();
-  const calc::MachineParam& m = *s.base.machine;
-  const calc::CuLossParams& cu = *s.model.cu_loss;
-  const calc::FeLossCoeffs& fe = *s.model.fe_loss;
-  const calc::CtrlWordBlock& w = s.base.control->ctrl_word_block;
+  const MachineParam& m = *s.base.machine;
+  const model::CuLossParams& cu = *s.model.cu_loss;
+  const model::FeLossCoeffs& fe = *s.model.fe_loss;
+  const CtrlWordBlock& w = s.base.control->ctrl_word_block;
   s.model.templates->rzv_data = {205.0f,
                            0.0f,
                            0.0f,
@@ -205,7 +205,7 @@ void init_rzv_data() {
                            m.arm_length,
                            m.num_par_wdgs,
                            m.skew_angle,
-                           w.real(calc::kWordMagnTemp),
+                           w.real(kWordMagnTemp),
                            cu.contemp[1],
                            cu.cufilfact[1],
                            cu.culength[1],
@@ -291,4 +291,4 @@ void init_plot_names() {
   }
 }
 
-}  // namespace quelm::io
+}  // namespace quelm::store

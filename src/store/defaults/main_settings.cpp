@@ -20,7 +20,7 @@ namespace quelm {
 
 namespace {
 
-constexpr std::int32_t kStartColours[ui::kColourEntries] = {8, 2, 8, 8, 8, 8, 8, 10, 8, 8,
+constexpr std::int32_t kStartColours[grf::kColourEntries] = {8, 2, 8, 8, 8, 8, 8, 10, 8, 8,
                                                             8, 3, 1, 1, 4, 8, 4, 3,  5};
 
 void clear_sp_rotor_input(model::SpRotorCommon& sp) {
@@ -40,26 +40,26 @@ void init_main_settings() {
   ProgramState& s = state();
 
   io::ModelFileState& mf = *s.io.model_file;
-  ui::ViewState& view = *s.grf.view;
+  grf::ViewState& view = *s.grf.view;
   view.model_title = mf.model_name.substr(0, io::kModelTitleLength);
   mf.data_layout_no = io::kDataLayoutNo;
 
   s.grf.kernel->zoom_window = {-1.0f, 1.0f, -1.0f, 1.0f};
-  ui::DrawParam& draw = view.draw_param;
+  grf::DrawParam& draw = view.draw_param;
   draw.prev_window = {-1.0f, 1.0f, -1.0f, 1.0f};
   draw.locator_word = 0;
   view.max_dist = 0.012f;
   draw.shrink = 1.0f;
 
-  view.colour_count = ui::kColourEntries;
+  view.colour_count = grf::kColourEntries;
   view.background_colour = 7;
   s.grf.plot->curve_colour = 7;
   s.grf.plot->plot_word = 8;
-  for (int k = 1; k <= ui::kColourEntries; ++k) ui::colour_var(k) = kStartColours[k - 1];
+  for (int k = 1; k <= grf::kColourEntries; ++k) grf::colour_var(k) = kStartColours[k - 1];
 
-  calc::ControlState& control = *s.base.control;
-  control.device = calc::kDevicePointer;
-  control.coord_system = calc::kCoordCartesian;  // `init_defaults` sets its own value
+  ControlState& control = *s.base.control;
+  control.device = kDevicePointer;
+  control.coord_system = kCoordCartesian;  // `init_defaults` sets its own value
   control.field_freq = 0.0f;
   control.nonlin_flag = 0;
   control.field_solution_switch = false;
@@ -70,7 +70,7 @@ void init_main_settings() {
   s.model.excitation->t1 = 0.0f;
   s.calc.multi_ctrl->switches.fill(false);
   s.model.templates->main_switch = false;
-  control.ctrl_word_block.set_logical(calc::kWordTemplateLogical, false);
+  control.ctrl_word_block.set_logical(kWordTemplateLogical, false);
 
   s.io.file_units->model_file_name.clear();
   clear_sp_rotor_input(*s.model.sp_rotor);

@@ -23,7 +23,7 @@
 #include "io/units/unit_table.h"
 #include "msk/msk_state.h"
 
-namespace quelm::io {
+namespace quelm::store {
 
 namespace mf {
 
@@ -107,21 +107,21 @@ bool FileInput::load(const std::string& name) {
 }
 
 int FileInput::next_record(std::vector<std::byte>& record) {
-  if (pos_ == bytes_.size()) return kIostatEnd;
+  if (pos_ == bytes_.size()) return io::kIostatEnd;
   std::uint32_t head = 0, tail = 0;
   if (bytes_.size() - pos_ < 4) {
     message = "the file ends inside a record";
-    return kIostatBadRecord;
+    return io::kIostatBadRecord;
   }
   std::memcpy(&head, bytes_.data() + pos_, 4);
   if (bytes_.size() - pos_ - 4 < static_cast<std::size_t>(head) + 4) {
     message = "the file ends inside the record";
-    return kIostatBadRecord;
+    return io::kIostatBadRecord;
   }
   std::memcpy(&tail, bytes_.data() + pos_ + 4 + head, 4);
   if (head != tail) {
     message = "its length marks differ";
-    return kIostatBadRecord;
+    return io::kIostatBadRecord;
   }
   auto* p = reinterpret_cast<const std::byte*>(bytes_.data() + pos_ + 4);
   record.assign(p, p + head);
@@ -130,14 +130,14 @@ int FileInput::next_record(std::vector<std::byte>& record) {
 }
 
 int FileInput::next_line(std::string& line) {
-  if (pos_ == bytes_.size()) return kIostatEnd;
+  if (pos_ == bytes_.size()) return io::kIostatEnd;
   std::size_t end = bytes_.find('\n', pos_);
   if (end == std::string::npos) end = bytes_.size();
   line.assign(bytes_, pos_, end - pos_);
   if (!line.empty() && line.back() == '\r') line.pop_back();
   if (line.find('\0') != std::string::npos) {
     message = "binary data in a text file";
-    return kIostatBadData;
+    return io::kIostatBadData;
   }
   pos_ = end < bytes_.size() ? end + 1 : end;
   return 0;
@@ -180,8 +180,8 @@ void correct_values(ModelImage& m) {
   for (std::size_t s = 1; s <= count(se.hwm); ++s)
     if (se.rlength[s] < 0.01f) se.rlength[s] = 1.0f;
 
-  calc::FeLossCoeffs& fe = *m.fe_loss;
-  calc::CuLossParams& cu = *m.cu_loss;
+  model::FeLossCoeffs& fe = *m.fe_loss;
+  model::CuLossParams& cu = *m.cu_loss;
   model::McKeyCurves& curves = *m.mc_key_curves;
   for (int k = 1; k <= 2; ++k) {
     if (fe.basfreq[k] <= 0.0f) fe.basfreq[k] = 50.0f;
@@ -246,7 +246,7 @@ int read_into_state(const std::string& name, Form form) {
   FileInput input;
   try {
     if (!input.load(name)) throw Abort{Abort::Refused, input.message};
-    if (layout > kDataLayoutNo)
+    if (layout > io::kDataLayoutNo)
       throw Abort{Abort::Refused,
                   "its layout " + std::to_string(layout) + " is newer than this program reads"};
     ModelStaging staging;
@@ -268,7 +268,7 @@ int read_into_state(const std::string& name, Form form) {
   return kModelFileOk;
 }
 
-Form form_of(int flag) { return flag == kFileFormBinary ? Form::Binary : Form::Ascii; }
+Form form_of(int flag) { return flag == io::kFileFormBinary ? Form::Binary : Form::Ascii; }
 
 // The records of the file as the writers set them: reserved words 0.
 void prepare_write(ModelImage& m) {
@@ -299,13 +299,13 @@ int write_file(const std::string& name, Form form, bool older_layout) {
 // Connects the model-file unit again to the file that replaced the one it was connected to,
 // positioned after the last record.
 void reconnect(int unit, const std::string& name, Form form) {
-  OpenSpec spec;
+  io::OpenSpec spec;
   spec.file = name;
-  spec.status = FileStatus::Old;
-  spec.access = FileAccess::Append;
-  spec.form = form == Form::Binary ? FileForm::Unformatted : FileForm::Formatted;
-  UnitTable& units = *state().io.units;
-  if (units.open(unit, spec) != kIostatOk) write_mess("Model file: " + units.message());
+  spec.status = io::FileStatus::Old;
+  spec.access = io::FileAccess::Append;
+  spec.form = form == Form::Binary ? io::FileForm::Unformatted : io::FileForm::Formatted;
+  io::UnitTable& units = *state().io.units;
+  if (units.open(unit, spec) != io::kIostatOk) write_mess("Model file: " + units.message());
 }
 
 int save_on_unit(bool older_layout) {
@@ -357,4 +357,4 @@ int read_model_file(std::string_view name, int form) {
   return mf::read_into_state(std::string(name), mf::form_of(form));
 }
 
-}  // namespace quelm::io
+}  // namespace quelm::store

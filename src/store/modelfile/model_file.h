@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-namespace quelm::io {
+namespace quelm::store {
 
 // Status of the model-file routines.
 inline constexpr int kModelFileOk = 0;
@@ -48,4 +48,4 @@ int write_model_file(std::string_view name, int form);
 int write_model_file_old_version(std::string_view name);
 int read_model_file(std::string_view name, int form);
 
-}  // namespace quelm::io
+}  // namespace quelm::store

@@ -9,7 +9,7 @@
 #include "store/modelfile/model_file_walk.h"
 #include "model/db/model_scans.h"
 
-namespace quelm::io::mf {
+namespace quelm::store::mf {
 
 namespace {
 
@@ -32,8 +32,8 @@ void history_first_part(Walker& w, model::CadParamHistory::Slot& s) {
 
 // Conductor data and iron-loss coefficients of set k (1 or 2); both sets also carry cw[3].
 void conductor_and_iron_set(Walker& w, ModelImage& m, int k) {
-  calc::FeLossCoeffs& fe = *m.fe_loss;
-  calc::CuLossParams& cu = *m.cu_loss;
+  model::FeLossCoeffs& fe = *m.fe_loss;
+  model::CuLossParams& cu = *m.cu_loss;
   model::McKeyCurves& curves = *m.mc_key_curves;
   w.record("( 3(G15.7) )", [&](Fields& f) {
     f.f32(cu.culength[k]);
@@ -59,10 +59,10 @@ void layout751_block(Walker& w, ModelImage& m) {
   model::TemplateState& tpl = *m.templates;
   model::TplEntryList& list = *m.tpl_entries;
   calc::MultiCtrl& mc = *m.multi_ctrl;
-  calc::FeLossCoeffs& fe = *m.fe_loss;
-  calc::CuLossParams& cu = *m.cu_loss;
+  model::FeLossCoeffs& fe = *m.fe_loss;
+  model::CuLossParams& cu = *m.cu_loss;
   model::McKeyCurves& curves = *m.mc_key_curves;
-  calc::CtrlWordBlock& words = m.control->ctrl_word_block;
+  CtrlWordBlock& words = m.control->ctrl_word_block;
   model::MagnetDefaults& mag = *m.magnet;
   io::ModelFileState& mf = *m.model_file;
   auto& counters = m.db->db_counters;
@@ -130,13 +130,13 @@ void layout751_block(Walker& w, ModelImage& m) {
   });
   conductor_and_iron_set(w, m, 1);
   w.record("( 2(G15.7) )", [&](Fields& f) { f.f32s(mc.fast_words); });
-  float magn_temp = words.real(calc::kWordMagnTemp);
+  float magn_temp = words.real(kWordMagnTemp);
   w.record("( 3(G15.7) )", [&](Fields& f) {
     f.f32(magn_temp);
     f.f32(mag.temcoefbr);
     f.f32(fe.basind[6]);
   });
-  if (w.reading()) words.set_real(calc::kWordMagnTemp, magn_temp);
+  if (w.reading()) words.set_real(kWordMagnTemp, magn_temp);
 
   // Identification grid.
   calc::IdentGrid& grid = *m.ident_grid;
@@ -169,12 +169,12 @@ void layout751_block(Walker& w, ModelImage& m) {
     f.f32(mag.temcoefhc);
     f.i32(mc.result_file_word);
   });
-  float magnet_weight = words.real(calc::kWordMagnWeight);
+  float magnet_weight = words.real(kWordMagnWeight);
   w.record("( 2(G15.7) )", [&](Fields& f) {
     f.f32(cu.conductor_word);
     f.f32(magnet_weight);
   });
-  if (w.reading()) words.set_real(calc::kWordMagnWeight, magnet_weight);
+  if (w.reading()) words.set_real(kWordMagnWeight, magnet_weight);
   w.record("( 2(G15.7) )", [&](Fields& f) {
     f.f32(fe.basind[4]);
     f.f32(fe.basind[5]);
@@ -203,12 +203,12 @@ void layout751_block(Walker& w, ModelImage& m) {
     f.f32(fe.ch[2]);
     f.f32(curves.mck_fillf[2]);
   });
-  float magncond = words.real(calc::kWordMagnCond);
+  float magncond = words.real(kWordMagnCond);
   w.record("( 2(G15.7) )", [&](Fields& f) {
     f.f32(magncond);
     f.f32(cu.model_file_value);
   });
-  if (w.reading()) words.set_real(calc::kWordMagnCond, magncond);
+  if (w.reading()) words.set_real(kWordMagnCond, magncond);
   w.record("( G15.7 )", [&](Fields& f) { f.f32(mc.ldlq_table_word); });
   // The ASCII form holds P1, P2, P3 in place of X1, X2, X3.
   auto& p = mf.reserved_floats;
@@ -355,7 +355,7 @@ void walk_calc_first(Walker& w, ModelImage& m) {
     layout751_block(w, m);
 
   w.binary([&](Fields& f) { f.i32(mc.mp_loss_word); });
-  ui::FluxLineParam& lines = *m.flux_lines;
+  grf::FluxLineParam& lines = *m.flux_lines;
   w.binary([&](Fields& f) {
     f.i32(lines.num_flines);
     f.i32(lines.line_density);
@@ -379,4 +379,4 @@ void walk_calc_first(Walker& w, ModelImage& m) {
   }
 }
 
-}  // namespace quelm::io::mf
+}  // namespace quelm::store::mf

@@ -7,7 +7,7 @@
 
 #include "store/modelfile/model_file_walk.h"
 
-namespace quelm::io::mf {
+namespace quelm::store::mf {
 
 void superelement_mech_values(Fields& f, model::SeTable& se) {
   for (std::size_t s = 1; s <= count(se.hwm); ++s) {
@@ -178,23 +178,23 @@ void walk_calc_second(Walker& w, ModelImage& m) {
   for (std::size_t j = 0; j < model::kMaterialSets; ++j)
     w.record("( G15.7 )", [&](Fields& f) { f.f32(therm.slot_insul[j]); });
   w.record("( G15.7 )", [&](Fields& f) { f.f32(mc.pm_fast_word); });
-  calc::CtrlWordBlock& words = m.control->ctrl_word_block;
-  bool kept_logical = words.logical(calc::kWordKeptLogical);
+  CtrlWordBlock& words = m.control->ctrl_word_block;
+  bool kept_logical = words.logical(kWordKeptLogical);
   w.record("(L2,I2,L2,L2)", [&](Fields& f) {
     f.l32(mc.fast_switch);
     f.i32(mc.mp_mode);
     f.l32(kept_logical);
     f.l32(mc.short_circuit_flag);
   });
-  if (reading) words.set_logical(calc::kWordKeptLogical, kept_logical);
+  if (reading) words.set_logical(kWordKeptLogical, kept_logical);
   w.record("( G15.7 )", [&](Fields& f) { f.f32s(m.results->multi_pos); });
-  bool move_join = words.logical(calc::kWordMoveJoinFlag);
+  bool move_join = words.logical(kWordMoveJoinFlag);
   w.record("(L2 )", [&](Fields& f) { f.l32(move_join); });
-  bool loss_flag = words.logical(calc::kWordLossFlag);
+  bool loss_flag = words.logical(kWordLossFlag);
   w.record("(L2 )", [&](Fields& f) { f.l32(loss_flag); });
   if (reading) {
-    words.set_logical(calc::kWordMoveJoinFlag, move_join);
-    words.set_logical(calc::kWordLossFlag, loss_flag);
+    words.set_logical(kWordMoveJoinFlag, move_join);
+    words.set_logical(kWordLossFlag, loss_flag);
     // A multi-position result of exactly 1.0 is no result.
     if (w.binary_form())
       for (float& r : m.results->multi_pos)
@@ -202,4 +202,4 @@ void walk_calc_second(Walker& w, ModelImage& m) {
   }
 }
 
-}  // namespace quelm::io::mf
+}  // namespace quelm::store::mf

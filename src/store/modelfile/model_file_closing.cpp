@@ -8,7 +8,7 @@
 #include "base/version.h"
 #include "store/modelfile/model_file_walk.h"
 
-namespace quelm::io::mf {
+namespace quelm::store::mf {
 
 namespace {
 
@@ -68,8 +68,8 @@ void clear_history_selection(model::CadParamHistory& h) {
 void walk_closing(Walker& w, ModelImage& m) {
   if (!w.binary_form()) return;
   const bool reading = w.reading();
-  calc::MachineParam& mp = *m.machine;
-  calc::CuLossParams& cu = *m.cu_loss;
+  MachineParam& mp = *m.machine;
+  model::CuLossParams& cu = *m.cu_loss;
 
   // Machine words, conductor data, curve loss tables.
   w.binary([&](Fields& f) {
@@ -130,10 +130,10 @@ void walk_closing(Walker& w, ModelImage& m) {
 
   // Plot buffers and winding-generation words.
   w.binary([&](Fields& f) { f.l32(m.model_file->kept_flag); });
-  ui::PlotBuffers& plots = *m.plot_buffers;
-  for (std::size_t j = 0; j < ui::PlotBuffers::kBuffers; ++j) {
+  grf::PlotBuffers& plots = *m.plot_buffers;
+  for (std::size_t j = 0; j < grf::PlotBuffers::kBuffers; ++j) {
     w.binary([&](Fields& f) { f.i32(plots.counts[j]); });
-    w.bound(plots.counts[j], INT32_MIN, ui::PlotBuffers::kCapacity, "plot buffer count");
+    w.bound(plots.counts[j], INT32_MIN, grf::PlotBuffers::kCapacity, "plot buffer count");
     w.binary([&](Fields& f) { f.f32s(first(plots.values[j], plots.counts[j])); });
   }
   w.binary([&](Fields& f) {
@@ -197,15 +197,15 @@ void walk_closing(Walker& w, ModelImage& m) {
     w.binary([&](Fields& f) { f.i32s(nodes.list(j)); });
   }
   w.binary([&](Fields& f) { f.f32s(nodes.values); });
-  float therm_value_1 = m.control->ctrl_word_block.real(calc::kWordThermValue1);
-  float therm_value_2 = m.control->ctrl_word_block.real(calc::kWordThermValue2);
+  float therm_value_1 = m.control->ctrl_word_block.real(kWordThermValue1);
+  float therm_value_2 = m.control->ctrl_word_block.real(kWordThermValue2);
   reals(w, {&therm.menu_scalars[0], &therm.menu_scalars[1]});
   reals(w, {&therm_value_2, &therm.menu_scalars[2], &therm.menu_scalars[3]});
   reals(w, {&therm.menu_scalar_5, &therm_value_1});
   reals(w, {&therm.menu_words[0], &therm.menu_words[1]});
   if (reading) {
-    m.control->ctrl_word_block.set_real(calc::kWordThermValue1, therm_value_1);
-    m.control->ctrl_word_block.set_real(calc::kWordThermValue2, therm_value_2);
+    m.control->ctrl_word_block.set_real(kWordThermValue1, therm_value_1);
+    m.control->ctrl_word_block.set_real(kWordThermValue2, therm_value_2);
   }
   w.binary([&](Fields& f) { f.f32s(keys(se.fill_factor, se.hwm)); });
   model::EleTable& el = d.ele_table;
@@ -264,7 +264,7 @@ void walk_closing(Walker& w, ModelImage& m) {
   if (c > 1) magnet_loss_columns(w, m);
 
   // Per-element and per-winding words, groups, release number.
-  calc::MachineParam& machine = mp;
+  MachineParam& machine = mp;
   w.binary([&](Fields& f) { f.i32s(first(machine.wdg_geo_words, 4)); });
   w.binary([&](Fields& f) {
     f.i32(machine.pm_drive_word);
@@ -340,4 +340,4 @@ void walk_model_file(Walker& w, ModelImage& m) {
   walk_closing(w, m);
 }
 
-}  // namespace quelm::io::mf
+}  // namespace quelm::store::mf

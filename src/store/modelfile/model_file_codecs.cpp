@@ -9,7 +9,7 @@
 #include "io/units/fortran_format.h"
 #include "io/units/iostat.h"
 
-namespace quelm::io::mf {
+namespace quelm::store::mf {
 
 static_assert(std::endian::native == std::endian::little,
               "the binary records are written as the values stand in memory, little-endian");
@@ -140,7 +140,7 @@ class BinaryReader : public Walker {
   void record(std::string_view, const Body& body) override {
     ++records;
     int status = input_.next_record(buffer_);
-    if (status == kIostatEnd)
+    if (status == io::kIostatEnd)
       stop(Abort::Refused, "the file ends before record " + std::to_string(records));
     if (status != 0)
       stop(Abort::Refused,
@@ -163,7 +163,7 @@ class BinaryReader : public Walker {
 
 class AsciiOut : public Fields {
  public:
-  std::vector<OutValue> items;
+  std::vector<io::OutValue> items;
   std::deque<std::string> texts;
 
   void clear() {
@@ -188,7 +188,7 @@ class AsciiOut : public Fields {
 
 class AsciiIn : public Fields {
  public:
-  std::vector<InRef> items;
+  std::vector<io::InRef> items;
 
   void clear() {
     items.clear();
@@ -217,7 +217,7 @@ class AsciiIn : public Fields {
   }
   void text(char* chars, std::size_t n) override {
     std::string& t = texts_.emplace_back(chars, n);
-    items.emplace_back(TextRef{&t, static_cast<int>(n)});
+    items.emplace_back(io::TextRef{&t, static_cast<int>(n)});
     after_.emplace_back([chars, n, &t] {
       std::string padded = blank_pad(t, n);
       std::memcpy(chars, padded.data(), n);
@@ -225,7 +225,7 @@ class AsciiIn : public Fields {
   }
   void text(std::string& s, std::size_t n) override {
     std::string& t = texts_.emplace_back(blank_pad(s, n));
-    items.emplace_back(TextRef{&t, static_cast<int>(n)});
+    items.emplace_back(io::TextRef{&t, static_cast<int>(n)});
     after_.emplace_back([&s, &t] { s = std::string(trimmed(t)); });
   }
 
@@ -244,7 +244,7 @@ class AsciiWriter : public Walker {
     ++records;
     out_.clear();
     body(out_);
-    WriteResult r = format_write(Format(format), out_.items);
+    io::WriteResult r = io::format_write(io::Format(format), out_.items);
     if (r.iostat != 0)
       stop(Abort::WriteFailed, "record " + std::to_string(records) + ": " + r.message);
     sink_.put_lines(r.records);
@@ -256,7 +256,7 @@ class AsciiWriter : public Walker {
 };
 
 // The lines of the input as records for the formatted reads, counted for the messages.
-class LineSource : public RecordSource {
+class LineSource : public io::RecordSource {
  public:
   explicit LineSource(RecordInput& input) : input_(input) {}
   int next_record(std::string& line) override {
@@ -280,15 +280,15 @@ class AsciiReader : public Walker {
     in_.clear();
     body(in_);
     int first_line = source_.lines + 1;
-    ReadResult r;
+    io::ReadResult r;
     if (in_.items.empty()) {
       // A record without values is one line.
       std::string line;
       r.iostat = source_.next_record(line);
     } else {
-      r = format_read(Format(format), source_, in_.items);
+      r = io::format_read(io::Format(format), source_, in_.items);
     }
-    if (r.iostat == kIostatEnd)
+    if (r.iostat == io::kIostatEnd)
       stop(Abort::Refused, "the file ends before record " + std::to_string(records) + " (line " +
                                std::to_string(first_line) + ")");
     if (r.iostat != 0)
@@ -320,7 +320,7 @@ void expect_end(Walker& reader, RecordInput& input) {
   if (reader.binary_form()) {
     std::vector<std::byte> record;
     int status = input.next_record(record);
-    if (status == kIostatEnd) return;
+    if (status == io::kIostatEnd) return;
     reader.stop(Abort::Refused,
                 "the file holds more records after record " + std::to_string(reader.records));
   }
@@ -330,8 +330,8 @@ void expect_end(Walker& reader, RecordInput& input) {
     if (!trimmed(line).empty())
       reader.stop(Abort::Refused,
                   "the file holds more lines after record " + std::to_string(reader.records));
-  if (status != kIostatEnd)
+  if (status != io::kIostatEnd)
     reader.stop(Abort::Refused, "the end of the file cannot be read (" + input.message + ")");
 }
 
-}  // namespace quelm::io::mf
+}  // namespace quelm::store::mf

@@ -10,7 +10,7 @@
 
 #include "store/modelfile/model_file_walk.h"
 
-namespace quelm::io::mf {
+namespace quelm::store::mf {
 
 // Where a writer puts its records. A failure is reported by throwing `Abort`.
 class RecordSink {
@@ -36,4 +36,4 @@ std::unique_ptr<Walker> make_reader(Form form, RecordInput& input);
 // After the last record: the reader refuses a file that holds more (`Abort`).
 void expect_end(Walker& reader, RecordInput& input);
 
-}  // namespace quelm::io::mf
+}  // namespace quelm::store::mf

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace quelm::io::mf {
+namespace quelm::store::mf {
 
 namespace {
 
@@ -110,4 +110,4 @@ void ModelStaging::commit() {
   }
 }
 
-}  // namespace quelm::io::mf
+}  // namespace quelm::store::mf

@@ -28,18 +28,18 @@
 #include "model/windings/winding_tables.h"
 #include "grf/plot_settings.h"
 
-namespace quelm::io::mf {
+namespace quelm::store::mf {
 
 // Every record of the state that the files carry besides the database and the loss arrays:
 // X(type, group and member of ProgramState).
 #define QUELM_MODEL_FILE_RECORDS(X)                    \
-  X(calc::ControlState, base, control)                 \
+  X(ControlState, base, control)                 \
   X(calc::SolverControl, calc, solver)                 \
   X(calc::FeContrData, calc, fe_contr)                 \
-  X(calc::MachineParam, base, machine)                 \
-  X(calc::MotorSimParam, base, motor_sim)              \
-  X(calc::FeLossCoeffs, model, fe_loss)                \
-  X(calc::CuLossParams, model, cu_loss)                \
+  X(MachineParam, base, machine)                 \
+  X(MotorSimParam, base, motor_sim)              \
+  X(model::FeLossCoeffs, model, fe_loss)                \
+  X(model::CuLossParams, model, cu_loss)                \
   X(calc::MultiCtrl, calc, multi_ctrl)                 \
   X(calc::IdentGrid, calc, ident_grid)                 \
   X(calc::MultiPosTab, calc, multi_pos)                \
@@ -68,8 +68,8 @@ namespace quelm::io::mf {
   X(model::WindingState, model, windings)              \
   X(model::SlotSideLists, model, slot_sides)           \
   X(model::WindingBranches, model, winding_branches)   \
-  X(ui::FluxLineParam, grf, flux_lines)                \
-  X(ui::PlotBuffers, grf, plot_buffers)                \
+  X(grf::FluxLineParam, grf, flux_lines)                \
+  X(grf::PlotBuffers, grf, plot_buffers)                \
   X(io::ModelFileState, io, model_file)
 
 struct ModelImage {
@@ -112,4 +112,4 @@ class ModelStaging {
 // records and the twelve free-key stack tops of a database.
 void clear_database(model::ModelDb& d);
 
-}  // namespace quelm::io::mf
+}  // namespace quelm::store::mf

@@ -8,7 +8,7 @@
 
 #include "store/modelfile/model_file_codecs.h"
 
-namespace quelm::io::mf {
+namespace quelm::store::mf {
 
 class FileSink : public RecordSink {
  public:
@@ -60,4 +60,4 @@ class FileInput : public RecordInput {
 // status of the model-file routines. `file` names the file in the message ("Model file").
 int report(const Abort& a, bool reading, std::string_view file = "Model file");
 
-}  // namespace quelm::io::mf
+}  // namespace quelm::store::mf

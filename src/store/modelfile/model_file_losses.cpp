@@ -6,7 +6,7 @@
 
 #include "store/modelfile/model_file_walk.h"
 
-namespace quelm::io::mf {
+namespace quelm::store::mf {
 
 LossThinning loss_thinning(int n) {
   LossThinning t;
@@ -99,4 +99,4 @@ void magnet_loss_columns(Walker& w, ModelImage& m) {
   }
 }
 
-}  // namespace quelm::io::mf
+}  // namespace quelm::store::mf

@@ -12,18 +12,18 @@
 #include "io/files/model_file_state.h"
 #include "io/files/run_scratch.h"
 
-namespace quelm::io {
+namespace quelm::store {
 
 namespace {
 
 // Extensions of the work files, in the order of `WorkFile`.
-constexpr std::array<const char*, kWorkFiles> kWorkExtensions = {
+constexpr std::array<const char*, io::kWorkFiles> kWorkExtensions = {
     "TMP", "TMC", "TMCx", "TMO", "TMR", "TMT", "CAL", "mat", "mec", "mtp", "stp"};
 
 // Opens the file on a unit; a refused open (reported by `file_open`) leaves the unit 0.
 void open_on(const std::string& file, int form, int mode, std::int32_t& unit) {
   int u = 0;
-  file_open(file, form, mode, u);
+  io::file_open(file, form, mode, u);
   unit = u == -1 ? 0 : u;
 }
 
@@ -31,9 +31,9 @@ void open_on(const std::string& file, int form, int mode, std::int32_t& unit) {
 
 void file_fem_open(std::string_view name, int mode, int with_work_files) {
   ProgramState& s = state();
-  FileUnits& f = *s.io.file_units;
+  io::FileUnits& f = *s.io.file_units;
   const std::string model(trimmed(name));
-  f.model_file_name = model.substr(0, kMaxFileName);
+  f.model_file_name = model.substr(0, io::kMaxFileName);
   const int form = s.io.file_dir_table->model_file_form;
   open_on(model, form, mode, f.model_unit);
 
@@ -41,29 +41,29 @@ void file_fem_open(std::string_view name, int mode, int with_work_files) {
   auto beside = [&](const char* extension) {
     return file_make_name(parts.directory, parts.name, extension, 0);
   };
-  open_on(beside(form == kFileFormBinary ? "A7" : "A7A"), form, mode, f.param_unit);
+  open_on(beside(form == io::kFileFormBinary ? "A7" : "A7A"), form, mode, f.param_unit);
   if (with_work_files == 0) return;
 
   // The work files live in the run's scratch folder (beside the model when there is none).
-  const std::string& scratch = run_scratch_dir();
+  const std::string& scratch = io::run_scratch_dir();
   const std::string& work_dir = scratch.empty() ? parts.directory : scratch;
-  for (int i = 0; i < kWorkFiles; ++i) {
-    const auto file = static_cast<WorkFile>(i);
-    if (file == WorkFile::Stp) continue;
+  for (int i = 0; i < io::kWorkFiles; ++i) {
+    const auto file = static_cast<io::WorkFile>(i);
+    if (file == io::WorkFile::Stp) continue;
     open_on(file_make_name(work_dir, parts.name, kWorkExtensions[static_cast<std::size_t>(i)], 0),
-            form, kModeNew, f.work_unit(file));
+            form, io::kModeNew, f.work_unit(file));
   }
   // The snapshots of these buffers went with their old files.
-  ModelFileState& m = *s.io.model_file;
-  for (WorkBuffer b :
-       {WorkBuffer::TempModel, WorkBuffer::Mesh, WorkBuffer::Temporary, WorkBuffer::Rotation})
+  io::ModelFileState& m = *s.io.model_file;
+  for (io::WorkBuffer b :
+       {io::WorkBuffer::TempModel, io::WorkBuffer::Mesh, io::WorkBuffer::Temporary, io::WorkBuffer::Rotation})
     m.saved(b) = 0;
 
-  const std::string step = beside(kWorkExtensions[static_cast<std::size_t>(WorkFile::Stp)]);
+  const std::string step = beside(kWorkExtensions[static_cast<std::size_t>(io::WorkFile::Stp)]);
   std::error_code ec;
   const bool exists = std::filesystem::exists(step, ec);
-  m.saved(WorkBuffer::TimeStepping) = exists ? 1 : 0;
-  open_on(step, form, exists ? kModeOld : kModeNew, f.work_unit(WorkFile::Stp));
+  m.saved(io::WorkBuffer::TimeStepping) = exists ? 1 : 0;
+  open_on(step, form, exists ? io::kModeOld : io::kModeNew, f.work_unit(io::WorkFile::Stp));
 }
 
-}  // namespace quelm::io
+}  // namespace quelm::store

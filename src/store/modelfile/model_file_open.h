@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace quelm::io {
+namespace quelm::store {
 
 // Sets the model file name of `file_units`, opens the model file with the opening mode (2 a new
 // file, an existing one deleted first; -2 a new file, the existing one kept as its backup) and
@@ -18,4 +18,4 @@ namespace quelm::io {
 // unit stays 0.
 void file_fem_open(std::string_view name, int mode, int with_work_files);
 
-}  // namespace quelm::io
+}  // namespace quelm::store

@@ -7,7 +7,7 @@
 
 #include "store/modelfile/model_file_walk.h"
 
-namespace quelm::io::mf {
+namespace quelm::store::mf {
 
 namespace {
 
@@ -26,8 +26,8 @@ void walk_parameter_tables(Walker& w, ModelImage& m) {
   model::TplParamRec& t = *m.tpl_params;
   model::MagnetDefaults& mag = *m.magnet;
   calc::FeContrData& fc = *m.fe_contr;
-  calc::MachineParam& mp = *m.machine;
-  calc::CtrlWordBlock& words = m.control->ctrl_word_block;
+  MachineParam& mp = *m.machine;
+  CtrlWordBlock& words = m.control->ctrl_word_block;
   const bool reading = w.reading();
 
   // Macro parameter tables: group i outer, entry j inner.
@@ -109,8 +109,8 @@ void walk_parameter_tables(Walker& w, ModelImage& m) {
             &t.fast_word, &t.cur_control});
   if (reading) {
     mp.nskew = nearest(skew_steps);
-    if (!(words.real(calc::kWordMagnLength) > 0.0f))
-      words.set_real(calc::kWordMagnLength, mp.arm_length / 1000.0f);
+    if (!(words.real(kWordMagnLength) > 0.0f))
+      words.set_real(kWordMagnLength, mp.arm_length / 1000.0f);
   }
   model::TemplateState& tpl = *m.templates;
   w.binary([&](Fields& f) {
@@ -138,7 +138,7 @@ void walk_parameter_tables(Walker& w, ModelImage& m) {
   reals(w, {&t.kept_119, &t.num_cur_steps, &t.beta_max, &t.beta_min, &t.nu_beta_steps});
 
   // FE control data.
-  calc::FeLossCoeffs& fe = *m.fe_loss;
+  model::FeLossCoeffs& fe = *m.fe_loss;
   float iron_loss_switch = fe.loss_flag != 0 ? 1.0f : 0.0f;
   reals(w, {&fc.hc_min, &fc.con_hdcopy, &fc.b_max, &fc.b_min, &iron_loss_switch, &fc.allow_draw});
   if (reading) fe.loss_flag = iron_loss_switch != 0.0f ? 1 : 0;
@@ -218,4 +218,4 @@ void walk_parameter_tables(Walker& w, ModelImage& m) {
   reals(w, {&t.bridge_height, &t.bridge_width});
 }
 
-}  // namespace quelm::io::mf
+}  // namespace quelm::store::mf

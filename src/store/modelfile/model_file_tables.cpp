@@ -5,7 +5,7 @@
 #include "store/modelfile/model_file_walk.h"
 #include "model/windings/winding_branches.h"
 
-namespace quelm::io::mf {
+namespace quelm::store::mf {
 
 namespace {
 
@@ -385,4 +385,4 @@ void walk_tables(Walker& w, ModelImage& m, TurnsStyle turns) {
   }
 }
 
-}  // namespace quelm::io::mf
+}  // namespace quelm::store::mf

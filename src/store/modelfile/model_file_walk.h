@@ -24,7 +24,7 @@
 #include "base/fixed_text.h"
 #include "store/modelfile/model_file_image.h"
 
-namespace quelm::io::mf {
+namespace quelm::store::mf {
 
 enum class Form { Binary, Ascii };
 
@@ -156,4 +156,4 @@ void loss_columns(Walker& w, ModelImage& m, int layer, bool potentials);
 // Columns 1..c+1 of the two magnet arrays (layer 1), NUMEL values each.
 void magnet_loss_columns(Walker& w, ModelImage& m);
 
-}  // namespace quelm::io::mf
+}  // namespace quelm::store::mf

@@ -27,7 +27,7 @@
 #include "msk/mask_library.h"
 #include "grf/view_state.h"
 
-namespace quelm::io {
+namespace quelm::store {
 
 namespace fs = std::filesystem;
 
@@ -37,7 +37,7 @@ constexpr std::size_t kProtocolNameLength = 80;
 constexpr float kSmallestModulus = 0.1f;
 
 void protocol(std::string_view text) {
-  FileUnits& u = *state().io.file_units;
+  io::FileUnits& u = *state().io.file_units;
   write_protocol(u.protocol_unit, u.protocol_name, text);
 }
 
@@ -53,13 +53,13 @@ bool keep_backup(const std::string& path) {
   std::string backup = path + "~";
   int status = 0;
   if (exists(backup)) {
-    remove_file_c(backup, status);
+    io::remove_file_c(backup, status);
     if (status != 0) {
       write_mess("Could not delete " + backup);
       return false;
     }
   }
-  file_rename_c(path, backup, status);
+  io::file_rename_c(path, backup, status);
   if (status != 0) write_mess("Could not rename " + path + " -> " + backup);
   return status == 0;
 }
@@ -69,54 +69,54 @@ bool open_for_writing(const std::string& path) {
   const FileNameParts parts = file_split_name(path);
   if (!keep_backup(path) || !keep_backup(file_make_name(parts.directory, parts.name, "A7", 0)))
     return false;
-  file_fem_open(path, kModeNew, 1);
+  file_fem_open(path, io::kModeNew, 1);
   return state().io.file_units->model_unit > 0;
 }
 
 // Shows where the model came from on the mask on the screen.
 void show_model_fields(const std::string& in_dir, const std::string& name) {
   if (state().base.control->batch_mode != 0 || msk::msk_get_mode() != msk::kRunInteractive) return;
-  std::string in = in_dir, out = state().io.file_dir_table->pair(kKindModel).out_dir, file = name;
-  std::string title = blank_pad(state().grf.view->model_title, kModelTitleLength);
-  edit_dir_field(kFieldShow, "INPDIR", in);
-  edit_dir_field(kFieldShow, "OUTDIR", out);
+  std::string in = in_dir, out = state().io.file_dir_table->pair(io::kKindModel).out_dir, file = name;
+  std::string title = blank_pad(state().grf.view->model_title, io::kModelTitleLength);
+  ui::edit_dir_field(ui::kFieldShow, "INPDIR", in);
+  ui::edit_dir_field(ui::kFieldShow, "OUTDIR", out);
   int term = 0, status = 0;
   msk::mskchar("TITLE", msk::kEditShow, title, 0, term, status);
-  edit_name_field(kFieldShow, "FILNAM", file);
+  ui::edit_name_field(ui::kFieldShow, "FILNAM", file);
 }
 
 void set_forms(std::int32_t input_form) {
   std::string in_dir, out_dir;
   std::int32_t in_form = 0, out_form = 0;
-  file_dirs(kDirsFetch, kKindModel, in_dir, out_dir, in_form, out_form);
+  io::file_dirs(io::kDirsFetch, io::kKindModel, in_dir, out_dir, in_form, out_form);
   in_form = input_form;
-  out_form = kFileFormBinary;
-  file_dirs(kDirsStore, kKindModel, in_dir, out_dir, in_form, out_form);
+  out_form = io::kFileFormBinary;
+  io::file_dirs(io::kDirsStore, io::kKindModel, in_dir, out_dir, in_form, out_form);
 }
 
 }  // namespace
 
 void close_protocol() {
-  FileUnits& u = *state().io.file_units;
-  if (u.protocol_unit < 0) msk::mskfree_lun(-u.protocol_unit);
+  io::FileUnits& u = *state().io.file_units;
+  if (u.protocol_unit < 0) io::mskfree_lun(-u.protocol_unit);
   if (u.protocol_unit > 0) {
     std::string ignored;
-    file_close(u.protocol_unit, ignored, 1, 1);
+    io::file_close(u.protocol_unit, ignored, 1, 1);
   }
   u.protocol_unit = 0;
 }
 
 void open_protocol(const std::string& name) {
   close_protocol();
-  FileUnits& u = *state().io.file_units;
+  io::FileUnits& u = *state().io.file_units;
   u.protocol_name = name;
-  file_open(name, kFormText, kModeNew, u.protocol_unit);
+  io::file_open(name, io::kFormText, io::kModeNew, u.protocol_unit);
 }
 
 void file_model_dialog(std::string_view path, int form, int& model_open, int& spare, int& status) {
   ProgramState& s = state();
-  FileUnits& u = *s.io.file_units;
-  FileDirTable& dirs = *s.io.file_dir_table;
+  io::FileUnits& u = *s.io.file_units;
+  io::FileDirTable& dirs = *s.io.file_dir_table;
   set_forms(form);
   spare = 0;
   status = 0;
@@ -127,24 +127,24 @@ void file_model_dialog(std::string_view path, int form, int& model_open, int& sp
   std::string& dir = parts.directory;
   const std::string& name = parts.name;
   protocol(name.substr(0, kProtocolNameLength));
-  if (dir.empty()) dir = dirs.pair(kKindModel).in_dir;
+  if (dir.empty()) dir = dirs.pair(io::kKindModel).in_dir;
   std::string model_path = file_make_name(dir, name, parts.extension, 0);
-  std::string param_path = file_make_name(dir, name, form == kFileFormBinary ? "A7" : "A7A", 0);
+  std::string param_path = file_make_name(dir, name, form == io::kFileFormBinary ? "A7" : "A7A", 0);
   // A model file without its parameter file (or a missing model file) is reported; the model
   // in memory stays as it is.
   for (const std::string& f : {model_path, param_path}) {
     if (!exists(f)) {
-      file_error(31, f);
+      io::file_error(31, f);
       status = 1;
       return;
     }
   }
-  file_open(param_path, form, kModeOld, u.param_unit);
-  file_open(model_path, form, kModeOld, u.model_unit);
+  io::file_open(param_path, form, io::kModeOld, u.param_unit);
+  io::file_open(model_path, form, io::kModeOld, u.model_unit);
   if (u.param_unit <= 0 || u.model_unit <= 0) {
     std::string ignored;
-    file_close(u.param_unit, ignored, 1, 1);
-    file_close(u.model_unit, ignored, 1, 1);
+    io::file_close(u.param_unit, ignored, 1, 1);
+    io::file_close(u.model_unit, ignored, 1, 1);
     status = 1;
     return;
   }
@@ -156,8 +156,8 @@ void file_model_dialog(std::string_view path, int form, int& model_open, int& sp
   const int read = rest_wrkbuf();  // a refused file is reported there
   if (s.model.mech_materials->emodul[0] < kSmallestModulus) s.model.mech_materials->emodul[0] = kept_modulus;
   std::string ignored;
-  file_close(u.model_unit, ignored, 1, 1);
-  file_close(u.param_unit, ignored, 1, 1);
+  io::file_close(u.model_unit, ignored, 1, 1);
+  io::file_close(u.param_unit, ignored, 1, 1);
   if (read != kModelFileOk) {
     u.model_file_name.clear();
     status = 1;
@@ -165,13 +165,13 @@ void file_model_dialog(std::string_view path, int form, int& model_open, int& sp
   }
   show_model_fields(dir, name);
 
-  dirs.model_input_form = kFileFormBinary;
-  dirs.model_file_form = kFileFormBinary;
+  dirs.model_input_form = io::kFileFormBinary;
+  dirs.model_file_form = io::kFileFormBinary;
   std::string out_path;
-  file_check_overwrite(1, name, "I7A", "I7", kKindModel, 1, out_path, status);
+  io::file_check_overwrite(1, name, "I7A", "I7", io::kKindModel, 1, out_path, status);
   // An answer other than Yes leaves the file there untouched; the model is not taken on.
-  if (status != kOverwriteWrite || !open_for_writing(out_path)) {
-    if (status == kOverwriteWrite) status = 1;
+  if (status != io::kOverwriteWrite || !open_for_writing(out_path)) {
+    if (status == io::kOverwriteWrite) status = 1;
     u.model_file_name.clear();
     return;
   }
@@ -180,20 +180,20 @@ void file_model_dialog(std::string_view path, int form, int& model_open, int& sp
   show_model_fields(dir, name);
   protocol("FILE_OPEN ok");
   model_open = 1;
-  s.io.model_file->model_name = name.substr(0, kModelNameLength);
+  s.io.model_file->model_name = name.substr(0, io::kModelNameLength);
   u.model_file_name = out_path;
 }
 
 void create_new_model(std::string_view name, std::string_view title, std::string& path,
                       int& status) {
   ProgramState& s = state();
-  FileDirTable& dirs = *s.io.file_dir_table;
+  io::FileDirTable& dirs = *s.io.file_dir_table;
   status = 0;
   std::string given(trimmed(name));
   if (given.size() >= 5 && given[given.size() - 3] == '.' && given.back() == '7')
     given.resize(given.size() - 3);
-  dirs.model_input_form = kFileFormBinary;
-  dirs.model_file_form = kFileFormBinary;
+  dirs.model_input_form = io::kFileFormBinary;
+  dirs.model_file_form = io::kFileFormBinary;
 
   FileNameParts parts = file_split_name(given);
   std::string& dir = parts.directory;
@@ -201,15 +201,15 @@ void create_new_model(std::string_view name, std::string_view title, std::string
   if (!parts.extension.empty()) base += "." + parts.extension;
   // A name with a directory of its own is created there, any other in the model output
   // directory; the overwrite check looks at the file that is written.
-  std::string& out_dir = dirs.pair(kKindModel).out_dir;
+  std::string& out_dir = dirs.pair(io::kKindModel).out_dir;
   const std::string kept_out_dir = out_dir;
   if (dir.empty()) dir = out_dir;
   else out_dir = dir;
-  file_check_overwrite(1, base, "I7A", "I7", kKindModel, 1, path, status);
+  io::file_check_overwrite(1, base, "I7A", "I7", io::kKindModel, 1, path, status);
   out_dir = kept_out_dir;
   // No or Cancel to the overwrite question: the file there stays, nothing is created. A run
   // without a console, where nobody answers, creates the model; the old file is kept as backup.
-  if (status != kOverwriteWrite && msk::msk_get_mode() == msk::kRunInteractive) return;
+  if (status != io::kOverwriteWrite && msk::msk_get_mode() == msk::kRunInteractive) return;
 
   open_protocol(file_make_name(dir, base, "PROT", 0));
   if (!open_for_writing(path)) {
@@ -221,11 +221,11 @@ void create_new_model(std::string_view name, std::string_view title, std::string
   init_defaults();
   model::init_view_state();
   s.grf.view->model_title =
-      std::string(trimmed(title.substr(0, kModelTitleLength)));
+      std::string(trimmed(title.substr(0, io::kModelTitleLength)));
   save_wrkbuf();
   save_par();
-  s.io.model_file->model_name = base.substr(0, kModelNameLength);
+  s.io.model_file->model_name = base.substr(0, io::kModelNameLength);
   s.io.file_units->model_file_name = path;
 }
 
-}  // namespace quelm::io
+}  // namespace quelm::store

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace quelm::io {
+namespace quelm::store {
 
 // Opens the model file at `path` (form 1 binary, 2 text). Status 0, or the answer of the
 // overwrite question when a model file of that name already lies in a different output
@@ -28,4 +28,4 @@ void open_protocol(const std::string& name);
 // Closes the protocol file (the file is kept) and gives its unit back; nothing when none is open.
 void close_protocol();
 
-}  // namespace quelm::io
+}  // namespace quelm::store

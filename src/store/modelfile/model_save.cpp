@@ -19,7 +19,7 @@
 #include "model/materials/punch_zones.h"
 #include "grf/view_state.h"
 
-namespace quelm::io {
+namespace quelm::store {
 
 namespace {
 
@@ -41,24 +41,24 @@ void compress_and_check(bool on_screen = true) {
 
 // Closes the model file and its parameter file; both are kept.
 void close_model_files() {
-  FileUnits& f = *state().io.file_units;
+  io::FileUnits& f = *state().io.file_units;
   std::string unused;
-  file_close(f.model_unit, unused, 1, -2);
-  file_close(f.param_unit, unused, 1, -2);
+  io::file_close(f.model_unit, unused, 1, -2);
+  io::file_close(f.param_unit, unused, 1, -2);
 }
 
 // Closes and deletes the work files; the time-stepping file is kept when it existed before the
 // model was opened, the data file of the fast calculation drivers is kept.
 void close_work_files() {
   ProgramState& s = state();
-  FileUnits& f = *s.io.file_units;
+  io::FileUnits& f = *s.io.file_units;
   std::string unused;
-  for (int i = 0; i < kWorkFiles; ++i) {
-    const auto file = static_cast<WorkFile>(i);
-    if (file != WorkFile::Stp) file_close(f.work_unit(file), unused, 0, 2);
+  for (int i = 0; i < io::kWorkFiles; ++i) {
+    const auto file = static_cast<io::WorkFile>(i);
+    if (file != io::WorkFile::Stp) io::file_close(f.work_unit(file), unused, 0, 2);
   }
-  file_close(f.result_unit, unused, 1, -2);
-  file_close(f.work_unit(WorkFile::Stp), unused, s.io.model_file->saved(WorkBuffer::TimeStepping), 2);
+  io::file_close(f.result_unit, unused, 1, -2);
+  io::file_close(f.work_unit(io::WorkFile::Stp), unused, s.io.model_file->saved(io::WorkBuffer::TimeStepping), 2);
 }
 
 // Whether two names name the same file ("./motor.I7" and "motor.I7" do).
@@ -73,13 +73,13 @@ bool same_file(std::string_view a, std::string_view b) {
 }
 
 void final_steps() {
-  FileUnits& f = *state().io.file_units;
+  io::FileUnits& f = *state().io.file_units;
   if (f.list_open != 0) {
     std::string unused;
-    file_close(f.list_unit, unused, 1, -2);
+    io::file_close(f.list_unit, unused, 1, -2);
     f.list_open = 0;
   }
-  ui::free_punch_zones();
+  model::free_punch_zones();
 }
 
 void save_and_close() {
@@ -94,7 +94,7 @@ void save_and_close() {
 // Asks for the new file; false (and the old name back) when the user left without one.
 bool ask_new_file(std::string& name, const std::string& old_name) {
   int open_mode = 0, result = 0;
-  file_save_dialog(name, "I7A", "I7", kKindModel, 0, open_mode, 0, result);
+  ui::file_save_dialog(name, "I7A", "I7", io::kKindModel, 0, open_mode, 0, result);
   if (result == 0) return true;
   name = old_name;
   state().io.file_units->model_file_name = old_name;
@@ -103,23 +103,23 @@ bool ask_new_file(std::string& name, const std::string& old_name) {
 
 std::string edited_title() {
   std::string title = state().grf.view->model_title;
-  input_title(1, title);
+  ui::input_title(1, title);
   return title;
 }
 
 // Opens the new model file and its parameter file in the form chosen in the dialog.
 void open_new_files(const std::string& name) {
-  FileDirTable& dirs = *state().io.file_dir_table;
+  io::FileDirTable& dirs = *state().io.file_dir_table;
   const std::int32_t form = dirs.model_file_form;
-  file_fem_open(name, kModeNew, 0);
+  file_fem_open(name, io::kModeNew, 0);
   dirs.model_file_form = form;
 }
 
 void save_old_layout(std::string& name, int& open_flag) {
   ProgramState& s = state();
-  FileDirTable& dirs = *s.io.file_dir_table;
-  dirs.model_input_form = kFileFormBinary;
-  dirs.model_file_form = kFileFormBinary;
+  io::FileDirTable& dirs = *s.io.file_dir_table;
+  dirs.model_input_form = io::kFileFormBinary;
+  dirs.model_file_form = io::kFileFormBinary;
   const std::string old_name = name;
   if (!ask_new_file(name, old_name)) return;
   const std::string title = edited_title();
@@ -137,20 +137,20 @@ void save_old_layout(std::string& name, int& open_flag) {
 
 void save_copy(std::string& name) {
   ProgramState& s = state();
-  FileDirTable& dirs = *s.io.file_dir_table;
-  const std::string out_dir = dirs.pair(kKindModel).out_dir;
+  io::FileDirTable& dirs = *s.io.file_dir_table;
+  const std::string out_dir = dirs.pair(io::kKindModel).out_dir;
   const std::string title = s.grf.view->model_title;
   const std::string model_name = s.io.model_file->model_name;
-  dirs.model_input_form = kFileFormBinary;
-  dirs.model_file_form = kFileFormBinary;
+  dirs.model_input_form = io::kFileFormBinary;
+  dirs.model_file_form = io::kFileFormBinary;
   const std::string old_name = name;
 
   const bool chosen = ask_new_file(name, old_name);
-  if (!chosen || (same_file(name, old_name) && dirs.model_file_form == kFileFormBinary)) {
+  if (!chosen || (same_file(name, old_name) && dirs.model_file_form == io::kFileFormBinary)) {
     // Saved in place, without compaction.
     name = old_name;
     s.io.file_units->model_file_name = old_name;
-    dirs.model_file_form = kFileFormBinary;
+    dirs.model_file_form = io::kFileFormBinary;
     save_wrkbuf();
     save_par();
     return;
@@ -167,12 +167,12 @@ void save_copy(std::string& name) {
   save_wrkbuf();
   close_model_files();
 
-  dirs.pair(kKindModel).out_dir = out_dir;
+  dirs.pair(io::kKindModel).out_dir = out_dir;
   s.io.model_file->model_name = model_name;
   s.grf.view->model_title = title;
   name = old_name;
   s.io.file_units->model_file_name = old_name;
-  dirs.model_file_form = kFileFormBinary;
+  dirs.model_file_form = io::kFileFormBinary;
   file_fem_open(old_name, -2, 1);
   save_wrkbuf();
   save_par();
@@ -205,4 +205,4 @@ void file_fem_save(std::string& name, int& open_flag, int action) {
   final_steps();
 }
 
-}  // namespace quelm::io
+}  // namespace quelm::store

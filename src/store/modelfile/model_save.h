@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace quelm::io {
+namespace quelm::store {
 
 // Action codes of `file_fem_save`.
 inline constexpr int kSaveDiscard = 0;    // close every file of the model without saving
@@ -25,4 +25,4 @@ inline constexpr int kSaveKeepOpen = 5;   // save in place and keep everything o
 // Actions 2 and 3 write the model as it is in memory, unsaved changes included.
 void file_fem_save(std::string& name, int& open_flag, int action);
 
-}  // namespace quelm::io
+}  // namespace quelm::store

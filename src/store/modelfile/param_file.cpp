@@ -28,7 +28,7 @@
 #include "grf/plot_settings.h"
 #include "grf/view_state.h"
 
-namespace quelm::io {
+namespace quelm::store {
 
 namespace {
 
@@ -71,10 +71,10 @@ bool within(std::int32_t v, std::int32_t lo, std::int32_t hi) { return lo <= v &
 
 // Copies the colour variables into the colour table that the file carries.
 void fill_colour_table() {
-  ui::ViewState& g = *state().grf.view;
-  for (int k = 1; k <= ui::kColourEntries; ++k)
-    g.colour_table[static_cast<std::size_t>(k - 1)] = ui::colour_var(k);
-  g.colour_count = ui::kColourEntries;
+  grf::ViewState& g = *state().grf.view;
+  for (int k = 1; k <= grf::kColourEntries; ++k)
+    g.colour_table[static_cast<std::size_t>(k - 1)] = grf::colour_var(k);
+  g.colour_count = grf::kColourEntries;
 }
 
 // The values of one save, gathered in record order.
@@ -102,7 +102,7 @@ Values gather() {
   ProgramState& s = state();
   Values v{};
   v.layout = s.io.model_file->data_layout_no;
-  v.title = blank_pad(s.grf.view->model_title, kModelTitleLength);
+  v.title = blank_pad(s.grf.view->model_title, io::kModelTitleLength);
   v.window = s.grf.kernel->zoom_window;
   v.t2 = s.model.excitation->t2;
   v.basfreq3 = s.model.fe_loss->basfreq[3];
@@ -115,7 +115,7 @@ Values gather() {
   v.locator = s.grf.view->draw_param.locator_word;
   v.shrink = s.grf.view->draw_param.shrink;
   v.max_dist = s.grf.view->max_dist;
-  const ui::ViewState& g = *s.grf.view;
+  const grf::ViewState& g = *s.grf.view;
   v.colour_count = g.colour_count;
   v.colours.assign(g.colour_table.begin(), g.colour_table.end());
   v.colours.push_back(g.background_colour);
@@ -124,7 +124,7 @@ Values gather() {
   v.field_switch = s.base.control->field_solution_switch;
   v.calc_word = s.store.param_words->calc_word;
   v.calc_mode = s.base.machine->calc_mode;
-  v.magn_temp = nint(s.base.control->ctrl_word_block.real(calc::kWordMagnTemp));
+  v.magn_temp = nint(s.base.control->ctrl_word_block.real(kWordMagnTemp));
   v.dispatcher = s.model.templates->dispatcher_word;
   v.watched = s.calc.solver->watch_element;
   v.contour = s.grf.flux_lines->contour_word;
@@ -133,7 +133,7 @@ Values gather() {
   v.menu_a = s.calc.solver->field_menu_a;
   v.menu_b = s.calc.solver->field_menu_b;
   v.length = s.base.machine->arm_length;
-  v.fourth = s.base.control->problem_type == calc::kProblemMagnetodynamic ? s.calc.solver->ac_solution_word
+  v.fourth = s.base.control->problem_type == kProblemMagnetodynamic ? s.calc.solver->ac_solution_word
                                                                      : s.base.machine->speed;
   v.par_wdgs = s.base.machine->num_par_wdgs;
   v.sim_word = s.base.motor_sim->sim_word;
@@ -150,19 +150,19 @@ Values gather() {
                 s.store.param_words->kept_switch};
   std::copy(std::begin(l8), std::end(l8), v.logicals);
   v.logicals2[0] = s.model.templates->main_switch;
-  v.logicals2[1] = s.base.control->ctrl_word_block.logical(calc::kWordTemplateLogical);
+  v.logicals2[1] = s.base.control->ctrl_word_block.logical(kWordTemplateLogical);
   return v;
 }
 
 void write_binary(int unit, const Values& v) {
-  UnitTable& units = *state().io.units;
-  RecordWriter w;
-  auto put = [&](RecordWriter& record) {
+  io::UnitTable& units = *state().io.units;
+  io::RecordWriter w;
+  auto put = [&](io::RecordWriter& record) {
     units.write_record(unit, record.bytes());
     record.clear();
   };
   put(w.i4(v.layout));
-  put(w.text(v.title, kModelTitleLength));
+  put(w.text(v.title, io::kModelTitleLength));
   put(w.array(std::span<const float>(v.window)));
   put(w.r4(v.t2).r4(v.basfreq3).r4(v.code_a).r4(v.code_b).r4(v.t1).l4(v.logical_a));
   put(w.i4(v.coord).i4(v.device).i4(v.locator).r4(v.shrink).r4(v.max_dist));
@@ -185,21 +185,21 @@ void write_binary(int unit, const Values& v) {
 }
 
 void write_text(int unit, const Values& v) {
-  write_fmt(unit, kFmtInt, v.layout);
-  write_fmt(unit, kFmtTitle, v.title);
-  write_fmt(unit, kFmtReals4Out, v.window[0], v.window[1], v.window[2], v.window[3]);
-  write_fmt(unit, kFmtRec4Out, v.t2, v.basfreq3, v.code_a, v.code_b, v.t1, v.logical_a);
-  write_fmt(unit, kFmtRec5Out, v.coord, v.device, v.locator, v.shrink, v.max_dist);
-  write_fmt(unit, kFmtInt, v.colour_count);
-  write_fmt(unit, kFmtInts, v.colours);
-  write_fmt(unit, kFmtRec8Out, v.period, std::int32_t{1}, v.sys_word, v.field_switch);
-  write_fmt(unit, kFmtInts, v.calc_word, v.calc_mode, v.magn_temp, v.dispatcher, v.watched,
+  io::write_fmt(unit, kFmtInt, v.layout);
+  io::write_fmt(unit, kFmtTitle, v.title);
+  io::write_fmt(unit, kFmtReals4Out, v.window[0], v.window[1], v.window[2], v.window[3]);
+  io::write_fmt(unit, kFmtRec4Out, v.t2, v.basfreq3, v.code_a, v.code_b, v.t1, v.logical_a);
+  io::write_fmt(unit, kFmtRec5Out, v.coord, v.device, v.locator, v.shrink, v.max_dist);
+  io::write_fmt(unit, kFmtInt, v.colour_count);
+  io::write_fmt(unit, kFmtInts, v.colours);
+  io::write_fmt(unit, kFmtRec8Out, v.period, std::int32_t{1}, v.sys_word, v.field_switch);
+  io::write_fmt(unit, kFmtInts, v.calc_word, v.calc_mode, v.magn_temp, v.dispatcher, v.watched,
             v.contour, v.pole_pairs, v.poles);
-  write_fmt(unit, kFmtReals4Out, v.menu_a, v.menu_b, v.length, v.fourth);
-  write_fmt(unit, kFmtReals4Out, v.par_wdgs, v.sim_word, v.sim_first, v.im_value);
-  write_fmt(unit, kFmtLogicals8, v.logicals[0], v.logicals[1], v.logicals[2], v.logicals[3],
+  io::write_fmt(unit, kFmtReals4Out, v.menu_a, v.menu_b, v.length, v.fourth);
+  io::write_fmt(unit, kFmtReals4Out, v.par_wdgs, v.sim_word, v.sim_first, v.im_value);
+  io::write_fmt(unit, kFmtLogicals8, v.logicals[0], v.logicals[1], v.logicals[2], v.logicals[3],
             v.logicals[4], v.logicals[5], v.logicals[6], v.logicals[7]);
-  write_fmt(unit, kFmtLogicals2, v.logicals2[0], v.logicals2[1]);
+  io::write_fmt(unit, kFmtLogicals2, v.logicals2[0], v.logicals2[1]);
 }
 
 // What the reader fills before the corrections; the temporaries of the records that are
@@ -215,7 +215,7 @@ struct Reading {
 // Reads the colour entries and the background: `count` entries go into the table (those
 // beyond its 19 entries are dropped), the value after them is the background.
 void take_colours(const std::vector<std::int32_t>& values, std::int32_t count) {
-  ui::ViewState& g = *state().grf.view;
+  grf::ViewState& g = *state().grf.view;
   std::size_t n = static_cast<std::size_t>(std::max(count, 0));
   for (std::size_t i = 0; i < n && i < g.colour_table.size(); ++i) g.colour_table[i] = values[i];
   g.background_colour = values[n];
@@ -223,7 +223,7 @@ void take_colours(const std::vector<std::int32_t>& values, std::int32_t count) {
 
 float& fourth_of_record_10() {
   ProgramState& s = state();
-  return s.base.control->problem_type == calc::kProblemMagnetodynamic ? s.calc.solver->ac_solution_word
+  return s.base.control->problem_type == kProblemMagnetodynamic ? s.calc.solver->ac_solution_word
                                                                  : s.base.machine->speed;
 }
 
@@ -234,26 +234,26 @@ class BinaryReader {
  public:
   explicit BinaryReader(int unit) : unit_(unit) {}
   // Reads the next record; afterwards `step()` tells how the reading goes on.
-  RecordReader* next() {
+  io::RecordReader* next() {
     int st = state().io.units->read_record(unit_, bytes_);
-    if (st == kIostatEnd) return fail(Step::Checks);
-    if (st != kIostatOk) return fail(Step::Stop);
+    if (st == io::kIostatEnd) return fail(Step::Checks);
+    if (st != io::kIostatOk) return fail(Step::Stop);
     reader_.emplace(bytes_);
     return &*reader_;
   }
   // The record just read was shorter than its values.
-  bool short_record() const { return reader_ && reader_->iostat() != kIostatOk; }
+  bool short_record() const { return reader_ && reader_->iostat() != io::kIostatOk; }
   Step step() const { return step_; }
   void set_step(Step s) { step_ = s; }
 
  private:
-  RecordReader* fail(Step s) {
+  io::RecordReader* fail(Step s) {
     step_ = s;
     return nullptr;
   }
   int unit_;
   std::vector<std::byte> bytes_;
-  std::optional<RecordReader> reader_;
+  std::optional<io::RecordReader> reader_;
   Step step_ = Step::Ok;
 };
 
@@ -263,8 +263,8 @@ bool read_binary(int unit, Reading& r) {
   BinaryReader in(unit);
   // Records 1 to 8: a read error ends the reading without the checks, the end of the file
   // leads to them. Records 9 on: both lead to the checks.
-  auto record = [&](int number) -> RecordReader* {
-    RecordReader* rec = in.next();
+  auto record = [&](int number) -> io::RecordReader* {
+    io::RecordReader* rec = in.next();
     if (!rec && number >= 9) in.set_step(Step::Checks);
     return rec;
   };
@@ -274,14 +274,14 @@ bool read_binary(int unit, Reading& r) {
     return true;
   };
 
-  RecordReader* rec = record(1);
+  io::RecordReader* rec = record(1);
   if (!rec) return in.step() == Step::Checks;
   std::int32_t layout = rec->i4();
   if (failed(1)) return false;
   s.io.model_file->data_layout_no = layout;
 
   if (!(rec = record(2))) return in.step() == Step::Checks;
-  std::string title = rec->text(kModelTitleLength);
+  std::string title = rec->text(io::kModelTitleLength);
   if (failed(2)) return false;
   s.grf.view->model_title = std::string(trimmed(title));
 
@@ -381,7 +381,7 @@ bool read_binary(int unit, Reading& r) {
   bool main_switch = rec->l4(), tpl_logical = rec->l4();
   if (failed(13)) return true;
   s.model.templates->main_switch = main_switch;
-  s.base.control->ctrl_word_block.set_logical(calc::kWordTemplateLogical, tpl_logical);
+  s.base.control->ctrl_word_block.set_logical(kWordTemplateLogical, tpl_logical);
 
   // Files of this writer end here; older ones carry the salient-pole rotor flag.
   s.model.sp_rotor->sp_rotor_flag = false;
@@ -395,31 +395,31 @@ bool read_binary(int unit, Reading& r) {
 // Reads the text form; returns whether all records were read (only then the checks apply).
 bool read_text(int unit, Reading& r) {
   ProgramState& s = state();
-  auto ok = [](int st) { return st == kIostatOk; };
+  auto ok = [](int st) { return st == io::kIostatOk; };
 
-  if (!ok(read_fmt(unit, kFmtInt, s.io.model_file->data_layout_no))) return false;
+  if (!ok(io::read_fmt(unit, kFmtInt, s.io.model_file->data_layout_no))) return false;
   std::string title;
-  if (!ok(read_fmt(unit, kFmtTitle, text_ref(title, static_cast<int>(kModelTitleLength)))))
+  if (!ok(io::read_fmt(unit, kFmtTitle, io::text_ref(title, static_cast<int>(io::kModelTitleLength)))))
     return false;
   s.grf.view->model_title = std::string(trimmed(title));
   grf::Window& w = s.grf.kernel->zoom_window;
-  if (!ok(read_fmt(unit, kFmtReals4In, w[0], w[1], w[2], w[3]))) return false;
-  if (!ok(read_fmt(unit, kFmtRec4In, s.model.excitation->t2, s.model.fe_loss->basfreq[3], r.code_a, r.code_b,
+  if (!ok(io::read_fmt(unit, kFmtReals4In, w[0], w[1], w[2], w[3]))) return false;
+  if (!ok(io::read_fmt(unit, kFmtRec4In, s.model.excitation->t2, s.model.fe_loss->basfreq[3], r.code_a, r.code_b,
                    s.model.excitation->t1, s.store.param_words->logical_a)))
     return false;
-  if (!ok(read_fmt(unit, kFmtRec5In, s.base.control->coord_system, s.base.control->device,
+  if (!ok(io::read_fmt(unit, kFmtRec5In, s.base.control->coord_system, s.base.control->device,
                    s.grf.view->draw_param.locator_word, s.grf.view->draw_param.shrink, s.grf.view->max_dist)))
     return false;
   std::int32_t count = 0;
-  if (!ok(read_fmt(unit, kFmtInt, count))) return false;
+  if (!ok(io::read_fmt(unit, kFmtInt, count))) return false;
   s.grf.view->colour_count = count;
   if (count > kMaxColourCount) return false;  // a damaged record
   std::vector<std::int32_t> colours(static_cast<std::size_t>(std::max(count, 0)) + 1);
-  if (!ok(read_fmt(unit, kFmtInts, colours))) return false;
+  if (!ok(io::read_fmt(unit, kFmtInts, colours))) return false;
   take_colours(colours, count);
   std::int32_t dropped = 0;
   bool field_switch = false;
-  if (!ok(read_fmt(unit, kFmtRec8In, s.base.machine->move_period, dropped, s.calc.solver->sys_dims_word,
+  if (!ok(io::read_fmt(unit, kFmtRec8In, s.base.machine->move_period, dropped, s.calc.solver->sys_dims_word,
                    field_switch)))
     return false;
   s.base.control->field_solution_switch = field_switch;
@@ -429,20 +429,20 @@ bool read_text(int unit, Reading& r) {
   std::string line;
   if (!ok(state().io.units->read_line(unit, line))) return false;
   std::int32_t magn_temp = 0;
-  if (!ok(read_string(line, kFmtInts, s.store.param_words->calc_word, s.base.machine->calc_mode, magn_temp,
+  if (!ok(io::read_string(line, kFmtInts, s.store.param_words->calc_word, s.base.machine->calc_mode, magn_temp,
                       s.model.templates->dispatcher_word, s.calc.solver->watch_element,
                       s.grf.flux_lines->contour_word, r.pole_pairs, r.poles)))
     return false;
   r.pole_fields_given = line.size() > 60 && !trimmed(std::string_view(line).substr(60, 10)).empty();
 
-  if (!ok(read_fmt(unit, kFmtReals4In, r.menu_a, r.menu_b, s.base.machine->arm_length,
+  if (!ok(io::read_fmt(unit, kFmtReals4In, r.menu_a, r.menu_b, s.base.machine->arm_length,
                    fourth_of_record_10())))
     return false;
-  if (!ok(read_fmt(unit, kFmtReals4In, s.base.machine->num_par_wdgs, s.base.motor_sim->sim_word,
+  if (!ok(io::read_fmt(unit, kFmtReals4In, s.base.machine->num_par_wdgs, s.base.motor_sim->sim_word,
                    s.base.motor_sim->first_word, s.base.machine->induction_value)))
     return false;
   bool l8[8] = {};
-  if (!ok(read_fmt(unit, kFmtLogicals8, l8[0], l8[1], l8[2], l8[3], l8[4], l8[5], l8[6], l8[7])))
+  if (!ok(io::read_fmt(unit, kFmtLogicals8, l8[0], l8[1], l8[2], l8[3], l8[4], l8[5], l8[6], l8[7])))
     return false;
   s.base.control->nonlin_flag = l8[0] ? 1 : 0;
   s.grf.view->draw_param.view_switch = l8[1];
@@ -451,9 +451,9 @@ bool read_text(int unit, Reading& r) {
   s.grf.hardcopy->meta_name_switch = l8[6];
   s.store.param_words->kept_switch = l8[7];
   bool l2[2] = {};
-  if (!ok(read_fmt(unit, kFmtLogicals2, l2[0], l2[1]))) return false;
+  if (!ok(io::read_fmt(unit, kFmtLogicals2, l2[0], l2[1]))) return false;
   s.model.templates->main_switch = l2[0];
-  s.base.control->ctrl_word_block.set_logical(calc::kWordTemplateLogical, l2[1]);
+  s.base.control->ctrl_word_block.set_logical(kWordTemplateLogical, l2[1]);
   return true;
 }
 
@@ -478,8 +478,8 @@ void apply_text_layout(const Reading& r) {
 
 void apply_checks(const Reading& r) {
   ProgramState& s = state();
-  ui::ViewState& g = *s.grf.view;
-  if (g.colour_count == ui::kColourEntries) {
+  grf::ViewState& g = *s.grf.view;
+  if (g.colour_count == grf::kColourEntries) {
     for (auto& c : g.colour_table)
       if (!within(c, 1, 52)) c = 8;
     std::int32_t a = cut(r.code_a), b = cut(r.code_b);
@@ -489,12 +489,12 @@ void apply_checks(const Reading& r) {
     s.store.param_words->code_b = b;
     if (!within(s.model.excitation->t1, -1e10f, 1e10f)) s.model.excitation->t1 = 0.0f;
     if (!within(s.model.excitation->t2, -1e10f, 1e10f)) s.model.excitation->t2 = 0.0f;
-    for (int k = 1; k <= ui::kColourEntries; ++k)
-      ui::colour_var(k) = g.colour_table[static_cast<std::size_t>(k - 1)];
+    for (int k = 1; k <= grf::kColourEntries; ++k)
+      grf::colour_var(k) = g.colour_table[static_cast<std::size_t>(k - 1)];
   }
   if (!within(g.background_colour, 1, 16)) g.background_colour = 9;
 
-  calc::MachineParam& m = *s.base.machine;
+  MachineParam& m = *s.base.machine;
   calc::SolverControl& sc = *s.calc.solver;
   if (!within(m.num_pol_pair, 1, 2000)) m.num_pol_pair = 0;
   if (!within(m.npols_gen, 1, 2000)) m.npols_gen = 0;
@@ -502,7 +502,7 @@ void apply_checks(const Reading& r) {
   if (!within(sc.field_menu_b, 0.0001f, 2000.0f)) sc.field_menu_b = 1.0f;
   if (!within(m.arm_length, 0.01f, 100000.0f)) m.arm_length = 1.0f;
   if (!(m.speed >= 0.001f)) m.speed = 1.0f;
-  if (m.speed > 30000.0f && s.base.control->coord_system == calc::kCoordCartesian) m.speed = 1.0f;
+  if (m.speed > 30000.0f && s.base.control->coord_system == kCoordCartesian) m.speed = 1.0f;
   sc.ac_solution_word = 1.0f;
   if (!within(m.num_par_wdgs, 2.0f, 2000.0f)) m.num_par_wdgs = 1.0f;
   if (!within(s.base.motor_sim->sim_word, 0.0f, 120.0f)) s.base.motor_sim->sim_word = 0.0f;
@@ -525,10 +525,10 @@ void save_par() {
   fill_colour_table();
   const int unit = s.io.file_units->param_unit;
   if (unit == 0) return;
-  file_rewind(unit);
-  s.io.model_file->data_layout_no = kParamLayoutNo;
+  io::file_rewind(unit);
+  s.io.model_file->data_layout_no = io::kParamLayoutNo;
   const Values v = gather();
-  if (s.io.file_dir_table->model_file_form == kFileFormBinary)
+  if (s.io.file_dir_table->model_file_form == io::kFileFormBinary)
     write_binary(unit, v);
   else
     write_text(unit, v);
@@ -537,13 +537,13 @@ void save_par() {
 void rest_par() {
   ProgramState& s = state();
   const int unit = s.io.file_units->param_unit;
-  file_rewind(unit);
-  s.base.control->coord_system = calc::kCoordPolar;
+  io::file_rewind(unit);
+  s.base.control->coord_system = kCoordPolar;
   s.grf.view->draw_param.shrink = 1.0f;
   s.grf.view->max_dist = 0.012f;
   s.base.machine->speed = 3000.0f;
   s.calc.solver->ac_solution_word = 1.0f;
-  s.io.model_file->data_layout_no = kParamLayoutNo;
+  s.io.model_file->data_layout_no = io::kParamLayoutNo;
   // Entries and codes that the file does not reach keep their current values.
   fill_colour_table();
   Reading r{};
@@ -552,7 +552,7 @@ void rest_par() {
   r.pole_pairs = 2;
   r.poles = 2;
 
-  if (s.io.file_dir_table->model_input_form == kFileFormBinary) {
+  if (s.io.file_dir_table->model_input_form == io::kFileFormBinary) {
     if (read_binary(unit, r)) apply_checks(r);
   } else if (read_text(unit, r)) {
     apply_text_layout(r);
@@ -560,4 +560,4 @@ void rest_par() {
   }
 }
 
-}  // namespace quelm::io
+}  // namespace quelm::store

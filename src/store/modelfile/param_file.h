@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace quelm::io {
+namespace quelm::store {
 
 // Words that only the parameter file and the defaults keep.
 struct ParamFileWords {
@@ -24,4 +24,4 @@ void save_par();
 // Reads the parameter file in the form of `model_input_form` and corrects out-of-range values.
 void rest_par();
 
-}  // namespace quelm::io
+}  // namespace quelm::store

@@ -10,7 +10,7 @@
 #include "io/units/lun_pool.h"
 #include "qsl/runtime/mq_publisher.h"
 
-namespace quelm::io {
+namespace quelm::store {
 
 namespace {
 
@@ -23,12 +23,12 @@ std::string i2(int v) {
 
 // Connects the protocol file to the unit, positioned at its end (created when it is missing).
 bool reopen(int unit, const std::string& file) {
-  UnitTable& units = *state().io.units;
-  OpenSpec spec{.file = file,
-                .status = FileStatus::Unknown,
-                .access = FileAccess::Append,
-                .form = FileForm::Formatted};
-  if (units.open(unit, spec) == kIostatOk) return true;
+  io::UnitTable& units = *state().io.units;
+  io::OpenSpec spec{.file = file,
+                .status = io::FileStatus::Unknown,
+                .access = io::FileAccess::Append,
+                .form = io::FileForm::Formatted};
+  if (units.open(unit, spec) == io::kIostatOk) return true;
   write_mess(units.message());
   return false;
 }
@@ -41,7 +41,7 @@ std::string protocol_line(std::string_view text, int hour, int minute, int secon
 
 void write_protocol(std::int32_t& unit, std::string_view name, std::string_view text) {
   qsl::mq_publish_progress("progress", text);
-  std::string file(trimmed(name.substr(0, kMaxFileName)));
+  std::string file(trimmed(name.substr(0, io::kMaxFileName)));
 
   std::int32_t timer = 0, hour = 0, minute = 0, second = 0;
   calc::time_calc_sec(timer, hour, minute, second);
@@ -49,12 +49,12 @@ void write_protocol(std::int32_t& unit, std::string_view name, std::string_view 
 
   if (trim_len(file) < 3) return;
 
-  UnitTable& units = *state().io.units;
+  io::UnitTable& units = *state().io.units;
   if (unit <= 0) {
     // Closed since the last line; with no unit at all a unit is taken from the pool, and it
     // stays reserved for the file like the one the model start assigns.
     if (unit == 0) {
-      msk::mskget_lun(unit);
+      io::mskget_lun(unit);
     } else {
       unit = -unit;
     }
@@ -63,9 +63,9 @@ void write_protocol(std::int32_t& unit, std::string_view name, std::string_view 
       return;
     }
   }
-  if (units.write_lines(unit, {line}) != kIostatOk) write_mess(units.message());
-  units.close(unit, CloseStatus::Keep);
+  if (units.write_lines(unit, {line}) != io::kIostatOk) write_mess(units.message());
+  units.close(unit, io::CloseStatus::Keep);
   unit = -unit;
 }
 
-}  // namespace quelm::io
+}  // namespace quelm::store

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace quelm::io {
+namespace quelm::store {
 
 // Appends one line to the protocol file `name`. A name shorter than 3 characters writes nothing.
 void write_protocol(std::int32_t& unit, std::string_view name, std::string_view text);
@@ -16,4 +16,4 @@ void write_protocol(std::int32_t& unit, std::string_view name, std::string_view 
 // The protocol line for the text at the given time of day.
 std::string protocol_line(std::string_view text, int hour, int minute, int second);
 
-}  // namespace quelm::io
+}  // namespace quelm::store

@@ -8,7 +8,7 @@
 #include "io/files/file_dirs.h"
 #include "io/files/model_file_state.h"
 
-namespace quelm::io {
+namespace quelm::ui {
 
 // The dialog mask of the output file is not part of this build yet: the proposed name is
 // taken as it stands.
@@ -25,18 +25,18 @@ void file_save_dialog(std::string& path, std::string_view text_extension,
                       int ask, int& status) {
   std::string in_dir, out_dir;
   std::int32_t in_form = 0, out_form = 0;
-  file_dirs(kDirsFetch, kind, in_dir, out_dir, in_form, out_form);
-  out_form = form == 2 ? 2 : kFileFormBinary;
+  io::file_dirs(io::kDirsFetch, kind, in_dir, out_dir, in_form, out_form);
+  out_form = form == 2 ? 2 : io::kFileFormBinary;
   const std::string name = file_split_name(path).name;
-  state().io.model_file->model_name = name.substr(0, kModelNameLength);
-  file_dirs(kDirsStore, kind, in_dir, out_dir, in_form, out_form);
+  state().io.model_file->model_name = name.substr(0, io::kModelNameLength);
+  io::file_dirs(io::kDirsStore, kind, in_dir, out_dir, in_form, out_form);
 
   std::string file_name = name;
   std::replace(file_name.begin(), file_name.end(), ' ', '_');
   path = file_make_name(out_dir, file_name,
-                        out_form == kFileFormBinary ? binary_extension : text_extension, 0);
+                        out_form == io::kFileFormBinary ? binary_extension : text_extension, 0);
   open_mode = ask == 1 ? -2 : 2;
   status = 0;
 }
 
-}  // namespace quelm::io
+}  // namespace quelm::ui

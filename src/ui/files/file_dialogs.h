@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace quelm::io {
+namespace quelm::ui {
 
 // Proposes `name` for a new file of the extension; on return `name` is the chosen name and
 // `status` non-zero when no file is to be written.
@@ -18,4 +18,4 @@ void file_save_dialog(std::string& path, std::string_view text_extension,
                       std::string_view binary_extension, int kind, int form, int& open_mode,
                       int ask, int& status);
 
-}  // namespace quelm::io
+}  // namespace quelm::ui

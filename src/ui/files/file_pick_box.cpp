@@ -11,7 +11,7 @@
 #include "msk/field_editors.h"
 #include "msk/menus.h"
 
-namespace quelm::io {
+namespace quelm::ui {
 
 namespace {
 
@@ -86,11 +86,11 @@ void file_list_select(int kind, std::string_view text_extension, std::string_vie
                       std::string& name, std::string& path, int& status) {
   std::string in_dir, out_dir;
   std::int32_t in_form = 0, out_form = 0;
-  file_dirs(kDirsFetch, kind, in_dir, out_dir, in_form, out_form);
-  std::string_view extension = in_form == kFileFormBinary ? binary_extension : text_extension;
+  io::file_dirs(io::kDirsFetch, kind, in_dir, out_dir, in_form, out_form);
+  std::string_view extension = in_form == io::kFileFormBinary ? binary_extension : text_extension;
   name.clear();
   std::vector<std::string> names =
-      matching_file_names(file_make_name(in_dir, "", extension, 1), kMaxListedNames);
+      io::matching_file_names(file_make_name(in_dir, "", extension, 1), kMaxListedNames);
   if (names.empty()) {
     write_mess_local(" No files found !");
     status = 1;
@@ -107,4 +107,4 @@ void file_list_select(int kind, std::string_view text_extension, std::string_vie
   status = 0;
 }
 
-}  // namespace quelm::io
+}  // namespace quelm::ui

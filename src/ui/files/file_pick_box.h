@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace quelm::io {
+namespace quelm::ui {
 
 // Capacity of a listing, and the width of a listed name.
 inline constexpr int kMaxListedNames = 200;
@@ -25,4 +25,4 @@ void file_list_select(int kind, std::string_view text_extension, std::string_vie
 void name_list_select(const std::vector<std::string>& names, int maximum, std::string_view title,
                       int& picked, std::string& picked_name, int& status);
 
-}  // namespace quelm::io
+}  // namespace quelm::ui

@@ -18,7 +18,7 @@
 #include "msk/menus.h"
 #include "qsl/runtime/qsl_state.h"
 
-namespace quelm::io {
+namespace quelm::ui {
 
 namespace {
 
@@ -64,10 +64,10 @@ class FileMenu {
   void run(std::string& path, int& open_mode, int ask, int& status);
 
  private:
-  void fetch() { file_dirs(kDirsFetch, kind_, in_dir_, out_dir_, in_form_, out_form_); }
-  void store() { file_dirs(kDirsStore, kind_, in_dir_, out_dir_, in_form_, out_form_); }
+  void fetch() { io::file_dirs(io::kDirsFetch, kind_, in_dir_, out_dir_, in_form_, out_form_); }
+  void store() { io::file_dirs(io::kDirsStore, kind_, in_dir_, out_dir_, in_form_, out_form_); }
   std::string_view extension() const {
-    return in_form_ == kFileFormBinary ? binary_ext_ : text_ext_;
+    return in_form_ == io::kFileFormBinary ? binary_ext_ : text_ext_;
   }
   void show_form(int form) {
     int term = 0, status = 0;
@@ -107,7 +107,7 @@ bool FileMenu::pick_from_list(std::string& path, int& open_mode, int& status) {
   int pick_status = 0;
   file_list_select(kind_, text_ext_, binary_ext_, picked, path, pick_status);
   if (pick_status != 0) return false;
-  if (menu_ == 3) q.script_file_name = path.substr(0, kMaxFileName);
+  if (menu_ == 3) q.script_file_name = path.substr(0, io::kMaxFileName);
   if (name_refused(picked)) {
     status = 1;
     return true;
@@ -129,8 +129,8 @@ bool FileMenu::new_file(std::string& path, int& open_mode, int ask, int& status)
       status = 1;
       return true;
     }
-    file_check_overwrite(1, name_, text_ext_, binary_ext_, kind_, ask, path, status);
-    if (status != kOverwriteNo && status != kOverwriteOk) return true;
+    io::file_check_overwrite(1, name_, text_ext_, binary_ext_, kind_, ask, path, status);
+    if (status != io::kOverwriteNo && status != io::kOverwriteOk) return true;
   }
 }
 
@@ -138,7 +138,7 @@ void FileMenu::type_listed_name(std::string& path, int& open_mode, int& status) 
   if (menu_ == 3) fetch();
   edit_directories();
   std::vector<std::string> names =
-      matching_file_names(file_make_name(in_dir_, "", extension(), 1), kMaxListedNames);
+      io::matching_file_names(file_make_name(in_dir_, "", extension(), 1), kMaxListedNames);
   if (names.empty()) {
     write_mess(" No files found !");
     status = 1;
@@ -182,8 +182,8 @@ void FileMenu::run(std::string& path, int& open_mode, int ask, int& status) {
   if (menu_ == 1) {
     std::string in, out;
     std::int32_t in_form = working_form, out_form = working_form;
-    file_dirs(kDirsFetch, kKindOther, in, out);
-    file_dirs(kDirsStore, kKindOther, in, out, in_form, out_form);
+    io::file_dirs(io::kDirsFetch, io::kKindOther, in, out);
+    io::file_dirs(io::kDirsStore, io::kKindOther, in, out, in_form, out_form);
   }
   fetch();
   in_form_ = out_form_ = working_form;
@@ -262,4 +262,4 @@ void file_select_menu3(std::string& path, std::string_view text_extension,
   FileMenu(3, text_extension, binary_extension, kind, form).run(path, open_mode, ask, status);
 }
 
-}  // namespace quelm::io
+}  // namespace quelm::ui

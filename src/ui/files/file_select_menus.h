@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace quelm::io {
+namespace quelm::ui {
 
 // The entries of the file-format choice (INMOD): 1 binary, 2 ASCII.
 inline constexpr std::string_view kFormChoices = " Binary    ASCII    ";
@@ -40,4 +40,4 @@ void file_select_menu3(std::string& path, std::string_view text_extension,
 std::vector<std::string> file_menu_hints(int menu, std::string_view text_extension,
                                          std::string_view binary_extension);
 
-}  // namespace quelm::io
+}  // namespace quelm::ui

@@ -55,19 +55,19 @@ class InputFileMenu {
   std::string_view extension() const { return in_form_ == io::kFileFormBinary ? "I7" : "I7A"; }
   void show_form(int form) {
     int term = 0, st = 0;
-    msk::mskchoice("INMOD", msk::kEditShow, io::kFormChoices, io::kFormWidth, 0, form, term, st);
+    msk::mskchoice("INMOD", msk::kEditShow, ui::kFormChoices, ui::kFormWidth, 0, form, term, st);
   }
   // Columns 1 to 60 of rows 1 to 23 back to the mask's own text.
   void clear_listing() {
     for (int row = 1; row <= 23; ++row) write_mess_at(row, 1, -60, "");
   }
   void edit_directories() {
-    io::edit_dir_field(io::kFieldEdit, "INPDIR", in_dir_);
+    ui::edit_dir_field(ui::kFieldEdit, "INPDIR", in_dir_);
     out_dir_ = in_dir_;
-    io::edit_dir_field(io::kFieldEdit, "OUTDIR", out_dir_);
+    ui::edit_dir_field(ui::kFieldEdit, "OUTDIR", out_dir_);
     store();
   }
-  void show_name() { io::edit_name_field(io::kFieldShow, "FILNAM", name_); }
+  void show_name() { ui::edit_name_field(ui::kFieldShow, "FILNAM", name_); }
   // FILDIR; false when the pick was left (back to the menu).
   bool open_from_list(std::string& path, int& model_open, int& spare, int& status);
   void new_model(std::string& path, int& model_open, int& status);
@@ -80,7 +80,7 @@ class InputFileMenu {
 
 bool InputFileMenu::open_from_list(std::string& path, int& model_open, int& spare, int& status) {
   int pick = 0;
-  io::file_list_select(io::kKindModel, "I7A", "I7", name_, path, pick);
+  ui::file_list_select(io::kKindModel, "I7A", "I7", name_, path, pick);
   if (pick != 0) return false;
   name_ = std::string(trimmed(name_));
   if (name_.empty() || name_.size() >= kMaxName) {
@@ -91,9 +91,9 @@ bool InputFileMenu::open_from_list(std::string& path, int& model_open, int& spar
   model_open = spare = 0;
   show_name();
   std::string protocol = file_make_name(out_dir_, name_, "PROT", 0);
-  if (protocol.size() > 2) io::open_protocol(protocol);
+  if (protocol.size() > 2) store::open_protocol(protocol);
   int loaded = 0;
-  io::file_model_dialog(path, in_form_, model_open, spare, loaded);
+  store::file_model_dialog(path, in_form_, model_open, spare, loaded);
   status = 0;
   return true;
 }
@@ -103,7 +103,7 @@ void InputFileMenu::new_model(std::string& path, int& model_open, int& status) {
   status = 1;
   for (;;) {
     name_.clear();
-    io::edit_name_field(io::kFieldEdit, "FILNAM", name_);
+    ui::edit_name_field(ui::kFieldEdit, "FILNAM", name_);
     clear_listing();
     std::size_t length = trimmed(name_).size();
     if (name_.empty() || name_[0] == ' ' || length == 0 || length >= kMaxName) {
@@ -117,7 +117,7 @@ void InputFileMenu::new_model(std::string& path, int& model_open, int& status) {
       return;
     }
     std::vector<std::string> names;
-    if (io::list_model_files(name_, names)) {
+    if (ui::list_model_files(name_, names)) {
       for (std::size_t i = 0; i < kListRows && i < names.size(); ++i)
         write_mess_at(kListFirstRow + static_cast<int>(i), 4, kListAttr, blank_pad(names[i], 40));
       std::string message =
@@ -127,16 +127,16 @@ void InputFileMenu::new_model(std::string& path, int& model_open, int& status) {
     }
     std::string& title = state().grf.view->model_title;
     title = name_.substr(0, io::kModelTitleLength);
-    io::input_title(0, title);
+    ui::input_title(0, title);
     int created = 0;
-    io::create_new_model(name_, title, path, created);
+    store::create_new_model(name_, title, path, created);
     if (created == 1) continue;  // the user would not overwrite the file: another name
     if (created != 0) {
       status = 1;
       return;
     }
     if (state().io.file_units->protocol_unit == 0)
-      io::open_protocol(file_make_name(out_dir_, name_, "PROT", 0));
+      store::open_protocol(file_make_name(out_dir_, name_, "PROT", 0));
     model_open = 1;
     status = 0;
     return;
@@ -149,7 +149,7 @@ void InputFileMenu::open_typed_name(std::string& path, int& model_open, int& spa
   fetch();
   edit_directories();
   std::vector<std::string> names =
-      io::matching_file_names(file_make_name(in_dir_, "", extension(), 1), io::kMaxListedNames);
+      io::matching_file_names(file_make_name(in_dir_, "", extension(), 1), ui::kMaxListedNames);
   if (names.empty()) {
     write_mess_at(23, 4, -37, "");
     write_mess(kNoFiles);
@@ -159,9 +159,9 @@ void InputFileMenu::open_typed_name(std::string& path, int& model_open, int& spa
   for (std::size_t i = 0; i < names.size() && i < kListRows; ++i)
     write_mess_at(kListFirstRow + static_cast<int>(i), 4, kListAttr, blank_pad(names[i], 60));
   name_.clear();
-  io::edit_dir_field(io::kFieldShow, "INPDIR", in_dir_);
+  ui::edit_dir_field(ui::kFieldShow, "INPDIR", in_dir_);
   std::string out_dir = in_dir_;
-  io::edit_dir_field(io::kFieldShow, "OUTDIR", out_dir);
+  ui::edit_dir_field(ui::kFieldShow, "OUTDIR", out_dir);
   std::string typed(kMaxName, ' ');
   int term = 0, edited = 0, shown = 0;
   msk::mskchar("FILNAM", msk::kEditInput, typed, 0, term, edited);
@@ -184,9 +184,9 @@ void InputFileMenu::open_typed_name(std::string& path, int& model_open, int& spa
   model_open = spare = 0;
   // The protocol file (in the input directory) is opened before the model is read, so that
   // the reading is written into this model's protocol.
-  io::open_protocol(file_make_name(out_dir, name_, "PROT", 0));
+  store::open_protocol(file_make_name(out_dir, name_, "PROT", 0));
   int loaded = 0;
-  io::file_model_dialog(path, in_form_, model_open, spare, loaded);
+  store::file_model_dialog(path, in_form_, model_open, spare, loaded);
   show_name();
   status = 0;
 }
@@ -199,8 +199,8 @@ void InputFileMenu::run(std::string& path, int& model_open, int& spare, int& sta
   open_mask("MFSELFIL2", 0);
   std::vector<int> table;
   msk::mskmenu_display(kItemCount, kItems, table);
-  io::edit_dir_field(io::kFieldShow, "INPDIR", in_dir_);
-  io::edit_dir_field(io::kFieldShow, "OUTDIR", out_dir_);
+  ui::edit_dir_field(ui::kFieldShow, "INPDIR", in_dir_);
+  ui::edit_dir_field(ui::kFieldShow, "OUTDIR", out_dir_);
   show_form(in_form_);
   write_mess_at(23, 4, 4, "Select FEM-Model-file xx.A7 xx.I7");
 
@@ -233,7 +233,7 @@ void InputFileMenu::run(std::string& path, int& model_open, int& spare, int& sta
       default: {
         int chosen = in_form_, st = 0;
         show_form(chosen);
-        msk::mskchoice("INMOD", msk::kEditInput, io::kFormChoices, io::kFormWidth, 5, chosen, term,
+        msk::mskchoice("INMOD", msk::kEditInput, ui::kFormChoices, ui::kFormWidth, 5, chosen, term,
                        st);
         show_form(chosen);
         in_form_ = chosen;

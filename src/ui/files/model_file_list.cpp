@@ -8,14 +8,14 @@
 #include "io/files/file_name_parts.h"
 #include "ui/files/file_pick_box.h"
 
-namespace quelm::io {
+namespace quelm::ui {
 
 bool list_model_files(std::string_view name, std::vector<std::string>& names) {
   std::string in_dir, out_dir;
   std::int32_t in_form = 0, out_form = 0;
-  file_dirs(kDirsFetch, kKindModel, in_dir, out_dir, in_form, out_form);
-  names = matching_file_names(
-      file_make_name(in_dir, "", in_form == kFileFormBinary ? "I7" : "I7A", 1), kMaxListedNames);
+  io::file_dirs(io::kDirsFetch, io::kKindModel, in_dir, out_dir, in_form, out_form);
+  names = io::matching_file_names(
+      file_make_name(in_dir, "", in_form == io::kFileFormBinary ? "I7" : "I7A", 1), kMaxListedNames);
   for (std::string& n : names) n.resize(std::min(n.size(), kListedNameWidth));
   const std::string wanted = blank_pad(name, kListedNameWidth);
   for (const std::string& n : names)
@@ -23,4 +23,4 @@ bool list_model_files(std::string_view name, std::vector<std::string>& names) {
   return false;
 }
 
-}  // namespace quelm::io
+}  // namespace quelm::ui

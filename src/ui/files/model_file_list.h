@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace quelm::io {
+namespace quelm::ui {
 
 // Lists the model files (extension "I7", or "I7A" for the text form) of the model input
 // directory: at most 200 names without directory and extension, cut to 40 characters, in the
@@ -13,4 +13,4 @@ namespace quelm::io {
 // of them.
 bool list_model_files(std::string_view name, std::vector<std::string>& names);
 
-}  // namespace quelm::io
+}  // namespace quelm::ui

@@ -3,7 +3,7 @@
 #include "base/text_helpers.h"
 #include "msk/field_editors.h"
 
-namespace quelm::io {
+namespace quelm::ui {
 
 namespace {
 
@@ -40,4 +40,4 @@ void show_text_field(int mode, std::string_view field, std::string& text) {
   edit_window(mode, field, text, 80);
 }
 
-}  // namespace quelm::io
+}  // namespace quelm::ui

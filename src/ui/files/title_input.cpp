@@ -5,19 +5,19 @@
 #include "io/files/model_file_state.h"
 #include "msk/field_editors.h"
 
-namespace quelm::io {
+namespace quelm::ui {
 
 namespace {
 
 constexpr int kTitlePlacement = 16;
 
 void edit_title(std::string& title) {
-  std::string text = blank_pad(title, kModelTitleLength);
+  std::string text = blank_pad(title, io::kModelTitleLength);
   int term = 0, status = 0, edited = 0;
   msk::mskchar("TITLE", msk::kEditShow, text, 0, term, status);
   msk::mskchar("TITLE", msk::kEditInput, text, 4, term, edited);
   msk::mskchar("TITLE", msk::kEditShow, text, 0, term, status);
-  if (edited == msk::kEditDone) title = std::string(trimmed(text.substr(0, kModelTitleLength)));
+  if (edited == msk::kEditDone) title = std::string(trimmed(text.substr(0, io::kModelTitleLength)));
 }
 
 }  // namespace
@@ -36,4 +36,4 @@ void input_title(int mode, std::string& title) {
   open_mask(kept_name, kept_placement);
 }
 
-}  // namespace quelm::io
+}  // namespace quelm::ui

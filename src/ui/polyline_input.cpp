@@ -26,8 +26,8 @@ constexpr float kTurnBack = 3.7699115f;  // 216 degrees
 int nint(float v) { return static_cast<int>(std::lround(v)); }
 
 float normal_angle(float a) {
-  if (a < 0.0f) a += model::kTwoPi;
-  while (a > model::kTwoPi) a -= model::kTwoPi;
+  if (a < 0.0f) a += kTwoPi;
+  while (a > kTwoPi) a -= kTwoPi;
   return a;
 }
 
@@ -131,14 +131,14 @@ void add_polyline_pnt(int& n, float& x, float& y, std::span<float> xs, std::span
   phi1 = normal_angle(phi1);
   phi2 = normal_angle(phi2);
   const float rel = (r1 + r2) > 0.0f ? std::fabs(r2 - r1) / (r1 + r2) : 1.0f;
-  const float limit = rel > 0.025f ? kTwelveDegrees : model::kTwoPi;
+  const float limit = rel > 0.025f ? kTwelveDegrees : kTwoPi;
   float dphi = phi2 - phi1;
   bool added = false;
   if (control().coord_system == kCoordPolar &&
       std::fabs(r2 - r1) < (r1 + r2) * pct * 0.01f && std::fabs(r2 * dphi) > snap &&
       std::fabs(dphi) < limit) {
-    if (dphi <= -model::kPi) dphi += model::kTwoPi;
-    if (dphi > kTurnBack && !in.seg_stack.empty()) dphi -= model::kTwoPi;
+    if (dphi <= -kPi) dphi += kTwoPi;
+    if (dphi > kTurnBack && !in.seg_stack.empty()) dphi -= kTwoPi;
     if (in.arc_step <= 0.0f) {
       model::set_ndchn_extent();
       in.arc_step = model::ndchn_state().extent.size_step;

@@ -64,7 +64,7 @@ TEST(DefMovePath, CircleWithoutNodeChainsHasHalfDegreeSteps) {
 }
 
 TEST(DefMovePath, CircleOnASectorModelStartsBeforeItAndStaysOpen) {
-  chains_over(0.5f * model::kPi, 10);
+  chains_over(0.5f * kPi, 10);
   PathSpec s;
   s.x1 = 0.04f;
   std::vector<float> x, y;
@@ -73,7 +73,7 @@ TEST(DefMovePath, CircleOnASectorModelStartsBeforeItAndStaysOpen) {
   EXPECT_NE(x.back(), x.front());
   // Full model: closed from -0.004.
   reset_state();
-  chains_over(1.95f * model::kPi, 40);
+  chains_over(1.95f * kPi, 40);
   def_move_path(s, x, y);
   EXPECT_NEAR(std::atan2(y[0], x[0]), -0.004, 1e-6);
   EXPECT_EQ(x.back(), x.front());
@@ -118,7 +118,7 @@ TEST(DefMovePath, ArcByAnglesRunsClockwiseWhenItsEndIsBelowItsStart) {
 }
 
 TEST(DefCoilPath, WindingPathsHaveAtLeast150PointsAndCloseTheirCircles) {
-  chains_over(1.95f * model::kPi, 40);
+  chains_over(1.95f * kPi, 40);
   PathSpec s;
   s.mode = 1;
   s.x1 = 0.03f;
@@ -136,7 +136,7 @@ TEST(DefCoilPath, WindingPathsHaveAtLeast150PointsAndCloseTheirCircles) {
   s.kind = 2;
   s.radius = 0.03f;
   s.start_angle = 0.0f;
-  s.end_angle = model::kPi;
+  s.end_angle = kPi;
   def_coil_path(s, x, y);
   EXPECT_EQ(x.size(), 401u);
 }

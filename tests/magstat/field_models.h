@@ -238,7 +238,7 @@ inline int solve_linear(int coord, int direct = 1) {
 // Energy per metre, nu0 times the field energy of the solution's element list.
 inline double field_energy() {
   const calc::SolveEleList& list = state().calc.element_state->solve_ele_list;
-  return calc::kNu0 * calc::calc_field_energy(list.keys, list.count(), list.areas);
+  return kNu0 * calc::calc_field_energy(list.keys, list.count(), list.areas);
 }
 
 }  // namespace quelm::magstat::test

@@ -88,7 +88,7 @@ double field_energy(const test::Model& m) {
   for (int key : m.elements) {
     float b1, b2;
     calc::ele_induc(key, b1, b2);
-    const double nu = model::db().ele_table.reluc_1[static_cast<std::size_t>(key)] * calc::kNu0;
+    const double nu = model::db().ele_table.reluc_1[static_cast<std::size_t>(key)] * kNu0;
     w += 0.5 * nu * (b1 * b1 + b2 * b2) * model::calc_ele_area(1, key);
   }
   return w;

@@ -25,7 +25,7 @@ class PolylineEntry : public testing::Test {
     add_polyline_pnt(n, x, y, xs, ys, 1, key, mode, 0, 3.0f);
   }
   void add_polar(float r, float deg, int key = 1) {
-    const float a = deg * model::kPi / 180.0f;
+    const float a = deg * kPi / 180.0f;
     add(r * std::cos(a), r * std::sin(a), key);
   }
   int n = 0;

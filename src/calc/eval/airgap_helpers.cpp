@@ -16,12 +16,11 @@
 #include "model/mesh/mesh_order.h"
 #include "model/db/model_db.h"
 #include "model/chains/ndchn_line.h"
+#include "base/numbers.h"
 
 namespace quelm::calc {
 
 namespace {
-using model::kTwoPi;
-constexpr float kHalfPi = 1.5707964f;
 
 float node_angle(int node) {
   float x, y, r, phi;
@@ -216,7 +215,7 @@ int calc_airgap_harmonics(float radius, int& n, std::vector<std::int32_t>& keys,
     return 1;
   }
   const float u = angles.front(), t = angles.back();
-  const int h = model::nint((t - u) / 3.1415927f);
+  const int h = model::nint((t - u) / kPi);
   float v = static_cast<float>(h) / 2.0f;
   potentials.assign(static_cast<std::size_t>(n), 0.0f);
   for (int i = 0; i < n; ++i)

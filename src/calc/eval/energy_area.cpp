@@ -129,7 +129,7 @@ void magn_energy_sel(int unit, float& w, float& mu_r, int kind, int key,
       int t = 0;
       float cr = 0.0f, cz = 0.0f;
       model::get_ele_centre(e, t, cr, cz);
-      volume = model::kTwoPi * cr * area;
+      volume = kTwoPi * cr * area;
     }
     if (std::fabs(rx) > 1e-5f || std::fabs(ry) > 1e-5f) {
       rx *= temp_factor;
@@ -147,7 +147,7 @@ void magn_energy_sel(int unit, float& w, float& mu_r, int kind, int key,
     } else if (j != 0.0f && kind == kSelWinding) {
       // r-z: the potential integral is that of r A; the energy is the total round the axis, as
       // that of the other elements.
-      sum += 0.5 * j * int_a * (coord == kCoordRz ? model::kTwoPi : 1.0f);
+      sum += 0.5 * j * int_a * (coord == kCoordRz ? kTwoPi : 1.0f);
     } else {
       // Polar models are evaluated in x-y; r-z models keep their own form (B with A/r, the
       // energy weighted by 2 pi r).

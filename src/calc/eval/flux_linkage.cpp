@@ -233,8 +233,8 @@ void calc_flux_wdg_sr() {
       sum_im += static_cast<float>(s.curdir) * c * sum.im / sum.area;
     }
     if (control().coord_system == kCoordRz) {
-      sum_re *= model::kTwoPi;
-      sum_im *= model::kTwoPi;
+      sum_re *= kTwoPi;
+      sum_im *= kTwoPi;
     }
     k = wb;
     model::read_wb(2, k, w);

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <memory>
-#include <numbers>
 #include <span>
 
 #include "app/exit_roads.h"
@@ -21,6 +20,7 @@
 #include "io/units/fortran_io.h"
 #include "io/units/iostat.h"
 #include "model/db/model_db.h"
+#include "base/numbers.h"
 
 namespace quelm::calc {
 
@@ -31,7 +31,7 @@ constexpr std::string_view kSolutionFailed =
     " Field solution failed - the matrix ends with the rows so far ";
 constexpr float kPassTolerance = 5.0e-6f;
 constexpr float kPlaneScale = 0.001f;  // Vs/m to Vs/mm
-constexpr float kRzScale = 2.0f * std::numbers::pi_v<float>;
+constexpr float kRzScale = kTwoPi;
 
 // The model database and the solver's state words as they were before the test currents; put
 // back whatever way the calculation ends.

@@ -17,6 +17,7 @@
 #include "model/db/db_nodes.h"
 #include "model/geometry/intersect_lines.h"
 #include "model/db/model_db.h"
+#include "base/numbers.h"
 
 namespace quelm::calc {
 
@@ -43,17 +44,16 @@ void polar_to_cart_dp(double r, double phi, double& x, double& y) {
 
 void unwrap_angles_dp(std::span<double> a) {
   if (a.empty()) return;
-  constexpr double kPi = 3.14159265358979323846, kTwoPi = 2.0 * kPi;
   const double hi = *std::max_element(a.begin(), a.end());
   const double lo = *std::min_element(a.begin(), a.end());
-  if (hi - lo >= kPi) {
+  if (hi - lo >= kPiDouble) {
     for (double& v : a) {
-      if (hi - v >= kPi) v += kTwoPi;
+      if (hi - v >= kPiDouble) v += kTwoPiDouble;
     }
   }
   double mn = *std::min_element(a.begin(), a.end());
-  while (std::fabs(mn) > kTwoPi) {
-    const double shift = mn > 0.0 ? -kTwoPi : kTwoPi;
+  while (std::fabs(mn) > kTwoPiDouble) {
+    const double shift = mn > 0.0 ? -kTwoPiDouble : kTwoPiDouble;
     for (double& v : a) v += shift;
     mn += shift;
   }

@@ -20,12 +20,12 @@
 #include "model/db/db_superelements.h"
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"
+#include "base/numbers.h"
 
 namespace quelm::calc {
 
 namespace {
 
-constexpr double kPiD = 3.1415927410125732;  // the single-precision pi, widened
 
 // The stress integral of a step from I and L at its two ends (see mst_segment_force).
 void step_integral(double i1, double l1, double i2, double l2, const float* p1, const float* p2,

@@ -14,6 +14,7 @@
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
 #include "calc/fe/ele_local_coords.h"
+#include "base/numbers.h"
 
 namespace quelm::calc {
 
@@ -83,7 +84,7 @@ float calc_mutual_ind(int kind1, int kind2, int key1, int key2, float exc_re, fl
     out.flux_re -= f_re;
     out.flux_im -= f_im;
   }
-  const float scale = control().coord_system == kCoordRz ? 2.0f * 3.1415927f : 0.001f;
+  const float scale = control().coord_system == kCoordRz ? kTwoPi : 0.001f;
   out.flux_re *= scale;
   out.flux_im *= scale;
   const float f = control().field_freq;

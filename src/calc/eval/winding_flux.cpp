@@ -17,7 +17,6 @@
 namespace quelm::calc {
 
 namespace {
-using model::kTwoPi;
 }
 
 void lua_flux_winding_wk(int key, float& flux, float& flux_im) {

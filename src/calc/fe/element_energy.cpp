@@ -53,7 +53,7 @@ void calc_ele_energy(int type, int key, int n, const float* x, const float* y,
     }
     float c = det * b2sum * rule.w[k];
     if (coord == kCoordPolar) c *= g.r;
-    if (coord == kCoordRz) c *= model::kTwoPi * g.r;
+    if (coord == kCoordRz) c *= kTwoPi * g.r;
     sum += c;
   }
   w = sum * 0.5f * nu;

@@ -320,7 +320,7 @@ void maxwell_stress_seg(const float* b, const float* p1, const float* p2, float*
     }
     case kCoordRz: {
       const float f =
-          model::kTwoPi * p1[0] * (dp * (b1 * b1 - b2 * b2) / 2.0f + dq * b1 * b2) / len2;
+          kTwoPi * p1[0] * (dp * (b1 * b1 - b2 * b2) / 2.0f + dq * b1 * b2) / len2;
       if (mode != 0) {
         s[1] = f * k;
       } else {

@@ -8,6 +8,7 @@
 #include "calc/fe/field_constants.h"
 #include "calc/fe/gauss_rules.h"
 #include "calc/fe/shape_functions.h"
+#include "base/numbers.h"
 
 namespace quelm::calc {
 
@@ -24,7 +25,6 @@ Dual operator*(Dual a, Dual b) { return {a.v * b.v, a.d * b.v + a.v * b.d}; }
 Dual operator*(double k, Dual a) { return {k * a.v, k * a.d}; }
 Dual operator/(Dual a, Dual b) { return {a.v / b.v, (a.d * b.v - a.v * b.d) / (b.v * b.v)}; }
 
-constexpr double kTwoPi = 6.2831855;
 
 }  // namespace
 
@@ -115,7 +115,7 @@ void vwork_ele(int type, int key, int nnode, const float* x, const float* y, con
       case kCoordRz:
         b1 = -1.0 * dady;
         b2 = r.v == 0.0 ? 2.0 * dadx : Dual{av, 0.0} / r + dadx;
-        measure = kTwoPi * (det * r);
+        measure = kTwoPiD * (det * r);
         break;
       default:
         b1 = dady;

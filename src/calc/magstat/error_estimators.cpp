@@ -28,7 +28,6 @@ namespace quelm::calc {
 namespace {
 
 constexpr int kBlack = 8;
-using model::kTwoPi;
 
 // The first nine node keys of an element and their count.
 int element_nodes(int key, model::EleNodes& nodes) {

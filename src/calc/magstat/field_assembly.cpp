@@ -23,6 +23,7 @@
 #include "model/materials/pm_curve.h"
 #include "model/draw/model_drawing.h"
 #include "model/materials/punch_zones.h"
+#include "base/numbers.h"
 
 namespace quelm::calc {
 
@@ -216,8 +217,7 @@ void angle_family_nu(int curve, float bx, float by, float preferred, float b2, f
   model::McKeyEntry* e = model::mc_key_curves().key(curve);
   const int kc = e->ncurv;
   const float theta_max = model::mc_key_curves().curve(curve, kc)->par;
-  constexpr float kDeg = 57.29578f;
-  float theta = std::atan2(by, bx) * kDeg;
+  float theta = std::atan2(by, bx) * kRadToDegF;
   if (theta < 0.0f) theta += 360.0f;
   theta -= preferred;
   if (theta < 0.0f) theta += 360.0f;

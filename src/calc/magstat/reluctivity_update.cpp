@@ -10,8 +10,6 @@ namespace quelm::calc {
 
 namespace {
 
-using model::kPi;
-using model::kTwoPi;
 
 // 1 / (w / a + (1 - w) / b), the weighted harmonic mean; b when a weight's divisor is 0.
 float harmonic(float w, float a, float b) {

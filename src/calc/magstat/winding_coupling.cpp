@@ -25,7 +25,6 @@ namespace quelm::calc {
 namespace {
 
 constexpr int kMaxCoilSideKey = 999;
-using model::kTwoPi;
 
 // The kind of the winding's first coil side, 0 when it has none or its key is out of range.
 int first_coil_side_kind(int wb, std::vector<std::int32_t>& subregions) {

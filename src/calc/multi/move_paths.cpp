@@ -31,7 +31,7 @@ struct Variant {
 int nint(float v) { return static_cast<int>(std::lround(v)); }
 
 float positive_angle(float a) {
-  while (a < 0.0f) a += model::kTwoPi;
+  while (a < 0.0f) a += kTwoPi;
   return a;
 }
 
@@ -68,12 +68,12 @@ void make_path(PathSpec& s, const Variant& v, std::vector<float>& xs, std::vecto
       const float p2 = positive_angle(model::atan2_safe(s.y2 - s.yc, s.x2 - s.xc));
       phi0 = p1;
       span = p2 - p1;
-      if (span < 0.0f) span += model::kTwoPi;
+      if (span < 0.0f) span += kTwoPi;
       r2 = std::hypot(s.x2 - s.xc, s.y2 - s.yc);
       dr_total = r2 - r1;
     } else {
       r2 = r1;
-      span = model::kTwoPi;
+      span = kTwoPi;
       phi0 = kCircleStart;
       if (!v.coil && ref > 0.0f && ext.angle_hi < kSectorLimit) {
         phi0 = ext.angle_lo - kSectorMargin;
@@ -88,7 +88,7 @@ void make_path(PathSpec& s, const Variant& v, std::vector<float>& xs, std::vecto
   float dphi = span / static_cast<float>(n - 1);
   float dr = dr_total / static_cast<float>(n - 1);
   if (!v.coil) {
-    constexpr float kStep = model::kPi / 360.0f;
+    constexpr float kStep = kPi / 360.0f;
     if (dphi > kStep) {
       const int k = nint(span / kStep);
       if (k + 1 <= 1) {
@@ -101,7 +101,7 @@ void make_path(PathSpec& s, const Variant& v, std::vector<float>& xs, std::vecto
       }
     }
   } else {
-    constexpr float kStep = model::kPi / 400.0f;
+    constexpr float kStep = kPi / 400.0f;
     if (dphi < kStep) {
       const float full = s.kind == 2 ? positive_angle(s.end_angle - s.start_angle) : span;
       const int k = nint(full / kStep);

@@ -8,12 +8,12 @@
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
 #include "model/db/model_db.h"
+#include "base/numbers.h"
 
 namespace quelm::calc {
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
 constexpr int kMaxNodeElements = 20;
 
 int step_count(int numnd) {
@@ -46,8 +46,8 @@ void order_nodes_front(int& count, std::vector<int>& order, std::vector<float>& 
     float a, b, vr, vi;
     model::read_nod(i == 0 ? 0 : 1, key, coord_flag, bc, per, eq, a, b, vr, vi);
     if (polar) {
-      if (b > kTwoPi) b = static_cast<float>(b - kTwoPi);
-      if (b < 0.0f) b = static_cast<float>(b + kTwoPi);
+      if (b > kTwoPiDouble) b = static_cast<float>(b - kTwoPiDouble);
+      if (b < 0.0f) b = static_cast<float>(b + kTwoPiDouble);
     }
     keys.push_back(key);
     c1.push_back(a);

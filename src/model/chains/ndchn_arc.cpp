@@ -14,11 +14,11 @@
 #include "model/geometry/plane_geometry.h"
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"
+#include "base/numbers.h"
 
 namespace quelm::model {
 
 namespace {
-constexpr double kTwoPiD = 6.2831854820251465;
 constexpr int kContourColour = 8;
 constexpr std::size_t kListSize = 4000;
 
@@ -187,7 +187,7 @@ int ndchn_arc_fine_start(float r1, float phi1, float r2, float phi2, float xc, f
   const float dx1 = p1x - xc, dy1 = p1y - yc, dx2 = p2x - xc, dy2 = p2y - yc;
   const float alpha1 = std::atan2(dy1, dx1);
   const float d = std::atan2(dy2, dx2) - alpha1;
-  const float sweep = std::fabs(d) < 1e-4f ? 6.2831855f + d : (d < 0.0f ? d + 6.2831855f : d);
+  const float sweep = std::fabs(d) < 1e-4f ? kTwoPi + d : (d < 0.0f ? d + kTwoPi : d);
   const float rho1 = std::sqrt(dx1 * dx1 + dy1 * dy1), rho2 = std::sqrt(dx2 * dx2 + dy2 * dy2);
   const float g = sweep / static_cast<float>(n - 1);
   const float dr = (rho2 - rho1) / static_cast<float>(n - 1);

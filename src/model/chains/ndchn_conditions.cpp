@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <numbers>
 
 #include "calc/eval/airgap_helpers.h"
 #include "base/control_state.h"
@@ -16,6 +15,7 @@
 #include "model/db/point_search.h"
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"
+#include "base/numbers.h"
 
 namespace quelm::model {
 
@@ -162,7 +162,7 @@ int ndchn_nodes_ordered(int first, int last, std::vector<std::int32_t>& path) {
   if (first == last) return 1;
   const NdchnTable& t = db().ndchn_table;
   const NodTable& nd = nodes();
-  const float pi = std::numbers::pi_v<float>;
+  const float pi = kPi;
   int prev = 0, cur = first;
   std::vector<std::int32_t> chains;
   for (int step = 0; step < kMaxPathSteps; ++step) {
@@ -239,7 +239,7 @@ void set_bcond_path_nodes(int kind, std::span<const std::int32_t> list,
       t.bc[u] = 2;
       t.per_nd[u] = 0;
       if (kind == 6) {
-        const float a = periods * 2.0f * std::numbers::pi_v<float> * s + phase;
+        const float a = periods * kTwoPi * s + phase;
         t.vp_re[u] = re * std::cos(a);
         t.vp_im[u] = re * std::sin(a);
       } else if (kind == 7) {

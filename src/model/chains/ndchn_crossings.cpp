@@ -18,12 +18,11 @@
 #include "model/db/point_search.h"
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"
+#include "base/numbers.h"
 
 namespace quelm::model {
 
 namespace {
-constexpr double kPiD = 3.1415927410125732;
-constexpr double kTwoPiD = 6.2831854820251465;
 constexpr double kChordAngle = 0.20943952;  // 12 degrees
 
 double sq(double v) { return v * v; }

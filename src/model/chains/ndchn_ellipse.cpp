@@ -10,11 +10,11 @@
 #include "model/geometry/coord_helpers.h"
 #include "model/chains/ndchn_store.h"
 #include "model/geometry/plane_geometry.h"
+#include "base/numbers.h"
 
 namespace quelm::model {
 
 namespace {
-constexpr double kTwoPiD = 6.2831854820251465;
 
 struct Entry {
   double r, t;

@@ -18,6 +18,7 @@
 #include "model/db/point_search.h"
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"
+#include "base/numbers.h"
 
 namespace quelm::model {
 
@@ -258,7 +259,7 @@ int find_ndchn_loop(float x, float y, int& node, std::vector<std::int32_t>& keys
     node_xy(at, nx, ny);
     node_xy(far, fx, fy);
     float angle = angle_two_vectors(x, y, nx, ny, fx, fy);
-    if (angle > 3.1415927f) angle = 6.2831855f - angle;
+    if (angle > kPi) angle = kTwoPi - angle;
     if (angle < best) {
       best = angle;
       first = k;

@@ -27,12 +27,11 @@
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"
 #include "model/draw/winding_drawing.h"
+#include "base/numbers.h"
 
 namespace quelm::model {
 
 namespace {
-constexpr double kPiD2 = 3.1415927410125732;
-constexpr double kTwoPiD = 6.2831854820251465;
 
 double sq(double v) { return v * v; }
 
@@ -180,13 +179,13 @@ bool arc_foot(double sx, double sy, double ex, double ey, double qx, double qy, 
   double as = std::atan2(sy, sx), ae = std::atan2(ey, ex), aq = std::atan2(qy, qx);
   if (rs < small) as = ae;
   if (re < small) ae = as;
-  while (ae - as > kPiD2) ae -= kTwoPiD;
-  while (ae - as < -kPiD2) ae += kTwoPiD;
+  while (ae - as > kPiD) ae -= kTwoPiD;
+  while (ae - as < -kPiD) ae += kTwoPiD;
   // The point is taken on the branch of the chain, so that a chain across the negative x axis
   // is projected like any other.
   const double centre = 0.5 * (as + ae);
-  while (aq - centre > kPiD2) aq -= kTwoPiD;
-  while (aq - centre < -kPiD2) aq += kTwoPiD;
+  while (aq - centre > kPiD) aq -= kTwoPiD;
+  while (aq - centre < -kPiD) aq += kTwoPiD;
   const double lo = std::min({as, ae, aq});
   as -= lo;
   ae -= lo;

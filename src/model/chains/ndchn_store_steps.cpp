@@ -5,6 +5,7 @@
 
 #include "model/chains/ndchn_crossings.h"
 #include "grf/view_state.h"
+#include "base/numbers.h"
 
 namespace quelm::model {
 
@@ -101,7 +102,7 @@ void ndchn_insert_nodes(StoreRun& r) {
     double len2 = sq(qx - px) + sq(qy - py);
     if (along_arc) {
       const double dphi =
-          std::remainder(std::atan2(qy, qx) - std::atan2(py, px), 6.2831854820251465);
+          std::remainder(std::atan2(qy, qx) - std::atan2(py, px), kTwoPiD);
       len2 = sq(rq - rp) + sq(dphi * 0.5 * (rp + rq));
     }
     if (len2 < 1e-20) {

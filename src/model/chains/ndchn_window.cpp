@@ -11,6 +11,7 @@
 #include "model/db/model_db.h"
 #include "model/chains/ndchn_state.h"
 #include "model/geometry/window_extent.h"
+#include "base/numbers.h"
 
 namespace quelm::model {
 
@@ -95,7 +96,7 @@ void set_ndchn_extent() {
     const float x = d.nod_table.x[s], y = d.nod_table.y[s];
     box.add(x, y);
     float phi = static_cast<float>(std::atan2(static_cast<double>(y), static_cast<double>(x)));
-    if (phi < 0.0f) phi += 6.2831855f;
+    if (phi < 0.0f) phi += kTwoPi;
     if (x > 0.0f && std::fabs(y) <= 1e-6f) phi = 0.0f;
     lo = std::min(lo, phi);
     hi = std::max(hi, phi);

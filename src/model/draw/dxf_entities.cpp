@@ -3,12 +3,11 @@
 #include <cmath>
 
 #include "base/program_state.h"
+#include "base/numbers.h"
 
 namespace quelm::model {
 
 namespace {
-constexpr double kTwoPiD = 6.2831854820251465;
-constexpr double kRadToDeg = 57.295779513082323;
 
 bool list_full() { return static_cast<int>(dxf_capture().entities.size()) >= kMaxDxfEntities; }
 }  // namespace

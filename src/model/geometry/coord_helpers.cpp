@@ -6,6 +6,7 @@
 #include "base/control_state.h"
 #include "grf/grf_state.h"
 #include "grf/view_state.h"
+#include "base/numbers.h"
 
 namespace quelm::model {
 
@@ -66,8 +67,8 @@ float atan2_safe(float y, float x) {
 double atan2_safe_dbl(double y, double x) {
   const double tiny = static_cast<double>(1e-20f);
   if (std::fabs(x) < tiny) {
-    if (y < 0.0) return -1.5707963705062866;
-    if (y > 0.0) return 1.5707963705062866;
+    if (y < 0.0) return -kHalfPiD;
+    if (y > 0.0) return kHalfPiD;
     return 0.0;
   }
   if (std::fabs(y) < tiny) return x < 0.0 ? kPiD : 0.0;

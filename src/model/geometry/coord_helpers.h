@@ -8,12 +8,9 @@
 
 #include <array>
 #include <span>
+#include "base/numbers.h"
 
 namespace quelm::model {
-
-inline constexpr float kPi = 3.1415927f;
-inline constexpr double kPiD = 3.1415927410125732;  // kPi widened
-inline constexpr float kTwoPi = 6.2831855f;
 
 // (x, y) to radius and angle; the angle lies in [-3.1415, pi], the origin has angle 0.
 void cart_to_pol(float x, float y, float& r, float& phi);

@@ -7,11 +7,11 @@
 #include "model/geometry/coord_helpers.h"
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"
+#include "base/numbers.h"
 
 namespace quelm::model {
 
 namespace {
-constexpr double kTwoPiD = 6.2831854820251465;
 }  // namespace
 
 float angle_two_vectors(float ax, float ay, float ox, float oy, float bx, float by) {

@@ -105,7 +105,7 @@ void take_curve(McKeyCurve& m, float br, const McFileCurve& fc, bool family) {
   for (int i = 1; i <= kMcPoints; ++i) {
     const auto q = static_cast<std::size_t>(i - 1);
     if (H[q] > 0.0f) {
-      const float mur = B[q] / (kMu0 * H[q]);
+      const float mur = B[q] / (kMu0F * H[q]);
       if (p == 0 || mur > mur_p) {
         p = i;
         mur_p = mur;
@@ -117,7 +117,7 @@ void take_curve(McKeyCurve& m, float br, const McFileCurve& fc, bool family) {
       const auto q = static_cast<std::size_t>(i - 1);
       nur[q] = 1.0f / mur_p;
       nua[q] = 1.0f / mur_p;
-      H[q] = B[q] / (kMu0 * mur_p);
+      H[q] = B[q] / (kMu0F * mur_p);
       B[q] = 0.0f;
     }
   }
@@ -137,7 +137,7 @@ void take_curve(McKeyCurve& m, float br, const McFileCurve& fc, bool family) {
   }
   for (std::size_t j = 0; j + 1 < kMcPoints; ++j) {
     if (B[j] != 0.0f) {
-      nur[0] = kMu0 * H[j] / B[j];
+      nur[0] = kMu0F * H[j] / B[j];
       break;
     }
   }
@@ -219,7 +219,7 @@ McReadResult read_key_file(int unit, int key) {
         m.mur_end = e.curves[k - 1].mur_end;
       else
         m.mur_end = 1.0f / nu;
-      m.bref = m.bmax - kMu0 * m.mur_end * e.param2;
+      m.bref = m.bmax - kMu0F * m.mur_end * e.param2;
     }
   }
   McFileLoss loss;
@@ -467,7 +467,7 @@ void b_saturation(int key, float& bsat, float& mursat, int& status) {
   const auto p = static_cast<std::size_t>(n - 1);
   bsat = d.mc_b[0][p];
   const float h = d.mc_h[0][p];
-  mursat = h != 0.0f ? bsat / (kMu0 * h) : 0.0f;
+  mursat = h != 0.0f ? bsat / (kMu0F * h) : 0.0f;
 }
 
 void check_mc_files(int& status) {

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <string>
+#include "base/numbers.h"
 
 namespace quelm::model {
 
@@ -19,12 +20,6 @@ inline constexpr int kMcPoints = 50;    // points and table entries of one curve
 inline constexpr int kMcLossRows = 20;  // inductions of the loss table
 inline constexpr int kMcLossCols = 20;  // frequencies of the loss table
 inline constexpr int kMcTextLength = 40;
-
-// µ0 in single precision, and the reciprocal used where H is formed from B.
-inline constexpr float kMu0 = 1.2566371e-6f;
-inline constexpr float kNu0 = 795774.7f;
-// µ0 in double precision for the curve preparation.
-inline constexpr double kMu0d = 1.2566371196953696e-6;
 
 // Curve kinds (`mcrtyp`).
 inline constexpr int kCurveSoftIron = 1;

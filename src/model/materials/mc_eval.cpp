@@ -10,12 +10,12 @@
 #include "model/materials/mc_curve_data.h"
 #include "model/materials/mc_key_curves.h"
 #include "model/materials/mc_reluct.h"
+#include "base/numbers.h"
 
 namespace quelm::model {
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
 
 bool magnet_kind(int kind) {
   return kind != kCurveSoftIron && kind != kCurveSoftIronAngle && kind != kCurveSoftIronAc;
@@ -44,7 +44,7 @@ void mc_list_muer(int i, int curve, float& muer, float& muer_ap) {
       if (p >= 1 && std::fabs(H(p)) < 0.001f) p = i - 2;
       if (p < 1) return;  // no earlier point to take the value from
     }
-    muer = (B(p) - br) / (kMu0 * H(p));
+    muer = (B(p) - br) / (kMu0F * H(p));
     int k = curve, status = 0;
     float nu = 1.0f, dnu = 0.0f;
     reluc_one_pm(k, B(i), nu, dnu, status);
@@ -55,7 +55,7 @@ void mc_list_muer(int i, int curve, float& muer, float& muer_ap) {
   int f = n;
   while (f >= 2 && f <= d.mc_ntab[c] && f <= kMcPoints && B(f - 1) > 0.0f) ++f;
   if (!(i > 1 && i < f && H(i) >= 1e-5f)) return;
-  muer = B(i) / (kMu0 * H(i));
+  muer = B(i) / (kMu0F * H(i));
   float nu = 1.0f, dnu = 0.0f;
   int status = 0;
   mc_nu_1(curve, B(i) * B(i), nu, dnu, status);

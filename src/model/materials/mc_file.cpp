@@ -60,7 +60,7 @@ void apply_head(McCurveData& d, const McFileHead& head, bool binary) {
     const int n = d.mc_npts[c];
     if (fc.s_last < 1.0f && n >= 1) {
       const auto p = static_cast<std::size_t>(n - 1);
-      d.mc_js[c] = d.mc_b[c][p] - kMu0 * d.mc_h[c][p];
+      d.mc_js[c] = d.mc_b[c][p] - kMu0F * d.mc_h[c][p];
     }
     if (head.family) {
       d.mc_par[c] = fc.par;

@@ -9,15 +9,14 @@
 #include "app/mask_front.h"
 #include "model/materials/mc_curve_data.h"
 #include "model/materials/mc_eval.h"
+#include "base/numbers.h"
 
 namespace quelm::model {
 
 namespace {
 
-constexpr double kMu0D = kMu0d;                     // µ0 of the preparation
 constexpr double kMu0x101 = 1.2692034789080979e-6;  // 1.01 µ0
 constexpr double kMu0x105 = 1.3194689157590108e-6;  // 1.05 µ0
-constexpr double kNu0 = 795774.6875;                // 1/µ0 in single precision
 
 // 1-based views of one curve of the store.
 struct CurveView {
@@ -25,7 +24,7 @@ struct CurveView {
   std::size_t c;
   float& B(int i) { return d.mc_b[c][static_cast<std::size_t>(i - 1)]; }
   float& H(int i) { return d.mc_h[c][static_cast<std::size_t>(i - 1)]; }
-  double J(int i) { return static_cast<double>(B(i)) - kMu0D * H(i); }
+  double J(int i) { return static_cast<double>(B(i)) - kMu0FD * H(i); }
   float& xtab(int k) { return d.mc_xtab[c][static_cast<std::size_t>(k - 1)]; }
   float& nur(int k) { return d.mc_nur[c][static_cast<std::size_t>(k - 1)]; }
   float& nua(int k) { return d.mc_nua[c][static_cast<std::size_t>(k - 1)]; }
@@ -63,7 +62,7 @@ bool saturate_soft_iron(CurveView& v, double rel) {
       const double js = 1.0 / c;
       const double ju = hu / (c * hu + dd);
       if (ju > 0.0 && std::fabs(ju - js) / ju > 0.005) {
-        v.B(u) = static_cast<float>(ju + kMu0D * hu);
+        v.B(u) = static_cast<float>(ju + kMu0FD * hu);
         int last = u;
         double h = hu, step = w;
         for (int i = 1; i <= 8 && last < kMcPoints; ++i) {
@@ -72,7 +71,7 @@ bool saturate_soft_iron(CurveView& v, double rel) {
           const double j = h / (c * h + dd);
           ++last;
           v.H(last) = static_cast<float>(h);
-          v.B(last) = static_cast<float>(kMu0D * h + j);
+          v.B(last) = static_cast<float>(kMu0FD * h + j);
           if (!(std::fabs(j - js) / j > 0.005 && j > 0.0)) break;
         }
         d.mc_npts[v.c] = n = last;
@@ -82,15 +81,15 @@ bool saturate_soft_iron(CurveView& v, double rel) {
   if (rel > 0.01) {
     const double dh = static_cast<double>(v.H(n)) - v.H(n - 1);
     if (dh < 1e-5) return false;
-    if ((static_cast<double>(v.B(n)) - v.B(n - 1)) / dh < kMu0D) {
-      v.B(n) = static_cast<float>(v.B(n - 1) + kMu0D * dh);
+    if ((static_cast<double>(v.B(n)) - v.B(n - 1)) / dh < kMu0FD) {
+      v.B(n) = static_cast<float>(v.B(n - 1) + kMu0FD * dh);
       write_mess(" dB/dH < mueo in saturation range ");
     }
     if (n <= 49 && (v.H(n) == 0.0f || static_cast<double>(v.B(n)) / v.H(n) > kMu0x101)) {
       const double db = std::max(0.05, 0.03 * v.B(n));
-      double mu = 1.1 * kMu0D;
+      double mu = 1.1 * kMu0FD;
       for (int i = n + 1, k = 1; i <= kMcPoints; ++i, ++k) {
-        mu = std::max(kMu0D, kMu0D + (mu - kMu0D) / std::sqrt(2.0 * k - 0.5));
+        mu = std::max(kMu0FD, kMu0FD + (mu - kMu0FD) / std::sqrt(2.0 * k - 0.5));
         v.B(i) = static_cast<float>(v.B(i - 1) + db);
         v.H(i) = static_cast<float>(v.H(i - 1) + db / mu);
         d.mc_npts[v.c] = i;
@@ -114,7 +113,7 @@ void soft_iron_table(CurveView& v, double mur_max) {
   d.mc_dtab[v.c] = static_cast<float>(db2);
   double nu_prev = v.B(2) != v.B(1) ? (static_cast<double>(v.H(2)) - v.H(1)) /
                                           (static_cast<double>(v.B(2)) - v.B(1))
-                                    : kNu0;
+                                    : kNu0D;
   v.xtab(1) = static_cast<float>(b1 * b1);
   v.wint(1) = 0.0f;
   v.nur(1) = static_cast<float>(mur_max > 0.0 ? 1.0 / mur_max : 1.0);
@@ -132,12 +131,12 @@ void soft_iron_table(CurveView& v, double mur_max) {
       if (den == 0.0) den = 1e-4;
       const double s = (static_cast<double>(v.H(p)) - v.H(p - 1)) / den;
       const double nu = s + (v.H(p - 1) - s * v.B(p - 1)) / bk;
-      v.nua(k - 1) = static_cast<float>(kMu0D * (x * nu_prev - x_prev * nu) / db2);
-      v.nub(k - 1) = static_cast<float>(kMu0D * (nu - nu_prev) / db2);
-      v.nur(k) = static_cast<float>(kMu0D * nu);
+      v.nua(k - 1) = static_cast<float>(kMu0FD * (x * nu_prev - x_prev * nu) / db2);
+      v.nub(k - 1) = static_cast<float>(kMu0FD * (nu - nu_prev) / db2);
+      v.nur(k) = static_cast<float>(kMu0FD * nu);
       const double b_prev = std::sqrt(x_prev);
       v.wint(k) = static_cast<float>(v.wint(k - 1) + nu * (bk * bk - b_prev * b_prev) / 2.0);
-      const double jk = static_cast<double>(v.B(p)) - kMu0D * v.H(p);
+      const double jk = static_cast<double>(v.B(p)) - kMu0FD * v.H(p);
       j_prev = k <= 4 ? 0.0 : j_before;
       j_last = jk;
       const double compare = k <= 4 ? 0.0 : j_before;
@@ -151,11 +150,11 @@ void soft_iron_table(CurveView& v, double mur_max) {
   const double dbn = static_cast<double>(v.B(n)) - v.B(n - 1);
   if (dbn > 0.0) sigma = (static_cast<double>(v.H(n)) - v.H(n - 1)) / dbn;
   if (d.mcrtyp == kCurveMagnet || d.mcrtyp == kCurveSoftIronAc) {
-    v.nua(m) = static_cast<float>(kMu0D * sigma);
-    v.nub(m) = static_cast<float>(kMu0D * (v.H(n) - sigma * v.B(n)));
+    v.nua(m) = static_cast<float>(kMu0FD * sigma);
+    v.nub(m) = static_cast<float>(kMu0FD * (v.H(n) - sigma * v.B(n)));
   } else {
     v.nua(m) = 1.0f;
-    v.nub(m) = static_cast<float>(kMu0D * v.H(n) - v.B(n));
+    v.nub(m) = static_cast<float>(kMu0FD * v.H(n) - v.B(n));
   }
   d.mc_js[v.c] = static_cast<float>((j_last + j_prev) / 2.0);
 }
@@ -177,12 +176,12 @@ bool extend_magnet(std::vector<double>& B, std::vector<double>& H, double br) {
   if (at(h, 2) < at(h, 1)) {
     mur = (at(b, 2) - at(b, 1)) / (at(h, 2) - at(h, 1));
   } else {
-    at(h, 2) = (at(b, 2) - at(b, 1)) / kMu0D;
-    mur = kMu0D;
+    at(h, 2) = (at(b, 2) - at(b, 1)) / kMu0FD;
+    mur = kMu0FD;
   }
   const double mue =
-      at(h, n) != at(h, n - 1) ? (at(b, n) - at(b, n - 1)) / (at(h, n) - at(h, n - 1)) : kMu0D;
-  if (mue < kMu0D) return false;
+      at(h, n) != at(h, n - 1) ? (at(b, n) - at(b, n - 1)) / (at(h, n) - at(h, n - 1)) : kMu0FD;
+  if (mue < kMu0FD) return false;
   auto line = [&](double hh) { return mur * hh - br; };
 
   if (n <= 49) {
@@ -213,15 +212,15 @@ bool extend_magnet(std::vector<double>& B, std::vector<double>& H, double br) {
       }
     }
     if (tail && slope > kMu0x105 && static_cast<int>(b.size()) < kMcPoints) {
-      double mux = (30.0 * mur - kMu0D) / 3.5;
+      double mux = (30.0 * mur - kMu0FD) / 3.5;
       double t = delta0 / 2.0;
       b.push_back(b.back() + t);
-      h.push_back(h.back() + t / (mux + kMu0D));
+      h.push_back(h.back() + t / (mux + kMu0FD));
       t /= 1.3;
-      while (mux + kMu0D > kMu0x105 && static_cast<int>(b.size()) < kMcPoints) {
+      while (mux + kMu0FD > kMu0x105 && static_cast<int>(b.size()) < kMcPoints) {
         mux /= 3.5;
         b.push_back(b.back() + t);
-        h.push_back(h.back() + t / (mux + kMu0D));
+        h.push_back(h.back() + t / (mux + kMu0FD));
         t /= 1.3;
       }
     }
@@ -247,7 +246,7 @@ void magnet_table(CurveView& v, const std::vector<double>& B, const std::vector<
   d.mc_dtab[v.c] = static_cast<float>(delta);
   v.xtab(1) = static_cast<float>(X(1));
   double nu_prev = X(1) != 0.0 ? Hh(1) / X(1) : 0.0;
-  v.nur(1) = static_cast<float>(kMu0D * nu_prev);
+  v.nur(1) = static_cast<float>(kMu0FD * nu_prev);
   int written = 1;
   if (xe >= 0.0) {
     double x_prev = X(1);
@@ -265,12 +264,12 @@ void magnet_table(CurveView& v, const std::vector<double>& B, const std::vector<
         nu = s;
       else
         nu = s + (Hh(p - 1) - s * X(p - 1)) / xk;
-      double slope = kMu0D * (nu - nu_prev) / delta;
+      double slope = kMu0FD * (nu - nu_prev) / delta;
       if (std::fabs(slope) < 2e-6) slope = 0.0;
       v.nub(k - 1) = static_cast<float>(slope);
-      v.nua(k - 1) = static_cast<float>(kMu0D * (xk * nu_prev - x_prev * nu) / delta);
+      v.nua(k - 1) = static_cast<float>(kMu0FD * (xk * nu_prev - x_prev * nu) / delta);
       v.xtab(k) = static_cast<float>(xk);
-      v.nur(k) = static_cast<float>(kMu0D * nu);
+      v.nur(k) = static_cast<float>(kMu0FD * nu);
       written = k;
       if (xk > xe) break;
       nu_prev = nu;
@@ -281,8 +280,8 @@ void magnet_table(CurveView& v, const std::vector<double>& B, const std::vector<
   double den = n >= 2 ? X(2) - X(1) : 0.0;
   if (den == 0.0) den = 1e-4;
   const double sigma = n >= 2 ? (Hh(2) - Hh(1)) / den : 0.0;
-  v.nua(written) = static_cast<float>(kMu0D * sigma);
-  v.nub(written) = static_cast<float>(kMu0D * (Hh(1) - sigma * X(1)));
+  v.nua(written) = static_cast<float>(kMu0FD * sigma);
+  v.nub(written) = static_cast<float>(kMu0FD * (Hh(1) - sigma * X(1)));
 }
 
 }  // namespace
@@ -305,7 +304,7 @@ void calc_mc_nu_tab() {
     double mur_max = 0.0;
     for (int i = 2; i <= n; ++i) {
       if (v.H(i) != 0.0f)
-        mur_max = std::max(mur_max, (static_cast<double>(v.B(i)) / v.H(i)) / kMu0D);
+        mur_max = std::max(mur_max, (static_cast<double>(v.B(i)) / v.H(i)) / kMu0FD);
     }
     if (!saturate_soft_iron(v, rel)) return;
     soft_iron_table(v, mur_max);

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <numbers>
 
 #include "app/mask_front.h"
 #include "base/control_state.h"
@@ -17,6 +16,7 @@
 #include "model/mesh/mesh_front_internal.h"
 #include "model/mesh/mesh_settings.h"
 #include "model/draw/model_drawing.h"
+#include "base/numbers.h"
 
 namespace quelm::model {
 
@@ -25,7 +25,7 @@ namespace front {
 namespace {
 constexpr auto kCap = static_cast<std::size_t>(kFrontCapacity) + 1;
 // pi/180 in single precision, by which the directions are divided.
-constexpr double kDegree = static_cast<double>(static_cast<float>(std::numbers::pi / 180.0));
+constexpr double kDegree = static_cast<double>(kDegToRadF);
 }  // namespace
 
 Front::Front()

@@ -14,12 +14,12 @@
 #include "model/geometry/polygon_tests.h"
 #include "model/mesh/mesh_front_internal.h"
 #include "model/mesh/mesh_ring.h"
+#include "base/numbers.h"
 
 namespace quelm::model::front {
 
 namespace {
 
-constexpr double kDeg = 3.14159265358979323846 / 180.0;
 // The least distance of a new inner node from the other front nodes, as a share of the
 // shorter of its new front edges.
 constexpr double kNodeClearance = 0.1;
@@ -258,9 +258,9 @@ Pt corner_point_at(const Front& f, int v, double d) {
   const int w = f.nx(v);
   const double a = front_edge_len(f, v), b = front_edge_len(f, w);
   const double theta = f.ang(w);
-  const double s = std::sin((180.0 - theta) * kDeg), c = std::cos((180.0 - theta) * kDeg);
+  const double s = std::sin((180.0 - theta) * kDegToRad), c = std::cos((180.0 - theta) * kDegToRad);
   const double phi = dir_angle(a * s, b - a * c);
-  const double delta = (front_edge_dir(f, w) - phi) * kDeg;
+  const double delta = (front_edge_dir(f, w) - phi) * kDegToRad;
   const Pt pw = f.pt(w);
   return {pw.x + d * std::cos(delta), pw.y + d * std::sin(delta)};
 }
@@ -881,7 +881,7 @@ int front_add_apex(Front& f, int q, float size_factor, int& new_key) {
     turn = 60.0;
     if (close) distance *= 0.6;
   }
-  const double direction = (front_edge_dir(f, a) - turn) * kDeg;
+  const double direction = (front_edge_dir(f, a) - turn) * kDegToRad;
   const Pt raw{base.x + distance * std::cos(direction), base.y + distance * std::sin(direction)};
   const Pt apex{static_cast<float>(raw.x), static_cast<float>(raw.y)};
 

@@ -27,6 +27,7 @@
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"
 #include "model/draw/winding_drawing.h"
+#include "base/numbers.h"
 
 namespace quelm::model {
 
@@ -79,7 +80,7 @@ int trace_outer_contour(float fx, float fy, int start_node, std::vector<std::int
     float ox, oy;
     node_xy(s == n0 ? e : s, ox, oy);
     float a = angle_two_vectors(fx, fy, x0, y0, ox, oy);
-    if (a > 3.1415927f) a = 6.2831855f - a;
+    if (a > kPi) a = kTwoPi - a;
     if (a < best) {
       best = a;
       first = k;

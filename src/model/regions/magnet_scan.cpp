@@ -16,12 +16,12 @@
 #include "model/db/point_search.h"
 #include "model/regions/se_label_points.h"
 #include "model/draw/model_drawing.h"
+#include "base/numbers.h"
 
 namespace quelm::model {
 
 namespace {
 
-constexpr double kTwoPiD = 6.2831854820251465;
 constexpr double kAngleStep = 0.034906585;      // 2 degrees
 constexpr double kAngleStepMin = 1.7453292e-5;  // 0.001 degrees
 constexpr double kRadiusStep = 0.001;

@@ -20,6 +20,7 @@
 #include "model/windings/winding_tables.h"
 #include "model/draw/model_drawing.h"
 #include "model/draw/winding_drawing.h"
+#include "base/numbers.h"
 
 namespace quelm::model {
 
@@ -34,7 +35,6 @@ constexpr int kRegionColour = 2;
 constexpr int kCoilSideType = 2;
 
 // Air-gap path.
-constexpr float kOneDegree = 0.017453292f;
 constexpr float kTwoDegrees = 0.034906585f;
 constexpr int kRingPoints = 363;              // steps of the full ring (plus the closing point)
 constexpr float kRingStep = 0.017309051f;     // 2 pi / 363
@@ -451,7 +451,7 @@ void airgap_radius_nodes(float radius) {
   if (control().coord_system != kCoordPolar || radius < 1e-6f) return;
 
   float span = std::fabs(upper - lower) + kTwoDegrees;
-  const float first = lower - kOneDegree;
+  const float first = lower - kDegToRadF;
   std::vector<float> angles;
   if (span > kFullCircle) {
     for (int k = 0; k < kRingPoints; ++k)
@@ -462,11 +462,11 @@ void airgap_radius_nodes(float radius) {
     const int w = static_cast<int>(std::lround(span / kSectorStep));
     const int n = std::clamp(w, 2, kAirgapPathMax);
     if (w < 3) {
-      angles = {first, upper + kOneDegree};
+      angles = {first, upper + kDegToRadF};
     } else {
       const float step = span / static_cast<float>(n - 1);
       for (int k = 0; k < n - 1; ++k) angles.push_back(first + static_cast<float>(k) * step);
-      angles.push_back(upper + kOneDegree);
+      angles.push_back(upper + kDegToRadF);
     }
   }
   for (float a : angles) {

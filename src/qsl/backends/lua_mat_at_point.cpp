@@ -26,6 +26,7 @@
 #include "qsl/runtime/qsl_conventions.h"
 #include "model/draw/model_drawing.h"
 #include "model/draw/winding_drawing.h"
+#include "base/numbers.h"
 
 namespace quelm::qsl {
 
@@ -132,7 +133,7 @@ void lua_def_mat_pm_nlin(float x, float y, int colour, std::string_view curve_fi
   if (status != 0 || !(mu_r > 0.0f)) return qsl_fail(2, kFileNotFound, status, message);
   const std::vector<std::int32_t> keys = superelements_at(x, y);
   if (keys.empty()) return qsl_fail(2, kSeNotFound, status, message);
-  const double a = angle * 3.141592653589793 / 180.0;
+  const double a = angle * kDegToRad;
   const float mx = static_cast<float>(br * std::cos(a));
   const float my = static_cast<float>(br * std::sin(a));
   const bool turned = kind == 4 || kind == 6;

@@ -14,19 +14,18 @@
 #include "qsl/runtime/qsl_state.h"
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"
+#include "base/numbers.h"
 
 namespace quelm::qsl {
 
 namespace {
 
-constexpr double kDegToRad = 0.017453292519943295;
-constexpr double kTwoPiD = 2.0 * 3.141592653589793;
 
 
 // Radius and angle of a point about the origin in single precision, the angle in [0, 2 pi).
 void polar_nonneg(double x, double y, float& r, float& phi) {
   model::cart_to_pol(static_cast<float>(x), static_cast<float>(y), r, phi);
-  if (phi < 0.0f) phi = static_cast<float>(phi + kTwoPiD);
+  if (phi < 0.0f) phi = static_cast<float>(phi + kTwoPiDouble);
 }
 
 // The node count from the reference node distance; a distance of 0 or below cannot give one.
@@ -41,7 +40,7 @@ int count_from_distance(lua_State* L, const char* command, double length) {
 // Length of the arc (or spiral) from (r1, phi1) to (r2, phi2) counter-clockwise, the radius
 // linear in the angle.
 double arc_length(float r1, float phi1, float r2, float phi2) {
-  double d = phi2 > phi1 ? phi2 - phi1 : kTwoPiD - (phi1 - phi2);
+  double d = phi2 > phi1 ? phi2 - phi1 : kTwoPiDouble - (phi1 - phi2);
   double k = (r2 - r1) / d;
   return (r1 - k * phi1) * d + 0.5 * k * (static_cast<double>(phi2) * phi2 -
                                           static_cast<double>(phi1) * phi1);
@@ -55,9 +54,9 @@ bool same_point_polar(float r1, float phi1, float r2, float phi2) {
 // centre: one chain of n nodes over all but the last interval and a closing chain of 2 nodes.
 int full_circle(lua_State* L, const char* command, TPoint start, TPoint centre, float r,
                 float phi, int n, bool about_origin) {
-  if (n == 0) n = count_from_distance(L, command, kTwoPiD * r);
+  if (n == 0) n = count_from_distance(L, command, kTwoPiDouble * r);
   float px = 0.0f, py = 0.0f;
-  model::pol_to_cart(r, static_cast<float>(phi + (n - 1) * kTwoPiD / n), px, py);
+  model::pol_to_cart(r, static_cast<float>(phi + (n - 1) * kTwoPiDouble / n), px, py);
   TPoint p{centre.x + px, centre.y + py};
   if (about_origin) {
     nc_circle_direct(start, p, n, 0.0);
@@ -106,7 +105,7 @@ int qsl_node_count(double length, double distance) {
 double qsl_vector_length(TPoint p) { return std::sqrt(p.x * p.x + p.y * p.y); }
 TPoint qsl_point_cartesian(double x, double y) { return {x, y}; }
 TPoint qsl_point_polar(double r, double phi_degrees) {
-  double phi = phi_degrees / 180.0 * 3.141592653589793;
+  double phi = phi_degrees / 180.0 * kPiDouble;
   return {r * std::cos(phi), r * std::sin(phi)};
 }
 TLine qsl_line_cartesian(double x0, double y0, double x1, double y1) { return {x0, y0, x1, y1}; }
@@ -118,7 +117,7 @@ TLine qsl_line_polar(double r1, double phi1_degrees, double r2, double phi2_degr
 void nc_line_direct(const TLine& line, int count, double angle) {
   float ex = qsl_length(line.x2), ey = qsl_length(line.y2);
   model::ndchn_line(qsl_length(line.x1), qsl_length(line.y1), ex, ey, count,
-                    static_cast<float>(angle / 180.0 * 3.141592653589793));
+                    static_cast<float>(angle / 180.0 * kPiDouble));
 }
 
 void nc_circle_direct(TPoint start, TPoint end, int count, double angle) {
@@ -127,7 +126,7 @@ void nc_circle_direct(TPoint start, TPoint end, int count, double angle) {
   model::cart_to_pol(static_cast<float>(end.x), static_cast<float>(end.y), r2, phi2);
   float sr1 = qsl_length(r1), sr2 = qsl_length(r2);
   model::ndchn_arc_center(sr1, phi1, sr2, phi2, count,
-                          static_cast<float>(angle / 180.0 * 3.141592653589793));
+                          static_cast<float>(angle / 180.0 * kPiDouble));
 }
 
 void nc_circle_m_direct(TPoint start, TPoint end, TPoint centre, double radius, int count,
@@ -138,7 +137,7 @@ void nc_circle_m_direct(TPoint start, TPoint end, TPoint centre, double radius, 
   float sr2 = qsl_length(r2);
   model::ndchn_arc(qsl_length(r1), phi1, sr2, phi2, qsl_length(centre.x), qsl_length(centre.y),
                    qsl_length(radius), count,
-                   static_cast<float>(angle / 180.0 * 3.141592653589793));
+                   static_cast<float>(angle / 180.0 * kPiDouble));
 }
 
 int blow_up_wind_direct(TPoint lower_left, TPoint upper_right) {
@@ -162,7 +161,7 @@ int qsl_c2pd(lua_State* L) {
   float r = 0.0f, phi = 0.0f;
   model::cart_to_pol(static_cast<float>(luaL_checknumber(L, 1)),
                      static_cast<float>(luaL_checknumber(L, 2)), r, phi);
-  push_pair(L, r, phi * 180.0 / 3.141592653589793);
+  push_pair(L, r, phi * 180.0 / kPiDouble);
   return 2;
 }
 
@@ -284,9 +283,9 @@ int qsl_nc_circle_m(lua_State* L) {
     TPoint centre{luaL_checknumber(L, 1), luaL_checknumber(L, 2)};
     double r = luaL_checknumber(L, 3);
     n = qsl_int_arg(L, 4);
-    if (n == 0) n = count_from_distance(L, "nc_circle_m", kTwoPiD * r);
+    if (n == 0) n = count_from_distance(L, "nc_circle_m", kTwoPiDouble * r);
     float bx = 0.0f, by = 0.0f;
-    model::pol_to_cart(static_cast<float>(r), model::kPi, bx, by);
+    model::pol_to_cart(static_cast<float>(r), kPi, bx, by);
     TPoint a{centre.x + r, centre.y};
     TPoint b{centre.x + bx, centre.y + by};
     nc_circle_m_direct(a, b, centre, r, n / 2 + 1, 0.0);

@@ -9,6 +9,7 @@
 #include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_model_bridge.h"
 #include "qsl/runtime/qsl_output.h"
+#include "base/numbers.h"
 
 namespace quelm::qsl {
 
@@ -16,7 +17,6 @@ namespace {
 
 constexpr const char* kWrongCount = "calc_field_single(), wrong number of arguments\n";
 constexpr float kFreqLimit = 0.001f;  // rad/s
-constexpr double kTwoPi = 6.283185307179586;
 
 struct Request {
   int maxit = 1;
@@ -165,7 +165,7 @@ int qsl_calc_field_single(lua_State* L) {
       qsl_printf("Single field calculation: using global FE control settings, f=%g Hz\n",
                  static_cast<double>(r.freq));
   }
-  const float omega = static_cast<float>(kTwoPi * static_cast<double>(r.freq));
+  const float omega = static_cast<float>(kTwoPiDouble * static_cast<double>(r.freq));
   std::string message;
   const int result = calc_field_single_direct(r.maxit, r.rmod, r.du_u0, r.cmod, omega, message);
   if (result < 0) {

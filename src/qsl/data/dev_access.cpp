@@ -7,6 +7,7 @@
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_state.h"
 #include "grf/view_state.h"
+#include "base/numbers.h"
 
 namespace quelm::qsl {
 
@@ -14,7 +15,6 @@ namespace {
 
 using model::db;
 
-constexpr float kRadToDeg = 57.295776f;
 
 // The bookkeeping words of one table and its two messages.
 struct TableView {
@@ -340,7 +340,7 @@ void dev_print_node(int acc, int& key, int coord, int marker) {
   dev_read_node(acc, key, coord, bc, per_nd, sv_pntr, c1, c2, vp_re, vp_im);
   if (coord == 2) {
     qsl_printf("# node %d: r=%g, phi=%g\u00b0, bc=%d, per_nd=%d, sv_pntr=%d, vp_re=%g\n", key, c1,
-               c2 * kRadToDeg, bc, per_nd, sv_pntr, vp_re);
+               c2 * kRadToDegPiF, bc, per_nd, sv_pntr, vp_re);
   } else {
     qsl_printf("# node %d: x=%g, y=%g, bc=%d, per_nd=%d, sv_pntr=%d, vp_re=%g\n", key, c1, c2, bc,
                per_nd, sv_pntr, vp_re);

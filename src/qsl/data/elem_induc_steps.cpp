@@ -8,13 +8,12 @@
 #include "calc/multi/multi_ctrl.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
+#include "base/numbers.h"
 
 namespace quelm::qsl {
 
 namespace {
 
-constexpr float kDegPerRad = 57.295776f;
-constexpr double kTwoPi = 6.283185307179586;
 
 // Whether the stored tables hold the entry.
 bool stored(const calc::Array4<std::int16_t>& a, int key, int step, int load_step) {
@@ -35,7 +34,7 @@ void elem_induc_at_step(int key, int move_step, int load_step, float& position, 
   if (!stored(a.el_fe_induction_1, key, move_step, load_step) ||
       !stored(a.el_fe_induction_2, key, move_step, load_step))
     return;
-  const float factor = s.calc.multi_ctrl->linear_flag == 0 ? kDegPerRad : 1.0f;
+  const float factor = s.calc.multi_ctrl->linear_flag == 0 ? kRadToDegPiF : 1.0f;
   position = factor * s.calc.loss_lists->loss_pos_table[static_cast<std::size_t>(move_step - 1)];
   b1 = a.el_fe_induction_1.at(key, move_step, 1, load_step) / 1000.0f;
   b2 = a.el_fe_induction_2.at(key, move_step, 1, load_step) / 1000.0f;
@@ -51,7 +50,7 @@ void elem_induc_at_step(int key, int move_step, int load_step, float& position, 
       my += y;
     }
     double theta = std::atan2(my, mx);
-    if (theta < 0.0) theta += kTwoPi;
+    if (theta < 0.0) theta += kTwoPiDouble;
     const float c = static_cast<float>(std::cos(theta)), sn = static_cast<float>(std::sin(theta));
     const float br = b1, bt = b2;
     b1 = br * c - bt * sn;

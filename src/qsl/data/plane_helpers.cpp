@@ -9,14 +9,12 @@
 #include "base/errors.h"
 #include "model/chains/ndchn_loops.h"
 #include "qsl/runtime/qsl_output.h"
+#include "base/numbers.h"
 
 namespace quelm::qsl {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kTwoPi = 2.0 * kPi;
-constexpr double kDegToRad = kPi / 180.0;
 constexpr double kPolarZero = 1e-10;
 constexpr double kDirectionZero = 1e-6;
 constexpr double kSecantStep = 0.001;
@@ -30,7 +28,7 @@ constexpr int kSecantLimit = 1000;
   throw ProgramExit(1);
 }
 
-double normalised(double angle) { return angle < 0.0 ? angle + kTwoPi : angle; }
+double normalised(double angle) { return angle < 0.0 ? angle + kTwoPiDouble : angle; }
 
 // The secant steps of the fillet iterations on [0, 1]: t1 = t0 + 0.001,
 // t = t0 - 0.001 / (g(t1) / g(t0) - 1), clamped; converged when |g| < tolerance.
@@ -191,7 +189,7 @@ void cart_to_pol_d(double x, double y, double& r, double& phi) {
   if (std::fabs(x) < kPolarZero && std::fabs(y) < kPolarZero) {
     phi = 0.0;
   } else if (std::fabs(y) < kPolarZero) {
-    phi = x > 0.0 ? 0.0 : kPi;
+    phi = x > 0.0 ? 0.0 : kPiDouble;
   } else {
     phi = std::atan2(y, x);
   }
@@ -202,7 +200,7 @@ void cart_to_pol_f(float x, float y, float& r, float& phi) {
   if (std::fabs(x) < kPolarZero && std::fabs(y) < kPolarZero) {
     phi = 0.0f;
   } else if (std::fabs(y) < kPolarZero) {
-    phi = x > 0.0f ? 0.0f : static_cast<float>(kPi);
+    phi = x > 0.0f ? 0.0f : static_cast<float>(kPiDouble);
   } else {
     phi = std::atan2(y, x);
   }
@@ -346,7 +344,7 @@ double len_polyline(const double* x, const double* y, int n) {
 }
 
 double area_ring_sector(double r1, double r2, double angle_deg) {
-  return angle_deg * kPi * (r2 * r2 - r1 * r1) / 360.0;
+  return angle_deg * kPiDouble * (r2 * r2 - r1 * r1) / 360.0;
 }
 
 double area_segment(Pt c, Pt a, Pt b) {
@@ -416,7 +414,7 @@ Pt fillet_lc_trace(Pt l1, Pt l2, Pt& q, Pt end, Pt c, double r, bool inside, Pt&
 
 Pt rad_lc(Pt direction, Pt line_point, double radius, double t0) {
   auto point = [&](double t) {
-    return Pt{radius * std::cos(kTwoPi * t), radius * std::sin(kTwoPi * t)};
+    return Pt{radius * std::cos(kTwoPiDouble * t), radius * std::sin(kTwoPiDouble * t)};
   };
   // (s_y / s_x)(P_x - l_x) - (P_y - l_y); a vertical line (s_x = 0) takes P_x - l_x.
   auto residual = [&](double t) {

@@ -12,6 +12,7 @@
 #include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_var_api.h"
+#include "base/numbers.h"
 
 namespace quelm::qsl {
 
@@ -27,7 +28,7 @@ constexpr Constant kConstants[] = {
     // script switches
     {"exit_on_error", 0}, {"exit_on_end", 0}, {"verbosity", 2},
     // numbers and lengths
-    {"pi", 3.141592653589793}, {"cm", 0.01}, {"mm", 0.001},
+    {"pi", kPiDouble}, {"cm", 0.01}, {"mm", 0.001},
     // save modes
     {"close", 1}, {"cont", 0},
     // magnetisation kinds

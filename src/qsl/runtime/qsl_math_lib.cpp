@@ -6,19 +6,18 @@
 #include <cmath>
 #include <cstring>
 #include <iostream>
-#include <numbers>
 
 #include "base/errors.h"
 #include "platform/paths.h"
 #include "qsl/backends/numeric_helpers.h"
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_state.h"
+#include "base/numbers.h"
 
 namespace quelm::qsl {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 // The failure of a numeric helper called with a mode it does not have.
 [[noreturn]] void mode_failure(const char* routine, int line) {
@@ -41,7 +40,7 @@ void fourier_pair(std::span<const double> v, int k, double& c, double& s) {
   int p = static_cast<int>(v.size()) - 1;
   c = s = 0.0;
   for (int j = 0; j <= p; ++j) {
-    double arg = 2.0 * kPi * j * k / p;
+    double arg = 2.0 * kPiDouble * j * k / p;
     c += weight(j, p) * v[static_cast<std::size_t>(j)] * std::cos(arg);
     s += weight(j, p) * v[static_cast<std::size_t>(j)] * std::sin(arg);
   }
@@ -56,7 +55,7 @@ void coefficient(std::span<const double> samples, int n, int c, int o, int q, do
   for (int i = 0; i < n - 1; ++i)
     for (int j = 0; j < c - 1; ++j) {
       double v = samples[static_cast<std::size_t>(i * c + j)];
-      double arg = 2.0 * kPi * (static_cast<double>(o) * j / (c - 1) + static_cast<double>(q) * i / (n - 1));
+      double arg = 2.0 * kPiDouble * (static_cast<double>(o) * j / (c - 1) + static_cast<double>(q) * i / (n - 1));
       re += v * std::cos(arg);
       im -= v * std::sin(arg);
     }
@@ -290,14 +289,14 @@ double num_vertex_quad(double x1, double x2, double x3, double y1, double y2, do
 }
 
 int num_sign_sin(double angle_deg, int k) {
-  return std::sin(k * angle_deg * kPi / 180.0) < 0 ? -1 : 1;
+  return std::sin(k * angle_deg * kPiDouble / 180.0) < 0 ? -1 : 1;
 }
 
 double num_rms(double a, double b) { return std::sqrt((a * a + b * b) / 2.0); }
 double num_abs(double a, double b) { return std::sqrt(a * a + b * b); }
 
 double num_phase_deg(double a, double b) {
-  double phi = -std::atan(a / b) * 180.0 / kPi;
+  double phi = -std::atan(a / b) * 180.0 / kPiDouble;
   if (b < 0) phi += 180.0;
   else if (a > 0) phi += 360.0;
   return phi;
@@ -342,7 +341,7 @@ void num_fourier_synth(std::vector<double>& values, int& count, std::span<const 
   for (int j = 0; j < count; ++j) {
     double v = c.empty() ? 0.0 : c[0];
     for (int i = 1; i < k && static_cast<std::size_t>(i) < c.size() && static_cast<std::size_t>(i) < s.size(); ++i) {
-      double arg = 2.0 * kPi * i * j / (2.0 * k - 1.0);
+      double arg = 2.0 * kPiDouble * i * j / (2.0 * k - 1.0);
       v += c[static_cast<std::size_t>(i)] * std::cos(arg) + s[static_cast<std::size_t>(i)] * std::sin(arg);
     }
     values[static_cast<std::size_t>(j)] = v;

@@ -27,6 +27,7 @@
 #include "model/templates/template_state.h"
 #include "grf/plot_settings.h"
 #include "grf/view_state.h"
+#include "base/numbers.h"
 
 namespace quelm::store {
 
@@ -50,7 +51,6 @@ constexpr const char* kFmtLogicals2 = "( L2, L2 )";
 // Colour counts above this are taken as a damaged record.
 constexpr std::int32_t kMaxColourCount = 1000;
 
-constexpr float kTwoPi = 6.2831855f;
 
 // A rounded value as a 32-bit integer; values beyond the integer range give the integer's
 // limit, so that the range checks correct them.

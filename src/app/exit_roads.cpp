@@ -12,7 +12,7 @@
 #include "msk/terminal_services.h"
 #include "platform/console_screen.h"
 #include "platform/terminal_device.h"
-#include "qsl/runtime/mq_publisher.h"
+#include "platform/mq_front.h"
 #include "qsl/runtime/qsl_run.h"
 
 namespace quelm {
@@ -73,7 +73,7 @@ void act_on_close_request() {
   } catch (const std::exception& e) {
     failure = e.what();
   }
-  qsl::mq_close();
+  platform::mq_close();
   qsl::qsl_log_close();
   platform::sc_end_console();
   io::remove_run_scratch();

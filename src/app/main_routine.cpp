@@ -3,8 +3,10 @@
 #include <array>
 
 #include "base/errors.h"
+#include "app/app_messages.h"
 #include "app/exit_roads.h"
-#include "app/mask_front.h"
+#include "base/messages.h"
+#include "msk/mask_front.h"
 #include "app/program_entry.h"
 #include "base/program_state.h"
 #include "base/startup_state.h"
@@ -24,7 +26,7 @@
 #include "io/units/lun_pool.h"
 #include "msk/mask_library.h"
 #include "msk/terminal_services.h"
-#include "qsl/runtime/mq_publisher.h"
+#include "platform/mq_front.h"
 #include "qsl/runtime/qsl_run.h"
 #include "qsl/runtime/qsl_state.h"
 #include "ui/files/input_file_menu.h"
@@ -111,11 +113,12 @@ class MainRoutine {
 };
 
 void MainRoutine::start() {
+  app::install_app_messages();
   // Floating-point faults are not turned into traps: a trap would end the process without a
   // save; the numerical routines test their results where it matters.
   msk::msk_options();
   control().problem_type = kProblemMagnetostatic;
-  open_mask("MFMENU", 0);
+  msk::open_mask("MFMENU", 0);
   ui::clear_break_flag();
   store::init_defaults();
   model::init_view_state();
@@ -126,7 +129,7 @@ void MainRoutine::start() {
   model_open_ = 0;
   menu_reload_ = 0;
 
-  qsl::mq_checkargs(state().base.startup->arg_list, port_, second_port_);
+  platform::mq_checkargs(state().base.startup->arg_list, port_, second_port_);
   bool found = script_arg_search(script_);
   if (found) {
     stage_ = kStageScript;
@@ -138,7 +141,7 @@ void MainRoutine::start() {
   }
   bool queue = port_ >= 0 || second_port_ >= 0;
   if (queue) {
-    qsl::mq_start(port_, second_port_);
+    platform::mq_start(port_, second_port_);
     if (port_ >= 0) {
       stage_ = kStageScript;
       control().batch_mode = 1;
@@ -270,7 +273,7 @@ bool MainRoutine::dispatch() {
 }
 
 void MainRoutine::end() {
-  if (port_ >= 0 || second_port_ >= 0) qsl::mq_close();
+  if (port_ >= 0 || second_port_ >= 0) platform::mq_close();
   qsl::qsl_log_close();
   msk::mskfinit();
   remove_scratch_files();
@@ -339,7 +342,7 @@ int ask_save_model(int mode, const std::string& name) {
 
 void ask_clear_results(int open, int& answer) {
   int mode = 0;
-  qsl::mq_get_mode(mode);
+  platform::mq_get_mode(mode);
   if (open == 0 || state().io.file_dir_table->model_file_form != io::kFileFormBinary ||
       state().calc.loss_lists->loss_pos_count <= 0 || mode == 1)
     return;

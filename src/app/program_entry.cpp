@@ -97,9 +97,10 @@ int wqmain(int argc, char** argv) {
     // The terminal is given back before any error is reported, so that the report stays on it.
     platform::ConsoleSession session;
     if (options.capture) {
-      // Capture mode: no console output; the drawings go into the DXF capture.
+      // Capture mode: no console output; the drawings go into the DXF capture, which this
+      // version refuses: the run ends instead of producing nothing.
       msk::msk_quiet_on();
-      model::dxfconv("");
+      if (model::dxfconv("") != 0) return kExitAbnormal;
     }
     log_init(options.log_level, "wquelm.log");
     set_solver_flag(options.solver_choice);

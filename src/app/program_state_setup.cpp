@@ -11,10 +11,12 @@
 #include "calc/eval/eval_menu.h"
 #include "model/materials/loss_data.h"
 #include "base/machine_param.h"
+#include "base/messages.h"
 #include "calc/multi/loss_results.h"
 #include "calc/magstat/mc_spline.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
+#include "calc/solver/progress_sink.h"
 #include "calc/solver/solver_control.h"
 #include "calc/eval/smx_matrix.h"
 #include "calc/solver/sparse_state.h"
@@ -51,6 +53,7 @@
 #include "io/units/lun_pool.h"
 #include "msk/msk_state.h"
 #include "platform/console_screen.h"
+#include "platform/mq_front.h"
 #include "platform/terminal_device.h"
 #include "qsl/backends/numeric_helpers.h"
 #include "qsl/runtime/qsl_state.h"
@@ -64,7 +67,8 @@
 namespace quelm {
 
 BaseRecords::BaseRecords()
-    : startup(std::make_unique<StartupState>()),
+    : messages(std::make_unique<MessageSink>()),
+      startup(std::make_unique<StartupState>()),
       control(std::make_unique<ControlState>()),
       machine(std::make_unique<MachineParam>()),
       motor_sim(std::make_unique<MotorSimParam>()) {}
@@ -72,7 +76,8 @@ BaseRecords::~BaseRecords() = default;
 
 PlatformRecords::PlatformRecords()
     : tty(std::make_unique<platform::TtyRestore>()),
-      console(std::make_unique<platform::ConsoleState>()) {}
+      console(std::make_unique<platform::ConsoleState>()),
+      mq(std::make_unique<platform::MqFrontState>()) {}
 PlatformRecords::~PlatformRecords() = default;
 
 IoRecords::IoRecords()
@@ -136,7 +141,8 @@ ModelRecords::ModelRecords()
 ModelRecords::~ModelRecords() = default;
 
 CalcRecords::CalcRecords()
-    : solver(std::make_unique<calc::SolverControl>()),
+    : progress(ui::make_field_mask_progress()),
+      solver(std::make_unique<calc::SolverControl>()),
       nonlin(std::make_unique<calc::NonlinState>()),
       fe_contr(std::make_unique<calc::FeContrData>()),
       multi_ctrl(std::make_unique<calc::MultiCtrl>()),

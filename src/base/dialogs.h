@@ -1,4 +1,4 @@
-// The button sets and answers of the question dialog (`choice_dialog`, app/mask_front.h).
+// The button sets and answers of the question dialog (`choice_dialog`, base/messages.h).
 #pragma once
 
 namespace quelm {

@@ -11,12 +11,14 @@
 
 namespace quelm {
 
+class MessageSink;
 struct ControlState;
 struct MachineParam;
 struct MotorSimParam;
 struct StartupState;
 namespace platform {
 struct ConsoleState;
+struct MqFrontState;
 struct TtyRestore;
 }  // namespace platform
 namespace io {
@@ -76,6 +78,7 @@ struct WindingBranches;
 struct WindingState;
 }  // namespace model
 namespace calc {
+class ProgressSink;
 struct CalcResultValues;
 struct CalcResults;
 struct ElematScratch;
@@ -116,12 +119,16 @@ namespace app {
 struct ExitRoads;
 }  // namespace app
 
-// Records of the floor: the start of the run, the calculation control words and the machine data.
+// Records of the floor: the message door, the start of the run, the calculation control words
+// and the machine data.
 struct BaseRecords {
   BaseRecords();
   ~BaseRecords();
   BaseRecords(const BaseRecords&) = delete;
   BaseRecords& operator=(const BaseRecords&) = delete;
+  // Where messages and questions go (base/messages.h): standard error until the program
+  // installs the mask screen's sink.
+  std::unique_ptr<MessageSink> messages;
   // What the program entry keeps of its start: arguments, start directory, run mode.
   std::unique_ptr<StartupState> startup;
   // Control state: coordinate system, problem type, solver choice, frequency, batch mode,
@@ -133,7 +140,7 @@ struct BaseRecords {
   std::unique_ptr<MotorSimParam> motor_sim;
 };
 
-// The terminal modes to give back and the console screen.
+// The terminal modes to give back, the console screen and the message-queue front.
 struct PlatformRecords {
   PlatformRecords();
   ~PlatformRecords();
@@ -143,6 +150,8 @@ struct PlatformRecords {
   std::unique_ptr<platform::TtyRestore> tty;
   // The console screen emulator and its terminal.
   std::unique_ptr<platform::ConsoleState> console;
+  // The message-queue front.
+  std::unique_ptr<platform::MqFrontState> mq;
 };
 
 // The file layer: units, directory search, file kinds, unit pool, the model's files and the scratch folder.
@@ -275,6 +284,9 @@ struct CalcRecords {
   ~CalcRecords();
   CalcRecords(const CalcRecords&) = delete;
   CalcRecords& operator=(const CalcRecords&) = delete;
+  // Where the field solutions report their progress (calc/solver/progress_sink.h): the field
+  // masks and the model picture.
+  std::unique_ptr<calc::ProgressSink> progress;
   std::unique_ptr<calc::SolverControl> solver;
   // `nonlin_state`
   std::unique_ptr<calc::NonlinState> nonlin;

@@ -1,4 +1,4 @@
-#include "app/mask_front.h"
+#include "msk/mask_front.h"
 
 #include <algorithm>
 #include <array>
@@ -14,9 +14,9 @@
 #include "msk/message_line.h"
 #include "msk/msk_state.h"
 #include "msk/terminal_services.h"
-#include "qsl/runtime/mq_publisher.h"
+#include "platform/mq_front.h"
 
-namespace quelm {
+namespace quelm::msk {
 
 namespace {
 
@@ -87,12 +87,12 @@ void open_mask(std::string_view name, int placement) {
   StartupState& e = *state().base.startup;
   if (!e.mask_dir_set) {
     std::string dir;
-    if (msk::msk_getenv("FEM_MASK", dir, kMaskDirLength) > 0) {
+    if (msk_getenv("FEM_MASK", dir, kMaskDirLength) > 0) {
       e.mask_dir = dir;
     } else {
-      e.mask_dir = std::string(msk::kDefaultMaskDir);
+      e.mask_dir = std::string(kDefaultMaskDir);
       int writing = 0, replaying = 0, unit = 0, count = 1;
-      msk::msklog_state(1, writing, replaying, unit, count);
+      msklog_state(1, writing, replaying, unit, count);
     }
     e.mask_dir_set = true;
   }
@@ -101,52 +101,53 @@ void open_mask(std::string_view name, int placement) {
 
   std::string current;
   int window = 0;
-  msk::mskget_name(current, window);
+  mskget_name(current, window);
   if (name_part(current, e.mask_dir.size()) == wanted && window == placement) return;
   std::string below;
   int below_window = 0, depth = 0;
-  msk::mskget_prev_name(below, below_window, depth);
+  mskget_prev_name(below, below_window, depth);
   if (depth >= 1 && below_window == placement && name_part(below, e.mask_dir.size()) == wanted) {
-    msk::mskpatch(1);
+    mskpatch(1);
     return;
   }
   if (trimmed(current).empty()) {
-    msk::mskinit(full);
-    msk::msk_keypad(1);
+    mskinit(full);
+    msk_keypad(1);
   } else if (placement == 0) {
-    msk::msknextm(full);
+    msknextm(full);
   } else if (placement >= 1 && placement <= static_cast<int>(kPlacements.size())) {
     const Rect& r = kPlacements[static_cast<std::size_t>(placement - 1)];
-    msk::msknextm_over(full, placement, r.row1, r.row2, r.col1, r.col2);
+    msknextm_over(full, placement, r.row1, r.row2, r.col1, r.col2);
   }
 }
 
 void get_mask_on_screen(std::string& name, int& placement) {
   std::string path;
-  msk::mskget_name(path, placement, 256);
+  mskget_name(path, placement, 256);
   name = file_split_name(path).name;
 }
 
-void write_mess(std::string_view text) {
+void ScreenMessages::write_mess(std::string_view text) {
   int mode = 0;
-  qsl::mq_get_mode(mode);
+  platform::mq_get_mode(mode);
   if (mode != 0) {
-    qsl::mq_publish_text(blank_pad(trimmed(text), kMessageLength));
+    platform::mq_publish_text(blank_pad(trimmed(text), kMessageLength));
     return;
   }
   write_mess_local(text);
 }
 
-void write_mess_local(std::string_view text) {
-  msk::mskerror(32, blank_pad(trimmed(text), kMessageLength));
+void ScreenMessages::write_mess_local(std::string_view text) {
+  mskerror(32, blank_pad(trimmed(text), kMessageLength));
 }
 
-bool unattended_run() {
-  const msk::MskState& s = *state().msk.masks;
-  return s.run_mode != msk::kRunInteractive || s.init_pending;
+bool ScreenMessages::unattended_run() {
+  const MskState& s = *state().msk.masks;
+  return s.run_mode != kRunInteractive || s.init_pending;
 }
 
-void write_mess_at(int row, int column, int attribute, std::string_view text) {
+void ScreenMessages::write_mess_at(int row, int column, int attribute,
+                                   std::string_view text) {
   if (unattended_run()) {
     // No screen to write on (a quiet run, or the mask library not started): a text goes to
     // standard error like the message line, so that it is not lost.
@@ -157,22 +158,22 @@ void write_mess_at(int row, int column, int attribute, std::string_view text) {
     return;
   }
   if (attribute < 0) {
-    msk::mskput_text(row, column, attribute, "");
+    mskput_text(row, column, attribute, "");
     return;
   }
   int length = std::min(trim_len(text), kScreenColumns + 1 - column);
   if (length < 1) return;
-  msk::mskput_text(row, column, attribute, blank_pad(text, static_cast<std::size_t>(length)));
-  msk::msk_flush();
+  mskput_text(row, column, attribute, blank_pad(text, static_cast<std::size_t>(length)));
+  msk_flush();
 }
 
-void write_mess_row(std::string_view text) {
+void ScreenMessages::write_mess_row(std::string_view text) {
   write_mess_at(24, 1, -1, "");
   write_mess_at(24, 1, 0, text.substr(0, kMessageLength));
 }
 
-void choice_dialog(std::string_view question, int set, int& answer) {
-  if (msk::msk_get_mode() != msk::kRunInteractive) {
+void ScreenMessages::choice_dialog(std::string_view question, int set, int& answer) {
+  if (msk_get_mode() != kRunInteractive) {
     answer = 1;
     return;
   }
@@ -190,15 +191,15 @@ void choice_dialog(std::string_view question, int set, int& answer) {
   int term = 0, status = 0;
   if (set == 9) {
     answer = 1;
-    msk::mskchoice("YNCANC", msk::kEditShow, b->buttons, b->width, kButtonAttr, answer, term,
+    mskchoice("YNCANC", kEditShow, b->buttons, b->width, kButtonAttr, answer, term,
                    status);
   }
-  msk::mskchar("TEXT", msk::kEditShow, text, 0, term, status);
+  mskchar("TEXT", kEditShow, text, 0, term, status);
   if (b != nullptr) {
-    for (int mode : {msk::kEditShow, msk::kEditInput, msk::kEditShow})
-      msk::mskchoice(b->field, mode, b->buttons, b->width, kButtonAttr, answer, term, status);
+    for (int mode : {kEditShow, kEditInput, kEditShow})
+      mskchoice(b->field, mode, b->buttons, b->width, kButtonAttr, answer, term, status);
   }
   open_mask(kept_name, kept_placement);
 }
 
-}  // namespace quelm
+}  // namespace quelm::msk

@@ -1,14 +1,12 @@
-#include "qsl/runtime/mq_publisher.h"
+#include "platform/mq_front.h"
 
 #include <cctype>
 #include <cstdio>
-#include <lua.hpp>
 
-#include "base/text_helpers.h"
-#include "qsl/runtime/qsl_state.h"
-#include "qsl/runtime/sandbox.h"
+#include "base/errors.h"
+#include "base/program_state.h"
 
-namespace quelm::qsl {
+namespace quelm::platform {
 
 namespace {
 
@@ -59,22 +57,9 @@ void mq_start(int port, int publisher_port) {
   }
 }
 
-void mq_get_mode(int& mode) { mode = qsl_state().mq_mode; }
-void mq_set_mode(int mode) { qsl_state().mq_mode = mode; }
+void mq_get_mode(int& mode) { mode = state().platform.mq->mode; }
+void mq_set_mode(int mode) { state().platform.mq->mode = mode; }
 void mq_close() {}
-
-void throw_exception(int type, std::string_view text) {
-  std::string message(text);
-  switch (type) {
-    case 1: QUELM_THROW(ArithmeticException, message);
-    case 10:
-      throw QslRuntimeException(message.empty() ? "QSL Runtime failture." : message, __FILE__,
-                                __LINE__, __func__);
-    default: QUELM_THROW(RuntimeException, message);
-  }
-}
-
-void mq_throw_message(int type, std::string_view text) { throw_exception(type, trimmed(text)); }
 
 bool mq_receive(std::string& topic, std::string& payload) { return false; }
 void mq_control(std::string_view payload) {}
@@ -95,12 +80,4 @@ void mq_publish_plot(std::string_view text) {}
 void mq_publish_step(int step) {}
 void mq_publish_flag(int flag) {}
 void mq_get_real(double& value) { value = 0.0; }
-void qsl_fstr_refresh(std::string_view text) {}
-
-int qsl_sandbox(lua_State* L) {
-  int status = 0;
-  sandbox_tests(status);
-  return 0;
-}
-
-}  // namespace quelm::qsl
+}  // namespace quelm::platform

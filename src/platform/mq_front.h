@@ -1,7 +1,6 @@
 // The message-queue front, which this version is built without: the reading of a port from the
-// command line and its refusal, the message-queue mode, the publishing, question and receiving
-// hooks that the program calls at fixed points (they do nothing here), the raising of
-// exceptions by error type code, and the script command `sandbox`.
+// command line and its refusal, the message-queue mode, and the publishing, question and
+// receiving hooks that the program calls at fixed points (they do nothing here).
 #pragma once
 
 #include <span>
@@ -9,14 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include "base/errors.h"
+namespace quelm::platform {
 
-struct lua_State;
-
-namespace quelm::qsl {
-
-// The script runtime's own exception type (default message "QSL Runtime failture.").
-QUELM_EXCEPTION_TYPE(QslRuntimeException, RuntimeException);
+// The state of the front: the message-queue mode, 0 no queue, 1 publisher active (never in
+// this version), 2 a script was started without a script file.
+struct MqFrontState {
+  int mode = 0;
+};
 
 // The port among the program arguments (entry 0 is the program's file name): arguments that
 // begin with "-" are skipped, any other is read by its first six characters as an integer
@@ -30,12 +28,6 @@ void mq_start(int port, int publisher_port);
 void mq_get_mode(int& mode);
 void mq_set_mode(int mode);
 void mq_close();
-
-// Raises an exception with the text: type 1 ArithmeticException, 10 QslRuntimeException,
-// 2 and every other type RuntimeException.
-[[noreturn]] void throw_exception(int type, std::string_view text);
-// `throw_exception` with the text without its trailing blanks.
-[[noreturn]] void mq_throw_message(int type, std::string_view text);
 
 // Hooks of the queue; in this version they deliver nothing and send nothing.
 bool mq_receive(std::string& topic, std::string& payload);
@@ -57,9 +49,5 @@ void mq_publish_plot(std::string_view text);
 void mq_publish_step(int step);
 void mq_publish_flag(int flag);
 void mq_get_real(double& value);
-void qsl_fstr_refresh(std::string_view text);
 
-// Script command `sandbox`: the self-test of the script variable access; no results.
-int qsl_sandbox(lua_State* L);
-
-}  // namespace quelm::qsl
+}  // namespace quelm::platform

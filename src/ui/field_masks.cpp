@@ -4,6 +4,8 @@
 
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "grf/grf_state.h"
+#include "model/draw/model_drawing.h"
 
 namespace quelm::ui {
 
@@ -22,13 +24,13 @@ void field_param_adapt(int numel, int level, float change, float maxcop, int ref
   ++m.adapt_count;
 }
 
-void force_refine_show(const ForceRefineValues& values) {
+void force_refine_show(const calc::ForceRefineValues& values) {
   FieldMaskValues& m = masks();
   m.force = values;
   ++m.force_count;
 }
 
-void field_param_iter(const FieldIterValues& values) {
+void field_param_iter(const calc::FieldIterValues& values) {
   FieldMaskValues& m = masks();
   m.iter = values;
   ++m.iter_count;
@@ -48,6 +50,52 @@ void draw_conv_plot(std::span<const float> y, std::span<const float> x, int coun
   p.y_title = blank_pad(y_title, kTitleWidth);
   p.title = blank_pad(title, kTitleWidth);
   ++masks().plot_count;
+}
+
+namespace {
+
+class FieldMaskProgress : public calc::ProgressSink {
+ public:
+  void adapt(const calc::FieldAdaptValues& v) override {
+    field_param_adapt(v.numel, v.level, v.change, v.maxcop, v.reflim, v.glblim);
+  }
+  void iteration(const calc::FieldIterValues& values) override { field_param_iter(values); }
+  void force_refine(const calc::ForceRefineValues& values) override {
+    force_refine_show(values);
+  }
+  void convergence_start(const std::array<float, 4>& window, std::string_view x_title,
+                         std::string_view y_title) override {
+    ConvPlot& p = masks().plot;
+    p.x.clear();
+    p.y.clear();
+    p.window = window;
+    p.x_title = x_title;
+    p.y_title = y_title;
+    p.title.clear();
+  }
+  void convergence(std::span<const float> y, std::span<const float> x, int count, float limit,
+                   std::string_view x_title, std::string_view y_title, std::string_view title,
+                   const std::array<float, 4>& window) override {
+    draw_conv_plot(y, x, count, limit, x_title, y_title, title, window);
+  }
+  void mark_element(int key, int colour) override {
+    model::draw_ele_fill(2, key, colour, 0);
+    grf::g_flush();
+  }
+  void mark_element_in_se_colour(int key) override {
+    model::draw_ele_fill_se(2, key);
+    grf::g_flush();
+  }
+  void outline_element(int key, int colour) override { model::draw_ele_outline(2, key, colour); }
+  void mark_point(float x, float y, int colour, int symbol) override {
+    model::draw_symbol(x, y, colour, symbol);
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<calc::ProgressSink> make_field_mask_progress() {
+  return std::make_unique<FieldMaskProgress>();
 }
 
 }  // namespace quelm::ui

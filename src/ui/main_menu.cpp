@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/exit_roads.h"
-#include "app/mask_front.h"
+#include "msk/mask_front.h"
 #include "base/program_state.h"
 #include "base/version.h"
 #include "base/control_state.h"
@@ -45,7 +45,7 @@ void fem_menu(int& item, int show_name, int load) {
   const int problem_type = state().base.control->problem_type;
   if (msk::msk_get_mode() != msk::kRunInteractive) return;
   if (load == 1) {
-    open_mask(main_menu_mask(problem_type), 0);
+    msk::open_mask(main_menu_mask(problem_type), 0);
     if (show_name != 0) {
       std::string name = state().io.file_units->model_file_name;
       ui::show_text_field(ui::kFieldShow, "FILNAM", name);

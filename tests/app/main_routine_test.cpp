@@ -6,12 +6,14 @@
 #include <filesystem>
 
 #include "app/exit_roads.h"
-#include "app/mask_front.h"
+#include "base/messages.h"
+#include "msk/mask_front.h"
 #include "base/program_state.h"
 #include "base/startup_state.h"
 #include "calc/multi/loss_arrays.h"
 #include "io/files/file_dirs.h"
 #include "model/draw/dxf_capture.h"
+#include "model/draw/dxf_entities.h"
 #include "model/db/model_db.h"
 #include "msk/mask_library.h"
 #include "support/fake_terminal.h"
@@ -44,7 +46,7 @@ class SaveQuestion : public testing::Test {
  protected:
   void SetUp() override {
     term = test::install_fake_terminal();
-    open_mask("MFMENU", 0);
+    msk::open_mask("MFMENU", 0);
   }
   std::shared_ptr<test::FakeTerminalData> term;
 };
@@ -113,16 +115,13 @@ TEST(CloseRequest, TheHandlerOnlyRecordsTheRequest) {
   EXPECT_EQ(state().app.exit_roads->close_signal, SIGTERM);
 }
 
-TEST(DxfCapture, AnOpenCaptureIsWrittenWhenClosed) {
+TEST(DxfCapture, IsRefusedInsteadOfWritingAnEmptyDrawing) {
   test::ScratchDir dir;
   dir.enter();
+  EXPECT_NE(model::dxfconv("drawing"), 0);
+  EXPECT_EQ(model::dxf_capture().dxf_capture_on, 0);
   model::dxfconv_close();
   EXPECT_FALSE(std::filesystem::exists("drawing.dxf"));
-  model::dxfconv("drawing");
-  model::dxfconv_close();
-  std::string dxf = test::read_file("drawing.dxf");
-  EXPECT_NE(dxf.find("ENTITIES"), std::string::npos);
-  EXPECT_EQ(dxf.substr(dxf.size() - 4), "EOF\n");
 }
 
 }  // namespace

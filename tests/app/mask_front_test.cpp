@@ -1,4 +1,5 @@
-#include "app/mask_front.h"
+#include "base/messages.h"
+#include "msk/mask_front.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ class MainMask : public testing::Test {
  protected:
   void SetUp() override {
     term = test::install_fake_terminal();
-    open_mask("MFMENU", 0);
+    msk::open_mask("MFMENU", 0);
   }
   static std::string row(int r) { return test::screen_row(r); }
   std::shared_ptr<test::FakeTerminalData> term;
@@ -60,7 +61,7 @@ TEST_F(MainMask, AQuestionShowsItsTextAndButtonsThenTheMaskAgain) {
                                                       << row(21);
   std::string name;
   int placement = -1;
-  get_mask_on_screen(name, placement);
+  msk::get_mask_on_screen(name, placement);
   EXPECT_EQ(name, "MFMENU");
   EXPECT_EQ(placement, 0);
 }

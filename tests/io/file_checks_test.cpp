@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/mask_front.h"
+#include "msk/mask_front.h"
 #include "base/program_state.h"
 #include "io/files/file_dirs.h"
 #include "msk/mask_library.h"
@@ -26,7 +26,7 @@ class OverwriteCheck : public testing::Test {
  protected:
   void SetUp() override {
     term = test::install_fake_terminal();
-    open_mask("MFMENU", 0);
+    msk::open_mask("MFMENU", 0);
     out = dir.path().string() + "/out/";
     std::filesystem::create_directory(out);
     set_dirs(dir.path().string() + "/in/", out);

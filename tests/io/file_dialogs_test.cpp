@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/mask_front.h"
+#include "msk/mask_front.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "io/files/file_dirs.h"
@@ -37,7 +37,7 @@ class FileDialogs : public testing::Test {
  protected:
   void SetUp() override {
     term = test::install_fake_terminal();
-    open_mask("MFMENU", 0);
+    msk::open_mask("MFMENU", 0);
     folder = dir.path().string() + "/";
     set_dirs(kKindModel, folder, folder, 1);
   }
@@ -149,7 +149,7 @@ TEST_F(FileDialogs, ModelFileListComparesFortyCharacters) {
 }
 
 TEST_F(FileDialogs, WindowedFieldsShowTheStartAndKeepTheRestUnlessEdited) {
-  open_mask("MFSELFIL2", 0);
+  msk::open_mask("MFSELFIL2", 0);
   std::string dir60 = "/" + std::string(59, 'd');
   std::string text = dir60;
   term->type("\r");
@@ -230,7 +230,7 @@ TEST_F(FileDialogs, MenuThreeTypedNameAmongTheListedFiles) {
   EXPECT_TRUE(shown(" No files found !"));
 }
 
-TEST_F(FileDialogs, MenuThreePickKeepsTheScriptName) {
+TEST_F(FileDialogs, MenuThreePicksAScript) {
   set_dirs(kKindText, folder, folder, 2);
   files({"job.qsl"});
   std::string path;
@@ -239,7 +239,7 @@ TEST_F(FileDialogs, MenuThreePickKeepsTheScriptName) {
   ui::file_select_menu3(path, "qsl", "qsl", kKindText, 2, mode, 2, status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(path, folder + "job.qsl");
-  EXPECT_EQ(qsl::qsl_state().script_file_name, folder + "job.qsl");
+  EXPECT_EQ(qsl::qsl_state().script_file_name, "") << "the caller keeps the script's name";
   EXPECT_TRUE(shown("Select file for lua-script xx.qsl"));
 }
 

@@ -291,7 +291,7 @@ TEST(ForceRefineMask, ShowsTheGivenStateScaledForItsMask) {
     control().problem_type = k.problem;
     control().field_freq = k.freq;
     calc::refine_limits_mask(2, 3, 0.005f, 0.004f, f, k.torque);
-    const ui::ForceRefineValues& v = state().ui.field_masks->force;
+    const calc::ForceRefineValues& v = state().ui.field_masks->force;
     EXPECT_EQ(state().ui.field_masks->force_count, 1);
     EXPECT_EQ(v.mask, k.mask);
     EXPECT_EQ(v.refmax, 2);

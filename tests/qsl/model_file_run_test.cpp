@@ -167,17 +167,15 @@ TEST_F(ModelFileRun, AScriptThatAsksToEndClosesItsModelWithoutAQuestion) {
   EXPECT_EQ(state().grf.view->model_title, "kept as created");
 }
 
-TEST_F(ModelFileRun, UnderDxfCaptureModelsAreNotLoadedAndANewModelNamesTheCapture) {
+TEST_F(ModelFileRun, TheDxfCaptureOptionIsRefusedWithoutRunningTheScript) {
   write_stator();
-  RunResult refused = run("load_model('stator')\n", {"-b", "-c"});
+  write_file(dir_.file("job.qsl"), "new_model('outline', '')\nclose_model()\n");
+  RunResult refused = run_quelm({"-b", "-c", "job.qsl"}, dir_.path().string());
   EXPECT_NE(refused.status, 0);
-  EXPECT_NE(log_.find("ERROR: load_model(), cannot load file in DXF export mode.\n"),
-            std::string::npos)
-      << log_;
-
-  RunResult captured = run("new_model('outline', '')\nclose_model()\n", {"-b", "-c"});
-  EXPECT_EQ(captured.status, 0) << captured.err << log_;
-  EXPECT_TRUE(fs::exists(dir_.file("outline.dxf")));
+  EXPECT_NE(refused.err.find("DXF capture is not available in this version"), std::string::npos)
+      << refused.err;
+  EXPECT_FALSE(fs::exists(dir_.file("outline.dxf")));
+  EXPECT_FALSE(fs::exists(dir_.file("outline.I7"))) << "the script did not run";
 }
 
 }  // namespace

@@ -7,7 +7,8 @@
 #include "base/text_helpers.h"
 #include "base/control_state.h"
 #include "io/files/file_dirs.h"
-#include "qsl/runtime/mq_publisher.h"
+#include "platform/mq_front.h"
+#include "qsl/runtime/qsl_raise.h"
 #include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"
 #include "qsl_fixture.h"
@@ -225,7 +226,7 @@ TEST(MessageQueue, PortArgumentsBeforeTheScript) {
   };
   for (const Case& c : cases) {
     int port = 0, publisher = 0;
-    mq_checkargs(c.args, port, publisher);
+    platform::mq_checkargs(c.args, port, publisher);
     EXPECT_EQ(port, c.port) << c.args[1];
     EXPECT_EQ(publisher, c.port == -1 ? -1 : c.port + 1);
   }
@@ -234,13 +235,13 @@ TEST(MessageQueue, PortArgumentsBeforeTheScript) {
 TEST(MessageQueue, PortIsRefusedAtStart) {
   testing::internal::CaptureStderr();
   try {
-    mq_start(5555, 5556);
+    platform::mq_start(5555, 5556);
     FAIL() << "mq_start returned";
   } catch (const ProgramExit& e) {
     EXPECT_EQ(e.status(), -1);
   }
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "ZMQ is not supported in this version\n");
-  EXPECT_NO_THROW(mq_start(-1, -1));
+  EXPECT_NO_THROW(platform::mq_start(-1, -1));
 }
 
 TEST(MessageQueue, ExceptionsByErrorType) {

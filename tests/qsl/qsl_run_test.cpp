@@ -5,7 +5,8 @@
 #include "base/text_helpers.h"
 #include "base/startup_state.h"
 #include "base/control_state.h"
-#include "qsl/runtime/mq_publisher.h"
+#include "platform/mq_front.h"
+#include "qsl/runtime/qsl_raise.h"
 #include "qsl/runtime/qsl_commands.h"
 #include "qsl/runtime/qsl_output.h"
 #include "qsl_fixture.h"
@@ -155,7 +156,7 @@ TEST_F(RunTest, EmptyNameRunsTheMessageQueueJob) {
   EXPECT_LT(mq, halt);
   EXPECT_NE(halt, std::string::npos);
   int mode = 0;
-  mq_get_mode(mode);
+  platform::mq_get_mode(mode);
   EXPECT_EQ(mode, 2);
 }
 

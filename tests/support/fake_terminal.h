@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/app_messages.h"
 #include "platform/console_screen.h"
 #include "platform/terminal_device.h"
 
@@ -55,10 +56,12 @@ inline std::string screen_row(int row) {
   return s;
 }
 
-// Gives the console a fake terminal and returns its data.
+// Gives the console a fake terminal and returns its data. Messages and questions go to the mask
+// screen, as in the program at a terminal.
 inline std::shared_ptr<FakeTerminalData> install_fake_terminal() {
   auto data = std::make_shared<FakeTerminalData>();
   platform::sc_set_device(std::make_unique<FakeTerminal>(data));
+  app::install_app_messages();
   return data;
 }
 

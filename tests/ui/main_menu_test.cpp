@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/exit_roads.h"
-#include "app/mask_front.h"
+#include "msk/mask_front.h"
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "io/files/file_units.h"
@@ -20,7 +20,7 @@ class MainMenu : public testing::Test {
  protected:
   void SetUp() override {
     term = test::install_fake_terminal();
-    open_mask("MFMENU", 0);
+    msk::open_mask("MFMENU", 0);
   }
   std::shared_ptr<test::FakeTerminalData> term;
 };
@@ -47,7 +47,7 @@ TEST_F(MainMenu, TheMaskNamesTheKindOfProblem) {
     EXPECT_EQ(item, kItemGraphics);
     std::string name;
     int placement = -1;
-    get_mask_on_screen(name, placement);
+    msk::get_mask_on_screen(name, placement);
     EXPECT_EQ(name, c.mask);
     bool found = false;
     for (int row = 1; row <= 22; ++row)

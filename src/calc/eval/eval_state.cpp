@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "base/program_state.h"
 
 namespace quelm::calc {

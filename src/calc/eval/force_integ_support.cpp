@@ -1,6 +1,7 @@
 #include "calc/eval/force_integ_support.h"
 
-#include "app/mask_front.h"
+#include "base/messages.h"
+#include "msk/mask_front.h"
 #include "base/control_state.h"
 #include "calc/eval/eval_state.h"
 #include "io/units/fortran_io.h"
@@ -94,7 +95,7 @@ std::string_view force_mask_name() {
 void show_force_mask() {
   const std::string_view name = force_mask_name();
   if (control().problem_type != kProblemMagnetodynamic) control().field_freq = 0.0f;
-  open_mask(name, 0);
+  msk::open_mask(name, 0);
 }
 
 void force_integ_message(int code) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/exit_roads.h"
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "base/control_state.h"
 #include "calc/fe/coord_scope.h"
 #include "calc/magstat/field_refine.h"

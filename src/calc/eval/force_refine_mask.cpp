@@ -5,7 +5,7 @@
 #include "base/control_state.h"
 #include "calc/eval/force_integ_support.h"
 #include "model/db/db_elements.h"
-#include "ui/field_masks.h"
+#include "calc/solver/progress_sink.h"
 
 namespace quelm::calc {
 
@@ -25,7 +25,7 @@ void refine_limits_mask(int level, int level_limit, float change, float limit,
   const bool torque = torque_display == 1;
   auto torque_field = [&](float t) { return torque ? std::optional<float>(k * t) : std::nullopt; };
 
-  ui::ForceRefineValues v;
+  ForceRefineValues v;
   v.mask = force_mask_name();
   v.refmax = level;
   v.reflim = level_limit;
@@ -46,7 +46,7 @@ void refine_limits_mask(int level, int level_limit, float change, float limit,
     v.torma = torque_field(r.torque_max);
     v.tormi = torque_field(r.torque_min);
   }
-  ui::force_refine_show(v);
+  progress().force_refine(v);
 }
 
 }  // namespace quelm::calc

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "app/exit_roads.h"
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "calc/solver/field_status.h"

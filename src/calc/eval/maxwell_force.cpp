@@ -4,7 +4,7 @@
 #include <cmath>
 #include <span>
 
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "base/control_state.h"
 #include "calc/fe/coord_scope.h"
 #include "calc/fe/element_energy.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "base/file_names.h"
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "ui/files/file_dialogs.h"

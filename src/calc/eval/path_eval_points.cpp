@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "calc/eval/path_trace.h"
 #include "calc/fe/shape_functions.h"
 #include "grf/grf_state.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "calc/fe/coord_scope.h"
 #include "calc/multi/multi_results.h"
 #include "calc/eval/mesh_walk.h"

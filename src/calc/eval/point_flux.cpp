@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/mask_front.h"
+#include "msk/mask_front.h"
 #include "base/control_state.h"
 #include "calc/eval/ele_field_at_point.h"
 #include "calc/fe/element_flux.h"
@@ -119,6 +119,6 @@ std::string_view flux_mask_name() {
   return c.field_freq != 0.0f ? "C_MFFLAC" : "C_MFFLUX";
 }
 
-void select_flux_mask() { open_mask(flux_mask_name(), 0); }
+void select_flux_mask() { msk::open_mask(flux_mask_name(), 0); }
 
 }  // namespace quelm::calc

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "calc/eval/flux_linkage.h"

@@ -1,6 +1,6 @@
 #include "calc/fe/element_energy.h"
 
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "calc/fe/element_flux.h"
 #include "calc/fe/element_interp.h"
 #include "calc/fe/field_constants.h"

@@ -1,8 +1,8 @@
+#include "calc/solver/progress_sink.h"
 #include "calc/fe/element_integration.h"
 
 #include <cmath>
 
-#include "model/draw/model_drawing.h"
 
 namespace quelm::calc {
 
@@ -188,7 +188,7 @@ void ele_int_gauss(int n, int ng, const float* x, const float* y, const float* a
   area = 0.0f;
   if (!potential_integrals(n, ng, x, y, a, field, geo, rule, m, coeff_flag, coord_system,
                            integral, area)) {
-    for (int i = 0; i < n; ++i) model::draw_symbol(x[i], y[i], 1, 3);
+    for (int i = 0; i < n; ++i) progress().mark_point(x[i], y[i], 1, 3);
   }
 }
 

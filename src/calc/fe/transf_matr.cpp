@@ -5,7 +5,7 @@
 #include <cmath>
 #include <utility>
 
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "base/control_state.h"
 
 namespace quelm::calc {

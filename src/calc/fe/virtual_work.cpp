@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "calc/fe/element_interp.h"
 #include "calc/fe/field_constants.h"
 #include "calc/fe/gauss_rules.h"

@@ -1,6 +1,6 @@
 #include "calc/magstat/ac_solvers.h"
 
-#include "app/mask_front.h"
+#include "base/messages.h"
 
 namespace quelm::calc {
 

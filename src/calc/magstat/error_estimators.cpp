@@ -6,7 +6,8 @@
 #include <span>
 #include <string_view>
 
-#include "app/mask_front.h"
+#include "calc/solver/progress_sink.h"
+#include "base/messages.h"
 #include "base/control_state.h"
 #include "calc/fe/coord_scope.h"
 #include "calc/eval/ele_field_at_point.h"
@@ -21,7 +22,6 @@
 #include "model/db/db_nodes.h"
 #include "model/db/db_relations.h"
 #include "model/db/model_db.h"
-#include "model/draw/model_drawing.h"
 
 namespace quelm::calc {
 
@@ -63,7 +63,7 @@ float tangential(const float* f, float d1, float d2, float rm, bool polar, bool 
 }
 
 void mesh_error(int key, std::string_view message) {
-  model::draw_ele_fill(2, key, kBlack, 0);
+  progress().mark_element(key, kBlack);
   write_mess_row(message);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "calc/solver/progress_sink.h"
 #include "base/program_state.h"
 #include "calc/fe/element_assembly.h"
 #include "calc/fe/element_flux.h"
@@ -14,14 +15,12 @@
 #include "calc/magstat/reluctivity_update.h"
 #include "calc/solver/solver_control.h"
 #include "calc/solver/sparse_state.h"
-#include "grf/grf_state.h"
 #include "calc/solver/elemat_file.h"
 #include "model/db/db_elements.h"
 #include "model/materials/magnet_defaults.h"
 #include "model/materials/mc_key_curves.h"
 #include "model/db/model_db.h"
 #include "model/materials/pm_curve.h"
-#include "model/draw/model_drawing.h"
 #include "model/materials/punch_zones.h"
 #include "base/numbers.h"
 
@@ -133,8 +132,7 @@ void restore_matrix(int type, int n, std::size_t& pos, EleSystem& e) {
 }
 
 void show_degenerate(int key) {
-  model::draw_ele_fill(2, key, 1, 0);
-  grf::g_flush();
+  progress().mark_element(key, 1);
 }
 
 }  // namespace

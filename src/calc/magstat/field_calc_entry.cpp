@@ -1,6 +1,6 @@
 #include "calc/magstat/field_calc_entry.h"
 
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "base/program_state.h"
 #include "calc/magstat/ac_solvers.h"
 #include "base/control_state.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "calc/fe/coord_scope.h"
@@ -28,8 +28,7 @@
 #include "model/db/db_elements.h"
 #include "model/mesh/ele_refine.h"
 #include "model/materials/mc_reluct.h"
-#include "ui/field_masks.h"
-#include "model/draw/model_drawing.h"
+#include "calc/solver/progress_sink.h"
 
 namespace quelm::calc {
 
@@ -72,13 +71,13 @@ void show_watch_element(int display_flag) {
     } else {
       float bx = 0.0f, by = 0.0f;
       ele_induc(sc.watch_element, bx, by);
-      model::draw_ele_outline(2, sc.watch_element, 1);
+      progress().outline_element(sc.watch_element, 1);
       sf.watch_mu = mu;
       sf.watch_b = watch_magnitude(bx, by);
     }
   }
   if (display_flag != 1) return;
-  ui::FieldIterValues v;
+  FieldIterValues v;
   v.it_limit = ns.it_limit;
   v.it_used = ns.it_used;
   v.pass = ns.pass;
@@ -93,7 +92,7 @@ void show_watch_element(int display_flag) {
   v.problem_type = control().problem_type;
   v.maxit = sc.maxit;
   v.maxcop = sc.maxcop;
-  ui::field_param_iter(v);
+  progress().iteration(v);
 }
 
 // The end of the passes' pass-status handling: true to end the calculation.
@@ -191,13 +190,8 @@ void plot_refine_conv(int index, float value, int count_max, float limit) {
   if (index == 0) {
     sf.plot_x.fill(0.0f);
     sf.plot_y.fill(0.0f);
-    ui::ConvPlot& p = state().ui.field_masks->plot;
-    p.x.clear();
-    p.y.clear();
-    p.window = {1.0f, static_cast<float>(count_max), 0.0f, sf.plot_top};
-    p.x_title = kPlotX;
-    p.y_title = "RELATIVE CHANGE IN %";
-    p.title.clear();
+    progress().convergence_start({1.0f, static_cast<float>(count_max), 0.0f, sf.plot_top}, kPlotX,
+                                 "RELATIVE CHANGE IN %");
     return;
   }
   if (index == 1) {
@@ -219,8 +213,9 @@ void plot_refine_conv(int index, float value, int count_max, float limit) {
   sf.plot_x[slot] = static_cast<float>(index);
   sf.plot_y[slot] = 100.0f * value;
   if (index >= 20) return;
-  ui::draw_conv_plot(sf.plot_y, sf.plot_x, index, 100.0f * limit, kPlotX, "RELATIVE CHANGE IN %",
-                     "", {1.0f, static_cast<float>(count_max), 0.0f, sf.plot_top});
+  progress().convergence(sf.plot_y, sf.plot_x, index, 100.0f * limit, kPlotX,
+                         "RELATIVE CHANGE IN %", "",
+                         {1.0f, static_cast<float>(count_max), 0.0f, sf.plot_top});
 }
 
 void calc_field_refine(int& status, const FieldRefineArgs& args, float& force, float& torque) {
@@ -247,7 +242,7 @@ void calc_field_refine(int& status, const FieldRefineArgs& args, float& force, f
     c.coord_system = saved_coord;
     return;
   }
-  ui::field_param_adapt(model::get_numel(), 0, 0.0f, sc.maxcop, sc.reflim, sc.glblim);
+  progress().adapt({model::get_numel(), 0, 0.0f, sc.maxcop, sc.reflim, sc.glblim});
 
   bool refine_failed = false;
   std::vector<float> errors;
@@ -321,14 +316,14 @@ void calc_field_refine(int& status, const FieldRefineArgs& args, float& force, f
           if (colour == 0) {
             write_mess("ERROR IN REFINEMENT-LEVEL");
           } else {
-            model::draw_ele_fill(2, marked[static_cast<std::size_t>(i)], colour, 0);
+            progress().mark_element(marked[static_cast<std::size_t>(i)], colour);
           }
         }
       }
       if (!force_mode) glb_value = calc_field_energy(list.keys, list.count(), list.areas);
       if (level > 0 && glb_prev > 0.0f) {
         glb_change = std::fabs((glb_value - glb_prev) / glb_prev);
-        ui::field_param_adapt(model::get_numel(), level, glb_change, sc.maxcop, reflim, glblim);
+        progress().adapt({model::get_numel(), level, glb_change, sc.maxcop, reflim, glblim});
       }
       sf.refine_level = level;
       sf.refine_change = glb_change;
@@ -341,9 +336,9 @@ void calc_field_refine(int& status, const FieldRefineArgs& args, float& force, f
         if (level == 1) {
           sf.plot_top = 10.0f * glblim > glb_change ? 1000.0f * glblim : 100.0f * glb_change;
         }
-        ui::draw_conv_plot(sf.plot_y, sf.plot_x, std::min(level, kConvPlotSlots),
-                           100.0f * glblim, kPlotX, "GLOBAL ERROR IN %", "",
-                           {1.0f, static_cast<float>(reflim), 0.0f, sf.plot_top});
+        progress().convergence(sf.plot_y, sf.plot_x, std::min(level, kConvPlotSlots),
+                               100.0f * glblim, kPlotX, "GLOBAL ERROR IN %", "",
+                               {1.0f, static_cast<float>(reflim), 0.0f, sf.plot_top});
         if (std::fabs(glb_change) > glblim) {
           if (level >= reflim) break;
           if (glb_change >= change_prev + 1.0f) {

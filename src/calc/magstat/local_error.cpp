@@ -6,7 +6,7 @@
 #include <span>
 
 #include "base/errors.h"
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "base/control_state.h"
 #include "calc/fe/coord_scope.h"
 #include "calc/fe/element_energy.h"

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "calc/solver/progress_sink.h"
 #include "base/dialogs.h"
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "calc/fe/element_state.h"
@@ -12,7 +13,6 @@
 #include "model/db/db_nodes.h"
 #include "model/mesh/element_geometry.h"
 #include "model/db/model_db.h"
-#include "model/draw/model_drawing.h"
 
 namespace quelm::calc {
 
@@ -111,7 +111,7 @@ int check_node_rco(int status) {
         status = 0;
       }
     } else if (r < 0.0f) {
-      model::draw_symbol(r, z, kMarkColour, kMarkSymbol);
+      progress().mark_point(r, z, kMarkColour, kMarkSymbol);
     }
   }
   return status;

@@ -6,7 +6,8 @@
 #include <span>
 #include <vector>
 
-#include "app/mask_front.h"
+#include "calc/solver/progress_sink.h"
+#include "base/messages.h"
 #include "base/control_state.h"
 #include "calc/fe/element_interp.h"
 #include "calc/fe/element_integration.h"
@@ -14,12 +15,10 @@
 #include "calc/fe/field_constants.h"
 #include "calc/fe/gauss_rules.h"
 #include "calc/fe/shape_functions.h"
-#include "grf/grf_state.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
 #include "model/db/model_db.h"
-#include "model/draw/model_drawing.h"
 
 namespace quelm::calc {
 
@@ -136,8 +135,7 @@ void calc_node_vp_local(int node) {
     if (!feldel(triple, type, n_type, nd.x.data(), nd.y.data(), mx, my, j, coord, kk, f_magnet,
                 f_current)) {
       write_mess(kNegativeDeterminant);
-      model::draw_ele_fill_se(2, ele);
-      grf::g_flush();
+      progress().mark_element_in_se_colour(ele);
       return;
     }
     // The magnetisation enters with the reluctivity; the current density never does.

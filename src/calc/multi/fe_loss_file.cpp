@@ -10,7 +10,7 @@
 
 #include "base/dialogs.h"
 #include "ui/files/file_select_menus.h"
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "io/files/file_units.h"

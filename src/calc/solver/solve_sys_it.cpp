@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "base/program_state.h"
 #include "calc/solver/sparse_state.h"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "io/files/file_units.h"
 #include "platform/paths.h"
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "base/file_names.h"
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "base/text_helpers.h"
 #include "io/files/dir_search.h"
 #include "io/files/file_dirs.h"

@@ -1,7 +1,7 @@
 // Opening files on units of the pool, and appending one text file to another.
 #include <filesystem>
 
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "io/files/dir_search.h"

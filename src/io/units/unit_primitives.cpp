@@ -1,5 +1,5 @@
 // Closing units, deleting files, ending and rewinding files.
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "io/files/dir_search.h"

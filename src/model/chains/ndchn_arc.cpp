@@ -4,7 +4,7 @@
 #include <cmath>
 #include <span>
 
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "base/control_state.h"
 #include "grf/grf_state.h"
 #include "model/draw/dxf_entities.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "base/program_state.h"
 #include "base/machine_param.h"
 #include "grf/grf_state.h"

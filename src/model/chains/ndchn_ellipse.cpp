@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/chains/ndchn_store.h"
 #include "model/geometry/plane_geometry.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "store/modelfile/param_file.h"
 #include "model/db/db_bookkeeping.h"
 #include "model/db/db_nodes.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "base/control_state.h"
 #include "grf/grf_state.h"
 #include "model/geometry/polygon_tests.h"

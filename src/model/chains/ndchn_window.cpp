@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "base/control_state.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_points_lines.h"

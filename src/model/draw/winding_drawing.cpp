@@ -1,6 +1,6 @@
 #include "model/draw/winding_drawing.h"
 
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "grf/view_state.h"
 
 namespace quelm::model {

@@ -6,7 +6,7 @@
 #include "base/dialogs.h"
 #include "ui/files/file_select_menus.h"
 #include "base/file_names.h"
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "base/text_helpers.h"
 #include "base/control_state.h"
 #include "io/files/dir_search.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/file_names.h"
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "model/materials/loss_data.h"

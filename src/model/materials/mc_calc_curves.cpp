@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "base/control_state.h"

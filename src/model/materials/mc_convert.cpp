@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/file_names.h"
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "io/files/dir_search.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/dialogs.h"
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "base/control_state.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/magstat/mc_spline.h"

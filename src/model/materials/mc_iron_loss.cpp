@@ -5,7 +5,8 @@
 #include <cstdio>
 
 #include "base/dialogs.h"
-#include "app/mask_front.h"
+#include "base/messages.h"
+#include "msk/mask_front.h"
 #include "calc/multi/fe_loss_file.h"
 #include "model/materials/mc_curve_data.h"
 #include "model/materials/mc_key_curves.h"
@@ -93,7 +94,7 @@ void input_fe_loss_curves(std::string& title, int& is_induction) {
   calc::open_list_file_fe_losses(status, title);
   if (status == 0) return;
   write_mess(" No  Induction and Frequency values ");
-  if (!unattended_run()) open_mask("MFBLANK", 0);
+  if (!unattended_run()) msk::open_mask("MFBLANK", 0);
   const bool b = is_induction == 1;
   const std::vector<std::string> help = {
       b ? "Input B[T]-Loss[W/kg]-Freq[Hz]-curves : Format of File xxx.vbf"
@@ -250,7 +251,7 @@ std::vector<std::string> loss_data_list_lines() {
 
 void display_loss_data_list() {
   const std::vector<std::string> lines = loss_data_list_lines();
-  if (!unattended_run()) open_mask("MFBLANK", 0);
+  if (!unattended_run()) msk::open_mask("MFBLANK", 0);
   for (std::size_t i = 0; i < lines.size(); ++i)
     write_mess_at(static_cast<int>(i) + 2, 1, 0, lines[i]);
   write_mess(" Press <RETURN> ");

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "model/materials/mc_curve_data.h"
 #include "model/materials/mc_eval.h"
 #include "base/numbers.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "calc/magstat/mc_spline.h"
 #include "grf/grf_state.h"
 #include "model/db/db_curves.h"

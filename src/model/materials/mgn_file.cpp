@@ -2,7 +2,8 @@
 
 #include <array>
 
-#include "app/mask_front.h"
+#include "base/messages.h"
+#include "msk/mask_front.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "ui/files/file_select_menus.h"
@@ -11,7 +12,6 @@
 #include "io/units/iostat.h"
 #include "msk/mask_library.h"
 #include "msk/msk_state.h"
-#include "qsl/runtime/qsl_state.h"
 
 namespace quelm::model {
 
@@ -48,7 +48,7 @@ std::string count_text(int n, std::string_view tail) {
 }
 
 void show_help() {
-  open_mask("MFBLANK", 0);
+  msk::open_mask("MFBLANK", 0);
   for (std::size_t i = 0; i < kHelpLines.size(); ++i) {
     write_mess_at(kHelpFirstRow + static_cast<int>(i) + (i >= 9 ? 1 : 0), kHelpColumn, 0,
                   kHelpLines[i]);
@@ -107,8 +107,7 @@ int open_list_magn_file(std::string_view name, MagnetTables& tables, std::string
   if (path.empty()) {
     // A user at the screen may choose a file; a script or a quiet run has no one to ask.
     int open_mode = 1, cancel = 1;
-    const bool attended = state().msk.masks->run_mode == msk::kRunInteractive &&
-                          state().qsl.run->context.running_script_path.empty();
+    const bool attended = state().msk.masks->run_mode == msk::kRunInteractive && !script_running();
     if (attended) ui::file_select_menu1(path, "mgn", "mgn", 3, 2, open_mode, 0, cancel);
     if (cancel != 0 || trimmed(path).empty()) {
       if (attended) show_help();

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "base/program_state.h"
 #include "model/materials/mc_key_curves.h"
 

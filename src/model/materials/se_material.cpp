@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "grf/grf_state.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_record_change.h"

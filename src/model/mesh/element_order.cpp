@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <unordered_map>
 
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "base/control_state.h"
 #include "grf/grf_state.h"
 #include "io/units/fortran_io.h"

@@ -1,6 +1,6 @@
 #include "model/mesh/gmsh_import.h"
 
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "model/draw/dxf_entities.h"
 
 namespace quelm::model {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "base/control_state.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"

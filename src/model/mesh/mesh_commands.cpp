@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "base/control_state.h"
 #include "calc/fe/ele_integration.h"
 #include "store/buffers/work_buffer_tmp.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "base/control_state.h"
 #include "grf/grf_state.h"
 #include "io/units/fortran_io.h"

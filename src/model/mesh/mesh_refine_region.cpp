@@ -1,6 +1,6 @@
 #include "model/mesh/mesh_refine_region.h"
 
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "base/control_state.h"
 #include "grf/grf_state.h"
 #include "store/buffers/work_buffer_tmp.h"

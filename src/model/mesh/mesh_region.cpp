@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "base/control_state.h"
 #include "model/db/db_superelements.h"
 #include "model/mesh/element_order.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "base/text_helpers.h"
 #include "base/control_state.h"
 #include "grf/grf_state.h"

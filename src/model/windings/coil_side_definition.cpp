@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "calc/fe/element_velocity.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_record_change.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "base/machine_param.h"

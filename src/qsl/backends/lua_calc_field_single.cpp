@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/magstat/ac_solvers.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/file_names.h"
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/magstat/bh_curves_ready.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "base/program_state.h"
 #include "model/materials/data_file_finder.h"
 #include "model/db/model_db.h"

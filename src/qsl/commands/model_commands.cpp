@@ -12,7 +12,7 @@
 #include "io/files/file_dirs.h"
 #include "model/mesh/gmsh_import.h"
 #include "qsl/backends/lua_model_files.h"
-#include "qsl/runtime/mq_publisher.h"
+#include "platform/mq_front.h"
 #include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_state.h"
@@ -134,7 +134,7 @@ int qsl_save_model(lua_State* L) {
   emergency_save(mode);
   // Every mode but 0 closes the model's files: the script's model is closed then.
   if (mode != 0) qsl_state().model_open = 0;
-  mq_publish_flag(1);
+  platform::mq_publish_flag(1);
   return 0;
 }
 

@@ -3,7 +3,7 @@
 #include <lua.hpp>
 #include <string>
 
-#include "qsl/runtime/mq_publisher.h"
+#include "platform/mq_front.h"
 #include "qsl/runtime/qsl_output.h"
 
 namespace quelm::qsl {
@@ -41,7 +41,7 @@ int qsl_publish(lua_State* L) {
     lua_pop(L, 1);
   }
   if (joined.size() > 515) joined.resize(515);
-  mq_publish_output(topic, joined);
+  platform::mq_publish_output(topic, joined);
   return 0;
 }
 

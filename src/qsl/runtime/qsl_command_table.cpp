@@ -21,7 +21,7 @@
 #include "qsl/commands/material_commands.h"
 #include "qsl/commands/mesh_sreg_commands.h"
 #include "qsl/commands/model_commands.h"
-#include "qsl/runtime/mq_publisher.h"
+#include "qsl/runtime/qsl_raise.h"
 #include "qsl/commands/output_commands.h"
 #include "qsl/commands/problem_commands.h"
 #include "qsl/runtime/qsl_commands.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/exit_roads.h"
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "base/program_state.h"
 #include "io/files/file_dirs.h"
 #include "ui/files/file_select_menus.h"
@@ -19,6 +19,7 @@ int qsl_file_menu_run() {
   q.exit_request = 0;
   q.model_open = 0;
   q.script_model_flag = 0;
+  q.script_file_name.clear();
   std::string path;
   int open_mode = ui::kMenuExistingOnly, status = 0;
   ui::file_select_menu3(path, "qsl", "qsl", io::kKindText, 2, open_mode, 2, status);
@@ -26,6 +27,7 @@ int qsl_file_menu_run() {
     q.script_view_flag = 0;
     return status;
   }
+  if (status == 0) q.script_file_name = path.substr(0, io::kMaxFileName);
   std::string summary(kCallerSummaryLength, ' ');
   if (status == 0) qsl_start(path, summary, status);
   if (status != 0) {

@@ -10,7 +10,7 @@
 #include "base/startup_state.h"
 #include "base/text_helpers.h"
 #include "base/control_state.h"
-#include "qsl/runtime/mq_publisher.h"
+#include "platform/mq_front.h"
 #include "qsl/runtime/qsl_commands.h"
 #include "qsl/runtime/qsl_context.h"
 #include "qsl/runtime/qsl_output.h"
@@ -94,13 +94,13 @@ int qsl_start(std::string_view name, std::string& summary, int& error_flag) {
       return 1;
     }
     std::fclose(f);
-    mq_publish_start();
+    platform::mq_publish_start();
     FileJobData data{path, state().base.startup->arg_list};
     qsl_run(s.context, [&data](QslContext& c) { return qsl_run_file(c, data); });
   } else {
-    mq_publish_start();
+    platform::mq_publish_start();
     qsl_run(s.context, qsl_run_mq);
-    mq_set_mode(2);
+    platform::mq_set_mode(2);
   }
   if (s.demag_obs_file != nullptr) fclose2(s.demag_obs_file);
   error_flag = s.error_flag;
@@ -130,7 +130,7 @@ int qsl_run(QslContext& context, const QslJob& job) {
   } catch (const RuntimeException& e) {
     exception_text = e.message().substr(0, kExceptionTextLimit);
     if (exception_text.empty()) exception_text = "QSL RuntimeException\n";
-    mq_publish_error(exception_text);
+    platform::mq_publish_error(exception_text);
     result = 1;
   }
   context.in_debug_mode = false;
@@ -215,16 +215,16 @@ int qsl_run_mq(QslContext& context) {
   lua_State* L = context.L;
   qsl_printf("QSL...read from MQ\n");
   std::string topic, payload;
-  while (mq_receive(topic, payload)) {
+  while (platform::mq_receive(topic, payload)) {
     if (topic == "CONTROL") {
       if (payload == "quit") break;
-      mq_control(payload);
+      platform::mq_control(payload);
     } else if (topic == "QSL") {
       int rc = luaL_loadbuffer(L, payload.data(), payload.size(), payload.c_str());
       if (rc == LUA_OK) rc = lua_pcall(L, 0, LUA_MULTRET, 0);
       if (rc != LUA_OK) {
         const char* e = lua_tostring(L, -1);
-        mq_publish_error(std::string("Quelm Error Code: '") + (e ? e : "") + "'");
+        platform::mq_publish_error(std::string("Quelm Error Code: '") + (e ? e : "") + "'");
         lua_pop(L, 1);
       }
     } else if (!payload.empty()) {

@@ -102,10 +102,6 @@ struct QslState {
   // The directory that `set_dir` keeps for `load_model`; none until the first `set_dir`.
   std::optional<std::string> script_directory;
 
-  // Message-queue mode: 0 no queue, 1 publisher active (never in this version), 2 a script was
-  // started without a script file.
-  int mq_mode = 0;
-
   // True when the last run failed (whatever `exit_on_error` made of the flags).
   bool last_run_failed = false;
 

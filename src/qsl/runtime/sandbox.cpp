@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_var_api.h"
 

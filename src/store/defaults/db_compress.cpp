@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/fe/element_state.h"

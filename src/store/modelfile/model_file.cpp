@@ -13,7 +13,7 @@
 #include <filesystem>
 
 #include "base/errors.h"
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
 #include "io/units/iostat.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "base/file_names.h"
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "base/control_state.h"

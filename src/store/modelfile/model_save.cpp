@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "base/control_state.h"

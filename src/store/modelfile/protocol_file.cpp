@@ -1,6 +1,6 @@
 #include "store/modelfile/protocol_file.h"
 
-#include "app/mask_front.h"
+#include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/magstat/calc_timer.h"
@@ -8,7 +8,7 @@
 #include "io/units/iostat.h"
 #include "io/units/unit_table.h"
 #include "io/units/lun_pool.h"
-#include "qsl/runtime/mq_publisher.h"
+#include "platform/mq_front.h"
 
 namespace quelm::store {
 
@@ -40,7 +40,7 @@ std::string protocol_line(std::string_view text, int hour, int minute, int secon
 }
 
 void write_protocol(std::int32_t& unit, std::string_view name, std::string_view text) {
-  qsl::mq_publish_progress("progress", text);
+  platform::mq_publish_progress("progress", text);
   std::string file(trimmed(name.substr(0, io::kMaxFileName)));
 
   std::int32_t timer = 0, hour = 0, minute = 0, second = 0;

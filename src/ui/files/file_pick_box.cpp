@@ -3,7 +3,8 @@
 #include <cstdint>
 
 #include "base/file_names.h"
-#include "app/mask_front.h"
+#include "base/messages.h"
+#include "msk/mask_front.h"
 #include "base/text_helpers.h"
 #include "io/files/dir_search.h"
 #include "io/files/file_dirs.h"
@@ -32,9 +33,9 @@ void name_list_select(const std::vector<std::string>& names, int maximum, std::s
                       int& picked, std::string& picked_name, int& status) {
   std::string kept_name;
   int kept_placement = 0;
-  get_mask_on_screen(kept_name, kept_placement);
+  msk::get_mask_on_screen(kept_name, kept_placement);
   picked_name.clear();
-  open_mask("MFSELSTR", kPlacement);
+  msk::open_mask("MFSELSTR", kPlacement);
   std::vector<int> table;
   msk::mskmenu_display(kEntries, kEntryNames, table);
   int term = 0, shown = 0;
@@ -79,7 +80,7 @@ void name_list_select(const std::vector<std::string>& names, int maximum, std::s
       break;
     }
   }
-  open_mask(kept_name, kept_placement);
+  msk::open_mask(kept_name, kept_placement);
 }
 
 void file_list_select(int kind, std::string_view text_extension, std::string_view binary_extension,

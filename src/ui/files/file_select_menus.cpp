@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "base/file_names.h"
-#include "app/mask_front.h"
+#include "base/messages.h"
+#include "msk/mask_front.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "io/files/dir_search.h"
@@ -16,7 +17,6 @@
 #include "ui/files/text_field_editors.h"
 #include "msk/field_editors.h"
 #include "msk/menus.h"
-#include "qsl/runtime/qsl_state.h"
 
 namespace quelm::ui {
 
@@ -101,13 +101,10 @@ class FileMenu {
 };
 
 bool FileMenu::pick_from_list(std::string& path, int& open_mode, int& status) {
-  qsl::QslState& q = qsl::qsl_state();
-  if (menu_ == 3) q.script_file_name.clear();
   std::string picked;
   int pick_status = 0;
   file_list_select(kind_, text_ext_, binary_ext_, picked, path, pick_status);
   if (pick_status != 0) return false;
-  if (menu_ == 3) q.script_file_name = path.substr(0, io::kMaxFileName);
   if (name_refused(picked)) {
     status = 1;
     return true;
@@ -192,7 +189,7 @@ void FileMenu::run(std::string& path, int& open_mode, int ask, int& status) {
   const std::string_view items =
       menu_ == 1 ? "FILMODDEFDIRFILDIRNEWFILSELFILEXIT  " : "DEFDIRFILDIRSELFILEXIT  ";
   const int count = static_cast<int>(items.size() / 6);
-  open_mask(menu_ == 1 ? "MFSELFIL1" : "MFSELFIL3", 0);
+  msk::open_mask(menu_ == 1 ? "MFSELFIL1" : "MFSELFIL3", 0);
   std::vector<int> table;
   msk::mskmenu_display(count, items, table);
   edit_dir_field(kFieldShow, "INPDIR", in_dir_);

@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "base/file_names.h"
-#include "app/mask_front.h"
+#include "base/messages.h"
+#include "msk/mask_front.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "io/files/dir_search.h"
@@ -196,7 +197,7 @@ void InputFileMenu::run(std::string& path, int& model_open, int& spare, int& sta
   fetch();
   in_form_ = out_form_ = 1;
   store();
-  open_mask("MFSELFIL2", 0);
+  msk::open_mask("MFSELFIL2", 0);
   std::vector<int> table;
   msk::mskmenu_display(kItemCount, kItems, table);
   ui::edit_dir_field(ui::kFieldShow, "INPDIR", in_dir_);

@@ -2,14 +2,14 @@
 
 #include <vector>
 
-#include "app/mask_front.h"
+#include "msk/mask_front.h"
 #include "msk/menus.h"
 
 namespace quelm::ui {
 
 int fem_savefile() {
   constexpr std::string_view kItems = "SAVE  SAVEASSAVCONRETURN";
-  open_mask("MFSAVEFI", 0);
+  msk::open_mask("MFSAVEFI", 0);
   std::vector<int> table;
   msk::mskmenu_display(4, kItems, table);
   int item = kSaveClose, term = 0;

@@ -1,6 +1,7 @@
 #include "ui/files/title_input.h"
 
-#include "app/mask_front.h"
+#include "base/messages.h"
+#include "msk/mask_front.h"
 #include "base/text_helpers.h"
 #include "io/files/model_file_state.h"
 #include "msk/field_editors.h"
@@ -30,10 +31,10 @@ void input_title(int mode, std::string& title) {
   }
   std::string kept_name;
   int kept_placement = 0;
-  get_mask_on_screen(kept_name, kept_placement);
-  open_mask("MFTITLE", kTitlePlacement);
+  msk::get_mask_on_screen(kept_name, kept_placement);
+  msk::open_mask("MFTITLE", kTitlePlacement);
   edit_title(title);
-  open_mask(kept_name, kept_placement);
+  msk::open_mask(kept_name, kept_placement);
 }
 
 }  // namespace quelm::ui

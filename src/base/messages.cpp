@@ -1,0 +1,46 @@
+#include "base/messages.h"
+
+#include <cstdio>
+#include <string>
+
+#include "base/program_state.h"
+#include "base/text_helpers.h"
+
+namespace quelm {
+
+namespace {
+
+void to_stderr(std::string_view text) {
+  std::string_view t = trimmed(text);
+  if (t.empty()) return;
+  std::fprintf(stderr, "%.*s\n", static_cast<int>(t.size()), t.data());
+  std::fflush(stderr);
+}
+
+MessageSink& sink() { return *state().base.messages; }
+
+}  // namespace
+
+void MessageSink::write_mess(std::string_view text) { to_stderr(text); }
+void MessageSink::write_mess_local(std::string_view text) { to_stderr(text); }
+void MessageSink::write_mess_at(int row, int column, int attribute, std::string_view text) {
+  if (attribute >= 0) to_stderr(text);
+}
+void MessageSink::write_mess_row(std::string_view text) { to_stderr(text); }
+void MessageSink::choice_dialog(std::string_view question, int set, int& answer) {}
+bool MessageSink::unattended_run() { return true; }
+bool MessageSink::script_running() { return false; }
+
+void write_mess(std::string_view text) { sink().write_mess(text); }
+void write_mess_local(std::string_view text) { sink().write_mess_local(text); }
+void write_mess_at(int row, int column, int attribute, std::string_view text) {
+  sink().write_mess_at(row, column, attribute, text);
+}
+void write_mess_row(std::string_view text) { sink().write_mess_row(text); }
+void choice_dialog(std::string_view question, int set, int& answer) {
+  sink().choice_dialog(question, set, answer);
+}
+bool unattended_run() { return sink().unattended_run(); }
+bool script_running() { return sink().script_running(); }
+
+}  // namespace quelm

@@ -1,0 +1,45 @@
+// The message door of the whole program: the message line, texts at a screen position, the
+// questions with a row of buttons and two queries about who is there to answer.
+//
+// Every layer calls these free functions; they go to the sink of the program state
+// (`state().base.messages`). The program's start installs the sink of the mask screen; the
+// default sink below writes to standard error and answers every question with its proposal.
+#pragma once
+
+#include <string_view>
+
+#include "base/dialogs.h"
+
+namespace quelm {
+
+class MessageSink {
+ public:
+  virtual ~MessageSink() = default;
+  // The standard message output: the message line, where it waits for a key (at most 80
+  // characters).
+  virtual void write_mess(std::string_view text);
+  // The same, always on the screen.
+  virtual void write_mess_local(std::string_view text);
+  // The text at (row, column) with a video attribute; a negative attribute -n clears n columns
+  // from there instead.
+  virtual void write_mess_at(int row, int column, int attribute, std::string_view text);
+  // The fixed message row of the screen, cleared and written.
+  virtual void write_mess_row(std::string_view text);
+  // The question with the buttons of the set; `answer` holds the proposed button on entry and
+  // the chosen one on return.
+  virtual void choice_dialog(std::string_view question, int set, int& answer);
+  // Whether nobody can answer a question on the screen.
+  virtual bool unattended_run();
+  // Whether a script is running (its questions are answered by the script's defaults).
+  virtual bool script_running();
+};
+
+void write_mess(std::string_view text);
+void write_mess_local(std::string_view text);
+void write_mess_at(int row, int column, int attribute, std::string_view text);
+void write_mess_row(std::string_view text);
+void choice_dialog(std::string_view question, int set, int& answer);
+bool unattended_run();
+bool script_running();
+
+}  // namespace quelm

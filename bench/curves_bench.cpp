@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/program_state.h"
-#include "calc/magstat/mc_spline.h"
+#include "model/materials/mc_spline.h"
 #include "io/files/file_units.h"
 #include "model/materials/mc_curve_data.h"
 #include "model/materials/mc_file.h"
@@ -38,11 +38,11 @@ void steel_store() {
 // Lookups spread over the range of a machine's iron, 0 to 2.4 T.
 void BM_ReluctivityLookup(benchmark::State& state) {
   steel_store();
-  calc::mc_spline_build(20, 1, 1, 20, kB, kH, kCurveSoftIron, 2.15f);
+  model::mc_spline_build(20, 1, 1, 20, kB, kH, kCurveSoftIron, 2.15f);
   float b2 = 0.0f;
   for (auto _ : state) {
     float nu = 0.0f, dnu = 0.0f, spare = 0.0f;
-    calc::mc_nu(1, 1, b2, nu, dnu, spare);
+    model::mc_nu(1, 1, b2, nu, dnu, spare);
     benchmark::DoNotOptimize(nu);
     b2 += 0.0137f;
     if (b2 > 5.76f) b2 = 0.0f;

@@ -161,7 +161,7 @@ void MainRoutine::script_mode() {
   control().batch_mode = 1;
   std::string summary;
   int error_flag = 0;
-  qsl::qsl_start(blank_pad(script_, io::kMaxFileName), summary, error_flag);
+  qsl::qsl_start(blank_pad(script_, kMaxFileName), summary, error_flag);
   const qsl::QslState& q = qsl::qsl_state();
   if (q.last_run_failed) run_status_ = kExitAbnormal;
   menu_reload_ = 1;

@@ -13,7 +13,7 @@
 #include "base/machine_param.h"
 #include "base/messages.h"
 #include "calc/multi/loss_results.h"
-#include "calc/magstat/mc_spline.h"
+#include "model/materials/mc_spline.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/solver/progress_sink.h"
@@ -108,6 +108,7 @@ GrfRecords::~GrfRecords() = default;
 ModelRecords::ModelRecords()
     : db(std::make_unique<model::ModelDb>()),
       mc_key_curves(std::make_unique<model::McKeyCurves>()),
+      mc_splines(std::make_unique<model::McSplineStore>()),
       ndchn(std::make_unique<model::NdchnState>()),
       dxf_capture(std::make_unique<model::DxfCaptureState>()),
       mc_curve_data(std::make_unique<model::McCurveData>()),

@@ -1,10 +1,16 @@
-// Composing and splitting file names: directory, name and extension.
+// Composing and splitting file names: directory, name and extension, with the length limit of
+// a file name. Paths use the separator of base/paths.h; texts are used without their trailing
+// blanks.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace quelm {
+
+// The longest file name (with its directory) the program handles.
+inline constexpr std::size_t kMaxFileName = 1023;
 
 // The directory part (with a separator appended when it does not end with one; nothing for a
 // blank directory), then "*" when `star` is 1 or else the name without trailing blanks, then
@@ -23,5 +29,16 @@ struct FileNameParts {
   std::string extension;
 };
 FileNameParts file_split_name(std::string_view path);
+
+// The part of a name before its last ".": with mode 1 the whole path before it; with any other
+// mode the file name without directory and extension. Empty when the name has no "." or is
+// longer than 1023 characters.
+std::string file_get_ext(std::string_view name, int mode);
+
+// Positions (1-based, 0 for none) in a path: the first occurrence of `text`, the last
+// separator, and the first occurrence of `text` in the part after that separator (counted
+// within that part).
+void file_last_bslash(std::string_view path, std::string_view text, int& position,
+                      int& position_after, int& last_separator);
 
 }  // namespace quelm

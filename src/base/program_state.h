@@ -44,6 +44,7 @@ struct PlotState;
 struct ViewState;
 }  // namespace grf
 namespace model {
+struct McSplineStore;
 struct CadExchangeSettings;
 struct CadParamHistory;
 struct CadParamTable;
@@ -220,6 +221,8 @@ struct ModelRecords {
   // Per-key curve data of the magnetisation curves read for the calculation, with their loss
   // parameters and loss tables (`mc_key_curves`).
   std::unique_ptr<model::McKeyCurves> mc_key_curves;
+  // The splines of the curves read for the calculation, built on first use.
+  std::unique_ptr<model::McSplineStore> mc_splines;
   // Node-chain geometry: store mode and work lists, chain extent, template geometry words.
   std::unique_ptr<model::NdchnState> ndchn;
   // DXF capture of the contour drawing.

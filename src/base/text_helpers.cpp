@@ -1,5 +1,7 @@
 #include "base/text_helpers.h"
 
+#include <algorithm>
+
 namespace quelm {
 
 namespace {
@@ -29,6 +31,20 @@ std::string_view first_chars(std::string_view text, std::size_t n) { return text
 
 std::string_view last_chars(std::string_view text, std::size_t n) {
   return text.size() > n ? text.substr(text.size() - n) : text;
+}
+
+std::string left_adjust(std::string_view text) {
+  std::string_view t = trimmed(text);
+  std::size_t b = t.find_first_not_of(std::string_view(" \0", 2));
+  return b == std::string_view::npos ? std::string() : std::string(t.substr(b));
+}
+
+std::string to_lower(std::string_view source, int count) {
+  if (count <= 0) return {};
+  std::string out(source.substr(0, std::min(source.size(), static_cast<std::size_t>(count))));
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
 }
 
 }  // namespace quelm

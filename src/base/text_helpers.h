@@ -26,4 +26,10 @@ std::string_view first_chars(std::string_view text, std::size_t n);
 // The last `n` characters of the text (the whole text when it is not longer).
 std::string_view last_chars(std::string_view text, std::size_t n);
 
+// The text without its leading and trailing blanks (and NULs).
+std::string left_adjust(std::string_view text);
+
+// The first `count` characters with the letters A to Z in lower case.
+std::string to_lower(std::string_view source, int count);
+
 }  // namespace quelm

@@ -1,9 +1,10 @@
 #include "base/version.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string_view>
 
 #include "base/text_helpers.h"
-#include "io/units/fortran_io.h"
 
 namespace quelm {
 
@@ -19,9 +20,10 @@ constexpr const char* kReleaseText = "3245  ";
 }  // namespace
 
 void quelm_version(int& release, int& status) {
-  status = 0;
-  std::int32_t value = release;
-  status = io::read_string_list(kReleaseText, value);
+  const std::string_view text = trimmed(kReleaseText);
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  status = error == std::errc() && end == text.data() + text.size() ? 0 : 1;
   if (status == 0) release = value;
 }
 

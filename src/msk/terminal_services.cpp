@@ -9,7 +9,7 @@
 #include "base/errors.h"
 #include "base/program_state.h"
 #include "platform/console_screen.h"
-#include "platform/paths.h"
+#include "base/paths.h"
 #include "platform/terminal_device.h"
 
 namespace quelm::msk {
@@ -109,7 +109,7 @@ int msk_getenv(std::string_view name, std::string& value, int capacity) {
 void msk_split_path(std::string_view path, std::string& dir, std::string& name) {
   std::string p(path.substr(0, kMaxPath));
   p = p.substr(0, p.find(' '));
-  auto sep = p.rfind(platform::kPathSep);
+  auto sep = p.rfind(kPathSep);
   if (sep == std::string::npos) {
     dir.clear();
     name = p;

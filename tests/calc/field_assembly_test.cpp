@@ -11,7 +11,7 @@
 #include "calc/fe/element_flux.h"
 #include "calc/fe/element_state.h"
 #include "calc/magstat/field_assembly.h"
-#include "calc/magstat/mc_spline.h"
+#include "model/materials/mc_spline.h"
 #include "calc/solver/solve_sys_it.h"
 #include "calc/solver/sparse_chol.h"
 #include "calc/solver/solver_control.h"
@@ -291,7 +291,7 @@ TEST_F(FieldAssembly, ResidualFormOfASolvedLinearProblemHasNoCorrection) {
 void attach_iron_curve() {
   const std::vector<float> b = {0.5f, 1.0f, 1.3f, 1.5f, 1.6f, 1.7f, 1.8f, 1.9f, 2.0f};
   const std::vector<float> h = {60.0f, 120.0f, 250.0f, 800.0f, 2000.0f, 5000.0f, 12000.0f, 25000.0f, 50000.0f};
-  mc_spline_build(20, 1, 1, static_cast<int>(b.size()), b.data(), h.data(), 1, 2.15f);
+  model::mc_spline_build(20, 1, 1, static_cast<int>(b.size()), b.data(), h.data(), 1, 2.15f);
   model::mc_key_curves().key(1)->kind = 1;
   model::mc_key_curves().key(1)->ncurv = 1;
 }
@@ -332,7 +332,7 @@ TEST_F(FieldAssembly, NonlinearPassesSettleOnTheCurve) {
   for (int key : db.ele_keys) {
     float bx, by, nu, dnu, spare;
     ele_induc(key, bx, by);
-    mc_nu(1, 1, bx * bx + by * by, nu, dnu, spare);
+    model::mc_nu(1, 1, bx * bx + by * by, nu, dnu, spare);
     const float stored = model::db().ele_table.reluc_1[static_cast<std::size_t>(key)];
     EXPECT_NEAR(stored, nu, 0.02f * nu) << "element " << key;
     if (bx * bx + by * by > 2.25f) ++saturated;

@@ -13,7 +13,7 @@
 #include "calc/fe/element_integration.h"
 #include "calc/fe/element_velocity.h"
 #include "calc/magstat/field_assembly.h"
-#include "calc/magstat/mc_spline.h"
+#include "model/materials/mc_spline.h"
 #include "calc/solver/node_front_order.h"
 #include "calc/solver/solve_sys_it.h"
 #include "calc/solver/sparse_chol.h"
@@ -31,7 +31,7 @@ class WithTraps : public testing::Test {
  protected:
   void SetUp() override {
     saved_ = fegetexcept();
-    set_fp_exceptions();
+    model::set_fp_exceptions();
   }
   void TearDown() override {
     fedisableexcept(FE_ALL_EXCEPT);
@@ -114,12 +114,12 @@ TEST_F(WithTraps, SolversReportSingularAndOversizedSystems) {
 
 TEST_F(WithTraps, CurvesAndGeometryHelpersStayFinite) {
   const float b[] = {0.0f, 1.0f, 1.0f}, h[] = {0.0f, 100.0f, 100.0f};
-  mc_spline_build(20, 1, 1, 3, b, h, 0, 0.0f);
-  mc_spline_build(20, 1, 2, 3, b, h, 0, -1e-30f);
+  model::mc_spline_build(20, 1, 1, 3, b, h, 0, 0.0f);
+  model::mc_spline_build(20, 1, 2, 3, b, h, 0, -1e-30f);
   float nu, dnu, spare;
   for (float b2 : {0.0f, 1.0f, 1e30f}) {
-    mc_nu(1, 1, b2, nu, dnu, spare);
-    mc_nu(1, 2, b2, nu, dnu, spare);
+    model::mc_nu(1, 1, b2, nu, dnu, spare);
+    model::mc_nu(1, 2, b2, nu, dnu, spare);
   }
   // An element centred at the origin, a mesh whose nodes all share one point.
   control().coord_system = kCoordPolar;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "calc/fe/field_constants.h"
-#include "calc/magstat/mc_spline.h"
+#include "model/materials/mc_spline.h"
 
 namespace quelm::calc {
 namespace {
@@ -17,12 +17,12 @@ const std::vector<float> kB = {0.0f, 0.5f, 1.0f, 1.3f, 1.5f, 1.6f, 1.7f, 1.8f, 1
 const std::vector<float> kH = {0.0f, 60.0f, 120.0f, 250.0f, 800.0f, 2000.0f, 5000.0f, 12000.0f, 25000.0f, 50000.0f};
 
 void build_iron(int slot, int sub, float f) {
-  mc_spline_build(20, slot, sub, static_cast<int>(kB.size()), kB.data(), kH.data(), 1, f);
+  model::mc_spline_build(20, slot, sub, static_cast<int>(kB.size()), kB.data(), kH.data(), 1, f);
 }
 
 float nu_at(int slot, int sub, float b2, float* dnu = nullptr) {
   float nu = -1, d = -1, spare = -1;
-  mc_nu(slot, sub, b2, nu, d, spare);
+  model::mc_nu(slot, sub, b2, nu, d, spare);
   EXPECT_EQ(spare, 0.0f);
   if (dnu != nullptr) *dnu = d;
   return nu;
@@ -58,7 +58,7 @@ TEST(Reluctivity, BelowTheTableTheFirstValueWithoutDerivative) {
 
 TEST(Reluctivity, TheTableEndUsesTheSplineAndAboveItTheExtrapolation) {
   build_iron(2, 1, -2.15f);  // no extension: the table ends at 2 T
-  const McCurveRecord* r = mc_spline_record(2, 1);
+  const model::McCurveRecord* r = model::mc_spline_record(2, 1);
   ASSERT_NE(r, nullptr);
   ASSERT_DOUBLE_EQ(r->last_b2, 4.0);
   const float at_end = nu_at(2, 1, 4.0f);
@@ -80,7 +80,7 @@ TEST(Reluctivity, GivenSaturationExtrapolatesFroehlichsLawExactly) {
     hh.push_back(static_cast<float>(h));
     bb.push_back(static_cast<float>(kMu0 * h + h / (a + b * h)));
   }
-  mc_spline_build(20, 5, 1, static_cast<int>(bb.size()), bb.data(), hh.data(), 0, -2.0f);
+  model::mc_spline_build(20, 5, 1, static_cast<int>(bb.size()), bb.data(), hh.data(), 0, -2.0f);
   for (double h : {3e4, 1e5, 1e6}) {
     const double bval = kMu0 * h + h / (a + b * h);
     EXPECT_NEAR(nu_at(5, 1, static_cast<float>(bval * bval)), kMu0 * h / bval, 2e-4 * kMu0 * h / bval) << h;
@@ -95,8 +95,8 @@ TEST(Reluctivity, SteepCurveEndIsExtendedAboveItsLastPoint) {
   // Ends at 1.4 T while still steep: the builder appends points up to the limit of 50.
   const std::vector<float> b = {0.4f, 0.8f, 1.2f, 1.4f};
   const std::vector<float> h = {50.0f, 100.0f, 200.0f, 300.0f};
-  mc_spline_build(20, 6, 1, 4, b.data(), h.data(), 0, 2.15f);
-  const McCurveRecord* r = mc_spline_record(6, 1);
+  model::mc_spline_build(20, 6, 1, 4, b.data(), h.data(), 0, 2.15f);
+  const model::McCurveRecord* r = model::mc_spline_record(6, 1);
   ASSERT_NE(r, nullptr);
   EXPECT_GT(r->count, 4);
   EXPECT_LE(r->count, 50);
@@ -111,8 +111,8 @@ TEST(Reluctivity, FlatTailOfEqualFieldStrengthsIsSkippedForTheEnd) {
   // The last two points have the same H: the end is the last increasing pair.
   const std::vector<float> b = {0.5f, 1.0f, 1.2f, 1.2f};
   const std::vector<float> h = {100.0f, 200.0f, 300.0f, 300.0f};
-  mc_spline_build(20, 7, 1, 4, b.data(), h.data(), 0, -2.0f);
-  const McCurveRecord* r = mc_spline_record(7, 1);
+  model::mc_spline_build(20, 7, 1, 4, b.data(), h.data(), 0, -2.0f);
+  const model::McCurveRecord* r = model::mc_spline_record(7, 1);
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->count, 3);
   EXPECT_DOUBLE_EQ(r->b, 0.5);
@@ -124,7 +124,7 @@ TEST(Reluctivity, LeadingValuesAboveTheMinimumAreLowered) {
   // Low initial permeability: the first points have a larger reluctivity than the later ones.
   const std::vector<float> b = {0.1f, 0.5f, 1.0f, 1.5f, 1.8f};
   const std::vector<float> h = {100.0f, 150.0f, 200.0f, 1000.0f, 8000.0f};
-  mc_spline_build(20, 8, 1, 5, b.data(), h.data(), 0, -2.0f);
+  model::mc_spline_build(20, 8, 1, 5, b.data(), h.data(), 0, -2.0f);
   const float minimum = static_cast<float>(kMu0 * 200.0 / 1.0);
   EXPECT_NEAR(nu_at(8, 1, 0.01f), minimum, 1e-9);
   EXPECT_NEAR(nu_at(8, 1, 0.25f), minimum, 1e-9);
@@ -134,17 +134,17 @@ TEST(Reluctivity, LeadingValuesAboveTheMinimumAreLowered) {
 
 TEST(Reluctivity, UnbuiltRecordsAreLinearAndSlotLimitsHold) {
   float nu = 0, dnu = 5, spare = 5;
-  mc_nu(1, 1, 1.0f, nu, dnu, spare);
+  model::mc_nu(1, 1, 1.0f, nu, dnu, spare);
   EXPECT_EQ(nu, 1.0f);
   EXPECT_EQ(dnu, 0.0f);
   build_iron(0, 1, 2.15f);
   build_iron(20, 19, 2.15f);
   build_iron(21, 1, 2.15f);
   build_iron(4, 20, 2.15f);
-  EXPECT_NE(mc_spline_record(0, 1), nullptr);
-  EXPECT_NE(mc_spline_record(20, 19), nullptr);
-  EXPECT_EQ(mc_spline_record(21, 1), nullptr);
-  EXPECT_EQ(mc_spline_record(4, 20), nullptr);
+  EXPECT_NE(model::mc_spline_record(0, 1), nullptr);
+  EXPECT_NE(model::mc_spline_record(20, 19), nullptr);
+  EXPECT_EQ(model::mc_spline_record(21, 1), nullptr);
+  EXPECT_EQ(model::mc_spline_record(4, 20), nullptr);
   EXPECT_EQ(nu_at(0, 2, 1.0f), 1.0f);
   EXPECT_LT(nu_at(20, 19, 1.0f), 0.01f);
 }
@@ -154,7 +154,7 @@ TEST(Reluctivity, RebuildReplacesTheRecord) {
   const float before = nu_at(9, 1, 1.0f);
   const std::vector<float> b = {0.5f, 1.0f, 1.5f};
   const std::vector<float> h = {400.0f, 800.0f, 1200.0f};
-  mc_spline_build(20, 9, 1, 3, b.data(), h.data(), 0, -2.0f);
+  model::mc_spline_build(20, 9, 1, 3, b.data(), h.data(), 0, -2.0f);
   EXPECT_NE(nu_at(9, 1, 1.0f), before);
   EXPECT_NEAR(nu_at(9, 1, 1.0f), kMu0 * 800.0, 1e-7);
 }
@@ -162,15 +162,15 @@ TEST(Reluctivity, RebuildReplacesTheRecord) {
 TEST(Reluctivity, DegenerateCurvesGiveFiniteValues) {
   // No usable point, a single point, a curve measured only below 1.5 T without extension.
   const float zeros[2] = {0.0f, 0.0f};
-  mc_spline_build(20, 10, 1, 2, zeros, zeros, 0, 2.0f);
+  model::mc_spline_build(20, 10, 1, 2, zeros, zeros, 0, 2.0f);
   EXPECT_EQ(nu_at(10, 1, 1.0f), 1.0f);
   const float b1[1] = {1.0f}, h1[1] = {100.0f};
-  mc_spline_build(20, 10, 2, 1, b1, h1, 0, 2.0f);
+  model::mc_spline_build(20, 10, 2, 1, b1, h1, 0, 2.0f);
   EXPECT_NEAR(nu_at(10, 2, 0.5f), kMu0 * 100.0, 1e-9);
   EXPECT_TRUE(std::isfinite(nu_at(10, 2, 9.0f)));
   const std::vector<float> b = {0.4f, 0.8f, 1.2f, 1.4f};
   const std::vector<float> h = {50.0f, 100.0f, 2000.0f, 1e6f};  // flat end: no extension
-  mc_spline_build(20, 10, 3, 4, b.data(), h.data(), 0, 2.0f);
+  model::mc_spline_build(20, 10, 3, 4, b.data(), h.data(), 0, 2.0f);
   const float far = nu_at(10, 3, 16.0f);
   EXPECT_TRUE(std::isfinite(far));
   EXPECT_GT(far, 0.0f);
@@ -180,22 +180,22 @@ TEST(Reluctivity, DegenerateCurvesGiveFiniteValues) {
 TEST(Reluctivity, MaximumInductionRangeOverTheSubCurves) {
   float bmin = 7, bmax = 7;
   testing::internal::CaptureStderr();
-  mc_print_max_induct(1, bmin, bmax);
+  model::mc_print_max_induct(1, bmin, bmax);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "MC_PRINT_MAX_INDUCT: no MC\n");
   EXPECT_EQ(bmin, 7.0f);
   const std::vector<float> b1 = {0.2f, 1.5f}, h1 = {10.0f, 900.0f};
   const std::vector<float> b2 = {0.1f, 1.8f}, h2 = {10.0f, 3000.0f};
-  mc_spline_build(20, 4, 1, 2, b1.data(), h1.data(), 0, -2.0f);
-  mc_spline_build(20, 4, 2, 2, b2.data(), h2.data(), 0, -2.0f);
-  mc_spline_build(20, 4, 4, 2, b2.data(), h2.data(), 0, -2.0f);  // after a gap: not counted
-  mc_print_max_induct(4, bmin, bmax);
+  model::mc_spline_build(20, 4, 1, 2, b1.data(), h1.data(), 0, -2.0f);
+  model::mc_spline_build(20, 4, 2, 2, b2.data(), h2.data(), 0, -2.0f);
+  model::mc_spline_build(20, 4, 4, 2, b2.data(), h2.data(), 0, -2.0f);  // after a gap: not counted
+  model::mc_print_max_induct(4, bmin, bmax);
   EXPECT_FLOAT_EQ(bmin, 0.1f);
   EXPECT_FLOAT_EQ(bmax, 1.8f);
-  mc_print_max_induct(5, bmin, bmax);  // slot without records
+  model::mc_print_max_induct(5, bmin, bmax);  // slot without records
   EXPECT_EQ(bmin, 1e12f);
   EXPECT_EQ(bmax, -1e12f);
   testing::internal::CaptureStderr();
-  mc_print_max_induct(21, bmin, bmax);
+  model::mc_print_max_induct(21, bmin, bmax);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "MC_PRINT_MAX_INDUCT: no MC\n");
 }
 
@@ -205,29 +205,29 @@ TEST(SplineHelpers, ClampedSplineReproducesACubic) {
   const std::vector<double> x = {0.0, 0.3, 1.0, 1.2, 2.0};
   std::vector<double> y, y2(5);
   for (double v : x) y.push_back(f(v));
-  ASSERT_EQ(mc_spline_coeffs(x.data(), y.data(), 5, df(0.0), df(2.0), y2.data()), 0);
+  ASSERT_EQ(model::mc_spline_coeffs(x.data(), y.data(), 5, df(0.0), df(2.0), y2.data()), 0);
   for (double v : {0.1, 0.7, 1.1, 1.9, 2.0}) {
-    EXPECT_NEAR(mc_spline_eval(5, x.data(), y.data(), y2.data(), v), f(v), 1e-12) << v;
-    const long k = mc_spline_locate(5, x.data(), v, 0, 1);
-    EXPECT_NEAR(mc_spline_slope(k, x.data(), y.data(), y2.data(), v), df(v), 1e-12) << v;
+    EXPECT_NEAR(model::mc_spline_eval(5, x.data(), y.data(), y2.data(), v), f(v), 1e-12) << v;
+    const long k = model::mc_spline_locate(5, x.data(), v, 0, 1);
+    EXPECT_NEAR(model::mc_spline_slope(k, x.data(), y.data(), y2.data(), v), df(v), 1e-12) << v;
   }
   // The remembered interval is used when it holds the value, bisection otherwise.
-  EXPECT_EQ(mc_spline_locate(5, x.data(), 1.1, 2, 3), 2);
-  EXPECT_EQ(mc_spline_locate(5, x.data(), 1.1, 0, 1), 2);
-  EXPECT_EQ(mc_spline_locate(5, x.data(), 2.0, 0, 1), 3);
+  EXPECT_EQ(model::mc_spline_locate(5, x.data(), 1.1, 2, 3), 2);
+  EXPECT_EQ(model::mc_spline_locate(5, x.data(), 1.1, 0, 1), 2);
+  EXPECT_EQ(model::mc_spline_locate(5, x.data(), 2.0, 0, 1), 3);
 }
 
 TEST(SplineHelpers, NaturalEndsHaveZeroSecondDerivatives) {
   const std::vector<double> x = {0.0, 1.0, 2.0, 3.0}, y = {0.0, 1.0, 0.0, 1.0};
   std::vector<double> y2(4);
-  ASSERT_EQ(mc_spline_coeffs(x.data(), y.data(), 4, 1e31, 1e31, y2.data()), 0);
+  ASSERT_EQ(model::mc_spline_coeffs(x.data(), y.data(), 4, 1e31, 1e31, y2.data()), 0);
   EXPECT_EQ(y2[0], 0.0);
   EXPECT_NEAR(y2[3], 0.0, 1e-15);
 }
 
 TEST(FloatingPoint, TrapsAreOnForInvalidDivisionAndOverflowOnly) {
   const int before = fegetexcept();
-  set_fp_exceptions();
+  model::set_fp_exceptions();
   const int on = fegetexcept();
   fedisableexcept(FE_ALL_EXCEPT);
   feenableexcept(before);

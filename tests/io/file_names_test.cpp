@@ -1,4 +1,6 @@
-#include "io/files/file_name_parts.h"
+#include "base/file_names.h"
+#include "base/text_helpers.h"
+#include "io/files/dir_file_names.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "calc/fe/element_flux.h"
 #include "calc/magstat/field_calc_entry.h"
 #include "calc/eval/mag_voltage.h"
-#include "calc/magstat/mc_spline.h"
+#include "model/materials/mc_spline.h"
 #include "calc/solver/solver_control.h"
 #include "field_models.h"
 #include "model/materials/mc_attach.h"
@@ -91,7 +91,7 @@ double circuit_estimate(int curve, double ampere_turns) {
   for (int i = 0; i < 60; ++i) {
     const double b = 0.5 * (lo + hi);
     float nu = 0.0f, dnu = 0.0f, spare = 0.0f;
-    calc::mc_nu(curve, 1, static_cast<float>(b * b), nu, dnu, spare);
+    model::mc_nu(curve, 1, static_cast<float>(b * b), nu, dnu, spare);
     const double mmf = b * kGap / kMu0 + nu * b / kMu0 * kIronPath;
     (mmf > ampere_turns ? hi : lo) = b;
   }

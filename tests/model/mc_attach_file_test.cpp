@@ -11,7 +11,7 @@
 
 #include "base/program_state.h"
 #include "model/materials/loss_data.h"
-#include "calc/magstat/mc_spline.h"
+#include "model/materials/mc_spline.h"
 #include "model/db/db_curves.h"
 #include "model/materials/mc_curve_data.h"
 #include "model/materials/mc_key_curves.h"
@@ -52,7 +52,7 @@ TEST(CurveFileAttachment, FamilyIsReadSetBySet) {
         << s;  // the point at H = 0
     // The reference induction lies below the largest B by the coercive field strength.
     EXPECT_LT(c.keys[(1) - 1].curves[s].bref, c.keys[(1) - 1].curves[s].bmax) << s;
-    EXPECT_NE(calc::mc_spline_record(1, static_cast<int>(s) + 1), nullptr) << s;
+    EXPECT_NE(model::mc_spline_record(1, static_cast<int>(s) + 1), nullptr) << s;
   }
   int key = 1;
   std::string name, group, text;
@@ -95,7 +95,7 @@ TEST(CurveFileAttachment, FileWithoutLossRecordTakesIronLossSetOneAndStaysUnwrit
   EXPECT_EQ(c.mck_cw[1], fe.cw[1]);
   EXPECT_EQ(c.mck_ind_coef[1], fe.indcoef[1]);
   // The curve is not left without its spline (it would act as air).
-  EXPECT_NE(calc::mc_spline_record(1, 1), nullptr);
+  EXPECT_NE(model::mc_spline_record(1, 1), nullptr);
 }
 
 TEST(CurveFileAttachment, DamagedFileLeavesTheModelAsItWas) {

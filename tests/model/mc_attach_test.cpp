@@ -11,7 +11,7 @@
 
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "calc/magstat/mc_spline.h"
+#include "model/materials/mc_spline.h"
 #include "io/files/file_dirs.h"
 #include "model/db/db_curves.h"
 #include "model/db_test_helpers.h"
@@ -281,12 +281,12 @@ TEST(CalculationCurves, SteelCurveGivesARisingReluctivityWithItsSpline) {
   const int key = attach(f.copy("M330.MC"), kExpectSoftIron).key;
   nonlinear_region(key);
   ASSERT_EQ(read_for_calc().status, 0);
-  ASSERT_NE(calc::mc_spline_record(key, 1), nullptr);
+  ASSERT_NE(model::mc_spline_record(key, 1), nullptr);
   float previous = 0.0f, spare = 0.0f;
   for (int i = 0; i <= 1600; ++i) {  // up to 4 T, well into the extrapolation
     const float b2 = 0.01f * static_cast<float>(i);
     float nu = 0.0f, dnu = 0.0f;
-    calc::mc_nu(key, 1, b2, nu, dnu, spare);
+    model::mc_nu(key, 1, b2, nu, dnu, spare);
     EXPECT_GE(nu, previous) << "B² " << b2;
     EXPECT_GE(dnu, 0.0f) << "B² " << b2;
     EXPECT_LT(nu, 1.0f) << "B² " << b2;
@@ -294,10 +294,10 @@ TEST(CalculationCurves, SteelCurveGivesARisingReluctivityWithItsSpline) {
   }
   // Through the measured points: µ0 H / B at 1.55 T, 2000 A/m.
   float nu = 0.0f, dnu = 0.0f;
-  calc::mc_nu(key, 1, 1.55f * 1.55f, nu, dnu, spare);
+  model::mc_nu(key, 1, 1.55f * 1.55f, nu, dnu, spare);
   EXPECT_NEAR(nu, kMu0 * 2000.0 / 1.55, 1e-7);
   // Far above the curve the polarisation saturates: nu tends to 1 from below.
-  calc::mc_nu(key, 1, 100.0f * 100.0f, nu, dnu, spare);
+  model::mc_nu(key, 1, 100.0f * 100.0f, nu, dnu, spare);
   EXPECT_GT(nu, 0.97f);
 }
 

@@ -12,7 +12,7 @@
 #include "base/control_state.h"
 #include "model/materials/loss_data.h"
 #include "calc/multi/loss_results.h"
-#include "calc/magstat/mc_spline.h"
+#include "model/materials/mc_spline.h"
 #include "model/materials/cond_loss.h"
 #include "model/db_test_helpers.h"
 #include "model/materials/mc_curve_data.h"

@@ -5,7 +5,6 @@
 
 #include <vector>
 
-#include "calc/magstat/mc_spline.h"
 
 namespace quelm::calc {
 
@@ -26,7 +25,6 @@ struct ElementState {
   std::vector<float> elemat_store;
   // The relaxed d nu_r / d(B^2) per element key (`dnu_store`).
   std::vector<float> dnu_store = std::vector<float>(kMaxSolveElements + 1, 0.0f);
-  McSplineStore mc_spline_store;
 };
 
 }  // namespace quelm::calc

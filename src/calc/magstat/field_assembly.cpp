@@ -11,7 +11,7 @@
 #include "calc/fe/element_nodes.h"
 #include "calc/fe/element_state.h"
 #include "calc/fe/field_constants.h"
-#include "calc/magstat/mc_spline.h"
+#include "model/materials/mc_spline.h"
 #include "calc/magstat/reluctivity_update.h"
 #include "calc/solver/solver_control.h"
 #include "calc/solver/sparse_state.h"
@@ -226,14 +226,14 @@ void angle_family_nu(int curve, float bx, float by, float preferred, float b2, f
     const float a1 = model::mc_key_curves().curve(curve, k + 1)->par;
     if (a0 <= theta && theta < a1) {
       float nu0, nu1, d0, d1;
-      mc_nu(curve, k, b2, nu0, d0, spare);
-      mc_nu(curve, k + 1, b2, nu1, d1, spare);
+      model::mc_nu(curve, k, b2, nu0, d0, spare);
+      model::mc_nu(curve, k + 1, b2, nu1, d1, spare);
       nu = nu0 + (nu1 - nu0) * (theta - a0) / (a1 - a0);
       dnu = 0.5f * (d0 + d1);
       return;
     }
   }
-  mc_nu(curve, 1, b2, nu, dnu, spare);
+  model::mc_nu(curve, 1, b2, nu, dnu, spare);
 }
 
 }  // namespace
@@ -322,7 +322,7 @@ void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::sp
       int k = 1;
       if (kc > 1) k = std::min(model::punch_zone_class(in.key), kc);
       float spare;
-      mc_nu(cv, k, b2, nu_new, dnu, spare);
+      model::mc_nu(cv, k, b2, nu_new, dnu, spare);
     } else if (kind == 3 && kc >= 1 && model::mc_key_curves().curve(std::abs(cv), kc)->par > 1.0f) {
       float bx, by;
       ele_induc_coords(in.key, in.type, in.len, n, d.x.data(), d.y.data(), d.vp.data(), bx, by);

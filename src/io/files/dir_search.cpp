@@ -8,7 +8,7 @@
 #include "base/errors.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
-#include "platform/paths.h"
+#include "base/paths.h"
 
 namespace quelm::io {
 
@@ -21,7 +21,7 @@ void find_next(std::string& found, int& result) { find_next(*state().io.dir_sear
 void find_first(DirSearch& s, const std::string& pattern) {
   s = DirSearch{.counter = s.counter};
   std::string pat = pattern.substr(0, pattern.find(' '));
-  auto sep = pat.rfind(platform::kPathSep);
+  auto sep = pat.rfind(kPathSep);
   s.dir_part = sep == std::string::npos ? std::string() : pat.substr(0, sep + 1);
   s.pattern = pat;
   std::string name_pattern = sep == std::string::npos ? pat : pat.substr(sep + 1);
@@ -85,11 +85,11 @@ namespace quelm::io {
 std::string file_dir_part(std::string& directory) {
   std::size_t n = trimmed(directory).size();
   if (n == 0) return {};
-  if (directory[n - 1] != platform::kPathSep) {
+  if (directory[n - 1] != kPathSep) {
     if (n < directory.size())
-      directory[n] = platform::kPathSep;  // into the blank after the text
+      directory[n] = kPathSep;  // into the blank after the text
     else
-      directory.push_back(platform::kPathSep);
+      directory.push_back(kPathSep);
     ++n;
   }
   return directory.substr(0, n);

@@ -5,7 +5,7 @@
 
 #include "base/messages.h"
 #include "io/files/file_units.h"
-#include "platform/paths.h"
+#include "base/paths.h"
 
 namespace quelm::io {
 
@@ -17,7 +17,7 @@ namespace {
 // a "." and at most two characters follow its first ".".
 bool backup_by_rule(std::string_view name, std::string& cut) {
   cut = std::string(name.substr(0, name.find(' ')));
-  auto sep = cut.rfind(platform::kPathSep);
+  auto sep = cut.rfind(kPathSep);
   std::string_view part = std::string_view(cut).substr(sep == std::string::npos ? 0 : sep + 1);
   auto dot = part.find('.');
   return dot != std::string_view::npos && part.size() - dot - 1 <= 2;

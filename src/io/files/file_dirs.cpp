@@ -3,7 +3,7 @@
 
 #include "base/program_state.h"
 #include "io/files/dir_search.h"
-#include "platform/paths.h"
+#include "base/paths.h"
 
 namespace quelm::io {
 
@@ -27,7 +27,7 @@ std::string as_directory(std::string& text) {
 }  // namespace
 
 FileDirTable::FileDirTable() {
-  for (Pair& p : pairs) p.in_dir = p.out_dir = platform::kCurrentDir;
+  for (Pair& p : pairs) p.in_dir = p.out_dir = kCurrentDir;
 }
 
 FileDirTable::Pair& FileDirTable::pair(int kind) { return pairs[pair_index(kind)]; }

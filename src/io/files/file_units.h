@@ -10,10 +10,9 @@
 #include <string>
 #include <string_view>
 
-namespace quelm::io {
+#include "base/file_names.h"  // kMaxFileName
 
-// Longest file name the program keeps.
-inline constexpr std::size_t kMaxFileName = 1023;
+namespace quelm::io {
 
 // The work files beside the model file, each on a unit of its own.
 enum class WorkFile { Tmp, Tmc, Tmcx, Tmo, Tmr, Tmt, Cal, Mat, Mec, Mtp, Stp };

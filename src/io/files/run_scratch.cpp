@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/program_state.h"
-#include "platform/paths.h"
+#include "base/paths.h"
 
 namespace quelm::io {
 
@@ -28,7 +28,7 @@ std::string make_folder(const fs::path& base) {
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
   if (::mkdtemp(buffer.data()) == nullptr) return {};
-  return std::string(buffer.data()) + platform::kPathSep;
+  return std::string(buffer.data()) + kPathSep;
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "io/files/file_units.h"
 #include "model/materials/mc_curve_data.h"
 #include "model/materials/mc_file.h"
-#include "platform/paths.h"
+#include "base/paths.h"
 
 namespace quelm::model {
 
@@ -40,7 +40,7 @@ std::string literal_pattern(std::string_view text) {
 
 // The part of the name up to and including its last separator ("" without one).
 std::string directory_of(std::string_view name) {
-  std::size_t sep = name.rfind(platform::kPathSep);
+  std::size_t sep = name.rfind(kPathSep);
   return sep == std::string_view::npos ? std::string() : std::string(name.substr(0, sep + 1));
 }
 
@@ -66,7 +66,7 @@ std::string search_directory(int kind, const std::string& given_dir) {
 int find_data_file(std::string& name, int kind, std::string& path, std::string& base,
                    std::string& message) {
   std::string work(trimmed(name));
-  if (work.size() > io::kMaxFileName) work.resize(io::kMaxFileName);
+  if (work.size() > kMaxFileName) work.resize(kMaxFileName);
 
   if (kind == kFindCurves && !work.empty()) {
     if (file_split_name(work).extension.empty()) work += work.back() == '.' ? "MC" : ".MC";
@@ -91,7 +91,7 @@ int find_data_file(std::string& name, int kind, std::string& path, std::string& 
     int result = 1;
     io::findfile(pattern, context, found, result);
     if (result != 0) break;
-    std::size_t sep = found.rfind(platform::kPathSep);
+    std::size_t sep = found.rfind(kPathSep);
     matches.push_back(sep == std::string::npos ? found : found.substr(sep + 1));
   }
 
@@ -104,7 +104,7 @@ int find_data_file(std::string& name, int kind, std::string& path, std::string& 
     }
     base = parts.name;
     path = dir + m;
-    if (path.size() > io::kMaxFileName) path.resize(io::kMaxFileName);
+    if (path.size() > kMaxFileName) path.resize(kMaxFileName);
     return 0;
   }
   message = std::string(kNotFound) + name;

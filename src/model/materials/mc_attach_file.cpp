@@ -11,7 +11,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "model/materials/loss_data.h"
-#include "calc/magstat/mc_spline.h"
+#include "model/materials/mc_spline.h"
 #include "io/files/file_units.h"
 #include "model/db/db_curves.h"
 #include "model/materials/mc_curve_data.h"
@@ -19,7 +19,7 @@
 #include "model/materials/mc_key_curves.h"
 #include "model/materials/mc_records.h"
 #include "model/materials/pm_curve.h"
-#include "platform/paths.h"
+#include "base/paths.h"
 
 namespace quelm::model {
 
@@ -167,7 +167,7 @@ void attach_mcurve_data(int& key, std::string_view group, std::string_view path,
   const McKeyEntry& e = *c.key(key);
   for (int s = 0; s < e.ncurv; ++s) {
     const McKeyCurve& m = e.curves[static_cast<std::size_t>(s)];
-    calc::mc_spline_build(kSplineCapacity, key, s + 1, m.npts, m.b.data(), m.h.data(), e.kind,
+    model::mc_spline_build(kSplineCapacity, key, s + 1, m.npts, m.b.data(), m.h.data(), e.kind,
                           c.mck_js_all[static_cast<std::size_t>(key)]);
   }
   set_mc_loaded_flag(1);
@@ -179,7 +179,7 @@ void load_mc_file(std::string& name, int& done, int& status) {
   const FileNameParts parts = file_split_name(name);
   // A bare name is a file of the working directory.
   const std::string path = parts.directory.empty()
-                               ? std::string(platform::kCurrentDir) + std::string(trimmed(name))
+                               ? std::string(kCurrentDir) + std::string(trimmed(name))
                                : std::string(trimmed(name));
   int unit = -1;
   io::file_open(path, io::kFormBinary, io::kModeOld, unit);
@@ -195,7 +195,7 @@ void load_mc_file(std::string& name, int& done, int& status) {
     return;
   }
   mc_curve_data().mc_fname = first_chars(parts.name, kMcTextLength);
-  name = file_make_name(platform::kCurrentDir, parts.name, "MC", 0);
+  name = file_make_name(kCurrentDir, parts.name, "MC", 0);
   done = 1;
 }
 

@@ -10,7 +10,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "base/control_state.h"
-#include "calc/magstat/mc_spline.h"
+#include "model/materials/mc_spline.h"
 #include "io/files/dir_search.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
@@ -231,7 +231,7 @@ McReadResult read_key_file(int unit, int key) {
   take_loss(c, key, loss);
   for (int k = 0; k < e.ncurv; ++k) {
     const McKeyCurve& m = e.curves[static_cast<std::size_t>(k)];
-    calc::mc_spline_build(kSplineCapacity, key, k + 1, m.npts, m.b.data(), m.h.data(), e.kind,
+    model::mc_spline_build(kSplineCapacity, key, k + 1, m.npts, m.b.data(), m.h.data(), e.kind,
                           c.mck_js_all[K]);
   }
   return McReadResult::Ok;

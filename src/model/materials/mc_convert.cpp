@@ -17,7 +17,7 @@
 #include "model/materials/mc_calc_curves.h"
 #include "model/materials/mc_curve_data.h"
 #include "model/materials/mc_records.h"
-#include "platform/paths.h"
+#include "base/paths.h"
 
 namespace quelm::model {
 
@@ -172,7 +172,7 @@ void convert_mc(std::string& name, int code, int& status) {
   const FileNameParts parts = file_split_name(found);
   for (int k = 0; k < old.n; ++k) {
     const std::string stem = parts.name + "_NO_" + std::to_string(k + 1);
-    name = file_make_name(platform::kCurrentDir, stem, binary ? "MC" : "MCA", 0);
+    name = file_make_name(kCurrentDir, stem, binary ? "MC" : "MCA", 0);
     d.mc_layout = 0;
     int renamed = 0;
     if (io::file_found(name)) io::file_rename(name, renamed);

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "base/control_state.h"
-#include "calc/magstat/mc_spline.h"
+#include "model/materials/mc_spline.h"
 #include "model/mesh/element_geometry.h"
 #include "model/materials/mc_curve_data.h"
 #include "model/materials/mc_key_curves.h"
@@ -148,7 +148,7 @@ void pm_remanence_from_b(int element, int curve, const RemanenceRule& rule, floa
   auto nu_at = [&](float b2) {
     float nu = 1.0f, dnu = 0.0f;
     float spare = 0.0f;
-    calc::mc_nu(curve, 1, b2, nu, dnu, spare);
+    model::mc_nu(curve, 1, b2, nu, dnu, spare);
     return nu;
   };
   if (b > 0.01f) {

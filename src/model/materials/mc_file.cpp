@@ -11,7 +11,7 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
-#include "calc/magstat/mc_spline.h"
+#include "model/materials/mc_spline.h"
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
 #include "io/units/iostat.h"
@@ -160,7 +160,7 @@ int read_file(int unit, int form) {
   sort_mc_curves();
   for (int k = 0; k < store.mc_ncurv; ++k) {
     const auto c = static_cast<std::size_t>(k);
-    calc::mc_spline_build(kSplineCapacity, 0, k + 1, store.mc_npts[c], store.mc_b[c].data(),
+    model::mc_spline_build(kSplineCapacity, 0, k + 1, store.mc_npts[c], store.mc_b[c].data(),
                           store.mc_h[c].data(), store.mcrtyp, store.mc_js_all);
   }
   return 0;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/messages.h"
-#include "calc/magstat/mc_spline.h"
+#include "model/materials/mc_spline.h"
 #include "grf/grf_state.h"
 #include "model/db/db_curves.h"
 #include "model/db/db_record_change.h"
@@ -141,7 +141,7 @@ void reluc_one_pm(int& curve, float b, float& nu, float& dnu, int& status) {
 void mc_nu_1(int curve, float b2, float& nu, float& dnu, int& status) {
   status = 0;
   float spare = 0.0f;
-  calc::mc_nu(0, curve, b2, nu, dnu, spare);
+  model::mc_nu(0, curve, b2, nu, dnu, spare);
 }
 
 void get_se_bsat(std::span<const std::int32_t> superelements, float& bsat, float& mursat,

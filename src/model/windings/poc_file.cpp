@@ -22,7 +22,7 @@
 #include "model/windings/winding_selection.h"
 #include "model/windings/winding_tables.h"
 #include "msk/mask_library.h"
-#include "platform/paths.h"
+#include "base/paths.h"
 
 namespace quelm::model {
 
@@ -77,7 +77,7 @@ void close_keep(int& unit) {
 
 // The name proposed by the writers: the default directory, the model name and ".poc".
 std::string proposed_name() {
-  std::string dir(platform::kCurrentDir);
+  std::string dir(kCurrentDir);
   return dir + std::string(trimmed(state().io.model_file->model_name)) + ".poc";
 }
 

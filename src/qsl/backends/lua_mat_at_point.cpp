@@ -22,7 +22,7 @@
 #include "model/materials/mc_curve_data.h"
 #include "model/db/model_scans.h"
 #include "model/materials/se_material.h"
-#include "platform/paths.h"
+#include "base/paths.h"
 #include "qsl/runtime/qsl_conventions.h"
 #include "model/draw/model_drawing.h"
 #include "model/draw/winding_drawing.h"
@@ -55,7 +55,7 @@ bool find_curve_file(std::string_view name, std::string& path) {
   io::file_dirs(io::kDirsStore, model::kFindCurves, in_dir, out_dir);
   if (found == 0) return true;
   std::string dir(trimmed(in_dir));
-  if (!dir.empty() && dir.back() != platform::kPathSep) dir += platform::kPathSep;
+  if (!dir.empty() && dir.back() != kPathSep) dir += kPathSep;
   path = dir + work;
   return false;
 }

@@ -27,7 +27,7 @@ int qsl_file_menu_run() {
     q.script_view_flag = 0;
     return status;
   }
-  if (status == 0) q.script_file_name = path.substr(0, io::kMaxFileName);
+  if (status == 0) q.script_file_name = path.substr(0, kMaxFileName);
   std::string summary(kCallerSummaryLength, ' ');
   if (status == 0) qsl_start(path, summary, status);
   if (status != 0) {

@@ -8,7 +8,7 @@
 #include <iostream>
 
 #include "base/errors.h"
-#include "platform/paths.h"
+#include "base/paths.h"
 #include "qsl/backends/numeric_helpers.h"
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_state.h"
@@ -159,7 +159,7 @@ int GetLastIdx(std::string_view directory, std::string_view pattern, std::string
                std::string& best_name, std::string& best_name_again) {
   best_name.clear();
   best_name_again.clear();
-  std::string dir = directory.empty() ? std::string(platform::kCurrentDir) : std::string(directory);
+  std::string dir = directory.empty() ? std::string(kCurrentDir) : std::string(directory);
   DIR* d = ::opendir(dir.c_str());
   if (d == nullptr) {
     qsl_fatal("GetLastIdx: Verzeichnis existiert nicht");
@@ -232,7 +232,7 @@ int indexed_file_name(std::string_view default_dir, std::string_view model_path,
     result = name;
   } else {
     result = dir;
-    if (!is_separator(result.back())) result += platform::kPathSep;
+    if (!is_separator(result.back())) result += kPathSep;
     result += name;
   }
   return index;
@@ -501,7 +501,7 @@ int lident(const char* line, std::string_view word) {
 
 int path_to_backslash(std::string& text) {
   for (char& c : text)
-    if (is_separator(c)) c = platform::kPathSep;
+    if (is_separator(c)) c = kPathSep;
   return static_cast<int>(text.size());
 }
 

@@ -10,7 +10,7 @@
 #include "model/materials/mc_attach_file.h"
 #include "model/materials/mc_curve_data.h"
 #include "model/templates/template_state.h"
-#include "platform/paths.h"
+#include "base/paths.h"
 
 namespace quelm::qsl {
 
@@ -25,7 +25,7 @@ std::string cut(std::string_view text, int length) {
 
 // The file name of a path (what follows its last separator).
 std::string file_part(const std::string& path) {
-  const std::size_t sep = path.rfind(platform::kPathSep);
+  const std::size_t sep = path.rfind(kPathSep);
   return sep == std::string::npos ? path : path.substr(sep + 1);
 }
 

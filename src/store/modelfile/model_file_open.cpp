@@ -33,7 +33,7 @@ void file_fem_open(std::string_view name, int mode, int with_work_files) {
   ProgramState& s = state();
   io::FileUnits& f = *s.io.file_units;
   const std::string model(trimmed(name));
-  f.model_file_name = model.substr(0, io::kMaxFileName);
+  f.model_file_name = model.substr(0, kMaxFileName);
   const int form = s.io.file_dir_table->model_file_form;
   open_on(model, form, mode, f.model_unit);
 

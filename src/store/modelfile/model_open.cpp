@@ -12,7 +12,7 @@
 #include "store/defaults/default_state.h"
 #include "io/files/file_checks.h"
 #include "io/files/file_dirs.h"
-#include "io/files/file_name_parts.h"
+#include "io/files/dir_file_names.h"
 #include "io/files/file_units.h"
 #include "store/modelfile/model_file.h"
 #include "store/modelfile/model_file_open.h"

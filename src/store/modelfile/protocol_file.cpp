@@ -41,7 +41,7 @@ std::string protocol_line(std::string_view text, int hour, int minute, int secon
 
 void write_protocol(std::int32_t& unit, std::string_view name, std::string_view text) {
   platform::mq_publish_progress("progress", text);
-  std::string file(trimmed(name.substr(0, io::kMaxFileName)));
+  std::string file(trimmed(name.substr(0, kMaxFileName)));
 
   std::int32_t timer = 0, hour = 0, minute = 0, second = 0;
   calc::time_calc_sec(timer, hour, minute, second);

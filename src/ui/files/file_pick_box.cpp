@@ -8,7 +8,7 @@
 #include "base/text_helpers.h"
 #include "io/files/dir_search.h"
 #include "io/files/file_dirs.h"
-#include "io/files/file_name_parts.h"
+#include "io/files/dir_file_names.h"
 #include "msk/field_editors.h"
 #include "msk/menus.h"
 

@@ -11,7 +11,7 @@
 #include "io/files/dir_search.h"
 #include "io/files/file_checks.h"
 #include "io/files/file_dirs.h"
-#include "io/files/file_name_parts.h"
+#include "io/files/dir_file_names.h"
 #include "ui/files/file_pick_box.h"
 #include "io/files/file_units.h"
 #include "ui/files/text_field_editors.h"

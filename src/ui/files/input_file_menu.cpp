@@ -10,7 +10,7 @@
 #include "base/text_helpers.h"
 #include "io/files/dir_search.h"
 #include "io/files/file_dirs.h"
-#include "io/files/file_name_parts.h"
+#include "io/files/dir_file_names.h"
 #include "ui/files/file_pick_box.h"
 #include "ui/files/file_select_menus.h"
 #include "io/files/file_units.h"

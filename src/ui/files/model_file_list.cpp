@@ -5,7 +5,7 @@
 #include "base/file_names.h"
 #include "base/text_helpers.h"
 #include "io/files/file_dirs.h"
-#include "io/files/file_name_parts.h"
+#include "io/files/dir_file_names.h"
 #include "ui/files/file_pick_box.h"
 
 namespace quelm::ui {

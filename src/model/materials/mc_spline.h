@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-namespace quelm::calc {
+namespace quelm::model {
 
 inline constexpr int kMcSlots = 21;
 inline constexpr int kMcMaxPoints = 50;
@@ -81,4 +81,4 @@ double mc_spline_eval(long n, const double* x, const double* y, const double* y2
 // the whole run (underflow, inexact and denormal results do not trap).
 void set_fp_exceptions();
 
-}  // namespace quelm::calc
+}  // namespace quelm::model

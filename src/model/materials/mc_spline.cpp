@@ -1,4 +1,4 @@
-#include "calc/magstat/mc_spline.h"
+#include "model/materials/mc_spline.h"
 
 #include <cfenv>
 #include <cmath>
@@ -6,14 +6,13 @@
 #include <new>
 
 #include "base/program_state.h"
-#include "calc/fe/element_state.h"
-#include "calc/fe/field_constants.h"
+#include "base/numbers.h"
 
-namespace quelm::calc {
+namespace quelm::model {
 
 namespace {
 
-McSplineStore& store() { return state().calc.element_state->mc_spline_store; }
+McSplineStore& store() { return *state().model.mc_splines; }
 
 McCurveRecord* find_record(int slot, int sub) {
   auto& root = store().slots;
@@ -313,4 +312,4 @@ void set_fp_exceptions() {
   feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
 }
 
-}  // namespace quelm::calc
+}  // namespace quelm::model

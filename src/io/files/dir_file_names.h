@@ -1,0 +1,20 @@
+// File names that depend on the run: the name of a file of the current model in the current
+// directory, and the names of the files that match a pattern (building and taking names apart:
+// base/file_names.h).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quelm::io {
+
+// The current model's name in the current directory with the extension: "./<model>.<ext>".
+std::string file_name_curdir(std::string_view extension);
+
+// The names (without directory and extension) of the files that match the pattern, in the
+// order of the directory search, at most `max` of them; a file named only by its extension is
+// left out.
+std::vector<std::string> matching_file_names(std::string_view pattern, int max);
+
+}  // namespace quelm::io

@@ -195,20 +195,27 @@ TEST_F(ParamFileTest, ReadingTheReferenceFilesGivesTheirSettingsInBothForms) {
   }
 }
 
-TEST_F(ParamFileTest, ZeroPolePairsSurviveATextRoundTrip) {
-  // Pole pairs 0 are the start value; the text reader keeps record 9 as the current layout.
-  for (int form : {kBinary, kText}) {
-    SCOPED_TRACE(form);
-    round_trip(form, [] {
-      state().base.machine->npols_gen = 3;
-      state().calc.solver->field_menu_a = 0.5f;
-      state().calc.solver->field_menu_b = 2.5e-3f;
-    });
-    EXPECT_EQ(state().base.machine->num_pol_pair, 0);
-    EXPECT_EQ(state().base.machine->npols_gen, 3);
-    EXPECT_EQ(state().calc.solver->field_menu_a, 0.5f);
-    EXPECT_EQ(state().calc.solver->field_menu_b, 2.5e-3f);
-  }
+TEST_F(ParamFileTest, ZeroPolePairsSurviveOnlyABinaryRoundTrip) {
+  // Pole pairs 0 are the start value. The binary reader keeps them; the text reader takes a
+  // pole-pair count outside 1..1000 for the older layout, whose record 10 began with pole
+  // pairs and poles in the model: they become field-menu parameters A and B cut to integers,
+  // and A and B become 10.0 and 0.1.
+  auto set = [] {
+    state().base.machine->npols_gen = 3;
+    state().calc.solver->field_menu_a = 4.5f;
+    state().calc.solver->field_menu_b = 2.5f;
+  };
+  round_trip(kBinary, set);
+  EXPECT_EQ(state().base.machine->num_pol_pair, 0);
+  EXPECT_EQ(state().base.machine->npols_gen, 3);
+  EXPECT_EQ(state().calc.solver->field_menu_a, 4.5f);
+  EXPECT_EQ(state().calc.solver->field_menu_b, 2.5f);
+
+  round_trip(kText, set);
+  EXPECT_EQ(state().base.machine->num_pol_pair, 4);
+  EXPECT_EQ(state().base.machine->npols_gen, 2);
+  EXPECT_EQ(state().calc.solver->field_menu_a, 10.0f);
+  EXPECT_EQ(state().calc.solver->field_menu_b, 0.1f);
 }
 
 TEST_F(ParamFileTest, AnOlderTextLayoutTakesPolePairsAndPolesFromRecordTen) {

@@ -40,4 +40,11 @@ FileNameParts file_split_name(std::string_view path) {
   return parts;
 }
 
+std::string with_native_separators(std::string_view name) {
+  std::string native(name);
+  for (char& c : native)
+    if (c == '\\') c = platform::kPathSep;
+  return native;
+}
+
 }  // namespace quelm

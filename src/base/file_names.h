@@ -24,4 +24,9 @@ struct FileNameParts {
 };
 FileNameParts file_split_name(std::string_view path);
 
+// A name that a file carries (a curve-file name in a model file or a curve record, a name in a
+// parameter or slot file) may have been written with "\\" as separator: the same name with
+// every "\\" made the separator of this platform. The stored name itself is kept as read.
+std::string with_native_separators(std::string_view name);
+
 }  // namespace quelm

@@ -97,10 +97,9 @@ void set_solver_defaults() {
   sc.drwmod = 0;
   sc.watch_element = 0;
   sc.watch_flag = 0;
-  // The start values of field-menu parameter A, the air-gap element order and the parallel
-  // windings are valid ones, those the model and parameter files give back for them: a new
-  // model saved and opened again is the model that was saved.
-  sc.field_menu_a = 10.0f;
+  // Field-menu parameter A starts at 0.0 although the parameter file gives back 10.0 for it
+  // (it accepts 0.01 to 2000 only): nothing of this build reads it.
+  sc.field_menu_a = 0.0f;
   sc.field_menu_b = 1.0f;
   sc.ac_solution_word = 1.0f;
 
@@ -113,7 +112,8 @@ void set_solver_defaults() {
   fc.b_min = 0.0f;
   fc.allow_demagn = 0.0f;
   fc.st_size_move = 0.0f;
-  fc.el_order_ag = 1.0f;
+  // The air-gap element order and the other words of fe_contr_data are not set here: they
+  // keep their earlier values (0 at the start; a model file read gives 1).
 
   *s.calc.nonlin = calc::NonlinState{};
   s.calc.nonlin->norm = 1.0f;
@@ -125,6 +125,9 @@ void set_machine_defaults() {
   m.num_pol_pair = 0;
   m.npols_gen = 1;
   m.arm_length = 1.0f;
+  // Parallel windings start at 1, not 0: the parameter file reads any count outside 2..2000
+  // back as 1, so that a new model with 0 would not come back as it was saved, and a machine
+  // of 0 parallel windings would carry no current.
   m.num_par_wdgs = 1.0f;
   m.speed = 3000.0f;
   m.skew_angle = 0.0f;

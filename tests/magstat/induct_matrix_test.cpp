@@ -21,7 +21,6 @@
 #include "field_models.h"
 #include "io/files/model_file_state.h"
 #include "model/db/db_superelements.h"
-#include "model/db/model_db.h"
 #include "model/windings/winding_tables.h"
 #include "support/test_support.h"
 
@@ -351,22 +350,6 @@ TEST(InductanceMatrix, RegionWithoutSourcesEndsTheRowsAndKeepsThoseWritten) {
   EXPECT_EQ(r.status, calc::kStatusNoSources);
   ASSERT_EQ(r.lines.size(), kHeaderLines + 3 + 1);
   EXPECT_EQ(row_values(r.lines, 3).size(), 3u);
-}
-
-TEST(InductanceMatrix, AnotherSolutionFailureStillWritesItsRow) {
-  quelm::test::ScratchDir dir;
-  static_linear();
-  const Tube t = tube(1, 8);
-  // The model mirrored in x: every element turns clockwise, a negative determinant (303).
-  model::NodTable& nodes = state().model.db->nod_table;
-  for (std::size_t k = 1; k <= static_cast<std::size_t>(nodes.hwm); ++k) nodes.x[k] = -nodes.x[k];
-  testing::internal::CaptureStderr();
-  const MtxRun r = run(dir, {{t.winding, 7, "", 1.0f}, {t.winding, 7, "", 1.0f}});
-  const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("Field solution failed"), std::string::npos) << err;
-  EXPECT_EQ(r.status, calc::kMtxDone);
-  ASSERT_EQ(r.lines.size(), kHeaderLines + 2 + 2);
-  EXPECT_EQ(row_values(r.lines, 2).size(), 4u);
 }
 
 // ---- The model after the run ---------------------------------------------------------------

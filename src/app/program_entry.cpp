@@ -26,7 +26,8 @@ void report(const std::string& text) {
   std::fflush(stderr);
 }
 
-// The uncaught error's road: the model is kept under a recovery name, then the error is told.
+// The uncaught error's road: the model is kept under a recovery name, then the error is told
+// (an integrity stop of the model database does not come here: it saves nothing).
 void report_uncaught(const Exception& e) {
   std::string saved;
   try {
@@ -61,6 +62,13 @@ int run_guarded(const std::function<int()>& body) {
   } catch (const ProgramStop& stop) {
     platform::sc_end_console();
     report("STOP " + stop.message() + "\n");
+  } catch (const DataStructureError& integrity) {
+    // An integrity stop of the model database: its fixed text on standard output, and the run
+    // ends on the stop path. The model is not saved, not even under the recovery name: its
+    // tables are what is broken.
+    platform::sc_end_console();
+    std::fputs((integrity.message() + "\n").c_str(), stdout);
+    std::fflush(stdout);
   } catch (const Exception& e) {
     report_uncaught(e);
   } catch (const std::exception& e) {

@@ -61,4 +61,11 @@ void file_last_bslash(std::string_view path, std::string_view text, int& positio
   position_after = after == std::string_view::npos ? 0 : static_cast<int>(after) + 1;
 }
 
+std::string with_native_separators(std::string_view name) {
+  std::string native(name);
+  for (char& c : native)
+    if (c == '\\') c = kPathSep;
+  return native;
+}
+
 }  // namespace quelm

@@ -41,4 +41,9 @@ std::string file_get_ext(std::string_view name, int mode);
 void file_last_bslash(std::string_view path, std::string_view text, int& position,
                       int& position_after, int& last_separator);
 
+// A name that a file carries (a curve-file name in a model file or a curve record, a name in a
+// parameter or slot file) may have been written with "\\" as separator: the same name with
+// every "\\" made the separator of this platform. The stored name itself is kept as read.
+std::string with_native_separators(std::string_view name);
+
 }  // namespace quelm

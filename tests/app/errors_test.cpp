@@ -11,11 +11,11 @@ TEST(UncaughtError, IsReportedWithTypeMessagePlaceAndEndsAbnormally) {
   int line = 0;
   int status = run_guarded([&]() -> int {
     line = __LINE__ + 1;
-    QUELM_THROW(DataStructureError, "duplicated key");
+    QUELM_THROW(IllegalArgumentException, "duplicated key");
   });
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(status, kExitAbnormal);
-  std::string expected = "\nError 'DataStructureError' => 'duplicated key'\n'" + std::string(__FILE__) +
+  std::string expected = "\nError 'IllegalArgumentException' => 'duplicated key'\n'" + std::string(__FILE__) +
                          "':'" + std::to_string(line) + "' in operator()\n";
   EXPECT_EQ(err.substr(0, expected.size()), expected);
   EXPECT_NE(err.find("Abnormal Program Termination"), std::string::npos);

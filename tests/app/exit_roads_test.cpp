@@ -70,6 +70,24 @@ TEST_F(OpenModel, AProgramStopSavesNothing) {
   EXPECT_FALSE(fs::exists("motor_recovered.I7"));
 }
 
+TEST_F(OpenModel, AnIntegrityStopShowsItsTextAndSavesNothing) {
+  std::string saved = test::read_file("motor.I7");
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  int status = run_guarded([]() -> int {
+    QUELM_THROW(DataStructureError, " F-ERROR in subroutine SET_NPTR, record not found");
+  });
+  std::string out = testing::internal::GetCapturedStdout();
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, kExitAbnormal);
+  EXPECT_NE(out.find(" F-ERROR in subroutine SET_NPTR, record not found\n"), std::string::npos)
+      << out;
+  EXPECT_NE(err.find("Abnormal Program Termination"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists("motor_recovered.I7"));
+  EXPECT_FALSE(fs::exists("motor_recovered.A7"));
+  EXPECT_EQ(test::read_file("motor.I7"), saved);
+}
+
 TEST(EmergencySave, WithoutAModelNothingIsWritten) {
   EXPECT_EQ(emergency_save(1), "");
   EXPECT_EQ(emergency_recovery_save(), "");

@@ -56,7 +56,13 @@ void check(const std::vector<Expect>& table) {
   }
 }
 
+// The tables of the default state. Three values depart from them and are kept, because the files
+// would not give the tabled values back: parallel windings start at 1.0, not 0.0 (the parameter
+// file reads a count outside 2..2000 back as 1.0), field-menu parameter A at 10.0, not 0.0 (read
+// back as 10.0 outside 0.01..2000), and the air-gap element order at 1 (a model file read gives
+// 1 for 0).
 TEST(DefaultState, ControlSolverAndMachineWordsStartAtTheirDefaults) {
+  reset_state();
   ProgramState& s = state();
   check({
       {"coord_system", s.base.control->coord_system, 2},
@@ -79,17 +85,37 @@ TEST(DefaultState, ControlSolverAndMachineWordsStartAtTheirDefaults) {
       {"ERRCRI", s.calc.solver->errcri, 2},
       {"REFINE", s.calc.solver->refine, 0},
       {"menu tolerance 2", s.calc.solver->menu_tolerances[1], 0.0009f},
-      {"field-menu A", s.calc.solver->field_menu_a, 10.0},
+      {"field-menu A (kept: 10.0, not 0.0)", s.calc.solver->field_menu_a, 10.0},
       {"field-menu B", s.calc.solver->field_menu_b, 1.0},
       {"AC-solution word", s.calc.solver->ac_solution_word, 1.0},
       {"num_nonl_it", s.calc.fe_contr->num_nonl_it, 300.0},
       {"error_perm", s.calc.fe_contr->error_perm, 0.01f},
-      {"air-gap element order", s.calc.fe_contr->el_order_ag, 1.0},
+      {"air-gap element order (kept: 1.0, not unset)", s.calc.fe_contr->el_order_ag, 1.0},
+      {"word after MAXIT", s.calc.solver->maxit_word, 1},
+      {"permode", s.calc.solver->permode, 0},
+      {"menu tolerance 1", s.calc.solver->menu_tolerances[0], 0.001f},
+      {"watch element", s.calc.solver->watch_element, 0},
+      {"watch flag", s.calc.solver->watch_flag, 0},
+      {"perm_mode", s.calc.fe_contr->perm_mode, 0.0},
+      {"b_min", s.calc.fe_contr->b_min, 0.0},
+      {"allow_demagn", s.calc.fe_contr->allow_demagn, 0.0},
+      {"elem_order_flag", s.base.control->elem_order_flag, 1},
+      {"mesh_order_setting", s.base.control->mesh_order_setting, 1},
+      {"order word", s.base.control->order_word, 1},
+      {"model_part_idx", s.base.control->model_part_idx, 0},
+      {"ndchn_with_nodes", s.base.control->ndchn_with_nodes, 1},
       {"nonlin norm", s.calc.nonlin->norm, 1.0},
       {"pole pairs", s.base.machine->num_pol_pair, 0},
       {"npols_gen", s.base.machine->npols_gen, 1},
       {"arm_length", s.base.machine->arm_length, 1.0},
-      {"parallel windings", s.base.machine->num_par_wdgs, 1.0},
+      {"parallel windings (kept: 1.0, not 0.0)", s.base.machine->num_par_wdgs, 1.0},
+      {"skew angle", s.base.machine->skew_angle, 0.0},
+      {"NSKEW", s.base.machine->nskew, 0},
+      {"fc_radius", s.base.machine->fc_radius, 0.0},
+      {"num_phases", s.base.machine->num_phases, 3},
+      {"num_wdg_layers", s.base.machine->num_wdg_layers, 1},
+      {"model factor", s.base.machine->model_factor, 1.0},
+      {"simulation flag", s.base.machine->sim_flag, 1},
       {"speed", s.base.machine->speed, 3000.0},
       {"tot_num_slot", s.base.machine->tot_num_slot, 12},
       {"num_slots_gen", s.base.machine->num_slots_gen, 3},
@@ -103,6 +129,7 @@ TEST(DefaultState, ControlSolverAndMachineWordsStartAtTheirDefaults) {
 }
 
 TEST(DefaultState, MagnetLossAndMaterialDataStartAtTheirDefaults) {
+  reset_state();
   ProgramState& s = state();
   const CtrlWordBlock& w = s.base.control->ctrl_word_block;
   check({
@@ -135,6 +162,32 @@ TEST(DefaultState, MagnetLossAndMaterialDataStartAtTheirDefaults) {
       {"density set 1", s.model.mech_materials->density[0], 7600.0},
       {"thexp set 2", s.model.therm_materials->thexp[1], 1.1e-5f},
       {"thermal scalar 5", s.model.therm_materials->menu_scalar_5, 0.03f},
+      {"temperature factor", s.model.magnet->temp_factor, 1.0},
+      {"temcoefhc", s.model.magnet->temcoefhc, -0.1f},
+      {"remanence menu 1", s.model.magnet->remanence_menu[0], 0.4f},
+      {"contemp", s.model.magnet->contemp, 20.0},
+      {"spconweight", s.model.magnet->spconweight, 7.6f},
+      {"conrelperm", s.model.magnet->conrelperm, 100.0},
+      {"conduct", s.model.magnet->conduct, 1.0e7f},
+      {"basfreq set 1", s.model.fe_loss->basfreq[1], 50.0},
+      {"indcoef set 2", s.model.fe_loss->indcoef[2], 2.0},
+      {"hyscoef set 1", s.model.fe_loss->hyscoef[1], 1.0},
+      {"edycoef set 1", s.model.fe_loss->edycoef[1], 2.0},
+      {"ch set 1", s.model.fe_loss->ch[1], 4.0},
+      {"loss flag", s.model.fe_loss->loss_flag, 1},
+      {"conheight set 1", s.model.cu_loss->conheight[1], 0.0},
+      {"contemp set 2", s.model.cu_loss->contemp[2], 20.0},
+      {"numlayers set 1", s.model.cu_loss->numlayers[1], 1.0},
+      {"model-file value", s.model.cu_loss->model_file_value, 1.0e7f},
+      {"poison set 1", s.model.mech_materials->poison[0], 0.3f},
+      {"thcond set 2", s.model.mech_materials->thcond[1], 30.0},
+      {"thcap set 3", s.model.mech_materials->thcap[2], 480.0},
+      {"slot insulation set 1", s.model.therm_materials->slot_insul[0], 1.0},
+      {"thermal scalar 1", s.model.therm_materials->menu_scalars[0], 0.15f},
+      {"thermal scalar 4", s.model.therm_materials->menu_scalars[3], 100.0},
+      {"ch of curve key 3", s.model.mc_key_curves->mck_ch[3], 2.0},
+      {"cw of curve key 3", s.model.mc_key_curves->mck_cw[3], 3.0},
+      {"spec weight of curve key 5", s.model.mc_key_curves->mck_spec_weight[5], 7.65f},
   });
 }
 

@@ -157,6 +157,20 @@ TEST_F(FileUnitsTest, AppendToFileWritesBlankLinesTitleAndTheSourceLines) {
                                       blanks + "\n" + body);
 }
 
+TEST_F(FileUnitsTest, AppendToFileLaysOutTheTitleByTheLengthItIsGiven) {
+  write_file("src.txt", "line\n");
+  int source = 0, target = 0;
+  file_open("src.txt", kFormText, kModeOld, source);
+  file_open("dst.txt", kFormText, kModeNew, target);
+  file_append_to_file(source, target, "T  ");  // length 3: the layout of a long title
+  file_append_to_file(source, target, " ");    // a blank title of length 1: no title line
+  close_unit(source, 1, 1);
+  close_unit(target, 1, 2);
+  std::string blanks(180, ' ');
+  EXPECT_EQ(read_file("dst.txt"), blanks + "\n" + blanks + "\nT\n" + blanks + "\nline\n" + blanks + "\n" +
+                                      blanks + "\nline\n");
+}
+
 TEST_F(FileUnitsTest, BackupRenamingFollowsTheExtensionRule) {
   struct Case {
     const char* name;

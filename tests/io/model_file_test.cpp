@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
+#include <span>
 
 #include "base/errors.h"
 #include "base/program_state.h"
@@ -261,8 +263,11 @@ TEST(ModelFile, DamagedFilesAreRefusedAndLeaveTheModelAsItWas) {
       {"cut in the middle of the file",
        [](std::string& b, const auto& r) { b.resize(r[r.size() / 2].offset + 6); },
        store::kModelFileRefused, nullptr},
-      {"release record missing", [](std::string& b, const auto& r) { b.resize(r.back().offset); },
+      {"release record cut inside", [](std::string& b, const auto& r) { b.resize(r.back().offset + 6); },
        store::kModelFileRefused, nullptr},
+      {"cut inside the free-key stacks",
+       [](std::string& b, const auto& r) { b.resize(r[24].offset); }, store::kModelFileRefused,
+       "Model file refused: the file ends before record 25"},
       {"last byte missing", [](std::string& b, const auto&) { b.pop_back(); }, store::kModelFileRefused,
        nullptr},
       {"point high-water mark beyond its capacity",
@@ -319,6 +324,110 @@ TEST(ModelFile, DamagedFilesAreRefusedAndLeaveTheModelAsItWas) {
   }
 }
 
+// Counts the records of a writer.
+class CountingSink : public store::mf::RecordSink {
+ public:
+  void put_record(std::span<const std::byte>) override { ++records; }
+  void put_lines(const std::vector<std::string>& lines) override {
+    this->lines += lines.size();
+  }
+  std::size_t records = 0;
+  std::size_t lines = 0;
+};
+
+// Records (binary) or lines (ASCII) of the model in memory up to the end of the second group of
+// calculation records, where files of earlier releases and the ASCII form end.
+CountingSink up_to_second_group(store::mf::Form form) {
+  CountingSink sink;
+  store::mf::ModelImage m = store::mf::live_image();
+  std::unique_ptr<store::mf::Walker> w = store::mf::make_writer(form, sink);
+  store::mf::walk_header(*w, m);
+  store::mf::walk_tables(*w, m, store::mf::TurnsStyle::ModelFile);
+  store::mf::walk_calc_first(*w, m);
+  store::mf::walk_parameter_tables(*w, m);
+  store::mf::walk_calc_second(*w, m);
+  return sink;
+}
+
+TEST(ModelFile, AFileThatEndsAfterTheSecondCalculationGroupRestoresWithoutAMessage) {
+  ScratchDir dir;
+  build_small_model();
+  state().calc.result_values->torque = 12.5f;  // a word of the closing records
+  std::string file = dir.file("motor.I7");
+  ASSERT_EQ(store::write_model_file(file, kBinary), store::kModelFileOk);
+  auto before = test::take_snapshot(dir.file("before.I7"));
+  const std::size_t kept = up_to_second_group(store::mf::Form::Binary).records;
+  const std::string bytes = read_file(file);
+  const auto records = binary_records(bytes);
+  ASSERT_LT(kept, records.size());
+  write_file(dir.file("early.I7"), bytes.substr(0, records[kept].offset));
+
+  reset_state();
+  state().io.model_file->message = "kept";
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(store::read_model_file(dir.file("early.I7"), kBinary), store::kModelFileOk);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(state().io.model_file->message, "");
+  auto after = test::take_snapshot(dir.file("after.I7"));
+  EXPECT_TRUE(after->database == before->database);
+  EXPECT_TRUE(*after->teeth_feet == *before->teeth_feet);
+  // The closing words keep the values they held: the defaults after a reset.
+  EXPECT_EQ(state().calc.result_values->torque, 0.0f);
+
+  // Cut one byte later, inside the first closing record: refused, the model stays.
+  write_file(dir.file("cut.I7"), bytes.substr(0, records[kept].offset + 5));
+  auto kept_model = test::take_snapshot(dir.file("kept.I7"));
+  EXPECT_EQ(store::read_model_file(dir.file("cut.I7"), kBinary), store::kModelFileRefused);
+  EXPECT_EQ(state().io.model_file->message,
+            "Model file refused: record " + std::to_string(kept + 1) +
+                " is damaged (the file ends inside the record)");
+  EXPECT_EQ(test::differences(*kept_model, *test::take_snapshot(dir.file("again.I7"))), "");
+}
+
+TEST(ModelFile, AFileOfTheOlderLayoutRestoresItsDatabase) {
+  ScratchDir dir;
+  build_small_model();
+  std::string file = dir.file("db.I7");
+  ASSERT_EQ(store::write_model_file_old_version(file), store::kModelFileOk);
+  auto before = test::take_snapshot(dir.file("before.I7"));
+  reset_state();
+  EXPECT_EQ(store::read_model_file(file, kBinary), store::kModelFileOk)
+      << state().io.model_file->message;
+  auto after = test::take_snapshot(dir.file("after.I7"));
+  EXPECT_TRUE(after->database == before->database);
+}
+
+TEST(ModelFile, AnAsciiFileThatEndsAtARecordBoundaryAfterTheDatabaseIsRead) {
+  ScratchDir dir;
+  build_small_model();
+  std::string file = dir.file("m.I7A");
+  ASSERT_EQ(store::write_model_file(file, kAscii), store::kModelFileOk);
+  auto before = test::take_snapshot(dir.file("before.I7"));
+  const std::string good = read_file(file);
+  // The lines of the header and the database records, and one more record after them.
+  CountingSink db;
+  {
+    store::mf::ModelImage m = store::mf::live_image();
+    auto w = store::mf::make_writer(store::mf::Form::Ascii, db);
+    store::mf::walk_header(*w, m);
+    store::mf::walk_tables(*w, m, store::mf::TurnsStyle::ModelFile);
+  }
+  auto cut_after = [&](std::size_t lines) {
+    std::size_t p = 0;
+    for (std::size_t k = 0; k < lines; ++k) p = good.find('\n', p) + 1;
+    return good.substr(0, p);
+  };
+  reset_state();
+  write_file(dir.file("early.I7A"), cut_after(db.lines));
+  EXPECT_EQ(store::read_model_file(dir.file("early.I7A"), kAscii), store::kModelFileOk)
+      << state().io.model_file->message;
+  auto after = test::take_snapshot(dir.file("after.I7"));
+  EXPECT_TRUE(after->database == before->database);
+  // One line less: the end falls inside the database records.
+  write_file(dir.file("short.I7A"), cut_after(db.lines - 1));
+  EXPECT_EQ(store::read_model_file(dir.file("short.I7A"), kAscii), store::kModelFileRefused);
+}
+
 TEST(ModelFile, DamagedAsciiFilesAreRefused) {
   ScratchDir dir;
   build_small_model();
@@ -343,7 +452,7 @@ TEST(ModelFile, DamagedAsciiFilesAreRefused) {
                      return p;
                    }()),
        nullptr},
-      {"last line missing", good.substr(0, good.rfind('\n', good.size() - 2) + 1), nullptr},
+      {"a letter in the last record", good.substr(0, good.size() - 3) + " X\n", nullptr},
       {"a letter in a count", bad_number, nullptr},
       {"lines after the last record", good + "  1  2  3\n", nullptr},
       {"binary data", std::string("\0\0\0\0", 4) + good, nullptr},

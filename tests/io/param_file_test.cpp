@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <sstream>
 
 #include "base/program_state.h"
@@ -195,20 +196,27 @@ TEST_F(ParamFileTest, ReadingTheReferenceFilesGivesTheirSettingsInBothForms) {
   }
 }
 
-TEST_F(ParamFileTest, ZeroPolePairsSurviveATextRoundTrip) {
-  // Pole pairs 0 are the start value; the text reader keeps record 9 as the current layout.
-  for (int form : {kBinary, kText}) {
-    SCOPED_TRACE(form);
-    round_trip(form, [] {
-      state().base.machine->npols_gen = 3;
-      state().calc.solver->field_menu_a = 0.5f;
-      state().calc.solver->field_menu_b = 2.5e-3f;
-    });
-    EXPECT_EQ(state().base.machine->num_pol_pair, 0);
-    EXPECT_EQ(state().base.machine->npols_gen, 3);
-    EXPECT_EQ(state().calc.solver->field_menu_a, 0.5f);
-    EXPECT_EQ(state().calc.solver->field_menu_b, 2.5e-3f);
-  }
+TEST_F(ParamFileTest, ZeroPolePairsSurviveOnlyABinaryRoundTrip) {
+  // Pole pairs 0 are the start value. The binary reader keeps them; the text reader takes a
+  // pole-pair count outside 1..1000 for the older layout, whose record 10 began with pole
+  // pairs and poles in the model: they become field-menu parameters A and B cut to integers,
+  // and A and B become 10.0 and 0.1.
+  auto set = [] {
+    state().base.machine->npols_gen = 3;
+    state().calc.solver->field_menu_a = 4.5f;
+    state().calc.solver->field_menu_b = 2.5f;
+  };
+  round_trip(kBinary, set);
+  EXPECT_EQ(state().base.machine->num_pol_pair, 0);
+  EXPECT_EQ(state().base.machine->npols_gen, 3);
+  EXPECT_EQ(state().calc.solver->field_menu_a, 4.5f);
+  EXPECT_EQ(state().calc.solver->field_menu_b, 2.5f);
+
+  round_trip(kText, set);
+  EXPECT_EQ(state().base.machine->num_pol_pair, 4);
+  EXPECT_EQ(state().base.machine->npols_gen, 2);
+  EXPECT_EQ(state().calc.solver->field_menu_a, 10.0f);
+  EXPECT_EQ(state().calc.solver->field_menu_b, 0.1f);
 }
 
 TEST_F(ParamFileTest, AnOlderTextLayoutTakesPolePairsAndPolesFromRecordTen) {
@@ -232,6 +240,9 @@ TEST_F(ParamFileTest, OutOfRangeValuesAreCorrectedOnReading) {
     std::function<double()> get;
     double expected;
     bool text_only = false;
+    // In the text form a pole-pair count outside 1..1000 selects the older layout, whose
+    // record 10 gives pole pairs and poles (field-menu A 10.0 and B 0.1 cut to integers).
+    std::optional<double> text_expected = std::nullopt;
   };
   auto st = [] { return &state(); };
   Case cases[] = {
@@ -255,9 +266,9 @@ TEST_F(ParamFileTest, OutOfRangeValuesAreCorrectedOnReading) {
       {"T2 -1e10", [&] { st()->model.excitation->t2 = -1e10f; }, [&] { return st()->model.excitation->t2; },
        -1e10f},
       {"pole pairs 2001", [&] { st()->base.machine->num_pol_pair = 2001; },
-       [&] { return st()->base.machine->num_pol_pair; }, 0},
+       [&] { return st()->base.machine->num_pol_pair; }, 0, false, 10},
       {"pole pairs 2000", [&] { st()->base.machine->num_pol_pair = 2000; },
-       [&] { return st()->base.machine->num_pol_pair; }, 2000},
+       [&] { return st()->base.machine->num_pol_pair; }, 2000, false, 10},
       {"poles 0", [&] { st()->base.machine->npols_gen = 0; }, [&] { return st()->base.machine->npols_gen; },
        0},
       {"field-menu A 0.005", [&] { st()->calc.solver->field_menu_a = 0.005f; },
@@ -318,10 +329,12 @@ TEST_F(ParamFileTest, OutOfRangeValuesAreCorrectedOnReading) {
       SCOPED_TRACE(std::string(c.what) + (form == kText ? " (text)" : " (binary)"));
       reset_state();
       dir.enter();
+      state().base.machine->num_pol_pair = 2;  // the current layout in both forms
       c.set();
       save("model.A7", form);
       load("model.A7", form);
-      EXPECT_FLOAT_EQ(static_cast<float>(c.get()), static_cast<float>(c.expected));
+      const double expected = form == kText ? c.text_expected.value_or(c.expected) : c.expected;
+      EXPECT_FLOAT_EQ(static_cast<float>(c.get()), static_cast<float>(expected));
     }
   }
 }

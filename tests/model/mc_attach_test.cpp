@@ -352,6 +352,31 @@ TEST(CalculationCurves, FileMissingUnderItsNameIsTakenFromTheCurveDirectory) {
   EXPECT_EQ(mc_key_curves().keys[(static_cast<std::size_t>(key)) - 1].curves[0].npts, 20);
 }
 
+TEST(CalculationCurves, ANameStoredWithBackslashesIsFoundWithSlashesAndKeptAsStored) {
+  CurveFolder f;
+  std::filesystem::create_directories(f.dir.path() / "steel");
+  f.copy("M330.MC", "steel/M330.MC");
+  // The curve record of a model file of an earlier release: "\\" as separator.
+  const std::string stored = f.dir.path().string() + "/steel\\M330.MC";
+  int key = 0, error = 0;
+  nxt_mckey(key, error);
+  writ_mc(key, stored, "M330", "");
+  add_mc_to_cf(key);
+  nonlinear_region(key);
+  std::string name, path;
+  int found = -1;
+  copy_mc_name(key, name, path, found);
+  EXPECT_EQ(found, 0);
+  const CalcRead r = read_for_calc();
+  EXPECT_EQ(r.status, 0) << r.message;
+  EXPECT_EQ(mc_key_curves().keys[static_cast<std::size_t>(key) - 1].curves[0].npts, 20);
+  // The record keeps the name as it was stored.
+  int k = key;
+  std::string kept, name2, text3;
+  read_mc(2, k, kept, name2, text3);
+  EXPECT_EQ(kept, stored);
+}
+
 TEST(CalculationCurves, CopyCurveNameOfKeysWithoutRecordOrFile) {
   std::string name = "x", path = "y";
   int found = -1;

@@ -45,6 +45,18 @@ TEST(BatchRun, ScriptErrorGivesLineLogJournalAndFailureStatus) {
       << run.result.err;
 }
 
+TEST(BatchRun, CommandNotBuiltYetStopsTheScriptWithItsNameAndLine) {
+  ScratchDir dir;
+  BatchRun run = run_script(dir, "x = 1\ncalc_noLoadCrv()\nprint('never')\n", {"-b", "job.qsl"});
+  EXPECT_NE(run.result.status, 0);
+  EXPECT_NE(run.log.find("ERROR: calc_noLoadCrv is not available in this version"),
+            std::string::npos)
+      << run.log;
+  EXPECT_NE(run.log.find("job.qsl line 2"), std::string::npos) << run.log;
+  EXPECT_EQ(run.log.find("never"), std::string::npos);
+  EXPECT_EQ(run.log.find("attempt to call a nil value"), std::string::npos);
+}
+
 TEST(BatchRun, FailedScriptWithExitOnErrorStillEndsWithFailureStatus) {
   for (const char* setting : {"true", "1"}) {
     ScratchDir dir;

@@ -316,14 +316,15 @@ TEST_F(ModelCommandTest, ForceOnACircleNeedsAPolarModelAndItsRadius) {
   expect_refused("force_torque()", "force_torque(), Coordinate system have to be r/phi (polar).");
 }
 
-TEST_F(ModelCommandTest, MeshingIsOnForTrueAndForANonZeroNumber) {
+TEST_F(ModelCommandTest, MeshingIsOnForTrueOnlyAndANumberSwitchesItOff) {
   struct Case {
     const char* argument;
     int flag;
     const char* result;
   };
-  const Case cases[] = {{"true", 1, "true"}, {"1", 1, "1"},     {"false", 0, "nil"},
-                        {"0", 0, "nil"},      {"nil", 0, "nil"}, {"2", 1, "2"}};
+  const Case cases[] = {{"true", 1, "true"}, {"1", 0, "nil"},   {"false", 0, "nil"},
+                        {"0", 0, "nil"},      {"nil", 0, "nil"}, {"2", 0, "nil"},
+                        {"'on'", 0, "nil"}};
   for (const Case& c : cases) {
     control().ndchn_with_nodes = 1 - c.flag;
     EXPECT_EQ(eval(std::string("(meshing(") + c.argument + "))"), c.result) << c.argument;

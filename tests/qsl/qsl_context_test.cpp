@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+
 #include "grf/view_state.h"
 #include "base/errors.h"
 #include "base/control_state.h"
+#include "qsl/runtime/qsl_commands.h"
 #include "qsl/runtime/qsl_output.h"
 #include "qsl_fixture.h"
 
@@ -29,6 +33,83 @@ TEST_F(ContextTest, ConstantsAndDefaultTablesAreFloatingNumbers) {
 TEST_F(ContextTest, NoConstantForTheMetreAndTheStandardDebugLibraryStays) {
   EXPECT_EQ(eval("metre"), "nil");
   EXPECT_EQ(eval("type(debug.traceback)"), "function");
+}
+
+// The global names of the command set, every one a function.
+constexpr const char* kCommandSet[] = {
+    "QDC_Calc_MagVoltage", "QLM_GetData_FET", "QLM_Get_MCName", "QLM_Get_NonlinMat",
+    "QLM_SetData_FET", "adapt_window", "add_branch_to_wdg", "add_to_bar", "add_to_sreg",
+    "add_to_subreg", "add_to_wdg", "add_to_wdg_nt", "add_wdg_to_grp", "blow_up_wind", "c2pd",
+    "c2pr", "calc_demag", "calc_field_multi", "calc_field_single", "calc_field_ts",
+    "calc_field_ts_dcur", "calc_field_ts_dvp", "calc_field_ts_finish", "calc_field_ts_init",
+    "calc_field_ts_step", "calc_mech_displ", "calc_mech_eigenvalue", "calc_mech_extended",
+    "calc_mech_extended_ftm", "calc_mech_extended_sfm", "calc_mech_pressfit",
+    "calc_mech_pressfit_ftm", "calc_mech_pressfit_sfm", "calc_noLoadCrv", "calc_start_currents",
+    "calc_symm", "calc_therm_field", "calc_therm_field_tstep", "change_wdg_type", "chdir",
+    "clear_fe_results", "close_model", "color_displacement", "color_gradation",
+    "color_gradation_th", "color_tension_me", "connect_models", "cosys", "create_mesh",
+    "create_mesh_se", "create_mesh_se_short", "def_bcond", "def_bcond_do", "def_bcond_dphio",
+    "def_bcond_dro", "def_bcond_dxo", "def_bcond_dyo", "def_bcond_inf", "def_bcond_int_do",
+    "def_bcond_int_dphio", "def_bcond_int_dro", "def_bcond_int_dxo", "def_bcond_int_dyo",
+    "def_bcond_int_tc", "def_bcond_int_to", "def_bcond_tc", "def_bcond_to", "def_bcond_tp",
+    "def_bcond_vpc", "def_bcond_vpo", "def_branch_of_new_wdg", "def_cage_resist", "def_curr_wb",
+    "def_curr_wdg", "def_currdens", "def_currdens_se", "def_currdens_sr", "def_ext_resist",
+    "def_ext_source", "def_heat_transfer", "def_insulation", "def_loss_density", "def_losses",
+    "def_mat_air", "def_mat_fm", "def_mat_fm_nlin", "def_mat_mech", "def_mat_pm",
+    "def_mat_pm_brfunc", "def_mat_pm_nlin", "def_mat_therm", "def_nccond_do", "def_nccond_dphio",
+    "def_nccond_dro", "def_nccond_dxo", "def_nccond_dyo", "def_nccond_tc", "def_nccond_to",
+    "def_new_bar", "def_new_grp", "def_new_sreg", "def_new_subreg", "def_new_wdg", "def_temp_mech",
+    "def_temp_therm", "def_volt_wdg", "def_wdg_material", "def_wdg_material_nl", "del_all_coils",
+    "del_all_grp", "del_bcond", "del_forces", "del_grp", "del_nc_single", "delete_mesh_se",
+    "delete_se_mesh", "delete_sreg", "displace", "draw_eigenform", "draw_elem", "draw_joint_compr",
+    "draw_mesh_edge", "draw_ndchns", "draw_spel", "draw_spels", "draw_sreg", "draw_wdg",
+    "evalBNP_Aforcedens", "evalBNP_Ainduc", "evalBNP_Avecpot", "evalBNP_close",
+    "evalBNP_forcedens", "evalBNP_forcetorq", "evalBNP_fourcoeff", "evalBNP_induc", "evalBNP_init",
+    "evalBNP_step", "evalBNP_vecpot", "export_eigenvectors", "export_results_1D", "field_lines",
+    "flux_winding_wk", "force_torque", "get_dev_data", "get_displacement_limits",
+    "get_eigenfrequency", "get_elem_data", "get_elem_key", "get_elem_keys", "get_heat_flow_dens",
+    "get_heat_flow_line", "get_heat_flow_nodechain", "get_joint_compr", "get_max_displacement",
+    "get_max_joint_compr", "get_mean_displacement", "get_min_displacement", "get_min_joint_compr",
+    "get_mod_data", "get_node_data", "get_node_displacement", "get_node_key", "get_node_keys",
+    "get_sim_data", "get_spel_data", "get_spel_key", "get_spel_keys", "get_sreg_data",
+    "get_sreg_key", "get_sreg_keys", "get_surface_forces", "get_tension_limits_me",
+    "get_tension_me", "get_wdg_data", "get_wdg_key", "get_wdg_keys", "getval", "global_unit",
+    "grf_clear", "grf_flush", "hotspot", "import_losses_from_quelm_dc", "induc_xy", "line",
+    "load_model", "meshing", "mirror_nodechains", "movie_of_eigenform", "nc_circle", "nc_circle_m",
+    "nc_line", "nc_line_cont", "nc_rec", "ndt", "new_model", "new_model_force", "pd2c", "pickdist",
+    "plot", "point", "post_models", "pr2c", "pre_models", "print", "publish",
+    "read_mag_curve_data", "read_poc_file", "recalc_mag_curve", "refine_mesh", "rotate",
+    "rotate_copy_nodechains", "rotor_identification", "run_models", "sandbox", "save_metafile",
+    "save_model", "search_mcv_file", "set_break", "set_calc_mode", "set_dev_data", "set_dir",
+    "set_dir_by_type", "set_elem_data", "set_ext_torque", "set_force_density", "set_mat_cond",
+    "set_mat_perm", "set_mat_velo", "set_node_data", "set_node_force", "set_overlap",
+    "set_parameters", "set_sim_data", "set_speed", "set_spel_data", "set_sreg_data",
+    "set_surface_pressure", "shift_windings", "sleep", "state_of_problem", "stop",
+    "temperature_xy", "text", "translate_copy_nodechains", "turbo_dat", "turbo_model",
+    "turbo_start", "update_curr_pos", "vlen",
+};
+
+TEST_F(ContextTest, EveryNameOfTheCommandSetIsAFunction) {
+  EXPECT_EQ(std::size(kCommandSet), 249u);
+  for (const char* name : kCommandSet)
+    EXPECT_EQ(eval(std::string("type(") + name + ")"), "function") << name;
+  for (const char* entry : {"qsl", "sleep", "stop", "break"})
+    EXPECT_EQ(eval(std::string("type(debug['") + entry + "'])"), "function") << entry;
+}
+
+TEST_F(ContextTest, CommandsNotBuiltYetStopTheScriptWithTheirName) {
+  for (const std::string& name : qsl_unavailable_commands()) {
+    EXPECT_EQ(run(name + "()"), "QSL...halt") << name;
+    EXPECT_NE(log().find("ERROR: " + name + " is not available in this version"),
+              std::string::npos)
+        << name;
+  }
+  for (const char* name : {"getval", "stop", "sleep", "set_break", "calc_noLoadCrv"})
+    EXPECT_EQ(run(std::string(name) + "('torque')"), "QSL...halt") << name;
+  EXPECT_EQ(run("debug.stop()"), "QSL...halt");
+  EXPECT_NE(log().find("ERROR: debug.stop is not available in this version"), std::string::npos);
+  // Never the interpreter's own "attempt to call a nil value".
+  EXPECT_EQ(log().find("attempt to call"), std::string::npos);
 }
 
 TEST_F(ContextTest, CompatibilityFunctionsOfTheOlderLanguageLevel) {

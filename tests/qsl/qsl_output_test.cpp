@@ -71,14 +71,21 @@ TEST_F(OutputTest, DeepTracebackListsElevenThenTheLastTen) {
   EXPECT_NE(text.find("\n       ...\n       deep.qsl"), std::string::npos);
 }
 
-TEST_F(OutputTest, ExitOnErrorSetsTheExitRequestInsteadOfTheErrorFlag) {
-  for (const char* setting : {"true", "1"}) {
+TEST_F(OutputTest, ExitOnErrorTrueSetsTheExitRequestInsteadOfTheErrorFlag) {
+  struct Case {
+    const char* setting;
+    int exit_request;
+    int error_flag;
+  };
+  // Only the boolean true counts; the number 1 leaves the switch off.
+  const Case cases[] = {{"true", 1, 0}, {"1", 0, 1}, {"false", 0, 1}};
+  for (const Case& c : cases) {
     qsl_state().error_flag = 0;
     qsl_state().exit_request = 0;
-    run(std::string("exit_on_error = ") + setting);
+    run(std::string("exit_on_error = ") + c.setting);
     EXPECT_EQ(run("global_unit('inch')"), "QSL...halt");
-    EXPECT_EQ(qsl_state().exit_request, 1) << setting;
-    EXPECT_EQ(qsl_state().error_flag, 0) << setting;
+    EXPECT_EQ(qsl_state().exit_request, c.exit_request) << c.setting;
+    EXPECT_EQ(qsl_state().error_flag, c.error_flag) << c.setting;
   }
 }
 

@@ -61,13 +61,13 @@ TEST_F(RunTest, ArgTableIndexesFromTheScript) {
   EXPECT_EQ(eval("arg[0] .. ',' .. arg[1] .. ',' .. arg[2]"), "quelm,a.qsl,c");
 }
 
-TEST_F(RunTest, ExitOnEndAcceptsTrueAndTheNumberOne) {
+TEST_F(RunTest, ExitOnEndAcceptsOnlyTheBooleanTrue) {
   struct Case {
     const char* script;
     int exit_request;
   };
   const Case cases[] = {{"exit_on_end = 0", 0}, {"exit_on_end = 'yes'", 0},
-                        {"exit_on_end = 1", 1}, {"exit_on_end = true", 1},
+                        {"exit_on_end = 1", 0}, {"exit_on_end = true", 1},
                         {"exit_on_end = true error('x')", 1}};
   for (const Case& c : cases) {
     qsl_state().exit_request = 0;

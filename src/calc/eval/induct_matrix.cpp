@@ -28,7 +28,7 @@ namespace {
 
 constexpr std::string_view kRowFormat = "(6(1PG15.7E2))";
 constexpr std::string_view kSolutionFailed =
-    " Field solution failed - the matrix ends with the rows so far ";
+    " Field solution failed - the row holds the fluxes of the solution in memory ";
 constexpr float kPassTolerance = 5.0e-6f;
 constexpr float kPlaneScale = 0.001f;  // Vs/m to Vs/mm
 constexpr float kRzScale = kTwoPi;
@@ -93,12 +93,8 @@ int calc_mtx_new(std::string& file_name, std::vector<model::MtxRegion>& regions,
       result = status;
       break;
     }
-    if (status != kPassGoOn) {
-      // The potentials in memory are still those of the region before: no row from them.
-      write_mess(kSolutionFailed);
-      result = status;
-      break;
-    }
+    // Any other failure is told, and the row comes from whatever solution is in memory.
+    if (status != kPassGoOn) write_mess(kSolutionFailed);
     flux_row(regions, row);
     if (io::write_fmt(unit, kRowFormat, std::span<const float>(row)) != io::kIostatOk) {
       write_mess(io::last_io_message());

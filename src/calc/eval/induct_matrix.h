@@ -10,8 +10,9 @@
 
 namespace quelm::calc {
 
-// Ends of `calc_mtx_new` besides the status of a failed field solution (308 no field sources,
-// 303, 306, 309, 310 ...), which ends the rows with the region before it.
+// Ends of `calc_mtx_new` besides status 308 (no field sources), which ends the rows with the
+// region before it. Any other failure of a region's solution (303, 306, 309, 310 ...) is told
+// on the message line and its row is still written, from the solution in memory.
 inline constexpr int kMtxDone = 0;        // every row written
 inline constexpr int kMtxRefused = 1;     // region check, r-z check or no file: nothing solved
 inline constexpr int kMtxStopped = 2;     // Ctrl-C: the rows so far are in the file

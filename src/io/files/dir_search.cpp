@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "base/errors.h"
+#include "base/file_names.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "base/paths.h"
@@ -75,6 +76,12 @@ bool file_found(const std::string& name) {
   int context = 0, result = 1;
   std::string found;
   findfile(name, context, found, result);
+  if (result == 0) return true;
+  // A name stored with "\\" as separator by an earlier release.
+  const std::string native = with_native_separators(name);
+  if (native == name) return false;
+  context = 0;
+  findfile(native, context, found, result);
   return result == 0;
 }
 

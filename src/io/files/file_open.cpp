@@ -58,11 +58,12 @@ void file_append_to_file(int source, int target, std::string_view title) {
   const std::string blank_line(180, ' ');
   file_rewind(source);
   std::vector<std::string> head{blank_line};
+  // The length of the title as given decides the layout, not the length of its text.
   std::string_view t = trimmed(title);
-  if (t.size() > 1) {
+  if (title.size() > 1) {
     head.push_back(blank_line);
     head.emplace_back(t);
-  } else if (t.size() == 1) {
+  } else if (title.size() == 1 && !t.empty()) {
     head.emplace_back(t);
   }
   head.push_back(blank_line);

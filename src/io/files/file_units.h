@@ -52,7 +52,9 @@ inline constexpr int kModeNewAppend = 4;  // new file for appending; an existing
 void file_open(std::string_view name, int form, int mode, int& unit);
 
 // Appends the text file open on `source` to the text file open on `target`, after blank
-// lines and the title.
+// lines and the title: a title of length 1 stands between two blank lines, a longer one
+// (trailing blanks count: "T  " is of length 3) after two blank lines, without its trailing
+// blanks.
 void file_append_to_file(int source, int target, std::string_view title);
 
 // Closes the unit. A newly written file (mode 2 or -2) is kept when `keep` is non-zero and

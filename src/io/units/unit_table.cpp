@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "base/file_names.h"
 #include "io/units/iostat.h"
 
 namespace quelm::io {
@@ -55,7 +56,8 @@ int UnitTable::fail(int iostat, std::string message) {
   return iostat;
 }
 
-int UnitTable::open(int unit, const OpenSpec& spec) {
+int UnitTable::open(int unit, const OpenSpec& given) {
+  OpenSpec spec = given;
   if (unit < 0) return fail(kIostatBadUnit, "illegal unit number " + std::to_string(unit));
   if (spec.access == FileAccess::Direct && spec.recl <= 0)
     return fail(kIostatOpenFailed, "direct access needs a positive record length");
@@ -73,6 +75,14 @@ int UnitTable::open(int unit, const OpenSpec& spec) {
   }
 
   if (spec.file.empty()) return fail(kIostatOpenFailed, "no file name given for unit " + std::to_string(unit));
+  // An existing file named with "\\" as separator (a name stored by an earlier release) is
+  // found under the separator of this platform.
+  if (spec.status != FileStatus::New && spec.status != FileStatus::Replace) {
+    std::error_code ec;
+    std::string native = with_native_separators(spec.file);
+    if (native != spec.file && !fs::exists(spec.file, ec) && fs::exists(native, ec))
+      spec.file = native;
+  }
   std::string canon = canonical_name(spec.file);
   for (const auto& [other, conn] : units_) {
     if (other != unit && !conn.scratch && conn.canonical == canon)

@@ -92,10 +92,9 @@ int qsl_state_of_problem(lua_State* L) {
 }
 
 int qsl_meshing(lua_State* L) {
-  // true and any number but 0 switch meshing on; a script that writes meshing(1) means on.
-  bool on = false;
-  if (lua_type(L, 1) == LUA_TBOOLEAN) on = lua_toboolean(L, 1) != 0;
-  else if (lua_type(L, 1) == LUA_TNUMBER) on = lua_tonumber(L, 1) != 0.0;
+  // Only the boolean true switches meshing on; false, nil and every number (1 included)
+  // switch it off.
+  const bool on = lua_type(L, 1) == LUA_TBOOLEAN && lua_toboolean(L, 1) != 0;
   meshing_direct(on ? 1 : 0);
   if (qsl_trace_on(L)) qsl_print(on ? "Meshing on\n" : "Meshing off\n");
   if (!on) return 0;

@@ -1,7 +1,11 @@
-// The script commands of this build, registered as globals when the context is created.
-// A command is listed here once its computational side exists; a function may be listed under
-// two names.
+// The script commands, registered as globals when the context is created. A command is listed
+// in `kCommands` once its computational side exists (a function may be listed under two names);
+// every other name of the command set is defined too, by a function that stops the script with
+// "<name> is not available in this version".
+#include <iterator>
 #include <lua.hpp>
+#include <string>
+#include <vector>
 
 #include "qsl/commands/bcond_commands.h"
 #include "qsl/commands/bcond_interval_commands.h"
@@ -27,6 +31,7 @@
 #include "qsl/runtime/qsl_commands.h"
 #include "qsl/runtime/qsl_context.h"
 #include "qsl/runtime/qsl_model_bridge.h"
+#include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_state.h"
 #include "qsl/commands/winding_commands.h"
 
@@ -177,15 +182,66 @@ constexpr CommandEntry kCommands[] = {
     {"sandbox", qsl_guarded<qsl_sandbox>},
 };
 
+// The names of the command set whose computational side this build does not have yet.
+constexpr const char* kNotAvailable[] = {
+    "mirror_nodechains", "rotate_copy_nodechains", "translate_copy_nodechains", "def_nccond_to",
+    "def_nccond_tc", "def_bcond_do", "def_bcond_dxo", "def_bcond_dyo", "def_bcond_dro",
+    "def_bcond_dphio", "def_nccond_do", "def_nccond_dxo", "def_nccond_dyo", "def_nccond_dro",
+    "def_nccond_dphio", "del_forces", "set_node_force", "set_surface_pressure",
+    "set_force_density", "set_overlap", "set_speed", "def_mat_therm", "def_mat_mech",
+    "def_temp_mech", "def_temp_therm", "def_loss_density", "def_losses", "def_insulation",
+    "def_heat_transfer", "import_losses_from_quelm_dc", "recalc_mag_curve", "read_mag_curve_data",
+    "set_ext_torque", "del_all_coils", "shift_windings", "read_poc_file", "update_curr_pos",
+    "calc_field_multi", "calc_field_ts", "calc_field_ts_dvp", "calc_field_ts_dcur",
+    "calc_field_ts_init", "calc_field_ts_step", "calc_field_ts_finish", "set_calc_mode",
+    "calc_start_currents", "calc_therm_field", "calc_therm_field_tstep", "calc_mech_displ",
+    "calc_mech_pressfit", "calc_mech_pressfit_sfm", "calc_mech_pressfit_ftm", "calc_mech_extended",
+    "calc_mech_extended_sfm", "calc_mech_extended_ftm", "calc_mech_eigenvalue", "calc_demag",
+    "calc_noLoadCrv", "rotor_identification", "rotate", "displace", "getval", "export_results_1D",
+    "export_eigenvectors", "temperature_xy", "hotspot", "get_heat_flow_dens", "get_heat_flow_line",
+    "get_heat_flow_nodechain", "get_surface_forces", "get_displacement_limits",
+    "get_min_displacement", "get_max_displacement", "get_mean_displacement",
+    "get_node_displacement", "get_tension_limits_me", "get_tension_me", "get_joint_compr",
+    "get_min_joint_compr", "get_max_joint_compr", "get_eigenfrequency", "grf_clear", "grf_flush",
+    "adapt_window", "point", "line", "text", "draw_spels", "draw_ndchns", "draw_mesh_edge", "plot",
+    "draw_joint_compr", "draw_eigenform", "movie_of_eigenform", "field_lines", "color_gradation",
+    "color_gradation_th", "color_tension_me", "color_displacement", "save_metafile",
+    "connect_models", "pre_models", "run_models", "post_models", "set_parameters", "turbo_start",
+    "turbo_dat", "turbo_model", "QLM_Get_MCName", "QLM_GetData_FET", "QLM_SetData_FET",
+    "QLM_Get_NonlinMat", "QDC_Calc_MagVoltage", "stop", "sleep", "set_break", "evalBNP_init",
+    "evalBNP_step", "evalBNP_close", "evalBNP_fourcoeff", "evalBNP_Avecpot", "evalBNP_vecpot",
+    "evalBNP_Ainduc", "evalBNP_induc", "evalBNP_Aforcedens", "evalBNP_forcedens",
+    "evalBNP_forcetorq",
+};
+
+// A command of `kNotAvailable`: a script error that names it (upvalue 1).
+int qsl_not_available(lua_State* L) {
+  const char* name = lua_tostring(L, lua_upvalueindex(1));
+  qsl_error(L, std::string(name ? name : "command") + " is not available in this version");
+}
+
 const char* const kHaltMarker = "QSL...halt";
 
 }  // namespace
+
+void qsl_push_not_available(lua_State* L, const char* name) {
+  lua_pushstring(L, name);
+  lua_pushcclosure(L, qsl_guarded<qsl_not_available>, 1);
+}
 
 void qsl_register_commands(lua_State* L) {
   for (const CommandEntry& c : kCommands) {
     lua_pushcfunction(L, c.function);
     lua_setglobal(L, c.name);
   }
+  for (const char* name : kNotAvailable) {
+    qsl_push_not_available(L, name);
+    lua_setglobal(L, name);
+  }
+}
+
+std::vector<std::string> qsl_unavailable_commands() {
+  return {std::begin(kNotAvailable), std::end(kNotAvailable)};
 }
 
 void qsl_defer_exception(lua_State* L, std::exception_ptr exception) {

@@ -5,13 +5,21 @@
 
 #include <exception>
 #include <lua.hpp>
+#include <string>
+#include <vector>
 
 #include "base/errors.h"
 
 namespace quelm::qsl {
 
-// Registers every script command that this build has as a global of the state.
+// Registers every script command as a global of the state: those this build has, and the
+// others of the command set as functions that stop the script with "<name> is not available
+// in this version".
 void qsl_register_commands(lua_State* L);
+// Pushes such a function for `name` (the name is copied).
+void qsl_push_not_available(lua_State* L, const char* name);
+// The names of the command set that this build does not have yet.
+std::vector<std::string> qsl_unavailable_commands();
 
 // Keeps the exception for the script run and ends the running script with a script error.
 [[noreturn]] void qsl_defer_exception(lua_State* L, std::exception_ptr exception);

@@ -123,12 +123,20 @@ void define_constants(lua_State* L) {
   }
 }
 
-// The table `debug`: the standard library's, or a new one when there is none.
+// The table `debug`: the standard library's, or a new one when there is none, with the four
+// entries of the script debugging (entering debug mode, sleep, stop, break). This build has no
+// script debugging yet: each entry stops the script with "debug.<entry> is not available in
+// this version", as the global commands `sleep`, `stop` and `set_break` do.
 void extend_debug_table(lua_State* L) {
   lua_getglobal(L, "debug");
   if (lua_isnil(L, -1)) {
     lua_pop(L, 1);
     lua_newtable(L);
+  }
+  for (const char* entry : {"qsl", "sleep", "stop", "break"}) {
+    const std::string name = std::string("debug.") + entry;
+    qsl_push_not_available(L, name.c_str());
+    lua_setfield(L, -2, entry);
   }
   lua_setglobal(L, "debug");
 }

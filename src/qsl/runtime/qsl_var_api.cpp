@@ -327,8 +327,7 @@ int qsl_get_verbosity(lua_State* L) {
 bool qsl_switch_on(lua_State* L, const char* name) {
   StackGuard guard(L);
   lua_getglobal(L, name);
-  if (lua_isboolean(L, -1)) return lua_toboolean(L, -1) != 0;
-  return lua_type(L, -1) == LUA_TNUMBER && lua_tonumber(L, -1) == 1.0;
+  return lua_isboolean(L, -1) && lua_toboolean(L, -1) != 0;
 }
 
 }  // namespace quelm::qsl

@@ -74,7 +74,8 @@ int qsl_set_number(lua_State* L, std::string_view name, float value);
 // The integer value of `verbosity` (truncated toward zero); 100 when undefined or no number.
 int qsl_get_verbosity(lua_State* L);
 
-// A script switch such as `exit_on_error`: set when it holds true or the number 1.
+// A script switch such as `exit_on_error`: set only when it holds the boolean true (the
+// number 1, like the 0 the context stores, counts as false).
 bool qsl_switch_on(lua_State* L, const char* name);
 
 }  // namespace quelm::qsl

@@ -97,9 +97,10 @@ void set_solver_defaults() {
   sc.drwmod = 0;
   sc.watch_element = 0;
   sc.watch_flag = 0;
-  // The start values of field-menu parameter A, the air-gap element order and the parallel
-  // windings are valid ones, those the model and parameter files give back for them: a new
-  // model saved and opened again is the model that was saved.
+  // Field-menu parameter A and the air-gap element order start at the values the parameter
+  // and model files give back for them (the parameter file reads A outside 0.01..2000 as 10,
+  // the model file an air-gap order 0 as 1), not at 0: a new model saved and opened again is
+  // then the model that was saved, byte for byte.
   sc.field_menu_a = 10.0f;
   sc.field_menu_b = 1.0f;
   sc.ac_solution_word = 1.0f;
@@ -125,6 +126,9 @@ void set_machine_defaults() {
   m.num_pol_pair = 0;
   m.npols_gen = 1;
   m.arm_length = 1.0f;
+  // Parallel windings start at 1, not 0: the parameter file reads any count outside 2..2000
+  // back as 1, so that a new model with 0 would not come back as it was saved, and a machine
+  // of 0 parallel windings would carry no current.
   m.num_par_wdgs = 1.0f;
   m.speed = 3000.0f;
   m.skew_angle = 0.0f;

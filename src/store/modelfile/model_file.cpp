@@ -257,8 +257,13 @@ int read_into_state(const std::string& name, Form form) {
       choice_dialog("Read ASCII-file saved before July 97 ?", 1, answer);
       w->old_ascii_chains = answer == 2;
     }
-    walk_model_file(*w, staging.image());
-    expect_end(*w, input);
+    try {
+      walk_model_file(*w, staging.image());
+      expect_end(*w, input);
+    } catch (const FileEnded&) {
+      // A file of an earlier release, or of the older layout: what it holds is read, the
+      // records it lacks keep their values.
+    }
     correct_values(staging.image());
     staging.commit();
   } catch (const Abort& a) {

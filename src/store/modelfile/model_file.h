@@ -5,8 +5,13 @@
 // Saving never damages the file on disk: the new content goes to a file beside it that
 // replaces the model file only when it is complete. Reading checks every count against the
 // capacity of its table before using it and fills copies of the records, which replace the
-// model in memory only when the whole file has been read; a damaged, truncated or foreign file
-// is refused with a message and leaves the model as it was.
+// model in memory only when the file has been read as far as it goes. A file may end at any
+// record boundary after the database records (the free-key stacks): files of earlier releases
+// end after fewer records (the ASCII form and older binary files after the second group of
+// calculation records, the older layout after the database); the records it lacks keep the
+// values they held before the reading (the defaults after the start or a new model). A
+// damaged file (a record cut inside, a count beyond its capacity, an end inside the database),
+// an empty or foreign one is refused with a message and leaves the model as it was.
 #pragma once
 
 #include <string>

@@ -334,6 +334,7 @@ void walk_closing(Walker& w, ModelImage& m) {
 void walk_model_file(Walker& w, ModelImage& m) {
   walk_header(w, m);
   walk_tables(w, m, TurnsStyle::ModelFile);
+  w.may_end = true;
   walk_calc_first(w, m);
   walk_parameter_tables(w, m);
   walk_calc_second(w, m);

@@ -140,6 +140,7 @@ class BinaryReader : public Walker {
   void record(std::string_view, const Body& body) override {
     ++records;
     int status = input_.next_record(buffer_);
+    if (status == io::kIostatEnd && may_end) throw FileEnded{};
     if (status == io::kIostatEnd)
       stop(Abort::Refused, "the file ends before record " + std::to_string(records));
     if (status != 0)
@@ -288,6 +289,9 @@ class AsciiReader : public Walker {
     } else {
       r = io::format_read(io::Format(format), source_, in_.items);
     }
+    // The end before the first line of a record is a record boundary; within a record of
+    // several lines the record is cut.
+    if (r.iostat == io::kIostatEnd && may_end && source_.lines == first_line - 1) throw FileEnded{};
     if (r.iostat == io::kIostatEnd)
       stop(Abort::Refused, "the file ends before record " + std::to_string(records) + " (line " +
                                std::to_string(first_line) + ")");

@@ -75,6 +75,10 @@ std::span<T> first(std::array<T, N>& a, std::int32_t n) {
   return std::span<T>(a).first(std::min(count(n), N));
 }
 
+// A reader met the end of the file before a record where the file may end (`Walker::may_end`):
+// the records read so far stand, the others keep the values they held.
+struct FileEnded {};
+
 // Why a walk stops: the reader refuses the file, the writer refuses the state.
 struct Abort {
   enum Kind { Refused, TooLarge, WriteFailed };
@@ -107,6 +111,10 @@ class Walker {
   bool old_ascii_chains = false;
   // Records walked so far (the number of the record being walked while a body runs).
   int records = 0;
+  // Set once the database is walked: from here on a file may end before any record (files
+  // of earlier releases end after fewer records, the older layout after the database). A
+  // reader then stops with `FileEnded`; a record cut inside is still refused.
+  bool may_end = false;
 };
 
 // A record of the binary form holding these 32-bit reals.

@@ -208,7 +208,6 @@ struct Reading {
   float code_a, code_b;     // record 4
   std::int32_t pole_pairs;  // record 9, text form
   std::int32_t poles;
-  bool pole_fields_given = false;  // record 9 of the text form holds the pole-pair field
   float menu_a, menu_b;            // record 10, text form
 };
 
@@ -424,16 +423,14 @@ bool read_text(int unit, Reading& r) {
     return false;
   s.base.control->field_solution_switch = field_switch;
 
-  // Record 9 is read from its line, so that a line of the older layout, which ends before the
-  // pole-pair field, can be told from a pole-pair count of 0.
-  std::string line;
-  if (!ok(state().io.units->read_line(unit, line))) return false;
+  // Record 9: the pole-pair count tells the layout afterwards (a count outside 1..1000, a
+  // blank field of the older layout as well as the start value 0, is the older layout).
   std::int32_t magn_temp = 0;
-  if (!ok(io::read_string(line, kFmtInts, s.store.param_words->calc_word, s.base.machine->calc_mode, magn_temp,
-                      s.model.templates->dispatcher_word, s.calc.solver->watch_element,
-                      s.grf.flux_lines->contour_word, r.pole_pairs, r.poles)))
+  if (!ok(io::read_fmt(unit, kFmtInts, s.store.param_words->calc_word, s.base.machine->calc_mode,
+                       magn_temp, s.model.templates->dispatcher_word,
+                       s.calc.solver->watch_element, s.grf.flux_lines->contour_word,
+                       r.pole_pairs, r.poles)))
     return false;
-  r.pole_fields_given = line.size() > 60 && !trimmed(std::string_view(line).substr(60, 10)).empty();
 
   if (!ok(io::read_fmt(unit, kFmtReals4In, r.menu_a, r.menu_b, s.base.machine->arm_length,
                    fourth_of_record_10())))
@@ -462,7 +459,7 @@ bool read_text(int unit, Reading& r) {
 void apply_text_layout(const Reading& r) {
   ProgramState& s = state();
   if (static_cast<std::uint32_t>(s.grf.flux_lines->contour_word) > 16u) s.grf.flux_lines->contour_word = 4;
-  if (within(r.pole_pairs, 1, 1000) || r.pole_fields_given) {
+  if (within(r.pole_pairs, 1, 1000)) {
     s.base.machine->num_pol_pair = r.pole_pairs;
     s.base.machine->npols_gen = r.poles;
     s.calc.solver->field_menu_a = r.menu_a;

@@ -1,10 +1,12 @@
 # The two commands of a fresh clone:
 #   make run   set up, build the program, run the example script in batch mode
 #   make test  set up, build with the sanitizers, run every test
+# and for the edit-compile loop:
+#   make test-quick  the same build, the unit tests only (no end-to-end runs, no tmux)
 JOBS ?= $(shell nproc)
 EXAMPLE ?= examples/machine.qsl
 
-.PHONY: setup release debug run test bench clean
+.PHONY: setup release debug run test test-quick bench clean
 
 setup:
 	@scripts/setup
@@ -24,7 +26,14 @@ debug: setup
 	cmake --build build/test -j $(JOBS)
 
 test: debug
+	@rm -f build/test/test-results/*.json
 	ctest --test-dir build/test --output-on-failure -j $(JOBS)
+	@scripts/test-count build/test
+
+test-quick: debug
+	@rm -f build/test/test-results/*.json
+	ctest --test-dir build/test --output-on-failure -j $(JOBS) -L unit
+	@scripts/test-count build/test
 
 bench: release
 	build/release/bench/quelm_bench

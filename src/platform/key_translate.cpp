@@ -16,12 +16,15 @@ constexpr std::size_t kMaxParams = 16;
 
 std::string seq(char a, char b) { return std::string{kEsc, a, b}; }
 
+// Keys of one byte are assigned as strings, not as literals: GCC 12 warns falsely (-Wrestrict,
+// its bug 105329) about the inlined assignment of a literal to a string in the release build.
+
 // A key that is one byte.
 KeyBytes plain_key(int c) {
   KeyBytes k;
   switch (c) {
-    case 127: k.bytes = "\x08"; break;  // the Backspace key
-    case 24: k.bytes = "\x10"; break;   // Ctrl-X is delivered as Ctrl-P
+    case 127: k.bytes = std::string(1, '\x08'); break;  // the Backspace key
+    case 24: k.bytes = std::string(1, '\x10'); break;  // Ctrl-X is delivered as Ctrl-P
     case 3: k.interrupt = true; break;
     default: k.bytes = std::string(1, static_cast<char>(c));
   }
@@ -82,7 +85,7 @@ KeyBytes control_sequence(const ByteReader& read) {
       k.bytes = seq('O', static_cast<char>(f));
       break;
     case '~':
-      if (p == 3) k.bytes = "\x7f";  // the Delete key
+      if (p == 3) k.bytes = std::string(1, '\x7f');  // the Delete key
       else if (p >= 11 && p <= 14) k.bytes = seq('O', static_cast<char>('P' + p - 11));
       break;
     default:

@@ -87,7 +87,11 @@ std::string file_difference(const std::string& got, const std::string& want) {
          ", first difference at byte " + std::to_string(i);
 }
 
-std::string fixture(const std::string& name) { return std::string(QUELM_FIXTURES_DIR) + "/" + name; }
+std::string fixture(const std::string& name) {
+  return std::string(QUELM_TEST_FIXTURES_DIR) + "/" + name;
+}
+const char* source_dir() { return QUELM_TEST_SOURCE_DIR; }
+const char* quelm_binary() { return QUELM_TEST_BINARY; }
 
 
 RunResult run_quelm(const std::vector<std::string>& args, const std::string& workdir,
@@ -105,7 +109,7 @@ RunResult run_quelm(const std::vector<std::string>& args, const std::string& wor
   posix_spawn_file_actions_addchdir_np(&actions, workdir.c_str());
 
   std::vector<std::string> argv_s;
-  argv_s.push_back(QUELM_BINARY);
+  argv_s.push_back(quelm_binary());
   argv_s.insert(argv_s.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : argv_s) argv.push_back(a.data());
@@ -113,9 +117,9 @@ RunResult run_quelm(const std::vector<std::string>& args, const std::string& wor
 
   pid_t pid;
   RunResult result;
-  int rc = posix_spawn(&pid, QUELM_BINARY, &actions, nullptr, argv.data(), environ);
+  int rc = posix_spawn(&pid, quelm_binary(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) throw std::runtime_error("cannot start " + std::string(QUELM_BINARY));
+  if (rc != 0) throw std::runtime_error("cannot start " + std::string(quelm_binary()));
   int wstatus = 0;
   ::waitpid(pid, &wstatus, 0);
   if (WIFEXITED(wstatus)) result.status = WEXITSTATUS(wstatus);

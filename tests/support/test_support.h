@@ -33,6 +33,14 @@ void write_file(const std::string& path, const std::string& bytes);
 // Path of a file under tests/fixtures/.
 std::string fixture(const std::string& name);
 
+// The folders and the program of this build. Only test_support.cpp is compiled with their
+// paths, so that every other test file compiles to the same object in a clone in another
+// folder (and ccache finds it).
+const char* source_dir();
+const char* quelm_binary();
+#define QUELM_SOURCE_DIR ::quelm::test::source_dir()
+#define QUELM_BINARY ::quelm::test::quelm_binary()
+
 // The payloads of the records of a binary file (each framed by its 4-byte length), and the
 // file from payloads.
 std::vector<std::string> split_records(const std::string& bytes);

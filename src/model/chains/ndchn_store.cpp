@@ -289,10 +289,10 @@ void find_ndchn_point(float& x, float& y, int& hit, int kind, int& node, int& ch
     }
   }
   if (best_node != 0) {
-    double nx, ny;
-    entry_xy(1, best_node, nx, ny);
-    x = static_cast<float>(nx);
-    y = static_cast<float>(ny);
+    double node_x, node_y;
+    entry_xy(1, best_node, node_x, node_y);
+    x = static_cast<float>(node_x);
+    y = static_cast<float>(node_y);
     hit = kHitEndNode;
     node = best_node;
     chain = best_chain;

@@ -1,6 +1,7 @@
 #include "app/main_routine.h"
 
 #include <array>
+#include <cstdio>
 
 #include "base/errors.h"
 #include "app/exit_roads.h"
@@ -25,6 +26,7 @@
 #include "msk/mask_library.h"
 #include "msk/terminal_services.h"
 #include "qsl/runtime/mq_publisher.h"
+#include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_run.h"
 #include "qsl/runtime/qsl_state.h"
 #include "ui/files/input_file_menu.h"
@@ -41,6 +43,7 @@ constexpr int kStageScript = 18;
 constexpr std::size_t kRunDateLength = 10;
 constexpr std::size_t kSaveNameLength = 43;
 constexpr std::size_t kNotSavedNameLength = 40;
+constexpr std::size_t kMessageWidth = 80;
 
 // A stage of the main menu whose menus this version does not have yet: its label, the item
 // proposed after it and whether the next file opening is written to the protocol.
@@ -161,12 +164,21 @@ void MainRoutine::script_mode() {
   qsl::qsl_start(blank_pad(script_, io::kMaxFileName), summary, error_flag);
   const qsl::QslState& q = qsl::qsl_state();
   if (q.last_run_failed) run_status_ = kExitAbnormal;
+  // A computation that kept a result although it stopped on a limit fails a run without a
+  // console: nobody saw the warning but the log.
+  if (q.limit_stops > 0 && msk::msk_get_mode() != msk::kRunInteractive) {
+    std::fprintf(stderr, "QSL-WARNING: %d calculation(s) stopped on a limit, see %s\n",
+                 q.limit_stops, qsl::kLogName);
+    std::fflush(stderr);
+    run_status_ = kExitAbnormal;
+  }
   menu_reload_ = 1;
   copy_model_name();
   const bool exit_request = q.exit_request != 0;
   // A run without a console ends after its script: there is no one to answer the menus.
   const bool unattended = msk::msk_get_mode() != msk::kRunInteractive;
-  if (error_flag != 0) write_mess_local(std::string(trimmed(summary)));
+  // The error in one line of the message width, its reason before any cut.
+  if (error_flag != 0) write_mess_local(qsl::qsl_error_line(kMessageWidth));
   if (!exit_request && !unattended) {
     menu(ui::kItemSelectInput);
     return;

@@ -15,6 +15,7 @@ struct ControlState;
 struct MachineParam;
 struct MotorSimParam;
 struct StartupState;
+struct WorkControl;
 namespace platform {
 struct ConsoleState;
 struct TtyRestore;
@@ -131,6 +132,8 @@ struct BaseRecords {
   std::unique_ptr<MachineParam> machine;
   // `motor_sim_param`
   std::unique_ptr<MotorSimParam> motor_sim;
+  // Close requests seen by long work, and computations that stopped on a limit.
+  std::unique_ptr<WorkControl> work;
 };
 
 // The terminal modes to give back and the console screen.

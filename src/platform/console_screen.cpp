@@ -432,6 +432,7 @@ int sc_read_key() {
     if (key.end) {
       out("\x1b[?25l");
       dev().flush();
+      if (c.input_end_hook != nullptr) c.input_end_hook();
       QUELM_THROW(FatalError, "terminal input closed");
     }
     if (key.interrupt) {

@@ -80,6 +80,9 @@ struct ConsoleState {
   // Called while a key is awaited, before the wait and then every few tenths of a second: the
   // program acts there on requests that its signal handlers have recorded.
   void (*idle_hook)() = nullptr;
+  // Called when the terminal input has ended, before the run ends with "terminal input
+  // closed"; the hook may end the run itself.
+  void (*input_end_hook)() = nullptr;
   int term_row = 0;
   int term_col = 0;
   int term_colour = -1;

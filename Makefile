@@ -3,8 +3,9 @@
 #   make test  set up, build with the sanitizers, run every test
 JOBS ?= $(shell nproc)
 EXAMPLE ?= examples/machine.qsl
+FUZZ_SECONDS ?= 20
 
-.PHONY: setup release debug run test bench clean
+.PHONY: setup release debug run test bench fuzz clean
 
 setup:
 	@scripts/setup
@@ -28,6 +29,10 @@ test: debug
 
 bench: release
 	build/release/bench/quelm_bench
+
+# The fuzz targets of the file readers, each run for FUZZ_SECONDS (20 by default).
+fuzz: setup
+	FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz
 
 clean:
 	rm -rf build

@@ -24,6 +24,7 @@
 #include "model/chains/ndchn_window.h"
 #include "io/units/lun_pool.h"
 #include "msk/mask_library.h"
+#include "msk/message_line.h"
 #include "msk/terminal_services.h"
 #include "qsl/runtime/mq_publisher.h"
 #include "qsl/runtime/qsl_output.h"
@@ -44,6 +45,7 @@ constexpr std::size_t kRunDateLength = 10;
 constexpr std::size_t kSaveNameLength = 43;
 constexpr std::size_t kNotSavedNameLength = 40;
 constexpr std::size_t kMessageWidth = 80;
+constexpr int kMessageNumber = 32;  // the message line's plain text
 
 // A stage of the main menu whose menus this version does not have yet: its label, the item
 // proposed after it and whether the next file opening is written to the protocol.
@@ -207,6 +209,9 @@ bool MainRoutine::input_file_stage() {
   if (protocol_flag_ == 1)
     store::write_protocol(units().protocol_unit, units().protocol_name, "New File open");
   if (status < 0 || qsl::qsl_state().exit_request != 0) {
+    // Ended from the error of a failed script run: an abnormal end.
+    if (qsl::qsl_state().exit_request != 0 && qsl::qsl_state().last_run_failed)
+      run_status_ = kExitAbnormal;
     copy_model_name();
     if (model_open_ != 0) save(store::kSaveClose);
     return false;
@@ -300,7 +305,8 @@ int MainRoutine::run() {
     // Without an open model only SELINP and EXIT lead anywhere.
     if (model_open_ == 0 && stage_ != ui::kItemSelectInput) {
       if (stage_ == ui::kItemExit) break;
-      write_mess_local("Select Input File First !!!");
+      // The key that takes the hint away goes on to the menu.
+      msk::mskerror_keep_key(kMessageNumber, blank_pad("Select Input File First !!!", kMessageWidth));
       menu(ui::kItemSelectInput);
       continue;
     }

@@ -534,6 +534,14 @@ int sc_getc() {
   return sc_read_key();
 }
 
+void sc_wait_key() {
+  ConsoleState& c = cs();
+  if (c.quiet) quiet_input();
+  if (!c.pending_keys.empty()) return;
+  const int first = sc_read_key();  // the rest of the key's bytes are pending already
+  c.pending_keys.insert(c.pending_keys.begin(), static_cast<char>(first));
+}
+
 void sc_scroll_to_cursor() {
   ScScreen* s = cur();
   if (!s) return;

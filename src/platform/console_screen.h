@@ -100,6 +100,8 @@ void sc_close_screen();
 int sc_putc(int c);
 // The next key byte; in quiet mode the run ends with "unexpected terminal input in quiet mode".
 int sc_getc();
+// Waits for the next key and leaves it to be read: its bytes stay in front of the input.
+void sc_wait_key();
 void sc_scroll_to_cursor();
 void sc_reset_window();
 void sc_get_cursor(int& col, int& row);

@@ -174,17 +174,17 @@ TEST_F(Tmux, TheMainMenuIsShownMovedThroughAndLeftWithExit) {
   EXPECT_EQ(pane("#{alternate_on}"), "0\n") << "the terminal is given back";
 }
 
-TEST_F(Tmux, AStageWithoutAModelShowsTheMessageLineUntilAKey) {
+TEST_F(Tmux, AStageWithoutAModelShowsTheMessageLineUntilAKeyThatGoesOnToTheMenu) {
   start({});
   ASSERT_TRUE(shows("Select Input File"));
   keys({"Down", "Enter"});
   ASSERT_TRUE(shows("Select Input File First !!!")) << screen();
   EXPECT_NE(line_with("Select Input File First !!!").find(" []"), std::string::npos);
-  keys({"Enter"});
+  // The key that takes the hint away is not lost: Up from the proposed SELINP reaches EXIT.
+  keys({"Up"});
   EXPECT_TRUE(wait_for([&] { return screen().find("First !!!") == std::string::npos; }));
-  EXPECT_TRUE(wait_for([&] { return highlighted(line_with("Select Input File")); }))
-      << "SELINP is proposed";
-  keys({"Up", "Enter"});
+  EXPECT_TRUE(wait_for([&] { return highlighted(line_with("EXIT ")); })) << screen(true);
+  keys({"Enter"});
   EXPECT_TRUE(ended_with("0"));
 }
 

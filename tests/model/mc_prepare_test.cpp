@@ -205,8 +205,9 @@ TEST(CurvePreparation, MagnetCurveIsNormalisedAndTabulatedOverBMinusRemanence) {
   const double step = d.mc_dtab[0];
   for (int k = 2; k < n; ++k) {
     const double x = d.mc_xtab[0][static_cast<std::size_t>(k - 1)];
-    if (x > -br + step && x < -step)
+    if (x > -br + step && x < -step) {
       EXPECT_NEAR(d.mc_nur[0][static_cast<std::size_t>(k - 1)], kMu0 / 1.3e-6, 1e-3) << k;
+    }
   }
 }
 

@@ -69,7 +69,9 @@ TEST_F(VarApiTest, ArrayReadsSkipNonNumbersAndReportTheCount) {
     EXPECT_EQ(count, c.count_out) << c.count_in;
     EXPECT_EQ(values[0], 1.0f);
     EXPECT_EQ(values[2], 4.0f);
-    if (c.count_in == 5) EXPECT_EQ(values[3], -1.0f);  // beyond the delivered ones unchanged
+    if (c.count_in == 5) {
+      EXPECT_EQ(values[3], -1.0f);  // beyond the delivered ones unchanged
+    }
   }
 }
 

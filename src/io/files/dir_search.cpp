@@ -19,7 +19,9 @@ void find_first(const std::string& pattern) { find_first(*state().io.dir_search,
 void find_next(std::string& found, int& result) { find_next(*state().io.dir_search, found, result); }
 
 void find_first(DirSearch& s, const std::string& pattern) {
-  s = DirSearch{.counter = s.counter};
+  const int counter = s.counter;
+  s = DirSearch{};
+  s.counter = counter;
   std::string pat = pattern.substr(0, pattern.find(' '));
   auto sep = pat.rfind(platform::kPathSep);
   s.dir_part = sep == std::string::npos ? std::string() : pat.substr(0, sep + 1);

@@ -203,9 +203,18 @@ int qsl_run_file(QslContext& context, const FileJobData& data) {
     }
   }
   lua_createtable(L, static_cast<int>(data.args.size()), 0);
+  // A script that is not among the arguments (chosen in the file menu, run from the command
+  // line) has its own path as arg[0], and the arguments stand before it, so that a script
+  // finds the files beside it in one way however it was started.
+  lua_Integer shift = static_cast<lua_Integer>(n);
+  if (n == 0) {
+    shift = static_cast<lua_Integer>(data.args.size());
+    lua_pushstring(L, data.path.c_str());
+    lua_rawseti(L, -2, 0);
+  }
   for (std::size_t i = 0; i < data.args.size(); ++i) {
     lua_pushstring(L, data.args[i].c_str());
-    lua_rawseti(L, -2, static_cast<lua_Integer>(i) - static_cast<lua_Integer>(n));
+    lua_rawseti(L, -2, static_cast<lua_Integer>(i) - shift);
   }
   lua_setglobal(L, "arg");
 

@@ -92,6 +92,7 @@ void act_on_close_request() {
   qsl::mq_close();
   qsl::qsl_log_close();
   platform::sc_end_console();
+  std::fflush(stdout);  // what the console sends on its way out comes before the farewell
   io::remove_run_scratch();
   if (!failure.empty()) std::fprintf(stderr, "The model could not be saved: %s\n", failure.c_str());
   if (!saved.empty()) std::fprintf(stderr, "Model saved: %s\n", saved.c_str());

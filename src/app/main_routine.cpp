@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "base/errors.h"
+#include "base/work_control.h"
 #include "app/exit_roads.h"
 #include "app/mask_front.h"
 #include "app/program_entry.h"
@@ -83,6 +84,7 @@ class MainRoutine {
   int run();
 
  private:
+  int run_stages();
   io::FileUnits& units() { return *state().io.file_units; }
   ControlState& control() { return *state().base.control; }
   // The model file name copied, and whether it names a model.
@@ -295,6 +297,17 @@ void MainRoutine::end() {
 }
 
 int MainRoutine::run() {
+  try {
+    return run_stages();
+  } catch (const CloseRequest&) {
+    // Long work was left at a safe point for a close request: the close road ends the run
+    // here, with the console as it stands.
+    act_on_close_request();
+    return kExitAbnormal;
+  }
+}
+
+int MainRoutine::run_stages() {
   start();
   while (stage_ != ui::kItemExit || model_open_ != 0) {
     act_on_close_request();

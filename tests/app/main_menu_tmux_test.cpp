@@ -305,7 +305,11 @@ TEST_F(Tmux, TerminationEndsARunningScriptBetweenItsSteps) {
   std::string pid = pane("#{pane_pid}");
   run({"kill", "-TERM", pid.substr(0, pid.size() - 1)});
   ASSERT_TRUE(ended_with("1")) << screen();
-  EXPECT_TRUE(shows("Terminated.")) << screen();
+  // The farewell may stand on the last row, which the pane's own end line scrolls away.
+  EXPECT_TRUE(wait_for([&] {
+    return tmux({"capture-pane", "-p", "-S", "-100", "-t", "q"}).out.find("Terminated.") !=
+           std::string::npos;
+  })) << screen();
 }
 
 TEST_F(Tmux, ABatchRunNeverWaitsForTheKeyboard) {

@@ -238,22 +238,15 @@ int qsl_nc_rec(lua_State* L) {
   if (len != 4) qsl_error(L, kBadOutline);
   const double sides[4][4] = {
       {x1, y1, x2, y1}, {x2, y1, x2, y2}, {x2, y2, x1, y2}, {x1, y2, x1, y1}};
-  int counts[4] = {0, 0, 0, 0};
-  int nodes = 0;
+  // Side by side: the sides before a wrong character (or before a side without room) are made.
   for (int i = 0; i < 4; ++i) {
     if (outline[i] == ' ') continue;
     if (outline[i] != '-') qsl_error(L, kBadOutline);
     const double* s = sides[i];
-    counts[i] = n;
-    if (counts[i] == 0)
-      counts[i] = count_from_distance(L, "nc_rec", std::hypot(s[2] - s[0], s[3] - s[1]));
-    nodes += chain_nodes(counts[i]);
-  }
-  check_room(L, "nc_rec", nodes);
-  for (int i = 0; i < 4; ++i) {
-    if (outline[i] == ' ') continue;
-    const double* s = sides[i];
-    lay_line(s[0], s[1], s[2], s[3], counts[i]);
+    int count = n;
+    if (count == 0) count = count_from_distance(L, "nc_rec", std::hypot(s[2] - s[0], s[3] - s[1]));
+    check_room(L, "nc_rec", chain_nodes(count));
+    lay_line(s[0], s[1], s[2], s[3], count);
   }
   return 0;
 }

@@ -96,6 +96,8 @@ int qsl_start(std::string_view name, std::string& summary, int& error_flag) {
     if (f == nullptr) {
       std::string message = "QSL-ERROR: Script file \"" + path + "\" not found.\n";
       qsl_print(message);
+      s.error_reason = "Script file \"" + path + "\" not found.";
+      s.error_place.clear();
       error_flag = 1;
       s.last_run_failed = true;
       summary = message.substr(0, kCallerSummaryLength);

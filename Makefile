@@ -5,8 +5,9 @@
 #   make test-quick  the same build, the unit tests only (no end-to-end runs, no tmux)
 JOBS ?= $(shell nproc)
 EXAMPLE ?= examples/machine.qsl
+FUZZ_SECONDS ?= 20
 
-.PHONY: setup release debug run test test-quick bench clean
+.PHONY: setup release debug run test test-quick bench fuzz clean
 
 setup:
 	@scripts/setup
@@ -37,6 +38,10 @@ test-quick: debug
 
 bench: release
 	build/release/bench/quelm_bench
+
+# The fuzz targets of the file readers, each run for FUZZ_SECONDS (20 by default).
+fuzz: setup
+	FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz
 
 clean:
 	rm -rf build

@@ -6,6 +6,9 @@
 #include <cstdlib>
 
 #include "base/errors.h"
+#include "base/text_helpers.h"
+#include "base/work_control.h"
+#include "io/files/file_units.h"
 #include "base/program_state.h"
 #include "io/files/run_scratch.h"
 #include "msk/mask_library.h"
@@ -14,6 +17,7 @@
 #include "platform/terminal_device.h"
 #include "platform/mq_front.h"
 #include "qsl/runtime/qsl_run.h"
+#include "qsl/runtime/qsl_state.h"
 
 namespace quelm {
 
@@ -56,6 +60,18 @@ void install_handler(int sig) {
 void install_close_handlers() {
   for (int sig : {SIGHUP, SIGTERM, SIGINT}) install_handler(sig);
   state().platform.console->idle_hook = act_on_close_request;
+  state().platform.console->input_end_hook = close_on_input_end;
+  install_close_query(close_requested);
+}
+
+void close_on_input_end() {
+  const std::string& name = state().io.file_units->model_file_name;
+  const bool model_open = trim_len(name) >= 2 || qsl::qsl_state().script_model_flag != 0;
+  if (!model_open) return;
+  app::ExitRoads& r = roads();
+  r.input_closed = true;
+  if (r.close_signal == 0) r.close_signal = SIGHUP;
+  act_on_close_request();
 }
 
 void exit_on_close(int signal) { roads().close_signal = signal; }
@@ -76,10 +92,11 @@ void act_on_close_request() {
   platform::mq_close();
   qsl::qsl_log_close();
   platform::sc_end_console();
+  std::fflush(stdout);  // what the console sends on its way out comes before the farewell
   io::remove_run_scratch();
   if (!failure.empty()) std::fprintf(stderr, "The model could not be saved: %s\n", failure.c_str());
   if (!saved.empty()) std::fprintf(stderr, "Model saved: %s\n", saved.c_str());
-  std::fputs(signal_text(sig), stderr);
+  std::fputs(r.input_closed ? "Terminal input closed.\n" : signal_text(sig), stderr);
   std::fflush(stderr);
   std::exit(kExitAbnormal);
 }

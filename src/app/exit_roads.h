@@ -21,13 +21,15 @@ struct ExitRoads {
   volatile std::sig_atomic_t close_signal = 0;  // the signal of a pending close request, 0 none
   volatile std::sig_atomic_t break_flag = 0;    // 1 after Ctrl-C
   bool closing = false;                         // the close road is being taken
+  bool input_closed = false;                    // the request came from the end of the input
 };
 
 }  // namespace quelm::app
 
 namespace quelm {
 
-// Installs the handlers of the close signals and the key wait's hook that acts on them.
+// Installs the handlers of the close signals, the key wait's hook that acts on them, the query
+// of the safe points of long work and the hook of the end of the terminal input.
 void install_close_handlers();
 // Records a close request for the signal (the console and graphics window roads).
 void exit_on_close(int signal);
@@ -36,6 +38,10 @@ bool close_requested();
 // terminal given back, "Hangup.", "Terminated." or "Interrupt." on standard error, status 1);
 // otherwise returns at once.
 void act_on_close_request();
+// The terminal input has ended: with a model open this is the close road (the model saved,
+// "Terminal input closed." on standard error, status 1); without one it returns, and the
+// terminal layer ends the run with its fatal error.
+void close_on_input_end();
 
 // The final save of the current model under its current name (also the script command
 // `save_model`): `final` 1 saves and closes the model's files, 0 saves and keeps them open.

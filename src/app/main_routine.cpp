@@ -1,9 +1,11 @@
 #include "app/main_routine.h"
 
 #include <array>
+#include <cstdio>
 
 #include "base/errors.h"
 #include "app/app_messages.h"
+#include "base/work_control.h"
 #include "app/exit_roads.h"
 #include "base/messages.h"
 #include "msk/mask_front.h"
@@ -25,8 +27,10 @@
 #include "model/chains/ndchn_window.h"
 #include "io/units/lun_pool.h"
 #include "msk/mask_library.h"
+#include "msk/message_line.h"
 #include "msk/terminal_services.h"
 #include "platform/mq_front.h"
+#include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_run.h"
 #include "qsl/runtime/qsl_state.h"
 #include "ui/files/input_file_menu.h"
@@ -43,6 +47,8 @@ constexpr int kStageScript = 18;
 constexpr std::size_t kRunDateLength = 10;
 constexpr std::size_t kSaveNameLength = 43;
 constexpr std::size_t kNotSavedNameLength = 40;
+constexpr std::size_t kMessageWidth = 80;
+constexpr int kMessageNumber = 32;  // the message line's plain text
 
 // A stage of the main menu whose menus this version does not have yet: its label, the item
 // proposed after it and whether the next file opening is written to the protocol.
@@ -80,6 +86,7 @@ class MainRoutine {
   int run();
 
  private:
+  int run_stages();
   io::FileUnits& units() { return *state().io.file_units; }
   ControlState& control() { return *state().base.control; }
   // The model file name copied, and whether it names a model.
@@ -164,12 +171,21 @@ void MainRoutine::script_mode() {
   qsl::qsl_start(blank_pad(script_, kMaxFileName), summary, error_flag);
   const qsl::QslState& q = qsl::qsl_state();
   if (q.last_run_failed) run_status_ = kExitAbnormal;
+  // A computation that kept a result although it stopped on a limit fails a run without a
+  // console: nobody saw the warning but the log.
+  if (q.limit_stops > 0 && msk::msk_get_mode() != msk::kRunInteractive) {
+    std::fprintf(stderr, "QSL-WARNING: %d calculation(s) stopped on a limit, see %s\n",
+                 q.limit_stops, qsl::kLogName);
+    std::fflush(stderr);
+    run_status_ = kExitAbnormal;
+  }
   menu_reload_ = 1;
   copy_model_name();
   const bool exit_request = q.exit_request != 0;
   // A run without a console ends after its script: there is no one to answer the menus.
   const bool unattended = msk::msk_get_mode() != msk::kRunInteractive;
-  if (error_flag != 0) write_mess_local(std::string(trimmed(summary)));
+  // The error in one line of the message width, its reason before any cut.
+  if (error_flag != 0) write_mess_local(qsl::qsl_error_line(kMessageWidth));
   if (!exit_request && !unattended) {
     menu(ui::kItemSelectInput);
     return;
@@ -198,6 +214,9 @@ bool MainRoutine::input_file_stage() {
   if (protocol_flag_ == 1)
     store::write_protocol(units().protocol_unit, units().protocol_name, "New File open");
   if (status < 0 || qsl::qsl_state().exit_request != 0) {
+    // Ended from the error of a failed script run: an abnormal end.
+    if (qsl::qsl_state().exit_request != 0 && qsl::qsl_state().last_run_failed)
+      run_status_ = kExitAbnormal;
     copy_model_name();
     if (model_open_ != 0) save(store::kSaveClose);
     return false;
@@ -281,6 +300,17 @@ void MainRoutine::end() {
 }
 
 int MainRoutine::run() {
+  try {
+    return run_stages();
+  } catch (const CloseRequest&) {
+    // Long work was left at a safe point for a close request: the close road ends the run
+    // here, with the console as it stands.
+    act_on_close_request();
+    return kExitAbnormal;
+  }
+}
+
+int MainRoutine::run_stages() {
   start();
   while (stage_ != ui::kItemExit || model_open_ != 0) {
     act_on_close_request();
@@ -291,7 +321,8 @@ int MainRoutine::run() {
     // Without an open model only SELINP and EXIT lead anywhere.
     if (model_open_ == 0 && stage_ != ui::kItemSelectInput) {
       if (stage_ == ui::kItemExit) break;
-      write_mess_local("Select Input File First !!!");
+      // The key that takes the hint away goes on to the menu.
+      msk::mskerror_keep_key(kMessageNumber, blank_pad("Select Input File First !!!", kMessageWidth));
       menu(ui::kItemSelectInput);
       continue;
     }

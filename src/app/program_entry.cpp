@@ -12,6 +12,7 @@
 #include "app/main_routine.h"
 #include "base/program_state.h"
 #include "base/solver_flag.h"
+#include "base/work_control.h"
 #include "base/startup_state.h"
 #include "model/draw/dxf_capture.h"
 #include "msk/terminal_services.h"
@@ -56,6 +57,11 @@ int run_guarded(const std::function<int()>& body) {
     return body();
   } catch (const ProgramExit& exit) {
     return exit.status();
+  } catch (const CloseRequest&) {
+    // Long work was left at a safe point for a close request: the close road ends the run.
+    act_on_close_request();
+    platform::sc_end_console();
+    return kExitAbnormal;
   } catch (const FatalError& fatal) {
     platform::sc_end_console();
     report("FATAL: " + fatal.message() + "\n");

@@ -12,6 +12,7 @@
 #include "model/materials/loss_data.h"
 #include "base/machine_param.h"
 #include "base/messages.h"
+#include "base/work_control.h"
 #include "calc/multi/loss_results.h"
 #include "model/materials/mc_spline.h"
 #include "calc/multi/multi_ctrl.h"
@@ -71,7 +72,8 @@ BaseRecords::BaseRecords()
       startup(std::make_unique<StartupState>()),
       control(std::make_unique<ControlState>()),
       machine(std::make_unique<MachineParam>()),
-      motor_sim(std::make_unique<MotorSimParam>()) {}
+      motor_sim(std::make_unique<MotorSimParam>()),
+      work(std::make_unique<WorkControl>()) {}
 BaseRecords::~BaseRecords() = default;
 
 PlatformRecords::PlatformRecords()

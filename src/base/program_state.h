@@ -16,6 +16,7 @@ struct ControlState;
 struct MachineParam;
 struct MotorSimParam;
 struct StartupState;
+struct WorkControl;
 namespace platform {
 struct ConsoleState;
 struct MqFrontState;
@@ -139,6 +140,8 @@ struct BaseRecords {
   std::unique_ptr<MachineParam> machine;
   // `motor_sim_param`
   std::unique_ptr<MotorSimParam> motor_sim;
+  // Close requests seen by long work, and computations that stopped on a limit.
+  std::unique_ptr<WorkControl> work;
 };
 
 // The terminal modes to give back, the console screen and the message-queue front.

@@ -10,6 +10,7 @@
 #include "msk/mask_screens.h"
 #include "msk/msk_state.h"
 #include "msk/terminal_services.h"
+#include "platform/console_screen.h"
 
 namespace quelm::msk {
 
@@ -74,7 +75,11 @@ std::string msk_message_text(int n) {
 
 std::string msk_message_line(int n, std::string_view value) { return blank_pad(fill_in(n, value), kLineLength); }
 
-void mskerror(int n, std::string_view value) {
+namespace {
+
+// The message line: shown until a key comes; that key is read here, or left for the caller's
+// next read with `keep_key`.
+void show_message(int n, std::string_view value, bool keep_key) {
   if (n == kSilentMessage) return;
   MskState& s = *state().msk.masks;
   if (s.run_mode != kRunInteractive || s.init_pending) {
@@ -97,13 +102,23 @@ void mskerror(int n, std::string_view value) {
   }
   msk_out(msk_message_line(n, value) + " [] ");
   msk_flush();
-  char c = 0;
-  int term = 0, kind = 0;
-  mskget_key(c, term, kind);
-  if (s.keys.hardcopy) msk_hardcopy(1, kMaskRows, 1, s.width);
+  if (keep_key) {
+    platform::sc_wait_key();
+  } else {
+    char c = 0;
+    int term = 0, kind = 0;
+    mskget_key(c, term, kind);
+    if (s.keys.hardcopy) msk_hardcopy(1, kMaskRows, 1, s.width);
+  }
   msksetcurs(24, 1);
   msk_out("\x1b[2K");
   msk_flush();
 }
+
+}  // namespace
+
+void mskerror(int n, std::string_view value) { show_message(n, value, false); }
+
+void mskerror_keep_key(int n, std::string_view value) { show_message(n, value, true); }
 
 }  // namespace quelm::msk

@@ -18,5 +18,8 @@ std::string msk_message_line(int n, std::string_view value);
 // A run without a console (options -b and -g) writes the message to standard error instead
 // and does not wait.
 void mskerror(int n, std::string_view value);
+// The same, but the key that ends the message is left for the next read: a hint that must not
+// take the user's next key away from the menu under it.
+void mskerror_keep_key(int n, std::string_view value);
 
 }  // namespace quelm::msk

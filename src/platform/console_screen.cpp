@@ -432,6 +432,7 @@ int sc_read_key() {
     if (key.end) {
       out("\x1b[?25l");
       dev().flush();
+      if (c.input_end_hook != nullptr) c.input_end_hook();
       QUELM_THROW(FatalError, "terminal input closed");
     }
     if (key.interrupt) {
@@ -531,6 +532,14 @@ int sc_getc() {
     return b;
   }
   return sc_read_key();
+}
+
+void sc_wait_key() {
+  ConsoleState& c = cs();
+  if (c.quiet) quiet_input();
+  if (!c.pending_keys.empty()) return;
+  const int first = sc_read_key();  // the rest of the key's bytes are pending already
+  c.pending_keys.insert(c.pending_keys.begin(), static_cast<char>(first));
 }
 
 void sc_scroll_to_cursor() {

@@ -80,6 +80,9 @@ struct ConsoleState {
   // Called while a key is awaited, before the wait and then every few tenths of a second: the
   // program acts there on requests that its signal handlers have recorded.
   void (*idle_hook)() = nullptr;
+  // Called when the terminal input has ended, before the run ends with "terminal input
+  // closed"; the hook may end the run itself.
+  void (*input_end_hook)() = nullptr;
   int term_row = 0;
   int term_col = 0;
   int term_colour = -1;
@@ -97,6 +100,8 @@ void sc_close_screen();
 int sc_putc(int c);
 // The next key byte; in quiet mode the run ends with "unexpected terminal input in quiet mode".
 int sc_getc();
+// Waits for the next key and leaves it to be read: its bytes stay in front of the input.
+void sc_wait_key();
 void sc_scroll_to_cursor();
 void sc_reset_window();
 void sc_get_cursor(int& col, int& row);

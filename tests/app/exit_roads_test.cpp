@@ -42,6 +42,15 @@ TEST_F(OpenModel, TheFinalSaveWritesAndClosesTheModel) {
   EXPECT_EQ(emergency_save(1), "") << "no model: nothing to save";
 }
 
+TEST_F(OpenModel, TheParameterFileIsWholeOnDiskAsSoonAsTheModelIsOpen) {
+  // A run that ends now, without any save of its own, leaves a parameter file to open.
+  EXPECT_GT(fs::file_size("motor.A7"), 0u);
+  EXPECT_FALSE(fs::exists("motor.A7.saving"));
+  const std::string first = test::read_file("motor.A7");
+  EXPECT_EQ(emergency_save(0), "./motor.I7");
+  EXPECT_EQ(test::read_file("motor.A7"), first) << "saving again writes the same records";
+}
+
 TEST_F(OpenModel, TheSaveThatContinuesKeepsTheFilesOpen) {
   EXPECT_EQ(emergency_save(0), "./motor.I7");
   EXPECT_GT(state().io.file_units->model_unit, 0);

@@ -174,17 +174,17 @@ TEST_F(Tmux, TheMainMenuIsShownMovedThroughAndLeftWithExit) {
   EXPECT_EQ(pane("#{alternate_on}"), "0\n") << "the terminal is given back";
 }
 
-TEST_F(Tmux, AStageWithoutAModelShowsTheMessageLineUntilAKey) {
+TEST_F(Tmux, AStageWithoutAModelShowsTheMessageLineUntilAKeyThatGoesOnToTheMenu) {
   start({});
   ASSERT_TRUE(shows("Select Input File"));
   keys({"Down", "Enter"});
   ASSERT_TRUE(shows("Select Input File First !!!")) << screen();
   EXPECT_NE(line_with("Select Input File First !!!").find(" []"), std::string::npos);
-  keys({"Enter"});
+  // The key that takes the hint away is not lost: Up from the proposed SELINP reaches EXIT.
+  keys({"Up"});
   EXPECT_TRUE(wait_for([&] { return screen().find("First !!!") == std::string::npos; }));
-  EXPECT_TRUE(wait_for([&] { return highlighted(line_with("Select Input File")); }))
-      << "SELINP is proposed";
-  keys({"Up", "Enter"});
+  EXPECT_TRUE(wait_for([&] { return highlighted(line_with("EXIT ")); })) << screen(true);
+  keys({"Enter"});
   EXPECT_TRUE(ended_with("0"));
 }
 
@@ -305,7 +305,11 @@ TEST_F(Tmux, TerminationEndsARunningScriptBetweenItsSteps) {
   std::string pid = pane("#{pane_pid}");
   run({"kill", "-TERM", pid.substr(0, pid.size() - 1)});
   ASSERT_TRUE(ended_with("1")) << screen();
-  EXPECT_TRUE(shows("Terminated.")) << screen();
+  // The farewell may stand on the last row, which the pane's own end line scrolls away.
+  EXPECT_TRUE(wait_for([&] {
+    return tmux({"capture-pane", "-p", "-S", "-100", "-t", "q"}).out.find("Terminated.") !=
+           std::string::npos;
+  })) << screen();
 }
 
 TEST_F(Tmux, ABatchRunNeverWaitsForTheKeyboard) {

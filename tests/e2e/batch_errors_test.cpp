@@ -1,5 +1,6 @@
 // A model script whose command fails in a batch run: the run ends at that command with a
-// failure status, and the log names the error and the script line.
+// failure status, and the log names the error and the script line; standard error has the
+// error in one line, its reason first.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -52,6 +53,81 @@ TEST(BatchModelErrors, AFailingCommandEndsTheRunWithItsErrorAndLine) {
               std::string::npos)
         << log;
     EXPECT_EQ(log.find("not reached"), std::string::npos) << c.error;
+  }
+}
+
+
+// The line of standard error that reports the script's error.
+std::string error_line(const std::string& err) {
+  const std::size_t at = err.find("QSL-ERROR: ");
+  if (at == std::string::npos) return "";
+  return err.substr(at, err.find('\n', at) - at);
+}
+
+TEST(ScriptNumbers, NumbersThatAreNotFiniteAreRefusedByEveryCommand) {
+  struct Case {
+    const char* line;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"nc_line(0/0, 0, 10, 0, 0)", "nc_line(), argument 1 is not a finite number"},
+      {"def_currdens_se(15, 20, 0/0)", "def_currdens_se(), argument 3 is not a finite number"},
+      {"nc_circle_m(0, 0, 1/0, 8)", "nc_circle_m(), argument 3 is not a finite number"},
+      {"nc_line(0, 0, 10, 0, '1e999')", "nc_line(), argument 5 is not a finite number"},
+      {"calc_field_single({maxit = -1/0})", "calc_field_single(), argument 1 is not a finite number"},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    write_file(dir.file("job.qsl"), std::string(kBlock) + c.line + "\nprint('not reached')\n");
+    const RunResult result = run_quelm({"-b", "job.qsl"}, dir.path().string());
+    const std::string log = read_file(dir.file("QUELM-QSL.log"));
+    EXPECT_NE(result.status, 0) << c.line;
+    EXPECT_NE(log.find(std::string("\nERROR: ") + c.error + "\n       job.qsl line 10 "),
+              std::string::npos)
+        << log;
+    // One line of the message width: a cut takes the place, never the reason.
+    std::string expected = (std::string("QSL-ERROR: ") + c.error + " (job.qsl line 10)").substr(0, 80);
+    expected.erase(expected.find_last_not_of(' ') + 1);
+    EXPECT_EQ(error_line(result.err), expected) << result.err;
+  }
+}
+
+TEST(ScriptNumbers, ANegativeNodeCountKeepsItsMeaningAndLaysNothing) {
+  ScratchDir dir;
+  write_file(dir.file("job.qsl"), "new_model_force('m', 'm')\nglobal_unit('mm')\n"
+                                  "nc_line(0, 0, 10, 0, -3)\n"
+                                  "printf('nodes %d', get_mod_data('num_nodes'))\n");
+  const RunResult result = run_quelm({"-b", "job.qsl"}, dir.path().string());
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(read_file(dir.file("QUELM-QSL.log")).find("nodes 0\n"), std::string::npos);
+}
+
+TEST(ErrorLine, TheOneLineReportKeepsTheReasonBeforeTheScriptAndLine) {
+  struct Case {
+    std::string script_name;
+    std::string text;
+    std::string line;  // the start of the report on standard error
+  };
+  const std::string long_name(70, 'x');
+  const Case cases[] = {
+      // A long script name would have pushed the reason past the cut.
+      {long_name + ".qsl", "nc_line(0/0, 0, 10, 0, 0)\n",
+       "QSL-ERROR: nc_line(), argument 1 is not a finite number ("},
+      // The new lines of a reason become blanks.
+      {"job.qsl", std::string(kBlock) + "calc_field_single()\n",
+       "QSL-ERROR: calc_field_single(), Field calculation failed, status 308 Model has"},
+      // An error without a text still says something.
+      {"job.qsl", "error(nil)\n", "QSL-ERROR: (error object is a nil value)"},
+      {"job.qsl", "error({})\n", "QSL-ERROR: (error object is a table value)"},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    write_file(dir.file(c.script_name), c.text);
+    const RunResult result = run_quelm({"-b", c.script_name}, dir.path().string());
+    EXPECT_NE(result.status, 0) << c.text;
+    const std::string line = error_line(result.err);
+    EXPECT_EQ(line.substr(0, c.line.size()), c.line) << result.err;
+    EXPECT_LE(line.size(), 80u) << line;
   }
 }
 

@@ -55,6 +55,8 @@ TEST(MgnFileTest, RefusesBadFilesWithTheirMessages) {
       {"pm_empty.mgn", "Error in File-data, no EOF (end of File) "},
       {"pm_bad_row.mgn", "Error in File-data "},
       {"pm_bad_count.mgn", "Error in File-data, No of approximations"},
+      // Found by the fuzz target: an exponent beyond every integer in a number.
+      {"pm_huge_exponent.mgn", "Error in File-data, no EOF (end of File) "},
   };
   for (const Case& c : cases) {
     MagnetTables t;

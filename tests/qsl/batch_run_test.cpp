@@ -40,7 +40,9 @@ TEST(BatchRun, ScriptErrorGivesLineLogJournalAndFailureStatus) {
   EXPECT_NE(run.log.find(report), std::string::npos) << run.log;
   EXPECT_NE(run.journal.find(report), std::string::npos);
   EXPECT_EQ(run.log.find("never"), std::string::npos);
-  EXPECT_NE(run.result.err.find("QSL-ERROR: job.qsl line 2, invalid unit specification string"),
+  // Standard error has the error in one line, the reason before the place.
+  EXPECT_NE(run.result.err.find(
+                "QSL-ERROR: invalid unit specification string \"inch\" (job.qsl line 2)\n"),
             std::string::npos)
       << run.result.err;
 }

@@ -57,8 +57,15 @@ TEST_F(RunTest, ArgTableIndexesFromTheScript) {
   quelm::test::write_file(file("a.qsl"), "r = {arg[-2], arg[-1], arg[0], arg[1], arg[2]}\n");
   EXPECT_EQ(qsl_run_script(qsl_state().context, "a.qsl", {"quelm", "x", "a.qsl", "5", "b"}), 0);
   EXPECT_EQ(eval("table.concat(r, ',')"), "quelm,x,a.qsl,5,b");
+}
+
+TEST_F(RunTest, AScriptNotAmongTheArgumentsHasItsOwnPathAsArgZero) {
+  // A script chosen in the file menu or run from the command line: the program's arguments
+  // stand before it, so that arg[0] leads to the files beside the script.
+  quelm::test::write_file(file("a.qsl"), "r = {arg[-3], arg[-2], arg[-1], arg[0]}\nn = #arg\n");
   EXPECT_EQ(qsl_run_script(qsl_state().context, file("a.qsl"), {"quelm", "a.qsl", "c"}), 0);
-  EXPECT_EQ(eval("arg[0] .. ',' .. arg[1] .. ',' .. arg[2]"), "quelm,a.qsl,c");
+  EXPECT_EQ(eval("table.concat(r, ',')"), "quelm,a.qsl,c," + file("a.qsl"));
+  EXPECT_EQ(eval("tostring(n)"), "0");
 }
 
 TEST_F(RunTest, ExitOnEndAcceptsOnlyTheBooleanTrue) {

@@ -5,12 +5,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -93,14 +96,12 @@ std::string fixture(const std::string& name) {
 const char* source_dir() { return QUELM_TEST_SOURCE_DIR; }
 const char* quelm_binary() { return QUELM_TEST_BINARY; }
 
-
-RunResult run_quelm(const std::vector<std::string>& args, const std::string& workdir,
-                    const std::string& input) {
+QuelmProcess::QuelmProcess(const std::vector<std::string>& args, const std::string& workdir,
+                           const std::string& input) {
   // Standard input, output and error go through files, so no pipe can fill up and block.
-  ScratchDir io;
-  std::string in_path = io.file("stdin"), out_path = io.file("stdout"), err_path = io.file("stderr");
-  write_file(in_path, input);
-
+  write_file(io_.file("stdin"), input);
+  const std::string in_path = io_.file("stdin"), out_path = io_.file("stdout"),
+                    err_path = io_.file("stderr");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, in_path.c_str(), O_RDONLY, 0);
@@ -115,19 +116,51 @@ RunResult run_quelm(const std::vector<std::string>& args, const std::string& wor
   for (auto& a : argv_s) argv.push_back(a.data());
   argv.push_back(nullptr);
 
-  pid_t pid;
-  RunResult result;
+  pid_t pid = 0;
   int rc = posix_spawn(&pid, quelm_binary(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) throw std::runtime_error("cannot start " + std::string(quelm_binary()));
-  int wstatus = 0;
-  ::waitpid(pid, &wstatus, 0);
-  if (WIFEXITED(wstatus)) result.status = WEXITSTATUS(wstatus);
-  else if (WIFSIGNALED(wstatus)) result.status = 128 + WTERMSIG(wstatus);
-  result.out = read_file(out_path);
-  result.err = read_file(err_path);
+  pid_ = pid;
+}
 
+QuelmProcess::~QuelmProcess() {
+  if (pid_ > 0) {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+}
+
+void QuelmProcess::signal(int sig) const {
+  if (pid_ > 0) ::kill(pid_, sig);
+}
+
+RunResult QuelmProcess::finish(double seconds) {
+  RunResult result;
+  int wstatus = 0;
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  pid_t done = 0;
+  while ((done = ::waitpid(pid_, &wstatus, WNOHANG)) == 0 &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  if (done == 0) {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, &wstatus, 0);
+  } else if (WIFEXITED(wstatus)) {
+    result.status = WEXITSTATUS(wstatus);
+  } else if (WIFSIGNALED(wstatus)) {
+    result.status = 128 + WTERMSIG(wstatus);
+  }
+  pid_ = -1;
+  result.out = read_file(io_.file("stdout"));
+  result.err = read_file(io_.file("stderr"));
   return result;
+}
+
+RunResult run_quelm(const std::vector<std::string>& args, const std::string& workdir,
+                    const std::string& input) {
+  QuelmProcess process(args, workdir, input);
+  return process.finish(1e9);
 }
 
 }  // namespace quelm::test

@@ -58,4 +58,23 @@ struct RunResult {
 RunResult run_quelm(const std::vector<std::string>& args, const std::string& workdir,
                     const std::string& input = "");
 
+// The quelm binary started and left running, for tests that act on it while it runs (signals).
+class QuelmProcess {
+ public:
+  QuelmProcess(const std::vector<std::string>& args, const std::string& workdir,
+               const std::string& input = "");
+  ~QuelmProcess();  // a process still running is killed
+  QuelmProcess(const QuelmProcess&) = delete;
+  QuelmProcess& operator=(const QuelmProcess&) = delete;
+
+  void signal(int sig) const;
+  // Waits at most `seconds` for the end; a process still running then is killed and the
+  // result's status is -1.
+  RunResult finish(double seconds);
+
+ private:
+  ScratchDir io_;
+  int pid_ = -1;
+};
+
 }  // namespace quelm::test

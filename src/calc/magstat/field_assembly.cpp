@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "calc/solver/progress_sink.h"
+#include "base/work_control.h"
 #include "base/program_state.h"
 #include "calc/fe/element_assembly.h"
 #include "calc/fe/element_flux.h"
@@ -27,6 +28,9 @@
 namespace quelm::calc {
 
 namespace {
+
+// Elements between two looks at a waiting close request.
+constexpr int kSafePointStride = 256;
 
 constexpr float kMagnetThreshold = 1e-6f;
 
@@ -148,6 +152,7 @@ void ele_sys_it_with(const LinearPassControls& c, SysStoreIt& store, std::span<f
   const auto& et = model::db().ele_table;
   const SolveEleList& list = es.solve_ele_list;
   for (int idx = 0; idx < list.count(); ++idx) {
+    if (idx % kSafePointStride == 0) safe_point();
     ElementInput in;
     in.key = list.keys[static_cast<std::size_t>(idx)];
     in.area = list.areas[static_cast<std::size_t>(idx)];
@@ -253,6 +258,7 @@ void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::sp
   const SolveEleList& list = es.solve_ele_list;
   std::size_t pos = 0;
   for (int idx = 0; idx < list.count(); ++idx) {
+    if (idx % kSafePointStride == 0) safe_point();
     ElementInput in;
     in.key = list.keys[static_cast<std::size_t>(idx)];
     in.area = list.areas[static_cast<std::size_t>(idx)];

@@ -4,11 +4,14 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/control_state.h"
+#include "base/work_control.h"
 #include "calc/fe/coord_scope.h"
 #include "calc/fe/element_velocity.h"
 #include "calc/fe/element_flux.h"
@@ -131,8 +134,22 @@ void adjust_pass_tol(NonlinState& ns) {
   }
 }
 
-// The passes of one level; true when the calculation ends (a failure that stops it).
-bool run_passes(int& status, float& pass_relax, int& m, int display_flag, int saved_coord) {
+// The text of a nonlinear iteration that ended at its pass limit before the permeability
+// change came below its tolerance.
+std::string pass_limit_text(int passes, float change, float tolerance) {
+  char text[160];
+  std::snprintf(text, sizeof text,
+                "nonlinear iteration stopped at its pass limit: %d passes, permeability change "
+                "%.3g %% (tolerance %.3g %%)",
+                passes, 100.0 * static_cast<double>(change), 100.0 * static_cast<double>(tolerance));
+  return text;
+}
+
+// The passes of one level; true when the calculation ends (a failure that stops it). A
+// nonlinear iteration that the pass limit ends before it converged leaves its text in
+// `limit_stop` (emptied when it converged).
+bool run_passes(int& status, float& pass_relax, int& m, int display_flag, int saved_coord,
+                std::string& limit_stop) {
   NonlinState& ns = *state().calc.nonlin;
   SolverControl& sc = *state().calc.solver;
   ControlState& c = control();
@@ -154,6 +171,7 @@ bool run_passes(int& status, float& pass_relax, int& m, int display_flag, int sa
     if (k >= 5 && k <= 24) pass_relax = 0.6f;
     pass_relax = std::min(pass_relax, 1.0f);
     c.coord_system = saved_coord;
+    safe_point();
     if (pass_failure(pass_status, status)) return true;
     show_watch_element(display_flag);
 
@@ -171,7 +189,9 @@ bool run_passes(int& status, float& pass_relax, int& m, int display_flag, int sa
     }
     if (m < k) return false;
     if (m == k || (k > 3 && ns.norm < sc.maxcop)) {
-      // Converged: one final substitution pass follows.
+      // Converged, or the pass limit reached (which the solution takes as converged, and the
+      // caller is told): one final substitution pass follows.
+      limit_stop = ns.norm < sc.maxcop ? std::string() : pass_limit_text(k, ns.norm, sc.maxcop);
       ns.pass_tol = 5e-6f;
       ns.final_flag = 1;
       if (m == 1) m = 2;
@@ -180,6 +200,16 @@ bool run_passes(int& status, float& pass_relax, int& m, int display_flag, int sa
     }
     adjust_pass_tol(ns);
   }
+}
+
+// The text of a refinement that reached its level limit before the global quantity settled.
+std::string level_limit_text(int level, float change, float limit) {
+  char text[160];
+  std::snprintf(text, sizeof text,
+                "adaptive refinement stopped at its level limit: %d levels, change of the global "
+                "quantity %.3g %% (limit %.3g %%)",
+                level, 100.0 * static_cast<double>(change), 100.0 * static_cast<double>(limit));
+  return text;
 }
 
 }  // namespace
@@ -245,6 +275,9 @@ void calc_field_refine(int& status, const FieldRefineArgs& args, float& force, f
   progress().adapt({model::get_numel(), 0, 0.0f, sc.maxcop, sc.reflim, sc.glblim});
 
   bool refine_failed = false;
+  // The limits that ended the calculation before its goal: the pass limit of the last level
+  // solved, and the refinement's level or element limit.
+  std::string pass_limit, refine_limit;
   std::vector<float> errors;
   std::vector<std::int32_t> marked, marks;
   while (true) {  // a run (repeated once without refinement after a refinement)
@@ -272,7 +305,8 @@ void calc_field_refine(int& status, const FieldRefineArgs& args, float& force, f
         break;
       }
       neqns() = nn;
-      if (run_passes(status, pass_relax, m, args.display_flag, saved_coord)) break;
+      pass_limit.clear();
+      if (run_passes(status, pass_relax, m, args.display_flag, saved_coord, pass_limit)) break;
       if (sc.refine == 0) break;
 
       if (sf.node_prep_flag == 1) model::node_bc_arrays();
@@ -340,7 +374,10 @@ void calc_field_refine(int& status, const FieldRefineArgs& args, float& force, f
                                100.0f * glblim, kPlotX, "GLOBAL ERROR IN %", "",
                                {1.0f, static_cast<float>(reflim), 0.0f, sf.plot_top});
         if (std::fabs(glb_change) > glblim) {
-          if (level >= reflim) break;
+          if (level >= reflim) {
+            refine_limit = level_limit_text(level, glb_change, glblim);
+            break;
+          }
           if (glb_change >= change_prev + 1.0f) {
             write_mess("Refine does not converge.....");
             break;
@@ -366,6 +403,8 @@ void calc_field_refine(int& status, const FieldRefineArgs& args, float& force, f
       }
       if (model::get_numel() > kRefineElementLimit) {
         write_mess("Number of element close to limit!!");
+        refine_limit = "adaptive refinement stopped at the element limit: " +
+                       std::to_string(model::get_numel()) + " elements";
         break;
       }
       ++level;
@@ -380,6 +419,8 @@ void calc_field_refine(int& status, const FieldRefineArgs& args, float& force, f
     break;
   }
   if (sc.maxit == 2) sc.maxit = 1;
+  if (!pass_limit.empty()) note_limit_stop(kStatusPassLimit, pass_limit);
+  if (!refine_limit.empty()) note_limit_stop(kStatusRefineLimit, refine_limit);
 }
 
 }  // namespace quelm::calc

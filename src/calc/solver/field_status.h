@@ -12,5 +12,8 @@ inline constexpr int kStatusNoElements = 307;   // no elements found
 inline constexpr int kStatusNoSources = 308;    // no field sources
 inline constexpr int kStatusSolver = 309;       // solver failure
 inline constexpr int kStatusZeroDiag = 310;     // zero diagonal
+// A solution kept although it stopped on a limit before reaching its goal.
+inline constexpr int kStatusPassLimit = 311;    // nonlinear passes ended by their limit
+inline constexpr int kStatusRefineLimit = 312;  // refinement ended by its level or element limit
 
 }  // namespace quelm::calc

@@ -7,6 +7,7 @@
 
 #include "base/messages.h"
 #include "base/program_state.h"
+#include "base/work_control.h"
 #include "calc/solver/sparse_state.h"
 
 namespace quelm::calc {
@@ -168,6 +169,7 @@ void solve_sys_it(SysStoreIt& store, std::span<float> rhs, int n, int& iters, in
   if (maxit > 0 && tol < 1e10f) {
     double beta = 0.0;
     for (;;) {
+      safe_point();
       for (int i = 1; i <= n; ++i) p[i] = z[i] + beta * p[i];
       for (int i = 1; i <= n; ++i) {
         if (i <= npd) {

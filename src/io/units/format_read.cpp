@@ -60,7 +60,15 @@ bool decimal_to(const std::string& text, T& out) {
         ++mag;
       }
     }
-    if (p < last) mag += std::strtol(p + 1, nullptr, 10);
+    // The exponent saturates (strtol gives LONG_MAX for a huge one); only its sign with the
+    // magnitude decides, so the sum is taken without overflow.
+    if (p < last) {
+      const long exponent = std::strtol(p + 1, nullptr, 10);
+      mag = exponent > 0 && mag > std::numeric_limits<long>::max() - exponent ? std::numeric_limits<long>::max()
+            : exponent < 0 && mag < std::numeric_limits<long>::min() - exponent
+                ? std::numeric_limits<long>::min()
+                : mag + exponent;
+    }
     v = mag > 0 ? std::numeric_limits<T>::infinity() : T(0);
   } else if (ec != std::errc() || ptr != last) {
     return false;

@@ -82,6 +82,7 @@ void attach_mc_name(int& key, std::string_view base_name, std::string_view path,
   lin_par_mc(key, mu_r, file_kind, remanence, st);
   if (st != 0) {
     status = st;
+    if (created && st == kAttachRefused) del_mc(key);
     return;
   }
   if (std::abs(file_kind) == kind) {
@@ -124,6 +125,10 @@ void attach_mc_check(int kind, int& key, float& mu_r, float& remanence, std::str
       break;
     case kAttachWrongKind:
       if (!kind_message(kind).empty()) set_message(message, message_length, kind_message(kind));
+      break;
+    case kAttachRefused:
+      set_message(message, message_length,
+                  mc_curve_data().refusal + " (" + std::string(trimmed(parts.name)) + ")");
       break;
     default:
       break;

@@ -418,7 +418,7 @@ void lin_par_mc(int key, float& ur, int& kind, float& br, int& status) {
   const int loaded = manage_mc_data(kMcRead, unit, mc_curve_data().mc_file_form);
   close_curve_file(unit);
   if (loaded != 0) {
-    status = kMcFileNotFound;
+    status = d.refusal.empty() ? kMcFileNotFound : kMcFileRefused;
     return;
   }
   float nu = 1.0f, dnu = 0.0f;

@@ -16,6 +16,7 @@ inline constexpr int kMcMissing = 2;           // read_mc_file: a curve in use i
 inline constexpr int kMcFileNotFound = 13002;  // curve file not found or not convertible
 inline constexpr int kMcNoKey = 13004;         // no curve key
 inline constexpr int kMcSatNotFound = 13005;   // curve file not found for the saturation
+inline constexpr int kMcFileRefused = 13006;   // the curve file's data refused by its reader
 
 // Reads the curve file of every curve key in use into the per-key store and builds its
 // splines; the curves count as loaded (status 0) only when every one of them was read.
@@ -33,7 +34,8 @@ void read_mc_file(int& status, std::string& message, int message_length);
 void copy_mc_name(int key, std::string& name, std::string& path, int& found);
 // Reads the key's curve file into the curve store and returns its kind, remanence and a linear
 // relative permeability (1 for a magnet with a remanence, else 1/nu at 1 T). A file of the
-// older layout is converted first. Status 0 or 13002.
+// older layout is converted first. Status 0, 13002, or 13006 when the reader refused the
+// file's data (its reason in the curve store's `refusal`).
 void lin_par_mc(int key, float& ur, int& kind, float& br, int& status);
 // Induction and relative permeability at the last point of curve 1 of the key's curve file.
 // Status 0, 13004 (key 0) or 13005 (file not found; bsat 0).

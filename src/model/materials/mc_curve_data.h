@@ -50,6 +50,7 @@ struct McCurveData {
   float mc_fillf = 0.0f;    // iron fill factor (fraction)
   int mc_ncurv = 1;         // curves, 1..10
   std::string mc_fname;     // curve file last loaded or saved (not in the file)
+  std::string refusal;      // why the last file read was refused (empty: it was taken)
 
   // Per curve.
   std::array<int, kMcFileCurves> mc_npts{};         // points

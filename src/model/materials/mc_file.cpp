@@ -129,8 +129,10 @@ int read_file(int unit, int form) {
   const McReadResult r = read_mc_head(unit, form, head);
   if (r != McReadResult::Ok) {
     write_mess(mc_read_message(r));
+    store.refusal = std::string(trimmed(mc_read_message(r)));
     return 1;
   }
+  store.refusal.clear();
   McFileLoss loss;
   loss.ind = store.mc_loss_ind;
   loss.loss = store.mc_loss;

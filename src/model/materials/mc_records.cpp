@@ -1,6 +1,8 @@
 #include "model/materials/mc_records.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <span>
 
 #include "base/program_state.h"
@@ -27,6 +29,12 @@ McReadResult record(int unit, F&& fill) {
 }
 
 bool fits(int v, int hi) { return v >= 0 && v <= hi; }
+
+// A loss value that is not finite ends the loss part there, as an unreadable one does.
+template <class A>
+bool all_finite(const A& values) {
+  return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
+}
 
 McReadResult from_iostat(int s) {
   if (s == io::kIostatOk) return McReadResult::Ok;
@@ -157,12 +165,13 @@ McReadResult read_mc_head_binary(int unit, McFileHead& head) {
       if (r != McReadResult::Ok) return r;
     }
   }
-  return McReadResult::Ok;
+  return mc_check_head(head);
 }
 
 void read_mc_loss_binary(int unit, McFileLoss& loss) {
   if (record(unit, [&](io::RecordReader& in) { in.array(std::span<float>(loss.model)); }) !=
-      McReadResult::Ok)
+          McReadResult::Ok ||
+      !all_finite(loss.model))
     return;
   loss.has_model = true;
   if (record(unit, [&](io::RecordReader& in) {
@@ -173,19 +182,23 @@ void read_mc_loss_binary(int unit, McFileLoss& loss) {
   }
   loss.has_counts = true;
   if (record(unit, [&](io::RecordReader& in) { in.array(std::span<float>(loss.ind)); }) !=
-      McReadResult::Ok)
+          McReadResult::Ok ||
+      !all_finite(loss.ind))
     return;
   loss.has_inductions = true;
   for (std::size_t f = 0; f < kMcLossCols; ++f) {
     if (record(unit, [&](io::RecordReader& in) { in.array(std::span<float>(loss.loss[f])); }) !=
-        McReadResult::Ok)
+            McReadResult::Ok ||
+        !all_finite(loss.loss[f]))
       return;
-    if (record(unit, [&](io::RecordReader& in) { loss.freq[f] = in.r4(); }) != McReadResult::Ok)
+    if (record(unit, [&](io::RecordReader& in) { loss.freq[f] = in.r4(); }) != McReadResult::Ok ||
+        !std::isfinite(loss.freq[f]))
       return;
     loss.columns = static_cast<int>(f) + 1;
   }
   if (record(unit, [&](io::RecordReader& in) { in.array(std::span<float>(loss.fit)); }) !=
-      McReadResult::Ok)
+          McReadResult::Ok ||
+      !all_finite(loss.fit))
     return;
   loss.has_fit = true;
   if (record(unit, [&](io::RecordReader& in) { loss.flag = in.l4(); }) != McReadResult::Ok) return;
@@ -231,13 +244,15 @@ McReadResult read_mc_head_text(int unit, McFileHead& head) {
         return r;
     }
   }
-  return McReadResult::Ok;
+  return mc_check_head(head);
 }
 
 // Records 10 to 17 of the formatted form, as far as they go. The loss lines hold only the
 // counted values: the arrays keep their other entries.
 void read_mc_loss_text(int unit, McFileLoss& l) {
-  if (io::read_fmt(unit, mc_fmt::g9(), std::span<float>(l.model)) != io::kIostatOk) return;
+  if (io::read_fmt(unit, mc_fmt::g9(), std::span<float>(l.model)) != io::kIostatOk ||
+      !all_finite(l.model))
+    return;
   l.has_model = true;
   if (io::read_fmt(unit, mc_fmt::i10(), l.nfreq) != io::kIostatOk) return;
   if (io::read_fmt(unit, mc_fmt::i10(), l.nind) != io::kIostatOk) return;
@@ -246,17 +261,22 @@ void read_mc_loss_text(int unit, McFileLoss& l) {
   // the table); no more than the table holds is read.
   const auto nfreq = static_cast<std::size_t>(std::clamp(l.nfreq, 0, kMcLossCols));
   const auto nind = static_cast<std::size_t>(std::clamp(l.nind, 0, kMcLossRows));
-  if (io::read_fmt(unit, mc_fmt::g5(), std::span<float>(l.ind.data(), nind)) != io::kIostatOk)
+  if (io::read_fmt(unit, mc_fmt::g5(), std::span<float>(l.ind.data(), nind)) != io::kIostatOk ||
+      !all_finite(l.ind))
     return;
   l.has_inductions = true;
   for (std::size_t f = 0; f < nfreq; ++f) {
     if (io::read_fmt(unit, mc_fmt::g5(), std::span<float>(l.loss[f].data(), nind)) !=
-        io::kIostatOk)
+            io::kIostatOk ||
+        !all_finite(l.loss[f]))
       return;
-    if (io::read_fmt(unit, mc_fmt::g5(), l.freq[f]) != io::kIostatOk) return;
+    if (io::read_fmt(unit, mc_fmt::g5(), l.freq[f]) != io::kIostatOk || !std::isfinite(l.freq[f]))
+      return;
     l.columns = static_cast<int>(f) + 1;
   }
-  if (io::read_fmt(unit, mc_fmt::g5(), std::span<float>(l.fit)) != io::kIostatOk) return;
+  if (io::read_fmt(unit, mc_fmt::g5(), std::span<float>(l.fit)) != io::kIostatOk ||
+      !all_finite(l.fit))
+    return;
   l.has_fit = true;
   if (io::read_fmt(unit, mc_fmt::l1(), l.flag) != io::kIostatOk) return;
   l.has_flag = true;
@@ -273,8 +293,40 @@ void read_mc_loss(int unit, int form, McFileLoss& loss) {
     read_mc_loss_text(unit, loss);
 }
 
+McReadResult mc_check_head(const McFileHead& head) {
+  auto finite = [](std::span<const float> values) {
+    return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
+  };
+  if (!finite(std::array<float, 5>{head.dtab, head.br, head.param2, head.param3, head.fillf}))
+    return McReadResult::NotFinite;
+  for (const McFileCurve& c : head.curves) {
+    for (const McCurveData::Curve* a : {&c.b, &c.h, &c.xtab, &c.nur, &c.nua, &c.nub}) {
+      if (!finite(*a)) return McReadResult::NotFinite;
+    }
+    if (!finite(std::array<float, 3>{c.s_last, c.par, c.dtab})) return McReadResult::NotFinite;
+  }
+  const bool soft_iron = head.kind == kCurveSoftIron || head.kind == kCurveSoftIronAngle ||
+                         head.kind == kCurveSoftIronAc;
+  if (!soft_iron) return McReadResult::Ok;
+  for (const McFileCurve& c : head.curves) {
+    const int n = mc_points_used(c.b, c.h);
+    for (int i = 1; i < n; ++i) {
+      const auto p = static_cast<std::size_t>(i);
+      const bool origin = c.b[p - 1] == 0.0f && c.h[p - 1] == 0.0f && c.b[p] == 0.0f &&
+                          c.h[p] == 0.0f;
+      if (origin) continue;
+      if (!(c.b[p] > c.b[p - 1]) || !(c.h[p] > c.h[p - 1])) return McReadResult::NotRising;
+    }
+  }
+  return McReadResult::Ok;
+}
+
 std::string_view mc_read_message(McReadResult r) {
   switch (r) {
+    case McReadResult::NotFinite:
+      return "Error in File-data, a number is not finite ";
+    case McReadResult::NotRising:
+      return "Error in File-data, B does not rise with H ";
     case McReadResult::End:
       return "Error in File-data, no EOF (end of File) ";
     case McReadResult::Counts:

@@ -55,10 +55,13 @@ struct McFileLoss {
   bool flag = false;
 };
 
-enum class McReadResult { Ok, Error, End, Counts };
+// Ok; a damaged record; the end of the file; counts beyond the store; a number that is not
+// finite; the points of a soft-iron curve where B does not rise with H.
+enum class McReadResult { Ok, Error, End, Counts, NotFinite, NotRising };
 
 // Reads records 1 to 9. A damaged or short record, the end of the file, or counts beyond the
-// store (more than 10 curves, more than 50 points or table entries) end the reading.
+// store (more than 10 curves, more than 50 points or table entries) end the reading. The curves
+// read are then checked before any reader uses them (`mc_check_head`).
 McReadResult read_mc_head_binary(int unit, McFileHead& head);
 // Reads records 10 to 17 as far as they go.
 void read_mc_loss_binary(int unit, McFileLoss& loss);
@@ -86,9 +89,16 @@ const io::Format& g2();        // ( 2(G15.7) )
 const io::Format& g9();        // ( 9(G15.7) )
 const io::Format& l1();        // ( L1 )
 }  // namespace mc_fmt
+// The checks of the records 1 to 9 read: every number finite, and the points of a soft-iron
+// curve (kinds 1, 3 and -1) rising in both B and H from one point to the next, the first
+// point at the origin allowed to repeat (a curve with a deleted line or a falling point is
+// refused before it gives a field).
+McReadResult mc_check_head(const McFileHead& head);
+
 // The message of a refused file: "Error in File-data " for a bad record or number, "Error in
 // File-data, no EOF (end of File) " when the file ends too early, "Error in File-data, counts
-// beyond the limits " for counts beyond the store.
+// beyond the limits " for counts beyond the store, "Error in File-data, a number is not
+// finite " and "Error in File-data, B does not rise with H " for the checks.
 std::string_view mc_read_message(McReadResult r);
 
 // Counts of a curve as the readers rebuild them: the highest point with B or H not zero (0

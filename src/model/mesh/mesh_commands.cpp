@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "base/messages.h"
+#include "base/work_control.h"
 #include "base/control_state.h"
 #include "calc/fe/ele_integration.h"
 #include "store/buffers/work_buffer_tmp.h"
@@ -238,11 +239,19 @@ int mesh_all_se(int& elem_order, int improve, int free_mode) {
   control.coord_system = kCoordCartesian;
   view.max_dist = 0.02f;
   control.ctrl_word_block.set_integer(kWordMeshCompleteSaved, 0);
-  auto finish = [&](int status) {
-    control.coord_system = saved_coord;
-    view.max_dist = saved_dist;
-    return status < 2 ? 0 : status;
-  };
+  // The coordinate system and the pick distance come back on every way out, also when a close
+  // request leaves the meshing between two regions.
+  struct Restore {
+    ControlState& control;
+    grf::ViewState& view;
+    int coord;
+    float dist;
+    ~Restore() {
+      control.coord_system = coord;
+      view.max_dist = dist;
+    }
+  } restore{control, view, saved_coord, saved_dist};
+  auto finish = [&](int status) { return status < 2 ? 0 : status; };
   if (get_numnc() == 0) return finish(kMeshNoChains);
 
   // Seeds: the chains of the loop bounding the meshed region seen from far outside and, when the
@@ -265,6 +274,7 @@ int mesh_all_se(int& elem_order, int improve, int free_mode) {
 
   for (int pass = 0; pass <= 2; ++pass) {
     for (std::size_t i = 0; i < seeds.size(); ++i) {
+      safe_point();  // between two regions the model is whole
       const int chain = seeds[i];
       const int threshold = (pass == 0 && i == 0) ? 1 : pass;
       if (count_of(chain) > threshold || !t.in_use(chain)) continue;

@@ -83,6 +83,13 @@ std::vector<std::int32_t> superelements_at(float x, float y) {
 
 bool colour_ok(int colour) { return colour >= 1 && colour <= 16; }
 
+// The text of a curve file that could not be attached: the reader's reason for a file whose
+// data it refused, else "MCV-File not found ".
+std::string attach_failure(int status, const std::string& attach_text) {
+  if (status == model::kAttachRefused && !attach_text.empty()) return attach_text;
+  return kFileNotFound;
+}
+
 }  // namespace
 
 void set_mat_fm_nlin(float x, float y, int colour, std::string_view curve_file, float fill_factor,
@@ -100,7 +107,7 @@ void set_mat_fm_nlin(float x, float y, int colour, std::string_view curve_file, 
   status = -1;
   model::attach_mc_check(model::kExpectSoftIron, key, mu_r, remanence, path, status, attach_text,
                          kMessageLength);
-  if (status != 0) return qsl_fail(2, kFileNotFound, status, message);
+  if (status != 0) return qsl_fail(2, attach_failure(status, attach_text), status, message);
   const std::vector<std::int32_t> keys = superelements_at(x, y);
   if (keys.empty()) return qsl_fail(2, kSeNotFound, status, message);
   model::SeMaterial m;
@@ -130,7 +137,8 @@ void lua_def_mat_pm_nlin(float x, float y, int colour, std::string_view curve_fi
   status = -1;
   model::attach_mc_check(model::kExpectMagnet, key, mu_r, br, path, status, attach_text,
                          kMessageLength);
-  if (status != 0 || !(mu_r > 0.0f)) return qsl_fail(2, kFileNotFound, status, message);
+  if (status != 0 || !(mu_r > 0.0f))
+    return qsl_fail(2, attach_failure(status, attach_text), status, message);
   const std::vector<std::int32_t> keys = superelements_at(x, y);
   if (keys.empty()) return qsl_fail(2, kSeNotFound, status, message);
   const double a = angle * kDegToRad;

@@ -1,5 +1,6 @@
 #include "qsl/commands/chain_commands.h"
 
+#include <algorithm>
 #include <cmath>
 #include <lua.hpp>
 #include <string>
@@ -8,6 +9,7 @@
 #include "model/geometry/coord_helpers.h"
 #include "model/chains/ndchn_arc.h"
 #include "model/chains/ndchn_line.h"
+#include "model/db/db_room.h"
 #include "model/geometry/window_extent.h"
 #include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"
@@ -37,6 +39,23 @@ int count_from_distance(lua_State* L, const char* command, double length) {
   return qsl_node_count(length, distance);
 }
 
+// Refuses a command whose chains of `nodes` nodes in all could fill the node or node-chain
+// table, before anything is laid; counts of 0 and below lay nothing and need no room.
+void check_room(lua_State* L, const char* command, int nodes) {
+  if (nodes <= 0) return;
+  std::string message;
+  int status = model::db_room(model::NUMND, nodes, message);
+  if (status == 0) status = model::db_room(model::NUMNC, nodes, message);
+  if (status != 0) qsl_error(L, std::string(command) + "(), " + message);
+}
+
+// The nodes of one chain of `count` as the chain builders lay it (a straight one, an arc).
+int chain_nodes(int count) {
+  if (count <= 0) return 0;
+  return std::clamp(count, 2, model::kMaxLineNodes);
+}
+int arc_nodes(int count) { return count <= 0 ? 2 : std::clamp(count, 2, model::kMaxArcNodes); }
+
 // Length of the arc (or spiral) from (r1, phi1) to (r2, phi2) counter-clockwise, the radius
 // linear in the angle.
 double arc_length(float r1, float phi1, float r2, float phi2) {
@@ -55,6 +74,7 @@ bool same_point_polar(float r1, float phi1, float r2, float phi2) {
 int full_circle(lua_State* L, const char* command, TPoint start, TPoint centre, float r,
                 float phi, int n, bool about_origin) {
   if (n == 0) n = count_from_distance(L, command, kTwoPiDouble * r);
+  check_room(L, command, arc_nodes(n) + 2);
   float px = 0.0f, py = 0.0f;
   model::pol_to_cart(r, static_cast<float>(phi + (n - 1) * kTwoPiDouble / n), px, py);
   TPoint p{centre.x + px, centre.y + py};
@@ -77,6 +97,7 @@ void lay_line(double x1, double y1, double x2, double y2, int n) {
 void line_command(lua_State* L, const char* command, double x1, double y1, double x2, double y2,
                   int n) {
   if (n == 0) n = count_from_distance(L, command, std::hypot(x2 - x1, y2 - y1));
+  check_room(L, command, chain_nodes(n));
   lay_line(x1, y1, x2, y2, n);
   QslState& s = qsl_state();
   s.last_chain_end_x = x2;
@@ -216,12 +237,14 @@ int qsl_nc_rec(lua_State* L) {
   if (len != 4) qsl_error(L, kBadOutline);
   const double sides[4][4] = {
       {x1, y1, x2, y1}, {x2, y1, x2, y2}, {x2, y2, x1, y2}, {x1, y2, x1, y1}};
+  // Side by side: the sides before a wrong character (or before a side without room) are made.
   for (int i = 0; i < 4; ++i) {
     if (outline[i] == ' ') continue;
     if (outline[i] != '-') qsl_error(L, kBadOutline);
     const double* s = sides[i];
     int count = n;
     if (count == 0) count = count_from_distance(L, "nc_rec", std::hypot(s[2] - s[0], s[3] - s[1]));
+    check_room(L, "nc_rec", chain_nodes(count));
     lay_line(s[0], s[1], s[2], s[3], count);
   }
   return 0;
@@ -241,6 +264,7 @@ int qsl_nc_circle(lua_State* L) {
       n = full_circle(L, "nc_circle", start, {}, r1, phi1, n, true);
     } else {
       if (n == 0) n = count_from_distance(L, "nc_circle", arc_length(r1, phi1, r2, phi2));
+      check_room(L, "nc_circle", arc_nodes(n));
       nc_circle_direct(start, end, n, 0.0);
     }
   } else if (args == 3) {
@@ -270,6 +294,7 @@ int qsl_nc_circle_m(lua_State* L) {
       n = full_circle(L, "nc_circle_m", start, centre, r1, phi1, n, false);
     } else {
       if (n == 0) n = count_from_distance(L, "nc_circle_m", arc_length(r1, phi1, r2, phi2));
+      check_room(L, "nc_circle_m", arc_nodes(n));
       nc_circle_m_direct(start, end, centre, args == 8 ? rm : r1, n, 0.0);
     }
   } else if (args == 5) {
@@ -284,6 +309,7 @@ int qsl_nc_circle_m(lua_State* L) {
     double r = luaL_checknumber(L, 3);
     n = qsl_int_arg(L, 4);
     if (n == 0) n = count_from_distance(L, "nc_circle_m", kTwoPiDouble * r);
+    check_room(L, "nc_circle_m", 2 * arc_nodes(n / 2 + 1));
     float bx = 0.0f, by = 0.0f;
     model::pol_to_cart(static_cast<float>(r), kPi, bx, by);
     TPoint a{centre.x + r, centre.y};

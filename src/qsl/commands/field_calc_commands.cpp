@@ -6,6 +6,7 @@
 #include "base/text_helpers.h"
 #include "base/control_state.h"
 #include "qsl/backends/lua_calc_field_single.h"
+#include "qsl/runtime/qsl_commands.h"
 #include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_model_bridge.h"
 #include "qsl/runtime/qsl_output.h"
@@ -173,8 +174,12 @@ int qsl_calc_field_single(lua_State* L) {
     qsl_error(L, "\ncalc_field_single(),\n" + message);
   }
   if (trace && r.maxit > 1) qsl_printf("  > Number of nonlinear iterations: nlit=%d\n", result);
+  // A solution that stopped on its pass limit stands, and the script is told: the warning line
+  // and the status as the second result (0 when the solution converged).
+  const int limit_status = qsl_report_limit_stops(L);
   lua_pushinteger(L, result);
-  return 1;
+  lua_pushinteger(L, limit_status);
+  return 2;
 }
 
 int qsl_flux_winding_wk(lua_State* L) {

@@ -2,10 +2,16 @@
 // in `kCommands` once its computational side exists (a function may be listed under two names);
 // every other name of the command set is defined too, by a function that stops the script with
 // "<name> is not available in this version".
+#include <cmath>
+#include <cstdio>
 #include <iterator>
 #include <lua.hpp>
 #include <string>
 #include <vector>
+
+#include "base/work_control.h"
+#include "msk/mask_library.h"
+#include "qsl/runtime/qsl_output.h"
 
 #include "qsl/commands/bcond_commands.h"
 #include "qsl/commands/bcond_interval_commands.h"
@@ -222,6 +228,43 @@ int qsl_not_available(lua_State* L) {
 
 const char* const kHaltMarker = "QSL...halt";
 
+// The name the running command was called by: the one it was registered with, else the one
+// the interpreter knows.
+std::string command_name(lua_State* L) {
+  if (const char* name = lua_tostring(L, lua_upvalueindex(1))) return name;
+  lua_Debug ar;
+  if (lua_getstack(L, 0, &ar) != 0 && lua_getinfo(L, "n", &ar) != 0 && ar.name != nullptr)
+    return ar.name;
+  return "?";
+}
+
+// A value that is a number, or a text the interpreter reads as one, and is NaN or infinite.
+bool non_finite(lua_State* L, int index) {
+  const int type = lua_type(L, index);
+  if (type != LUA_TNUMBER && type != LUA_TSTRING) return false;
+  int is_number = 0;
+  const lua_Number v = lua_tonumberx(L, index, &is_number);
+  return is_number != 0 && !std::isfinite(v);
+}
+
+// An argument without a number that is not finite; a table is looked at one level deep (the
+// option tables of the commands).
+bool finite_argument(lua_State* L, int index) {
+  if (non_finite(L, index)) return false;
+  if (lua_type(L, index) != LUA_TTABLE) return true;
+  bool finite = true;
+  lua_pushnil(L);
+  while (lua_next(L, index) != 0) {
+    if (non_finite(L, -1)) finite = false;
+    lua_pop(L, 1);
+    if (!finite) {
+      lua_pop(L, 1);
+      break;
+    }
+  }
+  return finite;
+}
+
 }  // namespace
 
 void qsl_push_not_available(lua_State* L, const char* name) {
@@ -230,8 +273,10 @@ void qsl_push_not_available(lua_State* L, const char* name) {
 }
 
 void qsl_register_commands(lua_State* L) {
+  // Each command keeps the name it is called by, for the texts of the argument checks.
   for (const CommandEntry& c : kCommands) {
-    lua_pushcfunction(L, c.function);
+    lua_pushstring(L, c.name);
+    lua_pushcclosure(L, c.function, 1);
     lua_setglobal(L, c.name);
   }
   for (const char* name : kNotAvailable) {
@@ -242,6 +287,33 @@ void qsl_register_commands(lua_State* L) {
 
 std::vector<std::string> qsl_unavailable_commands() {
   return {std::begin(kNotAvailable), std::end(kNotAvailable)};
+}
+
+void qsl_check_arguments(lua_State* L) {
+  const int args = lua_gettop(L);
+  for (int i = 1; i <= args; ++i) {
+    if (finite_argument(L, i)) continue;
+    qsl_error(L, command_name(L) + "(), argument " + std::to_string(i) +
+                     " is not a finite number");
+  }
+}
+
+int qsl_report_limit_stops(lua_State* L) {
+  const std::vector<LimitStop> stops = take_limit_stops();
+  if (stops.empty()) return 0;
+  const bool unattended = msk::msk_get_mode() != msk::kRunInteractive;
+  for (const LimitStop& stop : stops) {
+    const std::string text = command_name(L) + "(), " + stop.text;
+    qsl_warning(L, text);
+    if (unattended) std::fprintf(stderr, "WARNING: %s\n", text.c_str());
+    ++qsl_state().limit_stops;
+  }
+  std::fflush(stderr);
+  return stops.front().status;
+}
+
+void qsl_check_close_request(lua_State* L) {
+  if (close_pending()) qsl_defer_exception(L, std::make_exception_ptr(CloseRequest{}));
 }
 
 void qsl_defer_exception(lua_State* L, std::exception_ptr exception) {

@@ -1,6 +1,8 @@
 // Registration of the program's script commands as global functions of the interpreter, and
-// the guard around every command: an exception of the program that leaves a command becomes a
-// script error at once and is raised again, past the interpreter, by the script run.
+// the guard around every command: the arguments are checked before the command reads them, a
+// waiting close request ends the script before the command starts, and an exception of the
+// program that leaves a command becomes a script error at once and is raised again, past the
+// interpreter, by the script run.
 #pragma once
 
 #include <exception>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "base/work_control.h"
 
 namespace quelm::qsl {
 
@@ -30,16 +33,33 @@ void qsl_raise_pending_exception();
 // Forgets a waiting exception (a new run starts).
 void qsl_clear_pending_exception();
 
+// The checks every command's arguments pass before the command reads them: a number that is
+// not finite (NaN or an infinity, also as a numeric text or as a field of a table argument)
+// raises "<command>(), argument N is not a finite number".
+void qsl_check_arguments(lua_State* L);
+// Before every command: a close request that is waiting ends the script at once.
+void qsl_check_close_request(lua_State* L);
+// After a command: every computation that stopped on a limit since the last call is told in a
+// warning line ("WARNING: <command>(), <text>", also on standard error in a run without a
+// console) and counted for the run. Returns the status of the first, 0 when there was none.
+int qsl_report_limit_stops(lua_State* L);
+
 // A script command function inside the guard.
 template <lua_CFunction Command>
 int qsl_guarded(lua_State* L) {
   std::exception_ptr caught;
+  qsl_check_close_request(L);
+  qsl_check_arguments(L);
   if (qsl_exception_pending()) {
     caught = nullptr;
   } else {
     try {
-      return Command(L);
+      const int results = Command(L);
+      qsl_report_limit_stops(L);
+      return results;
     } catch (const ProgramExit&) {
+      caught = std::current_exception();
+    } catch (const CloseRequest&) {
       caught = std::current_exception();
     } catch (const Exception&) {
       caught = std::current_exception();

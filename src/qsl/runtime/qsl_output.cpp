@@ -198,6 +198,13 @@ void qsl_error(lua_State* L, std::string_view message) {
     qsl_set_color(3);
   }
   qsl_printf(" %.*s", static_cast<int>(message.size()), message.data());
+  s.error_reason = std::string(message);
+  s.error_place.clear();
+  lua_Debug ar;
+  if (lua_getstack(L, 1, &ar) != 0 && lua_getinfo(L, "Sl", &ar) != 0) {
+    s.error_place = ar.short_src;
+    if (ar.currentline > 0) s.error_place += " line " + std::to_string(ar.currentline);
+  }
   traceback(L);
   if (printing()) qsl_output("\n");
   append_summary(", ");
@@ -207,6 +214,29 @@ void qsl_error(lua_State* L, std::string_view message) {
   lua_pushstring(L, kHaltMarker);
   lua_error(L);
   std::abort();  // lua_error does not return
+}
+
+std::string qsl_error_line(std::size_t width) {
+  const QslState& s = q();
+  if (s.error_reason.empty() && s.error_place.empty()) {
+    std::string summary(trimmed(s.error_summary));
+    return summary.substr(0, std::min(summary.size(), width));
+  }
+  // The reason on one line: every run of white space (new lines too) becomes one blank.
+  std::string line = "QSL-ERROR: ";
+  bool blank = false;
+  for (char c : s.error_reason) {
+    const bool space = c == ' ' || c == '\n' || c == '\r' || c == '\t';
+    if (space) {
+      blank = true;
+      continue;
+    }
+    if (blank && line.back() != ' ') line += ' ';
+    blank = false;
+    line += c;
+  }
+  if (!s.error_place.empty()) line += " (" + s.error_place + ")";
+  return line.substr(0, std::min(line.size(), width));
 }
 
 void qsl_error_f(std::string_view message) {

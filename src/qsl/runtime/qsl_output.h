@@ -23,6 +23,10 @@ void qsl_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // fills the error summary, applies `exit_on_error` and ends the running script with the
 // interpreter error "QSL...halt". Does not return.
 [[noreturn]] void qsl_error(lua_State* L, std::string_view message);
+// The error of the last failed run in one line of at most `width` characters, the reason
+// before the place so that a cut keeps it: "QSL-ERROR: <reason> (<script> line <n>)"; new lines
+// of the reason become blanks.
+std::string qsl_error_line(std::size_t width);
 // For computational routines: `qsl_error` with the message (at most 254 characters).
 [[noreturn]] void qsl_error_f(std::string_view message);
 // "WARNING:" and the message through the routing.

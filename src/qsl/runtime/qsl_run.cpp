@@ -5,7 +5,6 @@
 #include <lua.hpp>
 
 #include "base/errors.h"
-#include "app/exit_roads.h"
 #include "base/program_state.h"
 #include "base/startup_state.h"
 #include "base/text_helpers.h"
@@ -25,9 +24,9 @@ constexpr std::size_t kExceptionTextLimit = 127;
 const char* const kHaltMarker = "QSL...halt";
 constexpr int kCloseCheckSteps = 10000;
 
-void close_request_hook(lua_State* L, lua_Debug*) {
-  if (close_requested()) luaL_error(L, "the run was ended by a close request");
-}
+// A close request ends the script between two of its steps: the request is raised again past
+// the interpreter, and the program saves and ends on its main thread.
+void close_request_hook(lua_State* L, lua_Debug*) { qsl_check_close_request(L); }
 
 // The standard 24-character local time text with its line end.
 std::string time_text(std::time_t t) {
@@ -42,6 +41,16 @@ std::string date_text(std::time_t t) {
   char buffer[80] = {};
   std::strftime(buffer, sizeof buffer, "%d:%m:%Y", &tm);
   return std::string(buffer).substr(0, 10);
+}
+
+// The text of an error value that is no text, as the interpreter's own front end gives it.
+std::string error_object_text(lua_State* L) {
+  if (luaL_callmeta(L, -1, "__tostring") != 0) {
+    std::string text = lua_isstring(L, -1) ? lua_tostring(L, -1) : "";
+    lua_pop(L, 1);
+    if (!text.empty()) return text;
+  }
+  return std::string("(error object is a ") + luaL_typename(L, -1) + " value)";
 }
 
 void set_summary(std::string text) {
@@ -87,6 +96,8 @@ int qsl_start(std::string_view name, std::string& summary, int& error_flag) {
     if (f == nullptr) {
       std::string message = "QSL-ERROR: Script file \"" + path + "\" not found.\n";
       qsl_print(message);
+      s.error_reason = "Script file \"" + path + "\" not found.";
+      s.error_place.clear();
       error_flag = 1;
       s.last_run_failed = true;
       summary = message.substr(0, kCallerSummaryLength);
@@ -119,6 +130,9 @@ int qsl_run(QslContext& context, const QslJob& job) {
   qsl_printf("Start: %s\n", time_text(static_cast<std::time_t>(context.start_time)).c_str());
   state().base.startup->run_date_text = date_text(static_cast<std::time_t>(context.start_time));
   qsl_clear_pending_exception();
+  s.limit_stops = 0;
+  s.error_reason.clear();
+  s.error_place.clear();
 
   context.in_debug_mode = false;
   try {
@@ -139,6 +153,11 @@ int qsl_run(QslContext& context, const QslJob& job) {
     std::string text;
     bool has_text = lua_gettop(L) > top && lua_isstring(L, -1);
     if (has_text) text = lua_tostring(L, -1);
+    if (!has_text && lua_gettop(L) > top && exception_text.empty()) {
+      // An error value that is no text (error(nil), error({})) still gets a text.
+      has_text = true;
+      text = error_object_text(L);
+    }
     bool halted = has_text && text.find(kHaltMarker) != std::string::npos;
     if (has_text && !halted) {
       qsl_print("\n");
@@ -150,8 +169,12 @@ int qsl_run(QslContext& context, const QslJob& job) {
     if (!exception_text.empty()) {
       qsl_printf("Qsl Exception: %s\n", exception_text.c_str());
       set_summary("QSL-ERROR: " + exception_text);
+      s.error_reason = exception_text;
+      s.error_place.clear();
     } else if (!halted) {
       set_summary("QSL-ERROR: " + text);
+      s.error_reason = text;
+      s.error_place.clear();
     }
     if (qsl_switch_on(L, "exit_on_error")) s.exit_request = 1;
     else s.error_flag = 1;
@@ -182,17 +205,24 @@ int qsl_run_file(QslContext& context, const FileJobData& data) {
     }
   }
   lua_createtable(L, static_cast<int>(data.args.size()), 0);
+  // A script that is not among the arguments (chosen in the file menu, run from the command
+  // line) has its own path as arg[0], and the arguments stand before it, so that a script
+  // finds the files beside it in one way however it was started.
+  lua_Integer shift = static_cast<lua_Integer>(n);
+  if (n == 0) {
+    shift = static_cast<lua_Integer>(data.args.size());
+    lua_pushstring(L, data.path.c_str());
+    lua_rawseti(L, -2, 0);
+  }
   for (std::size_t i = 0; i < data.args.size(); ++i) {
     lua_pushstring(L, data.args[i].c_str());
-    lua_rawseti(L, -2, static_cast<lua_Integer>(i) - static_cast<lua_Integer>(n));
+    lua_rawseti(L, -2, static_cast<lua_Integer>(i) - shift);
   }
   lua_setglobal(L, "arg");
 
   // Kept by value: loading a model replaces the control record.
   const int kept_problem_type = state().base.control->problem_type;
   int result = 1;
-  // A close request (a terminating signal) ends the script between two of its steps, so that
-  // the program can save and end on its main thread.
   lua_sethook(L, close_request_hook, LUA_MASKCOUNT, kCloseCheckSteps);
   if (luaL_loadfilex(L, data.path.c_str(), nullptr) == LUA_OK)
     result = lua_pcall(L, 0, LUA_MULTRET, 0) == LUA_OK ? 0 : 1;

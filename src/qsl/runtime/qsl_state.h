@@ -66,6 +66,10 @@ struct QslState {
   unsigned output_flags = 0;
   // Summary of the last failed run, at most 254 characters, beginning "QSL-ERROR: ".
   std::string error_summary;
+  // The error of the last failed run as its one-line report builds it: the reason (the
+  // command's text or the interpreter's message) and the place (script and line) if known.
+  std::string error_reason;
+  std::string error_place;
   // Metres per script length unit.
   double unit_of_length = 0.001;
   // Reference node distance of the node-chain commands (script units).
@@ -104,6 +108,9 @@ struct QslState {
 
   // True when the last run failed (whatever `exit_on_error` made of the flags).
   bool last_run_failed = false;
+  // Computations of the last run that kept a result although they stopped on a limit (a pass
+  // or level limit) before their goal; a batch run with any ends with a non-zero status.
+  int limit_stops = 0;
 
   // An exception of the program that a script command raised; the command turned it into a
   // script error, and the file job raises it again once the interpreter has unwound.

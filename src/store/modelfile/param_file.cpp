@@ -1,8 +1,12 @@
 // The parameter file: thirteen records, binary or text, and the corrections applied on reading.
 #include "store/modelfile/param_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
@@ -517,18 +521,59 @@ void apply_checks(const Reading& r) {
 
 }  // namespace
 
+namespace {
+
+// The file's data on disk (it is closed), so that a rename over the old file keeps it whole.
+bool sync_file(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
+  ::close(fd);
+  return synced;
+}
+
+}  // namespace
+
 void save_par() {
   ProgramState& s = state();
   fill_colour_table();
   const int unit = s.io.file_units->param_unit;
   if (unit == 0) return;
-  io::file_rewind(unit);
   s.io.model_file->data_layout_no = io::kParamLayoutNo;
   const Values v = gather();
-  if (s.io.file_dir_table->model_file_form == io::kFileFormBinary)
-    write_binary(unit, v);
-  else
-    write_text(unit, v);
+  const bool binary = s.io.file_dir_table->model_file_form == io::kFileFormBinary;
+  auto write = [&](int u) {
+    if (binary)
+      write_binary(u, v);
+    else
+      write_text(u, v);
+  };
+  io::UnitTable& units = *s.io.units;
+  const std::string name = units.name_of(unit);
+  if (name.empty()) {
+    io::file_rewind(unit);
+    write(unit);
+    return;
+  }
+  // The records go into a new file beside the parameter file, which replaces it once it is
+  // complete on disk: a run that ends at any moment leaves a whole parameter file.
+  const std::string temp = name + ".saving";
+  const io::FileForm form = binary ? io::FileForm::Unformatted : io::FileForm::Formatted;
+  io::OpenSpec spec;
+  spec.file = temp;
+  spec.status = io::FileStatus::Replace;
+  spec.form = form;
+  bool written = units.open(unit, spec) == io::kIostatOk;
+  if (written) {
+    write(unit);
+    written = units.close(unit) == io::kIostatOk && sync_file(temp) &&
+              std::rename(temp.c_str(), name.c_str()) == 0;
+  }
+  if (!written) std::remove(temp.c_str());
+  // The unit is connected again to the parameter file, as it was.
+  spec.file = name;
+  spec.status = io::FileStatus::Old;
+  units.open(unit, spec);
 }
 
 void rest_par() {

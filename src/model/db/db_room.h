@@ -1,0 +1,20 @@
+// Room in the model's tables before work adds records to them. A command that would fill a
+// table up is refused before it changes anything, with a status and a text that names the
+// table, instead of running into the integrity stop of the next-key routines halfway through.
+#pragma once
+
+#include <string>
+
+#include "model/db/model_db.h"
+
+namespace quelm::model {
+
+// Status of a command refused for want of room in a table.
+inline constexpr int kStatusModelLimit = 14001;
+
+// 0 when the table of the counter (NUMPT, NUMLN, NUMND, NUMNC, NUMEL, NUMSE, NUMSR, NUMWB) has
+// room for `wanted` more records; otherwise kStatusModelLimit and "Model limit reached: nodes
+// (80000 at most, 79990 in use)" with the table's name and numbers.
+int db_room(DbCounter table, int wanted, std::string& message);
+
+}  // namespace quelm::model

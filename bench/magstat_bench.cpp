@@ -89,7 +89,7 @@ void time_one_pass(double& assembly_s, double& solve_s) {
   const bool direct = get_solver_flag() == 1;
   const auto t0 = Clock::now();
   sp.rhs_it.assign(static_cast<std::size_t>(nn), 0.0f);
-  std::span<float> rhs(sp.rhs_it.data(), static_cast<std::size_t>(nn));
+  std::span<double> rhs(sp.rhs_it.data(), static_cast<std::size_t>(nn));
   if (direct) {
     calc::sparse_chol_clear();
   } else {

@@ -94,6 +94,7 @@ void sparse_chol_solve(std::span<double> rhs, int n, int& status) {
     return;
   }
   CholAnalysis& kept = state().calc.sparse->eigen->chol;
+  if (!state().calc.sparse->keep_analysis) sparse_chol_forget();
   {
     const RealSparse a = chol_build_matrix(list, n);
     if (!chol_factor_kept(kept, a)) {

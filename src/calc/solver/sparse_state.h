@@ -35,6 +35,9 @@ struct SparseState {
 
   CgWork cg;
   std::unique_ptr<EigenBridge> eigen;
+  // The symmetric direct solver keeps its ordering and symbolic factorisation for matrices of
+  // the same pattern; false makes every solve order and analyse afresh (for measurements).
+  bool keep_analysis = true;
 };
 
 // NELO: next free slot of the store being assembled (every store uses it in turn).

@@ -248,7 +248,7 @@ void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::sp
   mu_max = 0.0f;
   mu_min = 1e6f;
   change = 0.0f;
-  float s1 = 1.0f, s2 = 0.0f;
+  double s1 = 1.0, s2 = 0.0;  // the change measure's sums
   auto& es = *state().calc.element_state;
   int& next_free = nelo();
   auto& et = model::db().ele_table;
@@ -356,8 +356,8 @@ void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::sp
         const float mu = 1.0f / nu;
         mu_max = std::max(mu_max, mu);
         mu_min = std::min(mu_min, mu);
-        s1 += 0.8f * (mu_max + mu_min);
-        s2 += std::fabs(1.0f / nu_old - mu);
+        s1 += 0.8 * (static_cast<double>(mu_max) + mu_min);
+        s2 += std::fabs(1.0 / static_cast<double>(nu_old) - mu);
       } else {
         nu = nu_new;
         dnu_used = dnu;
@@ -411,7 +411,7 @@ void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::sp
       return;
     }
   }
-  if (status == 0) change = s2 / s1;
+  if (status == 0) change = static_cast<float>(s2 / s1);
 }
 
 void ele_sys_it(SysStoreIt& store, std::span<double> rhs, int& status) {

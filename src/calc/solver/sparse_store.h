@@ -1,6 +1,8 @@
 // The linked sparse stores of the system matrices and the entry points of the assembly.
 //
-// Symmetric store (`sys_store_it`), double precision: slots numbered from 1; slots 1..n hold the diagonal
+// All stores hold their values in double precision.
+//
+// Symmetric store (`sys_store_it`): slots numbered from 1; slots 1..n hold the diagonal
 // a(i,i) with col(i) = i and link(i) = first slot of row i's list (0 = empty); every other slot
 // holds one entry (i, j), j > i, of row i's list: its column and the next slot of the list.
 // Only the diagonal and the upper triangle are stored; off-diagonal slots are numbered from
@@ -59,7 +61,7 @@ void mtx_vec_mult(const SysStoreIt& store, std::span<const double> x, std::span<
 struct SysStoreCom {
   explicit SysStoreCom(int slots = kUnsymSlots) : capacity(slots) {}
   int capacity;
-  std::vector<float> u_re, u_im, l_re, l_im;
+  std::vector<double> u_re, u_im, l_re, l_im;
   std::vector<int> col;
   std::vector<int> link;
   void reserve_slot(int slot);
@@ -69,7 +71,7 @@ struct SysStoreCom {
 struct SysStoreVel {
   explicit SysStoreVel(int slots = kUnsymSlots) : capacity(slots) {}
   int capacity;
-  std::vector<float> u, l;
+  std::vector<double> u, l;
   std::vector<int> col;
   std::vector<int> link;
   void reserve_slot(int slot);

@@ -14,6 +14,7 @@
 #include "calc/fe/field_constants.h"
 #include "calc/magstat/local_error.h"
 #include "calc/solver/solver_control.h"
+#include "calc/solver/sparse_chol.h"
 #include "calc/magstat/static_field_state.h"
 #include "field_models.h"
 #include "model/mesh/element_geometry.h"
@@ -146,6 +147,32 @@ TEST(RoundConductor, EnergyErrorFallsWithTheSquareOfTheMeshSize) {
     }
     EXPECT_LT(previous, c.last_error) << c.mu;
   }
+}
+
+// Later solutions on the same mesh and numbering reuse the ordering and symbolic factorisation
+// of the first; a new numbering (here: a boundary node set free) is analysed afresh, and both
+// give the field of a fresh solution.
+TEST(RoundConductor, LaterSolutionsReuseTheAnalysisUntilTheNumberingChanges) {
+  reset_state();
+  const Tube t = build_tube(32);
+  ASSERT_EQ(solve_linear(kCoordCartesian), 0);
+  const double first = field_energy();
+  EXPECT_EQ(calc::sparse_chol_analyses(), 1);
+  ASSERT_EQ(solve_linear(kCoordCartesian), 0);
+  EXPECT_EQ(calc::sparse_chol_analyses(), 1);
+  EXPECT_EQ(calc::sparse_chol_factorisations(), 2);
+  EXPECT_DOUBLE_EQ(field_energy(), first);
+
+  const auto node = static_cast<std::size_t>(t.model.boundary_nodes[0]);
+  model::db().nod_table.bc[node] = 0;
+  ASSERT_EQ(solve_linear(kCoordCartesian), 0);
+  EXPECT_EQ(calc::sparse_chol_analyses(), 2);
+  const double kept = field_energy();
+  reset_state();
+  const Tube fresh = build_tube(32);
+  model::db().nod_table.bc[static_cast<std::size_t>(fresh.model.boundary_nodes[0])] = 0;
+  ASSERT_EQ(solve_linear(kCoordCartesian), 0);
+  EXPECT_NEAR(field_energy(), kept, 1e-12 * kept);
 }
 
 TEST(RoundConductor, PolarModelAndIterativeSolverGiveTheSameField) {

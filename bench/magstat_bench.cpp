@@ -3,8 +3,10 @@
 // driven into saturation (12000 ampere-turns), through the field-calculation entry as a user
 // runs it. Reported per run: the whole solution (seconds, the benchmark time), the nodes, the
 // nonlinear passes, and of one more nonlinear pass on the converged field the assembly and the
-// solution of the linear system separately (seconds). Argument 1 is the grid step in
-// micrometres, argument 2 the solver (1 direct, 0 the own iterative solver).
+// solution of the linear system separately (seconds), and the whole solution's seconds per
+// pass. Argument 1 is the grid step in micrometres (2.26 mm gives about 5k nodes, 0.89 mm about
+// 33k), argument 2 the solver (1 direct, 0 the own iterative solver), argument 3 = 0 makes the
+// direct solver order and analyse afresh in every pass.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -89,7 +91,7 @@ void time_one_pass(double& assembly_s, double& solve_s) {
   const bool direct = get_solver_flag() == 1;
   const auto t0 = Clock::now();
   sp.rhs_it.assign(static_cast<std::size_t>(nn), 0.0f);
-  std::span<float> rhs(sp.rhs_it.data(), static_cast<std::size_t>(nn));
+  std::span<double> rhs(sp.rhs_it.data(), static_cast<std::size_t>(nn));
   if (direct) {
     calc::sparse_chol_clear();
   } else {
@@ -115,8 +117,9 @@ void time_one_pass(double& assembly_s, double& solve_s) {
 void BM_NonlinearCCore(benchmark::State& st) {
   const double h = static_cast<double>(st.range(0)) * 1e-6;
   const int direct = static_cast<int>(st.range(1));
+  const bool keep = st.range(2) != 0;
   int nodes = 0;
-  double passes = 0.0, assembly_s = 0.0, solve_s = 0.0;
+  double passes = 0.0, assembly_s = 0.0, solve_s = 0.0, total_s = 0.0;
   int runs = 0;
   for (auto _ : st) {
     st.PauseTiming();
@@ -124,9 +127,12 @@ void BM_NonlinearCCore(benchmark::State& st) {
       st.SkipWithError("the curve file or the curve loading failed");
       break;
     }
+    state().calc.sparse->keep_analysis = keep;
     st.ResumeTiming();
+    const auto t0 = Clock::now();
     int status = -1;
     calc::calc_field_mag(status);
+    total_s += seconds_since(t0);
     st.PauseTiming();
     if (status != 0) {
       st.SkipWithError("the nonlinear solution failed");
@@ -145,14 +151,17 @@ void BM_NonlinearCCore(benchmark::State& st) {
   st.counters["passes"] = passes / runs;
   st.counters["pass_assembly_s"] = assembly_s / runs;
   st.counters["pass_solve_s"] = solve_s / runs;
+  st.counters["s_per_pass"] = passes > 0.0 ? total_s / passes : 0.0;
 }
 
-// 1.6 mm gives about 10k nodes, 0.72 mm about 50k.
+// 2.26 mm gives about 5k nodes, 1.6 mm about 10k, 0.89 mm about 33k, 0.72 mm about 50k.
 BENCHMARK(BM_NonlinearCCore)
-    ->Args({1600, 1})
-    ->Args({720, 1})
-    ->Args({1600, 0})
-    ->Args({720, 0})
+    ->Args({2260, 1, 1})
+    ->Args({2260, 1, 0})
+    ->Args({890, 1, 1})
+    ->Args({890, 1, 0})
+    ->Args({1600, 0, 1})
+    ->Args({720, 0, 1})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 

@@ -72,7 +72,7 @@ struct Grid {
 };
 
 // Assembles every element into the system chosen by the solver flag; returns the store's flag.
-int assemble(const Grid& g, SysStoreIt& store, std::vector<float>& rhs, int& next_free) {
+int assemble(const Grid& g, SysStoreIt& store, std::vector<double>& rhs, int& next_free) {
   int flag = 0;
   auto element = [&](const int (&rc)[3][2]) {
     float x[3], y[3];
@@ -109,7 +109,7 @@ void BM_DirectLdlt(benchmark::State& st) {
   SysStoreIt unused(1);
   double t_asm = 0, t_fact = 0, t_solve = 0;
   for (auto _ : st) {
-    std::vector<float> rhs(n, 0.0f);
+    std::vector<double> rhs(n, 0.0);
     int next_free = 0;
     auto t0 = Clock::now();
     sparse_chol_clear();
@@ -129,7 +129,7 @@ void BM_DirectLdlt(benchmark::State& st) {
     Eigen::VectorXd b(n);
     for (int i = 0; i < n; ++i) b[i] = rhs[i];
     const Eigen::VectorXd x = solver.solve(b);
-    for (int i = 0; i < n; ++i) rhs[i] = static_cast<float>(x[i]);
+    for (int i = 0; i < n; ++i) rhs[i] = x[i];
     t_solve += seconds_since(t0);
     benchmark::DoNotOptimize(rhs.data());
   }
@@ -151,7 +151,7 @@ void BM_IterativeCg(benchmark::State& st) {
   SysStoreIt store(std::max(kStaticSlots, 4 * n + 16));
   double t_asm = 0, t_solve = 0, iters_sum = 0;
   for (auto _ : st) {
-    std::vector<float> rhs(n, 0.0f);
+    std::vector<double> rhs(n, 0.0);
     int next_free = 0;
     auto t0 = Clock::now();
     init_sys_it(store, rhs, n, next_free);

@@ -50,7 +50,7 @@ Problem number_nodes(const TestMesh& mesh, const Field& boundary_value) {
 std::vector<float> solve(const Problem& p, float current_density, int direct, float nu = 1.0f) {
   set_solver_flag(direct);
   SysStoreIt store(kStaticSlots);
-  std::vector<float> rhs(p.n, 0.0f);
+  std::vector<double> rhs(p.n, 0.0);
   int next_free = 0;
   if (direct == 1) {
     sparse_chol_clear();
@@ -193,7 +193,7 @@ TEST(ElementConstraints, PeriodicPartnersTakeTheNodesPlace) {
 TEST(ElementAssembly, NodesSharingAnEquationAddTheirCouplingTwiceOnTheDiagonal) {
   set_solver_flag(0);
   SysStoreIt store(100);
-  std::vector<float> rhs(2);
+  std::vector<double> rhs(2);
   int next_free = 0;
   init_sys_it(store, rhs, 2, next_free);
   EleSystem e;

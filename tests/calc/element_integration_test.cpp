@@ -108,7 +108,7 @@ TEST(ElementMatrix, ClockwiseElementGivesZerosAndStatusZero) {
   const float x[] = {0, 0, 1}, y[] = {0, 1, 0};
   EleMatrix k;
   k.fill(5.0f);
-  float q[9];
+  double q[9];
   std::fill_n(q, 9, 5.0f);
   int status = -1;
   ele_shape_cb(3, 3, x, y, 0, 0, 1.0f, 0, element_rule(1), field_shape_set(1),
@@ -129,7 +129,7 @@ TEST(ElementMatrix, TypesWithoutAMatrixAreRefused) {
 
 TEST(ElementSource, UnitSourceVectorOfATriangleIsAThirdOfItsArea) {
   const float x[] = {0, 2, 0}, y[] = {0, 0, 3};
-  float out[3];
+  double out[3];
   int err = -1;
   calc_ele_rhs(3, 3, x, y, integral_rule(1), field_shape_set(1), field_shape_set(1), kCoordCartesian,
                out, err);
@@ -141,7 +141,7 @@ TEST(ElementSource, AxisNodeRadiusIsReplacedWhenTheRunningSumIsZero) {
   // First geometry node on the axis: after its term the running radius is 0 and becomes 1e-5,
   // so every point's radius is 1e-5 above the interpolated one.
   const float x[] = {0, 1, 0}, y[] = {0, 0, 1};
-  float out[3];
+  double out[3];
   int err = -1;
   calc_ele_rhs(3, 3, x, y, integral_rule(1), field_shape_set(1), field_shape_set(1), kCoordRz,
                out, err);
@@ -152,7 +152,7 @@ TEST(ElementSource, AxisNodeRadiusIsReplacedWhenTheRunningSumIsZero) {
 
 TEST(ElementSource, ReverseOrientationSetsTheErrorFlag) {
   const float x[] = {0, 0, 1}, y[] = {0, 1, 0};
-  float out[3] = {9, 9, 9};
+  double out[3] = {9, 9, 9};
   int err = 0;
   calc_ele_rhs(3, 3, x, y, integral_rule(1), field_shape_set(1), field_shape_set(1), kCoordCartesian,
                out, err);
@@ -301,7 +301,7 @@ TEST(ModelCoordinates, KernelsWithoutACodeFollowTheModelsCoordinateSystem) {
   const float x[] = {1, 2, 1}, y[] = {0, 0, 1}, a[] = {1, 2, 3};
   for (int coord : {kCoordCartesian, kCoordRz, kCoordPolar}) {
     control().coord_system = coord;
-    float own[3], explicit_code[3];
+    double own[3], explicit_code[3];
     int err;
     calc_ele_rhs(3, 3, x, y, integral_rule(1), field_shape_set(1), field_shape_set(1), own, err);
     calc_ele_rhs(3, 3, x, y, integral_rule(1), field_shape_set(1), field_shape_set(1), coord,

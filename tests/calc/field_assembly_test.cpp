@@ -122,9 +122,9 @@ TEST_F(FieldAssembly, FirstPassKeepsEveryElementMatrixInListOrder) {
     EXPECT_EQ(state().calc.element_state->elemat_store.size(), c.per_element * mesh.elements.size());
     calc::rewind_elemat(false);
     int kept = 0, n = 0;
-    float s[81], q[9];
+    double s[81], q[9];
     do {
-      calc::rest_elemat(n, s, q);
+      calc::rest_elemat_dbl(n, s, q);
       if (n > 0) ++kept;
     } while (n > 0);
     EXPECT_EQ(kept, c.per_element == 0 ? static_cast<int>(mesh.elements.size()) : 0);
@@ -208,7 +208,7 @@ TEST_F(FieldAssembly, FullStoreEndsThePassWithStatus2) {
 }
 
 // The own store's values after an assembly, for comparisons of two assemblies.
-std::vector<float> own_store_values() {
+std::vector<double> own_store_values() {
   const auto& sp = *state().calc.sparse;
   return {sp.sys_store_it.values.begin(), sp.sys_store_it.values.begin() + nelo()};
 }
@@ -218,8 +218,8 @@ TEST_F(FieldAssembly, LinearMaterialAssemblesTheFirstPassSystemInDirectForm) {
   const DbMesh db = test::write_mesh(mesh, {0, 1.0f, 5.0f, 0.5f}, 1, [](float, float) { return 0.0f; });
   test::set_solve_list(mesh, db);
   ASSERT_EQ(first_pass(0, db), 0);
-  const std::vector<float> first = own_store_values();
-  const std::vector<float> first_rhs = state().calc.sparse->rhs_it;
+  const std::vector<double> first = own_store_values();
+  const std::vector<double> first_rhs = state().calc.sparse->rhs_it;
   calc::rewind_elemat(false);
   begin_system(0, db.equations);
   NonlinPassControls c;
@@ -241,7 +241,7 @@ TEST_F(FieldAssembly, ConstantPermeabilityOfAShortRegionStaysAsInTheFirstPass) {
   const DbMesh db = test::write_mesh(mesh, {-1, 0.5f, 5.0f, 0.25f}, 1, [](float, float) { return 0.0f; });
   test::set_solve_list(mesh, db);
   ASSERT_EQ(first_pass(0, db), 0);
-  const std::vector<float> first = own_store_values();
+  const std::vector<double> first = own_store_values();
   const auto key = static_cast<std::size_t>(db.ele_keys[0]);
   const float col1 = model::db().ele_table.reluc_1[key];
   const float col2 = model::db().ele_table.reluc_2[key];

@@ -46,7 +46,7 @@ class WithTraps : public testing::Test {
 TEST_F(WithTraps, DegenerateElementsGiveZerosOrAStatus) {
   const float col_x[] = {0, 1, 2}, col_y[] = {0, 0, 0}, a[] = {1, 2, 3};
   EleMatrix k{};
-  float q[9];
+  double q[9];
   int status = -1;
   for (int coord : {kCoordCartesian, kCoordRz, kCoordPolar}) {
     ele_shape_cb(3, 3, col_x, col_y, 1, 1, 1, 1, element_rule(1), field_shape_set(1),
@@ -91,7 +91,7 @@ TEST_F(WithTraps, SolversReportSingularAndOversizedSystems) {
   EXPECT_EQ(status, 309);
   // Own CG: a right-hand side beyond its limit, and a zero diagonal.
   SysStoreIt it(50);
-  std::vector<float> rhs(2);
+  std::vector<double> rhs(2);
   init_sys_it(it, rhs, 2, next_free);
   add_sys_entry(1, 1, 1e-30f, it, next_free, flag);
   add_sys_entry(2, 2, 0.0f, it, next_free, flag);
@@ -104,7 +104,7 @@ TEST_F(WithTraps, SolversReportSingularAndOversizedSystems) {
   EXPECT_EQ(status, kCgBreakdown);
   // Direct bridges: zero matrices.
   sparse_chol_clear();
-  std::vector<float> b = {1.0f, 1.0f};
+  std::vector<double> b = {1.0, 1.0};
   sparse_chol_solve(b, 2, status);
   EXPECT_EQ(status, 309);
   sparse_lu_vel_clear();

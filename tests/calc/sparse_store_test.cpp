@@ -21,7 +21,7 @@ struct OwnSystem {
   void add(int i, int j, float v) { add_sys_entry(i, j, v, store, next_free, flag); }
   SysStoreIt store;
   int n;
-  std::vector<float> rhs;
+  std::vector<double> rhs;
   int next_free = 0;
   int flag = 0;
 };
@@ -34,7 +34,7 @@ TEST(SymmetricStore, InitialisationClearsTheDiagonalAndSetsTheNextFreeSlot) {
     EXPECT_EQ(s.store.link[i], 0);
   }
   SysStoreIt empty;
-  std::vector<float> none;
+  std::vector<double> none;
   int next_free = -1;
   init_sys_it(empty, none, 0, next_free);
   EXPECT_EQ(next_free, 1);
@@ -97,13 +97,13 @@ TEST(SymmetricStore, MatrixVectorProductMirrorsTheUpperTriangle) {
   s.add(3, 3, 4.0f);
   s.add(1, 2, -1.0f);
   s.add(2, 3, 0.5f);
-  const std::vector<float> x = {1.0f, 2.0f, 3.0f};
-  std::vector<float> y(3, 7.0f);
+  const std::vector<double> x = {1.0f, 2.0f, 3.0f};
+  std::vector<double> y(3, 7.0f);
   mtx_vec_mult(s.store, x, y, 3);
   EXPECT_FLOAT_EQ(y[0], 2.0f - 2.0f);
   EXPECT_FLOAT_EQ(y[1], -1.0f + 6.0f + 1.5f);
   EXPECT_FLOAT_EQ(y[2], 1.0f + 12.0f);
-  std::vector<float> untouched = {5.0f};
+  std::vector<double> untouched = {5.0f};
   mtx_vec_mult(s.store, x, untouched, 0);
   EXPECT_EQ(untouched[0], 5.0f);
 }
@@ -117,17 +117,68 @@ TEST(SymmetricDirect, SummedEntriesAndTheUpperTriangleAreSolved) {
   sparse_chol_add(1, 2, 1.0f);
   sparse_chol_add(2, 1, 100.0f);
   sparse_chol_add(2, 2, 3.0f);
-  std::vector<float> rhs = {1.0f, 2.0f};
+  std::vector<double> rhs = {1.0f, 2.0f};
   int status = -1;
   sparse_chol_solve(rhs, 2, status);
   ASSERT_EQ(status, 0);
   EXPECT_NEAR(rhs[0], 1.0f / 11.0f, 1e-7f);
   EXPECT_NEAR(rhs[1], 7.0f / 11.0f, 1e-7f);
   // The list is only read: the same solve again gives the same result.
-  std::vector<float> again = {1.0f, 2.0f};
+  std::vector<double> again = {1.0f, 2.0f};
   sparse_chol_solve(again, 2, status);
   EXPECT_EQ(again, rhs);
   EXPECT_EQ(sparse_chol_count(), 5);
+}
+
+TEST(SymmetricDirect, AnalysisIsKeptWhileThePatternStaysAndMadeAfreshWhenItChanges) {
+  // Each case: the entries of a system, its solution, and whether it has the pattern of the
+  // case before (then only the numeric factorisation may run).
+  struct Case {
+    std::vector<std::tuple<int, int, double>> entries;
+    std::vector<double> x;
+    bool same_pattern;
+  };
+  const Case cases[] = {
+      {{{1, 1, 4}, {1, 2, 1}, {2, 2, 3}, {2, 3, 1}, {3, 3, 2}}, {1, -1, 2}, false},
+      // new values in the same positions, one of them given in two parts
+      {{{1, 1, 2}, {1, 1, 3}, {1, 2, -1}, {2, 2, 6}, {2, 3, 2}, {3, 3, 5}}, {2, 1, -1}, true},
+      // an entry in a new position
+      {{{1, 1, 5}, {1, 2, -1}, {1, 3, 1}, {2, 2, 6}, {2, 3, 2}, {3, 3, 5}}, {1, 0, 1}, false},
+      // a larger system
+      {{{1, 1, 2}, {2, 2, 2}, {3, 3, 2}, {4, 4, 2}, {3, 4, 1}}, {1, 2, 3, 4}, false},
+      {{{1, 1, 3}, {2, 2, 2}, {3, 3, 2}, {4, 4, 7}, {3, 4, -1}}, {1, 1, 1, 1}, true},
+  };
+  sparse_chol_forget();
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    const Case& c = cases[k];
+    const int n = static_cast<int>(c.x.size());
+    sparse_chol_clear();
+    std::vector<double> a(static_cast<std::size_t>(n * n), 0.0);
+    for (auto [i, j, v] : c.entries) {
+      sparse_chol_add(i, j, v);
+      a[static_cast<std::size_t>((i - 1) * n + j - 1)] += v;
+      if (i != j) a[static_cast<std::size_t>((j - 1) * n + i - 1)] += v;
+    }
+    std::vector<double> rhs(c.x.size(), 0.0);
+    for (int i = 0; i < n; ++i) {
+      for (int j = 0; j < n; ++j) rhs[i] += a[static_cast<std::size_t>(i * n + j)] * c.x[j];
+    }
+    const long analyses = sparse_chol_analyses(), factorisations = sparse_chol_factorisations();
+    int status = -1;
+    sparse_chol_solve(rhs, n, status);
+    ASSERT_EQ(status, 0) << k;
+    for (int i = 0; i < n; ++i) EXPECT_NEAR(rhs[i], c.x[i], 1e-12) << k;
+    EXPECT_EQ(sparse_chol_analyses() - analyses, c.same_pattern ? 0 : 1) << k;
+    EXPECT_EQ(sparse_chol_factorisations() - factorisations, 1) << k;
+  }
+  // A forgotten analysis is made again even for the same pattern.
+  sparse_chol_forget();
+  std::vector<double> rhs = {3.0, 2.0, 2.0, 7.0};
+  const long analyses = sparse_chol_analyses();
+  int status = -1;
+  sparse_chol_solve(rhs, 4, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(sparse_chol_analyses() - analyses, 1);
 }
 
 TEST(SymmetricDirect, IndefiniteMatrixWithNonZeroPivotsIsSolved) {
@@ -135,7 +186,7 @@ TEST(SymmetricDirect, IndefiniteMatrixWithNonZeroPivotsIsSolved) {
   sparse_chol_add(1, 1, 1.0f);
   sparse_chol_add(1, 2, 2.0f);
   sparse_chol_add(2, 2, -1.0f);
-  std::vector<float> rhs = {3.0f, 1.0f};  // x = (1, 1)
+  std::vector<double> rhs = {3.0f, 1.0f};  // x = (1, 1)
   int status = -1;
   sparse_chol_solve(rhs, 2, status);
   ASSERT_EQ(status, 0);
@@ -158,7 +209,7 @@ TEST(SymmetricDirect, FailuresGiveStatus309AndLeaveTheRightHandSide) {
   for (const Case& c : cases) {
     sparse_chol_clear();
     for (auto [i, j, v] : c.entries) sparse_chol_add(i, j, v);
-    std::vector<float> rhs = {1.5f, 2.5f};
+    std::vector<double> rhs = {1.5f, 2.5f};
     int status = 0;
     sparse_chol_solve(rhs, c.n, status);
     EXPECT_EQ(status, 309) << c.what;

@@ -22,7 +22,10 @@ class VirtualWork : public testing::Test {
     g.x1 = g.y1 = 0.04;
     m = evals::test::make_grid(g);
     control().coord_system = kCoordCartesian;
-    evals::test::set_potential([](double x, double y) { return 0.5 * y + 20.0 * x * y; });
+    // The x^2 term matters: with 0.5 y + 20 x y alone the discrete energy is stationary in the
+    // position of the node (1 cm, 1 cm), and its force is zero but for rounding.
+    evals::test::set_potential(
+        [](double x, double y) { return 0.5 * y + 20.0 * x * y + 100.0 * x * x; });
   }
   std::vector<std::int32_t> all_of(std::initializer_list<std::pair<int, int>> cells) {
     std::vector<std::int32_t> v;

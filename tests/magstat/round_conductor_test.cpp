@@ -14,6 +14,7 @@
 #include "calc/fe/field_constants.h"
 #include "calc/magstat/local_error.h"
 #include "calc/solver/solver_control.h"
+#include "calc/solver/sparse_chol.h"
 #include "calc/magstat/static_field_state.h"
 #include "field_models.h"
 #include "model/mesh/element_geometry.h"
@@ -38,11 +39,11 @@ struct Tube {
   double current = 0.0;  // J times the conductor's element area
 };
 
-Tube build_tube(int sectors) {
+Tube build_tube(int sectors, double mu_iron = kMuIron) {
   const int n = sectors / 8;
   Tube t;
   t.model = test::ring_model(test::ring_radii({{kA, n}, {kB, n}, {kC, n}}), sectors,
-                             {{1.0f, static_cast<float>(kJ)}, {1.0f}, {1.0f / kMuIron}},
+                             {{1.0f, static_cast<float>(kJ)}, {1.0f}, {static_cast<float>(1.0 / mu_iron)}},
                              [](double r, double) { return r < kA ? kConductor : r < kB ? kAir : kIron; });
   for (std::size_t e = 0; e < t.model.elements.size(); ++e) {
     if (t.model.element_material[e] != kConductor) continue;
@@ -90,9 +91,9 @@ double field_error(const Tube& t) {
   return std::sqrt(num / den);
 }
 
-double analytic_energy(double current) {
+double analytic_energy(double current, double mu_iron = kMuIron) {
   const double c = kMu0 * current * current / (4.0 * M_PI);
-  return c * (0.25 + std::log(kB / kA) + kMuIron * std::log(kC / kB));
+  return c * (0.25 + std::log(kB / kA) + mu_iron * std::log(kC / kB));
 }
 
 TEST(RoundConductor, FieldMatchesTheAnalyticSolutionAndConvergesWithTheMesh) {
@@ -122,6 +123,56 @@ TEST(RoundConductor, EnergyPerMetreApproachesTheAnalyticValueFromBelow) {
     previous = err;
   }
   EXPECT_LT(previous, 0.006);  // 0.4 % at 64 sectors
+}
+
+// First-order elements: the energy error falls with h^2, at least by 3 at each halving of the
+// mesh size, also with iron of a very high permeability (where a single-precision assembly
+// lost the order: its rounding error grows with the node count and the permeability).
+TEST(RoundConductor, EnergyErrorFallsWithTheSquareOfTheMeshSize) {
+  struct Case {
+    double mu;
+    double last_error;  // bound of the relative error at 128 sectors (6145 nodes)
+  };
+  for (const Case c : {Case{1000.0, 3e-4}, Case{10000.0, 3e-4}}) {
+    double previous = 1.0;
+    for (int sectors : {32, 64, 128}) {
+      reset_state();
+      const Tube t = build_tube(sectors, c.mu);
+      ASSERT_EQ(solve_linear(kCoordCartesian), 0);
+      const double exact = analytic_energy(t.current, c.mu);
+      const double err = (exact - field_energy()) / exact;
+      EXPECT_GT(err, 0.0) << c.mu << " " << sectors;
+      EXPECT_LT(err, previous / 3.0) << c.mu << " " << sectors;
+      previous = err;
+    }
+    EXPECT_LT(previous, c.last_error) << c.mu;
+  }
+}
+
+// Later solutions on the same mesh and numbering reuse the ordering and symbolic factorisation
+// of the first; a new numbering (here: a boundary node set free) is analysed afresh, and both
+// give the field of a fresh solution.
+TEST(RoundConductor, LaterSolutionsReuseTheAnalysisUntilTheNumberingChanges) {
+  reset_state();
+  const Tube t = build_tube(32);
+  ASSERT_EQ(solve_linear(kCoordCartesian), 0);
+  const double first = field_energy();
+  EXPECT_EQ(calc::sparse_chol_analyses(), 1);
+  ASSERT_EQ(solve_linear(kCoordCartesian), 0);
+  EXPECT_EQ(calc::sparse_chol_analyses(), 1);
+  EXPECT_EQ(calc::sparse_chol_factorisations(), 2);
+  EXPECT_DOUBLE_EQ(field_energy(), first);
+
+  const auto node = static_cast<std::size_t>(t.model.boundary_nodes[0]);
+  model::db().nod_table.bc[node] = 0;
+  ASSERT_EQ(solve_linear(kCoordCartesian), 0);
+  EXPECT_EQ(calc::sparse_chol_analyses(), 2);
+  const double kept = field_energy();
+  reset_state();
+  const Tube fresh = build_tube(32);
+  model::db().nod_table.bc[static_cast<std::size_t>(fresh.model.boundary_nodes[0])] = 0;
+  ASSERT_EQ(solve_linear(kCoordCartesian), 0);
+  EXPECT_NEAR(field_energy(), kept, 1e-12 * kept);
 }
 
 TEST(RoundConductor, PolarModelAndIterativeSolverGiveTheSameField) {

@@ -36,9 +36,10 @@ void current_density(int se, float& j_re, float& j_im) {
   j_im = t.curd_im[static_cast<std::size_t>(se)];
 }
 
-// Sums of the potential integrals and areas of the elements, each integral times `factor`.
+// Sums of the potential integrals and areas of the elements, each integral times `factor`,
+// in double precision.
 struct Sums {
-  float re = 0.0f, im = 0.0f, area = 0.0f;
+  double re = 0.0, im = 0.0, area = 0.0;
 };
 Sums integrate(const std::vector<std::int32_t>& elements, float factor) {
   Sums s;
@@ -107,13 +108,13 @@ void calc_flux_wdg(int& kind, int key, float& flux_re, float& flux_im, float& cu
       model::get_se_ele(2, se, elements);
       const Sums s = integrate(elements, 1.0f);
       if (s.area > 0.0f) {
-        flux_re = s.re / s.area;
-        flux_im = s.im / s.area;
+        flux_re = static_cast<float>(s.re / s.area);
+        flux_im = static_cast<float>(s.im / s.area);
       }
       float j_re, j_im;
       current_density(key, j_re, j_im);
-      cur_re = j_re * s.area;
-      cur_im = j_im * s.area;
+      cur_re = static_cast<float>(j_re * s.area);
+      cur_im = static_cast<float>(j_im * s.area);
       break;
     }
     case kRegionSubregion: {
@@ -133,9 +134,9 @@ void calc_flux_wdg(int& kind, int key, float& flux_re, float& flux_im, float& cu
         cur_im += j_im * a;
         model::draw_ele_fill_se(2, e);
       }
-      if (s.area > 0.0f) {
-        flux_re = turns * s.re / s.area;
-        flux_im = turns * s.im / s.area;
+      if (s.area > 0.0) {
+        flux_re = static_cast<float>(turns * s.re / s.area);
+        flux_im = static_cast<float>(turns * s.im / s.area);
       }
       break;
     }
@@ -168,9 +169,9 @@ void calc_flux_wdg(int& kind, int key, float& flux_re, float& flux_im, float& cu
           k = sr;
           model::get_sr_ele(2, k, elements);
           const Sums sum = integrate(elements, turns);
-          if (sum.area > 0.0f) {
-            flux_re += static_cast<float>(s.curdir) * sum.re / sum.area;
-            flux_im += static_cast<float>(s.curdir) * sum.im / sum.area;
+          if (sum.area > 0.0) {
+            flux_re += static_cast<float>(s.curdir * sum.re / sum.area);
+            flux_im += static_cast<float>(s.curdir * sum.im / sum.area);
           }
         }
         if (last_turns > 0 && wdg_turns < 1.0f) {
@@ -219,7 +220,7 @@ void calc_flux_wdg_sr() {
     int k = wb;
     model::read_wb(2, k, w);
     float c = w.nturns;
-    float sum_re = 0.0f, sum_im = 0.0f;
+    double sum_re = 0.0, sum_im = 0.0;
     for (const std::int32_t sr : subregions) {
       model::SrFields s;
       int key = sr;
@@ -228,13 +229,13 @@ void calc_flux_wdg_sr() {
       key = sr;
       if (model::get_sr_ele(2, key, elements) <= 0) continue;
       const Sums sum = integrate(elements, 1.0f);
-      if (sum.area == 0.0f) continue;
-      sum_re += static_cast<float>(s.curdir) * c * sum.re / sum.area;
-      sum_im += static_cast<float>(s.curdir) * c * sum.im / sum.area;
+      if (sum.area == 0.0) continue;
+      sum_re += s.curdir * static_cast<double>(c) * sum.re / sum.area;
+      sum_im += s.curdir * static_cast<double>(c) * sum.im / sum.area;
     }
     if (control().coord_system == kCoordRz) {
-      sum_re *= kTwoPi;
-      sum_im *= kTwoPi;
+      sum_re *= kTwoPiD;
+      sum_im *= kTwoPiD;
     }
     k = wb;
     model::read_wb(2, k, w);

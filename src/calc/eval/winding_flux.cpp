@@ -36,7 +36,7 @@ void lua_flux_winding_wk(int key, float& flux, float& flux_im) {
       if (d.sr_table.nturns[s] > 0 && winding_turns < 1.0f) f = d.sr_table.nturns[s];
       int k = sr;
       model::get_sr_ele(2, k, elements);
-      float sum_re = 0.0f, sum_im = 0.0f, area = 0.0f;
+      double sum_re = 0.0, sum_im = 0.0, area = 0.0;
       for (int e : elements) {
         if (!d.ele_table.in_use(e)) continue;
         float ir = 0.0f, ii = 0.0f, a = 0.0f;
@@ -45,10 +45,10 @@ void lua_flux_winding_wk(int key, float& flux, float& flux_im) {
         sum_im += ii;
         area += a;
       }
-      if (area > 0.0f) {
-        const float sense = d.sr_table.curdir[s];
-        flux += sense * f * sum_re / area;
-        flux_im += sense * f * sum_im / area;
+      if (area > 0.0) {
+        const double sense = d.sr_table.curdir[s];
+        flux += static_cast<float>(sense * f * sum_re / area);
+        flux_im += static_cast<float>(sense * f * sum_im / area);
       }
     }
     // The induced voltage of a time-harmonic solution; in other problems the stored pair holds

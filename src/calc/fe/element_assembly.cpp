@@ -12,25 +12,28 @@ bool ele_matrix_linear(int type, int n, const float* x, const float* y, float ar
                        float m2, float j, bool magnet, int coord_system, EleSystem& out) {
   if (type < 1 || type > 4) return false;
   n = std::clamp(n, 0, kEleDim);
-  out.s.fill(0.0f);
-  out.q.fill(0.0f);
+  out.s.fill(0.0);
+  out.q.fill(0.0);
   if (type == 1 && coord_system == kCoordCartesian) {
     out.n = 3;
-    float b[3];
-    float c[3];
+    double b[3];
+    double c[3];
     for (int i = 0; i < 3; ++i) {
       const int jj = (i + 1) % 3;
       const int kk = (i + 2) % 3;
-      b[i] = y[jj] - y[kk];
-      c[i] = x[kk] - x[jj];
+      b[i] = static_cast<double>(y[jj]) - y[kk];
+      c[i] = static_cast<double>(x[kk]) - x[jj];
     }
-    const float four_area = 4.0f * area;
+    // The area from the coordinates in double precision; the listed 4-byte area only decides
+    // whether the element has one.
+    const double exact = 0.5 * (b[0] * c[1] - b[1] * c[0]);
+    const double a = area > 0.0f ? (exact > 0.0 ? exact : static_cast<double>(area)) : 0.0;
+    const double four_area = 4.0 * a;
     for (int i = 0; i < 3; ++i) {
       for (int l = 0; l <= i; ++l) {
-        out.s[ele_idx(i, l)] =
-            four_area > 0.0f ? (b[i] * b[l] + c[i] * c[l]) / four_area : 0.0f;
+        out.s[ele_idx(i, l)] = four_area > 0.0 ? (b[i] * b[l] + c[i] * c[l]) / four_area : 0.0;
       }
-      out.q[i] = magnet ? (m1 * c[i] - m2 * b[i]) / 2.0f : j * area / 3.0f;
+      out.q[i] = magnet ? (m1 * c[i] - m2 * b[i]) / 2.0 : static_cast<double>(j) * a / 3.0;
     }
     return true;
   }
@@ -53,27 +56,27 @@ void mirror_lower(EleSystem& e) {
   }
 }
 
-void apply_fixed_potentials(EleSystem& e, std::span<const EleNode> nodes, float scale,
+void apply_fixed_potentials(EleSystem& e, std::span<const EleNode> nodes, double scale,
                             std::span<bool> active) {
   for (int jn = 0; jn < e.n; ++jn) {
     const int code = std::abs(nodes[jn].constr) % 5;
     if (code != kConstrZero && code != kConstrGiven) continue;
     if (code == kConstrGiven) {
-      const float aj = nodes[jn].vp;
+      const double aj = nodes[jn].vp;
       for (int i = 0; i < e.n; ++i) e.q[i] -= scale * e.s[ele_idx(i, jn)] * aj;
     }
     for (int i = 0; i < e.n; ++i) {
-      e.s[ele_idx(i, jn)] = 0.0f;
-      e.s[ele_idx(jn, i)] = 0.0f;
+      e.s[ele_idx(i, jn)] = 0.0;
+      e.s[ele_idx(jn, i)] = 0.0;
     }
-    e.q[jn] = 0.0f;
+    e.q[jn] = 0.0;
     active[jn] = false;
   }
 }
 
 bool zero_active_diagonal(const EleSystem& e, std::span<const bool> active) {
   for (int jn = 0; jn < e.n; ++jn) {
-    if (active[jn] && e.s[ele_idx(jn, jn)] == 0.0f) return true;
+    if (active[jn] && e.s[ele_idx(jn, jn)] == 0.0) return true;
   }
   return false;
 }
@@ -100,7 +103,7 @@ void apply_periodic(EleSystem& e, std::span<const EleNode> nodes, std::span<cons
 }
 
 int assemble_element(const EleSystem& e, std::span<const bool> active, std::span<const int> eq,
-                     float factor, std::span<float> rhs, SysStoreIt& store, int& next_free) {
+                     double factor, std::span<double> rhs, SysStoreIt& store, int& next_free) {
   int flag = 0;
   for (int i = 0; i < e.n; ++i) {
     if (!active[i] || eq[i] == 0) continue;

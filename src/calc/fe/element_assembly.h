@@ -19,11 +19,12 @@ inline constexpr int kConstrGiven = 2;
 inline constexpr int kConstrAntiPeriodic = 3;
 inline constexpr int kConstrPeriodic = 4;
 
-// The matrix S (full after `mirror_lower`) and source vector q of one element with n nodes.
+// The matrix S (full after `mirror_lower`) and source vector q of one element with n nodes, in
+// double precision.
 struct EleSystem {
   int n = 0;
   EleMatrix s{};
-  std::array<float, kEleDim> q{};
+  std::array<double, kEleDim> q{};
 };
 
 // What the assembly needs of an element's node: its potential, constraint code, equation
@@ -38,7 +39,8 @@ struct EleNode {
 
 // Geometric element matrix and source vector of the linear pass (lower triangle filled):
 //   type 1 in x-y, closed form with b_i = y_j - y_k, c_i = x_k - x_j and the element area A:
-//     S_ij = (b_i b_j + c_i c_j) / (4 A), q_i = J A / 3, or for a magnet (m1 c_i - m2 b_i) / 2;
+//     S_ij = (b_i b_j + c_i c_j) / (4 A), q_i = J A / 3, or for a magnet (m1 c_i - m2 b_i) / 2,
+//     A from the coordinates (the 4-byte `area` only tells whether the element has one);
 //   types 1 to 4 otherwise: the integrals of `ele_shape_cb` with the element's Gauss rule.
 // `n` is the element's node count (at most 9). Returns false for other types (nothing filled).
 bool ele_matrix_linear(int type, int n, const float* x, const float* y, float area, float m1,
@@ -49,7 +51,7 @@ void mirror_lower(EleSystem& e);
 
 // Fixed potentials: a node with code 1 or 2 leaves the element (active[j] = false) after its
 // row, column and q_j are zeroed; for code 2 first q_i -= scale * S_ij A_j for every i.
-void apply_fixed_potentials(EleSystem& e, std::span<const EleNode> nodes, float scale,
+void apply_fixed_potentials(EleSystem& e, std::span<const EleNode> nodes, double scale,
                             std::span<bool> active);
 
 // True when an active node has a zero diagonal entry (a degenerate element).
@@ -64,6 +66,6 @@ void apply_periodic(EleSystem& e, std::span<const EleNode> nodes, std::span<cons
 // Adds the element into the system: rhs[e_i] += q_i and, for e_i <= e_j, the entry
 // factor * S_ij through `add_sys_entry`. Returns the store's flag (0, or 2 when full).
 int assemble_element(const EleSystem& e, std::span<const bool> active, std::span<const int> eq,
-                     float factor, std::span<float> rhs, SysStoreIt& store, int& next_free);
+                     double factor, std::span<double> rhs, SysStoreIt& store, int& next_free);
 
 }  // namespace quelm::calc

@@ -34,29 +34,30 @@ void calc_ele_energy(int type, int key, int n, const float* x, const float* y,
   // The coefficient matrix of a type-5 element, read once at the first point that needs it.
   float m[kEleDim * kEleDim] = {};
   bool have_m = false;
-  float sum = 0.0f;
+  double sum = 0.0;
   for (int k = 0; k < rule.npts; ++k) {
     const GeoMapping g = geo_mapping(type, x, y, rule.xi[k], rule.eta[k]);
-    const float det = g.det();
-    if (det <= 0.0f) break;
+    const double det = g.det();
+    if (det <= 0.0) break;
     if (type == 5 && !have_m) {
       ele_hier_matrix(n, key, m);
       have_m = true;
     }
     const float* mm = type == 5 ? m : nullptr;
     float b1, b2;
-    ele_induc_disp_m(n, x, y, a_re, type, mm, rule.xi[k], rule.eta[k], coord, b1, b2, d);
-    float b2sum = b1 * b1 + b2 * b2;
+    const auto xi = static_cast<float>(rule.xi[k]), eta = static_cast<float>(rule.eta[k]);
+    ele_induc_disp_m(n, x, y, a_re, type, mm, xi, eta, coord, b1, b2, d);
+    double b2sum = static_cast<double>(b1) * b1 + static_cast<double>(b2) * b2;
     if (complex) {
-      ele_induc_disp_m(n, x, y, a_im, type, mm, rule.xi[k], rule.eta[k], coord, b1, b2, d);
-      b2sum += b1 * b1 + b2 * b2;
+      ele_induc_disp_m(n, x, y, a_im, type, mm, xi, eta, coord, b1, b2, d);
+      b2sum += static_cast<double>(b1) * b1 + static_cast<double>(b2) * b2;
     }
-    float c = det * b2sum * rule.w[k];
+    double c = det * b2sum * rule.w[k];
     if (coord == kCoordPolar) c *= g.r;
-    if (coord == kCoordRz) c *= kTwoPi * g.r;
+    if (coord == kCoordRz) c *= kTwoPiD * g.r;
     sum += c;
   }
-  w = sum * 0.5f * nu;
+  w = static_cast<float>(sum * 0.5 * nu);
 }
 
 }  // namespace quelm::calc

@@ -48,7 +48,7 @@ void ele_induc_disp_m(int n, const float* x, const float* y, const float* a, int
   b2 = 0.0f;
   if (n > kEleDim) n = kEleDim;
   const GeoMapping g = geo_mapping(type, x, y, xi, eta);
-  float as = 0, at = 0, av = 0;
+  double as = 0.0, at = 0.0, av = 0.0;
   const ShapeSet field = field_shape_set(type);
   if (type <= 4 || (type == 5 && m == nullptr)) {
     for (int h = 0; h < n; ++h) {
@@ -59,30 +59,31 @@ void ele_induc_disp_m(int n, const float* x, const float* y, const float* a, int
   } else if (type == 5) {
     for (int h = 0; h < n; ++h) {
       for (int j = 0; j < n; ++j) {
-        const float c = a[h] * m[ele_idx(j, h)];
+        const double c = static_cast<double>(a[h]) * m[ele_idx(j, h)];
         as += c * field.dxi(j + 1, xi, eta);
         at += c * field.deta(j + 1, xi, eta);
         av += c * field.val(j + 1, xi, eta);
       }
     }
   }
-  const float det = g.det();
-  if (det <= 0.0f || rel_len == 0.0f) return;
-  const float dadx = (g.yt * as - g.ys * at) / det;
-  const float dady = (g.xs * at - g.xt * as) / det;
-  const float r = g.r;
+  const double det = g.det();
+  if (det <= 0.0 || rel_len == 0.0f) return;
+  const double dadx = (g.yt * as - g.ys * at) / det;
+  const double dady = (g.xs * at - g.xt * as) / det;
+  const double r = g.r;
+  const double len = rel_len;
   switch (coord_system) {
     case kCoordCartesian:
-      b1 = dady / rel_len;
-      b2 = -dadx / rel_len;
+      b1 = static_cast<float>(dady / len);
+      b2 = static_cast<float>(-dadx / len);
       break;
     case kCoordPolar:
-      b1 = std::fabs(r) < kAxisRadius ? 0.0f : dady / r / rel_len;
-      b2 = -dadx / rel_len;
+      b1 = std::fabs(r) < kAxisRadius ? 0.0f : static_cast<float>(dady / r / len);
+      b2 = static_cast<float>(-dadx / len);
       break;
     case kCoordRz:
-      b1 = -dady / rel_len;
-      b2 = (std::fabs(r) < kAxisRadius ? 2.0f * dadx : av / r + dadx) / rel_len;
+      b1 = static_cast<float>(-dady / len);
+      b2 = static_cast<float>((std::fabs(r) < kAxisRadius ? 2.0 * dadx : av / r + dadx) / len);
       break;
     default: break;
   }

@@ -10,23 +10,23 @@ namespace {
 
 // Radius and Jacobian of the geometry mapping at one point.
 struct PointGeometry {
-  float r = 0.0f;
-  float xs = 0.0f, xt = 0.0f, ys = 0.0f, yt = 0.0f;
-  float det = 0.0f;
+  double r = 0.0;
+  double xs = 0.0, xt = 0.0, ys = 0.0, yt = 0.0;
+  double det = 0.0;
 };
 
 // With `axis_guard` a running radius sum of exactly 0 is replaced by 1e-5 (the element
 // matrices and source vectors divide by it or weight with it); the potential integrals take
 // the plain sum.
-PointGeometry point_geometry(int ng, const float* x, const float* y, ShapeSet geo, float s,
-                             float t, bool axis_guard) {
+PointGeometry point_geometry(int ng, const float* x, const float* y, ShapeSet geo, double s,
+                             double t, bool axis_guard) {
   PointGeometry g;
   for (int i = 0; i < ng; ++i) {
     const int node = i + 1;
     g.r += x[i] * geo.val(node, s, t);
-    if (axis_guard && g.r == 0.0f) g.r = 1e-5f;
-    const float ds = geo.dxi(node, s, t);
-    const float dt = geo.deta(node, s, t);
+    if (axis_guard && g.r == 0.0) g.r = 1e-5;
+    const double ds = geo.dxi(node, s, t);
+    const double dt = geo.deta(node, s, t);
     g.xs += x[i] * ds;
     g.xt += x[i] * dt;
     g.ys += y[i] * ds;
@@ -38,22 +38,24 @@ PointGeometry point_geometry(int ng, const float* x, const float* y, ShapeSet ge
 
 // The radius as a divisor: the running sum is never exactly 0, but a radius too small to be
 // divided by is taken as the axis value 1e-5 with its sign.
-float radius_divisor(float r) {
-  constexpr float kTiny = 1e-30f;
-  if (std::fabs(r) < kTiny) return r < 0.0f ? -1e-5f : 1e-5f;
+double radius_divisor(double r) {
+  constexpr double kTiny = 1e-30;
+  if (std::fabs(r) < kTiny) return r < 0.0 ? -1e-5 : 1e-5;
   return r;
 }
 
 // Value of the nodal quantity at a point, directly or through the coefficient matrix.
-float interpolate(int n, const float* a, ShapeSet field, const float* m, int coeff_flag,
-                  float s, float t) {
-  float v = 0.0f;
+double interpolate(int n, const float* a, ShapeSet field, const float* m, int coeff_flag,
+                   double s, double t) {
+  double v = 0.0;
   if (coeff_flag != 0) {
     for (int h = 0; h < n; ++h) {
-      for (int j = 0; j < n; ++j) v += a[h] * m[ele_idx(j, h)] * field.val(j + 1, s, t);
+      for (int j = 0; j < n; ++j) {
+        v += static_cast<double>(a[h]) * m[ele_idx(j, h)] * field.val(j + 1, s, t);
+      }
     }
   } else {
-    for (int h = 0; h < n; ++h) v += a[h] * field.val(h + 1, s, t);
+    for (int h = 0; h < n; ++h) v += static_cast<double>(a[h]) * field.val(h + 1, s, t);
   }
   return v;
 }
@@ -62,14 +64,14 @@ float interpolate(int n, const float* a, ShapeSet field, const float* m, int coe
 // folded at a point.
 bool potential_integrals(int n, int ng, const float* x, const float* y, const float* a,
                          ShapeSet field, ShapeSet geo, const GaussRule& rule, const float* m,
-                         int coeff_flag, int coord_system, float& integral, float& area) {
+                         int coeff_flag, int coord_system, double& integral, double& area) {
   for (int p = 0; p < rule.npts; ++p) {
-    const float s = rule.xi[p];
-    const float t = rule.eta[p];
-    const float ak = interpolate(n, a, field, m, coeff_flag, s, t);
+    const double s = rule.xi[p];
+    const double t = rule.eta[p];
+    const double ak = interpolate(n, a, field, m, coeff_flag, s, t);
     const PointGeometry g = point_geometry(ng, x, y, geo, s, t, false);
-    if (g.det <= 0.0f) return false;
-    const float dw = g.det * rule.w[p];
+    if (g.det <= 0.0) return false;
+    const double dw = g.det * rule.w[p];
     switch (coord_system) {
       case kCoordCartesian:
         integral += ak * dw;
@@ -91,32 +93,32 @@ bool potential_integrals(int n, int ng, const float* x, const float* y, const fl
 
 }  // namespace
 
-void ele_shape_cb(int n, int ng, const float* x, const float* y, float m1, float m2, float j,
-                  int magnet, const GaussRule& rule, ShapeSet field, ShapeSet geo,
-                  int coord_system, EleMatrix& k, float* b, int& status) {
+void ele_shape_cb(int n, int ng, const float* x, const float* y, double m1, double m2,
+                  double j, int magnet, const GaussRule& rule, ShapeSet field, ShapeSet geo,
+                  int coord_system, EleMatrix& k, double* b, int& status) {
   status = 0;
   for (int r = 0; r < n; ++r) {
-    b[r] = 0.0f;
-    for (int c = 0; c <= r; ++c) k[ele_idx(r, c)] = 0.0f;
+    b[r] = 0.0;
+    for (int c = 0; c <= r; ++c) k[ele_idx(r, c)] = 0.0;
   }
-  float dx[kEleDim];
-  float dy[kEleDim];
-  float nv[kEleDim];
+  double dx[kEleDim];
+  double dy[kEleDim];
+  double nv[kEleDim];
   for (int p = 0; p < rule.npts; ++p) {
-    const float s = rule.xi[p];
-    const float t = rule.eta[p];
+    const double s = rule.xi[p];
+    const double t = rule.eta[p];
     const PointGeometry g = point_geometry(ng, x, y, geo, s, t, true);
-    if (g.det <= 0.0f) return;
+    if (g.det <= 0.0) return;
     for (int i = 0; i < n; ++i) {
-      const float ds = field.dxi(i + 1, s, t);
-      const float dt = field.deta(i + 1, s, t);
+      const double ds = field.dxi(i + 1, s, t);
+      const double dt = field.deta(i + 1, s, t);
       dx[i] = (g.yt * ds - g.ys * dt) / g.det;
       dy[i] = (-g.xt * ds + g.xs * dt) / g.det;
       nv[i] = field.val(i + 1, s, t);
     }
-    const float da = g.det * rule.w[p];
-    const float r = g.r;
-    const float rd = radius_divisor(r);
+    const double da = g.det * rule.w[p];
+    const double r = g.r;
+    const double rd = radius_divisor(r);
     for (int kk = 0; kk < n; ++kk) {
       switch (coord_system) {
         case kCoordCartesian:
@@ -147,20 +149,20 @@ void ele_shape_cb(int n, int ng, const float* x, const float* y, float m1, float
 }
 
 void calc_ele_rhs(int n, int m, const float* x, const float* y, const GaussRule& rule,
-                  ShapeSet integrated, ShapeSet geo, int coord_system, float* out, int& err) {
+                  ShapeSet integrated, ShapeSet geo, int coord_system, double* out, int& err) {
   err = 0;
-  for (int i = 0; i < n; ++i) out[i] = 0.0f;
+  for (int i = 0; i < n; ++i) out[i] = 0.0;
   for (int p = 0; p < rule.npts; ++p) {
-    const float s = rule.xi[p];
-    const float t = rule.eta[p];
+    const double s = rule.xi[p];
+    const double t = rule.eta[p];
     const PointGeometry g = point_geometry(m, x, y, geo, s, t, true);
-    if (g.det <= 0.0f) {
+    if (g.det <= 0.0) {
       err = 1;
       return;
     }
-    const float f = g.det * rule.w[p];
+    const double f = g.det * rule.w[p];
     for (int k = 0; k < n; ++k) {
-      const float v = integrated.val(k + 1, s, t);
+      const double v = integrated.val(k + 1, s, t);
       if (coord_system == kCoordCartesian) {
         out[k] += v * f;
       } else if (coord_system == kCoordRz || coord_system == kCoordPolar) {
@@ -174,33 +176,36 @@ void flux_ele_gauss(int n, int ng, const float* x, const float* y, const float* 
                     const float*, ShapeSet field, ShapeSet geo, const GaussRule& rule,
                     const float* m, int coeff_flag, int coord_system, float& integral,
                     float& third, float& area) {
-  integral = 0.0f;
+  double sum = 0.0, measure = 0.0;
+  potential_integrals(n, ng, x, y, a, field, geo, rule, m, coeff_flag, coord_system, sum,
+                      measure);
+  integral = static_cast<float>(sum);
   third = 0.0f;
-  area = 0.0f;
-  potential_integrals(n, ng, x, y, a, field, geo, rule, m, coeff_flag, coord_system, integral,
-                      area);
+  area = static_cast<float>(measure);
 }
 
 void ele_int_gauss(int n, int ng, const float* x, const float* y, const float* a,
                    ShapeSet field, ShapeSet geo, const GaussRule& rule, const float* m,
                    int coeff_flag, int coord_system, float& integral, float& area) {
-  integral = 0.0f;
-  area = 0.0f;
-  if (!potential_integrals(n, ng, x, y, a, field, geo, rule, m, coeff_flag, coord_system,
-                           integral, area)) {
+  double sum = 0.0, measure = 0.0;
+  const bool whole = potential_integrals(n, ng, x, y, a, field, geo, rule, m, coeff_flag,
+                                         coord_system, sum, measure);
+  integral = static_cast<float>(sum);
+  area = static_cast<float>(measure);
+  if (!whole) {
     for (int i = 0; i < n; ++i) progress().mark_point(x[i], y[i], 1, 3);
   }
 }
 
-void ele_shape_cb(int n, int ng, const float* x, const float* y, float m1, float m2, float j,
-                  int magnet, const GaussRule& rule, ShapeSet field, ShapeSet geo, EleMatrix& k,
-                  float* b, int& status) {
+void ele_shape_cb(int n, int ng, const float* x, const float* y, double m1, double m2,
+                  double j, int magnet, const GaussRule& rule, ShapeSet field, ShapeSet geo,
+                  EleMatrix& k, double* b, int& status) {
   ele_shape_cb(n, ng, x, y, m1, m2, j, magnet, rule, field, geo, control().coord_system, k, b,
                status);
 }
 
 void calc_ele_rhs(int n, int m, const float* x, const float* y, const GaussRule& rule,
-                  ShapeSet integrated, ShapeSet geo, float* out, int& err) {
+                  ShapeSet integrated, ShapeSet geo, double* out, int& err) {
   calc_ele_rhs(n, m, x, y, rule, integrated, geo, control().coord_system, out, err);
 }
 

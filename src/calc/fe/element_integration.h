@@ -1,6 +1,7 @@
 // Gauss-point kernels of the element integrals, with the shape functions passed in as routine
 // triples (field functions and geometry functions). Pure numerics: coordinates, potentials
-// and the coordinate-system code come in as arguments.
+// and the coordinate-system code come in as arguments (the stored 4-byte values); the kernels
+// work and sum in double precision.
 //
 // The radius at a point is the sum of x_i Ng_i over the geometry nodes. In the element matrix
 // and the source vector, whenever the running sum is exactly 0 it is replaced by 1e-5, so that
@@ -17,15 +18,15 @@
 
 namespace quelm::calc {
 
-using EleMatrix = std::array<float, kEleDim * kEleDim>;
+using EleMatrix = std::array<double, kEleDim * kEleDim>;
 
 // The factor of J N dA in the source of the potential equation at a point of radius r: 1 in
 // x-y, r in polar and r-z models. The current density has the orientation of the potential in
 // every system (in r-z both are circumferential, positive in +phi), so that a winding links its
 // own flux 2 pi r A_phi with the sign of its current. The element assembly and the local node
 // potential both take the current term from here.
-inline float current_source_weight(int coord_system, float r) {
-  return coord_system == kCoordCartesian ? 1.0f : r;
+inline double current_source_weight(int coord_system, double r) {
+  return coord_system == kCoordCartesian ? 1.0 : r;
 }
 
 // Vector-potential element matrix and load vector, lower triangle K(k, l), l <= k:
@@ -37,15 +38,15 @@ inline float current_source_weight(int coord_system, float r) {
 // (the bracketed terms only with `magnet` non-zero). No material factor enters. `n` field
 // nodes (at most 9), `ng` geometry nodes. `status` is always set to 0; an element whose
 // Jacobian is not positive at a point keeps what the earlier points added.
-void ele_shape_cb(int n, int ng, const float* x, const float* y, float m1, float m2, float j,
-                  int magnet, const GaussRule& rule, ShapeSet field, ShapeSet geo,
-                  int coord_system, EleMatrix& k, float* b, int& status);
+void ele_shape_cb(int n, int ng, const float* x, const float* y, double m1, double m2,
+                  double j, int magnet, const GaussRule& rule, ShapeSet field, ShapeSet geo,
+                  int coord_system, EleMatrix& k, double* b, int& status);
 
 // Source vector for a unit source density: out_k = ∫ N_k dA (x-y) or ∫ N_k r dA (r-z, polar;
 // no factor 2 pi). `err` = 1 when the Jacobian is not positive at a point (the vector keeps the
 // earlier points' contributions), else 0.
 void calc_ele_rhs(int n, int m, const float* x, const float* y, const GaussRule& rule,
-                  ShapeSet integrated, ShapeSet geo, int coord_system, float* out, int& err);
+                  ShapeSet integrated, ShapeSet geo, int coord_system, double* out, int& err);
 
 // Potential and area integrals of one element: x-y integral = ∫ A dS, area = ∫ dS; polar
 // integral = ∫ A r dS, area = ∫ r dS; r-z integral = ∫ A r dS, area = ∫ dS. With
@@ -64,11 +65,11 @@ void ele_int_gauss(int n, int ng, const float* x, const float* y, const float* a
                    int coeff_flag, int coord_system, float& integral, float& area);
 
 // The same kernels in the model's coordinate system (`coord_system` of the control state).
-void ele_shape_cb(int n, int ng, const float* x, const float* y, float m1, float m2, float j,
-                  int magnet, const GaussRule& rule, ShapeSet field, ShapeSet geo, EleMatrix& k,
-                  float* b, int& status);
+void ele_shape_cb(int n, int ng, const float* x, const float* y, double m1, double m2,
+                  double j, int magnet, const GaussRule& rule, ShapeSet field, ShapeSet geo,
+                  EleMatrix& k, double* b, int& status);
 void calc_ele_rhs(int n, int m, const float* x, const float* y, const GaussRule& rule,
-                  ShapeSet integrated, ShapeSet geo, float* out, int& err);
+                  ShapeSet integrated, ShapeSet geo, double* out, int& err);
 void flux_ele_gauss(int n, int ng, const float* x, const float* y, const float* a,
                     const float* a2, ShapeSet field, ShapeSet geo, const GaussRule& rule,
                     const float* m, int coeff_flag, float& integral, float& third, float& area);

@@ -22,7 +22,7 @@ struct ElementState {
   SolveEleList solve_ele_list;
   // First-pass element matrices of the types 1 and 2 in list order (`elemat_store`): per local
   // node j, q_j and then S(j, 1..j).
-  std::vector<float> elemat_store;
+  std::vector<double> elemat_store;
   // The relaxed d nu_r / d(B^2) per element key (`dnu_store`).
   std::vector<float> dnu_store = std::vector<float>(kMaxSolveElements + 1, 0.0f);
 };

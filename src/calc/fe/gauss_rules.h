@@ -11,7 +11,8 @@ namespace quelm::calc {
 inline constexpr int kMaxGaussPts = 16;
 
 // Fills the points and weights of the rule with `npts` points of the family of the type's
-// parity. A count without a rule of that family leaves the arrays unchanged.
+// parity, rounded to 4-byte reals. A count without a rule of that family leaves the arrays
+// unchanged.
 void gauss_tri(int type, int npts, float* xi, float* eta, float* w);
 
 // Points used by the element matrices: 1 -> 1, 2 -> 4, 3 and 5 -> 3, 4 -> 9, 6 -> 16, 7 -> 7;
@@ -22,12 +23,12 @@ void num_gauss_pts(int type, int& n);
 // 4 -> 4, 5 -> 3; any other type leaves `count` unchanged.
 void ele_gauss_count(int type, int& count);
 
-// A rule with its points, as the integration kernels take it.
+// A rule with its points, as the integration kernels take it (double precision).
 struct GaussRule {
   int npts = 0;
-  float xi[kMaxGaussPts] = {};
-  float eta[kMaxGaussPts] = {};
-  float w[kMaxGaussPts] = {};
+  double xi[kMaxGaussPts] = {};
+  double eta[kMaxGaussPts] = {};
+  double w[kMaxGaussPts] = {};
 };
 
 // The rule of `num_gauss_pts` for the type (npts 0 for a type without one).

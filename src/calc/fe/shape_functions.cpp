@@ -1,111 +1,121 @@
 #include "calc/fe/shape_functions.h"
 
-#include "model/geometry/tri_shape.h"
-
 namespace quelm::calc {
 
-float shape_t6(int node, float l1, float l2) {
-  const float l3 = 1.0f - l1 - l2;
+namespace {
+
+template <class T>
+T shape_t6_t(int node, T l1, T l2) {
+  const T l3 = T(1.0) - l1 - l2;
   switch (node) {
-    case 2: return 4.0f * l1 * l3;
-    case 3: return 2.0f * l1 * (l1 - 0.5f);
-    case 4: return 4.0f * l1 * l2;
-    case 5: return 2.0f * l2 * (l2 - 0.5f);
-    case 6: return 4.0f * l2 * l3;
-    default: return 2.0f * l3 * (0.5f - l1 - l2);
+    case 2: return T(4.0) * l1 * l3;
+    case 3: return T(2.0) * l1 * (l1 - T(0.5));
+    case 4: return T(4.0) * l1 * l2;
+    case 5: return T(2.0) * l2 * (l2 - T(0.5));
+    case 6: return T(4.0) * l2 * l3;
+    default: return T(2.0) * l3 * (T(0.5) - l1 - l2);
   }
 }
 
-float shape_t6_dl1(int node, float l1, float l2) {
+template <class T>
+T shape_t6_dl1_t(int node, T l1, T l2) {
   switch (node) {
-    case 2: return 4.0f - 8.0f * l1 - 4.0f * l2;
-    case 3: return 4.0f * l1 - 1.0f;
-    case 4: return 4.0f * l2;
-    case 5: return 0.0f;
-    case 6: return -4.0f * l2;
-    default: return 4.0f * l1 + 4.0f * l2 - 3.0f;
+    case 2: return T(4.0) - T(8.0) * l1 - T(4.0) * l2;
+    case 3: return T(4.0) * l1 - T(1.0);
+    case 4: return T(4.0) * l2;
+    case 5: return T(0.0);
+    case 6: return -T(4.0) * l2;
+    default: return T(4.0) * l1 + T(4.0) * l2 - T(3.0);
   }
 }
 
-float shape_t6_dl2(int node, float l1, float l2) {
+template <class T>
+T shape_t6_dl2_t(int node, T l1, T l2) {
   switch (node) {
-    case 2: return -4.0f * l1;
-    case 3: return 0.0f;
-    case 4: return 4.0f * l1;
-    case 5: return 4.0f * l2 - 1.0f;
-    case 6: return 4.0f - 4.0f * l1 - 8.0f * l2;
-    default: return 4.0f * l1 + 4.0f * l2 - 3.0f;
+    case 2: return -T(4.0) * l1;
+    case 3: return T(0.0);
+    case 4: return T(4.0) * l1;
+    case 5: return T(4.0) * l2 - T(1.0);
+    case 6: return T(4.0) - T(4.0) * l1 - T(8.0) * l2;
+    default: return T(4.0) * l1 + T(4.0) * l2 - T(3.0);
   }
 }
 
-float shape_q4(int node, float xi, float eta) {
+template <class T>
+T shape_q4_t(int node, T xi, T eta) {
   switch (node) {
-    case 2: return (1.0f - xi) * (1.0f + eta) / 4.0f;
-    case 3: return (1.0f - xi) * (1.0f - eta) / 4.0f;
-    case 4: return (1.0f + xi) * (1.0f - eta) / 4.0f;
-    default: return (1.0f + xi) * (1.0f + eta) / 4.0f;
+    case 2: return (T(1.0) - xi) * (T(1.0) + eta) / T(4.0);
+    case 3: return (T(1.0) - xi) * (T(1.0) - eta) / T(4.0);
+    case 4: return (T(1.0) + xi) * (T(1.0) - eta) / T(4.0);
+    default: return (T(1.0) + xi) * (T(1.0) + eta) / T(4.0);
   }
 }
 
-float shape_q4_dl1(int node, float, float eta) {
+template <class T>
+T shape_q4_dl1_t(int node, T, T eta) {
   switch (node) {
-    case 2: return -(1.0f + eta) / 4.0f;
-    case 3: return -(1.0f - eta) / 4.0f;
-    case 4: return (1.0f - eta) / 4.0f;
-    default: return (1.0f + eta) / 4.0f;
+    case 2: return -(T(1.0) + eta) / T(4.0);
+    case 3: return -(T(1.0) - eta) / T(4.0);
+    case 4: return (T(1.0) - eta) / T(4.0);
+    default: return (T(1.0) + eta) / T(4.0);
   }
 }
 
-float shape_q4_dl2(int node, float xi, float) {
+template <class T>
+T shape_q4_dl2_t(int node, T xi, T) {
   switch (node) {
-    case 2: return (1.0f - xi) / 4.0f;
-    case 3: return -(1.0f - xi) / 4.0f;
-    case 4: return -(1.0f + xi) / 4.0f;
-    default: return (1.0f + xi) / 4.0f;
+    case 2: return (T(1.0) - xi) / T(4.0);
+    case 3: return -(T(1.0) - xi) / T(4.0);
+    case 4: return -(T(1.0) + xi) / T(4.0);
+    default: return (T(1.0) + xi) / T(4.0);
   }
 }
 
-float shape_q8(int node, float xi, float eta) {
+template <class T>
+T shape_q8_t(int node, T xi, T eta) {
   switch (node) {
-    case 2: return (1.0f - xi * xi) * (1.0f + eta) / 2.0f;
-    case 3: return (1.0f - xi) * (1.0f + eta) * (eta - xi - 1.0f) / 4.0f;
-    case 4: return (1.0f - xi) * (1.0f - eta * eta) / 2.0f;
-    case 5: return (1.0f - xi) * (1.0f - eta) * (-xi - eta - 1.0f) / 4.0f;
-    case 6: return (1.0f - xi * xi) * (1.0f - eta) / 2.0f;
-    case 7: return (1.0f + xi) * (1.0f - eta) * (xi - eta - 1.0f) / 4.0f;
-    case 8: return (1.0f + xi) * (1.0f - eta * eta) / 2.0f;
-    default: return (1.0f + xi) * (1.0f + eta) * (xi + eta - 1.0f) / 4.0f;
+    case 2: return (T(1.0) - xi * xi) * (T(1.0) + eta) / T(2.0);
+    case 3: return (T(1.0) - xi) * (T(1.0) + eta) * (eta - xi - T(1.0)) / T(4.0);
+    case 4: return (T(1.0) - xi) * (T(1.0) - eta * eta) / T(2.0);
+    case 5: return (T(1.0) - xi) * (T(1.0) - eta) * (-xi - eta - T(1.0)) / T(4.0);
+    case 6: return (T(1.0) - xi * xi) * (T(1.0) - eta) / T(2.0);
+    case 7: return (T(1.0) + xi) * (T(1.0) - eta) * (xi - eta - T(1.0)) / T(4.0);
+    case 8: return (T(1.0) + xi) * (T(1.0) - eta * eta) / T(2.0);
+    default: return (T(1.0) + xi) * (T(1.0) + eta) * (xi + eta - T(1.0)) / T(4.0);
   }
 }
 
-float shape_q8_dl1(int node, float xi, float eta) {
+template <class T>
+T shape_q8_dl1_t(int node, T xi, T eta) {
   switch (node) {
-    case 2: return -xi * (1.0f + eta);
-    case 3: return (1.0f + eta) * (2.0f * xi - eta) / 4.0f;
-    case 4: return (eta * eta - 1.0f) / 2.0f;
-    case 5: return (1.0f - eta) * (2.0f * xi + eta) / 4.0f;
-    case 6: return -xi * (1.0f - eta);
-    case 7: return (1.0f - eta) * (2.0f * xi - eta) / 4.0f;
-    case 8: return (1.0f - eta * eta) / 2.0f;
-    default: return (1.0f + eta) * (2.0f * xi + eta) / 4.0f;
+    case 2: return -xi * (T(1.0) + eta);
+    case 3: return (T(1.0) + eta) * (T(2.0) * xi - eta) / T(4.0);
+    case 4: return (eta * eta - T(1.0)) / T(2.0);
+    case 5: return (T(1.0) - eta) * (T(2.0) * xi + eta) / T(4.0);
+    case 6: return -xi * (T(1.0) - eta);
+    case 7: return (T(1.0) - eta) * (T(2.0) * xi - eta) / T(4.0);
+    case 8: return (T(1.0) - eta * eta) / T(2.0);
+    default: return (T(1.0) + eta) * (T(2.0) * xi + eta) / T(4.0);
   }
 }
 
-float shape_q8_dl2(int node, float xi, float eta) {
+template <class T>
+T shape_q8_dl2_t(int node, T xi, T eta) {
   switch (node) {
-    case 2: return (1.0f - xi * xi) / 2.0f;
-    case 3: return (1.0f - xi) * (2.0f * eta - xi) / 4.0f;
-    case 4: return -eta * (1.0f - xi);
-    case 5: return (1.0f - xi) * (2.0f * eta + xi) / 4.0f;
-    case 6: return (xi * xi - 1.0f) / 2.0f;
-    case 7: return (1.0f + xi) * (2.0f * eta - xi) / 4.0f;
-    case 8: return -eta * (1.0f + xi);
-    default: return (1.0f + xi) * (xi + 2.0f * eta) / 4.0f;
+    case 2: return (T(1.0) - xi * xi) / T(2.0);
+    case 3: return (T(1.0) - xi) * (T(2.0) * eta - xi) / T(4.0);
+    case 4: return -eta * (T(1.0) - xi);
+    case 5: return (T(1.0) - xi) * (T(2.0) * eta + xi) / T(4.0);
+    case 6: return (xi * xi - T(1.0)) / T(2.0);
+    case 7: return (T(1.0) + xi) * (T(2.0) * eta - xi) / T(4.0);
+    case 8: return -eta * (T(1.0) + xi);
+    default: return (T(1.0) + xi) * (xi + T(2.0) * eta) / T(4.0);
   }
 }
 
-float hier_tri_val(int node, float xi, float eta) {
-  const float l = 1.0f - xi - eta;
+template <class T>
+T hier_tri_val_t(int node, T xi, T eta) {
+  const T l = T(1.0) - xi - eta;
   switch (node) {
     case 2: return xi;
     case 3: return eta;
@@ -116,34 +126,75 @@ float hier_tri_val(int node, float xi, float eta) {
   }
 }
 
-float hier_tri_dxi(int node, float xi, float eta) {
+template <class T>
+T hier_tri_dxi_t(int node, T xi, T eta) {
   switch (node) {
-    case 2: return 1.0f;
-    case 3: return 0.0f;
-    case 4: return 1.0f - 2.0f * xi - eta;
+    case 2: return T(1.0);
+    case 3: return T(0.0);
+    case 4: return T(1.0) - T(2.0) * xi - eta;
     case 5: return eta;
     case 6: return -eta;
-    default: return -1.0f;
+    default: return -T(1.0);
   }
 }
 
-float hier_tri_deta(int node, float xi, float eta) {
+template <class T>
+T hier_tri_deta_t(int node, T xi, T eta) {
   switch (node) {
-    case 2: return 0.0f;
-    case 3: return 1.0f;
+    case 2: return T(0.0);
+    case 3: return T(1.0);
     case 4: return -xi;
     case 5: return xi;
-    case 6: return 1.0f - xi - 2.0f * eta;
-    default: return -1.0f;
+    case 6: return T(1.0) - xi - T(2.0) * eta;
+    default: return -T(1.0);
   }
 }
 
+// The linear triangle in area coordinates.
+template <class T>
+T linear_tri_t(int node, T l1, T l2) {
+  if (node == 2) return l1;
+  if (node == 3) return l2;
+  return T(1) - l1 - l2;
+}
+template <class T>
+T linear_tri_dl1_t(int node, T, T) {
+  if (node == 2) return T(1);
+  if (node == 3) return T(0);
+  return T(-1);
+}
+template <class T>
+T linear_tri_dl2_t(int node, T, T) {
+  if (node == 2) return T(0);
+  if (node == 3) return T(1);
+  return T(-1);
+}
+
+}  // namespace
+
+float shape_t6(int node, float s, float t) { return shape_t6_t<float>(node, s, t); }
+float shape_t6_dl1(int node, float s, float t) { return shape_t6_dl1_t<float>(node, s, t); }
+float shape_t6_dl2(int node, float s, float t) { return shape_t6_dl2_t<float>(node, s, t); }
+float shape_q4(int node, float s, float t) { return shape_q4_t<float>(node, s, t); }
+float shape_q4_dl1(int node, float s, float t) { return shape_q4_dl1_t<float>(node, s, t); }
+float shape_q4_dl2(int node, float s, float t) { return shape_q4_dl2_t<float>(node, s, t); }
+float shape_q8(int node, float s, float t) { return shape_q8_t<float>(node, s, t); }
+float shape_q8_dl1(int node, float s, float t) { return shape_q8_dl1_t<float>(node, s, t); }
+float shape_q8_dl2(int node, float s, float t) { return shape_q8_dl2_t<float>(node, s, t); }
+float hier_tri_val(int node, float s, float t) { return hier_tri_val_t<float>(node, s, t); }
+float hier_tri_dxi(int node, float s, float t) { return hier_tri_dxi_t<float>(node, s, t); }
+float hier_tri_deta(int node, float s, float t) { return hier_tri_deta_t<float>(node, s, t); }
+
 namespace {
-constexpr ShapeSet kLinearTriangle{model::tri_shape, model::tri_shape_dl1, model::tri_shape_dl2};
-constexpr ShapeSet kBilinear{shape_q4, shape_q4_dl1, shape_q4_dl2};
-constexpr ShapeSet kSixNodeTriangle{shape_t6, shape_t6_dl1, shape_t6_dl2};
-constexpr ShapeSet kEightNodeQuad{shape_q8, shape_q8_dl1, shape_q8_dl2};
-constexpr ShapeSet kHierTriangle{hier_tri_val, hier_tri_dxi, hier_tri_deta};
+constexpr ShapeSet kLinearTriangle{linear_tri_t<double>, linear_tri_dl1_t<double>,
+                                   linear_tri_dl2_t<double>};
+constexpr ShapeSet kBilinear{shape_q4_t<double>, shape_q4_dl1_t<double>, shape_q4_dl2_t<double>};
+constexpr ShapeSet kSixNodeTriangle{shape_t6_t<double>, shape_t6_dl1_t<double>,
+                                    shape_t6_dl2_t<double>};
+constexpr ShapeSet kEightNodeQuad{shape_q8_t<double>, shape_q8_dl1_t<double>,
+                                  shape_q8_dl2_t<double>};
+constexpr ShapeSet kHierTriangle{hier_tri_val_t<double>, hier_tri_dxi_t<double>,
+                                 hier_tri_deta_t<double>};
 }  // namespace
 
 ShapeSet field_shape_set(int type) {
@@ -168,31 +219,31 @@ ShapeSet geo_shape_set(int type) {
 }
 
 float shape_val(int type, int node, float xi, float eta) {
-  return field_shape_set(type).val(node, xi, eta);
+  return static_cast<float>(field_shape_set(type).val(node, xi, eta));
 }
 float shape_dxi(int type, int node, float xi, float eta) {
-  return field_shape_set(type).dxi(node, xi, eta);
+  return static_cast<float>(field_shape_set(type).dxi(node, xi, eta));
 }
 float shape_deta(int type, int node, float xi, float eta) {
-  return field_shape_set(type).deta(node, xi, eta);
+  return static_cast<float>(field_shape_set(type).deta(node, xi, eta));
 }
 float geo_shape_val(int type, int node, float xi, float eta) {
-  return geo_shape_set(type).val(node, xi, eta);
+  return static_cast<float>(geo_shape_set(type).val(node, xi, eta));
 }
 float geo_shape_dxi(int type, int node, float xi, float eta) {
-  return geo_shape_set(type).dxi(node, xi, eta);
+  return static_cast<float>(geo_shape_set(type).dxi(node, xi, eta));
 }
 float geo_shape_deta(int type, int node, float xi, float eta) {
-  return geo_shape_set(type).deta(node, xi, eta);
+  return static_cast<float>(geo_shape_set(type).deta(node, xi, eta));
 }
 
-GeoMapping geo_mapping(int type, const float* x, const float* y, float xi, float eta) {
+GeoMapping geo_mapping(int type, const float* x, const float* y, double xi, double eta) {
   const ShapeSet geo = geo_shape_set(type);
   GeoMapping g;
   for (int i = 0; i < ele_geo_nodes(type); ++i) {
     const int node = i + 1;
-    const float ds = geo.dxi(node, xi, eta);
-    const float dt = geo.deta(node, xi, eta);
+    const double ds = geo.dxi(node, xi, eta);
+    const double dt = geo.deta(node, xi, eta);
     g.xs += x[i] * ds;
     g.xt += x[i] * dt;
     g.ys += y[i] * ds;

@@ -12,7 +12,9 @@
 // Triangles use the area coordinates (xi, eta) = (L1, L2) of the reference triangle with the
 // corners (0, 0), (1, 0), (0, 1), L = 1 - xi - eta; quadrilaterals the square [-1, 1]^2.
 // Every shape routine takes (local node number from 1, first local coordinate, second local
-// coordinate); a node number outside the family behaves as node 1. All in single precision.
+// coordinate); a node number outside the family behaves as node 1. The named routines work in
+// single precision; the routine triples of `field_shape_set` and `geo_shape_set`, which the
+// element kernels use, in double precision.
 #pragma once
 
 #include <string_view>
@@ -20,12 +22,13 @@
 namespace quelm::calc {
 
 using ShapeFn = float (*)(int node, float s, float t);
+using ShapeFnD = double (*)(int node, double s, double t);
 
-// The value routine of a family with its two local derivatives.
+// The value routine of a family with its two local derivatives, in double precision.
 struct ShapeSet {
-  ShapeFn val;
-  ShapeFn dxi;
-  ShapeFn deta;
+  ShapeFnD val;
+  ShapeFnD dxi;
+  ShapeFnD deta;
 };
 
 inline constexpr int kMaxEleNodes = 9;
@@ -84,12 +87,12 @@ constexpr int ele_geo_nodes(int type) {
 // The geometry mapping of an element at a local point: the Jacobian entries (x and y by the
 // two local coordinates) and the first coordinate (x, or r) there.
 struct GeoMapping {
-  float xs = 0.0f, xt = 0.0f, ys = 0.0f, yt = 0.0f, r = 0.0f;
-  float det() const { return xs * yt - ys * xt; }
+  double xs = 0.0, xt = 0.0, ys = 0.0, yt = 0.0, r = 0.0;
+  double det() const { return xs * yt - ys * xt; }
 };
 
 // The mapping of an element of `type` whose geometry nodes (`ele_geo_nodes`) are at (x, y).
-GeoMapping geo_mapping(int type, const float* x, const float* y, float xi, float eta);
+GeoMapping geo_mapping(int type, const float* x, const float* y, double xi, double eta);
 
 // Reference coordinates of the nodes of the type, node 1 first; a type outside 1 to 7 writes
 // nothing. The arrays hold at least 9 entries.

@@ -76,7 +76,7 @@ void vwork_ele(int type, int key, int nnode, const float* x, const float* y, con
   const double div = bdiv != 0.0f ? bdiv : 1.0f;
   double sum = 0.0;
   for (int k = 0; k < rule.npts; ++k) {
-    const float s = rule.xi[k], t = rule.eta[k];
+    const double s = rule.xi[k], t = rule.eta[k];
     // The mapping moves with the nodes; the potential's local derivatives do not.
     Dual xs, xt, ys, yt, r;
     for (int i = 0; i < ng; ++i) {

@@ -108,14 +108,14 @@ void keep_matrix(int type, const EleSystem& e) {
       for (int l = 0; l <= j; ++l) store.push_back(e.s[ele_idx(j, l)]);
     }
   } else {
-    calc::save_elemat(e.n, e.s.data(), e.q.data());
+    calc::save_elemat_dbl(e.n, e.s.data(), e.q.data());
   }
 }
 
 // Reads the next kept matrix of the type (lower triangle) into e; `pos` walks the memory store.
 void restore_matrix(int type, int n, std::size_t& pos, EleSystem& e) {
-  e.s.fill(0.0f);
-  e.q.fill(0.0f);
+  e.s.fill(0.0);
+  e.q.fill(0.0);
   if (type <= 2) {
     const auto& store = state().calc.element_state->elemat_store;
     const int nn = type == 1 ? 3 : n;
@@ -130,7 +130,7 @@ void restore_matrix(int type, int n, std::size_t& pos, EleSystem& e) {
     }
   } else {
     int kept = 0;
-    calc::rest_elemat(kept, e.s.data(), e.q.data());
+    calc::rest_elemat_dbl(kept, e.s.data(), e.q.data());
     e.n = kept;
   }
 }
@@ -143,7 +143,7 @@ void show_degenerate(int key) {
 
 // K_e = nu' ∫ grad N_i . grad N_j dA (or its r-z form), q_e = ∫ J N_i + magnet term, with the
 // fixed potentials moved to the right-hand side and periodic partners folded in.
-void ele_sys_it_with(const LinearPassControls& c, SysStoreIt& store, std::span<float> rhs,
+void ele_sys_it_with(const LinearPassControls& c, SysStoreIt& store, std::span<double> rhs,
                      int& status) {
   status = 0;
   auto& es = *state().calc.element_state;
@@ -184,14 +184,14 @@ void ele_sys_it_with(const LinearPassControls& c, SysStoreIt& store, std::span<f
     }
     keep_matrix(in.type, e);
     mirror_lower(e);
-    const float nup = nu * kNu0 / in.len;
+    const double nup = static_cast<double>(nu) * kNu0D / in.len;
     if (status != 0) {
       show_degenerate(in.key);
       continue;
     }
     bool active[kEleDim];
     std::fill_n(active, kEleDim, true);
-    apply_fixed_potentials(e, {local, kEleDim}, magnet ? 1.0f : nup, active);
+    apply_fixed_potentials(e, {local, kEleDim}, magnet ? 1.0 : nup, active);
     if (magnet) {
       for (int i = 0; i < e.n; ++i) e.q[i] *= nup;
     }
@@ -245,13 +245,13 @@ void angle_family_nu(int curve, float bx, float by, float preferred, float b2, f
 
 // K_e = nu' S + c_N g g^T (residual form, g = S A), q_e = q - nu' g; or K_e = nu' S, q_e = q
 // (direct form); nu from the element's curve at its flux density, relaxed.
-void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::span<float> rhs,
+void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::span<double> rhs,
                          int& status, float& mu_max, float& mu_min, float& change) {
   status = 0;
   mu_max = 0.0f;
   mu_min = 1e6f;
   change = 0.0f;
-  float s1 = 1.0f, s2 = 0.0f;
+  double s1 = 1.0, s2 = 0.0;  // the change measure's sums
   auto& es = *state().calc.element_state;
   int& next_free = nelo();
   auto& et = model::db().ele_table;
@@ -360,8 +360,8 @@ void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::sp
         const float mu = 1.0f / nu;
         mu_max = std::max(mu_max, mu);
         mu_min = std::min(mu_min, mu);
-        s1 += 0.8f * (mu_max + mu_min);
-        s2 += std::fabs(1.0f / nu_old - mu);
+        s1 += 0.8 * (static_cast<double>(mu_max) + mu_min);
+        s2 += std::fabs(1.0 / static_cast<double>(nu_old) - mu);
       } else {
         nu = nu_new;
         dnu_used = dnu;
@@ -369,8 +369,9 @@ void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::sp
       const float stored = magnet && nu1 < 0.0f ? -nu : nu;
       et.reluc_1[static_cast<std::size_t>(in.key)] = stored;
     }
-    const float nup = nu * kNu0 / in.len;
-    const float cn = in.area > 1e-5f ? 2.0f * kNu0 * dnu_used / in.area : 0.0f;
+    const double nup = static_cast<double>(nu) * kNu0D / in.len;
+    const double cn =
+        in.area > 1e-5f ? 2.0 * kNu0D * static_cast<double>(dnu_used) / in.area : 0.0;
 
     // The geometric matrix kept by the first pass (read in any case to stay aligned); a magnet
     // whose magnetisation may have changed gets its matrix and source afresh.
@@ -385,14 +386,14 @@ void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::sp
     if (e.n == 0) continue;
     mirror_lower(e);
     bool zero_diag = false;
-    for (int j = 0; j < e.n; ++j) zero_diag = zero_diag || e.s[ele_idx(j, j)] == 0.0f;
+    for (int j = 0; j < e.n; ++j) zero_diag = zero_diag || e.s[ele_idx(j, j)] == 0.0;
     if (zero_diag) continue;  // reported by the first pass
 
     bool active[kEleDim];
     std::fill_n(active, kEleDim, true);
-    apply_fixed_potentials(e, {local, kEleDim}, magnet ? 1.0f : nup, active);
+    apply_fixed_potentials(e, {local, kEleDim}, magnet ? 1.0 : nup, active);
     if (c.form == 0) {
-      float g[kEleDim] = {};
+      double g[kEleDim] = {};
       for (int i = 0; i < e.n; ++i) {
         for (int j = 0; j < e.n; ++j) g[i] += e.s[ele_idx(i, j)] * local[j].vp;
       }
@@ -408,20 +409,20 @@ void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::sp
     }
     int eq[kEleDim];
     apply_periodic(e, {local, kEleDim}, active, eq);
-    const int flag = assemble_element(e, active, eq, 1.0f, rhs, store, next_free);
+    const int flag = assemble_element(e, active, eq, 1.0, rhs, store, next_free);
     if (flag != 0) {
       status = flag;
       return;
     }
   }
-  if (status == 0) change = s2 / s1;
+  if (status == 0) change = static_cast<float>(s2 / s1);
 }
 
-void ele_sys_it(SysStoreIt& store, std::span<float> rhs, int& status) {
+void ele_sys_it(SysStoreIt& store, std::span<double> rhs, int& status) {
   ele_sys_it_with({state().model.magnet->temp_factor}, store, rhs, status);
 }
 
-void ele_sys_nonlin(SysStoreIt& store, std::span<float> rhs, int& status, float& mu_max,
+void ele_sys_nonlin(SysStoreIt& store, std::span<double> rhs, int& status, float& mu_max,
                     float& mu_min) {
   NonlinState& ns = *state().calc.nonlin;
   NonlinPassControls c;

@@ -37,14 +37,14 @@ inline constexpr int kAssemblyMagnetCurve = 1;
 
 // First pass: status 0, 1 (a degenerate element: it is drawn and not assembled, all others
 // are still computed and kept) or 2 (the store is full; returned at once).
-void ele_sys_it_with(const LinearPassControls& c, SysStoreIt& store, std::span<float> rhs,
+void ele_sys_it_with(const LinearPassControls& c, SysStoreIt& store, std::span<double> rhs,
                      int& status);
 
 // A later pass: status 0, 1 (a magnet curve is missing; kept to the end of the pass) or 2
 // (store full). mu_max and mu_min receive the range of relative permeability met; `change`
 // the change measure of the pass (sum |1/nu_old - mu| over sum 0.8 (mu_max + mu_min) + 1), valid
 // when status is 0.
-void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::span<float> rhs,
+void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::span<double> rhs,
                          int& status, float& mu_max, float& mu_min, float& change);
 
 // The passes with the control values of the program state: the magnet temperature factor of
@@ -52,8 +52,8 @@ void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::sp
 // (`extra_terms`) of `nonlin_state`; `relax_fact`; `allow_demagn`. A successful nonlinear pass
 // moves the change measure of `nonlin_state` (`norm` to `norm_prev`, the new measure, or half
 // the former one when it is below 1e-20, to `norm`).
-void ele_sys_it(SysStoreIt& store, std::span<float> rhs, int& status);
-void ele_sys_nonlin(SysStoreIt& store, std::span<float> rhs, int& status, float& mu_max,
+void ele_sys_it(SysStoreIt& store, std::span<double> rhs, int& status);
+void ele_sys_nonlin(SysStoreIt& store, std::span<double> rhs, int& status, float& mu_max,
                     float& mu_min);
 
 }  // namespace quelm::calc

@@ -199,7 +199,9 @@ float calc_field_energy(std::span<const int> keys, int count, std::span<const fl
       for (int k = 0; k < n; ++k) sum += d.x[static_cast<std::size_t>(k)];
       factor = sum / static_cast<float>(n);
     }
-    energy += factor * (b1 * b1 + b2 * b2) * nu_r * areas[I] / 2.0f;
+    energy += static_cast<double>(factor) *
+              (static_cast<double>(b1) * b1 + static_cast<double>(b2) * b2) * nu_r * areas[I] /
+              2.0;
   }
   return static_cast<float>(energy);
 }

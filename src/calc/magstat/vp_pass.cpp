@@ -65,13 +65,13 @@ int own_solver_status(int st) {
   return st;
 }
 
-bool all_zero(std::span<const float> v) {
-  return std::all_of(v.begin(), v.end(), [](float a) { return a == 0.0f; });
+bool all_zero(std::span<const double> v) {
+  return std::all_of(v.begin(), v.end(), [](double a) { return a == 0.0; });
 }
 
 }  // namespace
 
-void upd_node_vp(std::span<float> x, int mode, int nn, float pass_relax) {
+void upd_node_vp(std::span<double> x, int mode, int nn, float pass_relax) {
   model::NodTable& nt = model::db().nod_table;
   const auto& eq_node = static_field().eq_node;
   const int count = std::min(nn, static_cast<int>(eq_node.size()));
@@ -83,16 +83,17 @@ void upd_node_vp(std::span<float> x, int mode, int nn, float pass_relax) {
   if (mode == kUpdNone) return;
   for (int i = 0; i < count; ++i) {
     const auto k = static_cast<std::size_t>(eq_node[static_cast<std::size_t>(i)]);
+    // The potentials are formed in double precision and kept as the node table holds them.
     float& vp = nt.vp_re[k];
-    float& xi = x[static_cast<std::size_t>(i)];
+    double& xi = x[static_cast<std::size_t>(i)];
     switch (mode) {
       case kUpdIncrement:
-        vp += pass_relax * xi;
+        vp = static_cast<float>(vp + static_cast<double>(pass_relax) * xi);
         xi = vp;
         break;
-      case kUpdSubstitute: vp = xi; break;
+      case kUpdSubstitute: vp = static_cast<float>(xi); break;
       case kUpdAverage:
-        vp = 0.5f * (vp + xi);
+        vp = static_cast<float>(0.5 * (vp + xi));
         xi = vp;
         break;
       default: break;
@@ -100,7 +101,7 @@ void upd_node_vp(std::span<float> x, int mode, int nn, float pass_relax) {
   }
   for (const PeriodicPair& p : static_field().pairs) {
     if (p.eq == 0) continue;
-    const float v = x[static_cast<std::size_t>(std::abs(p.eq) - 1)];
+    const auto v = static_cast<float>(x[static_cast<std::size_t>(std::abs(p.eq) - 1)]);
     nt.vp_re[static_cast<std::size_t>(p.node)] = p.eq > 0 ? v : -v;
   }
 }
@@ -146,8 +147,8 @@ void calc_vp_it(int& status, float pass_relax) {
     status = kStatusTooLarge;
     return;
   }
-  sp.rhs_it.assign(static_cast<std::size_t>(std::max(n, 1)), 0.0f);
-  std::span<float> rhs(sp.rhs_it.data(), static_cast<std::size_t>(n));
+  sp.rhs_it.assign(static_cast<std::size_t>(std::max(n, 1)), 0.0);
+  std::span<double> rhs(sp.rhs_it.data(), static_cast<std::size_t>(n));
   if (direct) {
     sparse_chol_clear();
   } else {

@@ -39,6 +39,6 @@ int solve_first_pass(float pass_tol);
 // before := the previous iterate := VP), applies the mode with the solution x (0-based, x[i-1]
 // for equation i) and gives every periodic node its partner's value (negated for an
 // anti-periodic one). Mode 4 only rotates.
-void upd_node_vp(std::span<float> x, int mode, int nn, float pass_relax);
+void upd_node_vp(std::span<double> x, int mode, int nn, float pass_relax);
 
 }  // namespace quelm::calc

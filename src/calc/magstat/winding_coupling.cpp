@@ -61,7 +61,7 @@ int shape_integrals(int ele, int type, EleNodeData& d, double* integrals) {
     return 3;
   }
   const GaussRule rule = element_rule(type);
-  float out[kEleDim] = {};
+  double out[kEleDim] = {};
   int err = 0;
   calc_ele_rhs(n, ele_geo_nodes(type == 6 ? 2 : type == 7 ? 3 : type), d.x.data(), d.y.data(),
                rule, field_shape_set(integrated_family(type)), geo_shape_set(type), out, err);
@@ -144,7 +144,7 @@ int coupled_row_count() {
   return rows;
 }
 
-void add_wdg_rows(int nn, std::span<float> rhs, SysStoreIt& store, int& next_free, int& flag) {
+void add_wdg_rows(int nn, std::span<double> rhs, SysStoreIt& store, int& next_free, int& flag) {
   StaticFieldState& sf = static_field();
   model::ModelDb& d = model::db();
   const model::NodTable& nt = d.nod_table;
@@ -162,7 +162,7 @@ void add_wdg_rows(int nn, std::span<float> rhs, SysStoreIt& store, int& next_fre
     d.wb_table.cur_re[W] = 0.0f;
     for (std::size_t q = begin; q < end; ++q) {
       const int k = sf.coupling[q].node;
-      const float c = static_cast<float>(sf.coupling[q].coef);
+      const double c = sf.coupling[q].coef;
       const auto K = static_cast<std::size_t>(k);
       const int eq = nt.sv_pntr[K];
       switch (nt.bc[K] % 5) {
@@ -177,11 +177,11 @@ void add_wdg_rows(int nn, std::span<float> rhs, SysStoreIt& store, int& next_fre
         default: break;
       }
     }
-    float flux = d.wb_table.volt_re[W];
-    float ext_ind = d.wb_table.extra_2[W];
+    double flux = d.wb_table.volt_re[W];
+    double ext_ind = d.wb_table.extra_2[W];
     if (rz) {
-      flux /= kTwoPi;
-      ext_ind /= kTwoPi;
+      flux /= kTwoPiD;
+      ext_ind /= kTwoPiD;
     }
     rhs[static_cast<std::size_t>(r - 1)] += -flux;
     add_sys_entry(r, r, -ext_ind, store, next_free, flag);
@@ -189,13 +189,14 @@ void add_wdg_rows(int nn, std::span<float> rhs, SysStoreIt& store, int& next_fre
   }
 }
 
-void get_wdg_currents(int nn, std::span<const float> x) {
+void get_wdg_currents(int nn, std::span<const double> x) {
   model::ModelDb& d = model::db();
   int j = 0;
   for (const CoupledWinding& w : static_field().windings) {
     if (w.kind != model::kWdgWiresFlux) continue;
     ++j;
-    d.wb_table.cur_re[static_cast<std::size_t>(w.key)] = x[static_cast<std::size_t>(nn + j - 1)];
+    d.wb_table.cur_re[static_cast<std::size_t>(w.key)] =
+        static_cast<float>(x[static_cast<std::size_t>(nn + j - 1)]);
   }
 }
 

@@ -25,11 +25,11 @@ int setup_wdg_coupling();
 
 // `add_wdg_rows`: the rows and columns of the listed kind-2 windings into the system of Nn node
 // equations (right-hand side 0-based); their currents are cleared. `flag` is the store's flag.
-void add_wdg_rows(int nn, std::span<float> rhs, SysStoreIt& store, int& next_free, int& flag);
+void add_wdg_rows(int nn, std::span<double> rhs, SysStoreIt& store, int& next_free, int& flag);
 
 // `get_wdg_currents`: the solved winding unknowns x(Nn + j) into the currents of the listed
 // kind-2 windings.
-void get_wdg_currents(int nn, std::span<const float> x);
+void get_wdg_currents(int nn, std::span<const double> x);
 
 // Number of listed windings that get a row (kind 2).
 int coupled_row_count();

@@ -19,9 +19,23 @@ using SymmetricSolver = Eigen::SimplicialLDLT<RealSparse, Eigen::Upper, Eigen::A
 using RealLuSolver = Eigen::SparseLU<RealSparse, Eigen::COLAMDOrdering<int>>;
 using ComplexLuSolver = Eigen::SparseLU<ComplexSparse, Eigen::COLAMDOrdering<int>>;
 
+// The kept analysis of the symmetric solver: the pattern of the matrix it was made for
+// (compressed columns of the upper triangle), its fill-reducing ordering and symbolic
+// factorisation. Valid exactly for matrices of the same pattern; a solve with another pattern
+// analyses afresh. Counters tell how often each step ran.
+struct CholAnalysis {
+  SymmetricSolver solver;
+  bool valid = false;
+  int n = -1;
+  std::vector<int> outer, inner;
+  long analyses = 0;        // orderings and symbolic factorisations made
+  long factorisations = 0;  // numeric factorisations made
+};
+
 struct EigenBridge {
   // The symmetric list of the LDLT bridge (`eigen_triplets`).
   std::vector<RealTriplet> chol_triplets;
+  CholAnalysis chol;
   // The complex LU list and object (`lu_solver_com`) with the size of its last good factors.
   std::vector<ComplexTriplet> lu_com_triplets;
   ComplexLuSolver lu_solver_com;
@@ -46,5 +60,9 @@ bool triplets_in_range(const std::vector<Triplet>& list, int n) {
 RealSparse chol_build_matrix(const std::vector<RealTriplet>& list, int n);
 // Ordering, symbolic analysis and LDLT factorisation; false when the library reports failure.
 bool chol_factor(SymmetricSolver& solver, const RealSparse& a);
+// The same with the kept analysis: the ordering and symbolic factorisation are made only when
+// the pattern of `a` differs from the one analysed last (or none is kept); then only the numeric
+// factorisation runs. false on failure (the analysis is then dropped).
+bool chol_factor_kept(CholAnalysis& kept, const RealSparse& a);
 
 }  // namespace quelm::calc

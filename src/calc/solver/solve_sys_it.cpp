@@ -47,7 +47,7 @@ double precondition(const SysStoreIt& st, int n, std::vector<double>& z,
 
 }  // namespace
 
-void solve_sys_it(SysStoreIt& store, std::span<float> rhs, int n, int& iters, int maxit,
+void solve_sys_it(SysStoreIt& store, std::span<double> rhs, int n, int& iters, int maxit,
                   float& relres, float tol, int& status, float& rnorm0, int& next_free,
                   int npd) {
   status = 0;
@@ -60,7 +60,7 @@ void solve_sys_it(SysStoreIt& store, std::span<float> rhs, int n, int& iters, in
   const std::size_t vsize = static_cast<std::size_t>(n) + 1;
   for (auto* v : {&w.x, &w.p, &w.q, &w.r, &w.z}) v->assign(vsize, 0.0);
   const int entry_next_free = next_free;
-  w.s.assign(static_cast<std::size_t>(std::max(entry_next_free, n + 1)) + 1, 0.0f);
+  w.s.assign(static_cast<std::size_t>(std::max(entry_next_free, n + 1)) + 1, 0.0);
   std::vector<char> zero_diag(vsize, 0);
   auto& a = store.values;
   auto& x = w.x;
@@ -73,39 +73,37 @@ void solve_sys_it(SysStoreIt& store, std::span<float> rhs, int n, int& iters, in
   // Diagonal scaling.
   double nu0 = 0.0;
   for (int i = 1; i <= n; ++i) {
-    const float d = a[i];
+    const double d = a[i];
     double sigma = 1.0;
-    float si = 1.0f;
+    double si = 1.0;
     const bool positive_part = i <= npd;
-    if ((d > 0.0f || npd < n) && !(positive_part && d < 0.0f)) {
+    if ((d > 0.0 || npd < n) && !(positive_part && d < 0.0)) {
       if (!positive_part) {
-        if (d != 0.0f) {
+        if (d != 0.0) {
           sigma = sign_of(d);
-          si = static_cast<float>(sigma / std::sqrt(std::fabs(static_cast<double>(d))));
+          si = sigma / std::sqrt(std::fabs(d));
         } else {
           zero_diag[i] = 1;
         }
-      } else if (d != 0.0f) {
-        si = static_cast<float>(1.0 / std::sqrt(static_cast<double>(d)));
+      } else if (d != 0.0) {
+        si = 1.0 / std::sqrt(d);
       }
     } else {
       // A non-positive diagonal among equations that must be positive: taken as 1 and counted.
       status -= 1;
-      a[i] = 1.0f;
+      a[i] = 1.0;
       if (std::abs(status) >= n) return;
     }
-    a[i] = static_cast<float>(sigma);
+    a[i] = sigma;
     s[i] = si;
-    // The single-precision product, formed exactly in double so that no overflow can trap.
-    const double prod = static_cast<double>(si) * static_cast<double>(rhs[i - 1]);
-    r[i] = z[i] = std::fabs(prod) <= FLT_MAX ? static_cast<double>(static_cast<float>(prod)) : prod;
+    r[i] = z[i] = si * rhs[i - 1];
     nu0 += r[i] * r[i];
   }
 
   if (nu0 > kRhsLimit) {
     // Beyond what the solver can scale: a failure, never the right-hand side as solution.
     rnorm0 = static_cast<float>(std::fmin(nu0, static_cast<double>(FLT_MAX)));
-    for (int i = 1; i <= n; ++i) rhs[i - 1] = 0.0f;
+    for (int i = 1; i <= n; ++i) rhs[i - 1] = 0.0;
     iters = 0;
     relres = 1e10f;
     status = kCgBreakdown;
@@ -128,14 +126,14 @@ void solve_sys_it(SysStoreIt& store, std::span<float> rhs, int n, int& iters, in
 
   // Incomplete LDLT factorisation in the stored pattern.
   for (int i = 1; i <= n - 1; ++i) {
-    const float delta = a[i] != 0.0f ? 1.0f / a[i] : 1e10f;
+    const double delta = a[i] != 0.0 ? 1.0 / a[i] : 1e10;
     a[i] = delta;
     for (int k = store.link[i]; k != 0; k = store.link[k]) {
       const int j = store.col[k];
-      const float ak = a[k];
+      const double ak = a[k];
       for (int m = store.link[i]; m != 0; m = store.link[m]) {
         const int l = store.col[m];
-        const float v = a[m] * (-(delta * ak));
+        const double v = a[m] * (-(delta * ak));
         int last = j;
         int found = 0;
         for (int c = j; c != 0; c = store.link[c]) {
@@ -160,7 +158,7 @@ void solve_sys_it(SysStoreIt& store, std::span<float> rhs, int n, int& iters, in
     }
     for (int k = store.link[i]; k != 0; k = store.link[k]) a[k] = -(a[k] * delta);
   }
-  a[n] = a[n] != 0.0f ? 1.0f / a[n] : 1e10f;
+  a[n] = a[n] != 0.0 ? 1.0 / a[n] : 1e10;
 
   double rho = precondition(store, n, z, r);
 
@@ -209,7 +207,7 @@ void solve_sys_it(SysStoreIt& store, std::span<float> rhs, int n, int& iters, in
       rho = rho_new;
     }
   }
-  for (int i = 1; i <= n; ++i) rhs[i - 1] = static_cast<float>(x[i] * s[i]);
+  for (int i = 1; i <= n; ++i) rhs[i - 1] = x[i] * s[i];
   iters = it - 1;
   relres = static_cast<float>(res);
 }

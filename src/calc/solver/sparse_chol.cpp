@@ -1,4 +1,4 @@
-// The symmetric direct solver bridge: triplet list, sparse LDLT, single-precision results.
+// The symmetric direct solver bridge: triplet list, sparse LDLT with a kept analysis.
 #include "calc/solver/sparse_chol.h"
 
 #include <algorithm>
@@ -26,11 +26,57 @@ bool chol_factor(SymmetricSolver& solver, const RealSparse& a) {
   return solver.info() == Eigen::Success;
 }
 
+namespace {
+
+bool same_pattern(const CholAnalysis& kept, const RealSparse& a) {
+  if (!kept.valid || kept.n != a.cols() || !a.isCompressed()) return false;
+  const auto cols = static_cast<std::size_t>(a.cols());
+  if (!std::equal(kept.outer.begin(), kept.outer.end(), a.outerIndexPtr(),
+                  a.outerIndexPtr() + cols + 1)) {
+    return false;
+  }
+  return std::equal(kept.inner.begin(), kept.inner.end(), a.innerIndexPtr(),
+                    a.innerIndexPtr() + a.nonZeros());
+}
+
+}  // namespace
+
+bool chol_factor_kept(CholAnalysis& kept, const RealSparse& a) {
+  if (!same_pattern(kept, a)) {
+    kept.valid = false;
+    kept.solver.analyzePattern(a);
+    ++kept.analyses;
+    if (kept.solver.info() != Eigen::Success) return false;
+    const auto cols = static_cast<std::size_t>(a.cols());
+    kept.outer.assign(a.outerIndexPtr(), a.outerIndexPtr() + cols + 1);
+    kept.inner.assign(a.innerIndexPtr(), a.innerIndexPtr() + a.nonZeros());
+    kept.n = static_cast<int>(a.cols());
+    kept.valid = true;
+  }
+  kept.solver.factorize(a);
+  ++kept.factorisations;
+  if (kept.solver.info() != Eigen::Success) {
+    kept.valid = false;
+    return false;
+  }
+  return true;
+}
+
 void sparse_chol_clear() { chol_list().clear(); }
 
-void sparse_chol_add(int i, int j, float value) {
-  chol_list().emplace_back(i - 1, j - 1, static_cast<double>(value));
+void sparse_chol_add(int i, int j, double value) { chol_list().emplace_back(i - 1, j - 1, value); }
+
+void sparse_chol_forget() {
+  CholAnalysis& kept = state().calc.sparse->eigen->chol;
+  kept.valid = false;
+  kept.n = -1;
+  kept.outer.clear();
+  kept.inner.clear();
 }
+
+long sparse_chol_analyses() { return state().calc.sparse->eigen->chol.analyses; }
+
+long sparse_chol_factorisations() { return state().calc.sparse->eigen->chol.factorisations; }
 
 void sparse_chol_clear_entry(int i, int j) {
   auto& list = chol_list();
@@ -40,25 +86,25 @@ void sparse_chol_clear_entry(int i, int j) {
 
 int sparse_chol_count() { return static_cast<int>(chol_list().size()); }
 
-void sparse_chol_solve(std::span<float> rhs, int n, int& status) {
+void sparse_chol_solve(std::span<double> rhs, int n, int& status) {
   status = 0;
   const auto& list = chol_list();
   if (n < 1 || !triplets_in_range(list, n)) {
     status = kStatusSolver;
     return;
   }
-  SymmetricSolver solver;
+  CholAnalysis& kept = state().calc.sparse->eigen->chol;
+  if (!state().calc.sparse->keep_analysis) sparse_chol_forget();
   {
     const RealSparse a = chol_build_matrix(list, n);
-    if (!chol_factor(solver, a)) {
+    if (!chol_factor_kept(kept, a)) {
       status = kStatusSolver;
       return;
     }
   }
-  Eigen::VectorXd b(n);
-  for (int i = 0; i < n; ++i) b[i] = rhs[i];
-  const Eigen::VectorXd x = solver.solve(b);
-  for (int i = 0; i < n; ++i) rhs[i] = static_cast<float>(x[i]);
+  const Eigen::Map<const Eigen::VectorXd> b(rhs.data(), n);
+  const Eigen::VectorXd x = kept.solver.solve(b);
+  for (int i = 0; i < n; ++i) rhs[i] = x[i];
 }
 
 void sparse_chol_solve_init(std::span<double> x, std::span<const float> rhs, int n, int init,

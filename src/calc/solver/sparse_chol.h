@@ -3,7 +3,13 @@
 // The assembly appends every contribution to one process-wide triplet list (0-based positions,
 // double values, entries of one position summed when the matrix is built); a solve builds the
 // matrix, factorises its upper triangle with a fill-reducing ordering and returns the solution
-// in single precision. The list is only read by a solve, so it can be solved again.
+// in double precision. The list is only read by a solve, so it can be solved again.
+//
+// The ordering and the symbolic factorisation are kept in the sparse-system records and reused
+// by every later solve whose matrix has the same pattern (the passes of a nonlinear solution,
+// later solutions on the same mesh and numbering); a solve whose pattern differs analyses
+// afresh, so the kept analysis can never be applied to another pattern. Only the numeric
+// factorisation repeats.
 #pragma once
 
 #include <span>
@@ -13,7 +19,7 @@ namespace quelm::calc {
 // Empties the symmetric triplet list (keeping its room).
 void sparse_chol_clear();
 // Appends {i - 1, j - 1, value} (equation numbers from 1).
-void sparse_chol_add(int i, int j, float value);
+void sparse_chol_add(int i, int j, double value);
 // Removes every entry at (i - 1, j - 1); for i = j one entry {i - 1, i - 1, 0} is appended so
 // that the diagonal position stays in the pattern.
 void sparse_chol_clear_entry(int i, int j);
@@ -22,7 +28,14 @@ int sparse_chol_count();
 
 // Solves A x = rhs for the n x n matrix of the list; rhs receives x. status 0, or 309 when the
 // factorisation fails or an entry lies outside the matrix (rhs unchanged, nothing written).
-void sparse_chol_solve(std::span<float> rhs, int n, int& status);
+void sparse_chol_solve(std::span<double> rhs, int n, int& status);
+
+// Drops the kept analysis (a new mesh or numbering); the next solve analyses afresh.
+void sparse_chol_forget();
+// How many analyses (ordering and symbolic factorisation) and numeric factorisations the
+// symmetric solver made since the state was set up.
+long sparse_chol_analyses();
+long sparse_chol_factorisations();
 
 // The variant of the time step: with init = 0, x holds an initial guess and only the
 // correction is solved for (b - A x0); with any other init x is not read. x receives the

@@ -17,7 +17,7 @@ struct EigenBridge;  // the direct solvers' objects (eigen_bridge.h)
 // Work vectors of the iterative symmetric solver, sized for the largest system met.
 struct CgWork {
   std::vector<double> x, p, q, r, z;
-  std::vector<float> s;  // scale factors (equations) and scaled off-diagonal values (slots)
+  std::vector<double> s;  // scale factors (equations) and scaled off-diagonal values (slots)
 };
 
 struct SparseState {
@@ -28,13 +28,16 @@ struct SparseState {
 
   // The symmetric store of the magnetostatic solution and its right-hand side.
   SysStoreIt sys_store_it{kStaticSlots};
-  std::vector<float> rhs_it;
+  std::vector<double> rhs_it;
   // The unsymmetric stores of the time-harmonic and of the velocity solution.
   SysStoreCom sys_store_com{kUnsymSlots};
   SysStoreVel sys_store_vel{kUnsymSlots};
 
   CgWork cg;
   std::unique_ptr<EigenBridge> eigen;
+  // The symmetric direct solver keeps its ordering and symbolic factorisation for matrices of
+  // the same pattern; false makes every solve order and analyse afresh (for measurements).
+  bool keep_analysis = true;
 };
 
 // NELO: next free slot of the store being assembled (every store uses it in turn).

@@ -1,5 +1,7 @@
 // The linked sparse stores of the system matrices and the entry points of the assembly.
 //
+// All stores hold their values in double precision.
+//
 // Symmetric store (`sys_store_it`): slots numbered from 1; slots 1..n hold the diagonal
 // a(i,i) with col(i) = i and link(i) = first slot of row i's list (0 = empty); every other slot
 // holds one entry (i, j), j > i, of row i's list: its column and the next slot of the list.
@@ -32,7 +34,7 @@ inline constexpr int kStoreFull = 2;
 struct SysStoreIt {
   explicit SysStoreIt(int slots = kStaticSlots) : capacity(slots) {}
   int capacity;
-  std::vector<float> values;  // index = slot number (0 unused)
+  std::vector<double> values;  // index = slot number (0 unused)
   std::vector<int> col;
   std::vector<int> link;
   // Makes slot numbers up to `slot` addressable (never beyond the capacity).
@@ -41,24 +43,25 @@ struct SysStoreIt {
 
 // Prepares an empty system of n equations: the diagonal slots and rhs(1..n) cleared,
 // next_free = n + 1.
-void init_sys_it(SysStoreIt& store, std::span<float> rhs, int n, int& next_free);
+void init_sys_it(SysStoreIt& store, std::span<double> rhs, int n, int& next_free);
 
 // Adds `value` to the matrix entry (i, j) (equation numbers from 1). With the direct solver
 // chosen it goes to the triplet list of the symmetric direct solver; otherwise into the store:
 // the diagonal, or the slot of (i, j) in row i's list, created at the list's end when missing
 // (flag = 2 once slot capacity - 1 is created; nothing is written beyond the capacity). An entry
 // with j < i is ignored by the store. `flag` is never cleared here.
-void add_sys_entry(int i, int j, float value, SysStoreIt& store, int& next_free, int& flag);
+void add_sys_entry(int i, int j, double value, SysStoreIt& store, int& next_free, int& flag);
 
-// y = A x for the symmetric matrix held in the store (mirrored upper triangle), single
-// precision; y(1..n) only, nothing for n <= 0.
-void mtx_vec_mult(const SysStoreIt& store, std::span<const float> x, std::span<float> y, int n);
+// y = A x for the symmetric matrix held in the store (mirrored upper triangle); y(1..n) only,
+// nothing for n <= 0.
+void mtx_vec_mult(const SysStoreIt& store, std::span<const double> x, std::span<double> y,
+                  int n);
 
 // The complex unsymmetric store: real and imaginary parts in separate arrays.
 struct SysStoreCom {
   explicit SysStoreCom(int slots = kUnsymSlots) : capacity(slots) {}
   int capacity;
-  std::vector<float> u_re, u_im, l_re, l_im;
+  std::vector<double> u_re, u_im, l_re, l_im;
   std::vector<int> col;
   std::vector<int> link;
   void reserve_slot(int slot);
@@ -68,7 +71,7 @@ struct SysStoreCom {
 struct SysStoreVel {
   explicit SysStoreVel(int slots = kUnsymSlots) : capacity(slots) {}
   int capacity;
-  std::vector<float> u, l;
+  std::vector<double> u, l;
   std::vector<int> col;
   std::vector<int> link;
   void reserve_slot(int slot);

@@ -12,25 +12,25 @@ void SysStoreIt::reserve_slot(int slot) {
   if (slot < static_cast<int>(values.size())) return;
   const std::size_t size =
       std::min<std::size_t>(std::max<std::size_t>(slot + 1, values.size() * 2), capacity + 1);
-  values.resize(size, 0.0f);
+  values.resize(size, 0.0);
   col.resize(size, 0);
   link.resize(size, 0);
 }
 
-void init_sys_it(SysStoreIt& store, std::span<float> rhs, int n, int& next_free) {
+void init_sys_it(SysStoreIt& store, std::span<double> rhs, int n, int& next_free) {
   next_free = n + 1;
   if (n < 0) return;
   store.reserve_slot(n + 1);
   for (int i = 1; i <= n; ++i) {
     store.col[i] = i;
     store.link[i] = 0;
-    store.values[i] = 0.0f;
-    rhs[i - 1] = 0.0f;
+    store.values[i] = 0.0;
+    rhs[i - 1] = 0.0;
   }
   if (n + 1 <= store.capacity) store.col[n + 1] = 0;
 }
 
-void add_sys_entry(int i, int j, float value, SysStoreIt& store, int& next_free, int& flag) {
+void add_sys_entry(int i, int j, double value, SysStoreIt& store, int& next_free, int& flag) {
   if (get_solver_flag() == 1) {
     sparse_chol_add(i, j, value);
     return;
@@ -69,9 +69,10 @@ void add_sys_entry(int i, int j, float value, SysStoreIt& store, int& next_free,
   if (s + 1 >= store.capacity) flag = kStoreFull;
 }
 
-void mtx_vec_mult(const SysStoreIt& store, std::span<const float> x, std::span<float> y, int n) {
+void mtx_vec_mult(const SysStoreIt& store, std::span<const double> x, std::span<double> y,
+                  int n) {
   if (n <= 0) return;
-  for (int i = 0; i < n; ++i) y[i] = 0.0f;
+  for (int i = 0; i < n; ++i) y[i] = 0.0;
   // Every stored entry (i, j), j > i, stands for a(i, j) and its mirror a(j, i); only the first
   // slot of a column in a row counts, as a walk of the row list for each pair would find it.
   for (int i = 1; i <= n; ++i) {

@@ -2,7 +2,7 @@
 // order, fill-in appended to the chains), with forward and backward substitution.
 #include <algorithm>
 #include <complex>
-#include <type_traits>
+#include <vector>
 
 #include "base/solver_flag.h"
 #include "calc/solver/field_status.h"
@@ -20,28 +20,28 @@ void grow(Store& store, int slot, auto&... arrays) {
   const std::size_t size =
       std::min<std::size_t>(std::max<std::size_t>(slot + 1, store.col.size() * 2),
                             static_cast<std::size_t>(store.capacity) + 1);
-  (arrays.resize(size, 0.0f), ...);
+  (arrays.resize(size, 0.0), ...);
   store.col.resize(size, 0);
   store.link.resize(size, 0);
 }
 
-// Value access of the two members: complex pairs of floats, or one float.
+// Value access of the two members: complex pairs of doubles, or one double.
 struct ComRead {
-  using V = std::complex<float>;
+  using V = std::complex<double>;
   const SysStoreCom& s;
   V u(int k) const { return {s.u_re[k], s.u_im[k]}; }
   V l(int k) const { return {s.l_re[k], s.l_im[k]}; }
 };
 
 struct VelRead {
-  using V = float;
+  using V = double;
   const SysStoreVel& s;
   V u(int k) const { return s.u[k]; }
   V l(int k) const { return s.l[k]; }
 };
 
 struct ComAccess {
-  using V = std::complex<float>;
+  using V = std::complex<double>;
   SysStoreCom& s;
   V u(int k) const { return {s.u_re[k], s.u_im[k]}; }
   V l(int k) const { return {s.l_re[k], s.l_im[k]}; }
@@ -50,15 +50,15 @@ struct ComAccess {
   void reserve(int slot) const { s.reserve_slot(slot); }
   // conj(d) / |d|^2; false for a zero pivot.
   static bool invert(V d, V& inv) {
-    const float m = d.real() * d.real() + d.imag() * d.imag();
-    if (m == 0.0f) return false;
+    const double m = d.real() * d.real() + d.imag() * d.imag();
+    if (m == 0.0) return false;
     inv = V(d.real() / m, -d.imag() / m);
     return true;
   }
 };
 
 struct VelAccess {
-  using V = float;
+  using V = double;
   SysStoreVel& s;
   V u(int k) const { return s.u[k]; }
   V l(int k) const { return s.l[k]; }
@@ -67,9 +67,9 @@ struct VelAccess {
   void reserve(int slot) const { s.reserve_slot(slot); }
   // d (1/d^2); false for a zero pivot.
   static bool invert(V d, V& inv) {
-    const float d2 = d * d;
-    if (d2 == 0.0f) return false;
-    inv = d * (1.0f / d2);
+    const double d2 = d * d;
+    if (d2 == 0.0) return false;
+    inv = d * (1.0 / d2);
     return true;
   }
 };
@@ -108,7 +108,7 @@ int append_slot(Access a, Store& store, int row, int last, int column, int& next
 }
 
 // Adds v to A(i, j): the diagonal, or the U (i < j) or L (i > j) part of the pair's slot.
-// Sums in double precision, stored in single.
+// In double precision.
 template <class Access, class Store, class D>
 void add_entry(Access a, Store& store, int i, int j, D v, int& next_free, int& flag) {
   using V = typename Access::V;
@@ -216,11 +216,12 @@ void factorise(Access a, Store& store, int n, int& next_free, int& status) {
   }
 }
 
-// Forward and backward substitution; products in single precision, sums in double.
-template <class Read, class Store, class Get, class Set>
-void substitute(Read a, const Store& store, Get get, Set set, int n) {
-  using V = typename Read::V;
-  using D = std::conditional_t<std::is_same_v<V, float>, double, std::complex<double>>;
+// Forward and backward substitution in double precision, on the work vector x (1..n at x[0..]).
+template <class Read, class Store, class V>
+void substitute(Read a, const Store& store, std::vector<V>& x, int n) {
+  using D = V;
+  auto get = [&](int i) { return x[static_cast<std::size_t>(i - 1)]; };
+  auto set = [&](int i, V v) { x[static_cast<std::size_t>(i - 1)] = v; };
   if (n < 1) return;
   for (int i = 1; i <= n - 1; ++i) {
     const V t = get(i);
@@ -263,14 +264,14 @@ void fact_sys_com(SysStoreCom& store, int n, int& next_free, int& status) {
 
 void solve_sys_com(std::span<float> x_re, std::span<float> x_im, const SysStoreCom& store,
                    int n) {
-  substitute(
-      ComRead{store}, store,
-      [&](int i) { return std::complex<float>(x_re[i - 1], x_im[i - 1]); },
-      [&](int i, std::complex<float> v) {
-        x_re[i - 1] = v.real();
-        x_im[i - 1] = v.imag();
-      },
-      n);
+  if (n < 1) return;
+  std::vector<std::complex<double>> x(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) x[i] = {x_re[i], x_im[i]};
+  substitute(ComRead{store}, store, x, n);
+  for (int i = 0; i < n; ++i) {
+    x_re[i] = static_cast<float>(x[i].real());
+    x_im[i] = static_cast<float>(x[i].imag());
+  }
 }
 
 void init_sys_vel(SysStoreVel& store, int n, int& next_free) {
@@ -291,9 +292,10 @@ void fact_sys_vel(SysStoreVel& store, int n, int& next_free, int& status) {
 }
 
 void solve_sys_vel(std::span<float> x, const SysStoreVel& store, int n) {
-  substitute(
-      VelRead{store}, store, [&](int i) { return x[i - 1]; },
-      [&](int i, float v) { x[i - 1] = v; }, n);
+  if (n < 1) return;
+  std::vector<double> w(x.begin(), x.begin() + n);
+  substitute(VelRead{store}, store, w, n);
+  for (int i = 0; i < n; ++i) x[i] = static_cast<float>(w[i]);
 }
 
 }  // namespace quelm::calc

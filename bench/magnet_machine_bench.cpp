@@ -1,0 +1,154 @@
+// The twelve-slot, four-pole surface-magnet machine of the tests (tests/magstat/magnet_machine.h)
+// with M330 iron driven into saturation by the magnets, solved nonlinearly through the
+// field-calculation entry at about 6k and 33k nodes (argument 1: sectors, argument 2: ring
+// scale); argument 3 = 0 makes the direct solver order and analyse afresh in every pass.
+// Reported: the whole solution (seconds), nodes, passes, seconds per pass.
+//
+// The symmetry case solves the same machine with linear iron at the symmetric rotor position
+// (0 degrees) and a cogging position (7.5 degrees), on the mirror-symmetric mesh (argument 1)
+// or on the one with all diagonals alike (argument 0), and reports the torques by the Maxwell
+// stress (t0_mst, t75_mst) and by virtual work (t0_vw, t75_vw), in N m/m.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "../tests/magstat/magnet_machine.h"
+#include "base/control_state.h"
+#include "base/program_state.h"
+#include "base/solver_flag.h"
+#include "calc/eval/maxwell_force.h"
+#include "calc/eval/virtual_work_force.h"
+#include "calc/magstat/curve_loading.h"
+#include "calc/magstat/field_calc_entry.h"
+#include "calc/solver/solver_control.h"
+#include "calc/solver/sparse_state.h"
+#include "model/materials/mc_attach.h"
+
+namespace {
+
+using namespace quelm;
+using Clock = std::chrono::steady_clock;
+
+bool attach_steel(int& curve) {
+  const std::string curve_file = std::string(QUELM_FIXTURES_DIR) + "/curves/M330.MC";
+  int status = -1;
+  float mu_r = 0.0f, br = 0.0f;
+  std::string name = curve_file, message;
+  model::attach_mc_check(model::kExpectSoftIron, curve, mu_r, br, name, status, message, 60);
+  return status == 0;
+}
+
+void BM_NonlinearMagnetMachine(benchmark::State& st) {
+  magstat::test::MagnetMachine mm;
+  mm.sectors = static_cast<int>(st.range(0));
+  mm.ring_scale = static_cast<double>(st.range(1)) / 10.0;
+  const bool keep = st.range(2) != 0;
+  int nodes = 0, passes = 0;
+  double total = 0.0;
+  for (auto _ : st) {
+    st.PauseTiming();
+    reset_state();
+    int curve = 0;
+    if (!attach_steel(curve)) {
+      st.SkipWithError("the curve file cannot be attached");
+      break;
+    }
+    mm.curve = curve;
+    const magstat::test::Model m = magstat::test::magnet_machine(mm);
+    nodes = model::db().nod_table.hwm;
+    (void)m;
+    control().coord_system = kCoordCartesian;
+    control().problem_type = kProblemMagnetostatic;
+    set_solver_flag(1);
+    int load = -1;
+    std::string curve_msg, check_msg;
+    calc::load_mc_for_calc(load, curve_msg, check_msg);
+    state().calc.fe_contr->num_nonl_it = 300.0f;
+    state().calc.sparse->keep_analysis = keep;
+    st.ResumeTiming();
+    const auto t0 = Clock::now();
+    int status = -1;
+    calc::calc_field_mag(status);
+    total = std::chrono::duration<double>(Clock::now() - t0).count();
+    if (status != 0) {
+      st.SkipWithError("the nonlinear solution failed");
+      break;
+    }
+    passes = state().calc.nonlin->pass;
+  }
+  st.counters["nodes"] = nodes;
+  st.counters["passes"] = passes;
+  st.counters["s_per_pass"] = passes > 0 ? total / passes : 0.0;
+}
+
+BENCHMARK(BM_NonlinearMagnetMachine)
+    ->Args({240, 10, 1})
+    ->Args({240, 10, 0})
+    ->Args({480, 29, 1})
+    ->Args({480, 29, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+// Torque about the origin by the Maxwell stress on a circle through the air gap's outer
+// element layer, and by the virtual work of turning everything inside it.
+void gap_torques(const magstat::test::Model& m, double& mst, double& vw) {
+  constexpr double r = 0.03475;
+  std::vector<float> x, y;
+  for (int k = 0; k <= 720; ++k) {
+    const double a = 2.0 * M_PI * (k % 720) / 720.0 + 0.001;
+    x.push_back(static_cast<float>(r * std::cos(a)));
+    y.push_back(static_cast<float>(r * std::sin(a)));
+  }
+  calc::PathForce f;
+  std::vector<std::int32_t> elements;
+  std::vector<std::array<std::int32_t, 2>> edges;
+  int error = 0;
+  calc::calc_force_torque_path(0.0f, 0.0f, x, y, f, elements, edges, error);
+  mst = f.torque;
+  std::vector<std::int32_t> layer;
+  const auto& nt = model::db().nod_table;
+  for (int key : m.elements) {
+    model::EleNodes nodes{};
+    int k = key;
+    const int n = model::read_ele_nd(2, k, nodes);
+    double inner = 1.0, outer = 0.0;
+    for (int i = 0; i < n; ++i) {
+      const auto node = static_cast<std::size_t>(nodes[static_cast<std::size_t>(i)]);
+      inner = std::min(inner, std::hypot(static_cast<double>(nt.x[node]), nt.y[node]));
+      outer = std::max(outer, std::hypot(static_cast<double>(nt.x[node]), nt.y[node]));
+    }
+    if (inner < r && outer > r) layer.push_back(key);
+  }
+  calc::VwForce out;
+  const float centre[2] = {0.0f, 0.0f};
+  calc::calc_force_path_vw(out, centre, 1, x, y, layer, error, 0);
+  vw = out.torque;
+}
+
+void BM_MagnetMachineSymmetry(benchmark::State& st) {
+  double t[2][2] = {};
+  for (auto _ : st) {
+    for (int i = 0; i < 2; ++i) {
+      reset_state();
+      magstat::test::MagnetMachine mm;
+      mm.mirror = st.range(0) != 0;
+      mm.rotor_angle = (i == 0 ? 0.0 : 7.5) * M_PI / 180.0;
+      const magstat::test::Model m = magstat::test::magnet_machine(mm);
+      magstat::test::set_linear_magnetostatic(kCoordCartesian);
+      int status = -1;
+      calc::calc_field_mag(status);
+      gap_torques(m, t[i][0], t[i][1]);
+    }
+  }
+  st.counters["t0_mst"] = t[0][0];
+  st.counters["t0_vw"] = t[0][1];
+  st.counters["t75_mst"] = t[1][0];
+  st.counters["t75_vw"] = t[1][1];
+}
+
+BENCHMARK(BM_MagnetMachineSymmetry)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -36,6 +36,7 @@
 #include "model/materials/magnet_defaults.h"
 #include "model/materials/mc_curve_data.h"
 #include "model/materials/mc_key_curves.h"
+#include "model/db/mesh_index.h"
 #include "model/db/model_db.h"
 #include "model/chains/ndchn_state.h"
 #include "model/windings/winding_tables.h"
@@ -102,6 +103,7 @@ GrfRecords::~GrfRecords() = default;
 
 ModelRecords::ModelRecords()
     : db(std::make_unique<model::ModelDb>()),
+      mesh_index(std::make_unique<model::MeshIndex>()),
       mc_key_curves(std::make_unique<model::McKeyCurves>()),
       ndchn(std::make_unique<model::NdchnState>()),
       dxf_capture(std::make_unique<model::DxfCaptureState>()),

@@ -16,6 +16,7 @@
 #include "model/db/db_nodes.h"
 #include "model/db/db_points_lines.h"
 #include "model/db/db_superelements.h"
+#include "model/db/mesh_index.h"
 #include "model/mesh/mesh_delete.h"
 #include "model/mesh/mesh_order.h"
 #include "model/db/model_db.h"
@@ -62,18 +63,19 @@ bool radii_equal(double r1, double r2) {
   return std::fabs(r1 - r2) < (r1 + r2) * static_cast<double>(grf::view().draw_param.arc_tolerance);
 }
 
-// The first element (any superelement link) whose outline holds the point.
+// The first element in key order (any superelement link) whose outline holds the point; the
+// cursors are left as a walk through every element leaves them.
 int element_at(float x, float y, int& sekey) {
-  const ModelDb& d = db();
+  ModelDb& d = db();
   const EleTable& t = d.ele_table;
+  const int pool_cursor = d.el_nd_pool.cursor;
   std::array<double, kEleNodeReadMax> xs{}, ys{};
-  for (int ele = 1; ele <= t.hwm; ++ele) {
-    if (t.flag[static_cast<std::size_t>(ele)] != 1) continue;
+  const int found = first_element_at(x, y, [&](int ele) {
     EleNodes nodes{};
     int key = ele;
     int n = std::min(read_ele_nd(2, key, nodes),
                      ele_outline_nodes(t.type[static_cast<std::size_t>(ele)]));
-    if (n < 3) continue;
+    if (n < 3) return false;
     for (int j = 0; j < n; ++j) {
       float nx, ny;
       node_xy(nodes[static_cast<std::size_t>(j)], nx, ny);
@@ -82,12 +84,14 @@ int element_at(float x, float y, int& sekey) {
     }
     auto un = static_cast<std::size_t>(n);
     int r = model::pnt_in_poly_dbl(std::span<const double>(xs.data(), un),
-                                std::span<const double>(ys.data(), un), x, y);
-    if (r == 0 || r == 1) {
-      sekey = t.sekey[static_cast<std::size_t>(ele)];
-      return ele;
-    }
+                                   std::span<const double>(ys.data(), un), x, y);
+    return r == 0 || r == 1;
+  });
+  if (found != 0) {
+    sekey = t.sekey[static_cast<std::size_t>(found)];
+    return found;
   }
+  leave_walk_cursors([](int) { return true; }, pool_cursor);
   return 0;
 }
 
@@ -245,14 +249,14 @@ void find_ndchn_point(float& x, float& y, int& hit, int kind, int& node, int& ch
   int best_node = 0, best_chain = 0;
   bool on_chain = false;
   double fx = 0.0, fy = 0.0;
-  const std::vector<float>& nx = d.nod_table.x;
-  const std::vector<float>& ny = d.nod_table.y;
+  const std::vector<float>& node_x = d.nod_table.x;
+  const std::vector<float>& node_y = d.nod_table.y;
   for (int k = 1; k <= t.hwm; ++k) {
     const auto u = static_cast<std::size_t>(k);
     if (t.flag[u] != 1) continue;
     const int ns = std::abs(t.ncnod1[u]), ne = std::abs(t.ncnod2[u]);
     const auto us = static_cast<std::size_t>(ns), ue = static_cast<std::size_t>(ne);
-    const double sx = nx[us], sy = ny[us], ex = nx[ue], ey = ny[ue];
+    const double sx = node_x[us], sy = node_y[us], ex = node_x[ue], ey = node_y[ue];
     const double ds2 = sq(qx - sx) + sq(qy - sy), de2 = sq(qx - ex) + sq(qy - ey);
     const double mx = 0.5 * (sx + ex), my = 0.5 * (sy + ey);
     const double chord2 = sq(ex - sx) + sq(ey - sy);

@@ -294,12 +294,12 @@ int mesh_all_se(int& elem_order, int improve, int free_mode) {
       int start = 0;
       auto cycle_at = [&](float qx, float qy) {
         find_seed_ndchn(qx, qy, start);
-        int found = def_se_ndchs_senc_n(qx, qy, start, cycle);
-        if ((found != kCycleFound || cycle.count() < 2) && start != chain) {
+        int result = def_se_ndchs_senc_n(qx, qy, start, cycle);
+        if ((result != kCycleFound || cycle.count() < 2) && start != chain) {
           start = chain;
-          found = def_se_ndchs_senc_n(qx, qy, start, cycle);
+          result = def_se_ndchs_senc_n(qx, qy, start, cycle);
         }
-        return found == kCycleFound && cycle.count() >= 2;
+        return result == kCycleFound && cycle.count() >= 2;
       };
       if (!cycle_at(px, py)) {
         px = 2.0f * mx - px;

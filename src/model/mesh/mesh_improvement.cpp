@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "model/db/mesh_index.h"
 #include "base/control_state.h"
 #include "model/geometry/polygon_tests.h"
 #include "model/geometry/coord_helpers.h"
@@ -84,6 +85,7 @@ void set_node_pt(int key, Pt p) {
   NodTable& t = db().nod_table;
   t.x[static_cast<std::size_t>(key)] = p.x;
   t.y[static_cast<std::size_t>(key)] = p.y;
+  mesh_index_node_changed();
 }
 
 // Takes the element out of the node's element list.

@@ -35,7 +35,9 @@ Front::Front()
       next(kCap, 0),
       angle(kCap, 0.0f),
       flag(kCap, 0),
-      walk_pos(kCap, -1) {}
+      walk_pos(kCap, -1),
+      on_front(kCap, 0),
+      in_edge(kCap, 0) {}
 
 float dir_angle(double dy, double dx) {
   if (dx == 0.0) {
@@ -161,6 +163,13 @@ void front_init(Front& f, int n) {
   std::fill(f.flag.begin(), f.flag.end(), kMarkInit);
   for (int i = 1; i < kFrontCapacity; ++i) f.next[static_cast<std::size_t>(i)] = i + 1;
   f.next[static_cast<std::size_t>(kFrontCapacity)] = 1;
+  f.grid.reset();
+  std::fill(f.on_front.begin(), f.on_front.end(), 0);
+  for (int i = 1; i <= n; ++i) {
+    f.on_front[static_cast<std::size_t>(i)] = 1;
+    f.in_edge[static_cast<std::size_t>(i)] = i - 1;
+  }
+  f.in_edge[1] = n;
   f.link(n, 1);
   f.length = n;
   f.p = n;

@@ -7,6 +7,8 @@
 // `next` array. Angles are interior angles of the front in degrees.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -28,27 +30,43 @@ struct Pt {
 };
 
 // The edges of the front (by their start index) in a uniform grid of cells, so that the tests
-// around one point look at the edges near it only. Built for one version of the front.
+// around one point look at the edges near it only. Built over the front when first asked for,
+// then kept up to date edge by edge as the front changes (the front's links and moves call
+// `update`), until the front is set up anew.
 class EdgeGrid {
  public:
   EdgeGrid();
+  bool built() const { return built_; }
+  // The next use builds the grid anew.
+  void reset() { built_ = false; }
   void build(const struct Front& f);
-  std::uint64_t version() const { return version_; }
+  // Enters the edge that starts at front index i anew: removed, and entered with its current
+  // ends when i is on the front.
+  void update(const struct Front& f, int i);
   // Calls fn(i) once for every edge whose bounding box meets the box [x0, x1] x [y0, y1].
   template <class Fn>
   void visit(double x0, double y0, double x1, double y1, Fn&& fn);
+  // Calls fn(i) once for every edge in the cells of the row of y from one column before the
+  // column of x to the nearer end of the row. Returns 1 when the cells visited lie right of x
+  // (every edge that crosses the row's horizontal right of x is met), -1 when they lie left.
+  template <class Fn>
+  int visit_row(double x, double y, Fn&& fn);
 
  private:
   void cell_range(double x0, double y0, double x1, double y1, int& i0, int& j0, int& i1,
                   int& j1) const;
+  void remove(int i);
+  void enter(const struct Front& f, int i);
+  std::uint32_t next_query();
 
   double ox_ = 0.0, oy_ = 0.0, inv_ = 1.0;
   int nx_ = 1, ny_ = 1;
-  std::vector<std::int32_t> offsets_;  // per cell, into items_ (one more than cells)
-  std::vector<std::int32_t> items_;
+  bool built_ = false;
+  std::vector<std::vector<std::int32_t>> cells_;
+  // Per front index: the cell range its edge was entered into (i0 < 0: not entered).
+  std::vector<std::array<std::int32_t, 4>> range_;
   std::vector<std::uint32_t> seen_;  // per front index: the query that met it last
   std::uint32_t query_ = 0;
-  std::uint64_t version_ = 0;
 };
 
 struct Front {
@@ -80,20 +98,54 @@ struct Front {
   std::uint64_t version = 1;
   std::uint64_t stats_version = 0;
   float stats_shortest = 0.0f, stats_longest = 0.0f, stats_mean = 0.0f;
-  EdgeGrid grid;  // rebuilt when the front has changed
+  EdgeGrid grid;  // kept up to date by link, move, take, join and release
   // Walk positions by front index for the apex search; -1 outside a search.
   std::vector<std::int32_t> walk_pos;
+  // Per front index: 1 while it is on the front (its edge counts), and the index whose edge
+  // ends at it (valid for indices on the front).
+  std::vector<std::uint8_t> on_front;
+  std::vector<std::int32_t> in_edge;
 
   Pt pt(int i) const { return {x[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(i)]}; }
   int nx(int i) const { return next[static_cast<std::size_t>(i)]; }
+  bool on(int i) const { return on_front[static_cast<std::size_t>(i)] != 0; }
   void link(int i, int j) {
     next[static_cast<std::size_t>(i)] = j;
     ++version;
+    if (!on(i)) return;
+    in_edge[static_cast<std::size_t>(j)] = i;
+    // A front index linked to keeps its own edge: the index after it is still its successor's.
+    if (on(j)) in_edge[static_cast<std::size_t>(nx(j))] = j;
+    if (grid.built()) grid.update(*this, i);
   }
   void move(int i, float px, float py) {
     x[static_cast<std::size_t>(i)] = px;
     y[static_cast<std::size_t>(i)] = py;
     ++version;
+    if (!on(i) || !grid.built()) return;
+    grid.update(*this, i);
+    const int before = in_edge[static_cast<std::size_t>(i)];
+    if (before > 0 && on(before) && nx(before) == i) grid.update(*this, before);
+  }
+  // Takes an index off the free list (not yet on the front).
+  int take() {
+    const int slot = head;
+    head = nx(slot);
+    return slot;
+  }
+  // The taken index, linked into the front, joins it.
+  void join(int i) {
+    on_front[static_cast<std::size_t>(i)] = 1;
+    in_edge[static_cast<std::size_t>(nx(i))] = i;
+    if (grid.built()) grid.update(*this, i);
+  }
+  // The index leaves the front for the free list.
+  void release(int i) {
+    on_front[static_cast<std::size_t>(i)] = 0;
+    next[static_cast<std::size_t>(i)] = head;
+    head = i;
+    ++version;
+    if (grid.built()) grid.update(*this, i);
   }
   float ang(int i) const { return angle[static_cast<std::size_t>(i)]; }
   int& mark(int i) { return flag[static_cast<std::size_t>(i)]; }
@@ -131,13 +183,17 @@ int front_mesh_loop(Front& f, int& last_key);
 
 // ---- Front operations (mesh_front_ops.cpp) -------------------------------------------------
 
+// Whether the point lies inside the front polygon (not on it): the point-in-polygon test of the
+// whole front, counted on the edges that cross the horizontal through the point on one side.
+bool inside_front(Front& f, const Pt& p);
+
 // Twice the signed area of (a, b, c): positive counter-clockwise.
 double cross3(const Pt& a, const Pt& b, const Pt& c);
 // Whether segments p1-p2 and q1-q2 have a point in common (bounds included).
 bool segments_meet(const Pt& p1, const Pt& p2, const Pt& q1, const Pt& q2);
 
 int front_cut_ear(Front& f, int& q);
-bool ear_cut_valid(const Front& f, int q);
+bool ear_cut_valid(Front& f, int q);
 bool front_segment_valid(const Front& f, int k, int s, double r, const Pt& p1, const Pt& p3,
                          const Pt& p2);
 // Corner point at NEXT(v) in the direction of the diagonal of the two edges there: at the
@@ -164,18 +220,34 @@ template <class Fn>
 void EdgeGrid::visit(double x0, double y0, double x1, double y1, Fn&& fn) {
   int i0, j0, i1, j1;
   cell_range(x0, y0, x1, y1, i0, j0, i1, j1);
-  ++query_;
+  const std::uint32_t query = next_query();
   for (int j = j0; j <= j1; ++j) {
     for (int i = i0; i <= i1; ++i) {
-      const auto cell = static_cast<std::size_t>(j * nx_ + i);
-      for (std::int32_t k = offsets_[cell]; k < offsets_[cell + 1]; ++k) {
-        const std::int32_t e = items_[static_cast<std::size_t>(k)];
-        if (seen_[static_cast<std::size_t>(e)] == query_) continue;
-        seen_[static_cast<std::size_t>(e)] = query_;
+      for (const std::int32_t e : cells_[static_cast<std::size_t>(j * nx_ + i)]) {
+        if (seen_[static_cast<std::size_t>(e)] == query) continue;
+        seen_[static_cast<std::size_t>(e)] = query;
         fn(static_cast<int>(e));
       }
     }
   }
+}
+
+template <class Fn>
+int EdgeGrid::visit_row(double x, double y, Fn&& fn) {
+  int c, r, c1, r1;
+  cell_range(x, y, x, y, c, r, c1, r1);
+  const bool right = nx_ - c <= c + 1;
+  const int from = right ? std::max(c - 1, 0) : 0;
+  const int to = right ? nx_ - 1 : std::min(c + 1, nx_ - 1);
+  const std::uint32_t query = next_query();
+  for (int i = from; i <= to; ++i) {
+    for (const std::int32_t e : cells_[static_cast<std::size_t>(r * nx_ + i)]) {
+      if (seen_[static_cast<std::size_t>(e)] == query) continue;
+      seen_[static_cast<std::size_t>(e)] = query;
+      fn(static_cast<int>(e));
+    }
+  }
+  return right ? 1 : -1;
 }
 
 }  // namespace quelm::model::front

@@ -99,6 +99,11 @@ void set_point(Front& f, int i, const Pt& p) {
 
 int key(const Front& f, int i) { return f.keys[static_cast<std::size_t>(i)]; }
 
+EdgeGrid& current_grid(Front& f) {
+  if (!f.grid.built()) f.grid.build(f);
+  return f.grid;
+}
+
 // Marks of the given value on the front become `to`.
 void reset_marks(Front& f, int from, int to) {
   int i = f.p;
@@ -180,30 +185,33 @@ bool segments_meet(const Pt& p1, const Pt& p2, const Pt& q1, const Pt& q2) {
 
 // ---- Ear cut -------------------------------------------------------------------------------
 
-bool ear_cut_valid(const Front& f, int q) {
+bool ear_cut_valid(Front& f, int q) {
   const int a = f.nx(q), b = f.nx(a), c = f.nx(b);
   const Pt pa = f.pt(a), pb = f.pt(b), pc = f.pt(c);
   // The ear must be a proper triangle of two different nodes besides B.
   if (key(f, a) == key(f, c) || !ccw(pc, pb, pa)) return false;
-  // The new front edge C-A crosses none of the edges that touch none of A, B, C.
-  int i = f.nx(c);
-  for (int k = 0; k < f.length - 4; ++k) {
-    const int j = f.nx(i);
-    const Pt qi = f.pt(i), qj = f.pt(j);
-    const bool at_end =
-        same_point(qi, pc) || same_point(qi, pa) || same_point(qj, pc) || same_point(qj, pa);
-    if (!at_end && segments_meet(pc, pa, qi, qj)) return false;
-    i = j;
-  }
-  // No other front node lies strictly inside the ear, nor on its new edge C-A: the cut would
-  // leave that node on a front edge, with a triangle of no area to close later.
-  i = f.nx(c);
-  for (int k = 0; k < f.length - 3; ++k) {
-    const Pt qi = f.pt(i);
-    if (strictly_inside(qi, pa, pb, pc) || on_open_segment(qi, pc, pa)) return false;
-    i = f.nx(i);
-  }
-  return true;
+  // Every edge that could fail a test lies in the box of the ear (a node, as the start of its
+  // edge, with it), widened by the reach of the test on the new edge.
+  const double reach = 1e-6 * dist(pa, pc) + 1e-30;
+  bool valid = true;
+  current_grid(f).visit(
+      std::min({pa.x, pb.x, pc.x}) - reach, std::min({pa.y, pb.y, pc.y}) - reach,
+      std::max({pa.x, pb.x, pc.x}) + reach, std::max({pa.y, pb.y, pc.y}) + reach, [&](int i) {
+        if (!valid || i == a || i == b || i == c) return;
+        const Pt qi = f.pt(i);
+        // The new front edge C-A crosses none of the edges that touch none of A, B, C (the
+        // edges of Q, A, B and C are the ones at them).
+        if (i != q) {
+          const Pt qj = f.pt(f.nx(i));
+          const bool at_end = same_point(qi, pc) || same_point(qi, pa) || same_point(qj, pc) ||
+                              same_point(qj, pa);
+          if (!at_end && segments_meet(pc, pa, qi, qj)) valid = false;
+        }
+        // No other front node lies strictly inside the ear, nor on its new edge C-A: the cut
+        // would leave that node on a front edge, with a triangle of no area to close later.
+        if (strictly_inside(qi, pa, pb, pc) || on_open_segment(qi, pc, pa)) valid = false;
+      });
+  return valid;
 }
 
 int front_cut_ear(Front& f, int& q) {
@@ -218,8 +226,7 @@ int front_cut_ear(Front& f, int& q) {
   front_new_tria(f, key(f, c), key(f, b), key(f, a));
   f.length -= 1;
   f.link(a, c);
-  f.link(b, f.head);
-  f.head = b;
+  f.release(b);
   // Only the angles at A and C change; the sharpest node is then sought over the whole front
   // (as a recomputation of every angle from Q would find it).
   int refresh = q;
@@ -423,8 +430,7 @@ int front_merge_pair(Front& f, int& new_key) {
     front_new_tria(f, kn, kb, ka);
     front_new_tria(f, kn, kc, kb);
     front_new_tria(f, kn, kd, kc);
-    f.link(c, f.head);
-    f.head = c;
+    f.release(c);
 
     // Follow-up: the ear at the new node when it is sharp and a neighbour is flat.
     if (f.length != 4 && f.ang(b) <= 110.0f && (f.ang(a) >= 95.0f || f.ang(d) >= 95.0f)) {
@@ -737,7 +743,17 @@ int front_advance(Front& f, int capacity, int& new_key) {
 
 // ---- Edge grid -----------------------------------------------------------------------------
 
-EdgeGrid::EdgeGrid() : seen_(static_cast<std::size_t>(kFrontCapacity) + 1, 0) {}
+EdgeGrid::EdgeGrid()
+    : range_(static_cast<std::size_t>(kFrontCapacity) + 1, {-1, 0, 0, 0}),
+      seen_(static_cast<std::size_t>(kFrontCapacity) + 1, 0) {}
+
+std::uint32_t EdgeGrid::next_query() {
+  if (++query_ == 0) {
+    std::fill(seen_.begin(), seen_.end(), 0);
+    query_ = 1;
+  }
+  return query_;
+}
 
 void EdgeGrid::cell_range(double x0, double y0, double x1, double y1, int& i0, int& j0, int& i1,
                           int& j1) const {
@@ -752,8 +768,40 @@ void EdgeGrid::cell_range(double x0, double y0, double x1, double y1, int& i0, i
   j1 = clamp((y1 - oy_) * inv_, ny_);
 }
 
+void EdgeGrid::remove(int i) {
+  std::array<std::int32_t, 4>& r = range_[static_cast<std::size_t>(i)];
+  if (r[0] < 0) return;
+  for (int j = r[1]; j <= r[3]; ++j) {
+    for (int c = r[0]; c <= r[2]; ++c) {
+      std::vector<std::int32_t>& cell = cells_[static_cast<std::size_t>(j * nx_ + c)];
+      const auto at = std::find(cell.begin(), cell.end(), i);
+      if (at != cell.end()) {
+        *at = cell.back();
+        cell.pop_back();
+      }
+    }
+  }
+  r[0] = -1;
+}
+
+void EdgeGrid::enter(const Front& f, int i) {
+  const Pt a = f.pt(i), b = f.pt(f.nx(i));
+  int i0, j0, i1, j1;
+  cell_range(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y), i0,
+             j0, i1, j1);
+  for (int j = j0; j <= j1; ++j) {
+    for (int c = i0; c <= i1; ++c) cells_[static_cast<std::size_t>(j * nx_ + c)].push_back(i);
+  }
+  range_[static_cast<std::size_t>(i)] = {i0, j0, i1, j1};
+}
+
+void EdgeGrid::update(const Front& f, int i) {
+  remove(i);
+  if (f.on(i)) enter(f, i);
+}
+
 void EdgeGrid::build(const Front& f) {
-  version_ = f.version;
+  for (auto& r : range_) r[0] = -1;
   double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
   int i = f.p;
   for (int k = 0; k < f.length; ++k) {
@@ -764,7 +812,8 @@ void EdgeGrid::build(const Front& f) {
     y1 = std::max(y1, q.y);
     i = f.nx(i);
   }
-  // About one cell per edge.
+  // About one cell per edge; points that come later lie inside the front, and any that did
+  // not would count in the border cells.
   const double w = std::max(x1 - x0, 1e-30), h = std::max(y1 - y0, 1e-30);
   const double cell = std::max(std::sqrt(w * h / std::max(f.length, 1)), std::max(w, h) / 4096.0);
   ox_ = x0;
@@ -772,37 +821,40 @@ void EdgeGrid::build(const Front& f) {
   inv_ = 1.0 / cell;
   nx_ = std::max(1, std::min(4096, static_cast<int>(w / cell) + 1));
   ny_ = std::max(1, std::min(4096, static_cast<int>(h / cell) + 1));
-  const auto cells = static_cast<std::size_t>(nx_) * static_cast<std::size_t>(ny_);
-  offsets_.assign(cells + 1, 0);
-  auto each_cell = [&](int e, auto&& fn) {
-    const Pt a = f.pt(e), b = f.pt(f.nx(e));
-    int i0, j0, i1, j1;
-    cell_range(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y), i0,
-               j0, i1, j1);
-    for (int j = j0; j <= j1; ++j)
-      for (int ii = i0; ii <= i1; ++ii) fn(static_cast<std::size_t>(j * nx_ + ii));
-  };
+  cells_.assign(static_cast<std::size_t>(nx_) * static_cast<std::size_t>(ny_), {});
   i = f.p;
   for (int k = 0; k < f.length; ++k) {
-    each_cell(i, [&](std::size_t c) { ++offsets_[c + 1]; });
+    enter(f, i);
     i = f.nx(i);
   }
-  for (std::size_t c = 0; c < cells; ++c) offsets_[c + 1] += offsets_[c];
-  items_.resize(static_cast<std::size_t>(offsets_[cells]));
-  std::vector<std::int32_t> fill(offsets_.begin(), offsets_.end() - 1);
-  i = f.p;
-  for (int k = 0; k < f.length; ++k) {
-    each_cell(i, [&](std::size_t c) { items_[static_cast<std::size_t>(fill[c]++)] = i; });
-    i = f.nx(i);
-  }
+  built_ = true;
 }
 
-namespace {
-EdgeGrid& current_grid(Front& f) {
-  if (f.grid.version() != f.version) f.grid.build(f);
-  return f.grid;
+bool inside_front(Front& f, const Pt& p) {
+  // The crossing count of the point-in-polygon test in the single precision of the front's
+  // points: an edge counts when it spans the horizontal through the point (its lower end on or
+  // below it, its upper end above); the point is inside when the counts on both sides are odd,
+  // and on the boundary when an edge crosses at the point. The edges that span the horizontal
+  // are even in number, so one side's count decides.
+  const double px = static_cast<float>(p.x), py = static_cast<float>(p.y);
+  int left = 0, right = 0;
+  bool boundary = false;
+  const int side = current_grid(f).visit_row(px, py, [&](int i) {
+    const int j = f.nx(i);
+    const double xi = f.x[static_cast<std::size_t>(i)], yi = f.y[static_cast<std::size_t>(i)];
+    const double xj = f.x[static_cast<std::size_t>(j)], yj = f.y[static_cast<std::size_t>(j)];
+    if (!(std::min(yi, yj) <= py && py < std::max(yi, yj))) return;
+    const double xc = xi + (xj - xi) * (py - yi) / (yj - yi);
+    if (px > xc) {
+      ++left;
+    } else if (xc > px) {
+      ++right;
+    } else {
+      boundary = true;
+    }
+  });
+  return !boundary && (side > 0 ? right : left) % 2 == 1;
 }
-}  // namespace
 
 // ---- Apex tests ------------------------------------------------------------------------------
 
@@ -889,8 +941,7 @@ int front_add_apex(Front& f, int q, float size_factor, int& new_key) {
   if (!ccw(apex, pb, pa)) return 0;
   if (!apex_clearance_ok(f, 0.9, a, apex, ref)) return 0;
   if (!apex_edges_free(f, a, b, apex)) return 0;
-  fill_scratch(f, f.nx(q));
-  if (!inside_scratch(f, apex)) return 0;
+  if (!inside_front(f, apex)) return 0;
   // The front indices are exhausted: no further point can join the front.
   if (f.length >= kFrontCapacity - 2) return 0;
 
@@ -899,8 +950,7 @@ int front_add_apex(Front& f, int q, float size_factor, int& new_key) {
                                    : static_cast<float>((0.8 * v + f.area_tol) / 2.0);
 
   if (int status = mesh_limit_check(1, 1); status != 0) return status;
-  const int slot = f.head;
-  f.head = f.nx(slot);
+  const int slot = f.take();
   set_point(f, slot, apex);
   front_new_node(f, slot, static_cast<float>(apex.x), static_cast<float>(apex.y));
   const int kn = key(f, slot);
@@ -908,6 +958,7 @@ int front_add_apex(Front& f, int q, float size_factor, int& new_key) {
   front_new_tria(f, kn, key(f, b), key(f, a));
   f.link(a, slot);
   f.link(slot, b);
+  f.join(slot);
   front_angles(f, f.p, 3);
   f.length += 1;
   f.mark(slot) = kMarkTried;

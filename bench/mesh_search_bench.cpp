@@ -1,13 +1,16 @@
 // Meshing and point search on two machines at two mesh sizes: the C-core electromagnet and a
 // 12-slot surface-magnet machine (bench/models/*_sized.qsl), each at about 5,000 and about
-// 33,000 nodes. One iteration runs the model's script step by step and reports, in seconds:
+// 30,000 nodes. One iteration runs the model's script step by step and reports, in seconds of
+// wall time:
 //   lay     laying the node chains
 //   mesh    create_mesh (every region, its improvement passes included)
 //   solve   materials, conditions and one nonlinear solution
 //   eval    the script's flux-density evaluations (a point search each)
 //   total   the four together (the wall time of the script)
-// and for 2,000 points spread over the model (a fixed sequence) the mean time of one search,
-// in microseconds: `ele_us` the element at the point, `node_us` the nearest node.
+// with `mesh_cpu` and `total_cpu` the processor time of the same steps (steadier than the wall
+// time on a shared machine), and for 2,000 points spread over the model (a fixed sequence) the
+// mean processor time of one search, in microseconds: `ele_us` the element at the point,
+// `node_us` the nearest node.
 // The growth of `mesh` from the small to the large size of a machine is the figure to watch:
 // a mesher that grows like n log n takes at most about 7.5 times as long for 6.6 times the
 // nodes.
@@ -15,6 +18,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <lua.hpp>
 #include <string>
@@ -35,6 +39,13 @@ using Clock = std::chrono::steady_clock;
 
 double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Processor time of the process, seconds.
+double cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
 // Calls the script's global function `name`; false (with the error on the benchmark) on failure.
@@ -75,22 +86,22 @@ void time_searches(const std::vector<double>& box, double& ele_us, double& node_
     ys.push_back(static_cast<float>(box[1] + (box[3] - box[1]) * next()));
   }
   long found = 0;
-  auto start = Clock::now();
+  double start = cpu_seconds();
   for (int i = 0; i < kPoints; ++i) {
     int key, status;
     model::find_ele_at_xy(xs[static_cast<std::size_t>(i)], ys[static_cast<std::size_t>(i)], key,
                           status);
     found += key;
   }
-  ele_us = seconds_since(start) * 1e6 / kPoints;
-  start = Clock::now();
+  ele_us = (cpu_seconds() - start) * 1e6 / kPoints;
+  start = cpu_seconds();
   for (int i = 0; i < kPoints; ++i) {
     float x = xs[static_cast<std::size_t>(i)], y = ys[static_cast<std::size_t>(i)];
     int key, status;
     model::find_nod_near(x, y, 0.05f, key, status);
     found += key;
   }
-  node_us = seconds_since(start) * 1e6 / kPoints;
+  node_us = (cpu_seconds() - start) * 1e6 / kPoints;
   benchmark::DoNotOptimize(found);
 }
 
@@ -102,6 +113,7 @@ void run_model(benchmark::State& st, const char* script_name, const char* spacin
   std::filesystem::current_path(dir);
   const std::string script = std::string(QUELM_SOURCE_DIR) + "/bench/models/" + script_name;
   double lay = 0, mesh = 0, solve = 0, eval = 0, ele_us = 0, node_us = 0;
+  double mesh_cpu = 0, total_cpu = 0;
   int nodes = 0, elements = 0;
   for (auto _ : st) {
     reset_state();
@@ -114,20 +126,26 @@ void run_model(benchmark::State& st, const char* script_name, const char* spacin
     }
     lua_State* L = context.L;
     auto start = Clock::now();
+    double cpu = cpu_seconds();
     if (!call(st, L, "lay_chains")) break;
     lay = seconds_since(start);
+    total_cpu = cpu_seconds() - cpu;
     start = Clock::now();
+    cpu = cpu_seconds();
     if (!call(st, L, "mesh")) break;
     mesh = seconds_since(start);
+    mesh_cpu = cpu_seconds() - cpu;
     nodes = model::get_numnd();
     elements = model::get_numel();
     time_searches(search_box(L), ele_us, node_us);
     start = Clock::now();
+    cpu = cpu_seconds();
     if (!call(st, L, "solve")) break;
     solve = seconds_since(start);
     start = Clock::now();
     if (!call(st, L, "evaluate")) break;
     eval = seconds_since(start);
+    total_cpu += mesh_cpu + cpu_seconds() - cpu;
     qsl::qsl_log_close();
   }
   st.counters["nodes"] = nodes;
@@ -137,6 +155,8 @@ void run_model(benchmark::State& st, const char* script_name, const char* spacin
   st.counters["solve"] = solve;
   st.counters["eval"] = eval;
   st.counters["total"] = lay + mesh + solve + eval;
+  st.counters["mesh_cpu"] = mesh_cpu;
+  st.counters["total_cpu"] = total_cpu;
   st.counters["ele_us"] = ele_us;
   st.counters["node_us"] = node_us;
   std::filesystem::current_path(kept);

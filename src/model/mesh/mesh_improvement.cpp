@@ -8,6 +8,7 @@
 
 #include "model/db/mesh_index.h"
 #include "base/control_state.h"
+#include "model/geometry/polygon_strips.h"
 #include "model/geometry/polygon_tests.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_elements.h"
@@ -304,6 +305,8 @@ int smooth_mesh_nodes(std::span<const std::int32_t> nodes, int draw, int passes)
   }
   ox.push_back(ox.front());
   oy.push_back(oy.front());
+  PolygonStrips outline;
+  outline.build(ox, oy);
 
   const EleTable& et = d.ele_table;
   const float movable_count = static_cast<float>(movable.size());
@@ -360,7 +363,7 @@ int smooth_mesh_nodes(std::span<const std::int32_t> nodes, int draw, int passes)
     const Pt pp = node_pt(p);
     auto acceptable = [&](Pt q) {
       if (model::pnt_in_kernel(px, py, {q.x, q.y}) != 1) return false;
-      const int r = model::pnt_in_poly(ox, oy, q.x, q.y);
+      const int r = outline.locate(q.x, q.y);
       return r == 0 || r == 1;
     };
     Pt q{0.2f * pp.x + 0.8f * c.x, 0.2f * pp.y + 0.8f * c.y};

@@ -108,7 +108,7 @@ EdgeGrid& current_grid(Front& f) {
 void reset_marks(Front& f, int from, int to) {
   int i = f.p;
   for (int k = 0; k < f.length; ++k) {
-    if (f.mark(i) == from) f.mark(i) = to;
+    if (f.mark(i) == from) f.set_mark(i, to);
     i = f.nx(i);
   }
 }
@@ -116,7 +116,7 @@ void reset_marks(Front& f, int from, int to) {
 void clear_marks(Front& f) {
   int i = f.p;
   for (int k = 0; k < f.length; ++k) {
-    f.mark(i) = kMarkCleared;
+    f.set_mark(i, kMarkCleared);
     i = f.nx(i);
   }
 }
@@ -135,6 +135,14 @@ void ear_angles(const Front& f, int q, float& alpha, float& gamma) {
 double twice_area(const Front& f, int q) {
   const int a = f.nx(q), b = f.nx(a), c = f.nx(b);
   return std::fabs(cross3(f.pt(a), f.pt(b), f.pt(c)));
+}
+
+// The ear kind of the order views with these limits, -1 when it has none.
+int ear_kind(float lower, float upper) {
+  for (int k = 0; k < FrontOrder::kEarKinds; ++k) {
+    if (FrontOrder::kEarLimits[k][0] == lower && FrontOrder::kEarLimits[k][1] == upper) return k;
+  }
+  return -1;
 }
 
 // The best ear (smallest twice-area, ties to the later one) over one walk of the front from P;
@@ -160,6 +168,30 @@ int best_ear(Front& f, double& best_area, Accept accept) {
 }
 
 }  // namespace
+
+bool ear_acceptable(const Front& f, int q, float lower, float upper) {
+  const int a = f.nx(q), b = f.nx(a), c = f.nx(b);
+  const float angle_b = f.ang(b);
+  if (angle_b < lower || angle_b > upper) return false;
+  float alpha, gamma;
+  ear_angles(f, q, alpha, gamma);
+  return alpha >= lower && gamma >= lower && gamma <= 0.7f * f.ang(c) &&
+         alpha <= 0.7f * f.ang(a);
+}
+
+double ear_twice_area(const Front& f, int q) { return twice_area(f, q); }
+
+// The best ear of the test with the limits: the smallest twice-area, ties to the later one on
+// the walk from P, among ears whose A is not rejected.
+int best_ear_with(Front& f, float lower, float upper, double& best_area) {
+  const int kind = ear_kind(lower, upper);
+  if (kind >= 0) {
+    f.order.sync(f);
+    return f.order.best_ear(f, kind, best_area);
+  }
+  return best_ear(f, best_area,
+                  [&f, lower, upper](int q, int) { return ear_acceptable(f, q, lower, upper); });
+}
 
 double cross3(const Pt& a, const Pt& b, const Pt& c) {
   return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
@@ -413,7 +445,7 @@ int front_merge_pair(Front& f, int& new_key) {
     }
     if (!valid) {
       ++f.length;
-      f.mark(a) = kMarkRejected;
+      f.set_mark(a, kMarkRejected);
       f.link(b, c);
       set_point(f, b, old_b);
       int back = q;
@@ -452,15 +484,7 @@ int front_cut_ears(Front& f) {
     f.selected = 0;
     if (f.length < 4) return 0;
     double best = 0.0;
-    const int winner = best_ear(f, best, [&f](int q, int b) {
-      const float angle_b = f.ang(b);
-      if (angle_b < 30.0f || angle_b > 100.0f) return false;
-      float alpha, gamma;
-      ear_angles(f, q, alpha, gamma);
-      const int a = f.nx(q), c = f.nx(b);
-      return alpha >= 30.0f && gamma >= 30.0f && gamma <= 0.7f * f.ang(c) &&
-             alpha <= 0.7f * f.ang(a);
-    });
+    const int winner = best_ear_with(f, 30.0f, 100.0f, best);
     if (winner == 0) return 0;
     if (f.area_tol < 1e-25f) {
       f.area_tol = static_cast<float>(best);
@@ -473,7 +497,7 @@ int front_cut_ears(Front& f) {
     if (f.selected == 1) {
       f.area_tol = static_cast<float>(best);
     } else {
-      f.mark(a) = kMarkRejected;
+      f.set_mark(a, kMarkRejected);
     }
   }
 }
@@ -484,15 +508,7 @@ int front_cut_ears_near(Front& f, int count, float upper, float lower) {
     f.selected = 0;
     if (f.length < 4) return 0;
     double best = 0.0;
-    const int winner = best_ear(f, best, [&f, upper, lower](int q, int b) {
-      const float angle_b = f.ang(b);
-      if (angle_b < lower || angle_b > upper) return false;
-      float alpha, gamma;
-      ear_angles(f, q, alpha, gamma);
-      const int a = f.nx(q), c = f.nx(b);
-      return alpha >= lower && gamma >= lower && gamma <= 0.7f * f.ang(c) &&
-             alpha <= 0.7f * f.ang(a);
-    });
+    const int winner = best_ear_with(f, lower, upper, best);
     if (winner == 0) return 0;
     if (f.area_tol < 1e-25f) {
       f.area_tol = static_cast<float>(best);
@@ -503,10 +519,10 @@ int front_cut_ears_near(Front& f, int count, float upper, float lower) {
     int q = winner;
     if (int status = front_cut_ear(f, q); status != 0) return status;
     if (f.selected == 1) {
-      f.mark(a) = kMarkTried;
+      f.set_mark(a, kMarkTried);
       if (++cuts >= count) return 0;
     } else {
-      f.mark(a) = kMarkRejected;
+      f.set_mark(a, kMarkRejected);
     }
   }
 }
@@ -534,11 +550,11 @@ int front_cut_fallback(Front& f) {
         if (int status = front_cut_ear(f, q); status != 0) return status;
         if (f.selected == 1) {
           // The angles at the pointer, at A and at C have changed: their ears may be tried again.
-          f.mark(winner) = kMarkCleared;
-          f.mark(a) = kMarkCleared;
-          f.mark(f.nx(a)) = kMarkCleared;
+          f.set_mark(winner, kMarkCleared);
+          f.set_mark(a, kMarkCleared);
+          f.set_mark(f.nx(a), kMarkCleared);
         } else {
-          f.mark(a) = kMarkRejected;
+          f.set_mark(a, kMarkRejected);
         }
       }
     }
@@ -581,131 +597,19 @@ int front_close_ears(Front& f) {
 
 // ---- Apex insertion ------------------------------------------------------------------------
 
-namespace {
-
-// The edges that apex insertion may choose, from one walk of the front. They are kept while
-// the front is unchanged: a rejected edge changes only its mark (marks only fall below 0
-// between two changes of the front), so the next search needs no new walk. The choice is the
-// one of the two walks from P: the shortest first-choice edge (one end angle in (95, 145], the
-// other in (110, 285]), unless an edge with both end angles in (110, 285] is shorter than half
-// of it; among edges of equal length the one met first on the walk from P.
-class ApexCandidates {
- public:
-  explicit ApexCandidates(std::vector<std::int32_t>& positions) : pos_(positions) {}
-  ApexCandidates(const ApexCandidates&) = delete;
-  ApexCandidates& operator=(const ApexCandidates&) = delete;
-  ~ApexCandidates() {
-    for (int i : walked_) pos_[idx(i)] = -1;
-  }
-
-  int choose(const Front& f) {
-    if (version_ != f.version || length_ != f.length || pos_[idx(f.p)] < 0) build(f);
-    const int origin = pos_[idx(f.p)];
-    const Edge* first = shortest(f, first_, origin, 1e30f);
-    const float kept = (first != nullptr ? first->len : 1e30f) * 0.5f;
-    const Edge* both = shortest(f, both_, origin, kept);
-    if (both != nullptr) return both->q;
-    return first != nullptr ? first->q : 0;
-  }
-
-  // Marks were raised again: the next search walks the front anew.
-  void invalidate() { version_ = 0; }
-
- private:
-  struct Edge {
-    int q, a, k;
-    float len;
-  };
-  // Min-heap order on the length.
-  static bool longer(const Edge& x, const Edge& y) { return x.len > y.len; }
-  static std::size_t idx(int i) { return static_cast<std::size_t>(i); }
-
-  // The unmarked edge of the heap shorter than `limit` with the smallest length, the first on
-  // the walk from `origin` among equal ones; marked edges leave the heap on the way.
-  const Edge* shortest(const Front& f, std::vector<Edge>& heap, int origin, float limit) {
-    auto drop_marked = [&] {
-      while (!heap.empty() && f.flag[idx(heap.front().a)] < 0) {
-        std::pop_heap(heap.begin(), heap.end(), longer);
-        heap.pop_back();
-      }
-    };
-    drop_marked();
-    if (heap.empty() || !(heap.front().len < limit)) return nullptr;
-    // Equal lengths: take them all out, choose by the walk order, put them back.
-    const float len = heap.front().len;
-    ties_.clear();
-    while (!heap.empty() && heap.front().len == len) {
-      std::pop_heap(heap.begin(), heap.end(), longer);
-      if (f.flag[idx(heap.back().a)] >= 0) ties_.push_back(heap.back());
-      heap.pop_back();
-      drop_marked();
-    }
-    const int n = length_;
-    auto order = [origin, n](int k) { return (k - origin + n) % n; };
-    std::size_t best = 0;
-    for (std::size_t i = 1; i < ties_.size(); ++i) {
-      if (order(ties_[i].k) < order(ties_[best].k)) best = i;
-    }
-    chosen_ = ties_[best];
-    for (const Edge& e : ties_) {
-      heap.push_back(e);
-      std::push_heap(heap.begin(), heap.end(), longer);
-    }
-    return &chosen_;
-  }
-
-  void build(const Front& f) {
-    for (int i : walked_) pos_[idx(i)] = -1;
-    walked_.clear();
-    first_.clear();
-    both_.clear();
-    auto first_choice = [](float x, float y) {
-      return x > 95.0f && x <= 145.0f && y > 110.0f && y <= 285.0f;
-    };
-    auto wide = [](float x) { return x > 110.0f && x <= 285.0f; };
-    int q = f.p;
-    for (int k = 0; k < f.length; ++k) {
-      pos_[idx(q)] = k;
-      walked_.push_back(q);
-      const int a = f.nx(f.nx(q)), b = f.nx(a);
-      const float aa = f.ang(a), ab = f.ang(b);
-      if (f.flag[idx(a)] >= 0) {
-        const bool is_first = first_choice(aa, ab) || first_choice(ab, aa);
-        const bool is_both = wide(aa) && wide(ab);
-        if (is_first || is_both) {
-          const Edge e{q, a, k, front_edge_len(f, a)};
-          if (is_first) first_.push_back(e);
-          if (is_both) both_.push_back(e);
-        }
-      }
-      q = f.nx(q);
-    }
-    std::make_heap(first_.begin(), first_.end(), longer);
-    std::make_heap(both_.begin(), both_.end(), longer);
-    version_ = f.version;
-    length_ = f.length;
-  }
-
-  std::vector<std::int32_t>& pos_;  // walk position by front index, -1 when not walked
-  std::vector<int> walked_;
-  std::vector<Edge> first_, both_, ties_;
-  Edge chosen_{};
-  std::uint64_t version_ = 0;
-  int length_ = 0;
-};
-
-}  // namespace
-
 int front_advance(Front& f, int capacity, int& new_key) {
   new_key = 0;
   float size_factor = 1.6f;
   bool retried = false;
-  ApexCandidates candidates(f.walk_pos);
   for (;;) {
     if (f.length < 4) return 0;
     f.apex_flag = 0;
     f.selected = 0;
-    const int edge = candidates.choose(f);
+    // The shortest first-choice edge (one end angle in (95, 145], the other in (110, 285]),
+    // unless an edge with both end angles in (110, 285] is shorter than half of it; among edges
+    // of equal length the one met first on the walk from P; edges whose A is marked are out.
+    f.order.sync(f);
+    const int edge = f.order.apex_edge(f);
 
     if (edge != 0) {
       int key_made = 0;
@@ -722,15 +626,12 @@ int front_advance(Front& f, int capacity, int& new_key) {
     int i = f.p;
     for (int k = 0; k < f.length; ++k) {
       if (f.mark(i) < 0) {
-        f.mark(i) = kMarkInit;
+        f.set_mark(i, kMarkInit);
         reset = true;
       }
       i = f.nx(i);
     }
-    if (reset) {
-      f.area_tol = 0.0f;
-      candidates.invalidate();
-    }
+    if (reset) f.area_tol = 0.0f;
     if (f.length >= capacity - 2) return 1;
     if (reset && !retried) {
       size_factor *= size_factor;
@@ -899,7 +800,7 @@ int front_add_apex(Front& f, int q, float size_factor, int& new_key) {
   const int a = f.nx(f.nx(q)), b = f.nx(a);
   f.p = f.nx(q);
   f.selected = 0;
-  f.mark(a) = kMarkTried;
+  f.set_mark(a, kMarkTried);
 
   const double alpha = f.ang(a), beta = f.ang(b);
   const EdgeStats stats = front_edge_stats(f);
@@ -961,7 +862,7 @@ int front_add_apex(Front& f, int q, float size_factor, int& new_key) {
   f.join(slot);
   front_angles(f, f.p, 3);
   f.length += 1;
-  f.mark(slot) = kMarkTried;
+  f.set_mark(slot, kMarkTried);
 
   if (int status = front_cut_ears_near(f, 4, 95.0f, 5.0f); status != 0) return status;
   f.selected = 1;

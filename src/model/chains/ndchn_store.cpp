@@ -107,7 +107,12 @@ void fill_existing(int mode, ChainList& e, const std::array<double, 4>& box) {
                             : static_cast<const DbTable&>(d.lin_table);
   const std::vector<float>& vx = chains ? d.nod_table.x : d.pnt_table.x;
   const std::vector<float>& vy = chains ? d.nod_table.y : d.pnt_table.y;
-  for (int k = 1; k <= t.hwm && e.m < kChainListSize; ++k) {
+  // Chains: only those near the box can pass, and the kept index names them (in key order).
+  std::vector<std::int32_t> near;
+  if (chains) chains_near_box(box[0], box[2], box[1], box[3], near);
+  const int count = chains ? static_cast<int>(near.size()) : t.hwm;
+  for (int n = 0; n < count && e.m < kChainListSize; ++n) {
+    const int k = chains ? near[static_cast<std::size_t>(n)] : n + 1;
     const auto u = static_cast<std::size_t>(k);
     if (t.flag[u] != 1) continue;
     const int a = chains ? d.ndchn_table.ncnod1[u] : d.lin_table.pnt1[u];
@@ -251,7 +256,12 @@ void find_ndchn_point(float& x, float& y, int& hit, int kind, int& node, int& ch
   double fx = 0.0, fy = 0.0;
   const std::vector<float>& node_x = d.nod_table.x;
   const std::vector<float>& node_y = d.nod_table.y;
-  for (int k = 1; k <= t.hwm; ++k) {
+  // Only chains with an end within 3 r of the point, or whose midpoint lies within the chord's
+  // length of it, are looked at; the kept index names them in key order.
+  std::vector<std::int32_t> near;
+  const double reach = 3.0 * r * 1.001 + 1e-12;
+  chains_near_box(qx - reach, qy - reach, qx + reach, qy + reach, near);
+  for (const int k : near) {
     const auto u = static_cast<std::size_t>(k);
     if (t.flag[u] != 1) continue;
     const int ns = std::abs(t.ncnod1[u]), ne = std::abs(t.ncnod2[u]);

@@ -53,7 +53,7 @@ void delete_chain_record(int chain) {
   if (!t.in_use(chain)) db_stop(not_found_text("SET_NCPTR", 2));
   t.cursor = chain;
   release_key(t, chain, d.db_counters[NUMNC]);
-  mesh_index_chains_changed();
+  mesh_index_chain_changed(chain);
 }
 }  // namespace
 

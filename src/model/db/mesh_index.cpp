@@ -108,6 +108,132 @@ const MeshIndex::ElementTree& element_index() {
   return part;
 }
 
+
+// ---- Chain grid ----------------------------------------------------------------------------
+
+std::uint64_t cell_key(std::int64_t i, std::int64_t j) {
+  return (static_cast<std::uint64_t>(i + (std::int64_t{1} << 31)) << 32) |
+         static_cast<std::uint64_t>(j + (std::int64_t{1} << 31));
+}
+
+std::int64_t cell_of(double v, double size) {
+  const double c = std::floor(v / size);
+  if (!(c > -1073741824.0)) return -1073741824;
+  if (!(c < 1073741823.0)) return 1073741823;
+  return static_cast<std::int64_t>(c);
+}
+
+// The box of a chain as the chain searches read its ends (straight from the node columns).
+TreeBox chain_box(const ModelDb& d, int key, bool& dangling) {
+  const NdchnTable& t = d.ndchn_table;
+  const NodTable& nt = d.nod_table;
+  const auto u = static_cast<std::size_t>(key);
+  const int s = std::abs(t.ncnod1[u]), e = std::abs(t.ncnod2[u]);
+  if (!nt.in_use(s) || !nt.in_use(e)) dangling = true;
+  const double sx = nt.x[static_cast<std::size_t>(s)], sy = nt.y[static_cast<std::size_t>(s)];
+  const double ex = nt.x[static_cast<std::size_t>(e)], ey = nt.y[static_cast<std::size_t>(e)];
+  const double mx = 0.5 * (sx + ex), my = 0.5 * (sy + ey);
+  const double reach = 1.01 * std::hypot(ex - sx, ey - sy) +
+                       1e-9 * (1.0 + std::max(std::fabs(mx), std::fabs(my)));
+  return {mx - reach, my - reach, mx + reach, my + reach};
+}
+
+void remove_chain(MeshIndex::ChainGrid& g, int key) {
+  if (static_cast<std::size_t>(key) >= g.where.size()) return;
+  std::array<std::int32_t, 5>& w = g.where[static_cast<std::size_t>(key)];
+  if (w[0] == -1) return;
+  auto drop = [key](std::vector<std::int32_t>& list) {
+    const auto at = std::find(list.begin(), list.end(), key);
+    if (at != list.end()) {
+      *at = list.back();
+      list.pop_back();
+    }
+  };
+  if (w[0] == -2) {
+    drop(g.everywhere);
+  } else {
+    auto& level = g.cells[static_cast<std::size_t>(w[0])];
+    for (std::int64_t i = w[1]; i <= w[3]; ++i) {
+      for (std::int64_t j = w[2]; j <= w[4]; ++j) {
+        const auto cell = level.find(cell_key(i, j));
+        if (cell == level.end()) continue;
+        drop(cell->second);
+        if (cell->second.empty()) level.erase(cell);
+      }
+    }
+    --g.level_count[static_cast<std::size_t>(w[0])];
+  }
+  w[0] = -1;
+  --g.entries;
+}
+
+void enter_chain(MeshIndex::ChainGrid& g, int key) {
+  remove_chain(g, key);
+  const ModelDb& d = db();
+  if (!d.ndchn_table.in_use(key)) return;
+  if (static_cast<std::size_t>(key) >= g.where.size()) {
+    g.where.resize(static_cast<std::size_t>(key) + 1, {-1, 0, 0, 0, 0});
+  }
+  std::array<std::int32_t, 5>& w = g.where[static_cast<std::size_t>(key)];
+  const TreeBox b = chain_box(d, key, g.dangling);
+  ++g.entries;
+  if (!(std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1))) {
+    w[0] = -2;
+    g.everywhere.push_back(key);
+    return;
+  }
+  const double size = std::max(b.x1 - b.x0, b.y1 - b.y0);
+  int level = 0;
+  double cell = g.base;
+  while (level + 1 < MeshIndex::ChainGrid::kLevels && cell < size) {
+    ++level;
+    cell *= 2.0;
+  }
+  const std::int64_t i0 = cell_of(b.x0, cell), i1 = cell_of(b.x1, cell);
+  const std::int64_t j0 = cell_of(b.y0, cell), j1 = cell_of(b.y1, cell);
+  auto& cells = g.cells[static_cast<std::size_t>(level)];
+  for (std::int64_t i = i0; i <= i1; ++i) {
+    for (std::int64_t j = j0; j <= j1; ++j) cells[cell_key(i, j)].push_back(key);
+  }
+  ++g.level_count[static_cast<std::size_t>(level)];
+  w = {level, static_cast<std::int32_t>(i0), static_cast<std::int32_t>(j0),
+       static_cast<std::int32_t>(i1), static_cast<std::int32_t>(j1)};
+}
+
+MeshIndex::ChainGrid& chain_grid() {
+  MeshIndex::ChainGrid& g = mesh_index().chain_grid;
+  const ModelDb& d = db();
+  const NdchnTable& t = d.ndchn_table;
+  if (g.built && g.db == &d && g.entries == d.db_counters[NUMNC]) return g;
+  for (auto& level : g.cells) level.clear();
+  g.level_count.fill(0);
+  g.everywhere.clear();
+  g.where.assign(static_cast<std::size_t>(t.hwm) + 1, {-1, 0, 0, 0, 0});
+  g.entries = 0;
+  g.dangling = false;
+  // Level 0 as large as the median box, so that most chains lie in the lowest levels.
+  std::vector<double> sizes;
+  for (int k = 1; k <= t.hwm; ++k) {
+    if (t.flag[static_cast<std::size_t>(k)] != 1) continue;
+    bool ignored = false;
+    const TreeBox b = chain_box(d, k, ignored);
+    const double size = std::max(b.x1 - b.x0, b.y1 - b.y0);
+    if (std::isfinite(size) && size > 0.0) sizes.push_back(size);
+  }
+  g.base = 1e-3;
+  if (!sizes.empty()) {
+    std::nth_element(sizes.begin(), sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2),
+                     sizes.end());
+    g.base = sizes[sizes.size() / 2];
+  }
+  for (int k = 1; k <= t.hwm; ++k) {
+    if (t.flag[static_cast<std::size_t>(k)] == 1) enter_chain(g, k);
+  }
+  g.built = true;
+  g.db = &d;
+  ++g.builds;
+  return g;
+}
 }  // namespace
 
 MeshIndex& mesh_index() { return *state().model.mesh_index; }
@@ -118,6 +244,7 @@ void mesh_index_stale() {
     ++index->elements.generation;
     ++index->nodes.generation;
     ++index->chains.generation;
+    index->chain_grid.built = false;
   }
 }
 
@@ -125,17 +252,23 @@ void mesh_index_node_added() {
   MeshIndex& index = mesh_index();
   ++index.nodes.generation;
   if (index.elements.dangling) ++index.elements.generation;
+  if (index.chain_grid.dangling) index.chain_grid.built = false;
 }
 
 void mesh_index_node_changed() {
   MeshIndex& index = mesh_index();
   ++index.nodes.generation;
   ++index.elements.generation;
+  index.chain_grid.built = false;
 }
 
 void mesh_index_elements_changed() { ++mesh_index().elements.generation; }
 
-void mesh_index_chains_changed() { ++mesh_index().chains.generation; }
+void mesh_index_chain_changed(int key) {
+  MeshIndex& index = mesh_index();
+  ++index.chains.generation;
+  if (index.chain_grid.built) enter_chain(index.chain_grid, key);
+}
 
 void element_candidates(double x, double y, std::vector<std::int32_t>& keys) {
   const MeshIndex::ElementTree& part = element_index();
@@ -163,6 +296,45 @@ const MeshIndex::Tree& node_index() {
   part.tree.build(boxes);
   stamp(part, t, d.db_counters[NUMND]);
   return part;
+}
+
+void chains_near_box(double x0, double y0, double x1, double y1, std::vector<std::int32_t>& keys) {
+  const MeshIndex::ChainGrid& g = chain_grid();
+  if (!(x0 <= x1 && y0 <= y1)) {
+    // A box that is not a number (or empty) places nothing: every chain.
+    keys.clear();
+    const NdchnTable& t = db().ndchn_table;
+    for (int k = 1; k <= t.hwm; ++k) {
+      if (t.flag[static_cast<std::size_t>(k)] == 1) keys.push_back(k);
+    }
+    return;
+  }
+  keys.assign(g.everywhere.begin(), g.everywhere.end());
+  double cell = g.base;
+  for (std::size_t level = 0; level < g.cells.size(); ++level, cell *= 2.0) {
+    if (g.level_count[level] == 0) continue;
+    const auto& cells = g.cells[level];
+    const std::int64_t i0 = cell_of(x0, cell), i1 = cell_of(x1, cell);
+    const std::int64_t j0 = cell_of(y0, cell), j1 = cell_of(y1, cell);
+    const double span = static_cast<double>(i1 - i0 + 1) * static_cast<double>(j1 - j0 + 1);
+    if (!(span <= static_cast<double>(cells.size()))) {
+      // A box over more cells than the level has: its cells are looked at instead.
+      for (const auto& [code, list] : cells) {
+        const auto i = static_cast<std::int64_t>(code >> 32) - (std::int64_t{1} << 31);
+        const auto j = static_cast<std::int64_t>(code & 0xffffffffu) - (std::int64_t{1} << 31);
+        if (i >= i0 && i <= i1 && j >= j0 && j <= j1) keys.insert(keys.end(), list.begin(), list.end());
+      }
+      continue;
+    }
+    for (std::int64_t i = i0; i <= i1; ++i) {
+      for (std::int64_t j = j0; j <= j1; ++j) {
+        const auto at = cells.find(cell_key(i, j));
+        if (at != cells.end()) keys.insert(keys.end(), at->second.begin(), at->second.end());
+      }
+    }
+  }
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
 }
 
 std::span<const std::int32_t> chains_at_node(int node) {

@@ -11,7 +11,9 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <unordered_map>
 #include <span>
 #include <vector>
 
@@ -45,9 +47,29 @@ struct MeshIndex {
     // The chains at node n (either end, once), ascending: keys[offsets[n] .. offsets[n + 1]).
     std::vector<std::int32_t> offsets, keys;
   };
+  // The node chains by the box about their chord's midpoint reaching the chord's length in every
+  // direction (it holds both ends), in grids of cells of doubling size: each chain in the grid
+  // whose cells are as large as its box, in at most two by two cells. Kept up to date chain by
+  // chain as chains are written and deleted, so that laying chains one after another does not
+  // build it anew.
+  struct ChainGrid {
+    static constexpr int kLevels = 48;
+    bool built = false;
+    const ModelDb* db = nullptr;
+    bool dangling = false;  // some chain ends at a key that is no node in use
+    double base = 1.0;      // cell size of level 0
+    std::int64_t entries = 0;
+    std::array<std::unordered_map<std::uint64_t, std::vector<std::int32_t>>, kLevels> cells;
+    std::array<std::int64_t, kLevels> level_count{};
+    std::vector<std::int32_t> everywhere;  // chains whose box is not finite
+    // Per chain: level (-1 not entered, -2 everywhere) and cell range.
+    std::vector<std::array<std::int32_t, 5>> where;
+    std::uint64_t builds = 0;
+  };
   ElementTree elements;
   Tree nodes;
   ChainsAtNodes chains;
+  ChainGrid chain_grid;
 };
 
 MeshIndex& mesh_index();
@@ -60,8 +82,13 @@ void mesh_index_node_added();
 void mesh_index_node_changed();
 // An element was added or deleted, or its node list changed.
 void mesh_index_elements_changed();
-// A node chain was added, deleted or changed its end nodes.
-void mesh_index_chains_changed();
+// Node chain `key` was added, deleted or changed its end nodes.
+void mesh_index_chain_changed(int key);
+
+// The keys of the node chains whose box about the chord (see ChainGrid) meets the box
+// [x0, x1] x [y0, y1], in ascending order: every chain with an end in the box, or whose
+// chord's midpoint lies within the chord's length of a point of the box, is among them.
+void chains_near_box(double x0, double y0, double x1, double y1, std::vector<std::int32_t>& keys);
 
 // The keys of the elements whose nodes (or, for the edges followed as arcs about the origin, the
 // arcs through them) may enclose the point, in ascending order. Every element whose outline

@@ -19,7 +19,10 @@
 #include "calc/eval/line_trace.h"
 #include "calc/multi/multi_results.h"
 #include "grf/grf_state.h"
+#include "model/chains/ndchn_delete.h"
+#include "model/chains/ndchn_line.h"
 #include "model/db/db_elements.h"
+#include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
 #include "model/db/model_scans.h"
 #include "model/db/point_search.h"
@@ -401,6 +404,76 @@ TEST(IndexAfterChange, SearchesWithoutChangeReuseTheIndex) {
   const std::uint64_t builds = mesh_index().elements.builds;
   ASSERT_EQ(differences(probe_points(20, 2), found), 0);
   EXPECT_EQ(mesh_index().elements.builds, builds);
+}
+
+// ---- Chains near a box ---------------------------------------------------------------------
+
+// Whether the chain has an end in the box or its chord's midpoint within the chord's length of
+// the box: what the chain searches need to see.
+bool chain_reaches(int chain, double x0, double y0, double x1, double y1) {
+  const NdchnTable& t = db().ndchn_table;
+  const NodTable& n = db().nod_table;
+  const auto u = static_cast<std::size_t>(chain);
+  const auto s = static_cast<std::size_t>(std::abs(t.ncnod1[u]));
+  const auto e = static_cast<std::size_t>(std::abs(t.ncnod2[u]));
+  const double sx = n.x[s], sy = n.y[s], ex = n.x[e], ey = n.y[e];
+  auto in_box = [&](double x, double y) { return x0 <= x && x <= x1 && y0 <= y && y <= y1; };
+  if (in_box(sx, sy) || in_box(ex, ey)) return true;
+  const double mx = 0.5 * (sx + ex), my = 0.5 * (sy + ey);
+  const double gx = std::max({x0 - mx, 0.0, mx - x1}), gy = std::max({y0 - my, 0.0, my - y1});
+  return gx * gx + gy * gy <= (ex - sx) * (ex - sx) + (ey - sy) * (ey - sy);
+}
+
+// Every chain that reaches a random box is named, in ascending order; after chains are laid
+// and deleted one by one, and after the nodes move.
+TEST(ChainsNearBox, NameEveryChainThatReachesTheBox) {
+  control().coord_system = kCoordCartesian;
+  set_window_extent(0.0f, 0.0f, 0.1f, 0.1f, 0);
+  std::mt19937 rng(17);
+  std::uniform_real_distribution<float> u(0.0f, 0.1f);
+  auto check = [&](const char* stage) {
+    SCOPED_TRACE(stage);
+    const NdchnTable& t = db().ndchn_table;
+    int named = 0;
+    for (int probe = 0; probe < 200; ++probe) {
+      const float ax = u(rng), ay = u(rng), w = 0.02f * u(rng), h = 0.02f * u(rng);
+      std::vector<std::int32_t> keys;
+      chains_near_box(ax, ay, ax + w, ay + h, keys);
+      ASSERT_TRUE(std::is_sorted(keys.begin(), keys.end()));
+      for (int k = 1; k <= t.hwm; ++k) {
+        if (!t.in_use(k) || !chain_reaches(k, ax, ay, ax + w, ay + h)) continue;
+        ++named;
+        EXPECT_TRUE(std::binary_search(keys.begin(), keys.end(), k)) << "chain " << k;
+      }
+    }
+    EXPECT_GT(named, 0);
+  };
+  // Short and long chains, crossing each other (the store splits them).
+  for (int i = 0; i < 12; ++i) {
+    float x2 = 0.1f, y2 = 0.008f * static_cast<float>(i) + 0.003f;
+    ndchn_line(0.0f, 0.008f * static_cast<float>(i), x2, y2, 12, 0.0f);
+  }
+  for (int i = 0; i < 12; ++i) {
+    float x2 = 0.008f * static_cast<float>(i) + 0.004f, y2 = 0.1f;
+    ndchn_line(0.008f * static_cast<float>(i) + 0.001f, 0.0f, x2, y2, 2, 0.0f);
+  }
+  check("laid");
+  const std::uint64_t builds = mesh_index().chain_grid.builds;
+  for (int k = 1; k <= db().ndchn_table.hwm; k += 3) {
+    if (db().ndchn_table.in_use(k)) del_ndchn(k);
+  }
+  float x2 = 0.09f, y2 = 0.01f;
+  ndchn_line(0.01f, 0.09f, x2, y2, 30, 0.0f);
+  check("deleted and laid again");
+  EXPECT_EQ(mesh_index().chain_grid.builds, builds);  // kept up to date, not built anew
+  for (int k = 1; k <= db().nod_table.hwm; k += 2) {
+    int key = k, bc, per, sv;
+    float nx, ny, vr, vi;
+    if (!db().nod_table.in_use(k)) continue;
+    read_nod(2, key, 0, bc, per, sv, nx, ny, vr, vi);
+    rewr_nod(key, 0, bc, per, sv, ny, nx, vr, vi);
+  }
+  check("nodes moved");
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ void writ_nod(int key, int coord, int bc, int per_nd, int sv_pntr, float c1, flo
   t.sol_1[k] = 0.0f;
   t.sol_2[k] = 0.0f;
   mark_written(t, key, d.db_counters[NUMND]);
-  mesh_index_node_added();
+  mesh_index_node_added(key);
 }
 
 bool read_nod_raw(int access, int& key, int& bc, int& per_nd, int& sv_pntr, float& x, float& y,
@@ -199,7 +199,7 @@ void del_nod(int key) {
   // 4. The node itself.
   set_nptr(2, key);
   release_key(t, key, d.db_counters[NUMND]);
-  mesh_index_node_changed();
+  mesh_index_node_deleted(key);
 }
 
 void free_nod(int key) {
@@ -214,7 +214,7 @@ void free_nod(int key) {
   }
   set_nptr(2, key);
   release_key(t, key, d.db_counters[NUMND]);
-  mesh_index_node_changed();
+  mesh_index_node_deleted(key);
 }
 
 int get_numnd() { return db().db_counters[NUMND]; }

@@ -222,7 +222,7 @@ void del_ndchn_mid_nodes() {
     model::draw_node(2, node, grf::view().background_colour);
     if (!d.nod_table.in_use(node)) continue;
     release_key(d.nod_table, node, d.db_counters[NUMND]);
-    mesh_index_node_changed();
+    mesh_index_node_deleted(node);
   }
 }
 

@@ -124,12 +124,11 @@ std::int64_t cell_of(double v, double size) {
 }
 
 // The box of a chain as the chain searches read its ends (straight from the node columns).
-TreeBox chain_box(const ModelDb& d, int key, bool& dangling) {
+TreeBox chain_box(const ModelDb& d, int key) {
   const NdchnTable& t = d.ndchn_table;
   const NodTable& nt = d.nod_table;
   const auto u = static_cast<std::size_t>(key);
   const int s = std::abs(t.ncnod1[u]), e = std::abs(t.ncnod2[u]);
-  if (!nt.in_use(s) || !nt.in_use(e)) dangling = true;
   const double sx = nt.x[static_cast<std::size_t>(s)], sy = nt.y[static_cast<std::size_t>(s)];
   const double ex = nt.x[static_cast<std::size_t>(e)], ey = nt.y[static_cast<std::size_t>(e)];
   const double mx = 0.5 * (sx + ex), my = 0.5 * (sy + ey);
@@ -140,8 +139,9 @@ TreeBox chain_box(const ModelDb& d, int key, bool& dangling) {
 
 void remove_chain(MeshIndex::ChainGrid& g, int key) {
   if (static_cast<std::size_t>(key) >= g.where.size()) return;
-  std::array<std::int32_t, 5>& w = g.where[static_cast<std::size_t>(key)];
+  std::array<std::int32_t, 7>& w = g.where[static_cast<std::size_t>(key)];
   if (w[0] == -1) return;
+  for (int end : {w[5], w[6]}) --g.ends_at[static_cast<std::size_t>(end)];
   auto drop = [key](std::vector<std::int32_t>& list) {
     const auto at = std::find(list.begin(), list.end(), key);
     if (at != list.end()) {
@@ -172,11 +172,23 @@ void enter_chain(MeshIndex::ChainGrid& g, int key) {
   const ModelDb& d = db();
   if (!d.ndchn_table.in_use(key)) return;
   if (static_cast<std::size_t>(key) >= g.where.size()) {
-    g.where.resize(static_cast<std::size_t>(key) + 1, {-1, 0, 0, 0, 0});
+    g.where.resize(static_cast<std::size_t>(key) + 1, {-1, 0, 0, 0, 0, 0, 0});
   }
-  std::array<std::int32_t, 5>& w = g.where[static_cast<std::size_t>(key)];
-  const TreeBox b = chain_box(d, key, g.dangling);
+  std::array<std::int32_t, 7>& w = g.where[static_cast<std::size_t>(key)];
+  const TreeBox b = chain_box(d, key);
   ++g.entries;
+  const auto u = static_cast<std::size_t>(key);
+  w[5] = std::abs(d.ndchn_table.ncnod1[u]);
+  w[6] = std::abs(d.ndchn_table.ncnod2[u]);
+  for (int end : {w[5], w[6]}) {
+    const auto n = static_cast<std::size_t>(end);
+    if (n >= g.ends_at.size()) {
+      g.ends_at.resize(n + 1, 0);
+      g.dangling.resize(n + 1, 0);
+    }
+    ++g.ends_at[n];
+    if (!d.nod_table.in_use(end)) g.dangling[n] = 1;
+  }
   if (!(std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1))) {
     w[0] = -2;
     g.everywhere.push_back(key);
@@ -196,8 +208,11 @@ void enter_chain(MeshIndex::ChainGrid& g, int key) {
     for (std::int64_t j = j0; j <= j1; ++j) cells[cell_key(i, j)].push_back(key);
   }
   ++g.level_count[static_cast<std::size_t>(level)];
-  w = {level, static_cast<std::int32_t>(i0), static_cast<std::int32_t>(j0),
-       static_cast<std::int32_t>(i1), static_cast<std::int32_t>(j1)};
+  w[0] = level;
+  w[1] = static_cast<std::int32_t>(i0);
+  w[2] = static_cast<std::int32_t>(j0);
+  w[3] = static_cast<std::int32_t>(i1);
+  w[4] = static_cast<std::int32_t>(j1);
 }
 
 MeshIndex::ChainGrid& chain_grid() {
@@ -208,15 +223,15 @@ MeshIndex::ChainGrid& chain_grid() {
   for (auto& level : g.cells) level.clear();
   g.level_count.fill(0);
   g.everywhere.clear();
-  g.where.assign(static_cast<std::size_t>(t.hwm) + 1, {-1, 0, 0, 0, 0});
+  g.where.assign(static_cast<std::size_t>(t.hwm) + 1, {-1, 0, 0, 0, 0, 0, 0});
   g.entries = 0;
-  g.dangling = false;
+  g.ends_at.assign(static_cast<std::size_t>(d.nod_table.hwm) + 1, 0);
+  g.dangling.assign(static_cast<std::size_t>(d.nod_table.hwm) + 1, 0);
   // Level 0 as large as the median box, so that most chains lie in the lowest levels.
   std::vector<double> sizes;
   for (int k = 1; k <= t.hwm; ++k) {
     if (t.flag[static_cast<std::size_t>(k)] != 1) continue;
-    bool ignored = false;
-    const TreeBox b = chain_box(d, k, ignored);
+    const TreeBox b = chain_box(d, k);
     const double size = std::max(b.x1 - b.x0, b.y1 - b.y0);
     if (std::isfinite(size) && size > 0.0) sizes.push_back(size);
   }
@@ -248,11 +263,13 @@ void mesh_index_stale() {
   }
 }
 
-void mesh_index_node_added() {
+void mesh_index_node_added(int key) {
   MeshIndex& index = mesh_index();
   ++index.nodes.generation;
   if (index.elements.dangling) ++index.elements.generation;
-  if (index.chain_grid.dangling) index.chain_grid.built = false;
+  MeshIndex::ChainGrid& g = index.chain_grid;
+  const auto n = static_cast<std::size_t>(key);
+  if (n < g.dangling.size() && g.dangling[n] != 0) g.built = false;
 }
 
 void mesh_index_node_changed() {
@@ -260,6 +277,17 @@ void mesh_index_node_changed() {
   ++index.nodes.generation;
   ++index.elements.generation;
   index.chain_grid.built = false;
+}
+
+void mesh_index_node_deleted(int key) {
+  MeshIndex& index = mesh_index();
+  ++index.nodes.generation;
+  ++index.elements.generation;
+  // The chains read a deleted node's coordinates as they were; a node written at its key later
+  // must renew the chains that end there.
+  MeshIndex::ChainGrid& g = index.chain_grid;
+  const auto n = static_cast<std::size_t>(key);
+  if (n < g.ends_at.size() && g.ends_at[n] > 0) g.dangling[n] = 1;
 }
 
 void mesh_index_elements_changed() { ++mesh_index().elements.generation; }

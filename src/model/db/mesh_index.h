@@ -56,14 +56,17 @@ struct MeshIndex {
     static constexpr int kLevels = 48;
     bool built = false;
     const ModelDb* db = nullptr;
-    bool dangling = false;  // some chain ends at a key that is no node in use
-    double base = 1.0;      // cell size of level 0
+    // Per node key: the chain ends at it, and 1 when a chain ends at it while it is no node in
+    // use (a node written there later moves those chains).
+    std::vector<std::int32_t> ends_at;
+    std::vector<std::uint8_t> dangling;
+    double base = 1.0;  // cell size of level 0
     std::int64_t entries = 0;
     std::array<std::unordered_map<std::uint64_t, std::vector<std::int32_t>>, kLevels> cells;
     std::array<std::int64_t, kLevels> level_count{};
     std::vector<std::int32_t> everywhere;  // chains whose box is not finite
-    // Per chain: level (-1 not entered, -2 everywhere) and cell range.
-    std::vector<std::array<std::int32_t, 5>> where;
+    // Per chain: level (-1 not entered, -2 everywhere), cell range, end nodes.
+    std::vector<std::array<std::int32_t, 7>> where;
     std::uint64_t builds = 0;
   };
   ElementTree elements;
@@ -76,10 +79,12 @@ MeshIndex& mesh_index();
 
 // Everything may have changed: every part is built anew when next used.
 void mesh_index_stale();
-// A node was added.
-void mesh_index_node_added();
-// A node moved or was deleted.
+// Node `key` was added.
+void mesh_index_node_added(int key);
+// A node moved.
 void mesh_index_node_changed();
+// Node `key` was deleted (its coordinates stay in the table until the key is written again).
+void mesh_index_node_deleted(int key);
 // An element was added or deleted, or its node list changed.
 void mesh_index_elements_changed();
 // Node chain `key` was added, deleted or changed its end nodes.

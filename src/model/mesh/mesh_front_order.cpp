@@ -61,6 +61,8 @@ void Front::give_place(int i) {
 
 void FrontOrder::put(std::set<Key>& set, std::vector<Entry>& entries, int i, bool in,
                      double value, std::uint64_t place) {
+  // A value that is not a number is never the smallest on a walk either (its comparisons fail).
+  if (std::isnan(value)) in = false;
   Entry& e = entries[at(i)];
   if (e.in) {
     if (in && e.value == value && e.place == place) return;
@@ -76,17 +78,27 @@ void FrontOrder::refresh_edge(const Front& f, int i) {
   const std::size_t u = at(i);
   if (has_length_[u]) {
     const float old = length_of_[u];
-    lengths_.erase(lengths_.find(old));
     Wide units;
-    if (fixed_length(old, units)) {
-      sum_ -= units;
-    } else {
+    if (std::isnan(old)) {
       --inexact_;
+    } else {
+      lengths_.erase(lengths_.find(old));
+      if (fixed_length(old, units)) {
+        sum_ -= units;
+      } else {
+        --inexact_;
+      }
     }
     has_length_[u] = 0;
   }
   if (!f.on(i)) return;
   const float l = front_edge_len(f, i);
+  length_of_[u] = l;
+  has_length_[u] = 1;
+  if (std::isnan(l)) {  // kept out of the ordered set; the statistics walk the front
+    ++inexact_;
+    return;
+  }
   lengths_.insert(l);
   Wide units;
   if (fixed_length(l, units)) {
@@ -94,8 +106,6 @@ void FrontOrder::refresh_edge(const Front& f, int i) {
   } else {
     ++inexact_;
   }
-  length_of_[u] = l;
-  has_length_[u] = 1;
 }
 
 void FrontOrder::refresh_angle(const Front& f, int i) {

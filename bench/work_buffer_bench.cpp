@@ -16,11 +16,15 @@
 #include "store/buffers/work_buffers.h"
 #include "model/db/db_elements.h"
 #include "model/db/model_db.h"
+#include "io/units/unit_table.h"
 
 namespace {
 
 using namespace quelm;
 namespace fs = std::filesystem;
+
+// The program state (the fixture's benchmark::State is called `state`).
+ProgramState& state_of_run() { return quelm::state(); }
 
 void fill_with_holes() {
   reset_state();
@@ -68,9 +72,15 @@ BENCHMARK_DEFINE_F(OpenModel, SaveAndRestoreTheTemporaryModelBuffer)(benchmark::
     store::save_wrkbuf_tmp_new();
     restored = store::rest_wrkbuf_tmp_new() == store::kModelFileOk;
   }
+  // The work files lie in the run's scratch folder, not beside the model: the buffer's file is
+  // the one its unit is connected to.
+  const int unit = state_of_run().io.file_units->work_unit(io::WorkFile::Tmc);
+  std::error_code ec;
+  const std::uintmax_t bytes = fs::file_size(state_of_run().io.units->name_of(unit), ec);
+  if (ec) state.SkipWithError(("no temporary model buffer file: " + ec.message()).c_str());
   state.counters["file_bytes"] =
-      benchmark::Counter(static_cast<double>(fs::file_size(dir_ / "bench.TMC")),
-                         benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
+      benchmark::Counter(ec ? 0.0 : static_cast<double>(bytes), benchmark::Counter::kDefaults,
+                         benchmark::Counter::kIs1024);
   state.counters["restored"] = restored ? 1 : 0;
 }
 BENCHMARK_REGISTER_F(OpenModel, SaveAndRestoreTheTemporaryModelBuffer)

@@ -39,6 +39,7 @@
 #include "model/materials/magnet_defaults.h"
 #include "model/materials/mc_curve_data.h"
 #include "model/materials/mc_key_curves.h"
+#include "model/db/mesh_index.h"
 #include "model/db/model_db.h"
 #include "model/chains/ndchn_state.h"
 #include "model/windings/winding_tables.h"
@@ -109,6 +110,7 @@ GrfRecords::~GrfRecords() = default;
 
 ModelRecords::ModelRecords()
     : db(std::make_unique<model::ModelDb>()),
+      mesh_index(std::make_unique<model::MeshIndex>()),
       mc_key_curves(std::make_unique<model::McKeyCurves>()),
       mc_splines(std::make_unique<model::McSplineStore>()),
       ndchn(std::make_unique<model::NdchnState>()),

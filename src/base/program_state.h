@@ -63,6 +63,7 @@ struct McKeyCurves;
 struct MechMaterialSets;
 struct MechNodeLists;
 struct MechSeLists;
+struct MeshIndex;
 struct MeshSettings;
 struct ModelDb;
 struct MotionScan;
@@ -221,6 +222,8 @@ struct ModelRecords {
   ModelRecords& operator=(const ModelRecords&) = delete;
   // The model database: tables, link pools, counters.
   std::unique_ptr<model::ModelDb> db;
+  // The index of the mesh for the point searches (derived from the database, never saved).
+  std::unique_ptr<model::MeshIndex> mesh_index;
   // Per-key curve data of the magnetisation curves read for the calculation, with their loss
   // parameters and loss tables (`mc_key_curves`).
   std::unique_ptr<model::McKeyCurves> mc_key_curves;

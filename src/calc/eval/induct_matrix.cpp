@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 
+#include "model/db/mesh_index.h"
 #include "app/exit_roads.h"
 #include "base/messages.h"
 #include "base/program_state.h"
@@ -41,6 +42,7 @@ class ModelKeeper {
       : db_(model::db().clone()), nonlin_(*state().calc.nonlin), solver_(*state().calc.solver) {}
   ~ModelKeeper() {
     state().model.db = std::move(db_);
+    model::mesh_index_stale();
     *state().calc.nonlin = nonlin_;
     *state().calc.solver = solver_;
   }

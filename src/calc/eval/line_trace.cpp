@@ -15,6 +15,7 @@
 #include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
+#include "model/db/mesh_index.h"
 #include "model/geometry/intersect_lines.h"
 #include "model/db/model_db.h"
 #include "base/numbers.h"
@@ -88,35 +89,42 @@ void find_ele_at_xy_dp(double x, double y, double& cx, double& cy, int& key, int
   not_found = 1;
   cx = x;
   cy = y;
-  const model::EleTable& t = model::db().ele_table;
+  // The first element in key order whose outline (long edges followed as arcs in the polar
+  // mode) holds the point; the cursors are left as a walk through every element leaves them.
+  model::ModelDb& d = model::db();
+  const int pool_cursor = d.el_nd_pool.cursor;
   std::vector<double> px, py, ax, ay;
-  for (int e = 1; e <= t.hwm; ++e) {
-    if (!t.in_use(e)) continue;
+  double sx = 0.0, sy = 0.0;
+  int corners = 0;
+  const int found = model::first_element_at(x, y, [&](int e) {
     model::EleNodes nodes{};
     int k = e;
     const int n = model::read_ele_nd(2, k, nodes);
-    if (n < 3) continue;
+    if (n < 3) return false;
     px.clear();
     py.clear();
-    double sx = 0.0, sy = 0.0;
+    sx = sy = 0.0;
+    corners = n;
     for (int i = 0; i < n; ++i) {
-      float a, b, c, d;
+      float a, b, c, dd;
       model::node_xy(std::abs(nodes[static_cast<std::size_t>(i)]), a, b);
-      model::node_xy(std::abs(nodes[static_cast<std::size_t>((i + 1) % n)]), c, d);
+      model::node_xy(std::abs(nodes[static_cast<std::size_t>((i + 1) % n)]), c, dd);
       sx += a;
       sy += b;
-      edge_arc_points(kMaxPathPoints, a, b, c, d, ax, ay);
+      edge_arc_points(kMaxPathPoints, a, b, c, dd, ax, ay);
       px.insert(px.end(), ax.begin(), ax.end() - 1);
       py.insert(py.end(), ay.begin(), ay.end() - 1);
     }
-    if (model::pnt_in_poly_dbl(px, py, x, y) < 2) {
-      key = e;
-      not_found = 0;
-      cx = sx / n;
-      cy = sy / n;
-      return;
-    }
+    return model::pnt_in_poly_dbl(px, py, x, y) < 2;
+  });
+  if (found == 0) {
+    model::leave_walk_cursors([](int) { return true; }, pool_cursor);
+    return;
   }
+  key = found;
+  not_found = 0;
+  cx = sx / corners;
+  cy = sy / corners;
 }
 
 int ele_exit_edge(int element, int& edge, int& node1, int& node2, double tx, double ty) {

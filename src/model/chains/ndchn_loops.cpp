@@ -11,6 +11,7 @@
 #include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
+#include "model/db/mesh_index.h"
 #include "model/db/model_db.h"
 #include "model/chains/ndchn_relations.h"
 #include "model/chains/ndchn_state.h"
@@ -49,10 +50,10 @@ int walk_step(int chain, int prev, int cur, LoopStep& step, bool region, bool gr
   const NdchnTable& t = db().ndchn_table;
   int status = kLoopNone;
   float best = 0.0f;
-  for (int k = 1; k <= t.hwm; ++k) {
+  // Only chains at the current node are candidates, in key order.
+  for (const int k : chains_at_node(cur)) {
     const auto u = static_cast<std::size_t>(k);
     if (t.flag[u] != 1 || k == chain) continue;
-    // Only chains at the current node are candidates: test the ends before anything else.
     const int start = std::abs(t.ncnod1[u]), end = std::abs(t.ncnod2[u]);
     if (start != cur && end != cur) continue;
     const bool forward = start == cur;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/messages.h"
+#include "model/db/mesh_index.h"
 #include "store/modelfile/param_file.h"
 #include "model/db/db_bookkeeping.h"
 #include "model/db/db_nodes.h"
@@ -51,6 +52,7 @@ int report_open_ends(int ask, std::string& message) {
     const auto u = static_cast<std::size_t>(k);
     if (t.flag[u] == 1 && t.ncnod1[u] == 0 && t.ncnod2[u] == 0) {
       release_key(t, k, d.db_counters[NUMNC]);
+      mesh_index_chain_changed(k);
     }
   }
   struct Rec {

@@ -16,6 +16,7 @@
 #include "model/db/db_nodes.h"
 #include "model/db/db_points_lines.h"
 #include "model/db/db_superelements.h"
+#include "model/db/mesh_index.h"
 #include "model/mesh/mesh_delete.h"
 #include "model/mesh/mesh_order.h"
 #include "model/db/model_db.h"
@@ -62,18 +63,19 @@ bool radii_equal(double r1, double r2) {
   return std::fabs(r1 - r2) < (r1 + r2) * static_cast<double>(grf::view().draw_param.arc_tolerance);
 }
 
-// The first element (any superelement link) whose outline holds the point.
+// The first element in key order (any superelement link) whose outline holds the point; the
+// cursors are left as a walk through every element leaves them.
 int element_at(float x, float y, int& sekey) {
-  const ModelDb& d = db();
+  ModelDb& d = db();
   const EleTable& t = d.ele_table;
+  const int pool_cursor = d.el_nd_pool.cursor;
   std::array<double, kEleNodeReadMax> xs{}, ys{};
-  for (int ele = 1; ele <= t.hwm; ++ele) {
-    if (t.flag[static_cast<std::size_t>(ele)] != 1) continue;
+  const int found = first_element_at(x, y, [&](int ele) {
     EleNodes nodes{};
     int key = ele;
     int n = std::min(read_ele_nd(2, key, nodes),
                      ele_outline_nodes(t.type[static_cast<std::size_t>(ele)]));
-    if (n < 3) continue;
+    if (n < 3) return false;
     for (int j = 0; j < n; ++j) {
       float nx, ny;
       node_xy(nodes[static_cast<std::size_t>(j)], nx, ny);
@@ -82,12 +84,14 @@ int element_at(float x, float y, int& sekey) {
     }
     auto un = static_cast<std::size_t>(n);
     int r = model::pnt_in_poly_dbl(std::span<const double>(xs.data(), un),
-                                std::span<const double>(ys.data(), un), x, y);
-    if (r == 0 || r == 1) {
-      sekey = t.sekey[static_cast<std::size_t>(ele)];
-      return ele;
-    }
+                                   std::span<const double>(ys.data(), un), x, y);
+    return r == 0 || r == 1;
+  });
+  if (found != 0) {
+    sekey = t.sekey[static_cast<std::size_t>(found)];
+    return found;
   }
+  leave_walk_cursors([](int) { return true; }, pool_cursor);
   return 0;
 }
 
@@ -103,7 +107,12 @@ void fill_existing(int mode, ChainList& e, const std::array<double, 4>& box) {
                             : static_cast<const DbTable&>(d.lin_table);
   const std::vector<float>& vx = chains ? d.nod_table.x : d.pnt_table.x;
   const std::vector<float>& vy = chains ? d.nod_table.y : d.pnt_table.y;
-  for (int k = 1; k <= t.hwm && e.m < kChainListSize; ++k) {
+  // Chains: only those near the box can pass, and the kept index names them (in key order).
+  std::vector<std::int32_t> near;
+  if (chains) chains_near_box(box[0], box[2], box[1], box[3], near);
+  const int count = chains ? static_cast<int>(near.size()) : t.hwm;
+  for (int n = 0; n < count && e.m < kChainListSize; ++n) {
+    const int k = chains ? near[static_cast<std::size_t>(n)] : n + 1;
     const auto u = static_cast<std::size_t>(k);
     if (t.flag[u] != 1) continue;
     const int a = chains ? d.ndchn_table.ncnod1[u] : d.lin_table.pnt1[u];
@@ -245,14 +254,19 @@ void find_ndchn_point(float& x, float& y, int& hit, int kind, int& node, int& ch
   int best_node = 0, best_chain = 0;
   bool on_chain = false;
   double fx = 0.0, fy = 0.0;
-  const std::vector<float>& nx = d.nod_table.x;
-  const std::vector<float>& ny = d.nod_table.y;
-  for (int k = 1; k <= t.hwm; ++k) {
+  const std::vector<float>& node_x = d.nod_table.x;
+  const std::vector<float>& node_y = d.nod_table.y;
+  // Only chains with an end within 3 r of the point, or whose midpoint lies within the chord's
+  // length of it, are looked at; the kept index names them in key order.
+  std::vector<std::int32_t> near;
+  const double reach = 3.0 * r * 1.001 + 1e-12;
+  chains_near_box(qx - reach, qy - reach, qx + reach, qy + reach, near);
+  for (const int k : near) {
     const auto u = static_cast<std::size_t>(k);
     if (t.flag[u] != 1) continue;
     const int ns = std::abs(t.ncnod1[u]), ne = std::abs(t.ncnod2[u]);
     const auto us = static_cast<std::size_t>(ns), ue = static_cast<std::size_t>(ne);
-    const double sx = nx[us], sy = ny[us], ex = nx[ue], ey = ny[ue];
+    const double sx = node_x[us], sy = node_y[us], ex = node_x[ue], ey = node_y[ue];
     const double ds2 = sq(qx - sx) + sq(qy - sy), de2 = sq(qx - ex) + sq(qy - ey);
     const double mx = 0.5 * (sx + ex), my = 0.5 * (sy + ey);
     const double chord2 = sq(ex - sx) + sq(ey - sy);
@@ -289,10 +303,10 @@ void find_ndchn_point(float& x, float& y, int& hit, int kind, int& node, int& ch
     }
   }
   if (best_node != 0) {
-    double node_x, node_y;
-    entry_xy(1, best_node, node_x, node_y);
-    x = static_cast<float>(node_x);
-    y = static_cast<float>(node_y);
+    double end_x, end_y;
+    entry_xy(1, best_node, end_x, end_y);
+    x = static_cast<float>(end_x);
+    y = static_cast<float>(end_y);
     hit = kHitEndNode;
     node = best_node;
     chain = best_chain;

@@ -9,6 +9,7 @@
 #include "model/db/db_bookkeeping.h"
 #include "model/db/db_nodes.h"
 #include "model/db/db_superelements.h"
+#include "model/db/mesh_index.h"
 
 namespace quelm::model {
 
@@ -107,12 +108,14 @@ void writ_ele(int key, int type, int sekey, float reluc_1, float reluc_2, float 
   t.mag_1[k] = mag_1;
   t.mag_2[k] = mag_2;
   mark_written(t, key, d.db_counters[NUMEL]);
+  mesh_index_elements_changed();
 }
 
 void writ_ele_nd(int key, std::span<const std::int32_t> nodes) {
   if (key == 0) return;
   ModelDb& d = db();
   require_element(key, "WRIT_ELE_ND");
+  mesh_index_elements_changed();
   std::int32_t& head = d.ele_table.nd_pntr[static_cast<std::size_t>(key)];
   if (head != 0) {  // never leave the cells of an old list behind
     d.db_counters[NUMEN] -= free_list(d.el_nd_pool, head);
@@ -185,6 +188,7 @@ void rewr_ele(int key, int type, int sekey, float reluc_1, float reluc_2, float 
 void clear_ele_nd(int key) {
   ModelDb& d = db();
   require_element(key, "CLEAR_ELE_ND");
+  mesh_index_elements_changed();
   std::int32_t& head = d.ele_table.nd_pntr[static_cast<std::size_t>(key)];
   d.db_counters[NUMEN] -= free_list(d.el_nd_pool, head);
   head = 0;
@@ -221,6 +225,7 @@ void del_ele(int key) {
   // 5. The record.
   t.cursor = key;
   release_key(t, key, d.db_counters[NUMEL]);
+  mesh_index_elements_changed();
 }
 
 int get_numel() { return db().db_counters[NUMEL]; }

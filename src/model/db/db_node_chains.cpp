@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "model/db/mesh_index.h"
 #include "model/db/db_bookkeeping.h"
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
@@ -43,6 +44,7 @@ void writ_ndchn(int key, int start, int end, int middle) {
   t.ncnod2[k] = end;
   t.ncnodmid[k] = middle;
   mark_written(t, key, d.db_counters[NUMNC]);
+  mesh_index_chain_changed(key);
 }
 
 void read_ndchn(int access, int& key, int& start, int& end, int& middle) {
@@ -68,10 +70,13 @@ void rewr_ndchn(int key, int start, int end, int middle) {
   NdchnTable& t = db().ndchn_table;
   require_current(t, key, " F-ERROR in subroutine REWR_NDCHN; missing READ_NDCHN");
   auto k = static_cast<std::size_t>(key);
+  const bool moved = t.flag[k] != 1 || std::abs(t.ncnod1[k]) != std::abs(start) ||
+                     std::abs(t.ncnod2[k]) != std::abs(end);
   t.ncnod1[k] = start;
   t.ncnod2[k] = end;
   t.ncnodmid[k] = middle;
   t.flag[k] = 1;
+  if (moved) mesh_index_chain_changed(key);
 }
 
 int get_numnc() { return db().db_counters[NUMNC]; }

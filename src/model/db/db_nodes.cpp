@@ -9,6 +9,7 @@
 #include "model/db/db_bookkeeping.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"
+#include "model/db/mesh_index.h"
 #include "model/db/model_db.h"
 
 namespace quelm::model {
@@ -51,6 +52,7 @@ void writ_nod(int key, int coord, int bc, int per_nd, int sv_pntr, float c1, flo
   t.sol_1[k] = 0.0f;
   t.sol_2[k] = 0.0f;
   mark_written(t, key, d.db_counters[NUMND]);
+  mesh_index_node_added(key);
 }
 
 bool read_nod_raw(int access, int& key, int& bc, int& per_nd, int& sv_pntr, float& x, float& y,
@@ -98,7 +100,11 @@ void rewr_nod(int key, int coord, int bc, int per_nd, int sv_pntr, float c1, flo
               float vp_im) {
   NodTable& t = db().nod_table;
   require_current(t, key, " F-ERROR in subroutine REWR_NOD; missing READ_NOD");
+  const auto k = static_cast<std::size_t>(key);
+  const float old_x = t.x[k], old_y = t.y[k];
+  const bool was_in_use = t.flag[k] == 1;
   store_node(t, key, coord, bc, per_nd, sv_pntr, c1, c2, vp_re, vp_im);
+  if (!was_in_use || !(t.x[k] == old_x && t.y[k] == old_y)) mesh_index_node_changed();
   t.flag[static_cast<std::size_t>(key)] = 1;
 }
 
@@ -193,6 +199,7 @@ void del_nod(int key) {
   // 4. The node itself.
   set_nptr(2, key);
   release_key(t, key, d.db_counters[NUMND]);
+  mesh_index_node_deleted(key);
 }
 
 void free_nod(int key) {
@@ -207,6 +214,7 @@ void free_nod(int key) {
   }
   set_nptr(2, key);
   release_key(t, key, d.db_counters[NUMND]);
+  mesh_index_node_deleted(key);
 }
 
 int get_numnd() { return db().db_counters[NUMND]; }

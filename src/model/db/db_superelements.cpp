@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "model/db/mesh_index.h"
 #include "model/db/db_bookkeeping.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/mesh/element_geometry.h"
@@ -52,6 +53,7 @@ void delete_chain_record(int chain) {
   if (!t.in_use(chain)) db_stop(not_found_text("SET_NCPTR", 2));
   t.cursor = chain;
   release_key(t, chain, d.db_counters[NUMNC]);
+  mesh_index_chain_changed(chain);
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "model/db/mesh_index.h"
 #include "base/program_state.h"
 #include "grf/grf_state.h"
 #include "model/geometry/polygon_tests.h"
@@ -221,6 +222,7 @@ void del_ndchn_mid_nodes() {
     model::draw_node(2, node, grf::view().background_colour);
     if (!d.nod_table.in_use(node)) continue;
     release_key(d.nod_table, node, d.db_counters[NUMND]);
+    mesh_index_node_deleted(node);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
 #include "model/db/db_relations.h"
+#include "model/db/mesh_index.h"
 #include "model/db/model_db.h"
 #include "model/db/model_scans.h"
 #include "grf/view_state.h"
@@ -27,70 +28,110 @@ float pick_radius2(float tol) {
   return tol * tol * 0.01f * (dx * dx + dy * dy);
 }
 
-// Nearest node within the radius over all nodes in key order; the point is snapped.
+// Nearest node within the radius, the first in key order among equally near ones; a node closer
+// than 1e-5 (squared 1e-10) ends the search at once, the first such node in key order. The point
+// is snapped. The node cursor is left as a walk through the nodes in key order leaves it: on the
+// node of an exact hit, else on the last node.
 void nearest_node(float& x, float& y, float tol, int& key, int& status) {
   key = 0;
   status = 1;
-  float r2 = pick_radius2(tol);
-  int count = get_numnd();
-  if (count <= 0) return;
-  float bx = x, by = y;
-  for (int i = 0; i < count; ++i) {
-    int node = 0, bc, per, sv;
-    float nx, ny, vr, vi;
-    read_nod(i == 0 ? 0 : 1, node, 0, bc, per, sv, nx, ny, vr, vi);
-    float d2 = (x - nx) * (x - nx) + (y - ny) * (y - ny);
-    if (d2 < r2) {
-      key = node;
-      status = 0;
-      if (d2 < 1e-10f) {
-        x = nx;
-        y = ny;
-        return;
-      }
-      r2 = d2;
-      bx = nx;
-      by = ny;
+  const float r2 = pick_radius2(tol);
+  if (get_numnd() <= 0) return;
+  NodTable& t = db().nod_table;
+  float best = r2;  // the squared distance to beat, as the walk narrows it
+  int hit = 0;      // first exact hit in key order
+  auto d2_of = [&](int node, float& nx, float& ny) {
+    nx = t.x[static_cast<std::size_t>(node)];
+    ny = t.y[static_cast<std::size_t>(node)];
+    return (x - nx) * (x - nx) + (y - ny) * (y - ny);
+  };
+  visit_nodes_near(
+      x, y,
+      [&](int node) {
+        float nx, ny;
+        const float d2 = d2_of(node, nx, ny);
+        if (!(d2 < r2)) return;
+        if (d2 < 1e-10f) {
+          if (hit == 0 || node < hit) hit = node;
+          return;
+        }
+        if (d2 < best || (d2 == best && key != 0 && node < key)) {
+          best = d2;
+          key = node;
+        }
+      },
+      [&] {
+        // Exact hits must all be seen (the first in key order wins); the rounding of the single
+        // precision distances is covered by the margin.
+        const double reach = std::max(static_cast<double>(best), 1e-10);
+        return reach * 1.0001 + 1e-30;
+      });
+  if (hit != 0) {
+    key = hit;
+    status = 0;
+    x = t.x[static_cast<std::size_t>(hit)];
+    y = t.y[static_cast<std::size_t>(hit)];
+    t.cursor = hit;
+    return;
+  }
+  for (int k = t.hwm; k >= 1; --k) {
+    if (t.flag[static_cast<std::size_t>(k)] == 1) {
+      t.cursor = k;
+      break;
     }
   }
-  if (status == 0) {
-    x = bx;
-    y = by;
+  if (key != 0) {
+    status = 0;
+    x = t.x[static_cast<std::size_t>(key)];
+    y = t.y[static_cast<std::size_t>(key)];
   }
+}
+
+// Whether the element's outline contains the point or has it on its boundary; reads the node
+// list as the element scans do (moving the element and node-list cursors).
+bool outline_holds(int ele, double px, double py) {
+  EleNodes nodes{};
+  int k = ele;
+  int n = std::min(read_ele_nd(2, k, nodes),
+                   ele_outline_nodes(db().ele_table.type[static_cast<std::size_t>(ele)]));
+  std::array<double, kEleNodeReadMax> xs{}, ys{};
+  for (int j = 0; j < n; ++j) {
+    auto u = static_cast<std::size_t>(j);
+    float nx, ny;
+    node_xy(nodes[u], nx, ny);
+    xs[u] = nx;
+    ys[u] = ny;
+  }
+  auto un = static_cast<std::size_t>(std::max(n, 0));
+  int r = model::pnt_in_poly_dbl(std::span<const double>(xs.data(), un),
+                                 std::span<const double>(ys.data(), un), px, py);
+  return r == 0 || r == 1;
 }
 
 // The first element in key order whose outline contains the point or has it on its boundary:
 // among the elements of a superelement with positive link, or (orphans) among those of none.
+// The element and node-list cursors are left as a walk through the elements in key order,
+// reading the node lists of the elements it tests, leaves them.
 void element_at(float x, float y, bool orphans, int& key, int& status) {
   key = 0;
   status = 1;
-  int count = get_numel();
+  if (get_numel() <= 0) return;
+  ModelDb& d = db();
+  EleTable& t = d.ele_table;
+  auto tested = [&](int ele) {
+    const int se = t.sekey[static_cast<std::size_t>(ele)];
+    return orphans ? se == 0 : se > 0;
+  };
+  const int pool_cursor = d.el_nd_pool.cursor;
   const double px = x, py = y;
-  std::array<double, kEleNodeReadMax> xs{}, ys{};
-  for (int i = 0; i < count; ++i) {
-    int ele = 0, type = 0, se = 0;
-    float r1, r2, m1, m2;
-    read_ele_sign(i == 0 ? 0 : 1, ele, type, se, r1, r2, m1, m2);
-    if (ele <= 0) break;
-    if (orphans ? se != 0 : se <= 0) continue;
-    EleNodes nodes{};
-    int n = std::min(read_ele_nd(2, ele, nodes), ele_outline_nodes(type));
-    for (int j = 0; j < n; ++j) {
-      auto u = static_cast<std::size_t>(j);
-      float nx, ny;
-      node_xy(nodes[u], nx, ny);
-      xs[u] = nx;
-      ys[u] = ny;
-    }
-    auto un = static_cast<std::size_t>(std::max(n, 0));
-    int r = model::pnt_in_poly_dbl(std::span<const double>(xs.data(), un),
-                                std::span<const double>(ys.data(), un), px, py);
-    if (r == 0 || r == 1) {
-      key = ele;
-      status = 0;
-      return;
-    }
+  const int found =
+      first_element_at(px, py, [&](int ele) { return tested(ele) && outline_holds(ele, px, py); });
+  if (found != 0) {  // its node list was read last
+    key = found;
+    status = 0;
+    return;
   }
+  leave_walk_cursors(tested, pool_cursor);
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 // Point search in the model: which element, superelement, subregion or winding lies at a
-// point; which node is nearest to it; which node chain passes closest to it. Linear scans of
-// the tables; points are cartesian metres. Results: a key (0 = none) and a status (0 = found,
+// point; which node is nearest to it; which node chain passes closest to it. The element and
+// node searches take their candidates from the kept mesh index (model/db/mesh_index.h) and give
+// what a scan of the tables in key order gives; points are cartesian metres. Results: a key (0 = none) and a status (0 = found,
 // 1 = nothing found). The node searches snap the point onto the node found.
 #pragma once
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "model/db/mesh_index.h"
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "model/db/db_elements.h"
@@ -118,6 +119,7 @@ void def_mesh_se_xy(float x, float y, int order, int& flag, int& kind, int impro
   auto give_up = [&] {
     if (remesh) {
       state().model.db = std::move(saved);
+      mesh_index_stale();
       set_mesh_complete(1);
       se = 0;
     }

@@ -35,7 +35,9 @@ Front::Front()
       next(kCap, 0),
       angle(kCap, 0.0f),
       flag(kCap, 0),
-      walk_pos(kCap, -1) {}
+      on_front(kCap, 0),
+      in_edge(kCap, 0),
+      place(kCap, 0) {}
 
 float dir_angle(double dy, double dx) {
   if (dx == 0.0) {
@@ -73,7 +75,7 @@ void front_angles(Front& f, int& start, int count) {
     float a = dir_n + 180.0f - dir_c;
     if (a < 0.0f) a += 360.0f;
     if (a > 360.0f) a -= 360.0f;
-    f.angle[static_cast<std::size_t>(n)] = a;
+    f.set_angle(n, a);
     if (a < smallest) {
       smallest = a;
       sharpest = c;
@@ -84,7 +86,11 @@ void front_angles(Front& f, int& start, int count) {
   start = sharpest;
 }
 
-int front_sharpest(const Front& f, int start, int count) {
+int front_sharpest(Front& f, int start, int count) {
+  if (count == f.length) {
+    f.order.sync(f);
+    return f.order.sharpest(f, start);
+  }
   int c = start, sharpest = start;
   float smallest = 10000.0f;
   for (int k = 0; k < count; ++k) {
@@ -105,6 +111,14 @@ EdgeStats front_edge_stats(Front& f) {
     s.shortest = f.stats_shortest;
     s.longest = f.stats_longest;
     s.mean = f.stats_mean;
+    return s;
+  }
+  f.order.sync(f);
+  if (f.order.stats(f, s)) {
+    f.stats_version = f.version;
+    f.stats_shortest = s.shortest;
+    f.stats_longest = s.longest;
+    f.stats_mean = s.mean;
     return s;
   }
   double sum = 0.0;
@@ -161,7 +175,18 @@ void front_init(Front& f, int n) {
   std::fill(f.flag.begin(), f.flag.end(), kMarkInit);
   for (int i = 1; i < kFrontCapacity; ++i) f.next[static_cast<std::size_t>(i)] = i + 1;
   f.next[static_cast<std::size_t>(kFrontCapacity)] = 1;
+  f.grid.reset();
+  std::fill(f.on_front.begin(), f.on_front.end(), 0);
+  for (int i = 1; i <= n; ++i) {
+    f.on_front[static_cast<std::size_t>(i)] = 1;
+    f.in_edge[static_cast<std::size_t>(i)] = i - 1;
+  }
+  f.in_edge[1] = n;
   f.link(n, 1);
+  f.length = n;
+  f.spread_places(1);
+  f.order.reset();
+  f.touched.clear();
   f.length = n;
   f.p = n;
   f.head = n + 1;

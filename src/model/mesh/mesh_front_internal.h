@@ -7,7 +7,11 @@
 // `next` array. Angles are interior angles of the front in degrees.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <set>
+#include <tuple>
 #include <vector>
 
 #include "model/db/model_db.h"
@@ -28,27 +32,112 @@ struct Pt {
 };
 
 // The edges of the front (by their start index) in a uniform grid of cells, so that the tests
-// around one point look at the edges near it only. Built for one version of the front.
+// around one point look at the edges near it only. Built over the front when first asked for,
+// then kept up to date edge by edge as the front changes (the front's links and moves call
+// `update`), until the front is set up anew.
 class EdgeGrid {
  public:
   EdgeGrid();
+  bool built() const { return built_; }
+  // The next use builds the grid anew.
+  void reset() { built_ = false; }
   void build(const struct Front& f);
-  std::uint64_t version() const { return version_; }
+  // Enters the edge that starts at front index i anew: removed, and entered with its current
+  // ends when i is on the front.
+  void update(const struct Front& f, int i);
   // Calls fn(i) once for every edge whose bounding box meets the box [x0, x1] x [y0, y1].
   template <class Fn>
   void visit(double x0, double y0, double x1, double y1, Fn&& fn);
+  // Calls fn(i) once for every edge in the cells of the row of y from one column before the
+  // column of x to the nearer end of the row. Returns 1 when the cells visited lie right of x
+  // (every edge that crosses the row's horizontal right of x is met), -1 when they lie left.
+  template <class Fn>
+  int visit_row(double x, double y, Fn&& fn);
 
  private:
   void cell_range(double x0, double y0, double x1, double y1, int& i0, int& j0, int& i1,
                   int& j1) const;
+  void remove(int i);
+  void enter(const struct Front& f, int i);
+  std::uint32_t next_query();
 
   double ox_ = 0.0, oy_ = 0.0, inv_ = 1.0;
   int nx_ = 1, ny_ = 1;
-  std::vector<std::int32_t> offsets_;  // per cell, into items_ (one more than cells)
-  std::vector<std::int32_t> items_;
+  bool built_ = false;
+  std::vector<std::vector<std::int32_t>> cells_;
+  // Per front index: the cell range its edge was entered into (i0 < 0: not entered).
+  std::vector<std::array<std::int32_t, 4>> range_;
   std::vector<std::uint32_t> seen_;  // per front index: the query that met it last
   std::uint32_t query_ = 0;
-  std::uint64_t version_ = 0;
+};
+
+struct EdgeStats {
+  float shortest = 0.0f;
+  float longest = 0.0f;
+  float mean = 0.0f;
+};
+
+// Ordered views of the front for the choices that the steps make over the whole front: the
+// apex edge, the best ear of each of the two ear tests, the sharpest corner and the edge
+// statistics. Each choice is the one of a walk round the front (with its rule for ties: the
+// first or the last on the walk from a given index), found in ordered sets keyed by the value
+// and the index's place on the front instead. The views follow the front through its log of
+// touched indices; a touched index refreshes the entries of the few indices whose choice data
+// (links, points, angles and marks of the next three indices) it is part of.
+class FrontOrder {
+ public:
+  // The ear tests with views: (lower, upper) angle limits.
+  static constexpr int kEarKinds = 2;
+  static constexpr float kEarLimits[kEarKinds][2] = {{30.0f, 100.0f}, {5.0f, 95.0f}};
+
+  // The next sync builds every view anew.
+  void reset() { built_ = false; }
+  // Brings the views up to the front's current state.
+  void sync(struct Front& f);
+  // The apex edge (its pointer Q), 0 when none; see front_advance.
+  int apex_edge(const struct Front& f) const;
+  // The best ear of the kind (its pointer), 0 when none, with its twice-area.
+  int best_ear(const struct Front& f, int kind, double& area) const;
+  // The index whose successor has the smallest angle, the first such successor on the walk from
+  // NEXT(start) round the whole front.
+  int sharpest(const struct Front& f, int start) const;
+  // The edge statistics; false when the sum of the lengths could not be formed exactly (the
+  // walk in the front's order then gives it).
+  bool stats(const struct Front& f, EdgeStats& s) const;
+
+ private:
+  using Key = std::tuple<double, std::uint64_t, std::int32_t>;  // value, place, index
+  struct Entry {
+    bool in = false;
+    double value = 0.0;
+    std::uint64_t place = 0;
+  };
+  void refresh(const struct Front& f, int i);
+  void refresh_edge(const struct Front& f, int i);
+  void refresh_angle(const struct Front& f, int i);
+  void refresh_apex(const struct Front& f, int q);
+  void refresh_ears(const struct Front& f, int q);
+  static void put(std::set<Key>& set, std::vector<Entry>& entries, int i, bool in, double value,
+                  std::uint64_t place);
+  static std::size_t at(int i) { return static_cast<std::size_t>(i); }
+  // The first entry at the smallest value, by place counted from `origin` (or the last).
+  static const Key* smallest(const std::set<Key>& set, std::uint64_t origin, bool last);
+
+  bool built_ = false;
+  std::uint64_t relabels_ = 0;
+  std::size_t read_ = 0;  // entries of the touch log taken in
+  std::vector<std::uint32_t> seen_;
+  std::uint32_t pass_ = 0;
+  // Edge lengths: every length, and their sum in units of 2^-90 (exact for lengths of 2^-67
+  // and more; `inexact` counts the others).
+  __extension__ typedef __int128 Wide;
+  std::multiset<float> lengths_;
+  std::vector<float> length_of_;
+  std::vector<std::uint8_t> has_length_;
+  Wide sum_ = 0;
+  int inexact_ = 0;
+  std::set<Key> angles_, first_, both_, ears_[kEarKinds];
+  std::vector<Entry> angle_entry_, first_entry_, both_entry_, ear_entry_[kEarKinds];
 };
 
 struct Front {
@@ -80,23 +169,84 @@ struct Front {
   std::uint64_t version = 1;
   std::uint64_t stats_version = 0;
   float stats_shortest = 0.0f, stats_longest = 0.0f, stats_mean = 0.0f;
-  EdgeGrid grid;  // rebuilt when the front has changed
-  // Walk positions by front index for the apex search; -1 outside a search.
-  std::vector<std::int32_t> walk_pos;
+  EdgeGrid grid;  // kept up to date by link, move, take, join and release
+  // Per front index: 1 while it is on the front (its edge counts), and the index whose edge
+  // ends at it (valid for indices on the front).
+  std::vector<std::uint8_t> on_front;
+  std::vector<std::int32_t> in_edge;
+  // Place of each front index on the front: the places grow along the front (modulo 2^64), so
+  // that the order of two indices on a walk from a third is the order of their places counted
+  // from its place. `relabels` counts the times every place was given anew.
+  std::vector<std::uint64_t> place;
+  std::uint64_t relabels = 0;
+  // The indices whose links, point, angle or mark changed, in order (read by `order`).
+  std::vector<std::int32_t> touched;
+  FrontOrder order;
 
   Pt pt(int i) const { return {x[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(i)]}; }
   int nx(int i) const { return next[static_cast<std::size_t>(i)]; }
+  bool on(int i) const { return on_front[static_cast<std::size_t>(i)] != 0; }
+  void touch(int i) { touched.push_back(i); }
   void link(int i, int j) {
     next[static_cast<std::size_t>(i)] = j;
     ++version;
+    touch(i);
+    if (!on(i)) return;
+    in_edge[static_cast<std::size_t>(j)] = i;
+    // A front index linked to keeps its own edge: the index after it is still its successor's.
+    if (on(j)) in_edge[static_cast<std::size_t>(nx(j))] = j;
+    if (grid.built()) grid.update(*this, i);
   }
   void move(int i, float px, float py) {
     x[static_cast<std::size_t>(i)] = px;
     y[static_cast<std::size_t>(i)] = py;
     ++version;
+    touch(i);
+    if (!on(i) || !grid.built()) return;
+    grid.update(*this, i);
+    const int before = in_edge[static_cast<std::size_t>(i)];
+    if (before > 0 && on(before) && nx(before) == i) grid.update(*this, before);
+  }
+  // Takes an index off the free list (not yet on the front).
+  int take() {
+    const int slot = head;
+    head = nx(slot);
+    return slot;
+  }
+  // The taken index, linked into the front, joins it.
+  void join(int i) {
+    on_front[static_cast<std::size_t>(i)] = 1;
+    in_edge[static_cast<std::size_t>(nx(i))] = i;
+    give_place(i);
+    touch(i);
+    if (grid.built()) grid.update(*this, i);
+  }
+  // The index leaves the front for the free list.
+  void release(int i) {
+    touch(i);
+    on_front[static_cast<std::size_t>(i)] = 0;
+    next[static_cast<std::size_t>(i)] = head;
+    head = i;
+    ++version;
+    if (grid.built()) grid.update(*this, i);
   }
   float ang(int i) const { return angle[static_cast<std::size_t>(i)]; }
-  int& mark(int i) { return flag[static_cast<std::size_t>(i)]; }
+  void set_angle(int i, float a) {
+    if (angle[static_cast<std::size_t>(i)] == a) return;
+    angle[static_cast<std::size_t>(i)] = a;
+    touch(i);
+  }
+  int mark(int i) const { return flag[static_cast<std::size_t>(i)]; }
+  void set_mark(int i, int m) {
+    if (flag[static_cast<std::size_t>(i)] == m) return;
+    flag[static_cast<std::size_t>(i)] = m;
+    touch(i);
+  }
+  // A place between those of the joined index's neighbours; every index gets a new place when
+  // there is no room.
+  void give_place(int i);
+  // Places evenly spread round the front from index i.
+  void spread_places(int i);
 };
 
 // ---- Primitives (mesh_front.cpp) -------------------------------------------------------------
@@ -110,12 +260,7 @@ float front_edge_len(const Front& f, int i);
 void front_angles(Front& f, int& start, int count);
 // The index, among `count` after `start`, whose successor has the smallest stored angle (the
 // first of equal ones).
-int front_sharpest(const Front& f, int start, int count);
-struct EdgeStats {
-  float shortest = 0.0f;
-  float longest = 0.0f;
-  float mean = 0.0f;
-};
+int front_sharpest(Front& f, int start, int count);
 // Shortest, longest and mean edge of the front (kept until the front changes).
 EdgeStats front_edge_stats(Front& f);
 void front_new_node(Front& f, int i, float x, float y);
@@ -131,13 +276,24 @@ int front_mesh_loop(Front& f, int& last_key);
 
 // ---- Front operations (mesh_front_ops.cpp) -------------------------------------------------
 
+// The ear test of the ear cutting passes with the angle limits: the angle at B within
+// [lower, upper], the angles the ear leaves at A and C at least `lower` and at most 0.7 of the
+// front's angles there.
+bool ear_acceptable(const Front& f, int q, float lower, float upper);
+// Twice the area of the ear at B after q.
+double ear_twice_area(const Front& f, int q);
+
+// Whether the point lies inside the front polygon (not on it): the point-in-polygon test of the
+// whole front, counted on the edges that cross the horizontal through the point on one side.
+bool inside_front(Front& f, const Pt& p);
+
 // Twice the signed area of (a, b, c): positive counter-clockwise.
 double cross3(const Pt& a, const Pt& b, const Pt& c);
 // Whether segments p1-p2 and q1-q2 have a point in common (bounds included).
 bool segments_meet(const Pt& p1, const Pt& p2, const Pt& q1, const Pt& q2);
 
 int front_cut_ear(Front& f, int& q);
-bool ear_cut_valid(const Front& f, int q);
+bool ear_cut_valid(Front& f, int q);
 bool front_segment_valid(const Front& f, int k, int s, double r, const Pt& p1, const Pt& p3,
                          const Pt& p2);
 // Corner point at NEXT(v) in the direction of the diagonal of the two edges there: at the
@@ -164,18 +320,34 @@ template <class Fn>
 void EdgeGrid::visit(double x0, double y0, double x1, double y1, Fn&& fn) {
   int i0, j0, i1, j1;
   cell_range(x0, y0, x1, y1, i0, j0, i1, j1);
-  ++query_;
+  const std::uint32_t query = next_query();
   for (int j = j0; j <= j1; ++j) {
     for (int i = i0; i <= i1; ++i) {
-      const auto cell = static_cast<std::size_t>(j * nx_ + i);
-      for (std::int32_t k = offsets_[cell]; k < offsets_[cell + 1]; ++k) {
-        const std::int32_t e = items_[static_cast<std::size_t>(k)];
-        if (seen_[static_cast<std::size_t>(e)] == query_) continue;
-        seen_[static_cast<std::size_t>(e)] = query_;
+      for (const std::int32_t e : cells_[static_cast<std::size_t>(j * nx_ + i)]) {
+        if (seen_[static_cast<std::size_t>(e)] == query) continue;
+        seen_[static_cast<std::size_t>(e)] = query;
         fn(static_cast<int>(e));
       }
     }
   }
+}
+
+template <class Fn>
+int EdgeGrid::visit_row(double x, double y, Fn&& fn) {
+  int c, r, c1, r1;
+  cell_range(x, y, x, y, c, r, c1, r1);
+  const bool right = nx_ - c <= c + 1;
+  const int from = right ? std::max(c - 1, 0) : 0;
+  const int to = right ? nx_ - 1 : std::min(c + 1, nx_ - 1);
+  const std::uint32_t query = next_query();
+  for (int i = from; i <= to; ++i) {
+    for (const std::int32_t e : cells_[static_cast<std::size_t>(r * nx_ + i)]) {
+      if (seen_[static_cast<std::size_t>(e)] == query) continue;
+      seen_[static_cast<std::size_t>(e)] = query;
+      fn(static_cast<int>(e));
+    }
+  }
+  return right ? 1 : -1;
 }
 
 }  // namespace quelm::model::front

@@ -99,11 +99,16 @@ void set_point(Front& f, int i, const Pt& p) {
 
 int key(const Front& f, int i) { return f.keys[static_cast<std::size_t>(i)]; }
 
+EdgeGrid& current_grid(Front& f) {
+  if (!f.grid.built()) f.grid.build(f);
+  return f.grid;
+}
+
 // Marks of the given value on the front become `to`.
 void reset_marks(Front& f, int from, int to) {
   int i = f.p;
   for (int k = 0; k < f.length; ++k) {
-    if (f.mark(i) == from) f.mark(i) = to;
+    if (f.mark(i) == from) f.set_mark(i, to);
     i = f.nx(i);
   }
 }
@@ -111,7 +116,7 @@ void reset_marks(Front& f, int from, int to) {
 void clear_marks(Front& f) {
   int i = f.p;
   for (int k = 0; k < f.length; ++k) {
-    f.mark(i) = kMarkCleared;
+    f.set_mark(i, kMarkCleared);
     i = f.nx(i);
   }
 }
@@ -130,6 +135,14 @@ void ear_angles(const Front& f, int q, float& alpha, float& gamma) {
 double twice_area(const Front& f, int q) {
   const int a = f.nx(q), b = f.nx(a), c = f.nx(b);
   return std::fabs(cross3(f.pt(a), f.pt(b), f.pt(c)));
+}
+
+// The ear kind of the order views with these limits, -1 when it has none.
+int ear_kind(float lower, float upper) {
+  for (int k = 0; k < FrontOrder::kEarKinds; ++k) {
+    if (FrontOrder::kEarLimits[k][0] == lower && FrontOrder::kEarLimits[k][1] == upper) return k;
+  }
+  return -1;
 }
 
 // The best ear (smallest twice-area, ties to the later one) over one walk of the front from P;
@@ -156,6 +169,30 @@ int best_ear(Front& f, double& best_area, Accept accept) {
 
 }  // namespace
 
+bool ear_acceptable(const Front& f, int q, float lower, float upper) {
+  const int a = f.nx(q), b = f.nx(a), c = f.nx(b);
+  const float angle_b = f.ang(b);
+  if (angle_b < lower || angle_b > upper) return false;
+  float alpha, gamma;
+  ear_angles(f, q, alpha, gamma);
+  return alpha >= lower && gamma >= lower && gamma <= 0.7f * f.ang(c) &&
+         alpha <= 0.7f * f.ang(a);
+}
+
+double ear_twice_area(const Front& f, int q) { return twice_area(f, q); }
+
+// The best ear of the test with the limits: the smallest twice-area, ties to the later one on
+// the walk from P, among ears whose A is not rejected.
+int best_ear_with(Front& f, float lower, float upper, double& best_area) {
+  const int kind = ear_kind(lower, upper);
+  if (kind >= 0) {
+    f.order.sync(f);
+    return f.order.best_ear(f, kind, best_area);
+  }
+  return best_ear(f, best_area,
+                  [&f, lower, upper](int q, int) { return ear_acceptable(f, q, lower, upper); });
+}
+
 double cross3(const Pt& a, const Pt& b, const Pt& c) {
   return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
 }
@@ -180,30 +217,33 @@ bool segments_meet(const Pt& p1, const Pt& p2, const Pt& q1, const Pt& q2) {
 
 // ---- Ear cut -------------------------------------------------------------------------------
 
-bool ear_cut_valid(const Front& f, int q) {
+bool ear_cut_valid(Front& f, int q) {
   const int a = f.nx(q), b = f.nx(a), c = f.nx(b);
   const Pt pa = f.pt(a), pb = f.pt(b), pc = f.pt(c);
   // The ear must be a proper triangle of two different nodes besides B.
   if (key(f, a) == key(f, c) || !ccw(pc, pb, pa)) return false;
-  // The new front edge C-A crosses none of the edges that touch none of A, B, C.
-  int i = f.nx(c);
-  for (int k = 0; k < f.length - 4; ++k) {
-    const int j = f.nx(i);
-    const Pt qi = f.pt(i), qj = f.pt(j);
-    const bool at_end =
-        same_point(qi, pc) || same_point(qi, pa) || same_point(qj, pc) || same_point(qj, pa);
-    if (!at_end && segments_meet(pc, pa, qi, qj)) return false;
-    i = j;
-  }
-  // No other front node lies strictly inside the ear, nor on its new edge C-A: the cut would
-  // leave that node on a front edge, with a triangle of no area to close later.
-  i = f.nx(c);
-  for (int k = 0; k < f.length - 3; ++k) {
-    const Pt qi = f.pt(i);
-    if (strictly_inside(qi, pa, pb, pc) || on_open_segment(qi, pc, pa)) return false;
-    i = f.nx(i);
-  }
-  return true;
+  // Every edge that could fail a test lies in the box of the ear (a node, as the start of its
+  // edge, with it), widened by the reach of the test on the new edge.
+  const double reach = 1e-6 * dist(pa, pc) + 1e-30;
+  bool valid = true;
+  current_grid(f).visit(
+      std::min({pa.x, pb.x, pc.x}) - reach, std::min({pa.y, pb.y, pc.y}) - reach,
+      std::max({pa.x, pb.x, pc.x}) + reach, std::max({pa.y, pb.y, pc.y}) + reach, [&](int i) {
+        if (!valid || i == a || i == b || i == c) return;
+        const Pt qi = f.pt(i);
+        // The new front edge C-A crosses none of the edges that touch none of A, B, C (the
+        // edges of Q, A, B and C are the ones at them).
+        if (i != q) {
+          const Pt qj = f.pt(f.nx(i));
+          const bool at_end = same_point(qi, pc) || same_point(qi, pa) || same_point(qj, pc) ||
+                              same_point(qj, pa);
+          if (!at_end && segments_meet(pc, pa, qi, qj)) valid = false;
+        }
+        // No other front node lies strictly inside the ear, nor on its new edge C-A: the cut
+        // would leave that node on a front edge, with a triangle of no area to close later.
+        if (strictly_inside(qi, pa, pb, pc) || on_open_segment(qi, pc, pa)) valid = false;
+      });
+  return valid;
 }
 
 int front_cut_ear(Front& f, int& q) {
@@ -218,8 +258,7 @@ int front_cut_ear(Front& f, int& q) {
   front_new_tria(f, key(f, c), key(f, b), key(f, a));
   f.length -= 1;
   f.link(a, c);
-  f.link(b, f.head);
-  f.head = b;
+  f.release(b);
   // Only the angles at A and C change; the sharpest node is then sought over the whole front
   // (as a recomputation of every angle from Q would find it).
   int refresh = q;
@@ -406,7 +445,7 @@ int front_merge_pair(Front& f, int& new_key) {
     }
     if (!valid) {
       ++f.length;
-      f.mark(a) = kMarkRejected;
+      f.set_mark(a, kMarkRejected);
       f.link(b, c);
       set_point(f, b, old_b);
       int back = q;
@@ -423,8 +462,7 @@ int front_merge_pair(Front& f, int& new_key) {
     front_new_tria(f, kn, kb, ka);
     front_new_tria(f, kn, kc, kb);
     front_new_tria(f, kn, kd, kc);
-    f.link(c, f.head);
-    f.head = c;
+    f.release(c);
 
     // Follow-up: the ear at the new node when it is sharp and a neighbour is flat.
     if (f.length != 4 && f.ang(b) <= 110.0f && (f.ang(a) >= 95.0f || f.ang(d) >= 95.0f)) {
@@ -446,15 +484,7 @@ int front_cut_ears(Front& f) {
     f.selected = 0;
     if (f.length < 4) return 0;
     double best = 0.0;
-    const int winner = best_ear(f, best, [&f](int q, int b) {
-      const float angle_b = f.ang(b);
-      if (angle_b < 30.0f || angle_b > 100.0f) return false;
-      float alpha, gamma;
-      ear_angles(f, q, alpha, gamma);
-      const int a = f.nx(q), c = f.nx(b);
-      return alpha >= 30.0f && gamma >= 30.0f && gamma <= 0.7f * f.ang(c) &&
-             alpha <= 0.7f * f.ang(a);
-    });
+    const int winner = best_ear_with(f, 30.0f, 100.0f, best);
     if (winner == 0) return 0;
     if (f.area_tol < 1e-25f) {
       f.area_tol = static_cast<float>(best);
@@ -467,7 +497,7 @@ int front_cut_ears(Front& f) {
     if (f.selected == 1) {
       f.area_tol = static_cast<float>(best);
     } else {
-      f.mark(a) = kMarkRejected;
+      f.set_mark(a, kMarkRejected);
     }
   }
 }
@@ -478,15 +508,7 @@ int front_cut_ears_near(Front& f, int count, float upper, float lower) {
     f.selected = 0;
     if (f.length < 4) return 0;
     double best = 0.0;
-    const int winner = best_ear(f, best, [&f, upper, lower](int q, int b) {
-      const float angle_b = f.ang(b);
-      if (angle_b < lower || angle_b > upper) return false;
-      float alpha, gamma;
-      ear_angles(f, q, alpha, gamma);
-      const int a = f.nx(q), c = f.nx(b);
-      return alpha >= lower && gamma >= lower && gamma <= 0.7f * f.ang(c) &&
-             alpha <= 0.7f * f.ang(a);
-    });
+    const int winner = best_ear_with(f, lower, upper, best);
     if (winner == 0) return 0;
     if (f.area_tol < 1e-25f) {
       f.area_tol = static_cast<float>(best);
@@ -497,10 +519,10 @@ int front_cut_ears_near(Front& f, int count, float upper, float lower) {
     int q = winner;
     if (int status = front_cut_ear(f, q); status != 0) return status;
     if (f.selected == 1) {
-      f.mark(a) = kMarkTried;
+      f.set_mark(a, kMarkTried);
       if (++cuts >= count) return 0;
     } else {
-      f.mark(a) = kMarkRejected;
+      f.set_mark(a, kMarkRejected);
     }
   }
 }
@@ -528,11 +550,11 @@ int front_cut_fallback(Front& f) {
         if (int status = front_cut_ear(f, q); status != 0) return status;
         if (f.selected == 1) {
           // The angles at the pointer, at A and at C have changed: their ears may be tried again.
-          f.mark(winner) = kMarkCleared;
-          f.mark(a) = kMarkCleared;
-          f.mark(f.nx(a)) = kMarkCleared;
+          f.set_mark(winner, kMarkCleared);
+          f.set_mark(a, kMarkCleared);
+          f.set_mark(f.nx(a), kMarkCleared);
         } else {
-          f.mark(a) = kMarkRejected;
+          f.set_mark(a, kMarkRejected);
         }
       }
     }
@@ -575,131 +597,19 @@ int front_close_ears(Front& f) {
 
 // ---- Apex insertion ------------------------------------------------------------------------
 
-namespace {
-
-// The edges that apex insertion may choose, from one walk of the front. They are kept while
-// the front is unchanged: a rejected edge changes only its mark (marks only fall below 0
-// between two changes of the front), so the next search needs no new walk. The choice is the
-// one of the two walks from P: the shortest first-choice edge (one end angle in (95, 145], the
-// other in (110, 285]), unless an edge with both end angles in (110, 285] is shorter than half
-// of it; among edges of equal length the one met first on the walk from P.
-class ApexCandidates {
- public:
-  explicit ApexCandidates(std::vector<std::int32_t>& positions) : pos_(positions) {}
-  ApexCandidates(const ApexCandidates&) = delete;
-  ApexCandidates& operator=(const ApexCandidates&) = delete;
-  ~ApexCandidates() {
-    for (int i : walked_) pos_[idx(i)] = -1;
-  }
-
-  int choose(const Front& f) {
-    if (version_ != f.version || length_ != f.length || pos_[idx(f.p)] < 0) build(f);
-    const int origin = pos_[idx(f.p)];
-    const Edge* first = shortest(f, first_, origin, 1e30f);
-    const float kept = (first != nullptr ? first->len : 1e30f) * 0.5f;
-    const Edge* both = shortest(f, both_, origin, kept);
-    if (both != nullptr) return both->q;
-    return first != nullptr ? first->q : 0;
-  }
-
-  // Marks were raised again: the next search walks the front anew.
-  void invalidate() { version_ = 0; }
-
- private:
-  struct Edge {
-    int q, a, k;
-    float len;
-  };
-  // Min-heap order on the length.
-  static bool longer(const Edge& x, const Edge& y) { return x.len > y.len; }
-  static std::size_t idx(int i) { return static_cast<std::size_t>(i); }
-
-  // The unmarked edge of the heap shorter than `limit` with the smallest length, the first on
-  // the walk from `origin` among equal ones; marked edges leave the heap on the way.
-  const Edge* shortest(const Front& f, std::vector<Edge>& heap, int origin, float limit) {
-    auto drop_marked = [&] {
-      while (!heap.empty() && f.flag[idx(heap.front().a)] < 0) {
-        std::pop_heap(heap.begin(), heap.end(), longer);
-        heap.pop_back();
-      }
-    };
-    drop_marked();
-    if (heap.empty() || !(heap.front().len < limit)) return nullptr;
-    // Equal lengths: take them all out, choose by the walk order, put them back.
-    const float len = heap.front().len;
-    ties_.clear();
-    while (!heap.empty() && heap.front().len == len) {
-      std::pop_heap(heap.begin(), heap.end(), longer);
-      if (f.flag[idx(heap.back().a)] >= 0) ties_.push_back(heap.back());
-      heap.pop_back();
-      drop_marked();
-    }
-    const int n = length_;
-    auto order = [origin, n](int k) { return (k - origin + n) % n; };
-    std::size_t best = 0;
-    for (std::size_t i = 1; i < ties_.size(); ++i) {
-      if (order(ties_[i].k) < order(ties_[best].k)) best = i;
-    }
-    chosen_ = ties_[best];
-    for (const Edge& e : ties_) {
-      heap.push_back(e);
-      std::push_heap(heap.begin(), heap.end(), longer);
-    }
-    return &chosen_;
-  }
-
-  void build(const Front& f) {
-    for (int i : walked_) pos_[idx(i)] = -1;
-    walked_.clear();
-    first_.clear();
-    both_.clear();
-    auto first_choice = [](float x, float y) {
-      return x > 95.0f && x <= 145.0f && y > 110.0f && y <= 285.0f;
-    };
-    auto wide = [](float x) { return x > 110.0f && x <= 285.0f; };
-    int q = f.p;
-    for (int k = 0; k < f.length; ++k) {
-      pos_[idx(q)] = k;
-      walked_.push_back(q);
-      const int a = f.nx(f.nx(q)), b = f.nx(a);
-      const float aa = f.ang(a), ab = f.ang(b);
-      if (f.flag[idx(a)] >= 0) {
-        const bool is_first = first_choice(aa, ab) || first_choice(ab, aa);
-        const bool is_both = wide(aa) && wide(ab);
-        if (is_first || is_both) {
-          const Edge e{q, a, k, front_edge_len(f, a)};
-          if (is_first) first_.push_back(e);
-          if (is_both) both_.push_back(e);
-        }
-      }
-      q = f.nx(q);
-    }
-    std::make_heap(first_.begin(), first_.end(), longer);
-    std::make_heap(both_.begin(), both_.end(), longer);
-    version_ = f.version;
-    length_ = f.length;
-  }
-
-  std::vector<std::int32_t>& pos_;  // walk position by front index, -1 when not walked
-  std::vector<int> walked_;
-  std::vector<Edge> first_, both_, ties_;
-  Edge chosen_{};
-  std::uint64_t version_ = 0;
-  int length_ = 0;
-};
-
-}  // namespace
-
 int front_advance(Front& f, int capacity, int& new_key) {
   new_key = 0;
   float size_factor = 1.6f;
   bool retried = false;
-  ApexCandidates candidates(f.walk_pos);
   for (;;) {
     if (f.length < 4) return 0;
     f.apex_flag = 0;
     f.selected = 0;
-    const int edge = candidates.choose(f);
+    // The shortest first-choice edge (one end angle in (95, 145], the other in (110, 285]),
+    // unless an edge with both end angles in (110, 285] is shorter than half of it; among edges
+    // of equal length the one met first on the walk from P; edges whose A is marked are out.
+    f.order.sync(f);
+    const int edge = f.order.apex_edge(f);
 
     if (edge != 0) {
       int key_made = 0;
@@ -716,15 +626,12 @@ int front_advance(Front& f, int capacity, int& new_key) {
     int i = f.p;
     for (int k = 0; k < f.length; ++k) {
       if (f.mark(i) < 0) {
-        f.mark(i) = kMarkInit;
+        f.set_mark(i, kMarkInit);
         reset = true;
       }
       i = f.nx(i);
     }
-    if (reset) {
-      f.area_tol = 0.0f;
-      candidates.invalidate();
-    }
+    if (reset) f.area_tol = 0.0f;
     if (f.length >= capacity - 2) return 1;
     if (reset && !retried) {
       size_factor *= size_factor;
@@ -737,7 +644,17 @@ int front_advance(Front& f, int capacity, int& new_key) {
 
 // ---- Edge grid -----------------------------------------------------------------------------
 
-EdgeGrid::EdgeGrid() : seen_(static_cast<std::size_t>(kFrontCapacity) + 1, 0) {}
+EdgeGrid::EdgeGrid()
+    : range_(static_cast<std::size_t>(kFrontCapacity) + 1, {-1, 0, 0, 0}),
+      seen_(static_cast<std::size_t>(kFrontCapacity) + 1, 0) {}
+
+std::uint32_t EdgeGrid::next_query() {
+  if (++query_ == 0) {
+    std::fill(seen_.begin(), seen_.end(), 0);
+    query_ = 1;
+  }
+  return query_;
+}
 
 void EdgeGrid::cell_range(double x0, double y0, double x1, double y1, int& i0, int& j0, int& i1,
                           int& j1) const {
@@ -752,8 +669,40 @@ void EdgeGrid::cell_range(double x0, double y0, double x1, double y1, int& i0, i
   j1 = clamp((y1 - oy_) * inv_, ny_);
 }
 
+void EdgeGrid::remove(int i) {
+  std::array<std::int32_t, 4>& r = range_[static_cast<std::size_t>(i)];
+  if (r[0] < 0) return;
+  for (int j = r[1]; j <= r[3]; ++j) {
+    for (int c = r[0]; c <= r[2]; ++c) {
+      std::vector<std::int32_t>& cell = cells_[static_cast<std::size_t>(j * nx_ + c)];
+      const auto at = std::find(cell.begin(), cell.end(), i);
+      if (at != cell.end()) {
+        *at = cell.back();
+        cell.pop_back();
+      }
+    }
+  }
+  r[0] = -1;
+}
+
+void EdgeGrid::enter(const Front& f, int i) {
+  const Pt a = f.pt(i), b = f.pt(f.nx(i));
+  int i0, j0, i1, j1;
+  cell_range(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y), i0,
+             j0, i1, j1);
+  for (int j = j0; j <= j1; ++j) {
+    for (int c = i0; c <= i1; ++c) cells_[static_cast<std::size_t>(j * nx_ + c)].push_back(i);
+  }
+  range_[static_cast<std::size_t>(i)] = {i0, j0, i1, j1};
+}
+
+void EdgeGrid::update(const Front& f, int i) {
+  remove(i);
+  if (f.on(i)) enter(f, i);
+}
+
 void EdgeGrid::build(const Front& f) {
-  version_ = f.version;
+  for (auto& r : range_) r[0] = -1;
   double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
   int i = f.p;
   for (int k = 0; k < f.length; ++k) {
@@ -764,7 +713,8 @@ void EdgeGrid::build(const Front& f) {
     y1 = std::max(y1, q.y);
     i = f.nx(i);
   }
-  // About one cell per edge.
+  // About one cell per edge; points that come later lie inside the front, and any that did
+  // not would count in the border cells.
   const double w = std::max(x1 - x0, 1e-30), h = std::max(y1 - y0, 1e-30);
   const double cell = std::max(std::sqrt(w * h / std::max(f.length, 1)), std::max(w, h) / 4096.0);
   ox_ = x0;
@@ -772,37 +722,40 @@ void EdgeGrid::build(const Front& f) {
   inv_ = 1.0 / cell;
   nx_ = std::max(1, std::min(4096, static_cast<int>(w / cell) + 1));
   ny_ = std::max(1, std::min(4096, static_cast<int>(h / cell) + 1));
-  const auto cells = static_cast<std::size_t>(nx_) * static_cast<std::size_t>(ny_);
-  offsets_.assign(cells + 1, 0);
-  auto each_cell = [&](int e, auto&& fn) {
-    const Pt a = f.pt(e), b = f.pt(f.nx(e));
-    int i0, j0, i1, j1;
-    cell_range(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y), i0,
-               j0, i1, j1);
-    for (int j = j0; j <= j1; ++j)
-      for (int ii = i0; ii <= i1; ++ii) fn(static_cast<std::size_t>(j * nx_ + ii));
-  };
+  cells_.assign(static_cast<std::size_t>(nx_) * static_cast<std::size_t>(ny_), {});
   i = f.p;
   for (int k = 0; k < f.length; ++k) {
-    each_cell(i, [&](std::size_t c) { ++offsets_[c + 1]; });
+    enter(f, i);
     i = f.nx(i);
   }
-  for (std::size_t c = 0; c < cells; ++c) offsets_[c + 1] += offsets_[c];
-  items_.resize(static_cast<std::size_t>(offsets_[cells]));
-  std::vector<std::int32_t> fill(offsets_.begin(), offsets_.end() - 1);
-  i = f.p;
-  for (int k = 0; k < f.length; ++k) {
-    each_cell(i, [&](std::size_t c) { items_[static_cast<std::size_t>(fill[c]++)] = i; });
-    i = f.nx(i);
-  }
+  built_ = true;
 }
 
-namespace {
-EdgeGrid& current_grid(Front& f) {
-  if (f.grid.version() != f.version) f.grid.build(f);
-  return f.grid;
+bool inside_front(Front& f, const Pt& p) {
+  // The crossing count of the point-in-polygon test in the single precision of the front's
+  // points: an edge counts when it spans the horizontal through the point (its lower end on or
+  // below it, its upper end above); the point is inside when the counts on both sides are odd,
+  // and on the boundary when an edge crosses at the point. The edges that span the horizontal
+  // are even in number, so one side's count decides.
+  const double px = static_cast<float>(p.x), py = static_cast<float>(p.y);
+  int left = 0, right = 0;
+  bool boundary = false;
+  const int side = current_grid(f).visit_row(px, py, [&](int i) {
+    const int j = f.nx(i);
+    const double xi = f.x[static_cast<std::size_t>(i)], yi = f.y[static_cast<std::size_t>(i)];
+    const double xj = f.x[static_cast<std::size_t>(j)], yj = f.y[static_cast<std::size_t>(j)];
+    if (!(std::min(yi, yj) <= py && py < std::max(yi, yj))) return;
+    const double xc = xi + (xj - xi) * (py - yi) / (yj - yi);
+    if (px > xc) {
+      ++left;
+    } else if (xc > px) {
+      ++right;
+    } else {
+      boundary = true;
+    }
+  });
+  return !boundary && (side > 0 ? right : left) % 2 == 1;
 }
-}  // namespace
 
 // ---- Apex tests ------------------------------------------------------------------------------
 
@@ -847,7 +800,7 @@ int front_add_apex(Front& f, int q, float size_factor, int& new_key) {
   const int a = f.nx(f.nx(q)), b = f.nx(a);
   f.p = f.nx(q);
   f.selected = 0;
-  f.mark(a) = kMarkTried;
+  f.set_mark(a, kMarkTried);
 
   const double alpha = f.ang(a), beta = f.ang(b);
   const EdgeStats stats = front_edge_stats(f);
@@ -889,8 +842,7 @@ int front_add_apex(Front& f, int q, float size_factor, int& new_key) {
   if (!ccw(apex, pb, pa)) return 0;
   if (!apex_clearance_ok(f, 0.9, a, apex, ref)) return 0;
   if (!apex_edges_free(f, a, b, apex)) return 0;
-  fill_scratch(f, f.nx(q));
-  if (!inside_scratch(f, apex)) return 0;
+  if (!inside_front(f, apex)) return 0;
   // The front indices are exhausted: no further point can join the front.
   if (f.length >= kFrontCapacity - 2) return 0;
 
@@ -899,8 +851,7 @@ int front_add_apex(Front& f, int q, float size_factor, int& new_key) {
                                    : static_cast<float>((0.8 * v + f.area_tol) / 2.0);
 
   if (int status = mesh_limit_check(1, 1); status != 0) return status;
-  const int slot = f.head;
-  f.head = f.nx(slot);
+  const int slot = f.take();
   set_point(f, slot, apex);
   front_new_node(f, slot, static_cast<float>(apex.x), static_cast<float>(apex.y));
   const int kn = key(f, slot);
@@ -908,9 +859,10 @@ int front_add_apex(Front& f, int q, float size_factor, int& new_key) {
   front_new_tria(f, kn, key(f, b), key(f, a));
   f.link(a, slot);
   f.link(slot, b);
+  f.join(slot);
   front_angles(f, f.p, 3);
   f.length += 1;
-  f.mark(slot) = kMarkTried;
+  f.set_mark(slot, kMarkTried);
 
   if (int status = front_cut_ears_near(f, 4, 95.0f, 5.0f); status != 0) return status;
   f.selected = 1;

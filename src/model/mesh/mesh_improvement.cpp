@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "model/db/mesh_index.h"
 #include "base/control_state.h"
+#include "model/geometry/polygon_strips.h"
 #include "model/geometry/polygon_tests.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_elements.h"
@@ -84,6 +86,7 @@ void set_node_pt(int key, Pt p) {
   NodTable& t = db().nod_table;
   t.x[static_cast<std::size_t>(key)] = p.x;
   t.y[static_cast<std::size_t>(key)] = p.y;
+  mesh_index_node_changed();
 }
 
 // Takes the element out of the node's element list.
@@ -302,6 +305,8 @@ int smooth_mesh_nodes(std::span<const std::int32_t> nodes, int draw, int passes)
   }
   ox.push_back(ox.front());
   oy.push_back(oy.front());
+  PolygonStrips outline;
+  outline.build(ox, oy);
 
   const EleTable& et = d.ele_table;
   const float movable_count = static_cast<float>(movable.size());
@@ -358,7 +363,7 @@ int smooth_mesh_nodes(std::span<const std::int32_t> nodes, int draw, int passes)
     const Pt pp = node_pt(p);
     auto acceptable = [&](Pt q) {
       if (model::pnt_in_kernel(px, py, {q.x, q.y}) != 1) return false;
-      const int r = model::pnt_in_poly(ox, oy, q.x, q.y);
+      const int r = outline.locate(q.x, q.y);
       return r == 0 || r == 1;
     };
     Pt q{0.2f * pp.x + 0.8f * c.x, 0.2f * pp.y + 0.8f * c.y};

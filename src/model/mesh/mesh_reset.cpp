@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "model/db/mesh_index.h"
 #include "base/control_state.h"
 #include "model/db/model_db.h"
 #include "model/db/model_scans.h"
@@ -32,6 +33,7 @@ void clear_bookkeeping(T& table) {
 }  // namespace
 
 void clear_se_sr_wb() {
+  mesh_index_stale();
   ModelDb& d = db();
   auto& counters = d.db_counters;
   CtrlWordBlock& w = control().ctrl_word_block;

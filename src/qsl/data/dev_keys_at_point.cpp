@@ -7,6 +7,7 @@
 
 #include "grf/grf_state.h"
 #include "model/geometry/polygon_tests.h"
+#include "model/db/mesh_index.h"
 #include "model/db/point_search.h"
 #include "qsl/data/dev_access.h"
 #include "qsl/data/dev_commands.h"
@@ -98,20 +99,25 @@ int point_in_polygon(int n, const float* x, const float* y, float px, float py) 
 }
 
 bool find_elem_xy(float x, float y, int& key) {
+  // The first element in key order, of a superelement, whose drawn polygon holds the point;
+  // the cursors are left as the walk through the elements leaves them.
   model::ModelDb& d = db();
+  model::draw_symbol(x, y, kSearchColour, kSearchSymbol);
+  const int pool_cursor = d.el_nd_pool.cursor;
   DevPolygon px{}, py{};
-  for (int k = 1; k <= d.ele_table.hwm; ++k) {
-    if (!d.ele_table.in_use(k)) continue;
-    model::draw_symbol(x, y, kSearchColour, kSearchSymbol);
-    d.ele_table.cursor = k;
-    if (d.ele_table.sekey[static_cast<std::size_t>(k)] == 0) continue;
+  const int found = model::first_element_at(x, y, [&](int k) {
+    if (d.ele_table.sekey[static_cast<std::size_t>(k)] == 0) return false;
     const int n = dev_ele_polygon(k, px, py);
     const int r = point_in_polygon(n, px.data(), py.data(), x, y);
-    if (r == 0 || r == 1) {
-      key = k;
-      return true;
-    }
+    return r == 0 || r == 1;
+  });
+  if (found != 0) {
+    d.ele_table.cursor = found;
+    key = found;
+    return true;
   }
+  model::leave_walk_cursors(
+      [&](int k) { return d.ele_table.sekey[static_cast<std::size_t>(k)] != 0; }, pool_cursor);
   return false;
 }
 

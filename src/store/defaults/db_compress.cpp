@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/messages.h"
+#include "model/db/mesh_index.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/fe/element_state.h"
@@ -440,6 +441,7 @@ void compress_model_db(DbCheckList& list) {
   list.codes.fill(-1);
   list.next = 1;
   ModelDb& d = model::db();
+  model::mesh_index_stale();  // keys are renumbered
   RenumMap map;
   compact_windings(d, list, map);
   compact_subregions(d, list, map);

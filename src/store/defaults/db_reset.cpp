@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "model/db/mesh_index.h"
 #include "model/db/model_db.h"
 
 namespace quelm::store {
@@ -173,6 +174,7 @@ void init_counters() {
                       model::NUMSR, model::NUMSRE, model::NUMWB, model::NUMWBS})
     d.db_counters[c] = 0;
   reset_geometry_and_mesh(d);
+  model::mesh_index_stale();
   reset_regions(d);
   reset_spare_tables(d);
   reset_curves(d);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "model/db/mesh_index.h"
+
 namespace quelm::store::mf {
 
 namespace {
@@ -23,6 +25,7 @@ void clear_cells(Pool& p) {
 }  // namespace
 
 void clear_database(model::ModelDb& d) {
+  model::mesh_index_stale();
   clear_slots(d.pnt_table.flag, d.pnt_table.hwm);
   clear_slots(d.lin_table.flag, d.lin_table.hwm);
   clear_slots(d.ndchn_table.flag, d.ndchn_table.hwm);
@@ -65,6 +68,7 @@ void clear_database(model::ModelDb& d) {
 }
 
 ModelImage live_image() {
+  model::mesh_index_stale();  // a reader fills the live tables
   ProgramState& s = state();
   ModelImage m;
   m.db = s.model.db.get();
@@ -95,6 +99,7 @@ ModelStaging::~ModelStaging() = default;
 void ModelStaging::commit() {
   ProgramState& s = state();
   s.model.db.swap(db_);
+  model::mesh_index_stale();
 #define QUELM_COMMIT_MEMBER(Type, group, member) s.group.member.swap(member##_);
   QUELM_MODEL_FILE_RECORDS(QUELM_COMMIT_MEMBER)
 #undef QUELM_COMMIT_MEMBER

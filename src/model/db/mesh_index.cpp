@@ -1,0 +1,403 @@
+#include "model/db/mesh_index.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "base/program_state.h"
+#include "model/db/model_db.h"
+
+namespace quelm::model {
+
+namespace {
+
+// Edges whose ends lie this far apart in polar angle (rad) or more may be followed as arcs
+// about the origin (the line traces do so beyond 0.15 rad); the margin covers the rounding.
+constexpr double kArcAngle = 0.149;
+
+bool current(const MeshIndex::Part& part, const DbTable& table, std::int32_t count) {
+  return part.built == part.generation && part.db == &db() && part.hwm == table.hwm &&
+         part.count == count;
+}
+
+void stamp(MeshIndex::Part& part, const DbTable& table, std::int32_t count) {
+  part.built = part.generation;
+  part.db = &db();
+  part.hwm = table.hwm;
+  part.count = count;
+  ++part.builds;
+}
+
+// Whether the edge between the two points may be followed as an arc about the origin.
+bool may_be_arc(double x1, double y1, double x2, double y2) {
+  const double r1 = std::hypot(x1, y1), r2 = std::hypot(x2, y2);
+  if (r1 < 1e-6 || r2 < 1e-6) return true;
+  const double cosine = (x1 * x2 + y1 * y2) / (r1 * r2);
+  return cosine < std::cos(kArcAngle);
+}
+
+// The box of an element: its nodes as the searches read them (a key that is not a node in use
+// reads as the origin), widened for the edges that may be followed as arcs and by a margin for
+// the rounding of the crossing tests.
+TreeBox element_box(const ModelDb& d, int key, bool& dangling) {
+  const NodTable& nt = d.nod_table;
+  const DbPool& pool = d.el_nd_pool;
+  double xs[kEleNodeReadMax], ys[kEleNodeReadMax];
+  int n = 0;
+  bool origin = false;
+  for (int cell = d.ele_table.nd_pntr[static_cast<std::size_t>(key)];
+       cell > 0 && cell <= pool.capacity && n < kEleNodeReadMax;
+       cell = pool.link[static_cast<std::size_t>(cell)]) {
+    const int node = pool.value[static_cast<std::size_t>(cell)];
+    const int absolute = std::abs(node);
+    if (node <= 0 || !nt.in_use(node)) origin = dangling = true;
+    if (nt.in_use(absolute)) {
+      xs[n] = nt.x[static_cast<std::size_t>(absolute)];
+      ys[n] = nt.y[static_cast<std::size_t>(absolute)];
+    } else {
+      xs[n] = ys[n] = 0.0;
+    }
+    ++n;
+  }
+  TreeBox box;
+  if (n == 0) return box;
+  box = {xs[0], ys[0], xs[0], ys[0]};
+  auto add = [&box](double x, double y) {
+    box.x0 = std::min(box.x0, x);
+    box.y0 = std::min(box.y0, y);
+    box.x1 = std::max(box.x1, x);
+    box.y1 = std::max(box.y1, y);
+  };
+  for (int i = 1; i < n; ++i) add(xs[i], ys[i]);
+  if (origin) add(0.0, 0.0);
+  double reach = 0.0;
+  for (int i = 0; i < n; ++i) {
+    const int j = (i + 1) % n;
+    if (may_be_arc(xs[i], ys[i], xs[j], ys[j])) {
+      reach = std::max({reach, std::hypot(xs[i], ys[i]), std::hypot(xs[j], ys[j])});
+    }
+  }
+  if (reach > 0.0) {
+    add(-reach, -reach);
+    add(reach, reach);
+  }
+  const double pad =
+      1e-9 * (1.0 + std::max({std::fabs(box.x0), std::fabs(box.y0), std::fabs(box.x1),
+                              std::fabs(box.y1)}));
+  box.x0 -= pad;
+  box.y0 -= pad;
+  box.x1 += pad;
+  box.y1 += pad;
+  return box;
+}
+
+const MeshIndex::ElementTree& element_index() {
+  MeshIndex::ElementTree& part = mesh_index().elements;
+  const ModelDb& d = db();
+  const EleTable& t = d.ele_table;
+  if (current(part, t, d.db_counters[NUMEL])) return part;
+  std::vector<TreeBox> boxes;
+  part.keys.clear();
+  part.dangling = false;
+  for (int k = 1; k <= t.hwm; ++k) {
+    if (t.flag[static_cast<std::size_t>(k)] != 1) continue;
+    part.keys.push_back(k);
+    boxes.push_back(element_box(d, k, part.dangling));
+  }
+  part.tree.build(boxes);
+  stamp(part, t, d.db_counters[NUMEL]);
+  return part;
+}
+
+
+// ---- Chain grid ----------------------------------------------------------------------------
+
+std::uint64_t cell_key(std::int64_t i, std::int64_t j) {
+  return (static_cast<std::uint64_t>(i + (std::int64_t{1} << 31)) << 32) |
+         static_cast<std::uint64_t>(j + (std::int64_t{1} << 31));
+}
+
+std::int64_t cell_of(double v, double size) {
+  const double c = std::floor(v / size);
+  if (!(c > -1073741824.0)) return -1073741824;
+  if (!(c < 1073741823.0)) return 1073741823;
+  return static_cast<std::int64_t>(c);
+}
+
+// The box of a chain as the chain searches read its ends (straight from the node columns).
+TreeBox chain_box(const ModelDb& d, int key) {
+  const NdchnTable& t = d.ndchn_table;
+  const NodTable& nt = d.nod_table;
+  const auto u = static_cast<std::size_t>(key);
+  const int s = std::abs(t.ncnod1[u]), e = std::abs(t.ncnod2[u]);
+  const double sx = nt.x[static_cast<std::size_t>(s)], sy = nt.y[static_cast<std::size_t>(s)];
+  const double ex = nt.x[static_cast<std::size_t>(e)], ey = nt.y[static_cast<std::size_t>(e)];
+  const double mx = 0.5 * (sx + ex), my = 0.5 * (sy + ey);
+  const double reach = 1.01 * std::hypot(ex - sx, ey - sy) +
+                       1e-9 * (1.0 + std::max(std::fabs(mx), std::fabs(my)));
+  return {mx - reach, my - reach, mx + reach, my + reach};
+}
+
+void remove_chain(MeshIndex::ChainGrid& g, int key) {
+  if (static_cast<std::size_t>(key) >= g.where.size()) return;
+  std::array<std::int32_t, 7>& w = g.where[static_cast<std::size_t>(key)];
+  if (w[0] == -1) return;
+  for (int end : {w[5], w[6]}) --g.ends_at[static_cast<std::size_t>(end)];
+  auto drop = [key](std::vector<std::int32_t>& list) {
+    const auto at = std::find(list.begin(), list.end(), key);
+    if (at != list.end()) {
+      *at = list.back();
+      list.pop_back();
+    }
+  };
+  if (w[0] == -2) {
+    drop(g.everywhere);
+  } else {
+    auto& level = g.cells[static_cast<std::size_t>(w[0])];
+    for (std::int64_t i = w[1]; i <= w[3]; ++i) {
+      for (std::int64_t j = w[2]; j <= w[4]; ++j) {
+        const auto cell = level.find(cell_key(i, j));
+        if (cell == level.end()) continue;
+        drop(cell->second);
+        if (cell->second.empty()) level.erase(cell);
+      }
+    }
+    --g.level_count[static_cast<std::size_t>(w[0])];
+  }
+  w[0] = -1;
+  --g.entries;
+}
+
+void enter_chain(MeshIndex::ChainGrid& g, int key) {
+  remove_chain(g, key);
+  const ModelDb& d = db();
+  if (!d.ndchn_table.in_use(key)) return;
+  if (static_cast<std::size_t>(key) >= g.where.size()) {
+    g.where.resize(static_cast<std::size_t>(key) + 1, {-1, 0, 0, 0, 0, 0, 0});
+  }
+  std::array<std::int32_t, 7>& w = g.where[static_cast<std::size_t>(key)];
+  const TreeBox b = chain_box(d, key);
+  ++g.entries;
+  const auto u = static_cast<std::size_t>(key);
+  w[5] = std::abs(d.ndchn_table.ncnod1[u]);
+  w[6] = std::abs(d.ndchn_table.ncnod2[u]);
+  for (int end : {w[5], w[6]}) {
+    const auto n = static_cast<std::size_t>(end);
+    if (n >= g.ends_at.size()) {
+      g.ends_at.resize(n + 1, 0);
+      g.dangling.resize(n + 1, 0);
+    }
+    ++g.ends_at[n];
+    if (!d.nod_table.in_use(end)) g.dangling[n] = 1;
+  }
+  if (!(std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1))) {
+    w[0] = -2;
+    g.everywhere.push_back(key);
+    return;
+  }
+  const double size = std::max(b.x1 - b.x0, b.y1 - b.y0);
+  int level = 0;
+  double cell = g.base;
+  while (level + 1 < MeshIndex::ChainGrid::kLevels && cell < size) {
+    ++level;
+    cell *= 2.0;
+  }
+  const std::int64_t i0 = cell_of(b.x0, cell), i1 = cell_of(b.x1, cell);
+  const std::int64_t j0 = cell_of(b.y0, cell), j1 = cell_of(b.y1, cell);
+  auto& cells = g.cells[static_cast<std::size_t>(level)];
+  for (std::int64_t i = i0; i <= i1; ++i) {
+    for (std::int64_t j = j0; j <= j1; ++j) cells[cell_key(i, j)].push_back(key);
+  }
+  ++g.level_count[static_cast<std::size_t>(level)];
+  w[0] = level;
+  w[1] = static_cast<std::int32_t>(i0);
+  w[2] = static_cast<std::int32_t>(j0);
+  w[3] = static_cast<std::int32_t>(i1);
+  w[4] = static_cast<std::int32_t>(j1);
+}
+
+MeshIndex::ChainGrid& chain_grid() {
+  MeshIndex::ChainGrid& g = mesh_index().chain_grid;
+  const ModelDb& d = db();
+  const NdchnTable& t = d.ndchn_table;
+  if (g.built && g.db == &d && g.entries == d.db_counters[NUMNC]) return g;
+  for (auto& level : g.cells) level.clear();
+  g.level_count.fill(0);
+  g.everywhere.clear();
+  g.where.assign(static_cast<std::size_t>(t.hwm) + 1, {-1, 0, 0, 0, 0, 0, 0});
+  g.entries = 0;
+  g.ends_at.assign(static_cast<std::size_t>(d.nod_table.hwm) + 1, 0);
+  g.dangling.assign(static_cast<std::size_t>(d.nod_table.hwm) + 1, 0);
+  // Level 0 as large as the median box, so that most chains lie in the lowest levels.
+  std::vector<double> sizes;
+  for (int k = 1; k <= t.hwm; ++k) {
+    if (t.flag[static_cast<std::size_t>(k)] != 1) continue;
+    const TreeBox b = chain_box(d, k);
+    const double size = std::max(b.x1 - b.x0, b.y1 - b.y0);
+    if (std::isfinite(size) && size > 0.0) sizes.push_back(size);
+  }
+  g.base = 1e-3;
+  if (!sizes.empty()) {
+    std::nth_element(sizes.begin(), sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2),
+                     sizes.end());
+    g.base = sizes[sizes.size() / 2];
+  }
+  for (int k = 1; k <= t.hwm; ++k) {
+    if (t.flag[static_cast<std::size_t>(k)] == 1) enter_chain(g, k);
+  }
+  g.built = true;
+  g.db = &d;
+  ++g.builds;
+  return g;
+}
+}  // namespace
+
+MeshIndex& mesh_index() { return *state().model.mesh_index; }
+
+void mesh_index_stale() {
+  // Also called while the program state is being set up, before the index exists.
+  if (MeshIndex* index = state().model.mesh_index.get()) {
+    ++index->elements.generation;
+    ++index->nodes.generation;
+    ++index->chains.generation;
+    index->chain_grid.built = false;
+  }
+}
+
+void mesh_index_node_added(int key) {
+  MeshIndex& index = mesh_index();
+  ++index.nodes.generation;
+  if (index.elements.dangling) ++index.elements.generation;
+  MeshIndex::ChainGrid& g = index.chain_grid;
+  const auto n = static_cast<std::size_t>(key);
+  if (n < g.dangling.size() && g.dangling[n] != 0) g.built = false;
+}
+
+void mesh_index_node_changed() {
+  MeshIndex& index = mesh_index();
+  ++index.nodes.generation;
+  ++index.elements.generation;
+  index.chain_grid.built = false;
+}
+
+void mesh_index_node_deleted(int key) {
+  MeshIndex& index = mesh_index();
+  ++index.nodes.generation;
+  ++index.elements.generation;
+  // The chains read a deleted node's coordinates as they were; a node written at its key later
+  // must renew the chains that end there.
+  MeshIndex::ChainGrid& g = index.chain_grid;
+  const auto n = static_cast<std::size_t>(key);
+  if (n < g.ends_at.size() && g.ends_at[n] > 0) g.dangling[n] = 1;
+}
+
+void mesh_index_elements_changed() { ++mesh_index().elements.generation; }
+
+void mesh_index_chain_changed(int key) {
+  MeshIndex& index = mesh_index();
+  ++index.chains.generation;
+  if (index.chain_grid.built) enter_chain(index.chain_grid, key);
+}
+
+void element_candidates(double x, double y, std::vector<std::int32_t>& keys) {
+  const MeshIndex::ElementTree& part = element_index();
+  keys.clear();
+  part.tree.visit_point(x, y, [&](int item) {
+    keys.push_back(part.keys[static_cast<std::size_t>(item)]);
+  });
+  std::sort(keys.begin(), keys.end());
+}
+
+const MeshIndex::Tree& node_index() {
+  MeshIndex::Tree& part = mesh_index().nodes;
+  const ModelDb& d = db();
+  const NodTable& t = d.nod_table;
+  if (current(part, t, d.db_counters[NUMND])) return part;
+  std::vector<TreeBox> boxes;
+  part.keys.clear();
+  for (int k = 1; k <= t.hwm; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    if (t.flag[u] != 1) continue;
+    part.keys.push_back(k);
+    const double x = t.x[u], y = t.y[u];
+    boxes.push_back({x, y, x, y});
+  }
+  part.tree.build(boxes);
+  stamp(part, t, d.db_counters[NUMND]);
+  return part;
+}
+
+void chains_near_box(double x0, double y0, double x1, double y1, std::vector<std::int32_t>& keys) {
+  const MeshIndex::ChainGrid& g = chain_grid();
+  if (!(x0 <= x1 && y0 <= y1)) {
+    // A box that is not a number (or empty) places nothing: every chain.
+    keys.clear();
+    const NdchnTable& t = db().ndchn_table;
+    for (int k = 1; k <= t.hwm; ++k) {
+      if (t.flag[static_cast<std::size_t>(k)] == 1) keys.push_back(k);
+    }
+    return;
+  }
+  keys.assign(g.everywhere.begin(), g.everywhere.end());
+  double cell = g.base;
+  for (std::size_t level = 0; level < g.cells.size(); ++level, cell *= 2.0) {
+    if (g.level_count[level] == 0) continue;
+    const auto& cells = g.cells[level];
+    const std::int64_t i0 = cell_of(x0, cell), i1 = cell_of(x1, cell);
+    const std::int64_t j0 = cell_of(y0, cell), j1 = cell_of(y1, cell);
+    const double span = static_cast<double>(i1 - i0 + 1) * static_cast<double>(j1 - j0 + 1);
+    if (!(span <= static_cast<double>(cells.size()))) {
+      // A box over more cells than the level has: its cells are looked at instead.
+      for (const auto& [code, list] : cells) {
+        const auto i = static_cast<std::int64_t>(code >> 32) - (std::int64_t{1} << 31);
+        const auto j = static_cast<std::int64_t>(code & 0xffffffffu) - (std::int64_t{1} << 31);
+        if (i >= i0 && i <= i1 && j >= j0 && j <= j1) keys.insert(keys.end(), list.begin(), list.end());
+      }
+      continue;
+    }
+    for (std::int64_t i = i0; i <= i1; ++i) {
+      for (std::int64_t j = j0; j <= j1; ++j) {
+        const auto at = cells.find(cell_key(i, j));
+        if (at != cells.end()) keys.insert(keys.end(), at->second.begin(), at->second.end());
+      }
+    }
+  }
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+}
+
+std::span<const std::int32_t> chains_at_node(int node) {
+  MeshIndex::ChainsAtNodes& part = mesh_index().chains;
+  const ModelDb& d = db();
+  const NdchnTable& t = d.ndchn_table;
+  if (!current(part, t, d.db_counters[NUMNC])) {
+    int top = 0;
+    for (int k = 1; k <= t.hwm; ++k) {
+      const auto u = static_cast<std::size_t>(k);
+      if (t.flag[u] != 1) continue;
+      top = std::max({top, std::abs(t.ncnod1[u]), std::abs(t.ncnod2[u])});
+    }
+    part.offsets.assign(static_cast<std::size_t>(top) + 2, 0);
+    auto each_end = [&](auto&& fn) {
+      for (int k = 1; k <= t.hwm; ++k) {
+        const auto u = static_cast<std::size_t>(k);
+        if (t.flag[u] != 1) continue;
+        const int s = std::abs(t.ncnod1[u]), e = std::abs(t.ncnod2[u]);
+        fn(s, k);
+        if (e != s) fn(e, k);
+      }
+    };
+    each_end([&](int n, int) { ++part.offsets[static_cast<std::size_t>(n) + 1]; });
+    for (std::size_t i = 1; i < part.offsets.size(); ++i) part.offsets[i] += part.offsets[i - 1];
+    part.keys.assign(static_cast<std::size_t>(part.offsets.back()), 0);
+    std::vector<std::int32_t> fill(part.offsets.begin(), part.offsets.end() - 1);
+    each_end([&](int n, int k) { part.keys[static_cast<std::size_t>(fill[static_cast<std::size_t>(n)]++)] = k; });
+    stamp(part, t, d.db_counters[NUMNC]);
+  }
+  if (node < 0 || static_cast<std::size_t>(node) + 1 >= part.offsets.size()) return {};
+  const auto u = static_cast<std::size_t>(node);
+  return std::span<const std::int32_t>(part.keys).subspan(
+      static_cast<std::size_t>(part.offsets[u]),
+      static_cast<std::size_t>(part.offsets[u + 1] - part.offsets[u]));
+}
+
+}  // namespace quelm::model

@@ -67,6 +67,7 @@ class EdgeGrid {
   std::vector<std::vector<std::int32_t>> cells_;
   // Per front index: the cell range its edge was entered into (i0 < 0: not entered).
   std::vector<std::array<std::int32_t, 4>> range_;
+  std::size_t top_ = 0;  // one past the highest front index entered since the last build
   std::vector<std::uint32_t> seen_;  // per front index: the query that met it last
   std::uint32_t query_ = 0;
 };
@@ -117,8 +118,8 @@ class FrontOrder {
   void refresh_angle(const struct Front& f, int i);
   void refresh_apex(const struct Front& f, int q);
   void refresh_ears(const struct Front& f, int q);
-  static void put(std::set<Key>& set, std::vector<Entry>& entries, int i, bool in, double value,
-                  std::uint64_t place);
+  void put(std::set<Key>& set, std::vector<Entry>& entries, int i, bool in, double value,
+           std::uint64_t place);
   static std::size_t at(int i) { return static_cast<std::size_t>(i); }
   // The first entry at the smallest value, by place counted from `origin` (or the last).
   static const Key* smallest(const std::set<Key>& set, std::uint64_t origin, bool last);
@@ -128,6 +129,9 @@ class FrontOrder {
   std::size_t read_ = 0;  // entries of the touch log taken in
   std::vector<std::uint32_t> seen_;
   std::uint32_t pass_ = 0;
+  // One past the highest front index given an entry or a length since the last full build: a
+  // rebuild clears only that far (a small front must not pay for the whole capacity).
+  std::size_t top_ = 0;
   // Edge lengths: every length, and their sum in units of 2^-90 (exact for lengths of 2^-67
   // and more; `inexact` counts the others).
   __extension__ typedef __int128 Wide;

@@ -694,6 +694,7 @@ void EdgeGrid::enter(const Front& f, int i) {
     for (int c = i0; c <= i1; ++c) cells_[static_cast<std::size_t>(j * nx_ + c)].push_back(i);
   }
   range_[static_cast<std::size_t>(i)] = {i0, j0, i1, j1};
+  top_ = std::max(top_, static_cast<std::size_t>(i) + 1);
 }
 
 void EdgeGrid::update(const Front& f, int i) {
@@ -702,7 +703,8 @@ void EdgeGrid::update(const Front& f, int i) {
 }
 
 void EdgeGrid::build(const Front& f) {
-  for (auto& r : range_) r[0] = -1;
+  for (std::size_t k = 0; k < top_; ++k) range_[k][0] = -1;
+  top_ = 0;
   double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
   int i = f.p;
   for (int k = 0; k < f.length; ++k) {

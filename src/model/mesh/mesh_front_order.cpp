@@ -1,4 +1,5 @@
 // Ordered views of the front (FrontOrder) and the places of the front indices.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -63,6 +64,7 @@ void FrontOrder::put(std::set<Key>& set, std::vector<Entry>& entries, int i, boo
                      double value, std::uint64_t place) {
   // A value that is not a number is never the smallest on a walk either (its comparisons fail).
   if (std::isnan(value)) in = false;
+  top_ = std::max(top_, at(i) + 1);
   Entry& e = entries[at(i)];
   if (e.in) {
     if (in && e.value == value && e.place == place) return;
@@ -93,6 +95,7 @@ void FrontOrder::refresh_edge(const Front& f, int i) {
   }
   if (!f.on(i)) return;
   const float l = front_edge_len(f, i);
+  top_ = std::max(top_, u + 1);
   length_of_[u] = l;
   has_length_[u] = 1;
   if (std::isnan(l)) {  // kept out of the ordered set; the statistics walk the front
@@ -192,7 +195,8 @@ void FrontOrder::sync(Front& f) {
   if (!built_ || relabels_ != f.relabels) {
     // Every entry anew: clear what is there, then every index of the front.
     lengths_.clear();
-    std::fill(has_length_.begin(), has_length_.end(), 0);
+    const auto top = static_cast<std::ptrdiff_t>(top_);
+    std::fill(has_length_.begin(), has_length_.begin() + top, 0);
     sum_ = 0;
     inexact_ = 0;
     angles_.clear();
@@ -200,8 +204,9 @@ void FrontOrder::sync(Front& f) {
     both_.clear();
     for (auto& e : ears_) e.clear();
     for (auto* entries : {&angle_entry_, &first_entry_, &both_entry_, &ear_entry_[0], &ear_entry_[1]}) {
-      for (Entry& e : *entries) e.in = false;
+      for (auto e = entries->begin(); e != entries->begin() + top; ++e) e->in = false;
     }
+    top_ = 0;
     int i = f.p;
     for (int k = 0; k < f.length; ++k) {
       refresh_angle(f, i);

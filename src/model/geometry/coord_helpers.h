@@ -8,7 +8,9 @@
 
 #include <array>
 #include <span>
+
 #include "base/numbers.h"
+#include "model/geometry/angle_turns.h"
 
 namespace quelm::model {
 
@@ -16,8 +18,8 @@ namespace quelm::model {
 void cart_to_pol(float x, float y, float& r, float& phi);
 // Radius and angle to (x, y); a radius below 1e-15 (every negative one too) gives (0, 0).
 void pol_to_cart(float r, float phi, float& x, float& y);
-// The same in double precision, threshold 1e-16.
-void pol_to_cart_dbl(double r, double phi, double& x, double& y);
+// The same in double precision; a radius below min_radius gives (0, 0).
+void pol_to_cart_dbl(double r, double phi, double& x, double& y, double min_radius = 1e-16);
 
 float deg_to_rad(float degrees);
 float rad_to_deg(float radians);
@@ -25,10 +27,6 @@ float rad_to_deg(float radians);
 // Angle of the vector (x, y), exact on the axes (components below 1e-20 count as 0).
 float atan2_safe(float y, float x);
 double atan2_safe_dbl(double y, double x);
-
-// Brings the angles onto one branch, in place: afterwards all lie within less than pi of the
-// largest, and the reference angle lies in [-2 pi, 2 pi].
-void unwrap_angles(std::span<float> angles);
 
 // Squared distance of P from the infinite line through A and B, and the foot F.
 void dist_pnt_line(const std::array<float, 2>& a, const std::array<float, 2>& b,

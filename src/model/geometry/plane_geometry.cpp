@@ -11,16 +11,17 @@
 
 namespace quelm::model {
 
-namespace {
-}  // namespace
-
 float angle_two_vectors(float ax, float ay, float ox, float oy, float bx, float by) {
   return angle_between_segments({ax, ox, bx, ox}, {ay, oy, by, oy});
 }
 
+double polar_angle_dbl(double x, double y) {
+  return (std::fabs(x) < 1e-7 && std::fabs(y) < 1e-7) ? 0.0 : std::atan2(y, x);
+}
+
 void cart_to_polar_dbl(double x, double y, double& r, double& phi) {
   r = std::sqrt(x * x + y * y);
-  phi = (std::fabs(x) < 1e-7 && std::fabs(y) < 1e-7) ? 0.0 : std::atan2(y, x);
+  phi = polar_angle_dbl(x, y);
 }
 
 int arc_polar_points(float r1, float phi1, float r2, float phi2, int n, float phi0,

@@ -12,8 +12,9 @@ namespace quelm::model {
 // pi when B does.
 float angle_two_vectors(float ax, float ay, float ox, float oy, float bx, float by);
 
-// r = sqrt(x^2 + y^2), phi = atan2(y, x) in (-pi, pi]; phi = 0 when |x| and |y| are both below
-// 1e-7.
+// atan2(y, x) in (-pi, pi]; 0 when |x| and |y| are both below 1e-7.
+double polar_angle_dbl(double x, double y);
+// r = sqrt(x^2 + y^2), phi = polar_angle_dbl(x, y).
 void cart_to_polar_dbl(double x, double y, double& r, double& phi);
 
 // Largest number of points of a polar arc polyline.

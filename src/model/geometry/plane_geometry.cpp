@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "grf/grf_state.h"
 #include "model/geometry/coord_helpers.h"
-#include "model/draw/model_drawing.h"
-#include "grf/view_state.h"
 #include "base/numbers.h"
 
 namespace quelm::model {
@@ -51,17 +48,6 @@ int arc_polar_points(float r1, float phi1, float r2, float phi2, int n, float ph
   xs[static_cast<std::size_t>(m - 1)] = static_cast<float>(rd2 * std::cos(ae));
   ys[static_cast<std::size_t>(m - 1)] = static_cast<float>(rd2 * std::sin(ae));
   return m;
-}
-
-void draw_arc_polar(float r1, float phi1, float r2, float phi2, int n, float phi0, int colour) {
-  if (grf::view().graphics_on == 0) return;
-  std::array<float, kArcPolarMaxPoints> xs{}, ys{};
-  int m = arc_polar_points(r1, phi1, r2, phi2, n, phi0, xs, ys);
-  for (int i = 1; i < m; ++i) {
-    auto u = static_cast<std::size_t>(i);
-    model::draw_line_col(xs[u - 1], ys[u - 1], xs[u], ys[u], colour);
-  }
-  grf::g_flush();
 }
 
 }  // namespace quelm::model

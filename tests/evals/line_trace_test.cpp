@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/control_state.h"
+#include "model/geometry/coord_helpers.h"
 #include "grid_model.h"
 
 namespace quelm::calc {
@@ -102,10 +103,10 @@ TEST(PolarHelpers, AnglesComeOntoOneBranchAndTheAxisIsTheOrigin) {
   unwrap_angles_dp(far);
   EXPECT_NEAR(far[0], 15.0 - 4 * M_PI, 1e-12);
   double x = 1, y = 1;
-  polar_to_cart_dp(1e-16, 1.0, x, y);
+  model::pol_to_cart_dbl(1e-16, 1.0, x, y, 1e-15);
   EXPECT_EQ(x, 0.0);
   EXPECT_EQ(y, 0.0);
-  polar_to_cart_dp(2.0, M_PI / 2, x, y);
+  model::pol_to_cart_dbl(2.0, M_PI / 2, x, y, 1e-15);
   EXPECT_NEAR(x, 0.0, 1e-15);
   EXPECT_EQ(y, 2.0);
 }

@@ -8,7 +8,7 @@
 
 #include "base/control_state.h"
 #include "grf/grf_state.h"
-#include "model/geometry/angle_pairs.h"
+#include "model/geometry/angle_turns.h"
 
 namespace quelm::model {
 namespace {

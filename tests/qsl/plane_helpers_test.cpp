@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "base/errors.h"
+#include "model/geometry/coord_helpers.h"
 
 namespace quelm::qsl {
 namespace {
@@ -27,12 +28,12 @@ TEST(PlaneHelpers, PolarConversionOnTheAxesAndAtTheOrigin) {
                         {1.0, 1.0, std::sqrt(2.0), kPi / 4}};
   for (const Case& c : cases) {
     double r, phi;
-    cart_to_pol_d(c.x, c.y, r, phi);
+    model::cart_to_pol_axes(c.x, c.y, r, phi);
     EXPECT_NEAR(r, c.r, 1e-12) << c.x << "," << c.y;
     EXPECT_NEAR(phi, c.phi, 1e-12) << c.x << "," << c.y;
   }
   float rf, phif;
-  cart_to_pol_f(-2.0f, 0.0f, rf, phif);
+  model::cart_to_pol_axes(-2.0f, 0.0f, rf, phif);
   EXPECT_FLOAT_EQ(phif, 3.1415927f);
 }
 

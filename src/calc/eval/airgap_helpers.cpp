@@ -8,6 +8,7 @@
 #include "base/program_state.h"
 #include "calc/eval/airgap_elements.h"
 #include "base/machine_param.h"
+#include "model/geometry/angle_turns.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
@@ -54,7 +55,7 @@ float node_list(float radius, int& n, std::vector<std::int32_t>& keys, std::vect
     for (int i = 0; i < n; ++i) {
       const auto u = static_cast<std::size_t>(i);
       float a = node_angle(keys[u]);
-      angles[u] = norm_angle_from(a, lower) * static_cast<float>(factor);
+      angles[u] = model::norm_angle_from(a, lower) * static_cast<float>(factor);
       rho = node_radius(keys[u]);
     }
     return rho;
@@ -77,7 +78,7 @@ float node_list(float radius, int& n, std::vector<std::int32_t>& keys, std::vect
       if (std::find(keys.begin(), keys.end(), node) != keys.end()) continue;
       float a = node_angle(node);
       keys.push_back(node);
-      angles.push_back(norm_angle_2pi(a) * static_cast<float>(factor));
+      angles.push_back(model::norm_angle_2pi(a) * static_cast<float>(factor));
     }
   }
   // Sorted by angle, the keys moving with their angles (equal angles keep their order).
@@ -125,35 +126,6 @@ void analyse(int samples, int orders, const std::vector<float>& potentials, floa
   }
 }
 }  // namespace
-
-float norm_angle_2pi(float& angle) {
-  float r = std::fmod(angle, kTwoPi);
-  if (r < 0.0f) r += kTwoPi;
-  angle = r;
-  return r;
-}
-
-float norm_angle_from(float& angle, float lower) {
-  float r = std::fmod(angle, kTwoPi);
-  // Whole turns at once, then at most one more each way (no endless loop for huge bounds).
-  if (r > lower + kTwoPi || r < lower) {
-    const double turns = std::floor((static_cast<double>(lower) - r) / kTwoPi);
-    if (std::isfinite(turns)) r = static_cast<float>(r + (turns + 1.0) * kTwoPi);
-  }
-  for (int i = 0; i < 2 && r > lower + kTwoPi; ++i) r -= kTwoPi;
-  for (int i = 0; i < 2 && r < lower; ++i) r += kTwoPi;
-  angle = r;
-  return r;
-}
-
-float add_polar(float& radius, float& angle, float r0, float phi0, float length, float direction) {
-  const float delta = direction - phi0;
-  const float d = length * std::cos(delta) + r0;
-  const float q = length * std::sin(delta);
-  angle = phi0 + std::atan2(q, d);
-  radius = std::pow(q * q + d * d, 0.5f);
-  return radius;
-}
 
 void mean_radius_se(int se, float& radius, float& cx, float& cy) {
   float lo = 1e16f, hi = 0.0f;
@@ -253,7 +225,7 @@ int calc_airgap_harmonics(float radius, int& n, std::vector<std::int32_t>& keys,
     const int j = (v > 1.0f && k >= 2) ? i * k : i;
     const auto iu = static_cast<std::size_t>(i - 1), ju = static_cast<std::size_t>(j - 1);
     float ph = phase[ju] - kHalfPi;
-    phases[iu] = norm_angle_2pi(ph);
+    phases[iu] = model::norm_angle_2pi(ph);
     amplitudes[iu] = flux ? static_cast<float>(i * p) / rho * amp[ju] : 0.0f;
   }
   return flux ? 0 : 2;
@@ -308,7 +280,7 @@ int calc_airgap_harmonics_mech(float radius, int& n, std::vector<std::int32_t>& 
   for (int i = 1; i <= orders; ++i) {
     const auto iu = static_cast<std::size_t>(i - 1);
     float ph = phase[iu] - kHalfPi;
-    phases[iu] = norm_angle_2pi(ph);
+    phases[iu] = model::norm_angle_2pi(ph);
     amplitudes[iu] = flux ? static_cast<float>(i * p) / rho * amp[iu] : 0.0f;
   }
   return flux ? 0 : 2;

@@ -1,7 +1,7 @@
-// Angle arithmetic and the harmonics of the air-gap field along a circle about the origin,
-// shared by the identification, cogging-torque and phasor-diagram calculations. Angles are
-// radians in single precision; 2 pi is 6.2831855. Electrical angle = pole pairs x mechanical
-// angle.
+// The harmonics of the air-gap field along a circle about the origin, shared by the
+// identification, cogging-torque and phasor-diagram calculations. Angles are radians in single
+// precision (reduced by model/geometry/angle_turns); 2 pi is 6.2831855. Electrical angle = pole
+// pairs x mechanical angle.
 #pragma once
 
 #include <cstdint>
@@ -10,15 +10,6 @@
 
 namespace quelm::calc {
 
-// The angle reduced to [0, 2 pi): the floating remainder by 2 pi, plus 2 pi when negative.
-// Stored back and returned.
-float norm_angle_2pi(float& angle);
-// The remainder by 2 pi (stored back), then brought into [lower, lower + 2 pi] (both ends
-// included) by whole turns; stored back and returned.
-float norm_angle_from(float& angle, float lower);
-// The point (r0, phi0) plus the vector of the length in the absolute direction, in polar form;
-// the radius is returned and stored.
-float add_polar(float& radius, float& angle, float r0, float phi0, float length, float direction);
 // (largest + smallest node radius) / 2 over the nodes of the superelement's elements, and the
 // centre of the last element visited; 5e15 (centre unchanged) without elements.
 void mean_radius_se(int se, float& radius, float& cx, float& cy);

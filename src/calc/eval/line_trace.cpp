@@ -17,6 +17,7 @@
 #include "model/db/db_nodes.h"
 #include "model/db/mesh_index.h"
 #include "model/geometry/intersect_lines.h"
+#include "model/geometry/plane_geometry.h"
 #include "model/db/model_db.h"
 #include "base/numbers.h"
 
@@ -25,23 +26,9 @@ namespace quelm::calc {
 namespace {
 
 constexpr double kArcSpan = 0.15;  // rad: longer edges are followed as arcs in the polar mode
-
-// Polar angle in double precision; 0 when both components are below 1e-7.
-double polar_angle(double x, double y) {
-  if (std::fabs(x) < 1e-7 && std::fabs(y) < 1e-7) return 0.0;
-  return std::atan2(y, x);
-}
+constexpr double kPolarZeroRadius = 1e-15;  // the arc points of a smaller radius are the origin
 
 }  // namespace
-
-void polar_to_cart_dp(double r, double phi, double& x, double& y) {
-  if (r < 1e-15) {
-    x = y = 0.0;
-    return;
-  }
-  x = r * std::cos(phi);
-  y = r * std::sin(phi);
-}
 
 void unwrap_angles_dp(std::span<double> a) {
   if (a.empty()) return;
@@ -66,7 +53,7 @@ int edge_arc_points(int capacity, double x1, double y1, double x2, double y2,
   ys.assign({y1, y2});
   if (control().coord_system != kCoordPolar) return 2;
   const double r1 = std::hypot(x1, y1), r2 = std::hypot(x2, y2);
-  std::array<double, 2> phi = {polar_angle(x1, y1), polar_angle(x2, y2)};
+  std::array<double, 2> phi = {model::polar_angle_dbl(x1, y1), model::polar_angle_dbl(x2, y2)};
   unwrap_angles_dp(phi);
   const double dphi = phi[1] - phi[0];
   if (std::fabs(dphi) <= kArcSpan) return 2;
@@ -76,8 +63,8 @@ int edge_arc_points(int capacity, double x1, double y1, double x2, double y2,
   ys.resize(static_cast<std::size_t>(n));
   for (int i = 0; i < n - 1; ++i) {
     const double t = static_cast<double>(i) / static_cast<double>(n - 1);
-    polar_to_cart_dp(r1 + t * (r2 - r1), phi[0] + t * dphi, xs[static_cast<std::size_t>(i)],
-                     ys[static_cast<std::size_t>(i)]);
+    model::pol_to_cart_dbl(r1 + t * (r2 - r1), phi[0] + t * dphi, xs[static_cast<std::size_t>(i)],
+                           ys[static_cast<std::size_t>(i)], kPolarZeroRadius);
   }
   xs.back() = x2;
   ys.back() = y2;

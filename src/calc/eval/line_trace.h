@@ -33,9 +33,6 @@ void find_ele_at_xy_dp(double x, double y, double& cx, double& cy, int& key, int
 int edge_arc_points(int capacity, double x1, double y1, double x2, double y2,
                     std::vector<double>& xs, std::vector<double>& ys);
 
-// (r, phi) to (x, y) in double precision; a radius below 1e-15 gives (0, 0).
-void polar_to_cart_dp(double r, double phi, double& x, double& y);
-
 // Brings the angles onto one branch: when they span pi or more, 2 pi is added to those lying pi
 // or more below the largest; then all are shifted by 2 pi while the smallest exceeds 2 pi in
 // magnitude.

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "calc/eval/airgap_helpers.h"
 #include "base/control_state.h"
 #include "grf/grf_state.h"
+#include "model/geometry/angle_turns.h"
 #include "model/geometry/polygon_tests.h"
 #include "model/regions/boundary_conditions.h"
 #include "model/db/db_elements.h"
@@ -169,7 +169,7 @@ int ndchn_nodes_ordered(int first, int last, std::vector<std::int32_t>& path) {
     ndchns_at_nod(cur, chains);
     const float cx = nd.x[ix(cur)], cy = nd.y[ix(cur)];
     float to_last = std::atan2(nd.y[ix(last)] - cy, nd.x[ix(last)] - cx);
-    calc::norm_angle_2pi(to_last);
+    model::norm_angle_2pi(to_last);
     int best = 0;
     float best_diff = 0.0f;
     for (std::int32_t k : chains) {
@@ -178,9 +178,9 @@ int ndchn_nodes_ordered(int first, int last, std::vector<std::int32_t>& path) {
       if (prev != 0 && (s == prev || e == prev)) continue;
       const int other = s == cur ? e : s;
       float a = std::atan2(nd.y[ix(other)] - cy, nd.x[ix(other)] - cx);
-      calc::norm_angle_2pi(a);
+      model::norm_angle_2pi(a);
       float diff = a - to_last;
-      calc::norm_angle_from(diff, -pi);
+      model::norm_angle_from(diff, -pi);
       if (best == 0 || std::fabs(diff) < best_diff) {
         best = other;
         best_diff = std::fabs(diff);

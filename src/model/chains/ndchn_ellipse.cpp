@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/messages.h"
+#include "model/geometry/angle_turns.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/chains/ndchn_store.h"
 #include "model/geometry/plane_geometry.h"
@@ -20,10 +21,6 @@ struct Entry {
   double r, t;
 };
 
-double into_turn(double t) {
-  t = std::fmod(t, kTwoPiD);
-  return t < 0.0 ? t + kTwoPiD : t;
-}
 }  // namespace
 
 int ndchn_ellipse_arc(float xc, float yc, float a, float b, float xs, float ys, float xe, float ye,
@@ -57,7 +54,7 @@ int ndchn_ellipse_arc(float xc, float yc, float a, float b, float xs, float ys, 
   for (const auto& p : own) {
     double r, t;
     cart_to_polar_dbl(p[0], p[1], r, t);
-    list.push_back({r, into_turn(t + tilt - ts)});
+    list.push_back({r, angle_in_turn(t + tilt - ts)});
   }
   double end_angle = te - ts;
   if (end_angle < 0.0) end_angle += kTwoPiD;

@@ -2,7 +2,10 @@
 // return at once; the DXF capture of contour lines works.
 #include "model/draw/model_drawing.h"
 
+#include <array>
+
 #include "grf/grf_state.h"
+#include "model/geometry/plane_geometry.h"
 #include "model/draw/dxf_entities.h"
 #include "grf/view_state.h"
 
@@ -38,6 +41,17 @@ void draw_line_dxf(float x1, float y1, float x2, float y2, int colour) {
 }
 
 void draw_ndchn_ends(int, int, int) {}
+
+void draw_arc_polar(float r1, float phi1, float r2, float phi2, int n, float phi0, int colour) {
+  if (grf::view().graphics_on == 0) return;
+  std::array<float, kArcPolarMaxPoints> xs{}, ys{};
+  int m = arc_polar_points(r1, phi1, r2, phi2, n, phi0, xs, ys);
+  for (int i = 1; i < m; ++i) {
+    auto u = static_cast<std::size_t>(i);
+    model::draw_line_col(xs[u - 1], ys[u - 1], xs[u], ys[u], colour);
+  }
+  grf::g_flush();
+}
 
 void draw_node(int, int, int) {}
 

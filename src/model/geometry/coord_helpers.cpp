@@ -6,17 +6,14 @@
 #include "base/control_state.h"
 #include "grf/grf_state.h"
 #include "grf/view_state.h"
+#include "model/geometry/plane_geometry.h"
 #include "base/numbers.h"
 
 namespace quelm::model {
 
 void cart_to_pol(float x, float y, float& r, float& phi) {
   r = std::sqrt(x * x + y * y);
-  if (std::fabs(static_cast<double>(x)) < 1e-7 && std::fabs(static_cast<double>(y)) < 1e-7) {
-    phi = 0.0f;
-    return;
-  }
-  double p = std::atan2(static_cast<double>(y), static_cast<double>(x));
+  const double p = polar_angle_dbl(x, y);
   // The band just above -pi, which rounding would turn into -pi, is reported as +pi.
   if (p < 0.0 && std::fabs(p) > static_cast<double>(3.1415f)) {
     phi = kPi;
@@ -26,18 +23,14 @@ void cart_to_pol(float x, float y, float& r, float& phi) {
 }
 
 void pol_to_cart(float r, float phi, float& x, float& y) {
-  double rd = r;
-  if (rd < 1e-15) {
-    x = 0.0f;
-    y = 0.0f;
-    return;
-  }
-  x = static_cast<float>(std::cos(static_cast<double>(phi)) * rd);
-  y = static_cast<float>(std::sin(static_cast<double>(phi)) * rd);
+  double xd, yd;
+  pol_to_cart_dbl(r, phi, xd, yd, 1e-15);
+  x = static_cast<float>(xd);
+  y = static_cast<float>(yd);
 }
 
-void pol_to_cart_dbl(double r, double phi, double& x, double& y) {
-  if (r < 1e-16) {
+void pol_to_cart_dbl(double r, double phi, double& x, double& y, double min_radius) {
+  if (r < min_radius) {
     x = 0.0;
     y = 0.0;
     return;
@@ -54,15 +47,7 @@ float rad_to_deg(float radians) {
   return static_cast<float>(static_cast<double>(radians) * 180.0 / kPiD);
 }
 
-float atan2_safe(float y, float x) {
-  if (std::fabs(x) < 1e-20f) {
-    if (y < 0.0f) return -1.5707964f;
-    if (y > 0.0f) return 1.5707964f;
-    return 0.0f;
-  }
-  if (std::fabs(y) < 1e-20f) return x < 0.0f ? kPi : 0.0f;
-  return static_cast<float>(std::atan2(static_cast<double>(y), static_cast<double>(x)));
-}
+float atan2_safe(float y, float x) { return static_cast<float>(atan2_safe_dbl(y, x)); }
 
 double atan2_safe_dbl(double y, double x) {
   const double tiny = static_cast<double>(1e-20f);
@@ -73,27 +58,6 @@ double atan2_safe_dbl(double y, double x) {
   }
   if (std::fabs(y) < tiny) return x < 0.0 ? kPiD : 0.0;
   return std::atan2(y, x);
-}
-
-void unwrap_angles(std::span<float> angles) {
-  if (angles.empty()) return;
-  auto [lo, hi] = std::minmax_element(angles.begin(), angles.end());
-  float smallest = *lo;
-  float largest = *hi;
-  float ref;
-  if (largest - smallest >= kPi) {
-    for (float& t : angles) {
-      while (largest - t >= kPi) t += kTwoPi;
-    }
-    ref = *std::min_element(angles.begin(), angles.end());
-  } else {
-    ref = largest;
-  }
-  while (std::fabs(ref) > kTwoPi) {
-    float shift = ref > 0.0f ? -kTwoPi : kTwoPi;
-    for (float& t : angles) t += shift;
-    ref += shift;
-  }
 }
 
 void dist_pnt_line(const std::array<float, 2>& a, const std::array<float, 2>& b,

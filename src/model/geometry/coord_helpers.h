@@ -7,17 +7,44 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <span>
+
 #include "base/numbers.h"
+#include "model/geometry/angle_turns.h"
 
 namespace quelm::model {
 
 // (x, y) to radius and angle; the angle lies in [-3.1415, pi], the origin has angle 0.
 void cart_to_pol(float x, float y, float& r, float& phi);
+// (x, y) to radius and angle in the precision of T, for the script side: the angle is 0 when |x|
+// and |y| are below 1e-10; when only |y| is, 0 for x > 0 and pi (the double value rounded to T)
+// for x < 0; else atan2(y, x).
+template <class T>
+void cart_to_pol_axes(T x, T y, T& r, T& phi) {
+  if (std::fabs(x) < 1e-10 && std::fabs(y) < 1e-10) {
+    phi = T(0);
+  } else if (std::fabs(y) < 1e-10) {
+    phi = x > T(0) ? T(0) : static_cast<T>(kPiDouble);
+  } else {
+    phi = std::atan2(y, x);
+  }
+  r = std::sqrt(x * x + y * y);
+}
+
+// (x cos a - y sin a + dx, x sin a + y cos a + dy) in place, in the precision of T.
+template <class T>
+void rotate_translate(T& x, T& y, T angle, T dx, T dy) {
+  const T c = std::cos(angle), s = std::sin(angle);
+  const T nx = x * c - y * s + dx;
+  y = x * s + y * c + dy;
+  x = nx;
+}
+
 // Radius and angle to (x, y); a radius below 1e-15 (every negative one too) gives (0, 0).
 void pol_to_cart(float r, float phi, float& x, float& y);
-// The same in double precision, threshold 1e-16.
-void pol_to_cart_dbl(double r, double phi, double& x, double& y);
+// The same in double precision; a radius below min_radius gives (0, 0).
+void pol_to_cart_dbl(double r, double phi, double& x, double& y, double min_radius = 1e-16);
 
 float deg_to_rad(float degrees);
 float rad_to_deg(float radians);
@@ -25,10 +52,6 @@ float rad_to_deg(float radians);
 // Angle of the vector (x, y), exact on the axes (components below 1e-20 count as 0).
 float atan2_safe(float y, float x);
 double atan2_safe_dbl(double y, double x);
-
-// Brings the angles onto one branch, in place: afterwards all lie within less than pi of the
-// largest, and the reference angle lies in [-2 pi, 2 pi].
-void unwrap_angles(std::span<float> angles);
 
 // Squared distance of P from the infinite line through A and B, and the foot F.
 void dist_pnt_line(const std::array<float, 2>& a, const std::array<float, 2>& b,

@@ -1,7 +1,5 @@
 #include "model/geometry/edge_normal_tangent.h"
 
-#include <cmath>
-
 #include "base/control_state.h"
 
 namespace quelm::model {
@@ -11,14 +9,7 @@ void edge_normal_tangent(const float* p1, const float* p2, const float* p3, floa
   const float d1 = p2[0] - p1[0];
   const float d2 = p2[1] - p1[1];
   const float e2 = coord_system == 2 ? p3[0] * d2 : d2;
-  const float len = std::sqrt(e2 * e2 + d1 * d1);
-  if (len <= 1e-6f) {
-    normal = 0.0f;
-    tangential = 0.0f;
-    return;
-  }
-  normal = (e2 * f1 - d1 * f2) / len;
-  tangential = (d1 * f1 + e2 * f2) / len;
+  edge_parts(d1, e2, f1, f2, normal, tangential);
 }
 
 void edge_normal_tangent(const float* p1, const float* p2, const float* p3, float f1, float f2,

@@ -3,24 +3,22 @@
 #include <algorithm>
 #include <cmath>
 
-#include "grf/grf_state.h"
 #include "model/geometry/coord_helpers.h"
-#include "model/draw/model_drawing.h"
-#include "grf/view_state.h"
 #include "base/numbers.h"
 
 namespace quelm::model {
-
-namespace {
-}  // namespace
 
 float angle_two_vectors(float ax, float ay, float ox, float oy, float bx, float by) {
   return angle_between_segments({ax, ox, bx, ox}, {ay, oy, by, oy});
 }
 
+double polar_angle_dbl(double x, double y) {
+  return (std::fabs(x) < 1e-7 && std::fabs(y) < 1e-7) ? 0.0 : std::atan2(y, x);
+}
+
 void cart_to_polar_dbl(double x, double y, double& r, double& phi) {
   r = std::sqrt(x * x + y * y);
-  phi = (std::fabs(x) < 1e-7 && std::fabs(y) < 1e-7) ? 0.0 : std::atan2(y, x);
+  phi = polar_angle_dbl(x, y);
 }
 
 int arc_polar_points(float r1, float phi1, float r2, float phi2, int n, float phi0,
@@ -50,17 +48,6 @@ int arc_polar_points(float r1, float phi1, float r2, float phi2, int n, float ph
   xs[static_cast<std::size_t>(m - 1)] = static_cast<float>(rd2 * std::cos(ae));
   ys[static_cast<std::size_t>(m - 1)] = static_cast<float>(rd2 * std::sin(ae));
   return m;
-}
-
-void draw_arc_polar(float r1, float phi1, float r2, float phi2, int n, float phi0, int colour) {
-  if (grf::view().graphics_on == 0) return;
-  std::array<float, kArcPolarMaxPoints> xs{}, ys{};
-  int m = arc_polar_points(r1, phi1, r2, phi2, n, phi0, xs, ys);
-  for (int i = 1; i < m; ++i) {
-    auto u = static_cast<std::size_t>(i);
-    model::draw_line_col(xs[u - 1], ys[u - 1], xs[u], ys[u], colour);
-  }
-  grf::g_flush();
 }
 
 }  // namespace quelm::model

@@ -1,6 +1,6 @@
 // Plane geometry shared by node-chain construction, loop walks, meshing and the template
 // sketches: the angle at a corner, double-precision polar coordinates and the polar arc
-// polyline. pi and 2 pi are the single-precision values 3.1415927 and 6.2831855.
+// polyline (drawn by model/draw's draw_arc_polar). pi and 2 pi are the single-precision values 3.1415927 and 6.2831855.
 #pragma once
 
 #include <array>
@@ -12,8 +12,9 @@ namespace quelm::model {
 // pi when B does.
 float angle_two_vectors(float ax, float ay, float ox, float oy, float bx, float by);
 
-// r = sqrt(x^2 + y^2), phi = atan2(y, x) in (-pi, pi]; phi = 0 when |x| and |y| are both below
-// 1e-7.
+// atan2(y, x) in (-pi, pi]; 0 when |x| and |y| are both below 1e-7.
+double polar_angle_dbl(double x, double y);
+// r = sqrt(x^2 + y^2), phi = polar_angle_dbl(x, y).
 void cart_to_polar_dbl(double x, double y, double& r, double& phi);
 
 // Largest number of points of a polar arc polyline.
@@ -26,7 +27,5 @@ inline constexpr int kArcPolarMaxPoints = 499;
 int arc_polar_points(float r1, float phi1, float r2, float phi2, int n, float phi0,
                      std::array<float, kArcPolarMaxPoints>& xs,
                      std::array<float, kArcPolarMaxPoints>& ys);
-// Draws that polyline in the colour and flushes the picture (nothing while graphics are off).
-void draw_arc_polar(float r1, float phi1, float r2, float phi2, int n, float phi0, int colour);
 
 }  // namespace quelm::model

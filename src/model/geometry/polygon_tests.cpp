@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/geometry/angle_pairs.h"
+#include "model/geometry/angle_turns.h"
 #include "model/geometry/coord_helpers.h"
 
 namespace quelm::model {

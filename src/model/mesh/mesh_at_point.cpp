@@ -128,6 +128,11 @@ int mesh_all_regions(std::string& message) {
   return 1;
 }
 
+// Not find_ndchn_nearest (model/chains/ndchn_loops): the steps are the same, but this walk
+// measures distances as sqrt of the sum of squares (not hypot), takes chains with an unset end
+// node, orients by another sum of products (its sign can differ near the chord), goes on through
+// the start node until the first chain comes again, stops at kMaxNodes nodes and keeps one node
+// of a list that is all the start node. Meshes made from it depend on each of these.
 int find_se_loop(float x, float y, int& nearest, std::vector<std::int32_t>& loop) {
   loop.clear();
   nearest = 0;

@@ -8,6 +8,7 @@
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "base/machine_param.h"
+#include "model/geometry/angle_turns.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/point_search.h"
@@ -53,16 +54,10 @@ Phasor coil_phasor(float a, float t, const PhaseAxesParams& p, float u) {
   return ph;
 }
 
-float reduce_2pi(float t) {
-  t = std::fmod(t, kTwoPi);
-  if (t < 0.0f) t += kTwoPi;
-  return t;
-}
-
 // The voltage polygon of one winding: its coil sides chained head to tail from the origin.
 void draw_polygon(const std::vector<CoilSidePos>& sides, int key, float half_poles, float scale,
                   const PhaseAxesParams& p, float u, Phasor total) {
-  float phi_w = reduce_2pi(std::atan2(total.im, total.re));
+  float phi_w = angle_in_turn(std::atan2(total.im, total.re));
   if (std::fabs(phi_w - kTwoPi) < kFullTurnTol) phi_w = 0.0f;
   std::vector<int> left;
   for (std::size_t j = 0; j < sides.size(); ++j) {
@@ -76,7 +71,7 @@ void draw_polygon(const std::vector<CoilSidePos>& sides, int key, float half_pol
       for (std::size_t i = 0; i < left.size(); ++i) {
         const CoilSidePos& c = sides[static_cast<std::size_t>(left[i])];
         float e = half_poles * std::atan2(c.y, c.x) + (c.wkey < 0 ? kPi : 0.0f);
-        e = reduce_2pi(e) - phi_w;
+        e = angle_in_turn(e) - phi_w;
         if (e > kPi) e -= kTwoPi;
         if (e < -kPi) e += kTwoPi;
         if (std::fabs(e) < best) {
@@ -89,7 +84,7 @@ void draw_polygon(const std::vector<CoilSidePos>& sides, int key, float half_pol
     left.erase(left.begin() + static_cast<std::ptrdiff_t>(pick));
     const CoilSidePos& c = sides[static_cast<std::size_t>(j)];
     float a = scale * (c.wkey < 0 ? -c.turns : c.turns);
-    Phasor ph = coil_phasor(a, reduce_2pi(half_poles * std::atan2(c.y, c.x)), p, u);
+    Phasor ph = coil_phasor(a, angle_in_turn(half_poles * std::atan2(c.y, c.x)), p, u);
     if (c.wkey < 0) {
       model::draw_arrow_line_index(x + ph.re, y + ph.im, x, y, 0.0f, j + 1);
     } else {
@@ -196,7 +191,7 @@ void calc_phase_axes(int draw, int mask, std::vector<int>& keys, std::vector<flo
     float sum_abs = 0.0f;
     for (const CoilSidePos& c : sides) {
       if (std::abs(c.wkey) != key) continue;
-      float t = reduce_2pi(half_poles * std::atan2(c.y, c.x));
+      float t = angle_in_turn(half_poles * std::atan2(c.y, c.x));
       float a = scale * (c.wkey < 0 ? -c.turns : c.turns);
       Phasor ph = coil_phasor(a, t, p, u);
       sum.re += ph.re;

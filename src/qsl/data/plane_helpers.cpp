@@ -8,6 +8,7 @@
 
 #include "base/errors.h"
 #include "model/chains/ndchn_loops.h"
+#include "model/geometry/edge_normal_tangent.h"
 #include "qsl/runtime/qsl_output.h"
 #include "base/numbers.h"
 
@@ -15,8 +16,6 @@ namespace quelm::qsl {
 
 namespace {
 
-constexpr double kPolarZero = 1e-10;
-constexpr double kDirectionZero = 1e-6;
 constexpr double kSecantStep = 0.001;
 constexpr int kSecantLimit = 1000;
 
@@ -171,59 +170,24 @@ double y_on_line(Pt p, Pt q, double x) {
   return p.y + (x - p.x) * (q.y - p.y) / (q.x - p.x);
 }
 
-void rot_trans_f(float& x, float& y, float angle, float dx, float dy) {
-  const float c = std::cos(angle), s = std::sin(angle);
-  const float nx = x * c - y * s + dx;
-  y = x * s + y * c + dy;
-  x = nx;
-}
-
-void rot_trans_d(double& x, double& y, double angle, double dx, double dy) {
-  const double c = std::cos(angle), s = std::sin(angle);
-  const double nx = x * c - y * s + dx;
-  y = x * s + y * c + dy;
-  x = nx;
-}
-
-void cart_to_pol_d(double x, double y, double& r, double& phi) {
-  if (std::fabs(x) < kPolarZero && std::fabs(y) < kPolarZero) {
-    phi = 0.0;
-  } else if (std::fabs(y) < kPolarZero) {
-    phi = x > 0.0 ? 0.0 : kPiDouble;
-  } else {
-    phi = std::atan2(y, x);
-  }
-  r = std::sqrt(x * x + y * y);
-}
-
-void cart_to_pol_f(float x, float y, float& r, float& phi) {
-  if (std::fabs(x) < kPolarZero && std::fabs(y) < kPolarZero) {
-    phi = 0.0f;
-  } else if (std::fabs(y) < kPolarZero) {
-    phi = x > 0.0f ? 0.0f : static_cast<float>(kPiDouble);
-  } else {
-    phi = std::atan2(y, x);
-  }
-  r = std::sqrt(x * x + y * y);
-}
-
 void pol_to_cart_f(float r, float phi, float& x, float& y) {
   x = r * std::cos(phi);
   y = r * std::sin(phi);
 }
 
+// Both are the edge parts of model/geometry in double precision; the normal part of (-e, -f)
+// is minus that of (e, f), to the last bit.
 Pt comp_along_dir(Pt a, Pt b, double e, double f) {
-  const Pt d = sub_vv(b, a);
-  const double l = len_v(d);
-  if (l <= kDirectionZero) return {};
-  return {(d.x * e + d.y * f) / l, (d.x * f - d.y * e) / l};
+  double normal, tangential, unused;
+  model::edge_parts(b.x - a.x, b.y - a.y, e, f, unused, tangential);
+  model::edge_parts(b.x - a.x, b.y - a.y, -e, -f, normal, unused);
+  return {tangential, normal};
 }
 
 Pt comp_from_dir(Pt a, Pt b, double e, double f) {
-  const Pt d = sub_vv(b, a);
-  const double l = len_v(d);
-  if (l <= kDirectionZero) return {};
-  return {(d.x * e - d.y * f) / l, (d.y * e + d.x * f) / l};
+  double normal, tangential;
+  model::edge_parts(b.x - a.x, b.y - a.y, e, -f, normal, tangential);
+  return {tangential, normal};
 }
 
 void copy_arr(const double* source, double* destination, int start, int end) {

@@ -57,15 +57,10 @@ double slope_pp(Pt p, Pt q);
 // The other coordinate of the line through p and q at the given one.
 double x_on_line(Pt p, Pt q, double y);
 double y_on_line(Pt p, Pt q, double x);
-// (x cos a - y sin a + dx, x sin a + y cos a + dy).
-void rot_trans_f(float& x, float& y, float angle, float dx, float dy);
-void rot_trans_d(double& x, double& y, double angle, double dx, double dy);
-// phi = 0 when |x| and |y| are below 1e-10; when only |y| is, 0 for x > 0 and pi for x < 0;
-// else atan2(y, x).
-void cart_to_pol_f(float x, float y, float& r, float& phi);
-void cart_to_pol_d(double x, double y, double& r, double& phi);
 void pol_to_cart_f(float r, float phi, float& x, float& y);
 // With d = b - a, L = |d|: ((d.x e + d.y f) / L, (d.x f - d.y e) / L); (0, 0) for L <= 1e-6.
+// (The edge parts of model/geometry/edge_normal_tangent; cartesian-polar conversions and the
+// rotation of a point are model/geometry/coord_helpers.)
 Pt comp_along_dir(Pt a, Pt b, double e, double f);
 // ((d.x e - d.y f) / L, (d.y e + d.x f) / L); (0, 0) for L <= 1e-6.
 Pt comp_from_dir(Pt a, Pt b, double e, double f);

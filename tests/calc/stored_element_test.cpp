@@ -179,6 +179,7 @@ TEST(StoredElementGather, RecordSuperelementAndNodesOfOneElement) {
   auto& st = model::db().se_table;
   st.mcv_typ[static_cast<std::size_t>(se)] = -3;
   st.curd_re[static_cast<std::size_t>(se)] = 2.5e6f;
+  st.curd_im[static_cast<std::size_t>(se)] = -1.5e6f;
   const int n1 = node(0.1f, 0.2f, 0.01f), n2 = node(0.4f, 0.1f, 0.02f), n3 = node(0.2f, 0.5f);
   model::db().nod_table.vp_im[static_cast<std::size_t>(n2)] = -0.03f;
   const int e = add_element(1, se, {n1, n2, n3}, -2.0f, 0.3f, -0.4f);
@@ -194,6 +195,7 @@ TEST(StoredElementGather, RecordSuperelementAndNodesOfOneElement) {
   EXPECT_EQ(d.m2, -0.4f);
   EXPECT_EQ(d.curve, -3);
   EXPECT_EQ(d.cur_dens, 2.5e6f);
+  EXPECT_EQ(d.cur_dens_im, -1.5e6f);
   EXPECT_EQ(d.len, 0.5f);
   ASSERT_EQ(d.nodes.n, 3);
   EXPECT_EQ(d.nodes.keys[1], n2);
@@ -207,6 +209,7 @@ TEST(StoredElementGather, RecordSuperelementAndNodesOfOneElement) {
   ASSERT_TRUE(gather_element(e, d));
   EXPECT_EQ(d.curve, 0);
   EXPECT_EQ(d.cur_dens, 0.0f);
+  EXPECT_EQ(d.cur_dens_im, 0.0f);
 
   EXPECT_FALSE(gather_element(e + 1, d));
   EXPECT_EQ(d.type, 0);

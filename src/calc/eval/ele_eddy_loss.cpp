@@ -25,7 +25,7 @@ void ele_eddy_loss(int key, float& loss, float& cur_re, float& cur_im, int& erro
   const double sigma = st.conduc[s];
   const double w = control().field_freq;
   const double i_re = static_cast<double>(e.cur_dens) * area + w * sigma * int_im;
-  const double i_im = static_cast<double>(st.curd_im[s]) * area - w * sigma * int_re;
+  const double i_im = static_cast<double>(e.cur_dens_im) * area - w * sigma * int_re;
   cur_re = static_cast<float>(i_re);
   cur_im = static_cast<float>(i_im);
   if (sigma > 1e-30 && area > 0.0f)

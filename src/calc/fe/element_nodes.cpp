@@ -59,6 +59,7 @@ void fill_element(int key, EleData& e) {
     const auto s = static_cast<std::size_t>(e.se);
     e.curve = st.mcv_typ[s];
     e.cur_dens = st.curd_re[s];
+    e.cur_dens_im = st.curd_im[s];
   }
   e.len = relative_length(e.se);
   read_element_nodes(key, e.nodes);

@@ -39,7 +39,8 @@ struct EleData {
   float nu1 = 0.0f, nu2 = 0.0f;    // stored reluctivity columns (relative, nu1 signed)
   float m1 = 0.0f, m2 = 0.0f;      // magnetisation (T)
   int curve = 0;                   // signed curve key of the superelement
-  float cur_dens = 0.0f;           // current density J of the superelement
+  float cur_dens = 0.0f;           // current density J of the superelement: real part
+  float cur_dens_im = 0.0f;        // and imaginary part (time-harmonic fields)
   float len = 1.0f;                // relative length (`relative_length`)
   EleNodeData nodes;
 

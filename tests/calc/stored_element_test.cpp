@@ -9,10 +9,14 @@
 #include "base/control_state.h"
 #include "calc/fe/ele_integration.h"
 #include "calc/fe/element_flux.h"
+#include "calc/fe/element_nodes.h"
+#include "calc/fe/field_constants.h"
 #include "calc/fe/element_velocity.h"
 #include "calc/solver/node_front_order.h"
 #include "mesh_fixture.h"
 #include "model/db_test_helpers.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
 
 namespace quelm::calc {
@@ -168,6 +172,79 @@ TEST(StoredElementGeometry, CentreOfAnElementWithoutNodesIsTheOrigin) {
   ele_center(key, cx, cy);
   EXPECT_EQ(cx, 0.0f);
   EXPECT_EQ(cy, 0.0f);
+}
+
+TEST(StoredElementGather, RecordSuperelementAndNodesOfOneElement) {
+  const int se = se_with_length(0.5f);
+  auto& st = model::db().se_table;
+  st.mcv_typ[static_cast<std::size_t>(se)] = -3;
+  st.curd_re[static_cast<std::size_t>(se)] = 2.5e6f;
+  st.curd_im[static_cast<std::size_t>(se)] = -1.5e6f;
+  const int n1 = node(0.1f, 0.2f, 0.01f), n2 = node(0.4f, 0.1f, 0.02f), n3 = node(0.2f, 0.5f);
+  model::db().nod_table.vp_im[static_cast<std::size_t>(n2)] = -0.03f;
+  const int e = add_element(1, se, {n1, n2, n3}, -2.0f, 0.3f, -0.4f);
+
+  EleData d;
+  ASSERT_TRUE(gather_element(e, d));
+  EXPECT_EQ(d.key, e);
+  EXPECT_EQ(d.type, 1);
+  EXPECT_EQ(d.se, se);
+  EXPECT_EQ(d.nu1, -2.0f);
+  EXPECT_EQ(d.nu(), 2.0f * kNu0);
+  EXPECT_EQ(d.m1, 0.3f);
+  EXPECT_EQ(d.m2, -0.4f);
+  EXPECT_EQ(d.curve, -3);
+  EXPECT_EQ(d.cur_dens, 2.5e6f);
+  EXPECT_EQ(d.cur_dens_im, -1.5e6f);
+  EXPECT_EQ(d.len, 0.5f);
+  ASSERT_EQ(d.nodes.n, 3);
+  EXPECT_EQ(d.nodes.keys[1], n2);
+  EXPECT_EQ(d.nodes.x[1], 0.4f);
+  EXPECT_EQ(d.nodes.y[2], 0.5f);
+  EXPECT_EQ(d.nodes.vp[0], 0.01f);
+  EXPECT_EQ(d.nodes.vp_im[1], -0.03f);
+
+  // A superelement no longer in use gives the element neither curve nor current.
+  model::del_se(se);
+  ASSERT_TRUE(gather_element(e, d));
+  EXPECT_EQ(d.curve, 0);
+  EXPECT_EQ(d.cur_dens, 0.0f);
+  EXPECT_EQ(d.cur_dens_im, 0.0f);
+
+  EXPECT_FALSE(gather_element(e + 1, d));
+  EXPECT_EQ(d.type, 0);
+  EXPECT_EQ(d.nodes.n, 0);
+}
+
+TEST(StoredElementGather, ModelCoordinatesAreThoseOfTheElementNodeReader) {
+  // Elements on the positive x axis and across the negative one, where the angles of a polar
+  // model must stay on one branch.
+  struct Case {
+    int coord;
+    float x[3], y[3];
+  };
+  const Case cases[] = {
+      {kCoordPolar, {1.0f, 1.2f, 1.1f}, {-0.05f, 0.0f, 0.1f}},
+      {kCoordPolar, {-1.0f, -1.2f, -1.1f}, {0.05f, -0.02f, -0.1f}},
+      {kCoordCartesian, {-1.0f, -1.2f, -1.1f}, {0.05f, -0.02f, -0.1f}},
+  };
+  for (const Case& c : cases) {
+    control().coord_system = c.coord;
+    const int se = se_with_length(1.0f);
+    const int e = add_element(1, se, {node(c.x[0], c.y[0], 0.1f), node(c.x[1], c.y[1], 0.2f),
+                                      node(c.x[2], c.y[2], 0.3f)});
+    EleData d;
+    ASSERT_TRUE(gather_element(e, d));
+    to_model_coords(d.nodes);
+    model::EleCoords x{}, y{}, a{}, a_im{};
+    int k = e;
+    ASSERT_EQ(model::read_ele_nd_vp(2, k, x, y, a, a_im), 3);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(d.nodes.x[i], x[i]) << c.coord << " node " << i;
+      EXPECT_EQ(d.nodes.y[i], y[i]) << c.coord << " node " << i;
+      EXPECT_EQ(d.nodes.vp[i], a[i]);
+    }
+  }
 }
 
 TEST(ElementPermeability, InverseReluctivityOrMinusOne) {

@@ -12,14 +12,12 @@ namespace quelm::calc {
 
 void ele_field_at_point(int key, float xi, float eta, float* b_re, float* b_im) {
   b_re[0] = b_re[1] = b_im[0] = b_im[1] = 0.0f;
-  const auto& t = model::db().ele_table;
-  if (!t.in_use(key)) return;
-  model::EleCoords x{}, y{}, ar{}, ai{};
-  int k = key;
-  const int n = std::min(model::read_ele_nd_vp(2, k, x, y, ar, ai), kEleDim);
-  const auto u = static_cast<std::size_t>(key);
-  induc(n, x.data(), y.data(), ar.data(), ai.data(), t.type[u], key, xi, eta, b_re[0], b_im[0],
-        b_re[1], b_im[1], relative_length(t.sekey[u]));
+  EleData e;
+  if (!gather_element(key, e)) return;
+  EleNodeData& d = e.nodes;
+  to_model_coords(d);
+  induc(d.n, d.x.data(), d.y.data(), d.vp.data(), d.vp_im.data(), e.type, key, xi, eta, b_re[0],
+        b_im[0], b_re[1], b_im[1], e.len);
 }
 
 }  // namespace quelm::calc

@@ -101,25 +101,23 @@ void magn_energy_sel(int unit, float& w, float& mu_r, int kind, int key,
   const std::vector<std::int32_t> keys = selection(kind, key, px, py, true);
   if (keys.empty()) return;
   const float temp_factor = state().model.magnet->temp_factor;
-  const model::EleTable& et = model::db().ele_table;
-  const model::SeTable& st = model::db().se_table;
   double sum = 0.0;
   for (const std::int32_t e : keys) {
     model::draw_ele_fill_se(2, e);
     grf::g_flush();
-    const auto u = static_cast<std::size_t>(e);
-    const int type = et.type[u];
-    const int se = std::abs(et.sekey[u]);
-    const float nu_r = std::fabs(et.reluc_1[u]);
-    const float nu = nu_r * kNu0;
+    EleData ed;
+    gather_element(e, ed);
+    const int type = ed.type;
+    const float nu_r = std::fabs(ed.nu1);
+    const float nu = ed.nu();
     mu_r = nu_r > 0.0f ? 1.0f / nu_r : 1.0f;
-    float rx = et.mag_1[u], ry = et.mag_2[u];
-    int curve = st.in_use(se) ? st.mcv_typ[static_cast<std::size_t>(se)] : 0;
+    float rx = ed.m1, ry = ed.m2;
+    int curve = ed.curve;
     if (curve < 0) {
       rx = ry = 0.0f;
       curve = 0;
     }
-    const float j = st.in_use(se) ? st.curd_re[static_cast<std::size_t>(se)] : 0.0f;
+    const float j = ed.cur_dens;
     float int_a, int_im, area;
     calc_flux_ele(e, type, int_a, int_im, area);
     // The volume that an energy density fills: per metre of length in plane models, round the
@@ -152,12 +150,10 @@ void magn_energy_sel(int unit, float& w, float& mu_r, int kind, int key,
       // Polar models are evaluated in x-y; r-z models keep their own form (B with A/r, the
       // energy weighted by 2 pi r).
       if (coord == kCoordPolar) control().coord_system = kCoordCartesian;
-      EleNodeData d;
-      read_element_nodes(e, d);
+      const EleNodeData& d = ed.nodes;
       if (nu_r > 0.99f || curve < 1) {
         float zero[kEleDim] = {}, we = 0.0f;
-        calc_ele_energy(type, e, d.n, d.x.data(), d.y.data(), d.vp.data(), zero, nu, we,
-                        relative_length(se));
+        calc_ele_energy(type, e, d.n, d.x.data(), d.y.data(), d.vp.data(), zero, nu, we, ed.len);
         sum += we;
       } else {
         float bx, by;

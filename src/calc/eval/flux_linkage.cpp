@@ -22,11 +22,6 @@ namespace {
 
 bool ac_problem() { return control().problem_type == kProblemMagnetodynamic; }
 
-int element_se(int ele) {
-  const auto& t = model::db().ele_table;
-  return t.in_use(ele) ? std::abs(t.sekey[static_cast<std::size_t>(ele)]) : 0;
-}
-
 // Current density (real, imaginary) of a superelement; 0 for a key not in use.
 void current_density(int se, float& j_re, float& j_im) {
   const auto& t = model::db().se_table;
@@ -90,16 +85,16 @@ void calc_flux_wdg(int& kind, int key, float& flux_re, float& flux_im, float& cu
       break;
     }
     case kRegionElement: {
+      EleData e;
+      gather_element(key, e);
       float ir, ii, a;
-      calc_flux_ele(key, element_type(key), ir, ii, a);
+      calc_flux_ele(key, e.type, ir, ii, a);
       if (a > 0.0f) {
         flux_re = ir / a;
         flux_im = ii / a;
       }
-      float j_re, j_im;
-      current_density(element_se(key), j_re, j_im);
-      cur_re = j_re * a;
-      cur_im = j_im * a;
+      cur_re = e.cur_dens * a;
+      cur_im = e.cur_dens_im * a;
       break;
     }
     case kRegionSuperelement: {
@@ -122,17 +117,17 @@ void calc_flux_wdg(int& kind, int key, float& flux_re, float& flux_im, float& cu
       if (!model::db().sr_table.in_use(sr)) break;
       model::get_sr_ele(2, sr, elements);
       Sums s;
-      for (const std::int32_t e : elements) {
+      for (const std::int32_t key_e : elements) {
+        EleData e;
+        gather_element(key_e, e);
         float ir, ii, a;
-        calc_flux_ele(e, element_type(e), ir, ii, a);
+        calc_flux_ele(key_e, e.type, ir, ii, a);
         s.re += ir;
         s.im += ii;
         s.area += a;
-        float j_re, j_im;
-        current_density(element_se(e), j_re, j_im);
-        cur_re += j_re * a;
-        cur_im += j_im * a;
-        model::draw_ele_fill_se(2, e);
+        cur_re += e.cur_dens * a;
+        cur_im += e.cur_dens_im * a;
+        model::draw_ele_fill_se(2, key_e);
       }
       if (s.area > 0.0) {
         flux_re = static_cast<float>(turns * s.re / s.area);

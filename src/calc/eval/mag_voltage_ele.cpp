@@ -12,7 +12,6 @@
 #include "grf/grf_state.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_elements.h"
-#include "model/db/db_superelements.h"
 #include "model/mesh/element_geometry.h"
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"
@@ -25,17 +24,20 @@ void mag_voltage_ele(int key, int k_in, int k_out, int steps, float& volt) {
     return;
   }
   CoordSystemScope scope;
-  int k = key, type = 0, se = 0;
-  float nu1, nu2, m1, m2;
-  model::read_ele(2, k, type, se, nu1, nu2, m1, m2);
-  const float nu = std::fabs(nu1);
-  const auto& st = model::db().se_table;
-  if (st.in_use(se) && st.mcv_typ[static_cast<std::size_t>(se)] < 0) m1 = m2 = 0.0f;
-  const float len = relative_length(se);
+  EleData e;
+  gather_element(key, e);
+  const int type = e.type;
+  const float nu = std::fabs(e.nu1);
+  float m1 = e.m1, m2 = e.m2;
+  if (e.curve < 0) m1 = m2 = 0.0f;
+  const float len = e.len;
 
-  model::EleCoords x{}, y{}, a{}, a_im{};
-  k = key;
-  const int n = std::min(model::read_ele_nd_vp(2, k, x, y, a, a_im), kEleDim);
+  EleNodeData& d = e.nodes;
+  to_model_coords(d);
+  auto& x = d.x;
+  auto& y = d.y;
+  const auto& a = d.vp;
+  const int n = d.n;
   int coord = control().coord_system;
   if (coord == kCoordPolar) {
     int touches = 0;

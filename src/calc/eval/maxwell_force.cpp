@@ -9,6 +9,7 @@
 #include "calc/fe/coord_scope.h"
 #include "calc/fe/element_energy.h"
 #include "calc/fe/element_flux.h"
+#include "calc/fe/element_nodes.h"
 #include "calc/fe/element_interp.h"
 #include "calc/eval/element_path_points.h"
 #include "calc/fe/field_constants.h"
@@ -17,7 +18,7 @@
 #include "grf/grf_state.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_elements.h"
-#include "model/db/db_superelements.h"
+#include "model/db/model_db.h"
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"
 #include "base/numbers.h"
@@ -115,15 +116,15 @@ void calc_force_path_mst(int key, int k_in, int k_out, int n, const float* ref, 
   torque = torque2 = 0.0;
   CoordSystemScope scope;
 
-  int k = key, type = 0, se = 0;
-  float nu1, nu2, m1, m2;
-  model::read_ele(2, k, type, se, nu1, nu2, m1, m2);
-  model::SeFields sef;
-  int sk = se;
-  model::read_se(2, sk, sef);
-  model::EleCoords x{}, y{}, a_re{}, a_im{};
-  k = key;
-  const int nn = std::min(model::read_ele_nd_vp(2, k, x, y, a_re, a_im), kEleDim);
+  EleData e;
+  gather_required_element(key, e);
+  const int type = e.type;
+  to_model_coords(e.nodes);
+  auto& x = e.nodes.x;
+  auto& y = e.nodes.y;
+  const auto& a_re = e.nodes.vp;
+  const auto& a_im = e.nodes.vp_im;
+  const int nn = e.nodes.n;
   float c[2] = {ref[0], ref[1]};
   if (control().coord_system == kCoordPolar) {
     int touches = 0;
@@ -134,13 +135,16 @@ void calc_force_path_mst(int key, int k_in, int k_out, int n, const float* ref, 
       control().coord_system = kCoordCartesian;
     }
   }
-  if (nu1 != 1.0f || m1 != 0.0f || m2 != 0.0f || sef.mcv_typ != 0) {
+  if (e.nu1 != 1.0f || e.m1 != 0.0f || e.m2 != 0.0f || e.curve != 0) {
     write_mess_at(23, 1, 4, " The polyline for force calculation goes out of air space!");
     model::draw_ele_fill(2, key, 2, 0);
     error = 1;
     return;
   }
-  const float len = sef.rlength;
+  // The stored length as it stands: an element outside a superelement in use has none and
+  // gives no flux density here.
+  const auto& st = model::db().se_table;
+  const float len = st.in_use(e.se) ? st.rlength[static_cast<std::size_t>(e.se)] : 0.0f;
   const bool ac = control().problem_type == kProblemMagnetodynamic;
   const int coord = control().coord_system;
 

@@ -31,15 +31,14 @@ void eval_induc_muer_n(int& counter, int unit, float x, float y, int terminator,
   out.not_found = status == 0 ? 0 : 1;
   if (out.not_found != 0 || terminator == kEndOfDialog) return;
   out.element = key;
-  const model::EleTable& t = model::db().ele_table;
-  const auto u = static_cast<std::size_t>(key);
-  out.remanence = std::hypot(t.mag_1[u], t.mag_2[u]);
-  out.rel_len = relative_length(t.sekey[u]);
-  EleNodeData d;
-  read_element_nodes(key, d);
+  EleData e;
+  gather_element(key, e);
+  out.remanence = std::hypot(e.m1, e.m2);
+  out.rel_len = e.len;
+  const EleNodeData& d = e.nodes;
   float xi = 0.0f, eta = 0.0f;
-  calc::interp_ele_field(t.type[u], std::min(d.n, 9), d.x.data(), d.y.data(), x, y, xi, eta);
-  const float nu = std::fabs(t.reluc_1[u]);
+  calc::interp_ele_field(e.type, std::min(d.n, 9), d.x.data(), d.y.data(), x, y, xi, eta);
+  const float nu = std::fabs(e.nu1);
   out.mu_r = nu > 0.0f ? 1.0f / nu : 1.0f;
   if (control().problem_type == kProblemMagnetodynamic) {
     float br[2], bi[2];

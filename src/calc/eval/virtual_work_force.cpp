@@ -20,14 +20,6 @@ namespace quelm::calc {
 
 namespace {
 
-// Node coordinates of an element as the model holds them ((r, phi) on one branch in polar
-// models) with the real potentials; the count.
-int element_values(int key, model::EleCoords& x, model::EleCoords& y, model::EleCoords& a) {
-  model::EleCoords a_im{};
-  int k = key;
-  return std::min(model::read_ele_nd_vp(2, k, x, y, a, a_im), kEleDim);
-}
-
 // Corner positions (0-based) of an element type that carry the virtual displacement.
 bool is_moving_position(int type, int i) {
   const int g = ele_geo_nodes(type);
@@ -71,17 +63,20 @@ void calc_force_path_vw(VwForce& out, const float* centre, int rotation,
     // A path that passes an element twice (round a corner) lists it twice; its energy counts
     // once.
     if (!done.insert(key).second) continue;
-    int k = key, type = 0, se = 0;
-    float nu1, nu2, m1, m2;
-    model::read_ele(2, k, type, se, nu1, nu2, m1, m2);
-    if (m1 != 0.0f || m2 != 0.0f || std::fabs(nu1) <= 0.7f) {
+    EleData e;
+    gather_required_element(key, e);
+    const int type = e.type;
+    if (e.m1 != 0.0f || e.m2 != 0.0f || std::fabs(e.nu1) <= 0.7f) {
       write_mess_at(24, 1, 4, " The polyline for force calculation goes out of air space!");
       model::draw_ele_fill(2, key, 1, 0);
       error = 1;
       continue;
     }
-    model::EleCoords x{}, y{}, a{};
-    const int nn = element_values(key, x, y, a);
+    to_model_coords(e.nodes);
+    auto& x = e.nodes.x;
+    auto& y = e.nodes.y;
+    auto& a = e.nodes.vp;
+    const int nn = e.nodes.n;
     if (draw != 0) {
       model::draw_ele_outline(2, key, 4);
       grf::g_flush();
@@ -124,20 +119,21 @@ void calc_force_dens_vw(std::array<float, 2>& force, int key, std::span<const st
   grf::g_flush();
   force = {0.0f, 0.0f};
   error = 0;
-  int k = key, type = 0, se = 0;
-  float nu1, nu2, m1, m2;
-  model::read_ele(2, k, type, se, nu1, nu2, m1, m2);
-  if (m1 != 0.0f || m2 != 0.0f || std::fabs(nu1) <= 0.99f || std::fabs(nu2) <= 0.99f) {
+  EleData e;
+  gather_required_element(key, e);
+  const int type = e.type;
+  if (e.m1 != 0.0f || e.m2 != 0.0f || std::fabs(e.nu1) <= 0.99f || std::fabs(e.nu2) <= 0.99f) {
     write_mess("Force calculation only in air elements!");
     error = 1;
     return;
   }
-  const float len = relative_length(se);
-  model::EleNodes keys{};
-  k = key;
-  model::read_ele_nd(2, k, keys);
-  model::EleCoords x{}, y{}, a{};
-  const int nn = element_values(key, x, y, a);
+  const float len = e.len;
+  to_model_coords(e.nodes);
+  const auto& keys = e.nodes.keys;
+  auto& x = e.nodes.x;
+  auto& y = e.nodes.y;
+  auto& a = e.nodes.vp;
+  const int nn = e.nodes.n;
   const float ex[2] = {1.0f, 0.0f}, ey[2] = {0.0f, 1.0f};
   float dxx[kEleDim] = {}, dxy[kEleDim] = {}, dyx[kEleDim] = {}, dyy[kEleDim] = {};
   const int g = std::min(ele_geo_nodes(type), nn);

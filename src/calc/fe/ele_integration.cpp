@@ -5,6 +5,7 @@
 #include <span>
 
 #include "calc/fe/element_interp.h"
+#include "calc/fe/element_flux.h"
 #include "calc/fe/element_integration.h"
 #include "calc/fe/element_nodes.h"
 #include "calc/fe/gauss_rules.h"
@@ -28,27 +29,7 @@ void integrate_potentials(int element_key, int type, bool imaginary, float& int_
   const GaussRule rule = integral_rule(type);
   EleNodeData d;
   read_element_nodes(element_key, d);
-  std::array<float, kEleDim> vp_im{};
-  if (imaginary) {
-    for (int i = 0; i < d.n; ++i) {
-      vp_im[static_cast<std::size_t>(i)] =
-          model::db().nod_table.vp_im[static_cast<std::size_t>(d.keys[i])];
-    }
-  }
-  int coord = control().coord_system;
-  if (coord == kCoordPolar && d.n > 0) {
-    float r[kEleDim], phi[kEleDim];
-    for (int i = 0; i < d.n; ++i) model::cart_to_pol(d.x[i], d.y[i], r[i], phi[i]);
-    model::unwrap_angles(std::span<float>(phi, static_cast<std::size_t>(d.n)));
-    int touches = 0;
-    ele_near_origin(r, phi, d.n, touches);
-    if (touches != 0) {
-      coord = kCoordCartesian;
-    } else {
-      std::copy_n(r, d.n, d.x.data());
-      std::copy_n(phi, d.n, d.y.data());
-    }
-  }
+  const int coord = element_compute_coords(d);
   const int saved = control().coord_system;
   control().coord_system = coord;
   float m[kEleDim * kEleDim] = {};
@@ -58,7 +39,7 @@ void integrate_potentials(int element_key, int type, bool imaginary, float& int_
                 field_shape_set(type), geo_shape_set(type), rule, m, coeff, coord, int_re, area);
   if (imaginary) {
     float area_im = 0.0f;
-    ele_int_gauss(d.n, ele_geo_nodes(type), d.x.data(), d.y.data(), vp_im.data(),
+    ele_int_gauss(d.n, ele_geo_nodes(type), d.x.data(), d.y.data(), d.vp_im.data(),
                   field_shape_set(type), geo_shape_set(type), rule, m, coeff, coord, int_im,
                   area_im);
   }

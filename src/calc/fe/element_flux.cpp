@@ -130,17 +130,13 @@ void ele_induc(int key, float& b1, float& b2) {
   b1 = 0.0f;
   b2 = 0.0f;
   if (key <= 0) return;
-  const auto& et = model::db().ele_table;
-  if (!et.in_use(key)) {
+  EleData e;
+  if (!gather_element(key, e)) {
     std::printf(" F-ERROR  element not found: ELE_INDUC\n");
     std::fflush(stdout);
     return;
   }
-  const int type = et.type[static_cast<std::size_t>(key)];
-  const float len = relative_length(et.sekey[static_cast<std::size_t>(key)]);
-  EleNodeData d;
-  read_element_nodes(key, d);
-  ele_induc(key, type, len, d, b1, b2);
+  ele_induc(key, e.type, e.len, e.nodes, b1, b2);
 }
 
 void ele_induc(int key, int type, float len, const EleNodeData& d, float& b1, float& b2) {
@@ -200,17 +196,11 @@ void ele_induc(int key, int type, float len, const EleNodeData& d, float& b1, fl
   }
 }
 
-namespace {
-
-// Node coordinates of a stored element as the point routines use them: (r, phi) on one branch
-// in a polar model unless the element touches the origin. Returns the coordinate system to
-// compute in.
-int point_coordinates(EleNodeData& d) {
+int element_compute_coords(EleNodeData& d) {
   const int coord = control().coord_system;
   if (coord != kCoordPolar || d.n == 0) return coord;
   float r[kEleDim], phi[kEleDim];
-  for (int i = 0; i < d.n; ++i) model::cart_to_pol(d.x[i], d.y[i], r[i], phi[i]);
-  model::unwrap_angles(std::span<float>(phi, static_cast<std::size_t>(d.n)));
+  polar_node_coords(d, r, phi);
   int touches = 0;
   ele_near_origin(r, phi, d.n, touches);
   if (touches != 0) return kCoordCartesian;
@@ -221,30 +211,23 @@ int point_coordinates(EleNodeData& d) {
   return kCoordPolar;
 }
 
-}  // namespace
-
 void ele_bxy_at(int key, float xi, float eta, float& b1, float& b2) {
   b1 = 0.0f;
   b2 = 0.0f;
-  const auto& et = model::db().ele_table;
-  if (!et.in_use(key)) return;
-  const float len = relative_length(et.sekey[static_cast<std::size_t>(key)]);
-  const int type = et.type[static_cast<std::size_t>(key)];
-  EleNodeData d;
-  read_element_nodes(key, d);
-  CoordSystemScope scope(point_coordinates(d));
-  ele_induc_disp(d.n, d.x.data(), d.y.data(), d.vp.data(), type, key, xi, eta, b1, b2, len);
+  EleData e;
+  if (!gather_element(key, e)) return;
+  EleNodeData& d = e.nodes;
+  CoordSystemScope scope(element_compute_coords(d));
+  ele_induc_disp(d.n, d.x.data(), d.y.data(), d.vp.data(), e.type, key, xi, eta, b1, b2, e.len);
 }
 
 void field_at_point(int key, float xi, float eta, float& a) {
   a = 0.0f;
-  const auto& et = model::db().ele_table;
-  if (!et.in_use(key)) return;
-  const int type = et.type[static_cast<std::size_t>(key)];
-  EleNodeData d;
-  read_element_nodes(key, d);
-  CoordSystemScope scope(point_coordinates(d));
-  ele_interp_value(d.n, d.vp.data(), type, key, xi, eta, a);
+  EleData e;
+  if (!gather_element(key, e)) return;
+  EleNodeData& d = e.nodes;
+  CoordSystemScope scope(element_compute_coords(d));
+  ele_interp_value(d.n, d.vp.data(), e.type, key, xi, eta, a);
 }
 
 void ele_induc_coords(int key, int type, float rel_len, int n, const float* x, const float* y,

@@ -46,24 +46,15 @@ void ele_hier_matrix(int n, int key, float* m) {
     for (int i = 0; i < n; ++i) m[ele_idx(i, i)] = 1.0f;
     return;
   }
-  int k = key, type = 0, se = 0;
-  float nu1, nu2, m1, m2;
-  model::read_ele(2, k, type, se, nu1, nu2, m1, m2);
+  EleData e;
+  gather_element(key, e);
+  const int type = e.type;
   if (type != 5) {
     for (int i = 0; i < n; ++i) m[ele_idx(i, i)] = 1.0f;
   } else {
-    EleNodeData d;
-    read_element_nodes(key, d);
+    EleNodeData& d = e.nodes;
+    to_model_coords(d);
     const int coord = control().coord_system;
-    if (coord == kCoordPolar) {
-      for (int i = 0; i < d.n; ++i) {
-        float r, phi;
-        model::cart_to_pol(d.x[i], d.y[i], r, phi);
-        d.x[i] = r;
-        d.y[i] = phi;
-      }
-      model::unwrap_angles(std::span<float>(d.y.data(), static_cast<std::size_t>(d.n)));
-    }
     // Orientation of the edge of each mid-side node: +1 for the element found first among the
     // elements that hold the node (when its key is not above the second one's) or for a node of
     // one element only, -1 otherwise.
@@ -78,10 +69,11 @@ void ele_hier_matrix(int n, int key, float* m) {
     float xi[kEleDim], eta[kEleDim];
     ele_type_tab(type, xi, eta);
     int err = 0;
-    calc::transf_matr(n, geo, geo, d.x.data(), d.y.data(), xi, eta, std::fabs(nu1), type,
+    calc::transf_matr(n, geo, geo, d.x.data(), d.y.data(), xi, eta, std::fabs(e.nu1), type,
                        field_shape_set(5), field_shape_set(1), sign, m, err, coord);
+    // The node scan moved the element cursor: back to the element.
+    gather_element(key, e);
   }
-  model::read_ele(2, k, type, se, nu1, nu2, m1, m2);
 }
 
 void ele_near_origin(const float* r, const float* phi, int n, int& flag) {

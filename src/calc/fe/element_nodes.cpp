@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <span>
 
+#include "base/control_state.h"
 #include "calc/fe/field_constants.h"
+#include "model/geometry/coord_helpers.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
 #include "model/db/model_db.h"
@@ -20,8 +23,8 @@ int read_element_nodes(int key, EleNodeData& d) {
   for (int i = 0; i < count; ++i) {
     int node = std::abs(nodes[static_cast<std::size_t>(i)]);
     d.keys[i] = node;
-    float vp_im = 0.0f;
-    model::read_nod(2, node, 0, d.bc[i], d.partner[i], d.eq[i], d.x[i], d.y[i], d.vp[i], vp_im);
+    model::read_nod(2, node, 0, d.bc[i], d.partner[i], d.eq[i], d.x[i], d.y[i], d.vp[i],
+                    d.vp_im[i]);
   }
   d.n = count;
   return count;
@@ -40,19 +43,52 @@ float relative_length(int se_key) {
   return len > 0.0f ? len : 1.0f;
 }
 
-bool read_element_energy_data(int key, EleEnergyData& e) {
-  const model::ModelDb& db = model::db();
-  if (!db.ele_table.in_use(key)) return false;
-  const auto K = static_cast<std::size_t>(key);
-  e.type = db.ele_table.type[K];
-  read_element_nodes(key, e.d);
-  e.nu = std::fabs(db.ele_table.reluc_1[K]) * kNu0;
-  e.m1 = db.ele_table.mag_1[K];
-  e.m2 = db.ele_table.mag_2[K];
-  const int se = std::abs(db.ele_table.sekey[K]);
-  e.j = db.se_table.in_use(se) ? db.se_table.curd_re[static_cast<std::size_t>(se)] : 0.0f;
-  e.len = relative_length(se);
+float EleData::nu() const { return std::fabs(nu1) * kNu0; }
+
+namespace {
+
+// Reads the element record (`read_ele`, which stops on a key not in use), its superelement's
+// values and its nodes.
+void fill_element(int key, EleData& e) {
+  e = EleData{};
+  e.key = key;
+  int k = key;
+  model::read_ele(2, k, e.type, e.se, e.nu1, e.nu2, e.m1, e.m2);
+  const auto& st = model::db().se_table;
+  if (st.in_use(e.se)) {
+    const auto s = static_cast<std::size_t>(e.se);
+    e.curve = st.mcv_typ[s];
+    e.cur_dens = st.curd_re[s];
+    e.cur_dens_im = st.curd_im[s];
+  }
+  e.len = relative_length(e.se);
+  read_element_nodes(key, e.nodes);
+}
+
+}  // namespace
+
+bool gather_element(int key, EleData& e) {
+  if (!model::db().ele_table.in_use(key)) {
+    e = EleData{};
+    return false;
+  }
+  fill_element(key, e);
   return true;
+}
+
+void gather_required_element(int key, EleData& e) { fill_element(key, e); }
+
+void polar_node_coords(const EleNodeData& d, float* r, float* phi) {
+  for (int i = 0; i < d.n; ++i) model::cart_to_pol(d.x[i], d.y[i], r[i], phi[i]);
+  model::unwrap_angles(std::span<float>(phi, static_cast<std::size_t>(d.n)));
+}
+
+void to_model_coords(EleNodeData& d) {
+  if (control().coord_system != kCoordPolar || d.n == 0) return;
+  float r[kEleDim], phi[kEleDim];
+  polar_node_coords(d, r, phi);
+  std::copy_n(r, d.n, d.x.data());
+  std::copy_n(phi, d.n, d.y.data());
 }
 
 }  // namespace quelm::calc

@@ -1,6 +1,6 @@
 // What the element routines of the field solution read of a stored element: its node keys
-// and, per node, the cartesian coordinates, the potential and the constraint data; and the
-// relative length of its superelement.
+// and, per node, the cartesian coordinates, the potentials and the constraint data; the
+// relative length of its superelement; and the whole gather of an element (`EleData`).
 #pragma once
 
 #include <array>
@@ -12,7 +12,7 @@ namespace quelm::calc {
 struct EleNodeData {
   int n = 0;  // at most 9
   std::array<int, kEleDim> keys{};
-  std::array<float, kEleDim> x{}, y{}, vp{};
+  std::array<float, kEleDim> x{}, y{}, vp{}, vp_im{};
   std::array<int, kEleDim> bc{}, partner{}, eq{};
 };
 
@@ -28,16 +28,39 @@ int element_type(int key);
 // non-positive value counts as 1, the full machine length, so that it can divide.
 float relative_length(int se_key);
 
-// A stored element with what its energy functional needs: type, nodes, reluctivity nu
-// (A/(T m), |reluctivity| times nu0), magnetisation (m1, m2), current density of its
-// superelement (0 when the superelement is not in use) and relative length.
-struct EleEnergyData {
+// Everything the element numerics read of one stored element, gathered once: its record
+// (type, superelement, the two reluctivity columns, magnetisation), what its superelement
+// holds for the field (curve key, current density, relative length) and its nodes in
+// cartesian coordinates. A superelement not in use contributes neither curve nor current.
+struct EleData {
+  int key = 0;
   int type = 0;
-  EleNodeData d;
-  float nu = 0.0f, m1 = 0.0f, m2 = 0.0f, j = 0.0f, len = 1.0f;
+  int se = 0;                      // superelement key (absolute)
+  float nu1 = 0.0f, nu2 = 0.0f;    // stored reluctivity columns (relative, nu1 signed)
+  float m1 = 0.0f, m2 = 0.0f;      // magnetisation (T)
+  int curve = 0;                   // signed curve key of the superelement
+  float cur_dens = 0.0f;           // current density J of the superelement: real part
+  float cur_dens_im = 0.0f;        // and imaginary part (time-harmonic fields)
+  float len = 1.0f;                // relative length (`relative_length`)
+  EleNodeData nodes;
+
+  // The reluctivity nu = |nu_r| nu0 (A/(T m)).
+  float nu() const;
 };
 
-// Reads the energy data of element `key`; false (nothing read) for a key not in use.
-bool read_element_energy_data(int key, EleEnergyData& e);
+// Gathers element `key` (the element cursor stays on it, the node cursor on its last node);
+// false, and nothing read, for a key not in use.
+bool gather_element(int key, EleData& e);
+
+// The same for an element that must exist: a key not in use is an integrity error of the
+// database, thrown as reading the element record throws it.
+void gather_required_element(int key, EleData& e);
+
+// (r, phi) of the element's nodes, the angles on one branch.
+void polar_node_coords(const EleNodeData& d, float* r, float* phi);
+
+// The node coordinates in the model's coordinate system as the element node readers of the
+// database give them: (r, phi) on one branch in a polar model, else unchanged.
+void to_model_coords(EleNodeData& d);
 
 }  // namespace quelm::calc

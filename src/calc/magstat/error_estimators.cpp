@@ -43,11 +43,11 @@ void field_at(JumpField kind, int key, float xi, float eta, float* re, float* im
     case JumpField::kFluxDensity: ele_bxy_at(key, xi, eta, re[0], re[1]); break;
     case JumpField::kFieldStrength: {
       ele_bxy_at(key, xi, eta, re[0], re[1]);
-      const model::EleTable& t = model::db().ele_table;
-      const auto K = static_cast<std::size_t>(key);
-      const float nu = std::fabs(t.reluc_1[K]) * kNu0;
-      re[0] = nu * (re[0] - t.mag_1[K]);
-      re[1] = nu * (re[1] - t.mag_2[K]);
+      EleData e;
+      gather_element(key, e);
+      const float nu = e.nu();
+      re[0] = nu * (re[0] - e.m1);
+      re[1] = nu * (re[1] - e.m2);
       break;
     }
     case JumpField::kComplexFluxDensity: ele_field_at_point(key, xi, eta, re, im); break;
@@ -138,11 +138,11 @@ void jump_walk(JumpField kind, int key, float* side, int& count, std::string_vie
 }
 
 float element_energy(int key, float ref) {
-  EleEnergyData in;
+  EleData in;
   float w = 0.0f;
-  if (!read_element_energy_data(key, in)) return w;
-  energy_ele_gauss(in.type, key, in.d.n, in.d.x.data(), in.d.y.data(), in.d.vp.data(), ref, in.nu,
-                   in.m1, in.m2, in.j, w, in.len);
+  if (!gather_element(key, in)) return w;
+  energy_ele_gauss(in.type, key, in.nodes.n, in.nodes.x.data(), in.nodes.y.data(), in.nodes.vp.data(), ref, in.nu(),
+                   in.m1, in.m2, in.cur_dens, w, in.len);
   return w;
 }
 

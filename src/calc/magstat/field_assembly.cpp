@@ -34,29 +34,10 @@ constexpr int kSafePointStride = 256;
 
 constexpr float kMagnetThreshold = 1e-6f;
 
-// One entry of the element list with what its element and superelement hold.
-struct ElementInput {
-  int key = 0;
+// One entry of the element list: its area there and what the element holds.
+struct ElementInput : EleData {
   float area = 0.0f;
-  int type = 0;
-  int se = 0;
-  float nu1 = 0.0f, nu2 = 0.0f, m1 = 0.0f, m2 = 0.0f;
-  int curve = 0;         // signed curve key of the superelement
-  float len = 1.0f;      // relative length
-  float cur_dens = 0.0f; // current density J
 };
-
-// Reads the element record (the element cursor stands on it) and its superelement's data.
-void read_input(int key, ElementInput& in) {
-  in.key = key;
-  int k = key;
-  model::read_ele(2, k, in.type, in.se, in.nu1, in.nu2, in.m1, in.m2);
-  const auto& se = model::db().se_table;
-  const auto s = static_cast<std::size_t>(std::abs(in.se));
-  in.curve = se.in_range(static_cast<int>(s)) ? se.mcv_typ[s] : 0;
-  in.cur_dens = se.in_range(static_cast<int>(s)) ? se.curd_re[s] : 0.0f;
-  in.len = relative_length(in.se);
-}
 
 void write_reluctivities(int key, float nu1, float nu2) {
   auto& et = model::db().ele_table;
@@ -71,11 +52,10 @@ void write_magnetisation(int key, float m1, float m2) {
 }
 
 // The element's nodes with their constraint data and their partners' equation numbers.
-int gather_nodes(int key, EleNodeData& d, EleNode* local) {
-  const int n = read_element_nodes(key, d);
+void local_nodes(const EleNodeData& d, EleNode* local) {
   const auto& nt = model::db().nod_table;
   for (int i = 0; i < kEleDim; ++i) local[i] = EleNode{};
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i < d.n; ++i) {
     local[i].vp = d.vp[i];
     local[i].constr = d.bc[i];
     local[i].eq = d.eq[i];
@@ -84,7 +64,14 @@ int gather_nodes(int key, EleNodeData& d, EleNode* local) {
       local[i].partner_eq = nt.sv_pntr[static_cast<std::size_t>(local[i].partner)];
     }
   }
-  return n;
+}
+
+// The element of list entry `idx`; false for an entry without area or an element not in use.
+bool read_input(const SolveEleList& list, int idx, ElementInput& in) {
+  const int key = list.keys[static_cast<std::size_t>(idx)];
+  in.area = list.areas[static_cast<std::size_t>(idx)];
+  if (!(in.area > 0.0f)) return false;
+  return gather_element(key, in);
 }
 
 // The kept d nu / d(B^2) of an element (keys outside the store read 0 and keep nothing).
@@ -149,16 +136,12 @@ void ele_sys_it_with(const LinearPassControls& c, SysStoreIt& store, std::span<d
   auto& es = *state().calc.element_state;
   es.elemat_store.clear();
   int& next_free = nelo();
-  const auto& et = model::db().ele_table;
   const SolveEleList& list = es.solve_ele_list;
   for (int idx = 0; idx < list.count(); ++idx) {
     if (idx % kSafePointStride == 0) safe_point();
+    set_dnu(list.keys[static_cast<std::size_t>(idx)], 0.0f);
     ElementInput in;
-    in.key = list.keys[static_cast<std::size_t>(idx)];
-    in.area = list.areas[static_cast<std::size_t>(idx)];
-    set_dnu(in.key, 0.0f);
-    if (!(in.area > 0.0f) || !et.in_use(in.key)) continue;
-    read_input(in.key, in);
+    if (!read_input(list, idx, in)) continue;
     float nu = std::fabs(in.nu1);
     if (in.nu1 == 0.0f) {
       write_reluctivities(in.key, 1.0f, 1.0f);
@@ -174,9 +157,10 @@ void ele_sys_it_with(const LinearPassControls& c, SysStoreIt& store, std::span<d
       m1 = in.m1 * in.len * c.temp_factor;
       m2 = in.m2 * in.len * c.temp_factor;
     }
-    EleNodeData d;
+    const EleNodeData& d = in.nodes;
+    const int n = d.n;
     EleNode local[kEleDim];
-    const int n = gather_nodes(in.key, d, local);
+    local_nodes(d, local);
     EleSystem e;
     if (!ele_matrix_linear(in.type, n, d.x.data(), d.y.data(), in.area, m1, m2, in.cur_dens,
                            magnet, control().coord_system, e)) {
@@ -260,10 +244,7 @@ void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::sp
   for (int idx = 0; idx < list.count(); ++idx) {
     if (idx % kSafePointStride == 0) safe_point();
     ElementInput in;
-    in.key = list.keys[static_cast<std::size_t>(idx)];
-    in.area = list.areas[static_cast<std::size_t>(idx)];
-    if (!(in.area > 0.0f) || !et.in_use(in.key)) continue;
-    read_input(in.key, in);
+    if (!read_input(list, idx, in)) continue;
     if (in.type < 1 || in.type > 4) continue;  // the first pass kept nothing for it
     float nu1 = in.nu1, nu2 = in.nu2;
     if (nu1 == 0.0f || nu2 == 0.0f) {
@@ -281,9 +262,10 @@ void ele_sys_nonlin_with(const NonlinPassControls& c, SysStoreIt& store, std::sp
     float dnu = 0.0f;
     float r = c.relax_fact;
     float b2 = 0.0f;
-    EleNodeData d;
+    const EleNodeData& d = in.nodes;
+    const int n = d.n;
     EleNode local[kEleDim];
-    const int n = gather_nodes(in.key, d, local);
+    local_nodes(d, local);
     const model::McKeyEntry* curve_data = model::mc_key_curves().key(std::abs(cv));
     const int kind = curve_data != nullptr ? curve_data->kind : 0;
     const int kc = curve_data != nullptr ? curve_data->ncurv : 0;

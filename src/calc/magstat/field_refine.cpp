@@ -38,6 +38,22 @@ namespace quelm::calc {
 namespace {
 
 constexpr float kNoChange = 1e10f;
+
+// The passes of a level and their stopping rule.
+constexpr float kPassTolLinear = 2e-6f;      // pass tolerance of a linear level
+constexpr float kPassTolNonlinear = 5e-6f;   // of a nonlinear level, and of its final pass
+constexpr float kPassTolUpSubst = 3e-7f;     // a substitution pass raises the tolerance by this
+constexpr float kPassTolMax = 1e-4f;         // up to this,
+constexpr float kPassTolDownIncr = 1e-7f;    // an increment pass lowers it by this
+constexpr float kPassTolMin = 1e-6f;         // down to this
+constexpr float kNodeRelaxStep = 0.1f;       // node relaxation added after every pass
+constexpr int kNodeRelaxFixFirst = 5;        // from this pass
+constexpr int kNodeRelaxFixLast = 24;        // to this one the node relaxation is
+constexpr float kNodeRelaxFixed = 0.6f;      // this
+constexpr float kResidPerTol = 10.0f;        // solver residual per pass tolerance above which a
+                                             // linear level gets a second, substitution pass
+constexpr int kMinPassesToStop = 3;          // passes before the change measure may stop it
+constexpr float kNodeRelaxStart = 0.2f;      // node relaxation at the start of a calculation
 constexpr int kDrawModeRefine = 1;
 constexpr char kPlotX[] = "NUMBER OF ITERATIONS";
 
@@ -128,9 +144,9 @@ bool pass_failure(int pass_status, int& status) {
 
 void adjust_pass_tol(NonlinState& ns) {
   if (ns.subst_flag != 0) {
-    ns.pass_tol = std::min(ns.pass_tol + 3e-7f, 1e-4f);
+    ns.pass_tol = std::min(ns.pass_tol + kPassTolUpSubst, kPassTolMax);
   } else {
-    ns.pass_tol = std::max(ns.pass_tol - 1e-7f, 1e-6f);
+    ns.pass_tol = std::max(ns.pass_tol - kPassTolDownIncr, kPassTolMin);
   }
 }
 
@@ -157,30 +173,30 @@ bool run_passes(int& status, float& pass_relax, int& m, int display_flag, int sa
   ns.subst_flag = 0;
   ns.pass = 0;
   if (c.nonlin_flag == 1 && m > 1) {
-    ns.pass_tol = 5e-6f;
+    ns.pass_tol = kPassTolNonlinear;
     adjust_pass_tol(ns);
   } else {
-    ns.pass_tol = 2e-6f;
+    ns.pass_tol = kPassTolLinear;
     if (m == 1) c.nonlin_flag = 0;
   }
   while (true) {
     int pass_status = kPassGoOn;
     calc_vp_it(pass_status, pass_relax);
     const int k = ns.pass;
-    pass_relax += 0.1f;
-    if (k >= 5 && k <= 24) pass_relax = 0.6f;
+    pass_relax += kNodeRelaxStep;
+    if (k >= kNodeRelaxFixFirst && k <= kNodeRelaxFixLast) pass_relax = kNodeRelaxFixed;
     pass_relax = std::min(pass_relax, 1.0f);
     c.coord_system = saved_coord;
     safe_point();
     if (pass_failure(pass_status, status)) return true;
     show_watch_element(display_flag);
 
-    if (m <= 1 && ns.pass_tol > 0.0f && ns.solver_resid / ns.pass_tol > 10.0f) {
+    if (m <= 1 && ns.pass_tol > 0.0f && ns.solver_resid / ns.pass_tol > kResidPerTol) {
       sc.maxit = m = 2;
       ns.subst_flag = 1;
     }
     if (ns.final_flag != 0) {
-      if (k > 3) return false;
+      if (k > kMinPassesToStop) return false;
       ns.final_flag = 0;
     }
     if (c.nonlin_flag == 0) {
@@ -188,11 +204,11 @@ bool run_passes(int& status, float& pass_relax, int& m, int display_flag, int sa
       return false;
     }
     if (m < k) return false;
-    if (m == k || (k > 3 && ns.norm < sc.maxcop)) {
+    if (m == k || (k > kMinPassesToStop && ns.norm < sc.maxcop)) {
       // Converged, or the pass limit reached (which the solution takes as converged, and the
       // caller is told): one final substitution pass follows.
       limit_stop = ns.norm < sc.maxcop ? std::string() : pass_limit_text(k, ns.norm, sc.maxcop);
-      ns.pass_tol = 5e-6f;
+      ns.pass_tol = kPassTolNonlinear;
       ns.final_flag = 1;
       if (m == 1) m = 2;
       ns.subst_flag = 1;
@@ -254,7 +270,7 @@ void calc_field_refine(int& status, const FieldRefineArgs& args, float& force, f
   NonlinState& ns = *state().calc.nonlin;
   StaticFieldState& sf = static_field();
   const int saved_coord = c.coord_system;
-  float pass_relax = 0.2f;
+  float pass_relax = kNodeRelaxStart;
   ns.final_flag = 0;
 
   const float requested = state().calc.fe_contr->num_nonl_it;

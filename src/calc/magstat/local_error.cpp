@@ -27,11 +27,11 @@ constexpr float kErrorScale = 1e-8f;
 
 // nu/2 ∫|B|^2 of a stored element, from its cartesian node data.
 float element_energy(int key) {
-  EleEnergyData e;
+  EleData e;
   float w = 0.0f;
-  if (!read_element_energy_data(key, e)) return w;
+  if (!gather_element(key, e)) return w;
   const float zero[kEleDim] = {};
-  calc_ele_energy(e.type, key, e.d.n, e.d.x.data(), e.d.y.data(), e.d.vp.data(), zero, e.nu, w,
+  calc_ele_energy(e.type, key, e.nodes.n, e.nodes.x.data(), e.nodes.y.data(), e.nodes.vp.data(), zero, e.nu(), w,
                   e.len);
   return w;
 }
@@ -42,13 +42,13 @@ void ele_energy_jump(int key, float* side, int& count, float& spare) {
   spare = 0.0f;
   CoordSystemScope scope;
   if (scope.saved() == kCoordPolar) control().coord_system = kCoordCartesian;
-  EleEnergyData e;
-  if (!read_element_energy_data(key, e)) return;
+  EleData e;
+  if (!gather_element(key, e)) return;
   const float we = element_energy(key);
-  const int n = std::min(e.d.n, kMaxSides);
+  const int n = std::min(e.nodes.n, kMaxSides);
   for (int i = 0; i < n; ++i) {
-    const int a = e.d.keys[static_cast<std::size_t>(i)];
-    const int b = e.d.keys[static_cast<std::size_t>((i + 1) % n)];
+    const int a = e.nodes.keys[static_cast<std::size_t>(i)];
+    const int b = e.nodes.keys[static_cast<std::size_t>((i + 1) % n)];
     const int nb = model::get_ele_nbr_other(key, a, b);
     side[i] = nb == 0 ? 0.0f : std::fabs(element_energy(nb) - we);
   }
@@ -56,29 +56,12 @@ void ele_energy_jump(int key, float* side, int& count, float& spare) {
 }
 
 void ele_residual_factor(int key, float q, float& factor) {
-  EleEnergyData e;
-  if (!read_element_energy_data(key, e)) return;
+  EleData e;
+  if (!gather_element(key, e)) return;
   CoordSystemScope scope;
-  float c1[kEleDim], c2[kEleDim];
-  for (int i = 0; i < e.d.n; ++i) {
-    c1[i] = e.d.x[static_cast<std::size_t>(i)];
-    c2[i] = e.d.y[static_cast<std::size_t>(i)];
-  }
-  if (scope.saved() == kCoordPolar) {
-    float r[kEleDim], phi[kEleDim];
-    for (int i = 0; i < e.d.n; ++i) model::cart_to_pol(c1[i], c2[i], r[i], phi[i]);
-    model::unwrap_angles(std::span<float>(phi, static_cast<std::size_t>(e.d.n)));
-    int degenerate = 0;
-    ele_near_origin(r, phi, e.d.n, degenerate);
-    if (degenerate != 0) {
-      control().coord_system = kCoordCartesian;
-    } else {
-      std::copy_n(r, e.d.n, c1);
-      std::copy_n(phi, e.d.n, c2);
-    }
-  }
-  energy_ele_gauss(e.type, key, e.d.n, c1, c2, e.d.vp.data(), q, e.nu, e.m1, e.m2, e.j,
-                   factor, e.len);
+  control().coord_system = element_compute_coords(e.nodes);
+  energy_ele_gauss(e.type, key, e.nodes.n, e.nodes.x.data(), e.nodes.y.data(),
+                   e.nodes.vp.data(), q, e.nu(), e.m1, e.m2, e.cur_dens, factor, e.len);
 }
 
 void local_error(int key, float q, int criterion, float& result) {
@@ -157,7 +140,6 @@ void mark_refine(std::span<const int> keys, int count, std::span<const float> er
 }
 
 float calc_field_energy(std::span<const int> keys, int count, std::span<const float> areas) {
-  const model::ModelDb& db = model::db();
   const bool static_field = control().problem_type == kProblemMagnetostatic ||
                             control().problem_type == kProblemTransient;
   const bool rz = control().coord_system == kCoordRz;
@@ -165,31 +147,26 @@ float calc_field_energy(std::span<const int> keys, int count, std::span<const fl
   for (int i = 0; i < count; ++i) {
     const auto I = static_cast<std::size_t>(i);
     const int key = keys[I];
-    if (!db.ele_table.in_use(key)) {
+    EleData e;
+    if (!gather_element(key, e)) {
       QUELM_THROW(DataStructureError, " F-ERROR in subroutine CALC_FIELD_ENERGY, element not found");
     }
-    const auto K = static_cast<std::size_t>(key);
-    const int type = db.ele_table.type[K];
-    const float nu_r = std::fabs(db.ele_table.reluc_1[K]);
-    const int se = std::abs(db.ele_table.sekey[K]);
-    EleNodeData d;
-    const int n = read_element_nodes(key, d);
+    const int type = e.type;
+    const float nu_r = std::fabs(e.nu1);
+    const EleNodeData& d = e.nodes;
+    const int n = d.n;
     float b1 = 0.0f, b2 = 0.0f;
     if (static_field) {
-      ele_induc_coords(key, type, relative_length(se), n, d.x.data(), d.y.data(), d.vp.data(), b1,
+      ele_induc_coords(key, type, e.len, n, d.x.data(), d.y.data(), d.vp.data(), b1,
                        b2);
     } else {
       // The moduli of the real and the imaginary flux-density vectors at the element's centre.
       const float xi = type % 2 == 1 ? 1.0f / 3.0f : 0.0f;
       float br1 = 0, bi1 = 0, br2 = 0, bi2 = 0;
-      float vi[kEleDim];
-      for (int k = 0; k < n; ++k) {
-        vi[k] = db.nod_table.vp_im[static_cast<std::size_t>(d.keys[static_cast<std::size_t>(k)])];
-      }
       CoordSystemScope scope;
       if (scope.saved() == kCoordPolar) control().coord_system = kCoordCartesian;
-      induc(n, d.x.data(), d.y.data(), d.vp.data(), vi, type, key, xi, xi, br1, bi1, br2, bi2,
-            relative_length(se));
+      induc(n, d.x.data(), d.y.data(), d.vp.data(), d.vp_im.data(), type, key, xi, xi, br1, bi1,
+            br2, bi2, e.len);
       b1 = std::hypot(br1, br2);
       b2 = std::hypot(bi1, bi2);
     }

@@ -9,6 +9,7 @@
 #include "calc/solver/progress_sink.h"
 #include "base/messages.h"
 #include "base/control_state.h"
+#include "calc/fe/element_flux.h"
 #include "calc/fe/element_interp.h"
 #include "calc/fe/element_integration.h"
 #include "calc/fe/element_nodes.h"
@@ -91,13 +92,12 @@ void calc_node_vp_local(int node) {
   model::read_nd_ele(2, key, kMaxNodeElements, elements);
   double rhs = 0.0, off = 0.0, diag = 0.0;
   for (std::int32_t ele : elements) {
-    if (!d.ele_table.in_use(ele)) continue;
-    int ek = ele, type = 0, se = 0;
-    float nu_r = 0.0f, nu_2 = 0.0f, m1 = 0.0f, m2 = 0.0f;
-    model::read_ele(2, ek, type, se, nu_r, nu_2, m1, m2);
+    EleData e;
+    if (!gather_element(ele, e)) continue;
+    const int type = e.type;
     const int n_type = ele_geo_nodes(type);
-    EleNodeData nd;
-    const int n = read_element_nodes(ele, nd);
+    EleNodeData& nd = e.nodes;
+    const int n = nd.n;
     if (n_type == 0 || n < n_type) continue;
     int pos = -1;
     for (int i = 0; i < std::min(n, 8); ++i) {
@@ -108,28 +108,13 @@ void calc_node_vp_local(int node) {
       pos = 8;
     }
     const std::array<int, 3> triple{pos, pos == 0 ? n - 1 : pos - 1, (pos + 1) % n};
-    const float scale = relative_length(se);
-    const float nu = std::fabs(nu_r) * kNu0 / scale;
-    const float mx = m1 * scale, my = m2 * scale;
+    const float scale = e.len;
+    const float nu = e.nu() / scale;
+    const float mx = e.m1 * scale, my = e.m2 * scale;
     const bool magnet = std::fabs(mx) > kMagnetThreshold || std::fabs(my) > kMagnetThreshold;
-    const auto& st = d.se_table;
-    const int s = std::abs(se);
-    const float j = st.in_use(s) ? st.curd_re[static_cast<std::size_t>(s)] : 0.0f;
+    const float j = e.cur_dens;
 
-    int coord = control().coord_system;
-    if (coord == kCoordPolar) {
-      float r[kEleDim], phi[kEleDim];
-      for (int i = 0; i < n; ++i) model::cart_to_pol(nd.x[i], nd.y[i], r[i], phi[i]);
-      model::unwrap_angles(std::span<float>(phi, static_cast<std::size_t>(n)));
-      int touches = 0;
-      ele_near_origin(r, phi, n, touches);
-      if (touches != 0) {
-        coord = kCoordCartesian;
-      } else {
-        std::copy_n(r, n, nd.x.data());
-        std::copy_n(phi, n, nd.y.data());
-      }
-    }
+    const int coord = element_compute_coords(nd);
     std::array<float, 3> kk{};
     float f_magnet = 0.0f, f_current = 0.0f;
     if (!feldel(triple, type, n_type, nd.x.data(), nd.y.data(), mx, my, j, coord, kk, f_magnet,

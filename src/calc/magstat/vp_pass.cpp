@@ -27,27 +27,98 @@ namespace {
 
 constexpr int kProgressRow = 23;
 
+// The start of a level (pass 0).
+constexpr int kItLimitPerEquation = 2;       // own-solver iteration limit per node equation
+constexpr float kRelaxStartLow = 0.3f;       // lower end of the reluctivity relaxation's band
+constexpr float kRelaxStartHigh = 0.35f;     // upper end of that band
+constexpr float kRelaxStartCut = 0.66f;      // factor on a relaxation above the lower end
+constexpr float kResidRefStart = 100.0f;     // solver residual reference before the first pass
+constexpr float kGrowthStart = 100.0f;       // growth of the reluctivity change before it
+constexpr float kSolverResidStart = 1e6f;    // solver residual before the first pass
+constexpr int kSwitchesStartSubst = 4;       // switch count of a level begun in substitution
+constexpr float kSolverTolShare = 0.01f;     // own-solver tolerance per unit pass tolerance
+constexpr int kSwitchesCoupled = 2;          // switch count of a pass with coupled windings
+
+// The relaxation schedule of an odd pass above 2 while the reluctivity change oscillates.
+constexpr float kOscRelaxDivisor = 1.1f;     // divides the relaxation in every such pass
+constexpr int kOscLatePass = 15;             // after this pass a relaxation
+constexpr float kOscLateRelax = 0.7f;        // below this one is set by the pass count:
+constexpr int kOscFixPass1 = 35;             // after this pass
+constexpr float kOscFixRelax1 = 0.25f;       // to this,
+constexpr int kOscFixPass2 = 45;             // after this pass up to the next
+constexpr float kOscFixRelax2 = 0.22f;       // to this,
+constexpr int kOscFixPass3 = 55;             // after this pass up to the next
+constexpr float kOscFixRelax3 = 0.15f;       // to this,
+constexpr int kOscFixPass4 = 65;             // after this pass
+constexpr float kOscFixRelax4 = 0.1f;        // to this
+constexpr int kOscNoTangent = 4;             // oscillating passes in a row that drop the
+                                             // tangent term of the assembly
+
+// The relaxation schedule of an odd pass above 2 while the reluctivity change settles.
+constexpr int kEarlyPass = 24;               // up to this pass the relaxation grows by
+constexpr float kEarlyGrowth = 1.02f;        // this factor, to 1 at most;
+constexpr float kLateGrowth = 1.01f;         // later by this one, to 1 at most, except
+constexpr int kLatePass1 = 65;               // after this pass
+constexpr float kLateRelax1 = 0.25f;         // where it is this and
+constexpr int kLatePass2 = 100;              // after this pass
+constexpr float kLateRelax2 = 0.1f;          // where it is this
+
+// The update-mode choice.
+constexpr float kDivergentResid = 10000.0f;  // solver residual that leaves the potentials
+constexpr int kAveragePassFirst = 11;        // first pass whose substitution averages
+constexpr int kAveragePassLast = 199;        // last pass whose substitution averages
+
+// After the first pass.
+constexpr int kItLimitPerFirstIt = 2;        // own-solver limit per iteration of the first pass
+constexpr double kItLimitExponent = 0.58;    // a limit above the equation count n: n^0.58
+
+// The form of the next pass and the relaxation of the first passes.
+constexpr int kSubstTrialPasses = 4;         // a substitution this early in its sub-level
+constexpr int kSubstTrialSwitches = 3;       // with this many switches at most goes back
+constexpr int kRelaxFirstPasses = 3;         // up to this pass the relaxation is
+constexpr float kRelaxFirst = 0.3f;          // this,
+constexpr int kRelaxSecondPass = 4;          // in this pass
+constexpr float kRelaxSecond = 0.5f;         // this
+constexpr int kCalmPasses = 2;               // passes without residual growth that end one
+constexpr int kGrowthPasses = 3;             // residual growths beyond this count, with
+constexpr int kGrowthSubPasses = 6;          // more sub-passes than this and
+constexpr float kGrowthResid = 0.02f;        // a solver residual above this, switch the form
+constexpr int kSubPassBudget = 15;           // sub-passes before a switch: this / switch count
+constexpr float kSubstPassTol = 1e-5f;       // pass tolerance after a switch to substitution
+constexpr int kSubstOnlyAfter = 25;          // after this pass every pass substitutes
+constexpr int kKeepFinalUpTo = 4;            // up to this pass the iteration does not stop
+
+// A fresh solution's first pass alone.
+constexpr float kFirstPassNodeRelax = 0.5f;  // node relaxation of the increment mode
+
+// The oscillation of the reluctivity change.
+constexpr float kNormFloor = 1e-12f;         // a change below this before: nothing measured
+constexpr float kOscGrowth = 0.01f;          // relative growth that marks an oscillation
+constexpr int kOscWatchAfter = 4;            // pass after which a growth is marked
+
 // The reluctivity relaxation of an odd pass above 2 (k the pass count).
 void schedule_relaxation(NonlinState& ns, float& relax, int k) {
   if (ns.osc_flag != 0) {
-    relax /= 1.1f;
+    relax /= kOscRelaxDivisor;
     ++ns.osc_count;
-    if (k > 15 && relax < 0.7f) {
-      if (k > 35) relax = 0.25f;
-      if (k > 45) relax = k <= 55 ? 0.22f : k <= 65 ? 0.15f : 0.1f;
+    if (k > kOscLatePass && relax < kOscLateRelax) {
+      if (k > kOscFixPass1) relax = kOscFixRelax1;
+      if (k > kOscFixPass2) {
+        relax = k <= kOscFixPass3 ? kOscFixRelax2 : k <= kOscFixPass4 ? kOscFixRelax3 : kOscFixRelax4;
+      }
     }
-    if (ns.osc_count >= 4) ns.extra_terms = 0;
+    if (ns.osc_count >= kOscNoTangent) ns.extra_terms = 0;
     return;
   }
   if (relax < 1.0f) {
-    if (k <= 24) {
-      relax = std::min(relax * 1.02f, 1.0f);
+    if (k <= kEarlyPass) {
+      relax = std::min(relax * kEarlyGrowth, 1.0f);
     } else {
-      relax *= 1.01f;
-      if (k > 100) {
-        relax = 0.1f;
-      } else if (k > 65) {
-        relax = 0.25f;
+      relax *= kLateGrowth;
+      if (k > kLatePass2) {
+        relax = kLateRelax2;
+      } else if (k > kLatePass1) {
+        relax = kLateRelax1;
       } else {
         relax = std::min(relax, 1.0f);
       }
@@ -67,6 +138,190 @@ int own_solver_status(int st) {
 
 bool all_zero(std::span<const double> v) {
   return std::all_of(v.begin(), v.end(), [](double a) { return a == 0.0; });
+}
+
+// The start of a level: the pass state before its first pass.
+void reset_pass_state(NonlinState& ns, SolverControl& sc, int nn) {
+  ns.it_limit = kItLimitPerEquation * nn;
+  if (sc.relax_fact > kRelaxStartLow) sc.relax_fact *= kRelaxStartCut;
+  sc.relax_fact = std::clamp(sc.relax_fact, kRelaxStartLow, kRelaxStartHigh);
+  ns.sub_pass = 1;
+  ns.osc_count = ns.osc_flag = 0;
+  ns.grow_flag = ns.grow_count = ns.after_grow_count = 0;
+  ns.resid_change = 0.0f;
+  ns.solver_resid_ref = kResidRefStart;
+  ns.reluct_growth = kGrowthStart;
+  ns.solver_resid = ns.solver_resid_prev = kSolverResidStart;
+  ns.extra_terms = 1;
+  ns.switch_count = ns.subst_flag != 0 ? kSwitchesStartSubst : 1;
+}
+
+// Assembly of pass k: the linear system of the first pass, or the nonlinear one of a later
+// pass (flux-fed windings coupled in `rows` extra rows make it a substitution pass). False
+// ends the pass: `status` holds its failure, or stays as it was on an unexpected status.
+bool assemble_pass(int k, int rows, std::span<double> rhs, int& status) {
+  NonlinState& ns = *state().calc.nonlin;
+  SolverControl& sc = *state().calc.solver;
+  SparseState& sp = *state().calc.sparse;
+  int st = 0;
+  int element_failure = kStatusNegDet;  // what status 1 of the assembly means
+  if (k == 1) {
+    calc::rewind_elemat(true);
+    ele_sys_it(sp.sys_store_it, rhs, st);
+  } else {
+    if (rows > 0) {
+      ns.subst_flag = 1;
+      ns.switch_count = kSwitchesCoupled;
+    }
+    // A two-pass solution keeps the reluctivities of the first pass.
+    if (k == 2 && sc.maxit == 2) sc.relax_fact = 0.0f;
+    calc::rewind_elemat(false);
+    float mu_max = 0.0f, mu_min = 0.0f;
+    ele_sys_nonlin(sp.sys_store_it, rhs, st, mu_max, mu_min);
+    element_failure = kStatusMagnetCurve;
+  }
+  if (st == 1) {
+    status = element_failure;
+    return false;
+  }
+  if (st == 2) {
+    status = kStatusTooLarge;
+    return false;
+  }
+  return k == 1 ? st <= 0 : st == 0;
+}
+
+// Solution of the assembled system of n equations (nn node equations) by the direct or the
+// own solver; `raw` receives the own solver's raw residual. False ends the pass with `status`.
+bool solve_pass(bool direct, int k, int n, int nn, std::span<double> rhs, float& raw,
+                int& status) {
+  NonlinState& ns = *state().calc.nonlin;
+  SparseState& sp = *state().calc.sparse;
+  int st = 0;
+  if (direct) {
+    // A system without any source has the zero solution; it is refused as the own solver
+    // refuses it, so that both solvers report a model without field sources alike.
+    if (k == 1 && all_zero(rhs)) {
+      status = kStatusNoSources;
+      return false;
+    }
+    sparse_chol_solve(rhs, n, st);
+    if (st == kStatusSolver) {
+      status = kStatusSolver;
+      return false;
+    }
+    ns.solver_resid = 0.0f;
+    ns.it_used = 1;
+    return true;
+  }
+  const float tol = kSolverTolShare * ns.pass_tol;
+  solve_sys_it(sp.sys_store_it, rhs, n, ns.it_used, ns.it_limit, ns.solver_resid, tol, st, raw,
+               nelo(), nn);
+  const int mapped = own_solver_status(st);
+  if (mapped != kPassGoOn) {
+    status = mapped;
+    return false;
+  }
+  return true;
+}
+
+// How pass k's solution updates the potentials: the first pass of a sub-level and the final
+// pass substitute, the others follow the form; a divergent solver residual leaves the
+// potentials (and turns to substitution), and substitution passes of the middle range average.
+int choose_update_mode(NonlinState& ns, int k) {
+  int mode = kUpdSubstitute;
+  if (ns.final_flag == 0 && ns.sub_pass != 1) {
+    mode = ns.subst_flag != 0 ? kUpdSubstitute : kUpdIncrement;
+  }
+  if (ns.sub_pass != 1 && ns.solver_resid > kDivergentResid) {
+    mode = kUpdNone;
+    ns.subst_flag = 1;
+  }
+  if (ns.subst_flag != 0 && ns.final_flag == 0 && k >= kAveragePassFirst &&
+      k <= kAveragePassLast) {
+    mode = kUpdAverage;
+  }
+  return mode;
+}
+
+// The own solver's iteration limit after the first pass (n equations), and its residual
+// reference.
+void after_first_pass(NonlinState& ns, bool direct, int n, float raw) {
+  if (direct) {
+    ns.it_limit = ns.it_used;
+  } else {
+    ns.it_limit = kItLimitPerFirstIt * ns.it_used;
+    if (ns.it_limit > n) {
+      ns.it_limit = static_cast<int>(std::lround(std::pow(static_cast<double>(n), kItLimitExponent)));
+    }
+  }
+  ns.solver_resid_ref = raw;
+}
+
+// The form of the next pass after pass k: a substitution pass early in its sub-level goes
+// back to the increment form; the increment form watches the growth of the solver residual
+// and switches to substitution when it keeps growing or its sub-passes are used up.
+void switch_form(NonlinState& ns, SolverControl& sc, int k, bool direct, float raw) {
+  if (ns.subst_flag != 0) {
+    ns.resid_change = 1.0f;
+    if (ns.sub_pass <= kSubstTrialPasses && ns.switch_count <= kSubstTrialSwitches) {
+      ns.subst_flag = 0;
+      ns.osc_flag = 1;
+    }
+    return;
+  }
+  if (!direct) {
+    ns.solver_resid = ns.solver_resid_ref != 0.0f
+                          ? std::sqrt(std::fabs(raw / ns.solver_resid_ref))
+                          : 0.0f;
+    ns.resid_change = ns.solver_resid_prev != 0.0f
+                          ? (ns.solver_resid - ns.solver_resid_prev) / ns.solver_resid_prev
+                          : 0.0f;
+    ns.solver_resid_prev = ns.solver_resid;
+  } else {
+    ns.resid_change = 0.0f;
+  }
+  if (k <= kRelaxFirstPasses) {
+    sc.relax_fact = kRelaxFirst;
+  } else if (k == kRelaxSecondPass) {
+    sc.relax_fact = kRelaxSecond;
+  }
+  if (ns.resid_change > 0.0f) {
+    ns.after_grow_count = 0;
+    ns.grow_flag = 1;
+    ++ns.grow_count;
+  } else if (ns.grow_flag != 0) {
+    if (++ns.after_grow_count >= kCalmPasses) {
+      ns.grow_count = 0;
+      ns.grow_flag = 0;
+    }
+  }
+  if ((ns.grow_count > kGrowthPasses && ns.sub_pass > kGrowthSubPasses &&
+       ns.solver_resid > kGrowthResid) ||
+      kSubPassBudget / ns.switch_count < ns.sub_pass) {
+    ns.sub_pass = 0;
+    ns.subst_flag = 1;
+    ++ns.switch_count;
+    ns.grow_count = 0;
+    ns.pass_tol = kSubstPassTol;
+    ns.extra_terms = 0;
+  }
+}
+
+// Whether the reluctivity change oscillates: its relative growth over pass k, which sets the
+// oscillation flag that the relaxation schedule reads (not before pass 5).
+void watch_oscillation(NonlinState& ns, int k) {
+  if (std::fabs(ns.norm_prev) > kNormFloor) {
+    ns.reluct_growth = (ns.norm - ns.norm_prev) * 0.5f / (ns.norm_prev + ns.norm);
+    if (ns.reluct_growth > kOscGrowth) {
+      if (k > kOscWatchAfter) ns.osc_flag = 1;
+    } else {
+      ns.osc_flag = 0;
+    }
+  } else {
+    ns.reluct_growth = 0.0f;
+    ns.osc_flag = 0;
+  }
 }
 
 }  // namespace
@@ -116,18 +371,7 @@ void calc_vp_it(int& status, float pass_relax) {
   const bool direct = get_solver_flag() == 1;
 
   if (ns.pass == 0) {
-    ns.it_limit = 2 * nn;
-    if (sc.relax_fact > 0.3f) sc.relax_fact *= 0.66f;
-    sc.relax_fact = std::clamp(sc.relax_fact, 0.3f, 0.35f);
-    ns.sub_pass = 1;
-    ns.osc_count = ns.osc_flag = 0;
-    ns.grow_flag = ns.grow_count = ns.after_grow_count = 0;
-    ns.resid_change = 0.0f;
-    ns.solver_resid_ref = 100.0f;
-    ns.reluct_growth = 100.0f;
-    ns.solver_resid = ns.solver_resid_prev = 1e6f;
-    ns.extra_terms = 1;
-    ns.switch_count = ns.subst_flag != 0 ? 4 : 1;
+    reset_pass_state(ns, sc, nn);
     status = 0;
   } else {
     ++ns.sub_pass;
@@ -142,7 +386,6 @@ void calc_vp_it(int& status, float pass_relax) {
   setup_wdg_coupling();
   const int rows = coupled_row_count();
   const int n = nn + rows;
-  const float tol = 0.01f * ns.pass_tol;
   if (n > kMaxEquations) {
     status = kStatusTooLarge;
     return;
@@ -160,150 +403,28 @@ void calc_vp_it(int& status, float pass_relax) {
     status = kStatusTooLarge;
     return;
   }
-
-  int st = 0;
-  if (k == 1) {
-    calc::rewind_elemat(true);
-    ele_sys_it(sp.sys_store_it, rhs, st);
-    if (st == 1) {
-      status = kStatusNegDet;
-      return;
-    }
-    if (st == 2) {
-      status = kStatusTooLarge;
-      return;
-    }
-    if (st > 0) return;
-  } else {
-    if (rows > 0) {
-      ns.subst_flag = 1;
-      ns.switch_count = 2;
-    }
-    if (k == 2 && sc.maxit == 2) sc.relax_fact = 0.0f;
-    calc::rewind_elemat(false);
-    float mu_max = 0.0f, mu_min = 0.0f;
-    ele_sys_nonlin(sp.sys_store_it, rhs, st, mu_max, mu_min);
-    if (st == 1) {
-      status = kStatusMagnetCurve;
-      return;
-    }
-    if (st == 2) {
-      status = kStatusTooLarge;
-      return;
-    }
-    if (st != 0) return;
-  }
+  if (!assemble_pass(k, rows, rhs, status)) return;
 
   show_field_progress(kProgressRow, 1, "Solving system equations.....");
   float raw = 0.0f;
-  if (direct) {
-    // A system without any source has the zero solution; it is refused as the own solver
-    // refuses it, so that both solvers report a model without field sources alike.
-    if (k == 1 && all_zero(rhs)) {
-      status = kStatusNoSources;
-      return;
-    }
-    sparse_chol_solve(rhs, n, st);
-    if (st == kStatusSolver) {
-      status = kStatusSolver;
-      return;
-    }
-    ns.solver_resid = 0.0f;
-    ns.it_used = 1;
-  } else {
-    solve_sys_it(sp.sys_store_it, rhs, n, ns.it_used, ns.it_limit, ns.solver_resid, tol, st,
-                 raw, nelo(), nn);
-    const int mapped = own_solver_status(st);
-    if (mapped != kPassGoOn) {
-      status = mapped;
-      return;
-    }
-  }
+  if (!solve_pass(direct, k, n, nn, rhs, raw, status)) return;
 
-  int mode = kUpdSubstitute;
-  if (ns.final_flag == 0 && ns.sub_pass != 1) mode = ns.subst_flag != 0 ? kUpdSubstitute : kUpdIncrement;
-  if (ns.sub_pass != 1 && ns.solver_resid > 10000.0f) {
-    mode = kUpdNone;
-    ns.subst_flag = 1;
-  }
   get_wdg_currents(nn, rhs);
-  if (ns.subst_flag != 0 && ns.final_flag == 0 && k >= 11 && k <= 199) mode = kUpdAverage;
-  upd_node_vp(rhs, mode, nn, pass_relax);
+  upd_node_vp(rhs, choose_update_mode(ns, k), nn, pass_relax);
 
   status = kPassGoOn;
   if (ns.final_flag != 0) return;
   if (k == 1) {
-    if (direct) {
-      ns.it_limit = ns.it_used;
-    } else {
-      ns.it_limit = 2 * ns.it_used;
-      if (ns.it_limit > n) {
-        ns.it_limit = static_cast<int>(std::lround(std::pow(static_cast<double>(n), 0.58)));
-      }
-    }
-    ns.solver_resid_ref = raw;
+    after_first_pass(ns, direct, n, raw);
     return;
   }
-  if (ns.subst_flag != 0) {
-    ns.resid_change = 1.0f;
-    if (ns.sub_pass <= 4 && ns.switch_count <= 3) {
-      ns.subst_flag = 0;
-      ns.osc_flag = 1;
-    }
-  } else {
-    if (!direct) {
-      ns.solver_resid = ns.solver_resid_ref != 0.0f
-                            ? std::sqrt(std::fabs(raw / ns.solver_resid_ref))
-                            : 0.0f;
-      ns.resid_change = ns.solver_resid_prev != 0.0f
-                            ? (ns.solver_resid - ns.solver_resid_prev) / ns.solver_resid_prev
-                            : 0.0f;
-      ns.solver_resid_prev = ns.solver_resid;
-    } else {
-      ns.resid_change = 0.0f;
-    }
-    if (k <= 3) {
-      sc.relax_fact = 0.3f;
-    } else if (k == 4) {
-      sc.relax_fact = 0.5f;
-    }
-    if (ns.resid_change > 0.0f) {
-      ns.after_grow_count = 0;
-      ns.grow_flag = 1;
-      ++ns.grow_count;
-    } else if (ns.grow_flag != 0) {
-      if (++ns.after_grow_count >= 2) {
-        ns.grow_count = 0;
-        ns.grow_flag = 0;
-      }
-    }
-    if ((ns.grow_count > 3 && ns.sub_pass > 6 && ns.solver_resid > 0.02f) ||
-        15 / ns.switch_count < ns.sub_pass) {
-      ns.sub_pass = 0;
-      ns.subst_flag = 1;
-      ++ns.switch_count;
-      ns.grow_count = 0;
-      ns.pass_tol = 1e-5f;
-      ns.extra_terms = 0;
-    }
-  }
-  if (k > 25) {
+  switch_form(ns, sc, k, direct, raw);
+  if (k > kSubstOnlyAfter) {
     ns.subst_flag = 1;
-  } else if (k <= 4) {
+  } else if (k <= kKeepFinalUpTo) {
     ns.final_flag = 0;
   }
-  if (std::fabs(ns.norm_prev) > 1e-12f) {
-    ns.reluct_growth = (ns.norm - ns.norm_prev) * 0.5f / (ns.norm_prev + ns.norm);
-    if (ns.reluct_growth > 0.01f) {
-      if (k <= 4) return;
-      ns.osc_flag = 1;
-    } else {
-      ns.osc_flag = 0;
-    }
-  } else {
-    ns.reluct_growth = 0.0f;
-    ns.osc_flag = 0;
-  }
+  watch_oscillation(ns, k);
 }
 
 int solve_first_pass(float pass_tol) {
@@ -312,13 +433,13 @@ int solve_first_pass(float pass_tol) {
   neqns() = nn;
   NonlinState& ns = *state().calc.nonlin;
   ns.pass = 0;
-  state().calc.solver->relax_fact = 0.3f;
+  state().calc.solver->relax_fact = kRelaxFirst;
   ns.pass_tol = pass_tol;
   ns.final_flag = 0;
   ns.subst_flag = 0;
   ns.norm = 1.0f;
   int status = 0;
-  calc_vp_it(status, 0.5f);
+  calc_vp_it(status, kFirstPassNodeRelax);
   return status;
 }
 

@@ -25,7 +25,7 @@ void mag_voltage_ele(int key, int k_in, int k_out, int steps, float& volt) {
   }
   CoordSystemScope scope;
   EleData e;
-  gather_element(key, e);
+  gather_required_element(key, e);
   const int type = e.type;
   const float nu = std::fabs(e.nu1);
   float m1 = e.m1, m2 = e.m2;

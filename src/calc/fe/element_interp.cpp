@@ -47,7 +47,7 @@ void ele_hier_matrix(int n, int key, float* m) {
     return;
   }
   EleData e;
-  gather_element(key, e);
+  gather_required_element(key, e);
   const int type = e.type;
   if (type != 5) {
     for (int i = 0; i < n; ++i) m[ele_idx(i, i)] = 1.0f;
@@ -72,7 +72,7 @@ void ele_hier_matrix(int n, int key, float* m) {
     calc::transf_matr(n, geo, geo, d.x.data(), d.y.data(), xi, eta, std::fabs(e.nu1), type,
                        field_shape_set(5), field_shape_set(1), sign, m, err, coord);
     // The node scan moved the element cursor: back to the element.
-    gather_element(key, e);
+    gather_required_element(key, e);
   }
 }
 

@@ -384,6 +384,32 @@ TEST(ModelFile, AFileThatEndsAfterTheSecondCalculationGroupRestoresWithoutAMessa
   EXPECT_EQ(test::differences(*kept_model, *test::take_snapshot(dir.file("again.I7"))), "");
 }
 
+TEST(ModelFile, AReadAfterARefusedOneStartsFromTheModelInMemory) {
+  // A refused file has filled records of the reader's copy before its fault; the next reader
+  // takes what the file lacks from the model in memory, not from that copy.
+  ScratchDir dir;
+  build_small_model();
+  state().calc.result_values->torque = 12.5f;
+  std::string file = dir.file("motor.I7");
+  ASSERT_EQ(store::write_model_file(file, kBinary), store::kModelFileOk);
+  const std::string bytes = read_file(file);
+  const auto records = binary_records(bytes);
+  const std::size_t kept = up_to_second_group(store::mf::Form::Binary).records;
+  ASSERT_LT(kept + 1, records.size());
+  write_file(dir.file("early.I7"), bytes.substr(0, records[kept].offset));
+  write_file(dir.file("cut.I7"), bytes.substr(0, records.back().offset + 6));
+
+  reset_state();
+  state().calc.result_values->torque = 3.0f;
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(store::read_model_file(dir.file("cut.I7"), kBinary), store::kModelFileRefused);
+    EXPECT_EQ(state().calc.result_values->torque, 3.0f) << round;
+    EXPECT_EQ(store::read_model_file(dir.file("early.I7"), kBinary), store::kModelFileOk) << round;
+    EXPECT_EQ(state().calc.result_values->torque, 3.0f) << round;
+    EXPECT_GT(state().model.db->nod_table.hwm, 0) << round;
+  }
+}
+
 TEST(ModelFile, AFileOfTheOlderLayoutRestoresItsDatabase) {
   ScratchDir dir;
   build_small_model();

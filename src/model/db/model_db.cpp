@@ -241,6 +241,10 @@ std::unique_ptr<ModelDb> ModelDb::clone() const {
   return std::unique_ptr<ModelDb>(new ModelDb(*this));
 }
 
+void ModelDb::assign(const ModelDb& other) {
+  if (this != &other) *this = other;
+}
+
 ModelDb& db() { return *state().model.db; }
 
 McKeyCurves& mc_key_curves() { return *state().model.mc_key_curves; }

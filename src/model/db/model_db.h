@@ -268,7 +268,10 @@ struct NodVpColumns {
 
 struct ModelDb {
   ModelDb();
-  ModelDb& operator=(const ModelDb&) = delete;
+
+  // Makes this database a copy of `other` in the storage it already has: the columns keep
+  // their allocations, so a kept database becomes a snapshot without allocating it again.
+  void assign(const ModelDb& other);
 
   // A copy of the whole database (the snapshot that a restore reads into before it replaces
   // the database of the run).
@@ -312,6 +315,7 @@ struct ModelDb {
 
  private:
   ModelDb(const ModelDb&) = default;
+  ModelDb& operator=(const ModelDb&) = default;
 };
 
 // The model database of this run.

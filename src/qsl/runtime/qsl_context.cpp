@@ -87,8 +87,8 @@ const DefaultTable kDefaultTables[] = {
 
 // The functions of the older language level, defined in the script language itself.
 constexpr const char* kCompatibilityFunctions[] = {
-    "function printf(fmt,a,b,c,d,e,f,g,h,i,j,k,l,m,n) "
-    "print(string.format(fmt, table.unpack({a,b,c,d,e,f,g,h,i,j,k,l,m,n}))) end",
+    ("function printf(fmt,a,b,c,d,e,f,g,h,i,j,k,l,m,n) "
+     "print(string.format(fmt, table.unpack({a,b,c,d,e,f,g,h,i,j,k,l,m,n}))) end"),
     "function math.pow(x,y) return x^y end",
     "function math.atan2(y,x) return math.atan(y,x) end",
     "function table.getn(lst) return #lst end",

@@ -79,13 +79,49 @@ ModelImage live_image() {
   return m;
 }
 
+namespace {
+
+// The records that the last staging left behind (after a commit, the records the run had
+// before it). The next staging copies the run's records into them: a restore then copies
+// into storage that exists instead of allocating and clearing a whole image again.
+struct KeptImage {
+  std::unique_ptr<model::ModelDb> db;
+#define QUELM_KEPT_MEMBER(Type, group, member) std::unique_ptr<Type> member;
+  QUELM_MODEL_FILE_RECORDS(QUELM_KEPT_MEMBER)
+#undef QUELM_KEPT_MEMBER
+};
+
+KeptImage& kept_image() {
+  static KeptImage kept;
+  return kept;
+}
+
+// `target` becomes a copy of `live`, in the kept record when there is one.
+template <class Type>
+void copy_record(std::unique_ptr<Type>& target, std::unique_ptr<Type>& kept, const Type& live) {
+  if (kept) {
+    target = std::move(kept);
+    *target = live;
+  } else {
+    target = std::make_unique<Type>(live);
+  }
+}
+
+}  // namespace
+
 ModelStaging::ModelStaging() {
   ProgramState& s = state();
-  db_ = s.model.db->clone();
+  KeptImage& kept = kept_image();
+  if (kept.db) {
+    db_ = std::move(kept.db);
+    db_->assign(*s.model.db);
+  } else {
+    db_ = s.model.db->clone();
+  }
   clear_database(*db_);
   image_.db = db_.get();
 #define QUELM_STAGE_MEMBER(Type, group, member)         \
-  member##_ = std::make_unique<Type>(*s.group.member); \
+  copy_record(member##_, kept.member, *s.group.member); \
   image_.member = member##_.get();
   QUELM_MODEL_FILE_RECORDS(QUELM_STAGE_MEMBER)
 #undef QUELM_STAGE_MEMBER
@@ -94,7 +130,15 @@ ModelStaging::ModelStaging() {
   image_.replace_magnet_arrays = &replace_magnet_;
 }
 
-ModelStaging::~ModelStaging() = default;
+ModelStaging::~ModelStaging() {
+  // What this staging holds, read or replaced, is storage for the next one.
+  KeptImage& kept = kept_image();
+  if (!kept.db) kept.db = std::move(db_);
+#define QUELM_KEEP_MEMBER(Type, group, member) \
+  if (!kept.member) kept.member = std::move(member##_);
+  QUELM_MODEL_FILE_RECORDS(QUELM_KEEP_MEMBER)
+#undef QUELM_KEEP_MEMBER
+}
 
 void ModelStaging::commit() {
   ProgramState& s = state();

@@ -89,7 +89,8 @@ ModelImage live_image();
 
 // Copies of the records of the run for a reader: the database with its in-use flags, list
 // heads and free-key stacks cleared (`clear_wrkbuf`), every other record as it stands, empty
-// loss arrays. `commit` puts them in place of the records of the run.
+// loss arrays. `commit` puts them in place of the records of the run. The records a staging
+// leaves behind are kept as the storage of the next one.
 class ModelStaging {
  public:
   ModelStaging();

@@ -92,42 +92,6 @@ BENCHMARK(BM_NonlinearMagnetMachine)
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 
-// Torque about the origin by the Maxwell stress on a circle through the air gap's outer
-// element layer, and by the virtual work of turning everything inside it.
-void gap_torques(const magstat::test::Model& m, double& mst, double& vw) {
-  constexpr double r = 0.03475;
-  std::vector<float> x, y;
-  for (int k = 0; k <= 720; ++k) {
-    const double a = 2.0 * M_PI * (k % 720) / 720.0 + 0.001;
-    x.push_back(static_cast<float>(r * std::cos(a)));
-    y.push_back(static_cast<float>(r * std::sin(a)));
-  }
-  calc::PathForce f;
-  std::vector<std::int32_t> elements;
-  std::vector<std::array<std::int32_t, 2>> edges;
-  int error = 0;
-  calc::calc_force_torque_path(0.0f, 0.0f, x, y, f, elements, edges, error);
-  mst = f.torque;
-  std::vector<std::int32_t> layer;
-  const auto& nt = model::db().nod_table;
-  for (int key : m.elements) {
-    model::EleNodes nodes{};
-    int k = key;
-    const int n = model::read_ele_nd(2, k, nodes);
-    double inner = 1.0, outer = 0.0;
-    for (int i = 0; i < n; ++i) {
-      const auto node = static_cast<std::size_t>(nodes[static_cast<std::size_t>(i)]);
-      inner = std::min(inner, std::hypot(static_cast<double>(nt.x[node]), nt.y[node]));
-      outer = std::max(outer, std::hypot(static_cast<double>(nt.x[node]), nt.y[node]));
-    }
-    if (inner < r && outer > r) layer.push_back(key);
-  }
-  calc::VwForce out;
-  const float centre[2] = {0.0f, 0.0f};
-  calc::calc_force_path_vw(out, centre, 1, x, y, layer, error, 0);
-  vw = out.torque;
-}
-
 void BM_MagnetMachineSymmetry(benchmark::State& st) {
   double t[2][2] = {};
   for (auto _ : st) {
@@ -140,7 +104,9 @@ void BM_MagnetMachineSymmetry(benchmark::State& st) {
       magstat::test::set_linear_magnetostatic(kCoordCartesian);
       int status = -1;
       calc::calc_field_mag(status);
-      gap_torques(m, t[i][0], t[i][1]);
+      const magstat::test::GapTorques g = magstat::test::gap_torques(m);
+      t[i][0] = g.maxwell;
+      t[i][1] = g.virtual_work;
     }
   }
   st.counters["t0_mst"] = t[0][0];

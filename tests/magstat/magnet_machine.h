@@ -5,10 +5,16 @@
 // solved on the same mesh. Positions on node lines keep the magnet edges on element edges.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
+#include "calc/eval/maxwell_force.h"
+#include "calc/eval/virtual_work_force.h"
 #include "field_models.h"
+#include "model/db/model_db.h"
 
 namespace quelm::magstat::test {
 
@@ -26,6 +32,8 @@ struct MagnetMachine {
 
 inline constexpr double kMmRotor = 0.030, kMmMagnet = 0.034, kMmBore = 0.035;
 inline constexpr double kMmSlotBottom = 0.050, kMmOuter = 0.060;
+// A circle through the layer of air-gap elements between the rings at 34.5 mm and 35 mm.
+inline constexpr double kMmGapPath = 0.03475;
 
 namespace detail {
 inline double folded_angle(double a, double b) {  // |a - b| folded onto [0, pi]
@@ -79,6 +87,51 @@ inline Model magnet_machine(const MagnetMachine& mm) {
         return 2;
       },
       mm.mirror);
+}
+
+// Torque about the origin (N m per metre) of the solved machine on the circle through the gap
+// layer: by the Maxwell stress on the circle, and by the virtual work of turning everything
+// inside it as a whole (only the gap layer deforms). The errors are those of the two routines.
+struct GapTorques {
+  double maxwell = 0.0;
+  double virtual_work = 0.0;
+  int maxwell_error = 0;
+  int virtual_work_error = 0;
+};
+
+inline GapTorques gap_torques(const Model& m) {
+  std::vector<float> x, y;
+  for (int k = 0; k <= 720; ++k) {
+    const double a = 2.0 * M_PI * (k % 720) / 720.0 + 0.001;
+    x.push_back(static_cast<float>(kMmGapPath * std::cos(a)));
+    y.push_back(static_cast<float>(kMmGapPath * std::sin(a)));
+  }
+  GapTorques t;
+  calc::PathForce f;
+  std::vector<std::int32_t> elements;
+  std::vector<std::array<std::int32_t, 2>> edges;
+  calc::calc_force_torque_path(0.0f, 0.0f, x, y, f, elements, edges, t.maxwell_error);
+  t.maxwell = f.torque;
+  std::vector<std::int32_t> layer;
+  const auto& nt = model::db().nod_table;
+  for (int key : m.elements) {
+    model::EleNodes nodes{};
+    int k = key;
+    const int n = model::read_ele_nd(2, k, nodes);
+    double inner = 1.0, outer = 0.0;
+    for (int i = 0; i < n; ++i) {
+      const auto node = static_cast<std::size_t>(nodes[static_cast<std::size_t>(i)]);
+      const double r = std::hypot(static_cast<double>(nt.x[node]), nt.y[node]);
+      inner = std::min(inner, r);
+      outer = std::max(outer, r);
+    }
+    if (inner < kMmGapPath && outer > kMmGapPath) layer.push_back(key);
+  }
+  calc::VwForce vw;
+  const float centre[2] = {0.0f, 0.0f};
+  calc::calc_force_path_vw(vw, centre, 1, x, y, layer, t.virtual_work_error, 0);
+  t.virtual_work = vw.torque;
+  return t;
 }
 
 }  // namespace quelm::magstat::test

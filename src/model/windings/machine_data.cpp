@@ -135,18 +135,22 @@ float winding_current(int key, float* im = nullptr) {
   return wf.cur_re;
 }
 
-}  // namespace
+// What the steps of winding_geometry hand on to one another.
+struct GeometryScan {
+  std::vector<Winding> list;
+  float x_min = 1e20f, x_max = -1e20f, y_min = 1e20f, y_max = -1e20f;
+  int periodic = 0, periodic_code = 0;
+  int sectors = 1;
+  float r_t = 0.0f;
+  int outer_sides = 0, inner_sides = 0;
+  Side outer, inner;
+  bool excitation = false;
+};
 
-MachineData& machine_data() { return *state().model.machine_data; }
-
-void winding_geometry(std::span<std::int32_t> wdg_keys, int& num_wdgs, int& num_wdgs_out,
-                      int& exc_found, float& exc_current, int& nothing_found, int& magnets_found,
-                      int& current_regions_found, float& airgap_radius, int& status) {
-  MachineData& md = machine_data();
-  MachineParam& mp = *state().base.machine;
-  const bool polar = control().coord_system == kCoordPolar;
-
-  // 1.
+// Step 1: clears the results; false (status 2) for a model of fewer than two elements.
+bool clear_results(MachineData& md, int& num_wdgs, int& exc_found, float& exc_current,
+                   int& nothing_found, int& magnets_found, int& current_regions_found,
+                   float airgap_radius, int& status) {
   status = 0;
   num_wdgs = 0;
   exc_current = 0.0f;
@@ -157,20 +161,24 @@ void winding_geometry(std::span<std::int32_t> wdg_keys, int& num_wdgs, int& num_
   md.airgap_radius_in = airgap_radius;
   if (get_numel() < 2) {
     status = 2;
-    return;
+    return false;
   }
+  return true;
+}
 
-  // 2.
+// Step 2: resets the model angle limits and the excitation windings, draws the model anew.
+void reset_and_redraw(MachineData& md) {
   md.model_phi_min = 1e20f;
   md.model_phi_max = -1e20f;
   md.num_exc_wdgs = 0;
   model::redraw_pictures();
   model::draw_model();
+}
 
-  // 3. Element scan: the winding list with its radii, the extent in x and y, periodic nodes.
-  std::vector<Winding> list;
-  float x_min = 1e20f, x_max = -1e20f, y_min = 1e20f, y_max = -1e20f;
-  int periodic = 0, periodic_code = 0;
+// Step 3: element scan: the winding list with its radii, the extent in x and y, periodic
+// nodes; the winding keys are handed out.
+void scan_elements(GeometryScan& g, std::span<std::int32_t> wdg_keys, int& num_wdgs) {
+  std::vector<Winding>& list = g.list;
   for_each_meshed_element([&](int ele) {
     EleNodes nodes{};
     int k = ele;
@@ -181,14 +189,14 @@ void winding_geometry(std::span<std::int32_t> wdg_keys, int& num_wdgs, int& num_
       float x, y, phi;
       node_xy(node, x, y);
       cart_to_pol(x, y, r, phi);
-      x_min = std::min(x_min, x);
-      x_max = std::max(x_max, x);
-      y_min = std::min(y_min, y);
-      y_max = std::max(y_max, y);
+      g.x_min = std::min(g.x_min, x);
+      g.x_max = std::max(g.x_max, x);
+      g.y_min = std::min(g.y_min, y);
+      g.y_max = std::max(g.y_max, y);
       const int code = db().nod_table.bc[static_cast<std::size_t>(node)];
       if (code >= kPeriodicFrom) {
-        periodic = 1;
-        periodic_code = code;
+        g.periodic = 1;
+        g.periodic_code = code;
       }
     }
     int se = 0, sr = 0, wb = 0;
@@ -207,15 +215,16 @@ void winding_geometry(std::span<std::int32_t> wdg_keys, int& num_wdgs, int& num_
   });
   num_wdgs = static_cast<int>(list.size());
   for (std::size_t i = 0; i < list.size() && i < wdg_keys.size(); ++i) wdg_keys[i] = list[i].key;
+}
 
-  // 4. Model extent, threshold radius and sectors.
+// Step 4: model extent, threshold radius and sectors. An air-gap radius that meets iron is
+// dropped (set to 0).
+void extent_and_sectors(GeometryScan& g, MachineData& md, bool polar, float& airgap_radius) {
   float r_in, r_out, lower, upper;
   int flag;
   probe_model_extent(r_in, r_out, lower, upper, flag);
   md.model_phi_max = upper;
   md.model_phi_min = lower;
-  int sectors = 1;
-  float r_t = 0.0f;
   if (polar) {
     if (airgap_radius > 0.0f) {
       float mid = (upper + lower) / 2.0f;
@@ -229,14 +238,14 @@ void winding_geometry(std::span<std::int32_t> wdg_keys, int& num_wdgs, int& num_
       }
     }
     if (airgap_radius > 0.0f) {
-      r_t = airgap_radius;
+      g.r_t = airgap_radius;
     } else {
       float max_small = 0.0f, max_large = 0.0f;
-      for (const Winding& w : list) {
+      for (const Winding& w : g.list) {
         max_small = std::max(max_small, w.r_min);
         max_large = std::max(max_large, w.r_max);
       }
-      r_t = 0.5f * (max_small + max_large);
+      g.r_t = 0.5f * (max_small + max_large);
     }
     float d = std::fabs(upper - lower);
     if (d > kFullCircle) {
@@ -244,141 +253,147 @@ void winding_geometry(std::span<std::int32_t> wdg_keys, int& num_wdgs, int& num_
     } else {
       if (d > kPi && d < kFullCircle) d = std::fabs(d - kTwoPi);
       if (d > 0.0f) {
-        sectors = static_cast<int>(std::lround(kTwoPi / d));
-        md.model_sector_start = sectors >= 2 ? lower : 0.0f;
+        g.sectors = static_cast<int>(std::lround(kTwoPi / d));
+        md.model_sector_start = g.sectors >= 2 ? lower : 0.0f;
       } else {
         md.model_sector_start = 0.0f;
       }
     }
-  } else if (std::fabs(x_max - x_min) > std::fabs(y_max - y_min)) {
-    md.model_phi_max = x_max;
-    md.model_phi_min = x_min;
+  } else if (std::fabs(g.x_max - g.x_min) > std::fabs(g.y_max - g.y_min)) {
+    md.model_phi_max = g.x_max;
+    md.model_phi_min = g.x_min;
   } else {
-    md.model_phi_max = y_max;
-    md.model_phi_min = y_min;
+    md.model_phi_max = g.y_max;
+    md.model_phi_min = g.y_min;
   }
+}
 
-  // 5. Census of the coil sides.
-  int outer_sides = 0, inner_sides = 0;
-  Side outer, inner;
-  bool excitation = false;
-  if (list.size() >= 2) {
-    for (Winding& w : list) {
-      md.wdg_current_re[static_cast<std::size_t>(w.key)] =
-          winding_current(w.key, &md.wdg_current_im[static_cast<std::size_t>(w.key)]);
-      get_wb_sr(w.key, w.subregions);
-      for (std::int32_t sr : w.subregions) {
-        float rc;
-        if (!subregion_radius(sr, rc)) continue;
-        w.radius_sr.push_back(sr);
-        w.radii.push_back(rc);
-        (rc >= r_t ? outer_sides : inner_sides) += 1;
-      }
+// Step 5: census of the coil sides: the winding currents, the subregions of every winding
+// with their centre radii, the coil sides outside and inside the threshold radius.
+void count_coil_sides(GeometryScan& g, MachineData& md, int& num_wdgs_out) {
+  for (Winding& w : g.list) {
+    md.wdg_current_re[static_cast<std::size_t>(w.key)] =
+        winding_current(w.key, &md.wdg_current_im[static_cast<std::size_t>(w.key)]);
+    get_wb_sr(w.key, w.subregions);
+    for (std::int32_t sr : w.subregions) {
+      float rc;
+      if (!subregion_radius(sr, rc)) continue;
+      w.radius_sr.push_back(sr);
+      w.radii.push_back(rc);
+      (rc >= g.r_t ? g.outer_sides : g.inner_sides) += 1;
     }
-    num_wdgs_out = static_cast<int>(list.size());
+  }
+  num_wdgs_out = static_cast<int>(g.list.size());
+}
 
-    if (!polar) {
-      exc_current = 0.0f;
-      exc_found = 0;
-      current_regions_found = 0;
+// Step 6: armature and excitation windings (polar models), and the poles of the excitation.
+void armature_and_excitation(GeometryScan& g, MachineData& md, MachineParam& mp,
+                             int& num_wdgs_out, int& exc_found, float& exc_current,
+                             int& current_regions_found) {
+  const std::vector<Winding>& list = g.list;
+  const int sectors = g.sectors;
+  g.outer = classify(list, g.r_t, true, sectors, nullptr);
+  g.inner = classify(list, g.r_t, false, sectors, &g.outer);
+  const int n_out = static_cast<int>(g.outer.windings.size());
+  const int n_in = static_cast<int>(g.inner.windings.size());
+  const Side* armature = nullptr;
+  if (n_out >= 1 && n_in <= 2) armature = &g.outer;
+  if (n_out == 0 && n_in >= 1) armature = &g.inner;
+  if (armature != nullptr) {
+    for (std::size_t i = 0; i < armature->windings.size(); ++i) {
+      md.arm_wdg_keys[i] = list[static_cast<std::size_t>(armature->windings[i])].key;
+    }
+    num_wdgs_out = static_cast<int>(armature->windings.size());
+    md.arm_conductors = armature->total();
+  }
+  const Side* exc = nullptr;
+  if (n_out >= 1 && n_out <= 2) {
+    exc = &g.outer;
+  } else if (n_in >= 1 && n_in <= 2) {
+    exc = &g.inner;
+  }
+  current_regions_found = 0;
+  if (exc != nullptr) {
+    g.excitation = true;
+    for (std::size_t i = 0; i < exc->windings.size(); ++i) {
+      const int key = list[static_cast<std::size_t>(exc->windings[i])].key;
+      md.exc_wdg_keys[i] = key;
+      md.exc_wdg_current[i] = winding_current(key);
+      exc_current = md.exc_wdg_current[i];
+    }
+    md.exc_conductors = exc->total();
+    exc_found = 1;
+    md.num_exc_wdgs = static_cast<int>(exc->windings.size());
+
+    // Poles of the excitation: the last excitation winding decides.
+    md.exc_model_poles = 1;
+    const Winding& last = list[static_cast<std::size_t>(exc->windings.back())];
+    int dir_sum = 0;
+    for (std::int32_t sr : last.subregions) {
+      SrFields sf;
+      int sk = sr;
+      read_sr(2, sk, sf);
+      dir_sum += sf.curdir;
+    }
+    const int sides = static_cast<int>(last.subregions.size());
+    if (mp.num_pol_pair == 0 && sides % 2 == 1 && dir_sum != 0) {
+      md.exc_model_poles = 1;
+      mp.npols_gen = 1;
+      mp.num_pol_pair = sectors / 2;
+    } else if (mp.num_pol_pair == 0 && sides % 2 == 0 && dir_sum == 0) {
+      md.exc_model_poles = 2;
+      mp.npols_gen = 2;
+      mp.num_pol_pair = sectors;
+    }
+  }
+}
+
+// Step 7: current-carrying regions outside the windings (a model without excitation
+// winding); notes magnets on the way and sets the pole pairs from the current densities.
+void current_regions(const GeometryScan& g, MachineData& md, MachineParam& mp,
+                     float& exc_current, int& magnets_found, int& current_regions_found) {
+  const int sectors = g.sectors;
+  md.exc_model_poles = 0;
+  float density_sum = 0.0f, current_sum = 0.0f;
+  bool found = false;
+  for_each_meshed_element([&](int ele) {
+    const EleTable& t = db().ele_table;
+    const auto ek = static_cast<std::size_t>(ele);
+    if (t.mag_1[ek] != 0.0f || t.mag_2[ek] != 0.0f) magnets_found = 1;
+    int se = std::abs(static_cast<int>(t.sekey[ek]));
+    SeFields f;
+    read_se(2, se, f);
+    if (se == 0 || f.curd_re == 0.0f) return;
+    int sr = 0, wb = 0;
+    int sk = se;
+    get_upkeys_se(2, sk, sr, wb);
+    if (sr != 0 && wb != 0) return;
+    model::draw_ele_outline(2, ele, kRegionColour);
+    current_regions_found = 1;
+    found = true;
+    density_sum += f.curd_re;
+    current_sum += calc_se_area(se) * f.curd_re;
+    if (std::fabs(density_sum) < kNoCurrentDensity) {
+      mp.npols_gen = 1;
+      mp.num_pol_pair = sectors / 2;
     } else {
-      // 6. Armature and excitation.
-      outer = classify(list, r_t, true, sectors, nullptr);
-      inner = classify(list, r_t, false, sectors, &outer);
-      const int n_out = static_cast<int>(outer.windings.size());
-      const int n_in = static_cast<int>(inner.windings.size());
-      const Side* armature = nullptr;
-      if (n_out >= 1 && n_in <= 2) armature = &outer;
-      if (n_out == 0 && n_in >= 1) armature = &inner;
-      if (armature != nullptr) {
-        for (std::size_t i = 0; i < armature->windings.size(); ++i) {
-          md.arm_wdg_keys[i] = list[static_cast<std::size_t>(armature->windings[i])].key;
-        }
-        num_wdgs_out = static_cast<int>(armature->windings.size());
-        md.arm_conductors = armature->total();
-      }
-      const Side* exc = nullptr;
-      if (n_out >= 1 && n_out <= 2) {
-        exc = &outer;
-      } else if (n_in >= 1 && n_in <= 2) {
-        exc = &inner;
-      }
-      current_regions_found = 0;
-      if (exc != nullptr) {
-        excitation = true;
-        for (std::size_t i = 0; i < exc->windings.size(); ++i) {
-          const int key = list[static_cast<std::size_t>(exc->windings[i])].key;
-          md.exc_wdg_keys[i] = key;
-          md.exc_wdg_current[i] = winding_current(key);
-          exc_current = md.exc_wdg_current[i];
-        }
-        md.exc_conductors = exc->total();
-        exc_found = 1;
-        md.num_exc_wdgs = static_cast<int>(exc->windings.size());
-
-        // Poles of the excitation: the last excitation winding decides.
-        md.exc_model_poles = 1;
-        const Winding& last = list[static_cast<std::size_t>(exc->windings.back())];
-        int dir_sum = 0;
-        for (std::int32_t sr : last.subregions) {
-          SrFields sf;
-          int sk = sr;
-          read_sr(2, sk, sf);
-          dir_sum += sf.curdir;
-        }
-        const int sides = static_cast<int>(last.subregions.size());
-        if (mp.num_pol_pair == 0 && sides % 2 == 1 && dir_sum != 0) {
-          md.exc_model_poles = 1;
-          mp.npols_gen = 1;
-          mp.num_pol_pair = sectors / 2;
-        } else if (mp.num_pol_pair == 0 && sides % 2 == 0 && dir_sum == 0) {
-          md.exc_model_poles = 2;
-          mp.npols_gen = 2;
-          mp.num_pol_pair = sectors;
-        }
-      }
+      mp.npols_gen = 2;
+      mp.num_pol_pair = sectors;
     }
-  }
+  });
+  md.exc_model_poles = 0;
+  if (found) exc_current = current_sum;
+}
 
-  // 7. Current-carrying regions outside the windings.
-  if (!excitation) {
-    md.exc_model_poles = 0;
-    float density_sum = 0.0f, current_sum = 0.0f;
-    bool found = false;
-    for_each_meshed_element([&](int ele) {
-      const EleTable& t = db().ele_table;
-      const auto ek = static_cast<std::size_t>(ele);
-      if (t.mag_1[ek] != 0.0f || t.mag_2[ek] != 0.0f) magnets_found = 1;
-      int se = std::abs(static_cast<int>(t.sekey[ek]));
-      SeFields f;
-      read_se(2, se, f);
-      if (se == 0 || f.curd_re == 0.0f) return;
-      int sr = 0, wb = 0;
-      int sk = se;
-      get_upkeys_se(2, sk, sr, wb);
-      if (sr != 0 && wb != 0) return;
-      model::draw_ele_outline(2, ele, kRegionColour);
-      current_regions_found = 1;
-      found = true;
-      density_sum += f.curd_re;
-      current_sum += calc_se_area(se) * f.curd_re;
-      if (std::fabs(density_sum) < kNoCurrentDensity) {
-        mp.npols_gen = 1;
-        mp.num_pol_pair = sectors / 2;
-      } else {
-        mp.npols_gen = 2;
-        mp.num_pol_pair = sectors;
-      }
-    });
-    md.exc_model_poles = 0;
-    if (found) exc_current = current_sum;
-  }
-
-  // 8. Magnets, coil sides and slots.
+// Step 8: magnets, coil sides and slots.
+void magnets_and_slots(const GeometryScan& g, MachineData& md, MachineParam& mp, bool polar,
+                       int exc_found, int current_regions_found, int& magnets_found,
+                       int& nothing_found) {
+  const int sectors = g.sectors;
   nothing_found = (magnets_found != 0 || exc_found != 0 || current_regions_found != 0) ? 0 : 1;
   int magnet_status = 0;
   scan_se_magnets(magnets_found, magnet_status);
-  if (!list.empty()) {
+  if (!g.list.empty()) {
     mp.tot_num_slot = 0;
     md.wdg_radius_mean = 0.0f;
     const int first = md.arm_wdg_keys[0];
@@ -387,12 +402,12 @@ void winding_geometry(std::span<std::int32_t> wdg_keys, int& num_wdgs, int& num_
       CoilSideTab& cs = windings().coil_sides;
       sum_se_areas(subregions.front(), cs.cs_x[0], cs.cs_y[0]);
     }
-    const int n_out = static_cast<int>(outer.windings.size());
-    const int n_in = static_cast<int>(inner.windings.size());
+    const int n_out = static_cast<int>(g.outer.windings.size());
+    const int n_in = static_cast<int>(g.inner.windings.size());
     if (n_in <= 2) {
-      mp.num_coil_sides = outer_sides;
+      mp.num_coil_sides = g.outer_sides;
     } else if (n_out <= 2) {
-      mp.num_coil_sides = inner_sides;
+      mp.num_coil_sides = g.inner_sides;
     }
     WdgExtent extent;
     get_wdg_extent(polar ? kMachineRotating : kMachineLinearX, extent);
@@ -404,11 +419,51 @@ void winding_geometry(std::span<std::int32_t> wdg_keys, int& num_wdgs, int& num_
             ? static_cast<int>(std::lround(static_cast<float>(mp.num_coil_sides * sectors) * 0.5f))
             : mp.num_coil_sides * sectors;
   }
+}
 
-  // 9. Pole pairs of a model without any source, from its periodic boundary.
-  if (mp.num_pol_pair == 0 && nothing_found == 1 && sectors > 1 && periodic != 0) {
-    mp.num_pol_pair = periodic_code == kNegativePeriodic ? sectors / 2 : sectors;
+// Step 9: pole pairs of a model without any source, from its periodic boundary.
+void periodic_pole_pairs(const GeometryScan& g, MachineParam& mp, int nothing_found) {
+  if (mp.num_pol_pair == 0 && nothing_found == 1 && g.sectors > 1 && g.periodic != 0) {
+    mp.num_pol_pair = g.periodic_code == kNegativePeriodic ? g.sectors / 2 : g.sectors;
   }
+}
+
+}  // namespace
+
+MachineData& machine_data() { return *state().model.machine_data; }
+
+void winding_geometry(std::span<std::int32_t> wdg_keys, int& num_wdgs, int& num_wdgs_out,
+                      int& exc_found, float& exc_current, int& nothing_found, int& magnets_found,
+                      int& current_regions_found, float& airgap_radius, int& status) {
+  MachineData& md = machine_data();
+  MachineParam& mp = *state().base.machine;
+  const bool polar = control().coord_system == kCoordPolar;
+
+  if (!clear_results(md, num_wdgs, exc_found, exc_current, nothing_found, magnets_found,
+                     current_regions_found, airgap_radius, status)) {
+    return;
+  }
+  reset_and_redraw(md);
+  GeometryScan g;
+  scan_elements(g, wdg_keys, num_wdgs);
+  extent_and_sectors(g, md, polar, airgap_radius);
+  if (g.list.size() >= 2) {
+    count_coil_sides(g, md, num_wdgs_out);
+    if (!polar) {
+      exc_current = 0.0f;
+      exc_found = 0;
+      current_regions_found = 0;
+    } else {
+      armature_and_excitation(g, md, mp, num_wdgs_out, exc_found, exc_current,
+                              current_regions_found);
+    }
+  }
+  if (!g.excitation) {
+    current_regions(g, md, mp, exc_current, magnets_found, current_regions_found);
+  }
+  magnets_and_slots(g, md, mp, polar, exc_found, current_regions_found, magnets_found,
+                    nothing_found);
+  periodic_pole_pairs(g, mp, nothing_found);
 }
 
 void model_sector_count(int& sectors) {

@@ -363,21 +363,24 @@ void ndchn_store(int n, std::span<float> x, std::span<float> y, int& status, int
   }
 }
 
-void store_ndchn_geom(std::span<float> xin, std::span<float> yin, int n_signed, int arc, int kind,
-                      int& status) {
-  CoordGuard coord;
-  ControlState& c = control();
-  NdchnState& s = ndchn_state();
-  const int mode = s.store_mode;
-  const bool draw = grf::view().graphics_on != 0 && status >= 0;
-  get_mesh_order();
-  int n = std::abs(n_signed);
-  n = std::min({n, static_cast<int>(xin.size()), static_cast<int>(yin.size())});
-  if (n < 2) return;
-  s.ndchn_check_flag = 0;
+namespace {
 
-  // Tolerances.
-  float pick, width, height;
+// The tolerances of one store: the merge distance m, its squared fraction v (points and
+// segments closer go), the shorter of the two end segments w and the merge tolerance t.
+struct StoreTolerances {
+  float m = 0.0f;
+  float v = 0.0f;
+  float w = 0.0f;
+  float t = 0.0f;
+  float mn = 0.0f;  // the smaller of m and the end-segment allowance
+};
+
+// Tolerances from the pick tolerance, the end segments and the store kind; `width` is handed
+// out for the store run.
+StoreTolerances store_tolerances(std::span<float> xin, std::span<float> yin, int n, int kind,
+                                 float& width) {
+  StoreTolerances tol;
+  float pick, height;
   get_pick_tolerance(pick, width, height);
   const float m = 0.25f * pick * std::min(width, height);
   const float v = 0.001f * m * m;
@@ -399,95 +402,106 @@ void store_ndchn_geom(std::span<float> xin, std::span<float> yin, int n_signed, 
   if (o < t) t = o;
   if (kind == 6) t = 0.01f * o;
   if (kind == 8) t = 0.1f * o;
+  tol.m = m;
+  tol.v = v;
+  tol.w = w;
+  tol.t = t;
+  tol.mn = mn;
+  return tol;
+}
 
-  // Points closer than the merge distance to the next one go (not for single segments).
-  if (kind != 5 && n > 4) {
-    int i = 0;
-    while (i < n - 1) {
-      const auto a = static_cast<std::size_t>(i), b = a + 1;
-      if ((xin[b] - xin[a]) * (xin[b] - xin[a]) + (yin[b] - yin[a]) * (yin[b] - yin[a]) < v) {
-        std::copy(xin.begin() + i + 1, xin.begin() + n, xin.begin() + i);
-        std::copy(yin.begin() + i + 1, yin.begin() + n, yin.begin() + i);
-        --n;
-      } else {
-        ++i;
-      }
+// Points closer than the merge distance to the next one go; returns the number left.
+int drop_close_points(std::span<float> xin, std::span<float> yin, int n, float v) {
+  int i = 0;
+  while (i < n - 1) {
+    const auto a = static_cast<std::size_t>(i), b = a + 1;
+    if ((xin[b] - xin[a]) * (xin[b] - xin[a]) + (yin[b] - yin[a]) * (yin[b] - yin[a]) < v) {
+      std::copy(xin.begin() + i + 1, xin.begin() + n, xin.begin() + i);
+      std::copy(yin.begin() + i + 1, yin.begin() + n, yin.begin() + i);
+      --n;
+    } else {
+      ++i;
     }
-    if (n < 2) return;
   }
+  return n;
+}
 
-  if (kind == 5) t = 0.04f * mn;
-  if (kind == 4) t = 2.6f * mn;
-  if (w < 4.0f * t) t = w / (c.batch_mode != 0 ? 100.0f : 20.0f);
-
-  PolyList& p = s.poly;
-  ChainList& e = s.chains;
-  StoreRun run{p, e, mode, kind, arc, t, width, 0};
+// The new points into the work list and, when chains (or lines) exist, the insertion steps
+// against those near the new points: snapping, end nodes inserted, chains split, crossings
+// merged. A full work list sets status 1.
+void insert_new_points(StoreRun& run, std::span<float> xin, std::span<float> yin, int n,
+                       int n_signed, const StoreTolerances& tol, int& status) {
+  PolyList& p = run.p;
+  ChainList& e = run.e;
+  const int mode = run.mode, kind = run.kind, arc = run.arc;
+  const float t = run.t, m = tol.m, mn = tol.mn;
   if (n > kPolyListSize - 1) {
     run.status = 1;
     status = 1;
-  } else {
-    p.n = n;
-    for (int i = 1; i <= n; ++i) {
-      p.x[i] = xin[static_cast<std::size_t>(i - 1)];
-      p.y[i] = yin[static_cast<std::size_t>(i - 1)];
-      p.key[i] = 0;
-      p.flag[i] = 0;
-    }
-    const int existing = mode != 0 ? get_numnc() : get_numln();
-    if (existing > 0) {
-      // Box of the new points, widened by the merge distance (and by half the longest
-      // segment for a polyline along an arc).
-      double longest = 0.0;
-      std::array<double, 4> box{1e30, -1e30, 1e30, -1e30};
-      for (int i = 1; i <= n; ++i) {
-        box = {std::min<double>(box[0], p.x[i]), std::max<double>(box[1], p.x[i]),
-               std::min<double>(box[2], p.y[i]), std::max<double>(box[3], p.y[i])};
-        if (i > 1)
-          longest = std::max(
-              longest, static_cast<double>(std::hypot(p.x[i] - p.x[i - 1], p.y[i] - p.y[i - 1])));
-      }
-      const double widen =
-          2.0 * static_cast<double>(std::max(t, m)) + (arc != 0 ? 0.55 * longest : 0.0);
-      box = {box[0] - widen, box[1] + widen, box[2] - widen, box[3] + widen};
-      fill_existing(mode, e, box);
-      ndchn_snap_points(run);
-      if (kind == 4) run.t = 0.2f * mn;
-      ndchn_insert_nodes(run);
-      if (run.status != 1) {
-        ndchn_split_at_points(run);
-        if (kind == 4) run.t = 0.05f * mn;
-      }
-      if (run.status != 1 && n_signed > 0 && kind != 3) {
-        merge_lines_crossing(p, e, run.t, arc, run.status, mode);
-      }
-      status = run.status;
-    }
-  }
-
-  if (run.status == 1) {
-    if (mode == 0) {
-      if (get_numln() > 19996) write_mess("Too many geometry lines, reduce, START NEW ");
-    } else if (get_numnc() > 79996) {
-      write_mess("Too many node-chains, reduce, START NEW ");
-    }
     return;
   }
-
-  n = p.n;
-  // Segments shorter than the merge distance are dropped.
-  if (kind != 5) {
-    for (int i = 1; i < n; ++i) {
-      if (p.flag[i] < 0) continue;
-      if (sq(p.x[i + 1] - p.x[i]) + sq(p.y[i + 1] - p.y[i]) >= v) continue;
-      p.flag[i] = -1;
-      p.x[i + 1] = p.x[i];
-      p.y[i + 1] = p.y[i];
-      if (p.key[i] == 0) p.key[i] = p.key[i + 1];
-      if (p.key[i + 1] == 0) p.key[i + 1] = p.key[i];
-    }
+  p.n = n;
+  for (int i = 1; i <= n; ++i) {
+    p.x[i] = xin[static_cast<std::size_t>(i - 1)];
+    p.y[i] = yin[static_cast<std::size_t>(i - 1)];
+    p.key[i] = 0;
+    p.flag[i] = 0;
   }
-  // A closed path gets one key at its ends.
+  const int existing = mode != 0 ? get_numnc() : get_numln();
+  if (existing > 0) {
+    // Box of the new points, widened by the merge distance (and by half the longest
+    // segment for a polyline along an arc).
+    double longest = 0.0;
+    std::array<double, 4> box{1e30, -1e30, 1e30, -1e30};
+    for (int i = 1; i <= n; ++i) {
+      box = {std::min<double>(box[0], p.x[i]), std::max<double>(box[1], p.x[i]),
+             std::min<double>(box[2], p.y[i]), std::max<double>(box[3], p.y[i])};
+      if (i > 1)
+        longest = std::max(
+            longest, static_cast<double>(std::hypot(p.x[i] - p.x[i - 1], p.y[i] - p.y[i - 1])));
+    }
+    const double widen =
+        2.0 * static_cast<double>(std::max(t, m)) + (arc != 0 ? 0.55 * longest : 0.0);
+    box = {box[0] - widen, box[1] + widen, box[2] - widen, box[3] + widen};
+    fill_existing(mode, e, box);
+    ndchn_snap_points(run);
+    if (kind == 4) run.t = 0.2f * mn;
+    ndchn_insert_nodes(run);
+    if (run.status != 1) {
+      ndchn_split_at_points(run);
+      if (kind == 4) run.t = 0.05f * mn;
+    }
+    if (run.status != 1 && n_signed > 0 && kind != 3) {
+      merge_lines_crossing(p, e, run.t, arc, run.status, mode);
+    }
+    status = run.status;
+  }
+}
+
+// A full work list: the message when the table itself is near its limit.
+void report_full_table(int mode) {
+  if (mode == 0) {
+    if (get_numln() > 19996) write_mess("Too many geometry lines, reduce, START NEW ");
+  } else if (get_numnc() > 79996) {
+    write_mess("Too many node-chains, reduce, START NEW ");
+  }
+}
+
+// Segments shorter than the merge distance are dropped.
+void drop_short_segments(PolyList& p, int n, float v) {
+  for (int i = 1; i < n; ++i) {
+    if (p.flag[i] < 0) continue;
+    if (sq(p.x[i + 1] - p.x[i]) + sq(p.y[i + 1] - p.y[i]) >= v) continue;
+    p.flag[i] = -1;
+    p.x[i + 1] = p.x[i];
+    p.y[i + 1] = p.y[i];
+    if (p.key[i] == 0) p.key[i] = p.key[i + 1];
+    if (p.key[i + 1] == 0) p.key[i + 1] = p.key[i];
+  }
+}
+
+// A closed path gets one key at its ends.
+void close_path(PolyList& p, int n, float v, int mode) {
   if (n >= 4 && sq(p.x[n] - p.x[1]) + sq(p.y[n] - p.y[1]) < v && p.flag[1] >= 0 && p.flag[n] >= 0) {
     int k = p.key[1] != 0 ? p.key[1] : p.key[n];
     if (k == 0) k = new_vertex(mode, p.x[1], p.y[1]);
@@ -496,8 +510,12 @@ void store_ndchn_geom(std::span<float> xin, std::span<float> yin, int n_signed, 
     p.x[n] = p.x[1];
     p.y[n] = p.y[1];
   }
+}
 
-  // Writing, segment by segment.
+// Writing, segment by segment: lines between points (mode 0) or node chains (mode 1), the
+// mesh under a new chain deleted first. False on damaged mesh data (the store stops there).
+bool write_segments(PolyList& p, int n, int mode, int arc, bool draw, int saved_coord) {
+  ControlState& c = control();
   const int sign = arc != 0 ? -1 : 1;
   const int colour =
       mode != 0 ? grf::colour_var(grf::kColourNodeChains) : grf::colour_var(grf::kColourGeometry);
@@ -523,12 +541,12 @@ void store_ndchn_geom(std::span<float> xin, std::span<float> yin, int n_signed, 
       if (se == 0) {
         model::message_ok("Data error: Goto Mesh: Delete Mesh, Define Mesh new");
         model::draw_symbol(mx, my, 1, 2);
-        return;
+        return false;
       }
       int st;
       del_se_mesh(std::abs(se), st);
     }
-    c.coord_system = coord.saved;
+    c.coord_system = saved_coord;
     if (p.key[i] == 0) p.key[i] = new_vertex(1, p.x[i], p.y[i]);
     if (p.key[i + 1] == 0) p.key[i + 1] = new_vertex(1, p.x[i + 1], p.y[i + 1]);
     if (p.key[i] == p.key[i + 1]) continue;
@@ -539,6 +557,51 @@ void store_ndchn_geom(std::span<float> xin, std::span<float> yin, int n_signed, 
     writ_ndchn(chain, a, b, mid);
     if (draw) model::draw_ndchn_ends(2, chain, colour);
   }
+  return true;
+}
+
+}  // namespace
+
+void store_ndchn_geom(std::span<float> xin, std::span<float> yin, int n_signed, int arc, int kind,
+                      int& status) {
+  CoordGuard coord;
+  ControlState& c = control();
+  NdchnState& s = ndchn_state();
+  const int mode = s.store_mode;
+  const bool draw = grf::view().graphics_on != 0 && status >= 0;
+  get_mesh_order();
+  int n = std::abs(n_signed);
+  n = std::min({n, static_cast<int>(xin.size()), static_cast<int>(yin.size())});
+  if (n < 2) return;
+  s.ndchn_check_flag = 0;
+
+  float width = 0.0f;
+  const StoreTolerances tol = store_tolerances(xin, yin, n, kind, width);
+  float t = tol.t;
+
+  // Close points go only from a polyline (not from single segments).
+  if (kind != 5 && n > 4) {
+    n = drop_close_points(xin, yin, n, tol.v);
+    if (n < 2) return;
+  }
+
+  if (kind == 5) t = 0.04f * tol.mn;
+  if (kind == 4) t = 2.6f * tol.mn;
+  if (tol.w < 4.0f * t) t = tol.w / (c.batch_mode != 0 ? 100.0f : 20.0f);
+
+  PolyList& p = s.poly;
+  ChainList& e = s.chains;
+  StoreRun run{p, e, mode, kind, arc, t, width, 0};
+  insert_new_points(run, xin, yin, n, n_signed, tol, status);
+  if (run.status == 1) {
+    report_full_table(mode);
+    return;
+  }
+
+  n = p.n;
+  if (kind != 5) drop_short_segments(p, n, tol.v);
+  close_path(p, n, tol.v, mode);
+  if (!write_segments(p, n, mode, arc, draw, coord.saved)) return;
   model::refresh_inset_view();
 }
 

@@ -144,17 +144,24 @@ void linear_position(int mat_type, float along, float& x, float& y) {
   }
 }
 
-}  // namespace
+// The shape of the layout: the derived integers after the argument checks and the coil-side
+// walk they give.
+struct LayoutShape {
+  int L = 0, q = 0, p = 0, m = 0, qm = 0;
+  bool tooth = false;  // a tooth-coil winding: one layer, coil span 1
+  int step = 1;        // slots from one pass of the walk to the next
+  int passes = 0;
+  int last_side = 0;  // coil sides the walk touches
+};
 
-void gen_winding_layout(const GenWindingArgs& args, int& err, std::string& msg) {
-  const bool quiet = err != 0;
-  Derived d = derive(args);
-
+// The arguments one by one: false (err 1, the complaint in msg) when one is refused; a layer
+// count above the limit is cut down with a complaint, a turn count below 1 raised to 1.
+bool check_arguments(Derived& d, bool quiet, int& err, std::string& msg) {
   if (d.q < 1) {
     err = 1;
     msg = " Total Number of slots = 0 ";
     write_mess(" Total Number of slots ");
-    return;
+    return false;
   }
   err = 0;
   if (d.m > kMaxPhases) {
@@ -164,25 +171,25 @@ void gen_winding_layout(const GenWindingArgs& args, int& err, std::string& msg) 
     model::message_ok(text);
     msg = text;
     err = 1;
-    return;
+    return false;
   }
   if (d.m == 0) {
     complain(quiet, msg, " Number of Phases m = 0 not allowed! ",
              " Number of Phases m = 0 not allowed! ");
     err = 1;
-    return;
+    return false;
   }
   if (d.layers == 0) {
     complain(quiet, msg, " Number of Layers per slot = 0 not allowed! ",
              " Number of Layers per slot = 0 not allowed! ");
     err = 1;
-    return;
+    return false;
   }
   if (d.p < 1) {
     complain(quiet, msg, " Number of Poles 2p < 2 not allowed! ",
              " Number of Poles 2p < 2 not allowed! ");
     err = 1;
-    return;
+    return false;
   }
   if (d.layers > kMaxWdgLayers) {
     d.layers = kMaxWdgLayers;
@@ -193,26 +200,33 @@ void gen_winding_layout(const GenWindingArgs& args, int& err, std::string& msg) 
     d.qm = 1;
     complain(quiet, msg, " Number of slots <= 1", " Number of slots <= 1");
     err = 1;
-    return;
+    return false;
   }
   if (d.turns < 1) d.turns = 1;
+  return true;
+}
 
-  const int L = d.layers, q = d.q, p = d.p, m = d.m, qm = d.qm;
-  const bool tooth = L == 1 && d.span == 1;
-  const int step = tooth ? 2 : 1;
-  const int passes = (qm - 1) / step + 1;
-  const int last_side = std::max(qm * L, passes * L + (tooth ? passes : 0));
-  if (last_side > kMaxCoilSides) {
-    // The coil-side table holds 400 coil sides: a larger model is refused.
-    complain(quiet, msg, " Number of slot sides in FE-Model > 400 not allowed! ",
-             " Number of slot sides in FE-Model > 400 not allowed! ");
-    err = 1;
-    return;
-  }
+// The shape of the coil-side walk from the checked arguments.
+LayoutShape layout_shape(const Derived& d) {
+  LayoutShape s;
+  s.L = d.layers;
+  s.q = d.q;
+  s.p = d.p;
+  s.m = d.m;
+  s.qm = d.qm;
+  s.tooth = s.L == 1 && d.span == 1;
+  s.step = s.tooth ? 2 : 1;
+  s.passes = (s.qm - 1) / s.step + 1;
+  s.last_side = std::max(s.qm * s.L, s.passes * s.L + (s.tooth ? s.passes : 0));
+  return s;
+}
 
+// Slots, phases, layers and slot pitch against one another; false after a complaint for each
+// mismatch. `g` is the greatest common divisor of one winding period (period_gcd).
+bool consistent(const Derived& d, const LayoutShape& s, int g, bool quiet, std::string& msg) {
+  const int L = s.L, q = s.q, m = s.m, qm = s.qm;
   bool failed = false;
   int qe = q % 2 == 1 ? q : (L == 1 ? q / 2 : q);
-  int g = period_gcd(q, L, p);
   int t = qe / g;
   if (qm % t != 0 && qm % (t / 2) != 0) {
     complain(quiet, msg, " Number of slots total / FE-Model are not consistent! ",
@@ -240,14 +254,12 @@ void gen_winding_layout(const GenWindingArgs& args, int& err, std::string& msg) 
              "Number of slots and asym. slot pitch are not consistent!");
     failed = true;
   }
-  WindingState& ws = windings();
-  if (failed) {
-    ws.action_title = std::string(kActionTitleLength, ' ');
-    err = 1;
-    return;
-  }
+  return !failed;
+}
 
-  // The derived values, program-wide.
+// The derived values, program-wide.
+void publish_derived(const Derived& d, const LayoutShape& s, WindingState& ws) {
+  const int L = s.L, q = s.q, p = s.p, m = s.m, qm = s.qm;
   control().model_part_idx = 3;
   MachineParam& mp = *state().base.machine;
   mp.tot_num_slot = q;
@@ -265,8 +277,14 @@ void gen_winding_layout(const GenWindingArgs& args, int& err, std::string& msg) 
   gs.curr_inp = d.curr_inp;
   gs.dq_offset = d.dq_offset;
   gs.wdg_location = d.wdg_location;
+}
 
-  CoilSideTab& cs = ws.coil_sides;
+// The coil-side table: cleared over the sides the walk touches, then every pass of the walk
+// places its coil sides with phase key, direction and turns.
+void lay_out_coil_sides(const Derived& d, const LayoutShape& s, int g, CoilSideTab& cs) {
+  const int L = s.L, q = s.q, p = s.p, m = s.m, qm = s.qm;
+  const bool tooth = s.tooth;
+  const int step = s.step, passes = s.passes, last_side = s.last_side;
   for (int i = 0; i < last_side; ++i) {
     auto k = static_cast<std::size_t>(i);
     cs.cs_wkey[k] = 0;
@@ -350,8 +368,11 @@ void gen_winding_layout(const GenWindingArgs& args, int& err, std::string& msg) 
     }
   }
   cs.num_coil_sides = total;
+}
 
-  SavedWdgTab& sw = ws.saved;
+// The saved windings: one per phase with its winding kind and current, split by the current
+// input mode into its two components.
+void set_phase_currents(const Derived& d, int m, SavedWdgTab& sw) {
   sw.num_saved_wdgs = m;
   for (int n = 1; n <= m; ++n) {
     auto k = static_cast<std::size_t>(n - 1);
@@ -373,6 +394,36 @@ void gen_winding_layout(const GenWindingArgs& args, int& err, std::string& msg) 
     sw.sw_cur1[k] = cur1;
     sw.sw_cur2[k] = cur2;
   }
+}
+
+}  // namespace
+
+void gen_winding_layout(const GenWindingArgs& args, int& err, std::string& msg) {
+  const bool quiet = err != 0;
+  Derived d = derive(args);
+  if (!check_arguments(d, quiet, err, msg)) return;
+
+  const LayoutShape s = layout_shape(d);
+  if (s.last_side > kMaxCoilSides) {
+    // The coil-side table holds 400 coil sides: a larger model is refused.
+    complain(quiet, msg, " Number of slot sides in FE-Model > 400 not allowed! ",
+             " Number of slot sides in FE-Model > 400 not allowed! ");
+    err = 1;
+    return;
+  }
+
+  const int g = period_gcd(s.q, s.L, s.p);
+  const bool failed = !consistent(d, s, g, quiet, msg);
+  WindingState& ws = windings();
+  if (failed) {
+    ws.action_title = std::string(kActionTitleLength, ' ');
+    err = 1;
+    return;
+  }
+
+  publish_derived(d, s, ws);
+  lay_out_coil_sides(d, s, g, ws.coil_sides);
+  set_phase_currents(d, s.m, ws.saved);
 }
 
 void windings_generation(const GenWindingArgs& args, int& err, std::string& msg) {

@@ -48,11 +48,25 @@ void setter_command(lua_State* L, const char* command, CallStatus& call, int sta
   if (call.status > 0) qsl_raise_status(L, command, call, ErrorForm::A);
 }
 
-// The result of a setter's direct function: its status, the message only above 0.
-int setter_direct(int status, const std::string& text, std::string& message) {
+// A setter's direct function: the point in metres, the marker, then `set(x, y, text)`; its
+// status, the message only above 0.
+template <class Set>
+int set_at(TPoint p, std::string& message, Set set) {
+  const float x = qsl_length(p.x), y = qsl_length(p.y);
+  std::string text;
+  marker(x, y);
+  const int status = set(x, y, text);
   message.clear();
   if (status > 0) message = std::string(trimmed(text));
   return status;
+}
+
+// A definition's direct function: the point in metres, `define(x, y)`, then the marker.
+template <class Define>
+void define_at(TPoint p, Define define) {
+  const float x = qsl_length(p.x), y = qsl_length(p.y);
+  define(x, y);
+  marker(x, y);
 }
 
 int direct_result(int status, const std::string& text, std::string& message) {
@@ -65,57 +79,49 @@ int direct_result(int status, const std::string& text, std::string& message) {
 }  // namespace
 
 void def_mat_fm_direct(TPoint p, int colour, int curve_key, float mu_r, float length_pct) {
-  float x = qsl_length(p.x), y = qsl_length(p.y);
-  model::lua_def_mat_fm(x, y, colour, curve_key, mu_r, length_pct / 100.0f);
-  marker(x, y);
+  define_at(p, [&](float x, float y) {
+    model::lua_def_mat_fm(x, y, colour, curve_key, mu_r, length_pct / 100.0f);
+  });
 }
 
 void input_material_fe_direct(TPoint p, int colour, int curve_key, float mu_r) {
-  float x = qsl_length(p.x), y = qsl_length(p.y);
-  model::def_mat_fm_full(x, y, colour, curve_key, mu_r);
-  marker(x, y);
+  define_at(p, [&](float x, float y) { model::def_mat_fm_full(x, y, colour, curve_key, mu_r); });
 }
 
 int set_mat_cond_direct(TPoint p, int colour, float conductivity, float length_pct,
                         std::string& message) {
-  float x = qsl_length(p.x), y = qsl_length(p.y);
-  std::string text;
-  marker(x, y);
-  int status = model::lua_set_mat_cond(x, y, colour, conductivity, length_pct / 100.0f, text);
-  return setter_direct(status, text, message);
+  return set_at(p, message, [&](float x, float y, std::string& text) {
+    return model::lua_set_mat_cond(x, y, colour, conductivity, length_pct / 100.0f, text);
+  });
 }
 
 int set_mat_velo_direct(TPoint p, int colour, int vel_sys, float velo_1, float velo_2,
                         std::string& message) {
-  float x = qsl_length(p.x), y = qsl_length(p.y);
-  std::string text;
-  marker(x, y);
-  int status = model::lua_set_mat_velo(x, y, colour, vel_sys, velo_1, velo_2, text);
-  return setter_direct(status, text, message);
+  return set_at(p, message, [&](float x, float y, std::string& text) {
+    return model::lua_set_mat_velo(x, y, colour, vel_sys, velo_1, velo_2, text);
+  });
 }
 
 int set_mat_perm_direct(TPoint p, int colour, float muer1, float muer2, std::string& message) {
-  float x = qsl_length(p.x), y = qsl_length(p.y);
-  std::string text;
-  marker(x, y);
-  int status = model::lua_set_mat_perm(x, y, colour, muer1, muer2, text);
-  return setter_direct(status, text, message);
+  return set_at(p, message, [&](float x, float y, std::string& text) {
+    return model::lua_set_mat_perm(x, y, colour, muer1, muer2, text);
+  });
 }
 
 void def_mat_pm_direct(TPoint p, int colour, float br, float mu_r, float angle, int kind,
                        float conductivity, float length_pct) {
-  float x = qsl_length(p.x), y = qsl_length(p.y);
-  model::lua_def_mat_pm(x, y, colour, br, mu_r, angle, conductivity, length_pct / 100.0f,
-                        static_cast<float>(kind));
-  marker(x, y);
+  define_at(p, [&](float x, float y) {
+    model::lua_def_mat_pm(x, y, colour, br, mu_r, angle, conductivity, length_pct / 100.0f,
+                          static_cast<float>(kind));
+  });
 }
 
 void input_material_pm_se_direct(TPoint p, int colour, float br, float mu_r, float angle, int kind,
                                  float length_pct) {
-  float x = qsl_length(p.x), y = qsl_length(p.y);
-  model::def_magnet_at(x, y, colour, br, mu_r, angle, length_pct / 100.0f,
-                       static_cast<float>(kind));
-  marker(x, y);
+  define_at(p, [&](float x, float y) {
+    model::def_magnet_at(x, y, colour, br, mu_r, angle, length_pct / 100.0f,
+                         static_cast<float>(kind));
+  });
 }
 
 int def_mat_pm_brfunc_direct(TPoint p, int colour, float br, float mu_r, float angle,

@@ -96,6 +96,37 @@ std::string cut_name(std::string_view name) {
   return std::string(name.substr(0, kSubregionNameLength));
 }
 
+// The commands that mesh the one superelement at a point differ in the mesher, their name and
+// the trace line only.
+struct SeMeshing {
+  const char* command;
+  const char* trace;  // what the trace line says before the mesh parameter
+  void (*mesh)(float x, float y, int& status);
+};
+
+// The fast meshing gives no message; the script error says what its status means, as for the
+// full one.
+constexpr SeMeshing kSeMeshings[] = {
+    {"create_mesh_se", "Mesh superelement", model::mesh_se_at_point},
+    {"create_mesh_se_short", "Mesh superelement (fast method)", model::mesh_se_short},
+};
+
+int mesh_se_command(lua_State* L, const SeMeshing& m) {
+  if (meshing_off()) return 0;
+  float x = qsl_length_arg(L, 1), y = qsl_length_arg(L, 2);
+  grf::Window window{};
+  model::chk_ndchn_extent(window);
+  Con1Override con1(L);
+  if (qsl_trace_on(L)) qsl_printf("%s: con1=%g\n", m.trace, con1.value());
+  int status = 0;
+  m.mesh(x, y, status);
+  con1.restore();
+  marker(x, y);
+  if (status != 0) qsl_error(L, std::string(m.command) + "(), " + meshing_message(status, x, y));
+  lua_pushinteger(L, status);
+  return 1;
+}
+
 }  // namespace
 
 void delete_mesh_se_direct(TPoint p) {
@@ -156,21 +187,9 @@ int qsl_delete_mesh_se(lua_State* L) {
   return 0;
 }
 
-int qsl_create_mesh_se(lua_State* L) {
-  if (meshing_off()) return 0;
-  float x = qsl_length_arg(L, 1), y = qsl_length_arg(L, 2);
-  grf::Window window{};
-  model::chk_ndchn_extent(window);
-  Con1Override con1(L);
-  if (qsl_trace_on(L)) qsl_printf("Mesh superelement: con1=%g\n", con1.value());
-  int status = 0;
-  model::mesh_se_at_point(x, y, status);
-  con1.restore();
-  marker(x, y);
-  if (status != 0) qsl_error(L, "create_mesh_se(), " + meshing_message(status, x, y));
-  lua_pushinteger(L, status);
-  return 1;
-}
+int qsl_create_mesh_se(lua_State* L) { return mesh_se_command(L, kSeMeshings[0]); }
+
+int qsl_create_mesh_se_short(lua_State* L) { return mesh_se_command(L, kSeMeshings[1]); }
 
 int qsl_refine_mesh(lua_State* L) {
   if (meshing_off()) {
@@ -192,23 +211,6 @@ int qsl_refine_mesh(lua_State* L) {
   lua_refine_mesh(x, y, kind, level, status, message);
   if (status != 0) qsl_error(L, "refine_mesh(), " + message);
   lua_pushinteger(L, 0);
-  return 1;
-}
-
-int qsl_create_mesh_se_short(lua_State* L) {
-  if (meshing_off()) return 0;
-  float x = qsl_length_arg(L, 1), y = qsl_length_arg(L, 2);
-  grf::Window window{};
-  model::chk_ndchn_extent(window);
-  Con1Override con1(L);
-  if (qsl_trace_on(L)) qsl_printf("Mesh superelement (fast method): con1=%g\n", con1.value());
-  int status = 0;
-  model::mesh_se_short(x, y, status);
-  con1.restore();
-  marker(x, y);
-  // The fast meshing gives no message; the script error says what its status means.
-  if (status != 0) qsl_error(L, "create_mesh_se_short(), " + meshing_message(status, x, y));
-  lua_pushinteger(L, status);
   return 1;
 }
 

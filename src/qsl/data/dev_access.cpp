@@ -296,6 +296,20 @@ bool dev_writer_select(DevTable table, int acc, int& key) {
   return true;
 }
 
+bool dev_writer_start(DevTable table, int acc, int& key, std::span<const float> values,
+                      const WriterTexts& texts, std::string& message) {
+  message.clear();
+  if (values.empty()) {
+    message = texts.no_values;
+    return false;
+  }
+  if (!dev_writer_select(table, acc, key)) {
+    message = texts.no_selection;
+    return false;
+  }
+  return true;
+}
+
 bool dev_read_node_data(int acc, int& key, std::string_view item, DevData& data) {
   static constexpr ReaderTexts kTexts{"no valid node selected, key is out of range",
                                       "no valid node selected", "unknown node data type to read"};

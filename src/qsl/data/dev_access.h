@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -137,6 +138,18 @@ bool dev_select(DevTable table, int acc, int& key, std::string_view item, const 
 // Positions the key of a writer: acc 2 and 3 need a valid key (false otherwise) and acc 2 moves
 // the cursor to it; acc 0 and 1 scan.
 bool dev_writer_select(DevTable table, int acc, int& key);
+
+// The two messages of a writer before it looks at the data name: no values, no record selected.
+struct WriterTexts {
+  std::string_view no_values;
+  std::string_view no_selection;
+};
+
+// Rules before a writer looks at the data name: the values must not be empty and the key is
+// positioned as by dev_writer_select. False, with the message, when the writer stops; true with
+// the message cleared otherwise.
+bool dev_writer_start(DevTable table, int acc, int& key, std::span<const float> values,
+                      const WriterTexts& texts, std::string& message);
 
 // The node item reader ("valid", "key", "elkeys", "bndcnd", "pernod", "ncnod1", "ncnod2",
 // "ncnodmid", "xy", "vpot").

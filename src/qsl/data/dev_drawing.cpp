@@ -203,65 +203,57 @@ void locate_xy(int mode, float& x, float& y, int& key_code) {
   model::locate_rph(mode, x, y, key_code);
 }
 
-int qsl_draw_elem(lua_State* L) {
-  return dev_command(L, "draw_elem", [&] {
+namespace {
+
+bool valid_se_at(float x, float y, int& se) {
+  se = se_at(x, y);
+  return dev_key_valid(DevTable::Superelement, se);
+}
+
+// The commands that draw one record by key or at a location differ in these only.
+struct DrawRecord {
+  const char* command;
+  const char* what;
+  bool (*locate)(float x, float y, int& key);
+  void (*draw)(int key, int colour, int mode);
+  bool trace_script_units;  // the trace shows the location as given, else in metres
+  bool flush;
+};
+
+constexpr DrawRecord kDrawRecords[] = {
+    {"draw_elem", "element", find_elem_xy, draw_elem_fill, false, false},
+    {"draw_spel", "superelement", valid_se_at, draw_superelement, false, true},
+    {"draw_sreg", "subregion", get_sr_key_xy, draw_subregion, false, false},
+    {"draw_wdg", "winding", get_wb_key_xy, draw_winding, true, false},
+};
+
+int draw_record_command(lua_State* L, const DrawRecord& r) {
+  return dev_command(L, r.command, [&] {
     DrawArgs a = draw_args(L);
     if (a.at_point) {
-      if (qsl_trace_on(L)) qsl_printf("Draw element at (%g ,%g)\n", a.x, a.y);
-      int element = 0;
-      if (find_elem_xy(a.x, a.y, element)) draw_elem_fill(element, a.colour, a.mode);
+      if (qsl_trace_on(L)) {
+        if (r.trace_script_units) qsl_printf("Draw %s at (%g,%g)\n", r.what, a.sx, a.sy);
+        else qsl_printf("Draw %s at (%g ,%g)\n", r.what, a.x, a.y);
+      }
+      int key = 0;
+      if (r.locate(a.x, a.y, key)) r.draw(key, a.colour, a.mode);
     } else {
-      if (qsl_trace_on(L)) qsl_printf("Draw element with key %d\n", a.key);
-      draw_elem_fill(a.key, a.colour, a.mode);
+      if (qsl_trace_on(L)) qsl_printf("Draw %s with key %d\n", r.what, a.key);
+      r.draw(a.key, a.colour, a.mode);
     }
+    if (r.flush) grf::g_flush();
     return 0;
   });
 }
 
-int qsl_draw_spel(lua_State* L) {
-  return dev_command(L, "draw_spel", [&] {
-    DrawArgs a = draw_args(L);
-    if (a.at_point) {
-      if (qsl_trace_on(L)) qsl_printf("Draw superelement at (%g ,%g)\n", a.x, a.y);
-      const int se = se_at(a.x, a.y);
-      if (dev_key_valid(DevTable::Superelement, se)) draw_superelement(se, a.colour, a.mode);
-    } else {
-      if (qsl_trace_on(L)) qsl_printf("Draw superelement with key %d\n", a.key);
-      draw_superelement(a.key, a.colour, a.mode);
-    }
-    grf::g_flush();
-    return 0;
-  });
-}
+}  // namespace
 
-int qsl_draw_sreg(lua_State* L) {
-  return dev_command(L, "draw_sreg", [&] {
-    DrawArgs a = draw_args(L);
-    if (a.at_point) {
-      if (qsl_trace_on(L)) qsl_printf("Draw subregion at (%g ,%g)\n", a.x, a.y);
-      int sr = 0;
-      if (get_sr_key_xy(a.x, a.y, sr)) draw_subregion(sr, a.colour, a.mode);
-    } else {
-      if (qsl_trace_on(L)) qsl_printf("Draw subregion with key %d\n", a.key);
-      draw_subregion(a.key, a.colour, a.mode);
-    }
-    return 0;
-  });
-}
+int qsl_draw_elem(lua_State* L) { return draw_record_command(L, kDrawRecords[0]); }
 
-int qsl_draw_wdg(lua_State* L) {
-  return dev_command(L, "draw_wdg", [&] {
-    DrawArgs a = draw_args(L);
-    if (a.at_point) {
-      if (qsl_trace_on(L)) qsl_printf("Draw winding at (%g,%g)\n", a.sx, a.sy);
-      int wb = 0;
-      if (get_wb_key_xy(a.x, a.y, wb)) draw_winding(wb, a.colour, a.mode);
-    } else {
-      if (qsl_trace_on(L)) qsl_printf("Draw winding with key %d\n", a.key);
-      draw_winding(a.key, a.colour, a.mode);
-    }
-    return 0;
-  });
-}
+int qsl_draw_spel(lua_State* L) { return draw_record_command(L, kDrawRecords[1]); }
+
+int qsl_draw_sreg(lua_State* L) { return draw_record_command(L, kDrawRecords[2]); }
+
+int qsl_draw_wdg(lua_State* L) { return draw_record_command(L, kDrawRecords[3]); }
 
 }  // namespace quelm::qsl

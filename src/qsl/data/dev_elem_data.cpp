@@ -158,15 +158,9 @@ bool dev_read_elem_data(int acc, int& key, std::string_view name, int move_step,
 
 bool dev_write_elem_data(int acc, int& key, std::string_view name, std::span<const float> values,
                          std::string& message) {
-  message.clear();
-  if (values.empty()) {
-    message = "number of input values is zero";
-    return false;
-  }
-  if (!dev_writer_select(DevTable::Element, acc, key)) {
-    message = "no valid element selected";
-    return false;
-  }
+  static constexpr WriterTexts kWriterTexts{"number of input values is zero",
+                                            "no valid element selected"};
+  if (!dev_writer_start(DevTable::Element, acc, key, values, kWriterTexts, message)) return false;
   model::EleTable& t = db().ele_table;
   const auto u = static_cast<std::size_t>(key);
   const bool two = values.size() == 2;

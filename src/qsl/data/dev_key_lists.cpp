@@ -163,71 +163,73 @@ bool dev_node_keys(int element, int se, int sr, int wb, KeyList& keys) {
   return !keys.empty();
 }
 
-int qsl_get_elem_keys(lua_State* L) {
-  return dev_command(L, "get_elem_keys", [&] {
+namespace {
+
+bool se_at_point(float x, float y, int& owner) {
+  int element = 0;
+  if (find_elem_xy(x, y, element)) owner = se_of_element(element);
+  return dev_key_valid(DevTable::Superelement, owner);
+}
+
+void highlight_subregion(int sr) { draw_subregion(sr, kHighlight, kHighlightMode); }
+
+// The commands that list the members of one owner, or every record of their table without one,
+// differ in these texts and functions only.
+struct MemberKeys {
+  const char* command;
+  const char* what;
+  const char* owner_kind;
+  bool (*locate)(float x, float y, int& owner);
+  const char* locate_failure;
+  bool key_required;  // a key alone must be a valid owner
+  bool (*members)(int owner, KeyList& keys);
+  bool (*all)(KeyList& keys);
+  const char* keys_failure;
+  void (*highlight)(int key);
+  const char* store_failure;
+};
+
+constexpr MemberKeys kMemberKeys[] = {
+    {"get_elem_keys", "element", "superelement", se_at_point,
+     "can't determine the superelement key, please check coordinates", true, dev_get_se_ele,
+     dev_all_ele_keys, "can't determine element keys", highlight_element,
+     "get_elkeys(),\ncan't define array for output to script"},
+    {"get_spel_keys", "superelement", "subregion", get_sr_key_xy,
+     "can't determine the superelement key, please check coordinates", false, dev_get_sr_se,
+     dev_all_se_keys, "can't determine superelement keys", highlight_superelement,
+     "get_sekeys(),\ncan't define array for output to skript"},
+    {"get_sreg_keys", "subregion", "winding", get_wb_key_xy,
+     "can't determine the winding key, please check coordinates", false, dev_get_wb_sr,
+     dev_all_sr_keys, "can't determine subregion keys", highlight_subregion,
+     "get_srkeys(),\ncan't define array for output to skript"},
+};
+
+int member_keys_command(lua_State* L, const MemberKeys& m) {
+  return dev_command(L, m.command, [&] {
     const int n = lua_gettop(L);
     if (n < 1 || n > 3) qsl_error(L, "wrong number of arguments");
     const std::string name = name_arg(L, n);
     bool at_point = false;
     float x = 0, y = 0;
-    const int se = owner_arg(
-        L, n,
-        [](float px, float py, int& owner) {
-          int element = 0;
-          if (find_elem_xy(px, py, element)) owner = se_of_element(element);
-          return dev_key_valid(DevTable::Superelement, owner);
-        },
-        "can't determine the superelement key, please check coordinates", at_point, x, y);
-    if (n == 2 && se < 1) qsl_error(L, "Superelement key is not valid");
-    trace_keys(L, "element", "superelement", se, name);
+    const int owner = owner_arg(L, n, m.locate, m.locate_failure, at_point, x, y);
+    if (m.key_required && n == 2 && owner < 1) qsl_error(L, "Superelement key is not valid");
+    trace_keys(L, m.what, m.owner_kind, owner, name);
     KeyList keys;
-    const bool found = se > 0 ? dev_get_se_ele(se, keys) : dev_all_ele_keys(keys);
-    if (!found) qsl_error(L, "can't determine element keys");
-    for (int e : keys) highlight_element(e);
+    const bool found = owner > 0 ? m.members(owner, keys) : m.all(keys);
+    if (!found) qsl_error(L, m.keys_failure);
+    for (int k : keys) m.highlight(k);
     if (at_point) model::draw_symbol(x, y, kSearchColour, kSearchSymbol);
-    return store_keys(L, name, keys, "get_elkeys(),\ncan't define array for output to script");
+    return store_keys(L, name, keys, m.store_failure);
   });
 }
 
-int qsl_get_spel_keys(lua_State* L) {
-  return dev_command(L, "get_spel_keys", [&] {
-    const int n = lua_gettop(L);
-    if (n < 1 || n > 3) qsl_error(L, "wrong number of arguments");
-    const std::string name = name_arg(L, n);
-    bool at_point = false;
-    float x = 0, y = 0;
-    const int sr =
-        owner_arg(L, n, get_sr_key_xy,
-                  "can't determine the superelement key, please check coordinates", at_point, x, y);
-    trace_keys(L, "superelement", "subregion", sr, name);
-    KeyList keys;
-    const bool found = sr > 0 ? dev_get_sr_se(sr, keys) : dev_all_se_keys(keys);
-    if (!found) qsl_error(L, "can't determine superelement keys");
-    for (int se : keys) highlight_superelement(se);
-    if (at_point) model::draw_symbol(x, y, kSearchColour, kSearchSymbol);
-    return store_keys(L, name, keys, "get_sekeys(),\ncan't define array for output to skript");
-  });
-}
+}  // namespace
 
-int qsl_get_sreg_keys(lua_State* L) {
-  return dev_command(L, "get_sreg_keys", [&] {
-    const int n = lua_gettop(L);
-    if (n < 1 || n > 3) qsl_error(L, "wrong number of arguments");
-    const std::string name = name_arg(L, n);
-    bool at_point = false;
-    float x = 0, y = 0;
-    const int wb =
-        owner_arg(L, n, get_wb_key_xy, "can't determine the winding key, please check coordinates",
-                  at_point, x, y);
-    trace_keys(L, "subregion", "winding", wb, name);
-    KeyList keys;
-    const bool found = wb > 0 ? dev_get_wb_sr(wb, keys) : dev_all_sr_keys(keys);
-    if (!found) qsl_error(L, "can't determine subregion keys");
-    for (int sr : keys) draw_subregion(sr, kHighlight, kHighlightMode);
-    if (at_point) model::draw_symbol(x, y, kSearchColour, kSearchSymbol);
-    return store_keys(L, name, keys, "get_srkeys(),\ncan't define array for output to skript");
-  });
-}
+int qsl_get_elem_keys(lua_State* L) { return member_keys_command(L, kMemberKeys[0]); }
+
+int qsl_get_spel_keys(lua_State* L) { return member_keys_command(L, kMemberKeys[1]); }
+
+int qsl_get_sreg_keys(lua_State* L) { return member_keys_command(L, kMemberKeys[2]); }
 
 int qsl_get_wdg_keys(lua_State* L) {
   return dev_command(L, "get_wdg_keys", [&] {

@@ -148,50 +148,48 @@ bool get_node_key_xy(float x, float y, int& key) {
   return status == 0 && key > 0;
 }
 
-int qsl_get_elem_key(lua_State* L) {
-  return dev_command(L, "get_elem_key", [&] {
+namespace {
+
+// The commands that return the key of the record at a location differ in these only. Without a
+// failure text a location outside every record gives the script nil.
+struct KeyAtPoint {
+  const char* command;
+  const char* what;
+  bool (*locate)(float x, float y, int& key);
+  const char* failure;
+};
+
+constexpr KeyAtPoint kKeysAtPoint[] = {
+    {"get_elem_key", "element", find_elem_xy, "Given location is not inside a valid element"},
+    {"get_spel_key", "super element", get_se_key_xy,
+     "Given location is not inside a valid super element"},
+    {"get_sreg_key", "subregion", get_sr_key_xy, nullptr},
+    {"get_wdg_key", "winding", get_wb_key_xy, "Given location is not inside a winding"},
+};
+
+int key_at_point_command(lua_State* L, const KeyAtPoint& k) {
+  return dev_command(L, k.command, [&] {
     Point p = point_args(L);
-    if (qsl_trace_on(L)) qsl_printf("Reading element key at (%g,%g)\n", p.sx, p.sy);
+    if (qsl_trace_on(L)) qsl_printf("Reading %s key at (%g,%g)\n", k.what, p.sx, p.sy);
     int key = 0;
-    if (!find_elem_xy(p.x, p.y, key)) qsl_error(L, "Given location is not inside a valid element");
+    if (!k.locate(p.x, p.y, key)) {
+      if (k.failure == nullptr) return 0;
+      qsl_error(L, k.failure);
+    }
     lua_pushnumber(L, key);
     return 1;
   });
 }
 
-int qsl_get_spel_key(lua_State* L) {
-  return dev_command(L, "get_spel_key", [&] {
-    Point p = point_args(L);
-    if (qsl_trace_on(L)) qsl_printf("Reading super element key at (%g,%g)\n", p.sx, p.sy);
-    int key = 0;
-    if (!get_se_key_xy(p.x, p.y, key))
-      qsl_error(L, "Given location is not inside a valid super element");
-    lua_pushnumber(L, key);
-    return 1;
-  });
-}
+}  // namespace
 
-int qsl_get_sreg_key(lua_State* L) {
-  return dev_command(L, "get_sreg_key", [&] {
-    Point p = point_args(L);
-    if (qsl_trace_on(L)) qsl_printf("Reading subregion key at (%g,%g)\n", p.sx, p.sy);
-    int key = 0;
-    if (!get_sr_key_xy(p.x, p.y, key)) return 0;  // the script receives nil
-    lua_pushnumber(L, key);
-    return 1;
-  });
-}
+int qsl_get_elem_key(lua_State* L) { return key_at_point_command(L, kKeysAtPoint[0]); }
 
-int qsl_get_wdg_key(lua_State* L) {
-  return dev_command(L, "get_wdg_key", [&] {
-    Point p = point_args(L);
-    if (qsl_trace_on(L)) qsl_printf("Reading winding key at (%g,%g)\n", p.sx, p.sy);
-    int key = 0;
-    if (!get_wb_key_xy(p.x, p.y, key)) qsl_error(L, "Given location is not inside a winding");
-    lua_pushnumber(L, key);
-    return 1;
-  });
-}
+int qsl_get_spel_key(lua_State* L) { return key_at_point_command(L, kKeysAtPoint[1]); }
+
+int qsl_get_sreg_key(lua_State* L) { return key_at_point_command(L, kKeysAtPoint[2]); }
+
+int qsl_get_wdg_key(lua_State* L) { return key_at_point_command(L, kKeysAtPoint[3]); }
 
 int qsl_get_node_key(lua_State* L) {
   return dev_command(L, "get_node_key", [&] {

@@ -20,15 +20,9 @@ constexpr float kNodePick = 10.0f;
 
 bool dev_write_node_data(int acc, int& key, std::string_view name, std::span<const float> values,
                          std::string& message) {
-  message.clear();
-  if (values.empty()) {
-    message = "number of input values is zero";
-    return false;
-  }
-  if (!dev_writer_select(DevTable::Node, acc, key)) {
-    message = "no valid node selected";
-    return false;
-  }
+  static constexpr WriterTexts kWriterTexts{"number of input values is zero",
+                                            "no valid node selected"};
+  if (!dev_writer_start(DevTable::Node, acc, key, values, kWriterTexts, message)) return false;
   model::NodTable& t = model::db().nod_table;
   const auto u = static_cast<std::size_t>(key);
   const std::size_t need = name == "vpot" ? 2 : 1;

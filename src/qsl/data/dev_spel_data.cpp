@@ -184,15 +184,10 @@ bool dev_read_spel_data(int acc, int& key, std::string_view name, DevData& data)
 
 bool dev_write_spel_data(int acc, int& key, std::string_view name, std::span<const float> values,
                          std::string& message) {
-  message.clear();
-  if (values.empty()) {
-    message = "Number of input values is zero";
+  static constexpr WriterTexts kWriterTexts{"Number of input values is zero",
+                                            "No valid super element selected"};
+  if (!dev_writer_start(DevTable::Superelement, acc, key, values, kWriterTexts, message))
     return false;
-  }
-  if (!dev_writer_select(DevTable::Superelement, acc, key)) {
-    message = "No valid super element selected";
-    return false;
-  }
   mark_se(key, kMarkColour);
   model::SeTable& t = db().se_table;
   const auto s = static_cast<std::size_t>(key);

@@ -205,15 +205,9 @@ bool dev_read_wdg_data(int acc, int& key, std::string_view name, DevData& data) 
 
 bool dev_write_sreg_data(int acc, int& key, std::string_view name, std::span<const float> values,
                          std::string& message) {
-  message.clear();
-  if (values.empty()) {
-    message = "Number of input values is zero";
-    return false;
-  }
-  if (!dev_writer_select(DevTable::Subregion, acc, key)) {
-    message = "No valid subregion selected";
-    return false;
-  }
+  static constexpr WriterTexts kWriterTexts{"Number of input values is zero",
+                                            "No valid subregion selected"};
+  if (!dev_writer_start(DevTable::Subregion, acc, key, values, kWriterTexts, message)) return false;
   mark_sr(key, kMarkColour);
   if (name != "rlength") {
     message = "Unknown subregion data type to set";

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/geometry/polygon_tests.h"
+
 namespace quelm::model {
 
 int PolygonStrips::strip_of(double y) const {
@@ -68,17 +70,10 @@ int PolygonStrips::locate(float px_f, float py_f) const {
   for (std::int32_t k = offsets_[s]; k < offsets_[s + 1]; ++k) {
     const auto i = static_cast<std::size_t>(edges_[static_cast<std::size_t>(k)]);
     const std::size_t j = (i + 1) % n;
-    const double xi = xs_[i], yi = ys_[i], xj = xs_[j], yj = ys_[j];
-    const double ymin = std::min(yi, yj), ymax = std::max(yi, yj);
-    if (!(ymin <= py && py < ymax)) continue;
-    const double xc = xi + (xj - xi) * (py - yi) / (yj - yi);
-    if (px > xc) {
-      ++left;
-    } else if (xc > px) {
-      ++right;
-    } else {
-      return 1;
-    }
+    const int side = edge_crossing_side(xs_[i], ys_[i], xs_[j], ys_[j], px, py);
+    if (side == 0) return 1;
+    if (side == -1) ++left;
+    if (side == 1) ++right;
   }
   return (left % 2 == 1 && right % 2 == 1) ? 0 : 2;
 }

@@ -3,10 +3,24 @@
 // closed implicitly. Pure functions: no model access, no state, no messages.
 #pragma once
 
+#include <algorithm>
+
 #include <array>
 #include <span>
 
 namespace quelm::model {
+
+// Where the edge (xi, yi)-(xj, yj) meets the horizontal through (px, py), the lower end of the
+// edge counted and the upper not: -1 left of the point, +1 right of it, 0 through the point,
+// and 2 when the edge does not span the horizontal. The crossing counts of the strip and front
+// inside tests add these up.
+inline int edge_crossing_side(double xi, double yi, double xj, double yj, double px, double py) {
+  if (!(std::min(yi, yj) <= py && py < std::max(yi, yj))) return 2;
+  const double xc = xi + (xj - xi) * (py - yi) / (yj - yi);
+  if (px > xc) return -1;
+  if (xc > px) return 1;
+  return 0;
+}
 
 // -2 fewer than 3 vertices, 0 inside, 1 on the boundary, 2 outside (crossing count of the
 // horizontal through the point; horizontal edges are not tested).

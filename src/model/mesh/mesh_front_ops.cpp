@@ -744,17 +744,13 @@ bool inside_front(Front& f, const Pt& p) {
   bool boundary = false;
   const int side = current_grid(f).visit_row(px, py, [&](int i) {
     const int j = f.nx(i);
-    const double xi = f.x[static_cast<std::size_t>(i)], yi = f.y[static_cast<std::size_t>(i)];
-    const double xj = f.x[static_cast<std::size_t>(j)], yj = f.y[static_cast<std::size_t>(j)];
-    if (!(std::min(yi, yj) <= py && py < std::max(yi, yj))) return;
-    const double xc = xi + (xj - xi) * (py - yi) / (yj - yi);
-    if (px > xc) {
-      ++left;
-    } else if (xc > px) {
-      ++right;
-    } else {
-      boundary = true;
-    }
+    const int at = edge_crossing_side(f.x[static_cast<std::size_t>(i)],
+                                      f.y[static_cast<std::size_t>(i)],
+                                      f.x[static_cast<std::size_t>(j)],
+                                      f.y[static_cast<std::size_t>(j)], px, py);
+    if (at == 0) boundary = true;
+    if (at == -1) ++left;
+    if (at == 1) ++right;
   });
   return !boundary && (side > 0 ? right : left) % 2 == 1;
 }

@@ -33,6 +33,7 @@
 #include "io/files/run_scratch.h"
 #include "io/units/unit_table.h"
 #include "model/templates/cad_param_table.h"
+#include "grf/gd_device.h"
 #include "grf/grf_state.h"
 #include "model/materials/curve_data.h"
 #include "model/windings/excitation.h"
@@ -99,6 +100,7 @@ MskRecords::~MskRecords() = default;
 
 GrfRecords::GrfRecords()
     : kernel(std::make_unique<grf::GrfState>()),
+      device(std::make_unique<grf::GdState>()),
       view(std::make_unique<grf::ViewState>()),
       plot(std::make_unique<grf::PlotState>()),
       disp_panel(std::make_unique<grf::DispPanelState>()),

@@ -38,6 +38,7 @@ namespace grf {
 struct DispPanelState;
 struct FieldEvalPlot;
 struct FluxLineParam;
+struct GdState;
 struct GrfState;
 struct HardcopyParam;
 struct PlotBuffers;
@@ -199,6 +200,8 @@ struct GrfRecords {
   GrfRecords& operator=(const GrfRecords&) = delete;
   // Graphics kernel: current window, model view window.
   std::unique_ptr<grf::GrfState> kernel;
+  // Screen device of the kernel (`gd_state`): switched-off flag and the installed device.
+  std::unique_ptr<grf::GdState> device;
   // Model drawing and view (`graph_state`, `draw_param`): graphics on, colours, drawing
   // parameters, pick distance, model title.
   std::unique_ptr<grf::ViewState> view;

@@ -1,7 +1,9 @@
 // The masks built into the program: screen text, attribute map, double-width rows and field
-// list of every mask, as data compiled into the program (no mask file is read at run time).
+// list of every mask. They are written in the data files of cmsk/masks/ (one per menu group;
+// cmsk/masks/README.md describes the form), which the build compiles into the program: no
+// mask file is read at run time.
 //
-// A mask is written as it looks: `screen` holds its 22 rows of at most 80 characters, one
+// A mask is held as it looks: `screen` holds its 22 rows of at most 80 characters, one
 // line each (a first empty line is allowed; trailing blanks may be left out); line drawings
 // are the DEC special-graphics letters (l q k x m j t u v w n) with attribute bit 2 set.
 // `attrs` holds one character per cell in the same 22 lines: a blank or "0" for 0, else the
@@ -34,7 +36,8 @@ struct BuiltinMask {
   std::span<const BuiltinField> fields;
 };
 
-// All built-in masks, in lookup order.
+// All built-in masks, in lookup order (cmsk/masks/lookup.order). The table is read from the
+// data files at the first call; a damaged file stops the program (FatalError).
 std::span<const BuiltinMask> builtin_masks();
 
 }  // namespace quelm::cmsk

@@ -81,6 +81,13 @@ bool to_int(std::string_view s, int& v) {
   return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
+// A character for a message: itself in apostrophes, or its code when it does not print.
+std::string describe(char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  if (u > ' ' && u < 0x7f) return std::string("'") + c + "'";
+  return "character code " + std::to_string(u);
+}
+
 void expect_keyword(Lines& lines, std::string_view keyword, std::string_view after) {
   std::string_view line = lines.next();
   if (line != keyword)
@@ -102,9 +109,8 @@ std::string_view read_rows(Lines& lines, bool attributes) {
       bool ok = attributes ? c == ' ' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')
                            : static_cast<unsigned char>(c) >= ' ' && c != '\x7f';
       if (!ok)
-        lines.fail(what + std::to_string(row) + ": character " + std::to_string(static_cast<unsigned char>(c)) +
-                   " in column " + std::to_string(col + 1) +
-                   (attributes ? " is not a blank or a hexadecimal digit 0-9, A-F" : " is a control character"));
+        lines.fail(what + std::to_string(row) + ": " + describe(c) + " in column " + std::to_string(col + 1) +
+                   (attributes ? " is neither a blank nor a hexadecimal digit 0-9, A-F" : " is a control character"));
     }
   }
   if (lines.at_end()) lines.fail("the file ends after the rows");

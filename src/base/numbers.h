@@ -1,5 +1,5 @@
-// The numbers the program computes with: pi in its three flavours, the degree factors and the
-// magnetic constants.
+// The numbers the program computes with: pi in its three flavours, the degree factors and
+// conversions, and the magnetic constants.
 //
 // Three flavours of pi, because stored files and results were made with each:
 //   kPi, kTwoPi, kHalfPi          the 4-byte real (3.1415927), as angles in the model tables;
@@ -29,6 +29,43 @@ inline constexpr double kRadToDeg = 180.0 / kPiDouble;
 inline constexpr float kDegToRadF = 0.017453292f;
 inline constexpr float kRadToDegF = 57.29578f;
 inline constexpr float kRadToDegPiF = 180.0f / kPi;
+
+// Half a turn and a whole turn in degrees, for angles that are kept in degrees (the mesher's
+// directions, the phases of the script functions, the magnet directions).
+inline constexpr float kHalfTurnDegF = 180.0f;
+inline constexpr double kHalfTurnDeg = 180.0;
+
+// pi cut to four decimals (3.1415) as a 4-byte real: cart_to_pol reports the band of angles
+// just above -pi beyond it as +pi. And 2 pi to two decimals (6.28), by which the contour sketch
+// of an arc divides its angle to count its points.
+inline constexpr float kPiCutF = 3.1415f;
+inline constexpr float kTwoPiCutF = 6.28f;
+
+// The conversions between degrees and radians as the results were computed: the order of the
+// operations and the precision decide the last bit, so each written form keeps its own routine
+// and none may stand in for another (deg * kDegToRad rounds differently from all of them).
+//
+// deg * pi / 180 in double precision.
+inline constexpr double deg_to_rad_dbl(double deg) { return deg * kPiDouble / 180.0; }
+// deg / 180 * pi in double precision: divided first.
+inline constexpr double deg_to_rad_div_first(double deg) { return deg / 180.0 * kPiDouble; }
+// rad * 180 / pi in double precision.
+inline constexpr double rad_to_deg_dbl(double rad) { return rad * 180.0 / kPiDouble; }
+// deg * pi / 180 in double precision with the 4-byte pi (kPiD).
+inline constexpr double deg_to_rad_pid(double deg) { return deg * kPiD / 180.0; }
+// rad * 180 / pi in double precision with the 4-byte pi (kPiD).
+inline constexpr double rad_to_deg_pid(double rad) { return rad * 180.0 / kPiD; }
+// deg * pi / 180 in 4-byte arithmetic.
+inline constexpr float deg_to_rad_f(float deg) { return deg * kPi / 180.0f; }
+// rad * 180 / pi in 4-byte arithmetic (not rad * kRadToDegPiF, which rounds once less).
+inline constexpr float rad_to_deg_f(float rad) { return rad * 180.0f / kPi; }
+// n times the angle deg in radians as n * pi * deg / 180, in 4-byte arithmetic.
+inline constexpr float n_deg_to_rad_f(float n, float deg) { return n * kPi * deg / 180.0f; }
+// n times the angle deg in radians shared out over m, as n * pi * deg / (m * 180), in 4-byte
+// arithmetic.
+inline constexpr float n_deg_to_rad_over_f(float n, float deg, float m) {
+  return n * kPi * deg / (m * 180.0f);
+}
 
 // The permeability of free space (Vs/Am) and its reciprocal, the reluctivity of free space:
 // in double precision and as the 4-byte values of the curve and element tables.

@@ -1,7 +1,7 @@
 // The harmonics of the air-gap field along a circle about the origin, shared by the
 // identification, cogging-torque and phasor-diagram calculations. Angles are radians in single
-// precision (reduced by model/geometry/angle_turns); 2 pi is 6.2831855. Electrical angle = pole
-// pairs x mechanical angle.
+// precision (reduced by model/geometry/angle_turns); 2 pi is kTwoPi of base/numbers.h.
+// Electrical angle = pole pairs x mechanical angle.
 #pragma once
 
 #include <cstdint>

@@ -286,7 +286,7 @@ void set_magnet_ele_lists() {
 
 float calc_skew_factor(float angle_deg, int steps, int order, int pole_pairs) {
   if (steps <= 1 || angle_deg == 0.0f) return 1.0f;
-  float a = (kPi * angle_deg / 180.0f) * static_cast<float>(pole_pairs) /
+  float a = deg_to_rad_f(angle_deg) * static_cast<float>(pole_pairs) /
             static_cast<float>(steps - 1);
   float c = 0.0f, sn = 0.0f;
   for (int m = 0; m < steps; ++m) {

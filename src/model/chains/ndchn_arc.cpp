@@ -224,7 +224,7 @@ void ndchn_arc_center(float& r1, float& phi1, float& r2, float& phi2, int count,
     if (capturing()) {
       model::dxfconv_add_arc(r1, phi1, r2, phi2, 0.0f, 0.0f, 0.0f, angle);
     } else {
-      const int m = static_cast<int>((phi2 - phi1) * 400.0f / 6.28f);
+      const int m = static_cast<int>((phi2 - phi1) * 400.0f / kTwoPiCutF);
       draw_arc_polar(r1, phi1, r2, phi2, m, angle, kContourColour);
     }
     return;

@@ -203,7 +203,7 @@ void side_probes(int chain, bool& left, bool& right, float& mx, float& my) {
   mx = 0.5f * (sx + ex);
   my = 0.5f * (sy + ey);
   const float len = std::hypot(ex - sx, ey - sy);
-  const float th = std::atan2(ey - sy, ex - sx) + 1.5707964f;
+  const float th = std::atan2(ey - sy, ex - sx) + kHalfPi;
   const float ox = 0.02f * len * std::cos(th), oy = 0.02f * len * std::sin(th);
   int ele, status;
   find_ele_at_xy(mx + ox, my + oy, ele, status);

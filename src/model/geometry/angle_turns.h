@@ -1,5 +1,5 @@
 // Angles brought into one turn or onto one branch, and a step in polar form. Angles are
-// radians; 2 pi is the single-precision 6.2831855 (widened for double precision).
+// radians; 2 pi is the single-precision kTwoPi of base/numbers.h (widened for double precision).
 #pragma once
 
 #include <cmath>

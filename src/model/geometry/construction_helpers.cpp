@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/numbers.h"
 #include "model/db/model_db.h"
 #include "model/draw/model_drawing.h"
 
@@ -192,8 +193,8 @@ void offset_corner_point(float x1, float y1, float x2, float y2, float x3, float
   const float e = dist * factor;
   const bool y12 = std::fabs(x2 - x1) < kEps, x12 = std::fabs(y2 - y1) < kEps;  // parallel to y, x
   const bool y23 = std::fabs(x3 - x2) < kEps, x23 = std::fabs(y3 - y2) < kEps;
-  const float n1 = std::atan2(y2 - y1, x2 - x1) + 1.5707964f;
-  const float n2 = std::atan2(y3 - y2, x3 - x2) + 1.5707964f;
+  const float n1 = std::atan2(y2 - y1, x2 - x1) + kHalfPi;
+  const float n2 = std::atan2(y3 - y2, x3 - x2) + kHalfPi;
   const float o1x = x2 + e * std::cos(n1), o1y = y2 + e * std::sin(n1);
   const float o2x = x2 + e * std::cos(n2), o2y = y2 + e * std::sin(n2);
   // Slopes of the two segments where they are not parallel to y.

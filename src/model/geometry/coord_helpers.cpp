@@ -15,7 +15,7 @@ void cart_to_pol(float x, float y, float& r, float& phi) {
   r = std::sqrt(x * x + y * y);
   const double p = polar_angle_dbl(x, y);
   // The band just above -pi, which rounding would turn into -pi, is reported as +pi.
-  if (p < 0.0 && std::fabs(p) > static_cast<double>(3.1415f)) {
+  if (p < 0.0 && std::fabs(p) > static_cast<double>(kPiCutF)) {
     phi = kPi;
   } else {
     phi = static_cast<float>(p);
@@ -40,11 +40,11 @@ void pol_to_cart_dbl(double r, double phi, double& x, double& y, double min_radi
 }
 
 float deg_to_rad(float degrees) {
-  return static_cast<float>(static_cast<double>(degrees) * kPiD / 180.0);
+  return static_cast<float>(deg_to_rad_pid(static_cast<double>(degrees)));
 }
 
 float rad_to_deg(float radians) {
-  return static_cast<float>(static_cast<double>(radians) * 180.0 / kPiD);
+  return static_cast<float>(rad_to_deg_pid(static_cast<double>(radians)));
 }
 
 float atan2_safe(float y, float x) { return static_cast<float>(atan2_safe_dbl(y, x)); }

@@ -1,7 +1,7 @@
 // Conversions between cartesian and polar coordinates, angle helpers near the branch cut,
 // distances to lines and the polyline along an arc about the origin.
 //
-// Angles are radians; pi is the single-precision value 3.1415927 throughout. The precision
+// Angles are radians; pi is the single-precision kPi of base/numbers.h throughout. The precision
 // rules (single precision in and out, computed in double where noted) change results at the
 // thresholds and are kept exactly.
 #pragma once
@@ -15,7 +15,7 @@
 
 namespace quelm::model {
 
-// (x, y) to radius and angle; the angle lies in [-3.1415, pi], the origin has angle 0.
+// (x, y) to radius and angle; the angle lies in [-kPiCutF, pi], the origin has angle 0.
 void cart_to_pol(float x, float y, float& r, float& phi);
 // (x, y) to radius and angle in the precision of T, for the script side: the angle is 0 when |x|
 // and |y| are below 1e-10; when only |y| is, 0 for x > 0 and pi (the double value rounded to T)

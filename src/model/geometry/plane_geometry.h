@@ -1,6 +1,7 @@
 // Plane geometry shared by node-chain construction, loop walks, meshing and the template
 // sketches: the angle at a corner, double-precision polar coordinates and the polar arc
-// polyline (drawn by model/draw's draw_arc_polar). pi and 2 pi are the single-precision values 3.1415927 and 6.2831855.
+// polyline (drawn by model/draw's draw_arc_polar). pi and 2 pi are the single-precision kPi and
+// kTwoPi of base/numbers.h.
 #pragma once
 
 #include <array>

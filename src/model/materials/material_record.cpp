@@ -7,6 +7,7 @@
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "base/machine_param.h"
+#include "base/numbers.h"
 #include "grf/grf_state.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_elements.h"
@@ -266,8 +267,8 @@ void position_magnetisation(int ele, const PmInput& pm, const MatApply& opt, flo
     const float phi_deg = degrees_0_360(rad_to_deg(phi));
     const float e = degrees_0_360(pm.e);
     float dphi = e - phi_deg;
-    if (dphi > 180.0f) dphi -= 360.0f;
-    if (dphi < -180.0f) dphi += 360.0f;
+    if (dphi > kHalfTurnDegF) dphi -= 360.0f;
+    if (dphi < -kHalfTurnDegF) dphi += 360.0f;
     const float f_r = r_at(r * kMetresToMm);
     float radial = d_at(std::fabs(dphi)) * pm.d * f_r;
     float tangential = signed_if(dphi <= 0.0f, q_at(std::fabs(dphi)) * pm.d * f_r);

@@ -167,7 +167,7 @@ void pm_remanence_from_b(int element, int curve, const RemanenceRule& rule, floa
       rx = scale * bx;
       ry = scale * by;
     } else {
-      float theta = rule.angle_deg * kPi / 180.0f;
+      float theta = deg_to_rad_f(rule.angle_deg);
       if (rule.polar == 2) {
         int type = 0;
         float r = 0.0f, phi = 0.0f;

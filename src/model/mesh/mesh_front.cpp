@@ -72,7 +72,7 @@ void front_angles(Front& f, int& start, int count) {
   for (int k = 0; k < count; ++k) {
     const int n = f.nx(c);
     const float dir_n = front_edge_dir(f, n);
-    float a = dir_n + 180.0f - dir_c;
+    float a = dir_n + kHalfTurnDegF - dir_c;
     if (a < 0.0f) a += 360.0f;
     if (a > 360.0f) a -= 360.0f;
     f.set_angle(n, a);

@@ -125,11 +125,11 @@ void clear_marks(Front& f) {
 void ear_angles(const Front& f, int q, float& alpha, float& gamma) {
   const int a = f.nx(q), b = f.nx(a), c = f.nx(b);
   const Pt pa = f.pt(a), pc = f.pt(c);
-  gamma = dir_angle(static_cast<float>(pa.y - pc.y), static_cast<float>(pa.x - pc.x)) + 180.0f -
+  gamma = dir_angle(static_cast<float>(pa.y - pc.y), static_cast<float>(pa.x - pc.x)) + kHalfTurnDegF -
           front_edge_dir(f, b);
   if (gamma < 0.0f) gamma += 360.0f;
   if (gamma > 360.0f) gamma -= 360.0f;
-  alpha = 180.0f - f.ang(b) - gamma;
+  alpha = kHalfTurnDegF - f.ang(b) - gamma;
 }
 
 double twice_area(const Front& f, int q) {
@@ -297,7 +297,8 @@ Pt corner_point_at(const Front& f, int v, double d) {
   const int w = f.nx(v);
   const double a = front_edge_len(f, v), b = front_edge_len(f, w);
   const double theta = f.ang(w);
-  const double s = std::sin((180.0 - theta) * kDegToRad), c = std::cos((180.0 - theta) * kDegToRad);
+  const double s = std::sin((kHalfTurnDeg - theta) * kDegToRad),
+               c = std::cos((kHalfTurnDeg - theta) * kDegToRad);
   const double phi = dir_angle(a * s, b - a * c);
   const double delta = (front_edge_dir(f, w) - phi) * kDegToRad;
   const Pt pw = f.pt(w);
@@ -577,7 +578,7 @@ int front_close_ears(Front& f) {
     int q = f.p;
     for (int k = 0; k < f.length; ++k) {
       const int a = f.nx(q), b = f.nx(a);
-      if (f.ang(b) < 180.0f) ears.push_back({f.ang(b), q});
+      if (f.ang(b) < kHalfTurnDegF) ears.push_back({f.ang(b), q});
       q = a;
     }
     std::stable_sort(ears.begin(), ears.end(),
@@ -821,7 +822,7 @@ int front_add_apex(Front& f, int q, float size_factor, int& new_key) {
       turn = alpha > 200.0 ? 90.0 : alpha / 2.0;
     } else {
       base = pb;
-      turn = beta > 200.0 ? 90.0 : 180.0 - beta / 2.0;
+      turn = beta > 200.0 ? 90.0 : kHalfTurnDeg - beta / 2.0;
     }
     ref = base;
     if (close) distance *= 0.8;

@@ -8,6 +8,7 @@
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "base/machine_param.h"
+#include "base/numbers.h"
 #include "model/geometry/angle_turns.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_subregions_windings.h"
@@ -26,7 +27,6 @@ namespace {
 constexpr int kDefaultSlices = 150;
 constexpr float kFullTurnTol = 0.0314f;
 constexpr float kPeriodicTol = 0.08726647f;  // 5 degrees
-constexpr float kSkewArgMin = 1e-6f;
 
 struct Phasor {
   float re = 0.0f, im = 0.0f;
@@ -100,7 +100,7 @@ void draw_polygon(const std::vector<CoilSidePos>& sides, int key, float half_pol
 float phase_angle_degrees(float re, float im) {
   float phi = std::atan2(im, re);
   if (phi < 0.0f) phi += kTwoPi;
-  return static_cast<float>(std::lround((phi * 180.0f / kPi * 100.0f + 1.0f) / 100.0f));
+  return static_cast<float>(std::lround((rad_to_deg_f(phi) * 100.0f + 1.0f) / 100.0f));
 }
 
 void calc_phase_axes(int draw, int mask, std::vector<int>& keys, std::vector<float>& angles) {
@@ -148,9 +148,7 @@ void calc_phase_axes(int draw, int mask, std::vector<int>& keys, std::vector<flo
   if (p.skew_slices < 1) p.skew_slices = 1;
 
   const int pp = mp.num_pol_pair;
-  const float u = p.skew_slices >= 2 ? static_cast<float>(pp) * kPi * p.skew_deg /
-                                           (static_cast<float>(p.skew_slices - 1) * 180.0f)
-                                     : 0.0f;
+  const float u = skew_step_angle(pp, p.skew_deg, p.skew_slices);
 
   float total_turns = 0.0f;
   for (int j = 0; j < cs.num_coil_sides; ++j)
@@ -216,8 +214,7 @@ void calc_phase_axes(int draw, int mask, std::vector<int>& keys, std::vector<flo
     auto k = static_cast<std::size_t>(i);
     draw_polygon(sides, sw.sw_key[k], half_poles, scale, p, u, phasors[k]);
   }
-  float x = static_cast<float>(pp * p.harmonic) * kPi * p.skew_deg / 180.0f * 0.5f;
-  float ksk = std::fabs(x) > kSkewArgMin ? std::sin(x) / x : 1.0f;
+  float ksk = skew_factor_continuous(pp, p.harmonic, p.skew_deg);
   if (p.skew_slices > 1) ksk = skew_factor_steps(p.harmonic, u, p.skew_slices);
   int f = 1;
   float spread = std::fabs(ext.phi_last_max - ext.phi_first);

@@ -33,6 +33,9 @@ constexpr std::size_t kShapeLine = 5;
 constexpr std::size_t kShapeRead = 10;
 constexpr float kDefaultLinPeriod = 100.0f;
 constexpr float kMinSkew = 1e-6f;
+// Each step of the six-step shape (re6) rises over this part of the period: 1/180 of it, two
+// electrical degrees of a rotating machine's period.
+constexpr float kRe6RampDivisor = 180.0f;
 
 struct ShapeName {
   int code;
@@ -125,7 +128,7 @@ void rec_points(PocFileData& d) {
 
 void re6_points(PocFileData& d) {
   float t = d.period;
-  float step = t / 180.0f, half = step / 2.0f, s = t / 6.0f;
+  float step = t / kRe6RampDivisor, half = step / 2.0f, s = t / 6.0f;
   std::vector<float> x(14);
   x[0] = 0.0f;
   x[1] = half;

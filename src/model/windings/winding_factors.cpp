@@ -9,6 +9,7 @@
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "base/machine_param.h"
+#include "base/numbers.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "io/units/fortran_io.h"
@@ -84,7 +85,7 @@ float winding_factor(std::span<const CoilSidePos> sides, int key, int p, int nu)
 }
 
 float skew_factor_continuous(int p, int nu, float alpha_deg) {
-  float h = static_cast<float>(p * nu) * kPi * alpha_deg / 180.0f * 0.5f;
+  float h = n_deg_to_rad_f(static_cast<float>(p * nu), alpha_deg) * 0.5f;
   return std::fabs(h) > kMinSkewArg ? std::sin(h) / h : 1.0f;
 }
 
@@ -101,7 +102,7 @@ float skew_factor_steps(int nu, float step_angle, int z) {
 
 float skew_step_angle(int p, float alpha_deg, int z) {
   if (z < 2) return 0.0f;
-  return static_cast<float>(p) * kPi * alpha_deg / (static_cast<float>(z - 1) * 180.0f);
+  return n_deg_to_rad_over_f(static_cast<float>(p), alpha_deg, static_cast<float>(z - 1));
 }
 
 void pair_slot_layers(std::vector<CoilSidePos>& sides, int in_slot, int open_end, float phi_first,

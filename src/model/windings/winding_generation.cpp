@@ -9,6 +9,7 @@
 #include "base/control_state.h"
 #include "calc/eval/eval_menu.h"
 #include "base/machine_param.h"
+#include "base/numbers.h"
 #include "io/units/fortran_io.h"
 #include "model/windings/coil_side_definition.h"
 #include "model/geometry/coord_helpers.h"
@@ -384,7 +385,7 @@ void set_phase_currents(const Derived& d, int m, SavedWdgTab& sw) {
       cur1 = d.current * std::sin(theta);
       cur2 = d.current * std::cos(theta);
     } else if (d.curr_inp == -1) {
-      if (d.dq_offset != 0.0f) theta -= d.dq_offset * kPi / 180.0f;
+      if (d.dq_offset != 0.0f) theta -= deg_to_rad_f(d.dq_offset);
       cur1 = d.current * std::cos(theta);
       cur2 = d.current * std::sin(theta);
     }

@@ -22,8 +22,6 @@ namespace quelm::qsl {
 
 namespace {
 
-
-
 // Radius and angle of a point about the origin in single precision, the angle in [0, 2 pi).
 void polar_nonneg(double x, double y, float& r, float& phi) {
   model::cart_to_pol(static_cast<float>(x), static_cast<float>(y), r, phi);
@@ -109,6 +107,34 @@ void push_pair(lua_State* L, double a, double b) {
   lua_pushnumber(L, b);
 }
 
+// The angle unit of the polar-form functions (c2pr and pr2c radians, c2pd and pd2c degrees): the
+// angle given out from radians, and the angle taken in as radians.
+struct AngleUnit {
+  double (*from_radians)(double angle);
+  double (*to_radians)(double angle);
+};
+
+constexpr AngleUnit kRadians{[](double a) { return a; }, [](double a) { return a; }};
+constexpr AngleUnit kDegrees{rad_to_deg_dbl, [](double a) { return a * kDegToRad; }};
+
+// Radius and angle of (x, y) from the first two arguments, in single precision.
+int cart_to_polar_command(lua_State* L, const AngleUnit& unit) {
+  float r = 0.0f, phi = 0.0f;
+  model::cart_to_pol(static_cast<float>(luaL_checknumber(L, 1)),
+                     static_cast<float>(luaL_checknumber(L, 2)), r, phi);
+  push_pair(L, r, unit.from_radians(phi));
+  return 2;
+}
+
+// (x, y) of radius and angle from the first two arguments, in single precision.
+int polar_to_cart_command(lua_State* L, const AngleUnit& unit) {
+  float x = 0.0f, y = 0.0f;
+  model::pol_to_cart(static_cast<float>(luaL_checknumber(L, 1)),
+                     static_cast<float>(unit.to_radians(luaL_checknumber(L, 2))), x, y);
+  push_pair(L, x, y);
+  return 2;
+}
+
 }  // namespace
 
 long qsl_nearest_integer(double y) {
@@ -126,7 +152,7 @@ int qsl_node_count(double length, double distance) {
 double qsl_vector_length(TPoint p) { return std::sqrt(p.x * p.x + p.y * p.y); }
 TPoint qsl_point_cartesian(double x, double y) { return {x, y}; }
 TPoint qsl_point_polar(double r, double phi_degrees) {
-  double phi = phi_degrees / 180.0 * kPiDouble;
+  double phi = deg_to_rad_div_first(phi_degrees);
   return {r * std::cos(phi), r * std::sin(phi)};
 }
 TLine qsl_line_cartesian(double x0, double y0, double x1, double y1) { return {x0, y0, x1, y1}; }
@@ -138,7 +164,7 @@ TLine qsl_line_polar(double r1, double phi1_degrees, double r2, double phi2_degr
 void nc_line_direct(const TLine& line, int count, double angle) {
   float ex = qsl_length(line.x2), ey = qsl_length(line.y2);
   model::ndchn_line(qsl_length(line.x1), qsl_length(line.y1), ex, ey, count,
-                    static_cast<float>(angle / 180.0 * kPiDouble));
+                    static_cast<float>(deg_to_rad_div_first(angle)));
 }
 
 void nc_circle_direct(TPoint start, TPoint end, int count, double angle) {
@@ -147,7 +173,7 @@ void nc_circle_direct(TPoint start, TPoint end, int count, double angle) {
   model::cart_to_pol(static_cast<float>(end.x), static_cast<float>(end.y), r2, phi2);
   float sr1 = qsl_length(r1), sr2 = qsl_length(r2);
   model::ndchn_arc_center(sr1, phi1, sr2, phi2, count,
-                          static_cast<float>(angle / 180.0 * kPiDouble));
+                          static_cast<float>(deg_to_rad_div_first(angle)));
 }
 
 void nc_circle_m_direct(TPoint start, TPoint end, TPoint centre, double radius, int count,
@@ -158,7 +184,7 @@ void nc_circle_m_direct(TPoint start, TPoint end, TPoint centre, double radius, 
   float sr2 = qsl_length(r2);
   model::ndchn_arc(qsl_length(r1), phi1, sr2, phi2, qsl_length(centre.x), qsl_length(centre.y),
                    qsl_length(radius), count,
-                   static_cast<float>(angle / 180.0 * kPiDouble));
+                   static_cast<float>(deg_to_rad_div_first(angle)));
 }
 
 int blow_up_wind_direct(TPoint lower_left, TPoint upper_right) {
@@ -170,37 +196,13 @@ void draw_cosys_direct(int colour, int overdraw, int hardcopy) {
   model::draw_coord_axes(colour, overdraw, hardcopy);
 }
 
-int qsl_c2pr(lua_State* L) {
-  float r = 0.0f, phi = 0.0f;
-  model::cart_to_pol(static_cast<float>(luaL_checknumber(L, 1)),
-                     static_cast<float>(luaL_checknumber(L, 2)), r, phi);
-  push_pair(L, r, phi);
-  return 2;
-}
+int qsl_c2pr(lua_State* L) { return cart_to_polar_command(L, kRadians); }
 
-int qsl_c2pd(lua_State* L) {
-  float r = 0.0f, phi = 0.0f;
-  model::cart_to_pol(static_cast<float>(luaL_checknumber(L, 1)),
-                     static_cast<float>(luaL_checknumber(L, 2)), r, phi);
-  push_pair(L, r, phi * 180.0 / kPiDouble);
-  return 2;
-}
+int qsl_c2pd(lua_State* L) { return cart_to_polar_command(L, kDegrees); }
 
-int qsl_pr2c(lua_State* L) {
-  float x = 0.0f, y = 0.0f;
-  model::pol_to_cart(static_cast<float>(luaL_checknumber(L, 1)),
-                     static_cast<float>(luaL_checknumber(L, 2)), x, y);
-  push_pair(L, x, y);
-  return 2;
-}
+int qsl_pr2c(lua_State* L) { return polar_to_cart_command(L, kRadians); }
 
-int qsl_pd2c(lua_State* L) {
-  float x = 0.0f, y = 0.0f;
-  model::pol_to_cart(static_cast<float>(luaL_checknumber(L, 1)),
-                     static_cast<float>(luaL_checknumber(L, 2) * kDegToRad), x, y);
-  push_pair(L, x, y);
-  return 2;
-}
+int qsl_pd2c(lua_State* L) { return polar_to_cart_command(L, kDegrees); }
 
 int qsl_vlen(lua_State* L) {
   double x = luaL_checknumber(L, 1), y = luaL_checknumber(L, 2);

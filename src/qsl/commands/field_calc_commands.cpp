@@ -41,6 +41,18 @@ int check_from_text(const char* text) {
   return -1;
 }
 
+// The value of a table key on the stack top, taken off: a word read by `from_text` (one it does
+// not know, below 0, refused with `unknown`) or a number truncated.
+void word_or_number(lua_State* L, int& value, int (*from_text)(const char*), const char* unknown) {
+  if (lua_type(L, -1) == LUA_TSTRING) {
+    value = from_text(lua_tostring(L, -1));
+    if (value < 0) qsl_error(L, unknown);
+  } else {
+    value = qsl_trunc(luaL_checknumber(L, -1));
+  }
+  lua_pop(L, 1);
+}
+
 // The keys of the table form; any other key refuses the table.
 void read_table(lua_State* L, Request& r) {
   const int top = lua_gettop(L);
@@ -68,26 +80,12 @@ void read_table(lua_State* L, Request& r) {
     r.du_u0 = static_cast<float>(luaL_checknumber(L, -1)) / 100.0f;
     lua_pop(L, 1);
   }
-  if (field("permode")) {
-    if (lua_type(L, -1) == LUA_TSTRING) {
-      r.rmod = mode_from_text(lua_tostring(L, -1));
-      if (r.rmod < 0)
-        qsl_error(L, "calc_field_single(), unknown permeability mode (reset, actual)\n");
-    } else {
-      r.rmod = qsl_trunc(luaL_checknumber(L, -1));
-    }
-    lua_pop(L, 1);
-  }
-  if (field("check")) {
-    if (lua_type(L, -1) == LUA_TSTRING) {
-      r.cmod = check_from_text(lua_tostring(L, -1));
-      if (r.cmod < 0)
-        qsl_error(L, "calc_field_single(), unknown type of internal check (all, auto, none)\n");
-    } else {
-      r.cmod = qsl_trunc(luaL_checknumber(L, -1));
-    }
-    lua_pop(L, 1);
-  }
+  if (field("permode"))
+    word_or_number(L, r.rmod, mode_from_text,
+                   "calc_field_single(), unknown permeability mode (reset, actual)\n");
+  if (field("check"))
+    word_or_number(L, r.cmod, check_from_text,
+                   "calc_field_single(), unknown type of internal check (all, auto, none)\n");
   if (field("freq")) {
     r.freq = static_cast<float>(luaL_checknumber(L, -1));
     lua_pop(L, 1);

@@ -68,6 +68,52 @@ void coil_side_trace(lua_State* L, const char* what, int key, int direction, int
              connection == 1 ? "par" : "ser", tail);
 }
 
+// A direct function's call: `op(status, text)`, then the status with its message.
+template <class Op>
+int direct_call(std::string& message, Op op) {
+  int status = 0;
+  std::string text;
+  op(status, text);
+  return qsl_direct_text(status, text, message);
+}
+
+// A direct function at a point: the point in metres, `op(x, y, status, text)`, the marker there,
+// then the status with its message.
+template <class Op>
+int direct_at(TPoint p, std::string& message, Op op) {
+  const float x = qsl_length(p.x), y = qsl_length(p.y);
+  return direct_call(message, [&](int& status, std::string& text) {
+    op(x, y, status, text);
+    marker(x, y);
+  });
+}
+
+// A command's call of its routine: `op(status, text)`, a failure raised as the command's error.
+template <class Op>
+void call_or_raise(lua_State* L, const char* command, Op op) {
+  int status = 0;
+  std::string text;
+  op(status, text);
+  qsl_raise_on_status(L, command, status, text);
+}
+
+// The end of a command that changes a winding: the call, a failure raised, else 0 returned.
+template <class Op>
+int change_command(lua_State* L, const char* command, Op op) {
+  call_or_raise(L, command, op);
+  lua_pushinteger(L, 0);
+  return 1;
+}
+
+// The same for a coil side at (x, y): the marker there follows the call.
+template <class Op>
+int change_at(lua_State* L, const char* command, float x, float y, Op op) {
+  return change_command(L, command, [&](int& status, std::string& text) {
+    op(status, text);
+    marker(x, y);
+  });
+}
+
 }  // namespace
 
 int qsl_winding_key(lua_State* L, const char* command, int key) {
@@ -80,116 +126,94 @@ int qsl_winding_key(lua_State* L, const char* command, int key) {
 int def_new_wdg_direct(TPoint p, int& key, int colour, std::string_view name, float turns,
                        float cur_re, float cur_im, int direction, std::string& message) {
   float x = qsl_length(p.x), y = qsl_length(p.y);
-  int status = 0;
-  std::string text;
-  model::def_wdg_se_xy(x, y, key, colour, name16(name), turns, cur_re, cur_im, direction, status,
-                       text);
-  if (status != 0) key = 0;
-  return qsl_direct_text(status, text, message);
+  return direct_call(message, [&](int& status, std::string& text) {
+    model::def_wdg_se_xy(x, y, key, colour, name16(name), turns, cur_re, cur_im, direction,
+                         status, text);
+    if (status != 0) key = 0;
+  });
 }
 
 int def_new_bar_direct(TPoint p, int& key, int colour, std::string_view name, float cur_re,
                        float cur_im, int direction, float rlength, float conductivity,
                        float mu_r, int ref_system, float velo_1, float velo_2,
                        std::string& message) {
-  float x = qsl_length(p.x), y = qsl_length(p.y);
-  int status = 0;
-  std::string text;
-  ts::lua_def_new_bar(x, y, key, colour, name16(name), cur_re, cur_im, direction, rlength,
-                      conductivity, mu_r, ref_system, velo_1, velo_2, status, text);
-  marker(x, y);
-  if (status != 0) key = 0;
-  return qsl_direct_text(status, text, message);
+  return direct_at(p, message, [&](float x, float y, int& status, std::string& text) {
+    ts::lua_def_new_bar(x, y, key, colour, name16(name), cur_re, cur_im, direction, rlength,
+                        conductivity, mu_r, ref_system, velo_1, velo_2, status, text);
+    if (status != 0) key = 0;
+  });
 }
 
 int def_branch_of_new_wdg_direct(TPoint p, int& key, int colour, std::string_view name,
                                  int conductor, int source, int direction, int turns,
                                  std::string& message) {
-  float x = qsl_length(p.x), y = qsl_length(p.y);
-  int status = 0;
-  std::string text;
-  ts::lua_def_branch_of_new_wdg(x, y, key, colour, name16(name), conductor, source, direction,
-                                turns, status, text);
-  marker(x, y);
-  if (status != 0) key = 0;
-  return qsl_direct_text(status, text, message);
+  return direct_at(p, message, [&](float x, float y, int& status, std::string& text) {
+    ts::lua_def_branch_of_new_wdg(x, y, key, colour, name16(name), conductor, source, direction,
+                                  turns, status, text);
+    if (status != 0) key = 0;
+  });
 }
 
 int add_branch_to_wdg_direct(TPoint p, int key, int direction, int connection, int turns,
                              std::string& message) {
-  float x = qsl_length(p.x), y = qsl_length(p.y);
-  int status = 0;
-  std::string text;
-  ts::lua_add_branch_to_wdg(x, y, key, turns, direction, connection, status, text);
-  marker(x, y);
-  return qsl_direct_text(status, text, message);
+  return direct_at(p, message, [&](float x, float y, int& status, std::string& text) {
+    ts::lua_add_branch_to_wdg(x, y, key, turns, direction, connection, status, text);
+  });
 }
 
 int change_wdg_type_direct(int key, int conductor, int source, std::string& message) {
-  int status = 0;
-  std::string text;
-  ts::lua_change_wdg_type(key, conductor, source, status, text);
-  return qsl_direct_text(status, text, message);
+  return direct_call(message, [&](int& status, std::string& text) {
+    ts::lua_change_wdg_type(key, conductor, source, status, text);
+  });
 }
 
 int add_to_wdg_nt_direct(TPoint p, int key, float turns, int direction, int connection,
                          std::string& message) {
-  float x = qsl_length(p.x), y = qsl_length(p.y);
-  int status = 0;
-  std::string text;
-  ts::lua_add_to_wdg_nt(x, y, key, turns, direction, connection, status, text);
-  marker(x, y);
-  return qsl_direct_text(status, text, message);
+  return direct_at(p, message, [&](float x, float y, int& status, std::string& text) {
+    ts::lua_add_to_wdg_nt(x, y, key, turns, direction, connection, status, text);
+  });
 }
 
 int add_to_wdg_direct(TPoint p, int key, int direction, int connection, std::string& message) {
-  float x = qsl_length(p.x), y = qsl_length(p.y);
-  int status = 0;
-  std::string text;
-  ts::lua_add_to_wdg(x, y, key, direction, connection, status, text);
-  marker(x, y);
-  return qsl_direct_text(status, text, message);
+  return direct_at(p, message, [&](float x, float y, int& status, std::string& text) {
+    ts::lua_add_to_wdg(x, y, key, direction, connection, status, text);
+  });
 }
 
 int def_wdg_material_direct(int key, float conductivity, float mu_r, float fill_pct,
                             float length_pct, std::string& message) {
-  int status = 0;
-  std::string text;
-  ts::lua_def_wdg_material(key, conductivity, 0, mu_r, fill_pct / 100.0f, length_pct / 100.0f,
-                           status, text);
-  return qsl_direct_text(status, text, message);
+  return direct_call(message, [&](int& status, std::string& text) {
+    ts::lua_def_wdg_material(key, conductivity, 0, mu_r, fill_pct / 100.0f, length_pct / 100.0f,
+                             status, text);
+  });
 }
 
 int def_wdg_material_nl_direct(int key, float conductivity, std::string_view curve,
                                float fill_pct, float length_pct, std::string& message) {
-  int status = 0;
-  std::string text;
-  ts::lua_def_wdg_material_nl(key, conductivity, curve.substr(0, kFileNameLength),
-                              fill_pct / 100.0f, length_pct / 100.0f, status, text);
-  return qsl_direct_text(status, text, message);
+  return direct_call(message, [&](int& status, std::string& text) {
+    ts::lua_def_wdg_material_nl(key, conductivity, curve.substr(0, kFileNameLength),
+                                fill_pct / 100.0f, length_pct / 100.0f, status, text);
+  });
 }
 
 int def_ext_resist_direct(int key, float resistance, float inductance, std::string& message) {
-  int status = 0;
-  std::string text;
-  ts::lua_def_ext_resist(key, resistance, inductance, status, text);
-  return qsl_direct_text(status, text, message);
+  return direct_call(message, [&](int& status, std::string& text) {
+    ts::lua_def_ext_resist(key, resistance, inductance, status, text);
+  });
 }
 
 int def_cage_resist_direct(int first, int last, float r1, float l1, float r2, float l2,
                            std::string& message) {
-  int status = 0;
-  std::string text;
-  model::lua_def_cage_resist(first, last, r1, l1, r2, l2, status, text);
-  return qsl_direct_text(status, text, message);
+  return direct_call(message, [&](int& status, std::string& text) {
+    model::lua_def_cage_resist(first, last, r1, l1, r2, l2, status, text);
+  });
 }
 
 int def_ext_source_direct(int key, int form, int kind, float amplitude, float phase,
                           float frequency, std::string& message) {
-  int status = 0;
-  std::string text;
-  model::lua_def_ext_source(key, form, kind, amplitude, phase, frequency, status, text);
-  return qsl_direct_text(status, text, message);
+  return direct_call(message, [&](int& status, std::string& text) {
+    model::lua_def_ext_source(key, form, kind, amplitude, phase, frequency, status, text);
+  });
 }
 
 int qsl_def_new_wdg(lua_State* L) {
@@ -305,13 +329,9 @@ int qsl_add_branch_to_wdg(lua_State* L) {
     qsl_printf("Add branch to winding: key=%d, dir=%s, connect=%s, turns=%g\n", key,
                direction_word(direction), connection == 1 ? "par" : "ser",
                static_cast<double>(turns));
-  int status = 0;
-  std::string text;
-  ts::lua_add_branch_to_wdg(x, y, key, turns, direction, connection, status, text);
-  marker(x, y);
-  qsl_raise_on_status(L, "add_branch_to_wdg", status, text);
-  lua_pushinteger(L, 0);
-  return 1;
+  return change_at(L, "add_branch_to_wdg", x, y, [&](int& status, std::string& text) {
+    ts::lua_add_branch_to_wdg(x, y, key, turns, direction, connection, status, text);
+  });
 }
 
 int qsl_change_wdg_type(lua_State* L) {
@@ -319,12 +339,9 @@ int qsl_change_wdg_type(lua_State* L) {
   int conductor = conductor_kind(L, 2, "change_wdg_type");
   int source = source_kind(L, 3, "change_wdg_type");
   if (qsl_trace_on(L)) qsl_printf("Change type of winding: key=%d\n", key);
-  int status = 0;
-  std::string text;
-  ts::lua_change_wdg_type(key, conductor, source, status, text);
-  qsl_raise_on_status(L, "change_wdg_type", status, text);
-  lua_pushinteger(L, 0);
-  return 1;
+  return change_command(L, "change_wdg_type", [&](int& status, std::string& text) {
+    ts::lua_change_wdg_type(key, conductor, source, status, text);
+  });
 }
 
 int qsl_add_to_wdg_nt(lua_State* L) {
@@ -340,13 +357,10 @@ int qsl_add_to_wdg_nt(lua_State* L) {
   if (qsl_trace_on(L) && (direction == 1 || direction == -1) && (connection == 1 || connection == 2))
     qsl_printf("Add coil side to winding: key=%d, dir=%s, con=%s, turns=%g\n", key,
                direction_word(direction), connection == 1 ? "par" : "ser", turns);
-  int status = 0;
-  std::string text;
-  ts::lua_add_to_wdg_nt(x, y, key, static_cast<float>(turns), direction, connection, status, text);
-  marker(x, y);
-  qsl_raise_on_status(L, "add_to_wdg_nt", status, text);
-  lua_pushinteger(L, 0);
-  return 1;
+  return change_at(L, "add_to_wdg_nt", x, y, [&](int& status, std::string& text) {
+    ts::lua_add_to_wdg_nt(x, y, key, static_cast<float>(turns), direction, connection, status,
+                          text);
+  });
 }
 
 int qsl_add_to_wdg(lua_State* L) {
@@ -359,13 +373,9 @@ int qsl_add_to_wdg(lua_State* L) {
       L, 5, qsl_parse_winding, "add_to_wdg(), please prefer a string as the 5th argument");
   key = qsl_winding_key(L, "add_to_wdg", key);
   coil_side_trace(L, "Add coil side to winding", key, direction, connection, "\n");
-  int status = 0;
-  std::string text;
-  ts::lua_add_to_wdg(x, y, key, direction, connection, status, text);
-  marker(x, y);
-  qsl_raise_on_status(L, "add_to_wdg", status, text);
-  lua_pushinteger(L, 0);
-  return 1;
+  return change_at(L, "add_to_wdg", x, y, [&](int& status, std::string& text) {
+    ts::lua_add_to_wdg(x, y, key, direction, connection, status, text);
+  });
 }
 
 int qsl_add_to_bar(lua_State* L) {
@@ -380,13 +390,10 @@ int qsl_add_to_bar(lua_State* L) {
   if (args == 8) rlength = static_cast<float>(luaL_checknumber(L, 8) / 100.0);
   key = qsl_winding_key(L, "add_to_bar", key);
   coil_side_trace(L, "Add bar to winding", key, direction, connection, "\n");
-  int status = 0;
-  std::string text;
-  ts::lua_add_to_bar(x, y, key, direction, connection, conductivity, mu_r, rlength, status, text);
-  marker(x, y);
-  qsl_raise_on_status(L, "add_to_bar", status, text);
-  lua_pushinteger(L, 0);
-  return 1;
+  return change_at(L, "add_to_bar", x, y, [&](int& status, std::string& text) {
+    ts::lua_add_to_bar(x, y, key, direction, connection, conductivity, mu_r, rlength, status,
+                       text);
+  });
 }
 
 int qsl_def_wdg_material(lua_State* L) {
@@ -399,15 +406,12 @@ int qsl_def_wdg_material(lua_State* L) {
     qsl_printf("Define winding material: key=%d, conductivity=%g, permeability=%g, "
                "fillfactor=%g, relativ lenght=%g\n",
                key, conductivity, mu_r, fill, length);
-  int status = 0;
-  std::string text;
   float mu = static_cast<float>(mu_r);
-  ts::lua_def_wdg_material(key, static_cast<float>(conductivity), 0, mu,
-                           static_cast<float>(fill / 100.0), static_cast<float>(length / 100.0),
-                           status, text);
-  qsl_raise_on_status(L, "def_wdg_material_lin", status, text);
-  lua_pushinteger(L, 0);
-  return 1;
+  return change_command(L, "def_wdg_material_lin", [&](int& status, std::string& text) {
+    ts::lua_def_wdg_material(key, static_cast<float>(conductivity), 0, mu,
+                             static_cast<float>(fill / 100.0),
+                             static_cast<float>(length / 100.0), status, text);
+  });
 }
 
 int qsl_def_wdg_material_nl(lua_State* L) {
@@ -420,14 +424,11 @@ int qsl_def_wdg_material_nl(lua_State* L) {
     qsl_printf("Define winding material: key=%d, conductivity=%g, material=%s, fillfactor=%g, "
                "relativ lenght=%g\n",
                key, conductivity, curve.c_str(), fill, length);
-  int status = 0;
-  std::string text;
-  ts::lua_def_wdg_material_nl(key, static_cast<float>(conductivity), curve,
-                              static_cast<float>(fill / 100.0),
-                              static_cast<float>(length / 100.0), status, text);
-  qsl_raise_on_status(L, "def_wdg_material_lin", status, text);
-  lua_pushinteger(L, 0);
-  return 1;
+  return change_command(L, "def_wdg_material_lin", [&](int& status, std::string& text) {
+    ts::lua_def_wdg_material_nl(key, static_cast<float>(conductivity), curve,
+                                static_cast<float>(fill / 100.0),
+                                static_cast<float>(length / 100.0), status, text);
+  });
 }
 
 int qsl_def_ext_resist(lua_State* L) {
@@ -437,13 +438,10 @@ int qsl_def_ext_resist(lua_State* L) {
   if (qsl_trace_on(L))
     qsl_printf("Define external winding parameter: key=%d, resistance=%g, inductance=%g\n", key,
                resistance, inductance);
-  int status = 0;
-  std::string text;
-  ts::lua_def_ext_resist(key, static_cast<float>(resistance), static_cast<float>(inductance),
-                         status, text);
-  qsl_raise_on_status(L, "def_ext_resist", status, text);
-  lua_pushinteger(L, 0);
-  return 1;
+  return change_command(L, "def_ext_resist", [&](int& status, std::string& text) {
+    ts::lua_def_ext_resist(key, static_cast<float>(resistance), static_cast<float>(inductance),
+                           status, text);
+  });
 }
 
 int qsl_def_cage_resist(lua_State* L) {
@@ -461,11 +459,10 @@ int qsl_def_cage_resist(lua_State* L) {
     qsl_printf("                 Side 1: resistance=%g, inductance=%g\n", r1, l1);
     qsl_printf("                 Side 2: resistance=%g, inductance=%g\n", r2, l2);
   }
-  int status = 0;
-  std::string text;
-  model::lua_def_cage_resist(first, last, static_cast<float>(r1), static_cast<float>(l1),
-                             static_cast<float>(r2), static_cast<float>(l2), status, text);
-  qsl_raise_on_status(L, "def_cage_resist", status, text);
+  call_or_raise(L, "def_cage_resist", [&](int& status, std::string& text) {
+    model::lua_def_cage_resist(first, last, static_cast<float>(r1), static_cast<float>(l1),
+                               static_cast<float>(r2), static_cast<float>(l2), status, text);
+  });
   return 0;
 }
 
@@ -494,12 +491,11 @@ int qsl_def_ext_source(lua_State* L) {
                kind == model::kExtSourceVoltage ? "V" : "A", phase, frequency);
     qsl_printf("    ampiltude=%g, phase=%g, frequency=%g\n", amplitude, phase, frequency);
   }
-  int status = 0;
-  std::string text;
-  model::lua_def_ext_source(key, form, kind, static_cast<float>(amplitude),
-                            static_cast<float>(phase), static_cast<float>(frequency), status,
-                            text);
-  qsl_raise_on_status(L, "def_ext_source", status, text);
+  call_or_raise(L, "def_ext_source", [&](int& status, std::string& text) {
+    model::lua_def_ext_source(key, form, kind, static_cast<float>(amplitude),
+                              static_cast<float>(phase), static_cast<float>(frequency), status,
+                              text);
+  });
   return 0;
 }
 

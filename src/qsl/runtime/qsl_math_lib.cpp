@@ -289,15 +289,15 @@ double num_vertex_quad(double x1, double x2, double x3, double y1, double y2, do
 }
 
 int num_sign_sin(double angle_deg, int k) {
-  return std::sin(k * angle_deg * kPiDouble / 180.0) < 0 ? -1 : 1;
+  return std::sin(deg_to_rad_dbl(k * angle_deg)) < 0 ? -1 : 1;
 }
 
 double num_rms(double a, double b) { return std::sqrt((a * a + b * b) / 2.0); }
 double num_abs(double a, double b) { return std::sqrt(a * a + b * b); }
 
 double num_phase_deg(double a, double b) {
-  double phi = -std::atan(a / b) * 180.0 / kPiDouble;
-  if (b < 0) phi += 180.0;
+  double phi = rad_to_deg_dbl(-std::atan(a / b));
+  if (b < 0) phi += kHalfTurnDeg;
   else if (a > 0) phi += 360.0;
   return phi;
 }

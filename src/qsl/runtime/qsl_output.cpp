@@ -79,7 +79,11 @@ void direct_message(const char* label, int style, std::string_view message) {
   write_stdout(label);
   stdout_colour(3);
   write_stdout(" " + text + "\n");
-  if (q().output_flags & kOutLog) write_log_files("\n" + std::string(label) + " " + text + "\n");
+  if (q().output_flags & kOutLog) {
+    std::string line = "\n";
+    line.append(label).append(" ").append(text).append("\n");
+    write_log_files(line);
+  }
 }
 
 // The kind of a traceback level: " in function `%s'", " in main chunk", " ?" or

@@ -30,6 +30,10 @@ namespace {
 
 constexpr Rgba kWindowGrey{128, 128, 128, 255};
 
+// An X error (a missing cursor font, a request on a window that went away meanwhile) leaves
+// the window as it is; Xlib's own handler would end the process.
+int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+
 }  // namespace
 
 struct X11Window::Impl {
@@ -114,6 +118,7 @@ void channel_table(unsigned long mask, std::array<unsigned long, 256>& table) {
 }  // namespace
 
 bool X11Window::Impl::start_window() {
+  XSetErrorHandler(ignore_x_error);
   display = XOpenDisplay(options.display.c_str());
   if (!display) {
     fail("cannot open the X display \"" + options.display + "\"");

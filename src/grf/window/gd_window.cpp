@@ -79,14 +79,8 @@ float GdWindow::init() {
   // The start of the window: normalised space filled, a margin of 5 % for the viewport, a
   // dark blue background, a white one-pixel pen.
   xr_ = 2 * aspect_ - 1;
-  wx0_ = -1;
-  wx1_ = xr_;
-  wy0_ = -1;
-  wy1_ = 1;
-  vx0_ = -0.95;
-  vx1_ = 0.95 * xr_;
-  vy0_ = -0.95;
-  vy1_ = 0.95;
+  window_box_ = {-1, xr_, -1, 1};
+  viewport_ = {-0.95, 0.95 * xr_, -0.95, 0.95};
   background_ = platform::Rgba{0, 0, 150};
   clear();
   color(kGdWhite);
@@ -106,10 +100,12 @@ void GdWindow::update_area() {
 
 void GdWindow::update_transform() {
   const double wd = wd_, hd = hd_;
-  ax_ = wd / (wx1_ - wx0_) / (xr_ + 1) * (vx1_ - vx0_);
-  bx_ = (vx0_ + 1) * wd / (xr_ + 1) - ax_ * wx0_;
-  ay_ = -hd / (wy1_ - wy0_) * 0.5 * (vy1_ - vy0_);
-  by_ = (1 - vy0_) * hd * 0.5 - ay_ * wy0_;
+  const Box& w = window_box_;
+  const Box& v = viewport_;
+  ax_ = wd / (w.x1 - w.x0) / (xr_ + 1) * (v.x1 - v.x0);
+  bx_ = (v.x0 + 1) * wd / (xr_ + 1) - ax_ * w.x0;
+  ay_ = -hd / (w.y1 - w.y0) * 0.5 * (v.y1 - v.y0);
+  by_ = (1 - v.y0) * hd * 0.5 - ay_ * w.y0;
   iax_ = 1 / ax_;
   ibx_ = -bx_ / ax_;
   iay_ = 1 / ay_;
@@ -135,22 +131,19 @@ void GdWindow::clear() {
   update_transform();
 }
 
-void GdWindow::set_window(float wx0, float wx1, float wy0, float wy1) {
-  wx0_ = wx0;
-  wx1_ = wx1;
-  wy0_ = wy0;
-  wy1_ = wy1;
+void GdWindow::refit() {
   update_area();
   update_transform();
 }
 
+void GdWindow::set_window(float wx0, float wx1, float wy0, float wy1) {
+  window_box_ = {wx0, wx1, wy0, wy1};
+  refit();
+}
+
 void GdWindow::set_viewport(float vx0, float vx1, float vy0, float vy1) {
-  vx0_ = vx0;
-  vx1_ = vx1;
-  vy0_ = vy0;
-  vy1_ = vy1;
-  update_area();
-  update_transform();
+  viewport_ = {vx0, vx1, vy0, vy1};
+  refit();
 }
 
 void GdWindow::color(int index) {

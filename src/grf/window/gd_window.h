@@ -77,8 +77,14 @@ class GdWindow : public GdDevice {
   void to_pixels(double x, double y, double& px, double& py) const;
 
  private:
+  // A rectangle x0 .. x1, y0 .. y1.
+  struct Box {
+    double x0, x1, y0, y1;
+  };
   void update_area();
   void update_transform();
+  // Takes the window's current size and recomputes the mapping.
+  void refit();
   platform::PixelPoint pixel_of(float x, float y) const;
   // Draws into the canvas under its lock, then lets the window show it.
   template <class Paint>
@@ -92,8 +98,8 @@ class GdWindow : public GdDevice {
   double aspect_ = kSwitchedOffAspect;
   int wd_ = kGdCanvasWidth, hd_ = kGdCanvasHeight;
   double xr_ = 2 * kSwitchedOffAspect - 1;
-  double wx0_ = -1, wx1_ = 1, wy0_ = -1, wy1_ = 1;
-  double vx0_ = -1, vx1_ = 1, vy0_ = -1, vy1_ = 1;
+  Box window_box_{-1, 1, -1, 1};
+  Box viewport_{-1, 1, -1, 1};
   double ax_ = 1, bx_ = 0, ay_ = -1, by_ = 0;      // pixel = coordinate * a + b
   double iax_ = 1, ibx_ = 0, iay_ = -1, iby_ = 0;  // coordinate = pixel * ia + ib
   platform::PixelPoint pen_pos_;

@@ -35,7 +35,7 @@ void BM_CanvasLines(benchmark::State& state) {
       const double a = kTwoPiDouble * k / kLines;
       grf::gd_move(0.5f, 0.5f);
       grf::gd_draw(static_cast<float>(0.5 + 0.45 * std::cos(a)),
-                  static_cast<float>(0.5 + 0.45 * std::sin(a)));
+                   static_cast<float>(0.5 + 0.45 * std::sin(a)));
     }
   }
   state.SetItemsProcessed(state.iterations() * kLines);

@@ -126,7 +126,9 @@ const Glyph& glyph(char c) {
 
 }  // namespace
 
-int glyph_advance(int height) { return std::max(1, (kCellColumns * height + kCellRows / 2) / kCellRows); }
+int glyph_advance(int height) {
+  return std::max(1, (kCellColumns * height + kCellRows / 2) / kCellRows);
+}
 
 int text_width(std::string_view text, int height) {
   return static_cast<int>(text.size()) * glyph_advance(height);
@@ -142,7 +144,8 @@ void draw_text(Canvas& canvas, int x, int y, int height, std::string_view text, 
       if (row < 0) continue;
       for (int px = 0; px < advance; ++px) {
         const int column = px * kCellColumns / advance;
-        if (column < kGlyphColumns && (g[static_cast<std::size_t>(row)] >> (kGlyphColumns - 1 - column)) & 1)
+        if (column < kGlyphColumns &&
+            (g[static_cast<std::size_t>(row)] >> (kGlyphColumns - 1 - column)) & 1)
           canvas.put(x + px, y + py, colour);
       }
     }

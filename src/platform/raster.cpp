@@ -148,8 +148,7 @@ void fill_polygon(Canvas& canvas, std::span<const PixelPoint> points, Rgba colou
   }
 }
 
-void draw_circle(Canvas& canvas, PixelPoint centre, int radius, const Pen& pen,
-                 const Rgba* fill) {
+void draw_circle(Canvas& canvas, PixelPoint centre, int radius, const Pen& pen, const Rgba* fill) {
   radius = std::max(radius, 0);
   if (fill) {
     // The inside: on each row, what lies within the outline's points of that row.

@@ -28,7 +28,6 @@ void draw_outline(Canvas& canvas, std::span<const PixelPoint> points, const Pen&
 // number of edge crossings on its row (right and bottom borders are left to the outline).
 void fill_polygon(Canvas& canvas, std::span<const PixelPoint> points, Rgba colour);
 // The circle of the radius about the centre, its inside filled with `fill` when given.
-void draw_circle(Canvas& canvas, PixelPoint centre, int radius, const Pen& pen,
-                 const Rgba* fill);
+void draw_circle(Canvas& canvas, PixelPoint centre, int radius, const Pen& pen, const Rgba* fill);
 
 }  // namespace quelm::platform

@@ -42,7 +42,7 @@ struct X11Window::Impl {
   // Shared by the two threads, under `mutex`; `changed` tells the waiting side.
   mutable std::mutex mutex;
   std::condition_variable changed;
-  bool ready = false;   // the window is up, or `error` says why not
+  bool ready = false;  // the window is up, or `error` says why not
   std::string error;
   bool closed = false;  // the window is gone
   bool stop = false;    // the owner ends the window thread
@@ -139,14 +139,15 @@ bool X11Window::Impl::start_window() {
   canvas = std::make_unique<Canvas>(sw, sh, kWindowGrey);
   image = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,
                        static_cast<unsigned>(sw), static_cast<unsigned>(sh), 32, 0);
-  image_bytes.resize(static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(sh));
+  image_bytes.resize(static_cast<std::size_t>(image->bytes_per_line) *
+                     static_cast<std::size_t>(sh));
   image->data = image_bytes.data();
 
   const int cw = sw * 3 / 4, ch = sh * 3 / 4;
   XSetWindowAttributes attributes{};
   attributes.background_pixel = pixel_of(kWindowGrey);
-  attributes.event_mask = ExposureMask | KeyPressMask | ButtonPressMask | PointerMotionMask |
-                          StructureNotifyMask;
+  attributes.event_mask =
+      ExposureMask | KeyPressMask | ButtonPressMask | PointerMotionMask | StructureNotifyMask;
   window = XCreateWindow(display, RootWindow(display, screen), 0, 0, static_cast<unsigned>(cw),
                          static_cast<unsigned>(ch), 0, depth, InputOutput, visual,
                          CWBackPixel | CWEventMask, &attributes);
@@ -190,9 +191,9 @@ void X11Window::Impl::put(PixelRect r) {
   r.x1 = std::min(r.x1, canvas->width());
   r.y1 = std::min(r.y1, canvas->height());
   if (r.empty()) return;
-  const bool direct = image->bits_per_pixel == 32 &&
-                      image->byte_order == (std::endian::native == std::endian::little ? LSBFirst
-                                                                                      : MSBFirst);
+  const bool direct =
+      image->bits_per_pixel == 32 &&
+      image->byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
   {
     std::lock_guard lock(canvas->mutex());
     for (int y = r.y0; y < r.y1; ++y) {
@@ -208,8 +209,8 @@ void X11Window::Impl::put(PixelRect r) {
       }
     }
   }
-  XPutImage(display, window, gc, image, r.x0, r.y0, r.x0, r.y0,
-            static_cast<unsigned>(r.x1 - r.x0), static_cast<unsigned>(r.y1 - r.y0));
+  XPutImage(display, window, gc, image, r.x0, r.y0, r.x0, r.y0, static_cast<unsigned>(r.x1 - r.x0),
+            static_cast<unsigned>(r.y1 - r.y0));
 }
 
 void X11Window::Impl::show_changed() {
@@ -262,14 +263,27 @@ void X11Window::Impl::handle(XEvent& event) {
     case KeyPress: {
       int code = 0;
       switch (XLookupKeysym(&event.xkey, 0)) {
-        case XK_Up: case XK_KP_Up: code = kKeyUp; break;
-        case XK_Down: case XK_KP_Down: code = kKeyDown; break;
-        case XK_Left: case XK_KP_Left: code = kKeyLeft; break;
-        case XK_Right: case XK_KP_Right: code = kKeyRight; break;
+        case XK_Up:
+        case XK_KP_Up:
+          code = kKeyUp;
+          break;
+        case XK_Down:
+        case XK_KP_Down:
+          code = kKeyDown;
+          break;
+        case XK_Left:
+        case XK_KP_Left:
+          code = kKeyLeft;
+          break;
+        case XK_Right:
+        case XK_KP_Right:
+          code = kKeyRight;
+          break;
         default: {
           char text[8] = {};
           KeySym sym = 0;
-          if (XLookupString(&event.xkey, text, sizeof text, &sym, nullptr) < 1) return;  // a modifier
+          if (XLookupString(&event.xkey, text, sizeof text, &sym, nullptr) < 1)
+            return;  // a modifier
           code = static_cast<signed char>(text[0]);
         }
       }
@@ -282,7 +296,8 @@ void X11Window::Impl::handle(XEvent& event) {
       break;
     }
     case ClientMessage:
-      if (static_cast<Atom>(event.xclient.data.l[0]) == delete_atom) XDestroyWindow(display, window);
+      if (static_cast<Atom>(event.xclient.data.l[0]) == delete_atom)
+        XDestroyWindow(display, window);
       break;
     case DestroyNotify:
       if (event.xdestroywindow.window == window) destroyed = true;

@@ -15,7 +15,8 @@ PixelRect ink(const Canvas& c) {
   PixelRect r{c.width(), c.height(), 0, 0};
   for (int y = 0; y < c.height(); ++y)
     for (int x = 0; x < c.width(); ++x)
-      if (c.pixel(x, y) == kInk) r = {std::min(r.x0, x), std::min(r.y0, y), std::max(r.x1, x + 1), std::max(r.y1, y + 1)};
+      if (c.pixel(x, y) == kInk)
+        r = {std::min(r.x0, x), std::min(r.y0, y), std::max(r.x1, x + 1), std::max(r.y1, y + 1)};
   return r;
 }
 
@@ -26,7 +27,8 @@ TEST(BitmapFont, AGlyphScaledTwiceTurnsEveryDotIntoTwoByTwo) {
     draw_text(small, 0, 0, 10, text, kInk);
     draw_text(big, 0, 0, 20, text, kInk);
     for (int y = 0; y < 80; ++y)
-      for (int x = 0; x < 80; ++x) ASSERT_EQ(big.pixel(x, y), small.pixel(x / 2, y / 2)) << x << "," << y;
+      for (int x = 0; x < 80; ++x)
+        ASSERT_EQ(big.pixel(x, y), small.pixel(x / 2, y / 2)) << x << "," << y;
   }
 }
 

@@ -89,8 +89,14 @@ TEST(Raster, ASelfOverlappingPolygonLeavesWhatItCoversTwiceEmpty) {
     const std::vector<PixelPoint>& points;
     std::vector<PixelPoint> filled, empty;
   } cases[] = {
-      {"squares", squares, {{20, 20}, {60, 60}, {45, 15}, {35, 65}}, {{40, 40}, {5, 5}, {76, 76}, {60, 20}}},
-      {"star", star, {{40, 12}, {12, 32}, {68, 32}, {58, 65}, {22, 65}}, {{40, 42}, {40, 35}, {3, 3}}},
+      {"squares",
+       squares,
+       {{20, 20}, {60, 60}, {45, 15}, {35, 65}},
+       {{40, 40}, {5, 5}, {76, 76}, {60, 20}}},
+      {"star",
+       star,
+       {{40, 12}, {12, 32}, {68, 32}, {58, 65}, {22, 65}},
+       {{40, 42}, {40, 35}, {3, 3}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

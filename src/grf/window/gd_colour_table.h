@@ -15,6 +15,7 @@ inline constexpr int kGdGrey = 0;
 inline constexpr int kGdWhite = 7;
 inline constexpr int kGdBlack = 8;
 
+// Five entries a line: indices 0 to 4, 5 to 9, ...
 inline constexpr std::array<platform::Rgba, kGdColourCount> kGdColours = {{
     {128, 128, 128}, {225, 0, 0},     {0, 255, 0},     {255, 255, 0},   {0, 128, 255},
     {250, 0, 255},   {0, 255, 210},   {255, 255, 255}, {0, 0, 0},       {0, 0, 150},

@@ -63,15 +63,15 @@ float GdWindow::init() {
   if (canvas_) return static_cast<float>(aspect_);
   if (!options_.display.empty()) {
     std::string error;
-    window_ = platform::X11Window::open(
-        {options_.display, title_, "WinQuelm", options_.on_close}, error);
+    window_ =
+        platform::X11Window::open({options_.display, title_, "WinQuelm", options_.on_close}, error);
     if (!window_) write_mess_local("Graphics window: " + error + "; drawing without a window");
   }
   if (window_) {
     canvas_ = &window_->canvas();
   } else {
-    own_canvas_ = std::make_unique<platform::Canvas>(kGdCanvasWidth, kGdCanvasHeight,
-                                                     table_colour(kGdGrey));
+    own_canvas_ =
+        std::make_unique<platform::Canvas>(kGdCanvasWidth, kGdCanvasHeight, table_colour(kGdGrey));
     canvas_ = own_canvas_.get();
   }
   aspect_ = static_cast<double>(canvas_->width()) / canvas_->height();
@@ -239,7 +239,8 @@ void GdWindow::fill_polygon(int n, const float* x, const float* y) {
   if (count <= 0) return;
   std::vector<platform::PixelPoint> points(static_cast<std::size_t>(count));
   for (std::size_t k = 0; k < points.size(); ++k) points[k] = pixel_of(x[k], y[k]);
-  const platform::Rgba fill = table_colour(gd_kernel_colour(fill_colour_) ? fill_colour_ : kGdWhite);
+  const platform::Rgba fill =
+      table_colour(gd_kernel_colour(fill_colour_) ? fill_colour_ : kGdWhite);
   paint([&](platform::Canvas& c) {
     if (interior_ != 0) platform::fill_polygon(c, points, fill);
     if (no_outline_ == 0) platform::draw_outline(c, points, pen_);

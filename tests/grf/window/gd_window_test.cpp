@@ -48,7 +48,8 @@ class GdWindowTest : public testing::Test {
   std::string art(int x, int y, int r, Rgba colour) const {
     std::string s;
     for (int j = y - r; j <= y + r; ++j) {
-      for (int i = x - r; i <= x + r; ++i) s += at(i, j) == colour ? '#' : at(i, j) == kWhite ? 'o' : '.';
+      for (int i = x - r; i <= x + r; ++i)
+        s += at(i, j) == colour ? '#' : at(i, j) == kWhite ? 'o' : '.';
       s += '\n';
     }
     return s;
@@ -94,8 +95,20 @@ TEST_F(GdWindowTest, WindowAndViewportMapToPixelsWithYUpward) {
     double x, y, px, py;
   } cases[] = {
       // The start: normalised space, a viewport 5 % inside.
-      {"start low left", {-1, float(kXr), -1, 1}, {-0.95f, 0.95f * float(kXr), -0.95f, 0.95f}, -1, -1, 19.2, 748.8},
-      {"start up right", {-1, float(kXr), -1, 1}, {-0.95f, 0.95f * float(kXr), -0.95f, 0.95f}, kXr, 1, 992, 19.2},
+      {"start low left",
+       {-1, float(kXr), -1, 1},
+       {-0.95f, 0.95f * float(kXr), -0.95f, 0.95f},
+       -1,
+       -1,
+       19.2,
+       748.8},
+      {"start up right",
+       {-1, float(kXr), -1, 1},
+       {-0.95f, 0.95f * float(kXr), -0.95f, 0.95f},
+       kXr,
+       1,
+       992,
+       19.2},
       {"pixels", {0, 1024, 768, 0}, {-1, float(kXr), -1, 1}, 100, 200, 100, 200},
       {"quadrant corner", {0, 10, 0, 5}, {0, float(kXr), 0, 1}, 10, 5, 1024, 0},
       {"quadrant origin", {0, 10, 0, 5}, {0, float(kXr), 0, 1}, 0, 0, 384, 384},
@@ -150,8 +163,11 @@ TEST_F(GdWindowTest, ColourIndicesOutsideTheTableFallBack) {
     int index;
     Rgba pen, background, fill;
   } cases[] = {
-      {0, kBlack, kGrey, kWhite},   {55, kBlack, kGrey, kWhite},         {-3, kBlack, kGrey, kWhite},
-      {1, kRed, kRed, kRed},        {54, {128, 60, 128}, {128, 60, 128}, {128, 60, 128}},
+      {0, kBlack, kGrey, kWhite},
+      {55, kBlack, kGrey, kWhite},
+      {-3, kBlack, kGrey, kWhite},
+      {1, kRed, kRed, kRed},
+      {54, {128, 60, 128}, {128, 60, 128}, {128, 60, 128}},
       {16, {211, 211, 211}, {211, 211, 211}, {211, 211, 211}},
   };
   for (const Case& c : cases) {
@@ -288,8 +304,10 @@ TEST_F(GdWindowTest, PolygonAttributesChooseFillAndOutline) {
   struct Case {
     int no_outline, interior;
     Rgba inside, border;
-  } cases[] = {{1, 1, {0, 255, 0}, {0, 255, 0}}, {0, 1, {0, 255, 0}, kRed},
-               {0, 0, kBlue, kRed},              {1, 0, kBlue, kBlue}};
+  } cases[] = {{1, 1, {0, 255, 0}, {0, 255, 0}},
+               {0, 1, {0, 255, 0}, kRed},
+               {0, 0, kBlue, kRed},
+               {1, 0, kBlue, kBlue}};
   pixel_space();
   gd_color(1);
   for (const Case& c : cases) {
@@ -349,8 +367,8 @@ TEST_F(GdWindowTest, TextStandsAtThePenPositionByItsJustification) {
     ASSERT_EQ(dev->font_height(), 20);
     gd_move(500, 400);
     gd_text("HgHgH");
-    EXPECT_EQ(extent(kRed), (platform::PixelRect{500 + c.left, 400 + c.top + 2,
-                                                 500 + c.left + 58, 400 + c.top + 20}));
+    EXPECT_EQ(extent(kRed), (platform::PixelRect{500 + c.left, 400 + c.top + 2, 500 + c.left + 58,
+                                                 400 + c.top + 20}));
   }
 }
 
@@ -419,8 +437,7 @@ TEST(GdDrawingArea, KeepsTheAspectRatioInsideTheClientArea) {
       {1024, 768, 4.0 / 3.0, 1024, 768},  // exactly the ratio
       {1200, 600, 4.0 / 3.0, 800, 600},   // wider: full height, narrower
       {800, 900, 4.0 / 3.0, 800, 600},    // higher: full width, lower
-      {1000, 1000, 1.25, 1000, 800},
-      {999, 600, 1.6, 960, 600},
+      {1000, 1000, 1.25, 1000, 800},     {999, 600, 1.6, 960, 600},
   };
   for (const Case& c : cases) {
     int wd = 0, hd = 0;

@@ -125,6 +125,21 @@ class VirtualDisplay {
   std::string name_;
 };
 
+// What a window manager sends when the user closes the window.
+void ask_to_close(const std::string& display, unsigned long id) {
+  Display* d = XOpenDisplay(display.c_str());
+  if (!d) return;
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = id;
+  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, id, False, NoEventMask, &e);
+  XCloseDisplay(d);
+}
+
 class GdWindowOnX : public testing::Test {
  protected:
   void SetUp() override {
@@ -176,7 +191,8 @@ class GdWindowOnX : public testing::Test {
   }
 
   // Calls the locator while xdotool repeats the input every 100 ms until the locator has it
-  // (an input that comes before the locator waits is dropped, as it should be).
+  // (an input that comes before the locator waits is dropped, as it should be). After 20 s
+  // without an answer the window is closed, which ends the wait.
   void locate(const std::vector<std::string>& input, float& lx, float& ly, int& key) {
     std::mutex m;
     std::condition_variable cv;
@@ -190,6 +206,7 @@ class GdWindowOnX : public testing::Test {
         lock.lock();
         cv.wait_for(lock, 100ms, [&] { return done; });
       }
+      if (!done) ask_to_close(screen->name(), id);
     });
     gd_get_locator(lx, ly, key);
     {
@@ -303,18 +320,7 @@ TEST_F(GdWindowOnX, TheLocatorReturnsClicksAndKeysWithThePointMapped) {
 }
 
 TEST_F(GdWindowOnX, ClosingTheWindowCallsTheCloseRoadAndEndsAWaitingLocator) {
-  std::thread user([this] {
-    Display* d = XOpenDisplay(screen->name().c_str());
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = id;
-    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
-    e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(d, id, False, NoEventMask, &e);
-    XCloseDisplay(d);
-  });
+  std::thread user([this] { ask_to_close(screen->name(), id); });
   float lx = 0, ly = 0;
   int key = 0;
   gd_get_locator(lx, ly, key);

@@ -76,6 +76,12 @@ void close_on_input_end() {
 
 void exit_on_close(int signal) { roads().close_signal = signal; }
 
+void close_on_window_closed() {
+  app::ExitRoads& r = roads();
+  r.window_closed = true;  // before the request, which the main thread reads first
+  r.close_signal = SIGTERM;
+}
+
 bool close_requested() { return roads().close_signal != 0; }
 
 void act_on_close_request() {
@@ -96,7 +102,10 @@ void act_on_close_request() {
   io::remove_run_scratch();
   if (!failure.empty()) std::fprintf(stderr, "The model could not be saved: %s\n", failure.c_str());
   if (!saved.empty()) std::fprintf(stderr, "Model saved: %s\n", saved.c_str());
-  std::fputs(r.input_closed ? "Terminal input closed.\n" : signal_text(sig), stderr);
+  const char* farewell = r.input_closed    ? "Terminal input closed.\n"
+                         : r.window_closed ? "Graphics window closed.\n"
+                                           : signal_text(sig);
+  std::fputs(farewell, stderr);
   std::fflush(stderr);
   std::exit(kExitAbnormal);
 }

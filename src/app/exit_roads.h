@@ -1,8 +1,9 @@
 // The roads by which the process ends, and the requests that signal handlers record for the
 // main thread.
 //
-// A close request (SIGHUP when the terminal goes away, SIGTERM, and SIGINT while no Ctrl-C
-// handler of the program is installed) is only recorded by the signal handler. The main
+// A close request (SIGHUP when the terminal goes away, SIGTERM, SIGINT while no Ctrl-C handler
+// of the program is installed, and the user closing the graphics window) is only recorded by
+// the signal handler or the window's thread. The main
 // thread acts on it at its next safe point (a key wait, the main loop, a script statement): it
 // saves the model under its current name, gives the terminal back and ends the process. So
 // the save never runs beside a change of the main thread. A second request before that ends
@@ -11,15 +12,19 @@
 // While a model is open, Ctrl-C only sets `break_flag`, which long loops poll and clear.
 #pragma once
 
+#include <atomic>
 #include <csignal>
 #include <string>
 
 namespace quelm::app {
 
 struct ExitRoads {
-  // Written by the signal handlers, read by the main thread.
-  volatile std::sig_atomic_t close_signal = 0;  // the signal of a pending close request, 0 none
+  // Written by the signal handlers and the graphics window's thread, read by the main thread.
+  std::atomic<int> close_signal = 0;            // the signal of a pending close request, 0 none
+  std::atomic<bool> window_closed = false;      // the request came from the graphics window
   volatile std::sig_atomic_t break_flag = 0;    // 1 after Ctrl-C
+  static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
+                "the close request is written by signal handlers");
   bool closing = false;                         // the close road is being taken
   bool input_closed = false;                    // the request came from the end of the input
 };
@@ -31,11 +36,14 @@ namespace quelm {
 // Installs the handlers of the close signals, the key wait's hook that acts on them, the query
 // of the safe points of long work and the hook of the end of the terminal input.
 void install_close_handlers();
-// Records a close request for the signal (the console and graphics window roads).
+// Records a close request for the signal (the console road).
 void exit_on_close(int signal);
+// Records the close request of the user closing the graphics window (on the window's thread).
+void close_on_window_closed();
 bool close_requested();
 // At a safe point of the main thread: when a close was requested, takes the close road (save,
-// terminal given back, "Hangup.", "Terminated." or "Interrupt." on standard error, status 1);
+// terminal given back, "Hangup.", "Terminated.", "Interrupt." or "Graphics window closed." on
+// standard error, status 1);
 // otherwise returns at once.
 void act_on_close_request();
 // The terminal input has ended: with a model open this is the close road (the model saved,

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <exception>
@@ -14,6 +15,8 @@
 #include "base/solver_flag.h"
 #include "base/work_control.h"
 #include "base/startup_state.h"
+#include "grf/gd_device.h"
+#include "grf/window/gd_window.h"
 #include "model/draw/dxf_capture.h"
 #include "msk/terminal_services.h"
 #include "platform/console_screen.h"
@@ -39,6 +42,14 @@ void report_uncaught(const Exception& e) {
   platform::sc_end_console();
   report(format_uncaught(e));
   if (!saved.empty()) report("The model was saved as " + saved + "\n");
+}
+
+// The screen device: the graphics window, shown on the X display when one is set (its
+// closing takes the close road), else drawn into its canvas alone.
+void install_graphics_window() {
+  const char* display = std::getenv("DISPLAY");
+  grf::gd_install(std::make_unique<grf::GdWindow>(
+      grf::GdWindow::Options{display ? display : "", close_on_window_closed}));
 }
 
 std::string local_time(const char* format) {
@@ -107,6 +118,7 @@ int wqmain(int argc, char** argv) {
   startup.arg_list = options.arg_list;
   startup.log_level = options.log_level;
   install_close_handlers();
+  install_graphics_window();
   int status = run_guarded([&options] {
     // The terminal is given back before any error is reported, so that the report stays on it.
     platform::ConsoleSession session;
@@ -114,6 +126,7 @@ int wqmain(int argc, char** argv) {
       // Capture mode: no console output; the drawings go into the DXF capture, which this
       // version refuses: the run ends instead of producing nothing.
       msk::msk_quiet_on();
+      grf::gd_disable();
       if (model::dxfconv("") != 0) return kExitAbnormal;
     }
     log_init(options.log_level, "wquelm.log");

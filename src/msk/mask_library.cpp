@@ -4,6 +4,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "cmsk/mask_reader.h"
+#include "grf/gd_device.h"
 #include "io/units/unit_table.h"
 #include "io/units/lun_pool.h"
 #include "msk/mask_fields.h"
@@ -105,8 +106,8 @@ void msk_options() {
     if (arg.empty() || arg[0] != '-') continue;
     char option = arg.size() > 1 ? arg[1] : ' ';
     if (option == 'b') {
-      // The graphics window is switched off by the graphics layer when it exists.
       msk_quiet_on();
+      grf::gd_disable();
       s.run_mode = kRunBatch;
     } else if (option == 'g') {
       msk_quiet_on();

@@ -97,6 +97,13 @@ TEST_F(OpenModel, AnIntegrityStopShowsItsTextAndSavesNothing) {
   EXPECT_EQ(test::read_file("motor.I7"), saved);
 }
 
+TEST_F(OpenModel, ClosingTheGraphicsWindowTakesTheCloseRoad) {
+  close_on_window_closed();
+  EXPECT_TRUE(close_requested());
+  EXPECT_EXIT(act_on_close_request(), testing::ExitedWithCode(kExitAbnormal),
+              "Model saved: ./motor.I7\nGraphics window closed.\n");
+}
+
 TEST(EmergencySave, WithoutAModelNothingIsWritten) {
   EXPECT_EQ(emergency_save(1), "");
   EXPECT_EQ(emergency_recovery_save(), "");

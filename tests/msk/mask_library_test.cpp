@@ -7,6 +7,7 @@
 #include "base/errors.h"
 #include "base/startup_state.h"
 #include "base/program_state.h"
+#include "grf/gd_device.h"
 #include "io/units/lun_pool.h"
 #include "msk/mask_fields.h"
 #include "msk/msk_state.h"
@@ -34,6 +35,7 @@ TEST(MskOptions, RunModeComesFromTheFirstTwoCharacters) {
     msk_options();
     EXPECT_EQ(msk_get_mode(), c.mode);
     EXPECT_EQ(state().platform.console->quiet, c.mode != kRunInteractive);
+    EXPECT_EQ(grf::gd_state().switched_off, c.mode == kRunBatch) << "the graphics window";
   }
 }
 

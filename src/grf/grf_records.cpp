@@ -240,105 +240,143 @@ int g_read_text(int unit, std::string& text, int& n, int device) {
   return io::kIostatOk;
 }
 
+bool known_kind(int kind) { return kind >= kKindPolygon && kind <= kKindViewport; }
+
+int g_read_primitive(int unit, int device, Primitive& p, std::span<float> x, std::span<float> y) {
+  if (int rc = g_read_kind(unit, p.kind, device)) return rc;
+  auto& i = p.ints;
+  auto& r = p.reals;
+  int rc = io::kIostatOk;
+  switch (p.kind) {
+    case kKindPolygon:
+      rc = g_read_polygone(unit, p.n, x, y, device);
+      break;
+    case kKindColour:
+    case kKindLineWidth:
+    case kKindMarkerSymbol:
+    case kKindBackground:
+      rc = read_payload(unit, device, i[0]);
+      break;
+    case kKindMove:
+    case kKindDraw:
+    case kKindMarker:
+      rc = g_read_xy(unit, r[0], r[1], device);
+      break;
+    case kKindClipping: {
+      bool on = false;
+      rc = g_read_clipp(unit, on, device);
+      i[0] = on ? 1 : 0;
+      break;
+    }
+    case kKindTextAttr:
+      rc = g_read_textattr(unit, r[0], r[1], i[0], i[1], device);
+      break;
+    case kKindPolygAttr:
+      rc = g_read_polygattr(unit, i[0], i[1], i[2], i[3], device);
+      break;
+    case kKindText:
+      rc = g_read_xy(unit, r[0], r[1], device);
+      if (rc == io::kIostatOk) rc = g_read_text(unit, p.text, p.n, device);
+      break;
+    case kKindWindow:
+    case kKindViewport:
+      rc = g_read_window(unit, r[0], r[1], r[2], r[3], device);
+      break;
+    default:  // the flush record has no payload; other kinds are the caller's to judge
+      break;
+  }
+  // A file that ends inside a record is damaged, not ended.
+  return rc == io::kIostatEnd ? io::kIostatBadData : rc;
+}
+
+void g_write_primitive(int unit, int device, const Primitive& p, const float* x, const float* y) {
+  const auto& i = p.ints;
+  const auto& r = p.reals;
+  switch (p.kind) {
+    case kKindPolygon:
+      g_write_polygone(unit, p.n, x, y, device);
+      break;
+    case kKindColour:
+      g_write_color(unit, i[0], device);
+      break;
+    case kKindMove:
+    case kKindDraw:
+    case kKindMarker:
+      g_write_xy(unit, p.kind, r[0], r[1], device);
+      break;
+    case kKindClipping:
+      g_write_clipp(unit, i[0] != 0, device);
+      break;
+    case kKindFlush:
+      g_write_flush(unit, device);
+      break;
+    case kKindLineWidth:
+      g_write_lwidth(unit, i[0], device);
+      break;
+    case kKindTextAttr:
+      g_write_textattr(unit, r[0], r[1], i[0], i[1], device);
+      break;
+    case kKindPolygAttr:
+      g_write_polygattr(unit, i[0], i[1], i[2], i[3], device);
+      break;
+    case kKindMarkerSymbol:
+      g_write_marker_symbol(unit, i[0], device);
+      break;
+    case kKindBackground:
+      g_write_background_color(unit, i[0], device);
+      break;
+    case kKindText:
+      g_write_xy(unit, kKindText, r[0], r[1], device);
+      g_write_text(unit, p.text, device);
+      break;
+    case kKindWindow:
+      g_write_window(unit, r[0], r[1], r[2], r[3], device);
+      break;
+    case kKindViewport:
+      g_write_viewport(unit, r[0], r[1], r[2], r[3], device);
+      break;
+    default:
+      break;
+  }
+}
+
+namespace {
+
+// Whether a plot device leaves the record out because a level overrides its attribute: line
+// width, text and polygon attributes in PostScript; window and viewport in PostScript and HPGL.
+bool dropped_by_plot(int kind, int device) {
+  switch (kind) {
+    case kKindLineWidth:
+      return device == kDevPostScript && any_level_overrides(Override::LineWidth);
+    case kKindTextAttr:
+      return device == kDevPostScript && any_level_overrides(Override::TextAttr);
+    case kKindPolygAttr:
+      return device == kDevPostScript && any_level_overrides(Override::PolygAttr);
+    case kKindWindow:
+    case kKindViewport:
+      return (device == kDevPostScript || device == kDevHpgl) && any_level_overrides(Override::Window);
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 CopyEnd g_copy_primitive(int in_unit, int out_unit, int device) {
   GrfState& g = grf_state();
-  int kind = 0;
-  int rc = g_read_kind(in_unit, kind, device);
+  Primitive p;
+  const int rc = g_read_primitive(in_unit, device, p, g.read_x, g.read_y);
   if (rc == io::kIostatEnd) return CopyEnd::EndOfFile;
   if (rc != io::kIostatOk) {
     g_lib_error(kErrIllegalFormat);
     return CopyEnd::Refused;
   }
-  const bool plot = device == kDevPostScript;
-  switch (kind) {
-    case kKindEndSegment:
-      return CopyEnd::EndSegment;
-    case kKindPolygon: {
-      int n = 0;
-      rc = g_read_polygone(in_unit, n, g.read_x, g.read_y, device);
-      if (rc == io::kIostatOk) g_write_polygone(out_unit, n, g.read_x.data(), g.read_y.data(), device);
-      break;
-    }
-    case kKindColour:
-    case kKindMarkerSymbol:
-    case kKindBackground: {
-      int value = 0;
-      rc = read_payload(in_unit, device, value);
-      if (rc != io::kIostatOk) break;
-      if (kind == kKindColour) g_write_color(out_unit, value, device);
-      if (kind == kKindMarkerSymbol) g_write_marker_symbol(out_unit, value, device);
-      if (kind == kKindBackground) g_write_background_color(out_unit, value, device);
-      break;
-    }
-    case kKindClipping: {
-      bool on = false;
-      rc = g_read_clipp(in_unit, on, device);
-      if (rc == io::kIostatOk) g_write_clipp(out_unit, on, device);
-      break;
-    }
-    case kKindFlush:
-      g_write_flush(out_unit, device);
-      break;
-    case kKindMove:
-    case kKindDraw:
-    case kKindMarker: {
-      float x = 0.0f, y = 0.0f;
-      rc = g_read_xy(in_unit, x, y, device);
-      if (rc == io::kIostatOk) g_write_xy(out_unit, kind, x, y, device);
-      break;
-    }
-    case kKindText: {
-      float x = 0.0f, y = 0.0f;
-      std::string text;
-      int n = 0;
-      rc = g_read_xy(in_unit, x, y, device);
-      if (rc != io::kIostatOk) break;
-      g_write_xy(out_unit, kKindText, x, y, device);
-      rc = g_read_text(in_unit, text, n, device);
-      if (rc == io::kIostatOk) g_write_text(out_unit, text, device);
-      break;
-    }
-    case kKindLineWidth: {
-      int width = 0;
-      rc = g_read_lwidth(in_unit, width, device);
-      if (rc == io::kIostatOk && !(plot && any_level_overrides(Override::LineWidth)))
-        g_write_lwidth(out_unit, width, device);
-      break;
-    }
-    case kKindTextAttr: {
-      float width = 0.0f, height = 0.0f;
-      int hjust = 0, vjust = 0;
-      rc = g_read_textattr(in_unit, width, height, hjust, vjust, device);
-      if (rc == io::kIostatOk && !(plot && any_level_overrides(Override::TextAttr)))
-        g_write_textattr(out_unit, width, height, hjust, vjust, device);
-      break;
-    }
-    case kKindPolygAttr: {
-      int edge = 0, interior = 0, colour = 0, fourth = 0;
-      rc = g_read_polygattr(in_unit, edge, interior, colour, fourth, device);
-      if (rc == io::kIostatOk && !(plot && any_level_overrides(Override::PolygAttr)))
-        g_write_polygattr(out_unit, edge, interior, colour, fourth, device);
-      break;
-    }
-    case kKindWindow:
-    case kKindViewport: {
-      Window w{};
-      rc = g_read_window(in_unit, w[0], w[1], w[2], w[3], device);
-      const bool dropped = (device == kDevPostScript || device == kDevHpgl) &&
-                           any_level_overrides(Override::Window);
-      if (rc != io::kIostatOk || dropped) break;
-      if (kind == kKindWindow) g_write_window(out_unit, w[0], w[1], w[2], w[3], device);
-      if (kind == kKindViewport) g_write_viewport(out_unit, w[0], w[1], w[2], w[3], device);
-      break;
-    }
-    default:
-      g_lib_error(kErrUnknownTag);
-      return CopyEnd::Record;
+  if (p.kind == kKindEndSegment) return CopyEnd::EndSegment;
+  if (!known_kind(p.kind)) {
+    g_lib_error(kErrUnknownTag);
+    return CopyEnd::Record;
   }
-  if (rc != io::kIostatOk) {
-    g_lib_error(kErrIllegalFormat);
-    return CopyEnd::Refused;
-  }
+  if (!dropped_by_plot(p.kind, device)) g_write_primitive(out_unit, device, p, g.read_x.data(), g.read_y.data());
   return CopyEnd::Record;
 }
 
@@ -350,106 +388,67 @@ void g_drwseg(int restore) {
     return;
   }
   apply_attributes(Level::Segment);
-  const int device = kDevMetafileOut;  // reads the segment-file form
-  for (bool more = true; more;) {
-    int kind = 0;
-    if (g_read_kind(unit, kind, device) != io::kIostatOk) break;
-    int rc = io::kIostatOk;
-    switch (kind) {
-      case kKindPolygon: {
-        int n = 0;
-        rc = g_read_polygone(unit, n, g.read_x, g.read_y, device);
-        if (rc == io::kIostatOk) g_fill_polygone(g.read_x.data(), g.read_y.data(), n);
+  Primitive p;
+  const auto& i = p.ints;
+  const auto& r = p.reals;
+  // Device 1 reads the segment-file form; a record that cannot be read ends the replay.
+  while (g_read_primitive(unit, kDevMetafileOut, p, g.read_x, g.read_y) == io::kIostatOk) {
+    if (!known_kind(p.kind)) {
+      g_lib_error(kErrUnknownTag);
+      break;
+    }
+    switch (p.kind) {
+      case kKindPolygon:
+        g_fill_polygone(g.read_x.data(), g.read_y.data(), p.n);
         break;
-      }
-      case kKindColour: {
-        int index = 0;
-        rc = g_read_color(unit, index, device);
-        if (rc != io::kIostatOk) break;
-        g.colour = map_color(index);
+      case kKindColour:
+        g.colour = map_color(i[0]);
         gd_color(g.colour);
         break;
-      }
       case kKindMove:
+        g_move(r[0], r[1]);
+        break;
       case kKindDraw:
-      case kKindMarker: {
-        float x = 0.0f, y = 0.0f;
-        rc = g_read_xy(unit, x, y, device);
-        if (rc != io::kIostatOk) break;
-        if (kind == kKindMove) g_move(x, y);
-        if (kind == kKindDraw) g_draw(x, y);
-        if (kind == kKindMarker) g_marker(x, y);
+        g_draw(r[0], r[1]);
         break;
-      }
+      case kKindMarker:
+        g_marker(r[0], r[1]);
+        break;
       case kKindClipping:
-        rc = g_read_clipp(unit, g.clipping, device);
+        g.clipping = i[0] != 0;
         break;
-      case kKindFlush:
+      case kKindLineWidth:
+        if (!any_level_overrides(Override::LineWidth)) gd_line_width(i[0]);
         break;
-      case kKindLineWidth: {
-        int width = 0;
-        rc = g_read_lwidth(unit, width, device);
-        if (rc == io::kIostatOk && !any_level_overrides(Override::LineWidth)) gd_line_width(width);
+      case kKindTextAttr:
+        if (any_level_overrides(Override::TextAttr)) break;
+        g.text_width = r[0];
+        g.text_height = r[1];
+        g.hjust = i[0];
+        g.vjust = i[1];
+        gd_text_attributes(r[0], r[1], i[0], i[1]);
         break;
-      }
-      case kKindTextAttr: {
-        float width = 0.0f, height = 0.0f;
-        int hjust = 0, vjust = 0;
-        rc = g_read_textattr(unit, width, height, hjust, vjust, device);
-        if (rc != io::kIostatOk || any_level_overrides(Override::TextAttr)) break;
-        g.text_width = width;
-        g.text_height = height;
-        g.hjust = hjust;
-        g.vjust = vjust;
-        gd_text_attributes(width, height, hjust, vjust);
+      case kKindPolygAttr:
+        if (!any_level_overrides(Override::PolygAttr)) gd_polygon_attributes(i[0], i[1], map_color(i[2]));
         break;
-      }
-      case kKindPolygAttr: {
-        int edge = 0, interior = 0, colour = 0, fourth = 0;
-        rc = g_read_polygattr(unit, edge, interior, colour, fourth, device);
-        if (rc == io::kIostatOk && !any_level_overrides(Override::PolygAttr))
-          gd_polygon_attributes(edge, interior, map_color(colour));
+      case kKindMarkerSymbol:
+        gd_marker_symbol(i[0]);
         break;
-      }
-      case kKindMarkerSymbol: {
-        int symbol = 0;
-        rc = g_read_marker_symbol(unit, symbol, device);
-        if (rc == io::kIostatOk) gd_marker_symbol(symbol);
+      case kKindBackground:
+        gd_background(i[0]);
         break;
-      }
-      case kKindBackground: {
-        int index = 0;
-        rc = g_read_background_color(unit, index, device);
-        if (rc == io::kIostatOk) gd_background(index);
+      case kKindText:
+        g_text(r[0], r[1], p.text);
         break;
-      }
-      case kKindText: {
-        float x = 0.0f, y = 0.0f;
-        std::string text;
-        int n = 0;
-        rc = g_read_xy(unit, x, y, device);
-        if (rc == io::kIostatOk) rc = g_read_text(unit, text, n, device);
-        if (rc == io::kIostatOk) g_text(x, y, text);
-        break;
-      }
       case kKindWindow:
-      case kKindViewport: {
-        Window w{};
-        rc = g_read_window(unit, w[0], w[1], w[2], w[3], device);
-        if (rc != io::kIostatOk) break;
-        if (kind == kKindWindow && !any_level_overrides(Override::Window))
-          g_window(w[0], w[1], w[2], w[3]);
-        if (kind == kKindViewport && !any_level_overrides(Override::Viewport))
-          g_viewport(w[0], w[1], w[2], w[3]);
+        if (!any_level_overrides(Override::Window)) g_window(r[0], r[1], r[2], r[3]);
         break;
-      }
-      default:
-        g_lib_error(kErrUnknownTag);
-        more = false;
+      case kKindViewport:
+        if (!any_level_overrides(Override::Viewport)) g_viewport(r[0], r[1], r[2], r[3]);
+        break;
+      default:  // flush
         break;
     }
-    // A record that cannot be read ends the replay, keeping what was drawn.
-    if (rc != io::kIostatOk) more = false;
   }
   units().close(unit);
   if (restore != 0) restore_attributes(Level::Segment);

@@ -13,6 +13,8 @@
 // the end-of-segment record 99.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -86,6 +88,27 @@ int g_read_viewport(int unit, float& xmin, float& xmax, float& ymin, float& ymax
 // The text of kind 13 (at most 132 characters) and its length n: device 3 gives the position
 // of the last non-blank character, at least 1; otherwise n as recorded (negative: no text).
 int g_read_text(int unit, std::string& text, int& n, int device);
+
+// One primitive record in memory: its kind and payload. Integers: colour index, line width,
+// marker symbol, clipping flag (0/1), justifications (8: [0], [1]), polygon attributes (9);
+// reals: x, y (3, 4, 12, 13), the four values of 14 and 15, text width and height (8).
+// A polygon's points live in the caller's buffers, n of them; a text is at most 132 characters.
+struct Primitive {
+  int kind = 0;
+  int n = 0;
+  std::array<std::int32_t, 4> ints{};
+  std::array<float, 4> reals{};
+  std::string text;
+};
+
+// Whether the kind is one of the record kinds 1..15.
+bool known_kind(int kind);
+// Reads one record: its kind and, for a known kind, its payload (polygon points into x and y).
+// Returns kIostatEnd only when the file ends before the kind; an unknown kind is returned with
+// status 0 and no payload read; a payload that cannot be read gives a positive status.
+int g_read_primitive(int unit, int device, Primitive& p, std::span<float> x, std::span<float> y);
+// Writes the record of a known kind with the writer of its kind.
+void g_write_primitive(int unit, int device, const Primitive& p, const float* x, const float* y);
 
 // How one copy of a record ended.
 enum class CopyEnd {

@@ -33,115 +33,74 @@ void map_times(const AffineMap& m, int k, float& x, float& y) {
   }
 }
 
-// First pass: the records that the copies re-issue, from the segment into the intermediate
-// file; false at a kind that is not known.
-bool collect(int seg, int tmp) {
-  GrfState& g = grf_state();
-  const int dev = kDevSegment;
-  for (;;) {
-    int kind = 0;
-    if (g_read_kind(seg, kind, dev) != io::kIostatOk) return true;
-    int rc = io::kIostatOk;
-    int value = 0, a = 0, b = 0, c = 0, d = 0;
-    float x = 0.0f, y = 0.0f, w[4] = {};
-    bool on = false;
-    std::string text;
-    switch (kind) {
-      case kKindPolygon: {
-        int n = 0;
-        rc = g_read_polygone(seg, n, g.read_x, g.read_y, dev);
-        if (rc == io::kIostatOk) g_write_polygone(tmp, n, g.read_x.data(), g.read_y.data(), dev);
-        break;
-      }
-      case kKindColour:
-        rc = g_read_color(seg, value, dev);
-        if (rc == io::kIostatOk) g_write_color(tmp, value, dev);
-        break;
-      case kKindLineWidth:
-        rc = g_read_lwidth(seg, value, dev);
-        if (rc == io::kIostatOk) g_write_lwidth(tmp, value, dev);
-        break;
-      case kKindMarkerSymbol:
-        rc = g_read_marker_symbol(seg, value, dev);
-        if (rc == io::kIostatOk) g_write_marker_symbol(tmp, value, dev);
-        break;
-      case kKindMove:
-      case kKindDraw:
-      case kKindMarker:
-        rc = g_read_xy(seg, x, y, dev);
-        if (rc == io::kIostatOk) g_write_xy(tmp, kind, x, y, dev);
-        break;
-      // Read and not copied.
-      case kKindClipping:
-        rc = g_read_clipp(seg, on, dev);
-        break;
-      case kKindFlush:
-        break;
-      case kKindTextAttr:
-        rc = g_read_textattr(seg, w[0], w[1], a, b, dev);
-        break;
-      case kKindPolygAttr:
-        rc = g_read_polygattr(seg, a, b, c, d, dev);
-        break;
-      case kKindBackground:
-        rc = g_read_background_color(seg, value, dev);
-        break;
-      case kKindText:
-        rc = g_read_xy(seg, x, y, dev);
-        if (rc == io::kIostatOk) rc = g_read_text(seg, text, value, dev);
-        break;
-      case kKindWindow:
-      case kKindViewport:
-        rc = g_read_window(seg, w[0], w[1], w[2], w[3], dev);
-        break;
-      default:
-        g_lib_error(kErrUnknownTag);
-        return false;
-    }
-    if (rc != io::kIostatOk) return true;
+// The kinds that the copies re-issue: polygons, positions, colours, line widths and marker
+// symbols. Texts, clipping, flush and the other attributes are read and left out.
+bool copied(int kind) {
+  switch (kind) {
+    case kKindPolygon:
+    case kKindColour:
+    case kKindMove:
+    case kKindDraw:
+    case kKindMarker:
+    case kKindLineWidth:
+    case kKindMarkerSymbol:
+      return true;
+    default:
+      return false;
   }
 }
 
-// Re-issues the intermediate file's records through the primitives with points mapped k times;
-// false at a kind that is not known.
-bool reissue(int tmp, const AffineMap& m, int k) {
+// First pass: the records to re-issue, from the segment into the intermediate file; false at
+// a kind that is not known.
+bool collect(int seg, int tmp) {
   GrfState& g = grf_state();
-  const int dev = kDevSegment;
+  Primitive p;
+  while (g_read_primitive(seg, kDevSegment, p, g.read_x, g.read_y) == io::kIostatOk) {
+    if (!known_kind(p.kind)) {
+      g_lib_error(kErrUnknownTag);
+      return false;
+    }
+    if (copied(p.kind)) g_write_primitive(tmp, kDevSegment, p, g.read_x.data(), g.read_y.data());
+  }
+  return true;
+}
+
+// Re-issues the intermediate file's records through the primitives with points mapped k times.
+void reissue(int tmp, const AffineMap& m, int k) {
+  GrfState& g = grf_state();
   units().rewind(tmp);
-  for (;;) {
-    int kind = 0;
-    if (g_read_kind(tmp, kind, dev) != io::kIostatOk) return true;
-    int value = 0;
-    float x = 0.0f, y = 0.0f;
-    switch (kind) {
-      case kKindPolygon: {
-        int n = 0;
-        if (g_read_polygone(tmp, n, g.read_x, g.read_y, dev) != io::kIostatOk) return true;
-        for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) map_times(m, k, g.read_x[i], g.read_y[i]);
-        g_fill_polygone(g.read_x.data(), g.read_y.data(), n);
+  Primitive p;
+  float& x = p.reals[0];
+  float& y = p.reals[1];
+  while (g_read_primitive(tmp, kDevSegment, p, g.read_x, g.read_y) == io::kIostatOk) {
+    switch (p.kind) {
+      case kKindPolygon:
+        for (std::size_t i = 0; i < static_cast<std::size_t>(p.n); ++i) map_times(m, k, g.read_x[i], g.read_y[i]);
+        g_fill_polygone(g.read_x.data(), g.read_y.data(), p.n);
         break;
-      }
       case kKindColour:
-        if (g_read_color(tmp, value, dev) == io::kIostatOk) g_color(value);
+        g_color(p.ints[0]);
         break;
       case kKindLineWidth:
-        if (g_read_lwidth(tmp, value, dev) == io::kIostatOk) g_lwidth(value);
+        g_lwidth(p.ints[0]);
         break;
       case kKindMarkerSymbol:
-        if (g_read_marker_symbol(tmp, value, dev) == io::kIostatOk) g_marker_symbol(value);
+        g_marker_symbol(p.ints[0]);
         break;
       case kKindMove:
-      case kKindDraw:
-      case kKindMarker:
-        if (g_read_xy(tmp, x, y, dev) != io::kIostatOk) return true;
         map_times(m, k, x, y);
-        if (kind == kKindMove) g_move(x, y);
-        if (kind == kKindDraw) g_draw(x, y);
-        if (kind == kKindMarker) g_marker(x, y);
+        g_move(x, y);
+        break;
+      case kKindDraw:
+        map_times(m, k, x, y);
+        g_draw(x, y);
+        break;
+      case kKindMarker:
+        map_times(m, k, x, y);
+        g_marker(x, y);
         break;
       default:
-        g_lib_error(kErrUnknownTag);
-        return false;
+        break;
     }
   }
 }
@@ -151,8 +110,6 @@ bool reissue(int tmp, const AffineMap& m, int k) {
 void g_copy_transform_segment(int count, const AffineMap& m) {
   GrfState& g = grf_state();
   if (!g.segment_open) return;
-  const int seg = g.seg_unit;
-  units().rewind(seg);
   int tmp = 0;
   io::mskget_lun(tmp);
   io::OpenSpec spec{.file = g.prefix + std::string(kCopySuffix),
@@ -161,17 +118,16 @@ void g_copy_transform_segment(int count, const AffineMap& m) {
   if (units().open(tmp, spec) != io::kIostatOk) {
     g_lib_error(kErrNoResources);
     io::mskfree_lun(tmp);
-    // Behind the last record again, so that the next primitive appends.
-    std::vector<std::byte> skip;
-    while (units().read_record(seg, skip) == io::kIostatOk) {}
     return;
   }
+  const int seg = g.seg_unit;
+  units().rewind(seg);
   const bool known = collect(seg, tmp);
-  // Behind the last record again (also after an unknown kind), so that nothing is cut off.
+  // Behind the last record again (also after an unknown kind), so that the copies append and
+  // nothing of the segment is cut off.
   std::vector<std::byte> skip;
   while (units().read_record(seg, skip) == io::kIostatOk) {}
-  for (int k = 1; known && k <= count; ++k)
-    if (!reissue(tmp, m, k)) break;
+  for (int k = 1; known && k <= count; ++k) reissue(tmp, m, k);
   units().close(tmp, io::CloseStatus::Delete);
   io::mskfree_lun(tmp);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 
 #include "base/messages.h"
 #include "base/text_helpers.h"
@@ -208,19 +209,11 @@ void g_fill_polygone(const float* x, const float* y, int n) { fill(x, y, n, true
 void g_fill_polygone_noclip(const float* x, const float* y, int n) { fill(x, y, n, false); }
 
 void g_get_window(float& xmin, float& xmax, float& ymin, float& ymax) {
-  const Window& w = grf_state().window;
-  xmin = w[0];
-  xmax = w[1];
-  ymin = w[2];
-  ymax = w[3];
+  std::tie(xmin, xmax, ymin, ymax) = std::tuple_cat(grf_state().window);
 }
 
 void g_get_viewport(float& xmin, float& xmax, float& ymin, float& ymax) {
-  const Window& w = grf_state().viewport;
-  xmin = w[0];
-  xmax = w[1];
-  ymin = w[2];
-  ymax = w[3];
+  std::tie(xmin, xmax, ymin, ymax) = std::tuple_cat(grf_state().viewport);
 }
 
 void g_get_position(float& x, float& y) {

@@ -223,3 +223,17 @@ TEST_F(Directory, CloseLibraryRemovesDirectoryAndSegmentFiles) {
 
 }  // namespace
 }  // namespace quelm::grf
+
+namespace quelm::grf {
+namespace {
+
+TEST(GrfErrors, ReachStandardErrorWithoutAScreen) {
+  // The default message door of a run without the mask screen.
+  ::testing::internal::CaptureStderr();
+  g_lib_error(kErrMetafileOpen);
+  g_lib_error(kErrHeaderfileOpen);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "G_LIB:cannot open metafile.\n");
+}
+
+}  // namespace
+}  // namespace quelm::grf

@@ -1,6 +1,6 @@
 // Clipping against the current window of the graphics kernel, in world coordinates and single
 // precision: a point test, a one-pass line clipper with region codes and a polygon clipper that
-// keeps the visible pieces of an outline and puts in the window corners around which it runs
+// keeps the visible stretches of an outline and puts in the window corners around which it runs
 // outside. A point on the border is inside.
 #pragma once
 
@@ -27,7 +27,7 @@ int point_outside_window(float x, float y);
 int clip_line(Point p1, Point p2, Point& c1, Point& c2);
 
 // Clips the polygon of n points in place; the result never grows beyond `capacity` points nor
-// beyond the arrays. nothing_visible is 1 when no part of the outline lies in the window (a
+// beyond the arrays. nothing_visible is 1 when nothing of the outline lies in the window (a
 // polygon that encloses the whole window gives the window rectangle and 0).
 void clip_polygon(int capacity, std::span<float> x, std::span<float> y, int& n,
                   int& nothing_visible);

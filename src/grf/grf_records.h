@@ -54,13 +54,13 @@ void g_write_color(int unit, int colour, int device);
 void g_write_marker_symbol(int unit, int symbol, int device);
 void g_write_background_color(int unit, int colour, int device);
 void g_write_lwidth(int unit, int width, int device);
-// Kind 3, 4, 12, or the position part of 13 (the text follows with g_write_text).
+// Kind 3, 4, 12, or the position of 13 (the text follows with g_write_text).
 void g_write_xy(int unit, int kind, float x, float y, int device);
 void g_write_clipp(int unit, bool on, int device);
 void g_write_flush(int unit, int device);
 void g_write_textattr(int unit, float width, float height, int hjust, int vjust, int device);
 void g_write_polygattr(int unit, int edge, int interior, int colour, int fourth, int device);
-// The text part of kind 13: its length as given and its characters; the formatted form quotes
+// The text of kind 13: its length as given and its characters; the formatted form quotes
 // it with every apostrophe doubled.
 void g_write_text(int unit, std::string_view text, int device);
 void g_write_window(int unit, float xmin, float xmax, float ymin, float ymax, int device);

@@ -5,6 +5,7 @@
 
 #include "base/errors.h"
 #include "app/app_messages.h"
+#include "app/app_view_hooks.h"
 #include "base/work_control.h"
 #include "app/exit_roads.h"
 #include "base/messages.h"
@@ -16,7 +17,7 @@
 #include "base/control_state.h"
 #include "calc/multi/loss_arrays.h"
 #include "calc/magstat/result_reset.h"
-#include "grf/grf_state.h"
+#include "grf/grf_primitives.h"
 #include "store/defaults/default_state.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
@@ -121,6 +122,7 @@ class MainRoutine {
 
 void MainRoutine::start() {
   app::install_app_messages();
+  app::install_app_view_hooks();
   // Floating-point faults are not turned into traps: a trap would end the process without a
   // save; the numerical routines test their results where it matters.
   msk::msk_options();

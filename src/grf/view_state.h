@@ -50,6 +50,9 @@ struct DrawParam {
   std::array<int, 2> overview_words{};
   int locator_word = 0;
   bool view_switch = false;  // view reset, origin shift, node-chain transformation
+  // Width over height of the graphics window as it was set up (the switched-off window's 4/3
+  // until then); a zoom window is this many times wider than its area.
+  float window_aspect = 4.0f / 3.0f;
 };
 
 struct ViewState {
@@ -64,6 +67,7 @@ struct ViewState {
   std::int32_t colour_count = 0;
   std::array<std::int32_t, kColourEntries> colour_table{};
   int inset_open = 0;  // the small inset view beside the model is open
+  int scratch_open = 0;  // the scratch segment "SCRATCH" is open
   std::string gr_message;  // the text of the graphics window's message line
   DrawParam draw_param;
   float max_dist = 0.012f;   // pick distance

@@ -4,7 +4,7 @@
 
 #include "base/program_state.h"
 #include "base/text_helpers.h"
-#include "grf/grf_state.h"
+#include "grf/grf_primitives.h"
 #include "model/draw/model_drawing.h"
 
 namespace quelm::ui {

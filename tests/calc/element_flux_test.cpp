@@ -7,7 +7,7 @@
 #include "calc/fe/element_flux.h"
 #include "calc/fe/element_interp.h"
 #include "calc/fe/field_constants.h"
-#include "grf/grf_state.h"
+#include "grf/grf_primitives.h"
 
 namespace quelm::calc {
 namespace {

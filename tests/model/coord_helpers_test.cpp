@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/control_state.h"
-#include "grf/grf_state.h"
+#include "grf/grf_primitives.h"
 #include "model/geometry/angle_turns.h"
 
 namespace quelm::model {

@@ -9,7 +9,7 @@
 
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "grf/grf_state.h"
+#include "grf/grf_primitives.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_superelements.h"
 #include "model/db_test_helpers.h"

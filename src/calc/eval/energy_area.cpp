@@ -14,7 +14,7 @@
 #include "calc/fe/element_nodes.h"
 #include "calc/fe/field_constants.h"
 #include "calc/eval/flux_linkage.h"
-#include "grf/grf_state.h"
+#include "grf/grf_primitives.h"
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
 #include "model/db/db_elements.h"

@@ -6,7 +6,7 @@
 #include "base/control_state.h"
 #include "calc/fe/ele_integration.h"
 #include "calc/fe/element_nodes.h"
-#include "grf/grf_state.h"
+#include "grf/grf_primitives.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"

@@ -7,7 +7,7 @@
 #include "calc/fe/field_constants.h"
 #include "calc/eval/path_trace.h"
 #include "calc/fe/romberg.h"
-#include "grf/grf_state.h"
+#include "grf/grf_primitives.h"
 #include "model/geometry/coord_helpers.h"
 
 namespace quelm::calc {

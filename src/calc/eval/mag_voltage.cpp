@@ -9,7 +9,7 @@
 #include "calc/eval/mag_voltage_ele.h"
 #include "calc/eval/path_trace.h"
 #include "calc/fe/romberg.h"
-#include "grf/grf_state.h"
+#include "grf/grf_primitives.h"
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
 #include "model/draw/model_drawing.h"

@@ -15,7 +15,7 @@
 #include "calc/fe/field_constants.h"
 #include "calc/eval/force_polyline.h"
 #include "calc/fe/romberg.h"
-#include "grf/grf_state.h"
+#include "grf/grf_primitives.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_elements.h"
 #include "model/db/model_db.h"

@@ -6,7 +6,7 @@
 #include "base/messages.h"
 #include "calc/eval/path_trace.h"
 #include "calc/fe/shape_functions.h"
-#include "grf/grf_state.h"
+#include "grf/grf_primitives.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
 #include "model/geometry/intersect_lines.h"

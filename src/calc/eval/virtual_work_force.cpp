@@ -10,7 +10,7 @@
 #include "calc/fe/field_constants.h"
 #include "calc/fe/shape_functions.h"
 #include "calc/fe/virtual_work.h"
-#include "grf/grf_state.h"
+#include "grf/grf_primitives.h"
 #include "model/geometry/polygon_tests.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_elements.h"

@@ -9,7 +9,7 @@
 #include "calc/fe/element_nodes.h"
 #include "calc/fe/field_constants.h"
 #include "calc/fe/shape_functions.h"
-#include "grf/grf_state.h"
+#include "grf/grf_primitives.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_relations.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "grf/grf_state.h"
+#include "grf/grf_primitives.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_node_chains.h"
 #include "model/chains/ndchn_state.h"

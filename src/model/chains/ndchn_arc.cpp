@@ -6,7 +6,7 @@
 
 #include "base/messages.h"
 #include "base/control_state.h"
-#include "grf/grf_state.h"
+#include "grf/grf_primitives.h"
 #include "model/draw/dxf_entities.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/chains/ndchn_line.h"

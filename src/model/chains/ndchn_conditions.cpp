@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "base/control_state.h"
-#include "grf/grf_state.h"
+#include "grf/grf_primitives.h"
 #include "model/geometry/angle_turns.h"
 #include "model/geometry/polygon_tests.h"
 #include "model/regions/boundary_conditions.h"

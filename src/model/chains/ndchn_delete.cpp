@@ -6,7 +6,7 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/machine_param.h"
-#include "grf/grf_state.h"
+#include "grf/grf_primitives.h"
 #include "model/geometry/polygon_tests.h"
 #include "model/templates/cad_param_table.h"
 #include "model/db/db_node_chains.h"

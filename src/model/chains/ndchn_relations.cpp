@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "grf/grf_state.h"
+#include "grf/grf_primitives.h"
 #include "model/geometry/polygon_tests.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"

@@ -6,7 +6,7 @@
 
 #include "model/db/mesh_index.h"
 #include "base/program_state.h"
-#include "grf/grf_state.h"
+#include "grf/grf_primitives.h"
 #include "model/geometry/polygon_tests.h"
 #include "model/db/db_bookkeeping.h"
 #include "model/db/db_elements.h"

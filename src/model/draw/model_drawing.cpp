@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "grf/grf_state.h"
+#include "grf/grf_primitives.h"
 #include "model/geometry/plane_geometry.h"
 #include "model/draw/dxf_entities.h"
 #include "grf/view_state.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "base/control_state.h"
-#include "grf/grf_state.h"
+#include "grf/grf_primitives.h"
 #include "grf/view_state.h"
 #include "model/geometry/plane_geometry.h"
 #include "base/numbers.h"
@@ -58,22 +58,6 @@ double atan2_safe_dbl(double y, double x) {
   }
   if (std::fabs(y) < tiny) return x < 0.0 ? kPiD : 0.0;
   return std::atan2(y, x);
-}
-
-void dist_pnt_line(const std::array<float, 2>& a, const std::array<float, 2>& b,
-                   const std::array<float, 2>& p, float& d2, std::array<float, 2>& f) {
-  double ax = a[0], ay = a[1], bx = b[0], by = b[1], px = p[0], py = p[1];
-  double ux = bx - ax, uy = by - ay;
-  double l2 = ux * ux + uy * uy;
-  double fx = ax, fy = ay;
-  if (l2 > 1e-25) {
-    double t = ((px - ax) * ux + (py - ay) * uy) / l2;
-    fx = ax + t * ux;
-    fy = ay + t * uy;
-  }
-  double dx = px - fx, dy = py - fy;
-  d2 = static_cast<float>(dx * dx + dy * dy);
-  f = {static_cast<float>(fx), static_cast<float>(fy)};
 }
 
 float angle_between_segments(const std::array<float, 4>& x, const std::array<float, 4>& y) {

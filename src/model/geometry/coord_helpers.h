@@ -11,6 +11,7 @@
 #include <span>
 
 #include "base/numbers.h"
+#include "base/plane_lines.h"  // dist_pnt_line
 #include "model/geometry/angle_turns.h"
 
 namespace quelm::model {
@@ -52,10 +53,6 @@ float rad_to_deg(float radians);
 // Angle of the vector (x, y), exact on the axes (components below 1e-20 count as 0).
 float atan2_safe(float y, float x);
 double atan2_safe_dbl(double y, double x);
-
-// Squared distance of P from the infinite line through A and B, and the foot F.
-void dist_pnt_line(const std::array<float, 2>& a, const std::array<float, 2>& b,
-                   const std::array<float, 2>& p, float& d2, std::array<float, 2>& f);
 
 // Angle from the vector P1->P0 to the vector P3->P2, in [0, 2 pi).
 float angle_between_segments(const std::array<float, 4>& x, const std::array<float, 4>& y);

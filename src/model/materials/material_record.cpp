@@ -8,7 +8,7 @@
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/numbers.h"
-#include "grf/grf_state.h"
+#include "grf/grf_primitives.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_superelements.h"

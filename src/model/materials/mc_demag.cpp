@@ -13,7 +13,7 @@
 #include "base/text_helpers.h"
 #include "base/control_state.h"
 #include "calc/fe/element_flux.h"
-#include "grf/grf_state.h"
+#include "grf/grf_primitives.h"
 #include "io/files/model_file_state.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_superelements.h"

@@ -9,7 +9,7 @@
 
 #include "base/messages.h"
 #include "model/materials/mc_spline.h"
-#include "grf/grf_state.h"
+#include "grf/grf_primitives.h"
 #include "model/db/db_curves.h"
 #include "model/db/db_record_change.h"
 #include "model/db/db_superelements.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/messages.h"
+#include "grf/grf_primitives.h"
 #include "grf/grf_state.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_record_change.h"

@@ -17,6 +17,7 @@
 #include "model/mesh/mesh_improvement.h"
 #include "model/db/model_db.h"
 #include "model/draw/model_drawing.h"
+#include "grf/scratch_segment.h"
 #include "grf/view_state.h"
 
 namespace quelm::model {
@@ -577,6 +578,8 @@ void Refiner::bisect(int ele, int& status) {
 void Refiner::pass(std::span<const std::int32_t> elements, std::span<const std::int32_t> levels,
                    std::vector<std::int32_t>& result, std::vector<std::int32_t>& result_levels,
                    int& status) {
+  // The new elements are drawn on the screen, not into the scratch segment.
+  const grf::ScratchSegmentPause scratch;
   status = 0;
   result.clear();
   result_levels.clear();

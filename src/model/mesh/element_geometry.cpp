@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "calc/fe/ele_integration.h"
-#include "grf/grf_state.h"
+#include "grf/grf_primitives.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"

@@ -8,7 +8,7 @@
 
 #include "base/messages.h"
 #include "base/control_state.h"
-#include "grf/grf_state.h"
+#include "grf/grf_primitives.h"
 #include "io/units/fortran_io.h"
 #include "store/buffers/work_buffer_tmp.h"
 #include "model/geometry/coord_helpers.h"

@@ -19,6 +19,7 @@
 #include "model/db/model_db.h"
 #include "model/regions/superel_state.h"
 #include "model/draw/model_drawing.h"
+#include "grf/scratch_segment.h"
 #include "grf/view_state.h"
 
 namespace quelm::model {
@@ -128,6 +129,8 @@ int reverse_edge(const std::vector<std::int32_t>& nodes, int step, int a, int b)
 }  // namespace
 
 int swap_ele_diagonals(std::span<const std::int32_t> elements, int draw) {
+  // The redrawn elements go to the screen, not into the scratch segment.
+  const grf::ScratchSegmentPause scratch;
   SuperelState& st = superel_state();
   ModelDb& d = db();
   const EleTable& et = d.ele_table;
@@ -258,6 +261,7 @@ int collect_smooth_nodes(std::span<const std::int32_t> elements, int draw, int p
 }
 
 int smooth_mesh_nodes(std::span<const std::int32_t> nodes, int draw, int passes) {
+  const grf::ScratchSegmentPause scratch;
   SuperelState& st = superel_state();
   ModelDb& d = db();
   std::vector<std::int8_t>& state = st.smooth_state;

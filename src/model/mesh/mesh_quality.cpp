@@ -6,7 +6,7 @@
 
 #include "base/messages.h"
 #include "base/control_state.h"
-#include "grf/grf_state.h"
+#include "grf/grf_primitives.h"
 #include "io/units/fortran_io.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "base/control_state.h"
-#include "grf/grf_state.h"
+#include "grf/grf_primitives.h"
 #include "model/geometry/polygon_tests.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_elements.h"

@@ -7,7 +7,7 @@
 #include <unordered_set>
 
 #include "base/control_state.h"
-#include "grf/grf_state.h"
+#include "grf/grf_primitives.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"

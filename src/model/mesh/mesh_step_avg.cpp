@@ -1,7 +1,7 @@
 // The step-averaging generator of four-sided superelements with straight sides.
 #include <cmath>
 
-#include "grf/grf_state.h"
+#include "grf/grf_primitives.h"
 #include "model/mesh/mesh_row.h"
 #include "model/mesh/mesh_rows_internal.h"
 #include "model/mesh/mesh_settings.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "grf/grf_state.h"
+#include "grf/grf_primitives.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
 #include "model/db/db_superelements.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "grf/grf_state.h"
+#include "grf/grf_primitives.h"
 #include "model/geometry/polygon_tests.h"
 #include "model/db/db_bookkeeping.h"
 #include "model/db/db_node_chains.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "grf/grf_state.h"
+#include "grf/grf_primitives.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
 #include "model/db/db_superelements.h"

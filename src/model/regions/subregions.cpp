@@ -5,7 +5,7 @@
 #include "base/messages.h"
 #include "base/text_helpers.h"
 #include "base/control_state.h"
-#include "grf/grf_state.h"
+#include "grf/grf_primitives.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_record_change.h"
 #include "model/db/db_relations.h"

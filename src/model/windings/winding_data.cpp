@@ -8,7 +8,7 @@
 #include "base/control_state.h"
 #include "calc/eval/flux_linkage.h"
 #include "calc/multi/multi_wdg_tab.h"
-#include "grf/grf_state.h"
+#include "grf/grf_primitives.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_record_change.h"
 #include "model/db/db_relations.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/control_state.h"
-#include "grf/grf_state.h"
+#include "grf/grf_primitives.h"
 #include "model/regions/boundary_chains.h"
 #include "model/regions/boundary_conditions.h"
 #include "model/db/db_nodes.h"

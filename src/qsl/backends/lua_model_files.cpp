@@ -6,7 +6,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "base/control_state.h"
-#include "grf/grf_state.h"
+#include "grf/grf_primitives.h"
 #include "model/draw/dxf_entities.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"

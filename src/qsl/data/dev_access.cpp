@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "grf/grf_state.h"
+#include "grf/grf_primitives.h"
 #include "model/geometry/coord_helpers.h"
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_state.h"

@@ -4,7 +4,7 @@
 #include <lua.hpp>
 #include <vector>
 
-#include "grf/grf_state.h"
+#include "grf/grf_primitives.h"
 #include "qsl/data/dev_access.h"
 #include "qsl/data/dev_commands.h"
 #include "qsl/data/dev_keys_at_point.h"

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "grf/grf_state.h"
+#include "grf/grf_primitives.h"
 #include "model/geometry/polygon_tests.h"
 #include "model/db/mesh_index.h"
 #include "model/db/point_search.h"

@@ -1,0 +1,9 @@
+// The graphics kernel's hooks of the running program: the message box and the parameter file
+// of the layers above the kernel. The main routine installs them at its start.
+#pragma once
+
+namespace quelm::app {
+
+void install_app_view_hooks();
+
+}  // namespace quelm::app

@@ -1,0 +1,145 @@
+#include "grf/grf_zoom.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "grf/grf_primitives.h"
+#include "grf/scratch_segment.h"
+#include "grf/view_hooks.h"
+#include "grf/view_state.h"
+
+namespace quelm::grf {
+
+namespace {
+
+constexpr std::string_view kTooSmall = " Enlargement too small !! ";
+constexpr double kMinRelativeExtent = 0.00001;
+
+// An extent that a window can represent: above the relative limit (not NaN either).
+bool representable(float lo, float hi) {
+  const double extent = static_cast<double>(hi) - lo;
+  return extent > (std::fabs(lo) + std::fabs(hi)) * kMinRelativeExtent && std::isfinite(extent);
+}
+
+// Pushes the current zoom window and returns it.
+Window push_current() {
+  const Window w = grf_state().zoom_window;
+  zoom_push(w);
+  return w;
+}
+
+// The area's height over its width, or its width over its height.
+double area_ratio(bool height_over_width) {
+  const Window& a = grf_state().zoom_area;
+  const double w = static_cast<double>(a[1]) - a[0], h = static_cast<double>(a[3]) - a[2];
+  return height_over_width ? h / w : w / h;
+}
+
+}  // namespace
+
+Window frame_aspect(const Window& area) {
+  const double k = view().draw_param.window_aspect;
+  return {area[0], static_cast<float>(area[0] + k * (static_cast<double>(area[1]) - area[0])), area[2], area[3]};
+}
+
+void zoom_push(const Window& window) {
+  GrfState& g = grf_state();
+  if (g.zoom_stack_depth >= kZoomDepth) {
+    std::rotate(g.zoom_stack.begin(), g.zoom_stack.begin() + 1, g.zoom_stack.end());
+    g.zoom_stack_depth = kZoomDepth;
+  } else {
+    ++g.zoom_stack_depth;
+  }
+  g.zoom_stack[static_cast<std::size_t>(g.zoom_stack_depth - 1)] = window;
+}
+
+void set_zoom_window(const Window& previous, int& status) {
+  GrfState& g = grf_state();
+  const Window& w = g.zoom_window;
+  if (!representable(w[0], w[1]) || !representable(w[2], w[3])) {
+    g.zoom_window = previous;
+    g.zoom_stack_depth = std::max(g.zoom_stack_depth - 1, 0);
+    status = 1;
+    view_hooks().message_ok(kTooSmall);
+    return;
+  }
+  status = 0;
+  scratch_segment(0);
+  g_window(w[0], w[1], w[2], w[3]);
+  scratch_segment(1);
+  view_hooks().close_inset_view();
+  view_hooks().draw_view_frame(1);
+  view_hooks().save_par();
+}
+
+void zoom_fit_area(float x1, float y1, float x2, float y2, int& flag_status) {
+  double a = x1, b = x2, c = y1, d = y2;
+  double w = b - a, h = d - c;
+  const double m = std::max(0.1 * w, 0.15 * h);
+  if (flag_status == 0) {
+    a -= 1.5 * m;
+    b += 2.0 * m;
+    c -= m;
+    d += m;
+    w = b - a;
+    h = d - c;
+  }
+  const Window previous = push_current();
+  if (h > w)
+    b = a + h;
+  else
+    d = c + w;
+  grf_state().zoom_window = frame_aspect({static_cast<float>(a), static_cast<float>(b),
+                                          static_cast<float>(c), static_cast<float>(d)});
+  set_zoom_window(previous, flag_status);
+}
+
+void zoom_fit_box(float& x1, float& y1, float& x2, float& y2, int keep, int& status) {
+  GrfState& g = grf_state();
+  const Window previous = push_current();
+  const float dx = 0.09f * (x2 - x1), dy = 0.09f * (y2 - y1);
+  x1 -= dx;
+  x2 += dx;
+  y2 += dy;
+  y1 -= 4.0f * dy;
+  float s = y2 - y1;
+  if (keep != 0 && s < x2 - x1) {
+    y2 = static_cast<float>(y1 + (x2 - x1) * area_ratio(true));
+    s = y2 - y1;
+  }
+  g.zoom_area = {x1, x1 + s, y1, y2};
+  x2 = x1 + s;
+  g.zoom_window = frame_aspect(g.zoom_area);
+  set_zoom_window(previous, status);
+}
+
+void zoom_to_rectangle(float& x1, float& y1, float& x2, float& y2, int keep, int& status) {
+  GrfState& g = grf_state();
+  const Window previous = push_current();
+  if (keep != 0) {
+    if (x2 - x1 > y2 - y1)
+      y2 = static_cast<float>(y1 + (x2 - x1) * area_ratio(true));
+    else if (x2 - x1 < y2 - y1)
+      x2 = static_cast<float>(x1 + (y2 - y1) * area_ratio(false));
+  }
+  g.zoom_area = {x1, x2, y1, y2};
+  g.zoom_window = frame_aspect(g.zoom_area);
+  set_zoom_window(previous, status);
+}
+
+void zoom_push_area(float x1, float y1, float x2, float y2, int& status) {
+  const Window previous = push_current();
+  grf_state().zoom_window = frame_aspect({x1, x2, y1, y2});
+  set_zoom_window(previous, status);
+}
+
+void zoom_back(int& status) {
+  GrfState& g = grf_state();
+  const Window remembered = g.zoom_window;
+  if (g.zoom_stack_depth >= 1) g.zoom_window = g.zoom_stack[static_cast<std::size_t>(g.zoom_stack_depth - 1)];
+  g.zoom_stack_depth = std::max(g.zoom_stack_depth - 1, 0);
+  set_zoom_window(remembered, status);
+}
+
+}  // namespace quelm::grf

@@ -1,0 +1,36 @@
+// What the graphics kernel asks of the layers above it: the message box of a refused zoom, the
+// redraw of the model view after a window change, the parameter file that keeps the window,
+// and the input log that records and replays pointer picks. The program installs its own; the
+// defaults here are what the kernel can do alone (a message line instead of a box, the picture
+// redrawn without axes and inset, no parameter file, no input log).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace quelm::grf {
+
+class ViewHooks {
+ public:
+  virtual ~ViewHooks() = default;
+  // Shows the text with the single choice OK.
+  virtual void message_ok(std::string_view text);
+  // Closes the small inset view beside the model when it is open.
+  virtual void close_inset_view();
+  // Redraws the model view after a window change; clear not 0 clears the screen first.
+  virtual void draw_view_frame(int clear);
+  // Writes the parameter file of the run.
+  virtual void save_par() {}
+  // A pending graphics record of the input log being replayed ("GLOCAT: " and the values);
+  // false when none.
+  virtual bool logged_locator(std::string& record) { return false; }
+  // Hands a graphics record to the input log being written.
+  virtual void log_locator(std::string_view record) {}
+};
+
+ViewHooks& view_hooks();
+// Installs hooks (null: the defaults); returns the ones they replace.
+std::unique_ptr<ViewHooks> install_view_hooks(std::unique_ptr<ViewHooks> hooks);
+
+}  // namespace quelm::grf

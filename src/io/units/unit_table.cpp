@@ -27,6 +27,9 @@ std::string canonical_name(const std::string& path) {
   return ec ? path : p.string();
 }
 
+// Records longer than this are checked against the file's size before their memory is taken.
+constexpr std::int32_t kRecordSizeCheckAbove = 1 << 20;
+
 bool seek(std::FILE* fp, std::int64_t offset, int whence) {
   return ::fseeko(fp, static_cast<off_t>(offset), whence) == 0;
 }
@@ -267,16 +270,21 @@ int UnitTable::read_record(int unit, std::vector<std::byte>& data) {
   std::size_t got = std::fread(&head, 1, 4, c->fp);
   if (got == 0) return fail(kIostatEnd, "end of file on unit " + std::to_string(unit));
   if (got != 4 || head < 0) return fail(kIostatBadRecord, "damaged record framing on unit " + std::to_string(unit));
-  // Compare with what the file still holds before allocating, so a damaged length cannot ask for gigabytes.
-  std::int64_t here = tell(c->fp);
-  seek(c->fp, 0, SEEK_END);
-  std::int64_t size = tell(c->fp);
-  seek(c->fp, here, SEEK_SET);
-  if (here + head + 4 > size) return fail(kIostatBadRecord, "truncated record on unit " + std::to_string(unit));
+  // A long record is compared with what the file still holds before allocating, so a damaged
+  // length cannot ask for gigabytes; a short one is read at once (the positioning to the end of
+  // the file would throw the stream's buffer away on every record) and a short read tells.
+  if (head > kRecordSizeCheckAbove) {
+    std::int64_t here = tell(c->fp);
+    seek(c->fp, 0, SEEK_END);
+    std::int64_t size = tell(c->fp);
+    seek(c->fp, here, SEEK_SET);
+    if (here + head + 4 > size) return fail(kIostatBadRecord, "truncated record on unit " + std::to_string(unit));
+  }
   data.resize(static_cast<std::size_t>(head));
   if ((head > 0 && std::fread(data.data(), 1, data.size(), c->fp) != data.size()) ||
-      std::fread(&tail, 1, 4, c->fp) != 4 || tail != head)
-    return fail(kIostatBadRecord, "damaged record framing on unit " + std::to_string(unit));
+      std::fread(&tail, 1, 4, c->fp) != 4)
+    return fail(kIostatBadRecord, "truncated record on unit " + std::to_string(unit));
+  if (tail != head) return fail(kIostatBadRecord, "damaged record framing on unit " + std::to_string(unit));
   return kIostatOk;
 }
 

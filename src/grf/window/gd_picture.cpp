@@ -31,9 +31,9 @@ std::span<const GdPicture> gd_pictures() {
   return table;
 }
 
-const GdPicture &gd_find_picture(std::string_view name) {
+const GdPicture& gd_find_picture(std::string_view name) {
   const std::span<const GdPicture> table = gd_pictures();
-  for (const GdPicture &p : table)
+  for (const GdPicture& p : table)
     if (p.name == name) return p;
   return table.back();
 }
@@ -44,10 +44,10 @@ void gd_show_picture(std::string_view name) {
 }
 
 void gd_show_png(std::span<const unsigned char> png) {
-  const GdState &s = gd_state();
-  auto *window = dynamic_cast<GdWindow *>(s.device.get());
+  const GdState& s = gd_state();
+  auto* window = dynamic_cast<GdWindow*>(s.device.get());
   if (s.switched_off || !window) return;
-  unsigned char *decoded = nullptr;
+  unsigned char* decoded = nullptr;
   unsigned w = 0, h = 0;
   const unsigned error = lodepng_decode32(&decoded, &w, &h, png.data(), png.size());
   const std::unique_ptr<unsigned char, decltype(&std::free)> pixels(decoded, &std::free);

@@ -1,6 +1,5 @@
-// The PNG files of grf/window/pictures/, compiled into the program: the build
-// turns each file into a generated source whose function returns its bytes.
-// Only gd_picture.cpp reads these.
+// The PNG files of grf/window/pictures/, compiled into the program: the build turns each file into
+// a generated source whose function returns its bytes. Only gd_picture.cpp reads these.
 #pragma once
 
 #include <span>

@@ -15,8 +15,7 @@ namespace {
 constexpr platform::Rgba kBlue{0, 0, 150};  // the background of a new window
 constexpr std::size_t kStub = 12;
 
-// The window device without a display (a canvas of 1024 by 768), installed and
-// started.
+// The window device without a display (a canvas of 1024 by 768), installed and started.
 class GdPictureTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -27,14 +26,13 @@ class GdPictureTest : public testing::Test {
     gd_init(aspect);
   }
 
-  // The canvas pixels that do not show the picture at (100, 25) on the
-  // background.
-  int misplaced(const DecodedPicture &picture) const {
+  // The canvas pixels that do not show the picture at (100, 25) on the background.
+  int misplaced(const DecodedPicture& picture) const {
     std::lock_guard lock(dev->canvas()->mutex());
     return misplaced_pixels(*dev->canvas(), picture, 100, 25, kBlue);
   }
 
-  GdWindow *dev = nullptr;
+  GdWindow* dev = nullptr;
 };
 
 TEST_F(GdPictureTest, EveryPictureDecodesAtItsNominalSizeAndIsFoundByItsName) {
@@ -66,7 +64,7 @@ TEST_F(GdPictureTest, TheWholeNameChoosesThePictureAndAnyOtherShowsThePlaceholde
       {"img_magrotorf", kStub}, {"img_magrotorfc22", kStub}, {"IMG_MAGBG", kStub},
       {"img_magbg ", kStub},    {"no picture", kStub},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE("\"" + c.name + "\"");
     gd_clear();
     gd_show_picture(c.name);
@@ -81,7 +79,7 @@ TEST_F(GdPictureTest, ThePictureCornerStaysAtPixel100By25WhateverTheWindowAndVie
   } cases[] = {{0, 1, 0, 1, -1, 1, -1, 1},
                {-500, 20, 3, -7, 0.2f, 0.4f, -0.9f, -0.1f},
                {1e6f, 2e6f, 0, 1e-3f, -1, 1.6f, -1, 1}};
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     gd_set_window(c.wx0, c.wx1, c.wy0, c.wy1);
     gd_set_viewport(c.vx0, c.vx1, c.vy0, c.vy1);
     gd_clear();
@@ -99,7 +97,7 @@ TEST_F(GdPictureTest, DataThatDoesNotDecodeDrawsNothing) {
   const std::vector<unsigned char> header(png.begin(), png.begin() + 8);
   const std::vector<unsigned char> text = {'n', 'o', 't', ' ', 'a', ' ', 'P', 'N', 'G'};
   const std::vector<std::vector<unsigned char>> cases = {flipped, half, header, text, {}};
-  for (const auto &data : cases) {
+  for (const auto& data : cases) {
     SCOPED_TRACE(std::to_string(data.size()) + " bytes");
     gd_clear();
     gd_show_png(data);

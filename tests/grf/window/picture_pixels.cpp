@@ -7,7 +7,7 @@
 namespace quelm::grf {
 
 DecodedPicture decode_picture(std::span<const unsigned char> png) {
-  unsigned char *out = nullptr;
+  unsigned char* out = nullptr;
   unsigned w = 0, h = 0;
   DecodedPicture d;
   if (lodepng_decode32(&out, &w, &h, png.data(), png.size()) == 0 && out) {
@@ -20,7 +20,7 @@ DecodedPicture decode_picture(std::span<const unsigned char> png) {
   return d;
 }
 
-int misplaced_pixels(const platform::Canvas &canvas, const DecodedPicture &picture, int x, int y,
+int misplaced_pixels(const platform::Canvas& canvas, const DecodedPicture& picture, int x, int y,
                      platform::Rgba around) {
   int n = 0;
   for (int j = 0; j < canvas.height(); ++j)

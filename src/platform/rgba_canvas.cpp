@@ -31,6 +31,20 @@ void Canvas::fill(Rgba colour) {
   touch(PixelRect{0, 0, width_, height_});
 }
 
+void Canvas::copy_in(int x, int y, int w, int h, const std::uint8_t* rgba) {
+  const int x0 = std::max(x, 0), x1 = std::min(x + w, width_);
+  const int y0 = std::max(y, 0), y1 = std::min(y + h, height_);
+  if (x0 >= x1 || y0 >= y1) return;
+  for (int j = y0; j < y1; ++j) {
+    const std::uint8_t* from =
+        rgba + (static_cast<std::size_t>(j - y) * static_cast<std::size_t>(w) +
+                static_cast<std::size_t>(x0 - x)) * 4;
+    for (int i = x0; i < x1; ++i, from += 4)
+      pixels_[index(i, j)] = {from[0], from[1], from[2], from[3]};
+  }
+  touch(PixelRect{x0, y0, x1, y1});
+}
+
 PixelRect Canvas::take_changed() {
   PixelRect r = changed_;
   changed_ = PixelRect{};

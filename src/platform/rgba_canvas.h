@@ -40,6 +40,10 @@ class Canvas {
   // Pixels x0 .. x1 (both included) of row y, cut to the buffer.
   void span(int y, int x0, int x1, Rgba colour);
   void fill(Rgba colour);
+  // Copies a picture of w by h pixels, 4 bytes each (red, green, blue, alpha; rows from the
+  // top), with its top-left corner at (x, y), alpha included and not blended; what falls
+  // outside the buffer is left out.
+  void copy_in(int x, int y, int w, int h, const std::uint8_t* rgba);
 
   // The part of the buffer changed since the last `take_changed` (and forgets it).
   PixelRect take_changed();

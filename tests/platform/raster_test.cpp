@@ -148,5 +148,37 @@ TEST(Raster, TheCanvasTellsWhichPartChanged) {
   EXPECT_EQ(c.take_changed(), (PixelRect{0, 0, 50, 50}));
 }
 
+TEST(Raster, ACopiedPictureLandsUnblendedAtItsCornerCutToTheCanvas) {
+  // A picture of 7 by 5 pixels, each its own colour, half of them half transparent.
+  constexpr int kW = 7, kH = 5;
+  std::vector<std::uint8_t> picture;
+  for (int j = 0; j < kH; ++j)
+    for (int i = 0; i < kW; ++i)
+      picture.insert(picture.end(), {static_cast<std::uint8_t>(10 + i),
+                                     static_cast<std::uint8_t>(20 + j), 99,
+                                     static_cast<std::uint8_t>((i + j) % 2 ? 128 : 255)});
+  struct Case {
+    int x, y;
+    PixelRect changed;
+  } cases[] = {{3, 4, {3, 4, 10, 9}}, {16, 2, {16, 2, 20, 7}}, {-2, -3, {0, 0, 5, 2}},
+               {5, 9, {5, 9, 12, 12}}, {20, 0, {}},          {-7, 3, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    Canvas canvas(20, 12, kPaper);
+    canvas.copy_in(c.x, c.y, kW, kH, picture.data());
+    EXPECT_EQ(canvas.take_changed(), c.changed);
+    for (int y = 0; y < canvas.height(); ++y)
+      for (int x = 0; x < canvas.width(); ++x) {
+        const int i = x - c.x, j = y - c.y;
+        Rgba want = kPaper;
+        if (i >= 0 && i < kW && j >= 0 && j < kH) {
+          const std::uint8_t* p = &picture[static_cast<std::size_t>(j * kW + i) * 4];
+          want = {p[0], p[1], p[2], p[3]};
+        }
+        ASSERT_EQ(canvas.pixel(x, y), want) << "at " << x << "," << y;
+      }
+  }
+}
+
 }  // namespace
 }  // namespace quelm::platform

@@ -247,6 +247,10 @@ void GdWindow::fill_polygon(int n, const float* x, const float* y) {
   });
 }
 
+void GdWindow::copy_picture(int x, int y, int w, int h, const unsigned char* rgba) {
+  paint([&](platform::Canvas& c) { c.copy_in(x, y, w, h, rgba); });
+}
+
 bool GdWindow::get_locator(float& x, float& y, int& key) {
   if (!canvas_) return false;
   platform::PointerInput input;

@@ -64,6 +64,10 @@ class GdWindow : public GdDevice {
   void fill_polygon(int n, const float* x, const float* y) override;
   bool get_locator(float& x, float& y, int& key) override;
 
+  // Copies a picture of w by h pixels (red, green, blue, alpha bytes; rows from the top) into
+  // the canvas with its top-left corner at pixel (x, y), unscaled and unblended, and shows it.
+  void copy_picture(int x, int y, int w, int h, const unsigned char* rgba);
+
   // What the device has drawn, null before `init`; lock its mutex while reading it.
   const platform::Canvas* canvas() const { return canvas_; }
   // The window, null without a display.

@@ -26,7 +26,9 @@
 #include <vector>
 
 #include "grf/gd_device.h"
+#include "grf/window/gd_picture.h"
 #include "grf/window/gd_window.h"
+#include "picture_pixels.h"
 
 extern char** environ;
 
@@ -287,6 +289,22 @@ TEST_F(GdWindowOnX, TheNextClearFitsTheWindowToTheAspectRatio) {
     EXPECT_EQ(h, c.hd);
     draw_a_picture();
     EXPECT_EQ(differing_pixels(), 0);
+  }
+}
+
+TEST_F(GdWindowOnX, APictureStandsAt100By25InTheWindowWhateverItsSize) {
+  const DecodedPicture picture = decode_picture(gd_find_picture("img_magrotorfc").png);
+  const int sizes[][2] = {{1000, 576}, {600, 576}, {300, 200}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]));
+    XResizeWindow(x, id, static_cast<unsigned>(size[0]), static_cast<unsigned>(size[1]));
+    XSync(x, False);
+    dev->window()->sync();
+    gd_clear();
+    gd_show_picture("img_magrotorfc");
+    EXPECT_EQ(differing_pixels(), 0) << "the window shows the canvas";
+    std::lock_guard lock(dev->canvas()->mutex());
+    EXPECT_EQ(misplaced_pixels(*dev->canvas(), picture, 100, 25, platform::Rgba{0, 0, 150}), 0);
   }
 }
 

@@ -252,6 +252,38 @@ int free_list(P& pool, int head) {
   return n;
 }
 
+// What removing a member from a list did.
+enum class ListRemoval { Absent, Removed, Emptied };
+
+// Removes the first cell holding `member` from the list starting at `head`, gives it back and
+// counts it off. `Emptied` when it was the only cell (the head is then 0), `Absent` when the
+// member is not in the list (nothing changes).
+template <class P, class Head>
+ListRemoval remove_from_list(P& pool, Head& head, int member, std::int32_t& count) {
+  using Word = typename decltype(pool.value)::value_type;
+  int previous = 0;
+  for (int cell = head; cell > 0 && cell <= pool.capacity;
+       cell = pool.link[static_cast<std::size_t>(cell)]) {
+    if (pool.value[static_cast<std::size_t>(cell)] != member) {
+      previous = cell;
+      continue;
+    }
+    int link = pool.link[static_cast<std::size_t>(cell)];
+    free_cell(pool, cell);
+    --count;
+    if (previous != 0) {
+      pool.link[static_cast<std::size_t>(previous)] = static_cast<Word>(link);
+    } else if (link > 0) {
+      head = static_cast<Head>(link);
+    } else {
+      head = 0;
+      return ListRemoval::Emptied;
+    }
+    return ListRemoval::Removed;
+  }
+  return ListRemoval::Absent;
+}
+
 // Appends a member to the list of `owner` whose head is `head`; `end_mark` is stored in the
 // new last cell. The cell comes from `take` (a callable returning the new cell key).
 template <class P, class Head, class Take>

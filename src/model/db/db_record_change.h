@@ -64,16 +64,6 @@ void change_wb(int wb, Change&& change) {
   rewr_wb(wb, f);
 }
 
-// The fields of one element record, the superelement key with its sign.
-struct EleFields {
-  int type = 0;
-  int sekey = 0;
-  float reluc_1 = 0.0f;
-  float reluc_2 = 0.0f;
-  float mag_1 = 0.0f;
-  float mag_2 = 0.0f;
-};
-
 // Reads each element of the superelement in list order, lets `change(element, fields)` change
 // it and rewrites it at once.
 template <class Change>
@@ -84,9 +74,9 @@ void change_se_elements(int se, Change&& change) {
   for (std::int32_t e : elements) {
     int k = e;
     EleFields f;
-    read_ele_sign(2, k, f.type, f.sekey, f.reluc_1, f.reluc_2, f.mag_1, f.mag_2);
+    read_ele_sign(2, k, f);
     change(k, f);
-    rewr_ele(k, f.type, f.sekey, f.reluc_1, f.reluc_2, f.mag_1, f.mag_2);
+    rewr_ele(k, f);
   }
 }
 

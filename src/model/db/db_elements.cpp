@@ -27,7 +27,7 @@ void require_element(int key, const char* routine) {
 bool read_element(int access, int& key, EleFields& f, bool with_sign) {
   EleTable& t = db().ele_table;
   f.sekey = 0;
-  if (access == 2) {
+  if (access == kByKey) {
     if (with_sign && key == 0) return false;
     check_key_range(t, key, "READ_ELE");
     if (!t.in_use(key)) db_stop(ds_error("READ_ELE"));
@@ -65,7 +65,7 @@ int read_node_values(int access, int& key, EleCoords& c1, EleCoords& c2, EleCoor
     int node = nodes[u];
     int bc, per, sv;
     float a = 0.0f, b = 0.0f, vr = 0.0f, vi = 0.0f;
-    read_nod(2, node, coord, bc, per, sv, a, b, vr, vi);
+    read_nod(kByKey, node, coord, bc, per, sv, a, b, vr, vi);
     c1[u] = a;
     c2[u] = b;
     if (vp_re) (*vp_re)[u] = vr;
@@ -79,7 +79,7 @@ int read_node_values(int access, int& key, EleCoords& c1, EleCoords& c2, EleCoor
 
 void set_eleptr(int access, int& key) {
   EleTable& t = db().ele_table;
-  if (access == 2) {
+  if (access == kByKey) {
     if (key == 0) return;
     if (!cursor_step(t, 2, key)) key = -1;
     return;
@@ -92,7 +92,7 @@ bool check_ele_key(int& key) {
   int count = db().db_counters[NUMEL];
   for (int i = 0; i < count; ++i) {
     int k = 0;
-    set_eleptr(i == 0 ? 0 : 1, k);
+    set_eleptr(i == 0 ? kFirstRecord : kNextRecord, k);
     if (k <= 0) break;
     if (k == key) return true;
   }
@@ -213,11 +213,11 @@ void del_ele(int key) {
   // 1., 2. Out of the element lists of its nodes, keeping the other elements in order.
   EleNodes nodes{};
   int k = key;
-  int n = read_ele_nd(2, k, nodes);
+  int n = read_ele_nd(kByKey, k, nodes);
   std::vector<std::int32_t> list;
   for (int i = 0; i < n; ++i) {
     int node = nodes[static_cast<std::size_t>(i)];
-    read_nd_ele(2, node, kMaxElements, list);
+    read_nd_ele(kByKey, node, kMaxElements, list);
     std::erase(list, key);
     clear_nd_ele(node);
     if (!list.empty()) writ_nd_ele(node, list);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <span>
 
+#include "model/db/db_access.h"
 #include "model/db/model_db.h"
 
 namespace quelm::model {

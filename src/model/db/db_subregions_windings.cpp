@@ -35,7 +35,7 @@ void drop_subregion(int sr) {
 
 void set_sbrptr(int access, int& key) {
   SrTable& t = db().sr_table;
-  if (access == 2 && key == 0) return;
+  if (access == kByKey && key == 0) return;
   if (!cursor_step(t, access, key)) key = -1;
 }
 
@@ -138,7 +138,7 @@ int get_numsr() { return db().db_counters[NUMSR]; }
 
 void set_wbptr(int access, int& key) {
   WbTable& t = db().wb_table;
-  if (access == 2) check_key_range(t, key, "SET_WBPTR");
+  if (access == kByKey) check_key_range(t, key, "SET_WBPTR");
   if (!cursor_step(t, access, key)) db_stop(not_found_text("SET_WBPTR", access));
 }
 
@@ -176,7 +176,7 @@ void rewr_wb(int key, const WbFields& fields) {
 
 void add_sr_to_wb(int wb, int sr) {
   ModelDb& d = db();
-  set_wbptr(2, wb);
+  set_wbptr(kByKey, wb);
   append_to_list(d.wb_sr_pool, d.wb_table.srpntr[static_cast<std::size_t>(wb)], sr, -wb,
                  d.db_counters[NUMWBS], [] { return nxt_wbsrptr(); });
 }
@@ -184,7 +184,7 @@ void add_sr_to_wb(int wb, int sr) {
 void del_sr_to_wb(int sr, int& wb) {
   ModelDb& d = db();
   WbTable& t = d.wb_table;
-  set_wbptr(2, wb);
+  set_wbptr(kByKey, wb);
   if (remove_from_list(d.wb_sr_pool, t.srpntr[static_cast<std::size_t>(wb)], sr,
                        d.db_counters[NUMWBS]) == ListRemoval::Emptied) {
     t.cursor = wb;  // it was the only member: the winding goes
@@ -195,7 +195,7 @@ void del_sr_to_wb(int sr, int& wb) {
 
 void clear_wb_sr(int wb) {
   ModelDb& d = db();
-  set_wbptr(2, wb);
+  set_wbptr(kByKey, wb);
   DbPool16& pool = d.wb_sr_pool;
   std::int16_t& head = d.wb_table.srpntr[static_cast<std::size_t>(wb)];
   int cells = 0;
@@ -220,13 +220,13 @@ void clear_wb_sr(int wb) {
 void del_wb(int key) {
   ModelDb& d = db();
   clear_wb_sr(key);
-  set_wbptr(2, key);
+  set_wbptr(kByKey, key);
   release_key(d.wb_table, key, d.db_counters[NUMWB]);
 }
 
 void del_wb_keep_sr(int key) {
   ModelDb& d = db();
-  set_wbptr(2, key);
+  set_wbptr(kByKey, key);
   std::int16_t& head = d.wb_table.srpntr[static_cast<std::size_t>(key)];
   d.db_counters[NUMWBS] -= free_list(d.wb_sr_pool, head);
   head = 0;

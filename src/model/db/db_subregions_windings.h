@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "model/db/db_access.h"
+
 namespace quelm::model {
 
 struct SrFields {

@@ -38,7 +38,7 @@ void delete_chain_record(int chain) {
   ModelDb& d = db();
   NdchnTable& t = d.ndchn_table;
   check_key_range(t, chain, "SET_NCPTR");
-  if (!t.in_use(chain)) db_stop(not_found_text("SET_NCPTR", 2));
+  if (!t.in_use(chain)) db_stop(not_found_text("SET_NCPTR", kByKey));
   t.cursor = chain;
   release_key(t, chain, d.db_counters[NUMNC]);
   mesh_index_chain_changed(chain);
@@ -161,7 +161,7 @@ int boundary_nodes(int se, std::vector<std::int32_t>& nodes, bool with_middle) {
   nodes.clear();
   std::vector<std::int32_t> chains;
   int key = se;
-  int n = read_se_ndchn(2, key, chains);
+  int n = read_se_ndchn(kByKey, key, chains);
   if (n < 2) return 0;
   const NdchnTable& t = db().ndchn_table;
   for (std::int32_t chain : chains) {
@@ -187,7 +187,7 @@ int read_spel_nd_all(int se, std::vector<std::int32_t>& nodes) {
 float calc_se_area(int se) {
   std::vector<std::int32_t> elements;
   int key = se;
-  get_se_ele(2, key, elements);
+  get_se_ele(kByKey, key, elements);
   return calc_ele_area_sum(elements, 0);
 }
 
@@ -203,7 +203,7 @@ void del_ndchn_rec(int chain) {
   std::vector<std::int32_t> chains;
   for (int i = 0; i < count; ++i) {
     int se = 0;
-    read_se_ndchn(i == 0 ? 0 : 1, se, chains);
+    read_se_ndchn(i == 0 ? kFirstRecord : kNextRecord, se, chains);
     if (se == 0) break;
     bool holds = std::any_of(chains.begin(), chains.end(),
                              [chain](std::int32_t c) { return std::abs(c) == chain; });
@@ -267,7 +267,7 @@ void del_se(int se) {
 
 std::vector<std::int32_t> se_element_keys(int se) {
   std::vector<std::int32_t> elements;
-  if (se != 0 && db().se_table.in_use(se)) get_se_ele(2, se, elements);
+  if (se != 0 && db().se_table.in_use(se)) get_se_ele(kByKey, se, elements);
   return elements;
 }
 

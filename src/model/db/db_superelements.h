@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "model/db/db_access.h"
+
 namespace quelm::model {
 
 // The electromagnetic set of a superelement.

@@ -3,6 +3,8 @@
 // places in the callers. Drawing an item in the background colour erases it.
 #pragma once
 
+#include "model/db/db_access.h"
+
 namespace quelm::model {
 
 // Colour indices of the model colour table used for highlights.

@@ -5,6 +5,8 @@
 #include <span>
 #include <string_view>
 
+#include "model/db/db_access.h"
+
 namespace quelm::model {
 
 // Fills one superelement in the colour (mode 2 by key; style 1 filled).

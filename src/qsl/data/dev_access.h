@@ -33,9 +33,9 @@ QUELM_EXCEPTION_TYPE(DevAccessError, IllegalArgumentException);
 // Throws DevAccessError with the message.
 [[noreturn]] void dev_fatal(std::string_view message);
 
-inline constexpr int kAccFirst = 0;
-inline constexpr int kAccNext = 1;
-inline constexpr int kAccKey = 2;
+inline constexpr int kAccFirst = model::kFirstRecord;
+inline constexpr int kAccNext = model::kNextRecord;
+inline constexpr int kAccKey = model::kByKey;
 inline constexpr int kAccKeep = 3;
 
 // The tables the layer positions.

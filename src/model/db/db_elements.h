@@ -27,6 +27,8 @@ struct EleFields {
   float reluc_2 = 0.0f;
   float mag_1 = 0.0f;
   float mag_2 = 0.0f;
+
+  bool operator==(const EleFields&) const = default;
 };
 
 // Element cursor without messages: access 2 with key 0 leaves 0; a free key, or a scan that

@@ -47,7 +47,7 @@ int pick_free_se(float x, float y, int& se, int& sr, std::string& message) {
   se = std::abs(se);
   if (se == 0 || !model::db().se_table.in_use(se)) return fail(2, kMeshDataMsg, message);
   int key = se, owner = 0;
-  model::get_upkeys_se(2, key, sr, owner);
+  model::get_upkeys_se(model::kByKey, key, sr, owner);
   if (owner != 0) return fail(3, kInWindingMsg, message);
   return 0;
 }
@@ -138,7 +138,7 @@ struct SeMark {
 std::vector<std::int32_t> mark_superelements(int sr, int colour, const SeMark& m) {
   std::vector<std::int32_t> ses;
   int key = sr;
-  model::get_sr_se(2, key, ses);
+  model::get_sr_se(model::kByKey, key, ses);
   for (std::int32_t se : ses) {
     change_se(se, [&](SeFields& e) {
       e.col = colour;
@@ -235,7 +235,7 @@ void add_coil_side(float x, float y, int key, const float* given_turns, int dire
   set_sr_current_density(sr, w.cur_re * n, w.cur_im * n);
 
   if (given_turns == nullptr) {
-    model::draw_se_fill(2, se, w.col, 1);
+    model::draw_se_fill(model::kByKey, se, w.col, 1);
     model::draw_windings(1);
   } else {
     redraw_windings();
@@ -260,7 +260,7 @@ int wdg_conductor_kind(int conductor, int source) {
 void set_sr_current_density(int sr, float total_re, float total_im) {
   std::vector<std::int32_t> ses;
   int key = sr;
-  model::get_sr_se(2, key, ses);
+  model::get_sr_se(model::kByKey, key, ses);
   float area = 0.0f, j_re = 0.0f, j_im = 0.0f;
   model::calc_se_int_vp(ses, total_re, total_im, area, j_re, j_im);
   change_sr(sr, [&](SrFields& r) { r.area = area; });

@@ -95,7 +95,7 @@ void lua_def_wdg_material(int key, float conductivity, int curve_key, float& mu_
   const float nu = 1.0f / mu_r;
   std::vector<std::int32_t> ses;
   int wb = key;
-  model::get_wb_se(2, wb, ses);
+  model::get_wb_se(model::kByKey, wb, ses);
   for (std::int32_t se : ses) {
     model::change_se(se, [&](model::SeFields& e) {
       e.mcv_typ = curve_key;

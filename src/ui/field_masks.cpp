@@ -79,14 +79,16 @@ class FieldMaskProgress : public calc::ProgressSink {
     draw_conv_plot(y, x, count, limit, x_title, y_title, title, window);
   }
   void mark_element(int key, int colour) override {
-    model::draw_ele_fill(2, key, colour, 0);
+    model::draw_ele_fill(model::kByKey, key, colour, 0);
     grf::g_flush();
   }
   void mark_element_in_se_colour(int key) override {
-    model::draw_ele_fill_se(2, key);
+    model::draw_ele_fill_se(model::kByKey, key);
     grf::g_flush();
   }
-  void outline_element(int key, int colour) override { model::draw_ele_outline(2, key, colour); }
+  void outline_element(int key, int colour) override {
+    model::draw_ele_outline(model::kByKey, key, colour);
+  }
   void mark_point(float x, float y, int colour, int symbol) override {
     model::draw_symbol(x, y, colour, symbol);
   }

@@ -17,7 +17,8 @@ int find_ele_at_radius(int ele_class, float radius, std::vector<std::int32_t>& k
     if (t.flag[u] != 1 || t.sekey[u] <= 0) continue;
     model::EleNodes nodes{};
     int key = ele;
-    const int n = std::min(model::read_ele_nd(2, key, nodes), model::ele_type_nodes(t.type[u]));
+    const int n =
+        std::min(model::read_ele_nd(model::kByKey, key, nodes), model::ele_type_nodes(t.type[u]));
     bool in = false, out = false;
     for (int i = 0; i < n; ++i) {
       float x, y;

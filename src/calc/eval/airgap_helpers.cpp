@@ -68,7 +68,7 @@ float node_list(float radius, int& n, std::vector<std::int32_t>& keys, std::vect
   for (std::int32_t ele : elements) {
     model::EleNodes nodes{};
     int key = ele;
-    const int count = std::min(model::read_ele_nd(2, key, nodes),
+    const int count = std::min(model::read_ele_nd(model::kByKey, key, nodes),
                                model::ele_type_nodes(t.type[static_cast<std::size_t>(ele)]));
     for (int i = 0; i < count; ++i) {
       const int node = nodes[static_cast<std::size_t>(i)];
@@ -132,12 +132,12 @@ void mean_radius_se(int se, float& radius, float& cx, float& cy) {
   std::vector<std::int32_t> elements;
   if (model::db().se_table.in_use(se)) {
     int key = se;
-    model::get_se_ele(2, key, elements);
+    model::get_se_ele(model::kByKey, key, elements);
   }
   for (std::int32_t ele : elements) {
     model::EleNodes nodes{};
     int key = ele;
-    const int count = model::read_ele_nd(2, key, nodes);
+    const int count = model::read_ele_nd(model::kByKey, key, nodes);
     for (int i = 0; i < count; ++i) {
       const float r = node_radius(nodes[static_cast<std::size_t>(i)]);
       lo = std::min(lo, r);

@@ -41,13 +41,13 @@ std::vector<std::int32_t> selection(int kind, int key, std::span<const float> px
   int k = key;
   switch (kind) {
     case kSelWinding:
-      if (model::db().wb_table.in_use(k)) model::get_wb_ele(2, k, keys);
+      if (model::db().wb_table.in_use(k)) model::get_wb_ele(model::kByKey, k, keys);
       break;
     case kSelSubregion:
-      if (model::db().sr_table.in_use(k)) model::get_sr_ele(2, k, keys);
+      if (model::db().sr_table.in_use(k)) model::get_sr_ele(model::kByKey, k, keys);
       break;
     case kSelSuperelement:
-      if (model::db().se_table.in_use(k)) model::get_se_ele(2, k, keys);
+      if (model::db().se_table.in_use(k)) model::get_se_ele(model::kByKey, k, keys);
       break;
     case kSelPolygon: {
       float xm, ym;
@@ -103,7 +103,7 @@ void magn_energy_sel(int unit, float& w, float& mu_r, int kind, int key,
   const float temp_factor = state().model.magnet->temp_factor;
   double sum = 0.0;
   for (const std::int32_t e : keys) {
-    model::draw_ele_fill_se(2, e);
+    model::draw_ele_fill_se(model::kByKey, e);
     grf::g_flush();
     EleData ed;
     gather_element(e, ed);

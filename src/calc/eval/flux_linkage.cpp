@@ -10,6 +10,7 @@
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
+#include "model/db/db_record_change.h"
 #include "model/db/db_relations.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"
@@ -74,7 +75,7 @@ void calc_flux_wdg(int& kind, int key, float& flux_re, float& flux_im, float& cu
     case kRegionNode: {
       int k = key, bc, per, eq;
       float x, y, vr, vi;
-      if (!model::read_nod(2, k, 0, bc, per, eq, x, y, vr, vi)) break;
+      if (!model::read_nod(model::kByKey, k, 0, bc, per, eq, x, y, vr, vi)) break;
       flux_re = vr;
       if (ac) flux_im = vi;
       if (control().coord_system == kCoordRz) {
@@ -100,7 +101,7 @@ void calc_flux_wdg(int& kind, int key, float& flux_re, float& flux_im, float& cu
     case kRegionSuperelement: {
       int se = key;
       if (!model::db().se_table.in_use(se)) break;
-      model::get_se_ele(2, se, elements);
+      model::get_se_ele(model::kByKey, se, elements);
       const Sums s = integrate(elements, 1.0f);
       if (s.area > 0.0f) {
         flux_re = static_cast<float>(s.re / s.area);
@@ -115,7 +116,7 @@ void calc_flux_wdg(int& kind, int key, float& flux_re, float& flux_im, float& cu
     case kRegionSubregion: {
       int sr = key;
       if (!model::db().sr_table.in_use(sr)) break;
-      model::get_sr_ele(2, sr, elements);
+      model::get_sr_ele(model::kByKey, sr, elements);
       Sums s;
       for (const std::int32_t key_e : elements) {
         EleData e;
@@ -127,7 +128,7 @@ void calc_flux_wdg(int& kind, int key, float& flux_re, float& flux_im, float& cu
         s.area += a;
         cur_re += e.cur_dens * a;
         cur_im += e.cur_dens_im * a;
-        model::draw_ele_fill_se(2, key_e);
+        model::draw_ele_fill_se(model::kByKey, key_e);
       }
       if (s.area > 0.0) {
         flux_re = static_cast<float>(turns * s.re / s.area);
@@ -139,7 +140,7 @@ void calc_flux_wdg(int& kind, int key, float& flux_re, float& flux_im, float& cu
       if (!model::db().wb_table.in_use(key)) break;
       model::WbFields w;
       int wb = key;
-      model::read_wb(2, wb, w);
+      model::read_wb(model::kByKey, wb, w);
       cur_re = w.cur_re;
       cur_im = w.cur_im;
       turns = w.nturns;
@@ -148,21 +149,21 @@ void calc_flux_wdg(int& kind, int key, float& flux_re, float& flux_im, float& cu
       if (model::get_wb_sr(key, subregions) <= 0) return;
       model::SrFields first;
       int sr0 = subregions[0];
-      model::read_sr(2, sr0, first);
+      model::read_sr(model::kByKey, sr0, first);
       if (first.type == 1 || first.type == 3) {
         float turn_sum = 0.0f;
         int last_turns = 0;
         for (const std::int32_t sr : subregions) {
           model::SrFields s;
           int k = sr;
-          model::read_sr(2, k, s);
+          model::read_sr(model::kByKey, k, s);
           last_turns = s.nturns;
           if (s.nturns > 0 && wdg_turns < 1.0f) {
             turns = static_cast<float>(s.nturns);
             turn_sum += static_cast<float>(s.nturns);
           }
           k = sr;
-          model::get_sr_ele(2, k, elements);
+          model::get_sr_ele(model::kByKey, k, elements);
           const Sums sum = integrate(elements, turns);
           if (sum.area > 0.0) {
             flux_re += static_cast<float>(s.curdir * sum.re / sum.area);
@@ -172,16 +173,15 @@ void calc_flux_wdg(int& kind, int key, float& flux_re, float& flux_im, float& cu
         if (last_turns > 0 && wdg_turns < 1.0f) {
           turns = turn_sum / static_cast<float>(subregions.size());
         }
-        wb = key;
-        model::read_wb(2, wb, w);
-        if (ac) {
-          w.volt_re = -flux_im * f;
-          w.volt_im = flux_re * f;
-        } else {
-          w.volt_re = flux_re;
-          w.volt_im = flux_im;
-        }
-        model::rewr_wb(wb, w);
+        model::change_wb(key, [&](model::WbFields& changed) {
+          if (ac) {
+            changed.volt_re = -flux_im * f;
+            changed.volt_im = flux_re * f;
+          } else {
+            changed.volt_re = flux_re;
+            changed.volt_im = flux_im;
+          }
+        });
       } else if (!ac) {
         flux_re = w.volt_re;
       } else if (f != 0.0f) {
@@ -205,24 +205,24 @@ void calc_flux_wdg_sr() {
   std::vector<std::int32_t> subregions, elements;
   for (int i = 0; i < count; ++i) {
     int wb = 0;
-    model::set_wbptr(i == 0 ? 0 : 1, wb);
+    model::set_wbptr(i == 0 ? model::kFirstRecord : model::kNextRecord, wb);
     if (model::get_wb_sr(wb, subregions) <= 0) return;
     model::SrFields first;
     int sr0 = subregions[0];
-    model::read_sr(2, sr0, first);
+    model::read_sr(model::kByKey, sr0, first);
     if (first.type != 1 && first.type != 3) continue;
     model::WbFields w;
     int k = wb;
-    model::read_wb(2, k, w);
+    model::read_wb(model::kByKey, k, w);
     float c = w.nturns;
     double sum_re = 0.0, sum_im = 0.0;
     for (const std::int32_t sr : subregions) {
       model::SrFields s;
       int key = sr;
-      model::read_sr(2, key, s);
+      model::read_sr(model::kByKey, key, s);
       if (s.nturns > 0 && c < 1.0f) c = static_cast<float>(s.nturns);
       key = sr;
-      if (model::get_sr_ele(2, key, elements) <= 0) continue;
+      if (model::get_sr_ele(model::kByKey, key, elements) <= 0) continue;
       const Sums sum = integrate(elements, 1.0f);
       if (sum.area == 0.0) continue;
       sum_re += s.curdir * static_cast<double>(c) * sum.re / sum.area;
@@ -232,16 +232,15 @@ void calc_flux_wdg_sr() {
       sum_re *= kTwoPiD;
       sum_im *= kTwoPiD;
     }
-    k = wb;
-    model::read_wb(2, k, w);
-    if (ac) {
-      w.volt_re = sum_re * control().field_freq;
-      w.volt_im = sum_im * control().field_freq;
-    } else {
-      w.volt_re = sum_re;
-      w.volt_im = 0.0f;
-    }
-    model::rewr_wb(k, w);
+    model::change_wb(wb, [&](model::WbFields& changed) {
+      if (ac) {
+        changed.volt_re = sum_re * control().field_freq;
+        changed.volt_im = sum_im * control().field_freq;
+      } else {
+        changed.volt_re = sum_re;
+        changed.volt_im = 0.0f;
+      }
+    });
   }
 }
 

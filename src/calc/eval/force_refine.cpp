@@ -105,7 +105,8 @@ void calc_force_refine(float xc, float yc, std::span<const float> x, std::span<c
     marked.resize(static_cast<std::size_t>(marked_count));
     marks.resize(static_cast<std::size_t>(marked_count));
     if (draw_marked == 1) {
-      for (const std::int32_t key : marked) model::draw_ele_fill(2, key, kMarkColour, 0);
+      for (const std::int32_t key : marked)
+        model::draw_ele_fill(model::kByKey, key, kMarkColour, 0);
     }
     int err = 0;
     model::refine_ele_list(marked, marks, marked_count, 0, draw_marked, 1, err);

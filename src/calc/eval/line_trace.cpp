@@ -86,7 +86,7 @@ void find_ele_at_xy_dp(double x, double y, double& cx, double& cy, int& key, int
   const int found = model::first_element_at(x, y, [&](int e) {
     model::EleNodes nodes{};
     int k = e;
-    const int n = model::read_ele_nd(2, k, nodes);
+    const int n = model::read_ele_nd(model::kByKey, k, nodes);
     if (n < 3) return false;
     px.clear();
     py.clear();
@@ -133,7 +133,7 @@ int ele_exit_edge(int element, int& edge, int& node1, int& node2, double tx, dou
   double cx = 0.0, cy = 0.0;
   model::EleNodes nodes{};
   int k = element;
-  const int n = model::read_ele_nd(2, k, nodes);
+  const int n = model::read_ele_nd(model::kByKey, k, nodes);
   for (int i = 0; i < n; ++i) {
     float a, b;
     model::node_xy(std::abs(nodes[static_cast<std::size_t>(i)]), a, b);

@@ -57,7 +57,7 @@ float mag_voltage(int unit, std::span<const float> x, std::span<const float> y,
       const int key = elements[I];
       // The head element is not evaluated twice in a row (a closed path may list it so).
       if (key == last && last == head) continue;
-      model::draw_ele_fill(2, key, 1, 0);
+      model::draw_ele_fill(model::kByKey, key, 1, 0);
       voltage += element_voltage(key, edges[I][0], edges[I][1]);
       if (head == 0) head = key;
       last = key;

@@ -137,7 +137,7 @@ void calc_force_path_mst(int key, int k_in, int k_out, int n, const float* ref, 
   }
   if (e.nu1 != 1.0f || e.m1 != 0.0f || e.m2 != 0.0f || e.curve != 0) {
     write_mess_at(23, 1, 4, " The polyline for force calculation goes out of air space!");
-    model::draw_ele_fill(2, key, 2, 0);
+    model::draw_ele_fill(model::kByKey, key, 2, 0);
     error = 1;
     return;
   }

@@ -156,7 +156,7 @@ int locate(Vec p, Vec d, double scale) {
   std::vector<std::int32_t> candidates, around;
   for (int j = 0; j < o.nc; ++j) {
     int node = o.node[j];
-    model::read_nd_ele(2, node, 64, around);
+    model::read_nd_ele(model::kByKey, node, 64, around);
     candidates.insert(candidates.end(), around.begin(), around.end());
   }
   if (const int left = element_holding(candidates, key, q); left != 0) return left;
@@ -189,7 +189,7 @@ bool load_outline(int key, EleOutline& e) {
   const int type = t.type[static_cast<std::size_t>(key)];
   model::EleNodes nodes{};
   int k = key;
-  const int n = model::read_ele_nd(2, k, nodes);
+  const int n = model::read_ele_nd(model::kByKey, k, nodes);
   int pos[4];
   const int nc = ele_corner_positions(type, n, pos);
   if (nc == 0) return false;
@@ -326,7 +326,7 @@ void walk_polyline(std::span<const double> xs, std::span<const double> ys,
       const int je = edge_at_node(o, node, d, +1);
       if (je >= 0) exit_edge = o.pos[je];
       int nk = node;
-      model::read_nd_ele(2, nk, 64, candidates);
+      model::read_nd_ele(model::kByKey, nk, 64, candidates);
       next = element_entered(candidates, ele, node, d);
       if (next != 0) {
         EleOutline n;

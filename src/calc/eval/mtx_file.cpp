@@ -43,7 +43,7 @@ int check_mtx_regions(std::vector<model::MtxRegion>& regions) {
     if (r.kind != model::kMtxWinding) continue;
     int key = r.key;
     model::WbFields w;
-    model::read_wb(2, key, w);
+    model::read_wb(model::kByKey, key, w);
     r.name = std::string(trimmed(blank_pad(w.name, kWindingNameLength)));
     r.turns = w.nturns;
   }

@@ -118,7 +118,7 @@ void trace_path_values(std::span<const float> xs, std::span<const float> ys, int
     const int type = model::db().ele_table.type[static_cast<std::size_t>(key)];
     model::EleNodes nodes{};
     int k = key;
-    const int count = model::read_ele_nd(2, k, nodes);
+    const int count = model::read_ele_nd(model::kByKey, k, nodes);
     if (count < 2) continue;
     float xi[calc::kMaxEleNodes] = {}, eta[calc::kMaxEleNodes] = {};
     calc::ele_type_tab(type, xi, eta);

@@ -141,7 +141,7 @@ void ele_centre_class(int element, float& cx, float& cy, int& cls) {
   if (cls == 0) return;
   model::EleNodes nodes{};
   int k = element;
-  const int n = model::read_ele_nd(2, k, nodes);
+  const int n = model::read_ele_nd(model::kByKey, k, nodes);
   if (n <= 0) return;
   for (int i = 0; i < n; ++i) {
     float x, y;
@@ -157,7 +157,7 @@ int ele_edge_number(int element, int node1, int node2) {
   model::EleNodes nodes{};
   int k = element;
   if (!model::db().ele_table.in_use(element)) return 0;
-  const int n = model::read_ele_nd(2, k, nodes);
+  const int n = model::read_ele_nd(model::kByKey, k, nodes);
   int pos[4];
   const int nc = ele_corner_positions(ele_type(element), n, pos);
   for (int j = 0; j < nc; ++j) {
@@ -196,7 +196,7 @@ int seg_crosses_elements(std::span<const std::int32_t> elements, int m, const do
     if (!model::db().ele_table.in_use(key)) continue;
     model::EleNodes nodes{};
     int k = key;
-    const int n = model::read_ele_nd(2, k, nodes);
+    const int n = model::read_ele_nd(model::kByKey, k, nodes);
     std::array<double, model::kEleNodeReadMax> xs{}, ys{};
     for (int j = 0; j < n; ++j) {
       float px, py;

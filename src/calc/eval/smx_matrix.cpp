@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "base/program_state.h"
+#include "model/db/db_record_change.h"
 #include "model/db/db_relations.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"
@@ -20,12 +21,10 @@ void spread_current(const std::vector<std::int32_t>& superelements, float re, fl
   const float d_re = area > 0.0f ? re / area : 0.0f;
   const float d_im = area > 0.0f ? im / area : 0.0f;
   for (std::int32_t se : superelements) {
-    int key = std::abs(se);
-    model::SeFields f;
-    model::read_se(2, key, f);
-    f.curd_re = d_re;
-    f.curd_im = d_im;
-    model::rewr_se(key, f);
+    model::change_se(std::abs(se), [&](model::SeFields& f) {
+      f.curd_re = d_re;
+      f.curd_im = d_im;
+    });
   }
 }
 
@@ -39,11 +38,7 @@ void clear_se_currents() {
   const model::SeTable& t = model::db().se_table;
   for (int se = 1; se <= t.hwm; ++se) {
     if (!t.in_use(se)) continue;
-    int key = se;
-    model::SeFields f;
-    model::read_se(2, key, f);
-    f.curd_re = f.curd_im = 0.0f;
-    model::rewr_se(se, f);
+    model::change_se(se, [](model::SeFields& f) { f.curd_re = f.curd_im = 0.0f; });
   }
 }
 
@@ -55,15 +50,15 @@ void set_region_current(float cur_re, float cur_im, int kind, int key, float fac
     for (std::int32_t signed_sr : subregions) {
       int sr = std::abs(signed_sr);
       model::SrFields s;
-      model::read_sr(2, sr, s);
+      model::read_sr(model::kByKey, sr, s);
       const float d = static_cast<float>(s.curdir);
       sr = std::abs(signed_sr);
-      model::get_sr_se(2, sr, superelements);
+      model::get_sr_se(model::kByKey, sr, superelements);
       spread_current(superelements, cur_re * factor * d, cur_im * factor * d);
     }
   } else if (kind == 6) {
     int sr = key;
-    model::get_sr_se(2, sr, superelements);
+    model::get_sr_se(model::kByKey, sr, superelements);
     spread_current(superelements, cur_re * factor, cur_im * factor);
   } else if (kind == 5) {
     if (!model::db().se_table.in_use(key)) return;

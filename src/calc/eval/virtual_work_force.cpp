@@ -68,7 +68,7 @@ void calc_force_path_vw(VwForce& out, const float* centre, int rotation,
     const int type = e.type;
     if (e.m1 != 0.0f || e.m2 != 0.0f || std::fabs(e.nu1) <= 0.7f) {
       write_mess_at(24, 1, 4, " The polyline for force calculation goes out of air space!");
-      model::draw_ele_fill(2, key, 1, 0);
+      model::draw_ele_fill(model::kByKey, key, 1, 0);
       error = 1;
       continue;
     }
@@ -78,7 +78,7 @@ void calc_force_path_vw(VwForce& out, const float* centre, int rotation,
     auto& a = e.nodes.vp;
     const int nn = e.nodes.n;
     if (draw != 0) {
-      model::draw_ele_outline(2, key, 4);
+      model::draw_ele_outline(model::kByKey, key, 4);
       grf::g_flush();
     }
     float dxx[kEleDim] = {}, dxy[kEleDim] = {}, dyx[kEleDim] = {}, dyy[kEleDim] = {};
@@ -115,7 +115,7 @@ void calc_force_path_vw(VwForce& out, const float* centre, int rotation,
 
 void calc_force_dens_vw(std::array<float, 2>& force, int key, std::span<const std::int32_t> nodes,
                         int& error) {
-  model::draw_ele_outline(2, key, 4);
+  model::draw_ele_outline(model::kByKey, key, 4);
   grf::g_flush();
   force = {0.0f, 0.0f};
   error = 0;

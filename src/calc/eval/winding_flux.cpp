@@ -35,7 +35,7 @@ void lua_flux_winding_wk(int key, float& flux, float& flux_im) {
       const auto s = static_cast<std::size_t>(sr);
       if (d.sr_table.nturns[s] > 0 && winding_turns < 1.0f) f = d.sr_table.nturns[s];
       int k = sr;
-      model::get_sr_ele(2, k, elements);
+      model::get_sr_ele(model::kByKey, k, elements);
       double sum_re = 0.0, sum_im = 0.0, area = 0.0;
       for (int e : elements) {
         if (!d.ele_table.in_use(e)) continue;
@@ -82,7 +82,7 @@ int vp_min_max(float& vmin, float& vmax) {
     for (int e = 1; e <= d.ele_table.hwm; ++e) {
       if (!d.ele_table.in_use(e)) continue;
       int k = e;
-      const int n = model::read_ele_nd(2, k, nodes);
+      const int n = model::read_ele_nd(model::kByKey, k, nodes);
       for (int i = 0; i < n; ++i) {
         const auto N = static_cast<std::size_t>(nodes[static_cast<std::size_t>(i)]);
         const float re = d.nod_table.vp_re[N], im = d.nod_table.vp_im[N];

@@ -60,7 +60,7 @@ void calc_ele_int_vp_c(int element_key, int type, float& int_re, float& int_im, 
 void ele_center(int element_key, float& cx, float& cy) {
   model::EleNodes nodes{};
   int key = element_key;
-  int n = std::min(model::read_ele_nd(2, key, nodes), model::kMaxEleNodes);
+  int n = std::min(model::read_ele_nd(model::kByKey, key, nodes), model::kMaxEleNodes);
   cx = 0.0f;
   cy = 0.0f;
   if (n == 0) return;

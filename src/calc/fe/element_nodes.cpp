@@ -19,11 +19,11 @@ int read_element_nodes(int key, EleNodeData& d) {
   if (!model::db().ele_table.in_use(key)) return 0;
   model::EleNodes nodes{};
   int k = key;
-  const int count = std::min(model::read_ele_nd(2, k, nodes), kEleDim);
+  const int count = std::min(model::read_ele_nd(model::kByKey, k, nodes), kEleDim);
   for (int i = 0; i < count; ++i) {
     int node = std::abs(nodes[static_cast<std::size_t>(i)]);
     d.keys[i] = node;
-    model::read_nod(2, node, 0, d.bc[i], d.partner[i], d.eq[i], d.x[i], d.y[i], d.vp[i],
+    model::read_nod(model::kByKey, node, 0, d.bc[i], d.partner[i], d.eq[i], d.x[i], d.y[i], d.vp[i],
                     d.vp_im[i]);
   }
   d.n = count;
@@ -53,7 +53,7 @@ void fill_element(int key, EleData& e) {
   e = EleData{};
   e.key = key;
   int k = key;
-  model::read_ele(2, k, e.type, e.se, e.nu1, e.nu2, e.m1, e.m2);
+  model::read_ele(model::kByKey, k, e.type, e.se, e.nu1, e.nu2, e.m1, e.m2);
   const auto& st = model::db().se_table;
   if (st.in_use(e.se)) {
     const auto s = static_cast<std::size_t>(e.se);

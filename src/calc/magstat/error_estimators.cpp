@@ -32,7 +32,7 @@ constexpr int kBlack = 8;
 // The first nine node keys of an element and their count.
 int element_nodes(int key, model::EleNodes& nodes) {
   int k = key;
-  return std::min(model::read_ele_nd(2, k, nodes), kMaxSides);
+  return std::min(model::read_ele_nd(model::kByKey, k, nodes), kMaxSides);
 }
 
 enum class JumpField { kFluxDensity, kFieldStrength, kComplexFluxDensity };
@@ -85,7 +85,7 @@ void jump_walk(JumpField kind, int key, float* side, int& count, std::string_vie
     if (nb == 0) continue;
     model::EleNodes nn{};
     int nbk = nb;
-    const int m = model::read_ele_nd(2, nbk, nn);
+    const int m = model::read_ele_nd(model::kByKey, nbk, nn);
     if (m < 1) {
       mesh_error(key, message);
       return;

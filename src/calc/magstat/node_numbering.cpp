@@ -104,7 +104,7 @@ int check_node_rco(int status) {
     if (!nt.in_use(k)) continue;
     int key = k, bc, per, eq;
     float r, z, vr, vi;
-    model::read_nod(2, key, 0, bc, per, eq, r, z, vr, vi);
+    model::read_nod(model::kByKey, key, 0, bc, per, eq, r, z, vr, vi);
     if (answer == 2) {
       if (r <= 0.0f) {
         model::rewr_nod(key, 0, bc, per, eq, 0.001f * t, z, vr, vi);

@@ -89,7 +89,7 @@ void calc_node_vp_local(int node) {
   if (!d.nod_table.in_use(node)) return;
   std::vector<std::int32_t> elements;
   int key = node;
-  model::read_nd_ele(2, key, kMaxNodeElements, elements);
+  model::read_nd_ele(model::kByKey, key, kMaxNodeElements, elements);
   double rhs = 0.0, off = 0.0, diag = 0.0;
   for (std::int32_t ele : elements) {
     EleData e;
@@ -132,7 +132,7 @@ void calc_node_vp_local(int node) {
   int bc, per, sv;
   float x, y, vp_re, vp_im;
   key = node;
-  model::read_nod_raw(2, key, bc, per, sv, x, y, vp_re, vp_im);
+  model::read_nod_raw(model::kByKey, key, bc, per, sv, x, y, vp_re, vp_im);
   model::rewr_nod(node, 0, bc, per, sv, x, y, static_cast<float>((rhs - off) / diag), vp_im);
 }
 

@@ -101,7 +101,7 @@ int setup_wdg_coupling() {
                                                      : d.wb_table.nturns[W];
       const float dir = static_cast<float>(d.sr_table.curdir[S]);
       int srk = sr;
-      model::get_sr_ele(2, srk, elements);
+      model::get_sr_ele(model::kByKey, srk, elements);
       double area = 0.0;
       for (const std::int32_t e : elements) {
         if (!d.ele_table.in_use(e)) continue;

@@ -239,7 +239,7 @@ float ele_vpot_at(int key, float xi, float eta) {
   if (key < 1 || key > model::kMaxElements) return 0.0f;
   model::EleNodes nodes{};
   int k = key;
-  int n = std::min(model::read_ele_nd(2, k, nodes), 9);
+  int n = std::min(model::read_ele_nd(model::kByKey, k, nodes), 9);
   std::array<float, 9> vp{};
   for (int i = 0; i < n; ++i)
     vp[static_cast<std::size_t>(i)] =
@@ -272,7 +272,7 @@ void set_magnet_ele_lists() {
   std::vector<std::int32_t> elements;
   for (int i = 1; i <= std::min(l.magnet_se_count, kMaxMagnetSe); ++i) {
     int se = l.magnet_se_keys[static_cast<std::size_t>(i - 1)];
-    int n = model::get_se_ele(2, se, elements);
+    int n = model::get_se_ele(model::kByKey, se, elements);
     int stored = std::min(n, kMaxListedMagnetElements);
     for (int j = 1; j <= stored; ++j) {
       l.magnet_ele_key[LossLists::magnet_cell(i, j)] =

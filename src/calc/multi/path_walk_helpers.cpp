@@ -48,7 +48,7 @@ void read_ele_node_set(int key, EleNodeSet& e) {
   e.type = model::db().ele_table.type[static_cast<std::size_t>(key)];
   model::EleNodes nodes{};
   int k = key;
-  e.nnod = model::read_ele_nd(2, k, nodes);
+  e.nnod = model::read_ele_nd(model::kByKey, k, nodes);
   for (int i = 0; i < e.nnod; ++i) {
     const auto u = static_cast<std::size_t>(i);
     e.nodes[u] = std::abs(nodes[u]);

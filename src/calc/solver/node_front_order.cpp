@@ -44,7 +44,8 @@ void order_nodes_front(int& count, std::vector<int>& order, std::vector<float>& 
   for (int i = 0; i < numnd; ++i) {
     int bc, per, eq;
     float a, b, vr, vi;
-    model::read_nod(i == 0 ? 0 : 1, key, coord_flag, bc, per, eq, a, b, vr, vi);
+    model::read_nod(i == 0 ? model::kFirstRecord : model::kNextRecord, key, coord_flag, bc, per, eq,
+                    a, b, vr, vi);
     if (polar) {
       if (b > kTwoPiDouble) b = static_cast<float>(b - kTwoPiDouble);
       if (b < 0.0f) b = static_cast<float>(b + kTwoPiDouble);
@@ -116,14 +117,14 @@ void order_nodes_front(int& count, std::vector<int>& order, std::vector<float>& 
     next.clear();
     for (int f : front) {
       int fk = f;
-      const int ne = model::read_nd_ele(2, fk, kMaxNodeElements, elements);
+      const int ne = model::read_nd_ele(model::kByKey, fk, kMaxNodeElements, elements);
       bool any_open = false;
       for (int j = 0; j < ne; ++j) {
         const int e = elements[static_cast<std::size_t>(j)];
         if (e < 1 || e > model::kMaxElements || !ele_open[static_cast<std::size_t>(e)]) continue;
         model::EleNodes nodes{};
         int ek = e;
-        const int nn = std::min(model::read_ele_nd(2, ek, nodes), 9);
+        const int nn = std::min(model::read_ele_nd(model::kByKey, ek, nodes), 9);
         bool stays = false;
         for (int v = 0; v < nn; ++v) {
           const int node = std::abs(nodes[static_cast<std::size_t>(v)]);

@@ -294,7 +294,7 @@ int nod_on_plain_se(int node) {
   if (!nodes().in_use(node)) return 1;
   std::vector<std::int32_t> elements;
   int key = node;
-  read_nd_ele(2, key, kMaxElements, elements);
+  read_nd_ele(kByKey, key, kMaxElements, elements);
   const SeTable& st = db().se_table;
   for (std::int32_t e : elements) {
     const int se = std::abs(db().ele_table.sekey[ix(e)]);

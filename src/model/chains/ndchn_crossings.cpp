@@ -124,11 +124,11 @@ void move_vertex(int nc_mode, int key, float x, float y) {
   if (nc_mode != 0) {
     int bc, per, sv;
     float ox, oy, vr, vi;
-    if (!read_nod(2, key, 0, bc, per, sv, ox, oy, vr, vi)) return;
+    if (!read_nod(kByKey, key, 0, bc, per, sv, ox, oy, vr, vi)) return;
     rewr_nod(key, 0, bc, per, sv, x, y, vr, vi);
   } else {
     float ox, oy;
-    if (!read_pnt(2, key, ox, oy)) return;
+    if (!read_pnt(kByKey, key, ox, oy)) return;
     rewr_pnt(key, x, y);
   }
 }
@@ -268,7 +268,7 @@ void split_geom_line(int i, ChainList& e, int a1, int a2, int b1, int b2, int re
   const int sign = reverse != 0 ? -1 : 1;
   model::draw_lin(2, line, v.background_colour);
   int p1, p2;
-  read_lin_sign(2, line, p1, p2);
+  read_lin_sign(kByKey, line, p1, p2);
   rewr_lin(line, sign * std::abs(a1), sign * std::abs(a2));
   e.la[i] = sign * std::abs(a1);
   e.lb[i] = sign * std::abs(a2);
@@ -287,7 +287,7 @@ void split_ndchn(int i, ChainList& e, int a1, int a2, int b1, int b2, int revers
   const int s1 = sign * std::abs(a1), s2 = sign * std::abs(a2);
   model::draw_ndchn_ends(2, chain, v.background_colour);
   int start, end, mid;
-  read_ndchn(2, chain, start, end, mid);
+  read_ndchn(kByKey, chain, start, end, mid);
   float x1, y1, x2, y2, mx, my;
   node_xy(std::abs(a1), x1, y1);
   node_xy(std::abs(a2), x2, y2);
@@ -298,7 +298,7 @@ void split_ndchn(int i, ChainList& e, int a1, int a2, int b1, int b2, int revers
     mid = new_vertex(1, mx, my);
   }
   int old_mid;
-  read_ndchn(2, chain, start, end, old_mid);  // the chain is the record read last again
+  read_ndchn(kByKey, chain, start, end, old_mid);  // the chain is the record read last again
   rewr_ndchn(chain, s1, s2, mid);
   e.la[i] = s1;
   e.lb[i] = s2;

@@ -80,7 +80,7 @@ void del_ndchn(int chain) {
 
 int del_ndchn_record(int chain) {
   int start, end, mid;
-  if (read_ndchn_chk(2, chain, start, end, mid) != 0) return 1;
+  if (read_ndchn_chk(kByKey, chain, start, end, mid) != 0) return 1;
   bool start_used = false, end_used = false;
   if (get_numnc() > 0) {
     const NdchnTable& t = db().ndchn_table;
@@ -200,7 +200,7 @@ void del_all_geom_lines() {
 void del_geom_line(int line) {
   if (line == 0 || !db().lin_table.in_use(line)) return;
   int p1, p2;
-  if (!read_lin(2, line, p1, p2)) return;
+  if (!read_lin(kByKey, line, p1, p2)) return;
   bool p1_used = false, p2_used = false;
   const LinTable& t = db().lin_table;
   for (int k = 1; k <= t.hwm && !(p1_used && p2_used); ++k) {

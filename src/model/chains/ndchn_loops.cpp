@@ -150,8 +150,8 @@ int nearest_start_chain(float x, float y, bool element_limit) {
     if (c.start == 0 || c.end == 0) continue;
     if (element_limit) {
       int s = c.start, e = c.end;
-      if (db().nod_table.in_use(s) && read_nd_ele(2, s, 20, elements) >= 4) continue;
-      if (db().nod_table.in_use(e) && read_nd_ele(2, e, 20, elements) >= 4) continue;
+      if (db().nod_table.in_use(s) && read_nd_ele(kByKey, s, 20, elements) >= 4) continue;
+      if (db().nod_table.in_use(e) && read_nd_ele(kByKey, e, 20, elements) >= 4) continue;
     }
     float d;
     if (x >= 1e19f || y >= 1e19f) {
@@ -320,7 +320,7 @@ int find_region_ndchn_loop(float x, float y, int& node, std::vector<std::int32_t
     // between the two ends).
     EleNodes list{};
     int ele = elements[0];
-    const int n = read_ele_nd(2, ele, list);
+    const int n = read_ele_nd(kByKey, ele, list);
     auto at = [&](int i) { return list[static_cast<std::size_t>(((i % n) + n) % n)]; };
     int order = 0;
     for (int i = 0; i < n && order == 0; ++i) {

@@ -71,7 +71,7 @@ int get_ndchn_ele(int chain, std::array<std::int32_t, 2>& elements) {
     if (!et.in_use(ele) || et.sekey[static_cast<std::size_t>(ele)] <= 0) continue;
     EleNodes nodes{};
     int key = ele;
-    int n = read_ele_nd(2, key, nodes);
+    int n = read_ele_nd(kByKey, key, nodes);
     for (int i = 0; i < n; ++i) {
       int a = nodes[static_cast<std::size_t>(i)];
       int b = nodes[static_cast<std::size_t>((i + 1) % n)];

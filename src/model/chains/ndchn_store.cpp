@@ -73,7 +73,7 @@ int element_at(float x, float y, int& sekey) {
   const int found = first_element_at(x, y, [&](int ele) {
     EleNodes nodes{};
     int key = ele;
-    int n = std::min(read_ele_nd(2, key, nodes),
+    int n = std::min(read_ele_nd(kByKey, key, nodes),
                      ele_outline_nodes(t.type[static_cast<std::size_t>(ele)]));
     if (n < 3) return false;
     for (int j = 0; j < n; ++j) {

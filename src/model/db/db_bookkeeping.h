@@ -2,8 +2,8 @@
 // free-key handout, the key check of a new record, the rewrite protocol, deletion, cell
 // allocation, and the fixed texts of the integrity errors.
 //
-// Access codes of the cursor and read routines: 2 = the given key, 1 = the next used record
-// after the cursor, any other value = the first used record.
+// Access codes of the cursor and read routines (db_access.h): kByKey the given key, kNextRecord
+// the next used record after the cursor, any other value the first used record.
 //
 // An integrity error throws DataStructureError with its fixed text (a leading blank, the
 // routine name in upper case); a script run reports it as a script error, the program entry
@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/db/db_access.h"
 #include "model/db/model_db.h"
 
 namespace quelm::model {
@@ -54,12 +55,12 @@ void check_key_range(const T& table, int key, std::string_view routine) {
 // returned in `key`. Returns whether a record was found; a miss changes nothing.
 template <class T>
 bool cursor_step(T& table, int access, int& key) {
-  if (access == 2) {
+  if (access == kByKey) {
     if (!table.in_use(key)) return false;
     table.cursor = key;
     return true;
   }
-  int start = (access == 1) ? table.cursor : 0;
+  int start = (access == kNextRecord) ? table.cursor : 0;
   if (start < 0) start = 0;
   for (int k = start + 1; k <= table.hwm; ++k) {
     if (table.flag[static_cast<std::size_t>(k)] == 1) {
@@ -250,6 +251,38 @@ int free_list(P& pool, int head) {
     cell = next;
   }
   return n;
+}
+
+// What removing a member from a list did.
+enum class ListRemoval { Absent, Removed, Emptied };
+
+// Removes the first cell holding `member` from the list starting at `head`, gives it back and
+// counts it off. `Emptied` when it was the only cell (the head is then 0), `Absent` when the
+// member is not in the list (nothing changes).
+template <class P, class Head>
+ListRemoval remove_from_list(P& pool, Head& head, int member, std::int32_t& count) {
+  using Word = typename decltype(pool.value)::value_type;
+  int previous = 0;
+  for (int cell = head; cell > 0 && cell <= pool.capacity;
+       cell = pool.link[static_cast<std::size_t>(cell)]) {
+    if (pool.value[static_cast<std::size_t>(cell)] != member) {
+      previous = cell;
+      continue;
+    }
+    int link = pool.link[static_cast<std::size_t>(cell)];
+    free_cell(pool, cell);
+    --count;
+    if (previous != 0) {
+      pool.link[static_cast<std::size_t>(previous)] = static_cast<Word>(link);
+    } else if (link > 0) {
+      head = static_cast<Head>(link);
+    } else {
+      head = 0;
+      return ListRemoval::Emptied;
+    }
+    return ListRemoval::Removed;
+  }
+  return ListRemoval::Absent;
 }
 
 // Appends a member to the list of `owner` whose head is `head`; `end_mark` is stored in the

@@ -26,7 +26,7 @@ constexpr int kCurveList = 1;  // the one curve-file list in use
 
 void set_mcptr(int access, int& key) {
   McTable& t = db().mc_table;
-  if (access == 2) check_key_range(t, key, "SET_MCPTR");
+  if (access == kByKey) check_key_range(t, key, "SET_MCPTR");
   if (!cursor_step(t, access, key)) db_stop(not_found_text("SET_MCPTR", access));
 }
 
@@ -69,7 +69,7 @@ void read_mc(int access, int& key, std::string& name, std::string& name2, std::s
 void del_mc(int key) {
   McTable& t = db().mc_table;
   del_mc_to_cf(key);
-  set_mcptr(2, key);
+  set_mcptr(kByKey, key);
   release_key(t, key, t.count);
 }
 

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/db/db_access.h"
+
 namespace quelm::model {
 
 // Curve cursor; a miss writes "record not found" with the access code and stops.

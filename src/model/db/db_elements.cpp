@@ -7,6 +7,7 @@
 #include "base/control_state.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_bookkeeping.h"
+#include "model/db/db_field_lists.h"
 #include "model/db/db_nodes.h"
 #include "model/db/db_superelements.h"
 #include "model/db/mesh_index.h"
@@ -22,26 +23,35 @@ void require_element(int key, const char* routine) {
   db().ele_table.cursor = key;
 }
 
-void read_element(int access, int& key, int& type, int& sekey, float& reluc_1, float& reluc_2,
-                  float& mag_1, float& mag_2, bool with_sign) {
+// Whether a record was read; a miss sets only the superelement key (0).
+bool read_element(int access, int& key, EleFields& f, bool with_sign) {
   EleTable& t = db().ele_table;
-  sekey = 0;
-  if (access == 2) {
-    if (with_sign && key == 0) return;
+  f.sekey = 0;
+  if (access == kByKey) {
+    if (with_sign && key == 0) return false;
     check_key_range(t, key, "READ_ELE");
     if (!t.in_use(key)) db_stop(ds_error("READ_ELE"));
     t.cursor = key;
   } else {
     set_eleptr(access, key);
-    if (key <= 0) return;
+    if (key <= 0) return false;
   }
-  auto k = static_cast<std::size_t>(key);
-  type = t.type[k];
-  sekey = with_sign ? t.sekey[k] : std::abs(static_cast<int>(t.sekey[k]));
-  reluc_1 = t.reluc_1[k];
-  reluc_2 = t.reluc_2[k];
-  mag_1 = t.mag_1[k];
-  mag_2 = t.mag_2[k];
+  load_fields<EleFieldList>(t, key, f);
+  if (!with_sign) f.sekey = std::abs(f.sekey);
+  return true;
+}
+
+void read_element(int access, int& key, int& type, int& sekey, float& reluc_1, float& reluc_2,
+                  float& mag_1, float& mag_2, bool with_sign) {
+  EleFields f;
+  sekey = 0;
+  if (!read_element(access, key, f, with_sign)) return;
+  type = f.type;
+  sekey = f.sekey;
+  reluc_1 = f.reluc_1;
+  reluc_2 = f.reluc_2;
+  mag_1 = f.mag_1;
+  mag_2 = f.mag_2;
 }
 
 // Coordinates (and potentials) of the element's nodes in the model's coordinate system.
@@ -55,7 +65,7 @@ int read_node_values(int access, int& key, EleCoords& c1, EleCoords& c2, EleCoor
     int node = nodes[u];
     int bc, per, sv;
     float a = 0.0f, b = 0.0f, vr = 0.0f, vi = 0.0f;
-    read_nod(2, node, coord, bc, per, sv, a, b, vr, vi);
+    read_nod(kByKey, node, coord, bc, per, sv, a, b, vr, vi);
     c1[u] = a;
     c2[u] = b;
     if (vp_re) (*vp_re)[u] = vr;
@@ -69,7 +79,7 @@ int read_node_values(int access, int& key, EleCoords& c1, EleCoords& c2, EleCoor
 
 void set_eleptr(int access, int& key) {
   EleTable& t = db().ele_table;
-  if (access == 2) {
+  if (access == kByKey) {
     if (key == 0) return;
     if (!cursor_step(t, 2, key)) key = -1;
     return;
@@ -82,7 +92,7 @@ bool check_ele_key(int& key) {
   int count = db().db_counters[NUMEL];
   for (int i = 0; i < count; ++i) {
     int k = 0;
-    set_eleptr(i == 0 ? 0 : 1, k);
+    set_eleptr(i == 0 ? kFirstRecord : kNextRecord, k);
     if (k <= 0) break;
     if (k == key) return true;
   }
@@ -94,21 +104,19 @@ void nxt_ekey(int& key) { key = next_stack_key(db().ele_table, "NXT_EKEY"); }
 void nxt_eptr(int key) { check_new_key(db().ele_table, key, "NXT_EPTR"); }
 int nxt_enptr() { return take_stack_cell(db().el_nd_pool, "NXT_ENPTR"); }
 
-void writ_ele(int key, int type, int sekey, float reluc_1, float reluc_2, float mag_1,
-              float mag_2) {
+void writ_ele(int key, const EleFields& fields) {
   ModelDb& d = db();
   EleTable& t = d.ele_table;
   nxt_eptr(key);
-  auto k = static_cast<std::size_t>(key);
-  t.nd_pntr[k] = 0;
-  t.type[k] = static_cast<std::int16_t>(type);
-  t.sekey[k] = static_cast<std::int16_t>(sekey);
-  t.reluc_1[k] = reluc_1;
-  t.reluc_2[k] = reluc_2;
-  t.mag_1[k] = mag_1;
-  t.mag_2[k] = mag_2;
+  t.nd_pntr[static_cast<std::size_t>(key)] = 0;
+  store_fields<EleFieldList>(t, key, fields);
   mark_written(t, key, d.db_counters[NUMEL]);
   mesh_index_elements_changed();
+}
+
+void writ_ele(int key, int type, int sekey, float reluc_1, float reluc_2, float mag_1,
+              float mag_2) {
+  writ_ele(key, EleFields{type, sekey, reluc_1, reluc_2, mag_1, mag_2});
 }
 
 void writ_ele_nd(int key, std::span<const std::int32_t> nodes) {
@@ -144,6 +152,10 @@ void read_ele_sign(int access, int& key, int& type, int& sekey, float& reluc_1, 
   read_element(access, key, type, sekey, reluc_1, reluc_2, mag_1, mag_2, true);
 }
 
+void read_ele_sign(int access, int& key, EleFields& fields) {
+  read_element(access, key, fields, true);
+}
+
 int read_ele_nd(int access, int& key, EleNodes& nodes) {
   if (key == 0) return 0;
   ModelDb& d = db();
@@ -171,18 +183,14 @@ int read_ele_nd_vp(int access, int& key, EleCoords& c1, EleCoords& c2, EleCoords
   return read_node_values(access, key, c1, c2, &vp_re, &vp_im);
 }
 
+void rewr_ele(int key, const EleFields& fields) {
+  rewrite_fields<EleFieldList>(db().ele_table, key, fields,
+                               " F-ERROR in subroutine REWR_ELE, missing READ_ELE");
+}
+
 void rewr_ele(int key, int type, int sekey, float reluc_1, float reluc_2, float mag_1,
               float mag_2) {
-  EleTable& t = db().ele_table;
-  require_current(t, key, " F-ERROR in subroutine REWR_ELE, missing READ_ELE");
-  auto k = static_cast<std::size_t>(key);
-  t.type[k] = static_cast<std::int16_t>(type);
-  t.sekey[k] = static_cast<std::int16_t>(sekey);
-  t.reluc_1[k] = reluc_1;
-  t.reluc_2[k] = reluc_2;
-  t.mag_1[k] = mag_1;
-  t.mag_2[k] = mag_2;
-  t.flag[k] = 1;
+  rewr_ele(key, EleFields{type, sekey, reluc_1, reluc_2, mag_1, mag_2});
 }
 
 void clear_ele_nd(int key) {
@@ -205,11 +213,11 @@ void del_ele(int key) {
   // 1., 2. Out of the element lists of its nodes, keeping the other elements in order.
   EleNodes nodes{};
   int k = key;
-  int n = read_ele_nd(2, k, nodes);
+  int n = read_ele_nd(kByKey, k, nodes);
   std::vector<std::int32_t> list;
   for (int i = 0; i < n; ++i) {
     int node = nodes[static_cast<std::size_t>(i)];
-    read_nd_ele(2, node, kMaxElements, list);
+    read_nd_ele(kByKey, node, kMaxElements, list);
     std::erase(list, key);
     clear_nd_ele(node);
     if (!list.empty()) writ_nd_ele(node, list);

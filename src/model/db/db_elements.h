@@ -10,12 +10,26 @@
 #include <cstdint>
 #include <span>
 
+#include "model/db/db_access.h"
 #include "model/db/model_db.h"
 
 namespace quelm::model {
 
 using EleNodes = std::array<std::int32_t, kEleNodeReadMax>;
 using EleCoords = std::array<float, kEleNodeReadMax>;
+
+// The fields of one element record: type, superelement key (negative for the infinite layer)
+// and the element field.
+struct EleFields {
+  int type = 0;
+  int sekey = 0;
+  float reluc_1 = 0.0f;
+  float reluc_2 = 0.0f;
+  float mag_1 = 0.0f;
+  float mag_2 = 0.0f;
+
+  bool operator==(const EleFields&) const = default;
+};
 
 // Element cursor without messages: access 2 with key 0 leaves 0; a free key, or a scan that
 // reaches the high-water mark, gives -1; the cursor moves only when a record is found.
@@ -28,6 +42,7 @@ void nxt_eptr(int key);
 
 // Writes a new element with an empty node list.
 void writ_ele(int key, int type, int sekey, float reluc_1, float reluc_2, float mag_1, float mag_2);
+void writ_ele(int key, const EleFields& fields);
 // Writes the element's node list (an old list is freed first); key 0 does nothing.
 void writ_ele_nd(int key, std::span<const std::int32_t> nodes);
 
@@ -39,6 +54,7 @@ void read_ele(int access, int& key, int& type, int& sekey, float& reluc_1, float
               float& mag_1, float& mag_2);
 void read_ele_sign(int access, int& key, int& type, int& sekey, float& reluc_1, float& reluc_2,
                    float& mag_1, float& mag_2);
+void read_ele_sign(int access, int& key, EleFields& fields);
 
 // The element's nodes in order, at most 10; returns the count (0 for key 0 or a miss).
 int read_ele_nd(int access, int& key, EleNodes& nodes);
@@ -51,6 +67,7 @@ int read_ele_nd_vp(int access, int& key, EleCoords& c1, EleCoords& c2, EleCoords
 
 // Rewrites the element read last.
 void rewr_ele(int key, int type, int sekey, float reluc_1, float reluc_2, float mag_1, float mag_2);
+void rewr_ele(int key, const EleFields& fields);
 // Frees the element's node list.
 void clear_ele_nd(int key);
 // Deletes the element: out of its nodes' element lists, its node list, its superelement's

@@ -10,7 +10,7 @@ int get_grp_count() { return db().grp_table.count; }
 
 void set_grpptr(int access, int& key) {
   GrpTable& t = db().grp_table;
-  if (access == 2) check_key_range(t, key, "SET_GRPPTR");
+  if (access == kByKey) check_key_range(t, key, "SET_GRPPTR");
   if (!cursor_step(t, access, key)) db_stop(not_found_text("SET_GRPPTR", access));
 }
 
@@ -44,7 +44,7 @@ void read_grp(int access, int& key, int& number, std::string& name, int& type) {
 void del_grp(int key) {
   ModelDb& d = db();
   GrpTable& t = d.grp_table;
-  set_grpptr(2, key);
+  set_grpptr(kByKey, key);
   auto k = static_cast<std::size_t>(key);
   t.number[k] = 0;
   t.type[k] = 0;
@@ -57,12 +57,12 @@ void del_grp(int key) {
 }
 
 void set_wb_group(int wb, int group) {
-  set_wbptr(2, wb);
+  set_wbptr(kByKey, wb);
   db().wb_table.group[static_cast<std::size_t>(wb)] = static_cast<std::int16_t>(group);
 }
 
 int get_wb_group(int wb) {
-  set_wbptr(2, wb);
+  set_wbptr(kByKey, wb);
   return db().wb_table.group[static_cast<std::size_t>(wb)];
 }
 

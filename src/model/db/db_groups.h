@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/db/db_access.h"
+
 namespace quelm::model {
 
 int get_grp_count();

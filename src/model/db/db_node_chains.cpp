@@ -12,7 +12,7 @@ namespace quelm::model {
 namespace {
 void read_chain(int access, int& key, int& start, int& end, int& middle, bool with_sign) {
   NdchnTable& t = db().ndchn_table;
-  if (access == 2) {
+  if (access == kByKey) {
     check_key_range(t, key, "READ_NDCHN");
     if (!t.in_use(key)) db_stop(ds_error("READ_NDCHN"));
     t.cursor = key;
@@ -28,7 +28,7 @@ void read_chain(int access, int& key, int& start, int& end, int& middle, bool wi
 
 void set_ncptr(int access, int& key) {
   NdchnTable& t = db().ndchn_table;
-  if (access == 2) check_key_range(t, key, "SET_NCPTR");
+  if (access == kByKey) check_key_range(t, key, "SET_NCPTR");
   if (!cursor_step(t, access, key)) db_stop(not_found_text("SET_NCPTR", access));
 }
 
@@ -57,7 +57,7 @@ void read_ndchn_sign(int access, int& key, int& start, int& end, int& middle) {
 
 int read_ndchn_chk(int access, int& key, int& start, int& end, int& middle) {
   NdchnTable& t = db().ndchn_table;
-  if (access == 2) {
+  if (access == kByKey) {
     if (!t.in_range(key)) return 1;
     t.cursor = key;
     if (!t.in_use(key)) return 1;
@@ -91,7 +91,7 @@ int ndchn_between_nodes(int a, int b) {
   find_ndchn_near(mx, my, chain, status);
   if (chain == 0) return 0;
   int start, end, middle;
-  read_ndchn(2, chain, start, end, middle);
+  read_ndchn(kByKey, chain, start, end, middle);
   return (start == na || end == nb) ? chain : -chain;
 }
 

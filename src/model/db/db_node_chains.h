@@ -3,6 +3,8 @@
 // Records are deleted through the superelement boundary lists (del_ndchn_rec).
 #pragma once
 
+#include "model/db/db_access.h"
+
 namespace quelm::model {
 
 // Node-chain cursor; a miss writes "record not found" with the access code and stops.

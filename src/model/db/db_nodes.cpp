@@ -32,7 +32,7 @@ void store_node(NodTable& t, int key, int coord, int bc, int per_nd, int sv_pntr
 
 void set_nptr(int access, int& key) {
   NodTable& t = db().nod_table;
-  if (access == 2) check_key_range(t, key, "SET_NPTR");
+  if (access == kByKey) check_key_range(t, key, "SET_NPTR");
   if (!cursor_step(t, access, key)) db_stop(not_found_text("SET_NPTR", access));
 }
 
@@ -58,7 +58,7 @@ void writ_nod(int key, int coord, int bc, int per_nd, int sv_pntr, float c1, flo
 bool read_nod_raw(int access, int& key, int& bc, int& per_nd, int& sv_pntr, float& x, float& y,
                   float& vp_re, float& vp_im) {
   NodTable& t = db().nod_table;
-  if (access == 2) {
+  if (access == kByKey) {
     if (!t.in_range(key)) return false;
     t.cursor = key;
     if (!t.in_use(key)) return false;
@@ -110,7 +110,7 @@ void rewr_nod(int key, int coord, int bc, int per_nd, int sv_pntr, float c1, flo
 
 void add_el_to_nd(int node, int element) {
   ModelDb& d = db();
-  set_nptr(2, node);
+  set_nptr(kByKey, node);
   DbPool& pool = d.nd_el_pool;
   for (int cell = d.nod_table.el_pntr[static_cast<std::size_t>(node)];
        cell > 0 && cell <= pool.capacity; cell = pool.link[static_cast<std::size_t>(cell)]) {
@@ -122,7 +122,7 @@ void add_el_to_nd(int node, int element) {
 
 void clear_nd_ele(int node) {
   ModelDb& d = db();
-  set_nptr(2, node);
+  set_nptr(kByKey, node);
   std::int32_t& head = d.nod_table.el_pntr[static_cast<std::size_t>(node)];
   d.db_counters[NUMNE] -= free_list(d.nd_el_pool, head);
   head = 0;
@@ -130,7 +130,7 @@ void clear_nd_ele(int node) {
 
 void writ_nd_ele(int node, std::span<const std::int32_t> elements) {
   ModelDb& d = db();
-  set_nptr(2, node);
+  set_nptr(kByKey, node);
   std::int32_t& head = d.nod_table.el_pntr[static_cast<std::size_t>(node)];
   if (head != 0) {  // never leave the cells of an old list behind
     d.db_counters[NUMNE] -= free_list(d.nd_el_pool, head);
@@ -165,17 +165,17 @@ int read_nd_ele(int access, int& node, int max_count, std::vector<std::int32_t>&
 
 void del_nod(int key) {
   ModelDb& d = db();
-  set_nptr(2, key);  // a node not in use stops here, before anything changes
+  set_nptr(kByKey, key);  // a node not in use stops here, before anything changes
 
   // 1. Delete every element whose node list holds the node.
   int count = d.db_counters[NUMEL];
   EleNodes nodes{};
   for (int i = 0; i < count; ++i) {
     int ele = 0;
-    set_eleptr(i == 0 ? 0 : 1, ele);
+    set_eleptr(i == 0 ? kFirstRecord : kNextRecord, ele);
     if (ele <= 0) break;
     // Elements have at most eight nodes; nine are compared.
-    auto last = nodes.begin() + std::min(read_ele_nd(2, ele, nodes), 9);
+    auto last = nodes.begin() + std::min(read_ele_nd(kByKey, ele, nodes), 9);
     if (std::find(nodes.begin(), last, key) != last) del_ele(ele);
   }
 
@@ -184,7 +184,7 @@ void del_nod(int key) {
   for (int i = 0; i < chains; ++i) {
     int nc = 0;
     int n1, n2, mid;
-    read_ndchn(i == 0 ? 0 : 1, nc, n1, n2, mid);
+    read_ndchn(i == 0 ? kFirstRecord : kNextRecord, nc, n1, n2, mid);
     if (n1 == key || n2 == key) return;
   }
 
@@ -197,14 +197,14 @@ void del_nod(int key) {
   }
 
   // 4. The node itself.
-  set_nptr(2, key);
+  set_nptr(kByKey, key);
   release_key(t, key, d.db_counters[NUMND]);
   mesh_index_node_deleted(key);
 }
 
 void free_nod(int key) {
   ModelDb& d = db();
-  set_nptr(2, key);  // a node not in use stops here
+  set_nptr(kByKey, key);  // a node not in use stops here
   clear_nd_ele(key);
   NodTable& t = d.nod_table;
   int partner = std::abs(t.per_nd[static_cast<std::size_t>(key)]);
@@ -212,7 +212,7 @@ void free_nod(int key) {
     t.per_nd[static_cast<std::size_t>(partner)] = 0;
     t.bc[static_cast<std::size_t>(partner)] = 0;
   }
-  set_nptr(2, key);
+  set_nptr(kByKey, key);
   release_key(t, key, d.db_counters[NUMND]);
   mesh_index_node_deleted(key);
 }

@@ -9,6 +9,8 @@
 #include <span>
 #include <vector>
 
+#include "model/db/db_access.h"
+
 namespace quelm::model {
 
 // Node cursor; a miss writes "record not found" with the access code and stops.

@@ -10,7 +10,7 @@ namespace quelm::model {
 namespace {
 bool read_line(int access, int& key, int& pnt1, int& pnt2, bool with_sign) {
   LinTable& t = db().lin_table;
-  if (access == 2) {
+  if (access == kByKey) {
     if (t.in_range(key)) t.cursor = key;
     if (!t.in_use(key)) {
       db_note(ds_error("READ_LIN"));
@@ -35,14 +35,14 @@ bool read_line(int access, int& key, int& pnt1, int& pnt2, bool with_sign) {
 
 void set_pptr(int access, int& key) {
   PntTable& t = db().pnt_table;
-  if (access == 2) check_key_range(t, key, "SET_PPTR");
+  if (access == kByKey) check_key_range(t, key, "SET_PPTR");
   if (!cursor_step(t, access, key)) db_stop(not_found_text("SET_PPTR", access));
 }
 
 void set_lptr(int access, int& key) {
   ModelDb& d = db();
   LinTable& t = d.lin_table;
-  if (access == 2) check_key_range(t, key, "SET_LPTR");
+  if (access == kByKey) check_key_range(t, key, "SET_LPTR");
   int found = key;
   if (cursor_step(t, access, found)) {
     key = found;
@@ -85,7 +85,7 @@ void writ_lin(int key, int pnt1, int pnt2) {
 
 bool read_pnt(int access, int& key, float& x, float& y) {
   PntTable& t = db().pnt_table;
-  if (access == 2) {
+  if (access == kByKey) {
     int k = std::abs(key);
     if (t.in_range(k)) {
       t.cursor = k;
@@ -129,13 +129,13 @@ void rewr_lin(int key, int pnt1, int pnt2) {
 
 void del_pnt(int key) {
   ModelDb& d = db();
-  set_pptr(2, key);
+  set_pptr(kByKey, key);
   release_key(d.pnt_table, key, d.db_counters[NUMPT]);
 }
 
 void del_lin(int key) {
   ModelDb& d = db();
-  set_lptr(2, key);
+  set_lptr(kByKey, key);
   if (d.lin_table.cursor == 0) return;
   release_key(d.lin_table, key, d.db_counters[NUMLN]);
 }

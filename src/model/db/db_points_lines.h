@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/db/db_access.h"
+
 namespace quelm::model {
 
 // Point cursor; a miss writes "record not found" with the access code and stops.

@@ -14,25 +14,25 @@ namespace quelm::model {
 
 inline SeFields read_se_fields(int se) {
   SeFields f;
-  read_se(2, se, f);
+  read_se(kByKey, se, f);
   return f;
 }
 
 inline SeMechFields read_se_me_fields(int se) {
   SeMechFields f;
-  read_se_me(2, se, f);
+  read_se_me(kByKey, se, f);
   return f;
 }
 
 inline SrFields read_sr_fields(int sr) {
   SrFields f;
-  read_sr(2, sr, f);
+  read_sr(kByKey, sr, f);
   return f;
 }
 
 inline WbFields read_wb_fields(int wb) {
   WbFields f;
-  read_wb(2, wb, f);
+  read_wb(kByKey, wb, f);
   return f;
 }
 
@@ -64,29 +64,19 @@ void change_wb(int wb, Change&& change) {
   rewr_wb(wb, f);
 }
 
-// The fields of one element record, the superelement key with its sign.
-struct EleFields {
-  int type = 0;
-  int sekey = 0;
-  float reluc_1 = 0.0f;
-  float reluc_2 = 0.0f;
-  float mag_1 = 0.0f;
-  float mag_2 = 0.0f;
-};
-
 // Reads each element of the superelement in list order, lets `change(element, fields)` change
 // it and rewrites it at once.
 template <class Change>
 void change_se_elements(int se, Change&& change) {
   std::vector<std::int32_t> elements;
   int key = se;
-  get_se_ele(2, key, elements);
+  get_se_ele(kByKey, key, elements);
   for (std::int32_t e : elements) {
     int k = e;
     EleFields f;
-    read_ele_sign(2, k, f.type, f.sekey, f.reluc_1, f.reluc_2, f.mag_1, f.mag_2);
+    read_ele_sign(kByKey, k, f);
     change(k, f);
-    rewr_ele(k, f.type, f.sekey, f.reluc_1, f.reluc_2, f.mag_1, f.mag_2);
+    rewr_ele(k, f);
   }
 }
 

@@ -37,7 +37,7 @@ void append_se_elements(const std::vector<std::int32_t>& superelements,
   for (std::int32_t se : superelements) {
     int key = se;
     if (!db().se_table.in_use(key)) continue;
-    get_se_ele(2, key, list);
+    get_se_ele(kByKey, key, list);
     out.insert(out.end(), list.begin(), list.end());
   }
 }
@@ -59,14 +59,14 @@ void append_wb_se(int wb, std::vector<std::int32_t>& out) {
 int element_type(int key) {
   int k = key, type = 0, se;
   float r1, r2, m1, m2;
-  read_ele(2, k, type, se, r1, r2, m1, m2);
+  read_ele(kByKey, k, type, se, r1, r2, m1, m2);
   return type;
 }
 
 int signed_se_link(int key) {
   int k = key, type, se = 0;
   float r1, r2, m1, m2;
-  read_ele_sign(2, k, type, se, r1, r2, m1, m2);
+  read_ele_sign(kByKey, k, type, se, r1, r2, m1, m2);
   return se;
 }
 
@@ -79,7 +79,7 @@ std::uint64_t edge_id(int a, int b) {
 void get_upkeys_ele(int access, int& ele, int& se, int& sr, int& wb) {
   ModelDb& d = db();
   EleTable& t = d.ele_table;
-  if (access == 2) {
+  if (access == kByKey) {
     check_key_range(t, ele, "GET_UPKEYS_ELE");
     if (!t.in_use(ele)) db_stop(ds_error("GET_UPKEYS_ELE"));
     t.cursor = ele;
@@ -111,7 +111,7 @@ void get_upkeys_ele(int access, int& ele, int& se, int& sr, int& wb) {
 
 void get_upkeys_se(int access, int& se, int& sr, int& wb) {
   ModelDb& d = db();
-  if (access == 2) {
+  if (access == kByKey) {
     check_key_range(d.se_table, se, "GET_UPKEYS_SE");
     if (!d.se_table.in_use(se)) db_stop(ds_error("GET_UPKEYS_SE"));
     d.se_table.cursor = se;
@@ -153,7 +153,7 @@ int get_wb_sr(int wb, std::vector<std::int32_t>& subregions) {
   int count = get_numsr();
   for (int i = 0; i < count; ++i) {
     int sr = 0;
-    set_sbrptr(i == 0 ? 0 : 1, sr);
+    set_sbrptr(i == 0 ? kFirstRecord : kNextRecord, sr);
     if (sr <= 0) break;
     if (std::abs(static_cast<int>(t.wbkey[static_cast<std::size_t>(sr)])) == wb) {
       subregions.push_back(sr);
@@ -191,8 +191,8 @@ int get_wb_ele(int access, int& wb, std::vector<std::int32_t>& elements) {
 
 int get_ele_nbr(int ele, int n1, int n2) {
   std::vector<std::int32_t> l1, l2;
-  read_nd_ele(2, n1, 20, l1);
-  read_nd_ele(2, n2, 20, l2);
+  read_nd_ele(kByKey, n1, 20, l1);
+  read_nd_ele(kByKey, n2, 20, l2);
   for (std::int32_t e : l1) {
     if (e != ele && contains(l2, e)) return e;
   }
@@ -201,8 +201,8 @@ int get_ele_nbr(int ele, int n1, int n2) {
 
 int get_ele_nbr_other(int ele, int n1, int n2) {
   std::vector<std::int32_t> l1, l2;
-  read_nd_ele(2, n1, 20, l1);
-  read_nd_ele(2, n2, 20, l2);
+  read_nd_ele(kByKey, n1, 20, l1);
+  read_nd_ele(kByKey, n2, 20, l2);
   for (std::int32_t e : l1) {
     if (e != ele && contains(l2, e) && signed_se_link(e) > 0) return e;
   }
@@ -212,8 +212,8 @@ int get_ele_nbr_other(int ele, int n1, int n2) {
 int get_edge_ele(int n1, int n2, std::vector<std::int32_t>& elements) {
   elements.clear();
   std::vector<std::int32_t> l1, l2;
-  read_nd_ele(2, n1, 20, l1);
-  read_nd_ele(2, n2, 20, l2);
+  read_nd_ele(kByKey, n1, 20, l1);
+  read_nd_ele(kByKey, n2, 20, l2);
   for (std::int32_t e : l1) {
     if (contains(l2, e) && signed_se_link(e) > 0) elements.push_back(e);
   }
@@ -243,9 +243,9 @@ int get_nd_ele_all(int node, std::vector<std::int32_t>& elements) {
   for (int i = 0; i < count; ++i) {
     int ele = 0, type, se;
     float r1, r2, m1, m2;
-    read_ele(i == 0 ? 0 : 1, ele, type, se, r1, r2, m1, m2);
+    read_ele(i == 0 ? kFirstRecord : kNextRecord, ele, type, se, r1, r2, m1, m2);
     if (ele <= 0) break;
-    int n = read_ele_nd(2, ele, nodes);
+    int n = read_ele_nd(kByKey, ele, nodes);
     if (std::find(nodes.begin(), nodes.begin() + n, node) != nodes.begin() + n) {
       elements.push_back(ele);
     }
@@ -275,7 +275,7 @@ int get_ele_edge_index(int n1, int n2, int ele) {
   int type = element_type(ele);
   EleNodes nodes{};
   int k = ele;
-  int m = std::min(ele_outline_nodes(type), read_ele_nd(2, k, nodes));
+  int m = std::min(ele_outline_nodes(type), read_ele_nd(kByKey, k, nodes));
   for (int i = 1; i <= m; ++i) {
     int a = nodes[static_cast<std::size_t>(i - 1)];
     int b = nodes[static_cast<std::size_t>(i % m)];
@@ -288,7 +288,7 @@ int get_ele_nbr_dedup(int ele, int& n1, int& n2) {
   if (ele == 0) return 0;
   EleNodes own{};
   int k = ele;
-  const int n = read_ele_nd(2, k, own);
+  const int n = read_ele_nd(kByKey, k, own);
   const int s = n >= 5 ? 2 : 1;
   auto node_at = [](const EleNodes& v, int pos) { return v[static_cast<std::size_t>(pos - 1)]; };
   int p0 = 0, p1 = 0;
@@ -307,11 +307,11 @@ int get_ele_nbr_dedup(int ele, int& n1, int& n2) {
   EleNodes other{};
   for (int i = 0; i < count; ++i) {
     int e = 0;
-    set_eleptr(i == 0 ? 0 : 1, e);
+    set_eleptr(i == 0 ? kFirstRecord : kNextRecord, e);
     if (e <= 0) break;
     if (e == ele) continue;
     int ek = e;
-    int m = read_ele_nd(2, ek, other);
+    int m = read_ele_nd(kByKey, ek, other);
     if (m == 0) continue;
     int step = m >= 5 ? 2 : 1;
     int t = 0;
@@ -355,7 +355,7 @@ void get_ele_list_edges(std::span<const std::int32_t> elements, EdgeLoops& loops
     int type = element_type(key);
     EleNodes nodes{};
     int k = key;
-    int n = read_ele_nd(2, k, nodes);
+    int n = read_ele_nd(kByKey, k, nodes);
     if (n == 0) continue;
     auto at = [&](int pos) { return nodes[static_cast<std::size_t>(pos - 1)]; };
     int sides = (type % 2 == 1) ? 3 : 4;

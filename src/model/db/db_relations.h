@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "model/db/db_access.h"
+
 namespace quelm::model {
 
 // Superelement, subregion and winding above an element (0 where there is none). Access 2 on a

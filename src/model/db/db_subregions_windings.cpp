@@ -3,52 +3,14 @@
 #include <cstdlib>
 
 #include "model/db/db_bookkeeping.h"
+#include "model/db/db_field_lists.h"
+#include "model/db/db_record_change.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
 
 namespace quelm::model {
 
 namespace {
-Name4 to_name4(const std::string& s) {
-  Name4 n{' ', ' ', ' ', ' '};
-  for (std::size_t i = 0; i < n.size() && i < s.size(); ++i) n[i] = s[i];
-  return n;
-}
-
-std::string from_name4(const Name4& n) { return std::string(n.begin(), n.end()); }
-
-void store_sr(SrTable& t, int key, const SrFields& f) {
-  auto k = static_cast<std::size_t>(key);
-  t.type[k] = static_cast<std::int16_t>(f.type);
-  t.col[k] = static_cast<std::int16_t>(f.col);
-  t.name[k] = to_name4(f.name);
-  t.curdir[k] = static_cast<std::int16_t>(f.curdir);
-  t.wbkey[k] = static_cast<std::int16_t>(f.wbkey);
-  t.nturns[k] = static_cast<std::int16_t>(f.nturns);
-  t.word[k] = static_cast<std::int16_t>(f.word);
-  t.area[k] = f.area;
-  t.cur_re[k] = f.cur_re;
-  t.cur_im[k] = f.cur_im;
-  t.volt_re[k] = f.volt_re;
-  t.volt_im[k] = f.volt_im;
-}
-
-void store_wb(WbTable& t, int key, const WbFields& f) {
-  auto k = static_cast<std::size_t>(key);
-  t.col[k] = static_cast<std::int16_t>(f.col);
-  t.name[k] = to_name4(f.name);
-  t.nturns[k] = f.nturns;
-  t.first_srkey[k] = static_cast<std::int16_t>(f.first_srkey);
-  t.word[k] = static_cast<std::int16_t>(f.word);
-  t.value[k] = f.value;
-  t.cur_re[k] = f.cur_re;
-  t.cur_im[k] = f.cur_im;
-  t.volt_re[k] = f.volt_re;
-  t.volt_im[k] = f.volt_im;
-  t.extra_1[k] = f.extra_1;
-  t.extra_2[k] = f.extra_2;
-}
-
 // A subregion that must exist for a routine that changes it; becomes the cursor.
 void require_sr(int key, const char* routine) {
   SrTable& t = db().sr_table;
@@ -73,7 +35,7 @@ void drop_subregion(int sr) {
 
 void set_sbrptr(int access, int& key) {
   SrTable& t = db().sr_table;
-  if (access == 2 && key == 0) return;
+  if (access == kByKey && key == 0) return;
   if (!cursor_step(t, access, key)) key = -1;
 }
 
@@ -90,7 +52,7 @@ int nxt_srseptr() { return take_stack_cell(db().sr_se_pool, "NXT_SRSEPTR", true)
 void writ_sr(int key, const SrFields& fields) {
   ModelDb& d = db();
   nxt_srptr(key);
-  store_sr(d.sr_table, key, fields);
+  store_fields<SrFieldList>(d.sr_table, key, fields);
   mark_written(d.sr_table, key, d.db_counters[NUMSR]);
 }
 
@@ -100,27 +62,12 @@ void read_sr(int access, int& key, SrFields& f) {
     key = 0;
     return;
   }
-  const SrTable& t = db().sr_table;
-  auto k = static_cast<std::size_t>(key);
-  f.type = t.type[k];
-  f.col = t.col[k];
-  f.name = from_name4(t.name[k]);
-  f.curdir = t.curdir[k];
-  f.wbkey = t.wbkey[k];
-  f.nturns = t.nturns[k];
-  f.word = t.word[k];
-  f.area = t.area[k];
-  f.cur_re = t.cur_re[k];
-  f.cur_im = t.cur_im[k];
-  f.volt_re = t.volt_re[k];
-  f.volt_im = t.volt_im[k];
+  load_fields<SrFieldList>(db().sr_table, key, f);
 }
 
 void rewr_sr(int key, const SrFields& fields) {
-  SrTable& t = db().sr_table;
-  require_current(t, key, " F-ERROR in subroutine REWR_SR, missing READ_SR");
-  store_sr(t, key, fields);
-  t.flag[static_cast<std::size_t>(key)] = 1;
+  rewrite_fields<SrFieldList>(db().sr_table, key, fields,
+                              " F-ERROR in subroutine REWR_SR, missing READ_SR");
 }
 
 void add_se_to_sr(int sr, int se) {
@@ -135,29 +82,10 @@ void del_se_to_sr(int se, int& sr) {
   SrTable& t = d.sr_table;
   if (!t.in_use(sr)) return;
   t.cursor = sr;
-  DbPool16& pool = d.sr_se_pool;
-  std::int16_t& head = t.sepntr[static_cast<std::size_t>(sr)];
-  int previous = 0;
-  for (int cell = head; cell > 0 && cell <= pool.capacity;
-       cell = pool.link[static_cast<std::size_t>(cell)]) {
-    if (pool.value[static_cast<std::size_t>(cell)] != se) {
-      previous = cell;
-      continue;
-    }
-    int link = pool.link[static_cast<std::size_t>(cell)];
-    free_cell(pool, cell);
-    --d.db_counters[NUMSRE];
-    if (previous != 0) {
-      pool.link[static_cast<std::size_t>(previous)] = static_cast<std::int16_t>(link);
-    } else if (link > 0) {
-      head = static_cast<std::int16_t>(link);
-    } else {
-      // It was the only cell: the subregion goes.
-      head = 0;
-      drop_subregion(sr);
-      sr = 0;
-    }
-    return;
+  if (remove_from_list(d.sr_se_pool, t.sepntr[static_cast<std::size_t>(sr)], se,
+                       d.db_counters[NUMSRE]) == ListRemoval::Emptied) {
+    drop_subregion(sr);  // it was the only member: the subregion goes
+    sr = 0;
   }
 }
 
@@ -180,11 +108,10 @@ void clear_sr_se(int sr) {
     int se = pool.value[static_cast<std::size_t>(cell)];
     int next = pool.link[static_cast<std::size_t>(cell)];
     if (d.se_table.in_use(se)) {
-      SeFields f;
-      read_se(2, se, f);
-      f.srkey = 0;
-      f.cond_typ = 0;
-      rewr_se(se, f);
+      change_se(se, [](SeFields& f) {
+        f.srkey = 0;
+        f.cond_typ = 0;
+      });
     }
     free_cell(pool, cell);
     pool.cursor = cell;
@@ -211,7 +138,7 @@ int get_numsr() { return db().db_counters[NUMSR]; }
 
 void set_wbptr(int access, int& key) {
   WbTable& t = db().wb_table;
-  if (access == 2) check_key_range(t, key, "SET_WBPTR");
+  if (access == kByKey) check_key_range(t, key, "SET_WBPTR");
   if (!cursor_step(t, access, key)) db_stop(not_found_text("SET_WBPTR", access));
 }
 
@@ -232,39 +159,24 @@ int nxt_wbsrptr() {
 void writ_wb(int key, const WbFields& fields) {
   ModelDb& d = db();
   nxt_wbptr(key);
-  store_wb(d.wb_table, key, fields);
+  store_fields<WbFieldList>(d.wb_table, key, fields);
   d.wb_table.group[static_cast<std::size_t>(key)] = 0;
   mark_written(d.wb_table, key, d.db_counters[NUMWB]);
 }
 
 void read_wb(int access, int& key, WbFields& f) {
   set_wbptr(access, key);
-  const WbTable& t = db().wb_table;
-  auto k = static_cast<std::size_t>(key);
-  f.col = t.col[k];
-  f.name = from_name4(t.name[k]);
-  f.nturns = t.nturns[k];
-  f.first_srkey = t.first_srkey[k];
-  f.word = t.word[k];
-  f.value = t.value[k];
-  f.cur_re = t.cur_re[k];
-  f.cur_im = t.cur_im[k];
-  f.volt_re = t.volt_re[k];
-  f.volt_im = t.volt_im[k];
-  f.extra_1 = t.extra_1[k];
-  f.extra_2 = t.extra_2[k];
+  load_fields<WbFieldList>(db().wb_table, key, f);
 }
 
 void rewr_wb(int key, const WbFields& fields) {
-  WbTable& t = db().wb_table;
-  require_current(t, key, " F-ERROR in subroutine REWR_WB, missing READ_WB");
-  store_wb(t, key, fields);
-  t.flag[static_cast<std::size_t>(key)] = 1;
+  rewrite_fields<WbFieldList>(db().wb_table, key, fields,
+                              " F-ERROR in subroutine REWR_WB, missing READ_WB");
 }
 
 void add_sr_to_wb(int wb, int sr) {
   ModelDb& d = db();
-  set_wbptr(2, wb);
+  set_wbptr(kByKey, wb);
   append_to_list(d.wb_sr_pool, d.wb_table.srpntr[static_cast<std::size_t>(wb)], sr, -wb,
                  d.db_counters[NUMWBS], [] { return nxt_wbsrptr(); });
 }
@@ -272,37 +184,18 @@ void add_sr_to_wb(int wb, int sr) {
 void del_sr_to_wb(int sr, int& wb) {
   ModelDb& d = db();
   WbTable& t = d.wb_table;
-  set_wbptr(2, wb);
-  DbPool16& pool = d.wb_sr_pool;
-  std::int16_t& head = t.srpntr[static_cast<std::size_t>(wb)];
-  int previous = 0;
-  for (int cell = head; cell > 0 && cell <= pool.capacity;
-       cell = pool.link[static_cast<std::size_t>(cell)]) {
-    if (pool.value[static_cast<std::size_t>(cell)] != sr) {
-      previous = cell;
-      continue;
-    }
-    int link = pool.link[static_cast<std::size_t>(cell)];
-    free_cell(pool, cell);
-    --d.db_counters[NUMWBS];
-    if (previous != 0) {
-      pool.link[static_cast<std::size_t>(previous)] = static_cast<std::int16_t>(link);
-    } else if (link > 0) {
-      head = static_cast<std::int16_t>(link);
-    } else {
-      // It was the only cell: the winding goes.
-      head = 0;
-      t.cursor = wb;
-      release_key(t, wb, d.db_counters[NUMWB]);
-      wb = 0;
-    }
-    return;
+  set_wbptr(kByKey, wb);
+  if (remove_from_list(d.wb_sr_pool, t.srpntr[static_cast<std::size_t>(wb)], sr,
+                       d.db_counters[NUMWBS]) == ListRemoval::Emptied) {
+    t.cursor = wb;  // it was the only member: the winding goes
+    release_key(t, wb, d.db_counters[NUMWB]);
+    wb = 0;
   }
 }
 
 void clear_wb_sr(int wb) {
   ModelDb& d = db();
-  set_wbptr(2, wb);
+  set_wbptr(kByKey, wb);
   DbPool16& pool = d.wb_sr_pool;
   std::int16_t& head = d.wb_table.srpntr[static_cast<std::size_t>(wb)];
   int cells = 0;
@@ -314,10 +207,7 @@ void clear_wb_sr(int wb) {
     free_cell(pool, cell);
     pool.cursor = cell;
     if (d.sr_table.in_use(sr)) {
-      SrFields f;
-      read_sr(2, sr, f);
-      f.wbkey = 0;
-      rewr_sr(sr, f);
+      change_sr(sr, [](SrFields& f) { f.wbkey = 0; });
       del_sr(sr);
     }
     ++cells;
@@ -330,13 +220,13 @@ void clear_wb_sr(int wb) {
 void del_wb(int key) {
   ModelDb& d = db();
   clear_wb_sr(key);
-  set_wbptr(2, key);
+  set_wbptr(kByKey, key);
   release_key(d.wb_table, key, d.db_counters[NUMWB]);
 }
 
 void del_wb_keep_sr(int key) {
   ModelDb& d = db();
-  set_wbptr(2, key);
+  set_wbptr(kByKey, key);
   std::int16_t& head = d.wb_table.srpntr[static_cast<std::size_t>(key)];
   d.db_counters[NUMWBS] -= free_list(d.wb_sr_pool, head);
   head = 0;

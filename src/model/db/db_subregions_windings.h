@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "model/db/db_access.h"
+
 namespace quelm::model {
 
 struct SrFields {
@@ -21,6 +23,8 @@ struct SrFields {
   float cur_im = 0.0f;
   float volt_re = 0.0f;
   float volt_im = 0.0f;
+
+  bool operator==(const SrFields&) const = default;
 };
 
 struct WbFields {
@@ -36,6 +40,8 @@ struct WbFields {
   float volt_im = 0.0f;
   float extra_1 = 0.0f;
   float extra_2 = 0.0f;
+
+  bool operator==(const WbFields&) const = default;
 };
 
 // ---- Subregions -----------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include "model/db/mesh_index.h"
 #include "model/db/db_bookkeeping.h"
+#include "model/db/db_field_lists.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/mesh/element_geometry.h"
 #include "model/db/model_db.h"
@@ -12,26 +13,13 @@
 namespace quelm::model {
 
 namespace {
+constexpr const char* kRewriteWithoutRead = " F-ERROR in subroutine REWR_SE, missing READ_SE";
+
 // A superelement that must exist for a routine that changes it; becomes the cursor.
 void require_se(int key, const char* routine) {
   SeTable& t = db().se_table;
   if (!t.in_use(key)) db_stop(f_error(routine, "record not found"));
   t.cursor = key;
-}
-
-void store_em(SeTable& t, int key, const SeFields& f) {
-  auto k = static_cast<std::size_t>(key);
-  t.col[k] = static_cast<std::int16_t>(f.col);
-  t.mcv_typ[k] = static_cast<std::int16_t>(f.mcv_typ);
-  t.cond_typ[k] = static_cast<std::int16_t>(f.cond_typ);
-  t.vel_sys[k] = static_cast<std::int16_t>(f.vel_sys);
-  t.srkey[k] = static_cast<std::int16_t>(f.srkey);
-  t.velo_1[k] = f.velo_1;
-  t.velo_2[k] = f.velo_2;
-  t.conduc[k] = f.conduc;
-  t.rlength[k] = f.rlength;
-  t.curd_re[k] = f.curd_re;
-  t.curd_im[k] = f.curd_im;
 }
 
 // Inserts a new boundary cell holding `value` behind `cell`.
@@ -50,7 +38,7 @@ void delete_chain_record(int chain) {
   ModelDb& d = db();
   NdchnTable& t = d.ndchn_table;
   check_key_range(t, chain, "SET_NCPTR");
-  if (!t.in_use(chain)) db_stop(not_found_text("SET_NCPTR", 2));
+  if (!t.in_use(chain)) db_stop(not_found_text("SET_NCPTR", kByKey));
   t.cursor = chain;
   release_key(t, chain, d.db_counters[NUMNC]);
   mesh_index_chain_changed(chain);
@@ -72,71 +60,26 @@ int nxt_seelptr() { return take_stack_cell(db().se_el_pool, "NXT_SEELPTR", true)
 void writ_se(int key, const SeFields& fields) {
   ModelDb& d = db();
   nxt_septr(key);
-  store_em(d.se_table, key, fields);
+  store_fields<SeFieldList>(d.se_table, key, fields);
   mark_written(d.se_table, key, d.db_counters[NUMSE]);
 }
 
 void read_se(int access, int& key, SeFields& f) {
   set_septr(access, key);
-  if (key == 0) return;
-  const SeTable& t = db().se_table;
-  auto k = static_cast<std::size_t>(key);
-  f.col = t.col[k];
-  f.mcv_typ = t.mcv_typ[k];
-  f.cond_typ = t.cond_typ[k];
-  f.vel_sys = t.vel_sys[k];
-  f.srkey = t.srkey[k];
-  f.velo_1 = t.velo_1[k];
-  f.velo_2 = t.velo_2[k];
-  f.conduc = t.conduc[k];
-  f.rlength = t.rlength[k];
-  f.curd_re = t.curd_re[k];
-  f.curd_im = t.curd_im[k];
+  if (key != 0) load_fields<SeFieldList>(db().se_table, key, f);
 }
 
 void rewr_se(int key, const SeFields& fields) {
-  SeTable& t = db().se_table;
-  require_current(t, key, " F-ERROR in subroutine REWR_SE, missing READ_SE");
-  store_em(t, key, fields);
-  t.flag[static_cast<std::size_t>(key)] = 1;
+  rewrite_fields<SeFieldList>(db().se_table, key, fields, kRewriteWithoutRead);
 }
 
 void read_se_me(int access, int& key, SeMechFields& f) {
   set_septr(access, key);
-  if (key == 0) return;
-  const SeTable& t = db().se_table;
-  auto k = static_cast<std::size_t>(key);
-  f.col = t.col[k];
-  f.rlength = t.rlength[k];
-  f.e_modul = t.e_modul[k];
-  f.poisson = t.poisson[k];
-  f.spec_weight = t.spec_weight[k];
-  f.damping_x = t.damping_x[k];
-  f.damping_y = t.damping_y[k];
-  f.th_conduct = t.th_conduct[k];
-  f.th_capacity = t.th_capacity[k];
-  f.expansion = t.expansion[k];
-  f.temperature = t.temperature[k];
-  f.fill_factor = t.fill_factor[k];
+  if (key != 0) load_fields<SeMechFieldList>(db().se_table, key, f);
 }
 
-void rewr_se_me(int key, const SeMechFields& f) {
-  SeTable& t = db().se_table;
-  require_current(t, key, " F-ERROR in subroutine REWR_SE, missing READ_SE");
-  auto k = static_cast<std::size_t>(key);
-  t.col[k] = static_cast<std::int16_t>(f.col);
-  t.rlength[k] = f.rlength;
-  t.e_modul[k] = f.e_modul;
-  t.poisson[k] = f.poisson;
-  t.spec_weight[k] = f.spec_weight;
-  t.damping_x[k] = f.damping_x;
-  t.damping_y[k] = f.damping_y;
-  t.th_conduct[k] = f.th_conduct;
-  t.th_capacity[k] = f.th_capacity;
-  t.expansion[k] = f.expansion;
-  t.temperature[k] = f.temperature;
-  t.fill_factor[k] = f.fill_factor;
-  t.flag[k] = 1;
+void rewr_se_me(int key, const SeMechFields& fields) {
+  rewrite_fields<SeMechFieldList>(db().se_table, key, fields, kRewriteWithoutRead);
 }
 
 void add_el_to_se(int se, int element) {
@@ -149,25 +92,9 @@ void add_el_to_se(int se, int element) {
 void del_el_to_se(int element, int se) {
   ModelDb& d = db();
   require_se(se, "DEL_EL_TO_SE");
-  DbPool& pool = d.se_el_pool;
-  std::int32_t& head = d.se_table.elpntr[static_cast<std::size_t>(se)];
-  int previous = 0;
-  for (int cell = head; cell > 0 && cell <= pool.capacity;
-       cell = pool.link[static_cast<std::size_t>(cell)]) {
-    if (pool.value[static_cast<std::size_t>(cell)] == element) {
-      int link = pool.link[static_cast<std::size_t>(cell)];
-      free_cell(pool, cell);
-      if (previous != 0) {
-        pool.link[static_cast<std::size_t>(previous)] = link;
-      } else {
-        head = link > 0 ? link : 0;
-      }
-      --d.db_counters[NUMSEE];
-      return;
-    }
-    previous = cell;
-  }
-  db_stop(f_error("DEL_EL_TO_SE", "record not found"));
+  if (remove_from_list(d.se_el_pool, d.se_table.elpntr[static_cast<std::size_t>(se)], element,
+                       d.db_counters[NUMSEE]) == ListRemoval::Absent)
+    db_stop(f_error("DEL_EL_TO_SE", "record not found"));
 }
 
 int get_se_ele(int access, int& se, std::vector<std::int32_t>& elements) {
@@ -234,7 +161,7 @@ int boundary_nodes(int se, std::vector<std::int32_t>& nodes, bool with_middle) {
   nodes.clear();
   std::vector<std::int32_t> chains;
   int key = se;
-  int n = read_se_ndchn(2, key, chains);
+  int n = read_se_ndchn(kByKey, key, chains);
   if (n < 2) return 0;
   const NdchnTable& t = db().ndchn_table;
   for (std::int32_t chain : chains) {
@@ -260,7 +187,7 @@ int read_spel_nd_all(int se, std::vector<std::int32_t>& nodes) {
 float calc_se_area(int se) {
   std::vector<std::int32_t> elements;
   int key = se;
-  get_se_ele(2, key, elements);
+  get_se_ele(kByKey, key, elements);
   return calc_ele_area_sum(elements, 0);
 }
 
@@ -276,7 +203,7 @@ void del_ndchn_rec(int chain) {
   std::vector<std::int32_t> chains;
   for (int i = 0; i < count; ++i) {
     int se = 0;
-    read_se_ndchn(i == 0 ? 0 : 1, se, chains);
+    read_se_ndchn(i == 0 ? kFirstRecord : kNextRecord, se, chains);
     if (se == 0) break;
     bool holds = std::any_of(chains.begin(), chains.end(),
                              [chain](std::int32_t c) { return std::abs(c) == chain; });
@@ -340,7 +267,7 @@ void del_se(int se) {
 
 std::vector<std::int32_t> se_element_keys(int se) {
   std::vector<std::int32_t> elements;
-  if (se != 0 && db().se_table.in_use(se)) get_se_ele(2, se, elements);
+  if (se != 0 && db().se_table.in_use(se)) get_se_ele(kByKey, se, elements);
   return elements;
 }
 

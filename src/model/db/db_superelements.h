@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "model/db/db_access.h"
+
 namespace quelm::model {
 
 // The electromagnetic set of a superelement.
@@ -22,6 +24,8 @@ struct SeFields {
   float rlength = 0.0f;
   float curd_re = 0.0f;  // A/m^2
   float curd_im = 0.0f;
+
+  bool operator==(const SeFields&) const = default;
 };
 
 // The mechanical and thermal set (colour and relative length are the same columns as above).
@@ -38,6 +42,8 @@ struct SeMechFields {
   float expansion = 0.0f;
   float temperature = 0.0f;
   float fill_factor = 0.0f;
+
+  bool operator==(const SeMechFields&) const = default;
 };
 
 // Superelement cursor; a miss writes "record not found" with the access code, sets the key to

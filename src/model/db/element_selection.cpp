@@ -46,7 +46,7 @@ ElementPoints element_points(int ele, int type) {
   ElementPoints p;
   EleNodes nodes{};
   int k = ele;
-  const int m = std::min(read_ele_nd(2, k, nodes), ele_type_nodes(type));
+  const int m = std::min(read_ele_nd(kByKey, k, nodes), ele_type_nodes(type));
   for (int j = 0; j < m; ++j) {
     auto u = static_cast<std::size_t>(j);
     node_xy(nodes[u], p.x[u], p.y[u]);
@@ -63,7 +63,7 @@ void for_each_element(F&& f) {
   for (int i = 0; i < count; ++i) {
     int ele = 0, type, se;
     float r1, r2, m1, m2;
-    read_ele_sign(i == 0 ? 0 : 1, ele, type, se, r1, r2, m1, m2);
+    read_ele_sign(i == 0 ? kFirstRecord : kNextRecord, ele, type, se, r1, r2, m1, m2);
     if (ele <= 0) break;
     if (se != 0) list.push_back({ele, type, se});
   }
@@ -133,7 +133,7 @@ void se_without_elements(std::span<const std::int32_t> ele_keys,
   const EleTable& t = db().ele_table;
   for (int i = 0; i < count; ++i) {
     int se = 0;
-    set_septr(i == 0 ? 0 : 1, se);
+    set_septr(i == 0 ? kFirstRecord : kNextRecord, se);
     if (se == 0) break;
     const bool holds = std::any_of(ele_keys.begin(), ele_keys.end(), [&](std::int32_t e) {
       return e != 0 && t.in_use(e) && t.sekey[static_cast<std::size_t>(e)] == se;
@@ -159,11 +159,11 @@ void se_element_list(int sr, std::vector<std::int32_t>& keys) {
   for (int i = 0; i < count; ++i) {
     int se = 0;
     SeFields f;
-    read_se(i == 0 ? 0 : 1, se, f);
+    read_se(i == 0 ? kFirstRecord : kNextRecord, se, f);
     if (se == 0) break;
     if (f.srkey != sr) continue;
     int key = se;
-    get_se_ele(2, key, elements);
+    get_se_ele(kByKey, key, elements);
     keys.insert(keys.end(), elements.begin(), elements.end());
   }
 }
@@ -180,7 +180,7 @@ int chk_ndchn_edges(int draw, std::span<const std::int32_t> outline,
   const int count = get_numnc();
   for (int i = 0; i < count; ++i) {
     int nc = 0, start, end, mid;
-    read_ndchn(i == 0 ? 0 : 1, nc, start, end, mid);
+    read_ndchn(i == 0 ? kFirstRecord : kNextRecord, nc, start, end, mid);
     const int key = std::abs(nc);
     chain_keys.push_back(key);
     ends.push_back({start, end});
@@ -215,7 +215,7 @@ void del_ndchn_mid_nodes() {
   const int count = get_numnc();
   for (int i = 0; i < count; ++i) {
     int nc = 0, start, end, mid;
-    read_ndchn_sign(i == 0 ? 0 : 1, nc, start, end, mid);
+    read_ndchn_sign(i == 0 ? kFirstRecord : kNextRecord, nc, start, end, mid);
     if (mid == 0) continue;
     rewr_ndchn(nc, start, end, 0);
     const int node = std::abs(mid);
@@ -228,7 +228,7 @@ void del_ndchn_mid_nodes() {
 
 void del_ele_from_nod(int node, int element) {
   ModelDb& d = db();
-  set_nptr(2, node);
+  set_nptr(kByKey, node);
   DbPool& pool = d.nd_el_pool;
   std::int32_t& head = d.nod_table.el_pntr[static_cast<std::size_t>(node)];
   int previous = 0;
@@ -255,7 +255,7 @@ void merge_pnt(int p, int q) {
   const int count = get_numln();
   for (int i = 0; i < count; ++i) {
     int line = 0, a = 0, c = 0;
-    if (!read_lin_sign(i == 0 ? 0 : 1, line, a, c)) break;
+    if (!read_lin_sign(i == 0 ? kFirstRecord : kNextRecord, line, a, c)) break;
     if (std::abs(a) == std::abs(c)) {
       del_lin(line);
       continue;
@@ -271,13 +271,13 @@ void next_lin_at_pnt(int l, int a, int b, int& line, int& point, int& direction,
   status = 3;
   float xa = 0.0f, ya = 0.0f, xb = 0.0f, yb = 0.0f;
   int ka = a, kb = b;
-  read_pnt(2, ka, xa, ya);
-  read_pnt(2, kb, xb, yb);
+  read_pnt(kByKey, ka, xa, ya);
+  read_pnt(kByKey, kb, xb, yb);
   std::vector<std::array<int, 3>> lines;  // key, first point, second point
   const int count = get_numln();
   for (int i = 0; i < count; ++i) {
     int key = 0, p1 = 0, p2 = 0;
-    if (!read_lin(i == 0 ? 0 : 1, key, p1, p2)) break;
+    if (!read_lin(i == 0 ? kFirstRecord : kNextRecord, key, p1, p2)) break;
     lines.push_back({key, p1, p2});
   }
   float best = 0.0f;
@@ -287,7 +287,7 @@ void next_lin_at_pnt(int l, int a, int b, int& line, int& point, int& direction,
     if (other == a) continue;
     float xo = 0.0f, yo = 0.0f;
     int ko = other;
-    read_pnt(2, ko, xo, yo);
+    read_pnt(kByKey, ko, xo, yo);
     const float angle = angle_two_vectors(xa, ya, xb, yb, xo, yo);
     if (status == 3) {
       status = (angle > kStraightMin && angle < kStraightMax) ? 0 : 1;

@@ -134,7 +134,7 @@ void leave_walk_cursors(Reads&& reads, int pool_cursor) {
     }
     EleNodes nodes{};
     int e = k;
-    read_ele_nd(2, e, nodes);
+    read_ele_nd(kByKey, e, nodes);
     break;
   }
   if (last != 0) t.cursor = last;

@@ -49,7 +49,7 @@ void calc_model_extents() {
   for (int i = 0; i < count; ++i) {
     int ele = 0, type, se;
     float r1, r2, mx, my;
-    read_ele(i == 0 ? 0 : 1, ele, type, se, r1, r2, mx, my);
+    read_ele(i == 0 ? kFirstRecord : kNextRecord, ele, type, se, r1, r2, mx, my);
     if (ele <= 0) break;
     const float nu = std::fabs(r1);
     if (nu < 0.8f) {  // iron
@@ -104,7 +104,7 @@ void calc_model_extents() {
   for (int i = 0; i < count; ++i) {
     int ele = 0, type, se;
     float r1, r2, mx, my;
-    read_ele(i == 0 ? 0 : 1, ele, type, se, r1, r2, mx, my);
+    read_ele(i == 0 ? kFirstRecord : kNextRecord, ele, type, se, r1, r2, mx, my);
     if (ele <= 0) break;
     if (!d.se_table.in_use(se)) continue;
     auto k = static_cast<std::size_t>(se);
@@ -128,7 +128,7 @@ void scan_se_word3() {
   for (int i = 0; i < count; ++i) {
     int se = 0;
     SeFields f;
-    read_se(i == 0 ? 0 : 1, se, f);
+    read_se(i == 0 ? kFirstRecord : kNextRecord, se, f);
     if (se == 0) break;
     if (f.mcv_typ != 0) {
       flag = 1;
@@ -169,7 +169,7 @@ void save_nod_vp_column(int column) {
   for (int i = 0; i < count; ++i) {
     int node = 0, bc, per, sv;
     float x, y, vr, vi;
-    read_nod(i == 0 ? 0 : 1, node, 0, bc, per, sv, x, y, vr, vi);
+    read_nod(i == 0 ? kFirstRecord : kNextRecord, node, 0, bc, per, sv, x, y, vr, vi);
     d.nod_vp_columns.vp[c][static_cast<std::size_t>(node)] = vr;
   }
   d.nod_vp_columns.count[c] = std::max(count, 0);

@@ -92,7 +92,7 @@ void nearest_node(float& x, float& y, float tol, int& key, int& status) {
 bool outline_holds(int ele, double px, double py) {
   EleNodes nodes{};
   int k = ele;
-  int n = std::min(read_ele_nd(2, k, nodes),
+  int n = std::min(read_ele_nd(kByKey, k, nodes),
                    ele_outline_nodes(db().ele_table.type[static_cast<std::size_t>(ele)]));
   std::array<double, kEleNodeReadMax> xs{}, ys{};
   for (int j = 0; j < n; ++j) {
@@ -155,7 +155,7 @@ void find_upkeys_at_xy(float x, float y, int& key, int& status) {
   find_ele_at_xy(x, y, ele, status);
   if (status != 0) return;
   int se, sr, wb;
-  get_upkeys_ele(2, ele, se, sr, wb);
+  get_upkeys_ele(kByKey, ele, se, sr, wb);
   key = sr;
   status = key == 0 ? 1 : 0;
 }
@@ -166,7 +166,7 @@ void find_wb_at_xy(float x, float y, int& key, int& status) {
   find_ele_at_xy(x, y, ele, status);
   if (status != 0) return;
   int se, sr, wb;
-  get_upkeys_ele(2, ele, se, sr, wb);
+  get_upkeys_ele(kByKey, ele, se, sr, wb);
   key = wb;
   status = key == 0 ? 1 : 0;
 }
@@ -240,7 +240,7 @@ void find_ndchn_of_nod(float& x, float& y, int& key, int& status) {
   for (int i = 0; i < nodes; ++i) {
     int node = 0, bc, per, sv;
     float nx, ny, vr, vi;
-    read_nod(i == 0 ? 0 : 1, node, 0, bc, per, sv, nx, ny, vr, vi);
+    read_nod(i == 0 ? kFirstRecord : kNextRecord, node, 0, bc, per, sv, nx, ny, vr, vi);
     if (!on_chain[static_cast<std::size_t>(node)]) continue;
     float m = std::sqrt((y - ny) * (y - ny) + (x - nx) * (x - nx));
     if (m < best) {
@@ -274,7 +274,7 @@ void find_ndchn_near(float x, float y, int& key, int& status) {
   double best = 1e20;
   for (int i = 0; i < chains; ++i) {
     int chain = 0, s, e, mid;
-    read_ndchn_sign(i == 0 ? 0 : 1, chain, s, e, mid);
+    read_ndchn_sign(i == 0 ? kFirstRecord : kNextRecord, chain, s, e, mid);
     float x1f, y1f, x2f, y2f;
     node_xy(std::abs(s), x1f, y1f);
     node_xy(std::abs(e), x2f, y2f);

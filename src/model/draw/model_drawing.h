@@ -3,6 +3,8 @@
 // places in the callers. Drawing an item in the background colour erases it.
 #pragma once
 
+#include "model/db/db_access.h"
+
 namespace quelm::model {
 
 // Colour indices of the model colour table used for highlights.
@@ -13,7 +15,7 @@ inline constexpr int kColourGreen = 3;
 void draw_symbol(float x, float y, int colour, int symbol);
 // Fills one element with the colour and pattern of its superelement.
 void draw_ele_fill_se(int access, int element_key);
-// Fills the polygon of element `key` (access mode 2: by key) with the colour's pattern; colour
+// Fills the polygon of element `key` (access kByKey: by key) with the colour's pattern; colour
 // index 1 marks a degenerate element, 8 (black) a mesh error. Outline flag 0: no outline.
 void draw_ele_fill(int access, int key, int colour, int outline);
 // The superelement with the hatch or fill pattern of its material colour.

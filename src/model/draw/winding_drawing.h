@@ -5,9 +5,11 @@
 #include <span>
 #include <string_view>
 
+#include "model/db/db_access.h"
+
 namespace quelm::model {
 
-// Fills one superelement in the colour (mode 2 by key; style 1 filled).
+// Fills one superelement in the colour (mode kByKey: by key; style 1 filled).
 void draw_se_fill(int mode, int se, int colour, int style);
 // Fills all superelements of a subregion, of a winding, in the colour.
 void draw_sr_fill(int sr, int colour);

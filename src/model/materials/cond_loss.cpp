@@ -53,7 +53,7 @@ void cond_loss_temp(std::span<const std::int32_t> elements, float& loss, float& 
     current += ea * j;
     int key = e;
     EleCoords c1{}, c2{};
-    const int n = read_ele_nd_xy(2, key, c1, c2);
+    const int n = read_ele_nd_xy(kByKey, key, c1, c2);
     if (n <= 0) return;
     float r = 0.0f;
     for (int i = 0; i < n; ++i) {
@@ -65,7 +65,7 @@ void cond_loss_temp(std::span<const std::int32_t> elements, float& loss, float& 
     const float q = den > 0.0f ? kr * j * j * lrel / den : 0.0f;
     density[k] = q;
     loss += ea * q * 0.001f;
-    model::draw_ele_fill(2, e, kLossColour, 0);
+    model::draw_ele_fill(model::kByKey, e, kLossColour, 0);
     area += ea;
     mass_sum += ea;
     moment += ea * 0.01f * lrel * r * r;

@@ -24,7 +24,7 @@ int take_by_region(int ele, int type, std::span<const float> px, std::span<const
                    int outside) {
   EleNodes nodes{};
   int k = ele;
-  const int n = std::min(read_ele_nd(2, k, nodes), ele_type_nodes(type));
+  const int n = std::min(read_ele_nd(kByKey, k, nodes), ele_type_nodes(type));
   std::array<float, kEleNodeReadMax> ex{}, ey{};
   for (int i = 0; i < n; ++i) {
     node_xy(nodes[static_cast<std::size_t>(i)], ex[static_cast<std::size_t>(i)],

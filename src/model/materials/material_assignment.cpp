@@ -47,7 +47,7 @@ void set_soft_iron(std::span<const std::int32_t> keys, int colour, Colour rule, 
   for (std::int32_t k : keys) {
     int se = k;
     SeFields f;
-    read_se(2, se, f);
+    read_se(kByKey, se, f);
     if (se == 0) return;
     if (colour >= 0 || rule == Colour::Always) f.col = colour;
     f.mcv_typ = curve_key;
@@ -100,7 +100,7 @@ void get_se_at_pos(float x, float y, int pick_code, int& pick_mode, std::vector<
     return;
   }
   int se = 0, sr = 0, wb = 0;
-  get_upkeys_ele(2, ele, se, sr, wb);
+  get_upkeys_ele(kByKey, ele, se, sr, wb);
   if (wb > 0 && pick_mode >= 0) {
     keys.push_back(se);
     pick_mode = kPickWinding;
@@ -108,7 +108,7 @@ void get_se_at_pos(float x, float y, int pick_code, int& pick_mode, std::vector<
   }
   if (sr > 0 && pick_mode >= 0) {
     pick_mode = kPickSubregion;
-    get_sr_se(2, sr, keys);
+    get_sr_se(kByKey, sr, keys);
     if (keys.size() > static_cast<std::size_t>(kMaxSuperelements)) keys.resize(kMaxSuperelements);
     if (keys.empty()) {
       status = 1;

@@ -325,7 +325,7 @@ int pm_apply(const PmInput& pm, std::span<const std::int32_t> keys, const MatApp
   for (std::int32_t k : keys) {
     int se = k;
     SeFields f;
-    read_se(2, se, f);
+    read_se(kByKey, se, f);
     if (se == 0) continue;
     if (f.cond_typ != 0) {
       int answer = 1;
@@ -353,7 +353,7 @@ int pm_apply(const PmInput& pm, std::span<const std::int32_t> keys, const MatApp
     rewr_se(se, f);
     redraw_se_material(se, pm.colour);
 
-    get_se_ele(2, se, elements);
+    get_se_ele(kByKey, se, elements);
     float mean_x = 0.0f, mean_y = 0.0f;
     for (std::int32_t e : elements) {
       int type;
@@ -370,7 +370,7 @@ int pm_apply(const PmInput& pm, std::span<const std::int32_t> keys, const MatApp
     for (std::int32_t e : elements) {
       int ek = e, type, sekey;
       float r1, r2, old_1, old_2;
-      read_ele_sign(2, ek, type, sekey, r1, r2, old_1, old_2);
+      read_ele_sign(kByKey, ek, type, sekey, r1, r2, old_1, old_2);
       float nu_1 = nu, nu_2 = nu;
       float m1 = pm.d, m2 = pm.e;
       if (pm.kind == kMagPolarAniso || pm.kind == kMagPolarIso) {
@@ -385,7 +385,7 @@ int pm_apply(const PmInput& pm, std::span<const std::int32_t> keys, const MatApp
       } else if (opt.keep_direction == 0 && opt.factor != 1.0f) {
         m1 = old_1 * opt.factor;
         m2 = old_2 * opt.factor;
-        model::draw_ele_fill_se(2, ek);
+        model::draw_ele_fill_se(model::kByKey, ek);
       }
       position_magnetisation(ek, pm, opt, mean_x, mean_y, m1, m2, nu_2);
       rewr_ele(ek, type, sekey, nu_1, nu_2, m1, m2);

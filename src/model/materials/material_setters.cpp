@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/control_state.h"
+#include "model/db/db_record_change.h"
 #include "model/db/db_superelements.h"
 #include "model/materials/material_assignment.h"
 #include "model/materials/se_material.h"
@@ -33,7 +34,7 @@ int set_at_point(float x, float y, int& colour, std::string& message, std::size_
   for (std::int32_t k : keys) {
     int se = k;
     SeFields f;
-    read_se(2, se, f);
+    read_se(kByKey, se, f);
     if (se == 0) return fail(kNoValidSeKey, message, length);
     change(f);
     rewr_se(se, f);
@@ -82,13 +83,7 @@ int lua_set_mat_cond(float x, float y, int& colour, float conductivity, float rl
         f.conduc = conductivity;
         if (rlength > kMinLength) f.rlength = rlength;
       },
-      [](int se) {
-        int key = se;
-        SeMechFields me;
-        read_se_me(2, key, me);
-        me.fill_factor = 1.0f;
-        rewr_se_me(key, me);
-      });
+      [](int se) { change_se_me(se, [](SeMechFields& me) { me.fill_factor = 1.0f; }); });
 }
 
 }  // namespace quelm::model

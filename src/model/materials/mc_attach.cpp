@@ -59,7 +59,7 @@ void attach_mc_name(int& key, std::string_view base_name, std::string_view path,
   for (std::int32_t k : keys) {
     int probe = std::abs(k);
     std::string name, name2, text3;
-    read_mc(2, probe, name, name2, text3);
+    read_mc(kByKey, probe, name, name2, text3);
     if (name == wanted) {
       key = probe;
       break;
@@ -140,16 +140,13 @@ void detach_all_mc() {
   for (int i = 0; i < count; ++i) {
     int se = 0;
     SeFields f;
-    read_se(i == 0 ? 0 : 1, se, f);
+    read_se(i == 0 ? kFirstRecord : kNextRecord, se, f);
     if (se == 0) break;
     if (f.mcv_typ == 0) continue;
     change_se_elements(se, [](int, EleFields& e) {
       e.reluc_1 = e.reluc_2 = kDetachedReluct;
     });
-    int again = se;
-    read_se(2, again, f);
-    f.mcv_typ = 0;
-    rewr_se(se, f);
+    change_se(se, [](SeFields& changed) { changed.mcv_typ = 0; });
   }
   set_mc_loaded_flag(0);
   clear_mc_records();

@@ -117,7 +117,7 @@ void attach_mcurve_data(int& key, std::string_view group, std::string_view path,
   for (std::int32_t k : keys) {
     int probe = std::abs(k);
     std::string stored, text2, text3;
-    read_mc(2, probe, stored, text2, text3);
+    read_mc(kByKey, probe, stored, text2, text3);
     if (stored == name) {
       key = probe;
       break;

@@ -238,14 +238,14 @@ McReadResult read_key_file(int unit, int key) {
 }
 
 // Marks the superelement of a missing curve (filled by key); and every one of a curve key.
-void mark_se(int se) { model::draw_se_fill(2, se, 1, 0); }
+void mark_se(int se) { model::draw_se_fill(model::kByKey, se, 1, 0); }
 
 void mark_se_with_key(int key) {
   const int count = get_numse();
   int se = 0;
   SeFields f;
   for (int i = 0; i < count; ++i) {
-    read_se(i == 0 ? 0 : 1, se, f);
+    read_se(i == 0 ? kFirstRecord : kNextRecord, se, f);
     if (se == 0) break;
     if (std::abs(f.mcv_typ) == key) mark_se(se);
   }
@@ -267,7 +267,7 @@ void copy_mc_name(int key, std::string& name, std::string& path, int& found) {
   if (!is_record_key(keys, key)) return;
   int k = key;
   std::string file, text2;
-  read_mc(2, k, file, name, text2);
+  read_mc(kByKey, k, file, name, text2);
   path = file;
   if (io::file_found(path)) {
     found = 0;
@@ -308,7 +308,7 @@ void read_mc_file(int& status, std::string& message, int message_length) {
   int se = 0;
   SeFields f;
   for (int i = 0; i < count; ++i) {
-    read_se(i == 0 ? 0 : 1, se, f);
+    read_se(i == 0 ? kFirstRecord : kNextRecord, se, f);
     if (se == 0) break;
     const int key = std::abs(f.mcv_typ);
     if (key == 0 || key == last) continue;
@@ -383,7 +383,7 @@ void lin_par_mc(int key, float& ur, int& kind, float& br, int& status) {
   }
   int k = key;
   std::string path, name, text2;
-  read_mc(2, k, path, name, text2);
+  read_mc(kByKey, k, path, name, text2);
   if (!io::file_found(path)) {
     status = kMcFileNotFound;
     return;
@@ -443,7 +443,7 @@ void b_saturation(int key, float& bsat, float& mursat, int& status) {
   status = 0;
   int k = key;
   std::string path, name, text2;
-  if (mc_key_in_use(key)) read_mc(2, k, path, name, text2);
+  if (mc_key_in_use(key)) read_mc(kByKey, k, path, name, text2);
   int unit = mc_key_in_use(key) && io::file_found(path) ? open_mc_file(path) : -1;
   if (unit <= 0) {
     status = kMcSatNotFound;
@@ -476,7 +476,7 @@ void check_mc_files(int& status) {
   for (std::int32_t signed_key : keys) {
     int key = std::abs(signed_key);
     std::string path, name, text2;
-    read_mc(2, key, path, name, text2);
+    read_mc(kByKey, key, path, name, text2);
     if (io::file_found(path)) {
       status = 0;
     } else {

@@ -16,6 +16,7 @@
 #include "grf/grf_primitives.h"
 #include "io/files/model_file_state.h"
 #include "model/db/db_elements.h"
+#include "model/db/db_record_change.h"
 #include "model/db/db_superelements.h"
 #include "model/mesh/element_geometry.h"
 #include "model/materials/material_state.h"
@@ -92,12 +93,12 @@ void demag_magnets() {
   for (int i = 0; i < count; ++i) {
     int e = 0, type, se;
     float nu1, nu2, m1, m2;
-    read_ele(i == 0 ? 0 : 1, e, type, se, nu1, nu2, m1, m2);
+    read_ele(i == 0 ? kFirstRecord : kNextRecord, e, type, se, nu1, nu2, m1, m2);
     if (e <= 0) break;
     if (!(std::fabs(m1) > kMagnetMark || std::fabs(m2) > kMagnetMark)) continue;
     int s = se;
     SeFields f;
-    read_se(2, s, f);
+    read_se(kByKey, s, f);
     const int a = f.mcv_typ;
     if (s == 0 || a <= 0) continue;
     const int kind = magnet_kind(nu1, nu2);
@@ -123,7 +124,7 @@ void demag_magnets() {
         (kind == kMagnetPolarAniso || kind == kMagnetPolarIso) ? -kDemagReluct : kDemagReluct;
     int again = e, t2 = 0, s2 = 0;
     float r1 = 0.0f, r2 = 0.0f, o1 = 0.0f, o2 = 0.0f;
-    read_ele(2, again, t2, s2, r1, r2, o1, o2);  // the element becomes current again
+    read_ele(kByKey, again, t2, s2, r1, r2, o1, o2);  // the element becomes current again
     rewr_ele(e, type, se, nu_new, nu2, m1, m2);
     model::draw_ele_arrow(e, type, se, m1, m2, w.real(kWordMaxMag), arrow);
   }
@@ -132,11 +133,7 @@ void demag_magnets() {
     return;
   }
   for (int se : met) {
-    int s = se;
-    SeFields f;
-    read_se(2, s, f);
-    f.mcv_typ = 0;
-    rewr_se(se, f);
+    change_se(se, [](SeFields& f) { f.mcv_typ = 0; });
   }
 }
 
@@ -148,18 +145,18 @@ void conv_old_pm_model() {
     for (int i = 0; i < nse; ++i) {
       int se = 0;
       SeFields f;
-      read_se(i == 0 ? 0 : 1, se, f);
+      read_se(i == 0 ? kFirstRecord : kNextRecord, se, f);
       if (se == 0) break;
       int owner = se;
-      get_se_ele(2, owner, elements);
+      get_se_ele(kByKey, owner, elements);
       for (std::int32_t e : elements) {
         int k = e, type, sekey;
         float nu1, nu2, m1, m2;
-        read_ele(2, k, type, sekey, nu1, nu2, m1, m2);
+        read_ele(kByKey, k, type, sekey, nu1, nu2, m1, m2);
         if (nu1 < 0.1f) iron_colour() = f.col;
       }
       int again = se;
-      read_se(2, again, f);
+      read_se(kByKey, again, f);
     }
   }
   const int count = get_numel();
@@ -175,7 +172,7 @@ void conv_old_pm_model() {
     for (int i = 0; i < count && !found; ++i) {
       int e = 0, type, se;
       float nu1, nu2, m1, m2;
-      read_ele(i == 0 ? 0 : 1, e, type, se, nu1, nu2, m1, m2);
+      read_ele(i == 0 ? kFirstRecord : kNextRecord, e, type, se, nu1, nu2, m1, m2);
       if (e <= 0) break;
       found = old_polar(nu1, m1, m2) && std::fabs(nu1) > 1.0f;
     }
@@ -197,15 +194,15 @@ void convert_old_polar_magnets() {
   for (int i = 0; i < count; ++i) {
     int e = 0, type, se;
     float nu1, nu2, m1, m2;
-    read_ele(i == 0 ? 0 : 1, e, type, se, nu1, nu2, m1, m2);
+    read_ele(i == 0 ? kFirstRecord : kNextRecord, e, type, se, nu1, nu2, m1, m2);
     if (e <= 0) break;
     if (!(std::fabs(m2) < 0.001f && std::fabs(m1) > 0.001f && nu1 > 0.0f)) continue;
     int t = 0;
     float r = 0.0f, phi = 0.0f;
     get_ele_centre_pol(e, t, r, phi);
-    model::draw_ele_fill_se(2, e);
+    model::draw_ele_fill_se(model::kByKey, e);
     int again = e;
-    read_ele(2, again, type, se, nu1, nu2, m1, m2);
+    read_ele(kByKey, again, type, se, nu1, nu2, m1, m2);
     rewr_ele(e, type, se, -nu1, nu2, m1 * std::cos(phi), m1 * std::sin(phi));
   }
 }

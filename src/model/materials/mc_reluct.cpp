@@ -64,7 +64,7 @@ void upd_ele_reluct(int draw_mode, float& result) {
   int se = 0;
   SeFields f;
   for (int i = 0; i < count; ++i) {
-    read_se(i == 0 ? 0 : 1, se, f);
+    read_se(i == 0 ? kFirstRecord : kNextRecord, se, f);
     if (se == 0) break;
     if (f.mcv_typ == 0) continue;
     change_se_elements(se, [](int, EleFields& e) {
@@ -79,7 +79,7 @@ void upd_ele_reluct(int draw_mode, float& result) {
       grf::g_flush();
     }
     int again = se;
-    set_septr(2, again);  // the cursor of the superelement loop
+    set_septr(kByKey, again);  // the cursor of the superelement loop
   }
 }
 
@@ -88,7 +88,7 @@ void upd_ele_reluct_fast(int draw_mode, float iron_reluct) {
   int se = 0;
   SeFields f;
   for (int i = 0; i < count; ++i) {
-    read_se(i == 0 ? 0 : 1, se, f);
+    read_se(i == 0 ? kFirstRecord : kNextRecord, se, f);
     if (se == 0) break;
     if (f.mcv_typ == 0) continue;
     set_mc_loaded_flag(1);
@@ -100,7 +100,7 @@ void upd_ele_reluct_fast(int draw_mode, float iron_reluct) {
       grf::g_flush();
     }
     int again = se;
-    set_septr(2, again);
+    set_septr(kByKey, again);
   }
 }
 
@@ -149,7 +149,7 @@ void get_se_bsat(std::span<const std::int32_t> superelements, float& bsat, float
   for (std::int32_t key : superelements) {
     int se = key;
     SeFields f;
-    read_se(2, se, f);
+    read_se(kByKey, se, f);
     b_saturation(std::abs(f.mcv_typ), bsat, mursat, status);
     if (status == kMcNoKey) write_mess(" Region can not be magnetized: No magnetic curve !!");
     if (status == kMcSatNotFound)

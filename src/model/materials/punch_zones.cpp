@@ -45,11 +45,11 @@ void calc_punch_zones() {
   for (int se = 1; se <= d.se_table.hwm; ++se) {
     if (!d.se_table.in_use(se)) continue;
     int s = se;
-    model::get_se_ele(2, s, elements);
+    model::get_se_ele(model::kByKey, s, elements);
     for (const std::int32_t e : elements) {
       if (e == 0 || !et.in_use(e) || !iron_element(et, e)) continue;
       int k = e;
-      const int n = model::read_ele_nd(2, k, nodes);
+      const int n = model::read_ele_nd(model::kByKey, k, nodes);
       for (int i = 0; i < n; ++i) {
         const auto N = static_cast<std::size_t>(nodes[static_cast<std::size_t>(i)]);
         if (nt.in_range(static_cast<int>(N)) && nt.per_nd[N] == 0) ++count[N];
@@ -61,7 +61,7 @@ void calc_punch_zones() {
   for (int e = 1; e <= et.hwm; ++e) {
     if (!et.in_use(e) || !iron_element(et, e)) continue;
     int k = e;
-    const int n = model::read_ele_nd(2, k, nodes);
+    const int n = model::read_ele_nd(model::kByKey, k, nodes);
     for (int i = 0; i < n; ++i) {
       const int c = count[static_cast<std::size_t>(nodes[static_cast<std::size_t>(i)])];
       if (c >= 1 && c <= 3) edge_element[static_cast<std::size_t>(e)] = 1;
@@ -84,7 +84,7 @@ void calc_punch_zones() {
     }
     if (!(et.reluc_1[E] != 1.0f && et.mag_1[E] == 0.0f && et.mag_2[E] == 0.0f)) continue;
     int k = e;
-    const int n = model::read_ele_nd(2, k, nodes);
+    const int n = model::read_ele_nd(model::kByKey, k, nodes);
     float cx = 0.0f, cy = 0.0f;
     for (int i = 0; i < n; ++i) {
       const auto N = static_cast<std::size_t>(nodes[static_cast<std::size_t>(i)]);

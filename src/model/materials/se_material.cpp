@@ -31,7 +31,7 @@ void redraw_se_material(int se, int colour) {
   grf::g_lwidth(kMaterialLineWidth);
   const int saved = g.outline_colour;
   g.outline_colour = kMaterialOutline;
-  model::draw_se_fill(2, se, colour, 0);
+  model::draw_se_fill(model::kByKey, se, colour, 0);
   grf::g_lwidth(0);
   g.outline_colour = saved;
 }
@@ -39,11 +39,11 @@ void redraw_se_material(int se, int colour) {
 void set_se_reluctivity(int se, float nu_1, float nu_2) {
   std::vector<std::int32_t> elements;
   int key = se;
-  get_se_ele(2, key, elements);
+  get_se_ele(kByKey, key, elements);
   for (std::int32_t e : elements) {
     int k = e, type, sekey;
     float r1, r2, m1, m2;
-    read_ele_sign(2, k, type, sekey, r1, r2, m1, m2);
+    read_ele_sign(kByKey, k, type, sekey, r1, r2, m1, m2);
     rewr_ele(k, type, sekey, nu_1, nu_2, m1, m2);
   }
 }
@@ -61,7 +61,7 @@ int def_se_mater(const SeMaterial& m, std::span<const std::int32_t> keys) {
     int se = keys[count];
     SeFields f;
     if (se == 0) break;
-    read_se(2, se, f);
+    read_se(kByKey, se, f);
     if (se == 0) break;
     if (f.cond_typ != 0 && current) {
       int answer = 1;
@@ -90,11 +90,11 @@ int def_se_mater(const SeMaterial& m, std::span<const std::int32_t> keys) {
     redraw_se_material(se, m.colour);
     if (current) model::draw_se_magn(se, m.curd_re, m.colour);
 
-    get_se_ele(2, se, elements);
+    get_se_ele(kByKey, se, elements);
     for (std::int32_t e : elements) {
       int ek = e, type, sekey;
       float r1, r2, m1, m2;
-      read_ele_sign(2, ek, type, sekey, r1, r2, m1, m2);
+      read_ele_sign(kByKey, ek, type, sekey, r1, r2, m1, m2);
       if (m.mu_r >= 1.0f) {
         m1 = 0.0f;
         m2 = 0.0f;

@@ -47,7 +47,7 @@ struct NodeData {
 NodeData read_node(int node) {
   NodeData n;
   int key = node;
-  read_nod_raw(2, key, n.bc, n.per, n.sv, n.x, n.y, n.vp, n.vp_im);
+  read_nod_raw(kByKey, key, n.bc, n.per, n.sv, n.x, n.y, n.vp, n.vp_im);
   return n;
 }
 
@@ -118,9 +118,9 @@ Ele read_element(int key) {
   Ele e;
   e.key = key;
   int k = key;
-  read_ele_sign(2, k, e.type, e.se, e.r1, e.r2, e.m1, e.m2);
+  read_ele_sign(kByKey, k, e.type, e.se, e.r1, e.r2, e.m1, e.m2);
   k = key;
-  e.n = read_ele_nd(2, k, e.nodes);
+  e.n = read_ele_nd(kByKey, k, e.nodes);
   return e;
 }
 
@@ -263,7 +263,7 @@ class Refiner {
     level_[at(ele)] = level;
     made_.push_back(ele);
     made_level_.push_back(level);
-    if (draw_ == 1) model::draw_ele_fill_se(2, ele);
+    if (draw_ == 1) model::draw_ele_fill_se(model::kByKey, ele);
   }
   std::array<std::int32_t, 2> split_quad(int ele, int level);
   bool has_pending(int ele) const;
@@ -362,7 +362,7 @@ bool Refiner::limits_reached(int& status) const {
 // the new corner lies on the arc), in every superelement boundary list.
 void Refiner::split_chain(int chain, int p, int q, int corner, int mid_p, int mid_q, bool arc) {
   int key = chain, start, end, mid;
-  read_ndchn_sign(2, key, start, end, mid);
+  read_ndchn_sign(kByKey, key, start, end, mid);
   const bool arc_record = start < 0 || end < 0;
   const int s = std::abs(start), e = std::abs(end);
   const int sign = arc ? -1 : 1;
@@ -468,9 +468,9 @@ void Refiner::bisect(int ele, int& status) {
       const int p2 = per_map_[at(p)], q2 = per_map_[at(q)];
       std::vector<std::int32_t> list_p, list_q;
       int k = p2;
-      read_nd_ele(2, k, kNodeElementsRead, list_p);
+      read_nd_ele(kByKey, k, kNodeElementsRead, list_p);
       k = q2;
-      read_nd_ele(2, k, kNodeElementsRead, list_q);
+      read_nd_ele(kByKey, k, kNodeElementsRead, list_q);
       int partner = 0;
       for (std::int32_t c : list_p) {
         if (c != ele && std::find(list_q.begin(), list_q.end(), c) != list_q.end()) {
@@ -747,7 +747,7 @@ void Refiner::bisect_at_edge(int& element, int a, int b, std::array<std::int32_t
   const int chain = chains_.find(a, b);
   if (chain != 0) {
     int key = chain, s, en, mid;
-    read_ndchn(2, key, s, en, mid);
+    read_ndchn(kByKey, key, s, en, mid);
     const int mid_s = second ? (s == p ? near_p : near_q) : 0;
     const int mid_e = second ? (s == p ? near_q : near_p) : 0;
     rewr_ndchn(chain, s, corner, mid_s);

@@ -42,7 +42,7 @@ NodeCoords element_coords(int key, EleNodes* nodes_out = nullptr) {
   NodeCoords c;
   EleNodes nodes{};
   int k = key;
-  c.n = read_ele_nd(2, k, nodes);
+  c.n = read_ele_nd(kByKey, k, nodes);
   for (int i = 0; i < c.n; ++i) {
     auto u = static_cast<std::size_t>(i);
     node_xy(nodes[u], c.x[u], c.y[u]);
@@ -69,7 +69,7 @@ double doubled_area(int type, const NodeCoords& c) {
 int element_type(int key) {
   int k = key, type = 0, se;
   float r1, r2, m1, m2;
-  read_ele(2, k, type, se, r1, r2, m1, m2);
+  read_ele(kByKey, k, type, se, r1, r2, m1, m2);
   return type;
 }
 }  // namespace
@@ -106,7 +106,7 @@ float calc_ele_area_sum(std::span<const std::int32_t> keys, int draw) {
     float integral, area;
     calc::calc_ele_int_vp(key, element_type(key), integral, area);
     total += area;
-    if (draw != 0) model::draw_ele_fill_se(2, key);
+    if (draw != 0) model::draw_ele_fill_se(model::kByKey, key);
   }
   if (draw != 0) grf::g_flush();
   return total;

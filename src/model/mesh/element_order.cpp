@@ -59,7 +59,7 @@ struct NodeData {
 
 NodeData read_node(int key) {
   NodeData n;
-  read_nod_raw(2, key, n.bc, n.per, n.sv, n.x, n.y, n.vp_re, n.vp_im);
+  read_nod_raw(kByKey, key, n.bc, n.per, n.sv, n.x, n.y, n.vp_re, n.vp_im);
   return n;
 }
 
@@ -100,7 +100,7 @@ int def_higher_order_ele(int se, std::vector<std::int32_t>& chains, int& nchains
     return 3;
   }
   int key = se;
-  nchains = read_se_ndchn(2, key, chains);
+  nchains = read_se_ndchn(kByKey, key, chains);
   if (nchains == 0 && !chains.empty()) nchains = static_cast<int>(chains.size());
 
   // The middle nodes the chains have already, and the edges along arc chains.
@@ -108,14 +108,14 @@ int def_higher_order_ele(int se, std::vector<std::int32_t>& chains, int& nchains
   std::unordered_set<std::uint64_t> arc_edges;
   for (std::int32_t c : chains) {
     int chain = std::abs(c), start, end, mid;
-    read_ndchn_sign(2, chain, start, end, mid);
+    read_ndchn_sign(kByKey, chain, start, end, mid);
     if (start < 0 && end < 0) arc_edges.insert(edge_key(-start, -end));
     if (mid != 0) table.entries[edge_key(std::abs(start), std::abs(end))] = {std::abs(mid), false};
   }
 
   std::vector<std::int32_t> elements;
   key = se;
-  get_se_ele(2, key, elements);
+  get_se_ele(kByKey, key, elements);
 
   // The nodes the conversion needs, counted before anything changes.
   {
@@ -124,10 +124,10 @@ int def_higher_order_ele(int se, std::vector<std::int32_t>& chains, int& nchains
     for (std::int32_t e : elements) {
       int ek = e;
       EleNodes nodes{};
-      const int n = read_ele_nd(2, ek, nodes);
+      const int n = read_ele_nd(kByKey, ek, nodes);
       int type = 0, sekey = 0;
       float r1, r2, m1, m2;
-      read_ele_sign(2, ek, type, sekey, r1, r2, m1, m2);
+      read_ele_sign(kByKey, ek, type, sekey, r1, r2, m1, m2);
       if (type > 2) break;
       const int corners = std::min(n, corner_count(type));
       for (int k = 0; k < corners; ++k) {
@@ -145,10 +145,10 @@ int def_higher_order_ele(int se, std::vector<std::int32_t>& chains, int& nchains
   for (std::int32_t e : elements) {
     int ek = e, type = 0, sekey = 0;
     float r1, r2, m1, m2;
-    read_ele_sign(2, ek, type, sekey, r1, r2, m1, m2);
+    read_ele_sign(kByKey, ek, type, sekey, r1, r2, m1, m2);
     if (type > 2) return 0;  // second order already: the conversion stops here
     EleNodes nodes{};
-    const int corners = std::min(read_ele_nd(2, ek, nodes), corner_count(type));
+    const int corners = std::min(read_ele_nd(kByKey, ek, nodes), corner_count(type));
     std::vector<std::int32_t> list;
     for (int k = 0; k < corners; ++k) {
       const int a = nodes[static_cast<std::size_t>(k)];
@@ -182,7 +182,7 @@ int def_higher_order_ele(int se, std::vector<std::int32_t>& chains, int& nchains
   // The chains take the middle nodes of their edges.
   for (std::int32_t c : chains) {
     int chain = std::abs(c), start, end, mid;
-    read_ndchn_sign(2, chain, start, end, mid);
+    read_ndchn_sign(kByKey, chain, start, end, mid);
     auto found = table.entries.find(edge_key(std::abs(start), std::abs(end)));
     if (found != table.entries.end()) rewr_ndchn(chain, start, end, found->second.mid);
   }
@@ -194,25 +194,25 @@ int def_higher_order_ele(int se, std::vector<std::int32_t>& chains, int& nchains
 int def_lower_order_ele(int se, std::vector<std::int32_t>& chains, int& nchains,
                         NodeRemovalList& removed) {
   int key = se;
-  nchains = read_se_ndchn(2, key, chains);
+  nchains = read_se_ndchn(kByKey, key, chains);
   if (nchains == 0 && !chains.empty()) nchains = static_cast<int>(chains.size());
   for (std::int32_t c : chains) {
     int chain = std::abs(c), start, end, mid;
-    read_ndchn_sign(2, chain, start, end, mid);
+    read_ndchn_sign(kByKey, chain, start, end, mid);
     if (mid == 0) continue;
     if (!removed.add(std::abs(mid))) return 3;
     rewr_ndchn(chain, start, end, 0);
   }
   std::vector<std::int32_t> elements;
   key = se;
-  get_se_ele(2, key, elements);
+  get_se_ele(kByKey, key, elements);
   for (std::int32_t e : elements) {
     int ek = e, type = 0, sekey = 0;
     float r1, r2, m1, m2;
-    read_ele_sign(2, ek, type, sekey, r1, r2, m1, m2);
+    read_ele_sign(kByKey, ek, type, sekey, r1, r2, m1, m2);
     if (type != 3 && type != 4) continue;
     EleNodes nodes{};
-    const int n = read_ele_nd(2, ek, nodes);
+    const int n = read_ele_nd(kByKey, ek, nodes);
     std::vector<std::int32_t> corners;
     for (int k = 0; k < n; ++k) {
       const int node = nodes[static_cast<std::size_t>(k)];
@@ -261,15 +261,15 @@ void change_ele_order() {
   const int count = get_numse();
   for (int i = 0; i < count; ++i) {
     int se = 0;
-    set_septr(i == 0 ? 0 : 1, se);
+    set_septr(i == 0 ? kFirstRecord : kNextRecord, se);
     if (se == 0) break;
     int key = se;
-    get_se_ele(2, key, elements);
+    get_se_ele(kByKey, key, elements);
     int highest = 0;
     for (std::int32_t e : elements) {
       int ek = e, type = 0, sekey = 0;
       float r1, r2, m1, m2;
-      read_ele_sign(2, ek, type, sekey, r1, r2, m1, m2);
+      read_ele_sign(kByKey, ek, type, sekey, r1, r2, m1, m2);
       highest = std::max(highest, type);
     }
     if (control.elem_order_flag == 3) {
@@ -300,7 +300,7 @@ void change_ele_order() {
   const int nc = get_numnc();
   for (int i = 0; i < nc; ++i) {
     int chain = 0, start, end, mid;
-    read_ndchn_sign(i == 0 ? 0 : 1, chain, start, end, mid);
+    read_ndchn_sign(i == 0 ? kFirstRecord : kNextRecord, chain, start, end, mid);
     if (chain <= 0) break;
     if (mid != 0 && control.elem_order_flag == 1) {
       rewr_ndchn(chain, start, end, 0);
@@ -337,7 +337,7 @@ void set_mid_node_bcond() {
   float farthest = -1.0f;
   for (int i = 0; i < nc; ++i) {
     int chain = 0, start, end, mid;
-    read_ndchn(i == 0 ? 0 : 1, chain, start, end, mid);
+    read_ndchn(i == 0 ? kFirstRecord : kNextRecord, chain, start, end, mid);
     float x, y;
     node_xy(start, x, y);
     if (x * x + y * y > farthest) {
@@ -355,7 +355,7 @@ void set_mid_node_bcond() {
     std::unordered_map<int, int> reached;
     for (std::int32_t c : loop) {
       int chain = std::abs(c), start, end, mid;
-      read_ndchn(2, chain, start, end, mid);
+      read_ndchn(kByKey, chain, start, end, mid);
       ++reached[start];
       ++reached[end];
     }
@@ -365,7 +365,7 @@ void set_mid_node_bcond() {
     if (ends.size() == 2) {
       for (int i = 0; i < nc; ++i) {
         int c = 0, s, e, m;
-        read_ndchn(i == 0 ? 0 : 1, c, s, e, m);
+        read_ndchn(i == 0 ? kFirstRecord : kNextRecord, c, s, e, m);
         if ((s == ends[0] && e == ends[1]) || (s == ends[1] && e == ends[0])) {
           loop.insert(loop.begin(), c);
           break;
@@ -381,7 +381,7 @@ void set_mid_node_bcond() {
   std::vector<Chain> chains;
   for (std::int32_t c : loop) {
     Chain ch{std::abs(c), 0, 0, 0};
-    read_ndchn(2, ch.key, ch.start, ch.end, ch.mid);
+    read_ndchn(kByKey, ch.key, ch.start, ch.end, ch.mid);
     ch.mid = std::abs(ch.mid);
     chains.push_back(ch);
   }
@@ -391,11 +391,11 @@ void set_mid_node_bcond() {
     int bc, per, sv;
     float x, y, v1, v2;
     int start = ch.start;
-    read_nod_raw(2, start, bc, per, sv, x, y, v1, v2);
+    read_nod_raw(kByKey, start, bc, per, sv, x, y, v1, v2);
     if (bc <= 2) {
       int mid = ch.mid, mbc, mper, msv;
       float mx, my, mv1, mv2;
-      read_nod_raw(2, mid, mbc, mper, msv, mx, my, mv1, mv2);
+      read_nod_raw(kByKey, mid, mbc, mper, msv, mx, my, mv1, mv2);
       rewr_nod(mid, kCoordCartesian, bc, mper, msv, mx, my, mv1, mv2);
       continue;
     }
@@ -403,7 +403,7 @@ void set_mid_node_bcond() {
     if (paired.contains(ch.key)) continue;
     int end = ch.end, ebc, eper, esv;
     float ex, ey, ev1, ev2;
-    read_nod_raw(2, end, ebc, eper, esv, ex, ey, ev1, ev2);
+    read_nod_raw(kByKey, end, ebc, eper, esv, ex, ey, ev1, ev2);
     const int pa = std::abs(per), pb = std::abs(eper);
     for (const Chain& other : chains) {
       if (other.key == ch.key || other.mid == 0 || paired.contains(other.key)) continue;
@@ -412,9 +412,9 @@ void set_mid_node_bcond() {
       if (!matches) continue;
       int first = ch.mid, second = other.mid, fbc, fper, fsv, sbc, sper, ssv;
       float fx, fy, f1, f2, sx, sy, s1, s2;
-      read_nod_raw(2, first, fbc, fper, fsv, fx, fy, f1, f2);
+      read_nod_raw(kByKey, first, fbc, fper, fsv, fx, fy, f1, f2);
       rewr_nod(first, kCoordCartesian, bc, second, fsv, fx, fy, f1, f2);
-      read_nod_raw(2, second, sbc, sper, ssv, sx, sy, s1, s2);
+      read_nod_raw(kByKey, second, sbc, sper, ssv, sx, sy, s1, s2);
       rewr_nod(second, kCoordCartesian, 0, first, ssv, sx, sy, s1, s2);
       paired.insert(ch.key);
       paired.insert(other.key);

@@ -65,12 +65,12 @@ struct SeAttributes {
 SeAttributes read_attributes(int se) {
   SeAttributes a;
   int key = se;
-  read_se(2, key, a.record);
+  read_se(kByKey, key, a.record);
   std::vector<std::int32_t> elements;
   key = se;
-  if (get_se_ele(2, key, elements) > 0) {
+  if (get_se_ele(kByKey, key, elements) > 0) {
     int ele = elements[0], sekey;
-    read_ele_sign(2, ele, a.type, sekey, a.reluc_1, a.reluc_2, a.mag_1, a.mag_2);
+    read_ele_sign(kByKey, ele, a.type, sekey, a.reluc_1, a.reluc_2, a.mag_1, a.mag_2);
     a.has_element = true;
   }
   return a;
@@ -88,9 +88,9 @@ void restore_attributes(int se, int kind, const SeAttributes& a) {
       e.mag_2 = a.mag_2;
     });
   }
+  // The record is replaced whole; only the cursor is wanted (a missing one is passed over).
   int key = se;
-  SeFields current;
-  read_se(2, key, current);
+  set_septr(kByKey, key);
   if (key == se) rewr_se(se, a.record);
 }
 
@@ -116,7 +116,7 @@ SeRing ring_of(int se, bool with_mid, int& type) {
 std::vector<std::int32_t> se_chains(int se) {
   std::vector<std::int32_t> chains;
   int key = se;
-  read_se_ndchn(2, key, chains);
+  read_se_ndchn(kByKey, key, chains);
   return chains;
 }
 
@@ -349,25 +349,25 @@ int remesh_mixed_se(int& se) {
   if (se_type_from_chains(chains) != kChainsMixed) return 0;
   std::vector<std::int32_t> elements;
   int key = se;
-  get_se_ele(2, key, elements);
+  get_se_ele(kByKey, key, elements);
   if (chains.empty() || elements.empty()) return 0;
   {
     int ele = elements[0], type, sekey;
     float r1, r2, m1, m2;
-    read_ele_sign(2, ele, type, sekey, r1, r2, m1, m2);
+    read_ele_sign(kByKey, ele, type, sekey, r1, r2, m1, m2);
     if (type != 1) return 0;
   }
   // A chain middle node that no element of the superelement holds asks for a new mesh.
   bool remesh = false;
   for (std::int32_t c : chains) {
     int chain = std::abs(c), s, e, mid;
-    read_ndchn(2, chain, s, e, mid);
+    read_ndchn(kByKey, chain, s, e, mid);
     if (mid == 0) continue;
     bool held = false;
     for (std::int32_t el : elements) {
       EleNodes nodes{};
       int ek = el;
-      const int n = std::min(read_ele_nd(2, ek, nodes), 8);
+      const int n = std::min(read_ele_nd(kByKey, ek, nodes), 8);
       for (int i = 0; i < n && !held; ++i)
         held = nodes[static_cast<std::size_t>(i)] == std::abs(mid);
       if (held) break;

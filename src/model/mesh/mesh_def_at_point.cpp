@@ -43,13 +43,13 @@ struct Kept {
 Kept keep_se(int se) {
   Kept k;
   int key = se;
-  read_se(2, key, k.record);
+  read_se(kByKey, key, k.record);
   std::vector<std::int32_t> elements;
   key = se;
-  get_se_ele(2, key, elements);
+  get_se_ele(kByKey, key, elements);
   if (!elements.empty()) {
     int ek = elements.front(), type = 0;
-    read_ele_sign(2, ek, type, k.se_link, k.r1, k.r2, k.m1, k.m2);
+    read_ele_sign(kByKey, ek, type, k.se_link, k.r1, k.r2, k.m1, k.m2);
   } else {
     k.se_link = se;
   }
@@ -70,10 +70,7 @@ void restore_attributes(int se, int old_se, const Kept& k) {
     e.mag_1 = k.m1;
     e.mag_2 = k.m2;
   });
-  int key = se;
-  SeFields now;
-  read_se(2, key, now);
-  rewr_se(se, k.record);
+  change_se(se, [&](SeFields& f) { f = k.record; });
   const int sr = k.record.srkey;
   if (sr != 0 && se != old_se && db().sr_table.in_use(sr)) {
     add_se_to_sr(sr, se);
@@ -109,10 +106,7 @@ void def_mesh_se_xy(float x, float y, int order, int& flag, int& kind, int impro
     saved = db().clone();
     SeFields detached = kept.record;
     detached.srkey = 0;
-    int key = old_se;
-    SeFields current;
-    read_se(2, key, current);
-    rewr_se(old_se, detached);
+    change_se(old_se, [&](SeFields& f) { f = detached; });
     int st = 0;
     del_se_mesh(old_se, st);
   }

@@ -32,11 +32,11 @@ void del_se_mesh(int se, int& status) {
   }
   std::vector<std::int32_t> elements, candidates;
   int key = se;
-  get_se_ele(2, key, elements);
+  get_se_ele(kByKey, key, elements);
   for (std::int32_t ele : elements) {
     EleNodes nodes{};
     int e = ele;
-    const int n = read_ele_nd(2, e, nodes);
+    const int n = read_ele_nd(kByKey, e, nodes);
     for (int i = 0; i < n && i < 9; ++i) {
       const int node = nodes[static_cast<std::size_t>(i)];
       if (node > 0 && node <= kMaxNodes && marked[static_cast<std::size_t>(node)] == 0) {
@@ -57,10 +57,10 @@ int get_se_mid_nodes(int se, std::vector<std::int32_t>& nodes) {
   nodes.clear();
   std::vector<std::int32_t> chains;
   int key = se;
-  read_se_ndchn(2, key, chains);
+  read_se_ndchn(kByKey, key, chains);
   for (std::int32_t c : chains) {
     int chain = std::abs(c), start, end, mid;
-    read_ndchn(2, chain, start, end, mid);
+    read_ndchn(kByKey, chain, start, end, mid);
     if (mid != 0) nodes.push_back(std::abs(mid));
   }
   return static_cast<int>(nodes.size());

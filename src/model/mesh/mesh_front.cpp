@@ -157,7 +157,8 @@ void front_new_tria(Front& f, int a, int b, int c) {
   add_el_to_se(f.se, key);
   for (std::int32_t n : nodes) add_el_to_nd(n, key);
   model::draw_ele_outline(
-      2, key, control().ctrl_word_block.integer(static_cast<std::size_t>(kWordMeshColour)));
+      model::kByKey, key,
+      control().ctrl_word_block.integer(static_cast<std::size_t>(kWordMeshColour)));
 }
 
 int front_close_tria(Front& f) {

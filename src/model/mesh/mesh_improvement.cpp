@@ -94,7 +94,7 @@ void set_node_pt(int key, Pt p) {
 void drop_from_node(int node, int ele) {
   std::vector<std::int32_t> list;
   int n = node;
-  read_nd_ele(2, n, kMaxElements, list);
+  read_nd_ele(kByKey, n, kMaxElements, list);
   if (std::find(list.begin(), list.end(), ele) == list.end()) return;
   std::erase(list, ele);
   writ_nd_ele(node, list);
@@ -113,7 +113,7 @@ void relink(int ele, const std::vector<std::int32_t>& old_nodes,
 std::vector<std::int32_t> node_list(int ele) {
   EleNodes nodes{};
   int k = ele;
-  const int n = read_ele_nd(2, k, nodes);
+  const int n = read_ele_nd(kByKey, k, nodes);
   return {nodes.begin(), nodes.begin() + n};
 }
 
@@ -193,8 +193,8 @@ int swap_ele_diagonals(std::span<const std::int32_t> elements, int draw) {
         if (!inside_circumcircle(pa, pb, pc, pd)) continue;
 
         if (draw == 1) {
-          model::draw_ele_outline(2, ele, background);
-          model::draw_ele_outline(2, nb, background);
+          model::draw_ele_outline(model::kByKey, ele, background);
+          model::draw_ele_outline(model::kByKey, nb, background);
         }
         st.swap_active[static_cast<std::size_t>(ele)] = 0;
         st.swap_active[un] = 0;
@@ -217,8 +217,8 @@ int swap_ele_diagonals(std::span<const std::int32_t> elements, int draw) {
         relink(ele, n1, new1);
         relink(nb, n2, new2);
         if (draw == 1) {
-          model::draw_ele_outline(2, ele, mesh_colour());
-          model::draw_ele_outline(2, nb, mesh_colour());
+          model::draw_ele_outline(model::kByKey, ele, mesh_colour());
+          model::draw_ele_outline(model::kByKey, nb, mesh_colour());
         }
         const bool again = (ele == last_1 && nb == last_2) || (ele == last_2 && nb == last_1);
         if (!again) {
@@ -247,7 +247,7 @@ int collect_smooth_nodes(std::span<const std::int32_t> elements, int draw, int p
   for (std::int32_t ele : elements) {
     EleNodes list{};
     int k = ele;
-    const int n = read_ele_nd(2, k, list);
+    const int n = read_ele_nd(kByKey, k, list);
     for (int i = 0; i < n; ++i) {
       const int node = list[static_cast<std::size_t>(i)];
       if (node < 1 || node > kMaxNodes) continue;
@@ -289,7 +289,7 @@ int smooth_mesh_nodes(std::span<const std::int32_t> nodes, int draw, int passes)
   // The outline of the superelement around the last movable node.
   std::vector<std::int32_t> around;
   int last = movable.back();
-  read_nd_ele(2, last, kMaxPatchElements, around);
+  read_nd_ele(kByKey, last, kMaxPatchElements, around);
   if (around.empty()) return 0;
   int type = 0;
   float cx = 0.0f, cy = 0.0f;
@@ -323,7 +323,7 @@ int smooth_mesh_nodes(std::span<const std::int32_t> nodes, int draw, int passes)
     auto& s = state[static_cast<std::size_t>(p)];
     if (s < 0) return;
     int key = p;
-    read_nd_ele(2, key, kMaxPatchElements, around);
+    read_nd_ele(kByKey, key, kMaxPatchElements, around);
     if (around.empty()) {
       s = -1;
       return;
@@ -387,7 +387,7 @@ int smooth_mesh_nodes(std::span<const std::int32_t> nodes, int draw, int passes)
     }
     s = static_cast<std::int8_t>(s - 1);
     if (draw == 1) {
-      for (std::int32_t e : around) model::draw_ele_outline(2, e, background);
+      for (std::int32_t e : around) model::draw_ele_outline(model::kByKey, e, background);
     }
     set_node_pt(p, q);
     // Neighbours that had stopped are treated again (nodes off the movable list never are).
@@ -406,7 +406,7 @@ int smooth_mesh_nodes(std::span<const std::int32_t> nodes, int draw, int passes)
       }
     }
     if (draw == 1) {
-      for (std::int32_t e : around) model::draw_ele_outline(2, e, mesh_colour());
+      for (std::int32_t e : around) model::draw_ele_outline(model::kByKey, e, mesh_colour());
     }
   };
 

@@ -19,7 +19,7 @@ void get_mesh_order() {
   for (int i = 0; i < count; ++i) {
     int ele = 0, type = 0, se = 0;
     float r1, r2, m1, m2;
-    read_ele_sign(i == 0 ? 0 : 1, ele, type, se, r1, r2, m1, m2);
+    read_ele_sign(i == 0 ? kFirstRecord : kNextRecord, ele, type, se, r1, r2, m1, m2);
     if (ele <= 0) break;
     if (se <= 0) continue;
     if (ele_second_order(type)) {

@@ -85,7 +85,7 @@ int test_mesh_con() {
   bool complete = true;
   for (std::size_t i = 0; i < superelements.size() && complete; ++i) {
     int se = superelements[i];
-    get_se_ele(2, se, elements);
+    get_se_ele(kByKey, se, elements);
     for (std::int32_t ele : elements) {
       if (ele < 1) {
         complete = false;
@@ -99,9 +99,9 @@ int test_mesh_con() {
       ++tested;
       EleNodes nodes{};
       int key = ele;
-      read_ele_nd(2, key, nodes);
+      read_ele_nd(kByKey, key, nodes);
       if (!slim(type, nodes)) continue;
-      model::draw_ele_fill(2, ele, kSlimColour, 0);
+      model::draw_ele_fill(model::kByKey, ele, kSlimColour, 0);
       ++slim_count;
       slim_area += area;
       status = kMeshSlim;

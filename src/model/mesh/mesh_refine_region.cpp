@@ -65,9 +65,9 @@ int refine_region_mesh(float x, float y, int kind, std::vector<std::int32_t>& el
       return 0;
     }
     int sr = key;
-    get_sr_se(2, sr, region);
+    get_sr_se(kByKey, sr, region);
     sr = key;
-    get_sr_ele(2, sr, elements);
+    get_sr_ele(kByKey, sr, elements);
   } else if (kind == kRefineWinding) {
     find_wb_at_xy(x, y, key, found);
     if (found != 0) {
@@ -75,7 +75,7 @@ int refine_region_mesh(float x, float y, int kind, std::vector<std::int32_t>& el
       return 0;
     }
     int wb = key;
-    get_wb_ele(2, wb, elements);
+    get_wb_ele(kByKey, wb, elements);
   }
   if (elements.empty()) {
     write_mess("No mesh found to refine");
@@ -99,7 +99,7 @@ int refine_region_mesh(float x, float y, int kind, std::vector<std::int32_t>& el
       elements = se_element_keys(key);
     } else {
       int sr = key;
-      get_sr_ele(2, sr, elements);
+      get_sr_ele(kByKey, sr, elements);
     }
   }
 

@@ -111,7 +111,7 @@ void add_element(RowWork& w, std::initializer_list<std::int32_t> nodes, bool dra
   for (std::int32_t n : list) add_el_to_nd(n, key);
   w.elements.push_back(key);
   if (draw) {
-    model::draw_ele_outline(2, key,
+    model::draw_ele_outline(model::kByKey, key,
                          control().ctrl_word_block.integer(
                              static_cast<std::size_t>(kWordMeshColour)));
   }
@@ -165,7 +165,7 @@ void next_row(RowWork& w) {
 
 void remove_made(RowWork& w, bool erase) {
   for (std::int32_t e : w.elements) {
-    if (erase) model::draw_ele_fill(2, e, grf::view().background_colour, 0);
+    if (erase) model::draw_ele_fill(model::kByKey, e, grf::view().background_colour, 0);
     del_ele(e);
   }
   w.elements.clear();

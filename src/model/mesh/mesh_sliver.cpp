@@ -47,8 +47,8 @@ Element read_element(int key) {
   Element e;
   e.key = key;
   int k = key;
-  read_ele_sign(2, k, e.type, e.se, e.r1, e.r2, e.m1, e.m2);
-  e.count = read_ele_nd(2, k, e.nodes);
+  read_ele_sign(kByKey, k, e.type, e.se, e.r1, e.r2, e.m1, e.m2);
+  e.count = read_ele_nd(kByKey, k, e.nodes);
   return e;
 }
 
@@ -64,12 +64,12 @@ int new_element(int type, int se, const Element& values, std::initializer_list<s
   writ_ele_nd(key, list);
   add_el_to_se(std::abs(se), key);
   for (std::int32_t n : list) add_el_to_nd(n, key);
-  model::draw_ele_outline(2, key, mesh_colour());
+  model::draw_ele_outline(model::kByKey, key, mesh_colour());
   return key;
 }
 
 void erase_element(int key) {
-  model::draw_ele_outline(2, key, grf::view().background_colour);
+  model::draw_ele_outline(model::kByKey, key, grf::view().background_colour);
   grf::g_flush();
   del_ele(key);
 }
@@ -79,8 +79,8 @@ void erase_element(int key) {
 int new_middle_node(int a, int b, double x, double y) {
   int ba, pa, sa, bb, pb, sb;
   float xa, ya, va, wa, xb, yb, vb, wb;
-  read_nod_raw(2, a, ba, pa, sa, xa, ya, va, wa);
-  read_nod_raw(2, b, bb, pb, sb, xb, yb, vb, wb);
+  read_nod_raw(kByKey, a, ba, pa, sa, xa, ya, va, wa);
+  read_nod_raw(kByKey, b, bb, pb, sb, xb, yb, vb, wb);
   const bool same = ba == bb && ba <= 2;
   int key;
   nxt_nkey(key);
@@ -143,7 +143,7 @@ Split split_bnd_tria(const Element& e, int f, int g, int h, const P2& foot) {
   if (e.type == 1) {
     int bc, per, sv, hk = h;
     float x, y, v1, v2;
-    read_nod_raw(2, hk, bc, per, sv, x, y, v1, v2);
+    read_nod_raw(kByKey, hk, bc, per, sv, x, y, v1, v2);
     nxt_nkey(s.n);
     writ_nod(s.n, kCoordCartesian, bc, per, sv, static_cast<float>(corner[0]),
              static_cast<float>(corner[1]), v1, v2);
@@ -156,7 +156,7 @@ Split split_bnd_tria(const Element& e, int f, int g, int h, const P2& foot) {
     const int m2 = node_at(3), m3 = node_at(5);
     int bc, per, sv;
     float x, y, v1, v2;
-    read_nod_raw(2, m1, bc, per, sv, x, y, v1, v2);
+    read_nod_raw(kByKey, m1, bc, per, sv, x, y, v1, v2);
     rewr_nod(m1, kCoordCartesian, bc, per, sv, static_cast<float>(corner[0]),
              static_cast<float>(corner[1]), v1, v2);
     s.n = m1;
@@ -188,7 +188,7 @@ Split split_bnd_tria(const Element& e, int f, int g, int h, const P2& foot) {
   const int chains = get_numnc();
   for (int i = 0; i < chains; ++i) {
     int chain = 0, start_node, end_node, mid;
-    read_ndchn_sign(i == 0 ? 0 : 1, chain, start_node, end_node, mid);
+    read_ndchn_sign(i == 0 ? kFirstRecord : kNextRecord, chain, start_node, end_node, mid);
     if (chain <= 0) break;
     const int a = std::abs(start_node), b = std::abs(end_node);
     if (!((a == f && b == g) || (a == g && b == f))) continue;
@@ -341,7 +341,7 @@ int mesh_improve_se(int se, std::vector<std::int32_t>& elements,
       int bc, per, sv;
       float x, y, v1, v2;
       int key = node;
-      read_nod_raw(2, key, bc, per, sv, x, y, v1, v2);
+      read_nod_raw(kByKey, key, bc, per, sv, x, y, v1, v2);
       auto listed = outline_count.find(node);
       if (bc > 2 || (listed != outline_count.end() && listed->second > 1)) skip = true;
     }

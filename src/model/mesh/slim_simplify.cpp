@@ -37,7 +37,7 @@ void mark(int node, int colour, int element, bool fill) {
   const NodTable& t = db().nod_table;
   const auto u = static_cast<std::size_t>(node);
   model::draw_symbol(t.x[u], t.y[u], colour, 1);
-  if (fill) model::draw_ele_fill(2, element, 1, 0);
+  if (fill) model::draw_ele_fill(model::kByKey, element, 1, 0);
 }
 
 // Pass 1: a code 1 or 2 goes from the constrained node to the free one (with its values); the

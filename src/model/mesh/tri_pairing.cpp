@@ -31,7 +31,7 @@ double node_distance(int a, int b) {
 void pair_triangles(int se) {
   std::vector<std::int32_t> elements;
   int key = se;
-  get_se_ele(2, key, elements);
+  get_se_ele(kByKey, key, elements);
 
   // The triangles with their areas, and where each stands in the list.
   std::vector<std::int32_t> list;
@@ -40,7 +40,7 @@ void pair_triangles(int se) {
   for (std::int32_t e : elements) {
     int ek = e, type = 0, sekey = 0;
     float r1, r2, m1, m2;
-    read_ele(2, ek, type, sekey, r1, r2, m1, m2);
+    read_ele(kByKey, ek, type, sekey, r1, r2, m1, m2);
     if (type != 1) continue;
     position[e] = list.size();
     list.push_back(e);
@@ -62,7 +62,7 @@ void pair_triangles(int se) {
     if (t == kPaired || areas[k] > threshold) continue;
     int tk = t;
     EleNodes nodes{};
-    if (read_ele_nd(2, tk, nodes) < 3) continue;
+    if (read_ele_nd(kByKey, tk, nodes) < 3) continue;
     // The last edge with an unpaired triangle of this superelement across it decides.
     int edge = -1;
     std::int32_t partner = 0;
@@ -77,10 +77,10 @@ void pair_triangles(int se) {
       if (at == position.end() || list[at->second] == kPaired) continue;
       int ok = other, type = 0, sekey = 0;
       float r1, r2, m1, m2;
-      read_ele(2, ok, type, sekey, r1, r2, m1, m2);
+      read_ele(kByKey, ok, type, sekey, r1, r2, m1, m2);
       if (type != 1 || sekey != se) continue;
       EleNodes theirs{};
-      read_ele_nd(2, ok, theirs);
+      read_ele_nd(kByKey, ok, theirs);
       int x = 0;
       for (int j = 0; j < 3; ++j) {
         const int n = theirs[static_cast<std::size_t>(j)];
@@ -97,7 +97,7 @@ void pair_triangles(int se) {
     list[position[partner]] = kPaired;
     int pk = partner, type = 0, sekey = 0;
     float r1, r2, m1, m2;
-    read_ele(2, pk, type, sekey, r1, r2, m1, m2);
+    read_ele(kByKey, pk, type, sekey, r1, r2, m1, m2);
     del_ele(t);
     del_ele(partner);
     int quad;

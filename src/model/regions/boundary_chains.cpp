@@ -22,7 +22,7 @@ constexpr int kConditionColour = 1;
 int element_count(int node) {
   if (!db().nod_table.in_use(node)) return 0;
   std::vector<std::int32_t> elements;
-  return read_nd_ele(2, node, 20, elements);
+  return read_nd_ele(kByKey, node, 20, elements);
 }
 
 void clear_given_values(int node) {

@@ -161,7 +161,7 @@ int boundary_node_list(int node, std::vector<std::int32_t>& list) {
   // element's own node order, with the mesh on the left.
   EleNodes nodes{};
   int ele = elements[0];
-  const int count = read_ele_nd(2, ele, nodes);
+  const int count = read_ele_nd(kByKey, ele, nodes);
   // A first-order element along a chain with a middle node holds the chain's ends next to each
   // other: the side is found without the middle node then.
   int first = 0;
@@ -258,24 +258,24 @@ void set_bcond_nodes(int code, int from, int to, int start2, int count2,
     int p = at(list, i);
     int bc, partner, sv;
     float x, y, vr, vi;
-    if (!read_nod_raw(2, p, bc, partner, sv, x, y, vr, vi)) continue;
+    if (!read_nod_raw(kByKey, p, bc, partner, sv, x, y, vr, vi)) continue;
     model::draw_symbol(x, y, background, bcond_marker(bc));
     if (partner > 0) {
       // The old partner loses its pair.
       int q = partner, qbc, qper, qsv;
       float qx, qy, qvr, qvi;
-      if (read_nod_raw(2, q, qbc, qper, qsv, qx, qy, qvr, qvi)) {
+      if (read_nod_raw(kByKey, q, qbc, qper, qsv, qx, qy, qvr, qvi)) {
         model::draw_symbol(qx, qy, background, bcond_marker(qbc));
         rewr_nod(q, 0, kBcNone, 0, qsv, qx, qy, qvr, qvi);
       }
     } else if (partner < 0) {
       // A coupling of the field solution: released with its values.
       model::draw_symbol(x, y, background, bcond_marker(bc));
-      read_nod_raw(2, p, bc, partner, sv, x, y, vr, vi);
+      read_nod_raw(kByKey, p, bc, partner, sv, x, y, vr, vi);
       rewr_nod(p, 0, kBcNone, 0, sv, x, y, 0.0f, 0.0f);
       t.sol_1[static_cast<std::size_t>(p)] = 0.0f;
     }
-    read_nod_raw(2, p, bc, partner, sv, x, y, vr, vi);
+    read_nod_raw(kByKey, p, bc, partner, sv, x, y, vr, vi);
     int new_code = code;
     switch (code) {
       case kBcNone:
@@ -326,7 +326,7 @@ void set_bcond_nodes(int code, int from, int to, int start2, int count2,
   for (int s = 0; s < count2; ++s, k = step_back(k, n)) {
     int q = at(list, k), bc, partner, sv;
     float x, y, vr, vi;
-    if (!read_nod_raw(2, q, bc, partner, sv, x, y, vr, vi)) continue;
+    if (!read_nod_raw(kByKey, q, bc, partner, sv, x, y, vr, vi)) continue;
     rewr_nod(q, 0, kBcNone, partner, sv, x, y, 0.0f, 0.0f);
     model::draw_symbol(x, y, kMarkColour, 1);
   }
@@ -425,7 +425,7 @@ void del_all_bcond() {
   for (int k = 1; k <= t.hwm; ++k) {
     int key = k, bc, partner, sv;
     float x, y, vr, vi;
-    if (!read_nod_raw(2, key, bc, partner, sv, x, y, vr, vi)) continue;
+    if (!read_nod_raw(kByKey, key, bc, partner, sv, x, y, vr, vi)) continue;
     if (!keep_values) vr = vi = 0.0f;
     rewr_nod(key, 0, kBcNone, 0, sv, x, y, vr, vi);
   }

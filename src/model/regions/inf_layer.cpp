@@ -166,14 +166,14 @@ bool def_bcond_inf_layer() {
   bool with_mid = false;
   for (std::int32_t c : chains) {
     int key = std::abs(c), start, end, mid;
-    read_ndchn(2, key, start, end, mid);
+    read_ndchn(kByKey, key, start, end, mid);
     if (mid != 0) with_mid = true;
   }
   int first_type = 1;
   if (get_numel() > 0) {
     int ele = 0, type, sekey;
     float r1, r2, m1, m2;
-    read_ele_sign(0, ele, type, sekey, r1, r2, m1, m2);
+    read_ele_sign(kFirstRecord, ele, type, sekey, r1, r2, m1, m2);
     if (ele > 0) first_type = type;
   }
 
@@ -206,7 +206,7 @@ bool def_bcond_inf_layer() {
   collect_smooth_nodes(se_element_keys(se), grf::view().graphics_on, 7);
 
   model::redraw_pictures();
-  for (std::int32_t e : se_element_keys(se)) model::draw_ele_outline(2, e, 1);
+  for (std::int32_t e : se_element_keys(se)) model::draw_ele_outline(model::kByKey, e, 1);
   fix_node(last_key);
   return true;
 }

@@ -99,16 +99,16 @@ bool first_se_centre(float& cx, float& cy) {
   for (int i = 0; i < count; ++i) {
     int se = 0;
     SeFields f;
-    read_se(i == 0 ? 0 : 1, se, f);
+    read_se(i == 0 ? kFirstRecord : kNextRecord, se, f);
     if (se == 0) break;
     int key = se;
-    if (get_se_ele(2, key, elements) <= 0) continue;
+    if (get_se_ele(kByKey, key, elements) <= 0) continue;
     double sx = 0.0, sy = 0.0;
     int n = 0;
     for (std::int32_t e : elements) {
       EleNodes nodes{};
       int k = e;
-      int m = read_ele_nd(2, k, nodes);
+      int m = read_ele_nd(kByKey, k, nodes);
       for (int j = 0; j < m; ++j) {
         float x, y;
         node_xy(nodes[static_cast<std::size_t>(j)], x, y);
@@ -149,7 +149,7 @@ void scan_se_velocity() {
   for (int i = 0; i < count; ++i) {
     int se = 0;
     SeFields f;
-    read_se(i == 0 ? 0 : 1, se, f);
+    read_se(i == 0 ? kFirstRecord : kNextRecord, se, f);
     if (se == 0) break;
     if (f.velo_1 == 0.0f && f.velo_2 == 0.0f) continue;
     m.moving_se_flag = 1;
@@ -220,10 +220,10 @@ void scan_se_magnets(int& found, int& status) {
   for (int i = 0; i < se_count; ++i) {
     int se = 0;
     SeFields f;
-    read_se(i == 0 ? 0 : 1, se, f);
+    read_se(i == 0 ? kFirstRecord : kNextRecord, se, f);
     if (se == 0) break;
     int key = se;
-    if (get_se_ele(2, key, elements) <= 0 || !magnetised(elements.front())) continue;
+    if (get_se_ele(kByKey, key, elements) <= 0 || !magnetised(elements.front())) continue;
     found = 1;
     if (ms.count == kMaxMagnets) {
       status = kTooManyMagnets;
@@ -234,7 +234,7 @@ void scan_se_magnets(int& found, int& status) {
     for (std::int32_t e : elements) {
       EleNodes nodes{};
       int k = e;
-      int n = read_ele_nd(2, k, nodes);
+      int n = read_ele_nd(kByKey, k, nodes);
       for (int j = 0; j < n; ++j) {
         float x, y, r, a;
         node_xy(nodes[static_cast<std::size_t>(j)], x, y);

@@ -133,7 +133,7 @@ int se_type_from_chains(std::span<const std::int32_t> chains) {
   for (std::int32_t c : chains) {
     if (c == 0) break;
     int key = std::abs(c), s, e, mid;
-    read_ndchn(2, key, s, e, mid);
+    read_ndchn(kByKey, key, s, e, mid);
     if (mid == 0) {
       first = true;
     } else if (mid > 0) {

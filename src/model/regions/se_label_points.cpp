@@ -32,7 +32,7 @@ NodeMean element_node_mean(int ele) {
   NodeMean m;
   EleNodes nodes{};
   int key = ele;
-  int n = read_ele_nd(2, key, nodes);
+  int n = read_ele_nd(kByKey, key, nodes);
   if (n <= 0) return m;
   for (int i = 0; i < n; ++i) {
     float x, y, r, phi;
@@ -74,7 +74,7 @@ float clearance(const std::vector<float>& xs, const std::vector<float>& ys, floa
 void get_se_center(int key, float& x, float& y) {
   std::vector<std::int32_t> elements;
   int se = key;
-  if (get_se_ele(2, se, elements) <= 0) return;
+  if (get_se_ele(kByKey, se, elements) <= 0) return;
 
   // Area-weighted centroid C and mean radius R.
   float sum_a = 0.0f, sx = 0.0f, sy = 0.0f, sr = 0.0f;
@@ -134,7 +134,7 @@ void get_se_center(int key, float& x, float& y) {
 void get_se_mean_point(int key, float& x, float& y) {
   std::vector<std::int32_t> elements;
   int se = key;
-  int n = get_se_ele(2, se, elements);
+  int n = get_se_ele(kByKey, se, elements);
   if (n <= 0) return;
   float sx = 0.0f, sy = 0.0f, sr = 0.0f;
   for (std::int32_t ele : elements) {
@@ -158,7 +158,7 @@ void sum_se_areas(int sr, float& x, float& y) {
   y = 0.0f;
   std::vector<std::int32_t> superelements;
   int key = sr;
-  get_sr_se(2, key, superelements);
+  get_sr_se(kByKey, key, superelements);
   for (std::int32_t se : superelements) {
     float px = 0.0f, py = 0.0f;
     get_se_center(se, px, py);

@@ -20,7 +20,7 @@ namespace {
 std::vector<std::int32_t> boundary_chains(int se) {
   std::vector<std::int32_t> chains;
   int key = se;
-  const int n = read_se_ndchn(2, key, chains);
+  const int n = read_se_ndchn(kByKey, key, chains);
   chains.resize(static_cast<std::size_t>(std::max(n, 0)));
   return chains;
 }
@@ -30,7 +30,7 @@ std::vector<std::int32_t> boundary_chains(int se) {
 bool split_quad(int ele, int a, int b, int m) {
   EleNodes nodes{};
   int k = ele;
-  const int n = read_ele_nd(2, k, nodes);
+  const int n = read_ele_nd(kByKey, k, nodes);
   if (n != 4) return false;
   int i = -1;
   for (int j = 0; j < 4; ++j) {
@@ -46,7 +46,7 @@ bool split_quad(int ele, int a, int b, int m) {
   int type = 0, se = 0;
   float r1, r2, m1, m2;
   k = ele;
-  read_ele_sign(2, k, type, se, r1, r2, m1, m2);
+  read_ele_sign(kByKey, k, type, se, r1, r2, m1, m2);
   del_ele(ele);
   for (const std::vector<std::int32_t>& tri :
        {std::vector<std::int32_t>{p, m, r}, std::vector<std::int32_t>{m, q, s},
@@ -125,7 +125,7 @@ void se_split_mixed_quads() {
       if (m <= 0) continue;
       const int a = std::abs(nt.ncnod1[u]), b = std::abs(nt.ncnod2[u]);
       int key = se;
-      get_se_ele(2, key, elements);
+      get_se_ele(kByKey, key, elements);
       for (std::int32_t ele : elements) {
         if (!d.ele_table.in_use(ele) ||
             d.ele_table.type[static_cast<std::size_t>(ele)] != kEleQuad4) {

@@ -73,13 +73,13 @@ void slim_quad_half(int p1, int p2, int p3, int pass, int& changed, int ele) {
 int scan(int se, int pass) {
   std::vector<std::int32_t> elements;
   int key = se;
-  get_se_ele(2, key, elements);
+  get_se_ele(kByKey, key, elements);
   int changed = 0;
   for (std::int32_t e : elements) {
     const int type = db().ele_table.type[static_cast<std::size_t>(e)];
     EleNodes n{};
     int ek = e;
-    read_ele_nd(2, ek, n);
+    read_ele_nd(kByKey, ek, n);
     if (type == 1) {
       const int c[3] = {n[0], n[1], n[2]}, m[3] = {0, 0, 0};
       slim_triangle(c, m, false, pass, changed, e);

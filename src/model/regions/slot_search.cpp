@@ -39,7 +39,7 @@ float permeability(int ele) {
 std::vector<std::array<float, 2>> element_points(int ele) {
   EleNodes nodes{};
   int key = ele;
-  int n = read_ele_nd(2, key, nodes);
+  int n = read_ele_nd(kByKey, key, nodes);
   std::vector<std::array<float, 2>> points;
   for (int i = 0; i < n; ++i) {
     float x, y;
@@ -67,14 +67,14 @@ void get_wdg_extent(int mode, WdgExtent& e) {
   ws.wdg_slot_count = 0;
   if (get_numel() <= 0 || get_numwb() <= 0) return;
   int wb = 0;
-  set_wbptr(0, wb);
+  set_wbptr(kFirstRecord, wb);
   if (wb == 0) return;
 
   std::vector<std::int32_t> subregions, ses;
   float cx = 0.0f, cy = 0.0f;
   if (get_wb_sr(wb, subregions) > 0) {
     int sr = subregions[0];
-    if (get_sr_se(2, sr, ses) > 0) {
+    if (get_sr_se(kByKey, sr, ses) > 0) {
       for (std::int32_t se : ses) {
         float x = 0.0f, y = 0.0f;
         get_se_center(se, x, y);

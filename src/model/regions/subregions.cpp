@@ -33,7 +33,7 @@ std::string name4(std::string_view name) { return blank_pad(name, 4); }
 
 int subregion_of(int se) {
   int s = se, sr = 0, wb = 0;
-  get_upkeys_se(2, s, sr, wb);
+  get_upkeys_se(kByKey, s, sr, wb);
   return sr;
 }
 
@@ -85,7 +85,7 @@ void lua_add_to_subreg(std::string_view name, int& key, int& colour) {
     if (!d.sr_table.in_use(sr)) continue;
     int k = sr;
     SrFields f;
-    read_sr(2, k, f);
+    read_sr(kByKey, k, f);
     if (name4(f.name) != wanted) continue;
     key = sr;
     colour = f.col;
@@ -109,7 +109,7 @@ void add_se_to_subregion(int colour, int se, int sr) {
 void sr_attributes(int mode, int sr, SrAttributes& a, std::vector<std::int32_t>& elements) {
   int key = sr;
   SrFields f;
-  read_sr(2, key, f);
+  read_sr(kByKey, key, f);
   if (key == 0) return;
   const bool rz = control().coord_system == kCoordRz;
   if (mode == 1) {
@@ -118,7 +118,7 @@ void sr_attributes(int mode, int sr, SrAttributes& a, std::vector<std::int32_t>&
     a.colour = f.col;
     a.dir = rz ? f.curdir + 7 : 7 - f.curdir;
     int s = sr;
-    get_sr_ele(2, s, elements);
+    get_sr_ele(kByKey, s, elements);
     a.area = calc_ele_area_sum(elements, 0) * 1e6f;
     return;
   }
@@ -163,7 +163,7 @@ void change_se_subregion(int key, int& flag, int se, int element) {
   int sr_new = 0, se_new = 0;
   if (element != 0) {
     int ele = element, wb = 0;
-    get_upkeys_ele(2, ele, se_new, sr_new, wb);
+    get_upkeys_ele(kByKey, ele, se_new, sr_new, wb);
     if (sr_new != 0 && sr_new == sr_old) {
       flag = 0;
       write_mess(kSameSubregion);
@@ -183,13 +183,13 @@ void move_se_to_subregion(int sr_new, int sr_old, int se, int se_new, int elemen
   move_se_to_sr(sr_old, sr_new, se);
   int key = sr_new;
   SrFields sf;
-  read_sr(2, key, sf);
+  read_sr(kByKey, key, sf);
   const int colour = (sf.col >= 1 && sf.col <= 16) ? sf.col : 1;
   // The material of the superelement and element under the pick.
   const SeFields from = read_se_fields(se_new);
   int ele = element, type = 0, ele_se = 0;
   float r1 = 1.0f, r2 = 1.0f, m1 = 0.0f, m2 = 0.0f;
-  read_ele(2, ele, type, ele_se, r1, r2, m1, m2);
+  read_ele(kByKey, ele, type, ele_se, r1, r2, m1, m2);
 
   change_se(se, [&](SeFields& f) {
     f.col = colour;
@@ -206,11 +206,11 @@ void move_se_to_subregion(int sr_new, int sr_old, int se, int se_new, int elemen
 
   std::vector<std::int32_t> elements;
   key = se;
-  get_se_ele(2, key, elements);
+  get_se_ele(kByKey, key, elements);
   for (std::int32_t e : elements) {
     int k = e, t = 0, s = 0;
     float a, b, c, d;
-    read_ele_sign(2, k, t, s, a, b, c, d);
+    read_ele_sign(kByKey, k, t, s, a, b, c, d);
     rewr_ele(k, t, s, r1, r2, m1, m2);
   }
   recompute_curd(sr_new);
@@ -229,15 +229,15 @@ void remove_se_from_subregion(int se, int sr_old) {
     f.velo_1 = f.velo_2 = f.conduc = 0.0f;
     f.curd_re = f.curd_im = 0.0f;
   });
-  model::draw_se_fill(2, se, background, 0);
+  model::draw_se_fill(model::kByKey, se, background, 0);
 
   std::vector<std::int32_t> elements;
   int key = se;
-  get_se_ele(2, key, elements);
+  get_se_ele(kByKey, key, elements);
   for (std::int32_t e : elements) {
     int k = e, t = 0, s = 0;
     float r1, r2, m1, m2;
-    read_ele_sign(2, k, t, s, r1, r2, m1, m2);
+    read_ele_sign(kByKey, k, t, s, r1, r2, m1, m2);
     rewr_ele(k, t, s, 1.0f, r2, 0.0f, 0.0f);
   }
 }

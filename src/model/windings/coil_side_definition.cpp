@@ -67,7 +67,7 @@ int element_at(float x, float y) {
 
 int superelement_of(int ele) {
   int e = ele, se = 0, sr = 0, wb = 0;
-  get_upkeys_ele(2, e, se, sr, wb);
+  get_upkeys_ele(kByKey, e, se, sr, wb);
   return se;
 }
 
@@ -229,14 +229,14 @@ void create_windings(const std::vector<bool>& uniform) {
         return;
       }
       int e = ele, se = 0, sr = 0, owner = 0;
-      get_upkeys_ele(2, e, se, sr, owner);
+      get_upkeys_ele(kByKey, e, se, sr, owner);
       if (owner != 0 || se == 0) continue;
 
       std::vector<std::int32_t> ses;
       if (sr != 0) {
         add_sr_to_wb(wb, sr);
         int srk = sr;
-        get_sr_se(2, srk, ses);
+        get_sr_se(kByKey, srk, ses);
         for (std::int32_t s : ses) change_se(s, [&](SeFields& f) { f.col = colour; });
       } else {
         sr = new_coil_side_subregion(wb, se, colour);
@@ -250,7 +250,7 @@ void create_windings(const std::vector<bool>& uniform) {
 
       SrFields s;
       int srk = sr;
-      read_sr(2, srk, s);
+      read_sr(kByKey, srk, s);
       s.wbkey = wb;
       s.curdir = cs.cs_wkey[ki] > 0 ? 1 : -1;
       s.type = sw.sw_type[kk];
@@ -258,29 +258,27 @@ void create_windings(const std::vector<bool>& uniform) {
       float dir = static_cast<float>(s.curdir);
       ses.clear();
       srk = sr;
-      get_sr_se(2, srk, ses);
+      get_sr_se(kByKey, srk, ses);
       float area = 0.0f, cd_re = 0.0f, cd_im = 0.0f;
       calc_se_int_vp(ses, sw.sw_cur1[kk] * dir * n_turns, sw.sw_cur2[kk] * dir * n_turns, area,
                      cd_re, cd_im);
       s.area = area;
       srk = sr;
-      set_sbrptr(2, srk);
+      set_sbrptr(kByKey, srk);
       rewr_sr(sr, s);
 
       for (std::int32_t member : ses) {
-        SeFields f;
-        int sk = member;
-        read_se(2, sk, f);
-        f.col = colour;  // the winding colour, as for a coil side that had its subregion already
-        f.cond_typ = kWdgWiresCurrent;
-        f.mcv_typ = 0;
-        f.vel_sys = -1;
-        f.velo_1 = f.velo_2 = 0.0f;
-        f.conduc = 0.0f;
-        f.rlength = 1.0f;
-        f.curd_re = cd_re;
-        f.curd_im = cd_im;
-        rewr_se(member, f);
+        change_se(member, [&](SeFields& f) {
+          f.col = colour;  // the winding colour, as for a coil side that had its subregion already
+          f.cond_typ = kWdgWiresCurrent;
+          f.mcv_typ = 0;
+          f.vel_sys = -1;
+          f.velo_1 = f.velo_2 = 0.0f;
+          f.conduc = 0.0f;
+          f.rlength = 1.0f;
+          f.curd_re = cd_re;
+          f.curd_im = cd_im;
+        });
       }
 
       model::draw_sr_fill(sr, colour);
@@ -551,7 +549,7 @@ bool place_read(int machine_type) {
       return false;
     }
     int e = ele, s = 0, sr = 0, wb = 0;
-    get_upkeys_ele(2, e, s, sr, wb);
+    get_upkeys_ele(kByKey, e, s, sr, wb);
     if (wb != 0) model::draw_wdg_fill(wb, 7);
   }
   return true;

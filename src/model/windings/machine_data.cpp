@@ -52,7 +52,7 @@ void for_each_meshed_element(F&& f) {
   for (int i = 0; i < count; ++i) {
     int ele = 0, type, se;
     float r1, r2, m1, m2;
-    read_ele(i == 0 ? 0 : 1, ele, type, se, r1, r2, m1, m2);
+    read_ele(i == 0 ? kFirstRecord : kNextRecord, ele, type, se, r1, r2, m1, m2);
     if (ele <= 0) break;
     if (se != 0) keys.push_back(ele);
   }
@@ -63,7 +63,7 @@ void for_each_meshed_element(F&& f) {
 bool subregion_radius(int sr, float& r) {
   std::vector<std::int32_t> ses;
   int key = sr;
-  if (get_sr_se(2, key, ses) <= 0) return false;
+  if (get_sr_se(kByKey, key, ses) <= 0) return false;
   float x = 0.0f, y = 0.0f;
   sum_se_areas(sr, x, y);
   x /= static_cast<float>(ses.size());
@@ -104,7 +104,7 @@ Side classify(const std::vector<Winding>& list, float r_t, bool outer, int secto
     const Winding& wd = list[w];
     WbFields wf;
     int wk = wd.key;
-    read_wb(2, wk, wf);
+    read_wb(kByKey, wk, wf);
     int turns = static_cast<int>(std::lround(wf.nturns));
     for (std::size_t s = 0; s < wd.radius_sr.size(); ++s) {
       const float rc = wd.radii[s];
@@ -112,7 +112,7 @@ Side classify(const std::vector<Winding>& list, float r_t, bool outer, int secto
       if (turns == 0) {
         SrFields sf;
         int sk = wd.radius_sr[s];
-        read_sr(2, sk, sf);
+        read_sr(kByKey, sk, sf);
         turns = sf.nturns;
       }
       auto it = std::find(side.windings.begin(), side.windings.end(), static_cast<int>(w));
@@ -130,7 +130,7 @@ Side classify(const std::vector<Winding>& list, float r_t, bool outer, int secto
 float winding_current(int key, float* im = nullptr) {
   WbFields wf;
   int k = key;
-  read_wb(2, k, wf);
+  read_wb(kByKey, k, wf);
   if (im != nullptr) *im = wf.cur_im;
   return wf.cur_re;
 }
@@ -182,7 +182,7 @@ void scan_elements(GeometryScan& g, std::span<std::int32_t> wdg_keys, int& num_w
   for_each_meshed_element([&](int ele) {
     EleNodes nodes{};
     int k = ele;
-    const int n = read_ele_nd(2, k, nodes);
+    const int n = read_ele_nd(kByKey, k, nodes);
     float r = 0.0f;
     for (int j = 0; j < n; ++j) {
       const int node = nodes[static_cast<std::size_t>(j)];
@@ -200,7 +200,7 @@ void scan_elements(GeometryScan& g, std::span<std::int32_t> wdg_keys, int& num_w
       }
     }
     int se = 0, sr = 0, wb = 0;
-    get_upkeys_ele(2, k, se, sr, wb);
+    get_upkeys_ele(kByKey, k, se, sr, wb);
     if (sr == 0 || wb == 0) return;
     auto it = std::find_if(list.begin(), list.end(), [&](const Winding& w) { return w.key == wb; });
     if (it == list.end()) {
@@ -332,7 +332,7 @@ void armature_and_excitation(GeometryScan& g, MachineData& md, MachineParam& mp,
     for (std::int32_t sr : last.subregions) {
       SrFields sf;
       int sk = sr;
-      read_sr(2, sk, sf);
+      read_sr(kByKey, sk, sf);
       dir_sum += sf.curdir;
     }
     const int sides = static_cast<int>(last.subregions.size());
@@ -362,13 +362,13 @@ void current_regions(const GeometryScan& g, MachineData& md, MachineParam& mp,
     if (t.mag_1[ek] != 0.0f || t.mag_2[ek] != 0.0f) magnets_found = 1;
     int se = std::abs(static_cast<int>(t.sekey[ek]));
     SeFields f;
-    read_se(2, se, f);
+    read_se(kByKey, se, f);
     if (se == 0 || f.curd_re == 0.0f) return;
     int sr = 0, wb = 0;
     int sk = se;
-    get_upkeys_se(2, sk, sr, wb);
+    get_upkeys_se(kByKey, sk, sr, wb);
     if (sr != 0 && wb != 0) return;
-    model::draw_ele_outline(2, ele, kRegionColour);
+    model::draw_ele_outline(model::kByKey, ele, kRegionColour);
     current_regions_found = 1;
     found = true;
     density_sum += f.curd_re;
@@ -476,7 +476,7 @@ void model_sector_count(int& sectors) {
   for_each_meshed_element([&](int ele) {
     EleNodes nodes{};
     int k = ele;
-    const int n = read_ele_nd(2, k, nodes);
+    const int n = read_ele_nd(kByKey, k, nodes);
     for (int j = 0; j < n; ++j) {
       float x, y, r, phi;
       node_xy(nodes[static_cast<std::size_t>(j)], x, y);
@@ -542,16 +542,16 @@ void winding_element_scan(int wdg_key, float& j_re, float& j_im) {
   if (get_wb_sr(wdg_key, subregions) <= 0) return;
   WbFields wf;
   int wk = wdg_key;
-  read_wb(2, wk, wf);
+  read_wb(kByKey, wk, wf);
   float turns = wf.nturns;
   std::vector<std::int32_t> ses;
   for (std::int32_t sr : subregions) {
     SrFields sf;
     int sk = sr;
-    read_sr(2, sk, sf);
+    read_sr(kByKey, sk, sf);
     if (sf.nturns > 0) turns = static_cast<float>(sf.nturns);
     sk = sr;
-    get_sr_se(2, sk, ses);
+    get_sr_se(kByKey, sk, ses);
     const float area = calc_se_list_area(ses);
     if (area != 0.0f) {
       const float dir = static_cast<float>(sf.curdir);
@@ -567,12 +567,12 @@ void mark_wdg_subregions() {
   std::vector<std::int32_t> subregions;
   for (int i = 0; i < count; ++i) {
     int wb = 0;
-    set_wbptr(i == 0 ? 0 : 1, wb);
+    set_wbptr(i == 0 ? kFirstRecord : kNextRecord, wb);
     get_wb_sr(wb, subregions);
     for (std::int32_t sr : subregions) {
       d.sr_table.type[static_cast<std::size_t>(sr)] = static_cast<std::int16_t>(kCoilSideType);
     }
-    set_wbptr(2, wb);
+    set_wbptr(kByKey, wb);
   }
 }
 

@@ -17,19 +17,19 @@ void set_sr_curd(int sr) {
   if (!d.sr_table.in_use(sr)) return;
   int key = sr;
   SrFields sf;
-  read_sr(2, key, sf);
+  read_sr(kByKey, key, sf);
   const int wb = std::abs(sf.wbkey);
   if (key == 0 || sf.type != 1 || wb == 0 || !d.wb_table.in_use(wb)) return;
   int wkey = wb;
   WbFields wf;
-  read_wb(2, wkey, wf);
+  read_wb(kByKey, wkey, wf);
   std::vector<std::int32_t> superelements, elements;
   int s = sr;
-  if (get_sr_se(2, s, superelements) < 1) return;
+  if (get_sr_se(kByKey, s, superelements) < 1) return;
   float area = 0.0f;
   for (std::int32_t se : superelements) {
     int k = se;
-    get_se_ele(2, k, elements);
+    get_se_ele(kByKey, k, elements);
     for (std::int32_t ele : elements) {
       float integral = 0.0f, a = 0.0f;
       calc::calc_ele_int_vp(ele, d.ele_table.type[static_cast<std::size_t>(ele)], integral, a);
@@ -41,7 +41,7 @@ void set_sr_curd(int sr) {
   for (std::int32_t se : superelements) {
     int k = se;
     SeFields f;
-    read_se(2, k, f);
+    read_se(kByKey, k, f);
     if (k == 0) continue;
     f.curd_re = j;
     rewr_se(k, f);

@@ -48,7 +48,7 @@ int se_at_point(float x, float y, int& se) {
 // The subregion of the superelement when it belongs to no winding yet; -1 when it does.
 int free_subregion(int se) {
   int key = se, sr = 0, wb = 0;
-  get_upkeys_se(2, key, sr, wb);
+  get_upkeys_se(kByKey, key, sr, wb);
   return sr != 0 && wb != 0 ? -1 : sr;
 }
 
@@ -82,7 +82,7 @@ void define_coil_side(int se, int sr, int& wb, const CoilSide& c) {
   if (c.set_first_and_colour) change_wb(wb, [&](WbFields& w) { w.first_srkey = sr; });
   SrFields s;
   int srk = sr;
-  read_sr(2, srk, s);
+  read_sr(kByKey, srk, s);
   s.wbkey = wb;
   s.type = kWdgWiresCurrent;
   s.nturns = static_cast<int>(c.turns);
@@ -91,14 +91,14 @@ void define_coil_side(int se, int sr, int& wb, const CoilSide& c) {
 
   std::vector<std::int32_t> ses;
   srk = sr;
-  get_sr_se(2, srk, ses);
+  get_sr_se(kByKey, srk, ses);
   const float i_re = static_cast<float>(c.dir) * c.turns * c.cur_re;
   const float i_im = static_cast<float>(c.dir) * c.turns * c.cur_im;
   float area = 0.0f, cd_re = 0.0f, cd_im = 0.0f;
   calc_se_int_vp(ses, i_re, i_im, area, cd_re, cd_im);
   s.area = area;
   srk = sr;
-  set_sbrptr(2, srk);
+  set_sbrptr(kByKey, srk);
   rewr_sr(sr, s);
 
   for (std::int32_t member : ses) {
@@ -112,7 +112,7 @@ void define_coil_side(int se, int sr, int& wb, const CoilSide& c) {
       e.curd_re = cd_re;
       e.curd_im = cd_im;
     });
-    if (!c.set_first_and_colour) model::draw_se_fill(2, member, c.colour, 0);
+    if (!c.set_first_and_colour) model::draw_se_fill(model::kByKey, member, c.colour, 0);
   }
 }
 

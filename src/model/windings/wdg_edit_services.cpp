@@ -13,12 +13,12 @@ void wdg_se_rlength_data(int mode, int key, float& factor, float& rlength) {
   if (key <= 0 || !db().wb_table.in_use(key)) return;
   std::vector<std::int32_t> ses;
   int wb = key;
-  get_wb_se(2, wb, ses);
+  get_wb_se(kByKey, wb, ses);
   if (mode == kWdgDataRead) {
     if (ses.empty()) return;
     int se = ses.front();
     SeMechFields me;
-    read_se_me(2, se, me);
+    read_se_me(kByKey, se, me);
     rlength = me.rlength;
     factor = me.fill_factor;
     return;

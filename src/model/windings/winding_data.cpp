@@ -45,7 +45,7 @@ std::vector<std::int32_t> coil_sides_of(int wb) {
 std::vector<std::int32_t> superelements_of(int sr) {
   std::vector<std::int32_t> list;
   int key = sr;
-  get_sr_se(2, key, list);
+  get_sr_se(kByKey, key, list);
   return list;
 }
 
@@ -74,7 +74,7 @@ void wdg_read(int key, WdgData& d) {
   calc::calc_flux_wdg_sr();
   WbFields w;
   int k = key;
-  read_wb(2, k, w);
+  read_wb(kByKey, k, w);
   d.colour = w.col;
   d.mask_int(kMaskWdgKey) = key;
   d.mask_real(kMaskTurns) = w.nturns;
@@ -92,7 +92,7 @@ void wdg_read(int key, WdgData& d) {
   if (!d.sr_list.empty()) {
     SrFields s;
     int sr = d.sr_list[0];
-    read_sr(2, sr, s);
+    read_sr(kByKey, sr, s);
     kind = s.type;
   }
   d.mask_int(kMaskWdgKind) = kind;
@@ -121,7 +121,7 @@ void wdg_read(int key, WdgData& d) {
   if (ses.empty()) return;
   SeFields se;
   int sek = ses[0];
-  read_se(2, sek, se);
+  read_se(kByKey, sek, se);
   d.curve_key = se.mcv_typ;
   d.conductivity = se.conduc;
   d.vel1 = se.velo_1;
@@ -130,10 +130,10 @@ void wdg_read(int key, WdgData& d) {
   d.vel_system = (se.vel_sys == 2 || (se.vel_sys < 0 && polar)) ? 4 : 3;
   std::vector<std::int32_t> elements;
   int s2 = ses[0];
-  if (get_se_ele(2, s2, elements) > 0) {
+  if (get_se_ele(kByKey, s2, elements) > 0) {
     int e = elements[0], type, sekey;
     float r1 = 0.0f, r2, m1, m2;
-    read_ele(2, e, type, sekey, r1, r2, m1, m2);
+    read_ele(kByKey, e, type, sekey, r1, r2, m1, m2);
     if (r1 != 0.0f) d.mu_r = 1.0f / std::fabs(r1);
   }
 }
@@ -152,7 +152,7 @@ void wdg_define(int mode, int key, WdgData& d) {
 
   WbFields w;
   int k = key;
-  read_wb(2, k, w);
+  read_wb(kByKey, k, w);
   w.name = d.mask_text(kMaskWdgName).substr(0, 4);
   w.nturns = d.mask_real(kMaskTurns);
   w.extra_1 = d.mask_real(kMaskExtRes);
@@ -192,13 +192,13 @@ void wdg_define(int mode, int key, WdgData& d) {
   d.sr_list = coil_sides_of(key);
   w.first_srkey = d.sr_list.empty() ? 0 : d.sr_list[0];
   k = key;
-  set_wbptr(2, k);
+  set_wbptr(kByKey, k);
   rewr_wb(key, w);
 
   for (std::int32_t sr : d.sr_list) {
     SrFields s;
     int srk = sr;
-    read_sr(2, srk, s);
+    read_sr(kByKey, srk, s);
     s.type = kind;
     s.col = d.colour;
     s.cur_re = s.cur_im = 0.0f;
@@ -221,7 +221,7 @@ void wdg_define(int mode, int key, WdgData& d) {
     calc_se_int_vp(ses, at_re, at_im, area, cd_re, cd_im);
     s.area = area;
     srk = sr;
-    set_sbrptr(2, srk);
+    set_sbrptr(kByKey, srk);
     rewr_sr(sr, s);
 
     for (std::int32_t se : ses) {
@@ -249,7 +249,7 @@ void wdg_define(int mode, int key, WdgData& d) {
         const float nu = 1.0f / d.mu_r;
         set_se_reluctivity(se, nu, nu);
       }
-      model::draw_se_fill(2, se, d.colour, 1);
+      model::draw_se_fill(model::kByKey, se, d.colour, 1);
       grf::g_flush();
     }
   }
@@ -284,7 +284,7 @@ void set_wdg_curdens(int key, int draw) {
   if (key < 1) return;
   WbFields w;
   int k = key;
-  read_wb(2, k, w);
+  read_wb(kByKey, k, w);
   std::vector<std::int32_t> list = coil_sides_of(key);
 
   if (list.empty()) {
@@ -312,13 +312,13 @@ void set_wdg_curdens(int key, int draw) {
   {
     SrFields s;
     int sr = list[0];
-    read_sr(2, sr, s);
+    read_sr(kByKey, sr, s);
     first_kind = s.type;
   }
   for (std::int32_t sr : list) {
     SrFields s;
     int srk = sr;
-    read_sr(2, srk, s);
+    read_sr(kByKey, srk, s);
     float n = w.nturns < kMinWbTurns ? static_cast<float>(s.nturns) : w.nturns;
     float dir = static_cast<float>(s.curdir);
     std::vector<std::int32_t> ses = superelements_of(sr);
@@ -329,7 +329,7 @@ void set_wdg_curdens(int key, int draw) {
     s.cur_im = w.cur_im;
     s.volt_re = s.volt_im = 0.0f;
     srk = sr;
-    set_sbrptr(2, srk);
+    set_sbrptr(kByKey, srk);
     rewr_sr(sr, s);
     for (std::int32_t se : ses) {
       change_se(se, [&](SeFields& e) {
@@ -341,7 +341,7 @@ void set_wdg_curdens(int key, int draw) {
         e.vel_sys = -1;
         if (problem_type() != kProblemTransient) e.conduc = 0.0f;
       });
-      if (draw == 1) model::draw_se_fill(2, se, w.col, 1);
+      if (draw == 1) model::draw_se_fill(model::kByKey, se, w.col, 1);
     }
   }
 }
@@ -388,7 +388,7 @@ void lua_del_all_coils() {
   int n = get_numwb();
   for (int i = 0; i < n; ++i) {
     int key = 0;
-    set_wbptr(i == 0 ? 0 : 1, key);
+    set_wbptr(i == 0 ? kFirstRecord : kNextRecord, key);
     del_coil_sides(key);
   }
 }

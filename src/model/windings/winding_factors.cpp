@@ -52,12 +52,12 @@ void refresh_run_turns(int entries) {
     if (get_wb_sr(key, coil_sides) <= 0) continue;
     WbFields w;
     int wk = key;
-    read_wb(2, wk, w);
+    read_wb(kByKey, wk, w);
     float sum = 0.0f;
     for (std::int32_t sr : coil_sides) {
       SrFields s;
       int sk = sr;
-      read_sr(2, sk, s);
+      read_sr(kByKey, sk, s);
       sum += s.nturns >= 1 ? static_cast<float>(s.nturns) : w.nturns;
     }
     t.turns[k] = sum / static_cast<float>(coil_sides.size());

@@ -30,7 +30,7 @@ constexpr float kMinSpan = 1e-12f;
 std::vector<std::int32_t> superelements_of(int sr) {
   std::vector<std::int32_t> list;
   int key = sr;
-  get_sr_se(2, key, list);
+  get_sr_se(kByKey, key, list);
   return list;
 }
 
@@ -45,7 +45,7 @@ int colour_winding(const std::vector<std::int32_t>& coil_sides, int colour, int 
         e.col = colour;
         kind = e.cond_typ;
       });
-      model::draw_se_fill(2, se, fill_colour, 1);
+      model::draw_se_fill(model::kByKey, se, fill_colour, 1);
     }
   }
   return kind;
@@ -171,7 +171,7 @@ void select_windings(int& machine_type, int ask, int draw) {
   for (int i = 0; i < count; ++i) {
     WbFields w;
     int wb = 0;
-    read_wb(i == 0 ? 0 : 1, wb, w);
+    read_wb(i == 0 ? kFirstRecord : kNextRecord, wb, w);
     std::vector<std::int32_t> coil_sides;
     get_wb_sr(wb, coil_sides);
 
@@ -195,13 +195,13 @@ void select_windings(int& machine_type, int ask, int draw) {
     for (std::int32_t sr : coil_sides) {
       SrFields s;
       int k = sr;
-      read_sr(2, k, s);
+      read_sr(kByKey, k, s);
       int sign = s.curdir;
       if (ctl.coord_system == kCoordRz) sign = -sign;
       std::vector<std::int32_t> ses = superelements_of(sr);
       float sx = 0.0f, sy = 0.0f;
       for (std::int32_t se : ses) {
-        model::draw_se_fill(2, se, w.col, 1);
+        model::draw_se_fill(model::kByKey, se, w.col, 1);
         float x = 0.0f, y = 0.0f;
         get_se_center(se, x, y);
         sx += x;

@@ -58,7 +58,7 @@ void write_density(int se, float j, bool conductor, int colour) {
     f.curd_im = 0.0f;
     if (conductor) f.cond_typ = 1;
   });
-  model::draw_se_fill(2, se, colour, 0);
+  model::draw_se_fill(model::kByKey, se, colour, 0);
 }
 
 }  // namespace
@@ -76,7 +76,7 @@ void lua_def_curr_wdg(int key, float cur_re, float cur_im, int& status, std::str
   for (std::int32_t sr : subregions) {
     model::SrFields f = model::read_sr_fields(sr);
     int owner = sr;
-    model::get_sr_se(2, owner, superelements);
+    model::get_sr_se(model::kByKey, owner, superelements);
     const float turns = f.nturns > 0 ? static_cast<float>(f.nturns) : wb.nturns;
     const float at_re = cur_re * turns * static_cast<float>(f.curdir);
     const float at_im = cur_im * turns * static_cast<float>(f.curdir);
@@ -118,7 +118,7 @@ void lua_def_volt_wdg(int key, float volt_re, float volt_im, int& status, std::s
       f.volt_im = volt_im / wb.nturns;
     });
     int owner = sr;
-    model::get_sr_se(2, owner, superelements);
+    model::get_sr_se(model::kByKey, owner, superelements);
     for (std::int32_t se : superelements) model::change_se(se, clear_velocity);
   }
   redraw_windings();
@@ -147,7 +147,7 @@ void lua_def_currdens_sr(float x, float y, float j, int& status, std::string& me
   if (sr == 0) return qsl_fail(2, kDataError, status, message);
   std::vector<std::int32_t> superelements;
   int owner = sr;
-  if (model::get_sr_se(2, owner, superelements) <= 0) return;
+  if (model::get_sr_se(model::kByKey, owner, superelements) <= 0) return;
   if (superelements.front() == 0) return qsl_fail(2, kDataError, status, message);
   for (std::int32_t se : superelements) {
     if (se == 0) break;

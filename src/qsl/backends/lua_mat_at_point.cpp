@@ -27,6 +27,7 @@
 #include "model/draw/model_drawing.h"
 #include "model/draw/winding_drawing.h"
 #include "base/numbers.h"
+#include "model/db/db_record_change.h"
 
 namespace quelm::qsl {
 
@@ -149,30 +150,28 @@ void lua_def_mat_pm_nlin(float x, float y, int colour, std::string_view curve_fi
   const float nu = 1.0f / mu_r;
   std::vector<std::int32_t> elements;
   for (std::int32_t se : keys) {
-    int k = se;
-    model::SeFields f;
-    model::read_se(2, k, f);
-    f.col = colour;
-    f.mcv_typ = key;
-    f.vel_sys = -1;
-    f.velo_1 = f.velo_2 = 0.0f;
-    f.conduc = conductivity;
-    f.rlength = rlength;
-    f.curd_re = f.curd_im = 0.0f;
-    model::rewr_se(se, f);
+    model::change_se(se, [&](model::SeFields& f) {
+      f.col = colour;
+      f.mcv_typ = key;
+      f.vel_sys = -1;
+      f.velo_1 = f.velo_2 = 0.0f;
+      f.conduc = conductivity;
+      f.rlength = rlength;
+      f.curd_re = f.curd_im = 0.0f;
+    });
     model::draw_se_hatch(se);
     state().model.magnet->remanence = br;
     CtrlWordBlock& words = control().ctrl_word_block;
     words.set_real(model::kWordMagnetPerm, mu_r);
     words.set_real(kWordMagnCond, -conductivity);
     int owner = se;
-    model::get_se_ele(2, owner, elements);
+    model::get_se_ele(model::kByKey, owner, elements);
     for (std::int32_t e : elements) {
       float vx = mx, vy = my;
       if (turned) model::get_ele_radial_dir(e, 2, vx, vy);
       int ek = e, type = 0, sekey = 0;
       float r1 = 0.0f, r2 = 0.0f, m1 = 0.0f, m2 = 0.0f;
-      model::read_ele(2, ek, type, sekey, r1, r2, m1, m2);
+      model::read_ele(model::kByKey, ek, type, sekey, r1, r2, m1, m2);
       model::rewr_ele(e, type, sekey, turned ? -nu : nu, anisotropic ? 1.01f : nu, vx, vy);
     }
     model::draw_ele_vectors(se);
@@ -192,7 +191,7 @@ void lua_def_mat_air(float x, float y, int& status, std::string& message) {
   for (std::int32_t se : keys) {
     int k = se;
     model::SeFields f;
-    model::read_se(2, k, f);
+    model::read_se(model::kByKey, k, f);
     if (k == 0) break;
     f.col = kAirColour;
     f.mcv_typ = 0;
@@ -202,13 +201,13 @@ void lua_def_mat_air(float x, float y, int& status, std::string& message) {
     f.rlength = 1.0f;
     f.curd_re = f.curd_im = 0.0f;
     model::rewr_se(se, f);
-    model::draw_se_fill(2, se, kAirColour, 0);
+    model::draw_se_fill(model::kByKey, se, kAirColour, 0);
     int owner = se;
-    model::get_se_ele(2, owner, elements);
+    model::get_se_ele(model::kByKey, owner, elements);
     for (std::int32_t e : elements) {
       int ek = e, type = 0, sekey = 0;
       float r1 = 0.0f, r2 = 0.0f, m1 = 0.0f, m2 = 0.0f;
-      model::read_ele(2, ek, type, sekey, r1, r2, m1, m2);
+      model::read_ele(model::kByKey, ek, type, sekey, r1, r2, m1, m2);
       model::rewr_ele(e, type, sekey, 1.0f, 1.0f, 0.0f, 0.0f);
     }
   }

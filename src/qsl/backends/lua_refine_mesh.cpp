@@ -30,12 +30,12 @@ void lua_refine_mesh(float x, float y, int kind, int level, int& status, std::st
     case kRefineSreg:
       model::find_upkeys_at_xy(x, y, key, found);
       if (found != 0) return qsl_fail(1, " Subregion not found!!", status, message);
-      model::get_sr_ele(2, key, elements);
+      model::get_sr_ele(model::kByKey, key, elements);
       break;
     case kRefineWdg:
       model::find_wb_at_xy(x, y, key, found);
       if (found != 0) return qsl_fail(1, " Windings  not found!!", status, message);
-      model::get_wb_ele(2, key, elements);
+      model::get_wb_ele(model::kByKey, key, elements);
       break;
     default: break;
   }

@@ -77,7 +77,7 @@ std::string subregion_refusal(float x, float y) {
   }
   model::SeFields f;
   int key = se;
-  model::read_se(2, key, f);
+  model::read_se(model::kByKey, key, f);
   if (f.srkey != 0) return "This superelement is a subregion - Try next!!";
   return {};
 }

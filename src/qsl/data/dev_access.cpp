@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "grf/grf_primitives.h"
+#include "model/db/db_field_lists.h"
 #include "model/geometry/coord_helpers.h"
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_state.h"
@@ -179,33 +180,15 @@ void dev_read_elem(int acc, int& key, DevElem& element) {
   element.sekey = 0;
   reader_position(DevTable::Element, acc, key, "read_elem: no valid element");
   if (key < 1) dev_fatal("read_elem: no valid element");
-  const model::EleTable& t = db().ele_table;
-  const auto u = static_cast<std::size_t>(key);
-  element.type = t.type[u];
-  element.sekey = std::abs(static_cast<int>(t.sekey[u]));
-  element.reluc_1 = t.reluc_1[u];
-  element.reluc_2 = t.reluc_2[u];
-  element.mag_1 = t.mag_1[u];
-  element.mag_2 = t.mag_2[u];
+  model::load_fields<model::EleFieldList>(db().ele_table, key, element);
+  element.sekey = std::abs(element.sekey);
 }
 
 void dev_read_se(int acc, int& key, model::SeFields& fields) {
   fields.srkey = 0;
   reader_position(DevTable::Superelement, acc, key, "read_se: no valid superelement");
   if (key < 1) dev_fatal("read_se: no valid superelement");
-  const model::SeTable& t = db().se_table;
-  const auto u = static_cast<std::size_t>(key);
-  fields.col = t.col[u];
-  fields.mcv_typ = t.mcv_typ[u];
-  fields.cond_typ = t.cond_typ[u];
-  fields.vel_sys = t.vel_sys[u];
-  fields.srkey = t.srkey[u];
-  fields.velo_1 = t.velo_1[u];
-  fields.velo_2 = t.velo_2[u];
-  fields.conduc = t.conduc[u];
-  fields.rlength = t.rlength[u];
-  fields.curd_re = t.curd_re[u];
-  fields.curd_im = t.curd_im[u];
+  model::load_fields<model::SeFieldList>(db().se_table, key, fields);
 }
 
 // ---- Reader contract ----------------------------------------------------------------------
@@ -221,10 +204,12 @@ void DevData::clear() {
 
 void DevData::set_int(std::int32_t value) { set_ints({value}); }
 
-void DevData::set_ints(std::initializer_list<std::int32_t> values) {
+void DevData::set_ints(std::initializer_list<std::int32_t> values) { set_int_values(values); }
+
+void DevData::set_int_values(std::vector<std::int32_t> values) {
   kind = 1;
   list = 0;
-  ints.assign(values);
+  ints = std::move(values);
   count = static_cast<int>(ints.size());
 }
 
@@ -235,10 +220,12 @@ void DevData::set_int_list(std::vector<std::int32_t> values) {
   count = static_cast<int>(ints.size());
 }
 
-void DevData::set_reals(std::initializer_list<float> values) {
+void DevData::set_reals(std::initializer_list<float> values) { set_real_values(values); }
+
+void DevData::set_real_values(std::vector<float> values) {
   kind = 2;
   list = 0;
-  reals.assign(values);
+  reals = std::move(values);
   count = static_cast<int>(reals.size());
 }
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "model/db/db_elements.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
 
@@ -32,9 +33,9 @@ QUELM_EXCEPTION_TYPE(DevAccessError, IllegalArgumentException);
 // Throws DevAccessError with the message.
 [[noreturn]] void dev_fatal(std::string_view message);
 
-inline constexpr int kAccFirst = 0;
-inline constexpr int kAccNext = 1;
-inline constexpr int kAccKey = 2;
+inline constexpr int kAccFirst = model::kFirstRecord;
+inline constexpr int kAccNext = model::kNextRecord;
+inline constexpr int kAccKey = model::kByKey;
 inline constexpr int kAccKeep = 3;
 
 // The tables the layer positions.
@@ -65,11 +66,7 @@ using DevEleNodes = std::array<std::int32_t, model::kEleNodeReadMax>;
 int dev_read_elnd(int acc, int& key, DevEleNodes& nodes);
 
 // One element record; the superelement key comes back as its absolute value.
-struct DevElem {
-  int type = 0;
-  int sekey = 0;
-  float reluc_1 = 0.0f, reluc_2 = 0.0f, mag_1 = 0.0f, mag_2 = 0.0f;
-};
+using DevElem = model::EleFields;
 void dev_read_elem(int acc, int& key, DevElem& element);
 // One superelement record (the electromagnetic set).
 void dev_read_se(int acc, int& key, model::SeFields& fields);
@@ -115,8 +112,10 @@ struct DevData {
   void clear();
   void set_int(std::int32_t value);
   void set_ints(std::initializer_list<std::int32_t> values);
+  void set_int_values(std::vector<std::int32_t> values);
   void set_int_list(std::vector<std::int32_t> values);
   void set_reals(std::initializer_list<float> values);
+  void set_real_values(std::vector<float> values);
   // A table of `columns` columns of `rows` values; `values` holds them column by column.
   void set_columns(int columns, int rows, std::vector<float> values);
   bool fail(std::string_view reason);

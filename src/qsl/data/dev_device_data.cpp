@@ -1,6 +1,8 @@
 #include "qsl/data/dev_device_data.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <lua.hpp>
 #include <vector>
@@ -32,22 +34,9 @@ std::string format(const char* pattern, double a, double b = 0.0) {
   return buffer;
 }
 
-// The values a name takes when written; 0 when the name cannot be written.
-int write_count(std::string_view name) {
-  static constexpr std::string_view kOne[] = {
-      "num_poles",         "num_slots",        "arm_length",        "magn_remanence",
-      "magn_permeability", "magn_rel_length",  "magnseg_length",    "magnseg_width",
-      "magn_conduc",       "magn_spec_weight", "magn_temp_coef_br", "magn_temp_coef_hc",
-      "magn_temp",         "cond_spec_weight"};
-  static constexpr std::string_view kTwo[] = {
-      "num_wdg_layers", "cond_rel_length", "rel_cond_length", "cond_fillfact",   "cond_conduct",
-      "cond_height",    "cond_temp",       "iron_fillfact",   "iron_spec_weight"};
-  for (std::string_view n : kOne)
-    if (n == name) return 1;
-  for (std::string_view n : kTwo)
-    if (n == name) return 2;
-  return 0;
-}
+model::CuLossParams& cu_loss() { return *state().model.cu_loss; }
+model::FeLossCoeffs& fe_loss() { return *state().model.fe_loss; }
+model::MagnetDefaults& magnet_data() { return *state().model.magnet; }
 
 // A magnet property: carried over to every magnet element when it changes by more than 0.1 %.
 bool changed(float v, float stored, bool signed_reference) {
@@ -55,28 +44,31 @@ bool changed(float v, float stored, bool signed_reference) {
   return std::fabs(v - stored) > 0.001f * reference;
 }
 
-void write_magnet_property(std::string_view name, float v) {
-  model::MagnetDefaults& magnet = *state().model.magnet;
-  if (name == "magn_remanence") {
-    if (changed(v, magnet.remanence, false)) {
-      qsl_set_pm_properties(v, kUnchanged, 0, kUnchanged, kUnchanged, kUnchanged);
-      qsl_warning_print("Remanence of all permanent magnets has been modified.");
-    }
-    magnet.remanence = v;
-  } else if (name == "magn_permeability") {
-    if (changed(v, words().real(model::kWordMagnetPerm), true)) {
-      qsl_set_pm_properties(kUnchanged, v, 0, kUnchanged, kUnchanged, kUnchanged);
-      qsl_warning_print("Permeability of all permanent magnets has been modified.");
-    }
-    words().set_real(model::kWordMagnetPerm, v);
-    if (v > 0.0f) words().set_real(model::kWordMinMagnetReluc, 1.0f / v);
-  } else {  // "magn_conduc"; the word keeps the conductivity negated
-    if (changed(v, std::fabs(words().real(kWordMagnCond)), false)) {
-      qsl_set_pm_properties(kUnchanged, kUnchanged, 0, kUnchanged, v, kUnchanged);
-      qsl_warning_print("Conductivity of all permanent magnets has been modified.");
-    }
-    words().set_real(kWordMagnCond, -v);
+void write_remanence(float v) {
+  model::MagnetDefaults& magnet = magnet_data();
+  if (changed(v, magnet.remanence, false)) {
+    qsl_set_pm_properties(v, kUnchanged, 0, kUnchanged, kUnchanged, kUnchanged);
+    qsl_warning_print("Remanence of all permanent magnets has been modified.");
   }
+  magnet.remanence = v;
+}
+
+void write_magnet_permeability(float v) {
+  if (changed(v, words().real(model::kWordMagnetPerm), true)) {
+    qsl_set_pm_properties(kUnchanged, v, 0, kUnchanged, kUnchanged, kUnchanged);
+    qsl_warning_print("Permeability of all permanent magnets has been modified.");
+  }
+  words().set_real(model::kWordMagnetPerm, v);
+  if (v > 0.0f) words().set_real(model::kWordMinMagnetReluc, 1.0f / v);
+}
+
+// The word keeps the conductivity negated.
+void write_magnet_conductivity(float v) {
+  if (changed(v, std::fabs(words().real(kWordMagnCond)), false)) {
+    qsl_set_pm_properties(kUnchanged, kUnchanged, 0, kUnchanged, v, kUnchanged);
+    qsl_warning_print("Conductivity of all permanent magnets has been modified.");
+  }
+  words().set_real(kWordMagnCond, -v);
 }
 
 void check_magnseg_width(float width) {
@@ -116,58 +108,145 @@ void check_magnseg_length(float length) {
   }
 }
 
+namespace {
+
+void read_cond_length(DevData& data) {
+  data.set_reals({cu_loss().culength[1], cu_loss().culength[2]});
+}
+
+void write_cond_length(float v, float v2) {
+  cu_loss().culength[1] = v;
+  cu_loss().culength[2] = v2;
+}
+
+// One named item of the device data: how it is read (none: the name is not read) and how it is
+// written with the number of values it takes (0: the name is not written).
+struct DeviceItem {
+  std::string_view name;
+  void (*read)(DevData& data);
+  std::size_t count;
+  void (*write)(float v, float v2);
+};
+
+// Lengths in script units; fill factors in per cent.
+constexpr DeviceItem kDeviceItems[] = {
+    {"num_poles", [](DevData& data) { data.set_int(2 * state().base.machine->num_pol_pair); }, 1,
+     [](float v, float) { state().base.machine->num_pol_pair = qsl_trunc(v) / 2; }},
+    {"num_slots",
+     [](DevData& data) { data.set_int(qsl_trunc(state().model.tpl_params->tot_num_slot)); }, 1,
+     [](float v, float) {
+       state().model.tpl_params->tot_num_slot = static_cast<float>(qsl_trunc(v));
+     }},
+    {"num_wdg_layers",
+     [](DevData& data) { data.set_reals({cu_loss().numlayers[1], cu_loss().numlayers[2]}); }, 2,
+     [](float v, float v2) {
+       cu_loss().numlayers[1] = static_cast<float>(qsl_trunc(v));
+       cu_loss().numlayers[2] = static_cast<float>(qsl_trunc(v2));
+     }},
+    {"arm_length",
+     [](DevData& data) {
+       data.set_reals({state().base.machine->arm_length / 1000.0f / dev_unit()});
+     },
+     1,
+     [](float v, float) {
+       float mm = v * dev_unit() * 1000.0f;
+       if (mm < 1e-6f) mm = 1.0f;
+       state().base.machine->arm_length = mm;
+       check_magnseg_length(words().real(kWordMagnLength));
+     }},
+    {"magn_remanence", [](DevData& data) { data.set_reals({magnet_data().remanence}); }, 1,
+     [](float v, float) { write_remanence(v); }},
+    {"magn_permeability",
+     [](DevData& data) { data.set_reals({words().real(model::kWordMagnetPerm)}); }, 1,
+     [](float v, float) { write_magnet_permeability(v); }},
+    {"magn_rel_length", nullptr, 1,
+     [](float v, float) {
+       qsl_set_pm_properties(kUnchanged, kUnchanged, 0, kUnchanged, kUnchanged, v);
+     }},
+    {"magnseg_length",
+     [](DevData& data) { data.set_reals({words().real(kWordMagnLength) / dev_unit()}); }, 1,
+     [](float v, float) { check_magnseg_length(v * dev_unit()); }},
+    {"magnseg_width", [](DevData& data) { data.set_reals({magnet_data().seg_width / dev_unit()}); },
+     1, [](float v, float) { check_magnseg_width(v * dev_unit()); }},
+    {"magn_conduc",
+     [](DevData& data) { data.set_reals({std::fabs(words().real(kWordMagnCond))}); }, 1,
+     [](float v, float) { write_magnet_conductivity(v); }},
+    {"magn_spec_weight", [](DevData& data) { data.set_reals({words().real(kWordMagnWeight)}); },
+     1, [](float v, float) { words().set_real(kWordMagnWeight, v); }},
+    {"magn_temp_coef_br", [](DevData& data) { data.set_reals({magnet_data().temcoefbr}); }, 1,
+     [](float v, float) { magnet_data().temcoefbr = v; }},
+    {"magn_temp_coef_hc", [](DevData& data) { data.set_reals({magnet_data().temcoefhc}); }, 1,
+     [](float v, float) { magnet_data().temcoefhc = v; }},
+    {"magn_temp", [](DevData& data) { data.set_reals({words().real(kWordMagnTemp)}); }, 1,
+     [](float v, float) { words().set_real(kWordMagnTemp, v); }},
+    {"cond_rel_length", read_cond_length, 2, write_cond_length},
+    {"rel_cond_length", read_cond_length, 2, write_cond_length},
+    {"cond_fillfact",
+     [](DevData& data) {
+       data.set_reals({cu_loss().cufilfact[1] * 100.0f, cu_loss().cufilfact[2] * 100.0f});
+     },
+     2,
+     [](float v, float v2) {
+       cu_loss().cufilfact[1] = v * 0.01f;
+       cu_loss().cufilfact[2] = v2 * 0.01f;
+     }},
+    {"cond_conduct",
+     [](DevData& data) { data.set_reals({cu_loss().cuconduct[1], cu_loss().cuconduct[2]}); }, 2,
+     [](float v, float v2) {
+       cu_loss().cuconduct[1] = v;
+       cu_loss().cuconduct[2] = v2;
+     }},
+    {"cond_height",
+     [](DevData& data) {
+       const float unit = dev_unit();
+       data.set_reals(
+           {cu_loss().conheight[1] / 1000.0f / unit, cu_loss().conheight[2] / 1000.0f / unit});
+     },
+     2,
+     [](float v, float v2) {
+       const float unit = dev_unit();
+       cu_loss().conheight[1] = v * unit * 1000.0f;
+       cu_loss().conheight[2] = v2 * unit * 1000.0f;
+     }},
+    {"cond_spec_weight", [](DevData& data) { data.set_reals({cu_loss().conductor_value}); }, 1,
+     [](float v, float) { cu_loss().conductor_value = v; }},
+    {"cond_temp",
+     [](DevData& data) { data.set_reals({cu_loss().contemp[1], cu_loss().contemp[2]}); }, 2,
+     [](float v, float v2) {
+       cu_loss().contemp[1] = v;
+       cu_loss().contemp[2] = v2;
+       cu_loss().temp_in_use = std::min(v, v2);
+     }},
+    {"iron_fillfact",
+     [](DevData& data) {
+       data.set_reals({fe_loss().fillfact[1] * 100.0f, fe_loss().fillfact[2] * 100.0f});
+     },
+     2,
+     [](float v, float v2) {
+       fe_loss().fillfact[1] = v * 0.01f;
+       fe_loss().fillfact[2] = v2 * 0.01f;
+     }},
+    {"iron_spec_weight",
+     [](DevData& data) { data.set_reals({fe_loss().spweight[1], fe_loss().spweight[2]}); }, 2,
+     [](float v, float v2) {
+       fe_loss().spweight[1] = v;
+       fe_loss().spweight[2] = v2;
+     }},
+};
+
+const DeviceItem* device_item(std::string_view name) {
+  for (const DeviceItem& item : kDeviceItems)
+    if (item.name == name) return &item;
+  return nullptr;
+}
+
+}  // namespace
+
 bool dev_read_dev_data(std::string_view name, DevData& data) {
   data.clear();
-  ProgramState& s = state();
-  const model::CuLossParams& cu = *s.model.cu_loss;
-  const model::FeLossCoeffs& fe = *s.model.fe_loss;
-  const model::MagnetDefaults& magnet = *s.model.magnet;
-  const float unit = dev_unit();
-  if (name == "num_poles") {
-    data.set_int(2 * s.base.machine->num_pol_pair);
-  } else if (name == "num_slots") {
-    data.set_int(qsl_trunc(s.model.tpl_params->tot_num_slot));
-  } else if (name == "num_wdg_layers") {
-    data.set_reals({cu.numlayers[1], cu.numlayers[2]});
-  } else if (name == "arm_length") {
-    data.set_reals({s.base.machine->arm_length / 1000.0f / unit});
-  } else if (name == "magn_remanence") {
-    data.set_reals({magnet.remanence});
-  } else if (name == "magn_permeability") {
-    data.set_reals({words().real(model::kWordMagnetPerm)});
-  } else if (name == "magnseg_length") {
-    data.set_reals({words().real(kWordMagnLength) / unit});
-  } else if (name == "magnseg_width") {
-    data.set_reals({magnet.seg_width / unit});
-  } else if (name == "magn_conduc") {
-    data.set_reals({std::fabs(words().real(kWordMagnCond))});
-  } else if (name == "magn_spec_weight") {
-    data.set_reals({words().real(kWordMagnWeight)});
-  } else if (name == "magn_temp_coef_br") {
-    data.set_reals({magnet.temcoefbr});
-  } else if (name == "magn_temp_coef_hc") {
-    data.set_reals({magnet.temcoefhc});
-  } else if (name == "magn_temp") {
-    data.set_reals({words().real(kWordMagnTemp)});
-  } else if (name == "cond_rel_length" || name == "rel_cond_length") {
-    data.set_reals({cu.culength[1], cu.culength[2]});
-  } else if (name == "cond_fillfact") {
-    data.set_reals({cu.cufilfact[1] * 100.0f, cu.cufilfact[2] * 100.0f});
-  } else if (name == "cond_conduct") {
-    data.set_reals({cu.cuconduct[1], cu.cuconduct[2]});
-  } else if (name == "cond_height") {
-    data.set_reals({cu.conheight[1] / 1000.0f / unit, cu.conheight[2] / 1000.0f / unit});
-  } else if (name == "cond_spec_weight") {
-    data.set_reals({cu.conductor_value});
-  } else if (name == "cond_temp") {
-    data.set_reals({cu.contemp[1], cu.contemp[2]});
-  } else if (name == "iron_fillfact") {
-    data.set_reals({fe.fillfact[1] * 100.0f, fe.fillfact[2] * 100.0f});
-  } else if (name == "iron_spec_weight") {
-    data.set_reals({fe.spweight[1], fe.spweight[2]});
-  } else {
-    return data.fail("unknown device data to read");
-  }
+  const DeviceItem* item = device_item(name);
+  if (item == nullptr || item->read == nullptr) return data.fail("unknown device data to read");
+  item->read(data);
   return true;
 }
 
@@ -177,75 +256,16 @@ bool access_dev_data(std::string_view name, std::span<const float> values, std::
     message = "Number of input values is zero";
     return false;
   }
-  const int need = write_count(name);
-  if (need == 0) {
+  const DeviceItem* item = device_item(name);
+  if (item == nullptr || item->count == 0) {
     message = "Unknown machine data type to set";
     return false;
   }
-  if (static_cast<int>(values.size()) != need) {
+  if (values.size() != item->count) {
     message = "Wrong number of arguments";
     return false;
   }
-  ProgramState& s = state();
-  model::CuLossParams& cu = *s.model.cu_loss;
-  model::FeLossCoeffs& fe = *s.model.fe_loss;
-  model::MagnetDefaults& magnet = *s.model.magnet;
-  const float unit = dev_unit();
-  const float v = values[0];
-  const float v2 = need == 2 ? values[1] : 0.0f;
-  if (name == "num_poles") {
-    s.base.machine->num_pol_pair = qsl_trunc(v) / 2;
-  } else if (name == "num_slots") {
-    s.model.tpl_params->tot_num_slot = static_cast<float>(qsl_trunc(v));
-  } else if (name == "num_wdg_layers") {
-    cu.numlayers[1] = static_cast<float>(qsl_trunc(v));
-    cu.numlayers[2] = static_cast<float>(qsl_trunc(v2));
-  } else if (name == "arm_length") {
-    float mm = v * unit * 1000.0f;
-    if (mm < 1e-6f) mm = 1.0f;
-    s.base.machine->arm_length = mm;
-    check_magnseg_length(words().real(kWordMagnLength));
-  } else if (name == "magn_remanence" || name == "magn_permeability" || name == "magn_conduc") {
-    write_magnet_property(name, v);
-  } else if (name == "magn_rel_length") {
-    qsl_set_pm_properties(kUnchanged, kUnchanged, 0, kUnchanged, kUnchanged, v);
-  } else if (name == "magnseg_length") {
-    check_magnseg_length(v * unit);
-  } else if (name == "magnseg_width") {
-    check_magnseg_width(v * unit);
-  } else if (name == "magn_spec_weight") {
-    words().set_real(kWordMagnWeight, v);
-  } else if (name == "magn_temp_coef_br") {
-    magnet.temcoefbr = v;
-  } else if (name == "magn_temp_coef_hc") {
-    magnet.temcoefhc = v;
-  } else if (name == "magn_temp") {
-    words().set_real(kWordMagnTemp, v);
-  } else if (name == "cond_rel_length" || name == "rel_cond_length") {
-    cu.culength[1] = v;
-    cu.culength[2] = v2;
-  } else if (name == "cond_fillfact") {
-    cu.cufilfact[1] = v * 0.01f;
-    cu.cufilfact[2] = v2 * 0.01f;
-  } else if (name == "cond_conduct") {
-    cu.cuconduct[1] = v;
-    cu.cuconduct[2] = v2;
-  } else if (name == "cond_height") {
-    cu.conheight[1] = v * unit * 1000.0f;
-    cu.conheight[2] = v2 * unit * 1000.0f;
-  } else if (name == "cond_spec_weight") {
-    cu.conductor_value = v;
-  } else if (name == "cond_temp") {
-    cu.contemp[1] = v;
-    cu.contemp[2] = v2;
-    cu.temp_in_use = std::min(v, v2);
-  } else if (name == "iron_fillfact") {
-    fe.fillfact[1] = v * 0.01f;
-    fe.fillfact[2] = v2 * 0.01f;
-  } else {  // "iron_spec_weight"
-    fe.spweight[1] = v;
-    fe.spweight[2] = v2;
-  }
+  item->write(values[0], item->count == 2 ? values[1] : 0.0f);
   return true;
 }
 

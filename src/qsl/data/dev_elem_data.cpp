@@ -13,6 +13,7 @@
 #include "model/mesh/element_geometry.h"
 #include "qsl/data/dev_commands.h"
 #include "qsl/data/dev_keys_at_point.h"
+#include "qsl/data/dev_named_fields.h"
 #include "qsl/data/elem_induc_steps.h"
 #include "qsl/backends/ilist.h"
 #include "qsl/runtime/qsl_conventions.h"
@@ -95,18 +96,11 @@ bool dev_read_elem_data(int acc, int& key, std::string_view name, int move_step,
   const model::EleTable& t = d.ele_table;
   const auto u = static_cast<std::size_t>(key);
   const float unit = dev_unit();
-  if (name == "type") {
-    data.set_int(t.type[u]);
-  } else if (name == "key") {
+  if (dev_read_named_fields<model::EleFieldList>(t, key, name, data)) return true;
+  if (name == "key") {
     data.set_int(key);
-  } else if (name == "sekey") {
-    data.set_int(t.sekey[u]);
-  } else if (name == "reluc") {
-    data.set_reals({t.reluc_1[u], t.reluc_2[u]});
   } else if (name == "perm") {
     data.set_reals({ratio(1.0f, t.reluc_1[u]), ratio(1.0f, t.reluc_2[u])});
-  } else if (name == "mag") {
-    data.set_reals({t.mag_1[u], t.mag_2[u]});
   } else if (name == "ndpntr") {
     data.set_int(t.nd_pntr[u]);
   } else if (name == "nxt_ndpntr") {
@@ -161,40 +155,33 @@ bool dev_write_elem_data(int acc, int& key, std::string_view name, std::span<con
   static constexpr WriterTexts kWriterTexts{"number of input values is zero",
                                             "no valid element selected"};
   if (!dev_writer_start(DevTable::Element, acc, key, values, kWriterTexts, message)) return false;
-  model::EleTable& t = db().ele_table;
-  const auto u = static_cast<std::size_t>(key);
-  const bool two = values.size() == 2;
-  if (name == "mag") {
-    if (!two) {
-      message = "two magnetisation values are expected";
-      return false;
-    }
-    t.mag_1[u] = values[0];
-    t.mag_2[u] = values[1];
-  } else if (name == "reluc") {
-    if (!two) {
-      message = "two reluctivity values are expected";
-      return false;
-    }
-    t.reluc_1[u] = values[0];
-    t.reluc_2[u] = values[1];
-  } else if (name == "perm") {
+  if (name == "perm") {
     for (float v : values) {
       if (v < kMinPerm) {
         message = "permeability have to be greater than 1e-6";
         return false;
       }
     }
-    if (!two) {
+    if (values.size() != 2) {
       message = "two permeability values are expected";
       return false;
     }
-    t.reluc_1[u] = 1.0f / values[0];
-    t.reluc_2[u] = 1.0f / values[1];
-  } else {
+    model::EleTable& t = db().ele_table;
+    t.reluc_1[static_cast<std::size_t>(key)] = 1.0f / values[0];
+    t.reluc_2[static_cast<std::size_t>(key)] = 1.0f / values[1];
+    return true;
+  }
+  const std::size_t width = dev_named_width<model::EleFieldList>(name);
+  if (width == 0) {
     message = "unknown element data type to set";
     return false;
   }
+  if (values.size() != width) {
+    message = name == "mag" ? "two magnetisation values are expected"
+                            : "two reluctivity values are expected";
+    return false;
+  }
+  dev_write_named_fields<model::EleFieldList>(db().ele_table, key, name, values);
   return true;
 }
 

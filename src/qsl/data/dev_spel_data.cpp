@@ -9,6 +9,7 @@
 #include "qsl/data/dev_drawing.h"
 #include "qsl/data/dev_elem_data.h"
 #include "qsl/data/dev_keys_at_point.h"
+#include "qsl/data/dev_named_fields.h"
 #include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"
 
@@ -123,10 +124,9 @@ bool dev_read_spel_data(int acc, int& key, std::string_view name, DevData& data)
   const model::SeTable& t = d.se_table;
   const auto s = static_cast<std::size_t>(key);
   const float unit = dev_unit();
+  if (dev_read_named_fields<model::SeFieldList>(t, key, name, data)) return true;
   if (name == "key") {
     data.set_int(key);
-  } else if (name == "srkey") {
-    data.set_int(t.srkey[s]);
   } else if (name == "elpntr") {
     data.set_int(t.elpntr[s]);
   } else if (name == "nxt_elpntr") {
@@ -145,25 +145,11 @@ bool dev_read_spel_data(int acc, int& key, std::string_view name, DevData& data)
     data.set_int(dev_cell_value(d.se_nc_pool, key));
   } else if (name == "bndkeys") {
     data.set_int_list(se_boundary_nodes(key));
-  } else if (name == "col") {
-    data.set_int(t.col[s]);
-  } else if (name == "mcvtyp") {
-    data.set_int(t.mcv_typ[s]);
-  } else if (name == "condtyp") {
-    data.set_int(t.cond_typ[s]);
   } else if (name == "area") {
     float area = 0.0f;
     const std::int32_t one[1] = {key};
     spel_list_area(one, area);
     data.set_reals({area / (unit * unit)});
-  } else if (name == "conduc") {
-    data.set_reals({t.conduc[s]});
-  } else if (name == "rlength") {
-    data.set_reals({t.rlength[s]});
-  } else if (name == "velsys") {
-    data.set_int(t.vel_sys[s]);
-  } else if (name == "velo") {
-    data.set_reals({t.velo_1[s], t.velo_2[s]});
   } else if (name == "curd" || name == "ecurd" || name == "cur" || name == "ecur") {
     float current[2], density[2];
     spel_current(key, current, density);
@@ -189,31 +175,16 @@ bool dev_write_spel_data(int acc, int& key, std::string_view name, std::span<con
   if (!dev_writer_start(DevTable::Superelement, acc, key, values, kWriterTexts, message))
     return false;
   mark_se(key, kMarkColour);
-  model::SeTable& t = db().se_table;
-  const auto s = static_cast<std::size_t>(key);
-  const bool two = values.size() == 2;
-  if (name == "curd" || name == "velo") {
-    if (!two) {
-      message = "Wrong number of arguments";
-      return false;
-    }
-    if (name == "curd") {
-      t.curd_re[s] = values[0] * 1e6f;
-      t.curd_im[s] = values[1] * 1e6f;
-    } else {
-      t.velo_1[s] = values[0];
-      t.velo_2[s] = values[1];
-    }
-  } else if (name == "velsys") {
-    t.vel_sys[s] = static_cast<std::int16_t>(qsl_trunc(values[0]));
-  } else if (name == "conduc") {
-    t.conduc[s] = values[0];
-  } else if (name == "rlength") {
-    t.rlength[s] = values[0];
-  } else {
+  const std::size_t width = dev_named_width<model::SeFieldList>(name);
+  if (width == 0) {
     message = "Unknown super element data type to set";
     return false;
   }
+  if (width > 1 && values.size() != width) {
+    message = "Wrong number of arguments";
+    return false;
+  }
+  dev_write_named_fields<model::SeFieldList>(db().se_table, key, name, values);
   return true;
 }
 

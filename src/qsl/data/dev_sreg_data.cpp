@@ -8,6 +8,7 @@
 #include "qsl/data/dev_commands.h"
 #include "qsl/data/dev_drawing.h"
 #include "qsl/data/dev_keys_at_point.h"
+#include "qsl/data/dev_named_fields.h"
 #include "qsl/data/dev_spel_data.h"
 #include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_model_bridge.h"
@@ -117,12 +118,9 @@ bool dev_read_sreg_data(int acc, int& key, std::string_view name, DevData& data)
   const model::SrTable& t = d.sr_table;
   const auto r = static_cast<std::size_t>(key);
   const float unit = dev_unit();
+  if (dev_read_named_fields<model::SrFieldList>(t, key, name, data)) return true;
   if (name == "key") {
     data.set_int(key);
-  } else if (name == "type") {
-    data.set_int(t.type[r]);
-  } else if (name == "col") {
-    data.set_int(t.col[r]);
   } else if (name == "sekey") {
     data.set_int(dev_cell_value(d.sr_se_pool, key));
   } else if (name == "sepntr") {
@@ -131,12 +129,6 @@ bool dev_read_sreg_data(int acc, int& key, std::string_view name, DevData& data)
     data.set_int(dev_cell_link(d.sr_se_pool, key));
   } else if (name == "sekeys") {
     data.set_int_list(sr_superelements(key));
-  } else if (name == "curdir") {
-    data.set_int(t.curdir[r]);
-  } else if (name == "wbkey") {
-    data.set_int(t.wbkey[r]);
-  } else if (name == "nturns") {
-    data.set_int(t.nturns[r]);
   } else if (name == "area") {
     float area = 0.0f;
     const std::int32_t one[1] = {key};
@@ -169,6 +161,7 @@ bool dev_read_wdg_data(int acc, int& key, std::string_view name, DevData& data) 
   const model::WbTable& t = d.wb_table;
   const auto w = static_cast<std::size_t>(key);
   const float unit = dev_unit();
+  if (dev_read_named_fields<model::WbFieldList>(t, key, name, data)) return true;
   if (name == "key") {
     data.set_int(key);
   } else if (name == "srkey") {
@@ -179,10 +172,6 @@ bool dev_read_wdg_data(int acc, int& key, std::string_view name, DevData& data) 
     data.set_int(dev_cell_link(d.wb_sr_pool, key));
   } else if (name == "srkeys") {
     data.set_int_list(wb_subregions(key));
-  } else if (name == "nturns") {
-    data.set_reals({t.nturns[w]});
-  } else if (name == "cur") {
-    data.set_reals({t.cur_re[w], t.cur_im[w]});
   } else if (name == "flux") {
     float re, im;
     std::string message;

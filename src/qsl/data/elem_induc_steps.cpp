@@ -41,7 +41,7 @@ void elem_induc_at_step(int key, int move_step, int load_step, float& position, 
   if (control().coord_system == kCoordPolar) {
     model::EleNodes nodes{};
     int k = key;
-    const int count = model::read_ele_nd(2, k, nodes);
+    const int count = model::read_ele_nd(model::kByKey, k, nodes);
     double mx = 0.0, my = 0.0;
     for (int i = 0; i < count; ++i) {
       float x = 0.0f, y = 0.0f;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "model/db/db_field_lists.h"
 #include "model/db/mesh_index.h"
 #include "model/db/model_db.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 using model::DbCounter;
 
-constexpr model::Name4 kNoName{'-', '-', '-', '-'};
+constexpr const char* kNoName = "----";
 constexpr model::Name4 kBlankName{' ', ' ', ' ', ' '};
 constexpr model::Name4 kCurveFileName{'C', 'F', 'N', 'A'};
 
@@ -71,25 +72,44 @@ void reset_geometry_and_mesh(model::ModelDb& d) {
 
   model::EleTable& el = d.ele_table;
   clear_table(el);
-  fill(el.type, 0);
-  fill(el.sekey, 0);
-  for (auto* c : {&el.reluc_1, &el.reluc_2, &el.mag_1, &el.mag_2, &el.loss_density,
-                  &el.loss_word, &el.ts_word})
-    fill(*c, 0.0f);
+  model::fill_fields<model::EleFieldList>(el, {});
+  for (auto* c : {&el.loss_density, &el.loss_word, &el.ts_word}) fill(*c, 0.0f);
   fill(el.nd_pntr, 0);
   clear_pool(d.el_nd_pool);
+}
+
+// The cleared record of each table: superelements without velocity system at 20 degrees,
+// subregions and windings named "----", windings without a current word.
+model::SeFields cleared_se() {
+  model::SeFields f;
+  f.vel_sys = -1;
+  return f;
+}
+
+model::SeMechFields cleared_se_mech() {
+  model::SeMechFields f;
+  f.temperature = 20.0f;
+  return f;
+}
+
+model::SrFields cleared_sr() {
+  model::SrFields f;
+  f.name = kNoName;
+  return f;
+}
+
+model::WbFields cleared_wb() {
+  model::WbFields f;
+  f.name = kNoName;
+  f.word = -1;
+  return f;
 }
 
 void reset_regions(model::ModelDb& d) {
   model::SeTable& se = d.se_table;
   clear_table(se);
-  for (auto* c : {&se.col, &se.mcv_typ, &se.cond_typ, &se.srkey}) fill(*c, 0);
-  fill(se.vel_sys, -1);  // no velocity system
-  for (auto* c : {&se.velo_1, &se.velo_2, &se.conduc, &se.rlength, &se.curd_re, &se.curd_im,
-                  &se.e_modul, &se.poisson, &se.spec_weight, &se.damping_x, &se.damping_y,
-                  &se.th_conduct, &se.th_capacity, &se.expansion, &se.fill_factor})
-    fill(*c, 0.0f);
-  fill(se.temperature, 20.0f);
+  model::fill_fields<model::SeMechFieldList>(se, cleared_se_mech());
+  model::fill_fields<model::SeFieldList>(se, cleared_se());
   fill(se.elpntr, 0);
   fill(se.ncpntr, 0);
   clear_pool(d.se_nc_pool);
@@ -97,20 +117,14 @@ void reset_regions(model::ModelDb& d) {
 
   model::SrTable& sr = d.sr_table;
   clear_table(sr);
-  for (auto* c : {&sr.type, &sr.col, &sr.curdir, &sr.wbkey, &sr.nturns, &sr.word, &sr.sepntr})
-    fill(*c, 0);
-  fill(sr.name, kNoName);
-  for (auto* c : {&sr.area, &sr.cur_re, &sr.cur_im, &sr.volt_re, &sr.volt_im}) fill(*c, 0.0f);
+  model::fill_fields<model::SrFieldList>(sr, cleared_sr());
+  fill(sr.sepntr, 0);
   clear_pool(d.sr_se_pool);
 
   model::WbTable& wb = d.wb_table;
   clear_table(wb);
-  for (auto* c : {&wb.col, &wb.first_srkey, &wb.srpntr, &wb.group}) fill(*c, 0);
-  fill(wb.word, -1);
-  fill(wb.name, kNoName);
-  for (auto* c : {&wb.nturns, &wb.value, &wb.cur_re, &wb.cur_im, &wb.volt_re, &wb.volt_im,
-                  &wb.extra_1, &wb.extra_2})
-    fill(*c, 0.0f);
+  model::fill_fields<model::WbFieldList>(wb, cleared_wb());
+  for (auto* c : {&wb.srpntr, &wb.group}) fill(*c, 0);
   fill(wb.ext_src_words, {0, 0});
   fill(wb.ext_src_values, {0.0f, 0.0f, 0.0f});
   fill(wb.cage_count, 0);

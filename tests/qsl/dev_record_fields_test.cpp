@@ -1,0 +1,109 @@
+// The record fields the data commands read and write by name: each name reads the field the
+// database holds, written through the database's own rewrite; the written names reach the
+// database's reader.
+#include <gtest/gtest.h>
+
+#include "dev_model_fixture.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_record_change.h"
+
+namespace quelm::qsl::test {
+
+using RecordFields = DevModelFixture;
+
+TEST_F(RecordFields, EveryNamedFieldReadsTheStoredRecord) {
+  model::change_se(se_a, [&](model::SeFields& f) {
+    f.col = 5;
+    f.mcv_typ = 6;
+    f.cond_typ = 7;
+    f.vel_sys = 8;
+    f.velo_1 = 1.5f;
+    f.velo_2 = -2.5f;
+    f.conduc = 3.5f;
+    f.rlength = 0.75f;
+  });
+  model::change_sr(sr_1, [](model::SrFields& f) {
+    f.type = 2;
+    f.col = 12;
+    f.curdir = -1;
+    f.nturns = 9;
+  });
+  model::change_wb(wb_1, [](model::WbFields& f) {
+    f.nturns = 4.5f;
+    f.cur_re = 2.5f;
+    f.cur_im = -0.5f;
+  });
+  int e = element(0, 0, 0);
+  model::EleFields ele;
+  model::read_ele_sign(model::kByKey, e, ele);
+  ele.type = 3;
+  ele.sekey = -se_a;  // the infinite layer keeps the sign
+  ele.reluc_1 = 0.125f;
+  ele.reluc_2 = 0.0625f;
+  ele.mag_1 = 0.5f;
+  ele.mag_2 = -0.25f;
+  model::rewr_ele(e, ele);
+
+  const std::string a = k(se_a), r = k(sr_1), w = k(wb_1), el = k(e);
+  struct Case {
+    std::string call, expected;
+  };
+  const Case cases[] = {
+      {"get_spel_data('col', " + a + ")", "5i 1i"},
+      {"get_spel_data('mcvtyp', " + a + ")", "6i 1i"},
+      {"get_spel_data('condtyp', " + a + ")", "7i 1i"},
+      {"get_spel_data('velsys', " + a + ")", "8i 1i"},
+      {"get_spel_data('srkey', " + a + ")", k(sr_1) + "i 1i"},
+      {"get_spel_data('velo', " + a + ")", "1.5f -2.5f 1i"},
+      {"get_spel_data('conduc', " + a + ")", "3.5f 1i"},
+      {"get_spel_data('rlength', " + a + ")", "0.75f 1i"},
+      {"get_sreg_data('type', " + r + ")", "2i 1i"},
+      {"get_sreg_data('col', " + r + ")", "12i 1i"},
+      {"get_sreg_data('curdir', " + r + ")", "-1i 1i"},
+      {"get_sreg_data('wbkey', " + r + ")", k(wb_1) + "i 1i"},
+      {"get_sreg_data('nturns', " + r + ")", "9i 1i"},
+      {"get_wdg_data('nturns', " + w + ")", "4.5f 1i"},
+      {"get_wdg_data('cur', " + w + ")", "2.5f -0.5f 1i"},
+      {"get_elem_data('type', " + el + ")", "3i 1i"},
+      {"get_elem_data('sekey', " + el + ")", "-" + k(se_a) + "i 1i"},
+      {"get_elem_data('reluc', " + el + ")", "0.125f 0.0625f 1i"},
+      {"get_elem_data('mag', " + el + ")", "0.5f -0.25f 1i"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(results(c.call), c.expected) << c.call;
+}
+
+TEST_F(RecordFields, WrittenNamesReachTheDatabaseReaders) {
+  const std::string a = k(se_b);
+  const int e = element(3, 1, 1);
+  ok("set_spel_data('curd', " + a + ", 2, -3)\n" +
+     "set_spel_data('velo', " + a + ", 0.5, 0.25)\n" +
+     "set_spel_data('velsys', " + a + ", 4.7)\n" +
+     "set_spel_data('conduc', " + a + ", 1e6)\n" +
+     "set_spel_data('rlength', " + a + ", 0.8)\n" +
+     "set_elem_data('reluc', " + k(e) + ", 0.5, 0.2)\n" +
+     "set_elem_data('mag', " + k(e) + ", -1.5, 0.75)\n");
+  const model::SeFields f = model::read_se_fields(se_b);
+  EXPECT_EQ(f.curd_re, 2e6f);
+  EXPECT_EQ(f.curd_im, -3e6f);
+  EXPECT_EQ(f.velo_1, 0.5f);
+  EXPECT_EQ(f.velo_2, 0.25f);
+  EXPECT_EQ(f.vel_sys, 4);
+  EXPECT_EQ(f.conduc, 1e6f);
+  EXPECT_EQ(f.rlength, 0.8f);
+  int key = e;
+  model::EleFields ele;
+  model::read_ele_sign(model::kByKey, key, ele);
+  EXPECT_EQ(ele.reluc_1, 0.5f);
+  EXPECT_EQ(ele.reluc_2, 0.2f);
+  EXPECT_EQ(ele.mag_1, -1.5f);
+  EXPECT_EQ(ele.mag_2, 0.75f);
+  // A pair takes two values, a single field the first of those given.
+  EXPECT_EQ(error("set_spel_data('velo', " + a + ", 1)"),
+            "set_spel_data(),\nWrong number of arguments");
+  EXPECT_EQ(error("set_elem_data('mag', " + k(e) + ", 1)"),
+            "set_elem_data(),\ntwo magnetisation values are expected");
+  EXPECT_EQ(error("set_elem_data('reluc', " + k(e) + ", 1)"),
+            "set_elem_data(),\ntwo reluctivity values are expected");
+}
+
+}  // namespace quelm::qsl::test

@@ -53,12 +53,12 @@ constexpr int kWhite = 7;  // kernel colour drawn as number 7 (black) on paper
 constexpr std::array<std::string_view, 4> kPaperNames = {"", "A4", "A3", "A2"};
 
 // Grey levels of the colour numbers 0..15.
-constexpr std::array<std::string_view, 16> kGreys = {
+constexpr auto kGreys = std::to_array<std::string_view>({
     "0.09", "0.364", "0.273", "0.636", "0.91", "0.455", "1",    "0",
-    "0.867", "0.0", "0.363", "0.182", "0.727", "0.82", "0.545", "0.933"};
+    "0.867", "0.0", "0.363", "0.182", "0.727", "0.82", "0.545", "0.933"});
 
 // Red, green and blue of the colour numbers 0..54; 54 is the grey of kernel colour 55.
-constexpr std::array<std::string_view, 55> kRgb = {
+constexpr auto kRgb = std::to_array<std::string_view>({
     "1.0 0.0 0.000",     "0.0 1.000 0.0",     "1.000 1.000 0.0",   "0.0 0.502 1.000",
     "0.984 0.0 1.000",   "0.0 1.000 0.827",   "1.000 1.000 1.000", "0.0 0.0 0.0",
     "0.0 0.0 0.592",     "0.671 0.0 0.0",     "0.671 1.000 0.0",   "1.000 0.631 0.0",
@@ -72,13 +72,13 @@ constexpr std::array<std::string_view, 55> kRgb = {
     "0.0 0.839 1.000",   "0.0 0.600 1.000",   "0.0 0.439 1.000",   "0.0 0.200 1.000",
     "0.0 0.0 1.000",     "0.200 0.0 1.000",   "0.439 0.0 1.000",   "0.600 0.0 1.000",
     "0.945 0.0 1.000",   "1.000 0.0 1.000",   "0.710 0.0 0.710",   "0.592 0.0 0.592",
-    "0.475 0.0 0.475",   "0.502 0.239 0.502", "0.502 0.502 0.502"};
+    "0.475 0.0 0.475",   "0.502 0.239 0.502", "0.502 0.502 0.502"});
 
-constexpr std::array<std::string_view, 4> kPrologStart = {
+constexpr auto kPrologStart = std::to_array<std::string_view>({
     "%%BeginProlog", "/Font /Courier-Bold findfont def", "/vjust 1 def /hjust 1 def",
-    "/interior 0 def /edge 0 def /color 0.5 def"};
+    "/interior 0 def /edge 0 def /color 0.5 def"});
 
-constexpr std::array<std::string_view, 50> kProcedures = {
+constexpr auto kProcedures = std::to_array<std::string_view>({
     "/draw_polygon {",
     "  interior 0 ne { gsave color setcolor fill grestore } if",
     "  edge 0 eq { gsave 0 setgray stroke grestore newpath }",
@@ -117,7 +117,7 @@ constexpr std::array<std::string_view, 50> kProcedures = {
     "    x msize sub y msize add lineto stroke } if",
     "  x y moveto } def",
     "%%EndProlog",
-};
+});
 
 void line(int unit, std::string_view text) { io::write_fmt(unit, formats().line, text); }
 

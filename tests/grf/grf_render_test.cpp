@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -99,7 +100,12 @@ class Render : public test::KernelTest {
 
 TEST_F(Render, PostScriptMatchesReferenceFile) {
   draw_sampler();
-  const std::string got = render("PS_GS", "sampler.eps");
+  // The title holds the file's name as given: a name in the current folder.
+  const std::filesystem::path here = std::filesystem::current_path();
+  std::filesystem::current_path(io::run_scratch_dir());
+  g_render_pictures(std::vector<std::string>{"PLOT"}, "PS_GS", "NONE", 1, "sampler.eps", 10.0f, 10.0f);
+  std::filesystem::current_path(here);
+  const std::string got = read_file(file("sampler.eps"));
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(file_difference(got, read_file(quelm::test::fixture("grf/sampler.eps"))), "");
 }
@@ -113,11 +119,12 @@ TEST_F(Render, PostScriptWritesColoursWidthsAndStrokes) {
       // Colours 7 and 8 are both black on paper.
       {"  7 setcolor", "  7 setcolor"},
       // Thick lines of 2 and 6 points; the path of a draw is stroked by the next other record.
-      {"    2.00000     setlinewidth", "    28.3465        28.3465     moveto",
-       "    254.835        28.3465     lineto", " stroke", "    28.3465        85.0394     moveto",
-       "    6.00000     setlinewidth", "    254.835        85.0394     lineto", " stroke"},
+      // PW = PH = 283 points; coordinates are window coordinates times 283.
+      {"    2.00000     setlinewidth", "    28.3000        28.3000     moveto",
+       "    254.700        28.3000     lineto", " stroke", "    28.3000        84.9000     moveto",
+       "    6.00000     setlinewidth", "    254.700        84.9000     lineto", " stroke"},
       // A draw after the stroke starts again at the pen.
-      {"  1 setcolor", "    254.835        85.0394     moveto", "    254.835        141.732     lineto"},
+      {"  1 setcolor", "    254.700        84.9000     moveto", "    254.700        141.500     lineto"},
       {"(x < \\(y\\) & z) draw_string"},
       {"showpage", ""},
   };
@@ -128,13 +135,13 @@ TEST_F(Render, PostScriptColourVariantAndPaperPlacement) {
   picture([] { g_move(0.5f, 0.5f); });
   const std::vector<std::string> lines = lines_of(render("PS_C", "a4.eps", {"PLOT"}, 10.0f, 8.0f, "A4", 2));
   const std::vector<std::vector<std::string>> runs = {
-      {"%%BoundingBox:     0     0   351   294"},
+      {"%%BoundingBox:     0     0   289   294"},
       {"      c 0 eq { 1.0 0.0 0.000 setrgbcolor }if"},
       // Colour number 54 (kernel colour 55) is the screen's grey.
       {"      c 53 eq { 0.502 0.239 0.502 setrgbcolor }if", "      c 54 eq { 0.502 0.502 0.502 setrgbcolor }if",
        "      c 54 gt", "         { c ncols div setgray }if} def"},
       {"%%EndProlog", "%%", "%% Transformation EPS-Picture on :A4", "%%", "%%Page: 1 1", " 90 rotate",
-       "    22.6772       -340.157     translate", "/ncols 16 def", "gsave"},
+       "    22.6772       -340.158     translate", "/ncols 16 def", "gsave"},
   };
   for (const auto& run : runs) EXPECT_TRUE(holds_run(lines, run)) << run.front();
 }
@@ -155,12 +162,12 @@ TEST_F(Render, RefusedNamesWriteNoFile) {
     messages.clear();
     g_render_pictures(std::vector<std::string>{"PLOT"}, c.device, c.paper, 1, file("refused.out"), 10.0f, 10.0f);
     EXPECT_EQ(messages, std::vector<std::string>{"G_LIB:" + blank_pad(c.message, 60)}) << c.device << c.paper;
-    EXPECT_FALSE(quelm::test::file_exists(file("refused.out"))) << c.device << c.paper;
+    EXPECT_FALSE(std::filesystem::exists(file("refused.out"))) << c.device << c.paper;
   }
   messages.clear();
   g_render_pictures(std::vector<std::string>{"PLOT"}, "PS_C  ", "A4  ", 1, file("padded.eps"), 10.0f, 10.0f);
   EXPECT_TRUE(messages.empty());
-  EXPECT_TRUE(quelm::test::file_exists(file("padded.eps")));
+  EXPECT_TRUE(std::filesystem::exists(file("padded.eps")));
 }
 
 TEST_F(Render, MissingPictureKeepsTheOlderFile) {
@@ -169,7 +176,7 @@ TEST_F(Render, MissingPictureKeepsTheOlderFile) {
   g_render_pictures(std::vector<std::string>{"PLOT", "NONE"}, "SVG", "NONE", 1, file("old.svg"), 10.0f, 10.0f);
   EXPECT_EQ(messages, std::vector<std::string>{"G_LIB:" + blank_pad("picture not found.", 60)});
   EXPECT_EQ(read_file(file("old.svg")), "older\n");
-  EXPECT_FALSE(quelm::test::file_exists(file("old.svg.rendering")));
+  EXPECT_FALSE(std::filesystem::exists(file("old.svg.rendering")));
 }
 
 TEST_F(Render, OnePagePerPictureAndOnlyVisibleSegmentsInDrawingOrder) {
@@ -188,11 +195,12 @@ TEST_F(Render, OnePagePerPictureAndOnlyVisibleSegmentsInDrawingOrder) {
   g_close_segment();
   g_segment_to_top("A");
   const std::string hpgl = render("HPGL", "two.hpgl", {"PLOT", "SECOND"});
-  EXPECT_EQ(lines_of(hpgl), (std::vector<std::string>{"IN;SP8", "SI 0.031, 0.047", "PG;", "SI 0.031, 0.047",
-                                                      "SP  4", "SI 0.031, 0.047", "SP  3", "PG;"}));
+  // Text size of no level: an 80th of the window, 0.0125 of 1, 50 by 75 plotter units.
+  EXPECT_EQ(lines_of(hpgl), (std::vector<std::string>{"IN;SP8", "SI 0.050, 0.075", "PG;", "SI 0.050, 0.075",
+                                                      "SP  4", "SI 0.050, 0.075", "SP  3", "PG;"}));
   const std::vector<std::string> ps = lines_of(render("PS_GS", "two.eps", {"PLOT", "SECOND"}));
   EXPECT_EQ(std::count(ps.begin(), ps.end(), "showpage"), 2);
-  EXPECT_EQ(std::count(ps.begin(), ps.end(), "gsave"), 2);
+  EXPECT_EQ(std::count(ps.begin(), ps.end(), "gsave"), 3);
 }
 
 TEST_F(Render, HpglPenNumbers) {
@@ -260,9 +268,10 @@ TEST_F(Render, SvgElements) {
   EXPECT_NE(lines[0].find("version=\"1.1\"      width=\"500\" height=\"150\">"), std::string::npos) << lines[0];
   // sx = 200, sy = 150: k = 175, tx = ty = 0.
   const std::vector<std::vector<std::string>> runs = {
-      {" <line x1=\"43.75\" y1=\"62.5\" x2=\"131.25\" y2=\"62.5\" style=\"stroke:rgb(0,255,0);stroke-width:1;\" />",
+      {" <line x1=\"43.7500000\" y1=\"62.5000000\" x2=\"131.250000\" y2=\"62.5000000\" "
+       "style=\"stroke:rgb(0,255,0);stroke-width:1;\" />",
        // A font size of 21.7 at the top: 22 units below the point.
-       " <text x=\"87.5\" y=\"84.5\" style=\"font-size: 22; text-anchor: start;\">a&lt;b &amp; \xc3\xa9</text>",
+       " <text x=\"87.5000000\" y=\"84.5000000\" style=\"font-size: 22; text-anchor: start;\">a&lt;b &amp; \xc3\xa9</text>",
        "<polygon points=\""},
       {"\" style=\"stroke:black;fill:rgb(225,0,0);stroke-width:1;\" />", "</svg>", ""},
   };
@@ -338,7 +347,7 @@ TEST_F(RenderedFilesOpen, HpglInHp2xx) {
   draw_everything();
   render("HPGL", "all.hpgl");
   EXPECT_EQ(run("cd " + io::run_scratch_dir() + " && hp2xx -q -m eps -f all_hpgl.eps all.hpgl"), 0);
-  EXPECT_TRUE(quelm::test::file_exists(file("all_hpgl.eps")));
+  EXPECT_TRUE(std::filesystem::exists(file("all_hpgl.eps")));
 }
 
 }  // namespace

@@ -109,10 +109,7 @@ void write_attributes(int unit, const SegmentPlotAttributes& a, int device) {
   plot_take_window(kKindViewport, a.viewport);
   p.line_width = a.line_width;
   p.colour_count = a.colour_count;
-  p.text_width = a.text_width;
-  p.text_height = a.text_height;
-  p.hjust = a.hjust;
-  p.vjust = a.vjust;
+  plot_take_text_attributes(a.text_width, a.text_height, a.hjust, a.vjust);
   if (device == kDevPostScript) {
     ps_start_segment(unit, a);
   } else if (device == kDevHpgl) {
@@ -184,6 +181,20 @@ void plot_take_window(int kind, const Window& values) {
   }
   p.window = values;
   set_kernel_window(values);
+}
+
+void plot_change_window(int unit, int kind, const Window& values, int device) {
+  const PlotDriverState& p = plot_driver_state();
+  plot_take_window(kind, values);
+  g_write_scale_factors(unit, p.window, p.viewport, p.line_width, device);
+}
+
+void plot_take_text_attributes(float width, float height, int hjust, int vjust) {
+  PlotDriverState& p = plot_driver_state();
+  p.text_width = width;
+  p.text_height = height;
+  p.hjust = hjust;
+  p.vjust = vjust;
 }
 
 void plot_write_record(int unit, int device, const Primitive& p, const float* x, const float* y) {

@@ -74,6 +74,10 @@ void g_write_scale_factors(int unit, const Window& window, const Window& viewpor
                            int device);
 // A window (kind 14) or viewport (kind 15) record: the current one of the plot and the kernel.
 void plot_take_window(int kind, const Window& values);
+// The same for a record inside a segment, and the mapping computed again for it.
+void plot_change_window(int unit, int kind, const Window& values, int device);
+// Makes the text attributes the current ones.
+void plot_take_text_attributes(float width, float height, int hjust, int vjust);
 // A record of a plot device to its driver; the end of a segment.
 void plot_write_record(int unit, int device, const Primitive& p, const float* x, const float* y);
 void plot_close_segment(int unit, int device);

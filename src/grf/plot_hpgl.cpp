@@ -59,10 +59,7 @@ void pen(int unit, std::string_view op, float x, float y, int width = kCoordinat
 // Makes the text attributes current and writes their character size in centimetres.
 void character_size(int unit, float width, float height, int hjust, int vjust) {
   PlotDriverState& p = plot_driver_state();
-  p.text_width = width;
-  p.text_height = height;
-  p.hjust = hjust;
-  p.vjust = vjust;
+  plot_take_text_attributes(width, height, hjust, vjust);
   p.hpgl_cw = width * p.sx / kCharacterWidthDivisor;
   p.hpgl_ch = height * p.sy / kCharacterWidthDivisor * kCharacterHeightFactor;
   io::write_fmt(unit, formats().character_size, "SI", static_cast<float>(p.hpgl_cw * kCmPerPlotterUnit), ",",
@@ -233,8 +230,7 @@ void hpgl_write_record(int unit, const Primitive& r, const float* x, const float
       break;
     case kKindWindow:
     case kKindViewport:
-      plot_take_window(r.kind, {v[0], v[1], v[2], v[3]});
-      g_write_scale_factors(unit, p.window, p.viewport, p.line_width, kDevHpgl);
+      plot_change_window(unit, r.kind, {v[0], v[1], v[2], v[3]}, kDevHpgl);
       character_size(unit, p.text_width, p.text_height, p.hjust, p.vjust);
       break;
     default:  // clipping, flush, line width, polygon attributes, background

@@ -161,11 +161,8 @@ void write_line_width(int unit, int code) {
 }
 
 void write_text_attributes(int unit, float width, float height, int hjust, int vjust) {
-  PlotDriverState& p = plot_driver_state();
-  p.text_width = width;
-  p.text_height = height;
-  p.hjust = hjust;
-  p.vjust = vjust;
+  const PlotDriverState& p = plot_driver_state();
+  plot_take_text_attributes(width, height, hjust, vjust);
   io::write_fmt(unit, formats().font, "  Font ", static_cast<float>(width * p.m),
                 " scalefont setfont /height ", static_cast<float>(height * p.m), " def");
   io::write_fmt(unit, formats().justification, "  /vjust ", vjust, " def /hjust ", hjust, " def");
@@ -204,10 +201,9 @@ void write_polygon(int unit, int n, const float* x, const float* y) {
 // Ends the set-up block of the window and opens the next one for the new window or viewport;
 // the font goes with the graphics state and is set again.
 void change_window(int unit, int kind, const Window& values) {
-  PlotDriverState& p = plot_driver_state();
-  plot_take_window(kind, values);
+  const PlotDriverState& p = plot_driver_state();
   ps_close_segment(unit);
-  g_write_scale_factors(unit, p.window, p.viewport, p.line_width, kDevPostScript);
+  plot_change_window(unit, kind, values, kDevPostScript);
   write_text_attributes(unit, p.text_width, p.text_height, p.hjust, p.vjust);
 }
 

@@ -73,10 +73,7 @@ std::string xml_text(std::string_view text) {
 
 void set_text_attributes(float width, float height, int hjust, int vjust) {
   PlotDriverState& p = plot_driver_state();
-  p.text_width = width;
-  p.text_height = height;
-  p.hjust = hjust;
-  p.vjust = vjust;
+  plot_take_text_attributes(width, height, hjust, vjust);
   p.svg_font_size = height * p.k;
   p.svg_anchor = hjust == 2 ? "middle" : hjust == 3 ? "end" : "start";
   p.svg_vertical = vjust == 2 ? "middle" : vjust == 3 ? "top" : "bottom";
@@ -215,8 +212,7 @@ void svg_write_record(int unit, const Primitive& r, const float* x, const float*
       break;
     case kKindWindow:
     case kKindViewport:
-      plot_take_window(r.kind, {v[0], v[1], v[2], v[3]});
-      g_write_scale_factors(unit, p.window, p.viewport, p.line_width, kDevSvg);
+      plot_change_window(unit, r.kind, {v[0], v[1], v[2], v[3]}, kDevSvg);
       set_text_attributes(p.text_width, p.text_height, p.hjust, p.vjust);
       break;
     default:  // clipping, flush, line width, background

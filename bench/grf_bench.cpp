@@ -1,15 +1,19 @@
 // The graphics kernel on the outline picture of a 50 000-element mesh (a grid of 125 x 200
 // squares, each cut into two triangles, every triangle drawn as a move and three lines):
-// recording it into a segment, replaying the picture, and saving and loading it as a metafile.
+// recording it into a segment, replaying the picture, saving and loading it as a metafile, and
+// rendering it to a PostScript, HPGL and SVG plot file (the file's size as a counter).
 // The screen device is switched off, so the times are the kernel's and its files'.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "base/program_state.h"
 #include "grf/grf_directory.h"
 #include "grf/grf_metafile.h"
 #include "grf/grf_primitives.h"
+#include "grf/grf_render.h"
 #include "io/files/run_scratch.h"
 
 namespace {
@@ -93,5 +97,20 @@ void BM_LoadMeshMetafile(benchmark::State& state) {
   g_close_library();
 }
 BENCHMARK(BM_LoadMeshMetafile)->Unit(benchmark::kMillisecond);
+
+// The picture rendered to a plot file of the device, 15 by 15 cm.
+void BM_RenderMeshPlot(benchmark::State& state, const std::string& device) {
+  start_library();
+  record_outline();
+  const std::string file = io::run_scratch_dir() + "mesh.plot";
+  const std::vector<std::string> pictures{"MESH"};
+  for (auto _ : state) g_render_pictures(pictures, device, "NONE", 1, file, 15.0f, 15.0f);
+  state.SetItemsProcessed(state.iterations() * 2 * kColumns * kRows);
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
+  g_close_library();
+}
+BENCHMARK_CAPTURE(BM_RenderMeshPlot, postscript, std::string("PS_GS"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenderMeshPlot, hpgl, std::string("HPGL"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenderMeshPlot, svg, std::string("SVG"))->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -28,8 +28,11 @@ inline constexpr int kErrMaxEdges = 10;
 inline constexpr int kErrSegmentNotFound = 11;
 inline constexpr int kErrPictureNotFound = 12;
 inline constexpr int kErrUnexpectedEof = 13;
+inline constexpr int kErrUnknownOutput = 16;
+inline constexpr int kErrOutputOpen = 17;
 inline constexpr int kErrUnknownTag = 18;
 inline constexpr int kErrIllegalFormat = 20;
+inline constexpr int kErrUnknownPaper = 21;
 
 // The text of error n as shown: "G_LIB:" and its 60-character text (66 characters), "G_LIB:
 // undefined error." for a number outside 1..21, and nothing for the silent numbers 5 and 15.

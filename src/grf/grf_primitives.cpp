@@ -63,10 +63,15 @@ void fill(const float* x, const float* y, int n, bool clip) {
 
 }  // namespace
 
+void set_kernel_window(const Window& window) {
+  GrfState& g = grf_state();
+  g.window = window;
+  if (has_extent(window)) g.mapping = window;
+}
+
 void g_window(float xmin, float xmax, float ymin, float ymax) {
   GrfState& g = grf_state();
-  g.window = {xmin, xmax, ymin, ymax};
-  if (has_extent(g.window)) g.mapping = g.window;
+  set_kernel_window({xmin, xmax, ymin, ymax});
   gd_set_window(g.mapping[0], g.mapping[1], g.mapping[2], g.mapping[3]);
   if (int unit = recording()) g_write_window(unit, xmin, xmax, ymin, ymax, kDevSegment);
 }

@@ -6,6 +6,8 @@
 
 #include <string_view>
 
+#include "grf/grf_state.h"
+
 namespace quelm::grf {
 
 // Marker symbols.
@@ -16,6 +18,9 @@ inline constexpr int kMarkerCircle = 4;
 inline constexpr int kMarkerCross = 5;
 
 // Attributes.
+// The kernel's current window, without the screen and the segment: the conversions keep the
+// last window with an extent on both axes.
+void set_kernel_window(const Window& window);
 void g_window(float xmin, float xmax, float ymin, float ymax);
 void g_viewport(float xmin, float xmax, float ymin, float ymax);
 // The colour index, mapped by the colour tables of the directory while a segment is open.

@@ -10,6 +10,7 @@
 #include "grf/grf_directory.h"
 #include "grf/grf_primitives.h"
 #include "grf/grf_state.h"
+#include "grf/plot_drivers.h"
 #include "io/units/fortran_io.h"
 #include "io/units/iostat.h"
 #include "io/units/unit_table.h"
@@ -161,7 +162,7 @@ void g_write_viewport(int unit, float xmin, float xmax, float ymin, float ymax, 
   write_kind(unit, device, formats().kind_rect, kKindViewport, xmin, xmax, ymin, ymax);
 }
 
-void g_write_close_segment(int, int) {}
+void g_write_close_segment(int unit, int device) { plot_close_segment(unit, device); }
 
 void g_write_end_segment(int unit) { io::write_fmt(unit, formats().kind, kKindEndSegment); }
 
@@ -290,6 +291,10 @@ int g_read_primitive(int unit, int device, Primitive& p, std::span<float> x, std
 }
 
 void g_write_primitive(int unit, int device, const Primitive& p, const float* x, const float* y) {
+  if (device >= kDevPostScript) {
+    plot_write_record(unit, device, p, x, y);
+    return;
+  }
   const auto& i = p.ints;
   const auto& r = p.reals;
   switch (p.kind) {

@@ -48,7 +48,8 @@ inline constexpr int kKindViewport = 15;
 inline constexpr int kKindEndSegment = 99;
 
 // Writers: one record of the kind on the unit, in the form of the device (nothing for a code
-// outside 1..3; the plot devices 4..6 have writers of their own).
+// outside 1..3; the records of the plot devices 4..6 go to their drivers through
+// g_write_primitive, and g_write_close_segment ends a PostScript segment).
 void g_write_polygone(int unit, int n, const float* x, const float* y, int device);
 void g_write_color(int unit, int colour, int device);
 void g_write_marker_symbol(int unit, int symbol, int device);
@@ -107,7 +108,8 @@ bool known_kind(int kind);
 // Returns kIostatEnd only when the file ends before the kind; an unknown kind is returned with
 // status 0 and no payload read; a payload that cannot be read gives a positive status.
 int g_read_primitive(int unit, int device, Primitive& p, std::span<float> x, std::span<float> y);
-// Writes the record of a known kind with the writer of its kind.
+// Writes the record of a known kind with the writer of its kind, or with the plot driver of a
+// device 4..6.
 void g_write_primitive(int unit, int device, const Primitive& p, const float* x, const float* y);
 
 // How one copy of a record ended.

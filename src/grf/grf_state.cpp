@@ -3,6 +3,7 @@
 #include <numeric>
 
 #include "base/program_state.h"
+#include "grf/plot_drivers.h"
 #include "grf/view_hooks.h"
 
 namespace quelm::grf {
@@ -12,7 +13,8 @@ GrfState::GrfState()
       work_y(kPolygonCapacity),
       read_x(kPolygonCapacity),
       read_y(kPolygonCapacity),
-      hooks(std::make_unique<ViewHooks>()) {
+      hooks(std::make_unique<ViewHooks>()),
+      plot(std::make_unique<PlotDriverState>()) {
   record_free.fill(true);
   std::iota(order.begin(), order.end(), 1);
 }
@@ -20,5 +22,7 @@ GrfState::GrfState()
 GrfState::~GrfState() = default;
 
 GrfState& grf_state() { return *state().grf.kernel; }
+
+PlotDriverState& plot_driver_state() { return *grf_state().plot; }
 
 }  // namespace quelm::grf

@@ -14,6 +14,7 @@
 namespace quelm::grf {
 
 class ViewHooks;
+struct PlotDriverState;
 
 // A window in world coordinates (or a viewport in normalised device coordinates):
 // xmin, xmax, ymin, ymax.
@@ -117,6 +118,8 @@ struct GrfState {
 
   // What the kernel asks of the layers above it.
   std::unique_ptr<ViewHooks> hooks;
+  // The plot drivers of `g_render_pictures`.
+  std::unique_ptr<PlotDriverState> plot;
 };
 
 // The graphics kernel state of this run.

@@ -141,7 +141,8 @@ void plot_curves(CurvePlot& p) {
     if (std::abs(p.xmin) < 0.01f * std::abs(p.xmax)) p.xmin = 0.0f;
     const int code = std::abs(p.layout);
     for (const Layout& l : kLayouts)
-      if (l.code == code) grf::g_viewport(l.viewport[0], l.viewport[1], l.viewport[2], l.viewport[3]);
+      if (l.code == code)
+        grf::g_viewport(l.viewport[0], l.viewport[1], l.viewport[2], l.viewport[3]);
     grf::g_color(frame_colour);
     if (p.range_mode < kRangesOverlay) draw_frame(p);
     draw_curve_marked(p, p.xmin, p.xmax, ylow, yhigh, colour);

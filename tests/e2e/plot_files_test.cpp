@@ -41,7 +41,9 @@ bool tool_present(const std::string& tool) {
   return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-int shell(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
+int shell(const std::string& command) {
+  return std::system((command + " >/dev/null 2>&1").c_str());
+}
 
 // A binary PPM image (P6, 8 bits a channel), as Ghostscript writes it.
 struct Image {

@@ -66,7 +66,8 @@ TEST_F(GraphicsCommands, PlotRefusesBadArgumentsBeforeDrawing) {
       {"plot{x = {1, 2}, y = {1}}", "plot_2d(), equal length of x and y arrays expected"},
       {"plot{x = {1, 2}, y = {1, 2}, colour = 2}",
        "plot_2d(), argument table contains invalid entries, please check\n"},
-      {"plot{x = 5, y = {1}}", "plot_2d(), argument table contains invalid entries, please check\n"},
+      {"plot{x = 5, y = {1}}",
+       "plot_2d(), argument table contains invalid entries, please check\n"},
       {"plot{x = {1, 2}, y = {1, 2}, color = 'purple'}",
        "invalid color specification string \"purple\"\n"},
   };
@@ -111,8 +112,9 @@ TEST_F(GraphicsCommands, PlotDrawsTheCurveInItsColour) {
     calls.clear();
     ASSERT_EQ(run(c.code), "") << c.code;
     // The curve's line follows its colour; the frame before it is drawn in the frame colour.
-    const auto last_line = std::find_if(calls.rbegin(), calls.rend(),
-                                        [](const std::string& s) { return s.starts_with("draw "); });
+    const auto last_line = std::find_if(calls.rbegin(), calls.rend(), [](const std::string& s) {
+      return s.starts_with("draw ");
+    });
     const auto colour = std::find_if(last_line, calls.rend(),
                                      [](const std::string& s) { return s.starts_with("color "); });
     ASSERT_NE(colour, calls.rend()) << c.code;

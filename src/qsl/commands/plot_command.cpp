@@ -75,13 +75,10 @@ int field(lua_State* L, int arg, const char* key, bool table_only, Read read) {
 PlotArgs table_form(lua_State* L) {
   PlotArgs a;
   const int top = lua_gettop(L);
-  int entries = 0;
-  lua_pushnil(L);
-  while (lua_next(L, 1) != 0) {
-    ++entries;
-    lua_pop(L, 1);
-  }
-  auto number = [L](float& value) { return [L, &value] { value = static_cast<float>(lua_tonumber(L, -1)); }; };
+  const int entries = qsl_table_entries(L, 1);
+  auto number = [L](float& value) {
+    return [L, &value] { value = static_cast<float>(lua_tonumber(L, -1)); };
+  };
   int found = 0;
   found += field(L, 1, "x", true, [&] { a.x = numeric_values(L); });
   found += field(L, 1, "y", true, [&] { a.y = numeric_values(L); });
@@ -97,7 +94,8 @@ PlotArgs table_form(lua_State* L) {
   found += field(L, 1, "xlabel", false, [&] { a.xlabel = label_text(L); });
   found += field(L, 1, "ylabel", false, [&] { a.ylabel = label_text(L); });
   found += field(L, 1, "ylabel2", false, [&] { a.ylabel2 = label_text(L); });
-  if (found != entries) qsl_error(L, "plot_2d(), argument table contains invalid entries, please check\n");
+  if (found != entries)
+    qsl_error(L, "plot_2d(), argument table contains invalid entries, please check\n");
   if (lua_gettop(L) != top) qsl_error(L, "plot_2d(), Lua stack exception\n");
   return a;
 }

@@ -119,6 +119,9 @@ std::string g_lib_error_text(int n) {
 }
 
 void g_lib_error(int n) {
+  GrfState& g = grf_state();
+  ++g.lib_errors;
+  g.last_lib_error = n;
   const std::string text = g_lib_error_text(n);
   if (!text.empty()) write_mess_local(text);
 }

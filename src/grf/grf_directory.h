@@ -37,7 +37,8 @@ inline constexpr int kErrUnknownPaper = 21;
 // The text of error n as shown: "G_LIB:" and its 60-character text (66 characters), "G_LIB:
 // undefined error." for a number outside 1..21, and nothing for the silent numbers 5 and 15.
 std::string g_lib_error_text(int n);
-// Shows the text of error n on the message line (standard error in a run without screen).
+// Shows the text of error n on the message line (standard error in a run without screen) and
+// counts it in `lib_errors`, keeping n as `last_lib_error`.
 void g_lib_error(int n);
 
 // Library start and end.

@@ -116,6 +116,11 @@ struct GrfState {
   Window zoom_area{-1.0f, 1.0f, -1.0f, 1.0f};  // the area of the last box zoom
   int outline_colour = 6;  // colour in which superelement outlines are drawn
 
+  // Errors reported through g_lib_error: how many so far and the number of the last one, so
+  // that a caller can tell whether an operation failed and why.
+  int lib_errors = 0;
+  int last_lib_error = 0;
+
   // What the kernel asks of the layers above it.
   std::unique_ptr<ViewHooks> hooks;
   // The plot drivers of `g_render_pictures`.

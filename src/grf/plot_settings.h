@@ -49,7 +49,11 @@ struct PlotBuffers {
 };
 
 // Hardcopy devices.
+inline constexpr std::int32_t kHardcopyMetafile = 1;
+inline constexpr std::int32_t kHardcopyPsGrey = 2;    // "PS_GS"
 inline constexpr std::int32_t kHardcopyPsColour = 3;  // "PS_C"
+inline constexpr std::int32_t kHardcopyHpgl = 4;      // "HPGL"
+inline constexpr std::int32_t kHardcopySvg = 5;       // "SVG"
 
 struct HardcopyParam {
   bool operator==(const HardcopyParam&) const = default;
@@ -58,7 +62,7 @@ struct HardcopyParam {
   float portrait_x = 0.0f, portrait_y = 0.0f;
   float landscape_x = 0.0f, landscape_y = 0.0f;
   std::int32_t orientation = 0;  // 1 portrait
-  std::int32_t size_word = 0;
+  std::int32_t paper = 0;  // 1 A4, 2 A3, any other no paper format
   bool meta_name_switch = false;  // metafile naming and the result-file opener
 };
 

@@ -68,6 +68,9 @@ struct ViewState {
   std::array<std::int32_t, kColourEntries> colour_table{};
   int inset_open = 0;  // the small inset view beside the model is open
   int scratch_open = 0;  // the scratch segment "SCRATCH" is open
+  // 1 while the graphics window or a picture file is open (`get_grx_flag`).
+  int window_open = 0;
+  int grx_file_open = 0;  // a picture file has been started (`open_grx_file`)
   std::string gr_message;  // the text of the graphics window's message line
   DrawParam draw_param;
   float max_dist = 0.012f;   // pick distance

@@ -3,6 +3,8 @@
 // places in the callers. Drawing an item in the background colour erases it.
 #pragma once
 
+#include <string_view>
+
 #include "model/db/db_access.h"
 
 namespace quelm::model {
@@ -75,8 +77,11 @@ void fill_polygon_arcs(int mode, const float* x, const float* y, int n);
 // Fills the superelement in the marking colour (line width 17600), the previous marking colour
 // kept; status 1 for a key of 0 or below, else 0.
 void draw_se_mark(int se, int colour, int& status);
-// A text label at a model point, with a real and an integer text parameter.
-void draw_text_at(float x, float y, const char* text, float size, int kind);
+// A text label near a model point: character size `size` sixtieths of the window, centred
+// vertically, set off below the point (labels of up to three characters also to the left, in
+// the polar system towards the origin); colour 7 on the background 7 is drawn in 8. A blank
+// text draws nothing.
+void draw_text_at(float x, float y, std::string_view text, float size, int colour);
 // Clears the graphics window and shows every picture again, deleting the scratch segments.
 void redraw_pictures_plain();
 // The coordinate-system symbol (X Y, R Z or R PHI by the model's system) and the picture

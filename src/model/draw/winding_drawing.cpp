@@ -1,12 +1,19 @@
 #include "model/draw/winding_drawing.h"
 
+#include <array>
+#include <string_view>
+
 #include "base/messages.h"
+#include "grf/grf_directory.h"
+#include "grf/grf_primitives.h"
+#include "grf/grf_state.h"
 #include "grf/view_state.h"
+#include "model/draw/grx_file.h"
 
 namespace quelm::model {
 
-// The graphics window of the model drawing is not part of this build yet: every routine below
-// draws only while graphics are on, and then nothing is drawn.
+// The model drawing is not part of this build yet: every routine below draws only while
+// graphics are on, and then nothing is drawn but the pictures that `redraw_pictures` shows again.
 namespace {
 bool off() { return grf::view().graphics_on == 0; }
 }  // namespace
@@ -39,7 +46,19 @@ void draw_contour(int) {
   if (off()) return;
 }
 void redraw_pictures() {
-  if (off()) return;
+  if (off() || get_grx_flag() == 0) return;
+  // The segments of transient drawings: markers, colour gradations, convergence and harmonic
+  // plots, script diagrams.
+  static constexpr std::array<std::string_view, 5> kScratchSegments = {
+      "SCRATCH", "COLGRAD", "CONVPLOT", "FOURPLOT", "PLOT_2D"};
+  grf::g_close_segment();
+  grf::view().scratch_open = 0;
+  grf::g_clear_screen();
+  if (!grf::grf_state().picture_current) return;
+  for (std::string_view name : kScratchSegments)
+    if (grf::g_segment_exists(name)) grf::g_delete_segment(name);
+  grf::g_draw_picture(1);
+  grf::g_flush();
 }
 void draw_phasor_arrow(float, float, float, float, float, std::string_view) {
   if (off()) return;

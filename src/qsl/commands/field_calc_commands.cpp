@@ -56,12 +56,7 @@ void word_or_number(lua_State* L, int& value, int (*from_text)(const char*), con
 // The keys of the table form; any other key refuses the table.
 void read_table(lua_State* L, Request& r) {
   const int top = lua_gettop(L);
-  int entries = 0;
-  lua_pushnil(L);
-  while (lua_next(L, 1) != 0) {
-    ++entries;
-    lua_pop(L, 1);
-  }
+  const int entries = qsl_table_entries(L, 1);
   int known = 0;
   auto field = [&](const char* key) {
     lua_getfield(L, 1, key);

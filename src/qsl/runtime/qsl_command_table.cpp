@@ -28,11 +28,13 @@
 #include "qsl/commands/dir_commands.h"
 #include "qsl/commands/excitation_commands.h"
 #include "qsl/commands/field_calc_commands.h"
+#include "qsl/commands/graphics_commands.h"
 #include "qsl/commands/material_commands.h"
 #include "qsl/commands/mesh_sreg_commands.h"
 #include "qsl/commands/model_commands.h"
 #include "qsl/runtime/qsl_raise.h"
 #include "qsl/commands/output_commands.h"
+#include "qsl/commands/plot_command.h"
 #include "qsl/commands/problem_commands.h"
 #include "qsl/runtime/qsl_commands.h"
 #include "qsl/runtime/qsl_context.h"
@@ -182,6 +184,16 @@ constexpr CommandEntry kCommands[] = {
     {"draw_spel", qsl_guarded<qsl_draw_spel>},
     {"draw_sreg", qsl_guarded<qsl_draw_sreg>},
     {"draw_wdg", qsl_guarded<qsl_draw_wdg>},
+    // Graphics window and picture files
+    {"grf_clear", qsl_guarded<qsl_grf_clear>},
+    {"grf_flush", qsl_guarded<qsl_grf_flush>},
+    {"adapt_window", qsl_guarded<qsl_adapt_window>},
+    {"point", qsl_guarded<qsl_point>},
+    {"line", qsl_guarded<qsl_line>},
+    {"text", qsl_guarded<qsl_text>},
+    {"plot", qsl_guarded<qsl_plot>},
+    {"save_metafile", qsl_guarded<qsl_save_metafile>},
+    {"export_results_1D", qsl_guarded<qsl_export_results_1d>},
     // Output and control
     {"print", qsl_guarded<qsl_print_command>},
     {"publish", qsl_guarded<qsl_publish>},
@@ -193,25 +205,24 @@ constexpr const char* kNotAvailable[] = {
     "mirror_nodechains", "rotate_copy_nodechains", "translate_copy_nodechains", "def_nccond_to",
     "def_nccond_tc", "def_bcond_do", "def_bcond_dxo", "def_bcond_dyo", "def_bcond_dro",
     "def_bcond_dphio", "def_nccond_do", "def_nccond_dxo", "def_nccond_dyo", "def_nccond_dro",
-    "def_nccond_dphio", "del_forces", "set_node_force", "set_surface_pressure",
-    "set_force_density", "set_overlap", "set_speed", "def_mat_therm", "def_mat_mech",
-    "def_temp_mech", "def_temp_therm", "def_loss_density", "def_losses", "def_insulation",
-    "def_heat_transfer", "import_losses_from_quelm_dc", "recalc_mag_curve", "read_mag_curve_data",
-    "set_ext_torque", "del_all_coils", "shift_windings", "read_poc_file", "update_curr_pos",
-    "calc_field_multi", "calc_field_ts", "calc_field_ts_dvp", "calc_field_ts_dcur",
-    "calc_field_ts_init", "calc_field_ts_step", "calc_field_ts_finish", "set_calc_mode",
-    "calc_start_currents", "calc_therm_field", "calc_therm_field_tstep", "calc_mech_displ",
-    "calc_mech_pressfit", "calc_mech_pressfit_sfm", "calc_mech_pressfit_ftm", "calc_mech_extended",
+    "def_nccond_dphio", "del_forces", "set_node_force", "set_surface_pressure", "set_force_density",
+    "set_overlap", "set_speed", "def_mat_therm", "def_mat_mech", "def_temp_mech", "def_temp_therm",
+    "def_loss_density", "def_losses", "def_insulation", "def_heat_transfer",
+    "import_losses_from_quelm_dc", "recalc_mag_curve", "read_mag_curve_data", "set_ext_torque",
+    "del_all_coils", "shift_windings", "read_poc_file", "update_curr_pos", "calc_field_multi",
+    "calc_field_ts", "calc_field_ts_dvp", "calc_field_ts_dcur", "calc_field_ts_init",
+    "calc_field_ts_step", "calc_field_ts_finish", "set_calc_mode", "calc_start_currents",
+    "calc_therm_field", "calc_therm_field_tstep", "calc_mech_displ", "calc_mech_pressfit",
+    "calc_mech_pressfit_sfm", "calc_mech_pressfit_ftm", "calc_mech_extended",
     "calc_mech_extended_sfm", "calc_mech_extended_ftm", "calc_mech_eigenvalue", "calc_demag",
-    "calc_noLoadCrv", "rotor_identification", "rotate", "displace", "getval", "export_results_1D",
-    "export_eigenvectors", "temperature_xy", "hotspot", "get_heat_flow_dens", "get_heat_flow_line",
+    "calc_noLoadCrv", "rotor_identification", "rotate", "displace", "getval", "export_eigenvectors",
+    "temperature_xy", "hotspot", "get_heat_flow_dens", "get_heat_flow_line",
     "get_heat_flow_nodechain", "get_surface_forces", "get_displacement_limits",
     "get_min_displacement", "get_max_displacement", "get_mean_displacement",
     "get_node_displacement", "get_tension_limits_me", "get_tension_me", "get_joint_compr",
-    "get_min_joint_compr", "get_max_joint_compr", "get_eigenfrequency", "grf_clear", "grf_flush",
-    "adapt_window", "point", "line", "text", "draw_spels", "draw_ndchns", "draw_mesh_edge", "plot",
-    "draw_joint_compr", "draw_eigenform", "movie_of_eigenform", "field_lines", "color_gradation",
-    "color_gradation_th", "color_tension_me", "color_displacement", "save_metafile",
+    "get_min_joint_compr", "get_max_joint_compr", "get_eigenfrequency", "draw_spels", "draw_ndchns",
+    "draw_mesh_edge", "draw_joint_compr", "draw_eigenform", "movie_of_eigenform", "field_lines",
+    "color_gradation", "color_gradation_th", "color_tension_me", "color_displacement",
     "connect_models", "pre_models", "run_models", "post_models", "set_parameters", "turbo_start",
     "turbo_dat", "turbo_model", "QLM_Get_MCName", "QLM_GetData_FET", "QLM_SetData_FET",
     "QLM_Get_NonlinMat", "QDC_Calc_MagVoltage", "stop", "sleep", "set_break", "evalBNP_init",

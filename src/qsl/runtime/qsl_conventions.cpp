@@ -120,6 +120,17 @@ std::string qsl_text_arg(lua_State* L, int arg, std::size_t limit) {
   return std::string(s, std::min(len, limit));
 }
 
+int qsl_table_entries(lua_State* L, int index) {
+  const int table = lua_absindex(L, index);
+  int entries = 0;
+  lua_pushnil(L);
+  while (lua_next(L, table) != 0) {
+    ++entries;
+    lua_pop(L, 1);
+  }
+  return entries;
+}
+
 int qsl_int_arg(lua_State* L, int arg) { return qsl_trunc(luaL_checknumber(L, arg)); }
 
 int qsl_trunc(double value) {

@@ -37,6 +37,8 @@ float qsl_length(double value);
 float qsl_length_arg(lua_State* L, int arg);
 // A text argument, cut to at most `limit` characters.
 std::string qsl_text_arg(lua_State* L, int arg, std::size_t limit);
+// The number of entries of the table at `index` (a full traversal).
+int qsl_table_entries(lua_State* L, int index);
 // A number truncated toward zero to a 32-bit integer.
 int qsl_int_arg(lua_State* L, int arg);
 // A value truncated toward zero to a 32-bit integer, saturated at its limits; NaN gives 0.

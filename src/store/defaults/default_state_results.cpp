@@ -125,7 +125,7 @@ void init_drawing_defaults() {
   h.portrait_x = h.portrait_y = 40.0f;
   h.landscape_x = h.landscape_y = 17.5f;
   h.orientation = 1;
-  h.size_word = 1;
+  h.paper = 1;
   h.meta_name_switch = true;
 
   s.model.curves->view_word = 1.0f;

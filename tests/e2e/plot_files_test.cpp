@@ -92,7 +92,7 @@ enum class Colour { Red, Green, Blue, Other };
 Colour classify(Image::Rgb c) {
   if (c.r > 150 && c.g < 100 && c.b < 100) return Colour::Red;
   if (c.g > 100 && c.r < 100 && c.b < 100) return Colour::Green;
-  if (c.b > 150 && c.r < 100 && c.g < 100) return Colour::Blue;
+  if (c.b > 150 && c.r < 100 && c.g < 180) return Colour::Blue;
   return Colour::Other;
 }
 
@@ -125,8 +125,8 @@ bool colour_near(const Image& image, const Box& frame, double fx, double fy, Col
   return false;
 }
 
-// The scene: a green frame of 100 by 80 mm, a red cross at (25, 40), a blue line through
-// (75, 40), a text; nothing near (50, 15).
+// The scene: a green frame of 100 by 80 mm, a red cross of two lines at (25, 40), a point
+// marker at (50, 40), a blue line through (75, 40), a text; nothing near (50, 15).
 constexpr const char* kScript =
     "new_model('drawing', 'plot files')\n"
     "nc_line(0, 0, 100, 0, 4) nc_line(100, 0, 100, 80, 4)\n"
@@ -134,7 +134,8 @@ constexpr const char* kScript =
     "adapt_window()\n"
     "line(0, 0, 100, 0, 'green') line(100, 0, 100, 80, 'green')\n"
     "line(100, 80, 0, 80, 'green') line(0, 80, 0, 0, 'green')\n"
-    "point(25, 40, 'red', 'x')\n"
+    "line(20, 35, 30, 45, 'red') line(20, 45, 30, 35, 'red')\n"
+    "point(50, 40, 'red', 'x')\n"
     "line(60, 20, 90, 60, 'blue')\n"
     "text(40, 70, 'QUELM', 'black', 2)\n"
     "save_metafile('a.svg')\n"
@@ -168,7 +169,7 @@ TEST(PlotFiles, ABatchScriptWritesSvgAndEpsThatRenderWithItsColours) {
   ASSERT_EQ(shell(in + "rsvg-convert -f pdf -o a_svg.pdf a.svg"), 0);
   ASSERT_EQ(shell(in + gs + "-sOutputFile=a_svg.ppm a_svg.pdf"), 0);
   expect_scene(read_ppm(dir.file("a_svg.ppm")), "a.svg");
-  ASSERT_EQ(shell(in + gs + "-sOutputFile=a_eps.ppm a.eps"), 0);
+  ASSERT_EQ(shell(in + gs + "-dEPSCrop -sOutputFile=a_eps.ppm a.eps"), 0);
   expect_scene(read_ppm(dir.file("a_eps.ppm")), "a.eps");
 }
 

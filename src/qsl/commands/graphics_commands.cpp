@@ -46,6 +46,12 @@ void qsl_graphics_on() {
   } else if (!grf::grf_state().segment_open) {
     grf::scratch_segment(1);
   }
+  // The picture shows the model view: the kernel's window follows the view's window, which
+  // adapt_window and the zooms set.
+  const grf::Window& view = grf::grf_state().zoom_window;
+  grf::Window current{};
+  grf::g_get_window(current[0], current[1], current[2], current[3]);
+  if (current != view) grf::g_window(view[0], view[1], view[2], view[3]);
 }
 
 void grf_clear_direct() { model::redraw_pictures(); }

@@ -198,25 +198,20 @@ ProgramState::ProgramState() = default;
 // The console goes first: it gives the terminal back while the rest still stands.
 ProgramState::~ProgramState() { platform.console.reset(); }
 
-namespace {
-// The only mutable static of the program: the current state object.
-std::unique_ptr<ProgramState>& current_state() {
-  static std::unique_ptr<ProgramState> current;
-  return current;
-}
+std::unique_ptr<ProgramState> the_state;
 
+namespace {
 // A new state with the start-up initialisation of the main routine applied.
 void start_new_state() {
-  auto& current = current_state();
-  current.reset();  // closes what the old state had connected before the new one starts
-  current = std::make_unique<ProgramState>();
+  the_state.reset();  // closes what the old state had connected before the new one starts
+  the_state = std::make_unique<ProgramState>();
   store::init_defaults();
 }
 }  // namespace
 
-ProgramState& state() {
-  if (!current_state()) start_new_state();
-  return *current_state();
+ProgramState& first_state() {
+  if (!the_state) start_new_state();
+  return *the_state;
 }
 
 void reset_state() { start_new_state(); }

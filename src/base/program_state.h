@@ -410,8 +410,13 @@ struct ProgramState {
   AppRecords app;
 };
 
-// The state of this run.
-ProgramState& state();
+// The only mutable static of the program: the state of this run, made on first use. Reached
+// through `state()` alone.
+extern std::unique_ptr<ProgramState> the_state;
+ProgramState& first_state();
+
+// The state of this run. Inline, as it is called in every inner loop: one test of the pointer.
+inline ProgramState& state() { return the_state ? *the_state : first_state(); }
 
 // Replaces the state of this run by the default state, the state after the start-up
 // initialisation (`init_main_settings`, `init_defaults`); everything connected is closed.

@@ -5,6 +5,7 @@
 
 #include "dev_model_fixture.h"
 #include "model/db/db_elements.h"
+#include "model/db/db_nodes.h"
 #include "model/db/db_record_change.h"
 
 namespace quelm::qsl::test {
@@ -44,7 +45,16 @@ TEST_F(RecordFields, EveryNamedFieldReadsTheStoredRecord) {
   ele.mag_2 = -0.25f;
   model::rewr_ele(e, ele);
 
-  const std::string a = k(se_a), r = k(sr_1), w = k(wb_1), el = k(e);
+  int n = node(1, 1);
+  model::NodFields nod;
+  model::read_nod_raw(model::kByKey, n, nod);
+  nod.bc = 3;
+  nod.per_nd = -7;
+  nod.vp_re = 0.375f;
+  nod.vp_im = -0.125f;
+  model::rewr_nod(n, nod);
+
+  const std::string a = k(se_a), r = k(sr_1), w = k(wb_1), el = k(e), nd = k(n);
   struct Case {
     std::string call, expected;
   };
@@ -68,6 +78,9 @@ TEST_F(RecordFields, EveryNamedFieldReadsTheStoredRecord) {
       {"get_elem_data('sekey', " + el + ")", "-" + k(se_a) + "i 1i"},
       {"get_elem_data('reluc', " + el + ")", "0.125f 0.0625f 1i"},
       {"get_elem_data('mag', " + el + ")", "0.5f -0.25f 1i"},
+      {"get_node_data('bndcnd', " + nd + ")", "3i 1i"},
+      {"get_node_data('pernod', " + nd + ")", "-7i 1i"},
+      {"get_node_data('vpot', " + nd + ")", "0.375f -0.125f 1i"},
   };
   for (const Case& c : cases) EXPECT_EQ(results(c.call), c.expected) << c.call;
 }
@@ -75,7 +88,11 @@ TEST_F(RecordFields, EveryNamedFieldReadsTheStoredRecord) {
 TEST_F(RecordFields, WrittenNamesReachTheDatabaseReaders) {
   const std::string a = k(se_b);
   const int e = element(3, 1, 1);
-  ok("set_spel_data('curd', " + a + ", 2, -3)\n" +
+  const int n = node(2, 1);
+  ok("set_node_data('bndcnd', " + k(n) + ", 4.9)\n" +
+     "set_node_data('pernod', " + k(n) + ", -2)\n" +
+     "set_node_data('vpot', " + k(n) + ", 0.5, -0.75)\n" +
+     "set_spel_data('curd', " + a + ", 2, -3)\n" +
      "set_spel_data('velo', " + a + ", 0.5, 0.25)\n" +
      "set_spel_data('velsys', " + a + ", 4.7)\n" +
      "set_spel_data('conduc', " + a + ", 1e6)\n" +
@@ -97,6 +114,13 @@ TEST_F(RecordFields, WrittenNamesReachTheDatabaseReaders) {
   EXPECT_EQ(ele.reluc_2, 0.2f);
   EXPECT_EQ(ele.mag_1, -1.5f);
   EXPECT_EQ(ele.mag_2, 0.75f);
+  model::NodFields nod;
+  key = n;
+  model::read_nod_raw(model::kByKey, key, nod);
+  EXPECT_EQ(nod.bc, 4);
+  EXPECT_EQ(nod.per_nd, -2);
+  EXPECT_EQ(nod.vp_re, 0.5f);
+  EXPECT_EQ(nod.vp_im, -0.75f);
   // A pair takes two values, a single field the first of those given.
   EXPECT_EQ(error("set_spel_data('velo', " + a + ", 1)"),
             "set_spel_data(),\nWrong number of arguments");
@@ -104,6 +128,10 @@ TEST_F(RecordFields, WrittenNamesReachTheDatabaseReaders) {
             "set_elem_data(),\ntwo magnetisation values are expected");
   EXPECT_EQ(error("set_elem_data('reluc', " + k(e) + ", 1)"),
             "set_elem_data(),\ntwo reluctivity values are expected");
+  EXPECT_EQ(error("set_node_data('vpot', " + k(n) + ", 1)"),
+            "set_node_data(),\nwrong number of arguments");
+  EXPECT_EQ(error("set_node_data('xy', " + k(n) + ", 1, 2)"),
+            "set_node_data(),\nunknown node data type to set");
 }
 
 }  // namespace quelm::qsl::test

@@ -134,4 +134,40 @@ TEST_F(RecordFields, WrittenNamesReachTheDatabaseReaders) {
             "set_node_data(),\nunknown node data type to set");
 }
 
+// The items of the member lists: the record's list head, the link and value of the pool cell
+// numbered as the record, and the whole list.
+TEST_F(RecordFields, MemberListItemsReadTheStoredLists) {
+  const model::ModelDb& d = model::db();
+  const auto cell = [](const auto& pool, int key, bool link) {
+    const auto u = static_cast<std::size_t>(key);
+    return k(key <= pool.capacity ? (link ? pool.link[u] : pool.value[u]) : 0) + "i 1i";
+  };
+  const auto a = static_cast<std::size_t>(se_a), r = static_cast<std::size_t>(sr_1),
+             w = static_cast<std::size_t>(wb_1);
+  const std::string sa = k(se_a), sr = k(sr_1), sw = k(wb_1);
+  struct Case {
+    std::string call, expected;
+  };
+  const Case cases[] = {
+      {"get_spel_data('elpntr', " + sa + ")", k(d.se_table.elpntr[a]) + "i 1i"},
+      {"get_spel_data('nxt_elpntr', " + sa + ")", cell(d.se_el_pool, se_a, true)},
+      {"get_spel_data('elkey', " + sa + ")", cell(d.se_el_pool, se_a, false)},
+      {"get_spel_data('ncpntr', " + sa + ")", k(d.se_table.ncpntr[a]) + "i 1i"},
+      {"get_spel_data('nxt_ncpntr', " + sa + ")", cell(d.se_nc_pool, se_a, true)},
+      {"get_spel_data('nckey', " + sa + ")", cell(d.se_nc_pool, se_a, false)},
+      {"get_sreg_data('sepntr', " + sr + ")", k(d.sr_table.sepntr[r]) + "i 1i"},
+      {"get_sreg_data('nxt_sepntr', " + sr + ")", cell(d.sr_se_pool, sr_1, true)},
+      {"get_sreg_data('sekey', " + sr + ")", cell(d.sr_se_pool, sr_1, false)},
+      {"get_wdg_data('srpntr', " + sw + ")", k(d.wb_table.srpntr[w]) + "i 1i"},
+      {"get_wdg_data('nxt_srpntr', " + sw + ")", cell(d.wb_sr_pool, wb_1, true)},
+      {"get_wdg_data('srkey', " + sw + ")", cell(d.wb_sr_pool, wb_1, false)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(results(c.call), c.expected) << c.call;
+  ok("s = get_sreg_data('sekeys', " + sr + ")\n" + "assert(#s == 1 and s[1] == " + sa + ")\n" +
+     "w = get_wdg_data('srkeys', " + sw + ")\n" + "assert(#w == 1 and w[1] == " + sr + ")\n");
+  // The chain list has no item of all its members.
+  EXPECT_EQ(error("get_spel_data('nckeys', " + sa + ")"),
+            "get_spel_data(),\nunknown super element data type to read");
+}
+
 }  // namespace quelm::qsl::test

@@ -1,4 +1,4 @@
-// Every field of the superelement, subregion, winding and element records on each road it
+// Every field of the node, superelement, subregion, winding and element records on each road it
 // travels: written and read back, rewritten, cleared with the tables, and through the model
 // file. Each record holds a value of its own in every field, so that a field a road leaves out
 // shows as a difference.
@@ -6,8 +6,10 @@
 
 #include <string>
 
+#include "base/control_state.h"
 #include "base/program_state.h"
 #include "model/db/db_elements.h"
+#include "model/db/db_nodes.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
@@ -20,6 +22,7 @@ namespace {
 
 using model::EleFields;
 using model::kByKey;
+using model::NodFields;
 using model::SeFields;
 using model::SeMechFields;
 using model::SrFields;
@@ -98,12 +101,16 @@ WbFields wb_record() {
 
 EleFields ele_record(int se) { return EleFields{2, -se, 0.5f, 0.25f, 1.1f, -0.9f}; }
 
+NodFields nod_record() { return NodFields{3, -7, 4, 0.125f, -0.0625f, 1.5e-3f, -2.5e-4f}; }
+
 struct Keys {
-  int se = 0, sr = 0, wb = 0, ele = 0;
+  int nod = 0, se = 0, sr = 0, wb = 0, ele = 0;
 };
 
 Keys write_records() {
   Keys k;
+  model::nxt_nkey(k.nod);
+  model::writ_nod(k.nod, nod_record());
   model::nxt_sekey(k.se);
   model::writ_se(k.se, se_record());
   int key = k.se;
@@ -130,6 +137,11 @@ SeFields read_em(int key) { return read_back<SeFields>(key, model::read_se); }
 SeMechFields read_mech(int key) { return read_back<SeMechFields>(key, model::read_se_me); }
 SrFields read_sr(int key) { return read_back<SrFields>(key, model::read_sr); }
 WbFields read_wb(int key) { return read_back<WbFields>(key, model::read_wb); }
+NodFields read_nod(int key) {
+  NodFields f;
+  model::read_nod_raw(kByKey, key, f);
+  return f;
+}
 EleFields read_ele(int key) {
   EleFields f;
   model::read_ele_sign(kByKey, key, f);
@@ -138,6 +150,7 @@ EleFields read_ele(int key) {
 
 TEST(RecordFields, WrittenRecordsReadBackInEveryField) {
   const Keys k = write_records();
+  EXPECT_TRUE(read_nod(k.nod) == nod_record());
   EXPECT_TRUE(read_em(k.se) == se_record());
   EXPECT_TRUE(read_mech(k.se) == se_mech_record());
   EXPECT_TRUE(read_sr(k.sr) == sr_record());
@@ -148,10 +161,24 @@ TEST(RecordFields, WrittenRecordsReadBackInEveryField) {
   float r1 = 0, r2 = 0, m1 = 0, m2 = 0;
   model::read_ele(kByKey, key, type, se, r1, r2, m1, m2);
   EXPECT_TRUE((EleFields{type, se, r1, r2, m1, m2}) == ele_record(-k.se));
+  // The readers with single values, cartesian and polar.
+  int bc = 0, per = 0, sv = 0;
+  float x = 0, y = 0, vr = 0, vi = 0;
+  key = k.nod;
+  model::read_nod(kByKey, key, 0, bc, per, sv, x, y, vr, vi);
+  EXPECT_TRUE((NodFields{bc, per, sv, x, y, vr, vi}) == nod_record());
+  float r = 0, phi = 0;
+  model::read_nod(kByKey, key, kCoordPolar, bc, per, sv, r, phi, vr, vi);
+  model::rewr_nod(key, kCoordPolar, bc, per, sv, r, phi, vr, vi);
+  const NodFields polar = read_nod(k.nod);
+  EXPECT_NEAR(polar.x, nod_record().x, 1e-6f);
+  EXPECT_NEAR(polar.y, nod_record().y, 1e-6f);
 }
 
 TEST(RecordFields, RewrittenRecordsReplaceEveryField) {
   Keys k;
+  model::nxt_nkey(k.nod);
+  model::writ_nod(k.nod, NodFields{});
   model::nxt_sekey(k.se);
   model::writ_se(k.se, SeFields{});
   model::nxt_srkey(k.sr);
@@ -161,6 +188,8 @@ TEST(RecordFields, RewrittenRecordsReplaceEveryField) {
   model::nxt_ekey(k.ele);
   model::writ_ele(k.ele, EleFields{});
 
+  read_nod(k.nod);
+  model::rewr_nod(k.nod, nod_record());
   read_em(k.se);
   model::rewr_se(k.se, se_record());
   read_mech(k.se);
@@ -177,6 +206,7 @@ TEST(RecordFields, RewrittenRecordsReplaceEveryField) {
   EXPECT_TRUE(read_sr(k.sr) == sr_record());
   EXPECT_TRUE(read_wb(k.wb) == wb_record());
   EXPECT_TRUE(read_ele(k.ele) == ele_record(k.se));
+  EXPECT_TRUE(read_nod(k.nod) == nod_record());
 }
 
 TEST(RecordFields, ClearedTablesHoldTheClearedRecordInEveryField) {
@@ -184,9 +214,11 @@ TEST(RecordFields, ClearedTablesHoldTheClearedRecordInEveryField) {
   store::init_counters();
   model::ModelDb& d = model::db();
   // The slots of the records written before, taken again without writing them.
-  for (auto* flag : {&d.se_table.flag, &d.sr_table.flag, &d.wb_table.flag, &d.ele_table.flag})
+  for (auto* flag : {&d.nod_table.flag, &d.se_table.flag, &d.sr_table.flag, &d.wb_table.flag,
+                     &d.ele_table.flag})
     (*flag)[1] = 1;
-  d.se_table.hwm = d.sr_table.hwm = d.wb_table.hwm = d.ele_table.hwm = 1;
+  d.nod_table.hwm = d.se_table.hwm = d.sr_table.hwm = d.wb_table.hwm = d.ele_table.hwm = 1;
+  ASSERT_EQ(k.nod, 1);
   ASSERT_EQ(k.se, 1);
   ASSERT_EQ(k.sr, 1);
   ASSERT_EQ(k.wb, 1);
@@ -206,6 +238,7 @@ TEST(RecordFields, ClearedTablesHoldTheClearedRecordInEveryField) {
   EXPECT_TRUE(read_sr(1) == sr);
   EXPECT_TRUE(read_wb(1) == wb);
   EXPECT_TRUE(read_ele(1) == EleFields{});
+  EXPECT_TRUE(read_nod(1) == NodFields{});
 }
 
 // The binary model file keeps every field but the winding's copy of its turns (written by the
@@ -225,6 +258,7 @@ TEST(RecordFields, TheBinaryModelFileKeepsEveryField) {
   EXPECT_TRUE(read_sr(k.sr) == sr_record());
   EXPECT_TRUE(read_wb(k.wb) == wb);
   EXPECT_TRUE(read_ele(k.ele) == ele_record(k.se));
+  EXPECT_TRUE(read_nod(k.nod) == nod_record());
 }
 
 // The ASCII form has no place for the expansion, temperature and fill factor of a superelement,
@@ -249,6 +283,7 @@ TEST(RecordFields, TheAsciiModelFileKeepsEveryFieldItHoldsAPlaceFor) {
   EXPECT_TRUE(read_sr(k.sr) == sr_record());
   EXPECT_TRUE(read_wb(k.wb) == wb);
   EXPECT_TRUE(read_ele(k.ele) == ele_record(k.se));
+  EXPECT_TRUE(read_nod(k.nod) == nod_record());
 }
 
 }  // namespace

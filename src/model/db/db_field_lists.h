@@ -20,6 +20,7 @@
 
 #include "model/db/db_bookkeeping.h"
 #include "model/db/db_elements.h"
+#include "model/db/db_nodes.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
@@ -116,6 +117,23 @@ int visit_script_fields(std::string_view name, Visitor&& v) {
 }
 
 // ---- The field lists ------------------------------------------------------------------------
+
+// Nodes: boundary-condition code, periodic partner, cartesian coordinates and the node field.
+// The script reads the coordinates in its own unit (its reader scales them).
+struct NodFieldList {
+  using Table = NodTable;
+  using Fields = NodFields;
+  template <class V>
+  static void visit(V&& v) {
+    v(&Fields::bc, &Table::bc, read_write_as("bndcnd"));
+    v(&Fields::per_nd, &Table::per_nd, read_write_as("pernod"));
+    v(&Fields::sv_pntr, &Table::sv_pntr);
+    v(&Fields::x, &Table::x);
+    v(&Fields::y, &Table::y);
+    v(&Fields::vp_re, &Table::vp_re, read_write_as("vpot"));
+    v(&Fields::vp_im, &Table::vp_im, read_write_as("vpot"));
+  }
+};
 
 // Elements: the element field (relative reluctivities and magnetisation) with type and
 // superelement key.

@@ -8,6 +8,7 @@
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_bookkeeping.h"
 #include "model/db/db_elements.h"
+#include "model/db/db_field_lists.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/mesh_index.h"
 #include "model/db/model_db.h"
@@ -15,18 +16,12 @@
 namespace quelm::model {
 
 namespace {
-void store_node(NodTable& t, int key, int coord, int bc, int per_nd, int sv_pntr, float c1,
-                float c2, float vp_re, float vp_im) {
-  auto k = static_cast<std::size_t>(key);
-  float x = c1, y = c2;
-  if (coord == kCoordPolar) pol_to_cart(c1, c2, x, y);
-  t.bc[k] = static_cast<std::int16_t>(bc);
-  t.per_nd[k] = per_nd;
-  t.sv_pntr[k] = sv_pntr;
-  t.x[k] = x;
-  t.y[k] = y;
-  t.vp_re[k] = vp_re;
-  t.vp_im[k] = vp_im;
+// The record of the scalar forms, its coordinates made cartesian.
+NodFields node_fields(int coord, int bc, int per_nd, int sv_pntr, float c1, float c2, float vp_re,
+                      float vp_im) {
+  NodFields f{bc, per_nd, sv_pntr, c1, c2, vp_re, vp_im};
+  if (coord == kCoordPolar) pol_to_cart(c1, c2, f.x, f.y);
+  return f;
 }
 }  // namespace
 
@@ -41,22 +36,25 @@ void nxt_nptr(int key) { check_new_key(db().nod_table, key, "NXT_NPTR"); }
 
 int nxt_neptr() { return take_stack_cell(db().nd_el_pool, "NXT_NEPTR"); }
 
-void writ_nod(int key, int coord, int bc, int per_nd, int sv_pntr, float c1, float c2, float vp_re,
-              float vp_im) {
+void writ_nod(int key, const NodFields& fields) {
   ModelDb& d = db();
   NodTable& t = d.nod_table;
   nxt_nptr(key);
   auto k = static_cast<std::size_t>(key);
   t.el_pntr[k] = 0;
-  store_node(t, key, coord, bc, per_nd, sv_pntr, c1, c2, vp_re, vp_im);
+  store_fields<NodFieldList>(t, key, fields);
   t.sol_1[k] = 0.0f;
   t.sol_2[k] = 0.0f;
   mark_written(t, key, d.db_counters[NUMND]);
   mesh_index_node_added(key);
 }
 
-bool read_nod_raw(int access, int& key, int& bc, int& per_nd, int& sv_pntr, float& x, float& y,
-                  float& vp_re, float& vp_im) {
+void writ_nod(int key, int coord, int bc, int per_nd, int sv_pntr, float c1, float c2, float vp_re,
+              float vp_im) {
+  writ_nod(key, node_fields(coord, bc, per_nd, sv_pntr, c1, c2, vp_re, vp_im));
+}
+
+bool read_nod_raw(int access, int& key, NodFields& fields) {
   NodTable& t = db().nod_table;
   if (access == kByKey) {
     if (!t.in_range(key)) return false;
@@ -65,28 +63,28 @@ bool read_nod_raw(int access, int& key, int& bc, int& per_nd, int& sv_pntr, floa
   } else {
     set_nptr(access, key);
   }
-  auto k = static_cast<std::size_t>(key);
-  bc = t.bc[k];
-  per_nd = t.per_nd[k];
-  sv_pntr = t.sv_pntr[k];
-  x = t.x[k];
-  y = t.y[k];
-  vp_re = t.vp_re[k];
-  vp_im = t.vp_im[k];
+  load_fields<NodFieldList>(t, key, fields);
+  return true;
+}
+
+bool read_nod_raw(int access, int& key, int& bc, int& per_nd, int& sv_pntr, float& x, float& y,
+                  float& vp_re, float& vp_im) {
+  NodFields f;
+  if (!read_nod_raw(access, key, f)) return false;
+  bc = f.bc;
+  per_nd = f.per_nd;
+  sv_pntr = f.sv_pntr;
+  x = f.x;
+  y = f.y;
+  vp_re = f.vp_re;
+  vp_im = f.vp_im;
   return true;
 }
 
 bool read_nod(int access, int& key, int coord, int& bc, int& per_nd, int& sv_pntr, float& c1,
               float& c2, float& vp_re, float& vp_im) {
   float x, y;
-  int b, p, s;
-  float vr, vi;
-  if (!read_nod_raw(access, key, b, p, s, x, y, vr, vi)) return false;
-  bc = b;
-  per_nd = p;
-  sv_pntr = s;
-  vp_re = vr;
-  vp_im = vi;
+  if (!read_nod_raw(access, key, bc, per_nd, sv_pntr, x, y, vp_re, vp_im)) return false;
   if (coord == kCoordPolar) {
     cart_to_pol(x, y, c1, c2);
   } else {
@@ -96,16 +94,18 @@ bool read_nod(int access, int& key, int coord, int& bc, int& per_nd, int& sv_pnt
   return true;
 }
 
+void rewr_nod(int key, const NodFields& fields) {
+  NodTable& t = db().nod_table;
+  const auto k = static_cast<std::size_t>(key);
+  // The index follows a node that moves (a node not in use stops in the rewrite).
+  const bool moved = t.in_use(key) && !(t.x[k] == fields.x && t.y[k] == fields.y);
+  rewrite_fields<NodFieldList>(t, key, fields, " F-ERROR in subroutine REWR_NOD; missing READ_NOD");
+  if (moved) mesh_index_node_changed();
+}
+
 void rewr_nod(int key, int coord, int bc, int per_nd, int sv_pntr, float c1, float c2, float vp_re,
               float vp_im) {
-  NodTable& t = db().nod_table;
-  require_current(t, key, " F-ERROR in subroutine REWR_NOD; missing READ_NOD");
-  const auto k = static_cast<std::size_t>(key);
-  const float old_x = t.x[k], old_y = t.y[k];
-  const bool was_in_use = t.flag[k] == 1;
-  store_node(t, key, coord, bc, per_nd, sv_pntr, c1, c2, vp_re, vp_im);
-  if (!was_in_use || !(t.x[k] == old_x && t.y[k] == old_y)) mesh_index_node_changed();
-  t.flag[static_cast<std::size_t>(key)] = 1;
+  rewr_nod(key, node_fields(coord, bc, per_nd, sv_pntr, c1, c2, vp_re, vp_im));
 }
 
 void add_el_to_nd(int node, int element) {

@@ -13,6 +13,20 @@
 
 namespace quelm::model {
 
+// The fields of one node record: boundary-condition code, periodic partner (signed), index of
+// the node's unknown, cartesian coordinates and the node field.
+struct NodFields {
+  int bc = 0;
+  int per_nd = 0;
+  int sv_pntr = 0;
+  float x = 0.0f;
+  float y = 0.0f;
+  float vp_re = 0.0f;
+  float vp_im = 0.0f;
+
+  bool operator==(const NodFields&) const = default;
+};
+
 // Node cursor; a miss writes "record not found" with the access code and stops.
 void set_nptr(int access, int& key);
 void nxt_nkey(int& key);
@@ -21,6 +35,8 @@ void nxt_nptr(int key);
 // Writes a new node: element list empty, solver work values 0.
 void writ_nod(int key, int coord, int bc, int per_nd, int sv_pntr, float c1, float c2, float vp_re,
               float vp_im);
+// The same with the record's fields (cartesian).
+void writ_nod(int key, const NodFields& fields);
 // Reads a node. Access 2 on a free key returns false with the outputs unchanged (no message);
 // other access codes step the cursor (a miss stops).
 bool read_nod(int access, int& key, int coord, int& bc, int& per_nd, int& sv_pntr, float& c1,
@@ -28,9 +44,12 @@ bool read_nod(int access, int& key, int coord, int& bc, int& per_nd, int& sv_pnt
 // As read_nod without conversion (cartesian); returns whether the node was found.
 bool read_nod_raw(int access, int& key, int& bc, int& per_nd, int& sv_pntr, float& x, float& y,
                   float& vp_re, float& vp_im);
+bool read_nod_raw(int access, int& key, NodFields& fields);
 // Rewrites the node read last; element list and solver work values stay.
 void rewr_nod(int key, int coord, int bc, int per_nd, int sv_pntr, float c1, float c2, float vp_re,
               float vp_im);
+// The same with the record's fields (cartesian).
+void rewr_nod(int key, const NodFields& fields);
 // Deletes the elements that hold the node; the node itself stays when it is an end node of a
 // node chain, otherwise it is deleted (its periodic partner loses partner and code).
 void del_nod(int key);

@@ -4,6 +4,7 @@
 
 #include "grf/grf_primitives.h"
 #include "model/db/db_field_lists.h"
+#include "qsl/data/dev_named_fields.h"
 #include "model/geometry/coord_helpers.h"
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_state.h"
@@ -312,10 +313,8 @@ bool dev_read_node_data(int acc, int& key, std::string_view item, DevData& data)
     int k = key;
     dev_read_nd_ele(kAccKeep, k, elements);
     data.set_int_list(std::move(elements));
-  } else if (item == "bndcnd") {
-    data.set_int(t.bc[u]);
-  } else if (item == "pernod") {
-    data.set_int(t.per_nd[u]);
+  } else if (dev_read_named_fields<model::NodFieldList>(t, key, item, data)) {
+    return true;
   } else if (item == "ncnod1" || item == "ncnod2" || item == "ncnodmid") {
     // The node chain of the same key; the key was tested as a node key.
     const model::NdchnTable& c = d.ndchn_table;
@@ -325,8 +324,6 @@ bool dev_read_node_data(int acc, int& key, std::string_view item, DevData& data)
   } else if (item == "xy") {
     const float unit = dev_unit();
     data.set_reals({t.x[u] / unit, t.y[u] / unit});
-  } else if (item == "vpot") {
-    data.set_reals({t.vp_re[u], t.vp_im[u]});
   } else {
     return data.fail(kTexts.unknown);
   }

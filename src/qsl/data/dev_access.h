@@ -121,6 +121,30 @@ struct DevData {
   bool fail(std::string_view reason);
 };
 
+// The items of a record's member list, named after the members (`member` such as "se"):
+// `<member>pntr` the head of the record's list, `nxt_<member>pntr` and `<member>key` the link
+// and value of the pool cell numbered as the record, and with `whole_list` `<member>keys` the
+// members in list order. False, with `data` untouched, for any other name.
+template <class Pool>
+bool dev_read_member_item(std::string_view name, std::string_view member, const Pool& pool,
+                          int head, int key, DevData& data, bool whole_list = true) {
+  const std::string m(member);
+  if (name == m + "pntr") {
+    data.set_int(head);
+  } else if (name == "nxt_" + m + "pntr") {
+    data.set_int(dev_cell_link(pool, key));
+  } else if (name == m + "key") {
+    data.set_int(dev_cell_value(pool, key));
+  } else if (whole_list && name == m + "keys") {
+    std::vector<std::int32_t> members;
+    dev_walk_list(pool, head, members);
+    data.set_int_list(std::move(members));
+  } else {
+    return false;
+  }
+  return true;
+}
+
 // The three messages of a reader: key out of range, no record selected, unknown name.
 struct ReaderTexts {
   std::string_view out_of_range;

@@ -1,12 +1,12 @@
 #include "qsl/data/dev_node_data.h"
 
-#include <cstdint>
 #include <lua.hpp>
 #include <vector>
 
 #include "model/db/point_search.h"
 #include "qsl/data/dev_access.h"
 #include "qsl/data/dev_commands.h"
+#include "qsl/data/dev_named_fields.h"
 #include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"
 
@@ -23,25 +23,16 @@ bool dev_write_node_data(int acc, int& key, std::string_view name, std::span<con
   static constexpr WriterTexts kWriterTexts{"number of input values is zero",
                                             "no valid node selected"};
   if (!dev_writer_start(DevTable::Node, acc, key, values, kWriterTexts, message)) return false;
-  model::NodTable& t = model::db().nod_table;
-  const auto u = static_cast<std::size_t>(key);
-  const std::size_t need = name == "vpot" ? 2 : 1;
-  if (name != "bndcnd" && name != "pernod" && name != "vpot") {
+  const std::size_t width = dev_named_width<model::NodFieldList>(name);
+  if (width == 0) {
     message = "unknown node data type to set";
     return false;
   }
-  if (values.size() != need) {
+  if (values.size() != width) {
     message = "wrong number of arguments";
     return false;
   }
-  if (name == "bndcnd") {
-    t.bc[u] = static_cast<std::int16_t>(qsl_trunc(values[0]));
-  } else if (name == "pernod") {
-    t.per_nd[u] = qsl_trunc(values[0]);
-  } else {
-    t.vp_re[u] = values[0];
-    t.vp_im[u] = values[1];
-  }
+  dev_write_named_fields<model::NodFieldList>(model::db().nod_table, key, name, values);
   return true;
 }
 

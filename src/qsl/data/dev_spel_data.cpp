@@ -125,24 +125,14 @@ bool dev_read_spel_data(int acc, int& key, std::string_view name, DevData& data)
   const auto s = static_cast<std::size_t>(key);
   const float unit = dev_unit();
   if (dev_read_named_fields<model::SeFieldList>(t, key, name, data)) return true;
+  // The chain list has no item of all its members.
+  if (dev_read_member_item(name, "el", d.se_el_pool, t.elpntr[s], key, data) ||
+      dev_read_member_item(name, "nc", d.se_nc_pool, t.ncpntr[s], key, data, false))
+    return true;
   if (name == "key") {
     data.set_int(key);
-  } else if (name == "elpntr") {
-    data.set_int(t.elpntr[s]);
-  } else if (name == "nxt_elpntr") {
-    data.set_int(dev_cell_link(d.se_el_pool, key));
-  } else if (name == "elkey") {
-    data.set_int(dev_cell_value(d.se_el_pool, key));
-  } else if (name == "elkeys") {
-    data.set_int_list(se_elements(key));
   } else if (name == "ndkeys") {
     data.set_int_list(se_nodes(key));
-  } else if (name == "ncpntr") {
-    data.set_int(t.ncpntr[s]);
-  } else if (name == "nxt_ncpntr") {
-    data.set_int(dev_cell_link(d.se_nc_pool, key));
-  } else if (name == "nckey") {
-    data.set_int(dev_cell_value(d.se_nc_pool, key));
   } else if (name == "bndkeys") {
     data.set_int_list(se_boundary_nodes(key));
   } else if (name == "area") {

@@ -34,12 +34,6 @@ std::vector<std::int32_t> sr_superelements(int sr) {
   return ses;
 }
 
-std::vector<std::int32_t> wb_subregions(int wb) {
-  std::vector<std::int32_t> srs;
-  dev_walk_list(db().wb_sr_pool, db().wb_table.srpntr[static_cast<std::size_t>(wb)], srs);
-  return srs;
-}
-
 // The subregion current (A) in the solution of the problem type.
 void sreg_current(int key, float& re, float& im) {
   const model::SrTable& t = db().sr_table;
@@ -118,17 +112,11 @@ bool dev_read_sreg_data(int acc, int& key, std::string_view name, DevData& data)
   const model::SrTable& t = d.sr_table;
   const auto r = static_cast<std::size_t>(key);
   const float unit = dev_unit();
-  if (dev_read_named_fields<model::SrFieldList>(t, key, name, data)) return true;
+  if (dev_read_named_fields<model::SrFieldList>(t, key, name, data) ||
+      dev_read_member_item(name, "se", d.sr_se_pool, t.sepntr[r], key, data))
+    return true;
   if (name == "key") {
     data.set_int(key);
-  } else if (name == "sekey") {
-    data.set_int(dev_cell_value(d.sr_se_pool, key));
-  } else if (name == "sepntr") {
-    data.set_int(t.sepntr[r]);
-  } else if (name == "nxt_sepntr") {
-    data.set_int(dev_cell_link(d.sr_se_pool, key));
-  } else if (name == "sekeys") {
-    data.set_int_list(sr_superelements(key));
   } else if (name == "area") {
     float area = 0.0f;
     const std::int32_t one[1] = {key};
@@ -161,17 +149,11 @@ bool dev_read_wdg_data(int acc, int& key, std::string_view name, DevData& data) 
   const model::WbTable& t = d.wb_table;
   const auto w = static_cast<std::size_t>(key);
   const float unit = dev_unit();
-  if (dev_read_named_fields<model::WbFieldList>(t, key, name, data)) return true;
+  if (dev_read_named_fields<model::WbFieldList>(t, key, name, data) ||
+      dev_read_member_item(name, "sr", d.wb_sr_pool, t.srpntr[w], key, data))
+    return true;
   if (name == "key") {
     data.set_int(key);
-  } else if (name == "srkey") {
-    data.set_int(dev_cell_value(d.wb_sr_pool, key));
-  } else if (name == "srpntr") {
-    data.set_int(t.srpntr[w]);
-  } else if (name == "nxt_srpntr") {
-    data.set_int(dev_cell_link(d.wb_sr_pool, key));
-  } else if (name == "srkeys") {
-    data.set_int_list(wb_subregions(key));
   } else if (name == "flux") {
     float re, im;
     std::string message;

@@ -61,9 +61,9 @@ void reset_geometry_and_mesh(model::ModelDb& d) {
 
   model::NodTable& nd = d.nod_table;
   clear_table(nd);
-  fill(nd.bc, 0);
-  for (auto* c : {&nd.per_nd, &nd.sv_pntr, &nd.el_pntr, &nd.eq_word2}) fill(*c, 0);
-  for (auto* c : {&nd.x, &nd.y, &nd.vp_re, &nd.vp_im, &nd.sol_1, &nd.sol_2}) fill(*c, 0.0f);
+  model::fill_fields<model::NodFieldList>(nd, {});
+  for (auto* c : {&nd.el_pntr, &nd.eq_word2}) fill(*c, 0);
+  for (auto* c : {&nd.sol_1, &nd.sol_2}) fill(*c, 0.0f);
   clear_pool(d.nd_el_pool);
 
   model::NdchnTable& nc = d.ndchn_table;

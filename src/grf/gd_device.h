@@ -32,6 +32,9 @@ class GdDevice {
   virtual void marker(float x, float y) {}
   virtual void text(std::string_view text) {}
   virtual void fill_polygon(int n, const float* x, const float* y) {}
+  // Copies a picture of w by h RGBA pixels (rows from the top), unscaled, with its top left
+  // corner at pixel (x, y) of the device; a device without pixels shows nothing.
+  virtual void copy_picture(int x, int y, int w, int h, const unsigned char* rgba) {}
   // Waits for a click or key; returns false (outputs unchanged) when the device cannot wait.
   virtual bool get_locator(float& x, float& y, int& key) { return false; }
   virtual void begin_segment() {}

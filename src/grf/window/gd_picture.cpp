@@ -8,7 +8,6 @@
 
 #include "grf/gd_device.h"
 #include "grf/window/gd_picture_data.h"
-#include "grf/window/gd_window.h"
 
 namespace quelm::grf {
 
@@ -45,14 +44,14 @@ void gd_show_picture(std::string_view name) {
 
 void gd_show_png(std::span<const unsigned char> png) {
   const GdState& s = gd_state();
-  auto* window = dynamic_cast<GdWindow*>(s.device.get());
-  if (s.switched_off || !window) return;
+  GdDevice* device = s.device.get();
+  if (s.switched_off || !device) return;
   unsigned char* decoded = nullptr;
   unsigned w = 0, h = 0;
   const unsigned error = lodepng_decode32(&decoded, &w, &h, png.data(), png.size());
   const std::unique_ptr<unsigned char, decltype(&std::free)> pixels(decoded, &std::free);
   if (error || !decoded) return;
-  window->copy_picture(kGdPictureX, kGdPictureY, static_cast<int>(w), static_cast<int>(h),
+  device->copy_picture(kGdPictureX, kGdPictureY, static_cast<int>(w), static_cast<int>(h),
                        pixels.get());
 }
 

@@ -66,7 +66,7 @@ class GdWindow : public GdDevice {
 
   // Copies a picture of w by h pixels (red, green, blue, alpha bytes; rows from the top) into
   // the canvas with its top-left corner at pixel (x, y), unscaled and unblended, and shows it.
-  void copy_picture(int x, int y, int w, int h, const unsigned char* rgba);
+  void copy_picture(int x, int y, int w, int h, const unsigned char* rgba) override;
 
   // What the device has drawn, null before `init`; lock its mutex while reading it.
   const platform::Canvas* canvas() const { return canvas_; }

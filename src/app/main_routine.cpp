@@ -38,6 +38,7 @@
 #include "ui/main_menu.h"
 #include "ui/files/save_menu.h"
 #include "model/draw/winding_drawing.h"
+#include "model/draw/picture_management.h"
 
 namespace quelm {
 

@@ -34,7 +34,23 @@ inline constexpr int kColour3d = 17;
 inline constexpr int kColour3dB = 18;
 inline constexpr int kColourPaths = 19;       // force paths, flux paths, window marks
 
-using Window = std::array<float, 4>;  // xmin, xmax, ymin, ymax in m
+using Window = std::array<float, 4>;
+
+// The fill colour and pattern maps: 52 entries each.
+inline constexpr int kColourMapEntries = 52;
+constexpr std::array<std::int32_t, kColourMapEntries> identity_colour_map() {
+  std::array<std::int32_t, kColourMapEntries> map{};
+  for (int i = 0; i < kColourMapEntries; ++i) map[static_cast<std::size_t>(i)] = i + 1;
+  return map;
+}
+// Patterns of the colours 1..16; every further colour takes the first one's.
+constexpr std::array<std::int32_t, kColourMapEntries> default_fill_patterns() {
+  constexpr std::array<std::int32_t, 16> first{25, 26, 27, 28, 29, 30, 31, 47,
+                                               0,  14, 15, 16, 17, 18, 11, 24};
+  std::array<std::int32_t, kColourMapEntries> map{};
+  for (std::size_t i = 0; i < map.size(); ++i) map[i] = i < first.size() ? first[i] : 25;
+  return map;
+}  // xmin, xmax, ymin, ymax in m
 
 // Drawing parameters.
 struct DrawParam {
@@ -63,9 +79,15 @@ struct ViewState {
   int background_colour = 7;
   // The colour variables, entry k at [k - 1]; entry 5 lives in the control block.
   std::array<std::int32_t, kColourEntries> colours{};
-  // The colour table as the parameter file carries it, with its count.
+  // The colour variables as the parameter file carries them, with their count.
   std::int32_t colour_count = 0;
-  std::array<std::int32_t, kColourEntries> colour_table{};
+  std::array<std::int32_t, kColourEntries> param_colours{};
+  // `colour_table`: the colour index in which a fill or marker colour argument c (1..52) is
+  // drawn, entry c at [c - 1]; the identity unless a setting rewrites it.
+  std::array<std::int32_t, kColourMapEntries> colour_table = identity_colour_map();
+  // `pattern_table`: the fill pattern passed beside fill colour c (the screen ignores it, the
+  // plot files use it).
+  std::array<std::int32_t, kColourMapEntries> pattern_table = default_fill_patterns();
   int inset_open = 0;  // the small inset view beside the model is open
   int scratch_open = 0;  // the scratch segment "SCRATCH" is open
   // 1 while the graphics window or a picture file is open (`get_grx_flag`).

@@ -6,6 +6,7 @@
 #include "base/text_helpers.h"
 #include "grf/grf_primitives.h"
 #include "model/draw/model_drawing.h"
+#include "model/draw/draw_primitives.h"
 
 namespace quelm::ui {
 

@@ -15,6 +15,8 @@
 #include "model/db/point_search.h"
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"
+#include "model/draw/draw_primitives.h"
+#include "model/draw/picture_management.h"
 
 namespace quelm::ui {
 
@@ -36,7 +38,7 @@ void append(int& n, std::span<float> xs, std::span<float> ys, float x, float y) 
   xs[static_cast<std::size_t>(n)] = x;
   ys[static_cast<std::size_t>(n)] = y;
   ++n;
-  model::draw_to_arc(x, y);
+  model::draw_to_arc(control().coord_system, x, y);
 }
 
 // The erase colour of a removed segment: its element's superelement colour, or the background.

@@ -445,7 +445,7 @@ TEST_F(ParamFileTest, WithoutAParameterFileNothingIsWritten) {
   state().io.file_units->param_unit = 0;
   store::save_par();
   EXPECT_EQ(state().grf.view->colour_count, 19);
-  EXPECT_EQ(state().grf.view->colour_table[3], 33);
+  EXPECT_EQ(state().grf.view->param_colours[3], 33);
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 

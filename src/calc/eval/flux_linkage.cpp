@@ -16,6 +16,7 @@
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
 #include "model/draw/model_drawing.h"
+#include "model/draw/draw_primitives.h"
 
 namespace quelm::calc {
 

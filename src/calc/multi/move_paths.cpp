@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/control_state.h"
 #include "grf/grf_primitives.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/db/db_node_chains.h"
@@ -9,6 +10,7 @@
 #include "model/chains/ndchn_window.h"
 #include "model/db/point_search.h"
 #include "model/draw/model_drawing.h"
+#include "model/draw/draw_primitives.h"
 
 namespace quelm::calc {
 
@@ -145,7 +147,7 @@ void make_path(PathSpec& s, const Variant& v, std::vector<float>& xs, std::vecto
     model::pol_to_cart(radius, angle, px, py);
     xs[static_cast<std::size_t>(i)] = s.xc + px;
     ys[static_cast<std::size_t>(i)] = s.yc + py;
-    if (s.colour > 0) model::draw_to_arc(xs[static_cast<std::size_t>(i)], ys[static_cast<std::size_t>(i)]);
+    if (s.colour > 0) model::draw_to_arc(control().coord_system, xs[static_cast<std::size_t>(i)], ys[static_cast<std::size_t>(i)]);
   }
   s.radius = radius;
   const auto last = static_cast<std::size_t>(n - 1);
@@ -164,7 +166,7 @@ void make_path(PathSpec& s, const Variant& v, std::vector<float>& xs, std::vecto
     xs.pop_back();
     ys.pop_back();
   } else if (s.colour > 0) {
-    model::draw_to_arc(xs[last], ys[last]);
+    model::draw_to_arc(control().coord_system, xs[last], ys[last]);
   }
   grf::g_flush();
 }

@@ -16,6 +16,7 @@
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"
 #include "base/numbers.h"
+#include "model/draw/draw_primitives.h"
 
 namespace quelm::model {
 

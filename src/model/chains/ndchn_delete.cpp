@@ -20,6 +20,8 @@
 #include "model/chains/ndchn_state.h"
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"
+#include "model/draw/draw_primitives.h"
+#include "model/draw/picture_management.h"
 
 namespace quelm::model {
 
@@ -65,7 +67,7 @@ void delete_node(int node) {
 
 void delete_point(int point) {
   if (!db().pnt_table.in_use(point)) return;
-  model::draw_pnt_marker(2, point, background());
+  model::mark_geometry_point(2, point, background());
   del_pnt(point);
 }
 }  // namespace

@@ -11,6 +11,7 @@
 #include "model/db/model_db.h"
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"
+#include "model/draw/draw_primitives.h"
 
 namespace quelm::model {
 

@@ -29,6 +29,8 @@
 #include "grf/view_state.h"
 #include "model/draw/winding_drawing.h"
 #include "base/numbers.h"
+#include "model/draw/draw_primitives.h"
+#include "model/draw/picture_management.h"
 
 namespace quelm::model {
 

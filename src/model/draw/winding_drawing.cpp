@@ -45,27 +45,6 @@ void draw_model() {
 void draw_contour(int) {
   if (off()) return;
 }
-void redraw_pictures() {
-  if (off() || get_grx_flag() == 0) return;
-  // The segments of transient drawings: markers, colour gradations, convergence and harmonic
-  // plots, script diagrams.
-  static constexpr std::array<std::string_view, 5> kScratchSegments = {
-      "SCRATCH", "COLGRAD", "CONVPLOT", "FOURPLOT", "PLOT_2D"};
-  grf::g_close_segment();
-  grf::view().scratch_open = 0;
-  grf::g_clear_screen();
-  if (!grf::grf_state().picture_current) return;
-  for (std::string_view name : kScratchSegments)
-    if (grf::g_segment_exists(name)) grf::g_delete_segment(name);
-  grf::g_draw_picture(1);
-  grf::g_flush();
-}
-void draw_phasor_arrow(float, float, float, float, float, std::string_view) {
-  if (off()) return;
-}
-void draw_arrow_line_index(float, float, float, float, float, int) {
-  if (off()) return;
-}
 void draw_wdg_factor_table(float, int& skew_steps, int, int, int, float, float) {
   if (off()) return;
   if (skew_steps == 1) skew_steps = 0;  // one step is shown, and kept, as no stepping

@@ -26,10 +26,6 @@ void draw_wdg_polar_all(int mode);
 void draw_windings(int mode);
 void draw_model();
 void draw_contour(int mode);
-void redraw_pictures();
-// An arrow from point 1 to point 2 (head 0.15 of the size), with a text, or with an index.
-void draw_phasor_arrow(float x1, float y1, float x2, float y2, float size, std::string_view text);
-void draw_arrow_line_index(float x1, float y1, float x2, float y2, float size, int index);
 // The value table of the winding and skew factors.
 void draw_wdg_factor_table(float skew_angle, int& skew_steps, int harmonic, int slots,
                            int coil_sides, float winding_factor, float skew_factor);

@@ -6,6 +6,7 @@
 #include "base/numbers.h"
 #include "model/db/model_db.h"
 #include "model/draw/model_drawing.h"
+#include "model/draw/draw_primitives.h"
 
 namespace quelm::model {
 

@@ -13,6 +13,7 @@
 #include "ui/diagrams.h"
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"
+#include "model/draw/picture_management.h"
 
 namespace quelm::model {
 

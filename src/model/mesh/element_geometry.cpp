@@ -9,6 +9,7 @@
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
 #include "model/draw/model_drawing.h"
+#include "model/draw/draw_primitives.h"
 
 namespace quelm::model {
 

@@ -23,6 +23,7 @@
 #include "model/draw/model_drawing.h"
 #include "model/draw/winding_drawing.h"
 #include "grf/view_state.h"
+#include "model/draw/picture_management.h"
 
 namespace quelm::model {
 

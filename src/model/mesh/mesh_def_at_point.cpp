@@ -26,6 +26,7 @@
 #include "model/regions/se_mesh_type.h"
 #include "model/draw/model_drawing.h"
 #include "model/draw/winding_drawing.h"
+#include "model/draw/draw_primitives.h"
 
 namespace quelm::model {
 

@@ -10,6 +10,7 @@
 #include "model/db/model_db.h"
 #include "model/templates/template_state.h"
 #include "model/draw/model_drawing.h"
+#include "model/draw/draw_primitives.h"
 
 namespace quelm::model {
 

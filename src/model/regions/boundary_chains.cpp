@@ -12,6 +12,7 @@
 #include "model/db/model_db.h"
 #include "model/regions/superel_state.h"
 #include "model/draw/model_drawing.h"
+#include "model/draw/draw_primitives.h"
 
 namespace quelm::model {
 

@@ -18,6 +18,7 @@
 #include "model/regions/superel_state.h"
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"
+#include "model/draw/draw_primitives.h"
 
 namespace quelm::model {
 

@@ -17,6 +17,7 @@
 #include "model/regions/se_label_points.h"
 #include "model/draw/model_drawing.h"
 #include "base/numbers.h"
+#include "model/draw/draw_primitives.h"
 
 namespace quelm::model {
 

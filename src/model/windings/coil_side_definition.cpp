@@ -22,6 +22,8 @@
 #include "model/windings/winding_tables.h"
 #include "model/draw/model_drawing.h"
 #include "model/draw/winding_drawing.h"
+#include "model/draw/draw_primitives.h"
+#include "model/draw/picture_management.h"
 
 namespace quelm::model {
 

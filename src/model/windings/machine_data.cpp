@@ -21,6 +21,8 @@
 #include "model/draw/model_drawing.h"
 #include "model/draw/winding_drawing.h"
 #include "base/numbers.h"
+#include "model/draw/draw_primitives.h"
+#include "model/draw/picture_management.h"
 
 namespace quelm::model {
 

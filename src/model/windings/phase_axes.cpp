@@ -19,6 +19,9 @@
 #include "model/windings/winding_tables.h"
 #include "msk/mask_library.h"
 #include "model/draw/winding_drawing.h"
+#include "grf/grf_primitives.h"
+#include "model/draw/draw_primitives.h"
+#include "model/draw/picture_management.h"
 
 namespace quelm::model {
 
@@ -81,14 +84,16 @@ void draw_polygon(const std::vector<CoilSidePos>& sides, int key, float half_pol
       }
     }
     int j = left[pick];
+    int colour = 1;
+    grf::g_get_color(colour);
     left.erase(left.begin() + static_cast<std::ptrdiff_t>(pick));
     const CoilSidePos& c = sides[static_cast<std::size_t>(j)];
     float a = scale * (c.wkey < 0 ? -c.turns : c.turns);
     Phasor ph = coil_phasor(a, angle_in_turn(half_poles * std::atan2(c.y, c.x)), p, u);
     if (c.wkey < 0) {
-      model::draw_arrow_line_index(x + ph.re, y + ph.im, x, y, 0.0f, j + 1);
+      model::draw_arrow_line_index(x + ph.re, y + ph.im, x, y, 0.0f, colour, j + 1);
     } else {
-      model::draw_arrow_line_index(x, y, x + ph.re, y + ph.im, 0.0f, j + 1);
+      model::draw_arrow_line_index(x, y, x + ph.re, y + ph.im, 0.0f, colour, j + 1);
     }
     x += ph.re;
     y += ph.im;

@@ -14,6 +14,7 @@
 #include "model/regions/superel_state.h"
 #include "qsl/runtime/qsl_conventions.h"
 #include "model/draw/model_drawing.h"
+#include "model/draw/draw_primitives.h"
 
 namespace quelm::qsl {
 

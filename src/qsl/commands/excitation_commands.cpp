@@ -11,6 +11,7 @@
 #include "ts/wdg_circuit.h"
 #include "ts/wdg_groups.h"
 #include "model/draw/model_drawing.h"
+#include "model/draw/draw_primitives.h"
 
 namespace quelm::qsl {
 

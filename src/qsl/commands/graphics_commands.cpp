@@ -16,6 +16,8 @@
 #include "qsl/backends/lua_picture_export.h"
 #include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"
+#include "model/draw/draw_primitives.h"
+#include "model/draw/picture_management.h"
 
 namespace quelm::qsl {
 

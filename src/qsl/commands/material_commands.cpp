@@ -13,6 +13,7 @@
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_state.h"
 #include "model/draw/model_drawing.h"
+#include "model/draw/draw_primitives.h"
 
 namespace quelm::qsl {
 

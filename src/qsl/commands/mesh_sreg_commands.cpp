@@ -22,6 +22,7 @@
 #include "qsl/runtime/qsl_var_api.h"
 #include "model/draw/model_drawing.h"
 #include "model/draw/winding_drawing.h"
+#include "model/draw/draw_primitives.h"
 
 namespace quelm::qsl {
 

@@ -13,6 +13,7 @@
 #include "ts/wdg_branches.h"
 #include "ts/wdg_circuit.h"
 #include "model/draw/model_drawing.h"
+#include "model/draw/draw_primitives.h"
 
 namespace quelm::qsl {
 

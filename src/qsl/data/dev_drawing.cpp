@@ -13,6 +13,7 @@
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"
 #include "model/draw/winding_drawing.h"
+#include "model/draw/draw_primitives.h"
 
 namespace quelm::qsl {
 

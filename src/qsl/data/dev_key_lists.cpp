@@ -14,6 +14,7 @@
 #include "qsl/runtime/qsl_var_api.h"
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"
+#include "model/draw/draw_primitives.h"
 
 namespace quelm::qsl {
 

@@ -74,10 +74,10 @@ bool within(float v, float lo, float hi) { return lo <= v && v <= hi; }
 bool within(std::int32_t v, std::int32_t lo, std::int32_t hi) { return lo <= v && v <= hi; }
 
 // Copies the colour variables into the colour table that the file carries.
-void fill_colour_table() {
+void fill_param_colours() {
   grf::ViewState& g = *state().grf.view;
   for (int k = 1; k <= grf::kColourEntries; ++k)
-    g.colour_table[static_cast<std::size_t>(k - 1)] = grf::colour_var(k);
+    g.param_colours[static_cast<std::size_t>(k - 1)] = grf::colour_var(k);
   g.colour_count = grf::kColourEntries;
 }
 
@@ -121,7 +121,7 @@ Values gather() {
   v.max_dist = s.grf.view->max_dist;
   const grf::ViewState& g = *s.grf.view;
   v.colour_count = g.colour_count;
-  v.colours.assign(g.colour_table.begin(), g.colour_table.end());
+  v.colours.assign(g.param_colours.begin(), g.param_colours.end());
   v.colours.push_back(g.background_colour);
   v.period = s.base.machine->move_period;
   v.sys_word = s.calc.solver->sys_dims_word;
@@ -220,7 +220,7 @@ struct Reading {
 void take_colours(const std::vector<std::int32_t>& values, std::int32_t count) {
   grf::ViewState& g = *state().grf.view;
   std::size_t n = static_cast<std::size_t>(std::max(count, 0));
-  for (std::size_t i = 0; i < n && i < g.colour_table.size(); ++i) g.colour_table[i] = values[i];
+  for (std::size_t i = 0; i < n && i < g.param_colours.size(); ++i) g.param_colours[i] = values[i];
   g.background_colour = values[n];
 }
 
@@ -481,7 +481,7 @@ void apply_checks(const Reading& r) {
   ProgramState& s = state();
   grf::ViewState& g = *s.grf.view;
   if (g.colour_count == grf::kColourEntries) {
-    for (auto& c : g.colour_table)
+    for (auto& c : g.param_colours)
       if (!within(c, 1, 52)) c = 8;
     std::int32_t a = cut(r.code_a), b = cut(r.code_b);
     if (static_cast<std::uint32_t>(b) > 11u) b = 0;
@@ -491,7 +491,7 @@ void apply_checks(const Reading& r) {
     if (!within(s.model.excitation->t1, -1e10f, 1e10f)) s.model.excitation->t1 = 0.0f;
     if (!within(s.model.excitation->t2, -1e10f, 1e10f)) s.model.excitation->t2 = 0.0f;
     for (int k = 1; k <= grf::kColourEntries; ++k)
-      grf::colour_var(k) = g.colour_table[static_cast<std::size_t>(k - 1)];
+      grf::colour_var(k) = g.param_colours[static_cast<std::size_t>(k - 1)];
   }
   if (!within(g.background_colour, 1, 16)) g.background_colour = 9;
 
@@ -536,7 +536,7 @@ bool sync_file(const std::string& path) {
 
 void save_par() {
   ProgramState& s = state();
-  fill_colour_table();
+  fill_param_colours();
   const int unit = s.io.file_units->param_unit;
   if (unit == 0) return;
   s.io.model_file->data_layout_no = io::kParamLayoutNo;
@@ -587,7 +587,7 @@ void rest_par() {
   s.calc.solver->ac_solution_word = 1.0f;
   s.io.model_file->data_layout_no = io::kParamLayoutNo;
   // Entries and codes that the file does not reach keep their current values.
-  fill_colour_table();
+  fill_param_colours();
   Reading r{};
   r.code_a = static_cast<float>(s.store.param_words->code_a);
   r.code_b = static_cast<float>(s.store.param_words->code_b);

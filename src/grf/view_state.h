@@ -23,6 +23,7 @@ inline constexpr int kColourSeOutline = 6;
 inline constexpr int kColourSeDefault = 7;
 inline constexpr int kColourBoundary = 8;
 inline constexpr int kColourKept9 = 9;        // kept only by the parameter file
+inline constexpr int kColourPictureText = 9;  // the same entry: the free text of the pictures
 inline constexpr int kColourOverview = 10;
 inline constexpr int kColourVectors = 11;     // element vectors, point marks, polar lists
 inline constexpr int kColourInput = 12;       // polylines, window corners, positions
@@ -35,6 +36,25 @@ inline constexpr int kColour3dB = 18;
 inline constexpr int kColourPaths = 19;       // force paths, flux paths, window marks
 
 using Window = std::array<float, 4>;  // xmin, xmax, ymin, ymax in m
+
+// The fill maps: a fill colour number c (1..52) is drawn in kernel colour fill_colours[c - 1]
+// with the fill pattern fill_patterns[c - 1] (the screen ignores the pattern, the plot files
+// use it). At start the colour map is the identity.
+inline constexpr int kFillMapEntries = 52;
+using FillMap = std::array<std::int32_t, kFillMapEntries>;
+inline constexpr FillMap kStartFillColours = [] {
+  FillMap m{};
+  for (int i = 0; i < kFillMapEntries; ++i) m[static_cast<std::size_t>(i)] = i + 1;
+  return m;
+}();
+inline constexpr FillMap kStartFillPatterns = [] {
+  FillMap m{};
+  const std::array<std::int32_t, 16> first = {25, 26, 27, 28, 29, 30, 31, 47,
+                                              0,  14, 15, 16, 17, 18, 11, 24};
+  for (int i = 0; i < kFillMapEntries; ++i)
+    m[static_cast<std::size_t>(i)] = i < 16 ? first[static_cast<std::size_t>(i)] : 25;
+  return m;
+}();
 
 // Drawing parameters.
 struct DrawParam {
@@ -72,6 +92,12 @@ struct ViewState {
   int window_open = 0;
   int grx_file_open = 0;  // a picture file has been started (`open_grx_file`)
   std::string gr_message;  // the text of the graphics window's message line
+  // Right edge of the text bar along the bottom of the graphics window, in normalised window
+  // units (-1 left, +1 right edge); -1 while no bar is shown. A bar never gets narrower than
+  // this until it is cleared.
+  float bar_right_edge = -1.0f;
+  FillMap fill_colours = kStartFillColours;
+  FillMap fill_patterns = kStartFillPatterns;
   DrawParam draw_param;
   float max_dist = 0.012f;   // pick distance
   int axis_flag = 1;         // coordinate axes drawn with the model
@@ -89,5 +115,10 @@ ViewState& view();
 
 // The colour variable of entry k (1..19).
 std::int32_t& colour_var(int k);
+
+// The kernel colour and the pattern of fill colour number c; a number outside 1..52 takes the
+// first entry.
+std::int32_t fill_colour(int c);
+std::int32_t fill_pattern(int c);
 
 }  // namespace quelm::grf

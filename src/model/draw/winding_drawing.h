@@ -30,11 +30,6 @@ void redraw_pictures();
 // An arrow from point 1 to point 2 (head 0.15 of the size), with a text, or with an index.
 void draw_phasor_arrow(float x1, float y1, float x2, float y2, float size, std::string_view text);
 void draw_arrow_line_index(float x1, float y1, float x2, float y2, float size, int index);
-// The value table of the winding and skew factors.
-void draw_wdg_factor_table(float skew_angle, int& skew_steps, int harmonic, int slots,
-                           int coil_sides, float winding_factor, float skew_factor);
-// A prompt line in the graphics window.
-void show_message_gr(int row, int column, int attribute, std::string_view text);
 
 // Locator input of the graphics window: a point and the key that ended the input (46, the full
 // stop, ends a picking sequence). Without a graphics window the key is 46 at once.

@@ -19,6 +19,7 @@
 #include "model/windings/winding_tables.h"
 #include "msk/mask_library.h"
 #include "model/draw/winding_drawing.h"
+#include "model/draw/winding_factor_panel.h"
 
 namespace quelm::model {
 

@@ -16,4 +16,13 @@ std::int32_t& colour_var(int k) {
   return view().colours.at(static_cast<std::size_t>(k - 1));
 }
 
+namespace {
+std::size_t fill_index(int c) {
+  return c >= 1 && c <= kColourMapEntries ? static_cast<std::size_t>(c - 1) : 0;
+}
+}  // namespace
+
+std::int32_t fill_colour(int c) { return view().colour_table[fill_index(c)]; }
+std::int32_t fill_pattern(int c) { return view().pattern_table[fill_index(c)]; }
+
 }  // namespace quelm::grf

@@ -23,6 +23,7 @@ inline constexpr int kColourSeOutline = 6;
 inline constexpr int kColourSeDefault = 7;
 inline constexpr int kColourBoundary = 8;
 inline constexpr int kColourKept9 = 9;        // kept only by the parameter file
+inline constexpr int kColourPictureText = 9;  // the same entry: the free text of the pictures
 inline constexpr int kColourOverview = 10;
 inline constexpr int kColourVectors = 11;     // element vectors, point marks, polar lists
 inline constexpr int kColourInput = 12;       // polylines, window corners, positions
@@ -34,23 +35,26 @@ inline constexpr int kColour3d = 17;
 inline constexpr int kColour3dB = 18;
 inline constexpr int kColourPaths = 19;       // force paths, flux paths, window marks
 
-using Window = std::array<float, 4>;
+using Window = std::array<float, 4>;  // xmin, xmax, ymin, ymax in m
 
-// The fill colour and pattern maps: 52 entries each.
+// The fill maps: a fill or marker colour number c (1..52) is drawn in kernel colour
+// colour_table[c - 1] with the fill pattern pattern_table[c - 1] (the screen ignores the
+// pattern, the plot files use it). At start the colour map is the identity.
 inline constexpr int kColourMapEntries = 52;
-constexpr std::array<std::int32_t, kColourMapEntries> identity_colour_map() {
-  std::array<std::int32_t, kColourMapEntries> map{};
-  for (int i = 0; i < kColourMapEntries; ++i) map[static_cast<std::size_t>(i)] = i + 1;
-  return map;
-}
-// Patterns of the colours 1..16; every further colour takes the first one's.
-constexpr std::array<std::int32_t, kColourMapEntries> default_fill_patterns() {
-  constexpr std::array<std::int32_t, 16> first{25, 26, 27, 28, 29, 30, 31, 47,
-                                               0,  14, 15, 16, 17, 18, 11, 24};
-  std::array<std::int32_t, kColourMapEntries> map{};
-  for (std::size_t i = 0; i < map.size(); ++i) map[i] = i < first.size() ? first[i] : 25;
-  return map;
-}  // xmin, xmax, ymin, ymax in m
+using ColourMap = std::array<std::int32_t, kColourMapEntries>;
+inline constexpr ColourMap kStartColourTable = [] {
+  ColourMap m{};
+  for (int i = 0; i < kColourMapEntries; ++i) m[static_cast<std::size_t>(i)] = i + 1;
+  return m;
+}();
+inline constexpr ColourMap kStartPatternTable = [] {
+  ColourMap m{};
+  const std::array<std::int32_t, 16> first = {25, 26, 27, 28, 29, 30, 31, 47,
+                                              0,  14, 15, 16, 17, 18, 11, 24};
+  for (int i = 0; i < kColourMapEntries; ++i)
+    m[static_cast<std::size_t>(i)] = i < 16 ? first[static_cast<std::size_t>(i)] : 25;
+  return m;
+}();
 
 // Drawing parameters.
 struct DrawParam {
@@ -82,18 +86,18 @@ struct ViewState {
   // The colour variables as the parameter file carries them, with their count.
   std::int32_t colour_count = 0;
   std::array<std::int32_t, kColourEntries> param_colours{};
-  // `colour_table`: the colour index in which a fill or marker colour argument c (1..52) is
-  // drawn, entry c at [c - 1]; the identity unless a setting rewrites it.
-  std::array<std::int32_t, kColourMapEntries> colour_table = identity_colour_map();
-  // `pattern_table`: the fill pattern passed beside fill colour c (the screen ignores it, the
-  // plot files use it).
-  std::array<std::int32_t, kColourMapEntries> pattern_table = default_fill_patterns();
+  ColourMap colour_table = kStartColourTable;    // the fill maps, see kColourMapEntries
+  ColourMap pattern_table = kStartPatternTable;
   int inset_open = 0;  // the small inset view beside the model is open
   int scratch_open = 0;  // the scratch segment "SCRATCH" is open
   // 1 while the graphics window or a picture file is open (`get_grx_flag`).
   int window_open = 0;
   int grx_file_open = 0;  // a picture file has been started (`open_grx_file`)
   std::string gr_message;  // the text of the graphics window's message line
+  // Right edge of the text bar along the bottom of the graphics window, in normalised window
+  // units (-1 left, +1 right edge); -1 while no bar is shown. A bar never gets narrower than
+  // this until it is cleared.
+  float bar_right_edge = -1.0f;
   DrawParam draw_param;
   float max_dist = 0.012f;   // pick distance
   int axis_flag = 1;         // coordinate axes drawn with the model
@@ -111,5 +115,10 @@ ViewState& view();
 
 // The colour variable of entry k (1..19).
 std::int32_t& colour_var(int k);
+
+// The kernel colour and the pattern of fill colour number c (`colour_table`(c),
+// `pattern_table`(c)); a number outside 1..52 takes the first entry.
+std::int32_t fill_colour(int c);
+std::int32_t fill_pattern(int c);
 
 }  // namespace quelm::grf

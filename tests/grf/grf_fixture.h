@@ -7,7 +7,9 @@
 
 #include <cstdio>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/messages.h"
@@ -58,6 +60,39 @@ class RecordingDevice : public GdDevice {
   }
   std::vector<std::string>& log_;
 };
+
+// The numbers of a logged call: "fill 1 2 3 4" gives 1 2 3 4.
+inline std::vector<float> logged_numbers(const std::string& line) {
+  std::istringstream in(line.substr(line.find(' ') + 1));
+  std::vector<float> v;
+  for (float f = 0; in >> f;) v.push_back(f);
+  return v;
+}
+
+// The logged calls of one name ("fill", "color" ...), in order.
+inline std::vector<std::string> logged_calls(const std::vector<std::string>& log,
+                                             std::string_view name) {
+  std::vector<std::string> out;
+  const std::string prefix = std::string(name) + " ";
+  for (const std::string& line : log)
+    if (line.rfind(prefix, 0) == 0) out.push_back(line);
+  return out;
+}
+
+// A logged text with the place it was drawn at (the kernel moves there before each text).
+struct LoggedText {
+  float x = 0.0f, y = 0.0f;
+  std::string text;
+};
+inline std::vector<LoggedText> logged_texts(const std::vector<std::string>& log) {
+  std::vector<LoggedText> out;
+  for (std::size_t i = 1; i < log.size(); ++i) {
+    if (log[i].rfind("text '", 0) != 0) continue;
+    const std::vector<float> at = logged_numbers(log[i - 1]);
+    out.push_back({at.at(0), at.at(1), log[i].substr(6, log[i].size() - 7)});
+  }
+  return out;
+}
 
 // Keeps every text of the message line.
 class MessageLog : public MessageSink {

@@ -45,18 +45,6 @@ void draw_model() {
 void draw_contour(int) {
   if (off()) return;
 }
-void draw_wdg_factor_table(float, int& skew_steps, int, int, int, float, float) {
-  if (off()) return;
-  if (skew_steps == 1) skew_steps = 0;  // one step is shown, and kept, as no stepping
-}
-void show_message_gr(int, int, int attribute, std::string_view text) {
-  if (off()) return;
-  // The window itself is not drawn yet; its message line keeps the text (a negative mode
-  // clears it).
-  std::string& line = grf::view().gr_message;
-  line = attribute < 0 ? std::string() : std::string(text.substr(0, 80));
-}
-
 void locate_rph(int, float&, float&, int& key_code) { key_code = kKeyEndPicking; }
 
 void message_ok(std::string_view text) { write_mess(text); }

@@ -26,11 +26,6 @@ void draw_wdg_polar_all(int mode);
 void draw_windings(int mode);
 void draw_model();
 void draw_contour(int mode);
-// The value table of the winding and skew factors.
-void draw_wdg_factor_table(float skew_angle, int& skew_steps, int harmonic, int slots,
-                           int coil_sides, float winding_factor, float skew_factor);
-// A prompt line in the graphics window.
-void show_message_gr(int row, int column, int attribute, std::string_view text);
 
 // Locator input of the graphics window: a point and the key that ended the input (46, the full
 // stop, ends a picking sequence). Without a graphics window the key is 46 at once.

@@ -22,6 +22,7 @@
 #include "model/windings/se_current_density.h"
 #include "model/materials/se_material.h"
 #include "model/draw/model_drawing.h"
+#include "model/draw/text_bar.h"
 #include "grf/view_state.h"
 #include "model/draw/winding_drawing.h"
 

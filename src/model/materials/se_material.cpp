@@ -12,6 +12,7 @@
 #include "model/db/db_superelements.h"
 #include "model/materials/material_state.h"
 #include "model/draw/model_drawing.h"
+#include "model/draw/text_bar.h"
 #include "model/draw/winding_drawing.h"
 
 namespace quelm::model {

@@ -25,6 +25,7 @@
 #include "model/regions/se_classify.h"
 #include "model/regions/se_mesh_type.h"
 #include "model/draw/model_drawing.h"
+#include "model/draw/text_bar.h"
 #include "grf/view_state.h"
 #include "model/draw/winding_drawing.h"
 #include "model/draw/draw_primitives.h"

@@ -25,6 +25,7 @@
 #include "model/mesh/mesh_commands.h"
 #include "model/regions/se_mesh_type.h"
 #include "model/draw/model_drawing.h"
+#include "model/draw/text_bar.h"
 #include "model/draw/winding_drawing.h"
 #include "model/draw/draw_primitives.h"
 

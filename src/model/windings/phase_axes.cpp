@@ -22,6 +22,7 @@
 #include "grf/grf_primitives.h"
 #include "model/draw/draw_primitives.h"
 #include "model/draw/picture_management.h"
+#include "model/draw/winding_factor_panel.h"
 
 namespace quelm::model {
 

@@ -118,6 +118,7 @@ void init_drawing_defaults() {
   s.grf.flux_lines->line_density = 1;
   s.grf.flux_lines->contour_word = 0;
   s.grf.view->graphics_mode = 1;
+  s.grf.view->bar_right_edge = -1.0f;  // no text bar shown
 
   grf::HardcopyParam& h = *s.grf.hardcopy;
   h.device = grf::kHardcopyPsColour;

@@ -34,13 +34,6 @@ constexpr int kWhite = 7, kBlack = 8;
 
 bool graphics_off() { return grf::view().graphics_on == 0; }
 
-// The colour of a fill or marker argument through the colour table (entries 1..52).
-int mapped_colour(int c) {
-  const auto& table = grf::view().colour_table;
-  if (c < 1 || c > static_cast<int>(table.size())) return c;
-  return table[static_cast<std::size_t>(c - 1)];
-}
-
 // Text attributes of the size factor in the current window.
 void set_text_size(float size, int hjust, int vjust) {
   float xmin = 0, xmax = 0, ymin = 0, ymax = 0;
@@ -89,6 +82,12 @@ void draw_normalised_label(float xn, float yn, std::string_view text, float size
 }
 
 }  // namespace
+
+int mapped_colour(int c) {
+  const auto& table = grf::view().colour_table;
+  if (c < 1 || c > static_cast<int>(table.size())) return c;
+  return table[static_cast<std::size_t>(c - 1)];
+}
 
 int arc_points(int cap, std::span<float> x, std::span<float> y) {
   const float xe = x[1], ye = y[1];

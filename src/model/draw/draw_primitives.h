@@ -22,6 +22,9 @@ inline constexpr int kArcWorkPoints = 10000;
 // nearer the origin than the pick distance takes the angle of the other end.
 int arc_points(int cap, std::span<float> x, std::span<float> y);
 
+// The colour index in which a fill or marker colour argument is drawn: entry c of the colour
+// table for 1 <= c <= 52, any other c as it is.
+int mapped_colour(int c);
 // One marker of the symbol at (x, y) in the colour; flushed. Nothing while graphics are off.
 void draw_symbol(float x, float y, int colour, int symbol);
 // One line of text, f/60 of the window high and wide, anchored half a text height below (x, y)

@@ -14,14 +14,14 @@ inline constexpr int kPictureTextLength = 40;
 
 // The colour table of the drawing: 19 entries (numbered from 1), valid indices 1..52.
 inline constexpr int kColourEntries = 19;
-inline constexpr int kColourGeometry = 1;     // geometry lines and points
+inline constexpr int kColourGeometry = 1;     // geometry lines and points (`line_colour`)
 inline constexpr int kColourNcGeometry = 2;   // node-chain geometry and point redraw
-inline constexpr int kColourMarkedNodes = 3;
-inline constexpr int kColourNodeChains = 4;
+inline constexpr int kColourMarkedNodes = 3;  // the nodes of the model (`node_colour`)
+inline constexpr int kColourNodeChains = 4;   // node chains (`ndchn_colour`)
 inline constexpr int kColourCtrlWord = 5;     // lives in a word of the control block
 inline constexpr int kColourSeOutline = 6;
 inline constexpr int kColourSeDefault = 7;
-inline constexpr int kColourBoundary = 8;
+inline constexpr int kColourBoundary = 8;    // nodes with a boundary condition (`bcond_colour`)
 inline constexpr int kColourKept9 = 9;        // kept only by the parameter file
 inline constexpr int kColourPictureText = 9;  // the same entry: the free text of the pictures
 inline constexpr int kColourOverview = 10;
@@ -103,9 +103,18 @@ struct ViewState {
   int axis_flag = 1;         // coordinate axes drawn with the model
   int eval_first_entry = 1;  // first entry into the evaluation mask
   int cad_origin_moved = 0;  // the CAD import has moved the model origin
-  // `wdg_mark_once`: 1 = the winding drawing marks one superelement per coil side with its
-  // current direction, 0 = every superelement; set from the first winding definition at a point.
+  // `wdg_mark_once` (`wdg_boundary_off`): non-zero = the winding drawing draws no boundaries
+  // of the windings' superelements and marks only the last subregion of each winding with its
+  // current direction; 0 = boundaries and a mark on every subregion. The winding definition at
+  // a point clears it around its own redraw and sets it afterwards.
   int wdg_mark_once = 0;
+  // `wdg_mean_radius`: mean radius (m) of the subregion label points of every winding but the
+  // last, written by `draw_windings`; 0 until then. Above 0 it moves the winding labels of a
+  // polar model outwards.
+  double wdg_mean_radius = 0.0;
+  // `colour_plot_26`: set while the colour plot of 26 levels is shown; the current-direction
+  // marks of single superelements are then drawn in colour 3.
+  int colour_plot_26 = 0;
   std::array<std::string, kPictureTextLines> picture_text;  // FLINE1..FLINE5, 40 characters
   std::string model_title;                                  // 40 characters
 };

@@ -9,6 +9,7 @@
 #include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
+#include "model/db/db_points_lines.h"
 #include "model/db/db_superelements.h"
 
 namespace quelm::model::test {
@@ -36,6 +37,19 @@ inline int add_chain(int start, int end, int middle = 0) {
   nxt_nckey(key);
   writ_ndchn(key, start, end, middle);
   return key;
+}
+
+// A geometry line between two new points; `arc` stores both point keys negated (an arc about
+// the origin).
+inline int add_line(float x1, float y1, float x2, float y2, bool arc = false) {
+  int p1 = 0, p2 = 0, line = 0;
+  nxt_ptkey(p1);
+  writ_pnt(p1, x1, y1);
+  nxt_ptkey(p2);
+  writ_pnt(p2, x2, y2);
+  nxt_lnkey(line);
+  writ_lin(line, arc ? -p1 : p1, arc ? -p2 : p2);
+  return line;
 }
 
 inline int add_se(int col = 1) {

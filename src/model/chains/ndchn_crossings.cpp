@@ -16,7 +16,7 @@
 #include "model/chains/ndchn_store.h"
 #include "model/chains/ndchn_store_steps.h"
 #include "model/db/point_search.h"
-#include "model/draw/model_drawing.h"
+#include "model/draw/chain_drawing.h"
 #include "grf/view_state.h"
 #include "base/numbers.h"
 

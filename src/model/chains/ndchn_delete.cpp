@@ -18,7 +18,7 @@
 #include "model/db/model_db.h"
 #include "model/chains/ndchn_relations.h"
 #include "model/chains/ndchn_state.h"
-#include "model/draw/model_drawing.h"
+#include "model/draw/chain_drawing.h"
 #include "grf/view_state.h"
 #include "model/draw/draw_primitives.h"
 #include "model/draw/picture_management.h"

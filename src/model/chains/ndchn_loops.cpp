@@ -17,6 +17,7 @@
 #include "model/chains/ndchn_state.h"
 #include "model/geometry/plane_geometry.h"
 #include "model/db/point_search.h"
+#include "model/draw/chain_drawing.h"
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"
 #include "base/numbers.h"

@@ -18,7 +18,7 @@
 #include "model/mesh/mesh_order.h"
 #include "model/db/model_db.h"
 #include "model/geometry/plane_geometry.h"
-#include "model/draw/model_drawing.h"
+#include "model/draw/chain_drawing.h"
 #include "grf/view_state.h"
 
 namespace quelm::model {

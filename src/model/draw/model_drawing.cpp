@@ -13,6 +13,7 @@
 #include "model/geometry/coord_helpers.h"
 #include "model/geometry/plane_geometry.h"
 #include "model/draw/dxf_entities.h"
+#include "model/draw/winding_drawing.h"
 #include "grf/view_state.h"
 
 namespace quelm::model {
@@ -41,8 +42,6 @@ void draw_line_dxf(float x1, float y1, float x2, float y2, int colour) {
   grf::g_flush();
 }
 
-void draw_ndchn_ends(int, int, int) {}
-
 void draw_arc_polar(float r1, float phi1, float r2, float phi2, int n, float phi0, int colour) {
   if (grf::view().graphics_on == 0) return;
   std::array<float, kArcPolarMaxPoints> xs{}, ys{};
@@ -54,19 +53,13 @@ void draw_arc_polar(float r1, float phi1, float r2, float phi2, int n, float phi
   grf::g_flush();
 }
 
-void draw_node(int, int, int) {}
-
-void draw_lin(int, int, int) {}
-
 void draw_mesh() {}
 
 void draw_coord_axes(int, int, int) {}
 
-void draw_nodes_marked() {}
-
 void draw_se_hatch(int) {}
 
-void draw_se_magn(int, float, int) {}
+void draw_se_magn(int se, float curd, int colour) { draw_se_current_mark(se, curd, colour); }
 
 void draw_ele_vectors(int) {}
 

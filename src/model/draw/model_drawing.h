@@ -20,7 +20,8 @@ void draw_ele_fill_se(int access, int element_key);
 void draw_ele_fill(int access, int key, int colour, int outline);
 // The superelement with the hatch or fill pattern of its material colour.
 void draw_se_hatch(int se);
-// The current-direction mark of a superelement carrying the current density `curd`.
+// The current-direction mark of a superelement carrying the current density `curd`
+// (draw_se_current_mark of winding_drawing.h).
 void draw_se_magn(int se, float curd, int colour);
 // One magnetisation arrow per element of the superelement, scaled to the largest.
 void draw_ele_vectors(int se);
@@ -38,20 +39,11 @@ void draw_arc_polar(float r1, float phi1, float r2, float phi2, int n, float phi
 // While the DXF capture runs the segment is recorded as a line entity and not drawn;
 // otherwise it is drawn in the colour and the picture flushed.
 void draw_line_dxf(float x1, float y1, float x2, float y2, int colour);
-// One node chain from its start to its end node with markers at both ends and at its middle
-// node (the colour's magnitude is used).
-void draw_ndchn_ends(int mode, int chain, int colour);
-// The marker of one node.
-void draw_node(int mode, int node, int colour);
-// One geometry line between its points.
-void draw_lin(int mode, int line, int colour);
 // The outline of one element (access 2: by key) in the colour; the background colour erases.
 // Nothing while the mesh drawing switch is off.
 void draw_ele_outline(int access, int element_key, int colour);
 // The outline of every element in the mesh colour.
 void draw_mesh();
-// The marked nodes again.
-void draw_nodes_marked();
 // The arrow of an element's magnetisation (m1, m2) at its centre, its length scaled by the
 // magnetisation scale to `length`.
 void draw_ele_arrow(int element_key, int type, int se, float m1, float m2, float scale,

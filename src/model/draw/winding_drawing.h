@@ -2,6 +2,7 @@
 // boxes of the graphics window. Every drawing routine returns at once while graphics are off.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -14,16 +15,42 @@ void draw_se_fill(int mode, int se, int colour, int style);
 // Fills all superelements of a subregion, of a winding, in the colour.
 void draw_sr_fill(int sr, int colour);
 void draw_wdg_fill(int wb, int colour);
-// Direction mark of every superelement of a subregion (displayed direction).
+// The winding drawing below reads the windings, subregions and superelements of the model;
+// a subregion is placed at the label points of its meshed superelements (a superelement without
+// elements has none). At most 1000 subregions of a winding and 4000 superelements of a
+// subregion are looked at. The switch `wdg_mark_once` of the view state (non-zero: no
+// superelement boundaries, a mark on the last subregion of each winding only) and the
+// co-system (`coord_system`) steer them; nothing is drawn while graphics are off.
+//
+// The current-direction mark and label of a subregion at the label point of its first
+// superelement: the direction symbol (1 cross, -1 dot, 0 the circle alone) in black, white when
+// the subregion's colour is black, and the label number (1 to 999; any other number a blank
+// label) beside it; in a polar model the label moves outwards by 0.008 (inner windings) or
+// 0.032 (outer windings) of 0.8 x the view width when its radius lies more than 2 % below or
+// above the mean winding radius. Nothing for number 0.
 void draw_sr_polarization(int sr, int shown_dir, int wb);
-// Polarity marks of the listed coil sides with the signs of the real and imaginary current.
-void draw_sr_list_polar(std::span<const int> subregions, int sign_re, int sign_im, int colour,
+// The marks of the listed subregions of winding wb: each subregion's shown direction (its
+// stored direction, negated outside the r-z system) times the sign sign_re of the excitation,
+// or sign_im where sign_re is 0 (both 0: the circle alone).
+void draw_sr_list_polar(std::span<const std::int32_t> subregions, int sign_re, int sign_im,
                         int wb);
-// Polarisation arrows (mode 1) or direction marks of every winding.
+// The marks of a winding's subregions by their stored directions.
+void draw_wdg_polarization(int wb);
+// The marks of a winding's subregions by the signs of its excitation: the current pair when its
+// first subregion is of kind 1, 3, 5 or 6, the voltage pair otherwise.
+void draw_wdg_direction(int wb);
+// For every winding in table order draw_wdg_polarization (mode 1) or draw_wdg_direction.
 void draw_wdg_polar_all(int mode);
-// All windings with their current-direction marks; the model filled in its colours; the model
-// contour; every picture again.
+// All windings: an asterisk in colour 1 at the label point of each subregion, the boundaries of
+// its superelements in the winding's colour, then draw_wdg_polar_all(mode). Sets the view
+// state's `wdg_mean_radius` to the mean radius of those label points, the last winding in
+// table order left out (0 when no other winding has a placed subregion).
 void draw_windings(int mode);
+// The current-direction mark of superelement `se` (key 1 and above) by the sign of the value:
+// a cross for a positive value in the r-z system, a dot in every other one (the reverse for a
+// negative value); nothing for |value| < 1e-10. Black stepped away from `colour` and the
+// background, white when `colour` is black, colour 3 while the 26-level colour plot is shown.
+void draw_se_current_mark(int se, float value, int colour);
 void draw_model();
 void draw_contour(int mode);
 

@@ -20,6 +20,7 @@
 #include "model/db/model_db.h"
 #include "model/chains/ndchn_loops.h"
 #include "model/chains/ndchn_store.h"
+#include "model/draw/chain_drawing.h"
 #include "model/draw/model_drawing.h"
 #include "model/draw/winding_drawing.h"
 #include "grf/view_state.h"

@@ -11,7 +11,7 @@
 #include "model/mesh/mesh_settings.h"
 #include "model/db/model_db.h"
 #include "model/regions/superel_state.h"
-#include "model/draw/model_drawing.h"
+#include "model/draw/chain_drawing.h"
 #include "model/draw/draw_primitives.h"
 
 namespace quelm::model {

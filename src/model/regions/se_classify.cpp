@@ -14,7 +14,7 @@
 #include "model/chains/ndchn_line.h"
 #include "model/chains/ndchn_store.h"
 #include "model/geometry/plane_geometry.h"
-#include "model/draw/model_drawing.h"
+#include "model/draw/chain_drawing.h"
 #include "grf/view_state.h"
 
 namespace quelm::model {

@@ -16,6 +16,7 @@
 #include "model/chains/ndchn_loops.h"
 #include "model/db/point_search.h"
 #include "model/regions/se_classify.h"
+#include "model/draw/chain_drawing.h"
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"
 #include "model/draw/winding_drawing.h"

@@ -265,7 +265,7 @@ void wdg_define(int mode, int key, WdgData& d) {
     sign_im = sign_of(w.volt_im);
   }
   std::vector<int> list(d.sr_list.begin(), d.sr_list.end());
-  model::draw_sr_list_polar(list, sign_re, sign_im, d.colour, key);
+  model::draw_sr_list_polar(list, sign_re, sign_im, key);
 }
 
 }  // namespace

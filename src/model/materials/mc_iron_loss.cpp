@@ -10,7 +10,7 @@
 #include "calc/multi/fe_loss_file.h"
 #include "model/materials/mc_curve_data.h"
 #include "model/materials/mc_key_curves.h"
-#include "ui/diagrams.h"
+#include "model/diagram/diagrams.h"
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"
 
@@ -261,7 +261,7 @@ void draw_loss_values() {
   if (grf::view().graphics_on == 0) return;
   model::redraw_pictures_plain();
   McCurveData& d = mc_curve_data();
-  ui::LogLogFrame frame;
+  LogLogFrame frame;
   frame.x_first = -1.0f;
   frame.x_last = std::log10(2.5f);
   frame.x_title = " Induction [T]";
@@ -287,7 +287,7 @@ void draw_loss_values() {
         lx.push_back(std::log10(b));
         ly.push_back(std::log10(p));
       }
-      ui::plot_curves_loglog(ly, lx, fmt("%5.0f", f) + "[Hz]", frame, first);
+      plot_curves_loglog(ly, lx, fmt("%5.0f", f) + "[Hz]", frame, first);
       first = false;
     }
     return;
@@ -316,8 +316,8 @@ void draw_loss_values() {
       ly2.push_back(std::log10(
           std::max(fe_loss_from_table(d.mc_loss_fit[0], d.mc_loss_freq[col], b), 1e-30f)));
     }
-    ui::plot_curves_loglog_points(ly, ly2, lx, fmt("%5.0f", d.mc_loss_freq[col]) + "[Hz]", frame,
-                                  first);
+    plot_curves_loglog_points(ly, ly2, lx, fmt("%5.0f", d.mc_loss_freq[col]) + "[Hz]", frame,
+                              first);
     first = false;
   }
 }

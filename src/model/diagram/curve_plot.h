@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-namespace quelm::ui {
+namespace quelm::model {
 
 // Range modes: where the axis ranges come from, and whether the frame is drawn.
 inline constexpr int kRangesGivenX = -1;   // x given, y from the values
@@ -31,4 +31,4 @@ struct CurvePlot {
 // ranges that the range mode takes from the values are written back.
 void plot_curves(CurvePlot& plot);
 
-}  // namespace quelm::ui
+}  // namespace quelm::model

@@ -1,6 +1,6 @@
 // The axes with their labels, the titles and the legend of the diagram are not drawn yet: the
 // diagram is its frame and the curve.
-#include "ui/curve_plot.h"
+#include "model/diagram/curve_plot.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,7 @@
 #include "grf/grf_primitives.h"
 #include "grf/view_state.h"
 
-namespace quelm::ui {
+namespace quelm::model {
 
 namespace {
 
@@ -153,4 +153,4 @@ void plot_curves(CurvePlot& p) {
   grf::g_color(frame_colour);
 }
 
-}  // namespace quelm::ui
+}  // namespace quelm::model

@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-namespace quelm::ui {
+namespace quelm::model {
 
 // The axes and labels of a log-log diagram over the decades [x_first, x_last] and
 // [y_first, y_last] (log10 values).
@@ -26,4 +26,4 @@ void plot_curves_loglog_points(std::span<const float> log_y, std::span<const flo
                                std::span<const float> log_x, std::string_view legend,
                                const LogLogFrame& frame, bool first);
 
-}  // namespace quelm::ui
+}  // namespace quelm::model

@@ -9,8 +9,23 @@
 
 namespace quelm::grf {
 
+// The current x/y diagram, written by the diagram plotters and the axis routines and read by
+// the axis, title, legend and curve routines (model/diagram), together with words that other
+// plots and reports keep here.
 struct PlotState {
   bool operator==(const PlotState&) const = default;
+  // Axis ends already divided by their scale (the divisor of the values shown).
+  float y_scale = 0.0f, y_low = 0.0f, y_high = 0.0f;
+  float x_scale = 0.0f, x_low = 0.0f, x_high = 0.0f;
+  // Non-zero: no inner grid lines along that axis.
+  std::int32_t grid_off_x = 0, grid_off_y = 0;
+  std::int32_t n_xint = 0, n_yint = 0;  // interval counts of the axes
+  std::int32_t plot_colour = 0;  // frame, grid, axes, labels and titles
+  // Frame corners in window coordinates: (left, bottom), (right, bottom), (right, top),
+  // (left, top).
+  std::array<std::array<float, 2>, 4> frame{};
+  std::int32_t plot_bg = 0;  // background colour of the diagram
+
   std::int32_t curve_colour = 0;
   std::int32_t colour_word = 0;
   std::int32_t plot_word = 0;

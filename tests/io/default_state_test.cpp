@@ -210,6 +210,8 @@ TEST(DefaultState, MultiPositionDrawingAndTemplateStateStartAtTheirDefaults) {
       {"landscape y", s.grf.hardcopy->landscape_y, 17.5},
       {"orientation", s.grf.hardcopy->orientation, 1},
       {"plot curve colour", s.grf.plot->curve_colour, 7},
+      {"diagram colour", s.grf.plot->plot_colour, 8},
+      {"diagram background", s.grf.plot->plot_bg, 7},
       {"background", s.grf.view->background_colour, 7},
       {"panel word", s.grf.disp_panel->panel[3], -1.0},
       {"arc tolerance", s.grf.view->draw_param.arc_tolerance, 0.01f},

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,8 @@
 #include "model/materials/mc_curve_data.h"
 #include "model/materials/mc_key_curves.h"
 #include "support/test_support.h"
+#include "grf/gd_device.h"
+#include "grf/grf_fixture.h"
 #include "grf/view_state.h"
 
 namespace quelm::model {
@@ -303,6 +307,25 @@ TEST(LossDrawing, NothingWithoutGraphicsAndAMessageWithoutLossValues) {
   testing::internal::CaptureStderr();
   draw_loss_values();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Loss values  not defined\n");
+}
+
+TEST(LossDrawing, FormulaLossesGiveOneCurveAndLegendPerFrequency) {
+  McCurveData& d = mc_curve_data();
+  d.mc_ch = 2.0f;
+  d.mc_cw = 1.0f;
+  d.mc_loss_ok = false;
+  std::vector<std::string> calls;
+  grf::gd_install(std::make_unique<grf::test::RecordingDevice>(calls));
+  grf::view().graphics_on = 1;
+  draw_loss_values();
+  std::vector<std::string> legends;
+  for (const std::string& c : calls)
+    if (c.ends_with("[Hz]'")) legends.push_back(c);
+  EXPECT_EQ(legends, (std::vector<std::string>{"text '   50[Hz]'", "text '  100[Hz]'",
+                                               "text '  200[Hz]'", "text '  500[Hz]'",
+                                               "text ' 1000[Hz]'", "text ' 2000[Hz]'"}));
+  // The title once, over the first curve's axes.
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "text ' Induction [T]'"), 1);
 }
 
 }  // namespace

@@ -82,13 +82,16 @@ TEST_F(GraphicsCommands, PlotRefusesBadArgumentsBeforeDrawing) {
 TEST_F(GraphicsCommands, PlotDrawsTheFrameAndOneLinePerIntervalUpTo800Points) {
   struct Case {
     const char* code;
-    long lines;  // four frame sides and the curve's intervals
+    long lines;  // the diagram's lines and the curve's intervals
   };
+  // Four frame sides, three inner grid lines each way, three x ticks (the labels of four
+  // intervals thinned) and five y ticks.
+  constexpr long kDiagram = 4 + 6 + 3 + 5;
   const Case cases[] = {
-      {"plot({1, 2, 3}, {4, 5, 6}, 31)", 4 + 2},
-      {"plot{x = {1, 'abc', 2}, y = {4, 5}, color = 'red'}", 4 + 1},
-      {"local t = {} for i = 1, 801 do t[i] = i end plot(t, t, 31)", 4 + 799},
-      {"local t = {} for i = 1, 801 do t[i] = i end plot{x = t, y = t}", 4 + 799},
+      {"plot({1, 2, 3}, {4, 5, 6}, 31)", kDiagram + 2},
+      {"plot{x = {1, 'abc', 2}, y = {4, 5}, color = 'red'}", kDiagram + 1},
+      {"local t = {} for i = 1, 801 do t[i] = i end plot(t, t, 31)", kDiagram + 799},
+      {"local t = {} for i = 1, 801 do t[i] = i end plot{x = t, y = t}", kDiagram + 799},
   };
   for (const Case& c : cases) {
     calls.clear();

@@ -10,7 +10,7 @@
 #include "calc/multi/fe_loss_file.h"
 #include "model/materials/mc_curve_data.h"
 #include "model/materials/mc_key_curves.h"
-#include "ui/diagrams.h"
+#include "model/diagram/diagrams.h"
 #include "model/draw/model_drawing.h"
 #include "grf/view_state.h"
 #include "model/draw/picture_management.h"
@@ -262,7 +262,7 @@ void draw_loss_values() {
   if (grf::view().graphics_on == 0) return;
   model::redraw_pictures_plain();
   McCurveData& d = mc_curve_data();
-  ui::LogLogFrame frame;
+  LogLogFrame frame;
   frame.x_first = -1.0f;
   frame.x_last = std::log10(2.5f);
   frame.x_title = " Induction [T]";
@@ -278,7 +278,7 @@ void draw_loss_values() {
     const float top = formula_loss(d, 1000.0f, 2.5f);
     const int e = static_cast<int>(std::lround(std::log10(std::max(top, 1e-30f))));
     frame.y_last = e + (top > std::pow(10.0f, static_cast<float>(e)) ? 1 : 0);
-    bool first = true;
+    int curve = 0;
     for (float f : kFormulaFrequencies) {
       std::vector<float> lx, ly;
       for (int i = 1; i <= 20; ++i) {
@@ -288,8 +288,7 @@ void draw_loss_values() {
         lx.push_back(std::log10(b));
         ly.push_back(std::log10(p));
       }
-      ui::plot_curves_loglog(ly, lx, fmt("%5.0f", f) + "[Hz]", frame, first);
-      first = false;
+      plot_curves_loglog(ly, lx, fmt("%5.0f", f) + "[Hz]", frame, ++curve);
     }
     return;
   }
@@ -304,7 +303,6 @@ void draw_loss_values() {
     for (float l : d.mc_loss[static_cast<std::size_t>(k)]) top = std::max(top, l);
   const int e = static_cast<int>(std::lround(std::log10(std::max(top, 1e-30f))));
   frame.y_last = e + (top > std::pow(10.0f, static_cast<float>(e)) ? 1 : 0);
-  bool first = true;
   for (int k = 0; k < d.mc_nfreq; ++k) {
     const auto col = static_cast<std::size_t>(k);
     std::vector<float> lx, ly, ly2;
@@ -317,9 +315,8 @@ void draw_loss_values() {
       ly2.push_back(std::log10(
           std::max(fe_loss_from_table(d.mc_loss_fit[0], d.mc_loss_freq[col], b), 1e-30f)));
     }
-    ui::plot_curves_loglog_points(ly, ly2, lx, fmt("%5.0f", d.mc_loss_freq[col]) + "[Hz]", frame,
-                                  first);
-    first = false;
+    plot_curves_loglog_points(ly, ly2, lx, fmt("%5.0f", d.mc_loss_freq[col]) + "[Hz]", frame,
+                              k + 1);
   }
 }
 

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "base/text_helpers.h"
-#include "ui/curve_plot.h"
+#include "model/diagram/curve_plot.h"
 
 namespace quelm::qsl {
 
@@ -43,7 +43,7 @@ void lua_plot(std::span<const float> x, std::span<const float> y, int count, int
   const std::string x_title = blank_pad(xlabel.substr(0, kLabelLength), kLabelLength);
   const std::string plot_title = blank_pad(ylabel.substr(0, kLabelLength), kLabelLength);
   const std::string legend = blank_pad(ylabel2.substr(0, kLabelLength), kLabelLength);
-  ui::CurvePlot plot{.x = std::span(xs.data(), n),
+  model::CurvePlot plot{.x = std::span(xs.data(), n),
                      .y = std::span(ys.data(), n),
                      .first = 1,
                      .last = count,
@@ -55,9 +55,9 @@ void lua_plot(std::span<const float> x, std::span<const float> y, int count, int
                      .xmax = xmax,
                      .ymin = ymin,
                      .ymax = ymax,
-                     .range_mode = ui::kRangesGiven,
+                     .range_mode = model::kRangesGiven,
                      .layout = pos};
-  ui::plot_curves(plot);
+  model::plot_curves(plot);
   status = 0;
   message = std::string(kMessageLength, ' ');
 }

@@ -107,6 +107,8 @@ void init_drawing_defaults() {
   d.view_switch = false;
 
   grf::PlotState& p = *s.grf.plot;
+  p.plot_colour = 8;
+  p.plot_bg = s.grf.view->background_colour;
   p.curve_colour = s.grf.view->background_colour;
   p.colour_word = s.grf.view->background_colour;
   p.report_words = {11, 7};

@@ -1,0 +1,65 @@
+// Titles, unit and legend of the current diagram.
+#include "model/diagram/diagram_titles.h"
+
+#include <algorithm>
+
+#include "grf/grf_primitives.h"
+#include "model/diagram/diagram_frame.h"
+
+namespace quelm::model {
+
+namespace {
+
+constexpr int kLeft = 1, kCentre = 2, kMiddle = 2, kTop = 3;
+
+void frame_text(float x, float y, std::string_view text, const TextCell& cell, int hjust,
+                int vjust) {
+  grf::g_textattr(cell.width, cell.height, hjust, vjust);
+  grf::g_color(plot_state().plot_colour);
+  grf::g_text(x, y, text);
+  grf::g_flush();
+}
+
+float centre_x(const FrameBox& b) { return (b.left + b.right) / 2.0f; }
+
+}  // namespace
+
+void print_xaxis_title(std::string_view text, int size) {
+  const FrameBox b = plot_frame_box();
+  const TextCell c = frame_text_cell(size);
+  frame_text(centre_x(b), b.bottom - 2.4f * c.height, text, c, kCentre, kTop);
+}
+
+void print_plot_title(std::string_view text, int size) {
+  const FrameBox b = plot_frame_box();
+  const TextCell c = frame_text_cell(size);
+  const float y = std::max(b.top + 2.5f * c.height, b.top + 0.18f * b.height());
+  frame_text(centre_x(b), y, text, c, kCentre, kMiddle);
+}
+
+void print_yaxis_title(std::string_view text, int size) {
+  const FrameBox b = plot_frame_box();
+  const TextCell c = frame_text_cell(size);
+  const float y = std::max(b.top + 0.9f * c.height, b.top + 0.07f * b.height());
+  frame_text(centre_x(b) + 0.8f * c.width, y, text, c, kCentre, kMiddle);
+}
+
+void print_yaxis_unit(std::string_view text, int size) {
+  const FrameBox b = plot_frame_box();
+  const TextCell c = frame_text_cell(size);
+  const float y = std::max(b.top + 2.2f * c.height, b.top + 0.18f * b.height());
+  frame_text(b.left - 6.0f * c.width, y, text, c, kLeft, kMiddle);
+}
+
+void print_curve_legend(std::string_view text, int column, int row, int size) {
+  const FrameBox b = plot_frame_box();
+  const TextCell c = frame_text_cell(size);
+  float s = 0, unused = 0;
+  plot_text_size(size, s, unused);
+  // The bare size factor, not a frame length, shifts the legend right by a small fixed amount.
+  const float x = centre_x(b) + 0.8f * s + static_cast<float>(column) * c.width;
+  const float y = b.top + c.height + static_cast<float>(row) * c.height;
+  frame_text(x, y, text, c, kCentre, kMiddle);
+}
+
+}  // namespace quelm::model

@@ -12,7 +12,7 @@
 #include "grf/grf_primitives.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/geometry/plane_geometry.h"
-#include "model/draw/dxf_entities.h"
+#include "model/draw/sketch_lines.h"
 #include "grf/view_state.h"
 
 namespace quelm::model {
@@ -37,20 +37,6 @@ void draw_pnt_mark(int, float, float) {}
 void draw_path_arc(int, float, float) {}
 
 void draw_to_arc(float, float) {}
-
-void draw_line_col(float, float, float, float, int) {}
-
-void draw_line_dxf(float x1, float y1, float x2, float y2, int colour) {
-  if (model::dxf_capture().dxf_capture_on != 0) {
-    model::dxfconv_add_line(x1, y1, x2, y2);
-    return;
-  }
-  if (grf::view().graphics_on == 0) return;
-  grf::g_color(colour);
-  grf::g_move(x1, y1);
-  grf::g_draw(x2, y2);
-  grf::g_flush();
-}
 
 void draw_ndchn_ends(int, int, int) {}
 

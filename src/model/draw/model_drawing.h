@@ -38,14 +38,9 @@ void draw_path_arc(int coord, float c1, float c2);
 // the same radius.
 void draw_to_arc(float x, float y);
 
-// The segment in the colour (nothing is captured for DXF).
-void draw_line_col(float x1, float y1, float x2, float y2, int colour);
 // The polar arc polyline of arc_polar_points (model/geometry/plane_geometry) in the colour,
 // the picture flushed (nothing while graphics are off).
 void draw_arc_polar(float r1, float phi1, float r2, float phi2, int n, float phi0, int colour);
-// While the DXF capture runs the segment is recorded as a line entity and not drawn;
-// otherwise it is drawn in the colour and the picture flushed.
-void draw_line_dxf(float x1, float y1, float x2, float y2, int colour);
 // One node chain from its start to its end node with markers at both ends and at its middle
 // node (the colour's magnitude is used).
 void draw_ndchn_ends(int mode, int chain, int colour);

@@ -6,6 +6,7 @@
 #include "model/geometry/coord_helpers.h"
 #include "model/geometry/intersect_lines.h"
 #include "model/draw/model_drawing.h"
+#include "model/draw/sketch_lines.h"
 
 namespace quelm::model {
 

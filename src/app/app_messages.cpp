@@ -5,6 +5,7 @@
 #include "base/program_state.h"
 #include "msk/mask_front.h"
 #include "qsl/runtime/qsl_state.h"
+#include "ui/files/file_dialogs.h"
 
 namespace quelm::app {
 
@@ -13,6 +14,15 @@ namespace {
 class AppMessages : public msk::ScreenMessages {
  public:
   bool script_running() override { return !qsl::qsl_state().context.running_script_path.empty(); }
+  void ask_output_file(std::string& path, std::string_view extension, int& status) override {
+    ui::file_save_dialog2(path, extension, status);
+  }
+  // The running script, else the one chosen last in the file selection.
+  std::string script_file_in_use() override {
+    const qsl::QslState& q = qsl::qsl_state();
+    return q.context.running_script_path.empty() ? q.script_file_name
+                                                 : q.context.running_script_path;
+  }
 };
 
 }  // namespace

@@ -30,6 +30,9 @@ void MessageSink::write_mess_row(std::string_view text) { to_stderr(text); }
 void MessageSink::choice_dialog(std::string_view question, int set, int& answer) {}
 bool MessageSink::unattended_run() { return true; }
 bool MessageSink::script_running() { return false; }
+void MessageSink::ask_output_file(std::string&, std::string_view, int& status) { status = 0; }
+void MessageSink::ask_text_line(std::string&) {}
+std::string MessageSink::script_file_in_use() { return {}; }
 
 void write_mess(std::string_view text) { sink().write_mess(text); }
 void write_mess_local(std::string_view text) { sink().write_mess_local(text); }
@@ -42,5 +45,10 @@ void choice_dialog(std::string_view question, int set, int& answer) {
 }
 bool unattended_run() { return sink().unattended_run(); }
 bool script_running() { return sink().script_running(); }
+void ask_output_file(std::string& path, std::string_view extension, int& status) {
+  sink().ask_output_file(path, extension, status);
+}
+void ask_text_line(std::string& text) { sink().ask_text_line(text); }
+std::string script_file_in_use() { return sink().script_file_in_use(); }
 
 }  // namespace quelm

@@ -1,11 +1,13 @@
 // The message door of the whole program: the message line, texts at a screen position, the
-// questions with a row of buttons and two queries about who is there to answer.
+// questions with a row of buttons, the output-file and text-line questions, and the queries
+// about who is there to answer and which script runs.
 //
 // Every layer calls these free functions; they go to the sink of the program state
 // (`state().base.messages`). The program's start installs the sink of the mask screen; the
 // default sink below writes to standard error and answers every question with its proposal.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "base/dialogs.h"
@@ -32,6 +34,15 @@ class MessageSink {
   virtual bool unattended_run();
   // Whether a script is running (its questions are answered by the script's defaults).
   virtual bool script_running();
+  // The output-file dialog: shows the proposed file name (with its directory and extension)
+  // for the user to confirm or change. `path` is the chosen name on return and `status` 0 when
+  // the file is to be written, non-zero when the user cancelled. The default takes the
+  // proposal.
+  virtual void ask_output_file(std::string& path, std::string_view extension, int& status);
+  // One line of text typed by the user; the text on entry is the proposal. The default keeps it.
+  virtual void ask_text_line(std::string& text);
+  // The name of the script file of the run; empty when there is none (the default).
+  virtual std::string script_file_in_use();
 };
 
 void write_mess(std::string_view text);
@@ -41,5 +52,8 @@ void write_mess_row(std::string_view text);
 void choice_dialog(std::string_view question, int set, int& answer);
 bool unattended_run();
 bool script_running();
+void ask_output_file(std::string& path, std::string_view extension, int& status);
+void ask_text_line(std::string& text);
+std::string script_file_in_use();
 
 }  // namespace quelm

@@ -58,7 +58,12 @@ void g_close_picture();
 // The picture's slot 1..10 among the root's slots, or -2; its record becomes the current
 // picture record.
 int pic_index(std::string_view name);
-// Makes the named picture current (nothing when it is current already); unknown: error 12.
+// Makes the named picture current, so that the segment operations and `g_draw_picture` act on
+// it: nothing when its name (80 characters) is that of the current picture; a name that is not
+// in the directory is reported as error 12 ("picture not found.") and the current picture, or
+// none, stays.
+void g_set_picture(std::string_view name);
+// The same (the older name of the operation).
 void g_open_picture(std::string_view name);
 void g_delete_picture(std::string_view name);
 // Replays every visible segment of the current picture in drawing order.

@@ -99,7 +99,9 @@ void g_close_picture() {
   restore_attributes(Level::Picture);
 }
 
-void g_open_picture(std::string_view name) {
+void g_open_picture(std::string_view name) { g_set_picture(name); }
+
+void g_set_picture(std::string_view name) {
   GrfState& g = grf_state();
   if (g.picture_current && g.picture.name == dir_name(name)) return;
   if (pic_index(name) == -2) {

@@ -78,7 +78,9 @@ struct HardcopyParam {
   float landscape_x = 0.0f, landscape_y = 0.0f;
   std::int32_t orientation = 0;  // 1 portrait
   std::int32_t paper = 0;  // 1 A4, 2 A3, any other no paper format
-  bool meta_name_switch = false;  // metafile naming and the result-file opener
+  // `ask_file_names`: the hardcopy names and the plot-data file are shown in the output-file
+  // dialog even while an input log is written or replayed (start value on).
+  bool meta_name_switch = false;
 };
 
 // Settings of the field-evaluation plots.

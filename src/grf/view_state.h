@@ -1,11 +1,13 @@
 // State of the model drawing and of the view that the model routines read or reset: graphics
 // on, the colours of the drawing, the drawing parameters, the pick distance, the axis flag, the
-// free text lines of the pictures and the model title.
+// free text lines of the pictures and the model title; the colour cache of the plain line
+// routine, the model contour as last drawn and what the display of a stored metafile keeps.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace quelm::grf {
 
@@ -75,6 +77,31 @@ struct DrawParam {
   float window_aspect = 4.0f / 3.0f;
 };
 
+// The colour table of `draw_line_col` (entry k at [k - 1], colours 1..16).
+inline constexpr int kLineColours = 16;
+// The colour `draw_line_col` takes as already set at the start of a run.
+inline constexpr std::int32_t kFirstLineColour = 3;
+
+// One straight segment of the model contour, model coordinates in m.
+struct ContourSegment {
+  bool operator==(const ContourSegment&) const = default;
+  float x1 = 0.0f, y1 = 0.0f, x2 = 0.0f, y2 = 0.0f;
+};
+// At most this many contour segments are kept; a contour drawing keeps the first ones.
+inline constexpr int kMaxContourSegments = 40000;
+
+// What `show_metafile` keeps between showing a stored metafile in place of the model picture
+// and giving the model picture back.
+inline constexpr int kMaxShownPictures = 100;
+struct MetafileShow {
+  bool operator==(const MetafileShow&) const = default;
+  int scratch_open = 0;  // the scratch flag before the display
+  Window window{};       // the kernel's window and viewport before the display
+  Window viewport{};
+  int shown = 0;         // 1 while the pictures of a metafile stand in the window
+  std::vector<std::string> pictures;  // the pictures of the shown metafile
+};
+
 struct ViewState {
   bool operator==(const ViewState&) const = default;
   // graph_state
@@ -117,6 +144,18 @@ struct ViewState {
   int colour_plot_26 = 0;
   std::array<std::string, kPictureTextLines> picture_text;  // FLINE1..FLINE5, 40 characters
   std::string model_title;                                  // 40 characters
+
+  // `line_colour_map`: the kernel colour of each colour 1..16 of `draw_line_col`.
+  std::array<std::int32_t, kLineColours> line_colour_map{1, 2,  3,  4,  5,  6,  7,  8,
+                                                          9, 10, 11, 12, 13, 14, 15, 16};
+  // `last_line_colour`: the colour `draw_line_col` set last; the 3-D plots write it too when
+  // they set the colour themselves, so that it is not set again.
+  std::int32_t last_line_colour = kFirstLineColour;
+  // `contour_segments`: the model contour of the last contour drawing, at most
+  // kMaxContourSegments.
+  std::vector<ContourSegment> contour_segments;
+  // The display of a stored metafile (`show_metafile`).
+  MetafileShow metafile_show;
 };
 
 // The view state of this run.

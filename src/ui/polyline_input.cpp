@@ -14,6 +14,7 @@
 #include "model/chains/ndchn_window.h"
 #include "model/db/point_search.h"
 #include "model/draw/model_drawing.h"
+#include "model/draw/sketch_lines.h"
 #include "grf/view_state.h"
 #include "model/draw/draw_primitives.h"
 #include "model/draw/picture_management.h"

@@ -17,4 +17,10 @@ std::string file_name_curdir(std::string_view extension);
 // left out.
 std::vector<std::string> matching_file_names(std::string_view pattern, int max);
 
+// The lowest n in 1..max for which no file "<directory><stem>_<n>.<extension>" exists, n written
+// with `digits` digits and leading zeros; 0 when every one exists. One directory search finds
+// the numbers in use.
+int first_free_number(std::string_view directory, std::string_view stem, int digits,
+                      std::string_view extension, int max);
+
 }  // namespace quelm::io

@@ -13,6 +13,7 @@
 #include "model/chains/ndchn_store.h"
 #include "model/geometry/plane_geometry.h"
 #include "model/draw/model_drawing.h"
+#include "model/draw/sketch_lines.h"
 #include "grf/view_state.h"
 #include "base/numbers.h"
 

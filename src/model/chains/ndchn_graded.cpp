@@ -7,7 +7,7 @@
 #include "base/control_state.h"
 #include "model/chains/ndchn_line.h"
 #include "model/chains/ndchn_store.h"
-#include "model/draw/model_drawing.h"
+#include "model/draw/sketch_lines.h"
 
 namespace quelm::model {
 

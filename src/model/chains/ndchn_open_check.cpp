@@ -13,6 +13,7 @@
 #include "model/chains/ndchn_delete.h"
 #include "model/chains/ndchn_state.h"
 #include "model/draw/model_drawing.h"
+#include "model/draw/sketch_lines.h"
 #include "grf/view_state.h"
 #include "model/draw/winding_drawing.h"
 #include "model/draw/draw_primitives.h"

@@ -10,6 +10,7 @@
 #include "model/db/db_nodes.h"
 #include "model/db/model_db.h"
 #include "model/draw/model_drawing.h"
+#include "model/draw/sketch_lines.h"
 #include "grf/view_state.h"
 #include "model/draw/draw_primitives.h"
 

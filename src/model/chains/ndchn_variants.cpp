@@ -11,7 +11,7 @@
 #include "model/chains/ndchn_graded.h"
 #include "model/chains/ndchn_line.h"
 #include "model/chains/ndchn_store.h"
-#include "model/draw/model_drawing.h"
+#include "model/draw/sketch_lines.h"
 
 namespace quelm::model {
 

@@ -6,8 +6,10 @@
 
 namespace quelm::model {
 
-// The picture of the model drawing.
+// The picture of the model drawing; the hardcopy's metafile display gives it back under the
+// AC name after an AC field solution.
 inline constexpr std::string_view kModelPicture = "QUELM-DC";
+inline constexpr std::string_view kModelPictureAc = "QUELM-AC";
 
 // Starts the kernel on the picture file of the path (its extension becomes GRX): ends the
 // graphics output of an earlier picture file first, creates the picture "QUELM-DC", sets the

@@ -12,7 +12,7 @@
 #include "grf/grf_primitives.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/geometry/plane_geometry.h"
-#include "model/draw/dxf_entities.h"
+#include "model/draw/sketch_lines.h"
 #include "model/draw/winding_drawing.h"
 #include "grf/view_state.h"
 
@@ -28,19 +28,6 @@ void draw_pnt_mark(int, float, float) {}
 
 void draw_path_arc(int, float, float) {}
 
-void draw_line_col(float, float, float, float, int) {}
-
-void draw_line_dxf(float x1, float y1, float x2, float y2, int colour) {
-  if (model::dxf_capture().dxf_capture_on != 0) {
-    model::dxfconv_add_line(x1, y1, x2, y2);
-    return;
-  }
-  if (grf::view().graphics_on == 0) return;
-  grf::g_color(colour);
-  grf::g_move(x1, y1);
-  grf::g_draw(x2, y2);
-  grf::g_flush();
-}
 
 void draw_arc_polar(float r1, float phi1, float r2, float phi2, int n, float phi0, int colour) {
   if (grf::view().graphics_on == 0) return;

@@ -31,14 +31,9 @@ void draw_pnt_mark(int coord, float c1, float c2);
 // follows the arc between the two radii and angles.
 void draw_path_arc(int coord, float c1, float c2);
 
-// The segment in the colour (nothing is captured for DXF).
-void draw_line_col(float x1, float y1, float x2, float y2, int colour);
 // The polar arc polyline of arc_polar_points (model/geometry/plane_geometry) in the colour,
 // the picture flushed (nothing while graphics are off).
 void draw_arc_polar(float r1, float phi1, float r2, float phi2, int n, float phi0, int colour);
-// While the DXF capture runs the segment is recorded as a line entity and not drawn;
-// otherwise it is drawn in the colour and the picture flushed.
-void draw_line_dxf(float x1, float y1, float x2, float y2, int colour);
 // The outline of one element (access 2: by key) in the colour; the background colour erases.
 // Nothing while the mesh drawing switch is off.
 void draw_ele_outline(int access, int element_key, int colour);

@@ -7,6 +7,7 @@
 #include "model/geometry/intersect_lines.h"
 #include "model/draw/model_drawing.h"
 #include "model/draw/draw_primitives.h"
+#include "model/draw/sketch_lines.h"
 
 namespace quelm::model {
 

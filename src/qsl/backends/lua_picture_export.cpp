@@ -8,6 +8,7 @@
 #include "grf/plot_settings.h"
 #include "model/draw/hardcopy.h"
 #include "qsl/runtime/qsl_output.h"
+#include "qsl/runtime/qsl_state.h"
 #include "qsl/runtime/qsl_var_api.h"
 
 namespace quelm::qsl {
@@ -32,7 +33,8 @@ int save_picture_file(std::string_view name, std::string& reason) {
   std::int32_t& device = state().grf.hardcopy->device;
   const std::int32_t kept = device;
   device = device_of_name(name, kept);
-  const int status = model::write_hardcopy(name, reason);
+  // A model that a script started may have no model file yet (a DXF capture blanks it).
+  const int status = model::write_hardcopy(name, reason, qsl_state().script_model_flag != 0);
   device = kept;
   return status;
 }

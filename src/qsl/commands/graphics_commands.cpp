@@ -12,6 +12,7 @@
 #include "model/chains/ndchn_window.h"
 #include "model/draw/grx_file.h"
 #include "model/draw/model_drawing.h"
+#include "model/draw/sketch_lines.h"
 #include "model/draw/winding_drawing.h"
 #include "qsl/backends/lua_picture_export.h"
 #include "qsl/runtime/qsl_conventions.h"

@@ -11,6 +11,7 @@
 #include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"
 #include "model/draw/model_drawing.h"
+#include "model/draw/sketch_lines.h"
 #include "grf/view_state.h"
 #include "model/draw/winding_drawing.h"
 #include "model/draw/draw_primitives.h"

@@ -1,0 +1,40 @@
+#include "model/draw/dxf_contour.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "grf/grf_primitives.h"
+#include "grf/view_state.h"
+#include "io/units/fortran_io.h"
+#include "model/draw/sketch_lines.h"
+
+namespace quelm::model {
+
+namespace {
+
+constexpr int kContourColour = 1;
+constexpr float kMillimetres = 1000.0f;
+// The record layouts: four texts, one a record; a point as its two coordinates and a z of 0;
+// the closing records, whose last slash ends one more, empty, record.
+constexpr const char* kFourTexts = "(3(A,/), A)";
+constexpr const char* kPoint = "(2(A,/,G23.16,/),A,/,A)";
+constexpr const char* kClosing = "(4(A,/))";
+
+}  // namespace
+
+void draw_contour_dxf(int unit) {
+  const auto& segments = grf::view().contour_segments;
+  const std::size_t n = std::min(segments.size(), static_cast<std::size_t>(grf::kMaxContourSegments));
+  io::write_fmt(unit, kFourTexts, "  0", "SECTION", "  2", "ENTITIES");
+  for (std::size_t k = 0; k < n; ++k) {
+    const grf::ContourSegment& s = segments[k];
+    draw_line_dxf(s.x1, s.y1, s.x2, s.y2, kContourColour);
+    io::write_fmt(unit, kFourTexts, "  0", "LINE", "  8", "0");
+    io::write_fmt(unit, kPoint, " 10", s.x1 * kMillimetres, " 20", s.y1 * kMillimetres, " 30", "0.0");
+    io::write_fmt(unit, kPoint, " 11", s.x2 * kMillimetres, " 21", s.y2 * kMillimetres, " 31", "0.0");
+  }
+  io::write_fmt(unit, kClosing, "  0", "ENDSEC", "  0", "EOF");
+  grf::g_flush();
+}
+
+}  // namespace quelm::model

@@ -18,15 +18,6 @@ namespace {
 bool off() { return grf::view().graphics_on == 0; }
 }  // namespace
 
-void draw_se_fill(int, int, int, int) {
-  if (off()) return;
-}
-void draw_sr_fill(int, int) {
-  if (off()) return;
-}
-void draw_wdg_fill(int, int) {
-  if (off()) return;
-}
 void draw_sr_polarization(int, int, int) {
   if (off()) return;
 }
@@ -37,12 +28,6 @@ void draw_wdg_polar_all(int) {
   if (off()) return;
 }
 void draw_windings(int) {
-  if (off()) return;
-}
-void draw_model() {
-  if (off()) return;
-}
-void draw_contour(int) {
   if (off()) return;
 }
 void draw_wdg_factor_table(float, int& skew_steps, int, int, int, float, float) {

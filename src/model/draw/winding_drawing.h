@@ -9,11 +9,6 @@
 
 namespace quelm::model {
 
-// Fills one superelement in the colour (mode kByKey: by key; style 1 filled).
-void draw_se_fill(int mode, int se, int colour, int style);
-// Fills all superelements of a subregion, of a winding, in the colour.
-void draw_sr_fill(int sr, int colour);
-void draw_wdg_fill(int wb, int colour);
 // Direction mark of every superelement of a subregion (displayed direction).
 void draw_sr_polarization(int sr, int shown_dir, int wb);
 // Polarity marks of the listed coil sides with the signs of the real and imaginary current.
@@ -21,11 +16,8 @@ void draw_sr_list_polar(std::span<const int> subregions, int sign_re, int sign_i
                         int wb);
 // Polarisation arrows (mode 1) or direction marks of every winding.
 void draw_wdg_polar_all(int mode);
-// All windings with their current-direction marks; the model filled in its colours; the model
-// contour; every picture again.
+// All windings with their current-direction marks.
 void draw_windings(int mode);
-void draw_model();
-void draw_contour(int mode);
 // The value table of the winding and skew factors.
 void draw_wdg_factor_table(float skew_angle, int& skew_steps, int harmonic, int slots,
                            int coil_sides, float winding_factor, float skew_factor);

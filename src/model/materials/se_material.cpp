@@ -13,6 +13,7 @@
 #include "model/materials/material_state.h"
 #include "model/draw/model_drawing.h"
 #include "model/draw/winding_drawing.h"
+#include "model/draw/se_drawing.h"
 
 namespace quelm::model {
 

@@ -37,7 +37,7 @@
 #include "ui/files/input_file_menu.h"
 #include "ui/main_menu.h"
 #include "ui/files/save_menu.h"
-#include "model/draw/winding_drawing.h"
+#include "model/draw/se_drawing.h"
 #include "model/draw/picture_management.h"
 
 namespace quelm {

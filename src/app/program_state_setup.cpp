@@ -24,6 +24,7 @@
 #include "calc/magstat/static_field_state.h"
 #include "store/defaults/default_state.h"
 #include "io/files/dir_search.h"
+#include "model/draw/drawing_work.h"
 #include "model/draw/dxf_entities.h"
 #include "calc/solver/elemat_file.h"
 #include "io/files/file_dirs.h"
@@ -117,6 +118,7 @@ ModelRecords::ModelRecords()
       mc_splines(std::make_unique<model::McSplineStore>()),
       ndchn(std::make_unique<model::NdchnState>()),
       dxf_capture(std::make_unique<model::DxfCaptureState>()),
+      drawing(std::make_unique<model::ModelDrawingWork>()),
       mc_curve_data(std::make_unique<model::McCurveData>()),
       magnet(std::make_unique<model::MagnetDefaults>()),
       curves(std::make_unique<model::CurveSettings>()),

@@ -67,6 +67,7 @@ struct MechSeLists;
 struct MeshIndex;
 struct MeshSettings;
 struct ModelDb;
+struct ModelDrawingWork;
 struct MotionScan;
 struct NdchnState;
 struct PunchZones;
@@ -236,6 +237,8 @@ struct ModelRecords {
   std::unique_ptr<model::NdchnState> ndchn;
   // DXF capture of the contour drawing.
   std::unique_ptr<model::DxfCaptureState> dxf_capture;
+  // Work arrays of the model drawing and the segments of the model contour.
+  std::unique_ptr<model::ModelDrawingWork> drawing;
   // The magnetisation-curve file being worked on.
   std::unique_ptr<model::McCurveData> mc_curve_data;
   // `magnet_defaults`

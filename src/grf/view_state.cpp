@@ -22,7 +22,9 @@ std::size_t fill_index(int c) {
 }
 }  // namespace
 
-std::int32_t fill_colour(int c) { return view().colour_table[fill_index(c)]; }
+std::int32_t fill_colour(int c) {
+  return c >= 1 && c <= kColourMapEntries ? view().colour_table[fill_index(c)] : c;
+}
 std::int32_t fill_pattern(int c) { return view().pattern_table[fill_index(c)]; }
 
 }  // namespace quelm::grf

@@ -83,12 +83,6 @@ inline constexpr int kLineColours = 16;
 inline constexpr std::int32_t kFirstLineColour = 3;
 
 // One straight segment of the model contour, model coordinates in m.
-struct ContourSegment {
-  bool operator==(const ContourSegment&) const = default;
-  float x1 = 0.0f, y1 = 0.0f, x2 = 0.0f, y2 = 0.0f;
-};
-// At most this many contour segments are kept; a contour drawing keeps the first ones.
-inline constexpr int kMaxContourSegments = 40000;
 
 // What `show_metafile` keeps between showing a stored metafile in place of the model picture
 // and giving the model picture back.
@@ -151,9 +145,6 @@ struct ViewState {
   // `last_line_colour`: the colour `draw_line_col` set last; the 3-D plots write it too when
   // they set the colour themselves, so that it is not set again.
   std::int32_t last_line_colour = kFirstLineColour;
-  // `contour_segments`: the model contour of the last contour drawing, at most
-  // kMaxContourSegments.
-  std::vector<ContourSegment> contour_segments;
   // The display of a stored metafile (`show_metafile`).
   MetafileShow metafile_show;
 };
@@ -165,7 +156,7 @@ ViewState& view();
 std::int32_t& colour_var(int k);
 
 // The kernel colour and the pattern of fill colour number c (`colour_table`(c),
-// `pattern_table`(c)); a number outside 1..52 takes the first entry.
+// `pattern_table`(c)); outside 1..52 the colour itself and the first pattern.
 std::int32_t fill_colour(int c);
 std::int32_t fill_pattern(int c);
 

@@ -16,6 +16,7 @@
 #include "model/materials/se_material.h"
 #include "ts/wdg_branches.h"
 #include "model/draw/winding_drawing.h"
+#include "model/draw/se_drawing.h"
 #include "model/draw/picture_management.h"
 
 namespace quelm::ts {

@@ -1,6 +1,7 @@
 // The DXF contour file: its records byte for byte, the segments drawn once more, and a reader
 // of DXF drawings that takes the file.
 #include "model/draw/dxf_contour.h"
+#include "model/draw/drawing_work.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +27,8 @@ constexpr const char* kStart = "  0\nSECTION\n  2\nENTITIES\n";
 constexpr const char* kEnd = "  0\nENDSEC\n  0\nEOF\n\n";
 
 // The contour as a DXF file on a unit of its own.
-std::string written(const std::vector<grf::ContourSegment>& segments, const std::string& name) {
-  grf::view().contour_segments = segments;
+std::string written(const std::vector<ContourSegment>& segments, const std::string& name) {
+  contour_segments().segments = segments;
   const std::string path = io::run_scratch_dir() + name;
   int unit = 0;
   io::file_open(path, io::kFormText, io::kModeNew, unit);
@@ -41,7 +42,7 @@ std::string written(const std::vector<grf::ContourSegment>& segments, const std:
 TEST(DxfContour, RecordsOfTheFileByteForByte) {
   struct Case {
     const char* what;
-    std::vector<grf::ContourSegment> segments;
+    std::vector<ContourSegment> segments;
     std::string file;
   };
   const Case cases[] = {
@@ -70,7 +71,7 @@ TEST_F(DxfContourDrawing, EverySegmentIsDrawnAgainInColourOneOrCapturedWhileTheC
   grf::view().graphics_on = 1;
   grf::g_window(-1.0f, 1.0f, -1.0f, 1.0f);
   calls.clear();
-  const std::vector<grf::ContourSegment> segments = {{0.1f, 0.0f, 0.2f, 0.0f}, {0.2f, 0.0f, 0.2f, 0.3f}};
+  const std::vector<ContourSegment> segments = {{0.1f, 0.0f, 0.2f, 0.0f}, {0.2f, 0.0f, 0.2f, 0.3f}};
   written(segments, "DRAWN.dxf");
   const std::vector<std::string> want = {"color 1", "move 0.1 0", "draw 0.2 0",
                                          "color 1", "move 0.2 0", "draw 0.2 0.3"};

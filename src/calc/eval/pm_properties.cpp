@@ -12,6 +12,7 @@
 #include "model/db/model_db.h"
 #include "model/db/model_scans.h"
 #include "model/draw/model_drawing.h"
+#include "model/draw/se_drawing.h"
 
 namespace quelm::calc {
 

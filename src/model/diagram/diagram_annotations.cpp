@@ -14,32 +14,16 @@
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
 #include "model/diagram/diagram_frame.h"
+#include "model/draw/draw_primitives.h"
 
 namespace quelm::model {
 
 namespace {
 
-constexpr int kRed = 1, kWhite = 7, kBlack = 8;
+constexpr int kRed = 1, kBlack = 8;
 constexpr int kLeft = 1, kCentre = 2, kMiddle = 2;
 constexpr float kSixtieths = 60.0f;
 constexpr std::size_t kRunDateLength = 10;
-
-// A text line whose size is a fraction f / 60 of the window, anchored half a text height below
-// (x, y) (window coordinates); colour 7 on the background 7 is drawn in 8; a blank text draws
-// nothing but still flushes.
-void window_text(float x, float y, std::string_view text, float f, int colour, int hjust,
-                 int vjust) {
-  float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-  grf::g_get_window(x0, x1, y0, y1);
-  grf::g_textattr((x1 - x0) * f / kSixtieths, (y1 - y0) * f / kSixtieths, hjust, vjust);
-  grf::g_color(colour == kWhite && grf::view().background_colour == kWhite ? kBlack : colour);
-  float xn = 0, yn = 0;
-  grf::g_window_to_norm(x, y, xn, yn);
-  grf::g_norm_to_window(xn, yn - f / kSixtieths, x, y);
-  const std::string_view kept = trimmed(text);
-  if (!kept.empty()) grf::g_text(x, y, kept);
-  grf::g_flush();
-}
 
 // The hour and minute of the local time of day.
 void time_of_day(int& hour, int& minute) {
@@ -128,10 +112,10 @@ void draw_fem_docu(float size, std::string_view text, float y) {
   const float f = 2.0f * size;
   float wx = 0, wy = 0;
   grf::g_norm_to_window(-0.9f, y - 0.1f, wx, wy);
-  window_text(wx, wy, line, f, kRed, kLeft, kMiddle);
+  draw_text(wx, wy, line, f, kRed, kLeft, kMiddle);
   if (!trimmed(text).empty()) {
     grf::g_norm_to_window(-0.9f, y - 0.04f, wx, wy);
-    window_text(wx, wy, text, f, kRed, kLeft, kMiddle);
+    draw_text(wx, wy, text, f, kRed, kLeft, kMiddle);
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "base/program_state.h"
 #include "grf/grf_primitives.h"
+#include "grf/view_state.h"
 
 namespace quelm::model {
 
@@ -32,15 +33,6 @@ AxisStep round_up(float magnitude, float unit, float margin, std::span<const Axi
   for (const AxisStep& s : steps)
     if (magnitude <= s.k * margin * unit) return {s.k * unit, s.factor};
   return {unit, 1.0f};
-}
-
-// Fill patterns of the plot-file renderers by colour index (the screen ignores them): the
-// start-up pattern table of the drawing, entries 17 to 52 all 25.
-int fill_pattern(int colour) {
-  constexpr std::array<int, 16> kPatterns = {25, 26, 27, 28, 29, 30, 31, 47,
-                                             0,  14, 15, 16, 17, 18, 11, 24};
-  if (colour >= 1 && colour <= 16) return kPatterns[static_cast<std::size_t>(colour - 1)];
-  return 25;
 }
 
 }  // namespace
@@ -133,7 +125,7 @@ void draw_plot_frame(float& left, float& right, float& bottom, float& top, int g
   if (fill != 0) {
     float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
     grf::g_get_window(x0, x1, y0, y1);
-    grf::g_polygattr(1, 1, p.plot_bg, fill_pattern(p.plot_bg));
+    grf::g_polygattr(1, 1, p.plot_bg, grf::fill_pattern(p.plot_bg));
     const float xs[] = {x0, x1, x1, x0};
     const float ys[] = {y0, y0, y1, y1};
     grf::g_fill_polygone(xs, ys, 4);

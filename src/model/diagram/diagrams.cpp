@@ -12,6 +12,7 @@
 #include "model/diagram/diagram_frame.h"
 #include "model/diagram/diagram_titles.h"
 #include "model/diagram/log_axes.h"
+#include "model/draw/draw_primitives.h"
 
 namespace quelm::model {
 
@@ -33,24 +34,14 @@ Decades decades(const LogLogFrame& f) {
   return {x_low, x_high, f.y_first, std::max(f.y_last, f.y_first + 1)};
 }
 
-// Steps a colour away from another one and from the window background (colours 0 to 15).
-int step_colour(int c, int other) {
-  const int background = grf::view().background_colour;
-  if (c != other && c != background) return c;
-  do {
-    ++c;
-    if (c == background) c = 1;
-  } while (c == other || c == background);
-  return c > 15 ? 0 : c;
-}
-
 // The colour of curve k: colours that stand apart on a light background, over again, each
 // stepped away from the frame colour and the background.
 int curve_colour(int curve) {
   constexpr int kCurveColours[] = {1, 4, 2, 5, 6, 12, 9, 10, 14, 11};
   constexpr int kCount = static_cast<int>(std::size(kCurveColours));
-  const int c = kCurveColours[(std::max(curve, 1) - 1) % kCount];
-  return step_colour(c, plot_state().plot_colour);
+  int c = kCurveColours[(std::max(curve, 1) - 1) % kCount];
+  next_colour(c, plot_state().plot_colour);
+  return c;
 }
 
 // Window and viewport -1..1 and the frame colour of the diagram for one call; the destructor

@@ -30,6 +30,7 @@ constexpr std::size_t kTitleLine = 120;
 constexpr float kMinArcSpan = 0.055f;     // rad; a shorter arc is drawn straight
 constexpr float kArcPointsPerRad = 20.0f;
 constexpr float kChordNearCentre = 0.26f;  // of L^2: a chord this near the origin stays straight
+constexpr std::size_t kArcMostPoints = 66;  // int(pi kArcPointsPerRad) + 3 = 65 points at most
 constexpr int kWhite = 7, kBlack = 8;
 
 bool graphics_off() { return grf::view().graphics_on == 0; }
@@ -40,17 +41,6 @@ void set_text_size(float size, int hjust, int vjust) {
   grf::g_get_window(xmin, xmax, ymin, ymax);
   grf::g_textattr((xmax - xmin) * size / kSizeDivisor, (ymax - ymin) * size / kSizeDivisor,
                   hjust, vjust);
-}
-
-// Whether the chord P1-P2 passes so near the origin that the edge is not bent.
-bool chord_near_centre(float x1, float y1, float x2, float y2) {
-  const float dx = x2 - x1, dy = y2 - y1;
-  const float l2 = dx * dx + dy * dy;
-  float d2 = 0;
-  std::array<float, 2> foot{};
-  dist_pnt_line({x1, y1}, {x2, y2}, {0.0f, 0.0f}, d2, foot);
-  const float fx = foot[0] - 0.5f * (x1 + x2), fy = foot[1] - 0.5f * (y1 + y2);
-  return fx * fx + fy * fy <= kChordNearCentre * l2 && d2 < kChordNearCentre * l2;
 }
 
 // The polyline of an arrow along P1-P2: shaft and two barbs.
@@ -82,6 +72,16 @@ void draw_normalised_label(float xn, float yn, std::string_view text, float size
 }
 
 }  // namespace
+
+bool chord_near_centre(float x1, float y1, float x2, float y2) {
+  const float dx = x2 - x1, dy = y2 - y1;
+  const float l2 = dx * dx + dy * dy;
+  float d2 = 0;
+  std::array<float, 2> foot{};
+  dist_pnt_line({x1, y1}, {x2, y2}, {0.0f, 0.0f}, d2, foot);
+  const float fx = foot[0] - 0.5f * (x1 + x2), fy = foot[1] - 0.5f * (y1 + y2);
+  return fx * fx + fy * fy <= kChordNearCentre * l2 && d2 < kChordNearCentre * l2;
+}
 
 int arc_points(int cap, std::span<float> x, std::span<float> y) {
   const float xe = x[1], ye = y[1];
@@ -197,7 +197,9 @@ void mark_geometry_point(int access, int key, int colour) {
 void draw_to_arc(int mode, float x, float y) {
   if (graphics_off()) return;
   if (mode == kCoordPolar) {
-    std::vector<float> xs(kArcWorkPoints), ys(kArcWorkPoints);
+    // The shorter way about the origin spans at most pi, which arc_points never cuts into
+    // more than int(pi 20) + 3 points: a small fixed buffer serves every edge.
+    std::array<float, kArcMostPoints> xs{}, ys{};
     grf::g_get_position(xs[0], ys[0]);
     xs[1] = x;
     ys[1] = y;

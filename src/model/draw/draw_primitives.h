@@ -43,6 +43,11 @@ void mark_geometry_point(int access, int key, int colour);
 // A line from the pen position to (x, y); in mode 2 along the arc about the origin when both
 // ends lie on one radius. Nothing while graphics are off.
 void draw_to_arc(int mode, float x, float y);
+// Whether the chord P1-P2 passes so near the origin that the edge between the two points is
+// not bent into an arc: the foot of the perpendicular from the origin lies within 0.26 L^2 (in
+// squared distance) of the chord's midpoint and the origin within that of the line (L the
+// chord's length); an edge spanning about 89 degrees or more.
+bool chord_near_centre(float x1, float y1, float x2, float y2);
 // Fills a polygon of n corners with the current polygon attributes. Mode 2 takes the corners as
 // radius and angle and bends the edges between corners of one radius (an edge whose chord passes
 // near the origin stays straight); any other mode fills the plain polygon. The output polygon

@@ -6,6 +6,7 @@
 #include "grf/grf_primitives.h"
 #include "grf/view_state.h"
 #include "io/units/fortran_io.h"
+#include "model/draw/drawing_work.h"
 #include "model/draw/sketch_lines.h"
 
 namespace quelm::model {
@@ -23,11 +24,11 @@ constexpr const char* kClosing = "(4(A,/))";
 }  // namespace
 
 void draw_contour_dxf(int unit) {
-  const auto& segments = grf::view().contour_segments;
-  const std::size_t n = std::min(segments.size(), static_cast<std::size_t>(grf::kMaxContourSegments));
+  const auto& segments = contour_segments().segments;
+  const std::size_t n = std::min(segments.size(), static_cast<std::size_t>(kContourSegments));
   io::write_fmt(unit, kFourTexts, "  0", "SECTION", "  2", "ENTITIES");
   for (std::size_t k = 0; k < n; ++k) {
-    const grf::ContourSegment& s = segments[k];
+    const ContourSegment& s = segments[k];
     draw_line_dxf(s.x1, s.y1, s.x2, s.y2, kContourColour);
     io::write_fmt(unit, kFourTexts, "  0", "LINE", "  8", "0");
     io::write_fmt(unit, kPoint, " 10", s.x1 * kMillimetres, " 20", s.y1 * kMillimetres, " 30", "0.0");

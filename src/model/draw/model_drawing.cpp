@@ -1,15 +1,21 @@
-// The model drawing is not built yet: most routines keep their places in the callers and
-// return at once. Markers, single lines and text labels are drawn, and the DXF capture of
-// contour lines works.
+// Elements filled and outlined and the mesh are drawn; so are single lines, and the DXF
+// capture of contour lines works. The routines not built yet keep their places in the callers
+// and return at once.
 #include "model/draw/model_drawing.h"
 
 #include <array>
 #include <cmath>
+#include <span>
 
 #include "base/numbers.h"
 #include "base/control_state.h"
 #include "base/text_helpers.h"
 #include "grf/grf_primitives.h"
+#include "model/db/db_superelements.h"
+#include "model/db/model_db.h"
+#include "model/draw/draw_primitives.h"
+#include "model/draw/field_plot_shapes.h"
+#include "model/geometry/angle_turns.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/geometry/plane_geometry.h"
 #include "model/draw/sketch_lines.h"
@@ -18,11 +24,107 @@
 
 namespace quelm::model {
 
-void draw_ele_fill_se(int, int) {}
+namespace {
 
-void draw_ele_fill(int, int, int, int) {}
+constexpr float kNoShrink = 0.999f;
 
-void draw_ele_outline(int, int, int) {}
+bool graphics_off() { return grf::view().graphics_on == 0; }
+
+// The colour of element edges. Until the colour settings give it a variable of its own it is
+// the mesh colour word, which draw_mesh sets from it.
+int ele_outline_colour() { return grf::colour_var(grf::kColourCtrlWord); }
+std::int32_t& mesh_colour_word() { return grf::colour_var(grf::kColourCtrlWord); }
+
+// The node polygon of an element in the co-system `coord` (2 radius and angle, else cartesian).
+void element_polygon(int coord, int key, EleCoords& x, EleCoords& y, int& n) {
+  n = 0;
+  get_ele_polygon(key, x, y, n);
+  if (coord != kCoordPolar) return;
+  const auto count = static_cast<std::size_t>(n);
+  for (std::size_t i = 0; i < count; ++i) cart_to_pol(x[i], y[i], x[i], y[i]);
+  if (grf::view().draw_param.shrink > kNoShrink && n > 0)
+    unwrap_angles(std::span<float>(y.data(), count));
+}
+
+// Reads the element (by key only when it exists); its key, or 0 or below when there is none.
+int read_element(int access, int key, EleFields& f) {
+  if (access == kByKey && !db().ele_table.in_use(key)) return 0;
+  int k = key;
+  read_ele_sign(access, k, f);
+  return k;
+}
+
+// The edges of the element's shrunk polygon from its last point round; in the polar co-system
+// an edge between nodes on one radius follows the arc, unless its chord passes near the origin.
+void outline_element(int key) {
+  EleCoords x{}, y{};
+  int n = 0;
+  get_ele_polygon(key, x, y, n);
+  if (n <= 2) return;
+  const bool polar = control().coord_system == kCoordPolar;
+  const float tol = grf::view().draw_param.arc_tolerance;
+  auto last = static_cast<std::size_t>(n - 1);
+  grf::g_move(x[last], y[last]);
+  for (std::size_t i = 0, p = last; i < static_cast<std::size_t>(n); p = i++) {
+    int mode = kCoordCartesian;
+    if (polar) {
+      const float r1 = std::hypot(x[p], y[p]), r2 = std::hypot(x[i], y[i]);
+      if (std::fabs(r1 - r2) < tol * (r1 + r2) && !chord_near_centre(x[p], y[p], x[i], y[i]))
+        mode = kCoordPolar;
+    }
+    draw_to_arc(mode, x[i], y[i]);
+  }
+}
+
+}  // namespace
+
+void ele_polygon(int key, EleCoords& x, EleCoords& y, int& n) {
+  if (graphics_off()) return;
+  element_polygon(control().coord_system, key, x, y, n);
+}
+
+void draw_ele_fill_se(int access, int element_key) {
+  if (graphics_off()) return;
+  EleFields f;
+  const int key = read_element(access, element_key, f);
+  if (key <= 0 || f.sekey < 1 || !db().se_table.in_use(f.sekey)) return;
+  int se = f.sekey;
+  SeFields s;
+  read_se(kByKey, se, s);
+  grf::g_polygattr(0, 1, grf::fill_colour(s.col), grf::fill_pattern(s.col));
+  grf::g_color(ele_outline_colour());
+  const int coord = control().coord_system;
+  EleCoords x{}, y{};
+  int n = 0;
+  element_polygon(coord, key, x, y, n);
+  fill_polygon_arcs(coord, x.data(), y.data(), n);
+  grf::g_flush();
+}
+
+void draw_ele_fill(int access, int key, int colour, int style) {
+  if (graphics_off() || colour < 1) return;
+  grf::g_polygattr(style == 0 ? 0 : 1, 1, grf::fill_colour(colour), grf::fill_pattern(colour));
+  grf::g_color(ele_outline_colour());
+  EleFields f;
+  const int k = read_element(access, key, f);
+  if (k > 0 && f.sekey > 0) {
+    // Element fills are never bent: the polygon is taken cartesian whatever the co-system.
+    EleCoords x{}, y{};
+    int n = 0;
+    element_polygon(kCoordCartesian, k, x, y, n);
+    fill_polygon_arcs(kCoordCartesian, x.data(), y.data(), n);
+  }
+  grf::g_flush();
+}
+
+void draw_ele_outline(int access, int element_key, int colour) {
+  grf::g_color(colour);
+  if (graphics_off()) return;
+  EleFields f;
+  const int key = read_element(access, element_key, f);
+  if (key > 0) outline_element(key);
+  grf::g_flush();
+}
 
 void draw_pnt_mark(int, float, float) {}
 
@@ -40,11 +142,23 @@ void draw_arc_polar(float r1, float phi1, float r2, float phi2, int n, float phi
   grf::g_flush();
 }
 
-void draw_mesh() {}
+void draw_mesh() {
+  mesh_colour_word() = ele_outline_colour();
+  if (graphics_off()) return;
+  grf::g_color(ele_outline_colour());
+  int key = 0;
+  EleFields f;
+  read_ele_sign(kFirstRecord, key, f);
+  while (key > 0) {
+    if (f.sekey > 0) {
+      outline_element(key);
+      grf::g_flush();
+    }
+    read_ele_sign(kNextRecord, key, f);
+  }
+}
 
 void draw_coord_axes(int, int, int) {}
-
-void draw_se_hatch(int) {}
 
 void draw_se_magn(int se, float curd, int colour) { draw_se_current_mark(se, curd, colour); }
 

@@ -1,11 +1,13 @@
-// Drawing of model parts in the graphics window. Every routine returns at once while graphics
-// are off; the picture itself is not built yet, so while graphics are on they only keep their
-// places in the callers. Drawing an item in the background colour erases it.
+// Drawing of model parts in the graphics window: elements filled or outlined, the mesh, and
+// the routines not built yet, which only keep their places in the callers. Every routine
+// returns at once while graphics are off and only reads the model. Drawing an item in the
+// background colour erases it.
 #pragma once
 
 #include <string_view>
 
 #include "model/db/db_access.h"
+#include "model/db/db_elements.h"
 
 namespace quelm::model {
 
@@ -13,13 +15,20 @@ namespace quelm::model {
 inline constexpr int kColourRed = 2;
 inline constexpr int kColourGreen = 3;
 
-// Fills one element with the colour and pattern of its superelement.
+// The node polygon of an element (corners and mid-side nodes in element order), pulled towards
+// its centroid by the element shrink factor when that is 0.999 or less, as radius and angle in
+// the polar co-system (angles on one branch when not shrunk), else cartesian; n = 0 for an
+// element that does not exist. Nothing while graphics are off.
+void ele_polygon(int key, EleCoords& x, EleCoords& y, int& n);
+// Fills one element with the colour and pattern of its superelement (the colour's table
+// entries), edged in the element outline colour; in the polar co-system the edges between
+// nodes on one radius are bent. Nothing for an element of no superelement.
 void draw_ele_fill_se(int access, int element_key);
-// Fills the polygon of element `key` (access kByKey: by key) with the colour's pattern; colour
-// index 1 marks a degenerate element, 8 (black) a mesh error. Outline flag 0: no outline.
-void draw_ele_fill(int access, int key, int colour, int outline);
-// The superelement with the hatch or fill pattern of its material colour.
-void draw_se_hatch(int se);
+// Fills the polygon of element `key` (access kByKey: by key) in the colour's table entries,
+// straight-edged; style 0 with its edge in the element outline colour, any other without.
+// Nothing for a colour below 1 or an element of no superelement; the co-system stays as it is.
+// Callers mark with colour 1 a degenerate element, 8 (black) a mesh error.
+void draw_ele_fill(int access, int key, int colour, int style);
 // The current-direction mark of a superelement carrying the current density `curd`
 // (draw_se_current_mark of winding_drawing.h).
 void draw_se_magn(int se, float curd, int colour);
@@ -34,10 +43,12 @@ void draw_path_arc(int coord, float c1, float c2);
 // The polar arc polyline of arc_polar_points (model/geometry/plane_geometry) in the colour,
 // the picture flushed (nothing while graphics are off).
 void draw_arc_polar(float r1, float phi1, float r2, float phi2, int n, float phi0, int colour);
-// The outline of one element (access 2: by key) in the colour; the background colour erases.
-// Nothing while the mesh drawing switch is off.
+// The outline of one element (access 2: by key) in the colour, shrunk as ele_polygon; in the
+// polar co-system an edge between nodes on one radius follows the arc unless its chord passes
+// near the origin. The colour is set also while graphics are off. The background colour erases.
 void draw_ele_outline(int access, int element_key, int colour);
-// The outline of every element in the mesh colour.
+// The outline of every element of a superelement, in table order, in the element outline
+// colour, which also becomes the mesh colour word; free elements are not drawn.
 void draw_mesh();
 // The arrow of an element's magnetisation (m1, m2) at its centre, its length scaled by the
 // magnetisation scale to `length`.

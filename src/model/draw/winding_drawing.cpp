@@ -32,15 +32,6 @@ namespace {
 bool off() { return grf::view().graphics_on == 0; }
 }  // namespace
 
-void draw_se_fill(int, int, int, int) {
-  if (off()) return;
-}
-void draw_sr_fill(int, int) {
-  if (off()) return;
-}
-void draw_wdg_fill(int, int) {
-  if (off()) return;
-}
 // ---- Windings and current-direction marks ---------------------------------------------------
 
 namespace {
@@ -229,12 +220,6 @@ void draw_se_current_mark(int se, float value, int colour) {
   draw_dir_symbol(x, y, direction, mark);
 }
 
-void draw_model() {
-  if (off()) return;
-}
-void draw_contour(int) {
-  if (off()) return;
-}
 void locate_rph(int, float&, float&, int& key_code) { key_code = kKeyEndPicking; }
 
 void message_ok(std::string_view text) { write_mess(text); }

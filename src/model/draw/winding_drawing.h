@@ -10,11 +10,6 @@
 
 namespace quelm::model {
 
-// Fills one superelement in the colour (mode kByKey: by key; style 1 filled).
-void draw_se_fill(int mode, int se, int colour, int style);
-// Fills all superelements of a subregion, of a winding, in the colour.
-void draw_sr_fill(int sr, int colour);
-void draw_wdg_fill(int wb, int colour);
 // The winding drawing below reads the windings, subregions and superelements of the model;
 // a subregion is placed at the label points of its meshed superelements (a superelement without
 // elements has none). At most 1000 subregions of a winding and 4000 superelements of a
@@ -51,8 +46,6 @@ void draw_windings(int mode);
 // negative value); nothing for |value| < 1e-10. Black stepped away from `colour` and the
 // background, white when `colour` is black, colour 3 while the 26-level colour plot is shown.
 void draw_se_current_mark(int se, float value, int colour);
-void draw_model();
-void draw_contour(int mode);
 
 // Locator input of the graphics window: a point and the key that ended the input (46, the full
 // stop, ends a picking sequence). Without a graphics window the key is 46 at once.

@@ -25,6 +25,7 @@
 #include "model/draw/text_bar.h"
 #include "grf/view_state.h"
 #include "model/draw/winding_drawing.h"
+#include "model/draw/se_drawing.h"
 
 namespace quelm::model {
 

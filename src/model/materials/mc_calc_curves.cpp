@@ -27,7 +27,7 @@
 #include "model/db/model_scans.h"
 #include "model/materials/pm_curve.h"
 #include "grf/view_state.h"
-#include "model/draw/winding_drawing.h"
+#include "model/draw/se_drawing.h"
 #include "model/draw/picture_management.h"
 
 namespace quelm::model {

@@ -16,7 +16,7 @@
 #include "model/materials/mc_calc_curves.h"
 #include "model/materials/mc_curve_data.h"
 #include "model/materials/mc_key_curves.h"
-#include "model/draw/model_drawing.h"
+#include "model/draw/se_drawing.h"
 
 namespace quelm::model {
 

@@ -14,6 +14,7 @@
 #include "model/draw/model_drawing.h"
 #include "model/draw/text_bar.h"
 #include "model/draw/winding_drawing.h"
+#include "model/draw/se_drawing.h"
 
 namespace quelm::model {
 

@@ -15,9 +15,9 @@
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
 #include "model/windings/sr_current_density.h"
-#include "model/draw/model_drawing.h"
 #include "grf/view_state.h"
 #include "model/draw/winding_drawing.h"
+#include "model/draw/se_drawing.h"
 
 namespace quelm::model {
 

@@ -20,9 +20,9 @@
 #include "model/windings/wdg_at_point.h"
 #include "model/windings/winding_data.h"
 #include "model/windings/winding_tables.h"
-#include "model/draw/model_drawing.h"
 #include "model/draw/text_bar.h"
 #include "model/draw/winding_drawing.h"
+#include "model/draw/se_drawing.h"
 #include "model/draw/draw_primitives.h"
 #include "model/draw/picture_management.h"
 

@@ -19,7 +19,7 @@
 #include "model/regions/slot_search.h"
 #include "model/windings/winding_tables.h"
 #include "model/draw/model_drawing.h"
-#include "model/draw/winding_drawing.h"
+#include "model/draw/se_drawing.h"
 #include "base/numbers.h"
 #include "model/draw/draw_primitives.h"
 #include "model/draw/picture_management.h"

@@ -19,6 +19,7 @@
 #include "model/windings/winding_tables.h"
 #include "msk/mask_library.h"
 #include "model/draw/winding_drawing.h"
+#include "model/draw/se_drawing.h"
 #include "grf/grf_primitives.h"
 #include "model/draw/draw_primitives.h"
 #include "model/draw/picture_management.h"

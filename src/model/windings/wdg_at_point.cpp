@@ -13,6 +13,7 @@
 #include "model/windings/winding_tables.h"
 #include "grf/view_state.h"
 #include "model/draw/winding_drawing.h"
+#include "model/draw/se_drawing.h"
 
 namespace quelm::model {
 

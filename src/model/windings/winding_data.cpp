@@ -22,6 +22,7 @@
 #include "model/windings/winding_tables.h"
 #include "grf/view_state.h"
 #include "model/draw/winding_drawing.h"
+#include "model/draw/se_drawing.h"
 
 namespace quelm::model {
 

@@ -17,6 +17,7 @@
 #include "model/windings/wdg_at_point.h"
 #include "model/windings/winding_tables.h"
 #include "model/draw/winding_drawing.h"
+#include "model/draw/model_contour.h"
 
 namespace quelm::model {
 

@@ -12,6 +12,7 @@
 #include "model/windings/se_current_density.h"
 #include "qsl/runtime/qsl_conventions.h"
 #include "model/draw/winding_drawing.h"
+#include "model/draw/se_drawing.h"
 #include "model/draw/picture_management.h"
 
 namespace quelm::qsl {

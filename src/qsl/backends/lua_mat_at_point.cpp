@@ -25,7 +25,7 @@
 #include "base/paths.h"
 #include "qsl/runtime/qsl_conventions.h"
 #include "model/draw/model_drawing.h"
-#include "model/draw/winding_drawing.h"
+#include "model/draw/se_drawing.h"
 #include "base/numbers.h"
 #include "model/db/db_record_change.h"
 

@@ -15,7 +15,7 @@
 #include "model/draw/dxf_capture.h"
 #include "model/chains/ndchn_window.h"
 #include "qsl/runtime/qsl_state.h"
-#include "model/draw/winding_drawing.h"
+#include "model/draw/se_drawing.h"
 
 namespace quelm::qsl {
 

@@ -15,6 +15,7 @@
 #include "grf/grf_fixture.h"
 #include "grf/grf_primitives.h"
 #include "grf/view_state.h"
+#include "model_picture_fixture.h"
 
 namespace quelm::model {
 namespace {
@@ -82,21 +83,8 @@ TEST(NextColour, StepsAwayFromTheOtherColourAndTheBackground) {
   }
 }
 
-class DrawPrimitives : public grf::test::KernelTest {
+class DrawPrimitives : public test::ModelPictureTest {
  protected:
-  void SetUp() override {
-    KernelTest::SetUp();
-    grf::g_create_picture("P");
-    grf::g_window(-3.0f, 3.0f, -3.0f, 3.0f);
-    grf::view().graphics_on = 1;
-    calls.clear();
-  }
-  std::vector<std::string> with_prefix(const std::string& prefix) const {
-    std::vector<std::string> out;
-    for (const std::string& c : calls)
-      if (c.rfind(prefix, 0) == 0) out.push_back(c);
-    return out;
-  }
   // The corner count of the only filled polygon drawn.
   int fill_corners() const {
     std::vector<std::string> fills = with_prefix("fill");

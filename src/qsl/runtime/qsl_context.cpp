@@ -12,6 +12,7 @@
 #include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_var_api.h"
+#include "qsl/runtime/vdm_module.h"
 #include "base/numbers.h"
 
 namespace quelm::qsl {
@@ -141,10 +142,12 @@ void extend_debug_table(lua_State* L) {
   lua_setglobal(L, "debug");
 }
 
-// The module `vdm` is made available to `require` through the preload table, when this build
-// has it (it registers its loader itself).
+// The modules compiled into the program, made available to `require` through the preload
+// table: `vdm`.
 void preload_modules(lua_State* L) {
   luaL_getsubtable(L, LUA_REGISTRYINDEX, LUA_PRELOAD_TABLE);
+  lua_pushcfunction(L, qsl_vdm_loader);
+  lua_setfield(L, -2, "vdm");
   lua_pop(L, 1);
 }
 

@@ -1,0 +1,24 @@
+// The geometry lines of the model (the line table between its points) drawn in one colour:
+// the first half of the point redraw, which then draws the point markers.
+#pragma once
+
+namespace quelm::model {
+
+// The front end's Ctrl-C flag as its owner hands it over (the program entry's
+// `set_break_flag` and `get_break_flag`): `set` stores a value, `get` reads it. Without them
+// the drawing cannot be interrupted.
+struct InterruptFlag {
+  void (*set)(int) = nullptr;
+  int (*get)() = nullptr;
+};
+
+// Records the colour as the geometry colour of the drawing and, while graphics are on, draws
+// every geometry line in it, in the order of the line table: from its first point to its
+// second, straight, or as an arc about the origin when a point link is negative and the ends'
+// radii are equal within the arc tolerance ((r1 + r2) * tolerance > |r1 - r2|). A line with a
+// zero point link, or one whose point cannot be read, is left out. The interrupt flag is
+// cleared first; once it is set the drawing stops after the current line (what is drawn
+// stays). The picture is flushed at the end.
+void draw_geometry_lines(int colour, const InterruptFlag& interrupt = {});
+
+}  // namespace quelm::model

@@ -126,10 +126,14 @@ void mskmenu(int n, std::string_view names, const std::vector<int>& table, int w
       s.hardcopy_mark = true;
       continue;
     }
-    // The command line, the script debugger, the notices and the input logs are not part of
-    // this build: their keys leave the menu as it is.
-    if (s.keys.debugger || s.keys.command_line || s.keys.notices || s.keys.log_record || s.keys.log_replay)
+    // The script debugger: a running script stops at its next line; the menu stays.
+    if (s.keys.debugger) {
+      msk_debugger();
       continue;
+    }
+    // The command line, the notices and the input logs are not part of this build: their keys
+    // leave the menu as it is.
+    if (s.keys.command_line || s.keys.notices || s.keys.log_record || s.keys.log_replay) continue;
     if (kind == 0) {
       // A typed character is wiped: the cell gets its stored character back.
       mskput_text(s.cursor_row, s.cursor_col, -1, "");

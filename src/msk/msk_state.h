@@ -94,6 +94,8 @@ struct KeyFlags {
 
 using SigintCallback = void (*)();
 using HardcopyCallback = void (*)(int row1, int row2, int col1, int col2);
+// The request for the script debugger (Ctrl-D in a menu); installed by the script runtime.
+using DebuggerCallback = int (*)();
 
 struct MskState {
   MskState();
@@ -102,6 +104,7 @@ struct MskState {
   int terminal_screen = -1;
   SigintCallback sigint_callback = nullptr;
   HardcopyCallback hardcopy_callback = nullptr;
+  DebuggerCallback debugger_callback = nullptr;
   io::DirSearch find;  // the directory search of msk_find_first / msk_find_next
 
   // Start, end and run modes.

@@ -94,6 +94,12 @@ void msk_signal_exit(int sig) {
 
 void msk_set_hardcopy(HardcopyCallback callback) { ms().hardcopy_callback = callback; }
 
+void msk_set_debugger(DebuggerCallback callback) { ms().debugger_callback = callback; }
+
+void msk_debugger() {
+  if (ms().debugger_callback) ms().debugger_callback();
+}
+
 void msk_hardcopy(int row1, int row2, int col1, int col2) {
   if (ms().hardcopy_callback) ms().hardcopy_callback(row1, row2, col1, col2);
 }

@@ -35,6 +35,10 @@ void msk_sigint_handler(int sig);
 void msk_signal_exit(int sig);
 
 void msk_set_hardcopy(HardcopyCallback callback);
+// The routine a menu calls when the user asks for the script debugger (Ctrl-D).
+void msk_set_debugger(DebuggerCallback callback);
+// Calls the debugger routine; nothing when none is installed.
+void msk_debugger();
 // Calls the hardcopy routine; nothing when none is installed.
 void msk_hardcopy(int row1, int row2, int col1, int col2);
 

@@ -6,6 +6,7 @@
 #include "msk/key_input.h"
 #include "msk/mask_screens.h"
 #include "msk/msk_state.h"
+#include "msk/terminal_services.h"
 #include "mask_fixture.h"
 
 namespace quelm::msk {
@@ -107,6 +108,18 @@ TEST_F(MenuChoice, TypedLettersAndFlagKeysDoNotEndTheChoice) {
   EXPECT_EQ(choose(4, "ab\x04\x02\x14\x0c\x10\x17\r", t), 4);
   EXPECT_EQ(t, kTermReturn);
   EXPECT_EQ(screen_row(5).substr(58, 21), " Node Chains/M-Models") << "the typed letters were wiped";
+}
+
+TEST_F(MenuChoice, CtrlDAsksForTheScriptDebuggerAndTheMenuStays) {
+  // The routine takes itself out when called, which tells that it was.
+  msk_set_debugger([]() -> int {
+    state().msk.masks->debugger_callback = nullptr;
+    return 0;
+  });
+  int t = -1;
+  EXPECT_EQ(choose(4, "\x04\x1b[B\r", t), 5);
+  EXPECT_EQ(t, kTermReturn);
+  EXPECT_EQ(state().msk.masks->debugger_callback, nullptr);
 }
 
 }  // namespace

@@ -104,10 +104,8 @@ TEST_F(ContextTest, CommandsNotBuiltYetStopTheScriptWithTheirName) {
               std::string::npos)
         << name;
   }
-  for (const char* name : {"getval", "stop", "sleep", "set_break", "calc_noLoadCrv"})
+  for (const char* name : {"getval", "calc_noLoadCrv"})
     EXPECT_EQ(run(std::string(name) + "('torque')"), "QSL...halt") << name;
-  EXPECT_EQ(run("debug.stop()"), "QSL...halt");
-  EXPECT_NE(log().find("ERROR: debug.stop is not available in this version"), std::string::npos);
   // Never the interpreter's own "attempt to call a nil value".
   EXPECT_EQ(log().find("attempt to call"), std::string::npos);
 }

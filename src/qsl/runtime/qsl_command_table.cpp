@@ -38,6 +38,7 @@
 #include "qsl/commands/problem_commands.h"
 #include "qsl/runtime/qsl_commands.h"
 #include "qsl/runtime/qsl_context.h"
+#include "qsl/runtime/qsl_debug.h"
 #include "qsl/runtime/qsl_model_bridge.h"
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_state.h"
@@ -198,6 +199,10 @@ constexpr CommandEntry kCommands[] = {
     {"print", qsl_guarded<qsl_print_command>},
     {"publish", qsl_guarded<qsl_publish>},
     {"sandbox", qsl_guarded<qsl_sandbox>},
+    // Script debugging
+    {"stop", qsl_guarded<qsl_stop>},
+    {"sleep", qsl_guarded<qsl_sleep>},
+    {"set_break", qsl_guarded<qsl_set_break>},
 };
 
 // The names of the command set whose computational side this build does not have yet.
@@ -225,7 +230,7 @@ constexpr const char* kNotAvailable[] = {
     "color_gradation", "color_gradation_th", "color_tension_me", "color_displacement",
     "connect_models", "pre_models", "run_models", "post_models", "set_parameters", "turbo_start",
     "turbo_dat", "turbo_model", "QLM_Get_MCName", "QLM_GetData_FET", "QLM_SetData_FET",
-    "QLM_Get_NonlinMat", "QDC_Calc_MagVoltage", "stop", "sleep", "set_break", "evalBNP_init",
+    "QLM_Get_NonlinMat", "QDC_Calc_MagVoltage", "evalBNP_init",
     "evalBNP_step", "evalBNP_close", "evalBNP_fourcoeff", "evalBNP_Avecpot", "evalBNP_vecpot",
     "evalBNP_Ainduc", "evalBNP_induc", "evalBNP_Aforcedens", "evalBNP_forcedens",
     "evalBNP_forcetorq",

@@ -44,29 +44,37 @@ void qsl_check_close_request(lua_State* L);
 // console) and counted for the run. Returns the status of the first, 0 when there was none.
 int qsl_report_limit_stops(lua_State* L);
 
+// Runs the body. An exception of the program that leaves it is returned (a standard exception
+// as a RuntimeException); the interpreter's own errors pass.
+template <class Body>
+std::exception_ptr qsl_catch_program_exception(Body&& body) {
+  try {
+    body();
+  } catch (const ProgramExit&) {
+    return std::current_exception();
+  } catch (const CloseRequest&) {
+    return std::current_exception();
+  } catch (const Exception&) {
+    return std::current_exception();
+  } catch (const std::exception& e) {
+    return std::make_exception_ptr(RuntimeException(e.what(), __FILE__, __LINE__, "qsl_guarded"));
+  }
+  return nullptr;
+}
+
 // A script command function inside the guard.
 template <lua_CFunction Command>
 int qsl_guarded(lua_State* L) {
   std::exception_ptr caught;
   qsl_check_close_request(L);
   qsl_check_arguments(L);
-  if (qsl_exception_pending()) {
-    caught = nullptr;
-  } else {
-    try {
-      const int results = Command(L);
+  if (!qsl_exception_pending()) {
+    int results = 0;
+    caught = qsl_catch_program_exception([&] {
+      results = Command(L);
       qsl_report_limit_stops(L);
-      return results;
-    } catch (const ProgramExit&) {
-      caught = std::current_exception();
-    } catch (const CloseRequest&) {
-      caught = std::current_exception();
-    } catch (const Exception&) {
-      caught = std::current_exception();
-    } catch (const std::exception& e) {
-      caught = std::make_exception_ptr(
-          RuntimeException(e.what(), __FILE__, __LINE__, "qsl_guarded"));
-    }
+    });
+    if (!caught) return results;
   }
   qsl_defer_exception(L, caught);
 }

@@ -8,8 +8,10 @@
 #include "base/version.h"
 #include "base/program_state.h"
 #include "base/control_state.h"
+#include "msk/terminal_services.h"
 #include "qsl/runtime/qsl_commands.h"
 #include "qsl/runtime/qsl_conventions.h"
+#include "qsl/runtime/qsl_debug.h"
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_var_api.h"
 #include "qsl/runtime/vdm_module.h"
@@ -18,6 +20,8 @@
 namespace quelm::qsl {
 
 namespace {
+
+constexpr std::string_view kHaltText = "QSL...halt";
 
 struct Constant {
   const char* name;
@@ -125,19 +129,30 @@ void define_constants(lua_State* L) {
 }
 
 // The table `debug`: the standard library's, or a new one when there is none, with the four
-// entries of the script debugging (entering debug mode, sleep, stop, break). This build has no
-// script debugging yet: each entry stops the script with "debug.<entry> is not available in
-// this version", as the global commands `sleep`, `stop` and `set_break` do.
+// entries of the script debugging: qsl (debug mode: stop at the next line), sleep, stop and
+// break (`set_break`).
+struct DebugEntry {
+  const char* field;
+  const char* name;  // for the texts of the argument checks
+  lua_CFunction function;
+};
+constexpr DebugEntry kDebugEntries[] = {
+    {"qsl", "debug.qsl", qsl_guarded<qsl_debug_enter>},
+    {"sleep", "debug.sleep", qsl_guarded<qsl_sleep>},
+    {"stop", "debug.stop", qsl_guarded<qsl_stop>},
+    {"break", "debug.break", qsl_guarded<qsl_set_break>},
+};
+
 void extend_debug_table(lua_State* L) {
   lua_getglobal(L, "debug");
   if (lua_isnil(L, -1)) {
     lua_pop(L, 1);
     lua_newtable(L);
   }
-  for (const char* entry : {"qsl", "sleep", "stop", "break"}) {
-    const std::string name = std::string("debug.") + entry;
-    qsl_push_not_available(L, name.c_str());
-    lua_setfield(L, -2, entry);
+  for (const DebugEntry& e : kDebugEntries) {
+    lua_pushstring(L, e.name);
+    lua_pushcclosure(L, e.function, 1);
+    lua_setfield(L, -2, e.field);
   }
   lua_setglobal(L, "debug");
 }
@@ -165,6 +180,8 @@ int qsl_context_create(QslContext& context) {
   define_constants(L);
   preload_modules(L);
   for (const char* source : kCompatibilityFunctions) qsl_do_string(L, source);
+  // Ctrl-D in a menu asks for debug mode while a script drives the masks.
+  msk::msk_set_debugger(qsl_debug_enter_mask);
   qsl_banner();
   context.created = true;
   return 0;
@@ -213,7 +230,9 @@ int qsl_do_string(lua_State* L, std::string_view text) {
   if (rc == LUA_OK) rc = lua_pcall(L, 0, 0, 0);
   if (rc == LUA_OK) return 0;
   const char* message = lua_tostring(L, -1);
-  qsl_printf("%s\n", message != nullptr ? message : "(error object is not a string)");
+  // A script error has made its report already; its halt text is not printed again.
+  if (message == nullptr || std::string_view(message).find(kHaltText) == std::string_view::npos)
+    qsl_printf("%s\n", message != nullptr ? message : "(error object is not a string)");
   lua_pop(L, 1);
   return 1;
 }

@@ -12,6 +12,7 @@
 
 #include "base/errors.h"
 #include "base/text_helpers.h"
+#include "qsl/runtime/qsl_debug.h"
 #include "qsl/runtime/qsl_var_api.h"
 
 namespace quelm::qsl {
@@ -116,17 +117,31 @@ void traceback_level(lua_State* L, int level) {
 }
 
 void traceback(lua_State* L) {
-  lua_Debug ar;
-  int levels = 0;
-  while (lua_getstack(L, levels + 1, &ar)) ++levels;
-  if (levels <= 22) {
-    for (int level = 1; level <= levels; ++level) traceback_level(L, level);
-    return;
+  for (int level : qsl_traceback_levels(L, 1)) {
+    if (level >= 0) {
+      traceback_level(L, level);
+      continue;
+    }
+    qsl_printf("\n       ");
+    if (printing()) qsl_output("...");
   }
-  for (int level = 1; level <= 11; ++level) traceback_level(L, level);
-  qsl_printf("\n       ");
-  if (printing()) qsl_output("...");
-  for (int level = levels - 9; level <= levels; ++level) traceback_level(L, level);
+}
+
+// The deepest call level of the state: found by doubling and halving, as looking a level up
+// walks the levels above it.
+int last_level(lua_State* L) {
+  lua_Debug ar;
+  int low = 0, high = 1;
+  while (lua_getstack(L, high, &ar) != 0) {
+    low = high;
+    high *= 2;
+  }
+  while (low + 1 < high) {
+    const int middle = low + (high - low) / 2;
+    if (lua_getstack(L, middle, &ar) != 0) low = middle;
+    else high = middle;
+  }
+  return lua_getstack(L, low, &ar) != 0 ? low : -1;
 }
 
 // Parts of a box for the standard output (box-drawing characters) and for the files.
@@ -172,9 +187,24 @@ std::string field_of(std::string_view line, int n) {
 
 }  // namespace
 
+std::vector<int> qsl_traceback_levels(lua_State* L, int first) {
+  std::vector<int> levels;
+  const int last = last_level(L);
+  if (first < 0 || last < first) return levels;
+  if (last - first + 1 <= 22) {
+    for (int level = first; level <= last; ++level) levels.push_back(level);
+    return levels;
+  }
+  for (int level = first; level <= first + 10; ++level) levels.push_back(level);
+  levels.push_back(-1);
+  for (int level = last - 9; level <= last; ++level) levels.push_back(level);
+  return levels;
+}
+
 void qsl_output(std::string_view text) {
   unsigned flags = q().output_flags;
   if (flags & kOutStdout) write_stdout(first_chars(text, kLineLimit));
+  if ((flags & kOutConsole) && q().console.print) q().console.print(text);
   if (flags & kOutLog) write_log_files(first_chars(text, kLineLimit));
 }
 
@@ -211,6 +241,7 @@ void qsl_error(lua_State* L, std::string_view message) {
   }
   traceback(L);
   if (printing()) qsl_output("\n");
+  qsl_debug_after_error(L);
   append_summary(", ");
   append_summary(message);
   if (qsl_switch_on(L, "exit_on_error")) s.exit_request = 1;
@@ -301,6 +332,8 @@ void qsl_fatal(std::string_view message) {
 }
 
 void qsl_set_color(int style) {
+  if (printing() && (q().output_flags & kOutConsole) && q().console.print)
+    q().console.print(colour_sequence(style));
   if (printing() && (q().output_flags & kOutStdout)) stdout_colour(style);
 }
 

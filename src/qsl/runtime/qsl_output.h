@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "qsl/runtime/qsl_state.h"
 
@@ -12,7 +13,8 @@ struct lua_State;
 
 namespace quelm::qsl {
 
-// Routes the text by the output flags; not subject to the print switch.
+// Routes the text by the output flags (standard output, the console, the log and journal);
+// not subject to the print switch.
 void qsl_output(std::string_view text);
 // `qsl_output` while the print switch is on.
 void qsl_print(std::string_view text);
@@ -23,6 +25,9 @@ void qsl_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // fills the error summary, applies `exit_on_error` and ends the running script with the
 // interpreter error "QSL...halt". Does not return.
 [[noreturn]] void qsl_error(lua_State* L, std::string_view message);
+// The call levels a traceback lists from `first` outward: all of them when they are at most
+// 22, else the first 11, -1 for the gap, and the last 10.
+std::vector<int> qsl_traceback_levels(lua_State* L, int first);
 // The error of the last failed run in one line of at most `width` characters, the reason
 // before the place so that a cut keeps it: "QSL-ERROR: <reason> (<script> line <n>)"; new lines
 // of the reason become blanks.

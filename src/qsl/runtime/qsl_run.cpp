@@ -12,6 +12,7 @@
 #include "platform/mq_front.h"
 #include "qsl/runtime/qsl_commands.h"
 #include "qsl/runtime/qsl_context.h"
+#include "qsl/runtime/qsl_debug.h"
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_var_api.h"
 
@@ -22,11 +23,6 @@ namespace {
 constexpr std::size_t kSummaryLimit = 254;
 constexpr std::size_t kExceptionTextLimit = 127;
 const char* const kHaltMarker = "QSL...halt";
-constexpr int kCloseCheckSteps = 10000;
-
-// A close request ends the script between two of its steps: the request is raised again past
-// the interpreter, and the program saves and ends on its main thread.
-void close_request_hook(lua_State* L, lua_Debug*) { qsl_check_close_request(L); }
 
 // The standard 24-character local time text with its line end.
 std::string time_text(std::time_t t) {
@@ -141,6 +137,8 @@ int qsl_run(QslContext& context, const QslJob& job) {
     throw;  // a program stop ends the program, not only the script
   } catch (const DataStructureError&) {
     throw;  // so does an integrity error of the model database
+  } catch (const QslBreak&) {
+    result = 0;  // the script was left (the debugger's t, `stop`): no error
   } catch (const RuntimeException& e) {
     exception_text = e.message().substr(0, kExceptionTextLimit);
     if (exception_text.empty()) exception_text = "QSL RuntimeException\n";
@@ -194,7 +192,6 @@ int qsl_run(QslContext& context, const QslJob& job) {
 int qsl_run_file(QslContext& context, const FileJobData& data) {
   lua_State* L = context.L;
   context.running_script_path = data.path;
-  context.breakpoint_line = -1;
   qsl_printf("QSL...exe \"%s\"\n", data.path.c_str());
 
   std::size_t n = 0;
@@ -223,10 +220,12 @@ int qsl_run_file(QslContext& context, const FileJobData& data) {
   // Kept by value: loading a model replaces the control record.
   const int kept_problem_type = state().base.control->problem_type;
   int result = 1;
-  lua_sethook(L, close_request_hook, LUA_MASKCOUNT, kCloseCheckSteps);
+  // The hooks look for close requests between the script's steps, and stop it at breakpoints
+  // and single steps.
+  qsl_debug_start_run(L);
   if (luaL_loadfilex(L, data.path.c_str(), nullptr) == LUA_OK)
     result = lua_pcall(L, 0, LUA_MULTRET, 0) == LUA_OK ? 0 : 1;
-  lua_sethook(L, nullptr, 0, 0);
+  qsl_debug_end_run(L);
   state().base.control->problem_type = kept_problem_type;
   context.running_script_path.clear();
   // An exception of the program that a command turned into a script error is raised again now

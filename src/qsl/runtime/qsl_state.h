@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 struct lua_State;
 
@@ -21,6 +23,16 @@ inline constexpr unsigned kOutInteractive = 0x08;  // the fatal-error exit may a
 inline constexpr unsigned kOutAnswerLog = 0x10;    // keep an answer log (batch input helpers)
 inline constexpr unsigned kOutBatch = 0x20;        // batch: no key waits, answers from the batch file
 inline constexpr unsigned kOutConsole = 0x40;      // the command-line console is open
+
+// The line hook a running script has: stop at the breakpoint line, stop at every line, or
+// count single steps down and stop when they run out.
+enum class QslLineHook { kBreakpoint, kEveryLine, kSteps };
+
+// Where a stopped script waits: the thread and its current line (-1 when unknown).
+struct QslHookRecord {
+  lua_State* L = nullptr;
+  int current_line = -1;
+};
 
 // The one script context.
 struct QslContext {
@@ -36,7 +48,30 @@ struct QslContext {
   std::string running_script_path;
   int remaining_single_steps = 0;
   int breakpoint_line = -1;  // above 0 a line, 0 the next line, -1 none
+  QslLineHook line_hook = QslLineHook::kBreakpoint;
+  // The line where the script waits while the debugger runs.
+  QslHookRecord hook_record;
+  // Set when the running script is being left (the debugger's t, `stop`): from then on every
+  // step of the script ends it, also past a `pcall` of the script.
+  bool leaving = false;
 };
+
+// What the runtime needs of the command-line console, installed by the console when it exists.
+// The defaults (qsl_debug_console.h) use a screen of the program's terminal with a plain line
+// input and the runtime's own debugger loop.
+struct QslConsoleIo {
+  // Shows the prompt and reads one line (without its line end); none at the end of the input.
+  std::function<std::optional<std::string>(std::string_view prompt)> read_line;
+  // Writes a text on the console (line ends as "\n"); every text of the runtime while the
+  // console is open (output bit 0x40), and the debugger's own answers.
+  std::function<void(std::string_view text)> print;
+  // The command loop for a stopped script. Returns its end code: 2 when the script is to go on
+  // (a continue or step command), anything else leaves the script.
+  std::function<int()> command_loop;
+};
+QslConsoleIo qsl_default_console_io();
+// Waits the milliseconds, waking early for a close request of the program.
+void qsl_wait_ms(long long milliseconds);
 
 // A file slot of the runtime: empty (null) or an open file.
 using FileSlot = std::FILE*;
@@ -64,6 +99,12 @@ struct QslState {
   std::string build_date;            // "%s, %s" of the build date and time
 
   unsigned output_flags = 0;
+  // The console of the debugger and of the command line (see QslConsoleIo).
+  QslConsoleIo console = qsl_default_console_io();
+  // The terminal screen of the default console; -1 until its first use.
+  int console_screen = -1;
+  // Waits the given milliseconds (the script command `sleep`).
+  std::function<void(long long milliseconds)> wait_ms = qsl_wait_ms;
   // Summary of the last failed run, at most 254 characters, beginning "QSL-ERROR: ".
   std::string error_summary;
   // The error of the last failed run as its one-line report builds it: the reason (the

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "base/text_helpers.h"
 #include "grf/plot_drivers.h"
 #include "grf/window/gd_colour_table.h"
 #include "io/units/fortran_format.h"
@@ -19,10 +20,11 @@ constexpr int kSvgGrey = 55;  // the kernel colour written as the screen's grey
 constexpr int kExtraWidth = 300;  // the document is wider than the plot area by this much
 constexpr int kMarkerFontSize = 4;
 
+// One corner of a polygon: the two coordinates, each as G15.6.
+constexpr std::string_view kPointPair = "(2G15.6)";
+
 struct Formats {
   io::Format line{"(A)"};
-  io::Format point{"(2G15.6,A)"};
-  io::Format last_point{"(2G15.6)"};
   io::Format end{"(A,/)"};
 };
 
@@ -146,10 +148,11 @@ void write_polygon(int unit, int n, const float* x, const float* y) {
   io::write_fmt(unit, f.line, "<polygon points=\"");
   for (int i = 0; i < n; ++i) {
     const auto px = static_cast<float>(mapped_x(x[i])), py = static_cast<float>(mapped_y(y[i]));
-    if (i + 1 < n)
-      io::write_fmt(unit, f.point, px, py, ",");
-    else
-      io::write_fmt(unit, f.last_point, px, py);
+    // A pair per line; the comma follows the second number at once (a blank before it, as the
+    // G edit descriptor leaves one, makes SVG renderers drop the whole polygon).
+    std::string pair(trimmed(io::fmt_string(kPointPair, px, py)));
+    if (i + 1 < n) pair += ',';
+    io::write_fmt(unit, f.line, pair);
   }
   io::write_fmt(unit, f.line, style);
 }

@@ -277,6 +277,15 @@ TEST_F(Render, SvgElements) {
   };
   for (const auto& run : runs) EXPECT_TRUE(holds_run(lines, run)) << run.front();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "<polygon points=\""), 1);
+  // One corner a line, the comma right after its second number: SVG renderers drop a polygon
+  // whose commas follow a blank.
+  const auto at = std::find(lines.begin(), lines.end(), "<polygon points=\"");
+  ASSERT_LT(std::distance(at, lines.end()), static_cast<std::ptrdiff_t>(lines.size()));
+  ASSERT_GE(std::distance(at, lines.end()), 4);
+  for (int k = 1; k <= 3; ++k) {
+    EXPECT_EQ(at[k].find(" ,"), std::string::npos) << at[k];
+    EXPECT_EQ(at[k].back() == ',', k < 3) << at[k];
+  }
 }
 
 TEST_F(Render, SvgColourNames) {

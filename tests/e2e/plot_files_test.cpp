@@ -173,5 +173,58 @@ TEST(PlotFiles, ABatchScriptWritesSvgAndEpsThatRenderWithItsColours) {
   expect_scene(read_ppm(dir.file("a_eps.ppm")), "a.eps");
 }
 
+
+// The C-core of the example, built and meshed by a batch script, its superelements filled and
+// its mesh drawn, written as SVG and Encapsulated PostScript: inside the steel of the left leg
+// the picture shows the steel's colour (4, blue), in the coil inside the window the coil's.
+TEST(PlotFiles, ABatchScriptDrawsTheMeshedCoreIntoSvgAndEps) {
+  if (!tool_present("rsvg-convert") || !tool_present("gs")) GTEST_SKIP() << "no rsvg-convert or gs";
+  ScratchDir dir;
+  const std::string examples = std::string(QUELM_SOURCE_DIR) + "/examples/";
+  fs::copy_file(examples + "M330.MC", dir.file("M330.MC"));
+  write_file(dir.file("core.qsl"),
+             "exit_on_error = true\n"
+             "new_model_force('core', 'C-core picture')\n"
+             "global_unit('mm') cosys('cartesian') ndt(4)\n"
+             "nc_line(0, 0, 100, 0, 0) nc_line_cont(100, 49, 0) nc_line_cont(80, 49, 0)\n"
+             "nc_line_cont(80, 20, 0) nc_line_cont(20, 20, 0) nc_line_cont(20, 80, 0)\n"
+             "nc_line_cont(80, 80, 0) nc_line_cont(80, 51, 0) nc_line_cont(100, 51, 0)\n"
+             "nc_line_cont(100, 100, 0) nc_line_cont(0, 100, 0) nc_line_cont(0, 0, 0)\n"
+             "nc_line(80, 49, 80, 51, 0) nc_line(100, 49, 100, 51, 0)\n"
+             "nc_rec(22, 30, 32, 70, '----', 0) nc_rec(-12, 30, -2, 70, '----', 0)\n"
+             "nc_rec(-50, -50, 150, 150, '----', 0)\n"
+             "create_mesh()\n"
+             "def_mat_fm_nlin(10, 50, 4, 'M330.MC', 100)\n"
+             "def_new_wdg(27, 50, 'red', 'coil', 100, 12, 'wi')\n"
+             "add_to_wdg(-7, 50, 'wsamekey', 'wo', 'wser')\n"
+             "adapt_window()\n"
+             "draw_spels()\n"
+             "draw_mesh_edge()\n"
+             "line(-50, -50, 150, -50, 'green') line(150, -50, 150, 150, 'green')\n"
+             "line(150, 150, -50, 150, 'green') line(-50, 150, -50, -50, 'green')\n"
+             "save_metafile('core.svg')\n"
+             "save_metafile('core.eps')\n");
+  const RunResult result = run_quelm({"-b", "core.qsl"}, dir.path().string());
+  ASSERT_EQ(result.status, 0) << read_file(dir.file("QUELM-QSL.log"));
+  ASSERT_TRUE(fs::exists(dir.file("core.svg")));
+  ASSERT_TRUE(fs::exists(dir.file("core.eps")));
+
+  const std::string in = "cd '" + dir.path().string() + "' && ";
+  const std::string gs = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -r60 ";
+  ASSERT_EQ(shell(in + "rsvg-convert -f pdf -o core_svg.pdf core.svg"), 0);
+  ASSERT_EQ(shell(in + gs + "-sOutputFile=core_svg.ppm core_svg.pdf"), 0);
+  ASSERT_EQ(shell(in + gs + "-dEPSCrop -sOutputFile=core_eps.ppm core.eps"), 0);
+  for (const char* name : {"core_svg.ppm", "core_eps.ppm"}) {
+    const Image image = read_ppm(dir.file(name));
+    ASSERT_GT(image.width, 0) << name;
+    const Box frame = green_box(image);
+    ASSERT_GT(frame.x1 - frame.x0, 20) << name;
+    // The air box spans -50 .. 150 mm both ways: the left leg's middle (10, 50) mm lies at 0.3,
+    // 0.5 of the frame; the inner coil side's (27, 50) at 0.385, 0.5.
+    EXPECT_TRUE(colour_near(image, frame, 0.3, 0.5, Colour::Blue)) << name;
+    EXPECT_TRUE(colour_near(image, frame, 0.385, 0.5, Colour::Red)) << name;
+  }
+}
+
 }  // namespace
 }  // namespace quelm::test

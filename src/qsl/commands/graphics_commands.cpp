@@ -10,8 +10,10 @@
 #include "grf/view_state.h"
 #include "io/files/run_scratch.h"
 #include "model/chains/ndchn_window.h"
+#include "model/draw/chain_drawing.h"
 #include "model/draw/grx_file.h"
 #include "model/draw/model_drawing.h"
+#include "model/draw/se_drawing.h"
 #include "model/draw/sketch_lines.h"
 #include "model/draw/winding_drawing.h"
 #include "qsl/backends/lua_picture_export.h"
@@ -59,6 +61,12 @@ void qsl_graphics_on() {
 
 void grf_clear_direct() { model::redraw_pictures(); }
 
+void draw_spels_direct() { model::draw_model(); }
+
+void draw_ndchns_direct(int marker) { model::draw_ndchn(marker); }
+
+void draw_mesh_edge_direct() { model::draw_mesh(); }
+
 void adapt_window_direct() {
   grf::Window old{};
   model::chk_ndchn_extent(old);
@@ -87,6 +95,28 @@ int qsl_grf_clear(lua_State* L) {
   trace(L, "Clear graphics window\n");
   qsl_graphics_on();
   grf_clear_direct();
+  return 0;
+}
+
+int qsl_draw_spels(lua_State* L) {
+  trace(L, "Draw superelements\n");
+  qsl_graphics_on();
+  draw_spels_direct();
+  return 0;
+}
+
+int qsl_draw_ndchns(lua_State* L) {
+  const auto marker = static_cast<int>(luaL_checknumber(L, 1));
+  trace(L, "Draw node chains\n");
+  qsl_graphics_on();
+  draw_ndchns_direct(marker);
+  return 0;
+}
+
+int qsl_draw_mesh_edge(lua_State* L) {
+  trace(L, "Draw mesh\n");
+  qsl_graphics_on();
+  draw_mesh_edge_direct();
   return 0;
 }
 

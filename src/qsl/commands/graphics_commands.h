@@ -1,5 +1,5 @@
 // Script commands that draw into the graphics window and write its pictures to files: clear
-// and redraw the window, fit it to the node chains, flush, a point marker, a line, a text, the
+// the window, draw the superelements, node chains and mesh, fit it to the node chains, flush, a point marker, a line, a text, the
 // plot file of the pictures (`save_metafile`), and `export_results_1D`; with the plain-value
 // companions of the command-line interpreter.
 //
@@ -19,6 +19,9 @@ namespace quelm::qsl {
 
 // Script commands.
 int qsl_grf_clear(lua_State* L);
+int qsl_draw_spels(lua_State* L);
+int qsl_draw_ndchns(lua_State* L);
+int qsl_draw_mesh_edge(lua_State* L);
 int qsl_grf_flush(lua_State* L);
 int qsl_adapt_window(lua_State* L);
 int qsl_point(lua_State* L);
@@ -33,6 +36,11 @@ void qsl_graphics_on();
 
 // Direct functions: points in script units; no trace, no hint.
 void grf_clear_direct();
+// Every superelement filled in its colour; every node chain (the marker option changes
+// nothing); the outline of every element.
+void draw_spels_direct();
+void draw_ndchns_direct(int marker);
+void draw_mesh_edge_direct();
 // The window fitted to the box of the geometry.
 void adapt_window_direct();
 // The window fitted to the node chains, as the script command.

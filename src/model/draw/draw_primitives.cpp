@@ -34,13 +34,6 @@ constexpr int kWhite = 7, kBlack = 8;
 
 bool graphics_off() { return grf::view().graphics_on == 0; }
 
-// The colour of a fill or marker argument through the colour table (entries 1..52).
-int mapped_colour(int c) {
-  const auto& table = grf::view().colour_table;
-  if (c < 1 || c > static_cast<int>(table.size())) return c;
-  return table[static_cast<std::size_t>(c - 1)];
-}
-
 // Text attributes of the size factor in the current window.
 void set_text_size(float size, int hjust, int vjust) {
   float xmin = 0, xmax = 0, ymin = 0, ymax = 0;
@@ -186,7 +179,7 @@ void draw_text_at(float x, float y, std::string_view text, float size, int colou
 void draw_marker_cosys(float a, float b, int mode, int symbol, int colour) {
   float x = a, y = b;
   if (mode == kCoordPolar) pol_to_cart(a, b, x, y);
-  grf::g_color(mapped_colour(colour));
+  grf::g_color(grf::table_colour(colour));
   grf::g_marker_symbol(symbol);
   grf::g_marker(x, y);
   grf::g_flush();

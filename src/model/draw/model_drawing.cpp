@@ -60,8 +60,6 @@ void draw_lin(int, int, int) {}
 
 void draw_mesh() {}
 
-void draw_coord_axes(int, int, int) {}
-
 void draw_nodes_marked() {}
 
 void draw_se_hatch(int) {}

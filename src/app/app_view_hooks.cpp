@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "grf/view_hooks.h"
+#include "model/draw/picture_management.h"
 #include "model/draw/winding_drawing.h"
 #include "store/modelfile/param_file.h"
 
@@ -13,6 +14,7 @@ namespace {
 class AppViewHooks : public grf::ViewHooks {
  public:
   void message_ok(std::string_view text) override { model::message_ok(text); }
+  void close_inset_view() override { model::close_inset_view(); }
   void save_par() override { store::save_par(); }
 };
 

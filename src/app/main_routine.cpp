@@ -37,7 +37,9 @@
 #include "ui/files/input_file_menu.h"
 #include "ui/main_menu.h"
 #include "ui/files/save_menu.h"
+#include "model/draw/grx_file.h"
 #include "model/draw/se_drawing.h"
+#include "model/draw/winding_drawing.h"
 #include "model/draw/picture_management.h"
 
 namespace quelm {
@@ -130,6 +132,9 @@ void MainRoutine::start() {
   control().problem_type = kProblemMagnetostatic;
   msk::open_mask("MFMENU", 0);
   ui::clear_break_flag();
+  // The graphics window is set up in every mode; without a screen (batch, capture) the
+  // switched-off device answers, and the kernel still records the pictures for plot files.
+  model::init_graphics_window();
   store::init_defaults();
   model::init_view_state();
   units().result_unit = 0;
@@ -298,6 +303,7 @@ void MainRoutine::end() {
   if (port_ >= 0 || second_port_ >= 0) platform::mq_close();
   qsl::qsl_log_close();
   msk::mskfinit();
+  model::close_graphics();
   remove_scratch_files();
   io::msk_reset_luns();
 }

@@ -18,6 +18,7 @@
 #include "grf/gd_device.h"
 #include "grf/window/gd_window.h"
 #include "model/draw/dxf_capture.h"
+#include "model/draw/grx_file.h"
 #include "msk/terminal_services.h"
 #include "platform/console_screen.h"
 
@@ -133,6 +134,14 @@ int wqmain(int argc, char** argv) {
     set_solver_flag(options.solver_choice);
     return fem_main();
   });
+  // A run that did not reach the main routine's end ends its graphics output here, so that the
+  // kernel's files go with it.
+  if (model::get_grx_flag() != 0) {
+    run_guarded([] {
+      model::close_graphics();
+      return 0;
+    });
+  }
   model::dxfconv_close();
   end_hook();
   return status;

@@ -74,6 +74,7 @@ void g_draw_picture(int restore);
 void g_picture_directory(int& count, std::span<std::string> names, int length);
 
 // Segments of the current picture.
+// Opens the named segment: a new one empty, an existing one for appending, made visible again.
 void g_create_segment(std::string_view name);
 void g_close_segment();
 // The segment's slot 1..25, or -2; its record becomes the current segment record.

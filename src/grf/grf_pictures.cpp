@@ -189,7 +189,14 @@ void g_create_segment(std::string_view name) {
     return;
   }
   g.segment_open = true;
-  if (!fresh) return;
+  if (!fresh) {
+    // A segment opened again is shown again, with what it held and what is appended.
+    if (!g.segment.visible) {
+      g.segment.visible = true;
+      write_dir_record(g.segment);
+    }
+    return;
+  }
   g.picture.children[static_cast<std::size_t>(slot)] = number;
   ++g.picture.count;
   write_dir_record(g.picture);

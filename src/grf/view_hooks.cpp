@@ -11,7 +11,7 @@ namespace quelm::grf {
 
 void ViewHooks::message_ok(std::string_view text) { write_mess(text); }
 
-void ViewHooks::close_inset_view() { view().inset_open = 0; }
+void ViewHooks::close_inset_view() { view().draw_param.overview_flag = 0; }
 
 // The picture again in the current window, outside every segment; window and viewport as on
 // entry afterwards.

@@ -2,6 +2,7 @@
 
 #include "base/program_state.h"
 #include "base/control_state.h"
+#include "grf/grf_state.h"
 
 namespace quelm::grf {
 
@@ -26,5 +27,11 @@ std::int32_t fill_colour(int c) {
   return c >= 1 && c <= kColourMapEntries ? view().colour_table[fill_index(c)] : c;
 }
 std::int32_t fill_pattern(int c) { return view().pattern_table[fill_index(c)]; }
+
+std::int32_t& se_colour() { return colour_var(kColourSeDefault); }
+int& se_outline_colour() { return grf_state().outline_colour; }
+std::int32_t& bcond_colour() { return colour_var(kColourBoundary); }
+std::int32_t& node_colour() { return colour_var(kColourMarkedNodes); }
+std::int32_t& inset_frame_colour() { return colour_var(kColourOverview); }
 
 }  // namespace quelm::grf

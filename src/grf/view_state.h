@@ -58,17 +58,23 @@ inline constexpr ColourMap kStartPatternTable = [] {
   return m;
 }();
 
-// Drawing parameters.
+// Drawing parameters (`draw_param`).
 struct DrawParam {
   bool operator==(const DrawParam&) const = default;
-  float arc_tolerance = 0.01f;  // two radii count as equal when (r1 + r2) * tol > |r1 - r2|
-  int grid_flag = 0;
-  float grid_spacing = 0.01f;
-  Window prev_window{};       // the window before the model view window
+  // `arc_tol`: two radii count as equal when (r1 + r2) * tol > |r1 - r2|.
+  float arc_tolerance = 0.01f;
+  int grid_flag = 0;            // `grid_on`: the fresh start of a drawing draws the dot grid
+  float grid_spacing = 0.01f;   // `grid_step`: spacing of the dot grid in model units
+  // `user_window`: the window asked for the model view; the window set (`zoom_window`) is this
+  // one stretched to the graphics window's aspect (`frame_aspect`).
+  Window prev_window{};
   float shrink = 0.0f;        // element shrink factor; drawn shrunk below 0.999
-  int overview_flag = 0;
-  Window overview_window{};
-  Window overview_prev{};
+  // The inset view, a magnified patch of the model in the lower right corner of the window:
+  // `inset_on` (1 while it is shown), `inset_area` (where it sits, in the model view's window
+  // coordinates) and `inset_window` (the part of the model it shows), xmin, xmax, ymin, ymax.
+  int overview_flag = 0;      // `inset_on`
+  Window overview_window{};   // `inset_area`
+  Window overview_prev{};     // `inset_window`
   std::array<int, 2> overview_words{};
   int locator_word = 0;
   bool view_switch = false;  // view reset, origin shift, node-chain transformation
@@ -121,7 +127,13 @@ struct ViewState {
   float bar_right_edge = -1.0f;
   DrawParam draw_param;
   float max_dist = 0.012f;   // pick distance
-  int axis_flag = 1;         // coordinate axes drawn with the model
+  // The switch that lets the coordinate axes be drawn (`draw_coord_axes`): set when the
+  // graphics window is set up and by the view reset of a model.
+  int axis_flag = 0;
+  // Edge colour of filled elements and of the mesh (`ele_outline_colour`).
+  int ele_outline_colour = 8;
+  // 1 once the model has been drawn the first time (`model_shown`, `show_model`).
+  int model_shown = 0;
   int eval_first_entry = 1;  // first entry into the evaluation mask
   int cad_origin_moved = 0;  // the CAD import has moved the model origin
   // `wdg_mark_once` (`wdg_boundary_off`): non-zero = the winding drawing draws no boundaries
@@ -159,5 +171,24 @@ std::int32_t& colour_var(int k);
 // `pattern_table`(c)); outside 1..52 the colour itself and the first pattern.
 std::int32_t fill_colour(int c);
 std::int32_t fill_pattern(int c);
+
+// The colours of the model drawing by their role (`graph_state`), kept where the colour
+// settings and the parameter file keep them:
+//   `background_colour`   ViewState::background_colour
+//   `se_colour`           colour variable 7 (kColourSeDefault): superelement edges of the
+//                         whole-model drawing
+//   `se_outline_colour`   the kernel's superelement outline colour (GrfState::outline_colour):
+//                         the edge of a single filled superelement
+//   `ele_outline_colour`  ViewState::ele_outline_colour
+//   `bcond_colour`        colour variable 8 (kColourBoundary): nodes that carry a boundary
+//                         condition
+//   `node_colour`         colour variable 3 (kColourMarkedNodes): the marked nodes
+//   `inset_frame_colour`  colour variable 10 (kColourOverview): the edge of the inset view's
+//                         patch
+std::int32_t& se_colour();
+int& se_outline_colour();
+std::int32_t& bcond_colour();
+std::int32_t& node_colour();
+std::int32_t& inset_frame_colour();
 
 }  // namespace quelm::grf

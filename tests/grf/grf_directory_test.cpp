@@ -185,6 +185,27 @@ TEST_F(Directory, ExistingSegmentIsAppendedTo) {
   EXPECT_EQ(quelm::test::split_records(quelm::test::read_file(segment_file_name(number))).size(), 2u);
 }
 
+TEST_F(Directory, HiddenSegmentOpenedAgainIsReplayedWithWhatItHeld) {
+  g_create_picture("P");
+  g_create_segment("S");
+  g_move(0.1f, 0.1f);
+  g_draw(0.2f, 0.2f);
+  g_close_segment();
+  g_set_visibility("S", false);
+  calls.clear();
+  g_draw_picture(1);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "draw 0.2 0.2"), 0) << "hidden";
+  g_create_segment("S");
+  g_draw(0.3f, 0.3f);
+  g_close_segment();
+  calls.clear();
+  g_draw_picture(1);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "draw 0.2 0.2"), 1);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "draw 0.3 0.3"), 1);
+  ASSERT_NE(seg_index("S"), -2);
+  EXPECT_TRUE(grf_state().segment.visible) << "kept in its directory record";
+}
+
 TEST_F(Directory, StartWithRestoreKeepsPicturesAndWithoutDeletesThem) {
   g_create_picture("P");
   g_create_segment("S");

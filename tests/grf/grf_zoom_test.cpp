@@ -23,6 +23,11 @@ class Zoom : public test::KernelTest {
   }
 };
 
+TEST_F(Zoom, FrameAspectStretchesTheWidthToTheWindowsAspect) {
+  EXPECT_EQ(frame_aspect({0.0f, 10.0f, 0.0f, 10.0f}), (Window{0.0f, 15.0f, 0.0f, 10.0f}));
+  EXPECT_EQ(frame_aspect({-2.0f, 2.0f, 1.0f, 3.0f}), (Window{-2.0f, 4.0f, 1.0f, 3.0f}));
+}
+
 TEST_F(Zoom, FitAreaWithMargins) {
   int flag = 0;
   zoom_fit_area(0, 0, 10, 2, flag);

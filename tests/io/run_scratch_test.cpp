@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "base/program_state.h"
 #include "io/files/file_units.h"
@@ -25,6 +27,25 @@ TEST(RunScratch, TheFolderIsTheRunsOwnAndGoesWithItsContents) {
   std::string next = run_scratch_dir();
   EXPECT_NE(next, folder);
   remove_run_scratch();
+}
+
+TEST(RunScratch, WorkFilesGoByTheirExtensionInAnyCaseAndOtherFilesStay) {
+  const std::string folder = run_scratch_dir();
+  ASSERT_FALSE(folder.empty());
+  const std::vector<std::string> work = {"a.GRX", "a.gr3", "b.GR2", "b.Gr4",
+                                         "m.TMP", "m.tmc", "m.CAL"};
+  const std::vector<std::string> kept = {"m.I7", "a.GRX001", "GRX", "m.TMPx", "notes.txt"};
+  for (const auto& list : {work, kept})
+    for (const std::string& name : list) test::write_file(folder + name, "x");
+  remove_work_files();
+  for (const std::string& name : work) EXPECT_FALSE(fs::exists(folder + name)) << name;
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(folder + name)) << name;
+  remove_run_scratch();
+}
+
+TEST(RunScratch, RemovingWorkFilesCreatesNoFolder) {
+  remove_work_files();
+  EXPECT_TRUE(state().io.scratch->dir.empty());
 }
 
 TEST(RunScratch, AModelFileThatCannotBeCreatedIsReportedAndLeavesItsUnitClosed) {

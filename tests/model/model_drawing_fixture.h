@@ -100,9 +100,9 @@ class ModelDrawingTest : public grf::test::KernelTest {
     grf::g_create_picture("MODEL");
     grf::g_create_segment("DRAW");
     grf::view().graphics_on = 1;
-    grf::colour_var(grf::kColourSeDefault) = kSeEdge;
-    grf::colour_var(grf::kColourSeOutline) = kSeOutline;
-    grf::colour_var(grf::kColourCtrlWord) = kEleEdge;
+    grf::se_colour() = kSeEdge;
+    grf::se_outline_colour() = kSeOutline;
+    grf::view().ele_outline_colour = kEleEdge;
     control().coord_system = kCoordCartesian;
     calls.clear();
   }

@@ -3,17 +3,24 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include "base/program_state.h"
 #include "base/paths.h"
+#include "base/text_helpers.h"
 
 namespace quelm::io {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The work files of a run, by their extension in lower case.
+constexpr std::array<std::string_view, 7> kWorkExtensions = {".grx", ".gr3", ".gr2", ".gr4",
+                                                             ".tmp", ".tmc", ".cal"};
 
 void remove_folder(std::string& dir) {
   if (dir.empty()) return;
@@ -46,5 +53,20 @@ const std::string& run_scratch_dir() {
 }
 
 void remove_run_scratch() { remove_folder(state().io.scratch->dir); }
+
+void remove_work_files() {
+  const std::string& dir = state().io.scratch->dir;
+  if (dir.empty()) return;
+  std::error_code ec;
+  std::vector<fs::path> listed;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir, ec)) {
+    if (!entry.is_regular_file(ec)) continue;
+    const std::string extension = entry.path().extension().string();
+    const std::string lower = to_lower(extension, static_cast<int>(extension.size()));
+    for (std::string_view wanted : kWorkExtensions)
+      if (lower == wanted) listed.push_back(entry.path());
+  }
+  for (const fs::path& file : listed) fs::remove(file, ec);
+}
 
 }  // namespace quelm::io

@@ -21,5 +21,9 @@ struct RunScratch {
 const std::string& run_scratch_dir();
 // Removes the folder with what is in it; the next use creates a new one.
 void remove_run_scratch();
+// Deletes the work files left in the folder (extensions GRX, GR3, GR2, GR4, TMP, TMC and CAL,
+// in any case) before graphics output starts; the folder is not created for it. Every match is
+// listed before the first one is deleted.
+void remove_work_files();
 
 }  // namespace quelm::io

@@ -8,6 +8,7 @@
 #include "grf/grf_state.h"
 #include "grf/scratch_segment.h"
 #include "grf/view_state.h"
+#include "io/files/run_scratch.h"
 
 namespace quelm::model {
 
@@ -15,10 +16,12 @@ void open_grx_file(std::string_view path) {
   grf::ViewState& v = grf::view();
   if (v.grx_file_open != 0) close_graphics();
   v.grx_file_open = 1;
-  v.inset_open = 0;
+  v.draw_param.overview_flag = 0;
   v.window_open = 1;
   const FileNameParts parts = file_split_name(path);
-  const std::string file = file_make_name(parts.directory, parts.name, "GRX", 0);
+  const std::string& scratch = io::run_scratch_dir();
+  const std::string file =
+      file_make_name(scratch.empty() ? parts.directory : scratch, parts.name, "GRX", 0);
   grf::g_init_f(0, file, file);
   grf::g_create_picture(kModelPicture);
   const grf::GrfState& g = grf::grf_state();
@@ -30,6 +33,11 @@ void open_grx_file(std::string_view path) {
 }
 
 int get_grx_flag() { return grf::view().window_open; }
+
+bool picture_file_open() {
+  const grf::GrfState& g = grf::grf_state();
+  return g.dir_open && g.picture_current;
+}
 
 void close_graphics() {
   grf::g_close_segment();

@@ -11,13 +11,17 @@ namespace quelm::model {
 inline constexpr std::string_view kModelPicture = "QUELM-DC";
 inline constexpr std::string_view kModelPictureAc = "QUELM-AC";
 
-// Starts the kernel on the picture file of the path (its extension becomes GRX): ends the
+// Starts the kernel on the picture file of the path's name with the extension GRX: ends the
 // graphics output of an earlier picture file first, creates the picture "QUELM-DC", sets the
 // model view window and the viewport (x -1 .. 2 aspect - 1, y -1 .. 1) and opens the scratch
-// segment. The window-open flag is set.
+// segment. The window-open flag is set and the inset view is off. The picture file and its
+// segment files are work files of the run: they go into the run's scratch folder (beside the
+// path only when there is no such folder), never among the user's files.
 void open_grx_file(std::string_view path);
 // 1 while the graphics window or a picture file is open, else 0.
 int get_grx_flag();
+// Whether the kernel holds a current picture that drawings are recorded into.
+bool picture_file_open();
 // Ends graphics output: closes the open segment and picture, removes the picture file and its
 // segment files and clears the window-open flag.
 void close_graphics();

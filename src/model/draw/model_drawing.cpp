@@ -30,9 +30,8 @@ constexpr float kNoShrink = 0.999f;
 
 bool graphics_off() { return grf::view().graphics_on == 0; }
 
-// The colour of element edges. Until the colour settings give it a variable of its own it is
-// the mesh colour word, which draw_mesh sets from it.
-int ele_outline_colour() { return grf::colour_var(grf::kColourCtrlWord); }
+// The colour of element edges; draw_mesh copies it into the mesh colour word.
+int ele_outline_colour() { return grf::view().ele_outline_colour; }
 std::int32_t& mesh_colour_word() { return grf::colour_var(grf::kColourCtrlWord); }
 
 // The node polygon of an element in the co-system `coord` (2 radius and angle, else cartesian).
@@ -157,8 +156,6 @@ void draw_mesh() {
     read_ele_sign(kNextRecord, key, f);
   }
 }
-
-void draw_coord_axes(int, int, int) {}
 
 void draw_se_magn(int se, float curd, int colour) { draw_se_current_mark(se, curd, colour); }
 

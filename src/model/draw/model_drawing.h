@@ -57,9 +57,5 @@ void draw_ele_arrow(int element_key, int type, int se, float m1, float m2, float
 // Fills the superelement in the marking colour (line width 17600), the previous marking colour
 // kept; status 1 for a key of 0 or below, else 0.
 void draw_se_mark(int se, int colour, int& status);
-// The coordinate-system symbol (X Y, R Z or R PHI by the model's system) and the picture
-// labels; overdraw 1 draws over what is there (the background colour erases), hardcopy 1 for
-// the hardcopy.
-void draw_coord_axes(int colour, int overdraw, int hardcopy);
 
 }  // namespace quelm::model

@@ -29,8 +29,6 @@ constexpr int kWhite = 7, kBlack = 8, kSkyBlue = 15, kLightGrey = 16;
 bool graphics_off() { return grf::view().graphics_on == 0; }
 
 // The edge colour of the model picture and the outline colour of single superelements.
-int se_colour() { return grf::colour_var(grf::kColourSeDefault); }
-int se_outline_colour() { return grf::colour_var(grf::kColourSeOutline); }
 
 // A superelement's own colour as a fill index: 1..16 as it is, any other as 1.
 int own_fill_index(int c) { return c >= 1 && c <= kLastOwnColour ? c : 1; }
@@ -135,7 +133,7 @@ void draw_model() {
   if (graphics_off()) return;
   grf::g_lwidth(0);
   const int count = get_numse();
-  if (count > 0) grf::g_color(se_colour());
+  if (count > 0) grf::g_color(grf::se_colour());
   ModelDrawingWork& w = drawing_work();
   const int background = grf::view().background_colour;
   int se = 0;
@@ -145,7 +143,7 @@ void draw_model() {
     if (se == 0) break;
     if (!read_elements(se, w) || !element_in_se(last_nonzero_element(w))) continue;
     const int c = f.col;
-    int edge = se_colour();
+    int edge = grf::se_colour();
     if (c == background) edge = kWhite;
     if (c == kWhite || c == kSkyBlue || c == kLightGrey) edge = kBlack;
     grf::g_color(edge);
@@ -159,7 +157,7 @@ void draw_model() {
 
 void draw_se_fill(int access, int se, int c, int style) {
   if (graphics_off()) return;
-  grf::g_color(se_outline_colour());
+  grf::g_color(grf::se_outline_colour());
   if (se < 1) return;
   ModelDrawingWork& w = drawing_work();
   const int key = se_of_elements(access, se, w);
@@ -180,7 +178,7 @@ void draw_se_hatch(int access, int se) {
   SeFields f;
   read_se(kByKey, key, f);
   const int fill = own_fill_index(f.col);
-  grf::g_color(se_outline_colour());
+  grf::g_color(grf::se_outline_colour());
   grf::g_polygattr(0, 1, grf::fill_colour(fill), grf::fill_pattern(fill));
   fill_boundary(w, key, true);
   grf::g_flush();

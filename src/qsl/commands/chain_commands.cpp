@@ -14,7 +14,7 @@
 #include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_state.h"
-#include "model/draw/model_drawing.h"
+#include "model/draw/coord_axes.h"
 #include "grf/view_state.h"
 #include "base/numbers.h"
 

@@ -8,7 +8,6 @@
 #include "grf/grf_state.h"
 #include "grf/scratch_segment.h"
 #include "grf/view_state.h"
-#include "io/files/run_scratch.h"
 #include "model/chains/ndchn_window.h"
 #include "model/draw/chain_drawing.h"
 #include "model/draw/grx_file.h"
@@ -30,6 +29,7 @@ constexpr int kWindowOfChains = 1;
 constexpr std::size_t kTextLength = 255;
 constexpr std::size_t kPictureFileName = 80;
 constexpr std::size_t kTableName = 60;
+constexpr std::string_view kScriptPicture = "QUELM";
 
 // The fixed trace line of a command, when traces are on.
 void trace(lua_State* L, std::string_view line) {
@@ -44,10 +44,10 @@ TPoint point_arg(lua_State* L, int arg) {
 
 void qsl_graphics_on() {
   grf::view().graphics_on = 1;
-  if (model::get_grx_flag() == 0) {
-    float aspect = 0;
-    grf::g_open_window(aspect);
-    model::open_grx_file(io::run_scratch_dir() + "QUELM");
+  // The window was set up at the start of the run; a script that draws before any model opened
+  // its picture file draws into a picture file of its own.
+  if (!model::picture_file_open()) {
+    model::open_grx_file(kScriptPicture);
   } else if (!grf::grf_state().segment_open) {
     grf::scratch_segment(1);
   }

@@ -1,0 +1,92 @@
+#include "model/draw/coord_axes.h"
+
+#include <array>
+#include <cstdlib>
+#include <optional>
+
+#include "base/control_state.h"
+#include "grf/grf_primitives.h"
+#include "grf/scratch_segment.h"
+#include "grf/view_state.h"
+#include "model/draw/draw_primitives.h"
+
+namespace quelm::model {
+
+namespace {
+
+// Places of the symbol in normalised window units (-1 .. 1 across the window).
+constexpr float kCornerX = -0.95f, kCornerY = 0.78f;  // where the two axes meet
+constexpr float kAxisEndX = -0.9f;                    // end of the first axis
+constexpr float kAxisEndY = 0.83f;                    // end of the second axis
+constexpr float kFirstLabelX = -0.875f;
+constexpr float kSecondLabelY = 0.855f;
+constexpr float kTextSize = 0.03f;  // of the window's width and height
+constexpr int kArcPointsCap = 5;
+
+struct Point {
+  float x = 0.0f, y = 0.0f;
+};
+
+Point at(float xn, float yn) {
+  Point p;
+  grf::g_norm_to_window(xn, yn, p.x, p.y);
+  return p;
+}
+
+void draw_corner_marks(Point corner) {
+  grf::g_marker_symbol(grf::kMarkerCross);
+  grf::g_marker(corner.x, corner.y);
+  grf::g_marker_symbol(grf::kMarkerCircle);
+  grf::g_marker(corner.x, corner.y);
+}
+
+}  // namespace
+
+void draw_coord_axes(int colour, int keep_colour, int keep_scratch) {
+  const grf::ViewState& v = grf::view();
+  if (v.graphics_on == 0) return;
+  if (v.axis_flag == 0) {
+    grf::g_flush();
+    return;
+  }
+  std::optional<grf::ScratchSegmentPause> pause;
+  if (keep_scratch == 0) pause.emplace();
+
+  float xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+  grf::g_get_window(xmin, xmax, ymin, ymax);
+  grf::g_textattr(kTextSize * (xmax - xmin), kTextSize * (ymax - ymin), 1, 2);
+  int c = std::abs(colour);
+  if (keep_colour == 0) next_colour(c, v.background_colour);
+  grf::g_color(c);
+
+  const Point corner = at(kCornerX, kCornerY);
+  const Point first_end = at(kAxisEndX, kCornerY);
+  const Point second_end = at(kCornerX, kAxisEndY);
+  const Point first_label = at(kFirstLabelX, kCornerY);
+  const Point second_label = at(kCornerX, kSecondLabelY);
+  const int system = control().coord_system;
+  if (system == kCoordPolar) {
+    draw_corner_marks(corner);
+    grf::g_move(corner.x, corner.y);
+    grf::g_draw(first_end.x, first_end.y);
+    // The angle axis follows the arc about the model origin when its ends lie on one radius.
+    std::array<float, kArcPointsCap> xs{first_end.x, second_end.x}, ys{first_end.y, second_end.y};
+    const int n = arc_points(kArcPointsCap, xs, ys);
+    for (int i = 1; i < n; ++i)
+      grf::g_draw(xs[static_cast<std::size_t>(i)], ys[static_cast<std::size_t>(i)]);
+    grf::g_text(first_label.x, first_label.y, "R");
+    grf::g_text(second_label.x, second_label.y, "PHI");
+  } else {
+    grf::g_move(second_end.x, second_end.y);
+    grf::g_draw(corner.x, corner.y);
+    draw_corner_marks(corner);
+    grf::g_move(corner.x, corner.y);
+    grf::g_draw(first_end.x, first_end.y);
+    const bool rz = system == kCoordRz;
+    grf::g_text(first_label.x, first_label.y, rz ? "R" : "X");
+    grf::g_text(second_label.x, second_label.y, rz ? "Z" : "Y");
+  }
+  grf::g_flush();
+}
+
+}  // namespace quelm::model

@@ -1,0 +1,16 @@
+// The coordinate-system symbol of the model view: two short axes in the upper left corner of
+// the graphics window with their labels, X and Y, R and Z, or R and PHI by the model's
+// co-system.
+#pragma once
+
+namespace quelm::model {
+
+// Draws the symbol in the colour |colour|. With keep_colour 0 a colour equal to the background
+// is stepped to the next one that differs from it (`next_colour`); any other value keeps it, so
+// that the background colour erases the symbol. With keep_scratch 0 the scratch segment is
+// closed while the symbol is drawn and opened again as it was (the symbol is not transient);
+// any other value draws into whatever segment is open. Nothing while graphics are off or
+// before the graphics window has been set up (the axis switch of the view state).
+void draw_coord_axes(int colour, int keep_colour, int keep_scratch);
+
+}  // namespace quelm::model

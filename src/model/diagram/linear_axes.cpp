@@ -111,7 +111,7 @@ const char* y_format(float o) {
 std::string y_fixed_label(float v, float o) {
   std::string t = io::fmt_string(y_format(o), v);
   if (!t.empty() && t.back() == '.') t.pop_back();
-  if (t.starts_with(".")) t.insert(0, "0");
+  if (t.starts_with(".")) t = std::string("0").append(t);
   if (t.starts_with("-.")) t.replace(0, 2, "-0.");
   for (std::size_t at = t.find(" ."); at != std::string::npos; at = t.find(" .", at))
     t.replace(at, 2, "0.");

@@ -154,7 +154,9 @@ void draw_row(const RowFrame& f, std::span<const std::string> cells, int c, int 
     if (shown[i].length == 0) continue;  // an all-blank cell takes its room, shows nothing
     grf::g_color(text_colours[i]);
     const std::string_view from_first = shown[i].looked_at.substr(shown[i].first);
-    grf::g_text(xs[i], f.text_y, " " + std::string(first_chars(from_first, kTextBarDrawnChars)));
+    std::string cell(" ");
+    cell.append(first_chars(from_first, kTextBarDrawnChars));
+    grf::g_text(xs[i], f.text_y, cell);
     grf::g_flush();
   }
 }

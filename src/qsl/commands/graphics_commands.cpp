@@ -11,7 +11,9 @@
 #include "io/files/run_scratch.h"
 #include "model/chains/ndchn_window.h"
 #include "model/draw/grx_file.h"
+#include "model/draw/chain_drawing.h"
 #include "model/draw/model_drawing.h"
+#include "model/draw/se_drawing.h"
 #include "model/draw/sketch_lines.h"
 #include "model/draw/winding_drawing.h"
 #include "qsl/backends/lua_picture_export.h"
@@ -58,6 +60,12 @@ void qsl_graphics_on() {
 }
 
 void grf_clear_direct() { model::redraw_pictures(); }
+
+void draw_spels_direct() { model::draw_model(); }
+
+void draw_ndchns_direct(int marker) { model::draw_ndchn(marker); }
+
+void draw_mesh_edge_direct() { model::draw_mesh(); }
 
 void adapt_window_direct() {
   grf::Window old{};

@@ -390,14 +390,15 @@ TEST_F(DebugTest, HelpAndFailedCommandsKeepTheLoopGoing) {
                     "  b               Sets a Breakpoint at line\n"
                     "  d               Displays a variable\n"
                     "  l               Show some code arround current line\n"
-                    "  ?               Help, shows a list of all commands\n\n"))
+                    "  ?               Help, shows a list of all commands\n"
+                    "  clr             Clear console window\n"))
       << console.shown;
   EXPECT_TRUE(shown("Line 2 $ ? l\nHelp. Details of command \"l\":\n\n"
                     "*Show some code arround current line\n\n\n"
                     "Show some code arround current line\n\nArguments:\n\n\n\n"))
       << console.shown;
   EXPECT_TRUE(shown("? zz\nHelp. Details of command \"zz\":\n\nCommand not found\n"));
-  EXPECT_TRUE(shown("$ zz\nError: CommandNotFoundException: This command doesn't exist.\n"));
+  EXPECT_TRUE(shown("$ zz\nError: CommandNotFoundException: command not found: zz\n"));
   EXPECT_TRUE(shown("$ s x\nError: CommandInvalidArgumentsException: Invalid arguments.\n"));
   EXPECT_EQ(eval("done"), "true");
 }
@@ -436,8 +437,8 @@ TEST_F(DebugTest, AfterAScriptErrorTheConsoleCanOnlyLeave) {
   qsl_state().output_flags |= kOutConsole;
   EXPECT_EQ(run_script("v = 1\nset_break('x')\nafter = 1\n", {"c", "s", "d v", "t"}), 1);
   EXPECT_EQ(console.prompts.front(), "Line 2 $ ");
-  EXPECT_TRUE(shown("$ c\nError: CommandNotFoundException: This command doesn't exist.\n"));
-  EXPECT_TRUE(shown("$ s\nError: CommandNotFoundException: This command doesn't exist.\n"));
+  EXPECT_TRUE(shown("$ c\nError: CommandNotFoundException: command not found: c\n"));
+  EXPECT_TRUE(shown("$ s\nError: CommandNotFoundException: command not found: s\n"));
   EXPECT_TRUE(shown("$ d v\nv = \t1\n"));
   // The error then takes its course.
   EXPECT_TRUE(logged("ERROR: invalid breakpoint specification string \"x\"\n"));

@@ -136,6 +136,8 @@ void qcl_banner() {
 }
 
 int qcl_enter() {
+  // A run without a keyboard never waits at a command line.
+  if (!qsl_debugger_can_wait()) return 0;
   qcl_out("\033[2J\033[H");
   // The banner's box goes through the runtime output, which reaches the console while the
   // console bit is set.

@@ -2,11 +2,15 @@
 // answered; command files; the help; the completion of the tab key.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "grf/view_state.h"
+#include "msk/mask_library.h"
+#include "msk/terminal_services.h"
 #include "qsl/qcl/qcl_command_table.h"
 #include "qsl/qcl/qcl_loop.h"
 #include "qsl/qcl/qcl_parser.h"
@@ -206,6 +210,42 @@ TEST_F(QclTest, TabCompletesNamesOrListsTheCandidates) {
   // 20 names, seven per row, each 11 wide.
   EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 4) << list;
   EXPECT_EQ(list.substr(0, 23), "\ngu         gu         ");
+}
+
+TEST_F(QclTest, TheMenuKeysOpenTheCommandLineAndTheNotices) {
+  console.answers = {"gu", "t"};
+  msk::msk_command_line();
+  EXPECT_NE(console.shown.find(" **** QCL ****"), std::string::npos) << console.shown;
+  EXPECT_NE(console.shown.find("Type 't' to terminate command line mode and '?' for help.\n\n"
+                               "QCL $ gu\n -> 0.001000\nQCL $ t\n# terminate command line mode\n"),
+            std::string::npos)
+      << console.shown;
+  EXPECT_EQ(qsl_state().output_flags & kOutConsole, 0u);
+
+  console.shown.clear();
+  msk::msk_notices();
+  EXPECT_NE(console.shown.find("\033[1mLua\033[0m"), std::string::npos);
+  EXPECT_NE(console.shown.find("<RET> \n"), std::string::npos);
+
+  // A batch run never waits at the command line.
+  msk::msk_set_mode(msk::kRunBatch);
+  console.shown.clear();
+  console.prompts.clear();
+  msk::msk_command_line();
+  EXPECT_TRUE(console.prompts.empty());
+}
+
+TEST_F(QclTest, AStoppedScriptShowsItsLineInThePromptAndGoesOnAfterAStep) {
+  std::string text;
+  for (int line = 1; line <= 14; ++line)
+    text += line == 1 ? "set_break(12)\n" : "v = " + std::to_string(line) + "\n";
+  quelm::test::write_file(file("b.qsl"), text);
+  console.answers = {"", "d v", "s 2", "t"};
+  EXPECT_EQ(qsl_run_script(qsl_state().context, "b.qsl", {"quelm"}), 0);
+  EXPECT_EQ(console.prompts,
+            (std::vector<std::string>{"Line 12 $ ", "Line 12 $ ", "Line 12 $ ", "Line 14 $ "}));
+  EXPECT_EQ(std::count(console.shown.begin(), console.shown.end(), '>'), 2) << console.shown;
+  EXPECT_NE(console.shown.find("d v\nv = \t11\n"), std::string::npos) << console.shown;
 }
 
 }  // namespace qcl_interpreter

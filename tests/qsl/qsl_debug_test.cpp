@@ -20,31 +20,12 @@
 #include "msk/terminal_services.h"
 #include "qsl/runtime/qsl_context.h"
 #include "qsl/runtime/qsl_output.h"
+#include "fake_console.h"
 #include "qsl_fixture.h"
 #include "store/defaults/db_reset.h"
 
 namespace quelm::qsl::test {
 namespace {
-
-// The user at the console: answers each prompt with the next prepared line, then ends the input.
-struct FakeConsole {
-  std::vector<std::string> answers;
-  std::size_t next = 0;
-  std::vector<std::string> prompts;
-  std::string shown;  // everything printed on the console, prompts and answers included
-
-  void install() {
-    QslConsoleIo& io = qsl_state().console;
-    io.read_line = [this](std::string_view prompt) -> std::optional<std::string> {
-      prompts.emplace_back(prompt);
-      shown += prompt;
-      if (next >= answers.size()) return std::nullopt;
-      shown += answers[next] + "\n";
-      return answers[next++];
-    };
-    io.print = [this](std::string_view text) { shown += text; };
-  }
-};
 
 class DebugTest : public QslFixture {
  protected:

@@ -68,11 +68,15 @@ bool parse_mode(QclInterpreter& rec) {
   return true;
 }
 
+// With the item stack full, parsing stops and the text counts as incomplete.
+bool stack_full(QclInterpreter& rec) {
+  if (rec.item_count < kQclMaxItems) return false;
+  rec.next = QclParseState::kNone;
+  return true;
+}
+
 bool parse_command(QclInterpreter& rec) {
-  if (rec.item_count >= kQclMaxItems) {
-    rec.next = QclParseState::kNone;
-    return false;
-  }
+  if (stack_full(rec)) return false;
   const char* b = rec.buffer.data();
   const std::size_t end = rec.text_end;
   std::size_t& pos = rec.pos;
@@ -124,10 +128,7 @@ bool close_command(QclInterpreter& rec, bool enclosing, bool word_form, bool by_
 }
 
 bool parse_args(QclInterpreter& rec) {
-  if (rec.item_count >= kQclMaxItems) {
-    rec.next = QclParseState::kNone;
-    return false;
-  }
+  if (stack_full(rec)) return false;
   const char* b = rec.buffer.data();
   const std::size_t end = rec.text_end;
   std::size_t& pos = rec.pos;
@@ -234,10 +235,7 @@ bool parse_statement(QclInterpreter& rec) {
     return last > 0 && b[last - 1] == ';' && rec.item_count > 0 &&
            rec.items[static_cast<std::size_t>(rec.item_count - 1)].kind == kQclItemStatement;
   }
-  if (rec.item_count >= kQclMaxItems) {
-    rec.next = QclParseState::kNone;
-    return false;
-  }
+  if (stack_full(rec)) return false;
   std::size_t line_end = pos;
   while (line_end < end && b[line_end] != '\n') ++line_end;
   if (line_end < end) ++line_end;

@@ -80,41 +80,24 @@ const char* qcl_type_name(std::int32_t type) {
   return type >= 0 && type <= kQclLine ? kNames[type] : "";
 }
 
-QclValue qcl_int(std::int32_t v) {
+namespace {
+
+template <class T>
+QclValue make_value(std::int32_t type, T QclValue::*field, T v) {
   QclValue r;
-  r.type = kQclInt;
-  r.i = v;
+  r.type = type;
+  r.*field = v;
   return r;
 }
-QclValue qcl_long(std::int32_t v) {
-  QclValue r = qcl_int(v);
-  r.type = kQclLong;
-  return r;
-}
-QclValue qcl_float(float v) {
-  QclValue r;
-  r.type = kQclFloat;
-  r.f = v;
-  return r;
-}
-QclValue qcl_double(double v) {
-  QclValue r;
-  r.type = kQclDouble;
-  r.d = v;
-  return r;
-}
-QclValue qcl_point(TPoint p) {
-  QclValue r;
-  r.type = kQclPoint;
-  r.p = p;
-  return r;
-}
-QclValue qcl_line(TLine l) {
-  QclValue r;
-  r.type = kQclLine;
-  r.l = l;
-  return r;
-}
+
+}  // namespace
+
+QclValue qcl_int(std::int32_t v) { return make_value(kQclInt, &QclValue::i, v); }
+QclValue qcl_long(std::int32_t v) { return make_value(kQclLong, &QclValue::i, v); }
+QclValue qcl_float(float v) { return make_value(kQclFloat, &QclValue::f, v); }
+QclValue qcl_double(double v) { return make_value(kQclDouble, &QclValue::d, v); }
+QclValue qcl_point(TPoint p) { return make_value(kQclPoint, &QclValue::p, p); }
+QclValue qcl_line(TLine l) { return make_value(kQclLine, &QclValue::l, l); }
 QclValue qcl_text(std::string_view s) {
   QclValue r;
   r.type = kQclString;

@@ -15,30 +15,11 @@
 #include "qsl/qcl/qcl_loop.h"
 #include "qsl/qcl/qcl_parser.h"
 #include "qsl/runtime/qsl_state.h"
+#include "../fake_console.h"
 #include "../qsl_fixture.h"
 
 namespace quelm::qsl::test {
 namespace qcl_interpreter {
-
-// The user at the console: answers each prompt with the next line, then ends the input.
-struct ScriptedConsole {
-  std::vector<std::string> answers;
-  std::size_t next = 0;
-  std::vector<std::string> prompts;
-  std::string shown;
-
-  void install() {
-    QslConsoleIo& io = qsl_state().console;
-    io.read_line = [this](std::string_view prompt) -> std::optional<std::string> {
-      prompts.emplace_back(prompt);
-      shown += prompt;
-      if (next >= answers.size()) return std::nullopt;
-      shown += answers[next] + "\n";
-      return answers[next++];
-    };
-    io.print = [this](std::string_view text) { shown += text; };
-  }
-};
 
 class QclTest : public QslFixture {
  protected:
@@ -55,7 +36,7 @@ class QclTest : public QslFixture {
     end_code = qcl_run();
     return console.shown;
   }
-  ScriptedConsole console;
+  FakeConsole console;
   int end_code = -1;
 };
 

@@ -139,6 +139,8 @@ TEST_F(QclTest, DebugOnlyEntriesExistWhileAScriptWaits) {
             std::string::npos)
       << shown;
   EXPECT_NE(shown.find("Line 0 $ "), std::string::npos);
+  EXPECT_NE(type({"qsl_destroy"}).find("qsl context still in use by debugger\n"), std::string::npos);
+  EXPECT_TRUE(qsl_state().context.created);
   qsl_state().context.debug_after_error = true;
   EXPECT_NE(type({"c"}).find("Error: CommandNotFoundException: command not found: c\n"),
             std::string::npos);

@@ -134,6 +134,33 @@ TEST(QclMatching, LiteralsAreIntsFloatsOrTexts) {
   }
 }
 
+TEST(QclTable, EntriesSharingANameAreChosenByTheGivenValues) {
+  const auto table = qcl_commands();
+  struct Case {
+    const char* what;
+    std::vector<QclValue> given;
+    std::size_t entry;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"gu with a float sets the unit", {qcl_float(0.001f)}, 14, true},
+      {"gu with a float does not get it", {qcl_float(0.001f)}, 13, false},
+      {"cfs 10 0 1 calculates with its arguments", ints(3), 46, true},
+      {"cfs 10 0 1 is not the plain cfs", ints(3), 47, false},
+      {"plain cfs", {}, 47, true},
+      {"plain cfs is not the one with arguments", {}, 46, false},
+      {"nc_line with five ints", ints(5), 26, true},
+      {"nc_line with five ints has no angle", ints(5), 24, false},
+  };
+  for (const Case& c : cases) {
+    const QclCommand& e = table[c.entry];
+    EXPECT_EQ(qcl_match_args(c.given.data(), c.given.size(), e.params.data(), e.params.size(),
+                             nullptr, kQclMatchDepth, nullptr),
+              c.fits)
+        << c.what;
+  }
+}
+
 TEST(QclTable, HoldsTheHundredEntriesWithUniqueLongNames) {
   const auto table = qcl_commands();
   ASSERT_EQ(table.size(), 100u);

@@ -131,9 +131,17 @@ void mskmenu(int n, std::string_view names, const std::vector<int>& table, int w
       msk_debugger();
       continue;
     }
-    // The command line, the notices and the input logs are not part of this build: their keys
-    // leave the menu as it is.
-    if (s.keys.command_line || s.keys.notices || s.keys.log_record || s.keys.log_replay) continue;
+    // The command line and the notices take the terminal; the mask is shown again after them.
+    if (s.keys.command_line || s.keys.notices) {
+      if (s.keys.command_line) msk_command_line();
+      if (s.keys.notices) msk_notices();
+      s.keys.command_line = false;
+      s.keys.notices = false;
+      mskrepaint();
+      continue;
+    }
+    // The input logs are not part of this build: their keys leave the menu as it is.
+    if (s.keys.log_record || s.keys.log_replay) continue;
     if (kind == 0) {
       // A typed character is wiped: the cell gets its stored character back.
       mskput_text(s.cursor_row, s.cursor_col, -1, "");

@@ -96,6 +96,10 @@ using SigintCallback = void (*)();
 using HardcopyCallback = void (*)(int row1, int row2, int col1, int col2);
 // The request for the script debugger (Ctrl-D in a menu); installed by the script runtime.
 using DebuggerCallback = int (*)();
+// The requests for the command line (Ctrl-B) and for the page of notices (Ctrl-T) in a menu;
+// installed by the script runtime.
+using CommandLineCallback = int (*)();
+using NoticesCallback = void (*)();
 
 struct MskState {
   MskState();
@@ -105,6 +109,8 @@ struct MskState {
   SigintCallback sigint_callback = nullptr;
   HardcopyCallback hardcopy_callback = nullptr;
   DebuggerCallback debugger_callback = nullptr;
+  CommandLineCallback command_line_callback = nullptr;
+  NoticesCallback notices_callback = nullptr;
   io::DirSearch find;  // the directory search of msk_find_first / msk_find_next
 
   // Start, end and run modes.

@@ -100,6 +100,25 @@ void msk_debugger() {
   if (ms().debugger_callback) ms().debugger_callback();
 }
 
+void msk_set_command_line(CommandLineCallback callback) {
+  ms().command_line_callback = callback;
+}
+
+void msk_set_notices(NoticesCallback callback) { ms().notices_callback = callback; }
+
+// The masks' screen is selected again after the console had the terminal.
+void msk_command_line() {
+  if (!ms().command_line_callback) return;
+  ms().command_line_callback();
+  if (ms().terminal_screen >= 0) platform::sc_select_screen(ms().terminal_screen);
+}
+
+void msk_notices() {
+  if (!ms().notices_callback) return;
+  ms().notices_callback();
+  if (ms().terminal_screen >= 0) platform::sc_select_screen(ms().terminal_screen);
+}
+
 void msk_hardcopy(int row1, int row2, int col1, int col2) {
   if (ms().hardcopy_callback) ms().hardcopy_callback(row1, row2, col1, col2);
 }

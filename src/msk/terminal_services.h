@@ -39,6 +39,12 @@ void msk_set_hardcopy(HardcopyCallback callback);
 void msk_set_debugger(DebuggerCallback callback);
 // Calls the debugger routine; nothing when none is installed.
 void msk_debugger();
+// The routines a menu calls for the command line (Ctrl-B) and the notices (Ctrl-T), and their
+// calls (nothing when none is installed); the menu shows its mask again afterwards.
+void msk_set_command_line(CommandLineCallback callback);
+void msk_set_notices(NoticesCallback callback);
+void msk_command_line();
+void msk_notices();
 // Calls the hardcopy routine; nothing when none is installed.
 void msk_hardcopy(int row1, int row2, int col1, int col2);
 

@@ -20,31 +20,12 @@
 #include "msk/terminal_services.h"
 #include "qsl/runtime/qsl_context.h"
 #include "qsl/runtime/qsl_output.h"
+#include "fake_console.h"
 #include "qsl_fixture.h"
 #include "store/defaults/db_reset.h"
 
 namespace quelm::qsl::test {
 namespace {
-
-// The user at the console: answers each prompt with the next prepared line, then ends the input.
-struct FakeConsole {
-  std::vector<std::string> answers;
-  std::size_t next = 0;
-  std::vector<std::string> prompts;
-  std::string shown;  // everything printed on the console, prompts and answers included
-
-  void install() {
-    QslConsoleIo& io = qsl_state().console;
-    io.read_line = [this](std::string_view prompt) -> std::optional<std::string> {
-      prompts.emplace_back(prompt);
-      shown += prompt;
-      if (next >= answers.size()) return std::nullopt;
-      shown += answers[next] + "\n";
-      return answers[next++];
-    };
-    io.print = [this](std::string_view text) { shown += text; };
-  }
-};
 
 class DebugTest : public QslFixture {
  protected:
@@ -390,14 +371,15 @@ TEST_F(DebugTest, HelpAndFailedCommandsKeepTheLoopGoing) {
                     "  b               Sets a Breakpoint at line\n"
                     "  d               Displays a variable\n"
                     "  l               Show some code arround current line\n"
-                    "  ?               Help, shows a list of all commands\n\n"))
+                    "  ?               Help, shows a list of all commands\n"
+                    "  clr             Clear console window\n"))
       << console.shown;
   EXPECT_TRUE(shown("Line 2 $ ? l\nHelp. Details of command \"l\":\n\n"
                     "*Show some code arround current line\n\n\n"
                     "Show some code arround current line\n\nArguments:\n\n\n\n"))
       << console.shown;
   EXPECT_TRUE(shown("? zz\nHelp. Details of command \"zz\":\n\nCommand not found\n"));
-  EXPECT_TRUE(shown("$ zz\nError: CommandNotFoundException: This command doesn't exist.\n"));
+  EXPECT_TRUE(shown("$ zz\nError: CommandNotFoundException: command not found: zz\n"));
   EXPECT_TRUE(shown("$ s x\nError: CommandInvalidArgumentsException: Invalid arguments.\n"));
   EXPECT_EQ(eval("done"), "true");
 }
@@ -436,8 +418,8 @@ TEST_F(DebugTest, AfterAScriptErrorTheConsoleCanOnlyLeave) {
   qsl_state().output_flags |= kOutConsole;
   EXPECT_EQ(run_script("v = 1\nset_break('x')\nafter = 1\n", {"c", "s", "d v", "t"}), 1);
   EXPECT_EQ(console.prompts.front(), "Line 2 $ ");
-  EXPECT_TRUE(shown("$ c\nError: CommandNotFoundException: This command doesn't exist.\n"));
-  EXPECT_TRUE(shown("$ s\nError: CommandNotFoundException: This command doesn't exist.\n"));
+  EXPECT_TRUE(shown("$ c\nError: CommandNotFoundException: command not found: c\n"));
+  EXPECT_TRUE(shown("$ s\nError: CommandNotFoundException: command not found: s\n"));
   EXPECT_TRUE(shown("$ d v\nv = \t1\n"));
   // The error then takes its course.
   EXPECT_TRUE(logged("ERROR: invalid breakpoint specification string \"x\"\n"));

@@ -11,6 +11,7 @@
 #include "model/chains/ndchn_window.h"
 #include "model/draw/chain_drawing.h"
 #include "model/draw/grx_file.h"
+#include "model/draw/chain_drawing.h"
 #include "model/draw/model_drawing.h"
 #include "model/draw/se_drawing.h"
 #include "model/draw/sketch_lines.h"

@@ -1,12 +1,6 @@
-// The debugger's command loop for a stopped script, and the console it talks through until
-// the command-line interpreter installs its own (QslConsoleIo in qsl_state.h).
-//
-// The loop shows the current script line and the prompt "Line <n> $ ", reads lines through
-// `QslState::console.read_line` and runs the debug commands of the command line: t (leave the
-// script), c (continue), s and s n (steps), T (traceback), b n (breakpoint), d name (show a
-// variable), l and l a b (list lines), ? and ? name (help). Several commands on a line are
-// separated by ";", "#" starts a comment. A failed command prints "Error: <type>: <message>"
-// and the loop goes on.
+// The default console of the debugger and the command line (QslConsoleIo in qsl_state.h): a
+// line input and output on a screen of its own, with the command-line loop `qcl_run` (see
+// qsl/qcl/) as the command loop of a stopped script.
 #pragma once
 
 #include <optional>
@@ -15,8 +9,8 @@
 
 namespace quelm::qsl {
 
-// The loop; returns its end code (kLoopTerminate, kLoopResume, or kLoopEndInput when the
-// input ended). Sets the console output bit while it runs unless an outer console has it.
+// The command loop of a stopped script: `qcl_run`. Returns its end code (kLoopTerminate,
+// kLoopResume, or kLoopEndInput when the input ended).
 int qsl_debug_console_run();
 
 // The default console: a screen of its own on the program's terminal (beside the masks'

@@ -9,7 +9,9 @@
 #include "base/startup_state.h"
 #include "base/text_helpers.h"
 #include "base/control_state.h"
+#include "msk/terminal_services.h"
 #include "platform/mq_front.h"
+#include "qsl/qcl/qcl_loop.h"
 #include "qsl/runtime/qsl_commands.h"
 #include "qsl/runtime/qsl_context.h"
 #include "qsl/runtime/qsl_debug.h"
@@ -72,6 +74,9 @@ int qsl_log_open(int flag) {
     fopen2(s.journal, kJournalName, "a");
   }
   s.unit_of_length = 0.001;
+  // Ctrl-B and Ctrl-T in a menu open the command line and the page of notices.
+  msk::msk_set_command_line(qcl_enter);
+  msk::msk_set_notices(qcl_notices);
   return 0;
 }
 

@@ -16,6 +16,8 @@ struct lua_State;
 
 namespace quelm::qsl {
 
+struct QclInterpreter;
+
 // Bits of `QslState::output_flags`: where the runtime's texts go.
 inline constexpr unsigned kOutLog = 0x01;          // script log and journal
 inline constexpr unsigned kOutStdout = 0x02;       // the program's standard output
@@ -156,6 +158,18 @@ struct QslState {
   // An exception of the program that a script command raised; the command turned it into a
   // script error, and the file job raises it again once the interpreter has unwound.
   std::exception_ptr pending_exception;
+
+  // The command-line interpreter: the chain of running instances (loops and command files, the
+  // outermost and the innermost), the debug level of the command `debug` (above 0 the help
+  // shows hidden entries and prototypes, not 0 makes construction commands redraw), and the
+  // subregion name that def_new_subreg remembers for def_subreg and def_new_wdg (at most 256
+  // characters).
+  struct Qcl {
+    QclInterpreter* first = nullptr;
+    QclInterpreter* last = nullptr;
+    int debug_level = 0;
+    std::string name_buffer;
+  } qcl;
 };
 
 // The runtime's records in the program state.

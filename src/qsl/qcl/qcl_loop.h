@@ -1,0 +1,24 @@
+// The command-line loop and command files: `qcl_run` prompts, reads lines through the
+// console's `read_line`, parses and executes them, and reports command failures without
+// leaving; `exec_qcl_file` runs a command file line by line with an echo; `qcl_enter` is the
+// entry from the masks with the banner; `qcl_notices` the page of library notices.
+#pragma once
+
+#include <string>
+
+namespace quelm::qsl {
+
+// The loop; returns the end code of its instance (0 when the input ended without one, 1 after
+// t, 2 after c, s, s n). While it runs, runtime output also goes to the console (bit 0x40).
+int qcl_run();
+// Runs the command file; returns 0. A file that cannot be opened raises FileNotFoundException
+// with the path.
+int exec_qcl_file(const std::string& path);
+// The masks' entry: the banner, the loop, then "# terminate command line mode". Returns 0.
+int qcl_enter();
+// The banner of the command line.
+void qcl_banner();
+// The page of library notices; waits for one key.
+void qcl_notices();
+
+}  // namespace quelm::qsl

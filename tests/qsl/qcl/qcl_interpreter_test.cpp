@@ -1,0 +1,235 @@
+// The command line end to end: lines typed at a scripted console, parsed, executed and
+// answered; command files; the help; the completion of the tab key.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "grf/view_state.h"
+#include "msk/mask_library.h"
+#include "msk/terminal_services.h"
+#include "qsl/qcl/qcl_command_table.h"
+#include "qsl/qcl/qcl_loop.h"
+#include "qsl/qcl/qcl_parser.h"
+#include "qsl/runtime/qsl_state.h"
+#include "../fake_console.h"
+#include "../qsl_fixture.h"
+
+namespace quelm::qsl::test {
+namespace qcl_interpreter {
+
+class QclTest : public QslFixture {
+ protected:
+  void SetUp() override {
+    QslFixture::SetUp();
+    console.install();
+  }
+  // Runs the loop on the lines; what the console showed after the prompts and typed lines.
+  std::string type(std::vector<std::string> lines) {
+    console.answers = std::move(lines);
+    console.next = 0;
+    console.shown.clear();
+    console.prompts.clear();
+    end_code = qcl_run();
+    return console.shown;
+  }
+  FakeConsole console;
+  int end_code = -1;
+};
+
+TEST_F(QclTest, CommandsPrintTheirResultsAndFailuresKeepTheLoopGoing) {
+  struct Case {
+    std::vector<std::string> lines;
+    std::string expected;  // a part of what the console shows
+  };
+  const Case cases[] = {
+      {{"gu"}, "QCL $ gu\n -> 0.001000\n"},
+      {{"gu 0.002", "gu"}, "QCL $ gu 0.002\nQCL $ gu\n -> 0.002000\n"},
+      {{"vlength(pc(3,4))"}, " -> 5.000000\n"},
+      {{"vlength pc 3 4"}, "vlength pc 3 4\n -> 5.000000\n"},
+      {{"pc 1 2"}, " -> pc(1.000000,2.000000)\n"},
+      {{"lc 0 0 1 1"}, " -> lc(0.000000,0.000000,1.000000,1.000000)\n"},
+      {{"pc -1 2"}, "Error: CommandInvalidArgumentsException: Invalid arguments.\nQCL $ "},
+      {{"pc 4294967296 2"}, "Error: CommandInvalidArgumentsException: Invalid arguments.\n"},
+      {{"foo"}, "Error: CommandNotFoundException: command not found: foo\n"},
+      {{"gu(); gu()"}, "QCL $ gu(); gu()\n -> 0.001000\nError: CommandNotFoundException: command not found: \nQCL $ "},
+      {{"gu(", "0.002)", "gu"}, "QCL $ gu(\nQCL $ 0.002)\nQCL $ gu\n -> 0.002000\n"},
+      {{"gu \\", "0.002", "gu"}, "QCL $ gu\n -> 0.002000\n"},
+      {{"gu 0.002 # a comment", "gu"}, "QCL $ gu\n -> 0.002000\n"},
+      {{"gu 0.002 \\# x"}, "Error: CommandInvalidArgumentsException: Invalid arguments.\n"},
+      {{"myrnd 2.5"}, " -> 3\n"},
+      {{"nbofnd 10 2"}, " -> 6\n"},
+      {{"pickdist 2", "pickdist"}, "pickdist 2\n -> 2.000000\nQCL $ pickdist\n -> 2.000000\n"},
+      {{"mesh.con1 0.5"}, " -> 0.500000\n"},
+      {{"t", "gu"}, "QCL $ t\n"},
+  };
+  for (const Case& c : cases) {
+    qsl_state().unit_of_length = 0.001;
+    const std::string shown = type(c.lines);
+    EXPECT_NE(shown.find(c.expected), std::string::npos) << c.lines.front() << "\n" << shown;
+  }
+}
+
+TEST_F(QclTest, TerminateEndsTheLoopWithItsCodeAndCommandsAfterAFailureDoNotRun) {
+  type({"t", "gu 0.5"});
+  EXPECT_EQ(end_code, kQclTerminate);
+  EXPECT_EQ(qsl_state().unit_of_length, 0.001);
+  type({"foo; gu 0.5"});
+  EXPECT_EQ(end_code, 0);
+  EXPECT_EQ(qsl_state().unit_of_length, 0.001);
+  EXPECT_EQ(qsl_state().output_flags & kOutConsole, 0u);
+}
+
+TEST_F(QclTest, StatementModeRunsScriptTextEndingInASemicolon) {
+  const std::string shown = type({":qsl", "x = 1", "print(x + 1);", ":qcl", "gu"});
+  EXPECT_NE(shown.find("QCL $ :qsl\nQsl command must end with ';' to be executed.\nQSL $ x = 1\n"
+                       "QSL $ print(x + 1);\n"),
+            std::string::npos)
+      << shown;
+  EXPECT_EQ(shown.find("Qsl command must end"), shown.rfind("Qsl command must end")) << shown;
+  EXPECT_NE(shown.find("QSL $ :qcl\nQCL $ gu\n -> 0.001000\n"), std::string::npos) << shown;
+  lua_getglobal(L, "x");
+  EXPECT_EQ(lua_tointeger(L, -1), 1);
+  lua_pop(L, 1);
+
+  const std::string once = type({":qsl y = 5", "gu"});
+  EXPECT_NE(once.find("QCL $ gu\n -> 0.001000\n"), std::string::npos) << once;
+  lua_getglobal(L, "y");
+  EXPECT_EQ(lua_tointeger(L, -1), 5);
+  lua_pop(L, 1);
+}
+
+TEST_F(QclTest, HelpListsTheAvailableEntriesAndDetailsByName) {
+  const std::string plain = type({"?"});
+  for (const char* name : {"t", "?", "clr", "gu", "qsl", "qcl", "cfs", "drel", "smf", "gndk",
+                           "gsmd", "pos", "dist", "sop"})
+    EXPECT_NE(plain.find("\n  " + std::string(name) + std::string(15 - std::strlen(name), ' ') + " "),
+              std::string::npos)
+        << name;
+  EXPECT_NE(plain.find("  gu              Set global unit of length\n"), std::string::npos);
+  EXPECT_EQ(plain.find("Create tpoint"), std::string::npos);
+  EXPECT_EQ(plain.find("Traceback"), std::string::npos);
+  EXPECT_NE(plain.find("Help. Type \"? [command]\" to view more details about a command.\n\nCommands:\n\n"),
+            std::string::npos);
+
+  EXPECT_NE(type({"? l"}).find("Help. Details of command \"l\":\n\nCommand not found\n"),
+            std::string::npos);
+  EXPECT_NE(type({"? gu"}).find("*Get global unit of length\n\n\nSet global unit of length\n\n"
+                                "Arguments:\n\n  unit       metres per length unit of the commands\n\n\n"),
+            std::string::npos);
+
+  const std::string debug = type({"debug 1", "?", "? gu"});
+  EXPECT_NE(debug.find("  pc              Create tpoint using cartesian coordinates\n"),
+            std::string::npos);
+  EXPECT_NE(debug.find("/* *Get global unit of length */\ndouble cmd_global_unit_get();\n\n"
+                       "/* Set global unit of length */\nvoid global_unit(\n"
+                       "  const double unit // metres per length unit of the commands\n);\n\n"),
+            std::string::npos)
+      << debug;
+}
+
+TEST_F(QclTest, DebugOnlyEntriesExistWhileAScriptWaits) {
+  qsl_state().context.in_debug_mode = true;
+  const std::string shown = type({"? l"});
+  EXPECT_NE(shown.find("*Show some code arround current line\n\n\n"
+                       "Show some code arround current line\n\nArguments:\n\n\n\n"),
+            std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("Line 0 $ "), std::string::npos);
+  EXPECT_NE(type({"qsl_destroy"}).find("qsl context still in use by debugger\n"), std::string::npos);
+  EXPECT_TRUE(qsl_state().context.created);
+  qsl_state().context.debug_after_error = true;
+  EXPECT_NE(type({"c"}).find("Error: CommandNotFoundException: command not found: c\n"),
+            std::string::npos);
+  qsl_state().context.in_debug_mode = false;
+  qsl_state().context.debug_after_error = false;
+}
+
+TEST_F(QclTest, SubregionNameIsRememberedForTheNextCommands) {
+  type({"def_new_subreg pc(10,20) 3 rotor"});
+  EXPECT_EQ(qsl_state().qcl.name_buffer, "rotor");
+  std::string long_name(300, 'n');
+  type({"def_new_subreg pc(10,20) 3 " + long_name});
+  EXPECT_EQ(qsl_state().qcl.name_buffer.size(), 256u);
+}
+
+TEST_F(QclTest, CommandFilesEchoTheirLinesAndAMissingFileIsReported) {
+  quelm::test::write_file(file("c.qcl"), "gu 0.5\n\n   \ngu(\n\n)\n");
+  const std::string shown = type({"qcl c.qcl", "qcl missing.qcl", "gu"});
+  EXPECT_NE(shown.find("QCL $ qcl c.qcl\n+ gu 0.5\n+ gu(\n+ \n+ )\n -> 0.500000\n -> 0\n"),
+            std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("Error: FileNotFoundException: missing.qcl\nQCL $ gu\n -> 0.500000\n"),
+            std::string::npos)
+      << shown;
+}
+
+TEST_F(QclTest, TabCompletesNamesOrListsTheCandidates) {
+  struct Case {
+    std::string line;
+    std::string completed;
+    bool listed;
+  };
+  const Case cases[] = {
+      {"nc_l", "nc_line", false},
+      {"draw_co", "draw_cosys ", false},
+      {"zzz", "zzz", false},
+      {"g", "g", true},
+  };
+  for (const Case& c : cases) {
+    QclInterpreter rec;
+    std::string line = c.line;
+    std::size_t at = line.size();
+    console.shown.clear();
+    EXPECT_EQ(qcl_complete(line, at, rec), c.listed) << c.line;
+    EXPECT_EQ(line, c.completed);
+    EXPECT_EQ(at, c.completed.size());
+    EXPECT_EQ(rec.used, 0u);
+  }
+  const std::string list = console.shown;
+  // 20 names, seven per row, each 11 wide.
+  EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 4) << list;
+  EXPECT_EQ(list.substr(0, 23), "\ngu         gu         ");
+}
+
+TEST_F(QclTest, TheMenuKeysOpenTheCommandLineAndTheNotices) {
+  console.answers = {"gu", "t"};
+  msk::msk_command_line();
+  EXPECT_NE(console.shown.find(" **** QCL ****"), std::string::npos) << console.shown;
+  EXPECT_NE(console.shown.find("Type 't' to terminate command line mode and '?' for help.\n\n"
+                               "QCL $ gu\n -> 0.001000\nQCL $ t\n# terminate command line mode\n"),
+            std::string::npos)
+      << console.shown;
+  EXPECT_EQ(qsl_state().output_flags & kOutConsole, 0u);
+
+  console.shown.clear();
+  msk::msk_notices();
+  EXPECT_NE(console.shown.find("\033[1mLua\033[0m"), std::string::npos);
+  EXPECT_NE(console.shown.find("<RET> \n"), std::string::npos);
+
+  // A batch run never waits at the command line.
+  msk::msk_set_mode(msk::kRunBatch);
+  console.shown.clear();
+  console.prompts.clear();
+  msk::msk_command_line();
+  EXPECT_TRUE(console.prompts.empty());
+}
+
+TEST_F(QclTest, AStoppedScriptShowsItsLineInThePromptAndGoesOnAfterAStep) {
+  std::string text;
+  for (int line = 1; line <= 14; ++line)
+    text += line == 1 ? "set_break(12)\n" : "v = " + std::to_string(line) + "\n";
+  quelm::test::write_file(file("b.qsl"), text);
+  console.answers = {"", "d v", "s 2", "t"};
+  EXPECT_EQ(qsl_run_script(qsl_state().context, "b.qsl", {"quelm"}), 0);
+  EXPECT_EQ(console.prompts,
+            (std::vector<std::string>{"Line 12 $ ", "Line 12 $ ", "Line 12 $ ", "Line 14 $ "}));
+  EXPECT_EQ(std::count(console.shown.begin(), console.shown.end(), '>'), 2) << console.shown;
+  EXPECT_NE(console.shown.find("d v\nv = \t11\n"), std::string::npos) << console.shown;
+}
+
+}  // namespace qcl_interpreter
+}  // namespace quelm::qsl::test

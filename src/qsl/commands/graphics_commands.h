@@ -48,11 +48,6 @@ void adapt_window_new_direct();
 void point_direct(TPoint p, int colour, int marker);
 void line_direct(TPoint p1, TPoint p2, int colour);
 void text_direct(TPoint p, std::string_view text, float size, int colour);
-// The superelements drawn filled, the node chains with their markers (the marker argument is
-// not read), the element outlines of the mesh.
-void draw_spels_direct();
-void draw_ndchns_direct(int marker);
-void draw_mesh_edge_direct();
 // The status of the plot file (0 written) with the reason in `message`.
 int save_metafile_direct(std::string_view name, std::string& message);
 

@@ -319,5 +319,48 @@ TEST_F(Tmux, ABatchRunNeverWaitsForTheKeyboard) {
   EXPECT_EQ(screen().find("Select Input File"), std::string::npos) << "no mask is drawn";
 }
 
+// A script with a breakpoint on line 3: the run stops there with the debugger's prompt, a
+// variable and the traceback are shown, and "c" lets the script run to its end.
+constexpr const char* kBreakScript =
+    "set_break(3)\n"
+    "x = 42\n"
+    "y = x + 1\n"
+    "local f = io.open('finished', 'w') f:write(y) f:close()\n";
+
+TEST_F(Tmux, AScriptStopsAtItsBreakpointShowsAVariableAndGoesOnWithC) {
+  test::write_file(dir_.file("t.qsl"), kBreakScript);
+  start({"t.qsl"});
+  ASSERT_TRUE(shows("Line 3 $ ")) << screen();
+  keys({"d x", "Enter"});
+  ASSERT_TRUE(shows("42")) << screen();
+  keys({"T", "Enter"});
+  ASSERT_TRUE(shows("t.qsl")) << screen();
+  keys({"c", "Enter"});
+  ASSERT_TRUE(wait_for([&] { return std::filesystem::exists(dir_.file("finished")); }))
+      << screen();
+  EXPECT_EQ(test::read_file(dir_.file("finished")), "43");
+}
+
+TEST_F(Tmux, InBatchTheBreakpointIsReportedAndTheScriptRunsToItsEnd) {
+  test::write_file(dir_.file("t.qsl"), kBreakScript);
+  start({"-b", "t.qsl"});
+  ASSERT_TRUE(ended_with("0")) << screen();
+  EXPECT_EQ(test::read_file(dir_.file("finished")), "43");
+}
+
+TEST_F(Tmux, CtrlBOpensTheCommandLineAndTReturnsToTheMenu) {
+  start({});
+  ASSERT_TRUE(shows("Select Input File")) << screen();
+  keys({"C-b"});
+  ASSERT_TRUE(shows("QCL $ ")) << screen();
+  keys({"vlength pc 3 4", "Enter"});
+  ASSERT_TRUE(shows(" -> 5.000000")) << screen();
+  keys({"t", "Enter"});
+  ASSERT_TRUE(shows("Select Input File")) << screen();
+  EXPECT_EQ(screen().find("QCL $ "), std::string::npos) << screen();
+  keys({"Up", "Enter"});
+  ASSERT_TRUE(ended_with("0")) << screen();
+}
+
 }  // namespace
 }  // namespace quelm

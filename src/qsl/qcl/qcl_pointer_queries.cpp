@@ -174,30 +174,34 @@ void qcl_geld(std::string_view name) {
   });
 }
 
-void qcl_gsed(std::string_view name) {
-  pointer_loop(get_se_key_xy, [&](int key) {
-    qcl_printf("sekey = %d\n", key);
+namespace {
+
+using ItemReader = bool (*)(int acc, int& key, std::string_view name, DevData& data);
+
+// Prints the key line and the item of each object pointed at, then highlights the object
+// (a null highlight draws nothing but the location marker).
+void item_query(bool (*find)(float, float, int&), const char* key_line, ItemReader read,
+                std::string_view name, void (*highlight)(int key, int colour, int mode)) {
+  pointer_loop(find, [&](int key) {
+    qcl_printf(key_line, key);
     DevData data;
-    print_data(dev_read_spel_data(kAccKey, key, name, data), data);
+    print_data(read(kAccKey, key, name, data), data);
+    if (highlight) highlight(key, 1, 0);
   });
+}
+
+}  // namespace
+
+void qcl_gsed(std::string_view name) {
+  item_query(get_se_key_xy, "sekey = %d\n", dev_read_spel_data, name, nullptr);
 }
 
 void qcl_gsrd(std::string_view name) {
-  pointer_loop(get_sr_key_xy, [&](int key) {
-    qcl_printf("srkey = %d\n", key);
-    DevData data;
-    print_data(dev_read_sreg_data(kAccKey, key, name, data), data);
-    draw_subregion(key, 1, 0);
-  });
+  item_query(get_sr_key_xy, "srkey = %d\n", dev_read_sreg_data, name, draw_subregion);
 }
 
 void qcl_gwbd(std::string_view name) {
-  pointer_loop(get_wb_key_xy, [&](int key) {
-    qcl_printf("wbkey = %d\n", key);
-    DevData data;
-    print_data(dev_read_wdg_data(kAccKey, key, name, data), data);
-    draw_winding(key, 1, 0);
-  });
+  item_query(get_wb_key_xy, "wbkey = %d\n", dev_read_wdg_data, name, draw_winding);
 }
 
 namespace {

@@ -82,6 +82,24 @@ TEST_F(QclPointerQueries, KeyQueryPrintsOneLinePerLocationWithAnObject) {
   EXPECT_GT(calls_of("fill"), 0) << "the superelements are outlined";
 }
 
+TEST_F(QclPointerQueries, EachKeyQueryNamesItsObject) {
+  struct Case {
+    void (*query)();
+    std::string printed;
+  };
+  // Subregion 2 (superelement B) belongs to no winding: that location prints nothing.
+  const std::vector<Case> cases = {
+      {qcl_gsrk, "Subregion key = " + k(sr_1) + "\nSubregion key = " + k(sr_2) + "\n"},
+      {qcl_gwbk, "Winding key = " + k(wb_1) + "\n"},
+  };
+  for (const Case& c : cases) {
+    qcl_reset_console();
+    pick({kInA, kInB});
+    c.query();
+    EXPECT_EQ(console(), c.printed);
+  }
+}
+
 TEST_F(QclPointerQueries, TheFullStopAtTheFirstLocationEndsEveryLoopSilently) {
   using Query = void (*)();
   for (Query q : {qcl_gndk, qcl_gelk, qcl_gsek, qcl_gsrk, qcl_gwbk, qcl_gelkse, qcl_gseksr,

@@ -61,6 +61,7 @@
 #include "platform/terminal_device.h"
 #include "qsl/backends/numeric_helpers.h"
 #include "qsl/runtime/qsl_state.h"
+#include "qsl/qcl/qcl_line_editor.h"
 #include "model/mesh/mesh_settings.h"
 #include "grf/view_state.h"
 #include "grf/plot_settings.h"
@@ -183,7 +184,8 @@ StoreRecords::~StoreRecords() = default;
 
 QslRecords::QslRecords()
     : run(std::make_unique<qsl::QslState>()),
-      numeric(std::make_unique<qsl::NumericHelperState>()) {}
+      numeric(std::make_unique<qsl::NumericHelperState>()),
+      line_editor(std::make_unique<qsl::QclLineEditorState>()) {}
 QslRecords::~QslRecords() = default;
 
 UiRecords::UiRecords()

@@ -114,6 +114,7 @@ struct ParamFileWords;
 }  // namespace store
 namespace qsl {
 struct NumericHelperState;
+struct QclLineEditorState;
 struct QslState;
 }  // namespace qsl
 namespace ui {
@@ -370,6 +371,8 @@ struct QslRecords {
   std::unique_ptr<qsl::QslState> run;
   // The running values of the script layer's numeric helpers.
   std::unique_ptr<qsl::NumericHelperState> numeric;
+  // The console line editor of the command line: its key handlers and the line history.
+  std::unique_ptr<qsl::QclLineEditorState> line_editor;
 };
 
 // Pointer input and the field masks.

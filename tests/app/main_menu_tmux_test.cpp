@@ -330,7 +330,7 @@ constexpr const char* kBreakScript =
 TEST_F(Tmux, AScriptStopsAtItsBreakpointShowsAVariableAndGoesOnWithC) {
   test::write_file(dir_.file("t.qsl"), kBreakScript);
   start({"t.qsl"});
-  ASSERT_TRUE(shows("Line 3 $ ")) << screen();
+  ASSERT_TRUE(shows("Line 3 $")) << screen();
   keys({"d x", "Enter"});
   ASSERT_TRUE(shows("42")) << screen();
   keys({"T", "Enter"});
@@ -352,12 +352,12 @@ TEST_F(Tmux, CtrlBOpensTheCommandLineAndTReturnsToTheMenu) {
   start({});
   ASSERT_TRUE(shows("Select Input File")) << screen();
   keys({"C-b"});
-  ASSERT_TRUE(shows("QCL $ ")) << screen();
+  ASSERT_TRUE(shows("QCL $")) << screen();
   keys({"vlength pc 3 4", "Enter"});
   ASSERT_TRUE(shows(" -> 5.000000")) << screen();
   keys({"t", "Enter"});
   ASSERT_TRUE(shows("Select Input File")) << screen();
-  EXPECT_EQ(screen().find("QCL $ "), std::string::npos) << screen();
+  EXPECT_EQ(screen().find("QCL $"), std::string::npos) << screen();
   keys({"Up", "Enter"});
   ASSERT_TRUE(ended_with("0")) << screen();
 }

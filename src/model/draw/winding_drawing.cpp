@@ -220,7 +220,12 @@ void draw_se_current_mark(int se, float value, int colour) {
   draw_dir_symbol(x, y, direction, mark);
 }
 
-void locate_rph(int, float&, float&, int& key_code) { key_code = kKeyEndPicking; }
+void locate_rph(int, float& x, float& y, int& key_code) {
+  // A pick logged in the input log being replayed, else a click in the graphics window; the
+  // switched-off device leaves the key at the full stop, which ends the picking at once.
+  key_code = kKeyEndPicking;
+  grf::g_get_locator_position(x, y, key_code);
+}
 
 void message_ok(std::string_view text) { write_mess(text); }
 

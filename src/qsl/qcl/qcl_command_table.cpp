@@ -1,4 +1,5 @@
 #include "qsl/qcl/qcl_command_table.h"
+#include "qsl/qcl/qcl_pointer_queries.h"
 
 #include <cstdio>
 #include <string>
@@ -383,15 +384,18 @@ void qcl_save_metafile(QclValue& r, Args& a, QclInterpreter&) {
   std::string message;
   r.i = save_metafile_direct(a[0].text, message);
 }
-// The pointer queries answer through the pointer of the graphics window; this build has no
-// such queries, so the entries say so.
-void qcl_pointer_query_unavailable(QclValue&, Args&, QclInterpreter&) {
-  qcl_out("pointer queries are not available in this version\n");
-}
-void cmd_getcoords(QclValue& r, Args& a, QclInterpreter& rec) {
-  qcl_pointer_query_unavailable(r, a, rec);
-  r.p = {};
-}
+// The pointer queries: the user picks in the graphics window (or a replayed input log does);
+// the routines of qcl_pointer_queries print what they find.
+void cmd_draw_elem(QclValue&, Args& a, QclInterpreter&) { qcl_drel(a[0].i, a[1].i); }
+template <void (*query)()>
+void pick_query(QclValue&, Args&, QclInterpreter&) { query(); }
+template <void (*query)(std::string_view)>
+void named_query(QclValue&, Args& a, QclInterpreter&) { query(a[0].text); }
+template <void (*query)(std::string_view, double)>
+void set_one(QclValue&, Args& a, QclInterpreter&) { query(a[0].text, a[1].f); }
+template <void (*query)(std::string_view, double, double)>
+void set_two(QclValue&, Args& a, QclInterpreter&) { query(a[0].text, a[1].f, a[2].f); }
+void cmd_getcoords(QclValue& r, Args&, QclInterpreter&) { r.p = qcl_getcoords(); }
 void myrnd(QclValue& r, Args& a, QclInterpreter&) {
   r.i = static_cast<std::int32_t>(qsl_nearest_integer(a[0].d));
 }
@@ -439,7 +443,6 @@ void qcl_meshing(QclValue&, Args& a, QclInterpreter&) { meshing_direct(a[0].i); 
 void qcl_del_all_coils(QclValue& r, Args&, QclInterpreter&) { r.i = del_all_coils_direct(); }
 
 constexpr std::span<const QclArgSpec> kNone{};
-constexpr auto kPointerQuery = qcl_pointer_query_unavailable;
 
 // The table (D = debug_only, E = not_after_error).
 constexpr QclCommand kTable[] = {
@@ -491,34 +494,34 @@ constexpr QclCommand kTable[] = {
     {"def_mat_pm", "input_material_pm", kQclVoid, "", kMatPm, input_material_pm, nullptr, false, false},
     {"cfs", "cmd_calc_field_single", kQclVoid, "Calculate field single", kCfs, cmd_calc_field_single, nullptr, false, false},
     {"cfs", "cmd_calc_field_single2", kQclVoid, "", kNone, cmd_calc_field_single2, nullptr, false, false},
-    {"drel", "cmd_draw_elem", kQclVoid, "Draw an element with given color and style", kColorStyle, kPointerQuery, nullptr, false, false},
+    {"drel", "cmd_draw_elem", kQclVoid, "Draw an element with given color and style", kColorStyle, cmd_draw_elem, nullptr, false, false},
     {"point", "draw_xy", kQclVoid, "", kPoint, draw_xy, nullptr, false, false},
     {"line", "draw_line", kQclVoid, "", kLine, draw_line, nullptr, false, false},
     {"text", "cmd_draw_text", kQclVoid, "", kText, cmd_draw_text, nullptr, false, false},
     {"smf", "save_metafile", kQclInt, "Save meta file", kStr_filename, qcl_save_metafile, nullptr, false, false},
-    {"gndk", "cmd_gndkxy", kQclVoid, "Get the ND key", kNone, kPointerQuery, nullptr, false, false},
-    {"gelk", "cmd_gekxy", kQclVoid, "Get the EL key", kNone, kPointerQuery, nullptr, false, false},
-    {"gsek", "cmd_gsekxy", kQclVoid, "Get the SE key", kNone, kPointerQuery, nullptr, false, false},
-    {"gsrk", "cmd_gsrkxy", kQclVoid, "Get the SR key", kNone, kPointerQuery, nullptr, false, false},
-    {"gwbk", "cmd_gwbkxy", kQclVoid, "Get the WB key", kNone, kPointerQuery, nullptr, false, false},
-    {"gelkse", "cmd_gelksfsexy", kQclVoid, "Get EL keys of a SE", kNone, kPointerQuery, nullptr, false, false},
-    {"gseksr", "cmd_gseksfsrxy", kQclVoid, "Get SE keys of a SR", kNone, kPointerQuery, nullptr, false, false},
-    {"gsrkwb", "cmd_gsrksfwbxy", kQclVoid, "Get SR keys of a WB", kNone, kPointerQuery, nullptr, false, false},
-    {"gndd", "cmd_gndd", kQclVoid, "Get node data", kStr_s, kPointerQuery, nullptr, false, false},
-    {"geld", "cmd_geld", kQclVoid, "Get element data", kStr_s, kPointerQuery, nullptr, false, false},
-    {"gsed", "cmd_gsed", kQclVoid, "Get super element data", kStr_s, kPointerQuery, nullptr, false, false},
-    {"ssed", "cmd_ssed_1", kQclVoid, "Set super element data (scalar)", kStrVal, kPointerQuery, nullptr, false, false},
-    {"ssed2", "cmd_ssed_2", kQclVoid, "Set super element data (vector)", kStrVal2, kPointerQuery, nullptr, false, false},
-    {"gsrd", "cmd_gsrd", kQclVoid, "Get subregion data", kStr_s, kPointerQuery, nullptr, false, false},
-    {"ssrd", "cmd_ssrd_1", kQclVoid, "Set subregion data (scalar)", kStrVal, kPointerQuery, nullptr, false, false},
-    {"gwbd", "cmd_gwbd", kQclVoid, "Get winding data", kStr_s, kPointerQuery, nullptr, false, false},
-    {"gdvd", "cmd_gdvd", kQclVoid, "Get device related data", kStr_s, kPointerQuery, nullptr, false, false},
-    {"sdvd", "cmd_sdvd_1", kQclVoid, "Set device data (scalar)", kStrVal, kPointerQuery, nullptr, false, false},
-    {"sdvd2", "cmd_sdvd_2", kQclVoid, "Set device data (vector)", kStrVal2, kPointerQuery, nullptr, false, false},
-    {"gmdd", "cmd_gmdd", kQclVoid, "Get model data", kStr_s, kPointerQuery, nullptr, false, false},
-    {"gsmd", "cmd_gsmd", kQclVoid, "Get simulation data", kStr_s, kPointerQuery, nullptr, false, false},
-    {"pos", "cmd_loc", kQclVoid, "Output pointer location in cartesian and polar coordinates", kNone, kPointerQuery, nullptr, false, false},
-    {"dist", "cmd_dist", kQclVoid, "Measure euclidian distance", kNone, kPointerQuery, nullptr, false, false},
+    {"gndk", "cmd_gndkxy", kQclVoid, "Get the ND key", kNone, pick_query<qcl_gndk>, nullptr, false, false},
+    {"gelk", "cmd_gekxy", kQclVoid, "Get the EL key", kNone, pick_query<qcl_gelk>, nullptr, false, false},
+    {"gsek", "cmd_gsekxy", kQclVoid, "Get the SE key", kNone, pick_query<qcl_gsek>, nullptr, false, false},
+    {"gsrk", "cmd_gsrkxy", kQclVoid, "Get the SR key", kNone, pick_query<qcl_gsrk>, nullptr, false, false},
+    {"gwbk", "cmd_gwbkxy", kQclVoid, "Get the WB key", kNone, pick_query<qcl_gwbk>, nullptr, false, false},
+    {"gelkse", "cmd_gelksfsexy", kQclVoid, "Get EL keys of a SE", kNone, pick_query<qcl_gelkse>, nullptr, false, false},
+    {"gseksr", "cmd_gseksfsrxy", kQclVoid, "Get SE keys of a SR", kNone, pick_query<qcl_gseksr>, nullptr, false, false},
+    {"gsrkwb", "cmd_gsrksfwbxy", kQclVoid, "Get SR keys of a WB", kNone, pick_query<qcl_gsrkwb>, nullptr, false, false},
+    {"gndd", "cmd_gndd", kQclVoid, "Get node data", kStr_s, named_query<qcl_gndd>, nullptr, false, false},
+    {"geld", "cmd_geld", kQclVoid, "Get element data", kStr_s, named_query<qcl_geld>, nullptr, false, false},
+    {"gsed", "cmd_gsed", kQclVoid, "Get super element data", kStr_s, named_query<qcl_gsed>, nullptr, false, false},
+    {"ssed", "cmd_ssed_1", kQclVoid, "Set super element data (scalar)", kStrVal, set_one<qcl_ssed>, nullptr, false, false},
+    {"ssed2", "cmd_ssed_2", kQclVoid, "Set super element data (vector)", kStrVal2, set_two<qcl_ssed2>, nullptr, false, false},
+    {"gsrd", "cmd_gsrd", kQclVoid, "Get subregion data", kStr_s, named_query<qcl_gsrd>, nullptr, false, false},
+    {"ssrd", "cmd_ssrd_1", kQclVoid, "Set subregion data (scalar)", kStrVal, set_one<qcl_ssrd>, nullptr, false, false},
+    {"gwbd", "cmd_gwbd", kQclVoid, "Get winding data", kStr_s, named_query<qcl_gwbd>, nullptr, false, false},
+    {"gdvd", "cmd_gdvd", kQclVoid, "Get device related data", kStr_s, named_query<qcl_gdvd>, nullptr, false, false},
+    {"sdvd", "cmd_sdvd_1", kQclVoid, "Set device data (scalar)", kStrVal, set_one<qcl_sdvd>, nullptr, false, false},
+    {"sdvd2", "cmd_sdvd_2", kQclVoid, "Set device data (vector)", kStrVal2, set_two<qcl_sdvd2>, nullptr, false, false},
+    {"gmdd", "cmd_gmdd", kQclVoid, "Get model data", kStr_s, named_query<qcl_gmdd>, nullptr, false, false},
+    {"gsmd", "cmd_gsmd", kQclVoid, "Get simulation data", kStr_s, named_query<qcl_gsmd>, nullptr, false, false},
+    {"pos", "cmd_loc", kQclVoid, "Output pointer location in cartesian and polar coordinates", kNone, pick_query<qcl_pos>, nullptr, false, false},
+    {"dist", "cmd_dist", kQclVoid, "Measure euclidian distance", kNone, pick_query<qcl_dist>, nullptr, false, false},
     {"getcoords", "cmd_getcoords", kQclPoint, "", kNone, cmd_getcoords, nullptr, false, false},
     {"myrnd", "myrnd", kQclLong, "", kDouble_y, myrnd, nullptr, false, false},
     {"nbofnd", "nbofnd", kQclLong, "", kXDx, nbofnd, nullptr, false, false},

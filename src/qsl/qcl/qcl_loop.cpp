@@ -1,10 +1,13 @@
 #include "qsl/qcl/qcl_loop.h"
 
+#include "qsl/qcl/qcl_line_editor.h"
+
 #include <cstdio>
 #include <optional>
 
 #include "base/text_helpers.h"
 #include "base/version.h"
+#include "qsl/qcl/qcl_line_editor.h"
 #include "qsl/qcl/qcl_parser.h"
 #include "qsl/qcl/qcl_types.h"
 #include "qsl/runtime/qsl_commands.h"
@@ -62,6 +65,16 @@ void execute_reporting(QclInterpreter& rec) {
   qcl_clear_items(rec);
 }
 
+// The tab key of the line editor completes a command name against the running instance.
+void bind_completion() {
+  for (const QclKeyBinding& b : qcl_line_editor().key_handlers)
+    if (b.key == kQclKeyTab) return;
+  qcl_add_key_handler(kQclKeyTab, [](QclEditLine& line, void*) {
+    QclInterpreter* rec = qsl_state().qcl.last;
+    return rec != nullptr && qcl_complete(line.text, line.pos, *rec);
+  });
+}
+
 bool blank(const std::string& line) {
   for (char c : line)
     if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\v' && c != '\f') return false;
@@ -72,6 +85,7 @@ bool blank(const std::string& line) {
 
 int qcl_run() {
   QslState& s = qsl_state();
+  bind_completion();
   QclInterpreter rec;
   ChainLink link(rec, true);
   int last_listed = -1;
@@ -91,6 +105,7 @@ int qcl_run() {
     if (!s.console.read_line) break;
     const std::optional<std::string> line = s.console.read_line(prompt);
     if (!line) break;
+    if (!blank(*line)) qcl_history_add(*line);
     complete = qcl_parse_line(rec, *line);
     if (complete) execute_reporting(rec);
   }

@@ -59,8 +59,8 @@ struct QslContext {
 };
 
 // What the runtime needs of the command-line console, installed by the console when it exists.
-// The defaults (qsl_debug_console.h) use a screen of the program's terminal with a plain line
-// input and the runtime's own debugger loop.
+// The defaults use the command-line console (qsl/qcl: its screen of the program's terminal,
+// the line editor and the printing) and the runtime's own debugger loop (qsl_debug_console.h).
 struct QslConsoleIo {
   // Shows the prompt and reads one line (without its line end); none at the end of the input.
   std::function<std::optional<std::string>(std::string_view prompt)> read_line;
@@ -103,7 +103,7 @@ struct QslState {
   unsigned output_flags = 0;
   // The console of the debugger and of the command line (see QslConsoleIo).
   QslConsoleIo console = qsl_default_console_io();
-  // The terminal screen of the default console; -1 until its first use.
+  // The terminal screen of the command-line console; -1 until its first use.
   int console_screen = -1;
   // Waits the given milliseconds (the script command `sleep`).
   std::function<void(long long milliseconds)> wait_ms = qsl_wait_ms;

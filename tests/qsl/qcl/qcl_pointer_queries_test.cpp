@@ -1,0 +1,190 @@
+#include "qsl/qcl/qcl_pointer_queries.h"
+
+#include "qsl/qcl/qcl_console.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/control_state.h"
+#include "grf/gd_device.h"
+#include "grf/grf_fixture.h"
+#include "grf/view_hooks.h"
+#include "grf/view_state.h"
+#include "model/db/model_db.h"
+#include "qsl/dev_model_fixture.h"
+#include "support/fake_terminal.h"
+
+namespace quelm::qsl::test {
+namespace {
+
+// Replays pointer picks as the input log does: one "GLOCAT: x y key" record per location.
+class ReplayedPicks : public grf::ViewHooks {
+ public:
+  std::vector<std::string> pending;
+  bool logged_locator(std::string& record) override {
+    if (pending.empty()) return false;
+    record = pending.front();
+    pending.erase(pending.begin());
+    return true;
+  }
+};
+
+class QclPointerQueries : public DevModelFixture {
+ protected:
+  void SetUp() override {
+    DevModelFixture::SetUp();
+    term = quelm::test::install_fake_terminal();
+    grf::view().graphics_on = 1;
+    grf::gd_install(std::make_unique<grf::test::RecordingDevice>(calls));
+    auto hooks = std::make_unique<ReplayedPicks>();
+    picks = hooks.get();
+    grf::install_view_hooks(std::move(hooks));
+  }
+  // Picks at the points (metres) with the key 1, then the full stop.
+  void pick(std::initializer_list<std::pair<double, double>> points, bool end = true) {
+    for (const auto& [x, y] : points)
+      picks->pending.push_back("GLOCAT: " + std::to_string(x) + " " + std::to_string(y) + " 1");
+    if (end) picks->pending.push_back("GLOCAT: 0 0 46");
+  }
+  // The console's rows as text, trailing blanks and empty rows dropped.
+  static std::string console() {
+    std::string all;
+    for (int row = 1; row <= 24; ++row) {
+      std::string r = quelm::test::screen_row(row);
+      r.erase(r.find_last_not_of(' ') + 1);
+      if (!r.empty()) all += r + "\n";
+    }
+    return all;
+  }
+  long calls_of(const std::string& prefix) const {
+    return std::count_if(calls.begin(), calls.end(),
+                         [&](const std::string& c) { return c.starts_with(prefix); });
+  }
+  std::shared_ptr<quelm::test::FakeTerminalData> term;
+  std::vector<std::string> calls;
+  ReplayedPicks* picks = nullptr;
+};
+
+constexpr std::pair<double, double> kInA{0.005, 0.005};
+constexpr std::pair<double, double> kInB{0.035, 0.015};
+constexpr std::pair<double, double> kOutside{0.1, 0.1};
+
+TEST_F(QclPointerQueries, KeyQueryPrintsOneLinePerLocationWithAnObject) {
+  pick({kInA, kOutside, kInB});
+  qcl_gsek();
+  EXPECT_EQ(console(), "Super element key = " + k(se_a) + "\nSuper element key = " + k(se_b) + "\n");
+  EXPECT_TRUE(picks->pending.empty());
+  EXPECT_GT(calls_of("fill"), 0) << "the superelements are outlined";
+}
+
+TEST_F(QclPointerQueries, EachKeyQueryNamesItsObject) {
+  struct Case {
+    void (*query)();
+    std::string printed;
+  };
+  // Subregion 2 (superelement B) belongs to no winding: that location prints nothing.
+  const std::vector<Case> cases = {
+      {qcl_gsrk, "Subregion key = " + k(sr_1) + "\nSubregion key = " + k(sr_2) + "\n"},
+      {qcl_gwbk, "Winding key = " + k(wb_1) + "\n"},
+  };
+  for (const Case& c : cases) {
+    qcl_reset_console();
+    pick({kInA, kInB});
+    c.query();
+    EXPECT_EQ(console(), c.printed);
+  }
+}
+
+TEST_F(QclPointerQueries, TheFullStopAtTheFirstLocationEndsEveryLoopSilently) {
+  using Query = void (*)();
+  for (Query q : {qcl_gndk, qcl_gelk, qcl_gsek, qcl_gsrk, qcl_gwbk, qcl_gelkse, qcl_gseksr,
+                  qcl_gsrkwb, qcl_pos, qcl_dist}) {
+    pick({});
+    q();
+  }
+  EXPECT_EQ(console(), "");
+  EXPECT_EQ(calls_of("marker"), 0);
+}
+
+TEST_F(QclPointerQueries, ElementKeysOfASuperelementAreListedAndDrawnInColourTwo) {
+  pick({kInB});
+  qcl_gelkse();
+  std::vector<int> keys;
+  for (const auto& [cell, elements] : grid.cell_elements)
+    if (cell.first >= 2) keys.insert(keys.end(), elements.begin(), elements.end());
+  std::sort(keys.begin(), keys.end());
+  const std::string text = console();
+  ASSERT_EQ(text.substr(0, text.find('\n')), "numelkeys = " + std::to_string(keys.size()));
+  std::vector<int> listed;
+  std::istringstream in(text.substr(text.find("\nelkeys = ") + 10));
+  for (int key; in >> key;) listed.push_back(key);
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, keys);
+  EXPECT_EQ(calls_of("polygattr 1 1 2"), static_cast<long>(keys.size())) << "each element in colour 2";
+  EXPECT_EQ(calls_of("fill"), static_cast<long>(keys.size()));
+}
+
+TEST_F(QclPointerQueries, SettingASuperelementItemPrintsKeyAndValueForEachLocation) {
+  pick({kInA, kInB});
+  qcl_ssed("rlength", 0.95);
+  EXPECT_EQ(console(), "sekey = " + k(se_a) + "\nval = 0.95\nsekey = " + k(se_b) + "\nval = 0.95\n");
+  for (int se : {se_a, se_b})
+    EXPECT_FLOAT_EQ(model::db().se_table.rlength[static_cast<std::size_t>(se)], 0.95f);
+}
+
+TEST_F(QclPointerQueries, AnItemTheDataRoutineRefusesPrintsItsMessage) {
+  pick({kInA});
+  qcl_ssed("nosuchitem", 1.0);
+  const std::string text = console();
+  EXPECT_EQ(text.substr(0, text.find('\n')), "sekey = " + k(se_a));
+  EXPECT_EQ(text.find("val"), std::string::npos) << text;
+  EXPECT_GT(text.size(), ("sekey = " + k(se_a) + "\n").size()) << "the message follows";
+}
+
+TEST_F(QclPointerQueries, ReadingASuperelementItemDrawsOnlyTheMarker) {
+  pick({kInA});
+  qcl_gsed("rlength");
+  EXPECT_EQ(console(), "sekey = " + k(se_a) + "\nval = 1\n");
+  EXPECT_EQ(calls_of("fill"), 0) << "no outline of the superelement";
+  EXPECT_GE(calls_of("marker"), 1);
+}
+
+TEST_F(QclPointerQueries, PositionIsLabelledByTheCoordinateSystemAndPrintedWhole) {
+  struct Case {
+    int coord_system;
+    std::string label;
+  };
+  for (const Case& c : {Case{kCoordPolar, "(50,53.1301 Dgr)"}, Case{kCoordCartesian, "(30,40)"}}) {
+    control().coord_system = c.coord_system;
+    calls.clear();
+    qcl_reset_console();
+    pick({{0.03, 0.04}});
+    qcl_pos();
+    EXPECT_EQ(console(), "pointer location:\n# x = 30, y = 40, R = 50, phi = 53.1301 Dgr\n");
+    EXPECT_EQ(calls_of("text '" + c.label + "'"), 1) << c.label;
+  }
+}
+
+TEST_F(QclPointerQueries, DistanceOfEachPairAndNoneForAnUnfinishedPair) {
+  pick({{0.0, 0.0}, {0.003, 0.004}, {0.01, 0.01}});
+  qcl_dist();
+  EXPECT_EQ(console(), "distance: 5\n");
+  EXPECT_EQ(calls_of("text '5'"), 1);
+  EXPECT_EQ(calls_of("marker"), 3) << "the unpaired point stays marked";
+}
+
+TEST_F(QclPointerQueries, GetcoordsReturnsTheLocationInMetres) {
+  pick({{0.012, -0.007}}, false);
+  const TPoint p = qcl_getcoords();
+  EXPECT_FLOAT_EQ(static_cast<float>(p.x), 0.012f);
+  EXPECT_FLOAT_EQ(static_cast<float>(p.y), -0.007f);
+  EXPECT_EQ(console(), "");
+}
+
+}  // namespace
+}  // namespace quelm::qsl::test

@@ -24,9 +24,6 @@ namespace {
 constexpr int kArcCap = 10;  // points of one arc chain in the polygon
 constexpr int kLastFillColour = 16;
 
-// The edge colour of superelements in the model drawing.
-int se_edge_colour() { return grf::colour_var(grf::kColourSeDefault); }
-
 // The superelement at place p of the table (p >= 1, at most the count); 0 when none.
 int se_at_place(int p, SeFields& fields) {
   int key = 0;
@@ -93,7 +90,7 @@ void fill_se_by_index(int p) {
   grf::g_lwidth(0);
   const int count = get_numse();
   if (count == 0) return;
-  grf::g_color(se_edge_colour());
+  grf::g_color(grf::se_colour());
   SeFields fields;
   // Beyond the last superelement there is nothing to show (and nothing is read).
   const int se = p >= 1 && p <= count ? se_at_place(p, fields) : 0;
@@ -102,7 +99,7 @@ void fill_se_by_index(int p) {
     return;
   }
   const int c = fields.col;
-  int edge = se_edge_colour();
+  int edge = grf::se_colour();
   if (c == view.background_colour) edge = 7;
   if (c == 1 || c == 7 || c == 15 || c == 16) edge = 8;
   grf::g_color(edge);

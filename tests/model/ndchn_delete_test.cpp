@@ -13,6 +13,7 @@
 #include "model/db_test_helpers.h"
 #include "model/chains/ndchn_line.h"
 #include "model/chains/ndchn_state.h"
+#include "model/windings/winding_tables.h"
 #include "ndchn_test_helpers.h"
 
 namespace quelm::model {
@@ -62,7 +63,7 @@ TEST(DeleteChain, LastChainResetsTheModel) {
   m.num_par_wdgs = 2.0f;
   TplGeomState& tpl = ndchn_state().tpl;
   tpl.airgap_angle_step = 0.01f;
-  tpl.coil_ref_x[0] = 0.05f;
+  windings().coil_ref_points.x[0] = 0.05f;
   state().model.cad_history->slot(1).text = "machine.qsl";
   int c = add_chain(add_node(0, 0), add_node(1, 0));
   add_node(5, 5);  // a node no chain uses
@@ -71,7 +72,7 @@ TEST(DeleteChain, LastChainResetsTheModel) {
   EXPECT_EQ(m.num_pol_pair, 0);
   EXPECT_EQ(m.num_par_wdgs, 1.0f);
   EXPECT_EQ(tpl.airgap_angle_step, 0.0f);
-  EXPECT_EQ(tpl.coil_ref_x[0], 0.0f);
+  EXPECT_EQ(windings().coil_ref_points.x[0], 0.0f);
   EXPECT_TRUE(state().model.cad_history->slot(1).text.is_blank());
 }
 

@@ -18,6 +18,7 @@
 #include "model/db/model_db.h"
 #include "model/chains/ndchn_relations.h"
 #include "model/chains/ndchn_state.h"
+#include "model/windings/winding_tables.h"
 #include "model/draw/chain_drawing.h"
 #include "grf/view_state.h"
 #include "model/draw/draw_primitives.h"
@@ -113,8 +114,7 @@ void ndchn_reset_if_empty() {
   tpl.airgap_angle_step = 0.0f;
   tpl.airgap_node_dist = 0.0f;
   tpl.model_words[0] = 0;
-  tpl.coil_ref_x.fill(0.0f);
-  tpl.coil_ref_y.fill(0.0f);
+  windings().coil_ref_points = CoilRefPoints{};
   tpl.coil_ref_extra.fill(0.0f);
   clear_history_side_words();
   for (std::int32_t node : keys_in_use(db().nod_table)) {
@@ -138,9 +138,11 @@ void del_all_ndchns() {
   TplGeomState& tpl = ndchn_state().tpl;
   tpl.stator_rotor_present = {0, 0};
   state().base.machine->fc_radius = 0.0f;
-  tpl.coil_ref_x.fill(0.0f);
-  tpl.coil_ref_y.fill(0.0f);
+  windings().coil_ref_points = CoilRefPoints{};
   tpl.coil_ref_count = 0;
+  tpl.done_flag = 0;
+  tpl.airgap_band_flags.fill(0);
+  tpl.field_solved_flag = 0;
   tpl.coil_ref_extra.fill(0.0f);
   tpl.airgap_corner_x.fill(0.0f);
   tpl.airgap_corner_y.fill(0.0f);

@@ -51,7 +51,7 @@ struct TplGeomState {
   float airgap_mesh_width = 0.0f;  // m
   float airgap_node_dist = 0.0f;
   std::array<std::int32_t, 2> stator_rotor_present{};  // stator marker, rotor marker
-  std::array<float, 4> coil_ref_x{}, coil_ref_y{};     // coil reference points
+  // The coil reference points themselves are `windings().coil_ref_points`; this is their number.
   std::int32_t coil_ref_count = 0;
   std::array<float, 2> coil_ref_extra{};                      // a further coordinate pair
   std::array<float, 4> airgap_corner_x{}, airgap_corner_y{};  // P0..P3
@@ -59,6 +59,15 @@ struct TplGeomState {
   std::array<std::int32_t, 3> model_words{};                  // further model words
   std::array<float, 2> coil_ref_extra_2{};      // a second further coordinate pair
   std::array<float, 2> airgap_corner_words{};   // one word of each corner block (model file)
+  // `tpl_part_radii`: inner and outer radius of the part built last, m.
+  std::array<float, 2> part_radii{};
+  // `tpl_slot_counts`: slots (or poles) on the full circle and pitches generated.
+  std::array<std::int32_t, 2> slot_counts{};
+  std::int32_t done_flag = 0;  // `tpl_done_flag`: a template finished a build with nodes
+  // `airgap_band_flags`: the band-built flag, the stator band mark, the rotor band flag.
+  std::array<std::int32_t, 3> airgap_band_flags{};
+  std::int32_t auto_design_mode = 0;   // 1 while the automatic design macro builds
+  std::int32_t field_solved_flag = 0;  // cleared when a template starts the model afresh
   bool operator==(const TplGeomState&) const = default;
 };
 
@@ -69,6 +78,8 @@ struct NdchnState {
   // asked about open chains; storing a node chain clears it. The main routine reads it after the
   // mesh stage.
   int ndchn_check_flag = 0;
+  // `ndchn_cross_check`: 1 = the transformations test for crossing node chains afterwards.
+  int ndchn_cross_check = 1;
   NdchnExtent extent;
   TplGeomState tpl;
   PolyList poly;

@@ -250,8 +250,6 @@ void clear_result_blocks() {
   p.noload_pos_count = 0;
   s.model.windings->coil_ref_points = model::CoilRefPoints{};
   model::TplGeomState& geom = s.model.ndchn->tpl;
-  geom.coil_ref_x.fill(0.0f);
-  geom.coil_ref_y.fill(0.0f);
   geom.coil_ref_extra.fill(0.0f);
   geom.coil_ref_extra_2.fill(0.0f);
   geom.airgap_corner_x.fill(0.0f);

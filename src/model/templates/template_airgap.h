@@ -1,0 +1,28 @@
+// What the stator, rotor and magnet templates share about the air gap: the angular node step
+// of the air-gap band, the corners of the part built (so that stator and rotor can be joined
+// later), and the drawing window of a part that is copied round the bore.
+#pragma once
+
+#include <array>
+
+namespace quelm::model {
+
+// `calc_airgap_mesh_step`: a width below 1e-8 m is replaced by a default from the radius, a
+// width above 0.01 m becomes 0.01 m (width is written back); the angular step (radians) is
+// read off the table of steps by 0.6 x width / radius in degrees.
+void calc_airgap_mesh_step(float& width, float radius, float& step);
+
+// `save_airgap_corners`: x, y are the four sector corners (already rotated), `step` the angle
+// of one pitch, n the number of pitches generated; the corners run round the sector: first
+// side inner, first side outer, second side outer, second side inner. r1 > r2 (outer radius
+// first) is a stator: its bore corners go to P0 (the second side turned on to the last copy)
+// and P1 (the first side of the first copy) and the stator marker is set when 0; otherwise the
+// rotor's outer corners go to P2 and P3 in the same way and the rotor marker is set when 0.
+void save_airgap_corners(const std::array<float, 4>& x, const std::array<float, 4>& y, float step,
+                         float r1, float r2, int n);
+
+// `set_window_rotated`: the drawing window from the box of the n points and of their copies
+// turned about the origin by 1 to k - 1 angle steps.
+void set_window_rotated(int n, const float* x, const float* y, int k, float step);
+
+}  // namespace quelm::model

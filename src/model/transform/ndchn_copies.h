@@ -6,6 +6,11 @@
 // success, otherwise a code of the transformation status table (transf_core.h).
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
+#include "model/transform/transf_core.h"
+
 namespace quelm::model {
 
 // `rotate_copy_ndchn`: n copies turned about the origin.
@@ -19,5 +24,18 @@ void copy_ndchn_pair(float& x1, float& y1, float& x2, float& y2, float& x3, floa
                      float& y4, int n, int& status, int polarity);
 // `mirror_ndchn`: one copy mirrored about the axis through the two points.
 void mirror_ndchn(float& x1, float& y1, float& x2, float& y2, int& status);
+
+// `seam_pairs_matrix`: the seam pairs and the map of copies between the stretches pos1..pos2
+// and pos3..pos4 of the boundary list (positions 1-based); ready is 1 when tmat was set.
+void seam_pairs_matrix(int pos1, int pos2, int pos3, int pos4, int node1, int node2, int node3,
+                       int node4, int n, int n_bnd, int trans_flag, int rot_flag,
+                       const std::vector<std::int32_t>& bnd_list, std::vector<SeamPair>& pair_list,
+                       int& ready, int& closed, TransfMatrix& tmat, int& seam_steps, int& n_pairs,
+                       int& status);
+// `mirror_matrix`: the axis pairs (P, P) and the reflection about the line through the two
+// axis nodes.
+void mirror_matrix(int node1, int node2, int pos1, int pos2, int& n_pairs,
+                   const std::vector<std::int32_t>& bnd_list, std::vector<SeamPair>& pair_list,
+                   TransfMatrix& tmat, int& seam_steps, int n_bnd, int& status);
 
 }  // namespace quelm::model

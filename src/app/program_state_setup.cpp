@@ -52,6 +52,7 @@
 #include "model/templates/sp_rotor_common.h"
 #include "model/regions/superel_state.h"
 #include "model/templates/template_state.h"
+#include "model/transform/rotor_move.h"
 #include "model/windings/winding_branches.h"
 #include "model/templates/tpl_param_rec.h"
 #include "io/units/lun_pool.h"
@@ -59,6 +60,7 @@
 #include "platform/console_screen.h"
 #include "platform/mq_front.h"
 #include "platform/terminal_device.h"
+#include "qsl/backends/lua_displace.h"
 #include "qsl/backends/numeric_helpers.h"
 #include "qsl/runtime/qsl_state.h"
 #include "qsl/qcl/qcl_line_editor.h"
@@ -130,6 +132,7 @@ ModelRecords::ModelRecords()
       templates(std::make_unique<model::TemplateState>()),
       tpl_entries(std::make_unique<model::TplEntryList>()),
       teeth_feet(std::make_unique<model::TeethFootNodes>()),
+      move_region(std::make_unique<model::MoveRegionSets>()),
       cad_exchange(std::make_unique<model::CadExchangeSettings>()),
       tpl_params(std::make_unique<model::TplParamRec>()),
       cad_params(std::make_unique<model::CadParamTable>()),
@@ -185,7 +188,8 @@ StoreRecords::~StoreRecords() = default;
 QslRecords::QslRecords()
     : run(std::make_unique<qsl::QslState>()),
       numeric(std::make_unique<qsl::NumericHelperState>()),
-      line_editor(std::make_unique<qsl::QclLineEditorState>()) {}
+      line_editor(std::make_unique<qsl::QclLineEditorState>()),
+      displace_region(std::make_unique<qsl::DisplaceRegion>()) {}
 QslRecords::~QslRecords() = default;
 
 UiRecords::UiRecords()

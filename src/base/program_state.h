@@ -68,6 +68,7 @@ struct MeshIndex;
 struct MeshSettings;
 struct ModelDb;
 struct ModelDrawingWork;
+struct MoveRegionSets;
 struct MotionScan;
 struct NdchnState;
 struct PunchZones;
@@ -113,6 +114,7 @@ namespace store {
 struct ParamFileWords;
 }  // namespace store
 namespace qsl {
+struct DisplaceRegion;
 struct NumericHelperState;
 struct QclLineEditorState;
 struct QslState;
@@ -257,6 +259,8 @@ struct ModelRecords {
   std::unique_ptr<model::TplEntryList> tpl_entries;
   // `teeth_foot_nodes`
   std::unique_ptr<model::TeethFootNodes> teeth_feet;
+  // What the last selection of a moving region found (`move_region_sets`).
+  std::unique_ptr<model::MoveRegionSets> move_region;
   std::unique_ptr<model::CadExchangeSettings> cad_exchange;
   // `tpl_param_rec`
   std::unique_ptr<model::TplParamRec> tpl_params;
@@ -373,6 +377,8 @@ struct QslRecords {
   std::unique_ptr<qsl::NumericHelperState> numeric;
   // The console line editor of the command line: its key handlers and the line history.
   std::unique_ptr<qsl::QclLineEditorState> line_editor;
+  // The region of the last displacement that took a polygon.
+  std::unique_ptr<qsl::DisplaceRegion> displace_region;
 };
 
 // Pointer input and the field masks.

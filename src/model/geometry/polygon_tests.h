@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include <array>
+#include <cstddef>
 #include <span>
 
 namespace quelm::model {
@@ -25,6 +26,21 @@ inline int edge_crossing_side(double xi, double yi, double xj, double yj, double
 // -2 fewer than 3 vertices, 0 inside, 1 on the boundary, 2 outside (crossing count of the
 // horizontal through the point; horizontal edges are not tested).
 int pnt_in_poly(std::span<const float> xs, std::span<const float> ys, float px, float py);
+
+// A closed path of n points whose last point repeats the first, as the polygon of its first
+// n - 1 points (no more than the arrays hold) for pnt_in_poly.
+struct ClosedPath {
+  std::span<const float> xs, ys;
+  ClosedPath(int n, std::span<const float> x, std::span<const float> y) {
+    const std::size_t m =
+        std::min({static_cast<std::size_t>(std::max(n - 1, 0)), x.size(), y.size()});
+    xs = x.first(m);
+    ys = y.first(m);
+  }
+  int vertices() const { return static_cast<int>(xs.size()); }
+  // 0 inside, 1 on the outline, 2 outside, -2 for fewer than 3 vertices.
+  int test(float px, float py) const { return pnt_in_poly(xs, ys, px, py); }
+};
 // The same in double precision; a horizontal edge through the point counts as boundary.
 int pnt_in_poly_dbl(std::span<const double> xs, std::span<const double> ys, double px, double py);
 // As pnt_in_poly_dbl for single-precision arrays; on the boundary (1) it gives the edge's

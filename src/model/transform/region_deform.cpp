@@ -33,21 +33,6 @@ constexpr float kIronReluc = 0.8f;
 
 auto idx(int key) { return static_cast<std::size_t>(std::abs(key)); }
 
-// The polygon test of the selections: 0 inside, 1 on the outline, 2 outside (-2 for a polygon
-// of fewer than 3 points, which selects nothing).
-struct RegionTest {
-  std::span<const float> xs, ys;
-  RegionTest(int np, std::span<const float> x, std::span<const float> y) {
-    const std::size_t n = std::min({static_cast<std::size_t>(std::max(np - 1, 0)), x.size(), y.size()});
-    xs = x.first(n);
-    ys = y.first(n);
-  }
-  int at_node(int key) const {
-    const NodTable& t = db().nod_table;
-    return pnt_in_poly(xs, ys, t.x[idx(key)], t.y[idx(key)]);
-  }
-};
-
 // Appends a node once.
 struct NodeCollector {
   std::vector<std::int32_t>& out;
@@ -71,7 +56,11 @@ void select_region(int np, std::span<const float> xs, std::span<const float> ys,
                    TakeNode take_node, TakeElement take_element) {
   elements.clear();
   nodes.clear();
-  const RegionTest test(np, xs, ys);
+  const ClosedPath path(np, xs, ys);
+  auto test = [&](int key) {
+    const NodTable& t = db().nod_table;
+    return path.test(t.x[idx(key)], t.y[idx(key)]);
+  };
   NodeCollector collect(nodes);
   const ModelDb& d = db();
   if (get_numel() <= 0) {
@@ -80,7 +69,7 @@ void select_region(int np, std::span<const float> xs, std::span<const float> ys,
     for (int k = 1; k <= c.hwm; ++k) {
       if (!c.in_use(k)) continue;
       for (int end : {c.ncnod1[idx(k)], c.ncnod2[idx(k)]}) {
-        if (end != 0 && take_node(test.at_node(end))) collect.add(std::abs(end));
+        if (end != 0 && take_node(test(end))) collect.add(std::abs(end));
       }
     }
     return;
@@ -97,7 +86,7 @@ void select_region(int np, std::span<const float> xs, std::span<const float> ys,
     int key = k;
     const int n = std::min(read_ele_nd(kByKey, key, list), count);
     bool selected = n == count;
-    for (int i = 0; i < n && selected; ++i) selected = take_element(test.at_node(list[idx(i)]));
+    for (int i = 0; i < n && selected; ++i) selected = take_element(test(list[idx(i)]));
     if (!selected) continue;
     elements.push_back(k);
     for (int i = 0; i < n; ++i) collect.add(list[idx(i)]);

@@ -17,19 +17,6 @@ namespace {
 
 auto idx(int key) { return static_cast<std::size_t>(std::abs(key)); }
 
-// The polygon of the first n - 1 points (the last repeats the first).
-struct Polygon {
-  std::span<const float> xs, ys;
-  Polygon(int n, std::span<const float> x, std::span<const float> y) {
-    const std::size_t m = std::min({static_cast<std::size_t>(std::max(n - 1, 0)), x.size(), y.size()});
-    xs = x.first(m);
-    ys = y.first(m);
-  }
-  int size() const { return static_cast<int>(xs.size()); }
-  // 0 inside, 1 on the outline, 2 outside, -2 for fewer than 3 points.
-  int test(float px, float py) const { return pnt_in_poly(xs, ys, px, py); }
-};
-
 }  // namespace
 
 MoveRegionSets& move_region_sets() { return *state().model.move_region; }
@@ -46,10 +33,10 @@ void sel_moving_region(int np, std::span<const float> xs, std::span<const float>
   MoveRegionSets& sets = move_region_sets();
   sets = MoveRegionSets{};
   winding_side = 0;
-  const Polygon path(np, xs, ys);
+  const ClosedPath path(np, xs, ys);
   const bool second = np2 > 0;
-  const Polygon fence(np2, xs2, ys2);
-  const bool tested = path.size() > 3 || fence.size() > 3;
+  const ClosedPath fence(np2, xs2, ys2);
+  const bool tested = path.vertices() > 3 || fence.vertices() > 3;
   const NodTable& nt = db().nod_table;
   const EleTable& et = db().ele_table;
   double sum_x = 0.0, sum_y = 0.0;

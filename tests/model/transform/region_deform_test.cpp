@@ -10,6 +10,7 @@
 
 #include "base/control_state.h"
 #include "base/program_state.h"
+#include "grf/replayed_picks.h"
 #include "grf/view_hooks.h"
 #include "model/db/model_db.h"
 #include "model/db_test_helpers.h"
@@ -216,21 +217,7 @@ TEST_F(EllipticDeformation, NothingHappensOutsidePolarModelsOrWithoutAmplitude) 
   EXPECT_EQ(pos(n90).y, before.y);
 }
 
-// Picks replayed from an input log, each ending with a key other than the full stop.
-class LoggedPicks : public grf::ViewHooks {
- public:
-  std::vector<std::string> pending;
-  bool logged_locator(std::string& record) override {
-    if (pending.empty()) return false;
-    record = pending.front();
-    pending.erase(pending.begin());
-    return true;
-  }
-  void pick(Pos p, int key = 1) {
-    pending.push_back("GLOCAT: " + std::to_string(p.x) + " " + std::to_string(p.y) + " " +
-                      std::to_string(key));
-  }
-};
+using LoggedPicks = grf::test::ReplayedPicks;
 
 TEST_F(EllipticDeformation, InBatchWithoutFeetNothingIsAskedForOrMoved) {
   const Pos before = pos(n90);
@@ -244,11 +231,11 @@ TEST_F(EllipticDeformation, PickedFeetLieOnTheCircleOfTheFirstPick) {
   auto owned = std::make_unique<LoggedPicks>();
   LoggedPicks& picks = *owned;
   grf::install_view_hooks(std::move(owned));
-  picks.pick(pos(f0));
-  picks.pick({pos(f45).x * 1.08f, pos(f45).y * 1.08f});  // nearer n45, taken on the foot circle
-  picks.pick(pos(f90));
-  picks.pick(pos(f0));  // back to the first foot
-  picks.pick({0.0f, 0.0f}, kKeyEndPicking);
+  picks.pick(pos(f0).x, pos(f0).y);
+  picks.pick(pos(f45).x * 1.08f, pos(f45).y * 1.08f);  // nearer n45, taken on the foot circle
+  picks.pick(pos(f90).x, pos(f90).y);
+  picks.pick(pos(f0).x, pos(f0).y);  // back to the first foot
+  picks.pick(0.0f, 0.0f, kKeyEndPicking);
   def_teeth_feet(kAmp, 0.1f, elements, nodes, 1);
   const TeethFootNodes& t = *state().model.teeth_feet;
   ASSERT_EQ(t.count, 3);
@@ -262,7 +249,10 @@ TEST_F(EllipticDeformation, PickingStopsWhenTheFootListIsFull) {
   auto owned = std::make_unique<LoggedPicks>();
   LoggedPicks& picks = *owned;
   grf::install_view_hooks(std::move(owned));
-  for (int i = 0; i < kMaxTeethFeet + 5; ++i) picks.pick(pos(i % 2 == 0 ? f0 : f45));
+  for (int i = 0; i < kMaxTeethFeet + 5; ++i) {
+    const Pos p = pos(i % 2 == 0 ? f0 : f45);
+    picks.pick(p.x, p.y);
+  }
   def_teeth_feet(kAmp, 0.1f, elements, nodes, 1);
   EXPECT_EQ(state().model.teeth_feet->count, kMaxTeethFeet);
   EXPECT_EQ(picks.pending.size(), 5u);

@@ -13,6 +13,7 @@
 #include "base/control_state.h"
 #include "grf/gd_device.h"
 #include "grf/grf_fixture.h"
+#include "grf/replayed_picks.h"
 #include "grf/view_hooks.h"
 #include "grf/view_state.h"
 #include "model/db/model_db.h"
@@ -22,17 +23,7 @@
 namespace quelm::qsl::test {
 namespace {
 
-// Replays pointer picks as the input log does: one "GLOCAT: x y key" record per location.
-class ReplayedPicks : public grf::ViewHooks {
- public:
-  std::vector<std::string> pending;
-  bool logged_locator(std::string& record) override {
-    if (pending.empty()) return false;
-    record = pending.front();
-    pending.erase(pending.begin());
-    return true;
-  }
-};
+using grf::test::ReplayedPicks;
 
 class QclPointerQueries : public DevModelFixture {
  protected:

@@ -207,6 +207,10 @@ void def_teeth_feet(float amp, float radius, std::span<const std::int32_t> eleme
   if (feet.count == 0) return;
 
   NodTable& t = db().nod_table;
+  // A foot list that names a node no longer in the model is not used.
+  for (int i = 0; i < feet.count; ++i) {
+    if (!t.in_use(feet.keys[idx(i)])) return;
+  }
   const double a = amp;
 
   // Uniform radial shift by half the amplitude.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -33,14 +34,9 @@ constexpr float kR0 = 0.02f, kR1 = 0.03f;
 // Element edges (node pairs, smaller key first) with the number of elements that hold them.
 std::map<std::pair<int, int>, int> edge_uses() {
   std::map<std::pair<int, int>, int> uses;
-  const EleTable& t = db().ele_table;
-  for (int k = 1; k <= t.hwm; ++k) {
-    if (!t.in_use(k)) continue;
-    int key = k;
-    EleNodes n{};
-    const int count = read_ele_nd(2, key, n);
-    for (int i = 0; i < count; ++i) {
-      int a = n[static_cast<std::size_t>(i)], b = n[static_cast<std::size_t>((i + 1) % count)];
+  for (const auto& n : copy_test::element_node_lists()) {
+    for (std::size_t i = 0; i < n.size(); ++i) {
+      const int a = n[i], b = n[(i + 1) % n.size()];
       ++uses[{std::min(a, b), std::max(a, b)}];
     }
   }
@@ -169,16 +165,7 @@ class HalfPoleMirror : public CopyFixture {
   void SetUp() override {
     CopyFixture::SetUp();
     ring_sector(kR0, kR1, kHalf, 4, 3);
-    const EleTable& t = db().ele_table;
-    for (int k = 1; k <= t.hwm; ++k) {
-      if (!t.in_use(k)) continue;
-      int key = k;
-      EleFields f;
-      read_ele_sign(2, key, f);
-      f.mag_1 = 1.2f;
-      f.mag_2 = 0.0f;
-      rewr_ele(k, f);
-    }
+    copy_test::magnetise_all(1.2f, 0.0f);
     nxt_wbkey(wb);
     writ_wb(wb, WbFields{});
     nxt_srkey(sr);
@@ -220,13 +207,8 @@ TEST_F(HalfPoleMirror, MirroredHalfSharesTheAxisNodesKeepsPositiveAreasAndInvert
   // The reflection about the line at 22.5 degrees takes x onto the direction at 45 degrees;
   // the mirrored magnet is negated.
   const float c = std::cos(kQuarterPi) * 1.2f;
-  const EleTable& t = db().ele_table;
   int mirrored = 0;
-  for (int k = 1; k <= t.hwm; ++k) {
-    if (!t.in_use(k)) continue;
-    int key = k;
-    EleFields f;
-    read_ele_sign(2, key, f);
+  for (const EleFields& f : copy_test::element_fields()) {
     if (f.sekey != 2) continue;
     ++mirrored;
     EXPECT_NEAR(f.mag_1, -c, 1e-6f);
@@ -344,34 +326,47 @@ TEST_F(RingSectorCopies, TheElementLimitAllowsSixtyNineThousandNineHundredNinety
   EXPECT_EQ(get_numel(), 69'999);
 }
 
+// The seam pairs and map of a copy between stretches as the entries build them, for calls of
+// the core itself.
+struct CoreCall {
+  CoreCall(std::array<Point, 4> p, int rot_flag) : rot(rot_flag) {
+    int status = 0;
+    find_ndchn_of_nod(p[0].x, p[0].y, keys[0], status);
+    boundary_node_list(keys[0], loop);
+    for (std::size_t i = 0; i < 4; ++i) {
+      find_ndchn_of_nod(p[i].x, p[i].y, keys[i], status);
+      index_in_list(loop, keys[i], pos[i]);
+    }
+    n_bnd = static_cast<int>(loop.size());
+    int ready = 0, closed = 0;
+    seam_pairs_matrix(pos[0], pos[1], pos[2], pos[3], keys[0], keys[1], keys[2], keys[3], 1,
+                      n_bnd, rot == 0 ? 1 : 0, rot, loop, pairs, ready, closed, t, steps, n_pairs,
+                      status);
+    EXPECT_EQ(status, 0);
+  }
+  int run(int copies, int polarity, int& kept) {
+    int status = 0, closed = 0;
+    transf_ndchn_core(copies, n_bnd, rot == 0 ? 1 : 0, rot, 0, kept, loop, pairs, closed, t,
+                      steps, n_pairs, polarity, status, required, limit);
+    return status;
+  }
+  int rot = 0, n_bnd = 0, steps = 0, n_pairs = 0, required = 0, limit = 0;
+  std::array<int, 4> keys{}, pos{};
+  std::vector<std::int32_t> loop;
+  std::vector<SeamPair> pairs;
+  TransfMatrix t{};
+};
+
 TEST_F(RingSectorCopies, OneElementMoreIsRefusedWithItsMessageBeforeAnyChange) {
   add_dummy_elements(70'000 - 2 * elements0);
   const auto before = snapshot();
   testing::internal::CaptureStderr();
-  Point p1 = polar(kR0, 0.0f), p2 = polar(kR1, 0.0f), p3 = polar(kR1, kQuarterPi),
-        p4 = polar(kR0, kQuarterPi);
-  int n_bnd = 0, status = 0;
-  std::vector<std::int32_t> loop;
-  int node = 0;
-  find_ndchn_of_nod(p1.x, p1.y, node, status);
-  boundary_node_list(node, loop);
-  int pos[4] = {}, keys[4] = {};
-  Point* pts[4] = {&p1, &p2, &p3, &p4};
-  for (int i = 0; i < 4; ++i) {
-    find_ndchn_of_nod(pts[i]->x, pts[i]->y, keys[i], status);
-    index_in_list(loop, keys[i], pos[i]);
-  }
-  n_bnd = static_cast<int>(loop.size());
-  std::vector<SeamPair> pairs;
-  int ready = 0, closed = 0, steps = 0, n_pairs = 0;
-  TransfMatrix t{};
-  seam_pairs_matrix(pos[0], pos[1], pos[2], pos[3], keys[0], keys[1], keys[2], keys[3], 1, n_bnd,
-                    0, 1, loop, pairs, ready, closed, t, steps, n_pairs, status);
-  ASSERT_EQ(status, 0);
-  int copies = 1, kept = 1, required = 0, limit = 0;
-  closed = 0;
-  transf_ndchn_core(copies, n_bnd, 0, 1, 0, kept, loop, pairs, closed, t, steps, n_pairs, 1,
-                    status, required, limit);
+  CoreCall call({polar(kR0, 0.0f), polar(kR1, 0.0f), polar(kR1, kQuarterPi),
+                 polar(kR0, kQuarterPi)},
+                1);
+  int kept = 1;
+  const int status = call.run(1, 1, kept);
+  const int required = call.required, limit = call.limit;
   const std::string out = testing::internal::GetCapturedStderr();
   EXPECT_EQ(status, kTransfElementLimit);
   EXPECT_EQ(required, 70'000);
@@ -427,16 +422,7 @@ class SquareTranslation : public CopyFixture {
     int status = 0;
     mesh_se_at_point(0.4f * kW, 0.3f * kW, status);
     ASSERT_EQ(status, 0);
-    const EleTable& t = db().ele_table;
-    for (int k = 1; k <= t.hwm; ++k) {
-      if (!t.in_use(k)) continue;
-      int key = k;
-      EleFields f;
-      read_ele_sign(2, key, f);
-      f.mag_1 = 0.5f;
-      f.mag_2 = 0.7f;
-      rewr_ele(k, f);
-    }
+    copy_test::magnetise_all(0.5f, 0.7f);
     nodes0 = get_numnd();
     elements0 = get_numel();
     prepare();
@@ -458,12 +444,7 @@ TEST_F(SquareTranslation, CopiesAlongALineShareTheirSidesAndKeepTheMagnetisation
   find_ndchn_of_nod(xe, ye, corner, status);
   EXPECT_FLOAT_EQ(xe, 3.0f * kW);
   EXPECT_FLOAT_EQ(ye, kW);
-  const EleTable& t = db().ele_table;
-  for (int k = 1; k <= t.hwm; ++k) {
-    if (!t.in_use(k)) continue;
-    int key = k;
-    EleFields f;
-    read_ele_sign(2, key, f);
+  for (const EleFields& f : copy_test::element_fields()) {
     EXPECT_FLOAT_EQ(f.mag_1, 0.5f);
     EXPECT_FLOAT_EQ(f.mag_2, 0.7f);
   }
@@ -488,16 +469,7 @@ TEST_F(RingSectorCopies, RotatedCopiesTurnTheMagnetisationAndTheInvertingPairNeg
     reset_state();
     CopyFixture::SetUp();
     ring_sector(kR0, kR1, kQuarterPi, 3, 3);
-    const EleTable& t = db().ele_table;
-    for (int e = 1; e <= t.hwm; ++e) {
-      if (!t.in_use(e)) continue;
-      int key = e;
-      EleFields f;
-      read_ele_sign(2, key, f);
-      f.mag_1 = 1.0f;
-      f.mag_2 = 0.0f;
-      rewr_ele(e, f);
-    }
+    copy_test::magnetise_all(1.0f, 0.0f);
     prepare();
     int status = -1;
     if (k.polarity == 0) {
@@ -508,16 +480,34 @@ TEST_F(RingSectorCopies, RotatedCopiesTurnTheMagnetisationAndTheInvertingPairNeg
       copy_ndchn_pair(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, p4.x, p4.y, 1, status, k.polarity);
     }
     ASSERT_EQ(status, 0);
-    for (int e = 1; e <= t.hwm; ++e) {
-      if (!t.in_use(e)) continue;
-      int key = e;
-      EleFields f;
-      read_ele_sign(2, key, f);
+    for (const EleFields& f : copy_test::element_fields()) {
       if (f.sekey != 2) continue;
       EXPECT_NEAR(f.mag_1, k.sign * c, 1e-6f) << k.polarity;
       EXPECT_NEAR(f.mag_2, k.sign * c, 1e-6f) << k.polarity;
     }
   }
+}
+
+}  // namespace
+}  // namespace quelm::model
+
+namespace quelm::model {
+namespace {
+
+TEST_F(SquareTranslation, AChainWhoseCopyWouldJoinUnjoinedSeamNodesRestoresTheModel) {
+  // A chord straight from corner to corner of the left side, beside the side's two chains: its
+  // copy would run between the right side's corners, which no chain joins.
+  // The loop is walked before the chord is laid (the walk refuses overlapping chains).
+  CoreCall call({Point{0.0f, kW}, Point{0.0f, 0.0f}, Point{kW, 0.0f}, Point{kW, kW}}, 0);
+  int chain = 0;
+  nxt_nckey(chain);
+  writ_ndchn(chain, call.keys[1], call.keys[0], 0);
+  ASSERT_EQ(store::save_wrkbuf_tmp(), 0);
+  const auto before = snapshot();
+  int kept = 1;
+  EXPECT_EQ(call.run(1, 1, kept), kTransfCrossing);
+  EXPECT_EQ(kept, 0);
+  EXPECT_TRUE(snapshot() == before);
 }
 
 }  // namespace

@@ -92,7 +92,8 @@ inline ModelSnapshot snapshot() {
   return s;
 }
 
-// A ring sector between the radii r0 and r1 and the angles 0 and `angle`, its straight sides
+// A ring sector (a circle sector for r0 = 0) between the radii r0 and r1 and the angles 0 and
+// `angle`, its straight sides
 // of `side_nodes` nodes, its arcs of `arc_nodes` nodes, meshed first order.
 inline void ring_sector(float r0, float r1, float angle, int side_nodes, int arc_nodes) {
   float sx = r1, sy = 0.0f;
@@ -101,8 +102,10 @@ inline void ring_sector(float r0, float r1, float angle, int side_nodes, int arc
   ndchn_arc_center(a, pa, b, pb, arc_nodes, 0.0f);
   float ex = r1, ey = 0.0f;
   ndchn_line(r0, 0.0f, ex, ey, side_nodes, angle);
-  a = r0, pa = 0.0f, b = r0, pb = angle;
-  ndchn_arc_center(a, pa, b, pb, arc_nodes, 0.0f);
+  if (r0 > 0.0f) {
+    a = r0, pa = 0.0f, b = r0, pb = angle;
+    ndchn_arc_center(a, pa, b, pb, arc_nodes, 0.0f);
+  }
   const float rm = 0.5f * (r0 + r1), pm = 0.5f * angle;
   int status = 0;
   mesh_se_at_point(rm * std::cos(pm), rm * std::sin(pm), status);

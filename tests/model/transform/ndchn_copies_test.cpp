@@ -10,6 +10,7 @@
 #include <numbers>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -69,6 +70,49 @@ double circle_polygon_area(float r) {
   return a / 2.0;
 }
 
+// A ring (or a disc for r0 = 0) closed by copies: no two nodes at one place, no two chains
+// between two nodes, edges held by one element only on the circles, the element area that of
+// the polygon of the circles' nodes, and an outer boundary loop that runs round the circle.
+void expect_closed_ring(float r0, float r1) {
+  const NodTable& t = db().nod_table;
+  std::set<std::pair<long, long>> places;
+  for (int k = 1; k <= t.hwm; ++k) {
+    if (!t.in_use(k)) continue;
+    const auto i = static_cast<std::size_t>(k);
+    places.insert({std::lround(t.x[i] * 1e6), std::lround(t.y[i] * 1e6)});
+  }
+  EXPECT_EQ(static_cast<int>(places.size()), get_numnd()) << "two nodes at one place";
+  std::set<std::pair<int, int>> ends;
+  const NdchnTable& c = db().ndchn_table;
+  for (int k = 1; k <= c.hwm; ++k) {
+    if (!c.in_use(k)) continue;
+    const auto i = static_cast<std::size_t>(k);
+    const int a = std::abs(c.ncnod1[i]), b = std::abs(c.ncnod2[i]);
+    ends.insert({std::min(a, b), std::max(a, b)});
+  }
+  EXPECT_EQ(static_cast<int>(ends.size()), get_numnc()) << "two chains between two nodes";
+
+  // Edges held by one element lie on the two circles; every other edge has two elements.
+  for (const auto& [edge, n] : edge_uses()) {
+    const float ra = radius_of(edge.first), rb = radius_of(edge.second);
+    const bool on_circle = (std::abs(ra - r0) < 1e-6f && std::abs(rb - r0) < 1e-6f) ||
+                           (std::abs(ra - r1) < 1e-6f && std::abs(rb - r1) < 1e-6f);
+    EXPECT_EQ(n, on_circle ? 1 : 2) << edge.first << "-" << edge.second;
+  }
+  double smallest = 0.0;
+  const double area = copy_test::element_area_sum(smallest);
+  EXPECT_GT(smallest, 0.0);
+  EXPECT_NEAR(area, circle_polygon_area(r1) - circle_polygon_area(r0), 1e-10);
+
+  // The outer boundary loop runs round the outer circle only: no seam is left open.
+  std::vector<std::int32_t> loop;
+  float x = r1, y = 0.0f;
+  int node = 0, status = 0;
+  find_ndchn_of_nod(x, y, node, status);
+  ASSERT_EQ(boundary_node_list(node, loop), 0);
+  for (std::int32_t n : loop) EXPECT_NEAR(radius_of(n), r1, 1e-6f);
+}
+
 class RingSectorCopies : public CopyFixture {
  protected:
   void SetUp() override {
@@ -99,43 +143,7 @@ TEST_F(RingSectorCopies, SevenCopiesOfAnEighthCloseTheRingWithoutDoubledNodesOrC
   EXPECT_EQ(get_numnd(), 8 * (nodes0 - 5));
   EXPECT_EQ(get_numnc(), 8 * (chains0 - 4));
 
-  const NodTable& t = db().nod_table;
-  std::set<std::pair<long, long>> places;
-  for (int k = 1; k <= t.hwm; ++k) {
-    if (!t.in_use(k)) continue;
-    const auto i = static_cast<std::size_t>(k);
-    places.insert({std::lround(t.x[i] * 1e6), std::lround(t.y[i] * 1e6)});
-  }
-  EXPECT_EQ(static_cast<int>(places.size()), get_numnd()) << "two nodes at one place";
-  std::set<std::pair<int, int>> ends;
-  const NdchnTable& c = db().ndchn_table;
-  for (int k = 1; k <= c.hwm; ++k) {
-    if (!c.in_use(k)) continue;
-    const auto i = static_cast<std::size_t>(k);
-    const int a = std::abs(c.ncnod1[i]), b = std::abs(c.ncnod2[i]);
-    ends.insert({std::min(a, b), std::max(a, b)});
-  }
-  EXPECT_EQ(static_cast<int>(ends.size()), get_numnc()) << "two chains between two nodes";
-
-  // Edges held by one element lie on the two circles; every other edge has two elements.
-  for (const auto& [edge, n] : edge_uses()) {
-    const float ra = radius_of(edge.first), rb = radius_of(edge.second);
-    const bool on_circle = (std::abs(ra - kR0) < 1e-6f && std::abs(rb - kR0) < 1e-6f) ||
-                           (std::abs(ra - kR1) < 1e-6f && std::abs(rb - kR1) < 1e-6f);
-    EXPECT_EQ(n, on_circle ? 1 : 2) << edge.first << "-" << edge.second;
-  }
-  double smallest = 0.0;
-  const double area = copy_test::element_area_sum(smallest);
-  EXPECT_GT(smallest, 0.0);
-  EXPECT_NEAR(area, circle_polygon_area(kR1) - circle_polygon_area(kR0), 1e-10);
-
-  // The outer boundary loop runs round the outer circle only: no seam is left open.
-  std::vector<std::int32_t> loop;
-  float x = kR1, y = 0.0f;
-  int node = 0, status = 0;
-  find_ndchn_of_nod(x, y, node, status);
-  ASSERT_EQ(boundary_node_list(node, loop), 0);
-  for (std::int32_t n : loop) EXPECT_NEAR(radius_of(n), kR1, 1e-6f);
+  expect_closed_ring(kR0, kR1);
 }
 
 TEST_F(RingSectorCopies, EachCopyBetweenFiveNodeSeamsMakesFourChainsFewerThanSelected) {
@@ -508,6 +516,61 @@ TEST_F(SquareTranslation, AChainWhoseCopyWouldJoinUnjoinedSeamNodesRestoresTheMo
   EXPECT_EQ(call.run(1, 1, kept), kTransfCrossing);
   EXPECT_EQ(kept, 0);
   EXPECT_TRUE(snapshot() == before);
+}
+
+}  // namespace
+}  // namespace quelm::model
+
+namespace quelm::model {
+namespace {
+
+TEST_F(CopyFixture, SectorsMeetingAtTheOriginCloseADiscAroundTheSharedCentre) {
+  ring_sector(0.0f, kR1, kQuarterPi, 5, 4);
+  const int nodes0 = get_numnd(), elements0 = get_numel();
+  prepare();
+  // P1 = P4 at the origin: the turn is taken from P2 and P3, and the stretches share it.
+  Point p1{0.0f, 0.0f}, p2 = polar(kR1, 0.0f), p3 = polar(kR1, kQuarterPi), p4{0.0f, 0.0f};
+  int status = -1;
+  rotate_copy_ndchn(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, p4.x, p4.y, 7, status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(get_numel(), 8 * elements0);
+  EXPECT_EQ(get_numnd(), 8 * (nodes0 - 5) + 1);
+  expect_closed_ring(0.0f, kR1);
+}
+
+TEST_F(RingSectorCopies, NodesOfCopiedElementsLosePeriodicPartnersAndCodes) {
+  // Periodic pairs across the two sides, as a boundary condition of one pitch sets them.
+  std::vector<std::int32_t> side0, side45;
+  for (int i = 0; i < 5; ++i) {
+    const float r = kR0 + 0.0025f * static_cast<float>(i);
+    Point a = polar(r, 0.0f), b = polar(r, kQuarterPi);
+    int ka = 0, kb = 0, st = 0;
+    find_ndchn_of_nod(a.x, a.y, ka, st);
+    find_ndchn_of_nod(b.x, b.y, kb, st);
+    side0.push_back(ka);
+    side45.push_back(kb);
+  }
+  for (std::size_t i = 0; i < side0.size(); ++i) {
+    for (const auto& [node, partner, code] :
+         {std::tuple{side0[i], side45[i], kBcPeriodicNeg}, std::tuple{side45[i], side0[i], 0}}) {
+      int key = node;
+      NodFields f;
+      read_nod_raw(2, key, f);
+      f.bc = code;
+      f.per_nd = partner;
+      rewr_nod(node, f);
+    }
+  }
+  ASSERT_EQ(store::save_wrkbuf_tmp(), 0);
+  ASSERT_EQ(rotate(1), 0);
+  const NodTable& t = db().nod_table;
+  for (int k = 1; k <= t.hwm; ++k) {
+    int key = k;
+    NodFields f;
+    if (!t.in_use(k) || !read_nod_raw(2, key, f)) continue;
+    EXPECT_EQ(f.per_nd, 0) << k;
+    EXPECT_NE(f.bc, kBcPeriodicNeg) << k;
+  }
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <span>
 
 #include "base/control_state.h"
 #include "base/messages.h"
@@ -17,7 +16,6 @@
 #include "model/db/db_elements.h"
 #include "model/draw/coord_axes.h"
 #include "model/draw/draw_primitives.h"
-#include "model/draw/model_drawing.h"
 #include "model/draw/picture_management.h"
 #include "model/draw/se_drawing.h"
 #include "model/geometry/coord_helpers.h"
@@ -170,15 +168,260 @@ std::string airgap_summary_line(const std::string& step_text, int new_elements) 
   return line;
 }
 
+namespace {
+
+// The half slot in its construction frame: the dimensions (metres) after the corrections, the
+// node spacing, and the key points P1 to P20 (index = point number).
+struct RotorSlot {
+  float ri = 0, ro = 0, g = 0;
+  float bs2 = 0, hs2 = 0, h32 = 0, b42 = 0, h42 = 0, b52 = 0, b62 = 0, h52 = 0, h62 = 0, h72 = 0;
+  float bb = 0;  // width of the bridge
+  bool closed = false;
+  float c = 1, c4 = 1, c8 = 1;
+  int n_tot = 0, n_gen = 0;
+  float tau = 0, rho = 0, s = 0, co = 0;
+  float h = 0;  // air-gap mesh width
+  int n_out = 0, n_band = 0;
+  float w = 0, yc = 0, u = 0, v = 0, yt = 0, yb = 0;
+  std::array<Pt, 22> P{};
+
+  const Pt& at(int i) const { return P[static_cast<std::size_t>(i)]; }
+  Pt centroid(int i, int j, int k) const {
+    return {(at(i).x + at(j).x + at(k).x) / 3.0f, (at(i).y + at(j).y + at(k).y) / 3.0f};
+  }
+};
+
+// Lengths in millimetres, taken as absolute values, in metres; the opening at least 0.2 mm
+// high; an opening narrower than 0.9 mm closed by an iron bridge 1.5 times its height.
+void read_dimensions(const std::array<float, 30>& par, RotorSlot& r) {
+  auto mm = [&par](int i) { return std::abs(par.at(static_cast<std::size_t>(i - 1))) * 0.001f; };
+  const float delta = mm(3);
+  r.ri = mm(2) / 2.0f;
+  r.ro = mm(1) / 2.0f - delta;
+  r.g = 2.0f * delta / 3.0f;
+  r.bs2 = mm(4);
+  r.hs2 = std::max(0.0002f, mm(5));
+  r.h32 = mm(7), r.b42 = mm(8), r.h42 = mm(9), r.b52 = mm(10), r.b62 = mm(11);
+  r.h52 = mm(12), r.h62 = mm(13), r.h72 = mm(14);
+  if (r.bs2 < 0.0009f) {
+    r.closed = true;
+    r.bs2 = 1.5f * r.hs2;
+  }
+  const float coeff = par[14];
+  if (coeff >= 1.0f) {
+    r.c = coeff;
+    r.c4 = std::pow(coeff, 0.4f);
+    r.c8 = std::pow(coeff, 0.8f);
+  }
+}
+
+// An open single bar (opening 1 mm high, no cage, bridge or top rounding) takes the bar's top
+// width for the opening; otherwise the bridge is as wide as the first part that has a height.
+void bridge_width(RotorSlot& r) {
+  if (r.hs2 == 0.001f && r.h32 == 0.0f && r.h42 == 0.0f && r.h52 == 0.0f) {
+    r.bs2 = r.b52;
+    r.bb = r.b52;
+  } else if (r.h32 != 0.0f || r.h42 != 0.0f) {
+    r.bb = r.b42;
+  } else if (r.h52 != 0.0f) {
+    r.bb = r.bs2;
+  } else {
+    r.bb = r.b52;
+  }
+}
+
+void key_points(RotorSlot& r) {
+  r.s = std::sin(r.tau / 2.0f);
+  r.co = std::cos(r.tau / 2.0f);
+  r.w = r.ro - r.hs2;
+  r.yc = r.w - r.h32 / 2.0f;
+  r.u = r.w - r.h32;
+  r.v = r.u - r.h42;
+  r.yt = r.v - r.h52;
+  r.yb = r.yt - r.h62;
+  auto on_circle = [](float half_width, float radius) {
+    return Pt{half_width, std::sqrt(radius * radius - half_width * half_width)};
+  };
+  auto on_tooth_middle = [&r](float radius) { return Pt{radius * r.s, radius * r.co}; };
+  auto& P = r.P;
+  P[1] = {0.0f, r.ro};
+  P[2] = on_circle(r.bs2 / 2.0f, r.ro);
+  P[3] = on_circle(r.bs2 / 2.0f, r.w);
+  P[4] = {0.0f, r.w};
+  P[5] = P[3];
+  P[6] = on_circle(r.h32 / 2.0f + r.bs2 / 2.0f, r.yc);
+  P[7] = on_circle(r.bb / 2.0f, r.u);
+  P[8] = {0.0f, r.u};
+  P[9] = {0.0f, r.v};
+  P[10] = on_circle(r.bb / 2.0f, r.v);
+  P[11] = on_circle(r.b52 / 2.0f, r.yt);
+  P[12] = on_circle(r.b62 / 2.0f, r.yb);
+  P[13] = {0.0f, r.yb - r.h72};
+  P[14] = {0.0f, r.ri};
+  P[15] = on_tooth_middle(r.ri);
+  P[16] = on_tooth_middle(r.yb);
+  P[17] = on_tooth_middle(r.h32 > 0.0f ? r.yc : std::hypot(P[11].x, P[11].y));
+  P[18] = {0.0f, 0.0f};
+  P[19] = on_tooth_middle(r.ro);
+  P[20] = P[2];
+}
+
+// The drawing window from the box of the turned key points.
+void first_window(const RotorSlot& r) {
+  Pt lo = turned(r.at(1), r.rho), hi = lo;
+  for (int i = 2; i <= 20; ++i) {
+    const Pt q = turned(r.at(i), r.rho);
+    lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
+    hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
+  }
+  set_window_extent(lo.x, lo.y, hi.x, hi.y, 1);
+}
+
+// The chains of the half slot; those needed only for the mesh are left out in contour mode.
+void lay_half_slot(const RotorSlot& r, bool nodes) {
+  const float h = r.h;
+  std::array<int, 21> N{};
+  for (int i = 1; i <= 20; ++i) {
+    const float unit = (i >= 10 && i <= 16) ? 3.0f * h * r.c8 : 4.5f * h * r.c;
+    N[static_cast<std::size_t>(i)] = std::max(2, nint(dist(r.at(i), r.at(i + 1)) / unit) + 1);
+  }
+  N[1] = nint(dist(r.at(1), r.at(2)) / (1.5f * h * r.c4)) + 1;
+  N[14] = std::max(4, N[14]);
+  // The two arcs of the starting cage: 4 to 6 nodes each.
+  const float rc = r.at(3).y - r.yc;
+  const int q = nint((kPi * rc / 2.0f) / (4.5f * h * r.c8)) + 1;
+  const int n_cage = q > 3 ? std::min(q, 6) : (rc > 0.0f ? 4 : q);
+  const float d8 = 4.5f * h * r.c8;
+  auto arc_count = [d8](float length) { return nint(length / d8) + 1; };
+
+  const Layer lay{r.rho};
+  const auto& P = r.P;
+  lay.arc0(P[2], P[1], N[1]);
+  lay.line_n(P[2], P[3], 2.5f * h * r.c4);
+  lay.arc0(P[3], P[4], N[1]);
+  lay.line_n(P[4], P[1], 2.5f * h * r.c4);
+  if (r.h32 > 0.0f) {
+    lay.slot_arc(P[6], P[3], r.bs2 / 2.0f, r.yc, rc, n_cage);
+    lay.slot_arc(P[7], P[6], r.bs2 / 2.0f, r.yc, rc, n_cage);
+    lay.line(P[4], P[8], std::max(4, 2 * n_cage - 2));
+  }
+  const int n_bridge = lay.line_n(P[7], P[10], 4.5f * h * r.c4);
+  lay.line(P[8], P[9], n_bridge);
+  if (r.h32 != 0.0f) lay.line(P[7], P[8], N[7]);
+  // The bottom of the bridge parts it from the bar whenever the bridge has a height.
+  if (r.h42 != 0.0f) lay.line(P[9], P[10], N[7]);
+  if (r.h32 == 0.0f) lay.arc0(P[7], P[3], arc_count(dist(P[3], P[7])));
+  if (r.h52 > 0.0f) {
+    lay.rounding({r.bb / 2.0f, r.yt, r.b52 / 2.0f - r.bb / 2.0f, P[10].y - r.yt, true, P[11].x,
+                  P[11].y, P[10].x, P[10].y},
+                 d8);
+  } else {
+    lay.arc0(P[11], P[10], arc_count(dist(P[10], P[11])));
+  }
+  if (r.h72 > 0.0f) {
+    lay.rounding({0.0f, r.yb, r.b62 / 2.0f, std::abs(P[13].y - r.yb), false, P[12].x, P[12].y,
+                  P[13].x, P[13].y},
+                 d8);
+  } else if (nodes) {
+    lay.line_n(P[12], P[13], d8);
+  }
+  if (nodes) lay.line_n(P[9], P[13], d8);
+  if (r.h52 == 0.0f && r.h72 == 0.0f) {
+    lay.half_first(P[11], P[12], N[11]);
+  } else {
+    lay.line(P[11], P[12], N[11]);
+  }
+  if (nodes) lay.line_n(P[13], P[14], d8);
+  lay.arc0(P[15], P[14], N[14]);
+  lay.line_n(P[17], P[15], d8);
+  lay.line_n(P[17], P[19], d8);
+  lay.arc0(P[19], P[20], r.n_out);
+  // The arc across the tooth from its middle to the cage (or to the bar's top corner).
+  const Pt end = r.h32 > 0.0f ? P[6] : P[11];
+  float r_a = 0.0f, a_a = 0.0f, r_b = 0.0f, a_b = 0.0f;
+  cart_to_pol(P[17].x, P[17].y, r_a, a_a);
+  cart_to_pol(end.x, end.y, r_b, a_b);
+  lay.arc0(P[17], end, std::max(3, arc_count(r_a * std::abs(a_b - a_a))));
+}
+
+// Two element rings of the air-gap band over the half pitch, outside the outer circle.
+void lay_band(const RotorSlot& r, bool nodes, int& ierr) {
+  const Layer lay{r.rho};
+  const float phi_t = kPi / 2.0f - r.tau / 2.0f;
+  for (const float radius : {r.ro + r.g / 2.0f, r.ro + r.g})
+    lay.arc0(polar(radius, phi_t), polar(radius, kPi / 2.0f), r.n_band);
+  for (const float turn : {r.rho, r.rho - r.tau / 2.0f}) {
+    const Layer radial{turn};
+    radial.line_n({0.0f, r.ro}, {0.0f, r.ro + r.g / 2.0f}, r.h);
+    radial.line_n({0.0f, r.ro + r.g / 2.0f}, {0.0f, r.ro + r.g}, r.h);
+  }
+  if (!nodes) return;
+  for (const float radius : {r.ro + r.g / 4.0f, r.ro + 0.75f * r.g})
+    mesh_at(polar(radius, kPi / 2.0f - r.tau / 8.0f + r.rho), ierr);
+}
+
+struct IronMaterial {
+  int key = 0;
+  float mu_r = 1000.0f;
+};
+
+// The regions of the half slot: the open slot's opening (air), the starting cage, the bridge
+// and the bar each a subregion of its own; the tooth iron (with a closed opening) one more.
+void mesh_regions(const RotorSlot& r, const IronMaterial& iron, int& ierr) {
+  const auto& P = r.P;
+  const Pt s1 = turned(r.centroid(1, 2, 3), r.rho);
+  const Pt s2 = turned({(P[3].x + P[6].x) / 2.0f, (P[3].y + P[6].y) / 2.0f}, r.rho);
+  const Pt s3 = turned({P[7].x / 2.0f, (P[7].y + P[10].y) / 2.0f}, r.rho);
+  const Pt s4 = turned(r.centroid(9, 13, 11), r.rho);
+  const Pt s6 = turned(r.centroid(11, 17, 16), r.rho);
+  const Pt s7 = turned(r.centroid(2, 17, 19), r.rho);
+  auto own_subregion = [&ierr](Pt at, int colour) {
+    int sr = 0;
+    mesh_at(at, ierr);
+    subregion_at(at, sr, colour);
+  };
+  int tooth = 0;
+  auto tooth_iron = [&](Pt at, int colour) {
+    mesh_at(at, ierr);
+    subregion_at(at, tooth, colour);
+    def_mat_fm_full(at.x, at.y, 4, iron.key, iron.mu_r);
+  };
+  const bool opening = r.bs2 != 0.0f && r.hs2 != 0.0f;
+  if (opening && !r.closed) own_subregion(s1, 3);
+  if (r.h32 != 0.0f) own_subregion(s2, 1);
+  if (r.bb != 0.0f && r.h42 != 0.0f) own_subregion(s3, 6);
+  own_subregion(s4, 10);
+  draw_symbol(s6.x, s6.y, 1, 3);
+  tooth_iron(s6, 15);
+  if (r.h32 > 0.0f || r.hs2 > 0.0f) {
+    draw_symbol(s7.x, s7.y, 1, 3);
+    tooth_iron(s7, 15);
+  }
+  if (opening && r.closed) tooth_iron(s1, 4);
+}
+
+// Marks the points on the end side and the start side and keeps them at entries e and b of
+// the corner arrays.
+void keep_side_points(Pt end, Pt start, int end_colour, int start_colour,
+                      std::array<float, 4>& xs, std::array<float, 4>& ys, std::size_t e,
+                      std::size_t b) {
+  draw_symbol(end.x, end.y, end_colour, 3);
+  draw_symbol(start.x, start.y, start_colour, 3);
+  xs[e] = end.x;
+  ys[e] = end.y;
+  xs[b] = start.x;
+  ys[b] = start.y;
+}
+
+}  // namespace
+
 void nodechain_rotor_asyn_main(std::array<float, 30>& par, const std::array<float, 10>& gpar,
                                const std::array<std::int32_t, 10>& ipar, int& ierr, int side_flag,
                                int shaft_flag, const std::array<float, 4>& materials) {
-  auto p = [&par](int i) -> float& { return par.at(static_cast<std::size_t>(i - 1)); };
-  auto mm = [&p](int i) { return std::abs(p(i)) * 0.001f; };
   TplGeomState& tpl = ndchn_state().tpl;
   const bool nodes = control().ndchn_with_nodes != 0;
 
-  // 1. Start.
+  // Start: an empty model clears the markers, the band flags and the air-gap step.
   const int numel0 = get_numel();
   if (numel0 < 3) {
     tpl.stator_rotor_present = {0, 0};
@@ -190,276 +433,73 @@ void nodechain_rotor_asyn_main(std::array<float, 30>& par, const std::array<floa
   PickDistance pick(1e-5f);
   redraw_pictures();
 
-  // 2. Parameters.
-  const float di1 = mm(1), di2 = mm(2), delta = mm(3);
-  float bs2 = mm(4), hs2 = mm(5);
-  const float h32 = mm(7), b42 = mm(8), h42 = mm(9), b52 = mm(10), b62 = mm(11), h52 = mm(12),
-              h62 = mm(13), h72 = mm(14);
-  const float ri = di2 / 2.0f, ro = di1 / 2.0f - delta;
-  tpl.part_radii = {ri, ro};
-  hs2 = std::max(0.0002f, hs2);
-  bool closed = false;
-  if (bs2 < 0.0009f) {
-    closed = true;
-    bs2 = 1.5f * hs2;
-  }
-  const float coeff = p(15);
-  const float c = coeff < 1.0f ? 1.0f : coeff;
-  const float c4 = coeff < 1.0f ? 1.0f : std::pow(coeff, 0.4f);
-  const float c8 = coeff < 1.0f ? 1.0f : std::pow(coeff, 0.8f);
-  const int n_tot = ipar[0], n_gen = ipar[1];
-  tpl.slot_counts = {n_tot, n_gen};
-
+  RotorSlot r;
+  read_dimensions(par, r);
+  tpl.part_radii = {r.ri, r.ro};
+  r.n_tot = ipar[0];
+  r.n_gen = ipar[1];
+  tpl.slot_counts = {r.n_tot, r.n_gen};
   // The slot count is checked before the pitch is divided by it.
-  if (n_tot < 3) {
+  if (r.n_tot < 3) {
     write_mess(" Number of teeth not defined ");
     ierr = 1;
     return;
   }
 
-  // 3. Air gap.
-  float g = 2.0f * delta / 3.0f;
+  // Air gap: the rotor may build the band while no template has; otherwise it takes the
+  // stored angular step, so that its outer circle meets the band's nodes.
   bool band = false;
   if (tpl.airgap_band_flags[0] == 0) {
-    if (g >= 1e-6f) {
+    if (r.g >= 1e-6f) {
       band = true;
-      p(20) = 1.0f;
+      par[19] = 1.0f;
     } else {
-      g = 0.0f;
+      r.g = 0.0f;
     }
   }
-  tpl.airgap_mesh_width = g;
+  tpl.airgap_mesh_width = r.g;
   float step = tpl.airgap_angle_step;
-  if (step == 0.0f) calc_airgap_mesh_step(tpl.airgap_mesh_width, ro, step);
-  const float tau = 2.0f * kPi / static_cast<float>(n_tot);
-  const float rho = (gpar[2] - 90.0f) * kPi / 180.0f + tau / 2.0f;
-  const int a3 = nint((tau / 2.0f) / (step * 1.5f * c4));
-  const int n_out = a3 + 1;
-  const int n_band = 2 * a3 + 1;
+  if (step == 0.0f) calc_airgap_mesh_step(tpl.airgap_mesh_width, r.ro, step);
+  r.tau = 2.0f * kPi / static_cast<float>(r.n_tot);
+  r.rho = (gpar[2] - 90.0f) * kPi / 180.0f + r.tau / 2.0f;
+  const int a3 = nint((r.tau / 2.0f) / (step * 1.5f * r.c4));
+  r.n_out = a3 + 1;
+  r.n_band = 2 * a3 + 1;
   const std::string step_text = io::fmt_string("( F7.3 )", 180.0f * step / kPi);
   tpl.airgap_angle_step = step;
-  tpl.airgap_mesh_width = ro * step;
-  const float h = tpl.airgap_mesh_width;
+  tpl.airgap_mesh_width = r.ro * step;
+  r.h = tpl.airgap_mesh_width;
 
-  // 4. Special shapes: an open single bar, and the width of the bridge.
-  float bb;
-  if (hs2 == 0.001f && h32 == 0.0f && h42 == 0.0f && h52 == 0.0f) {
-    bs2 = b52;
-    bb = b52;
-  } else if (h32 != 0.0f || h42 != 0.0f) {
-    bb = b42;
-  } else if (h52 != 0.0f) {
-    bb = bs2;
-  } else {
-    bb = b52;
+  bridge_width(r);
+  IronMaterial iron{current_curve_key(), 1000.0f}, shaft_iron = iron;
+  const bool given = materials[0] != 0.0f || materials[2] != 0.0f;
+  if (given) {
+    iron = {nint(materials[0]), materials[1]};
+    shaft_iron = {nint(materials[2]), materials[3]};
   }
-
-  // 6. Materials.
-  int iron_key = current_curve_key(), shaft_key = iron_key;
-  float iron_mu = 1000.0f, shaft_mu = 1000.0f;
-  if (materials[0] != 0.0f || materials[2] != 0.0f) {
-    iron_key = nint(materials[0]);
-    iron_mu = materials[1];
-    shaft_key = nint(materials[2]);
-    shaft_mu = materials[3];
-  }
-
-  // 7. Key points of the half slot (index = point number).
-  const float s = std::sin(tau / 2.0f), co = std::cos(tau / 2.0f);
-  const float w = ro - hs2, yc = w - h32 / 2.0f, u = w - h32, v = u - h42, yt = v - h52,
-              yb = yt - h62;
-  auto on_circle = [](float half_width, float r) {
-    return Pt{half_width, std::sqrt(r * r - half_width * half_width)};
-  };
-  std::array<Pt, 22> P{};
-  P[1] = {0.0f, ro};
-  P[2] = on_circle(bs2 / 2.0f, ro);
-  P[3] = on_circle(bs2 / 2.0f, w);
-  P[4] = {0.0f, w};
-  P[5] = P[3];
-  P[6] = on_circle(h32 / 2.0f + bs2 / 2.0f, yc);
-  P[7] = on_circle(bb / 2.0f, u);
-  P[8] = {0.0f, u};
-  P[9] = {0.0f, v};
-  P[10] = on_circle(bb / 2.0f, v);
-  P[11] = on_circle(b52 / 2.0f, yt);
-  P[12] = on_circle(b62 / 2.0f, yb);
-  P[13] = {0.0f, yb - h72};
-  P[14] = {0.0f, ri};
-  P[15] = {ri * s, ri * co};
-  P[16] = {yb * s, yb * co};
-  const float r17 = h32 > 0.0f ? yc : std::hypot(P[11].x, P[11].y);
-  P[17] = {r17 * s, r17 * co};
-  P[18] = {0.0f, 0.0f};
-  P[19] = {ro * s, ro * co};
-  P[20] = P[2];
-
-  // 8. First drawing window.
-  {
-    Pt lo = turned(P[1], rho), hi = lo;
-    for (int i = 2; i <= 20; ++i) {
-      const Pt q = turned(P[static_cast<std::size_t>(i)], rho);
-      lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
-      hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
-    }
-    set_window_extent(lo.x, lo.y, hi.x, hi.y, 1);
-  }
-
-  // 9. Node counts.
-  const float m_dist = 4.5f * h * c;
-  std::array<int, 21> N{};
-  for (int i = 1; i <= 20; ++i) {
-    const float d = dist(P[static_cast<std::size_t>(i)], P[static_cast<std::size_t>(i + 1)]);
-    const float unit = (i >= 10 && i <= 16) ? 3.0f * h * c8 : m_dist;
-    N[static_cast<std::size_t>(i)] = std::max(2, nint(d / unit) + 1);
-  }
-  const float rc = P[3].y - yc;
-  const int q = nint((kPi * rc / 2.0f) / (4.5f * h * c8)) + 1;
-  int n5 = q;
-  if (q > 3) {
-    n5 = std::min(q, 6);
-  } else if (rc > 0.0f) {
-    n5 = 4;
-  }
-  const int n6 = n5;
-  N[1] = nint(dist(P[1], P[2]) / (1.5f * h * c4)) + 1;
-  N[14] = std::max(4, N[14]);
-  const float d8 = 4.5f * h * c8;
-
-  // 10./11. Node chains of the half slot.
-  const Layer lay{rho};
-  lay.arc0(P[2], P[1], N[1]);
-  lay.line_n(P[2], P[3], 2.5f * h * c4);
-  lay.arc0(P[3], P[4], N[1]);
-  lay.line_n(P[4], P[1], 2.5f * h * c4);
-  if (h32 > 0.0f) {
-    lay.slot_arc(P[6], P[3], bs2 / 2.0f, yc, rc, n5);
-    lay.slot_arc(P[7], P[6], bs2 / 2.0f, yc, rc, n6);
-    lay.line(P[4], P[8], std::max(4, n5 + n6 - 2));
-  }
-  const int n_bridge = lay.line_n(P[7], P[10], 4.5f * h * c4);
-  lay.line(P[8], P[9], n_bridge);
-  if (h32 != 0.0f) lay.line(P[7], P[8], N[7]);
-  // The bottom of the bridge separates it from the bar whenever the bridge has a height.
-  if (h42 != 0.0f) lay.line(P[9], P[10], N[7]);
-  if (h32 == 0.0f) lay.arc0(P[7], P[3], nint(dist(P[3], P[7]) / d8) + 1);
-  if (h52 > 0.0f) {
-    lay.rounding({bb / 2.0f, yt, b52 / 2.0f - bb / 2.0f, P[10].y - yt, true, P[11].x, P[11].y,
-                  P[10].x, P[10].y},
-                 d8);
-  } else {
-    lay.arc0(P[11], P[10], nint(dist(P[10], P[11]) / d8) + 1);
-  }
-  if (h72 > 0.0f) {
-    lay.rounding({0.0f, yb, b62 / 2.0f, std::abs(P[13].y - yb), false, P[12].x, P[12].y, P[13].x,
-                  P[13].y},
-                 d8);
-  } else if (nodes) {
-    lay.line_n(P[12], P[13], d8);
-  }
-  if (nodes) lay.line_n(P[9], P[13], d8);
-  if (h52 == 0.0f && h72 == 0.0f) {
-    lay.half_first(P[11], P[12], N[11]);
-  } else {
-    lay.line(P[11], P[12], N[11]);
-  }
-  if (nodes) lay.line_n(P[13], P[14], d8);
-  lay.arc0(P[15], P[14], N[14]);
-  lay.line_n(P[17], P[15], d8);
-  lay.line_n(P[17], P[19], d8);
-  lay.arc0(P[19], P[20], n_out);
-  {
-    const Pt end = h32 > 0.0f ? P[6] : P[11];
-    float r_a = 0.0f, a_a = 0.0f, r_b = 0.0f, a_b = 0.0f;
-    cart_to_pol(P[17].x, P[17].y, r_a, a_a);
-    cart_to_pol(end.x, end.y, r_b, a_b);
-    const float len = r_a * std::abs(a_b - a_a);
-    lay.arc0(P[17], end, std::max(3, nint(len / d8) + 1));
-  }
-
-  // 12. Air-gap band of the rotor (only inside the automatic design).
+  key_points(r);
+  first_window(r);
+  lay_half_slot(r, nodes);
   const bool band_laid = band && tpl.auto_design_mode == 1;
   if (band_laid) {
     tpl.airgap_band_flags[0] = 1;
-    const float phi_t = kPi / 2.0f - tau / 2.0f;
-    for (const float r : {ro + g / 2.0f, ro + g}) lay.arc0(polar(r, phi_t), polar(r, kPi / 2.0f), n_band);
-    for (const float turn : {rho, rho - tau / 2.0f}) {
-      const Layer radial{turn};
-      radial.line_n({0.0f, ro}, {0.0f, ro + g / 2.0f}, h);
-      radial.line_n({0.0f, ro + g / 2.0f}, {0.0f, ro + g}, h);
-    }
-    if (nodes) {
-      for (const float r : {ro + g / 4.0f, ro + 0.75f * g})
-        mesh_at(polar(r, kPi / 2.0f - tau / 8.0f + rho), ierr);
-    }
+    lay_band(r, nodes, ierr);
   }
+  if (nodes) mesh_regions(r, iron, ierr);
 
-  // 13. Regions.
-  if (nodes) {
-    auto centroid = [&P](int i, int j, int k) {
-      const Pt a = P[static_cast<std::size_t>(i)], b = P[static_cast<std::size_t>(j)],
-               d = P[static_cast<std::size_t>(k)];
-      return Pt{(a.x + b.x + d.x) / 3.0f, (a.y + b.y + d.y) / 3.0f};
-    };
-    const Pt s1 = turned(centroid(1, 2, 3), rho);
-    const Pt s2 = turned({(P[3].x + P[6].x) / 2.0f, (P[3].y + P[6].y) / 2.0f}, rho);
-    const Pt s3 = turned({P[7].x / 2.0f, (P[7].y + P[10].y) / 2.0f}, rho);
-    const Pt s4 = turned(centroid(9, 13, 11), rho);
-    const Pt s6 = turned(centroid(11, 17, 16), rho);
-    const Pt s7 = turned(centroid(2, 17, 19), rho);
-    const bool opening = bs2 != 0.0f && hs2 != 0.0f;
-    if (opening && !closed) {
-      int sr = 0;
-      mesh_at(s1, ierr);
-      subregion_at(s1, sr, 3);
-    }
-    if (h32 != 0.0f) {
-      int sr = 0;
-      mesh_at(s2, ierr);
-      subregion_at(s2, sr, 1);
-    }
-    if (bb != 0.0f && h42 != 0.0f) {
-      int sr = 0;
-      mesh_at(s3, ierr);
-      subregion_at(s3, sr, 6);
-    }
-    {
-      int sr = 0;
-      mesh_at(s4, ierr);
-      subregion_at(s4, sr, 10);
-    }
-    int tooth = 0;
-    draw_symbol(s6.x, s6.y, 1, 3);
-    mesh_at(s6, ierr);
-    subregion_at(s6, tooth, 15);
-    def_mat_fm_full(s6.x, s6.y, 4, iron_key, iron_mu);
-    if (h32 > 0.0f || hs2 > 0.0f) {
-      draw_symbol(s7.x, s7.y, 1, 3);
-      mesh_at(s7, ierr);
-      subregion_at(s7, tooth, 15);
-      def_mat_fm_full(s7.x, s7.y, 4, iron_key, iron_mu);
-    }
-    if (opening && closed) {
-      mesh_at(s1, ierr);
-      subregion_at(s1, tooth, 4);
-      def_mat_fm_full(s1.x, s1.y, 4, iron_key, iron_mu);
-    }
-  }
-
-  // 14. Mirror and shaft.
-  const float y1 = band_laid ? ro + g : ro;
+  // Mirror about the slot axis (side flag 1) or about the tooth middle.
+  const float y1 = band_laid ? r.ro + r.g : r.ro;
   const bool about_axis = side_flag == 1;
   {
-    Pt a = about_axis ? Pt{0.0f, y1} : P[15];
-    Pt b = about_axis ? P[14] : Pt{y1 * s, y1 * co};
-    a = turned(a, rho);
-    b = turned(b, rho);
+    const Pt a = turned(about_axis ? Pt{0.0f, y1} : r.at(15), r.rho);
+    const Pt b = turned(about_axis ? r.at(14) : Pt{y1 * r.s, y1 * r.co}, r.rho);
+    float ax = a.x, ay = a.y, bx = b.x, by = b.y;
     if (nodes) {
-      draw_symbol(a.x, a.y, 1, 3);
-      draw_symbol(b.x, b.y, 1, 3);
+      draw_symbol(ax, ay, 1, 3);
+      draw_symbol(bx, by, 1, 3);
     }
     int status = 0;
-    mirror_ndchn(a.x, a.y, b.x, b.y, status);
+    mirror_ndchn(ax, ay, bx, by, status);
     if (status != 0) {
       ierr = 1;
       return;
@@ -468,75 +508,64 @@ void nodechain_rotor_asyn_main(std::array<float, 30>& par, const std::array<floa
   if (shaft_flag == 1) {
     ShaftSectorArgs shaft;
     shaft.theta0_deg = gpar[2];
-    shaft.n_total = n_tot;
-    shaft.n_gen = n_gen;
+    shaft.n_total = r.n_tot;
+    shaft.n_gen = r.n_gen;
     shaft.side_flag = about_axis ? 1 : 0;
-    shaft.curve_key = static_cast<float>(shaft_key);
-    shaft.mu_r = shaft_mu;
-    if (materials[0] == 0.0f && materials[2] == 0.0f) shaft.curve_key = 0.0f;
-    rotor_shaft_sector(di2, shaft);
+    shaft.curve_key = given ? static_cast<float>(shaft_iron.key) : 0.0f;
+    shaft.mu_r = shaft_iron.mu_r;
+    rotor_shaft_sector(2.0f * r.ri, shaft);
   }
   if (nodes) {
     redraw_pictures();
     draw_model();
   }
 
-  // 15. Copies round the rotor. The outer corners lie on the outermost circle of the part.
+  // Copies round the rotor. The outer corners lie on the outermost circle of the part.
+  const Pt first_out = about_axis ? Pt{y1 * r.s, y1 * r.co}
+                                  : Pt{y1 * std::sin(r.tau), y1 * std::cos(r.tau)};
+  const Pt second_out = about_axis ? Pt{-y1 * r.s, y1 * r.co} : Pt{0.0f, y1};
   std::array<Pt, 4> corner;
-  const Pt first_out = about_axis ? Pt{y1 * s, y1 * co} : Pt{y1 * std::sin(tau), y1 * std::cos(tau)};
-  const Pt second_out = about_axis ? Pt{-y1 * s, y1 * co} : Pt{0.0f, y1};
   if (shaft_flag == 1) {
     corner = {Pt{0.0f, 0.0f}, first_out, second_out, Pt{0.0f, 0.0f}};
   } else if (about_axis) {
-    corner = {P[15], first_out, second_out, Pt{-P[15].x, P[15].y}};
+    corner = {r.at(15), first_out, second_out, Pt{-r.at(15).x, r.at(15).y}};
   } else {
-    corner = {Pt{ri * std::sin(tau), ri * std::cos(tau)}, first_out, second_out, P[14]};
+    corner = {Pt{r.ri * std::sin(r.tau), r.ri * std::cos(r.tau)}, first_out, second_out,
+              r.at(14)};
   }
   std::array<float, 4> cx{}, cy{};
   for (std::size_t i = 0; i < 4; ++i) {
-    const Pt t = turned(corner[i], rho);
+    const Pt t = turned(corner[i], r.rho);
     cx[i] = t.x;
     cy[i] = t.y;
     if (nodes) draw_symbol(t.x, t.y, 1, 3);
   }
-  if (n_gen > 1) {
+  if (r.n_gen > 1) {
     std::array<float, 4> kx = cx, ky = cy;
     int status = 0;
-    rotate_copy_ndchn(kx[0], ky[0], kx[1], ky[1], kx[2], ky[2], kx[3], ky[3], n_gen - 1, status);
+    rotate_copy_ndchn(kx[0], ky[0], kx[1], ky[1], kx[2], ky[2], kx[3], ky[3], r.n_gen - 1, status);
     if (status != 0) {
       ierr = 1;
       return;
     }
   }
-
   if (!nodes) {
-    // 17. Contour only: the window shows every pitch.
-    set_window_rotated(4, cx.data(), cy.data(), n_gen, tau);
+    set_window_rotated(4, cx.data(), cy.data(), r.n_gen, r.tau);
     return;
   }
 
-  // 16. Finish: air-gap corners, the value zero on the inner circle, the summary.
-  save_airgap_corners(cx, cy, tau, ri, ro, n_gen);
+  // Finish: air-gap corners, the value zero on the inner circle, the summary.
+  save_airgap_corners(cx, cy, r.tau, r.ri, r.ro, r.n_gen);
   draw_model();
-  // The absolute angle of the first side of the first pitch and of the last side of the last.
-  const float theta_start = gpar[2] * kPi / 180.0f - (about_axis ? 0.0f : tau / 2.0f);
-  const float theta_end = theta_start + static_cast<float>(n_gen) * tau;
-  Pt in_end = polar(ri, theta_end), in_start = polar(ri, theta_start);
-  draw_symbol(in_end.x, in_end.y, 2, 3);
-  draw_symbol(in_start.x, in_start.y, 4, 3);
-  tpl.side_corner_x[1] = in_end.x;
-  tpl.side_corner_y[1] = in_end.y;
-  tpl.side_corner_x[2] = in_start.x;
-  tpl.side_corner_y[2] = in_start.y;
+  // The absolute angles of the first side of the first pitch and of the last side of the last.
+  const float theta_start = gpar[2] * kPi / 180.0f - (about_axis ? 0.0f : r.tau / 2.0f);
+  const float theta_end = theta_start + static_cast<float>(r.n_gen) * r.tau;
+  Pt in_end = polar(r.ri, theta_end), in_start = polar(r.ri, theta_start);
+  keep_side_points(in_end, in_start, 2, 4, tpl.side_corner_x, tpl.side_corner_y, 1, 2);
   // With the shaft the inner circle lies inside the model and keeps no condition.
   if (shaft_flag != 1) def_bcond_line(in_end.x, in_end.y, in_start.x, in_start.y);
-  const Pt out_end = polar(ro, theta_end), out_start = polar(ro, theta_start);
-  draw_symbol(out_end.x, out_end.y, 2, 3);
-  draw_symbol(out_start.x, out_start.y, 1, 3);
-  tpl.airgap_corner_x[2] = out_end.x;
-  tpl.airgap_corner_y[2] = out_end.y;
-  tpl.airgap_corner_x[3] = out_start.x;
-  tpl.airgap_corner_y[3] = out_start.y;
+  keep_side_points(polar(r.ro, theta_end), polar(r.ro, theta_start), 2, 1, tpl.airgap_corner_x,
+                   tpl.airgap_corner_y, 2, 3);
   write_mess_at(23, 1, -80, "");
   write_mess_at(23, 1, 5, airgap_summary_line(step_text, get_numel() - numel0));
   tpl.done_flag = 1;

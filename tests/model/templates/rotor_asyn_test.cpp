@@ -233,6 +233,10 @@ TEST_F(RotorAsyn, TheInnerCircleOfTheGeneratedPitchesHasTheValueZero) {
   EXPECT_NEAR(tpl.airgap_corner_y[3], rotor.ro() * std::sin(start), 1e-6f);
   EXPECT_EQ(log->summary.size(), 80u);
   EXPECT_EQ(log->summary.substr(0, 38), "      Airgap mesh width:   0.20 [Degr]");
+  char count[8];
+  std::snprintf(count, sizeof count, "%6d", get_numel());
+  EXPECT_EQ(log->summary.substr(38), std::string(7, ' ') + "Number of Elements: " + count +
+                                          std::string(9, ' '));
 }
 
 TEST_F(RotorAsyn, TheShaftSectorIsInEveryPitchForBothSides) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/control_state.h"
@@ -91,6 +92,25 @@ Region region_at(float x, float y) {
 
 Region region_polar(float r, float deg) {
   return region_at(r * std::cos(deg * kDeg), r * std::sin(deg * kDeg));
+}
+
+// The nodes on the circle of radius r and how many of them have the value zero; no node off it
+// may have it.
+std::pair<int, int> inner_circle_codes(float radius) {
+  const NodTable& t = db().nod_table;
+  int on_circle = 0, zero = 0;
+  for (int k = 1; k <= t.hwm; ++k) {
+    if (!t.in_use(k)) continue;
+    const auto u = static_cast<std::size_t>(k);
+    const float r = std::hypot(t.x[u], t.y[u]);
+    if (std::abs(r - radius) < 1e-6f) {
+      ++on_circle;
+      if (t.bc[u] == kBcZero) ++zero;
+    } else {
+      EXPECT_NE(t.bc[u], kBcZero) << k;
+    }
+  }
+  return {on_circle, zero};
 }
 
 // A fresh model with its work files (the undo copy of the copies) in a scratch folder.
@@ -212,19 +232,8 @@ TEST_F(RotorAsyn, TheInnerCircleOfTheGeneratedPitchesHasTheValueZero) {
   rotor.ipar = {kSlots, 3};
   rotor.run();
   ASSERT_EQ(rotor.ierr, 0);
-  const NodTable& t = db().nod_table;
-  int on_circle = 0;
-  for (int k = 1; k <= t.hwm; ++k) {
-    if (!t.in_use(k)) continue;
-    const auto u = static_cast<std::size_t>(k);
-    const float r = std::hypot(t.x[u], t.y[u]);
-    if (std::abs(r - rotor.ri()) < 1e-6f) {
-      ++on_circle;
-      EXPECT_EQ(t.bc[u], kBcZero) << k;
-    } else if (r > rotor.ri() + 1e-4f) {
-      EXPECT_NE(t.bc[u], kBcZero) << k;
-    }
-  }
+  const auto [on_circle, zero] = inner_circle_codes(rotor.ri());
+  EXPECT_EQ(zero, on_circle);
   EXPECT_GT(on_circle, 6);
   // The rotor's air-gap corners: the end of the last pitch and the start of the first.
   const TplGeomState& tpl = ndchn_state().tpl;
@@ -270,14 +279,18 @@ TEST_F(RotorAsyn, SideFlagZeroCopiesTheSectorBetweenSlotAxes) {
   rotor.side = 0;
   rotor.run();
   ASSERT_EQ(rotor.ierr, 0);
-  // Bars at the slot axes 90 and 75 degrees; the one at 105 degrees is not generated.
+  // The pitches run from slot axis to slot axis, 75 to 90 and 90 to 105 degrees: a whole bar
+  // about 90 degrees, half bars inside the two ends, nothing beyond them; iron in both teeth.
   const float r_bar = rotor.ro() - 0.011f;
-  EXPECT_EQ(region_polar(r_bar, 90.0f).sr_colour, 10);
-  EXPECT_EQ(region_polar(r_bar, 75.0f).sr_colour, 10);
-  EXPECT_EQ(region_polar(r_bar, 105.0f).se, 0);
-  // Whole bars: both flanks of each.
-  EXPECT_EQ(region_polar(r_bar, 75.0f + 1.5f).sr_colour, 10);
-  EXPECT_EQ(region_polar(r_bar, 90.0f - 1.5f).sr_colour, 10);
+  for (const float deg : {76.5f, 88.5f, 91.5f, 103.5f})
+    EXPECT_EQ(region_polar(r_bar, deg).sr_colour, 10) << deg;
+  for (const float deg : {73.5f, 106.5f}) EXPECT_EQ(region_polar(r_bar, deg).se, 0) << deg;
+  for (const float deg : {82.5f, 97.5f})
+    EXPECT_NEAR(region_polar(r_bar, deg).reluc, 1e-3f, 1e-6f) << deg;
+  // The inner circle carries the value zero from 75 to 105 degrees.
+  const auto [on_circle, zero] = inner_circle_codes(rotor.ri());
+  EXPECT_GT(on_circle, 6);
+  EXPECT_EQ(zero, on_circle);
 }
 
 TEST_F(RotorAsyn, ASecondRunWithTheBandBuiltLeavesParameterTwentyAlone) {

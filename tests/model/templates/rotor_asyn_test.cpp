@@ -293,6 +293,27 @@ TEST_F(RotorAsyn, SideFlagZeroCopiesTheSectorBetweenSlotAxes) {
   EXPECT_EQ(zero, on_circle);
 }
 
+TEST_F(RotorAsyn, InsideTheAutomaticDesignTheRotorBuildsTheAirGapBand) {
+  ndchn_state().tpl.auto_design_mode = 1;
+  Rotor rotor;
+  rotor.ipar = {kSlots, 2};
+  rotor.run();
+  ASSERT_EQ(rotor.ierr, 0);
+  EXPECT_EQ(ndchn_state().tpl.airgap_band_flags[0], 1);
+  const float g = 2.0f * rotor.mm(3) / 3.0f;
+  // Two rings of air over both pitches (82.5 to 112.5 degrees), none beyond.
+  for (const float deg : {84.0f, 97.5f, 111.0f}) {
+    for (const float r : {rotor.ro() + g / 4.0f, rotor.ro() + 0.75f * g}) {
+      const Region ring = region_polar(r, deg);
+      EXPECT_GT(ring.se, 0) << deg;
+      EXPECT_EQ(ring.reluc, 1.0f) << deg;
+    }
+  }
+  EXPECT_NE(region_polar(rotor.ro() + g / 4.0f, 84.0f).se,
+            region_polar(rotor.ro() + 0.75f * g, 84.0f).se);
+  EXPECT_EQ(region_polar(rotor.ro() + g / 2.0f, 114.0f).se, 0);
+}
+
 TEST_F(RotorAsyn, ASecondRunWithTheBandBuiltLeavesParameterTwentyAlone) {
   Rotor rotor;
   rotor.run();

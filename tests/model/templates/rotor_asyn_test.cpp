@@ -35,6 +35,7 @@ class MessageLog : public MessageSink {
  public:
   explicit MessageLog(std::vector<std::string>& texts) : texts_(texts) {}
   void write_mess(std::string_view text) override { texts_.emplace_back(text); }
+  void write_mess_local(std::string_view) override {}
   void write_mess_at(int row, int, int attribute, std::string_view text) override {
     if (row == 23 && attribute == 5) summary = std::string(text);
   }

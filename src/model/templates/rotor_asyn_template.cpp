@@ -1,0 +1,575 @@
+#include "model/templates/rotor_asyn_template.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/control_state.h"
+#include "base/messages.h"
+#include "base/numbers.h"
+#include "grf/view_state.h"
+#include "io/units/fortran_io.h"
+#include "model/chains/ndchn_arc.h"
+#include "model/chains/ndchn_line.h"
+#include "model/chains/ndchn_state.h"
+#include "model/chains/ndchn_store.h"
+#include "model/chains/ndchn_variants.h"
+#include "model/db/db_elements.h"
+#include "model/draw/coord_axes.h"
+#include "model/draw/draw_primitives.h"
+#include "model/draw/picture_management.h"
+#include "model/draw/se_drawing.h"
+#include "model/geometry/coord_helpers.h"
+#include "model/geometry/window_extent.h"
+#include "model/materials/material_assignment.h"
+#include "model/mesh/mesh_at_point.h"
+#include "model/regions/boundary_conditions.h"
+#include "model/regions/subregions.h"
+#include "model/templates/rotor_shaft_sector.h"
+#include "model/templates/template_airgap.h"
+#include "model/transform/ndchn_copies.h"
+
+namespace quelm::model {
+
+namespace {
+
+struct Pt {
+  float x = 0.0f, y = 0.0f;
+};
+
+float dist(Pt a, Pt b) { return std::hypot(b.x - a.x, b.y - a.y); }
+
+Pt turned(Pt p, float angle) {
+  float r = 0.0f, phi = 0.0f;
+  cart_to_pol(p.x, p.y, r, phi);
+  Pt q;
+  pol_to_cart(r, phi + angle, q.x, q.y);
+  return q;
+}
+
+Pt polar(float r, float phi) {
+  Pt q;
+  pol_to_cart(r, phi, q.x, q.y);
+  return q;
+}
+
+// Restores the pick distance on every return.
+class PickDistance {
+ public:
+  explicit PickDistance(float factor) : saved_(grf::view().max_dist) {
+    grf::view().max_dist *= factor;
+  }
+  ~PickDistance() { grf::view().max_dist = saved_; }
+  PickDistance(const PickDistance&) = delete;
+  PickDistance& operator=(const PickDistance&) = delete;
+
+ private:
+  float saved_;
+};
+
+// Lays the chains of the half slot, each turned by rho about the origin.
+struct Layer {
+  float rho;
+
+  void line(Pt a, Pt b, int n) const {
+    float x2 = b.x, y2 = b.y;
+    ndchn_line(a.x, a.y, x2, y2, n, rho);
+  }
+  int line_n(Pt a, Pt b, float d) const {
+    int n = 0;
+    ndchn_line_n(a.x, a.y, b.x, b.y, d, n, rho);
+    return n;
+  }
+  void half_first(Pt a, Pt b, int n) const { ndchn_line_half_first(a.x, a.y, b.x, b.y, n, rho); }
+  // Arc about the origin.
+  void arc0(Pt a, Pt b, int n) const {
+    float r1 = 0.0f, p1 = 0.0f, r2 = 0.0f, p2 = 0.0f;
+    cart_to_pol(a.x, a.y, r1, p1);
+    cart_to_pol(b.x, b.y, r2, p2);
+    ndchn_arc_center(r1, p1, r2, p2, n, rho);
+  }
+  // Arc about (xc, yc) whose distance from the centre steps towards `radius`.
+  void slot_arc(Pt a, Pt b, float xc, float yc, float radius, int n) const {
+    float r1 = 0.0f, p1 = 0.0f, r2 = 0.0f, p2 = 0.0f;
+    cart_to_pol(a.x, a.y, r1, p1);
+    cart_to_pol(b.x, b.y, r2, p2);
+    ndchn_slot_arc(r1, p1, r2, p2, xc, yc, radius, n, rho);
+  }
+  void rounding(const EllipticRounding& e, float d) const {
+    std::vector<float> xs, ys;
+    elliptic_rounding_points(e, d, xs, ys);
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+      const Pt p = turned({xs[i], ys[i]}, rho);
+      xs[i] = p.x;
+      ys[i] = p.y;
+    }
+    int status = 0;
+    ndchn_store(static_cast<int>(xs.size()), xs, ys, status, 1);
+  }
+};
+
+// Meshes the region around p; a failure of the mesher marks the run.
+void mesh_at(Pt p, int& ierr) {
+  int status = 0;
+  mesh_se_at_point(p.x, p.y, status);
+  if (status != 0) ierr = 1;
+}
+
+// Puts the superelement at p into subregion sr (0: a new one, its key returned).
+void subregion_at(Pt p, int& sr, int colour) {
+  sel_se_subregion(p.x, p.y, 0, sr, std::string(17, ' '), colour);
+}
+
+void use_polar_system() {
+  if (control().coord_system == kCoordPolar) return;
+  draw_coord_axes(grf::view().background_colour, 1, 0);
+  control().coord_system = kCoordPolar;
+  draw_coord_axes(1, 0, 0);
+}
+
+}  // namespace
+
+int elliptic_rounding_points(const EllipticRounding& e, float dist, std::vector<float>& xs,
+                             std::vector<float>& ys) {
+  const float len = kPi / 4.0f * (1.5f * (e.a + e.b) - std::sqrt(e.a * e.b));
+  int n = nint(len / dist) + 1;
+  if (n <= 2) n = 3;
+  const float chord = len / static_cast<float>(n);
+  const float side = e.up ? 1.0f : -1.0f;
+  xs.assign(1, e.xs);
+  ys.assign(1, e.ys);
+  float e_prev = e.a, d_prev = 0.0f;
+  for (int k = 2; k <= n && e_prev > 0.0f; ++k) {
+    float u = e_prev, d = d_prev;
+    // Along the ellipse in steps of a/100 until the chord from the previous point is reached.
+    while (u > -e.a) {
+      u -= e.a / 100.0f;
+      d = std::sqrt(std::max(0.0f, e.b * e.b - u * u * e.b * e.b / (e.a * e.a)));
+      if (std::hypot(u - e_prev, d - d_prev) >= chord) break;
+    }
+    e_prev = u;
+    d_prev = d;
+    const float x = e.x0 + u;
+    if (x > e.xe) {
+      xs.push_back(x);
+      ys.push_back(e.y0 + side * d);
+    }
+  }
+  xs.push_back(e.xe);
+  ys.push_back(e.ye);
+  return n;
+}
+
+std::string airgap_summary_line(const std::string& step_text, int new_elements) {
+  std::string line = "      Airgap mesh width: ";
+  line += step_text.substr(0, 6);
+  line += " [Degr]       Number of Elements: ";
+  line += io::fmt_string("( I6 )", new_elements);
+  line.resize(80, ' ');
+  return line;
+}
+
+namespace {
+
+// The half slot in its construction frame: the dimensions (metres) after the corrections, the
+// node spacing, and the key points P1 to P20 (index = point number).
+struct RotorSlot {
+  float ri = 0, ro = 0, g = 0;
+  float bs2 = 0, hs2 = 0, h32 = 0, b42 = 0, h42 = 0, b52 = 0, b62 = 0, h52 = 0, h62 = 0, h72 = 0;
+  float bb = 0;  // width of the bridge
+  bool closed = false;
+  float c = 1, c4 = 1, c8 = 1;
+  int n_tot = 0, n_gen = 0;
+  float tau = 0, rho = 0, s = 0, co = 0;
+  float h = 0;  // air-gap mesh width
+  int n_out = 0, n_band = 0;
+  float w = 0, yc = 0, u = 0, v = 0, yt = 0, yb = 0;
+  std::array<Pt, 22> P{};
+
+  const Pt& at(int i) const { return P[static_cast<std::size_t>(i)]; }
+  Pt centroid(int i, int j, int k) const {
+    return {(at(i).x + at(j).x + at(k).x) / 3.0f, (at(i).y + at(j).y + at(k).y) / 3.0f};
+  }
+};
+
+// Lengths in millimetres, taken as absolute values, in metres; the opening at least 0.2 mm
+// high; an opening narrower than 0.9 mm closed by an iron bridge 1.5 times its height.
+void read_dimensions(const std::array<float, 30>& par, RotorSlot& r) {
+  auto mm = [&par](int i) { return std::abs(par.at(static_cast<std::size_t>(i - 1))) * 0.001f; };
+  const float delta = mm(3);
+  r.ri = mm(2) / 2.0f;
+  r.ro = mm(1) / 2.0f - delta;
+  r.g = 2.0f * delta / 3.0f;
+  r.bs2 = mm(4);
+  r.hs2 = std::max(0.0002f, mm(5));
+  r.h32 = mm(7), r.b42 = mm(8), r.h42 = mm(9), r.b52 = mm(10), r.b62 = mm(11);
+  r.h52 = mm(12), r.h62 = mm(13), r.h72 = mm(14);
+  if (r.bs2 < 0.0009f) {
+    r.closed = true;
+    r.bs2 = 1.5f * r.hs2;
+  }
+  const float coeff = par[14];
+  if (coeff >= 1.0f) {
+    r.c = coeff;
+    r.c4 = std::pow(coeff, 0.4f);
+    r.c8 = std::pow(coeff, 0.8f);
+  }
+}
+
+// An open single bar (opening 1 mm high, no cage, bridge or top rounding) takes the bar's top
+// width for the opening; otherwise the bridge is as wide as the first part that has a height.
+void bridge_width(RotorSlot& r) {
+  if (r.hs2 == 0.001f && r.h32 == 0.0f && r.h42 == 0.0f && r.h52 == 0.0f) {
+    r.bs2 = r.b52;
+    r.bb = r.b52;
+  } else if (r.h32 != 0.0f || r.h42 != 0.0f) {
+    r.bb = r.b42;
+  } else if (r.h52 != 0.0f) {
+    r.bb = r.bs2;
+  } else {
+    r.bb = r.b52;
+  }
+}
+
+void key_points(RotorSlot& r) {
+  r.s = std::sin(r.tau / 2.0f);
+  r.co = std::cos(r.tau / 2.0f);
+  r.w = r.ro - r.hs2;
+  r.yc = r.w - r.h32 / 2.0f;
+  r.u = r.w - r.h32;
+  r.v = r.u - r.h42;
+  r.yt = r.v - r.h52;
+  r.yb = r.yt - r.h62;
+  auto on_circle = [](float half_width, float radius) {
+    return Pt{half_width, std::sqrt(radius * radius - half_width * half_width)};
+  };
+  auto on_tooth_middle = [&r](float radius) { return Pt{radius * r.s, radius * r.co}; };
+  auto& P = r.P;
+  P[1] = {0.0f, r.ro};
+  P[2] = on_circle(r.bs2 / 2.0f, r.ro);
+  P[3] = on_circle(r.bs2 / 2.0f, r.w);
+  P[4] = {0.0f, r.w};
+  P[5] = P[3];
+  P[6] = on_circle(r.h32 / 2.0f + r.bs2 / 2.0f, r.yc);
+  P[7] = on_circle(r.bb / 2.0f, r.u);
+  P[8] = {0.0f, r.u};
+  P[9] = {0.0f, r.v};
+  P[10] = on_circle(r.bb / 2.0f, r.v);
+  P[11] = on_circle(r.b52 / 2.0f, r.yt);
+  P[12] = on_circle(r.b62 / 2.0f, r.yb);
+  P[13] = {0.0f, r.yb - r.h72};
+  P[14] = {0.0f, r.ri};
+  P[15] = on_tooth_middle(r.ri);
+  P[16] = on_tooth_middle(r.yb);
+  P[17] = on_tooth_middle(r.h32 > 0.0f ? r.yc : std::hypot(P[11].x, P[11].y));
+  P[18] = {0.0f, 0.0f};
+  P[19] = on_tooth_middle(r.ro);
+  P[20] = P[2];
+}
+
+// The drawing window from the box of the turned key points.
+void first_window(const RotorSlot& r) {
+  Pt lo = turned(r.at(1), r.rho), hi = lo;
+  for (int i = 2; i <= 20; ++i) {
+    const Pt q = turned(r.at(i), r.rho);
+    lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
+    hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
+  }
+  set_window_extent(lo.x, lo.y, hi.x, hi.y, 1);
+}
+
+// The chains of the half slot; those needed only for the mesh are left out in contour mode.
+void lay_half_slot(const RotorSlot& r, bool nodes) {
+  const float h = r.h;
+  std::array<int, 21> N{};
+  for (int i = 1; i <= 20; ++i) {
+    const float unit = (i >= 10 && i <= 16) ? 3.0f * h * r.c8 : 4.5f * h * r.c;
+    N[static_cast<std::size_t>(i)] = std::max(2, nint(dist(r.at(i), r.at(i + 1)) / unit) + 1);
+  }
+  N[1] = nint(dist(r.at(1), r.at(2)) / (1.5f * h * r.c4)) + 1;
+  N[14] = std::max(4, N[14]);
+  // The two arcs of the starting cage: 4 to 6 nodes each.
+  const float rc = r.at(3).y - r.yc;
+  const int q = nint((kPi * rc / 2.0f) / (4.5f * h * r.c8)) + 1;
+  const int n_cage = q > 3 ? std::min(q, 6) : (rc > 0.0f ? 4 : q);
+  const float d8 = 4.5f * h * r.c8;
+  auto arc_count = [d8](float length) { return nint(length / d8) + 1; };
+
+  const Layer lay{r.rho};
+  const auto& P = r.P;
+  lay.arc0(P[2], P[1], N[1]);
+  lay.line_n(P[2], P[3], 2.5f * h * r.c4);
+  lay.arc0(P[3], P[4], N[1]);
+  lay.line_n(P[4], P[1], 2.5f * h * r.c4);
+  if (r.h32 > 0.0f) {
+    lay.slot_arc(P[6], P[3], r.bs2 / 2.0f, r.yc, rc, n_cage);
+    lay.slot_arc(P[7], P[6], r.bs2 / 2.0f, r.yc, rc, n_cage);
+    lay.line(P[4], P[8], std::max(4, 2 * n_cage - 2));
+  }
+  const int n_bridge = lay.line_n(P[7], P[10], 4.5f * h * r.c4);
+  lay.line(P[8], P[9], n_bridge);
+  if (r.h32 != 0.0f) lay.line(P[7], P[8], N[7]);
+  // The bottom of the bridge parts it from the bar whenever the bridge has a height.
+  if (r.h42 != 0.0f) lay.line(P[9], P[10], N[7]);
+  if (r.h32 == 0.0f) lay.arc0(P[7], P[3], arc_count(dist(P[3], P[7])));
+  if (r.h52 > 0.0f) {
+    lay.rounding({r.bb / 2.0f, r.yt, r.b52 / 2.0f - r.bb / 2.0f, P[10].y - r.yt, true, P[11].x,
+                  P[11].y, P[10].x, P[10].y},
+                 d8);
+  } else {
+    lay.arc0(P[11], P[10], arc_count(dist(P[10], P[11])));
+  }
+  if (r.h72 > 0.0f) {
+    lay.rounding({0.0f, r.yb, r.b62 / 2.0f, std::abs(P[13].y - r.yb), false, P[12].x, P[12].y,
+                  P[13].x, P[13].y},
+                 d8);
+  } else if (nodes) {
+    lay.line_n(P[12], P[13], d8);
+  }
+  if (nodes) lay.line_n(P[9], P[13], d8);
+  if (r.h52 == 0.0f && r.h72 == 0.0f) {
+    lay.half_first(P[11], P[12], N[11]);
+  } else {
+    lay.line(P[11], P[12], N[11]);
+  }
+  if (nodes) lay.line_n(P[13], P[14], d8);
+  lay.arc0(P[15], P[14], N[14]);
+  lay.line_n(P[17], P[15], d8);
+  lay.line_n(P[17], P[19], d8);
+  lay.arc0(P[19], P[20], r.n_out);
+  // The arc across the tooth from its middle to the cage (or to the bar's top corner).
+  const Pt end = r.h32 > 0.0f ? P[6] : P[11];
+  float r_a = 0.0f, a_a = 0.0f, r_b = 0.0f, a_b = 0.0f;
+  cart_to_pol(P[17].x, P[17].y, r_a, a_a);
+  cart_to_pol(end.x, end.y, r_b, a_b);
+  lay.arc0(P[17], end, std::max(3, arc_count(r_a * std::abs(a_b - a_a))));
+}
+
+// Two element rings of the air-gap band over the half pitch, outside the outer circle.
+void lay_band(const RotorSlot& r, bool nodes, int& ierr) {
+  const Layer lay{r.rho};
+  const float phi_t = kPi / 2.0f - r.tau / 2.0f;
+  for (const float radius : {r.ro + r.g / 2.0f, r.ro + r.g})
+    lay.arc0(polar(radius, phi_t), polar(radius, kPi / 2.0f), r.n_band);
+  for (const float turn : {r.rho, r.rho - r.tau / 2.0f}) {
+    const Layer radial{turn};
+    radial.line_n({0.0f, r.ro}, {0.0f, r.ro + r.g / 2.0f}, r.h);
+    radial.line_n({0.0f, r.ro + r.g / 2.0f}, {0.0f, r.ro + r.g}, r.h);
+  }
+  if (!nodes) return;
+  for (const float radius : {r.ro + r.g / 4.0f, r.ro + 0.75f * r.g})
+    mesh_at(polar(radius, kPi / 2.0f - r.tau / 8.0f + r.rho), ierr);
+}
+
+struct IronMaterial {
+  int key = 0;
+  float mu_r = 1000.0f;
+};
+
+// The regions of the half slot: the open slot's opening (air), the starting cage, the bridge
+// and the bar each a subregion of its own; the tooth iron (with a closed opening) one more.
+void mesh_regions(const RotorSlot& r, const IronMaterial& iron, int& ierr) {
+  const auto& P = r.P;
+  const Pt s1 = turned(r.centroid(1, 2, 3), r.rho);
+  const Pt s2 = turned({(P[3].x + P[6].x) / 2.0f, (P[3].y + P[6].y) / 2.0f}, r.rho);
+  const Pt s3 = turned({P[7].x / 2.0f, (P[7].y + P[10].y) / 2.0f}, r.rho);
+  const Pt s4 = turned(r.centroid(9, 13, 11), r.rho);
+  const Pt s6 = turned(r.centroid(11, 17, 16), r.rho);
+  const Pt s7 = turned(r.centroid(2, 17, 19), r.rho);
+  auto own_subregion = [&ierr](Pt at, int colour) {
+    int sr = 0;
+    mesh_at(at, ierr);
+    subregion_at(at, sr, colour);
+  };
+  int tooth = 0;
+  auto tooth_iron = [&](Pt at, int colour) {
+    mesh_at(at, ierr);
+    subregion_at(at, tooth, colour);
+    def_mat_fm_full(at.x, at.y, 4, iron.key, iron.mu_r);
+  };
+  const bool opening = r.bs2 != 0.0f && r.hs2 != 0.0f;
+  if (opening && !r.closed) own_subregion(s1, 3);
+  if (r.h32 != 0.0f) own_subregion(s2, 1);
+  if (r.bb != 0.0f && r.h42 != 0.0f) own_subregion(s3, 6);
+  own_subregion(s4, 10);
+  draw_symbol(s6.x, s6.y, 1, 3);
+  tooth_iron(s6, 15);
+  if (r.h32 > 0.0f || r.hs2 > 0.0f) {
+    draw_symbol(s7.x, s7.y, 1, 3);
+    tooth_iron(s7, 15);
+  }
+  if (opening && r.closed) tooth_iron(s1, 4);
+}
+
+// Marks the points on the end side and the start side and keeps them at entries e and b of
+// the corner arrays.
+void keep_side_points(Pt end, Pt start, int end_colour, int start_colour,
+                      std::array<float, 4>& xs, std::array<float, 4>& ys, std::size_t e,
+                      std::size_t b) {
+  draw_symbol(end.x, end.y, end_colour, 3);
+  draw_symbol(start.x, start.y, start_colour, 3);
+  xs[e] = end.x;
+  ys[e] = end.y;
+  xs[b] = start.x;
+  ys[b] = start.y;
+}
+
+}  // namespace
+
+void nodechain_rotor_asyn_main(std::array<float, 30>& par, const std::array<float, 10>& gpar,
+                               const std::array<std::int32_t, 10>& ipar, int& ierr, int side_flag,
+                               int shaft_flag, const std::array<float, 4>& materials) {
+  TplGeomState& tpl = ndchn_state().tpl;
+  const bool nodes = control().ndchn_with_nodes != 0;
+
+  // Start: an empty model clears the markers, the band flags and the air-gap step.
+  const int numel0 = get_numel();
+  if (numel0 < 3) {
+    tpl.stator_rotor_present = {0, 0};
+    tpl.airgap_band_flags[0] = 0;
+    tpl.airgap_band_flags[2] = 0;
+    tpl.airgap_angle_step = 0.0f;
+  }
+  use_polar_system();
+  PickDistance pick(1e-5f);
+  redraw_pictures();
+
+  RotorSlot r;
+  read_dimensions(par, r);
+  tpl.part_radii = {r.ri, r.ro};
+  r.n_tot = ipar[0];
+  r.n_gen = ipar[1];
+  tpl.slot_counts = {r.n_tot, r.n_gen};
+  // The slot count is checked before the pitch is divided by it.
+  if (r.n_tot < 3) {
+    write_mess(" Number of teeth not defined ");
+    ierr = 1;
+    return;
+  }
+
+  // Air gap: the rotor may build the band while no template has; otherwise it takes the
+  // stored angular step, so that its outer circle meets the band's nodes.
+  bool band = false;
+  if (tpl.airgap_band_flags[0] == 0) {
+    if (r.g >= 1e-6f) {
+      band = true;
+      par[19] = 1.0f;
+    } else {
+      r.g = 0.0f;
+    }
+  }
+  tpl.airgap_mesh_width = r.g;
+  float step = tpl.airgap_angle_step;
+  if (step == 0.0f) calc_airgap_mesh_step(tpl.airgap_mesh_width, r.ro, step);
+  r.tau = 2.0f * kPi / static_cast<float>(r.n_tot);
+  r.rho = (gpar[2] - 90.0f) * kPi / 180.0f + r.tau / 2.0f;
+  const int a3 = nint((r.tau / 2.0f) / (step * 1.5f * r.c4));
+  r.n_out = a3 + 1;
+  r.n_band = 2 * a3 + 1;
+  const std::string step_text = io::fmt_string("( F7.3 )", 180.0f * step / kPi);
+  tpl.airgap_angle_step = step;
+  tpl.airgap_mesh_width = r.ro * step;
+  r.h = tpl.airgap_mesh_width;
+
+  bridge_width(r);
+  IronMaterial iron{current_curve_key(), 1000.0f}, shaft_iron = iron;
+  const bool given = materials[0] != 0.0f || materials[2] != 0.0f;
+  if (given) {
+    iron = {nint(materials[0]), materials[1]};
+    shaft_iron = {nint(materials[2]), materials[3]};
+  }
+  key_points(r);
+  first_window(r);
+  lay_half_slot(r, nodes);
+  const bool band_laid = band && tpl.auto_design_mode == 1;
+  if (band_laid) {
+    tpl.airgap_band_flags[0] = 1;
+    lay_band(r, nodes, ierr);
+  }
+  if (nodes) mesh_regions(r, iron, ierr);
+
+  // Mirror about the slot axis (side flag 1) or about the tooth middle.
+  const float y1 = band_laid ? r.ro + r.g : r.ro;
+  const bool about_axis = side_flag == 1;
+  {
+    const Pt a = turned(about_axis ? Pt{0.0f, y1} : r.at(15), r.rho);
+    const Pt b = turned(about_axis ? r.at(14) : Pt{y1 * r.s, y1 * r.co}, r.rho);
+    float ax = a.x, ay = a.y, bx = b.x, by = b.y;
+    if (nodes) {
+      draw_symbol(ax, ay, 1, 3);
+      draw_symbol(bx, by, 1, 3);
+    }
+    int status = 0;
+    mirror_ndchn(ax, ay, bx, by, status);
+    if (status != 0) {
+      ierr = 1;
+      return;
+    }
+  }
+  if (shaft_flag == 1) {
+    ShaftSectorArgs shaft;
+    shaft.theta0_deg = gpar[2];
+    shaft.n_total = r.n_tot;
+    shaft.n_gen = r.n_gen;
+    shaft.side_flag = about_axis ? 1 : 0;
+    shaft.curve_key = given ? static_cast<float>(shaft_iron.key) : 0.0f;
+    shaft.mu_r = shaft_iron.mu_r;
+    rotor_shaft_sector(2.0f * r.ri, shaft);
+  }
+  if (nodes) {
+    redraw_pictures();
+    draw_model();
+  }
+
+  // Copies round the rotor. The outer corners lie on the outermost circle of the part.
+  const Pt first_out = about_axis ? Pt{y1 * r.s, y1 * r.co}
+                                  : Pt{y1 * std::sin(r.tau), y1 * std::cos(r.tau)};
+  const Pt second_out = about_axis ? Pt{-y1 * r.s, y1 * r.co} : Pt{0.0f, y1};
+  std::array<Pt, 4> corner;
+  if (shaft_flag == 1) {
+    corner = {Pt{0.0f, 0.0f}, first_out, second_out, Pt{0.0f, 0.0f}};
+  } else if (about_axis) {
+    corner = {r.at(15), first_out, second_out, Pt{-r.at(15).x, r.at(15).y}};
+  } else {
+    corner = {Pt{r.ri * std::sin(r.tau), r.ri * std::cos(r.tau)}, first_out, second_out,
+              r.at(14)};
+  }
+  std::array<float, 4> cx{}, cy{};
+  for (std::size_t i = 0; i < 4; ++i) {
+    const Pt t = turned(corner[i], r.rho);
+    cx[i] = t.x;
+    cy[i] = t.y;
+    if (nodes) draw_symbol(t.x, t.y, 1, 3);
+  }
+  if (r.n_gen > 1) {
+    std::array<float, 4> kx = cx, ky = cy;
+    int status = 0;
+    rotate_copy_ndchn(kx[0], ky[0], kx[1], ky[1], kx[2], ky[2], kx[3], ky[3], r.n_gen - 1, status);
+    if (status != 0) {
+      ierr = 1;
+      return;
+    }
+  }
+  if (!nodes) {
+    set_window_rotated(4, cx.data(), cy.data(), r.n_gen, r.tau);
+    return;
+  }
+
+  // Finish: air-gap corners, the value zero on the inner circle, the summary.
+  save_airgap_corners(cx, cy, r.tau, r.ri, r.ro, r.n_gen);
+  draw_model();
+  // The absolute angles of the first side of the first pitch and of the last side of the last.
+  const float theta_start = gpar[2] * kPi / 180.0f - (about_axis ? 0.0f : r.tau / 2.0f);
+  const float theta_end = theta_start + static_cast<float>(r.n_gen) * r.tau;
+  Pt in_end = polar(r.ri, theta_end), in_start = polar(r.ri, theta_start);
+  keep_side_points(in_end, in_start, 2, 4, tpl.side_corner_x, tpl.side_corner_y, 1, 2);
+  // With the shaft the inner circle lies inside the model and keeps no condition.
+  if (shaft_flag != 1) def_bcond_line(in_end.x, in_end.y, in_start.x, in_start.y);
+  keep_side_points(polar(r.ro, theta_end), polar(r.ro, theta_start), 2, 1, tpl.airgap_corner_x,
+                   tpl.airgap_corner_y, 2, 3);
+  write_mess_at(23, 1, -80, "");
+  write_mess_at(23, 1, 5, airgap_summary_line(step_text, get_numel() - numel0));
+  tpl.done_flag = 1;
+  tpl.stator_rotor_present[1] = 1;
+}
+
+}  // namespace quelm::model

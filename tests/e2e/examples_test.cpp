@@ -101,6 +101,11 @@ TEST(RingCopiesExample, MirrorAndCopiesMultiplyTheHalfPoleAndTheOverrunningCopyI
   EXPECT_EQ(printed_line(run.log, "Eight copies refused"), "Eight copies refused          yes");
   EXPECT_EQ(printed(run.log, "Elements after the refusal"), 2 * half) << run.log;
   EXPECT_EQ(printed(run.log, "Ring elements"), 16 * half) << run.log;
+  // Every side is shared by two sectors, the last sector's with the first.
+  const double sector_nodes = printed(run.log, "Sector nodes");
+  const double side_nodes = printed(run.log, "Nodes on one side");
+  EXPECT_GT(side_nodes, 2.0) << run.log;
+  EXPECT_EQ(printed(run.log, "Ring nodes"), 8 * (sector_nodes - side_nodes)) << run.log;
   // The refusal is reported in the log; the run goes on and ends well.
   EXPECT_NE(run.log.find("ERROR: rotate_copy_nodechains(), "), std::string::npos) << run.log;
 
@@ -109,9 +114,8 @@ TEST(RingCopiesExample, MirrorAndCopiesMultiplyTheHalfPoleAndTheOverrunningCopyI
   EXPECT_NEAR(printed(run.log, "Ring area"), 16 * half_area, 1e-3 * half_area) << run.log;
   const double exact = printed(run.log, "Exact ring area");
   EXPECT_NEAR(exact, M_PI * 500.0, 1e-3);
-  // The arcs are meshed as chords: a little less than the exact ring.
-  EXPECT_LT(printed(run.log, "Ring area"), exact) << run.log;
-  EXPECT_GT(printed(run.log, "Ring area"), 0.99 * exact) << run.log;
+  // The closed ring covers the exact ring (its elements follow the arcs) and no more.
+  EXPECT_NEAR(printed(run.log, "Ring area"), exact, 1e-3 * exact) << run.log;
 
   const double magnet = printed(run.log, "Magnet elements");
   EXPECT_GT(magnet, 0.0) << run.log;

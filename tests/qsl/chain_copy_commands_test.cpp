@@ -52,6 +52,9 @@ TEST_F(ChainCopyTest, RefusedCopyIsAScriptErrorThatPcallCatchesAndTheScriptGoesO
        "rotate_copy_nodechains(), Error in nodechains"},
       {"translate_copy_nodechains, xp, yp, x2, y2, x3, y3, x4, y4, 1",
        "translate_copy_nodechains(), Error in nodechains"},
+      // More copies than the node-chain table holds: refused before anything changes.
+      {"translate_copy_nodechains, x1, y1, x2, y2, x3, y3, x4, y4, 100000",
+       "translate_copy_nodechains(), No transformation: Node-chains required"},
   };
   for (const Case& c : cases) {
     const std::size_t before = log().size();

@@ -1,7 +1,6 @@
 #include "qsl/backends/lua_mirror_nodechains.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 #include "base/control_state.h"
@@ -10,6 +9,7 @@
 #include "model/chains/ndchn_window.h"
 #include "model/db/point_search.h"
 #include "model/draw/draw_primitives.h"
+#include "model/draw/dxf_capture.h"
 #include "model/draw/dxf_entities.h"
 #include "model/draw/picture_management.h"
 #include "model/draw/se_drawing.h"
@@ -28,24 +28,10 @@ void fail(int code, std::string_view text, int& status, std::string& message) {
   message = blank_pad(text, kMirrorMessageLength);
 }
 
-// The text of a limit refusal: the table, the number required and the limit (width 5 each).
-std::string limit_text(int status, int required, int limit) {
-  const char* table = "";
-  switch (status) {
-    case model::kTransfChainLimit: table = "Node-chains"; break;
-    case model::kTransfSeLimit: table = "Superelements"; break;
-    case model::kTransfElementLimit: table = "Elements"; break;
-    default: table = "Nodes"; break;
-  }
-  char text[160];
-  std::snprintf(text, sizeof text, "No transformation: %s required:%5d, larger than limit:%5d",
-                table, required, limit);
-  return text;
-}
-
 // The message of a refusal of the transformation; "" for codes without one.
 std::string refusal_text(int status, int required, int limit) {
-  if (status > 450 && status <= model::kTransfNodeLimit) return limit_text(status, required, limit);
+  if (status > 450 && status <= model::kTransfNodeLimit)
+    return model::transf_status_text(status, required, limit);
   switch (status) {
     case model::kTransfBadElement:
       return "Bad Element at red pos.! Delete nodechain there, Generate new mesh";
@@ -67,18 +53,20 @@ void lua_mirror_nodechains(float x1, float y1, float x2, float y2, std::string& 
   status = 0;
   message = blank_pad("", kMirrorMessageLength);
   if (control().ndchn_with_nodes == 0) {
-    // Geometry only: the drawing is mirrored. The DXF capture keeps no mirrored copies in this
-    // version, so a running capture is left as it is.
-    if (model::dxf_capture().dxf_capture_on == 0) grf::g_mirror_segment(x1, y1, x2, y2);
+    // Geometry only: the captured DXF entities or the drawing are mirrored.
+    if (model::dxf_capture().dxf_capture_on != 0) model::dxfconv_mirror(x1, y1, x2, y2);
+    else grf::g_mirror_segment(x1, y1, x2, y2);
     return;
   }
   int node1 = 0, node2 = 0, found = 1;
   model::find_ndchn_of_nod(x1, y1, node1, found);
   if (found == 1) return fail(1, "Node has been NOT SELECTED! Try again.", status, message);
   std::vector<std::int32_t> loop;
-  model::boundary_node_list(node1, loop);
+  const int walk = model::boundary_node_list(node1, loop);
   int pos1 = 0, pos2 = 0;
   int lookup = model::index_in_list(loop, node1, pos1);
+  // A walk that does not close gives no piece to mirror (its polygon would be open).
+  if (walk != 0 && lookup == 0) lookup = model::kTransfNotOnLoop;
   if (lookup > 1) return fail(lookup, "Error in nodechains", status, message);
   model::find_ndchn_of_nod(x2, y2, node2, found);
   if (found == 1) return fail(1, "Node has been NOT SELECTED! Try again.", status, message);

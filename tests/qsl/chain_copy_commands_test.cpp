@@ -73,6 +73,7 @@ TEST_F(ChainCopyTest, CopyCountIsTruncated) {
   ASSERT_EQ(run("s = rotate_copy_nodechains(x1, y1, x2, y2, x3, y3, x4, y4, 2.9)"), "") << log();
   EXPECT_EQ(eval("s"), "0");
   EXPECT_EQ(model::get_numel(), 3 * sector_elements_);
+  EXPECT_NE(log().find("Rotate and copy node chains\n"), std::string::npos) << log();
 }
 
 TEST_F(ChainCopyTest, MirrorWithMeshingOffReturnsZeroAndLeavesTheModel) {
@@ -83,6 +84,7 @@ TEST_F(ChainCopyTest, MirrorWithMeshingOffReturnsZeroAndLeavesTheModel) {
   EXPECT_EQ(model::get_numnd(), nodes);
   EXPECT_EQ(model::get_numnc(), chains);
   EXPECT_EQ(model::get_numel(), sector_elements_);
+  EXPECT_NE(log().find("Mirror node chains\n"), std::string::npos) << log();
 }
 
 TEST_F(ChainCopyTest, MirrorRefusalsRaiseTheMessageAlone) {

@@ -28,10 +28,9 @@ void fail(int code, std::string_view text, int& status, std::string& message) {
   message = blank_pad(text, kMirrorMessageLength);
 }
 
-// The message of a refusal of the transformation; "" for codes without one.
+// The message of a refusal of the transformation: the mirror's own texts, else the
+// transformation's text, so that no failure reaches the script without a reason.
 std::string refusal_text(int status, int required, int limit) {
-  if (status > 450 && status <= model::kTransfNodeLimit)
-    return model::transf_status_text(status, required, limit);
   switch (status) {
     case model::kTransfBadElement:
       return "Bad Element at red pos.! Delete nodechain there, Generate new mesh";
@@ -42,8 +41,11 @@ std::string refusal_text(int status, int required, int limit) {
     case model::kTransfCopyOverlap:
       return "Overlapping node-chains (red colour)! Error in area selection!";
     case model::kTransfCrossing: return "Overlapping mesh !!";
-    default: return "";
+    default: break;
   }
+  std::string text = left_adjust(model::transf_status_text(status, required, limit));
+  if (text.empty()) text = "No transformation, status " + std::to_string(status);
+  return text;
 }
 
 }  // namespace
@@ -92,8 +94,7 @@ void lua_mirror_nodechains(float x1, float y1, float x2, float y2, std::string& 
     model::redraw_pictures();
     model::draw_model();
   }
-  const std::string text = refusal_text(status, required, limit);
-  if (!text.empty()) message = blank_pad(text, kMirrorMessageLength);
+  if (status != 0) message = blank_pad(refusal_text(status, required, limit), kMirrorMessageLength);
   if (status > 0) {
     // The axis that failed, for the user to see.
     model::draw_symbol(x1, y1, 1, 3);

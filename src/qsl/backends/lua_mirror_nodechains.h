@@ -2,6 +2,7 @@
 // their mesh, about an axis through two nodes of the outer boundary loop.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace quelm::qsl {
@@ -15,7 +16,7 @@ inline constexpr std::size_t kMirrorMessageLength = 60;
 //   43  "Error in definition of mirror axis." (the second node is not on that loop, the axis
 //       touches the piece in one node only); also status 1 when both points select one node;
 //   451..454 "No transformation: <table> required:<n>, larger than limit:<m>", 467 and 46..50
-//       the transformation's refusals, other codes of the transformation without a message.
+//       the transformation's refusals; other codes with the transformation's own text.
 // A failing transformation marks the two axis points and draws the axis. With meshing switched
 // off the drawing is mirrored instead and the model is not touched.
 void lua_mirror_nodechains(float x1, float y1, float x2, float y2, std::string& message,

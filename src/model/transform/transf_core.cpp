@@ -44,8 +44,9 @@ void TransfWork::size_once() {
   bnd.reserve(nodes);
   poly_x.reserve(kTransfMaxPolygon);
   poly_y.reserve(kTransfMaxPolygon);
-  map_src.assign(nodes, 0);
-  map_dst.assign(nodes, 0);
+  // The seam pairs and then every node of one copy.
+  map_src.assign(nodes + kTransfMaxPolygon, 0);
+  map_dst.assign(nodes + kTransfMaxPolygon, 0);
   seam_first.reserve(nodes);
   pairs.reserve(nodes);
   sel_chains.reserve(chains);

@@ -91,5 +91,41 @@ TEST(MachineExample, TorqueOnTwoGapCirclesAgreesAndVanishesWhenTheFieldsLieAlong
   EXPECT_NEAR(psi_b, -0.5 * psi_a, 0.1 * std::fabs(psi_a)) << aligned.log;
 }
 
+TEST(RingCopiesExample, MirrorAndCopiesMultiplyTheHalfPoleAndTheOverrunningCopyIsCaught) {
+  ScratchDir dir;
+  const ExampleRun run = run_example(dir, "ring_copies.qsl");
+  ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
+  const double half = printed(run.log, "Half sector elements");
+  ASSERT_GT(half, 20.0) << run.log;
+  EXPECT_EQ(printed(run.log, "Sector elements"), 2 * half) << run.log;
+  EXPECT_EQ(printed_line(run.log, "Eight copies refused"), "Eight copies refused          yes");
+  EXPECT_EQ(printed(run.log, "Elements after the refusal"), 2 * half) << run.log;
+  EXPECT_EQ(printed(run.log, "Ring elements"), 16 * half) << run.log;
+  // Every side is shared by two sectors, the last sector's with the first.
+  const double sector_nodes = printed(run.log, "Sector nodes");
+  const double side_nodes = printed(run.log, "Nodes on one side");
+  EXPECT_GT(side_nodes, 2.0) << run.log;
+  EXPECT_EQ(printed(run.log, "Ring nodes"), 8 * (sector_nodes - side_nodes)) << run.log;
+  // The refusal is reported in the log; the run goes on and ends well.
+  EXPECT_NE(run.log.find("ERROR: rotate_copy_nodechains(), "), std::string::npos) << run.log;
+
+  const double half_area = printed(run.log, "Half sector area");
+  EXPECT_NEAR(printed(run.log, "Sector area"), 2 * half_area, 1e-3 * half_area) << run.log;
+  EXPECT_NEAR(printed(run.log, "Ring area"), 16 * half_area, 1e-3 * half_area) << run.log;
+  const double exact = printed(run.log, "Exact ring area");
+  EXPECT_NEAR(exact, M_PI * 500.0, 1e-3);
+  // The closed ring covers the exact ring (its elements follow the arcs) and no more.
+  EXPECT_NEAR(printed(run.log, "Ring area"), exact, 1e-3 * exact) << run.log;
+
+  const double magnet = printed(run.log, "Magnet elements");
+  EXPECT_GT(magnet, 0.0) << run.log;
+  EXPECT_EQ(printed(run.log, "All magnets elements"), 8 * magnet) << run.log;
+  const double magnet_area = printed(run.log, "Magnet area");
+  EXPECT_NEAR(magnet_area, M_PI * (26.0 * 26.0 - 22.0 * 22.0) * 25.0 / 360.0,
+              0.01 * magnet_area) << run.log;
+  EXPECT_NEAR(printed(run.log, "All magnets area"), 8 * magnet_area, 1e-3 * magnet_area)
+      << run.log;
+}
+
 }  // namespace
 }  // namespace quelm::test

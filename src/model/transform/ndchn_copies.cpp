@@ -229,17 +229,26 @@ void mirror_matrix(int node1, int node2, int pos1, int pos2, int& n_pairs,
     fy = ya + t * uy;
     return 2.0 * std::hypot(xs[u(i)] - fx, ys[u(i)] - fy) / s;
   };
-  pair_list.clear();
-  bool previous_on_axis = false;
-  for (int k = 0; k < n_bnd; ++k) {
-    const int i = (pos1 - 1 + k) % n_bnd;
-    const int q = previous_on_axis ? (i + n_bnd - 1) % n_bnd : (i + 1) % n_bnd;
+  // P lies within s/2 of the axis and the boundary runs along the axis from P to Q.
+  auto runs_along = [&](int i, int q) {
     double fpx = 0.0, fpy = 0.0, fqx = 0.0, fqy = 0.0;
     const double jp = foot(i, fpx, fpy);
     const double jq = foot(q, fqx, fqy);
     const double along = 2.0 * std::hypot(fqx - fpx, fqy - fpy) / s;
-    previous_on_axis = jp <= 1.0 && std::abs(jp - jq) < along / 3.0;
-    if (previous_on_axis) pair_list.push_back(SeamPair{bnd_list[u(i)], bnd_list[u(i)]});
+    return jp <= 1.0 && std::abs(jp - jq) < along / 3.0;
+  };
+  pair_list.clear();
+  bool previous_on_axis = false;
+  for (int k = 0; k < n_bnd; ++k) {
+    const int i = (pos1 - 1 + k) % n_bnd;
+    const int next = (i + 1) % n_bnd, prev = (i + n_bnd - 1) % n_bnd;
+    bool on_axis = runs_along(i, previous_on_axis ? prev : next);
+    // The walk starts at the first axis point, which may be the last axis node in loop order:
+    // nothing before it has been taken yet, so it is compared with the node before it as well
+    // (the order of the two axis points must not change the mirror).
+    if (k == 0 && !on_axis) on_axis = runs_along(i, prev);
+    previous_on_axis = on_axis;
+    if (on_axis) pair_list.push_back(SeamPair{bnd_list[u(i)], bnd_list[u(i)]});
   }
   n_pairs = static_cast<int>(pair_list.size());
   if (n_pairs == 1) {

@@ -1,30 +1,38 @@
 #include "qsl/commands/chain_copy_direct.h"
 
-#include <string>
-#include <string_view>
+#include <array>
 
 #include "model/windings/winding_data.h"
-#include "qsl/runtime/qsl_output.h"
+#include "qsl/backends/lua_copy_nodechains.h"
+#include "qsl/backends/lua_mirror_nodechains.h"
+#include "qsl/runtime/qsl_conventions.h"
 
 namespace quelm::qsl {
 
 namespace {
 
-int not_available(std::string_view name) {
-  qsl_print(std::string(name) + " is not available in this version\n");
-  return 1;
+int copy_direct(NdchnCopyKind kind, TPoint p1, TPoint p2, TPoint p3, TPoint p4, int count) {
+  std::array<float, 8> xy = {qsl_length(p1.x), qsl_length(p1.y), qsl_length(p2.x),
+                             qsl_length(p2.y), qsl_length(p3.x), qsl_length(p3.y),
+                             qsl_length(p4.x), qsl_length(p4.y)};
+  return lua_copy_nodechains(kind, xy, count);
 }
 
 }  // namespace
 
-int rotate_copy_nodechains_direct(TPoint, TPoint, TPoint, TPoint, int) {
-  return not_available("rotate_copy_nodechains");
+int rotate_copy_nodechains_direct(TPoint p1, TPoint p2, TPoint p3, TPoint p4, int count) {
+  return copy_direct(NdchnCopyKind::Rotate, p1, p2, p3, p4, count);
 }
 
-int mirror_nodechains_direct(TPoint, TPoint) { return not_available("mirror_nodechains"); }
+int translate_copy_nodechains_direct(TPoint p1, TPoint p2, TPoint p3, TPoint p4, int count) {
+  return copy_direct(NdchnCopyKind::Translate, p1, p2, p3, p4, count);
+}
 
-int translate_copy_nodechains_direct(TPoint, TPoint, TPoint, TPoint, int) {
-  return not_available("translate_copy_nodechains");
+int mirror_nodechains_direct(TPoint p1, TPoint p2, std::string& message) {
+  CallStatus call(kMirrorMessageLength);
+  lua_mirror_nodechains(qsl_length(p1.x), qsl_length(p1.y), qsl_length(p2.x), qsl_length(p2.y),
+                        call.message, call.status);
+  return qsl_direct_status(call, message, false);
 }
 
 int del_all_coils_direct() {

@@ -323,7 +323,8 @@ void cmd_rotate_copy_nodechains(QclValue& r, Args& a, QclInterpreter&) {
   redraw_b();
 }
 void cmd_mirror_nodechains(QclValue& r, Args& a, QclInterpreter&) {
-  r.i = mirror_nodechains_direct(a[0].p, a[1].p);
+  std::string message;  // the status is the command's result; the reason is not shown
+  r.i = mirror_nodechains_direct(a[0].p, a[1].p, message);
   redraw_b();
 }
 void def_bcond_e(QclValue&, Args& a, QclInterpreter&) {

@@ -16,6 +16,7 @@
 #include "qsl/commands/bcond_commands.h"
 #include "qsl/commands/bcond_interval_commands.h"
 #include "qsl/commands/chain_commands.h"
+#include "qsl/commands/chain_copy_commands.h"
 #include "qsl/data/dev_device_data.h"
 #include "qsl/data/dev_drawing.h"
 #include "qsl/data/dev_elem_data.h"
@@ -71,6 +72,10 @@ constexpr CommandEntry kCommands[] = {
     {"nc_rec", qsl_guarded<qsl_nc_rec>},
     {"nc_circle", qsl_guarded<qsl_nc_circle>},
     {"nc_circle_m", qsl_guarded<qsl_nc_circle_m>},
+    // Copies of the meshed piece
+    {"mirror_nodechains", qsl_guarded<qsl_mirror_nodechains>},
+    {"rotate_copy_nodechains", qsl_guarded<qsl_rotate_copy_nodechains>},
+    {"translate_copy_nodechains", qsl_guarded<qsl_translate_copy_nodechains>},
     // Mesh and subregions
     {"create_mesh_se", qsl_guarded<qsl_create_mesh_se>},
     {"create_mesh_se_short", qsl_guarded<qsl_create_mesh_se_short>},
@@ -210,8 +215,7 @@ constexpr CommandEntry kCommands[] = {
 
 // The names of the command set whose computational side this build does not have yet.
 constexpr const char* kNotAvailable[] = {
-    "mirror_nodechains", "rotate_copy_nodechains", "translate_copy_nodechains", "def_nccond_to",
-    "def_nccond_tc", "def_bcond_do", "def_bcond_dxo", "def_bcond_dyo", "def_bcond_dro",
+    "def_nccond_to", "def_nccond_tc", "def_bcond_do", "def_bcond_dxo", "def_bcond_dyo", "def_bcond_dro",
     "def_bcond_dphio", "def_nccond_do", "def_nccond_dxo", "def_nccond_dyo", "def_nccond_dro",
     "def_nccond_dphio", "del_forces", "set_node_force", "set_surface_pressure", "set_force_density",
     "set_overlap", "set_speed", "def_mat_therm", "def_mat_mech", "def_temp_mech", "def_temp_therm",

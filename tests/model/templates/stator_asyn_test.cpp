@@ -186,6 +186,52 @@ TEST_F(StatorAsyn, SlotCountFromTheRealWhenTheIntegerIsZero) {
   EXPECT_EQ(ndchn_state().tpl.slot_counts, (std::array<std::int32_t, 2>{36, 1}));
 }
 
+TEST_F(StatorAsyn, TwoLayersWithoutUpperCopperBecomeOneLayer) {
+  contour_only();
+  StatorCall call;
+  call.at(10) = 0;
+  call.run();
+  EXPECT_EQ(call.ierr, 0);
+  EXPECT_EQ(call.at(10), 0.0f);
+  EXPECT_EQ(call.at(11), 0.0f);  // no intermediate layer in a single-layer slot
+  EXPECT_EQ(call.at(13), 2.0f);  // the layer count itself stays as given
+}
+
+TEST_F(StatorAsyn, BandHeightDecidesTheBandAndTheAngularStep) {
+  struct Case {
+    float airgap;  // mm
+    int band;
+    double step_deg;  // a band 0.5 mm high; without band pi Ri / 250 as mesh width
+  };
+  for (const Case c : {Case{0.5f, 1, 0.2}, Case{0.0f, 0, 0.5}}) {
+    reset_state();  // a new model for each case
+    SetUp();
+    contour_only();
+    StatorCall call;
+    call.at(15) = c.airgap;
+    call.run();
+    const TplGeomState& tpl = ndchn_state().tpl;
+    EXPECT_EQ(tpl.airgap_band_flags[0], c.band) << c.airgap;
+    EXPECT_NEAR(tpl.airgap_angle_step, c.step_deg * kPiDouble / 180.0, 1e-7) << c.airgap;
+    EXPECT_NEAR(tpl.airgap_mesh_width, 0.06 * c.step_deg * kPiDouble / 180.0, 1e-8) << c.airgap;
+  }
+}
+
+TEST_F(StatorAsyn, NodeDistanceBelowOneCountsAsOne) {
+  auto counts_for = [](float coeff) {
+    StatorCall call;
+    call.at(14) = coeff;
+    StatorAsynDims d = stator_asyn_dims(call.par);
+    stator_asyn_absorb(d, 0.00033f);
+    StatorAsynPoints p;
+    stator_asyn_key_points(d, kTwoPi / 36.0f, 0.0005f, call.par, p);
+    const StatorAsynCounts n = stator_asyn_counts(d, p, 0.0002f);
+    return std::vector<int>{n.n.begin(), n.n.end()};
+  };
+  EXPECT_EQ(counts_for(0.5f), counts_for(1.0f));
+  EXPECT_NE(counts_for(2.0f), counts_for(1.0f));
+}
+
 TEST_F(StatorAsyn, BoreAboveOneMetreDropsTheIntermediateLayerIntoTheCopper) {
   struct Case {
     float bore;

@@ -54,6 +54,7 @@
 #include "model/templates/template_state.h"
 #include "model/windings/winding_branches.h"
 #include "model/templates/tpl_param_rec.h"
+#include "model/transform/transf_work.h"
 #include "io/units/lun_pool.h"
 #include "msk/msk_state.h"
 #include "platform/console_screen.h"
@@ -119,6 +120,7 @@ ModelRecords::ModelRecords()
       mc_splines(std::make_unique<model::McSplineStore>()),
       ndchn(std::make_unique<model::NdchnState>()),
       dxf_capture(std::make_unique<model::DxfCaptureState>()),
+      transf_work(std::make_unique<model::TransfWork>()),
       drawing(std::make_unique<model::ModelDrawingWork>()),
       mc_curve_data(std::make_unique<model::McCurveData>()),
       magnet(std::make_unique<model::MagnetDefaults>()),

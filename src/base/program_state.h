@@ -79,6 +79,7 @@ struct TemplateState;
 struct ThermMaterialTable;
 struct TplEntryList;
 struct TplParamRec;
+struct TransfWork;
 struct WindingBranches;
 struct WindingState;
 }  // namespace model
@@ -238,6 +239,8 @@ struct ModelRecords {
   std::unique_ptr<model::NdchnState> ndchn;
   // DXF capture of the contour drawing.
   std::unique_ptr<model::DxfCaptureState> dxf_capture;
+  // Work lists of the transformation core (copies, mirror), overwritten by every call.
+  std::unique_ptr<model::TransfWork> transf_work;
   // Work arrays of the model drawing and the segments of the model contour.
   std::unique_ptr<model::ModelDrawingWork> drawing;
   // The magnetisation-curve file being worked on.

@@ -18,4 +18,9 @@ void dxfconv_close() {
   model::dxf_capture().dxf_capture_on = 0;
 }
 
+void dxfconv_rotate(float /*x1*/, float /*y1*/, float /*x2*/, float /*y2*/, float /*angle*/,
+                    int /*n*/) {}
+
+void dxfconv_mirror(float /*x1*/, float /*y1*/, float /*x2*/, float /*y2*/) {}
+
 }  // namespace quelm::model

@@ -18,4 +18,13 @@ int dxfconv(std::string_view name);
 // Closes the capture and clears the switch; nothing when none is open.
 void dxfconv_close();
 
+// Copies of the captured entities for the contour-only copies of a drawing: `dxfconv_rotate`
+// appends n copies of the entities in the area given by the two corner points, each turned
+// about the origin by `angle` (radians, counter-clockwise) further than the one before;
+// `dxfconv_mirror` appends the entities mirrored about the line through the two points. A
+// capture never opens in this version (dxfconv refuses it), so no entity is ever captured and
+// both have nothing to copy: they leave the capture as it is.
+void dxfconv_rotate(float x1, float y1, float x2, float y2, float angle, int n);
+void dxfconv_mirror(float x1, float y1, float x2, float y2);
+
 }  // namespace quelm::model

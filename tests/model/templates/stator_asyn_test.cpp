@@ -85,6 +85,14 @@ class StatorAsyn : public testing::Test {
     return out;
   }
   std::vector<std::string> errors() const { return at_row(0); }
+  // The summary lines below the model (other routines write on that row as well).
+  std::vector<std::string> summaries() const {
+    std::vector<std::string> out;
+    for (const std::string& s : at_row(23)) {
+      if (s.starts_with("      Airgap mesh width:")) out.push_back(s);
+    }
+    return out;
+  }
 
   quelm::test::ScratchDir dir;
   std::vector<Said> said;
@@ -277,7 +285,7 @@ TEST_F(StatorAsyn, SummaryLineOnlyFromTheRunThatBuildsTheBand) {
   StatorCall first;
   build(first);
   ASSERT_EQ(first.ierr, 0);
-  const std::vector<std::string> lines = at_row(23);
+  const std::vector<std::string> lines = summaries();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].size(), 80u);
   EXPECT_EQ(lines[0].substr(0, 38), "      Airgap mesh width:   0.20 [Degr]");
@@ -292,7 +300,7 @@ TEST_F(StatorAsyn, SummaryLineOnlyFromTheRunThatBuildsTheBand) {
   second.at(2) = 240;
   build(second);
   EXPECT_EQ(second.ierr, 0);
-  EXPECT_TRUE(at_row(23).empty());
+  EXPECT_TRUE(summaries().empty());
   EXPECT_EQ(ndchn_state().tpl.airgap_angle_step, step);
 }
 

@@ -88,17 +88,17 @@ int further_point(float& x, float& y, PickedLoop& loop, int i) {
 }
 
 // The common part of the copies between two stretches: snaps the four points, builds the
-// pairs and the map and calls the core.
-void copy_between_stretches(std::array<float*, 8> p, int n, int& status, int rot_flag,
+// pairs and the map and calls the core. False when it ended before the core.
+bool copy_between_stretches(std::array<float*, 8> p, int n, int& status, int rot_flag,
                             int polarity) {
   status = 0;
   PickedLoop loop;
   status = first_point(*p[0], *p[1], loop);
-  if (status != 0) return;
+  if (status != 0) return false;
   for (int i = 1; i < 4; ++i) {
     status = further_point(*p[u(2 * i)], *p[u(2 * i + 1)], loop, i);
     if (status == kTransfNotOnLoop) message_ok(kNodechainError);
-    if (status != 0) return;
+    if (status != 0) return false;
   }
   const int n_bnd = static_cast<int>(loop.list.size());
   std::vector<SeamPair> pairs;
@@ -108,12 +108,13 @@ void copy_between_stretches(std::array<float*, 8> p, int n, int& status, int rot
                     loop.node[1], loop.node[2], loop.node[3], n, n_bnd, rot_flag == 0 ? 1 : 0,
                     rot_flag, loop.list, pairs, ready, closed, tmat, seam_steps, n_pairs, status);
   if (status == kTransfCountsDiffer) message_ok(transf_status_text(status, 0, 0));
-  if (status != 0 || ready == 0) return;
+  if (status != 0 || ready == 0) return false;
   int copies = n, kept = 0, required = 0, limit = 0;
   closed = 0;
   transf_ndchn_core(copies, n_bnd, rot_flag == 0 ? 1 : 0, rot_flag, 0, kept, loop.list, pairs,
                     closed, tmat, seam_steps, n_pairs, polarity, status, required, limit);
   set_window_ndchn(1);
+  return true;
 }
 
 bool contour_only() { return control().ndchn_with_nodes == 0; }
@@ -267,9 +268,10 @@ void rotate_copy_ndchn(float& x1, float& y1, float& x2, float& y2, float& x3, fl
     }
     return;
   }
-  copy_between_stretches({&x1, &y1, &x2, &y2, &x3, &y3, &x4, &y4}, n, status, 1, 1);
-  redraw_pictures();
-  draw_model();
+  if (copy_between_stretches({&x1, &y1, &x2, &y2, &x3, &y3, &x4, &y4}, n, status, 1, 1)) {
+    redraw_pictures();
+    draw_model();
+  }
 }
 
 void translate_copy_ndchn(float& x1, float& y1, float& x2, float& y2, float& x3, float& y3,

@@ -44,8 +44,9 @@ void TransfWork::size_once() {
   bnd.reserve(nodes);
   poly_x.reserve(kTransfMaxPolygon);
   poly_y.reserve(kTransfMaxPolygon);
-  map_src.assign(nodes, 0);
-  map_dst.assign(nodes, 0);
+  // The seam pairs and then every node of one copy.
+  map_src.assign(nodes + kTransfMaxPolygon, 0);
+  map_dst.assign(nodes + kTransfMaxPolygon, 0);
   seam_first.reserve(nodes);
   pairs.reserve(nodes);
   sel_chains.reserve(chains);
@@ -78,9 +79,6 @@ constexpr std::int64_t kSeRoom = kMaxSuperelements - 1;
 constexpr std::int64_t kEleRoom = kMaxElements - 1;
 constexpr std::int64_t kNodeRoom = kMaxNodes - 1;
 
-constexpr std::string_view kElementLimitMessage =
-    "Transformation not successful: Limit of elements reached !! ";
-static_assert(kElementLimitMessage.size() == 60);
 
 // A magnetisation component at or below this magnitude counts as none.
 constexpr float kNoMagnetisation = 1e-5f;
@@ -389,7 +387,7 @@ void transf_ndchn_core(int& n_copies, int n_bnd, int /*trans_flag*/, int rot_fla
     refuse(kTransfSeLimit, need_se, kMaxSuperelements);
     refusal = 1;
   } else if (need_el > kEleRoom) {
-    write_mess(kElementLimitMessage);
+    write_mess(kTransfElementLimitMessage);
     refuse(kTransfElementLimit, need_el, kMaxElements);
     refusal = 1;
   } else if (need_nd > kNodeRoom) {

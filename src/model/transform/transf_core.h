@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quelm::model {
@@ -36,6 +37,10 @@ inline constexpr int kTransfBadElement = 467;     // a source or first-copy elem
 inline constexpr int kTransfMirrorOverlap = 48;   // a mirrored chain lies on the first piece
 inline constexpr int kTransfCopyOverlap = 49;     // a copied chain lies on the first piece
 inline constexpr int kTransfCrossing = 50;        // node chains cross afterwards
+
+// The message the core writes itself when the copies would exceed the element table.
+inline constexpr std::string_view kTransfElementLimitMessage =
+    "Transformation not successful: Limit of elements reached !! ";
 
 // `transf_ndchn_core`: arguments as the callers pass them; n_copies is set to 1 for a mirror;
 // kept_flag is set to 0 when the model had to be restored; status is left unchanged on success.

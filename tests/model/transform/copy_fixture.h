@@ -92,7 +92,8 @@ inline ModelSnapshot snapshot() {
   return s;
 }
 
-// A ring sector between the radii r0 and r1 and the angles 0 and `angle`, its straight sides
+// A ring sector (a circle sector for r0 = 0) between the radii r0 and r1 and the angles 0 and
+// `angle`, its straight sides
 // of `side_nodes` nodes, its arcs of `arc_nodes` nodes, meshed first order.
 inline void ring_sector(float r0, float r1, float angle, int side_nodes, int arc_nodes) {
   float sx = r1, sy = 0.0f;
@@ -101,12 +102,40 @@ inline void ring_sector(float r0, float r1, float angle, int side_nodes, int arc
   ndchn_arc_center(a, pa, b, pb, arc_nodes, 0.0f);
   float ex = r1, ey = 0.0f;
   ndchn_line(r0, 0.0f, ex, ey, side_nodes, angle);
-  a = r0, pa = 0.0f, b = r0, pb = angle;
-  ndchn_arc_center(a, pa, b, pb, arc_nodes, 0.0f);
+  if (r0 > 0.0f) {
+    a = r0, pa = 0.0f, b = r0, pb = angle;
+    ndchn_arc_center(a, pa, b, pb, arc_nodes, 0.0f);
+  }
   const float rm = 0.5f * (r0 + r1), pm = 0.5f * angle;
   int status = 0;
   mesh_se_at_point(rm * std::cos(pm), rm * std::sin(pm), status);
   ASSERT_EQ(status, 0);
+}
+
+// The fields of every element in use, ascending key.
+inline std::vector<EleFields> element_fields() {
+  std::vector<EleFields> out;
+  const EleTable& t = db().ele_table;
+  for (int k = 1; k <= t.hwm; ++k) {
+    if (!t.in_use(k)) continue;
+    int key = k;
+    read_ele_sign(2, key, out.emplace_back());
+  }
+  return out;
+}
+
+// Gives every element the magnetisation (mx, my).
+inline void magnetise_all(float mx, float my) {
+  const EleTable& t = db().ele_table;
+  for (int k = 1; k <= t.hwm; ++k) {
+    if (!t.in_use(k)) continue;
+    int key = k;
+    EleFields f;
+    read_ele_sign(2, key, f);
+    f.mag_1 = mx;
+    f.mag_2 = my;
+    rewr_ele(k, f);
+  }
 }
 
 // A polar point as cartesian coordinates.
@@ -135,23 +164,30 @@ class CopyFixture : public testing::Test {
   quelm::test::ScratchDir dir_;
 };
 
-// Sum of the element areas (positive for counter-clockwise elements).
-inline double element_area_sum(double& smallest) {
-  double sum = 0.0;
-  smallest = 1e30;
+// The node lists of the elements in use, ascending key.
+inline std::vector<std::vector<std::int32_t>> element_node_lists() {
+  std::vector<std::vector<std::int32_t>> out;
   const EleTable& t = db().ele_table;
   for (int k = 1; k <= t.hwm; ++k) {
     if (!t.in_use(k)) continue;
     int key = k;
-    EleFields f;
-    read_ele_sign(2, key, f);
     EleNodes n{};
     const int count = read_ele_nd(2, key, n);
+    out.emplace_back(n.begin(), n.begin() + count);
+  }
+  return out;
+}
+
+// Sum of the element areas (positive for counter-clockwise elements).
+inline double element_area_sum(double& smallest) {
+  double sum = 0.0;
+  smallest = 1e30;
+  for (const auto& n : element_node_lists()) {
     double a = 0.0;
-    for (int i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < n.size(); ++i) {
       float x0, y0, x1, y1;
-      node_xy(n[static_cast<std::size_t>(i)], x0, y0);
-      node_xy(n[static_cast<std::size_t>((i + 1) % count)], x1, y1);
+      node_xy(n[i], x0, y0);
+      node_xy(n[(i + 1) % n.size()], x1, y1);
       a += static_cast<double>(x0) * y1 - static_cast<double>(x1) * y0;
     }
     sum += a / 2.0;

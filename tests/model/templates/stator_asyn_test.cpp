@@ -304,6 +304,33 @@ TEST_F(StatorAsyn, SummaryLineOnlyFromTheRunThatBuildsTheBand) {
   EXPECT_EQ(ndchn_state().tpl.airgap_angle_step, step);
 }
 
+TEST_F(StatorAsyn, EveryBottomShapeAndTheSingleLayerSlotMesh) {
+  struct Case {
+    const char* what;
+    float hkr1;   // mm
+    float layers;
+  };
+  const Case cases[] = {{"rounded corners", 2.1f, 2}, {"circular bottom", 3.36f, 2},
+                        {"single layer", 0.0f, 1}};
+  for (const Case& c : cases) {
+    del_all_ndchns();
+    StatorCall call;
+    call.at(8) = c.hkr1;
+    call.at(13) = c.layers;
+    build(call);
+    EXPECT_EQ(call.ierr, 0) << c.what;
+    // The lower layer (the only one of a single-layer slot) is meshed at its reference point.
+    const CoilRefPoints& cr = windings().coil_ref_points;
+    const float x = c.layers == 1 ? cr.x_first[0] : cr.x[1];
+    const float y = c.layers == 1 ? cr.y_first[0] : cr.y[1];
+    EXPECT_NE(test::se_at(x, y), 0) << c.what;
+    if (c.layers == 1) {
+      EXPECT_EQ(cr.x[1], x) << c.what;
+      EXPECT_EQ(call.at(10), 0.0f) << c.what;  // no upper copper in a single-layer slot
+    }
+  }
+}
+
 TEST_F(StatorAsyn, ContourModeStoresNothing) {
   contour_only();
   StatorCall call;

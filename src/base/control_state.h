@@ -58,6 +58,7 @@ class CtrlWordBlock {
 inline constexpr std::size_t kWordFactor1 = 0;         // control factors (real)
 inline constexpr std::size_t kWordFactor2 = 1;
 inline constexpr std::size_t kWordKeptLogical = 3;     // logical kept by the model file
+inline constexpr std::size_t kWordCurveKey = 7;        // key of the current magnetisation curve
 inline constexpr std::size_t kWordMoveJoinFlag = 12;   // logical: rotor movement, stator-rotor join
 inline constexpr std::size_t kWordLossFlag = 13;       // logical: loss calculations
 inline constexpr std::size_t kWordMeshFactor = 19;     // field menu, mesh test, result files

@@ -159,15 +159,6 @@ int elliptic_rounding_points(const EllipticRounding& e, float dist, std::vector<
   return n;
 }
 
-std::string airgap_summary_line(const std::string& step_text, int new_elements) {
-  std::string line = "      Airgap mesh width: ";
-  line += step_text.substr(0, 6);
-  line += " [Degr]       Number of Elements: ";
-  line += io::fmt_string("( I6 )", new_elements);
-  line.resize(80, ' ');
-  return line;
-}
-
 namespace {
 
 // The half slot in its construction frame: the dimensions (metres) after the corrections, the

@@ -40,8 +40,5 @@ struct EllipticRounding {
 int elliptic_rounding_points(const EllipticRounding& e, float dist, std::vector<float>& xs,
                              std::vector<float>& ys);
 
-// The 80-character summary of a template run: the angular node step of the air gap (the
-// "( F7.3 )" text, its first six characters) and the number of new elements.
-std::string airgap_summary_line(const std::string& step_text, int new_elements);
 
 }  // namespace quelm::model

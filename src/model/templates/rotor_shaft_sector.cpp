@@ -17,14 +17,7 @@
 
 namespace quelm::model {
 
-namespace {
-
-// Word of the control block that holds the key of the current magnetisation curve.
-constexpr std::size_t kWordCurrentCurveKey = 7;
-
-}  // namespace
-
-int current_curve_key() { return control().ctrl_word_block.integer(kWordCurrentCurveKey); }
+int current_curve_key() { return control().ctrl_word_block.integer(kWordCurveKey); }
 
 void rotor_shaft_sector(float di2, const ShaftSectorArgs& a) {
   if (control().coord_system != kCoordPolar) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "io/units/fortran_io.h"
 #include "model/chains/ndchn_line.h"
 #include "model/chains/ndchn_state.h"
 #include "model/geometry/coord_helpers.h"
@@ -88,6 +89,15 @@ void set_window_rotated(int n, const float* x, const float* y, int k, float step
     }
   }
   set_window_extent(xmin, ymin, xmax, ymax, 1);
+}
+
+std::string airgap_summary_line(const std::string& step_text, int new_elements) {
+  std::string line = "      Airgap mesh width: ";
+  line += step_text.substr(0, 6);
+  line += " [Degr]       Number of Elements: ";
+  line += io::fmt_string("( I6 )", new_elements);
+  line.resize(80, ' ');
+  return line;
 }
 
 }  // namespace quelm::model

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 namespace quelm::model {
 
@@ -24,5 +25,9 @@ void save_airgap_corners(const std::array<float, 4>& x, const std::array<float, 
 // `set_window_rotated`: the drawing window from the box of the n points and of their copies
 // turned about the origin by 1 to k - 1 angle steps.
 void set_window_rotated(int n, const float* x, const float* y, int k, float step);
+
+// The 80-character summary of a template run: the angular node step of the air gap (the
+// "( F7.3 )" text, its first six characters) and the number of new elements.
+std::string airgap_summary_line(const std::string& step_text, int new_elements);
 
 }  // namespace quelm::model

@@ -194,8 +194,10 @@ class HalfPoleMirror : public CopyFixture {
     elements0 = get_numel();
     prepare();
   }
-  int mirror() {
+  // The axis points outer corner first, or inner corner first.
+  int mirror(bool inner_first = false) {
     Point a = polar(kR1, kHalf), b = polar(kR0, kHalf);
+    if (inner_first) std::swap(a, b);
     int status = -1;
     mirror_ndchn(a.x, a.y, b.x, b.y, status);
     return status;
@@ -238,6 +240,14 @@ TEST_F(HalfPoleMirror, MirroredHalfSharesTheAxisNodesKeepsPositiveAreasAndInvert
   EXPECT_EQ(rf.wbkey, wb);
   std::vector<std::int32_t> members;
   EXPECT_EQ(get_wb_sr(wb, members), 2);
+}
+
+// The walk round the loop starts at the first axis point; the inner corner is the last axis
+// node in loop order, and the mirror must find the same axis nodes from it.
+TEST_F(HalfPoleMirror, TheOrderOfTheTwoAxisPointsDoesNotChangeTheMirror) {
+  ASSERT_EQ(mirror(true), 0);
+  EXPECT_EQ(get_numel(), 2 * elements0);
+  EXPECT_EQ(get_numnd(), 2 * nodes0 - 4);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <numbers>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "grid_mesh.h"
+#include "model/mesh_model_helpers.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
@@ -20,6 +22,7 @@
 #include "model/mesh/element_geometry.h"
 #include "model/db/model_db.h"
 #include "model/db/model_scans.h"
+#include "model/db/point_search.h"
 #include "grf/view_state.h"
 
 namespace quelm::model {
@@ -215,6 +218,52 @@ TEST_F(MeshAtPoint, IrregularRegionGetsAFreeTriangleMesh) {
   EXPECT_GT(smallest, 0.0);
   for (int e : elements_of(se)) EXPECT_EQ(db().ele_table.type[static_cast<std::size_t>(e)], 1);
   EXPECT_GT(get_numnd(), 24);  // inner nodes besides the 24 boundary nodes
+}
+
+TEST_F(MeshAtPoint, ThinRingIsMeshedAtAPointOnTheRadialOfARingNode) {
+  // Two rings of a 5 degree sector, the inner one 0.25 mm high: its arcs have four chains, so
+  // the point at its middle angle lies on the radial line through a node of either arc. The
+  // outer arc has five chains; the chord midpoint nearest to the point is one of them.
+  const double ra = 0.0595, rb = 0.05975, rc = 0.0602, deg = std::numbers::pi / 180.0;
+  std::set<int> inner_ring;  // the chains of the inner ring
+  auto arc = [&](double r, int segments, bool inner) {
+    std::vector<int> nodes;
+    for (int i = 0; i <= segments; ++i) {
+      const double phi = 5.0 * deg * i / segments;
+      nodes.push_back(add_node(static_cast<float>(r * std::cos(phi)),
+                               static_cast<float>(r * std::sin(phi))));
+    }
+    for (std::size_t i = 0; i + 1 < nodes.size(); ++i) {
+      const int k = add_chain(nodes[i], nodes[i + 1]);
+      if (inner) inner_ring.insert(k);
+    }
+    return nodes;
+  };
+  const std::vector<int> a = arc(ra, 4, true), b = arc(rb, 4, true), c = arc(rc, 5, false);
+  inner_ring.insert(add_chain(a.front(), b.front()));
+  inner_ring.insert(add_chain(a.back(), b.back()));
+  add_chain(b.front(), c.front());
+  add_chain(b.back(), c.back());
+
+  const float x = static_cast<float>((ra + rb) / 2.0 * std::cos(2.5 * deg));
+  const float y = static_cast<float>((ra + rb) / 2.0 * std::sin(2.5 * deg));
+  int status = 0, se = 0;
+  mesh_se_at_point_t(x, y, se, status);
+  ASSERT_EQ(status, 0);
+  ASSERT_NE(se, 0);
+  EXPECT_EQ(get_numse(), 1);
+  std::set<int> boundary;
+  for (std::int32_t k : boundary_of(se)) boundary.insert(std::abs(k));
+  EXPECT_EQ(boundary, inner_ring);
+
+  // The elements fill the polygon of the inner ring's nodes and hold the point.
+  std::vector<int> ring(b.begin(), b.end());  // counter-clockwise
+  ring.insert(ring.end(), a.rbegin(), a.rend());
+  EXPECT_NEAR(area_of(se).first, test::element_area(ring), 1e-12);
+  int ele = 0, found = 1;
+  find_ele_at_xy(x, y, ele, found);
+  ASSERT_NE(ele, 0);
+  EXPECT_EQ(db().ele_table.sekey[static_cast<std::size_t>(ele)], se);
 }
 
 class SeLoop : public testing::Test {};

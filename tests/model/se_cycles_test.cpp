@@ -169,6 +169,35 @@ TEST(StartChainSearch, ChainInsideAMeshIsNoStartChain) {
   (void)c;
 }
 
+TEST(StartChainSearch, ClosestChainAtANotchTipIsWalkedOnThePointsSide) {
+  // A square with a narrow notch from the top down to the tip (2, 2). The point lies below
+  // and left of the tip, nearer to it than to any other place of a chain, and on the notch's
+  // side of the line through the tip and (2.2, 4): walked by that side, the chain would lead
+  // round the outside of the square.
+  std::vector<int> n;
+  const std::vector<int> c =
+      polygon({{0, 0}, {4, 0}, {4, 4}, {2.2f, 4}, {2, 2}, {1.8f, 4}, {0, 4}}, 1, &n);
+  const double phi = 190.0 * std::numbers::pi / 180.0;
+  const float px = static_cast<float>(2.0 + 0.5 * std::cos(phi));
+  const float py = static_cast<float>(2.0 + 0.5 * std::sin(phi));
+  int chain = 0, from_node = 0;
+  ASSERT_EQ(find_free_ndchn_closest(px, py, chain, from_node), 0);
+  EXPECT_EQ(chain, c[3]);
+  EXPECT_EQ(from_node, n[4]);
+
+  SeCycle cycle;
+  ASSERT_EQ(def_se_ndchs_senc_closest(px, py, cycle), kCycleFound);
+  ASSERT_EQ(cycle.nchains(), 7);
+  EXPECT_EQ(cycle.chains[0], -c[3]);
+  EXPECT_LT(twice_area(cycle), 0.0);
+  for (std::int32_t k : cycle.chains) EXPECT_LT(k, 0);
+
+  // Away from the tip the foot lies inside a chord and the point's side decides.
+  ASSERT_EQ(find_free_ndchn_closest(3.0f, 0.5f, chain, from_node), 0);
+  EXPECT_EQ(chain, c[0]);
+  EXPECT_EQ(from_node, 0);
+}
+
 TEST(SeedDefinition, PointInsideAnElementWritesNothing) {
   std::vector<int> n;
   polygon(kUnitSquare, 1, &n);

@@ -47,11 +47,17 @@ int kind_for(int type, int order) {
   return order > 1 ? 4 : 2;
 }
 
-// The cycle around the point: from the nearest free chain, else from the farthest one.
+// The cycle around the point: from the nearest free chain, else from the farthest one, else from
+// the chain closest to the point. The first two start where chord midpoints lie near or far;
+// in a thin ring of long chains the nearest midpoint can belong to the neighbouring ring, whose
+// cycle does not hold the point, while the chain closest to the point always bounds its region.
 int search_cycle(float x, float y, SeCycle& cycle) {
   float mx, my, len;
   int status = def_se_ndchs_senc(x, y, false, cycle, mx, my, len);
   if (cycle.count() < 2 && status != kCycleOverlap) status = def_se_ndchs_senc_max(x, y, cycle);
+  if (cycle.count() < 2 && status != kCycleOverlap) {
+    status = def_se_ndchs_senc_closest(x, y, cycle);
+  }
   return status;
 }
 

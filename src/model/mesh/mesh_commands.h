@@ -23,10 +23,11 @@ inline constexpr int kMeshNoChains = 55;
 inline constexpr int kMeshSeFailed = 56;
 
 // Defines the superelement enclosed by the node chains around (x, y), joining enclosed chains
-// (two attempts), without meshing it; `chains` gets its signed boundary list. Status 0 (`se`
-// set), 1, 2 (no cycle around the point, or the cycle was not made coherent), 3 with "!
-// Overlapping Node-chains" or " Closed loop of node-chains around of (+) not found 2 !!" in
-// `message`, 6.
+// (two attempts), without meshing it; the cycle is walked from the free chain with the nearest
+// chord midpoint, else the farthest, else the chain closest to the point; `chains` gets its
+// signed boundary list. Status 0 (`se` set), 1, 2 (no cycle around the point, or the cycle was
+// not made coherent), 3 with "! Overlapping Node-chains" or " Closed loop of node-chains around
+// of (+) not found 2 !!" in `message`, 6.
 int mesh_se_point(float x, float y, int& se, std::vector<std::int32_t>& chains,
                   std::string& message);
 

@@ -1,10 +1,12 @@
 #include "model/regions/se_cycles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "grf/grf_primitives.h"
+#include "model/geometry/plane_geometry.h"
 #include "model/geometry/polygon_tests.h"
 #include "model/db/db_bookkeeping.h"
 #include "model/db/db_node_chains.h"
@@ -84,7 +86,41 @@ int pick_chain(Pick pick, float px, float py, int& chain, float& mx, float& my, 
   return chain == 0 ? 1 : 0;
 }
 
+// Squared distance (double) from the point to the chord of the chain; `along` receives where
+// the foot of the shortest distance lies on the chord (0 at the start node, 1 at the end node).
+double chord_dist2(int k, double px, double py, double& along) {
+  const Ends c = chain_ends(k);
+  const double sx = nx(c.start), sy = ny(c.start), ex = nx(c.end), ey = ny(c.end);
+  const double dx = ex - sx, dy = ey - sy, len2 = dx * dx + dy * dy;
+  along = len2 > 0.0 ? std::clamp(((px - sx) * dx + (py - sy) * dy) / len2, 0.0, 1.0) : 0.0;
+  const double fx = sx + along * dx - px, fy = sy + along * dy - py;
+  return fx * fx + fy * fy;
+}
+
+// The chain at node v that comes first counter-clockwise from the direction v -> point (ties:
+// the lower key). Walked away from v it has the point's side of v on its right, also where the
+// chains at v enclose an angle above pi on that side, where the side of the chord line misleads.
+int first_ccw_chain_at(int v, float px, float py) {
+  const NdchnTable& t = db().ndchn_table;
+  const float vx = nx(v), vy = ny(v);
+  float best = 10.0f;
+  int found = 0;
+  for (int k = 1; k <= t.hwm; ++k) {
+    if (t.flag[static_cast<std::size_t>(k)] != 1) continue;
+    const Ends c = chain_ends(k);
+    if ((c.start == v) == (c.end == v)) continue;
+    const int far = c.start == v ? c.end : c.start;
+    const float a = model::angle_two_vectors(px, py, vx, vy, nx(far), ny(far));
+    if (a < best) {
+      best = a;
+      found = k;
+    }
+  }
+  return found;
+}
+
 struct WalkStyle {
+  int from_node = 0;            // the start chain leaves this node (0: the point's side decides)
   bool draw_start = false;      // the start chain is drawn once chosen
   bool trace = false;           // every chain is shown while it is visited
   bool red_on_overlap = false;  // the start chain is drawn red when the walk does not close
@@ -126,7 +162,8 @@ int walk(float px, float py, int c0, SeCycle& cycle, const WalkStyle& style) {
   const double cross =
       (static_cast<double>(nx(c.start)) - px) * (static_cast<double>(ny(c.end)) - py) -
       (static_cast<double>(ny(c.start)) - py) * (static_cast<double>(nx(c.end)) - px);
-  const int orient = cross <= 0.0 ? 1 : -1;
+  int orient = cross <= 0.0 ? 1 : -1;
+  if (style.from_node != 0) orient = style.from_node == c.start ? 1 : -1;
   const int first = orient == 1 ? c.start : c.end;
   const int second = orient == 1 ? c.end : c.start;
   cycle.x = {nx(first), nx(second)};
@@ -199,6 +236,37 @@ int find_ndchn_mid_near(float px, float py, int& chain, float& mid_x, float& mid
   return status;
 }
 
+int find_free_ndchn_closest(float px, float py, int& chain, int& from_node) {
+  chain = 0;
+  from_node = 0;
+  if (get_numnc() < 2) return 1;
+  const NdchnTable& t = db().ndchn_table;
+  double best = 1e25, best_along = 0.5;
+  for (int k = 1; k <= t.hwm; ++k) {
+    if (t.flag[static_cast<std::size_t>(k)] != 1 || !is_free(k)) continue;
+    double along;
+    const double d = chord_dist2(k, px, py, along);
+    if (d < best) {
+      best = d;
+      best_along = along;
+      chain = k;
+    }
+  }
+  if (chain == 0) return 1;
+  // The nearest place is an end node: the chain to walk is the one that bounds the angle between
+  // the chains at that node in which the point lies.
+  if (best > 0.0 && (best_along <= 0.0 || best_along >= 1.0)) {
+    const Ends c = chain_ends(chain);
+    const int v = best_along <= 0.0 ? c.start : c.end;
+    const int at_v = first_ccw_chain_at(v, px, py);
+    if (at_v != 0) {
+      chain = at_v;
+      from_node = v;
+    }
+  }
+  return 0;
+}
+
 int find_seed_ndchn(float px, float py, int& chain) {
   float mx, my, len;
   pick_chain(Pick::kSeed, px, py, chain, mx, my, len);
@@ -223,6 +291,17 @@ int def_se_ndchs_senc_max(float px, float py, SeCycle& cycle) {
   const int status = find_free_ndchn_far(px, py, c0);
   if (status != 0) return status;
   WalkStyle style;
+  style.red_on_overlap = true;
+  return walk(px, py, c0, cycle, style);
+}
+
+int def_se_ndchs_senc_closest(float px, float py, SeCycle& cycle) {
+  cycle.clear();
+  int c0, from_node;
+  const int status = find_free_ndchn_closest(px, py, c0, from_node);
+  if (status != 0) return status;
+  WalkStyle style;
+  style.from_node = from_node;
   style.red_on_overlap = true;
   return walk(px, py, c0, cycle, style);
 }

@@ -43,6 +43,12 @@ int def_se_ndchs_senc(float px, float py, bool accept_outside, SeCycle& cycle, f
                       float& mid_y, float& chord_len);
 // The outermost cycle around the point: the walk starts at the free chain farthest from it.
 int def_se_ndchs_senc_max(float px, float py, SeCycle& cycle);
+// The cycle around the point from the free chain whose chord comes closest to it, walked so that
+// the point's side lies to its right. The region around the point is bounded by that chain even
+// where chord midpoints of a neighbouring region lie nearer (a ring thinner than its chains are
+// long), so this finds the cycle where the two searches above walk a neighbour. The point must
+// lie in or on the polygon.
+int def_se_ndchs_senc_closest(float px, float py, SeCycle& cycle);
 // The cycle from the given start chain; the point decides the direction and must lie in or on
 // the polygon.
 int def_se_ndchs_senc_n(float px, float py, int start_chain, SeCycle& cycle);
@@ -55,6 +61,11 @@ int def_se_ndchs(float px, float py, SeCycle& cycle);
 int find_free_ndchn_near(float px, float py, int& chain, float& mid_x, float& mid_y,
                          float& chord_len);
 int find_free_ndchn_far(float px, float py, int& chain);
+// The free chain whose chord comes closest to the point (squared distance to the chord segment;
+// ties: the lower key). When that closest place is an end node V, the chain returned is the one
+// at V first counter-clockwise from the direction V -> point, and `from_node` is V (the chain
+// is to be walked away from it); otherwise `from_node` is 0. Status 0 found, 1 none.
+int find_free_ndchn_closest(float px, float py, int& chain, int& from_node);
 // Over all chains; nothing found gives the point itself and length 0.
 int find_ndchn_mid_near(float px, float py, int& chain, float& mid_x, float& mid_y,
                         float& chord_len);

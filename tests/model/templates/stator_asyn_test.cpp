@@ -109,6 +109,18 @@ PitchPoint on_first_pitch(double x, double y, int slots) {
           static_cast<float>(x * std::sin(rho) + y * std::cos(rho))};
 }
 
+// Distance of the centre of the corners from the origin.
+double centroid_radius(const std::vector<int>& corners) {
+  double cx = 0, cy = 0;
+  for (int k : corners) {
+    float x, y;
+    node_xy(k, x, y);
+    cx += x / double(corners.size());
+    cy += y / double(corners.size());
+  }
+  return std::hypot(cx, cy);
+}
+
 double se_area(int se) {
   double a = 0.0;
   std::vector<std::int32_t> list;
@@ -379,14 +391,7 @@ TEST_F(StatorAsyn, MeshedSlotsHaveTheAreasOfTheSlotAndTheStator) {
     if (!db().ele_table.in_use(e)) continue;
     int type = 0;
     const std::vector<int> corners = test::corners_of(e, type);
-    double cx = 0, cy = 0;
-    for (int k : corners) {
-      float x, y;
-      node_xy(k, x, y);
-      cx += x / double(corners.size());
-      cy += y / double(corners.size());
-    }
-    if (std::hypot(cx, cy) > ri) area += test::element_area(corners);
+    if (centroid_radius(corners) > ri) area += test::element_area(corners);
   }
   const double ra = 0.1, tau = 2.0 * kPiDouble / 36.0;
   const double delta = tau / 2.0 / (call.yoke_nodes - 1);
@@ -401,6 +406,32 @@ TEST_F(StatorAsyn, MeshedSlotsHaveTheAreasOfTheSlotAndTheStator) {
   build(all);
   ASSERT_EQ(all.ierr, 0);
   EXPECT_EQ(get_numel(), 4 * nine);
+}
+
+TEST_F(StatorAsyn, ClosedSlotWithBandMeshesBothBandRings) {
+  // With BS1 0 the band arcs get an even number of segments: the point of the inner band ring
+  // lies on the radial line through a ring node, and the nearest chord midpoint is a bore chain.
+  for (const float coeff : {20.0f, 10.0f}) {
+    del_all_ndchns();
+    said.clear();
+    StatorCall call;
+    call.at(4) = 0.0f;
+    call.at(14) = coeff;
+    build(call);
+    EXPECT_EQ(call.ierr, 0) << coeff;
+    EXPECT_TRUE(errors().empty()) << coeff;
+    // The band below the bore (radius 60 mm, band 0.5 mm) is split at 59.75 mm.
+    int inner = 0, outer = 0;
+    for (int e = 1; e <= db().ele_table.hwm; ++e) {
+      if (!db().ele_table.in_use(e)) continue;
+      int type = 0;
+      const double r = centroid_radius(test::corners_of(e, type));
+      if (r > 0.0595 && r < 0.05975) ++inner;
+      if (r > 0.05975 && r < 0.06) ++outer;
+    }
+    EXPECT_GT(inner, 0) << coeff;
+    EXPECT_GT(outer, 0) << coeff;
+  }
 }
 
 }  // namespace

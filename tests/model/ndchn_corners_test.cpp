@@ -227,6 +227,28 @@ TEST(RegionCorners, LoopWithoutCornersIsAFullModelOnlyWithAllPoles) {
   }
 }
 
+TEST(RegionCorners, CartesianStartIsTheLowerCornerOnTheAirGapSide) {
+  control().coord_system = kCoordCartesian;
+  // Corners upper left, lower left, lower right, upper right; the loop begins upper left.
+  const Keys k = outline(
+      {{0.0, 0.1}, {0.0, 0.05}, {0.0, 0.0}, {0.15, 0.0}, {0.3, 0.0}, {0.3, 0.1}, {0.15, 0.1}});
+  struct Case {
+    int mode;
+    Keys expected;
+  };
+  const Case cases[] = {
+      {1, {k[4], k[5], k[0], k[2]}},  // inner part: the air gap on the largest x
+      {2, {k[2], k[4], k[5], k[0]}},  // outer part: the air gap on the smallest x
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    const RegionResult r = region_corners(k, c.mode);
+    EXPECT_EQ(r.status, kRegionCornersOk);
+    EXPECT_EQ(r.mode, c.mode);
+    EXPECT_EQ(r.corners, c.expected);
+  }
+}
+
 TEST(RegionCorners, SlottedCartesianContourIsRejected) {
   control().coord_system = kCoordCartesian;
   // A strip with two rectangular slots cut into its top.

@@ -19,6 +19,7 @@
 #include "model/chains/ndchn_window.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"
+#include "model/db/db_relations.h"
 #include "model/db/db_nodes.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"

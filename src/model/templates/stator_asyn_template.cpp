@@ -30,6 +30,7 @@
 #include "model/mesh/mesh_at_point.h"
 #include "model/regions/subregions.h"
 #include "model/templates/stator_asyn_geometry.h"
+#include "model/templates/rotor_shaft_sector.h"
 #include "model/templates/template_airgap.h"
 #include "model/templates/tpl_param_rec.h"
 #include "model/transform/ndchn_copies.h"
@@ -352,7 +353,7 @@ void nodechain_stator_asyn_main(std::span<float> par, std::span<const float> gpa
   int curve = 0;
   float mu = 1000.0f;
   if (iron[0] == 0.0f) {
-    curve = control().ctrl_word_block.integer(kWordCurveKey);
+    curve = current_curve_key();
   } else {
     curve = nint(iron[0]);
     mu = iron[1];

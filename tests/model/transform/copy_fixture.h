@@ -26,6 +26,7 @@
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
 #include "model/mesh/mesh_at_point.h"
+#include "model/mesh_model_helpers.h"
 #include "model/regions/boundary_conditions.h"
 #include "store/buffers/work_buffer_tmp.h"
 #include "support/test_support.h"
@@ -184,15 +185,9 @@ inline double element_area_sum(double& smallest) {
   double sum = 0.0;
   smallest = 1e30;
   for (const auto& n : element_node_lists()) {
-    double a = 0.0;
-    for (std::size_t i = 0; i < n.size(); ++i) {
-      float x0, y0, x1, y1;
-      node_xy(n[i], x0, y0);
-      node_xy(n[(i + 1) % n.size()], x1, y1);
-      a += static_cast<double>(x0) * y1 - static_cast<double>(x1) * y0;
-    }
-    sum += a / 2.0;
-    smallest = std::min(smallest, a / 2.0);
+    const double a = test::element_area(n);
+    sum += a;
+    smallest = std::min(smallest, a);
   }
   return sum;
 }

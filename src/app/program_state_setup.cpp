@@ -52,6 +52,7 @@
 #include "model/templates/sp_rotor_common.h"
 #include "model/regions/superel_state.h"
 #include "model/templates/template_state.h"
+#include "model/transform/airgap_cut_state.h"
 #include "model/transform/rotor_move.h"
 #include "model/windings/winding_branches.h"
 #include "model/templates/tpl_param_rec.h"
@@ -135,6 +136,7 @@ ModelRecords::ModelRecords()
       tpl_entries(std::make_unique<model::TplEntryList>()),
       teeth_feet(std::make_unique<model::TeethFootNodes>()),
       move_region(std::make_unique<model::MoveRegionSets>()),
+      airgap_cut(std::make_unique<model::AirgapCutState>()),
       cad_exchange(std::make_unique<model::CadExchangeSettings>()),
       tpl_params(std::make_unique<model::TplParamRec>()),
       cad_params(std::make_unique<model::CadParamTable>()),

@@ -69,6 +69,7 @@ struct MeshSettings;
 struct ModelDb;
 struct ModelDrawingWork;
 struct MoveRegionSets;
+struct AirgapCutState;
 struct MotionScan;
 struct NdchnState;
 struct PunchZones;
@@ -264,6 +265,8 @@ struct ModelRecords {
   std::unique_ptr<model::TeethFootNodes> teeth_feet;
   // What the last selection of a moving region found (`move_region_sets`).
   std::unique_ptr<model::MoveRegionSets> move_region;
+  // The cuts of the air gap kept between the positions of a rotor-move sequence.
+  std::unique_ptr<model::AirgapCutState> airgap_cut;
   std::unique_ptr<model::CadExchangeSettings> cad_exchange;
   // `tpl_param_rec`
   std::unique_ptr<model::TplParamRec> tpl_params;

@@ -10,6 +10,7 @@
 #include "model/db/model_db.h"
 #include "model/geometry/polygon_tests.h"
 #include "model/mesh/mesh_order.h"
+#include "model/transform/airgap_cut_state.h"
 
 namespace quelm::model {
 
@@ -20,6 +21,7 @@ auto idx(int key) { return static_cast<std::size_t>(std::abs(key)); }
 }  // namespace
 
 MoveRegionSets& move_region_sets() { return *state().model.move_region; }
+AirgapCutState& airgap_cut_state() { return *state().model.airgap_cut; }
 
 // The control word that the rotor movement and the stator-rotor join read.
 int move_outer_region() { return control().ctrl_word_block.integer(kWordMoveJoinFlag); }

@@ -16,21 +16,12 @@
 #include "model/db/model_db.h"
 #include "model/db_test_helpers.h"
 #include "model/mesh_model_helpers.h"
+#include "model/transform/message_log.h"
 
 namespace quelm::model {
 namespace airgap_cuts_test {
 
 using Keys = std::vector<std::int32_t>;
-
-// Keeps the texts of the message line.
-class MessageLog : public MessageSink {
- public:
-  explicit MessageLog(std::vector<std::string>& texts) : texts_(texts) {}
-  void write_mess(std::string_view text) override { texts_.emplace_back(text); }
-
- private:
-  std::vector<std::string>& texts_;
-};
 
 constexpr double kDeg = std::numbers::pi / 180.0;
 
@@ -186,7 +177,7 @@ TEST(AirgapCuts, ACrossedChainIsFollowedThroughNodesWithOneOtherChain) {
 TEST(AirgapCuts, AFifthBoundaryCutIsRefusedWithNothingDeleted) {
   control().coord_system = kCoordCartesian;
   std::vector<std::string> texts;
-  state().base.messages = std::make_unique<MessageLog>(texts);
+  state().base.messages = std::make_unique<test::MessageLineLog>(texts);
   std::array<int, 6> left{};
   for (std::size_t i = 0; i < 6; ++i) left[i] = test::add_node(0.0f, 0.2f * i);
   const int br = test::add_node(1.0f, 0.0f), tr = test::add_node(1.0f, 1.0f);

@@ -208,6 +208,61 @@ TEST(AirgapCuts, AFifthBoundaryCutIsRefusedWithNothingDeleted) {
   EXPECT_EQ(texts.back(), "Max. 4 cuts with nd-chains possible");
 }
 
+// Short vertical chains side by side in a square of 1 m, crossed by a thin band of a path.
+TEST(AirgapCuts, MoreThan600InteriorCutsAreRefusedWithNothingDeleted) {
+  struct Case {
+    int chains;
+    bool refused;
+  };
+  for (const Case& c : {Case{600, false}, Case{601, true}}) {
+    SCOPED_TRACE(c.chains);
+    reset_state();
+    control().coord_system = kCoordCartesian;
+    std::vector<std::string> texts;
+    state().base.messages = std::make_unique<test::MessageLineLog>(texts);
+    const Keys boundary{test::add_node(0.0f, 0.0f), test::add_node(1.0f, 0.0f),
+                        test::add_node(1.0f, 1.0f), test::add_node(0.0f, 1.0f)};
+    for (int i = 0; i < c.chains; ++i) {
+      const float x = 0.1f + 0.001f * static_cast<float>(i);
+      test::add_chain(test::add_node(x, 0.4f), test::add_node(x, 0.6f));
+    }
+    Path p;
+    p.x = {0.05f, 0.95f, 0.95f, 0.05f, 0.05f};
+    p.y = {0.45f, 0.45f, 0.55f, 0.55f, 0.45f};
+    const test::ModelPrint before = test::model_print();
+    AirgapCutSet cuts;
+    CutSearchResult r;
+    const int status = search(p, boundary, cuts, r);
+    if (c.refused) {
+      EXPECT_EQ(status, kCutsRefused);
+      EXPECT_EQ(test::model_print(), before);
+      ASSERT_FALSE(texts.empty());
+      EXPECT_EQ(texts.back(), "More than 600 cuts with int. nd-chains");
+    } else {
+      EXPECT_EQ(status, kCutsFound);
+      EXPECT_EQ(cuts.deleted_chains.size(), 600u);
+      EXPECT_TRUE(texts.empty());
+      // Lines that end nowhere give no cut to rebuild.
+      EXPECT_EQ(cuts.interior_count, 0);
+    }
+  }
+}
+
+TEST(AirgapCuts, AskingModeQuestionsAndTheUnattendedAnswerIsYes) {
+  std::vector<std::string> texts;
+  state().base.messages = std::make_unique<test::MessageLineLog>(texts);
+  airgap_cut_state().cut_question_mode = 1;
+  Sector s;
+  AirgapCutSet cuts;
+  CutSearchResult r;
+  ASSERT_EQ(search(rotor_path(), s.boundary, cuts, r), kCutsFound);
+  EXPECT_EQ(texts, (std::vector<std::string>{
+                       "Delete crossed nd-chains ( Yes/No )",
+                       "Crossed nd-chains deleted, Generate new ones ( Yes/No )"}));
+  EXPECT_EQ(cuts.boundary_count, 2);
+  EXPECT_FALSE(db().ndchn_table.in_use(s.band[0]));
+}
+
 TEST(AirgapCuts, APolarShiftBelowTwoDegreesSearchesNothing) {
   control().coord_system = kCoordPolar;
   Sector s;

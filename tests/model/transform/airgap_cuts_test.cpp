@@ -38,10 +38,11 @@ struct Sector {
   std::array<int, 4> band{};  // the chains across the gap, by angle
   Keys boundary;              // the outer boundary loop, closed
 
-  Sector() {
+  // The first side at `offset` degrees.
+  explicit Sector(double offset = 0.0) {
     const std::array<double, 4> radii{0.02, 0.03, 0.032, 0.05};
     for (std::size_t i = 0; i < 4; ++i)
-      for (std::size_t j = 0; j < 4; ++j) node[i][j] = polar_node(radii[i], 15.0 * j);
+      for (std::size_t j = 0; j < 4; ++j) node[i][j] = polar_node(radii[i], offset + 15.0 * j);
     for (std::size_t i = 0; i < 4; ++i)
       for (std::size_t j = 0; j < 3; ++j) test::add_chain(node[i][j], node[i][j + 1]);
     for (const std::size_t j : {0u, 3u}) {
@@ -66,10 +67,10 @@ struct Path {
   int count() const { return static_cast<int>(x.size()); }
 };
 
-Path rotor_path() {
+Path rotor_path(double offset = 0.0) {
   Path p;
   p.add(0.0, 0.0);
-  for (const double deg : {-10.0, 5.0, 20.0, 35.0, 50.0}) p.add(0.031, deg);
+  for (const double deg : {-10.0, 5.0, 20.0, 35.0, 50.0}) p.add(0.031, offset + deg);
   p.add(0.0, 0.0);
   return p;
 }
@@ -83,26 +84,31 @@ TEST(AirgapCuts, BoundaryCutsAtTheSectorSidesGiveThePeriod) {
   struct Case {
     const char* name;
     int rotate;
-    int side_code;  // boundary code of the outside node at 0 degrees
+    int side_code;  // boundary code of the outside node at the first side
     double period;
     int kind;
+    double offset = 0.0;  // angle of the first side
   };
   const double chord = 2.0 * 0.032 * std::sin(22.5 * kDeg);
   const Case cases[] = {
       {"rotation", 1, 0, std::numbers::pi / 4.0, 0},
       {"antiperiodic rotation", 1, 3, std::numbers::pi / 4.0, 3},
       {"shift", 0, 0, chord, 0},
+      // The outside nodes at 157.5 and -157.5 degrees: the sector is the arc through 180.
+      {"rotation across the negative x axis", 1, 0, std::numbers::pi / 4.0, 0, 157.5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     reset_state();
     control().coord_system = kCoordCartesian;
-    Sector s;
+    Sector s(c.offset);
     db().nod_table.bc[static_cast<std::size_t>(s.node[2][0])] =
         static_cast<std::int16_t>(c.side_code);
+    // One rotor element tells on which side of the two outside nodes the model lies.
+    test::add_element(1, test::add_se(), {s.node[0][1], s.node[1][1], s.node[1][2]});
     AirgapCutSet cuts;
     CutSearchResult r;
-    ASSERT_EQ(search(rotor_path(), s.boundary, cuts, r, c.rotate), kCutsFound);
+    ASSERT_EQ(search(rotor_path(c.offset), s.boundary, cuts, r, c.rotate), kCutsFound);
     EXPECT_EQ(r.crossed, 1);
     ASSERT_EQ(cuts.boundary_count, 2);
     // Inside ends first, the cut at 0 degrees first.

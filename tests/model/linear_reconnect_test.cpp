@@ -169,6 +169,20 @@ struct Call {
   }
 };
 
+// The call after the move by (dx, dy) mm: the two side cuts of the gap as pairs 1 and 2 (each
+// of `steps` chains) and the move path shifted with the mover.
+Call side_pairs(const LinearSection& s, int steps, float dx, float dy) {
+  Call c;
+  c.npairs = 2;
+  c.pairs.first(1) = s.moved_left;
+  c.pairs.second(1) = s.fixed_left;
+  c.pairs.first(2) = s.moved_right;
+  c.pairs.second(2) = s.fixed_right;
+  c.counts = {steps, steps, 0, 0};
+  s.path(dx, dy, c.px, c.py);
+  return c;
+}
+
 TEST(LinearRejoin, NothingToJoinReturnsAtOnce) {
   Call c;
   c.run(1.0f, 0.0f, {});
@@ -203,17 +217,12 @@ TEST(LinearRejoin, ShiftAlongTheGapRebuildsTheBandAndPairsTheSidesAgain) {
     const double area = test::check_whole_mesh().area;
     s.open_gap();
     s.move(sc.dx, 0.0f);
-    Call c;
+    Call c = side_pairs(s, 1, sc.dx, 0.0f);
     c.npairs = sc.npairs;
-    c.pairs.first(1) = s.moved_left;
-    c.pairs.second(1) = s.fixed_left;
-    c.pairs.first(2) = s.moved_right;
-    c.pairs.second(2) = s.fixed_right;
     // A third pair is not used.
     c.pairs.first(3) = s.moved_mid;
     c.pairs.second(3) = s.fixed_mid;
-    c.counts = {1, 1, 1, 0};
-    s.path(sc.dx, 0.0f, c.px, c.py);
+    c.counts[2] = 1;
     c.run(sc.dx, 0.0f, s.corner_record());
     EXPECT_EQ(c.status, 5) << sc.name;
     EXPECT_EQ(c.npairs, 2) << sc.name;
@@ -271,14 +280,7 @@ TEST(LinearRejoin, GivenValueOfTheSidesIsCarriedIntoTheNewSideNodesWhenAsked) {
     s.open_gap();
     const int last_node = t.hwm;
     s.move(3.0f, 0.0f);
-    Call c;
-    c.npairs = 2;
-    c.pairs.first(1) = s.moved_left;
-    c.pairs.second(1) = s.fixed_left;
-    c.pairs.first(2) = s.moved_right;
-    c.pairs.second(2) = s.fixed_right;
-    c.counts = {1, 1, 0, 0};
-    s.path(3.0f, 0.0f, c.px, c.py);
+    Call c = side_pairs(s, 1, 3.0f, 0.0f);
     c.run(3.0f, 0.0f, s.corner_record(), kc.keep);
     EXPECT_EQ(c.status, 5) << kc.keep;
     // The new nodes on the slanted sides: two on each.
@@ -302,14 +304,7 @@ TEST(LinearRejoin, MoveAcrossTheGapJoinsThePairsStraightAgain) {
   s.build();
   s.open_gap();
   s.move(0.0f, -0.5f);
-  Call c;
-  c.npairs = 2;
-  c.pairs.first(1) = s.moved_left;
-  c.pairs.second(1) = s.fixed_left;
-  c.pairs.first(2) = s.moved_right;
-  c.pairs.second(2) = s.fixed_right;
-  c.counts = {1, 1, 0, 0};
-  s.path(0.0f, -0.5f, c.px, c.py);
+  Call c = side_pairs(s, 1, 0.0f, -0.5f);
   c.run(0.0f, -0.5f, s.corner_record());
   EXPECT_EQ(c.status, 5);
   const test::MeshCheck m = test::check_whole_mesh();
@@ -343,19 +338,27 @@ TEST(LinearRejoin, MoverPushedBeyondTheStatorFailsWithoutChange) {
     s.open_gap();
     const int chains = get_numnc(), nodes = get_numnd();
     s.move(0.0f, mc.dy);
-    Call c;
-    c.npairs = 2;
-    c.pairs.first(1) = s.moved_left;
-    c.pairs.second(1) = s.fixed_left;
-    c.pairs.first(2) = s.moved_right;
-    c.pairs.second(2) = s.fixed_right;
-    c.counts = {1, 1, 0, 0};
-    s.path(0.0f, mc.dy, c.px, c.py);
+    Call c = side_pairs(s, 1, 0.0f, mc.dy);
     c.run(0.0f, mc.dy, s.corner_record());
     EXPECT_EQ(c.status, 100) << mc.name;
     EXPECT_EQ(get_numnc(), chains) << mc.name;
     EXPECT_EQ(get_numnd(), nodes) << mc.name;
   }
+}
+
+TEST(LinearRejoin, PairWithoutItsStandingNodeFailsWithoutChange) {
+  LinearSection s;
+  s.periodic = false;
+  s.build();
+  s.open_gap();
+  s.move(3.0f, 0.0f);
+  const int chains = get_numnc(), nodes = get_numnd();
+  Call c = side_pairs(s, 1, 3.0f, 0.0f);
+  c.pairs.second(2) = 0;
+  c.run(3.0f, 0.0f, s.corner_record());
+  EXPECT_EQ(c.status, 100);
+  EXPECT_EQ(get_numnc(), chains);
+  EXPECT_EQ(get_numnd(), nodes);
 }
 
 TEST(LinearRejoin, CutChainsTakeTheStepOfTheShortestPair) {
@@ -369,18 +372,11 @@ TEST(LinearRejoin, CutChainsTakeTheStepOfTheShortestPair) {
   s.build();
   s.open_gap();
   s.move(0.0f, 0.1f);
-  Call c;
-  c.npairs = 2;
-  c.pairs.first(1) = s.moved_left;
-  c.pairs.second(1) = s.fixed_left;
-  c.pairs.first(2) = s.moved_right;
-  c.pairs.second(2) = s.fixed_right;
-  c.counts = {3, 3, 0, 0};
+  Call c = side_pairs(s, 3, 0.0f, 0.1f);
   // The cut as the search may hand it over: its standing end first.
   c.ncuts = 1;
   c.cuts.first(1) = s.fixed_mid;
   c.cuts.second(1) = s.moved_mid;
-  s.path(0.0f, 0.1f, c.px, c.py);
   c.run(0.0f, 0.1f, s.corner_record());
   EXPECT_EQ(c.status, 5);
   // The moved end comes first now.

@@ -36,6 +36,7 @@ struct LinearSection {
   bool split = false;
   bool periodic = true;
   bool double_sided = false;
+  int order = 1;  // element order of the mesh
 
   int moved_left = 0, fixed_left = 0, moved_right = 0, fixed_right = 0;
   int moved_mid = 0, fixed_mid = 0;
@@ -65,8 +66,9 @@ struct LinearSection {
       }
     }
     if (split) line(10, 5, 10, gap_top, gap_steps + 1);
-    int order = 1;
-    ASSERT_EQ(mesh_all_se(order, 0, 1), 0);
+    control().mesh_order_setting = order;
+    int elem_order = order;
+    ASSERT_EQ(mesh_all_se(elem_order, 0, 1), 0);
     moved_left = test::node_at(0, gap_top * kMm);
     fixed_left = test::node_at(0, 5 * kMm);
     moved_right = test::node_at(20 * kMm, gap_top * kMm);
@@ -218,6 +220,7 @@ TEST(LinearRejoin, CutCountIsCappedInTheCallersVariable) {
 
 struct SideCase {
   const char* name;
+  int order;
   bool double_sided;
   int npairs;  // 3 is taken as 2
   float dx;    // mm along the gap
@@ -225,15 +228,17 @@ struct SideCase {
 
 TEST(LinearRejoin, ShiftAlongTheGapRebuildsTheBandsAndPairsTheSidesAgain) {
   const SideCase cases[] = {
-      {"two pairs, 3 mm right", false, 2, 3.0f},
-      {"three pairs, 3 mm right", false, 3, 3.0f},
-      {"two pairs, 5 mm left", false, 2, -5.0f},
-      {"two gaps, four pairs out of band order, 3 mm right", true, 4, 3.0f},
+      {"two pairs, 3 mm right", 1, false, 2, 3.0f},
+      {"three pairs, 3 mm right", 1, false, 3, 3.0f},
+      {"two pairs, 5 mm left", 1, false, 2, -5.0f},
+      {"two gaps, four pairs out of band order, 3 mm right", 1, true, 4, 3.0f},
+      {"second order, two pairs, 3 mm right", 2, false, 2, 3.0f},
   };
   for (const SideCase& sc : cases) {
     reset_state();
     LinearSection s;
     s.double_sided = sc.double_sided;
+    s.order = sc.order;
     s.build();
     const double area = test::check_whole_mesh().area;
     s.open_gap();
@@ -281,9 +286,11 @@ TEST(LinearRejoin, ShiftAlongTheGapRebuildsTheBandsAndPairsTheSidesAgain) {
       EXPECT_EQ(t.per_nd[v], k) << sc.name << " node " << k;
     }
     // Two side nodes of each stator and two of the mover (three with a second gap above it),
-    // and the inner nodes of each slanted gap side.
+    // and the inner nodes of each slanted gap side; in second order also the middle node of
+    // every side chain, one more than these.
     const int gap_inner = static_cast<int>(std::lround(std::hypot(sc.dx, 1.0))) - 1;
-    EXPECT_EQ(paired, sc.double_sided ? 7 + 2 * gap_inner : 4 + gap_inner) << sc.name;
+    const int ends = sc.double_sided ? 7 + 2 * gap_inner : 4 + gap_inner;
+    EXPECT_EQ(paired, sc.order == 2 ? 2 * ends + 1 : ends) << sc.name;
     for (int corner : s.corner_record()) {
       EXPECT_EQ(t.bc[static_cast<std::size_t>(corner)], kBcZero) << sc.name;
       EXPECT_EQ(t.per_nd[static_cast<std::size_t>(corner)], 0) << sc.name;

@@ -161,6 +161,22 @@ TEST(ReconnectCutLines, NothingToCloseChangesNothing) {
   EXPECT_EQ(get_numnc(), chains);
 }
 
+TEST(ReconnectCutLines, RotorEndOffEveryBoundaryCreatesNothing) {
+  const Sector s = build_sector({});
+  open_and_turn(s, s.cut_chains, 10.0);
+  const int nodes = get_numnd(), chains = get_numnc();
+  BoundaryCuts a = side_cuts(s);
+  a.first(1) = test::add_node(0.0f, 0.0f);  // a node no chain touches, nearer the origin
+  InteriorCuts b;
+  const std::array<int, 2> segments{2, 2};
+  int status = 0;
+  float x = 0.0f, y = 0.0f;
+  reconnect_cut_lines(a, 2, b, 0, segments, {}, 0.0f, 0.0f, 1, status, x, y, {});
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(get_numnd(), nodes + 1);
+  EXPECT_EQ(get_numnc(), chains);
+}
+
 // ---- One interior cut ----
 
 struct InteriorCase {

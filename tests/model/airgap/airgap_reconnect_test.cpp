@@ -161,7 +161,7 @@ TEST(ReconnectCutLines, NothingToCloseChangesNothing) {
   EXPECT_EQ(get_numnc(), chains);
 }
 
-TEST(ReconnectCutLines, RotorEndOffEveryBoundaryCreatesNothing) {
+TEST(ReconnectCutLines, LineWithoutBoundaryCreatesNothing) {
   const Sector s = build_sector({});
   open_and_turn(s, s.cut_chains, 10.0);
   const int nodes = get_numnd(), chains = get_numnc();
@@ -172,6 +172,14 @@ TEST(ReconnectCutLines, RotorEndOffEveryBoundaryCreatesNothing) {
   int status = 0;
   float x = 0.0f, y = 0.0f;
   reconnect_cut_lines(a, 2, b, 0, segments, {}, 0.0f, 0.0f, 1, status, x, y, {});
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(get_numnd(), nodes + 1);
+  EXPECT_EQ(get_numnc(), chains);
+
+  // One cut line only: the second row is empty.
+  a = side_cuts(s);
+  a.first(2) = a.second(2) = 0;
+  reconnect_cut_lines(a, 1, b, 0, segments, {}, 0.0f, 0.0f, 1, status, x, y, {});
   EXPECT_EQ(status, 1);
   EXPECT_EQ(get_numnd(), nodes + 1);
   EXPECT_EQ(get_numnc(), chains);

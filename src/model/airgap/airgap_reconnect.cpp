@@ -388,6 +388,10 @@ void reconnect_cut_lines(BoundaryCuts& cuts, int n, InteriorCuts& b, int m,
     return;
   }
   const BoundaryList surface = list_through(a.first(1), stride, list_status);
+  if (surface.count() == 0) {
+    status = 1;
+    return;
+  }
   auto count_at = [&](std::size_t i) { return i < cut_segments.size() ? cut_segments[i] : 0; };
   const int segments = std::max(std::min(count_at(0), count_at(1)), 1);
   const BandLines lines = build_band_lines(surface, a, segments);

@@ -306,6 +306,7 @@ TEST(ReconnectCutPairs, TwoTurnedSectorsAreClosedPairByPair) {
     double turn;
     std::array<int, 2> segments;
     int coded_side = 1;  // 2: the anchor has no code, the target line's P node has
+    bool second_order = false;
   };
   const Case cases[] = {
       {"turned by two node steps", 15.0, {2, 2}},
@@ -314,6 +315,7 @@ TEST(ReconnectCutPairs, TwoTurnedSectorsAreClosedPairByPair) {
       {"not turned", 0.0, {2, 2}},
       {"code on the target side", 15.0, {3, 3}, 2},
       {"no periodic side", 15.0, {2, 2}, 0},
+      {"second-order chains", 10.0, {2, 2}, 1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -321,6 +323,7 @@ TEST(ReconnectCutPairs, TwoTurnedSectorsAreClosedPairByPair) {
     SectorSpec first, second;
     first.cut_segments = second.cut_segments = std::max(c.segments[0], 1);
     first.coded_side = second.coded_side = c.coded_side;
+    first.second_order = second.second_order = c.second_order;
     second.offset = 180.0;
     const Sector s1 = build_sector(first);
     const Sector s2 = build_sector(second);
@@ -373,6 +376,22 @@ TEST(ReconnectCutPairs, TwoTurnedSectorsAreClosedPairByPair) {
     const int nseg = std::max(std::min(c.segments[0], c.segments[1]), 1);
     const int copied = static_cast<int>(std::lround(c.turn / 7.5));
     EXPECT_EQ(chain_end_nodes() - nodes, 2 * (copied + 2 * (nseg - 1)));
+    if (c.second_order) {
+      // Every new chain has its middle node, on the arc for the copied stretch.
+      const NdchnTable& t = db().ndchn_table;
+      for (int k = 1; k <= t.hwm; ++k) {
+        if (!t.in_use(k)) continue;
+        const auto u = static_cast<std::size_t>(k);
+        ASSERT_NE(t.ncnodmid[u], 0) << "chain " << k;
+        if (t.ncnod1[u] < 0) {
+          float x_start, y_start, x_mid, y_mid;
+          node_xy(-t.ncnod1[u], x_start, y_start);
+          node_xy(std::abs(t.ncnodmid[u]), x_mid, y_mid);
+          EXPECT_NEAR(std::hypot(x_mid, y_mid), std::hypot(x_start, y_start), 1e-6)
+              << "chain " << k;
+        }
+      }
+    }
   }
 }
 

@@ -134,17 +134,21 @@ TEST(ReconnectCutLines, TurnedRotorIsJoinedToTheStatorAcrossTheBand) {
   }
 }
 
-TEST(ReconnectCutLines, SwitchOffLeavesThePartnersAsTheyWere) {
-  const Sector s = build_sector({});
-  open_and_turn(s, s.cut_chains, 10.0);
-  const std::map<int, CodeOf> before = periodic_nodes();
-  BoundaryCuts a = side_cuts(s);
+// Closes the band at the given cut lines (chains 2 per line), returns the status.
+int close_lines(BoundaryCuts a, int n, int repair) {
   InteriorCuts b;
   const std::array<int, 2> segments{2, 2};
   int status = 0;
   float x = 0.0f, y = 0.0f;
-  reconnect_cut_lines(a, 2, b, 0, segments, {}, 0.0f, 0.0f, 0, status, x, y, {});
-  EXPECT_EQ(status, 5);
+  reconnect_cut_lines(a, n, b, 0, segments, {}, 0.0f, 0.0f, repair, status, x, y, {});
+  return status;
+}
+
+TEST(ReconnectCutLines, SwitchOffLeavesThePartnersAsTheyWere) {
+  const Sector s = build_sector({});
+  open_and_turn(s, s.cut_chains, 10.0);
+  const std::map<int, CodeOf> before = periodic_nodes();
+  EXPECT_EQ(close_lines(side_cuts(s), 2, 0), 5);
   EXPECT_EQ(periodic_nodes(), before);
 }
 
@@ -167,20 +171,14 @@ TEST(ReconnectCutLines, LineWithoutBoundaryCreatesNothing) {
   const int nodes = get_numnd(), chains = get_numnc();
   BoundaryCuts a = side_cuts(s);
   a.first(1) = test::add_node(0.0f, 0.0f);  // a node no chain touches, nearer the origin
-  InteriorCuts b;
-  const std::array<int, 2> segments{2, 2};
-  int status = 0;
-  float x = 0.0f, y = 0.0f;
-  reconnect_cut_lines(a, 2, b, 0, segments, {}, 0.0f, 0.0f, 1, status, x, y, {});
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(close_lines(a, 2, 1), 1);
   EXPECT_EQ(get_numnd(), nodes + 1);
   EXPECT_EQ(get_numnc(), chains);
 
   // One cut line only: the second row is empty.
   a = side_cuts(s);
   a.first(2) = a.second(2) = 0;
-  reconnect_cut_lines(a, 1, b, 0, segments, {}, 0.0f, 0.0f, 1, status, x, y, {});
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(close_lines(a, 1, 1), 1);
   EXPECT_EQ(get_numnd(), nodes + 1);
   EXPECT_EQ(get_numnc(), chains);
 }

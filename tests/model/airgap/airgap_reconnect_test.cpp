@@ -73,6 +73,7 @@ TEST(ReconnectCutLines, TurnedRotorIsJoinedToTheStatorAcrossTheBand) {
     bool swapped_rows;  // the caller lists the line at the second side first
     bool corners;       // the corners of the outer boundary are given (range pairing)
     int coded_side = 1;
+    bool beside_corners = false;  // the stator ends given one node away from the corners
   };
   const Case cases[] = {
       {"turned by two node steps", 15.0, 0.0, false, false, false},
@@ -80,6 +81,7 @@ TEST(ReconnectCutLines, TurnedRotorIsJoinedToTheStatorAcrossTheBand) {
       {"lines listed the other way round", 10.0, 0.0, false, true, false},
       {"sides paired through the corners", 10.0, 0.0, false, false, true},
       {"second side carries the codes", 10.0, 0.0, false, false, false, 2},
+      {"stator ends beside the corners move to them", 10.0, 0.0, false, false, false, 1, true},
       {"not turned", 0.0, 0.0, false, false, false},
       {"first side at 355 degrees", 10.0, -5.0, false, false, false},
       {"second-order chains", 10.0, 0.0, true, false, false},
@@ -94,6 +96,10 @@ TEST(ReconnectCutLines, TurnedRotorIsJoinedToTheStatorAcrossTheBand) {
     const Sector s = build_sector(spec);
     const double area = total_area();
     BoundaryCuts a = side_cuts(s);
+    if (c.beside_corners) {
+      a.second(1) = s.stator_surface[1];
+      a.second(2) = s.stator_surface[s.stator_surface.size() - 2];
+    }
     if (c.swapped_rows) {
       std::swap(a.first(1), a.first(2));
       std::swap(a.second(1), a.second(2));

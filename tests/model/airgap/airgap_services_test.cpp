@@ -59,8 +59,9 @@ TEST(LoopTurnCorners, SharpTurnsAndSpikesAreCornersStraightRunsAreNot) {
     const Keys loop = loop_nodes(c.pts);
     const Keys corners = loop_turn_corners(loop, static_cast<int>(loop.size()), 40);
     EXPECT_EQ(corners.size(), c.corners) << c.name;
-    if (std::string(c.name) == "spike")
+    if (std::string(c.name) == "spike") {
       EXPECT_NE(std::find(corners.begin(), corners.end(), loop[1]), corners.end());
+    }
   }
 }
 
@@ -225,7 +226,9 @@ TEST_F(AirgapModel, OneStepOnTheRayNeedsADirection) {
     if (c.direction == 1) p = at_polar(kStatorOut, 0.0f);
     next_node_on_ray(c.direction, p.x, p.y, nx, ny, status);
     EXPECT_EQ(status, c.status) << c.direction;
-    if (c.status == kRayNodeFound) EXPECT_NEAR(nx, c.next_r, 1e-6f);
+    if (c.status == kRayNodeFound) {
+      EXPECT_NEAR(nx, c.next_r, 1e-6f);
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "io/units/fortran_io.h"
 #include "model/chains/ndchn_line.h"
@@ -59,20 +60,30 @@ void calc_airgap_mesh_step(float& width, float radius, float& step) {
 void save_airgap_corners(const std::array<float, 4>& x, const std::array<float, 4>& y, float step,
                          float r1, float r2, int n) {
   TplGeomState& tpl = ndchn_state().tpl;
-  // The corners on the air gap: the inner ones (0 and 3) of a stator sector, the outer ones (1
-  // and 2) of a rotor sector. The second side of the sector is turned on to the last copy.
+  AirgapCorners& ag = tpl.airgap_corners;
+  // One entry written: into the part's air-gap pair or into the part corners, entry i from
+  // corner k of the first pitch, or from that corner turned on to the last pitch.
+  struct Put {
+    bool pair;
+    std::size_t entry, corner;
+    bool last_copy;
+  };
+  // A stator's bore corners are 1 and 4, its yoke corners 2 and 3; a rotor faces the gap with
+  // its outer corners 2 and 3.
+  static constexpr Put kStator[] = {{true, 1, 4, true},   {false, 1, 3, true}, {false, 7, 1, false},
+                                    {false, 8, 2, false}, {true, 2, 1, false}, {false, 2, 4, true}};
+  static constexpr Put kRotor[] = {{true, 1, 3, true},   {true, 2, 2, false}, {false, 3, 3, true},
+                                   {false, 6, 2, false}, {false, 4, 4, true}, {false, 5, 1, false}};
   const bool stator = r1 > r2;
-  const int start = stator ? 0 : 1;
-  const int end = stator ? 3 : 2;
-  float xe = x[end], ye = y[end];
-  turn(xe, ye, static_cast<float>(n - 1) * step);
-  const int first = stator ? 0 : 2;
-  tpl.airgap_corner_x[first] = xe;
-  tpl.airgap_corner_y[first] = ye;
-  tpl.airgap_corner_x[first + 1] = x[start];
-  tpl.airgap_corner_y[first + 1] = y[start];
   int& marker = tpl.stator_rotor_present[stator ? 0 : 1];
   if (marker == 0) marker = 1;
+  CornerPoints<2>& pair = stator ? ag.ag_pair_stator : ag.ag_pair_rotor;
+  for (const Put& p : stator ? std::span<const Put>(kStator) : std::span<const Put>(kRotor)) {
+    float px = x[p.corner - 1], py = y[p.corner - 1];
+    if (p.last_copy) turn(px, py, static_cast<float>(n - 1) * step);
+    if (p.pair) pair.set(p.entry, px, py);
+    else ag.ag_part_corners.set(p.entry, px, py);
+  }
 }
 
 void set_window_rotated(int n, const float* x, const float* y, int k, float step) {

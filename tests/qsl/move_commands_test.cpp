@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/control_state.h"
+#include "calc/multi/multi_ctrl.h"
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
 #include "model/db/model_db.h"
@@ -163,13 +164,13 @@ TEST_F(MoveCommands, APolygonKeepsItsFirstFiftyCornersAsLengths) {
   }
   ASSERT_EQ(error_of("displace({ppx={" + xs + "}, ppy={" + ys + "}, mode='save', quant=2})"), "");
   const DisplaceState& s = displace_state();
-  EXPECT_EQ(s.npp, kDisplacePolygonPoints);
+  EXPECT_EQ(s.npp, kDisplaceMaxPoints);
   EXPECT_FLOAT_EQ(s.ppx[49], 0.049f);
   EXPECT_FLOAT_EQ(s.ppy[49], 0.098f);
   EXPECT_FLOAT_EQ(s.dphi, 0.002f);
   // A call without polygon keeps it.
   ASSERT_EQ(error_of("displace({mode='save'})"), "");
-  EXPECT_EQ(displace_state().npp, kDisplacePolygonPoints);
+  EXPECT_EQ(displace_state().npp, kDisplaceMaxPoints);
 }
 
 TEST_F(MoveCommands, TheSavedFlagLivesFromTheFirstCallToTheReset) {
@@ -204,6 +205,13 @@ TEST_F(MoveCommands, AnAutomaticCheckIsDoneOnceAtTheFirstAbsoluteMove) {
   EXPECT_EQ(rotate_state().cmod, kMoveCheckNone);
   EXPECT_EQ(error_of("rotate({angle=5, mode='inc'})"),
             "rotate(), incremental move mode requires internal checks (cmod>0) \n");
+  // The later absolute turns reuse the path and the region through the restore of the
+  // initial state.
+  const std::vector<float> path = state().calc.multi_ctrl->path1_x;
+  ASSERT_FALSE(path.empty());
+  EXPECT_EQ(error_of("rotate(20, 0, 'in', 'abs')"), "");
+  EXPECT_EQ(state().calc.multi_ctrl->path1_x, path);
+  EXPECT_EQ(rotate_state().cmod, kMoveCheckNone);
 }
 
 TEST_F(MoveCommands, EachCommandStartsFromItsOwnInitialState) {

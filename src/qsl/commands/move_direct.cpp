@@ -131,8 +131,8 @@ int rotate_direct(float agr, float angle, int dsel, int dmod, int cmod, int mfac
   return direct_result(status, message);
 }
 
-int displace_direct(const std::array<float, kDisplacePolygonPoints>& ppx,
-                    const std::array<float, kDisplacePolygonPoints>& ppy, int npp, float x,
+int displace_direct(const std::array<float, kDisplaceMaxPoints>& ppx,
+                    const std::array<float, kDisplaceMaxPoints>& ppy, int npp, float x,
                     float y, int dsel, int dmod, int cmod, int mfact, float dphi,
                     std::string& message) {
   message.clear();
@@ -149,12 +149,12 @@ int displace_direct(const std::array<float, kDisplacePolygonPoints>& ppx,
   return direct_result(status, message);
 }
 
-int displace_exec(const std::array<float, kDisplacePolygonPoints>& ppx,
-                  const std::array<float, kDisplacePolygonPoints>& ppy, int npp, float x, float y,
+int displace_exec(const std::array<float, kDisplaceMaxPoints>& ppx,
+                  const std::array<float, kDisplaceMaxPoints>& ppy, int npp, float x, float y,
                   int dsel, int dmod, int cmod, int mfact, float dphi, std::string& message) {
   const InitialState initial{store::save_wrkbuf_displace, store::rest_wrkbuf_displace,
                              displace_state().saved};
-  const int points = std::min(npp, kDisplacePolygonPoints);
+  const int points = std::min(npp, kDisplaceMaxPoints);
   const int status = run_movement(initial, dmod, message, [&](std::string& text) {
     int s = 0;
     lua_displace(std::span<const float>(ppx.data(), static_cast<std::size_t>(points)),

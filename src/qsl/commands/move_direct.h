@@ -9,6 +9,8 @@
 #include <array>
 #include <string>
 
+#include "qsl/backends/lua_displace.h"  // kDisplaceMaxPoints
+
 namespace quelm::qsl {
 
 // Movement modes.
@@ -21,9 +23,6 @@ inline constexpr int kMoveSave = 3;
 inline constexpr int kMoveCheckNone = 0;
 inline constexpr int kMoveCheckAll = 1;
 inline constexpr int kMoveCheckAuto = 2;
-
-// Corner points of the polygon of `displace` at most.
-inline constexpr int kDisplacePolygonPoints = 50;
 
 // `rotate_state`
 struct RotateState {
@@ -41,7 +40,7 @@ struct RotateState {
 // `displace_state`
 struct DisplaceState {
   bool operator==(const DisplaceState&) const = default;
-  std::array<float, kDisplacePolygonPoints> ppx{}, ppy{};  // polygon corners, metres
+  std::array<float, kDisplaceMaxPoints> ppx{}, ppy{};  // polygon corners, metres
   int npp = 0;
   int dsel = 1;  // 1 the elements inside the polygon move, 0 the outer ones
   int dmod = kMoveAbsolute;
@@ -67,15 +66,15 @@ int rotate_direct(float agr, float angle, int dsel, int dmod, int cmod, int mfac
 // Shifts the elements inside (dsel 1) or outside (0) the polygon of npp corners (metres) of a
 // cartesian model by (x, y) metres, with the modes of `rotate_direct`. Returns the status and
 // the message as `rotate_direct` does.
-int displace_direct(const std::array<float, kDisplacePolygonPoints>& ppx,
-                    const std::array<float, kDisplacePolygonPoints>& ppy, int npp, float x,
+int displace_direct(const std::array<float, kDisplaceMaxPoints>& ppx,
+                    const std::array<float, kDisplaceMaxPoints>& ppy, int npp, float x,
                     float y, int dsel, int dmod, int cmod, int mfact, float dphi,
                     std::string& message);
 
 // The execution part of `displace_direct` after its checks: the initial state and the mode,
 // then the shift. Returns the status; `message` receives the reason without trailing blanks.
-int displace_exec(const std::array<float, kDisplacePolygonPoints>& ppx,
-                  const std::array<float, kDisplacePolygonPoints>& ppy, int npp, float x, float y,
+int displace_exec(const std::array<float, kDisplaceMaxPoints>& ppx,
+                  const std::array<float, kDisplaceMaxPoints>& ppy, int npp, float x, float y,
                   int dsel, int dmod, int cmod, int mfact, float dphi, std::string& message);
 
 }  // namespace quelm::qsl

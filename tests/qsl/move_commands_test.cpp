@@ -3,6 +3,9 @@
 // leaves the model as it was.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,7 @@
 #include "calc/multi/multi_ctrl.h"
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
+#include "model/airgap/band_fixture.h"
 #include "model/db/model_db.h"
 #include "model/db_test_helpers.h"
 #include "model/mesh_model_helpers.h"
@@ -280,6 +284,59 @@ TEST_F(MoveCommands, TheTraceNamesTheMovementAndListsTheSettings) {
     EXPECT_NE(log().substr(before).find(c.trace), std::string::npos) << c.call << "\n"
                                                                       << log().substr(before);
   }
+}
+
+// The 90-degree sector of the band fixture: rotor r = 20 .. 30 mm, the band meshed, stator
+// 31 .. 40 mm; turned about the circle of 30.5 mm.
+TEST_F(MoveCommands, AbsoluteIncrementalAndResetTurnsOfAMeshedSector) {
+  const model::band_test::SectorSpec spec;
+  model::band_test::build_sector(spec);
+  control().coord_system = kCoordPolar;
+  const model::test::ModelPrint initial = model::test::model_print();
+  const double area = model::band_test::total_area();
+  const model::NodTable& t = model::db().nod_table;
+  std::vector<std::array<double, 3>> rotor;
+  for (int k = 1; k <= t.hwm; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    if (t.in_use(k) && std::hypot(t.x[u], t.y[u]) < spec.r1 * 0.999)
+      rotor.push_back({static_cast<double>(k), t.x[u], t.y[u]});
+  }
+  ASSERT_FALSE(rotor.empty());
+  auto expect_rotor_at = [&](double deg) {
+    const model::NodTable& now = model::db().nod_table;
+    for (const auto& [key, x0, y0] : rotor) {
+      const auto u = static_cast<std::size_t>(key);
+      const double r = std::hypot(x0, y0), phi = std::atan2(y0, x0) + deg * std::numbers::pi / 180.0;
+      EXPECT_NEAR(now.x[u], r * std::cos(phi), 1e-7) << "node " << key;
+      EXPECT_NEAR(now.y[u], r * std::sin(phi), 1e-7) << "node " << key;
+    }
+    const model::test::MeshCheck m = model::test::check_whole_mesh();
+    EXPECT_EQ(m.inverted, 0);
+    EXPECT_EQ(m.open_inside, 0);
+    EXPECT_NEAR(m.area, area, 1e-7 * area);
+  };
+  struct Step {
+    const char* call;
+    double deg;
+  } steps[] = {
+      {"rotate(30.5, 15, 'in', 'abs')", 15.0},
+      {"rotate(30.5, 15, 'in', 'abs')", 15.0},
+      {"rotate(30.5, 5, 'in', 'inc')", 20.0},
+      {"rotate({angle=10, mode='abs', check='auto'})", 10.0},
+      {"rotate(30.5, 25, 'in', 'abs')", 25.0},  // the path of the automatic check reused
+      // Without checks an incremental turn and the absolute turn after it make the path and
+      // the join anew: the kept join state describes the mesh of the initial state.
+      {"rotate(30.5, 5, 'in', 'inc')", 30.0},
+      {"rotate(30.5, 25, 'in', 'abs')", 25.0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.call);
+    ASSERT_EQ(error_of(step.call), "");
+    expect_rotor_at(step.deg);
+  }
+  EXPECT_EQ(rotate_state().cmod, kMoveCheckNone);
+  ASSERT_EQ(error_of("rotate({mode='reset'})"), "");
+  EXPECT_TRUE(model::test::model_print() == initial);
 }
 
 }  // namespace

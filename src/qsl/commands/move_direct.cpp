@@ -119,15 +119,20 @@ int rotate_direct(float agr, float angle, int dsel, int dmod, int cmod, int mfac
     message = "Reference system have to be polar (r-phi)";
     return direct_result(1, message);
   }
-  const InitialState initial{store::save_wrkbuf_rotate, store::rest_wrkbuf_rotate,
-                             rotate_state().saved};
+  RotateState& s = rotate_state();
+  if (s.saved == 0) s.path_on_initial = 0;  // a new initial state is saved below
+  const InitialState initial{store::save_wrkbuf_rotate, store::rest_wrkbuf_rotate, s.saved};
   const int status = run_movement(initial, dmod, message, [&](std::string& text) {
+    const bool reuse = cmod <= kMoveCheckNone && dmod == kMoveAbsolute && s.path_on_initial == 1;
     int count = mfact;
     float tolerance = dphi;
     int ierr = 0;
-    calc::rotate_rotor_airgap(agr, angle, dsel, cmod, count, tolerance, ierr, text);
+    calc::rotate_rotor_airgap(agr, angle, dsel, reuse ? 0 : std::max(cmod, 1), count, tolerance,
+                              ierr, text);
+    s.path_on_initial = ierr == 0 && dmod == kMoveAbsolute ? 1 : 0;
     return ierr;
   });
+  if (dmod == kMoveSave) s.path_on_initial = 0;
   return direct_result(status, message);
 }
 

@@ -35,6 +35,9 @@ struct RotateState {
   float dphi = -1.0f;  // angle step, radians (0 or less: one degree)
   int showpar = 0;     // above 0: the settings are listed after the trace
   int saved = 0;       // 1 while the initial state is in the rotation buffer
+  // 1 while the kept move path and join state were made on the initial state by an absolute
+  // turn: only then may a later absolute turn without checks reuse them.
+  int path_on_initial = 0;
 };
 
 // `displace_state`
@@ -57,9 +60,12 @@ DisplaceState& displace_state();
 // Turns the inner (dsel 1) or the outer (0) region of a polar model by `angle` degrees along
 // the circle of radius `agr` (metres) in the air gap: absolutely from the initial state
 // (dmod 0), from the current model (1), or restores the initial state (2, after which the next
-// call saves anew) or makes the current model the initial state (3). cmod above 0 selects the
-// moving region anew. Returns the status; `message` receives the reason followed by a newline
-// on a non-zero status, else it is emptied.
+// call saves anew) or makes the current model the initial state (3). cmod above 0 makes the
+// move path and the air-gap join anew; with cmod 0 an absolute turn reuses those of the
+// previous absolute turn (they were made on the same initial state), while any other turn
+// makes them anew, since the join state describes the mesh it was made on. Returns the
+// status; `message` receives the reason followed by a newline on a non-zero status, else it
+// is emptied.
 int rotate_direct(float agr, float angle, int dsel, int dmod, int cmod, int mfact, float dphi,
                   std::string& message);
 

@@ -4,13 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <memory>
+#include <utility>
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include "base/control_state.h"
 #include "base/program_state.h"
 #include "calc/multi/multi_ctrl.h"
+#include "model/airgap/band_fixture.h"
+#include "model/db/mesh_index.h"
+#include "model/db/model_db.h"
 #include "model/grid_mesh.h"
 #include "model/mesh_model_helpers.h"
 #include "model/transform/airgap_cut_state.h"
@@ -112,7 +119,7 @@ TEST_F(RotorTurn, TheOuterRegionMovesTheNodesOnAndBeyondTheCircle) {
   EXPECT_EQ(model::move_region_sets().nodes.size(), 25u - 5u);
 }
 
-TEST_F(RotorTurn, AKeptPathIsUsedAgainWithItsSelectionAndJoinState) {
+TEST_F(RotorTurn, AKeptPathIsUsedAgainWithTheJoinStateOfThePreviousTurn) {
   mesh();
   turn(0.012f, 0.0f, 1, 1);
   ASSERT_EQ(ierr, 0);  // a turn by nothing needs no new join
@@ -130,6 +137,45 @@ TEST_F(RotorTurn, AKeptPathIsUsedAgainWithItsSelectionAndJoinState) {
   EXPECT_EQ(model::airgap_cut_state().paths[0].airgap_se_count, 4);
   EXPECT_EQ(count, 3);
   EXPECT_EQ(tolerance, 0.5f);
+}
+
+// A 90-degree sector: rotor r = 20 .. 30 mm, stator 31 .. 40 mm, the band between them meshed.
+// The second turn reuses the path and the join state on the unmoved model, as the callers that
+// turn to absolute positions do.
+TEST_F(RotorTurn, TurnsTheRotorOfAMeshedSectorTwiceAboutTheSameCircle) {
+  const model::band_test::SectorSpec spec;
+  model::band_test::build_sector(spec);
+  control().coord_system = kCoordPolar;
+  const double area = model::band_test::total_area();
+  const std::unique_ptr<model::ModelDb> unmoved = model::db().clone();
+  const model::NodTable& t = model::db().nod_table;
+  std::vector<std::array<double, 3>> rotor;
+  for (int k = 1; k <= t.hwm; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    if (t.in_use(k) && std::hypot(t.x[u], t.y[u]) < spec.r1 * 0.999)
+      rotor.push_back({static_cast<double>(k), t.x[u], t.y[u]});
+  }
+  ASSERT_FALSE(rotor.empty());
+  const float radius = static_cast<float>(0.5 * (spec.r1 + spec.r2));
+  for (const auto& [angle, new_path] : {std::pair{15.0f, 1}, std::pair{30.0f, 0}}) {
+    SCOPED_TRACE(angle);
+    model::db().assign(*unmoved);
+    model::mesh_index_stale();
+    turn(radius, angle, 1, new_path);
+    ASSERT_EQ(ierr, 0) << message;
+    const model::test::MeshCheck m = model::test::check_whole_mesh();
+    EXPECT_EQ(m.inverted, 0);
+    EXPECT_EQ(m.open_inside, 0);
+    EXPECT_NEAR(m.area, area, 1e-7 * area);
+    const double turned = angle * std::numbers::pi / 180.0;
+    const model::NodTable& now = model::db().nod_table;
+    for (const auto& [key, x0, y0] : rotor) {
+      const auto u = static_cast<std::size_t>(key);
+      const double r = std::hypot(x0, y0), phi = std::atan2(y0, x0) + turned;
+      EXPECT_NEAR(now.x[u], r * std::cos(phi), 1e-7) << "node " << key;
+      EXPECT_NEAR(now.y[u], r * std::sin(phi), 1e-7) << "node " << key;
+    }
+  }
 }
 
 }  // namespace

@@ -322,12 +322,12 @@ TEST_F(MoveCommands, AbsoluteIncrementalAndResetTurnsOfAMeshedSector) {
       {"rotate(30.5, 15, 'in', 'abs')", 15.0},
       {"rotate(30.5, 15, 'in', 'abs')", 15.0},
       {"rotate(30.5, 5, 'in', 'inc')", 20.0},
-      {"rotate({angle=10, mode='abs', check='auto'})", 10.0},
-      {"rotate(30.5, 25, 'in', 'abs')", 25.0},  // the path of the automatic check reused
+      {"rotate({angle=15, mode='abs', check='auto'})", 15.0},
       // Without checks an incremental turn and the absolute turn after it make the path and
       // the join anew: the kept join state describes the mesh of the initial state.
-      {"rotate(30.5, 5, 'in', 'inc')", 30.0},
+      {"rotate(30.5, 15, 'in', 'inc')", 30.0},
       {"rotate(30.5, 25, 'in', 'abs')", 25.0},
+      {"rotate(30.5, 10, 'in', 'abs')", 10.0},  // the path of the turn before reused
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.call);

@@ -250,9 +250,10 @@ TEST_F(MoveCommands, AFailedMovementLeavesTheModelAsItWasAtTheCall) {
   } cases[] = {
       {"rotate(20, 15, 'in', 'abs')", kCoordPolar, "rotate(), rotor not connected to stator\n"},
       {"rotate(20, 15, 'out', 'inc')", kCoordPolar, "rotate(), rotor not connected to stator\n"},
-      {"displace({ppx={0, 40, 40}, ppy={0, 0, 40}, x=2, mode='save'}) "
+      {"displace({ppx={100, 110, 110}, ppy={100, 100, 110}, mode='save'}) "
        "displace({x=2, mode='abs'})",
-       kCoordCartesian, "displace(),\nDisplacement routine MMOVE_FE_MOD terminates with failure.\n"},
+       kCoordCartesian,
+       "displace(),\nThere are no elements to move, check specification of region\n"},
   };
   for (const Case& c : cases) {
     control().coord_system = c.coord_system;

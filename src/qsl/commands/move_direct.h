@@ -52,6 +52,7 @@ struct DisplaceState {
   float dphi = -1.0f;  // step length, metres (0 or less: 0.001)
   int showpar = 0;
   int saved = 0;  // 1 while the initial state is in the displacement buffer
+  int path_on_initial = 0;  // as for `rotate`: the kept region and join were made on it
 };
 
 RotateState& rotate_state();
@@ -70,8 +71,9 @@ int rotate_direct(float agr, float angle, int dsel, int dmod, int cmod, int mfac
                   std::string& message);
 
 // Shifts the elements inside (dsel 1) or outside (0) the polygon of npp corners (metres) of a
-// cartesian model by (x, y) metres, with the modes of `rotate_direct`. Returns the status and
-// the message as `rotate_direct` does.
+// cartesian model by (x, y) metres, with the modes of `rotate_direct` (cmod above 0 takes the
+// polygon anew, with the rules of reuse of `rotate_direct`). Returns the status and the
+// message as `rotate_direct` does.
 int displace_direct(const std::array<float, kDisplaceMaxPoints>& ppx,
                     const std::array<float, kDisplaceMaxPoints>& ppy, int npp, float x,
                     float y, int dsel, int dmod, int cmod, int mfact, float dphi,

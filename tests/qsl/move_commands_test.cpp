@@ -3,9 +3,6 @@
 // leaves the model as it was.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cmath>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -17,6 +14,7 @@
 #include "model/db/model_db.h"
 #include "model/db_test_helpers.h"
 #include "model/mesh_model_helpers.h"
+#include "model/transform/turned_rotor_check.h"
 #include "qsl/commands/move_direct.h"
 #include "qsl_fixture.h"
 #include "store/modelfile/model_file_open.h"
@@ -294,28 +292,7 @@ TEST_F(MoveCommands, AbsoluteIncrementalAndResetTurnsOfAMeshedSector) {
   model::band_test::build_sector(spec);
   control().coord_system = kCoordPolar;
   const model::test::ModelPrint initial = model::test::model_print();
-  const double area = model::band_test::total_area();
-  const model::NodTable& t = model::db().nod_table;
-  std::vector<std::array<double, 3>> rotor;
-  for (int k = 1; k <= t.hwm; ++k) {
-    const auto u = static_cast<std::size_t>(k);
-    if (t.in_use(k) && std::hypot(t.x[u], t.y[u]) < spec.r1 * 0.999)
-      rotor.push_back({static_cast<double>(k), t.x[u], t.y[u]});
-  }
-  ASSERT_FALSE(rotor.empty());
-  auto expect_rotor_at = [&](double deg) {
-    const model::NodTable& now = model::db().nod_table;
-    for (const auto& [key, x0, y0] : rotor) {
-      const auto u = static_cast<std::size_t>(key);
-      const double r = std::hypot(x0, y0), phi = std::atan2(y0, x0) + deg * std::numbers::pi / 180.0;
-      EXPECT_NEAR(now.x[u], r * std::cos(phi), 1e-7) << "node " << key;
-      EXPECT_NEAR(now.y[u], r * std::sin(phi), 1e-7) << "node " << key;
-    }
-    const model::test::MeshCheck m = model::test::check_whole_mesh();
-    EXPECT_EQ(m.inverted, 0);
-    EXPECT_EQ(m.open_inside, 0);
-    EXPECT_NEAR(m.area, area, 1e-7 * area);
-  };
+  const model::test::TurnedRotorCheck rotor(spec.r1);
   struct Step {
     const char* call;
     double deg;
@@ -333,7 +310,7 @@ TEST_F(MoveCommands, AbsoluteIncrementalAndResetTurnsOfAMeshedSector) {
   for (const Step& step : steps) {
     SCOPED_TRACE(step.call);
     ASSERT_EQ(error_of(step.call), "");
-    expect_rotor_at(step.deg);
+    rotor.expect_turned_by(step.deg);
   }
   EXPECT_EQ(rotate_state().cmod, kMoveCheckNone);
   ASSERT_EQ(error_of("rotate({mode='reset'})"), "");

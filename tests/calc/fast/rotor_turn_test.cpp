@@ -4,11 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
 #include <memory>
 #include <utility>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -22,6 +20,7 @@
 #include "model/mesh_model_helpers.h"
 #include "model/transform/airgap_cut_state.h"
 #include "model/transform/rotor_move.h"
+#include "model/transform/turned_rotor_check.h"
 
 namespace quelm::calc {
 namespace {
@@ -146,16 +145,8 @@ TEST_F(RotorTurn, TurnsTheRotorOfAMeshedSectorTwiceAboutTheSameCircle) {
   const model::band_test::SectorSpec spec;
   model::band_test::build_sector(spec);
   control().coord_system = kCoordPolar;
-  const double area = model::band_test::total_area();
+  const model::test::TurnedRotorCheck rotor(spec.r1);
   const std::unique_ptr<model::ModelDb> unmoved = model::db().clone();
-  const model::NodTable& t = model::db().nod_table;
-  std::vector<std::array<double, 3>> rotor;
-  for (int k = 1; k <= t.hwm; ++k) {
-    const auto u = static_cast<std::size_t>(k);
-    if (t.in_use(k) && std::hypot(t.x[u], t.y[u]) < spec.r1 * 0.999)
-      rotor.push_back({static_cast<double>(k), t.x[u], t.y[u]});
-  }
-  ASSERT_FALSE(rotor.empty());
   const float radius = static_cast<float>(0.5 * (spec.r1 + spec.r2));
   for (const auto& [angle, new_path] : {std::pair{15.0f, 1}, std::pair{30.0f, 0}}) {
     SCOPED_TRACE(angle);
@@ -163,18 +154,7 @@ TEST_F(RotorTurn, TurnsTheRotorOfAMeshedSectorTwiceAboutTheSameCircle) {
     model::mesh_index_stale();
     turn(radius, angle, 1, new_path);
     ASSERT_EQ(ierr, 0) << message;
-    const model::test::MeshCheck m = model::test::check_whole_mesh();
-    EXPECT_EQ(m.inverted, 0);
-    EXPECT_EQ(m.open_inside, 0);
-    EXPECT_NEAR(m.area, area, 1e-7 * area);
-    const double turned = angle * std::numbers::pi / 180.0;
-    const model::NodTable& now = model::db().nod_table;
-    for (const auto& [key, x0, y0] : rotor) {
-      const auto u = static_cast<std::size_t>(key);
-      const double r = std::hypot(x0, y0), phi = std::atan2(y0, x0) + turned;
-      EXPECT_NEAR(now.x[u], r * std::cos(phi), 1e-7) << "node " << key;
-      EXPECT_NEAR(now.y[u], r * std::sin(phi), 1e-7) << "node " << key;
-    }
+    rotor.expect_turned_by(angle);
   }
 }
 

@@ -495,7 +495,8 @@ TEST(DefaultState, TheResultBlocksOfTheModelFileStartEmpty) {
   s.calc.multi_pos->results.wdg_grid_ref(1, 1, 1, 1) = 1.0f;
   s.calc.multi_pos->results_valid = true;
   s.model.windings->coil_ref_points.x_first[1] = 0.5f;
-  s.model.ndchn->tpl.airgap_corner_x[2] = 0.5f;
+  s.model.ndchn->tpl.airgap_corners.px(2) = 0.5f;
+  s.model.ndchn->tpl.airgap_corners.ag_part_corners.set(6, 0.5f, 0.5f);
   s.calc.loss_lists->magnet_se_count = 3;
   s.calc.loss_lists->magnet_ele_count[2] = 9;
   s.calc.fc_path->count = 4;
@@ -514,7 +515,7 @@ TEST(DefaultState, TheResultBlocksOfTheModelFileStartEmpty) {
   EXPECT_TRUE(s.calc.multi_pos->results == calc::PosResultTables{});
   EXPECT_FALSE(s.calc.multi_pos->results_valid);
   EXPECT_TRUE(s.model.windings->coil_ref_points == model::CoilRefPoints{});
-  EXPECT_EQ(s.model.ndchn->tpl.airgap_corner_x[2], 0.0f);
+  EXPECT_TRUE(s.model.ndchn->tpl.airgap_corners == model::AirgapCorners{});
   EXPECT_EQ(s.calc.loss_lists->magnet_se_count, 0);
   EXPECT_EQ(s.calc.loss_lists->magnet_ele_count[2], 0);
   EXPECT_EQ(s.calc.fc_path->count, 0);

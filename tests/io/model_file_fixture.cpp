@@ -178,8 +178,8 @@ void build_calc_state() {
   mp.num_slots_gen = 9;
 
   model::TplGeomState& geom = s.model.ndchn->tpl;
-  geom.airgap_corner_x = {0.1f, 0.2f, 0.3f, 0.4f};
-  geom.side_corner_y[3] = 0.9f;
+  for (int k = 0; k < 4; ++k) geom.airgap_corners.px(k) = 0.1f * static_cast<float>(k + 1);
+  geom.airgap_corners.far_y(4) = 0.9f;
   geom.airgap_corner_words = {0.25f, 1.5f};
   geom.coil_ref_extra = {1.0f, 2.0f};
 

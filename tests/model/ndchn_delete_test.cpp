@@ -139,7 +139,8 @@ TEST(DeleteAll, EverythingGoesAndTheTemplateStateIsReset) {
   MeshedSquare sq;
   TplGeomState& tpl = ndchn_state().tpl;
   tpl.stator_rotor_present = {1, 1};
-  tpl.airgap_corner_x[2] = 0.1f;
+  tpl.airgap_corners.px(2) = 0.1f;
+  tpl.airgap_corners.set_far(3, 0.2f, 0.3f);
   state().base.machine->fc_radius = 0.03f;
   state().model.cad_history->slot(5).name = "Slot";
   state().model.cad_history->slot(6).name = "Kept";
@@ -149,7 +150,7 @@ TEST(DeleteAll, EverythingGoesAndTheTemplateStateIsReset) {
   EXPECT_EQ(get_numel(), 0);
   EXPECT_EQ(get_numse(), 0);
   EXPECT_EQ(tpl.stator_rotor_present[0], 0);
-  EXPECT_EQ(tpl.airgap_corner_x[2], 0.0f);
+  EXPECT_TRUE(tpl.airgap_corners == AirgapCorners{});
   EXPECT_EQ(state().base.machine->fc_radius, 0.0f);
   EXPECT_TRUE(state().model.cad_history->slot(5).name.is_blank());
   EXPECT_EQ(state().model.cad_history->slot(6).name, "Kept");

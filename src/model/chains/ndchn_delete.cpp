@@ -144,10 +144,7 @@ void del_all_ndchns() {
   tpl.airgap_band_flags.fill(0);
   tpl.field_solved_flag = 0;
   tpl.coil_ref_extra.fill(0.0f);
-  tpl.airgap_corner_x.fill(0.0f);
-  tpl.airgap_corner_y.fill(0.0f);
-  tpl.side_corner_x.fill(0.0f);
-  tpl.side_corner_y.fill(0.0f);
+  tpl.airgap_corners.clear();
   tpl.airgap_angle_step = 0.0f;
   tpl.model_words.fill(0);
   clear_history_side_words();

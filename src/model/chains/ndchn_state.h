@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -45,6 +46,62 @@ struct NdchnExtent {
   bool operator==(const NdchnExtent&) const = default;
 };
 
+// A field of `airgap_corners`: N points as parallel arrays of x and y (metres). Entries are
+// numbered from 1 in the names below (entry i is x[i - 1], y[i - 1]).
+template <std::size_t N>
+struct CornerPoints {
+  std::array<float, N> x{}, y{};
+  void set(std::size_t i, float px, float py) {
+    x.at(i - 1) = px;
+    y.at(i - 1) = py;
+  }
+  bool operator==(const CornerPoints&) const = default;
+};
+
+// `airgap_corners`: the corners of the stator and of the rotor at the air gap, saved by the
+// templates for the join of the two parts. "Corner k" is the k-th corner of the first
+// generated pitch (first side inner, first side outer, second side outer, second side inner);
+// "at the last copy" is that corner turned on to the last generated pitch. A stator writes
+// only its entries, a rotor only its own.
+//   ag_pair_stator: 1 stator corner 4 at the last copy (P0), 2 stator corner 1 (P1);
+//   ag_pair_rotor:  1 rotor corner 3 at the last copy (P2), 2 rotor corner 2 (P3);
+//   ag_part_corners: 1 stator corner 3 at the last copy, 2 stator corner 4 at the last copy,
+//     3 rotor corner 3 at the last copy, 4 rotor corner 4 at the last copy, 5 rotor corner 1,
+//     6 rotor corner 2, 7 stator corner 1, 8 stator corner 2. Entries 1 and 4 end the side
+//     boundary at the last copy, 5 and 8 the side at the first (the periodic segment pairs of
+//     the joined model).
+//   ag_far_corners: the ends of the two side boundaries away from the air gap, first the end
+//     side then the start side: they are part corners 1, 4, 5 and 8 and kept only there.
+struct AirgapCorners {
+  CornerPoints<2> ag_pair_stator;
+  CornerPoints<2> ag_pair_rotor;
+  CornerPoints<8> ag_part_corners;
+
+  // P0..P3 (k = 0..3): the stator pair, then the rotor pair.
+  float& px(int k) { return pair(k).x.at(pair_index(k)); }
+  float& py(int k) { return pair(k).y.at(pair_index(k)); }
+  float px(int k) const { return pair(k).x.at(pair_index(k)); }
+  float py(int k) const { return pair(k).y.at(pair_index(k)); }
+  // Far corner i (1..4) = part corner 1, 4, 5 or 8.
+  static constexpr std::array<std::size_t, 4> kFarToPart{1, 4, 5, 8};
+  float& far_x(int i) { return ag_part_corners.x.at(far_index(i)); }
+  float& far_y(int i) { return ag_part_corners.y.at(far_index(i)); }
+  float far_x(int i) const { return ag_part_corners.x.at(far_index(i)); }
+  float far_y(int i) const { return ag_part_corners.y.at(far_index(i)); }
+  void set_far(int i, float x, float y) {
+    far_x(i) = x;
+    far_y(i) = y;
+  }
+  void clear() { *this = AirgapCorners{}; }
+  bool operator==(const AirgapCorners&) const = default;
+
+ private:
+  CornerPoints<2>& pair(int k) { return k < 2 ? ag_pair_stator : ag_pair_rotor; }
+  const CornerPoints<2>& pair(int k) const { return k < 2 ? ag_pair_stator : ag_pair_rotor; }
+  static std::size_t pair_index(int k) { return static_cast<std::size_t>(k % 2); }
+  static std::size_t far_index(int i) { return kFarToPart.at(static_cast<std::size_t>(i - 1)) - 1; }
+};
+
 // Template words shared by the templates and the air-gap join that depend on the geometry.
 struct TplGeomState {
   float airgap_angle_step = 0.0f;  // rad, 0 = not yet fixed
@@ -54,8 +111,7 @@ struct TplGeomState {
   // The coil reference points themselves are `windings().coil_ref_points`; this is their number.
   std::int32_t coil_ref_count = 0;
   std::array<float, 2> coil_ref_extra{};                      // a further coordinate pair
-  std::array<float, 4> airgap_corner_x{}, airgap_corner_y{};  // P0..P3
-  std::array<float, 4> side_corner_x{}, side_corner_y{};      // ends of the side boundaries
+  AirgapCorners airgap_corners;
   std::array<std::int32_t, 3> model_words{};                  // further model words
   std::array<float, 2> coil_ref_extra_2{};      // a second further coordinate pair
   std::array<float, 2> airgap_corner_words{};   // one word of each corner block (model file)
@@ -68,6 +124,16 @@ struct TplGeomState {
   std::array<std::int32_t, 3> airgap_band_flags{};
   std::int32_t auto_design_mode = 0;   // 1 while the automatic design macro builds
   std::int32_t field_solved_flag = 0;  // cleared when a template starts the model afresh
+  // `airgap_join_pending`: set by the templates, cleared by a join, set again when a join finds
+  // the corners not aligned.
+  std::int32_t airgap_join_pending = 0;
+  // `side_period_kind`: boundary code of the side boundaries set by the last join (3 negative
+  // periodic, 4 positive periodic).
+  std::int32_t side_period_kind = 0;
+  // `airgap_band_meshed`: 1 when the last join by corners meshed the air-gap band.
+  std::int32_t airgap_band_meshed = 0;
+  // `bcond_defined_flag`: 1 after a join has defined the boundary conditions.
+  std::int32_t bcond_defined_flag = 0;
   bool operator==(const TplGeomState&) const = default;
 };
 

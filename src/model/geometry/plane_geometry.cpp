@@ -12,6 +12,28 @@ float angle_two_vectors(float ax, float ay, float ox, float oy, float bx, float 
   return angle_between_segments({ax, ox, bx, ox}, {ay, oy, by, oy});
 }
 
+namespace {
+
+// Direction angle of (dx, dy) in degrees, [0, 360); 0 for a zero vector.
+double direction_deg(double dx, double dy) {
+  if (dx == 0.0 && dy == 0.0) return 0.0;
+  double a = std::atan2(dy, dx) / kDegToRad;
+  if (a < 0.0) a += 360.0;
+  return a >= 360.0 ? 0.0 : a;
+}
+
+}  // namespace
+
+float angle_three_points(const std::array<float, 3>& x, const std::array<float, 3>& y) {
+  const double d1 = direction_deg(static_cast<double>(x[1]) - x[0], static_cast<double>(y[1]) - y[0]);
+  const double d2 = direction_deg(static_cast<double>(x[2]) - x[1], static_cast<double>(y[2]) - y[1]);
+  double a = d2 + 180.0 - d1;
+  while (a < 0.0) a += 360.0;
+  while (a > 360.0) a -= 360.0;
+  if (a > 180.0) a = 360.0 - a;
+  return static_cast<float>(a);
+}
+
 double polar_angle_dbl(double x, double y) {
   return (std::fabs(x) < 1e-7 && std::fabs(y) < 1e-7) ? 0.0 : std::atan2(y, x);
 }

@@ -13,6 +13,12 @@ namespace quelm::model {
 // pi when B does.
 float angle_two_vectors(float ax, float ay, float ox, float oy, float bx, float by);
 
+// Bend angle in degrees, [0, 180], at the middle one of three points: 180 where the way from
+// point 1 through point 2 goes straight on to point 3, 0 where it turns back. From the direction
+// angles d1 of 1->2 and d2 of 2->3 (degrees in [0, 360), 0 for a zero vector):
+// a = d2 + 180 - d1 brought into [0, 360], then folded (360 - a above 180).
+float angle_three_points(const std::array<float, 3>& x, const std::array<float, 3>& y);
+
 // atan2(y, x) in (-pi, pi]; 0 when |x| and |y| are both below 1e-7.
 double polar_angle_dbl(double x, double y);
 // r = sqrt(x^2 + y^2), phi = polar_angle_dbl(x, y).

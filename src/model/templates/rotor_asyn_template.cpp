@@ -391,17 +391,10 @@ void mesh_regions(const RotorSlot& r, const IronMaterial& iron, int& ierr) {
   if (opening && r.closed) tooth_iron(s1, 4);
 }
 
-// Marks the points on the end side and the start side and keeps them at entries e and b of
-// the corner arrays.
-void keep_side_points(Pt end, Pt start, int end_colour, int start_colour,
-                      std::array<float, 4>& xs, std::array<float, 4>& ys, std::size_t e,
-                      std::size_t b) {
+// Marks the points on the end side and the start side.
+void mark_side_points(Pt end, Pt start, int end_colour, int start_colour) {
   draw_symbol(end.x, end.y, end_colour, 3);
   draw_symbol(start.x, start.y, start_colour, 3);
-  xs[e] = end.x;
-  ys[e] = end.y;
-  xs[b] = start.x;
-  ys[b] = start.y;
 }
 
 }  // namespace
@@ -552,11 +545,17 @@ void nodechain_rotor_asyn_main(std::array<float, 30>& par, const std::array<floa
   const float theta_start = gpar[2] * kPi / 180.0f - (about_axis ? 0.0f : r.tau / 2.0f);
   const float theta_end = theta_start + static_cast<float>(r.n_gen) * r.tau;
   Pt in_end = polar(r.ri, theta_end), in_start = polar(r.ri, theta_start);
-  keep_side_points(in_end, in_start, 2, 4, tpl.side_corner_x, tpl.side_corner_y, 1, 2);
+  // The inner ends of the two side boundaries: far corners 2 (end side) and 3 (start side).
+  mark_side_points(in_end, in_start, 2, 4);
+  tpl.airgap_corners.set_far(2, in_end.x, in_end.y);
+  tpl.airgap_corners.set_far(3, in_start.x, in_start.y);
   // With the shaft the inner circle lies inside the model and keeps no condition.
   if (shaft_flag != 1) def_bcond_line(in_end.x, in_end.y, in_start.x, in_start.y);
-  keep_side_points(polar(r.ro, theta_end), polar(r.ro, theta_start), 2, 1, tpl.airgap_corner_x,
-                   tpl.airgap_corner_y, 2, 3);
+  // The rotor's air-gap corners P2 (end side) and P3 (start side).
+  const Pt out_end = polar(r.ro, theta_end), out_start = polar(r.ro, theta_start);
+  mark_side_points(out_end, out_start, 2, 1);
+  tpl.airgap_corners.ag_pair_rotor.set(1, out_end.x, out_end.y);
+  tpl.airgap_corners.ag_pair_rotor.set(2, out_start.x, out_start.y);
   write_mess_at(23, 1, -80, "");
   write_mess_at(23, 1, 5, airgap_summary_line(step_text, get_numel() - numel0));
   tpl.done_flag = 1;

@@ -523,8 +523,8 @@ void nodechain_stator_asyn_main(std::span<float> par, std::span<const float> gpa
   draw_model();
   if (ngen == 1) draw_mesh();
   save_airgap_corners(cx, cy, tau, d.ra, d.ri, ngen);
-  draw_symbol(tpl.airgap_corner_x[0], tpl.airgap_corner_y[0], 2, kMarkerSymbol);
-  draw_symbol(tpl.airgap_corner_x[1], tpl.airgap_corner_y[1], 1, kMarkerSymbol);
+  draw_symbol(tpl.airgap_corners.px(0), tpl.airgap_corners.py(0), 2, kMarkerSymbol);
+  draw_symbol(tpl.airgap_corners.px(1), tpl.airgap_corners.py(1), 1, kMarkerSymbol);
   yoke_nodes = counts.n[19];
   write_mess_at(kSummaryRow, 1, -80, "");
   if (band) write_mess_at(kSummaryRow, 1, 5, airgap_summary_line(step_text, get_numel() - numel0));

@@ -59,20 +59,37 @@ void calc_airgap_mesh_step(float& width, float radius, float& step) {
 void save_airgap_corners(const std::array<float, 4>& x, const std::array<float, 4>& y, float step,
                          float r1, float r2, int n) {
   TplGeomState& tpl = ndchn_state().tpl;
-  // The corners on the air gap: the inner ones (0 and 3) of a stator sector, the outer ones (1
-  // and 2) of a rotor sector. The second side of the sector is turned on to the last copy.
+  AirgapCorners& ag = tpl.airgap_corners;
+  // Corner k (1..4) of the first pitch, and the same corner turned on to the last pitch.
+  const auto corner = [&](std::size_t k) { return std::array<float, 2>{x[k - 1], y[k - 1]}; };
+  const auto last_copy = [&](std::size_t k) {
+    std::array<float, 2> p = corner(k);
+    turn(p[0], p[1], static_cast<float>(n - 1) * step);
+    return p;
+  };
+  const auto put = [](auto& field, std::size_t i, const std::array<float, 2>& p) {
+    field.set(i, p[0], p[1]);
+  };
   const bool stator = r1 > r2;
-  const int start = stator ? 0 : 1;
-  const int end = stator ? 3 : 2;
-  float xe = x[end], ye = y[end];
-  turn(xe, ye, static_cast<float>(n - 1) * step);
-  const int first = stator ? 0 : 2;
-  tpl.airgap_corner_x[first] = xe;
-  tpl.airgap_corner_y[first] = ye;
-  tpl.airgap_corner_x[first + 1] = x[start];
-  tpl.airgap_corner_y[first + 1] = y[start];
   int& marker = tpl.stator_rotor_present[stator ? 0 : 1];
   if (marker == 0) marker = 1;
+  if (stator) {
+    // The bore corners (1 and 4) and the corners on the yoke side (2 and 3).
+    put(ag.ag_pair_stator, 1, last_copy(4));
+    put(ag.ag_part_corners, 1, last_copy(3));
+    put(ag.ag_part_corners, 7, corner(1));
+    put(ag.ag_part_corners, 8, corner(2));
+    put(ag.ag_pair_stator, 2, corner(1));
+    put(ag.ag_part_corners, 2, last_copy(4));
+  } else {
+    // The outer corners (2 and 3) face the air gap, the inner ones (1 and 4) the shaft.
+    put(ag.ag_pair_rotor, 1, last_copy(3));
+    put(ag.ag_pair_rotor, 2, corner(2));
+    put(ag.ag_part_corners, 3, last_copy(3));
+    put(ag.ag_part_corners, 6, corner(2));
+    put(ag.ag_part_corners, 4, last_copy(4));
+    put(ag.ag_part_corners, 5, corner(1));
+  }
 }
 
 void set_window_rotated(int n, const float* x, const float* y, int k, float step) {

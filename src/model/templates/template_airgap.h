@@ -13,12 +13,12 @@ namespace quelm::model {
 // read off the table of steps by 0.6 x width / radius in degrees.
 void calc_airgap_mesh_step(float& width, float radius, float& step);
 
-// `save_airgap_corners`: x, y are the four sector corners (already rotated), `step` the angle
-// of one pitch, n the number of pitches generated; the corners run round the sector: first
-// side inner, first side outer, second side outer, second side inner. r1 > r2 (outer radius
-// first) is a stator: its bore corners go to P0 (the second side turned on to the last copy)
-// and P1 (the first side of the first copy) and the stator marker is set when 0; otherwise the
-// rotor's outer corners go to P2 and P3 in the same way and the rotor marker is set when 0.
+// `save_airgap_corners`: x, y are the four sector corners of the first pitch (already
+// rotated), `step` the angle of one pitch, n the number of pitches generated; the corners run
+// round the sector: first side inner, first side outer, second side outer, second side inner.
+// r1 > r2 (outer radius first) is a stator, otherwise a rotor: the part writes its own entries
+// of `airgap_corners` (its air-gap pair, its part corners and with them its far corners; see
+// AirgapCorners) and sets its marker of `stator_rotor_present` when that is 0.
 void save_airgap_corners(const std::array<float, 4>& x, const std::array<float, 4>& y, float step,
                          float r1, float r2, int n);
 

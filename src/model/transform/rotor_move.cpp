@@ -1,22 +1,196 @@
 #include "model/transform/rotor_move.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
 
 #include "base/control_state.h"
+#include "base/machine_param.h"
+#include "base/messages.h"
+#include "base/numbers.h"
 #include "base/program_state.h"
-#include "model/db/db_elements.h"
+#include "grf/grf_state.h"
+#include "model/airgap/airgap_reconnect.h"
+#include "model/chains/mesh_boundary_lists.h"
+#include "model/chains/ndchn_corners.h"
+#include "model/chains/ndchn_delete.h"
+#include "model/chains/ndchn_loops.h"
+#include "model/db/mesh_index.h"
 #include "model/db/model_db.h"
-#include "model/geometry/polygon_tests.h"
+#include "model/geometry/plane_geometry.h"
+#include "model/mesh/mesh_delete.h"
 #include "model/mesh/mesh_order.h"
 #include "model/transform/airgap_cut_state.h"
+#include "model/transform/airgap_cuts.h"
+#include "model/transform/linear_reconnect.h"
+#include "model/transform/ndchn_mid_nodes.h"
 
 namespace quelm::model {
 
 namespace {
 
-auto idx(int key) { return static_cast<std::size_t>(std::abs(key)); }
+auto at(int key) { return static_cast<std::size_t>(std::abs(key)); }
+
+// Magnetisation components below this (in magnitude) count as none; current densities too.
+constexpr float kSourceFloor = 1e-5f;
+
+// The model as it was when the move began, put back when the move fails, so that a failed
+// move never leaves the air gap cut open.
+struct MoveSnapshot {
+  std::unique_ptr<ModelDb> model = db().clone();
+  AirgapCutState cuts = airgap_cut_state();
+  ControlState control_state = control();
+  float move_period = state().base.machine->move_period;
+
+  void restore() {
+    state().model.db = std::move(model);
+    mesh_index_stale();
+    airgap_cut_state() = std::move(cuts);
+    control() = control_state;
+    state().base.machine->move_period = move_period;
+  }
+};
+
+// Negates, once per superelement, the current density of the superelements of the listed
+// elements that carry one.
+void negate_current_densities(std::span<const std::int32_t> elements) {
+  ModelDb& d = db();
+  std::set<int> done;
+  for (const std::int32_t e : elements) {
+    if (!d.ele_table.in_use(e)) continue;
+    const int se = std::abs(static_cast<int>(d.ele_table.sekey[at(e)]));
+    if (!d.se_table.in_use(se) || !done.insert(se).second) continue;
+    float& curd = d.se_table.curd_re[at(se)];
+    if (std::fabs(curd) > kSourceFloor) {
+      curd = -curd;
+      d.se_table.curd_im[at(se)] = -d.se_table.curd_im[at(se)];
+    }
+  }
+}
+
+bool has_magnetisation(const EleTable& t, int e) {
+  return std::fabs(t.mag_1[at(e)]) > kSourceFloor || std::fabs(t.mag_2[at(e)]) > kSourceFloor;
+}
+
+void negate_magnets(std::span<const std::int32_t> elements) {
+  EleTable& t = db().ele_table;
+  for (const std::int32_t e : elements) {
+    if (!t.in_use(e) || !has_magnetisation(t, e)) continue;
+    t.mag_1[at(e)] = -t.mag_1[at(e)];
+    t.mag_2[at(e)] = -t.mag_2[at(e)];
+  }
+}
+
+// Turns the magnetisation of the listed magnet elements with them by the angle (and reverses
+// it for a negative sign).
+void turn_magnets(std::span<const std::int32_t> elements, float angle, int sign) {
+  EleTable& t = db().ele_table;
+  const double c = std::cos(static_cast<double>(angle)), s = std::sin(static_cast<double>(angle));
+  for (const std::int32_t e : elements) {
+    if (!t.in_use(e) || !has_magnetisation(t, e)) continue;
+    const double mx = t.mag_1[at(e)], my = t.mag_2[at(e)];
+    t.mag_1[at(e)] = static_cast<float>(sign * (mx * c - my * s));
+    t.mag_2[at(e)] = static_cast<float>(sign * (mx * s + my * c));
+  }
+}
+
+// The node turned about the origin by the angle through its polar form, in double precision.
+void turn_node(NodTable& nt, int k, double angle) {
+  const double x = nt.x[at(k)], y = nt.y[at(k)];
+  const double r = std::sqrt(x * x + y * y);
+  const double phi = polar_angle_dbl(x, y) + angle;
+  nt.x[at(k)] = static_cast<float>(r * std::cos(phi));
+  nt.y[at(k)] = static_cast<float>(r * std::sin(phi));
+}
+
+void set_code(NodTable& nt, int node, int code, int partner) {
+  nt.bc[at(node)] = static_cast<std::int16_t>(code);
+  nt.per_nd[at(node)] = partner;
+}
+
+// Outer boundary nodes of the model as a closed list, from the loop seen from far outside.
+int outer_boundary_list(std::vector<std::int32_t>& list) {
+  const grf::Window& w = grf::grf_state().zoom_window;
+  const float far_x = 100.0f * std::fabs(w[1] - w[0]), far_y = 100.0f * std::fabs(w[3] - w[2]);
+  int node = 0;
+  list.clear();
+  const int status = find_region_ndchn_loop(far_x, far_y, node, list);
+  if (!list.empty()) list.push_back(list.front());
+  return status;
+}
+
+// Pairs the two straight sides of a sector model node by node (the first side gets the
+// periodic code, the second is its partner) and gives the four corners the zero condition.
+// Returns the status of the boundary list search (0 with an empty list).
+int pair_sector_sides(bool from_a, AirgapCutState& cs) {
+  const auto& [a, b, c, d] = cs.corners;
+  if (a <= 0 || a == b) return 0;
+  const int first = from_a ? a : d;
+  std::vector<std::int32_t> list;
+  int status = mesh_boundary_node_list_mid(first, list);
+  if (list.empty()) return 0;
+  cs.boundary_nodes = list;
+  const int n = static_cast<int>(list.size());
+  NodTable& nt = db().nod_table;
+  int start = 0, end = 0, partner = 0, code = 0;
+  for (int i = 1; i <= n; ++i) {
+    const int node = list[at(i - 1)];
+    if (node == first && start == 0) start = i;
+    if (node == (from_a ? b : a) && end == 0) end = i;
+    if (node == (from_a ? d : c) && partner == 0) partner = i;
+    if (nt.in_use(node) && nt.bc[at(node)] > 2) code = std::max(code, static_cast<int>(nt.bc[at(node)]));
+  }
+  if (start != end && code >= 3) {
+    if (end > start) {
+      for (int i = start, j = partner; i <= end; ++i, --j) {
+        if (j < 1) continue;
+        const int p = list[at(i - 1)], q = list[at(j - 1)];
+        set_code(nt, p, code, q);
+        set_code(nt, q, 0, p);
+      }
+    }
+    for (const int corner : cs.corners) {
+      if (corner <= 0 || !nt.in_use(corner)) continue;
+      set_code(nt, corner, 1, 0);
+      nt.vp_re[at(corner)] = 0.0f;
+      nt.vp_im[at(corner)] = 0.0f;
+    }
+  }
+  return status;
+}
+
+// Mid-side nodes of periodic boundary chains of a second-order mesh get the pairing of their
+// chains' end nodes.
+void pair_periodic_mid_nodes() {
+  const ModelDb& d = db();
+  NodTable& nt = db().nod_table;
+  const NdchnTable& ct = d.ndchn_table;
+  std::map<std::pair<int, int>, int> by_ends;
+  for (int k = 1; k <= ct.hwm; ++k) {
+    if (!ct.in_use(k)) continue;
+    const int s = std::abs(ct.ncnod1[at(k)]), e = std::abs(ct.ncnod2[at(k)]);
+    by_ends[{std::min(s, e), std::max(s, e)}] = k;
+  }
+  for (int k = 1; k <= ct.hwm; ++k) {
+    if (!ct.in_use(k) || ct.ncnodmid[at(k)] == 0) continue;
+    const int s = std::abs(ct.ncnod1[at(k)]), e = std::abs(ct.ncnod2[at(k)]);
+    const int code = nt.bc[at(e)] > 2 ? nt.bc[at(e)] : nt.bc[at(s)];
+    if (code < 3) continue;
+    const int ps = std::abs(nt.per_nd[at(s)]), pe = std::abs(nt.per_nd[at(e)]);
+    if (ps == 0 || pe == 0) continue;
+    const auto other = by_ends.find({std::min(ps, pe), std::max(ps, pe)});
+    if (other == by_ends.end() || other->second == k) continue;
+    const int m1 = std::abs(ct.ncnodmid[at(k)]), m2 = std::abs(ct.ncnodmid[at(other->second)]);
+    if (m2 == 0 || !nt.in_use(m1) || !nt.in_use(m2)) continue;
+    set_code(nt, m1, code, m2);
+    set_code(nt, m2, 0, m1);
+  }
+}
 
 }  // namespace
 
@@ -29,79 +203,232 @@ void set_move_outer_region(int outer) {
   control().ctrl_word_block.set_integer(kWordMoveJoinFlag, outer);
 }
 
-void sel_moving_region(int np, std::span<const float> xs, std::span<const float> ys, int np2,
-                       std::span<const float> xs2, std::span<const float> ys2, float& cx,
-                       float& cy, int& winding_side) {
-  MoveRegionSets& sets = move_region_sets();
-  sets = MoveRegionSets{};
-  winding_side = 0;
-  const ClosedPath path(np, xs, ys);
-  const bool second = np2 > 0;
-  const ClosedPath fence(np2, xs2, ys2);
-  const bool tested = path.vertices() > 3 || fence.vertices() > 3;
-  const NodTable& nt = db().nod_table;
-  const EleTable& et = db().ele_table;
-  double sum_x = 0.0, sum_y = 0.0;
-  for (int k = 1; k <= et.hwm; ++k) {
-    if (!et.in_use(k) || et.sekey[idx(k)] <= 0) continue;
-    const int c = ele_type_nodes(et.type[idx(k)]);
-    EleNodes list{};
-    int key = k;
-    const int n = std::min(read_ele_nd(kByKey, key, list), c);
-    int beyond = 0, q = 1;
-    double ex = 0.0, ey = 0.0;
-    if (tested && n > 0) {
-      for (int i = 0; i < n; ++i) {
-        const float x = nt.x[idx(list[idx(i)])], y = nt.y[idx(list[idx(i)])];
-        if (path.test(x, y) > 0) ++beyond;
-        if (second) q = fence.test(x, y);
-        ex += x;
-        ey += y;
-      }
-      ex /= n;
-      ey /= n;
-    }
-    // Nodes on or beyond the path: none or up to two still belong to the inside.
-    const bool inside = beyond == 0 ? q > 0 : beyond <= 2;
-    if (inside) {
-      sets.inside.push_back(k);
-      sum_x += ex;
-      sum_y += ey;
-    } else {
-      sets.outside.push_back(k);
-    }
-  }
-  const bool outer = move_outer_region() == 1;
-  for (int k = 1; k <= nt.hwm; ++k) {
-    if (!nt.in_use(k)) continue;
-    const int r1 = path.test(nt.x[idx(k)], nt.y[idx(k)]);
-    const int r2 = second ? fence.test(nt.x[idx(k)], nt.y[idx(k)]) : 0;
-    bool take = false;
-    if (second) {
-      take = r1 == 0 && r2 > 0;
-    } else {
-      take = outer ? r1 > 0 : r1 == 0;
-    }
-    if (take) sets.nodes.push_back(k);
-  }
-  const auto count = static_cast<double>(sets.inside.size());
-  cx = count > 0 ? static_cast<float>(sum_x / count) : 0.0f;
-  cy = count > 0 ? static_cast<float>(sum_y / count) : 0.0f;
-}
-
-void connect_rotor_stator(int np, std::span<const float>, std::span<const float>, float dx,
-                          float dy, float angle, int, int linear, int& status,
-                          std::span<const std::int32_t>, std::span<const std::int32_t>,
-                          std::span<const std::int32_t>, float&, int&, int&, float,
-                          float& moved_angle, int&, int, int, int, int, int&) {
+void connect_rotor_stator(int np, std::span<const float> xs, std::span<const float> ys, float dx,
+                          float dy, float angle, int rotate, int linear, int& status,
+                          std::span<const std::int32_t> inside,
+                          std::span<const std::int32_t> outside,
+                          std::span<const std::int32_t> nodes, float& period, int& period_kind,
+                          int& polarity, float step, float& moved_angle, int& boundary_count,
+                          int outside_magnets, int inside_magnets, int inside_fewer_windings,
+                          int outside_fewer_windings, int& pitch_counter) {
   if (np < 4) return;
   moved_angle = angle;
   status = 0;
   if (linear == 1 && dx == 0.0f && dy == 0.0f) return;
   if (dx == 0.0f && dy == 0.0f && angle == 0.0f) return;
-  // The reconnection of the air gap is not built yet: a move would leave the two parts
-  // unconnected, so nothing is moved and the move is reported as failed.
-  status = kRotorNotConnected;
+
+  MoveSnapshot snapshot;
+  const float entry_period = period;
+  const int entry_kind = period_kind, entry_polarity = polarity, entry_count = boundary_count,
+            entry_pitch = pitch_counter;
+  auto fail = [&](int code) {
+    snapshot.restore();
+    period = entry_period;
+    period_kind = entry_kind;
+    polarity = entry_polarity;
+    boundary_count = entry_count;
+    pitch_counter = entry_pitch;
+    moved_angle = angle;
+    status = code;
+  };
+
+  const bool outer = move_outer_region() == 1;
+  if (outer) del_infinite_bcond();
+
+  AirgapCutState& cs = airgap_cut_state();
+  AirgapCutSet& cut1 = cs.paths[0];
+  AirgapCutSet& cut2 = cs.paths[1];
+  const bool second_path =
+      cs.path2_count > 0 && control().coord_system == kCoordPolar &&
+      static_cast<int>(std::min(cs.path2_x.size(), cs.path2_y.size())) >= cs.path2_count;
+  if (cut1.airgap_se_count < 1) {
+    // First position of a sequence: outer boundary, periodic sides, the cuts of the path.
+    if (boundary_count == 0 || cs.boundary_nodes.empty()) {
+      status = outer_boundary_list(cs.boundary_nodes);
+    }
+    cs.corners = {};
+    std::vector<std::int32_t> corners;
+    int corner_count = 0;
+    find_outer_corners(corners, corner_count);
+    for (std::size_t i = 0; i < 4 && i < corners.size(); ++i) cs.corners[i] = corners[i];
+    const bool from_a = rotate == 1 || (linear == 1 && std::fabs(dx) > std::fabs(dy));
+    const int list_status = pair_sector_sides(from_a, cs);
+    if (list_status != 0) status = list_status;
+    boundary_count = static_cast<int>(cs.boundary_nodes.size());
+
+    CutSearchResult found;
+    if (cut_airgap_ndchn(np, xs, ys, angle, rotate, linear, cut1, cs.boundary_nodes, found) !=
+        kCutsFound)
+      return fail(kRotorNotConnected);
+    if (cut1.boundary_count < 2 && cut1.interior_count == 0) {
+      write_mess(" Rotor not connected to stator");
+      return fail(kRotorNotConnected);
+    }
+    period = found.period;
+    period_kind = found.period_kind;
+    cut1.saved_boundary = cut1.boundary;
+    cut1.saved_interior = cut1.interior;
+    if (cut1.airgap_se_count < static_cast<int>(cut1.deleted_chains.size()) - 1)
+      cut1.airgap_se_count = 0;
+    if (second_path) {
+      CutSearchResult found2;
+      if (cut_airgap_ndchn(cs.path2_count, cs.path2_x, cs.path2_y, angle, rotate, linear, cut2,
+                           cs.boundary_nodes, found2) != kCutsFound)
+        return fail(kRotorNotConnected);
+      if (cut2.boundary_count < 2 && cut2.interior_count == 0) {
+        write_mess("rotor not connected to stator");
+        return fail(kRotorNotConnected);
+      }
+      cut2.saved_boundary = cut2.boundary;
+      cut2.saved_interior = cut2.interior;
+    }
+  } else {
+    // Later positions: the restored model holds the crossed chains again under their keys.
+    for (AirgapCutSet* set : {&cut1, &cut2}) {
+      for (const std::int32_t key : set->deleted_chains)
+        if (db().ndchn_table.in_use(key)) del_ndchn(key);
+      set->boundary = set->saved_boundary;
+      set->interior = set->saved_interior;
+    }
+  }
+  if (status > 0) return fail(status);
+  if (inside.size() < 5) {
+    write_mess("Transformation not successful, no elements in range !!");
+    return fail(kRotorNotConnected);
+  }
+
+  MachineParam& machine = *state().base.machine;
+  if (linear == 1) {
+    if (machine.move_period == 0.0f)
+      machine.move_period = 1000.0f * period * (period_kind == 3 ? 2.0f : 1.0f);
+    if (period > 0.0f) {
+      const float tol = 0.35f * step;
+      float v = 0.0f;
+      if (angle >= 0.0f) {
+        v = std::fabs(dx) > std::fabs(dy) ? dx : dy;
+        while (v > period - tol) {
+          v -= period;
+          if (period_kind == 3) polarity = -polarity;
+        }
+      } else {
+        v = std::min(dx, dy);
+        while (v < -period - tol) {
+          v += period;
+          if (period_kind == 3) polarity = -polarity;
+        }
+      }
+      if (dx == 0.0f) dy = v;
+      if (dy == 0.0f) dx = v;
+    }
+    if (polarity < 0) {
+      negate_current_densities(inside);
+      negate_magnets(inside);
+    }
+  }
+
+  if (rotate == 1) {
+    if (machine.move_period == 0.0f)
+      machine.move_period =
+          static_cast<float>(period * 180.0 / kPiDouble) * (period_kind == 3 ? 2.0f : 1.0f);
+    float a = angle;
+    if (std::fabs(a) < static_cast<float>(0.001 * kDegToRad)) a = 0.0f;
+    polarity = 1;
+    if (cut1.boundary_count == 0 && period == 0.0f) {
+      period = kTwoPi;
+    } else if (period > 0.0f && period < kTwoPi) {
+      if (std::fabs(a) < 0.001f) a = 0.0f;
+      if (std::fabs(a) >= 0.98f * period) ++pitch_counter;
+      int pitches = 0;
+      while (a >= 0.98f * period) {
+        a -= period;
+        ++pitches;
+      }
+      if (period_kind == 3 && pitches % 2 == 1) polarity = -1;
+    }
+    moved_angle = a;
+
+    // Sources of the turned model.
+    const bool reversed = polarity < 0;
+    if (reversed && inside_fewer_windings == 1) negate_current_densities(inside);
+    if (outer && reversed && outside_fewer_windings == 1 && !outside.empty())
+      negate_current_densities(outside);
+    if (inside_magnets == 1) {
+      if (outer) {
+        if (reversed) negate_magnets(inside);
+      } else {
+        turn_magnets(inside, moved_angle, polarity);
+      }
+    }
+    if (outside_magnets == 1 && !outside.empty()) {
+      if (outer) {
+        turn_magnets(outside, moved_angle, polarity);
+      } else if (reversed) {
+        negate_magnets(outside);
+      }
+    }
+  }
+
+  NodTable& nt = db().nod_table;
+  if (rotate == 1 && moved_angle != 0.0f) {
+    for (const std::int32_t k : nodes)
+      if (nt.in_use(k)) turn_node(nt, k, moved_angle);
+  } else if (linear == 1) {
+    for (const std::int32_t k : nodes) {
+      if (!nt.in_use(k)) continue;
+      if (control().coord_system == kCoordPolar) {
+        const double x = nt.x[at(k)], y = nt.y[at(k)];
+        const double r = std::sqrt(x * x + y * y) + dx;
+        const double phi = polar_angle_dbl(x, y) + moved_angle;
+        nt.x[at(k)] = static_cast<float>(r * std::cos(phi));
+        nt.y[at(k)] = static_cast<float>(r * std::sin(phi));
+      } else {
+        nt.x[at(k)] += dx;
+        nt.y[at(k)] += dy;
+      }
+    }
+  }
+  if (!nodes.empty()) mesh_index_node_changed();
+  update_ndchn_coords();
+
+  if (rotate == 1) {
+    const std::span<const int> bchains(cut1.boundary_chains);
+    const std::span<const int> ichains(cut1.interior_chains);
+    if (cut1.boundary_count <= 3) {
+      float mx = 0.0f, my = 0.0f;
+      reconnect_cut_lines(cut1.boundary, cut1.boundary_count, cut1.interior, cut1.interior_count,
+                          bchains, ichains, period_kind != 0 ? 1.0f : 0.0f, 0.0f, 1, status, mx,
+                          my, cs.corners);
+    } else {
+      std::array<float, 2> mx{}, my{};
+      reconnect_cut_pairs(cut1.boundary, cut1.boundary_count, cut1.interior, cut1.interior_count,
+                          bchains, ichains, status, mx, my);
+    }
+    if (status == 2 || status == 3) return fail(kRotorNotConnected);
+    if (second_path && (cut2.boundary_count > 0 || cut2.interior_count > 0)) {
+      float mx = 0.0f, my = 0.0f;
+      const float x0 = cs.path2_count > 1 ? cs.path2_x[1] : 0.0f;
+      const float y0 = cs.path2_count > 1 ? cs.path2_y[1] : 0.0f;
+      reconnect_cut_lines(cut2.boundary, cut2.boundary_count, cut2.interior, cut2.interior_count,
+                          cut2.boundary_chains, cut2.interior_chains, x0, y0, 1, status, mx, my,
+                          cs.corners);
+      if (status == 2 || status == 3) return fail(kRotorNotConnected);
+    }
+  }
+  if (linear == 1 && control().coord_system <= kCoordPolar) {
+    const int n = std::min({np, static_cast<int>(xs.size()), static_cast<int>(ys.size())});
+    std::vector<float> sx(xs.begin(), xs.begin() + n), sy(ys.begin(), ys.begin() + n);
+    for (int i = 0; i < n; ++i) {
+      sx[at(i)] += dx;
+      sy[at(i)] += dy;
+    }
+    reconnect_linear_move(cut1.boundary, cut1.boundary_count, cut1.interior, cut1.interior_count,
+                          n, sx, sy, cut1.boundary_chains, dx, dy, status, 1, cs.corners);
+    if (status == 100) return fail(status);
+  }
+  if (status != 0 && status != 5) return fail(status);
+
+  get_mesh_order();
+  if (control().elem_order_flag >= 2) pair_periodic_mid_nodes();
 }
 
 }  // namespace quelm::model

@@ -13,7 +13,12 @@ namespace quelm::model {
 // Status of a move whose air gap was not joined again.
 inline constexpr int kRotorNotConnected = 31;
 
+// Largest number of magnet superelements that `move_region_sets` keeps.
+inline constexpr int kMaxMagnetSe = 200;
+
 // `move_region_sets`: what the last `sel_moving_region` found, valid until its next call.
+// "Active" elements are magnets, iron (relative reluctivity below 1 in magnitude) or carry a
+// current density in their superelement.
 struct MoveRegionSets {
   bool operator==(const MoveRegionSets&) const = default;
   std::vector<std::int32_t> inside;   // elements inside the move path, in key order
@@ -22,6 +27,23 @@ struct MoveRegionSets {
   // Magnets on either side, and which side has the fewer windings (1 = yes).
   int inside_magnets = 0, outside_magnets = 0;
   int inside_fewer_windings = 0, outside_fewer_windings = 0;
+  // Active elements whose superelement has no subregion, one entry per element.
+  std::vector<std::int32_t> inside_free, outside_free;
+  // Subregions of active non-magnet elements without winding, each once; inside and outside
+  // are both emptied when they hold the same subregion at the same position.
+  std::vector<std::int32_t> inside_subregions, outside_subregions;
+  // Windings of the elements' subregions, each once.
+  std::vector<std::int32_t> inside_windings, outside_windings;
+  // 1 when an element of the list is iron (reluctivity below 0.85), a conductor (superelement
+  // conductivity above 0.001, non-magnets only), or a source without winding (current density
+  // but no winding).
+  int inside_iron = 0, outside_iron = 0;
+  int inside_conductor = 0, outside_conductor = 0;
+  int inside_unwound_source = 0, outside_unwound_source = 0;
+  // Superelements of the magnet elements of both lists, each once, the first kMaxMagnetSe.
+  std::vector<std::int32_t> magnet_se;
+  // By element key: 1 for a magnet element of the inside list, 0 for every other element.
+  std::vector<std::int32_t> magnet_marker;
 };
 
 MoveRegionSets& move_region_sets();
@@ -35,9 +57,12 @@ void set_move_outer_region(int outer);
 // outside of the move path (np points, the last repeating the first) and lists the nodes that
 // move: with the outer region moving the nodes on or outside the path, else those strictly
 // inside. An element with one or two nodes on or beyond the path counts as inside (an air-gap
-// element touching the path stays with the rotor). A second polygon (np2 points, 0 for none)
-// narrows the node selection to what lies inside the path and not strictly inside it. (cx, cy)
-// receives the mean centre of the inside elements; `winding_side` is reset to 0.
+// element touching the path stays with the rotor); with neither polygon of more than 3 vertices
+// every element is inside untested. A second polygon (np2 points, 0 for none) narrows the node
+// selection to what lies inside the path and not strictly inside it. Fills every field of
+// `move_region_sets`. (cx, cy) receives the mean centre of the inside elements (each the mean of
+// its corner nodes, also when the elements were not tested); `winding_side` ends 2 when the
+// last element with a winding went inside, 1 when it went outside, 0 without windings.
 void sel_moving_region(int np, std::span<const float> xs, std::span<const float> ys, int np2,
                        std::span<const float> xs2, std::span<const float> ys2, float& cx,
                        float& cy, int& winding_side);

@@ -252,10 +252,7 @@ void clear_result_blocks() {
   model::TplGeomState& geom = s.model.ndchn->tpl;
   geom.coil_ref_extra.fill(0.0f);
   geom.coil_ref_extra_2.fill(0.0f);
-  geom.airgap_corner_x.fill(0.0f);
-  geom.airgap_corner_y.fill(0.0f);
-  geom.side_corner_x.fill(0.0f);
-  geom.side_corner_y.fill(0.0f);
+  geom.airgap_corners.clear();
   geom.airgap_corner_words.fill(0.0f);
   s.model.teeth_feet->count = 0;
   s.model.teeth_feet->keys.fill(0);

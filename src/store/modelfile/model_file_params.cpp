@@ -62,13 +62,16 @@ void walk_parameter_tables(Walker& w, ModelImage& m) {
   w.binary([&](Fields& f) { f.f32s(geom.coil_ref_extra_2); });
   w.binary([&](Fields& f) { f.f32s(coil.x); });
   w.binary([&](Fields& f) { f.f32s(coil.y); });
+  // The air-gap corners P0..P3, then the ends of the two side boundaries (the far corners),
+  // each as four x values followed by four y values.
+  model::AirgapCorners& corners = geom.airgap_corners;
   w.binary([&](Fields& f) {
-    f.f32s(geom.airgap_corner_x);
-    f.f32s(geom.airgap_corner_y);
+    for (int k = 0; k < 4; ++k) f.f32(corners.px(k));
+    for (int k = 0; k < 4; ++k) f.f32(corners.py(k));
   });
   w.binary([&](Fields& f) {
-    f.f32s(geom.side_corner_x);
-    f.f32s(geom.side_corner_y);
+    for (int i = 1; i <= 4; ++i) f.f32(corners.far_x(i));
+    for (int i = 1; i <= 4; ++i) f.f32(corners.far_y(i));
   });
   w.binary([&](Fields& f) { f.f32s(t.rotor_words_1); });
   w.binary([&](Fields& f) { f.f32s(t.rotor_words_2); });

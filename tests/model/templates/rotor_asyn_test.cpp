@@ -239,8 +239,8 @@ TEST_F(RotorAsyn, TheInnerCircleOfTheGeneratedPitchesHasTheValueZero) {
   // The rotor's air-gap corners: the end of the last pitch and the start of the first.
   const TplGeomState& tpl = ndchn_state().tpl;
   const float end = (kTheta0 + 45.0f) * kDeg, start = kTheta0 * kDeg;
-  EXPECT_NEAR(tpl.airgap_corner_x[2], rotor.ro() * std::cos(end), 1e-6f);
-  EXPECT_NEAR(tpl.airgap_corner_y[3], rotor.ro() * std::sin(start), 1e-6f);
+  EXPECT_NEAR(tpl.airgap_corners.px(2), rotor.ro() * std::cos(end), 1e-6f);
+  EXPECT_NEAR(tpl.airgap_corners.py(3), rotor.ro() * std::sin(start), 1e-6f);
   EXPECT_EQ(log->summary.size(), 80u);
   EXPECT_EQ(log->summary.substr(0, 38), "      Airgap mesh width:   0.20 [Degr]");
   char count[8];

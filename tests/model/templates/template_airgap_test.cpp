@@ -87,9 +87,8 @@ class AirgapCorners : public testing::Test {
     }
   }
   void expect_at(int entry, Pt p) {
-    const auto e = static_cast<std::size_t>(entry);
-    EXPECT_NEAR(tpl().airgap_corner_x[e], p.x, 1e-7) << "P" << entry;
-    EXPECT_NEAR(tpl().airgap_corner_y[e], p.y, 1e-7) << "P" << entry;
+    EXPECT_NEAR(tpl().airgap_corners.px(entry), p.x, 1e-7) << "P" << entry;
+    EXPECT_NEAR(tpl().airgap_corners.py(entry), p.y, 1e-7) << "P" << entry;
   }
 };
 
@@ -117,11 +116,33 @@ TEST_F(AirgapCorners, StatorAndRotorFillTheirOwnEntries) {
     // The other part's entries and marker stay as they were.
     const int other = c.first == 0 ? 2 : 0;
     for (int e : {other, other + 1}) {
-      EXPECT_EQ(t.airgap_corner_x[static_cast<std::size_t>(e)], 0.0f);
-      EXPECT_EQ(t.airgap_corner_y[static_cast<std::size_t>(e)], 0.0f);
+      EXPECT_EQ(t.airgap_corners.px(e), 0.0f);
+      EXPECT_EQ(t.airgap_corners.py(e), 0.0f);
     }
     EXPECT_EQ(t.stator_rotor_present[static_cast<std::size_t>(c.marker)], 1);
     EXPECT_EQ(t.stator_rotor_present[static_cast<std::size_t>(1 - c.marker)], 0);
+  }
+}
+
+TEST_F(AirgapCorners, StatorAndRotorTogetherFillEveryPartCornerAndTheSideEnds) {
+  // Corners 1..4 of the fixture: inner 80, outer 80, outer 100, inner 100 degrees; three
+  // pitches of 20 degrees turn the second side on to 140 degrees.
+  save_airgap_corners(x, y, rad(20), 0.1f, 0.05f, 3);  // stator: 0.05 is its bore
+  // The rotor from the same corners: its outer side (0.1) faces the gap.
+  save_airgap_corners(x, y, rad(20), 0.05f, 0.1f, 3);
+  const model::AirgapCorners& ag = tpl().airgap_corners;
+  const Pt part[8] = {polar(0.1, 140), polar(0.05, 140), polar(0.1, 140), polar(0.05, 140),
+                      polar(0.05, 80), polar(0.1, 80),  polar(0.05, 80), polar(0.1, 80)};
+  for (std::size_t i = 0; i < 8; ++i) {
+    EXPECT_NEAR(ag.ag_part_corners.x[i], part[i].x, 1e-7) << "part corner " << i + 1;
+    EXPECT_NEAR(ag.ag_part_corners.y[i], part[i].y, 1e-7) << "part corner " << i + 1;
+  }
+  // The side ends: end side (stator corner 3, rotor corner 4 at the last copy), then the start
+  // side (rotor corner 1, stator corner 2) - part corners 1, 4, 5 and 8.
+  const Pt far[4] = {part[0], part[3], part[4], part[7]};
+  for (int i = 1; i <= 4; ++i) {
+    EXPECT_NEAR(ag.far_x(i), far[i - 1].x, 1e-7) << "far corner " << i;
+    EXPECT_NEAR(ag.far_y(i), far[i - 1].y, 1e-7) << "far corner " << i;
   }
 }
 

@@ -12,7 +12,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <ctime>
 #include <filesystem>
 #include <lua.hpp>
 #include <numbers>
@@ -27,28 +26,15 @@
 #include "qsl/runtime/qsl_context.h"
 #include "qsl/runtime/qsl_run.h"
 #include "qsl/runtime/qsl_state.h"
+#include "script_steps.h"
 #include "store/buffers/work_buffers.h"
 
 namespace {
 
 using namespace quelm;
 
-double cpu_seconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
-
-// Runs the script's step functions; false (with the error on the benchmark) on failure.
-bool call(benchmark::State& st, lua_State* L, const char* name) {
-  lua_getglobal(L, name);
-  if (lua_pcall(L, 0, 0, 0) != LUA_OK) {
-    st.SkipWithError(lua_tostring(L, -1));
-    lua_pop(L, 1);
-    return false;
-  }
-  return true;
-}
+using bench::call;
+using bench::cpu_seconds;
 
 double script_number(lua_State* L, const char* name) {
   lua_getglobal(L, name);

@@ -7,6 +7,7 @@
 
 #include "base/control_state.h"
 #include "model/db/db_relations.h"
+#include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
@@ -114,6 +115,27 @@ TEST_F(ModelCommandTest, UnknownWindingOrGroupKeysAreScriptErrorsAndTheRunGoesOn
   EXPECT_EQ(run("def_new_wdg(-20, 20, 'red', 'coil', 10, 1, 'wi')\n"
                 "def_cage_resist(1, 1, 0.5, 1e-6)\n"),
             "");
+}
+
+TEST_F(ModelCommandTest, DeletingAllCoilsLeavesTheRegionsWithoutWindings) {
+  build_block();
+  ASSERT_EQ(run("def_new_wdg(-20, 20, 'red', 'coil', 10, 1, 'wi')\n"
+                "def_new_wdg(20, 20, 'blue', 'coil', 20, 1, 'wi')\n"
+                "nwb = get_wdg_keys('wb_keys')"),
+            "")
+      << log();
+  ASSERT_EQ(eval("nwb"), "2");
+  ASSERT_EQ(run("verbosity = 2\nresults = select('#', del_all_coils())\n"
+                "nse = get_spel_keys('se_keys')"),
+            "")
+      << log();
+  EXPECT_NE(log().find("Deleting all coils\n"), std::string::npos) << log();
+  EXPECT_EQ(eval("results"), "0");
+  EXPECT_EQ(model::get_numwb(), 0);
+  EXPECT_EQ(eval("nse"), "2");
+  // A model without windings takes the command as well.
+  EXPECT_EQ(run("del_all_coils()"), "");
+  EXPECT_EQ(model::get_numwb(), 0);
 }
 
 TEST_F(ModelCommandTest, CageAndSourceDataReachTheWinding) {

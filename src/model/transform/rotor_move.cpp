@@ -28,6 +28,7 @@
 #include "model/transform/airgap_cut_state.h"
 #include "model/transform/airgap_cuts.h"
 #include "model/transform/linear_reconnect.h"
+#include "model/transform/move_reduction.h"
 #include "model/transform/ndchn_mid_nodes.h"
 
 namespace quelm::model {
@@ -35,9 +36,6 @@ namespace quelm::model {
 namespace {
 
 auto at(int key) { return static_cast<std::size_t>(std::abs(key)); }
-
-// Magnetisation components below this (in magnitude) count as none; current densities too.
-constexpr float kSourceFloor = 1e-5f;
 
 // The model as it was when the move began, put back when the move fails, so that a failed
 // move never leaves the air gap cut open.
@@ -55,49 +53,6 @@ struct MoveSnapshot {
     state().base.machine->move_period = move_period;
   }
 };
-
-// Negates, once per superelement, the current density of the superelements of the listed
-// elements that carry one.
-void negate_current_densities(std::span<const std::int32_t> elements) {
-  ModelDb& d = db();
-  std::set<int> done;
-  for (const std::int32_t e : elements) {
-    if (!d.ele_table.in_use(e)) continue;
-    const int se = std::abs(static_cast<int>(d.ele_table.sekey[at(e)]));
-    if (!d.se_table.in_use(se) || !done.insert(se).second) continue;
-    float& curd = d.se_table.curd_re[at(se)];
-    if (std::fabs(curd) > kSourceFloor) {
-      curd = -curd;
-      d.se_table.curd_im[at(se)] = -d.se_table.curd_im[at(se)];
-    }
-  }
-}
-
-bool has_magnetisation(const EleTable& t, int e) {
-  return std::fabs(t.mag_1[at(e)]) > kSourceFloor || std::fabs(t.mag_2[at(e)]) > kSourceFloor;
-}
-
-void negate_magnets(std::span<const std::int32_t> elements) {
-  EleTable& t = db().ele_table;
-  for (const std::int32_t e : elements) {
-    if (!t.in_use(e) || !has_magnetisation(t, e)) continue;
-    t.mag_1[at(e)] = -t.mag_1[at(e)];
-    t.mag_2[at(e)] = -t.mag_2[at(e)];
-  }
-}
-
-// Turns the magnetisation of the listed magnet elements with them by the angle (and reverses
-// it for a negative sign).
-void turn_magnets(std::span<const std::int32_t> elements, float angle, int sign) {
-  EleTable& t = db().ele_table;
-  const double c = std::cos(static_cast<double>(angle)), s = std::sin(static_cast<double>(angle));
-  for (const std::int32_t e : elements) {
-    if (!t.in_use(e) || !has_magnetisation(t, e)) continue;
-    const double mx = t.mag_1[at(e)], my = t.mag_2[at(e)];
-    t.mag_1[at(e)] = static_cast<float>(sign * (mx * c - my * s));
-    t.mag_2[at(e)] = static_cast<float>(sign * (mx * s + my * c));
-  }
-}
 
 // The node turned about the origin by the angle through its polar form, in double precision.
 void turn_node(NodTable& nt, int k, double angle) {
@@ -194,6 +149,16 @@ void pair_periodic_mid_nodes() {
 
 }  // namespace
 
+void reuse_airgap_cuts() {
+  // The restored model holds the crossed chains again under the same keys.
+  for (AirgapCutSet& set : airgap_cut_state().paths) {
+    for (const std::int32_t key : set.deleted_chains)
+      if (db().ndchn_table.in_use(key)) del_ndchn(key);
+    set.boundary = set.saved_boundary;
+    set.interior = set.saved_interior;
+  }
+}
+
 MoveRegionSets& move_region_sets() { return *state().model.move_region; }
 AirgapCutState& airgap_cut_state() { return *state().model.airgap_cut; }
 
@@ -283,13 +248,7 @@ void connect_rotor_stator(int np, std::span<const float> xs, std::span<const flo
       cut2.saved_interior = cut2.interior;
     }
   } else {
-    // Later positions: the restored model holds the crossed chains again under their keys.
-    for (AirgapCutSet* set : {&cut1, &cut2}) {
-      for (const std::int32_t key : set->deleted_chains)
-        if (db().ndchn_table.in_use(key)) del_ndchn(key);
-      set->boundary = set->saved_boundary;
-      set->interior = set->saved_interior;
-    }
+    reuse_airgap_cuts();
   }
   if (status > 0) return fail(status);
   if (inside.size() < 5) {
@@ -301,71 +260,21 @@ void connect_rotor_stator(int np, std::span<const float> xs, std::span<const flo
   if (linear == 1) {
     if (machine.move_period == 0.0f)
       machine.move_period = 1000.0f * period * (period_kind == 3 ? 2.0f : 1.0f);
-    if (period > 0.0f) {
-      const float tol = 0.35f * step;
-      float v = 0.0f;
-      if (angle >= 0.0f) {
-        v = std::fabs(dx) > std::fabs(dy) ? dx : dy;
-        while (v > period - tol) {
-          v -= period;
-          if (period_kind == 3) polarity = -polarity;
-        }
-      } else {
-        v = std::min(dx, dy);
-        while (v < -period - tol) {
-          v += period;
-          if (period_kind == 3) polarity = -polarity;
-        }
-      }
-      if (dx == 0.0f) dy = v;
-      if (dy == 0.0f) dx = v;
-    }
+    reduce_shift(dx, dy, angle, period, period_kind, step, polarity);
     if (polarity < 0) {
       negate_current_densities(inside);
       negate_magnets(inside);
     }
   }
-
   if (rotate == 1) {
     if (machine.move_period == 0.0f)
       machine.move_period =
           static_cast<float>(period * 180.0 / kPiDouble) * (period_kind == 3 ? 2.0f : 1.0f);
-    float a = angle;
-    if (std::fabs(a) < static_cast<float>(0.001 * kDegToRad)) a = 0.0f;
-    polarity = 1;
-    if (cut1.boundary_count == 0 && period == 0.0f) {
-      period = kTwoPi;
-    } else if (period > 0.0f && period < kTwoPi) {
-      if (std::fabs(a) < 0.001f) a = 0.0f;
-      if (std::fabs(a) >= 0.98f * period) ++pitch_counter;
-      int pitches = 0;
-      while (a >= 0.98f * period) {
-        a -= period;
-        ++pitches;
-      }
-      if (period_kind == 3 && pitches % 2 == 1) polarity = -1;
-    }
-    moved_angle = a;
-
-    // Sources of the turned model.
-    const bool reversed = polarity < 0;
-    if (reversed && inside_fewer_windings == 1) negate_current_densities(inside);
-    if (outer && reversed && outside_fewer_windings == 1 && !outside.empty())
-      negate_current_densities(outside);
-    if (inside_magnets == 1) {
-      if (outer) {
-        if (reversed) negate_magnets(inside);
-      } else {
-        turn_magnets(inside, moved_angle, polarity);
-      }
-    }
-    if (outside_magnets == 1 && !outside.empty()) {
-      if (outer) {
-        turn_magnets(outside, moved_angle, polarity);
-      } else if (reversed) {
-        negate_magnets(outside);
-      }
-    }
+    moved_angle =
+        reduce_rotation(angle, period, period_kind, cut1.boundary_count, polarity, pitch_counter);
+    turn_move_sources({inside, outside, inside_magnets, outside_magnets, inside_fewer_windings,
+                       outside_fewer_windings},
+                      outer, moved_angle, polarity);
   }
 
   NodTable& nt = db().nod_table;

@@ -68,12 +68,18 @@ void sel_moving_region(int np, std::span<const float> xs, std::span<const float>
                        float& cy, int& winding_side);
 
 // `connect_rotor_stator`: one move of the selected region by (dx, dy) (`linear` 1) or by the
-// angle about the origin (`rotate` 1), then the air gap joined again. The period, its kind,
-// the polarity sign, the boundary count and the pitch counter are kept by the caller between
-// the positions of a sequence; `step` gives the tolerance of the period reduction.
-// As it stands it moves nothing: the reconnection of the air gap is not built yet, so every
-// move that would change the model ends with status 31 (a path of fewer than 4 points returns
-// at once, a shift by (0, 0) or a move by nothing succeeds with status 0).
+// angle about the origin (`rotate` 1), then the air gap joined again. At the first position of a
+// sequence (reuse marker, the air-gap superelement count of path 1, below 1) the outer boundary
+// and its corners are found, the periodic sides paired and the cuts of the path searched
+// (`airgap_cut_state`); later positions reuse the cuts (reuse_airgap_cuts). The move is reduced
+// to the period (move_reduction.h), the sources follow, the nodes move and the air gap is closed
+// again. The period, its kind, the polarity sign, the boundary count and the pitch counter are
+// kept by the caller between positions; `step` gives the tolerance of the shift reduction.
+// Status 0 or 5 (done, a new mesh stands); on failure (31 not connected, 100 from the linear
+// rejoin, or another code of the boundary search or the reconnection) the model, the cut state
+// and the in/out arguments are put back as they were at the call, so a failed move never
+// leaves the air gap open. Fewer than 5 inside elements fail with 31 and
+// "Transformation not successful, no elements in range !!".
 void connect_rotor_stator(int np, std::span<const float> xs, std::span<const float> ys, float dx,
                           float dy, float angle, int rotate, int linear, int& status,
                           std::span<const std::int32_t> inside,
@@ -82,5 +88,10 @@ void connect_rotor_stator(int np, std::span<const float> xs, std::span<const flo
                           int& polarity, float step, float& moved_angle, int& boundary_count,
                           int outside_magnets, int inside_magnets, int inside_fewer_windings,
                           int outside_fewer_windings, int& pitch_counter);
+
+// The cuts of a sequence at a later position: the chains the first position deleted are deleted
+// again by their keys (the caller has restored the model, which holds them again) and the cut
+// end nodes found then are copied back; nothing is searched.
+void reuse_airgap_cuts();
 
 }  // namespace quelm::model

@@ -42,6 +42,9 @@ struct MachineData {
   std::int32_t airgap_path_count = 0;
   // Set by the calculation drivers: 1 for models in the polar system.
   float model_period_factor = 1.0f;
+  // `winding_period_class`: what the winding layout asks of the side boundaries: 0 nothing,
+  // 1 positive periodic, 2 negative periodic.
+  std::int32_t winding_period_class = 0;
 };
 
 // The machine data of this run.

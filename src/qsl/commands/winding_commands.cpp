@@ -7,6 +7,7 @@
 #include "base/control_state.h"
 #include "model/windings/wdg_at_point.h"
 #include "model/windings/wdg_circuit_data.h"
+#include "qsl/commands/chain_copy_direct.h"
 #include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_state.h"
@@ -497,6 +498,12 @@ int qsl_def_ext_source(lua_State* L) {
                               static_cast<float>(phase), static_cast<float>(frequency), status,
                               text);
   });
+  return 0;
+}
+
+int qsl_del_all_coils(lua_State* L) {
+  if (qsl_trace_on(L)) qsl_print("Deleting all coils\n");
+  del_all_coils_direct();
   return 0;
 }
 

@@ -62,4 +62,8 @@ int qsl_def_ext_resist(lua_State* L);
 int qsl_def_cage_resist(lua_State* L);
 int qsl_def_ext_source(lua_State* L);
 
+// del_all_coils(): every coil side of every winding goes back to a plain subregion and the
+// windings are deleted; no results.
+int qsl_del_all_coils(lua_State* L);
+
 }  // namespace quelm::qsl

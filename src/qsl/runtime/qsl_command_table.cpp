@@ -37,6 +37,7 @@
 #include "qsl/commands/output_commands.h"
 #include "qsl/commands/plot_command.h"
 #include "qsl/commands/problem_commands.h"
+#include "qsl/commands/stretch_condition_commands.h"
 #include "qsl/runtime/qsl_commands.h"
 #include "qsl/runtime/qsl_context.h"
 #include "qsl/runtime/qsl_debug.h"
@@ -112,6 +113,7 @@ constexpr CommandEntry kCommands[] = {
     {"def_ext_resist", qsl_guarded<qsl_def_ext_resist>},
     {"def_cage_resist", qsl_guarded<qsl_def_cage_resist>},
     {"def_ext_source", qsl_guarded<qsl_def_ext_source>},
+    {"del_all_coils", qsl_guarded<qsl_del_all_coils>},
     // Excitation and winding groups
     {"def_curr_wdg", qsl_guarded<qsl_def_curr_wdg>},
     {"def_volt_wdg", qsl_guarded<qsl_def_volt_wdg>},
@@ -139,6 +141,18 @@ constexpr CommandEntry kCommands[] = {
     {"def_bcond_int_dyo", qsl_guarded<qsl_def_bcond_int_dyo>},
     {"def_bcond_int_dro", qsl_guarded<qsl_def_bcond_int_dro>},
     {"def_bcond_int_dphio", qsl_guarded<qsl_def_bcond_int_dphio>},
+    {"def_bcond_do", qsl_guarded<qsl_def_bcond_do>},
+    {"def_bcond_dxo", qsl_guarded<qsl_def_bcond_dxo>},
+    {"def_bcond_dyo", qsl_guarded<qsl_def_bcond_dyo>},
+    {"def_bcond_dro", qsl_guarded<qsl_def_bcond_dro>},
+    {"def_bcond_dphio", qsl_guarded<qsl_def_bcond_dphio>},
+    {"def_nccond_to", qsl_guarded<qsl_def_nccond_to>},
+    {"def_nccond_tc", qsl_guarded<qsl_def_nccond_tc>},
+    {"def_nccond_do", qsl_guarded<qsl_def_nccond_do>},
+    {"def_nccond_dxo", qsl_guarded<qsl_def_nccond_dxo>},
+    {"def_nccond_dyo", qsl_guarded<qsl_def_nccond_dyo>},
+    {"def_nccond_dro", qsl_guarded<qsl_def_nccond_dro>},
+    {"def_nccond_dphio", qsl_guarded<qsl_def_nccond_dphio>},
     // Model, files and macros
     {"new_model", qsl_guarded<qsl_new_model>},
     {"new_model_force", qsl_guarded<qsl_new_model_force>},
@@ -215,13 +229,11 @@ constexpr CommandEntry kCommands[] = {
 
 // The names of the command set whose computational side this build does not have yet.
 constexpr const char* kNotAvailable[] = {
-    "def_nccond_to", "def_nccond_tc", "def_bcond_do", "def_bcond_dxo", "def_bcond_dyo", "def_bcond_dro",
-    "def_bcond_dphio", "def_nccond_do", "def_nccond_dxo", "def_nccond_dyo", "def_nccond_dro",
-    "def_nccond_dphio", "del_forces", "set_node_force", "set_surface_pressure", "set_force_density",
+    "del_forces", "set_node_force", "set_surface_pressure", "set_force_density",
     "set_overlap", "set_speed", "def_mat_therm", "def_mat_mech", "def_temp_mech", "def_temp_therm",
     "def_loss_density", "def_losses", "def_insulation", "def_heat_transfer",
     "import_losses_from_quelm_dc", "recalc_mag_curve", "read_mag_curve_data", "set_ext_torque",
-    "del_all_coils", "shift_windings", "read_poc_file", "update_curr_pos", "calc_field_multi",
+    "shift_windings", "read_poc_file", "update_curr_pos", "calc_field_multi",
     "calc_field_ts", "calc_field_ts_dvp", "calc_field_ts_dcur", "calc_field_ts_init",
     "calc_field_ts_step", "calc_field_ts_finish", "set_calc_mode", "calc_start_currents",
     "calc_therm_field", "calc_therm_field_tstep", "calc_mech_displ", "calc_mech_pressfit",

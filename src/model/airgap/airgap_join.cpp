@@ -1,0 +1,366 @@
+#include "model/airgap/airgap_join.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "base/control_state.h"
+#include "base/machine_param.h"
+#include "base/messages.h"
+#include "base/numbers.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
+#include "grf/grf_state.h"
+#include "grf/view_state.h"
+#include "model/airgap/airgap_corner_connect.h"
+#include "model/airgap/airgap_magnet_probe.h"
+#include "model/airgap/airgap_ray_walk.h"
+#include "model/chains/ndchn_corners.h"
+#include "model/chains/ndchn_line.h"
+#include "model/chains/ndchn_loops.h"
+#include "model/chains/ndchn_services.h"
+#include "model/chains/ndchn_state.h"
+#include "model/db/db_node_chains.h"
+#include "model/db/db_nodes.h"
+#include "model/db/model_scans.h"
+#include "model/db/point_search.h"
+#include "model/draw/chain_drawing.h"
+#include "model/draw/draw_primitives.h"
+#include "model/geometry/coord_helpers.h"
+#include "model/mesh/mesh_at_point.h"
+#include "model/regions/boundary_conditions.h"
+#include "model/regions/magnet_scan.h"
+#include "model/windings/machine_data.h"
+
+namespace quelm::model {
+
+namespace {
+
+constexpr int kMarker = 3;
+// Search factor of the corner snapping: 1 % of the view's diagonal.
+constexpr float kSnapFactor = 0.1f;
+// A corner closer than this to the origin is unset.
+constexpr float kUnset = 1e-6f;
+// Stator corners at angles closer than this make a full ring.
+constexpr float kRingMeasure = 0.01f;
+// 0.99 x 2 pi: a larger angle difference is taken across the branch cut.
+constexpr float kWrapLimit = 6.2203536f;
+// 2 pi / 7: largest slope of the end side of a cartesian join against an axis.
+constexpr float kCartesianSlope = 0.8975979f;
+
+float radius(float x, float y) {
+  float r = 0.0f, phi = 0.0f;
+  cart_to_pol(x, y, r, phi);
+  return r;
+}
+
+float angle(float x, float y) {
+  float r = 0.0f, phi = 0.0f;
+  cart_to_pol(x, y, r, phi);
+  return phi;
+}
+
+// The point outside the model: twice the upper right corner of the view.
+void outside_point(float& x, float& y) {
+  const grf::Window& w = grf::grf_state().zoom_window;
+  x = std::fabs(2.0f * w[1]);
+  y = std::fabs(2.0f * w[3]);
+}
+
+void say(std::string& msg, int len, std::string_view text) {
+  if (len > 0) msg = blank_pad(text, static_cast<std::size_t>(len));
+}
+
+// Angle difference of two corners on one side, taken across the branch cut when needed.
+float side_offset(float phi_a, float phi_b) {
+  float d = std::fabs(phi_a - phi_b);
+  if (d > kWrapLimit) d = std::fabs(phi_a + phi_b);
+  return d;
+}
+
+// Snaps the saved corner P_k onto its nearest node (the record takes the node's coordinates).
+int snap_corner(AirgapCorners& ag, int k) {
+  int key = 0, status = 1;
+  find_nod_near(ag.px(k), ag.py(k), kSnapFactor, key, status);
+  return status == 0 ? key : 0;
+}
+
+// A mesh failure of the band is reported through the meshing of all regions; the status stays.
+void mesh_band(float x, float y, std::string& msg, int& status) {
+  mesh_se_at_point(x, y, status);
+  if (status > 0) mesh_all_regions(msg);
+}
+
+// The two joining chains, end side (P0-P2) and start side (P1-P3).
+void lay_joining_chains(AirgapCorners& ag, const std::array<int, 4>& n, float dist) {
+  const int mode0 = dist > 0.0f ? 0 : 2;
+  int mode = mode0;
+  add_short_ndchn(ag.px(0), ag.py(0), ag.px(2), ag.py(2), n[0], n[2], dist, mode);
+  mode = mode0;
+  add_short_ndchn(ag.px(1), ag.py(1), ag.px(3), ag.py(3), n[1], n[3], dist, mode);
+}
+
+std::array<int, 4> snap_all(AirgapCorners& ag) {
+  std::array<int, 4> n{};
+  for (int k = 0; k < 4; ++k) n[static_cast<std::size_t>(k)] = snap_corner(ag, k);
+  return n;
+}
+
+// The full ring: one cut chain from the stator side to the rotor side, the band meshed, zero
+// potential on the outermost and innermost boundary.
+void join_ring(std::string& msg, int& status) {
+  TplGeomState& tpl = ndchn_state().tpl;
+  const AirgapCorners& ag = tpl.airgap_corners;
+  float q0x = ag.px(0), q0y = ag.py(0), q2x = ag.px(2), q2y = ag.py(2);
+  float mx = 0.0f, my = 0.0f, r2 = 0.0f;
+  if (control().coord_system == kCoordPolar) {
+    float q1x = 0.0f, q1y = 0.0f, q3x = 0.0f, q3y = 0.0f;
+    walk_airgap_corners(q0x, q0y, q2x, q2y, q1x, q1y, q3x, q3y, status);
+    float r0 = 0.0f, phi0 = 0.0f, phi2 = 0.0f;
+    cart_to_pol(q0x, q0y, r0, phi0);
+    cart_to_pol(q2x, q2y, r2, phi2);
+    float a = 1.5f * phi2;
+    if (std::fabs(a) < 0.1f) a = 0.2f;
+    pol_to_cart(0.5f * r2 + 0.5f * r0, a, mx, my);
+    draw_symbol(mx, my, 1, kMarker);
+  } else {
+    for (int k = 0; k < 4; ++k) {
+      mx += 0.25f * ag.px(k);
+      my += 0.25f * ag.py(k);
+    }
+  }
+  int key = 0, found = 1;
+  find_nod_near(q0x, q0y, kSnapFactor, key, found);
+  find_nod_near(q2x, q2y, kSnapFactor, key, found);
+  if (tpl.airgap_angle_step > 1e-6f) {
+    float dist = tpl.airgap_angle_step * r2;
+    int count = 0;
+    ndchn_line_n(q0x, q0y, q2x, q2y, dist, count, 0.0f);
+  } else {
+    ndchn_line(q0x, q0y, q2x, q2y, 2, 0.0f);
+  }
+  mesh_band(mx, my, msg, status);
+  tpl.airgap_join_pending = 0;
+  set_vpo_outer_inner();
+}
+
+// The polar sector: alignment of both sides, chains at both ends, the band meshed. Returns
+// false when the join ends here (refused, or handed to the search with status -1).
+bool join_polar_sector(std::string& msg, int& band_meshed, int& status, int len,
+                       float airgap_order) {
+  TplGeomState& tpl = ndchn_state().tpl;
+  AirgapCorners& ag = tpl.airgap_corners;
+  float r1, phi1, r3, phi3, r0, phi0, r2, phi2;
+  cart_to_pol(ag.px(1), ag.py(1), r1, phi1);
+  cart_to_pol(ag.px(3), ag.py(3), r3, phi3);
+  // The start side allows a tangential offset up to the radial gap, the end side up to 1.5
+  // times the radial gap.
+  if (1.5f * std::fabs(r1 - r3) < 1.5f * r1 * side_offset(phi1, phi3)) {
+    write_mess(kTextCornersNotAligned);
+    say(msg, len, kTextStartNotAligned);
+    status = 1;
+    tpl.airgap_join_pending = 1;
+    return false;
+  }
+  cart_to_pol(ag.px(0), ag.py(0), r0, phi0);
+  cart_to_pol(ag.px(2), ag.py(2), r2, phi2);
+  if (1.5f * std::fabs(r0 - r2) < r0 * side_offset(phi0, phi2)) {
+    say(msg, len, kTextCornersNotAligned);
+    status = 1;
+    tpl.airgap_join_pending = 1;
+    return false;
+  }
+  const std::array<int, 4> nodes = snap_all(ag);
+  control().mesh_order_setting = nint(airgap_order);
+  int occupied = 0;
+  airgap_band_meshed(occupied);
+  if (occupied == 1) {
+    status = -1;
+    return false;
+  }
+  const float rm = 0.5f * (radius(ag.px(0), ag.py(0)) + radius(ag.px(2), ag.py(2)));
+  const float m = band_point_angle(angle(ag.px(0), ag.py(0)), angle(ag.px(1), ag.py(1)));
+  float mx = 0.0f, my = 0.0f;
+  pol_to_cart(rm, m, mx, my);
+  draw_symbol(mx, my, 1, kMarker);
+  const float step = tpl.airgap_angle_step;
+  lay_joining_chains(ag, nodes, step > 1e-6f ? step * rm : 0.0f);
+  mesh_band(mx, my, msg, status);
+  band_meshed = 1;
+  tpl.airgap_join_pending = 0;
+  return true;
+}
+
+// The cartesian or axisymmetric sector: the end side must run near an axis.
+bool join_plane_sector(std::string& msg, int& status, int len) {
+  TplGeomState& tpl = ndchn_state().tpl;
+  AirgapCorners& ag = tpl.airgap_corners;
+  const float dx = ag.px(0) - ag.px(2), dy = ag.py(0) - ag.py(2);
+  const bool along_x = std::fabs(std::atan2(dy, dx)) <= kCartesianSlope;
+  const bool along_y = std::fabs(std::atan2(dx, dy)) <= kCartesianSlope;
+  const bool aligned = control().coord_system == kCoordRz ? along_x : along_x || along_y;
+  if (!aligned) {
+    write_mess(kTextCornersDoNotAlign);
+    say(msg, len, kTextCornersNotAligned);
+    status = 1;
+    tpl.airgap_join_pending = 1;
+    return false;
+  }
+  const std::array<int, 4> nodes = snap_all(ag);
+  lay_joining_chains(ag, nodes, tpl.airgap_node_dist > 1e-6f ? tpl.airgap_node_dist : 0.0f);
+  float mx = 0.0f, my = 0.0f;
+  for (int k = 0; k < 4; ++k) {
+    mx += 0.25f * ag.px(k);
+    my += 0.25f * ag.py(k);
+  }
+  // A failed band mesh keeps its status (the meshing of all regions has reported it).
+  mesh_band(mx, my, msg, status);
+  tpl.airgap_join_pending = 0;
+  return true;
+}
+
+// The side condition of a joined sector model.
+void sector_side_condition(std::string& msg, int& status, int len) {
+  int found = 0;
+  find_first_magnet(found);
+  if (status != 0) return;
+  float x = 0.0f, y = 0.0f;
+  outside_point(x, y);
+  int node = 0;
+  std::vector<std::int32_t> loop;
+  if (find_ndchn_nearest_pt(x, y, node, loop) > 0) return;
+  // Marks the corners of the outer loop (its lists are not used here).
+  std::vector<std::int32_t> corners(kRegionCornersMax, 0);
+  int mode = 1, corner_status = 0;
+  float rmax = 0.0f, rmin = 0.0f;
+  find_region_corners(loop, static_cast<int>(loop.size()), corners, mode, rmax, rmin, msg,
+                      corner_status, len);
+  set_side_periodic_bcond(status);
+}
+
+}  // namespace
+
+float band_point_angle(float a, float b) {
+  float m = (a + b) / 2.0f;
+  if (a < 0.0f) {
+    if (b >= 0.0f || (a < b && b < 0.0f)) m = (a + b + kTwoPi) / 2.0f;
+    else if (b < a) m = (a + b + 2.0f * kTwoPi) / 2.0f;
+  }
+  if (m == 0.0f) return 3.1101768f;
+  if (m > 0.0f) m *= 0.99f;
+  if (std::fabs(m) < 1e-6f) m = 0.02094395f;
+  return m;
+}
+
+int side_period_kind_for(int npols_gen, int magnet_class, int winding_class) {
+  int k = 3;
+  const int p = npols_gen > 0 ? npols_gen : (magnet_class > 0 ? magnet_class : 0);
+  if (p > 0 && p % 2 == 0) k = 4;
+  if (winding_class > 0) k = winding_class == 1 ? 4 : 3;
+  return k;
+}
+
+void set_side_periodic_bcond(int& status) {
+  std::vector<std::int32_t> corners;
+  int count = 0;
+  find_outer_corners(corners, count);
+  status = 0;
+  if (count <= 3) return;
+  std::array<float, 4> x{}, y{};
+  for (std::size_t i = 0; i < 4; ++i) node_xy(corners[i], x[i], y[i]);
+  // The winding evaluation sets the winding class; the magnet scan the poles of the magnets.
+  std::array<std::int32_t, 200> keys{};
+  int num_wdgs = 0, num_wdgs_out = 0, exc_found = 0, nothing = 0, magnets = 0, currents = 0;
+  int wdg_status = 0;
+  float exc_current = 0.0f, ag_radius = 0.0f;
+  winding_geometry(keys, num_wdgs, num_wdgs_out, exc_found, exc_current, nothing, magnets,
+                   currents, ag_radius, wdg_status);
+  int found = 0;
+  scan_se_magnets(found, status);
+  if (found == 0) status = 0;
+  const int k = side_period_kind_for(state().base.machine->npols_gen,
+                                     control().ctrl_word_block.integer(kWordMagnets),
+                                     machine_data().winding_period_class);
+  ndchn_state().tpl.side_period_kind = k;
+  def_bcond_segments(x, y, k);
+  draw_bcond_nodes(grf::bcond_colour());
+}
+
+void join_airgap_at_corners(std::string& msg, int& full_ring, int& band_meshed, int& status,
+                            int len, float airgap_order) {
+  full_ring = 0;
+  band_meshed = 0;
+  if (get_numnc() < 2) return;
+  TplGeomState& tpl = ndchn_state().tpl;
+  AirgapCorners& ag = tpl.airgap_corners;
+  const bool polar = control().coord_system == kCoordPolar;
+  const float rs = std::min(radius(ag.px(0), ag.py(0)), radius(ag.px(1), ag.py(1)));
+  const float d = polar ? std::fabs(angle(ag.px(0), ag.py(0)) - angle(ag.px(1), ag.py(1)))
+                        : 100.0f * rs;
+  if (d < kRingMeasure) {
+    join_ring(msg, status);
+    band_meshed = 1;
+    full_ring = 1;
+    return;
+  }
+  tpl.airgap_join_pending = 0;
+  status = 1;
+  draw_symbol(ag.px(1), ag.py(1), 1, kMarker);
+  draw_symbol(ag.px(3), ag.py(3), 2, kMarker);
+  draw_symbol(ag.px(0), ag.py(0), 4, kMarker);
+  draw_symbol(ag.px(2), ag.py(2), 3, kMarker);
+  const bool joined = polar ? join_polar_sector(msg, band_meshed, status, len, airgap_order)
+                            : join_plane_sector(msg, status, len);
+  if (!joined) return;
+  sector_side_condition(msg, status, len);
+}
+
+void join_airgap_models(std::string& msg, int& status, int len, float airgap_order) {
+  if (get_numnc() < 2) return;
+  status = 0;
+  int node_a = 0, node_b = 0;
+  std::vector<std::int32_t> loop_a, loop_b;
+  const int status_a = find_region_ndchn_loop(0.0f, 0.0f, node_a, loop_a);
+  float x = 0.0f, y = 0.0f;
+  outside_point(x, y);
+  const int status_b = find_region_ndchn_loop(x, y, node_b, loop_b);
+  const int failed = status_a > 0 ? status_a : status_b;
+  if (failed > 0) {
+    say(msg, len, kTextCannotConnect);
+    status = failed;
+    return;
+  }
+  const int n_a = static_cast<int>(loop_a.size()), n_b = static_cast<int>(loop_b.size());
+  // The loop round the centre and the outer loop are one: the parts are joined already.
+  if (n_a > 0 && n_b > 0 && std::find(loop_a.begin(), loop_a.end(), loop_b.front()) != loop_a.end()) {
+    set_side_periodic_bcond(status);
+    return;
+  }
+  TplGeomState& tpl = ndchn_state().tpl;
+  AirgapCorners& ag = tpl.airgap_corners;
+  const bool corners_set =
+      std::hypot(ag.px(0) - ag.px(2), ag.py(0) - ag.py(2)) >= kUnset &&
+      std::min(radius(ag.px(0), ag.py(0)), radius(ag.px(1), ag.py(1))) >= kUnset &&
+      std::min(radius(ag.px(2), ag.py(2)), radius(ag.px(3), ag.py(3))) >= kUnset;
+  if (corners_set) {
+    int full_ring = 0, band_meshed = 0;
+    join_airgap_at_corners(msg, full_ring, band_meshed, status, len, airgap_order);
+    tpl.airgap_band_meshed = band_meshed;
+    if (status == 0 && band_meshed == 0 && full_ring == 0) {
+      // Cartesian and axisymmetric sectors: the sides saved by the templates.
+      std::array<float, 4> sx{}, sy{};
+      for (int i = 1; i <= 4; ++i) {
+        sx[static_cast<std::size_t>(i - 1)] = ag.far_x(i);
+        sy[static_cast<std::size_t>(i - 1)] = ag.far_y(i);
+      }
+      def_bcond_segments(sx, sy, tpl.side_period_kind);
+    }
+    if (status >= 0) return;
+  }
+  int done = 0;
+  connect_airgap_corners(msg, loop_a, n_a, loop_b, n_b, done, status, len);
+}
+
+}  // namespace quelm::model

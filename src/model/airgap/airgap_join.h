@@ -1,0 +1,46 @@
+// The join of a stator and a rotor built apart, across the air-gap band that belongs to
+// neither: from the corners the templates saved (`airgap_corners`) the chains across the gap
+// are laid at the two ends of a sector model, or one cut through a full ring, the band is
+// meshed as one superelement and the side boundaries of a sector model get their periodic
+// condition. When the corners are missing or unusable the join falls back on the search of
+// the boundary loops (connect_airgap_corners).
+#pragma once
+
+#include <string>
+
+namespace quelm::model {
+
+// Message of a failed loop search.
+inline constexpr const char* kTextCannotConnect = "cannot connect airgap nodes";
+// The start-side refusal of the polar sector join (message buffer).
+inline constexpr const char* kTextStartNotAligned = "Airgap connecting nodes are not aline";
+
+// `join_airgap_models`: joins stator and rotor. status (out): 0 success, positive failure with
+// msg (blank-padded to len); unchanged when the model has fewer than two node chains.
+// `airgap_order` is the air-gap element order of the FE control data (`el_order_ag`), taken as
+// the mesh order of the band of a polar sector model.
+void join_airgap_models(std::string& msg, int& status, int len, float airgap_order = 1.0f);
+
+// `join_airgap_at_corners`: the join from the saved corners. full_ring: 1 when the gap was
+// closed as a full ring; band_meshed: 1 when this call meshed the band. status: 0 success,
+// positive failure with msg, -1 asks for the join by search (chains already in the band).
+void join_airgap_at_corners(std::string& msg, int& full_ring, int& band_meshed, int& status,
+                            int len, float airgap_order = 1.0f);
+
+// `set_side_periodic_bcond`: the periodic condition between the two sides of the model's outer
+// boundary (corners 1-2 and 3-4 of find_outer_corners), kind 3 or 4 (side_period_kind) from
+// the poles of the model, the magnets or the winding layout. Nothing with fewer than four
+// corners. status: 0, or a failure status of the magnet scan.
+void set_side_periodic_bcond(int& status);
+
+// The boundary kind of the sides: 3 (negative periodic), 4 when the pole count (npols_gen, else
+// the magnet class) is positive and even; a winding class 1 makes it 4 and 2 makes it 3.
+int side_period_kind_for(int npols_gen, int magnet_class, int winding_class);
+
+// The angle of the band point of a polar sector join, between the end-side angle a and the
+// start-side angle b, taken round the way the sector runs and kept off both sides: the mean,
+// with 2 pi (or 4 pi) added when the end side lies beyond pi; 0 becomes 0.99 pi, a positive
+// angle is scaled by 0.99, a magnitude below 1e-6 becomes 1.2 degrees.
+float band_point_angle(float a, float b);
+
+}  // namespace quelm::model

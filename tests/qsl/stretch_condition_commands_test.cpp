@@ -1,0 +1,189 @@
+// Temperature and displacement conditions along a stretch between two points: on the boundary
+// loop or on the node chains, with the condition kind each command stores, its trace, the
+// coordinate system its displacement component needs and the refusal of a stretch that is not
+// there.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "base/control_state.h"
+#include "model/db/model_db.h"
+#include "qsl/commands/stretch_condition_commands.h"
+#include "qsl_fixture.h"
+
+namespace quelm::qsl::test {
+namespace {
+
+// A 60 mm square about the origin of two halves that share the chain at y = 0, meshed.
+constexpr const char* kCrossedSquare =
+    "global_unit('mm')\n"
+    "ndt(10)\n"
+    "nc_rec(-30, -30, 30, 0, '----', 0)\n"
+    "nc_rec(-30, 0, 30, 30, '----', 0)\n"
+    "create_mesh()\n";
+
+class StretchConditionTest : public QslFixture {
+ protected:
+  void SetUp() override {
+    QslFixture::SetUp();
+    ASSERT_EQ(run(kCrossedSquare), "") << log();
+  }
+  // Every node in use back to code 0 and value 0.
+  void clear_codes() {
+    model::NodTable& t = model::db().nod_table;
+    for (int k = 1; k <= t.hwm; ++k) {
+      const auto u = static_cast<std::size_t>(k);
+      t.bc[u] = 0;
+      t.vp_re[u] = 0.0f;
+      t.vp_im[u] = 0.0f;
+    }
+  }
+  // The nodes on the line y = y_mm (in mm) carry the code and the value; all others code 0.
+  void expect_line(double y_mm, int code, float im, const std::string& what) {
+    const model::NodTable& t = model::db().nod_table;
+    int on = 0;
+    for (int k = 1; k <= t.hwm; ++k) {
+      const auto u = static_cast<std::size_t>(k);
+      if (t.flag[u] != 1) continue;
+      if (std::abs(1000.0 * t.y[u] - y_mm) < 0.01) {
+        ++on;
+        EXPECT_EQ(t.bc[u], code) << what << " node " << k << " at " << t.x[u] << "," << t.y[u];
+        EXPECT_EQ(t.vp_im[u], im) << what << " node " << k;
+      } else {
+        EXPECT_EQ(t.bc[u], 0) << what << " node " << k << " at " << t.x[u] << "," << t.y[u];
+      }
+    }
+    EXPECT_GE(on, 7) << what;
+  }
+  std::string last_log(std::size_t before) { return log().substr(before); }
+};
+
+struct Case {
+  std::string command;  // the call on its stretch
+  int system;           // coord_system it runs in
+  const char* trace;
+  int kind;             // stored condition code, or 0 when refused
+  float value;          // second value stored
+  double y_mm;          // the line the stretch lies on
+  const char* error;    // "" when accepted
+};
+
+TEST_F(StretchConditionTest, EachCommandStoresItsKindOnItsStretchInItsCoordinateSystem) {
+  const char* xy = "wrong coordinate system, not x/y";
+  const char* rphi = "wrong coordinate system, not r/phi";
+  const std::string bottom = "(-30, -30, 30, -30)";
+  const std::string across = "(-30, 0, 30, 0)";
+  const Case cases[] = {
+      {"def_bcond_do" + bottom, kCoordPolar, "Displacement x=0, y=0 boundary condition\n", 1,
+       0.0f, -30, ""},
+      {"def_bcond_do" + bottom, kCoordCartesian, "Displacement x=0, y=0 boundary condition\n",
+       1, 0.0f, -30, ""},
+      {"def_bcond_dxo" + bottom, kCoordCartesian,
+       "Displacement x=0, y<>0 boundary condition\n", 5, 0.0f, -30, ""},
+      {"def_bcond_dxo" + bottom, kCoordPolar, "Displacement x=0, y<>0 boundary condition\n", 0,
+       0.0f, -30, xy},
+      {"def_bcond_dyo" + bottom, kCoordCartesian,
+       "Displacement y=0, x<>0 boundary condition\n", 6, 0.0f, -30, ""},
+      {"def_bcond_dyo" + bottom, kCoordRz, "Displacement y=0, x<>0 boundary condition\n", 0,
+       0.0f, -30, xy},
+      {"def_bcond_dro" + bottom, kCoordPolar, "Displacement r=0, phi<>0 boundary condition\n",
+       5, 0.0f, -30, ""},
+      {"def_bcond_dro" + bottom, kCoordCartesian,
+       "Displacement r=0, phi<>0 boundary condition\n", 0, 0.0f, -30, rphi},
+      {"def_bcond_dphio" + bottom, kCoordPolar,
+       "Displacement phi=0, r<>0 boundary condition\n", 6, 0.0f, -30, ""},
+      {"def_bcond_dphio" + bottom, kCoordRz, "Displacement phi=0, r<>0 boundary condition\n", 0,
+       0.0f, -30, rphi},
+      {"def_nccond_to" + across, kCoordRz, "Temperature zero node chaine condition\n", 1, 0.0f,
+       0, ""},
+      {"def_nccond_tc(-30, 0, 30, 0, 75)", kCoordCartesian,
+       "Temperature constant node chaine condition\n", 2, 75.0f, 0, ""},
+      // A temperature of zero is still a given value.
+      {"def_nccond_tc(-30, 0, 30, 0, 0)", kCoordPolar,
+       "Temperature constant node chaine condition\n", 2, 0.0f, 0, ""},
+      {"def_nccond_do" + across, kCoordRz, "Displacement x=0, y=0 node chaine condition\n", 1,
+       0.0f, 0, ""},
+      {"def_nccond_dxo" + across, kCoordCartesian,
+       "Displacement x=0, y<>0 node chaine condition\n", 5, 0.0f, 0, ""},
+      {"def_nccond_dxo" + across, kCoordPolar,
+       "Displacement x=0, y<>0 node chaine condition\n", 0, 0.0f, 0, xy},
+      {"def_nccond_dyo" + across, kCoordCartesian,
+       "Displacement y=0, x<>0 node chaine condition\n", 6, 0.0f, 0, ""},
+      {"def_nccond_dyo" + across, kCoordPolar,
+       "Displacement y=0, x<>0 node chaine condition\n", 0, 0.0f, 0, xy},
+      {"def_nccond_dro" + across, kCoordPolar,
+       "Displacement r=0, phi<>0 node chaine condition\n", 5, 0.0f, 0, ""},
+      {"def_nccond_dro" + across, kCoordCartesian,
+       "Displacement r=0, phi<>0 node chaine condition\n", 0, 0.0f, 0, rphi},
+      {"def_nccond_dphio" + across, kCoordPolar,
+       "Displacement phi=0, r<>0 node chaine condition\n", 6, 0.0f, 0, ""},
+      {"def_nccond_dphio" + across, kCoordCartesian,
+       "Displacement phi=0, r<>0 node chaine condition\n", 0, 0.0f, 0, rphi},
+  };
+  ASSERT_EQ(run("verbosity = 2"), "");
+  for (const Case& c : cases) {
+    clear_codes();
+    control().coord_system = c.system;
+    const std::size_t before = log().size();
+    if (*c.error == '\0') {
+      EXPECT_EQ(run(c.command), "") << c.command << "\n" << last_log(before);
+    } else {
+      EXPECT_EQ(run(c.command), "QSL...halt") << c.command;
+      EXPECT_NE(last_log(before).find(std::string("ERROR: ") + c.error), std::string::npos)
+          << c.command << "\n" << last_log(before);
+    }
+    // The trace line comes first, also before a refusal.
+    EXPECT_EQ(last_log(before).rfind(c.trace, 0), 0u) << c.command << "\n" << last_log(before);
+    expect_line(c.y_mm, c.kind, c.value, c.command + " in system " + std::to_string(c.system));
+  }
+}
+
+TEST_F(StretchConditionTest, BoundaryStretchOffTheBoundaryIsRaisedWithTheRoutinesMessage) {
+  control().coord_system = kCoordCartesian;
+  // The chain across the square is no part of the boundary loop.
+  const std::size_t before = log().size();
+  EXPECT_EQ(run("def_bcond_dyo(-20, 0, 20, 0)"), "QSL...halt");
+  EXPECT_NE(last_log(before).find("ERROR: def_bcond_dyo(),\nThis node is not a boundary node\n"),
+            std::string::npos)
+      << last_log(before);
+  expect_line(0, 0, 0.0f, "refused");
+}
+
+// Without any node chain every stretch is refused, by both roads of the node-chain commands.
+class StretchWithoutChainsTest : public QslFixture {};
+
+TEST_F(StretchWithoutChainsTest, EachFamilyRaisesItsRoutinesMessage) {
+  control().coord_system = kCoordCartesian;
+  struct Refusal {
+    const char* command;
+    const char* error;
+  };
+  const Refusal cases[] = {
+      {"def_bcond_do(0, 0, 10, 0)", "def_bcond_do(),\nNode not node chain node\n"},
+      {"def_nccond_to(0, 0, 10, 0)", "def_nccond_to(),\nNode not node chain node\n"},
+      {"def_nccond_tc(0, 0, 0, 0, 20)", "def_nccond_tc(),\nNode not found\n"},
+      {"def_nccond_dxo(0, 0, 10, 0)", "def_nccond_dxo(),\nNode not node chain node\n"},
+      {"def_nccond_dyo(5, 5, 5, 5)", "def_nccond_dyo(),\nNode not found\n"},
+  };
+  for (const Refusal& c : cases) {
+    const std::size_t before = log().size();
+    EXPECT_EQ(run(c.command), "QSL...halt") << c.command;
+    const std::string added = log().substr(before);
+    EXPECT_NE(added.find(std::string("ERROR: ") + c.error), std::string::npos)
+        << c.command << "\n" << added;
+  }
+}
+
+TEST_F(StretchConditionTest, DirectChainConditionScalesItsPointsAndReturnsTheMessageLine) {
+  std::string message = "old";
+  // Script units are millimetres here.
+  EXPECT_EQ(def_nccond_direct({-30, 0}, {30, 0}, 0.0f, 20.0f, 2, message), 0);
+  EXPECT_EQ(message, "");
+  expect_line(0, 2, 20.0f, "direct");
+  EXPECT_EQ(def_nccond_direct({-30, 0}, {30, 0}, 0.0f, 0.0f, -1, message), 1);
+  EXPECT_EQ(message, "Invalid condition\n");
+}
+
+}  // namespace
+}  // namespace quelm::qsl::test

@@ -49,10 +49,10 @@ struct Sequence {
   int period_kind = 0, polarity = 1, boundary_count = 0, pitch_counter = 0;
 };
 
-// sel_moving_region and connect_rotor_stator for the inner region turned by `angle`; the
-// status of the move.
-int move_inner_region(const std::vector<float>& xs, const std::vector<float>& ys, float angle,
-                      Sequence& seq, double& select_cpu) {
+// sel_moving_region and connect_rotor_stator for the inner region turned by `angle`; whether
+// the move joined the gap again (status 0, or 5: the band closed and meshed anew).
+bool move_inner_region(const std::vector<float>& xs, const std::vector<float>& ys, float angle,
+                      Sequence& seq, double& select_cpu, int& move_status) {
   const int np = static_cast<int>(xs.size());
   model::set_move_outer_region(0);
   float cx = 0.0f, cy = 0.0f;
@@ -69,7 +69,9 @@ int move_inner_region(const std::vector<float>& xs, const std::vector<float>& ys
                               seq.boundary_count, sets.outside_magnets, sets.inside_magnets,
                               sets.inside_fewer_windings, sets.outside_fewer_windings,
                               seq.pitch_counter);
-  return status;
+  if (status == 0 || status == 5) return true;
+  move_status = status;
+  return false;
 }
 
 void BM_RotorMoveOnePosition(benchmark::State& st) {
@@ -106,9 +108,10 @@ void BM_RotorMoveOnePosition(benchmark::State& st) {
     Sequence seq;
     model::airgap_cut_state().paths[0].airgap_se_count = 0;
     double t0 = cpu_seconds();
-    int status = move_inner_region(xs, ys, angle, seq, select);
+    int status = 0;
+    const bool first_done = move_inner_region(xs, ys, angle, seq, select, status);
     first = cpu_seconds() - t0;
-    if (status != 0) {
+    if (!first_done) {
       st.SkipWithError(("the first move failed with status " + std::to_string(status)).c_str());
       break;
     }
@@ -119,9 +122,9 @@ void BM_RotorMoveOnePosition(benchmark::State& st) {
     st.ResumeTiming();
     double select_next = 0;
     t0 = cpu_seconds();
-    status = move_inner_region(xs, ys, 2.0f * angle, seq, select_next);
+    const bool next_done = move_inner_region(xs, ys, 2.0f * angle, seq, select_next, status);
     next = cpu_seconds() - t0;
-    if (status != 0) {
+    if (!next_done) {
       st.SkipWithError(("the second move failed with status " + std::to_string(status)).c_str());
       break;
     }

@@ -13,7 +13,7 @@
 #include "model/transform/rotor_move.h"
 
 namespace quelm::model {
-namespace {
+namespace moving_region_test {
 
 using Keys = std::vector<std::int32_t>;
 
@@ -247,5 +247,5 @@ TEST(MovingRegion, WindingSetsDecideWhichSideHasFewer) {
   }
 }
 
-}  // namespace
+}  // namespace moving_region_test
 }  // namespace quelm::model

@@ -190,7 +190,8 @@ SurfacePositions surface_positions(const BoundaryList& l, const BoundaryCuts& a)
     if (node == a.first(2)) s.p21 = pos;
     const double r = polar_of(node).r;
     if (!(r * r > (r_max - h) * (r_max - h))) continue;
-    const double da = band::node_distance(node, a.second(2)), db = band::node_distance(node, a.second(1));
+    const double da = band::node_distance(node, a.second(2));
+    const double db = band::node_distance(node, a.second(1));
     if (da * da < best_a) {
       best_a = da * da;
       s.qa = pos;
@@ -371,7 +372,9 @@ void reconnect_cut_lines(BoundaryCuts& cuts, int n, InteriorCuts& b, int m,
   // The caller keeps its table; the ends are moved to corners on a copy.
   BoundaryCuts a = cuts;
   std::array<LineKeep, 2> keep{};
-  for (int k = 1; k <= std::min(n, 2); ++k) keep[static_cast<std::size_t>(k - 1)] = order_line(a, k);
+  for (int k = 1; k <= std::min(n, 2); ++k) {
+    keep[static_cast<std::size_t>(k - 1)] = order_line(a, k);
+  }
   order_outer_ends(a, keep, stride);
   int list_status = 0;
   if (!order_inner_ends(a, stride)) {

@@ -72,12 +72,14 @@ TEST(ReconnectCutLines, TurnedRotorIsJoinedToTheStatorAcrossTheBand) {
     bool second_order;
     bool swapped_rows;  // the caller lists the line at the second side first
     bool corners;       // the corners of the outer boundary are given (range pairing)
+    int coded_side = 1;
   };
   const Case cases[] = {
       {"turned by two node steps", 15.0, 0.0, false, false, false},
       {"turned between nodes", 10.0, 0.0, false, false, false},
       {"lines listed the other way round", 10.0, 0.0, false, true, false},
       {"sides paired through the corners", 10.0, 0.0, false, false, true},
+      {"second side carries the codes", 10.0, 0.0, false, false, false, 2},
       {"not turned", 0.0, 0.0, false, false, false},
       {"first side at 355 degrees", 10.0, -5.0, false, false, false},
       {"second-order chains", 10.0, 0.0, true, false, false},
@@ -88,6 +90,7 @@ TEST(ReconnectCutLines, TurnedRotorIsJoinedToTheStatorAcrossTheBand) {
     SectorSpec spec;
     spec.offset = c.offset;
     spec.second_order = c.second_order;
+    spec.coded_side = c.coded_side;
     const Sector s = build_sector(spec);
     const double area = total_area();
     BoundaryCuts a = side_cuts(s);
@@ -155,6 +158,22 @@ TEST(ReconnectCutLines, NothingToCloseChangesNothing) {
   reconnect_cut_lines(a, 0, b, 0, {}, {}, 3.0f, 4.0f, 1, status, x, y, {});
   EXPECT_EQ(status, 0);
   EXPECT_EQ(get_numnd(), nodes);
+  EXPECT_EQ(get_numnc(), chains);
+}
+
+TEST(ReconnectCutLines, RotorEndOffEveryBoundaryCreatesNothing) {
+  const Sector s = build_sector({});
+  open_and_turn(s, s.cut_chains, 10.0);
+  const int nodes = get_numnd(), chains = get_numnc();
+  BoundaryCuts a = side_cuts(s);
+  a.first(1) = test::add_node(0.0f, 0.0f);  // a node no chain touches, nearer the origin
+  InteriorCuts b;
+  const std::array<int, 2> segments{2, 2};
+  int status = 0;
+  float x = 0.0f, y = 0.0f;
+  reconnect_cut_lines(a, 2, b, 0, segments, {}, 0.0f, 0.0f, 1, status, x, y, {});
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(get_numnd(), nodes + 1);
   EXPECT_EQ(get_numnc(), chains);
 }
 
@@ -238,29 +257,69 @@ TEST(ReconnectInteriorCut, LineToTheNearestRotorNodeWhenItIsNearEnough) {
   }
 }
 
+TEST(ReconnectInteriorCut, FullRingBandIsClosedByOneLine) {
+  reset_state();
+  Sector s;
+  s.spec.arc_segments = 24;
+  const std::array<Keys, 2> lines = full_ring(s);
+  const double area = total_area();
+  open_and_turn(s, s.interior_chains, 7.5);
+  InteriorCuts b;
+  b.first(1) = lines[0].front();
+  b.second(1) = lines[0].back();
+  b.first(2) = lines[1].front();
+  b.second(2) = lines[1].back();
+  const std::array<int, 2> segments{1, 1};
+  int status = 0;
+  float x = 0.0f, y = 0.0f;
+  BoundaryCuts a;
+  reconnect_cut_lines(a, 0, b, 2, {}, segments, 0.0f, 0.0f, 1, status, x, y, {});
+  EXPECT_EQ(status, 5);
+  const test::MeshCheck m = test::check_whole_mesh();
+  EXPECT_EQ(m.inverted, 0);
+  EXPECT_EQ(m.overused, 0);
+  EXPECT_NEAR(m.area, area, 1e-8 * area);
+}
+
 // ---- Four cut lines in two pairs ----
+
+void test_codes(int node, int code, int partner) {
+  NodFields f;
+  int key = node;
+  read_nod_raw(2, key, f);
+  f.bc = code;
+  f.per_nd = partner;
+  rewr_nod(node, f);
+}
 
 TEST(ReconnectCutPairs, TwoTurnedSectorsAreClosedPairByPair) {
   struct Case {
     const char* name;
     double turn;
     std::array<int, 2> segments;
+    int coded_side = 1;  // 2: the anchor has no code, the target line's P node has
   };
   const Case cases[] = {
       {"turned by two node steps", 15.0, {2, 2}},
       {"turned between nodes, segment counts 3 and 5", 10.0, {3, 5}},
       {"single chains", 10.0, {1, 0}},
       {"not turned", 0.0, {2, 2}},
+      {"code on the target side", 15.0, {3, 3}, 2},
+      {"no periodic side", 15.0, {2, 2}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     reset_state();
     SectorSpec first, second;
     first.cut_segments = second.cut_segments = std::max(c.segments[0], 1);
+    first.coded_side = second.coded_side = c.coded_side;
     second.offset = 180.0;
     const Sector s1 = build_sector(first);
     const Sector s2 = build_sector(second);
     const double area = total_area();
+    // A rotor surface node that slides out of the first sector, prescribed beforehand.
+    const int source = s1.rotor_surface[11];
+    test_codes(source, 1, 7);
     std::vector<std::int32_t> crossed = s1.cut_chains;
     crossed.insert(crossed.end(), s2.cut_chains.begin(), s2.cut_chains.end());
     open_and_turn(s1, crossed, c.turn);
@@ -290,7 +349,18 @@ TEST(ReconnectCutPairs, TwoTurnedSectorsAreClosedPairByPair) {
       EXPECT_NEAR(ys[p], rho * std::sin(rad(mid_deg[p]) + 0.003), 1e-6);
     }
     expect_sound_mesh(area);
-    check_periodic_pairs(first.deg);
+    const int periodic = check_periodic_pairs(first.deg);
+    const int copied_nodes = static_cast<int>(std::lround(c.turn / 7.5));
+    if (c.coded_side == 0) {
+      // Nothing periodic: the source node's code is cleared, its partner link stays.
+      EXPECT_EQ(periodic, 0);
+      EXPECT_EQ(db().nod_table.bc[static_cast<std::size_t>(source)], 0);
+      EXPECT_EQ(db().nod_table.per_nd[static_cast<std::size_t>(source)], 7);
+    } else if (copied_nodes > 0) {
+      // The source node is linked with its copy: it carries the code when its side does.
+      EXPECT_EQ(db().nod_table.bc[static_cast<std::size_t>(source)], c.coded_side == 2 ? 4 : 0);
+      EXPECT_NE(db().nod_table.per_nd[static_cast<std::size_t>(source)], 7);
+    }
     // Per pair: one copied node per node step turned, and the inner nodes of the two lines.
     const int nseg = std::max(std::min(c.segments[0], c.segments[1]), 1);
     const int copied = static_cast<int>(std::lround(c.turn / 7.5));

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -35,6 +36,7 @@ struct SectorSpec {
   int cut_segments = 2;                                // chains along each cut line
   double interior_deg = -1.0;  // interior line across the band, from the first side (< 0: none)
   bool second_order = false;   // every chain with its middle node, second-order mesh
+  int coded_side = 1;  // side carrying the periodic codes: 1 the first, 2 the second, 0 none
 };
 
 struct Sector {
@@ -109,8 +111,8 @@ inline void mesh_at(double r, double deg) {
   ASSERT_EQ(status, 0) << "mesh at r " << r << " deg " << deg;
 }
 
-// Pairs the nodes of the side at 0 degrees with those at the sector angle: the first gets the
-// periodic code 4 and points to the second, which gets 0 and points back.
+// Pairs the nodes of one sector side with those of the other: each node of `low` gets the
+// periodic code 4 and points to its partner in `high`, which gets 0 and points back.
 inline void pair_sides(const Keys& low, const Keys& high) {
   for (std::size_t i = 0; i < low.size() && i < high.size(); ++i) {
     NodFields f;
@@ -159,9 +161,12 @@ inline Sector build_sector(const SectorSpec& spec) {
     s.cut_nodes.push_back(radial(s, s.rotor_surface[i], s.stator_surface[i], spec.r1, spec.r2,
                                  a0 + spec.interior_deg, 1, &s.interior_chains));
   }
-  pair_sides(rotor0, rotor1);
-  pair_sides(stator0, stator1);
-  pair_sides(s.cut_nodes[0], s.cut_nodes[1]);
+  if (spec.coded_side != 0) {
+    const bool first = spec.coded_side == 1;
+    pair_sides(first ? rotor0 : rotor1, first ? rotor1 : rotor0);
+    pair_sides(first ? stator0 : stator1, first ? stator1 : stator0);
+    pair_sides(first ? s.cut_nodes[0] : s.cut_nodes[1], first ? s.cut_nodes[1] : s.cut_nodes[0]);
+  }
 
   const double half = a0 + 0.5 * spec.deg;
   mesh_at(0.5 * (spec.r0 + spec.r1), half);
@@ -173,6 +178,42 @@ inline Sector build_sector(const SectorSpec& spec) {
     mesh_at(0.5 * (spec.r1 + spec.r2), half);
   }
   return s;
+}
+
+// A full ring model: rotor ring, band and stator ring all round, the band split into two halves
+// by radial lines at 0 and 180 degrees. Returns the nodes of the two lines (rotor end first).
+inline std::array<Keys, 2> full_ring(Sector& s) {
+  control().coord_system = kCoordCartesian;
+  control().ndchn_with_nodes = 1;
+  control().mesh_order_setting = 1;
+  const SectorSpec& spec = s.spec;
+  set_window_extent(static_cast<float>(-spec.r3), static_cast<float>(-spec.r3),
+                    static_cast<float>(spec.r3), static_cast<float>(spec.r3), 0);
+  auto circle = [&](double r) {
+    Keys nodes;
+    for (int i = 0; i < spec.arc_segments; ++i) {
+      nodes.push_back(node_at(r, 360.0 * i / spec.arc_segments));
+    }
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+      chain(s, nodes[i], nodes[(i + 1) % nodes.size()], true);
+    }
+    return nodes;
+  };
+  s.rotor_inner = circle(spec.r0);
+  s.rotor_surface = circle(spec.r1);
+  s.stator_surface = circle(spec.r2);
+  s.stator_outer = circle(spec.r3);
+  const auto half = static_cast<std::size_t>(spec.arc_segments / 2);
+  std::array<Keys, 2> lines;
+  lines[0] = radial(s, s.rotor_surface[0], s.stator_surface[0], spec.r1, spec.r2, 0.0, 1,
+                    &s.interior_chains);
+  lines[1] = radial(s, s.rotor_surface[half], s.stator_surface[half], spec.r1, spec.r2, 180.0, 1,
+                    &s.interior_chains);
+  mesh_at(0.5 * (spec.r0 + spec.r1), 45.0);
+  mesh_at(0.5 * (spec.r2 + spec.r3), 45.0);
+  mesh_at(0.5 * (spec.r1 + spec.r2), 90.0);
+  mesh_at(0.5 * (spec.r1 + spec.r2), 270.0);
+  return lines;
 }
 
 // The rotor move's opening of the band: the crossed chains go with the band mesh, then every

@@ -250,6 +250,53 @@ TEST(LinearRejoin, ShiftAlongTheGapRebuildsTheBandAndPairsTheSidesAgain) {
   }
 }
 
+TEST(LinearRejoin, GivenValueOfTheSidesIsCarriedIntoTheNewSideNodesWhenAsked) {
+  struct Case {
+    int keep;
+    float value;  // expected in the new nodes
+  };
+  for (const Case& kc : {Case{1, 0.7f}, Case{0, 0.0f}}) {
+    reset_state();
+    LinearSection s;
+    s.periodic = false;
+    s.build();
+    // Both sides carry the given value 0.7, not paired.
+    NodTable& t = db().nod_table;
+    for (int k = 1; k <= t.hwm; ++k) {
+      const auto u = static_cast<std::size_t>(k);
+      if (!t.in_use(k) || (t.x[u] != 0.0f && t.x[u] != 20 * kMm)) continue;
+      t.bc[u] = kBcValue;
+      t.vp_re[u] = 0.7f;
+    }
+    s.open_gap();
+    const int last_node = t.hwm;
+    s.move(3.0f, 0.0f);
+    Call c;
+    c.npairs = 2;
+    c.pairs.first(1) = s.moved_left;
+    c.pairs.second(1) = s.fixed_left;
+    c.pairs.first(2) = s.moved_right;
+    c.pairs.second(2) = s.fixed_right;
+    c.counts = {1, 1, 0, 0};
+    s.path(3.0f, 0.0f, c.px, c.py);
+    c.run(3.0f, 0.0f, s.corner_record(), kc.keep);
+    EXPECT_EQ(c.status, 5) << kc.keep;
+    // The new nodes on the slanted sides: two on each.
+    int side_nodes = 0;
+    for (int k = last_node + 1; k <= t.hwm; ++k) {
+      const auto u = static_cast<std::size_t>(k);
+      if (!t.in_use(k) || t.bc[u] == kBcNone) continue;
+      ++side_nodes;
+      EXPECT_EQ(t.bc[u], kBcValue) << kc.keep << " node " << k;
+      EXPECT_EQ(t.vp_re[u], kc.value) << kc.keep << " node " << k;
+      EXPECT_EQ(t.per_nd[u], 0) << kc.keep << " node " << k;
+    }
+    EXPECT_EQ(side_nodes, 4) << kc.keep;
+    // Sides that are not periodic are not paired.
+    EXPECT_EQ(t.per_nd[static_cast<std::size_t>(s.moved_left)], 0) << kc.keep;
+  }
+}
+
 TEST(LinearRejoin, MoveAcrossTheGapJoinsThePairsStraightAgain) {
   LinearSection s;
   s.build();
@@ -279,24 +326,36 @@ TEST(LinearRejoin, MoveAcrossTheGapJoinsThePairsStraightAgain) {
   EXPECT_EQ(t.per_nd[static_cast<std::size_t>(s.moved_right)], s.moved_left);
 }
 
-TEST(LinearRejoin, MoverPushedBeyondTheStatorFails) {
-  LinearSection s;
-  s.periodic = false;
-  s.build();
-  s.open_gap();
-  const int chains = get_numnc();
-  s.move(0.0f, -1.5f);
-  Call c;
-  c.npairs = 2;
-  c.pairs.first(1) = s.moved_left;
-  c.pairs.second(1) = s.fixed_left;
-  c.pairs.first(2) = s.moved_right;
-  c.pairs.second(2) = s.fixed_right;
-  c.counts = {1, 1, 0, 0};
-  s.path(0.0f, -1.5f, c.px, c.py);
-  c.run(0.0f, -1.5f, s.corner_record());
-  EXPECT_EQ(c.status, 100);
-  EXPECT_EQ(get_numnc(), chains);
+TEST(LinearRejoin, MoverPushedBeyondTheStatorFailsWithoutChange) {
+  struct Case {
+    const char* name;
+    float dy;
+  };
+  const Case cases[] = {
+      {"into the stator: its chains cross the stator's", -1.5f},
+      {"through the stator to below it: no chain crosses", -11.0f},
+  };
+  for (const Case& mc : cases) {
+    reset_state();
+    LinearSection s;
+    s.periodic = false;
+    s.build();
+    s.open_gap();
+    const int chains = get_numnc(), nodes = get_numnd();
+    s.move(0.0f, mc.dy);
+    Call c;
+    c.npairs = 2;
+    c.pairs.first(1) = s.moved_left;
+    c.pairs.second(1) = s.fixed_left;
+    c.pairs.first(2) = s.moved_right;
+    c.pairs.second(2) = s.fixed_right;
+    c.counts = {1, 1, 0, 0};
+    s.path(0.0f, mc.dy, c.px, c.py);
+    c.run(0.0f, mc.dy, s.corner_record());
+    EXPECT_EQ(c.status, 100) << mc.name;
+    EXPECT_EQ(get_numnc(), chains) << mc.name;
+    EXPECT_EQ(get_numnd(), nodes) << mc.name;
+  }
 }
 
 TEST(LinearRejoin, CutChainsTakeTheStepOfTheShortestPair) {

@@ -11,6 +11,7 @@
 #include "base/text_helpers.h"
 #include "io/files/file_dirs.h"
 #include "model/mesh/gmsh_import.h"
+#include "qsl/backends/lua_join_models.h"
 #include "qsl/backends/lua_model_files.h"
 #include "platform/mq_front.h"
 #include "qsl/runtime/qsl_conventions.h"
@@ -27,6 +28,7 @@ constexpr const char* kModelExtension = ".I7";
 constexpr const char* kMeshMarker = ".msh";
 constexpr std::size_t kTitleLength = 255;
 constexpr int kCurveTextLength = 60;
+constexpr int kJoinMessageLength = 60;
 
 std::string string_arg(lua_State* L, int arg) {
   std::size_t len = 0;
@@ -179,6 +181,35 @@ int qsl_search_mcv_file(lua_State* L) {
   lua_pushinteger(L, key);
   lua_pushstring(L, file_name.c_str());
   return 3;
+}
+
+int connect_models_direct(std::string& message) {
+  int status = 0;
+  message.assign(kJoinMessageLength, ' ');
+  join_stator_rotor(status, message, kJoinMessageLength);
+  message = status == 0 ? std::string() : std::string(trimmed(message));
+  return status;
+}
+
+int qsl_connect_models(lua_State* L) {
+  if (qsl_trace_on(L)) qsl_print("Connecting models\n");
+  std::string message;
+  const int status = connect_models_direct(message);
+  if (status != 0) {
+    qsl_print("\n");
+    const std::string text = "connect_models(), " + message;
+    if (status > 0) qsl_error(L, text);
+    if (status == kDxfCaptureStatus) {
+      // The capture of the script's drawing has ended: the run ends the program afterwards.
+      qsl_print(text + "\n");
+      qsl_state().exit_request = 1;
+      lua_pushinteger(L, 0);
+      return 1;
+    }
+    qsl_warning(L, text);
+  }
+  lua_pushinteger(L, status);
+  return 1;
 }
 
 }  // namespace quelm::qsl

@@ -1,0 +1,68 @@
+#include "qsl/backends/lua_join_models.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "base/control_state.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
+#include "calc/solver/solver_control.h"
+#include "model/airgap/airgap_join.h"
+#include "model/chains/ndchn_state.h"
+#include "model/draw/dxf_capture.h"
+#include "model/regions/boundary_chains.h"
+#include "model/regions/magnet_scan.h"
+#include "qsl/backends/lua_model_files.h"
+
+namespace quelm::qsl {
+
+void join_stator_rotor(int& status, std::string& message, int len) {
+  const auto say = [&](std::string_view text) {
+    message = blank_pad(text, static_cast<std::size_t>(std::max(len, 0)));
+  };
+  if (control().ndchn_with_nodes == 0) {
+    model::dxfconv_close();
+    status = kDxfCaptureStatus;
+    say(kTextDxfExportCompleted);
+    return;
+  }
+  if (status > 0) {
+    status = kJoinNoModel;
+    say(kTextModelNotDefined);
+    return;
+  }
+  model::TplGeomState& tpl = model::ndchn_state().tpl;
+  if (tpl.stator_rotor_present[0] == 0 || tpl.stator_rotor_present[1] == 0) {
+    // Not made by a stator and a rotor template: the join searches the boundary loops.
+    for (int k = 0; k < 4; ++k) {
+      tpl.airgap_corners.px(k) = 0.0f;
+      tpl.airgap_corners.py(k) = 0.0f;
+    }
+    int found = 0, scan_status = 0;
+    model::scan_se_magnets(found, scan_status);
+  }
+  status = 0;
+  model::join_airgap_models(message, status, len, state().calc.fe_contr->el_order_ag);
+  if (status != 0) return;
+
+  int ok = 1, count = 0;
+  std::vector<std::int32_t> keys, codes;
+  model::chk_boundary_chains(ok, count, keys, codes, 1);
+  if (ok == 0) {
+    status = kJoinOneSidedChains;
+    say(kTextRedChainsNoMesh);
+  }
+  int bcond_status = 0;
+  if (model::chk_bcond_nodes(bcond_status) == 0) {
+    if (bcond_status == 1) {
+      status = kJoinBcondIncomplete;
+      say(kTextNoBoundaryConditions);
+    } else if (bcond_status == 2) {
+      status = kJoinBcondIncomplete;
+      say(kTextNoZeroPotential);
+    }
+  }
+}
+
+}  // namespace quelm::qsl

@@ -1,0 +1,139 @@
+// Stator and rotor parts laid by hand for the air-gap join: ring sectors (or whole rings) of
+// node chains about the origin, each meshed at a point, with the corners the templates would
+// have saved in `airgap_corners`.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+
+#include "base/control_state.h"
+#include "base/program_state.h"
+#include "model/chains/ndchn_arc.h"
+#include "model/chains/ndchn_line.h"
+#include "model/chains/ndchn_state.h"
+#include "model/chains/ndchn_window.h"
+#include "model/db/db_nodes.h"
+#include "model/db/model_db.h"
+#include "model/mesh/mesh_at_point.h"
+
+namespace quelm::model::airgap_test {
+
+inline constexpr float kEighth = static_cast<float>(std::numbers::pi / 4.0);
+// Radii of the parts (m): rotor 20 to 49 mm, stator 50 to 80 mm.
+inline constexpr float kRotorIn = 0.02f, kRotorOut = 0.049f;
+inline constexpr float kStatorIn = 0.05f, kStatorOut = 0.08f;
+
+struct Xy {
+  float x = 0.0f, y = 0.0f;
+};
+inline Xy at_polar(float r, float phi) { return {r * std::cos(phi), r * std::sin(phi)}; }
+
+// The ring sector r0..r1 from angle 0 to `angle`, sides of `side_nodes`, arcs of `arc_nodes`,
+// meshed at its middle.
+inline void meshed_ring_sector(float r0, float r1, float angle, int side_nodes, int arc_nodes) {
+  float sx = r1, sy = 0.0f;
+  ndchn_line(r0, 0.0f, sx, sy, side_nodes, 0.0f);
+  float a = r1, pa = 0.0f, b = r1, pb = angle;
+  ndchn_arc_center(a, pa, b, pb, arc_nodes, 0.0f);
+  float ex = r1, ey = 0.0f;
+  ndchn_line(r0, 0.0f, ex, ey, side_nodes, angle);
+  a = r0, pa = 0.0f, b = r0, pb = angle;
+  ndchn_arc_center(a, pa, b, pb, arc_nodes, 0.0f);
+  const Xy m = at_polar(0.5f * (r0 + r1), 0.5f * angle);
+  int status = 0;
+  mesh_se_at_point(m.x, m.y, status);
+  ASSERT_EQ(status, 0);
+}
+
+// A full circle about the origin in two half arcs.
+inline void circle_of(float r, int nodes_per_half) {
+  const float pi = std::numbers::pi_v<float>;
+  float r1 = r, p1 = 0.0f, r2 = r, p2 = pi;
+  ndchn_arc_center(r1, p1, r2, p2, nodes_per_half, 0.0f);
+  r1 = r, p1 = pi, r2 = r, p2 = 2.0f * pi;
+  ndchn_arc_center(r1, p1, r2, p2, nodes_per_half, 0.0f);
+}
+
+// The whole ring r0..r1, meshed.
+inline void meshed_ring(float r0, float r1, int nodes_per_half) {
+  circle_of(r0, nodes_per_half);
+  circle_of(r1, nodes_per_half);
+  const Xy m = at_polar(0.5f * (r0 + r1), 0.3f);
+  int status = 0;
+  mesh_se_at_point(m.x, m.y, status);
+  ASSERT_EQ(status, 0);
+}
+
+// The corners a stator and a rotor template save for a sector from 0 to `angle`: the air-gap
+// pairs (end side first) and the far ends of the two sides.
+inline void save_sector_corners(float angle) {
+  AirgapCorners& ag = ndchn_state().tpl.airgap_corners;
+  const Xy p0 = at_polar(kStatorIn, angle), p1 = at_polar(kStatorIn, 0.0f);
+  const Xy p2 = at_polar(kRotorOut, angle), p3 = at_polar(kRotorOut, 0.0f);
+  ag.ag_pair_stator.set(1, p0.x, p0.y);
+  ag.ag_pair_stator.set(2, p1.x, p1.y);
+  ag.ag_pair_rotor.set(1, p2.x, p2.y);
+  ag.ag_pair_rotor.set(2, p3.x, p3.y);
+  const Xy f1 = at_polar(kStatorOut, angle), f2 = at_polar(kRotorIn, angle);
+  const Xy f3 = at_polar(kRotorIn, 0.0f), f4 = at_polar(kStatorOut, 0.0f);
+  ag.set_far(1, f1.x, f1.y);
+  ag.set_far(2, f2.x, f2.y);
+  ag.set_far(3, f3.x, f3.y);
+  ag.set_far(4, f4.x, f4.y);
+}
+
+// Polar model, chains stored as nodes, first-order mesh.
+class AirgapModel : public testing::Test {
+ protected:
+  void SetUp() override {
+    control().coord_system = kCoordPolar;
+    control().ndchn_with_nodes = 1;
+    control().mesh_order_setting = 1;
+  }
+  // A stator sector and a rotor sector of 45 degrees, both meshed, with their saved corners.
+  void build_sectors() {
+    meshed_ring_sector(kRotorIn, kRotorOut, kEighth, 4, 6);
+    meshed_ring_sector(kStatorIn, kStatorOut, kEighth, 4, 6);
+    set_window_ndchn(1);
+    save_sector_corners(kEighth);
+  }
+};
+
+// The node nearest to (x, y), 0 without nodes.
+inline int node_near(Xy p) {
+  const NodTable& t = db().nod_table;
+  int best = 0;
+  float d_best = 1e30f;
+  for (int k = 1; k <= t.hwm; ++k) {
+    if (!t.in_use(k)) continue;
+    const auto u = static_cast<std::size_t>(k);
+    const float d = std::hypot(t.x[u] - p.x, t.y[u] - p.y);
+    if (d < d_best) {
+      d_best = d;
+      best = k;
+    }
+  }
+  return best;
+}
+
+// The boundary code of the node nearest to (x, y).
+inline int code_at(Xy p) {
+  const int k = node_near(p);
+  return k == 0 ? -99 : db().nod_table.bc[static_cast<std::size_t>(k)];
+}
+
+// Whether the nodes at radius r on the two sides of the 45 degree sector are periodic partners
+// with the code `kind` on one of them.
+inline bool sides_paired(float r, int kind) {
+  const NodTable& t = db().nod_table;
+  const int a = node_near(at_polar(r, 0.0f)), b = node_near(at_polar(r, kEighth));
+  const auto ua = static_cast<std::size_t>(a), ub = static_cast<std::size_t>(b);
+  const bool a_to_b = std::abs(t.bc[ua]) == kind && std::abs(t.per_nd[ua]) == b;
+  const bool b_to_a = std::abs(t.bc[ub]) == kind && std::abs(t.per_nd[ub]) == a;
+  return a_to_b || b_to_a;
+}
+
+}  // namespace quelm::model::airgap_test

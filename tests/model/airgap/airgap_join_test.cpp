@@ -1,0 +1,177 @@
+// The join of stator and rotor from the saved corners: the band point between the two sides,
+// the kind of the side condition, the refusal of corners that do not face each other, a sector
+// model joined with its band meshed and its sides periodic, and a full ring cut once.
+#include "model/airgap/airgap_join.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "base/machine_param.h"
+#include "base/text_helpers.h"
+#include "model/airgap/airgap_fixture.h"
+#include "model/db/db_node_chains.h"
+#include "model/db/db_superelements.h"
+#include "model/mesh_model_helpers.h"
+#include "model/windings/machine_data.h"
+
+namespace quelm::model::airgap_test {
+namespace {
+
+TEST(BandPointAngle, LiesBetweenTheSidesTheWayTheSectorRuns) {
+  struct Case {
+    float a, b, expected;
+  } cases[] = {
+      {1.0f, 0.0f, 0.495f},                                          // 0.99 x the mean
+      {-2.0f, 0.1f, 0.99f * (-2.0f + 0.1f + 6.2831855f) / 2.0f},     // end side beyond pi
+      {0.0f, 0.0f, 3.1101768f},                                      // both sides at 0
+      {-2.0f, -2.5f, 0.99f * (-4.5f + 2.0f * 6.2831855f) / 2.0f},    // both beyond pi, b < a
+      {-2.5f, -2.0f, 0.99f * (-4.5f + 6.2831855f) / 2.0f},           // a < b < 0
+      {-1.0f, -1.0f, -1.0f},                                         // b = a < 0: the mean
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(band_point_angle(c.a, c.b), c.expected, 1e-5f) << c.a << ", " << c.b;
+  EXPECT_NEAR(band_point_angle(1.0f, 0.0f), 0.495f, 1e-6f);
+  EXPECT_NEAR(band_point_angle(-2.0f, 0.1f), 2.1697f, 1e-4f);
+}
+
+TEST(SidePeriodKind, PolesMagnetsAndWindingDecide) {
+  struct Case {
+    int npols_gen, magnet_class, winding_class, kind;
+  } cases[] = {
+      {1, 0, 0, 3}, {2, 0, 0, 4}, {0, 2, 0, 4}, {0, 1, 0, 3}, {3, 2, 0, 3}, {0, 0, 0, 3},
+      {1, 0, 1, 4}, {2, 0, 2, 3},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(side_period_kind_for(c.npols_gen, c.magnet_class, c.winding_class), c.kind)
+        << c.npols_gen << " " << c.magnet_class << " " << c.winding_class;
+}
+
+TEST_F(AirgapModel, SideConditionFollowsThePolesOfTheMachine) {
+  struct Case {
+    int npols_gen, winding_class, kind;
+  } cases[] = {{1, 0, 3}, {2, 0, 4}, {2, 2, 3}, {1, 1, 4}};
+  for (const Case& c : cases) {
+    reset_state();
+    SetUp();
+    meshed_ring_sector(kStatorIn, kStatorOut, kEighth, 4, 6);
+    set_window_ndchn(1);
+    state().base.machine->npols_gen = c.npols_gen;
+    machine_data().winding_period_class = c.winding_class;
+    int status = -1;
+    set_side_periodic_bcond(status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ndchn_state().tpl.side_period_kind, c.kind) << c.npols_gen;
+    // The inner nodes of the two sides are paired with the kind.
+    for (float r : {0.06f, 0.07f}) EXPECT_TRUE(sides_paired(r, c.kind)) << r;
+  }
+}
+
+TEST_F(AirgapModel, FewerThanFourOuterCornersSetNoSideCondition) {
+  meshed_ring(kStatorIn, kStatorOut, 9);
+  set_window_ndchn(1);
+  ndchn_state().tpl.side_period_kind = 7;
+  int status = -1;
+  set_side_periodic_bcond(status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ndchn_state().tpl.side_period_kind, 7);
+  EXPECT_EQ(code_at(at_polar(kStatorOut, 0.0f)), 0);
+}
+
+TEST_F(AirgapModel, SectorsJoinWithTheBandMeshedAndPeriodicSides) {
+  build_sectors();
+  ndchn_state().tpl.airgap_join_pending = 1;
+  std::string msg;
+  int status = -1;
+  join_airgap_models(msg, status, 60);
+  ASSERT_EQ(status, 0) << msg;
+  const TplGeomState& tpl = ndchn_state().tpl;
+  EXPECT_EQ(tpl.airgap_band_meshed, 1);
+  EXPECT_EQ(tpl.airgap_join_pending, 0);
+  EXPECT_EQ(get_numse(), 3);
+  const test::MeshCheck m = test::check_whole_mesh();
+  EXPECT_EQ(m.inverted, 0);
+  EXPECT_EQ(m.overused, 0);
+  EXPECT_EQ(m.open_inside, 0);
+  // The area of the whole sector from the rotor's inner to the stator's outer radius.
+  const double full = 0.5 * kEighth * (kStatorOut * kStatorOut - kRotorIn * kRotorIn);
+  EXPECT_NEAR(m.area, full, 0.01 * full);
+  // Both sides, in the band too, carry the periodic kind of a model without poles (3).
+  EXPECT_EQ(tpl.side_period_kind, 3);
+  for (float r : {0.03f, 0.06f, 0.07f}) EXPECT_TRUE(sides_paired(r, 3)) << r;
+}
+
+TEST_F(AirgapModel, CornersOffsetAlongTheGapAreRefusedOnTheStartSideOnly) {
+  // Corners at 50 mm and 49 mm, 0.021 rad apart: an arc of 1.05 mm at 50 mm. The start side
+  // allows up to the radial gap of 1 mm, the end side up to 1.5 mm.
+  struct Case {
+    const char* name;
+    int entry;  // the rotor corner moved: P3 start side, P2 end side
+    int status;
+    std::string msg;
+    int pending;
+  } cases[] = {
+      {"start side", 3, 1, "Airgap connecting nodes are not aline", 1},
+      {"end side", 2, 0, "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_state();
+    SetUp();
+    build_sectors();
+    AirgapCorners& ag = ndchn_state().tpl.airgap_corners;
+    const float phi = c.entry == 3 ? 0.021f : kEighth + 0.021f;
+    const Xy p = at_polar(kRotorOut, phi);
+    ag.px(c.entry) = p.x;
+    ag.py(c.entry) = p.y;
+    const int chains = get_numnc();
+    std::string msg;
+    int full_ring = -1, band = -1, status = 0;
+    join_airgap_at_corners(msg, full_ring, band, status, 60);
+    EXPECT_EQ(status, c.status) << msg;
+    EXPECT_EQ(full_ring, 0);
+    EXPECT_EQ(ndchn_state().tpl.airgap_join_pending, c.pending);
+    if (c.status != 0) {
+      EXPECT_EQ(msg, blank_pad(c.msg, 60));
+      EXPECT_EQ(band, 0);
+      EXPECT_EQ(get_numnc(), chains);
+    } else {
+      EXPECT_EQ(band, 1);
+      EXPECT_GT(get_numnc(), chains);
+    }
+  }
+}
+
+TEST_F(AirgapModel, AFullRingIsCutOnceAndMeshedWithZeroOnTheOuterAndInnerCircle) {
+  // A gap of 10 mm, wide against the sagitta of the coarse circles.
+  const float rotor_out = 0.04f;
+  meshed_ring(kRotorIn, rotor_out, 9);
+  meshed_ring(kStatorIn, kStatorOut, 9);
+  set_window_ndchn(1);
+  // The templates of whole rings save both corners of a part at one angle.
+  AirgapCorners& ag = ndchn_state().tpl.airgap_corners;
+  ag.ag_pair_stator.set(1, kStatorIn, 0.0f);
+  ag.ag_pair_stator.set(2, kStatorIn, 0.0f);
+  ag.ag_pair_rotor.set(1, rotor_out, 0.0f);
+  ag.ag_pair_rotor.set(2, rotor_out, 0.0f);
+  const int chains = get_numnc();
+  std::string msg;
+  int full_ring = 0, band = 0, status = 0;
+  join_airgap_at_corners(msg, full_ring, band, status, 60);
+  EXPECT_EQ(status, 0) << msg;
+  EXPECT_EQ(full_ring, 1);
+  EXPECT_EQ(band, 1);
+  EXPECT_EQ(get_numnc(), chains + 1);  // the one cut chain of two nodes
+  EXPECT_EQ(get_numse(), 3);
+  const test::MeshCheck m = test::check_whole_mesh();
+  EXPECT_EQ(m.inverted, 0);
+  EXPECT_EQ(m.overused, 0);
+  EXPECT_EQ(code_at(at_polar(kStatorOut, 1.0f)), 1);
+  EXPECT_EQ(code_at(at_polar(kRotorIn, 2.0f)), 1);
+  EXPECT_EQ(code_at(at_polar(kStatorIn, 1.0f)), 0);
+}
+
+}  // namespace
+}  // namespace quelm::model::airgap_test

@@ -63,6 +63,7 @@
 #include "platform/mq_front.h"
 #include "platform/terminal_device.h"
 #include "qsl/backends/lua_displace.h"
+#include "qsl/commands/move_direct.h"
 #include "qsl/backends/numeric_helpers.h"
 #include "qsl/runtime/qsl_state.h"
 #include "qsl/qcl/qcl_line_editor.h"
@@ -193,7 +194,9 @@ QslRecords::QslRecords()
     : run(std::make_unique<qsl::QslState>()),
       numeric(std::make_unique<qsl::NumericHelperState>()),
       line_editor(std::make_unique<qsl::QclLineEditorState>()),
-      displace_region(std::make_unique<qsl::DisplaceRegion>()) {}
+      displace_region(std::make_unique<qsl::DisplaceRegion>()),
+      rotate_state(std::make_unique<qsl::RotateState>()),
+      displace_state(std::make_unique<qsl::DisplaceState>()) {}
 QslRecords::~QslRecords() = default;
 
 UiRecords::UiRecords()

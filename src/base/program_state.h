@@ -117,9 +117,11 @@ struct ParamFileWords;
 }  // namespace store
 namespace qsl {
 struct DisplaceRegion;
+struct DisplaceState;
 struct NumericHelperState;
 struct QclLineEditorState;
 struct QslState;
+struct RotateState;
 }  // namespace qsl
 namespace ui {
 struct FieldMaskValues;
@@ -385,6 +387,9 @@ struct QslRecords {
   std::unique_ptr<qsl::QclLineEditorState> line_editor;
   // The region of the last displacement that took a polygon.
   std::unique_ptr<qsl::DisplaceRegion> displace_region;
+  // The movement settings of the commands `rotate` and `displace`.
+  std::unique_ptr<qsl::RotateState> rotate_state;
+  std::unique_ptr<qsl::DisplaceState> displace_state;
 };
 
 // Pointer input and the field masks.

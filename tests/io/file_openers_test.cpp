@@ -117,7 +117,7 @@ TEST_F(FileOpeners, TheModelFileSetLiesBesideTheModelFileItsWorkFilesInTheRunsFo
     EXPECT_TRUE(fs::exists(std::string("models/motor.") + ext)) << ext;
   const std::string& scratch = run_scratch_dir();
   ASSERT_FALSE(scratch.empty());
-  for (const char* ext : {"TMP", "TMC", "TMCx", "TMO", "TMR", "TMT", "CAL", "mat", "mec", "mtp"}) {
+  for (const char* ext : {"TMP", "TMC", "TMCx", "TMO", "TMR", "TMT", "CAL", "mat", "mec", "mtp", "TMD"}) {
     EXPECT_TRUE(fs::exists(scratch + "motor." + ext)) << ext;
     EXPECT_FALSE(fs::exists(std::string("models/motor.") + ext)) << ext << " is not beside the model";
   }

@@ -31,8 +31,8 @@ namespace fs = std::filesystem;
 // A work file of the model "motor": in the run's scratch folder.
 std::string work_file(const std::string& ext) { return run_scratch_dir() + "motor." + ext; }
 
-const std::vector<std::string> kWorkExtensions = {"TMP", "TMC", "TMCx", "TMO", "TMR",
-                                                  "TMT", "CAL", "mat",  "mec", "mtp"};
+const std::vector<std::string> kWorkExtensions = {"TMP", "TMC", "TMCx", "TMO", "TMR", "TMT",
+                                                  "CAL", "mat", "mec", "mtp", "TMD"};
 
 class ModelSave : public testing::Test {
  protected:

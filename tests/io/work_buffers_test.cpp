@@ -47,6 +47,8 @@ const std::vector<Buffer>& snapshot_buffers() {
        WorkBuffer::TempModel, "Temporary model buffer"},
       {"rotation", store::save_wrkbuf_rotate, store::rest_wrkbuf_rotate, WorkFile::Tmr, WorkBuffer::Rotation,
        "Rotation buffer"},
+      {"displacement", store::save_wrkbuf_displace, store::rest_wrkbuf_displace, WorkFile::Tmd,
+       WorkBuffer::Displacement, "Displacement buffer"},
       {"fast", store::save_wrkbuf_fast, store::rest_wrkbuf_fast, WorkFile::Tmp, WorkBuffer::Temporary,
        "Fast buffer"},
       {"mesh", store::save_wrkbuf_tmp_mesh, store::rest_wrkbuf_tmp_mesh, WorkFile::Tmcx, WorkBuffer::Mesh,
@@ -117,7 +119,7 @@ TEST_F(WorkBuffers, EachBufferGivesBackThePopulatedModelExactly) {
 }
 
 TEST_F(WorkBuffers, SnapshotBuffersCarryTheTeethFeetAndTheDeformationRadius) {
-  for (const Buffer& b : {snapshot_buffers()[0], snapshot_buffers()[1]}) {
+  for (const Buffer& b : {snapshot_buffers()[0], snapshot_buffers()[1], snapshot_buffers()[2]}) {
     SCOPED_TRACE(b.name);
     const test::SampleModel m = build_sample_model();
     b.save();

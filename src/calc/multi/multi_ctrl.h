@@ -83,6 +83,19 @@ struct MultiCtrl {
   // Explicit-mode flag of the multi-position calculation and the current-waveform reader, set
   // by script (`set_sim_data`).
   std::int32_t explicit_mode = 0;
+
+  // The move path in air gap 1 (metres) and the point count of the path in air gap 2;
+  // `path_mode` is the shape handed to the path generator (0: full circle about the centre).
+  std::int32_t path_mode = 0;
+  std::int32_t n_path1 = 0;
+  std::vector<float> path1_x, path1_y;
+  std::int32_t n_path2 = 0;
+  // What the air-gap join keeps between the turns of one path: the period of the model, its
+  // kind, the boundary count and the pitch counter; cleared with every new path.
+  float turn_period = 0.0f;
+  std::int32_t turn_period_kind = 0;
+  std::int32_t turn_boundary_count = 0;
+  std::int32_t turn_pitch_counter = 0;
 };
 
 // `ident_grid`: the currents and angles of the identification grid and its two parameter

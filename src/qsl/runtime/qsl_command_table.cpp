@@ -17,6 +17,7 @@
 #include "qsl/commands/bcond_interval_commands.h"
 #include "qsl/commands/chain_commands.h"
 #include "qsl/commands/chain_copy_commands.h"
+#include "qsl/commands/move_commands.h"
 #include "qsl/data/dev_device_data.h"
 #include "qsl/data/dev_drawing.h"
 #include "qsl/data/dev_elem_data.h"
@@ -77,6 +78,9 @@ constexpr CommandEntry kCommands[] = {
     {"mirror_nodechains", qsl_guarded<qsl_mirror_nodechains>},
     {"rotate_copy_nodechains", qsl_guarded<qsl_rotate_copy_nodechains>},
     {"translate_copy_nodechains", qsl_guarded<qsl_translate_copy_nodechains>},
+    // Moving one part of the meshed model against the other
+    {"rotate", qsl_guarded<qsl_rotate>},
+    {"displace", qsl_guarded<qsl_displace>},
     // Mesh and subregions
     {"create_mesh_se", qsl_guarded<qsl_create_mesh_se>},
     {"create_mesh_se_short", qsl_guarded<qsl_create_mesh_se_short>},
@@ -240,7 +244,7 @@ constexpr const char* kNotAvailable[] = {
     "calc_therm_field", "calc_therm_field_tstep", "calc_mech_displ", "calc_mech_pressfit",
     "calc_mech_pressfit_sfm", "calc_mech_pressfit_ftm", "calc_mech_extended",
     "calc_mech_extended_sfm", "calc_mech_extended_ftm", "calc_mech_eigenvalue", "calc_demag",
-    "calc_noLoadCrv", "rotor_identification", "rotate", "displace", "getval", "export_eigenvectors",
+    "calc_noLoadCrv", "rotor_identification", "getval", "export_eigenvectors",
     "temperature_xy", "hotspot", "get_heat_flow_dens", "get_heat_flow_line",
     "get_heat_flow_nodechain", "get_surface_forces", "get_displacement_limits",
     "get_min_displacement", "get_max_displacement", "get_mean_displacement",

@@ -1,6 +1,7 @@
-// The temporary model buffer and the rotation buffer: two independent copies of one snapshot
-// layout, each on a work file and under a saved flag of its own. After the database: the force
-// and torque path radius, the count and keys of the teeth-foot nodes, the deformation radius.
+// The temporary model buffer, the rotation buffer and the displacement buffer: independent
+// copies of one snapshot layout, each on a work file and under a saved flag of its own. After
+// the database: the force and torque path radius, the count and keys of the teeth-foot nodes,
+// the deformation radius.
 #include <cstdint>
 
 #include "base/program_state.h"
@@ -28,6 +29,8 @@ const SnapshotBuffer kTempModel{io::WorkFile::Tmc, io::WorkBuffer::TempModel, "T
                                 walk_own, false};
 const SnapshotBuffer kRotation{io::WorkFile::Tmr, io::WorkBuffer::Rotation, "Rotation buffer", walk_own,
                                false};
+const SnapshotBuffer kDisplacement{io::WorkFile::Tmd, io::WorkBuffer::Displacement,
+                                   "Displacement buffer", walk_own, false};
 
 }  // namespace
 
@@ -35,5 +38,7 @@ int save_wrkbuf_tmp_new() { return save_snapshot(kTempModel); }
 int rest_wrkbuf_tmp_new() { return restore_snapshot(kTempModel); }
 int save_wrkbuf_rotate() { return save_snapshot(kRotation); }
 int rest_wrkbuf_rotate() { return restore_snapshot(kRotation); }
+int save_wrkbuf_displace() { return save_snapshot(kDisplacement); }
+int rest_wrkbuf_displace() { return restore_snapshot(kDisplacement); }
 
 }  // namespace quelm::store

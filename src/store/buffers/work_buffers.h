@@ -17,6 +17,11 @@ int rest_wrkbuf_tmp_new();
 int save_wrkbuf_rotate();
 int rest_wrkbuf_rotate();
 
+// Displacement buffer ("TMD"): the same snapshot, the reference position of the script command
+// `displace`, kept apart from that of `rotate`.
+int save_wrkbuf_displace();
+int rest_wrkbuf_displace();
+
 // Fast buffer: the whole database, on the file and under the saved flag of the temporary
 // buffer ("TMP"), whose leading records it shares; a restore reads those records and ignores
 // the rest.

@@ -1,0 +1,24 @@
+// Turning the moving part of a rotating model (the region inside or outside a circle in the
+// air gap) and joining its mesh again to the part that stands still.
+#pragma once
+
+#include <string>
+
+namespace quelm::calc {
+
+// Length of the message of `rotate_rotor_airgap` (blank-padded).
+inline constexpr std::size_t kRotorTurnMessageLength = 60;
+
+// `rotate_rotor_airgap`: turns the region inside (region 1 or more) or outside (below 1) the
+// circle of `radius` metres about the origin by `angle` degrees and joins the meshes again.
+// With `new_path` above 0 the circle is made anew into path 1 of `multi_ctrl`, the moving
+// region is selected along it and the kept state of the air-gap join is cleared; with 0 the
+// path and the selection of the previous turn are used again. `count` (0 becomes 1) is the
+// polarity sign the join starts from, `tolerance` (radians, 0 or less becomes one degree) the
+// step of its period reduction; both are written back as used. `ierr` is 0 on success, 1 for
+// a refused turn, else the status of the join; `message` gives the reason, blank-padded to
+// 60 characters.
+void rotate_rotor_airgap(float radius, float angle, int region, int new_path, int& count,
+                         float& tolerance, int& ierr, std::string& message);
+
+}  // namespace quelm::calc

@@ -1,0 +1,169 @@
+#include "qsl/commands/move_direct.h"
+
+#include <algorithm>
+#include <memory>
+#include <span>
+
+#include "base/control_state.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
+#include "calc/fast/rotor_turn.h"
+#include "io/files/model_file_state.h"
+#include "model/chains/ndchn_window.h"
+#include "model/db/mesh_index.h"
+#include "model/db/model_db.h"
+#include "model/draw/picture_management.h"
+#include "model/draw/se_drawing.h"
+#include "model/transform/airgap_cut_state.h"
+#include "model/transform/rotor_move.h"
+#include "qsl/backends/lua_displace.h"
+#include "store/buffers/work_buffers.h"
+
+namespace quelm::qsl {
+
+namespace {
+
+// The buffer that holds a command's initial state, and the command's saved flag.
+struct InitialState {
+  int (*save)();
+  int (*restore)();
+  int& saved;
+};
+
+// The model as it is at the call of a movement: the database and the air-gap cuts that the
+// move keeps, put back when the movement fails.
+class ModelAtCall {
+ public:
+  ModelAtCall() : db_(model::db().clone()), cuts_(model::airgap_cut_state()) {}
+  void put_back() const {
+    model::db().assign(*db_);
+    model::mesh_index_stale();
+    model::airgap_cut_state() = cuts_;
+  }
+
+ private:
+  std::unique_ptr<model::ModelDb> db_;
+  model::AirgapCutState cuts_;
+};
+
+// A refused save or restore of the buffer: its status and the model-file message.
+int buffer_failure(int status, std::string& message) {
+  message = state().io.model_file->message;
+  return status;
+}
+
+// The steps every movement shares: the initial state saved at the first call, then by mode.
+// `move` executes the movement from the model as it stands and gives its status and message.
+template <class Move>
+int run_movement(const InitialState& initial, int dmod, std::string& message, Move&& move) {
+  message.clear();
+  if (initial.saved == 0) {
+    if (const int s = initial.save(); s != 0) return buffer_failure(s, message);
+    initial.saved = 1;
+  }
+  switch (dmod) {
+    case kMoveSave:
+      if (const int s = initial.save(); s != 0) return buffer_failure(s, message);
+      return 0;
+    case kMoveAbsolute:
+    case kMoveIncremental: {
+      const ModelAtCall at_call;
+      if (dmod == kMoveAbsolute) {
+        if (const int s = initial.restore(); s != 0) return buffer_failure(s, message);
+      }
+      const int status = move(message);
+      if (status != 0) at_call.put_back();
+      return status;
+    }
+    case kMoveReset: {
+      // The next call saves anew, also when this restore is refused.
+      initial.saved = 0;
+      if (const int s = initial.restore(); s != 0) return buffer_failure(s, message);
+      model::redraw_pictures();
+      model::draw_model();
+      model::set_window_ndchn(1);
+      return 0;
+    }
+    default:
+      return 0;
+  }
+}
+
+// The result of a direct function: the status, the message with a newline on failure.
+int direct_result(int status, std::string& message) {
+  if (status == 0) {
+    message.clear();
+  } else {
+    message = std::string(trimmed(message)) + "\n";
+  }
+  return status;
+}
+
+}  // namespace
+
+RotateState& rotate_state() { return *state().qsl.rotate_state; }
+DisplaceState& displace_state() { return *state().qsl.displace_state; }
+
+int rotate_direct(float agr, float angle, int dsel, int dmod, int cmod, int mfact, float dphi,
+                  std::string& message) {
+  message.clear();
+  if (!(agr > 0.0f) && dmod == kMoveAbsolute) {
+    message = "Radius specifying the movement path have to be greater than zero";
+    return direct_result(1, message);
+  }
+  if (dsel < 0 || dsel > 1) {
+    message = "Argument dsel have to be 0 or 1";
+    return direct_result(1, message);
+  }
+  if (control().coord_system != kCoordPolar) {
+    message = "Reference system have to be polar (r-phi)";
+    return direct_result(1, message);
+  }
+  const InitialState initial{store::save_wrkbuf_rotate, store::rest_wrkbuf_rotate,
+                             rotate_state().saved};
+  const int status = run_movement(initial, dmod, message, [&](std::string& text) {
+    int count = mfact;
+    float tolerance = dphi;
+    int ierr = 0;
+    calc::rotate_rotor_airgap(agr, angle, dsel, cmod, count, tolerance, ierr, text);
+    return ierr;
+  });
+  return direct_result(status, message);
+}
+
+int displace_direct(const std::array<float, kDisplacePolygonPoints>& ppx,
+                    const std::array<float, kDisplacePolygonPoints>& ppy, int npp, float x,
+                    float y, int dsel, int dmod, int cmod, int mfact, float dphi,
+                    std::string& message) {
+  message.clear();
+  int status = 1;
+  if (npp < 3) {
+    message = "Invalid move path specification";
+  } else if (dsel < 0 || dsel > 1) {
+    message = "Argument dsel has to be 0 or 1";
+  } else if (control().coord_system != kCoordCartesian) {
+    message = "Reference system has to be cartesian";
+  } else {
+    status = displace_exec(ppx, ppy, npp, x, y, dsel, dmod, cmod, mfact, dphi, message);
+  }
+  return direct_result(status, message);
+}
+
+int displace_exec(const std::array<float, kDisplacePolygonPoints>& ppx,
+                  const std::array<float, kDisplacePolygonPoints>& ppy, int npp, float x, float y,
+                  int dsel, int dmod, int cmod, int mfact, float dphi, std::string& message) {
+  const InitialState initial{store::save_wrkbuf_displace, store::rest_wrkbuf_displace,
+                             displace_state().saved};
+  const int points = std::min(npp, kDisplacePolygonPoints);
+  const int status = run_movement(initial, dmod, message, [&](std::string& text) {
+    int s = 0;
+    lua_displace(std::span<const float>(ppx.data(), static_cast<std::size_t>(points)),
+                 std::span<const float>(ppy.data(), static_cast<std::size_t>(points)), points, x,
+                 y, dsel, cmod, mfact, dphi, s, text);
+    return s;
+  });
+  message = std::string(trimmed(message));
+  return status;
+}
+
+}  // namespace quelm::qsl

@@ -85,7 +85,7 @@ void rotate_rotor_airgap(float radius, float angle, int region, int new_path, in
                               mc.turn_boundary_count, sets.outside_magnets, sets.inside_magnets,
                               sets.inside_fewer_windings, sets.outside_fewer_windings,
                               mc.turn_pitch_counter);
-  if (status != 0) {
+  if (status != 0 && status != model::kRotorGapRemeshed) {
     ierr = status;
     message = blank_pad(status == model::kRotorNotConnected
                             ? "rotor not connected to stator"

@@ -97,6 +97,25 @@ end
   }
 }
 
+TEST(AirgapMove, DisplaceShiftsTheMoverByTheVectorAndLeavesTheStatorInPlace) {
+  ScratchDir dir;
+  const ExampleRun run = run_airgap_script(dir, R"(
+linear_mover(1.5, 2)
+displace({x = mover_pitch, y = 0, ppx = mover_path_x, ppy = mover_path_y, region = "in",
+          mode = "abs"})
+local function node_near(label, x, y)
+  local nx, ny = get_node_data("xy", x, y)
+  printf("%s %.4f %.4f", label, nx, ny)
+end
+node_near("magnet corner", 13.5, 15)
+node_near("slot corner", 1.5, 5)
+)");
+  ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
+  // The corner where two magnets met at x = 1.5 stands 12 mm on; the slot below stays.
+  EXPECT_EQ(printed_line(run.log, "magnet corner"), "magnet corner 13.5000 15.0000") << run.log;
+  EXPECT_EQ(printed_line(run.log, "slot corner"), "slot corner 1.5000 5.0000") << run.log;
+}
+
 // Disabled: after `displace` the sides of this periodic mover come back with the value-zero
 // condition instead of their periodic pairs (the move reports period kind 1), and the forces
 // are far off (x -1.36 N, y -16.6 N). To be enabled with the linear rejoin mended.

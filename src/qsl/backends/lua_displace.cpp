@@ -76,7 +76,7 @@ void lua_displace(std::span<const float> xs, std::span<const float> ys, int n, f
                               region.boundary_count, sets.outside_magnets, sets.inside_magnets,
                               sets.inside_fewer_windings, sets.outside_fewer_windings,
                               pitch_counter);
-  if (move_status != 0 && move_status != model::kRotorGapRemeshed)
+  if (move_status != 0)
     return fail(move_status, "Displacement routine MMOVE_FE_MOD terminates with failure.",
                 status, message);
   model::redraw_pictures();

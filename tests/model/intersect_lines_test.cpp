@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "base/control_state.h"
@@ -72,6 +73,27 @@ TEST(CornerAngle, CounterClockwiseInZeroToTwoPi) {
   const float b = angle_two_vectors(-1, -1e-3f, 0, 0, -1, 1e-3f);
   EXPECT_NEAR(b, 6.2831855f - 2e-3f, 1e-5f);
   EXPECT_GE(angle_two_vectors(1, 1e-7f, 0, 0, 1, 0), 0.0f);  // never negative
+}
+
+TEST(BendAngle, StraightOnIs180AndTurningBackIs0) {
+  struct Case {
+    const char* what;
+    std::array<float, 3> x, y;
+    float degrees;
+  };
+  const Case cases[] = {
+      {"straight on", {0, 1, 2}, {0, 0, 0}, 180.0f},
+      {"turning back", {0, 1, 0}, {0, 0, 0}, 0.0f},
+      {"left turn by 90", {0, 1, 1}, {0, 0, 1}, 90.0f},
+      {"right turn by 90", {0, 1, 1}, {0, 0, -1}, 90.0f},
+      {"bend by 45 to the left", {0, 1, 2}, {0, 0, 1}, 135.0f},
+      {"vertical then straight on", {0, 0, 0}, {2, 1, 0}, 180.0f},
+      {"first two points equal", {1, 1, 1}, {1, 1, 2}, 90.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_NEAR(angle_three_points(c.x, c.y), c.degrees, 1e-4f);
+  }
 }
 
 TEST(PolarDouble, TinyPointsHaveAngleZero) {

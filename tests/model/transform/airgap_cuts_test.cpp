@@ -16,21 +16,12 @@
 #include "model/db/model_db.h"
 #include "model/db_test_helpers.h"
 #include "model/mesh_model_helpers.h"
+#include "model/transform/message_log.h"
 
 namespace quelm::model {
 namespace airgap_cuts_test {
 
 using Keys = std::vector<std::int32_t>;
-
-// Keeps the texts of the message line.
-class MessageLog : public MessageSink {
- public:
-  explicit MessageLog(std::vector<std::string>& texts) : texts_(texts) {}
-  void write_mess(std::string_view text) override { texts_.emplace_back(text); }
-
- private:
-  std::vector<std::string>& texts_;
-};
 
 constexpr double kDeg = std::numbers::pi / 180.0;
 
@@ -47,10 +38,11 @@ struct Sector {
   std::array<int, 4> band{};  // the chains across the gap, by angle
   Keys boundary;              // the outer boundary loop, closed
 
-  Sector() {
+  // The first side at `offset` degrees.
+  explicit Sector(double offset = 0.0) {
     const std::array<double, 4> radii{0.02, 0.03, 0.032, 0.05};
     for (std::size_t i = 0; i < 4; ++i)
-      for (std::size_t j = 0; j < 4; ++j) node[i][j] = polar_node(radii[i], 15.0 * j);
+      for (std::size_t j = 0; j < 4; ++j) node[i][j] = polar_node(radii[i], offset + 15.0 * j);
     for (std::size_t i = 0; i < 4; ++i)
       for (std::size_t j = 0; j < 3; ++j) test::add_chain(node[i][j], node[i][j + 1]);
     for (const std::size_t j : {0u, 3u}) {
@@ -75,10 +67,10 @@ struct Path {
   int count() const { return static_cast<int>(x.size()); }
 };
 
-Path rotor_path() {
+Path rotor_path(double offset = 0.0) {
   Path p;
   p.add(0.0, 0.0);
-  for (const double deg : {-10.0, 5.0, 20.0, 35.0, 50.0}) p.add(0.031, deg);
+  for (const double deg : {-10.0, 5.0, 20.0, 35.0, 50.0}) p.add(0.031, offset + deg);
   p.add(0.0, 0.0);
   return p;
 }
@@ -92,26 +84,31 @@ TEST(AirgapCuts, BoundaryCutsAtTheSectorSidesGiveThePeriod) {
   struct Case {
     const char* name;
     int rotate;
-    int side_code;  // boundary code of the outside node at 0 degrees
+    int side_code;  // boundary code of the outside node at the first side
     double period;
     int kind;
+    double offset = 0.0;  // angle of the first side
   };
   const double chord = 2.0 * 0.032 * std::sin(22.5 * kDeg);
   const Case cases[] = {
       {"rotation", 1, 0, std::numbers::pi / 4.0, 0},
       {"antiperiodic rotation", 1, 3, std::numbers::pi / 4.0, 3},
       {"shift", 0, 0, chord, 0},
+      // The outside nodes at 157.5 and -157.5 degrees: the sector is the arc through 180.
+      {"rotation across the negative x axis", 1, 0, std::numbers::pi / 4.0, 0, 157.5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     reset_state();
     control().coord_system = kCoordCartesian;
-    Sector s;
+    Sector s(c.offset);
     db().nod_table.bc[static_cast<std::size_t>(s.node[2][0])] =
         static_cast<std::int16_t>(c.side_code);
+    // One rotor element tells on which side of the two outside nodes the model lies.
+    test::add_element(1, test::add_se(), {s.node[0][1], s.node[1][1], s.node[1][2]});
     AirgapCutSet cuts;
     CutSearchResult r;
-    ASSERT_EQ(search(rotor_path(), s.boundary, cuts, r, c.rotate), kCutsFound);
+    ASSERT_EQ(search(rotor_path(c.offset), s.boundary, cuts, r, c.rotate), kCutsFound);
     EXPECT_EQ(r.crossed, 1);
     ASSERT_EQ(cuts.boundary_count, 2);
     // Inside ends first, the cut at 0 degrees first.
@@ -186,7 +183,7 @@ TEST(AirgapCuts, ACrossedChainIsFollowedThroughNodesWithOneOtherChain) {
 TEST(AirgapCuts, AFifthBoundaryCutIsRefusedWithNothingDeleted) {
   control().coord_system = kCoordCartesian;
   std::vector<std::string> texts;
-  state().base.messages = std::make_unique<MessageLog>(texts);
+  state().base.messages = std::make_unique<test::MessageLineLog>(texts);
   std::array<int, 6> left{};
   for (std::size_t i = 0; i < 6; ++i) left[i] = test::add_node(0.0f, 0.2f * i);
   const int br = test::add_node(1.0f, 0.0f), tr = test::add_node(1.0f, 1.0f);
@@ -215,6 +212,61 @@ TEST(AirgapCuts, AFifthBoundaryCutIsRefusedWithNothingDeleted) {
   EXPECT_TRUE(cuts.deleted_chains.empty());
   ASSERT_FALSE(texts.empty());
   EXPECT_EQ(texts.back(), "Max. 4 cuts with nd-chains possible");
+}
+
+// Short vertical chains side by side in a square of 1 m, crossed by a thin band of a path.
+TEST(AirgapCuts, MoreThan600InteriorCutsAreRefusedWithNothingDeleted) {
+  struct Case {
+    int chains;
+    bool refused;
+  };
+  for (const Case& c : {Case{600, false}, Case{601, true}}) {
+    SCOPED_TRACE(c.chains);
+    reset_state();
+    control().coord_system = kCoordCartesian;
+    std::vector<std::string> texts;
+    state().base.messages = std::make_unique<test::MessageLineLog>(texts);
+    const Keys boundary{test::add_node(0.0f, 0.0f), test::add_node(1.0f, 0.0f),
+                        test::add_node(1.0f, 1.0f), test::add_node(0.0f, 1.0f)};
+    for (int i = 0; i < c.chains; ++i) {
+      const float x = 0.1f + 0.001f * static_cast<float>(i);
+      test::add_chain(test::add_node(x, 0.4f), test::add_node(x, 0.6f));
+    }
+    Path p;
+    p.x = {0.05f, 0.95f, 0.95f, 0.05f, 0.05f};
+    p.y = {0.45f, 0.45f, 0.55f, 0.55f, 0.45f};
+    const test::ModelPrint before = test::model_print();
+    AirgapCutSet cuts;
+    CutSearchResult r;
+    const int status = search(p, boundary, cuts, r);
+    if (c.refused) {
+      EXPECT_EQ(status, kCutsRefused);
+      EXPECT_EQ(test::model_print(), before);
+      ASSERT_FALSE(texts.empty());
+      EXPECT_EQ(texts.back(), "More than 600 cuts with int. nd-chains");
+    } else {
+      EXPECT_EQ(status, kCutsFound);
+      EXPECT_EQ(cuts.deleted_chains.size(), 600u);
+      EXPECT_TRUE(texts.empty());
+      // Lines that end nowhere give no cut to rebuild.
+      EXPECT_EQ(cuts.interior_count, 0);
+    }
+  }
+}
+
+TEST(AirgapCuts, AskingModeQuestionsAndTheUnattendedAnswerIsYes) {
+  std::vector<std::string> texts;
+  state().base.messages = std::make_unique<test::MessageLineLog>(texts);
+  airgap_cut_state().cut_question_mode = 1;
+  Sector s;
+  AirgapCutSet cuts;
+  CutSearchResult r;
+  ASSERT_EQ(search(rotor_path(), s.boundary, cuts, r), kCutsFound);
+  EXPECT_EQ(texts, (std::vector<std::string>{
+                       "Delete crossed nd-chains ( Yes/No )",
+                       "Crossed nd-chains deleted, Generate new ones ( Yes/No )"}));
+  EXPECT_EQ(cuts.boundary_count, 2);
+  EXPECT_FALSE(db().ndchn_table.in_use(s.band[0]));
 }
 
 TEST(AirgapCuts, APolarShiftBelowTwoDegreesSearchesNothing) {

@@ -6,6 +6,7 @@
 
 #include "base/control_state.h"
 #include "base/program_state.h"
+#include "model/db/db_record_change.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"
 #include "model/db_test_helpers.h"
@@ -47,11 +48,7 @@ int subregion_of(int se, int winding = 0) {
   f.wbkey = winding;
   writ_sr(sr, f);
   add_se_to_sr(sr, se);
-  SeFields s;
-  int key = se;
-  read_se(2, key, s);
-  s.srkey = sr;
-  rewr_se(se, s);
+  change_se(se, [&](SeFields& s) { s.srkey = sr; });
   return sr;
 }
 
@@ -141,12 +138,10 @@ TEST(MovingRegion, FlagsMarkersAndFreeElementsOfEachSide) {
   const int iron = triangle({-0.5f, 0.0f, -0.2f, 0.0f, -0.5f, 0.5f}, 0, 0.5f);
   // Outside: a conductor of air with a current density and no winding.
   const int se = test::add_se();
-  SeFields f;
-  int key = se;
-  read_se(2, key, f);
-  f.conduc = 5e7f;
-  f.curd_re = 1e6f;
-  rewr_se(se, f);
+  change_se(se, [](SeFields& f) {
+    f.conduc = 5e7f;
+    f.curd_re = 1e6f;
+  });
   const int conductor = triangle({4.0f, 4.0f, 5.0f, 4.0f, 4.0f, 5.0f}, se, 1.0f);
   select_square();
   const MoveRegionSets& sets = move_region_sets();
@@ -184,11 +179,7 @@ TEST(MovingRegion, SubregionSetsAreOrderedAndDroppedWhenTheyMatch) {
       const int se = test::add_se();
       if (c.shared && i == 0) {
         add_se_to_sr(in[2], se);
-        SeFields f;
-        int key = se;
-        read_se(2, key, f);
-        f.srkey = in[2];
-        rewr_se(se, f);
+        change_se(se, [&](SeFields& f) { f.srkey = in[2]; });
         out.push_back(in[2]);
       } else {
         out.push_back(subregion_of(se));

@@ -16,10 +16,12 @@
 #include "base/numbers.h"
 #include "base/program_state.h"
 #include "model/airgap/band_fixture.h"
+#include "model/db/db_record_change.h"
 #include "model/db/mesh_index.h"
 #include "model/db/model_db.h"
 #include "model/db_test_helpers.h"
 #include "model/mesh_model_helpers.h"
+#include "model/transform/message_log.h"
 #include "model/transform/airgap_cut_state.h"
 #include "model/transform/move_reduction.h"
 
@@ -28,15 +30,6 @@ namespace rotor_move_test {
 
 using Keys = std::vector<std::int32_t>;
 constexpr float kPiF = std::numbers::pi_v<float>;
-
-class MessageLog : public MessageSink {
- public:
-  explicit MessageLog(std::vector<std::string>& texts) : texts_(texts) {}
-  void write_mess(std::string_view text) override { texts_.emplace_back(text); }
-
- private:
-  std::vector<std::string>& texts_;
-};
 
 // ---- Reduction of the move to the period ----
 
@@ -118,11 +111,7 @@ TEST(RotorMoveSources, MovingMagnetsTurnAndStandingOnesReverseWithTheSign) {
     reset_state();
     auto element = [](float x) {
       const int se = test::add_se();
-      SeFields f;
-      int key = se;
-      read_se(2, key, f);
-      f.curd_re = 5.0f;
-      rewr_se(se, f);
+      change_se(se, [](SeFields& f) { f.curd_re = 5.0f; });
       const int a = test::add_node(x, 0.0f), b = test::add_node(x + 1.0f, 0.0f),
                 d = test::add_node(x, 1.0f);
       return test::add_element(1, se, {a, b, d}, 1.0f, 1.0f, 0.0f);
@@ -348,7 +337,7 @@ TEST(RotorMove, AFailedMoveLeavesTheModelAsItWas) {
     SCOPED_TRACE(c.name);
     reset_state();
     std::vector<std::string> texts;
-    state().base.messages = std::make_unique<MessageLog>(texts);
+    state().base.messages = std::make_unique<test::MessageLineLog>(texts);
     const band_test::SectorSpec spec;
     band_test::build_sector(spec);
     const test::ModelPrint before = test::model_print();

@@ -375,6 +375,12 @@ void reconnect_cut_lines(BoundaryCuts& cuts, int n, InteriorCuts& b, int m,
   for (int k = 1; k <= std::min(n, 2); ++k) {
     keep[static_cast<std::size_t>(k - 1)] = order_line(a, k);
   }
+  // Both lines must have both ends: a missing second line (one cut line) leaves no band
+  // region to close, and a chain to node 0 would corrupt the chain table.
+  if (a.first(1) <= 0 || a.second(1) <= 0 || a.first(2) <= 0 || a.second(2) <= 0) {
+    status = 1;
+    return;
+  }
   order_outer_ends(a, keep, stride);
   int list_status = 0;
   if (!order_inner_ends(a, stride)) {
@@ -382,6 +388,10 @@ void reconnect_cut_lines(BoundaryCuts& cuts, int n, InteriorCuts& b, int m,
     return;
   }
   const BoundaryList surface = list_through(a.first(1), stride, list_status);
+  if (surface.count() == 0) {
+    status = 1;
+    return;
+  }
   auto count_at = [&](std::size_t i) { return i < cut_segments.size() ? cut_segments[i] : 0; };
   const int segments = std::max(std::min(count_at(0), count_at(1)), 1);
   const BandLines lines = build_band_lines(surface, a, segments);

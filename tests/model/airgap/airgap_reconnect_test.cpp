@@ -73,6 +73,7 @@ TEST(ReconnectCutLines, TurnedRotorIsJoinedToTheStatorAcrossTheBand) {
     bool swapped_rows;  // the caller lists the line at the second side first
     bool corners;       // the corners of the outer boundary are given (range pairing)
     int coded_side = 1;
+    bool beside_corners = false;  // the stator ends given one node away from the corners
   };
   const Case cases[] = {
       {"turned by two node steps", 15.0, 0.0, false, false, false},
@@ -80,6 +81,7 @@ TEST(ReconnectCutLines, TurnedRotorIsJoinedToTheStatorAcrossTheBand) {
       {"lines listed the other way round", 10.0, 0.0, false, true, false},
       {"sides paired through the corners", 10.0, 0.0, false, false, true},
       {"second side carries the codes", 10.0, 0.0, false, false, false, 2},
+      {"stator ends beside the corners move to them", 10.0, 0.0, false, false, false, 1, true},
       {"not turned", 0.0, 0.0, false, false, false},
       {"first side at 355 degrees", 10.0, -5.0, false, false, false},
       {"second-order chains", 10.0, 0.0, true, false, false},
@@ -94,6 +96,10 @@ TEST(ReconnectCutLines, TurnedRotorIsJoinedToTheStatorAcrossTheBand) {
     const Sector s = build_sector(spec);
     const double area = total_area();
     BoundaryCuts a = side_cuts(s);
+    if (c.beside_corners) {
+      a.second(1) = s.stator_surface[1];
+      a.second(2) = s.stator_surface[s.stator_surface.size() - 2];
+    }
     if (c.swapped_rows) {
       std::swap(a.first(1), a.first(2));
       std::swap(a.second(1), a.second(2));
@@ -134,17 +140,21 @@ TEST(ReconnectCutLines, TurnedRotorIsJoinedToTheStatorAcrossTheBand) {
   }
 }
 
-TEST(ReconnectCutLines, SwitchOffLeavesThePartnersAsTheyWere) {
-  const Sector s = build_sector({});
-  open_and_turn(s, s.cut_chains, 10.0);
-  const std::map<int, CodeOf> before = periodic_nodes();
-  BoundaryCuts a = side_cuts(s);
+// Closes the band at the given cut lines (chains 2 per line), returns the status.
+int close_lines(BoundaryCuts a, int n, int repair) {
   InteriorCuts b;
   const std::array<int, 2> segments{2, 2};
   int status = 0;
   float x = 0.0f, y = 0.0f;
-  reconnect_cut_lines(a, 2, b, 0, segments, {}, 0.0f, 0.0f, 0, status, x, y, {});
-  EXPECT_EQ(status, 5);
+  reconnect_cut_lines(a, n, b, 0, segments, {}, 0.0f, 0.0f, repair, status, x, y, {});
+  return status;
+}
+
+TEST(ReconnectCutLines, SwitchOffLeavesThePartnersAsTheyWere) {
+  const Sector s = build_sector({});
+  open_and_turn(s, s.cut_chains, 10.0);
+  const std::map<int, CodeOf> before = periodic_nodes();
+  EXPECT_EQ(close_lines(side_cuts(s), 2, 0), 5);
   EXPECT_EQ(periodic_nodes(), before);
 }
 
@@ -161,18 +171,20 @@ TEST(ReconnectCutLines, NothingToCloseChangesNothing) {
   EXPECT_EQ(get_numnc(), chains);
 }
 
-TEST(ReconnectCutLines, RotorEndOffEveryBoundaryCreatesNothing) {
+TEST(ReconnectCutLines, LineWithoutBoundaryCreatesNothing) {
   const Sector s = build_sector({});
   open_and_turn(s, s.cut_chains, 10.0);
   const int nodes = get_numnd(), chains = get_numnc();
   BoundaryCuts a = side_cuts(s);
   a.first(1) = test::add_node(0.0f, 0.0f);  // a node no chain touches, nearer the origin
-  InteriorCuts b;
-  const std::array<int, 2> segments{2, 2};
-  int status = 0;
-  float x = 0.0f, y = 0.0f;
-  reconnect_cut_lines(a, 2, b, 0, segments, {}, 0.0f, 0.0f, 1, status, x, y, {});
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(close_lines(a, 2, 1), 1);
+  EXPECT_EQ(get_numnd(), nodes + 1);
+  EXPECT_EQ(get_numnc(), chains);
+
+  // One cut line only: the second row is empty.
+  a = side_cuts(s);
+  a.first(2) = a.second(2) = 0;
+  EXPECT_EQ(close_lines(a, 1, 1), 1);
   EXPECT_EQ(get_numnd(), nodes + 1);
   EXPECT_EQ(get_numnc(), chains);
 }
@@ -298,6 +310,7 @@ TEST(ReconnectCutPairs, TwoTurnedSectorsAreClosedPairByPair) {
     double turn;
     std::array<int, 2> segments;
     int coded_side = 1;  // 2: the anchor has no code, the target line's P node has
+    bool second_order = false;
   };
   const Case cases[] = {
       {"turned by two node steps", 15.0, {2, 2}},
@@ -306,6 +319,7 @@ TEST(ReconnectCutPairs, TwoTurnedSectorsAreClosedPairByPair) {
       {"not turned", 0.0, {2, 2}},
       {"code on the target side", 15.0, {3, 3}, 2},
       {"no periodic side", 15.0, {2, 2}, 0},
+      {"second-order chains", 10.0, {2, 2}, 1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -313,6 +327,7 @@ TEST(ReconnectCutPairs, TwoTurnedSectorsAreClosedPairByPair) {
     SectorSpec first, second;
     first.cut_segments = second.cut_segments = std::max(c.segments[0], 1);
     first.coded_side = second.coded_side = c.coded_side;
+    first.second_order = second.second_order = c.second_order;
     second.offset = 180.0;
     const Sector s1 = build_sector(first);
     const Sector s2 = build_sector(second);
@@ -365,6 +380,22 @@ TEST(ReconnectCutPairs, TwoTurnedSectorsAreClosedPairByPair) {
     const int nseg = std::max(std::min(c.segments[0], c.segments[1]), 1);
     const int copied = static_cast<int>(std::lround(c.turn / 7.5));
     EXPECT_EQ(chain_end_nodes() - nodes, 2 * (copied + 2 * (nseg - 1)));
+    if (c.second_order) {
+      // Every new chain has its middle node, on the arc for the copied stretch.
+      const NdchnTable& t = db().ndchn_table;
+      for (int k = 1; k <= t.hwm; ++k) {
+        if (!t.in_use(k)) continue;
+        const auto u = static_cast<std::size_t>(k);
+        ASSERT_NE(t.ncnodmid[u], 0) << "chain " << k;
+        if (t.ncnod1[u] < 0) {
+          float x_start, y_start, x_mid, y_mid;
+          node_xy(-t.ncnod1[u], x_start, y_start);
+          node_xy(std::abs(t.ncnodmid[u]), x_mid, y_mid);
+          EXPECT_NEAR(std::hypot(x_mid, y_mid), std::hypot(x_start, y_start), 1e-6)
+              << "chain " << k;
+        }
+      }
+    }
   }
 }
 

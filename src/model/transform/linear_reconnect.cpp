@@ -65,6 +65,11 @@ struct MovePolygon {
   int test(Point p) const {
     return pnt_in_poly(xs, ys, static_cast<float>(p.x), static_cast<float>(p.y));
   }
+  // Inside or on the outline.
+  bool holds(int node) const {
+    const int r = test(node);
+    return r == 0 || r == 1;
+  }
 };
 
 bool chains_cross() {
@@ -181,6 +186,9 @@ class LinearRejoin {
   }
 
   int run() {
+    // A pair without its two nodes cannot be joined again.
+    for (const Pair& p : pairs_)
+      if (!db().nod_table.in_use(p.moved) || !db().nod_table.in_use(p.fixed)) return kFailed;
     if (chains_cross()) return kFailed;
     if (ncuts_ >= 1) {
       order_cuts();
@@ -209,6 +217,7 @@ class LinearRejoin {
     const int type = control().problem_type;
     for (std::size_t k = 0; k < pairs_.size(); ++k) {
       Pair& p = pairs_[k];
+      if (!t.in_use(p.moved) || !t.in_use(p.fixed)) continue;
       const int a = t.bc[static_cast<std::size_t>(p.moved)];
       const int b = t.bc[static_cast<std::size_t>(p.fixed)];
       p.condition.code = std::max(a, b);
@@ -224,8 +233,7 @@ class LinearRejoin {
   // The first node of every cut inside the moved part, the second outside.
   void order_cuts() {
     for (int i = 1; i <= ncuts_; ++i)
-      if (polygon_.test(cuts_.second(i)) <= 1 && polygon_.test(cuts_.second(i)) >= 0)
-        std::swap(cuts_.first(i), cuts_.second(i));
+      if (polygon_.holds(cuts_.second(i))) std::swap(cuts_.first(i), cuts_.second(i));
   }
 
   // The moved node of every pair first: a pair whose first node lies outside the moved part
@@ -233,8 +241,7 @@ class LinearRejoin {
   void order_pairs() {
     for (std::size_t k = 0; k < pairs_.size(); ++k) {
       Pair& p = pairs_[k];
-      const int first = polygon_.test(p.moved), second = polygon_.test(p.fixed);
-      if (first == 2 && (second == 0 || second == 1)) {
+      if (polygon_.test(p.moved) == 2 && polygon_.holds(p.fixed)) {
         std::swap(p.moved, p.fixed);
         const int u = static_cast<int>(k) + 1;
         std::swap(table_.first(u), table_.second(u));
@@ -379,7 +386,7 @@ class LinearRejoin {
         outer = to_fixed;
       else
         continue;
-      if (polygon_.test(outer) <= 1 && polygon_.test(outer) >= 0) std::swap(inner, outer);
+      if (polygon_.holds(outer)) std::swap(inner, outer);
       const double length = distance(node_point(inner), node_point(outer));
       int steps = 1;
       if (step > 0.0) {

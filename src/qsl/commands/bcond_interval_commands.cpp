@@ -13,22 +13,17 @@ namespace quelm::qsl {
 namespace {
 
 constexpr int kMaxPoints = 1000;
-constexpr int kAnySystem = -1;
 
 struct IntervalCommand {
   const char* trace;
   int code;
-  int required_system;  // kAnySystem, or the coord_system the command needs
+  int required_system;  // kAnyCoordSystem, or the coord_system the command needs
   bool temperature;     // the temperature comes before the points
 };
 
 void interval_command(lua_State* L, const IntervalCommand& c) {
   if (qsl_trace_on(L)) qsl_print(c.trace);
-  const int system = control().coord_system;
-  if (c.required_system == kCoordCartesian && system != kCoordCartesian)
-    qsl_error(L, "wrong coordinate system, not x/y");
-  if (c.required_system == kCoordPolar && system != kCoordPolar)
-    qsl_error(L, "wrong coordinate system, not r/phi");
+  qsl_require_coord_system(L, c.required_system);
   float value_2 = 0.0f;
   int first = 1;
   if (c.temperature) {
@@ -56,17 +51,17 @@ void interval_command(lua_State* L, const IntervalCommand& c) {
 }  // namespace
 
 int qsl_def_bcond_int_to(lua_State* L) {
-  interval_command(L, {"Intern temperature zero condition\n", 1, kAnySystem, false});
+  interval_command(L, {"Intern temperature zero condition\n", 1, kAnyCoordSystem, false});
   return 0;
 }
 
 int qsl_def_bcond_int_tc(lua_State* L) {
-  interval_command(L, {"Intern temperature constant condition\n", 2, kAnySystem, true});
+  interval_command(L, {"Intern temperature constant condition\n", 2, kAnyCoordSystem, true});
   return 0;
 }
 
 int qsl_def_bcond_int_do(lua_State* L) {
-  interval_command(L, {"Intern displacement zero condition\n", 1, kAnySystem, false});
+  interval_command(L, {"Intern displacement zero condition\n", 1, kAnyCoordSystem, false});
   return 0;
 }
 

@@ -13,7 +13,6 @@ namespace quelm::qsl {
 namespace {
 
 constexpr std::size_t kMessageLength = 200;
-constexpr int kAnySystem = -1;
 
 // Condition kinds of the routines.
 constexpr int kValueZero = 1;
@@ -27,20 +26,11 @@ struct StretchCommand {
   const char* name;
   const char* trace;
   int kind;
-  int required_system;  // kAnySystem, or the coord_system the command needs
+  int required_system;  // kAnyCoordSystem, or the coord_system the command needs
   Stretch stretch;
   bool temperature;     // the temperature is argument 5
   bool direct;          // through def_nccond_direct
 };
-
-// The coordinate system the command's displacement components belong to; after the trace.
-void check_system(lua_State* L, int required) {
-  const int system = control().coord_system;
-  if (required == kCoordCartesian && system != kCoordCartesian)
-    qsl_error(L, "wrong coordinate system, not x/y");
-  if (required == kCoordPolar && system != kCoordPolar)
-    qsl_error(L, "wrong coordinate system, not r/phi");
-}
 
 void stretch_command(lua_State* L, const StretchCommand& c) {
   const double x1 = luaL_checknumber(L, 1), y1 = luaL_checknumber(L, 2);
@@ -48,7 +38,7 @@ void stretch_command(lua_State* L, const StretchCommand& c) {
   float value_2 = 0.0f;
   if (c.temperature) value_2 = static_cast<float>(luaL_checknumber(L, 5));
   if (qsl_trace_on(L)) qsl_print(c.trace);
-  check_system(L, c.required_system);
+  qsl_require_coord_system(L, c.required_system);
   if (c.direct) {
     std::string message;
     if (def_nccond_direct({x1, y1}, {x2, y2}, 0.0f, value_2, c.kind, message) != 0)
@@ -85,7 +75,7 @@ int def_nccond_direct(TPoint p1, TPoint p2, float re, float im, int kind, std::s
 
 int qsl_def_bcond_do(lua_State* L) {
   return run_stretch(L, {"def_bcond_do", "Displacement x=0, y=0 boundary condition\n", kValueZero,
-                         kAnySystem, Stretch::Boundary, false, false});
+                         kAnyCoordSystem, Stretch::Boundary, false, false});
 }
 
 int qsl_def_bcond_dxo(lua_State* L) {
@@ -110,17 +100,17 @@ int qsl_def_bcond_dphio(lua_State* L) {
 
 int qsl_def_nccond_to(lua_State* L) {
   return run_stretch(L, {"def_nccond_to", "Temperature zero node chaine condition\n", kValueZero,
-                         kAnySystem, Stretch::Chains, false, false});
+                         kAnyCoordSystem, Stretch::Chains, false, false});
 }
 
 int qsl_def_nccond_tc(lua_State* L) {
   return run_stretch(L, {"def_nccond_tc", "Temperature constant node chaine condition\n",
-                         kGivenValue, kAnySystem, Stretch::Chains, true, false});
+                         kGivenValue, kAnyCoordSystem, Stretch::Chains, true, false});
 }
 
 int qsl_def_nccond_do(lua_State* L) {
   return run_stretch(L, {"def_nccond_do", "Displacement x=0, y=0 node chaine condition\n",
-                         kValueZero, kAnySystem, Stretch::Chains, false, false});
+                         kValueZero, kAnyCoordSystem, Stretch::Chains, false, false});
 }
 
 int qsl_def_nccond_dxo(lua_State* L) {

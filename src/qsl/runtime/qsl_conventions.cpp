@@ -6,6 +6,7 @@
 #include <lua.hpp>
 #include <span>
 
+#include "base/control_state.h"
 #include "base/text_helpers.h"
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_state.h"
@@ -185,6 +186,14 @@ void qsl_raise_on_status(lua_State* L, std::string_view command, int status,
   call.status = status;
   call.message = blank_pad(text, kMessageLength);
   qsl_raise_status(L, command, call, ErrorForm::A);
+}
+
+void qsl_require_coord_system(lua_State* L, int required) {
+  const int system = control().coord_system;
+  if (required == kCoordCartesian && system != kCoordCartesian)
+    qsl_error(L, "wrong coordinate system, not x/y");
+  if (required == kCoordPolar && system != kCoordPolar)
+    qsl_error(L, "wrong coordinate system, not r/phi");
 }
 
 }  // namespace quelm::qsl

@@ -31,6 +31,12 @@ int qsl_number_or_keyword(lua_State* L, int arg, KeywordReader reader, std::stri
 bool qsl_trace_on(lua_State* L);
 bool qsl_hints_on(lua_State* L);
 
+// The coordinate system a displacement component belongs to: `required` is kCoordCartesian
+// (x/y; else the script error "wrong coordinate system, not x/y"), kCoordPolar (r/phi; "wrong
+// coordinate system, not r/phi") or kAnyCoordSystem (no test).
+inline constexpr int kAnyCoordSystem = -1;
+void qsl_require_coord_system(lua_State* L, int required);
+
 // A length in script units, as metres in single precision.
 float qsl_length(double value);
 // A length argument in script units, as metres in single precision.

@@ -1,5 +1,6 @@
 #include "model/airgap/airgap_corner_connect.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -61,6 +62,7 @@ struct Join {
   // The corner search of one part; the selector comes back 0 or less when no corners were found.
   std::vector<std::int32_t> corners(std::span<const std::int32_t> loop, int n, int& selector) {
     std::vector<std::int32_t> c(kCornerListSize, 0);
+    n = std::min(n, static_cast<int>(loop.size()));
     const std::vector<std::int32_t> list(loop.begin(), loop.begin() + n);
     find_region_corners(list, n, c, selector, rx, ry, msg, error, len);
     control().coord_system = kCoordPolar;

@@ -1,5 +1,6 @@
 #include "model/airgap/airgap_nearest_corners.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/text_helpers.h"
@@ -59,6 +60,7 @@ void join_pair(int a, int b) {
 std::vector<std::int32_t> loop_turn_corners(std::span<const std::int32_t> loop, int n,
                                             std::size_t max) {
   std::vector<std::int32_t> corners;
+  n = std::min(n, static_cast<int>(loop.size()));
   if (n <= 0) return corners;
   const auto at = [&](int i) { return loop[static_cast<std::size_t>((i + n) % n)]; };
   for (int v = 1; v <= n; ++v) {

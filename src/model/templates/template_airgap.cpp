@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "io/units/fortran_io.h"
 #include "model/chains/ndchn_line.h"
@@ -60,35 +61,28 @@ void save_airgap_corners(const std::array<float, 4>& x, const std::array<float, 
                          float r1, float r2, int n) {
   TplGeomState& tpl = ndchn_state().tpl;
   AirgapCorners& ag = tpl.airgap_corners;
-  // Corner k (1..4) of the first pitch, and the same corner turned on to the last pitch.
-  const auto corner = [&](std::size_t k) { return std::array<float, 2>{x[k - 1], y[k - 1]}; };
-  const auto last_copy = [&](std::size_t k) {
-    std::array<float, 2> p = corner(k);
-    turn(p[0], p[1], static_cast<float>(n - 1) * step);
-    return p;
+  // One entry written: into the part's air-gap pair or into the part corners, entry i from
+  // corner k of the first pitch, or from that corner turned on to the last pitch.
+  struct Put {
+    bool pair;
+    std::size_t entry, corner;
+    bool last_copy;
   };
-  const auto put = [](auto& field, std::size_t i, const std::array<float, 2>& p) {
-    field.set(i, p[0], p[1]);
-  };
+  // A stator's bore corners are 1 and 4, its yoke corners 2 and 3; a rotor faces the gap with
+  // its outer corners 2 and 3.
+  static constexpr Put kStator[] = {{true, 1, 4, true},   {false, 1, 3, true}, {false, 7, 1, false},
+                                    {false, 8, 2, false}, {true, 2, 1, false}, {false, 2, 4, true}};
+  static constexpr Put kRotor[] = {{true, 1, 3, true},   {true, 2, 2, false}, {false, 3, 3, true},
+                                   {false, 6, 2, false}, {false, 4, 4, true}, {false, 5, 1, false}};
   const bool stator = r1 > r2;
   int& marker = tpl.stator_rotor_present[stator ? 0 : 1];
   if (marker == 0) marker = 1;
-  if (stator) {
-    // The bore corners (1 and 4) and the corners on the yoke side (2 and 3).
-    put(ag.ag_pair_stator, 1, last_copy(4));
-    put(ag.ag_part_corners, 1, last_copy(3));
-    put(ag.ag_part_corners, 7, corner(1));
-    put(ag.ag_part_corners, 8, corner(2));
-    put(ag.ag_pair_stator, 2, corner(1));
-    put(ag.ag_part_corners, 2, last_copy(4));
-  } else {
-    // The outer corners (2 and 3) face the air gap, the inner ones (1 and 4) the shaft.
-    put(ag.ag_pair_rotor, 1, last_copy(3));
-    put(ag.ag_pair_rotor, 2, corner(2));
-    put(ag.ag_part_corners, 3, last_copy(3));
-    put(ag.ag_part_corners, 6, corner(2));
-    put(ag.ag_part_corners, 4, last_copy(4));
-    put(ag.ag_part_corners, 5, corner(1));
+  CornerPoints<2>& pair = stator ? ag.ag_pair_stator : ag.ag_pair_rotor;
+  for (const Put& p : stator ? std::span<const Put>(kStator) : std::span<const Put>(kRotor)) {
+    float px = x[p.corner - 1], py = y[p.corner - 1];
+    if (p.last_copy) turn(px, py, static_cast<float>(n - 1) * step);
+    if (p.pair) pair.set(p.entry, px, py);
+    else ag.ag_part_corners.set(p.entry, px, py);
   }
 }
 

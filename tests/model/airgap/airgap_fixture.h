@@ -18,6 +18,8 @@
 #include "model/db/db_nodes.h"
 #include "model/db/model_db.h"
 #include "model/mesh/mesh_at_point.h"
+#include "model/mesh_model_helpers.h"
+#include "model/transform/copy_fixture.h"
 
 namespace quelm::model::airgap_test {
 
@@ -34,28 +36,11 @@ inline Xy at_polar(float r, float phi) { return {r * std::cos(phi), r * std::sin
 // The ring sector r0..r1 from angle 0 to `angle`, sides of `side_nodes`, arcs of `arc_nodes`,
 // meshed at its middle.
 inline void meshed_ring_sector(float r0, float r1, float angle, int side_nodes, int arc_nodes) {
-  float sx = r1, sy = 0.0f;
-  ndchn_line(r0, 0.0f, sx, sy, side_nodes, 0.0f);
-  float a = r1, pa = 0.0f, b = r1, pb = angle;
-  ndchn_arc_center(a, pa, b, pb, arc_nodes, 0.0f);
-  float ex = r1, ey = 0.0f;
-  ndchn_line(r0, 0.0f, ex, ey, side_nodes, angle);
-  a = r0, pa = 0.0f, b = r0, pb = angle;
-  ndchn_arc_center(a, pa, b, pb, arc_nodes, 0.0f);
-  const Xy m = at_polar(0.5f * (r0 + r1), 0.5f * angle);
-  int status = 0;
-  mesh_se_at_point(m.x, m.y, status);
-  ASSERT_EQ(status, 0);
+  copy_test::ring_sector(r0, r1, angle, side_nodes, arc_nodes);
 }
 
 // A full circle about the origin in two half arcs.
-inline void circle_of(float r, int nodes_per_half) {
-  const float pi = std::numbers::pi_v<float>;
-  float r1 = r, p1 = 0.0f, r2 = r, p2 = pi;
-  ndchn_arc_center(r1, p1, r2, p2, nodes_per_half, 0.0f);
-  r1 = r, p1 = pi, r2 = r, p2 = 2.0f * pi;
-  ndchn_arc_center(r1, p1, r2, p2, nodes_per_half, 0.0f);
-}
+inline void circle_of(float r, int nodes_per_half) { test::circle_chains(r, nodes_per_half); }
 
 // The whole ring r0..r1, meshed.
 inline void meshed_ring(float r0, float r1, int nodes_per_half) {
@@ -125,15 +110,19 @@ inline int code_at(Xy p) {
   return k == 0 ? -99 : db().nod_table.bc[static_cast<std::size_t>(k)];
 }
 
-// Whether the nodes at radius r on the two sides of the 45 degree sector are periodic partners
-// with the code `kind` on one of them.
-inline bool sides_paired(float r, int kind) {
+// Whether the nodes nearest to a and b are periodic partners with the code `kind` on one of them.
+inline bool paired(Xy a_pt, Xy b_pt, int kind) {
   const NodTable& t = db().nod_table;
-  const int a = node_near(at_polar(r, 0.0f)), b = node_near(at_polar(r, kEighth));
+  const int a = node_near(a_pt), b = node_near(b_pt);
   const auto ua = static_cast<std::size_t>(a), ub = static_cast<std::size_t>(b);
   const bool a_to_b = std::abs(t.bc[ua]) == kind && std::abs(t.per_nd[ua]) == b;
   const bool b_to_a = std::abs(t.bc[ub]) == kind && std::abs(t.per_nd[ub]) == a;
   return a_to_b || b_to_a;
+}
+
+// The same for the nodes at radius r on the two sides of the 45 degree sector.
+inline bool sides_paired(float r, int kind) {
+  return paired(at_polar(r, 0.0f), at_polar(r, kEighth), kind);
 }
 
 }  // namespace quelm::model::airgap_test

@@ -173,5 +173,75 @@ TEST_F(AirgapModel, AFullRingIsCutOnceAndMeshedWithZeroOnTheOuterAndInnerCircle)
   EXPECT_EQ(code_at(at_polar(kStatorIn, 1.0f)), 0);
 }
 
+// A cartesian model: the rotor a strip from y = 0 to 30 mm, the stator one from 32 mm up, both
+// 100 mm long, the end side at the left; `shift` moves the rotor along x. The corners are saved
+// as a template would: each side from the stator down to the rotor on the left, up on the right
+// (the way round of the outer boundary).
+void plane_parts(float shift) {
+  control().coord_system = kCoordCartesian;
+  const auto strip = [](float x0, float y0, float h) {
+    const float xs[5] = {x0, x0 + 0.1f, x0 + 0.1f, x0, x0};
+    const float ys[5] = {y0, y0, y0 + h, y0 + h, y0};
+    for (int i = 0; i < 4; ++i) {
+      float x2 = xs[i + 1], y2 = ys[i + 1];
+      ndchn_line(xs[i], ys[i], x2, y2, i % 2 == 0 ? 6 : 4, 0.0f);
+    }
+    int status = 0;
+    mesh_se_at_point(x0 + 0.05f, y0 + 0.5f * h, status);
+    ASSERT_EQ(status, 0);
+  };
+  strip(shift, 0.0f, 0.03f);
+  strip(0.0f, 0.032f, 0.03f);
+  set_window_ndchn(1);
+  AirgapCorners& ag = ndchn_state().tpl.airgap_corners;
+  ag.ag_pair_stator.set(1, 0.0f, 0.032f);
+  ag.ag_pair_stator.set(2, 0.1f, 0.032f);
+  ag.ag_pair_rotor.set(1, shift, 0.03f);
+  ag.ag_pair_rotor.set(2, shift + 0.1f, 0.03f);
+  ag.set_far(1, 0.0f, 0.062f);
+  ag.set_far(2, shift, 0.0f);
+  ag.set_far(3, shift + 0.1f, 0.0f);
+  ag.set_far(4, 0.1f, 0.062f);
+}
+
+TEST_F(AirgapModel, PlaneSectorsJoinWhenTheEndSideRunsNearAnAxis) {
+  struct Case {
+    const char* name;
+    float shift;
+    int status, elements_se;
+    std::string msg;
+  } cases[] = {
+      {"facing", 0.0f, 0, 3, ""},
+      // The rotor 5 mm to the right: the end side runs 68 degrees off the y axis (and against
+      // the x axis): refused, nothing laid.
+      {"diagonal", 0.005f, 1, 2, " Airgap connecting nodes are not aline "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_state();
+    SetUp();
+    plane_parts(c.shift);
+    const int chains = get_numnc();
+    std::string msg;
+    int status = -1;
+    join_airgap_models(msg, status, 60);
+    EXPECT_EQ(status, c.status) << msg;
+    EXPECT_EQ(get_numse(), c.elements_se);
+    EXPECT_EQ(ndchn_state().tpl.airgap_band_meshed, 0);
+    if (c.status == 0) {
+      EXPECT_GT(get_numnc(), chains);
+      EXPECT_EQ(ndchn_state().tpl.airgap_join_pending, 0);
+      EXPECT_EQ(test::check_whole_mesh().open_inside, 0);
+      // The nodes inside the left and the right side are paired, in the rotor and the stator.
+      for (float y : {0.01f, 0.02f, 0.042f, 0.052f})
+        EXPECT_TRUE(paired({0.0f, y}, {0.1f, y}, ndchn_state().tpl.side_period_kind)) << y;
+    } else {
+      EXPECT_EQ(msg, blank_pad(c.msg, 60));
+      EXPECT_EQ(get_numnc(), chains);
+      EXPECT_EQ(ndchn_state().tpl.airgap_join_pending, 1);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quelm::model::airgap_test

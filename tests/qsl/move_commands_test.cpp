@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "base/control_state.h"
+#include "calc/multi/multi_ctrl.h"
 #include "io/files/file_units.h"
 #include "io/files/model_file_state.h"
+#include "model/airgap/band_fixture.h"
 #include "model/db/model_db.h"
 #include "model/db_test_helpers.h"
 #include "model/mesh_model_helpers.h"
+#include "model/transform/turned_rotor_check.h"
 #include "qsl/commands/move_direct.h"
 #include "qsl_fixture.h"
 #include "store/modelfile/model_file_open.h"
@@ -163,13 +166,13 @@ TEST_F(MoveCommands, APolygonKeepsItsFirstFiftyCornersAsLengths) {
   }
   ASSERT_EQ(error_of("displace({ppx={" + xs + "}, ppy={" + ys + "}, mode='save', quant=2})"), "");
   const DisplaceState& s = displace_state();
-  EXPECT_EQ(s.npp, kDisplacePolygonPoints);
+  EXPECT_EQ(s.npp, kDisplaceMaxPoints);
   EXPECT_FLOAT_EQ(s.ppx[49], 0.049f);
   EXPECT_FLOAT_EQ(s.ppy[49], 0.098f);
   EXPECT_FLOAT_EQ(s.dphi, 0.002f);
   // A call without polygon keeps it.
   ASSERT_EQ(error_of("displace({mode='save'})"), "");
-  EXPECT_EQ(displace_state().npp, kDisplacePolygonPoints);
+  EXPECT_EQ(displace_state().npp, kDisplaceMaxPoints);
 }
 
 TEST_F(MoveCommands, TheSavedFlagLivesFromTheFirstCallToTheReset) {
@@ -204,6 +207,13 @@ TEST_F(MoveCommands, AnAutomaticCheckIsDoneOnceAtTheFirstAbsoluteMove) {
   EXPECT_EQ(rotate_state().cmod, kMoveCheckNone);
   EXPECT_EQ(error_of("rotate({angle=5, mode='inc'})"),
             "rotate(), incremental move mode requires internal checks (cmod>0) \n");
+  // The later absolute turns reuse the path and the region through the restore of the
+  // initial state.
+  const std::vector<float> path = state().calc.multi_ctrl->path1_x;
+  ASSERT_FALSE(path.empty());
+  EXPECT_EQ(error_of("rotate(20, 0, 'in', 'abs')"), "");
+  EXPECT_EQ(state().calc.multi_ctrl->path1_x, path);
+  EXPECT_EQ(rotate_state().cmod, kMoveCheckNone);
 }
 
 TEST_F(MoveCommands, EachCommandStartsFromItsOwnInitialState) {
@@ -238,9 +248,10 @@ TEST_F(MoveCommands, AFailedMovementLeavesTheModelAsItWasAtTheCall) {
   } cases[] = {
       {"rotate(20, 15, 'in', 'abs')", kCoordPolar, "rotate(), rotor not connected to stator\n"},
       {"rotate(20, 15, 'out', 'inc')", kCoordPolar, "rotate(), rotor not connected to stator\n"},
-      {"displace({ppx={0, 40, 40}, ppy={0, 0, 40}, x=2, mode='save'}) "
+      {"displace({ppx={100, 110, 110}, ppy={100, 100, 110}, mode='save'}) "
        "displace({x=2, mode='abs'})",
-       kCoordCartesian, "displace(),\nDisplacement routine MMOVE_FE_MOD terminates with failure.\n"},
+       kCoordCartesian,
+       "displace(),\nThere are no elements to move, check specification of region\n"},
   };
   for (const Case& c : cases) {
     control().coord_system = c.coord_system;
@@ -272,6 +283,38 @@ TEST_F(MoveCommands, TheTraceNamesTheMovementAndListsTheSettings) {
     EXPECT_NE(log().substr(before).find(c.trace), std::string::npos) << c.call << "\n"
                                                                       << log().substr(before);
   }
+}
+
+// The 90-degree sector of the band fixture: rotor r = 20 .. 30 mm, the band meshed, stator
+// 31 .. 40 mm; turned about the circle of 30.5 mm.
+TEST_F(MoveCommands, AbsoluteIncrementalAndResetTurnsOfAMeshedSector) {
+  const model::band_test::SectorSpec spec;
+  model::band_test::build_sector(spec);
+  control().coord_system = kCoordPolar;
+  const model::test::ModelPrint initial = model::test::model_print();
+  const model::test::TurnedRotorCheck rotor(spec.r1);
+  struct Step {
+    const char* call;
+    double deg;
+  } steps[] = {
+      {"rotate(30.5, 15, 'in', 'abs')", 15.0},
+      {"rotate(30.5, 15, 'in', 'abs')", 15.0},
+      {"rotate(30.5, 5, 'in', 'inc')", 20.0},
+      {"rotate({angle=15, mode='abs', check='auto'})", 15.0},
+      // Without checks an incremental turn and the absolute turn after it make the path and
+      // the join anew: the kept join state describes the mesh of the initial state.
+      {"rotate(30.5, 15, 'in', 'inc')", 30.0},
+      {"rotate(30.5, 25, 'in', 'abs')", 25.0},
+      {"rotate(30.5, 10, 'in', 'abs')", 10.0},  // the path of the turn before reused
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.call);
+    ASSERT_EQ(error_of(step.call), "");
+    rotor.expect_turned_by(step.deg);
+  }
+  EXPECT_EQ(rotate_state().cmod, kMoveCheckNone);
+  ASSERT_EQ(error_of("rotate({mode='reset'})"), "");
+  EXPECT_TRUE(model::test::model_print() == initial);
 }
 
 }  // namespace

@@ -20,17 +20,16 @@ namespace {
 
 constexpr float kDefaultTolerance = 0.0174533f;  // one degree, radians
 constexpr int kPathColour = 1;
+constexpr int kJoinedWithNewMesh = 5;  // status of a join that meshed the air gap anew
 
 void refuse(std::string_view text, int& ierr, std::string& message) {
   ierr = 1;
   message = blank_pad(text, kRotorTurnMessageLength);
 }
 
-// The full circle of `radius` about the origin into path 1, and the region that moves along
-// it; the join starts afresh on this path.
+// The full circle of `radius` about the origin into path 1; the join starts afresh on it.
 void new_turn_path(float radius) {
   MultiCtrl& mc = *state().calc.multi_ctrl;
-  model::move_region_sets() = model::MoveRegionSets{};
   mc.path_mode = 0;
   mc.n_path2 = 0;
   PathSpec spec;
@@ -41,9 +40,6 @@ void new_turn_path(float radius) {
   spec.y1 = 0.0f;
   def_move_path(spec, mc.path1_x, mc.path1_y);
   mc.n_path1 = static_cast<int>(mc.path1_x.size());
-  float cx = 0.0f, cy = 0.0f;
-  int winding_side = 0;
-  model::sel_moving_region(mc.n_path1, mc.path1_x, mc.path1_y, 0, {}, {}, cx, cy, winding_side);
 
   model::AirgapCutSet& cuts = model::airgap_cut_state().paths[0];
   cuts.airgap_se_count = 0;
@@ -67,6 +63,16 @@ void rotate_rotor_airgap(float radius, float angle, int region, int new_path, in
   model::set_move_outer_region(outer ? 1 : 0);
   const auto radians = static_cast<float>(angle * std::numbers::pi / 180.0);
   if (new_path > 0) new_turn_path(radius);
+  // The region is selected along path 1 at every turn: the join of the previous turn meshed the
+  // air gap anew, so the element and node keys selected then may name other entities now.
+  MultiCtrl& mc = *state().calc.multi_ctrl;
+  model::move_region_sets() = model::MoveRegionSets{};
+  if (mc.n_path1 > 0) {
+    float cx = 0.0f, cy = 0.0f;
+    int winding_side = 0;
+    model::sel_moving_region(mc.n_path1, mc.path1_x, mc.path1_y, 0, {}, {}, cx, cy,
+                             winding_side);
+  }
 
   const model::MoveRegionSets& sets = model::move_region_sets();
   const std::size_t elements = outer ? sets.outside.size() : sets.inside.size();
@@ -76,7 +82,6 @@ void rotate_rotor_airgap(float radius, float angle, int region, int new_path, in
   if (count == 0) count = 1;
   if (tolerance <= 0.0f) tolerance = kDefaultTolerance;
   model::airgap_cut_state().cut_question_mode = 2;
-  MultiCtrl& mc = *state().calc.multi_ctrl;
   float moved_angle = 0.0f;
   int status = 0;
   model::connect_rotor_stator(mc.n_path1, mc.path1_x, mc.path1_y, 0.0f, 0.0f, radians, 1, 0,
@@ -85,11 +90,12 @@ void rotate_rotor_airgap(float radius, float angle, int region, int new_path, in
                               mc.turn_boundary_count, sets.outside_magnets, sets.inside_magnets,
                               sets.inside_fewer_windings, sets.outside_fewer_windings,
                               mc.turn_pitch_counter);
-  if (status != 0 && status != model::kRotorGapRemeshed) {
+  // The join ends with 0, or 5 when it laid a new mesh in the air gap.
+  if (status != 0 && status != kJoinedWithNewMesh) {
     ierr = status;
-    message = blank_pad(status == model::kRotorNotConnected
-                            ? "rotor not connected to stator"
-                            : "Transformation not successful, no elements in range !!",
+    const bool joined_nothing = status == model::kRotorNotConnected && sets.inside.size() >= 5;
+    message = blank_pad(joined_nothing ? "rotor not connected to stator"
+                                       : "Transformation not successful, no elements in range !!",
                         kRotorTurnMessageLength);
     return;
   }

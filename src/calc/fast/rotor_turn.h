@@ -11,13 +11,14 @@ inline constexpr std::size_t kRotorTurnMessageLength = 60;
 
 // `rotate_rotor_airgap`: turns the region inside (region 1 or more) or outside (below 1) the
 // circle of `radius` metres about the origin by `angle` degrees and joins the meshes again.
-// With `new_path` above 0 the circle is made anew into path 1 of `multi_ctrl`, the moving
-// region is selected along it and the kept state of the air-gap join is cleared; with 0 the
-// path and the selection of the previous turn are used again. `count` (0 becomes 1) is the
+// With `new_path` above 0 the circle is made anew into path 1 of `multi_ctrl` and the kept
+// state of the air-gap join is cleared; with 0 the path of the previous turn and the join state
+// are used again. The moving region is selected along path 1 at every turn (the previous join
+// may have meshed the air gap anew). `count` (0 becomes 1) is the
 // polarity sign the join starts from, `tolerance` (radians, 0 or less becomes one degree) the
 // step of its period reduction; both are written back as used. `ierr` is 0 on success, 1 for
-// a refused turn, else the status of the join; `message` gives the reason, blank-padded to
-// 60 characters.
+// a refused turn, else the failure status of the join (which put the model back as it was);
+// `message` gives the reason, blank-padded to 60 characters.
 void rotate_rotor_airgap(float radius, float angle, int region, int new_path, int& count,
                          float& tolerance, int& ierr, std::string& message);
 

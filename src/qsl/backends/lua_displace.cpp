@@ -10,6 +10,7 @@
 #include "model/draw/draw_primitives.h"
 #include "model/draw/picture_management.h"
 #include "model/draw/se_drawing.h"
+#include "model/transform/airgap_cut_state.h"
 #include "model/transform/rotor_move.h"
 
 namespace quelm::qsl {
@@ -17,6 +18,7 @@ namespace quelm::qsl {
 namespace {
 
 constexpr std::size_t kMessageLength = 60;
+constexpr int kJoinedWithNewMesh = 5;
 
 void fail(int code, std::string_view text, int& status, std::string& message) {
   status = code;
@@ -36,7 +38,11 @@ void lua_displace(std::span<const float> xs, std::span<const float> ys, int n, f
   model::set_move_outer_region(dsel > 0 ? 0 : 1);
   DisplaceRegion& region = *state().qsl.displace_region;
   if (cmod > 0) {
+    // A new polygon: the join of the air gap starts afresh on it.
     region = DisplaceRegion{};
+    model::AirgapCutSet& cuts = model::airgap_cut_state().paths[0];
+    cuts.airgap_se_count = 0;
+    cuts.boundary_count = 0;
     const int points = std::clamp(std::min({n, static_cast<int>(xs.size()),
                                             static_cast<int>(ys.size())}),
                                   0, kDisplaceMaxPoints);
@@ -51,9 +57,16 @@ void lua_displace(std::span<const float> xs, std::span<const float> ys, int n, f
       region.y[static_cast<std::size_t>(points)] = ys[0];
       region.points = points + 1;
     }
+  }
+  // The region is selected along the polygon at every call: a move before may have meshed the
+  // air gap anew, so the keys selected then may name other entities now.
+  model::move_region_sets() = model::MoveRegionSets{};
+  if (region.points > 0) {
     float cx = 0.0f, cy = 0.0f;
     int winding_side = 0;
     model::sel_moving_region(region.points, region.x, region.y, 0, {}, {}, cx, cy, winding_side);
+  }
+  {
     const model::MoveRegionSets& sets = model::move_region_sets();
     region.elements = static_cast<int>(dsel > 0 ? sets.inside.size() : sets.outside.size());
     region.nodes = static_cast<int>(sets.nodes.size());
@@ -76,7 +89,8 @@ void lua_displace(std::span<const float> xs, std::span<const float> ys, int n, f
                               region.boundary_count, sets.outside_magnets, sets.inside_magnets,
                               sets.inside_fewer_windings, sets.outside_fewer_windings,
                               pitch_counter);
-  if (move_status != 0)
+  // The join ends with 0, or 5 when it laid a new mesh in the air gap.
+  if (move_status != 0 && move_status != kJoinedWithNewMesh)
     return fail(move_status, "Displacement routine MMOVE_FE_MOD terminates with failure.",
                 status, message);
   model::redraw_pictures();

@@ -29,8 +29,9 @@ struct DisplaceRegion {
 
 // `lua_displace`: moves the region by (x, y) (metres). dsel above 0 moves the inner region,
 // else the outer one; cmod above 0 takes the n points of xs, ys as a new polygon (at most 50
-// are used), 0 keeps the region of the previous call; mfact 0 is taken as 1 and a dphi of 0
-// or below as 0.001. Status 0, or 1 with "Nothing to move." (fewer than 2 elements),
+// are used) and starts the air-gap join afresh, 0 keeps the polygon and the join state of the
+// previous call; the elements and nodes are selected along the polygon at every call. mfact 0
+// is taken as 1 and a dphi of 0 or below as 0.001. Status 0, or 1 with "Nothing to move." (fewer than 2 elements),
 // "Diplacement is permitted in cartesian coordinates only." (before anything changes) or
 // "There are no elements to move, check specification of region"; a failed move gives its
 // own status with "Displacement routine MMOVE_FE_MOD terminates with failure.". The message

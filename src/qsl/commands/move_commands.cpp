@@ -200,14 +200,14 @@ void read_rotate_table(lua_State* L, RotateState& s, float& angle) {
 }
 
 // The numbers of the table on the stack top, in the order of its traversal, as lengths; the
-// first kDisplacePolygonPoints are kept. Returns how many numbers the table holds.
-int read_corners(lua_State* L, std::array<float, kDisplacePolygonPoints>& out) {
+// first kDisplaceMaxPoints are kept. Returns how many numbers the table holds.
+int read_corners(lua_State* L, std::array<float, kDisplaceMaxPoints>& out) {
   const int table = lua_gettop(L);
   int n = 0;
   lua_pushnil(L);
   while (lua_next(L, table) != 0) {
     if (lua_type(L, -1) == LUA_TNUMBER) {
-      if (n < kDisplacePolygonPoints) out[static_cast<std::size_t>(n)] = qsl_length(lua_tonumber(L, -1));
+      if (n < kDisplaceMaxPoints) out[static_cast<std::size_t>(n)] = qsl_length(lua_tonumber(L, -1));
       ++n;
     }
     lua_pop(L, 1);
@@ -249,13 +249,13 @@ int qsl_displace(lua_State* L) {
   if (!lua_istable(L, 1)) qsl_error(L, "displace(), Table of arguments expected\n");
   DisplaceState& s = displace_state();
   float x = 0.0f, y = 0.0f;
-  std::array<float, kDisplacePolygonPoints> px{}, py{};
+  std::array<float, kDisplaceMaxPoints> px{}, py{};
   int nx = 0, ny = 0;
   TableKeys keys(L);
   keys.key("x", [&] { x = qsl_length(luaL_checknumber(L, -1)); });
   keys.key("y", [&] { y = qsl_length(luaL_checknumber(L, -1)); });
   // A polygon key whose value is not a table counts as an entry the command does not read.
-  auto corners = [&](const char* name, std::array<float, kDisplacePolygonPoints>& out, int& n) {
+  auto corners = [&](const char* name, std::array<float, kDisplaceMaxPoints>& out, int& n) {
     keys.key(name, [&] {
       if (lua_istable(L, -1)) {
         n = read_corners(L, out);
@@ -274,7 +274,7 @@ int qsl_displace(lua_State* L) {
   keys.key("showpar", [&] { s.showpar = qsl_trunc(luaL_checknumber(L, -1)); });
   if (nx != ny) qsl_error(L, "displace(), Number of polygon x and y coordinates is different\n");
   if (nx != 0) {
-    s.npp = std::min(nx, kDisplacePolygonPoints);
+    s.npp = std::min(nx, kDisplaceMaxPoints);
     s.ppx = px;
     s.ppy = py;
   }

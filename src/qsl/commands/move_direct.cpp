@@ -89,6 +89,15 @@ int run_movement(const InitialState& initial, int dmod, std::string& message, Mo
   }
 }
 
+// What the movement routine is told about its path: 0 reuse the kept path and join state, else
+// make them anew. The kept state describes the mesh it was made on, so it is reused only by an
+// absolute move without checks after an absolute move on the same initial state.
+int new_path_mode(int cmod, int dmod, int path_on_initial) {
+  const bool reuse =
+      cmod <= kMoveCheckNone && dmod == kMoveAbsolute && path_on_initial == 1;
+  return reuse ? 0 : std::max(cmod, 1);
+}
+
 // The result of a direct function: the status, the message with a newline on failure.
 int direct_result(int status, std::string& message) {
   if (status == 0) {
@@ -119,20 +128,24 @@ int rotate_direct(float agr, float angle, int dsel, int dmod, int cmod, int mfac
     message = "Reference system have to be polar (r-phi)";
     return direct_result(1, message);
   }
-  const InitialState initial{store::save_wrkbuf_rotate, store::rest_wrkbuf_rotate,
-                             rotate_state().saved};
+  RotateState& s = rotate_state();
+  if (s.saved == 0) s.path_on_initial = 0;  // a new initial state is saved below
+  const InitialState initial{store::save_wrkbuf_rotate, store::rest_wrkbuf_rotate, s.saved};
   const int status = run_movement(initial, dmod, message, [&](std::string& text) {
     int count = mfact;
     float tolerance = dphi;
     int ierr = 0;
-    calc::rotate_rotor_airgap(agr, angle, dsel, cmod, count, tolerance, ierr, text);
+    calc::rotate_rotor_airgap(agr, angle, dsel, new_path_mode(cmod, dmod, s.path_on_initial),
+                              count, tolerance, ierr, text);
+    s.path_on_initial = ierr == 0 && dmod == kMoveAbsolute ? 1 : 0;
     return ierr;
   });
+  if (dmod == kMoveSave) s.path_on_initial = 0;
   return direct_result(status, message);
 }
 
-int displace_direct(const std::array<float, kDisplacePolygonPoints>& ppx,
-                    const std::array<float, kDisplacePolygonPoints>& ppy, int npp, float x,
+int displace_direct(const std::array<float, kDisplaceMaxPoints>& ppx,
+                    const std::array<float, kDisplaceMaxPoints>& ppy, int npp, float x,
                     float y, int dsel, int dmod, int cmod, int mfact, float dphi,
                     std::string& message) {
   message.clear();
@@ -149,19 +162,23 @@ int displace_direct(const std::array<float, kDisplacePolygonPoints>& ppx,
   return direct_result(status, message);
 }
 
-int displace_exec(const std::array<float, kDisplacePolygonPoints>& ppx,
-                  const std::array<float, kDisplacePolygonPoints>& ppy, int npp, float x, float y,
+int displace_exec(const std::array<float, kDisplaceMaxPoints>& ppx,
+                  const std::array<float, kDisplaceMaxPoints>& ppy, int npp, float x, float y,
                   int dsel, int dmod, int cmod, int mfact, float dphi, std::string& message) {
-  const InitialState initial{store::save_wrkbuf_displace, store::rest_wrkbuf_displace,
-                             displace_state().saved};
-  const int points = std::min(npp, kDisplacePolygonPoints);
+  DisplaceState& s = displace_state();
+  if (s.saved == 0) s.path_on_initial = 0;  // a new initial state is saved below
+  const InitialState initial{store::save_wrkbuf_displace, store::rest_wrkbuf_displace, s.saved};
+  const int points = std::min(npp, kDisplaceMaxPoints);
   const int status = run_movement(initial, dmod, message, [&](std::string& text) {
-    int s = 0;
+    int result = 0;
     lua_displace(std::span<const float>(ppx.data(), static_cast<std::size_t>(points)),
                  std::span<const float>(ppy.data(), static_cast<std::size_t>(points)), points, x,
-                 y, dsel, cmod, mfact, dphi, s, text);
-    return s;
+                 y, dsel, new_path_mode(cmod, dmod, s.path_on_initial), mfact, dphi, result,
+                 text);
+    s.path_on_initial = result == 0 && dmod == kMoveAbsolute ? 1 : 0;
+    return result;
   });
+  if (dmod == kMoveSave) s.path_on_initial = 0;
   message = std::string(trimmed(message));
   return status;
 }

@@ -9,6 +9,8 @@
 #include <array>
 #include <string>
 
+#include "qsl/backends/lua_displace.h"  // kDisplaceMaxPoints
+
 namespace quelm::qsl {
 
 // Movement modes.
@@ -22,9 +24,6 @@ inline constexpr int kMoveCheckNone = 0;
 inline constexpr int kMoveCheckAll = 1;
 inline constexpr int kMoveCheckAuto = 2;
 
-// Corner points of the polygon of `displace` at most.
-inline constexpr int kDisplacePolygonPoints = 50;
-
 // `rotate_state`
 struct RotateState {
   bool operator==(const RotateState&) const = default;
@@ -36,12 +35,15 @@ struct RotateState {
   float dphi = -1.0f;  // angle step, radians (0 or less: one degree)
   int showpar = 0;     // above 0: the settings are listed after the trace
   int saved = 0;       // 1 while the initial state is in the rotation buffer
+  // 1 while the kept move path and join state were made on the initial state by an absolute
+  // turn: only then may a later absolute turn without checks reuse them.
+  int path_on_initial = 0;
 };
 
 // `displace_state`
 struct DisplaceState {
   bool operator==(const DisplaceState&) const = default;
-  std::array<float, kDisplacePolygonPoints> ppx{}, ppy{};  // polygon corners, metres
+  std::array<float, kDisplaceMaxPoints> ppx{}, ppy{};  // polygon corners, metres
   int npp = 0;
   int dsel = 1;  // 1 the elements inside the polygon move, 0 the outer ones
   int dmod = kMoveAbsolute;
@@ -50,6 +52,7 @@ struct DisplaceState {
   float dphi = -1.0f;  // step length, metres (0 or less: 0.001)
   int showpar = 0;
   int saved = 0;  // 1 while the initial state is in the displacement buffer
+  int path_on_initial = 0;  // as for `rotate`: the kept region and join were made on it
 };
 
 RotateState& rotate_state();
@@ -58,24 +61,28 @@ DisplaceState& displace_state();
 // Turns the inner (dsel 1) or the outer (0) region of a polar model by `angle` degrees along
 // the circle of radius `agr` (metres) in the air gap: absolutely from the initial state
 // (dmod 0), from the current model (1), or restores the initial state (2, after which the next
-// call saves anew) or makes the current model the initial state (3). cmod above 0 selects the
-// moving region anew. Returns the status; `message` receives the reason followed by a newline
-// on a non-zero status, else it is emptied.
+// call saves anew) or makes the current model the initial state (3). cmod above 0 makes the
+// move path and the air-gap join anew; with cmod 0 an absolute turn reuses those of the
+// previous absolute turn (they were made on the same initial state), while any other turn
+// makes them anew, since the join state describes the mesh it was made on. Returns the
+// status; `message` receives the reason followed by a newline on a non-zero status, else it
+// is emptied.
 int rotate_direct(float agr, float angle, int dsel, int dmod, int cmod, int mfact, float dphi,
                   std::string& message);
 
 // Shifts the elements inside (dsel 1) or outside (0) the polygon of npp corners (metres) of a
-// cartesian model by (x, y) metres, with the modes of `rotate_direct`. Returns the status and
-// the message as `rotate_direct` does.
-int displace_direct(const std::array<float, kDisplacePolygonPoints>& ppx,
-                    const std::array<float, kDisplacePolygonPoints>& ppy, int npp, float x,
+// cartesian model by (x, y) metres, with the modes of `rotate_direct` (cmod above 0 takes the
+// polygon anew, with the rules of reuse of `rotate_direct`). Returns the status and the
+// message as `rotate_direct` does.
+int displace_direct(const std::array<float, kDisplaceMaxPoints>& ppx,
+                    const std::array<float, kDisplaceMaxPoints>& ppy, int npp, float x,
                     float y, int dsel, int dmod, int cmod, int mfact, float dphi,
                     std::string& message);
 
 // The execution part of `displace_direct` after its checks: the initial state and the mode,
 // then the shift. Returns the status; `message` receives the reason without trailing blanks.
-int displace_exec(const std::array<float, kDisplacePolygonPoints>& ppx,
-                  const std::array<float, kDisplacePolygonPoints>& ppy, int npp, float x, float y,
+int displace_exec(const std::array<float, kDisplaceMaxPoints>& ppx,
+                  const std::array<float, kDisplaceMaxPoints>& ppy, int npp, float x, float y,
                   int dsel, int dmod, int cmod, int mfact, float dphi, std::string& message);
 
 }  // namespace quelm::qsl

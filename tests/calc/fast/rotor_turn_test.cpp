@@ -5,16 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "base/control_state.h"
 #include "base/program_state.h"
 #include "calc/multi/multi_ctrl.h"
+#include "model/airgap/band_fixture.h"
+#include "model/db/mesh_index.h"
+#include "model/db/model_db.h"
 #include "model/grid_mesh.h"
 #include "model/mesh_model_helpers.h"
 #include "model/transform/airgap_cut_state.h"
 #include "model/transform/rotor_move.h"
+#include "model/transform/turned_rotor_check.h"
 
 namespace quelm::calc {
 namespace {
@@ -112,7 +118,7 @@ TEST_F(RotorTurn, TheOuterRegionMovesTheNodesOnAndBeyondTheCircle) {
   EXPECT_EQ(model::move_region_sets().nodes.size(), 25u - 5u);
 }
 
-TEST_F(RotorTurn, AKeptPathIsUsedAgainWithItsSelectionAndJoinState) {
+TEST_F(RotorTurn, AKeptPathIsUsedAgainWithTheJoinStateOfThePreviousTurn) {
   mesh();
   turn(0.012f, 0.0f, 1, 1);
   ASSERT_EQ(ierr, 0);  // a turn by nothing needs no new join
@@ -130,6 +136,26 @@ TEST_F(RotorTurn, AKeptPathIsUsedAgainWithItsSelectionAndJoinState) {
   EXPECT_EQ(model::airgap_cut_state().paths[0].airgap_se_count, 4);
   EXPECT_EQ(count, 3);
   EXPECT_EQ(tolerance, 0.5f);
+}
+
+// A 90-degree sector: rotor r = 20 .. 30 mm, stator 31 .. 40 mm, the band between them meshed.
+// The second turn reuses the path and the join state on the unmoved model, as the callers that
+// turn to absolute positions do.
+TEST_F(RotorTurn, TurnsTheRotorOfAMeshedSectorTwiceAboutTheSameCircle) {
+  const model::band_test::SectorSpec spec;
+  model::band_test::build_sector(spec);
+  control().coord_system = kCoordPolar;
+  const model::test::TurnedRotorCheck rotor(spec.r1);
+  const std::unique_ptr<model::ModelDb> unmoved = model::db().clone();
+  const float radius = static_cast<float>(0.5 * (spec.r1 + spec.r2));
+  for (const auto& [angle, new_path] : {std::pair{15.0f, 1}, std::pair{30.0f, 0}}) {
+    SCOPED_TRACE(angle);
+    model::db().assign(*unmoved);
+    model::mesh_index_stale();
+    turn(radius, angle, 1, new_path);
+    ASSERT_EQ(ierr, 0) << message;
+    rotor.expect_turned_by(angle);
+  }
 }
 
 }  // namespace

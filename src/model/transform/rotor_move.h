@@ -12,9 +12,6 @@ namespace quelm::model {
 
 // Status of a move whose air gap was not joined again.
 inline constexpr int kRotorNotConnected = 31;
-// Status of a move whose air-gap band was closed and meshed anew: the move succeeded, and
-// element data kept by the caller must be read again.
-inline constexpr int kRotorGapRemeshed = 5;
 
 // Largest number of magnet superelements that `move_region_sets` keeps.
 inline constexpr int kMaxMagnetSe = 200;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/control_state.h"
+#include "base/program_state.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/db_nodes.h"
 #include "model/db/model_db.h"

@@ -97,9 +97,7 @@ end
   }
 }
 
-// Disabled: `displace` reports the move of this mover, whose band was closed and meshed anew
-// (status 5), as a failure and puts the model back; see below for what the move leaves.
-TEST(AirgapMove, DISABLED_DisplaceShiftsTheMoverByTheVectorAndLeavesTheStatorInPlace) {
+TEST(AirgapMove, DisplaceShiftsTheMoverByTheVectorAndLeavesTheStatorInPlace) {
   ScratchDir dir;
   const ExampleRun run = run_airgap_script(dir, R"(
 linear_mover(1.5, 2)

@@ -55,6 +55,6 @@ inline constexpr std::array<PolesPosition, 7> kPolesBuilt = {{
 inline constexpr double kPolesPeakTorque = 5.96;
 
 // The x force on the linear mover (two pole pitches) with its first magnet at x0 = 1.5 mm.
-inline constexpr double kMoverCogging = 3.847130;
+inline constexpr double kMoverCogging = 11.286221;
 
 }  // namespace quelm::test

@@ -10,6 +10,7 @@
 #include "model/db/model_db.h"
 #include "model/grid_mesh.h"
 #include "model/mesh_model_helpers.h"
+#include "model/transform/airgap_cut_state.h"
 #include "model/transform/rotor_move.h"
 
 namespace quelm::qsl::lua_displace_test {
@@ -105,6 +106,24 @@ TEST_F(Displace, AtMostFiftyPolygonPointsAreTaken) {
   lua_displace(px, py, 60, 0.001f, 0.0f, 1, 1, 1, 0.001f, status, message);
   EXPECT_EQ(state().qsl.displace_region->points, kDisplaceMaxPoints + 1);
   EXPECT_EQ(status, 1);  // a polygon of one point holds nothing
+}
+
+TEST_F(Displace, ANewPolygonStartsTheJoinAfreshAndAKeptOneKeepsItsJoinState) {
+  mesh();
+  struct Case {
+    int cmod;
+    int se_count, boundary_count;
+  } cases[] = {{1, 0, 0}, {0, 3, 2}};
+  for (const Case& c : cases) {
+    model::AirgapCutSet& cuts = model::airgap_cut_state().paths[0];
+    cuts.airgap_se_count = 3;
+    cuts.boundary_count = 2;
+    displace(c.cmod);
+    EXPECT_EQ(cuts.airgap_se_count, c.se_count) << c.cmod;
+    EXPECT_EQ(cuts.boundary_count, c.boundary_count) << c.cmod;
+    // The region is selected along the polygon either way.
+    EXPECT_EQ(state().qsl.displace_region->nodes, 9) << c.cmod;
+  }
 }
 
 }  // namespace

@@ -18,7 +18,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <ctime>
 #include <filesystem>
 #include <lua.hpp>
 #include <string>
@@ -31,6 +30,7 @@
 #include "qsl/runtime/qsl_context.h"
 #include "qsl/runtime/qsl_run.h"
 #include "qsl/runtime/qsl_state.h"
+#include "script_steps.h"
 
 namespace {
 
@@ -41,23 +41,8 @@ double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Processor time of the process, seconds.
-double cpu_seconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
-
-// Calls the script's global function `name`; false (with the error on the benchmark) on failure.
-bool call(benchmark::State& st, lua_State* L, const char* name) {
-  lua_getglobal(L, name);
-  if (lua_pcall(L, 0, 0, 0) != LUA_OK) {
-    st.SkipWithError(lua_tostring(L, -1));
-    lua_pop(L, 1);
-    return false;
-  }
-  return true;
-}
+using bench::call;
+using bench::cpu_seconds;
 
 // The script's search box {x0, y0, x1, y1} in mm, converted to metres.
 std::vector<double> search_box(lua_State* L) {

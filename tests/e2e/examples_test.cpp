@@ -4,8 +4,11 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <utility>
 
+#include "airgap_machine_runs.h"
 #include "example_runs.h"
 
 namespace quelm::test {
@@ -125,6 +128,25 @@ TEST(RingCopiesExample, MirrorAndCopiesMultiplyTheHalfPoleAndTheOverrunningCopyI
               0.01 * magnet_area) << run.log;
   EXPECT_NEAR(printed(run.log, "All magnets area"), 8 * magnet_area, 1e-3 * magnet_area)
       << run.log;
+}
+
+TEST(AirgapRotateExample, TurnedRotorGivesTheTorqueAndFluxLinkageOfTheRotorBuiltAtEachAngle) {
+  ScratchDir dir;
+  const ExampleRun run = run_example(dir, "airgap_rotate.qsl");
+  ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
+  // The example builds the ring machine of the air-gap tests at 0 degrees: its turned rotor
+  // meets the numbers of that machine built at each angle.
+  for (const RingPosition& ref : kRingBuilt) {
+    char at[8];
+    std::snprintf(at, sizeof at, "%2d deg", ref.theta);
+    SCOPED_TRACE(at);
+    EXPECT_NEAR(printed(run.log, std::string("Torque at ") + at), ref.torque,
+                0.01 * kRingPeakTorque) << run.log;
+    EXPECT_NEAR(printed(run.log, std::string("Flux linkage A at ") + at), ref.flux_a,
+                0.01 * kRingPeakFlux) << run.log;
+  }
+  EXPECT_NEAR(printed(run.log, "Largest torque"), kRingBuilt.back().torque,
+              0.01 * kRingPeakTorque) << run.log;
 }
 
 }  // namespace

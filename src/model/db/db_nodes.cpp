@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "base/control_state.h"
 #include "model/geometry/coord_helpers.h"
@@ -200,6 +201,58 @@ void del_nod(int key) {
   set_nptr(kByKey, key);
   release_key(t, key, d.db_counters[NUMND]);
   mesh_index_node_deleted(key);
+}
+
+void del_nod_list(std::span<const std::int32_t> keys) {
+  ModelDb& d = db();
+  NodTable& t = d.nod_table;
+  std::vector<char> listed(static_cast<std::size_t>(t.hwm) + 1, 0);
+  bool any = false;
+  for (const std::int32_t key : keys) {
+    if (key <= 0 || key > t.hwm || !t.in_use(key)) continue;
+    listed[static_cast<std::size_t>(key)] = 1;
+    any = true;
+  }
+  if (!any) return;
+  auto is_listed = [&](int n) {
+    return n > 0 && n <= t.hwm && listed[static_cast<std::size_t>(n)] != 0;
+  };
+
+  // Every element that holds a listed node.
+  const int count = d.db_counters[NUMEL];
+  std::vector<int> doomed;
+  EleNodes nodes{};
+  for (int i = 0; i < count; ++i) {
+    int ele = 0;
+    set_eleptr(i == 0 ? kFirstRecord : kNextRecord, ele);
+    if (ele <= 0) break;
+    auto last = nodes.begin() + std::min(read_ele_nd(kByKey, ele, nodes), 9);
+    if (std::any_of(nodes.begin(), last, is_listed)) doomed.push_back(ele);
+  }
+  for (const int ele : doomed) del_ele(ele);
+
+  // End nodes of node chains stay.
+  const int chains = d.db_counters[NUMNC];
+  for (int i = 0; i < chains; ++i) {
+    int nc = 0;
+    int n1, n2, mid;
+    read_ndchn(i == 0 ? kFirstRecord : kNextRecord, nc, n1, n2, mid);
+    for (const int n : {n1, n2})
+      if (is_listed(n)) listed[static_cast<std::size_t>(n)] = 0;
+  }
+
+  for (std::int32_t key : keys) {
+    if (!is_listed(key) || !t.in_use(key)) continue;
+    listed[static_cast<std::size_t>(key)] = 0;
+    const int partner = std::abs(t.per_nd[static_cast<std::size_t>(key)]);
+    if (partner != 0 && t.in_use(partner)) {
+      t.per_nd[static_cast<std::size_t>(partner)] = 0;
+      t.bc[static_cast<std::size_t>(partner)] = 0;
+    }
+    set_nptr(kByKey, key);
+    release_key(t, key, d.db_counters[NUMND]);
+    mesh_index_node_deleted(key);
+  }
 }
 
 void free_nod(int key) {

@@ -53,6 +53,9 @@ void rewr_nod(int key, const NodFields& fields);
 // Deletes the elements that hold the node; the node itself stays when it is an end node of a
 // node chain, otherwise it is deleted (its periodic partner loses partner and code).
 void del_nod(int key);
+// As del_nod for every node of the list in turn, in one pass over the elements and one over the
+// node chains (a mesh deleted node by node would scan both tables for every node).
+void del_nod_list(std::span<const std::int32_t> keys);
 // Deletes a node that no element holds any more (the middle nodes of a mesh lowered to first
 // order), without looking through the elements and node chains: its element list is freed,
 // its periodic partner loses partner and code, its key goes to the free stack.

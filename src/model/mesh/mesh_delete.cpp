@@ -46,9 +46,7 @@ void del_se_mesh(int se, int& status) {
     }
     del_ele(ele);
   }
-  for (std::int32_t node : candidates) {
-    if (d.nod_table.in_use(node)) del_nod(node);
-  }
+  del_nod_list(candidates);
   del_se_record(se);
   control().ctrl_word_block.set_integer(kWordMeshComplete, 0);
 }

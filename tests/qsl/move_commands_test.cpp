@@ -14,6 +14,7 @@
 #include "model/db/model_db.h"
 #include "model/db_test_helpers.h"
 #include "model/mesh_model_helpers.h"
+#include "model/transform/airgap_cut_state.h"
 #include "model/transform/turned_rotor_check.h"
 #include "qsl/commands/move_direct.h"
 #include "qsl_fixture.h"
@@ -315,6 +316,23 @@ TEST_F(MoveCommands, AbsoluteIncrementalAndResetTurnsOfAMeshedSector) {
   EXPECT_EQ(rotate_state().cmod, kMoveCheckNone);
   ASSERT_EQ(error_of("rotate({mode='reset'})"), "");
   EXPECT_TRUE(model::test::model_print() == initial);
+}
+
+TEST_F(MoveCommands, ANewModelForgetsTheInitialStatesOfTheModelBefore) {
+  build_machine();
+  ASSERT_EQ(error_of("rotate({airgap=20, mode='save'})"), "");
+  control().coord_system = kCoordCartesian;
+  ASSERT_EQ(error_of("displace({ppx={0, 40, 40}, ppy={0, 0, 40}, mode='save'})"), "");
+  control().coord_system = kCoordPolar;
+  ASSERT_EQ(rotate_state().saved, 1);
+  ASSERT_EQ(displace_state().saved, 1);
+  ASSERT_EQ(run("new_model_force('second', 'another machine')"), "") << log();
+  // An absolute move of the new model must start from the new model, never put back the
+  // state of the one before.
+  EXPECT_EQ(rotate_state().saved, 0);
+  EXPECT_EQ(displace_state().saved, 0);
+  EXPECT_EQ(model::airgap_cut_state().paths[0].airgap_se_count, 0);
+  EXPECT_FLOAT_EQ(rotate_state().agr, 0.02f);  // the settings stay
 }
 
 }  // namespace

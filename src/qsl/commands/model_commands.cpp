@@ -13,6 +13,7 @@
 #include "model/mesh/gmsh_import.h"
 #include "qsl/backends/lua_join_models.h"
 #include "qsl/backends/lua_model_files.h"
+#include "qsl/commands/move_direct.h"
 #include "platform/mq_front.h"
 #include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"
@@ -88,6 +89,7 @@ int new_model_command(lua_State* L, bool force) {
   start_new_model(name, title, status);
   if (status != 0) qsl_error(L, "new_model(), cannot create file");
   qsl_state().model_open = 1;
+  forget_initial_moves();
   lua_pushinteger(L, 0);
   return 1;
 }
@@ -124,6 +126,7 @@ int qsl_load_model(lua_State* L) {
   if (status == kDxfCaptureStatus) qsl_error(L, "load_model(), cannot load file in DXF export mode.");
   if (status != 0) qsl_error(L, "load_model(), cannot load file");
   qsl_state().model_open = 1;
+  forget_initial_moves();
   lua_pushinteger(L, 0);
   return 1;
 }

@@ -8,6 +8,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/fast/rotor_turn.h"
+#include "calc/multi/multi_ctrl.h"
 #include "io/files/model_file_state.h"
 #include "model/chains/ndchn_window.h"
 #include "model/db/mesh_index.h"
@@ -112,6 +113,23 @@ int direct_result(int status, std::string& message) {
 
 RotateState& rotate_state() { return *state().qsl.rotate_state; }
 DisplaceState& displace_state() { return *state().qsl.displace_state; }
+
+void forget_initial_moves() {
+  rotate_state().saved = 0;
+  rotate_state().path_on_initial = 0;
+  displace_state().saved = 0;
+  displace_state().path_on_initial = 0;
+  model::AirgapCutState& cuts = model::airgap_cut_state();
+  const int question_mode = cuts.cut_question_mode;
+  cuts = model::AirgapCutState{};
+  cuts.cut_question_mode = question_mode;
+  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  mc.turn_period = 0.0f;
+  mc.turn_period_kind = 0;
+  mc.turn_boundary_count = 0;
+  mc.turn_pitch_counter = 0;
+  *state().qsl.displace_region = DisplaceRegion{};
+}
 
 int rotate_direct(float agr, float angle, int dsel, int dmod, int cmod, int mfact, float dphi,
                   std::string& message) {

@@ -58,6 +58,12 @@ struct DisplaceState {
 RotateState& rotate_state();
 DisplaceState& displace_state();
 
+// A model started or loaded anew has no initial state of either command yet: the saved flags
+// and the kept path and air-gap cuts (made on the model before) are forgotten, so that the
+// first movement of the new model saves it, instead of an absolute move putting back the
+// state of the model before. The settings themselves stay.
+void forget_initial_moves();
+
 // Turns the inner (dsel 1) or the outer (0) region of a polar model by `angle` degrees along
 // the circle of radius `agr` (metres) in the air gap: absolutely from the initial state
 // (dmod 0), from the current model (1), or restores the initial state (2, after which the next

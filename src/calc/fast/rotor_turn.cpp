@@ -20,7 +20,6 @@ namespace {
 
 constexpr float kDefaultTolerance = 0.0174533f;  // one degree, radians
 constexpr int kPathColour = 1;
-constexpr int kJoinedWithNewMesh = 5;  // status of a join that meshed the air gap anew
 
 void refuse(std::string_view text, int& ierr, std::string& message) {
   ierr = 1;
@@ -91,7 +90,7 @@ void rotate_rotor_airgap(float radius, float angle, int region, int new_path, in
                               sets.inside_fewer_windings, sets.outside_fewer_windings,
                               mc.turn_pitch_counter);
   // The join ends with 0, or 5 when it laid a new mesh in the air gap.
-  if (status != 0 && status != kJoinedWithNewMesh) {
+  if (status != 0 && status != model::kJoinedWithNewMesh) {
     ierr = status;
     const bool joined_nothing = status == model::kRotorNotConnected && sets.inside.size() >= 5;
     message = blank_pad(joined_nothing ? "rotor not connected to stator"

@@ -12,6 +12,8 @@ namespace quelm::model {
 
 // Status of a move whose air gap was not joined again.
 inline constexpr int kRotorNotConnected = 31;
+// Status of a move that joined the air gap and meshed it anew: a success.
+inline constexpr int kJoinedWithNewMesh = 5;
 
 // Largest number of magnet superelements that `move_region_sets` keeps.
 inline constexpr int kMaxMagnetSe = 200;

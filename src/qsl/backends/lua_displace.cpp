@@ -18,7 +18,6 @@ namespace quelm::qsl {
 namespace {
 
 constexpr std::size_t kMessageLength = 60;
-constexpr int kJoinedWithNewMesh = 5;
 
 void fail(int code, std::string_view text, int& status, std::string& message) {
   status = code;
@@ -90,7 +89,7 @@ void lua_displace(std::span<const float> xs, std::span<const float> ys, int n, f
                               sets.inside_fewer_windings, sets.outside_fewer_windings,
                               pitch_counter);
   // The join ends with 0, or 5 when it laid a new mesh in the air gap.
-  if (move_status != 0 && move_status != kJoinedWithNewMesh)
+  if (move_status != 0 && move_status != model::kJoinedWithNewMesh)
     return fail(move_status, "Displacement routine MMOVE_FE_MOD terminates with failure.",
                 status, message);
   model::redraw_pictures();

@@ -165,42 +165,9 @@ int read_nd_ele(int access, int& node, int max_count, std::vector<std::int32_t>&
 }
 
 void del_nod(int key) {
-  ModelDb& d = db();
   set_nptr(kByKey, key);  // a node not in use stops here, before anything changes
-
-  // 1. Delete every element whose node list holds the node.
-  int count = d.db_counters[NUMEL];
-  EleNodes nodes{};
-  for (int i = 0; i < count; ++i) {
-    int ele = 0;
-    set_eleptr(i == 0 ? kFirstRecord : kNextRecord, ele);
-    if (ele <= 0) break;
-    // Elements have at most eight nodes; nine are compared.
-    auto last = nodes.begin() + std::min(read_ele_nd(kByKey, ele, nodes), 9);
-    if (std::find(nodes.begin(), last, key) != last) del_ele(ele);
-  }
-
-  // 2. An end node of a node chain stays.
-  int chains = d.db_counters[NUMNC];
-  for (int i = 0; i < chains; ++i) {
-    int nc = 0;
-    int n1, n2, mid;
-    read_ndchn(i == 0 ? kFirstRecord : kNextRecord, nc, n1, n2, mid);
-    if (n1 == key || n2 == key) return;
-  }
-
-  // 3. The periodic partner loses its partner and boundary code.
-  NodTable& t = d.nod_table;
-  int partner = std::abs(t.per_nd[static_cast<std::size_t>(key)]);
-  if (partner != 0 && t.in_use(partner)) {
-    t.per_nd[static_cast<std::size_t>(partner)] = 0;
-    t.bc[static_cast<std::size_t>(partner)] = 0;
-  }
-
-  // 4. The node itself.
-  set_nptr(kByKey, key);
-  release_key(t, key, d.db_counters[NUMND]);
-  mesh_index_node_deleted(key);
+  const std::int32_t keys[] = {key};
+  del_nod_list(keys);
 }
 
 void del_nod_list(std::span<const std::int32_t> keys) {

@@ -23,7 +23,7 @@ run: release
 	  cat QUELM-QSL.log; exit $$status
 
 debug: setup
-	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUELM_SANITIZE=ON -DQUELM_BENCH=OFF
+	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUELM_SANITIZE=ON -DQUELM_BENCH=OFF -DQUELM_UNITY_CORE=ON
 	cmake --build build/test -j $(JOBS)
 
 test: debug

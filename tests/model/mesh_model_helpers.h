@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "base/program_state.h"
 #include "io/files/file_units.h"
 #include "model/db/db_elements.h"
@@ -124,6 +126,16 @@ inline MeshCheck check_whole_mesh() {
     }
   }
   return r;
+}
+
+// A conforming mesh without inverted elements or open inner edges whose elements cover the
+// given area to the relative tolerance.
+inline void expect_sound_mesh(double area, double rel_tol) {
+  const MeshCheck m = check_whole_mesh();
+  EXPECT_EQ(m.inverted, 0);
+  EXPECT_EQ(m.overused, 0);
+  EXPECT_EQ(m.open_inside, 0);
+  EXPECT_NEAR(m.area, area, rel_tol * area);
 }
 
 // Element keys and area of one superelement.

@@ -56,13 +56,7 @@ int chain_end_nodes() {
   return static_cast<int>(ends.size());
 }
 
-void expect_sound_mesh(double area_before) {
-  const test::MeshCheck m = test::check_whole_mesh();
-  EXPECT_EQ(m.inverted, 0);
-  EXPECT_EQ(m.overused, 0);
-  EXPECT_EQ(m.open_inside, 0);
-  EXPECT_NEAR(m.area, area_before, 1e-8 * area_before);
-}
+void expect_sound_mesh(double area_before) { test::expect_sound_mesh(area_before, 1e-8); }
 
 TEST(ReconnectCutLines, TurnedRotorIsJoinedToTheStatorAcrossTheBand) {
   struct Case {

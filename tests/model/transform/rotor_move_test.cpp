@@ -174,12 +174,8 @@ struct Mover {
 };
 
 void expect_sound_mesh(double area) {
-  const test::MeshCheck m = test::check_whole_mesh();
-  EXPECT_GT(m.elements, 0);
-  EXPECT_EQ(m.inverted, 0);
-  EXPECT_EQ(m.overused, 0);
-  EXPECT_EQ(m.open_inside, 0);
-  EXPECT_NEAR(m.area, area, 1e-7 * area);
+  EXPECT_GT(test::check_whole_mesh().elements, 0);
+  test::expect_sound_mesh(area, 1e-7);
 }
 
 TEST(RotorMove, TurnsTheRotorOfAMeshedSectorAndClosesTheGap) {

@@ -106,7 +106,7 @@ inline SampleModel build_sample_model() {
   feet.count = 2;
   feet.keys[0] = m.nodes[4];
   feet.keys[1] = m.nodes[8];
-  state().model.templates->deform_radius = 0.03f;
+  state().model.templates->deform_range_radius = 0.03f;
   state().model.winding_branches->wn_table = {3, 2, 4};
   return m;
 }

@@ -142,7 +142,7 @@ void build_calc_state() {
   tpl.tpl_word = 0.5f;
   tpl.magnet_flag = true;
   tpl.tpl_flag = true;
-  tpl.deform_radius = 0.0255f;
+  tpl.deform_range_radius = 0.0255f;
   tpl.current_file = "currents.poc";
   tpl.result_file = "/tmp/results.txt";
   tpl.slot_tpl_word = 4;

@@ -46,7 +46,7 @@ TEST(WorkBufferTmp, ASnapshotRestoresTheDatabaseAndItsOwnRecords) {
   model::db().se_table.e_modul[1] = 1.0f;
   model::db().nod_table.eq_word2[2] = 77;
   state().model.teeth_feet->count = 0;
-  state().model.templates->deform_radius = 1.0f;
+  state().model.templates->deform_range_radius = 1.0f;
   state().io.file_dir_table->model_input_form = 2;
   for (int restore = 0; restore < 2; ++restore) {
     ASSERT_EQ(store::rest_wrkbuf_tmp(), store::kModelFileOk) << state().io.model_file->message;

@@ -91,7 +91,7 @@ void change_model(const test::SampleModel& m) {
   d.spare_table_b.word[1] = 5;
   state().base.machine->fc_radius = 1.0f;
   state().model.teeth_feet->count = 0;
-  state().model.templates->deform_radius = 0.0f;
+  state().model.templates->deform_range_radius = 0.0f;
   state().model.winding_branches->wn_table = {};
 }
 
@@ -129,7 +129,7 @@ TEST_F(WorkBuffers, SnapshotBuffersCarryTheTeethFeetAndTheDeformationRadius) {
     EXPECT_EQ(feet.count, 2);
     EXPECT_EQ(feet.keys[0], m.nodes[4]);
     EXPECT_EQ(feet.keys[1], m.nodes[8]);
-    EXPECT_EQ(state().model.templates->deform_radius, 0.03f);
+    EXPECT_EQ(state().model.templates->deform_range_radius, 0.03f);
     reset_state();
     SetUp();
   }
@@ -298,7 +298,7 @@ TEST_F(WorkBuffers, TheRecordsOfAnEmptyModelHaveTheirFixedLengths) {
   EXPECT_EQ(recs[35].size(), 4u);   // fc_radius
   EXPECT_EQ(recs[36].size(), 4u);   // teeth-foot count
   EXPECT_EQ(recs[37].size(), 0u);   // no keys
-  EXPECT_EQ(recs[38].size(), 4u);   // deform_radius
+  EXPECT_EQ(recs[38].size(), 4u);   // deform_range_radius
   // The reset model keeps one slot of spare_table_b and one curve-file list.
   for (std::size_t i = 1; i <= 34; ++i) {
     if (i == 22) continue;

@@ -209,7 +209,7 @@ bool join_plane_sector(std::string& msg, int& status, int len) {
     return false;
   }
   const std::array<int, 4> nodes = snap_all(ag);
-  lay_joining_chains(ag, nodes, tpl.airgap_node_dist > 1e-6f ? tpl.airgap_node_dist : 0.0f);
+  lay_joining_chains(ag, nodes, tpl.airgap_mesh_width > 1e-6f ? tpl.airgap_mesh_width : 0.0f);
   float mx = 0.0f, my = 0.0f;
   for (int k = 0; k < 4; ++k) {
     mx += 0.25f * ag.px(k);

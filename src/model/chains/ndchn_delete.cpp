@@ -112,7 +112,7 @@ void ndchn_reset_if_empty() {
   m.num_par_wdgs = 1.0f;
   TplGeomState& tpl = ndchn_state().tpl;
   tpl.airgap_angle_step = 0.0f;
-  tpl.airgap_node_dist = 0.0f;
+  tpl.airgap_mesh_width = 0.0f;
   tpl.model_words[0] = 0;
   windings().coil_ref_points = CoilRefPoints{};
   tpl.coil_ref_extra.fill(0.0f);
@@ -140,7 +140,7 @@ void del_all_ndchns() {
   state().base.machine->fc_radius = 0.0f;
   windings().coil_ref_points = CoilRefPoints{};
   tpl.coil_ref_count = 0;
-  tpl.done_flag = 0;
+  tpl.tpl_done_flag = 0;
   tpl.airgap_band_flags.fill(0);
   tpl.field_solved_flag = 0;
   tpl.coil_ref_extra.fill(0.0f);

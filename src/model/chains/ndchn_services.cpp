@@ -108,3 +108,14 @@ void test_boundary_chains(int& flag) {
 }
 
 }  // namespace quelm::model
+
+namespace quelm::model {
+
+int real_to_node_count(float x) {
+  const float a = std::fabs(x);
+  if (a <= 0.5f) return 1;
+  const int n = nint(a);
+  return nint(2.0f * a) > 2 * n ? n + 1 : n;
+}
+
+}  // namespace quelm::model

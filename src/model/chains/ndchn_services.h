@@ -27,4 +27,8 @@ void ndchn_extent(float& xmin, float& ymin, float& xmax, float& ymax);
 // negative flag it keeps the check's status.
 void test_boundary_chains(int& flag);
 
+// `real_to_node_count`: the node count of a chain of x steps: 1 when |x| <= 0.5, else the
+// nearest integer of |x|, one more when |x| lies at or above the half step beyond it.
+int real_to_node_count(float x);
+
 }  // namespace quelm::model

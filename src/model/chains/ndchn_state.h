@@ -102,11 +102,19 @@ struct AirgapCorners {
   static std::size_t far_index(int i) { return kFarToPart.at(static_cast<std::size_t>(i - 1)) - 1; }
 };
 
-// Template words shared by the templates and the air-gap join that depend on the geometry.
+// The template state: the words that the templates, the template front end, the script readers
+// and the air-gap join share about the part built last and the air-gap band. Each word is held
+// once; the comments give the other names under which the template routines know it.
 struct TplGeomState {
-  float airgap_angle_step = 0.0f;  // rad, 0 = not yet fixed
-  float airgap_mesh_width = 0.0f;  // m
-  float airgap_node_dist = 0.0f;
+  // `airgap_angle_step` (`delta_angle_ndchn`, `airgap_step`): angular node step of the air-gap
+  // chains, rad; 0 = not preset (the next template derives it).
+  float airgap_angle_step = 0.0f;
+  // `airgap_mesh_width` (`airgap_node_dist`): node distance of the air-gap band, m.
+  float airgap_mesh_width = 0.0f;
+  // `airgap_height_ref` (`model_airgap`): band height of the part built first, m.
+  float airgap_height_ref = 0.0f;
+  // `airgap_band_off`: non-zero = no further air-gap band is built.
+  std::int32_t airgap_band_off = 0;
   std::array<std::int32_t, 2> stator_rotor_present{};  // stator marker, rotor marker
   // The coil reference points themselves are `windings().coil_ref_points`; this is their number.
   std::int32_t coil_ref_count = 0;
@@ -115,13 +123,23 @@ struct TplGeomState {
   std::array<std::int32_t, 3> model_words{};                  // further model words
   std::array<float, 2> coil_ref_extra_2{};      // a second further coordinate pair
   std::array<float, 2> airgap_corner_words{};   // one word of each corner block (model file)
-  // `tpl_part_radii`: inner and outer radius of the part built last, m.
-  std::array<float, 2> part_radii{};
-  // `tpl_slot_counts`: slots (or poles) on the full circle and pitches generated.
-  std::array<std::int32_t, 2> slot_counts{};
-  std::int32_t done_flag = 0;  // `tpl_done_flag`: a template finished a build with nodes
-  // `airgap_band_flags`: the band-built flag, the stator band mark, the rotor band flag.
+  // `tpl_radii` (`part_radii`, `tpl_radius_pair`): the air-gap-side and the yoke-side radius of
+  // the part built last, m.
+  std::array<float, 2> tpl_radii{};
+  // `tpl_counts` (`slot_counts`, `pole_counts`): stator total and stator generated, rotor (pole)
+  // total and rotor generated. The hole templates keep their total and copy counts
+  // (`tpl_total_count`, `tpl_copy_count`) in the first two.
+  std::array<std::int32_t, 4> tpl_counts{};
+  // `tpl_full_circle` (`full_circle_flag`): 1 when the template generated every unit of the
+  // circle or strip.
+  std::int32_t tpl_full_circle = 0;
+  // `tpl_done_flag` (`tpl_built_flag`): a template finished a build with nodes.
+  std::int32_t tpl_done_flag = 0;
+  // `airgap_band_flags`: `airgap_band_built` (`airgap_band_done`), `airgap_band_mark` (the
+  // stator band mark), the rotor band flag.
   std::array<std::int32_t, 3> airgap_band_flags{};
+  // `period_bcond_kind` (`period_kind`): the periodic boundary kind the last template asks for.
+  std::int32_t period_bcond_kind = 0;
   std::int32_t auto_design_mode = 0;   // 1 while the automatic design macro builds
   std::int32_t field_solved_flag = 0;  // cleared when a template starts the model afresh
   // `airgap_join_pending`: set by the templates, cleared by a join, set again when a join finds

@@ -419,10 +419,11 @@ void nodechain_rotor_asyn_main(std::array<float, 30>& par, const std::array<floa
 
   RotorSlot r;
   read_dimensions(par, r);
-  tpl.part_radii = {r.ri, r.ro};
+  tpl.tpl_radii = {r.ri, r.ro};
   r.n_tot = ipar[0];
   r.n_gen = ipar[1];
-  tpl.slot_counts = {r.n_tot, r.n_gen};
+  tpl.tpl_counts[2] = r.n_tot;
+  tpl.tpl_counts[3] = r.n_gen;
   // The slot count is checked before the pitch is divided by it.
   if (r.n_tot < 3) {
     write_mess(" Number of teeth not defined ");
@@ -558,7 +559,7 @@ void nodechain_rotor_asyn_main(std::array<float, 30>& par, const std::array<floa
   tpl.airgap_corners.ag_pair_rotor.set(2, out_start.x, out_start.y);
   write_mess_at(23, 1, -80, "");
   write_mess_at(23, 1, 5, airgap_summary_line(step_text, get_numel() - numel0));
-  tpl.done_flag = 1;
+  tpl.tpl_done_flag = 1;
   tpl.stator_rotor_present[1] = 1;
 }
 

@@ -31,8 +31,9 @@ void rotor_shaft_sector(float di2, const ShaftSectorArgs& a) {
 
   TplGeomState& tpl = ndchn_state().tpl;
   const float rs = di2 / 2.0f;
-  tpl.part_radii[0] = rs;
-  tpl.slot_counts = {a.n_total, a.n_gen};
+  tpl.tpl_radii[0] = rs;
+  tpl.tpl_counts[2] = a.n_total;
+  tpl.tpl_counts[3] = a.n_gen;
   const float beta = kPi / static_cast<float>(a.n_total);
   const float rho = (a.theta0_deg - 90.0f) * kPi / 180.0f + beta;
   int key = current_curve_key();

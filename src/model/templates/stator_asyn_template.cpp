@@ -360,7 +360,7 @@ void nodechain_stator_asyn_main(std::span<float> par, std::span<const float> gpa
   }
 
   // Radii and the mesh width of the air gap, which sets every node distance of the slot.
-  tpl.part_radii = {d.ri, d.ra};
+  tpl.tpl_radii = {d.ri, d.ra};
   float h0 = 0.66f * d.airgap;
   if (h0 < 1e-7f) h0 = kPi * d.ri / 250.0f;
   stator_asyn_absorb(d, h0);
@@ -388,7 +388,8 @@ void nodechain_stator_asyn_main(std::span<float> par, std::span<const float> gpa
     ierr = 1;
     return;
   }
-  tpl.slot_counts = {ntot, ngen};
+  tpl.tpl_counts[0] = ntot;
+  tpl.tpl_counts[1] = ngen;
   // Slot pitch and the turn that puts the tooth middle of the first pitch on the reference
   // angle (taken once the slot count is known).
   const float tau = kTwoPi / static_cast<float>(ntot);
@@ -528,7 +529,7 @@ void nodechain_stator_asyn_main(std::span<float> par, std::span<const float> gpa
   yoke_nodes = counts.n[19];
   write_mess_at(kSummaryRow, 1, -80, "");
   if (band) write_mess_at(kSummaryRow, 1, 5, airgap_summary_line(step_text, get_numel() - numel0));
-  tpl.done_flag = 1;
+  tpl.tpl_done_flag = 1;
   tpl.stator_rotor_present[0] = 1;
   if (b.mesh_failed) ierr = 1;
 }

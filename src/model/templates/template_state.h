@@ -39,8 +39,28 @@ struct TemplateState {
   float tpl_word = 0.0f;     // read by every stator, rotor and magnet template
   bool magnet_flag = false;  // set by the magnet and rotor templates, read by the field solution
   bool tpl_flag = false;     // read by the stator, rotor and magnet templates
-  // `deform_radius`: radius of the path that bounds the deformed air-gap area, m.
-  float deform_radius = 0.0f;
+  // `deform_range_radius`: radius of the path that bounds the deformed air-gap area, m.
+  float deform_range_radius = 0.0f;
+
+  // Words of the template front end (the template dialog's dispatcher) and the script readers.
+  // `last_tpl_key`: group and entry of the last template run with node chains, (0, 0) = none;
+  // a second run of the same template starts again from the temporary model buffer.
+  std::array<std::int32_t, 2> last_tpl_key{};
+  std::int32_t magnet_bg_state = 0;     // `magnet_bg_state`: 0 = Magnet_BG starts afresh
+  std::int32_t tpl_recorded_flag = 0;   // -1 after the front end recorded a run
+  std::int32_t mc_attach_count = 0;     // set to 1 before every macro run
+  std::int32_t tpl_result_flag = 0;     // results of the part built last are valid
+  // `coil_ref_copy`: the four coil reference points as the last template left them, m.
+  std::array<float, 4> coil_ref_copy_x{}, coil_ref_copy_y{};
+  float wdg_shift_radius = 0.0f;        // force/torque path radius kept for the winding shift
+  float linmot_airgap = 0.0f;           // air gap registered between linear stator and mover, m
+  // Relative iron lengths of stator and rotor (1.0 = the full armature length).
+  float rel_length_stator = 1.0f;
+  float rel_length_rotor = 1.0f;
+  // `tpl_work_switch`, `tpl_kept_switch`: a template's working switch and its kept value; the
+  // template prologue copies the kept value into the working one.
+  std::int32_t tpl_work_switch = 0;
+  std::int32_t tpl_kept_switch = 0;
   // File names of the current-waveform search, the template parameter loader, the fast
   // drivers, the result reports and the script export (1023 characters in the files): the
   // full path (`poc_file_path`) and the file name (`poc_file_name`) of the current-waveform

@@ -22,7 +22,7 @@ void walk_own(mf::Walker& w, mf::ModelImage& m) {
   w.bound(feet.count, INT32_MIN, static_cast<std::int64_t>(feet.keys.size()),
           "number of teeth foot nodes");
   w.binary([&](mf::Fields& f) { f.i32s(mf::first(feet.keys, feet.count)); });
-  w.binary([&](mf::Fields& f) { f.f32(m.templates->deform_radius); });
+  w.binary([&](mf::Fields& f) { f.f32(m.templates->deform_range_radius); });
 }
 
 const SnapshotBuffer kTempModel{io::WorkFile::Tmc, io::WorkBuffer::TempModel, "Temporary model buffer",

@@ -26,7 +26,7 @@ void walk_tmp_records(Walker& w, mf::ModelImage& m) {
   w.bound(teeth.count, INT32_MIN, static_cast<std::int64_t>(teeth.keys.size()),
           "number of teeth foot nodes");
   w.binary([&](Fields& f) { f.i32s(mf::first(teeth.keys, teeth.count)); });
-  w.binary([&](Fields& f) { f.f32(m.templates->deform_radius); });
+  w.binary([&](Fields& f) { f.f32(m.templates->deform_range_radius); });
   model::SeTable& se = m.db->se_table;
   w.binary([&](Fields& f) { mf::superelement_mech_values(f, se); });
   model::NodTable& nd = m.db->nod_table;

@@ -58,7 +58,7 @@ void set_control_defaults() {
   c.order_word = 1;
   c.model_part_idx = 0;
   c.fe_contr_flag = 0;
-  c.rotated_model_flag = 0;
+  c.rotate_base_saved = 0;
   s.model.mesh->tri_pair_switch = 0;
   s.model.mesh->bcond_valid = 0;
 

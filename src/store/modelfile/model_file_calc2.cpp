@@ -155,7 +155,7 @@ void walk_calc_second(Walker& w, ModelImage& m) {
   if (w.binary_form())
     w.bound(ml.count, INT32_MIN, calc::MultiLossTab::kPoints, "number of loss operating points");
   for (auto& column : ml.columns) w.binary([&](Fields& f) { f.f32s(first(column, ml.count)); });
-  reals(w, {&tpl.deform_radius});
+  reals(w, {&tpl.deform_range_radius});
   w.binary([&](Fields& f) { f.i32s(first(paths.word_2, p_count)); });
   w.binary([&](Fields& f) { f.i32s(first(paths.word_1, p_count)); });
 

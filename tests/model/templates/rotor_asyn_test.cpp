@@ -143,7 +143,7 @@ TEST_F(RotorAsyn, FewerThanThreeSlotsAreRefusedAndNothingIsBuilt) {
   EXPECT_EQ(rotor.ierr, 1);
   EXPECT_EQ(get_numnd(), 0);
   EXPECT_EQ(get_numel(), 0);
-  EXPECT_EQ(ndchn_state().tpl.done_flag, 0);
+  EXPECT_EQ(ndchn_state().tpl.tpl_done_flag, 0);
   EXPECT_EQ(rotor.par[19], 0.0f);
 }
 
@@ -202,7 +202,7 @@ TEST_F(RotorAsyn, EachSlotShapeIsMeshedIntoItsRegions) {
     }
     // The opening's bottom lies HS2 (at least 0.2 mm) below the outer circle.
     EXPECT_GT(test::node_at(0.0f, w), 0);
-    EXPECT_EQ(ndchn_state().tpl.done_flag, 1);
+    EXPECT_EQ(ndchn_state().tpl.tpl_done_flag, 1);
     EXPECT_EQ(ndchn_state().tpl.stator_rotor_present[1], 1);
     std::printf("[ elements ] %s: %d\n", c.name, get_numel());
   }
@@ -337,7 +337,7 @@ TEST_F(RotorAsyn, InContourModeNothingIsStored) {
   EXPECT_EQ(rotor.ierr, 0);
   EXPECT_EQ(get_numnd(), 0);
   EXPECT_EQ(get_numel(), 0);
-  EXPECT_EQ(ndchn_state().tpl.done_flag, 0);
+  EXPECT_EQ(ndchn_state().tpl.tpl_done_flag, 0);
   EXPECT_TRUE(log->summary.empty());
 }
 

@@ -203,7 +203,7 @@ TEST_F(StatorAsyn, SlotCountFromTheRealWhenTheIntegerIsZero) {
   call.gpar[0] = 36.0f;
   call.run();
   EXPECT_EQ(call.ierr, 0);
-  EXPECT_EQ(ndchn_state().tpl.slot_counts, (std::array<std::int32_t, 2>{36, 1}));
+  EXPECT_EQ(ndchn_state().tpl.tpl_counts, (std::array<std::int32_t, 4>{36, 1, 0, 0}));
 }
 
 TEST_F(StatorAsyn, TwoLayersWithoutUpperCopperBecomeOneLayer) {
@@ -350,7 +350,7 @@ TEST_F(StatorAsyn, ContourModeStoresNothing) {
   call.run();
   EXPECT_EQ(call.ierr, 0);
   EXPECT_EQ(get_numnd(), 0);
-  EXPECT_EQ(ndchn_state().tpl.done_flag, 0);
+  EXPECT_EQ(ndchn_state().tpl.tpl_done_flag, 0);
   EXPECT_EQ(ndchn_state().tpl.stator_rotor_present[0], 0);
 }
 
@@ -360,7 +360,7 @@ TEST_F(StatorAsyn, MeshedSlotsHaveTheAreasOfTheSlotAndTheStator) {
   build(call);
   ASSERT_EQ(call.ierr, 0);
   const int nine = get_numel();
-  EXPECT_EQ(ndchn_state().tpl.done_flag, 1);
+  EXPECT_EQ(ndchn_state().tpl.tpl_done_flag, 1);
   EXPECT_EQ(ndchn_state().tpl.stator_rotor_present[0], 1);
 
   // The upper layer spans the slot between the flanks: HCUO1 (x9 + x12) with the flank from

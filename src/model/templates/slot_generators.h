@@ -1,0 +1,21 @@
+// The two general slot generators of the stator templates: `nodechain_s3` (one slot contour
+// with its lining, tooth faces and air-gap band) and `nodechain_s4` (up to two winding layers
+// and a wedge). Parameter lists in millimetres, see each routine.
+#pragma once
+
+#include "model/templates/template_args.h"
+
+namespace quelm::model {
+
+// par: 1 yoke diameter, 2 inside diameter, 3 slot height, 4 slot h1, 5 slot h2, 6 slot width,
+// 7 slot r1, 8 slot r2, 9 wedge width 1, 10 wedge width 2, 11 node distance, 12 centre line,
+// 13 tooth width, 14 slot top shape, 15 air gap (16, 17 zero). A yoke diameter below the inside
+// diameter builds a rotor, a negative one the slot only.
+void nodechain_s3(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr);
+
+// par: 1 yoke diameter, 2 slot height, 3 slot h1, 4 slot h2, 5 slot h3, 6 slot h4, 7 inside
+// diameter, 8 slot r1, 9 slot width, 10 wedge width 1, 11 wedge width 2, 12 wedge width 3,
+// 13 layers, 14 node distance, 15 air gap.
+void nodechain_s4(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr);
+
+}  // namespace quelm::model

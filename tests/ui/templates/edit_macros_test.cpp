@@ -13,6 +13,7 @@
 #include "base/program_state.h"
 #include "model/db_test_helpers.h"
 #include "model/mesh_model_helpers.h"
+#include "model/templates/cad_param_table.h"
 #include "model/templates/template_state.h"
 #include "model/transform/message_log.h"
 #include "ui/templates/edit_macro_fixture.h"
@@ -102,6 +103,11 @@ TEST_F(EditMacros, RefusedCallsLeaveTheModelAndSayWhy) {
       EXPECT_TRUE(lines.empty());
     }
     EXPECT_EQ(control().model_part_idx, c.history_slot);
+    // The call is in the history slot of its macro only when it was recorded.
+    for (int slot : {23, 24}) {
+      const float recorded = state().model.cad_history->slot(slot).values[3];
+      EXPECT_EQ(recorded, slot == c.history_slot ? c.par[3] : 0.0f) << "slot " << slot;
+    }
     EXPECT_TRUE(model_print() == before);
   }
 }

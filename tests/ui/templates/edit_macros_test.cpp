@@ -7,10 +7,13 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/control_state.h"
 #include "base/program_state.h"
+#include "grf/replayed_picks.h"
+#include "grf/view_hooks.h"
 #include "model/db_test_helpers.h"
 #include "model/mesh_model_helpers.h"
 #include "model/templates/cad_param_table.h"
@@ -166,6 +169,21 @@ TEST_F(EditMacros, TheSideBelowOneIsTheStatorOtherwiseTheRotor) {
     EXPECT_NEAR(par[0], kGapRadiusMm, 1e-3);
     EXPECT_NEAR(range_radius(), 0.0305, 1e-6);
   }
+}
+
+TEST_F(EditMacros, WithoutARadiusThePickedPointGivesTheAirGapCircle) {
+  build();
+  auto owned = std::make_unique<grf::test::ReplayedPicks>();
+  grf::test::ReplayedPicks& picks = *owned;
+  grf::install_view_hooks(std::move(owned));
+  picks.pick(0.0f, 0.0305f);
+  const Nodes rotor = rotor_nodes();
+  TplPar par = params(0.0f, 0.2f, 0.0f, 1.0f);
+  run(Macro::Displace, par);
+  ASSERT_EQ(ierr, 0);
+  EXPECT_NEAR(par[0], kGapRadiusMm, 1e-3);
+  EXPECT_NEAR(range_radius(), 0.0305, 1e-6);
+  expect_moved(rotor, 0.0, 0.0002, 0.0, 1e-7, "rotor");
 }
 
 TEST_F(EditMacros, ADisplacementThatCrossesChainsIsUndoneAndUndoBringsTheSameModelBack) {

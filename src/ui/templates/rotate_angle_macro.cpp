@@ -9,6 +9,7 @@
 #include "calc/fast/rotor_turn.h"
 #include "calc/multi/move_paths.h"
 #include "calc/multi/multi_ctrl.h"
+#include "io/files/model_file_state.h"
 #include "model/chains/ndchn_line.h"
 #include "model/chains/ndchn_window.h"
 #include "model/db/db_elements.h"
@@ -100,14 +101,20 @@ void makro_rotate_angle(TplPar& par, TplGpar&, TplIpar&, int& ierr, std::string&
   model::set_move_outer_region(stator_moves ? 1 : 0);
   float radius = par[3] / 1000.0f;
 
-  if (c.rotate_base_saved == 0)
-    store::save_wrkbuf_tmp_new();
-  else
+  bool held = c.rotate_base_saved != 0;
+  if (held) {
     store::rest_wrkbuf_tmp_new();
-  // Every exit from here on leaves the base in the buffer marked as held.
+  } else {
+    store::save_wrkbuf_tmp_new();
+    // Without an open model there is no work file: nothing is kept, and the next turn
+    // starts from the model as it stands.
+    held = state().io.model_file->saved(io::WorkBuffer::TempModel) != 0;
+  }
+  // Every exit from here on leaves the base marked as held when the buffer holds it.
   struct BaseHeld {
-    ~BaseHeld() { control().rotate_base_saved = 1; }
-  } base_held;
+    bool held;
+    ~BaseHeld() { control().rotate_base_saved = held ? 1 : 0; }
+  } base_held{held};
 
   record_rotation(par);
   if (c.coord_system != kCoordPolar) return;

@@ -147,6 +147,14 @@ TEST_F(RotateAngle, AnotherSaveOfTheBufferDropsTheBase) {
   expect_moved(rotor, 25.0, 0.0, 0.0, 1e-7, "from the saved model");
 }
 
+TEST_F(RotateAngle, WithoutAnOpenModelNoBaseIsClaimed) {
+  reset_state();  // no model file, so the temporary buffer has no work file
+  build();
+  rotate(1.0f, 15.0f);
+  ASSERT_EQ(ierr, 0);
+  EXPECT_EQ(control().rotate_base_saved, 0);
+}
+
 TEST_F(RotateAngle, AModelOfOneElementIsNotTouched) {
   control().coord_system = kCoordPolar;
   control().rotate_base_saved = 0;

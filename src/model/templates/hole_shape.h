@@ -43,7 +43,7 @@ HoleDims hole_dims_mm(float rc, float r1, float r2, float b1, float b2, float d)
 bool hole_degenerate(const HoleDims& dims);
 
 // How the pieces of a hole are counted:
-// kSection: HOLE_MULTI (arc counts nint(length / h), pieces of one hole side equalised);
+// kSection: HOLE_MULTI (arc counts nint(length / h), top and bottom pieces equalised);
 // kSingle: HOLE_GENERAL (as kSection, and both arcs take the larger count when R1 and R2 are
 //   both non-zero);
 // kHalves: HOLE_TEETH (arcs nint(length / h) + 1, pieces not equalised).

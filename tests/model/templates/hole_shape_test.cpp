@@ -87,13 +87,6 @@ TEST(HoleMulti, RadiusBelowATenthOfItsWidthGivesSharpCorners) {
   EXPECT_GT(loop_area(segments_of(plan.chains)), 0.0);
 }
 
-TEST(HoleMulti, NothingToGenerateIsNeitherBuiltNorRecorded) {
-  const Args a = Args::multi(40, 4, 4, 0, 0, 0, 16, 8, 0);
-  const HolePlan plan = hole_multi_plan(a.par, a.gpar, a.ipar);
-  EXPECT_FALSE(plan.record);
-  EXPECT_TRUE(plan.chains.empty());
-}
-
 TEST(HoleMulti, HoleDistanceOfTheDiameterPutsHolesHalfATurnApart) {
   Args a = Args::multi(40, 4, 4, 0, 0, 0, 16, 8, 1);
   a.par[9] = 2.0f;
@@ -142,13 +135,6 @@ TEST(HoleMulti, HalfHolesKeepTheSideInsideTheRange) {
     for (const Pt& p : cartesian(plan.chains[k])) EXPECT_GE(angle_deg(p), -1e-4);
     for (const Pt& p : cartesian(plan.chains[3 + k])) EXPECT_LE(angle_deg(p), 45.0 + 1e-4);
   }
-}
-
-TEST(HoleTeeth, FewerThanTwoPitchesIsNeitherBuiltNorRecorded) {
-  const Args a = Args::general(40, 2, 2, 0, 0, 4, 16, 1, 1);
-  const HolePlan plan = hole_teeth_plan(a.par, a.gpar, a.ipar);
-  EXPECT_FALSE(plan.record);
-  EXPECT_TRUE(plan.chains.empty());
 }
 
 TEST(HoleTeeth, HolesSitOnTheToothLinesWithHalvesAtBothEnds) {

@@ -216,7 +216,7 @@ const std::array<const char*, 3>& count_texts(std::string_view name, int coord,
 
 void int_param_text(int group, int entry, CountLines& lines, std::span<const float> par,
                     int line_len) {
-  if (!in_table(group, entry) || line_len == 0) return;
+  if (!in_table(group, entry) || line_len <= 0) return;
   const float move_action = par.empty() ? 0.0f : par[0];
   const auto& texts = count_texts(macro_name_at(group, entry), control().coord_system,
                                   move_action);

@@ -53,7 +53,11 @@ Rotor1Chain chain(bool needs_nodes) {
   return c;
 }
 
+// Appends a key point; a point on top of the one before it is dropped (it would make a chain
+// without length, e.g. the end of the flank and the flat foot of a rotor without slot heads).
 void add(Rotor1Chain& c, float r, float phi) {
+  if (!c.r.empty() && std::abs(r - c.r.back()) <= 1e-7f && std::abs(phi - c.phi.back()) <= 1e-7f)
+    return;
   c.r.push_back(r);
   c.phi.push_back(phi);
 }
@@ -207,8 +211,10 @@ void add_slot(Rotor1Layout& out, const Rotor1Dims& g, int s, float beta, float a
   if (g.sw > 0.0f) {
     const int steps = std::max(1, static_cast<int>(q) - 2 * n);
     const float mid = beta + p / 2.0f;
-    for (float r : {g.rh2, g.ro}) {
-      if (r == g.rh2 && !head) continue;
+    std::vector<float> radii;
+    if (head) radii.push_back(g.rh2);
+    radii.push_back(g.ro);
+    for (float r : radii) {
       const float w = half_chord_angle(g.sw, r);
       out.chains.push_back(arc(r, mid - w, steps, 2.0f * w / static_cast<float>(steps), true));
     }

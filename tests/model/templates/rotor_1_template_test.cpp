@@ -207,8 +207,9 @@ TEST_F(Rotor1, EachHalfSlotRunsFromTheToothCentreToTheSlotBottomAndIsMirroredAbo
 TEST_F(Rotor1, WithoutHeadTheFlankDropsFromTheSurfaceToTheFootInEqualSteps) {
   Rotor rotor;
   rotor.par[4] = 30.0f;  // RH1 = RO
-  rotor.par[5] = 31.0f;  // RH2 above RO: no head
-  for (int density : {1, 2}) {
+  // RH2 at or above RO: no head.
+  for (auto [rh2, density] : {std::pair{30.0f, 1}, {30.0f, 2}, {31.0f, 1}, {31.0f, 2}}) {
+    rotor.par[5] = rh2;
     const Rotor1Layout l = rotor.layout(density);
     const Rotor1Chain& c = *half_contours(l).front();
     const float beta = rotor.alpha0();
@@ -223,6 +224,18 @@ TEST_F(Rotor1, WithoutHeadTheFlankDropsFromTheSurfaceToTheFootInEqualSteps) {
     EXPECT_NEAR(rotor.ro() - flank.front(), h, 1e-6);
     for (std::size_t i = 1; i < flank.size(); ++i)
       EXPECT_NEAR(flank[i - 1] - flank[i], h, 1e-6) << i;
+    // The opening is closed at the rotor surface only.
+    int opening_arcs = 0;
+    const float w = std::asin(rotor.mm(8) / (2 * rotor.ro()));
+    for (const Rotor1Chain& k : l.chains) {
+      if (!k.needs_nodes || k.r.size() < 2 || !near(k.phi.front(), beta + rotor.pitch() / 2 - w))
+        continue;
+      ++opening_arcs;
+      EXPECT_FLOAT_EQ(k.r.front(), rotor.ro());
+      EXPECT_FLOAT_EQ(k.r.back(), rotor.ro());
+      EXPECT_NEAR(k.phi.back(), beta + rotor.pitch() / 2 + w, 1e-6);
+    }
+    EXPECT_EQ(opening_arcs, 1);
     // The slot centre line stops at the rotor surface.
     for (const Rotor1Chain& k : l.chains) {
       if (k.mirrored || k.r.size() < 2 || !near(k.phi.front(), beta + rotor.pitch() / 2))
@@ -370,22 +383,39 @@ TEST_F(Rotor1, FullCircleAtLowDensityPutsOneNodeEveryTwoDegreesOnTheBandArcs) {
   EXPECT_EQ(nodes_on_circle(rotor.ro() + rotor.ag()), 180);
 }
 
-TEST_F(Rotor1, ASectorOfThreeSlotsClosesEveryRegionAndMeshesSoundly) {
-  for (int density : {1, 2}) {
+TEST_F(Rotor1, EveryRegionClosesAndMeshesSoundly) {
+  struct Case {
+    const char* name;
+    int generated, density;
+    float rf1_mm, rh1_mm, rh2_mm;
+  } cases[] = {
+      {"head, rounded foot, high", 3, 1, 16.0f, 28.0f, 29.0f},
+      {"head, rounded foot, low", 3, 2, 16.0f, 28.0f, 29.0f},
+      {"head, flat foot", 2, 1, 18.0f, 28.0f, 29.0f},
+      {"no head, flat foot", 2, 2, 18.0f, 30.0f, 30.0f},
+      {"full circle", 12, 2, 16.0f, 28.0f, 29.0f},
+  };
+  for (const Case& c : cases) {
     reset_state();
     state().base.messages = std::make_unique<MessageLog>(messages);
     control().ndchn_with_nodes = 1;
     Rotor rotor;
-    rotor.slots(12, 3).gpar[2] = 10.0f;
-    rotor.par[10] = static_cast<float>(density);
+    rotor.slots(12, c.generated).gpar[2] = 10.0f;
+    rotor.par[2] = c.rf1_mm;
+    rotor.par[4] = c.rh1_mm;
+    rotor.par[5] = c.rh2_mm;
+    rotor.par[10] = static_cast<float>(c.density);
     rotor.run();
-    ASSERT_EQ(rotor.ierr, 0);
+    ASSERT_EQ(rotor.ierr, 0) << c.name;
     int order = 1;
-    ASSERT_EQ(mesh_all_se(order, 0, 1), 0) << density;
-    // Everything between the inner polygon and the outer band arc: a sector of the disk less
-    // two triangles per pitch.
+    ASSERT_EQ(mesh_all_se(order, 0, 1), 0) << c.name;
+    // A sector: everything between the inner polygon and the outer band arc (a sector of the
+    // disk less two triangles per pitch). The full circle closes the polygon round the shaft
+    // as well: the whole disk.
     const double p = rotor.pitch(), r_out = rotor.ro() + rotor.ag();
-    const double area = 3 * (p / 2 * r_out * r_out - rotor.mm(1) * rotor.mm(2) * std::sin(p / 2));
+    const double inner = c.generated < 12 ? rotor.mm(1) * rotor.mm(2) * std::sin(p / 2) : 0.0;
+    const double area = c.generated * (p / 2 * r_out * r_out - inner);
+    SCOPED_TRACE(c.name);
     test::expect_sound_mesh(area, 2e-3);
   }
 }

@@ -7,7 +7,6 @@
 #include "base/control_state.h"
 #include "base/messages.h"
 #include "base/numbers.h"
-#include "grf/view_state.h"
 #include "model/chains/ndchn_line.h"
 #include "model/chains/ndchn_services.h"
 #include "model/draw/coord_axes.h"
@@ -244,14 +243,6 @@ void add_slot(Rotor1Layout& out, const Rotor1Dims& g, int s, float beta, float a
   out.chains.push_back(std::move(inner));
 }
 
-// The polar coordinate system, its axes drawn anew.
-void use_polar_axes() {
-  if (control().coord_system == kCoordPolar) return;
-  draw_coord_axes(grf::view().background_colour, 1, 0);
-  control().coord_system = kCoordPolar;
-  draw_coord_axes(1, 0, 0);
-}
-
 }  // namespace
 
 int rotor_1_density(float density_switch) {
@@ -311,7 +302,7 @@ void nodechain_rotor_1(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
   const int density = rotor_1_density(par[10]);
   const Rotor1Dims g = rotor_1_dims(par);
   set_window_sector(ipar[0], ipar[1], gpar[2] * kPi / 180.0f, g.ri1, g.ro);
-  use_polar_axes();
+  switch_coord_system(kCoordPolar);
 
   Rotor1Layout layout = rotor_1_layout(par, gpar, ipar, density);
   const bool with_nodes = control().ndchn_with_nodes != 0;

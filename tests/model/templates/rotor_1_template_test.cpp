@@ -85,6 +85,11 @@ std::vector<const Rotor1Chain*> half_contours(const Rotor1Layout& l) {
   return out;
 }
 
+// The half contour of the first slot (a copy).
+Rotor1Chain first_half(const Rotor& rotor, int density) {
+  return *half_contours(rotor.layout(density)).front();
+}
+
 // The points of a half contour on the tooth flank: half the tooth width off the tooth centre
 // line at beta, below the head radius.
 std::vector<float> flank_radii(const Rotor1Chain& c, const Rotor& rotor, float beta) {
@@ -279,8 +284,7 @@ TEST_F(Rotor1, SlotHeadRunsFromTheOpeningDownToTheFlankWithACornerOnlyOnATallHea
     for (int density : {1, 2}) {
       Rotor rotor;
       rotor.par[5] = c.rh2_mm;
-      const Rotor1Layout l = rotor.layout(density);
-      const Rotor1Chain& half = *half_contours(l).front();
+      const Rotor1Chain half = first_half(rotor, density);
       const float beta = rotor.alpha0(), rh1 = rotor.mm(5), rh2 = rotor.mm(6);
       std::size_t i = 0;
       while (half.r[i] == rotor.ro()) ++i;
@@ -315,8 +319,7 @@ TEST_F(Rotor1, BelowAHeadTheFlankEndsAtTheFootForARoundedFootAndAboveItForAFlatO
     for (int density : {1, 2}) {
       Rotor rotor;
       rotor.par[2] = c.rf1_mm;
-      const Rotor1Layout l = rotor.layout(density);
-      const Rotor1Chain& half = *half_contours(l).front();
+      const Rotor1Chain half = first_half(rotor, density);
       const float beta = rotor.alpha0(), rf1 = rotor.mm(3), rf2 = rotor.mm(4);
       std::vector<float> flank = flank_radii(half, rotor, beta);
       ASSERT_GE(flank.size(), 3U) << c.name;

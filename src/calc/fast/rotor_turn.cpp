@@ -28,15 +28,20 @@ void refuse(std::string_view text, int& ierr, std::string& message) {
 
 // The full circle of `radius` about the origin into path 1; the join starts afresh on it.
 void new_turn_path(float radius) {
-  MultiCtrl& mc = *state().calc.multi_ctrl;
-  mc.path_mode = 0;
-  mc.n_path2 = 0;
   PathSpec spec;
-  spec.mode = mc.path_mode;
   spec.kind = 1;
   spec.colour = kPathColour;
   spec.x1 = radius;
   spec.y1 = 0.0f;
+  new_move_path(spec);
+}
+
+}  // namespace
+
+void new_move_path(PathSpec& spec) {
+  MultiCtrl& mc = *state().calc.multi_ctrl;
+  mc.path_mode = spec.mode;
+  mc.n_path2 = 0;
   def_move_path(spec, mc.path1_x, mc.path1_y);
   mc.n_path1 = static_cast<int>(mc.path1_x.size());
 
@@ -48,8 +53,6 @@ void new_turn_path(float radius) {
   mc.turn_boundary_count = 0;
   mc.turn_pitch_counter = 0;
 }
-
-}  // namespace
 
 void rotate_rotor_airgap(float radius, float angle, int region, int new_path, int& count,
                          float& tolerance, int& ierr, std::string& message) {

@@ -4,10 +4,17 @@
 
 #include <string>
 
+#include "calc/multi/move_paths.h"
+
 namespace quelm::calc {
 
 // Length of the message of `rotate_rotor_airgap` (blank-padded).
 inline constexpr std::size_t kRotorTurnMessageLength = 60;
+
+// A new move path into path 1 of `multi_ctrl` (path_mode := spec.mode; the second path is
+// dropped) from `spec` (its radius comes back as `def_move_path` leaves it); the kept state of
+// the air-gap join is cleared, so the next join searches its cuts on this path.
+void new_move_path(PathSpec& spec);
 
 // `rotate_rotor_airgap`: turns the region inside (region 1 or more) or outside (below 1) the
 // circle of `radius` metres about the origin by `angle` degrees and joins the meshes again.

@@ -4,6 +4,7 @@
 // the deformation radius.
 #include <cstdint>
 
+#include "base/control_state.h"
 #include "base/program_state.h"
 #include "base/machine_param.h"
 #include "store/modelfile/model_file_walk.h"
@@ -34,7 +35,11 @@ const SnapshotBuffer kDisplacement{io::WorkFile::Tmd, io::WorkBuffer::Displaceme
 
 }  // namespace
 
-int save_wrkbuf_tmp_new() { return save_snapshot(kTempModel); }
+int save_wrkbuf_tmp_new() {
+  // The unturned base of `rotate_angle` is gone once anything else writes this buffer.
+  control().rotate_base_saved = 0;
+  return save_snapshot(kTempModel);
+}
 int rest_wrkbuf_tmp_new() { return restore_snapshot(kTempModel); }
 int save_wrkbuf_rotate() { return save_snapshot(kRotation); }
 int rest_wrkbuf_rotate() { return restore_snapshot(kRotation); }

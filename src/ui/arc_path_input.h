@@ -1,0 +1,18 @@
+// Asking the user for a move path through the air gap: the start point (and for an arc the end
+// point) by pointer input.
+#pragma once
+
+#include <string_view>
+
+#include "calc/multi/move_paths.h"
+
+namespace quelm::ui {
+
+// `input_arc_path`: fills the points of `path` (mode 0: the start point; mode 1: the start and
+// the end point) by pointer input, showing `message` on the message line of the graphics
+// window, and sets `path.radius` to the distance of the start point from the centre. A path of
+// kind 2 is asked for by its points like the others. `cancel` is 1 when an input was ended with
+// the full stop, and at once in a script run (nothing is asked there); `path` is then as it was.
+void input_arc_path(calc::PathSpec& path, int& cancel, std::string_view message);
+
+}  // namespace quelm::ui

@@ -1,9 +1,78 @@
 #include "model/templates/hole_templates.h"
 
+#include <span>
+
+#include "base/control_state.h"
+#include "model/chains/ndchn_state.h"
+#include "model/templates/hole_layouts.h"
+#include "model/templates/key_point_chains.h"
+#include "model/templates/template_history.h"
+#include "model/templates/template_window.h"
+
 namespace quelm::model {
 
-void nodechain_hole_multi(TplPar&, TplGpar&, TplIpar&, int&) {}
-void nodechain_hole_teeth(TplPar&, TplGpar&, TplIpar&, int&) {}
-void nodechain_hole_general(TplPar&, TplGpar&, TplIpar&, int&) {}
+namespace {
+
+// History slots and catalogue places (group 4) of the hole templates.
+constexpr int kSlotHoleTeeth = 20, kSlotHoleGeneral = 21, kSlotHoleMulti = 22;
+constexpr int kHoleGroup = 4;
+constexpr int kEntryHoleTeeth = 1, kEntryHoleGeneral = 2, kEntryHoleMulti = 3;
+
+void record_call(int slot, int entry, const TplPar& par, const TplGpar& gpar,
+                 const TplIpar& ipar) {
+  control().model_part_idx = slot;
+  save_cad_param_history(kHoleGroup, entry, std::span<const float>(par),
+                         std::span<const float>(gpar), std::span<const std::int32_t>(ipar));
+}
+
+// Frames the window and lays the chains as polar point lists. A store failure of any chain
+// stays in ierr even when later chains are stored; otherwise ierr is the status of the last
+// chain (2 and 3 tell of snapped end points).
+void lay_holes(HolePlan& plan, int& ierr) {
+  const HoleWindow& w = plan.window;
+  set_window_sector(w.total, w.generated, w.start, w.r1, w.r2);
+  bool failed = false;
+  for (PolarLine& c : plan.chains) {
+    def_nc_points(c.size(), c.r, c.phi, 2, ierr);
+    failed = failed || ierr == 1;
+  }
+  if (failed) ierr = 1;
+}
+
+}  // namespace
+
+void nodechain_hole_multi(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
+  template_prologue();
+  HolePlan plan = hole_multi_plan(par, gpar, ipar);
+  TplGeomState& tpl = ndchn_state().tpl;
+  tpl.tpl_counts[1] = plan.copies;
+  if (ipar[0] == ipar[1]) tpl.tpl_full_circle = 1;
+  if (!plan.record) return;
+  record_call(kSlotHoleMulti, kEntryHoleMulti, par, gpar, ipar);
+  if (plan.build) lay_holes(plan, ierr);
+}
+
+void nodechain_hole_teeth(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
+  template_prologue();
+  HolePlan plan = hole_teeth_plan(par, gpar, ipar);
+  if (!plan.record) return;
+  if (ipar[0] == ipar[1]) ndchn_state().tpl.tpl_full_circle = 1;
+  record_call(kSlotHoleTeeth, kEntryHoleTeeth, par, gpar, ipar);
+  if (plan.build) lay_holes(plan, ierr);
+}
+
+void nodechain_hole_general(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
+  template_prologue();
+  HolePlan plan = hole_general_plan(par, gpar, ipar);
+  TplGeomState& tpl = ndchn_state().tpl;
+  tpl.tpl_counts[0] = ipar[0];
+  tpl.tpl_counts[1] = ipar[1];
+  if (ipar[0] == ipar[1]) tpl.tpl_full_circle = 1;
+  tpl.tpl_radii[1] = 0.0f;
+  if (!plan.record) return;
+  record_call(kSlotHoleGeneral, kEntryHoleGeneral, par, gpar, ipar);
+  tpl.tpl_radii[1] = plan.t1_radius;
+  if (plan.build) lay_holes(plan, ierr);
+}
 
 }  // namespace quelm::model

@@ -1,0 +1,40 @@
+// Where the hole templates put their holes: from the argument record of HOLE_MULTI,
+// HOLE_TEETH or HOLE_GENERAL, the node chains to lay (polar point lists), the drawing window
+// and whether the call is recorded in the history. Nothing here touches the model; the
+// template routines (hole_templates.h) lay the chains.
+#pragma once
+
+#include <vector>
+
+#include "model/templates/hole_shape.h"
+#include "model/templates/template_args.h"
+
+namespace quelm::model {
+
+// The ring sector framed before the holes are built (arguments of set_window_sector).
+struct HoleWindow {
+  int total = 0, generated = 0;
+  float start = 0.0f, r1 = 0.0f, r2 = 0.0f;
+};
+
+struct HolePlan {
+  bool record = false;  // the call is recorded in the history
+  bool build = false;   // the window is framed and the chains are laid
+  HoleWindow window;
+  std::vector<PolarLine> chains;  // in the order they are laid
+  int copies = 0;                 // HOLE_MULTI: holes per section
+  float t1_radius = 0.0f;         // HOLE_GENERAL: distance of T1 from the origin, 0 for a circle
+};
+
+// HOLE_MULTI: par 1..14 (rc, R1, R2, B1, B2, d, nodes, connecting line, its position, holes per
+// section, hole distance, first half, last half, density), ipar[0] sections on the full circle,
+// ipar[1] sections to generate, gpar[2] start angle (degrees).
+HolePlan hole_multi_plan(const TplPar& par, const TplGpar& gpar, const TplIpar& ipar);
+// HOLE_TEETH: par 1..8 (rc, R1, R2, B1, B2, d, nodes, density), ipar[0] slot pitches on the
+// full circle, ipar[1] pitches to generate.
+HolePlan hole_teeth_plan(const TplPar& par, const TplGpar& gpar, const TplIpar& ipar);
+// HOLE_GENERAL: par 1..12 (rc, R1, R2, B1, B2, d, nodes, connecting line, its position, first
+// half, last half, density), ipar[0] holes on the full circle, ipar[1] holes to generate.
+HolePlan hole_general_plan(const TplPar& par, const TplGpar& gpar, const TplIpar& ipar);
+
+}  // namespace quelm::model

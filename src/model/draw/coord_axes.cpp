@@ -89,4 +89,11 @@ void draw_coord_axes(int colour, int keep_colour, int keep_scratch) {
   grf::g_flush();
 }
 
+void switch_coord_system(int system) {
+  if (control().coord_system == system) return;
+  draw_coord_axes(grf::view().background_colour, 1, 0);
+  control().coord_system = system;
+  draw_coord_axes(1, 0, 0);
+}
+
 }  // namespace quelm::model

@@ -13,4 +13,9 @@ namespace quelm::model {
 // before the graphics window has been set up (the axis switch of the view state).
 void draw_coord_axes(int colour, int keep_colour, int keep_scratch);
 
+// Puts the model into the co-system `system` (control().coord_system): the symbol of the old
+// system is erased with the background colour and that of the new one drawn. Nothing when the
+// system is in force already.
+void switch_coord_system(int system);
+
 }  // namespace quelm::model

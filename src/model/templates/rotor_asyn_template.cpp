@@ -119,13 +119,6 @@ void subregion_at(Pt p, int& sr, int colour) {
   sel_se_subregion(p.x, p.y, 0, sr, std::string(17, ' '), colour);
 }
 
-void use_polar_system() {
-  if (control().coord_system == kCoordPolar) return;
-  draw_coord_axes(grf::view().background_colour, 1, 0);
-  control().coord_system = kCoordPolar;
-  draw_coord_axes(1, 0, 0);
-}
-
 }  // namespace
 
 int elliptic_rounding_points(const EllipticRounding& e, float dist, std::vector<float>& xs,
@@ -413,7 +406,7 @@ void nodechain_rotor_asyn_main(std::array<float, 30>& par, const std::array<floa
     tpl.airgap_band_flags[2] = 0;
     tpl.airgap_angle_step = 0.0f;
   }
-  use_polar_system();
+  switch_coord_system(kCoordPolar);
   PickDistance pick(1e-5f);
   redraw_pictures();
 

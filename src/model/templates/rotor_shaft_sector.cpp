@@ -20,11 +20,7 @@ namespace quelm::model {
 int current_curve_key() { return control().ctrl_word_block.integer(kWordCurveKey); }
 
 void rotor_shaft_sector(float di2, const ShaftSectorArgs& a) {
-  if (control().coord_system != kCoordPolar) {
-    draw_coord_axes(grf::view().background_colour, 1, 0);
-    control().coord_system = kCoordPolar;
-    draw_coord_axes(1, 0, 0);
-  }
+  switch_coord_system(kCoordPolar);
   float& max_dist = grf::view().max_dist;
   const float saved_max_dist = max_dist;
   max_dist *= 1e-4f;

@@ -87,11 +87,7 @@ void start_of_run(int& numel0) {
     CoilRefPoints& cr = windings().coil_ref_points;
     for (std::size_t i = 0; i < 2; ++i) cr.x[i] = cr.y[i] = 0.0f;
   }
-  if (control().coord_system != kCoordPolar) {
-    draw_coord_axes(grf::view().background_colour, 1, 0);
-    control().coord_system = kCoordPolar;
-    draw_coord_axes(1, 0, 0);
-  }
+  switch_coord_system(kCoordPolar);
 }
 
 // The checks that may refuse the parameters, with their warnings and corrections. Returns

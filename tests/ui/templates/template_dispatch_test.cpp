@@ -160,6 +160,7 @@ TEST_F(RepeatedTemplate, OnlyTheSameTemplateAgainStartsFromTheTemporaryModel) {
     std::array<std::int32_t, 2> last_key;
     int with_nodes;
     bool restored;
+    int magnet_bg_state = 0;
   } cases[] = {
       {"ROTOR_1", {2, 1}, 1, true},
       {"STATOR_2", {2, 1}, 1, false},  // same sum of group and entry, another macro
@@ -167,6 +168,8 @@ TEST_F(RepeatedTemplate, OnlyTheSameTemplateAgainStartsFromTheTemporaryModel) {
       {"FE-Losses-1", {6, 1}, 1, false},
       {"conduct-data", {6, 6}, 1, false},
       {"Gen_winding", {13, 1}, 1, false},
+      {"Magnet_BG", {0, 0}, 0, true},  // starts afresh from the temporary model
+      {"Magnet_BG", {0, 0}, 0, false, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -174,6 +177,7 @@ TEST_F(RepeatedTemplate, OnlyTheSameTemplateAgainStartsFromTheTemporaryModel) {
     store::save_wrkbuf_tmp_new();
     front().deform_range_radius = 0.05f;
     front().last_tpl_key = c.last_key;
+    front().magnet_bg_state = c.magnet_bg_state;
     control().ndchn_with_nodes = c.with_nodes;
     Mask m = mask_of(c.name);
     m.run();
@@ -389,6 +393,44 @@ TEST_F(TemplateMask, TheRecordKeepsFortyCharactersOfALineAndTheTablesThirtyEight
   EXPECT_EQ(s.text_2.text(), "from the mask");
   EXPECT_EQ(front().tpl_recorded_flag, -1);
   EXPECT_EQ(control().model_part_idx, 0);
+}
+
+TEST_F(TemplateMask, AStatorAndARotorTemplateFillTheirHistorySlots) {
+  const std::string line(53, 'x');
+  struct Case {
+    const char* name;
+    float p1, p2;
+    int slot;
+  } cases[] = {{"STATOR_2", 30, 60, 1}, {"ROTOR_1", 0, 0, 2}};
+  two_chains();  // not a new model: the second run keeps the first one's record
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Mask m = mask_of(c.name);
+    m.par[0] = c.p1;
+    m.par[1] = c.p2;
+    m.texts.lines[1] = line;
+    m.texts.heading = c.name;
+    m.run();
+    const CadParamHistory::Slot& s = history().slot(c.slot);
+    EXPECT_EQ(s.name.text(), c.name);
+    EXPECT_EQ(s.group, m.group);
+    EXPECT_EQ(s.entry, m.entry);
+    EXPECT_EQ(s.values[1], c.p2);
+    EXPECT_EQ(s.labels[1].view(), line.substr(0, 40));
+    EXPECT_EQ(s.text_1.text(), c.name);
+  }
+  EXPECT_EQ(history().slot(1).name.text(), "STATOR_2");  // the rotor went to its own slot
+}
+
+TEST_F(TemplateMask, TheRotationIsRecordedInItsSlotEvenWhenItTurnsNothing) {
+  Mask m = mask_of("rotate_angle");
+  m.par[2] = 15.0f;
+  m.run();  // an empty model: the macro returns at once
+  const CadParamHistory::Slot& s = history().slot(26);
+  EXPECT_EQ(s.name.text(), "rotate_angle");
+  EXPECT_EQ(s.group, 4);
+  EXPECT_EQ(s.entry, 7);
+  EXPECT_EQ(s.values[2], 15.0f);
 }
 
 TEST_F(TemplateMask, FastCalculationsGetTheCurrentShapeFileFoundLast) {

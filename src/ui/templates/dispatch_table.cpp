@@ -69,28 +69,25 @@ void mot_sym_fast(DispatchCall& c) {
 
 void blank(std::string& text) { text.assign(text.size(), ' '); }
 
-// The no-load PM calculation of this version: clears the first words and names macro (1, 1).
-void fast_pm_noload(DispatchCall& c) {
-  c.ierr = 0;
+// The calculations of this version behind pm_sym_noload and time_step: they clear the first
+// words of the record, the file name and the message, and name the macro `place` (group and
+// entry; 0 names none).
+void clear_first_words(DispatchCall& c, int place) {
   c.par[0] = 0.0f;
   c.gpar[0] = 0.0f;
   c.ipar[0] = 0;
-  c.group = 1;
-  c.entry = 1;
+  c.group = place;
+  c.entry = place;
   blank(c.texts.file_name);
   blank(c.msg80);
 }
 
-// The time-step calculation of this version: clears the first words and names no macro.
-void fast_time_step(DispatchCall& c) {
-  c.par[0] = 0.0f;
-  c.gpar[0] = 0.0f;
-  c.ipar[0] = 0;
-  c.group = 0;
-  c.entry = 0;
-  blank(c.texts.file_name);
-  blank(c.msg80);
+void fast_pm_noload(DispatchCall& c) {
+  c.ierr = 0;
+  clear_first_words(c, 1);
 }
+
+void fast_time_step(DispatchCall& c) { clear_first_words(c, 0); }
 
 // calc_losses: the user points at the area whose magnet losses are wanted; a pick ended with
 // key -1 gives the position in millimetres in par(2), par(3). A batch run asks nothing.

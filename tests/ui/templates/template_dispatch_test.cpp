@@ -20,6 +20,7 @@
 #include "model/templates/cad_param_table.h"
 #include "model/templates/param_texts.h"
 #include "model/templates/template_state.h"
+#include "model/transform/message_log.h"
 #include "store/buffers/work_buffers.h"
 #include "store/modelfile/model_file_open.h"
 #include "io/files/file_units.h"
@@ -32,14 +33,7 @@ namespace dispatch_test {
 using model::CadParamHistory;
 using model::CadParamTable;
 
-class MessageLog : public MessageSink {
- public:
-  explicit MessageLog(std::vector<std::string>& texts) : texts_(texts) {}
-  void write_mess(std::string_view text) override { texts_.emplace_back(text); }
-
- private:
-  std::vector<std::string>& texts_;
-};
+using MessageLog = model::test::MessageLineLog;
 
 CadParamTable& tables() { return *state().model.cad_params; }
 CadParamHistory& history() { return *state().model.cad_history; }

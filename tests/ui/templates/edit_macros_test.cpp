@@ -7,12 +7,16 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/control_state.h"
 #include "base/program_state.h"
+#include "grf/replayed_picks.h"
+#include "grf/view_hooks.h"
 #include "model/db_test_helpers.h"
 #include "model/mesh_model_helpers.h"
+#include "model/templates/cad_param_table.h"
 #include "model/templates/template_state.h"
 #include "model/transform/message_log.h"
 #include "ui/templates/edit_macro_fixture.h"
@@ -102,6 +106,11 @@ TEST_F(EditMacros, RefusedCallsLeaveTheModelAndSayWhy) {
       EXPECT_TRUE(lines.empty());
     }
     EXPECT_EQ(control().model_part_idx, c.history_slot);
+    // The call is in the history slot of its macro only when it was recorded.
+    for (int slot : {23, 24}) {
+      const float recorded = state().model.cad_history->slot(slot).values[3];
+      EXPECT_EQ(recorded, slot == c.history_slot ? c.par[3] : 0.0f) << "slot " << slot;
+    }
     EXPECT_TRUE(model_print() == before);
   }
 }
@@ -160,6 +169,21 @@ TEST_F(EditMacros, TheSideBelowOneIsTheStatorOtherwiseTheRotor) {
     EXPECT_NEAR(par[0], kGapRadiusMm, 1e-3);
     EXPECT_NEAR(range_radius(), 0.0305, 1e-6);
   }
+}
+
+TEST_F(EditMacros, WithoutARadiusThePickedPointGivesTheAirGapCircle) {
+  build();
+  auto owned = std::make_unique<grf::test::ReplayedPicks>();
+  grf::test::ReplayedPicks& picks = *owned;
+  grf::install_view_hooks(std::move(owned));
+  picks.pick(0.0f, 0.0305f);
+  const Nodes rotor = rotor_nodes();
+  TplPar par = params(0.0f, 0.2f, 0.0f, 1.0f);
+  run(Macro::Displace, par);
+  ASSERT_EQ(ierr, 0);
+  EXPECT_NEAR(par[0], kGapRadiusMm, 1e-3);
+  EXPECT_NEAR(range_radius(), 0.0305, 1e-6);
+  expect_moved(rotor, 0.0, 0.0002, 0.0, 1e-7, "rotor");
 }
 
 TEST_F(EditMacros, ADisplacementThatCrossesChainsIsUndoneAndUndoBringsTheSameModelBack) {

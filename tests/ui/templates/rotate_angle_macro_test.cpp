@@ -91,8 +91,14 @@ TEST_F(RotateAngle, AnXyModelOnlyKeepsTheBaseAndRecordsTheRun) {
   EXPECT_EQ(slot.text.str(), "rotate_angle");
   EXPECT_EQ(slot.values[2], 15.0f);
   EXPECT_EQ(slot.values[3], kGapRadiusMm);
+  // Label k is the first 40 characters of catalogue line k.
+  EXPECT_EQ(slot.labels[2].str(), "Displacement: angle            [Degr] m.");
+  // The name of the slot is the dispatcher's to write.
+  EXPECT_EQ(slot.name.str(), "");
   const model::CadParamTable& table = *state().model.cad_params;
-  EXPECT_EQ(table.value[2][model::CadParamTable::cell(4, 7)], 15.0f);
+  const std::size_t cell = model::CadParamTable::cell(4, 7);
+  EXPECT_EQ(table.value[2][cell], 15.0f);
+  EXPECT_EQ(table.param_line[2][cell].str(), "Displacement: angle            [Degr] m.disp_phi");
 }
 
 TEST_F(RotateAngle, NoRadiusInAScriptAsksNothingAndLeavesTheBase) {

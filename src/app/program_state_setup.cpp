@@ -5,6 +5,7 @@
 #include "calc/multi/calc_results.h"
 #include "base/control_state.h"
 #include "calc/multi/loss_arrays.h"
+#include "calc/multi/force_path_tab.h"
 #include "calc/multi/multi_results.h"
 #include "calc/fe/element_state.h"
 #include "calc/eval/eval_state.h"
@@ -171,6 +172,7 @@ CalcRecords::CalcRecords()
       result_values(std::make_unique<calc::CalcResultValues>()),
       move_paths(std::make_unique<calc::MovePathTab>()),
       fc_path(std::make_unique<calc::FcPathPoints>()),
+      force_paths(std::make_unique<calc::ForcePathTab>()),
       multi_mu(std::make_unique<calc::MultiMuTab>()),
       multi_loss(std::make_unique<calc::MultiLossTab>()),
       force_dens(std::make_unique<calc::ForceDens2dTab>()),

@@ -96,6 +96,7 @@ struct EvalState;
 struct FcPathPoints;
 struct FeContrData;
 struct ForceDens2dTab;
+struct ForcePathTab;
 struct IdentGrid;
 struct LossArrays;
 struct LossLists;
@@ -336,6 +337,8 @@ struct CalcRecords {
   std::unique_ptr<calc::MovePathTab> move_paths;
   // `fc_path_points`
   std::unique_ptr<calc::FcPathPoints> fc_path;
+  // `force_path_tab`
+  std::unique_ptr<calc::ForcePathTab> force_paths;
   // `multi_mu_tab`
   std::unique_ptr<calc::MultiMuTab> multi_mu;
   // `multi_loss_tab`

@@ -7,6 +7,8 @@
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "grf/grf_state.h"
+#include "grf/grf_zoom.h"
+#include "grf/view_state.h"
 #include "model/db_test_helpers.h"
 #include "model/chains/ndchn_state.h"
 #include "model/geometry/window_extent.h"
@@ -28,14 +30,18 @@ grf::Window window_of(float xmin, float ymin, float xmax, float ymax, int redraw
 
 TEST(WindowExtent, AddsAMarginRoundsAndSquares) {
   EXPECT_EQ(set_window_extent(0.0f, 0.0f, 0.1f, 0.05f, 1), 0);
-  const grf::Window& w = grf::grf_state().zoom_window;
+  const grf::Window& w = grf::view().draw_param.prev_window;
   // Margin 10 mm: -10 .. 110 by -10 .. 60 mm, rounded -11 .. 110 and -11 .. 60, made square.
   EXPECT_FLOAT_EQ(w[0], -0.011f);
   EXPECT_FLOAT_EQ(w[1], 0.110f);
   EXPECT_FLOAT_EQ(w[2], -0.011f);
   EXPECT_FLOAT_EQ(w[3], 0.110f);
+  // The window set is that square stretched to the graphics window's aspect.
+  const grf::Window set = grf::grf_state().zoom_window;
+  EXPECT_EQ(set, grf::frame_aspect(w));
   EXPECT_EQ(set_window_extent(0.0f, 0.0f, 200.0f, 1.0f, 1), 1);  // 220 m reaches 100,000 mm
-  EXPECT_FLOAT_EQ(grf::grf_state().zoom_window[1], 0.110f);
+  EXPECT_EQ(grf::grf_state().zoom_window, set);
+  EXPECT_FLOAT_EQ(w[1], 0.110f);
 }
 
 TEST(WindowOfChains, WidensTheUpperBoundsByThirtyPercent) {

@@ -1,18 +1,26 @@
 #include "model/geometry/window_extent.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "grf/grf_state.h"
+#include "grf/grf_zoom.h"
+#include "grf/view_state.h"
 #include "model/chains/ndchn_line.h"
 
 namespace quelm::model {
 
-namespace {
-// Rounds one bound in millimetres by its magnitude; false for 100,000 mm or more.
-bool round_bound(float& v, bool lower) {
+void WindowBox::add(float x, float y) {
+  xmin = std::fmin(xmin, x);
+  ymin = std::fmin(ymin, y);
+  xmax = std::fmax(xmax, x);
+  ymax = std::fmax(ymax, y);
+}
+
+int WindowBox::frame(int redraw) const { return set_window_extent(xmin, ymin, xmax, ymax, redraw); }
+
+bool round_window_bound(float& v, bool lower) {
   const float a = std::fabs(v);
-  if (a >= 100000.0f) return false;
+  if (!(a < 100000.0f)) return false;
   if (a <= 1.0f) return true;
   if (a <= 10.01f) {
     v = static_cast<float>(nint(v) + (lower ? -1 : 1));
@@ -27,16 +35,17 @@ bool round_bound(float& v, bool lower) {
   }
   return true;
 }
-}  // namespace
 
 int set_window_extent(float xmin, float ymin, float xmax, float ymax, int redraw) {
   grf::GrfState& g = grf::grf_state();
+  grf::Window& requested = grf::view().draw_param.prev_window;
   g.zoom_stack_depth = 0;
-  const float t = std::max(0.1f * (xmax - xmin), 0.05f * (ymax - ymin));
+  const float t = std::fmax(0.1f * (xmax - xmin), 0.05f * (ymax - ymin));
+  // xmin, xmax, ymin, ymax in millimetres.
   float box[4] = {(xmin - t) * 1000.0f, (xmax + t) * 1000.0f, (ymin - t) * 1000.0f,
                   (ymax + t) * 1000.0f};
   for (int i = 0; i < 4; ++i) {
-    if (!round_bound(box[i], i % 2 == 0)) return 1;
+    if (!round_window_bound(box[i], i % 2 == 0)) return 1;
   }
   const float width = box[1] - box[0], height = box[3] - box[2];
   if (height > width) {
@@ -44,12 +53,19 @@ int set_window_extent(float xmin, float ymin, float xmax, float ymax, int redraw
   } else {
     box[3] = box[2] + width;
   }
-  const grf::Window fresh{box[0] / 1000.0f, box[1] / 1000.0f, box[2] / 1000.0f, box[3] / 1000.0f};
-  if (fresh == g.zoom_window && redraw == 0) return 0;
-  const float size = std::max(
-      {std::fabs(fresh[0]), std::fabs(fresh[1]), std::fabs(fresh[2]), std::fabs(fresh[3])});
-  if (fresh[1] - fresh[0] < 1e-5f * size || fresh[3] - fresh[2] < 1e-5f * size) return 1;
-  g.zoom_window = fresh;
+  const grf::Window entry = g.zoom_window, entry_requested = requested;
+  requested = {box[0] / 1000.0f, box[1] / 1000.0f, box[2] / 1000.0f, box[3] / 1000.0f};
+  // The request keeps the unstretched box: a redraw after a resize stretches it to the new
+  // aspect, which would widen a stretched window a second time.
+  g.zoom_window = grf::frame_aspect(requested);
+  if (g.zoom_window == entry && redraw == 0) return 0;
+  int status = 0;
+  grf::set_zoom_window(entry, status);
+  g.zoom_stack_depth = 0;
+  if (status != 0) {
+    requested = entry_requested;
+    return 1;
+  }
   return 0;
 }
 

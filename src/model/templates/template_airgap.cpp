@@ -14,7 +14,8 @@ namespace quelm::model {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+// Pi as the template arithmetic takes it (single precision).
+constexpr float kPiF = 3.1415927f;
 
 // Default width of the air-gap band mesh from the radius of the bore.
 float default_width(float radius) {
@@ -26,8 +27,16 @@ float default_width(float radius) {
   return std::min(0.0008f * radius, 0.005f);
 }
 
-// Step in degrees for the angle a (degrees) that the width takes at the radius.
-float step_degrees(float a) {
+// Turns (x, y) about the origin by `angle` through polar form.
+void turn(float& x, float& y, float angle) {
+  float r = 0.0f, phi = 0.0f;
+  cart_to_pol(x, y, r, phi);
+  pol_to_cart(r, phi + angle, x, y);
+}
+
+}  // namespace
+
+float airgap_step_degrees(float a) {
   struct Row {
     float below, step;
   };
@@ -41,20 +50,11 @@ float step_degrees(float a) {
   return static_cast<float>(std::min(nint(a), 5));
 }
 
-// Turns (x, y) about the origin by `angle` through polar form.
-void turn(float& x, float& y, float angle) {
-  float r = 0.0f, phi = 0.0f;
-  cart_to_pol(x, y, r, phi);
-  pol_to_cart(r, phi + angle, x, y);
-}
-
-}  // namespace
-
 void calc_airgap_mesh_step(float& width, float radius, float& step) {
-  if (width < 1e-8f) width = default_width(radius);
-  if (width > 0.01f) width = 0.01f;
-  const float a = static_cast<float>(0.6 * width / radius * 180.0 / kPi);
-  step = static_cast<float>(step_degrees(a) * kPi / 180.0);
+  if (!(width >= 1e-8f)) width = default_width(radius);
+  else if (width > 0.01f) width = 0.01f;
+  const float a = 0.6f * width * 180.0f / (kPiF * radius);
+  step = airgap_step_degrees(a) * kPiF / 180.0f;
 }
 
 void save_airgap_corners(const std::array<float, 4>& x, const std::array<float, 4>& y, float step,
@@ -87,19 +87,16 @@ void save_airgap_corners(const std::array<float, 4>& x, const std::array<float, 
 }
 
 void set_window_rotated(int n, const float* x, const float* y, int k, float step) {
-  if (n <= 0) return;
-  float xmin = x[0], xmax = x[0], ymin = y[0], ymax = y[0];
-  for (int copy = 0; copy < std::max(k, 1); ++copy) {
-    for (int i = 0; i < n; ++i) {
+  WindowBox box;
+  for (int i = 0; i < n; ++i) {
+    box.add(x[i], y[i]);
+    for (int copy = 1; copy < k; ++copy) {
       float px = x[i], py = y[i];
-      if (copy > 0) turn(px, py, static_cast<float>(copy) * step);
-      xmin = std::min(xmin, px);
-      xmax = std::max(xmax, px);
-      ymin = std::min(ymin, py);
-      ymax = std::max(ymax, py);
+      turn(px, py, static_cast<float>(copy) * step);
+      box.add(px, py);
     }
   }
-  set_window_extent(xmin, ymin, xmax, ymax, 1);
+  box.frame(1);
 }
 
 std::string airgap_summary_line(const std::string& step_text, int new_elements) {

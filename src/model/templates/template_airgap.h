@@ -13,6 +13,11 @@ namespace quelm::model {
 // read off the table of steps by 0.6 x width / radius in degrees.
 void calc_airgap_mesh_step(float& width, float radius, float& step);
 
+// The angular step (degrees) of the air-gap nodes for the angle a (degrees) that the mesh
+// width takes at the radius: the first table row above a, from 2.5 degrees on nint(a) up to 5;
+// the smallest angles (below 0.009) take 0.05 degrees so as not to crowd the band.
+float airgap_step_degrees(float a);
+
 // `save_airgap_corners`: x, y are the four sector corners of the first pitch (already
 // rotated), `step` the angle of one pitch, n the number of pitches generated; the corners run
 // round the sector: first side inner, first side outer, second side outer, second side inner.

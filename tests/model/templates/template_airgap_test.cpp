@@ -73,6 +73,28 @@ TEST(AirgapMeshStep, StepsChangeAtTheEdgesOfTheTable) {
   }
 }
 
+TEST(AirgapMeshStep, WholeDegreesFromTwoAndAHalfOnAtMostFive) {
+  struct Case {
+    float a, step_deg;
+  } cases[] = {{2.4999f, 2.0f}, {2.5f, 3.0f}, {3.6f, 4.0f}, {4.5f, 5.0f}, {7.2f, 5.0f},
+               {1.146f, 1.0f}, {0.0275f, 0.025f}, {0.0172f, 0.02f}, {0.001f, 0.05f}};
+  for (const Case& c : cases) EXPECT_EQ(airgap_step_degrees(c.a), c.step_deg) << c.a;
+}
+
+TEST(AirgapMeshStep, StepsInSinglePrecisionRadians) {
+  struct Case {
+    float width, radius, step;
+  } cases[] = {
+      {0.01f, 0.01f, 0.08726647f},       // a = 34.4 degrees: 5 degrees
+      {0.0001f, 1.0f, 0.0008726646f},    // a = 0.0034 degrees: 0.05 degrees
+  };
+  for (const Case& c : cases) {
+    float width = c.width, step = 0.0f;
+    calc_airgap_mesh_step(width, c.radius, step);
+    EXPECT_FLOAT_EQ(step, c.step) << c.width << " at " << c.radius;
+  }
+}
+
 // Corners of a sector from 80 to 100 degrees between the radii 0.05 and 0.1: first side inner,
 // first side outer, second side outer, second side inner.
 class AirgapCorners : public testing::Test {

@@ -1,0 +1,49 @@
+// The force paths of the fast calculations (`force_path_tab`): up to three paths through the
+// air gap on which the force and torque are evaluated at every move position, each with the
+// definition it was entered with and the list of points generated from it. Written by the
+// calculation readers, the templates that lay a path and the interactive path input; read by
+// the multi-position calculation.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "calc/multi/multi_results.h"
+
+namespace quelm::calc {
+
+// Definition points of one path.
+inline constexpr int kMaxPathDefPoints = 8;
+
+// Path types: a polyline, or a circle or arc.
+inline constexpr int kPathPolyline = 0;
+
+struct ForcePath {
+  bool operator==(const ForcePath&) const = default;
+  // 0 = not defined; otherwise the number of points the definition was entered with.
+  std::int32_t defined = 0;
+  // `m.fctype<i>`: 0 polyline, non-zero circle or arc.
+  std::int32_t type = kPathPolyline;
+  // `m.fcclose<i>`: a polyline 0 closed (last point joined to the first), non-zero open; a
+  // circle above 0 the arc from definition point 1 to 2, else the full circle through point 1.
+  std::int32_t open_flag = 0;
+  // `m.fcnumval<i>` and the definition points in metres (`m.fcpx<i><k>`, `m.fcpy<i><k>` in mm).
+  std::int32_t def_count = 0;
+  std::array<float, kMaxPathDefPoints> def_x{};
+  std::array<float, kMaxPathDefPoints> def_y{};
+  // The interactive input: -1 arc, 0 polyline, +1 circle; a polyline 0 closed, 1 open.
+  std::int32_t input_type = 0;
+  std::int32_t polyline_kind = 0;
+  // The generated points (metres).
+  std::int32_t point_count = 0;
+  std::array<float, kMaxPathPoints> x{};
+  std::array<float, kMaxPathPoints> y{};
+};
+
+struct ForcePathTab {
+  bool operator==(const ForcePathTab&) const = default;
+  std::int32_t count = 0;  // number of force paths, at most kMaxPaths used
+  std::array<ForcePath, kMaxPaths> paths{};
+};
+
+}  // namespace quelm::calc

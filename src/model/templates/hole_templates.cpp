@@ -25,18 +25,19 @@ void record_call(int slot, int entry, const TplPar& par, const TplGpar& gpar,
                          std::span<const float>(gpar), std::span<const std::int32_t>(ipar));
 }
 
-// Frames the window and lays the chains as polar point lists. A store failure of any chain
-// stays in ierr even when later chains are stored; otherwise ierr is the status of the last
-// chain (2 and 3 tell of snapped end points).
+// Frames the window and lays the chains as polar point lists. ierr is 1 when the store failed
+// for any chain (later chains are still laid), else 0: the end points that the chain store
+// snaps onto the chains laid before (status 2 and 3) are how the halves of a hole meet.
 void lay_holes(HolePlan& plan, int& ierr) {
   const HoleWindow& w = plan.window;
   set_window_sector(w.total, w.generated, w.start, w.r1, w.r2);
   bool failed = false;
   for (PolarLine& c : plan.chains) {
-    def_nc_points(c.size(), c.r, c.phi, 2, ierr);
-    failed = failed || ierr == 1;
+    int status = 0;
+    def_nc_points(c.size(), c.r, c.phi, 2, status);
+    failed = failed || status == 1;
   }
-  if (failed) ierr = 1;
+  ierr = failed ? 1 : 0;
 }
 
 }  // namespace

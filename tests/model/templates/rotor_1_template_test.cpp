@@ -246,6 +246,41 @@ TEST_F(Rotor1, WithoutHeadTheFlankDropsFromTheSurfaceToTheFootInEqualSteps) {
   }
 }
 
+TEST_F(Rotor1, SlotHeadRunsFromTheOpeningDownToTheFlankWithACornerOnlyOnATallHead) {
+  struct Case {
+    float rh2_mm;
+    bool corner;
+  } cases[] = {{29.0f, false}, {29.5f, true}};  // head height 3.6 % and 5.4 % of RH1
+  for (const Case& c : cases) {
+    for (int density : {1, 2}) {
+      Rotor rotor;
+      rotor.par[5] = c.rh2_mm;
+      const Rotor1Layout l = rotor.layout(density);
+      const Rotor1Chain& half = *half_contours(l).front();
+      const float beta = rotor.alpha0(), rh1 = rotor.mm(5), rh2 = rotor.mm(6);
+      std::size_t i = 0;
+      while (half.r[i] == rotor.ro()) ++i;
+      // The opening point, then down and back towards the tooth.
+      EXPECT_FLOAT_EQ(half.r[i], rh2);
+      EXPECT_NEAR(half.phi[i], beta + rotor.pitch() / 2 - std::asin(rotor.mm(8) / (2 * rh2)),
+                  1e-6);
+      const std::vector<float> flank = flank_radii(half, rotor, beta);
+      const auto first_flank = static_cast<std::size_t>(
+          std::find(half.r.begin(), half.r.end(), flank.front()) - half.r.begin());
+      bool corner = false;
+      for (std::size_t k = i + 1; k <= first_flank; ++k) {
+        EXPECT_LT(half.r[k], half.r[k - 1]) << k;
+        if (k < first_flank) {
+          EXPECT_LT(half.phi[k], half.phi[k - 1]) << k;
+        }
+        if (half.r[k] == rh1 && near(half.phi[k], beta + std::asin(rotor.mm(9) / (2 * rh1))))
+          corner = true;
+      }
+      EXPECT_EQ(corner, c.corner) << c.rh2_mm << " density " << density;
+    }
+  }
+}
+
 TEST_F(Rotor1, BelowAHeadTheFlankEndsAtTheFootForARoundedFootAndAboveItForAFlatOne) {
   struct Case {
     const char* name;

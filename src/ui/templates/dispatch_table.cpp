@@ -23,6 +23,7 @@
 #include "model/templates/template_state.h"
 #include "model/templates/wrapper_templates.h"
 #include "model/windings/winding_generation.h"
+#include "ui/templates/cone_template.h"
 #include "ui/templates/edit_macros.h"
 
 namespace quelm::ui {
@@ -205,7 +206,7 @@ const DispatchRow kRows[] = {
     {.names = {"ROTOR_SR_ASYN"}, .slot_before = 2, .missing = "nodechain_rotor_sr_asyn"},
     {.names = {"JOCH_WELLE"}, .slot_before = 2, .missing = "nodechain_joch_welle"},
     {.names = {"Magnet-VAC"}, .slot_after = 2, .missing = "nodechain_magnet_vac"},
-    {.names = {"STAT_MOTOR_1", "Konussystem 1"}, .missing = "nodechain_stat_motor_1"},
+    {.names = {"STAT_MOTOR_1", "Konussystem 1"}, .run = standard<nodechain_stat_motor_1>},
     {.names = {"ROT_MOTOR_1", "Mantel+Pol_R1"}, .run = standard<model::nodechain_rot_motor_1>},
     {.names = {"STAT_MOTOR_2", "Konussystem 2"}, .run = standard<model::nodechain_stat_motor_2>},
     {.names = {"ROT_MOTOR_2", "Mantel+Pol_R2"}, .run = standard<model::nodechain_rot_motor_2>},

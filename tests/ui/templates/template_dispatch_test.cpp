@@ -427,6 +427,18 @@ TEST_F(TemplateMask, TheRotationIsRecordedInItsSlotEvenWhenItTurnsNothing) {
   EXPECT_EQ(s.values[2], 15.0f);
 }
 
+TEST_F(TemplateMask, TheConeSystemRunsUnderBothItsNames) {
+  for (const char* name : {"Konussystem 1", "STAT_MOTOR_1"}) {
+    SCOPED_TRACE(name);
+    reset_state();
+    Mask m = mask_of("Konussystem 1");
+    tables().name(m.group, m.entry) = name;
+    control().coord_system = kCoordPolar;
+    m.run();
+    EXPECT_EQ(control().coord_system, kCoordRz);
+  }
+}
+
 TEST_F(TemplateMask, FastCalculationsGetTheCurrentShapeFileFoundLast) {
   struct Case {
     int length;

@@ -13,6 +13,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "grf/replayed_picks.h"
+#include "model/airgap/band_fixture.h"
 #include "model/chains/ndchn_line.h"
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_node_chains.h"
@@ -24,6 +25,7 @@
 #include "store/buffers/work_buffers.h"
 #include "store/modelfile/model_file_open.h"
 #include "io/files/file_units.h"
+#include "io/files/model_file_state.h"
 #include "support/test_support.h"
 #include "ui/templates/data_sheet_step.h"
 
@@ -436,6 +438,42 @@ TEST_F(TemplateMask, TheConeSystemRunsUnderBothItsNames) {
     control().coord_system = kCoordPolar;
     m.run();
     EXPECT_EQ(control().coord_system, kCoordRz);
+  }
+}
+
+// Records, for every message of a run, the history slot open at that moment.
+class SlotAtMessage : public MessageSink {
+ public:
+  explicit SlotAtMessage(std::vector<int>& slots) : slots_(slots) {}
+  void write_mess(std::string_view) override { slots_.push_back(control().model_part_idx); }
+
+ private:
+  std::vector<int>& slots_;
+};
+
+TEST_F(TemplateMask, TheRotationsSlotIsOpenWhileItRunsTheEllipsesOnlyAfterwards) {
+  // A meshed sector and a kept base of the rotation whose work file is not open: its restore
+  // reports the failure; the ellipse reports its zero axis.
+  model::band_test::build_sector(model::band_test::SectorSpec{});
+  control().rotate_base_saved = 1;
+  state().io.model_file->saved(io::WorkBuffer::TempModel) = 1;
+  control().coord_system = kCoordPolar;
+  control().batch_mode = 1;  // no pointer input for the air-gap circle
+  struct Case {
+    const char* name;
+    int slot_while_running;
+    int slot;
+  } cases[] = {{"rotate_angle", 26, 26}, {"Make_Ellipse", 0, 23}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<int> slots;
+    state().base.messages = std::make_unique<SlotAtMessage>(slots);
+    Mask m = mask_of(c.name);
+    m.par[1] = 1.0f;
+    m.run();
+    ASSERT_FALSE(slots.empty());
+    for (int k : slots) EXPECT_EQ(k, c.slot_while_running);
+    EXPECT_EQ(history().slot(c.slot).name.text(), c.name);
   }
 }
 

@@ -1,13 +1,29 @@
 #include "model/geometry/window_extent.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "grf/grf_state.h"
 #include "grf/grf_zoom.h"
+#include "grf/view_hooks.h"
 #include "grf/view_state.h"
 #include "model/chains/ndchn_line.h"
+#include "msk/mask_library.h"
 
 namespace quelm::model {
+
+namespace {
+constexpr std::string_view kTooSmall = " Enlargement too small !! ";
+
+// What set_zoom_window accepts: both extents finite and above 1e-5 of their bounds' magnitudes.
+bool window_representable(const grf::Window& w) {
+  const auto extent_ok = [](float lo, float hi) {
+    const double extent = static_cast<double>(hi) - lo;
+    return std::isfinite(extent) && extent > (std::fabs(lo) + std::fabs(hi)) * 1e-5;
+  };
+  return extent_ok(w[0], w[1]) && extent_ok(w[2], w[3]);
+}
+}  // namespace
 
 void WindowBox::add(float x, float y) {
   xmin = std::fmin(xmin, x);
@@ -60,7 +76,18 @@ int set_window_extent(float xmin, float ymin, float xmax, float ymax, int redraw
   g.zoom_window = grf::frame_aspect(requested);
   if (g.zoom_window == entry && redraw == 0) return 0;
   int status = 0;
-  grf::set_zoom_window(entry, status);
+  if (msk::msk_get_mode() == msk::kRunBatch) {
+    // No graphics window: nothing to redraw, and the kernel keeps its window, on which the
+    // field evaluations near the origin measure their distances - a script run gives the same
+    // results whatever it framed. Windows too small to show are refused all the same.
+    if (!window_representable(g.zoom_window)) {
+      g.zoom_window = entry;
+      status = 1;
+      grf::view_hooks().message_ok(kTooSmall);
+    }
+  } else {
+    grf::set_zoom_window(entry, status);
+  }
   g.zoom_stack_depth = 0;
   if (status != 0) {
     requested = entry_requested;

@@ -9,7 +9,9 @@ namespace quelm::model {
 // millimetres (tens or hundreds for larger values), made square by lengthening the shorter
 // side upward or to the right. The squared box is the requested window (`user_window`); the
 // window set (`zoom_window`) is that box stretched to the graphics window's aspect. The view is
-// redrawn when the window changes or `redraw` is non-zero. Returns 1 when a bound reaches
+// redrawn when the window changes or `redraw` is non-zero. In a batch run (no graphics window)
+// the window is only recorded: the kernel keeps its window and nothing is redrawn, so that the
+// results of a script do not depend on what it framed. Returns 1 when a bound reaches
 // 100,000 mm (nothing changed) or the window is refused as too small (the window in force at
 // entry kept), else 0. The zoom stack is left empty on every return.
 int set_window_extent(float xmin, float ymin, float xmax, float ymax, int redraw);

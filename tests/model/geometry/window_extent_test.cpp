@@ -13,6 +13,7 @@
 #include "grf/grf_zoom.h"
 #include "grf/view_hooks.h"
 #include "grf/view_state.h"
+#include "msk/mask_library.h"
 
 namespace quelm::model::window_extent_test {
 namespace {
@@ -133,6 +134,21 @@ TEST_F(WindowFromBox, RefusedWindowsLeaveBothWindowsAndAnEmptyHistory) {
     EXPECT_EQ(messages, c.message ? std::vector<std::string>{" Enlargement too small !! "}
                                   : std::vector<std::string>{});
   }
+}
+
+TEST_F(WindowFromBox, ABatchRunRecordsTheWindowButLeavesTheKernelsAndRedrawsNothing) {
+  msk::msk_set_mode(msk::kRunBatch);
+  const grf::Window kernel = grf::grf_state().window;
+  EXPECT_EQ(set_window_extent(-0.0553f, 0.0f, 0.0553f, 0.05f, 1), 0);
+  expect_window(requested(), {-0.067f, 0.066f, -0.012f, 0.121f});
+  EXPECT_EQ(zoom(), grf::frame_aspect(requested()));
+  EXPECT_EQ(grf::grf_state().window, kernel);
+  EXPECT_EQ(redraws, 0);
+  // A window too small to show is refused as on the screen.
+  const grf::Window before = zoom();
+  EXPECT_EQ(set_window_extent(50.0f, 50.0f, 50.0f, 50.0f, 1), 1);
+  EXPECT_EQ(zoom(), before);
+  EXPECT_EQ(messages, std::vector<std::string>{" Enlargement too small !! "});
 }
 
 TEST_F(WindowFromBox, ARedrawAfterAResizeDerivesTheSameWindowFromTheRequest) {

@@ -24,12 +24,19 @@ namespace rotor_1_test {
 
 constexpr float kDeg = kPi / 180.0f;
 
-// Keeps the texts of the message line.
+// Keeps the texts of the message line and the questions; answers them with `choice` (0: the
+// proposal).
 class MessageLog : public MessageSink {
  public:
   explicit MessageLog(std::vector<std::string>& texts) : texts_(texts) {}
   void write_mess(std::string_view text) override { texts_.emplace_back(text); }
   void write_mess_local(std::string_view) override {}
+  void choice_dialog(std::string_view question, int, int& answer) override {
+    questions.emplace_back(question);
+    if (choice != 0) answer = choice;
+  }
+  std::vector<std::string> questions;
+  int choice = 0;
 
  private:
   std::vector<std::string>& texts_;
@@ -78,6 +85,11 @@ std::vector<const Rotor1Chain*> half_contours(const Rotor1Layout& l) {
   return out;
 }
 
+// The half contour of the first slot (a copy).
+Rotor1Chain first_half(const Rotor& rotor, int density) {
+  return *half_contours(rotor.layout(density)).front();
+}
+
 // The points of a half contour on the tooth flank: half the tooth width off the tooth centre
 // line at beta, below the head radius.
 std::vector<float> flank_radii(const Rotor1Chain& c, const Rotor& rotor, float beta) {
@@ -99,21 +111,38 @@ class Rotor1 : public ::testing::Test {
   std::vector<std::string> messages;
 };
 
-TEST_F(Rotor1, DensitySwitchHighOnlyForOneAndLowWithoutNodesWithoutAsking) {
+TEST_F(Rotor1, DensitySwitchHighOnlyForOneAndAsksOnlyWhenNegativeWithNodes) {
   struct Case {
     float density_switch;
-    int with_nodes;
+    int with_nodes, batch, choice;
     int expected;
+    bool asked;
   } cases[] = {
-      {1.0f, 1, 1},  {1.0f, 0, 1},  {1.4f, 1, 1},   // nearest integer 1: high
-      {-1.0f, 0, 2},                                 // would ask, but chains are contours only
-      {0.0f, 1, 2},  {2.0f, 1, 2},  {0.4f, 1, 2},  {1.6f, 0, 2}, {-0.4f, 1, 2},
-      {-1.0f, 1, 2},  // asked; unattended the proposal (low) stands
+      {1.0f, 1, 0, 2, 1, false},  {1.0f, 0, 0, 2, 1, false},
+      {1.4f, 1, 0, 2, 1, false},  // nearest integer 1: high
+      {-1.0f, 0, 0, 1, 2, false},  // would ask, but chains are contours only: low
+      {0.0f, 1, 0, 1, 2, false},  {2.0f, 1, 0, 1, 2, false},  {0.4f, 1, 0, 1, 2, false},
+      {1.6f, 0, 0, 1, 2, false},  {-0.4f, 1, 0, 1, 2, false},
+      {-1.0f, 1, 0, 1, 1, true},   // asked: high chosen
+      {-1.0f, 1, 0, 2, 2, true},   // asked: low chosen
+      {-3.0f, 1, 0, 0, 2, true},   // the proposal is low
+      {-1.0f, 1, 1, 1, 2, false},  // a batch run takes the proposal without asking
   };
   for (const Case& c : cases) {
+    auto sink = std::make_unique<MessageLog>(messages);
+    MessageLog& log = *sink;
+    state().base.messages = std::move(sink);
+    log.choice = c.choice;
     control().ndchn_with_nodes = c.with_nodes;
+    control().batch_mode = c.batch;
     EXPECT_EQ(rotor_1_density(c.density_switch), c.expected)
-        << c.density_switch << " with nodes " << c.with_nodes;
+        << c.density_switch << " with nodes " << c.with_nodes << " choice " << c.choice;
+    ASSERT_EQ(log.questions.size(), c.asked ? 1U : 0U) << c.density_switch;
+    if (c.asked) {
+      EXPECT_NE(log.questions[0].find("Density of node-chains ?"), std::string::npos);
+      EXPECT_NE(log.questions[0].find("high"), std::string::npos);
+      EXPECT_NE(log.questions[0].find("Low"), std::string::npos);
+    }
   }
 }
 
@@ -255,8 +284,7 @@ TEST_F(Rotor1, SlotHeadRunsFromTheOpeningDownToTheFlankWithACornerOnlyOnATallHea
     for (int density : {1, 2}) {
       Rotor rotor;
       rotor.par[5] = c.rh2_mm;
-      const Rotor1Layout l = rotor.layout(density);
-      const Rotor1Chain& half = *half_contours(l).front();
+      const Rotor1Chain half = first_half(rotor, density);
       const float beta = rotor.alpha0(), rh1 = rotor.mm(5), rh2 = rotor.mm(6);
       std::size_t i = 0;
       while (half.r[i] == rotor.ro()) ++i;
@@ -291,8 +319,7 @@ TEST_F(Rotor1, BelowAHeadTheFlankEndsAtTheFootForARoundedFootAndAboveItForAFlatO
     for (int density : {1, 2}) {
       Rotor rotor;
       rotor.par[2] = c.rf1_mm;
-      const Rotor1Layout l = rotor.layout(density);
-      const Rotor1Chain& half = *half_contours(l).front();
+      const Rotor1Chain half = first_half(rotor, density);
       const float beta = rotor.alpha0(), rf1 = rotor.mm(3), rf2 = rotor.mm(4);
       std::vector<float> flank = flank_radii(half, rotor, beta);
       ASSERT_GE(flank.size(), 3U) << c.name;

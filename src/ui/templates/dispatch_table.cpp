@@ -1,0 +1,383 @@
+// The rows of the template mask front end and how one row runs.
+#include "ui/templates/dispatch_table.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string>
+
+#include "base/control_state.h"
+#include "base/messages.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
+#include "model/chains/ndchn_state.h"
+#include "model/draw/se_drawing.h"
+#include "model/draw/text_bar.h"
+#include "model/draw/winding_drawing.h"
+#include "model/templates/cad_param_table.h"
+#include "model/templates/hole_templates.h"
+#include "model/templates/rotor_1_template.h"
+#include "model/templates/rotor_asyn_template.h"
+#include "model/templates/slot_generators.h"
+#include "model/templates/stator_asyn_template.h"
+#include "model/templates/template_state.h"
+#include "model/templates/wrapper_templates.h"
+#include "model/windings/winding_generation.h"
+#include "ui/templates/cone_template.h"
+#include "ui/templates/edit_macros.h"
+
+namespace quelm::ui {
+
+namespace {
+
+// The routines of the rows: the standard template call and the adapters of the routines with
+// other arguments.
+
+template <model::TemplateRoutine F>
+void standard(DispatchCall& c) {
+  F(c.par, c.gpar, c.ipar, c.ierr);
+}
+
+// STATOR_ASYN: the induction-machine stator as a plain template (mode 1, the yoke-arc count
+// dropped, no material words: the current curve key with permeability 1000).
+void stator_asyn(DispatchCall& c) {
+  int yoke_nodes = 0;
+  const std::array<float, 4> iron{};
+  model::nodechain_stator_asyn_main(c.par, c.gpar, c.ipar, c.ierr, 1, yoke_nodes, iron);
+}
+
+// ROTOR_ASYN: mirrored about the slot axis, no shaft sector, no material words.
+void rotor_asyn(DispatchCall& c) {
+  const std::array<float, 4> materials{};
+  model::nodechain_rotor_asyn_main(c.par, c.gpar, c.ipar, c.ierr, 1, 0, materials);
+}
+
+// Gen_winding: par(1..14) are the generation arguments in their order.
+void gen_winding(DispatchCall& c) {
+  model::GenWindingArgs args{};
+  std::copy_n(c.par.begin(), args.size(), args.begin());
+  model::windings_generation(args, c.ierr, c.msg60);
+}
+
+void ellipse(DispatchCall& c) { makro_ellipse(c.par, c.ierr, c.msg60); }
+void displace(DispatchCall& c) { makro_displace(c.par, c.ierr, c.msg60); }
+void undo_displacement(DispatchCall&) { makro_undo_disp(); }
+void rotate_angle(DispatchCall& c) { makro_rotate_angle(c.par, c.gpar, c.ipar, c.ierr, c.msg60); }
+void db_rotor(DispatchCall& c) { makro_db_rotor(c.par, c.gpar, c.ipar, c.ierr); }
+void mot_sym_fast(DispatchCall& c) {
+  makro_mot_sym_fast(c.par, c.ierr, c.texts.file_name, c.msg80);
+}
+
+void blank(std::string& text) { text.assign(text.size(), ' '); }
+
+// The calculations of this version behind pm_sym_noload and time_step: they clear the first
+// words of the record, the file name and the message, and name the macro `place` (group and
+// entry; 0 names none).
+void clear_first_words(DispatchCall& c, int place) {
+  c.par[0] = 0.0f;
+  c.gpar[0] = 0.0f;
+  c.ipar[0] = 0;
+  c.group = place;
+  c.entry = place;
+  blank(c.texts.file_name);
+  blank(c.msg80);
+}
+
+void fast_pm_noload(DispatchCall& c) {
+  c.ierr = 0;
+  clear_first_words(c, 1);
+}
+
+void fast_time_step(DispatchCall& c) { clear_first_words(c, 0); }
+
+// calc_losses: the user points at the area whose magnet losses are wanted; a pick ended with
+// key -1 gives the position in millimetres in par(2), par(3). A batch run asks nothing.
+void loss_pick(DispatchCall& c) {
+  const std::string prompt = blank_pad(" Select area  with pointer, terminate with <.>", 60);
+  model::show_message_gr(23, 1, -80, prompt);
+  model::show_message_gr(23, 1, 5, prompt);
+  model::draw_model();
+  float x = 0.0f, y = 0.0f;
+  int key = 1;
+  if (control().batch_mode == 0) model::locate_rph(3, x, y, key);
+  if (key != -1) return;
+  c.par[1] = 1000.0f * x;
+  c.par[2] = 1000.0f * y;
+  routine_not_available("fast_magnet_losses", c.ierr);
+  routine_not_available("show_tpl_param", c.ierr);
+}
+
+// RZV-Daten: the data sheet's values, then the curve files attached again.
+void rzv_data(DispatchCall& c) {
+  routine_not_available("set_rzv_data", c.ierr);
+  state().model.templates->mc_attach_count = 1;
+  routine_not_available("reattach_mc_files", c.ierr);
+}
+
+// leak_dist_wind: the leakage macro, then (after the record) its parameter mask again.
+void leak_dist_wind(DispatchCall& c) { routine_not_available("calc_leak_dist_wind", c.ierr); }
+void leak_dist_wind_mask(DispatchCall& c) { routine_not_available("cad_param_mask", c.ierr); }
+
+using S = DispatchStep;
+using G = RowGuard;
+using P = RowPrep;
+using M = RowMark;
+
+// clang-format off
+// The calculation names come first (step 7 of the front end); then the template, edit, design
+// and fast-calculation names (step 11), each in the order the front end compares them.
+const DispatchRow kRows[] = {
+    {.names = {"PM-Syn1S", "PM-Syn2S"}, .step = S::Calculation, .calc_set = true, .slot_after = 15, .missing = "pm_syn_motor"},
+    {.names = {"shortcircuit"}, .step = S::Calculation, .missing = "pm_sc_motor"},
+    {.names = {"PM-Syn3S"}, .step = S::Calculation, .calc_set = true, .missing = "pm_syn_motor"},
+    {.names = {"com-motor_sim"}, .step = S::Calculation, .calc_set = true, .missing = "cm_motor_sim"},
+    // The motor simulations run only after a current file has been selected.
+    {.names = {"pm-motor_sim"}, .step = S::Calculation, .calc_set = true, .missing = "select_com_file"},
+    {.names = {"uni-motor_sim"}, .step = S::Calculation, .calc_set = true, .missing = "select_com_file"},
+    {.names = {"UNIVE2"}, .step = S::Calculation, .calc_set = true, .missing = "uni_motor_char"},
+    {.names = {"UNIVE3"}, .step = S::Calculation, .calc_set = true, .missing = "uni_motor_sim"},
+    {.names = {"MAGCRV"}, .step = S::Calculation, .calc_set = true, .missing = "makro_magcrv"},
+    {.names = {"DEMCRV"}, .step = S::Calculation, .calc_set = true, .missing = "makro_demcrv"},
+    {.names = {"DEMCRV_BR"}, .step = S::Calculation, .calc_set = true, .missing = "makro_demcrv_br"},
+    {.step = S::Calculation, .group_60 = true, .missing = "pm_3d_calc"},
+    {.names = {"Gen_winding"}, .step = S::Calculation, .calc_set = true, .prep = P::ClearErr, .slot_after = 3, .winding_record = true, .run = gen_winding},
+    {.names = {"GEN_CMM_WDG"}, .step = S::Calculation, .calc_set = true, .slot_after = 3, .winding_record = true, .missing = "gen_cmm_winding"},
+    {.names = {"leak_tooth_wind"}, .step = S::Calculation, .calc_set = true, .slot_after = 31, .winding_record = true, .missing = "calc_leak_tooth_wind"},
+    {.names = {"leak_dist_wind"}, .step = S::Calculation, .calc_set = true, .slot_after = 31, .winding_record = true, .run = leak_dist_wind, .run_after_record = leak_dist_wind_mask},
+    {.names = {"leak_evol_wind"}, .step = S::Calculation, .calc_set = true, .slot_after = 31, .winding_record = true, .missing = "calc_leak_evol_wind"},
+    {.names = {"calc_losses"}, .step = S::Calculation, .calc_set = true, .slot_before = 17, .run = loss_pick},
+    {.names = {"cal_i_beta"}, .step = S::Calculation, .calc_set = true, .slot_before = 16, .missing = "op_syn_motor"},
+    // Calculation names that only store the mask's values.
+    {.names = {"asyn_motor", "CM-MOTOR", "CM-MOTLIN"}, .step = S::Calculation, .calc_set = true},
+    {.names = {"PM-MOTOR", "pm_syn_linmot"}, .step = S::Calculation, .calc_set = true},
+
+    // ROTOR_1 records nothing itself: the front end keeps its run in the rotor slot.
+    {.names = {"ROTOR_1"}, .slot_before = 2, .run = standard<model::nodechain_rotor_1>},
+    {.names = {"STATOR_1"}, .run = standard<model::nodechain_stator_1>},
+    {.names = {"Magnets_EMB"}, .missing = "nodechain_magnets_emb"},
+    {.names = {"STATOR_KW"}, .missing = "nodechain_stator_kw"},
+    {.names = {"PM_DM"}, .missing = "nodechain_pm_dm"},
+    {.names = {"Rotor_FC2"}, .missing = "nodechain_rotor_fc2"},
+    {.names = {"Rotor_FC"}, .missing = "nodechain_rotor_fc"},
+    {.names = {"ROTOR_2"}, .run = standard<model::nodechain_rotor_2>},
+    {.names = {"STATOR_2"}, .run = standard<model::nodechain_stator_2>},
+    {.names = {"ROTOR_3"}, .run = standard<model::nodechain_rotor_3>},
+    {.names = {"STATOR_3", "STA/ROT_3"}, .prep = P::ZeroPar16And17, .run = standard<model::nodechain_s3>},
+    {.names = {"STATOR_BG"}, .missing = "nodechain_stator_bg"},
+    {.names = {"ROTOR_KS2"}, .mark_after = M::Rotor, .missing = "nodechain_rotor_ks2"},
+    {.names = {"ROTOR_KS3"}, .missing = "nodechain_rotor_ks3"},
+    {.names = {"STATOR_KS2"}, .guard = G::P1AboveP2ElseReturn, .mark_after = M::Stator, .missing = "nodechain_stator_ks2"},
+    {.names = {"STATOR_KS3"}, .guard = G::P1AboveP2ElseReturn, .mark_after = M::Stator, .missing = "nodechain_stator_ks3"},
+    {.names = {"ROTOR_4"}, .run = standard<model::nodechain_rotor_4>},
+    {.names = {"STATOR_4", "STA/ROT_4"}, .run = standard<model::nodechain_s4>},
+    {.names = {"ROTOR_5"}, .mark_after = M::Rotor, .missing = "nodechain_rotor_5"},
+    {.names = {"STATOR_5"}, .mark_after = M::Stator, .missing = "nodechain_s5"},
+    {.names = {"STATOR_6_MAGN"}, .missing = "nodechain_stator_6_magn"},
+    {.names = {"STATOR_7", "STAT/ROT_7"}, .mark_after = M::ByRadius, .missing = "nodechain_r7"},
+    {.names = {"ROTOR_SR"}, .missing = "nodechain_rsr"},
+    {.names = {"STATOR_SR"}, .missing = "nodechain_stator_sr"},
+    {.names = {"ROT_HSM"}, .missing = "nodechain_hsm"},
+    {.names = {"HOLE_TEETH"}, .run = standard<model::nodechain_hole_teeth>},
+    {.names = {"HOLE_GENERAL"}, .run = standard<model::nodechain_hole_general>},
+    {.names = {"HOLE_MULTI"}, .run = standard<model::nodechain_hole_multi>},
+    {.names = {"Make_Ellipse"}, .slot_after = 23, .run = ellipse},
+    {.names = {"Displ_Stat/Rot"}, .slot_after = 24, .run = displace},
+    {.names = {"undo_disp"}, .slot_after = 25, .run = undo_displacement},
+    {.names = {"rotate_angle"}, .slot_before = 26, .run = rotate_angle},
+    {.names = {"cad_muster1"}},
+    {.names = {"STATOR_KS1"}, .mark_after = M::ByRadius, .missing = "nodechain_stator_ks1"},
+    {.names = {"Linmot 4"}, .mark_after = M::Stator, .missing = "nodechain_lim"},
+    {.names = {"DB-ROTOR"}, .run = db_rotor},
+    {.names = {"MAGNET_N"}, .mark_after = M::Rotor, .missing = "nodechain_ma_n"},
+    {.names = {"MAGNET"}, .mark_after = M::ByMagnetSide, .missing = "nodechain_ma"},
+    {.names = {"ROTOR_8"}, .missing = "nodechain_rotor_8"},
+    {.names = {"MAGNET_SHELL"}, .mark_after = M::Stator, .missing = "nodechain_magnet_shell"},
+    {.names = {"Magnet in Iron"}, .missing = "nodechain_magnet_eb1"},
+    {.names = {"Magnet Iron 2"}, .guard = G::P1AboveP2, .missing = "nodechain_magnet_eb11"},
+    {.names = {"Magnet Iron 3"}, .guard = G::P1AboveP2, .mark_after = M::Rotor, .missing = "nodechain_magnet_eb13"},
+    {.names = {"Magnet Iron 4"}, .guard = G::P1AboveP2, .missing = "nodechain_magnet_eb14"},
+    {.names = {"Magnet Iron 5"}, .guard = G::P1AboveP2, .mark_after = M::Rotor, .missing = "nodechain_magnet_eb16"},
+    {.names = {"Magnet+Reluct"}, .guard = G::P1AboveP2, .mark_after = M::Rotor, .missing = "nodechain_magnet_eb15"},
+    {.names = {"Magnet Iron V"}, .mark_after = M::ByMagnetIronV, .missing = "nodechain_magnet_v"},
+    {.names = {"Magnet_BG"}, .mark_after = M::Rotor, .missing = "nodechain_magnet_bg"},
+    {.names = {"Magnet-Sector"}, .missing = "nodechain_magnet_sector"},
+    {.names = {"Magnet_ebm1"}, .missing = "nodechain_single_magnet"},
+    {.names = {"pm_motor_d"}, .prep = P::HistoryPreRecord, .missing = "pm_dimensions"},
+    {.names = {"ROTOR_SR_ASYN"}, .slot_before = 2, .missing = "nodechain_rotor_sr_asyn"},
+    {.names = {"JOCH_WELLE"}, .slot_before = 2, .missing = "nodechain_joch_welle"},
+    {.names = {"Magnet-VAC"}, .slot_after = 2, .missing = "nodechain_magnet_vac"},
+    {.names = {"STAT_MOTOR_1", "Konussystem 1"}, .run = standard<nodechain_stat_motor_1>},
+    {.names = {"ROT_MOTOR_1", "Mantel+Pol_R1"}, .run = standard<model::nodechain_rot_motor_1>},
+    {.names = {"STAT_MOTOR_2", "Konussystem 2"}, .run = standard<model::nodechain_stat_motor_2>},
+    {.names = {"ROT_MOTOR_2", "Mantel+Pol_R2"}, .run = standard<model::nodechain_rot_motor_2>},
+    {.names = {"STAT_MOTOR_3", "Konussystem 3"}, .run = standard<model::nodechain_stat_motor_3>},
+    {.names = {"ROT_MOTOR_3", "Mantel+Pol_R3"}, .run = standard<model::nodechain_rot_motor_3>},
+    {.names = {"K3_63"}, .missing = "nodechain_k3_63"},
+    {.names = {"QB_ST_intern"}, .mark_before = M::Stator, .missing = "nodechain_qb_stator_intern"},
+    {.names = {"STATOR_flswi"}, .missing = "nodechain_flux_swi"},
+    {.names = {"QB_RT_extern"}, .mark_before = M::Rotor, .missing = "nodechain_qb_rotor_extern"},
+    {.names = {"RZV-Daten"}, .run = rzv_data},
+    {.names = {"ROTOR_1PM", "ROTOR_11PM", "ROTOR_31PM"}, .mark_after = M::Rotor, .missing = "nodechain_rotor_pm"},
+    {.names = {"ROTOR_3PM"}, .mark_before = M::Rotor, .missing = "nodechain_rotor_pm"},
+    {.names = {"Stator_OFREN"}, .mark_after = M::Stator, .run = standard<model::nodechain_s4>},
+    {.names = {"Stator_OFRUN", "Stator_S41"}, .missing = "nodechain_stator_s41"},
+    {.names = {"Stator_HAOFN"}, .mark_after = M::Stator, .run = standard<model::nodechain_s3>},
+    {.names = {"STATOR3_Linear"}, .prep = P::LinmotGapIfNoRotor, .mark_after = M::Stator, .missing = "nodechain_slinear"},
+    {.names = {"M-Sector-Lin"}, .prep = P::LinmotGapIfNoStator, .mark_after = M::Rotor, .missing = "nodechain_m_sect_linear"},
+    {.names = {"GWStator"}, .mark_after = M::Stator, .missing = "nodechain_gw_stator"},
+    {.names = {"GWStator_auto"}, .missing = "gwstator_auto"},
+    {.names = {"ld_lq_ide_alt"}, .missing = "ld_lq_ident_altern"},
+    {.names = {"ld_lq_ide_ana"}, .missing = "ld_lq_ident_ana"},
+    {.names = {"NUTSTREU"}},
+    {.names = {"SP_ROTOR"}, .missing = "sp_rotor"},
+    {.names = {"MAKRO_AUTO"}, .prep = P::AutoPreset, .missing = "makro_auto"},
+    {.names = {"MAKRO_ASYN"}, .missing = "makro_asyn"},
+    {.names = {"STATOR_ASYN"}, .mark_after = M::Stator, .run = stator_asyn},
+    {.names = {"ROTOR_ASYN"}, .mark_after = M::Rotor, .run = rotor_asyn},
+    // Fast calculations: the current-shape file found last is handed over (not to time_step).
+    {.names = {"mult_cal_fast", "mult_cal_f_cur"}, .prep = P::FileRefresh, .slot_after = 5, .missing = "fast_multi"},
+    {.names = {"psd_psq_fast", "psd_psq_f_cur"}, .prep = P::FileRefresh, .slot_after = 6, .missing = "fast_psid_psiq"},
+    {.names = {"ld_lq_fast", "ld_lq_f_cur"}, .prep = P::FileRefresh, .slot_after = 7, .missing = "fast_ld_lq"},
+    {.names = {"torq_calc", "torq_calc_cur"}, .prep = P::FileRefresh, .slot_after = 8, .missing = "fast_torque"},
+    {.names = {"cogg_calc", "cogg_calc_cur"}, .prep = P::FileRefresh, .slot_after = 9, .missing = "fast_cogging"},
+    {.names = {"pm_sym_loss"}, .prep = P::FileRefresh, .slot_after = 10, .missing = "fast_multi_loss"},
+    {.names = {"gen_out_file"}, .prep = P::FileRefresh, .missing = "output_file"},
+    {.names = {"pm_sym_fast", "pm_sym_f_cur", "pm_sym_fast_lin"}, .prep = P::PmSymFast, .slot_after = 11, .missing = "fast_pm_syn_motor"},
+    {.names = {"mot_sym_fast"}, .prep = P::FileRefresh, .slot_after = 27, .run = mot_sym_fast},
+    {.names = {"pm_sym_noload"}, .prep = P::FileRefresh, .slot_after = 12, .run = fast_pm_noload},
+    {.names = {"time_step"}, .run = fast_time_step},
+};
+// clang-format on
+
+bool serves(const DispatchRow& row, const FixedText<15>& name) {
+  return std::any_of(row.names.begin(), row.names.end(), [&](std::string_view n) {
+    return !n.empty() && name == n;
+  });
+}
+
+void set_mark(RowMark mark, const DispatchCall& c) {
+  auto& present = model::ndchn_state().tpl.stator_rotor_present;
+  const float p1 = c.par[0], p2 = c.par[1], p10 = c.par[9];
+  int side = -1;  // 0 stator, 1 rotor
+  switch (mark) {
+    case RowMark::None:
+      return;
+    case RowMark::Stator:
+      side = 0;
+      break;
+    case RowMark::Rotor:
+      side = 1;
+      break;
+    case RowMark::ByRadius:
+      side = p1 > p2 ? 0 : (p2 > p1 ? 1 : -1);
+      break;
+    case RowMark::ByMagnetSide:
+      side = p10 > p1 ? 1 : (p1 > p10 ? 0 : -1);
+      break;
+    case RowMark::ByMagnetIronV:
+      side = p1 > p2 ? 1 : 0;
+      break;
+  }
+  if (side >= 0) present[static_cast<std::size_t>(side)] = c.group;
+}
+
+void prepare(RowPrep prep, DispatchCall& c) {
+  const auto& present = model::ndchn_state().tpl.stator_rotor_present;
+  float& linmot_airgap = state().model.templates->linmot_airgap;
+  switch (prep) {
+    case RowPrep::None:
+      break;
+    case RowPrep::ZeroPar16And17:
+      c.par[15] = 0.0f;
+      c.par[16] = 0.0f;
+      break;
+    case RowPrep::LinmotGapIfNoRotor:
+      if (present[1] == 0) linmot_airgap = 0.0f;
+      break;
+    case RowPrep::LinmotGapIfNoStator:
+      if (present[0] == 0) linmot_airgap = 0.0f;
+      break;
+    case RowPrep::AutoPreset:
+      c.par[0] = 1.0f;
+      c.ipar[0] = 6;
+      c.ipar[1] = 6;
+      c.ipar[2] = 1;
+      break;
+    case RowPrep::PmSymFast:
+      c.ipar[2] = 1;
+      refresh_file_name(c.texts);
+      break;
+    case RowPrep::FileRefresh:
+      refresh_file_name(c.texts);
+      break;
+    case RowPrep::ClearErr:
+      c.ierr = 0;
+      break;
+    case RowPrep::HistoryPreRecord:
+      pre_record_history(c);
+      break;
+  }
+}
+
+// The record of the winding and leakage macros: their slot named, and the counts of the run
+// cleared (the tables keep no counts for them).
+void winding_record(int slot, DispatchCall& c) {
+  control().model_part_idx = slot;
+  if (is_macro_place(c.group, c.entry)) {
+    auto& s = state().model.cad_history->slot(slot);
+    s.name = c.name.view();
+    s.group = c.group;
+    s.entry = c.entry;
+  }
+  c.gpar.fill(0.0f);
+  c.ipar.fill(0);
+  for (std::string& line : c.texts.count_lines) line.assign(static_cast<std::size_t>(c.texts.line_len), ' ');
+}
+
+}  // namespace
+
+const DispatchRow* find_dispatch_row(DispatchStep step, const FixedText<15>& name, int group) {
+  for (const DispatchRow& row : kRows) {
+    if (row.step != step) continue;
+    if (row.group_60 ? group == 60 : serves(row, name)) return &row;
+  }
+  return nullptr;
+}
+
+bool run_dispatch_row(const DispatchRow& row, DispatchCall& c) {
+  if (row.guard != RowGuard::None && !(c.par[0] > c.par[1]))
+    return row.guard == RowGuard::P1AboveP2;
+  prepare(row.prep, c);
+  set_mark(row.mark_before, c);
+  if (row.slot_before > 0) control().model_part_idx = row.slot_before;
+  if (row.run != nullptr) {
+    row.run(c);
+  } else if (row.missing != nullptr) {
+    routine_not_available(row.missing, c.ierr);
+  }
+  if (row.winding_record) {
+    winding_record(row.slot_after, c);
+  } else if (row.slot_after > 0) {
+    control().model_part_idx = row.slot_after;
+  }
+  set_mark(row.mark_after, c);
+  if (row.run_after_record != nullptr) row.run_after_record(c);
+  return true;
+}
+
+void routine_not_available(const char* name, int& ierr) {
+  write_mess(std::string(name) + " is not available in this version");
+  ierr = 1;
+}
+
+bool is_macro_place(int group, int entry) {
+  return group >= 1 && group <= model::kCadGroups && entry >= 1 && entry <= model::kCadEntries;
+}
+
+void refresh_file_name(MaskTexts& texts) {
+  if (texts.file_name_len <= 0) return;
+  const auto n = static_cast<std::size_t>(std::min(texts.file_name_len, kDispatchFileLength));
+  texts.file_name = blank_pad(state().model.templates->current_file, n);
+}
+
+}  // namespace quelm::ui

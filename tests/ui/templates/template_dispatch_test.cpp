@@ -1,0 +1,595 @@
+#include "ui/templates/template_dispatch.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/control_state.h"
+#include "base/machine_param.h"
+#include "base/messages.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
+#include "grf/replayed_picks.h"
+#include "model/airgap/band_fixture.h"
+#include "model/chains/ndchn_line.h"
+#include "model/chains/ndchn_state.h"
+#include "model/db/db_node_chains.h"
+#include "model/geometry/window_extent.h"
+#include "model/templates/cad_param_table.h"
+#include "model/templates/param_texts.h"
+#include "model/templates/template_state.h"
+#include "model/transform/message_log.h"
+#include "store/buffers/work_buffers.h"
+#include "store/modelfile/model_file_open.h"
+#include "io/files/file_units.h"
+#include "io/files/model_file_state.h"
+#include "support/test_support.h"
+#include "ui/templates/data_sheet_step.h"
+
+namespace quelm::ui {
+namespace dispatch_test {
+
+using model::CadParamHistory;
+using model::CadParamTable;
+
+using MessageLog = model::test::MessageLineLog;
+
+CadParamTable& tables() { return *state().model.cad_params; }
+CadParamHistory& history() { return *state().model.cad_history; }
+model::TemplateState& front() { return *state().model.templates; }
+std::array<std::int32_t, 2>& markers() { return model::ndchn_state().tpl.stator_rotor_present; }
+
+// One confirmed mask: the macro's place, its values and texts.
+struct Mask {
+  int group = 0, entry = 0;
+  TplPar par{};
+  TplGpar gpar{};
+  TplIpar ipar{};
+  int ierr = 0;
+  MaskTexts texts;
+
+  void run() { makro_dispatch(group, entry, par, gpar, ipar, ierr, texts); }
+  std::size_t cell() const { return CadParamTable::cell(group, entry); }
+};
+
+// The mask of the macro of that name in the catalogue, with a text line per parameter.
+Mask mask_of(std::string_view name) {
+  Mask m;
+  for (int g = 1; g <= model::kCadGroups && m.group == 0; ++g) {
+    for (int e = 1; e <= model::kCadEntries; ++e) {
+      if (tables().name(g, e) == name) {
+        m.group = g;
+        m.entry = e;
+        break;
+      }
+    }
+  }
+  EXPECT_NE(m.group, 0) << name;
+  for (std::size_t p = 0; p < m.texts.lines.size(); ++p)
+    m.texts.lines[p] = "mask line " + std::to_string(p + 1);
+  return m;
+}
+
+class TemplateMask : public testing::Test {
+ protected:
+  void SetUp() override { state().base.messages = std::make_unique<MessageLog>(said); }
+
+  // Two node chains: the model is not a new one, the template state survives.
+  void two_chains() {
+    model::set_window_extent(0.0f, 0.0f, 0.1f, 0.1f, 0);
+    line(0.0f, 0.0f, 0.1f, 0.0f);
+    line(0.0f, 0.05f, 0.1f, 0.05f);
+    ASSERT_GE(model::get_numnc(), 2);
+  }
+  static void line(float x1, float y1, float x2, float y2) { model::ndchn_line(x1, y1, x2, y2, 2, 0.0f); }
+
+  bool said_text(const std::string& text) const {
+    for (const std::string& s : said)
+      if (s == text) return true;
+    return false;
+  }
+
+  std::vector<std::string> said;
+};
+
+TEST_F(TemplateMask, ANewModelStartsWithAClearedHistoryAndRegionTable) {
+  for (int chains : {0, 1}) {
+    SCOPED_TRACE(chains);
+    reset_state();
+    if (chains == 1) line(0.0f, 0.0f, 0.1f, 0.0f);
+    ASSERT_EQ(model::get_numnc(), chains);
+    CadParamHistory::Slot& s = history().slot(100);
+    s.name = "STATOR_2";
+    s.group = 1;
+    s.values[29] = 5.0f;
+    s.count_labels[3] = "kept";
+    s.ints[3] = 9;
+    model::TplEntryList& list = *state().model.tpl_entries;
+    list.n_high = 4;
+    list.entries[199].x = 0.3f;
+    list.entries[199].codes = {2, 0, 7, 7, 7};
+    list.entries[199].name = "StZa";
+    front().last_tpl_key = {2, 1};
+    markers() = {1, 2};
+    state().base.machine->fc_radius = 0.04f;
+
+    Mask m = mask_of("draw_multi");  // a macro that runs nothing
+    m.run();
+
+    for (const CadParamHistory::Slot& h : history().slots) {
+      EXPECT_EQ(h.name.text(), "--");
+      EXPECT_EQ(h.text.text(), "--");
+      EXPECT_EQ(h.labels[29].text(), "--");
+      EXPECT_EQ(h.group, 0);
+    }
+    EXPECT_EQ(s.values[29], 0.0f);
+    EXPECT_EQ(s.count_labels[3].text(), "kept");  // counts 4..10 are left
+    EXPECT_EQ(s.ints[3], 9);
+    EXPECT_EQ(list.n_high, 0);
+    EXPECT_EQ(list.entries[199].x, 0.0f);
+    EXPECT_EQ(list.entries[199].codes, (std::array<std::int32_t, 5>{0, 1, 0, 0, 0}));
+    EXPECT_TRUE(list.entries[199].name.is_blank());
+    EXPECT_EQ(front().last_tpl_key, (std::array<std::int32_t, 2>{0, 0}));
+    EXPECT_EQ(markers(), (std::array<std::int32_t, 2>{0, 0}));
+    EXPECT_EQ(state().base.machine->fc_radius, 0.0f);
+  }
+}
+
+// A model with its work files, whose temporary buffer holds a marked state.
+class RepeatedTemplate : public TemplateMask {
+ protected:
+  void SetUp() override {
+    TemplateMask::SetUp();
+    dir_.enter();
+    store::file_fem_open("motor.I7", io::kModeNew, 1);
+    two_chains();
+  }
+  quelm::test::ScratchDir dir_;
+};
+
+TEST_F(RepeatedTemplate, OnlyTheSameTemplateAgainStartsFromTheTemporaryModel) {
+  struct Case {
+    const char* name;
+    std::array<std::int32_t, 2> last_key;
+    int with_nodes;
+    bool restored;
+    int magnet_bg_state = 0;
+  } cases[] = {
+      {"ROTOR_1", {2, 1}, 1, true},
+      {"STATOR_2", {2, 1}, 1, false},  // same sum of group and entry, another macro
+      {"ROTOR_1", {2, 1}, 0, false},   // templates without nodes keep the model
+      {"FE-Losses-1", {6, 1}, 1, false},
+      {"conduct-data", {6, 6}, 1, false},
+      {"Gen_winding", {13, 1}, 1, false},
+      {"Magnet_BG", {0, 0}, 0, true},  // starts afresh from the temporary model
+      {"Magnet_BG", {0, 0}, 0, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    front().deform_range_radius = 0.02f;
+    store::save_wrkbuf_tmp_new();
+    front().deform_range_radius = 0.05f;
+    front().last_tpl_key = c.last_key;
+    front().magnet_bg_state = c.magnet_bg_state;
+    control().ndchn_with_nodes = c.with_nodes;
+    Mask m = mask_of(c.name);
+    m.run();
+    EXPECT_EQ(front().deform_range_radius, c.restored ? 0.02f : 0.05f);
+  }
+}
+
+TEST_F(RepeatedTemplate, ATemplateRunBecomesTheLastTemplate) {
+  Mask m = mask_of("STATOR_2");
+  front().last_tpl_key = {2, 1};
+  m.run();
+  EXPECT_EQ(front().last_tpl_key, (std::array<std::int32_t, 2>{1, 2}));
+}
+
+// The table line of parameter 1 after a run: the mask's line after a second store, the
+// catalogue's after the data-sheet step alone.
+std::string stored_line(const Mask& m) { return tables().param_line[0][m.cell()].str(); }
+std::string catalogue_line(const Mask& m) {
+  model::ParamLines lines;
+  std::string title;
+  int n = 0;
+  model::input_text(m.group, m.entry, lines, title, n, 53, 40);
+  return std::string(trimmed(lines[0]));
+}
+
+TEST_F(TemplateMask, ColourgrdIsStoredOnceAndNotRecorded) {
+  struct Case {
+    const char* name;
+    bool second_store;
+  } cases[] = {{"colourgrd", false}, {"draw_multi", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Mask m = mask_of(c.name);
+    m.par[0] = 4.5f;
+    m.texts.lines[0] = "a line the catalogue does not hold";
+    m.run();
+    EXPECT_EQ(tables().value[0][m.cell()], 4.5f);
+    EXPECT_EQ(stored_line(m), c.second_store ? m.texts.lines[0] : catalogue_line(m));
+    EXPECT_EQ(front().tpl_recorded_flag, 0);
+  }
+}
+
+TEST_F(TemplateMask, GuardsOnTheFirstTwoParameters) {
+  struct Case {
+    const char* name;
+    float p1, p2;
+    bool runs;         // the routine is asked for
+    bool second_store; // the call went on to the second store
+  } cases[] = {
+      {"STATOR_KS2", 10, 20, false, false}, {"STATOR_KS3", 20, 20, false, false},
+      {"STATOR_KS2", 30, 20, true, true},   {"Magnet Iron 3", 20, 20, false, true},
+      {"Magnet Iron 2", 10, 20, false, true}, {"Magnet Iron 5", 30, 20, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.p1));
+    reset_state();
+    state().base.messages = std::make_unique<MessageLog>(said);
+    said.clear();
+    Mask m = mask_of(c.name);
+    m.par[0] = c.p1;
+    m.par[1] = c.p2;
+    m.run();
+    EXPECT_EQ(!said.empty(), c.runs);
+    EXPECT_EQ(stored_line(m), c.second_store ? m.texts.lines[0] : catalogue_line(m));
+    EXPECT_EQ(tables().value[1][m.cell()], c.p2);  // the mask's values are kept in any case
+  }
+}
+
+TEST_F(TemplateMask, MarkersOfStatorAndRotor) {
+  struct Case {
+    const char* name;
+    float p1, p2, p10;
+    std::array<std::int32_t, 2> markers;  // from {5, 6}
+  } cases[] = {
+      {"Magnet Iron 3", 20, 20, 0, {5, 6}}, {"Magnet Iron 3", 30, 20, 0, {5, 3}},
+      {"Magnet Iron V", 20, 20, 0, {3, 6}}, {"Magnet Iron V", 30, 20, 0, {5, 3}},
+      {"STATOR_7", 20, 20, 0, {5, 6}},      {"STATOR_7", 30, 20, 0, {1, 6}},
+      {"STAT/ROT_7", 20, 30, 0, {5, 2}},    {"STATOR_KS1", 30, 20, 0, {1, 6}},
+      {"MAGNET", 20, 0, 30, {5, 3}},        {"MAGNET", 20, 0, 10, {3, 6}},
+      {"MAGNET", 20, 0, 20, {5, 6}},        {"ROTOR_3PM", 0, 0, 0, {5, 8}},
+      {"Linmot 4", 0, 0, 0, {1, 6}},        {"ROTOR_KS2", 0, 0, 0, {5, 2}},
+  };
+  two_chains();
+  control().ndchn_with_nodes = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.p1) + " " + std::to_string(c.p2));
+    markers() = {5, 6};
+    Mask m = mask_of(c.name);
+    m.par[0] = c.p1;
+    m.par[1] = c.p2;
+    m.par[9] = c.p10;
+    m.run();
+    EXPECT_EQ(markers(), c.markers);
+  }
+}
+
+TEST_F(TemplateMask, TheLinearAirGapIsClearedWhenTheOtherSideIsMissing) {
+  struct Case {
+    const char* name;
+    std::array<std::int32_t, 2> markers;
+    float gap;
+  } cases[] = {
+      {"STATOR3_Linear", {0, 0}, 0.0f}, {"STATOR3_Linear", {0, 3}, 0.5f},
+      {"M-Sector-Lin", {0, 0}, 0.0f},   {"M-Sector-Lin", {1, 0}, 0.5f},
+  };
+  two_chains();
+  control().ndchn_with_nodes = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    markers() = c.markers;
+    front().linmot_airgap = 0.5f;
+    Mask m = mask_of(c.name);
+    m.run();
+    EXPECT_EQ(front().linmot_airgap, c.gap);
+  }
+  // The mover after the stator: the stator marker stands, the gap is kept.
+  markers() = {0, 0};
+  Mask stator = mask_of("STATOR3_Linear");
+  stator.run();
+  EXPECT_EQ(markers()[0], 1);
+  front().linmot_airgap = 0.5f;
+  Mask mover = mask_of("M-Sector-Lin");
+  mover.run();
+  EXPECT_EQ(front().linmot_airgap, 0.5f);
+  EXPECT_EQ(markers()[1], 3);
+}
+
+TEST_F(TemplateMask, MakroAutoStartsWithItsFixedCounts) {
+  Mask m = mask_of("MAKRO_AUTO");
+  m.par[0] = 7.0f;
+  m.ipar = {2, 3, 4, 5};
+  m.run();
+  EXPECT_EQ(m.par[0], 1.0f);
+  EXPECT_EQ(m.ipar[0], 6);
+  EXPECT_EQ(m.ipar[1], 6);
+  EXPECT_EQ(m.ipar[2], 1);
+  EXPECT_EQ(m.ipar[3], 5);
+  EXPECT_EQ(tables().value[0][m.cell()], 1.0f);
+  EXPECT_EQ(tables().ivalue[2][m.cell()], 1);
+}
+
+TEST_F(TemplateMask, CalcLossesTakesThePickedPointInMillimetres) {
+  struct Case {
+    int key;
+    int batch;
+    float p2, p3;
+  } cases[] = {{-1, 0, 12.3f, 45.6f}, {46, 0, 1.0f, 2.0f}, {-1, 1, 1.0f, 2.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.key) + " batch " + std::to_string(c.batch));
+    reset_state();
+    state().base.messages = std::make_unique<MessageLog>(said);
+    auto owned = std::make_unique<grf::test::ReplayedPicks>();
+    grf::test::ReplayedPicks& picks = *owned;
+    grf::install_view_hooks(std::move(owned));
+    picks.pick(0.0123f, 0.0456f, c.key);
+    control().batch_mode = c.batch;
+    Mask m = mask_of("calc_losses");
+    m.par[1] = 1.0f;
+    m.par[2] = 2.0f;
+    m.run();
+    EXPECT_NEAR(m.par[1], c.p2, 1e-4);
+    EXPECT_NEAR(m.par[2], c.p3, 1e-4);
+    EXPECT_EQ(picks.pending.size(), c.batch == 1 ? 1u : 0u);  // a batch run asks nothing
+    const CadParamHistory::Slot& s = history().slot(17);
+    EXPECT_EQ(s.name.text(), "calc_losses");
+    EXPECT_NEAR(s.values[1], c.p2, 1e-4);
+    EXPECT_EQ(control().model_part_idx, 0);
+  }
+}
+
+TEST_F(TemplateMask, GenWindingKeepsNoCountsAndIsRecordedInSlot3) {
+  Mask m = mask_of("Gen_winding");
+  m.gpar = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  m.ipar = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  m.par[0] = 36.0f;
+  tables().further_lines[2][m.cell()] = "old count line";
+  m.run();
+  for (std::size_t i = 0; i < 10; ++i) {
+    EXPECT_EQ(tables().gvalue[i][m.cell()], 0.0f) << i;
+    EXPECT_EQ(tables().ivalue[i][m.cell()], 0) << i;
+  }
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(tables().further_lines[i][m.cell()].is_blank());
+  EXPECT_EQ(tables().value[0][m.cell()], 36.0f);
+  const CadParamHistory::Slot& s = history().slot(3);
+  EXPECT_EQ(s.name.text(), "Gen_winding");
+  EXPECT_EQ(s.group, 13);
+  EXPECT_EQ(s.entry, 1);
+  EXPECT_EQ(s.values[0], 36.0f);
+  EXPECT_EQ(s.reals[0], 0.0f);
+  EXPECT_EQ(m.gpar[9], 0.0f);
+  EXPECT_EQ(m.ipar[9], 0);
+}
+
+TEST_F(TemplateMask, TheRecordKeepsFortyCharactersOfALineAndTheTablesThirtyEight) {
+  const std::string line = "Outer diameter of the stator yoke DA  [mm] m.yoke_diam";
+  Mask m = mask_of("undo_disp");
+  m.texts.lines[4] = line;
+  m.texts.script_name = std::string(90, 's');
+  m.texts.heading = "Undo the displacement";
+  m.texts.history_text = "from the mask";
+  m.par[4] = 2.5f;
+  m.run();
+  EXPECT_EQ(tables().param_label[4][m.cell()].view(), line.substr(0, 38) + "  ");
+  EXPECT_EQ(tables().param_line[4][m.cell()].view(), line.substr(0, 53));
+  const CadParamHistory::Slot& s = history().slot(25);
+  EXPECT_EQ(s.labels[4].view(), line.substr(0, 40));
+  EXPECT_EQ(s.values[4], 2.5f);
+  EXPECT_EQ(s.name.text(), "undo_disp");
+  EXPECT_EQ(s.group, 4);
+  EXPECT_EQ(s.entry, 9);
+  EXPECT_EQ(s.text.view(), std::string(80, 's'));
+  EXPECT_EQ(s.text_1.text(), "Undo the displacement");
+  EXPECT_EQ(s.text_2.text(), "from the mask");
+  EXPECT_EQ(front().tpl_recorded_flag, -1);
+  EXPECT_EQ(control().model_part_idx, 0);
+}
+
+TEST_F(TemplateMask, AStatorAndARotorTemplateFillTheirHistorySlots) {
+  const std::string line(53, 'x');
+  struct Case {
+    const char* name;
+    float p1, p2;
+    int slot;
+  } cases[] = {{"STATOR_2", 30, 60, 1}, {"ROTOR_1", 0, 0, 2}};
+  two_chains();  // not a new model: the second run keeps the first one's record
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Mask m = mask_of(c.name);
+    m.par[0] = c.p1;
+    m.par[1] = c.p2;
+    m.texts.lines[1] = line;
+    m.texts.heading = c.name;
+    m.run();
+    const CadParamHistory::Slot& s = history().slot(c.slot);
+    EXPECT_EQ(s.name.text(), c.name);
+    EXPECT_EQ(s.group, m.group);
+    EXPECT_EQ(s.entry, m.entry);
+    EXPECT_EQ(s.values[1], c.p2);
+    EXPECT_EQ(s.labels[1].view(), line.substr(0, 40));
+    EXPECT_EQ(s.text_1.text(), c.name);
+  }
+  EXPECT_EQ(history().slot(1).name.text(), "STATOR_2");  // the rotor went to its own slot
+}
+
+TEST_F(TemplateMask, TheRotationIsRecordedInItsSlotEvenWhenItTurnsNothing) {
+  Mask m = mask_of("rotate_angle");
+  m.par[2] = 15.0f;
+  m.run();  // an empty model: the macro returns at once
+  const CadParamHistory::Slot& s = history().slot(26);
+  EXPECT_EQ(s.name.text(), "rotate_angle");
+  EXPECT_EQ(s.group, 4);
+  EXPECT_EQ(s.entry, 7);
+  EXPECT_EQ(s.values[2], 15.0f);
+}
+
+TEST_F(TemplateMask, TheConeSystemRunsUnderBothItsNames) {
+  for (const char* name : {"Konussystem 1", "STAT_MOTOR_1"}) {
+    SCOPED_TRACE(name);
+    reset_state();
+    Mask m = mask_of("Konussystem 1");
+    tables().name(m.group, m.entry) = name;
+    control().coord_system = kCoordPolar;
+    m.run();
+    EXPECT_EQ(control().coord_system, kCoordRz);
+  }
+}
+
+// Records, for every message of a run, the history slot open at that moment.
+class SlotAtMessage : public MessageSink {
+ public:
+  explicit SlotAtMessage(std::vector<int>& slots) : slots_(slots) {}
+  void write_mess(std::string_view) override { slots_.push_back(control().model_part_idx); }
+
+ private:
+  std::vector<int>& slots_;
+};
+
+TEST_F(TemplateMask, TheRotationsSlotIsOpenWhileItRunsTheEllipsesOnlyAfterwards) {
+  // A meshed sector and a kept base of the rotation whose work file is not open: its restore
+  // reports the failure; the ellipse reports its zero axis.
+  model::band_test::build_sector(model::band_test::SectorSpec{});
+  control().rotate_base_saved = 1;
+  state().io.model_file->saved(io::WorkBuffer::TempModel) = 1;
+  control().coord_system = kCoordPolar;
+  control().batch_mode = 1;  // no pointer input for the air-gap circle
+  struct Case {
+    const char* name;
+    int slot_while_running;
+    int slot;
+  } cases[] = {{"rotate_angle", 26, 26}, {"Make_Ellipse", 0, 23}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<int> slots;
+    state().base.messages = std::make_unique<SlotAtMessage>(slots);
+    Mask m = mask_of(c.name);
+    m.par[1] = 1.0f;
+    m.run();
+    ASSERT_FALSE(slots.empty());
+    for (int k : slots) EXPECT_EQ(k, c.slot_while_running);
+    EXPECT_EQ(history().slot(c.slot).name.text(), c.name);
+  }
+}
+
+TEST_F(TemplateMask, FastCalculationsGetTheCurrentShapeFileFoundLast) {
+  struct Case {
+    int length;
+    std::string file;
+  } cases[] = {{0, "caller.poc"}, {1023, "/data/motor.poc"}, {5, "/data"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    front().current_file = "/data/motor.poc";
+    Mask m = mask_of("mot_sym_fast");
+    m.texts.file_name = "caller.poc";
+    m.texts.file_name_len = c.length;
+    m.run();
+    EXPECT_EQ(trimmed(m.texts.file_name), c.file);
+    if (c.length > 0) {
+      EXPECT_EQ(m.texts.file_name.size(), static_cast<std::size_t>(c.length));
+    }
+    EXPECT_EQ(history().slot(27).name.text(), "mot_sym_fast");
+  }
+}
+
+TEST_F(TemplateMask, ARoutineOfALaterVersionIsNamed) {
+  struct Case {
+    const char* name;
+    const char* message;
+  } cases[] = {
+      {"STATOR_KW", "nodechain_stator_kw is not available in this version"},
+      {"pm-motor_sim", "select_com_file is not available in this version"},
+      {"torq_calc", "fast_torque is not available in this version"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    said.clear();
+    Mask m = mask_of(c.name);
+    m.run();
+    EXPECT_EQ(m.ierr, 1);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0], c.message);
+  }
+}
+
+TEST_F(TemplateMask, PlacesOutsideTheTablesAreNeitherStoredNorRecorded) {
+  Mask first = mask_of("draw_multi");
+  first.run();  // the history of a new model
+  const CadParamHistory before_history = history();
+  struct Case {
+    int group, entry;
+    const char* message;  // the routine asked for, if any
+  } cases[] = {{31, 1, nullptr}, {60, 1, "pm_3d_calc is not available in this version"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.group);
+    said.clear();
+    Mask m;
+    m.group = c.group;
+    m.entry = c.entry;
+    m.run();
+    EXPECT_EQ(history(), before_history);
+    EXPECT_EQ(said.size(), c.message ? 1u : 0u);
+    if (c.message) {
+      EXPECT_EQ(said[0], c.message);
+    }
+  }
+  // pm_motor_d pre-records into the open slot, which is none at that point.
+  Mask design = mask_of("pm_motor_d");
+  design.run();
+  EXPECT_EQ(history(), before_history);
+}
+
+TEST_F(TemplateMask, RoutinesThatNameAnotherMacroStoreUnderIt) {
+  // time_step names no macro afterwards: nothing further is stored or recorded.
+  Mask step = mask_of("time_step");
+  step.texts.lines[0] = "time step line";
+  step.run();
+  EXPECT_EQ(step.group, 0);
+  EXPECT_EQ(step.entry, 0);
+  EXPECT_EQ(tables().param_line[0][CadParamTable::cell(11, 6)].text(), catalogue_line(mask_of("time_step")));
+  EXPECT_EQ(front().tpl_recorded_flag, 0);
+  // pm_sym_noload names macro (1, 1): its record carries that place.
+  Mask noload = mask_of("pm_sym_noload");
+  noload.par[4] = 3.0f;
+  noload.run();
+  EXPECT_EQ(noload.group, 1);
+  const CadParamHistory::Slot& s = history().slot(12);
+  EXPECT_EQ(s.name.text(), "pm_sym_noload");
+  EXPECT_EQ(s.group, 1);
+  EXPECT_EQ(s.entry, 1);
+  EXPECT_EQ(tables().value[4][CadParamTable::cell(1, 1)], 3.0f);
+}
+
+TEST_F(TemplateMask, TheDataSheetStepRefreshesEveryMacroFromTheCatalogue) {
+  Mask m = mask_of("ROTOR_1");
+  m.par[2] = 8.0f;
+  m.gpar[9] = 2.0f;
+  m.ipar[9] = 3;
+  tables().param_line[0][m.cell()] = "old line";
+  tables().further_lines[0][m.cell()] = "count line";
+  makro_data_sheet(m.group, m.entry, m.par, m.gpar, m.ipar, 0);
+  EXPECT_EQ(stored_line(m), catalogue_line(m));
+  EXPECT_EQ(tables().value[2][m.cell()], 8.0f);
+  EXPECT_EQ(tables().gvalue[9][m.cell()], 2.0f);
+  EXPECT_EQ(tables().ivalue[9][m.cell()], 3);
+  EXPECT_EQ(tables().further_lines[0][m.cell()].text(), "count line");
+  EXPECT_TRUE(said.empty());
+}
+
+TEST_F(TemplateMask, ADataSheetAsksItsRoutineOnlyToTakeValuesOver) {
+  for (int mode : {0, 1}) {
+    said.clear();
+    Mask m = mask_of("FE-Losses-2");
+    makro_data_sheet(m.group, m.entry, m.par, m.gpar, m.ipar, mode);
+    EXPECT_EQ(said.size(), mode == 0 ? 0u : 1u);
+  }
+  EXPECT_EQ(said.back(), "set_fe_losses_2_data is not available in this version");
+}
+
+}  // namespace dispatch_test
+}  // namespace quelm::ui

@@ -350,18 +350,21 @@ bool run_dispatch_row(const DispatchRow& row, DispatchCall& c) {
   prepare(row.prep, c);
   set_mark(row.mark_before, c);
   if (row.slot_before > 0) control().model_part_idx = row.slot_before;
+  const bool missing = row.run == nullptr && row.missing != nullptr;
   if (row.run != nullptr) {
     row.run(c);
-  } else if (row.missing != nullptr) {
+  } else if (missing) {
     routine_not_available(row.missing, c.ierr);
   }
-  if (row.winding_record) {
+  if (row.winding_record && !missing) {
     winding_record(row.slot_after, c);
   } else if (row.slot_after > 0) {
     control().model_part_idx = row.slot_after;
   }
   set_mark(row.mark_after, c);
   if (row.run_after_record != nullptr) row.run_after_record(c);
+  // A run that could not start is not recorded in the history.
+  if (missing) control().model_part_idx = 0;
   return true;
 }
 

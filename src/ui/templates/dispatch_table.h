@@ -27,6 +27,11 @@ struct DispatchCall {
   const FixedText<15>& name;
   std::string msg60 = std::string(60, ' ');
   std::string msg80 = std::string(80, ' ');
+  // The place of the macro at the call; a routine that names another place (the placeholders
+  // of the time-step and no-load drivers) leaves nothing stored or recorded under either.
+  int group_at_call = 0;
+  int entry_at_call = 0;
+  bool place_kept() const { return group == group_at_call && entry == entry_at_call; }
 };
 
 // Where a row is compared: among the calculation names before the template path, or among the

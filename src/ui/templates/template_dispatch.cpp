@@ -123,7 +123,7 @@ void record_run_texts(CadParamHistory::Slot& s, const DispatchCall& c) {
 // The slot that the run left open, for a slot of the history and a place of the tables.
 bool open_slot(int& k, const DispatchCall& c) {
   if (k < 1) return false;
-  if (k > model::kHistorySlots || !is_macro_place(c.group, c.entry)) {
+  if (k > model::kHistorySlots || !is_macro_place(c.group, c.entry) || !c.place_kept()) {
     k = 0;  // nothing to record under
     return false;
   }
@@ -153,8 +153,8 @@ void record_history(const DispatchCall& c) {
 // After a calculation name: the second store with all count planes, and the record. The
 // winding generator keeps no counts in its tables.
 void epilogue_calculation(const DispatchCall& c) {
-  store_mask_values(c.group, c.entry, c, kCountPlanes);
-  if (c.name == "Gen_winding" && is_macro_place(c.group, c.entry)) {
+  if (c.place_kept()) store_mask_values(c.group, c.entry, c, kCountPlanes);
+  if (c.name == "Gen_winding" && is_macro_place(c.group, c.entry) && c.place_kept()) {
     CadParamTable& t = tables();
     const std::size_t cell = CadParamTable::cell(c.group, c.entry);
     for (std::size_t i = 0; i < kCountPlanes; ++i) {
@@ -170,7 +170,7 @@ void epilogue_calculation(const DispatchCall& c) {
 // for the winding, and the record. colourgrd only keeps its first store.
 void epilogue_template(const DispatchCall& c) {
   if (c.name == "colourgrd") return;
-  store_mask_values(c.group, c.entry, c, kCountLines);
+  if (c.place_kept()) store_mask_values(c.group, c.entry, c, kCountLines);
   const model::CoilRefPoints& ref = model::windings().coil_ref_points;
   front().coil_ref_copy_x = ref.x;
   front().coil_ref_copy_y = ref.y;
@@ -206,6 +206,8 @@ void makro_dispatch(int& group, int& entry, TplPar& par, TplGpar& gpar, TplIpar&
   FixedText<15> name;
   if (is_macro_place(group, entry)) name = tables().name(group, entry);
   DispatchCall call{group, entry, par, gpar, ipar, ierr, texts, name};
+  call.group_at_call = group;
+  call.entry_at_call = entry;
 
   if (model::get_numnc() <= 1) reset_template_state(false);
   refresh_file_name(texts);

@@ -505,15 +505,24 @@ TEST_F(TemplateMask, ARoutineOfALaterVersionIsNamed) {
       {"STATOR_KW", "nodechain_stator_kw is not available in this version"},
       {"pm-motor_sim", "select_com_file is not available in this version"},
       {"torq_calc", "fast_torque is not available in this version"},
+      {"JOCH_WELLE", "nodechain_joch_welle is not available in this version"},
+      {"GEN_CMM_WDG", "gen_cmm_winding is not available in this version"},
   };
+  Mask first = mask_of("draw_multi");
+  first.run();  // the history of a new model
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     said.clear();
+    const CadParamHistory before = history();
     Mask m = mask_of(c.name);
     m.run();
     EXPECT_EQ(m.ierr, 1);
     ASSERT_EQ(said.size(), 1u);
     EXPECT_EQ(said[0], c.message);
+    // A run that could not start leaves no record (torq_calc's slot 8, JOCH_WELLE's slot 2,
+    // the winding slot 3).
+    EXPECT_EQ(history(), before);
+    EXPECT_EQ(control().model_part_idx, 0);
   }
 }
 
@@ -544,7 +553,7 @@ TEST_F(TemplateMask, PlacesOutsideTheTablesAreNeitherStoredNorRecorded) {
   EXPECT_EQ(history(), before_history);
 }
 
-TEST_F(TemplateMask, RoutinesThatNameAnotherMacroStoreUnderIt) {
+TEST_F(TemplateMask, RoutinesThatNameAnotherMacroStoreNothingAfterwards) {
   // time_step names no macro afterwards: nothing further is stored or recorded.
   Mask step = mask_of("time_step");
   step.texts.lines[0] = "time step line";
@@ -553,16 +562,20 @@ TEST_F(TemplateMask, RoutinesThatNameAnotherMacroStoreUnderIt) {
   EXPECT_EQ(step.entry, 0);
   EXPECT_EQ(tables().param_line[0][CadParamTable::cell(11, 6)].text(), catalogue_line(mask_of("time_step")));
   EXPECT_EQ(front().tpl_recorded_flag, 0);
-  // pm_sym_noload names macro (1, 1): its record carries that place.
+  // pm_sym_noload's placeholder names macro (1, 1), STATOR_1: STATOR_1's stored values stay
+  // and no record is made under either place.
+  tables().value[4][CadParamTable::cell(1, 1)] = 7.0f;
+  const CadParamHistory::Slot before = history().slot(12);
   Mask noload = mask_of("pm_sym_noload");
   noload.par[4] = 3.0f;
+  const std::size_t noload_cell = noload.cell();
   noload.run();
   EXPECT_EQ(noload.group, 1);
-  const CadParamHistory::Slot& s = history().slot(12);
-  EXPECT_EQ(s.name.text(), "pm_sym_noload");
-  EXPECT_EQ(s.group, 1);
-  EXPECT_EQ(s.entry, 1);
-  EXPECT_EQ(tables().value[4][CadParamTable::cell(1, 1)], 3.0f);
+  EXPECT_EQ(noload.entry, 1);
+  EXPECT_EQ(history().slot(12), before);
+  EXPECT_EQ(control().model_part_idx, 0);
+  EXPECT_EQ(tables().value[4][CadParamTable::cell(1, 1)], 7.0f);
+  EXPECT_EQ(tables().value[4][noload_cell], 3.0f);  // the first store of the mask
 }
 
 TEST_F(TemplateMask, TheDataSheetStepRefreshesEveryMacroFromTheCatalogue) {

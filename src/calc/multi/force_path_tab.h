@@ -1,6 +1,8 @@
 // The force paths of the fast calculations (`force_path_tab`): up to three paths through the
 // air gap on which the force and torque are evaluated at every move position, each with the
-// definition it was entered with and the list of points generated from it. Written by the
+// definition it was entered with. The path count and the points generated from the definitions
+// are those of `move_path_tab` (multi_results.h, `state().calc.move_paths`), which the model
+// file keeps. Written by the
 // calculation readers, the templates that lay a path and the interactive path input; read by
 // the multi-position calculation.
 #pragma once
@@ -34,15 +36,10 @@ struct ForcePath {
   // The interactive input: -1 arc, 0 polyline, +1 circle; a polyline 0 closed, 1 open.
   std::int32_t input_type = 0;
   std::int32_t polyline_kind = 0;
-  // The generated points (metres).
-  std::int32_t point_count = 0;
-  std::array<float, kMaxPathPoints> x{};
-  std::array<float, kMaxPathPoints> y{};
 };
 
 struct ForcePathTab {
   bool operator==(const ForcePathTab&) const = default;
-  std::int32_t count = 0;  // number of force paths, at most kMaxPaths used
   std::array<ForcePath, kMaxPaths> paths{};
 };
 

@@ -133,19 +133,18 @@ void nodechain_stat_motor_1(model::TplPar& par, model::TplGpar& gpar, model::Tpl
   max_dist = saved_max_dist;
 
   // The force path: a closed polygon round the armature through the middle of the gap.
-  calc::ForcePathTab& tab = *state().calc.force_paths;
-  calc::ForcePath& path = tab.paths[0];
+  calc::MovePathTab& tab = *state().calc.move_paths;
   const float m = (P3 + P14) / 2.0f;
   const float top = -p.gap / 2.0f, bottom = e - p15 - 0.0005f;
   const float r[5] = {-m / 2.0f, m, m, -m / 2.0f, -m / 2.0f};
   const float z[5] = {top, top, bottom, bottom, top};
   for (std::size_t i = 0; i < 5; ++i) {
-    path.x[i] = r[i];
-    path.y[i] = z[i];
+    tab.coord_1[0][i] = r[i];
+    tab.coord_2[0][i] = z[i];
   }
-  path.point_count = 5;
-  path.type = calc::kPathPolyline;
+  tab.points[0] = 5;
   tab.count = 1;
+  state().calc.force_paths->paths[0].type = calc::kPathPolyline;
 }
 
 }  // namespace quelm::ui

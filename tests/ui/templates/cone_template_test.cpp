@@ -110,16 +110,15 @@ TEST(ConeTemplate, BuildsTheChainsTheForcePathAndLeavesAnRzModel) {
     EXPECT_EQ(ierr, 0);
   }
   // The force path round the armature, through the middle of the gap: M = (10 + 8) / 2 mm.
-  const calc::ForcePathTab& tab = *state().calc.force_paths;
+  const calc::MovePathTab& tab = *state().calc.move_paths;
   EXPECT_EQ(tab.count, 1);
-  const calc::ForcePath& path = tab.paths[0];
-  EXPECT_EQ(path.point_count, 5);
-  EXPECT_EQ(path.type, calc::kPathPolyline);
+  EXPECT_EQ(tab.points[0], 5);
+  EXPECT_EQ(state().calc.force_paths->paths[0].type, calc::kPathPolyline);
   const float r[5] = {-0.0045f, 0.009f, 0.009f, -0.0045f, -0.0045f};
   const float z[5] = {-0.0002f, -0.0002f, -0.0209f, -0.0209f, -0.0002f};
   for (std::size_t i = 0; i < 5; ++i) {
-    EXPECT_NEAR(path.x[i], r[i], 1e-7f) << "point " << i + 1;
-    EXPECT_NEAR(path.y[i], z[i], 1e-7f) << "point " << i + 1;
+    EXPECT_NEAR(tab.coord_1[0][i], r[i], 1e-7f) << "point " << i + 1;
+    EXPECT_NEAR(tab.coord_2[0][i], z[i], 1e-7f) << "point " << i + 1;
   }
 }
 
@@ -134,7 +133,7 @@ TEST(ConeTemplate, TheQuestionIsAskedOnlyWhenSomebodyCanAnswer) {
     nodechain_stat_motor_1(ref.par, ref.gpar, ref.ipar, ierr);
     EXPECT_EQ(asked, batch == 0 ? std::vector<std::string>{"VERSUCH TEXT"}
                                 : std::vector<std::string>{});
-    EXPECT_EQ(state().calc.force_paths->count, 1);
+    EXPECT_EQ(state().calc.move_paths->count, 1);
   }
 }
 

@@ -28,11 +28,11 @@ namespace quelm::ui {
 namespace {
 
 constexpr int kRotateSlot = 26;
-constexpr int kMacroGroup = 4;
+constexpr int kRotateMacroGroup = 4;
 constexpr int kRotateEntry = 7;
 constexpr int kLineLength = 53;
 constexpr int kTitleLength = 40;
-constexpr int kPathColour = 1;
+constexpr int kRotatePathColour = 1;
 
 // The run in history slot 26: group, entry, run name, the catalogue title, and per parameter
 // the first 40 characters of its catalogue line and its value; the catalogue lines and values
@@ -43,15 +43,15 @@ void record_rotation(const TplPar& par) {
   model::ParamLines lines;
   std::string title;
   int nlines = 0;
-  model::input_text(kMacroGroup, kRotateEntry, lines, title, nlines, kLineLength, kTitleLength);
+  model::input_text(kRotateMacroGroup, kRotateEntry, lines, title, nlines, kLineLength, kTitleLength);
 
   model::CadParamHistory::Slot& slot = state().model.cad_history->slot(kRotateSlot);
-  slot.group = kMacroGroup;
+  slot.group = kRotateMacroGroup;
   slot.entry = kRotateEntry;
   slot.text = "rotate_angle";
   slot.text_1 = title;
   model::CadParamTable& table = *state().model.cad_params;
-  const std::size_t cell = model::CadParamTable::cell(kMacroGroup, kRotateEntry);
+  const std::size_t cell = model::CadParamTable::cell(kRotateMacroGroup, kRotateEntry);
   for (std::size_t k = 0; k < lines.size(); ++k) {
     slot.labels[k] = std::string_view(lines[k]).substr(0, kTitleLength);
     slot.values[k] = par[k];
@@ -130,7 +130,7 @@ void makro_rotate_angle(TplPar& par, TplGpar&, TplIpar&, int& ierr, std::string&
   ierr = 0;
   calc::PathSpec spec;
   spec.kind = 1;
-  spec.colour = kPathColour;
+  spec.colour = kRotatePathColour;
   spec.x1 = radius;
   calc::new_move_path(spec);
   if (!both_sides_present()) return;

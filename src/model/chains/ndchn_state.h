@@ -171,6 +171,10 @@ struct TplGeomState {
   // `bcond_defined_flag`: 1 after a join has defined the boundary conditions.
   std::int32_t bcond_defined_flag = 0;
   SrRefTable sr_ref_table;
+  // `slot_layer_points`: reference points of the upper and the lower winding layer of the slot
+  // built last (m); `slot_layer_count`: its number of winding layers (1 or 2).
+  std::array<float, 2> slot_layer_x{}, slot_layer_y{};
+  std::int32_t slot_layer_count = 0;
   bool operator==(const TplGeomState&) const = default;
 };
 

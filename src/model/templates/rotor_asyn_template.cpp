@@ -26,6 +26,7 @@
 #include "model/regions/subregions.h"
 #include "model/templates/rotor_shaft_sector.h"
 #include "model/templates/template_airgap.h"
+#include "model/templates/template_frame.h"
 #include "model/transform/ndchn_copies.h"
 
 namespace quelm::model {
@@ -554,6 +555,20 @@ void nodechain_rotor_asyn_main(std::array<float, 30>& par, const std::array<floa
   write_mess_at(23, 1, 5, airgap_summary_line(step_text, get_numel() - numel0));
   tpl.tpl_done_flag = 1;
   tpl.stator_rotor_present[1] = 1;
+}
+
+void nodechain_rotor_asyn(std::array<float, 30>& par, std::array<float, 10>& gpar,
+                          std::array<std::int32_t, 10>& ipar, int& ierr) {
+  // Zero material words: the main routine takes the current curve key and permeability 1000.
+  const std::array<float, 4> materials{};
+  ierr = 0;
+  run_restoring_on_error(
+      [&] {
+        nodechain_rotor_asyn_main(par, gpar, ipar, ierr, 1, 0, materials);
+        // The refusal of the slot count has written its message; a failed mirror or copy not.
+        if (ierr != 0 && ipar[0] >= 3) write_mess("Error in Rotate, delete all Nd-chains");
+      },
+      ierr);
 }
 
 }  // namespace quelm::model

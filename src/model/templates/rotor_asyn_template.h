@@ -26,6 +26,12 @@ void nodechain_rotor_asyn_main(std::array<float, 30>& par, const std::array<floa
                                const std::array<std::int32_t, 10>& ipar, int& ierr, int side_flag,
                                int shaft_flag, const std::array<float, 4>& materials);
 
+// The template "ROTOR_ASYN": the main routine as a plain template call (mirrored about the
+// slot axis, no shaft sector, the current curve key with permeability 1000 for the iron). A
+// refusal or failure leaves ierr 1, a message and the model as it was at the call.
+void nodechain_rotor_asyn(std::array<float, 30>& par, std::array<float, 10>& gpar,
+                          std::array<std::int32_t, 10>& ipar, int& ierr);
+
 // A quarter ellipse about (x0, y0) with the horizontal semi-axis a and the vertical b, walked
 // from the start point to the end point; `up` puts the arc above the centre (top rounding of a
 // bar), otherwise below it.

@@ -187,7 +187,10 @@ SrAsynLayout sr_asyn_layout(SrAsynDims& d, const SrAsynFrame& fr) {
   // Mesh reference points.
   const double phi_band = (phi_t + kPiDouble / 2.0) / 2.0;
   M[1] = {bs / 4.0, (P[1].y + P[6].y) / 2.0};
-  M[2] = {(P[2].x + P[3].x) / 2.0, (P[3].y + P[4].y) / 2.0};
+  // Without a wedge zone the head is only as high as the opening: its reference point is the
+  // mean of its corners, which stays above the line from P4 to P5.
+  M[2] = d.hk != 0.0 ? SrPoint{(P[2].x + P[3].x) / 2.0, (P[3].y + P[4].y) / 2.0}
+                     : sr_mean({P[2], P[3], P[4], P[5], P[6]});
   M[3] = sr_mean({P[4], P[5], P[9], P[10]});
   M[4] = sr_mean({P[9], P[10], P[11]});
   M[5] = sr_mean({P[11], P[12], P[13]});

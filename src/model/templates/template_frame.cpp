@@ -242,6 +242,7 @@ void Run::lay_areas(const std::vector<TplArea>& areas) {
       mesh_se_at_point(p.x, p.y, status);
       if (status != 0) failed = true;
     }
+    if (!a.subregion) continue;
     const std::string label = a.group.empty() ? a.name : a.group;
     auto it = std::find_if(opened.begin(), opened.end(),
                            [&label](const auto& e) { return e.first == label; });
@@ -255,7 +256,8 @@ void Run::lay_areas(const std::vector<TplArea>& areas) {
     }
     if (a.material.defined) {
       const int key = a.material.curve_key < 0 ? current_curve_key() : a.material.curve_key;
-      def_mat_fm_full(p.x, p.y, a.material.colour, key, static_cast<float>(a.material.mu_r));
+      lua_def_mat_fm(p.x, p.y, a.material.colour, key, static_cast<float>(a.material.mu_r),
+                     static_cast<float>(a.material.rlength));
     }
   }
 }
@@ -407,6 +409,12 @@ std::string tpl_summary_line(const std::string& step_text, int new_elements, int
   line += total_text;
   line += " ";
   return line;
+}
+
+void run_restoring_on_error(const std::function<void()>& body, int& ierr) {
+  const template_frame::CallSnapshot snapshot;
+  body();
+  if (ierr != 0) snapshot.restore();
 }
 
 void run_template_frame(const TplSpec& spec, const TplHooks& hooks, TplPar& par, TplGpar& gpar,

@@ -52,6 +52,7 @@ struct TplMaterial {
   int colour = 4;
   int curve_key = -1;
   double mu_r = 1000.0;
+  double rlength = 1.0;  // relative iron length (lamination fraction)
 };
 
 // A closed area: meshed at its reference point (local frame) and put into a subregion.
@@ -64,6 +65,7 @@ struct TplArea {
   int colour = 0;
   bool new_subregion = true;
   std::string group;  // label joining areas into one subregion; empty = name
+  bool subregion = true;  // false: the area is only meshed (air, winding zones)
   TplMaterial material;
 };
 
@@ -159,6 +161,10 @@ int tpl_first_group_count(int generated);
 // Runs F1 to F26 for the template. ierr := 1 on every refusal or failure (model as before).
 void run_template_frame(const TplSpec& spec, const TplHooks& hooks, TplPar& par, TplGpar& gpar,
                         TplIpar& ipar, int& ierr);
+
+// Runs `body` (a template routine outside the frame); when it leaves ierr non-zero, the model
+// and the template words are put back as they were at the call (as the frame does).
+void run_restoring_on_error(const std::function<void()>& body, int& ierr);
 
 // The 80-character summary line of F26 from the step text (its first 6 characters), the new
 // and the total element count.

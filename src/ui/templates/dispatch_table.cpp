@@ -18,6 +18,7 @@
 #include "model/templates/hole_templates.h"
 #include "model/templates/rotor_1_template.h"
 #include "model/templates/rotor_asyn_template.h"
+#include "model/templates/rotor_sr_asyn_template.h"
 #include "model/templates/slot_generators.h"
 #include "model/templates/stator_asyn_template.h"
 #include "model/templates/template_state.h"
@@ -44,12 +45,6 @@ void stator_asyn(DispatchCall& c) {
   int yoke_nodes = 0;
   const std::array<float, 4> iron{};
   model::nodechain_stator_asyn_main(c.par, c.gpar, c.ipar, c.ierr, 1, yoke_nodes, iron);
-}
-
-// ROTOR_ASYN: mirrored about the slot axis, no shaft sector, no material words.
-void rotor_asyn(DispatchCall& c) {
-  const std::array<float, 4> materials{};
-  model::nodechain_rotor_asyn_main(c.par, c.gpar, c.ipar, c.ierr, 1, 0, materials);
 }
 
 // Gen_winding: par(1..14) are the generation arguments in their order.
@@ -203,7 +198,7 @@ const DispatchRow kRows[] = {
     {.names = {"Magnet-Sector"}, .missing = "nodechain_magnet_sector"},
     {.names = {"Magnet_ebm1"}, .missing = "nodechain_single_magnet"},
     {.names = {"pm_motor_d"}, .prep = P::HistoryPreRecord, .missing = "pm_dimensions"},
-    {.names = {"ROTOR_SR_ASYN"}, .slot_before = 2, .missing = "nodechain_rotor_sr_asyn"},
+    {.names = {"ROTOR_SR_ASYN"}, .slot_before = 2, .run = standard<model::nodechain_rotor_sr_asyn>},
     {.names = {"JOCH_WELLE"}, .slot_before = 2, .missing = "nodechain_joch_welle"},
     {.names = {"Magnet-VAC"}, .slot_after = 2, .missing = "nodechain_magnet_vac"},
     {.names = {"STAT_MOTOR_1", "Konussystem 1"}, .run = standard<nodechain_stat_motor_1>},
@@ -233,7 +228,7 @@ const DispatchRow kRows[] = {
     {.names = {"MAKRO_AUTO"}, .prep = P::AutoPreset, .missing = "makro_auto"},
     {.names = {"MAKRO_ASYN"}, .missing = "makro_asyn"},
     {.names = {"STATOR_ASYN"}, .mark_after = M::Stator, .run = stator_asyn},
-    {.names = {"ROTOR_ASYN"}, .mark_after = M::Rotor, .run = rotor_asyn},
+    {.names = {"ROTOR_ASYN"}, .mark_after = M::Rotor, .run = standard<model::nodechain_rotor_asyn>},
     // Fast calculations: the current-shape file found last is handed over (not to time_step).
     {.names = {"mult_cal_fast", "mult_cal_f_cur"}, .prep = P::FileRefresh, .slot_after = 5, .missing = "fast_multi"},
     {.names = {"psd_psq_fast", "psd_psq_f_cur"}, .prep = P::FileRefresh, .slot_after = 6, .missing = "fast_psid_psiq"},

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/numbers.h"
+#include "model/templates/slot_layer_absorb.h"
 
 namespace quelm::model {
 
@@ -85,20 +86,8 @@ SrAsynDims sr_asyn_dims(std::span<const float> par) {
 }
 
 void sr_asyn_redistribute(SrAsynDims& d, double h0) {
-  auto to_layers = [&d](double& zone) {
-    d.hcuu += zone / 2.0;
-    d.hcuo += zone / 2.0;
-    zone = 0.0;
-  };
-  if (h0 / 2.0 > d.hs) to_layers(d.hs);
-  if (d.di > 1.0) to_layers(d.hzw);
-  if (h0 / 2.0 > d.ho) to_layers(d.ho);
-  if (d.hs + d.hk + d.ho == 0.0) d.ho = 0.05 * d.htot;
-  if (d.hkr < d.bns / 5.0) {
-    d.hkr = 0.0;
-  } else if (d.hkr > d.bns / 2.0) {
-    d.hkr = d.bns / 2.0;
-  }
+  absorb_thin_slot_layers<double>({d.hs, d.hk, d.ho, d.hcuo, d.hzw, d.hcuu, d.hkr}, d.bns, d.di,
+                                  d.htot, h0);
 }
 
 int sr_asyn_count_at(double len, double dist) {

@@ -6,6 +6,7 @@
 #include "base/numbers.h"
 #include "model/chains/ndchn_line.h"
 #include "model/geometry/coord_helpers.h"
+#include "model/templates/slot_layer_absorb.h"
 
 namespace quelm::model {
 
@@ -73,22 +74,8 @@ StatorAsynDims stator_asyn_dims(std::span<const float> par) {
 }
 
 void stator_asyn_absorb(StatorAsynDims& d, float h0) {
-  // A layer thinner than half a mesh width cannot be meshed: half of it goes to each copper
-  // height. Large machines (bore above 1 m) carry no intermediate layer of their own.
-  auto absorb = [&d](float& layer) {
-    d.hcuu1 += layer / 2.0f;
-    d.hcuo1 += layer / 2.0f;
-    layer = 0.0f;
-  };
-  if (d.hs1 < h0 / 2.0f) absorb(d.hs1);
-  if (d.di1 > 1.0f) absorb(d.hzw1);
-  if (d.ho1 < h0 / 2.0f) absorb(d.ho1);
-  if (d.hs1 + d.hk1 + d.ho1 == 0.0f) d.ho1 = 0.05f * d.total;
-  if (d.hkr1 < d.bn1s / 5.0f) {
-    d.hkr1 = 0.0f;
-  } else if (d.hkr1 > d.bn1s / 2.0f) {
-    d.hkr1 = d.bn1s / 2.0f;
-  }
+  absorb_thin_slot_layers<float>({d.hs1, d.hk1, d.ho1, d.hcuo1, d.hzw1, d.hcuu1, d.hkr1}, d.bn1s,
+                                 d.di1, d.total, h0);
 }
 
 void stator_asyn_key_points(StatorAsynDims& d, float tau, float g0, std::span<float> par,

@@ -17,6 +17,8 @@
 #include "model/db/db_elements.h"
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
+#include "model/geometry/window_extent.h"
+#include "model/mesh/mesh_at_point.h"
 #include "model/mesh_model_helpers.h"
 #include "model/templates/rotor_asyn_template.h"
 #include "model/templates/rotor_sr_asyn_layout.h"
@@ -327,6 +329,26 @@ TEST_F(RotorSrAsyn, RefusalsLeaveTheModelAsItWas) {
     EXPECT_TRUE(ndchn_state().tpl == before);
     EXPECT_TRUE(log->summary.empty());
   }
+}
+
+// A rotor built into a model whose air-gap band exists keeps the shared angular step and
+// builds no second band.
+TEST_F(RotorSrAsyn, AnExistingBandIsKeptWithItsStep) {
+  // Some meshed part elsewhere, as left by the template that built the band.
+  set_window_extent(0.9f, 0.9f, 1.1f, 1.1f, 0);
+  test::square_chains(1.0f, 1.0f, 0.01f, 3);
+  int status = 0;
+  mesh_se_at_point(1.005f, 1.005f, status);
+  ASSERT_GT(get_numel(), 2);
+  TplGeomState& tpl = ndchn_state().tpl;
+  tpl.airgap_band_flags[0] = 1;
+  tpl.airgap_angle_step = 0.01f;
+  SrRotor rotor;
+  rotor.run();
+  ASSERT_EQ(rotor.ierr, 0);
+  EXPECT_EQ(tpl.airgap_angle_step, 0.01f);
+  EXPECT_EQ(sr_region_at(0.0, rotor.r() + 0.0005).se, 0);
+  EXPECT_NE(sr_region_at(0.0, rotor.r() - 0.0002).se, 0);
 }
 
 // The layout's own rules, without the model.

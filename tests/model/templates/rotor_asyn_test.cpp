@@ -21,6 +21,7 @@
 #include "model/db/point_search.h"
 #include "model/regions/boundary_conditions.h"
 #include "model/templates/rotor_shaft_sector.h"
+#include "model/templates/template_fixture.h"
 #include "io/files/file_units.h"
 #include "model/ndchn_test_helpers.h"
 #include "store/buffers/work_buffer_tmp.h"
@@ -29,21 +30,6 @@
 
 namespace quelm::model {
 namespace rotor_asyn_test {
-
-// Keeps the texts of the message line.
-class MessageLog : public MessageSink {
- public:
-  explicit MessageLog(std::vector<std::string>& texts) : texts_(texts) {}
-  void write_mess(std::string_view text) override { texts_.emplace_back(text); }
-  void write_mess_local(std::string_view) override {}
-  void write_mess_at(int row, int, int attribute, std::string_view text) override {
-    if (row == 23 && attribute == 5) summary = std::string(text);
-  }
-  std::string summary;
-
- private:
-  std::vector<std::string>& texts_;
-};
 
 constexpr int kSlots = 24;
 // The reference angle that puts the slot axis of the first pitch on the y axis (24 slots).
@@ -115,24 +101,7 @@ std::pair<int, int> inner_circle_codes(float radius) {
 }
 
 // A fresh model with its work files (the undo copy of the copies) in a scratch folder.
-class RotorAsyn : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_.enter();
-    fresh();
-  }
-  void fresh() {
-    reset_state();
-    messages.clear();
-    auto sink = std::make_unique<MessageLog>(messages);
-    log = sink.get();
-    state().base.messages = std::move(sink);
-    store::file_fem_open("rotor.I7", io::kModeNew, 1);
-  }
-  quelm::test::ScratchDir dir_;
-  std::vector<std::string> messages;
-  MessageLog* log = nullptr;
-};
+class RotorAsyn : public test::TemplateFixture {};
 
 TEST_F(RotorAsyn, FewerThanThreeSlotsAreRefusedAndNothingIsBuilt) {
   Rotor rotor;

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "base/machine_param.h"
-#include "base/messages.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
 #include "model/chains/ndchn_state.h"
@@ -22,28 +21,11 @@
 #include "model/mesh_model_helpers.h"
 #include "model/templates/rotor_asyn_template.h"
 #include "model/templates/rotor_sr_asyn_layout.h"
+#include "model/templates/template_fixture.h"
 #include "model/windings/winding_tables.h"
-#include "io/files/file_units.h"
-#include "store/modelfile/model_file_open.h"
-#include "support/test_support.h"
 
 namespace quelm::model {
 namespace rotor_sr_asyn_test {
-
-class SrMessageLog : public MessageSink {
- public:
-  explicit SrMessageLog(std::vector<std::string>& texts) : texts_(texts) {}
-  void write_mess(std::string_view text) override { texts_.emplace_back(text); }
-  void write_mess_local(std::string_view) override {}
-  void write_mess_at(int row, int, int attribute, std::string_view text) override {
-    if (row == 24) texts_.emplace_back(text);
-    if (row == 23 && attribute == 5) summary = std::string(text);
-  }
-  std::string summary;
-
- private:
-  std::vector<std::string>& texts_;
-};
 
 constexpr int kSrSlots = 24;
 constexpr double kSrDeg = kPiDouble / 180.0;
@@ -92,29 +74,7 @@ SrRegionSeen sr_region_at(double x, double y) {
   return r;
 }
 
-class RotorSrAsyn : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_.enter();
-    fresh();
-  }
-  void fresh() {
-    reset_state();
-    messages.clear();
-    auto sink = std::make_unique<SrMessageLog>(messages);
-    log = sink.get();
-    state().base.messages = std::move(sink);
-    store::file_fem_open("rotor.I7", io::kModeNew, 1);
-  }
-  bool said(const std::string& text) const {
-    for (const std::string& m : messages)
-      if (m == text) return true;
-    return false;
-  }
-  quelm::test::ScratchDir dir_;
-  std::vector<std::string> messages;
-  SrMessageLog* log = nullptr;
-};
+class RotorSrAsyn : public test::TemplateFixture {};
 
 // Every slot shape gives a closed, sound part whose superelements fill the area inside its
 // boundary, with the teeth in one iron subregion, the yoke in another and the wedge zone in a

@@ -60,7 +60,9 @@ struct TplMaterial {
 struct TplArea {
   TplPoint ref;
   bool mesh = true;
-  std::string name;  // 4 characters, blank padded ("Iron", "slot", "air ", "PMag")
+  // 4 characters, blank padded ("Iron", "slot", "air ", "PMag"); empty: the area is meshed
+  // only (a magnet area whose subregion F24 gives).
+  std::string name;
   int colour = 0;
   bool new_subregion = true;
   std::string group;  // label joining areas into one subregion; empty = name

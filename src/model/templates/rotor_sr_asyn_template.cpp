@@ -68,10 +68,11 @@ struct SrAsynRun {
   TplArea area(const SrRegion& r, bool& tooth_opened) const {
     TplArea a;
     a.ref = sr_tp(r.at);
-    a.name = std::string(17, ' ');
+    // Air and winding zones are only meshed (an empty name opens no subregion).
+    a.name = r.role == SrRole::Air || r.role == SrRole::Winding ? "" : std::string(17, ' ');
     switch (r.role) {
       case SrRole::Air:
-      case SrRole::Winding: a.subregion = false; break;
+      case SrRole::Winding: break;
       case SrRole::Tooth:
         a.colour = 15;
         a.group = "teeth";

@@ -1,0 +1,247 @@
+#include "model/templates/rotor_sr_template.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/control_state.h"
+#include "base/machine_param.h"
+#include "base/messages.h"
+#include "base/numbers.h"
+#include "base/program_state.h"
+#include "grf/view_state.h"
+#include "model/chains/ndchn_state.h"
+#include "model/db/db_elements.h"
+#include "model/db/model_db.h"
+#include "model/mesh_model_helpers.h"
+#include "model/templates/rotor_sr_layout.h"
+#include "support/test_support.h"
+
+namespace quelm::model {
+namespace rotor_sr_test {
+
+class RsrMessages : public MessageSink {
+ public:
+  explicit RsrMessages(std::vector<std::string>& texts) : texts_(texts) {}
+  void write_mess(std::string_view text) override { texts_.emplace_back(text); }
+  void write_mess_local(std::string_view) override {}
+  void write_mess_at(int row, int, int attribute, std::string_view text) override {
+    if (row == 23 && attribute == 5) summary = std::string(text);
+  }
+  std::string summary;
+
+ private:
+  std::vector<std::string>& texts_;
+};
+
+// An 8-pole rotor: shaft 20 mm, slot bottom 30 mm, rotor 40 mm, air gap 0.5 mm, pole arc 40 %,
+// coarse nodes.
+struct SrArgs {
+  TplPar par{20.0f, 30.0f, 40.0f, 0.5f, 40.0f, 10.0f, 0.0f, 3.0f, 0.0f, 0.0f, 0.0f};
+  TplGpar gpar{0.0f, 0.0f, 90.0f};
+  TplIpar ipar{8, 2};
+  int ierr = 0;
+  void run() { nodechain_rsr(par, gpar, ipar, ierr); }
+};
+
+class RotorSr : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset_state();
+    auto sink = std::make_unique<RsrMessages>(messages);
+    log = sink.get();
+    state().base.messages = std::move(sink);
+    control().ndchn_with_nodes = 1;
+  }
+  std::vector<std::string> messages;
+  RsrMessages* log = nullptr;
+};
+
+// Subregions of the model: (name, colour) of each in use.
+std::vector<std::pair<std::string, int>> subregions() {
+  std::vector<std::pair<std::string, int>> out;
+  const SrTable& t = db().sr_table;
+  for (int k = 1; k <= t.hwm; ++k) {
+    if (!t.in_use(k)) continue;
+    const auto u = static_cast<std::size_t>(k);
+    out.emplace_back(std::string(t.name[u].begin(), t.name[u].end()), t.col[u]);
+  }
+  return out;
+}
+
+// Every superelement in use holds elements.
+int unmeshed_superelements() {
+  int unmeshed = 0;
+  const SeTable& t = db().se_table;
+  for (int k = 1; k <= t.hwm; ++k) {
+    if (!t.in_use(k)) continue;
+    int count = 0;
+    test::se_area(k, &count);
+    if (count == 0) ++unmeshed;
+  }
+  return unmeshed;
+}
+
+TEST(RotorSrIntake, ChecksRefuseOrCorrectTheDimensions) {
+  struct Case {
+    const char* name;
+    int index;  // par entry (1-based)
+    float value;
+    bool refused;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"pole arc 90 %", 5, 90.0f, true, "BeR > 0 OR < 80 % "},
+      {"pole arc 0", 5, 0.0f, true, "BeR > 0 OR < 80 % "},
+      {"pole arc 89 %", 5, 89.0f, false, ""},
+      {"taper 45", 6, 45.0f, false, ""},
+      {"taper 45.01", 6, 45.01f, true, " PR .GT. 45."},
+      {"rotor radius 0", 3, 0.0f, true, " Radii not defined: RA > 0, Rsh >= 0, RA <> Rsh "},
+  };
+  for (const Case& c : cases) {
+    SrArgs a;
+    a.par[static_cast<std::size_t>(c.index - 1)] = c.value;
+    const RsrIntake in = rsr_intake(a.par, 8, 2);
+    EXPECT_EQ(in.refused, c.refused) << c.name;
+    EXPECT_EQ(in.refusal, c.message) << c.name;
+  }
+}
+
+TEST(RotorSrIntake, AFilletWiderThanHalfThePoleFaceIsCutTo80Percent) {
+  SrArgs a;
+  a.par[6] = 10.0f;  // R beta / 2 = 0.04 * 0.4 * pi / 8 = 6.28 mm
+  const RsrIntake in = rsr_intake(a.par, 8, 2);
+  const double face = 0.040 * 0.4 * (2.0 * kPiDouble / 8.0) / 2.0;
+  EXPECT_FALSE(in.refused);
+  EXPECT_EQ(in.correction, "Top Radius FR too large ");
+  EXPECT_NEAR(in.d.fr, 0.8 * face, 1e-9);
+}
+
+TEST(RotorSrIntake, BeginRoundsAndSmallNodeDistancesRiseToTheFloor) {
+  struct Case {
+    float begin, nodedist;
+    bool slot;
+    double used;
+  };
+  const Case cases[] = {{0.4f, 0.1f, false, 0.2}, {0.5f, 0.6f, true, 0.6}, {1.0f, -1.0f, true, 0.2}};
+  for (const Case& c : cases) {
+    SrArgs a;
+    a.par[8] = c.begin;
+    a.par[7] = c.nodedist;
+    const RsrIntake in = rsr_intake(a.par, 8, 2);
+    EXPECT_EQ(in.d.begin_slot, c.slot) << c.begin;
+    EXPECT_NEAR(in.d.nodedist, c.used, 1e-6) << c.nodedist;
+  }
+}
+
+TEST(RotorSrLayout, SlotBottomBelowTheShaftLetsThePoleReachTheShaftLine) {
+  SrArgs a;
+  a.par[1] = 15.0f;
+  const RsrIntake in = rsr_intake(a.par, 8, 2);
+  ASSERT_FALSE(in.refused);
+  EXPECT_FALSE(in.d.layer);
+  const RsrLayout lo = rsr_layout(in.d, 0.001, 90.0);
+  EXPECT_NEAR(std::hypot(lo.at(2).x, lo.at(2).y), 0.020, 1e-9);
+  EXPECT_NEAR(lo.at(6).x, lo.at(7).x, 1e-12);
+}
+
+TEST(RotorSrLayout, ANarrowSlotBottomClosesOnTheSlotCentreLine) {
+  SrArgs a;
+  a.par[4] = 85.0f;   // wide poles: the flank foot comes close to the slot centre
+  a.par[3] = 3.0f;    // air gap larger than the half slot bottom
+  const RsrIntake in = rsr_intake(a.par, 8, 2);
+  ASSERT_FALSE(in.refused);
+  const RsrLayout lo = rsr_layout(in.d, 0.001, 90.0);
+  EXPECT_EQ(lo.at(2).x, 0.0);
+  EXPECT_EQ(lo.at(1).x, 0.0);
+}
+
+TEST(RotorSrLayout, AFilletPastThePoleCentreEndsOnIt) {
+  SrArgs a;
+  a.par[4] = 10.0f;
+  a.par[6] = 1.4f;  // close to the half face
+  const RsrIntake in = rsr_intake(a.par, 8, 2);
+  ASSERT_FALSE(in.refused);
+  const RsrLayout lo = rsr_layout(in.d, 0.001, 90.0);
+  EXPECT_LE(std::atan2(lo.at(4).x, lo.at(4).y), in.d.tau / 2.0 + 1e-12);
+}
+
+struct PartCase {
+  const char* name;
+  std::array<float, 11> par;
+  int q, k;
+  double r_out, r_in;  // radii of the part's boundary loop
+  bool layer;
+  bool stator;
+};
+
+TEST_F(RotorSr, ThePartIsClosedMeshedAndNamed) {
+  const PartCase cases[] = {
+      {"inner, pole centre", {20, 30, 40, 0.5f, 40, 10, 0, 3, 0, 0, 0}, 8, 2, 0.040, 0.020, true, false},
+      {"inner, slot centre, fillet", {20, 30, 40, 0.5f, 40, 10, 1.5f, 3, 1, 0, 0}, 8, 2, 0.040, 0.020, true, false},
+      {"no layer", {20, 15, 40, 0.5f, 40, 10, 0, 3, 0, 0, 0}, 8, 2, 0.040, 0.020, false, false},
+      {"outer part", {60, 50, 41, 0.5f, 40, 10, 0, 3, 0, 0, 0}, 8, 2, 0.060, 0.041, true, true},
+      {"full circle", {20, 30, 40, 0.5f, 40, 10, 0, 4, 0, 0, 0}, 6, 6, 0.040, 0.020, true, false},
+  };
+  for (const PartCase& c : cases) {
+    SetUp();
+    grf::view().max_dist = 0.0123f;
+    SrArgs a;
+    std::copy(c.par.begin(), c.par.end(), a.par.begin());
+    a.ipar = {c.q, c.k};
+    a.run();
+    ASSERT_EQ(a.ierr, 0) << c.name;
+    EXPECT_EQ(grf::view().max_dist, 0.0123f) << c.name;
+    EXPECT_EQ(unmeshed_superelements(), 0) << c.name;
+    const double area = kPiDouble * (c.r_out * c.r_out - c.r_in * c.r_in) * c.k / c.q;
+    test::expect_sound_mesh(area, 0.02);
+    int pole_iron = 0, layer_iron = 0;
+    for (const auto& [name, colour] : subregions()) {
+      EXPECT_EQ(name, "YOKE") << c.name;
+      if (colour == 4) ++pole_iron;
+      if (colour == 1) ++layer_iron;
+    }
+    EXPECT_EQ(pole_iron, 1) << c.name;
+    EXPECT_EQ(layer_iron, c.layer ? 1 : 0) << c.name;
+    const TplGeomState& tpl = ndchn_state().tpl;
+    EXPECT_EQ(tpl.tpl_counts[0], c.q) << c.name;
+    EXPECT_EQ(tpl.tpl_counts[1], c.k) << c.name;
+    EXPECT_EQ(tpl.tpl_full_circle, c.q == c.k ? 1 : 0) << c.name;
+    EXPECT_EQ(tpl.stator_rotor_present[c.stator ? 0 : 1], 1) << c.name;
+    EXPECT_EQ(state().base.machine->num_pol_pair, c.q / 2) << c.name;
+    EXPECT_NE(log->summary.find("Elements Model:"), std::string::npos) << c.name;
+  }
+}
+
+TEST_F(RotorSr, ARefusalSetsTheErrorAndLeavesTheModelAsItWas) {
+  SrArgs first;
+  first.run();
+  ASSERT_EQ(first.ierr, 0);
+  const int elements = get_numel();
+  const float step = ndchn_state().tpl.airgap_angle_step;
+  struct Case {
+    const char* name;
+    int index;
+    float value;
+    int q;
+  };
+  const Case cases[] = {{"taper", 6, 50.0f, 8}, {"pole arc", 5, 95.0f, 8}, {"no poles", 1, 20.0f, 0}};
+  for (const Case& c : cases) {
+    SrArgs a;
+    a.par[static_cast<std::size_t>(c.index - 1)] = c.value;
+    a.ipar[0] = c.q;
+    a.run();
+    EXPECT_EQ(a.ierr, 1) << c.name;
+    EXPECT_EQ(get_numel(), elements) << c.name;
+    EXPECT_EQ(ndchn_state().tpl.airgap_angle_step, step) << c.name;
+    EXPECT_EQ(ndchn_state().tpl.tpl_counts[0], 8) << c.name;
+  }
+}
+
+}  // namespace rotor_sr_test
+}  // namespace quelm::model

@@ -77,13 +77,10 @@ RsrIntake rsr_intake(const std::array<float, 30>& par, std::int32_t q, std::int3
   }
 
   d.s = d.rsh <= d.ra ? 1 : -1;
-  if (d.s == 1) {
-    d.layer = d.r2 >= d.rsh;
-    if (!d.layer) d.r2 = d.rsh;
-  } else {
-    d.layer = d.r2 <= d.rsh;
-    if (!d.layer) d.r2 = d.rsh;
-  }
+  // A layer needs a height: a slot bottom on the shaft line lays none (a layer of no height
+  // could not be meshed).
+  d.layer = d.s * (d.r2 - d.rsh) > kMinLength;
+  if (!d.layer) d.r2 = d.rsh;
   d.outer_marker = d.s == -1;
   d.lin_pitch = mm(11);
   const double half_height = std::abs(d.ra - d.rsh) / 2.0;
@@ -102,13 +99,13 @@ RsrIntake rsr_intake(const std::array<float, 30>& par, std::int32_t q, std::int3
     if (d.double_sided) {
       const double m = (d.rsh + d.ra) / 2.0;
       d.rs = m;
-      if (m > d.r2) {
+      if (m >= d.r2 - kMinLength) {
         d.r2 = m;
         d.layer = false;
       }
     } else {
       d.rs = d.yoke_radius;
-      d.layer = d.r2 >= d.rs && d.r2 <= d.airgap_radius;
+      d.layer = d.r2 > d.rs + kMinLength && d.r2 < d.airgap_radius;
       if (!d.layer) d.r2 = d.rs;
     }
     d.s = 1;

@@ -180,12 +180,60 @@ struct PartCase {
   bool stator;
 };
 
+// The area inside the boundary loop of the generated pitches: the ring between the two radii
+// (linear: the strip), less the wedges where the loop leaves the circles: the slot opening of a
+// filleted pole runs from the fillet's end (radius |P3|) straight in radius to the air-gap
+// circle at the slot centre; the inner slot opening of a double-sided ring lies at |P13|.
+double loop_area(const PartCase& c) {
+  TplPar par{};
+  std::copy(c.par.begin(), c.par.end(), par.begin());
+  const RsrIntake in = rsr_intake(par, c.q, c.k);
+  const RsrDims& d = in.d;
+  if (d.linear()) return d.lin_pitch * std::abs(c.r_out - c.r_in) * c.k;
+  double area = kPiDouble * (c.r_out * c.r_out - c.r_in * c.r_in) * c.k / c.q;
+  RsrDims plain = d;
+  plain.begin_slot = false;
+  const RsrLayout lo = rsr_layout(plain, 0.001, 90.0);
+  const int halves = 2 * c.k;
+  const double r = d.airgap_radius;
+  const double r3 = std::hypot(lo.at(3).x, lo.at(3).y);
+  const double span = std::atan2(lo.at(3).x, lo.at(3).y);
+  area -= halves * 0.5 * span * (r * r - (r3 * r3 + r3 * r + r * r) / 3.0);
+  // The shaft line is laid straight between its key points (P7, P22, P8; without the layer
+  // the slot bottom runs from P22 to the slot centre at the height of P22).
+  auto segment = [](RsrPoint a, RsrPoint b) {
+    const double ra = std::hypot(a.x, a.y);
+    const double theta = std::abs(std::atan2(a.x, a.y) - std::atan2(b.x, b.y));
+    return 0.5 * ra * ra * (theta - std::sin(theta));
+  };
+  if (!d.double_sided) {
+    double shaft = segment(lo.at(7), lo.at(22));
+    if (d.layer) {
+      shaft += segment(lo.at(22), lo.at(8));
+    } else {
+      const double rs = d.rs, r1 = lo.at(1).y, phi = std::atan2(lo.at(22).x, lo.at(22).y);
+      shaft += 0.5 * phi * std::abs(rs * rs - (r1 * r1 + r1 * rs + rs * rs) / 3.0);
+    }
+    area += d.s * halves * shaft;
+  }
+  if (d.double_sided) {
+    const double r13 = std::hypot(lo.at(13).x, lo.at(13).y);
+    const double span13 = std::atan2(lo.at(13).x, lo.at(13).y);
+    area -= halves * 0.5 * span13 * (r13 * r13 - d.rmin * d.rmin);
+  }
+  return area;
+}
+
 TEST_F(RotorSr, ThePartIsClosedMeshedAndNamed) {
   const PartCase cases[] = {
       {"inner, pole centre", {20, 30, 40, 0.5f, 40, 10, 0, 3, 0, 0, 0}, 8, 2, 0.040, 0.020, true, false},
       {"inner, slot centre, fillet", {20, 30, 40, 0.5f, 40, 10, 1.5f, 3, 1, 0, 0}, 8, 2, 0.040, 0.020, true, false},
+      {"slot bottom on the shaft line", {20, 20, 40, 0.5f, 40, 10, 0, 3, 0, 0, 0}, 8, 2, 0.040, 0.020, false, false},
       {"no layer", {20, 15, 40, 0.5f, 40, 10, 0, 3, 0, 0, 0}, 8, 2, 0.040, 0.020, false, false},
       {"outer part", {60, 50, 41, 0.5f, 40, 10, 0, 3, 0, 0, 0}, 8, 2, 0.060, 0.041, true, true},
+      {"double-sided ring", {20, 35, 40, 0.5f, 40, 10, 0, 3, 0, 1, 0}, 8, 2, 0.040, 0.020, true, false},
+      {"double-sided, fillet", {20, 35, 40, 0.5f, 40, 10, 1, 3, 0, 1, 0}, 8, 2, 0.040, 0.020, true, false},
+      {"linear", {20, 30, 40, 0.5f, 40, 0, 0, 3, 0, 0, 30}, 8, 3, 0.040, 0.020, true, false},
       {"full circle", {20, 30, 40, 0.5f, 40, 10, 0, 4, 0, 0, 0}, 6, 6, 0.040, 0.020, true, false},
   };
   for (const PartCase& c : cases) {
@@ -198,8 +246,7 @@ TEST_F(RotorSr, ThePartIsClosedMeshedAndNamed) {
     ASSERT_EQ(a.ierr, 0) << c.name;
     EXPECT_EQ(grf::view().max_dist, 0.0123f) << c.name;
     EXPECT_EQ(unmeshed_superelements(), 0) << c.name;
-    const double area = kPiDouble * (c.r_out * c.r_out - c.r_in * c.r_in) * c.k / c.q;
-    test::expect_sound_mesh(area, 0.02);
+    test::expect_sound_mesh(loop_area(c), 0.01);
     int pole_iron = 0, layer_iron = 0;
     for (const auto& [name, colour] : subregions()) {
       EXPECT_EQ(name, "YOKE") << c.name;

@@ -70,6 +70,14 @@ RsrIntake rsr_intake(const std::array<float, 30>& par, std::int32_t q, std::int3
   d.nodedist = std::max(kRsrMinNodeDist, static_cast<double>(par[7]));
   d.begin_slot = std::lround(static_cast<double>(par[8])) >= 1;
   d.double_sided = par[9] != 0.0f;
+  d.lin_pitch = std::max(0.0, mm(11));
+  // Rotary: the half pitch must stay below a right angle (the flank construction uses its
+  // tangent).
+  if (d.lin_pitch <= 0.0 && q < 3) {
+    in.refused = true;
+    in.refusal = " Number of poles < 3 ";
+    return in;
+  }
   if (d.rsh < 0.0 || d.ra < 1.0e-6 || std::abs(d.ra - d.rsh) < 1.0e-6) {
     in.refused = true;
     in.refusal = " Radii not defined: RA > 0, Rsh >= 0, RA <> Rsh ";
@@ -82,10 +90,8 @@ RsrIntake rsr_intake(const std::array<float, 30>& par, std::int32_t q, std::int3
   d.layer = d.s * (d.r2 - d.rsh) > kMinLength;
   if (!d.layer) d.r2 = d.rsh;
   d.outer_marker = d.s == -1;
-  d.lin_pitch = mm(11);
   const double half_height = std::abs(d.ra - d.rsh) / 2.0;
   if (par[10] > 0.001f && d.lin_pitch < half_height) d.lin_pitch = half_height;
-  if (d.lin_pitch <= 0.0) d.lin_pitch = 0.0;
   if (d.linear()) d.fr = 0.0;
 
   d.yoke_radius = d.rsh;

@@ -285,8 +285,6 @@ void nodechain_rsr(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
     return;
   }
   const RsrDims& d = in.d;
-  par[6] = static_cast<float>(d.fr * 1000.0);
-  par[7] = static_cast<float>(d.nodedist);
   tpl.tpl_radii = {static_cast<float>(d.airgap_radius), static_cast<float>(d.yoke_radius)};
   tpl.tpl_full_circle = d.q == d.k ? 1 : 0;
   state().base.machine->num_pol_pair = d.q / 2;

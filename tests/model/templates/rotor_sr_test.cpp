@@ -19,24 +19,21 @@
 #include "model/db/db_elements.h"
 #include "model/db/model_db.h"
 #include "model/mesh_model_helpers.h"
+#include "model/transform/message_log.h"
 #include "model/templates/rotor_sr_layout.h"
 #include "support/test_support.h"
 
 namespace quelm::model {
 namespace rotor_sr_test {
 
-class RsrMessages : public MessageSink {
+// The message line and the summary row of the run.
+class RsrMessages : public test::MessageLineLog {
  public:
-  explicit RsrMessages(std::vector<std::string>& texts) : texts_(texts) {}
-  void write_mess(std::string_view text) override { texts_.emplace_back(text); }
-  void write_mess_local(std::string_view) override {}
+  using MessageLineLog::MessageLineLog;
   void write_mess_at(int row, int, int attribute, std::string_view text) override {
     if (row == 23 && attribute == 5) summary = std::string(text);
   }
   std::string summary;
-
- private:
-  std::vector<std::string>& texts_;
 };
 
 // An 8-pole rotor: shaft 20 mm, slot bottom 30 mm, rotor 40 mm, air gap 0.5 mm, pole arc 40 %,
@@ -94,6 +91,7 @@ TEST(RotorSrIntake, ChecksRefuseOrCorrectTheDimensions) {
     float value;
     bool refused;
     std::string message;
+    int q = 8;
   };
   const Case cases[] = {
       {"pole arc 90 %", 5, 90.0f, true, "BeR > 0 OR < 80 % "},
@@ -102,11 +100,13 @@ TEST(RotorSrIntake, ChecksRefuseOrCorrectTheDimensions) {
       {"taper 45", 6, 45.0f, false, ""},
       {"taper 45.01", 6, 45.01f, true, " PR .GT. 45."},
       {"rotor radius 0", 3, 0.0f, true, " Radii not defined: RA > 0, Rsh >= 0, RA <> Rsh "},
+      {"two poles, rotary", 5, 40.0f, true, " Number of poles < 3 ", 2},
+      {"two poles, linear", 11, 30.0f, false, "", 2},
   };
   for (const Case& c : cases) {
     SrArgs a;
     a.par[static_cast<std::size_t>(c.index - 1)] = c.value;
-    const RsrIntake in = rsr_intake(a.par, 8, 2);
+    const RsrIntake in = rsr_intake(a.par, c.q, 2);
     EXPECT_EQ(in.refused, c.refused) << c.name;
     EXPECT_EQ(in.refusal, c.message) << c.name;
   }
@@ -288,6 +288,33 @@ TEST_F(RotorSr, ARefusalSetsTheErrorAndLeavesTheModelAsItWas) {
     EXPECT_EQ(ndchn_state().tpl.airgap_angle_step, step) << c.name;
     EXPECT_EQ(ndchn_state().tpl.tpl_counts[0], 8) << c.name;
   }
+}
+
+TEST_F(RotorSr, TheOtherSideTakesOverTheAirGapStepOfTheFirst) {
+  SrArgs rotor;
+  rotor.run();
+  ASSERT_EQ(rotor.ierr, 0);
+  const float step = ndchn_state().tpl.airgap_angle_step;
+  const std::string first = log->summary.substr(0, 27);
+  SrArgs stator;
+  stator.par = {60.0f, 50.0f, 40.5f, 0.5f, 40.0f, 10.0f, 0.0f, 3.0f, 0.0f, 0.0f, 0.0f};
+  stator.run();
+  ASSERT_EQ(stator.ierr, 0);
+  EXPECT_EQ(ndchn_state().tpl.airgap_angle_step, step);
+  EXPECT_EQ(log->summary.substr(0, 27), first);
+  EXPECT_EQ(ndchn_state().tpl.stator_rotor_present, (std::array<std::int32_t, 2>{1, 1}));
+}
+
+TEST_F(RotorSr, InContourModeOnlyTheChainsAreLaid) {
+  control().ndchn_with_nodes = 0;
+  grf::view().max_dist = 0.0123f;
+  SrArgs a;
+  a.run();
+  EXPECT_EQ(a.ierr, 0);
+  EXPECT_EQ(get_numel(), 0);
+  EXPECT_EQ(db().sr_table.hwm, 0);
+  EXPECT_TRUE(log->summary.empty());
+  EXPECT_EQ(grf::view().max_dist, 0.0123f);
 }
 
 }  // namespace rotor_sr_test

@@ -18,6 +18,7 @@
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_elements.h"
 #include "model/db/model_db.h"
+#include "model/db/point_search.h"
 #include "model/mesh_model_helpers.h"
 #include "model/transform/message_log.h"
 #include "model/templates/rotor_sr_layout.h"
@@ -287,6 +288,41 @@ TEST_F(RotorSr, ARefusalSetsTheErrorAndLeavesTheModelAsItWas) {
     EXPECT_EQ(get_numel(), elements) << c.name;
     EXPECT_EQ(ndchn_state().tpl.airgap_angle_step, step) << c.name;
     EXPECT_EQ(ndchn_state().tpl.tpl_counts[0], 8) << c.name;
+  }
+}
+
+// The subregion colour of the mesh at radius r and polar angle deg (0: air, -1: no element).
+int colour_at(double r, double deg) {
+  int ele = 0, status = 0;
+  const double a = deg * kPiDouble / 180.0;
+  find_ele_at_xy(static_cast<float>(r * std::cos(a)), static_cast<float>(r * std::sin(a)), ele,
+                 status);
+  if (ele <= 0) return -1;
+  const int se = db().ele_table.sekey[static_cast<std::size_t>(ele)];
+  if (se <= 0) return -1;
+  const int sr = db().se_table.srkey[static_cast<std::size_t>(se)];
+  return sr > 0 ? db().sr_table.col[static_cast<std::size_t>(sr)] : 0;
+}
+
+TEST_F(RotorSr, BeginPutsAPoleOrASlotCentreAtTheReferenceAngle) {
+  struct Case {
+    float begin;
+    float ref_deg;
+    int at_ref, half_pitch_on;  // colours at the reference angle and half a pitch on
+  };
+  // 8 poles: half a pitch is 22.5 degrees, the half pole arc 9, the half slot opening 13.5.
+  const Case cases[] = {{0.0f, 90.0f, 4, 0}, {1.0f, 90.0f, 0, 4}, {0.4f, 30.0f, 4, 0},
+                        {0.5f, 30.0f, 0, 4}};
+  for (const Case& c : cases) {
+    SetUp();
+    SrArgs a;
+    a.par[8] = c.begin;
+    a.gpar[2] = c.ref_deg;
+    a.run();
+    ASSERT_EQ(a.ierr, 0) << c.begin;
+    EXPECT_EQ(colour_at(0.039, c.ref_deg + 1.0), c.at_ref) << c.begin;
+    EXPECT_EQ(colour_at(0.039, c.ref_deg + 21.5), c.half_pitch_on) << c.begin;
+    EXPECT_EQ(colour_at(0.025, c.ref_deg + 1.0), c.at_ref == 4 ? 4 : 1) << c.begin;
   }
 }
 

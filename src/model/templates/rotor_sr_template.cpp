@@ -80,6 +80,7 @@ class RsrPick {
 // (up to 1e-6 m) or no nodes are left out. Arcs run the short way between their ends.
 struct RsrLay {
   float rho = 0.0f;
+  bool straight = false;  // the linear variant lays its arcs about the origin as lines
 
   static bool skip(RsrPoint a, RsrPoint b, int n) {
     return n <= 0 || std::hypot(b.x - a.x, b.y - a.y) <= 1.0e-6;
@@ -111,6 +112,13 @@ struct RsrLay {
     }
   }
   void arc0(RsrPoint a, RsrPoint b, int n) const { arc_about(a, b, {}, 0.0, n, true); }
+  // An arc about the origin, or in the linear variant a line (or a half-first chain).
+  void arc0_or_line(RsrPoint a, RsrPoint b, int n) const {
+    straight ? line(a, b, n) : arc0(a, b, n);
+  }
+  void arc0_or_polar(RsrPoint a, RsrPoint b, int n) const {
+    straight ? polar(a, b, n) : arc0(a, b, n);
+  }
   RsrPoint turned(RsrPoint p) const {
     const double c = std::cos(rho), s = std::sin(rho);
     return {p.x * c - p.y * s, p.x * s + p.y * c};
@@ -144,11 +152,7 @@ void lay_outer_set(const RsrDims& d, const RsrLayout& lo, const RsrLay& lay, boo
                    RsrIron& iron, int& err) {
   const auto& P = lo.p;
   auto N = [&lo](int i) { return lo.count(i); };
-  if (d.linear()) {
-    lay.line(P[5], P[4], N(4));
-  } else {
-    lay.arc0(P[5], P[4], N(4));
-  }
+  lay.arc0_or_line(P[5], P[4], N(4));
   if (d.fr > 0.0) {
     lay.arc_about(P[4], P[3], lo.c1, d.fr, N(3), false);
     if (nodes) {
@@ -159,24 +163,17 @@ void lay_outer_set(const RsrDims& d, const RsrLayout& lo, const RsrLay& lay, boo
     lay.polar(P[4], P[3], N(3));
   }
   lay.polar(P[3], P[2], N(2));
-  if (d.linear()) {
-    lay.polar(P[2], P[1], N(1));
-  } else {
-    lay.arc0(P[2], P[1], N(1));
-  }
+  lay.arc0_or_polar(P[2], P[1], N(1));
   lay.line(P[7], P[22], N(7));
-  if (d.layer || d.linear()) lay.line(P[8], P[22], N(1));
+  // Without the layer the slot bottom itself runs along the shaft line.
+  if (d.layer) lay.line(P[8], P[22], N(1));
   lay.line(P[8], P[9], N(8));
   lay.line(P[2], P[22], N(8));
   lay.polar(P[5], P[6], N(5));
   lay.line(P[6], P[7], N(8));
   if (nodes) rsr_iron(lay, lo.ref_pole, iron.pole_sr, 4, iron.curve_key, err);
   if (nodes && d.layer) rsr_iron(lay, lo.ref_layer, iron.layer_sr, 1, iron.curve_key, err);
-  if (d.linear()) {
-    lay.line(P[3], P[24], N(10));
-  } else {
-    lay.arc0(P[3], P[24], N(10));
-  }
+  lay.arc0_or_line(P[3], P[24], N(10));
   lay.polar(P[24], P[9], N(2));
   if (nodes) rsr_mesh(lay, lo.ref_air, err);
 }
@@ -186,29 +183,15 @@ void lay_inner_set(const RsrDims& d, const RsrLayout& lo, const RsrLay& lay, boo
                    RsrIron& iron, int& err) {
   const auto& P = lo.p;
   auto N = [&lo](int i) { return lo.count(i); };
-  if (d.linear()) {
-    lay.line(P[15], P[14], N(4));
-  } else {
-    lay.arc0(P[15], P[14], N(4));
-  }
+  lay.arc0_or_line(P[15], P[14], N(4));
   lay.polar(P[15], P[16], N(5));
   lay.line(P[16], P[17], N(8));
   lay.line(P[12], P[22], N(8));
-  if (d.layer) {
-    if (d.linear()) {
-      lay.line(P[11], P[12], N(1));
-    } else {
-      lay.arc0(P[12], P[11], N(1));
-    }
-  }
+  if (d.layer) lay.arc0_or_line(P[12], P[11], N(1));
   lay.polar(P[13], P[12], N(2));
   lay.line(P[18], P[19], N(8));
   lay.polar(P[20], P[19], N(2));
-  if (d.linear()) {
-    lay.line(P[13], P[20], N(10));
-  } else {
-    lay.arc0(P[13], P[20], N(10));
-  }
+  lay.arc0_or_line(P[13], P[20], N(10));
   if (d.fr > 0.0) {
     lay.arc_about(P[14], P[13], lo.c2, d.fr, N(3), false);
   } else {
@@ -309,7 +292,7 @@ void nodechain_rsr(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
   }
 
   const RsrLayout lo = rsr_layout(d, tpl.airgap_mesh_width, gpar[2]);
-  const RsrLay lay{static_cast<float>(lo.start_angle)};
+  const RsrLay lay{static_cast<float>(lo.start_angle), d.linear()};
   RsrIron iron{current_curve_key()};
   int err = 0;
   lay_outer_set(d, lo, lay, nodes, iron, err);

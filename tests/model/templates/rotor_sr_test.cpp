@@ -235,6 +235,7 @@ TEST_F(RotorSr, ThePartIsClosedMeshedAndNamed) {
       {"double-sided ring", {20, 35, 40, 0.5f, 40, 10, 0, 3, 0, 1, 0}, 8, 2, 0.040, 0.020, true, false},
       {"double-sided, fillet", {20, 35, 40, 0.5f, 40, 10, 1, 3, 0, 1, 0}, 8, 2, 0.040, 0.020, true, false},
       {"linear", {20, 30, 40, 0.5f, 40, 0, 0, 3, 0, 0, 30}, 8, 3, 0.040, 0.020, true, false},
+      {"linear, no layer", {20, 10, 40, 0.5f, 40, 0, 0, 3, 0, 0, 30}, 8, 3, 0.040, 0.020, false, false},
       {"full circle", {20, 30, 40, 0.5f, 40, 10, 0, 4, 0, 0, 0}, 6, 6, 0.040, 0.020, true, false},
   };
   for (const PartCase& c : cases) {

@@ -18,8 +18,9 @@
 #include "model/templates/hole_templates.h"
 #include "model/templates/rotor_1_template.h"
 #include "model/templates/rotor_asyn_template.h"
-#include "model/templates/rotor_sr_asyn_template.h"
 #include "model/templates/rotor_fc_template.h"
+#include "model/templates/rotor_sr_asyn_template.h"
+#include "model/templates/rotor_sr_template.h"
 #include "model/templates/slot_generators.h"
 #include "model/templates/stator_asyn_template.h"
 #include "model/templates/template_state.h"
@@ -170,7 +171,7 @@ const DispatchRow kRows[] = {
     {.names = {"STATOR_5"}, .mark_after = M::Stator, .missing = "nodechain_s5"},
     {.names = {"STATOR_6_MAGN"}, .missing = "nodechain_stator_6_magn"},
     {.names = {"STATOR_7", "STAT/ROT_7"}, .mark_after = M::ByRadius, .missing = "nodechain_r7"},
-    {.names = {"ROTOR_SR"}, .missing = "nodechain_rsr"},
+    {.names = {"ROTOR_SR"}, .run = standard<model::nodechain_rsr>},
     {.names = {"STATOR_SR"}, .missing = "nodechain_stator_sr"},
     {.names = {"ROT_HSM"}, .missing = "nodechain_hsm"},
     {.names = {"HOLE_TEETH"}, .run = standard<model::nodechain_hole_teeth>},

@@ -49,24 +49,18 @@ void graded_part(TplPoint from, TplPoint to, double first, int m, std::vector<Tp
 struct SectorBuilder {
   TplSector& s;
 
-  void line(TplPoint a, TplPoint b, int n) {
+  void chain(TplChainKind kind, TplPoint a, TplPoint b, int n) {
     if (n < 1 || dist(a, b) <= 1e-6) return;
     TplChain c;
-    c.kind = TplChainKind::line;
+    c.kind = kind;
     c.a = a;
     c.b = b;
     c.nodes = n;
     s.chains.push_back(c);
   }
-  void arc0(TplPoint a, TplPoint b, int n) {
-    if (n < 1 || dist(a, b) <= 1e-6) return;
-    TplChain c;
-    c.kind = TplChainKind::arc_origin;
-    c.a = a;
-    c.b = b;
-    c.nodes = n;
-    s.chains.push_back(c);
-  }
+  void line(TplPoint a, TplPoint b, int n) { chain(TplChainKind::line, a, b, n); }
+  // Arc about the origin.
+  void arc0(TplPoint a, TplPoint b, int n) { chain(TplChainKind::arc_origin, a, b, n); }
   // A graded chain as the straight pieces between its nodes.
   void split(TplPoint a, TplPoint b, double d1, double d2, int n) {
     const std::vector<TplPoint> pts = line_split_points(a, b, d1, d2, n);

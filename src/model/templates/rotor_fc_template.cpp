@@ -7,6 +7,7 @@
 #include "base/numbers.h"
 #include "model/chains/ndchn_line.h"
 #include "model/chains/ndchn_state.h"
+#include "model/templates/pole_surface.h"
 
 namespace quelm::model {
 
@@ -27,28 +28,6 @@ int nint_d(double v) { return static_cast<int>(std::lround(v)); }
 int count_for(double length, double weight, double dist) {
   if (length <= kRotorFcMinLength || dist <= 0.0) return 0;
   return nint_d(weight * length / dist) + 1;
-}
-
-// The pole surface as an arc of radius RAI tangent to the rotor circle at P1, stepped from the
-// pole centre line towards the magnet axis one air-gap node step at a time. Returns Y2.
-double arc_surface(RotorFcLayout& l, double airgap_step) {
-  const double mx = l.s * (l.r2 - l.rai), my = l.c * (l.r2 - l.rai);
-  const double da = l.r2 * airgap_step / l.rai;
-  const double half_b = l.b / 2.0;
-  l.surface.assign(1, l.at(1));
-  for (int k = 1;; ++k) {
-    const double a = k * da;
-    const TplPoint q{mx + l.rai * std::sin(l.half_pitch - a), my + l.rai * std::cos(l.half_pitch - a)};
-    if (q.x <= half_b || std::atan2(q.y, q.x) >= kHalfPiD || a >= kHalfPiD) break;
-    l.surface.push_back(q);
-  }
-  // P2 lies on the arc above the opening's edge; it takes the place of the last point stepped
-  // (never of P1).
-  const double under = l.rai * l.rai - (half_b - mx) * (half_b - mx);
-  const double y2 = my + std::sqrt(std::max(0.0, under));
-  if (l.surface.size() > 1) l.surface.pop_back();
-  l.surface.push_back({half_b, y2});
-  return y2;
 }
 
 }  // namespace
@@ -100,8 +79,26 @@ RotorFcLayout rotor_fc_layout(const TplPar& par, const TplFrameContext& ctx) {
   const double sg = l.sign;
   const bool arc = !ctx.outer && l.rai < l.r2;
   l.p[1] = {l.s * l.r2, l.c * l.r2};
+  // The pole surface: an arc of radius RAI below the rotor radius, tangent to the rotor circle
+  // on the pole centre line; for RAI above it (a cosine-shaped surface) the inverse-cosine
+  // curve that widens the air gap towards the pole edges, down to the opening's depth H1. When
+  // neither can be laid the surface is concentric with the rotor.
+  PoleSurface shaped;
   if (arc) {
-    l.y2 = rotor_fc::arc_surface(l, ctx.airgap_step);
+    shaped = pole_surface_arc(l.r2, l.rai, l.half_pitch, ctx.airgap_step, l.b / 2.0);
+  } else if (!ctx.outer && l.rai > l.r2 && l.h1 > 0.0) {
+    shaped = pole_surface_inverse_cos(l.r2, ctx.airgap, l.half_pitch, ctx.airgap_step,
+                                      l.r2 - l.h1);
+  }
+  double x2 = l.b / 2.0;
+  if (shaped.ok) {
+    l.surface.clear();
+    for (std::size_t i = 0; i < shaped.r.size(); ++i) {
+      l.surface.push_back(
+          {shaped.r[i] * std::cos(shaped.phi[i]), shaped.r[i] * std::sin(shaped.phi[i])});
+    }
+    x2 = shaped.x2;
+    l.y2 = shaped.y2;
   } else {
     // On the rotor circle above the opening's edge, so that the surface is concentric.
     l.y2 = std::sqrt(std::max(0.0, l.r2 * l.r2 - l.b * l.b / 4.0));
@@ -115,7 +112,7 @@ RotorFcLayout rotor_fc_layout(const TplPar& par, const TplFrameContext& ctx) {
   l.yb = l.y6 - sg * (l.hm + l.h3);
   auto& P = l.p;
   const double hb = l.b / 2.0, hbm = l.bm / 2.0;
-  P[2] = {hb, l.y2};
+  P[2] = {x2, l.y2};
   P[3] = {0.0, l.y3};
   P[4] = {0.0, l.y4};
   P[5] = {hb, l.y4};
@@ -136,7 +133,8 @@ RotorFcLayout rotor_fc_layout(const TplPar& par, const TplFrameContext& ctx) {
   P[20] = P[16];
   P[21] = P[1];
   P[22] = P[2];
-  P[23] = {hb, l.y3};
+  // The opening's top corner; a widening surface that ends inside the opening ends it there.
+  P[23] = {std::min(hb, x2), l.y3};
   P[24] = {0.0, l.y3};
 
   // F15: node counts, the rules in their order.

@@ -21,24 +21,38 @@ using rotor_fc_fixture::FcRotor;
 using rotor_fc_fixture::regions;
 
 // The area inside the boundary loop of the generated poles: per half pole the ring sector
-// between the yoke boundary and the pole surface (an arc of radius RAI tangent to the rotor
-// circle, or the rotor circle itself), less the opening above the depth Y3 beside the magnet
-// axis. Laid out independently of the template: the surface as a fine polygon.
+// between the yoke boundary and the pole surface, less the opening above the depth Y3 beside
+// the magnet axis. The pole surface is an arc of radius RAI tangent to the rotor circle (RAI at
+// most RA; the rotor circle itself for RAI = RA or a rotor outside), or for RAI > RA the curve
+// r = RA + g - g / cos(pi d / (2 hp)) (d the angle from the pole centre line) down to RA - H1.
+// Laid out independently of the template: the surface as a fine polygon.
 double loop_area(const FcRotor& r, bool outer) {
   const double hp = std::numbers::pi / r.ipar[0];
-  const double r1 = r.mm(1), r2 = r.mm(3), b = r.mm(7) / 2.0;
-  const double rai = outer ? r2 : std::min(r.mm(11), r2);
-  const double mx = std::sin(hp) * (r2 - rai), my = std::cos(hp) * (r2 - rai);
-  const double y2 = my + std::sqrt(rai * rai - (b - mx) * (b - mx));
-  const double y3 = outer ? r2 + r.mm(4) : std::min(r2 - r.mm(4), y2);
-  // Polygon origin, surface from P1 to P2, P23, P24.
+  const double r1 = r.mm(1), r2 = r.mm(3), b = r.mm(7) / 2.0, h1 = r.mm(4);
+  const double a0 = std::numbers::pi / 2.0 - hp;
   std::vector<std::pair<double, double>> poly{{0.0, 0.0}};
-  const double a0 = std::numbers::pi / 2.0 - hp, a1 = std::atan2(y2 - my, b - mx);
-  for (int k = 0; k <= 4000; ++k) {
-    const double a = a0 + (a1 - a0) * k / 4000.0;
-    poly.emplace_back(mx + rai * std::cos(a), my + rai * std::sin(a));
+  double x2 = b, y2 = 0.0;
+  if (!outer && r.mm(11) > r2) {
+    const double g = r.mm(15);
+    const double d_end = 2.0 * hp / std::numbers::pi * std::acos(g / (g + h1));
+    for (int k = 0; k <= 4000; ++k) {
+      const double d = d_end * k / 4000.0;
+      const double rad = r2 + g - g / std::cos(std::numbers::pi * d / (2.0 * hp));
+      poly.emplace_back(rad * std::cos(a0 + d), rad * std::sin(a0 + d));
+    }
+    x2 = poly.back().first, y2 = poly.back().second;
+  } else {
+    const double rai = outer ? r2 : std::min(r.mm(11), r2);
+    const double mx = std::sin(hp) * (r2 - rai), my = std::cos(hp) * (r2 - rai);
+    y2 = my + std::sqrt(rai * rai - (b - mx) * (b - mx));
+    const double a1 = std::atan2(y2 - my, b - mx);
+    for (int k = 0; k <= 4000; ++k) {
+      const double a = a0 + (a1 - a0) * k / 4000.0;
+      poly.emplace_back(mx + rai * std::cos(a), my + rai * std::sin(a));
+    }
   }
-  poly.emplace_back(b, y3);
+  const double y3 = outer ? r2 + h1 : std::min(r2 - h1, y2);
+  poly.emplace_back(std::min(b, x2), y3);
   poly.emplace_back(0.0, y3);
   double twice = 0.0;
   for (std::size_t i = 0; i < poly.size(); ++i) {
@@ -63,6 +77,7 @@ TEST_F(FcModel, RotorFcBuildsASoundPartForEachShape) {
   const Case cases[] = {
       {"pole arc concentric (RAI = RA)", 0, 0.0f, 1, false},
       {"pole arc of its own radius (RAI < RA)", 11, 35.0f, 1, false},
+      {"widening pole surface (RAI > RA)", 11, 60.0f, 2, false},
       {"no upper opening (H2 = 0)", 5, 0.0f, 1, false},
       {"no strip under the opening (H3 = 0)", 6, 0.0f, 1, false},
       {"three magnet layers (NS = 3)", 13, 3.0f, 1, false},

@@ -193,6 +193,9 @@ TEST_F(FcModel, RotorFc2RefusesImpossibleDimensions) {
       {"arc that never reaches the opening", 11, 3.0f, " Pole arc RAI does not reach the opening "},
       {"no magnet height", 8, 0.0f, " Magnet width or height is 0 "},
       {"inverse cosine without slot depth", 4, 0.0f, " RAI > RA needs a slot depth H1 > 0 "},
+      {"magnet down into the ring", 8, 30.0f, " Magnet reaches below the ring RI + HJ "},
+      // Outside the air gap the ring would lie beyond the rotor surface: no closed part.
+      {"rotor outside the air gap (RI > RA)", 1, 90.0f, " Magnet reaches below the ring RI + HJ "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

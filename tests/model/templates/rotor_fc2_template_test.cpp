@@ -14,6 +14,7 @@
 #include "model/mesh_model_helpers.h"
 #include "model/templates/pole_surface.h"
 #include "model/templates/rotor_fc_fixture.h"
+#include "model/templates/subregion_elements.h"
 #include "model/templates/template_frame.h"
 
 namespace quelm::model {
@@ -24,18 +25,10 @@ using rotor_fc_fixture::regions;
 
 // An 8-pole Rotor_FC2 of 100 mm diameter with a coarse mesh (mm, as the argument record holds
 // it): RI, HJ, RA, H1, H2, BS, BM, HM, NS, BFE, RAI, HP, BFO, node distance, air gap.
-struct Fc2Rotor {
-  TplPar par{20.0f, 5.0f, 50.0f, 2.0f, 1.0f, 3.0f, 4.0f, 12.0f, 1.0f, 3.0f,
-             40.0f, 8.0f, 3.0f, 2.0f, 1.0f};
-  TplGpar gpar{8.0f, 1.0f, 90.0f};
-  TplIpar ipar{8, 1};
-  int ierr = 0;
-
-  double mm(int i) const { return par.at(static_cast<std::size_t>(i - 1)) * 0.001; }
-  void set(int i, float v) { par.at(static_cast<std::size_t>(i - 1)) = v; }
-  void poles(int total, int generated) {
-    gpar[0] = static_cast<float>(total), gpar[1] = static_cast<float>(generated);
-    ipar[0] = total, ipar[1] = generated;
+struct Fc2Rotor : rotor_fc_fixture::FcRotor {
+  Fc2Rotor() {
+    par = {20.0f, 5.0f, 50.0f, 2.0f, 1.0f, 3.0f, 4.0f, 12.0f, 1.0f, 3.0f,
+           40.0f, 8.0f, 3.0f, 2.0f, 1.0f};
   }
   void run() { nodechain_rotor_fc2(par, gpar, ipar, ierr); }
 };
@@ -142,38 +135,22 @@ TEST_F(FcModel, RotorFc2MagnetsAlternateAcrossThePitch) {
   r.poles(8, 4);
   r.run();
   ASSERT_EQ(r.ierr, 0) << (texts.empty() ? "" : texts.front());
-  const EleTable& t = db().ele_table;
   int magnets = 0, iron = 0;
-  for (int k = 1; k <= t.hwm; ++k) {
-    const auto u = static_cast<std::size_t>(k);
-    if (t.flag[u] != 1 || t.sekey[u] <= 0) continue;
-    const int sr = db().se_table.srkey[static_cast<std::size_t>(t.sekey[u])];
-    if (sr <= 0) continue;
-    const auto& name = db().sr_table.name[static_cast<std::size_t>(sr)];
-    const std::string nm(name.begin(), name.end());
-    int type = 0;
-    const std::vector<int> corners = test::corners_of(k, type);
-    double cx = 0.0, cy = 0.0;
-    for (int c : corners) {
-      float x = 0.0f, y = 0.0f;
-      node_xy(c, x, y);
-      cx += x / static_cast<double>(corners.size());
-      cy += y / static_cast<double>(corners.size());
-    }
-    if (nm == "Pole") {
+  for (const test::SubregionElement& e : test::subregion_elements()) {
+    if (e.name == "Pole") {
       ++iron;
-      EXPECT_NEAR(t.reluc_1[u], 1e-3f, 1e-6f);
+      EXPECT_NEAR(e.reluc, 1e-3, 1e-6);
     }
-    if (nm != "PMag") continue;
+    if (e.name != "PMag") continue;
     ++magnets;
-    const int colour = db().sr_table.col[static_cast<std::size_t>(sr)];
-    const double deg = std::atan2(cy, cx) * 180.0 / std::numbers::pi;
+    // Pole pitch 45 degrees; the magnet axis of pitch j at 112.5 + 45 j degrees, the first
+    // group on the even pitches.
+    const double deg = std::atan2(e.cy, e.cx) * 180.0 / std::numbers::pi;
     const long j = std::lround((deg - 112.5) / 45.0);
     const double axis = (112.5 + 45.0 * static_cast<double>(j)) * std::numbers::pi / 180.0;
-    const double turn =
-        std::remainder(std::atan2(t.mag_2[u], t.mag_1[u]) - axis, 2.0 * std::numbers::pi);
-    EXPECT_NEAR(turn, colour == 1 ? std::numbers::pi / 2.0 : -std::numbers::pi / 2.0, 1e-3);
-    EXPECT_EQ(colour, j % 2 == 0 ? 1 : 2);
+    const double turn = std::remainder(e.magnet_angle - axis, 2.0 * std::numbers::pi);
+    EXPECT_NEAR(turn, e.colour == 1 ? std::numbers::pi / 2.0 : -std::numbers::pi / 2.0, 1e-3);
+    EXPECT_EQ(e.colour, j % 2 == 0 ? 1 : 2);
   }
   EXPECT_GT(magnets, 0);
   EXPECT_GT(iron, 0);

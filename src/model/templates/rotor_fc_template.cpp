@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "base/messages.h"
 #include "base/numbers.h"
@@ -29,6 +30,26 @@ int count_for(double length, double weight, double dist) {
   if (length <= kRotorFcMinLength || dist <= 0.0) return 0;
   return nint_d(weight * length / dist) + 1;
 }
+
+// A chain of the half pole between two key points with the node count of a chain number.
+struct FcChainRow {
+  TplChainKind kind;
+  int from, to, count;
+};
+constexpr TplChainKind kFcLine = TplChainKind::line, kFcPolar = TplChainKind::polar,
+                       kFcArc = TplChainKind::arc_origin;
+// The opening between the pole pieces, its top and its side.
+constexpr FcChainRow kRotorFcOpeningChains[] = {
+    {kFcLine, 22, 23, 22}, {kFcLine, 23, 24, 23}, {kFcLine, 23, 5, 3}};
+// The axis chains and sides of the opening and strip, and the magnet's top beside the strip.
+constexpr FcChainRow kRotorFcStripChains[] = {
+    {kFcLine, 3, 4, 3}, {kFcLine, 4, 5, 4}, {kFcLine, 5, 6, 5}, {kFcLine, 6, 7, 6},
+    {kFcLine, 8, 9, 8}};
+// The magnet's bottom, the hub, the yoke, the pole body and the pole centre line.
+constexpr FcChainRow kRotorFcLowerChains[] = {
+    {kFcLine, 10, 11, 10}, {kFcPolar, 11, 12, 11}, {kFcArc, 14, 13, 13}, {kFcArc, 15, 12, 13},
+    {kFcLine, 12, 13, 12}, {kFcLine, 14, 15, 14},  {kFcLine, 16, 17, 16}, {kFcLine, 17, 18, 17},
+    {kFcLine, 18, 19, 18}, {kFcLine, 4, 7, 5},     {kFcPolar, 16, 15, 15}, {kFcPolar, 21, 20, 20}};
 
 }  // namespace
 }  // namespace rotor_fc
@@ -166,6 +187,10 @@ RotorFcLayout rotor_fc_layout(const TplPar& par, const TplFrameContext& ctx) {
 }
 
 TplSector rotor_fc_sector(const RotorFcLayout& l) {
+  using rotor_fc::FcChainRow;
+  using rotor_fc::kRotorFcLowerChains;
+  using rotor_fc::kRotorFcOpeningChains;
+  using rotor_fc::kRotorFcStripChains;
   TplSector t;
   const auto& P = l.p;
   const double sg = l.sign;
@@ -188,34 +213,23 @@ TplSector rotor_fc_sector(const RotorFcLayout& l) {
   } else {
     arc0(P[1], P[2], l.count(1));
   }
-  line(P[22], P[23], l.count(22));
-  line(P[23], P[24], l.count(23));
-  line(P[23], P[5], l.count(3));
+  auto rows = [&](std::span<const FcChainRow> table) {
+    for (const FcChainRow& row : table) {
+      t.chains.push_back({row.kind, P.at(row.from), P.at(row.to), l.count(row.count), 0.0, {},
+                          0.0, {}});
+    }
+  };
+  rows(kRotorFcOpeningChains);
   if (sg * (l.y2 - l.y6) > 0.0 && l.hp > 0.0) polar(P[9], P[17], l.count(1) - 3);
-  line(P[3], P[4], l.count(3));
-  line(P[4], P[5], l.count(4));
-  line(P[5], P[6], l.count(5));
-  // The chain from P7 back to P8 would lie on the one from P6 to P7: laid once.
-  line(P[6], P[7], l.count(6));
-  line(P[8], P[9], l.count(8));
+  // (The chain from P7 back to P8 would lie on the one from P6 to P7: it is laid once.)
+  rows(kRotorFcStripChains);
   if (l.ns == 1) {
     polar(P[9], P[10], l.count(9));
   } else {
     for (int k = 1; k <= l.ns; ++k)
       line({l.bm / 2.0, l.layer_edge(k)}, {l.bm / 2.0, l.layer_edge(k + 1)}, l.nl);
   }
-  line(P[10], P[11], l.count(10));
-  polar(P[11], P[12], l.count(11));
-  arc0(P[14], P[13], l.count(13));
-  arc0(P[15], P[12], l.count(13));
-  line(P[12], P[13], l.count(12));
-  line(P[14], P[15], l.count(14));
-  line(P[16], P[17], l.count(16));
-  line(P[17], P[18], l.count(17));
-  line(P[18], P[19], l.count(18));
-  line(P[4], P[7], l.count(5));
-  polar(P[16], P[15], l.count(15));
-  polar(P[21], P[20], l.count(20));
+  rows(kRotorFcLowerChains);
 
   // F17: the areas of the half pole.
   auto centroid = [&P](int i, int j, int k) {

@@ -19,24 +19,20 @@
 #include "model/materials/magnet_defaults.h"
 #include "model/db/model_db.h"
 #include "model/mesh_model_helpers.h"
+#include "model/transform/message_log.h"
 #include "model/templates/rotor_fc_template.h"
 
 namespace quelm::model::rotor_fc_fixture {
 
-// Keeps the message texts and the summary line.
-class FcMessages : public MessageSink {
+// Keeps the message texts and the summary lines of the template runs.
+class FcMessages : public test::MessageLineLog {
  public:
-  explicit FcMessages(std::vector<std::string>& texts) : texts_(texts) {}
-  void write_mess(std::string_view text) override { texts_.emplace_back(text); }
-  void write_mess_local(std::string_view) override {}
+  using MessageLineLog::MessageLineLog;
   void write_mess_at(int row, int, int attribute, std::string_view text) override {
     if (row == 23 && attribute == 5 && text.starts_with(" Airgap mesh width:"))
       summaries.emplace_back(text);
   }
   std::vector<std::string> summaries;
-
- private:
-  std::vector<std::string>& texts_;
 };
 
 // An 8-pole rotor of 100 mm diameter with a coarse mesh (mm, as the argument record holds it).

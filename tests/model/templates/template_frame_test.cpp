@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
 #include <string>
 
 #include "base/control_state.h"
@@ -174,6 +176,70 @@ TEST_F(FcModel, RefusalsAndFailuresLeaveTheModelAsBefore) {
     EXPECT_TRUE(*state().model.cad_history == history);
     EXPECT_EQ(static_cast<int>(log->summaries.size()), summaries);
   }
+}
+
+
+// A plain ring sector between 20 and 30 mm laid whole (no mirror), par[0] nodes on each arc;
+// with an element budget its coarsening thins the arcs by a third at a time.
+struct RingSectorTemplate {
+  TplSpec spec;
+  TplHooks hooks;
+  int coarsened = 0;
+  RingSectorTemplate() {
+    spec.group = 3;
+    spec.entry = 12;
+    hooks.intake = [](const TplPar&) { return TplIntake{0.02, 0.03, 0.001}; };
+    hooks.layout = [](const TplPar& par, const TplFrameContext& ctx) {
+      const double hp = ctx.half_pitch, pi2 = std::numbers::pi / 2.0;
+      auto at = [](double r, double a) { return TplPoint{r * std::cos(a), r * std::sin(a)}; };
+      const int n = static_cast<int>(par[0]);
+      TplSector t;
+      t.mirror = false;
+      const TplPoint c1 = at(0.02, pi2 - hp), c2 = at(0.03, pi2 - hp);
+      const TplPoint c3 = at(0.03, pi2 + hp), c4 = at(0.02, pi2 + hp);
+      t.chains = {{TplChainKind::arc_origin, c1, c4, n, 0.0, {}, 0.0, {}},
+                  {TplChainKind::arc_origin, c2, c3, n, 0.0, {}, 0.0, {}},
+                  {TplChainKind::line, c1, c2, n / 2 + 1, 0.0, {}, 0.0, {}},
+                  {TplChainKind::line, c4, c3, n / 2 + 1, 0.0, {}, 0.0, {}}};
+      t.areas = {{{0.0, 0.025}, true, "Iron", 1, true, "", {true, 4, -1, 1000.0}}};
+      t.bcond_line = {c4, c1};
+      t.corners = {c1, c2, c3, c4};
+      return t;
+    };
+    hooks.coarsen = [this](TplPar& par) {
+      ++coarsened;
+      par[0] = std::floor(par[0] * 2.0f / 3.0f);
+      return par[0] >= 3.0f;
+    };
+  }
+  int run(TplPar& par, int budget) {
+    spec.element_budget = budget;
+    TplGpar gpar{8.0f, 2.0f, 90.0f};
+    TplIpar ipar{8, 2};
+    int ierr = 0;
+    run_template_frame(spec, hooks, par, gpar, ipar, ierr);
+    return ierr;
+  }
+};
+
+// Over its element budget a template is rebuilt from the model as it was, coarser each time,
+// until it fits; the coarser node distance is written back.
+TEST_F(FcModel, ElementBudgetRebuildsCoarserUntilItFits) {
+  RingSectorTemplate fine;
+  TplPar par{30.0f};
+  ASSERT_EQ(fine.run(par, 0), 0);
+  const int unlimited = get_numel();
+  fresh();
+  RingSectorTemplate limited;
+  TplPar par2{30.0f};
+  ASSERT_EQ(limited.run(par2, unlimited / 3), 0);
+  EXPECT_GT(limited.coarsened, 0);
+  EXPECT_LT(par2[0], 30.0f);
+  EXPECT_LE(get_numel(), unlimited / 3);
+  const test::MeshCheck m = test::check_whole_mesh();
+  EXPECT_EQ(m.inverted, 0);
+  EXPECT_EQ(m.open_inside, 0);
+  EXPECT_EQ(log->summaries.size(), 1u);  // only the run that was kept reports
 }
 
 }  // namespace template_frame_test

@@ -18,6 +18,7 @@
 #include "model/templates/hole_templates.h"
 #include "model/templates/rotor_1_template.h"
 #include "model/templates/rotor_asyn_template.h"
+#include "model/templates/rotor_hsm_template.h"
 #include "model/templates/slot_generators.h"
 #include "model/templates/stator_asyn_template.h"
 #include "model/templates/template_state.h"
@@ -176,7 +177,7 @@ const DispatchRow kRows[] = {
     {.names = {"STATOR_7", "STAT/ROT_7"}, .mark_after = M::ByRadius, .missing = "nodechain_r7"},
     {.names = {"ROTOR_SR"}, .missing = "nodechain_rsr"},
     {.names = {"STATOR_SR"}, .missing = "nodechain_stator_sr"},
-    {.names = {"ROT_HSM"}, .missing = "nodechain_hsm"},
+    {.names = {"ROT_HSM"}, .run = standard<model::nodechain_hsm>},
     {.names = {"HOLE_TEETH"}, .run = standard<model::nodechain_hole_teeth>},
     {.names = {"HOLE_GENERAL"}, .run = standard<model::nodechain_hole_general>},
     {.names = {"HOLE_MULTI"}, .run = standard<model::nodechain_hole_multi>},

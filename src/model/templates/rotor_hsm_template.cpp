@@ -133,9 +133,9 @@ std::string hsm_refusal(const HsmDims& d) {
   if (rb - std::sqrt(rb * rb - b * b) >= d.hdns) return " Damper bar reaches the pole surface ";
   const int n = hsm_damper_n(d);
   if (n >= 1 && d.taud <= d.dd) return " Damper bars overlap: TAUD <= DD ";
-  // The outer mouths must stay inside the shoe arc.
+  // The outer slot mouths must stay on the shoe arc.
   const double gamma = std::atan2(d.bpss / 2.0, d.rps);
-  if (n >= 0 && n * d.taud / d.rps / 2.0 + std::asin(std::min(1.0, rb / d.rps)) >= gamma)
+  if (n >= 0 && n * d.taud / d.rps / 2.0 + std::atan2(b, d.rps) >= gamma)
     return " Damper slots reach the pole edge ";
   return {};
 }

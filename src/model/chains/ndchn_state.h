@@ -102,6 +102,24 @@ struct AirgapCorners {
   static std::size_t far_index(int i) { return kFarToPart.at(static_cast<std::size_t>(i - 1)) - 1; }
 };
 
+// `sr_ref_table` (`region_ref_table`): the reference subregions that the templates leave for the
+// calculation drivers. Entries are numbered from 1 (entry i is entries[i - 1]); the two count
+// words hold the number of the entry written last.
+struct SrRefEntry {
+  std::int32_t sr_key = 0;  // subregion key
+  float x = 0.0f, y = 0.0f;  // reference point, m
+  std::int32_t kind = 0, code = 0, word = 0;
+  bool operator==(const SrRefEntry&) const = default;
+};
+struct SrRefTable {
+  static constexpr std::size_t kEntries = 20;
+  std::array<SrRefEntry, kEntries> entries{};
+  std::array<std::int32_t, 2> counts{};
+  SrRefEntry& entry(std::size_t i) { return entries.at(i - 1); }
+  const SrRefEntry& entry(std::size_t i) const { return entries.at(i - 1); }
+  bool operator==(const SrRefTable&) const = default;
+};
+
 // The template state: the words that the templates, the template front end, the script readers
 // and the air-gap join share about the part built last and the air-gap band. Each word is held
 // once; the comments give the other names under which the template routines know it.
@@ -152,6 +170,7 @@ struct TplGeomState {
   std::int32_t airgap_band_meshed = 0;
   // `bcond_defined_flag`: 1 after a join has defined the boundary conditions.
   std::int32_t bcond_defined_flag = 0;
+  SrRefTable sr_ref_table;
   bool operator==(const TplGeomState&) const = default;
 };
 

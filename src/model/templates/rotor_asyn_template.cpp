@@ -412,7 +412,7 @@ void nodechain_rotor_asyn_main(std::array<float, 30>& par, const std::array<floa
 
   RotorSlot r;
   read_dimensions(par, r);
-  tpl.tpl_radii = {r.ri, r.ro};
+  tpl.tpl_radii = {r.ro, r.ri};  // air-gap side, yoke side
   r.n_tot = ipar[0];
   r.n_gen = ipar[1];
   tpl.tpl_counts[2] = r.n_tot;

@@ -1,0 +1,435 @@
+#include "model/templates/template_frame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "base/control_state.h"
+#include "base/machine_param.h"
+#include "base/messages.h"
+#include "base/numbers.h"
+#include "base/program_state.h"
+#include "grf/grf_primitives.h"
+#include "grf/view_state.h"
+#include "io/units/fortran_io.h"
+#include "model/chains/ndchn_delete.h"
+#include "model/chains/ndchn_state.h"
+#include "model/chains/ndchn_window.h"
+#include "model/db/db_elements.h"
+#include "model/db/mesh_index.h"
+#include "model/db/model_db.h"
+#include "model/db/model_scans.h"
+#include "model/draw/chain_drawing.h"
+#include "model/draw/coord_axes.h"
+#include "model/draw/model_drawing.h"
+#include "model/draw/picture_management.h"
+#include "model/draw/se_drawing.h"
+#include "model/materials/magnet_defaults.h"
+#include "model/materials/material_assignment.h"
+#include "model/materials/material_record.h"
+#include "model/templates/cad_param_table.h"
+#include "model/templates/template_airgap.h"
+#include "model/templates/template_frame_chains.h"
+#include "model/templates/template_history.h"
+#include "model/templates/tpl_param_rec.h"
+#include "model/templates/rotor_shaft_sector.h"
+#include "model/geometry/window_extent.h"
+#include "model/mesh/mesh_at_point.h"
+#include "model/regions/boundary_conditions.h"
+#include "model/regions/subregions.h"
+#include "model/transform/ndchn_copies.h"
+#include "model/windings/winding_tables.h"
+
+namespace quelm::model {
+
+namespace template_frame {
+namespace {
+
+constexpr double kFrameDegPerRad = 57.295776;
+constexpr const char* kRotateError = "Error in Rotate, delete all Nd-chains";
+
+// Everything a template run changes, taken when the template is called and put back when the
+// run refuses or fails, so that no half-built part and no stray history entry stays.
+struct CallSnapshot {
+  std::unique_ptr<ModelDb> db_copy = db().clone();
+  TplGeomState tpl = ndchn_state().tpl;
+  ControlState control_state = control();
+  MachineParam machine = *state().base.machine;
+  TplParamRec params = *state().model.tpl_params;
+  CadParamHistory history = *state().model.cad_history;
+  CoilRefPoints coil_refs = windings().coil_ref_points;
+
+  // May be called more than once (a rebuild after the element budget restores again).
+  void restore() const {
+    state().model.db = db_copy->clone();
+    mesh_index_stale();
+    ndchn_state().tpl = tpl;
+    control() = control_state;
+    *state().base.machine = machine;
+    *state().model.tpl_params = params;
+    *state().model.cad_history = history;
+    windings().coil_ref_points = coil_refs;
+  }
+};
+
+// The pick distance reduced while the chains are laid; restored on every way out.
+class ReducedPick {
+ public:
+  explicit ReducedPick(double factor) : saved_(grf::view().max_dist) {
+    grf::view().max_dist = static_cast<float>(saved_ * factor);
+  }
+  ~ReducedPick() { restore(); }
+  void restore() { grf::view().max_dist = saved_; }
+  ReducedPick(const ReducedPick&) = delete;
+  ReducedPick& operator=(const ReducedPick&) = delete;
+
+ private:
+  float saved_;
+};
+
+enum class Outcome { built, refused, failed, over_budget };
+
+struct Run {
+  Run(const TplSpec& s, const TplHooks& h, TplPar& p, TplGpar& g, TplIpar& i)
+      : spec(s), hooks(h), par(p), gpar(g), ipar(i) {}
+  const TplSpec& spec;
+  const TplHooks& hooks;
+  TplPar& par;
+  TplGpar& gpar;
+  TplIpar& ipar;
+  bool check_budget = true;
+  TplFrameContext ctx;
+  int numel0 = 0;
+  std::string step_text;
+  bool failed = false;  // a mesh, mirror or copy call reported an error
+  // Subregions opened by label, so that later areas of the same label join them.
+  std::vector<std::pair<std::string, int>> opened;
+
+  FloatPoint turn(TplPoint p, double extra = 0.0) const {
+    return turn_point(p, ctx.start_angle + extra);
+  }
+  Outcome run();
+  bool intake_and_counts();
+  void airgap_step();
+  void lay_areas(const std::vector<TplArea>& areas);
+  void magnets(const TplSector& sector, TplMagnetResult& result);
+  void summary();
+};
+
+// F1: a script that runs a template on a complete machine starts from an empty model; an empty
+// model starts from cleared template words; otherwise the new part joins the one there.
+int start_up_reset() {
+  TplGeomState& tpl = ndchn_state().tpl;
+  int numel0 = get_numel();
+  switch_coord_system(kCoordPolar);
+  const bool complete = tpl.stator_rotor_present[0] > 0 && tpl.stator_rotor_present[1] > 0;
+  if (numel0 > 2 && complete && control().batch_mode != 0) {
+    del_all_ndchns();
+    grf::g_nop();
+    redraw_pictures();
+    numel0 = 0;
+    tpl.stator_rotor_present = {0, 0};
+    tpl.field_solved_flag = 0;
+    tpl.airgap_band_flags[0] = 0;
+    tpl.airgap_height_ref = 0.0f;
+    tpl.airgap_angle_step = 0.0f;
+    CoilRefPoints& refs = windings().coil_ref_points;
+    refs.x[0] = refs.x[1] = refs.y[0] = refs.y[1] = 0.0f;
+  } else if (numel0 <= 2) {
+    tpl.stator_rotor_present = {0, 0};
+    tpl.airgap_band_flags[0] = 0;
+    tpl.airgap_band_flags[1] = 0;
+    tpl.airgap_height_ref = 0.0f;
+    tpl.airgap_angle_step = 0.0f;
+  }
+  return numel0;
+}
+
+// F2 to F9.
+bool Run::intake_and_counts() {
+  TplGeomState& tpl = ndchn_state().tpl;
+  TplParamRec& rec = *state().model.tpl_params;
+  const TplIntake in = hooks.intake(par);
+  ctx.yoke_radius = in.yoke_radius;
+  ctx.airgap_radius = in.airgap_radius;
+  ctx.airgap = std::abs(in.airgap);
+  tpl.tpl_radii = {static_cast<float>(ctx.airgap_radius), static_cast<float>(ctx.yoke_radius)};
+  rec.airgap = static_cast<float>(ctx.airgap);
+  if (tpl.airgap_height_ref == 0.0f) tpl.airgap_height_ref = static_cast<float>(ctx.airgap);
+
+  // F3: the counts; the generated count never exceeds the total.
+  const bool poles = spec.counts == TplCountWords::pole;
+  const std::size_t w = poles ? 2 : 0;
+  tpl.tpl_counts[w] = ipar[0];
+  tpl.tpl_counts[w + 1] = ipar[1];
+  if (spec.set_full_circle && ipar[0] == ipar[1]) tpl.tpl_full_circle = 1;
+  tpl.period_bcond_kind = (ipar[1] % 2 != 0) ? 3 : 4;
+  if (ipar[0] <= 0 || ipar[1] <= 0) {
+    write_mess(poles ? " Number of poles not defined " : " Number of slots not defined ");
+    return false;
+  }
+  ctx.total = ipar[0];
+  ctx.generated = std::min(ipar[1], ipar[0]);
+  ipar[1] = ctx.generated;
+  tpl.tpl_counts[w + 1] = ctx.generated;
+  tpl.period_bcond_kind = (ctx.generated % 2 != 0) ? 3 : 4;
+  MachineParam& machine = *state().base.machine;
+  machine.npols_gen = ctx.generated;
+  machine.num_pol_pair = ctx.total / 2;
+
+  // F4: minimum air gap and radius.
+  if (ctx.airgap < 1e-7) ctx.airgap = 0.001;
+  rec.airgap = static_cast<float>(ctx.airgap);
+  if (ctx.airgap_radius < 1e-6) {
+    write_mess(" Radius at the air gap too small ");
+    return false;
+  }
+  // F5: the part marker.
+  ctx.outer = ctx.airgap_radius < ctx.yoke_radius;
+  tpl.stator_rotor_present[ctx.outer ? 0 : 1] = 3;
+  // F6: the history entry.
+  control().model_part_idx = spec.history_slot;
+  save_cad_param_history(spec.group, spec.entry, par, gpar, ipar);
+  ctx.pitch = 2.0 * kPiDouble / ctx.total;
+  ctx.half_pitch = ctx.pitch / 2.0;
+  ctx.nodes = control().ndchn_with_nodes != 0;
+  ctx.model_airgap = tpl.airgap_height_ref;
+  // F7: the template's checks.
+  if (hooks.check && !hooks.check(par, ctx)) return false;
+  // F8: the bore fit against the other part's inside diameter.
+  if (spec.bore_fit) {
+    const double d = rec.inside_diam, g = tpl.airgap_height_ref;
+    if (d <= 0.0 || g <= 0.0) {
+      rec.inside_diam = static_cast<float>(2.0 * ctx.airgap_radius);
+    } else if (tpl.stator_rotor_present[0] > 0) {
+      if (ctx.airgap_radius > ctx.yoke_radius) {
+        ctx.airgap_radius = std::min(ctx.airgap_radius, d / 2.0 - 1.5 * g);
+      } else {
+        ctx.airgap_radius = std::max(ctx.airgap_radius, d / 2.0 + 1.5 * g);
+      }
+      tpl.tpl_radii[0] = static_cast<float>(ctx.airgap_radius);
+    }
+  }
+  // F9: the start angle.
+  ctx.start_angle = hooks.start_angle
+                        ? hooks.start_angle(gpar, ctx)
+                        : (gpar[2] - 90.0) * kPiDouble / 180.0 + ctx.half_pitch;
+  return true;
+}
+
+// F11: every part of one model takes the angular node step of the first.
+void Run::airgap_step() {
+  TplGeomState& tpl = ndchn_state().tpl;
+  tpl.airgap_mesh_width = static_cast<float>(ctx.airgap);
+  if (tpl.airgap_angle_step == 0.0f) {
+    float step = 0.0f;
+    calc_airgap_mesh_step(tpl.airgap_mesh_width, static_cast<float>(ctx.airgap_radius), step);
+    tpl.airgap_angle_step = step;
+  }
+  tpl.airgap_mesh_width = static_cast<float>(ctx.airgap_radius * tpl.airgap_angle_step);
+  ctx.airgap_step = tpl.airgap_angle_step;
+  ctx.airgap_node_dist = tpl.airgap_mesh_width;
+  step_text = io::fmt_string(spec.step_format, tpl.airgap_angle_step * 180.0f / 3.1415927f);
+}
+
+// F17, F19: mesh each area, put it into its subregion and give it its material.
+void Run::lay_areas(const std::vector<TplArea>& areas) {
+  if (!ctx.nodes) return;
+  for (const TplArea& a : areas) {
+    const FloatPoint p = turn(a.ref);
+    if (a.mesh) {
+      int status = 0;
+      mesh_se_at_point(p.x, p.y, status);
+      if (status != 0) failed = true;
+    }
+    const std::string label = a.group.empty() ? a.name : a.group;
+    auto it = std::find_if(opened.begin(), opened.end(),
+                           [&label](const auto& e) { return e.first == label; });
+    int sr = 0;
+    if (!a.new_subregion && it != opened.end()) sr = it->second;
+    sel_se_subregion(p.x, p.y, 0, sr, a.name, a.colour);
+    if (it == opened.end()) {
+      opened.emplace_back(label, sr);
+    } else {
+      it->second = sr;
+    }
+    if (a.material.defined) {
+      const int key = a.material.curve_key < 0 ? current_curve_key() : a.material.curve_key;
+      def_mat_fm_full(p.x, p.y, a.material.colour, key, static_cast<float>(a.material.mu_r));
+    }
+  }
+}
+
+// F24: the poles in two groups of opposite magnetisation.
+void Run::magnets(const TplSector& sector, TplMagnetResult& result) {
+  const int n = ctx.generated;
+  const int first = tpl_first_group_count(n);
+  const float br = state().model.magnet->remanence;
+  const float mu_r = control().ctrl_word_block.real(static_cast<std::size_t>(kWordMagnetPerm));
+  for (int group = 1; group <= 2; ++group) {
+    const int count = group == 1 ? first : n - first;
+    int sr = 0;
+    for (int j = 0; j < count; ++j) {
+      const double angle = (group == 1 ? 0.0 : ctx.pitch) + 2.0 * j * ctx.pitch;
+      for (const TplPoint& m : sector.magnets) {
+        const FloatPoint p = turn(m, angle);
+        sel_se_subregion(p.x, p.y, 0, sr, "PMag", group);
+        const double polar_deg = std::atan2(p.y, p.x) * kFrameDegPerRad;
+        const double orient = hooks.magnet_orientation
+                                  ? hooks.magnet_orientation(polar_deg, group)
+                                  : polar_deg + (group == 1 ? 90.0 : -90.0);
+        def_magnet_at(p.x, p.y, group, br, mu_r, static_cast<float>(orient), 1.0f, 1.0f);
+        if (group == 1) {
+          result.any = true;
+          result.first_group_sr = sr;
+          result.x = p.x;
+          result.y = p.y;
+        }
+      }
+    }
+  }
+}
+
+// F26: the summary line of the run.
+void Run::summary() {
+  const int numel1 = get_numel();
+  if (ctx.generated == 1) {
+    redraw_pictures();
+    draw_mesh();
+  }
+  write_mess_at(23, 1, -80, " ");
+  const std::string line = tpl_summary_line(step_text, numel1 - numel0, numel1);
+  write_mess_at(23, 1, -80, " ");
+  write_mess_at(23, 1, 5, line);
+}
+
+Outcome Run::run() {
+  numel0 = start_up_reset();
+  if (!intake_and_counts()) return Outcome::refused;
+  airgap_step();
+  ReducedPick pick(spec.pick_factor);
+  const TplSector sector = hooks.layout(par, ctx);
+  // F14: the drawing window over the turned key points.
+  if (!sector.window.empty()) {
+    float lo_x = 1e20f, lo_y = 1e20f, hi_x = -1e20f, hi_y = -1e20f;
+    for (const TplPoint& w : sector.window) {
+      const FloatPoint p = turn(w);
+      lo_x = std::min(lo_x, p.x), lo_y = std::min(lo_y, p.y);
+      hi_x = std::max(hi_x, p.x), hi_y = std::max(hi_y, p.y);
+    }
+    set_window_extent(lo_x, lo_y, hi_x, hi_y, 1);
+  }
+  // F16, F17.
+  for (const TplChain& c : sector.chains) {
+    if (!lay_chain(c, ctx.start_angle)) failed = true;
+  }
+  pick.restore();
+  lay_areas(sector.areas);
+  // F18, F19.
+  if (sector.mirror) {
+    FloatPoint a = turn(sector.mirror_axis[0]), b = turn(sector.mirror_axis[1]);
+    int status = 0;
+    mirror_ndchn(a.x, a.y, b.x, b.y, status);
+    if (status > 0) failed = true;
+  }
+  for (const TplChain& c : sector.chains_after) {
+    if (!lay_chain(c, ctx.start_angle)) failed = true;
+  }
+  lay_areas(sector.areas_after);
+  if (failed) return Outcome::failed;
+  // The element budget: one sector times the generated count.
+  if (check_budget && ctx.nodes && spec.element_budget > 0 &&
+      static_cast<long>(get_numel() - numel0) * ctx.generated > spec.element_budget) {
+    return Outcome::over_budget;
+  }
+  // F20.
+  if (ctx.nodes && sector.bcond) {
+    FloatPoint a = turn(sector.bcond_line[0]), b = turn(sector.bcond_line[1]);
+    def_bcond_line(a.x, a.y, b.x, b.y);
+  }
+  // F21.
+  std::array<float, 4> cx{}, cy{};
+  for (std::size_t i = 0; i < 4; ++i) {
+    const FloatPoint p = turn(sector.corners[i]);
+    cx[i] = p.x;
+    cy[i] = p.y;
+  }
+  if (ctx.generated > 1) {
+    std::array<float, 4> kx = cx, ky = cy;
+    int status = 0;
+    rotate_copy_ndchn(kx[0], ky[0], kx[1], ky[1], kx[2], ky[2], kx[3], ky[3], ctx.generated - 1,
+                      status);
+    if (status != 0) return Outcome::failed;
+  }
+  // F22.
+  if (!ctx.nodes) {
+    set_window_rotated(4, cx.data(), cy.data(), ctx.generated, static_cast<float>(ctx.pitch));
+    return Outcome::built;
+  }
+  redraw_pictures();
+  set_window_ndchn(1);
+  draw_model();
+  draw_bcond_nodes(1);
+  // F23.
+  save_airgap_corners(cx, cy, static_cast<float>(ctx.pitch), static_cast<float>(ctx.yoke_radius),
+                      static_cast<float>(ctx.airgap_radius), ctx.generated);
+  // F24, F25.
+  TplMagnetResult result;
+  if (!sector.magnets.empty()) magnets(sector, result);
+  if (hooks.result_words) hooks.result_words(result, ctx);
+  summary();
+  if (spec.set_done_flag) ndchn_state().tpl.tpl_done_flag = 1;
+  return Outcome::built;
+}
+
+}  // namespace
+}  // namespace template_frame
+
+int tpl_first_group_count(int generated) {
+  return static_cast<int>(std::lround((2.0 * generated - 2.0) * 0.25 + 0.99));
+}
+
+std::string tpl_summary_line(const std::string& step_text, int new_elements, int total_elements) {
+  std::string step6 = step_text.substr(0, 6);
+  step6.resize(6, ' ');
+  std::string model_text = io::fmt_string("( I6 )", new_elements);
+  model_text.resize(7, ' ');
+  std::string total_text = io::fmt_string("( I6 )", total_elements).substr(0, 6);
+  total_text.resize(6, ' ');
+  std::string line = " Airgap mesh width: ";
+  line += step6;
+  line += " [Degr] ";
+  line += "Elements";
+  line += " Model: ";
+  line += model_text;
+  line += " Element";
+  line += "s Total:";
+  line += total_text;
+  line += " ";
+  return line;
+}
+
+void run_template_frame(const TplSpec& spec, const TplHooks& hooks, TplPar& par, TplGpar& gpar,
+                        TplIpar& ipar, int& ierr) {
+  using template_frame::Outcome;
+  const template_frame::CallSnapshot snapshot;
+  bool check_budget = true;
+  for (;;) {
+    template_frame::Run run{spec, hooks, par, gpar, ipar};
+    run.check_budget = check_budget;
+    const Outcome outcome = run.run();
+    if (outcome == Outcome::built) return;
+    // Every other outcome puts the model back as it was at the call.
+    snapshot.restore();
+    if (outcome == Outcome::over_budget) {
+      // A template that can coarsen no further keeps the fine mesh.
+      check_budget = hooks.coarsen && hooks.coarsen(par);
+      continue;
+    }
+    if (outcome == Outcome::failed) write_mess(template_frame::kRotateError);
+    ierr = 1;
+    return;
+  }
+}
+
+}  // namespace quelm::model

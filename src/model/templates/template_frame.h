@@ -1,0 +1,167 @@
+// The frame shared by the pole and slot templates: the fixed sequence of stages that turns the
+// description of half a sector (key points laid as node chains, areas with their subregions
+// and materials, the mirror axis, the sector corners, the magnets) into a meshed part copied
+// round the machine. A template supplies its spec (macro coordinates, counts words, pick
+// distance, step format) and hooks: the intake of its parameters, its checks, and the layout of
+// the half sector for the radii, counts and air-gap step the frame has settled.
+//
+// Every refusal or failure sets ierr to 1, writes a message and leaves the model (database and
+// template words) as it was when the template was called; no half-built sector stays.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/templates/template_args.h"
+
+namespace quelm::model {
+
+// A point of the local frame (m): the sector's centre line (or mirror axis) is the positive y
+// axis unless the template says otherwise. The frame turns it by the start angle.
+struct TplPoint {
+  double x = 0.0, y = 0.0;
+};
+
+enum class TplChainKind {
+  line,        // `ndchn_line` from a to b, `nodes` nodes
+  line_dist,   // `ndchn_line_n` from a to b, node count from the distance `dist`
+  polar,       // `ndchn_line_half_first` (first interval half as long as the others)
+  half_ends,   // `ndchn_line_half_ends` (first and last interval half as long)
+  arc_origin,  // `ndchn_arc_center`: arc about the origin from a to b (counter-clockwise)
+  arc,         // `ndchn_arc`: arc of radius `radius` about `centre` from a to b
+  points,      // `def_nc_points` through `points` (local cartesian; laid in polar form)
+};
+
+// One node chain of the sector. A chain with fewer than 1 node (or, for line_dist, a distance
+// of 0) is not built; a chain of length below 1e-6 m neither.
+struct TplChain {
+  TplChainKind kind = TplChainKind::line;
+  TplPoint a, b;
+  int nodes = 0;
+  double dist = 0.0;            // line_dist only
+  TplPoint centre;              // arc only
+  double radius = 0.0;          // arc only
+  std::vector<TplPoint> points;  // points only
+};
+
+// The material of an area; curve_key < 0 takes `iron_curve_key`.
+struct TplMaterial {
+  bool defined = false;  // false: no material is given (air, slot)
+  int colour = 4;
+  int curve_key = -1;
+  double mu_r = 1000.0;
+};
+
+// A closed area: meshed at its reference point (local frame) and put into a subregion.
+// `new_subregion` true starts a new subregion of that name and colour; false adds the area to
+// the last subregion opened under the same `group` label (e.g. the two "Iron" areas of a pole).
+struct TplArea {
+  TplPoint ref;
+  bool mesh = true;
+  std::string name;  // 4 characters, blank padded ("Iron", "slot", "air ", "PMag")
+  int colour = 0;
+  bool new_subregion = true;
+  std::string group;  // label joining areas into one subregion; empty = name
+  TplMaterial material;
+};
+
+// The half sector as the template lays it (F14 to F21, F23 and F24).
+struct TplSector {
+  std::vector<TplPoint> window;             // F14: points whose turned box frames the drawing
+  std::vector<TplChain> chains;             // F16, in order
+  std::vector<TplArea> areas;               // F17, in order
+  std::array<TplPoint, 2> mirror_axis{};    // F18: two points on the mirror line
+  bool mirror = true;                       // false: the sector is built whole (no mirror)
+  std::vector<TplChain> chains_after;       // F19: chains of the areas crossing the axis
+  std::vector<TplArea> areas_after;         // F19: their areas
+  std::array<TplPoint, 2> bcond_line{};     // F20: value zero from [0] to [1]
+  bool bcond = true;
+  // F21/F23: C1 yoke corner and C2 air-gap corner on the +half-pitch side, C3 air-gap corner and
+  // C4 yoke corner on the -half-pitch side (local frame).
+  std::array<TplPoint, 4> corners{};
+  std::vector<TplPoint> magnets;  // F24: magnet reference points of one pole (local frame)
+};
+
+// What the frame has settled before the layout (metres, radians).
+struct TplFrameContext {
+  double yoke_radius = 0.0;    // `part_radii` yoke side
+  double airgap_radius = 0.0;  // `part_radii` air-gap side, after the bore fit
+  double airgap = 0.0;         // the template air gap (at least 0.001 m when given as 0)
+  double model_airgap = 0.0;   // `model_airgap` (`airgap_height_ref`)
+  double airgap_step = 0.0;    // `airgap_step` (rad)
+  double airgap_node_dist = 0.0;  // after F11: airgap_radius x airgap_step
+  int total = 0;               // ipar(1)
+  int generated = 0;           // clamped ipar(2)
+  double pitch = 0.0, half_pitch = 0.0;
+  double start_angle = 0.0;    // F9
+  bool nodes = true;           // `ndchn_with_nodes` <> 0
+  bool outer = false;          // the part lies outside the air gap (yoke radius larger)
+};
+
+// The parameter intake of a template (F2): its radii and air gap in metres.
+struct TplIntake {
+  double yoke_radius = 0.0;
+  double airgap_radius = 0.0;
+  double airgap = 0.0;
+};
+
+// Magnets of the second group (F24): which of the two groups a pole belongs to is the frame's;
+// the orientation is the template's. Arguments: polar angle of the turned reference point in
+// degrees, group 1 or 2; result: orientation in degrees.
+using TplMagnetOrientation = std::function<double(double polar_deg, int group)>;
+
+// F25: the subregion key of the first magnet group and the last turned reference point of it.
+struct TplMagnetResult {
+  int first_group_sr = 0;
+  double x = 0.0, y = 0.0;
+  bool any = false;
+};
+
+enum class TplCountWords { pole, slot };
+
+struct TplSpec {
+  int group = 0, entry = 0;  // macro coordinates of the history entry
+  int history_slot = 2;      // `model_part_idx`: 2 rotor, 1 stator
+  TplCountWords counts = TplCountWords::pole;
+  double pick_factor = 0.05;          // F13: `max_dist` x factor while chains are laid
+  std::string step_format = "( F6.4 )";  // F11
+  bool bore_fit = true;               // F8
+  bool set_full_circle = false;       // F3: slot templates set `tpl_full_circle`
+  bool set_done_flag = false;         // after F26: `tpl_done_flag` := 1
+  // Element budget: 0 = none. When the predicted count (one meshed sector x generated count)
+  // exceeds it, the frame restores the model, calls `coarsen` (which writes a coarser
+  // relative node distance into par and returns false when it can coarsen no more) and rebuilds.
+  int element_budget = 0;
+};
+
+struct TplHooks {
+  // F2: radii and air gap from par (lengths already in mm; the hook scales them).
+  std::function<TplIntake(const TplPar& par)> intake;
+  // F7: false refuses (the hook writes its message); may correct par.
+  std::function<bool(TplPar& par, const TplFrameContext& ctx)> check;
+  // F9: the start angle; empty = (gpar(3) - 90) pi / 180 + half pitch.
+  std::function<double(const TplGpar& gpar, const TplFrameContext& ctx)> start_angle;
+  // F10, F14, F15: the half sector for the settled context.
+  std::function<TplSector(const TplPar& par, const TplFrameContext& ctx)> layout;
+  // F24 orientation; empty = polar angle + 90 (group 1), - 90 (group 2).
+  TplMagnetOrientation magnet_orientation;
+  // F25 result words; empty = none.
+  std::function<void(const TplMagnetResult& magnets, const TplFrameContext& ctx)> result_words;
+  // Element budget: see TplSpec::element_budget.
+  std::function<bool(TplPar& par)> coarsen;
+};
+
+// The F24 grouping: count_N = NINT((2n - 2) x 0.25 + 0.99) poles of the first group.
+int tpl_first_group_count(int generated);
+
+// Runs F1 to F26 for the template. ierr := 1 on every refusal or failure (model as before).
+void run_template_frame(const TplSpec& spec, const TplHooks& hooks, TplPar& par, TplGpar& gpar,
+                        TplIpar& ipar, int& ierr);
+
+// The 80-character summary line of F26 from the step text (its first 6 characters), the new
+// and the total element count.
+std::string tpl_summary_line(const std::string& step_text, int new_elements, int total_elements);
+
+}  // namespace quelm::model

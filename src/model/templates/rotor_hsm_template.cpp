@@ -2,41 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <numbers>
-#include <span>
+#include <string>
+#include <utility>
+#include <vector>
 
-#include "base/control_state.h"
 #include "base/messages.h"
 #include "base/program_state.h"
-#include "grf/grf_primitives.h"
-#include "io/units/fortran_io.h"
-#include "model/chains/ndchn_arc.h"
-#include "model/chains/ndchn_delete.h"
 #include "model/chains/ndchn_line.h"
 #include "model/chains/ndchn_state.h"
-#include "model/chains/ndchn_variants.h"
-#include "model/chains/ndchn_window.h"
-#include "model/db/db_elements.h"
-#include "model/db/mesh_index.h"
-#include "model/db/model_db.h"
-#include "model/draw/coord_axes.h"
-#include "model/draw/draw_primitives.h"
-#include "model/draw/picture_management.h"
-#include "model/draw/se_drawing.h"
-#include "model/materials/material_assignment.h"
-#include "model/mesh/mesh_at_point.h"
-#include "model/regions/boundary_conditions.h"
-#include "model/regions/subregions.h"
-#include "model/templates/cad_param_table.h"
-#include "model/templates/key_point_chains.h"
-#include "model/templates/rotor_shaft_sector.h"
-#include "model/templates/template_airgap.h"
-#include "model/templates/template_history.h"
 #include "model/templates/template_window.h"
 #include "model/templates/tpl_param_rec.h"
-#include "model/transform/ndchn_copies.h"
-#include "model/windings/winding_tables.h"
 
 namespace quelm::model {
 
@@ -244,291 +220,158 @@ HsmLayout hsm_layout(const HsmDims& d, double step, bool band) {
 
 namespace rotor_hsm {
 
-// The model and the template words as they were when the run began, put back when the run is
-// refused or fails, so that no half-built rotor remains.
-struct HsmSnapshot {
-  std::unique_ptr<ModelDb> model = db().clone();
-  TplGeomState tpl = ndchn_state().tpl;
-  ControlState control_state = control();
-  CadParamHistory history = *state().model.cad_history;
-  CoilRefPoints coil_points = windings().coil_ref_points;
+TplPoint tp(P p) { return {p.x, p.y}; }
 
-  void restore() {
-    state().model.db = std::move(model);
-    mesh_index_stale();
-    ndchn_state().tpl = tpl;
-    control() = control_state;
-    *state().model.cad_history = history;
-    windings().coil_ref_points = coil_points;
-  }
-};
-
-// Lays the chains of the pitch, each turned by theta0; `pair` lays the mirror image as well.
-struct HsmLayer {
-  float theta0;
-  int store_failures = 0;
-
-  static float fx(double v) { return static_cast<float>(v); }
-
-  void line(P a, P b, int n, bool pair = true) const {
-    if (n <= 0) return;
-    for (int side = 0; side < (pair ? 2 : 1); ++side) {
-      const P s = side ? mirror(a) : a, e = side ? mirror(b) : b;
-      float x2 = fx(e.x), y2 = fx(e.y);
-      ndchn_line(fx(s.x), fx(s.y), x2, y2, n, theta0);
-    }
-  }
-  void half_first(P a, P b, int n) const {
-    if (n <= 0) return;
-    for (int side = 0; side < 2; ++side) {
-      const P s = side ? mirror(a) : a, e = side ? mirror(b) : b;
-      int count = n;
-      ndchn_line_half_first(fx(s.x), fx(s.y), fx(e.x), fx(e.y), count, theta0);
-    }
-  }
-  // Arc about the origin, counter-clockwise from a to b.
-  void arc0(P a, P b, int n) const {
-    float r1 = fx(abs_of(a)), p1 = fx(std::atan2(a.y, a.x));
-    float r2 = fx(abs_of(b)), p2 = fx(std::atan2(b.y, b.x));
-    ndchn_arc_center(r1, p1, r2, p2, n, theta0);
-  }
-  // Consecutive points as two-point chains in polar form, turned into place.
-  void points(const std::vector<P>& pts) {
-    for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
-      std::array<float, 2> r{}, phi{};
-      for (std::size_t j = 0; j < 2; ++j) {
-        const P q = pts[i + j];
-        r[j] = fx(abs_of(q));
-        phi[j] = fx(std::atan2(q.y, q.x) + theta0);
-      }
-      int status = 0;
-      def_nc_points(2, r, phi, 2, status);
-      if (status == 1) ++store_failures;
-    }
-  }
-};
-
-P turned(P q, double angle) {
-  const double r = abs_of(q), phi = std::atan2(q.y, q.x) + angle;
-  return {r * std::cos(phi), r * std::sin(phi)};
+TplChain chain(TplChainKind kind, P a, P b, int nodes) {
+  TplChain c;
+  c.kind = kind;
+  c.a = tp(a);
+  c.b = tp(b);
+  c.nodes = nodes;
+  return c;
 }
 
-// The start of a run: an empty model clears the air-gap bookkeeping; a script that builds a part
-// into a model that already holds stator and rotor starts the model afresh.
-int hsm_start_of_run() {
-  TplGeomState& tpl = ndchn_state().tpl;
-  int numel0 = get_numel();
-  CoilRefPoints& cr = windings().coil_ref_points;
-  auto clear_coil_points = [&cr] {
-    for (std::size_t i = 0; i < 2; ++i) cr.x[i] = cr.y[i] = 0.0f;
-  };
-  if (numel0 > 2 && tpl.stator_rotor_present[0] > 0 && tpl.stator_rotor_present[1] > 0 &&
-      control().batch_mode != 0) {
-    del_all_ndchns();
-    grf::g_nop();
-    redraw_pictures();
-    tpl.stator_rotor_present = {0, 0};
-    numel0 = 0;
-    tpl.field_solved_flag = 0;
-    tpl.airgap_height_ref = 0.0f;
-    tpl.airgap_angle_step = 0.0f;
-    clear_coil_points();
-  } else if (numel0 <= 2) {
-    tpl.stator_rotor_present = {0, 0};
-    tpl.airgap_band_flags[0] = 0;
-    tpl.airgap_band_flags[1] = 0;
-    tpl.airgap_height_ref = 0.0f;
-    tpl.airgap_angle_step = 0.0f;
-    clear_coil_points();
+// A chain of the right half and its mirror image.
+void with_mirror(std::vector<TplChain>& out, TplChainKind kind, P a, P b, int nodes) {
+  out.push_back(chain(kind, a, b, nodes));
+  out.push_back(chain(kind, mirror(a), mirror(b), nodes));
+}
+
+// Consecutive points as chains of two points each.
+void point_pairs(std::vector<TplChain>& out, const std::vector<P>& pts) {
+  for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+    TplChain c;
+    c.kind = TplChainKind::points;
+    c.points = {tp(pts[i]), tp(pts[i + 1])};
+    out.push_back(std::move(c));
   }
-  switch_coord_system(kCoordPolar);
-  return numel0;
 }
 
-// The 80-character summary: angular step of the air gap, new elements, elements in total.
-std::string hsm_summary_line(const std::string& step_text, int new_elements, int total) {
-  std::string line = " Airgap mesh width: ";
-  line += step_text.substr(0, 6);
-  line += " [Degr] Elements Model: ";
-  std::string n_new = io::fmt_string("( I6 )", new_elements);
-  n_new.resize(7, ' ');
-  line += n_new;
-  line += " Elements Total:";
-  line += io::fmt_string("( I6 )", total).substr(0, 6);
-  line += ' ';
-  line.resize(80, ' ');
-  return line;
-}
-
-void mark(P q, int colour, bool nodes) {
-  if (nodes) draw_symbol(static_cast<float>(q.x), static_cast<float>(q.y), colour, 3);
+// An area meshed only (no subregion, no material).
+TplArea air_area(P ref) {
+  TplArea a;
+  a.ref = tp(ref);
+  return a;
 }
 
 }  // namespace rotor_hsm
 
-void nodechain_hsm(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
-  HsmSnapshot snapshot;
-  TplGeomState& tpl = ndchn_state().tpl;
-  const bool nodes = control().ndchn_with_nodes != 0;
-  auto fail = [&](const std::string& text) {
-    snapshot.restore();
-    write_mess(text);
-    ierr = 1;
-  };
-
-  const int numel0 = hsm_start_of_run();
-  const HsmDims d = hsm_dims(par, gpar, ipar);
-  if (const std::string refusal = hsm_refusal(d); !refusal.empty()) {
-    fail(refusal);
-    return;
-  }
-  tpl.tpl_counts[0] = d.q;
-  tpl.tpl_counts[1] = d.k;
-  if (d.q == d.k) tpl.tpl_full_circle = 1;
-  control().model_part_idx = 2;
-  tpl.stator_rotor_present[1] = 3;
-  save_cad_param_history(2, 10, par, gpar, ipar);
-  const bool band = tpl.airgap_band_flags[0] == 0 && d.g > 0.0;
-
-  // The angular step along the air gap: kept from the part built first, else derived from the
-  // air gap at the bore radius.
-  const double tau = 2.0 * kPiHsm / d.q;
-  const double theta0 = d.z_deg * kPiHsm / 180.0 - kPiHsm / 2.0 + tau / 2.0;
-  const float rw = d.bsh != 0.0 ? static_cast<float>(d.bsh / 2.0)
-                                : static_cast<float>(d.db / 2.0 - d.g - d.hpo - d.hpk - d.dpol);
-  set_window_sector(d.q, d.k, static_cast<float>(tau + theta0), rw, static_cast<float>(d.db / 2.0));
-  tpl.airgap_mesh_width = static_cast<float>(d.g);
-  if (tpl.airgap_angle_step == 0.0f) {
-    float step = 0.0f;
-    calc_airgap_mesh_step(tpl.airgap_mesh_width, static_cast<float>(d.db / 2.0), step);
-    tpl.airgap_angle_step = step;
-  }
-  const double step = tpl.airgap_angle_step;
-  const std::string step_text = io::fmt_string("( F6.4 )", static_cast<float>(step * 180.0 / kPiHsm));
-  tpl.airgap_mesh_width = static_cast<float>(d.db / 2.0 * step);
-
-  const HsmLayout L = hsm_layout(d, step, band);
+TplSector hsm_sector(const HsmDims& d, const HsmLayout& L, int curve_key) {
+  TplSector s;
+  s.mirror = false;
   const auto& p = L.p;
   const auto& n = L.n;
-  HsmLayer lay{static_cast<float>(theta0)};
+  auto& c = s.chains;
+  using K = TplChainKind;
+  // Rim, edge lines, air layer, core, field-coil space, shoe sides.
+  if (n[1] > 0) c.push_back(chain(K::arc_origin, p[2], mirror(p[2]), n[1]));
+  with_mirror(c, K::polar, p[2], p[3], n[2]);
+  with_mirror(c, K::polar, p[4], p[3], n[3]);
+  with_mirror(c, K::line, p[5], p[6], n[5]);
+  with_mirror(c, K::line, p[7], p[6], n[6]);
+  with_mirror(c, K::line, p[8], p[9], n[8]);
+  with_mirror(c, K::line, p[10], p[9], n[9]);
+  with_mirror(c, K::line, p[20], p[19], n[19]);
+  for (std::size_t i = 11; i <= 14; ++i) with_mirror(c, K::line, p[i], p[i + 1], n[i]);
+  with_mirror(c, K::line, p[16], p[17], n[16]);
 
-  // Chains of the pitch: rim, edge lines, air layer, core, field-coil space, shoe sides.
-  if (n[1] > 0) lay.arc0(p[2], mirror(p[2]), n[1]);
-  lay.half_first(p[2], p[3], n[2]);
-  lay.half_first(p[4], p[3], n[3]);
-  lay.line(p[5], p[6], n[5]);
-  lay.line(p[7], p[6], n[6]);
-  lay.line(p[8], p[9], n[8]);
-  lay.line(p[10], p[9], n[9]);
-  lay.line(p[20], p[19], n[19]);
-  for (int i = 11; i <= 14; ++i) lay.line(p[i], p[i + 1], n[i]);
-  lay.line(p[16], p[17], n[16]);
-
-  // The shoe surface: a plain arc or the damper row.
+  // The shoe surface: a plain arc about the shoe centre, or the damper row.
   if (L.damper_n < 0) {
-    const float r1 = static_cast<float>(abs_of(p[17]));
-    const float p1 = static_cast<float>(std::atan2(p[17].y, p[17].x));
-    float r2 = r1, p2 = static_cast<float>(std::atan2(p[17].y, -p[17].x));
-    ndchn_arc(r1, p1, r2, p2, 0.0f,
-              static_cast<float>(L.yc), static_cast<float>(d.rps), 2 * n[17], lay.theta0);
+    TplChain arc = chain(K::arc, p[17], mirror(p[17]), 2 * n[17]);
+    arc.centre = {0.0, L.yc};
+    arc.radius = d.rps;
+    c.push_back(arc);
   } else {
-    for (const HsmDamperSlot& s : L.slots) {
-      lay.points(s.surface);
-      lay.points(std::vector<P>(s.q.begin(), s.q.end()));
-      for (std::size_t i = 1; i <= 3; ++i) mark(turned(s.q[i], theta0), 2, nodes);
+    for (const HsmDamperSlot& slot : L.slots) {
+      point_pairs(c, slot.surface);
+      point_pairs(c, std::vector<P>(slot.q.begin(), slot.q.end()));
     }
-    lay.points(L.last_surface);
+    point_pairs(c, L.last_surface);
   }
 
   // The air gap over the pitch: the two-layer band, or arcs from the shoe edges to the edges.
-  if (band) {
-    const double r_in = abs_of(p[4]);
-    const P outer = on_edge(r_in + d.g / 3.0, L.alpha);
-    lay.arc0(p[4], mirror(p[4]), L.nb);
-    lay.arc0(outer, mirror(outer), L.nb);
-    lay.line(p[4], outer, 2);
+  const P band_outer = on_edge(abs_of(p[4]) + d.g / 3.0, L.alpha);
+  if (L.band) {
+    c.push_back(chain(K::arc_origin, p[4], mirror(p[4]), L.nb));
+    c.push_back(chain(K::arc_origin, band_outer, mirror(band_outer), L.nb));
+    with_mirror(c, K::line, p[4], band_outer, 2);
   } else {
-    lay.arc0(p[4], p[17], n[20]);
-    lay.arc0(mirror(p[17]), mirror(p[4]), n[20]);
-  }
-  if (lay.store_failures > 0) {
-    fail(" Error in node chains of the pole shoe ");
-    return;
+    c.push_back(chain(K::arc_origin, p[4], p[17], n[20]));
+    c.push_back(chain(K::arc_origin, mirror(p[17]), mirror(p[4]), n[20]));
   }
 
-  // Areas: the iron of shoe, rim and core one subregion; the air areas meshed only.
-  const int curve_key = state().model.tpl_params->mcvkey_yoke;
-  int status = 0;
-  int iron_sr = 0;
-  auto mesh_at_local = [&](P q) {
-    const P t = turned(q, theta0);
-    mark(t, 2, nodes);
-    mesh_se_at_point(static_cast<float>(t.x), static_cast<float>(t.y), status);
-    return t;
+  // Areas: shoe, rim and core one iron subregion (blank name, colour 15); the air areas, the
+  // damper bars, their slot openings and the band meshed only. With the band, the air between
+  // the poles runs over the shoe into the other half: one area.
+  auto iron_area = [&](P ref, bool first) {
+    TplArea a = air_area(ref);
+    a.name = "    ";
+    a.colour = 15;
+    a.new_subregion = first;
+    a.group = "hsm iron";
+    a.material = {true, 4, curve_key, 1000.0};
+    s.areas.push_back(a);
   };
-  auto iron_at = [&](P q) {
-    const P t = mesh_at_local(q);
-    const float x = static_cast<float>(t.x), y = static_cast<float>(t.y);
-    sel_se_subregion(x, y, 0, iron_sr, std::string(17, ' '), 15);
-    def_mat_fm_full(x, y, 4, curve_key, 1000.0f);
-  };
-  iron_at(L.shoe_ref);
-  if (L.rim) iron_at(L.rim_ref);
-  iron_at(L.core_ref);
-  mesh_at_local(L.interpole_ref);
-  mesh_at_local(mirror(L.interpole_ref));
-  if (d.dpol >= 0.001) mesh_at_local(L.layer_ref);
-  mesh_at_local(L.coil_ref);
-  mesh_at_local(mirror(L.coil_ref));
-  if (d.g > 0.0) mesh_at_local(L.above_ref);
-  std::string mesh_text;
-  if (nodes && mesh_all_regions(mesh_text) != 0) {
-    fail(" Error in mesh generation ");
-    return;
-  }
-
-  // Copies round the rotor.
-  std::array<float, 4> cx{}, cy{};
-  for (std::size_t i = 0; i < 4; ++i) {
-    const P t = turned(L.corners[i], theta0);
-    cx[i] = static_cast<float>(t.x);
-    cy[i] = static_cast<float>(t.y);
-    mark(t, 1, nodes);
-  }
-  if (d.k > 1) {
-    std::array<float, 4> kx = cx, ky = cy;
-    int copy_status = 0;
-    rotate_copy_ndchn(kx[0], ky[0], kx[1], ky[1], kx[2], ky[2], kx[3], ky[3], d.k - 1, copy_status);
-    if (copy_status != 0) {
-      fail("Error in Rotate, delete all Nd-chains");
-      return;
+  iron_area(L.shoe_ref, true);
+  if (L.rim) iron_area(L.rim_ref, false);
+  iron_area(L.core_ref, false);
+  s.areas.push_back(air_area(L.interpole_ref));
+  if (!L.band) s.areas.push_back(air_area(mirror(L.interpole_ref)));
+  if (d.dpol >= 0.001) s.areas.push_back(air_area(L.layer_ref));
+  s.areas.push_back(air_area(L.coil_ref));
+  s.areas.push_back(air_area(mirror(L.coil_ref)));
+  if (L.damper_n >= 0) {
+    const double b = d.bdns / 2.0, rb = d.dd / 2.0;
+    const double ybar = d.rps - d.hdns - std::sqrt(rb * rb - b * b);
+    const double delta = d.taud / d.rps;
+    for (int k = 1; k <= L.damper_n + 1; ++k) {
+      const double psi = -L.damper_n * delta / 2.0 + (k - 1) * delta;
+      s.areas.push_back(air_area(about_centre({0.0, ybar}, psi, L.yc)));
+      s.areas.push_back(air_area(about_centre({0.0, d.rps - d.hdns / 2.0}, psi, L.yc)));
     }
   }
-  if (!nodes) {
-    set_window_rotated(4, cx.data(), cy.data(), d.k, static_cast<float>(tau));
+  if (L.band) s.areas.push_back(air_area({0.0, abs_of(p[4]) + d.g / 6.0}));
+
+  // Value zero along the inner boundary; the sector corners for the copies and the join.
+  s.bcond_line = {tp(L.corners[3]), tp(L.corners[0])};
+  for (std::size_t i = 0; i < 4; ++i) s.corners[i] = tp(L.corners[i]);
+  return s;
+}
+
+void nodechain_hsm(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
+  // The dimensions are refused before anything is laid, so nothing needs putting back.
+  const HsmDims d = hsm_dims(par, gpar, ipar);
+  if (const std::string refusal = hsm_refusal(d); !refusal.empty()) {
+    write_mess(refusal);
+    ierr = 1;
     return;
   }
-  redraw_pictures();
-  set_window_ndchn(1);
-  draw_model();
-
-  // The corners of the generated sector for the join with the stator, and the value zero along
-  // the inner boundary of all generated poles.
-  const double last = (d.k - 1) * tau;
-  const double r_in = abs_of(L.corners[0]);
-  const double r_gap = d.db / 2.0 - d.g / 3.0;
-  save_airgap_corners(cx, cy, static_cast<float>(tau), static_cast<float>(r_in),
-                      static_cast<float>(r_gap), d.k);
-  const P end_in = turned(L.corners[3], theta0 + last), start_in = {cx[0], cy[0]};
-  mark(end_in, 1, nodes);
-  mark(start_in, 1, nodes);
-  float x1 = static_cast<float>(end_in.x), y1 = static_cast<float>(end_in.y);
-  float x2 = static_cast<float>(start_in.x), y2 = static_cast<float>(start_in.y);
-  def_bcond_line(x1, y1, x2, y2);
-
-  const int numel1 = get_numel();
-  write_mess_at(23, 1, -80, " ");
-  write_mess_at(23, 1, 5, hsm_summary_line(step_text, numel1 - numel0, numel1));
+  TplSpec spec;
+  spec.group = 2;
+  spec.entry = 10;
+  spec.history_slot = 2;
+  spec.counts = TplCountWords::slot;
+  spec.pick_factor = 1.0;  // the pick distance is kept while the chains are laid
+  spec.bore_fit = false;
+  spec.set_full_circle = true;
+  TplHooks hooks;
+  // The air-gap step refers to the bore radius; the yoke side is the inner rim circle.
+  hooks.intake = [&d](const TplPar&) {
+    return TplIntake{d.bsh / 2.0, d.db / 2.0, d.g};
+  };
+  // The pitch is turned so that its right edge lies at the reference angle.
+  hooks.start_angle = [&d](const TplGpar&, const TplFrameContext& ctx) {
+    return d.z_deg * kPiHsm / 180.0 - kPiHsm / 2.0 + ctx.half_pitch;
+  };
+  hooks.layout = [&d](const TplPar&, const TplFrameContext& ctx) {
+    const TplGeomState& tpl = ndchn_state().tpl;
+    const bool band = tpl.airgap_band_flags[0] == 0 && d.g > 0.0;
+    const HsmLayout L = hsm_layout(d, ctx.airgap_step, band);
+    set_window_sector(d.q, d.k, static_cast<float>(ctx.pitch + L.theta0), static_cast<float>(L.rw),
+                      static_cast<float>(d.db / 2.0));
+    return hsm_sector(d, L, state().model.tpl_params->mcvkey_yoke);
+  };
+  run_template_frame(spec, hooks, par, gpar, ipar, ierr);
 }
 
 }  // namespace quelm::model

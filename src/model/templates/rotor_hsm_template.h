@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/templates/template_args.h"
+#include "model/templates/template_frame.h"
 
 namespace quelm::model {
 
@@ -71,6 +72,11 @@ HsmLayout hsm_layout(const HsmDims& d, double step, bool band);
 // The damper row: n = int(2 gamma / Delta) with gamma = atan2(BPSS/2, RPS), Delta = TAUD/RPS;
 // -1 when there are no bars (DD = 0 or TAUD = 0).
 int hsm_damper_n(const HsmDims& d);
+
+// The pitch as the template frame lays it: every chain of the right half with its mirror image
+// (no mirror stage), the areas with their subregion and material, the value zero along the inner
+// boundary and the sector corners. curve_key: the magnetisation curve of the iron (0 linear).
+TplSector hsm_sector(const HsmDims& d, const HsmLayout& L, int curve_key);
 
 // `nodechain_hsm`: builds the rotor. A refusal or a failure of the mesh or of the copies writes
 // a message, sets ierr to 1 and leaves the model and the template words as before the call.

@@ -242,6 +242,7 @@ void Run::lay_areas(const std::vector<TplArea>& areas) {
       mesh_se_at_point(p.x, p.y, status);
       if (status != 0) failed = true;
     }
+    if (a.name.empty()) continue;  // meshed only (its subregion comes later, e.g. magnets)
     const std::string label = a.group.empty() ? a.name : a.group;
     auto it = std::find_if(opened.begin(), opened.end(),
                            [&label](const auto& e) { return e.first == label; });

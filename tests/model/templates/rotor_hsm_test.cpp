@@ -150,6 +150,7 @@ TEST_F(RotorHsm, EachPoleVariantIsClosedAndFillsItsSector) {
     if (c.band_done_before) ndchn_state().tpl.airgap_band_flags[0] = 1;
     h.run();
     ASSERT_EQ(h.ierr, 0) << (messages.empty() ? "" : messages.back());
+    EXPECT_TRUE(messages.empty()) << messages.back();
     const test::MeshCheck m = test::check_whole_mesh();
     EXPECT_GT(m.elements, 0);
     EXPECT_EQ(m.inverted, 0);
@@ -266,14 +267,13 @@ TEST_F(RotorHsm, InnerRimIsZeroAndAirgapCornersEndTheSector) {
   EXPECT_NEAR(ag.ag_pair_rotor.y[0], rg * std::sin(end), 1e-5);
 }
 
-// Each refusal writes its message, sets ierr and leaves a model built before untouched.
-TEST_F(RotorHsm, RefusalsLeaveTheModelAsItWas) {
+// Each refusal, and a pole that cannot be meshed and copied, writes its message, sets ierr and
+// leaves a model built before untouched.
+TEST_F(RotorHsm, RefusalsAndFailuresLeaveTheModelAsItWas) {
   struct Case {
     const char* message;
     int index;
     float value;
-    int index2 = 0;
-    float value2 = 0.0f;
   };
   const Case cases[] = {
       {" TOT_TOOTH = 0 ", -1, 0.0f},
@@ -286,6 +286,7 @@ TEST_F(RotorHsm, RefusalsLeaveTheModelAsItWas) {
       {" Damper bars without slot division TAUD ", 13, 0.0f},
       {" Damper bars overlap: TAUD <= DD ", 13, 5.0f},
       {" Damper slots reach the pole edge ", 13, 12.0f},
+      {"Error in Rotate, delete all Nd-chains", 7, 60.0f},  // core top wider than the shoe
   };
   Hsm first;
   first.gpar[2] = 45.0f;
@@ -309,15 +310,16 @@ TEST_F(RotorHsm, RefusalsLeaveTheModelAsItWas) {
   }
 }
 
-// Contour mode lays the chains of all poles but meshes nothing and writes no summary.
-TEST_F(RotorHsm, ContourModeLaysChainsOnly) {
+// Contour mode only draws the outline: nothing is stored, no corners, no summary.
+TEST_F(RotorHsm, ContourModeDrawsTheOutlineOnly) {
   control().ndchn_with_nodes = 0;
   Hsm h;
   h.ipar[1] = 2;
   h.run();
   EXPECT_EQ(h.ierr, 0);
   EXPECT_EQ(get_numel(), 0);
-  EXPECT_GT(db().db_counters[NUMNC], 40);
+  EXPECT_EQ(db().db_counters[NUMNC], 0);
+  EXPECT_EQ(ndchn_state().tpl.airgap_corners, AirgapCorners{});
   EXPECT_TRUE(log->summary.empty());
 }
 

@@ -76,9 +76,8 @@ int count_for(double length, double d) {
 
 }  // namespace rotor_hsm
 
-using namespace rotor_hsm;
-
 HsmDims hsm_dims(const TplPar& par, const TplGpar& gpar, const TplIpar& ipar) {
+  using namespace rotor_hsm;
   auto m = [&par](int i) { return static_cast<double>(par.at(static_cast<std::size_t>(i - 1))) * 0.001; };
   HsmDims d;
   d.bsh = m(1), d.dpol = m(2), d.hpk = m(3), d.hpo = m(4), d.rps = m(5), d.bpk2 = m(6);
@@ -91,6 +90,7 @@ HsmDims hsm_dims(const TplPar& par, const TplGpar& gpar, const TplIpar& ipar) {
 }
 
 int hsm_damper_n(const HsmDims& d) {
+  using namespace rotor_hsm;
   if (d.dd == 0.0 || d.taud == 0.0 || d.rps <= 0.0) return -1;
   const double delta = d.taud / d.rps;
   const double gamma = std::atan2(d.bpss / 2.0, d.rps);
@@ -98,6 +98,7 @@ int hsm_damper_n(const HsmDims& d) {
 }
 
 std::string hsm_refusal(const HsmDims& d) {
+  using namespace rotor_hsm;
   if (d.q < 1) return " TOT_TOOTH = 0 ";
   if (d.k < 1) return " NUM_GEN = 0 ";
   if (d.rps == 0.0 || d.db == 0.0) return "Input data are inconsistent ";
@@ -117,6 +118,7 @@ std::string hsm_refusal(const HsmDims& d) {
 }
 
 HsmLayout hsm_layout(const HsmDims& d, double step, bool band) {
+  using namespace rotor_hsm;
   HsmLayout L;
   L.tau = 2.0 * kPiHsm / d.q;
   L.alpha = L.tau / 2.0;
@@ -257,6 +259,7 @@ TplArea air_area(P ref) {
 }  // namespace rotor_hsm
 
 TplSector hsm_sector(const HsmDims& d, const HsmLayout& L, int curve_key) {
+  using namespace rotor_hsm;
   TplSector s;
   s.mirror = false;
   const auto& p = L.p;
@@ -339,6 +342,7 @@ TplSector hsm_sector(const HsmDims& d, const HsmLayout& L, int curve_key) {
 }
 
 void nodechain_hsm(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
+  using namespace rotor_hsm;
   // The dimensions are refused before anything is laid, so nothing needs putting back.
   const HsmDims d = hsm_dims(par, gpar, ipar);
   if (const std::string refusal = hsm_refusal(d); !refusal.empty()) {

@@ -23,27 +23,13 @@
 #include "model/templates/rotor_shaft_sector.h"
 #include "io/files/file_units.h"
 #include "model/ndchn_test_helpers.h"
+#include "model/templates/template_run_fixture.h"
 #include "store/buffers/work_buffer_tmp.h"
 #include "store/modelfile/model_file_open.h"
 #include "support/test_support.h"
 
 namespace quelm::model {
 namespace rotor_asyn_test {
-
-// Keeps the texts of the message line.
-class MessageLog : public MessageSink {
- public:
-  explicit MessageLog(std::vector<std::string>& texts) : texts_(texts) {}
-  void write_mess(std::string_view text) override { texts_.emplace_back(text); }
-  void write_mess_local(std::string_view) override {}
-  void write_mess_at(int row, int, int attribute, std::string_view text) override {
-    if (row == 23 && attribute == 5) summary = std::string(text);
-  }
-  std::string summary;
-
- private:
-  std::vector<std::string>& texts_;
-};
 
 constexpr int kSlots = 24;
 // The reference angle that puts the slot axis of the first pitch on the y axis (24 slots).
@@ -70,26 +56,9 @@ struct Rotor {
   }
 };
 
-struct Region {
-  int se = 0;
-  int sr = 0;
-  int sr_colour = 0;
-  float reluc = 0.0f;
-};
+using Region = test::MeshRegion;
 
-// What the mesh holds at (x, y).
-Region region_at(float x, float y) {
-  Region r;
-  int ele = 0, status = 0;
-  find_ele_at_xy(x, y, ele, status);
-  if (ele <= 0) return r;
-  const auto e = static_cast<std::size_t>(ele);
-  r.se = db().ele_table.sekey[e];
-  r.reluc = db().ele_table.reluc_1[e];
-  if (r.se > 0) r.sr = db().se_table.srkey[static_cast<std::size_t>(r.se)];
-  if (r.sr > 0) r.sr_colour = db().sr_table.col[static_cast<std::size_t>(r.sr)];
-  return r;
-}
+Region region_at(float x, float y) { return test::mesh_region_at(x, y); }
 
 Region region_polar(float r, float deg) {
   return region_at(r * std::cos(deg * kDeg), r * std::sin(deg * kDeg));
@@ -115,23 +84,9 @@ std::pair<int, int> inner_circle_codes(float radius) {
 }
 
 // A fresh model with its work files (the undo copy of the copies) in a scratch folder.
-class RotorAsyn : public ::testing::Test {
+class RotorAsyn : public test::TemplateRunTest {
  protected:
-  void SetUp() override {
-    dir_.enter();
-    fresh();
-  }
-  void fresh() {
-    reset_state();
-    messages.clear();
-    auto sink = std::make_unique<MessageLog>(messages);
-    log = sink.get();
-    state().base.messages = std::move(sink);
-    store::file_fem_open("rotor.I7", io::kModeNew, 1);
-  }
-  quelm::test::ScratchDir dir_;
-  std::vector<std::string> messages;
-  MessageLog* log = nullptr;
+  RotorAsyn() : TemplateRunTest("rotor.I7") {}
 };
 
 TEST_F(RotorAsyn, FewerThanThreeSlotsAreRefusedAndNothingIsBuilt) {

@@ -20,6 +20,7 @@
 #include "model/mesh_model_helpers.h"
 #include "model/regions/boundary_conditions.h"
 #include "model/templates/cad_param_table.h"
+#include "model/templates/template_run_fixture.h"
 #include "model/templates/tpl_param_rec.h"
 #include "store/modelfile/model_file_open.h"
 #include "support/test_support.h"
@@ -28,20 +29,6 @@ namespace quelm::model {
 namespace rotor_hsm_test {
 
 constexpr double kPiT = std::numbers::pi;
-
-class HsmMessages : public MessageSink {
- public:
-  explicit HsmMessages(std::vector<std::string>& texts) : texts_(texts) {}
-  void write_mess(std::string_view text) override { texts_.emplace_back(text); }
-  void write_mess_local(std::string_view) override {}
-  void write_mess_at(int row, int, int attribute, std::string_view text) override {
-    if (row == 23 && attribute == 5) summary = std::string(text);
-  }
-  std::string summary;
-
- private:
-  std::vector<std::string>& texts_;
-};
 
 // An 8-pole rotor in a 200 mm bore with four damper bars per pole and a coarse mesh.
 struct Hsm {
@@ -58,29 +45,13 @@ struct Hsm {
   void run() { nodechain_hsm(par, gpar, ipar, ierr); }
 };
 
-struct Region {
-  int se = 0, sr = 0, sr_colour = 0;
-  float reluc = 0.0f;
-};
-
-Region region_at(double x, double y) {
-  Region r;
-  int ele = 0, status = 0;
-  find_ele_at_xy(static_cast<float>(x), static_cast<float>(y), ele, status);
-  if (ele <= 0) return r;
-  const auto e = static_cast<std::size_t>(ele);
-  r.se = db().ele_table.sekey[e];
-  r.reluc = db().ele_table.reluc_1[e];
-  if (r.se > 0) r.sr = db().se_table.srkey[static_cast<std::size_t>(r.se)];
-  if (r.sr > 0) r.sr_colour = db().sr_table.col[static_cast<std::size_t>(r.sr)];
-  return r;
-}
+using Region = test::MeshRegion;
 
 // A point of the local frame of the first pitch in model coordinates (reference angle 0).
 Region region_local(const Hsm& h, HsmPoint p) {
   const double theta0 = -kPiT / 2.0 + h.tau() / 2.0;
   const double r = std::hypot(p.x, p.y), phi = std::atan2(p.y, p.x) + theta0;
-  return region_at(r * std::cos(phi), r * std::sin(phi));
+  return test::mesh_region_at(static_cast<float>(r * std::cos(phi)), static_cast<float>(r * std::sin(phi)));
 }
 
 double polygon_area(const std::array<HsmPoint, 11>& q, std::size_t n) {
@@ -100,23 +71,9 @@ int superelements_of_area(double area) {
   return count;
 }
 
-class RotorHsm : public ::testing::Test {
+class RotorHsm : public test::TemplateRunTest {
  protected:
-  void SetUp() override {
-    dir_.enter();
-    fresh();
-  }
-  void fresh() {
-    reset_state();
-    messages.clear();
-    auto sink = std::make_unique<HsmMessages>(messages);
-    log = sink.get();
-    state().base.messages = std::move(sink);
-    store::file_fem_open("hsm.I7", io::kModeNew, 1);
-  }
-  quelm::test::ScratchDir dir_;
-  std::vector<std::string> messages;
-  HsmMessages* log = nullptr;
+  RotorHsm() : TemplateRunTest("hsm.I7") {}
 };
 
 // Each variant of the pole is a closed, conforming mesh; with a band its area is the ring

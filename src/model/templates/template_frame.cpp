@@ -46,6 +46,8 @@ namespace template_frame {
 namespace {
 
 constexpr double kFrameDegPerRad = 57.295776;
+constexpr std::array<std::size_t, 4> kFrameInnerCorners{0, 1, 2, 3};
+constexpr std::array<std::size_t, 4> kFrameOuterCorners{1, 0, 3, 2};
 constexpr const char* kRotateError = "Error in Rotate, delete all Nd-chains";
 
 // Everything a template run changes, taken when the template is called and put back when the
@@ -349,9 +351,13 @@ Outcome Run::run() {
     def_bcond_line(a.x, a.y, b.x, b.y);
   }
   // F21.
+  // The copy and the corner record take the corners in the order of the sector's boundary
+  // loop: inner radius then outer radius on the first side, outer then inner on the second. A
+  // part outside the air gap has its yoke corners outside: they change places.
+  const auto& order = ctx.outer ? kFrameOuterCorners : kFrameInnerCorners;
   std::array<float, 4> cx{}, cy{};
   for (std::size_t i = 0; i < 4; ++i) {
-    const FloatPoint p = turn(sector.corners[i]);
+    const FloatPoint p = turn(sector.corners[order[i]]);
     cx[i] = p.x;
     cy[i] = p.y;
   }

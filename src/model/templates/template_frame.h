@@ -60,7 +60,9 @@ struct TplMaterial {
 struct TplArea {
   TplPoint ref;
   bool mesh = true;
-  std::string name;  // 4 characters, blank padded ("Iron", "slot", "air ", "PMag")
+  // 4 characters, blank padded ("Iron", "slot", "air ", "PMag"); empty: the area is meshed
+  // only (a magnet area whose subregion F24 gives).
+  std::string name;
   int colour = 0;
   bool new_subregion = true;
   std::string group;  // label joining areas into one subregion; empty = name
@@ -79,7 +81,8 @@ struct TplSector {
   std::array<TplPoint, 2> bcond_line{};     // F20: value zero from [0] to [1]
   bool bcond = true;
   // F21/F23: C1 yoke corner and C2 air-gap corner on the +half-pitch side, C3 air-gap corner and
-  // C4 yoke corner on the -half-pitch side (local frame).
+  // C4 yoke corner on the -half-pitch side (local frame). For a part outside the air gap the
+  // frame hands them to the copy and the corner record in boundary-loop order (C2, C1, C4, C3).
   std::array<TplPoint, 4> corners{};
   std::vector<TplPoint> magnets;  // F24: magnet reference points of one pole (local frame)
 };

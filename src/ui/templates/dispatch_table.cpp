@@ -18,6 +18,7 @@
 #include "model/templates/hole_templates.h"
 #include "model/templates/rotor_1_template.h"
 #include "model/templates/rotor_asyn_template.h"
+#include "model/templates/rotor_fc_template.h"
 #include "model/templates/rotor_hsm_template.h"
 #include "model/templates/slot_generators.h"
 #include "model/templates/stator_asyn_template.h"
@@ -159,7 +160,7 @@ const DispatchRow kRows[] = {
     {.names = {"STATOR_KW"}, .missing = "nodechain_stator_kw"},
     {.names = {"PM_DM"}, .missing = "nodechain_pm_dm"},
     {.names = {"Rotor_FC2"}, .missing = "nodechain_rotor_fc2"},
-    {.names = {"Rotor_FC"}, .missing = "nodechain_rotor_fc"},
+    {.names = {"Rotor_FC"}, .run = standard<model::nodechain_rotor_fc>},
     {.names = {"ROTOR_2"}, .run = standard<model::nodechain_rotor_2>},
     {.names = {"STATOR_2"}, .run = standard<model::nodechain_stator_2>},
     {.names = {"ROTOR_3"}, .run = standard<model::nodechain_rotor_3>},

@@ -1,0 +1,246 @@
+#include "model/templates/template_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "base/control_state.h"
+#include "base/machine_param.h"
+#include "base/program_state.h"
+#include "model/chains/ndchn_state.h"
+#include "model/db/model_db.h"
+#include "model/mesh_model_helpers.h"
+#include "model/templates/cad_param_table.h"
+#include "model/templates/rotor_fc_fixture.h"
+#include "model/templates/tpl_param_rec.h"
+
+namespace quelm::model {
+namespace template_frame_test {
+
+using rotor_fc_fixture::FcModel;
+using rotor_fc_fixture::FcRotor;
+
+// The rotor outside the air gap that completes the machine of the default FcRotor.
+FcRotor outer_rotor() {
+  FcRotor r;
+  r.set(1, 90.0f);
+  return r;
+}
+
+// The element counts of a summary line: "Elements Model" and "Elements Total".
+int model_count(const std::string& line) { return std::stoi(line.substr(50, 7)); }
+int total_count(const std::string& line) { return std::stoi(line.substr(73, 6)); }
+
+TEST(TemplateFrameSummary, LineHasTheFixedEightyCharacterLayout) {
+  const std::string line = tpl_summary_line("0.5000 ", 1020, 21500);
+  EXPECT_EQ(line,
+            " Airgap mesh width: 0.5000 [Degr] Elements Model:   1020  Elements Total: 21500 ");
+  EXPECT_EQ(line.size(), 80u);
+  EXPECT_EQ(model_count(line), 1020);
+  EXPECT_EQ(total_count(line), 21500);
+}
+
+// A run writes that line through the message row, after clearing it.
+TEST_F(FcModel, RunWritesTheSummaryOfItsElements) {
+  FcRotor r;
+  r.run();
+  ASSERT_EQ(log->summaries.size(), 1u);
+  EXPECT_EQ(summary(), tpl_summary_line("0.5000", get_numel(), get_numel()));
+}
+
+// The second part, on the other side of the air gap, takes the first part's angular node
+// step, so both sides show the same air-gap mesh width; its air-gap radius is fitted to the
+// first part's bore (1.5 template air gaps away).
+TEST_F(FcModel, SecondPartTakesTheAirgapStepOfTheFirst) {
+  FcRotor inner;
+  inner.run();
+  const float step = ndchn_state().tpl.airgap_angle_step;
+  const std::string first = summary();
+  const int first_elements = get_numel();
+  FcRotor outer = outer_rotor();
+  outer.set(15, 3.0f);  // a coarser own air gap would give a coarser step on an empty model
+  outer.run();
+  ASSERT_EQ(outer.ierr, 0);
+  ASSERT_EQ(log->summaries.size(), 2u);
+  EXPECT_EQ(summary().substr(0, 26), first.substr(0, 26));
+  EXPECT_EQ(ndchn_state().tpl.airgap_angle_step, step);
+  EXPECT_EQ(model_count(summary()), get_numel() - first_elements);
+  EXPECT_EQ(total_count(summary()), get_numel());
+  EXPECT_NEAR(ndchn_state().tpl.tpl_radii[0], 0.050f + 1.5f * 0.001f, 1e-7f);
+  EXPECT_EQ(ndchn_state().tpl.stator_rotor_present[0], 3);
+  EXPECT_GT(ndchn_state().tpl.stator_rotor_present[1], 0);
+}
+
+// A script that runs a template again on a complete machine starts from an empty model.
+TEST_F(FcModel, ScriptRunOnACompleteMachineStartsAfresh) {
+  FcRotor inner;
+  inner.run();
+  FcRotor outer = outer_rotor();
+  outer.run();
+  control().batch_mode = 1;
+  FcRotor again;
+  again.run();
+  ASSERT_EQ(again.ierr, 0);
+  EXPECT_EQ(model_count(summary()), total_count(summary()));
+  EXPECT_EQ(ndchn_state().tpl.stator_rotor_present[0], 0);
+}
+
+// The counts: the generated count never exceeds the total; an odd generated count asks for
+// negative periodic sides (3), an even one for positive (4); pole pairs by integer division.
+TEST_F(FcModel, CountsAreClampedAndGiveThePeriodKind) {
+  struct Case {
+    int total, generated, used, period, pairs;
+  };
+  const Case cases[] = {{8, 12, 8, 4, 4}, {7, 3, 3, 3, 3}, {8, 2, 2, 4, 4}, {7, 9, 7, 3, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.total * 100 + c.generated);
+    fresh();
+    control().ndchn_with_nodes = 0;
+    FcRotor r;
+    r.poles(c.total, c.generated);
+    r.run();
+    EXPECT_EQ(r.ierr, 0);
+    EXPECT_EQ(r.ipar[1], c.used);
+    EXPECT_EQ(state().base.machine->npols_gen, c.used);
+    EXPECT_EQ(state().base.machine->num_pol_pair, c.pairs);
+    EXPECT_EQ(ndchn_state().tpl.tpl_counts[2], c.total);
+    EXPECT_EQ(ndchn_state().tpl.tpl_counts[3], c.used);
+    EXPECT_EQ(ndchn_state().tpl.period_bcond_kind, c.period);
+  }
+}
+
+// An air gap of 0 builds with 1 mm; the model's air gap stays unset.
+TEST_F(FcModel, ZeroAirgapTakesOneMillimetre) {
+  FcRotor r;
+  r.set(15, 0.0f);
+  r.run();
+  ASSERT_EQ(r.ierr, 0);
+  EXPECT_FLOAT_EQ(state().model.tpl_params->airgap, 0.001f);
+  EXPECT_EQ(ndchn_state().tpl.airgap_height_ref, 0.0f);
+  EXPECT_GT(get_numel(), 0);
+}
+
+// Contour mode lays the chains of all copies but builds no mesh, subregion, material or
+// summary.
+TEST_F(FcModel, ContourModeLaysChainsOnly) {
+  control().ndchn_with_nodes = 0;
+  FcRotor r;
+  r.poles(8, 3);
+  r.run();
+  EXPECT_EQ(r.ierr, 0);
+  EXPECT_EQ(get_numel(), 0);
+  EXPECT_TRUE(log->summaries.empty());
+  EXPECT_TRUE(texts.empty());
+  int subregions = 0;
+  for (int k = 1; k <= db().sr_table.hwm; ++k) subregions += db().sr_table.in_use(k) ? 1 : 0;
+  EXPECT_EQ(subregions, 0);
+}
+
+// Every refusal or failure sets ierr 1, says why and leaves the model, the template words and
+// the history as they were before the call (here: with the inner rotor built).
+TEST_F(FcModel, RefusalsAndFailuresLeaveTheModelAsBefore) {
+  struct Case {
+    const char* name;
+    int index;
+    float value;
+    int total, generated;
+  };
+  const Case cases[] = {
+      {"no poles on the circle", 0, 0.0f, 0, 1},
+      {"no poles to generate", 0, 0.0f, 8, 0},
+      {"no rotor radius", 3, 0.0f, 8, 1},
+      {"pole surface radius too small", 11, 1.0f, 8, 1},
+      {"magnet wider than the pitch (mesh fails)", 8, 60.0f, 8, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    FcRotor inner;
+    inner.run();
+    ASSERT_EQ(inner.ierr, 0);
+    const test::ModelPrint before = test::model_print();
+    const TplGeomState words = ndchn_state().tpl;
+    const CadParamHistory history = *state().model.cad_history;
+    const int summaries = static_cast<int>(log->summaries.size());
+    texts.clear();
+    FcRotor r = outer_rotor();
+    if (c.index != 0) r.set(c.index, c.value);
+    r.poles(c.total, c.generated);
+    r.run();
+    EXPECT_EQ(r.ierr, 1);
+    EXPECT_FALSE(texts.empty());
+    EXPECT_TRUE(test::model_print() == before);
+    EXPECT_TRUE(ndchn_state().tpl == words);
+    EXPECT_TRUE(*state().model.cad_history == history);
+    EXPECT_EQ(static_cast<int>(log->summaries.size()), summaries);
+  }
+}
+
+
+// A plain ring sector between 20 and 30 mm laid whole (no mirror), par[0] nodes on each arc;
+// with an element budget its coarsening thins the arcs by a third at a time.
+struct RingSectorTemplate {
+  TplSpec spec;
+  TplHooks hooks;
+  int coarsened = 0;
+  RingSectorTemplate() {
+    spec.group = 3;
+    spec.entry = 12;
+    hooks.intake = [](const TplPar&) { return TplIntake{0.02, 0.03, 0.001}; };
+    hooks.layout = [](const TplPar& par, const TplFrameContext& ctx) {
+      const double hp = ctx.half_pitch, pi2 = std::numbers::pi / 2.0;
+      auto at = [](double r, double a) { return TplPoint{r * std::cos(a), r * std::sin(a)}; };
+      const int n = static_cast<int>(par[0]);
+      TplSector t;
+      t.mirror = false;
+      const TplPoint c1 = at(0.02, pi2 - hp), c2 = at(0.03, pi2 - hp);
+      const TplPoint c3 = at(0.03, pi2 + hp), c4 = at(0.02, pi2 + hp);
+      t.chains = {{TplChainKind::arc_origin, c1, c4, n, 0.0, {}, 0.0, {}},
+                  {TplChainKind::arc_origin, c2, c3, n, 0.0, {}, 0.0, {}},
+                  {TplChainKind::line, c1, c2, n / 2 + 1, 0.0, {}, 0.0, {}},
+                  {TplChainKind::line, c4, c3, n / 2 + 1, 0.0, {}, 0.0, {}}};
+      t.areas = {{{0.0, 0.025}, true, "Iron", 1, true, "", {true, 4, -1, 1000.0}}};
+      t.bcond_line = {c4, c1};
+      t.corners = {c1, c2, c3, c4};
+      return t;
+    };
+    hooks.coarsen = [this](TplPar& par) {
+      ++coarsened;
+      par[0] = std::floor(par[0] * 2.0f / 3.0f);
+      return par[0] >= 3.0f;
+    };
+  }
+  int run(TplPar& par, int budget) {
+    spec.element_budget = budget;
+    TplGpar gpar{8.0f, 2.0f, 90.0f};
+    TplIpar ipar{8, 2};
+    int ierr = 0;
+    run_template_frame(spec, hooks, par, gpar, ipar, ierr);
+    return ierr;
+  }
+};
+
+// Over its element budget a template is rebuilt from the model as it was, coarser each time,
+// until it fits; the coarser node distance is written back.
+TEST_F(FcModel, ElementBudgetRebuildsCoarserUntilItFits) {
+  RingSectorTemplate fine;
+  TplPar par{30.0f};
+  ASSERT_EQ(fine.run(par, 0), 0);
+  const int unlimited = get_numel();
+  fresh();
+  RingSectorTemplate limited;
+  TplPar par2{30.0f};
+  ASSERT_EQ(limited.run(par2, unlimited / 3), 0);
+  EXPECT_GT(limited.coarsened, 0);
+  EXPECT_LT(par2[0], 30.0f);
+  EXPECT_LE(get_numel(), unlimited / 3);
+  const test::MeshCheck m = test::check_whole_mesh();
+  EXPECT_EQ(m.inverted, 0);
+  EXPECT_EQ(m.open_inside, 0);
+  EXPECT_EQ(log->summaries.size(), 1u);  // only the run that was kept reports
+}
+
+}  // namespace template_frame_test
+}  // namespace quelm::model

@@ -20,6 +20,7 @@
 #include "model/templates/rotor_asyn_template.h"
 #include "model/templates/rotor_fc2_template.h"
 #include "model/templates/rotor_fc_template.h"
+#include "model/templates/rotor_hsm_template.h"
 #include "model/templates/rotor_sr_asyn_template.h"
 #include "model/templates/rotor_sr_template.h"
 #include "model/templates/slot_generators.h"
@@ -174,7 +175,7 @@ const DispatchRow kRows[] = {
     {.names = {"STATOR_7", "STAT/ROT_7"}, .mark_after = M::ByRadius, .missing = "nodechain_r7"},
     {.names = {"ROTOR_SR"}, .run = standard<model::nodechain_rsr>},
     {.names = {"STATOR_SR"}, .missing = "nodechain_stator_sr"},
-    {.names = {"ROT_HSM"}, .missing = "nodechain_hsm"},
+    {.names = {"ROT_HSM"}, .run = standard<model::nodechain_hsm>},
     {.names = {"HOLE_TEETH"}, .run = standard<model::nodechain_hole_teeth>},
     {.names = {"HOLE_GENERAL"}, .run = standard<model::nodechain_hole_general>},
     {.names = {"HOLE_MULTI"}, .run = standard<model::nodechain_hole_multi>},

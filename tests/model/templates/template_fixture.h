@@ -14,6 +14,8 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "io/files/file_units.h"
+#include "model/db/model_db.h"
+#include "model/db/point_search.h"
 #include "store/modelfile/model_file_open.h"
 #include "support/test_support.h"
 
@@ -35,8 +37,32 @@ class TemplateMessageLog : public MessageSink {
   std::vector<std::string>& texts_;
 };
 
+// The superelement, subregion, subregion colour and reluctivity of the element at a point.
+struct MeshRegion {
+  int se = 0;
+  int sr = 0;
+  int sr_colour = 0;
+  float reluc = 0.0f;
+};
+
+inline MeshRegion mesh_region_at(float x, float y) {
+  MeshRegion r;
+  int ele = 0, status = 0;
+  find_ele_at_xy(x, y, ele, status);
+  if (ele <= 0) return r;
+  const auto e = static_cast<std::size_t>(ele);
+  r.se = db().ele_table.sekey[e];
+  r.reluc = db().ele_table.reluc_1[e];
+  if (r.se > 0) r.sr = db().se_table.srkey[static_cast<std::size_t>(r.se)];
+  if (r.sr > 0) r.sr_colour = db().sr_table.col[static_cast<std::size_t>(r.sr)];
+  return r;
+}
+
+// A fresh model (file `model_file`) for every run; `messages` and `log` see what it writes.
 class TemplateFixture : public ::testing::Test {
  protected:
+  explicit TemplateFixture(std::string model_file = "rotor.I7")
+      : model_file_(std::move(model_file)) {}
   void SetUp() override {
     dir_.enter();
     fresh();
@@ -47,7 +73,7 @@ class TemplateFixture : public ::testing::Test {
     auto sink = std::make_unique<TemplateMessageLog>(messages);
     log = sink.get();
     state().base.messages = std::move(sink);
-    store::file_fem_open("rotor.I7", io::kModeNew, 1);
+    store::file_fem_open(model_file_, io::kModeNew, 1);
   }
   bool said(const std::string& text) const {
     for (const std::string& m : messages)
@@ -57,6 +83,9 @@ class TemplateFixture : public ::testing::Test {
   quelm::test::ScratchDir dir_;
   std::vector<std::string> messages;
   TemplateMessageLog* log = nullptr;
+
+ private:
+  std::string model_file_;
 };
 
 }  // namespace quelm::model::test

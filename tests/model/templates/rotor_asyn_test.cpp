@@ -56,26 +56,9 @@ struct Rotor {
   }
 };
 
-struct Region {
-  int se = 0;
-  int sr = 0;
-  int sr_colour = 0;
-  float reluc = 0.0f;
-};
+using Region = test::MeshRegion;
 
-// What the mesh holds at (x, y).
-Region region_at(float x, float y) {
-  Region r;
-  int ele = 0, status = 0;
-  find_ele_at_xy(x, y, ele, status);
-  if (ele <= 0) return r;
-  const auto e = static_cast<std::size_t>(ele);
-  r.se = db().ele_table.sekey[e];
-  r.reluc = db().ele_table.reluc_1[e];
-  if (r.se > 0) r.sr = db().se_table.srkey[static_cast<std::size_t>(r.se)];
-  if (r.sr > 0) r.sr_colour = db().sr_table.col[static_cast<std::size_t>(r.sr)];
-  return r;
-}
+Region region_at(float x, float y) { return test::mesh_region_at(x, y); }
 
 Region region_polar(float r, float deg) {
   return region_at(r * std::cos(deg * kDeg), r * std::sin(deg * kDeg));

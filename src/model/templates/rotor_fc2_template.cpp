@@ -415,16 +415,15 @@ void nodechain_rotor_fc2(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
     }
     return true;
   };
-  hooks.layout = [](const TplPar& p, const TplFrameContext& ctx) {
-    // The rotor's own air-gap step: never coarser than the model's, at most the pitch of the
-    // common node grid of stator slots and pole pairs.
-    TplGeomState& tpl = ndchn_state().tpl;
+  // The rotor's own air-gap step: never coarser than the model's, at most the pitch of the
+  // common node grid of stator slots and pole pairs.
+  hooks.airgap_step = [](const TplPar& p, const TplFrameContext& ctx, double model_step) {
     const double q = std::max(0.5, static_cast<double>(p[13]));
-    const double step = rotor_fc2_airgap_step(ctx.airgap, q, ctx.airgap_radius, ctx.total,
-                                              tpl.tpl_counts[0], ctx.airgap_step);
-    tpl.airgap_angle_step = static_cast<float>(step);
-    tpl.airgap_mesh_width = static_cast<float>(step * ctx.airgap_radius);
-    RotorFc2Layout L = rotor_fc2_layout(p, ctx, step);
+    return rotor_fc2_airgap_step(ctx.airgap, q, ctx.airgap_radius, ctx.total,
+                                 ndchn_state().tpl.tpl_counts[0], model_step);
+  };
+  hooks.layout = [](const TplPar& p, const TplFrameContext& ctx) {
+    RotorFc2Layout L = rotor_fc2_layout(p, ctx, ctx.airgap_step);
     if (!L.ok) {
       write_mess(L.refusal);
       TplSector none;

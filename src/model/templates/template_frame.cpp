@@ -223,7 +223,10 @@ bool Run::intake_and_counts() {
 void Run::airgap_step() {
   TplGeomState& tpl = ndchn_state().tpl;
   tpl.airgap_mesh_width = static_cast<float>(ctx.airgap);
-  if (tpl.airgap_angle_step == 0.0f) {
+  if (hooks.airgap_step) {
+    tpl.airgap_angle_step =
+        static_cast<float>(hooks.airgap_step(par, ctx, tpl.airgap_angle_step));
+  } else if (tpl.airgap_angle_step == 0.0f) {
     float step = 0.0f;
     calc_airgap_mesh_step(tpl.airgap_mesh_width, static_cast<float>(ctx.airgap_radius), step);
     tpl.airgap_angle_step = step;

@@ -147,6 +147,11 @@ struct TplHooks {
   std::function<bool(TplPar& par, const TplFrameContext& ctx)> check;
   // F9: the start angle; empty = (gpar(3) - 90) pi / 180 + half pitch.
   std::function<double(const TplGpar& gpar, const TplFrameContext& ctx)> start_angle;
+  // F11: the template's own angular node step along the air gap (rad) from the step the model
+  // already has (0 = none yet); empty = `calc_airgap_mesh_step` on the template air gap at the
+  // air-gap radius when the model has no step, else the model's step.
+  std::function<double(const TplPar& par, const TplFrameContext& ctx, double model_step)>
+      airgap_step;
   // F10, F14, F15: the half sector for the settled context.
   std::function<TplSector(const TplPar& par, const TplFrameContext& ctx)> layout;
   // F24 orientation; empty = polar angle + 90 (group 1), - 90 (group 2).

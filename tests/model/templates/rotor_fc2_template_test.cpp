@@ -205,6 +205,20 @@ TEST_F(FcModel, RotorFc2RebuildsCoarserOverTheElementBudget) {
   EXPECT_EQ(m.open_inside, 0);
 }
 
+TEST_F(FcModel, RotorFc2OnAnEmptyModelTakesItsOwnAirGapStepAndShowsIt) {
+  Fc2Rotor r;
+  r.set(14, 3.0f);  // a coarse relative node distance widens the rotor's own step
+  r.poles(8, 2);
+  r.run();
+  ASSERT_EQ(r.ierr, 0) << (texts.empty() ? "" : texts.front());
+  const double own = rotor_fc2_airgap_step(r.mm(15), 3.0, r.mm(3), 8, 0, 0.0);
+  const float step = ndchn_state().tpl.airgap_angle_step;
+  EXPECT_FLOAT_EQ(step, static_cast<float>(own));
+  // The summary line shows that step in degrees, "( F6.4 )"-like, from column 21.
+  const std::string shown = summary().substr(20, 6);
+  EXPECT_NEAR(std::stod(shown), step * 180.0 / std::numbers::pi, 1e-3) << summary();
+}
+
 TEST(RotorFc2Steps, CommonMultipleOfSlotsAndPoles) {
   struct Case {
     int a, b, lcm;

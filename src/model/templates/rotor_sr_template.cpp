@@ -1,5 +1,7 @@
 #include "model/templates/rotor_sr_template.h"
 
+#include "model/templates/template_frame.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -45,24 +47,6 @@ namespace rotor_sr_template_detail {
 constexpr float kRsrPickDistance = 1.0e-4f;
 constexpr int kRsrHistoryGroup = 1;
 constexpr int kRsrHistoryEntry = 13;
-
-// The model, the node-chain and template words, the history and the machine counts as they
-// were when the run began; put back when the run refuses or fails, so that no half-built part
-// stays.
-struct RsrSnapshot {
-  std::unique_ptr<ModelDb> db_copy = db().clone();
-  NdchnState ndchn_copy = ndchn_state();
-  CadParamHistory history_copy = *state().model.cad_history;
-  MachineParam machine_copy = *state().base.machine;
-
-  void restore() {
-    state().model.db = std::move(db_copy);
-    mesh_index_stale();
-    ndchn_state() = ndchn_copy;
-    *state().model.cad_history = history_copy;
-    *state().base.machine = machine_copy;
-  }
-};
 
 // Sets the template's own pick distance while the part is laid and restores the caller's.
 class RsrPick {
@@ -233,12 +217,13 @@ void rsr_window(const RsrDims& d, float ref_deg) {
 
 using namespace rotor_sr_template_detail;
 
-void nodechain_rsr(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
+namespace {
+
+// The run itself; a refusal or failure sets ierr 1 and the caller puts the model back.
+void build_rsr(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
   TplGeomState& tpl = ndchn_state().tpl;
-  RsrSnapshot snapshot;
   RsrPick pick;
   auto fail = [&](const std::string& message) {
-    snapshot.restore();
     if (!message.empty()) write_mess(message);
     ierr = 1;
   };
@@ -345,6 +330,14 @@ void nodechain_rsr(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
   const int numel1 = get_numel();
   write_mess_at(23, 1, -80, " ");
   write_mess_at(23, 1, 5, rsr_summary(step_text, numel1 - numel0, numel1));
+}
+
+}  // namespace
+
+void nodechain_rsr(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
+  // Everything the run touched goes back as it was at the call when it refuses or fails.
+  ierr = 0;
+  run_restoring_on_error([&] { build_rsr(par, gpar, ipar, ierr); }, ierr);
 }
 
 }  // namespace quelm::model

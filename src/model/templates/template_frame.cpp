@@ -77,8 +77,8 @@ struct CallSnapshot {
 // The pick distance reduced while the chains are laid; restored on every way out.
 class ReducedPick {
  public:
-  explicit ReducedPick(double factor) : saved_(grf::view().max_dist) {
-    grf::view().max_dist = static_cast<float>(saved_ * factor);
+  ReducedPick(double factor, double fixed) : saved_(grf::view().max_dist) {
+    grf::view().max_dist = static_cast<float>(fixed > 0.0 ? fixed : saved_ * factor);
   }
   ~ReducedPick() { restore(); }
   void restore() { grf::view().max_dist = saved_; }
@@ -167,7 +167,11 @@ bool Run::intake_and_counts() {
   if (spec.set_full_circle && ipar[0] == ipar[1]) tpl.tpl_full_circle = 1;
   tpl.period_bcond_kind = (ipar[1] % 2 != 0) ? 3 : 4;
   if (ipar[0] <= 0 || ipar[1] <= 0) {
-    write_mess(poles ? " Number of poles not defined " : " Number of slots not defined ");
+    if (!spec.counts_refusal.empty()) {
+      write_mess(spec.counts_refusal);
+    } else {
+      write_mess(poles ? " Number of poles not defined " : " Number of slots not defined ");
+    }
     return false;
   }
   ctx.total = ipar[0];
@@ -188,7 +192,8 @@ bool Run::intake_and_counts() {
   }
   // F5: the part marker.
   ctx.outer = ctx.airgap_radius < ctx.yoke_radius;
-  tpl.stator_rotor_present[ctx.outer ? 0 : 1] = 3;
+  const bool stator = in.part_side < 0 ? ctx.outer : in.part_side == 0;
+  tpl.stator_rotor_present[stator ? 0 : 1] = spec.part_marker;
   // F6: the history entry.
   control().model_part_idx = spec.history_slot;
   save_cad_param_history(spec.group, spec.entry, par, gpar, ipar);
@@ -231,10 +236,18 @@ void Run::airgap_step() {
     calc_airgap_mesh_step(tpl.airgap_mesh_width, static_cast<float>(ctx.airgap_radius), step);
     tpl.airgap_angle_step = step;
   }
-  tpl.airgap_mesh_width = static_cast<float>(ctx.airgap_radius * tpl.airgap_angle_step);
   ctx.airgap_step = tpl.airgap_angle_step;
+  TplNodeDist dist;
+  if (hooks.airgap_node_dist) {
+    dist = hooks.airgap_node_dist(par, ctx);
+  } else {
+    dist.dist = ctx.airgap_radius * tpl.airgap_angle_step;
+  }
+  tpl.airgap_mesh_width = static_cast<float>(dist.dist);
   ctx.airgap_node_dist = tpl.airgap_mesh_width;
-  step_text = io::fmt_string(spec.step_format, tpl.airgap_angle_step * 180.0f / 3.1415927f);
+  step_text = !dist.text.empty()
+                  ? dist.text
+                  : io::fmt_string(spec.step_format, tpl.airgap_angle_step * 180.0f / 3.1415927f);
 }
 
 // F17, F19: mesh each area, put it into its subregion and give it its material.
@@ -314,7 +327,7 @@ Outcome Run::run() {
   numel0 = start_up_reset();
   if (!intake_and_counts()) return Outcome::refused;
   airgap_step();
-  ReducedPick pick(spec.pick_factor);
+  ReducedPick pick(spec.pick_factor, spec.pick_distance);
   const TplSector sector = hooks.layout(par, ctx);
   // F14: the drawing window over the turned key points.
   if (!sector.window.empty()) {
@@ -368,13 +381,19 @@ Outcome Run::run() {
   if (ctx.generated > 1) {
     std::array<float, 4> kx = cx, ky = cy;
     int status = 0;
-    rotate_copy_ndchn(kx[0], ky[0], kx[1], ky[1], kx[2], ky[2], kx[3], ky[3], ctx.generated - 1,
-                      status);
+    if (sector.translate) {
+      translate_copy_ndchn(kx[0], ky[0], kx[1], ky[1], kx[2], ky[2], kx[3], ky[3],
+                           ctx.generated - 1, status);
+    } else {
+      rotate_copy_ndchn(kx[0], ky[0], kx[1], ky[1], kx[2], ky[2], kx[3], ky[3],
+                        ctx.generated - 1, status);
+    }
     if (status != 0) return Outcome::failed;
   }
   // F22.
+  const float copy_pitch = sector.translate ? 0.0f : static_cast<float>(ctx.pitch);
   if (!ctx.nodes) {
-    set_window_rotated(4, cx.data(), cy.data(), ctx.generated, static_cast<float>(ctx.pitch));
+    set_window_rotated(4, cx.data(), cy.data(), ctx.generated, copy_pitch);
     return Outcome::built;
   }
   redraw_pictures();
@@ -382,8 +401,10 @@ Outcome Run::run() {
   draw_model();
   draw_bcond_nodes(1);
   // F23.
-  save_airgap_corners(cx, cy, static_cast<float>(ctx.pitch), static_cast<float>(ctx.yoke_radius),
-                      static_cast<float>(ctx.airgap_radius), ctx.generated);
+  if (!sector.translate) {
+    save_airgap_corners(cx, cy, copy_pitch, static_cast<float>(ctx.yoke_radius),
+                        static_cast<float>(ctx.airgap_radius), ctx.generated);
+  }
   // F24, F25.
   TplMagnetResult result;
   if (!sector.magnets.empty()) magnets(sector, result);

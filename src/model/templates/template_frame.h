@@ -86,6 +86,9 @@ struct TplSector {
   // frame hands them to the copy and the corner record in boundary-loop order (C2, C1, C4, C3).
   std::array<TplPoint, 4> corners{};
   std::vector<TplPoint> magnets;  // F24: magnet reference points of one pole (local frame)
+  // A linear part: the pitches are copied along the line through the corners instead of round
+  // the origin, and no air-gap corners are recorded.
+  bool translate = false;
 };
 
 // What the frame has settled before the layout (metres, radians).
@@ -109,6 +112,16 @@ struct TplIntake {
   double yoke_radius = 0.0;
   double airgap_radius = 0.0;
   double airgap = 0.0;
+  // Which marker of `stator_rotor_present` the part sets: 0 stator, 1 rotor; -1 by the radii
+  // (a yoke radius above the air-gap radius makes the stator).
+  int part_side = -1;
+};
+
+// The air-gap node distance of a template that does not take radius x step, and the text the
+// summary line shows for it (empty: the step in degrees in the template's step format).
+struct TplNodeDist {
+  double dist = 0.0;
+  std::string text;
 };
 
 // Magnets of the second group (F24): which of the two groups a pole belongs to is the frame's;
@@ -130,6 +143,9 @@ struct TplSpec {
   int history_slot = 2;      // `model_part_idx`: 2 rotor, 1 stator
   TplCountWords counts = TplCountWords::pole;
   double pick_factor = 0.05;          // F13: `max_dist` x factor while chains are laid
+  double pick_distance = 0.0;         // > 0: this `max_dist` instead while chains are laid
+  int part_marker = 3;                // the value written into the part's marker
+  std::string counts_refusal;         // message for a count of 0; empty: by `counts`
   std::string step_format = "( F6.4 )";  // F11
   bool bore_fit = true;               // F8
   bool set_full_circle = false;       // F3: slot templates set `tpl_full_circle`
@@ -152,6 +168,9 @@ struct TplHooks {
   // air-gap radius when the model has no step, else the model's step.
   std::function<double(const TplPar& par, const TplFrameContext& ctx, double model_step)>
       airgap_step;
+  // F11: the air-gap node distance for the settled step (ctx.airgap_step); empty = air-gap
+  // radius x step.
+  std::function<TplNodeDist(const TplPar& par, const TplFrameContext& ctx)> airgap_node_dist;
   // F10, F14, F15: the half sector for the settled context.
   std::function<TplSector(const TplPar& par, const TplFrameContext& ctx)> layout;
   // F24 orientation; empty = polar angle + 90 (group 1), - 90 (group 2).

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <string>
 
@@ -14,6 +15,8 @@
 #include "model/mesh_model_helpers.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/rotor_fc_fixture.h"
+#include "model/templates/rotor_sr_asyn_template.h"
+#include "model/templates/rotor_sr_template.h"
 #include "model/templates/tpl_param_rec.h"
 
 namespace quelm::model {
@@ -240,6 +243,54 @@ TEST_F(FcModel, ElementBudgetRebuildsCoarserUntilItFits) {
   EXPECT_EQ(m.inverted, 0);
   EXPECT_EQ(m.open_inside, 0);
   EXPECT_EQ(log->summaries.size(), 1u);  // only the run that was kept reports
+}
+
+// Every pitch the frame copies round the machine is the meshed sector again: the full model
+// holds Q times the elements of one sector (a full circle closes on the first sector without
+// elements of its own).
+TEST_F(FcModel, TheFullModelRepeatsTheSectorElements) {
+  struct Case {
+    const char* name;
+    int total;
+    std::function<void(int total, int generated, int& ierr)> run;
+  };
+  const Case cases[] = {
+      {"Rotor_FC", 8,
+       [](int q, int k, int& ierr) {
+         FcRotor r;
+         r.poles(q, k);
+         r.run();
+         ierr = r.ierr;
+       }},
+      {"ROTOR_SR", 6,
+       [](int q, int k, int& ierr) {
+         TplPar par{20.0f, 30.0f, 40.0f, 0.5f, 40.0f, 10.0f, 1.0f, 3.0f, 0.0f, 0.0f, 0.0f};
+         TplGpar gpar{0.0f, 0.0f, 90.0f};
+         TplIpar ipar{q, k};
+         nodechain_rsr(par, gpar, ipar, ierr);
+       }},
+      {"ROTOR_SR_ASYN", 16,
+       [](int q, int k, int& ierr) {
+         TplPar par{100.0f, 30.0f, 0.5f, 1.5f, 1.0f, 4.0f, 3.0f, 0.0f,
+                    1.0f,   6.0f,  1.0f, 6.0f, 3.0f, 1.5f, 1.0f, 0.95f};
+         TplGpar gpar{0.0f, 0.0f, 82.5f};
+         TplIpar ipar{q, k, 2, 0, 3};
+         nodechain_rotor_sr_asyn(par, gpar, ipar, ierr);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    int ierr = -1;
+    c.run(c.total, 1, ierr);
+    ASSERT_EQ(ierr, 0);
+    const int sector = get_numel();
+    ASSERT_GT(sector, 0);
+    fresh();
+    c.run(c.total, c.total, ierr);
+    ASSERT_EQ(ierr, 0);
+    EXPECT_EQ(get_numel(), c.total * sector);
+  }
 }
 
 }  // namespace template_frame_test

@@ -180,6 +180,11 @@ SrAsynLayout sr_asyn_layout(SrAsynDims& d, const SrAsynFrame& fr) {
   // mean of its corners, which stays above the line from P4 to P5.
   M[2] = d.hk != 0.0 ? SrPoint{(P[2].x + P[3].x) / 2.0, (P[3].y + P[4].y) / 2.0}
                      : sr_mean({P[2], P[3], P[4], P[5], P[6]});
+  // A wide tooth (few slots) lowers the line from P4 to P5 less than the midpoint rule above
+  // assumes: a point below that line would mesh the area under the head in its place.
+  const double below_head = (P[5].x - P[4].x) * (M[2].y - P[4].y) -
+                            (P[5].y - P[4].y) * (M[2].x - P[4].x);
+  if (below_head >= 0.0) M[2] = sr_mean({P[2], P[3], P[4], P[5], P[6]});
   M[3] = sr_mean({P[4], P[5], P[9], P[10]});
   M[4] = sr_mean({P[9], P[10], P[11]});
   M[5] = sr_mean({P[11], P[12], P[13]});

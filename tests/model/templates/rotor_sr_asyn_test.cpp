@@ -127,6 +127,29 @@ TEST_F(RotorSrAsyn, EachSlotShapeIsAClosedPartWithItsSubregionsAndMaterials) {
   }
 }
 
+// With few slots the tooth is wide and the line under the tooth head nearly flat: the head
+// and the zone under it are meshed each in its own place, both tooth iron.
+TEST_F(RotorSrAsyn, AWideToothMeshesItsHeadAndTheZoneUnderIt) {
+  for (const int slots : {12, 13}) {
+    SCOPED_TRACE(slots);
+    fresh();
+    SrRotor rotor;
+    rotor.ipar[0] = slots;
+    rotor.gpar[2] = 90.0f - 180.0f / static_cast<float>(slots);
+    rotor.run();
+    ASSERT_EQ(rotor.ierr, 0) << ::testing::PrintToString(messages);
+    test::expect_sound_mesh(rotor.part_area(), 2e-3);
+    // The slot centre line is the y axis: the head lies above the line from the wedge zone's
+    // lower corner (x 2 mm, r 48.5 mm) to the tooth line, the zone under it below.
+    const SrRegionSeen head = sr_region_at(0.005, 0.0492);
+    const SrRegionSeen under = sr_region_at(0.0067, 0.0470);
+    EXPECT_EQ(head.sr_colour, 15);
+    EXPECT_EQ(under.sr_colour, 15);
+    EXPECT_EQ(head.sr, under.sr);
+    EXPECT_NE(head.se, under.se);
+  }
+}
+
 TEST_F(RotorSrAsyn, TheWedgeZoneIsASubregionOfItsOwnPermeability) {
   SrRotor rotor;
   rotor.par[14] = 5.0f;

@@ -238,7 +238,7 @@ void linear_points(const RsrDims& d, RsrLayout& lo) {
 
 }  // namespace rotor_sr_layout_detail
 
-RsrLayout rsr_layout(const RsrDims& d, double h, double ref_deg) {
+RsrLayout rsr_layout(const RsrDims& d, double h) {
   RsrLayout lo;
   lo.h = h;
   lo.d = rsr_node_distance(h, d.nodedist);
@@ -313,7 +313,6 @@ RsrLayout rsr_layout(const RsrDims& d, double h, double ref_deg) {
     lo.side = {side_out, side_in, RsrPoint{-side_in.x, side_in.y},
                RsrPoint{-side_out.x, side_out.y}};
   }
-  lo.start_angle = d.linear() ? 0.0 : ref_deg * kPiDouble / 180.0 - kPiDouble / 2.0 + d.tau / 2.0;
   return lo;
 }
 

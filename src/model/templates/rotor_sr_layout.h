@@ -69,7 +69,6 @@ struct RsrLayout {
   RsrPoint ref_inner_pole, ref_inner_layer, ref_inner_air;  // D, E, F (double-sided)
   std::array<RsrPoint, 2> axis{};    // the mirror axis
   std::array<RsrPoint, 4> side{};    // S1..S4
-  double start_angle = 0.0;          // theta0 (0 in the linear variant)
   const RsrPoint& at(int i) const { return p[static_cast<std::size_t>(i)]; }
   int count(int i) const { return n[static_cast<std::size_t>(i)]; }
 };
@@ -81,8 +80,8 @@ int rsr_count(double len, double weight, double dist, int add = 1);
 // The node distance of the iron chains for the air-gap node distance h.
 double rsr_node_distance(double h, double nodedist);
 
-// The layout of the half pitch for the air-gap node distance h; `ref_deg` is gpar(3).
-RsrLayout rsr_layout(const RsrDims& d, double h, double ref_deg);
+// The layout of the half pitch for the air-gap node distance h (the frame turns it).
+RsrLayout rsr_layout(const RsrDims& d, double h);
 
 // Point where the line x = (y - c) t meets the circle of radius rc (the root nearer the
 // circle's top; a line that misses the circle gives its point nearest to the circle).

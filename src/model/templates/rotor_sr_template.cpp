@@ -126,7 +126,7 @@ struct RsrRun {
   }
 
   TplSector layout(const TplFrameContext& ctx) const {
-    const RsrLayout lo = rsr_layout(in.d, ctx.airgap_node_dist, 90.0);
+    const RsrLayout lo = rsr_layout(in.d, ctx.airgap_node_dist);
     TplSector s;
     outer_set(lo, s);
     if (in.d.double_sided) inner_set(lo, s);

@@ -146,7 +146,7 @@ TEST(RotorSrLayout, SlotBottomBelowTheShaftLetsThePoleReachTheShaftLine) {
   const RsrIntake in = rsr_intake(a.par, 8, 2);
   ASSERT_FALSE(in.refused);
   EXPECT_FALSE(in.d.layer);
-  const RsrLayout lo = rsr_layout(in.d, 0.001, 90.0);
+  const RsrLayout lo = rsr_layout(in.d, 0.001);
   EXPECT_NEAR(std::hypot(lo.at(2).x, lo.at(2).y), 0.020, 1e-9);
   EXPECT_NEAR(lo.at(6).x, lo.at(7).x, 1e-12);
 }
@@ -157,7 +157,7 @@ TEST(RotorSrLayout, ANarrowSlotBottomClosesOnTheSlotCentreLine) {
   a.par[3] = 3.0f;    // air gap larger than the half slot bottom
   const RsrIntake in = rsr_intake(a.par, 8, 2);
   ASSERT_FALSE(in.refused);
-  const RsrLayout lo = rsr_layout(in.d, 0.001, 90.0);
+  const RsrLayout lo = rsr_layout(in.d, 0.001);
   EXPECT_EQ(lo.at(2).x, 0.0);
   EXPECT_EQ(lo.at(1).x, 0.0);
 }
@@ -168,7 +168,7 @@ TEST(RotorSrLayout, AFilletPastThePoleCentreEndsOnIt) {
   a.par[6] = 1.4f;  // close to the half face
   const RsrIntake in = rsr_intake(a.par, 8, 2);
   ASSERT_FALSE(in.refused);
-  const RsrLayout lo = rsr_layout(in.d, 0.001, 90.0);
+  const RsrLayout lo = rsr_layout(in.d, 0.001);
   EXPECT_LE(std::atan2(lo.at(4).x, lo.at(4).y), in.d.tau / 2.0 + 1e-12);
 }
 
@@ -194,7 +194,7 @@ double loop_area(const PartCase& c) {
   double area = kPiDouble * (c.r_out * c.r_out - c.r_in * c.r_in) * c.k / c.q;
   RsrDims plain = d;
   plain.begin_slot = false;
-  const RsrLayout lo = rsr_layout(plain, 0.001, 90.0);
+  const RsrLayout lo = rsr_layout(plain, 0.001);
   const int halves = 2 * c.k;
   const double r = d.airgap_radius;
   const double r3 = std::hypot(lo.at(3).x, lo.at(3).y);

@@ -225,12 +225,7 @@ namespace rotor_hsm {
 TplPoint tp(P p) { return {p.x, p.y}; }
 
 TplChain chain(TplChainKind kind, P a, P b, int nodes) {
-  TplChain c;
-  c.kind = kind;
-  c.a = tp(a);
-  c.b = tp(b);
-  c.nodes = nodes;
-  return c;
+  return tpl_chain(kind, tp(a), tp(b), nodes);
 }
 
 // A chain of the right half and its mirror image.

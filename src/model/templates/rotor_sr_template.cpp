@@ -23,12 +23,7 @@ constexpr int kRsrHistoryEntry = 13;
 TplPoint rsr_tp(RsrPoint p) { return {p.x, p.y}; }
 
 TplChain rsr_chain(TplChainKind kind, RsrPoint a, RsrPoint b, int n) {
-  TplChain c;
-  c.kind = kind;
-  c.a = rsr_tp(a);
-  c.b = rsr_tp(b);
-  c.nodes = n;
-  return c;
+  return tpl_chain(kind, rsr_tp(a), rsr_tp(b), n);
 }
 
 // An arc about the origin, or about a fillet centre: the end reached counter-clockwise within

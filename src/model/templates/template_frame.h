@@ -46,6 +46,16 @@ struct TplChain {
   std::vector<TplPoint> points;  // points only
 };
 
+// A chain of `nodes` nodes from a to b.
+inline TplChain tpl_chain(TplChainKind kind, TplPoint a, TplPoint b, int nodes) {
+  TplChain c;
+  c.kind = kind;
+  c.a = a;
+  c.b = b;
+  c.nodes = nodes;
+  return c;
+}
+
 // The material of an area; curve_key < 0 takes `iron_curve_key`.
 struct TplMaterial {
   bool defined = false;  // false: no material is given (air, slot)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/numbers.h"
 #include "model/chains/ndchn_arc.h"
 #include "model/chains/ndchn_line.h"
 #include "model/draw/draw_primitives.h"
@@ -12,7 +13,6 @@ namespace quelm::model {
 
 namespace band_layers_detail {
 
-constexpr float kPi = 3.1415927f;
 constexpr int kSeedColour = 2;
 constexpr int kSeedSymbol = 3;
 

@@ -1,0 +1,83 @@
+// The geometry of one half slot pitch of the two-layer slot generator (STATOR_4, STA/ROT_4,
+// Stator_OFREN) as pure functions of its 15 dimensions, in single precision: the dimensions in
+// metres with their corrections, the winding-layer and node-distance settings, the slot
+// insulation, the element sizes, the key points P1..P24 and the corner centre in the local
+// frame (slot axis on the positive y axis, tooth middle at the angle h towards positive x), and
+// the node counts of the contour segments. Nothing here touches the model.
+#pragma once
+
+#include <array>
+#include <span>
+
+namespace quelm::model {
+
+struct S4Point {
+  float x = 0.0f, y = 0.0f;
+};
+
+// The dimensions in metres (absolute values of the millimetre parameters).
+struct S4Dims {
+  float ry = 0, rb = 0;  // yoke-side and air-gap-side radius
+  float h = 0, h1 = 0, h2 = 0, h3 = 0, h4 = 0;
+  float r1 = 0, sw = 0, b1 = 0, b2 = 0, b3 = 0;
+  float hag = 0;  // height of the air-gap band
+};
+
+// par(1..15) (1-based, millimetres) into metres; diameters to radii.
+S4Dims s4_dims(std::span<const float> par);
+
+// Winding layers, relative node distance and how the half slot is closed.
+struct S4Options {
+  int layers = 0;            // 0: one undivided layer, 2: two layers one above the other
+  bool layers_cut = false;   // more than two layers were asked for
+  bool vertical = false;     // the half slot is closed along the slot axis
+  bool begins_in_slot = false;  // the sector begins in a slot middle
+  float f = 1.0f;            // relative node distance (magnitude, settled)
+  float fs = 1.0f;           // its square root (settled)
+};
+
+// The settings from par(13) (layers; negative: side by side) and par(14) (relative node
+// distance; negative: the sector begins in a slot middle).
+S4Options s4_options(float layers_par, float nodedist_par);
+
+// The slot insulation (m) of a stator from its thickness in millimetres: below 0.5 mm it is
+// raised to 0.5 mm (`clamped_mm` gives the value to keep, in millimetres); thinner than H/50 or
+// SW/25 it is dropped, thicker than SW/10 cut to SW/10; none with vertical layers.
+float s4_insulation(float thick_mm, const S4Dims& d, float layers_par, float& clamped_mm);
+
+// The depth ordering and the slot-bottom corner rules; an opening width of 0 takes B1. `rr` is
+// the corner ratio R1/B3 after the rules.
+void s4_order_depths(S4Dims& d, float& rr);
+
+// A yoke radius not beyond the slot bottom becomes the slot bottom; false then (no yoke).
+bool s4_fit_yoke(S4Dims& d, float side);
+
+// Element sizes from the air-gap node distance w0 = R_b x step: g at the slot bottom, w (the
+// air-gap node distance, enlarged for a high band) and e in iron.
+struct S4Sizes {
+  float g = 0, w = 0, e = 0;
+};
+S4Sizes s4_sizes(float w0, const S4Options& o, float hag, float height_ref);
+
+// Drops a corner radius smaller than w / pi; false when the corner does not fit between the
+// top of the winding area and the slot bottom.
+bool s4_check_corner(S4Dims& d, float w);
+
+// Key points P1..P24 (index = number) and the corner centre C.
+struct S4Points {
+  std::array<S4Point, 45> p{};
+  S4Point c;
+  int last = 22;  // last point of the slot contour (23 with two layers)
+};
+
+// The key points for a side s (+1 stator, -1 rotor), half pitch h and insulation t; false
+// when the flank has no tangent to the corner circle (top of the winding area at the height of
+// the corner centre).
+bool s4_points(const S4Dims& d, float side, float h, int layers, float t, S4Points& out);
+
+// Node counts N(1)..N(23) (index = segment) for the air-gap step m, the half pitch h and the
+// element sizes.
+std::array<int, 24> s4_counts(const S4Points& k, const S4Dims& d, float rr, float m, float h,
+                              const S4Sizes& z);
+
+}  // namespace quelm::model

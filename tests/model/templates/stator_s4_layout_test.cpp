@@ -1,0 +1,253 @@
+#include "model/templates/stator_s4_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+
+#include "base/numbers.h"
+
+namespace quelm::model {
+namespace {
+
+// A semi-closed slot with a rounded bottom: DO 200, H 15, H1 0.8, H2 1.5, H3 2, H4 3, DI 120,
+// R1 1, SW 2.5, B1 4, B2 5, B3 6 (mm), two layers, node distance 1, band 0.5 mm.
+std::array<float, 15> slot_par() {
+  return {200, 15, 0.8f, 1.5f, 2.0f, 3.0f, 120, 1.0f, 2.5f, 4.0f, 5.0f, 6.0f, 2, 1, 0.5f};
+}
+
+float dist(S4Point a, S4Point b) { return std::hypot(b.x - a.x, b.y - a.y); }
+
+TEST(StatorS4Layout, LayerAndNodeDistanceSettings) {
+  struct Case {
+    float layers_par, nodedist_par;
+    int layers;
+    bool cut, vertical, in_slot;
+    float f, fs;
+  };
+  const Case cases[] = {
+      {0, 1, 0, false, false, false, 1.0f, 1.0f},
+      {1, 1, 0, false, false, false, 1.0f, 1.0f},       // one layer is no division
+      {2, 1, 2, false, false, false, 1.0f, 1.0f},
+      {3, 1, 2, true, false, false, 1.0f, 1.0f},        // cut to two
+      {-2, 1, -2, false, true, false, 1.0f, 1.0f},      // side by side
+      {2, 0.1f, 2, false, false, false, 1.0f, 1.0f},    // too fine: 1
+      {2, 0.3f, 2, false, false, false, 0.5f, 0.70710677f},
+      {2, 2.0f, 2, false, false, false, 2.0f, std::sqrt(2.0f)},
+      {2, -2.0f, 2, false, true, true, 2.0f, std::sqrt(2.0f)},  // begins in a slot middle
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.layers_par << " / " << c.nodedist_par);
+    const S4Options o = s4_options(c.layers_par, c.nodedist_par);
+    EXPECT_EQ(o.layers, c.layers);
+    EXPECT_EQ(o.layers_cut, c.cut);
+    EXPECT_EQ(o.vertical, c.vertical);
+    EXPECT_EQ(o.begins_in_slot, c.in_slot);
+    EXPECT_FLOAT_EQ(o.f, c.f);
+    EXPECT_FLOAT_EQ(o.fs, c.fs);
+  }
+}
+
+TEST(StatorS4Layout, SlotInsulationIsClampedAndDroppedWhereItCannotBeMeshed) {
+  struct Case {
+    const char* name;
+    float thick_mm, h_mm, sw_mm, layers_par;
+    float t, kept_mm;
+  };
+  const Case cases[] = {
+      {"0.3 mm is raised to 0.5 mm", 0.3f, 15, 6, 2, 0.0005f, 0.5f},
+      {"thinner than H/50 is dropped", 0.5f, 30, 6, 2, 0.0f, 0.5f},
+      {"thinner than SW/25 is dropped", 0.5f, 15, 13, 2, 0.0f, 0.5f},
+      {"thicker than SW/10 is cut", 0.8f, 15, 6, 2, 0.0006f, 0.8f},
+      {"none with side-by-side layers", 0.5f, 15, 6, -2, 0.0f, 0.5f},
+      {"none asked", 0.0f, 15, 6, 2, 0.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    S4Dims d;
+    d.h = 0.001f * c.h_mm;
+    d.sw = 0.001f * c.sw_mm;
+    float kept = -1.0f;
+    EXPECT_FLOAT_EQ(s4_insulation(c.thick_mm, d, c.layers_par, kept), c.t);
+    EXPECT_FLOAT_EQ(kept, c.kept_mm);
+  }
+}
+
+TEST(StatorS4Layout, DepthsAndCornerRules) {
+  struct Case {
+    const char* name;
+    std::array<float, 15> par;
+    float h1, h3, h4, r1, b1, b3, sw, rr;
+  };
+  auto with = [](std::initializer_list<std::pair<int, float>> changes) {
+    std::array<float, 15> p = slot_par();
+    for (auto [i, v] : changes) p[static_cast<std::size_t>(i - 1)] = v;
+    return p;
+  };
+  const Case cases[] = {
+      {"as given", slot_par(), 0.0008f, 0.002f, 0.003f, 0.001f, 0.004f, 0.006f, 0.0025f,
+       0.001f / 0.006f},
+      {"no opening depths: H1 = H/20", with({{3, 0}, {4, 0}, {5, 0}, {6, 0}}), 0.00075f,
+       0.00075f, 0.00075f, 0.001f, 0.0025f, 0.006f, 0.0025f, 0.001f / 0.006f},
+      {"equal depths: B1 = SW", with({{4, 0.8f}, {5, 0.8f}, {6, 0.8f}}), 0.0008f, 0.0008f,
+       0.0008f, 0.001f, 0.0025f, 0.006f, 0.0025f, 0.001f / 0.006f},
+      {"depths ordered", with({{5, 1.0f}, {6, 0.5f}}), 0.0008f, 0.0015f, 0.0015f, 0.001f,
+       0.004f, 0.006f, 0.0025f, 0.001f / 0.006f},
+      {"small corner: bottom widened", with({{8, 0.3f}}), 0.0008f, 0.002f, 0.003f, 0.0f, 0.004f,
+       0.0066f, 0.0025f, 0.0f},
+      {"large corner: bottom taken in", with({{8, 3.0f}, {12, 0.6f}}), 0.0008f, 0.002f, 0.003f,
+       0.0033f, 0.004f, 0.0f, 0.0025f, 1.0f},
+      {"no opening width: B1", with({{9, 0}}), 0.0008f, 0.002f, 0.003f, 0.001f, 0.004f, 0.006f,
+       0.004f, 0.001f / 0.006f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    S4Dims d = s4_dims(c.par);
+    float rr = -1.0f;
+    s4_order_depths(d, rr);
+    EXPECT_FLOAT_EQ(d.h1, c.h1);
+    EXPECT_FLOAT_EQ(d.h3, c.h3);
+    EXPECT_FLOAT_EQ(d.h4, c.h4);
+    EXPECT_FLOAT_EQ(d.r1, c.r1);
+    EXPECT_FLOAT_EQ(d.b1, c.b1);
+    EXPECT_FLOAT_EQ(d.b3, c.b3);
+    EXPECT_FLOAT_EQ(d.sw, c.sw);
+    EXPECT_FLOAT_EQ(rr, c.rr);
+  }
+}
+
+TEST(StatorS4Layout, AYokeNotBeyondTheSlotBottomIsDropped) {
+  S4Dims d = s4_dims(slot_par());
+  EXPECT_TRUE(s4_fit_yoke(d, 1.0f));
+  d.ry = 0.07f;  // slot bottom at 0.075
+  EXPECT_FALSE(s4_fit_yoke(d, 1.0f));
+  EXPECT_FLOAT_EQ(d.ry, 0.075f);
+  S4Dims r = s4_dims(slot_par());
+  r.ry = 0.02f;
+  EXPECT_TRUE(s4_fit_yoke(r, -1.0f));
+  r.ry = 0.05f;  // rotor slot bottom at 0.045
+  EXPECT_FALSE(s4_fit_yoke(r, -1.0f));
+  EXPECT_FLOAT_EQ(r.ry, 0.045f);
+}
+
+TEST(StatorS4Layout, ElementSizes) {
+  const float w0 = 0.06f * 0.00872665f;  // bore radius times half a degree
+  const S4Options one = s4_options(2, 1), coarse = s4_options(2, 2), fine = s4_options(2, 0.3f);
+  // A low band keeps w; the slot bottom follows the band of the first part when there is one.
+  S4Sizes z = s4_sizes(w0, one, 0.0005f, 0.0f);
+  EXPECT_FLOAT_EQ(z.w, w0);
+  EXPECT_FLOAT_EQ(z.e, w0);
+  EXPECT_FLOAT_EQ(z.g, 4.8f * w0);
+  EXPECT_FLOAT_EQ(s4_sizes(w0, one, 0.0005f, 0.0004f).g, 2.6f * 0.0004f);
+  z = s4_sizes(w0, coarse, 0.0005f, 0.0f);
+  EXPECT_FLOAT_EQ(z.g, 4.3f * w0 * std::pow(2.0f, 0.8f));
+  EXPECT_FLOAT_EQ(z.e, w0 * std::pow(2.0f, 0.6f));
+  EXPECT_FLOAT_EQ(s4_sizes(w0, fine, 0.0005f, 0.0f).e, 0.9f * w0);
+  // A high band widens the air-gap node distance in two steps.
+  EXPECT_FLOAT_EQ(s4_sizes(w0, one, 0.001f, 0.0f).w, 2.5f * w0);
+  EXPECT_FLOAT_EQ(s4_sizes(w0, one, 0.004f, 0.0f).w, 2.5f * 3.5f * w0);
+}
+
+TEST(StatorS4Layout, CornerRadiusChecks) {
+  S4Dims d = s4_dims(slot_par());
+  EXPECT_TRUE(s4_check_corner(d, 0.0005f));
+  EXPECT_FLOAT_EQ(d.r1, 0.001f);
+  EXPECT_TRUE(s4_check_corner(d, 0.004f));  // below w / pi: a sharp corner
+  EXPECT_FLOAT_EQ(d.r1, 0.0f);
+  S4Dims tight = s4_dims(slot_par());
+  tight.h4 = 0.0142f;  // 0.8 mm from the slot bottom, 1 mm corner, B2 near B3
+  tight.b2 = tight.b3;
+  EXPECT_FALSE(s4_check_corner(tight, 0.0005f));
+}
+
+// The flank from the top of the winding area touches the corner circle; the tooth middle
+// points lie on the half-pitch line; a rotor's slot opens outwards.
+TEST(StatorS4Layout, KeyPointsOfStatorAndRotor) {
+  const float h = kPi / 36.0f;
+  for (float side : {1.0f, -1.0f}) {
+    SCOPED_TRACE(side);
+    S4Dims d = s4_dims(slot_par());
+    if (side < 0.0f) d.ry = 0.02f;
+    float rr = 0.0f;
+    s4_order_depths(d, rr);
+    S4Points k;
+    ASSERT_TRUE(s4_points(d, side, h, 2, 0.0f, k));
+    const auto& p = k.p;
+    EXPECT_EQ(k.last, 23);
+    EXPECT_NEAR(p[20].y, 0.06f + side * 0.015f, 1e-7f);
+    EXPECT_NEAR(p[13].y, 0.06f + side * 0.003f, 1e-7f);
+    EXPECT_NEAR(dist(p[22], k.c), d.r1, 1e-7f);
+    const float tx = p[22].x - p[12].x, ty = p[22].y - p[12].y;
+    const float cx = p[22].x - k.c.x, cy = p[22].y - k.c.y;
+    EXPECT_NEAR((tx * cx + ty * cy) / (std::hypot(tx, ty) * d.r1), 0.0f, 1e-4f);
+    EXPECT_GT(p[22].x, k.c.x);  // the outer tangent
+    for (int i : {3, 4, 15, 16}) {
+      const S4Point q = p[static_cast<std::size_t>(i)];
+      EXPECT_NEAR(std::atan2(q.x, q.y), h, 1e-6f) << "P" << i;
+    }
+    EXPECT_NEAR(std::hypot(p[15].x, p[15].y), std::hypot(p[22].x, p[22].y), 1e-6f);
+    EXPECT_NEAR(p[23].x, (p[12].x + p[22].x) / 2.0f, 1e-7f);
+    EXPECT_FLOAT_EQ(p[24].x, p[12].x);
+  }
+  // With one layer the contour ends at the flank and P24 halves the flank.
+  S4Dims d = s4_dims(slot_par());
+  S4Points k;
+  ASSERT_TRUE(s4_points(d, 1.0f, h, 0, 0.0f, k));
+  EXPECT_EQ(k.last, 22);
+  EXPECT_FLOAT_EQ(k.p[23].x, k.p[12].x);
+  EXPECT_NEAR(k.p[24].x, (k.p[12].x + k.p[22].x) / 2.0f, 1e-7f);
+}
+
+TEST(StatorS4Layout, TopOfTheWindingAreaAtTheCornerCentreHasNoTangent) {
+  S4Dims d = s4_dims(slot_par());
+  d.h4 = d.h - d.r1;
+  S4Points k;
+  EXPECT_FALSE(s4_points(d, 1.0f, kPi / 36.0f, 0, 0.0f, k));
+}
+
+TEST(StatorS4Layout, FlatOpeningAndSharpCornerPoints) {
+  // Equal depths put the whole opening on the H1 line; no corner radius ends the flank at the
+  // bottom corner; an insulation wider than the bottom closes it on the axis.
+  S4Dims d = s4_dims(slot_par());
+  d.h2 = d.h3 = d.h4 = d.h1;
+  d.r1 = 0.0f;
+  S4Points k;
+  ASSERT_TRUE(s4_points(d, 1.0f, kPi / 36.0f, 0, 0.007f, k));
+  for (int i : {5, 6, 7, 11, 12, 13, 23})
+    EXPECT_FLOAT_EQ(k.p[static_cast<std::size_t>(i)].y, 0.0608f) << "P" << i;
+  EXPECT_FLOAT_EQ(k.p[21].x, 0.0f);
+  EXPECT_FLOAT_EQ(k.p[22].x, k.p[21].x);
+  EXPECT_FLOAT_EQ(k.p[22].y, k.p[21].y);
+}
+
+// The two bore arcs of the half pitch together carry the air-gap nodes of the half pitch.
+TEST(StatorS4Layout, BoreArcsCarryTheAirGapNodesOfTheHalfPitch) {
+  struct Case {
+    int q;
+    float step_deg;
+    int n1, n2;
+  };
+  const Case cases[] = {{36, 0.5f, 3, 9}, {36, 1.0f, 2, 5}, {12, 1.0f, 2, 15}, {72, 0.25f, 6, 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.q << " slots, step " << c.step_deg);
+    const float h = kPi / static_cast<float>(c.q), m = c.step_deg * kPi / 180.0f;
+    S4Dims d = s4_dims(slot_par());
+    const S4Options o = s4_options(2, 1);
+    float rr = 0.0f;
+    s4_order_depths(d, rr);
+    const S4Sizes z = s4_sizes(d.rb * m, o, d.hag, 0.0f);
+    ASSERT_TRUE(s4_check_corner(d, z.w));
+    S4Points k;
+    ASSERT_TRUE(s4_points(d, 1.0f, h, o.layers, 0.0f, k));
+    const std::array<int, 24> n = s4_counts(k, d, rr, m, h, z);
+    EXPECT_EQ(n[1], c.n1);
+    EXPECT_EQ(n[2], c.n2);
+    EXPECT_EQ(n[1] + n[2] - 1, static_cast<int>(std::lround(h / m)) + 1);
+    EXPECT_EQ(n[12], n[1]);
+    EXPECT_EQ(n[20], n[1]);  // the flat bottom takes the opening's count
+    for (int i = 2; i <= 11; ++i) EXPECT_GE(n[static_cast<std::size_t>(i)], 2) << "N" << i;
+  }
+}
+
+}  // namespace
+}  // namespace quelm::model

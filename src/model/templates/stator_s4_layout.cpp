@@ -247,3 +247,332 @@ std::array<int, 24> s4_counts(const S4Points& k, const S4Dims& d, float rr, floa
 }
 
 }  // namespace quelm::model
+
+namespace quelm::model {
+
+namespace stator_s4_detail {
+
+// The node count `ndchn_line_n` settles for a length at a node distance.
+int count_at(float len, float node_dist) {
+  if (node_dist > 0.0f && 1.3f * len > node_dist) return nint(len / node_dist) + 1;
+  return 2;
+}
+
+S4Point centroid(S4Point a, S4Point b, S4Point c) {
+  return {(a.x + b.x + c.x) / 3.0f, (a.y + b.y + c.y) / 3.0f};
+}
+
+S4Point on_ray(float r, float sn, float cs) { return {sn * r, cs * r}; }
+
+class S4Builder {
+ public:
+  explicit S4Builder(std::vector<S4Step>& out) : out_(out) {}
+  void line(S4Point a, S4Point b, int count) { add({S4ChainKind::Line, a, b, count, {}, 0.0f}); }
+  // A straight chain by node distance; returns the count it takes.
+  int line_dist(S4Point a, S4Point b, float node_dist) {
+    const int c = count_at(dist(a, b), node_dist);
+    line(a, b, c);
+    return c;
+  }
+  void polar(S4Point a, S4Point b, int count) {
+    add({S4ChainKind::Polar, a, b, count, {}, 0.0f});
+  }
+  void arc(S4Point a, S4Point b, int count) {
+    add({S4ChainKind::ArcOrigin, a, b, count, {}, 0.0f});
+  }
+  void slot_arc(S4Point a, S4Point b, S4Point c, float r, int count) {
+    add({S4ChainKind::SlotArc, a, b, count, c, r});
+  }
+  void region(const S4Region& r) {
+    S4Step s;
+    s.region = true;
+    s.area = r;
+    out_.push_back(s);
+  }
+
+ private:
+  void add(const S4Chain& c) {
+    S4Step s;
+    s.chain = c;
+    out_.push_back(s);
+  }
+  std::vector<S4Step>& out_;
+};
+
+}  // namespace stator_s4_detail
+
+S4Layout s4_layout(const S4Dims& d, const S4Options& o, const S4Points& k,
+                   const std::array<int, 24>& counts, const S4Sizes& z, const S4Frame& fr) {
+  using namespace stator_s4_detail;
+  S4Layout out;
+  out.n = counts;
+  auto N = [&](int i) -> int& { return out.n[static_cast<std::size_t>(i)]; };
+  const auto P = [&](int i) { return k.p[static_cast<std::size_t>(i)]; };
+  const float s = fr.side, sn = std::sin(fr.h), cs = std::cos(fr.h);
+  const float w = z.w, e = z.e, f6 = std::pow(o.f, 0.6f);
+  const bool nodes = fr.nodes, divided = o.vertical || o.layers == 0;
+  S4Builder b(out.half);
+
+  // Bore arcs.
+  b.arc(P(3), P(2), N(2));
+  if (nodes) b.arc(P(2), P(1), N(1));
+
+  // Opening, wedge and tooth tip.
+  if (d.b2 > d.b1) {
+    N(18) = 0;
+    if (nodes) N(18) = b.line_dist(P(12), P(14), o.fs * w);
+    const bool wedge = d.h4 > d.h3;
+    const S4Point q3{0.0f, P(5).y};
+    if (d.sw > 0.0f) {
+      b.line_dist(P(2), P(7), o.fs * w);
+      if (nodes) b.line_dist(P(3), P(10), o.fs * w);
+      b.line(P(6), P(7), N(6));
+      b.line(P(6), P(5), N(5));
+      b.line_dist(P(12), P(5), 1.2f * e);
+      if (wedge) {
+        b.line(P(12), P(13), N(1));
+        b.line_dist(P(1), q3, w * f6);
+        b.line_dist(P(13), q3, 1.2f * e);
+        // The wedge ends at the depth H3 across the half slot, apart from the opening.
+        b.line_dist(q3, P(5), 1.2f * e);
+      } else if (nodes) {
+        b.line_dist(P(13), P(5), 1.2f * e);
+        b.line_dist(P(1), P(8), w * f6);
+        b.line_dist(P(13), P(8), 1.2f * e);
+      }
+    }
+    if (wedge) b.region({centroid(q3, P(12), P(13)), S4Role::Wedge, "Wedg"});
+    b.region({centroid(P(2), P(1), P(7)), S4Role::Air});
+    // The tooth tip is seeded at the mean of its four corners: the centroid of the opening
+    // corner, the tooth middle on the bore and P7 falls into the air gap once the bore arc
+    // bulges (wide pitches).
+    const S4Point tip{(P(2).x + P(3).x + P(10).x + P(12).x) / 4.0f,
+                      (P(2).y + P(3).y + P(10).y + P(12).y) / 4.0f};
+    b.region({tip, S4Role::Tooth, "StZa"});
+  } else {
+    b.line(P(6), P(7), N(6));
+    if (nodes) b.line(P(3), P(4), N(3));
+    const bool opening = d.h1 > 0.0f && d.sw > 0.0f;
+    if (opening) {
+      const int kk = std::min(std::max(2, nint(1.2f * d.h1 / w)), N(3));
+      b.polar(P(2), P(7), kk);
+      if (nodes) {
+        b.polar(P(1), P(8), kk);
+        b.line(P(7), P(8), N(1));
+      }
+    }
+    if (nodes) b.line(P(10), P(11), N(10));
+    if (nodes || d.h4 - d.h3 < 1e-6f) b.line(P(11), P(12), N(11));
+    if (nodes) b.line(P(12), P(13), N(12));
+    if (d.h4 > d.h3)
+      b.line(P(5), P(12), std::max(2, nint(0.83333f * dist(P(12), P(5)) / e) + 1));
+    if (d.h3 > d.h2) b.line(P(5), P(6), N(5));
+    if (d.h4 > d.h1 && nodes) b.line_dist(P(13), P(8), 0.8f * e);
+    if (opening) b.region({centroid(P(2), P(1), P(7)), S4Role::Air});
+    if (N(10) > 0 && N(11) > 0)
+      N(18) = N(11) + N(10) - 1;
+    else if (N(10) == 0)
+      N(18) = N(11);
+    else
+      N(18) = N(10);
+    if (d.h4 > d.h1) {
+      S4Region wedge{centroid(P(8), P(12), P(7)), S4Role::Wedge, "Wedg"};
+      wedge.wedge_curve = true;
+      b.region(wedge);
+    }
+    S4Region tip{centroid(P(2), P(3), P(5)), S4Role::Tooth, "Iron"};
+    tip.becomes_tooth = true;
+    b.region(tip);
+  }
+  bool have_tooth = d.b2 <= d.b1;
+
+  // Flank and tooth body.
+  S4Point pc = P(12), pb{0.0f, P(13).y}, pd = on_ray(std::hypot(P(12).x, P(12).y), sn, cs);
+  N(20) = b.line_dist(P(20), P(21), 2.0f * o.fs * w);
+  float g2 = 0.0f;
+  if (divided) {
+    pc = {P(12).x + 0.15f * (P(22).x - P(12).x), P(12).y + 0.15f * (P(22).y - P(12).y)};
+    pb = {0.0f, pc.y};
+    pd = on_ray(std::hypot(pc.x, pc.y), sn, cs);
+    int kk = nint(0.3f * std::fabs(pc.y - P(13).y) / e);
+    kk = kk <= 2 ? 3 : kk + 1;
+    if (o.vertical && fr.t == 0.0f) b.line(P(13), pb, kk);
+    b.line(P(12), pc, kk);
+    if (nodes) {
+      b.line(P(14), pd, kk);
+      b.line(pc, pd, N(18));
+    }
+    S4Region body{centroid(pc, P(12), P(14)), S4Role::Tooth, have_tooth ? "" : "SR02"};
+    body.becomes_tooth = !have_tooth;
+    b.region(body);
+    have_tooth = true;
+    g2 = dist(pc, pd) * 1.2f * f6 / static_cast<float>(std::max(N(18) - 1, 1));
+    N(14) = std::max(3, nint(0.55f * dist(pc, P(22)) / g2) + 1);
+    b.line(pc, P(22), N(14));
+    if (nodes) b.line(pd, P(15), N(14));
+  }
+
+  // Corner arc and the chain across the tooth at the flank end.
+  if (d.r1 > 0.0f) {
+    if (s > 0.0f)
+      b.slot_arc(P(22), P(21), k.c, d.r1, N(21));
+    else
+      b.slot_arc(P(21), P(22), k.c, d.r1, N(21));
+  }
+  if (divided && o.vertical && fr.t == 0.0f)
+    b.line(pb, P(20), d.r1 > 0.0f ? nint(dist(pb, P(20)) / g2) + 1 : N(14));
+  if (nodes) b.line(P(19), P(18), N(18));
+
+  // Yoke ring under the slot bottom.
+  S4Point pg = P(18), ph = P(20);
+  const float ring = P(20).y + 1.5f * d.r1;
+  if (d.r1 > 0.0f && ring < d.ry) {
+    ph = {0.0f, ring};
+    pg = on_ray(ring, sn, cs);
+    const int kk = std::max(3, N(18) + N(21) + N(20) - 3);
+    if (nodes) b.arc(pg, ph, kk);
+    N(16) = kk;
+    const float lt = dist(ph, pg) / static_cast<float>(kk - 1);
+    if (nodes) {
+      b.line(P(15), pg, nint(0.6f * dist(P(15), pg) / lt) + 1);
+      b.line(ph, P(20), nint(0.6f * dist(ph, P(20)) / lt) + 1);
+    }
+  } else {
+    N(16) = N(18) + N(20) - 1;
+  }
+
+  // Yoke.
+  if (fr.yoke) {
+    int kk = 4;
+    if (N(16) >= 2) {
+      kk = nint(0.5f * dist(pg, P(16)) /
+                (dist(P(20), P(18)) / static_cast<float>(N(16) - 1))) + 1;
+      if (kk < 3) kk = 4;
+    }
+    if (nodes) {
+      b.line(pg, P(16), kk);
+      b.line(ph, P(17), kk);
+    }
+    out.yoke_arc_nodes = 2 * N(16) - 2;
+    if (s < 0.0f) N(16) = std::max(2, nint(0.5f * dist(P(16), P(17)) / e) + 1);
+    b.arc(P(16), P(17), N(16));
+  }
+
+  // Tooth body and yoke regions.
+  if (divided) {
+    S4Region body{centroid(pd, P(18), pc), S4Role::Tooth};
+    body.only_if_empty = true;
+    b.region(body);
+    out.tooth_point = body.at;
+  }
+  if (fr.yoke) {
+    S4Region yoke{centroid(P(17), ph, P(16)), S4Role::Yoke, "StJo"};
+    yoke.only_if_empty = true;
+    b.region(yoke);
+    out.yoke_point = yoke.at;
+    if (pg.x != P(18).x && d.r1 > 0.0f) {
+      S4Region ring_area{centroid(P(19), P(18), pg), S4Role::Yoke};
+      ring_area.only_if_empty = true;
+      b.region(ring_area);
+      out.yoke_point = ring_area.at;
+    }
+  }
+
+  // Two layers one above the other: the tooth beside them in two parts.
+  if (o.layers == 2 && !o.vertical) {
+    const int kk = b.line_dist(P(22), P(23), 1.6f * e);
+    const S4Point pr = on_ray(std::hypot(P(23).x, P(23).y), sn, cs);
+    if (nodes) {
+      b.line(P(15), pr, kk);
+      b.line(pr, P(23), N(18));
+    }
+    N(22) = kk;
+    b.line(P(12), P(23), kk);
+    if (nodes) b.line(P(14), pr, kk);
+    S4Region upper{centroid(P(24), pr, P(14)), S4Role::Tooth, have_tooth ? "" : "StZa"};
+    upper.becomes_tooth = !have_tooth;
+    upper.only_if_empty = true;
+    b.region(upper);
+    have_tooth = true;
+    out.tooth_point = upper.at;
+    if (nodes) {
+      S4Region lower{centroid(P(23), P(22), pr), S4Role::Tooth};
+      lower.only_if_empty = true;
+      b.region(lower);
+    }
+  }
+
+  // A half slot closed along the axis holds one coil side.
+  if (o.vertical && nodes) {
+    const S4Point q{(P(12).x + P(20).x + P(13).x + P(22).x) / 4.0f,
+                    (P(12).y + P(20).y + P(13).y + P(22).y) / 4.0f};
+    b.region({q, S4Role::Winding});
+    out.coil_points = {q, {-q.x, q.y}};
+  }
+
+  // The mirror line: the slot axis when the sector begins in a tooth, else the tooth middle.
+  out.mirror_axis = o.begins_in_slot ? std::array<S4Point, 2>{P(3), P(16)}
+                                     : std::array<S4Point, 2>{P(17), P(1)};
+
+  // After the mirror: the layer line across the slot and the winding areas.
+  S4Builder after(out.whole);
+  if (!o.vertical) {
+    float u = std::fabs(P(22).y - P(12).y) / 2.0f;
+    std::vector<S4Point> centres;
+    if (o.layers == 2) {
+      u = std::fabs(P(22).y - P(23).y) / 2.0f;
+      if (nodes) {
+        const S4Point axis{0.0f, P(23).y};
+        after.line(P(23), axis, N(12));
+        after.line({-P(23).x, P(23).y}, axis, N(12));
+      }
+      centres.push_back({0.0f, P(23).y + s * u});
+    }
+    if (nodes) {
+      centres.push_back({0.0f, P(13).y + s * u});
+      out.coil_points.clear();
+      for (auto it = centres.rbegin(); it != centres.rend(); ++it) {
+        S4Region layer{*it, S4Role::Winding};
+        layer.only_if_empty = true;
+        after.region(layer);
+        out.coil_points.push_back(*it);
+      }
+    }
+  }
+
+  // The air-gap band in the pitch: two rows in front of the bore, centred on the pitch (on the
+  // tooth middle when the sector begins in a slot).
+  const float offset = o.begins_in_slot ? fr.h : 0.0f;
+  const auto polar_pt = [](float r, float phi) {
+    return S4Point{r * std::cos(phi), r * std::sin(phi)};
+  };
+  out.airgap_side_radius = d.rb;
+  if (fr.band && nodes) {
+    const float r1 = d.rb - s * d.hag / 2.0f, r2 = d.rb - s * d.hag;
+    const int nh = nint(fr.h / fr.m) + 1;
+    const float mid_angle = kPi / 2.0f - offset;
+    const float ends[2] = {mid_angle - fr.h, mid_angle + fr.h};
+    after.arc(polar_pt(r1, ends[0]), polar_pt(r1, mid_angle), nh);
+    after.arc(polar_pt(r1, mid_angle), polar_pt(r1, ends[1]), nh);
+    after.arc(polar_pt(r2, ends[0]), polar_pt(r2, mid_angle), nh);
+    after.arc(polar_pt(r2, mid_angle), polar_pt(r2, ends[1]), nh);
+    for (float end : ends) {
+      after.line(polar_pt(d.rb, end), polar_pt(r1, end), 2);
+      after.line(polar_pt(r1, end), polar_pt(r2, end), 2);
+    }
+    after.region({polar_pt(d.rb - s * d.hag / 4.0f, mid_angle), S4Role::Air});
+    after.region({polar_pt(d.rb - 0.75f * s * d.hag, mid_angle), S4Role::Air});
+    out.airgap_side_radius = r2;
+  }
+
+  // Sector corners at the polar angles of the sector ends.
+  const float pa = kPi / 2.0f - fr.h - offset, pb_ = kPi / 2.0f + fr.h - offset;
+  const float ra = out.airgap_side_radius;
+  if (s > 0.0f)
+    out.corners = {polar_pt(ra, pa), polar_pt(d.ry, pa), polar_pt(d.ry, pb_), polar_pt(ra, pb_)};
+  else
+    out.corners = {polar_pt(d.ry, pa), polar_pt(ra, pa), polar_pt(ra, pb_), polar_pt(d.ry, pb_)};
+  return out;
+}
+
+}  // namespace quelm::model

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <span>
+#include <vector>
 
 namespace quelm::model {
 
@@ -79,5 +80,75 @@ bool s4_points(const S4Dims& d, float side, float h, int layers, float t, S4Poin
 // element sizes.
 std::array<int, 24> s4_counts(const S4Points& k, const S4Dims& d, float rr, float m, float h,
                               const S4Sizes& z);
+
+}  // namespace quelm::model
+
+namespace quelm::model {
+
+enum class S4ChainKind {
+  Line,       // straight, `count` nodes
+  Polar,      // radius and angle about the origin interpolated linearly from a to b
+  ArcOrigin,  // arc about the origin, counter-clockwise from a to b
+  SlotArc,    // corner arc about `centre` with `radius`, counter-clockwise from a to b
+};
+
+struct S4Chain {
+  S4ChainKind kind = S4ChainKind::Line;
+  S4Point a, b;
+  int count = 0;
+  S4Point centre;
+  float radius = 0.0f;
+};
+
+enum class S4Role {
+  Air,      // slot opening and the air-gap band: meshed only
+  Wedge,    // "Wedg", its own permeability
+  Tooth,    // teeth: opens `name` when given, else joins the tooth subregion
+  Yoke,     // "StJo": opens `name` when given, else joins the yoke subregion
+  Winding,  // winding area: meshed only, a coil reference point
+};
+
+struct S4Region {
+  S4Point at;
+  S4Role role = S4Role::Air;
+  const char* name = "";         // a new subregion of this name ("" joins the current one)
+  bool becomes_tooth = false;    // the new subregion is the tooth subregion from now on
+  bool only_if_empty = false;    // meshed only when no element lies there yet
+  bool wedge_curve = false;      // a wedge with the wedge curve (else curve 0)
+};
+
+// One step of the construction, a chain or a region to mesh, in the order they are laid.
+struct S4Step {
+  bool region = false;
+  S4Chain chain;
+  S4Region area;
+};
+
+// Where the half pitch is laid.
+struct S4Frame {
+  float side = 1.0f;    // +1 stator, -1 rotor
+  float h = 0.0f;       // half pitch, rad
+  float t = 0.0f;       // slot insulation, m
+  float m = 0.0f;       // air-gap angle step, rad
+  bool nodes = true;    // meshing on
+  bool yoke = true;     // the part has a yoke
+  bool band = false;    // the air-gap band is built in the pitch (h <= 0.1)
+};
+
+struct S4Layout {
+  std::vector<S4Step> half;    // the half pitch, before the mirror
+  std::array<S4Point, 2> mirror_axis{};  // from the first to the second point (stator order)
+  std::vector<S4Step> whole;   // across the slot and the band, after the mirror
+  std::array<S4Point, 4> corners{};  // sector corners at the polar angles of the sector ends
+  S4Point tooth_point, yoke_point;
+  std::vector<S4Point> coil_points;  // coil reference points in the order they are taken
+  int yoke_arc_nodes = 0;            // nodes of the yoke arc per pitch (0 without a yoke)
+  float airgap_side_radius = 0.0f;   // air-gap-side radius of the sector corners
+  std::array<int, 24> n{};           // the node counts after the construction
+};
+
+// The chains and regions of one pitch for the settled dimensions, points and counts.
+S4Layout s4_layout(const S4Dims& d, const S4Options& o, const S4Points& k,
+                   const std::array<int, 24>& counts, const S4Sizes& z, const S4Frame& fr);
 
 }  // namespace quelm::model

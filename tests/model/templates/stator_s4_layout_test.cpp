@@ -5,7 +5,18 @@
 #include <array>
 #include <cmath>
 
+#include "base/control_state.h"
 #include "base/numbers.h"
+#include "model/chains/ndchn_arc.h"
+#include "model/chains/ndchn_line.h"
+#include "model/db/point_search.h"
+#include "model/geometry/coord_helpers.h"
+#include "model/geometry/window_extent.h"
+#include "model/mesh/mesh_at_point.h"
+#include "model/mesh_model_helpers.h"
+#include "model/templates/template_fixture.h"
+#include "model/transform/ndchn_copies.h"
+#include "store/buffers/work_buffer_tmp.h"
 
 namespace quelm::model {
 namespace {
@@ -246,6 +257,182 @@ TEST(StatorS4Layout, BoreArcsCarryTheAirGapNodesOfTheHalfPitch) {
     EXPECT_EQ(n[12], n[1]);
     EXPECT_EQ(n[20], n[1]);  // the flat bottom takes the opening's count
     for (int i = 2; i <= 11; ++i) EXPECT_GE(n[static_cast<std::size_t>(i)], 2) << "N" << i;
+  }
+}
+
+// A settled layout of the slot for a side, a layer setting and a slot count, as the template
+// derives it (air-gap step half a degree).
+struct S4Case {
+  const char* name;
+  float side;
+  float layers_par, nodedist_par;
+  int q;
+  std::vector<std::pair<int, float>> changes;  // par entry (1-based), value
+};
+
+S4Layout settle(const S4Case& c, S4Points& k) {
+  std::array<float, 15> par = slot_par();
+  par[12] = c.layers_par;
+  par[13] = c.nodedist_par;
+  if (c.side < 0.0f) par[0] = 40;  // DO < DI: a rotor
+  for (auto [i, v] : c.changes) par[static_cast<std::size_t>(i - 1)] = v;
+  S4Dims d = s4_dims(par);
+  const S4Options o = s4_options(par[12], par[13]);
+  float rr = 0.0f;
+  s4_order_depths(d, rr);
+  const bool yoke = s4_fit_yoke(d, c.side);
+  const float h = kPi / static_cast<float>(c.q), m = 0.5f * kPi / 180.0f;
+  const S4Sizes z = s4_sizes(d.rb * m, o, d.hag, 0.0f);
+  EXPECT_TRUE(s4_check_corner(d, z.w));
+  EXPECT_TRUE(s4_points(d, c.side, h, o.layers, 0.0f, k));
+  S4Frame fr;
+  fr.side = c.side;
+  fr.h = h;
+  fr.m = m;
+  fr.yoke = yoke;
+  fr.band = h <= 0.1f;
+  return s4_layout(d, o, k, s4_counts(k, d, rr, m, h, z), z, fr);
+}
+
+float polar_angle(S4Point p) { return std::atan2(p.y, p.x); }
+
+void lay(const S4Chain& c) {
+  float r1 = std::hypot(c.a.x, c.a.y), p1 = polar_angle(c.a);
+  float r2 = std::hypot(c.b.x, c.b.y), p2 = polar_angle(c.b);
+  float bx = c.b.x, by = c.b.y;
+  switch (c.kind) {
+    case S4ChainKind::Line:
+      ndchn_line(c.a.x, c.a.y, bx, by, c.count, 0.0f);
+      break;
+    case S4ChainKind::Polar:  // the same nodes laid counter-clockwise
+      if (p2 < p1) {
+        std::swap(r1, r2);
+        std::swap(p1, p2);
+      }
+      ndchn_arc_center(r1, p1, r2, p2, c.count, 0.0f);
+      break;
+    case S4ChainKind::ArcOrigin:
+      ndchn_arc_center(r1, p1, r2, p2, c.count, 0.0f);
+      break;
+    case S4ChainKind::SlotArc:
+      ndchn_slot_arc(r1, p1, r2, p2, c.centre.x, c.centre.y, c.radius, c.count, 0.0f);
+      break;
+  }
+}
+
+// Meshes a region; the status of the meshing, -1 when it was skipped as already meshed.
+int mesh(const S4Region& r) {
+  if (r.only_if_empty) {
+    int ele = 0, status = 0;
+    find_ele_at_xy(r.at.x, r.at.y, ele, status);
+    if (ele > 0) return -1;
+  }
+  int se = 0, status = 0;
+  mesh_se_at_point_t(r.at.x, r.at.y, se, status);
+  return status;
+}
+
+class StatorS4HalfPitch : public test::TemplateFixture {
+ protected:
+  void start() {
+    control().ndchn_with_nodes = 1;
+    control().coord_system = kCoordCartesian;
+    control().mesh_order_setting = 1;
+    set_window_extent(-0.11f, -0.11f, 0.11f, 0.11f, 0);
+  }
+};
+
+// Laid in the model, every chain of the half pitch stays inside the pitch and every region
+// closes: each seed meshes a superelement of its own, and the mesh is conforming.
+TEST_F(StatorS4HalfPitch, EveryRegionClosesAndMeshesOnItsOwn) {
+  const S4Case cases[] = {
+      {"stator, two layers", 1.0f, 2, 1, 36, {}},
+      {"stator, one layer", 1.0f, 0, 1, 36, {}},
+      {"stator, side by side", 1.0f, -2, 1, 36, {}},
+      {"stator, sharp corner", 1.0f, 2, 1, 36, {{8, 0.0f}}},
+      {"stator, wedge wider than the slot", 1.0f, 2, 1, 36, {{10, 6.0f}}},
+      {"stator, 12 slots", 1.0f, 2, 1, 12, {}},
+      {"rotor, two layers", -1.0f, 2, 1, 36, {}},
+  };
+  for (const S4Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    start();
+    S4Points k;
+    const S4Layout lay_out = settle(c, k);
+    int meshed = 0;
+    for (const S4Step& st : lay_out.half) {
+      if (!st.region) {
+        lay(st.chain);
+        continue;
+      }
+      const int status = mesh(st.area);
+      if (status == -1) continue;
+      EXPECT_EQ(status, 0) << "region at " << st.area.at.x << ", " << st.area.at.y;
+      if (status == 0) ++meshed;
+      EXPECT_EQ(get_numse(), meshed) << "region at " << st.area.at.x << ", " << st.area.at.y;
+    }
+    EXPECT_GT(meshed, 2);
+    const test::MeshCheck check = test::check_whole_mesh();
+    EXPECT_EQ(check.inverted, 0);
+    EXPECT_EQ(check.overused, 0);
+    EXPECT_EQ(check.open_inside, 0);
+    // Nothing lies beyond the tooth middle or the slot axis.
+    const float h = kPi / static_cast<float>(c.q);
+    for (const S4Step& st : lay_out.half) {
+      if (st.region) continue;
+      for (S4Point p : {st.chain.a, st.chain.b}) {
+        EXPECT_GE(p.x, -1e-7f);
+        EXPECT_LE(std::atan2(p.x, p.y), h + 1e-5f);
+      }
+    }
+  }
+}
+
+// The half pitch, its mirror and the areas across the slot and the band fill the whole pitch
+// from the band's inner radius to the yoke: the air-gap band rows, the winding layers and the
+// iron, without gaps or overlaps.
+TEST_F(StatorS4HalfPitch, MirroredPitchFillsTheRingSector) {
+  const S4Case cases[] = {
+      {"stator, two layers", 1.0f, 2, 1, 36, {}},
+      {"stator, one layer", 1.0f, 0, 1, 36, {}},
+      {"stator, side by side", 1.0f, -2, 1, 36, {}},
+      {"stator, begins in a slot", 1.0f, 2, -1, 36, {}},
+      {"rotor, two layers", -1.0f, 2, 1, 36, {}},
+      {"rotor, one layer", -1.0f, 0, 1, 36, {}},
+  };
+  for (const S4Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    start();
+    S4Points k;
+    const S4Layout l = settle(c, k);
+    for (const S4Step& st : l.half) {
+      if (st.region)
+        EXPECT_LE(mesh(st.area), 0);
+      else
+        lay(st.chain);
+    }
+    ASSERT_EQ(store::save_wrkbuf_tmp(), 0);
+    S4Point a = l.mirror_axis[0], b = l.mirror_axis[1];
+    if (c.side < 0.0f) std::swap(a, b);
+    int status = 0;
+    mirror_ndchn(a.x, a.y, b.x, b.y, status);
+    ASSERT_EQ(status, 0);
+    int winding = 0;
+    for (const S4Step& st : l.whole) {
+      if (!st.region) {
+        lay(st.chain);
+        continue;
+      }
+      EXPECT_EQ(mesh(st.area), 0) << "region at " << st.area.at.x << ", " << st.area.at.y;
+      if (st.area.role == S4Role::Winding) ++winding;
+    }
+    const bool vertical = c.layers_par < 0 || c.nodedist_par < 0;
+    EXPECT_EQ(winding, vertical ? 0 : (c.layers_par == 2 ? 2 : 1));
+    const double h = kPiDouble / c.q;
+    const double ry = c.side > 0 ? 0.1 : 0.02, inner = 0.06 - c.side * 0.0005;
+    test::expect_sound_mesh(h * std::fabs(ry * ry - inner * inner), 3e-3);
   }
 }
 

@@ -388,7 +388,12 @@ S4Layout s4_layout(const S4Dims& d, const S4Options& o, const S4Points& k,
 
   // Flank and tooth body.
   S4Point pc = P(12), pb{0.0f, P(13).y}, pd = on_ray(std::hypot(P(12).x, P(12).y), sn, cs);
-  N(20) = b.line_dist(P(20), P(21), 2.0f * o.fs * w);
+  // Without a yoke the slot bottom borders the winding area alone, which is meshed after the
+  // mirror: a bottom laid before it would hang loose on the half pitch's boundary and stop the
+  // mirror, so it is laid across the whole slot afterwards.
+  const bool late_bottom = !fr.yoke && !o.vertical;
+  N(20) = count_at(dist(P(20), P(21)), 2.0f * o.fs * w);
+  if (!late_bottom) b.line(P(20), P(21), N(20));
   float g2 = 0.0f;
   if (divided) {
     pc = {P(12).x + 0.15f * (P(22).x - P(12).x), P(12).y + 0.15f * (P(22).y - P(12).y)};
@@ -413,12 +418,15 @@ S4Layout s4_layout(const S4Dims& d, const S4Options& o, const S4Points& k,
   }
 
   // Corner arc and the chain across the tooth at the flank end.
-  if (d.r1 > 0.0f) {
-    if (s > 0.0f)
-      b.slot_arc(P(22), P(21), k.c, d.r1, N(21));
+  const auto corner_arc = [&](S4Builder& to, float mirror) {
+    const S4Point p21{mirror * P(21).x, P(21).y}, p22{mirror * P(22).x, P(22).y};
+    const S4Point c{mirror * k.c.x, k.c.y};
+    if (s * mirror > 0.0f)
+      to.slot_arc(p22, p21, c, d.r1, N(21));
     else
-      b.slot_arc(P(21), P(22), k.c, d.r1, N(21));
-  }
+      to.slot_arc(p21, p22, c, d.r1, N(21));
+  };
+  if (d.r1 > 0.0f && !late_bottom) corner_arc(b, 1.0f);
   if (divided && o.vertical && fr.t == 0.0f)
     b.line(pb, P(20), d.r1 > 0.0f ? nint(dist(pb, P(20)) / g2) + 1 : N(14));
   if (nodes) b.line(P(19), P(18), N(18));
@@ -511,11 +519,20 @@ S4Layout s4_layout(const S4Dims& d, const S4Options& o, const S4Points& k,
   }
 
   // The mirror line: the slot axis when the sector begins in a tooth, else the tooth middle.
+  // Without a yoke (and the slot bottom laid later) the axis ends at the top of the winding
+  // area.
+  const S4Point axis_end = late_bottom ? P(13) : P(17);
   out.mirror_axis = o.begins_in_slot ? std::array<S4Point, 2>{P(3), P(16)}
-                                     : std::array<S4Point, 2>{P(17), P(1)};
+                                     : std::array<S4Point, 2>{axis_end, P(1)};
 
   // After the mirror: the layer line across the slot and the winding areas.
   S4Builder after(out.whole);
+  if (late_bottom) {
+    for (float mirror : {1.0f, -1.0f}) {
+      after.line(P(20), {mirror * P(21).x, P(21).y}, N(20));
+      if (d.r1 > 0.0f) corner_arc(after, mirror);
+    }
+  }
   if (!o.vertical) {
     float u = std::fabs(P(22).y - P(12).y) / 2.0f;
     std::vector<S4Point> centres;

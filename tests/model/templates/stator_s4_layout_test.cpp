@@ -268,6 +268,7 @@ struct S4Case {
   float layers_par, nodedist_par;
   int q;
   std::vector<std::pair<int, float>> changes;  // par entry (1-based), value
+  double ry = 0.0;                             // yoke radius when not the slot's own (m)
 };
 
 S4Layout settle(const S4Case& c, S4Points& k) {
@@ -400,6 +401,10 @@ TEST_F(StatorS4HalfPitch, MirroredPitchFillsTheRingSector) {
       {"stator, begins in a slot", 1.0f, 2, -1, 36, {}},
       {"rotor, two layers", -1.0f, 2, 1, 36, {}},
       {"rotor, one layer", -1.0f, 0, 1, 36, {}},
+      {"stator, wedge wider than the slot", 1.0f, 2, 1, 36, {{10, 6.0f}}},
+      {"stator, sharp corner", 1.0f, 0, 1, 36, {{8, 0.0f}}},
+      {"stator without yoke", 1.0f, 2, 1, 36, {{1, 140.0f}}, 0.075},
+      {"stator, 12 slots (band built later)", 1.0f, 2, 1, 12, {}},
   };
   for (const S4Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -431,8 +436,21 @@ TEST_F(StatorS4HalfPitch, MirroredPitchFillsTheRingSector) {
     const bool vertical = c.layers_par < 0 || c.nodedist_par < 0;
     EXPECT_EQ(winding, vertical ? 0 : (c.layers_par == 2 ? 2 : 1));
     const double h = kPiDouble / c.q;
-    const double ry = c.side > 0 ? 0.1 : 0.02, inner = 0.06 - c.side * 0.0005;
-    test::expect_sound_mesh(h * std::fabs(ry * ry - inner * inner), 3e-3);
+    const double ry = c.ry > 0.0 ? c.ry : (c.side > 0 ? 0.1 : 0.02);
+    const double inner = c.q > 12 ? 0.06 - c.side * 0.0005 : 0.06;
+    if (c.ry == 0.0) {
+      test::expect_sound_mesh(h * std::fabs(ry * ry - inner * inner), 3e-3);
+      continue;
+    }
+    // Without a yoke the teeth end across at the flank end, the slot at its bottom: the part
+    // lies between the ring sectors out to those two radii.
+    const test::MeshCheck m = test::check_whole_mesh();
+    EXPECT_EQ(m.inverted, 0);
+    EXPECT_EQ(m.overused, 0);
+    EXPECT_EQ(m.open_inside, 0);
+    const double r22 = std::hypot(k.p[22].x, k.p[22].y);
+    EXPECT_GT(m.area, h * (r22 * r22 - inner * inner));
+    EXPECT_LT(m.area, h * (ry * ry - inner * inner));
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "base/numbers.h"
+#include "model/chains/ndchn_arc.h"
 #include "model/chains/ndchn_line.h"
 #include "model/geometry/construction_helpers.h"
 
@@ -283,6 +284,9 @@ class S4Builder {
   void slot_arc(S4Point a, S4Point b, S4Point c, float r, int count) {
     add({S4ChainKind::SlotArc, a, b, count, c, r});
   }
+  void centre_arc(S4Point a, S4Point b, S4Point c, float r, int count) {
+    add({S4ChainKind::Arc, a, b, count, c, r});
+  }
   void region(const S4Region& r) {
     S4Step s;
     s.region = true;
@@ -395,12 +399,14 @@ S4Layout s4_layout(const S4Dims& d, const S4Options& o, const S4Points& k,
   N(20) = count_at(dist(P(20), P(21)), 2.0f * o.fs * w);
   if (!late_bottom) b.line(P(20), P(21), N(20));
   float g2 = 0.0f;
+  int body_count = 0;
   if (divided) {
     pc = {P(12).x + 0.15f * (P(22).x - P(12).x), P(12).y + 0.15f * (P(22).y - P(12).y)};
     pb = {0.0f, pc.y};
     pd = on_ray(std::hypot(pc.x, pc.y), sn, cs);
     int kk = nint(0.3f * std::fabs(pc.y - P(13).y) / e);
     kk = kk <= 2 ? 3 : kk + 1;
+    body_count = kk;
     if (o.vertical && fr.t == 0.0f) b.line(P(13), pb, kk);
     b.line(P(12), pc, kk);
     if (nodes) {
@@ -510,8 +516,103 @@ S4Layout s4_layout(const S4Dims& d, const S4Options& o, const S4Points& k,
     }
   }
 
+  // Slot insulation: a strip under the wedge, along the flank and the corner and over the
+  // bottom, each a piece of the lining subregion.
+  S4Point top23 = P(23);
+  int lining_nodes = 0, flank_lining_nodes = 0;
+  S4Point p31, p38;
+  const float t = fr.t;
+  if (t > 0.0f && nodes) {
+    const bool two = o.layers == 2 && !o.vertical;
+    const float wf = w * f6;
+    p31 = {0.0f, P(13).y + s * t};
+    const S4Point p32{P(12).x - t, P(12).y + s * t};
+    lining_nodes = b.line_dist(p31, p32, wf);
+    b.line(p31, P(13), 2);
+    b.line(p32, P(12), 2);
+    S4Region strip{centroid(P(13), p31, P(12)), S4Role::Lining, "Insu"};
+    b.region(strip);
+    S4Point p21 = P(21), p37;
+    S4Region flank{{}, S4Role::Lining};
+    if (d.r1 < 1e-6f) {
+      const float a1 = std::atan2(P(20).y - P(21).y, P(20).x - P(21).x);
+      const float a2 = std::atan2(P(21).y - P(12).y, P(21).x - P(12).x);
+      const float bb = (kPi - (a2 - a1)) / 2.0f, cc = kPi - a2 - bb;
+      const float dd = s * t / std::sin(bb);
+      const S4Point p34{P(21).x - std::cos(cc) * dd, P(21).y + std::sin(cc) * dd};
+      if (two) {
+        const S4Point p33 = mid(p34, p32);
+        b.line(p32, p33, N(22));
+        b.line(p33, p34, N(22));
+        top23 = p33;
+        flank_lining_nodes = 2;
+      } else {
+        flank_lining_nodes = body_count + N(14) - 1;
+        b.line(p32, p34, flank_lining_nodes);
+      }
+      b.line(p34, P(21), 2);
+      p37 = p34;
+      flank.at = centroid(p34, p32, P(21));
+    } else {
+      const float q = t / d.r1;
+      const S4Point p36{P(22).x + (k.c.x - P(22).x) * q, P(22).y + (k.c.y - P(22).y) * q};
+      p37 = {P(21).x + (k.c.x - P(21).x) * q, P(21).y + (k.c.y - P(21).y) * q};
+      if (p37.x < t / 2.0f) {
+        p37.x = 0.0f;
+        p21.x = 0.0f;
+      }
+      S4Point a36 = p36;
+      const float r = dist(p36, p37);
+      if (r > 2.0f * t) {
+        if (s > 0.0f)
+          b.centre_arc(p36, p37, k.c, d.r1 - t, N(21));
+        else
+          b.centre_arc(p37, p36, k.c, d.r1 - t, N(21));
+      } else if (r > t / 2.0f) {
+        b.line(p36, p37, 2);
+      } else {
+        a36 = mid(p36, p37);
+        p37 = a36;
+      }
+      b.line(a36, P(22), 2);
+      b.line(p37, p21, 2);
+      // The corner piece, seeded at the first inner node of its middle arc.
+      const S4Point p43{P(22).x + 0.5f * (k.c.x - P(22).x) * q,
+                        P(22).y + 0.5f * (k.c.y - P(22).y) * q};
+      const S4Point p44{P(21).x + 0.5f * (k.c.x - P(21).x) * q,
+                        P(21).y + 0.5f * (k.c.y - P(21).y) * q};
+      const S4Point from = s > 0.0f ? p43 : p44, to = s > 0.0f ? p44 : p43;
+      S4Region corner{{}, S4Role::Lining};
+      arc_first_node(std::hypot(from.x, from.y), std::atan2(from.y, from.x),
+                     std::hypot(to.x, to.y), std::atan2(to.y, to.x), k.c.x, k.c.y,
+                     d.r1 - t / 2.0f, corner.at.x, corner.at.y, N(21));
+      b.region(corner);
+      const S4Point p34 = a36;
+      if (two) {
+        const S4Point p33 = mid(p34, p32);
+        b.line(p32, p33, N(22));
+        b.line(p33, p34, N(22));
+        flank.at = centroid(p32, p33, P(23));
+        top23 = p33;
+        flank_lining_nodes = 2;
+      } else {
+        flank_lining_nodes = body_count + N(14);
+        b.line(p32, p34, flank_lining_nodes);
+        flank.at = centroid(p32, p34, P(12));
+      }
+    }
+    b.region(flank);
+    p38 = {P(20).x, P(20).y - s * t};
+    if (std::fabs(P(20).x - p37.x) > 0.3f * t) {
+      lining_nodes = b.line_dist(p37, p38, wf);
+      b.line(p38, P(20), 2);
+      b.region({centroid(p38, P(20), p37), S4Role::Lining});
+    }
+  }
+
   // A half slot closed along the axis holds one coil side.
   if (o.vertical && nodes) {
+    if (t > 0.0f) b.line(p31, p38, flank_lining_nodes);
     const S4Point q{(P(12).x + P(20).x + P(13).x + P(22).x) / 4.0f,
                     (P(12).y + P(20).y + P(13).y + P(22).y) / 4.0f};
     b.region({q, S4Role::Winding});
@@ -537,13 +638,14 @@ S4Layout s4_layout(const S4Dims& d, const S4Options& o, const S4Points& k,
     float u = std::fabs(P(22).y - P(12).y) / 2.0f;
     std::vector<S4Point> centres;
     if (o.layers == 2) {
-      u = std::fabs(P(22).y - P(23).y) / 2.0f;
+      u = std::fabs(P(22).y - top23.y) / 2.0f;
       if (nodes) {
-        const S4Point axis{0.0f, P(23).y};
-        after.line(P(23), axis, N(12));
-        after.line({-P(23).x, P(23).y}, axis, N(12));
+        const S4Point axis{0.0f, top23.y};
+        const int across = t > 0.0f ? lining_nodes : N(12);
+        after.line(top23, axis, across);
+        after.line({-top23.x, top23.y}, axis, across);
       }
-      centres.push_back({0.0f, P(23).y + s * u});
+      centres.push_back({0.0f, top23.y + s * u});
     }
     if (nodes) {
       centres.push_back({0.0f, P(13).y + s * u});

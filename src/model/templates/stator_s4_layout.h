@@ -90,6 +90,7 @@ enum class S4ChainKind {
   Polar,      // radius and angle about the origin interpolated linearly from a to b
   ArcOrigin,  // arc about the origin, counter-clockwise from a to b
   SlotArc,    // corner arc about `centre` with `radius`, counter-clockwise from a to b
+  Arc,        // arc about `centre` with `radius`, counter-clockwise from a to b
 };
 
 struct S4Chain {
@@ -106,6 +107,7 @@ enum class S4Role {
   Tooth,    // teeth: opens `name` when given, else joins the tooth subregion
   Yoke,     // "StJo": opens `name` when given, else joins the yoke subregion
   Winding,  // winding area: meshed only, a coil reference point
+  Lining,   // slot insulation: opens `name` when given, else joins the lining subregion
 };
 
 struct S4Region {

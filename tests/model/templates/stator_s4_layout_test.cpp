@@ -269,6 +269,7 @@ struct S4Case {
   int q;
   std::vector<std::pair<int, float>> changes;  // par entry (1-based), value
   double ry = 0.0;                             // yoke radius when not the slot's own (m)
+  float lining_mm = 0.0f;                      // slot insulation asked for
 };
 
 S4Layout settle(const S4Case& c, S4Points& k) {
@@ -285,8 +286,11 @@ S4Layout settle(const S4Case& c, S4Points& k) {
   const float h = kPi / static_cast<float>(c.q), m = 0.5f * kPi / 180.0f;
   const S4Sizes z = s4_sizes(d.rb * m, o, d.hag, 0.0f);
   EXPECT_TRUE(s4_check_corner(d, z.w));
-  EXPECT_TRUE(s4_points(d, c.side, h, o.layers, 0.0f, k));
+  float kept = 0.0f;
+  const float t = c.side > 0.0f ? s4_insulation(c.lining_mm, d, par[12], kept) : 0.0f;
+  EXPECT_TRUE(s4_points(d, c.side, h, o.layers, t, k));
   S4Frame fr;
+  fr.t = t;
   fr.side = c.side;
   fr.h = h;
   fr.m = m;
@@ -317,6 +321,9 @@ void lay(const S4Chain& c) {
       break;
     case S4ChainKind::SlotArc:
       ndchn_slot_arc(r1, p1, r2, p2, c.centre.x, c.centre.y, c.radius, c.count, 0.0f);
+      break;
+    case S4ChainKind::Arc:
+      ndchn_arc(r1, p1, r2, p2, c.centre.x, c.centre.y, c.radius, c.count, 0.0f);
       break;
   }
 }
@@ -405,6 +412,11 @@ TEST_F(StatorS4HalfPitch, MirroredPitchFillsTheRingSector) {
       {"stator, sharp corner", 1.0f, 0, 1, 36, {{8, 0.0f}}},
       {"stator without yoke", 1.0f, 2, 1, 36, {{1, 140.0f}}, 0.075},
       {"stator, 12 slots (band built later)", 1.0f, 2, 1, 12, {}},
+      {"stator, two layers, lining", 1.0f, 2, 1, 36, {}, 0.0, 0.5f},
+      {"stator, one layer, lining", 1.0f, 0, 1, 36, {}, 0.0, 0.5f},
+      {"stator, sharp corner, lining", 1.0f, 2, 1, 36, {{8, 0.0f}}, 0.0, 0.5f},
+      {"stator, sharp corner, one layer, lining", 1.0f, 0, 1, 36, {{8, 0.0f}}, 0.0, 0.5f},
+      {"stator, begins in a slot, lining", 1.0f, 2, -1, 36, {}, 0.0, 0.5f},
   };
   for (const S4Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -412,12 +424,21 @@ TEST_F(StatorS4HalfPitch, MirroredPitchFillsTheRingSector) {
     start();
     S4Points k;
     const S4Layout l = settle(c, k);
+    int lining = 0;
     for (const S4Step& st : l.half) {
-      if (st.region)
-        EXPECT_LE(mesh(st.area), 0);
-      else
+      if (!st.region) {
         lay(st.chain);
+        continue;
+      }
+      if (st.area.role == S4Role::Lining) {
+        ++lining;
+        EXPECT_EQ(mesh(st.area), 0) << "lining at " << st.area.at.x << ", " << st.area.at.y;
+      } else {
+        EXPECT_LE(mesh(st.area), 0);
+      }
     }
+    // Under the wedge, along the flank (and round the corner), over the bottom.
+    EXPECT_EQ(lining, c.lining_mm == 0.0f ? 0 : (c.changes.empty() ? 4 : 3));
     ASSERT_EQ(store::save_wrkbuf_tmp(), 0);
     S4Point a = l.mirror_axis[0], b = l.mirror_axis[1];
     if (c.side < 0.0f) std::swap(a, b);

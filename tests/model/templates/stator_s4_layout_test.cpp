@@ -340,6 +340,56 @@ int mesh(const S4Region& r) {
   return status;
 }
 
+// The sector corners sit at the sector ends (shifted by half a pitch when the sector begins
+// in a slot), on the band's inner radius and the yoke; a rotor lists them from the yoke. The
+// coil reference points lie in the winding layers, the opening's layer first.
+TEST(StatorS4Layout, CornersAndCoilReferencePoints) {
+  struct Case {
+    const char* name;
+    float side, layers_par, nodedist_par;
+    float shift;            // of the sector ends, in half pitches
+    std::array<float, 4> radii;  // of corners 1..4
+    int coils;
+  };
+  const float band = 0.06f - 0.0005f;
+  const Case cases[] = {
+      {"stator, two layers", 1.0f, 2, 1, 0.0f, {band, 0.1f, 0.1f, band}, 2},
+      {"stator, one layer", 1.0f, 0, 1, 0.0f, {band, 0.1f, 0.1f, band}, 1},
+      {"stator, begins in a slot", 1.0f, 2, -1, -1.0f, {band, 0.1f, 0.1f, band}, 2},
+      {"rotor, two layers", -1.0f, 2, 1, 0.0f, {0.02f, 0.0605f, 0.0605f, 0.02f}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    S4Points k;
+    const S4Layout l = settle({c.name, c.side, c.layers_par, c.nodedist_par, 36, {}}, k);
+    const float h = kPi / 36.0f;
+    for (int i = 0; i < 4; ++i) {
+      const S4Point p = l.corners[static_cast<std::size_t>(i)];
+      const float want = kPi / 2.0f + (i < 2 ? -h : h) + c.shift * h;
+      EXPECT_NEAR(std::atan2(p.y, p.x), want, 1e-5f) << "corner " << i + 1;
+      EXPECT_NEAR(std::hypot(p.x, p.y), c.radii[static_cast<std::size_t>(i)], 1e-6f)
+          << "corner " << i + 1;
+    }
+    ASSERT_EQ(static_cast<int>(l.coil_points.size()), c.coils);
+    const float top = k.p[13].y, bottom = k.p[22].y;
+    if (c.nodedist_par < 0.0f) {  // side by side: the two halves of the slot
+      const S4Point q = l.coil_points[0];
+      EXPECT_GT(q.x, 0.0f);
+      EXPECT_FLOAT_EQ(l.coil_points[1].x, -q.x);
+      EXPECT_FLOAT_EQ(l.coil_points[1].y, q.y);
+      EXPECT_GT(c.side * (q.y - top), 0.0f);
+      EXPECT_LT(c.side * (q.y - bottom), 0.0f);
+      continue;
+    }
+    float previous = top;
+    for (const S4Point& q : l.coil_points) {
+      EXPECT_GT(c.side * (q.y - previous), 0.0f);
+      EXPECT_LT(c.side * (q.y - bottom), 0.0f);
+      previous = q.y;
+    }
+  }
+}
+
 class StatorS4HalfPitch : public test::TemplateFixture {
  protected:
   void start() {

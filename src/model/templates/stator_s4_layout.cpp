@@ -695,3 +695,42 @@ S4Layout s4_layout(const S4Dims& d, const S4Options& o, const S4Points& k,
 }
 
 }  // namespace quelm::model
+
+namespace quelm::model {
+
+S4Pitch s4_pitch(int total, int generated, float total_real) {
+  S4Pitch p;
+  const int q = total != 0 ? total : nint(total_real);
+  if (q < 1) return p;
+  p.q = q;
+  p.generated = std::min(q, generated);
+  p.total_word = q;
+  if (q <= 1) {
+    p.total_word = 2;
+    p.pitch = kPi;
+    p.h = kPi / 2.0f;
+  } else {
+    p.pitch = 2.0f * kPi / static_cast<float>(q);
+    p.h = p.pitch / 2.0f;
+  }
+  return p;
+}
+
+float s4_start_angle(float ref_deg, float h, bool begins_in_slot) {
+  return (ref_deg - 90.0f) * kPi / 180.0f + h + (begins_in_slot ? h : 0.0f);
+}
+
+float s4_airgap_step(float computed, float preset, int lcm) {
+  float m = preset != 0.0f ? std::min(preset, computed) : computed;
+  if (lcm > 0) m = std::min(m, 2.0f * kPi / (12.0f * static_cast<float>(lcm)));
+  return m;
+}
+
+int s4_element_limit(int elements_at_start) { return elements_at_start < 10 ? 24500 : 52500; }
+
+float s4_coarser_nodedist(float nodedist_par, float f) {
+  const float next = f > 2.5f ? f + 0.5f : f + 0.25f;
+  return nodedist_par < 0.0f ? -next : next;
+}
+
+}  // namespace quelm::model

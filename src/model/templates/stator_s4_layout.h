@@ -154,3 +154,33 @@ S4Layout s4_layout(const S4Dims& d, const S4Options& o, const S4Points& k,
                    const std::array<int, 24>& counts, const S4Sizes& z, const S4Frame& fr);
 
 }  // namespace quelm::model
+
+namespace quelm::model {
+
+// Slot count and pitch: Q = ipar(1), or gpar(1) rounded when ipar(1) is 0 (0 = refused);
+// n = min(Q, ipar(2)); a single slot is built as one pitch of two slots (pitch pi).
+struct S4Pitch {
+  int q = 0;             // 0: no slots
+  int generated = 0;
+  int total_word = 0;    // the slot total the counts record keeps (2 for a single slot)
+  float pitch = 0.0f, h = 0.0f;
+};
+S4Pitch s4_pitch(int total, int generated, float total_real);
+
+// The start angle of the local frame: (gpar(3) - 90) pi / 180 + h, plus h when the sector
+// begins in a slot middle.
+float s4_start_angle(float ref_deg, float h, bool begins_in_slot);
+
+// The air-gap angle step: the smaller of the preset (0 = none) and the computed step, and at
+// most 2 pi / (12 lcm) so that every position step of the multi-position calculation falls
+// on a node.
+float s4_airgap_step(float computed, float preset, int lcm);
+
+// The element limit of the finished part: 24500 on an (almost) empty model, else 52500.
+int s4_element_limit(int elements_at_start);
+
+// The next coarser relative node distance after an over-limit pass, with the sign of par(14):
+// + 0.5 above 2.5, else + 0.25, from the settled distance f.
+float s4_coarser_nodedist(float nodedist_par, float f);
+
+}  // namespace quelm::model

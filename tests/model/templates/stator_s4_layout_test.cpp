@@ -260,6 +260,51 @@ TEST(StatorS4Layout, BoreArcsCarryTheAirGapNodesOfTheHalfPitch) {
   }
 }
 
+TEST(StatorS4Layout, SlotCountsAndPitch) {
+  struct Case {
+    int total, generated;
+    float total_real;
+    int q, n, word;
+    float pitch;
+  };
+  const Case cases[] = {
+      {36, 4, 0.0f, 36, 4, 36, 2.0f * kPi / 36.0f},
+      {0, 4, 36.4f, 36, 4, 36, 2.0f * kPi / 36.0f},  // the real count, rounded
+      {12, 20, 0.0f, 12, 12, 12, 2.0f * kPi / 12.0f},  // never more than the total
+      {1, 1, 0.0f, 1, 1, 2, kPi},                      // one slot: a pitch of two
+      {0, 1, 0.4f, 0, 0, 0, 0.0f},                     // no slots
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.total << " / " << c.total_real);
+    const S4Pitch p = s4_pitch(c.total, c.generated, c.total_real);
+    EXPECT_EQ(p.q, c.q);
+    EXPECT_EQ(p.generated, c.n);
+    EXPECT_EQ(p.total_word, c.word);
+    EXPECT_FLOAT_EQ(p.pitch, c.pitch);
+    EXPECT_FLOAT_EQ(p.h, c.pitch / 2.0f);
+  }
+  // The reference angle is the start of the sector: the slot axis lies half a pitch on, a
+  // whole pitch when the sector begins in a slot.
+  const float h = kPi / 36.0f;
+  EXPECT_NEAR(s4_start_angle(90.0f, h, false), h, 1e-7f);
+  EXPECT_NEAR(s4_start_angle(30.0f, h, true), -kPi / 3.0f + 2.0f * h, 1e-6f);
+}
+
+TEST(StatorS4Layout, AirGapStepLimitAndCoarserNodeDistance) {
+  const float computed = 0.01f;
+  EXPECT_FLOAT_EQ(s4_airgap_step(computed, 0.0f, 1), computed);
+  EXPECT_FLOAT_EQ(s4_airgap_step(computed, 0.004f, 1), 0.004f);  // a finer preset wins
+  EXPECT_FLOAT_EQ(s4_airgap_step(computed, 0.02f, 1), computed);
+  // Many position steps: every step of the rotation on a node.
+  EXPECT_FLOAT_EQ(s4_airgap_step(computed, 0.0f, 72), 2.0f * kPi / (12.0f * 72.0f));
+  EXPECT_EQ(s4_element_limit(0), 24500);
+  EXPECT_EQ(s4_element_limit(9), 24500);
+  EXPECT_EQ(s4_element_limit(10), 52500);
+  EXPECT_FLOAT_EQ(s4_coarser_nodedist(0.2f, 1.0f), 1.25f);  // from the settled distance
+  EXPECT_FLOAT_EQ(s4_coarser_nodedist(-2.5f, 2.5f), -2.75f);
+  EXPECT_FLOAT_EQ(s4_coarser_nodedist(3.0f, 3.0f), 3.5f);
+}
+
 // A settled layout of the slot for a side, a layer setting and a slot count, as the template
 // derives it (air-gap step half a degree).
 struct S4Case {

@@ -16,7 +16,7 @@
 #include "model/templates/template_fixture.h"
 
 namespace quelm::model {
-namespace {
+namespace band_layers_test {
 
 constexpr float kTwoPi = 2.0f * 3.1415927f;
 
@@ -176,5 +176,5 @@ TEST_F(AirgapBandLayers, FewNodesOrANegativeWidthBuildNothing) {
   }
 }
 
-}  // namespace
+}  // namespace band_layers_test
 }  // namespace quelm::model

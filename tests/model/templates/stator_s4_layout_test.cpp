@@ -19,7 +19,7 @@
 #include "store/buffers/work_buffer_tmp.h"
 
 namespace quelm::model {
-namespace {
+namespace s4_layout_test {
 
 // A semi-closed slot with a rounded bottom: DO 200, H 15, H1 0.8, H2 1.5, H3 2, H4 3, DI 120,
 // R1 1, SW 2.5, B1 4, B2 5, B3 6 (mm), two layers, node distance 1, band 0.5 mm.
@@ -570,5 +570,5 @@ TEST_F(StatorS4HalfPitch, MirroredPitchFillsTheRingSector) {
   }
 }
 
-}  // namespace
+}  // namespace s4_layout_test
 }  // namespace quelm::model

@@ -87,7 +87,7 @@ namespace quelm::model {
 
 enum class S4ChainKind {
   Line,       // straight, `count` nodes
-  Polar,      // radius and angle about the origin interpolated linearly from a to b
+  Polar,      // straight, first interval half as long (`ndchn_line_half_first`)
   ArcOrigin,  // arc about the origin, counter-clockwise from a to b
   SlotArc,    // corner arc about `centre` with `radius`, counter-clockwise from a to b
   Arc,        // arc about `centre` with `radius`, counter-clockwise from a to b

@@ -9,6 +9,7 @@
 #include "base/numbers.h"
 #include "model/chains/ndchn_arc.h"
 #include "model/chains/ndchn_line.h"
+#include "model/chains/ndchn_variants.h"
 #include "model/db/point_search.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/geometry/window_extent.h"
@@ -354,13 +355,11 @@ void lay(const S4Chain& c) {
     case S4ChainKind::Line:
       ndchn_line(c.a.x, c.a.y, bx, by, c.count, 0.0f);
       break;
-    case S4ChainKind::Polar:  // the same nodes laid counter-clockwise
-      if (p2 < p1) {
-        std::swap(r1, r2);
-        std::swap(p1, p2);
-      }
-      ndchn_arc_center(r1, p1, r2, p2, c.count, 0.0f);
+    case S4ChainKind::Polar: {
+      int count = c.count;
+      ndchn_line_half_first(c.a.x, c.a.y, bx, by, count, 0.0f);
       break;
+    }
     case S4ChainKind::ArcOrigin:
       ndchn_arc_center(r1, p1, r2, p2, c.count, 0.0f);
       break;

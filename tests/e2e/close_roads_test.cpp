@@ -14,14 +14,18 @@
 namespace quelm::test {
 namespace {
 
-// The C-core of the examples solved six times over, each solution announced in the log.
+// The C-core of the examples solved in six rounds, each announced in the log. From the third
+// round on, a round is a thousand solutions: the signal sent when the third starts always
+// finds the run inside a solution, however late it arrives on a loaded machine.
 std::string six_solutions() {
   std::string script = read_file(std::string(QUELM_SOURCE_DIR) + "/examples/c_core.qsl");
   const std::size_t solve = script.find("local passes = calc_field_single");
   script = script.substr(0, solve) +
            "for i = 1, 6 do\n"
            "  print('start ' .. i)\n"
-           "  calc_field_single({maxit = 4, maxcop = 0.05, permode = 'reset'})\n"
+           "  for k = 1, (i >= 3 and 1000 or 1) do\n"
+           "    calc_field_single({maxit = 4, maxcop = 0.05, permode = 'reset'})\n"
+           "  end\n"
            "  print('done ' .. i)\n"
            "end\n";
   const std::size_t name = script.find("new_model_force('c_core'");

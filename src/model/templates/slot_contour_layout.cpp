@@ -54,6 +54,12 @@ class Builder {
   }
   // About the origin; laid counter-clockwise (radius interpolated when the radii differ).
   void arc0(S3Pt a, S3Pt b, int n, bool nodes_only = false) {
+    // A radial chain is a straight line: laid as one, it cannot turn the wrong way round when
+    // the two angles differ in their last digit.
+    if (std::fabs(std::atan2(b.y, b.x) - std::atan2(a.y, a.x)) < 1e-5f) {
+      line(a, b, n, nodes_only);
+      return;
+    }
     if (std::atan2(b.y, b.x) < std::atan2(a.y, a.x)) std::swap(a, b);
     push({S3Kind::arc_origin, a, b, n, 0.0f, {}, 0.0f, nodes_only});
   }
@@ -124,8 +130,10 @@ S3Stop s3_dims(const TplPar& par, int q, int n, float rotor_gap_radius, S3Dims& 
   if (d.h2 <= 0.0f || d.h1 > d.h2) d.h2 = d.h1 + d.r1;
   if (d.hs <= 0.0f) return S3Stop::no_height;
   if (d.h1 == 0.0f) {
+    // A closed slot: the iron bridges the opening.
     d.closed = true;
     d.r1 = 0.0f;
+    d.b0 = 0.0f;
     d.h1 = d.h2 = 0.1f * d.hs;
   }
   // The side follows from the two diameters; a negative yoke diameter (slot only) by magnitude.
@@ -458,6 +466,7 @@ void node_counts(const S3Dims& d, const S3Density& dn, S3Layout& lay) {
   // pitch, also after the opening arc was raised to its least count: the copies and the
   // air-gap band then meet node for node.
   n[2] = std::max(3, (dn.m + 1) - n[1] + 1);
+  if (same(p[1], p[2])) n[2] = dn.m + 1;  // no opening: the tooth face takes all of them
 }
 
 // The slot lining along the wall (stator, nodes built): sets P31..P38 and builds its pieces.
@@ -705,8 +714,9 @@ S3Layout s3_layout(const S3Dims& d, const S3Density& dn, bool nodes, bool nonlin
   if (d.closed && nodes) {
     b.line(p[2], p[5], n[3]);
     b.line(p[1], p[8], n[3]);
-    b.arc0(p[5], p[8], n[1]);
-    b.region(centroid(p[1], p[2], p[8]), S3Role::air);
+    // The slot head already runs from P5 to P8 when the fillet and the opening have vanished.
+    if (!(same(p[6], p[5]) && same(p[7], p[8]))) b.arc0(p[5], p[8], n[1]);
+    b.region(centroid(p[1], p[5], p[8]), S3Role::air);
   }
   // Lower fillet.
   const bool lower = d.r2 > 0.0f && !same(p[22], p[21]);
@@ -751,8 +761,9 @@ S3Layout s3_layout(const S3Dims& d, const S3Density& dn, bool nodes, bool nonlin
         const S3Pt o16{p[16].x * k, p[16].y * k}, o21{q21.x * k, q21.y * k}, o17{0.0f, ro};
         b.arc0(o16, o21, lay.n_y);
         b.arc0(o21, o17, n[20]);
+        // One layer over the half pitch, closed by the short radial chains at the tooth centre
+        // line and at the slot axis.
         b.line(p[16], o16, 2);
-        b.line(q21, o21, 2);
         b.line(p[17], o17, 2);
       }
     } else {
@@ -795,9 +806,6 @@ S3Layout s3_layout(const S3Dims& d, const S3Density& dn, bool nodes, bool nonlin
       const float rm = d.ry + lay.e / 2.0f;
       const float a22 = angle_from_axis(p[22]);
       b.region({rm * std::sin(a22), rm * std::cos(a22)}, S3Role::outside, "outside", 7);
-      // The layer over the slot, closed by the slot axis, belongs to the same subregion.
-      const float a = angle_from_axis(q21) / 2.0f;
-      b.region({rm * std::sin(a), rm * std::cos(a)}, S3Role::outside, "outside", 7);
     }
   }
   if (face_built && d.h1 > 0.0f && d.h2 > 0.0f && b0 != 0.0f && !d.closed) {
@@ -876,7 +884,9 @@ S3Layout s3_layout(const S3Dims& d, const S3Density& dn, bool nodes, bool nonlin
   }
   const float delta = d.from_slot ? d.alpha : 0.0f;
   const float a1 = kPi / 2.0f - d.alpha - delta, a2 = kPi / 2.0f + d.alpha - delta;
-  const float ro = d.ry + s * e;
+  // Without a yoke the pitch ends on the slot end: at the tooth centre lines (P16) when the
+  // sector begins at a tooth centre, on the slot axes (P20) when it begins at a slot centre.
+  const float ro = d.yoke ? d.ry + s * e : radius_of(d.from_slot ? p[20] : p[16]);
   auto at = [](float rad, float ang) { return S3Pt{rad * std::cos(ang), rad * std::sin(ang)}; };
   if (d.stator()) {
     lay.corners = {at(r, a1), at(ro, a1), at(ro, a2), at(r, a2)};

@@ -222,13 +222,22 @@ TEST_F(SlotGeneratorS3, ThinLiningIsRaisedAndFollowsTheSlotWall) {
 }
 
 TEST_F(SlotGeneratorS3, AModelOverTheLimitIsRebuiltCoarser) {
-  S3Call c;
-  c.par[10] = 0.2f;
-  c.par[14] = 0.5f;  // a thin band: a fine air-gap step
-  c.run();
-  ASSERT_EQ(c.ierr, 0) << (messages.empty() ? "" : messages.front());
-  EXPECT_GT(c.par[10], 0.2f) << get_numel();
-  EXPECT_LE(get_numel(), 24500);
+  // A shallow slot under a thin band: the fine air-gap step and the finest slot mesh give more
+  // than 24500 elements; one step coarser (0.5 + 0.25) fits. The caller sees the coarser
+  // distance with the sign that says where the sector begins.
+  for (float k : {0.2f, -0.2f}) {
+    fresh();
+    S3Call c;
+    c.par[0] = 140.0f;
+    c.par[2] = 6.0f;
+    c.par[10] = k;
+    c.par[14] = 0.6f;
+    c.run();
+    ASSERT_EQ(c.ierr, 0) << k << (messages.empty() ? "" : messages.front());
+    EXPECT_FLOAT_EQ(c.par[10], k > 0.0f ? 0.75f : -0.75f) << get_numel();
+    EXPECT_LE(get_numel(), 24500) << k;
+    EXPECT_GT(get_numel(), 0) << k;
+  }
 }
 
 }  // namespace slot_generator_s3_test

@@ -128,6 +128,16 @@ struct S3Run {
   bool check(TplPar& par, const TplIpar& ipar) {
     if (s3_dims(par, ipar[0], ipar[1], 0.0f, d) != S3Stop::none) return false;
     if (d.h2_raised) par[4] = d.h2 * 1000.0f;
+    // The slot as given (millimetres, degrees) goes with the model.
+    TplParamRec& rec = *state().model.tpl_params;
+    rec.slot_height = par[2];
+    rec.slot_h1 = par[3];
+    rec.slot_h2 = par[4];
+    rec.slot_width = par[5];
+    rec.slot_r1 = par[6];
+    rec.slot_r2 = par[7];
+    rec.tot_num_sl = ipar[0];
+    rec.num_sl_gen = ipar[1];
     TplGeomState& tpl = ndchn_state().tpl;
     float stored = 0.0f;
     d.t_ins = s3_lining(tpl.slot_indul[0], d, stored);
@@ -274,7 +284,10 @@ void nodechain_s3(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
   spec.set_full_circle = true;
   TplHooks hooks;
   hooks.intake = [&run](const TplPar& p) { return run.intake(p); };
-  hooks.check = [&run, &ipar](TplPar& p, const TplFrameContext&) { return run.check(p, ipar); };
+  hooks.check = [&run, &ipar, &gpar](TplPar& p, const TplFrameContext&) {
+    state().model.tpl_params->zeroangl = gpar[2];
+    return run.check(p, ipar);
+  };
   hooks.start_angle = [&run](const TplGpar& g, const TplFrameContext&) {
     const double alpha = run.d.alpha;
     return (g[2] - 90.0) * kPiDouble / 180.0 + alpha + (run.d.from_slot ? alpha : 0.0);

@@ -94,6 +94,11 @@ TEST_F(SlotGeneratorS3, ARunWritesTheSummaryAndTheCoilPoint) {
   EXPECT_TRUE(log->summary.starts_with(" Airgap mesh width: ")) << log->summary;
   EXPECT_EQ(log->summary.size(), 80u);
   EXPECT_EQ(control().model_part_idx, 1);
+  const TplParamRec& rec = *state().model.tpl_params;
+  EXPECT_EQ(rec.slot_height, 20.0f);
+  EXPECT_EQ(rec.slot_width, 3.0f);
+  EXPECT_EQ(rec.tot_num_sl, 36);
+  EXPECT_EQ(rec.num_sl_gen, 36);
   // One winding region per slot: its point halfway up the slot on the first slot axis (5 deg).
   const CoilRefPoints& refs = windings().coil_ref_points;
   EXPECT_EQ(ndchn_state().tpl.coil_ref_count, 1);

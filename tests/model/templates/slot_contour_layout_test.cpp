@@ -358,6 +358,20 @@ TEST(SlotContourLayoutTest, ToothFaceCircle) {
   }
 }
 
+TEST(SlotContourLayoutTest, ClosedSlotHasNoOpening) {
+  TplPar par = straight_slot();
+  par[3] = 0.0f;  // no opening height
+  const Settled s = settle(par);
+  ASSERT_TRUE(s.d.closed);
+  EXPECT_EQ(s.d.b0, 0.0f);
+  EXPECT_FLOAT_EQ(s.d.h1, 0.002f);
+  // The tooth face takes every bore node of the half pitch; the bridge over the slot is meshed
+  // on its own (no subregion), no opening region.
+  EXPECT_EQ(s.lay.nc[2], s.dn.m + 1);
+  EXPECT_EQ(count_role(s.lay.regions, S3Role::air), 1);
+  EXPECT_EQ(count_role(s.lay.regions, S3Role::slot), 0);
+}
+
 TEST(SlotContourLayoutTest, LayerCodesGiveTheirWindingRegions) {
   struct Case {
     float code, nodedist;

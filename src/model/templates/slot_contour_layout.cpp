@@ -519,7 +519,7 @@ void lining(const S3Dims& d, const S3Density& dn, S3Layout& lay, Builder& b) {
     } else {
       b.line(p[34], p[5], 2);
       b.fillet(p[33], p[34], c1, d.r1 - t, n[5]);
-      // A point inside the piece: on the arc a quarter lining in from the wall, midway.
+      // A point inside the piece: halfway through the lining, midway along the fillet.
       const float a = std::atan2(p[33].y - c1.y, p[33].x - c1.x);
       const float e = std::atan2(p[34].y - c1.y, p[34].x - c1.x);
       const float rr = d.r1 - t / 2.0f;

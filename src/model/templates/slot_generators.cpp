@@ -13,6 +13,8 @@
 #include "base/numbers.h"
 #include "base/program_state.h"
 #include "model/chains/ndchn_state.h"
+#include "model/db/db_elements.h"
+#include "model/templates/airgap_band_layers.h"
 #include "model/templates/rotor_fc2_template.h"
 #include "model/templates/slot_contour_layout.h"
 #include "model/templates/template_airgap.h"
@@ -72,6 +74,7 @@ struct S3Run {
   S3Layout lay;
   float c_step = 0.0f;
   int coarsenings = 0;
+  bool band = false;  // this part lays the air-gap band
   bool tooth_opened = false, yoke_opened = false, lining_opened = false, outside_opened = false;
 
   TplArea area(const S3Region& r) {
@@ -115,6 +118,8 @@ struct S3Run {
   }
 
   TplIntake intake(const TplPar&) const {
+    // An empty model takes a band again.
+    if (get_numel() <= 2) ndchn_state().tpl.airgap_band_off = 0;
     TplIntake in;
     in.yoke_radius = d.ry;
     in.airgap_radius = d.r;
@@ -143,6 +148,7 @@ struct S3Run {
     d.t_ins = s3_lining(tpl.slot_indul[0], d, stored);
     if (d.stator() && tpl.slot_indul[0] > 0.0f) tpl.slot_indul = {stored, stored};
     tpl.slot_insul_thick = d.t_ins;
+    band = tpl.airgap_band_off == 0 && d.band;
     s3_limit_opening(d);
     return true;
   }
@@ -213,8 +219,30 @@ struct S3Run {
     refs.y_first[1] = refs.y[1];
     tpl.coil_ref_count = static_cast<std::int32_t>(lay.coil_refs.size());
     tpl.period_bcond_kind = ctx.generated == ctx.total ? 100 : 0;
-    // The air-gap band of the slot generators is laid by its own routine once it is available;
-    // until then the part leaves the band to the join.
+    if (band && ctx.nodes) lay_band(ctx);
+    // A part built without a band of its own leaves none to the next one either.
+    if (tpl.airgap_band_flags[1] == 0) tpl.airgap_band_off = 1;
+  }
+
+  // The band in front of the generated slots, from the bore 1.5 band heights into the air gap
+  // (outward for a rotor); the element order of the air gap is taken as first order here.
+  void lay_band(const TplFrameContext& ctx) const {
+    TplGeomState& tpl = ndchn_state().tpl;
+    MachineParam& machine = *state().base.machine;
+    const float delta = d.from_slot ? d.alpha : 0.0f;
+    float r1 = d.r, r2 = d.r - 1.5f * d.s * d.h;
+    float phi1 = kPi / 2.0f - d.alpha;
+    float phi2 = kPi / 2.0f + d.alpha + static_cast<float>(d.n - 1) * d.tau;
+    float w = dn.hb, rm = machine.fc_radius, a = d.s, b = dn.step;
+    float c = static_cast<float>(ctx.start_angle) - delta, e = 1.0f;
+    int n = dn.n_ag, mode = 0, k1 = control().mesh_order_setting, k2 = 0;
+    airgap_band_layers(r1, r2, phi1, phi2, w, n, mode, rm, a, b, c, e, k1, k2);
+    machine.fc_radius = rm;
+    control().mesh_order_setting = k1;
+    if (dn.hb > 0.0f) {
+      tpl.airgap_band_off = 1;
+      tpl.airgap_band_flags[0] = tpl.airgap_band_flags[1] = 1;
+    }
   }
 
   // A coarser relative node distance for the next pass: +0.25, +0.35 above 2, keeping the sign

@@ -8,6 +8,7 @@
 #include "base/control_state.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
+#include "model/airgap/airgap_join.h"
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_elements.h"
 #include "model/db/model_db.h"
@@ -30,16 +31,20 @@ struct S3Call {
   void run() { nodechain_s3(par, gpar, ipar, ierr); }
 };
 
-// The largest node radius of the model.
-double outer_node_radius() {
+// The largest and the smallest node radius of the model.
+double node_radius(bool largest) {
   const NodTable& t = db().nod_table;
-  double r = 0.0;
+  double r = largest ? 0.0 : 1e9;
   for (int k = 1; k <= t.hwm; ++k) {
     const auto u = static_cast<std::size_t>(k);
-    if (t.flag[u] == 1) r = std::max(r, std::hypot(static_cast<double>(t.x[u]), t.y[u]));
+    if (t.flag[u] != 1) continue;
+    const double q = std::hypot(static_cast<double>(t.x[u]), t.y[u]);
+    r = largest ? std::max(r, q) : std::min(r, q);
   }
   return r;
 }
+double outer_node_radius() { return node_radius(true); }
+double inner_node_radius() { return node_radius(false); }
 
 // Area of the elements whose subregion carries the name (first four characters).
 double subregion_area(const char* name) {
@@ -80,10 +85,14 @@ TEST_F(SlotGeneratorS3, StraightSlotsFillTheRingFromBoreToOuterLayer) {
   c.run();
   ASSERT_EQ(c.ierr, 0);
   EXPECT_TRUE(messages.empty()) << messages.front();
-  const double r = 0.06, ro = outer_node_radius();
+  // The air-gap band lies in front of the bore, less than a band height deep.
+  const double r = inner_node_radius(), ro = outer_node_radius();
+  EXPECT_LT(r, 0.06);
+  EXPECT_GT(r, 0.059);
+  EXPECT_TRUE(ndchn_state().tpl.airgap_band_flags[0] == 1);
   EXPECT_GT(ro, 0.1);
   EXPECT_LT(ro, 0.105);  // a layer of a sixth of the yoke height beside the tooth
-  // The ring between the two polygons that the element edges follow.
+  // The ring between the two polygons that the element edges follow, band included.
   test::expect_sound_mesh(kPiDouble * (ro * ro - r * r), 2e-3);
 }
 
@@ -151,7 +160,7 @@ TEST_F(SlotGeneratorS3, ShapeVariantsBuildASoundMesh) {
     c.run();
     ASSERT_EQ(c.ierr, 0) << k.what << (messages.empty() ? "" : messages.front());
     EXPECT_TRUE(messages.empty()) << k.what << ": " << messages.front();
-    const double r = 0.06, ro = outer_node_radius();
+    const double r = inner_node_radius(), ro = outer_node_radius();
     const test::MeshCheck m = test::check_whole_mesh();
     EXPECT_EQ(m.inverted, 0) << k.what;
     EXPECT_EQ(m.overused, 0) << k.what;
@@ -207,7 +216,11 @@ TEST_F(SlotGeneratorS3, RotorOpensItsSlotsOutwardWithoutLining) {
   EXPECT_EQ(subregion_area("insu"), 0.0);
   EXPECT_GT(subregion_area("RoZa"), 0.0);
   EXPECT_GT(subregion_area("RoJo"), 0.0);
-  test::expect_sound_mesh(kPiDouble * (0.06 * 0.06 - 0.02 * 0.02), 2e-3);
+  // The band lies outside the rotor's bore.
+  const double ro = outer_node_radius();
+  EXPECT_GT(ro, 0.06);
+  EXPECT_LT(ro, 0.061);
+  test::expect_sound_mesh(kPiDouble * (ro * ro - 0.02 * 0.02), 2e-3);
 }
 
 TEST_F(SlotGeneratorS3, ThinLiningIsRaisedAndFollowsTheSlotWall) {
@@ -223,7 +236,8 @@ TEST_F(SlotGeneratorS3, ThinLiningIsRaisedAndFollowsTheSlotWall) {
   const double expected = 36 * 2 * half * 1e-3 * 0.0005;
   // The inner corners of the lining take some t^2 off the wall length times t.
   EXPECT_NEAR(subregion_area("insu"), expected, 0.08 * expected);
-  test::expect_sound_mesh(kPiDouble * (std::pow(outer_node_radius(), 2) - 0.06 * 0.06), 2e-3);
+  test::expect_sound_mesh(
+      kPiDouble * (std::pow(outer_node_radius(), 2) - std::pow(inner_node_radius(), 2)), 2e-3);
 }
 
 TEST_F(SlotGeneratorS3, AModelOverTheLimitIsRebuiltCoarser) {
@@ -236,13 +250,34 @@ TEST_F(SlotGeneratorS3, AModelOverTheLimitIsRebuiltCoarser) {
     c.par[0] = 140.0f;
     c.par[2] = 6.0f;
     c.par[10] = k;
-    c.par[14] = 0.6f;
+    c.par[14] = -0.6f;  // no band: the limit is on the slotted part
     c.run();
     ASSERT_EQ(c.ierr, 0) << k << (messages.empty() ? "" : messages.front());
     EXPECT_FLOAT_EQ(c.par[10], k > 0.0f ? 0.75f : -0.75f) << get_numel();
     EXPECT_LE(get_numel(), 24500) << k;
     EXPECT_GT(get_numel(), 0) << k;
   }
+}
+
+TEST_F(SlotGeneratorS3, StatorThenRotorShareTheStepAndOneBandAndJoin) {
+  S3Call stator;
+  stator.run();
+  ASSERT_EQ(stator.ierr, 0);
+  const float step = ndchn_state().tpl.airgap_angle_step;
+  const int after_stator = get_numel();
+  // The stator's band closes the way to a second one.
+  EXPECT_EQ(ndchn_state().tpl.airgap_band_off, 1);
+  S3Call rotor;
+  rotor.par = {40, 117, 15, 1, 3, 2, 0, 0, 4, 4, 1, 0, 0, 1, 1, 0, 0};
+  rotor.run();
+  ASSERT_EQ(rotor.ierr, 0) << (messages.empty() ? "" : messages.front());
+  EXPECT_EQ(control().model_part_idx, 2);
+  EXPECT_EQ(ndchn_state().tpl.airgap_angle_step, step);
+  EXPECT_GT(get_numel(), after_stator);
+  std::string msg;
+  int status = -1;
+  join_airgap_models(msg, status, 80);
+  EXPECT_EQ(status, 0) << msg;
 }
 
 }  // namespace slot_generator_s3_test

@@ -731,8 +731,20 @@ S3Layout s3_layout(const S3Dims& d, const S3Density& dn, bool nodes, bool nonlin
       b.line(p[19], p[21], n[10]);
     }
   }
-  // Slot end.
-  if (d.top >= 2.0f || d.top_cut) {
+  // Slot end. Without a yoke it is the outer boundary of the slot: when nothing divides the
+  // slot along its axis before the mirror, the end is laid across the whole slot after the
+  // mirror, so that the half pitch has no open chain hanging at the axis.
+  const bool straight_end = d.top >= 2.0f || d.top_cut;
+  const bool axis_divided = d.from_slot || d.layers == 1 || d.layers == 3;
+  const bool end_across = !d.yoke && !axis_divided && !same(p[21], p[20]) && d.t_ins <= 0.0f;
+  if (end_across) {
+    S3Chain c;
+    c.kind = straight_end ? S3Kind::line : S3Kind::arc_origin;
+    c.a = p[21];
+    c.b = {-p[21].x, p[21].y};
+    c.nodes = 2 * n[20] - 1;
+    lay.across.push_back(c);
+  } else if (straight_end) {
     b.line(p[21], p[20], n[20]);
   } else {
     b.arc0(p[21], p[20], n[20]);

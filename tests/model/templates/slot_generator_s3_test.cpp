@@ -152,6 +152,8 @@ TEST_F(SlotGeneratorS3, ShapeVariantsBuildASoundMesh) {
       {"horizontal layers", {{12, 2.0f}}, true},
       {"four layers", {{12, 3.0f}}, true},
       {"tooth-face circle", {{16, 40.0f}}, false},
+      {"slot to the outer circle", {{1, 160.0f}, {14, 0.0f}}, true},
+      {"slot to the outer circle, divided", {{1, 160.0f}, {14, 0.0f}, {12, 1.0f}}, true},
   };
   for (const Case& k : cases) {
     fresh();

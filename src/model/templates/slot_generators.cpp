@@ -1,22 +1,286 @@
-// The two general slot generators in their least form: they take the part's history slot from
-// the relation of the diameters, record the call and report that the geometry cannot be built
-// yet.
+// The general slot generator runs on the template frame: the slot contour layout gives the half
+// pitch, the frame meshes, mirrors, copies and records it. The two-layer generator is still a
+// stand-in that records the call and reports that it cannot build yet.
 #include "model/templates/slot_generators.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "base/control_state.h"
+#include "base/machine_param.h"
 #include "base/messages.h"
+#include "base/numbers.h"
+#include "base/program_state.h"
+#include "model/chains/ndchn_state.h"
+#include "model/db/db_elements.h"
+#include "model/templates/airgap_band_layers.h"
+#include "model/templates/rotor_fc2_template.h"
+#include "model/templates/slot_contour_layout.h"
+#include "model/templates/template_airgap.h"
+#include "model/templates/template_frame.h"
+#include "model/templates/template_frame_chains.h"
 #include "model/templates/template_history.h"
+#include "model/templates/tpl_param_rec.h"
+#include "model/windings/winding_tables.h"
 
 namespace quelm::model {
 
+namespace slot_generators {
 namespace {
 
 // The catalogue places of the generators' own templates, STATOR_3 and STATOR_4.
 constexpr int kStatorGroup = 1;
 constexpr int kStator3Entry = 3;
 constexpr int kStator4Entry = 4;
+// The element count a model may reach: a model started by this part, one it joins.
+constexpr long kFreshModelLimit = 24500;
+constexpr long kJoinedModelLimit = 52500;
+// The step count of the air gap is at most this.
+constexpr int kMaxLcmSteps = 120;
+
+TplPoint s3_tp(S3Pt p) { return {p.x, p.y}; }
+
+TplChain s3_chain(const S3Chain& c) {
+  TplChain t;
+  switch (c.kind) {
+    case S3Kind::line:
+      t.kind = TplChainKind::line;
+      break;
+    case S3Kind::line_dist:
+      t.kind = TplChainKind::line_dist;
+      break;
+    case S3Kind::arc_origin:
+      t.kind = TplChainKind::arc_origin;
+      break;
+    case S3Kind::fillet:
+      t.kind = TplChainKind::arc;
+      break;
+  }
+  t.a = s3_tp(c.a);
+  t.b = s3_tp(c.b);
+  t.nodes = c.nodes;
+  t.dist = c.dist;
+  t.centre = s3_tp(c.centre);
+  t.radius = c.radius;
+  return t;
+}
+
+// One call of the general slot generator: its dimensions, densities and layout, kept between
+// the frame's stages.
+struct S3Run {
+  S3Dims d;
+  S3Density dn;
+  S3Layout lay;
+  float c_step = 0.0f;
+  int coarsenings = 0;
+  bool band = false;  // this part lays the air-gap band
+  bool tooth_opened = false, yoke_opened = false, lining_opened = false, outside_opened = false;
+
+  TplArea area(const S3Region& r) {
+    TplArea a;
+    a.ref = s3_tp(r.at);
+    const float rlength = 1.0f;
+    auto join = [&a](bool& opened) {
+      a.new_subregion = !opened;
+      opened = true;
+    };
+    switch (r.role) {
+      case S3Role::tooth:
+      case S3Role::yoke:
+        a.name = r.name;
+        a.colour = r.type;
+        join(r.role == S3Role::tooth ? tooth_opened : yoke_opened);
+        a.material = {true, r.colour, -1, 1000.0, rlength};
+        break;
+      case S3Role::lining:
+        a.name = r.name;
+        a.colour = r.type;
+        join(lining_opened);
+        a.material = {true, 1, 0, 1.0, rlength};
+        break;
+      case S3Role::outside:
+        a.name = r.name.substr(0, 4);
+        a.colour = r.type;
+        join(outside_opened);
+        break;
+      case S3Role::slot:
+      case S3Role::groove:
+        a.name = r.name;
+        a.colour = r.type;
+        break;
+      case S3Role::air:
+      case S3Role::winding:
+      case S3Role::strip:
+        break;
+    }
+    return a;
+  }
+
+  TplIntake intake(const TplPar&) const {
+    // An empty model takes a band again.
+    if (get_numel() <= 2) ndchn_state().tpl.airgap_band_off = 0;
+    TplIntake in;
+    in.yoke_radius = d.ry;
+    in.airgap_radius = d.r;
+    in.airgap = d.h;
+    in.part_side = d.stator() ? 0 : 1;
+    return in;
+  }
+
+  // The dimensions as this pass sees them (par(11) may have been coarsened), the lining and
+  // the limits that come before the densities.
+  bool check(TplPar& par, const TplIpar& ipar) {
+    if (s3_dims(par, ipar[0], ipar[1], 0.0f, d) != S3Stop::none) return false;
+    if (d.h2_raised) par[4] = d.h2 * 1000.0f;
+    // The slot as given (millimetres, degrees) goes with the model.
+    TplParamRec& rec = *state().model.tpl_params;
+    rec.slot_height = par[2];
+    rec.slot_h1 = par[3];
+    rec.slot_h2 = par[4];
+    rec.slot_width = par[5];
+    rec.slot_r1 = par[6];
+    rec.slot_r2 = par[7];
+    rec.tot_num_sl = ipar[0];
+    rec.num_sl_gen = ipar[1];
+    TplGeomState& tpl = ndchn_state().tpl;
+    float stored = 0.0f;
+    d.t_ins = s3_lining(tpl.slot_indul[0], d, stored);
+    if (d.stator() && tpl.slot_indul[0] > 0.0f) tpl.slot_indul = {stored, stored};
+    tpl.slot_insul_thick = d.t_ins;
+    band = tpl.airgap_band_off == 0 && d.band;
+    s3_limit_opening(d);
+    return true;
+  }
+
+  // The air-gap step: the step for the band height (raised by k^0.3 for a coarse mesh when no
+  // step is preset), or the preset step when it is finer; capped by the step count.
+  double airgap_step(double model_step) {
+    S3Density f;
+    s3_node_factors(d, f);
+    float width = d.h;
+    if (model_step == 0.0 && d.k > 1.0f) width = d.h * f.f_a;
+    float step = 0.0f;
+    calc_airgap_mesh_step(width, d.r, step);
+    c_step = step;
+    const auto preset = static_cast<float>(model_step);
+    if (preset != 0.0f && preset < c_step) c_step = preset;
+    MachineParam& machine = *state().base.machine;
+    const int lcm = std::min(calc_lcm_steps(d.q, std::max(machine.num_pol_pair, 1)), kMaxLcmSteps);
+    return std::min(c_step, 2.0f * kPi / (12.0f * static_cast<float>(lcm)));
+  }
+
+  TplSector layout(const TplPar& par, const TplFrameContext& ctx) {
+    TplGeomState& tpl = ndchn_state().tpl;
+    d.r = static_cast<float>(ctx.airgap_radius);  // after the bore fit
+    MachineParam& machine = *state().base.machine;
+    const int lcm = std::min(calc_lcm_steps(d.q, std::max(machine.num_pol_pair, 1)), kMaxLcmSteps);
+    dn = s3_densities(d, c_step, lcm, tpl.airgap_height_ref, par[14]);
+    s3_limit_fillets(d, dn.d_ag);
+    lay = s3_layout(d, dn, ctx.nodes, false);
+    tooth_opened = yoke_opened = lining_opened = outside_opened = false;
+
+    TplSector s;
+    for (const S3Pt& w : lay.window) s.window.push_back(s3_tp(w));
+    for (const S3Chain& c : lay.half) s.chains.push_back(s3_chain(c));
+    for (const S3Region& r : lay.regions) s.areas.push_back(area(r));
+    const TplPoint a = s3_tp(lay.mirror_axis[0]), b = s3_tp(lay.mirror_axis[1]);
+    s.mirror_axis = d.stator() ? std::array<TplPoint, 2>{a, b} : std::array<TplPoint, 2>{b, a};
+    for (const S3Chain& c : lay.across) s.chains_after.push_back(s3_chain(c));
+    for (const S3Region& r : lay.after) s.areas_after.push_back(area(r));
+    // The frame's corners: yoke then air-gap corner on the first side, air-gap then yoke corner
+    // on the second.
+    const auto& k = lay.corners;
+    if (d.stator()) {
+      s.corners = {s3_tp(k[1]), s3_tp(k[0]), s3_tp(k[3]), s3_tp(k[2])};
+      s.bcond_line = {s3_tp(k[1]), s3_tp(k[2])};
+    } else {
+      s.corners = {s3_tp(k[0]), s3_tp(k[1]), s3_tp(k[2]), s3_tp(k[3])};
+      s.bcond_line = {s3_tp(k[3]), s3_tp(k[0])};
+    }
+    return s;
+  }
+
+  // What the winding generator and the join read: the coil reference points, the layer count
+  // and the generated count.
+  void result_words(const TplFrameContext& ctx) const {
+    TplGeomState& tpl = ndchn_state().tpl;
+    CoilRefPoints& refs = windings().coil_ref_points;
+    refs.x.fill(0.0f);
+    refs.y.fill(0.0f);
+    for (std::size_t i = 0; i < lay.coil_refs.size() && i < 4; ++i) {
+      const FloatPoint p = turn_point(s3_tp(lay.coil_refs[i]), ctx.start_angle);
+      refs.x[i] = p.x;
+      refs.y[i] = p.y;
+    }
+    refs.x_first[0] = refs.x[0];
+    refs.y_first[0] = refs.y[0];
+    refs.x_first[1] = refs.x[1];
+    refs.y_first[1] = refs.y[1];
+    tpl.coil_ref_count = static_cast<std::int32_t>(lay.coil_refs.size());
+    tpl.period_bcond_kind = ctx.generated == ctx.total ? 100 : 0;
+    if (band && ctx.nodes) lay_band(ctx);
+    // A part built without a band of its own leaves none to the next one either.
+    if (tpl.airgap_band_flags[1] == 0) tpl.airgap_band_off = 1;
+  }
+
+  // The band in front of the generated slots, from the bore 1.5 band heights into the air gap
+  // (outward for a rotor); the element order of the air gap is taken as first order here.
+  void lay_band(const TplFrameContext& ctx) const {
+    TplGeomState& tpl = ndchn_state().tpl;
+    MachineParam& machine = *state().base.machine;
+    const float delta = d.from_slot ? d.alpha : 0.0f;
+    float r1 = d.r, r2 = d.r - 1.5f * d.s * d.h;
+    float phi1 = kPi / 2.0f - d.alpha;
+    float phi2 = kPi / 2.0f + d.alpha + static_cast<float>(d.n - 1) * d.tau;
+    float w = dn.hb, rm = machine.fc_radius, a = d.s, b = dn.step;
+    float c = static_cast<float>(ctx.start_angle) - delta, e = 1.0f;
+    int n = dn.n_ag, mode = 0, k1 = control().mesh_order_setting, k2 = 0;
+    airgap_band_layers(r1, r2, phi1, phi2, w, n, mode, rm, a, b, c, e, k1, k2);
+    machine.fc_radius = rm;
+    control().mesh_order_setting = k1;
+    if (dn.hb > 0.0f) {
+      tpl.airgap_band_off = 1;
+      tpl.airgap_band_flags[0] = tpl.airgap_band_flags[1] = 1;
+    }
+  }
+
+  // A coarser relative node distance for the next pass: +0.25, +0.35 above 2, keeping the sign
+  // that says where the sector begins. Three coarsenings at most.
+  bool coarsen(TplPar& par) {
+    if (coarsenings >= 3) return false;
+    ++coarsenings;
+    S3Density f;
+    S3Dims k = d;
+    s3_node_factors(k, f);
+    const float next = k.k > 2.0f ? k.k + 0.35f : k.k + 0.25f;
+    par[10] = d.from_slot ? -next : next;
+    state().model.tpl_params->inside_diam = 0.0f;
+    return true;
+  }
+};
+
+// The refusals that come before anything is recorded: messages for no slots and no slot
+// height, silence for what there is nothing to build of.
+bool s3_refusals(const TplPar& par, const TplIpar& ipar) {
+  TplGeomState& tpl = ndchn_state().tpl;
+  tpl.tpl_counts[0] = ipar[0];
+  tpl.tpl_counts[1] = std::min(ipar[1], ipar[0]);
+  S3Dims d;
+  switch (s3_dims(par, ipar[0], ipar[1], 0.0f, d)) {
+    case S3Stop::none:
+      return true;
+    case S3Stop::no_teeth:
+      write_mess(" TOT_TOOTH = 0 ");
+      return false;
+    case S3Stop::no_height:
+      write_mess(" H_HIGHT = 0 ");
+      return false;
+    case S3Stop::silent:
+      return false;
+  }
+  return false;
+}
 
 // A yoke diameter above the inside diameter makes a stator (history slot 1), else a rotor (2).
 void record_and_refuse(const char* routine, int entry, float yoke_diam, float inside_diam,
@@ -28,13 +292,51 @@ void record_and_refuse(const char* routine, int entry, float yoke_diam, float in
 }
 
 }  // namespace
+}  // namespace slot_generators
 
 void nodechain_s3(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
-  record_and_refuse("nodechain_s3", kStator3Entry, par[0], par[1], par, gpar, ipar, ierr);
+  using slot_generators::S3Run;
+  ierr = 0;
+  if (!slot_generators::s3_refusals(par, ipar)) {
+    ierr = 1;
+    return;
+  }
+  S3Run run;
+  s3_dims(par, ipar[0], ipar[1], 0.0f, run.d);
+  TplSpec spec;
+  spec.group = slot_generators::kStatorGroup;
+  spec.entry = slot_generators::kStator3Entry;
+  spec.history_slot = run.d.stator() ? 1 : 2;
+  spec.counts = TplCountWords::slot;
+  spec.pick_factor = 0.01;
+  spec.set_full_circle = true;
+  TplHooks hooks;
+  hooks.intake = [&run](const TplPar& p) { return run.intake(p); };
+  hooks.check = [&run, &ipar, &gpar](TplPar& p, const TplFrameContext&) {
+    state().model.tpl_params->zeroangl = gpar[2];
+    return run.check(p, ipar);
+  };
+  hooks.start_angle = [&run](const TplGpar& g, const TplFrameContext&) {
+    const double alpha = run.d.alpha;
+    return (g[2] - 90.0) * kPiDouble / 180.0 + alpha + (run.d.from_slot ? alpha : 0.0);
+  };
+  hooks.airgap_step = [&run](const TplPar&, const TplFrameContext&, double model_step) {
+    return run.airgap_step(model_step);
+  };
+  hooks.layout = [&run](const TplPar& p, const TplFrameContext& ctx) { return run.layout(p, ctx); };
+  hooks.result_words = [&run](const TplMagnetResult&, const TplFrameContext& ctx) {
+    run.result_words(ctx);
+  };
+  hooks.coarsen = [&run](TplPar& p) { return run.coarsen(p); };
+  hooks.element_limit = [](int numel0) {
+    return numel0 < 10 ? slot_generators::kFreshModelLimit : slot_generators::kJoinedModelLimit;
+  };
+  run_template_frame(spec, hooks, par, gpar, ipar, ierr);
 }
 
 void nodechain_s4(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
-  record_and_refuse("nodechain_s4", kStator4Entry, par[0], par[6], par, gpar, ipar, ierr);
+  slot_generators::record_and_refuse("nodechain_s4", slot_generators::kStator4Entry, par[0], par[6],
+                                     par, gpar, ipar, ierr);
 }
 
 }  // namespace quelm::model

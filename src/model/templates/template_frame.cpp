@@ -358,9 +358,13 @@ Outcome Run::run() {
   lay_areas(sector.areas_after);
   if (failed) return Outcome::failed;
   // The element budget: one sector times the generated count.
-  if (check_budget && ctx.nodes && spec.element_budget > 0 &&
-      static_cast<long>(get_numel() - numel0) * ctx.generated > spec.element_budget) {
-    return Outcome::over_budget;
+  if (check_budget && ctx.nodes) {
+    const long projected = static_cast<long>(get_numel() - numel0) * ctx.generated;
+    if (hooks.element_limit) {
+      if (numel0 + projected > hooks.element_limit(numel0)) return Outcome::over_budget;
+    } else if (spec.element_budget > 0 && projected > spec.element_budget) {
+      return Outcome::over_budget;
+    }
   }
   // F20.
   if (ctx.nodes && sector.bcond) {

@@ -189,6 +189,10 @@ struct TplHooks {
   std::function<void(const TplMagnetResult& magnets, const TplFrameContext& ctx)> result_words;
   // Element budget: see TplSpec::element_budget.
   std::function<bool(TplPar& par)> coarsen;
+  // A budget that depends on the model the part joins: the limit for the element count the
+  // model had at the call (numel0); the projection is then numel0 + one sector x generated
+  // count. Takes precedence over TplSpec::element_budget.
+  std::function<long(int numel0)> element_limit;
 };
 
 // The F24 grouping: count_N = NINT((2n - 2) x 0.25 + 0.99) poles of the first group.

@@ -108,6 +108,8 @@ TEST_F(WrapperTemplates, Rotor3MapsOntoTheGeneralSlot) {
   for (const Case& c : cases) {
     reset_state();
     SetUp();
+    // The outline only: what the generator receives is recorded whatever it can mesh.
+    control().ndchn_with_nodes = 0;
     // DI1, DI2, H, H1, H2, DR, R1, R2, SW, B1, B2, node distance, centre line, slot only, gap
     par = {30, 20, 6, 0.5f, 1, 40, 1.5f, 1, 2, 3, 4, 2.5f, 1, c.slot_only, 0.4f};
     nodechain_rotor_3(par, gpar, ipar, ierr);
@@ -117,7 +119,7 @@ TEST_F(WrapperTemplates, Rotor3MapsOntoTheGeneralSlot) {
                                             4,           2.5f, 1, 0,   0, 0.4f, 0,    0};
     for (int k = 1; k <= 17; ++k)
       EXPECT_FLOAT_EQ(r.at(k), expected.at(k - 1)) << "slot only " << c.slot_only << " par " << k;
-    EXPECT_EQ(said, std::vector<std::string>{"nodechain_s3 is not available in this version"});
+    EXPECT_EQ(ierr, 0);
   }
 }
 
@@ -189,7 +191,6 @@ TEST(SlotGenerators, RecordTheirOwnTemplatesAndReportThatTheyCannotBuild) {
     int entry;
     const char* message;
   } cases[] = {
-      {&nodechain_s3, 1, 2, 3, "nodechain_s3 is not available in this version"},
       {&nodechain_s4, 1, 7, 4, "nodechain_s4 is not available in this version"},
   };
   for (const Case& c : cases)

@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "base/control_state.h"
+#include "base/numbers.h"
+#include "base/program_state.h"
+#include "model/airgap/airgap_join.h"
+#include "model/chains/ndchn_state.h"
+#include "model/db/db_elements.h"
+#include "model/db/model_db.h"
+#include "model/mesh_model_helpers.h"
+#include "model/templates/slot_generators.h"
+#include "model/templates/template_fixture.h"
+#include "model/templates/tpl_param_rec.h"
+#include "model/windings/winding_tables.h"
+
+namespace quelm::model {
+namespace slot_generator_s3_test {
+
+// A stator of 120 mm bore and 200 mm yoke diameter with straight-sided slots of 8 mm width,
+// 20 mm deep, opening 3 mm wide and 1 mm high, head to 3 mm, flat slot end, 1 mm band.
+struct S3Call {
+  TplPar par{200, 120, 20, 1, 3, 3, 0, 0, 8, 8, 1, 0, 0, 1, 1, 0, 0};
+  TplGpar gpar{};
+  TplIpar ipar{36, 36};
+  int ierr = -5;
+  void run() { nodechain_s3(par, gpar, ipar, ierr); }
+};
+
+// The largest and the smallest node radius of the model.
+double node_radius(bool largest) {
+  const NodTable& t = db().nod_table;
+  double r = largest ? 0.0 : 1e9;
+  for (int k = 1; k <= t.hwm; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    if (t.flag[u] != 1) continue;
+    const double q = std::hypot(static_cast<double>(t.x[u]), t.y[u]);
+    r = largest ? std::max(r, q) : std::min(r, q);
+  }
+  return r;
+}
+double outer_node_radius() { return node_radius(true); }
+double inner_node_radius() { return node_radius(false); }
+
+// Area of the elements whose subregion carries the name (first four characters).
+double subregion_area(const char* name) {
+  const EleTable& t = db().ele_table;
+  double a = 0.0;
+  for (int k = 1; k <= t.hwm; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    if (t.flag[u] != 1 || t.sekey[u] <= 0) continue;
+    const int sr = db().se_table.srkey[static_cast<std::size_t>(t.sekey[u])];
+    if (sr <= 0) continue;
+    const Name4& n = db().sr_table.name[static_cast<std::size_t>(sr)];
+    if (std::string(n.data(), 4) != std::string(name, 4)) continue;
+    int type = 0;
+    a += test::element_area(test::corners_of(k, type));
+  }
+  return a;
+}
+
+// Nodes on the circle of radius r (within 1e-6 m).
+int nodes_on_circle(double r) {
+  const NodTable& t = db().nod_table;
+  int n = 0;
+  for (int k = 1; k <= t.hwm; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    if (t.flag[u] == 1 && std::fabs(std::hypot(static_cast<double>(t.x[u]), t.y[u]) - r) < 1e-6)
+      ++n;
+  }
+  return n;
+}
+
+class SlotGeneratorS3 : public test::TemplateFixture {
+ protected:
+  SlotGeneratorS3() : TemplateFixture("stator.I7") {}
+};
+
+TEST_F(SlotGeneratorS3, StraightSlotsFillTheRingFromBoreToOuterLayer) {
+  S3Call c;
+  c.run();
+  ASSERT_EQ(c.ierr, 0);
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  // The air-gap band lies in front of the bore, less than a band height deep.
+  const double r = inner_node_radius(), ro = outer_node_radius();
+  EXPECT_LT(r, 0.06);
+  EXPECT_GT(r, 0.059);
+  EXPECT_TRUE(ndchn_state().tpl.airgap_band_flags[0] == 1);
+  EXPECT_GT(ro, 0.1);
+  EXPECT_LT(ro, 0.105);  // a layer of a sixth of the yoke height beside the tooth
+  // The ring between the two polygons that the element edges follow, band included.
+  test::expect_sound_mesh(kPiDouble * (ro * ro - r * r), 2e-3);
+}
+
+TEST_F(SlotGeneratorS3, ARunWritesTheSummaryAndTheCoilPoint) {
+  S3Call c;
+  c.run();
+  ASSERT_EQ(c.ierr, 0);
+  EXPECT_TRUE(log->summary.starts_with(" Airgap mesh width: ")) << log->summary;
+  EXPECT_EQ(log->summary.size(), 80u);
+  EXPECT_EQ(control().model_part_idx, 1);
+  const TplParamRec& rec = *state().model.tpl_params;
+  EXPECT_EQ(rec.slot_height, 20.0f);
+  EXPECT_EQ(rec.slot_width, 3.0f);
+  EXPECT_EQ(rec.tot_num_sl, 36);
+  EXPECT_EQ(rec.num_sl_gen, 36);
+  // One winding region per slot: its point halfway up the slot on the first slot axis (5 deg).
+  const CoilRefPoints& refs = windings().coil_ref_points;
+  EXPECT_EQ(ndchn_state().tpl.coil_ref_count, 1);
+  const double rm = (0.061 + 0.080) / 2.0, a = 5.0 * kPiDouble / 180.0;
+  EXPECT_NEAR(refs.x[0], rm * std::cos(a), 1e-6);
+  EXPECT_NEAR(refs.y[0], rm * std::sin(a), 1e-6);
+  EXPECT_GT(test::mesh_region_at(refs.x[0], refs.y[0]).se, 0);
+}
+
+TEST_F(SlotGeneratorS3, AQuarterOfTheSlotsIsAQuarterOfTheModel) {
+  S3Call full;
+  full.run();
+  ASSERT_EQ(full.ierr, 0);
+  const int elements = get_numel(), bore = nodes_on_circle(0.06);
+  fresh();
+  S3Call quarter;
+  quarter.ipar[1] = 9;
+  quarter.run();
+  ASSERT_EQ(quarter.ierr, 0);
+  EXPECT_EQ(4 * get_numel(), elements);
+  // M + 1 nodes per half pitch: the open sector has one bore node more than its share.
+  EXPECT_EQ(4 * (nodes_on_circle(0.06) - 1), bore);
+  EXPECT_EQ(bore % 72, 0);
+}
+
+TEST_F(SlotGeneratorS3, ShapeVariantsBuildASoundMesh) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, float>> set;  // (par number, value)
+    bool ring;  // the elements fill the ring from the bore to the outer layer
+  };
+  const Case cases[] = {
+      {"straight", {}, true},
+      {"fillets", {{7, 1.0f}, {8, 1.5f}, {9, 6.0f}, {10, 8.0f}}, true},
+      {"arc slot end", {{14, 0.0f}, {8, 1.5f}}, true},
+      {"corner slot end", {{14, 2.0f}}, true},
+      {"parallel teeth", {{13, 6.0f}, {7, 0.5f}, {8, 0.5f}}, true},
+      {"closed slot", {{4, 0.0f}}, true},
+      {"groove", {{6, -2.0f}}, true},
+      {"from a slot centre", {{11, -1.0f}}, true},
+      {"vertical layers", {{12, 1.0f}}, true},
+      {"horizontal layers", {{12, 2.0f}}, true},
+      {"four layers", {{12, 3.0f}}, true},
+      {"tooth-face circle", {{16, 40.0f}}, false},
+      {"slot to the outer circle", {{1, 160.0f}, {14, 0.0f}}, true},
+      {"slot to the outer circle, divided", {{1, 160.0f}, {14, 0.0f}, {12, 1.0f}}, true},
+  };
+  for (const Case& k : cases) {
+    fresh();
+    S3Call c;
+    for (auto [i, v] : k.set) c.par[static_cast<std::size_t>(i - 1)] = v;
+    c.run();
+    ASSERT_EQ(c.ierr, 0) << k.what << (messages.empty() ? "" : messages.front());
+    EXPECT_TRUE(messages.empty()) << k.what << ": " << messages.front();
+    const double r = inner_node_radius(), ro = outer_node_radius();
+    const test::MeshCheck m = test::check_whole_mesh();
+    EXPECT_EQ(m.inverted, 0) << k.what;
+    EXPECT_EQ(m.overused, 0) << k.what;
+    EXPECT_EQ(m.open_inside, 0) << k.what;
+    const double ring = kPiDouble * (ro * ro - r * r);
+    if (k.ring) {
+      EXPECT_NEAR(m.area, ring, 2e-3 * ring) << k.what;
+    } else {
+      EXPECT_LT(m.area, ring) << k.what;
+    }
+  }
+}
+
+TEST_F(SlotGeneratorS3, RefusalsAndSilentReturnsBuildNothing) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, float>> set;
+    int q, n;
+    std::vector<std::string> said;
+  };
+  const Case cases[] = {
+      {"no slots", {}, 0, 0, {" TOT_TOOTH = 0 "}},
+      {"no slot height", {{3, 0.0f}}, 36, 36, {" H_HIGHT = 0 "}},
+      {"no widths", {{9, 0.0f}, {10, 0.0f}}, 36, 36, {}},
+      {"one slot", {}, 1, 1, {}},
+      {"none generated", {}, 36, 0, {}},
+      {"no bore", {{2, 0.0f}}, 36, 36, {}},
+  };
+  for (const Case& k : cases) {
+    fresh();
+    S3Call c;
+    for (auto [i, v] : k.set) c.par[static_cast<std::size_t>(i - 1)] = v;
+    c.ipar = {k.q, k.n};
+    c.run();
+    EXPECT_EQ(c.ierr, 1) << k.what;
+    EXPECT_EQ(messages, k.said) << k.what;
+    EXPECT_EQ(get_numel(), 0) << k.what;
+    EXPECT_EQ(control().model_part_idx, 0) << k.what;  // no history entry
+  }
+}
+
+TEST_F(SlotGeneratorS3, RotorOpensItsSlotsOutwardWithoutLining) {
+  S3Call c;
+  c.par[0] = 40.0f;  // yoke (shaft) diameter below the air-gap diameter
+  c.par[2] = 15.0f;
+  c.par[5] = 2.0f;
+  c.par[8] = c.par[9] = 4.0f;
+  ndchn_state().tpl.slot_indul = {0.8f, 0.8f};
+  c.run();
+  ASSERT_EQ(c.ierr, 0) << (messages.empty() ? "" : messages.front());
+  EXPECT_EQ(control().model_part_idx, 2);
+  EXPECT_EQ(ndchn_state().tpl.slot_insul_thick, 0.0f);
+  EXPECT_EQ(subregion_area("insu"), 0.0);
+  EXPECT_GT(subregion_area("RoZa"), 0.0);
+  EXPECT_GT(subregion_area("RoJo"), 0.0);
+  // The band lies outside the rotor's bore.
+  const double ro = outer_node_radius();
+  EXPECT_GT(ro, 0.06);
+  EXPECT_LT(ro, 0.061);
+  test::expect_sound_mesh(kPiDouble * (ro * ro - 0.02 * 0.02), 2e-3);
+}
+
+TEST_F(SlotGeneratorS3, ThinLiningIsRaisedAndFollowsTheSlotWall) {
+  S3Call c;
+  ndchn_state().tpl.slot_indul = {0.3f, 0.3f};
+  c.run();
+  ASSERT_EQ(c.ierr, 0);
+  EXPECT_EQ(ndchn_state().tpl.slot_indul[0], 0.5f);
+  EXPECT_EQ(ndchn_state().tpl.slot_indul[1], 0.5f);
+  EXPECT_FLOAT_EQ(ndchn_state().tpl.slot_insul_thick, 0.0005f);
+  // Half a slot wall: opening top 1.5, head, flank 17 and slot end 4 mm.
+  const double half = 1.5 + std::hypot(2.5, 2.0) + 17.0 + 4.0;
+  const double expected = 36 * 2 * half * 1e-3 * 0.0005;
+  // The inner corners of the lining take some t^2 off the wall length times t.
+  EXPECT_NEAR(subregion_area("insu"), expected, 0.08 * expected);
+  test::expect_sound_mesh(
+      kPiDouble * (std::pow(outer_node_radius(), 2) - std::pow(inner_node_radius(), 2)), 2e-3);
+}
+
+TEST_F(SlotGeneratorS3, AModelOverTheLimitIsRebuiltCoarser) {
+  // A shallow slot under a thin band: the fine air-gap step and the finest slot mesh give more
+  // than 24500 elements; one step coarser (0.5 + 0.25) fits. The caller sees the coarser
+  // distance with the sign that says where the sector begins.
+  for (float k : {0.2f, -0.2f}) {
+    fresh();
+    S3Call c;
+    c.par[0] = 140.0f;
+    c.par[2] = 6.0f;
+    c.par[10] = k;
+    c.par[14] = -0.6f;  // no band: the limit is on the slotted part
+    c.run();
+    ASSERT_EQ(c.ierr, 0) << k << (messages.empty() ? "" : messages.front());
+    EXPECT_FLOAT_EQ(c.par[10], k > 0.0f ? 0.75f : -0.75f) << get_numel();
+    EXPECT_LE(get_numel(), 24500) << k;
+    EXPECT_GT(get_numel(), 0) << k;
+  }
+}
+
+TEST_F(SlotGeneratorS3, StatorThenRotorShareTheStepAndOneBandAndJoin) {
+  S3Call stator;
+  stator.run();
+  ASSERT_EQ(stator.ierr, 0);
+  const float step = ndchn_state().tpl.airgap_angle_step;
+  const int after_stator = get_numel();
+  // The stator's band closes the way to a second one.
+  EXPECT_EQ(ndchn_state().tpl.airgap_band_off, 1);
+  S3Call rotor;
+  rotor.par = {40, 117, 15, 1, 3, 2, 0, 0, 4, 4, 1, 0, 0, 1, 1, 0, 0};
+  rotor.run();
+  ASSERT_EQ(rotor.ierr, 0) << (messages.empty() ? "" : messages.front());
+  EXPECT_EQ(control().model_part_idx, 2);
+  EXPECT_EQ(ndchn_state().tpl.airgap_angle_step, step);
+  EXPECT_GT(get_numel(), after_stator);
+  std::string msg;
+  int status = -1;
+  join_airgap_models(msg, status, 80);
+  EXPECT_EQ(status, 0) << msg;
+}
+
+}  // namespace slot_generator_s3_test
+}  // namespace quelm::model

@@ -150,9 +150,8 @@ S3Stop s3_dims(const TplPar& par, int q, int n, float rotor_gap_radius, S3Dims& 
   return S3Stop::none;
 }
 
-float s3_lining(float setting_mm, const S3Dims& d, float& stored_mm) {
+float slot_lining_least(float setting_mm, float& stored_mm) {
   stored_mm = setting_mm;
-  if (!d.stator()) return 0.0f;
   float t = setting_mm / 1000.0f;
   if (t <= 0.0f) return 0.0f;
   if (t < 0.0005f) {
@@ -161,6 +160,14 @@ float s3_lining(float setting_mm, const S3Dims& d, float& stored_mm) {
   } else {
     stored_mm = 1000.0f * t;
   }
+  return t;
+}
+
+float s3_lining(float setting_mm, const S3Dims& d, float& stored_mm) {
+  stored_mm = setting_mm;
+  if (!d.stator()) return 0.0f;
+  float t = slot_lining_least(setting_mm, stored_mm);
+  if (t <= 0.0f) return 0.0f;
   if (t < d.hs / 50.0f) t = 0.0f;
   if (d.parallel) {
     if (t < d.tw / 50.0f) t = 0.0f;

@@ -59,6 +59,10 @@ S3Stop s3_dims(const TplPar& par, int q, int n, float rotor_gap_radius, S3Dims& 
 // the setting to keep (0.5 or the given value).
 float s3_lining(float setting_mm, const S3Dims& d, float& stored_mm);
 
+// The slot lining setting (millimetres) of both slot generators as a thickness in metres: 0 for
+// none, raised to 0.5 mm when thinner; `stored_mm` receives the setting to keep.
+float slot_lining_least(float setting_mm, float& stored_mm);
+
 // The opening, groove, upper-fillet, yoke and lower-fillet limits taken before the densities.
 void s3_limit_opening(S3Dims& d);
 

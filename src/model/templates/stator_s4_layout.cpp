@@ -8,6 +8,7 @@
 #include "model/chains/ndchn_arc.h"
 #include "model/chains/ndchn_line.h"
 #include "model/geometry/construction_helpers.h"
+#include "model/templates/slot_contour_layout.h"
 
 namespace quelm::model {
 
@@ -74,15 +75,8 @@ S4Options s4_options(float layers_par, float nodedist_par) {
 }
 
 float s4_insulation(float thick_mm, const S4Dims& d, float layers_par, float& clamped_mm) {
-  clamped_mm = thick_mm;
-  float t = thick_mm / 1000.0f;
+  float t = slot_lining_least(thick_mm, clamped_mm);
   if (t <= 0.0f) return 0.0f;
-  if (t < 0.0005f) {
-    t = 0.0005f;
-    clamped_mm = 0.5f;
-  } else {
-    clamped_mm = 1000.0f * t;
-  }
   if (t < d.h / 50.0f || t < d.sw / 25.0f) t = 0.0f;
   t = std::min(t, d.sw / 10.0f);
   if (layers_par < 0.0f) t = 0.0f;

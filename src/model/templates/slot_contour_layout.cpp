@@ -63,6 +63,10 @@ class Builder {
     if (std::atan2(b.y, b.x) < std::atan2(a.y, a.x)) std::swap(a, b);
     push({S3Kind::arc_origin, a, b, n, 0.0f, {}, 0.0f, nodes_only});
   }
+  // Straight from a to b with a first interval half as long as the others.
+  void polar(S3Pt a, S3Pt b, int n, bool nodes_only = false) {
+    push({S3Kind::polar, a, b, n, 0.0f, {}, 0.0f, nodes_only});
+  }
   // About c with radius r; laid counter-clockwise over the shorter way.
   void fillet(S3Pt a, S3Pt b, S3Pt c, float r, int n, bool nodes_only = false) {
     float sweep = std::atan2(b.y - c.y, b.x - c.x) - std::atan2(a.y - c.y, a.x - c.x);
@@ -550,8 +554,8 @@ void lining(const S3Dims& d, const S3Density& dn, S3Layout& lay, Builder& b) {
     }
     b.line_dist(p[36], p[22], 2.8f * d_ag);
     p[35] = mid(p[34], p[36]);
-    b.arc0(p[34], p[35], n[23] + 1);
-    b.arc0(p[36], p[35], n[23] + 1);
+    b.polar(p[34], p[35], n[23] + 1);
+    b.polar(p[36], p[35], n[23] + 1);
     insu({(p[36].x + p[33].x + p[5].x + p[22].x) / 4.0f,
           (p[36].y + p[33].y + p[5].y + p[22].y) / 4.0f});
     p[37] = p[36];
@@ -559,7 +563,7 @@ void lining(const S3Dims& d, const S3Density& dn, S3Layout& lay, Builder& b) {
   } else {
     p[36] = lerp(p[22], c2, t / d.r2);
     p[35] = lerp(p[34], p[36], lay.z);
-    b.arc0(p[34], p[35], n[23] + 1);
+    b.polar(p[34], p[35], n[23] + 1);
     p[37] = lerp(p[21], c2, t / d.r2);
     if (p[37].x < t / 2.0f) p[37].x = p[21].x = 0.0f;
     const float gap = dist(p[36], p[37]);
@@ -570,7 +574,7 @@ void lining(const S3Dims& d, const S3Density& dn, S3Layout& lay, Builder& b) {
     } else {
       p[36] = p[37] = mid(p[36], p[37]);
     }
-    b.arc0(p[36], p[35], n[23] + 1);
+    b.polar(p[36], p[35], n[23] + 1);
     b.line(p[36], p[22], 2);
     b.line(p[37], p[21], 2);
     const float a = std::atan2(p[22].y - c2.y, p[22].x - c2.x);
@@ -711,10 +715,10 @@ S3Layout s3_layout(const S3Dims& d, const S3Density& dn, bool nodes, bool nonlin
   }
   // Slot flank, tooth centre line beside it and the tooth boundaries.
   const int n_flank = std::max(n[23], 4) + 1;
-  b.arc0(p[23], p[24], n_flank);
-  b.arc0(p[22], p[24], n_flank);
-  b.arc0(p[14], p[25], n_flank, true);
-  b.arc0(p[15], p[25], n_flank, true);
+  b.polar(p[23], p[24], n_flank);
+  b.polar(p[22], p[24], n_flank);
+  b.polar(p[14], p[25], n_flank, true);
+  b.polar(p[15], p[25], n_flank, true);
   b.line(p[10], p[5], n[10], true);
   b.line(p[18], p[22], n[10], true);
   // Closed slot: the bridge over the opening.
@@ -771,9 +775,9 @@ S3Layout s3_layout(const S3Dims& d, const S3Density& dn, bool nodes, bool nonlin
       b.arc0(q21, p[17], n[20]);
       const float d_y = 1.3f * dist(p[16], q21) / static_cast<float>(lay.n_y - 1);
       const int n_rad = nint(dist(p[17], p[20]) / d_y) + 3;
-      b.arc0(q21, p[21], n_rad, true);
-      b.arc0(p[16], p[19], n_rad, true);
-      b.arc0(p[17], p[20], n_rad, true);
+      b.polar(q21, p[21], n_rad, true);
+      b.polar(p[16], p[19], n_rad, true);
+      b.polar(p[17], p[20], n_rad, true);
       if (nodes) {
         lay.e = lay.len[15] / (2.0f * static_cast<float>(lay.n_y));
         const float ro = d.ry + lay.e, k = ro / d.ry;
@@ -841,7 +845,7 @@ S3Layout s3_layout(const S3Dims& d, const S3Density& dn, bool nodes, bool nonlin
   const float l_axis = dist(top, bottom);
   const bool vertical = d.layers == 1 || d.from_slot;
   if (vertical) {
-    b.arc0(top, bottom, nint(3.5f * l_axis / dn.d_slot) + 1);
+    b.polar(top, bottom, nint(3.5f * l_axis / dn.d_slot) + 1);
     const S3Pt at = centroid(bottom, top, p[34]);
     b.region(at, S3Role::winding);
     lay.coil_refs = {at, {-at.x, at.y}};

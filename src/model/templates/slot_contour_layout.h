@@ -92,6 +92,7 @@ enum class S3Kind {
   line_dist,   // straight, count from the node distance `dist`
   arc_origin,  // about the origin, counter-clockwise a -> b, radius and angle interpolated
   fillet,      // about `centre` with `radius`, counter-clockwise a -> b
+  polar,       // straight a -> b, first interval half as long (`ndchn_line_half_first`)
 };
 
 struct S3Chain {

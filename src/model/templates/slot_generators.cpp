@@ -56,6 +56,9 @@ TplChain s3_chain(const S3Chain& c) {
     case S3Kind::fillet:
       t.kind = TplChainKind::arc;
       break;
+    case S3Kind::polar:
+      t.kind = TplChainKind::polar;
+      break;
   }
   t.a = s3_tp(c.a);
   t.b = s3_tp(c.b);

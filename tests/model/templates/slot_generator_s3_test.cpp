@@ -155,9 +155,12 @@ TEST_F(SlotGeneratorS3, ShapeVariantsBuildASoundMesh) {
       {"slot to the outer circle", {{1, 160.0f}, {14, 0.0f}}, true},
       {"slot to the outer circle, divided", {{1, 160.0f}, {14, 0.0f}, {12, 1.0f}}, true},
   };
+  // Three pitches of the 36 show every shape where the pitches meet, at a tenth of the cost.
+  constexpr int kPitches = 3;
   for (const Case& k : cases) {
     fresh();
     S3Call c;
+    c.ipar[1] = kPitches;
     for (auto [i, v] : k.set) c.par[static_cast<std::size_t>(i - 1)] = v;
     c.run();
     ASSERT_EQ(c.ierr, 0) << k.what << (messages.empty() ? "" : messages.front());
@@ -167,7 +170,7 @@ TEST_F(SlotGeneratorS3, ShapeVariantsBuildASoundMesh) {
     EXPECT_EQ(m.inverted, 0) << k.what;
     EXPECT_EQ(m.overused, 0) << k.what;
     EXPECT_EQ(m.open_inside, 0) << k.what;
-    const double ring = kPiDouble * (ro * ro - r * r);
+    const double ring = kPiDouble * (ro * ro - r * r) * kPitches / c.ipar[0];
     if (k.ring) {
       EXPECT_NEAR(m.area, ring, 2e-3 * ring) << k.what;
     } else {

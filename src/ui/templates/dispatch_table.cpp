@@ -25,6 +25,7 @@
 #include "model/templates/rotor_sr_template.h"
 #include "model/templates/slot_generators.h"
 #include "model/templates/stator_asyn_template.h"
+#include "model/templates/stator_slot_templates.h"
 #include "model/templates/template_state.h"
 #include "model/templates/wrapper_templates.h"
 #include "model/windings/winding_generation.h"
@@ -162,11 +163,11 @@ const DispatchRow kRows[] = {
     {.names = {"STATOR_2"}, .run = standard<model::nodechain_stator_2>},
     {.names = {"ROTOR_3"}, .run = standard<model::nodechain_rotor_3>},
     {.names = {"STATOR_3", "STA/ROT_3"}, .prep = P::ZeroPar16And17, .run = standard<model::nodechain_s3>},
-    {.names = {"STATOR_BG"}, .missing = "nodechain_stator_bg"},
+    {.names = {"STATOR_BG"}, .run = standard<model::nodechain_stator_bg>},
     {.names = {"ROTOR_KS2"}, .mark_after = M::Rotor, .missing = "nodechain_rotor_ks2"},
     {.names = {"ROTOR_KS3"}, .missing = "nodechain_rotor_ks3"},
-    {.names = {"STATOR_KS2"}, .guard = G::P1AboveP2ElseReturn, .mark_after = M::Stator, .missing = "nodechain_stator_ks2"},
-    {.names = {"STATOR_KS3"}, .guard = G::P1AboveP2ElseReturn, .mark_after = M::Stator, .missing = "nodechain_stator_ks3"},
+    {.names = {"STATOR_KS2"}, .guard = G::P1AboveP2ElseReturn, .mark_after = M::Stator, .run = standard<model::nodechain_stator_ks2>},
+    {.names = {"STATOR_KS3"}, .guard = G::P1AboveP2ElseReturn, .mark_after = M::Stator, .run = standard<model::nodechain_stator_ks3>},
     {.names = {"ROTOR_4"}, .run = standard<model::nodechain_rotor_4>},
     {.names = {"STATOR_4", "STA/ROT_4"}, .run = standard<model::nodechain_s4>},
     {.names = {"ROTOR_5"}, .mark_after = M::Rotor, .missing = "nodechain_rotor_5"},
@@ -184,7 +185,7 @@ const DispatchRow kRows[] = {
     {.names = {"undo_disp"}, .slot_after = 25, .run = undo_displacement},
     {.names = {"rotate_angle"}, .slot_before = 26, .run = rotate_angle},
     {.names = {"cad_muster1"}},
-    {.names = {"STATOR_KS1"}, .mark_after = M::ByRadius, .missing = "nodechain_stator_ks1"},
+    {.names = {"STATOR_KS1"}, .mark_after = M::ByRadius, .run = standard<model::nodechain_stator_ks1>},
     {.names = {"Linmot 4"}, .mark_after = M::Stator, .missing = "nodechain_lim"},
     {.names = {"DB-ROTOR"}, .run = db_rotor},
     {.names = {"MAGNET_N"}, .mark_after = M::Rotor, .missing = "nodechain_ma_n"},

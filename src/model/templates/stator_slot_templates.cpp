@@ -1,6 +1,7 @@
 // The template routines of the slot templates on the general slot generator.
 #include "model/templates/stator_slot_templates.h"
 
+#include <array>
 #include <cstddef>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "model/chains/ndchn_state.h"
 #include "model/templates/slot_generators.h"
 #include "model/templates/slot_template_params.h"
+#include "model/templates/stator_asyn_template.h"
 #include "model/templates/template_history.h"
 
 namespace quelm::model {
@@ -71,6 +73,12 @@ void nodechain_stator_ks3(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) 
 void nodechain_stator_bg(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
   stator_slot_templates_detail::run_on_slot_generator(stator_bg_slot(par, gpar, ipar), par,
                                                       gpar, ipar, ierr);
+}
+
+void nodechain_stator_asyn(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
+  int yoke_nodes = 0;
+  const std::array<float, 4> iron{};
+  nodechain_stator_asyn_main(par, gpar, ipar, ierr, 1, yoke_nodes, iron);
 }
 
 }  // namespace quelm::model

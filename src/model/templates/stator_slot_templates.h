@@ -15,5 +15,8 @@ void nodechain_stator_ks2(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr);
 void nodechain_stator_ks3(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr);
 // STATOR_BG ("   STATOR_BG (DA>DI) ROTOR_BG (DA<DI)").
 void nodechain_stator_bg(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr);
+// STATOR_ASYN as a plain template: the induction-machine stator in mode 1, its yoke-arc count
+// dropped, the iron the current curve with permeability 1000.
+void nodechain_stator_asyn(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr);
 
 }  // namespace quelm::model

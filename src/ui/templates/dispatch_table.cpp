@@ -2,7 +2,6 @@
 #include "ui/templates/dispatch_table.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <string>
 
@@ -24,7 +23,6 @@
 #include "model/templates/rotor_sr_asyn_template.h"
 #include "model/templates/rotor_sr_template.h"
 #include "model/templates/slot_generators.h"
-#include "model/templates/stator_asyn_template.h"
 #include "model/templates/stator_slot_templates.h"
 #include "model/templates/template_state.h"
 #include "model/templates/wrapper_templates.h"
@@ -42,14 +40,6 @@ namespace {
 template <model::TemplateRoutine F>
 void standard(DispatchCall& c) {
   F(c.par, c.gpar, c.ipar, c.ierr);
-}
-
-// STATOR_ASYN: the induction-machine stator as a plain template (mode 1, the yoke-arc count
-// dropped, no material words: the current curve key with permeability 1000).
-void stator_asyn(DispatchCall& c) {
-  int yoke_nodes = 0;
-  const std::array<float, 4> iron{};
-  model::nodechain_stator_asyn_main(c.par, c.gpar, c.ipar, c.ierr, 1, yoke_nodes, iron);
 }
 
 // Gen_winding: par(1..14) are the generation arguments in their order.
@@ -232,7 +222,7 @@ const DispatchRow kRows[] = {
     {.names = {"SP_ROTOR"}, .missing = "sp_rotor"},
     {.names = {"MAKRO_AUTO"}, .prep = P::AutoPreset, .missing = "makro_auto"},
     {.names = {"MAKRO_ASYN"}, .missing = "makro_asyn"},
-    {.names = {"STATOR_ASYN"}, .mark_after = M::Stator, .run = stator_asyn},
+    {.names = {"STATOR_ASYN"}, .mark_after = M::Stator, .run = standard<model::nodechain_stator_asyn>},
     {.names = {"ROTOR_ASYN"}, .mark_after = M::Rotor, .run = standard<model::nodechain_rotor_asyn>},
     // Fast calculations: the current-shape file found last is handed over (not to time_step).
     {.names = {"mult_cal_fast", "mult_cal_f_cur"}, .prep = P::FileRefresh, .slot_after = 5, .missing = "fast_multi"},

@@ -125,6 +125,7 @@ TEST_F(StatorSlotTemplates, MarkersSetBeforeTheGeneratorRuns) {
     SCOPED_TRACE(t.name);
     fresh();
     control().coord_system = 0;
+    control().ndchn_with_nodes = 0;  // the outline is enough
     ipar[1] = 36;
     TplPar par = t.par;
     t.routine(par, gpar, ipar, ierr);

@@ -2,7 +2,6 @@
 #include "ui/templates/dispatch_table.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <string>
 
@@ -24,7 +23,7 @@
 #include "model/templates/rotor_sr_asyn_template.h"
 #include "model/templates/rotor_sr_template.h"
 #include "model/templates/slot_generators.h"
-#include "model/templates/stator_asyn_template.h"
+#include "model/templates/stator_slot_templates.h"
 #include "model/templates/template_state.h"
 #include "model/templates/wrapper_templates.h"
 #include "model/windings/winding_generation.h"
@@ -41,14 +40,6 @@ namespace {
 template <model::TemplateRoutine F>
 void standard(DispatchCall& c) {
   F(c.par, c.gpar, c.ipar, c.ierr);
-}
-
-// STATOR_ASYN: the induction-machine stator as a plain template (mode 1, the yoke-arc count
-// dropped, no material words: the current curve key with permeability 1000).
-void stator_asyn(DispatchCall& c) {
-  int yoke_nodes = 0;
-  const std::array<float, 4> iron{};
-  model::nodechain_stator_asyn_main(c.par, c.gpar, c.ipar, c.ierr, 1, yoke_nodes, iron);
 }
 
 // Gen_winding: par(1..14) are the generation arguments in their order.
@@ -162,11 +153,11 @@ const DispatchRow kRows[] = {
     {.names = {"STATOR_2"}, .run = standard<model::nodechain_stator_2>},
     {.names = {"ROTOR_3"}, .run = standard<model::nodechain_rotor_3>},
     {.names = {"STATOR_3", "STA/ROT_3"}, .prep = P::ZeroPar16And17, .run = standard<model::nodechain_s3>},
-    {.names = {"STATOR_BG"}, .missing = "nodechain_stator_bg"},
+    {.names = {"STATOR_BG"}, .run = standard<model::nodechain_stator_bg>},
     {.names = {"ROTOR_KS2"}, .mark_after = M::Rotor, .missing = "nodechain_rotor_ks2"},
     {.names = {"ROTOR_KS3"}, .missing = "nodechain_rotor_ks3"},
-    {.names = {"STATOR_KS2"}, .guard = G::P1AboveP2ElseReturn, .mark_after = M::Stator, .missing = "nodechain_stator_ks2"},
-    {.names = {"STATOR_KS3"}, .guard = G::P1AboveP2ElseReturn, .mark_after = M::Stator, .missing = "nodechain_stator_ks3"},
+    {.names = {"STATOR_KS2"}, .guard = G::P1AboveP2ElseReturn, .mark_after = M::Stator, .run = standard<model::nodechain_stator_ks2>},
+    {.names = {"STATOR_KS3"}, .guard = G::P1AboveP2ElseReturn, .mark_after = M::Stator, .run = standard<model::nodechain_stator_ks3>},
     {.names = {"ROTOR_4"}, .run = standard<model::nodechain_rotor_4>},
     {.names = {"STATOR_4", "STA/ROT_4"}, .run = standard<model::nodechain_s4>},
     {.names = {"ROTOR_5"}, .mark_after = M::Rotor, .missing = "nodechain_rotor_5"},
@@ -184,7 +175,7 @@ const DispatchRow kRows[] = {
     {.names = {"undo_disp"}, .slot_after = 25, .run = undo_displacement},
     {.names = {"rotate_angle"}, .slot_before = 26, .run = rotate_angle},
     {.names = {"cad_muster1"}},
-    {.names = {"STATOR_KS1"}, .mark_after = M::ByRadius, .missing = "nodechain_stator_ks1"},
+    {.names = {"STATOR_KS1"}, .mark_after = M::ByRadius, .run = standard<model::nodechain_stator_ks1>},
     {.names = {"Linmot 4"}, .mark_after = M::Stator, .missing = "nodechain_lim"},
     {.names = {"DB-ROTOR"}, .run = db_rotor},
     {.names = {"MAGNET_N"}, .mark_after = M::Rotor, .missing = "nodechain_ma_n"},
@@ -231,7 +222,7 @@ const DispatchRow kRows[] = {
     {.names = {"SP_ROTOR"}, .missing = "sp_rotor"},
     {.names = {"MAKRO_AUTO"}, .prep = P::AutoPreset, .missing = "makro_auto"},
     {.names = {"MAKRO_ASYN"}, .missing = "makro_asyn"},
-    {.names = {"STATOR_ASYN"}, .mark_after = M::Stator, .run = stator_asyn},
+    {.names = {"STATOR_ASYN"}, .mark_after = M::Stator, .run = standard<model::nodechain_stator_asyn>},
     {.names = {"ROTOR_ASYN"}, .mark_after = M::Rotor, .run = standard<model::nodechain_rotor_asyn>},
     // Fast calculations: the current-shape file found last is handed over (not to time_step).
     {.names = {"mult_cal_fast", "mult_cal_f_cur"}, .prep = P::FileRefresh, .slot_after = 5, .missing = "fast_multi"},

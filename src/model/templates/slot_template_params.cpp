@@ -129,6 +129,11 @@ SlotGenArgs stator_ks2_slot(const TplPar& par, const TplGpar& gpar, const TplIpa
   if (top == 0.0f) {
     const float rb = ri + h - r2;
     top_half = f * rb / (ri + h);
+    // A slot wider than its top arc has no top.
+    if (!(std::fabs(top_half) < rb)) {
+      d::refuse(a, kSlotMsgTopTooWide);
+      return a;
+    }
     top_h = rb * std::cos(std::asin(top_half / rb)) - ri;
   }
   // Half width of the slot at the head height along the flank, and the fillet R1 between the

@@ -47,6 +47,7 @@ inline constexpr const char* kSlotMsgTooHigh = " DI+ 2H > DA ";
 inline constexpr const char* kSlotMsgNoSlots = " TOT_TOOTH = 0 ";
 inline constexpr const char* kSlotMsgAngleCorrected = " Angle ALFA inconsistent , corrected ";
 inline constexpr const char* kSlotMsgNoToothWidth = " T_WIDTH1 = 0 ";
+inline constexpr const char* kSlotMsgTopTooWide = " Slot width B too wide for the top arc ";
 
 // STATOR_KS1: DO, DI, ALPHA (slot pitch angle, degrees), H, B (unused), BK (slot width at the
 // radius DI/2 + H, for the tooth width), SW, H1, H2, R1, R2, node distance, B1 (tooth width, 0:

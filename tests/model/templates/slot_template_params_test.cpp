@@ -190,6 +190,23 @@ TEST(SlotTemplateParams, Ks2AndKs3CheckRadiiAndSlotCount) {
   }
 }
 
+// An arc top narrower than the slot width has no top: refused, no record for the generator.
+TEST(SlotTemplateParams, Ks2RefusesASlotWiderThanItsTopArc) {
+  TplPar ks2 = ks2_stator(6, 0.5f);
+  set(ks2, 12, 0);  // arc top of radius DI/2 + H = 80 mm
+  for (const float b : {150.0f, 170.0f}) {
+    SCOPED_TRACE(b);
+    set(ks2, 5, b);
+    const SlotGenArgs a = stator_ks2_slot(ks2, reference_angle(5), slots(36, 3));
+    const bool too_wide = b / 2.0f >= 80.0f;
+    EXPECT_EQ(a.refused, too_wide);
+    if (too_wide) {
+      EXPECT_EQ(a.messages, std::vector<std::string>{kSlotMsgTopTooWide});
+    }
+    for (const float v : a.par) EXPECT_TRUE(std::isfinite(v));
+  }
+}
+
 // The half flank angle is limited to half the slot pitch: any larger angle gives the slot of
 // the pitch angle; a smaller one shapes the slot.
 TEST(SlotTemplateParams, Ks2HalfAngleIsLimitedToHalfTheSlotPitch) {

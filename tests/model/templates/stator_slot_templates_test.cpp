@@ -139,8 +139,7 @@ TEST_F(StatorSlotTemplates, MarkersSetBeforeTheGeneratorRuns) {
   }
 }
 
-// enabled when the general slot generator lands
-TEST_F(StatorSlotTemplates, DISABLED_EachBuildsTheStatorOfItsConvertedRecord) {
+TEST_F(StatorSlotTemplates, EachBuildsTheStatorOfItsConvertedRecord) {
   for (SlotTemplate& t : slot_templates()) {
     SCOPED_TRACE(t.name);
     fresh();

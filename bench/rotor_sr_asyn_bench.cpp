@@ -4,45 +4,23 @@
 // per build and the element count of the part.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <string>
-
-#include "base/program_state.h"
-#include "model/db/db_elements.h"
 #include "model/templates/rotor_sr_asyn_template.h"
+#include "template_bench.h"
 
 namespace {
 
 using namespace quelm;
 
 void BM_RotorSrAsynFull36(benchmark::State& st) {
-  const std::filesystem::path kept = std::filesystem::current_path();
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / "quelm_bench_rotor_sr_asyn";
-  std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir);
-  int elements = 0;
-  for (auto _ : st) {
-    st.PauseTiming();
-    reset_state();
+  bench::bench_template_build(st, "quelm_bench_rotor_sr_asyn", [] {
     model::TplPar par{160.0f, 50.0f, 0.6f, 1.8f, 1.2f, 5.0f, 4.0f, 1.5f,
                       1.0f,   8.0f,  1.0f, 8.0f, 1.0f, 0.8f, 1.0f, 0.97f};
     model::TplGpar gpar{0.0f, 0.0f, 0.0f};
     model::TplIpar ipar{36, 36, 2, 0, 1};
     int ierr = 0;
-    st.ResumeTiming();
     model::nodechain_rotor_sr_asyn(par, gpar, ipar, ierr);
-    st.PauseTiming();
-    if (ierr != 0) {
-      st.SkipWithError("the template refused or failed");
-      break;
-    }
-    elements = model::get_numel();
-    st.ResumeTiming();
-  }
-  st.counters["elements"] = elements;
-  std::filesystem::current_path(kept);
-  reset_state();
+    return ierr;
+  });
 }
 
 }  // namespace

@@ -255,6 +255,7 @@ void nodechain_rotor_sr_asyn(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ier
   spec.entry = 15;
   spec.history_slot = 2;
   spec.counts = TplCountWords::slot;
+  spec.counts_are_poles = false;
   spec.pick_factor = 1.0e-5;
   spec.step_format = "( F7.3 )";
   spec.bore_fit = false;

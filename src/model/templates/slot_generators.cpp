@@ -146,6 +146,10 @@ struct S3Run {
     rec.slot_r2 = par[7];
     rec.tot_num_sl = ipar[0];
     rec.num_sl_gen = ipar[1];
+    // The machine keeps its poles (at least one pair) and learns its slots.
+    MachineParam& machine = *state().base.machine;
+    machine.num_pol_pair = std::max(machine.num_pol_pair, 1);
+    machine.tot_num_slot = ipar[0];
     TplGeomState& tpl = ndchn_state().tpl;
     float stored = 0.0f;
     d.t_ins = s3_lining(tpl.slot_indul[0], d, stored);
@@ -222,6 +226,7 @@ struct S3Run {
     refs.y_first[1] = refs.y[1];
     tpl.coil_ref_count = static_cast<std::int32_t>(lay.coil_refs.size());
     tpl.period_bcond_kind = ctx.generated == ctx.total ? 100 : 0;
+    state().base.machine->num_slots_gen = ctx.generated;
     if (band && ctx.nodes) lay_band(ctx);
     // A part built without a band of its own leaves none to the next one either.
     if (tpl.airgap_band_flags[1] == 0) tpl.airgap_band_off = 1;
@@ -311,6 +316,7 @@ void nodechain_s3(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
   spec.entry = slot_generators::kStator3Entry;
   spec.history_slot = run.d.stator() ? 1 : 2;
   spec.counts = TplCountWords::slot;
+  spec.counts_are_poles = false;
   spec.pick_factor = 0.01;
   spec.set_full_circle = true;
   TplHooks hooks;

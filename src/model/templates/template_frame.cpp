@@ -179,9 +179,11 @@ bool Run::intake_and_counts() {
   ipar[1] = ctx.generated;
   tpl.tpl_counts[w + 1] = ctx.generated;
   tpl.period_bcond_kind = (ctx.generated % 2 != 0) ? 3 : 4;
-  MachineParam& machine = *state().base.machine;
-  machine.npols_gen = ctx.generated;
-  machine.num_pol_pair = ctx.total / 2;
+  if (spec.counts_are_poles) {
+    MachineParam& machine = *state().base.machine;
+    machine.npols_gen = ctx.generated;
+    machine.num_pol_pair = ctx.total / 2;
+  }
 
   // F4: minimum air gap and radius.
   if (ctx.airgap < 1e-7) ctx.airgap = 0.001;

@@ -156,6 +156,9 @@ struct TplSpec {
   double pick_distance = 0.0;         // > 0: this `max_dist` instead while chains are laid
   int part_marker = 3;                // the value written into the part's marker
   std::string counts_refusal;         // message for a count of 0; empty: by `counts`
+  // The counts are poles of the machine: they set `npols_gen` and `num_pol_pair`. A slot
+  // template leaves the machine's poles alone.
+  bool counts_are_poles = true;
   std::string step_format = "( F6.4 )";  // F11
   bool bore_fit = true;               // F8
   bool set_full_circle = false;       // F3: slot templates set `tpl_full_circle`

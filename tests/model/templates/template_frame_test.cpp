@@ -17,6 +17,7 @@
 #include "model/templates/rotor_fc_fixture.h"
 #include "model/templates/rotor_sr_asyn_template.h"
 #include "model/templates/rotor_sr_template.h"
+#include "model/templates/slot_generators.h"
 #include "model/templates/tpl_param_rec.h"
 
 namespace quelm::model {
@@ -291,6 +292,49 @@ TEST_F(FcModel, TheFullModelRepeatsTheSectorElements) {
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(get_numel(), c.total * sector);
   }
+}
+
+// Slot counts are not poles: a stator slot template and an induction rotor leave the machine's
+// pole pairs as they were (a machine without any gets one pair) and keep the slots apart.
+TEST_F(FcModel, SlotTemplatesLeaveTheMachinesPoles) {
+  struct Case {
+    const char* name;
+    int pairs_before, pairs_after;
+    std::function<void(int& ierr)> run;
+  };
+  const auto stator = [](int& ierr) {
+    TplPar par{200, 120, 20, 1, 3, 3, 0, 0, 8, 8, 1, 0, 0, 1, 1, 0, 0};
+    TplGpar gpar{};
+    TplIpar ipar{36, 2};
+    nodechain_s3(par, gpar, ipar, ierr);
+  };
+  const auto rotor = [](int& ierr) {
+    TplPar par{100.0f, 30.0f, 0.5f, 1.5f, 1.0f, 4.0f, 3.0f, 0.0f,
+               1.0f,   6.0f,  1.0f, 6.0f, 3.0f, 1.5f, 1.0f, 0.95f};
+    TplGpar gpar{0.0f, 0.0f, 82.5f};
+    TplIpar ipar{24, 2, 2, 0, 3};
+    nodechain_rotor_sr_asyn(par, gpar, ipar, ierr);
+  };
+  const Case cases[] = {{"STATOR_3, 2 pole pairs", 2, 2, stator},
+                        {"STATOR_3 on a machine without poles", 0, 1, stator},
+                        {"ROTOR_SR_ASYN, 3 pole pairs", 3, 3, rotor}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    MachineParam& machine = *state().base.machine;
+    machine.num_pol_pair = c.pairs_before;
+    machine.npols_gen = 7;
+    int ierr = -1;
+    c.run(ierr);
+    ASSERT_EQ(ierr, 0);
+    EXPECT_EQ(machine.num_pol_pair, c.pairs_after);
+    EXPECT_EQ(machine.npols_gen, 7);
+  }
+  fresh();
+  int ierr = -1;
+  stator(ierr);
+  EXPECT_EQ(state().base.machine->tot_num_slot, 36);
+  EXPECT_EQ(state().base.machine->num_slots_gen, 2);
 }
 
 }  // namespace template_frame_test

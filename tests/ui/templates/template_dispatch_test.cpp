@@ -16,6 +16,7 @@
 #include "model/airgap/band_fixture.h"
 #include "model/chains/ndchn_line.h"
 #include "model/chains/ndchn_state.h"
+#include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"
 #include "model/geometry/window_extent.h"
 #include "model/templates/cad_param_table.h"
@@ -416,6 +417,29 @@ TEST_F(TemplateMask, AStatorAndARotorTemplateFillTheirHistorySlots) {
     EXPECT_EQ(s.text_1.text(), c.name);
   }
   EXPECT_EQ(history().slot(1).name.text(), "STATOR_2");  // the rotor went to its own slot
+}
+
+// "STATOR_3" and "STA/ROT_3" are one template: the same record builds the same stator, and
+// both clear the tooth-face circle and the strip of the record (par 16 and 17) first.
+TEST_F(TemplateMask, Stator3AndStaRot3BuildTheSameStator) {
+  std::vector<int> elements;
+  for (const char* name : {"STATOR_3", "STA/ROT_3"}) {
+    SCOPED_TRACE(name);
+    reset_state();
+    state().base.messages = std::make_unique<MessageLog>(said);
+    control().ndchn_with_nodes = 1;
+    Mask m = mask_of("STATOR_3");
+    tables().name(m.group, m.entry) = name;
+    m.par = {200, 120, 20, 1, 3, 3, 0, 0, 8, 8, 1, 0, 0, 1, 1, 40, 2};
+    m.ipar = {36, 3};
+    m.run();
+    EXPECT_EQ(m.ierr, 0);
+    EXPECT_EQ(m.par[15], 0.0f);
+    EXPECT_EQ(m.par[16], 0.0f);
+    elements.push_back(model::get_numel());
+  }
+  EXPECT_GT(elements[0], 0);
+  EXPECT_EQ(elements[0], elements[1]);
 }
 
 TEST_F(TemplateMask, TheRotationIsRecordedInItsSlotEvenWhenItTurnsNothing) {

@@ -130,11 +130,18 @@ inline MeshCheck check_whole_mesh() {
 
 // A conforming mesh without inverted elements or open inner edges whose elements cover the
 // given area to the relative tolerance.
-inline void expect_sound_mesh(double area, double rel_tol) {
+// The mesh is closed and conforming: no inverted element, no edge held three times, no edge
+// held once inside; the check is returned for what the caller measures further.
+inline MeshCheck expect_closed_mesh() {
   const MeshCheck m = check_whole_mesh();
   EXPECT_EQ(m.inverted, 0);
   EXPECT_EQ(m.overused, 0);
   EXPECT_EQ(m.open_inside, 0);
+  return m;
+}
+
+inline void expect_sound_mesh(double area, double rel_tol) {
+  const MeshCheck m = expect_closed_mesh();
   EXPECT_NEAR(m.area, area, rel_tol * area);
 }
 

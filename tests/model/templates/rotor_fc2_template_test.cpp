@@ -93,10 +93,7 @@ TEST_F(FcModel, RotorFc2BuildsASoundPartForEachShape) {
     r.run();
     ASSERT_EQ(r.ierr, 0) << (texts.empty() ? "" : texts.front());
     EXPECT_TRUE(texts.empty()) << texts.front();
-    const test::MeshCheck m = test::check_whole_mesh();
-    EXPECT_EQ(m.inverted, 0);
-    EXPECT_EQ(m.overused, 0);
-    EXPECT_EQ(m.open_inside, 0);
+    test::expect_closed_mesh();
     const PoleSurface s = surface_of(r);
     ASSERT_TRUE(s.ok);
     const auto areas = regions();

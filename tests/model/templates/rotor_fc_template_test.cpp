@@ -94,10 +94,7 @@ TEST_F(FcModel, RotorFcBuildsASoundPartForEachShape) {
     r.run();
     ASSERT_EQ(r.ierr, 0) << (texts.empty() ? "" : texts.front());
     EXPECT_TRUE(texts.empty()) << texts.front();
-    const test::MeshCheck m = test::check_whole_mesh();
-    EXPECT_EQ(m.inverted, 0);
-    EXPECT_EQ(m.overused, 0);
-    EXPECT_EQ(m.open_inside, 0);
+    test::expect_closed_mesh();
     const auto areas = regions();
     EXPECT_EQ(areas.area_by_name.count("????"), 0u);  // every element in a subregion
     EXPECT_NEAR(areas.total, loop_area(r, c.outer), 3e-3 * areas.total);

@@ -108,11 +108,8 @@ TEST_F(RotorHsm, EachPoleVariantIsClosedAndFillsItsSector) {
     h.run();
     ASSERT_EQ(h.ierr, 0) << (messages.empty() ? "" : messages.back());
     EXPECT_TRUE(messages.empty()) << messages.back();
-    const test::MeshCheck m = test::check_whole_mesh();
+    const test::MeshCheck m = test::expect_closed_mesh();
     EXPECT_GT(m.elements, 0);
-    EXPECT_EQ(m.inverted, 0);
-    EXPECT_EQ(m.overused, 0);
-    EXPECT_EQ(m.open_inside, 0);
     if (c.ring_area) {
       const double ri = h.mm(1) / 2.0, ro = h.r_gap();
       const double area = kPiT * (ro * ro - ri * ri) * c.generated / h.ipar[0];

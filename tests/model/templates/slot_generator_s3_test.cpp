@@ -158,6 +158,7 @@ TEST_F(SlotGeneratorS3, ShapeVariantsBuildASoundMesh) {
   // Three pitches of the 36 show every shape where the pitches meet, at a tenth of the cost.
   constexpr int kPitches = 3;
   for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
     fresh();
     S3Call c;
     c.ipar[1] = kPitches;
@@ -166,10 +167,7 @@ TEST_F(SlotGeneratorS3, ShapeVariantsBuildASoundMesh) {
     ASSERT_EQ(c.ierr, 0) << k.what << (messages.empty() ? "" : messages.front());
     EXPECT_TRUE(messages.empty()) << k.what << ": " << messages.front();
     const double r = inner_node_radius(), ro = outer_node_radius();
-    const test::MeshCheck m = test::check_whole_mesh();
-    EXPECT_EQ(m.inverted, 0) << k.what;
-    EXPECT_EQ(m.overused, 0) << k.what;
-    EXPECT_EQ(m.open_inside, 0) << k.what;
+    const test::MeshCheck m = test::expect_closed_mesh();
     const double ring = kPiDouble * (ro * ro - r * r) * kPitches / c.ipar[0];
     if (k.ring) {
       EXPECT_NEAR(m.area, ring, 2e-3 * ring) << k.what;

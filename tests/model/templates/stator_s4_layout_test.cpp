@@ -475,10 +475,7 @@ TEST_F(StatorS4HalfPitch, EveryRegionClosesAndMeshesOnItsOwn) {
       EXPECT_EQ(get_numse(), meshed) << "region at " << st.area.at.x << ", " << st.area.at.y;
     }
     EXPECT_GT(meshed, 2);
-    const test::MeshCheck check = test::check_whole_mesh();
-    EXPECT_EQ(check.inverted, 0);
-    EXPECT_EQ(check.overused, 0);
-    EXPECT_EQ(check.open_inside, 0);
+    test::expect_closed_mesh();
     // Nothing lies beyond the tooth middle or the slot axis.
     const float h = kPi / static_cast<float>(c.q);
     for (const S4Step& st : lay_out.half) {
@@ -559,10 +556,7 @@ TEST_F(StatorS4HalfPitch, MirroredPitchFillsTheRingSector) {
     }
     // Without a yoke the teeth end across at the flank end, the slot at its bottom: the part
     // lies between the ring sectors out to those two radii.
-    const test::MeshCheck m = test::check_whole_mesh();
-    EXPECT_EQ(m.inverted, 0);
-    EXPECT_EQ(m.overused, 0);
-    EXPECT_EQ(m.open_inside, 0);
+    const test::MeshCheck m = test::expect_closed_mesh();
     const double r22 = std::hypot(k.p[22].x, k.p[22].y);
     EXPECT_GT(m.area, h * (r22 * r22 - inner * inner));
     EXPECT_LT(m.area, h * (ry * ry - inner * inner));

@@ -76,6 +76,7 @@ struct S3Run {
   S3Density dn;
   S3Layout lay;
   float c_step = 0.0f;
+  int lcm = 1;  // step count of the machine (slots and poles), capped
   int coarsenings = 0;
   bool band = false;  // this part lays the air-gap band
   bool tooth_opened = false, yoke_opened = false, lining_opened = false, outside_opened = false;
@@ -150,6 +151,7 @@ struct S3Run {
     MachineParam& machine = *state().base.machine;
     machine.num_pol_pair = std::max(machine.num_pol_pair, 1);
     machine.tot_num_slot = ipar[0];
+    lcm = std::min(calc_lcm_steps(d.q, machine.num_pol_pair), kMaxLcmSteps);
     TplGeomState& tpl = ndchn_state().tpl;
     float stored = 0.0f;
     d.t_ins = s3_lining(tpl.slot_indul[0], d, stored);
@@ -172,16 +174,12 @@ struct S3Run {
     c_step = step;
     const auto preset = static_cast<float>(model_step);
     if (preset != 0.0f && preset < c_step) c_step = preset;
-    MachineParam& machine = *state().base.machine;
-    const int lcm = std::min(calc_lcm_steps(d.q, std::max(machine.num_pol_pair, 1)), kMaxLcmSteps);
     return std::min(c_step, 2.0f * kPi / (12.0f * static_cast<float>(lcm)));
   }
 
   TplSector layout(const TplPar& par, const TplFrameContext& ctx) {
     TplGeomState& tpl = ndchn_state().tpl;
     d.r = static_cast<float>(ctx.airgap_radius);  // after the bore fit
-    MachineParam& machine = *state().base.machine;
-    const int lcm = std::min(calc_lcm_steps(d.q, std::max(machine.num_pol_pair, 1)), kMaxLcmSteps);
     dn = s3_densities(d, c_step, lcm, tpl.airgap_height_ref, par[14]);
     s3_limit_fillets(d, dn.d_ag);
     lay = s3_layout(d, dn, ctx.nodes, false);

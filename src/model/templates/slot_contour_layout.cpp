@@ -804,6 +804,7 @@ S3Layout s3_layout(const S3Dims& d, const S3Density& dn, bool nodes, bool nonlin
     p[19] = on_tooth(radius_of(p[21]));
     const int n_line = n[21] >= 7 ? n[21] - 2 : std::max(2, n[21] - 1);
     b.line(p[15], p[19], n_line);
+    if (strip) b.line(p[51], p[52], n_line);
     const S3Pt foot = strip ? p[52] : p[19];
     if (d.stator()) {
       b.arc0(foot, p[21], n[10]);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"
+#include "model/db/point_search.h"
 #include "model/geometry/window_extent.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/param_texts.h"
@@ -440,6 +442,34 @@ TEST_F(TemplateMask, Stator3AndStaRot3BuildTheSameStator) {
   }
   EXPECT_GT(elements[0], 0);
   EXPECT_EQ(elements[0], elements[1]);
+}
+
+// "Stator_HAOFN" passes the tooth-centre strip (par 17) on: beside the tooth centre line its
+// stator has air where the same record under "STATOR_3" has the tooth's iron.
+TEST_F(TemplateMask, StatorHaofnBuildsTheToothCentreStrip) {
+  // Half a millimetre beside the second tooth centre line (10 degrees), 80 mm from the centre.
+  const float a = 10.0f * 3.1415927f / 180.0f;
+  const float x = 0.08f * std::cos(a) + 0.0005f * std::sin(a);
+  const float y = 0.08f * std::sin(a) - 0.0005f * std::cos(a);
+  std::vector<int> subregion;
+  for (const char* name : {"STATOR_3", "Stator_HAOFN"}) {
+    SCOPED_TRACE(name);
+    reset_state();
+    state().base.messages = std::make_unique<MessageLog>(said);
+    control().ndchn_with_nodes = 1;
+    Mask m = mask_of(name);
+    m.par = {200, 120, 20, 1, 3, 3, 0, 0, 8, 8, 1, 0, 6, 1, 1, 0, 2};
+    m.ipar = {36, 3};
+    m.run();
+    ASSERT_EQ(m.ierr, 0);
+    int ele = 0, status = 0;
+    model::find_ele_at_xy(x, y, ele, status);
+    ASSERT_GT(ele, 0);
+    const int se = model::db().ele_table.sekey[static_cast<std::size_t>(ele)];
+    subregion.push_back(model::db().se_table.srkey[static_cast<std::size_t>(se)]);
+  }
+  EXPECT_GT(subregion[0], 0);  // the tooth
+  EXPECT_EQ(subregion[1], 0);  // the strip: air, in no subregion
 }
 
 TEST_F(TemplateMask, TheRotationIsRecordedInItsSlotEvenWhenItTurnsNothing) {

@@ -150,6 +150,13 @@ S3Stop s3_dims(const TplPar& par, int q, int n, float rotor_gap_radius, S3Dims& 
     }
   }
   if ((d.stator() && d.r < 1e-6f) || d.n == 0 || q == 1) return S3Stop::silent;
+  // The strips of neighbouring teeth leave iron between them on the innermost circle of the
+  // iron (the bore of a stator; a rotor's yoke circle, or its slot ends without a yoke): at most
+  // four fifths of the pitch there, as of the tooth.
+  if (d.w > 0.0f && !d.slot_only) {
+    const float inner = d.stator() ? d.r : std::min(d.ry, d.r - d.hs);
+    if (d.w > 0.8f * 2.0f * inner * std::sin(d.alpha)) return S3Stop::wide_strip;
+  }
   d.top_cut = q > 4 && d.top >= 1.0f;
   return S3Stop::none;
 }

@@ -282,6 +282,9 @@ bool s3_refusals(const TplPar& par, const TplIpar& ipar) {
     case S3Stop::no_height:
       write_mess(" H_HIGHT = 0 ");
       return false;
+    case S3Stop::wide_strip:
+      write_mess(" Strip too wide for the yoke ");
+      return false;
     case S3Stop::silent:
       return false;
   }

@@ -86,6 +86,15 @@ TEST(SlotContourLayoutTest, RefusalsComeInTheOrderOfTheChecks) {
       {"none generated", 36, 0, {}, S3Stop::silent},
       {"stator without bore", 36, 36, {{2, 0.0f}}, S3Stop::silent},
       {"rotor", 36, 36, {{1, 40.0f}}, S3Stop::none},
+      // 2 mm strips leave iron on a yoke diameter of 30 mm (0.8 x 2.6 mm), not on one of 12 mm.
+      {"rotor strips clear of each other", 36, 36, {{1, 30.0f}, {13, 5.0f}, {17, 2.0f}},
+       S3Stop::none},
+      {"rotor strips meeting on the yoke circle", 36, 36, {{1, 12.0f}, {13, 5.0f}, {17, 2.0f}},
+       S3Stop::wide_strip},
+      {"rotor strips meeting without a yoke", 36, 36,
+       {{1, 100.0f}, {3, 50.0f}, {13, 2.0f}, {17, 1.6f}}, S3Stop::wide_strip},
+      {"the strip is left to a slot-only run", 36, 36, {{1, -12.0f}, {13, 5.0f}, {17, 2.0f}},
+       S3Stop::none},
   };
   for (const Case& c : cases) {
     TplPar par = straight_slot();

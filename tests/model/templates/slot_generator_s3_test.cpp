@@ -225,6 +225,8 @@ TEST_F(SlotGeneratorS3, ToothCentreStripIsAirFromTheBoreToTheYokeCircle) {
     std::vector<std::pair<int, float>> set;
     int n;
     double r, ry;  // the strip runs from r to ry; 0: not measured
+    int q = 36;
+    double w = 0.002;  // the strip width built
   };
   const Case cases[] = {
       {"whole stator", {}, 36, 0.06, 0.1},
@@ -235,6 +237,15 @@ TEST_F(SlotGeneratorS3, ToothCentreStripIsAirFromTheBoreToTheYokeCircle) {
       {"four layers", {{12, 3.0f}}, 3, 0.06, 0.1},
       {"slot to the outer circle", {{1, 160.0f}, {8, 1.0f}}, 3, 0.0, 0.0},
       {"rotor", {{1, 40.0f}, {2, 120.0f}, {3, 12.0f}, {13, 5.0f}, {8, 1.0f}}, 36, 0.02, 0.06},
+      {"rotor, band behind the yoke to the centre",
+       {{1, 6.0f}, {2, 120.0f}, {3, 12.0f}, {13, 5.0f}, {17, 1.0f}},
+       8,
+       0.003,
+       0.06,
+       8,
+       0.001},
+      {"negative slot width: no groove", {{6, -2.0f}}, 3, 0.06, 0.1},
+      {"widest strip", {{17, 10.0f}}, 3, 0.06, 0.1, 36, 0.0048},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -243,7 +254,7 @@ TEST_F(SlotGeneratorS3, ToothCentreStripIsAirFromTheBoreToTheYokeCircle) {
     S3Call c;
     c.par[12] = 6.0f;
     c.par[16] = 2.0f;
-    c.ipar[1] = k.n;
+    c.ipar = {k.q, k.n};
     for (auto [i, v] : k.set) c.par[static_cast<std::size_t>(i - 1)] = v;
     c.run();
     ASSERT_EQ(c.ierr, 0) << (messages.empty() ? "" : messages.front());
@@ -257,12 +268,13 @@ TEST_F(SlotGeneratorS3, ToothCentreStripIsAirFromTheBoreToTheYokeCircle) {
     const bool from_slot = c.par[10] < 0.0f;
     const double first_tooth = from_slot ? kPiDouble / c.ipar[0] : 0.0;
     const double lo = std::min(k.r, k.ry), hi = std::max(k.r, k.ry);
-    const StripCensus strip = strip_census(0.002, c.ipar[0], first_tooth, lo, hi);
+    const StripCensus strip = strip_census(k.w, c.ipar[0], first_tooth, lo, hi);
     EXPECT_EQ(strip.iron, 0);
+    EXPECT_EQ(subregion_area("Grov"), 0.0);
     if (k.r > 0.0) {
       // One strip per pitch (two halves at the open ends of a sector that begins at a tooth
       // centre), its width times its length from the bore to the yoke circle.
-      const double expected = 0.002 * (hi - lo) * k.n;
+      const double expected = k.w * (hi - lo) * k.n;
       EXPECT_NEAR(strip.air_area, expected, 2e-3 * expected);
     }
   }
@@ -313,6 +325,11 @@ TEST_F(SlotGeneratorS3, RefusalsAndSilentReturnsBuildNothing) {
       {"one slot", {}, 1, 1, {}},
       {"none generated", {}, 36, 0, {}},
       {"no bore", {{2, 0.0f}}, 36, 36, {}},
+      {"rotor strips meeting on the yoke circle",
+       {{1, 12.0f}, {13, 5.0f}, {17, 2.0f}},
+       36,
+       36,
+       {" Strip too wide for the yoke "}},
   };
   for (const Case& k : cases) {
     fresh();

@@ -175,9 +175,8 @@ struct TplGeomState {
   // built last (m); `slot_layer_count`: its number of winding layers (1 or 2).
   std::array<float, 2> slot_layer_x{}, slot_layer_y{};
   std::int32_t slot_layer_count = 0;
-  // `slot_indul`: the slot lining thickness set for stator and rotor slots, mm (0 = none);
-  // `slot_insul_thick`: the thickness the last slot template used, m.
-  std::array<float, 2> slot_indul{};
+  // `slot_insul_thick`: the slot lining thickness the last slot template used, m (0 = none). The
+  // thickness asked for (`slot_indul`, mm) is the slot insulation of the thermal material table.
   float slot_insul_thick = 0.0f;
   bool operator==(const TplGeomState&) const = default;
 };

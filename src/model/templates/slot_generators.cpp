@@ -14,6 +14,7 @@
 #include "base/program_state.h"
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_elements.h"
+#include "model/materials/mech_therm_data.h"
 #include "model/templates/airgap_band_layers.h"
 #include "model/templates/rotor_fc2_template.h"
 #include "model/templates/slot_contour_layout.h"
@@ -154,8 +155,11 @@ struct S3Run {
     lcm = std::min(calc_lcm_steps(d.q, machine.num_pol_pair), kMaxLcmSteps);
     TplGeomState& tpl = ndchn_state().tpl;
     float stored = 0.0f;
-    d.t_ins = s3_lining(tpl.slot_indul[0], d, stored);
-    if (d.stator() && tpl.slot_indul[0] > 0.0f) tpl.slot_indul = {stored, stored};
+    // The lining asked for is the slot insulation of the stator set (mm); a clamped value goes
+    // back into the stator and the rotor set.
+    SetFloats& insul = state().model.therm_materials->slot_insul;
+    d.t_ins = s3_lining(insul[0], d, stored);
+    if (d.stator() && insul[0] > 0.0f) insul[0] = insul[1] = stored;
     tpl.slot_insul_thick = d.t_ins;
     band = tpl.airgap_band_off == 0 && d.band;
     s3_limit_opening(d);

@@ -12,6 +12,7 @@
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_elements.h"
 #include "model/db/model_db.h"
+#include "model/materials/mech_therm_data.h"
 #include "model/mesh_model_helpers.h"
 #include "model/regions/boundary_conditions.h"
 #include "model/templates/slot_generators.h"
@@ -63,6 +64,9 @@ double subregion_area(const char* name) {
   }
   return a;
 }
+
+// The slot insulation of the four material sets (mm): the stator set asks for the lining.
+SetFloats& slot_insulation() { return state().model.therm_materials->slot_insul; }
 
 // Nodes on the circle of radius r (within 1e-6 m).
 int nodes_on_circle(double r) {
@@ -350,7 +354,7 @@ TEST_F(SlotGeneratorS3, RotorOpensItsSlotsOutwardWithoutLining) {
   c.par[2] = 15.0f;
   c.par[5] = 2.0f;
   c.par[8] = c.par[9] = 4.0f;
-  ndchn_state().tpl.slot_indul = {0.8f, 0.8f};
+  slot_insulation() = {0.8f, 0.8f, 1.0f, 1.0f};
   c.run();
   ASSERT_EQ(c.ierr, 0) << (messages.empty() ? "" : messages.front());
   EXPECT_EQ(control().model_part_idx, 2);
@@ -367,11 +371,11 @@ TEST_F(SlotGeneratorS3, RotorOpensItsSlotsOutwardWithoutLining) {
 
 TEST_F(SlotGeneratorS3, ThinLiningIsRaisedAndFollowsTheSlotWall) {
   S3Call c;
-  ndchn_state().tpl.slot_indul = {0.3f, 0.3f};
+  slot_insulation() = {0.3f, 0.3f, 1.0f, 1.0f};
   c.run();
   ASSERT_EQ(c.ierr, 0);
-  EXPECT_EQ(ndchn_state().tpl.slot_indul[0], 0.5f);
-  EXPECT_EQ(ndchn_state().tpl.slot_indul[1], 0.5f);
+  EXPECT_EQ(slot_insulation()[0], 0.5f);
+  EXPECT_EQ(slot_insulation()[1], 0.5f);
   EXPECT_FLOAT_EQ(ndchn_state().tpl.slot_insul_thick, 0.0005f);
   // Half a slot wall: opening top 1.5, head, flank 17 and slot end 4 mm.
   const double half = 1.5 + std::hypot(2.5, 2.0) + 17.0 + 4.0;
@@ -388,6 +392,7 @@ TEST_F(SlotGeneratorS3, AModelOverTheLimitIsRebuiltCoarser) {
   // distance with the sign that says where the sector begins.
   for (float k : {0.2f, -0.2f}) {
     fresh();
+    slot_insulation()[0] = 0.0f;  // unlined
     S3Call c;
     c.par[0] = 140.0f;
     c.par[2] = 6.0f;

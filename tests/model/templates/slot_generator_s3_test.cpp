@@ -254,7 +254,7 @@ TEST_F(SlotGeneratorS3, ToothCentreStripIsAirFromTheBoreToTheYokeCircle) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     fresh();
-    ndchn_state().tpl.slot_indul = {0.5f, 0.5f};
+    slot_insulation() = {0.5f, 0.5f, 1.0f, 1.0f};
     S3Call c;
     c.par[12] = 6.0f;
     c.par[16] = 2.0f;

@@ -1,0 +1,279 @@
+// What the general slot generator leaves after a stator or a rotor part: the iron reference
+// regions, the tooth and bore node lists, the far-arc node count, the side and count words and
+// the coil reference points with their per-side blocks; and how a call starts on the model it
+// finds (a batch restart on a complete machine).
+#include "model/templates/slot_generator_words.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/control_state.h"
+#include "base/machine_param.h"
+#include "base/numbers.h"
+#include "base/program_state.h"
+#include "model/chains/ndchn_state.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_node_chains.h"
+#include "model/db/model_db.h"
+#include "model/templates/cad_param_table.h"
+#include "model/templates/slot_generators.h"
+#include "model/templates/template_fixture.h"
+#include "model/windings/winding_tables.h"
+
+namespace quelm::model {
+namespace slot_generator_words_test {
+
+// A 36-slot stator of 120 mm bore with straight slots 8 mm wide and 20 mm deep, and a rotor of
+// 117 mm on a 40 mm shaft with slots 4 mm wide and 15 mm deep; 9 slots generated.
+struct Part {
+  const char* what;
+  TplPar par;
+  bool stator;
+  double bore, depth, half_width, far_radius;
+};
+const Part kStator{"stator", {200, 120, 20, 1, 3, 3, 0, 0, 8, 8, 1, 0, 0, 1, 1, 0, 0}, true,
+                   0.060, 0.020, 0.004, 0.0};
+const Part kRotor{"rotor", {40, 117, 15, 1, 3, 2, 0, 0, 4, 4, 1, 0, 0, 1, 1, 0, 0}, false,
+                  0.0585, 0.015, 0.002, 0.020};
+
+struct Build {
+  TplPar par;
+  TplGpar gpar{};
+  TplIpar ipar{36, 9};
+  int ierr = -5;
+  explicit Build(const Part& p, int n = 9) : par(p.par) { ipar[1] = n; }
+  void run() { nodechain_s3(par, gpar, ipar, ierr); }
+};
+
+double radius_of_node(int key) {
+  const auto u = static_cast<std::size_t>(key);
+  return std::hypot(static_cast<double>(db().nod_table.x[u]), db().nod_table.y[u]);
+}
+double angle_of_node_deg(int key) {
+  const auto u = static_cast<std::size_t>(key);
+  return std::atan2(static_cast<double>(db().nod_table.y[u]), db().nod_table.x[u]) * 180.0 /
+         kPiDouble;
+}
+
+// Radii of the nodes in use: the largest or the smallest.
+double extreme_node_radius(bool largest) {
+  const NodTable& t = db().nod_table;
+  double r = largest ? 0.0 : 1e9;
+  for (int k = 1; k <= t.hwm; ++k) {
+    if (t.flag[static_cast<std::size_t>(k)] != 1) continue;
+    r = largest ? std::max(r, radius_of_node(k)) : std::min(r, radius_of_node(k));
+  }
+  return r;
+}
+
+int nodes_on_circle(double r) {
+  const NodTable& t = db().nod_table;
+  int n = 0;
+  for (int k = 1; k <= t.hwm; ++k) {
+    if (t.flag[static_cast<std::size_t>(k)] == 1 && std::fabs(radius_of_node(k) - r) < 1e-6) ++n;
+  }
+  return n;
+}
+
+std::string subregion_name(int sr) {
+  if (sr <= 0) return "";
+  const Name4& n = db().sr_table.name[static_cast<std::size_t>(sr)];
+  return std::string(n.data(), 4);
+}
+
+// The nodes of the list lie one a step apart from the start angle at one radius.
+void expect_nodes_along(const std::vector<std::int32_t>& keys, std::size_t count, double step_deg,
+                        double r_min, double r_max) {
+  ASSERT_EQ(keys.size(), count);
+  EXPECT_EQ(std::set<std::int32_t>(keys.begin(), keys.end()).size(), count);
+  const double r0 = radius_of_node(keys.front());
+  EXPECT_GE(r0, r_min - 1e-6);
+  EXPECT_LE(r0, r_max + 1e-6);
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    EXPECT_NEAR(radius_of_node(keys[i]), r0, 1e-6) << i;
+    EXPECT_NEAR(angle_of_node_deg(keys[i]), static_cast<double>(i) * step_deg, 1e-4) << i;
+  }
+}
+
+class SlotGeneratorWords : public test::TemplateFixture {
+ protected:
+  SlotGeneratorWords() : TemplateFixture("words.I7") {}
+};
+
+TEST_F(SlotGeneratorWords, APartLeavesItsRegionsNodeListsAndSideWords) {
+  for (const Part* part : {&kStator, &kRotor}) {
+    SCOPED_TRACE(part->what);
+    fresh();
+    Build b(*part);
+    b.par[11] = 2.0f;  // two layers one above the other
+    b.run();
+    ASSERT_EQ(b.ierr, 0) << (messages.empty() ? "" : messages.front());
+    const TplGeomState& tpl = ndchn_state().tpl;
+
+    // Teeth and yoke: entries 1 and 2 of a stator, 3 and 4 of a rotor, each with the subregion
+    // of the region its point lies in; the other side's entries stay empty.
+    const std::size_t first = part->stator ? 1 : 3, other = part->stator ? 3 : 1;
+    const std::string tooth = part->stator ? "StZa" : "RoZa", yoke = part->stator ? "StJo" : "RoJo";
+    const SrRefTable& t = tpl.sr_ref_table;
+    for (std::size_t e : {first, first + 1}) {
+      const SrRefEntry& entry = t.entry(e);
+      EXPECT_EQ(subregion_name(entry.sr_key), e == first ? tooth : yoke) << e;
+      EXPECT_EQ(test::mesh_region_at(entry.x, entry.y).sr, entry.sr_key) << e;
+      EXPECT_EQ(entry.kind, 6) << e;
+      EXPECT_EQ(entry.code, 4) << e;
+    }
+    EXPECT_TRUE(t.entry(other) == SrRefEntry{});
+    EXPECT_TRUE(t.entry(other + 1) == SrRefEntry{});
+    EXPECT_EQ(t.counts[0], static_cast<std::int32_t>(first + 1));
+    EXPECT_EQ(t.counts[1], static_cast<std::int32_t>(first + 1));
+
+    // n + 1 tooth centre lines at the slot-bottom radius, 2n + 1 half pitches on the bore.
+    const double bottom = part->bore + (part->stator ? part->depth : -part->depth);
+    {
+      SCOPED_TRACE("tooth nodes");
+      expect_nodes_along(tpl.tooth_node_list, 10, 10.0, bottom, std::hypot(bottom, part->half_width));
+    }
+    {
+      SCOPED_TRACE("bore nodes");
+      expect_nodes_along(tpl.bore_node_list, 19, 5.0, part->bore, part->bore);
+    }
+
+    // The far arc of the generated sector (the stator's outer layer, the rotor's shaft circle).
+    const double far = part->stator ? extreme_node_radius(true) : part->far_radius;
+    EXPECT_EQ(tpl.yoke_arc_nodes[part->stator ? 1 : 0], nodes_on_circle(far));
+    EXPECT_EQ(tpl.yoke_arc_nodes[part->stator ? 0 : 1], 0);
+    EXPECT_EQ(tpl.tpl_last_side, part->stator ? 1 : 2);
+    EXPECT_EQ(tpl.tpl_lcm, 36);  // slots and (at least) one pole pair
+    EXPECT_EQ(windings().wdg_layers, 2);
+    EXPECT_EQ(state().base.machine->tot_num_slot, 36);
+    EXPECT_EQ(state().base.machine->num_slots_gen, 9);
+
+    // The two winding regions of the first slot, kept in the side's block and the first two in
+    // the first-coil-side cells.
+    const CoilRefPoints& refs = windings().coil_ref_points;
+    EXPECT_EQ(tpl.coil_ref_count, 2);
+    EXPECT_EQ(tpl.coil_ref_saved, 1);
+    for (std::size_t i = 0; i < 2; ++i) {
+      EXPECT_GT(test::mesh_region_at(refs.x[i], refs.y[i]).se, 0) << i;
+      EXPECT_NEAR(std::atan2(refs.y[i], refs.x[i]) * 180.0 / kPiDouble, 5.0, 1e-4) << i;
+      EXPECT_EQ(refs.x_first[i], refs.x[i]);
+      EXPECT_EQ(refs.y_first[i], refs.y[i]);
+    }
+    const CoilRefPoints::Block& own = part->stator ? refs.stator_block : refs.rotor_block;
+    EXPECT_EQ(own.x, refs.x);
+    EXPECT_EQ(own.y, refs.y);
+  }
+}
+
+TEST_F(SlotGeneratorWords, TheSecondPartKeepsTheCoilPointsOfTheFirst) {
+  Build stator(kStator);
+  stator.run();
+  ASSERT_EQ(stator.ierr, 0);
+  const CoilRefPoints first = windings().coil_ref_points;
+  Build rotor(kRotor);
+  rotor.par[11] = 1.0f;  // two winding regions of its own, which do not replace the stator's
+  rotor.run();
+  ASSERT_EQ(rotor.ierr, 0) << (messages.empty() ? "" : messages.front());
+  const CoilRefPoints& refs = windings().coil_ref_points;
+  EXPECT_EQ(refs.x, first.x);
+  EXPECT_EQ(refs.y, first.y);
+  EXPECT_EQ(refs.x_first, first.x_first);
+  EXPECT_EQ(refs.stator_block, first.stator_block);
+  EXPECT_TRUE(refs.rotor_block == CoilRefPoints::Block{});
+  EXPECT_EQ(ndchn_state().tpl.coil_ref_count, 1);
+  // The rotor's own words are written all the same.
+  const TplGeomState& tpl = ndchn_state().tpl;
+  EXPECT_EQ(tpl.tpl_last_side, 2);
+  EXPECT_GT(tpl.yoke_arc_nodes[0], 1);
+  EXPECT_GT(tpl.yoke_arc_nodes[1], 1);
+  EXPECT_EQ(tpl.sr_ref_table.counts[0], 4);
+  EXPECT_EQ(subregion_name(tpl.sr_ref_table.entry(1).sr_key), "StZa");
+  EXPECT_EQ(subregion_name(tpl.sr_ref_table.entry(4).sr_key), "RoJo");
+}
+
+TEST_F(SlotGeneratorWords, AnOtherSideBlockAtTheOriginIsCleared) {
+  struct Case {
+    float x, y;
+    bool kept;
+  };
+  for (const Case& c : {Case{0.0f, 0.0009f, false}, Case{0.05f, 0.01f, true}}) {
+    fresh();
+    windings().coil_ref_points.stator_block.x = {c.x, 0.3f, 0.0f, 0.0f};
+    windings().coil_ref_points.stator_block.y = {c.y, 0.0f, 0.0f, 0.0f};
+    Build rotor(kRotor);
+    rotor.run();
+    ASSERT_EQ(rotor.ierr, 0);
+    const CoilRefPoints& refs = windings().coil_ref_points;
+    EXPECT_EQ(refs.stator_block.x[1], c.kept ? 0.3f : 0.0f) << c.x;
+    EXPECT_EQ(refs.rotor_block.x, refs.x) << c.x;
+  }
+}
+
+TEST_F(SlotGeneratorWords, AReferenceAngleLeavesNoToothNodes) {
+  Build b(kStator);
+  b.gpar[2] = 15.0f;
+  b.run();
+  ASSERT_EQ(b.ierr, 0);
+  const TplGeomState& tpl = ndchn_state().tpl;
+  EXPECT_TRUE(tpl.tooth_node_list.empty());
+  ASSERT_EQ(tpl.bore_node_list.size(), 19u);
+  EXPECT_NEAR(angle_of_node_deg(tpl.bore_node_list.front()), 15.0, 1e-4);
+  EXPECT_NEAR(angle_of_node_deg(tpl.bore_node_list.back()), 105.0, 1e-4);
+}
+
+TEST_F(SlotGeneratorWords, ABatchRunOnACompleteMachineStartsAfresh) {
+  // What a new 24-slot stator alone gives.
+  control().batch_mode = 1;
+  Build alone(kStator, 24);
+  alone.ipar[0] = 24;
+  alone.run();
+  ASSERT_EQ(alone.ierr, 0);
+  const int elements = get_numel(), chains = get_numnc();
+  const CoilRefPoints points = windings().coil_ref_points;
+
+  fresh();
+  control().batch_mode = 1;
+  Build stator(kStator), rotor(kRotor);
+  stator.run();
+  rotor.run();
+  ASSERT_EQ(rotor.ierr, 0);
+  ASSERT_GT(ndchn_state().tpl.stator_rotor_present[0], 0);
+  ASSERT_GT(ndchn_state().tpl.stator_rotor_present[1], 0);
+  Build again(kStator, 24);
+  again.ipar[0] = 24;
+  again.run();
+  ASSERT_EQ(again.ierr, 0);
+  EXPECT_EQ(get_numel(), elements);
+  EXPECT_EQ(get_numnc(), chains);  // the old machine's chains are gone
+  EXPECT_EQ(ndchn_state().tpl.stator_rotor_present[1], 0);
+  // The new stator's coil points, not those the first stator saved.
+  EXPECT_EQ(windings().coil_ref_points, points);
+  // The rotor's history entry went with the old machine; the stator's is the new one.
+  EXPECT_TRUE(state().model.cad_history->slot(2).name.is_blank());
+  EXPECT_EQ(state().model.cad_history->slot(2).ints[0], 0);
+  EXPECT_EQ(state().model.cad_history->slot(1).ints[0], 24);
+}
+
+TEST_F(SlotGeneratorWords, TheContourLeavesNoResultWords) {
+  control().ndchn_with_nodes = 0;
+  Build b(kStator);
+  b.run();
+  ASSERT_EQ(b.ierr, 0);
+  const TplGeomState& tpl = ndchn_state().tpl;
+  EXPECT_EQ(get_numel(), 0);
+  EXPECT_TRUE(tpl.sr_ref_table == SrRefTable{});
+  EXPECT_TRUE(tpl.tooth_node_list.empty());
+  EXPECT_TRUE(tpl.bore_node_list.empty());
+  EXPECT_EQ(tpl.yoke_arc_nodes[1], 0);
+  EXPECT_EQ(tpl.coil_ref_saved, 0);
+  EXPECT_EQ(tpl.tpl_lcm, 36);  // the count words are written in both modes
+  EXPECT_TRUE(log->summary.empty());
+}
+
+}  // namespace slot_generator_words_test
+}  // namespace quelm::model

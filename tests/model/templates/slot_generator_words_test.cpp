@@ -20,6 +20,7 @@
 #include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/model_db.h"
+#include "model/db_test_helpers.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/slot_generators.h"
 #include "model/templates/template_fixture.h"
@@ -273,6 +274,78 @@ TEST_F(SlotGeneratorWords, TheContourLeavesNoResultWords) {
   EXPECT_EQ(tpl.coil_ref_saved, 0);
   EXPECT_EQ(tpl.tpl_lcm, 36);  // the count words are written in both modes
   EXPECT_TRUE(log->summary.empty());
+}
+
+// How each generator starts on the model it finds: an empty model (a new machine), a model
+// without part markers, a part joining the other one, and a batch run on a complete machine.
+TEST(SlotGeneratorStartUp, EachCaseResetsItsOwnWords) {
+  enum class Gen { s3, s4 };
+  struct Case {
+    const char* what;
+    Gen gen;
+    int elements;
+    bool markers, batch, band_off;
+    // expected
+    int numel0;
+    bool step_kept, height_kept, band_off_after, point_1_kept, saved_kept;
+  };
+  const Case cases[] = {
+      {"s3 empty", Gen::s3, 0, true, false, true, 0, false, false, false, false, false},
+      {"s3 empty, batch keeps the preset step", Gen::s3, 0, true, true, true, 0, true, false,
+       false, false, false},
+      {"s3 without markers", Gen::s3, 3, false, false, false, 3, false, false, false, false, true},
+      {"s3 without markers, band off", Gen::s3, 3, false, false, true, 3, false, true, true,
+       false, true},
+      {"s3 joining", Gen::s3, 3, true, false, true, 3, true, true, true, true, true},
+      {"s3 batch restart", Gen::s3, 3, true, true, true, 0, false, false, false, false, false},
+      {"s4 empty", Gen::s4, 0, true, false, true, 0, false, false, false, false, false},
+      {"s4 empty, batch", Gen::s4, 0, true, true, true, 0, true, false, false, false, false},
+      {"s4 joining", Gen::s4, 3, true, false, true, 3, true, true, true, true, true},
+      {"s4 batch restart", Gen::s4, 3, true, true, true, 0, false, false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_state();
+    for (int i = 0; i < c.elements; ++i) {
+      const int se = test::add_se();
+      test::add_element(1, se,
+                        {test::add_node(0, 0), test::add_node(1, 0), test::add_node(1, 1)});
+    }
+    if (c.elements > 0) test::add_chain(1, 2);
+    TplGeomState& tpl = ndchn_state().tpl;
+    tpl.stator_rotor_present = c.markers ? std::array<std::int32_t, 2>{3, 3}
+                                         : std::array<std::int32_t, 2>{0, 0};
+    control().batch_mode = c.batch ? 1 : 0;
+    tpl.airgap_band_off = c.band_off ? 1 : 0;
+    tpl.airgap_angle_step = 0.01f;
+    tpl.airgap_height_ref = 0.002f;
+    state().model.tpl_params->inside_diam = 0.12f;
+    tpl.coil_ref_saved = 1;
+    CoilRefPoints& refs = windings().coil_ref_points;
+    refs.x = {0.05f, 0.06f, 0.07f, 0.08f};
+    refs.y = {0.01f, 0.01f, 0.01f, 0.01f};
+    const int numel0 = c.gen == Gen::s3 ? s3_start_up() : s4_start_up();
+    EXPECT_EQ(numel0, c.numel0);
+    EXPECT_EQ(control().coord_system, kCoordPolar);
+    EXPECT_EQ(tpl.airgap_angle_step, c.step_kept ? 0.01f : 0.0f);
+    EXPECT_EQ(tpl.airgap_height_ref, c.height_kept ? 0.002f : 0.0f);
+    // The bore registered with the band height goes with it.
+    EXPECT_EQ(state().model.tpl_params->inside_diam, c.height_kept ? 0.12f : 0.0f);
+    EXPECT_EQ(tpl.airgap_band_off, c.band_off_after ? 1 : 0);
+    EXPECT_EQ(refs.x[0], c.point_1_kept ? 0.05f : 0.0f);
+    EXPECT_EQ(tpl.coil_ref_saved, c.saved_kept ? 1 : 0);
+    if (c.numel0 == 0) {
+      EXPECT_EQ(tpl.stator_rotor_present[0] + tpl.stator_rotor_present[1], 0);
+      EXPECT_EQ(get_numel(), 0);
+    }
+    // The two-layer generator starts with one coil point and clears points 3 and 4.
+    if (c.gen == Gen::s4) {
+      EXPECT_EQ(refs.x[2] + refs.x[3], 0.0f);
+      if (c.numel0 > 0) {
+        EXPECT_EQ(refs.x[1], 0.06f);
+      }
+    }
+  }
 }
 
 }  // namespace slot_generator_words_test

@@ -16,6 +16,11 @@
 #include "base/machine_param.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
+#include "grf/grf_directory.h"
+#include "grf/grf_fixture.h"
+#include "grf/grf_primitives.h"
+#include "grf/view_state.h"
+#include "io/files/file_units.h"
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"
@@ -274,6 +279,48 @@ TEST_F(SlotGeneratorWords, TheContourLeavesNoResultWords) {
   EXPECT_EQ(tpl.coil_ref_saved, 0);
   EXPECT_EQ(tpl.tpl_lcm, 36);  // the count words are written in both modes
   EXPECT_TRUE(log->summary.empty());
+}
+
+// A contour of part of the circle shows the two sides of the generated sector: a line from the
+// bore to the yoke circle at the reference angle and one at n pitches on.
+TEST_F(SlotGeneratorWords, AContourOfPartOfTheCircleShowsItsSides) {
+  std::vector<std::string> calls;
+  grf::gd_install(std::make_unique<grf::test::RecordingDevice>(calls));
+  grf::g_init_f(0, "BASE", io::run_scratch_dir() + "WORDS");
+  grf::g_create_picture("P");
+  grf::view().graphics_on = 1;
+  control().ndchn_with_nodes = 0;
+  Build b(kStator);
+  b.gpar[2] = 20.0f;
+  b.run();
+  grf::g_close_library();
+  ASSERT_EQ(b.ierr, 0);
+  // The drawn segments from the bore (0.06 m) to the yoke circle (0.1 m), by their angle (the
+  // device sees model coordinates).
+  std::vector<double> sides;
+  std::vector<float> at;
+  for (const std::string& line : calls) {
+    const bool move = line.rfind("move ", 0) == 0, draw = line.rfind("draw ", 0) == 0;
+    if (!move && !draw) continue;
+    const std::vector<float> p = grf::test::logged_numbers(line);
+    if (draw && !at.empty()) {
+      const double r0 = std::hypot(at[0], at[1]), r1 = std::hypot(p[0], p[1]);
+      const double a0 = std::atan2(at[1], at[0]), a1 = std::atan2(p[1], p[0]);
+      if (std::fabs(std::min(r0, r1) - 0.06) < 1e-5 && std::fabs(std::max(r0, r1) - 0.1) < 1e-5 &&
+          std::fabs(a0 - a1) < 1e-5) {
+        sides.push_back(a0 * 180.0 / kPiDouble);
+      }
+    }
+    at = p;
+  }
+  // A change of the window draws the picture again: each side counts once.
+  std::sort(sides.begin(), sides.end());
+  sides.erase(std::unique(sides.begin(), sides.end(),
+                          [](double u, double v) { return std::fabs(u - v) < 1e-3; }),
+              sides.end());
+  ASSERT_EQ(sides.size(), 2u);
+  EXPECT_NEAR(sides[0], 20.0, 1e-3);
+  EXPECT_NEAR(sides[1], 110.0, 1e-3);
 }
 
 // How each generator starts on the model it finds: an empty model (a new machine), a model

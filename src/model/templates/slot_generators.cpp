@@ -150,6 +150,8 @@ struct S3Run {
     rec.num_sl_gen = ipar[1];
     // The machine keeps its poles (at least one pair) and learns its slots.
     lcm = slot_count_words(d.q, static_cast<int>(std::lround(par[11])), kMaxLcmSteps);
+    // What the copies ask for, in both modes; a part built with nodes settles it after them.
+    slot_period_kind(std::min(ipar[1], ipar[0]), ipar[0], numel0, false);
     TplGeomState& tpl = ndchn_state().tpl;
     float stored = 0.0f;
     d.t_ins = s3_lining(tpl.slot_indul[0], d, stored);

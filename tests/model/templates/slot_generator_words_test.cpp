@@ -277,8 +277,35 @@ TEST_F(SlotGeneratorWords, TheContourLeavesNoResultWords) {
   EXPECT_TRUE(tpl.bore_node_list.empty());
   EXPECT_EQ(tpl.yoke_arc_nodes[1], 0);
   EXPECT_EQ(tpl.coil_ref_saved, 0);
-  EXPECT_EQ(tpl.tpl_lcm, 36);  // the count words are written in both modes
+  // The count words and the periodic kind of the copies are written in both modes.
+  EXPECT_EQ(tpl.tpl_lcm, 36);
+  EXPECT_EQ(tpl.period_bcond_kind, 0);
   EXPECT_TRUE(log->summary.empty());
+}
+
+// The periodic kind the part asks for: the whole circle or none for a part on an empty model;
+// a part joining a model with poles takes negative (odd) or positive (even) periodicity.
+TEST_F(SlotGeneratorWords, ThePeriodicKindFollowsTheCircleOrThePoles) {
+  struct Case {
+    int n, poles;
+    bool joining;
+    int kind;
+  };
+  for (const Case& c : {Case{36, 0, false, 100}, Case{9, 0, false, 0}, Case{9, 3, true, 3},
+                        Case{9, 4, true, 4}, Case{9, 0, true, 0}}) {
+    SCOPED_TRACE(testing::Message() << c.n << " " << c.poles << " " << c.joining);
+    fresh();
+    if (c.joining) {
+      Build stator(kStator);
+      stator.run();
+      ASSERT_EQ(stator.ierr, 0);
+    }
+    state().base.machine->npols_gen = c.poles;
+    Build part(c.joining ? kRotor : kStator, c.n);
+    part.run();
+    ASSERT_EQ(part.ierr, 0);
+    EXPECT_EQ(ndchn_state().tpl.period_bcond_kind, c.kind);
+  }
 }
 
 // A contour of part of the circle shows the two sides of the generated sector: a line from the

@@ -5,6 +5,7 @@
 
 #include "base/control_state.h"
 #include "base/machine_param.h"
+#include "base/numbers.h"
 #include "base/program_state.h"
 #include "grf/grf_primitives.h"
 #include "model/chains/ndchn_delete.h"
@@ -148,10 +149,17 @@ std::vector<std::int32_t> slot_nodes_along(TplPoint from, double start_angle, do
                                            int count) {
   std::vector<std::int32_t> keys;
   for (int i = 0; i < count; ++i) {
-    FloatPoint p = turn_point(from, start_angle + static_cast<double>(i) * step);
+    const FloatPoint at = turn_point(from, start_angle + static_cast<double>(i) * step);
+    FloatPoint p = at;
     int key = 0, status = 0;
     find_nod_near(p.x, p.y, 1.0f, key, status);
     if (status != 0 || key <= 0) continue;
+    // The pick reaches far: a position past the end of a part of the circle would find a node
+    // of the neighbouring step (the slot axis at the sector's end). Only a node within a
+    // quarter step of the position counts.
+    const double off = std::remainder(std::atan2(p.y, p.x) - std::atan2(at.y, at.x),
+                                       2.0 * kPiDouble);
+    if (std::fabs(off) >= 0.25 * std::fabs(step)) continue;
     if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
   }
   return keys;

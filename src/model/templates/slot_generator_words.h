@@ -73,7 +73,8 @@ void slot_coil_points(const SlotResultWords& r);
 void slot_side_words(const SlotResultWords& r);
 
 // The node keys found (pick factor 1.0) at `count` positions: `from` turned by `start_angle`,
-// then stepped by `step` about the origin; each key once, in the order found.
+// then stepped by `step` about the origin; each key once, in the order found, and only a node
+// within a quarter step of its position.
 std::vector<std::int32_t> slot_nodes_along(TplPoint from, double start_angle, double step,
                                            int count);
 

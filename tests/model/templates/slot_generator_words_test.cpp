@@ -308,6 +308,25 @@ TEST_F(SlotGeneratorWords, ThePeriodicKindFollowsTheCircleOrThePoles) {
   }
 }
 
+// A sector that begins at a slot centre has its tooth centre lines half a pitch on; the last
+// position of each list lies past the sector's end and finds no node of its own there.
+TEST_F(SlotGeneratorWords, ASectorFromASlotCentreListsOnlyItsOwnNodes) {
+  Build b(kStator);
+  b.par[10] = -1.0f;
+  b.run();
+  ASSERT_EQ(b.ierr, 0);
+  const TplGeomState& tpl = ndchn_state().tpl;
+  ASSERT_EQ(tpl.tooth_node_list.size(), 9u);
+  ASSERT_EQ(tpl.bore_node_list.size(), 18u);
+  for (std::size_t i = 0; i < 9; ++i) {
+    EXPECT_NEAR(angle_of_node_deg(tpl.tooth_node_list[i]), 5.0 + 10.0 * i, 1e-4) << i;
+    EXPECT_NEAR(radius_of_node(tpl.tooth_node_list[i]), std::hypot(0.004, 0.080), 1e-6) << i;
+  }
+  for (std::size_t i = 0; i < 18; ++i) {
+    EXPECT_NEAR(angle_of_node_deg(tpl.bore_node_list[i]), 5.0 + 5.0 * i, 1e-4) << i;
+  }
+}
+
 // A contour of part of the circle shows the two sides of the generated sector: a line from the
 // bore to the yoke circle at the reference angle and one at n pitches on.
 TEST_F(SlotGeneratorWords, AContourOfPartOfTheCircleShowsItsSides) {

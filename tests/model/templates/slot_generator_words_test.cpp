@@ -308,6 +308,38 @@ TEST_F(SlotGeneratorWords, ThePeriodicKindFollowsTheCircleOrThePoles) {
   }
 }
 
+// The far-arc count is the real number of nodes on the far circle of the generated sector, for
+// the shapes of the slot and both sides.
+TEST_F(SlotGeneratorWords, TheFarArcCountIsTheNodesOnTheFarCircle) {
+  struct Case {
+    const char* what;
+    const Part* part;
+    std::vector<std::pair<int, float>> set;  // (par number, value)
+  };
+  const Case cases[] = {
+      {"lower fillet", &kStator, {{8, 1.5f}}},
+      {"arc top", &kStator, {{14, 0.0f}}},
+      {"corner top", &kStator, {{14, 2.0f}}},
+      {"parallel teeth", &kStator, {{13, 6.0f}}},
+      {"from a slot centre", &kStator, {{11, -1.0f}}},
+      {"closed slot", &kStator, {{4, 0.0f}}},
+      {"vertical layers", &kStator, {{12, 1.0f}}},
+      {"rotor, lower fillet", &kRotor, {{8, 0.8f}}},
+      {"rotor from a slot centre", &kRotor, {{11, -1.0f}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    Build b(*c.part);
+    for (const auto& [k, v] : c.set) b.par[static_cast<std::size_t>(k - 1)] = v;
+    b.run();
+    ASSERT_EQ(b.ierr, 0) << (messages.empty() ? "" : messages.front());
+    const bool stator = c.part->stator;
+    const double far = stator ? extreme_node_radius(true) : c.part->far_radius;
+    EXPECT_EQ(ndchn_state().tpl.yoke_arc_nodes[stator ? 1 : 0], nodes_on_circle(far));
+  }
+}
+
 // A sector that begins at a slot centre has its tooth centre lines half a pitch on; the last
 // position of each list lies past the sector's end and finds no node of its own there.
 TEST_F(SlotGeneratorWords, ASectorFromASlotCentreListsOnlyItsOwnNodes) {

@@ -287,6 +287,8 @@ KwLayout kw_layout(const KwDims& d, const KwFrame& fr, int curve_key) {
   const float dk = 1.4f * w, len56 = D[5];
   out.k = (dk > 0.0f && 1.3f * len56 > dk) ? nint(len56 / dk) + 1 : 2;
   const int k = out.k;
+  // The opening's share of the bore nodes may come out below two: its chains keep two nodes.
+  const int n24 = std::max(N[24], 2);
 
   TplSector& s = out.sector;
   s.window = {kw_tp(P[14]), kw_tp(P[18]), kw_tp(P[19]), kw_tp(P[1])};
@@ -324,7 +326,7 @@ KwLayout kw_layout(const KwDims& d, const KwFrame& fr, int curve_key) {
     chain(K::line, P[35], P[36], N[33]);
     // Without the closing region the line across the slot would run beside the arc that closes
     // the opening, between the same two points: the opening's arc bounds the coil space then.
-    if (out.closing_region) chain(K::line, P[5], P[10], N[24]);
+    if (out.closing_region) chain(K::line, P[5], P[10], n24);
     chain(K::line, P[39], P[40], N[39]);
     chain(K::line, P[41], P[42], N[39]);
     chain(K::line, P[43], P[44], N[39]);
@@ -332,8 +334,8 @@ KwLayout kw_layout(const KwDims& d, const KwFrame& fr, int curve_key) {
   }
   chain(K::arc_origin, P[18], P[19], N[18]);
   if (on) {
-    chain(K::arc_origin, P[25], P[24], N[24]);
-    chain(K::arc_origin, P[12], P[3], N[24]);
+    chain(K::arc_origin, P[25], P[24], n24);
+    chain(K::arc_origin, P[12], P[3], n24);
   }
 
   // The band in two layers: radial pieces at the tooth axis and the pitch boundary, arcs of nh

@@ -9,6 +9,7 @@
 #include "base/control_state.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
+#include "grf/view_state.h"
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_elements.h"
 #include "model/db/model_db.h"
@@ -95,10 +96,12 @@ TEST_F(StatorKw, TheRadiiMakeAStatorOrARotorFilledFromYokeToBand) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     fresh();
+    const float pick = grf::view().max_dist;
     KwCall c;
     c.par[0] = k.ri;
     c.par[1] = k.ra;
     c.run();
+    EXPECT_EQ(grf::view().max_dist, pick);
     ASSERT_EQ(c.ierr, 0) << (messages.empty() ? "" : messages.front());
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(control().model_part_idx, k.slot);
@@ -195,6 +198,8 @@ TEST_F(StatorKw, ShapeVariantsBuildASoundMesh) {
       {"corner without T2", {{4, 0.0f}}},
       {"closed slot flank", {{13, 1.0f}}},
       {"tip narrower than the tooth", {{10, 8.0f}}},
+      // An opening of 0.2 mm: fewer nodes left for it than the band's share gives.
+      {"narrow opening", {{10, 21.6f}}},
       {"default tip height", {{3, 0.0f}}},
       {"fine mesh", {{11, 0.1f}}},
       {"coarse mesh", {{11, 3.0f}}},
@@ -248,11 +253,13 @@ TEST_F(StatorKw, RefusalsBuildNothing) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     fresh();
+    const float pick = grf::view().max_dist;
     KwCall c;
     for (auto [i, v] : k.set) c.par[static_cast<std::size_t>(i - 1)] = v;
     c.ipar = {k.q, k.n};
     c.run();
     EXPECT_EQ(c.ierr, 1);
+    EXPECT_EQ(grf::view().max_dist, pick);
     EXPECT_EQ(messages, k.said);
     EXPECT_EQ(get_numel(), 0);
     EXPECT_EQ(control().model_part_idx, 0);
@@ -344,6 +351,40 @@ TEST_F(StatorKw, AModelOverTheLimitIsRebuiltCoarser) {
   EXPECT_LE(get_numel(), 24500);
   EXPECT_GT(get_numel(), 20000);
   test::expect_closed_mesh();
+}
+
+// The half pitch as laid: the three arcs on the bore share the nodes of the band's arcs.
+TEST(StatorKwLayout, TheBoreTakesTheNodesOfTheBandArcs) {
+  struct Case {
+    const char* what;
+    float tb;       // mm
+    bool shortened;  // the opening keeps fewer than two nodes of its share
+  } const cases[] = {{"opening 5 mm", 12.0f, false}, {"opening 0.2 mm", 21.6f, true}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const TplPar par{50, 80, 1, 2, 1, 15, 6, 8, 10, k.tb, 1, 1.0f, 0};
+    KwFrame fr;
+    fr.f_radius = 0.05f;
+    fr.h = kPi / 12.0f;
+    fr.step = 0.5f * kPi / 180.0f;
+    const KwLayout lay = kw_layout(kw_sign(kw_dims(par)), fr, 0);
+    EXPECT_EQ(lay.nh, 31);
+    EXPECT_EQ(lay.n[24] < 2, k.shortened) << lay.n[24];
+    // Arcs about the origin on the bore radius, in the order laid.
+    int bore_nodes = 0, arcs = 0;
+    for (const TplChain& c : lay.sector.chains) {
+      if (c.kind != TplChainKind::arc_origin) continue;
+      if (std::fabs(std::hypot(c.a.x, c.a.y) - 0.05) > 1e-6) continue;
+      if (std::fabs(std::hypot(c.b.x, c.b.y) - 0.05) > 1e-6) continue;
+      EXPECT_GE(c.nodes, 2);
+      bore_nodes += c.nodes - 1;
+      ++arcs;
+    }
+    EXPECT_EQ(arcs, 3);
+    if (!k.shortened) {
+      EXPECT_EQ(bore_nodes + 1, lay.nh);
+    }
+  }
 }
 
 }  // namespace stator_kw_test

@@ -172,8 +172,8 @@ KwRefusal kw_check(const KwDims& d, float f_radius, float h) {
   if (0.6f * d.tw + d.sw > h * f_radius) return KwRefusal::widths;
   if (d.hag < 0.0002f) return KwRefusal::airgap;
   // The shapes the half pitch needs: every width and depth positive, the slot and the corner
-  // inside the pitch with an unwound tooth left beside them, the tip short of the unwound tooth, the coil space deeper than the two
-  // tip heights and the slot clear of the yoke circle.
+  // inside the pitch with an unwound tooth left beside them, the tip short of the unwound
+  // tooth, the coil space deeper than the two tip heights and the slot clear of the yoke circle.
   if (d.sw <= 0.0f || d.tw <= 0.0f || d.kw <= 0.0f || d.tb < 0.0f) return KwRefusal::widths;
   const KwPoints q = kw_key_points(kw_sign(d), f_radius, h);
   const auto& P = q.p;

@@ -223,6 +223,7 @@ TEST_F(StatorKw, ShapeVariantsBuildASoundMesh) {
 }
 
 TEST_F(StatorKw, RefusalsBuildNothing) {
+  const std::string kDepths = " Slot depths do not fit between RI and RA ";
   struct Case {
     const char* what;
     std::vector<std::pair<int, float>> set;
@@ -239,16 +240,16 @@ TEST_F(StatorKw, RefusalsBuildNothing) {
       {"no yoke radius", {{2, 0.0f}}, 12, 12, {}},
       {"corner through the tooth", {{8, 16.0f}}, 12, 12, {" Number of coils or TW+KW too large "}},
       // The rotor's slot bottom at 30 mm leaves 0.04 mm of unwound tooth beside it.
-      {"rotor slot bottom at the pitch boundary", {{1, 47.0f}, {2, 20.0f}, {6, 14.0f}, {7, 4.0f},
-       {8, 5.0f}, {9, 8.0f}, {10, 10.0f}, {12, 0.5f}}, 12, 12,
+      {"rotor slot bottom at the pitch boundary",
+       {{1, 47.0f}, {2, 20.0f}, {4, 1.0f}, {6, 14.0f}, {7, 4.0f}, {8, 5.0f}, {9, 8.0f},
+        {10, 10.0f}, {12, 0.5f}},
+       12, 12,
        {" Number of coils or TW+KW too large "}},
       {"tip into the unwound tooth", {{10, 22.0f}}, 12, 12, {" Tooth width airgap TB too large "}},
-      {"slot through the yoke", {{6, 40.0f}}, 12, 12, {" Slot depths do not fit between RI and RA "}},
-      {"coil space below the tip heights", {{6, 1.5f}}, 12, 12,
-       {" Slot depths do not fit between RI and RA "}},
-      {"negative corner depth", {{4, -1.0f}}, 12, 12, {" Slot depths do not fit between RI and RA "}},
-      {"rotor slot through the yoke", {{1, 80.0f}, {2, 70.0f}}, 12, 12,
-       {" Slot depths do not fit between RI and RA "}},
+      {"slot through the yoke", {{6, 40.0f}}, 12, 12, {kDepths}},
+      {"coil space below the tip heights", {{6, 1.5f}}, 12, 12, {kDepths}},
+      {"negative corner depth", {{4, -1.0f}}, 12, 12, {kDepths}},
+      {"rotor slot through the yoke", {{1, 80.0f}, {2, 70.0f}}, 12, 12, {kDepths}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);

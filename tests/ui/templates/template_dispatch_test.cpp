@@ -472,6 +472,34 @@ TEST_F(TemplateMask, StatorHaofnBuildsTheToothCentreStrip) {
   EXPECT_EQ(subregion[1], 0);  // the strip: air, in no subregion
 }
 
+// The mask of the stator for concentrated coils builds it and records it in the stator slot;
+// the same record with the radii swapped builds the rotor into the rotor slot.
+TEST_F(TemplateMask, StatorKwBuildsAStatorOrARotorByItsRadii) {
+  struct Case {
+    float ri, ra;
+    int slot;
+  } const cases[] = {{50, 80, 1}, {80, 50, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.slot);
+    reset_state();
+    state().base.messages = std::make_unique<MessageLog>(said);
+    said.clear();
+    control().ndchn_with_nodes = 1;
+    Mask m = mask_of("STATOR_KW");
+    m.par = {c.ri, c.ra, 1, 2, 1, 15, 6, 8, 10, 12, 1, 1, 0};
+    m.ipar = {12, 3};
+    m.run();
+    EXPECT_EQ(m.ierr, 0);
+    EXPECT_TRUE(said.empty()) << said.front();
+    EXPECT_GT(model::get_numel(), 0);
+    const CadParamHistory::Slot& s = history().slot(c.slot);
+    EXPECT_EQ(s.name.text(), "STATOR_KW");
+    EXPECT_EQ(s.group, 1);
+    EXPECT_EQ(s.entry, 11);
+    EXPECT_EQ(s.values[0], c.ri);
+  }
+}
+
 TEST_F(TemplateMask, TheRotationIsRecordedInItsSlotEvenWhenItTurnsNothing) {
   Mask m = mask_of("rotate_angle");
   m.par[2] = 15.0f;
@@ -556,7 +584,7 @@ TEST_F(TemplateMask, ARoutineOfALaterVersionIsNamed) {
     const char* name;
     const char* message;
   } cases[] = {
-      {"STATOR_KW", "nodechain_stator_kw is not available in this version"},
+      {"Magnets_EMB", "nodechain_magnets_emb is not available in this version"},
       {"pm-motor_sim", "select_com_file is not available in this version"},
       {"torq_calc", "fast_torque is not available in this version"},
       {"JOCH_WELLE", "nodechain_joch_welle is not available in this version"},

@@ -24,6 +24,7 @@
 #include "model/templates/rotor_sr_template.h"
 #include "model/templates/slot_generators.h"
 #include "model/templates/stator_slot_templates.h"
+#include "model/templates/stator_sr_template.h"
 #include "model/templates/template_state.h"
 #include "model/templates/wrapper_templates.h"
 #include "model/windings/winding_generation.h"
@@ -165,7 +166,7 @@ const DispatchRow kRows[] = {
     {.names = {"STATOR_6_MAGN"}, .missing = "nodechain_stator_6_magn"},
     {.names = {"STATOR_7", "STAT/ROT_7"}, .mark_after = M::ByRadius, .missing = "nodechain_r7"},
     {.names = {"ROTOR_SR"}, .run = standard<model::nodechain_rsr>},
-    {.names = {"STATOR_SR"}, .missing = "nodechain_stator_sr"},
+    {.names = {"STATOR_SR"}, .run = standard<model::nodechain_stator_sr>},
     {.names = {"ROT_HSM"}, .run = standard<model::nodechain_hsm>},
     {.names = {"HOLE_TEETH"}, .run = standard<model::nodechain_hole_teeth>},
     {.names = {"HOLE_GENERAL"}, .run = standard<model::nodechain_hole_general>},

@@ -23,6 +23,7 @@
 #include "model/templates/rotor_sr_asyn_template.h"
 #include "model/templates/rotor_sr_template.h"
 #include "model/templates/slot_generators.h"
+#include "model/templates/stator_linear_template.h"
 #include "model/templates/stator_slot_templates.h"
 #include "model/templates/stator_sr_template.h"
 #include "model/templates/template_state.h"
@@ -213,7 +214,7 @@ const DispatchRow kRows[] = {
     {.names = {"Stator_OFREN"}, .mark_after = M::Stator, .run = standard<model::nodechain_s4>},
     {.names = {"Stator_OFRUN", "Stator_S41"}, .missing = "nodechain_stator_s41"},
     {.names = {"Stator_HAOFN"}, .mark_after = M::Stator, .run = standard<model::nodechain_s3>},
-    {.names = {"STATOR3_Linear"}, .prep = P::LinmotGapIfNoRotor, .mark_after = M::Stator, .missing = "nodechain_slinear"},
+    {.names = {"STATOR3_Linear"}, .prep = P::LinmotGapIfNoRotor, .mark_after = M::Stator, .run = standard<model::nodechain_slinear>},
     {.names = {"M-Sector-Lin"}, .prep = P::LinmotGapIfNoStator, .mark_after = M::Rotor, .missing = "nodechain_m_sect_linear"},
     {.names = {"GWStator"}, .mark_after = M::Stator, .missing = "nodechain_gw_stator"},
     {.names = {"GWStator_auto"}, .missing = "gwstator_auto"},

@@ -255,6 +255,8 @@ TEST_F(StatorLinear, RecordsTheCallAndRegistersTheAirGapForTheMover) {
   EXPECT_FLOAT_EQ(tpl.airgap_mesh_width, 0.001f);
   const CadParamHistory::Slot& h = state().model.cad_history->slot(1);
   EXPECT_EQ(h.values[9], 12.0f);
+  EXPECT_EQ(h.labels[9].text(), "Stator width(slot+tooth width) BZ[mm] m.");
+  EXPECT_EQ(h.labels[12].text(), "Coordinate System x/y (1) or r/z (2)  m.");
   EXPECT_EQ(h.ints[1], 3);
   // The summary shows the mesh width in millimetres.
   EXPECT_EQ(log->summary.rfind(" Airgap mesh width: 1.0000 [Degr] Elements Model: ", 0), 0u)

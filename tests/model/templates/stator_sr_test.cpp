@@ -177,6 +177,8 @@ TEST_F(StatorSr, CountsAreStoredAndAZeroCountEndsSilently) {
   EXPECT_EQ(control().coord_system, kCoordPolar);
   const CadParamHistory::Slot& h = state().model.cad_history->slot(1);
   EXPECT_EQ(h.values[4], 25.0f);
+  EXPECT_EQ(h.labels[0].text(), "Inner radius stator  RI  [mm]  =      m.");
+  EXPECT_EQ(h.labels[7].text(), "Rel. Node distance  > 0.5             m.");
   EXPECT_EQ(h.ints[0], 8);
   EXPECT_EQ(h.ints[1], 8);
 }

@@ -9,6 +9,7 @@
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
+#include "grf/view_state.h"
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_nodes.h"
 #include "model/db/model_db.h"
@@ -291,6 +292,7 @@ TEST_F(StatorLinear, RefusalsLeaveTheModelAndTheLinearWordsAsTheyWere) {
     restart();
     front().linmot_airgap = 0.0f;
     const TplGeomState tpl0 = ndchn_state().tpl;
+    grf::view().max_dist = 0.37f;
     Strip s;
     if (c.index == 0) {
       s.ipar[static_cast<std::size_t>(c.which)] = static_cast<int>(c.value);
@@ -309,7 +311,24 @@ TEST_F(StatorLinear, RefusalsLeaveTheModelAndTheLinearWordsAsTheyWere) {
     EXPECT_EQ(front().linmot_airgap, 0.0f);
     EXPECT_TRUE(ndchn_state().tpl == tpl0);
     EXPECT_EQ(state().model.cad_history->slot(1).values[9], 0.0f);
+    EXPECT_EQ(grf::view().max_dist, 0.37f);
   }
+}
+
+TEST_F(StatorLinear, WithoutNodesOnlyTheContourIsDrawnAndThePickDistanceComesBack) {
+  control().ndchn_with_nodes = 0;
+  grf::view().max_dist = 0.37f;
+  Strip s;
+  s.run();
+  EXPECT_EQ(s.ierr, 0);
+  EXPECT_TRUE(nodes().empty());
+  EXPECT_EQ(front().linmot_geom.airgap_nodes, 0);  // nothing left for a join
+  EXPECT_EQ(grf::view().max_dist, 0.37f);
+  control().ndchn_with_nodes = 1;
+  s.run();
+  EXPECT_EQ(s.ierr, 0);
+  EXPECT_FALSE(nodes().empty());
+  EXPECT_EQ(grf::view().max_dist, 0.37f);
 }
 
 }  // namespace stator_linear_test

@@ -10,6 +10,7 @@
 #include "base/control_state.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
+#include "grf/view_state.h"
 #include "model/db/db_nodes.h"
 #include "model/db/model_db.h"
 #include "model/mesh/mesh_commands.h"
@@ -135,9 +136,11 @@ TEST_F(StatorSr, RefusedParametersLeaveTheModelAndTheHistoryAlone) {
   };
   for (const Case& c : cases) {
     restart();
+    grf::view().max_dist = 0.37f;
     Stator s;
     s.par[static_cast<std::size_t>(c.index - 1)] = c.value;
     s.run();
+    EXPECT_EQ(grf::view().max_dist, 0.37f) << c.name;
     SCOPED_TRACE(c.name);
     if (c.message.empty()) {
       EXPECT_EQ(s.ierr, 0);

@@ -26,7 +26,6 @@ namespace stator_sr_detail {
 constexpr int kSrHistoryGroup = 1;
 constexpr int kSrHistoryEntry = 13;
 constexpr int kSrMaxRefinedSteps = 1999;  // 2 t stays at most this when the bore is refined
-constexpr int kSrIterations = 30;
 
 struct SrVec {
   float x = 0.0f, y = 0.0f;

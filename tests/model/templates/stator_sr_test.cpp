@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "base/program_state.h"
 #include "grf/view_state.h"
 #include "model/db/db_nodes.h"
+#include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
 #include "model/mesh/mesh_commands.h"
 #include "model/mesh_model_helpers.h"
@@ -260,12 +262,16 @@ TEST_F(StatorSr, EveryPitchItBuildsIsClosedAndMeshesSoundly) {
     const char* name;
     int total, generated, density;
     float taper, fr, r2;
+    int regions_per_pitch;  // iron and the two slot halves; a pole cut off from the yoke: 4
   } cases[] = {
-      {"sector, sharp corner, low", 8, 2, 2, 25.0f, 0.0f, 70.0f},
-      {"sector, rounded corner, high", 8, 3, 1, 25.0f, 3.0f, 70.0f},
-      {"one pitch, parallel flanks", 6, 1, 2, 30.0f, 1.0f, 70.0f},
-      {"full circle", 8, 8, 2, 25.0f, 2.0f, 70.0f},
-      {"flanks meeting on the centre line", 8, 2, 2, 45.0f, 0.0f, 78.0f},
+      {"sector, sharp corner, low", 8, 2, 2, 25.0f, 0.0f, 70.0f, 3},
+      {"sector, rounded corner, high", 8, 3, 1, 25.0f, 3.0f, 70.0f, 3},
+      {"one pitch, parallel flanks", 6, 1, 2, 30.0f, 1.0f, 70.0f, 3},
+      {"full circle", 8, 8, 2, 25.0f, 2.0f, 70.0f, 3},
+      {"flanks meeting on the centre line", 8, 2, 2, 45.0f, 0.0f, 78.0f, 4},
+      {"poles widening outwards", 8, 2, 2, -10.0f, 2.0f, 70.0f, 3},
+      {"largest top radius", 8, 2, 2, 25.0f, 8.72f, 70.0f, 3},
+      {"more pitches asked than the circle has", 6, 9, 2, 30.0f, 1.0f, 70.0f, 3},
   };
   for (const Case& c : cases) {
     restart();
@@ -284,9 +290,12 @@ TEST_F(StatorSr, EveryPitchItBuildsIsClosedAndMeshesSoundly) {
     // The generated pitches of the ring between the bore and the outside circle; the full
     // circle closes the bore too, and the space inside it is meshed with the rest.
     const double ri = s.mm(1), r3 = s.mm(3);
-    const double inner = c.generated == c.total ? 0.0 : ri * ri;
-    const double area = c.generated * (s.pitch() / 2.0) * (r3 * r3 - inner);
+    const int built = std::min(c.generated, c.total);
+    const double inner = built == c.total ? 0.0 : ri * ri;
+    const double area = built * (s.pitch() / 2.0) * (r3 * r3 - inner);
     test::expect_sound_mesh(area, 2e-3);
+    // Each pitch closes its own regions; the full circle closes the bore as well.
+    EXPECT_EQ(get_numse(), c.regions_per_pitch * built + (built == c.total ? 1 : 0));
   }
 }
 

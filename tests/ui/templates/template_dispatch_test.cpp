@@ -304,6 +304,34 @@ TEST_F(TemplateMask, TheLinearAirGapIsClearedWhenTheOtherSideIsMissing) {
   EXPECT_EQ(markers()[1], 3);
 }
 
+TEST_F(TemplateMask, TheSpecialStatorRowsRunTheirTemplates) {
+  control().batch_mode = 1;  // the density question of STATOR_SR takes its preset
+  control().ndchn_with_nodes = 1;
+  // The SR stator: chains only.
+  Mask sr = mask_of("STATOR_SR");
+  sr.par = {50.0f, 70.0f, 80.0f, 20.0f, 25.0f, 0.0f, 0.5f, 1.0f};
+  sr.ipar = {8, 2};
+  sr.run();
+  EXPECT_EQ(sr.ierr, 0);
+  EXPECT_GT(model::get_numnc(), 10);
+  EXPECT_EQ(model::get_numel(), 0);
+  EXPECT_FALSE(said_text("nodechain_stator_sr"));
+  // The linear stator on a new model: the strip is meshed and the stator marked.
+  reset_state();
+  state().base.messages = std::make_unique<MessageLog>(said);
+  control().ndchn_with_nodes = 1;
+  front().linmot_airgap = 0.002f;  // left from another model: no mover here, cleared first
+  Mask lin = mask_of("STATOR3_Linear");
+  lin.par = {0.0f, 0.0f, 20.0f, 1.0f, 2.0f, 3.0f, 8.0f, 1.0f, 1.0f, 12.0f, 6.0f, 1.0f, 1.0f,
+             1.5f, 1.0f};
+  lin.ipar = {4, 2};
+  lin.run();
+  EXPECT_EQ(lin.ierr, 0);
+  EXPECT_GT(model::get_numel(), 0);
+  EXPECT_FLOAT_EQ(front().linmot_airgap, 0.0015f);
+  EXPECT_EQ(markers()[0], 1);
+}
+
 TEST_F(TemplateMask, MakroAutoStartsWithItsFixedCounts) {
   Mask m = mask_of("MAKRO_AUTO");
   m.par[0] = 7.0f;

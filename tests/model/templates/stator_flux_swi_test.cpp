@@ -18,6 +18,7 @@
 #include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/model_db.h"
+#include "model/materials/magnet_defaults.h"
 #include "model/mesh_model_helpers.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/stator_flux_swi_layout.h"
@@ -138,6 +139,307 @@ TEST_F(FluxSwi, EachConstructionFillsItsRingWithAClosedMesh) {
       EXPECT_NEAR(m.open_length, boundary, 3e-3 * boundary);
     }
   }
+}
+
+// par(10) sets the band: its magnitude is the air gap (0: 2 mm) and the band reaches half of it
+// below the bore; a negative value builds none.
+TEST_F(FluxSwi, TheBandDepthFollowsTheAirGapParameter) {
+  struct Case {
+    float par10;
+    double lowest;  // smallest node radius, m
+    int built;
+  };
+  const double chord = std::sqrt(0.07 * 0.07 - 0.003 * 0.003);  // the magnet's bore side
+  const Case cases[] = {{0.0f, 0.069, 1}, {1.5f, 0.06925, 1}, {-1.0f, chord, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.par10);
+    fresh();
+    FlswiCall call;
+    call.set(10, c.par10);
+    call.run();
+    ASSERT_EQ(call.ierr, 0);
+    EXPECT_NEAR(node_extent(false).first, c.lowest, 2e-6);
+    EXPECT_EQ(ndchn_state().tpl.airgap_band_flags[0], c.built);
+  }
+}
+
+// NS layers (at most 20) per magnet; each magnet is one "PMag" subregion of both halves and all
+// its layers, with the area BM x magnet height.
+TEST_F(FluxSwi, MagnetsAreCutIntoLayersAndFillTheirRectangle) {
+  struct Case {
+    float ns;
+    int layers;
+  };
+  const Case cases[] = {{1.0f, 1}, {0.0f, 1}, {3.0f, 3}, {25.0f, 20}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ns);
+    fresh();
+    FlswiCall call;
+    call.set(4, c.ns);
+    call.ipar[1] = 2;
+    call.run();
+    ASSERT_EQ(call.ierr, 0);
+    const FlswiNamed magnets = named("PMag");
+    ASSERT_EQ(magnets.per_subregion.size(), 2u);
+    for (const auto& [sr, count] : magnets.per_subregion) EXPECT_EQ(count, 2 * c.layers);
+    const double bm = 0.006;
+    const double height = std::sqrt(0.13 * 0.13 - bm * bm / 4) - std::sqrt(0.07 * 0.07 - bm * bm / 4);
+    EXPECT_NEAR(magnets.area, 2.0 * bm * height, 1e-4 * bm * height);
+  }
+}
+
+// Neighbouring magnets are magnetised tangentially in opposite directions (code 2 for the odd
+// pitches, 1 for the even ones), both halves of one magnet alike; the linear variant the same
+// along x.
+TEST_F(FluxSwi, NeighbouringMagnetsAreMagnetisedOppositely) {
+  for (bool linear : {false, true}) {
+    SCOPED_TRACE(linear ? "linear" : "rotating");
+    fresh();
+    state().model.magnet->remanence = 1.2f;
+    FlswiCall call;
+    if (linear) {
+      call.set(1, 10.0f);
+      call.set(2, 40.0f);
+      call.set(7, 20.0f);
+      call.set(12, 30.0f);
+    }
+    call.ipar[1] = 4;
+    call.axis_up();
+    call.run();
+    ASSERT_EQ(call.ierr, 0);
+    std::map<int, std::vector<double>> along;  // subregion -> direction along the tangent
+    std::map<int, int> colour;
+    for (const test::SubregionElement& e : test::subregion_elements()) {
+      if (e.name != "PMag") continue;
+      const int sr = db().se_table.srkey[static_cast<std::size_t>(db().ele_table.sekey[static_cast<std::size_t>(e.k)])];
+      const double tangent = linear ? 0.0 : std::atan2(e.cy, e.cx) + 3.14159265358979 / 2;
+      along[sr].push_back(std::cos(e.magnet_angle - tangent));
+      colour[sr] = e.colour;
+    }
+    ASSERT_EQ(along.size(), 4u);
+    double previous = 0.0;
+    int i = 0;
+    for (const auto& [sr, dots] : along) {
+      SCOPED_TRACE(sr);
+      for (double dot : dots) EXPECT_NEAR(std::fabs(dot), 1.0, 1e-3);
+      const double first = dots.front();
+      for (double dot : dots) EXPECT_GT(dot * first, 0.0);  // one direction in the magnet
+      if (i > 0) {
+        EXPECT_LT(first * previous, 0.0);
+      }
+      EXPECT_EQ(colour[sr], i % 2 == 0 ? 2 : 1);
+      previous = first;
+      ++i;
+    }
+  }
+}
+
+// The periodic boundary the part asks for: negative periodic for an odd number of pitches,
+// positive for an even one; more pitches than segments build the full circle.
+TEST_F(FluxSwi, ThePeriodKindFollowsTheGeneratedCount) {
+  const std::pair<int, int> cases[] = {{1, 3}, {2, 4}, {3, 3}, {4, 4}};
+  for (const auto& [n, kind] : cases) {
+    SCOPED_TRACE(n);
+    fresh();
+    FlswiCall call;
+    call.ipar[1] = n;
+    call.run();
+    ASSERT_EQ(call.ierr, 0);
+    EXPECT_EQ(ndchn_state().tpl.period_bcond_kind, kind);
+    EXPECT_EQ(ndchn_state().tpl.tpl_counts[1], n);
+    EXPECT_EQ(state().base.machine->num_slots_gen, n);
+    EXPECT_EQ(state().base.machine->tot_num_slot, 12);
+  }
+}
+
+// The full model is the sector copied round: twelve times the elements of one pitch, one closed
+// ring whose only open edges are the two circles.
+TEST_F(FluxSwi, TheFullModelIsTheSectorTimesTheSegments) {
+  FlswiCall one;
+  one.run();
+  ASSERT_EQ(one.ierr, 0);
+  const int sector = get_numel();
+  fresh();
+  FlswiCall full;
+  full.ipar[1] = 14;  // more than the circle holds: the circle
+  full.run();
+  ASSERT_EQ(full.ierr, 0);
+  EXPECT_EQ(full.ipar[1], 12);
+  EXPECT_EQ(get_numel(), 12 * sector);
+  const double pi = 3.14159265358979, band = 0.0695, ro = 0.13;
+  const test::MeshCheck m = test::expect_closed_mesh();
+  EXPECT_NEAR(m.area, pi * (ro * ro - band * band), 3e-3 * pi * (ro * ro - band * band));
+  EXPECT_NEAR(m.open_length, 2 * pi * (ro + band), 3e-3 * 2 * pi * (ro + band));
+  EXPECT_EQ(named("PMag").per_subregion.size(), 12u);
+}
+
+// The iron of every pitch is one "YOKE" subregion of permeability 1000; the coil sides of the
+// winding generator lie in the meshed winding areas (in no subregion), mirror images of each
+// other; two-sided builds give four.
+TEST_F(FluxSwi, IronAndCoilSides) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, float>> changes;
+    int coil_sides;
+  };
+  const Case cases[] = {
+      {"single-sided", {}, 2},
+      {"parallel", {{8, 1.0f}}, 2},
+      {"rotor side", {{1, 130.0f}, {2, 70.0f}}, 2},
+      {"two-sided", {{7, 20.0f}, {11, 1.0f}}, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    double one_pitch = 0.0;
+    for (int n : {1, 3}) {
+      fresh();
+      FlswiCall call;
+      for (const auto& [k, v] : c.changes) call.set(k, v);
+      call.ipar[1] = n;
+      call.axis_up();
+      call.run();
+      ASSERT_EQ(call.ierr, 0);
+      if (n == 1) one_pitch = named("YOKE").area;
+    }
+    // The mirror and the copies join the subregion: one, with the iron of every pitch.
+    const FlswiNamed iron = named("YOKE");
+    EXPECT_EQ(iron.per_subregion.size(), 1u);
+    EXPECT_NEAR(iron.area, 3.0 * one_pitch, 1e-3 * iron.area);
+    for (const test::SubregionElement& e : test::subregion_elements()) {
+      if (e.name == "YOKE") {
+        EXPECT_NEAR(e.reluc, 1e-3, 1e-6);
+      }
+    }
+    EXPECT_EQ(ndchn_state().tpl.coil_ref_count, c.coil_sides);
+    const CoilRefPoints& refs = windings().coil_ref_points;
+    for (int i = 0; i < c.coil_sides; i += 2) {
+      const auto u = static_cast<std::size_t>(i);
+      EXPECT_NEAR(refs.x[u + 1], -refs.x[u], 1e-6);
+      EXPECT_NEAR(refs.y[u + 1], refs.y[u], 1e-6);
+      for (std::size_t k : {u, u + 1}) {
+        const test::MeshRegion r = test::mesh_region_at(refs.x[k], refs.y[k]);
+        EXPECT_GT(r.se, 0);
+        EXPECT_EQ(r.sr, 0);
+      }
+    }
+  }
+}
+
+// Dimensions that give no sound part are refused before anything is built: the message, ierr 1,
+// the model, its history and the pick distance as they were.
+TEST_F(FluxSwi, RefusalsLeaveTheModelAsItWas) {
+  struct Case {
+    const char* message;
+    std::vector<std::pair<int, float>> changes;
+    TplIpar ipar;
+  };
+  const Case cases[] = {
+      {kFlswiCountsZero, {}, {0, 1}},
+      {kFlswiCountsZero, {}, {12, 0}},
+      {kFlswiOddTotal, {}, {11, 1}},
+      {kFlswiRadii, {{2, 70.0f}}, {12, 1}},
+      {kFlswiRadii, {{1, 0.0f}}, {12, 1}},
+      {kFlswiNodeDist, {{9, 0.0f}}, {12, 1}},
+      {kFlswiNoMagnet, {{3, 0.0f}}, {12, 1}},
+      {kFlswiMagnetTooWide, {{3, 40.0f}}, {12, 1}},
+      {kFlswiMagnetTooWide, {{3, 30.0f}, {12, 20.0f}}, {12, 1}},
+      {kFlswiNoTooth, {{5, 0.0f}}, {12, 1}},
+      {kFlswiNoTooth, {{7, -1.0f}}, {12, 1}},
+  };
+  // A first part the refused call must not touch.
+  FlswiCall first;
+  first.run();
+  ASSERT_EQ(first.ierr, 0);
+  const test::ModelPrint before = test::model_print();
+  const CadParamHistory history = *state().model.cad_history;
+  const TplGeomState words = ndchn_state().tpl;
+  const float pick = grf::view().max_dist;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    messages.clear();
+    FlswiCall call;
+    for (const auto& [k, v] : c.changes) call.set(k, v);
+    call.ipar = c.ipar;
+    call.gpar[2] += 1.0f;  // a record of its own
+    call.run();
+    EXPECT_EQ(call.ierr, 1);
+    EXPECT_TRUE(said(c.message)) << ::testing::PrintToString(messages);
+    EXPECT_EQ(test::model_print(), before);
+    EXPECT_EQ(*state().model.cad_history, history);
+    EXPECT_EQ(ndchn_state().tpl, words);
+    EXPECT_EQ(grf::view().max_dist, pick);
+  }
+}
+
+// The construction state by the winding height: the full height (also exactly), half the height
+// with two sides (exactly half stays single-sided), below half two-sided; a rotor-side part of
+// full-height winding keeps its radii exchanged, the larger one outside.
+TEST_F(FluxSwi, TheWindingHeightSelectsTheConstruction) {
+  struct Case {
+    float ri, ra, hw, two;
+    int state;
+    float r_in, r_out;
+  };
+  const Case cases[] = {
+      {70, 130, 60, 0, 3, 0.07f, 0.13f},  {70, 130, 59, 0, 1, 0.07f, 0.13f},
+      {70, 130, 30, 1, 1, 0.07f, 0.13f},  {70, 130, 29, 1, 4, 0.07f, 0.13f},
+      {70, 130, 29, 0, 1, 0.07f, 0.13f},  {130, 70, 60, 0, 3, 0.07f, 0.13f},
+      {130, 70, 30, 1, 2, 0.13f, 0.07f},  {130, 70, 20, 1, 4, 0.07f, 0.13f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.ri << "/" << c.ra << " HW " << c.hw << " SI " << c.two);
+    fresh();
+    FlswiCall call;
+    call.set(1, c.ri);
+    call.set(2, c.ra);
+    call.set(7, c.hw);
+    call.set(11, c.two);
+    EXPECT_EQ(flswi_layout(flswi_dims(call.par, call.gpar, call.ipar), 0.001f, true).state,
+              c.state);
+    call.run();
+    ASSERT_EQ(call.ierr, 0);
+    EXPECT_FLOAT_EQ(ndchn_state().tpl.tpl_radii[0], c.r_in);
+    EXPECT_FLOAT_EQ(ndchn_state().tpl.tpl_radii[1], c.r_out);
+    const auto& present = ndchn_state().tpl.stator_rotor_present;
+    EXPECT_EQ(present[0], 1);
+    EXPECT_EQ(present[1], c.ri > c.ra ? 1 : 0);
+    EXPECT_EQ(control().model_part_idx, c.ri > c.ra ? 2 : 1);
+  }
+}
+
+// Without nodes the template draws the contour only: nothing is stored, and the pick distance
+// is given back.
+TEST_F(FluxSwi, ContourModeStoresNothing) {
+  for (float linear : {0.0f, 30.0f}) {
+    SCOPED_TRACE(linear);
+    fresh();
+    control().ndchn_with_nodes = 0;
+    const float pick = grf::view().max_dist;
+    FlswiCall call;
+    call.set(12, linear);
+    call.ipar[1] = 3;
+    call.run();
+    EXPECT_EQ(call.ierr, 0);
+    EXPECT_EQ(get_numel(), 0);
+    EXPECT_EQ(get_numnc(), 0);
+    EXPECT_EQ(grf::view().max_dist, pick);
+  }
+}
+
+// The history entry and the summary line of a build.
+TEST_F(FluxSwi, TheRunIsRecordedAndSummarised) {
+  FlswiCall call;
+  call.ipar[1] = 2;
+  call.run();
+  ASSERT_EQ(call.ierr, 0);
+  const CadParamHistory::Slot& slot = state().model.cad_history->slot(1);
+  EXPECT_EQ(slot.values[1], 130.0f);
+  EXPECT_EQ(slot.ints[1], 2);
+  const std::string& line = log->summary;
+  ASSERT_EQ(line.size(), 80u);
+  EXPECT_EQ(line.substr(0, 20), " Airgap mesh width: ");
+  const std::string count = std::to_string(get_numel());
+  EXPECT_EQ(line.substr(line.size() - 1 - count.size(), count.size()), count);
 }
 
 }  // namespace flux_swi_test

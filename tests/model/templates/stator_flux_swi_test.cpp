@@ -108,6 +108,8 @@ TEST_F(FluxSwi, EachConstructionFillsItsRingWithAClosedMesh) {
       {"rotor side, two-sided", {{1, 130.0f}, {2, 70.0f}, {7, 20.0f}, {11, 1.0f}}, 4},
       {"rotor side, full height", {{1, 130.0f}, {2, 70.0f}, {7, 70.0f}}, 3},
       {"linear", {{1, 10.0f}, {2, 40.0f}, {7, 20.0f}, {12, 30.0f}}, 1},
+      {"linear, rotor side", {{1, 40.0f}, {2, 10.0f}, {7, 20.0f}, {12, 30.0f}}, 2},
+      {"linear, two-sided", {{1, 10.0f}, {2, 40.0f}, {7, 10.0f}, {11, 1.0f}, {12, 30.0f}}, 4},
   };
   for (const Case& c : cases) {
     for (int n : {1, 3}) {
@@ -428,10 +430,12 @@ TEST_F(FluxSwi, ContourModeStoresNothing) {
 
 // The history entry and the summary line of a build.
 TEST_F(FluxSwi, TheRunIsRecordedAndSummarised) {
+  const float pick = grf::view().max_dist;
   FlswiCall call;
   call.ipar[1] = 2;
   call.run();
   ASSERT_EQ(call.ierr, 0);
+  EXPECT_EQ(grf::view().max_dist, pick);
   const CadParamHistory::Slot& slot = state().model.cad_history->slot(1);
   EXPECT_EQ(slot.values[1], 130.0f);
   EXPECT_EQ(slot.ints[1], 2);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 #include "model/chains/ndchn_line.h"
 
@@ -17,6 +18,13 @@ constexpr float kFlswiMinLength = 0.000001f;
 constexpr int kFlswiMaxLayers = 20;
 
 float dist(FlswiPoint a, FlswiPoint b) { return std::hypot(b.x - a.x, b.y - a.y); }
+
+// The smallest distance from the origin of a point of the segment a-b.
+float segment_radius(FlswiPoint a, FlswiPoint b) {
+  const float dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+  const float t = len2 > 0.0f ? std::clamp(-(a.x * dx + a.y * dy) / len2, 0.0f, 1.0f) : 0.0f;
+  return std::hypot(a.x + t * dx, a.y + t * dy);
+}
 
 FlswiPoint centroid(FlswiPoint a, FlswiPoint b, FlswiPoint c) {
   return {(a.x + b.x + c.x) / 3.0f, (a.y + b.y + c.y) / 3.0f};
@@ -39,8 +47,6 @@ struct FlswiFrame {
 
 }  // namespace
 }  // namespace flswi_layout_detail
-
-using flswi_layout_detail::FlswiFrame;
 
 FlswiDims flswi_dims(const TplPar& par, const TplGpar& gpar, const TplIpar& ipar) {
   FlswiDims d;
@@ -98,8 +104,9 @@ float flswi_polygon_area(const std::vector<FlswiPoint>& corners) {
 FlswiLayout flswi_layout(const FlswiDims& d, float w, bool band) {
   using flswi_layout_detail::centroid;
   using flswi_layout_detail::dist;
+  using flswi_layout_detail::segment_radius;
   FlswiLayout L;
-  FlswiFrame f;
+  flswi_layout_detail::FlswiFrame f;
   f.linear = d.linear;
   if (!d.linear) f.a = flswi_layout_detail::kFlswiPi / static_cast<float>(d.total);
   f.b = d.linear ? std::max(2.0f * d.tw + 3.0f * d.bw, d.h) : 0.0f;
@@ -135,6 +142,11 @@ FlswiLayout flswi_layout(const FlswiDims& d, float w, bool band) {
   P[1] = {bm2, f.on(bm2, ri)};
   P[0] = {0.0f, P[1].y};
   if (!d.linear && P[0].y < ri - d.ag / 2.0f) P[0].y = ri - d.ag / 4.0f;
+  // A magnet so wide that its straight bore side would dip into the band below the bore (more
+  // than a quarter of the air gap) takes the bore circle as its face.
+  const bool magnet_arc_face =
+      !d.linear && s > 0.0f && segment_radius(P[1], P[0]) < ri - d.ag / 4.0f;
+  if (magnet_arc_face) P[0].y = ri;
   P[2] = {bm2, f.on(bm2, ro)};
   P[3] = {0.0f, P[2].y};
   P[4] = P[1];
@@ -268,7 +280,7 @@ FlswiLayout flswi_layout(const FlswiDims& d, float w, bool band) {
   }
 
   // The magnet: its two radial sides, cut into layers when more than one is asked for.
-  add(K::line, P[1], P[0], N[0]);
+  add(magnet_arc_face ? K::arc : K::line, P[1], P[0], N[0]);
   add(K::line, P[2], P[3], N[0]);
   L.layers = d.layers_asked >= 2 ? std::min(d.layers_asked, flswi_layout_detail::kFlswiMaxLayers) : 1;
   const int nl = L.layers;

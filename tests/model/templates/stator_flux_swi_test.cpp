@@ -100,6 +100,10 @@ TEST_F(FluxSwi, EachConstructionFillsItsRingWithAClosedMesh) {
   const Case cases[] = {
       {"stator, V winding", {}, 1},
       {"stator, parallel winding", {{8, 1.0f}}, 1},
+      {"stator, coarse nodes", {{9, 2.5f}}, 1},
+      {"stator, tooth filling the half pitch", {{5, 40.0f}}, 1},
+      {"stator, tooth filling the half pitch, parallel", {{5, 40.0f}, {8, 1.0f}}, 1},
+      {"stator, wide magnet", {{3, 30.0f}}, 1},
       {"stator, winding over the full height", {{7, 60.0f}}, 3},
       {"stator, full height, parallel", {{7, 60.0f}, {8, 1.0f}}, 3},
       {"stator, two-sided", {{7, 20.0f}, {11, 1.0f}}, 4},
@@ -133,6 +137,9 @@ TEST_F(FluxSwi, EachConstructionFillsItsRingWithAClosedMesh) {
       } else {
         const double a = 3.14159265358979 / 12.0;
         area = n * a * std::fabs(lay.r_out * lay.r_out - band * band);
+        // The magnet's far side is straight: the circular segment it cuts off the far circle.
+        const double ro = lay.r_out, half = d.bm / 2.0;
+        area -= n * lay.s * (ro * ro * std::asin(half / ro) - half * std::sqrt(ro * ro - half * half));
         boundary += 2.0 * n * a * (lay.r_out + band);
       }
       const test::MeshCheck m = test::expect_closed_mesh();

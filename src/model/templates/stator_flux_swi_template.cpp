@@ -51,8 +51,6 @@ constexpr float kFluxSwiPi = 3.1415927f;
 constexpr int kFluxSwiIronCode = 4;
 constexpr float kFluxSwiIronMu = 1000.0f;
 constexpr int kFluxSwiMarker = 3;
-constexpr const char* kFluxSwiWindowFailed = " Dimensions do not fit the drawing window ";
-constexpr const char* kFluxSwiCopyFailed = " Mirror or copy of the unit failed: nothing built ";
 
 // The pick distance of the build, given back on every return.
 class FluxSwiPick {

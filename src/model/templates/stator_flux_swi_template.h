@@ -15,6 +15,11 @@ namespace quelm::model {
 
 inline constexpr std::string_view kFluxSwiName = "STATOR_flswi";
 
+// Failures after the checks; the model is put back as it was.
+inline constexpr const char* kFluxSwiWindowFailed = " Dimensions do not fit the drawing window ";
+inline constexpr const char* kFluxSwiCopyFailed =
+    " Mirror or copy of the unit failed: nothing built ";
+
 // `nodechain_flux_swi`: par(1..12) RI, RA, BM (mm), NS magnet layers, TW, BW, HW (mm), winding
 // shape (1 parallel, 0 V), relative node distance, air-gap band height (mm; 0: 2 mm, negative:
 // no band), SI (> 0 two-sided), pole distance of the linear variant (mm); ipar(1) segments on

@@ -334,8 +334,8 @@ TEST_F(FluxSwi, IronAndCoilSides) {
   }
 }
 
-// Dimensions that give no sound part are refused before anything is built: the message, ierr 1,
-// the model, its history and the pick distance as they were.
+// Dimensions that give no sound part are refused: the message, ierr 1, the model, its history,
+// the template words and the pick distance as they were.
 TEST_F(FluxSwi, RefusalsLeaveTheModelAsItWas) {
   struct Case {
     const char* message;
@@ -354,6 +354,8 @@ TEST_F(FluxSwi, RefusalsLeaveTheModelAsItWas) {
       {kFlswiMagnetTooWide, {{3, 30.0f}, {12, 20.0f}}, {12, 1}},
       {kFlswiNoTooth, {{5, 0.0f}}, {12, 1}},
       {kFlswiNoTooth, {{7, -1.0f}}, {12, 1}},
+      // A part of 200 m: no drawing window takes it (refused after the record was written).
+      {kFluxSwiWindowFailed, {{1, 200000.0f}, {2, 260000.0f}}, {12, 1}},
   };
   // A first part the refused call must not touch.
   FlswiCall first;
@@ -416,22 +418,42 @@ TEST_F(FluxSwi, TheWindingHeightSelectsTheConstruction) {
   }
 }
 
-// Without nodes the template draws the contour only: nothing is stored, and the pick distance
-// is given back.
+// Without nodes the template draws the contour only: nothing is stored, the window is left on
+// the generated sector (strip) and the pick distance is given back.
 TEST_F(FluxSwi, ContourModeStoresNothing) {
-  for (float linear : {0.0f, 30.0f}) {
-    SCOPED_TRACE(linear);
+  const double deg = 3.14159265358979 / 180.0;
+  struct Case {
+    float linear;
+    std::vector<std::pair<double, double>> inside;  // points the window must hold, m
+  };
+  const Case cases[] = {
+      {0.0f, {{0.07 * std::cos(75 * deg), 0.07 * std::sin(75 * deg)},
+              {0.13 * std::cos(165 * deg), 0.13 * std::sin(165 * deg)},
+              {0.0, 0.13}}},
+      // Three cells of 30 mm copied towards negative x from the first one about x = 0.
+      {30.0f, {{0.015, 0.07}, {-0.075, 0.13}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.linear);
     fresh();
     control().ndchn_with_nodes = 0;
     const float pick = grf::view().max_dist;
     FlswiCall call;
-    call.set(12, linear);
+    call.set(12, c.linear);
     call.ipar[1] = 3;
+    call.axis_up();
     call.run();
     EXPECT_EQ(call.ierr, 0);
     EXPECT_EQ(get_numel(), 0);
     EXPECT_EQ(get_numnc(), 0);
     EXPECT_EQ(grf::view().max_dist, pick);
+    const grf::Window& w = grf::view().draw_param.prev_window;
+    for (const auto& [x, y] : c.inside) {
+      EXPECT_GE(x, w[0] - 1e-6);
+      EXPECT_LE(x, w[1] + 1e-6);
+      EXPECT_GE(y, w[2] - 1e-6);
+      EXPECT_LE(y, w[3] + 1e-6);
+    }
   }
 }
 

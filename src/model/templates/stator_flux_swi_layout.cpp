@@ -17,7 +17,9 @@ constexpr float kFlswiPi = 3.1415927f;
 constexpr float kFlswiMinLength = 0.000001f;
 constexpr int kFlswiMaxLayers = 20;
 
-float dist(FlswiPoint a, FlswiPoint b) { return std::hypot(b.x - a.x, b.y - a.y); }
+float dist(FlswiPoint a, FlswiPoint b) {
+  return std::hypot(b.x - a.x, b.y - a.y);
+}
 
 // The smallest distance from the origin of a point of the segment a-b.
 float segment_radius(FlswiPoint a, FlswiPoint b) {
@@ -199,9 +201,11 @@ FlswiLayout flswi_layout(const FlswiDims& d, float w, bool band) {
   for (std::size_t k = 0; k < 22; ++k) {
     len[k] = dist(P[k], P[k + 1]);
     if (len[k] <= flswi_layout_detail::kFlswiMinLength) continue;
-    L.n[k] = k <= 5 ? std::max(2, nint(len[k] / wa) + 1) : std::max(2, nint(1.8f * len[k] / di) + 1);
+    L.n[k] =
+        k <= 5 ? std::max(2, nint(len[k] / wa) + 1) : std::max(2, nint(1.8f * len[k] / di) + 1);
   }
-  if (len[1] > flswi_layout_detail::kFlswiMinLength) L.n[1] = std::max(2, nint(1.8f * len[1] / di) + 1);
+  if (len[1] > flswi_layout_detail::kFlswiMinLength)
+    L.n[1] = std::max(2, nint(1.8f * len[1] / di) + 1);
   L.m_yoke = std::max(2, nint(1.5f * dist(P[2], P[8]) / di) + 1);
   const auto& N = L.n;
 
@@ -282,7 +286,8 @@ FlswiLayout flswi_layout(const FlswiDims& d, float w, bool band) {
   // The magnet: its two radial sides, cut into layers when more than one is asked for.
   add(magnet_arc_face ? K::arc : K::line, P[1], P[0], N[0]);
   add(K::line, P[2], P[3], N[0]);
-  L.layers = d.layers_asked >= 2 ? std::min(d.layers_asked, flswi_layout_detail::kFlswiMaxLayers) : 1;
+  L.layers =
+      d.layers_asked >= 2 ? std::min(d.layers_asked, flswi_layout_detail::kFlswiMaxLayers) : 1;
   const int nl = L.layers;
   auto at_edge = [&](int j) {
     const float t = static_cast<float>(j) / static_cast<float>(nl);
@@ -310,7 +315,8 @@ FlswiLayout flswi_layout(const FlswiDims& d, float w, bool band) {
     for (int j = 0; j < nl; ++j) {
       add(K::line, at_edge(j), at_edge(j + 1), piece);
       add(K::line, at_centre(j), at_centre(j + 1), piece);
-      const FlswiPoint c0 = at_centre(j), c1 = at_centre(j + 1), e0 = at_edge(j), e1 = at_edge(j + 1);
+      const FlswiPoint c0 = at_centre(j), c1 = at_centre(j + 1), e0 = at_edge(j),
+                       e1 = at_edge(j + 1);
       L.magnets.push_back({(c0.x + c1.x + e0.x + e1.x) / 4.0f, (c0.y + c1.y + e0.y + e1.y) / 4.0f});
     }
   }
@@ -338,18 +344,21 @@ FlswiLayout flswi_layout(const FlswiDims& d, float w, bool band) {
     a.corners = std::move(corners);
     if (std::fabs(flswi_polygon_area(a.corners)) > 1e-12f) L.areas.push_back(a);
   };
-  const FlswiPoint coil = P[10].x > P[11].x ? centroid(P[10], P[11], P[5]) : centroid(P[11], P[7], P[5]);
+  const FlswiPoint coil =
+      P[10].x > P[11].x ? centroid(P[10], P[11], P[5]) : centroid(P[11], P[7], P[5]);
   L.coil_sides.push_back(coil);
   if (L.state == 2) {
     area(FlswiRole::winding, coil, {P[5], P[6], P[10], P[11]});
     if (par) area(FlswiRole::air, centroid(P[6], P[7], P[10]), {P[6], P[7], P[10]});
   } else if (L.state == 3) {
-    area(FlswiRole::winding, coil, par ? std::vector<FlswiPoint>{P[5], P[6], P[10], P[11]}
-                                       : std::vector<FlswiPoint>{P[5], P[6], P[8], P[11]});
+    area(FlswiRole::winding, coil,
+         par ? std::vector<FlswiPoint>{P[5], P[6], P[10], P[11]}
+             : std::vector<FlswiPoint>{P[5], P[6], P[8], P[11]});
     if (par) area(FlswiRole::air, centroid(P[6], P[7], P[10]), {P[6], P[7], P[10]});
   } else {
-    area(FlswiRole::winding, coil, par ? std::vector<FlswiPoint>{P[5], P[6], P[10], P[11]}
-                                       : std::vector<FlswiPoint>{P[5], P[6], P[7], P[11]});
+    area(FlswiRole::winding, coil,
+         par ? std::vector<FlswiPoint>{P[5], P[6], P[10], P[11]}
+             : std::vector<FlswiPoint>{P[5], P[6], P[7], P[11]});
     if (par) area(FlswiRole::air, centroid(P[6], P[7], P[10]), {P[6], P[7], P[10]});
     if (L.state == 4) {
       const FlswiPoint outer = centroid(P[17], P[18], P[21]);

@@ -22,7 +22,8 @@ inline constexpr const char* kFlswiOddTotal = " Number of segments must be even 
 inline constexpr const char* kFlswiRadii = " Radii RI and RA must be positive and differ ";
 inline constexpr const char* kFlswiNoMagnet = " Magnet width BM must be positive ";
 inline constexpr const char* kFlswiMagnetTooWide = " Magnet BM wider than the segment pitch ";
-inline constexpr const char* kFlswiNoTooth = " Tooth width TW and winding height HW must be positive ";
+inline constexpr const char* kFlswiNoTooth =
+    " Tooth width TW and winding height HW must be positive ";
 inline constexpr const char* kFlswiNodeDist = " Relative node distance must be positive ";
 
 struct FlswiPoint {
@@ -36,10 +37,10 @@ struct FlswiDims {
   // |RA - RI| and HW as given (mm): the state selection compares them unscaled, so that a
   // winding height equal to the segment height is taken as equal.
   float span_mm = 0, hw_mm = 0;
-  float ag = 0;          // band height: |par(10)| mm, 2 mm when 0
-  float nodedist = 0;    // par(9)
-  int layers_asked = 0;  // NINT(par(4))
-  bool parallel = false; // NINT(par(8)) = 1
+  float ag = 0;            // band height: |par(10)| mm, 2 mm when 0
+  float nodedist = 0;      // par(9)
+  int layers_asked = 0;    // NINT(par(4))
+  bool parallel = false;   // NINT(par(8)) = 1
   bool band_asked = true;  // par(10) >= 0
   bool two_sided = false;  // par(11) >= 0.001
   bool linear = false;     // par(12) > 0
@@ -54,9 +55,9 @@ FlswiDims flswi_dims(const TplPar& par, const TplGpar& gpar, const TplIpar& ipar
 std::string flswi_refusal(const FlswiDims& d);
 
 enum class FlswiChainKind {
-  line,      // straight, `nodes` nodes
-  line_dist, // straight, node count from the distance `dist`
-  arc,       // about the origin, counter-clockwise from a to b (straight in the linear variant)
+  line,       // straight, `nodes` nodes
+  line_dist,  // straight, node count from the distance `dist`
+  arc,        // about the origin, counter-clockwise from a to b (straight in the linear variant)
 };
 
 struct FlswiChain {
@@ -81,14 +82,14 @@ struct FlswiArea {
 };
 
 struct FlswiLayout {
-  int state = 1;       // 1 single-sided, 2 rotor side, 3 full-height winding, 4 two-sided
-  float s = 1.0f;      // side sign
+  int state = 1;              // 1 single-sided, 2 rotor side, 3 full-height winding, 4 two-sided
+  float s = 1.0f;             // side sign
   float r_in = 0, r_out = 0;  // radii after the state selection (tpl_radii)
-  float a = 0;         // half pitch angle (0 in the linear variant)
-  float b = 0;         // pitch of the linear variant
-  float w = 0;         // air-gap node distance
-  float d_iron = 0;    // iron node distance
-  bool parallel = false;  // the winding shape as built
+  float a = 0;                // half pitch angle (0 in the linear variant)
+  float b = 0;                // pitch of the linear variant
+  float w = 0;                // air-gap node distance
+  float d_iron = 0;           // iron node distance
+  bool parallel = false;      // the winding shape as built
   int layers = 1;
   std::array<FlswiPoint, 30> p{};
   std::array<int, 22> n{};

@@ -220,8 +220,8 @@ void flux_swi_run(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
                                std::max(d.ri, d.ra), 1);
   } else {
     const float rlo = std::min(d.ri, d.ra), rhi = std::max(d.ri, d.ra);
-    window = set_window_extent(std::cos(2.0f * lay.a) * rlo, 0.0f, rhi,
-                               std::sin(2.0f * lay.a) * rhi, 1);
+    window =
+        set_window_extent(std::cos(2.0f * lay.a) * rlo, 0.0f, rhi, std::sin(2.0f * lay.a) * rhi, 1);
   }
   if (window != 0) {
     write_mess(kFluxSwiWindowFailed);
@@ -286,8 +286,8 @@ void flux_swi_run(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
   if (d.generated > 1) {
     std::array<float, 4> kx = cx, ky = cy;  // the copy snaps its points onto nodes
     if (d.linear) {
-      translate_copy_ndchn(kx[0], ky[0], kx[1], ky[1], kx[2], ky[2], kx[3], ky[3],
-                           d.generated - 1, status);
+      translate_copy_ndchn(kx[0], ky[0], kx[1], ky[1], kx[2], ky[2], kx[3], ky[3], d.generated - 1,
+                           status);
     } else {
       rotate_copy_ndchn(kx[0], ky[0], kx[1], ky[1], kx[2], ky[2], kx[3], ky[3], d.generated - 1,
                         status);
@@ -306,7 +306,8 @@ void flux_swi_run(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
       set_window_shifted(4, wx.data(), wy.data(), d.generated);
     } else {
       if (d.generated < d.total) {
-        for (const float edge : {b.a0 - lay.a, b.a0 + static_cast<float>(2 * d.generated - 1) * lay.a}) {
+        for (const float edge :
+             {b.a0 - lay.a, b.a0 + static_cast<float>(2 * d.generated - 1) * lay.a}) {
           float x2 = 0.0f, y2 = lay.r_out;
           ndchn_line(0.0f, lay.r_in, x2, y2, 2, edge);
         }
@@ -319,7 +320,8 @@ void flux_swi_run(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
   redraw_pictures();
   set_window_ndchn(1);
   draw_model();
-  if (!d.linear) save_airgap_corners(cx, cy, 2.0f * lay.a, tpl.tpl_radii[1], tpl.tpl_radii[0], d.generated);
+  if (!d.linear)
+    save_airgap_corners(cx, cy, 2.0f * lay.a, tpl.tpl_radii[1], tpl.tpl_radii[0], d.generated);
   flux_swi_magnets(b);
   for (std::size_t i = 0; i < 2; ++i) draw_symbol(refs.x[i], refs.y[i], 1, kFluxSwiMarker);
 

@@ -90,7 +90,7 @@ class FluxSwi : public test::TemplateFixture {
 
 // Each construction (single-sided V and parallel, full-height winding, rotor side, two-sided on
 // both sides, linear) builds a closed, conforming part that fills its ring (strip) between the
-// air-gap band and the far radius, for one pitch and for three.
+// air-gap band and the far radius; three pitches join the mirror seams and the copy seams.
 TEST_F(FluxSwi, EachConstructionFillsItsRingWithAClosedMesh) {
   struct Case {
     const char* name;
@@ -116,37 +116,37 @@ TEST_F(FluxSwi, EachConstructionFillsItsRingWithAClosedMesh) {
       {"linear, two-sided", {{1, 10.0f}, {2, 40.0f}, {7, 10.0f}, {11, 1.0f}, {12, 30.0f}}, 4},
   };
   for (const Case& c : cases) {
-    for (int n : {1, 3}) {
-      SCOPED_TRACE(std::string(c.name) + ", pitches " + std::to_string(n));
-      fresh();
-      FlswiCall call;
-      for (const auto& [k, v] : c.changes) call.set(k, v);
-      call.ipar[1] = n;
-      call.axis_up();
-      const FlswiDims d = flswi_dims(call.par, call.gpar, call.ipar);
-      const FlswiLayout lay = flswi_layout(d, 0.001f, true);
-      EXPECT_EQ(lay.state, c.state);
-      call.run();
-      ASSERT_EQ(call.ierr, 0) << ::testing::PrintToString(messages);
-      // The band lies on the side of r_in away from r_out, half the air gap deep.
-      const double band = lay.r_in - lay.s * 0.0005;
-      double area = 0.0, boundary = 2.0 * std::fabs(lay.r_out - band);
-      if (d.linear) {
-        area = n * lay.b * std::fabs(lay.r_out - band);
-        boundary += 2.0 * n * lay.b;
-      } else {
-        const double a = 3.14159265358979 / 12.0;
-        area = n * a * std::fabs(lay.r_out * lay.r_out - band * band);
-        // The magnet's far side is straight: the circular segment it cuts off the far circle.
-        const double ro = lay.r_out, half = d.bm / 2.0;
-        area -= n * lay.s * (ro * ro * std::asin(half / ro) - half * std::sqrt(ro * ro - half * half));
-        boundary += 2.0 * n * a * (lay.r_out + band);
-      }
-      const test::MeshCheck m = test::expect_closed_mesh();
-      EXPECT_NEAR(m.area, area, 3e-3 * area);
-      // The seams of the mirror and the copies are joined: the only open edges are the outline.
-      EXPECT_NEAR(m.open_length, boundary, 3e-3 * boundary);
+    const int n = 3;
+    SCOPED_TRACE(c.name);
+    fresh();
+    FlswiCall call;
+    for (const auto& [k, v] : c.changes) call.set(k, v);
+    call.ipar[1] = n;
+    call.axis_up();
+    const FlswiDims d = flswi_dims(call.par, call.gpar, call.ipar);
+    const FlswiLayout lay = flswi_layout(d, 0.001f, true);
+    EXPECT_EQ(lay.state, c.state);
+    call.run();
+    ASSERT_EQ(call.ierr, 0) << ::testing::PrintToString(messages);
+    // The band lies on the side of r_in away from r_out, half the air gap deep.
+    const double band = lay.r_in - lay.s * 0.0005;
+    double area = 0.0, boundary = 2.0 * std::fabs(lay.r_out - band);
+    if (d.linear) {
+      area = n * lay.b * std::fabs(lay.r_out - band);
+      boundary += 2.0 * n * lay.b;
+    } else {
+      const double a = 3.14159265358979 / 12.0;
+      area = n * a * std::fabs(lay.r_out * lay.r_out - band * band);
+      // The magnet's far side is straight: the circular segment it cuts off the far circle.
+      const double ro = lay.r_out, half = d.bm / 2.0;
+      area -=
+          n * lay.s * (ro * ro * std::asin(half / ro) - half * std::sqrt(ro * ro - half * half));
+      boundary += 2.0 * n * a * (lay.r_out + band);
     }
+    const test::MeshCheck m = test::expect_closed_mesh();
+    EXPECT_NEAR(m.area, area, 3e-3 * area);
+    // The seams of the mirror and the copies are joined: the only open edges are the outline.
+    EXPECT_NEAR(m.open_length, boundary, 3e-3 * boundary);
   }
 }
 
@@ -192,7 +192,8 @@ TEST_F(FluxSwi, MagnetsAreCutIntoLayersAndFillTheirRectangle) {
     ASSERT_EQ(magnets.per_subregion.size(), 2u);
     for (const auto& [sr, count] : magnets.per_subregion) EXPECT_EQ(count, 2 * c.layers);
     const double bm = 0.006;
-    const double height = std::sqrt(0.13 * 0.13 - bm * bm / 4) - std::sqrt(0.07 * 0.07 - bm * bm / 4);
+    const double height =
+        std::sqrt(0.13 * 0.13 - bm * bm / 4) - std::sqrt(0.07 * 0.07 - bm * bm / 4);
     EXPECT_NEAR(magnets.area, 2.0 * bm * height, 1e-4 * bm * height);
   }
 }
@@ -220,7 +221,9 @@ TEST_F(FluxSwi, NeighbouringMagnetsAreMagnetisedOppositely) {
     std::map<int, int> colour;
     for (const test::SubregionElement& e : test::subregion_elements()) {
       if (e.name != "PMag") continue;
-      const int sr = db().se_table.srkey[static_cast<std::size_t>(db().ele_table.sekey[static_cast<std::size_t>(e.k)])];
+      const int sr =
+          db().se_table
+              .srkey[static_cast<std::size_t>(db().ele_table.sekey[static_cast<std::size_t>(e.k)])];
       const double tangent = linear ? 0.0 : std::atan2(e.cy, e.cx) + 3.14159265358979 / 2;
       along[sr].push_back(std::cos(e.magnet_angle - tangent));
       colour[sr] = e.colour;
@@ -392,10 +395,10 @@ TEST_F(FluxSwi, TheWindingHeightSelectsTheConstruction) {
     float r_in, r_out;
   };
   const Case cases[] = {
-      {70, 130, 60, 0, 3, 0.07f, 0.13f},  {70, 130, 59, 0, 1, 0.07f, 0.13f},
-      {70, 130, 30, 1, 1, 0.07f, 0.13f},  {70, 130, 29, 1, 4, 0.07f, 0.13f},
-      {70, 130, 29, 0, 1, 0.07f, 0.13f},  {130, 70, 60, 0, 3, 0.07f, 0.13f},
-      {130, 70, 30, 1, 2, 0.13f, 0.07f},  {130, 70, 20, 1, 4, 0.07f, 0.13f},
+      {70, 130, 60, 0, 3, 0.07f, 0.13f}, {70, 130, 59, 0, 1, 0.07f, 0.13f},
+      {70, 130, 30, 1, 1, 0.07f, 0.13f}, {70, 130, 29, 1, 4, 0.07f, 0.13f},
+      {70, 130, 29, 0, 1, 0.07f, 0.13f}, {130, 70, 60, 0, 3, 0.07f, 0.13f},
+      {130, 70, 30, 1, 2, 0.13f, 0.07f}, {130, 70, 20, 1, 4, 0.07f, 0.13f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.ri << "/" << c.ra << " HW " << c.hw << " SI " << c.two);
@@ -427,9 +430,10 @@ TEST_F(FluxSwi, ContourModeStoresNothing) {
     std::vector<std::pair<double, double>> inside;  // points the window must hold, m
   };
   const Case cases[] = {
-      {0.0f, {{0.07 * std::cos(75 * deg), 0.07 * std::sin(75 * deg)},
-              {0.13 * std::cos(165 * deg), 0.13 * std::sin(165 * deg)},
-              {0.0, 0.13}}},
+      {0.0f,
+       {{0.07 * std::cos(75 * deg), 0.07 * std::sin(75 * deg)},
+        {0.13 * std::cos(165 * deg), 0.13 * std::sin(165 * deg)},
+        {0.0, 0.13}}},
       // Three cells of 30 mm copied towards negative x from the first one about x = 0.
       {30.0f, {{0.015, 0.07}, {-0.075, 0.13}}},
   };

@@ -23,6 +23,7 @@
 #include "model/templates/rotor_sr_asyn_template.h"
 #include "model/templates/rotor_sr_template.h"
 #include "model/templates/slot_generators.h"
+#include "model/templates/stator_flux_swi_template.h"
 #include "model/templates/stator_kw_template.h"
 #include "model/templates/stator_linear_template.h"
 #include "model/templates/stator_slot_templates.h"
@@ -207,7 +208,7 @@ const DispatchRow kRows[] = {
     {.names = {"ROT_MOTOR_3", "Mantel+Pol_R3"}, .run = standard<model::nodechain_rot_motor_3>},
     {.names = {"K3_63"}, .missing = "nodechain_k3_63"},
     {.names = {"QB_ST_intern"}, .mark_before = M::Stator, .missing = "nodechain_qb_stator_intern"},
-    {.names = {"STATOR_flswi"}, .missing = "nodechain_flux_swi"},
+    {.names = {"STATOR_flswi"}, .run = standard<model::nodechain_flux_swi>},
     {.names = {"QB_RT_extern"}, .mark_before = M::Rotor, .missing = "nodechain_qb_rotor_extern"},
     {.names = {"RZV-Daten"}, .run = rzv_data},
     {.names = {"ROTOR_1PM", "ROTOR_11PM", "ROTOR_31PM"}, .mark_after = M::Rotor, .missing = "nodechain_rotor_pm"},

@@ -528,6 +528,31 @@ TEST_F(TemplateMask, StatorKwBuildsAStatorOrARotorByItsRadii) {
   }
 }
 
+// The flux-switching stator runs from its mask: a meshed stator recorded in the stator slot
+// under its name; a refused record builds nothing and says so.
+TEST_F(TemplateMask, TheFluxSwitchingStatorRunsFromItsMask) {
+  struct Case {
+    float magnet_width;
+    int ierr;
+  } cases[] = {{6.0f, 0}, {0.0f, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.magnet_width);
+    reset_state();
+    state().base.messages = std::make_unique<MessageLog>(said);
+    control().ndchn_with_nodes = 1;
+    Mask m = mask_of("STATOR_flswi");
+    m.par = {70, 130, c.magnet_width, 1, 4, 3, 45, 0, 1, 1, 0, 0};
+    m.ipar = {12, 2};
+    m.run();
+    EXPECT_EQ(m.ierr, c.ierr);
+    EXPECT_EQ(model::get_numel() > 0, c.ierr == 0);
+    if (c.ierr == 0) {
+      EXPECT_EQ(history().slot(1).name.text(), "STATOR_flswi");
+      EXPECT_EQ(history().slot(1).values[0], 70.0f);
+    }
+  }
+}
+
 TEST_F(TemplateMask, TheRotationIsRecordedInItsSlotEvenWhenItTurnsNothing) {
   Mask m = mask_of("rotate_angle");
   m.par[2] = 15.0f;

@@ -67,7 +67,6 @@ UsPt us_third(UsPt a, UsPt b, UsPt c) {
 }  // namespace unsym_slot_detail
 
 UsDims us_dims(const TplPar& par, const TplGpar& gpar, const TplIpar& ipar) {
-  using namespace unsym_slot_detail;
   UsDims d;
   d.ry = par[0] / 2000.0f;
   d.rg = par[1] / 2000.0f;
@@ -97,7 +96,6 @@ UsDims us_dims(const TplPar& par, const TplGpar& gpar, const TplIpar& ipar) {
 }
 
 std::string us_refusal(const UsDims& d) {
-  using namespace unsym_slot_detail;
   if (d.h < 0.0f) return " H_HIGHT .LT. 0.0 ";
   if (d.nd <= 0.0f) return " NODEDIST .LE. 0.0 ";
   if (d.k > d.q / 2) return " NUM_SL_GEN .GT. TOT_NUM_SL/2: the copies would overlap ";
@@ -107,6 +105,9 @@ std::string us_refusal(const UsDims& d) {
   // The bottom corners lie inside the bottom circle.
   const float rc = d.rb() - d.r2;
   if (d.gw + d.r2 >= rc || d.b2 + d.r2 >= rc) return " Tooth widths B1, B2 too large ";
+  // The two walls meet the bottom circle in the order of the pitch.
+  if (std::asin(d.gw / d.rb()) + std::asin(d.b2 / d.rb()) >= d.tau)
+    return " Tooth widths B1, B2 too large ";
   return {};
 }
 
@@ -122,6 +123,12 @@ UsPoints us_points(const UsDims& d) {
   const float s = std::clamp(d.sw / (2.0f * rg), -1.0f, 1.0f);
   k.m0 = 2.0f * rg * std::asin(s);
   if (k.m0 > rg * tau) k.m0 = 0.1f * tau * rg;
+  // The head of the B2 tooth is at least as wide as the tooth, on the air-gap circle and at
+  // the depth of the opening's flank, so that the flank ends on the slot's side of the wall.
+  const float r_flank = rg - g * d.h4;
+  if (d.b2 < rg && d.b2 < r_flank) {
+    wt = std::max(wt, rg * std::max(std::asin(d.b2 / rg), std::asin(d.b2 / r_flank)));
+  }
   k.t = wt / rg;
   k.u = tau - k.m0 / rg - k.t;
   if (k.u < 0.0f) {
@@ -215,7 +222,8 @@ std::string us_point_refusal(const UsDims& d, const UsPoints& k) {
   // The bottom keeps a width between its corners, and the opening lies beyond the B1 wall's
   // corner.
   if (us_angle(p[8]) >= us_angle(p[9])) return " Tooth widths B1, B2 too large ";
-  if (us_angle(p[2]) <= us_angle(p[6])) return " Slot opening over the B1 tooth: SW or B3 too large ";
+  if (us_angle(p[2]) <= us_angle(p[6]))
+    return " Slot opening over the B1 tooth: SW or B3 too large ";
   return {};
 }
 
@@ -375,7 +383,6 @@ TplSector us_sector(const UsDims& d, const UsPoints& k, const UsCounts& c, bool 
 }
 
 UsPt us_coil_point(const UsPoints& k) {
-  using namespace unsym_slot_detail;
   const auto& p = k.p;
   return {(p[5].x + p[7].x + p[9].x + p[11].x) / 4.0f, (p[5].y + p[7].y + p[9].y + p[11].y) / 4.0f};
 }

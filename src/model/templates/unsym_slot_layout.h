@@ -22,20 +22,20 @@ struct UsPt {
 
 // The dimensions in metres and radians.
 struct UsDims {
-  float ry = 0, rg = 0;  // radius away from the air gap, radius at the air gap
-  float g = 1;           // -1: the part lies outside the air gap (stator), +1 inside (rotor)
-  float ag = 0;          // air gap, its absolute value
+  float ry = 0, rg = 0;     // radius away from the air gap, radius at the air gap
+  float g = 1;              // -1: the part lies outside the air gap (stator), +1 inside (rotor)
+  float ag = 0;             // air gap, its absolute value
   bool band_asked = false;  // a positive air gap asks for the band in front of the part
   float h = 0, h1 = 0, h2 = 0, h3 = 0, h4 = 0;
-  float r1 = 0, r2 = 0;   // top and bottom corner radii (0 below 1 % of rg)
-  float sw = 0;           // chord of the opening on the air-gap circle
-  float gw = 0, b2 = 0;   // half widths of the B1 and the B2 tooth
-  float wt = 0;           // arc length of the B2 tooth's head on each side of its centre line
-  float nd = 0;           // relative node distance
-  int q = 0, k = 0;       // slots on the circle, two-slot sectors generated
-  float tau = 0;          // slot pitch
-  float zeta = 0;         // start angle of the generated part
-  float theta = 0;        // the turn that puts the local frame into place
+  float r1 = 0, r2 = 0;  // top and bottom corner radii (0 below 1 % of rg)
+  float sw = 0;          // chord of the opening on the air-gap circle
+  float gw = 0, b2 = 0;  // half widths of the B1 and the B2 tooth
+  float wt = 0;          // arc length of the B2 tooth's head on each side of its centre line
+  float nd = 0;          // relative node distance
+  int q = 0, k = 0;      // slots on the circle, two-slot sectors generated
+  float tau = 0;         // slot pitch
+  float zeta = 0;        // start angle of the generated part
+  float theta = 0;       // the turn that puts the local frame into place
   bool stator() const { return g < 0.0f; }
   float rb() const { return rg - g * h; }  // radius of the slot bottom
 };
@@ -63,9 +63,9 @@ std::string us_point_refusal(const UsDims& d, const UsPoints& k);
 
 // Node counts N(1..34) for the angular air-gap step and the node distance h along the air gap.
 struct UsCounts {
-  int na = 0;                // air-gap intervals over one pitch
-  std::array<int, 36> n{};   // N(k)
-  float d6 = 0;              // node spacing of the B1-side wall
+  int na = 0;               // air-gap intervals over one pitch
+  std::array<int, 36> n{};  // N(k)
+  float d6 = 0;             // node spacing of the B1-side wall
 };
 UsCounts us_counts(const UsDims& d, const UsPoints& k, float step, float h);
 

@@ -10,6 +10,7 @@
 #include "base/program_state.h"
 #include "model/chains/ndchn_line.h"
 #include "model/chains/ndchn_state.h"
+#include "model/draw/draw_primitives.h"
 #include "model/templates/template_airgap.h"
 #include "model/templates/template_frame.h"
 #include "model/templates/template_frame_chains.h"
@@ -97,6 +98,7 @@ struct UsRun {
     state().base.machine->fc_radius = d.rg + 0.75f * d.g * d.ag;
     if (2 * d.k == d.q) tpl.tpl_full_circle = 1;
     if (!nodes) return;
+    draw_symbol(coil.x, coil.y, 4, 3);
     TplParamRec& rec = *state().model.tpl_params;
     rec.rotor_words_1 = {coil.x, 0.0f};
     rec.rotor_words_2 = {coil.y, 0.0f};

@@ -27,19 +27,13 @@ namespace {
 // The macro coordinates under which the part is recorded (either template name).
 constexpr int kUsGroup = 2;
 constexpr int kUsEntry = 6;
-// The part with all its copies stays within this many elements.
-constexpr int kUsElementLimit = 31500;
-// Rebuilds that left the element count unchanged, before the next attempt is kept.
-constexpr int kUsMaxRepeats = 2;
 
 // One call: the dimensions and key points of the attempt under way, kept between the stages.
 struct UsRun {
   UsDims d;
   UsPoints pts;
   bool band = false;
-  // Element limit: rebuilds that found the count of the attempt before, and that count.
-  int repeats = 0;
-  long previous = kUsElementLimit;
+  UsRebuilds rebuilds;
 
   TplIntake intake(const TplPar& par, const TplGpar& gpar, const TplIpar& ipar) {
     d = us_dims(par, gpar, ipar);
@@ -79,14 +73,8 @@ struct UsRun {
     return us_sector(d, pts, counts, ctx.nodes, band, state().model.tpl_params->mcvkey_yoke);
   }
 
-  // Over the limit: a coarser node distance, until rebuilds keep ending at the same count.
-  bool coarsen(TplPar& par, long elements) {
-    if (repeats > kUsMaxRepeats) return false;
-    if (elements == previous) ++repeats;
-    previous = elements;
-    par[13] = us_coarser(par[13]);
-    return true;
-  }
+  // Over the limit: a coarser node distance, written back, until rebuilds stop paying.
+  bool coarsen(TplPar& par, long elements) { return rebuilds.next(par[13], elements); }
 
   // What the part leaves for the winding generator, the join and the calculation.
   void result_words(bool nodes) const {
@@ -138,7 +126,7 @@ void nodechain_r7(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
   spec.pick_factor = 0.1;
   spec.bore_fit = false;
   spec.set_done_flag = true;
-  spec.element_budget = unsym_slot_template::kUsElementLimit;
+  spec.element_budget = UsRebuilds::kLimit;
   TplHooks hooks;
   hooks.intake = [&run, &gpar, &ipar](const TplPar& p) { return run.intake(p, gpar, ipar); };
   hooks.check = [&run](TplPar&, const TplFrameContext&) { return run.check(); };

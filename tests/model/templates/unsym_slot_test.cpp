@@ -405,5 +405,31 @@ TEST(UnsymSlotCounts, TheHeadUndersideIsAnArcOrALine) {
   }
 }
 
+// The rebuilds over the element limit: each asks with the count its attempt would have
+// added. A count that stops falling ends them: after three rebuilds started by attempts that
+// ended at the count before, the next attempt is kept.
+TEST(UnsymSlotCounts, RebuildsEndWhenTheCountStopsFalling) {
+  struct Case {
+    const char* name;
+    std::vector<long> attempts;  // counts of the attempts over the limit, in order
+    int rebuilds;                // rebuilds started before an attempt was kept
+  } cases[] = {
+      {"a count that never changes", {40000, 40000, 40000, 40000, 40000}, 4},
+      {"a falling count goes on", {60000, 50000, 45000, 40000, 35000, 32000}, 6},
+      {"a count that stalls late", {60000, 50000, 50000, 50000, 50000, 50000}, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UsRebuilds r;
+    float nd = 1.0f;
+    int started = 0;
+    for (long count : c.attempts) {
+      if (!r.next(nd, count)) break;
+      ++started;
+    }
+    EXPECT_EQ(started, c.rebuilds);
+  }
+}
+
 }  // namespace unsym_slot_test
 }  // namespace quelm::model

@@ -29,6 +29,7 @@
 #include "model/templates/stator_slot_templates.h"
 #include "model/templates/stator_sr_template.h"
 #include "model/templates/template_state.h"
+#include "model/templates/unsym_slot_template.h"
 #include "model/templates/wrapper_templates.h"
 #include "model/windings/winding_generation.h"
 #include "ui/templates/cone_template.h"
@@ -167,7 +168,7 @@ const DispatchRow kRows[] = {
     {.names = {"ROTOR_5"}, .mark_after = M::Rotor, .missing = "nodechain_rotor_5"},
     {.names = {"STATOR_5"}, .mark_after = M::Stator, .missing = "nodechain_s5"},
     {.names = {"STATOR_6_MAGN"}, .missing = "nodechain_stator_6_magn"},
-    {.names = {"STATOR_7", "STAT/ROT_7"}, .mark_after = M::ByRadius, .missing = "nodechain_r7"},
+    {.names = {"STATOR_7", "STAT/ROT_7"}, .mark_after = M::ByRadius, .run = standard<model::nodechain_r7>},
     {.names = {"ROTOR_SR"}, .run = standard<model::nodechain_rsr>},
     {.names = {"STATOR_SR"}, .run = standard<model::nodechain_stator_sr>},
     {.names = {"ROT_HSM"}, .run = standard<model::nodechain_hsm>},

@@ -553,6 +553,38 @@ TEST_F(TemplateMask, TheFluxSwitchingStatorRunsFromItsMask) {
   }
 }
 
+// "STATOR_7" and "STAT/ROT_7" run one routine: the diameters decide the side, the same record
+// builds the same part under either name, and the marker of that side takes the macro's group.
+TEST_F(TemplateMask, Stator7AndStatRot7BuildTheSamePart) {
+  struct Case {
+    const char* name;
+    float d;
+    std::size_t side;  // 0 stator, 1 rotor
+    std::int32_t group;
+  } cases[] = {{"STATOR_7", 200, 0, 1}, {"STAT/ROT_7", 200, 0, 2},
+               {"STATOR_7", 40, 1, 1},  {"STAT/ROT_7", 40, 1, 2}};
+  std::vector<int> elements;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.d));
+    reset_state();
+    state().base.messages = std::make_unique<MessageLog>(said);
+    control().ndchn_with_nodes = 1;
+    Mask m = mask_of(c.name);
+    m.par = {c.d, 120, 12, 1, 3, 2.5f, 1.2f, 1, 1, 2.5f, 3, 4, 2.5f, 1, 1};
+    m.ipar = {36, 2};
+    m.run();
+    EXPECT_EQ(m.ierr, 0);
+    EXPECT_EQ(markers()[c.side], c.group);
+    EXPECT_EQ(markers()[1 - c.side], 0);
+    elements.push_back(model::get_numel());
+  }
+  EXPECT_GT(elements[0], 0);
+  EXPECT_EQ(elements[0], elements[1]);
+  EXPECT_GT(elements[2], 0);
+  EXPECT_EQ(elements[2], elements[3]);
+  EXPECT_NE(elements[0], elements[2]);
+}
+
 TEST_F(TemplateMask, TheRotationIsRecordedInItsSlotEvenWhenItTurnsNothing) {
   Mask m = mask_of("rotate_angle");
   m.par[2] = 15.0f;

@@ -274,7 +274,9 @@ Rotor5Layout rotor_5_layout(const TplPar& par, const TplGpar& gpar, const TplIpa
     rj[static_cast<std::size_t>(j)] = layer_r(j);
     phis[static_cast<std::size_t>(j)] = side(layer_r(j));
   }
-  if (reduced) phis[0] = 0.0f;
+  // A tooth below the node distance has vanished: its side lies on the pitch start all the way
+  // from RI to RA, so that the ring above the slots and the first layer close there.
+  if (reduced) phis.fill(0.0f);
   // Every layer radius is a node of the side and of the pitch boundary, where its arc ends.
   const int side_nodes = std::max(2, n[2]);
   const int bound_nodes = std::max(2, n[9]);

@@ -355,6 +355,22 @@ TEST_F(Rotor5, VariantsShapeTheToothAndTheLayers) {
           << j;
     }
   }
+  // A radial tooth of 0.3 degrees is below the node distance on RI and RA: its side lies on the
+  // pitch start from RI to RA, in two layers, and no hole is built.
+  {
+    Ring s;
+    s.holes();
+    s.at(5) = 0.0f, s.at(8) = 0.0f;  // both holes on the pitch start
+    s.at(12) = 1.0f;
+    s.at(13) = 0.3f;
+    const Rotor5Layout l = s.layout();
+    EXPECT_FALSE(l.hole1 || l.hole2);
+    const Rotor5Chain& tooth = l.chains.front();
+    EXPECT_EQ(l.tooth_points, 2 * l.n[2] - 1);
+    EXPECT_FLOAT_EQ(tooth.r.front(), 0.03f);
+    EXPECT_FLOAT_EQ(tooth.r.back(), 0.05f);
+    for (float phi : tooth.phi) EXPECT_NEAR(phi, 0.0f, 1e-6f);
+  }
   // Three layers: four layer arcs and the side and the boundary in three parts.
   {
     Ring s;
@@ -411,6 +427,15 @@ TEST_F(Rotor5, EveryPitchItBuildsIsClosedAndMeshesSoundly) {
       {"fine, scaled tooth", 24, 1, 0.0f, true, 0.0f, 4.0f, 1.0f, 20.0f, 0.3f, 6},
       {"no ring below the slots", 24, 2, 0.0f, false, 0.0f, 4.0f, 2.0f, 30.0f, 1.0f, 4},
       {"full circle", 12, 12, 5.0f, false, 0.0f, 8.0f, 2.0f, 20.0f, 1.0f, 5},
+      // A slot 0.1 mm wide closes: the tooth fills the pitch.
+      {"closed slot", 24, 2, 0.0f, false, 0.0f, 0.1f, 2.0f, 20.0f, 1.0f, 3},
+      {"closed slots, full circle", 24, 24, 0.0f, false, 0.0f, 0.1f, 2.0f, 20.0f, 1.0f, 3},
+      // No shaft: the ring below the slots is a pie of each pitch.
+      {"parallel slots to the centre", 24, 2, 0.0f, false, 0.0f, 4.0f, 2.0f, 0.0f, 1.0f, 5},
+      {"radial slots to the centre", 24, 2, 0.0f, false, 1.0f, 5.0f, 2.0f, 0.0f, 1.0f, 5},
+      // A tooth of 0.3 degrees vanishes: the slot fills the pitch.
+      {"vanished tooth", 24, 2, 0.0f, false, 1.0f, 0.3f, 2.0f, 20.0f, 1.0f, 4},
+      {"vanished tooth, no ring below", 24, 2, 0.0f, false, 1.0f, 0.3f, 2.0f, 30.0f, 1.0f, 3},
   };
   for (const Case& c : cases) {
     restart();

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <initializer_list>
 
 #include "base/numbers.h"
 #include "model/geometry/coord_helpers.h"
@@ -35,17 +34,6 @@ bool count_given(SlotGenArgs& a, const TplIpar& ipar) {
   if (ipar[0] <= 0) {
     refuse(a, kSlotMsgNoSlots);
     return false;
-  }
-  return true;
-}
-
-// A shape value that is not finite leaves the generator nothing to build.
-bool shape_finite(SlotGenArgs& a, std::initializer_list<float> values) {
-  for (const float v : values) {
-    if (!std::isfinite(v)) {
-      refuse(a, kRotorMsgNoSlotShape);
-      return false;
-    }
   }
   return true;
 }
@@ -156,7 +144,6 @@ SlotGenArgs rotor_ks2_slot(const TplPar& par, const TplGpar& gpar, const TplIpar
   // The head height and the distance of the middle points at the flank's far end.
   const float head = (cs - sn) * r1 + m;
   const float bottom = 2.0f * (tn * r1 + sn * r2 + f + cs * r1 - (h - m) * tn - r1 / cs);
-  if (!d::shape_finite(a, {head, bottom})) return a;
 
   at(a.par, 1) = at(par, 2);
   at(a.par, 2) = at(par, 1);
@@ -214,7 +201,6 @@ SlotGenArgs rotor_ks3_slot(const TplPar& par, const TplGpar& gpar, const TplIpar
   } else if (r != 0.0f) {
     o -= r;
   }
-  if (!d::shape_finite(a, {w})) return a;
 
   at(a.par, 1) = at(par, 2);
   at(a.par, 2) = at(par, 1);

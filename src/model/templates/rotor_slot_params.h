@@ -18,9 +18,6 @@ inline constexpr const char* kRotorMsgFootBelowInner = " RZ < DS ";
 inline constexpr const char* kRotorMsgFootAboveHead = " RZ > HZ ";
 inline constexpr const char* kRotorMsgOpeningTooWide = " SW > DR_RA ";
 inline constexpr const char* kRotorMsgAngleTooSmall = " Angle alpha too small ";
-// A record whose slot shape has no finite value (a flank angle at a right angle to the slot
-// axis).
-inline constexpr const char* kRotorMsgNoSlotShape = " Slot shape not defined ";
 
 // ROTOR_8: DRA (rotor diameter), DI, RZ (radius of the tooth foot), HZ (radius of the tooth
 // head), SW (opening width), BZ (tooth width), R1 (top radius), R2 (ground radius), winding

@@ -151,6 +151,23 @@ TEST_F(RotorSlotTemplates, SectorIsItsShareOfTheWholeRotor) {
   }
 }
 
+// A rotor too fine for the element limit is rebuilt coarser by the generator; the caller's
+// node distance shows the distance it was built with.
+TEST_F(RotorSlotTemplates, ACoarsenedNodeDistanceGoesBackToTheCaller) {
+  for (const RotorSlot& t : rotor_slots()) {
+    SCOPED_TRACE(t.name);
+    fresh();
+    TplPar par = t.par;
+    const std::size_t k = static_cast<std::size_t>(t.convert(par, gpar, ipar).nodedist_at - 1);
+    par[k] = 0.2f;
+    run(t, par);
+    ASSERT_EQ(ierr, 0) << testing::PrintToString(messages);
+    // 0.2 is taken as 0.5; each coarser pass adds 0.25.
+    EXPECT_GE(par[k], 0.75f) << get_numel();
+    EXPECT_EQ(state().model.cad_history->slot(2).values, par);
+  }
+}
+
 // A failed check writes its text, builds and records nothing and sets ierr 1. ROTOR_8 has
 // stored its radii, and once they passed, its slot counts.
 TEST_F(RotorSlotTemplates, RefusalsBuildAndRecordNothing) {
@@ -192,25 +209,40 @@ TEST_F(RotorSlotTemplates, RefusalsBuildAndRecordNothing) {
   }
 }
 
-// A build the generator refuses (no slot height left) comes back with its ierr; ROTOR_KS2 has
+// A build the generator refuses (no slot height left) or fails (a mesh too fine for the
+// element limit of the copies) comes back with its ierr and the model as it was; ROTOR_KS2 has
 // recorded its call before the generator and keeps it, the others leave the history alone.
 TEST_F(RotorSlotTemplates, Ks2RecordsItsCallBeforeTheGenerator) {
-  for (const RotorSlot& t : rotor_slots()) {
-    SCOPED_TRACE(t.name);
-    fresh();
-    const CadParamHistory before = *state().model.cad_history;
-    TplPar par = t.par;
-    par.at(static_cast<std::size_t>(t.height_at - 1)) = t.no_height;
-    if (t.entry == 7) par[3] = 50.0f;  // ROTOR_8: tooth foot and head at the rotor surface
-    run(t, par);
-    EXPECT_EQ(ierr, 1);
-    EXPECT_EQ(messages, std::vector<std::string>{" H_HIGHT = 0 "});
-    EXPECT_EQ(get_numel(), 0);
-    if (t.entry == 8) {
-      EXPECT_EQ(state().model.cad_history->slot(2).values, par);
-      EXPECT_EQ(control().model_part_idx, 2);
-    } else {
-      EXPECT_TRUE(*state().model.cad_history == before);
+  for (const bool too_fine : {false, true}) {
+    for (const RotorSlot& t : rotor_slots()) {
+      if (too_fine && t.entry == 7) continue;  // the KS pair shows the difference
+      SCOPED_TRACE(std::string(t.name) + (too_fine ? " too fine" : " no height"));
+      fresh();
+      const CadParamHistory before = *state().model.cad_history;
+      TplPar par = t.par;
+      if (too_fine) {
+        const auto k = static_cast<std::size_t>(t.convert(par, gpar, ipar).nodedist_at - 1);
+        par[k] = 0.2f;
+        par[k + 1] = 0.1f;  // a thin air gap: a fine step along it
+      } else {
+        par.at(static_cast<std::size_t>(t.height_at - 1)) = t.no_height;
+        if (t.entry == 7) par[3] = 50.0f;  // ROTOR_8: tooth foot and head at the rotor surface
+      }
+      run(t, par);
+      EXPECT_EQ(ierr, 1);
+      if (too_fine) {
+        EXPECT_EQ(messages.back(), "Error in Rotate, delete all Nd-chains");
+      } else {
+        EXPECT_EQ(messages, std::vector<std::string>{" H_HIGHT = 0 "});
+      }
+      EXPECT_EQ(get_numnc(), 0);
+      EXPECT_EQ(get_numel(), 0);
+      if (t.entry == 8) {
+        EXPECT_EQ(state().model.cad_history->slot(2).values, par);
+        EXPECT_EQ(control().model_part_idx, 2);
+      } else {
+        EXPECT_TRUE(*state().model.cad_history == before);
+      }
     }
   }
 }

@@ -90,7 +90,9 @@ SlotGenArgs rotor_8_slot(const TplPar& par, const TplGpar& gpar, const TplIpar& 
   const float beta = t - std::asin(0.5f * sw / rd);
   const float hs = rd - cmax;
   const float head = 1.03f * (rd - std::sqrt((hz - r1) * (hz - r1) + (w + r1) * (w + r1)));
-  // The opening: from the rotor surface at the flank angle beta to the tooth head circle.
+  // The opening height: along the ray at the angle beta from the slot axis, from the rotor
+  // surface to where the ray crosses the tooth head line; none when the surface point lies
+  // beyond the point of the head circle on that line.
   float g = 0.0f;
   if (!(rd * std::sin(beta) > std::sqrt(rd * rd - hz * hz))) {
     const float gx = rd * std::cos(beta) - hz;

@@ -21,6 +21,7 @@
 #include "model/templates/rotor_fc2_template.h"
 #include "model/templates/rotor_fc_template.h"
 #include "model/templates/rotor_hsm_template.h"
+#include "model/templates/rotor_slot_templates.h"
 #include "model/templates/rotor_sr_asyn_template.h"
 #include "model/templates/rotor_sr_template.h"
 #include "model/templates/slot_generators.h"
@@ -160,8 +161,8 @@ const DispatchRow kRows[] = {
     {.names = {"ROTOR_3"}, .run = standard<model::nodechain_rotor_3>},
     {.names = {"STATOR_3", "STA/ROT_3"}, .prep = P::ZeroPar16And17, .run = standard<model::nodechain_s3>},
     {.names = {"STATOR_BG"}, .run = standard<model::nodechain_stator_bg>},
-    {.names = {"ROTOR_KS2"}, .mark_after = M::Rotor, .missing = "nodechain_rotor_ks2"},
-    {.names = {"ROTOR_KS3"}, .missing = "nodechain_rotor_ks3"},
+    {.names = {"ROTOR_KS2"}, .mark_after = M::Rotor, .run = standard<model::nodechain_rotor_ks2>},
+    {.names = {"ROTOR_KS3"}, .run = standard<model::nodechain_rotor_ks3>},
     {.names = {"STATOR_KS2"}, .guard = G::P1AboveP2ElseReturn, .mark_after = M::Stator, .run = standard<model::nodechain_stator_ks2>},
     {.names = {"STATOR_KS3"}, .guard = G::P1AboveP2ElseReturn, .mark_after = M::Stator, .run = standard<model::nodechain_stator_ks3>},
     {.names = {"ROTOR_4"}, .run = standard<model::nodechain_rotor_4>},
@@ -186,7 +187,7 @@ const DispatchRow kRows[] = {
     {.names = {"DB-ROTOR"}, .run = db_rotor},
     {.names = {"MAGNET_N"}, .mark_after = M::Rotor, .missing = "nodechain_ma_n"},
     {.names = {"MAGNET"}, .mark_after = M::ByMagnetSide, .missing = "nodechain_ma"},
-    {.names = {"ROTOR_8"}, .missing = "nodechain_rotor_8"},
+    {.names = {"ROTOR_8"}, .run = standard<model::nodechain_rotor_8>},
     {.names = {"MAGNET_SHELL"}, .mark_after = M::Stator, .missing = "nodechain_magnet_shell"},
     {.names = {"Magnet in Iron"}, .missing = "nodechain_magnet_eb1"},
     {.names = {"Magnet Iron 2"}, .guard = G::P1AboveP2, .missing = "nodechain_magnet_eb11"},

@@ -29,6 +29,7 @@
 #include "model/templates/cad_param_table.h"
 #include "model/templates/slot_generators.h"
 #include "model/templates/template_fixture.h"
+#include "model/templates/tpl_param_rec.h"
 #include "model/windings/winding_tables.h"
 
 namespace quelm::model {

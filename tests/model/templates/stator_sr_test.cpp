@@ -12,6 +12,7 @@
 #include "base/numbers.h"
 #include "base/program_state.h"
 #include "grf/view_state.h"
+#include "model/chains/ndchn_state.h"
 #include "model/db/db_nodes.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"

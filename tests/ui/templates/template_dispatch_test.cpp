@@ -601,6 +601,43 @@ TEST_F(TemplateMask, Stator7AndStatRot7BuildTheSamePart) {
   EXPECT_NE(elements[0], elements[2]);
 }
 
+// The rotor slot masks build a meshed rotor through the slot generator and record it in the
+// rotor slot under their name; after ROTOR_KS2 the rotor marker holds the mask's group, after
+// the others the generator's.
+TEST_F(TemplateMask, TheRotorSlotMasksBuildARotor) {
+  struct Case {
+    const char* name;
+    TplPar par;
+    int entry;
+    std::int32_t rotor_marker;
+  } const cases[] = {
+      {"ROTOR_8", {100, 30, 30, 48, 2, 6, 1.5f, 2, 1, 0, 0, 1.5f, 0, 0, 0.5f}, 7, 3},
+      {"ROTOR_KS2", {100, 30, 10, 20, 6, 2, 1, 2, 0.5f, 1.5f, 1, 1.5f, 0.5f}, 8, 2},
+      {"ROTOR_KS3", {100, 30, 10, 20, 6, 2, 1, 0.5f, 1.5f, 1, 1.5f, 0.5f}, 9, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_state();
+    state().base.messages = std::make_unique<MessageLog>(said);
+    said.clear();
+    control().ndchn_with_nodes = 1;
+    markers() = {5, 6};
+    Mask m = mask_of(c.name);
+    m.par = c.par;
+    m.ipar = {24, 2};
+    m.run();
+    EXPECT_EQ(m.ierr, 0);
+    EXPECT_TRUE(said.empty()) << said.front();
+    EXPECT_GT(model::get_numel(), 0);
+    const CadParamHistory::Slot& s = history().slot(2);
+    EXPECT_EQ(s.name.text(), c.name);
+    EXPECT_EQ(s.group, 2);
+    EXPECT_EQ(s.entry, c.entry);
+    EXPECT_EQ(s.values[0], 100.0f);
+    EXPECT_EQ(markers()[1], c.rotor_marker);
+  }
+}
+
 TEST_F(TemplateMask, TheRotationIsRecordedInItsSlotEvenWhenItTurnsNothing) {
   Mask m = mask_of("rotate_angle");
   m.par[2] = 15.0f;

@@ -1,0 +1,224 @@
+// The rotor slot templates on the general slot generator: their checks and the conversion of
+// their dimensions into the generator's record. Single precision, as the template arithmetic.
+#include "model/templates/rotor_slot_params.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "base/numbers.h"
+#include "model/geometry/coord_helpers.h"
+
+namespace quelm::model {
+
+namespace rotor_slot_params_detail {
+
+float at(const TplPar& par, int k) { return par.at(static_cast<std::size_t>(k - 1)); }
+float& at(TplPar& par, int k) { return par.at(static_cast<std::size_t>(k - 1)); }
+
+void refuse(SlotGenArgs& a, const char* text) {
+  a.messages.emplace_back(text);
+  a.refused = true;
+}
+
+// The reference angle and the counts every generator record carries.
+void counts_and_angle(SlotGenArgs& a, const TplGpar& gpar, const TplIpar& ipar) {
+  a.gpar[2] = gpar[2];
+  a.ipar[0] = ipar[0];
+  a.ipar[1] = ipar[1];
+}
+
+// The full-circle mark and the slot count check of the KS rotors.
+bool count_given(SlotGenArgs& a, const TplIpar& ipar) {
+  a.full_circle = ipar[0] == ipar[1];
+  if (ipar[0] <= 0) {
+    refuse(a, kSlotMsgNoSlots);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace rotor_slot_params_detail
+
+SlotGenArgs rotor_8_slot(const TplPar& par, const TplGpar& gpar, const TplIpar& ipar) {
+  namespace d = rotor_slot_params_detail;
+  using d::at;
+  SlotGenArgs a;
+  a.group = 2;
+  a.entry = 7;
+  a.nodedist_at = 12;
+  const float dra = at(par, 1), di = at(par, 2);
+  const float rd = 0.5f * dra, re = 0.5f * di;
+  const float hz = at(par, 4), sw = at(par, 5), bz = at(par, 6);
+  const float r1 = at(par, 7), r2 = at(par, 8);
+  // The tooth foot lies inside the rotor.
+  const float c = std::min(at(par, 3), rd);
+  if (re > rd || rd < 1e-6f) {
+    d::refuse(a, kRotorMsgInnerAboveRotor);
+    return a;
+  }
+  if (hz > rd) {
+    d::refuse(a, kRotorMsgHeadAboveRotor);
+    return a;
+  }
+  if (re > c) {
+    d::refuse(a, kRotorMsgFootBelowInner);
+    return a;
+  }
+  if (c > hz) {
+    d::refuse(a, kRotorMsgFootAboveHead);
+    return a;
+  }
+  // An opening wider than the rotor has no flank angle.
+  if (0.5f * sw > rd) {
+    d::refuse(a, kRotorMsgOpeningTooWide);
+    return a;
+  }
+  float layers = at(par, 9);
+  if (layers < 0.0f || layers > 3.0f) layers = 0.0f;
+
+  a.counts_stored = true;
+  a.full_circle = ipar[0] == ipar[1];
+  if (ipar[0] < 1) {
+    d::refuse(a, kSlotMsgNoSlots);
+    return a;
+  }
+  const float t = kPi / static_cast<float>(ipar[0]);
+  const float w = 0.5f * bz;
+  // The slot bottom: the tooth foot, or deeper where a tooth BZ wide leaves the slot no width.
+  const float cmax = std::max(w / std::sin(t), c);
+  const float beta = t - std::asin(0.5f * sw / rd);
+  const float hs = rd - cmax;
+  const float head = 1.03f * (rd - std::sqrt((hz - r1) * (hz - r1) + (w + r1) * (w + r1)));
+  // The opening height: along the ray at the angle beta from the slot axis, from the rotor
+  // surface to where the ray crosses the tooth head line; none when the surface point lies
+  // beyond the point of the head circle on that line.
+  float g = 0.0f;
+  if (!(rd * std::sin(beta) > std::sqrt(rd * rd - hz * hz))) {
+    const float gx = rd * std::cos(beta) - hz;
+    const float gy = rd * std::sin(beta) - std::tan(beta) * hz;
+    g = std::sqrt(gx * gx + gy * gy);
+  }
+
+  at(a.par, 1) = di;
+  at(a.par, 2) = dra;
+  at(a.par, 3) = hs;
+  at(a.par, 4) = g;
+  at(a.par, 5) = head;
+  at(a.par, 6) = sw;
+  at(a.par, 7) = r1;
+  at(a.par, 8) = r2;
+  at(a.par, 11) = at(par, 12);
+  at(a.par, 12) = layers;
+  at(a.par, 13) = bz;
+  at(a.par, 15) = at(par, 15);
+  d::counts_and_angle(a, gpar, ipar);
+  a.part_idx = dra > di ? 2 : (di > dra ? 1 : 0);
+  return a;
+}
+
+SlotGenArgs rotor_ks2_slot(const TplPar& par, const TplGpar& gpar, const TplIpar& ipar) {
+  namespace d = rotor_slot_params_detail;
+  using d::at;
+  SlotGenArgs a;
+  a.group = 2;
+  a.entry = 8;
+  a.nodedist_at = 12;
+  a.part_idx = 2;
+  const float ra = 0.5f * at(par, 1), ri = 0.5f * at(par, 2);
+  float half = 0.5f * deg_to_rad(at(par, 3));
+  const float h = at(par, 4), b = at(par, 5), sw = at(par, 6), h1 = at(par, 7), h2 = at(par, 8);
+  const float r1 = at(par, 9), r2 = at(par, 10);
+  const float m = h2 < 1e-6f ? h1 : std::max(h1, h2);
+  if (ri > ra) {
+    d::refuse(a, kSlotMsgInnerAboveOuter);
+    return a;
+  }
+  if (ri + h > ra) {
+    d::refuse(a, kSlotMsgTooHigh);
+    return a;
+  }
+  if (!d::count_given(a, ipar)) return a;
+  half = std::min(half, kPi / static_cast<float>(ipar[0]));
+
+  const float f = 0.5f * b - r2;
+  const float cs = std::cos(half), sn = std::sin(half), tn = std::tan(half);
+  // The head height and the distance of the middle points at the flank's far end.
+  const float head = (cs - sn) * r1 + m;
+  const float bottom = 2.0f * (tn * r1 + sn * r2 + f + cs * r1 - (h - m) * tn - r1 / cs);
+
+  at(a.par, 1) = at(par, 2);
+  at(a.par, 2) = at(par, 1);
+  at(a.par, 3) = h;
+  at(a.par, 4) = h1;
+  at(a.par, 5) = head;
+  at(a.par, 6) = sw;
+  at(a.par, 7) = r1;
+  at(a.par, 8) = r2;
+  at(a.par, 9) = 2.0f * f;
+  at(a.par, 10) = bottom;
+  at(a.par, 11) = at(par, 12);
+  at(a.par, 12) = at(par, 11);
+  at(a.par, 14) = 1.0f;
+  at(a.par, 15) = at(par, 13);
+  d::counts_and_angle(a, gpar, ipar);
+  return a;
+}
+
+SlotGenArgs rotor_ks3_slot(const TplPar& par, const TplGpar& gpar, const TplIpar& ipar) {
+  namespace d = rotor_slot_params_detail;
+  using d::at;
+  SlotGenArgs a;
+  a.group = 2;
+  a.entry = 9;
+  a.nodedist_at = 11;
+  a.part_idx = 2;
+  const float ra = 0.5f * at(par, 1), ri = 0.5f * at(par, 2);
+  float half = 0.5f * deg_to_rad(at(par, 3));
+  const float h = at(par, 4), b = at(par, 5), sw = at(par, 6), h1 = at(par, 7);
+  const float r1 = at(par, 8), r2 = at(par, 9);
+  // Half the top width; a top narrower than the bottom round is widened beyond it.
+  float o = b < 2.0f * r2 ? 1.1f * r2 : 0.5f * b;
+  if (ri > ra) {
+    d::refuse(a, kSlotMsgInnerAboveOuter);
+    return a;
+  }
+  if (ri + h > ra) {
+    d::refuse(a, kSlotMsgTooHigh);
+    return a;
+  }
+  if (half < 0.001f) {
+    d::refuse(a, kRotorMsgAngleTooSmall);
+    return a;
+  }
+  float r = std::min(o, r1);
+  if (!d::count_given(a, ipar)) return a;
+  half = std::min(half, kPi / static_cast<float>(ipar[0]));
+
+  // The head height where the flanks, tangent to the bottom round R2, meet the top round r.
+  float w = r2 / std::sin(half) + (h - r2) - r / std::sin(half) - (o - r) / std::tan(half);
+  if (h1 > w) {
+    w = h1;
+    r = 0.0f;
+  } else if (r != 0.0f) {
+    o -= r;
+  }
+
+  at(a.par, 1) = at(par, 2);
+  at(a.par, 2) = at(par, 1);
+  at(a.par, 3) = h;
+  at(a.par, 4) = h1;
+  at(a.par, 5) = w;
+  at(a.par, 6) = sw;
+  at(a.par, 7) = r;
+  at(a.par, 8) = r2;
+  at(a.par, 9) = 2.0f * o;
+  at(a.par, 11) = at(par, 11);
+  at(a.par, 12) = at(par, 10);
+  at(a.par, 14) = 1.0f;
+  at(a.par, 15) = at(par, 12);
+  d::counts_and_angle(a, gpar, ipar);
+  return a;
+}
+
+}  // namespace quelm::model

@@ -79,12 +79,26 @@ class Builder {
               int colour = 0) {
     lay_.regions.push_back({at, role, std::move(name), type, iron, colour});
   }
+  // While set, chains go after the mirror, each with its mirror image: chains that no mesh
+  // holds yet must not hang on the outline the mirror walks.
+  bool after_mirror = false;
 
  private:
   void push(S3Chain c) {
     if (c.nodes_only && !nodes_) return;
     if (same(c.a, c.b)) return;
-    lay_.half.push_back(c);
+    if (!after_mirror) {
+      lay_.half.push_back(c);
+      return;
+    }
+    lay_.across.push_back(c);
+    // The image runs the other way round about the origin or the fillet centre.
+    const bool turning = c.kind == S3Kind::arc_origin || c.kind == S3Kind::fillet;
+    S3Chain m = c;
+    m.a = {-(turning ? c.b : c.a).x, (turning ? c.b : c.a).y};
+    m.b = {-(turning ? c.a : c.b).x, (turning ? c.a : c.b).y};
+    m.centre = {-c.centre.x, c.centre.y};
+    lay_.across.push_back(m);
   }
   S3Layout& lay_;
   bool nodes_;
@@ -730,13 +744,19 @@ S3Layout s3_layout(const S3Dims& d, const S3Density& dn, bool nodes, bool nonlin
     n[2] = std::max(3, n[2]);
   }
 
+  // Without the bore, the slot top (opening top, head and upper fillet) hangs on the tooth until
+  // the winding region is meshed; when that comes after the mirror, so does the slot top.
+  const bool axis_meshed = d.from_slot || d.layers == 1 || d.layers == 3;
+  const bool top_after = d.slot_only && nodes && !axis_meshed && d.t_ins <= 0.0f;
+  b.after_mirror = top_after;
   // Opening.
   if (b0 > 0.0f) {
     const float d1 = 1.8f * r * lay.len[1] / static_cast<float>(n[1] - 1);
     const int n_axis = std::max(3, nint(d.h1 / d1) + 1);
-    b.line(p[1], p[8], n_axis, true);
+    if (!d.slot_only) b.line(p[1], p[8], n_axis, true);
     b.line(p[7], p[8], n[7]);
-    b.line(p[2], p[7], n_axis);
+    // A slot-only mesh ends at the opening top: the flank would hang loose toward the bore.
+    if (!(d.slot_only && nodes)) b.line(p[2], p[7], n_axis);
     if (d.h2 <= 1.2f * d.h1) n[3] = n_axis;
   }
   // Slot head and upper fillet.
@@ -750,6 +770,7 @@ S3Layout s3_layout(const S3Dims& d, const S3Density& dn, bool nodes, bool nonlin
   } else {
     b.line(p[5], p[6], std::max(n[5], 4));
   }
+  b.after_mirror = false;
   // Air gap, tooth face and tooth centre line.
   if (!d.slot_only) {
     b.arc0(p[2], p[1], n[1], true);
@@ -797,12 +818,17 @@ S3Layout s3_layout(const S3Dims& d, const S3Density& dn, bool nodes, bool nonlin
     b.line(p[18], p[22], n[10], true);
   }
   // Closed slot: the bridge over the opening.
+  // Without the bore only the arc that closes the slot is laid.
   if (d.closed && nodes) {
-    b.line(p[2], p[5], n[3]);
-    b.line(p[1], p[8], n[3]);
+    if (!d.slot_only) {
+      b.line(p[2], p[5], n[3]);
+      b.line(p[1], p[8], n[3]);
+    }
     // The slot head already runs from P5 to P8 when the fillet and the opening have vanished.
+    b.after_mirror = top_after;
     if (!(same(p[6], p[5]) && same(p[7], p[8]))) b.arc0(p[5], p[8], n[1]);
-    b.region(centroid(p[1], p[5], p[8]), S3Role::air);
+    b.after_mirror = false;
+    if (!d.slot_only) b.region(centroid(p[1], p[5], p[8]), S3Role::air);
   }
   // Lower fillet.
   const bool lower = d.r2 > 0.0f && !same(p[22], p[21]);
@@ -1028,11 +1054,16 @@ S3Layout s3_layout(const S3Dims& d, const S3Density& dn, bool nodes, bool nonlin
   const float e = lay.e;
   // The outermost radius of the built part: the outer layer, or the band behind the yoke.
   const float outer = strip_band ? p[54].y : d.ry + s * e;
+  // Without the bore the mesh reaches the axis it is mirrored at only from the yoke side: the
+  // slot end (or the slot top when the slot half is meshed before the mirror) on the slot axis,
+  // the tooth body on the tooth centre line.
+  const bool bare = d.slot_only && nodes;
   if (!d.from_slot) {
-    lay.mirror_axis = {d.yoke ? S3Pt{0.0f, outer} : p[8], p[1]};
+    const S3Pt inner = !bare ? p[1] : d.yoke ? p[20] : p[8];
+    lay.mirror_axis = {d.yoke ? S3Pt{0.0f, outer} : bare ? p[20] : p[8], inner};
   } else {
     const S3Pt a = d.yoke ? on_tooth(outer) : p[15];
-    lay.mirror_axis = {a, p[3]};
+    lay.mirror_axis = {a, bare ? p[4] : p[3]};
   }
   const float delta = d.from_slot ? d.alpha : 0.0f;
   const float a1 = kPi / 2.0f - d.alpha - delta, a2 = kPi / 2.0f + d.alpha - delta;
@@ -1040,10 +1071,13 @@ S3Layout s3_layout(const S3Dims& d, const S3Density& dn, bool nodes, bool nonlin
   // sector begins at a tooth centre, on the slot axes (P20) when it begins at a slot centre.
   const float ro = d.yoke ? outer : radius_of(d.from_slot ? p[20] : p[16]);
   auto at = [](float rad, float ang) { return S3Pt{rad * std::cos(ang), rad * std::sin(ang)}; };
+  // Without the bore the pitch begins where its mesh does: at the tooth body on the tooth
+  // centre lines, at the slot top on the slot axes.
+  const float ri = !bare ? r : d.from_slot ? p[8].y : radius_of(p[4]);
   if (d.stator()) {
-    lay.corners = {at(r, a1), at(ro, a1), at(ro, a2), at(r, a2)};
+    lay.corners = {at(ri, a1), at(ro, a1), at(ro, a2), at(ri, a2)};
   } else {
-    lay.corners = {at(ro, a1), at(r, a1), at(r, a2), at(ro, a2)};
+    lay.corners = {at(ro, a1), at(ri, a1), at(ri, a2), at(ro, a2)};
   }
   return lay;
 }

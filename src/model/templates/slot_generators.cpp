@@ -83,6 +83,7 @@ struct S3Run {
   int coarsenings = 0;
   bool band = false;  // this part lays the air-gap band
   float ref_angle_deg = 0.0f;  // gpar(3)
+  bool side_present = false;   // the model held a part of this side at the call
   bool tooth_opened = false, yoke_opened = false, lining_opened = false, outside_opened = false;
 
   TplArea area(const S3Region& r) {
@@ -136,8 +137,15 @@ struct S3Run {
 
   // The dimensions as this pass sees them (par(11) may have been coarsened), the lining and
   // the limits that come before the densities.
-  bool check(TplPar& par, const TplIpar& ipar) {
+  bool check(TplPar& par, const TplIpar& ipar, bool nodes) {
     if (s3_dims(par, ipar[0], ipar[1], 0.0f, d) != S3Stop::none) return false;
+    // Slots without their bore go into a model that lacks this part: over a part of the same
+    // side they would be pushed by the air gap into its iron.
+    if (d.slot_only && side_present) {
+      write_mess(d.stator() ? " Slot only: the model has a stator already "
+                            : " Slot only: the model has a rotor already ");
+      return false;
+    }
     if (d.h2_raised) par[4] = d.h2 * 1000.0f;
     // The slot as given (millimetres, degrees) goes with the model.
     TplParamRec& rec = *state().model.tpl_params;
@@ -161,8 +169,16 @@ struct S3Run {
     d.t_ins = s3_lining(insul[0], d, stored);
     if (d.stator() && insul[0] > 0.0f) insul[0] = insul[1] = stored;
     tpl.slot_insul_thick = d.t_ins;
-    band = tpl.airgap_band_off == 0 && d.band;
+    // Without its bore the part has nothing to lay a band against.
+    band = tpl.airgap_band_off == 0 && d.band && !d.slot_only;
     s3_limit_opening(d);
+    // Slots without bore or yoke leave the mirror no mesh on the slot axis unless the slot
+    // halves are meshed on their own.
+    const bool axis_meshed = d.from_slot || d.layers == 1 || d.layers == 3;
+    if (d.slot_only && nodes && !d.yoke && !axis_meshed) {
+      write_mess(" Slot only without yoke: divide the slot vertically ");
+      return false;
+    }
     return true;
   }
 
@@ -348,12 +364,14 @@ void nodechain_s3(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
   run.ref_angle_deg = gpar[2];
   hooks.start_up = [&run] {
     run.numel0 = s3_start_up();
+    const auto& present = ndchn_state().tpl.stator_rotor_present;
+    run.side_present = present[run.d.stator() ? 0 : 1] > 0;
     return run.numel0;
   };
   hooks.intake = [&run](const TplPar& p) { return run.intake(p); };
-  hooks.check = [&run, &ipar, &gpar](TplPar& p, const TplFrameContext&) {
+  hooks.check = [&run, &ipar, &gpar](TplPar& p, const TplFrameContext& ctx) {
     state().model.tpl_params->zeroangl = gpar[2];
-    return run.check(p, ipar);
+    return run.check(p, ipar, ctx.nodes);
   };
   hooks.start_angle = [&run](const TplGpar& g, const TplFrameContext&) {
     const double alpha = run.d.alpha;

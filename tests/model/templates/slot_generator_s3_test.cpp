@@ -11,6 +11,7 @@
 #include "model/airgap/airgap_join.h"
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_elements.h"
+#include "model/db/db_node_chains.h"
 #include "model/db/model_db.h"
 #include "model/materials/mech_therm_data.h"
 #include "model/mesh_model_helpers.h"
@@ -425,6 +426,118 @@ TEST_F(SlotGeneratorS3, StatorThenRotorShareTheStepAndOneBandAndJoin) {
   int status = -1;
   join_airgap_models(msg, status, 80);
   EXPECT_EQ(status, 0) << msg;
+}
+
+// A negative yoke diameter builds the slots without the bore: no air-gap arcs, no tooth face,
+// no tooth tips, no band. On an empty model every pitch is still a closed, meshed part whose
+// slots are meshed up to the slot top; over a part of the same side the call is refused and
+// leaves the model as it was; a rotor of slots alone goes inside a stator.
+TEST_F(SlotGeneratorS3, SlotsWithoutTheBoreAreMeshedOrRefused) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, float>> set;
+    int n;
+    bool stator_first;  // a STATOR_3 stator (36 slots, bore 120 mm) is there before the call
+    bool built;         // else refused with the message
+    const char* said = "";
+  };
+  // A rotor of 120 mm diameter on a 40 mm yoke with 15 mm deep slots.
+  const std::vector<std::pair<int, float>> rotor = {
+      {1, -40.0f}, {3, 15.0f}, {6, 2.0f}, {9, 4.0f}, {10, 4.0f}};
+  auto with = [](std::vector<std::pair<int, float>> a,
+                 std::initializer_list<std::pair<int, float>> b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const Case cases[] = {
+      {"stator on its own", {{1, -200.0f}}, 36, false, true},
+      {"three pitches", {{1, -200.0f}}, 3, false, true},
+      {"one pitch", {{1, -200.0f}}, 1, false, true},
+      {"from a slot centre", {{1, -200.0f}, {11, -1.0f}}, 3, false, true},
+      {"closed slot", {{1, -200.0f}, {4, 0.0f}}, 3, false, true},
+      {"horizontal layers", {{1, -200.0f}, {12, 2.0f}}, 3, false, true},
+      {"four layers", {{1, -200.0f}, {12, 3.0f}}, 3, false, true},
+      {"fillets", {{1, -200.0f}, {7, 1.0f}, {8, 1.5f}, {9, 6.0f}, {10, 8.0f}}, 3, false, true},
+      {"parallel teeth", {{1, -200.0f}, {13, 6.0f}, {7, 0.5f}, {8, 0.5f}}, 3, false, true},
+      {"lined", {{1, -200.0f}, {18, 0.5f}}, 3, false, true},
+      {"slot to the outer circle, divided", {{1, -160.0f}, {14, 0.0f}, {12, 1.0f}}, 3, false,
+       true},
+      {"slot to the outer circle from a slot centre", {{1, -160.0f}, {11, -1.0f}}, 3, false,
+       true},
+      {"slot to the outer circle, undivided", {{1, -160.0f}, {14, 0.0f}}, 3, false, false,
+       " Slot only without yoke: divide the slot vertically "},
+      {"rotor on its own", rotor, 36, false, true},
+      {"rotor to the yoke circle, four layers", with(rotor, {{1, -90.0f}, {12, 3.0f}}), 3, false,
+       true},
+      {"rotor inside a stator", with(rotor, {{2, 117.0f}}), 36, true, true},
+      {"stator over a stator", {{1, -200.0f}}, 36, true, false,
+       " Slot only: the model has a stator already "},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    fresh();
+    slot_insulation()[0] = 0.0f;
+    if (k.stator_first) {
+      S3Call first;
+      first.run();
+      ASSERT_EQ(first.ierr, 0);
+    }
+    const int elements0 = get_numel(), chains0 = get_numnc();
+    const auto history0 = *state().model.cad_history;
+    const auto band0 = ndchn_state().tpl.airgap_band_flags;
+    messages.clear();
+    S3Call c;
+    c.ipar[1] = k.n;
+    for (auto [i, v] : k.set) {
+      if (i == 18) {
+        slot_insulation()[0] = v;  // the stator's slot insulation (mm)
+      } else {
+        c.par[static_cast<std::size_t>(i - 1)] = v;
+      }
+    }
+    c.run();
+    if (!k.built) {
+      EXPECT_EQ(c.ierr, 1);
+      EXPECT_EQ(messages, std::vector<std::string>{k.said});
+      EXPECT_EQ(get_numel(), elements0);
+      EXPECT_EQ(get_numnc(), chains0);
+      EXPECT_TRUE(*state().model.cad_history == history0);
+      continue;
+    }
+    ASSERT_EQ(c.ierr, 0) << (messages.empty() ? "" : messages.front());
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_GT(get_numel(), elements0);
+    test::expect_closed_mesh();
+    // No band of its own: a stator built first keeps the one it laid.
+    EXPECT_EQ(ndchn_state().tpl.airgap_band_flags, band0);
+    const bool stator = c.par[0] < -c.par[1];
+    const double r = ndchn_state().tpl.tpl_radii[0], s = stator ? 1.0 : -1.0;
+    const double tau = 2.0 * kPiDouble / c.ipar[0];
+    const bool from_slot = c.par[10] < 0.0f;
+    // Every slot is meshed halfway up (on its axis, or just inside the sector at its first
+    // side when the sector begins at a slot centre) ...
+    const double mid = r + s * 0.5e-3 * c.par[2];
+    for (int j = 0; j < k.n; ++j) {
+      const double a = (from_slot ? 0.005 : tau / 2.0) + j * tau;
+      const test::MeshRegion w = test::mesh_region_at(static_cast<float>(mid * std::cos(a)),
+                                                      static_cast<float>(mid * std::sin(a)));
+      EXPECT_GT(w.se, 0) << "slot " << j;
+      EXPECT_EQ(w.sr_colour, 0) << "slot " << j;  // winding, not iron
+    }
+    // ... while nothing of this part lies on its bore or in front of the tooth tips.
+    if (!k.stator_first) {
+      EXPECT_EQ(nodes_on_circle(r), 0);
+    }
+    const double tip = r + s * 0.2e-3;
+    for (int j = 1; j < k.n; ++j) {
+      const double a = (from_slot ? tau / 2.0 : 0.0) + j * tau;
+      EXPECT_EQ(test::mesh_region_at(static_cast<float>(tip * std::cos(a)),
+                                     static_cast<float>(tip * std::sin(a)))
+                    .se,
+                0)
+          << "tooth " << j;
+    }
+  }
 }
 
 }  // namespace slot_generator_s3_test

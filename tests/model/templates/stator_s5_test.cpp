@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -61,10 +62,12 @@ HalfPoleAreas half_pole_areas(const S5Call& c, double winding_angle) {
                       r2 * r2 * (phi12 - phic) / 2.0 + b * (y15 - y12) / 2.0 +
                       rp * rp * (h - phi15) / 2.0;
   a.shoe = pole - a.body;
-  const double phi14 = h - winding_angle;
-  const double x16 = r2 * std::cos(phi14), y16 = r2 * std::sin(phi14);
+  // The winding boundary leaves the side arc at the winding angle, or at the tip when the
+  // angle lies beyond it.
+  const double phi14 = h - winding_angle, phi16 = std::max(phi14, phic);
+  const double x16 = r2 * std::cos(phi16), y16 = r2 * std::sin(phi16);
   const double x14 = rp * std::cos(phi14), y14 = rp * std::sin(phi14);
-  a.winding = b * (y12 - y15) / 2.0 + r2 * r2 * (phi14 - phi12) / 2.0 +
+  a.winding = b * (y12 - y15) / 2.0 + r2 * r2 * (phi16 - phi12) / 2.0 +
               (x16 * y14 - y16 * x14) / 2.0 + rp * rp * (phi15 - phi14) / 2.0;
   a.yoke = (ra * ra - rp * rp) * u / 2.0;
   a.ring = (re * re - ra * ra) * u / 2.0;
@@ -273,6 +276,29 @@ TEST_F(StatorS5, ASectorIsItsShareOfTheFullCircle) {
     EXPECT_GT(outer, 8 * k);
     EXPECT_EQ(s5_nodes_on_circle(0.160, kBcZero), outer);
     EXPECT_EQ(s5_nodes_on_circle(0.150, kBcZero), 0);
+  }
+}
+
+TEST_F(StatorS5, EveryPoleCountClosesTheWholeCircle) {
+  // The shoe covers 60 % of the pitch at the bore, the body 60 % of the shoe, the winding
+  // boundary sits at 70 % of the half pitch.
+  for (int p : {2, 3, 4, 6, 12}) {
+    SCOPED_TRACE(p);
+    fresh();
+    S5Call c;
+    const double u = kPiDouble / p;
+    const double b1 = 2.0 * 80.0 * std::sin(0.6 * u);
+    c.par[7] = static_cast<float>(b1);
+    c.par[8] = static_cast<float>(0.6 * b1);
+    c.par[9] = static_cast<float>(0.7 * u * 180.0 / kPiDouble);
+    c.ipar = {p, p};
+    c.gpar[2] = static_cast<float>(90.0 - 180.0 / p);
+    c.run();
+    ASSERT_EQ(c.ierr, 0) << (messages.empty() ? "" : messages.front());
+    const HalfPoleAreas a = half_pole_areas(c, 0.7 * u);
+    test::expect_sound_mesh(2.0 * p * (a.body + a.shoe + a.winding + a.yoke + a.ring), 3e-3);
+    EXPECT_NEAR(test::se_area(test::mesh_region_at(0.0f, 0.110f).se), a.body, 3e-3 * a.body);
+    EXPECT_EQ(ndchn_state().tpl.tpl_full_circle, 1);
   }
 }
 

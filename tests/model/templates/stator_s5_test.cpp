@@ -303,41 +303,48 @@ TEST_F(StatorS5, EveryPoleCountClosesTheWholeCircle) {
 }
 
 TEST_F(StatorS5, GeometriesWithoutAPoleAreRefusedBeforeAnyChain) {
+  auto text = [](S5Refusal r) { return std::string(s5_refusal_text(r)); };
   struct Case {
     const char* what;
-    int index;  // par(index) changed; 0: ipar(1) = value
-    float value;
+    std::vector<std::pair<int, float>> changes;  // par(index) := value; index 0: ipar(1)
     std::string message;
   } const cases[] = {
-      {"no poles", 0, 0.0f, " Number of slots not defined "},
-      {"bore at the root", 4, 130.0f, std::string(s5_refusal_text(S5Refusal::bore))},
-      {"tip wider than the shoe", 8, 3.0f, std::string(s5_refusal_text(S5Refusal::tip_width))},
-      {"shoe beyond R1 + 2 R0", 6, 20.0f, std::string(s5_refusal_text(S5Refusal::shoe_width))},
-      {"R2 below B2/2", 12, 17.0f, std::string(s5_refusal_text(S5Refusal::side_radius))},
-      {"side arc beyond the root", 11, 50.0f, std::string(s5_refusal_text(S5Refusal::pole_body))},
-      {"body as wide as the shoe", 9, 70.0f, std::string(s5_refusal_text(S5Refusal::side_arc))},
-      {"shoe over the pitch", 8, 110.0f, std::string(s5_refusal_text(S5Refusal::pitch))},
-      {"winding angle in the body", 10, 5.0f, std::string(s5_refusal_text(S5Refusal::winding))},
-      {"no node distance", 13, 0.0f, std::string(s5_refusal_text(S5Refusal::node_distance))},
+      {"no poles", {{0, 0.0f}}, " Number of slots not defined "},
+      {"bore at the root", {{4, 130.0f}}, text(S5Refusal::bore)},
+      {"tip wider than the shoe", {{8, 3.0f}}, text(S5Refusal::tip_width)},
+      {"shoe beyond R1 + 2 R0", {{6, 20.0f}}, text(S5Refusal::shoe_width)},
+      {"R2 below B2/2", {{12, 17.0f}}, text(S5Refusal::side_radius)},
+      {"R2 not above R0", {{7, 20.0f}, {8, 100.0f}, {12, 19.0f}, {9, 30.0f}},
+       text(S5Refusal::side_radius)},
+      // The side arc centred far above bends the tip end down to the x axis.
+      {"tip end inside the body", {{9, 60.0f}, {11, 2300.0f}, {12, 60.0f}},
+       text(S5Refusal::tip_radius)},
+      {"side arc beyond the root", {{11, 50.0f}}, text(S5Refusal::pole_body)},
+      {"body as wide as the shoe", {{9, 70.0f}}, text(S5Refusal::side_arc)},
+      {"shoe over the pitch", {{8, 110.0f}}, text(S5Refusal::pitch)},
+      {"winding angle in the body", {{10, 5.0f}}, text(S5Refusal::winding)},
+      {"no node distance", {{13, 0.0f}}, text(S5Refusal::node_distance)},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     fresh();
-    ndchn_state().tpl.stator_rotor_present = {0, 0};
     const float pick = grf::view().max_dist;
     S5Call c;
-    if (k.index == 0) {
-      c.ipar[0] = static_cast<int>(k.value);
-    } else {
-      c.par[static_cast<std::size_t>(k.index - 1)] = k.value;
+    for (const auto& [index, value] : k.changes) {
+      if (index == 0) {
+        c.ipar[0] = static_cast<int>(value);
+      } else {
+        c.par[static_cast<std::size_t>(index - 1)] = value;
+      }
     }
     c.run();
     EXPECT_EQ(c.ierr, 1);
     EXPECT_TRUE(said(k.message)) << (messages.empty() ? "" : messages.front());
     EXPECT_EQ(get_numel(), 0);
     EXPECT_EQ(db().ndchn_table.hwm, 0);
-    EXPECT_EQ(state().model.cad_history->slot(1).group, 0);
+    EXPECT_EQ(state().model.cad_history->slot(1).values[0], 0.0f);
     EXPECT_EQ(ndchn_state().tpl.stator_rotor_present[0], 0);
+    EXPECT_EQ(ndchn_state().tpl.tpl_counts[0], 0);
     EXPECT_EQ(grf::view().max_dist, pick);
   }
 }

@@ -413,7 +413,7 @@ Outcome Run::run() {
   draw_model();
   draw_bcond_nodes(1);
   // F23.
-  if (!sector.translate) {
+  if (!sector.translate && spec.save_corners) {
     save_airgap_corners(cx, cy, copy_pitch, static_cast<float>(ctx.yoke_radius),
                         static_cast<float>(ctx.airgap_radius), ctx.generated);
   }
@@ -461,6 +461,8 @@ std::string tpl_summary_line(const std::string& step_text, int new_elements, int
   line += " ";
   return line;
 }
+
+int tpl_start_up_reset() { return template_frame::start_up_reset(); }
 
 void run_restoring_on_error(const std::function<void()>& body, int& ierr) {
   const template_frame::CallSnapshot snapshot;

@@ -166,6 +166,7 @@ struct TplSpec {
   bool bore_fit = true;               // F8
   bool set_full_circle = false;       // F3: slot templates set `tpl_full_circle`
   bool set_done_flag = false;         // after F26: `tpl_done_flag` := 1
+  bool save_corners = true;           // F23: false records no air-gap corners
   // Element budget: 0 = none. When the predicted count (one meshed sector x generated count)
   // exceeds it, the frame restores the model, calls `coarsen` (which writes a coarser
   // relative node distance into par and returns false when it can coarsen no more) and rebuilds.
@@ -213,6 +214,10 @@ int tpl_first_group_count(int generated);
 // Runs F1 to F26 for the template. ierr := 1 on every refusal or failure (model as before).
 void run_template_frame(const TplSpec& spec, const TplHooks& hooks, TplPar& par, TplGpar& gpar,
                         TplIpar& ipar, int& ierr);
+
+// F1 as the frame does it when a template has no start-up hook (a hook may call it and add
+// its own words). Returns the element count the part starts from.
+int tpl_start_up_reset();
 
 // Runs `body` (a template routine outside the frame); when it leaves ierr non-zero, the model
 // and the template words are put back as they were at the call (as the frame does).

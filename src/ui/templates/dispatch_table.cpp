@@ -28,6 +28,7 @@
 #include "model/templates/stator_flux_swi_template.h"
 #include "model/templates/stator_kw_template.h"
 #include "model/templates/stator_linear_template.h"
+#include "model/templates/stator_s5_template.h"
 #include "model/templates/stator_slot_templates.h"
 #include "model/templates/stator_sr_template.h"
 #include "model/templates/template_state.h"
@@ -168,7 +169,7 @@ const DispatchRow kRows[] = {
     {.names = {"ROTOR_4"}, .run = standard<model::nodechain_rotor_4>},
     {.names = {"STATOR_4", "STA/ROT_4"}, .run = standard<model::nodechain_s4>},
     {.names = {"ROTOR_5"}, .mark_after = M::Rotor, .run = standard<model::nodechain_rotor_5>},
-    {.names = {"STATOR_5"}, .mark_after = M::Stator, .missing = "nodechain_s5"},
+    {.names = {"STATOR_5"}, .mark_after = M::Stator, .run = standard<model::nodechain_s5>},
     {.names = {"STATOR_6_MAGN"}, .missing = "nodechain_stator_6_magn"},
     {.names = {"STATOR_7", "STAT/ROT_7"}, .mark_after = M::ByRadius, .run = standard<model::nodechain_r7>},
     {.names = {"ROTOR_SR"}, .run = standard<model::nodechain_rsr>},

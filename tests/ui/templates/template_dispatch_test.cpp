@@ -638,6 +638,33 @@ TEST_F(TemplateMask, TheRotorSlotMasksBuildARotor) {
   }
 }
 
+// The salient-pole stator runs from its mask: meshed, recorded in the stator slot under its
+// name and marked as the stator; a pole that cannot be built is refused and builds nothing.
+TEST_F(TemplateMask, TheSalientPoleStatorRunsFromItsMask) {
+  struct Case {
+    float rinner;
+    int ierr;
+  } cases[] = {{80.0f, 0}, {130.0f, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rinner);
+    reset_state();
+    state().base.messages = std::make_unique<MessageLog>(said);
+    control().ndchn_with_nodes = 1;
+    Mask m = mask_of("STATOR_5");
+    m.par = {160, 150, 130, c.rinner, 0, 80, 2, 60, 36, 15, 0, 84, 1, 1};
+    m.ipar = {8, 2};
+    m.run();
+    EXPECT_EQ(m.ierr, c.ierr);
+    EXPECT_EQ(model::get_numel() > 0, c.ierr == 0);
+    EXPECT_FALSE(said_text("nodechain_s5"));
+    if (c.ierr == 0) {
+      EXPECT_EQ(history().slot(1).name.text(), "STATOR_5");
+      EXPECT_EQ(history().slot(1).entry, 6);
+      EXPECT_GT(markers()[0], 0);
+    }
+  }
+}
+
 TEST_F(TemplateMask, TheRotationIsRecordedInItsSlotEvenWhenItTurnsNothing) {
   Mask m = mask_of("rotate_angle");
   m.par[2] = 15.0f;

@@ -156,8 +156,9 @@ void cell_windings(const GwDims& d, const GwCounts& c) {
   }
 }
 
-// The winding generator lays the winding: one slot per cell, the coil of phase a at the middle
-// cell of the first pitch.
+// The winding generator lays the winding: every cell a slot and a phase of its own (one slot
+// per pole and phase), full-pitched, the coil of the first phase in the middle cell of the
+// first pitch.
 void generated_winding(const GwDims& d, const GwCounts& c) {
   const int cells = c.cells();
   const float b = std::fabs(d.ri * d.alpha) / static_cast<float>(cells);
@@ -165,16 +166,16 @@ void generated_winding(const GwDims& d, const GwCounts& c) {
   CoilRefPoints& rp = windings().coil_ref_points;
   rp.x[0] = ref.x;
   rp.y[0] = ref.y;
-  const auto slots = static_cast<float>(2 * cells - 1);
+  const auto per_pitch = static_cast<float>(cells);
   GenWindingArgs args{};
-  args[kTotNumSlot] = slots * static_cast<float>(d.total);
+  args[kTotNumSlot] = per_pitch * static_cast<float>(d.total);
   args[kNumPoles] = static_cast<float>(d.total);
-  args[kNumPhases] = slots;
+  args[kNumPhases] = per_pitch;
   args[kNumLayers] = 1.0f;
   args[kNumWires] = d.turns;
   args[kCurrent] = b * d.sheet / d.turns;
-  args[kCoilSpan] = slots;
-  args[kNumSlots] = slots;
+  args[kCoilSpan] = per_pitch;
+  args[kNumSlots] = per_pitch * static_cast<float>(d.generated);
   args[kMatType] = 1.0f;
   args[kWindType] = 1.0f;
   args[kWinAsym] = 1.0f;
@@ -230,11 +231,7 @@ void build(const GwDims& d, int& ierr) {
     ierr = 1;
     return;
   }
-  if (d.generator) {
-    generated_winding(d, c);
-  } else {
-    cell_windings(d, c);
-  }
+  if (!d.generator) cell_windings(d, c);
   if (d.generated > 1) {
     GwPt p1 = polar(d, d.ri - 2.0f * d.g / 3.0f, 0.0f), p2 = polar(d, d.ra, 0.0f);
     GwPt p3 = polar(d, d.ra, a), p4 = polar(d, d.ri - 2.0f * d.g / 3.0f, a);
@@ -247,6 +244,8 @@ void build(const GwDims& d, int& ierr) {
       return;
     }
   }
+  // The generator places its coil sides over every pitch of the model.
+  if (d.generator) generated_winding(d, c);
   save_corners(d);
   ndchn_state().tpl.period_bcond_kind = d.generated % 2 == 1 ? 3 : 4;
   draw_model();

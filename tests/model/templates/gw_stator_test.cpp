@@ -327,5 +327,39 @@ TEST_F(GwStator, TheReferenceAngleTurnsEverything) {
   EXPECT_NEAR(ac.py(1), inner * std::sin(kPiDouble / 6.0), 1e-6);
 }
 
+// Winding choice 2 hands the winding to the generator: a phase per cell, the current of one
+// cell's turns carrying the sheet over the cell's width, coil sides in every cell of the model
+// with the directions reversed from one pitch to the next. Any other choice winds per cell.
+TEST_F(GwStator, WindingChoiceTwoLetsTheGeneratorWind) {
+  struct Case {
+    float choice;
+    bool generator;
+  } cases[] = {{2.0f, true}, {1.0f, false}, {0.0f, false}, {3.0f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.choice);
+    fresh();
+    control().ndchn_with_nodes = 1;
+    Gw gw;
+    gw.par[3] = 2.6f * 10.0f / 6.0f;  // seven cells
+    gw.par[7] = c.choice;
+    gw.ipar = {8, 2};
+    gw.run();
+    ASSERT_EQ(gw.ierr, 0);
+    EXPECT_EQ(windings_in_use(), 7);
+    const float b = gw.ri() * gw.alpha() / 7.0f;
+    for (int cell = 1; cell <= 7; ++cell) {
+      SCOPED_TRACE(cell);
+      const CellCurrent first = cell_current(gw.cell_centre(cell, 7, 1));
+      const CellCurrent second = cell_current(gw.cell_centre(cell, 7, 2));
+      EXPECT_GT(first.winding, 0);
+      EXPECT_EQ(second.winding, first.winding);
+      EXPECT_EQ(second.dir, -first.dir);
+      if (c.generator) {
+        EXPECT_NEAR(first.current, b * 100000.0f / 10.0f, 1e-3f);
+      }
+    }
+  }
+}
+
 }  // namespace gw_stator_test
 }  // namespace quelm::model

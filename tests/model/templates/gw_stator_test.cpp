@@ -361,5 +361,17 @@ TEST_F(GwStator, WindingChoiceTwoLetsTheGeneratorWind) {
   }
 }
 
+// Without meshing the outline is drawn only: no mesh, no winding, no corners.
+TEST_F(GwStator, TheOutlineAloneWithoutMeshing) {
+  control().ndchn_with_nodes = 0;
+  Gw gw;
+  gw.ipar = {8, 2};
+  gw.run();
+  EXPECT_EQ(gw.ierr, 0);
+  EXPECT_EQ(get_numel(), 0);
+  EXPECT_EQ(windings_in_use(), 0);
+  EXPECT_EQ(ndchn_state().tpl.airgap_corners, AirgapCorners{});
+}
+
 }  // namespace gw_stator_test
 }  // namespace quelm::model

@@ -29,8 +29,9 @@ struct GwDims {
 
 GwDims gw_dims(const TplPar& par, const TplGpar& gpar, const TplIpar& ipar);
 
-// Why a call builds nothing: `silent` for the counts or lengths of zero (nothing to build),
-// otherwise the text of the refusal.
+// Whether a call builds nothing, and why: no text for counts or lengths of zero (nothing to
+// build), otherwise the refusal's message (more poles built than on the circle, Ri not below Ra,
+// the air-gap share not below Ri, a mesh factor not above 0, fewer than one turn).
 struct GwRefusal {
   bool refused = false;
   std::string text;  // empty: refused without a message

@@ -67,6 +67,9 @@ struct TemplateState {
   std::array<float, 4> coil_ref_copy_x{}, coil_ref_copy_y{};
   float wdg_shift_radius = 0.0f;        // force/torque path radius kept for the winding shift
   float linmot_airgap = 0.0f;           // air gap registered between linear stator and mover, m
+  // `gw_arc_nodes`: the air-gap arc node count of the current-sheet stator, fixed by the first
+  // call that finds it 0 (before it is made even) and used by every later call.
+  std::int32_t gw_arc_nodes = 0;
   LinmotGeom linmot_geom;
   // Relative iron lengths of stator and rotor (1.0 = the full armature length).
   float rel_length_stator = 1.0f;

@@ -14,6 +14,7 @@
 #include "model/draw/text_bar.h"
 #include "model/draw/winding_drawing.h"
 #include "model/templates/cad_param_table.h"
+#include "model/templates/gw_stator_template.h"
 #include "model/templates/hole_templates.h"
 #include "model/templates/rotor_1_template.h"
 #include "model/templates/rotor_5_template.h"
@@ -222,7 +223,7 @@ const DispatchRow kRows[] = {
     {.names = {"Stator_HAOFN"}, .mark_after = M::Stator, .run = standard<model::nodechain_s3>},
     {.names = {"STATOR3_Linear"}, .prep = P::LinmotGapIfNoRotor, .mark_after = M::Stator, .run = standard<model::nodechain_slinear>},
     {.names = {"M-Sector-Lin"}, .prep = P::LinmotGapIfNoStator, .mark_after = M::Rotor, .missing = "nodechain_m_sect_linear"},
-    {.names = {"GWStator"}, .mark_after = M::Stator, .missing = "nodechain_gw_stator"},
+    {.names = {"GWStator"}, .mark_after = M::Stator, .run = standard<model::nodechain_gw_stator>},
     {.names = {"GWStator_auto"}, .missing = "gwstator_auto"},
     {.names = {"ld_lq_ide_alt"}, .missing = "ld_lq_ident_altern"},
     {.names = {"ld_lq_ide_ana"}, .missing = "ld_lq_ident_ana"},

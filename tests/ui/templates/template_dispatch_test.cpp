@@ -665,6 +665,22 @@ TEST_F(TemplateMask, TheSalientPoleStatorRunsFromItsMask) {
   }
 }
 
+// The current-sheet stator runs from its mask: a meshed, wound stator, marked with the
+// macro's group afterwards.
+TEST_F(TemplateMask, TheCurrentSheetStatorRunsFromItsMask) {
+  reset_state();
+  state().base.messages = std::make_unique<MessageLog>(said);
+  control().ndchn_with_nodes = 1;
+  Mask m = mask_of("GWStator");
+  m.par = {80.0f, 50.0f, 1.0f, 2.6f, 1.0f, 100.0f, 10.0f, 1.0f};
+  m.ipar = {8, 2};
+  m.run();
+  EXPECT_EQ(m.ierr, 0);
+  EXPECT_GT(model::get_numel(), 0);
+  EXPECT_FALSE(said_text("nodechain_gw_stator is not available in this version"));
+  EXPECT_EQ(markers()[0], m.group);
+}
+
 TEST_F(TemplateMask, TheRotationIsRecordedInItsSlotEvenWhenItTurnsNothing) {
   Mask m = mask_of("rotate_angle");
   m.par[2] = 15.0f;

@@ -13,6 +13,7 @@
 #include "model/airgap/airgap_join.h"
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_elements.h"
+#include "model/db/db_node_chains.h"
 #include "model/db/model_db.h"
 #include "model/mesh_model_helpers.h"
 #include "model/templates/slot_generators.h"
@@ -66,6 +67,171 @@ TEST_F(SlotGeneratorS4, AStatorFillsTheRingFromTheBandToTheYoke) {
   EXPECT_NEAR(ro, 0.1, 1e-6);
   test::expect_sound_mesh(kPiDouble * (ro * ro - ri * ri), 2e-3);
   EXPECT_EQ(log->summary.size(), 80u);
+}
+
+// Area of the elements whose subregion carries the name (first four characters).
+double subregion_area(const char* name) {
+  const EleTable& t = db().ele_table;
+  double a = 0.0;
+  for (int k = 1; k <= t.hwm; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    if (t.flag[u] != 1 || t.sekey[u] <= 0) continue;
+    const int sr = db().se_table.srkey[static_cast<std::size_t>(t.sekey[u])];
+    if (sr <= 0) continue;
+    const Name4& n = db().sr_table.name[static_cast<std::size_t>(sr)];
+    if (std::string(n.data(), 4) != std::string(name, 4)) continue;
+    int type = 0;
+    a += test::element_area(test::corners_of(k, type));
+  }
+  return a;
+}
+
+// Every shape builds a closed pitch whose elements fill the ring sector from the innermost to
+// the outermost node; each winding region is meshed and left without subregion for the winding
+// generator, and the coil reference points lie in them.
+TEST_F(SlotGeneratorS4, ShapeVariantsFillTheirRingSector) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, float>> set;  // (par number, value)
+    int q = 36;
+    int windings;  // winding regions per slot
+    float lining_mm = 0.0f;
+  };
+  const Case cases[] = {
+      {"two layers", {}, 36, 2},
+      {"one layer", {{13, 1.0f}}, 36, 1},
+      {"no layer count", {{13, 0.0f}}, 36, 1},
+      {"side by side", {{13, -2.0f}}, 36, 2},
+      {"begins in a slot", {{14, -1.0f}}, 36, 2},
+      {"sharp corner", {{8, 0.0f}}, 36, 2},
+      {"wedge narrower than the slot", {{10, 6.0f}}, 36, 2},
+      {"no wedge", {{5, 3.0f}}, 36, 2},
+      {"open slot", {{3, 0.0f}, {4, 0.0f}, {5, 0.0f}, {6, 0.0f}, {9, 5.0f}}, 36, 2},
+      {"coarse", {{14, 3.0f}}, 36, 2},
+      {"12 slots", {}, 12, 2},
+      {"lining, two layers", {}, 36, 2, 0.5f},
+      {"lining, one layer", {{13, 0.0f}}, 36, 1, 0.5f},
+      {"lining, sharp corner", {{8, 0.0f}}, 36, 2, 0.5f},
+      {"rotor, two layers", {{1, 40.0f}}, 36, 2},
+      {"rotor, one layer", {{1, 40.0f}, {13, 0.0f}}, 36, 1},
+      {"rotor, side by side", {{1, 40.0f}, {13, -2.0f}}, 36, 2},
+  };
+  constexpr int kPitches = 3;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    fresh();
+    ndchn_state().tpl.slot_indul = {k.lining_mm, k.lining_mm};
+    S4Call c;
+    c.ipar = {k.q, kPitches};
+    c.set(k.set);
+    c.run();
+    ASSERT_EQ(c.ierr, 0) << first_message();
+    EXPECT_TRUE(messages.empty()) << first_message();
+    const double ri = node_radius(false), ro = node_radius(true);
+    const double ring = kPiDouble * (ro * ro - ri * ri) * kPitches / k.q;
+    test::expect_sound_mesh(ring, 2e-3);
+    const TplGeomState& tpl = ndchn_state().tpl;
+    ASSERT_EQ(tpl.coil_ref_count, k.windings);
+    const CoilRefPoints& refs = windings().coil_ref_points;
+    std::vector<int> seen;
+    for (int i = 0; i < k.windings; ++i) {
+      const auto u = static_cast<std::size_t>(i);
+      const test::MeshRegion r = test::mesh_region_at(refs.x[u], refs.y[u]);
+      EXPECT_GT(r.se, 0) << "coil point " << i + 1;
+      EXPECT_EQ(r.sr, 0) << "coil point " << i + 1;
+      EXPECT_EQ(std::count(seen.begin(), seen.end(), r.se), 0) << "coil point " << i + 1;
+      seen.push_back(r.se);
+    }
+    EXPECT_EQ(subregion_area("Insu") > 0.0, k.lining_mm > 0.0f);
+  }
+}
+
+// Refusals write their message, silent returns none; either way ierr is 1 and nothing of the
+// call stays: not the rotor built before, nor a history entry, nor a changed pick distance.
+TEST_F(SlotGeneratorS4, RefusalsAndSilentReturnsLeaveTheModelAsItWas) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, float>> set;
+    TplIpar ipar;
+    float slots_real;  // gpar(1)
+    std::vector<std::string> said;
+  };
+  const Case cases[] = {
+      {"no slots", {}, {0, 36}, 0.4f, {" TOT_TOOTH = 0 "}},
+      {"no slots, three layers", {{13, 3.0f}}, {0, 36}, 0.0f,
+       {" No of layers > 2, set to 2 ", " TOT_TOOTH = 0 "}},
+      {"none generated", {}, {36, 0}, 0.0f, {}},
+      {"no bore", {{7, 0.0f}}, {36, 36}, 0.0f, {}},
+      {"no yoke diameter", {{1, 0.0f}}, {36, 36}, 0.0f, {}},
+      // 0.2 mm between the top of the winding area and the corner centre, no width between.
+      {"corner larger than the room under the winding top",
+       {{6, 13.2f}, {8, 2.0f}, {11, 6.0f}}, {36, 36}, 0.0f, {" H - R1 - H4 too small "}},
+      // The top of the winding area at the height of the corner centre: no tangent.
+      {"winding top at the corner centre", {{6, 14.0f}, {11, 8.0f}}, {36, 36}, 0.0f,
+       {" H - R1 - H4 too small "}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    fresh();
+    // A rotor is there already.
+    S4Call rotor;
+    rotor.par[0] = 40.0f;
+    rotor.par[6] = 119.0f;
+    rotor.ipar = {36, 3};
+    rotor.run();
+    ASSERT_EQ(rotor.ierr, 0) << first_message();
+    messages.clear();
+    const int elements = get_numel(), chains = get_numnc();
+    const CadParamHistory history = *state().model.cad_history;
+    const TplGeomState words = ndchn_state().tpl;
+    const float pick = grf::view().max_dist;
+    control().model_part_idx = 0;
+    S4Call c;
+    c.set(k.set);
+    c.ipar = k.ipar;
+    c.gpar[0] = k.slots_real;
+    c.run();
+    EXPECT_EQ(c.ierr, 1);
+    EXPECT_EQ(messages, k.said);
+    EXPECT_EQ(get_numel(), elements);
+    EXPECT_EQ(get_numnc(), chains);
+    EXPECT_TRUE(*state().model.cad_history == history);
+    EXPECT_EQ(ndchn_state().tpl.airgap_angle_step, words.airgap_angle_step);
+    EXPECT_EQ(ndchn_state().tpl.tpl_counts, words.tpl_counts);
+    EXPECT_EQ(control().model_part_idx, 0);
+    EXPECT_EQ(grf::view().max_dist, pick);
+  }
+}
+
+// The slot-bottom corner rules: a small radius widens the bottom into a sharp corner, a radius
+// below the node distance over pi is dropped, a large one takes in the half bottom width. Each
+// builds the model of the slot given in its settled form.
+TEST_F(SlotGeneratorS4, CornerRulesBuildTheSettledSlot) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, float>> given, settled;  // (par number, value)
+  };
+  const Case cases[] = {
+      {"R1 < B3/15: sharp corner, bottom 2 R1 wider", {{8, 0.3f}}, {{8, 0.0f}, {12, 6.6f}}},
+      {"R1 < w/pi: sharp corner", {{8, 0.15f}, {12, 2.0f}}, {{8, 0.0f}, {12, 2.0f}}},
+      {"0.24 R1 > B3: no flat bottom", {{8, 3.0f}, {12, 0.6f}}, {{8, 3.3f}, {12, 0.0f}}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    int elements[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+      fresh();
+      S4Call c;
+      c.ipar = {36, 2};
+      c.set(i == 0 ? k.given : k.settled);
+      c.run();
+      ASSERT_EQ(c.ierr, 0) << first_message();
+      test::expect_closed_mesh();
+      elements[i] = get_numel();
+    }
+    EXPECT_GT(elements[0], 0);
+    EXPECT_EQ(elements[0], elements[1]);
+  }
 }
 
 }  // namespace slot_generator_s4_test

@@ -474,7 +474,22 @@ S4Layout s4_layout(const S4Dims& d, const S4Options& o, const S4Points& k,
     out.tooth_point = body.at;
   }
   if (fr.yoke) {
-    S4Region yoke{centroid(P(17), ph, P(16)), S4Role::Yoke, "StJo"};
+    // The yoke lies beyond the ring, or beyond the slot bottom and the tooth end. On a wide
+    // pitch the centroid of its corners falls short of it (into the tooth or the ring): the
+    // point half-way through the yoke on the half-pitch's middle line stands in then.
+    const bool ring_made = ph.y != P(20).y;
+    float inner = std::hypot(ph.x, ph.y);
+    if (!ring_made) {
+      for (int i : {18, 20, 21, 22}) {
+        const float r = std::hypot(P(i).x, P(i).y);
+        inner = s > 0.0f ? std::max(inner, r) : std::min(inner, r);
+      }
+    }
+    S4Point yoke_at = centroid(P(17), ph, P(16));
+    const float ry = std::hypot(yoke_at.x, yoke_at.y);
+    if (s * (ry - inner) <= 0.0f || s * (d.ry - ry) <= 0.0f)
+      yoke_at = on_ray((inner + d.ry) / 2.0f, std::sin(fr.h / 2.0f), std::cos(fr.h / 2.0f));
+    S4Region yoke{yoke_at, S4Role::Yoke, "StJo"};
     yoke.only_if_empty = true;
     b.region(yoke);
     out.yoke_point = yoke.at;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "base/control_state.h"
@@ -86,6 +87,12 @@ double subregion_area(const char* name) {
   return a;
 }
 
+// A stator of 20 mm bore and 80 mm yoke diameter whose slot reaches 12 mm deep before its
+// winding area: its tooth tips and bodies stay clear of the bore on a pitch of half the circle.
+std::vector<std::pair<int, float>> small_pitch() {
+  return {{1, 80}, {2, 20}, {3, 1}, {4, 2}, {5, 3}, {6, 12}, {7, 20}, {8, 1}, {14, 3}};
+}
+
 // Every shape builds a closed pitch whose elements fill the ring sector from the innermost to
 // the outermost node; each winding region is meshed and left without subregion for the winding
 // generator, and the coil reference points lie in them.
@@ -115,6 +122,7 @@ TEST_F(SlotGeneratorS4, ShapeVariantsFillTheirRingSector) {
       {"rotor, two layers", {{1, 40.0f}}, 36, 2},
       {"rotor, one layer", {{1, 40.0f}, {13, 0.0f}}, 36, 1},
       {"rotor, side by side", {{1, 40.0f}, {13, -2.0f}}, 36, 2},
+      {"two slots, each pitch half the circle", small_pitch(), 2, 2},
   };
   constexpr int kPitches = 3;
   for (const Case& k : cases) {
@@ -128,7 +136,7 @@ TEST_F(SlotGeneratorS4, ShapeVariantsFillTheirRingSector) {
     ASSERT_EQ(c.ierr, 0) << first_message();
     EXPECT_TRUE(messages.empty()) << first_message();
     const double ri = node_radius(false), ro = node_radius(true);
-    const double ring = kPiDouble * (ro * ro - ri * ri) * kPitches / k.q;
+    const double ring = kPiDouble * (ro * ro - ri * ri) * std::min(kPitches, k.q) / k.q;
     test::expect_sound_mesh(ring, 2e-3);
     const TplGeomState& tpl = ndchn_state().tpl;
     ASSERT_EQ(tpl.coil_ref_count, k.windings);
@@ -232,6 +240,139 @@ TEST_F(SlotGeneratorS4, CornerRulesBuildTheSettledSlot) {
     EXPECT_GT(elements[0], 0);
     EXPECT_EQ(elements[0], elements[1]);
   }
+}
+
+// Settings that the generator takes in a settled form build the same model as that form:
+// one layer is no division, more than two are two (with a message), a fine node distance is
+// 1 and a medium one 0.5, the real slot count stands in for a missing integer one, a single
+// slot is one pitch of two, and no more pitches than slots are generated.
+TEST_F(SlotGeneratorS4, SettingsBuildTheModelOfTheirSettledForm) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, float>> given, settled;  // (par number, value)
+    TplIpar ipar_given, ipar_settled;
+    float slots_real;  // gpar(1) of the given call
+    std::vector<std::string> said;
+  };
+  const Case cases[] = {
+      {"one layer", {{13, 1.0f}}, {{13, 0.0f}}, {36, 2}, {36, 2}, 0.0f, {}},
+      {"three layers", {{13, 3.0f}}, {{13, 2.0f}}, {36, 2}, {36, 2}, 0.0f,
+       {" No of layers > 2, set to 2 "}},
+      {"fine node distance", {{14, 0.15f}}, {{14, 1.0f}}, {36, 2}, {36, 2}, 0.0f, {}},
+      {"medium node distance", {{14, 0.3f}}, {{14, 0.5f}}, {36, 2}, {36, 2}, 0.0f, {}},
+      {"real slot count", {}, {}, {0, 2}, {36, 2}, 36.4f, {}},
+      {"one slot", small_pitch(), small_pitch(), {1, 1}, {2, 1}, 0.0f, {}},
+      {"more pitches than slots", small_pitch(), small_pitch(), {4, 5}, {4, 4}, 0.0f, {}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    fresh();
+    S4Call c;
+    c.set(k.given);
+    c.ipar = k.ipar_given;
+    c.gpar[0] = k.slots_real;
+    c.run();
+    ASSERT_EQ(c.ierr, 0) << first_message();
+    EXPECT_EQ(messages, k.said);
+    EXPECT_EQ(c.ipar, k.ipar_given);  // the caller's counts stay as passed
+    const std::array<std::int32_t, 4> counts = ndchn_state().tpl.tpl_counts;
+    const int elements = get_numel(), nodes = db().nod_table.hwm;
+    test::expect_closed_mesh();
+    fresh();
+    S4Call e;
+    e.set(k.settled);
+    e.ipar = k.ipar_settled;
+    e.run();
+    ASSERT_EQ(e.ierr, 0) << first_message();
+    EXPECT_EQ(elements, get_numel());
+    EXPECT_EQ(nodes, db().nod_table.hwm);
+    EXPECT_EQ(counts[0], ndchn_state().tpl.tpl_counts[0]);
+    EXPECT_EQ(counts[1], ndchn_state().tpl.tpl_counts[1]);
+  }
+  // The machine learns the slot count itself: 36 from 36.4, 1 for a single slot.
+  for (auto [total, real, slots] : {std::tuple{0, 36.4f, 36}, std::tuple{1, 0.0f, 1}}) {
+    fresh();
+    S4Call c;
+    c.set(small_pitch());
+    c.ipar = {total, 1};
+    c.gpar[0] = real;
+    c.run();
+    ASSERT_EQ(c.ierr, 0) << first_message();
+    EXPECT_EQ(state().base.machine->tot_num_slot, slots);
+  }
+}
+
+// A model over the element limit is rebuilt coarser until it fits: the caller sees the relative
+// node distance the model was built with, with the sign that says where the sector begins. A
+// part that joins a model has the larger limit of the joined model.
+TEST_F(SlotGeneratorS4, AModelOverTheLimitIsRebuiltCoarser) {
+  struct Case {
+    const char* what;
+    float nodedist, seen;
+    bool joins;
+    long limit;
+  };
+  const Case cases[] = {
+      {"fresh model, sector from a tooth", 0.2f, 1.75f, false, 24500},
+      {"fresh model, sector from a slot", -0.2f, -1.75f, false, 24500},
+      {"joins a rotor", 1.0f, 1.0f, true, 52500},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    fresh();
+    if (k.joins) {
+      S4Call rotor;
+      rotor.par[0] = 40.0f;
+      rotor.par[6] = 118.0f;  // its band ends 0.5 mm short of the stator's bore
+      rotor.ipar = {36, 1};
+      rotor.run();
+      ASSERT_EQ(rotor.ierr, 0) << first_message();
+    }
+    const int before = get_numel();
+    S4Call c;
+    c.par[13] = k.nodedist;
+    c.run();
+    ASSERT_EQ(c.ierr, 0) << first_message();
+    EXPECT_FLOAT_EQ(c.par[13], k.seen);
+    EXPECT_LE(get_numel(), k.limit);
+    EXPECT_GT(get_numel() - before, 24500 * 3 / 4);
+  }
+}
+
+// A stator lining thinner than 0.5 mm is raised to it (both words keep the raised value); it
+// lines the slot wall below the wedge, half a millimetre thick.
+TEST_F(SlotGeneratorS4, ThinLiningIsRaisedAndLinesTheSlotWall) {
+  ndchn_state().tpl.slot_indul = {0.3f, 0.3f};
+  S4Call c;
+  c.ipar = {36, 3};
+  c.set({{9, 5.0f}, {10, 5.5f}, {11, 6.0f}});  // an opening wide enough for 0.5 mm (SW/10)
+  c.run();
+  ASSERT_EQ(c.ierr, 0) << first_message();
+  const TplGeomState& tpl = ndchn_state().tpl;
+  EXPECT_EQ(tpl.slot_indul[0], 0.5f);
+  EXPECT_EQ(tpl.slot_indul[1], 0.5f);
+  EXPECT_FLOAT_EQ(tpl.slot_insul_thick, 0.0005f);
+  // Half a slot wall (mm, depth downwards): under the wedge (B2/2), the flank from the winding
+  // top P to its tangent point T on the 1 mm corner about C, the arc from T to the bottom, and
+  // the half bottom (B3/2).
+  const double cx = 3.0, cy = 15.0 - 1.0, px = 3.0, py = 3.0;
+  const double d = std::hypot(cx - px, cy - py), flank = std::sqrt(d * d - 1.0);
+  const double t_angle = std::atan2(py - cy, px - cx) + std::acos(1.0 / d);  // T about C
+  const double arc = kPiDouble / 2.0 - t_angle;  // down to the bottom, straight below C
+  const double half = 3.0 + flank + arc + 3.0;
+  const double expected = 3 * 2 * half * 1e-3 * 0.0005;
+  EXPECT_NEAR(subregion_area("Insu"), expected, 0.08 * expected);
+  // A rotor has no lining.
+  fresh();
+  ndchn_state().tpl.slot_indul = {0.8f, 0.8f};
+  S4Call rotor;
+  rotor.par[0] = 40.0f;
+  rotor.ipar = {36, 3};
+  rotor.run();
+  ASSERT_EQ(rotor.ierr, 0) << first_message();
+  EXPECT_EQ(control().model_part_idx, 2);
+  EXPECT_EQ(ndchn_state().tpl.slot_insul_thick, 0.0f);
+  EXPECT_EQ(subregion_area("Insu"), 0.0);
 }
 
 }  // namespace slot_generator_s4_test

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -93,6 +94,14 @@ std::vector<std::pair<int, float>> small_pitch() {
   return {{1, 80}, {2, 20}, {3, 1}, {4, 2}, {5, 3}, {6, 12}, {7, 20}, {8, 1}, {14, 3}};
 }
 
+// A rotor of 40 mm shaft and 119 mm diameter whose 36 slots (opening 2 mm, 3 to 4 mm wide, 1 mm
+// corners) leave teeth about 2 mm wide at their root; with the further changes.
+std::vector<std::pair<int, float>> rotor_slot(std::vector<std::pair<int, float>> more = {}) {
+  std::vector<std::pair<int, float>> r{{1, 40}, {7, 119}, {9, 2}, {10, 3}, {11, 4}, {12, 4}};
+  r.insert(r.end(), more.begin(), more.end());
+  return r;
+}
+
 // Every shape builds a closed pitch whose elements fill the ring sector from the innermost to
 // the outermost node; each winding region is meshed and left without subregion for the winding
 // generator, and the coil reference points lie in them.
@@ -119,9 +128,10 @@ TEST_F(SlotGeneratorS4, ShapeVariantsFillTheirRingSector) {
       {"lining, two layers", {}, 36, 2, 0.5f},
       {"lining, one layer", {{13, 0.0f}}, 36, 1, 0.5f},
       {"lining, sharp corner", {{8, 0.0f}}, 36, 2, 0.5f},
-      {"rotor, two layers", {{1, 40.0f}}, 36, 2},
-      {"rotor, one layer", {{1, 40.0f}, {13, 0.0f}}, 36, 1},
-      {"rotor, side by side", {{1, 40.0f}, {13, -2.0f}}, 36, 2},
+      {"rotor, two layers", rotor_slot(), 36, 2},
+      {"rotor, one layer", rotor_slot({{13, 0.0f}}), 36, 1},
+      {"rotor, side by side", rotor_slot({{13, -2.0f}}), 36, 2},
+      {"rotor, begins in a slot", rotor_slot({{14, -1.0f}}), 36, 2},
       {"two slots, each pitch half the circle", small_pitch(), 2, 2},
   };
   constexpr int kPitches = 3;
@@ -183,8 +193,7 @@ TEST_F(SlotGeneratorS4, RefusalsAndSilentReturnsLeaveTheModelAsItWas) {
     fresh();
     // A rotor is there already.
     S4Call rotor;
-    rotor.par[0] = 40.0f;
-    rotor.par[6] = 119.0f;
+    rotor.set(rotor_slot());
     rotor.ipar = {36, 3};
     rotor.run();
     ASSERT_EQ(rotor.ierr, 0) << first_message();
@@ -322,8 +331,7 @@ TEST_F(SlotGeneratorS4, AModelOverTheLimitIsRebuiltCoarser) {
     fresh();
     if (k.joins) {
       S4Call rotor;
-      rotor.par[0] = 40.0f;
-      rotor.par[6] = 118.0f;  // its band ends 0.5 mm short of the stator's bore
+      rotor.set(rotor_slot({{7, 118.0f}}));  // its band ends 0.5 mm short of the stator's bore
       rotor.ipar = {36, 1};
       rotor.run();
       ASSERT_EQ(rotor.ierr, 0) << first_message();
@@ -366,13 +374,94 @@ TEST_F(SlotGeneratorS4, ThinLiningIsRaisedAndLinesTheSlotWall) {
   fresh();
   ndchn_state().tpl.slot_indul = {0.8f, 0.8f};
   S4Call rotor;
-  rotor.par[0] = 40.0f;
+  rotor.set(rotor_slot());
   rotor.ipar = {36, 3};
   rotor.run();
   ASSERT_EQ(rotor.ierr, 0) << first_message();
   EXPECT_EQ(control().model_part_idx, 2);
   EXPECT_EQ(ndchn_state().tpl.slot_insul_thick, 0.0f);
   EXPECT_EQ(subregion_area("Insu"), 0.0);
+}
+
+// The air-gap band: two rows in front of the bore, laid in every pitch when the half pitch is
+// at most 0.1 rad, else once over the generated pitches after the copies; either way it is the
+// one band of the model, and the torque path runs through its outer row. A negative band height
+// builds none and leaves none to the next part.
+TEST_F(SlotGeneratorS4, TheBandIsLaidInThePitchOrAfterTheCopies) {
+  struct Case {
+    const char* what;
+    int q;
+    float band_mm;
+    bool built;
+  };
+  const Case cases[] = {
+      {"36 slots: in every pitch", 36, 0.5f, true},
+      {"12 slots: after the copies", 12, 0.5f, true},
+      {"no band", 36, -0.5f, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    fresh();
+    S4Call c;
+    c.par[14] = k.band_mm;
+    c.ipar = {k.q, 3};
+    c.run();
+    ASSERT_EQ(c.ierr, 0) << first_message();
+    const TplGeomState& tpl = ndchn_state().tpl;
+    EXPECT_EQ(tpl.airgap_band_flags[0], k.built ? 1 : 0);
+    EXPECT_EQ(tpl.airgap_band_flags[1], k.built ? 1 : 0);
+    EXPECT_EQ(tpl.airgap_band_off, 1);
+    EXPECT_NEAR(node_radius(false), k.built ? 0.0595 : 0.06, 1e-6);
+    if (k.built) {
+      EXPECT_FLOAT_EQ(state().base.machine->fc_radius, 0.06f - 0.75f * 0.0005f);
+    }
+    const double ri = node_radius(false), ro = node_radius(true);
+    test::expect_sound_mesh(kPiDouble * (ro * ro - ri * ri) * 3 / k.q, 2e-3);
+  }
+}
+
+// The summary line: the step in degrees in a field of 7, the elements of the part and of the
+// model, 80 characters.
+TEST_F(SlotGeneratorS4, TheSummaryLineShowsTheStepAndTheElements) {
+  S4Call rotor;
+  rotor.set(rotor_slot({{15, -1.0f}}));
+  rotor.ipar = {36, 1};
+  rotor.run();
+  ASSERT_EQ(rotor.ierr, 0) << first_message();
+  const int before = get_numel();
+  S4Call c;
+  c.ipar = {36, 2};
+  c.run();
+  ASSERT_EQ(c.ierr, 0) << first_message();
+  char counts[64];
+  std::snprintf(counts, sizeof counts, " Elements Model: %6d Elements Total: %6d",
+                get_numel() - before, get_numel());
+  EXPECT_EQ(log->summary, std::string(" Airgap mesh width: 0.2500  [Degr]") + counts);
+  EXPECT_EQ(log->summary.size(), 80u);
+}
+
+// A STATOR_4 stator and a general-generator rotor built after it share the stator's air-gap
+// step and its band, and the two parts join.
+TEST_F(SlotGeneratorS4, StatorThenRotorShareTheStepAndTheBandAndJoin) {
+  S4Call stator;
+  stator.run();
+  ASSERT_EQ(stator.ierr, 0) << first_message();
+  const float step = ndchn_state().tpl.airgap_angle_step;
+  const int after_stator = get_numel();
+  EXPECT_EQ(ndchn_state().tpl.airgap_band_off, 1);
+  TplPar par{40, 119, 15, 1, 3, 2, 0, 0, 4, 4, 1, 0, 0, 1, 1, 0, 0};
+  TplGpar gpar{};
+  TplIpar ipar{36, 36};
+  int ierr = -1;
+  nodechain_s3(par, gpar, ipar, ierr);
+  ASSERT_EQ(ierr, 0) << first_message();
+  EXPECT_EQ(control().model_part_idx, 2);
+  EXPECT_EQ(ndchn_state().tpl.airgap_angle_step, step);
+  EXPECT_GT(get_numel(), after_stator);
+  std::string msg;
+  int status = -1;
+  join_airgap_models(msg, status, 80);
+  EXPECT_EQ(status, 0) << msg;
 }
 
 }  // namespace slot_generator_s4_test

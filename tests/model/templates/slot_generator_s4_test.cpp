@@ -464,5 +464,60 @@ TEST_F(SlotGeneratorS4, StatorThenRotorShareTheStepAndTheBandAndJoin) {
   EXPECT_EQ(status, 0) << msg;
 }
 
+// The iron takes the yoke curve: the teeth code 4, the yoke code 6 in a linear model and 4 once
+// the curve makes the model nonlinear. The wedge of a slot wider below it than at it has the
+// wedge curve; the wedge under a wider winding area none.
+TEST_F(SlotGeneratorS4, MaterialsFollowTheCurveKeys) {
+  struct Case {
+    const char* what;
+    int yoke_key, wedge_key;
+    float b1;
+    int yoke_code, wedge_curve;
+  };
+  const Case cases[] = {
+      {"linear", 0, 3, 4.0f, 6, 0},
+      {"nonlinear iron", 1, 3, 4.0f, 4, 0},
+      {"wedge as wide as the slot below", 1, 3, 6.0f, 4, 3},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    fresh();
+    TplParamRec& rec = *state().model.tpl_params;
+    rec.mcvkey_yoke = k.yoke_key;
+    rec.mcvkey_wedge = k.wedge_key;
+    S4Call c;
+    c.par[9] = k.b1;
+    c.ipar = {36, 1};
+    c.run();
+    ASSERT_EQ(c.ierr, 0) << first_message();
+    const auto at = [](double r, double deg) {
+      const double a = deg * kPiDouble / 180.0;
+      const test::MeshRegion m = test::mesh_region_at(static_cast<float>(r * std::cos(a)),
+                                                      static_cast<float>(r * std::sin(a)));
+      return static_cast<std::size_t>(m.se);
+    };
+    const SeTable& se = db().se_table;
+    const std::size_t tooth = at(0.062, 0.2), yoke = at(0.09, 5.0), wedge = at(0.0625, 5.0);
+    ASSERT_GT(tooth * yoke * wedge, 0u);
+    EXPECT_EQ(se.col[tooth], 4);
+    EXPECT_EQ(se.mcv_typ[tooth], k.yoke_key);
+    EXPECT_EQ(se.col[yoke], k.yoke_code);
+    EXPECT_EQ(se.mcv_typ[yoke], k.yoke_key);
+    EXPECT_EQ(se.col[wedge], 2);
+    EXPECT_EQ(se.mcv_typ[wedge], k.wedge_curve);
+  }
+}
+
+// Without mesh the generator draws the contour only: no element, no summary.
+TEST_F(SlotGeneratorS4, ContourModeBuildsNoMesh) {
+  control().ndchn_with_nodes = 0;
+  S4Call c;
+  c.ipar = {36, 4};
+  c.run();
+  EXPECT_EQ(c.ierr, 0) << first_message();
+  EXPECT_EQ(get_numel(), 0);
+  EXPECT_TRUE(log->summary.empty());
+}
+
 }  // namespace slot_generator_s4_test
 }  // namespace quelm::model

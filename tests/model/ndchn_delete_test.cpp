@@ -164,6 +164,48 @@ TEST(DeleteAll, WithoutChainsNothingIsReset) {
   EXPECT_EQ(get_numnd(), 1);
 }
 
+// The restart of a template on a complete machine: the model ends empty whether or not its
+// mesh hangs on chains, and the words the slot parts left for the old machine are gone.
+TEST(ClearModelMesh, TheModelEndsEmptyAndTheSlotWordsAreReset) {
+  for (const bool chains : {true, false}) {
+    SCOPED_TRACE(chains ? "meshed on chains" : "mesh without chains");
+    reset_state();
+    if (chains) {
+      MeshedSquare sq;
+    } else {
+      const int se = add_se();
+      add_element(1, se, {add_node(0, 0), add_node(1, 0), add_node(1, 1)});
+    }
+    TplGeomState& tpl = ndchn_state().tpl;
+    tpl.stator_rotor_present = {3, 3};
+    tpl.sr_ref_table.entry(1).sr_key = 2;
+    tpl.sr_ref_table.counts = {2, 2};
+    tpl.tooth_node_list = {1, 2};
+    tpl.bore_node_list = {3};
+    tpl.yoke_arc_nodes = {17, 33};
+    tpl.tpl_last_side = 1;
+    tpl.coil_ref_saved = 1;
+    windings().coil_ref_points.stator_block.x[0] = 0.07f;
+    state().model.cad_history->slot(1).name = "S3";
+    state().model.cad_history->slot(6).name = "Kept";
+    clear_model_mesh();
+    EXPECT_EQ(get_numnc(), 0);
+    EXPECT_EQ(get_numnd(), 0);
+    EXPECT_EQ(get_numel(), 0);
+    EXPECT_EQ(get_numse(), 0);
+    EXPECT_EQ(tpl.stator_rotor_present[1], 0);
+    EXPECT_TRUE(tpl.sr_ref_table == SrRefTable{});
+    EXPECT_TRUE(tpl.tooth_node_list.empty());
+    EXPECT_TRUE(tpl.bore_node_list.empty());
+    EXPECT_EQ(tpl.yoke_arc_nodes[1], 0);
+    EXPECT_EQ(tpl.tpl_last_side, 0);
+    EXPECT_EQ(tpl.coil_ref_saved, 0);
+    EXPECT_TRUE(windings().coil_ref_points == CoilRefPoints{});
+    EXPECT_TRUE(state().model.cad_history->slot(1).name.is_blank());
+    EXPECT_EQ(state().model.cad_history->slot(6).name, "Kept");
+  }
+}
+
 TEST(DeleteGeometry, SharedPointsStay) {
   int p1, p2, p3, l1, l2;
   nxt_ptkey(p1);

@@ -122,10 +122,8 @@ void ndchn_reset_if_empty() {
   }
 }
 
-void del_all_ndchns() {
-  if (get_numnc() <= 0) return;
-  const std::vector<std::int32_t> chains = keys_in_use(db().ndchn_table);
-  for (std::int32_t chain : chains) {
+void clear_model_mesh() {
+  for (std::int32_t chain : keys_in_use(db().ndchn_table)) {
     model::draw_ndchn_ends(2, chain, background());
     int status = 0;
     delete_se_meshes_of(chain, status);
@@ -147,6 +145,13 @@ void del_all_ndchns() {
   tpl.airgap_corners.clear();
   tpl.airgap_angle_step = 0.0f;
   tpl.model_words.fill(0);
+  // The words the slot parts left name nodes, subregions and coil points that are gone.
+  tpl.sr_ref_table = SrRefTable{};
+  tpl.tooth_node_list.clear();
+  tpl.bore_node_list.clear();
+  tpl.yoke_arc_nodes = {0, 0};
+  tpl.tpl_last_side = 0;
+  tpl.coil_ref_saved = 0;
   clear_history_side_words();
   for (int k = 1; k <= kClearedHistorySlots; ++k) {
     CadParamHistory::Slot& s = state().model.cad_history->slot(k);
@@ -159,6 +164,11 @@ void del_all_ndchns() {
       s.ints[static_cast<std::size_t>(i)] = 0;
     }
   }
+}
+
+void del_all_ndchns() {
+  if (get_numnc() <= 0) return;
+  clear_model_mesh();
 }
 
 int del_ndchn_area(std::span<const float> x, std::span<const float> y) {

@@ -22,6 +22,12 @@ void ndchn_reset_if_empty();
 // Deletes every node chain with its mesh, clears superelements, subregions and windings and
 // resets the template state of a model (nothing at all when there is no chain).
 void del_all_ndchns();
+// The restart of a template on a complete machine: as del_all_ndchns, also for a model without
+// chains (loose nodes and elements go as well), so that the new part starts from an empty
+// model. The chains go too: kept chains of an earlier design would cross the new part. The
+// template words of the old machine are reset, among them those the slot parts left (reference
+// regions, node lists, yoke arc counts, saved coil points), and history slots 1 to 5 blanked.
+void clear_model_mesh();
 // Deletes the chains whose chord lies inside the polygon (both end nodes inside, no crossing of
 // a polygon edge) with the meshes they border. Returns the status of the last deletion, 0 when
 // all went well; " Node-chains not initialized yet !!" without chains. Fewer than 3 corners do

@@ -175,10 +175,21 @@ struct TplGeomState {
   // built last (m); `slot_layer_count`: its number of winding layers (1 or 2).
   std::array<float, 2> slot_layer_x{}, slot_layer_y{};
   std::int32_t slot_layer_count = 0;
-  // `slot_indul`: the slot lining thickness set for stator and rotor slots, mm (0 = none);
-  // `slot_insul_thick`: the thickness the last slot template used, m.
-  std::array<float, 2> slot_indul{};
+  // `slot_insul_thick`: the slot lining thickness the last slot template used, m (0 = none). The
+  // thickness asked for (`slot_indul`, mm) is the slot insulation of the thermal material table.
   float slot_insul_thick = 0.0f;
+  // What the slot generators leave for the evaluations and the winding generator:
+  // `tooth_node_list`, the nodes on the tooth centre lines at the slot-bottom radius;
+  // `bore_node_list`, the nodes on the bore at every half pitch; `yoke_arc_nodes`, the nodes on
+  // the far arc of the generated sector (rotor word, stator word); `tpl_last_side`, the side of
+  // the slot part built last (1 stator, 2 rotor); `coil_ref_saved`, 1 once a slot part has saved
+  // its coil reference points (a later part leaves them); `tpl_lcm`, the step count of the
+  // machine's slots and poles.
+  std::vector<std::int32_t> tooth_node_list, bore_node_list;
+  std::array<std::int32_t, 2> yoke_arc_nodes{};
+  std::int32_t tpl_last_side = 0;
+  std::int32_t coil_ref_saved = 0;
+  std::int32_t tpl_lcm = 0;
   bool operator==(const TplGeomState&) const = default;
 };
 

@@ -150,6 +150,13 @@ S3Stop s3_dims(const TplPar& par, int q, int n, float rotor_gap_radius, S3Dims& 
     }
   }
   if ((d.stator() && d.r < 1e-6f) || d.n == 0 || q == 1) return S3Stop::silent;
+  // The strips of neighbouring teeth leave iron between them on the innermost circle of the
+  // iron (the bore of a stator; a rotor's yoke circle, or its slot ends without a yoke): at most
+  // four fifths of the pitch there, as of the tooth.
+  if (d.w > 0.0f && !d.slot_only) {
+    const float inner = d.stator() ? d.r : std::min(d.ry, d.r - d.hs);
+    if (d.w > 0.8f * 2.0f * inner * std::sin(d.alpha)) return S3Stop::wide_strip;
+  }
   d.top_cut = q > 4 && d.top >= 1.0f;
   return S3Stop::none;
 }
@@ -409,6 +416,40 @@ bool face_circle(const S3Dims& d, S3Layout& lay, float b0) {
   return true;
 }
 
+// The edge of the tooth-centre strip is the line parallel to the tooth centre line at half the
+// strip width toward the slot. Its point at the radius rho (the larger root).
+S3Pt strip_edge_at(const S3Dims& d, float rho) {
+  const float sa = std::sin(d.alpha), ca = std::cos(d.alpha), h = d.w / 2.0f;
+  const float t = std::sqrt(std::max(rho * rho - h * h, 0.0f));
+  return {t * sa - h * ca, t * ca + h * sa};
+}
+
+// The strip points: the edge on the tooth face (P27 = P29; on the tooth-face circle when there
+// is one), at the tooth tip boundary (P50), at the foot of the flank (P51), at the slot end
+// (P52) and on the yoke circle (P53, the slot end without a yoke), and the edge point P40
+// between P50 and P51.
+void strip_points(const S3Dims& d, S3Layout& lay, bool circle) {
+  auto& p = lay.p;
+  const float sa = std::sin(d.alpha), ca = std::cos(d.alpha), h = d.w / 2.0f;
+  p[27] = strip_edge_at(d, radius_of(p[3]));
+  if (circle) {
+    // The circle's centre lies on the tooth centre line: of the two crossings with the edge,
+    // the one next to the bore.
+    const float f = std::fabs(d.face_r);
+    const float c = d.stator() ? d.r + d.face_r : d.r - f;
+    const float root = std::sqrt(std::max(f * f - h * h, 0.0f));
+    const float t = std::fabs(c - root - d.r) <= std::fabs(c + root - d.r) ? c - root : c + root;
+    p[27] = {t * sa - h * ca, t * ca + h * sa};
+  }
+  p[28] = p[3];
+  p[29] = p[27];
+  p[50] = strip_edge_at(d, radius_of(p[4]));
+  p[51] = strip_edge_at(d, radius_of(p[15]));
+  p[52] = strip_edge_at(d, radius_of(p[19]));
+  p[53] = strip_edge_at(d, d.yoke ? d.ry : radius_of(p[19]));
+  p[40] = lerp(p[50], p[51], d.stator() ? 0.65f : 0.35f);
+}
+
 // The flank division z (P24 = P5 + z (P22 - P5)).
 float flank_division(const S3Dims& d, const S3Layout& lay, float d_open) {
   const auto& p = lay.p;
@@ -652,6 +693,14 @@ S3Layout s3_layout(const S3Dims& d, const S3Density& dn, bool nodes, bool nonlin
   p[27] = p[3];
   p[28] = p[3];
   p[50] = p[4];
+  p[51] = p[15];
+  p[52] = p[19];
+  p[53] = p[16];
+  // The tooth-centre strip: a slit of air along the tooth centre line from the tooth face to the
+  // yoke circle, with a band of air of the head height behind the yoke.
+  const bool strip = d.w > 0.0f && !d.slot_only;
+  const bool strip_band = strip && d.yoke;
+  if (strip) strip_points(d, lay, circle);
   if (d.groove) {
     const float a27 = d.alpha - std::asin(std::min(b0 / (2.0f * r), 1.0f));
     p[27] = {r * std::sin(a27), r * std::cos(a27)};
@@ -672,6 +721,13 @@ S3Layout s3_layout(const S3Dims& d, const S3Density& dn, bool nodes, bool nonlin
     n[27] = std::max(2, (dn.m + 1) - n[1] + 1 - n[26] + 1);
     n[28] = std::max(2, nint(dist(p[28], p[29]) / dn.d_ag) + 1);
     n[29] = std::max(3, nint(dist(p[29], p[4]) / dn.d_open) + 1);
+  }
+  if (strip) {
+    // Across the strip by the angular step on the tooth face, and the tooth face keeps the rest
+    // of the M + 1 bore nodes of the half pitch.
+    n[27] = std::max(2, nint((angle_from_axis(p[3]) - angle_from_axis(p[27])) / dn.step) + 1);
+    n[2] = same(p[1], p[2]) ? dn.m + 2 - n[27] : (dn.m + 1) - n[1] + 1 - n[27] + 1;
+    n[2] = std::max(3, n[2]);
   }
 
   // Opening.
@@ -698,7 +754,11 @@ S3Layout s3_layout(const S3Dims& d, const S3Density& dn, bool nodes, bool nonlin
   if (!d.slot_only) {
     b.arc0(p[2], p[1], n[1], true);
     if (circle) {
-      b.fillet(p[3], p[2], lay.c16, std::fabs(d.face_r), n[2]);
+      b.fillet(strip ? p[27] : p[3], p[2], lay.c16, std::fabs(d.face_r), n[2]);
+      if (strip) b.fillet(p[3], p[27], lay.c16, std::fabs(d.face_r), n[27]);
+    } else if (strip) {
+      b.arc0(p[27], p[2], n[2]);
+      b.arc0(p[3], p[27], n[27]);
     } else if (d.groove) {
       b.arc0(p[2], p[27], n[26]);
       b.fillet(p[29], p[27], p[3], b0 / 2.0f, n[27] + 1);
@@ -712,6 +772,10 @@ S3Layout s3_layout(const S3Dims& d, const S3Density& dn, bool nodes, bool nonlin
     } else {
       b.line(p[3], p[4], n[3], true);
     }
+    if (strip) {
+      b.line(p[27], p[50], n[3]);
+      b.line(p[4], p[50], n[27], true);
+    }
   }
   // Slot flank, tooth centre line beside it and the tooth boundaries.
   const int n_flank = std::max(n[23], 4) + 1;
@@ -719,8 +783,19 @@ S3Layout s3_layout(const S3Dims& d, const S3Density& dn, bool nodes, bool nonlin
   b.polar(p[22], p[24], n_flank);
   b.polar(p[14], p[25], n_flank, true);
   b.polar(p[15], p[25], n_flank, true);
-  b.line(p[10], p[5], n[10], true);
-  b.line(p[18], p[22], n[10], true);
+  if (strip) {
+    // The strip edge beside the flank, over P40, with as many nodes as the tooth centre line.
+    const float share = d.stator() ? 0.65f : 0.35f;
+    const int n_40 = std::max(2, nint(share * static_cast<float>(2 * (n_flank - 1))) + 1);
+    b.line(p[50], p[40], n_40);
+    b.line(p[40], p[51], std::max(2, 2 * n_flank - n_40));
+    b.line(p[50], p[5], n[10], true);
+    b.line(p[51], p[22], n[10], true);
+    b.line(p[51], p[18], n[27], true);
+  } else {
+    b.line(p[10], p[5], n[10], true);
+    b.line(p[18], p[22], n[10], true);
+  }
   // Closed slot: the bridge over the opening.
   if (d.closed && nodes) {
     b.line(p[2], p[5], n[3]);
@@ -736,10 +811,20 @@ S3Layout s3_layout(const S3Dims& d, const S3Density& dn, bool nodes, bool nonlin
     p[19] = on_tooth(radius_of(p[21]));
     const int n_line = n[21] >= 7 ? n[21] - 2 : std::max(2, n[21] - 1);
     b.line(p[15], p[19], n_line);
+    if (strip) b.line(p[51], p[52], n_line);
+    const S3Pt foot = strip ? p[52] : p[19];
     if (d.stator()) {
-      b.arc0(p[19], p[21], n[10]);
+      b.arc0(foot, p[21], n[10]);
     } else {
-      b.line(p[19], p[21], n[10]);
+      b.line(foot, p[21], n[10]);
+    }
+    // Without a yoke this is the outer end of the tooth, across the strip too.
+    if (strip && !d.yoke) {
+      if (d.stator()) {
+        b.arc0(p[19], p[52], n[27]);
+      } else {
+        b.line(p[19], p[52], n[27]);
+      }
     }
   }
   // Slot end. Without a yoke it is the outer boundary of the slot: when nothing divides the
@@ -769,16 +854,27 @@ S3Layout s3_layout(const S3Dims& d, const S3Density& dn, bool nodes, bool nonlin
   } else {
     lay.n_y = std::max(3, nint(dist(p[16], q21) / dn.d_slot) + 1);
   }
+  // One arc on the yoke circle beside the tooth: across the strip, then on to the slot side.
+  auto yoke_arc = [&](S3Pt to) {
+    if (strip) {
+      b.arc0(p[16], p[53], n[27]);
+      b.arc0(p[53], to, lay.n_y);
+    } else {
+      b.arc0(p[16], to, lay.n_y);
+    }
+  };
   if (d.yoke) {
     if (d.stator()) {
-      b.arc0(p[16], q21, lay.n_y);
+      yoke_arc(q21);
       b.arc0(q21, p[17], n[20]);
       const float d_y = 1.3f * dist(p[16], q21) / static_cast<float>(lay.n_y - 1);
       const int n_rad = nint(dist(p[17], p[20]) / d_y) + 3;
       b.polar(q21, p[21], n_rad, true);
       b.polar(p[16], p[19], n_rad, true);
       b.polar(p[17], p[20], n_rad, true);
-      if (nodes) {
+      if (strip) b.polar(p[53], p[52], n_rad);
+      // With the strip the band behind the yoke is the outermost layer.
+      if (nodes && !strip_band) {
         lay.e = lay.len[15] / (2.0f * static_cast<float>(lay.n_y));
         const float ro = d.ry + lay.e, k = ro / d.ry;
         const S3Pt o16{p[16].x * k, p[16].y * k}, o21{q21.x * k, q21.y * k}, o17{0.0f, ro};
@@ -790,42 +886,60 @@ S3Layout s3_layout(const S3Dims& d, const S3Density& dn, bool nodes, bool nonlin
         b.line(p[17], o17, 2);
       }
     } else {
-      b.arc0(p[16], p[17], lay.n_y);
+      yoke_arc(p[17]);
       const float dd = 0.2f * dn.d_slot;
       const int n_rad = std::max(2, nint(dist(p[19], p[16]) / dd) + 1);
       b.line(p[19], p[16], n_rad);
       b.line(p[20], p[17], n_rad);
+      if (strip) b.line(p[52], p[53], n_rad);
     }
   }
-  lay.yoke_arc_nodes = lay.n_y + n[20] - 1;
+  lay.yoke_arc_nodes = lay.n_y + n[20] - 1 + (strip ? n[27] - 1 : 0);
+  // The band behind the yoke: the head height deep (to the origin at most), across the half
+  // pitch, with the nodes of the yoke circle on its outer arc.
+  if (strip_band) {
+    const float y54 = std::max(0.0f, d.ry + s * d.h2);
+    p[54] = {0.0f, y54};
+    p[55] = on_tooth(y54);
+    const int n_band = std::max(2, count_at(std::fabs(y54 - d.ry), dn.d_slot));
+    b.line(p[17], p[54], n_band, true);
+    b.line(p[55], p[16], n_band, true);
+    const int n_yoke = d.stator() ? n[27] + lay.n_y + n[20] - 2 : n[27] + lay.n_y - 1;
+    if (y54 > 0.0f) b.arc0(p[55], p[54], n_yoke);
+  }
 
   // The iron, the opening and the outer layer.
   const char* zahn = d.stator() ? "StZa" : "RoZa";
   const char* joch = d.stator() ? "StJo" : "RoJo";
   const int yoke_code = nonlin ? 4 : 6;
-  const S3Pt face = d.groove ? p[27] : p[3];
+  const S3Pt face = d.groove || strip ? p[27] : p[3];
+  // The tooth lies beside the strip: its seeds take the strip edge for the tooth centre line.
+  const S3Pt tip_foot = strip ? p[50] : p[4], flank_foot = strip ? p[51] : p[15];
+  const S3Pt end_foot = strip ? p[52] : p[19], yoke_foot = strip ? p[53] : p[16];
   const bool face_built = !d.slot_only;
   if (face_built && d.closed) {
-    lay.tooth_seed = centroid(p[3], p[2], p[4]);
+    lay.tooth_seed = centroid(face, p[2], tip_foot);
     b.region(lay.tooth_seed, S3Role::tooth, zahn, kIronType, true, 4);
   } else if (face_built && d.h1 > 0.0f && d.h2 > 0.0f) {
-    lay.tooth_seed = centroid(p[4], p[5], face);
+    lay.tooth_seed = centroid(tip_foot, p[5], face);
     b.region(lay.tooth_seed, S3Role::tooth, zahn, kIronType, true, 4);
   }
   if (!same(p[14], p[15])) {
-    const S3Pt at = centroid(p[5], p[15], p[22]);
+    const S3Pt at = centroid(p[5], flank_foot, p[22]);
     if (lay.tooth_seed.x == 0.0f && lay.tooth_seed.y == 0.0f) lay.tooth_seed = at;
     b.region(at, S3Role::tooth, zahn, kIronType, true, 4);
   }
-  if (lower) b.region(centroid(p[22], p[18], p[19]), S3Role::tooth, zahn, kIronType, true, 4);
+  if (lower) {
+    b.region(centroid(p[22], flank_foot, end_foot), S3Role::tooth, zahn, kIronType, true, 4);
+  }
   if (d.yoke) {
-    lay.yoke_seed = centroid(p[16], p[21], p[19]);
+    lay.yoke_seed = centroid(yoke_foot, p[21], end_foot);
     lay.has_yoke_seed = true;
     b.region(lay.yoke_seed, S3Role::yoke, joch, kIronType, true, yoke_code);
     if (d.stator() && dist(p[21], p[20]) > 1e-6f) {
       b.region(centroid(p[21], p[17], p[20]), S3Role::yoke, joch, kIronType, true, yoke_code);
     }
-    if (d.stator() && nodes) {
+    if (d.stator() && nodes && !strip_band) {
       const float rm = d.ry + lay.e / 2.0f;
       const float a22 = angle_from_axis(p[22]);
       b.region({rm * std::sin(a22), rm * std::cos(a22)}, S3Role::outside, "outside", 7);
@@ -835,6 +949,19 @@ S3Layout s3_layout(const S3Dims& d, const S3Density& dn, bool nodes, bool nonlin
     b.region(centroid(p[2], p[7], p[8]), S3Role::slot, "Slot", 6);
   }
   if (face_built && d.groove) b.region(centroid(p[27], p[28], p[29]), S3Role::groove, "Grov", 1);
+  if (strip) {
+    b.region(centroid(p[4], p[50], p[27]), S3Role::strip);
+    if (!same(p[14], p[15])) b.region(centroid(p[4], p[51], p[18]), S3Role::strip);
+    if (!same(p[51], p[53])) {
+      b.region({(p[15].x + p[16].x + p[51].x + p[53].x) / 4.0f,
+                (p[15].y + p[16].y + p[51].y + p[53].y) / 4.0f},
+               S3Role::strip);
+    }
+    if (strip_band) {
+      const float rm = (d.ry + p[54].y) / 2.0f, am = d.alpha / 2.0f;
+      b.region({rm * std::sin(am), rm * std::cos(am)}, S3Role::strip);
+    }
+  }
 
   // Lining.
   lay.lining = d.t_ins > 0.0f && nodes;
@@ -899,17 +1026,19 @@ S3Layout s3_layout(const S3Dims& d, const S3Density& dn, bool nodes, bool nonlin
 
   // Mirror axis and pitch corners.
   const float e = lay.e;
+  // The outermost radius of the built part: the outer layer, or the band behind the yoke.
+  const float outer = strip_band ? p[54].y : d.ry + s * e;
   if (!d.from_slot) {
-    lay.mirror_axis = {d.yoke ? S3Pt{0.0f, d.ry + s * e} : p[8], p[1]};
+    lay.mirror_axis = {d.yoke ? S3Pt{0.0f, outer} : p[8], p[1]};
   } else {
-    const S3Pt a = d.yoke ? on_tooth(d.ry + s * e) : p[15];
+    const S3Pt a = d.yoke ? on_tooth(outer) : p[15];
     lay.mirror_axis = {a, p[3]};
   }
   const float delta = d.from_slot ? d.alpha : 0.0f;
   const float a1 = kPi / 2.0f - d.alpha - delta, a2 = kPi / 2.0f + d.alpha - delta;
   // Without a yoke the pitch ends on the slot end: at the tooth centre lines (P16) when the
   // sector begins at a tooth centre, on the slot axes (P20) when it begins at a slot centre.
-  const float ro = d.yoke ? d.ry + s * e : radius_of(d.from_slot ? p[20] : p[16]);
+  const float ro = d.yoke ? outer : radius_of(d.from_slot ? p[20] : p[16]);
   auto at = [](float rad, float ang) { return S3Pt{rad * std::cos(ang), rad * std::sin(ang)}; };
   if (d.stator()) {
     lay.corners = {at(r, a1), at(ro, a1), at(ro, a2), at(r, a2)};

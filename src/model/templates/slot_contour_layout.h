@@ -24,9 +24,10 @@ struct S3Pt {
 // Why a call builds nothing.
 enum class S3Stop {
   none,
-  no_teeth,   // Q < 1: " TOT_TOOTH = 0 "
-  no_height,  // slot height <= 0: " H_HIGHT = 0 "
-  silent,     // nothing to build, no message
+  no_teeth,    // Q < 1: " TOT_TOOTH = 0 "
+  no_height,   // slot height <= 0: " H_HIGHT = 0 "
+  silent,      // nothing to build, no message
+  wide_strip,  // neighbouring tooth-centre strips would meet: " Strip too wide for the yoke "
 };
 
 // The dimensions of one run (metres, radians) after the checks and corrections.

@@ -14,9 +14,11 @@
 #include "base/program_state.h"
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_elements.h"
+#include "model/materials/mech_therm_data.h"
 #include "model/templates/airgap_band_layers.h"
-#include "model/templates/rotor_fc2_template.h"
+#include "model/templates/rotor_shaft_sector.h"
 #include "model/templates/slot_contour_layout.h"
+#include "model/templates/slot_generator_words.h"
 #include "model/templates/template_airgap.h"
 #include "model/templates/template_frame.h"
 #include "model/templates/template_frame_chains.h"
@@ -76,8 +78,10 @@ struct S3Run {
   S3Layout lay;
   float c_step = 0.0f;
   int lcm = 1;  // step count of the machine (slots and poles), capped
+  int numel0 = 0;  // elements of the model the part starts from
   int coarsenings = 0;
   bool band = false;  // this part lays the air-gap band
+  float ref_angle_deg = 0.0f;  // gpar(3)
   bool tooth_opened = false, yoke_opened = false, lining_opened = false, outside_opened = false;
 
   TplArea area(const S3Region& r) {
@@ -121,8 +125,6 @@ struct S3Run {
   }
 
   TplIntake intake(const TplPar&) const {
-    // An empty model takes a band again.
-    if (get_numel() <= 2) ndchn_state().tpl.airgap_band_off = 0;
     TplIntake in;
     in.yoke_radius = d.ry;
     in.airgap_radius = d.r;
@@ -147,14 +149,16 @@ struct S3Run {
     rec.tot_num_sl = ipar[0];
     rec.num_sl_gen = ipar[1];
     // The machine keeps its poles (at least one pair) and learns its slots.
-    MachineParam& machine = *state().base.machine;
-    machine.num_pol_pair = std::max(machine.num_pol_pair, 1);
-    machine.tot_num_slot = ipar[0];
-    lcm = std::min(calc_lcm_steps(d.q, machine.num_pol_pair), kMaxLcmSteps);
+    lcm = slot_count_words(d.q, static_cast<int>(std::lround(par[11])), kMaxLcmSteps);
+    // What the copies ask for, in both modes; a part built with nodes settles it after them.
+    slot_period_kind(std::min(ipar[1], ipar[0]), ipar[0], numel0, false);
     TplGeomState& tpl = ndchn_state().tpl;
     float stored = 0.0f;
-    d.t_ins = s3_lining(tpl.slot_indul[0], d, stored);
-    if (d.stator() && tpl.slot_indul[0] > 0.0f) tpl.slot_indul = {stored, stored};
+    // The lining asked for is the slot insulation of the stator set (mm); a clamped value goes
+    // back into the stator and the rotor set.
+    SetFloats& insul = state().model.therm_materials->slot_insul;
+    d.t_ins = s3_lining(insul[0], d, stored);
+    if (d.stator() && insul[0] > 0.0f) insul[0] = insul[1] = stored;
     tpl.slot_insul_thick = d.t_ins;
     band = tpl.airgap_band_off == 0 && d.band;
     s3_limit_opening(d);
@@ -205,26 +209,46 @@ struct S3Run {
     return s;
   }
 
-  // What the winding generator and the join read: the coil reference points, the layer count
-  // and the generated count.
+  // The segments of one pitch on the far circle of the part (the outer layer of a stator, the
+  // yoke or shaft arc of a rotor): the half pitch's chains on it twice, the chains laid across
+  // the slot after the mirror once.
+  int far_arc_segments() const {
+    const float ro = d.ry + d.s * lay.e;
+    auto on_circle = [ro](S3Pt p) { return std::fabs(std::hypot(p.x, p.y) - ro) < 1e-6f * ro; };
+    auto segments = [&](const std::vector<S3Chain>& chains) {
+      int count = 0;
+      for (const S3Chain& c : chains) {
+        if (c.kind == S3Kind::line_dist || c.nodes < 2) continue;
+        if (c.kind != S3Kind::arc_origin && c.nodes != 2) continue;
+        if (on_circle(c.a) && on_circle(c.b)) count += c.nodes - 1;
+      }
+      return count;
+    };
+    return 2 * segments(lay.half) + segments(lay.across);
+  }
+
+  // What the winding generator, the loss evaluation and the join read after the copies.
   void result_words(const TplFrameContext& ctx) const {
     TplGeomState& tpl = ndchn_state().tpl;
-    CoilRefPoints& refs = windings().coil_ref_points;
-    refs.x.fill(0.0f);
-    refs.y.fill(0.0f);
-    for (std::size_t i = 0; i < lay.coil_refs.size() && i < 4; ++i) {
-      const FloatPoint p = turn_point(s3_tp(lay.coil_refs[i]), ctx.start_angle);
-      refs.x[i] = p.x;
-      refs.y[i] = p.y;
-    }
-    refs.x_first[0] = refs.x[0];
-    refs.y_first[0] = refs.y[0];
-    refs.x_first[1] = refs.x[1];
-    refs.y_first[1] = refs.y[1];
-    tpl.coil_ref_count = static_cast<std::int32_t>(lay.coil_refs.size());
-    tpl.period_bcond_kind = ctx.generated == ctx.total ? 100 : 0;
-    state().base.machine->num_slots_gen = ctx.generated;
     if (band && ctx.nodes) lay_band(ctx);
+    slot_period_kind(ctx.generated, ctx.total, numel0, true);
+    SlotResultWords r;
+    r.stator = d.stator();
+    r.q = ctx.total;
+    r.n = ctx.generated;
+    r.pitch = d.tau;
+    r.start_angle = ctx.start_angle;
+    r.ref_angle_deg = ref_angle_deg;
+    r.tooth_node_point = s3_tp(lay.p[19]);
+    r.bore_node_point = s3_tp(lay.p[3]);
+    r.tooth_seed = s3_tp(lay.tooth_seed);
+    r.yoke_seed = s3_tp(lay.yoke_seed);
+    r.has_yoke = lay.has_yoke_seed;
+    r.curve_key = current_curve_key();
+    r.far_arc_segments = far_arc_segments();
+    for (const S3Pt& c : lay.coil_refs) r.coil_refs.push_back(s3_tp(c));
+    r.keep_saved_coils = true;
+    slot_result_words(r);
     // A part built without a band of its own leaves none to the next one either.
     if (tpl.airgap_band_flags[1] == 0) tpl.airgap_band_off = 1;
   }
@@ -281,6 +305,9 @@ bool s3_refusals(const TplPar& par, const TplIpar& ipar) {
     case S3Stop::no_height:
       write_mess(" H_HIGHT = 0 ");
       return false;
+    case S3Stop::wide_strip:
+      write_mess(" Strip too wide for the yoke ");
+      return false;
     case S3Stop::silent:
       return false;
   }
@@ -308,6 +335,11 @@ void nodechain_s3(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
   spec.pick_factor = 0.01;
   spec.set_full_circle = true;
   TplHooks hooks;
+  run.ref_angle_deg = gpar[2];
+  hooks.start_up = [&run] {
+    run.numel0 = s3_start_up();
+    return run.numel0;
+  };
   hooks.intake = [&run](const TplPar& p) { return run.intake(p); };
   hooks.check = [&run, &ipar, &gpar](TplPar& p, const TplFrameContext&) {
     state().model.tpl_params->zeroangl = gpar[2];

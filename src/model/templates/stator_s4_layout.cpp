@@ -461,8 +461,10 @@ S4Layout s4_layout(const S4Dims& d, const S4Options& o, const S4Points& k,
       b.line(pg, P(16), kk);
       b.line(ph, P(17), kk);
     }
-    out.yoke_arc_nodes = 2 * N(16) - 2;
+    // A rotor's yoke arc (the shaft side) is laid coarser; the count per pitch is that of the
+    // arc as laid, so that it matches the nodes on the circle.
     if (s < 0.0f) N(16) = std::max(2, nint(0.5f * dist(P(16), P(17)) / e) + 1);
+    out.yoke_arc_nodes = 2 * N(16) - 2;
     b.arc(P(16), P(17), N(16));
   }
 

@@ -19,8 +19,9 @@
 #include "model/chains/ndchn_line.h"
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_elements.h"
+#include "model/materials/mech_therm_data.h"
 #include "model/templates/airgap_band_layers.h"
-#include "model/templates/rotor_fc2_template.h"
+#include "model/templates/slot_generator_words.h"
 #include "model/templates/slot_generators.h"
 #include "model/templates/stator_s4_layout.h"
 #include "model/templates/template_airgap.h"
@@ -92,6 +93,8 @@ struct S4Run {
   bool band_in_pitch = false;
   S4Points k;
   S4Layout lay;
+  int numel0 = 0;  // elements of the model the part starts from
+  float ref_angle_deg = 0.0f;  // gpar(3)
   int coarsenings = 0;
 
   bool stator() const { return side > 0.0f; }
@@ -108,8 +111,6 @@ struct S4Run {
 
   TplIntake intake(const TplPar& par) {
     settle(par);
-    // An empty model takes a band again.
-    if (get_numel() <= 2) ndchn_state().tpl.airgap_band_off = 0;
     TplIntake in;
     in.yoke_radius = d.ry;
     in.airgap_radius = d.rb;
@@ -121,19 +122,18 @@ struct S4Run {
   // The machine's words, the band switch and the slot insulation.
   void check(const TplPar& par) {
     TplGeomState& tpl = ndchn_state().tpl;
-    MachineParam& machine = *state().base.machine;
-    machine.num_pol_pair = std::max(machine.num_pol_pair, 1);
-    machine.tot_num_slot = pitch.q;
-    windings().wdg_layers = 1;
-    lcm = calc_lcm_steps(pitch.q, machine.num_pol_pair);
+    lcm = slot_count_words(pitch.q, 1, 0);
     state().model.tpl_params->inside_diam = 2.0f * d.rb;
     band = tpl.airgap_band_off == 0 && par[14] >= 0.0f;
+    // The lining asked for is the slot insulation of the stator set (mm); a clamped value goes
+    // back into the stator and the rotor set.
     t = 0.0f;
     if (stator()) {
+      SetFloats& insul = state().model.therm_materials->slot_insul;
       float kept = 0.0f;
-      const float asked = tpl.slot_indul[0];
+      const float asked = insul[0];
       t = s4_insulation(asked, d, par[12], kept);
-      if (asked > 0.0f) tpl.slot_indul = {kept, kept};
+      if (asked > 0.0f) insul[0] = insul[1] = kept;
     }
     tpl.slot_insul_thick = t;
   }
@@ -266,32 +266,34 @@ struct S4Run {
     }
   };
 
-  // After the copies: the coil reference points, the band of a wide pitch, the counts of the
-  // machine.
+  // After the copies: the band of a wide pitch, and what the loss evaluation, the winding
+  // generator and the join read.
   void result_words(const TplFrameContext& ctx) const {
     TplGeomState& tpl = ndchn_state().tpl;
-    MachineParam& machine = *state().base.machine;
-    CoilRefPoints& refs = windings().coil_ref_points;
-    refs.x.fill(0.0f);
-    refs.y.fill(0.0f);
-    for (std::size_t i = 0; i < lay.coil_points.size() && i < 4; ++i) {
-      const FloatPoint p = turn_point(s4_tp(lay.coil_points[i]), ctx.start_angle);
-      refs.x[i] = p.x;
-      refs.y[i] = p.y;
-    }
-    refs.x_first[0] = refs.x[0];
-    refs.y_first[0] = refs.y[0];
-    refs.x_first[1] = refs.x[1];
-    refs.y_first[1] = refs.y[1];
-    tpl.coil_ref_count = static_cast<std::int32_t>(lay.coil_points.size());
-    tpl.period_bcond_kind = ctx.generated == pitch.total_word ? 100 : 0;
-    machine.num_slots_gen = ctx.generated;
     if (band_in_pitch) {
-      machine.fc_radius = d.rb - 0.75f * side * d.hag;
+      state().base.machine->fc_radius = d.rb - 0.75f * side * d.hag;
       mark_band();
     } else if (band && ctx.nodes) {
       lay_band(ctx);
     }
+    // One slot is one pitch of a circle of two: half the circle, not the whole.
+    slot_period_kind(ctx.generated, pitch.total_word, numel0, false);
+    SlotResultWords r;
+    r.stator = stator();
+    r.q = pitch.q;
+    r.n = ctx.generated;
+    r.pitch = pitch.pitch;
+    r.start_angle = ctx.start_angle;
+    r.ref_angle_deg = ref_angle_deg;
+    r.tooth_node_point = s4_tp(k.p[15]);
+    r.bore_node_point = s4_tp(k.p[3]);
+    r.tooth_seed = s4_tp(lay.tooth_point);
+    r.yoke_seed = s4_tp(lay.yoke_point);
+    r.has_yoke = yoke;
+    r.curve_key = state().model.tpl_params->mcvkey_yoke;
+    r.far_arc_segments = lay.yoke_arc_nodes;
+    for (const S4Point& c : lay.coil_points) r.coil_refs.push_back(s4_tp(c));
+    slot_result_words(r);
     // A part built without a band of its own leaves none to the next one either.
     if (tpl.airgap_band_flags[1] == 0) tpl.airgap_band_off = 1;
   }
@@ -363,6 +365,11 @@ void nodechain_s4(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
   spec.bore_fit = false;
   spec.set_full_circle = true;
   TplHooks hooks;
+  run.ref_angle_deg = gpar[2];
+  hooks.start_up = [&run] {
+    run.numel0 = s4_start_up();
+    return run.numel0;
+  };
   hooks.intake = [&run](const TplPar& p) { return run.intake(p); };
   hooks.counts = [&run](const TplIpar&, const TplGpar&) {
     return TplCounts{run.pitch.total_word, run.pitch.generated};

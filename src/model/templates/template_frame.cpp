@@ -127,7 +127,7 @@ int start_up_reset() {
   switch_coord_system(kCoordPolar);
   const bool complete = tpl.stator_rotor_present[0] > 0 && tpl.stator_rotor_present[1] > 0;
   if (numel0 > 2 && complete && control().batch_mode != 0) {
-    del_all_ndchns();
+    clear_model_mesh();
     grf::g_nop();
     redraw_pictures();
     numel0 = 0;
@@ -337,7 +337,7 @@ void Run::summary() {
 }
 
 Outcome Run::run() {
-  numel0 = start_up_reset();
+  numel0 = hooks.start_up ? hooks.start_up() : start_up_reset();
   if (!intake_and_counts()) return Outcome::refused;
   airgap_step();
   ReducedPick pick(spec.pick_factor, spec.pick_distance);
@@ -411,7 +411,11 @@ Outcome Run::run() {
   // F22.
   const float copy_pitch = sector.translate ? 0.0f : static_cast<float>(ctx.pitch);
   if (!ctx.nodes) {
+    if (ctx.generated < ctx.total && !sector.translate) {
+      for (const TplChain& c : tpl_contour_sides(sector, ctx)) lay_chain(c, ctx.start_angle);
+    }
     set_window_rotated(4, cx.data(), cy.data(), ctx.generated, copy_pitch);
+    grf_reset_marker();
     return Outcome::built;
   }
   redraw_pictures();
@@ -437,6 +441,15 @@ Outcome Run::run() {
 
 int tpl_first_group_count(int generated) {
   return static_cast<int>(std::lround((2.0 * generated - 2.0) * 0.25 + 0.99));
+}
+
+std::array<TplChain, 2> tpl_contour_sides(const TplSector& sector, const TplFrameContext& ctx) {
+  const TplPoint c3 = sector.corners[2], c4 = sector.corners[3];
+  // The second side is the -half-pitch side of the last generated pitch.
+  const double turn = static_cast<double>(ctx.generated - 1) * ctx.pitch;
+  const FloatPoint a = turn_point(c3, turn), b = turn_point(c4, turn);
+  return {tpl_chain(TplChainKind::line, sector.corners[1], sector.corners[0], 2),
+          tpl_chain(TplChainKind::line, {a.x, a.y}, {b.x, b.y}, 2)};
 }
 
 std::string tpl_summary_line(const std::string& step_text, int new_elements, int total_elements,

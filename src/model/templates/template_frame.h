@@ -186,6 +186,9 @@ struct TplSpec {
 };
 
 struct TplHooks {
+  // F1 in a template's own form: resets what the template resets for the model as it finds it
+  // and returns the element count the part starts from; empty = the frame's start-up reset.
+  std::function<int()> start_up;
   // F2: radii and air gap from par (lengths already in mm; the hook scales them).
   std::function<TplIntake(const TplPar& par)> intake;
   // F3: the counts; empty = ipar(1) and ipar(2), the generated count clamped in ipar(2). With
@@ -227,6 +230,11 @@ void run_template_frame(const TplSpec& spec, const TplHooks& hooks, TplPar& par,
 // Runs `body` (a template routine outside the frame); when it leaves ierr non-zero, the model
 // and the template words are put back as they were at the call (as the frame does).
 void run_restoring_on_error(const std::function<void()>& body, int& ierr);
+
+// F22 of a part of the circle in contour mode: the two sides of the generated sector, from the
+// air-gap corner to the yoke corner of the first pitch's first side and of the last pitch's
+// second side (local frame of the first pitch).
+std::array<TplChain, 2> tpl_contour_sides(const TplSector& sector, const TplFrameContext& ctx);
 
 // The 80-character summary line of F26 from the step text (its first `step_width`
 // characters), the new and the total element count.

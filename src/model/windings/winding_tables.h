@@ -81,11 +81,18 @@ struct WdgGenState {
 };
 
 // `coil_ref_points`: points that templates leave for the coil-side definition; a point counts as
-// given when its x or y is not 0. Set 1 serves the layers, set 2 the first coil side.
+// given when its x or y is not 0. Set 1 serves the layers, set 2 the first coil side. The slot
+// templates also keep the four points of the last stator and of the last rotor slot part in a
+// block per side.
 struct CoilRefPoints {
   bool operator==(const CoilRefPoints&) const = default;
   std::array<float, 4> x{}, y{};
   std::array<float, 4> x_first{}, y_first{};
+  struct Block {
+    bool operator==(const Block&) const = default;
+    std::array<float, 4> x{}, y{};
+  };
+  Block stator_block, rotor_block;
 };
 
 // `wdg_loc_keys`: the windings that the last definition at each winding location created.

@@ -23,6 +23,7 @@
 #include "model/templates/rotor_sr_asyn_template.h"
 #include "model/templates/rotor_sr_template.h"
 #include "model/templates/slot_generators.h"
+#include "model/templates/stator_kw_template.h"
 #include "model/templates/stator_slot_templates.h"
 #include "model/templates/template_state.h"
 #include "model/templates/wrapper_templates.h"
@@ -145,7 +146,7 @@ const DispatchRow kRows[] = {
     {.names = {"ROTOR_1"}, .slot_before = 2, .run = standard<model::nodechain_rotor_1>},
     {.names = {"STATOR_1"}, .run = standard<model::nodechain_stator_1>},
     {.names = {"Magnets_EMB"}, .missing = "nodechain_magnets_emb"},
-    {.names = {"STATOR_KW"}, .missing = "nodechain_stator_kw"},
+    {.names = {"STATOR_KW"}, .run = standard<model::nodechain_stator_kw>},
     {.names = {"PM_DM"}, .missing = "nodechain_pm_dm"},
     {.names = {"Rotor_FC2"}, .run = standard<model::nodechain_rotor_fc2>},
     {.names = {"Rotor_FC"}, .run = standard<model::nodechain_rotor_fc>},

@@ -86,6 +86,15 @@ TEST(SlotContourLayoutTest, RefusalsComeInTheOrderOfTheChecks) {
       {"none generated", 36, 0, {}, S3Stop::silent},
       {"stator without bore", 36, 36, {{2, 0.0f}}, S3Stop::silent},
       {"rotor", 36, 36, {{1, 40.0f}}, S3Stop::none},
+      // 2 mm strips leave iron on a yoke diameter of 30 mm (0.8 x 2.6 mm), not on one of 12 mm.
+      {"rotor strips clear of each other", 36, 36, {{1, 30.0f}, {13, 5.0f}, {17, 2.0f}},
+       S3Stop::none},
+      {"rotor strips meeting on the yoke circle", 36, 36, {{1, 12.0f}, {13, 5.0f}, {17, 2.0f}},
+       S3Stop::wide_strip},
+      {"rotor strips meeting without a yoke", 36, 36,
+       {{1, 100.0f}, {3, 50.0f}, {13, 2.0f}, {17, 1.6f}}, S3Stop::wide_strip},
+      {"the strip is left to a slot-only run", 36, 36, {{1, -12.0f}, {13, 5.0f}, {17, 2.0f}},
+       S3Stop::none},
   };
   for (const Case& c : cases) {
     TplPar par = straight_slot();
@@ -356,6 +365,89 @@ TEST(SlotContourLayoutTest, ToothFaceCircle) {
       EXPECT_NEAR(std::hypot(p[2].x, p[2].y), 0.06, 1e-6) << c.what;
     }
   }
+}
+
+// Parallel teeth of 6 mm with a tooth-centre strip of `strip_mm`.
+TplPar strip_slot(float strip_mm) {
+  TplPar par = straight_slot();
+  par[12] = 6.0f;
+  par[16] = strip_mm;
+  return par;
+}
+
+TEST(SlotContourLayoutTest, StripWidthIsAtMostFourFifthsOfTheTooth) {
+  struct Case {
+    float tw_mm, strip_mm, w;
+  };
+  const Case cases[] = {{6, 2, 0.002f}, {6, 4.8f, 0.0048f}, {6, 10, 0.0048f}, {0, 2, 0.0f},
+                        {6, -1, 0.0f}};
+  for (const Case& c : cases) {
+    TplPar par = strip_slot(c.strip_mm);
+    par[12] = c.tw_mm;
+    S3Dims d;
+    ASSERT_EQ(s3_dims(par, 36, 36, 0.0f, d), S3Stop::none) << c.tw_mm << " " << c.strip_mm;
+    EXPECT_FLOAT_EQ(d.w, c.w) << c.tw_mm << " " << c.strip_mm;
+  }
+}
+
+TEST(SlotContourLayoutTest, StripEdgeRunsAtHalfItsWidthFromTheToothFaceToTheYoke) {
+  struct Case {
+    const char* what;
+    float das, r2, face;
+  };
+  const Case cases[] = {{"stator", 200, 0, 0},
+                        {"stator with lower fillets", 200, 1, 0},
+                        {"stator with a tooth-face circle", 200, 0, 40},
+                        {"rotor", 40, 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TplPar par = strip_slot(2.0f);
+    par[0] = c.das;
+    par[7] = c.r2;
+    par[15] = c.face;
+    const Settled s = settle(par, 36, 0.0f, true, 16.0f);
+    const auto& p = s.lay.p;
+    const auto& n = s.lay.nc;
+    ASSERT_FLOAT_EQ(s.d.w, 0.002f);
+    for (int k : {27, 40, 50, 51, 52, 53}) {
+      EXPECT_NEAR(from_tooth_line(p[k], s.d.alpha), 0.001, 1e-7) << "P" << k;
+      // On the slot side of the tooth centre line.
+      EXPECT_LT(std::atan2(p[k].x, p[k].y), s.d.alpha) << "P" << k;
+    }
+    EXPECT_NEAR(std::hypot(p[53].x, p[53].y), s.d.ry, 1e-6);
+    EXPECT_NEAR(std::hypot(p[52].x, p[52].y), std::hypot(p[21].x, p[21].y), 1e-6);
+    if (c.face != 0.0f) {
+      EXPECT_NEAR(std::hypot(p[27].x - s.lay.c16.x, p[27].y - s.lay.c16.y), 0.04, 1e-6);
+    } else {
+      EXPECT_NEAR(std::hypot(p[27].x, p[27].y), s.d.r, 1e-6);
+    }
+    // The bore keeps its M + 1 nodes per half pitch across the opening, face and strip.
+    EXPECT_EQ(n[1] + n[2] + n[27] - 2, s.dn.m + 1);
+    // Three strip pieces in the half pitch and the band behind the yoke, which is the outermost
+    // layer: no thin outer layer, the pitch corners at the band's radius.
+    EXPECT_EQ(count_role(s.lay.regions, S3Role::strip), 4);
+    EXPECT_EQ(count_role(s.lay.regions, S3Role::outside), 0);
+    EXPECT_EQ(s.lay.e, 0.0f);
+    const float outer = s.d.ry + s.d.s * s.d.h2;
+    EXPECT_NEAR(p[54].y, outer, 1e-7);
+    for (const S3Pt& k : s.lay.corners) {
+      const float rad = std::hypot(k.x, k.y);
+      EXPECT_TRUE(std::fabs(rad - outer) < 1e-6f || std::fabs(rad - s.d.r) < 1e-6f) << rad;
+    }
+    EXPECT_NEAR(s.lay.mirror_axis[0].y, outer, 1e-7);
+  }
+}
+
+TEST(SlotContourLayoutTest, StripTakesANegativeSlotWidthAsTheOpening) {
+  TplPar par = strip_slot(2.0f);
+  par[5] = -2.0f;
+  const Settled s = settle(par);
+  EXPECT_FALSE(s.d.groove);
+  EXPECT_FLOAT_EQ(s.d.b0, 0.002f);
+  EXPECT_FLOAT_EQ(s.lay.p[2].x, 0.001f);
+  EXPECT_FLOAT_EQ(s.lay.p[7].x, 0.001f);
+  EXPECT_EQ(count_role(s.lay.regions, S3Role::groove), 0);
+  EXPECT_EQ(count_role(s.lay.regions, S3Role::slot), 1);
 }
 
 TEST(SlotContourLayoutTest, ClosedSlotHasNoOpening) {

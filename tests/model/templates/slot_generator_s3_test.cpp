@@ -12,7 +12,9 @@
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_elements.h"
 #include "model/db/model_db.h"
+#include "model/materials/mech_therm_data.h"
 #include "model/mesh_model_helpers.h"
+#include "model/regions/boundary_conditions.h"
 #include "model/templates/slot_generators.h"
 #include "model/templates/template_fixture.h"
 #include "model/templates/tpl_param_rec.h"
@@ -62,6 +64,9 @@ double subregion_area(const char* name) {
   }
   return a;
 }
+
+// The slot insulation of the four material sets (mm): the stator set asks for the lining.
+SetFloats& slot_insulation() { return state().model.therm_materials->slot_insul; }
 
 // Nodes on the circle of radius r (within 1e-6 m).
 int nodes_on_circle(double r) {
@@ -177,6 +182,139 @@ TEST_F(SlotGeneratorS3, ShapeVariantsBuildASoundMesh) {
   }
 }
 
+// The elements whose centroid lies in the tooth-centre strip of width w of any tooth (closer
+// than w/2 to a tooth centre line, between the radii r and ry); the tooth centre lines lie at
+// `first_tooth` + k tau.
+struct StripCensus {
+  double air_area = 0.0;
+  int iron = 0;
+};
+StripCensus strip_census(double w, int q, double first_tooth, double r, double ry) {
+  StripCensus c;
+  const double tau = 2.0 * kPiDouble / q;
+  const EleTable& t = db().ele_table;
+  for (int k = 1; k <= t.hwm; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    if (t.flag[u] != 1 || t.sekey[u] <= 0) continue;
+    int type = 0;
+    const std::vector<int> corners = test::corners_of(k, type);
+    double cx = 0.0, cy = 0.0;
+    for (int n : corners) {
+      float x, y;
+      node_xy(n, x, y);
+      cx += x;
+      cy += y;
+    }
+    cx /= static_cast<double>(corners.size());
+    cy /= static_cast<double>(corners.size());
+    const double rho = std::hypot(cx, cy), phi = std::atan2(cy, cx);
+    const double tooth = first_tooth + std::round((phi - first_tooth) / tau) * tau;
+    if (rho <= r || rho >= ry || rho * std::fabs(std::sin(phi - tooth)) >= w / 2.0) continue;
+    const int sr = db().se_table.srkey[static_cast<std::size_t>(t.sekey[u])];
+    const std::string name =
+        sr > 0 ? std::string(db().sr_table.name[static_cast<std::size_t>(sr)].data(), 4) : "";
+    if (name == "StZa" || name == "StJo" || name == "RoZa" || name == "RoJo") {
+      ++c.iron;
+    } else {
+      c.air_area += test::element_area(corners);
+    }
+  }
+  return c;
+}
+
+TEST_F(SlotGeneratorS3, ToothCentreStripIsAirFromTheBoreToTheYokeCircle) {
+  // Parallel teeth of 6 mm with a strip of 2 mm (Stator_HAOFN passes par 17 on).
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, float>> set;
+    int n;
+    double r, ry;  // the strip runs from r to ry; 0: not measured
+    int q = 36;
+    double w = 0.002;  // the strip width built
+  };
+  const Case cases[] = {
+      {"whole stator", {}, 36, 0.06, 0.1},
+      {"three pitches", {}, 3, 0.06, 0.1},
+      {"from a slot centre", {{11, -1.0f}}, 3, 0.06, 0.1},
+      {"lining and fillets", {{7, 0.5f}, {8, 1.0f}}, 3, 0.06, 0.1},
+      {"tooth-face circle", {{16, 40.0f}}, 3, 0.0, 0.0},
+      {"four layers", {{12, 3.0f}}, 3, 0.06, 0.1},
+      {"slot to the outer circle", {{1, 160.0f}, {8, 1.0f}}, 3, 0.0, 0.0},
+      {"rotor", {{1, 40.0f}, {2, 120.0f}, {3, 12.0f}, {13, 5.0f}, {8, 1.0f}}, 36, 0.02, 0.06},
+      {"rotor, band behind the yoke to the centre",
+       {{1, 6.0f}, {2, 120.0f}, {3, 12.0f}, {13, 5.0f}, {17, 1.0f}},
+       8,
+       0.003,
+       0.06,
+       8,
+       0.001},
+      {"negative slot width: no groove", {{6, -2.0f}}, 3, 0.06, 0.1},
+      {"widest strip", {{17, 10.0f}}, 3, 0.06, 0.1, 36, 0.0048},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    fresh();
+    slot_insulation() = {0.5f, 0.5f, 1.0f, 1.0f};
+    S3Call c;
+    c.par[12] = 6.0f;
+    c.par[16] = 2.0f;
+    c.ipar = {k.q, k.n};
+    for (auto [i, v] : k.set) c.par[static_cast<std::size_t>(i - 1)] = v;
+    c.run();
+    ASSERT_EQ(c.ierr, 0) << (messages.empty() ? "" : messages.front());
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    // Every region meshed: the elements fill the ring between the innermost and the outermost
+    // node, strip and band behind the yoke included.
+    const double r = inner_node_radius(), ro = outer_node_radius();
+    const test::MeshCheck m = test::expect_closed_mesh();
+    const double ring = kPiDouble * (ro * ro - r * r) * k.n / c.ipar[0];
+    EXPECT_NEAR(m.area, ring, 2e-3 * ring);
+    const bool from_slot = c.par[10] < 0.0f;
+    const double first_tooth = from_slot ? kPiDouble / c.ipar[0] : 0.0;
+    const double lo = std::min(k.r, k.ry), hi = std::max(k.r, k.ry);
+    const StripCensus strip = strip_census(k.w, c.ipar[0], first_tooth, lo, hi);
+    EXPECT_EQ(strip.iron, 0);
+    EXPECT_EQ(subregion_area("Grov"), 0.0);
+    if (k.r > 0.0) {
+      // One strip per pitch (two halves at the open ends of a sector that begins at a tooth
+      // centre), its width times its length from the bore to the yoke circle.
+      const double expected = k.w * (hi - lo) * k.n;
+      EXPECT_NEAR(strip.air_area, expected, 2e-3 * expected);
+    }
+  }
+}
+
+TEST_F(SlotGeneratorS3, StripKeepsTheBoreNodesAndTheBandBehindTheYokeBoundsThePart) {
+  std::vector<int> bore;
+  for (float strip : {0.0f, 2.0f}) {
+    SCOPED_TRACE(strip);
+    fresh();
+    S3Call c;
+    c.par[12] = 6.0f;
+    c.par[16] = strip;
+    c.run();
+    ASSERT_EQ(c.ierr, 0) << (messages.empty() ? "" : messages.front());
+    bore.push_back(nodes_on_circle(0.06));
+  }
+  // M + 1 bore nodes per half pitch with and without the strip: the band meets both alike.
+  EXPECT_EQ(bore[0], bore[1]);
+  // The band behind the yoke reaches the head height beyond the yoke circle; the value zero
+  // lies on its outer circle, and only there.
+  const double outer = 0.1 + 0.003;
+  EXPECT_NEAR(outer_node_radius(), outer, 1e-6);
+  const NodTable& t = db().nod_table;
+  int zero = 0, off = 0;
+  for (int k = 1; k <= t.hwm; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    if (t.flag[u] != 1 || t.bc[u] != kBcZero) continue;
+    ++zero;
+    if (std::fabs(std::hypot(static_cast<double>(t.x[u]), t.y[u]) - outer) > 1e-6) ++off;
+  }
+  EXPECT_EQ(off, 0);
+  EXPECT_EQ(zero, nodes_on_circle(outer));
+  EXPECT_GT(zero, 36);
+}
+
 TEST_F(SlotGeneratorS3, RefusalsAndSilentReturnsBuildNothing) {
   struct Case {
     const char* what;
@@ -191,6 +329,11 @@ TEST_F(SlotGeneratorS3, RefusalsAndSilentReturnsBuildNothing) {
       {"one slot", {}, 1, 1, {}},
       {"none generated", {}, 36, 0, {}},
       {"no bore", {{2, 0.0f}}, 36, 36, {}},
+      {"rotor strips meeting on the yoke circle",
+       {{1, 12.0f}, {13, 5.0f}, {17, 2.0f}},
+       36,
+       36,
+       {" Strip too wide for the yoke "}},
   };
   for (const Case& k : cases) {
     fresh();
@@ -211,7 +354,7 @@ TEST_F(SlotGeneratorS3, RotorOpensItsSlotsOutwardWithoutLining) {
   c.par[2] = 15.0f;
   c.par[5] = 2.0f;
   c.par[8] = c.par[9] = 4.0f;
-  ndchn_state().tpl.slot_indul = {0.8f, 0.8f};
+  slot_insulation() = {0.8f, 0.8f, 1.0f, 1.0f};
   c.run();
   ASSERT_EQ(c.ierr, 0) << (messages.empty() ? "" : messages.front());
   EXPECT_EQ(control().model_part_idx, 2);
@@ -228,11 +371,11 @@ TEST_F(SlotGeneratorS3, RotorOpensItsSlotsOutwardWithoutLining) {
 
 TEST_F(SlotGeneratorS3, ThinLiningIsRaisedAndFollowsTheSlotWall) {
   S3Call c;
-  ndchn_state().tpl.slot_indul = {0.3f, 0.3f};
+  slot_insulation() = {0.3f, 0.3f, 1.0f, 1.0f};
   c.run();
   ASSERT_EQ(c.ierr, 0);
-  EXPECT_EQ(ndchn_state().tpl.slot_indul[0], 0.5f);
-  EXPECT_EQ(ndchn_state().tpl.slot_indul[1], 0.5f);
+  EXPECT_EQ(slot_insulation()[0], 0.5f);
+  EXPECT_EQ(slot_insulation()[1], 0.5f);
   EXPECT_FLOAT_EQ(ndchn_state().tpl.slot_insul_thick, 0.0005f);
   // Half a slot wall: opening top 1.5, head, flank 17 and slot end 4 mm.
   const double half = 1.5 + std::hypot(2.5, 2.0) + 17.0 + 4.0;
@@ -249,6 +392,7 @@ TEST_F(SlotGeneratorS3, AModelOverTheLimitIsRebuiltCoarser) {
   // distance with the sign that says where the sector begins.
   for (float k : {0.2f, -0.2f}) {
     fresh();
+    slot_insulation()[0] = 0.0f;  // unlined
     S3Call c;
     c.par[0] = 140.0f;
     c.par[2] = 6.0f;

@@ -17,6 +17,7 @@
 #include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/model_db.h"
+#include "model/materials/mech_therm_data.h"
 #include "model/mesh_model_helpers.h"
 #include "model/templates/slot_generators.h"
 #include "model/templates/template_fixture.h"
@@ -52,6 +53,9 @@ double node_radius(bool largest) {
   }
   return r;
 }
+
+// The slot insulation of the material sets (mm): the stator's is the lining asked for.
+SetFloats& slot_insulation() { return state().model.therm_materials->slot_insul; }
 
 class SlotGeneratorS4 : public test::TemplateFixture {
  protected:
@@ -138,7 +142,7 @@ TEST_F(SlotGeneratorS4, ShapeVariantsFillTheirRingSector) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     fresh();
-    ndchn_state().tpl.slot_indul = {k.lining_mm, k.lining_mm};
+    slot_insulation() = {k.lining_mm, k.lining_mm, 1.0f, 1.0f};
     S4Call c;
     c.ipar = {k.q, kPitches};
     c.set(k.set);
@@ -350,15 +354,15 @@ TEST_F(SlotGeneratorS4, AModelOverTheLimitIsRebuiltCoarser) {
 // A stator lining thinner than 0.5 mm is raised to it (both words keep the raised value); it
 // lines the slot wall below the wedge, half a millimetre thick.
 TEST_F(SlotGeneratorS4, ThinLiningIsRaisedAndLinesTheSlotWall) {
-  ndchn_state().tpl.slot_indul = {0.3f, 0.3f};
+  slot_insulation() = {0.3f, 0.3f, 1.0f, 1.0f};
   S4Call c;
   c.ipar = {36, 3};
   c.set({{9, 5.0f}, {10, 5.5f}, {11, 6.0f}});  // an opening wide enough for 0.5 mm (SW/10)
   c.run();
   ASSERT_EQ(c.ierr, 0) << first_message();
   const TplGeomState& tpl = ndchn_state().tpl;
-  EXPECT_EQ(tpl.slot_indul[0], 0.5f);
-  EXPECT_EQ(tpl.slot_indul[1], 0.5f);
+  EXPECT_EQ(slot_insulation()[0], 0.5f);
+  EXPECT_EQ(slot_insulation()[1], 0.5f);
   EXPECT_FLOAT_EQ(tpl.slot_insul_thick, 0.0005f);
   // Half a slot wall (mm, depth downwards): under the wedge (B2/2), the flank from the winding
   // top P to its tangent point T on the 1 mm corner about C, the arc from T to the bottom, and
@@ -372,7 +376,7 @@ TEST_F(SlotGeneratorS4, ThinLiningIsRaisedAndLinesTheSlotWall) {
   EXPECT_NEAR(subregion_area("Insu"), expected, 0.08 * expected);
   // A rotor has no lining.
   fresh();
-  ndchn_state().tpl.slot_indul = {0.8f, 0.8f};
+  slot_insulation() = {0.8f, 0.8f, 1.0f, 1.0f};
   S4Call rotor;
   rotor.set(rotor_slot());
   rotor.ipar = {36, 3};
@@ -517,6 +521,104 @@ TEST_F(SlotGeneratorS4, ContourModeBuildsNoMesh) {
   EXPECT_EQ(c.ierr, 0) << first_message();
   EXPECT_EQ(get_numel(), 0);
   EXPECT_TRUE(log->summary.empty());
+}
+
+// Nodes on the circle of radius r (within 1e-6 m).
+int nodes_on_circle(double r) {
+  const NodTable& t = db().nod_table;
+  int n = 0;
+  for (int k = 1; k <= t.hwm; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    if (t.flag[u] == 1 && std::fabs(std::hypot(static_cast<double>(t.x[u]), t.y[u]) - r) < 1e-6)
+      ++n;
+  }
+  return n;
+}
+
+// Radius and polar angle (degrees) of a node.
+std::pair<double, double> polar_of_node(int key) {
+  const auto u = static_cast<std::size_t>(key);
+  const double x = db().nod_table.x[u], y = db().nod_table.y[u];
+  return {std::hypot(x, y), std::atan2(y, x) * 180.0 / kPiDouble};
+}
+
+// Keys at one radius, from the angle 0 on in steps of `step_deg`.
+void expect_nodes_along(const std::vector<std::int32_t>& keys, std::size_t count, double step_deg,
+                        double radius) {
+  ASSERT_EQ(keys.size(), count);
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const auto [r, deg] = polar_of_node(keys[i]);
+    if (radius > 0.0) {
+      EXPECT_NEAR(r, radius, 1e-6) << i;
+    }
+    EXPECT_NEAR(r, polar_of_node(keys.front()).first, 1e-6) << i;
+    EXPECT_NEAR(deg, static_cast<double>(i) * step_deg, 1e-4) << i;
+  }
+}
+
+// What a finished part leaves for the loss evaluation, the winding generator and the join: its
+// iron regions (teeth and yoke, with their subregions), the nodes on the tooth centre lines and
+// on the bore, the nodes of its far arc, its side and its coil points in the side's block.
+TEST_F(SlotGeneratorS4, APartLeavesItsRegionsNodeListsAndSideWords) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, float>> set;  // (par number, value)
+    bool stator;
+    double far_radius;
+    const char* tooth;  // name of the tooth subregion
+  };
+  const Case cases[] = {
+      {"stator, two layers", {}, true, 0.1, "StZa"},
+      {"stator, one layer", {{13, 0.0f}}, true, 0.1, "SR02"},
+      {"stator, sharp corner", {{8, 0.0f}}, true, 0.1, "StZa"},
+      {"stator, wedge as wide as the slot below", {{10, 6.0f}}, true, 0.1, "Iron"},
+      {"rotor, two layers", rotor_slot(), false, 0.02, "StZa"},
+      {"rotor, one layer", rotor_slot({{13, 0.0f}}), false, 0.02, "SR02"},
+  };
+  constexpr int kPitches = 9;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    fresh();
+    S4Call c;
+    c.set(k.set);
+    c.ipar = {36, kPitches};
+    c.run();
+    ASSERT_EQ(c.ierr, 0) << first_message();
+    const TplGeomState& tpl = ndchn_state().tpl;
+    const std::size_t first = k.stator ? 1 : 3, other = k.stator ? 3 : 1;
+    const SrRefTable& t = tpl.sr_ref_table;
+    for (std::size_t e : {first, first + 1}) {
+      const SrRefEntry& entry = t.entry(e);
+      ASSERT_GT(entry.sr_key, 0) << e;
+      EXPECT_EQ(test::mesh_region_at(entry.x, entry.y).sr, entry.sr_key) << e;
+      const Name4& name = db().sr_table.name[static_cast<std::size_t>(entry.sr_key)];
+      EXPECT_EQ(std::string(name.data(), 4), e == first ? k.tooth : "StJo") << e;
+      EXPECT_EQ(entry.kind, 6) << e;
+      EXPECT_EQ(entry.code, 4) << e;
+    }
+    EXPECT_TRUE(t.entry(other) == SrRefEntry{});
+    EXPECT_EQ(t.counts[0], static_cast<std::int32_t>(first + 1));
+    {
+      SCOPED_TRACE("tooth nodes");
+      expect_nodes_along(tpl.tooth_node_list, kPitches + 1, 10.0, 0.0);
+    }
+    {
+      SCOPED_TRACE("bore nodes");
+      expect_nodes_along(tpl.bore_node_list, 2 * kPitches + 1, 5.0, k.stator ? 0.06 : 0.0595);
+    }
+    EXPECT_EQ(tpl.yoke_arc_nodes[k.stator ? 1 : 0], nodes_on_circle(k.far_radius));
+    EXPECT_EQ(tpl.yoke_arc_nodes[k.stator ? 0 : 1], 0);
+    EXPECT_EQ(tpl.tpl_last_side, k.stator ? 1 : 2);
+    EXPECT_EQ(tpl.tpl_lcm, 36);
+    EXPECT_EQ(windings().wdg_layers, 1);
+    EXPECT_EQ(state().base.machine->tot_num_slot, 36);
+    EXPECT_EQ(state().base.machine->num_slots_gen, kPitches);
+    const CoilRefPoints& refs = windings().coil_ref_points;
+    const CoilRefPoints::Block& own = k.stator ? refs.stator_block : refs.rotor_block;
+    EXPECT_EQ(own.x, refs.x);
+    EXPECT_EQ(own.y, refs.y);
+    EXPECT_NEAR(std::atan2(refs.y[0], refs.x[0]) * 180.0 / kPiDouble, 5.0, 1e-4);
+  }
 }
 
 }  // namespace slot_generator_s4_test

@@ -18,6 +18,7 @@
 #include "model/templates/rotor_sr_asyn_template.h"
 #include "model/templates/rotor_sr_template.h"
 #include "model/templates/slot_generators.h"
+#include "model/templates/template_frame_chains.h"
 #include "model/templates/tpl_param_rec.h"
 
 namespace quelm::model {
@@ -343,6 +344,44 @@ TEST_F(FcModel, SlotTemplatesLeaveTheMachinesPoles) {
   stator(ierr);
   EXPECT_EQ(state().base.machine->tot_num_slot, 36);
   EXPECT_EQ(state().base.machine->num_slots_gen, 2);
+}
+
+// In contour mode a part of the circle shows its two sides: radial lines from the air gap to
+// the yoke at the reference angle and n pitches on, whichever way the part lies.
+TEST(TemplateFrameContour, TheSidesOfAPartOfTheCircleLieAtItsTwoEnds) {
+  struct Case {
+    double ref_deg;
+    int generated;
+    bool outer;
+  };
+  const double pitch = 2.0 * std::numbers::pi / 36.0, hp = pitch / 2.0;
+  for (const Case& c : {Case{0.0, 1, true}, Case{20.0, 9, true}, Case{-15.0, 5, false}}) {
+    SCOPED_TRACE(c.ref_deg);
+    const double r_gap = 0.06, r_yoke = c.outer ? 0.1 : 0.02;
+    auto at = [](double r, double a) { return TplPoint{r * std::cos(a), r * std::sin(a)}; };
+    const double plus = std::numbers::pi / 2.0 - hp, minus = std::numbers::pi / 2.0 + hp;
+    TplSector sector;
+    sector.corners = {at(r_yoke, plus), at(r_gap, plus), at(r_gap, minus), at(r_yoke, minus)};
+    TplFrameContext ctx;
+    ctx.generated = c.generated;
+    ctx.total = 36;
+    ctx.pitch = pitch;
+    ctx.start_angle = (c.ref_deg - 90.0) * std::numbers::pi / 180.0 + hp;
+    const auto sides = tpl_contour_sides(sector, ctx);
+    const double ends[2] = {c.ref_deg, c.ref_deg + c.generated * 10.0};
+    for (std::size_t i = 0; i < 2; ++i) {
+      EXPECT_EQ(sides[i].nodes, 2);
+      const FloatPoint a = turn_point(sides[i].a, ctx.start_angle);
+      const FloatPoint b = turn_point(sides[i].b, ctx.start_angle);
+      EXPECT_NEAR(std::hypot(a.x, a.y), r_gap, 1e-6) << i;
+      EXPECT_NEAR(std::hypot(b.x, b.y), r_yoke, 1e-6) << i;
+      for (const FloatPoint& p : {a, b}) {
+        EXPECT_NEAR(std::remainder(std::atan2(p.y, p.x) * 180.0 / std::numbers::pi - ends[i], 360.0),
+                    0.0, 1e-4)
+            << i;
+      }
+    }
+  }
 }
 
 }  // namespace template_frame_test

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"
+#include "model/db/point_search.h"
 #include "model/geometry/window_extent.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/param_texts.h"
@@ -403,6 +405,12 @@ TEST_F(TemplateMask, AStatorAndARotorTemplateFillTheirHistorySlots) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Mask m = mask_of(c.name);
+    if (std::string_view(c.name) == "STATOR_2") {
+      // A layered slot that builds: one pitch of 24 at 200 degrees, clear of the two chains.
+      m.par = {0, 0, 1, 0.5f, 2, 10, 3, 1, 2.5f, 0.7f, 2};
+      m.ipar = {24, 1};
+      m.gpar[2] = 200.0f;
+    }
     m.par[0] = c.p1;
     m.par[1] = c.p2;
     m.texts.lines[1] = line;
@@ -467,6 +475,62 @@ TEST_F(TemplateMask, TheTwoLayerNamesBuildTheSameStator) {
   EXPECT_GT(elements[0], 0);
   EXPECT_EQ(elements[0], elements[1]);
   EXPECT_EQ(elements[0], elements[2]);
+}
+
+// "Stator_HAOFN" passes the tooth-centre strip (par 17) on: beside the tooth centre line its
+// stator has air where the same record under "STATOR_3" has the tooth's iron.
+TEST_F(TemplateMask, StatorHaofnBuildsTheToothCentreStrip) {
+  // Half a millimetre beside the second tooth centre line (10 degrees), 80 mm from the centre.
+  const float a = 10.0f * 3.1415927f / 180.0f;
+  const float x = 0.08f * std::cos(a) + 0.0005f * std::sin(a);
+  const float y = 0.08f * std::sin(a) - 0.0005f * std::cos(a);
+  std::vector<int> subregion;
+  for (const char* name : {"STATOR_3", "Stator_HAOFN"}) {
+    SCOPED_TRACE(name);
+    reset_state();
+    state().base.messages = std::make_unique<MessageLog>(said);
+    control().ndchn_with_nodes = 1;
+    Mask m = mask_of(name);
+    m.par = {200, 120, 20, 1, 3, 3, 0, 0, 8, 8, 1, 0, 6, 1, 1, 0, 2};
+    m.ipar = {36, 3};
+    m.run();
+    ASSERT_EQ(m.ierr, 0);
+    int ele = 0, status = 0;
+    model::find_ele_at_xy(x, y, ele, status);
+    ASSERT_GT(ele, 0);
+    const int se = model::db().ele_table.sekey[static_cast<std::size_t>(ele)];
+    subregion.push_back(model::db().se_table.srkey[static_cast<std::size_t>(se)]);
+  }
+  EXPECT_GT(subregion[0], 0);  // the tooth
+  EXPECT_EQ(subregion[1], 0);  // the strip: air, in no subregion
+}
+
+// The mask of the stator for concentrated coils builds it and records it in the stator slot;
+// the same record with the radii swapped builds the rotor into the rotor slot.
+TEST_F(TemplateMask, StatorKwBuildsAStatorOrARotorByItsRadii) {
+  struct Case {
+    float ri, ra;
+    int slot;
+  } const cases[] = {{50, 80, 1}, {80, 50, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.slot);
+    reset_state();
+    state().base.messages = std::make_unique<MessageLog>(said);
+    said.clear();
+    control().ndchn_with_nodes = 1;
+    Mask m = mask_of("STATOR_KW");
+    m.par = {c.ri, c.ra, 1, 2, 1, 15, 6, 8, 10, 12, 1, 1, 0};
+    m.ipar = {12, 3};
+    m.run();
+    EXPECT_EQ(m.ierr, 0);
+    EXPECT_TRUE(said.empty()) << said.front();
+    EXPECT_GT(model::get_numel(), 0);
+    const CadParamHistory::Slot& s = history().slot(c.slot);
+    EXPECT_EQ(s.name.text(), "STATOR_KW");
+    EXPECT_EQ(s.group, 1);
+    EXPECT_EQ(s.entry, 11);
+    EXPECT_EQ(s.values[0], c.ri);
+  }
 }
 
 TEST_F(TemplateMask, TheRotationIsRecordedInItsSlotEvenWhenItTurnsNothing) {
@@ -553,7 +617,7 @@ TEST_F(TemplateMask, ARoutineOfALaterVersionIsNamed) {
     const char* name;
     const char* message;
   } cases[] = {
-      {"STATOR_KW", "nodechain_stator_kw is not available in this version"},
+      {"Magnets_EMB", "nodechain_magnets_emb is not available in this version"},
       {"pm-motor_sim", "select_com_file is not available in this version"},
       {"torq_calc", "fast_torque is not available in this version"},
       {"JOCH_WELLE", "nodechain_joch_welle is not available in this version"},

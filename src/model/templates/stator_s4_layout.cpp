@@ -388,8 +388,9 @@ S4Layout s4_layout(const S4Dims& d, const S4Options& o, const S4Points& k,
   S4Point pc = P(12), pb{0.0f, P(13).y}, pd = on_ray(std::hypot(P(12).x, P(12).y), sn, cs);
   // Without a yoke the slot bottom borders the winding area alone, which is meshed after the
   // mirror: a bottom laid before it would hang loose on the half pitch's boundary and stop the
-  // mirror, so it is laid across the whole slot afterwards.
-  const bool late_bottom = !fr.yoke && !o.vertical;
+  // mirror, so it is laid across the whole slot afterwards. A lining borders it before the
+  // mirror and needs it closed there.
+  const bool late_bottom = !fr.yoke && !o.vertical && !(fr.t > 0.0f && fr.nodes);
   N(20) = count_at(dist(P(20), P(21)), 2.0f * o.fs * w);
   if (!late_bottom) b.line(P(20), P(21), N(20));
   float g2 = 0.0f;

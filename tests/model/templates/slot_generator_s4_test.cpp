@@ -621,5 +621,43 @@ TEST_F(SlotGeneratorS4, APartLeavesItsRegionsNodeListsAndSideWords) {
   }
 }
 
+// A yoke diameter not beyond the slot bottoms leaves a stator without yoke: its teeth end across
+// at the flank ends, its slots at their bottoms, with or without lining; the part lies between
+// the ring sectors out to those two radii.
+TEST_F(SlotGeneratorS4, AStatorWithoutYokeEndsAtItsSlotBottoms) {
+  struct Case {
+    const char* what;
+    float layers, lining_mm;
+  };
+  const Case cases[] = {
+      {"two layers", 2, 0.0f},
+      {"one layer", 0, 0.0f},
+      {"side by side", -2, 0.0f},
+      {"two layers, lining", 2, 0.5f},
+      {"one layer, lining", 0, 0.5f},
+  };
+  constexpr int kPitches = 3;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    fresh();
+    slot_insulation() = {k.lining_mm, k.lining_mm, 1.0f, 1.0f};
+    S4Call c;
+    c.par[0] = 140.0f;  // 70 mm against a slot bottom at 75 mm
+    c.par[12] = k.layers;
+    c.ipar = {36, kPitches};
+    c.run();
+    ASSERT_EQ(c.ierr, 0) << first_message();
+    EXPECT_TRUE(messages.empty()) << first_message();
+    const test::MeshCheck m = test::expect_closed_mesh();
+    const double ri = 0.0595, flank_end = 0.0739, bottom_corner = std::hypot(0.003, 0.075);
+    const double sector = kPiDouble * kPitches / 36;
+    EXPECT_NEAR(node_radius(true), bottom_corner, 1e-6);
+    EXPECT_GT(m.area, sector * (flank_end * flank_end - ri * ri));
+    EXPECT_LT(m.area, sector * (bottom_corner * bottom_corner - ri * ri));
+    EXPECT_EQ(subregion_area("Insu") > 0.0, k.lining_mm > 0.0f);
+    EXPECT_EQ(ndchn_state().tpl.yoke_arc_nodes[1], 1);  // no yoke arc
+  }
+}
+
 }  // namespace slot_generator_s4_test
 }  // namespace quelm::model

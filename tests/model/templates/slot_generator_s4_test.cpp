@@ -659,5 +659,37 @@ TEST_F(SlotGeneratorS4, AStatorWithoutYokeEndsAtItsSlotBottoms) {
   }
 }
 
+// A script that builds a stator on a complete machine starts a new machine: the old stator and
+// rotor, their chains and the rotor's history entry go.
+TEST_F(SlotGeneratorS4, ABatchRunOnACompleteMachineStartsAfresh) {
+  control().batch_mode = 1;
+  S4Call alone;
+  alone.ipar = {24, 3};
+  alone.run();
+  ASSERT_EQ(alone.ierr, 0) << first_message();
+  const int elements = get_numel(), chains = get_numnc();
+
+  fresh();
+  control().batch_mode = 1;
+  S4Call stator, rotor;
+  stator.ipar = {36, 3};
+  stator.run();
+  rotor.set(rotor_slot({{7, 118.0f}}));
+  rotor.ipar = {36, 3};
+  rotor.run();
+  ASSERT_EQ(rotor.ierr, 0) << first_message();
+  ASSERT_GT(ndchn_state().tpl.stator_rotor_present[0], 0);
+  ASSERT_GT(ndchn_state().tpl.stator_rotor_present[1], 0);
+  S4Call again;
+  again.ipar = {24, 3};
+  again.run();
+  ASSERT_EQ(again.ierr, 0) << first_message();
+  EXPECT_EQ(get_numel(), elements);
+  EXPECT_EQ(get_numnc(), chains);
+  EXPECT_EQ(ndchn_state().tpl.stator_rotor_present[1], 0);
+  EXPECT_TRUE(state().model.cad_history->slot(2).name.is_blank());
+  EXPECT_EQ(state().model.cad_history->slot(1).ints[0], 24);
+}
+
 }  // namespace slot_generator_s4_test
 }  // namespace quelm::model

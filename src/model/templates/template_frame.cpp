@@ -344,8 +344,8 @@ Outcome Run::run() {
   const TplSector sector = hooks.layout(par, ctx);
   if (sector.refused) return Outcome::refused;
   // F14: the drawing window over the turned key points.
+  float lo_x = 1e20f, lo_y = 1e20f, hi_x = -1e20f, hi_y = -1e20f;
   if (!sector.window.empty()) {
-    float lo_x = 1e20f, lo_y = 1e20f, hi_x = -1e20f, hi_y = -1e20f;
     for (const TplPoint& w : sector.window) {
       const FloatPoint p = turn(w);
       lo_x = std::min(lo_x, p.x), lo_y = std::min(lo_y, p.y);
@@ -397,6 +397,10 @@ Outcome Run::run() {
     cy[i] = p.y;
   }
   if (ctx.generated > 1) {
+    // The copies close their seams within a tolerance that grows with the drawing window, which
+    // the mirror has widened to every chain of the model: back to the pitch's own window, so that
+    // another part already in the model does not widen it.
+    if (numel0 > 0 && !sector.window.empty()) set_window_extent(lo_x, lo_y, hi_x, hi_y, 1);
     std::array<float, 4> kx = cx, ky = cy;
     int status = 0;
     if (sector.translate) {

@@ -444,28 +444,41 @@ TEST_F(SlotGeneratorS4, TheSummaryLineShowsTheStepAndTheElements) {
   EXPECT_EQ(log->summary.size(), 80u);
 }
 
-// A STATOR_4 stator and a general-generator rotor built after it share the stator's air-gap
-// step and its band, and the two parts join.
+// A STATOR_4 stator and a rotor built after it, by either generator, share the stator's air-gap
+// step and its band, and the two parts join. Both are whole circles: the rotor's last pitch
+// closes onto its first in a model that holds the stator already.
 TEST_F(SlotGeneratorS4, StatorThenRotorShareTheStepAndTheBandAndJoin) {
-  S4Call stator;
-  stator.run();
-  ASSERT_EQ(stator.ierr, 0) << first_message();
-  const float step = ndchn_state().tpl.airgap_angle_step;
-  const int after_stator = get_numel();
-  EXPECT_EQ(ndchn_state().tpl.airgap_band_off, 1);
-  TplPar par{40, 119, 15, 1, 3, 2, 0, 0, 4, 4, 1, 0, 0, 1, 1, 0, 0};
-  TplGpar gpar{};
-  TplIpar ipar{36, 36};
-  int ierr = -1;
-  nodechain_s3(par, gpar, ipar, ierr);
-  ASSERT_EQ(ierr, 0) << first_message();
-  EXPECT_EQ(control().model_part_idx, 2);
-  EXPECT_EQ(ndchn_state().tpl.airgap_angle_step, step);
-  EXPECT_GT(get_numel(), after_stator);
-  std::string msg;
-  int status = -1;
-  join_airgap_models(msg, status, 80);
-  EXPECT_EQ(status, 0) << msg;
+  for (bool layered : {false, true}) {
+    SCOPED_TRACE(layered ? "two-layer rotor" : "general-generator rotor");
+    fresh();
+    S4Call stator;
+    stator.run();
+    ASSERT_EQ(stator.ierr, 0) << first_message();
+    const float step = ndchn_state().tpl.airgap_angle_step;
+    const int after_stator = get_numel();
+    EXPECT_EQ(ndchn_state().tpl.airgap_band_off, 1);
+    int ierr = -1;
+    if (layered) {
+      S4Call rotor;
+      rotor.set(rotor_slot({{7, 118.0f}}));
+      rotor.run();
+      ierr = rotor.ierr;
+    } else {
+      TplPar par{40, 119, 15, 1, 3, 2, 0, 0, 4, 4, 1, 0, 0, 1, 1, 0, 0};
+      TplGpar gpar{};
+      TplIpar ipar{36, 36};
+      nodechain_s3(par, gpar, ipar, ierr);
+    }
+    ASSERT_EQ(ierr, 0) << first_message();
+    EXPECT_EQ(control().model_part_idx, 2);
+    EXPECT_EQ(ndchn_state().tpl.airgap_angle_step, step);
+    EXPECT_GT(get_numel(), after_stator);
+    test::expect_closed_mesh();
+    std::string msg;
+    int status = -1;
+    join_airgap_models(msg, status, 80);
+    EXPECT_EQ(status, 0) << msg;
+  }
 }
 
 // The iron takes the yoke curve: the teeth code 4, the yoke code 6 in a linear model and 4 once

@@ -191,7 +191,7 @@ struct TplHooks {
   std::function<int()> start_up;
   // F2: radii and air gap from par (lengths already in mm; the hook scales them).
   std::function<TplIntake(const TplPar& par)> intake;
-  // F3: the counts; empty = ipar(1) and ipar(2), the generated count clamped in ipar(2). With
+  // The counts; empty = ipar(1) and ipar(2), the generated count clamped in ipar(2). With
   // the hook ipar is left as passed.
   std::function<TplCounts(const TplIpar& ipar, const TplGpar& gpar)> counts;
   // F7: false refuses (the hook writes its message); may correct par.

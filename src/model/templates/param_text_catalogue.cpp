@@ -73,6 +73,41 @@ const CatalogueLine kStator3[] = {
     {15, "Airgap 2/3 height:>0; <0:no ndchn[mm] m.airgap"},
 };
 
+// STATOR3_Linear
+const CatalogueLine kStator3Linear[] = {
+    {1, "Left lower Corner     XO (ZO)    [mm] m.l_corner_x0"},
+    {2, "Left lower corner     YO (Ro)    [mm] m.l_corner_y0"},
+    {3, "Total slot height     H          [mm] m.slot_height"},
+    {4, "Slot opening height   H1         [mm] m.slot_h1"},
+    {5, "Distance radius 1     H2         [mm] m.slot_h2"},
+    {6, "Slot o-width SW <0 groove in slot[mm] m.tip_slot"},
+    {7, "Yoke height           HJ         [mm] m.yoke_height"},
+    {8, "Radius                R1         [mm] m.slot_r1"},
+    {9, "Radius                R2         [mm] m.slot_r2"},
+    {10, "Stator width(slot+tooth width) BZ[mm] m.width_bz"},
+    {11, "Tooth width           TW         [mm] m.tooth_width"},
+    {12, "Rel. node distance in iron > 0.5      m.nodedist"},
+    {13, "Coordinate System x/y (1) or r/z (2)  m.cood_system"},
+    {14, "Mesh height (2/3 airgap)         [mm] m.airgap"},
+    {15, "Centerline: no: 0; vertical: 1        m.middle_line"},
+};
+
+// STATOR_SR: a label field of 32 characters ending in "=", the variable from column 39; after
+// the count a blank line, three hints and the fillers.
+const CatalogueLine kStatorSr[] = {
+    {1, "Inner radius stator  RI  [mm]  =      m.inside_rad"},
+    {2, "Slot bottom radius   R2  [mm]  =      m.slot_bottom_r"},
+    {3, "Stator outer radius  R3  [mm]  =      m.yoke_rad"},
+    {4, "Stator pol arc       BeS [Deg] =      m.tooth_bes"},
+    {5, "Stator pol taper     TpS [Deg] =      m.slot_tps"},
+    {6, "Top radius           Fr  [mm]  =      m.tip_rad"},
+    {7, "Air gap              Gap [mm]  =      m.airgap"},
+    {8, "Rel. Node distance  > 0.5             m.nodedist"},
+    {10, "Optimal Airgap-mesh for force:"},
+    {11, "Input Air gap value in Stator-SR"},
+    {12, "or Rotor_SR"},
+};
+
 // STATOR_4
 const CatalogueLine kStator4[] = {
     {1, "Outer diameter yoke   DO         [mm] m.yoke_diam"},
@@ -278,7 +313,7 @@ const CatalogueEntry kEntries[] = {
     {.names = {"STATOR_3", "STA/ROT_3", "Stator_HAOFN"}, .title = "STATOR 3 (DAS>DIS) or ROTOR 3 (DAS<DIS)", .count = 15, .lines = kStator3},
     {.names = {"Linmot 4"}, .title = "Linear Motor with Surface Magnets", .count = 18},
     {.names = {"STATOR_BG"}, .title = "   STATOR_BG (DA>DI) ROTOR_BG (DA<DI)", .count = 14},
-    {.names = {"STATOR3_Linear"}, .title = "  Stator for linear Motor", .count = 15},
+    {.names = {"STATOR3_Linear"}, .title = "  Stator for linear Motor", .count = 15, .lines = kStator3Linear},
     {.names = {"STATOR_4", "STA/ROT_4", "Stator_OFREN"}, .title = " STATOR 4 (Do>Di) or ROTOR (Do<Di)", .count = 15, .lines = kStator4},
     {.names = {"ROTOR_4"}, .title = "      GENERALISED ROTOR WITH WEDGE", .count = 15, .lines = kRotor4},
     {.names = {"ROTOR_KS2"}, .title = "  ROTOR SLOT KS-DEFINITION 2", .count = 13},
@@ -290,7 +325,7 @@ const CatalogueEntry kEntries[] = {
     {.names = {"ROTOR_5"}, .title = "        PART WITH CIRCLES", .count = 14},
     {.names = {"STATOR_6_MAGN"}, .title = "  Permanent Magnet Pole STATOR_6_M", .count = 15},
     {.names = {"ROTOR_SR"}, .title = " SR-ROTOR: RA > Rsh or RA < Rsh", .count = 11},
-    {.names = {"STATOR_SR"}, .title = "  GENERALISED SR-STATOR", .count = 8},
+    {.names = {"STATOR_SR"}, .title = "  GENERALISED SR-STATOR", .count = 8, .lines = kStatorSr, .filler_last = 15},
     {.names = {"ROT_HSM"}, .title = "GENERALISED ROTOR HYDRO_GENERATOR", .count = 15},
     {.names = {"HOLE_TEETH"}, .title = "  HOLE IN TEETH", .count = 8, .lines = kHoleTeeth, .filler_last = 15},
     {.names = {"HOLE_GENERAL"}, .title = "  GENERALISED HOLE", .count = 12, .lines = kHoleGeneral, .filler_last = 15},

@@ -52,6 +52,9 @@ struct KwRun {
     in.airgap_radius = d.ri;
     in.airgap = d.hag;
     in.part_side = d.stator() ? 0 : 1;
+    // The far-arc count of this side belongs to the part built last (rotor word, stator word);
+    // this part leaves none.
+    ndchn_state().tpl.yoke_arc_nodes[d.stator() ? 1 : 0] = 0;
     return in;
   }
 

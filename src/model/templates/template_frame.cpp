@@ -105,6 +105,7 @@ struct Run {
   int numel0 = 0;
   std::string step_text;
   bool failed = false;  // a mesh, mirror or copy call reported an error
+  long projected = 0;   // elements of the part with all its copies (budget check)
   // Subregions opened by label, so that later areas of the same label join them.
   std::vector<std::pair<std::string, int>> opened;
 
@@ -373,7 +374,7 @@ Outcome Run::run() {
   if (failed) return Outcome::failed;
   // The element budget: one sector times the generated count.
   if (check_budget && ctx.nodes) {
-    const long projected = static_cast<long>(get_numel() - numel0) * ctx.generated;
+    projected = static_cast<long>(get_numel() - numel0) * ctx.generated;
     if (hooks.element_limit) {
       if (numel0 + projected > hooks.element_limit(numel0)) return Outcome::over_budget;
     } else if (spec.element_budget > 0 && projected > spec.element_budget) {
@@ -413,7 +414,8 @@ Outcome Run::run() {
     if (status != 0) return Outcome::failed;
   }
   // F22.
-  const float copy_pitch = sector.translate ? 0.0f : static_cast<float>(ctx.pitch);
+  const double pitch = sector.copy_pitch > 0.0 ? sector.copy_pitch : ctx.pitch;
+  const float copy_pitch = sector.translate ? 0.0f : static_cast<float>(pitch);
   if (!ctx.nodes) {
     if (ctx.generated < ctx.total && !sector.translate) {
       for (const TplChain& c : tpl_contour_sides(sector, ctx)) lay_chain(c, ctx.start_angle);
@@ -507,7 +509,8 @@ void run_template_frame(const TplSpec& spec, const TplHooks& hooks, TplPar& par,
     snapshot.restore();
     if (outcome == Outcome::over_budget) {
       // A template that can coarsen no further keeps the fine mesh.
-      check_budget = hooks.coarsen && hooks.coarsen(par);
+      check_budget = hooks.coarsen_for ? hooks.coarsen_for(par, run.projected)
+                                       : hooks.coarsen && hooks.coarsen(par);
       continue;
     }
     if (outcome == Outcome::failed) write_mess(template_frame::kRotateError);

@@ -107,6 +107,9 @@ struct TplSector {
   bool translate = false;
   // The layout refuses the settled dimensions (it has written its message): nothing is built.
   bool refused = false;
+  // The angle of one copy when the sector spans more than one pitch (a sector of two slots);
+  // 0: one pitch.
+  double copy_pitch = 0.0;
 };
 
 // What the frame has settled before the layout (metres, radians).
@@ -214,6 +217,9 @@ struct TplHooks {
   std::function<void(const TplMagnetResult& magnets, const TplFrameContext& ctx)> result_words;
   // Element budget: see TplSpec::element_budget.
   std::function<bool(TplPar& par)> coarsen;
+  // As `coarsen`, told the elements the rejected attempt would have added with all its copies;
+  // used instead of `coarsen` when set.
+  std::function<bool(TplPar& par, long elements)> coarsen_for;
   // A budget that depends on the model the part joins: the limit for the element count the
   // model had at the call (numel0); the projection is then numel0 + one sector x generated
   // count. Takes precedence over TplSpec::element_budget.

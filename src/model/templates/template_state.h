@@ -12,6 +12,19 @@
 
 namespace quelm::model {
 
+// `linmot_geom`: what the linear stator leaves for the mover template and the air-gap join of a
+// linear model.
+struct LinmotGeom {
+  bool operator==(const LinmotGeom&) const = default;
+  std::int32_t coord_code = 0;  // 0 or 1 x-y, 2 and above r-z (the code as given, truncated)
+  float x0 = 0.0f, y0 = 0.0f;   // left lower corner of the strip, m
+  float length = 0.0f;          // strip length, then the distance between the strip ends, m
+  std::int32_t airgap_nodes = 0;  // nodes on the air-gap line of the strip
+  std::int32_t edge_nodes = 0;    // nodes on the edge of one cell
+  // The four strip corners: yoke back and air-gap line at the start, then at the end, m.
+  std::array<float, 4> corner_x{}, corner_y{};
+};
+
 struct TemplateState {
   bool operator==(const TemplateState&) const = default;
   float nc_menu_value = 0.0f;  // node-chain menu words
@@ -54,6 +67,7 @@ struct TemplateState {
   std::array<float, 4> coil_ref_copy_x{}, coil_ref_copy_y{};
   float wdg_shift_radius = 0.0f;        // force/torque path radius kept for the winding shift
   float linmot_airgap = 0.0f;           // air gap registered between linear stator and mover, m
+  LinmotGeom linmot_geom;
   // Relative iron lengths of stator and rotor (1.0 = the full armature length).
   float rel_length_stator = 1.0f;
   float rel_length_rotor = 1.0f;

@@ -23,9 +23,13 @@
 #include "model/templates/rotor_sr_asyn_template.h"
 #include "model/templates/rotor_sr_template.h"
 #include "model/templates/slot_generators.h"
+#include "model/templates/stator_flux_swi_template.h"
 #include "model/templates/stator_kw_template.h"
+#include "model/templates/stator_linear_template.h"
 #include "model/templates/stator_slot_templates.h"
+#include "model/templates/stator_sr_template.h"
 #include "model/templates/template_state.h"
+#include "model/templates/unsym_slot_template.h"
 #include "model/templates/wrapper_templates.h"
 #include "model/windings/winding_generation.h"
 #include "ui/templates/cone_template.h"
@@ -164,9 +168,9 @@ const DispatchRow kRows[] = {
     {.names = {"ROTOR_5"}, .mark_after = M::Rotor, .missing = "nodechain_rotor_5"},
     {.names = {"STATOR_5"}, .mark_after = M::Stator, .missing = "nodechain_s5"},
     {.names = {"STATOR_6_MAGN"}, .missing = "nodechain_stator_6_magn"},
-    {.names = {"STATOR_7", "STAT/ROT_7"}, .mark_after = M::ByRadius, .missing = "nodechain_r7"},
+    {.names = {"STATOR_7", "STAT/ROT_7"}, .mark_after = M::ByRadius, .run = standard<model::nodechain_r7>},
     {.names = {"ROTOR_SR"}, .run = standard<model::nodechain_rsr>},
-    {.names = {"STATOR_SR"}, .missing = "nodechain_stator_sr"},
+    {.names = {"STATOR_SR"}, .run = standard<model::nodechain_stator_sr>},
     {.names = {"ROT_HSM"}, .run = standard<model::nodechain_hsm>},
     {.names = {"HOLE_TEETH"}, .run = standard<model::nodechain_hole_teeth>},
     {.names = {"HOLE_GENERAL"}, .run = standard<model::nodechain_hole_general>},
@@ -205,7 +209,7 @@ const DispatchRow kRows[] = {
     {.names = {"ROT_MOTOR_3", "Mantel+Pol_R3"}, .run = standard<model::nodechain_rot_motor_3>},
     {.names = {"K3_63"}, .missing = "nodechain_k3_63"},
     {.names = {"QB_ST_intern"}, .mark_before = M::Stator, .missing = "nodechain_qb_stator_intern"},
-    {.names = {"STATOR_flswi"}, .missing = "nodechain_flux_swi"},
+    {.names = {"STATOR_flswi"}, .run = standard<model::nodechain_flux_swi>},
     {.names = {"QB_RT_extern"}, .mark_before = M::Rotor, .missing = "nodechain_qb_rotor_extern"},
     {.names = {"RZV-Daten"}, .run = rzv_data},
     {.names = {"ROTOR_1PM", "ROTOR_11PM", "ROTOR_31PM"}, .mark_after = M::Rotor, .missing = "nodechain_rotor_pm"},
@@ -213,7 +217,7 @@ const DispatchRow kRows[] = {
     {.names = {"Stator_OFREN"}, .mark_after = M::Stator, .run = standard<model::nodechain_s4>},
     {.names = {"Stator_OFRUN", "Stator_S41"}, .missing = "nodechain_stator_s41"},
     {.names = {"Stator_HAOFN"}, .mark_after = M::Stator, .run = standard<model::nodechain_s3>},
-    {.names = {"STATOR3_Linear"}, .prep = P::LinmotGapIfNoRotor, .mark_after = M::Stator, .missing = "nodechain_slinear"},
+    {.names = {"STATOR3_Linear"}, .prep = P::LinmotGapIfNoRotor, .mark_after = M::Stator, .run = standard<model::nodechain_slinear>},
     {.names = {"M-Sector-Lin"}, .prep = P::LinmotGapIfNoStator, .mark_after = M::Rotor, .missing = "nodechain_m_sect_linear"},
     {.names = {"GWStator"}, .mark_after = M::Stator, .missing = "nodechain_gw_stator"},
     {.names = {"GWStator_auto"}, .missing = "gwstator_auto"},

@@ -98,11 +98,16 @@ TEST_F(StatorKw, TheRadiiMakeAStatorOrARotorFilledFromYokeToBand) {
     SCOPED_TRACE(k.what);
     fresh();
     const float pick = grf::view().max_dist;
+    ndchn_state().tpl.yoke_arc_nodes = {7, 7};  // left by earlier parts
     KwCall c;
     c.par[0] = k.ri;
     c.par[1] = k.ra;
     c.run();
     EXPECT_EQ(grf::view().max_dist, pick);
+    // The far-arc count of the side built is cleared; the other side's stays.
+    const bool stator = k.slot == 1;
+    EXPECT_EQ(ndchn_state().tpl.yoke_arc_nodes[stator ? 1 : 0], 0);
+    EXPECT_EQ(ndchn_state().tpl.yoke_arc_nodes[stator ? 0 : 1], 7);
     ASSERT_EQ(c.ierr, 0) << (messages.empty() ? "" : messages.front());
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(control().model_part_idx, k.slot);

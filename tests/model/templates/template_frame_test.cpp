@@ -6,6 +6,7 @@
 #include <functional>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "base/control_state.h"
 #include "base/machine_param.h"
@@ -253,6 +254,28 @@ TEST_F(FcModel, ElementBudgetRebuildsCoarserUntilItFits) {
   EXPECT_EQ(m.inverted, 0);
   EXPECT_EQ(m.open_inside, 0);
   EXPECT_EQ(log->summaries.size(), 1u);  // only the run that was kept reports
+}
+
+// A coarsening hook that is told the count sees what the rejected attempt would have built with
+// all its copies, and is used instead of the plain one; when it gives up, the part is kept.
+TEST_F(FcModel, ACoarseningHookIsToldTheElementsOfTheWholePart) {
+  RingSectorTemplate fine;
+  TplPar par{30.0f};
+  ASSERT_EQ(fine.run(par, 0), 0);
+  const long whole = get_numel();  // both pitches
+  fresh();
+  RingSectorTemplate told;
+  std::vector<long> seen;
+  told.hooks.coarsen_for = [&seen](TplPar&, long elements) {
+    seen.push_back(elements);
+    return false;
+  };
+  TplPar par2{30.0f};
+  ASSERT_EQ(told.run(par2, static_cast<int>(whole) - 1), 0);
+  EXPECT_EQ(seen, std::vector<long>{whole});
+  EXPECT_EQ(told.coarsened, 0);
+  EXPECT_EQ(get_numel(), whole);
+  EXPECT_EQ(par2[0], 30.0f);
 }
 
 // Every pitch the frame copies round the machine is the meshed sector again: the full model

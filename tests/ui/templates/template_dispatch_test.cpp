@@ -304,6 +304,34 @@ TEST_F(TemplateMask, TheLinearAirGapIsClearedWhenTheOtherSideIsMissing) {
   EXPECT_EQ(markers()[1], 3);
 }
 
+TEST_F(TemplateMask, TheSpecialStatorRowsRunTheirTemplates) {
+  control().batch_mode = 1;  // the density question of STATOR_SR takes its preset
+  control().ndchn_with_nodes = 1;
+  // The SR stator: chains only.
+  Mask sr = mask_of("STATOR_SR");
+  sr.par = {50.0f, 70.0f, 80.0f, 20.0f, 25.0f, 0.0f, 0.5f, 1.0f};
+  sr.ipar = {8, 2};
+  sr.run();
+  EXPECT_EQ(sr.ierr, 0);
+  EXPECT_GT(model::get_numnc(), 10);
+  EXPECT_EQ(model::get_numel(), 0);
+  EXPECT_FALSE(said_text("nodechain_stator_sr"));
+  // The linear stator on a new model: the strip is meshed and the stator marked.
+  reset_state();
+  state().base.messages = std::make_unique<MessageLog>(said);
+  control().ndchn_with_nodes = 1;
+  front().linmot_airgap = 0.002f;  // left from another model: no mover here, cleared first
+  Mask lin = mask_of("STATOR3_Linear");
+  lin.par = {0.0f, 0.0f, 20.0f, 1.0f, 2.0f, 3.0f, 8.0f, 1.0f, 1.0f, 12.0f, 6.0f, 1.0f, 1.0f,
+             1.5f, 1.0f};
+  lin.ipar = {4, 2};
+  lin.run();
+  EXPECT_EQ(lin.ierr, 0);
+  EXPECT_GT(model::get_numel(), 0);
+  EXPECT_FLOAT_EQ(front().linmot_airgap, 0.0015f);
+  EXPECT_EQ(markers()[0], 1);
+}
+
 TEST_F(TemplateMask, MakroAutoStartsWithItsFixedCounts) {
   Mask m = mask_of("MAKRO_AUTO");
   m.par[0] = 7.0f;
@@ -531,6 +559,63 @@ TEST_F(TemplateMask, StatorKwBuildsAStatorOrARotorByItsRadii) {
     EXPECT_EQ(s.entry, 11);
     EXPECT_EQ(s.values[0], c.ri);
   }
+}
+
+// The flux-switching stator runs from its mask: a meshed stator recorded in the stator slot
+// under its name; a refused record builds nothing and says so.
+TEST_F(TemplateMask, TheFluxSwitchingStatorRunsFromItsMask) {
+  struct Case {
+    float magnet_width;
+    int ierr;
+  } cases[] = {{6.0f, 0}, {0.0f, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.magnet_width);
+    reset_state();
+    state().base.messages = std::make_unique<MessageLog>(said);
+    control().ndchn_with_nodes = 1;
+    Mask m = mask_of("STATOR_flswi");
+    m.par = {70, 130, c.magnet_width, 1, 4, 3, 45, 0, 1, 1, 0, 0};
+    m.ipar = {12, 2};
+    m.run();
+    EXPECT_EQ(m.ierr, c.ierr);
+    EXPECT_EQ(model::get_numel() > 0, c.ierr == 0);
+    if (c.ierr == 0) {
+      EXPECT_EQ(history().slot(1).name.text(), "STATOR_flswi");
+      EXPECT_EQ(history().slot(1).values[0], 70.0f);
+    }
+  }
+}
+
+// "STATOR_7" and "STAT/ROT_7" run one routine: the diameters decide the side, the same record
+// builds the same part under either name, and the marker of that side takes the macro's group.
+TEST_F(TemplateMask, Stator7AndStatRot7BuildTheSamePart) {
+  struct Case {
+    const char* name;
+    float d;
+    std::size_t side;  // 0 stator, 1 rotor
+    std::int32_t group;
+  } cases[] = {{"STATOR_7", 200, 0, 1}, {"STAT/ROT_7", 200, 0, 2},
+               {"STATOR_7", 40, 1, 1},  {"STAT/ROT_7", 40, 1, 2}};
+  std::vector<int> elements;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.d));
+    reset_state();
+    state().base.messages = std::make_unique<MessageLog>(said);
+    control().ndchn_with_nodes = 1;
+    Mask m = mask_of(c.name);
+    m.par = {c.d, 120, 12, 1, 3, 2.5f, 1.2f, 1, 1, 2.5f, 3, 4, 2.5f, 1, 1};
+    m.ipar = {36, 2};
+    m.run();
+    EXPECT_EQ(m.ierr, 0);
+    EXPECT_EQ(markers()[c.side], c.group);
+    EXPECT_EQ(markers()[1 - c.side], 0);
+    elements.push_back(model::get_numel());
+  }
+  EXPECT_GT(elements[0], 0);
+  EXPECT_EQ(elements[0], elements[1]);
+  EXPECT_GT(elements[2], 0);
+  EXPECT_EQ(elements[2], elements[3]);
+  EXPECT_NE(elements[0], elements[2]);
 }
 
 TEST_F(TemplateMask, TheRotationIsRecordedInItsSlotEvenWhenItTurnsNothing) {

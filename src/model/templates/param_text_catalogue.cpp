@@ -94,6 +94,23 @@ const CatalogueLine kStator3Linear[] = {
 
 // STATOR_SR: a label field of 32 characters ending in "=", the variable from column 39; after
 // the count a blank line, three hints and the fillers.
+const CatalogueLine kRotor5[] = {
+    {1, "Radius                RE         [mm] m.rotor_re"},
+    {2, "Radius                RA         [mm] m.rotor_ae"},
+    {3, "Radius                RI         [mm] m.rotor_ri"},
+    {4, "Radius                RO         [mm] m.rotor_ro"},
+    {5, "Angle                 A1       [Grad] m.hole_angle1"},
+    {6, "Radius                RR1        [mm] m.hole_circle"},
+    {7, "Radius                R1         [mm] m.hole_rad1"},
+    {8, "Angle                 A2       [Grad] m.hole_angle2"},
+    {9, "Radius                RR2        [mm] m.hole_circle2"},
+    {10, "Radius                R2         [mm] m.hole_rad2"},
+    {11, "Number of Winding-Layers              m.num_layer"},
+    {12, "Slot 0 = parallel / 1 = radial        m.slot_ori"},
+    {13, "Width B or Angle A0 [mm/Grad]         m.slot_b_ang"},
+    {14, "Rel. Node distance                    m.nodedist"},
+};
+
 const CatalogueLine kStatorSr[] = {
     {1, "Inner radius stator  RI  [mm]  =      m.inside_rad"},
     {2, "Slot bottom radius   R2  [mm]  =      m.slot_bottom_r"},
@@ -322,7 +339,7 @@ const CatalogueEntry kEntries[] = {
     {.names = {"STATOR_KS3"}, .title = "  STATOR SLOT KS-DEFINITION 3", .count = 13},
     {.names = {"Stator_OFRUN", "Stator_S41"}, .title = "OPEN STATOR 4 SLOT WITH WEDGE", .count = 13},
     {.names = {"STATOR_5"}, .title = "  Pole with arc and line STATOR 5", .count = 14},
-    {.names = {"ROTOR_5"}, .title = "        PART WITH CIRCLES", .count = 14},
+    {.names = {"ROTOR_5"}, .title = "        PART WITH CIRCLES", .count = 14, .lines = kRotor5},
     {.names = {"STATOR_6_MAGN"}, .title = "  Permanent Magnet Pole STATOR_6_M", .count = 15},
     {.names = {"ROTOR_SR"}, .title = " SR-ROTOR: RA > Rsh or RA < Rsh", .count = 11},
     {.names = {"STATOR_SR"}, .title = "  GENERALISED SR-STATOR", .count = 8, .lines = kStatorSr, .filler_last = 15},

@@ -16,6 +16,7 @@
 #include "model/templates/cad_param_table.h"
 #include "model/templates/hole_templates.h"
 #include "model/templates/rotor_1_template.h"
+#include "model/templates/rotor_5_template.h"
 #include "model/templates/rotor_asyn_template.h"
 #include "model/templates/rotor_fc2_template.h"
 #include "model/templates/rotor_fc_template.h"
@@ -165,7 +166,7 @@ const DispatchRow kRows[] = {
     {.names = {"STATOR_KS3"}, .guard = G::P1AboveP2ElseReturn, .mark_after = M::Stator, .run = standard<model::nodechain_stator_ks3>},
     {.names = {"ROTOR_4"}, .run = standard<model::nodechain_rotor_4>},
     {.names = {"STATOR_4", "STA/ROT_4"}, .run = standard<model::nodechain_s4>},
-    {.names = {"ROTOR_5"}, .mark_after = M::Rotor, .missing = "nodechain_rotor_5"},
+    {.names = {"ROTOR_5"}, .mark_after = M::Rotor, .run = standard<model::nodechain_rotor_5>},
     {.names = {"STATOR_5"}, .mark_after = M::Stator, .missing = "nodechain_s5"},
     {.names = {"STATOR_6_MAGN"}, .missing = "nodechain_stator_6_magn"},
     {.names = {"STATOR_7", "STAT/ROT_7"}, .mark_after = M::ByRadius, .run = standard<model::nodechain_r7>},

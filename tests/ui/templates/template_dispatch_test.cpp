@@ -332,6 +332,22 @@ TEST_F(TemplateMask, TheSpecialStatorRowsRunTheirTemplates) {
   EXPECT_EQ(markers()[0], 1);
 }
 
+TEST_F(TemplateMask, TheRotor5RowLaysItsChainsAndMarksTheRotor) {
+  control().ndchn_with_nodes = 1;
+  markers() = {0, 0};
+  Mask r5 = mask_of("ROTOR_5");
+  r5.par = {60.0f, 50.0f, 30.0f, 20.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 2.0f, 0.0f, 4.0f,
+            1.0f};
+  r5.ipar = {24, 2};
+  r5.run();
+  EXPECT_EQ(r5.ierr, 0);
+  EXPECT_GT(model::get_numnc(), 10);
+  EXPECT_EQ(model::get_numel(), 0);
+  EXPECT_FALSE(said_text("nodechain_rotor_5 is not available in this version"));
+  EXPECT_EQ(markers(), (std::array<std::int32_t, 2>{0, 2}));  // the row marks the rotor
+  EXPECT_EQ(history().slot(2).values[0], 60.0f);
+}
+
 TEST_F(TemplateMask, MakroAutoStartsWithItsFixedCounts) {
   Mask m = mask_of("MAKRO_AUTO");
   m.par[0] = 7.0f;

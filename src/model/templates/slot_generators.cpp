@@ -1,6 +1,6 @@
 // The general slot generator runs on the template frame: the slot contour layout gives the half
-// pitch, the frame meshes, mirrors, copies and records it. The two-layer generator is still a
-// stand-in that records the call and reports that it cannot build yet.
+// pitch, the frame meshes, mirrors, copies and records it. The two-layer generator lives in
+// stator_s4_template.cpp.
 #include "model/templates/slot_generators.h"
 
 #include <algorithm>
@@ -31,10 +31,9 @@ namespace quelm::model {
 namespace slot_generators {
 namespace {
 
-// The catalogue places of the generators' own templates, STATOR_3 and STATOR_4.
+// The catalogue place of the generator's own template, STATOR_3.
 constexpr int kStatorGroup = 1;
 constexpr int kStator3Entry = 3;
-constexpr int kStator4Entry = 4;
 // The element count a model may reach: a model started by this part, one it joins.
 constexpr long kFreshModelLimit = 24500;
 constexpr long kJoinedModelLimit = 52500;
@@ -331,15 +330,6 @@ bool s3_refusals(const TplPar& par, const TplIpar& ipar) {
   return false;
 }
 
-// A yoke diameter above the inside diameter makes a stator (history slot 1), else a rotor (2).
-void record_and_refuse(const char* routine, int entry, float yoke_diam, float inside_diam,
-                       TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
-  control().model_part_idx = yoke_diam > inside_diam ? 1 : 2;
-  save_cad_param_history(kStatorGroup, entry, par, gpar, ipar);
-  write_mess(std::string(routine) + " is not available in this version");
-  ierr = 1;
-}
-
 }  // namespace
 }  // namespace slot_generators
 
@@ -389,11 +379,6 @@ void nodechain_s3(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
     return numel0 < 10 ? slot_generators::kFreshModelLimit : slot_generators::kJoinedModelLimit;
   };
   run_template_frame(spec, hooks, par, gpar, ipar, ierr);
-}
-
-void nodechain_s4(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
-  slot_generators::record_and_refuse("nodechain_s4", slot_generators::kStator4Entry, par[0], par[6],
-                                     par, gpar, ipar, ierr);
 }
 
 }  // namespace quelm::model

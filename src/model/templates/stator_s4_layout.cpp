@@ -388,8 +388,9 @@ S4Layout s4_layout(const S4Dims& d, const S4Options& o, const S4Points& k,
   S4Point pc = P(12), pb{0.0f, P(13).y}, pd = on_ray(std::hypot(P(12).x, P(12).y), sn, cs);
   // Without a yoke the slot bottom borders the winding area alone, which is meshed after the
   // mirror: a bottom laid before it would hang loose on the half pitch's boundary and stop the
-  // mirror, so it is laid across the whole slot afterwards.
-  const bool late_bottom = !fr.yoke && !o.vertical;
+  // mirror, so it is laid across the whole slot afterwards. A lining borders it before the
+  // mirror and needs it closed there.
+  const bool late_bottom = !fr.yoke && !o.vertical && !(fr.t > 0.0f && fr.nodes);
   N(20) = count_at(dist(P(20), P(21)), 2.0f * o.fs * w);
   if (!late_bottom) b.line(P(20), P(21), N(20));
   float g2 = 0.0f;
@@ -461,8 +462,10 @@ S4Layout s4_layout(const S4Dims& d, const S4Options& o, const S4Points& k,
       b.line(pg, P(16), kk);
       b.line(ph, P(17), kk);
     }
-    out.yoke_arc_nodes = 2 * N(16) - 2;
+    // A rotor's yoke arc (the shaft side) is laid coarser; the count per pitch is that of the
+    // arc as laid, so that it matches the nodes on the circle.
     if (s < 0.0f) N(16) = std::max(2, nint(0.5f * dist(P(16), P(17)) / e) + 1);
+    out.yoke_arc_nodes = 2 * N(16) - 2;
     b.arc(P(16), P(17), N(16));
   }
 
@@ -474,7 +477,22 @@ S4Layout s4_layout(const S4Dims& d, const S4Options& o, const S4Points& k,
     out.tooth_point = body.at;
   }
   if (fr.yoke) {
-    S4Region yoke{centroid(P(17), ph, P(16)), S4Role::Yoke, "StJo"};
+    // The yoke lies beyond the ring, or beyond the slot bottom and the tooth end. On a wide
+    // pitch the centroid of its corners falls short of it (into the tooth or the ring): the
+    // point half-way through the yoke on the half-pitch's middle line stands in then.
+    const bool ring_made = ph.y != P(20).y;
+    float inner = std::hypot(ph.x, ph.y);
+    if (!ring_made) {
+      for (int i : {18, 20, 21, 22}) {
+        const float r = std::hypot(P(i).x, P(i).y);
+        inner = s > 0.0f ? std::max(inner, r) : std::min(inner, r);
+      }
+    }
+    S4Point yoke_at = centroid(P(17), ph, P(16));
+    const float ry = std::hypot(yoke_at.x, yoke_at.y);
+    if (s * (ry - inner) <= 0.0f || s * (d.ry - ry) <= 0.0f)
+      yoke_at = on_ray((inner + d.ry) / 2.0f, std::sin(fr.h / 2.0f), std::cos(fr.h / 2.0f));
+    S4Region yoke{yoke_at, S4Role::Yoke, "StJo"};
     yoke.only_if_empty = true;
     b.region(yoke);
     out.yoke_point = yoke.at;

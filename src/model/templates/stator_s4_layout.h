@@ -144,7 +144,7 @@ struct S4Layout {
   std::array<S4Point, 4> corners{};  // sector corners at the polar angles of the sector ends
   S4Point tooth_point, yoke_point;
   std::vector<S4Point> coil_points;  // coil reference points in the order they are taken
-  int yoke_arc_nodes = 0;            // nodes of the yoke arc per pitch (0 without a yoke)
+  int yoke_arc_nodes = 0;            // segments of the yoke arc per pitch (0 without a yoke)
   float airgap_side_radius = 0.0f;   // air-gap-side radius of the sector corners
   std::array<int, 24> n{};           // the node counts after the construction
 };

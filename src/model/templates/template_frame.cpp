@@ -19,6 +19,7 @@
 #include "model/db/mesh_index.h"
 #include "model/db/model_db.h"
 #include "model/db/model_scans.h"
+#include "model/db/point_search.h"
 #include "model/draw/chain_drawing.h"
 #include "model/draw/coord_axes.h"
 #include "model/draw/model_drawing.h"
@@ -163,11 +164,13 @@ bool Run::intake_and_counts() {
   // F3: the counts; the generated count never exceeds the total.
   const bool poles = spec.counts == TplCountWords::pole;
   const std::size_t w = poles ? 2 : 0;
-  tpl.tpl_counts[w] = ipar[0];
-  tpl.tpl_counts[w + 1] = ipar[1];
-  if (spec.set_full_circle && ipar[0] == ipar[1]) tpl.tpl_full_circle = 1;
-  tpl.period_bcond_kind = (ipar[1] % 2 != 0) ? 3 : 4;
-  if (ipar[0] <= 0 || ipar[1] <= 0) {
+  TplCounts counts{ipar[0], ipar[1]};
+  if (hooks.counts) counts = hooks.counts(ipar, gpar);
+  tpl.tpl_counts[w] = counts.total;
+  tpl.tpl_counts[w + 1] = counts.generated;
+  if (spec.set_full_circle && counts.total == counts.generated) tpl.tpl_full_circle = 1;
+  tpl.period_bcond_kind = (counts.generated % 2 != 0) ? 3 : 4;
+  if (counts.total <= 0 || counts.generated <= 0) {
     if (!spec.counts_refusal.empty()) {
       write_mess(spec.counts_refusal);
     } else {
@@ -175,9 +178,9 @@ bool Run::intake_and_counts() {
     }
     return false;
   }
-  ctx.total = ipar[0];
-  ctx.generated = std::min(ipar[1], ipar[0]);
-  ipar[1] = ctx.generated;
+  ctx.total = counts.total;
+  ctx.generated = std::min(counts.generated, counts.total);
+  if (!hooks.counts) ipar[1] = ctx.generated;
   tpl.tpl_counts[w + 1] = ctx.generated;
   tpl.period_bcond_kind = (ctx.generated % 2 != 0) ? 3 : 4;
   if (spec.counts_are_poles) {
@@ -258,6 +261,11 @@ void Run::lay_areas(const std::vector<TplArea>& areas) {
   if (!ctx.nodes) return;
   for (const TplArea& a : areas) {
     const FloatPoint p = turn(a.ref);
+    if (a.only_if_empty) {
+      int ele = 0, status = 0;
+      find_ele_at_xy(p.x, p.y, ele, status);
+      if (ele > 0) continue;
+    }
     if (a.mesh) {
       int status = 0;
       mesh_se_at_point(p.x, p.y, status);
@@ -277,7 +285,10 @@ void Run::lay_areas(const std::vector<TplArea>& areas) {
     }
     if (a.material.defined) {
       const int key = a.material.curve_key < 0 ? current_curve_key() : a.material.curve_key;
-      lua_def_mat_fm(p.x, p.y, a.material.colour, key, static_cast<float>(a.material.mu_r),
+      const int colour = a.material.nonlinear_colour >= 0 && control().nonlin_flag != 0
+                             ? a.material.nonlinear_colour
+                             : a.material.colour;
+      lua_def_mat_fm(p.x, p.y, colour, key, static_cast<float>(a.material.mu_r),
                      static_cast<float>(a.material.rlength));
     }
   }
@@ -321,7 +332,7 @@ void Run::summary() {
     draw_mesh();
   }
   write_mess_at(23, 1, -80, " ");
-  const std::string line = tpl_summary_line(step_text, numel1 - numel0, numel1);
+  const std::string line = tpl_summary_line(step_text, numel1 - numel0, numel1, spec.step_width);
   write_mess_at(23, 1, -80, " ");
   write_mess_at(23, 1, 5, line);
 }
@@ -332,9 +343,10 @@ Outcome Run::run() {
   airgap_step();
   ReducedPick pick(spec.pick_factor, spec.pick_distance);
   const TplSector sector = hooks.layout(par, ctx);
+  if (sector.refused) return Outcome::refused;
   // F14: the drawing window over the turned key points.
+  float lo_x = 1e20f, lo_y = 1e20f, hi_x = -1e20f, hi_y = -1e20f;
   if (!sector.window.empty()) {
-    float lo_x = 1e20f, lo_y = 1e20f, hi_x = -1e20f, hi_y = -1e20f;
     for (const TplPoint& w : sector.window) {
       const FloatPoint p = turn(w);
       lo_x = std::min(lo_x, p.x), lo_y = std::min(lo_y, p.y);
@@ -386,6 +398,10 @@ Outcome Run::run() {
     cy[i] = p.y;
   }
   if (ctx.generated > 1) {
+    // The copies close their seams within a tolerance that grows with the drawing window, which
+    // the mirror has widened to every chain of the model: back to the pitch's own window, so that
+    // another part already in the model does not widen it.
+    if (numel0 > 0 && !sector.window.empty()) set_window_extent(lo_x, lo_y, hi_x, hi_y, 1);
     std::array<float, 4> kx = cx, ky = cy;
     int status = 0;
     if (sector.translate) {
@@ -442,7 +458,18 @@ std::array<TplChain, 2> tpl_contour_sides(const TplSector& sector, const TplFram
           tpl_chain(TplChainKind::line, {a.x, a.y}, {b.x, b.y}, 2)};
 }
 
-std::string tpl_summary_line(const std::string& step_text, int new_elements, int total_elements) {
+std::string tpl_summary_line(const std::string& step_text, int new_elements, int total_elements,
+                             int step_width) {
+  if (step_width != 6) {
+    // The step in its field, then the two counts each after its label; cut to the 80 columns.
+    std::string step = step_text.substr(0, static_cast<std::size_t>(std::max(step_width, 0)));
+    step.resize(static_cast<std::size_t>(std::max(step_width, 0)), ' ');
+    std::string line = " Airgap mesh width: " + step + " [Degr]";
+    line += " Elements Model: " + io::fmt_string("( I6 )", new_elements);
+    line += " Elements Total: " + io::fmt_string("( I6 )", total_elements);
+    line.resize(80, ' ');
+    return line;
+  }
   std::string step6 = step_text.substr(0, 6);
   step6.resize(6, ' ');
   std::string model_text = io::fmt_string("( I6 )", new_elements);

@@ -32,6 +32,7 @@ enum class TplChainKind {
   arc_origin,  // `ndchn_arc_center`: arc about the origin from a to b (counter-clockwise)
   arc,         // `ndchn_arc`: arc of radius `radius` about `centre` from a to b
   points,      // `def_nc_points` through `points` (local cartesian; laid in polar form)
+  slot_arc,    // `ndchn_slot_arc`: slot corner of radius `radius` about `centre` from a to b
 };
 
 // One node chain of the sector. A chain with fewer than 1 node (or, for line_dist, a distance
@@ -63,6 +64,8 @@ struct TplMaterial {
   int curve_key = -1;
   double mu_r = 1000.0;
   double rlength = 1.0;  // relative iron length (lamination fraction)
+  // >= 0: the colour instead when the model is nonlinear at the time the material is given.
+  int nonlinear_colour = -1;
 };
 
 // A closed area: meshed at its reference point (local frame) and put into a subregion.
@@ -78,6 +81,9 @@ struct TplArea {
   bool new_subregion = true;
   std::string group;  // label joining areas into one subregion; empty = name
   TplMaterial material;
+  // The area is left alone (no mesh, subregion or material) when an element lies at its
+  // reference point already.
+  bool only_if_empty = false;
 };
 
 // The half sector as the template lays it (F14 to F21, F23 and F24).
@@ -99,6 +105,8 @@ struct TplSector {
   // A linear part: the pitches are copied along the line through the corners instead of round
   // the origin, and no air-gap corners are recorded.
   bool translate = false;
+  // The layout refuses the settled dimensions (it has written its message): nothing is built.
+  bool refused = false;
   // The angle of one copy when the sector spans more than one pitch (a sector of two slots);
   // 0: one pitch.
   double copy_pitch = 0.0;
@@ -151,6 +159,13 @@ struct TplMagnetResult {
 
 enum class TplCountWords { pole, slot };
 
+// The counts of a template that does not take them from ipar(1) and ipar(2) as passed: the
+// total the pitch divides the circle by and the number of pitches generated.
+struct TplCounts {
+  int total = 0;
+  int generated = 0;
+};
+
 struct TplSpec {
   int group = 0, entry = 0;  // macro coordinates of the history entry
   int history_slot = 2;      // `model_part_idx`: 2 rotor, 1 stator
@@ -163,6 +178,7 @@ struct TplSpec {
   // template leaves the machine's poles alone.
   bool counts_are_poles = true;
   std::string step_format = "( F6.4 )";  // F11
+  int step_width = 6;                 // characters of the step field in the summary line
   bool bore_fit = true;               // F8
   bool set_full_circle = false;       // F3: slot templates set `tpl_full_circle`
   bool set_done_flag = false;         // after F26: `tpl_done_flag` := 1
@@ -179,6 +195,9 @@ struct TplHooks {
   std::function<int()> start_up;
   // F2: radii and air gap from par (lengths already in mm; the hook scales them).
   std::function<TplIntake(const TplPar& par)> intake;
+  // The counts; empty = ipar(1) and ipar(2), the generated count clamped in ipar(2). With
+  // the hook ipar is left as passed.
+  std::function<TplCounts(const TplIpar& ipar, const TplGpar& gpar)> counts;
   // F7: false refuses (the hook writes its message); may correct par.
   std::function<bool(TplPar& par, const TplFrameContext& ctx)> check;
   // F9: the start angle; empty = (gpar(3) - 90) pi / 180 + half pitch.
@@ -228,8 +247,9 @@ void run_restoring_on_error(const std::function<void()>& body, int& ierr);
 // second side (local frame of the first pitch).
 std::array<TplChain, 2> tpl_contour_sides(const TplSector& sector, const TplFrameContext& ctx);
 
-// The 80-character summary line of F26 from the step text (its first 6 characters), the new
-// and the total element count.
-std::string tpl_summary_line(const std::string& step_text, int new_elements, int total_elements);
+// The 80-character summary line of F26 from the step text (its first `step_width`
+// characters), the new and the total element count.
+std::string tpl_summary_line(const std::string& step_text, int new_elements, int total_elements,
+                             int step_width = 6);
 
 }  // namespace quelm::model

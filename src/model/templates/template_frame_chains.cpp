@@ -51,14 +51,18 @@ bool lay_chain(const TplChain& c, double angle) {
       if (c.nodes >= 1) ndchn_line_half_ends(ax, ay, bx, by, c.nodes, rho);
       return true;
     case TplChainKind::arc_origin:
-    case TplChainKind::arc: {
+    case TplChainKind::arc:
+    case TplChainKind::slot_arc: {
       if (c.nodes < 1) return true;
       auto r1 = static_cast<float>(std::hypot(c.a.x, c.a.y));
       auto p1 = static_cast<float>(std::atan2(c.a.y, c.a.x));
       auto r2 = static_cast<float>(std::hypot(c.b.x, c.b.y));
       auto p2 = static_cast<float>(std::atan2(c.b.y, c.b.x));
+      const auto xc = static_cast<float>(c.centre.x), yc = static_cast<float>(c.centre.y);
       if (c.kind == TplChainKind::arc_origin) {
         ndchn_arc_center(r1, p1, r2, p2, c.nodes, rho);
+      } else if (c.kind == TplChainKind::slot_arc) {
+        ndchn_slot_arc(r1, p1, r2, p2, xc, yc, static_cast<float>(c.radius), c.nodes, rho);
       } else {
         ndchn_arc(r1, p1, r2, p2, static_cast<float>(c.centre.x), static_cast<float>(c.centre.y),
                   static_cast<float>(c.radius), c.nodes, rho);

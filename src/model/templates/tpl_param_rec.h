@@ -27,6 +27,7 @@ struct TplParamRec {
   std::int32_t tot_num_sl = 0, num_sl_gen = 0;
   std::int32_t mcvkey_yoke = 0;
   std::int32_t mcvkey_word = 0;  // second curve-key word (the script readers set the yoke key)
+  std::int32_t mcvkey_wedge = 0;  // curve key of the slot wedges (0 = none: linear)
 
   // Magnets and poles.
   float magn_rad = 0, yoke_rad = 0, magn_height = 0;

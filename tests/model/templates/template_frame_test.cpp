@@ -48,6 +48,14 @@ TEST(TemplateFrameSummary, LineHasTheFixedEightyCharacterLayout) {
   EXPECT_EQ(total_count(line), 21500);
 }
 
+// A step field of 7 characters moves the counts one column on; the totals end in column 80.
+TEST(TemplateFrameSummary, AWiderStepFieldKeepsTheLineAtEightyCharacters) {
+  const std::string line = tpl_summary_line("0.2500", 1020, 121500, 7);
+  EXPECT_EQ(line,
+            " Airgap mesh width: 0.2500  [Degr] Elements Model:   1020 Elements Total: 121500");
+  EXPECT_EQ(line.size(), 80u);
+}
+
 // A run writes that line through the message row, after clearing it.
 TEST_F(FcModel, RunWritesTheSummaryOfItsElements) {
   FcRotor r;

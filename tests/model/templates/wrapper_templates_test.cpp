@@ -19,8 +19,8 @@
 namespace quelm::model::wrapper_templates_test {
 namespace {
 
-// What the slot generator was given: its history record (both generators record the call as
-// their own templates STATOR_3 and STATOR_4 before they report that they cannot build yet).
+// What the slot generator was given: its history record (the generators record the call as
+// their own templates STATOR_3 and STATOR_4).
 struct Received {
   int slot = 0;
   std::array<float, 30> values{};
@@ -66,8 +66,9 @@ TEST_F(WrapperTemplates, Stator2RewritesItsSlotForTheLayeredGenerator) {
   const std::array<float, 15> expected = {140, 13.5f, 1, 1.5f, 1.5f, 3.5f, 80, 0,
                                           3,   1,     3, 3,    2,    2.5f, 0.7f};
   for (int k = 1; k <= 15; ++k) EXPECT_FLOAT_EQ(r.at(k), expected.at(k - 1)) << "par " << k;
-  EXPECT_EQ(ierr, 1);
-  EXPECT_EQ(said, std::vector<std::string>{"nodechain_s4 is not available in this version"});
+  EXPECT_EQ(ierr, 0);
+  EXPECT_TRUE(said.empty()) << said.front();
+  EXPECT_GT(get_numel(), 0);
   // The caller gets its values back.
   EXPECT_EQ(par, given);
 }
@@ -164,7 +165,8 @@ TEST_F(WrapperTemplates, Rotor4HandsItsListOnUnchanged) {
   const Received r = received();
   EXPECT_EQ(r.slot, 2);
   for (int k = 1; k <= 30; ++k) EXPECT_EQ(r.at(k), given.at(static_cast<std::size_t>(k - 1)));
-  EXPECT_EQ(ierr, 1);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_GT(get_numel(), 0);
 }
 
 TEST_F(WrapperTemplates, TheEmptyConeSystemEntriesChangeNothing) {
@@ -184,37 +186,33 @@ TEST_F(WrapperTemplates, TheEmptyConeSystemEntriesChangeNothing) {
   }
 }
 
-TEST(SlotGenerators, RecordTheirOwnTemplatesAndReportThatTheyCannotBuild) {
-  struct Case {
-    TemplateRoutine routine;
-    int diam_a, diam_b;  // the two diameters compared (par numbers)
-    int entry;
-    const char* message;
-  } cases[] = {
-      {&nodechain_s4, 1, 7, 4, "nodechain_s4 is not available in this version"},
-  };
-  for (const Case& c : cases)
-    for (auto [a, b, slot] : {std::array{120, 80, 1}, std::array{80, 120, 2}, std::array{80, 80, 2}}) {
-      reset_state();
-      std::vector<std::string> said;
-      state().base.messages = std::make_unique<test::MessageLineLog>(said);
-      TplPar par{};
-      par.at(static_cast<std::size_t>(c.diam_a - 1)) = static_cast<float>(a);
-      par.at(static_cast<std::size_t>(c.diam_b - 1)) = static_cast<float>(b);
-      TplGpar gpar{};
-      TplIpar ipar{};
-      ipar[0] = 24;
-      int ierr = 0;
-      c.routine(par, gpar, ipar, ierr);
-      EXPECT_EQ(ierr, 1);
-      EXPECT_EQ(control().model_part_idx, slot);
-      const CadParamHistory::Slot& s = state().model.cad_history->slot(slot);
-      EXPECT_EQ(s.ints[0], 24);
-      EXPECT_EQ(s.values, par);
-      // The labels are those of the generator's own template STATOR_3 or STATOR_4.
-      EXPECT_TRUE(s.labels[0].text().starts_with("Outer diameter yoke   D"));
-      EXPECT_EQ(said, std::vector<std::string>{c.message});
-    }
+// The two-layer generator records the call as its own template STATOR_4, in the history slot
+// of the side it builds: a yoke diameter above the inside diameter makes a stator (1), below
+// it a rotor (2).
+TEST(SlotGenerators, TheLayeredGeneratorRecordsItsOwnTemplateInTheSlotOfItsSide) {
+  for (auto [yoke, inside, slot] : {std::array{120, 80, 1}, std::array{80, 120, 2}}) {
+    reset_state();
+    std::vector<std::string> said;
+    state().base.messages = std::make_unique<test::MessageLineLog>(said);
+    TplPar par{static_cast<float>(yoke), 8, 0.5f, 1, 1.5f, 2, static_cast<float>(inside),
+               0.5f, 2, 3, 4, 4, 2, 1, 0.5f};
+    const TplPar given = par;
+    TplGpar gpar{};
+    TplIpar ipar{};
+    ipar[0] = 24;
+    ipar[1] = 2;
+    int ierr = -1;
+    nodechain_s4(par, gpar, ipar, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_TRUE(said.empty()) << said.front();
+    EXPECT_EQ(control().model_part_idx, slot);
+    const CadParamHistory::Slot& s = state().model.cad_history->slot(slot);
+    EXPECT_EQ(s.ints[0], 24);
+    EXPECT_EQ(s.values, given);
+    EXPECT_EQ(par, given);
+    // The labels are those of STATOR_4.
+    EXPECT_TRUE(s.labels[0].text().starts_with("Outer diameter yoke   DO")) << s.labels[0].text();
+  }
 }
 
 }  // namespace

@@ -449,6 +449,12 @@ TEST_F(TemplateMask, AStatorAndARotorTemplateFillTheirHistorySlots) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Mask m = mask_of(c.name);
+    if (std::string_view(c.name) == "STATOR_2") {
+      // A layered slot that builds: one pitch of 24 at 200 degrees, clear of the two chains.
+      m.par = {0, 0, 1, 0.5f, 2, 10, 3, 1, 2.5f, 0.7f, 2};
+      m.ipar = {24, 1};
+      m.gpar[2] = 200.0f;
+    }
     m.par[0] = c.p1;
     m.par[1] = c.p2;
     m.texts.lines[1] = line;
@@ -486,6 +492,33 @@ TEST_F(TemplateMask, Stator3AndStaRot3BuildTheSameStator) {
   }
   EXPECT_GT(elements[0], 0);
   EXPECT_EQ(elements[0], elements[1]);
+}
+
+// "STATOR_4", "STA/ROT_4" and "Stator_OFREN" are one generator: the same record builds the
+// same stator; only "Stator_OFREN" sets the stator marker to its own group.
+TEST_F(TemplateMask, TheTwoLayerNamesBuildTheSameStator) {
+  std::vector<int> elements;
+  for (const char* name : {"STATOR_4", "STA/ROT_4", "Stator_OFREN"}) {
+    SCOPED_TRACE(name);
+    reset_state();
+    state().base.messages = std::make_unique<MessageLog>(said);
+    control().ndchn_with_nodes = 1;
+    Mask m = mask_of("STATOR_4");
+    tables().name(m.group, m.entry) = name;
+    m.par = {200, 15, 0.8f, 1.5f, 2, 3, 120, 1, 2.5f, 4, 5, 6, 2, 1, 0.5f};
+    m.ipar = {36, 3};
+    m.run();
+    EXPECT_EQ(m.ierr, 0);
+    elements.push_back(model::get_numel());
+    if (std::string_view(name) == "Stator_OFREN") {
+      EXPECT_EQ(markers()[0], m.group);
+    } else {
+      EXPECT_NE(markers()[0], m.group);
+    }
+  }
+  EXPECT_GT(elements[0], 0);
+  EXPECT_EQ(elements[0], elements[1]);
+  EXPECT_EQ(elements[0], elements[2]);
 }
 
 // "Stator_HAOFN" passes the tooth-centre strip (par 17) on: beside the tooth centre line its

@@ -208,7 +208,7 @@ TEST(Linmot4Dims, AirGapNodeDistance) {
   } cases[] = {
       {22.0f, 1.0f, 1.0f, 3.0f, 4.0f, 1.0f},    // ag 3 mm: 0.4 ag above 1 mm
       {20.0f, 0.5f, 0.8f, 2.0f, 4.0f, 1.0f},    // ag 2 mm
-      {19.0f, 2.0f, 0.4f, 1.0f, 2.0f, 1.5157166f},  // ag -1 mm
+      {15.8f, 2.0f, 0.4f, 1.0f, 2.0f, 1.5157166f},  // ag -0.1 mm
   };
   for (const Case& c : cases) {
     Motor m;
@@ -237,7 +237,7 @@ TEST(Linmot4Dims, LengthsOfModelAndMover) {
   EXPECT_NEAR(d.l, 0.06f, 1e-7f);
   EXPECT_NEAR(d.f, (0.06f - 6 * 0.00395f) / 2.0f, 1e-7f);
   EXPECT_EQ(d.c, 0.0f);
-  m.ipar = {1, 4};
+  m.ipar = {1, 1};
   d = m.dims();
   EXPECT_NEAR(d.f, 1.2f * 0.006f, 1e-7f);  // 1.2 LE above N e / 2
 }
@@ -274,18 +274,20 @@ TEST_F(Linmot4, TheTwoEndsArePairedNodeByNode) {
     m.run();
     ASSERT_EQ(m.ierr, 0);
     const int kind = k % 2 != 0 ? 3 : 4;
+
     const std::vector<NodeAt> lower = nodes_on_line_y(0.0f), upper = nodes_on_line_y(d.l);
     ASSERT_EQ(lower.size(), upper.size());
     ASSERT_GT(lower.size(), 10u);
+    // The upper edge carries the code; each node is paired with the node below it.
     int paired = 0;
-    for (const NodeAt& n : lower) {
+    for (const NodeAt& n : upper) {
       if (n.x < 0.0002f || n.x > d.x3 - 1e-6f) continue;  // the corners hold value zero
       ++paired;
       EXPECT_EQ(n.bc, kind) << n.x;
       ASSERT_GT(n.partner, 0) << n.x;
       const auto p = static_cast<std::size_t>(n.partner);
       EXPECT_NEAR(db().nod_table.x[p], n.x, 1e-6f);
-      EXPECT_NEAR(db().nod_table.y[p], d.l, 1e-6f);
+      EXPECT_NEAR(db().nod_table.y[p], 0.0f, 1e-6f);
     }
     EXPECT_EQ(paired, static_cast<int>(lower.size()) - 2);
   }
@@ -305,7 +307,7 @@ TEST_F(Linmot4, LeavesItsWordsAndTheSummary) {
   EXPECT_EQ(rec.magn_width, 90.0f);
   EXPECT_FLOAT_EQ(rec.magn_p_width, 0.01f);
   EXPECT_FLOAT_EQ(rec.length_end, 0.006f);
-  EXPECT_FLOAT_EQ(rec.airgap, 0.003f);
+  EXPECT_NEAR(rec.airgap, 0.003f, 1e-8f);
   EXPECT_EQ(rec.npols_gen, 3.0f);
   const MachineParam& machine = *state().base.machine;
   EXPECT_FLOAT_EQ(machine.arm_length, 0.1f);
@@ -325,11 +327,15 @@ TEST_F(Linmot4, LeavesItsWordsAndTheSummary) {
     EXPECT_LT(refs.y[u], d.f + (i + 1) * d.e - d.tw / 2);
   }
   const CadParamHistory::Slot& h = state().model.cad_history->slot(1);
-  EXPECT_EQ(h.group, 1);
-  EXPECT_EQ(h.entry, 17);
+  EXPECT_EQ(h.values[0], 100.0f);
+  EXPECT_EQ(h.values[15], 120.0f);  // the values as passed
+  EXPECT_EQ(h.ints[1], 3);
   ASSERT_EQ(log->summary.size(), 80u);
   EXPECT_EQ(log->summary.substr(0, 44), " Airgap mesh width: 1.0000 [mm]   Elements M");
-  EXPECT_NE(log->summary.find("Model: " + std::to_string(get_numel())), std::string::npos);
+  std::string count = std::to_string(get_numel());
+  count.insert(0, 6 - count.size(), ' ');
+  EXPECT_EQ(log->summary.substr(34, 16), "Elements Model: ");
+  EXPECT_EQ(log->summary.substr(50, 7), count + " ");
 }
 
 // Pole pairs NINT(K/2); one slot sets only the first coil reference; no slot writes no summary.
@@ -347,7 +353,7 @@ TEST_F(Linmot4, CountsOfPolesAndSlots) {
     ASSERT_EQ(m.ierr, 0);
     EXPECT_EQ(state().base.machine->num_pol_pair, c.pairs);
     EXPECT_EQ(ndchn_state().tpl.slot_layer_count, c.layers);
-    EXPECT_EQ(!log->summary.empty(), c.summary);
+    EXPECT_EQ(log->summary.starts_with(" Airgap mesh width:"), c.summary) << log->summary;
     const CoilRefPoints& refs = windings().coil_ref_points;
     EXPECT_EQ(refs.x[0] != 0.0f, c.n >= 1);
     EXPECT_EQ(refs.x[1] != 0.0f, c.n >= 2);

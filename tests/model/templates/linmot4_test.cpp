@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <map>
@@ -175,6 +176,15 @@ TEST_F(Linmot4, MagnetsAlternateAcrossTheAirGap) {
   }
   EXPECT_GT(odd, 0);
   EXPECT_GT(even, 0);
+  // The iron subregions have the iron's reluctivity, far below that of the air regions.
+  double air = 0.0, iron = 0.0;
+  for (const test::SubregionElement& e : test::subregion_elements()) {
+    if (e.name.empty()) air = std::max(air, e.reluc);
+    if (e.name == "Stjo" || e.name == "StZa" || e.name == "end " || e.name == "R-j ")
+      iron = std::max(iron, e.reluc);
+  }
+  EXPECT_GT(iron, 0.0);
+  EXPECT_LT(iron * 500.0, air);
 }
 
 // The magnet width rule: percent of the pole pitch, a width in mm below the pitch, else the

@@ -154,7 +154,8 @@ void lim4_run(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
   // The regions: meshed, each kind gathered into its one subregion with its material.
   const int curve_key = state().model.tpl_params->mcvkey_yoke;
   const float br = state().model.magnet->remanence;
-  const float mu_magnet = control().ctrl_word_block.real(static_cast<std::size_t>(kWordMagnetPerm));
+  const float mu_magnet =
+      control().ctrl_word_block.real(static_cast<std::size_t>(kWordMagnetPerm));
   std::array<int, 7> sr{};
   bool failed = false;
   for (const Lim4Area& a : lo.areas) {

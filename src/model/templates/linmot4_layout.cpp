@@ -201,9 +201,11 @@ Lim4Layout lim4_layout(const Lim4Dims& d) {
   ch.line_d(P(xb1, f - le + he), P(xb1, 0), s);
   ch.line_d(P(xb2, f - le + he), P(xb2, 0), s);
   ch.line(P(xb1, 0), P(xb2, 0), cc);
+  // The band strip beyond the end piece is closed in any case (also without an end step).
   area(P((xb1 + xb2) / 2, (f - le + he) / 2), Lim4Region::air);
   ch.polar(P(xb1, 0), P(x3, 0));
   ch.polar(P(x3, f - he), P(x3, 0));
+  // The air at the end, picked below the end piece, where it spans from the band to the back.
   area(P((xb1 + 2 * x3) / 3, (f - le) / 2), Lim4Region::air);
 
   // The slot pitches, each from the middle of one tooth to the middle of the next.

@@ -85,17 +85,17 @@ void ndchn_line_n(float x1, float y1, float x2, float y2, float& dist, int& coun
     if (dist == 0.0f) dist = length / static_cast<float>(count - 1);
     n = count;
   } else if (count == 0) {
-    if (dist > 0.0f && 1.3f * length > dist) {
-      count = nint(length / dist) + 1;
-    } else {
-      count = 2;
-    }
+    count = ndchn_line_count(length, dist);
     n = count;
   } else {
     return;
   }
   float ex = x2, ey = y2;
   ndchn_line(x1, y1, ex, ey, n, angle);
+}
+
+int ndchn_line_count(float length, float dist) {
+  return dist > 0.0f && 1.3f * length > dist ? nint(length / dist) + 1 : 2;
 }
 
 void ndchn_count_dist(float x1, float y1, float x2, float y2, float& dist, int& count) {

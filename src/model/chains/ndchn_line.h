@@ -22,6 +22,9 @@ void ndchn_line(float x1, float y1, float& x2, float& y2, int count, float angle
 // count does nothing. A distance of 0 is returned as L / (nodes - 1) (L for a count of 1).
 void ndchn_line_n(float x1, float y1, float x2, float y2, float& dist, int& count, float angle);
 
+// The count ndchn_line_n derives for a chain of `length` at the node distance `dist`.
+int ndchn_line_count(float length, float dist);
+
 // Reconciles count and distance without laying anything: count >= 2 with dist 0 gives
 // dist = L / (count - 1); count 0 with dist > 0 gives count = NINT(L / dist) + 1.
 void ndchn_count_dist(float x1, float y1, float x2, float y2, float& dist, int& count);

@@ -139,6 +139,10 @@ struct TplParamRec {
   float iron_bfo = 0;
   float slot_bottom_r = 0, tooth_bes = 0, slot_tps = 0;
   std::array<float, 2> kept_206_51{};
+
+  // Linear motor with surface magnets (not kept by the model file).
+  float t_width_end = 0, length_end = 0, height_end = 0;
+  float magn_p_width = 0, magn_y_height = 0, magn_i_diam = 0, magn_fill = 0;
 };
 
 }  // namespace quelm::model

@@ -16,6 +16,7 @@
 #include "model/templates/cad_param_table.h"
 #include "model/templates/gw_stator_template.h"
 #include "model/templates/hole_templates.h"
+#include "model/templates/linmot4_template.h"
 #include "model/templates/rotor_1_template.h"
 #include "model/templates/rotor_5_template.h"
 #include "model/templates/rotor_asyn_template.h"
@@ -185,7 +186,7 @@ const DispatchRow kRows[] = {
     {.names = {"rotate_angle"}, .slot_before = 26, .run = rotate_angle},
     {.names = {"cad_muster1"}},
     {.names = {"STATOR_KS1"}, .mark_after = M::ByRadius, .run = standard<model::nodechain_stator_ks1>},
-    {.names = {"Linmot 4"}, .mark_after = M::Stator, .missing = "nodechain_lim"},
+    {.names = {"Linmot 4"}, .mark_after = M::Stator, .run = standard<model::nodechain_lim>},
     {.names = {"DB-ROTOR"}, .run = db_rotor},
     {.names = {"MAGNET_N"}, .mark_after = M::Rotor, .missing = "nodechain_ma_n"},
     {.names = {"MAGNET"}, .mark_after = M::ByMagnetSide, .missing = "nodechain_ma"},

@@ -16,6 +16,7 @@
 #include "model/materials/mech_therm_data.h"
 #include "model/mesh_model_helpers.h"
 #include "model/regions/boundary_conditions.h"
+#include "model/templates/cad_param_table.h"
 #include "model/templates/slot_generators.h"
 #include "model/templates/template_fixture.h"
 #include "model/templates/tpl_param_rec.h"

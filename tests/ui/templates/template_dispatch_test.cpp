@@ -348,6 +348,31 @@ TEST_F(TemplateMask, TheRotor5RowLaysItsChainsAndMarksTheRotor) {
   EXPECT_EQ(history().slot(2).values[0], 60.0f);
 }
 
+TEST_F(TemplateMask, LinmotFourBuildsTheWholeMotor) {
+  control().ndchn_with_nodes = 1;
+  markers() = {0, 0};
+  Mask m = mask_of("Linmot 4");
+  m.par = {1.0f, 6.0f, 2.0f, 0.8f, 10.0f, 1.95f, 2.0f, 6.0f, 2.0f, 20.0f, 3.0f, 10.0f,
+           90.0f, 3.0f, 4.0f, 0.0f, 1.0f, 1.0f};
+  m.ipar = {6, 4};
+  m.run();
+  EXPECT_EQ(m.ierr, 0);
+  EXPECT_GT(model::get_numel(), 100);
+  EXPECT_EQ(control().coord_system, kCoordRz);
+  EXPECT_EQ(model::ndchn_state().tpl.period_bcond_kind, 4);
+  EXPECT_EQ(markers()[0], 1);
+  EXPECT_FALSE(said_text("nodechain_lim"));
+  // A refusal comes back through the row with the model as it was.
+  const int numel = model::get_numel();
+  Mask bad = mask_of("Linmot 4");
+  bad.par = m.par;
+  bad.par[7] = 0.0f;  // no end length
+  bad.ipar = {6, 4};
+  bad.run();
+  EXPECT_EQ(bad.ierr, 1);
+  EXPECT_EQ(model::get_numel(), numel);
+}
+
 TEST_F(TemplateMask, MakroAutoStartsWithItsFixedCounts) {
   Mask m = mask_of("MAKRO_AUTO");
   m.par[0] = 7.0f;

@@ -13,26 +13,11 @@ namespace quelm::model {
 
 namespace rotor_slot_params_detail {
 
-float at(const TplPar& par, int k) { return par.at(static_cast<std::size_t>(k - 1)); }
-float& at(TplPar& par, int k) { return par.at(static_cast<std::size_t>(k - 1)); }
-
-void refuse(SlotGenArgs& a, const char* text) {
-  a.messages.emplace_back(text);
-  a.refused = true;
-}
-
-// The reference angle and the counts every generator record carries.
-void counts_and_angle(SlotGenArgs& a, const TplGpar& gpar, const TplIpar& ipar) {
-  a.gpar[2] = gpar[2];
-  a.ipar[0] = ipar[0];
-  a.ipar[1] = ipar[1];
-}
-
 // The full-circle mark and the slot count check of the KS rotors.
 bool count_given(SlotGenArgs& a, const TplIpar& ipar) {
   a.full_circle = ipar[0] == ipar[1];
   if (ipar[0] <= 0) {
-    refuse(a, kSlotMsgNoSlots);
+    a.refuse(kSlotMsgNoSlots);
     return false;
   }
   return true;
@@ -42,45 +27,44 @@ bool count_given(SlotGenArgs& a, const TplIpar& ipar) {
 
 SlotGenArgs rotor_8_slot(const TplPar& par, const TplGpar& gpar, const TplIpar& ipar) {
   namespace d = rotor_slot_params_detail;
-  using d::at;
   SlotGenArgs a;
   a.group = 2;
   a.entry = 7;
   a.nodedist_at = 12;
-  const float dra = at(par, 1), di = at(par, 2);
+  const float dra = slot_par(par, 1), di = slot_par(par, 2);
   const float rd = 0.5f * dra, re = 0.5f * di;
-  const float hz = at(par, 4), sw = at(par, 5), bz = at(par, 6);
-  const float r1 = at(par, 7), r2 = at(par, 8);
+  const float hz = slot_par(par, 4), sw = slot_par(par, 5), bz = slot_par(par, 6);
+  const float r1 = slot_par(par, 7), r2 = slot_par(par, 8);
   // The tooth foot lies inside the rotor.
-  const float c = std::min(at(par, 3), rd);
+  const float c = std::min(slot_par(par, 3), rd);
   if (re > rd || rd < 1e-6f) {
-    d::refuse(a, kRotorMsgInnerAboveRotor);
+    a.refuse(kRotorMsgInnerAboveRotor);
     return a;
   }
   if (hz > rd) {
-    d::refuse(a, kRotorMsgHeadAboveRotor);
+    a.refuse(kRotorMsgHeadAboveRotor);
     return a;
   }
   if (re > c) {
-    d::refuse(a, kRotorMsgFootBelowInner);
+    a.refuse(kRotorMsgFootBelowInner);
     return a;
   }
   if (c > hz) {
-    d::refuse(a, kRotorMsgFootAboveHead);
+    a.refuse(kRotorMsgFootAboveHead);
     return a;
   }
   // An opening wider than the rotor has no flank angle.
   if (0.5f * sw > rd) {
-    d::refuse(a, kRotorMsgOpeningTooWide);
+    a.refuse(kRotorMsgOpeningTooWide);
     return a;
   }
-  float layers = at(par, 9);
+  float layers = slot_par(par, 9);
   if (layers < 0.0f || layers > 3.0f) layers = 0.0f;
 
   a.counts_stored = true;
   a.full_circle = ipar[0] == ipar[1];
   if (ipar[0] < 1) {
-    d::refuse(a, kSlotMsgNoSlots);
+    a.refuse(kSlotMsgNoSlots);
     return a;
   }
   const float t = kPi / static_cast<float>(ipar[0]);
@@ -100,42 +84,41 @@ SlotGenArgs rotor_8_slot(const TplPar& par, const TplGpar& gpar, const TplIpar& 
     g = std::sqrt(gx * gx + gy * gy);
   }
 
-  at(a.par, 1) = di;
-  at(a.par, 2) = dra;
-  at(a.par, 3) = hs;
-  at(a.par, 4) = g;
-  at(a.par, 5) = head;
-  at(a.par, 6) = sw;
-  at(a.par, 7) = r1;
-  at(a.par, 8) = r2;
-  at(a.par, 11) = at(par, 12);
-  at(a.par, 12) = layers;
-  at(a.par, 13) = bz;
-  at(a.par, 15) = at(par, 15);
-  d::counts_and_angle(a, gpar, ipar);
+  slot_par(a.par, 1) = di;
+  slot_par(a.par, 2) = dra;
+  slot_par(a.par, 3) = hs;
+  slot_par(a.par, 4) = g;
+  slot_par(a.par, 5) = head;
+  slot_par(a.par, 6) = sw;
+  slot_par(a.par, 7) = r1;
+  slot_par(a.par, 8) = r2;
+  slot_par(a.par, 11) = slot_par(par, 12);
+  slot_par(a.par, 12) = layers;
+  slot_par(a.par, 13) = bz;
+  slot_par(a.par, 15) = slot_par(par, 15);
+  a.take_counts(gpar, ipar);
   a.part_idx = dra > di ? 2 : (di > dra ? 1 : 0);
   return a;
 }
 
 SlotGenArgs rotor_ks2_slot(const TplPar& par, const TplGpar& gpar, const TplIpar& ipar) {
   namespace d = rotor_slot_params_detail;
-  using d::at;
   SlotGenArgs a;
   a.group = 2;
   a.entry = 8;
   a.nodedist_at = 12;
   a.part_idx = 2;
-  const float ra = 0.5f * at(par, 1), ri = 0.5f * at(par, 2);
-  float half = 0.5f * deg_to_rad(at(par, 3));
-  const float h = at(par, 4), b = at(par, 5), sw = at(par, 6), h1 = at(par, 7), h2 = at(par, 8);
-  const float r1 = at(par, 9), r2 = at(par, 10);
+  const float ra = 0.5f * slot_par(par, 1), ri = 0.5f * slot_par(par, 2);
+  float half = 0.5f * deg_to_rad(slot_par(par, 3));
+  const float h = slot_par(par, 4), b = slot_par(par, 5), sw = slot_par(par, 6), h1 = slot_par(par, 7), h2 = slot_par(par, 8);
+  const float r1 = slot_par(par, 9), r2 = slot_par(par, 10);
   const float m = h2 < 1e-6f ? h1 : std::max(h1, h2);
   if (ri > ra) {
-    d::refuse(a, kSlotMsgInnerAboveOuter);
+    a.refuse(kSlotMsgInnerAboveOuter);
     return a;
   }
   if (ri + h > ra) {
-    d::refuse(a, kSlotMsgTooHigh);
+    a.refuse(kSlotMsgTooHigh);
     return a;
   }
   if (!d::count_given(a, ipar)) return a;
@@ -147,48 +130,47 @@ SlotGenArgs rotor_ks2_slot(const TplPar& par, const TplGpar& gpar, const TplIpar
   const float head = (cs - sn) * r1 + m;
   const float bottom = 2.0f * (tn * r1 + sn * r2 + f + cs * r1 - (h - m) * tn - r1 / cs);
 
-  at(a.par, 1) = at(par, 2);
-  at(a.par, 2) = at(par, 1);
-  at(a.par, 3) = h;
-  at(a.par, 4) = h1;
-  at(a.par, 5) = head;
-  at(a.par, 6) = sw;
-  at(a.par, 7) = r1;
-  at(a.par, 8) = r2;
-  at(a.par, 9) = 2.0f * f;
-  at(a.par, 10) = bottom;
-  at(a.par, 11) = at(par, 12);
-  at(a.par, 12) = at(par, 11);
-  at(a.par, 14) = 1.0f;
-  at(a.par, 15) = at(par, 13);
-  d::counts_and_angle(a, gpar, ipar);
+  slot_par(a.par, 1) = slot_par(par, 2);
+  slot_par(a.par, 2) = slot_par(par, 1);
+  slot_par(a.par, 3) = h;
+  slot_par(a.par, 4) = h1;
+  slot_par(a.par, 5) = head;
+  slot_par(a.par, 6) = sw;
+  slot_par(a.par, 7) = r1;
+  slot_par(a.par, 8) = r2;
+  slot_par(a.par, 9) = 2.0f * f;
+  slot_par(a.par, 10) = bottom;
+  slot_par(a.par, 11) = slot_par(par, 12);
+  slot_par(a.par, 12) = slot_par(par, 11);
+  slot_par(a.par, 14) = 1.0f;
+  slot_par(a.par, 15) = slot_par(par, 13);
+  a.take_counts(gpar, ipar);
   return a;
 }
 
 SlotGenArgs rotor_ks3_slot(const TplPar& par, const TplGpar& gpar, const TplIpar& ipar) {
   namespace d = rotor_slot_params_detail;
-  using d::at;
   SlotGenArgs a;
   a.group = 2;
   a.entry = 9;
   a.nodedist_at = 11;
   a.part_idx = 2;
-  const float ra = 0.5f * at(par, 1), ri = 0.5f * at(par, 2);
-  float half = 0.5f * deg_to_rad(at(par, 3));
-  const float h = at(par, 4), b = at(par, 5), sw = at(par, 6), h1 = at(par, 7);
-  const float r1 = at(par, 8), r2 = at(par, 9);
+  const float ra = 0.5f * slot_par(par, 1), ri = 0.5f * slot_par(par, 2);
+  float half = 0.5f * deg_to_rad(slot_par(par, 3));
+  const float h = slot_par(par, 4), b = slot_par(par, 5), sw = slot_par(par, 6), h1 = slot_par(par, 7);
+  const float r1 = slot_par(par, 8), r2 = slot_par(par, 9);
   // Half the top width; a top narrower than the bottom round is widened beyond it.
   float o = b < 2.0f * r2 ? 1.1f * r2 : 0.5f * b;
   if (ri > ra) {
-    d::refuse(a, kSlotMsgInnerAboveOuter);
+    a.refuse(kSlotMsgInnerAboveOuter);
     return a;
   }
   if (ri + h > ra) {
-    d::refuse(a, kSlotMsgTooHigh);
+    a.refuse(kSlotMsgTooHigh);
     return a;
   }
   if (half < 0.001f) {
-    d::refuse(a, kRotorMsgAngleTooSmall);
+    a.refuse(kRotorMsgAngleTooSmall);
     return a;
   }
   float r = std::min(o, r1);
@@ -204,20 +186,20 @@ SlotGenArgs rotor_ks3_slot(const TplPar& par, const TplGpar& gpar, const TplIpar
     o -= r;
   }
 
-  at(a.par, 1) = at(par, 2);
-  at(a.par, 2) = at(par, 1);
-  at(a.par, 3) = h;
-  at(a.par, 4) = h1;
-  at(a.par, 5) = w;
-  at(a.par, 6) = sw;
-  at(a.par, 7) = r;
-  at(a.par, 8) = r2;
-  at(a.par, 9) = 2.0f * o;
-  at(a.par, 11) = at(par, 11);
-  at(a.par, 12) = at(par, 10);
-  at(a.par, 14) = 1.0f;
-  at(a.par, 15) = at(par, 12);
-  d::counts_and_angle(a, gpar, ipar);
+  slot_par(a.par, 1) = slot_par(par, 2);
+  slot_par(a.par, 2) = slot_par(par, 1);
+  slot_par(a.par, 3) = h;
+  slot_par(a.par, 4) = h1;
+  slot_par(a.par, 5) = w;
+  slot_par(a.par, 6) = sw;
+  slot_par(a.par, 7) = r;
+  slot_par(a.par, 8) = r2;
+  slot_par(a.par, 9) = 2.0f * o;
+  slot_par(a.par, 11) = slot_par(par, 11);
+  slot_par(a.par, 12) = slot_par(par, 10);
+  slot_par(a.par, 14) = 1.0f;
+  slot_par(a.par, 15) = slot_par(par, 12);
+  a.take_counts(gpar, ipar);
   return a;
 }
 

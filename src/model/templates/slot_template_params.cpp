@@ -13,38 +13,22 @@ namespace quelm::model {
 
 namespace slot_template_params_detail {
 
-// Parameter k (counted from 1) of a record.
-float at(const TplPar& par, int k) { return par.at(static_cast<std::size_t>(k - 1)); }
-float& at(TplPar& par, int k) { return par.at(static_cast<std::size_t>(k - 1)); }
-
-void refuse(SlotGenArgs& a, const char* text) {
-  a.messages.emplace_back(text);
-  a.refused = true;
-}
-
-// The counts and the reference angle every generator record carries.
-void counts_and_angle(SlotGenArgs& a, const TplGpar& gpar, const TplIpar& ipar) {
-  a.gpar[2] = gpar[2];
-  a.ipar[0] = ipar[0];
-  a.ipar[1] = ipar[1];
-}
-
 // The checks that STATOR_KS2 and STATOR_KS3 share: the radii and the slot count; `half_angle`
 // (radians) is limited to half the slot pitch. True when the slot can be built.
 bool ks_radii_and_count(SlotGenArgs& a, float ra, float ri, float h, const TplIpar& ipar,
                         float& half_angle) {
   if (ra < ri) {
-    refuse(a, kSlotMsgInnerAboveOuter);
+    a.refuse(kSlotMsgInnerAboveOuter);
     return false;
   }
   if (ra < ri + h) {
-    refuse(a, kSlotMsgTooHigh);
+    a.refuse(kSlotMsgTooHigh);
     return false;
   }
   const int q = ipar[0];
   a.full_circle = q == ipar[1];
   if (q <= 0) {
-    refuse(a, kSlotMsgNoSlots);
+    a.refuse(kSlotMsgNoSlots);
     return false;
   }
   half_angle = std::min(half_angle, kPi / static_cast<float>(q));
@@ -58,28 +42,27 @@ float head_height(float h1, float h2) { return h2 < 1e-6f ? h1 : std::max(h1, h2
 
 SlotGenArgs stator_ks1_slot(const TplPar& par, const TplGpar& gpar, const TplIpar& ipar) {
   namespace d = slot_template_params_detail;
-  using d::at;
   SlotGenArgs a;
   a.entry = 8;
   a.nodedist_at = 12;
-  const float outer = at(par, 1), inner = at(par, 2);
+  const float outer = slot_par(par, 1), inner = slot_par(par, 2);
   const float ro = 0.5f * outer, ri = 0.5f * inner;
-  const float alpha = deg_to_rad(at(par, 3));
-  const float h = at(par, 4), bk = at(par, 6), sw = at(par, 7), h1 = at(par, 8);
-  const float head = d::head_height(h1, at(par, 9));
+  const float alpha = deg_to_rad(slot_par(par, 3));
+  const float h = slot_par(par, 4), bk = slot_par(par, 6), sw = slot_par(par, 7), h1 = slot_par(par, 8);
+  const float head = d::head_height(h1, slot_par(par, 9));
 
   if (ri > ro) {
-    d::refuse(a, kSlotMsgInnerAboveOuter);
+    a.refuse(kSlotMsgInnerAboveOuter);
     return a;
   }
   if (ri + h > ro) {
-    d::refuse(a, kSlotMsgTooHigh);
+    a.refuse(kSlotMsgTooHigh);
     return a;
   }
   a.counts_stored = true;
   a.full_circle = ipar[0] == ipar[1];
   if (ipar[0] <= 0) {
-    d::refuse(a, kSlotMsgNoSlots);
+    a.refuse(kSlotMsgNoSlots);
     return a;
   }
   // The slot count decides the pitch; a pitch angle more than 2 % off is only reported.
@@ -87,41 +70,40 @@ SlotGenArgs stator_ks1_slot(const TplPar& par, const TplGpar& gpar, const TplIpa
   if (t > 0.51f * alpha || t < 0.49f * alpha) a.messages.emplace_back(kSlotMsgAngleCorrected);
 
   // Without a tooth width, the one for which the slot is BK wide at its top radius.
-  const float b1 = at(par, 13);
+  const float b1 = slot_par(par, 13);
   const float tw = b1 >= 1e-6f ? b1 : 2.0f * std::sin(t) * (h + ri - bk / (2.0f * std::tan(t)));
 
-  at(a.par, 1) = outer;
-  at(a.par, 2) = inner;
-  at(a.par, 3) = h;
-  at(a.par, 4) = h1;
-  at(a.par, 5) = head;
-  at(a.par, 6) = sw;
-  at(a.par, 7) = at(par, 10);
-  at(a.par, 8) = at(par, 11);
-  at(a.par, 11) = at(par, 12);
-  at(a.par, 12) = at(par, 14);
-  at(a.par, 13) = tw;
-  at(a.par, 14) = 1.0f;
-  at(a.par, 15) = at(par, 15);
-  d::counts_and_angle(a, gpar, ipar);
+  slot_par(a.par, 1) = outer;
+  slot_par(a.par, 2) = inner;
+  slot_par(a.par, 3) = h;
+  slot_par(a.par, 4) = h1;
+  slot_par(a.par, 5) = head;
+  slot_par(a.par, 6) = sw;
+  slot_par(a.par, 7) = slot_par(par, 10);
+  slot_par(a.par, 8) = slot_par(par, 11);
+  slot_par(a.par, 11) = slot_par(par, 12);
+  slot_par(a.par, 12) = slot_par(par, 14);
+  slot_par(a.par, 13) = tw;
+  slot_par(a.par, 14) = 1.0f;
+  slot_par(a.par, 15) = slot_par(par, 15);
+  a.take_counts(gpar, ipar);
   a.part_idx = outer > inner ? 1 : (inner > outer ? 2 : 0);
   return a;
 }
 
 SlotGenArgs stator_ks2_slot(const TplPar& par, const TplGpar& gpar, const TplIpar& ipar) {
   namespace d = slot_template_params_detail;
-  using d::at;
   SlotGenArgs a;
   a.entry = 9;
   a.nodedist_at = 13;
   a.part_idx = 1;
-  const float ra = 0.5f * at(par, 1), ri = 0.5f * at(par, 2);
-  float half = 0.5f * deg_to_rad(at(par, 3));
-  const float h = at(par, 4), b = at(par, 5), sw = at(par, 6), h1 = at(par, 7);
-  const float r1 = at(par, 9), r2 = at(par, 10), top = at(par, 12);
+  const float ra = 0.5f * slot_par(par, 1), ri = 0.5f * slot_par(par, 2);
+  float half = 0.5f * deg_to_rad(slot_par(par, 3));
+  const float h = slot_par(par, 4), b = slot_par(par, 5), sw = slot_par(par, 6), h1 = slot_par(par, 7);
+  const float r1 = slot_par(par, 9), r2 = slot_par(par, 10), top = slot_par(par, 12);
   if (!d::ks_radii_and_count(a, ra, ri, h, ipar, half)) return a;
 
-  const float v = d::head_height(h1, at(par, 8));
+  const float v = d::head_height(h1, slot_par(par, 8));
   // Half width (less R2) and height of the slot at its top, on a line or on the arc about the
   // centre.
   const float f = 0.5f * b - r2;
@@ -131,7 +113,7 @@ SlotGenArgs stator_ks2_slot(const TplPar& par, const TplGpar& gpar, const TplIpa
     top_half = f * rb / (ri + h);
     // A slot wider than its top arc has no top.
     if (!(std::fabs(top_half) < rb)) {
-      d::refuse(a, kSlotMsgTopTooWide);
+      a.refuse(kSlotMsgTopTooWide);
       return a;
     }
     top_h = rb * std::cos(std::asin(top_half / rb)) - ri;
@@ -148,70 +130,68 @@ SlotGenArgs stator_ks2_slot(const TplPar& par, const TplGpar& gpar, const TplIpa
   const float g2 = g - j * std::cos(l);
   const float y = v + j * std::sin(l);
 
-  at(a.par, 1) = at(par, 1);
-  at(a.par, 2) = at(par, 2);
-  at(a.par, 3) = h;
-  at(a.par, 4) = h1;
-  at(a.par, 5) = y;
-  at(a.par, 6) = sw;
-  at(a.par, 7) = r1;
-  at(a.par, 8) = r2;
-  at(a.par, 9) = 2.0f * std::max(0.5f * sw, g2);
-  at(a.par, 10) = 2.0f * top_half;
-  at(a.par, 11) = at(par, 13);
-  at(a.par, 12) = at(par, 11);
-  at(a.par, 14) = top;
-  at(a.par, 15) = at(par, 14);
-  d::counts_and_angle(a, gpar, ipar);
+  slot_par(a.par, 1) = slot_par(par, 1);
+  slot_par(a.par, 2) = slot_par(par, 2);
+  slot_par(a.par, 3) = h;
+  slot_par(a.par, 4) = h1;
+  slot_par(a.par, 5) = y;
+  slot_par(a.par, 6) = sw;
+  slot_par(a.par, 7) = r1;
+  slot_par(a.par, 8) = r2;
+  slot_par(a.par, 9) = 2.0f * std::max(0.5f * sw, g2);
+  slot_par(a.par, 10) = 2.0f * top_half;
+  slot_par(a.par, 11) = slot_par(par, 13);
+  slot_par(a.par, 12) = slot_par(par, 11);
+  slot_par(a.par, 14) = top;
+  slot_par(a.par, 15) = slot_par(par, 14);
+  a.take_counts(gpar, ipar);
   return a;
 }
 
 SlotGenArgs stator_ks3_slot(const TplPar& par, const TplGpar& gpar, const TplIpar& ipar) {
   namespace d = slot_template_params_detail;
-  using d::at;
   SlotGenArgs a;
   a.entry = 10;
   a.nodedist_at = 12;
   a.part_idx = 1;
-  const float ra = 0.5f * at(par, 1), ri = 0.5f * at(par, 2);
-  float half = 0.5f * deg_to_rad(at(par, 3));
-  const float h = at(par, 4), b = at(par, 5), h1 = at(par, 7);
-  const float r1 = at(par, 8), r2 = at(par, 9), top = at(par, 11);
+  const float ra = 0.5f * slot_par(par, 1), ri = 0.5f * slot_par(par, 2);
+  float half = 0.5f * deg_to_rad(slot_par(par, 3));
+  const float h = slot_par(par, 4), b = slot_par(par, 5), h1 = slot_par(par, 7);
+  const float r1 = slot_par(par, 8), r2 = slot_par(par, 9), top = slot_par(par, 11);
   if (!d::ks_radii_and_count(a, ra, ri, h, ipar, half)) return a;
 
   // Half width of the slot at its top less R2; an arc top measures it on the arc.
   float o = 0.5f * b - r2;
   if (top == 0.0f) o = o * (ri + h - r2) / (ri + h);
 
-  at(a.par, 1) = at(par, 1);
-  at(a.par, 2) = at(par, 2);
-  at(a.par, 3) = h;
-  at(a.par, 4) = h1;
-  at(a.par, 5) = h1 + r1;
-  at(a.par, 6) = at(par, 6);
-  at(a.par, 7) = r1;
-  at(a.par, 8) = r2;
-  at(a.par, 10) = 2.0f * o;
-  at(a.par, 11) = at(par, 12);
-  at(a.par, 12) = at(par, 10);
-  at(a.par, 14) = top;
-  at(a.par, 15) = at(par, 13);
-  d::counts_and_angle(a, gpar, ipar);
+  slot_par(a.par, 1) = slot_par(par, 1);
+  slot_par(a.par, 2) = slot_par(par, 2);
+  slot_par(a.par, 3) = h;
+  slot_par(a.par, 4) = h1;
+  slot_par(a.par, 5) = h1 + r1;
+  slot_par(a.par, 6) = slot_par(par, 6);
+  slot_par(a.par, 7) = r1;
+  slot_par(a.par, 8) = r2;
+  slot_par(a.par, 10) = 2.0f * o;
+  slot_par(a.par, 11) = slot_par(par, 12);
+  slot_par(a.par, 12) = slot_par(par, 10);
+  slot_par(a.par, 14) = top;
+  slot_par(a.par, 15) = slot_par(par, 13);
+  a.take_counts(gpar, ipar);
   return a;
 }
 
 SlotGenArgs stator_bg_slot(const TplPar& par, const TplGpar& gpar, const TplIpar& ipar) {
   namespace d = slot_template_params_detail;
-  using d::at;
   SlotGenArgs a;
   a.entry = 16;
   a.nodedist_at = 11;
-  const float da = at(par, 1), di = at(par, 2), dj = at(par, 3);
-  float h1 = at(par, 4);
-  const float h3 = at(par, 5), r1 = at(par, 7), tw = at(par, 9);
+  const float da = slot_par(par, 1), di = slot_par(par, 2), dj = slot_par(par, 3);
+  float h1 = slot_par(par, 4);
+  const float h3 = slot_par(par, 5), r1 = slot_par(par, 7), tw = slot_par(par, 9);
   a.part_idx = di > da ? 2 : 1;
   if (tw <= 0.0f) {
-    d::refuse(a, kSlotMsgNoToothWidth);
+    a.refuse(kSlotMsgNoToothWidth);
     return a;
   }
   // Slot height between the yoke and the bore.
@@ -234,21 +214,21 @@ SlotGenArgs stator_bg_slot(const TplPar& par, const TplGpar& gpar, const TplIpar
   h1 = std::fabs(h1);
   if (y < 0.0f || y > hs) y = h1;
 
-  at(a.par, 1) = da;
-  at(a.par, 2) = di;
-  at(a.par, 3) = hs;
-  at(a.par, 4) = h1;
-  at(a.par, 5) = y;
-  at(a.par, 6) = at(par, 6);
-  at(a.par, 7) = r1;
-  at(a.par, 8) = at(par, 8);
-  at(a.par, 11) = at(par, 11);
-  at(a.par, 12) = at(par, 10);
-  at(a.par, 13) = tw;
-  at(a.par, 15) = at(par, 12);
-  at(a.par, 16) = at(par, 13);
-  at(a.par, 17) = at(par, 14);
-  d::counts_and_angle(a, gpar, ipar);
+  slot_par(a.par, 1) = da;
+  slot_par(a.par, 2) = di;
+  slot_par(a.par, 3) = hs;
+  slot_par(a.par, 4) = h1;
+  slot_par(a.par, 5) = y;
+  slot_par(a.par, 6) = slot_par(par, 6);
+  slot_par(a.par, 7) = r1;
+  slot_par(a.par, 8) = slot_par(par, 8);
+  slot_par(a.par, 11) = slot_par(par, 11);
+  slot_par(a.par, 12) = slot_par(par, 10);
+  slot_par(a.par, 13) = tw;
+  slot_par(a.par, 15) = slot_par(par, 12);
+  slot_par(a.par, 16) = slot_par(par, 13);
+  slot_par(a.par, 17) = slot_par(par, 14);
+  a.take_counts(gpar, ipar);
   return a;
 }
 

@@ -6,6 +6,7 @@
 // entry. Nothing here touches the model or the template state.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,7 +40,23 @@ struct SlotGenArgs {
   int group = 1;
   int entry = 0;
   int part_idx = 0;
+
+  // Refuses the slot with the message `text`.
+  void refuse(const char* text) {
+    messages.emplace_back(text);
+    refused = true;
+  }
+  // The reference angle gpar(3) and the two counts every generator record carries.
+  void take_counts(const TplGpar& given_gpar, const TplIpar& given_ipar) {
+    gpar[2] = given_gpar[2];
+    ipar[0] = given_ipar[0];
+    ipar[1] = given_ipar[1];
+  }
 };
+
+// Parameter k (counted from 1) of a template record.
+inline float slot_par(const TplPar& par, int k) { return par.at(static_cast<std::size_t>(k - 1)); }
+inline float& slot_par(TplPar& par, int k) { return par.at(static_cast<std::size_t>(k - 1)); }
 
 // The four templates' messages, as written.
 inline constexpr const char* kSlotMsgInnerAboveOuter = " DI > DA ";

@@ -110,7 +110,8 @@ SlotGenArgs rotor_ks2_slot(const TplPar& par, const TplGpar& gpar, const TplIpar
   a.part_idx = 2;
   const float ra = 0.5f * slot_par(par, 1), ri = 0.5f * slot_par(par, 2);
   float half = 0.5f * deg_to_rad(slot_par(par, 3));
-  const float h = slot_par(par, 4), b = slot_par(par, 5), sw = slot_par(par, 6), h1 = slot_par(par, 7), h2 = slot_par(par, 8);
+  const float h = slot_par(par, 4), b = slot_par(par, 5), sw = slot_par(par, 6);
+  const float h1 = slot_par(par, 7), h2 = slot_par(par, 8);
   const float r1 = slot_par(par, 9), r2 = slot_par(par, 10);
   const float m = h2 < 1e-6f ? h1 : std::max(h1, h2);
   if (ri > ra) {
@@ -157,7 +158,8 @@ SlotGenArgs rotor_ks3_slot(const TplPar& par, const TplGpar& gpar, const TplIpar
   a.part_idx = 2;
   const float ra = 0.5f * slot_par(par, 1), ri = 0.5f * slot_par(par, 2);
   float half = 0.5f * deg_to_rad(slot_par(par, 3));
-  const float h = slot_par(par, 4), b = slot_par(par, 5), sw = slot_par(par, 6), h1 = slot_par(par, 7);
+  const float h = slot_par(par, 4), b = slot_par(par, 5);
+  const float sw = slot_par(par, 6), h1 = slot_par(par, 7);
   const float r1 = slot_par(par, 8), r2 = slot_par(par, 9);
   // Half the top width; a top narrower than the bottom round is widened beyond it.
   float o = b < 2.0f * r2 ? 1.1f * r2 : 0.5f * b;

@@ -48,7 +48,8 @@ SlotGenArgs stator_ks1_slot(const TplPar& par, const TplGpar& gpar, const TplIpa
   const float outer = slot_par(par, 1), inner = slot_par(par, 2);
   const float ro = 0.5f * outer, ri = 0.5f * inner;
   const float alpha = deg_to_rad(slot_par(par, 3));
-  const float h = slot_par(par, 4), bk = slot_par(par, 6), sw = slot_par(par, 7), h1 = slot_par(par, 8);
+  const float h = slot_par(par, 4), bk = slot_par(par, 6);
+  const float sw = slot_par(par, 7), h1 = slot_par(par, 8);
   const float head = d::head_height(h1, slot_par(par, 9));
 
   if (ri > ro) {
@@ -99,7 +100,8 @@ SlotGenArgs stator_ks2_slot(const TplPar& par, const TplGpar& gpar, const TplIpa
   a.part_idx = 1;
   const float ra = 0.5f * slot_par(par, 1), ri = 0.5f * slot_par(par, 2);
   float half = 0.5f * deg_to_rad(slot_par(par, 3));
-  const float h = slot_par(par, 4), b = slot_par(par, 5), sw = slot_par(par, 6), h1 = slot_par(par, 7);
+  const float h = slot_par(par, 4), b = slot_par(par, 5);
+  const float sw = slot_par(par, 6), h1 = slot_par(par, 7);
   const float r1 = slot_par(par, 9), r2 = slot_par(par, 10), top = slot_par(par, 12);
   if (!d::ks_radii_and_count(a, ra, ri, h, ipar, half)) return a;
 

@@ -20,6 +20,7 @@
 #include "model/db/model_db.h"
 #include "model/mesh_model_helpers.h"
 #include "model/templates/cad_param_table.h"
+#include "model/templates/part_measures.h"
 #include "model/templates/rotor_slot_params.h"
 #include "model/templates/slot_generators.h"
 #include "model/templates/template_fixture.h"
@@ -27,6 +28,8 @@
 
 namespace quelm::model::rotor_slot_templates_test {
 namespace {
+
+using test::outer_node_radius;
 
 // The three rotors of 100 mm with a 30 mm shaft bore and 24 slots, each record as its mask
 // gives it.
@@ -52,17 +55,6 @@ std::vector<RotorSlot> rotor_slots() {
       {"ROTOR_KS3", nodechain_rotor_ks3, rotor_ks3_slot,
        {100, 30, 10, 20, 6, 2, 1, 0.5f, 1.5f, 1, 1.5f, 0.5f}, 9, 4, 0},
   };
-}
-
-// The largest node radius of the model (the air-gap band in front of the rotor).
-double outer_node_radius() {
-  const NodTable& t = db().nod_table;
-  double r = 0.0;
-  for (int k = 1; k <= t.hwm; ++k) {
-    const auto u = static_cast<std::size_t>(k);
-    if (t.flag[u] == 1) r = std::max(r, std::hypot(static_cast<double>(t.x[u]), t.y[u]));
-  }
-  return r;
 }
 
 class RotorSlotTemplates : public test::TemplateFixture {

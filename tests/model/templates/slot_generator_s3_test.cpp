@@ -17,6 +17,7 @@
 #include "model/mesh_model_helpers.h"
 #include "model/regions/boundary_conditions.h"
 #include "model/templates/cad_param_table.h"
+#include "model/templates/part_measures.h"
 #include "model/templates/slot_generators.h"
 #include "model/templates/template_fixture.h"
 #include "model/templates/tpl_param_rec.h"
@@ -35,52 +36,13 @@ struct S3Call {
   void run() { nodechain_s3(par, gpar, ipar, ierr); }
 };
 
-// The largest and the smallest node radius of the model.
-double node_radius(bool largest) {
-  const NodTable& t = db().nod_table;
-  double r = largest ? 0.0 : 1e9;
-  for (int k = 1; k <= t.hwm; ++k) {
-    const auto u = static_cast<std::size_t>(k);
-    if (t.flag[u] != 1) continue;
-    const double q = std::hypot(static_cast<double>(t.x[u]), t.y[u]);
-    r = largest ? std::max(r, q) : std::min(r, q);
-  }
-  return r;
-}
-double outer_node_radius() { return node_radius(true); }
-double inner_node_radius() { return node_radius(false); }
-
-// Area of the elements whose subregion carries the name (first four characters).
-double subregion_area(const char* name) {
-  const EleTable& t = db().ele_table;
-  double a = 0.0;
-  for (int k = 1; k <= t.hwm; ++k) {
-    const auto u = static_cast<std::size_t>(k);
-    if (t.flag[u] != 1 || t.sekey[u] <= 0) continue;
-    const int sr = db().se_table.srkey[static_cast<std::size_t>(t.sekey[u])];
-    if (sr <= 0) continue;
-    const Name4& n = db().sr_table.name[static_cast<std::size_t>(sr)];
-    if (std::string(n.data(), 4) != std::string(name, 4)) continue;
-    int type = 0;
-    a += test::element_area(test::corners_of(k, type));
-  }
-  return a;
-}
+using test::inner_node_radius;
+using test::nodes_on_circle;
+using test::outer_node_radius;
+using test::subregion_area;
 
 // The slot insulation of the four material sets (mm): the stator set asks for the lining.
 SetFloats& slot_insulation() { return state().model.therm_materials->slot_insul; }
-
-// Nodes on the circle of radius r (within 1e-6 m).
-int nodes_on_circle(double r) {
-  const NodTable& t = db().nod_table;
-  int n = 0;
-  for (int k = 1; k <= t.hwm; ++k) {
-    const auto u = static_cast<std::size_t>(k);
-    if (t.flag[u] == 1 && std::fabs(std::hypot(static_cast<double>(t.x[u]), t.y[u]) - r) < 1e-6)
-      ++n;
-  }
-  return n;
-}
 
 class SlotGeneratorS3 : public test::TemplateFixture {
  protected:

@@ -20,6 +20,7 @@
 #include "model/materials/mech_therm_data.h"
 #include "model/mesh_model_helpers.h"
 #include "model/templates/cad_param_table.h"
+#include "model/templates/part_measures.h"
 #include "model/templates/slot_generators.h"
 #include "model/templates/template_fixture.h"
 #include "model/templates/tpl_param_rec.h"
@@ -27,6 +28,10 @@
 
 namespace quelm::model {
 namespace slot_generator_s4_test {
+
+using test::node_radius;
+using test::nodes_on_circle;
+using test::subregion_area;
 
 // A stator of 120 mm bore and 200 mm yoke diameter, 36 semi-closed slots 15 mm deep: opening
 // 2.5 mm wide and 0.8 mm high, wedge from 1.5 to 3 mm (4 to 5 mm wide), bottom 6 mm wide with
@@ -41,19 +46,6 @@ struct S4Call {
     for (auto [i, v] : changes) par[static_cast<std::size_t>(i - 1)] = v;
   }
 };
-
-// The largest and the smallest node radius of the model.
-double node_radius(bool largest) {
-  const NodTable& t = db().nod_table;
-  double r = largest ? 0.0 : 1e9;
-  for (int k = 1; k <= t.hwm; ++k) {
-    const auto u = static_cast<std::size_t>(k);
-    if (t.flag[u] != 1) continue;
-    const double q = std::hypot(static_cast<double>(t.x[u]), t.y[u]);
-    r = largest ? std::max(r, q) : std::min(r, q);
-  }
-  return r;
-}
 
 // The slot insulation of the material sets (mm): the stator's is the lining asked for.
 SetFloats& slot_insulation() { return state().model.therm_materials->slot_insul; }
@@ -74,23 +66,6 @@ TEST_F(SlotGeneratorS4, AStatorFillsTheRingFromTheBandToTheYoke) {
   EXPECT_NEAR(ro, 0.1, 1e-6);
   test::expect_sound_mesh(kPiDouble * (ro * ro - ri * ri), 2e-3);
   EXPECT_EQ(log->summary.size(), 80u);
-}
-
-// Area of the elements whose subregion carries the name (first four characters).
-double subregion_area(const char* name) {
-  const EleTable& t = db().ele_table;
-  double a = 0.0;
-  for (int k = 1; k <= t.hwm; ++k) {
-    const auto u = static_cast<std::size_t>(k);
-    if (t.flag[u] != 1 || t.sekey[u] <= 0) continue;
-    const int sr = db().se_table.srkey[static_cast<std::size_t>(t.sekey[u])];
-    if (sr <= 0) continue;
-    const Name4& n = db().sr_table.name[static_cast<std::size_t>(sr)];
-    if (std::string(n.data(), 4) != std::string(name, 4)) continue;
-    int type = 0;
-    a += test::element_area(test::corners_of(k, type));
-  }
-  return a;
 }
 
 // A stator of 20 mm bore and 80 mm yoke diameter whose slot reaches 12 mm deep before its
@@ -535,18 +510,6 @@ TEST_F(SlotGeneratorS4, ContourModeBuildsNoMesh) {
   EXPECT_EQ(c.ierr, 0) << first_message();
   EXPECT_EQ(get_numel(), 0);
   EXPECT_TRUE(log->summary.empty());
-}
-
-// Nodes on the circle of radius r (within 1e-6 m).
-int nodes_on_circle(double r) {
-  const NodTable& t = db().nod_table;
-  int n = 0;
-  for (int k = 1; k <= t.hwm; ++k) {
-    const auto u = static_cast<std::size_t>(k);
-    if (t.flag[u] == 1 && std::fabs(std::hypot(static_cast<double>(t.x[u]), t.y[u]) - r) < 1e-6)
-      ++n;
-  }
-  return n;
 }
 
 // Radius and polar angle (degrees) of a node.

@@ -27,6 +27,7 @@
 #include "model/db/model_db.h"
 #include "model/db_test_helpers.h"
 #include "model/templates/cad_param_table.h"
+#include "model/templates/part_measures.h"
 #include "model/templates/slot_generators.h"
 #include "model/templates/template_fixture.h"
 #include "model/templates/tpl_param_rec.h"
@@ -34,6 +35,8 @@
 
 namespace quelm::model {
 namespace slot_generator_words_test {
+
+using test::nodes_on_circle;
 
 // A 36-slot stator of 120 mm bore with straight slots 8 mm wide and 20 mm deep, and a rotor of
 // 117 mm on a 40 mm shaft with slots 4 mm wide and 15 mm deep; 9 slots generated.
@@ -77,16 +80,6 @@ double extreme_node_radius(bool largest) {
   }
   return r;
 }
-
-int nodes_on_circle(double r) {
-  const NodTable& t = db().nod_table;
-  int n = 0;
-  for (int k = 1; k <= t.hwm; ++k) {
-    if (t.flag[static_cast<std::size_t>(k)] == 1 && std::fabs(radius_of_node(k) - r) < 1e-6) ++n;
-  }
-  return n;
-}
-
 std::string subregion_name(int sr) {
   if (sr <= 0) return "";
   const Name4& n = db().sr_table.name[static_cast<std::size_t>(sr)];

@@ -17,6 +17,7 @@
 #include "model/templates/gw_stator_template.h"
 #include "model/templates/hole_templates.h"
 #include "model/templates/linmot4_template.h"
+#include "model/templates/qb_stator_intern_template.h"
 #include "model/templates/rotor_1_template.h"
 #include "model/templates/rotor_5_template.h"
 #include "model/templates/rotor_asyn_template.h"
@@ -213,7 +214,7 @@ const DispatchRow kRows[] = {
     {.names = {"STAT_MOTOR_3", "Konussystem 3"}, .run = standard<model::nodechain_stat_motor_3>},
     {.names = {"ROT_MOTOR_3", "Mantel+Pol_R3"}, .run = standard<model::nodechain_rot_motor_3>},
     {.names = {"K3_63"}, .missing = "nodechain_k3_63"},
-    {.names = {"QB_ST_intern"}, .mark_before = M::Stator, .missing = "nodechain_qb_stator_intern"},
+    {.names = {"QB_ST_intern"}, .mark_before = M::Stator, .run = standard<model::nodechain_qb_stator_intern>},
     {.names = {"STATOR_flswi"}, .run = standard<model::nodechain_flux_swi>},
     {.names = {"QB_RT_extern"}, .mark_before = M::Rotor, .missing = "nodechain_qb_rotor_extern"},
     {.names = {"RZV-Daten"}, .run = rzv_data},

@@ -348,6 +348,31 @@ TEST_F(TemplateMask, TheRotor5RowLaysItsChainsAndMarksTheRotor) {
   EXPECT_EQ(history().slot(2).values[0], 60.0f);
 }
 
+// The inner stator row marks the stator and builds the meshed sector; seven teeth are refused.
+TEST_F(TemplateMask, TheInnerStatorRowBuildsAMeshedSector) {
+  struct Case {
+    int teeth;
+    int ierr;
+  } cases[] = {{8, 0}, {7, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.teeth);
+    reset_state();
+    said.clear();
+    state().base.messages = std::make_unique<MessageLog>(said);
+    control().ndchn_with_nodes = 1;
+    markers() = {0, 0};
+    Mask m = mask_of("QB_ST_intern");
+    m.par = {20, 50, 47, 4, 5, 38, 4, 14, 3, 10, 3, 2, 2, 0};
+    m.ipar = {c.teeth, 8};
+    m.run();
+    EXPECT_EQ(m.ierr, c.ierr);
+    EXPECT_EQ(model::get_numel() > 0, c.ierr == 0);
+    EXPECT_NE(markers()[0], 0);
+    EXPECT_FALSE(said_text("nodechain_qb_stator_intern is not available in this version"));
+    EXPECT_EQ(said_text("Number of tooth must be equal or larger than 8"), c.ierr == 1);
+  }
+}
+
 TEST_F(TemplateMask, LinmotFourBuildsTheWholeMotor) {
   control().ndchn_with_nodes = 1;
   markers() = {0, 0};

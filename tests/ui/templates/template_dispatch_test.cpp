@@ -31,6 +31,7 @@
 #include "io/files/model_file_state.h"
 #include "support/test_support.h"
 #include "ui/templates/data_sheet_step.h"
+#include "ui/templates/dispatch_table.h"
 
 namespace quelm::ui {
 namespace dispatch_test {
@@ -348,12 +349,16 @@ TEST_F(TemplateMask, TheRotor5RowLaysItsChainsAndMarksTheRotor) {
   EXPECT_EQ(history().slot(2).values[0], 60.0f);
 }
 
-// The inner stator row marks the stator and builds the meshed sector; seven teeth are refused.
+// The inner stator has no mask: its row, found by name, marks the stator with the group and
+// builds the meshed sector; seven teeth are refused.
 TEST_F(TemplateMask, TheInnerStatorRowBuildsAMeshedSector) {
   struct Case {
     int teeth;
     int ierr;
   } cases[] = {{8, 0}, {7, 1}};
+  const FixedText<15> name("QB_ST_intern");
+  const DispatchRow* row = find_dispatch_row(DispatchStep::Template, name, 1);
+  ASSERT_NE(row, nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.teeth);
     reset_state();
@@ -361,13 +366,16 @@ TEST_F(TemplateMask, TheInnerStatorRowBuildsAMeshedSector) {
     state().base.messages = std::make_unique<MessageLog>(said);
     control().ndchn_with_nodes = 1;
     markers() = {0, 0};
-    Mask m = mask_of("QB_ST_intern");
-    m.par = {20, 50, 47, 4, 5, 38, 4, 14, 3, 10, 3, 2, 2, 0};
-    m.ipar = {c.teeth, 8};
-    m.run();
-    EXPECT_EQ(m.ierr, c.ierr);
+    int group = 1, entry = 1, ierr = 0;
+    TplPar par{20, 50, 47, 4, 5, 38, 4, 14, 3, 10, 3, 2, 2, 0};
+    TplGpar gpar{};
+    TplIpar ipar{c.teeth, 8};
+    MaskTexts texts;
+    DispatchCall call{group, entry, par, gpar, ipar, ierr, texts, name};
+    run_dispatch_row(*row, call);
+    EXPECT_EQ(ierr, c.ierr);
     EXPECT_EQ(model::get_numel() > 0, c.ierr == 0);
-    EXPECT_NE(markers()[0], 0);
+    EXPECT_EQ(markers()[0], 1);
     EXPECT_FALSE(said_text("nodechain_qb_stator_intern is not available in this version"));
     EXPECT_EQ(said_text("Number of tooth must be equal or larger than 8"), c.ierr == 1);
   }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "grf/view_state.h"
 #include "model/chains/ndchn_state.h"
@@ -144,6 +145,36 @@ TEST_F(QbStator, TeethAndYokeAreIron) {
     const test::MeshRegion m = test::mesh_region_at(p.r * std::cos(a), p.r * std::sin(a));
     EXPECT_GT(m.se, 0);
     EXPECT_EQ(m.sr > 0, p.iron);
+  }
+}
+
+// A positive mesh height sets the air-gap node distance and marks the band as done; no band
+// chain is laid on top of the air-gap arcs (no two nodes at one place on RA).
+TEST_F(QbStator, MeshHeightLaysNoChainTwice) {
+  for (const float mh : {0.0f, 1.5f}) {
+    SCOPED_TRACE(mh);
+    fresh();
+    QbCall call;
+    call.set(14, mh);
+    call.run();
+    ASSERT_EQ(call.ierr, 0);
+    EXPECT_EQ(ndchn_state().tpl.airgap_band_flags[0], mh > 0.0f ? 1 : 0);
+    EXPECT_NEAR(test::outer_node_radius(), 0.05, 1e-6);
+    test::expect_closed_mesh();
+    const NodTable& t = db().nod_table;
+    std::vector<std::size_t> on_ra;
+    for (int k = 1; k <= t.hwm; ++k) {
+      const auto u = static_cast<std::size_t>(k);
+      const double r = std::hypot(static_cast<double>(t.x[u]), t.y[u]);
+      if (t.flag[u] == 1 && std::fabs(r - 0.05) < 1e-6) on_ra.push_back(u);
+    }
+    EXPECT_GT(on_ra.size(), 20u);
+    int coincident = 0;
+    for (std::size_t i = 0; i < on_ra.size(); ++i)
+      for (std::size_t j = i + 1; j < on_ra.size(); ++j)
+        if (std::hypot(t.x[on_ra[i]] - t.x[on_ra[j]], t.y[on_ra[i]] - t.y[on_ra[j]]) < 1e-7)
+          ++coincident;
+    EXPECT_EQ(coincident, 0);
   }
 }
 

@@ -139,12 +139,18 @@ TEST_F(QbStator, TeethAndYokeAreIron) {
   } probes[] = {{0.030f, 0.3f, true},   {0.048f, 0.0f, true},  {0.0475f, 0.65f, true},
                 {0.042f, 0.2f, false},  {0.0485f, 1.1f, false}, {0.030f, -0.3f, true},
                 {0.0485f, -0.45f, false}};
+  int iron_sr = 0;
   for (const Probe& p : probes) {
     SCOPED_TRACE(std::to_string(p.r) + " " + std::to_string(p.phi));
     const float a = p.phi + turn;
     const test::MeshRegion m = test::mesh_region_at(p.r * std::cos(a), p.r * std::sin(a));
     EXPECT_GT(m.se, 0);
     EXPECT_EQ(m.sr > 0, p.iron);
+    if (!p.iron) continue;
+    // Both halves form the one iron subregion.
+    if (iron_sr == 0) iron_sr = m.sr;
+    EXPECT_EQ(m.sr, iron_sr);
+    EXPECT_EQ(m.sr_colour, 15);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "base/control_state.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
+#include "grf/view_state.h"
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"
@@ -123,6 +124,7 @@ TEST_F(StatorS41, RefusalsBuildAndRecordNothing) {
     SCOPED_TRACE(c.what);
     reset();
     const CadParamHistory before = *state().model.cad_history;
+    const float pick = grf::view().max_dist;
     TplPar par = c.par;
     gpar[0] = 36.0f;
     ipar[0] = c.total;
@@ -133,10 +135,28 @@ TEST_F(StatorS41, RefusalsBuildAndRecordNothing) {
     EXPECT_EQ(get_numel(), 0);
     EXPECT_TRUE(*state().model.cad_history == before);
     EXPECT_EQ(par, c.par);
+    EXPECT_EQ(grf::view().max_dist, pick);
     const TplGeomState& tpl = ndchn_state().tpl;
     EXPECT_EQ(tpl.tpl_counts[0], c.counts[0]);
     EXPECT_EQ(tpl.tpl_counts[1], c.counts[1]);
   }
+}
+
+// A slot the generator refuses (a round bottom wider than the slot below a short winding part)
+// leaves the model empty with the generator's message and ierr; the call is recorded all the
+// same.
+TEST_F(StatorS41, AGeneratorRefusalStillRecordsTheCall) {
+  TplPar par = with({{3, 2}, {7, 14}});
+  const TplPar given = par;
+  const float pick = grf::view().max_dist;
+  store::save_wrkbuf_tmp_new();
+  nodechain_stator_s41(par, gpar, ipar, ierr);
+  EXPECT_EQ(grf::view().max_dist, pick);
+  EXPECT_EQ(messages, std::vector<std::string>{" H - R1 - H4 too small "});
+  EXPECT_EQ(ierr, 1);
+  EXPECT_EQ(get_numel(), 0);
+  EXPECT_EQ(control().model_part_idx, 1);
+  EXPECT_EQ(state().model.cad_history->slot(1).values, given);
 }
 
 // The stator is the generator's for the converted record; the history slot of the stator then

@@ -31,6 +31,7 @@
 #include "model/templates/stator_flux_swi_template.h"
 #include "model/templates/stator_kw_template.h"
 #include "model/templates/stator_linear_template.h"
+#include "model/templates/stator_s41_template.h"
 #include "model/templates/stator_s5_template.h"
 #include "model/templates/stator_slot_templates.h"
 #include "model/templates/stator_sr_template.h"
@@ -221,7 +222,7 @@ const DispatchRow kRows[] = {
     {.names = {"ROTOR_1PM", "ROTOR_11PM", "ROTOR_31PM"}, .mark_after = M::Rotor, .missing = "nodechain_rotor_pm"},
     {.names = {"ROTOR_3PM"}, .mark_before = M::Rotor, .missing = "nodechain_rotor_pm"},
     {.names = {"Stator_OFREN"}, .mark_after = M::Stator, .run = standard<model::nodechain_s4>},
-    {.names = {"Stator_OFRUN", "Stator_S41"}, .missing = "nodechain_stator_s41"},
+    {.names = {"Stator_OFRUN", "Stator_S41"}, .run = standard<model::nodechain_stator_s41>},
     {.names = {"Stator_HAOFN"}, .mark_after = M::Stator, .run = standard<model::nodechain_s3>},
     {.names = {"STATOR3_Linear"}, .prep = P::LinmotGapIfNoRotor, .mark_after = M::Stator, .run = standard<model::nodechain_slinear>},
     {.names = {"M-Sector-Lin"}, .prep = P::LinmotGapIfNoStator, .mark_after = M::Rotor, .missing = "nodechain_m_sect_linear"},

@@ -579,6 +579,30 @@ TEST_F(TemplateMask, TheTwoLayerNamesBuildTheSameStator) {
   EXPECT_EQ(elements[0], elements[2]);
 }
 
+// "Stator_OFRUN" and "Stator_S41" are one template on the two-layer generator: the same record
+// builds the same stator, with the template's own values in the stator's history slot (not the
+// generator's converted ones); the row itself sets no marker.
+TEST_F(TemplateMask, TheOpenSlotNamesBuildTheSameStator) {
+  std::vector<int> elements;
+  for (const char* name : {"Stator_OFRUN", "Stator_S41"}) {
+    SCOPED_TRACE(name);
+    reset_state();
+    state().base.messages = std::make_unique<MessageLog>(said);
+    control().ndchn_with_nodes = 1;
+    markers() = {0, 0};
+    Mask m = mask_of(name);
+    m.par = {200, 120, 16, 1, 2, 1, 7, 0.5f, 2.5f, 7, 2, 1.5f, 0.5f};
+    m.ipar = {36, 3};
+    m.run();
+    EXPECT_EQ(m.ierr, 0);
+    elements.push_back(model::get_numel());
+    EXPECT_EQ(history().slot(1).values, m.par);
+    EXPECT_NE(markers()[0], m.group);
+  }
+  EXPECT_GT(elements[0], 0);
+  EXPECT_EQ(elements[0], elements[1]);
+}
+
 // "Stator_HAOFN" passes the tooth-centre strip (par 17) on: beside the tooth centre line its
 // stator has air where the same record under "STATOR_3" has the tooth's iron.
 TEST_F(TemplateMask, StatorHaofnBuildsTheToothCentreStrip) {

@@ -153,6 +153,30 @@ TEST_F(StatorK363, OneToothIsHalfAToothAndTooManyAreCutToTheCircle) {
               1e-9f);
 }
 
+// The slot opening: its edge P1 lies on the face at half the opening from the half-pitch
+// border, P14 where the border meets the face; the slit runs half the opening along the border.
+TEST_F(StatorK363, SlotOpeningLiesOnTheFaceAtHalfTheOpeningFromTheBorder) {
+  for (const float rp : {30.0f, 35.0f, 50.0f}) {
+    SCOPED_TRACE(rp);
+    Stator s;
+    s.par[2] = rp;
+    const K3Layout l = s.layout();
+    ASSERT_TRUE(l.fault.empty());
+    const float sb = std::sin(l.beta), cb = std::cos(l.beta);
+    auto on_face = [&](int i) { return std::hypot(l.x[i], l.y[i] - l.face_yc) - l.face_r; };
+    auto from_border = [&](int i) { return l.y[i] * sb - l.x[i] * cb; };
+    const float half = s.mm(4) / 2.0f;
+    EXPECT_NEAR(on_face(1), 0.0f, 1e-7f);
+    EXPECT_NEAR(from_border(1), half, 1e-7f);
+    EXPECT_NEAR(on_face(14), 0.0f, 1e-7f);
+    EXPECT_NEAR(from_border(14), 0.0f, 1e-7f);
+    EXPECT_NEAR(from_border(15), 0.0f, 1e-7f);
+    EXPECT_NEAR(std::hypot(l.x[15] - l.x[14], l.y[15] - l.y[14]), half, 1e-7f);
+    EXPECT_NEAR(std::hypot(l.x[2] - l.x[1], l.y[2] - l.y[1]), half, 1e-7f);
+    EXPECT_NEAR(l.face_yc, s.mm(2) / 2.0f - rp * 0.001f, 1e-7f);
+  }
+}
+
 TEST_F(StatorK363, DensityFactorFollowsTheRelativeDensity) {
   struct Case {
     float r, k;

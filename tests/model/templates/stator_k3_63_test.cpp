@@ -132,10 +132,14 @@ TEST_F(StatorK363, SlantedWindingWithoutACoilCornerIsRefused) {
 }
 
 TEST_F(StatorK363, OneToothIsHalfAToothAndTooManyAreCutToTheCircle) {
+  grf::view().max_dist = 0.5f;
+  control().coord_system = kCoordCartesian;
   Stator one;
   one.ipar = {12, 1};
   one.run();
   ASSERT_EQ(one.ierr, 0);
+  EXPECT_EQ(grf::view().max_dist, 0.5f);
+  EXPECT_EQ(control().coord_system, kCoordPolar);
   const auto [lo, hi] = node_x_range();
   EXPECT_GE(lo, -1e-6f);  // only the half on the positive side of the tooth axis
   EXPECT_GT(hi, 0.0f);

@@ -29,6 +29,7 @@
 #include "model/templates/rotor_sr_template.h"
 #include "model/templates/slot_generators.h"
 #include "model/templates/stator_flux_swi_template.h"
+#include "model/templates/stator_k3_63_template.h"
 #include "model/templates/stator_kw_template.h"
 #include "model/templates/stator_linear_template.h"
 #include "model/templates/stator_s41_template.h"
@@ -214,7 +215,7 @@ const DispatchRow kRows[] = {
     {.names = {"ROT_MOTOR_2", "Mantel+Pol_R2"}, .run = standard<model::nodechain_rot_motor_2>},
     {.names = {"STAT_MOTOR_3", "Konussystem 3"}, .run = standard<model::nodechain_stat_motor_3>},
     {.names = {"ROT_MOTOR_3", "Mantel+Pol_R3"}, .run = standard<model::nodechain_rot_motor_3>},
-    {.names = {"K3_63"}, .missing = "nodechain_k3_63"},
+    {.names = {"K3_63"}, .run = standard<model::nodechain_k3_63>},
     {.names = {"QB_ST_intern"}, .mark_before = M::Stator, .run = standard<model::nodechain_qb_stator_intern>},
     {.names = {"STATOR_flswi"}, .run = standard<model::nodechain_flux_swi>},
     {.names = {"QB_RT_extern"}, .mark_before = M::Rotor, .missing = "nodechain_qb_rotor_extern"},

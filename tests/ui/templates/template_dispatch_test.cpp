@@ -796,6 +796,32 @@ TEST_F(TemplateMask, TheCurrentSheetStatorRunsFromItsMask) {
   EXPECT_EQ(markers()[0], m.group);
 }
 
+// The pole-shoe stator K3_63 runs from its mask: it lays chains only (no mesh, no history
+// entry); a winding kind other than parallel or slanted is refused and lays nothing.
+TEST_F(TemplateMask, ThePoleShoeStatorK363RunsFromItsMask) {
+  struct Case {
+    float kind;
+    int ierr;
+  } cases[] = {{1.0f, 0}, {2.0f, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    reset_state();
+    state().base.messages = std::make_unique<MessageLog>(said);
+    control().ndchn_with_nodes = 1;
+    // No menu cell carries the name by default: a cell renamed to it.
+    Mask m = mask_of("GWStator");
+    tables().name(m.group, m.entry) = "K3_63";
+    m.par = {120, 70, 50, 4, 1, 6, 8, 51.5f, 0.5f, 1, c.kind, 3, 0};
+    m.ipar = {12, 2};
+    m.run();
+    EXPECT_EQ(m.ierr, c.ierr);
+    EXPECT_EQ(model::get_numnc() > 0, c.ierr == 0);
+    EXPECT_EQ(model::get_numel(), 0);
+    EXPECT_FALSE(said_text("nodechain_k3_63 is not available in this version"));
+    EXPECT_EQ(said_text(" Wicklungsart muss par=1 oder schraeg=0 sein!"), c.ierr == 1);
+  }
+}
+
 TEST_F(TemplateMask, TheRotationIsRecordedInItsSlotEvenWhenItTurnsNothing) {
   Mask m = mask_of("rotate_angle");
   m.par[2] = 15.0f;

@@ -28,6 +28,7 @@
 #include "model/templates/rotor_sr_asyn_template.h"
 #include "model/templates/rotor_sr_template.h"
 #include "model/templates/slot_generators.h"
+#include "model/templates/stator_6_magn_template.h"
 #include "model/templates/stator_flux_swi_template.h"
 #include "model/templates/stator_k3_63_template.h"
 #include "model/templates/stator_kw_template.h"
@@ -175,7 +176,7 @@ const DispatchRow kRows[] = {
     {.names = {"STATOR_4", "STA/ROT_4"}, .run = standard<model::nodechain_s4>},
     {.names = {"ROTOR_5"}, .mark_after = M::Rotor, .run = standard<model::nodechain_rotor_5>},
     {.names = {"STATOR_5"}, .mark_after = M::Stator, .run = standard<model::nodechain_s5>},
-    {.names = {"STATOR_6_MAGN"}, .missing = "nodechain_stator_6_magn"},
+    {.names = {"STATOR_6_MAGN"}, .run = standard<model::nodechain_stator_6_magn>},
     {.names = {"STATOR_7", "STAT/ROT_7"}, .mark_after = M::ByRadius, .run = standard<model::nodechain_r7>},
     {.names = {"ROTOR_SR"}, .run = standard<model::nodechain_rsr>},
     {.names = {"STATOR_SR"}, .run = standard<model::nodechain_stator_sr>},

@@ -381,6 +381,26 @@ TEST_F(TemplateMask, TheInnerStatorRowBuildsAMeshedSector) {
   }
 }
 
+// The magnet-pole stator row lays the chains of its poles (in batch the density question keeps
+// its preset answer), records its history entry and marks neither part.
+TEST_F(TemplateMask, TheMagnetPoleStatorRowLaysItsChains) {
+  control().ndchn_with_nodes = 1;
+  control().batch_mode = 1;
+  markers() = {0, 0};
+  Mask m = mask_of("STATOR_6_MAGN");
+  m.par = {40.0f, 0.0f, 30.0f, 0.0f, 2.0f, 10.0f, 60.0f, 16.0f, 8.0f, 52.0f, 30.0f, 10.0f,
+           6.0f, 0.0f, 1.0f};
+  m.ipar = {4, 2};
+  m.run();
+  EXPECT_EQ(m.ierr, 0);
+  EXPECT_GT(model::get_numnc(), 10);
+  EXPECT_EQ(model::get_numel(), 0);
+  EXPECT_FALSE(said_text("nodechain_stator_6_magn is not available in this version"));
+  EXPECT_EQ(markers(), (std::array<std::int32_t, 2>{0, 0}));
+  EXPECT_EQ(history().slot(2).values[0], 40.0f);
+  EXPECT_EQ(history().slot(2).entry, 4);
+}
+
 TEST_F(TemplateMask, LinmotFourBuildsTheWholeMotor) {
   control().ndchn_with_nodes = 1;
   markers() = {0, 0};

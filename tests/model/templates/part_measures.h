@@ -29,14 +29,15 @@ inline double node_radius(bool largest) {
 inline double outer_node_radius() { return node_radius(true); }
 inline double inner_node_radius() { return node_radius(false); }
 
-// Nodes on the circle of radius r (within 1e-6 m).
-inline int nodes_on_circle(double r) {
+// Nodes on the circle of radius r (within 1e-6 m); with bc >= 0 only those of that boundary code.
+inline int nodes_on_circle(double r, int bc = -1) {
   const NodTable& t = db().nod_table;
   int n = 0;
   for (int k = 1; k <= t.hwm; ++k) {
     const auto u = static_cast<std::size_t>(k);
-    if (t.flag[u] == 1 && std::fabs(std::hypot(static_cast<double>(t.x[u]), t.y[u]) - r) < 1e-6)
-      ++n;
+    if (t.flag[u] != 1) continue;
+    if (std::fabs(std::hypot(static_cast<double>(t.x[u]), t.y[u]) - r) > 1e-6) continue;
+    if (bc < 0 || t.bc[u] == bc) ++n;
   }
   return n;
 }

@@ -16,6 +16,7 @@
 #include "model/mesh_model_helpers.h"
 #include "model/regions/boundary_conditions.h"
 #include "model/templates/cad_param_table.h"
+#include "model/templates/part_measures.h"
 #include "model/templates/stator_kw_layout.h"
 #include "model/templates/stator_kw_template.h"
 #include "model/templates/subregion_elements.h"
@@ -24,6 +25,8 @@
 
 namespace quelm::model {
 namespace stator_kw_test {
+
+using test::nodes_on_circle;
 
 // Twelve wound teeth of 10 mm between a 50 mm bore and an 80 mm yoke radius: tip 1 mm high
 // and 12 mm wide at the bore, slots 6 mm wide (8 mm at the corner 3 mm above the bore), coil
@@ -48,19 +51,6 @@ std::pair<double, double> node_radii() {
     hi = std::max(hi, r);
   }
   return {lo, hi};
-}
-
-// Live nodes on the circle of radius r (within 1e-6 m), and how many of them carry the code.
-int nodes_on_circle(double r, int bc = -1) {
-  const NodTable& t = db().nod_table;
-  int n = 0;
-  for (int k = 1; k <= t.hwm; ++k) {
-    const auto u = static_cast<std::size_t>(k);
-    if (t.flag[u] != 1) continue;
-    if (std::fabs(std::hypot(static_cast<double>(t.x[u]), t.y[u]) - r) > 1e-6) continue;
-    if (bc < 0 || t.bc[u] == bc) ++n;
-  }
-  return n;
 }
 
 // The local point (x, y) of the first pitch in model coordinates (reference angle 0: the first

@@ -16,6 +16,7 @@
 #include "model/mesh_model_helpers.h"
 #include "model/regions/boundary_conditions.h"
 #include "model/templates/cad_param_table.h"
+#include "model/templates/part_measures.h"
 #include "model/templates/stator_s5_layout.h"
 #include "model/templates/stator_s5_template.h"
 #include "model/templates/subregion_elements.h"
@@ -25,6 +26,8 @@
 
 namespace quelm::model {
 namespace stator_s5_test {
+
+using test::nodes_on_circle;
 
 // Eight poles: outer ring 150..160 mm, yoke 130..150 mm, bore 80 mm; the face arc and the side
 // arcs are centred at the origin (E1 = E2 = 0), the side arc 2 R0 above the face, so that the
@@ -72,19 +75,6 @@ HalfPoleAreas half_pole_areas(const S5Call& c, double winding_angle) {
   a.yoke = (ra * ra - rp * rp) * u / 2.0;
   a.ring = (re * re - ra * ra) * u / 2.0;
   return a;
-}
-
-// Live nodes on the circle of radius r (within 1e-6 m), and how many of them carry the code.
-int s5_nodes_on_circle(double r, int bc = -1) {
-  const NodTable& t = db().nod_table;
-  int n = 0;
-  for (int k = 1; k <= t.hwm; ++k) {
-    const auto u = static_cast<std::size_t>(k);
-    if (t.flag[u] != 1) continue;
-    if (std::fabs(std::hypot(static_cast<double>(t.x[u]), t.y[u]) - r) > 1e-6) continue;
-    if (bc < 0 || t.bc[u] == bc) ++n;
-  }
-  return n;
 }
 
 class StatorS5 : public test::TemplateFixture {
@@ -272,10 +262,10 @@ TEST_F(StatorS5, ASectorIsItsShareOfTheFullCircle) {
     EXPECT_EQ(ndchn_state().tpl.tpl_full_circle, k == 8 ? 1 : 0);
     EXPECT_EQ(ndchn_state().tpl.tpl_counts[1], k);
     // Value zero on the outer arc only.
-    const int outer = s5_nodes_on_circle(0.160);
+    const int outer = nodes_on_circle(0.160);
     EXPECT_GT(outer, 8 * k);
-    EXPECT_EQ(s5_nodes_on_circle(0.160, kBcZero), outer);
-    EXPECT_EQ(s5_nodes_on_circle(0.150, kBcZero), 0);
+    EXPECT_EQ(nodes_on_circle(0.160, kBcZero), outer);
+    EXPECT_EQ(nodes_on_circle(0.150, kBcZero), 0);
   }
 }
 

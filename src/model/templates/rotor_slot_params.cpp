@@ -11,22 +11,7 @@
 
 namespace quelm::model {
 
-namespace rotor_slot_params_detail {
-
-// The full-circle mark and the slot count check of the KS rotors.
-bool count_given(SlotGenArgs& a, const TplIpar& ipar) {
-  a.full_circle = ipar[0] == ipar[1];
-  if (ipar[0] <= 0) {
-    a.refuse(kSlotMsgNoSlots);
-    return false;
-  }
-  return true;
-}
-
-}  // namespace rotor_slot_params_detail
-
 SlotGenArgs rotor_8_slot(const TplPar& par, const TplGpar& gpar, const TplIpar& ipar) {
-  namespace d = rotor_slot_params_detail;
   SlotGenArgs a;
   a.group = 2;
   a.entry = 7;
@@ -102,7 +87,6 @@ SlotGenArgs rotor_8_slot(const TplPar& par, const TplGpar& gpar, const TplIpar& 
 }
 
 SlotGenArgs rotor_ks2_slot(const TplPar& par, const TplGpar& gpar, const TplIpar& ipar) {
-  namespace d = rotor_slot_params_detail;
   SlotGenArgs a;
   a.group = 2;
   a.entry = 8;
@@ -113,17 +97,8 @@ SlotGenArgs rotor_ks2_slot(const TplPar& par, const TplGpar& gpar, const TplIpar
   const float h = slot_par(par, 4), b = slot_par(par, 5), sw = slot_par(par, 6);
   const float h1 = slot_par(par, 7), h2 = slot_par(par, 8);
   const float r1 = slot_par(par, 9), r2 = slot_par(par, 10);
-  const float m = h2 < 1e-6f ? h1 : std::max(h1, h2);
-  if (ri > ra) {
-    a.refuse(kSlotMsgInnerAboveOuter);
-    return a;
-  }
-  if (ri + h > ra) {
-    a.refuse(kSlotMsgTooHigh);
-    return a;
-  }
-  if (!d::count_given(a, ipar)) return a;
-  half = std::min(half, kPi / static_cast<float>(ipar[0]));
+  const float m = slot_head_height(h1, h2);
+  if (!ks_slot_fits(a, ra, ri, h) || !ks_slot_count(a, ipar, half)) return a;
 
   const float f = 0.5f * b - r2;
   const float cs = std::cos(half), sn = std::sin(half), tn = std::tan(half);
@@ -150,7 +125,6 @@ SlotGenArgs rotor_ks2_slot(const TplPar& par, const TplGpar& gpar, const TplIpar
 }
 
 SlotGenArgs rotor_ks3_slot(const TplPar& par, const TplGpar& gpar, const TplIpar& ipar) {
-  namespace d = rotor_slot_params_detail;
   SlotGenArgs a;
   a.group = 2;
   a.entry = 9;
@@ -163,21 +137,13 @@ SlotGenArgs rotor_ks3_slot(const TplPar& par, const TplGpar& gpar, const TplIpar
   const float r1 = slot_par(par, 8), r2 = slot_par(par, 9);
   // Half the top width; a top narrower than the bottom round is widened beyond it.
   float o = b < 2.0f * r2 ? 1.1f * r2 : 0.5f * b;
-  if (ri > ra) {
-    a.refuse(kSlotMsgInnerAboveOuter);
-    return a;
-  }
-  if (ri + h > ra) {
-    a.refuse(kSlotMsgTooHigh);
-    return a;
-  }
+  if (!ks_slot_fits(a, ra, ri, h)) return a;
   if (half < 0.001f) {
     a.refuse(kRotorMsgAngleTooSmall);
     return a;
   }
   float r = std::min(o, r1);
-  if (!d::count_given(a, ipar)) return a;
-  half = std::min(half, kPi / static_cast<float>(ipar[0]));
+  if (!ks_slot_count(a, ipar, half)) return a;
 
   // The head height where the flanks, tangent to the bottom round R2, meet the top round r.
   float w = r2 / std::sin(half) + (h - r2) - r / std::sin(half) - (o - r) / std::tan(half);

@@ -11,12 +11,7 @@
 
 namespace quelm::model {
 
-namespace slot_template_params_detail {
-
-// The checks that STATOR_KS2 and STATOR_KS3 share: the radii and the slot count; `half_angle`
-// (radians) is limited to half the slot pitch. True when the slot can be built.
-bool ks_radii_and_count(SlotGenArgs& a, float ra, float ri, float h, const TplIpar& ipar,
-                        float& half_angle) {
+bool ks_slot_fits(SlotGenArgs& a, float ra, float ri, float h) {
   if (ra < ri) {
     a.refuse(kSlotMsgInnerAboveOuter);
     return false;
@@ -25,6 +20,10 @@ bool ks_radii_and_count(SlotGenArgs& a, float ra, float ri, float h, const TplIp
     a.refuse(kSlotMsgTooHigh);
     return false;
   }
+  return true;
+}
+
+bool ks_slot_count(SlotGenArgs& a, const TplIpar& ipar, float& half_angle) {
   const int q = ipar[0];
   a.full_circle = q == ipar[1];
   if (q <= 0) {
@@ -35,13 +34,7 @@ bool ks_radii_and_count(SlotGenArgs& a, float ra, float ri, float h, const TplIp
   return true;
 }
 
-// The head height: H1 when H2 is not given, else the larger of the two.
-float head_height(float h1, float h2) { return h2 < 1e-6f ? h1 : std::max(h1, h2); }
-
-}  // namespace slot_template_params_detail
-
 SlotGenArgs stator_ks1_slot(const TplPar& par, const TplGpar& gpar, const TplIpar& ipar) {
-  namespace d = slot_template_params_detail;
   SlotGenArgs a;
   a.entry = 8;
   a.nodedist_at = 12;
@@ -50,7 +43,7 @@ SlotGenArgs stator_ks1_slot(const TplPar& par, const TplGpar& gpar, const TplIpa
   const float alpha = deg_to_rad(slot_par(par, 3));
   const float h = slot_par(par, 4), bk = slot_par(par, 6);
   const float sw = slot_par(par, 7), h1 = slot_par(par, 8);
-  const float head = d::head_height(h1, slot_par(par, 9));
+  const float head = slot_head_height(h1, slot_par(par, 9));
 
   if (ri > ro) {
     a.refuse(kSlotMsgInnerAboveOuter);
@@ -93,7 +86,6 @@ SlotGenArgs stator_ks1_slot(const TplPar& par, const TplGpar& gpar, const TplIpa
 }
 
 SlotGenArgs stator_ks2_slot(const TplPar& par, const TplGpar& gpar, const TplIpar& ipar) {
-  namespace d = slot_template_params_detail;
   SlotGenArgs a;
   a.entry = 9;
   a.nodedist_at = 13;
@@ -103,9 +95,9 @@ SlotGenArgs stator_ks2_slot(const TplPar& par, const TplGpar& gpar, const TplIpa
   const float h = slot_par(par, 4), b = slot_par(par, 5);
   const float sw = slot_par(par, 6), h1 = slot_par(par, 7);
   const float r1 = slot_par(par, 9), r2 = slot_par(par, 10), top = slot_par(par, 12);
-  if (!d::ks_radii_and_count(a, ra, ri, h, ipar, half)) return a;
+  if (!ks_slot_fits(a, ra, ri, h) || !ks_slot_count(a, ipar, half)) return a;
 
-  const float v = d::head_height(h1, slot_par(par, 8));
+  const float v = slot_head_height(h1, slot_par(par, 8));
   // Half width (less R2) and height of the slot at its top, on a line or on the arc about the
   // centre.
   const float f = 0.5f * b - r2;
@@ -151,7 +143,6 @@ SlotGenArgs stator_ks2_slot(const TplPar& par, const TplGpar& gpar, const TplIpa
 }
 
 SlotGenArgs stator_ks3_slot(const TplPar& par, const TplGpar& gpar, const TplIpar& ipar) {
-  namespace d = slot_template_params_detail;
   SlotGenArgs a;
   a.entry = 10;
   a.nodedist_at = 12;
@@ -160,7 +151,7 @@ SlotGenArgs stator_ks3_slot(const TplPar& par, const TplGpar& gpar, const TplIpa
   float half = 0.5f * deg_to_rad(slot_par(par, 3));
   const float h = slot_par(par, 4), b = slot_par(par, 5), h1 = slot_par(par, 7);
   const float r1 = slot_par(par, 8), r2 = slot_par(par, 9), top = slot_par(par, 11);
-  if (!d::ks_radii_and_count(a, ra, ri, h, ipar, half)) return a;
+  if (!ks_slot_fits(a, ra, ri, h) || !ks_slot_count(a, ipar, half)) return a;
 
   // Half width of the slot at its top less R2; an arc top measures it on the arc.
   float o = 0.5f * b - r2;
@@ -184,7 +175,6 @@ SlotGenArgs stator_ks3_slot(const TplPar& par, const TplGpar& gpar, const TplIpa
 }
 
 SlotGenArgs stator_bg_slot(const TplPar& par, const TplGpar& gpar, const TplIpar& ipar) {
-  namespace d = slot_template_params_detail;
   SlotGenArgs a;
   a.entry = 16;
   a.nodedist_at = 11;

@@ -6,6 +6,7 @@
 // entry. Nothing here touches the model or the template state.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -53,6 +54,15 @@ struct SlotGenArgs {
     ipar[1] = given_ipar[1];
   }
 };
+
+// The checks the KS slot templates share, in their order: the slot between the two radii (ra
+// the outer, ri the inner radius, h the slot height), then the slot count, which also marks the
+// full circle and limits `half_angle` (radians) to half the slot pitch. False: refused.
+bool ks_slot_fits(SlotGenArgs& a, float ra, float ri, float h);
+bool ks_slot_count(SlotGenArgs& a, const TplIpar& ipar, float& half_angle);
+
+// The head height: H1 when H2 is not given, else the larger of the two.
+inline float slot_head_height(float h1, float h2) { return h2 < 1e-6f ? h1 : std::max(h1, h2); }
 
 // Parameter k (counted from 1) of a template record.
 inline float slot_par(const TplPar& par, int k) { return par.at(static_cast<std::size_t>(k - 1)); }

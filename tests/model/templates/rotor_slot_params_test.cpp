@@ -10,29 +10,16 @@
 #include <vector>
 
 #include "base/numbers.h"
+#include "model/templates/slot_param_records.h"
 
 namespace quelm::model::rotor_slot_params_test {
 namespace {
 
-TplPar record(std::initializer_list<std::pair<int, float>> values) {
-  TplPar par{};
-  for (const auto& [k, v] : values) par.at(static_cast<std::size_t>(k - 1)) = v;
-  return par;
-}
-float at(const TplPar& par, int k) { return par.at(static_cast<std::size_t>(k - 1)); }
-void set(TplPar& par, int k, float v) { par.at(static_cast<std::size_t>(k - 1)) = v; }
-
-TplGpar reference_angle(float degrees) {
-  TplGpar g{};
-  g[2] = degrees;
-  return g;
-}
-TplIpar slots(int total, int generated) {
-  TplIpar i{};
-  i[0] = total;
-  i[1] = generated;
-  return i;
-}
+using test::at;
+using test::record;
+using test::reference_angle;
+using test::set;
+using test::slots;
 
 // ROTOR_8: rotor diameter 100, inner diameter 30, tooth foot at 30, tooth head at 48, opening
 // 2, tooth 6, R1 1.5, R2 2, one layer, node distance 1.5, air gap 0.5 in par(15).

@@ -10,30 +10,16 @@
 #include <vector>
 
 #include "base/numbers.h"
+#include "model/templates/slot_param_records.h"
 
 namespace quelm::model::slot_template_params_test {
 namespace {
 
-// A record from (parameter number counted from 1, value) pairs.
-TplPar record(std::initializer_list<std::pair<int, float>> values) {
-  TplPar par{};
-  for (const auto& [k, v] : values) par.at(static_cast<std::size_t>(k - 1)) = v;
-  return par;
-}
-float at(const TplPar& par, int k) { return par.at(static_cast<std::size_t>(k - 1)); }
-void set(TplPar& par, int k, float v) { par.at(static_cast<std::size_t>(k - 1)) = v; }
-
-TplGpar reference_angle(float degrees) {
-  TplGpar g{};
-  g[2] = degrees;
-  return g;
-}
-TplIpar slots(int total, int generated) {
-  TplIpar i{};
-  i[0] = total;
-  i[1] = generated;
-  return i;
-}
+using test::at;
+using test::record;
+using test::reference_angle;
+using test::set;
+using test::slots;
 
 // Distance of the point (px, py) from the line through (ax, ay) with direction (dx, dy).
 double line_distance(double px, double py, double ax, double ay, double dx, double dy) {

@@ -264,6 +264,13 @@ S6mLayout stator_6_magn_geometry(const TplPar& par, const TplGpar& gpar, const T
     p[10] = p[11];
     p[15] = p[14];
   }
+  // A flank that ends above the housing arc R4 while the arc rises above the flank line: the
+  // arc from P6 to P7 would cross the flank and the outline itself.
+  if (r4p > e && p[5].y > p[6].y + same && p[5].x > p[4].x + same) {
+    const float flank_at_p7 =
+        p[4].y + (p[7].x - p[4].x) * (p[5].y - p[4].y) / (p[5].x - p[4].x);
+    if (p[7].y > flank_at_p7) return refuse(kS6mPoleEndAboveR4);
+  }
   // Key points that meet are one point, not two a rounding error apart.
   for (const auto& [a, b] : {std::pair{1, 2}, std::pair{2, 3}, std::pair{3, 4}, std::pair{4, 5},
                             std::pair{5, 6}, std::pair{6, 7}, std::pair{10, 11},

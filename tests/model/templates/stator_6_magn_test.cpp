@@ -162,6 +162,22 @@ TEST_F(Stator6Magn, RefusalsBuildNothing) {
   }
 }
 
+// An eccentric face (E1 2) with a high pole (H2 14) ends its flank above the housing arc R4,
+// which rises across the flank: the outline would cross itself, so nothing is built.
+TEST_F(Stator6Magn, PoleEndAboveTheHousingArcIsRefused) {
+  grf::view().max_dist = 0.37f;
+  Poles s;
+  s.at(2) = 2.0f;
+  s.at(9) = 14.0f;
+  EXPECT_TRUE(s.layout().refused);
+  s.run();
+  EXPECT_EQ(s.ierr, 1);
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back(), std::string(kS6mPoleEndAboveR4));
+  EXPECT_EQ(nodes_in_use(), 0);
+  EXPECT_EQ(grf::view().max_dist, 0.37f);
+}
+
 TEST_F(Stator6Magn, NarrowHousingIsWidenedAndFlattened) {
   struct Case {
     const char* name;

@@ -14,11 +14,13 @@
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "grf/view_state.h"
+#include "model/chains/ndchn_line.h"
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_elements.h"
 #include "model/db/model_db.h"
 #include "model/mesh_model_helpers.h"
 #include "model/templates/magnets/rotor_pm_layout.h"
+#include "model/templates/part_measures.h"
 #include "model/templates/subregion_elements.h"
 #include "model/templates/template_fixture.h"
 
@@ -60,8 +62,8 @@ double shoelace(std::initializer_list<RpmPoint> pts) {
   return std::fabs(a) / 2.0;
 }
 
-// The areas of one pole the dimensions give: all inside its outline, the magnets and the air
-// (pockets, flux barriers, cooling channels).
+// The areas of one pole the dimensions give: all inside its outer contour (the shaft is taken
+// off by the caller), the magnets and the air (pockets, flux barriers, cooling channels).
 struct PoleAreas {
   double whole = 0.0, magnets = 0.0, air = 0.0;
 };
@@ -71,15 +73,13 @@ PoleAreas pole_areas(const RpmDims& d) {
   rpm_chains(d, L.dag, L);
   const auto& P = L.p;
   PoleAreas a;
-  const double ri = d.di / 2.0;
   if (L.contour_r.empty()) {
-    a.whole = L.h * (static_cast<double>(L.ro) * L.ro - ri * ri);
+    a.whole = L.h * static_cast<double>(L.ro) * L.ro;
   } else {
     for (std::size_t k = 0; k + 1 < L.contour_r.size(); ++k) {
       a.whole += 0.5 * L.contour_r[k] * L.contour_r[k + 1] *
                  std::sin(L.contour_t[k + 1] - L.contour_t[k]);
     }
-    a.whole -= L.h * ri * ri;
   }
   const double top = L.u + d.hm + d.d3;
   if (d.magnets == 1) {
@@ -156,6 +156,8 @@ TEST_F(RotorPm, EachConstructionFillsItsOutline) {
       {"11PM two channels of one area", kRotorPm11, {{12, -2.0f}, {13, 10.0f}, {14, 1.0f}}, 1,
        true, true},
       {"11PM inverse-sine contour", kRotorPm11, {{9, -1.0f}}, 1, false, false},
+      {"11PM cosine contour, coarse air gap", kRotorPm11, {{9, 1.0f}, {7, 10.0f}}, 1, false,
+       false},
       {"11PM no web foot (B3 = 0)", kRotorPm11, {{3, 0.0f}}, 1, false, false},
       {"31PM three magnets, cosine contour", kRotorPm31, {{9, 1.0f}}, 2, false, false},
       {"31PM three magnets, no air gap given", kRotorPm31, {{7, 0.0f}}, 1, false, false},
@@ -175,8 +177,15 @@ TEST_F(RotorPm, EachConstructionFillsItsOutline) {
     ASSERT_EQ(call.ierr, 0) << ::testing::PrintToString(messages);
     const PoleAreas pole = pole_areas(d);
     const double n = c.generated;
+    // The shaft circle is a polygon through its nodes.
+    const double ri = d.di / 2.0, sector = 2.0 * kPi / d.poles * n;
+    const int shaft_nodes = test::nodes_on_circle(ri);
+    ASSERT_GE(shaft_nodes, 3);
+    const int sides = c.generated == d.poles ? shaft_nodes : shaft_nodes - 1;
+    const double shaft = 0.5 * ri * ri * std::sin(sector / sides) * sides;
+    const double whole = n * pole.whole - shaft;
     const test::MeshCheck m = test::expect_closed_mesh();
-    EXPECT_NEAR(m.area, n * pole.whole, 3e-3 * n * pole.whole);
+    EXPECT_NEAR(m.area, whole, 2e-3 * whole);
     const BuiltAreas b = built_areas();
     const double magnets = b.area.count(1) ? b.area.at(1) : 0.0;
     const double magnets2 = b.area.count(2) ? b.area.at(2) : 0.0;
@@ -318,6 +327,22 @@ TEST_F(RotorPm, AFailedCopyPutsTheModelBack) {
   call.run();
   EXPECT_EQ(call.ierr, 1);
   EXPECT_TRUE(said(kRotorPmCopyFailed)) << ::testing::PrintToString(messages);
+  EXPECT_EQ(test::model_print(), before);
+  EXPECT_EQ(ndchn_state().tpl, words);
+}
+
+// A mesh that cannot be made (here a stray open chain inside the pole) reports the failure and
+// puts the model back as it was, the stray chain included.
+TEST_F(RotorPm, AFailedMeshPutsTheModelBack) {
+  float x2 = 0.021f, y2 = 0.022f;
+  ndchn_line(0.02f, 0.02f, x2, y2, 3, 0.0f);
+  const test::ModelPrint before = test::model_print();
+  const TplGeomState words = ndchn_state().tpl;
+  RpmCall call;
+  call.set(7, 1.5f);
+  call.run();
+  EXPECT_EQ(call.ierr, 1);
+  EXPECT_TRUE(said(kRotorPmMeshFailed)) << ::testing::PrintToString(messages);
   EXPECT_EQ(test::model_print(), before);
   EXPECT_EQ(ndchn_state().tpl, words);
 }

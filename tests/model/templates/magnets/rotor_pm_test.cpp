@@ -119,6 +119,66 @@ BuiltAreas built_areas() {
   return b;
 }
 
+// The second cooling channel: H3 high in the old lists; in the new lists as large as the first
+// (both trapezoids under one line of slope sin h through the first channel's corner), or as high
+// as the first when no such height exists.
+TEST(RotorPmLayout, TheSecondChannelTakesH3OrTheAreaOfTheFirst) {
+  struct Case {
+    int variant;
+    std::vector<std::pair<int, float>> changes;
+    bool equal_area;
+    float l2_mm;  // expected height when not by area
+  };
+  const Case cases[] = {
+      {kRotorPm1, {{12, 3.0f}, {13, 2.0f}, {14, 6.0f}, {15, 2.0f}}, false, 2.0f},
+      {kRotorPm3, {{12, -3.0f}, {13, 1.5f}, {14, 6.0f}, {15, 2.0f}}, false, 1.5f},
+      {kRotorPm11, {{12, -2.0f}, {13, 10.0f}, {14, 1.0f}}, true, 0.0f},
+      {kRotorPm31, {{12, -1.0f}, {13, 8.0f}, {14, 1.0f}}, true, 0.0f},
+      {kRotorPm11, {{12, -3.0f}, {13, 6.0f}, {14, 2.0f}}, false, 3.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.l2_mm);
+    RpmCall call(c.variant);
+    for (const auto& [k, v] : c.changes) call.set(k, v);
+    const RpmDims d = call.dims();
+    const RpmLayout L = rpm_geometry(d);
+    ASSERT_TRUE(L.two_channels);
+    const double hb = std::fabs(d.h2), b2 = d.b2 / 2.0 - d.h4 * L.s;
+    if (c.equal_area) {
+      const double first = hb * (d.b2 + hb * L.s);
+      const double second = L.l2 * (2.0 * b2 - L.l2 * L.s);
+      EXPECT_NEAR(second, first, 1e-4 * first);
+    } else {
+      EXPECT_FLOAT_EQ(L.l2, 0.001f * c.l2_mm);
+    }
+    // The upper sides of both channels lie on one line through P27 of slope sin h.
+    const auto& P = L.p;
+    for (const int k : {28, 31, 32}) {
+      EXPECT_NEAR((P[k].y - P[27].y) / (P[k].x - P[27].x), L.s, 1e-4);
+    }
+  }
+}
+
+// The air-gap step: two thirds of the air gap (3 mm when none is given) as an angle at the
+// radius R, on the table of steps; the node distance is that step at R.
+TEST(RotorPmLayout, TheAirGapStepFollowsTheAirGap) {
+  struct Case {
+    float delta_mm;
+    float step_deg;
+  };
+  const Case cases[] = {{0.0f, 1.0f}, {0.5f, 0.25f}, {0.2f, 0.1f}, {1.5f, 1.0f},
+                        {4.0f, 2.0f}, {6.0f, 3.0f}, {10.0f, 5.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.delta_mm);
+    RpmCall call;
+    call.set(7, c.delta_mm);
+    const RpmLayout L = rpm_geometry(call.dims());
+    EXPECT_FLOAT_EQ(L.step_deg, c.step_deg);
+    EXPECT_NEAR(L.dag, c.step_deg * kPi / 180.0 * 0.05, 1e-8);
+    EXPECT_FLOAT_EQ(L.ro, 0.05f - (c.delta_mm == 0.0f ? 0.003f : 0.001f * c.delta_mm));
+  }
+}
+
 class RotorPm : public test::TemplateFixture {
  protected:
   RotorPm() : test::TemplateFixture("rotorpm.I7") {}

@@ -159,6 +159,62 @@ const CatalogueLine kRotor2[] = {
     {11, "Number of winding layers              m.num_layer"},
 };
 
+// ROTOR_1PM, ROTOR_3PM (the mask of the flat-magnet rotors; no script variables)
+const CatalogueLine kRotorPmOld[] = {
+    {1, "Bohrungsdurchmesser         DA   [mm]="},
+    {2, "Hoehe Magnet                HM   [mm]="},
+    {3, "Breite Stegfuss z.Magnet    B1   [mm]="},
+    {4, "Breite Stegfuss z.Polen     B3   [mm]="},
+    {5, "Hoehe  Stegfuss z.Magnet    H1   [mm]="},
+    {6, "Breite Steg aussen          D2   [mm]="},
+    {7, "Mechanischer Luftspalt     DELTA [mm]="},
+    {8, "Diff. Magnethoehe zu Nuthoehe D3 [mm]="},
+    {9, "Ampl-Laeferaussenkontur  AMPLCOS [mm]="},
+    {10, "Laeferinnendurchmesser      DI   [mm]="},
+    {11, "Luftkanaldurchmesser        DL   [mm]="},
+    {12, "Hoehe Luftkanal 1           H2   [mm]="},
+    {13, "Hoehe Luftkanal 2           H3   [mm]="},
+    {14, "Breite Luftkanal 1          B2   [mm]="},
+    {15, "Abstand Luftkanaele         H4   [mm]="},
+};
+
+// ROTOR_11PM
+const CatalogueLine kRotorPm11[] = {
+    {1, "Bohrungsdurchmesser           DA [mm]="},
+    {2, "Hoehe Magnet                  HM [mm]="},
+    {3, "Breite Stegfuss z.Polen       B3 [mm]="},
+    {4, "Hoehe  Stegfuss z.Magnet      H1 [mm]="},
+    {5, "Breite Steg aussen            D2 [mm]="},
+    {6, "Breite Zwischensteg           D4 [mm]="},
+    {7, "Mechanischer Luftspalt     DELTA [mm]="},
+    {8, "Diff. Magnethoehe zu Nuthoehe D3 [mm]="},
+    {9, "Ampl-Laeferaussenkontur  AMPLCOS [mm]="},
+    {10, "Laeferinnendurchmesser        DI [mm]="},
+    {11, "Luftkanaldurchmesser          DL [mm]="},
+    {12, "Hoehe Luftkanal < 0:2 Kanaele H2 [mm]="},
+    {13, "Breite Luftkanal              B2 [mm]="},
+    {14, "Abstand Luftkanaele           H4 [mm]="},
+};
+
+// ROTOR_31PM
+const CatalogueLine kRotorPm31[] = {
+    {1, "Bohrungsdurchmesser           DA [mm]="},
+    {2, "Hoehe Magnet                  HM [mm]="},
+    {3, "Breite Stegfuss z.Polen       B3 [mm]="},
+    {4, "Hoehe  Stegfuss z.Magnet      H1 [mm]="},
+    {5, "Breite Steg aussen            D2 [mm]="},
+    {6, "Breite Zwischensteg           D4 [mm]="},
+    {7, "Mechanischer Luftspalt     DELTA [mm]="},
+    {8, "Diff. Magnehoehe zu Nuthoehe  D3 [mm]="},
+    {9, "Ampl-Laeferaussenkontur  AMPLCOS [mm]="},
+    {10, "Laeferinnendurchmesser        DI [mm]="},
+    {11, "Luftkanaldurchmesser          DL [mm]="},
+    {12, "Hoehe Luftkanal < 0:2 Kanaele H2 [mm]="},
+    {13, "Breite Luftkanal              B2 [mm]="},
+    {14, "Abstand Luftkanaele           H4 [mm]="},
+    {15, "Breite Stegfuss z.Magnet      B1 [mm]="},
+};
+
 // ROTOR_3
 const CatalogueLine kRotor3[] = {
     {1, "Inner diameter        DI1      [mm]   m.inside_diam"},
@@ -428,9 +484,9 @@ const CatalogueEntry kEntries[] = {
     {.names = {"GEN_CMM_WDG"}, .title = "  Commutator Windings Generation", .count = 13},
     {.names = {"gen_pocfile"}, .title = "  Generation OF POC-file", .count = 5},
     {.names = {"GEN_CMM"}, .title = "  Generation OF CMM-file", .count = 5},
-    {.names = {"ROTOR_1PM", "ROTOR_3PM"}, .title = "   Rotor RZV ein Magnet", .count = 15, .second_name_title = "   Rotor RZV drei Magnete"},
-    {.names = {"ROTOR_11PM"}, .title = "   Rotor RZV ein Magnet  NEU", .count = 14},
-    {.names = {"ROTOR_31PM"}, .title = "   Rotor RZV drei Magnete NEU", .count = 15},
+    {.names = {"ROTOR_1PM", "ROTOR_3PM"}, .title = "   Rotor RZV ein Magnet", .count = 15, .lines = kRotorPmOld, .second_name_title = "   Rotor RZV drei Magnete"},
+    {.names = {"ROTOR_11PM"}, .title = "   Rotor RZV ein Magnet  NEU", .count = 14, .lines = kRotorPm11},
+    {.names = {"ROTOR_31PM"}, .title = "   Rotor RZV drei Magnete NEU", .count = 15, .lines = kRotorPm31},
     {.names = {"RZV-Daten"}, .title = "   Machine Parameters RZV", .count = 17},
     {.names = {"GWStator"}, .title = "Stator zur Strombelagsgrundwellengenerierung", .count = 8},
     {.names = {"MAKRO_ASYN"}, .title = "     ASYN STATOR NUT", .count = 1},

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "base/control_state.h"
 #include "base/messages.h"
@@ -17,6 +18,7 @@
 #include "model/templates/gw_stator_template.h"
 #include "model/templates/hole_templates.h"
 #include "model/templates/linmot4_template.h"
+#include "model/templates/magnets/rotor_pm_template.h"
 #include "model/templates/qb_stator_intern_template.h"
 #include "model/templates/rotor_1_template.h"
 #include "model/templates/rotor_5_template.h"
@@ -61,6 +63,16 @@ void gen_winding(DispatchCall& c) {
   model::GenWindingArgs args{};
   std::copy_n(c.par.begin(), args.size(), args.begin());
   model::windings_generation(args, c.ierr, c.msg60);
+}
+
+// The flat-magnet rotors: one routine, the variant from the template name.
+void rotor_pm(DispatchCall& c) {
+  const std::string_view name = c.name.text();
+  int variant = model::kRotorPm1;
+  if (name == "ROTOR_3PM") variant = model::kRotorPm3;
+  if (name == "ROTOR_11PM") variant = model::kRotorPm11;
+  if (name == "ROTOR_31PM") variant = model::kRotorPm31;
+  model::nodechain_rotor_pm(c.par, c.gpar, c.ipar, variant, c.ierr);
 }
 
 void ellipse(DispatchCall& c) { makro_ellipse(c.par, c.ierr, c.msg60); }
@@ -221,8 +233,8 @@ const DispatchRow kRows[] = {
     {.names = {"STATOR_flswi"}, .run = standard<model::nodechain_flux_swi>},
     {.names = {"QB_RT_extern"}, .mark_before = M::Rotor, .missing = "nodechain_qb_rotor_extern"},
     {.names = {"RZV-Daten"}, .run = rzv_data},
-    {.names = {"ROTOR_1PM", "ROTOR_11PM", "ROTOR_31PM"}, .mark_after = M::Rotor, .missing = "nodechain_rotor_pm"},
-    {.names = {"ROTOR_3PM"}, .mark_before = M::Rotor, .missing = "nodechain_rotor_pm"},
+    {.names = {"ROTOR_1PM", "ROTOR_11PM", "ROTOR_31PM"}, .mark_after = M::Rotor, .run = rotor_pm},
+    {.names = {"ROTOR_3PM"}, .mark_before = M::Rotor, .run = rotor_pm},
     {.names = {"Stator_OFREN"}, .mark_after = M::Stator, .run = standard<model::nodechain_s4>},
     {.names = {"Stator_OFRUN", "Stator_S41"}, .run = standard<model::nodechain_stator_s41>},
     {.names = {"Stator_HAOFN"}, .mark_after = M::Stator, .run = standard<model::nodechain_s3>},

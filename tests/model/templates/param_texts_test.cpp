@@ -165,6 +165,28 @@ TEST_F(ParamTexts, TitlesThatDependOnTheCoordinateSystemOrTheName) {
   EXPECT_EQ(title, blank_pad("   Rotor RZV drei Magnete", 40));
 }
 
+// The flat-magnet rotor masks keep their German labels; the new lists move B1 to the end and
+// ROTOR_31PM has a D3 label of its own.
+TEST_F(ParamTexts, TheFlatMagnetRotorMasksKeepTheirLabels) {
+  struct Case {
+    int entry, count, k;
+    const char* text;
+  } cases[] = {
+      {2, 15, 3, "Breite Stegfuss z.Magnet    B1   [mm]="},
+      {3, 15, 13, "Hoehe Luftkanal 2           H3   [mm]="},
+      {4, 14, 8, "Diff. Magnethoehe zu Nuthoehe D3 [mm]="},
+      {4, 14, 12, "Hoehe Luftkanal < 0:2 Kanaele H2 [mm]="},
+      {5, 15, 8, "Diff. Magnehoehe zu Nuthoehe  D3 [mm]="},
+      {5, 15, 15, "Breite Stegfuss z.Magnet      B1 [mm]="},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ask(8, c.entry);
+    EXPECT_EQ(nlines, c.count);
+    EXPECT_EQ(line(c.k), blank_pad(c.text, 53));
+  }
+}
+
 // The catalogue data: 141 entries carrying 148 different names, counts 1..30, and every line of
 // the common layout with its script variable from column 39.
 TEST(ParamTextCatalogue, EntriesAreWellFormed) {

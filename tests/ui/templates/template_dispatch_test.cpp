@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -1026,6 +1027,53 @@ TEST_F(TemplateMask, ADataSheetAsksItsRoutineOnlyToTakeValuesOver) {
     EXPECT_EQ(said.size(), mode == 0 ? 0u : 1u);
   }
   EXPECT_EQ(said.back(), "set_fe_losses_2_data is not available in this version");
+}
+
+// The four flat-magnet rotor names run one routine with the parameter list and the magnets per
+// pole of each: a meshed pole of one or three magnets, the rotor marked.
+TEST_F(TemplateMask, TheFlatMagnetRotorRowsBuildTheirVariant) {
+  struct Case {
+    const char* name;
+    TplPar par;
+    std::size_t magnets;
+  } cases[] = {
+      {"ROTOR_1PM", {100, 5, 3, 1, 1, 1.5f, 1.5f, 2, 0, 30, 50, 0, 0, 0, 0}, 1},
+      {"ROTOR_3PM", {100, 5, 3, 1, 1, 1.5f, 1.5f, 2, 0, 30, 50, 0, 0, 0, 0}, 3},
+      {"ROTOR_11PM", {100, 5, 1, 1, 1.5f, 1.5f, 1.5f, 2, 0, 30, 50, 0, 0, 0}, 1},
+      {"ROTOR_31PM", {100, 5, 1, 1, 1.5f, 1.5f, 1.5f, 2, 0, 30, 50, 0, 0, 0, 3}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_state();
+    said.clear();
+    state().base.messages = std::make_unique<MessageLog>(said);
+    control().ndchn_with_nodes = 1;
+    markers() = {0, 0};
+    const FixedText<15> name(c.name);
+    const DispatchRow* row = find_dispatch_row(DispatchStep::Template, name, 1);
+    ASSERT_NE(row, nullptr);
+    int group = 1, entry = 1, ierr = 0;
+    TplPar par = c.par;
+    TplGpar gpar{};
+    TplIpar ipar{4, 1};
+    MaskTexts texts;
+    DispatchCall call{group, entry, par, gpar, ipar, ierr, texts, name};
+    run_dispatch_row(*row, call);
+    EXPECT_EQ(ierr, 0) << testing::PrintToString(said);
+    EXPECT_FALSE(said_text("nodechain_rotor_pm is not available in this version"));
+    EXPECT_EQ(markers()[1] != 0, true);
+    // The magnet superelements: those of the subregion of the first magnet group.
+    std::set<int> magnets;
+    const model::EleTable& t = model::db().ele_table;
+    for (int k = 1; k <= t.hwm; ++k) {
+      const auto u = static_cast<std::size_t>(k);
+      if (t.flag[u] != 1 || t.sekey[u] <= 0) continue;
+      const int sr = model::db().se_table.srkey[static_cast<std::size_t>(t.sekey[u])];
+      if (sr > 0 && model::db().sr_table.col[static_cast<std::size_t>(sr)] == 1)
+        magnets.insert(t.sekey[u]);
+    }
+    EXPECT_EQ(magnets.size(), c.magnets);
+  }
 }
 
 }  // namespace dispatch_test

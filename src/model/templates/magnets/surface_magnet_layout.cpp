@@ -348,11 +348,12 @@ void sm_rotor_chains(const SmDims& d, const SmRotor& ro, SmPlan& pl) {
         m4.arc_to_angle(rr, m - phi12, k < 1 ? 2 : k + 2);
         sm_push_pair(ops, m4, m);
       }
-      // M5: the air-gap circle over a magnet of a row.
+      // M5: the air-gap circle over a magnet of a row, up to the edge ray where the line from
+      // the magnet corner (M3) meets the circle (also when the corner itself stands for P3).
       if (d.n_r > 1 && rr > 1.005f * m2abs && top_nodes >= 2) {
         SmList m5(m);
         m5.start(SmPt{0.0f, rr});
-        m5.arc_to_angle(rr, m - sm_off(P[3]), std::max(2, N[0]));
+        m5.arc_to_angle(rr, m - alpha / 2.0f, std::max(2, N[0]));
         sm_push_pair(ops, m5, m);
       }
     }

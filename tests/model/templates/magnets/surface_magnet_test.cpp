@@ -223,6 +223,7 @@ double circle_polygon(double r, double a0, double a1) {
     angles.push_back(a);
   }
   std::sort(angles.begin(), angles.end());
+  if (!angles.empty() && a1 - a0 > 2.0 * kPi - 1e-6) angles.push_back(angles.front() + 2.0 * kPi);
   double area = 0.0;
   for (std::size_t i = 1; i < angles.size(); ++i)
     area += 0.5 * r * r * std::sin(angles[i] - angles[i - 1]);
@@ -294,8 +295,22 @@ TEST_F(SurfaceMagnet, PartsAreClosedMeshedAndFillTheirRings) {
   fine.airgap = 0.344f;
   SmArgs stator = stator_three();
   const double alpha_s = 2.0 * std::atan2(0.006, 0.051);
+  SmArgs whole = rotor_one();  // every pole of the machine
+  whole.generated = 4;
+  SmArgs both = stator_three();  // rotor and stator magnets in one call: the gap stays open
+  both.hmr = 4, both.bmr = 20, both.d4r = 80, both.drr = 92, both.dir = 20, both.nr = 1;
   const Case cases[] = {
       {"rotor, one magnet a pole", rotor_one(), {{0.01, 0.047}}, {{0.042, tau / 2, 8e-5}},
+       "  1.00"},
+      {"rotor, the whole machine: the shaft circle closes and is meshed too",
+       whole,
+       {{0.0, 0.047}},
+       {{0.042, tau / 2, 8e-5}, {0.042, 3.5 * tau, 8e-5}},
+       "  1.00"},
+      {"rotor and stator in one call",
+       both,
+       {{0.01, 0.046}, {0.049, 0.075}},
+       {{0.042, tau / 2, 8e-5}, {0.053, tau / 2, 4.8e-5}},
        "  1.00"},
       {"rotor, three magnets a pole with gaps",
        gaps,
@@ -341,6 +356,7 @@ TEST_F(SurfaceMagnet, PartsAreClosedMeshedAndFillTheirRings) {
       EXPECT_EQ(state().model.cad_history->slot(2).values[k], par[k]) << k;
     EXPECT_EQ(log->summary, expected_summary(c.step6, get_numel(), get_numel()));
     EXPECT_EQ(ndchn_state().tpl.period_bcond_kind, 100);
+    EXPECT_EQ(ndchn_state().tpl.tpl_full_circle, c.args.total == c.args.generated ? 1 : 0);
     EXPECT_EQ(ndchn_state().tpl.tpl_done_flag, 1);
   }
 }

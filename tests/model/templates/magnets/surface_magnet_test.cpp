@@ -402,6 +402,43 @@ TEST_F(SurfaceMagnet, CornersAndTheSecondPartKeepsTheStep) {
             expected_summary("  1.00", get_numel() - rotor_elements, get_numel()));
 }
 
+// One magnet per stator pole: no stator chain, only the two layers inward from the bore with the
+// lines at the sector sides, and the corners 1 and 2 on the inner layer.
+TEST_F(SurfaceMagnet, OneMagnetPerStatorPoleLaysOnlyTheLayers) {
+  SmArgs s = stator_three();
+  s.ns = 1;
+  ASSERT_EQ(run(s), 0);
+  EXPECT_EQ(test::nodes_on_circle(0.0495), 88 + 1);
+  EXPECT_EQ(test::nodes_on_circle(0.049), 88 + 1);
+  EXPECT_EQ(test::nodes_on_circle(0.05), 2);  // the side lines reach the bore
+  EXPECT_EQ(test::nodes_on_circle(0.055), 0);  // no magnet back
+  EXPECT_EQ(test::nodes_on_circle(0.075), 0);  // no outer circle
+  const AirgapCorners& c = ndchn_state().tpl.airgap_corners;
+  EXPECT_NEAR(c.px(1), 0.049f, 1e-7f);
+  EXPECT_NEAR(c.py(0), 0.049f, 1e-7f);
+}
+
+// A script that starts a new machine on a complete one (both parts marked, batch mode) drops
+// the mesh and the air-gap words first: the part counts all elements as its own and builds the
+// layers again.
+TEST_F(SurfaceMagnet, ANewMachineInAScriptStartsAfresh) {
+  ASSERT_EQ(run(rotor_one()), 0);
+  const int first = get_numel();
+  TplGeomState& tpl = ndchn_state().tpl;
+  tpl.stator_rotor_present = {3, 3};
+  control().batch_mode = 1;
+  ASSERT_EQ(run(rotor_one()), 0);
+  EXPECT_EQ(get_numel(), first);
+  EXPECT_EQ(log->summary, expected_summary("  1.00", first, first));
+  EXPECT_EQ(tpl.stator_rotor_present, (std::array<std::int32_t, 2>{0, 0}));
+  EXPECT_EQ(tpl.airgap_band_flags[0], 1);
+  // Without batch mode the part joins the model: the elements are the first part's.
+  tpl.stator_rotor_present = {3, 3};
+  control().batch_mode = 0;
+  ASSERT_EQ(run(rotor_one()), 0);
+  EXPECT_EQ(log->summary, expected_summary("  1.00", 0, first));
+}
+
 // A refusal builds nothing, writes no history and leaves the template words and the pick
 // distance as they were.
 TEST_F(SurfaceMagnet, RefusalsBuildNothing) {

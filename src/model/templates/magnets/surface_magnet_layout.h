@@ -22,7 +22,8 @@ inline constexpr std::string_view kSmDasTooSmall =
 inline constexpr std::string_view kSmBmrCorrected = " bmr  too large, corrected ";
 inline constexpr std::string_view kSmBmsCorrected = " bms  too large, corrected ";
 inline constexpr std::string_view kSmNoPoles = " Number of poles not defined ";
-inline constexpr std::string_view kSmNoMagnets = " No magnets: give magnets per rotor or stator pole ";
+inline constexpr std::string_view kSmNoMagnets =
+    " No magnets: give magnets per rotor or stator pole ";
 inline constexpr std::string_view kSmListFull =
     " Too many nodes on one node chain, give a larger m.nodedist ";
 // Entries of one point list.

@@ -399,7 +399,7 @@ struct SmStator {
 
 // Steps 1 to 10 of the stator side: defaults, face and bore radius, key points and counts.
 SmStator sm_stator_points(SmDims& d, const SmStep& st, bool rotor_flag, float per_pole,
-                          SmPlan& pl) {
+                          bool check_width, SmPlan& pl) {
   SmStator so;
   float& hms = d.h_ms;
   float& bms = d.b_ms;
@@ -413,11 +413,9 @@ SmStator sm_stator_points(SmDims& d, const SmStep& st, bool rotor_flag, float pe
   } else if (hms == 0.0f && d.r_si != 0.0f && flag) {
     rsi = 1.5f * hag + d.r_rr;
   }
-  if (r4s == 0.0f) {
-    // The iron radius was not given: the width is checked against the default one.
-    r4s = ras;
-    sm_width_check(bms, d.n_s, r4s, per_pole, tau, kSmBmsCorrected, pl);
-  }
+  if (r4s == 0.0f) r4s = ras;
+  // Without a given iron radius the width is checked against the default one.
+  if (check_width) sm_width_check(bms, d.n_s, r4s, per_pole, tau, kSmBmsCorrected, pl);
   const int ns = d.n_s;
   const auto fns = static_cast<float>(ns);
   float yf = 0.0f, alpha0 = 0.0f;
@@ -796,7 +794,8 @@ SmPlan sm_plan(const TplPar& par, const TplGpar& gpar, const TplIpar& ipar,
   }
   pl.window_inner = d.r_i;
   sm_width_check(d.b, d.n_r, d.r_4r, par[11], d.tau, kSmBmrCorrected, pl);
-  if (d.r_4s > 0.0f) sm_width_check(d.b_ms, d.n_s, d.r_4s, par[5], d.tau, kSmBmsCorrected, pl);
+  const bool width_deferred = d.r_4s <= 0.0f;
+  if (!width_deferred) sm_width_check(d.b_ms, d.n_s, d.r_4s, par[5], d.tau, kSmBmsCorrected, pl);
   pl.step = sm_airgap_step(d, words);
 
   const bool rotor_ran = d.n_r > 0 && d.r_i > 0.0f;
@@ -809,7 +808,7 @@ SmPlan sm_plan(const TplPar& par, const TplGpar& gpar, const TplIpar& ipar,
   float a_b = d.r_si, face_y = 0.0f;
   if (stator_ran) {
     if (d.b_ms == 0.0f) rotor_flag = true;
-    const SmStator so = sm_stator_points(d, pl.step, d.n_r > 0, par[5], pl);
+    const SmStator so = sm_stator_points(d, pl.step, d.n_r > 0, par[5], width_deferred, pl);
     a_b = so.a_b;
     face_y = so.S[0].y;
     if (d.n_s >= 2) sm_stator_chains(d, so, pl);

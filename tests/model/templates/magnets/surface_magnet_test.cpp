@@ -181,6 +181,15 @@ TEST(SurfaceMagnetLayout, ChecksAndWidthCorrections) {
   // The corrected width is the chord less 1 mm.
   const SmPlan wide = sm_plan(too_wide.par(), TplGpar{}, too_wide.ipar(), {});
   EXPECT_NEAR(wide.d.b, 0.08f - 0.001f, 1e-6f);
+  // A stator magnet without a given iron diameter is checked against the outer radius it
+  // then sits on.
+  SmArgs stator_wide = stator_three();
+  stator_wide.d4s = 0.0f, stator_wide.bms = 130.0f;
+  const SmPlan sw = sm_plan(stator_wide.par(), TplGpar{}, stator_wide.ipar(), {});
+  ASSERT_EQ(sw.notes.size(), 1u);
+  EXPECT_EQ(sw.notes.front(), kSmBmsCorrected);
+  EXPECT_EQ(sw.d.n_s, 3);
+  EXPECT_FLOAT_EQ(sw.d.r_4s, 0.075f);
 }
 
 // ---------------------------------------------------------------------------------------

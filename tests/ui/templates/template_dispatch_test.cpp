@@ -427,6 +427,30 @@ TEST_F(TemplateMask, LinmotFourBuildsTheWholeMotor) {
   EXPECT_EQ(model::get_numel(), numel);
 }
 
+// The surface-magnet row builds and meshes the rotor magnets, records slot 2 and marks the rotor
+// (air-gap diameter above the stator diameter); a refusal comes back with its status.
+TEST_F(TemplateMask, TheSurfaceMagnetRowMeshesTheModel) {
+  control().ndchn_with_nodes = 1;
+  markers() = {0, 0};
+  Mask m = mask_of("MAGNET");
+  m.par = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 4.0f, 20.0f, 80.0f, 92.0f, 20.0f, 1.0f, 1.0f, 1.0f};
+  m.ipar = {4, 1};
+  m.run();
+  EXPECT_EQ(m.ierr, 0);
+  EXPECT_GT(model::get_numel(), 100);
+  EXPECT_FALSE(said_text("nodechain_ma is not available in this version"));
+  EXPECT_EQ(markers(), (std::array<std::int32_t, 2>{0, 3}));
+  EXPECT_EQ(history().slot(2).values[9], 92.0f);
+  const int numel = model::get_numel();
+  Mask bad = mask_of("MAGNET");
+  bad.par = m.par;
+  bad.par[9] = 50.0f;  // Drr below 0.7 (D4r + 2 hmr)
+  bad.ipar = {4, 1};
+  bad.run();
+  EXPECT_EQ(bad.ierr, 1);
+  EXPECT_EQ(model::get_numel(), numel);
+}
+
 TEST_F(TemplateMask, MakroAutoStartsWithItsFixedCounts) {
   Mask m = mask_of("MAKRO_AUTO");
   m.par[0] = 7.0f;

@@ -59,5 +59,6 @@ inline constexpr const char* kPmDmMagnet = " Magnet BM x H2 does not fit the slo
 inline constexpr const char* kPmDmBridge = " Head H1 must leave a bridge under RA ";
 inline constexpr const char* kPmDmEars = " Corner radius Ro does not fit beside the magnet ";
 inline constexpr const char* kPmDmShaft = " Shaft radius Rw reaches the slot ";
+inline constexpr const char* kPmDmMesh = " Error in mesh generation ";
 
 }  // namespace quelm::model

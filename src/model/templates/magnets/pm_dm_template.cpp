@@ -9,6 +9,7 @@
 #include "grf/view_state.h"
 #include "model/chains/ndchn_state.h"
 #include "model/chains/ndchn_window.h"
+#include "model/db/point_search.h"
 #include "model/draw/coord_axes.h"
 #include "model/draw/picture_management.h"
 #include "model/draw/se_drawing.h"
@@ -82,8 +83,20 @@ void pmt_run(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
 
   if (control().ndchn_with_nodes != 0) {
     std::string message;
-    if (mesh_all_regions(message) != 0) {
-      write_mess(message);
+    const int status = mesh_all_regions(message);
+    // The meshing leaves everything unmeshed when the model holds open chains; the poles then
+    // have no iron to take.
+    bool meshed = status == 0;
+    for (int i = 0; i < u && meshed; ++i) {
+      for (const TplPoint& p : L.iron) {
+        const FloatPoint q = turn_point(p, turn_of(i));
+        int ele = 0, found = 0;
+        find_ele_at_xy(q.x, q.y, ele, found);
+        if (ele <= 0) meshed = false;
+      }
+    }
+    if (!meshed) {
+      write_mess(kPmDmMesh);
       ierr = 1;
       return;
     }

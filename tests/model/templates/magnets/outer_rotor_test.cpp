@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 
+#include "base/control_state.h"
 #include "grf/view_state.h"
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_elements.h"
@@ -246,6 +247,15 @@ TEST_F(OuterRotor, RefusalsBuildNothing) {
     EXPECT_EQ(grf::view().max_dist, pick);
   }
   EXPECT_EQ(std::string(kOuterRotorCanRadius).size(), 31u);
+}
+
+// Without nodes the rotor is drawn only: chains (lines) but no mesh, and no failure.
+TEST_F(OuterRotor, ContourModeBuildsNoMesh) {
+  control().ndchn_with_nodes = 0;
+  OrCall call;
+  call.run();
+  EXPECT_EQ(call.ierr, 0);
+  EXPECT_EQ(get_numel(), 0);
 }
 
 // The pieces on RI of a half sector add up to the air-gap nodes of the half sector, the can's

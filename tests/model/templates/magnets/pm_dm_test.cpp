@@ -6,10 +6,12 @@
 #include <cstddef>
 #include <string>
 
+#include "base/control_state.h"
 #include "grf/view_state.h"
 #include "model/chains/ndchn_line.h"
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_elements.h"
+#include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
 #include "model/geometry/window_extent.h"
@@ -54,8 +56,9 @@ IronMeasure iron_measure() {
 class PmDm : public test::TemplateFixture {};
 
 // Built cases: the part covers the ring sector from the shaft to the band's outer circle of the
-// generated poles (and the shaft bore of a full circle); the iron is that less the slot beside and under the magnet top (2 BN/2 x H2)
-// and the two ears (4-chord half circles), the band and the magnet; every magnet is one
+// generated poles (and the shaft bore of a full circle). The iron is the ring sector up to RA
+// less the slot over the magnet's height (BN x H2: magnet and pockets) and the two ears (half
+// circles of four chords); the slot under the magnet belongs to the hub. Every magnet is one
 // superelement of BM x H2 outside any subregion.
 TEST_F(PmDm, PolesAreClosedMeshedWithIronAroundTheSlot) {
   struct Case {
@@ -193,6 +196,16 @@ TEST_F(PmDm, UnmeshedPolesAreAFailureAndRestoreTheModel) {
   EXPECT_TRUE(said(kPmDmMesh));
   EXPECT_EQ(test::model_print(), before);
   EXPECT_EQ(grf::view().max_dist, pick);
+}
+
+// Without nodes the rotor is drawn only: no mesh, no iron, and no failure.
+TEST_F(PmDm, ContourModeBuildsNoMesh) {
+  control().ndchn_with_nodes = 0;
+  PmCall call;
+  call.run();
+  EXPECT_EQ(call.ierr, 0);
+  EXPECT_EQ(get_numel(), 0);
+  EXPECT_EQ(get_numsr(), 0);
 }
 
 // The node distances: a degree of arc on RA (the half pitch in whole degrees), twice that in the

@@ -10,6 +10,7 @@
 #include "base/control_state.h"
 #include "grf/view_state.h"
 #include "model/chains/ndchn_state.h"
+#include "model/airgap/airgap_join.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
@@ -17,6 +18,7 @@
 #include "model/regions/boundary_conditions.h"
 #include "model/templates/magnets/outer_rotor_layout.h"
 #include "model/templates/part_measures.h"
+#include "model/templates/qb_stator_intern_template.h"
 #include "model/templates/subregion_elements.h"
 #include "model/templates/template_fixture.h"
 
@@ -247,6 +249,38 @@ TEST_F(OuterRotor, RefusalsBuildNothing) {
     EXPECT_EQ(grf::view().max_dist, pick);
   }
   EXPECT_EQ(std::string(kOuterRotorCanRadius).size(), 31u);
+}
+
+// The rotor outside the inner stator "QB_ST_intern" (RA 50 mm): half a machine each, joined
+// from the corners both left. The join lays its chains across the gap at both ends and meshes
+// the band: the whole half ring from the stator's inner contour to the can is one closed mesh.
+TEST_F(OuterRotor, JoinsTheInnerStatorAcrossTheGap) {
+  TplPar stator{20, 50, 47, 4, 5, 38, 4, 14, 3, 10, 3, 2, 2, 0};
+  TplGpar sg{0, 0, 0};
+  TplIpar si{8, 4};
+  int ierr = -1;
+  nodechain_qb_stator_intern(stator, sg, si, ierr);
+  ASSERT_EQ(ierr, 0);
+  const int stator_se = get_numse();
+  OrCall call;
+  call.par = {51, 57, 63, 4, 3, 20, 1, 1.1f, 1.05f};
+  call.ipar = {4, 2};
+  call.run();
+  ASSERT_EQ(call.ierr, 0);
+  const int parts_se = get_numse();
+  EXPECT_EQ(parts_se, stator_se + 2 * 8);
+  std::string msg;
+  int full_ring = -1, band = -1, status = -1;
+  join_airgap_at_corners(msg, full_ring, band, status, 60);
+  ASSERT_EQ(status, 0) << msg;
+  EXPECT_EQ(full_ring, 0);
+  EXPECT_EQ(band, 1);
+  EXPECT_EQ(get_numse(), parts_se + 1);
+  const test::MeshCheck m = test::expect_closed_mesh();
+  // The band fills the half ring between RA of the stator and RI of the rotor.
+  const double band_area = 0.5 * kPi * (0.051 * 0.051 - 0.05 * 0.05);
+  const double rotor_area = 0.5 * kPi * (0.063 * 0.063 - 0.051 * 0.051);
+  EXPECT_GT(m.area, band_area + rotor_area);
 }
 
 // Without nodes the rotor is drawn only: chains (lines) but no mesh, and no failure.

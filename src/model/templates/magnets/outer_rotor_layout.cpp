@@ -46,8 +46,10 @@ std::string outer_rotor_refusal(const OuterRotorDims& d) {
   if (z < 0.0f || d.ri <= z) return kOuterRotorNeutralZone;
   const float h = outer_rotor_detail::kOrPi / static_cast<float>(d.p);
   const float m = std::min(h, d.beta_deg * outer_rotor_detail::kOrPi / 180.0f);
-  // The side edge rises from RI above the neutral zone, the top edge stays inside RA.
-  if (d.med < 0.0f || d.ri + d.med >= d.ra || m <= 0.0f || d.ri * std::sin(m) <= z) {
+  // The side edge rises from RI above the neutral zone at most at a right angle to the sector
+  // axis, the top edge stays inside RA.
+  if (d.med < 0.0f || d.ri + d.med >= d.ra || m <= 0.0f || m > 0.5f * outer_rotor_detail::kOrPi ||
+      d.ri * std::sin(m) <= z) {
     return kOuterRotorMagnetEdge;
   }
   if (!(d.mu_r > 0.0f)) return kOuterRotorPermeability;
@@ -77,13 +79,19 @@ OuterRotorLayout outer_rotor_layout(const OuterRotorDims& d, float dist, float s
   P[13] = P[17] = or_polar(d.ri, m);
   P[16] = or_polar(d.ri, h);
 
-  // The can's seed lies half-way between RA and RR on the half sector's middle ray, inside the
-  // can however thin it is.
+  // Mesh points inside their areas for any sector angle: the can half-way between RA and RR on
+  // the half sector's middle ray; the magnet and the neutral zone half-way across at half their
+  // height; the gap half-way between the magnet's corner radius and RA, half-way between the
+  // magnet's top edge and the sector edge.
   L.c[1] = or_polar(0.5f * (d.ra + d.rr), 0.5f * h);
-  L.c[2] = or_pt(static_cast<float>((P[9].x + P[6].x + P[5].x + P[12].x) / 4.0), (z + w) / 2.0f);
-  L.c[3] = or_pt(static_cast<float>((P[6].x + d.ri + d.ra) / 3.0), z / 3.0f);
-  L.c[4] = or_pt(static_cast<float>((P[12].x + P[5].x + P[4].x) / 3.0),
-                 static_cast<float>((2.0 * w + P[4].y) / 3.0));
+  const float ym = 0.5f * (z + w);
+  const float inner = ym <= d.ri * std::sin(m) ? std::sqrt(d.ri * d.ri - ym * ym)
+                                               : ym / std::tan(m);
+  L.c[2] = or_pt(0.5f * (inner + std::sqrt(d.ra * d.ra - ym * ym)), ym);
+  const float yz = 0.5f * z;
+  L.c[3] = or_pt(0.5f * (std::sqrt(d.ri * d.ri - yz * yz) + std::sqrt(d.ra * d.ra - yz * yz)), yz);
+  const float rg = 0.5f * (L.re + d.ra);
+  L.c[4] = or_polar(rg, 0.5f * (std::asin(w / rg) + h));
 
   auto len = [&P](int i) { return or_len(P[static_cast<std::size_t>(i)],
                                          P[static_cast<std::size_t>(i + 1)]); };

@@ -32,7 +32,7 @@ std::string outer_rotor_refusal(const OuterRotorDims& d);
 struct OuterRotorLayout {
   float h = 0, m = 0, re = 0, w = 0, z = 0;  // half sector, edge angle, Re, top edge, NZ/2
   std::array<TplPoint, 18> p{};              // P1..P17 (p[0] unused)
-  std::array<TplPoint, 5> c{};               // mesh points C1..C4 (c[0] unused)
+  std::array<TplPoint, 5> c{};               // mesh points: can, magnet, neutral zone, gap
   std::array<int, 18> n{};                   // node counts N1..N17 (n[0]: Na)
   std::vector<TplChain> chains;              // the half sector in laying order
   bool neutral_zone = true;                  // false: NZ = 0, the magnets meet on the axis
@@ -49,7 +49,7 @@ inline constexpr const char* kOuterRotorRadius = " Radius RA too small ";
 inline constexpr const char* kOuterRotorMagnetRadii = " RA  must be greater than RI ! ";
 inline constexpr const char* kOuterRotorNeutralZone = " Neutral zone NZ too wide for RI ";
 inline constexpr const char* kOuterRotorMagnetEdge =
-    " Magnet edge (RI+Med) sin(Beta_RI) must lie between NZ/2 and RA ";
+    " Magnet edge: RI+Med < RA, NZ/2 < RI sin(Beta_RI), Beta_RI <= 90 ";
 inline constexpr const char* kOuterRotorPermeability = " Rel. permeability muer must be > 0 ";
 inline constexpr const char* kOuterRotorCopy = " Error in Rotate, model restored ";
 inline constexpr const char* kOuterRotorMesh = " Error in mesh generation ";

@@ -159,9 +159,14 @@ void ort_run(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
     cy[i] = q.y;
     draw_symbol(q.x, q.y, i < 2 ? 1 : 4, kOrtMarker);
   }
-  // Value zero on the can's outer circle: the boundary loop runs counter-clockwise there.
+  // Value zero on the can's outer circle, where the boundary loop runs counter-clockwise: in
+  // two halves through the sector axis, so that a single sector closing the circle (its two
+  // corners at one place) is held all round.
   {
-    float x1 = cx[1], y1 = cy[1], x2 = cx[2], y2 = cy[2];
+    const FloatPoint mid = turn_point(L.p[2], theta);
+    float x1 = cx[1], y1 = cy[1], x2 = mid.x, y2 = mid.y;
+    def_bcond_line(x1, y1, x2, y2);
+    x1 = mid.x, y1 = mid.y, x2 = cx[2], y2 = cy[2];
     def_bcond_line(x1, y1, x2, y2);
   }
   const std::array<float, 4> corner_x = cx, corner_y = cy;

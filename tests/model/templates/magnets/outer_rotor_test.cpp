@@ -87,6 +87,8 @@ TEST_F(OuterRotor, SectorsAreClosedMeshedAndHoldTwoMagnetsEach) {
     int se_per_sector;
   } cases[] = {
       {"nominal", 0, 0, 8, 2, 2, 8},
+      {"one sector round the circle", 0, 0, 1, 1, 1, 8},
+      {"quarter sectors, steep side edges", 6, 80, 2, 2, 2, 8},
       {"one sector", 0, 0, 8, 1, 1, 8},
       {"edge beyond the half sector", 6, 40, 8, 2, 2, 8},
       {"more asked than the circle holds", 0, 0, 4, 9, 4, 8},
@@ -97,11 +99,13 @@ TEST_F(OuterRotor, SectorsAreClosedMeshedAndHoldTwoMagnetsEach) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fresh();
+    const float pick = grf::view().max_dist;
     OrCall call;
     if (c.k > 0) call.set(c.k, c.v);
     call.ipar = {c.p, c.n};
     call.run();
     ASSERT_EQ(call.ierr, 0);
+    EXPECT_EQ(grf::view().max_dist, pick);
     const double h = kPi / c.p;
     const double ri = call.mm(1), rr = call.mm(3);
     test::expect_sound_mesh(c.generated * h * (rr * rr - ri * ri), 0.004);
@@ -154,12 +158,16 @@ TEST_F(OuterRotor, MagnetsOfASectorHaveOppositePolarity) {
 // Value zero on the can's outer circle only; the corners for the join stand where an outer part
 // leaves them (air-gap end corner first), and no stator marker is set.
 TEST_F(OuterRotor, OuterCircleIsZeroAndCornersAreThoseOfAnOuterPart) {
-  for (const int n : {1, 3}) {
-    SCOPED_TRACE(n);
+  struct Case {
+    int p, n;
+  } cases[] = {{8, 1}, {8, 3}, {1, 1}, {4, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.p) + " " + std::to_string(c.n));
+    const int n = c.n;
     fresh();
     OrCall call;
     call.gpar[2] = 15.0f;
-    call.ipar = {8, n};
+    call.ipar = {c.p, n};
     call.run();
     ASSERT_EQ(call.ierr, 0);
     const double ri = call.mm(1), rr = call.mm(3);
@@ -172,7 +180,7 @@ TEST_F(OuterRotor, OuterCircleIsZeroAndCornersAreThoseOfAnOuterPart) {
       if (t.flag[u] == 1 && t.bc[u] != 0) ++fixed;
     }
     EXPECT_EQ(fixed, test::nodes_on_circle(rr));
-    const double start = 15.0 * kPi / 180.0, end = start + n * 2.0 * kPi / 8;
+    const double start = 15.0 * kPi / 180.0, end = start + n * 2.0 * kPi / c.p;
     AirgapCorners ag = ndchn_state().tpl.airgap_corners;
     struct Expect {
       float x, y;
@@ -230,7 +238,8 @@ TEST_F(OuterRotor, RefusalsBuildNothing) {
       {3, 45, 8, 2, kOuterRotorCanRadius},      {1, 46, 8, 2, kOuterRotorMagnetRadii},
       {4, 80, 8, 2, kOuterRotorNeutralZone},    {4, 30, 8, 2, kOuterRotorMagnetEdge},
       {5, 7, 8, 2, kOuterRotorMagnetEdge},      {6, 2, 8, 2, kOuterRotorMagnetEdge},
-      {5, -1, 8, 2, kOuterRotorMagnetEdge},     {9, 0, 8, 2, kOuterRotorPermeability},
+      {5, -1, 8, 2, kOuterRotorMagnetEdge},     {6, 100, 1, 1, kOuterRotorMagnetEdge},
+      {9, 0, 8, 2, kOuterRotorPermeability},
       {0, 0, 0, 2, kOuterRotorCounts},          {0, 0, 8, 0, kOuterRotorCounts},
       {2, 0, 8, 2, kOuterRotorRadius},
   };

@@ -320,7 +320,9 @@ TEST(OuterRotorLayout, ClosingCountsMatchTheirNeighbours) {
     // the neutral-zone edge has (3 mm at full against 6 mm at 0.4 of the density); chains of
     // no length (no neutral zone, a side edge on the sector edge) are not laid.
     for (const TplChain& ch : L.chains) {
-      if (std::hypot(ch.b.x - ch.a.x, ch.b.y - ch.a.y) > 1e-6) EXPECT_GE(ch.nodes, 2);
+      if (std::hypot(ch.b.x - ch.a.x, ch.b.y - ch.a.y) > 1e-6) {
+        EXPECT_GE(ch.nodes, 2);
+      }
     }
   }
 }

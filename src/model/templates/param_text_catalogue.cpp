@@ -353,6 +353,23 @@ const CatalogueLine kMakeEllipse[] = {
     {4, "Displacement ellipse axis B      [mm] m.disp_axis_b"},
 };
 
+// QB_RT_extern and PM_DM: mask lines without script variables (the templates have no script
+// reader).
+const CatalogueLine kQbRotorExtern[] = {
+    {1, "Inner radius  RI         [mm]  = "}, {2, "Outer radius  RA         [mm]  = "},
+    {3, "Rt_Can radius  RR        [mm]  = "}, {4, "Neutral Zone  NZ         [mm]  = "},
+    {5, "PM_edge       Med        [mm]  = "}, {6, "Magnet Angle  Beta_RI [dgree]  = "},
+    {7, "Mesh height (2/3 airgap) [mm]  = "}, {8, "Remanence Br             [T]   = "},
+    {9, "Rel. Permeabiliy muer          = "},
+};
+const CatalogueLine kPmDm[] = {
+    {1, "Inner radius  Ri         [mm]  = "}, {2, "Outer radius  RA         [mm]  = "},
+    {3, "Head  Steg    H1         [mm]  = "}, {4, "Magnet width  BM         [mm]  = "},
+    {5, "Slot width    BN         [mm]  = "}, {6, "Magnet height H2         [mm]  = "},
+    {7, "Corner Radius Ro         [mm]  = "}, {8, "Shaft radius   Rw        [mm]  = "},
+    {9, "Rel. node distance in iron: >0.5 "}, {10, "Mesh height (2/3 airgap) [mm]  = "},
+};
+
 // Konussystem 1: value-entry lines without script variables.
 const CatalogueLine kKonussystem1[] = {
     {1, "Kernbohrungsradius       [mm]  ="},  {2, "Kerngrundlaenge          [mm]  ="},
@@ -371,9 +388,9 @@ const CatalogueEntry kEntries[] = {
     {.names = {"JOCH_WELLE"}, .title = "     JOCH UND WELLE", .count = 13},
     {.names = {"ROTOR_1"}, .title = "       ROTOR OF UNIVERSAL MOTOR", .count = 11, .lines = kRotor1, .filler_last = 15},
     {.names = {"QB_ST_intern"}, .title = "       QB Stator", .count = 14},
-    {.names = {"QB_RT_extern"}, .title = "       QB Rotor", .count = 9},
+    {.names = {"QB_RT_extern"}, .title = "       QB Rotor", .count = 9, .lines = kQbRotorExtern},
     {.names = {"STATOR_1"}, .title = "       STATOR SLOT", .count = 10, .lines = kStator1, .filler_last = 15},
-    {.names = {"PM_DM"}, .title = "       Rotor embedded PM_DM", .count = 10},
+    {.names = {"PM_DM"}, .title = "       Rotor embedded PM_DM", .count = 10, .lines = kPmDm},
     {.names = {"ROTOR_2"}, .title = " ROTOR OF SYN- or DC-MACHINES", .count = 11, .lines = kRotor2, .filler_last = 15},
     {.names = {"STATOR_KW"}, .title = "Stator(Ra>RI) or Rotor(Ra<RI);conc. wdgs", .count = 13},
     {.names = {"Rotor_FC"}, .title = "  Rotor with magnets; Flux-con  FC", .count = 15},

@@ -18,6 +18,8 @@
 #include "model/templates/gw_stator_template.h"
 #include "model/templates/hole_templates.h"
 #include "model/templates/linmot4_template.h"
+#include "model/templates/magnets/outer_rotor_template.h"
+#include "model/templates/magnets/pm_dm_template.h"
 #include "model/templates/magnets/rotor_pm_template.h"
 #include "model/templates/magnets/surface_magnet_template.h"
 #include "model/templates/qb_stator_intern_template.h"
@@ -173,7 +175,7 @@ const DispatchRow kRows[] = {
     {.names = {"STATOR_1"}, .run = standard<model::nodechain_stator_1>},
     {.names = {"Magnets_EMB"}, .missing = "nodechain_magnets_emb"},
     {.names = {"STATOR_KW"}, .run = standard<model::nodechain_stator_kw>},
-    {.names = {"PM_DM"}, .missing = "nodechain_pm_dm"},
+    {.names = {"PM_DM"}, .run = standard<model::nodechain_pm_dm>},
     {.names = {"Rotor_FC2"}, .run = standard<model::nodechain_rotor_fc2>},
     {.names = {"Rotor_FC"}, .run = standard<model::nodechain_rotor_fc>},
     {.names = {"ROTOR_2"}, .run = standard<model::nodechain_rotor_2>},
@@ -232,7 +234,7 @@ const DispatchRow kRows[] = {
     {.names = {"K3_63"}, .run = standard<model::nodechain_k3_63>},
     {.names = {"QB_ST_intern"}, .mark_before = M::Stator, .run = standard<model::nodechain_qb_stator_intern>},
     {.names = {"STATOR_flswi"}, .run = standard<model::nodechain_flux_swi>},
-    {.names = {"QB_RT_extern"}, .mark_before = M::Rotor, .missing = "nodechain_qb_rotor_extern"},
+    {.names = {"QB_RT_extern"}, .mark_before = M::Rotor, .run = standard<model::nodechain_qb_rotor_extern>},
     {.names = {"RZV-Daten"}, .run = rzv_data},
     {.names = {"ROTOR_1PM", "ROTOR_11PM", "ROTOR_31PM"}, .mark_after = M::Rotor, .run = rotor_pm},
     {.names = {"ROTOR_3PM"}, .mark_before = M::Rotor, .run = rotor_pm},

@@ -79,6 +79,32 @@ TEST_F(ParamTexts, AnEntryGivesItsCountTitleAndBlankPaddedLines) {
   EXPECT_TRUE(said.empty());
 }
 
+// The templates reached only through the mask keep the mask's own lines (no script variable).
+TEST_F(ParamTexts, MaskOnlyRotorsShowTheirMaskLines) {
+  struct Case {
+    const char* name;
+    int count;
+    int k;
+    const char* text;
+  } cases[] = {
+      {"QB_RT_extern", 9, 1, "Inner radius  RI         [mm]  = "},
+      {"QB_RT_extern", 9, 6, "Magnet Angle  Beta_RI [dgree]  = "},
+      {"QB_RT_extern", 9, 9, "Rel. Permeabiliy muer          = "},
+      {"PM_DM", 10, 3, "Head  Steg    H1         [mm]  = "},
+      {"PM_DM", 10, 9, "Rel. node distance in iron: >0.5 "},
+      {"PM_DM", 10, 10, "Mesh height (2/3 airgap) [mm]  = "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.k));
+    SetUp();
+    name_free_place(c.name);
+    ask(kFreeGroup, kFreeEntry);
+    EXPECT_EQ(nlines, c.count);
+    EXPECT_EQ(line(c.k), blank_pad(c.text, 53));
+    EXPECT_EQ(line(c.count + 1), std::string(53, ' '));
+  }
+}
+
 TEST_F(ParamTexts, NamesOfOneEntryGiveIdenticalAnswers) {
   ask(1, 3);  // STATOR_3
   const ParamLines first = lines;

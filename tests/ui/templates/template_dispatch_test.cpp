@@ -382,6 +382,53 @@ TEST_F(TemplateMask, TheInnerStatorRowBuildsAMeshedSector) {
   }
 }
 
+// The outer rotor and the one-pocket rotor have no mask either: their rows, found by name, build
+// the meshed part (the outer rotor's row marks the rotor first) or refuse with the message.
+TEST_F(TemplateMask, TheOuterRotorAndPocketRotorRowsBuildTheirParts) {
+  struct Case {
+    const char* name;
+    TplPar par;
+    int poles;
+    int ierr;
+    const char* routine;
+    const char* refusal;
+    int rotor_marker;
+  } cases[] = {
+      {"QB_RT_extern", {40, 46, 52, 4, 3, 20, 1, 1.1f, 1.05f}, 8, 0, "nodechain_qb_rotor_extern",
+       " RR  must be greater than RA ! ", 1},
+      {"QB_RT_extern", {40, 46, 44, 4, 3, 20, 1, 1.1f, 1.05f}, 8, 1, "nodechain_qb_rotor_extern",
+       " RR  must be greater than RA ! ", 1},
+      {"PM_DM", {30, 50, 1.5f, 8, 10, 6, 1, 15, 1, 1}, 8, 0, "nodechain_pm_dm",
+       " Slot width BN too large for the pole ", 0},
+      {"PM_DM", {30, 50, 1.5f, 8, 70, 6, 1, 15, 1, 1}, 8, 1, "nodechain_pm_dm",
+       " Slot width BN too large for the pole ", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.ierr));
+    const FixedText<15> name(c.name);
+    const DispatchRow* row = find_dispatch_row(DispatchStep::Template, name, 1);
+    ASSERT_NE(row, nullptr);
+    reset_state();
+    said.clear();
+    state().base.messages = std::make_unique<MessageLog>(said);
+    control().ndchn_with_nodes = 1;
+    markers() = {0, 0};
+    int group = 1, entry = 1, ierr = 0;
+    TplPar par = c.par;
+    TplGpar gpar{};
+    TplIpar ipar{c.poles, 2};
+    MaskTexts texts;
+    DispatchCall call{group, entry, par, gpar, ipar, ierr, texts, name};
+    run_dispatch_row(*row, call);
+    EXPECT_EQ(ierr, c.ierr);
+    EXPECT_EQ(model::get_numel() > 0, c.ierr == 0);
+    EXPECT_EQ(markers()[0], 0);
+    EXPECT_EQ(markers()[1], c.rotor_marker);
+    EXPECT_FALSE(said_text(std::string(c.routine) + " is not available in this version"));
+    EXPECT_EQ(said_text(c.refusal), c.ierr == 1);
+  }
+}
+
 // The magnet-pole stator row lays the chains of its poles (in batch the density question keeps
 // its preset answer), records its history entry and marks neither part.
 TEST_F(TemplateMask, TheMagnetPoleStatorRowLaysItsChains) {

@@ -17,6 +17,7 @@
 #include "model/templates/gw_stator_template.h"
 #include "model/templates/hole_templates.h"
 #include "model/templates/linmot4_template.h"
+#include "model/templates/magnets/magnet_n_template.h"
 #include "model/templates/qb_stator_intern_template.h"
 #include "model/templates/rotor_1_template.h"
 #include "model/templates/rotor_5_template.h"
@@ -192,7 +193,7 @@ const DispatchRow kRows[] = {
     {.names = {"STATOR_KS1"}, .mark_after = M::ByRadius, .run = standard<model::nodechain_stator_ks1>},
     {.names = {"Linmot 4"}, .mark_after = M::Stator, .run = standard<model::nodechain_lim>},
     {.names = {"DB-ROTOR"}, .run = db_rotor},
-    {.names = {"MAGNET_N"}, .mark_after = M::Rotor, .missing = "nodechain_ma_n"},
+    {.names = {"MAGNET_N"}, .mark_after = M::Rotor, .run = standard<model::nodechain_ma_n>},
     {.names = {"MAGNET"}, .mark_after = M::ByMagnetSide, .missing = "nodechain_ma"},
     {.names = {"ROTOR_8"}, .run = standard<model::nodechain_rotor_8>},
     {.names = {"MAGNET_SHELL"}, .mark_after = M::Stator, .missing = "nodechain_magnet_shell"},

@@ -139,6 +139,9 @@ TEST_F(MagnetN, EveryArrangementIsClosedMeshedAndFillsItsParts) {
   MaN even = rotor3();
   even.nr = 4, even.bmr = 8, even.dis = 0, even.generated = 1;
   cases.push_back({"rotor, even row, no shaft", even});
+  MaN solid = rotor3();
+  solid.dir = 0, solid.dis = 0, solid.generated = 3;
+  cases.push_back({"solid rotor down to the centre", solid});
   MaN stator = stator2();
   stator.generated = 3, stator.angle = 10.0f;
   cases.push_back({"stator only, turned", stator});

@@ -18,6 +18,7 @@
 #include "model/templates/gw_stator_template.h"
 #include "model/templates/hole_templates.h"
 #include "model/templates/linmot4_template.h"
+#include "model/templates/magnets/magnet_n_template.h"
 #include "model/templates/magnets/outer_rotor_template.h"
 #include "model/templates/magnets/pm_dm_template.h"
 #include "model/templates/magnets/rotor_pm_template.h"
@@ -209,6 +210,8 @@ const DispatchRow kRows[] = {
     {.names = {"DB-ROTOR"}, .run = db_rotor},
     {.names = {"MAGNET_N"}, .mark_after = M::Rotor, .missing = "nodechain_ma_n"},
     {.names = {"MAGNET"}, .mark_after = M::ByMagnetSide, .run = standard<model::nodechain_ma>},
+    {.names = {"MAGNET_N"}, .mark_after = M::Rotor, .run = standard<model::nodechain_ma_n>},
+    {.names = {"MAGNET"}, .mark_after = M::ByMagnetSide, .missing = "nodechain_ma"},
     {.names = {"ROTOR_8"}, .run = standard<model::nodechain_rotor_8>},
     {.names = {"MAGNET_SHELL"}, .mark_after = M::Stator, .missing = "nodechain_magnet_shell"},
     {.names = {"Magnet in Iron"}, .missing = "nodechain_magnet_eb1"},

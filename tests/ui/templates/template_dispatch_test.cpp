@@ -498,6 +498,33 @@ TEST_F(TemplateMask, TheSurfaceMagnetRowMeshesTheModel) {
   EXPECT_EQ(model::get_numel(), numel);
 }
 
+// The subdivided surface magnets run from their mask: both parts meshed, the history in slot 2;
+// a refusal comes back through the row with nothing built.
+TEST_F(TemplateMask, MagnetNBuildsRotorAndStatorMagnets) {
+  control().ndchn_with_nodes = 1;
+  markers() = {0, 0};
+  Mask m = mask_of("MAGNET_N");
+  m.par = {160.0f, 3.0f, 12.0f, 104.0f, 2.0f, 0.0f, 4.0f, 10.0f, 100.0f, 40.0f, 3.0f, 20.0f,
+           1.0f, 1.0f};
+  m.ipar = {8, 2};
+  m.run();
+  EXPECT_EQ(m.ierr, 0);
+  EXPECT_GT(model::get_numel(), 100);
+  EXPECT_FALSE(said_text("nodechain_ma_n is not available in this version"));
+  // The part with more magnets per pole (the rotor's three) is marked 3, the other one present.
+  EXPECT_EQ(markers(), (std::array<std::int32_t, 2>{1, 3}));
+  EXPECT_EQ(history().slot(2).entry, m.entry);
+  EXPECT_EQ(history().slot(2).values[0], 160.0f);
+  const int numel = model::get_numel();
+  Mask bad = mask_of("MAGNET_N");
+  bad.par = m.par;
+  bad.par[0] = 140.0f;  // below 1.3 (Dss + 2 hms)
+  bad.ipar = {8, 2};
+  bad.run();
+  EXPECT_EQ(bad.ierr, 1);
+  EXPECT_EQ(model::get_numel(), numel);
+}
+
 TEST_F(TemplateMask, MakroAutoStartsWithItsFixedCounts) {
   Mask m = mask_of("MAKRO_AUTO");
   m.par[0] = 7.0f;

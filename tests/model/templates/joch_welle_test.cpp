@@ -15,6 +15,7 @@
 #include "grf/view_state.h"
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_elements.h"
+#include "model/db/db_node_chains.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
 #include "model/mesh_model_helpers.h"
@@ -366,6 +367,8 @@ TEST_F(JochWelle, RefusalsLeaveTheModelAsItWas) {
       {kJwOneChannelFit, 3, {{4, 84.0f}, {9, 14.0f}, {10, 4.0f}, {11, 6.0f}}, {24, 2}, 0.0f},
       {kJwGeometry, 0, {{12, 65.0f}}, {8, 2}, 0.0f},                   // arms through the yoke
       {kJwGeometry, 0, {{11, 0.0f}}, {8, 2}, 0.0f},                    // arms without a foot
+      // A yoke with round channels over the first: its chains are laid, then its mesh fails.
+      {kJwMeshFailed, 2, {}, {8, 2}, 0.0f},
   };
   JwCall first;
   first.run();
@@ -392,6 +395,21 @@ TEST_F(JochWelle, RefusalsLeaveTheModelAsItWas) {
     EXPECT_EQ(grf::view().max_dist, pick);
   }
   EXPECT_EQ(std::string(kJwGeometry).size(), 37u);
+}
+
+// In contour mode the yoke is only drawn: nothing is stored, meshed or recorded.
+TEST_F(JochWelle, ContourModeStoresNothing) {
+  for (int type : {0, 1, 2, 3}) {
+    SCOPED_TRACE(type);
+    fresh();
+    control().ndchn_with_nodes = 0;
+    JwCall call;
+    call.ipar[2] = type;
+    call.run();
+    EXPECT_EQ(call.ierr, 0) << ::testing::PrintToString(messages);
+    EXPECT_EQ(get_numnc(), 0);
+    EXPECT_EQ(get_numel(), 0);
+  }
 }
 
 }  // namespace joch_welle_test

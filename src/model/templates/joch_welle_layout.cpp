@@ -344,7 +344,6 @@ JwLayout jw_layout(const JwDims& d) {
       }
     }
   }
-  lay.merged_links = links;
 
   // The chains of the half pitch, in pair order. Arcs run counter-clockwise: those about the
   // origin from the smaller polar angle, the half circles through the half pitch built.
@@ -363,7 +362,9 @@ JwLayout jw_layout(const JwDims& d) {
         ch.centre = m;
         ch.radius = jw_dist(m, p[i]);
         // The middle of the counter-clockwise half circle from a lies a quarter turn on.
-        const auto middle = [&m](TplPoint a) { return TplPoint{m.x - (a.y - m.y), m.y + (a.x - m.x)}; };
+        const auto middle = [&m](TplPoint a) {
+          return TplPoint{m.x - (a.y - m.y), m.y + (a.x - m.x)};
+        };
         if (jw_inside_depth(middle(p[j]), c, s) > jw_inside_depth(middle(p[i]), c, s))
           std::swap(ch.a, ch.b);
       }

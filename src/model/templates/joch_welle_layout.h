@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -102,7 +103,6 @@ struct JwLayout {
   JwTable<int> links;        // chain kinds as set per type (before the merge)
   JwTable<float> lengths;    // pair lengths (0 below 1e-5 m), before the merge
   JwTable<int> counts;       // node counts, before the merge
-  JwTable<int> merged_links;  // after the merge of coincident points
   std::vector<TplChain> chains;      // after the merge, construction frame, in pair order
   std::vector<JwArea> areas;         // meshed before the mirror, in order
   std::vector<JwArea> areas_after;   // meshed after the mirror

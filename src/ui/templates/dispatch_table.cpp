@@ -17,6 +17,7 @@
 #include "model/templates/cad_param_table.h"
 #include "model/templates/gw_stator_template.h"
 #include "model/templates/hole_templates.h"
+#include "model/templates/joch_welle_template.h"
 #include "model/templates/linmot4_template.h"
 #include "model/templates/magnets/magnet_n_template.h"
 #include "model/templates/magnets/outer_rotor_template.h"
@@ -84,6 +85,9 @@ void displace(DispatchCall& c) { makro_displace(c.par, c.ierr, c.msg60); }
 void undo_displacement(DispatchCall&) { makro_undo_disp(); }
 void rotate_angle(DispatchCall& c) { makro_rotate_angle(c.par, c.gpar, c.ipar, c.ierr, c.msg60); }
 void db_rotor(DispatchCall& c) { makro_db_rotor(c.par, c.gpar, c.ipar, c.ierr); }
+void joch_welle(DispatchCall& c) {
+  model::nodechain_joch_welle(c.par, c.gpar, c.ipar, c.ierr, c.msg60);
+}
 void mot_sym_fast(DispatchCall& c) {
   makro_mot_sym_fast(c.par, c.ierr, c.texts.file_name, c.msg80);
 }
@@ -226,7 +230,7 @@ const DispatchRow kRows[] = {
     {.names = {"Magnet_ebm1"}, .missing = "nodechain_single_magnet"},
     {.names = {"pm_motor_d"}, .prep = P::HistoryPreRecord, .missing = "pm_dimensions"},
     {.names = {"ROTOR_SR_ASYN"}, .slot_before = 2, .run = standard<model::nodechain_rotor_sr_asyn>},
-    {.names = {"JOCH_WELLE"}, .slot_before = 2, .missing = "nodechain_joch_welle"},
+    {.names = {"JOCH_WELLE"}, .slot_before = 2, .run = joch_welle},
     {.names = {"Magnet-VAC"}, .slot_after = 2, .missing = "nodechain_magnet_vac"},
     {.names = {"STAT_MOTOR_1", "Konussystem 1"}, .run = standard<nodechain_stat_motor_1>},
     {.names = {"ROT_MOTOR_1", "Mantel+Pol_R1"}, .run = standard<model::nodechain_rot_motor_1>},

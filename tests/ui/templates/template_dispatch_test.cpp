@@ -803,6 +803,31 @@ TEST_F(TemplateMask, TheFluxSwitchingStatorRunsFromItsMask) {
   }
 }
 
+// JOCH_WELLE builds the yoke from its mask; a refusal comes back with ierr 1 and nothing built.
+TEST_F(TemplateMask, TheYokeWithCoolingChannelsRunsFromItsMask) {
+  struct Case {
+    int pitches;
+    int ierr;
+  } cases[] = {{2, 0}, {0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pitches);
+    reset_state();
+    state().base.messages = std::make_unique<MessageLog>(said);
+    said.clear();
+    control().ndchn_with_nodes = 1;
+    Mask m = mask_of("JOCH_WELLE");
+    m.par = {100, 40, 85, 60, 8, 12, 6, 10, 8, 10, 14, 10, 1, 500, 1};
+    m.ipar = {8, c.pitches, 1, 0};
+    m.run();
+    EXPECT_EQ(m.ierr, c.ierr);
+    EXPECT_EQ(model::get_numel() > 0, c.ierr == 0);
+    if (c.ierr != 0) {
+      ASSERT_FALSE(said.empty());
+      EXPECT_EQ(said.back(), "No cooling channel defined!");
+    }
+  }
+}
+
 // "STATOR_7" and "STAT/ROT_7" run one routine: the diameters decide the side, the same record
 // builds the same part under either name, and the marker of that side takes the macro's group.
 TEST_F(TemplateMask, Stator7AndStatRot7BuildTheSamePart) {
@@ -1028,7 +1053,7 @@ TEST_F(TemplateMask, ARoutineOfALaterVersionIsNamed) {
       {"Magnets_EMB", "nodechain_magnets_emb is not available in this version"},
       {"pm-motor_sim", "select_com_file is not available in this version"},
       {"torq_calc", "fast_torque is not available in this version"},
-      {"JOCH_WELLE", "nodechain_joch_welle is not available in this version"},
+      {"ld_lq_ide_alt", "ld_lq_ident_altern is not available in this version"},
       {"GEN_CMM_WDG", "gen_cmm_winding is not available in this version"},
   };
   Mask first = mask_of("draw_multi");
@@ -1042,8 +1067,7 @@ TEST_F(TemplateMask, ARoutineOfALaterVersionIsNamed) {
     EXPECT_EQ(m.ierr, 1);
     ASSERT_EQ(said.size(), 1u);
     EXPECT_EQ(said[0], c.message);
-    // A run that could not start leaves no record (torq_calc's slot 8, JOCH_WELLE's slot 2,
-    // the winding slot 3).
+    // A run that could not start leaves no record (torq_calc's slot 8, the winding slot 3).
     EXPECT_EQ(history(), before);
     EXPECT_EQ(control().model_part_idx, 0);
   }

@@ -17,6 +17,7 @@
 #include "model/templates/gw_stator_template.h"
 #include "model/templates/hole_templates.h"
 #include "model/templates/linmot4_template.h"
+#include "model/templates/magnets/magnet_sector_template.h"
 #include "model/templates/qb_stator_intern_template.h"
 #include "model/templates/rotor_1_template.h"
 #include "model/templates/rotor_5_template.h"
@@ -204,7 +205,8 @@ const DispatchRow kRows[] = {
     {.names = {"Magnet+Reluct"}, .guard = G::P1AboveP2, .mark_after = M::Rotor, .missing = "nodechain_magnet_eb15"},
     {.names = {"Magnet Iron V"}, .mark_after = M::ByMagnetIronV, .missing = "nodechain_magnet_v"},
     {.names = {"Magnet_BG"}, .mark_after = M::Rotor, .missing = "nodechain_magnet_bg"},
-    {.names = {"Magnet-Sector"}, .missing = "nodechain_magnet_sector"},
+    {.names = {"Magnet-Sector"}, .mark_after = M::ByMagnetIronV,
+     .run = standard<model::nodechain_magnet_sector>},
     {.names = {"Magnet_ebm1"}, .missing = "nodechain_single_magnet"},
     {.names = {"pm_motor_d"}, .prep = P::HistoryPreRecord, .missing = "pm_dimensions"},
     {.names = {"ROTOR_SR_ASYN"}, .slot_before = 2, .run = standard<model::nodechain_rotor_sr_asyn>},

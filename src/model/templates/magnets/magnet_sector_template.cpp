@@ -432,7 +432,9 @@ void nodechain_magnet_sector(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ier
   hooks.coarsen_for = [&run](TplPar& p, long elements) {
     run.d += 0.25;
     p[5] = static_cast<float>(run.d);
-    if (elements == run.previous) ++run.retries;
+    // An attempt that did not lower the count is a retry that led nowhere (a finer band of
+    // sections can even grow with the node distance).
+    if (run.previous >= 0 && elements >= run.previous) ++run.retries;
     run.previous = elements;
     return run.retries < magnet_sector_tpl::kSectorRetries;
   };

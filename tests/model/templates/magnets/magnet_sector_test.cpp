@@ -328,6 +328,26 @@ TEST_F(MagnetSector, SummaryLineShowsTheStepWithFourDecimals) {
   EXPECT_EQ(log->summary.size(), 80u);
 }
 
+// Fifty sections on all eight poles of a first part need more elements than the model holds,
+// however coarse the rebuilds: the copy fails, the template says so with a status, and the
+// model and the template words are as they were.
+TEST_F(MagnetSector, FailedCopyPutsTheModelBack) {
+  const TplGeomState before = ndchn_state().tpl;
+  const float pick = grf::view().max_dist;
+  Sector rotor;
+  rotor.par[2] = 2;
+  rotor.par[7] = 50;
+  rotor.ipar = {8, 8};
+  rotor.run();
+  EXPECT_EQ(rotor.ierr, 1);
+  EXPECT_TRUE(said("Error in Rotate, delete all Nd-chains"));
+  EXPECT_EQ(get_numel(), 0);
+  EXPECT_EQ(test::check_whole_mesh().elements, 0);
+  EXPECT_EQ(test::nodes_on_circle(0.040), 0);
+  EXPECT_TRUE(ndchn_state().tpl == before);
+  EXPECT_EQ(grf::view().max_dist, pick);
+}
+
 // Contour mode draws the chains only: nothing is meshed.
 TEST_F(MagnetSector, ContourModeMeshesNothing) {
   control().ndchn_with_nodes = 0;

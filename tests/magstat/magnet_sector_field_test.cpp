@@ -1,9 +1,10 @@
 // The field of a Magnet-Sector rotor (ring-sector magnets over the whole pole on an iron yoke)
 // inside a smooth iron ring, solved linearly: the rotor laid by its template with its band over
 // two thirds of the air gap, the ring by hand with the corners a stator template would save,
-// both joined across the rest of the gap. Over the pole centres the radial flux density alternates from pole to
-// pole with the magnitude of the magnetic circuit Br hm / (hm + mu_r g), and a sector of two
-// poles with periodic sides gives the whole machine's value.
+// both joined across the rest of the gap. Over the pole centres the radial flux density
+// alternates from pole to pole with the magnitude of the magnetic circuit
+// Br hm / (hm + mu_r g), and a sector of two poles with periodic sides gives the whole
+// machine's value.
 #include <gtest/gtest.h>
 
 #include <algorithm>

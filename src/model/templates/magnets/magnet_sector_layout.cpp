@@ -206,6 +206,73 @@ MagnetSectorLayout magnet_sector_layout(const MagnetSectorDims& dims) {
         break;
     }
   }
+  // The inverse-cosine surface: the air gap widens towards the pole boundaries. The contour
+  // runs from the axis until it meets the magnet side, the flat bottom or the yoke circle;
+  // that point is the outer corner (and, on the yoke circle, the inner corner as well).
+  const bool contour =
+      inverse_cos && (type == MagnetSectorType::ring || type == MagnetSectorType::ring_parallel ||
+                      (rotor && type == MagnetSectorType::flat_bottom));
+  bool cusp = false;
+  if (contour) {
+    const double sgn = rotor ? 1.0 : -1.0, lg = m.lg, sg = m.sg;
+    auto r_at = [&](double phi) {
+      if (lg <= 0.0) return ra;
+      return ra - sgn * (lg / std::cos(phi * kPiDouble / (2.0 * th)) - lg);
+    };
+    const double r2 = rad(P[2]);
+    const double side_angle = ang(P[1]), side_y = P[1].y;
+    const bool radial_side = type == MagnetSectorType::ring;
+    const int reductions = rotor ? 250 : 450;
+    std::vector<TplPoint>& pts = L.contour;
+    pts = {{r_at(0.0), 0.0}};
+    double phi = 0.0;
+    TplPoint end = pts.front();
+    while (pts.size() < 80000) {
+      double dphi = sg / ra;
+      TplPoint q;
+      for (int i = 0;; ++i) {
+        q = polar(r_at(std::min(phi + dphi, th * (1.0 - 1e-9))), phi + dphi);
+        if (len(q, pts.back()) <= sg || i >= reductions || dphi <= 2.0 * sg / (100.0 * ra)) break;
+        dphi -= sg / (100.0 * ra);
+      }
+      const TplPoint prev = pts.back();
+      const double ph = phi + dphi;
+      auto between = [&](double f) {
+        return TplPoint{prev.x + f * (q.x - prev.x), prev.y + f * (q.y - prev.y)};
+      };
+      if (sgn * (rad(q) - r2) <= 0.0) {  // the yoke circle
+        const double f = (rad(prev) - r2) / (rad(prev) - rad(q));
+        const double a = phi + f * dphi;
+        end = polar(r2, a);
+        if (radial_side && a > side_angle) {
+          end = polar(r_at(side_angle), side_angle);
+        } else {
+          cusp = true;
+        }
+        break;
+      }
+      if (radial_side && ph >= side_angle) {
+        end = polar(r_at(side_angle), side_angle);
+        break;
+      }
+      if (!radial_side && q.y >= side_y) {
+        end = between((side_y - prev.y) / (q.y - prev.y));
+        break;
+      }
+      if (type == MagnetSectorType::flat_bottom && q.x <= rm) {
+        end = between((prev.x - rm) / (prev.x - q.x));
+        cusp = true;
+        break;
+      }
+      pts.push_back(q);
+      phi = ph;
+    }
+    if (pts.size() > 1 && len(pts.back(), end) < sg) pts.pop_back();
+    pts.push_back(end);
+    P[0] = pts.front();
+    P[1] = end;
+    if (cusp) P[2] = end;
+  }
   // The inner corner never lies beyond the pole boundary.
   if (ang(P[2]) > th) P[2] = polar(rad(P[2]), th);
   P[12] = polar(rad(P[2]), th);
@@ -226,6 +293,9 @@ MagnetSectorLayout magnet_sector_layout(const MagnetSectorDims& dims) {
                   : ang(P[2]);
   const double r1 = rad(P[1]);
   L.gap = len(P[1], P[13]) > kSectorTiny || len(P[2], P[12]) > kSectorTiny;
+  // A contour that ends on the yoke circle leaves no gap region: the band reaches the yoke.
+  L.cusp = cusp && L.gap;
+  if (L.cusp) m.iron = MagnetSectorIron::none;
   if (!L.gap) m.iron = MagnetSectorIron::none;
   const bool both_on_boundary =
       len(P[1], P[13]) < kSectorTiny && len(P[2], P[12]) < kSectorTiny;
@@ -394,7 +464,14 @@ MagnetSectorLayout magnet_sector_layout(const MagnetSectorDims& dims) {
     } else {
       b.arc0(y0, y1p, yoke_nodes);
     }
-    if (straight_top) {
+    if (contour) {
+      TplChain ch = tpl_chain(TplChainKind::points, s0, s1, 0);
+      for (auto it = L.contour.rbegin(); it != L.contour.rend(); ++it) {
+        ch.points.push_back(flip(*it));
+      }
+      ch.points.insert(ch.points.end(), L.contour.begin() + 1, L.contour.end());
+      b.chains.push_back(ch);
+    } else if (straight_top) {
       b.line(s0, s1, top_nodes);
     } else if (rotor && type == MagnetSectorType::shell) {
       b.arc(s0, s1, h, rm, top_nodes);
@@ -428,7 +505,7 @@ MagnetSectorLayout magnet_sector_layout(const MagnetSectorDims& dims) {
       if (len(P[2], P[12]) > kSectorTiny) {
         b.arc0(at(2), at(12), type == MagnetSectorType::ring ? L.t : dflt(len(P[2], P[12])));
       }
-      if (len(P[1], P[13]) > kSectorTiny) b.arc0(at(1), at(13), L.t);
+      if (len(P[1], P[13]) > kSectorTiny && !L.cusp) b.arc0(at(1), at(13), L.t);
       if (rfe) {
         b.line(at(13), at(29), side_piece(len(P[13], P[29])));
         b.line(at(29), at(12), side_piece(len(P[12], P[29])));
@@ -533,7 +610,7 @@ MagnetSectorLayout magnet_sector_layout(const MagnetSectorDims& dims) {
   if (yoke) {
     add({bridges ? (x4 + P[5].x) / 2.0 : (x4 + ri) / 2.0, 0.0}, MagnetSectorRole::yoke);
   }
-  if (L.gap) {
+  if (L.gap && !L.cusp) {
     for (bool mirrored : {false, true}) {
       auto at = [&](int i) { return mirrored ? flip(P[i]) : P[i]; };
       const TplPoint lower = mean4(at(2), at(12), at(28), at(29));

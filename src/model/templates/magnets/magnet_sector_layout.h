@@ -76,6 +76,8 @@ struct MagnetSectorLayout {
   int n_arc = 0, t = 0, n_side = 0, n_radial = 0, k = 0, a = 0, kb = 1;
   int airgap_nodes = 0;             // nodes of the air-gap arcs of the pole
   bool gap = false;                 // a region lies between the magnet and the pole boundary
+  bool cusp = false;                // the surface contour ends on the yoke circle
+  std::vector<TplPoint> contour;    // inverse-cosine surface from the axis to P1
   bool band = false;
   double r_out = 0.0, r_in = 0.0;   // outer and inner radius of the part's sides
   int limit_segments = 0;           // segments of the limit arc of the pole

@@ -152,17 +152,17 @@ bool check_and_prepare(TplPar& par, TplGpar& gpar, TplIpar& ipar, const TplFrame
   }
   if (rec.inside_diam <= 0.0f) rec.inside_diam = static_cast<float>(2.0 * ra);
   if (poles == 2) type = 1;
-  // The inverse-cosine surface is not laid: its magnet keeps the circle of radius RA.
-  if (ha < 0.0) {
-    ha = ra;
-    run.sections = 1;
-  }
   const double hm = par_m(par, 3);
   if (run.stator) {
     if (type == 4) type = 3;
     if (type == 5) type = 1;
-    ha = ra;
+    if (ha >= 0.0) ha = ra;
   }
+  // A negative surface radius asks for the inverse-cosine surface (one section); a block keeps
+  // its flat top.
+  if (ha < 0.0 && type == 3) ha = ra;
+  if (ha < 0.0) run.sections = 1;
+  m.lg = 1.5 * run.g0;
   m.type = static_cast<MagnetSectorType>(type);
   m.ha = ha;
   const double s = run.stator ? -1.0 : 1.0;

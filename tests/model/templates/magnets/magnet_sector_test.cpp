@@ -95,7 +95,8 @@ TEST_F(MagnetSector, PartsAreClosedAndFillTheirRingSector) {
     int type;
     float width, sections, shaft, rfe, bh, bw;
     bool stator;
-    int magnet_form;  // 0 none, 1 ring sector alpha (RA^2 - Rm^2), 2 block 2 b h
+    int magnet_form;  // 0 none, 1 ring sector alpha (RA^2 - Rm^2), 2 block 2 b h, 3 contour
+    float ha = 0.0f;  // surface radius; negative: inverse-cosine surface
   } cases[] = {
       {"ring sector, full pole", 1, 100, 1, 10, 0, 0, 0, false, 1},
       {"ring sector, 7 sections", 1, 100, 7, 10, 0, 0, 0, false, 1},
@@ -122,6 +123,12 @@ TEST_F(MagnetSector, PartsAreClosedAndFillTheirRingSector) {
       {"stator ring sector 70 %, 7 sections", 1, 70, 7, 0, 0, 0, 0, true, 1},
       {"stator parallel sides", 2, 70, 1, 0, 0, 0, 0, true, 0},
       {"stator block", 3, 70, 1, 0, 0, 0, 0, true, 0},
+      {"inverse-cosine surface, full pole", 1, 100, 5, 10, 0, 0, 0, false, 3, -1},
+      {"inverse-cosine surface 70 %", 1, 70, 1, 10, 0, 0, 0, false, 3, -1},
+      {"inverse-cosine surface, parallel sides", 2, 70, 1, 10, 0, 0, 0, false, 0, -1},
+      {"inverse-cosine surface, flat bottom", 4, 70, 1, 10, 0, 0, 0, false, 0, -1},
+      {"inverse-cosine surface on the stator", 1, 100, 1, 0, 0, 0, 0, true, 3, -1},
+      {"reduced surface radius", 1, 70, 1, 10, 0, 0, 0, false, 0, 30},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -135,6 +142,7 @@ TEST_F(MagnetSector, PartsAreClosedAndFillTheirRingSector) {
     s.par[11] = static_cast<float>(c.type);
     s.par[13] = c.bh;
     s.par[14] = c.bw;
+    s.par[12] = c.ha;
     const double n = s.ipar[1], th = s.theta();
     s.run();
     ASSERT_EQ(s.ierr, 0) << (messages.empty() ? "" : messages.back());
@@ -151,6 +159,19 @@ TEST_F(MagnetSector, PartsAreClosedAndFillTheirRingSector) {
     if (c.magnet_form == 1) {
       const double expected = n * alpha * std::fabs(ra * ra - rm * rm);
       EXPECT_NEAR(magnets, expected, 1e-3 * expected);
+    } else if (c.magnet_form == 3) {
+      // Between the surface r = RA -+ (Lg / cos(phi pi / (2 theta)) - Lg), Lg = 1.5 band
+      // heights, and the yoke circle, over the magnet's angle.
+      const double lg = 1.5 * g, sign = c.stator ? -1.0 : 1.0;
+      double expected = 0.0;
+      const int steps = 20000;
+      for (int i = 0; i < steps; ++i) {
+        const double phi = (i + 0.5) * alpha / steps;
+        const double r = ra - sign * (lg / std::cos(phi * kPi / (2.0 * th)) - lg);
+        if (sign * (r - rm) > 0.0) expected += n * sign * (r * r - rm * rm) * alpha / steps;
+      }
+      EXPECT_NEAR(magnets, expected, 2e-3 * expected);
+      EXPECT_LT(magnets, n * alpha * std::fabs(ra * ra - rm * rm));
     } else if (c.magnet_form == 2) {
       const double expected = n * 2.0 * ra * std::sin(alpha) * hm;
       EXPECT_NEAR(magnets, expected, 1e-3 * expected);

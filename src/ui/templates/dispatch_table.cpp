@@ -20,6 +20,7 @@
 #include "model/templates/joch_welle_template.h"
 #include "model/templates/linmot4_template.h"
 #include "model/templates/magnets/magnet_n_template.h"
+#include "model/templates/magnets/magnet_sector_template.h"
 #include "model/templates/magnets/outer_rotor_template.h"
 #include "model/templates/magnets/pm_dm_template.h"
 #include "model/templates/magnets/rotor_pm_template.h"
@@ -226,7 +227,8 @@ const DispatchRow kRows[] = {
     {.names = {"Magnet+Reluct"}, .guard = G::P1AboveP2, .mark_after = M::Rotor, .missing = "nodechain_magnet_eb15"},
     {.names = {"Magnet Iron V"}, .mark_after = M::ByMagnetIronV, .missing = "nodechain_magnet_v"},
     {.names = {"Magnet_BG"}, .mark_after = M::Rotor, .missing = "nodechain_magnet_bg"},
-    {.names = {"Magnet-Sector"}, .missing = "nodechain_magnet_sector"},
+    {.names = {"Magnet-Sector"}, .mark_after = M::ByMagnetIronV,
+     .run = standard<model::nodechain_magnet_sector>},
     {.names = {"Magnet_ebm1"}, .missing = "nodechain_single_magnet"},
     {.names = {"pm_motor_d"}, .prep = P::HistoryPreRecord, .missing = "pm_dimensions"},
     {.names = {"ROTOR_SR_ASYN"}, .slot_before = 2, .run = standard<model::nodechain_rotor_sr_asyn>},

@@ -350,6 +350,21 @@ TEST_F(TemplateMask, TheRotor5RowLaysItsChainsAndMarksTheRotor) {
   EXPECT_EQ(history().slot(2).values[0], 60.0f);
 }
 
+// The Magnet-Sector row builds the meshed rotor and marks the rotor with its group.
+TEST_F(TemplateMask, TheMagnetSectorRowBuildsAMeshedRotor) {
+  control().ndchn_with_nodes = 1;
+  markers() = {0, 0};
+  Mask ms = mask_of("Magnet-Sector");
+  ms.par = {40.0f, 25.0f, 5.0f, 80.0f, 1.0f, 1.0f, 10.0f, 1.0f, 0.0f, 100.0f, 1.0f, 1.0f};
+  ms.ipar = {8, 2};
+  ms.run();
+  EXPECT_EQ(ms.ierr, 0);
+  EXPECT_GT(model::get_numel(), 0);
+  EXPECT_FALSE(said_text("nodechain_magnet_sector is not available in this version"));
+  EXPECT_EQ(markers()[1], ms.group);
+  EXPECT_EQ(history().slot(2).values[0], 40.0f);
+}
+
 // The inner stator has no mask: its row, found by name, marks the stator with the group and
 // builds the meshed sector; seven teeth are refused.
 TEST_F(TemplateMask, TheInnerStatorRowBuildsAMeshedSector) {

@@ -19,6 +19,7 @@
 #include "model/db/model_db.h"
 #include "model/mesh/mesh_commands.h"
 #include "model/mesh_model_helpers.h"
+#include "model/templates/cad_param_table.h"
 #include "model/templates/template_fixture.h"
 
 namespace quelm::model {

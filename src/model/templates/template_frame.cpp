@@ -285,7 +285,11 @@ void Run::lay_areas(const std::vector<TplArea>& areas) {
     } else {
       it->second = sr;
     }
-    if (a.material.defined) {
+    if (a.material.defined && a.material.conductor) {
+      set_se_mat_at(p.x, p.y, a.material.colour, a.material.curve_key,
+                    static_cast<float>(a.material.mu_r),
+                    static_cast<float>(a.material.conductivity));
+    } else if (a.material.defined) {
       const int key = a.material.curve_key < 0 ? current_curve_key() : a.material.curve_key;
       const int colour = a.material.nonlinear_colour >= 0 && control().nonlin_flag != 0
                              ? a.material.nonlinear_colour
@@ -437,7 +441,11 @@ Outcome Run::run() {
   }
   // F24, F25.
   TplMagnetResult result;
-  if (!sector.magnets.empty()) magnets(sector, result);
+  if (hooks.define_magnets) {
+    result = hooks.define_magnets(sector, ctx);
+  } else if (!sector.magnets.empty()) {
+    magnets(sector, result);
+  }
   if (hooks.result_words) hooks.result_words(result, ctx);
   summary();
   if (spec.set_done_flag) ndchn_state().tpl.tpl_done_flag = 1;

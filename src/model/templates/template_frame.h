@@ -66,6 +66,10 @@ struct TplMaterial {
   double rlength = 1.0;  // relative iron length (lamination fraction)
   // >= 0: the colour instead when the model is nonlinear at the time the material is given.
   int nonlinear_colour = -1;
+  // A conductor (a shaft ring): `set_se_mat_at` with this conductivity (S/m) instead of the
+  // iron material; curve_key is then taken as given.
+  bool conductor = false;
+  double conductivity = 0.0;
 };
 
 // A closed area: meshed at its reference point (local frame) and put into a subregion.
@@ -217,6 +221,10 @@ struct TplHooks {
   std::function<TplSector(const TplPar& par, const TplFrameContext& ctx)> layout;
   // F24 orientation; empty = polar angle + 90 (group 1), - 90 (group 2).
   TplMagnetOrientation magnet_orientation;
+  // F24 in a template's own form (its remanence, kinds and groups); replaces the frame's magnet
+  // groups when set. Returns what F25 is told.
+  std::function<TplMagnetResult(const TplSector& sector, const TplFrameContext& ctx)>
+      define_magnets;
   // F25 result words; empty = none.
   std::function<void(const TplMagnetResult& magnets, const TplFrameContext& ctx)> result_words;
   // Element budget: see TplSpec::element_budget.

@@ -64,6 +64,7 @@ inline constexpr std::size_t kWordLossFlag = 13;       // logical: loss calculat
 inline constexpr std::size_t kWordMeshFactor = 19;     // field menu, mesh test, result files
 inline constexpr std::size_t kWordTemplateLogical = 21;  // logical of the node-chain templates
 inline constexpr std::size_t kWordColour5 = 25;        // colour table entry 5
+inline constexpr std::size_t kWordConductorCurveKey = 27;  // curve key of conducting shafts, rings
 inline constexpr std::size_t kWordThermValue1 = 31;    // thermal menu
 inline constexpr std::size_t kWordThermValue2 = 32;    // thermal menu, script thermal definitions
 inline constexpr std::size_t kWordFastPmFlag = 34;

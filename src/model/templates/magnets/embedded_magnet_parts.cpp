@@ -136,7 +136,7 @@ int embedded_nint(double x) { return static_cast<int>(std::lround(x)); }
 
 // ---- Shaft ring -----------------------------------------------------------------------------
 
-int shaft_curve_key() { return control().ctrl_word_block.integer(kWordCurveKey - 1); }
+int shaft_curve_key() { return control().ctrl_word_block.integer(kWordConductorCurveKey); }
 
 TplArea shaft_ring_area(TplPoint ref, int curve_key) {
   const MagnetDefaults& m = *state().model.magnet;

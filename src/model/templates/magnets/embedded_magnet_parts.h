@@ -119,7 +119,7 @@ int embedded_nint(double x);
 
 // ---- Shaft ring -----------------------------------------------------------------------------
 
-// The curve key the shaft ring is given: the control word before the iron curve key.
+// The curve key the shaft ring is given: the control word of conducting shafts and rings.
 int shaft_curve_key();
 
 // The shaft ring area at the local point `ref`: a subregion "Shaf" of its own, colour 6, the

@@ -42,7 +42,6 @@ namespace magnet_n_template_detail {
 constexpr int kMaNHistoryGroup = 3;
 constexpr int kMaNHistoryEntry = 18;
 constexpr std::size_t kMaNIronKeyWord = 29;
-constexpr std::size_t kMaNShaftKeyWord = 27;
 constexpr float kMaNIronMu = 1000.0f;
 constexpr int kMaNMagnetColour = 1;
 constexpr int kMaNIronColour = 4;
@@ -142,7 +141,7 @@ bool MaNPass::regions(const MaNPart& p) {
         int sr = 0;
         sel_se_subregion(at.x, at.y, 0, sr, "Shaf", kMaNShaftColour);
         const MagnetDefaults& m = *state().model.magnet;
-        set_se_mat_at(at.x, at.y, kMaNShaftColour, words.integer(kMaNShaftKeyWord), m.conrelperm,
+        set_se_mat_at(at.x, at.y, kMaNShaftColour, words.integer(kWordConductorCurveKey), m.conrelperm,
                       m.conduct);
         break;
       }

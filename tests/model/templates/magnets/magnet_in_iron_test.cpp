@@ -124,6 +124,29 @@ TEST_F(MagnetInIron, EachShapeBuildsAClosedPartWithItsMagnets) {
 }
 
 // Without meshing the part is drawn only: chains, no elements, no magnets, no band flags.
+// The shaft ring takes the curve key kept for conducting shafts and rings, not the neighbouring
+// magnet-scan word.
+TEST_F(MagnetInIron, ShaftRingTakesTheConductorCurveKey) {
+  for (const int key : {0, 2}) {
+    SCOPED_TRACE(key);
+    fresh();
+    control().ndchn_with_nodes = 1;
+    control().ctrl_word_block.set_integer(kWordConductorCurveKey, key);
+    control().ctrl_word_block.set_integer(kWordCurveKey - 1, 1);
+    MiiPart p;
+    p.run();
+    ASSERT_EQ(p.ierr, 0);
+    int shaft_elements = 0;
+    for (const test::SubregionElement& e : test::subregion_elements()) {
+      if (e.name != "Shaf") continue;
+      ++shaft_elements;
+      const auto se = static_cast<std::size_t>(db().ele_table.sekey[static_cast<std::size_t>(e.k)]);
+      EXPECT_EQ(db().se_table.mcv_typ[se], key);
+    }
+    EXPECT_GT(shaft_elements, 0);
+  }
+}
+
 TEST_F(MagnetInIron, ContourModeLaysChainsOnly) {
   control().ndchn_with_nodes = 0;
   MiiPart p;

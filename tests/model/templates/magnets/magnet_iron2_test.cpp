@@ -10,12 +10,14 @@
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
+#include "grf/view_state.h"
 #include "model/chains/ndchn_line.h"
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/model_db.h"
 #include "model/mesh_model_helpers.h"
+#include "model/regions/boundary_conditions.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/part_measures.h"
 #include "model/templates/subregion_elements.h"
@@ -93,6 +95,7 @@ TEST_F(MagnetIron2, EachShapeBuildsAClosedPartWithItsMagnets) {
     const char* name;
     std::vector<std::pair<int, float>> changes;  // par entries (1-based)
     int poles, generated;
+    float start = 0.0f;  // degrees
   };
   const Case cases[] = {
       {"BR > BL, air triangles", {}, 8, 2},
@@ -109,6 +112,7 @@ TEST_F(MagnetIron2, EachShapeBuildsAClosedPartWithItsMagnets) {
       {"three poles", {}, 3, 2},
       {"pocket narrowed to the chord", {{4, 40.0f}}, 8, 2},
       {"narrowed pocket without triangles", {{4, 40.0f}, {6, 0.0f}, {5, 0.5f}}, 8, 2},
+      {"turned by the start angle", {{5, 0.5f}}, 8, 3, 100.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -116,7 +120,7 @@ TEST_F(MagnetIron2, EachShapeBuildsAClosedPartWithItsMagnets) {
     Mi2Part p;
     for (const auto& [i, v] : c.changes) p.set(i, v);
     p.ipar = {c.poles, c.generated};
-    p.gpar = {static_cast<float>(c.poles), static_cast<float>(c.generated), 0.0f};
+    p.gpar = {static_cast<float>(c.poles), static_cast<float>(c.generated), c.start};
     p.run();
     ASSERT_EQ(p.ierr, 0);
     const test::MeshCheck m = test::expect_closed_mesh();
@@ -235,6 +239,33 @@ TEST_F(MagnetIron2, BandOnlyWhenNoneIsBuiltAndAHeightIsGiven) {
     const double outer = c.band ? 0.051 : 0.050;
     const CornerPoints<2>& corner = ndchn_state().tpl.airgap_corners.ag_pair_rotor;
     EXPECT_NEAR(std::hypot(corner.x[1], corner.y[1]), outer, 1e-6);
+  }
+}
+
+// The vector potential is held at zero along the inner boundary of the first pole: the bore of
+// the shaft ring, RI without a shaft; a full shaft has no inner boundary. The maximum pick
+// distance is as before.
+TEST_F(MagnetIron2, ValueZeroAlongTheInnerBoundary) {
+  struct Case {
+    float rs;
+    double bore;       // m; 0: none
+    double interface;  // a radius that gets no condition
+  };
+  const Case cases[] = {{10.0f, 0.010, 0.020}, {19.8f, 0.020, 0.010}, {0.0f, 0.0, 0.020}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rs);
+    restart();
+    const float pick = grf::view().max_dist;
+    Mi2Part p;
+    p.set(11, c.rs);
+    p.run();
+    ASSERT_EQ(p.ierr, 0);
+    if (c.bore > 0.0) {
+      EXPECT_GT(test::nodes_on_circle(c.bore, kBcZero), 2);
+    }
+    EXPECT_EQ(test::nodes_on_circle(c.interface, kBcZero), 0);
+    EXPECT_EQ(test::nodes_on_circle(0.051, kBcZero), 0);
+    EXPECT_EQ(grf::view().max_dist, pick);
   }
 }
 

@@ -113,6 +113,7 @@ TEST_F(MagnetIron2, EachShapeBuildsAClosedPartWithItsMagnets) {
       {"pocket narrowed to the chord", {{4, 40.0f}}, 8, 2},
       {"narrowed pocket without triangles", {{4, 40.0f}, {6, 0.0f}, {5, 0.5f}}, 8, 2},
       {"turned by the start angle", {{5, 0.5f}}, 8, 3, 100.0f},
+      {"thin yoke under the pocket ends", {{2, 41.0f}, {11, 30.0f}}, 8, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

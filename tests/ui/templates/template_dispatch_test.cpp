@@ -402,7 +402,9 @@ TEST_F(TemplateMask, TheMagnetIron2RowBuildsARotorOnly) {
     EXPECT_FALSE(said_text("nodechain_magnet_eb11 is not available in this version"));
     EXPECT_EQ(markers(), (c.built ? std::array<std::int32_t, 2>{0, 3}
                                   : std::array<std::int32_t, 2>{0, 0}));
-    if (c.built) EXPECT_EQ(history().slot(2).values[0], 50.0f);
+    if (c.built) {
+      EXPECT_EQ(history().slot(2).values[0], 50.0f);
+    }
   }
 }
 

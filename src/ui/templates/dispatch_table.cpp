@@ -20,6 +20,7 @@
 #include "model/templates/joch_welle_template.h"
 #include "model/templates/linmot4_template.h"
 #include "model/templates/magnets/magnet_in_iron_template.h"
+#include "model/templates/magnets/magnet_iron2_template.h"
 #include "model/templates/magnets/magnet_n_template.h"
 #include "model/templates/magnets/magnet_sector_template.h"
 #include "model/templates/magnets/outer_rotor_template.h"
@@ -219,7 +220,8 @@ const DispatchRow kRows[] = {
     {.names = {"ROTOR_8"}, .run = standard<model::nodechain_rotor_8>},
     {.names = {"MAGNET_SHELL"}, .mark_after = M::Stator, .missing = "nodechain_magnet_shell"},
     {.names = {"Magnet in Iron"}, .run = standard<model::nodechain_magnet_eb1>},
-    {.names = {"Magnet Iron 2"}, .guard = G::P1AboveP2, .missing = "nodechain_magnet_eb11"},
+    {.names = {"Magnet Iron 2"}, .guard = G::P1AboveP2,
+     .run = standard<model::nodechain_magnet_eb11>},
     {.names = {"Magnet Iron 3"}, .guard = G::P1AboveP2, .mark_after = M::Rotor, .missing = "nodechain_magnet_eb13"},
     {.names = {"Magnet Iron 4"}, .guard = G::P1AboveP2, .missing = "nodechain_magnet_eb14"},
     {.names = {"Magnet Iron 5"}, .guard = G::P1AboveP2, .mark_after = M::Rotor, .missing = "nodechain_magnet_eb16"},

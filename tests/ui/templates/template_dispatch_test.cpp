@@ -393,6 +393,37 @@ TEST_F(TemplateMask, TheMagnetInIronRowBuildsARotorOrAStator) {
   }
 }
 
+// The "Magnet Iron 2" row runs its routine only for RA > RI: a meshed rotor that marks the rotor
+// and keeps its history in the rotor slot; with RI > RA the row returns before the routine.
+TEST_F(TemplateMask, TheMagnetIron2RowBuildsARotorOnly) {
+  struct Case {
+    float ri;
+    bool built;
+  };
+  const Case cases[] = {{20.0f, true}, {70.0f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ri);
+    reset_state();
+    said.clear();
+    state().base.messages = std::make_unique<MessageLog>(said);
+    control().ndchn_with_nodes = 1;
+    markers() = {0, 0};
+    Mask m = mask_of("Magnet Iron 2");
+    m.par = {50.0f, c.ri, 4.0f, 20.0f, 0.0f, 1.0f, 2.0f, 3.0f, 1.0f, 1.2f,
+             10.0f, 1.0f, 0.0f, 1.0f, 1.0f};
+    m.ipar = {8, 1};
+    m.run();
+    EXPECT_EQ(m.ierr, 0);
+    EXPECT_EQ(model::get_numel() > 50, c.built);
+    EXPECT_FALSE(said_text("nodechain_magnet_eb11 is not available in this version"));
+    EXPECT_EQ(markers(), (c.built ? std::array<std::int32_t, 2>{0, 3}
+                                  : std::array<std::int32_t, 2>{0, 0}));
+    if (c.built) {
+      EXPECT_EQ(history().slot(2).values[0], 50.0f);
+    }
+  }
+}
+
 // The inner stator has no mask: its row, found by name, marks the stator with the group and
 // builds the meshed sector; seven teeth are refused.
 TEST_F(TemplateMask, TheInnerStatorRowBuildsAMeshedSector) {

@@ -10,6 +10,8 @@
 #include "base/program_state.h"
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_elements.h"
+#include "model/db/model_db.h"
+#include "model/db/point_search.h"
 #include "model/materials/magnet_defaults.h"
 #include "model/materials/material_record.h"
 #include "model/regions/subregions.h"
@@ -216,8 +218,10 @@ TplMagnetResult define_embedded_magnets(const EmbeddedMagnets& m, const TplFrame
     for (int j = 0; j < count; ++j) {
       const double alpha = ctx.start_angle + (group == 1 ? 0.0 : ctx.pitch) + 2.0 * j * ctx.pitch;
       const double shift = group == 1 ? 0.0 : m.second_group_shift * ctx.pitch;
-      for (std::size_t i = 0; i < m.points.size(); ++i) {
-        const FloatPoint p = turn_point(m.points[i], alpha + shift);
+      const std::vector<TplPoint>& points =
+          group == 2 && !m.second_points.empty() ? m.second_points : m.points;
+      for (std::size_t i = 0; i < points.size(); ++i) {
+        const FloatPoint p = turn_point(points[i], alpha + shift);
         const double axis = i < m.axes.size() ? m.axes[i] : ctx.half_pitch;
         const double axis_deg = (axis + alpha) * kEmbeddedDegPerRad;
         const double orient =
@@ -242,6 +246,14 @@ TplMagnetResult define_embedded_magnets(const EmbeddedMagnets& m, const TplFrame
     table.counts = {5, 5};
   }
   return result;
+}
+
+int embedded_subregion_at(float x, float y) {
+  int ele = 0, status = 0;
+  find_ele_at_xy(x, y, ele, status);
+  if (ele <= 0) return 0;
+  const int se = db().ele_table.sekey[static_cast<std::size_t>(ele)];
+  return se > 0 ? db().se_table.srkey[static_cast<std::size_t>(se)] : 0;
 }
 
 // ---- Element budget -------------------------------------------------------------------------

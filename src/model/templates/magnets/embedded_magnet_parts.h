@@ -158,6 +158,9 @@ void finish_embedded_band(double ra, double height);
 // colour 1 or 2.
 struct EmbeddedMagnets {
   std::vector<TplPoint> points;  // reference points of the magnets of the first pole (local)
+  // The second group's own reference points when its poles hold their magnets elsewhere than
+  // the first group's (a magnet off the pole axis that alternates); empty: `points`.
+  std::vector<TplPoint> second_points;
   // The local polar angle of the magnetisation axis of each point for kind 1 (empty or
   // shorter: half a pitch, the pole axis).
   std::vector<double> axes;
@@ -189,6 +192,9 @@ double embedded_magnet_remanence(int kind, int group, double br);
 // Returns the first group's subregion and its last point.
 TplMagnetResult define_embedded_magnets(const EmbeddedMagnets& magnets,
                                         const TplFrameContext& ctx);
+
+// The subregion key of the element at the model point (0 when no element lies there).
+int embedded_subregion_at(float x, float y);
 
 // ---- Element budget -------------------------------------------------------------------------
 

@@ -12,6 +12,7 @@
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "io/units/fortran_io.h"
+#include "model/chains/ndchn_line.h"
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"
@@ -285,17 +286,17 @@ TEST_F(MagnetIron4, BandOnlyWhenAskedForAndNoneIsBuilt) {
   }
 }
 
-// Too many elements: the rotor is put back and built again coarser, the relative node
-// distance written back; the finished rotor keeps the limit.
+// Too many elements: the rotor is put back and built again with a coarser relative node
+// distance, written back into par(14) and the history; the finished rotor is sound.
 TEST_F(MagnetIron4, ElementLimitRebuildsCoarserAndWritesTheNodeDistance) {
+  // 16 of 48 small poles on a thin band: some 6000 elements a pole at node distance 1.
   Mi4Part p;
-  p.ipar = {8, 8};
-  p.at(11) = 51.0f;
-  p.at(14) = 0.25f;
-  p.at(15) = 0.2f;  // a thin band: a fine step along the gap
+  p.par = {50.0f, 40.0f, 1.5f, 4.0f, 2.0f, 0.0f, 0.5f, 1.0f, 0.3f, 0.0f,
+           3.0f, 1.0f, 0.0f, 1.0f, 0.2f, 0.0f};
+  p.ipar = {48, 16};
   p.run();
   ASSERT_EQ(p.ierr, 0) << (messages.empty() ? "" : messages.back()) << " " << p.par[13];
-  EXPECT_GT(p.par[13], 0.5f);
+  EXPECT_GT(p.par[13], 1.0f);
   EXPECT_LE(get_numel(), 52500);
   test::expect_sound_mesh(p.part_area(), 3e-3);
   EXPECT_EQ(state().model.cad_history->slot(2).values[13], p.par[13]);
@@ -335,6 +336,23 @@ TEST_F(MagnetIron4, RefusalsLeaveTheModelAsItWas) {
     EXPECT_EQ(get_numel(), 0);
     EXPECT_EQ(get_numnc(), 0);
   }
+  // A node chain of the model lies where the second pole is copied to: the copy fails after
+  // the first pole was meshed, and the model is put back.
+  again();
+  const double a1 = 50.0 * kPi / 180.0, a2 = 80.0 * kPi / 180.0;
+  float x2 = static_cast<float>(0.045 * std::cos(a2));
+  float y2 = static_cast<float>(0.045 * std::sin(a2));
+  ndchn_line(static_cast<float>(0.030 * std::cos(a1)), static_cast<float>(0.030 * std::sin(a1)),
+             x2, y2, 6, 0.0f);
+  const int chains = get_numnc();
+  Mi4Part p;
+  p.run();
+  EXPECT_EQ(p.ierr, 1);
+  EXPECT_EQ(messages.back(), "Error in Rotate, delete all Nd-chains");
+  EXPECT_EQ(get_numel(), 0);
+  EXPECT_EQ(get_numnc(), chains);
+  EXPECT_EQ(ndchn_state().tpl.sr_ref_table.counts[0], 0);
+  EXPECT_EQ(ndchn_state().tpl.airgap_band_flags[0], 0);
 }
 
 }  // namespace magnet_iron4_test

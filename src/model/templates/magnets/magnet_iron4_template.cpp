@@ -116,6 +116,9 @@ void nodechain_magnet_eb14(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr)
     m.mu_r = control().ctrl_word_block.real(static_cast<std::size_t>(kWordMagnetPerm));
     m.poles_total = ndchn_state().tpl.tpl_counts[2];
     m.ref_entry = false;
+    // The piece centres lie inside their pieces on every pole: a further turn of the south
+    // poles would move narrow pieces' points into their neighbours or the pockets.
+    m.second_group_shift = 0.0;
     const TplMagnetResult result = define_embedded_magnets(m, ctx);
     defaults.remanence = std::abs(defaults.remanence);
     table.counts[0] = 3;

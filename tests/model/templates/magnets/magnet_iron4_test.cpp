@@ -102,7 +102,7 @@ TEST_F(MagnetIron4, EachVariantBuildsAClosedPartWithItsMagnetPieces) {
   const Case cases[] = {
       {"five pieces", {}, 2, 5},
       {"one piece", {{11, 1.0f}}, 2, 1},
-      {"piece count 80 gives 51", {{11, 80.0f}}, 1, 51},
+      {"piece count 80 gives 51", {{11, 80.0f}}, 2, 51},
       {"piece count 0 gives one", {{11, 0.0f}}, 2, 1},
       {"air layer under the magnet", {{6, 0.5f}}, 2, 5},
       {"pockets along the pole axis", {{10, 1.0f}}, 3, 5},
@@ -141,6 +141,20 @@ TEST_F(MagnetIron4, EachVariantBuildsAClosedPartWithItsMagnetPieces) {
     EXPECT_EQ(refs.counts[0], 3);
     EXPECT_EQ(ndchn_state().tpl.stator_rotor_present[1], 3);
   }
+}
+
+// Three poles: the pitch is a third of the circle, the machine counts as four poles (two pole
+// pairs); the pockets run along the pole axis down to the bridge.
+TEST_F(MagnetIron4, ThreePolesCountAsFour) {
+  Mi4Part p;
+  p.ipar = {3, 3};
+  p.at(10) = 1.0f;
+  p.run();
+  ASSERT_EQ(p.ierr, 0) << (messages.empty() ? "" : messages.back());
+  test::expect_sound_mesh(p.part_area(), 3e-3);
+  EXPECT_NEAR(mi4_area_named("PMag") / 3.0, p.mm(3) * p.mm(4), 1e-3 * p.mm(3) * p.mm(4));
+  EXPECT_EQ(ndchn_state().tpl.tpl_counts[2], 4);
+  EXPECT_EQ(state().base.machine->num_pol_pair, 2);
 }
 
 // The summary line of row 23: the step in degrees as F7.3 cut to six characters, the elements

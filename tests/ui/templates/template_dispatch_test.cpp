@@ -1272,5 +1272,34 @@ TEST_F(TemplateMask, TheFlatMagnetRotorRowsBuildTheirVariant) {
   }
 }
 
+// The "Magnet Iron 4" row runs its routine for RA > RI: a meshed rotor, marked as the rotor,
+// its history in the rotor slot; RA <= RI does not reach the routine.
+TEST_F(TemplateMask, TheMagnetIron4RowBuildsARotor) {
+  struct Case {
+    float ri;
+    bool built;
+  };
+  const Case cases[] = {{20.0f, true}, {50.0f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ri);
+    reset_state();
+    said.clear();
+    state().base.messages = std::make_unique<MessageLog>(said);
+    control().ndchn_with_nodes = 1;
+    Mask m = mask_of("Magnet Iron 4");
+    m.par = {50.0f, c.ri, 4.0f, 24.0f, 5.0f, 0.0f, 1.0f, 3.0f, 0.8f, 0.0f,
+             5.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f};
+    m.ipar = {8, 1};
+    m.run();
+    EXPECT_EQ(m.ierr, 0);
+    EXPECT_EQ(model::get_numel() > 50, c.built);
+    EXPECT_FALSE(said_text("nodechain_magnet_eb14 is not available in this version"));
+    if (c.built) {
+      EXPECT_EQ(markers(), (std::array<std::int32_t, 2>{0, 3}));
+      EXPECT_EQ(history().slot(2).values[0], 50.0f);
+    }
+  }
+}
+
 }  // namespace dispatch_test
 }  // namespace quelm::ui

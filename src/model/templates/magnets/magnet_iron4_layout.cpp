@@ -1,0 +1,417 @@
+#include "model/templates/magnets/magnet_iron4_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+#include "base/numbers.h"
+#include "model/chains/ndchn_line.h"
+#include "model/geometry/construction_helpers.h"
+
+namespace quelm::model {
+
+namespace magnet_iron4_detail {
+
+TplPoint add(TplPoint a, TplPoint b) { return {a.x + b.x, a.y + b.y}; }
+TplPoint sub(TplPoint a, TplPoint b) { return {a.x - b.x, a.y - b.y}; }
+TplPoint scale(TplPoint a, double k) { return {a.x * k, a.y * k}; }
+double dot(TplPoint a, TplPoint b) { return a.x * b.x + a.y * b.y; }
+double norm(TplPoint a) { return std::hypot(a.x, a.y); }
+TplPoint polar(double r, double phi) { return {r * std::cos(phi), r * std::sin(phi)}; }
+TplPoint lerp(TplPoint a, TplPoint b, double t) { return add(a, scale(sub(b, a), t)); }
+TplPoint mean(std::initializer_list<TplPoint> pts) {
+  TplPoint s;
+  for (const TplPoint& p : pts) s = add(s, p);
+  return scale(s, 1.0 / static_cast<double>(pts.size()));
+}
+
+TplChain dist_chain(TplPoint a, TplPoint b, double d) {
+  TplChain c;
+  c.kind = TplChainKind::line_dist;
+  c.a = a;
+  c.b = b;
+  c.dist = d;
+  return c;
+}
+
+TplChain arc_about(TplPoint a, TplPoint b, TplPoint centre, double radius, int nodes) {
+  TplChain c = tpl_chain(TplChainKind::arc, a, b, nodes);
+  c.centre = centre;
+  c.radius = radius;
+  return c;
+}
+
+TplChain points_chain(std::vector<TplPoint> pts) {
+  TplChain c;
+  c.kind = TplChainKind::points;
+  c.points = std::move(pts);
+  return c;
+}
+
+// The node count a chain laid at the distance d receives.
+int count_at(TplPoint a, TplPoint b, double d) {
+  return ndchn_line_count(static_cast<float>(norm(sub(b, a))), static_cast<float>(d));
+}
+
+TplArea air_area(TplPoint ref) {
+  TplArea a;
+  a.ref = ref;
+  return a;
+}
+
+TplArea iron_area(TplPoint ref, int curve_key, bool first) {
+  TplArea a;
+  a.ref = ref;
+  a.name = "Iron";
+  a.colour = 15;
+  a.group = "Iron";
+  a.new_subregion = first;
+  a.material.defined = true;
+  a.material.colour = 4;
+  a.material.curve_key = curve_key;
+  a.material.mu_r = 1000.0;
+  return a;
+}
+
+// The corner Q2 (path B1 -> Q2 -> Q1) and the corner Q1 (path Q2 -> Q1 -> A1), each rounded
+// with the radius rc: the touching points and centres.
+struct PocketCorners {
+  TplPoint r1, r2, z1, r3, r4, z2;
+};
+
+PocketCorners round_pocket(TplPoint b1, TplPoint q2, TplPoint q1, TplPoint a1, double rc) {
+  auto fillet = [rc](TplPoint p1, TplPoint p2, TplPoint p3, TplPoint& t1, TplPoint& t2,
+                     TplPoint& c) {
+    float t1x = 0, t1y = 0, t2x = 0, t2y = 0, cx = 0, cy = 0;
+    round_corner(static_cast<float>(p1.x), static_cast<float>(p1.y), static_cast<float>(p2.x),
+                 static_cast<float>(p2.y), static_cast<float>(p3.x), static_cast<float>(p3.y),
+                 static_cast<float>(rc), t1x, t1y, t2x, t2y, cx, cy);
+    t1 = {t1x, t1y};
+    t2 = {t2x, t2y};
+    c = {cx, cy};
+  };
+  PocketCorners k;
+  fillet(b1, q2, q1, k.r1, k.r2, k.z1);
+  fillet(q2, q1, a1, k.r3, k.r4, k.z2);
+  return k;
+}
+
+// Sharp corners: the touching points at the corners themselves.
+PocketCorners sharp_pocket(TplPoint q2, TplPoint q1) { return {q2, q2, q2, q1, q1, q1}; }
+
+// The pole contour radius at the angle psi from the pole axis.
+double contour_radius_at(const PoleContour& pc, double r1, double pitch, int poles, double psi) {
+  switch (pc.kind) {
+    case PoleContourKind::round:
+      return r1;
+    case PoleContourKind::cosine:
+      return cosine_contour_radius(r1, pc.depth, pitch, psi);
+    case PoleContourKind::field_shaped:
+      return std::max(field_shaped_radius(r1, pc.delta, poles, psi), r1 - pc.depth);
+    case PoleContourKind::eccentric: {
+      const double ce = pc.centre_dist * std::cos(psi);
+      const double d2 = pc.centre_dist * pc.centre_dist;
+      return ce + std::sqrt(std::max(0.0, pc.arc_radius * pc.arc_radius - d2 + ce * ce));
+    }
+  }
+  return r1;
+}
+
+}  // namespace magnet_iron4_detail
+
+int magnet_iron4_pieces(float magn_num) {
+  return std::clamp(embedded_nint(magn_num), 1, kMagnetIron4MaxPieces);
+}
+
+double magnet_iron4_bridge(float iron_bfe) {
+  double bfe = 0.001 * iron_bfe;
+  if (bfe < 1e-6) bfe = 0.001;
+  return std::max(bfe, 0.0005);
+}
+
+MagnetIron4Layout magnet_iron4_layout(const MagnetIron4Input& in) {
+  using namespace magnet_iron4_detail;
+  MagnetIron4Layout L;
+  const TplPar& par = in.par;
+  L.r1 = 0.001 * par[0];
+  L.r2 = 0.001 * par[1];
+  L.hm = 0.001 * par[2];
+  L.w = 0.001 * par[3];
+  L.dm = 0.001 * par[4];
+  L.g = par[5] < 0.01f ? 0.0 : 0.001 * par[5];
+  L.bfe = magnet_iron4_bridge(par[6]);
+  L.hs = 0.001 * std::abs(par[7]);
+  L.pieces = magnet_iron4_pieces(par[10]);
+  L.ag = 0.001 * std::abs(par[14]);
+  L.band = in.nodes && !in.band_done && par[14] >= 0.0f && L.ag > 1e-8;
+  L.pitch = 2.0 * kPiDouble / in.poles;
+  const double th = L.pitch / 2.0, c = std::cos(th), s = std::sin(th);
+  const TplPoint u{c, s}, v{-s, c};
+  const double tol = 1e-5 * L.r1;
+  TplSector& S = L.sector;
+  auto refuse = [&L](const char* message) {
+    L.refusal = message;
+    L.sector.refused = true;
+    return L;
+  };
+  if (L.hm <= 0.0 || L.w <= 0.0 || L.hs <= 0.0) {
+    return refuse(" Magnet height, width and H_air must be > 0 ");
+  }
+
+  L.ld = L.r1 * in.airgap_step;
+  const EmbeddedNodeFactor nf = embedded_node_factor(par[13]);
+  L.h = 3.5 * L.ld * nf.f * nf.nodedist;
+  L.contour = pick_pole_contour(0.001 * par[12], L.r1, th, L.ag, false);
+  const double d = L.contour.depth;
+
+  // The magnet and the pocket corners. Where the magnet face runs (nearly) parallel to the
+  // inter-pole axis it never meets the bridge line: the pocket then runs along the pole axis.
+  L.s = scale(u, L.r1);
+  L.m = scale(u, L.r1 - L.dm);
+  L.a1 = sub(L.m, scale(v, L.w / 2.0));
+  L.a2 = add(L.m, scale(v, L.w / 2.0));
+  L.b = std::min(L.hm, L.hs);
+  L.b1 = sub(L.a1, scale(u, L.b));
+  L.b2 = sub(L.a2, scale(u, L.b));
+  L.c1 = sub(L.a1, scale(u, L.hm));
+  L.c2 = sub(L.a2, scale(u, L.hm));
+  L.g1 = sub(L.c1, scale(u, L.g));
+  L.g2 = sub(L.c2, scale(u, L.g));
+  const bool along_axis = par[9] >= 1.0f || c < 0.1;
+  if (along_axis) {
+    L.q1 = {L.a1.x, L.bfe};
+    L.q2 = {L.b1.x, L.bfe};
+  } else {
+    L.q1 = {L.m.x - (L.bfe - L.m.y) * std::tan(th), L.bfe};
+    L.q2 = {L.q1.x - L.b / c, L.bfe};
+  }
+
+  // What the pole must hold: the pockets above the bridge line and clear of RI, the magnet and
+  // the pockets under the contour, the air layer above RI.
+  const double rg = L.r1 - L.dm - L.hm - L.g;
+  auto under_contour = [&](TplPoint p) {
+    const double psi = std::abs(std::atan2(p.y, p.x) - th);
+    return norm(p) < contour_radius_at(L.contour, L.r1, L.pitch, in.poles_total, psi) - tol;
+  };
+  if (L.b1.y <= L.bfe + tol || L.g1.y <= tol || L.q2.x <= L.r2 + tol || rg <= L.r2 + tol ||
+      norm(sub(L.q1, L.q2)) <= tol || !under_contour(L.a1) || !under_contour(L.q1) ||
+      !under_contour(L.m) || L.q1.x >= L.r1 - d - tol) {
+    return refuse(" Magnet and pockets do not fit into the pole ");
+  }
+
+  // The rounded corners: dropped when a touching point falls beyond the pocket side; the
+  // radius shrunk when the roundings leave less than a fifth of the pocket bottom straight
+  // (that straight part is the bridge).
+  const double rc0 = std::min(L.hs / 3.0, 0.001 * std::abs(par[8]));
+  L.rc = rc0 >= 1e-6 ? rc0 : 0.0;
+  PocketCorners k = L.rc > 0.0 ? round_pocket(L.b1, L.q2, L.q1, L.a1, L.rc)
+                               : sharp_pocket(L.q2, L.q1);
+  const TplPoint bottom = sub(L.q1, L.q2);
+  const double bottom_len2 = dot(bottom, bottom);
+  if (L.rc > 0.0) {
+    const double straight = dot(sub(k.r3, k.r2), bottom) / bottom_len2;
+    if (straight < 0.2) {
+      const double used = 1.0 - straight;  // the share of the bottom the roundings take
+      L.rc *= 0.8 / used;
+      k = round_pocket(L.b1, L.q2, L.q1, L.a1, L.rc);
+    }
+    const bool r1_out = dot(sub(k.r1, L.b1), sub(L.q2, L.b1)) < 0.0;
+    const bool r4_out = dot(sub(k.r4, L.a1), sub(L.q1, L.a1)) < 0.0;
+    if (r1_out || r4_out) {
+      L.rc = 0.0;
+      k = sharp_pocket(L.q2, L.q1);
+    }
+  }
+  L.rounded = L.rc > 0.0;
+  L.r1p = k.r1, L.r2p = k.r2, L.z1 = k.z1, L.r3p = k.r3, L.r4p = k.r4, L.z2 = k.z2;
+  auto mirror = [&L](TplPoint p) { return polar(norm(p), L.pitch - std::atan2(p.y, p.x)); };
+  L.r1m = mirror(L.r1p), L.r2m = mirror(L.r2p), L.r3m = mirror(L.r3p), L.r4m = mirror(L.r4p);
+  L.z1m = mirror(L.z1), L.z2m = mirror(L.z2);
+  L.f1 = {L.r2p.x, 0.0};
+  L.f2 = {L.r3p.x, 0.0};
+  L.f1m = polar(norm(L.r2p), L.pitch);
+  L.f2m = polar(norm(L.r3p), L.pitch);
+  L.h1 = {L.r2 + 0.8 * (L.r2p.x - L.r2), 0.0};
+  L.h2 = polar(L.h1.x, L.pitch);
+  L.t1 = {L.r1 - d, 0.0};
+  L.t2 = polar(L.r1 - d, L.pitch);
+  L.o1 = {L.r2, 0.0};
+  L.o2 = polar(L.r2, L.pitch);
+  if (L.f2.x >= L.t1.x - tol) return refuse(" Magnet and pockets do not fit into the pole ");
+
+  // Node counts.
+  L.na = embedded_nint(L.pitch / in.airgap_step) + 1;
+  L.ny = embedded_nint(std::abs(L.r2 * L.pitch) / (2.0 * L.ld * nf.nodedist)) + 1;
+  const double side = norm(sub(L.f1, L.o1));
+  L.nh = side < tol || L.h <= 0.0 ? 0 : 2 * embedded_nint(side / L.h) + 1;
+
+  S.window = {L.o1, L.o2, {1.2 * L.r1, 0.0}, polar(1.2 * L.r1, L.pitch)};
+  S.mirror = false;
+  S.bcond = false;
+  auto& ch = S.chains;
+  auto& areas = S.areas;
+  const double ld = L.ld;
+
+  // The magnet sides; n_cross: the nodes of a cross line between the pieces.
+  ch.push_back(dist_chain(L.a1, L.b1, 2.0 * ld));
+  ch.push_back(dist_chain(L.a2, L.b2, 2.0 * ld));
+  int n_cross = count_at(L.a2, L.b2, 2.0 * ld);
+  if (L.b < L.hm) {
+    ch.push_back(dist_chain(L.c1, L.b1, 2.0 * ld));
+    ch.push_back(dist_chain(L.c2, L.b2, 2.0 * ld));
+    n_cross += std::max(2, count_at(L.c2, L.b2, 2.0 * ld)) - 1;
+  }
+  if (L.g > 0.0) {
+    ch.push_back(tpl_chain(TplChainKind::line, L.c1, L.g1, 2));
+    ch.push_back(tpl_chain(TplChainKind::line, L.c2, L.g2, 2));
+  }
+
+  // The pieces: the faces divided into equal parts, a cross line between two pieces.
+  const int kp = L.pieces;
+  for (int j = 1; j <= kp; ++j) {
+    const TplPoint a0 = lerp(L.a1, L.a2, static_cast<double>(j - 1) / kp);
+    const TplPoint aj = lerp(L.a1, L.a2, static_cast<double>(j) / kp);
+    const TplPoint c0 = lerp(L.c1, L.c2, static_cast<double>(j - 1) / kp);
+    const TplPoint cj = lerp(L.c1, L.c2, static_cast<double>(j) / kp);
+    if (j < kp) ch.push_back(tpl_chain(TplChainKind::line, aj, cj, n_cross));
+    ch.push_back(dist_chain(a0, aj, 1.5 * ld));
+    ch.push_back(dist_chain(c0, cj, 1.5 * ld));
+    L.piece_refs.push_back(mean({a0, aj, c0, cj}));
+    areas.push_back(air_area(L.piece_refs.back()));  // the magnet subregion comes later
+  }
+  // The air layer under the magnet, divided as the magnet.
+  if (L.g > 1e-6) {
+    for (int j = 1; j <= kp; ++j) {
+      const TplPoint c0 = lerp(L.c1, L.c2, static_cast<double>(j - 1) / kp);
+      const TplPoint cj = lerp(L.c1, L.c2, static_cast<double>(j) / kp);
+      const TplPoint g0 = lerp(L.g1, L.g2, static_cast<double>(j - 1) / kp);
+      const TplPoint gj = lerp(L.g1, L.g2, static_cast<double>(j) / kp);
+      if (j < kp) ch.push_back(tpl_chain(TplChainKind::line, cj, gj, 2));
+      ch.push_back(dist_chain(g0, gj, 1.5 * ld));
+      areas.push_back(air_area(mean({c0, cj, g0, gj})));
+    }
+  }
+
+  // The two pockets (the arcs run counter-clockwise about their centres).
+  if (L.rounded) {
+    ch.push_back(arc_about(L.r1p, L.r2p, L.z1, L.rc, 6));
+    ch.push_back(arc_about(L.r3p, L.r4p, L.z2, L.rc, 8));
+  }
+  ch.push_back(dist_chain(L.a1, L.r4p, 1.5 * ld));
+  ch.push_back(dist_chain(L.b1, L.r1p, 1.5 * ld));
+  ch.push_back(dist_chain(L.r2p, L.r3p, 1.5 * ld));
+  if (in.nodes) {
+    ch.push_back(dist_chain(L.r3p, L.f2, 1.5 * ld));
+    ch.push_back(dist_chain(L.f1, L.r2p, 1.5 * ld));
+  }
+  areas.push_back(air_area(mean({L.b1, L.a1, L.r2p})));
+  if (L.rounded) {
+    ch.push_back(arc_about(L.r4m, L.r3m, L.z2m, L.rc, 8));
+    ch.push_back(arc_about(L.r2m, L.r1m, L.z1m, L.rc, 6));
+  }
+  ch.push_back(dist_chain(L.a2, L.r4m, 1.5 * ld));
+  ch.push_back(dist_chain(L.b2, L.r1m, 1.5 * ld));
+  ch.push_back(dist_chain(L.r2m, L.r3m, 1.5 * ld));
+  if (in.nodes) {
+    ch.push_back(dist_chain(L.r3m, L.f2m, 1.5 * ld));
+    ch.push_back(dist_chain(L.f1m, L.r2m, 1.5 * ld));
+  }
+  areas.push_back(air_area(mean({L.r2m, L.b2, L.a2})));
+
+  // The bridges, the inter-pole axes and the inner arc.
+  if (in.nodes) {
+    ch.push_back(dist_chain(L.f1, L.f2, 1.5 * ld));
+    ch.push_back(dist_chain(L.f1m, L.f2m, 1.5 * ld));
+  }
+  ch.push_back(tpl_chain(TplChainKind::arc_origin, L.o1, L.o2, std::max(8, L.ny)));
+  if (in.nodes) {
+    ch.push_back(tpl_chain(TplChainKind::line, L.o1, L.h1, std::max(4, L.nh)));
+    ch.push_back(tpl_chain(TplChainKind::line, L.o2, L.h2, std::max(4, L.nh)));
+    ch.push_back(dist_chain(L.h1, L.f1, 3.0 * ld));
+    ch.push_back(dist_chain(L.f1m, L.h2, 3.0 * ld));
+  }
+
+  // The pole contour from T1 to T2.
+  switch (L.contour.kind) {
+    case PoleContourKind::round:
+      ch.push_back(arc_about(L.t1, L.t2, {0.0, 0.0}, L.r1, L.na));
+      break;
+    case PoleContourKind::eccentric:
+      ch.push_back(arc_about(L.t1, L.t2, scale(u, L.contour.centre_dist),
+                             L.contour.arc_radius, L.na));
+      break;
+    case PoleContourKind::cosine: {
+      std::vector<TplPoint> pts;
+      const int n = std::max(2, L.na);
+      for (int i = 0; i < n; ++i) {
+        const double phi = i * L.pitch / (n - 1);
+        pts.push_back(polar(cosine_contour_radius(L.r1, d, L.pitch, phi - th), phi));
+      }
+      pts.front() = L.t1;
+      pts.back() = L.t2;
+      ch.push_back(points_chain(std::move(pts)));
+      break;
+    }
+    case PoleContourKind::field_shaped: {
+      const TplPoint stop{L.t1.x, L.r4p.y + L.bfe * std::tan(th)};
+      FieldContourArgs fa;
+      fa.ra = L.r1;
+      fa.delta = L.contour.delta;
+      fa.poles = in.poles_total;
+      fa.cut_radius = norm(stop);
+      fa.half_pitch = th;
+      fa.max_points = L.na - 1;
+      fa.base_step = L.na > 1 ? 1.2 * L.pitch / (L.na - 1) : th;
+      fa.stop_at_cut = true;
+      std::vector<ContourPoint> cp = field_shaped_points(fa);
+      // A contour that cannot be marched is the stop radius on the pole axis, joined to both
+      // ends.
+      if (cp.size() == 1) cp.front().psi = 0.0;
+      for (const int sign : {-1, 1}) {
+        std::vector<TplPoint> pts = contour_to_local(cp, th, sign);
+        const TplPoint last = pts.back();
+        if (pts.size() >= 2) ch.push_back(points_chain(std::move(pts)));
+        const TplPoint end = sign < 0 ? L.t1 : L.t2;
+        const int n = std::max(2, count_at(last, end, ld));
+        ch.push_back(sign < 0 ? tpl_chain(TplChainKind::arc_origin, L.t1, last, n)
+                              : tpl_chain(TplChainKind::arc_origin, last, L.t2, n));
+      }
+      break;
+    }
+  }
+  if (in.nodes) {
+    ch.push_back(dist_chain(L.t1, L.f2, 2.0 * ld));
+    ch.push_back(dist_chain(L.f2m, L.t2, 2.0 * ld));
+  }
+
+  // The band over the pitch.
+  if (L.band) {
+    EmbeddedBand band;
+    band.ra = L.r1;
+    band.height = L.ag;
+    band.pitch = L.pitch;
+    band.arc_nodes = L.na;
+    band.h = ld;
+    band.contour_start = L.t1;
+    band.contour_end = L.t2;
+    add_embedded_band(band, ch, areas);
+  }
+
+  // The iron: pole shoe, the two bridges and the core (on the pole axis half way between RI
+  // and the air layer).
+  L.iron_ref = mean({L.s, L.m});
+  areas.push_back(iron_area(L.iron_ref, in.iron_curve_key, true));
+  areas.push_back(iron_area({(L.r2p.x + L.r3p.x) / 2.0, L.r3p.y / 2.0}, in.iron_curve_key,
+                            false));
+  areas.push_back(iron_area(scale(add(add(L.r2m, scale(L.r3m, 2.0)), L.f2m), 0.25),
+                            in.iron_curve_key, false));
+  areas.push_back(iron_area(scale(u, (L.r2 + rg) / 2.0), in.iron_curve_key, false));
+  if (!in.nodes) areas.clear();
+
+  // Sector corners: the yoke side and the air-gap side (band or contour).
+  const double outer = L.band ? L.r1 + L.ag : norm(L.t1);
+  S.corners = {L.o1, {outer, 0.0}, polar(outer, L.pitch), L.o2};
+  return L;
+}
+
+}  // namespace quelm::model

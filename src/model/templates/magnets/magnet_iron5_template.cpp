@@ -105,7 +105,9 @@ void nodechain_magnet_eb16(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr)
     float s = 0.0f;
     auto width = static_cast<float>(mi5_gap(p));
     calc_airgap_mesh_step(width, static_cast<float>(ctx.airgap_radius), s);
-    return static_cast<double>(s);
+    // The step this part fixes for the model divides the pitch, so that the band nodes of
+    // every pole lie on the step the other part takes over.
+    return pitch_fitted_step(s, ctx.pitch);
   };
   hooks.airgap_node_dist = [](const TplPar&, const TplFrameContext& ctx) {
     TplNodeDist d;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -91,6 +92,7 @@ TEST_F(MagnetIron5, EachVariantBuildsAClosedPartWithItsMagnets) {
     std::vector<std::pair<int, float>> changes;  // par entries (1-based)
     int generated;
     int pieces;  // magnet definitions per pole (0: none)
+    int poles = 8;
   };
   const Case cases[] = {
       {"narrowed magnet", {}, 2, 1},
@@ -102,13 +104,15 @@ TEST_F(MagnetIron5, EachVariantBuildsAClosedPartWithItsMagnets) {
       {"eccentric contour, narrow magnet, full circle", {{12, 45.0f}, {4, 16.0f}}, 8, 1},
       {"no magnets defined, coarse", {{11, 0.0f}, {14, 2.0f}}, 2, 0},
       {"air gap 0 taken as 1.5 mm", {{15, 0.0f}}, 2, 1},
+      {"three poles: a pitch of 120 degrees, counted as four", {{4, 20.0f}}, 2, 1, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     start();
     Mi5Part p;
     for (const auto& [i, v] : c.changes) p.par.at(static_cast<std::size_t>(i - 1)) = v;
-    p.ipar[1] = c.generated;
+    p.ipar = {c.poles, c.generated};
+    p.gpar = {static_cast<float>(c.poles), static_cast<float>(c.generated), 0.0f};
     p.run();
     ASSERT_EQ(p.ierr, 0);
     const test::MeshCheck m = test::expect_closed_mesh();
@@ -132,6 +136,8 @@ TEST_F(MagnetIron5, EachVariantBuildsAClosedPartWithItsMagnets) {
     EXPECT_EQ(iron.code, 4);
     EXPECT_EQ(tpl.sr_ref_table.counts[0], 3);
     EXPECT_EQ(tpl.stator_rotor_present[1], 3);
+    EXPECT_EQ(tpl.tpl_counts[2], std::max(4, c.poles));
+    EXPECT_EQ(state().base.machine->num_pol_pair, std::max(4, c.poles) / 2);
     EXPECT_EQ(tpl.tpl_done_flag, 1);
     // The yoke arc is the flux boundary: every node on RI carries the zero value.
     EXPECT_GT(test::nodes_on_circle(p.mm(2)), 2);
@@ -238,6 +244,13 @@ TEST_F(MagnetIron5, BandOnlyWhenNoneIsBuiltAndTheGapIsNotNegative) {
     EXPECT_NEAR(test::outer_node_radius(), c.outer, 1e-6);
     const CornerPoints<2>& corner = ndchn_state().tpl.airgap_corners.ag_pair_rotor;
     EXPECT_NEAR(std::hypot(corner.x[1], corner.y[1]), c.outer, 1e-6);
+    // The step the part fixes for the model divides the pitch: the band nodes of both poles
+    // lie on it.
+    const double steps = (kPi / 4.0) / ndchn_state().tpl.airgap_angle_step;
+    EXPECT_NEAR(steps, std::round(steps), 1e-3);
+    if (c.band) {
+      EXPECT_EQ(test::nodes_on_circle(c.outer), 2 * static_cast<int>(std::round(steps)) + 1);
+    }
   }
   // A second rotor in a model with a band lays none and keeps the force radius.
   start();

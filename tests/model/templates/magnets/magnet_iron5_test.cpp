@@ -98,7 +98,8 @@ TEST_F(MagnetIron5, EachVariantBuildsAClosedPartWithItsMagnets) {
       {"narrowed magnet", {}, 2, 1},
       {"pocket walls perpendicular to the sector edge", {{10, 1.0f}}, 2, 1},
       {"three pieces over an air layer", {{11, 3.0f}, {6, 0.5f}}, 2, 3},
-      {"low pockets, sharp corners, odd count", {{8, 2.0f}, {9, 0.0f}}, 3, 1},
+      {"low pockets, sharp corners, odd count, DE 0.005 written back as 0",
+       {{8, 2.0f}, {9, 0.0f}, {6, 0.005f}}, 3, 1},
       {"reduced edge radius, deeper magnet, large corner radius",
        {{12, -3.0f}, {5, 8.0f}, {9, 3.0f}}, 2, 1},
       {"eccentric contour, narrow magnet, full circle", {{12, 45.0f}, {4, 16.0f}}, 8, 1},
@@ -115,6 +116,7 @@ TEST_F(MagnetIron5, EachVariantBuildsAClosedPartWithItsMagnets) {
     p.gpar = {static_cast<float>(c.poles), static_cast<float>(c.generated), 0.0f};
     p.run();
     ASSERT_EQ(p.ierr, 0);
+    EXPECT_TRUE(p.par[5] == 0.0f || p.par[5] >= 0.01f) << p.par[5];
     const test::MeshCheck m = test::expect_closed_mesh();
     EXPECT_NEAR(m.area, p.part_area(), 3e-3 * p.part_area());
     const double magnet = p.magnet_width() * p.mm(3);

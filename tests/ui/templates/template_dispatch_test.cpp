@@ -1301,5 +1301,24 @@ TEST_F(TemplateMask, TheMagnetIron4RowBuildsARotor) {
   }
 }
 
+// The "Magnet Iron 5" row runs its routine for RA > RI: a meshed rotor, the rotor marked and
+// its history in the rotor slot.
+TEST_F(TemplateMask, TheMagnetIron5RowBuildsARotor) {
+  reset_state();
+  said.clear();
+  state().base.messages = std::make_unique<MessageLog>(said);
+  control().ndchn_with_nodes = 1;
+  Mask m = mask_of("Magnet Iron 5");
+  m.par = {50.0f, 20.0f, 4.0f, 20.0f, 5.0f, 0.0f, 2.0f, 4.0f, 0.5f, 0.0f,
+           1.0f, 0.0f, 2.0f, 1.0f, 1.0f};
+  m.ipar = {8, 1};
+  m.run();
+  EXPECT_EQ(m.ierr, 0);
+  EXPECT_GT(model::get_numel(), 50);
+  EXPECT_FALSE(said_text("nodechain_magnet_eb16 is not available in this version"));
+  EXPECT_EQ(markers(), (std::array<std::int32_t, 2>{0, 3}));
+  EXPECT_EQ(history().slot(2).values[0], 50.0f);
+}
+
 }  // namespace dispatch_test
 }  // namespace quelm::ui

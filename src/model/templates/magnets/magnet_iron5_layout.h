@@ -1,0 +1,68 @@
+// The pole of "Magnet Iron 5" in its local frame: a flat magnet bar across the pole axis at a
+// depth DM under the rotor surface, optionally cut into pieces along its width, a thin air
+// layer under it, an air pocket with two rounded outer corners at each magnet end, an iron rib
+// of width BFE beyond each pocket and an air notch between the ribs of neighbouring poles. The
+// pole surface is a circle, a circle falling to a smaller radius at the pole edges, or an
+// eccentric arc; the two-layer air-gap band lies outside.
+//
+// The pole lies between the polar angles 0 (an inter-pole axis) and one pitch, the pole axis at
+// half a pitch; "near" is the side towards angle 0, the far side its mirror image. The whole
+// pole is laid (no mirror of the model): the far side takes the node counts of the near side.
+// Pure geometry: no model access.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "model/templates/magnets/embedded_magnet_parts.h"
+#include "model/templates/template_args.h"
+#include "model/templates/template_frame.h"
+
+namespace quelm::model {
+
+// What the template has settled before the layout.
+struct MagnetIron5Input {
+  TplPar par{};              // the argument record (lengths in mm)
+  int poles = 0;             // ipar(1): the pitch is 2 pi / poles
+  double airgap_step = 0.0;  // rad
+  bool band_done = false;    // `airgap_band_flags[0]` at the call
+  bool nodes = true;         // `ndchn_with_nodes`
+  int iron_curve_key = 0;
+};
+
+struct MagnetIron5Layout {
+  // Working quantities (m, rad).
+  double ra = 0.0, ri = 0.0, hm = 0.0, dm = 0.0, de = 0.0;
+  double bm_given = 0.0, bm = 0.0;  // the magnet width asked for and after the narrowing
+  double pocket_h = 0.0;            // H = min(HM, H_air)
+  double b_air = 0.0, rib = 0.0, r1 = 0.0, gap = 0.0;
+  bool perpendicular = false;  // pocket walls perpendicular to the sector edge (par(10) >= 1)
+  int pieces = 1;              // magnet pieces along the width
+  bool magnets = true;         // NINT(par(11)) > 0: the pieces are defined as magnets
+  bool band = false;           // the band is laid
+  double pitch = 0.0;
+  // Pole contour: the circle of radius rc about centre; the contour meets the inter-pole axis
+  // at the edge radius.
+  PoleContour contour;
+  double rc = 0.0, edge_radius = 0.0;
+  TplPoint centre;
+  double step = 0.0, w2 = 0.0, d_iron = 0.0, nd = 0.0;
+  // Key points P0..P66 of the near side and the magnet (unused indices stay at the origin).
+  std::array<TplPoint, 67> p{};
+  std::array<TplPoint, 2> fillet_centres{};  // of the rounded corners at P2 and P27
+  int n_arc = 0;     // nodes of the surface from the pole edge to the rib (n_a)
+  int n_middle = 0;  // nodes of the surface over the magnet
+  std::vector<TplPoint> magnet_refs;  // the pieces of the first pole (local)
+  TplPoint pole_piece_ref;            // i0: the iron above the magnet
+  // Empty, or why the dimensions are refused (the template writes it).
+  std::string refusal;
+  TplSector sector;
+};
+
+// The mirror image of a point at the pole axis of a pole of `pitch`.
+TplPoint magnet_iron5_mirror(TplPoint p, double pitch);
+
+MagnetIron5Layout magnet_iron5_layout(const MagnetIron5Input& in);
+
+}  // namespace quelm::model

@@ -18,6 +18,7 @@
 #include "model/templates/hole_templates.h"
 #include "model/templates/linmot4_template.h"
 #include "model/templates/magnets/magnet_in_iron_template.h"
+#include "model/templates/magnets/magnets_emb_template.h"
 #include "model/templates/qb_stator_intern_template.h"
 #include "model/templates/rotor_1_template.h"
 #include "model/templates/rotor_5_template.h"
@@ -159,7 +160,7 @@ const DispatchRow kRows[] = {
     // ROTOR_1 records nothing itself: the front end keeps its run in the rotor slot.
     {.names = {"ROTOR_1"}, .slot_before = 2, .run = standard<model::nodechain_rotor_1>},
     {.names = {"STATOR_1"}, .run = standard<model::nodechain_stator_1>},
-    {.names = {"Magnets_EMB"}, .missing = "nodechain_magnets_emb"},
+    {.names = {"Magnets_EMB"}, .run = standard<model::nodechain_magnets_emb>},
     {.names = {"STATOR_KW"}, .run = standard<model::nodechain_stator_kw>},
     {.names = {"PM_DM"}, .missing = "nodechain_pm_dm"},
     {.names = {"Rotor_FC2"}, .run = standard<model::nodechain_rotor_fc2>},

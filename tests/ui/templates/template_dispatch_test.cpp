@@ -377,6 +377,31 @@ TEST_F(TemplateMask, TheMagnetInIronRowBuildsARotorOrAStator) {
   }
 }
 
+// The "Magnets_EMB" row runs its routine: the outline of one half pole as node chains, no
+// mesh; no poles are refused with its message.
+TEST_F(TemplateMask, TheMagnetsEmbRowLaysTheOutline) {
+  struct Case {
+    int poles;
+    int ierr;
+  } cases[] = {{8, 0}, {0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.poles);
+    reset_state();
+    said.clear();
+    state().base.messages = std::make_unique<MessageLog>(said);
+    control().ndchn_with_nodes = 1;
+    Mask m = mask_of("Magnets_EMB");
+    m.par = {20.0f, 50.0f, 0.0f, 5.0f, 1.5f, 3.0f, 3.0f, 15.0f, 50.0f, 1.0f, 1.0f};
+    m.ipar = {c.poles, 1};
+    m.run();
+    EXPECT_EQ(m.ierr, c.ierr);
+    EXPECT_FALSE(said_text("nodechain_magnets_emb is not available in this version"));
+    EXPECT_EQ(said_text(" TOT_TOOTH = 0 "), c.poles == 0);
+    EXPECT_EQ(model::get_numnc() > 20, c.poles > 0);
+    EXPECT_EQ(model::get_numel(), 0);
+  }
+}
+
 // The inner stator has no mask: its row, found by name, marks the stator with the group and
 // builds the meshed sector; seven teeth are refused.
 TEST_F(TemplateMask, TheInnerStatorRowBuildsAMeshedSector) {

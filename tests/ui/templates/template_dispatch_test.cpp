@@ -979,7 +979,7 @@ TEST_F(TemplateMask, ARoutineOfALaterVersionIsNamed) {
     const char* name;
     const char* message;
   } cases[] = {
-      {"Magnets_EMB", "nodechain_magnets_emb is not available in this version"},
+      {"Magnet-Sector", "nodechain_magnet_sector is not available in this version"},
       {"pm-motor_sim", "select_com_file is not available in this version"},
       {"torq_calc", "fast_torque is not available in this version"},
       {"JOCH_WELLE", "nodechain_joch_welle is not available in this version"},

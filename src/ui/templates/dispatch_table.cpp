@@ -25,6 +25,7 @@
 #include "model/templates/magnets/magnet_iron5_template.h"
 #include "model/templates/magnets/magnet_n_template.h"
 #include "model/templates/magnets/magnet_sector_template.h"
+#include "model/templates/magnets/magnets_emb_template.h"
 #include "model/templates/magnets/outer_rotor_template.h"
 #include "model/templates/magnets/pm_dm_template.h"
 #include "model/templates/magnets/rotor_pm_template.h"
@@ -183,7 +184,7 @@ const DispatchRow kRows[] = {
     // ROTOR_1 records nothing itself: the front end keeps its run in the rotor slot.
     {.names = {"ROTOR_1"}, .slot_before = 2, .run = standard<model::nodechain_rotor_1>},
     {.names = {"STATOR_1"}, .run = standard<model::nodechain_stator_1>},
-    {.names = {"Magnets_EMB"}, .missing = "nodechain_magnets_emb"},
+    {.names = {"Magnets_EMB"}, .run = standard<model::nodechain_magnets_emb>},
     {.names = {"STATOR_KW"}, .run = standard<model::nodechain_stator_kw>},
     {.names = {"PM_DM"}, .run = standard<model::nodechain_pm_dm>},
     {.names = {"Rotor_FC2"}, .run = standard<model::nodechain_rotor_fc2>},
@@ -226,8 +227,6 @@ const DispatchRow kRows[] = {
      .run = standard<model::nodechain_magnet_eb11>},
     {.names = {"Magnet Iron 3"}, .guard = G::P1AboveP2, .mark_after = M::Rotor, .missing = "nodechain_magnet_eb13"},
     {.names = {"Magnet Iron 4"}, .guard = G::P1AboveP2, .run = standard<model::nodechain_magnet_eb14>},
-    {.names = {"Magnet Iron 5"}, .guard = G::P1AboveP2, .mark_after = M::Rotor, .missing = "nodechain_magnet_eb16"},
-    {.names = {"Magnet Iron 4"}, .guard = G::P1AboveP2, .missing = "nodechain_magnet_eb14"},
     {.names = {"Magnet Iron 5"}, .guard = G::P1AboveP2, .mark_after = M::Rotor,
      .run = standard<model::nodechain_magnet_eb16>},
     {.names = {"Magnet+Reluct"}, .guard = G::P1AboveP2, .mark_after = M::Rotor, .missing = "nodechain_magnet_eb15"},

@@ -1124,7 +1124,7 @@ TEST_F(TemplateMask, ARoutineOfALaterVersionIsNamed) {
     const char* name;
     const char* message;
   } cases[] = {
-      {"Magnets_EMB", "nodechain_magnets_emb is not available in this version"},
+      {"Magnet_BG", "nodechain_magnet_bg is not available in this version"},
       {"pm-motor_sim", "select_com_file is not available in this version"},
       {"torq_calc", "fast_torque is not available in this version"},
       {"ld_lq_ide_alt", "ld_lq_ident_altern is not available in this version"},
@@ -1318,6 +1318,31 @@ TEST_F(TemplateMask, TheMagnetIron5RowBuildsARotor) {
   EXPECT_FALSE(said_text("nodechain_magnet_eb16 is not available in this version"));
   EXPECT_EQ(markers(), (std::array<std::int32_t, 2>{0, 3}));
   EXPECT_EQ(history().slot(2).values[0], 50.0f);
+}
+
+// The "Magnets_EMB" row runs its routine: the outline of one half pole as node chains, no
+// mesh; no poles are refused with its message.
+TEST_F(TemplateMask, TheMagnetsEmbRowLaysTheOutline) {
+  struct Case {
+    int poles;
+    int ierr;
+  } cases[] = {{8, 0}, {0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.poles);
+    reset_state();
+    said.clear();
+    state().base.messages = std::make_unique<MessageLog>(said);
+    control().ndchn_with_nodes = 1;
+    Mask m = mask_of("Magnets_EMB");
+    m.par = {20.0f, 50.0f, 0.0f, 5.0f, 1.5f, 3.0f, 3.0f, 15.0f, 50.0f, 1.0f, 1.0f};
+    m.ipar = {c.poles, 1};
+    m.run();
+    EXPECT_EQ(m.ierr, c.ierr);
+    EXPECT_FALSE(said_text("nodechain_magnets_emb is not available in this version"));
+    EXPECT_EQ(said_text(" TOT_TOOTH = 0 "), c.poles == 0);
+    EXPECT_EQ(model::get_numnc() > 20, c.poles > 0);
+    EXPECT_EQ(model::get_numel(), 0);
+  }
 }
 
 }  // namespace dispatch_test

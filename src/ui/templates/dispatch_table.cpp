@@ -18,6 +18,7 @@
 #include "model/templates/hole_templates.h"
 #include "model/templates/linmot4_template.h"
 #include "model/templates/magnets/magnet_in_iron_template.h"
+#include "model/templates/magnets/magnet_iron3_template.h"
 #include "model/templates/qb_stator_intern_template.h"
 #include "model/templates/rotor_1_template.h"
 #include "model/templates/rotor_5_template.h"
@@ -199,7 +200,7 @@ const DispatchRow kRows[] = {
     {.names = {"MAGNET_SHELL"}, .mark_after = M::Stator, .missing = "nodechain_magnet_shell"},
     {.names = {"Magnet in Iron"}, .run = standard<model::nodechain_magnet_eb1>},
     {.names = {"Magnet Iron 2"}, .guard = G::P1AboveP2, .missing = "nodechain_magnet_eb11"},
-    {.names = {"Magnet Iron 3"}, .guard = G::P1AboveP2, .mark_after = M::Rotor, .missing = "nodechain_magnet_eb13"},
+    {.names = {"Magnet Iron 3"}, .guard = G::P1AboveP2, .mark_after = M::Rotor, .run = standard<model::nodechain_magnet_eb13>},
     {.names = {"Magnet Iron 4"}, .guard = G::P1AboveP2, .missing = "nodechain_magnet_eb14"},
     {.names = {"Magnet Iron 5"}, .guard = G::P1AboveP2, .mark_after = M::Rotor, .missing = "nodechain_magnet_eb16"},
     {.names = {"Magnet+Reluct"}, .guard = G::P1AboveP2, .mark_after = M::Rotor, .missing = "nodechain_magnet_eb15"},

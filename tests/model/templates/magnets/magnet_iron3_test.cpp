@@ -11,6 +11,7 @@
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
+#include "grf/view_state.h"
 #include "model/chains/ndchn_line.h"
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_elements.h"
@@ -116,6 +117,7 @@ TEST_F(MagnetIron3, EachShapeBuildsAClosedPartWithItsMagnets) {
        8, 2},
       {"thin yoke under the pocket", {{2, 42.5f}, {10, 30.0f}}, 16, 2},
       {"three poles: the machine counts four", {{2, 15.0f}, {10, 5.0f}}, 3, 1},
+      {"solid iron to the centre", {{2, 0.0f}}, 8, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -342,8 +344,9 @@ TEST_F(MagnetIron3, ContourModeLaysChainsOnly) {
   EXPECT_EQ(ndchn_state().tpl.sr_ref_table.counts[0], 0);
 }
 
-// Each refusal writes its message, sets ierr and leaves the model as it was; a copy that fails
-// ends with the rotate message, the element count as before and no magnets.
+// Each refusal writes its message, sets ierr and leaves the model (and the pick distance) as it
+// was; a copy that fails ends with the rotate message, the element count as before and no
+// magnets.
 TEST_F(MagnetIron3, RefusalsAndAFailedCopyLeaveTheModelAsItWas) {
   struct Case {
     const char* name;
@@ -373,8 +376,10 @@ TEST_F(MagnetIron3, RefusalsAndAFailedCopyLeaveTheModelAsItWas) {
       if (i > 0) p.set(i, v);
       if (i < 0) p.ipar.at(static_cast<std::size_t>(-i - 1)) = static_cast<int>(v);
     }
+    grf::view().max_dist = 0.012f;
     p.run();
     EXPECT_EQ(p.ierr, 1);
+    EXPECT_EQ(grf::view().max_dist, 0.012f);
     EXPECT_TRUE(said(c.message));
     EXPECT_EQ(get_numel(), 0);
     EXPECT_EQ(get_numnc(), 0);
@@ -390,8 +395,10 @@ TEST_F(MagnetIron3, RefusalsAndAFailedCopyLeaveTheModelAsItWas) {
              x2, y2, 6, 0.0f);
   const int chains = get_numnc();
   Mi3Part p;
+  grf::view().max_dist = 0.012f;
   p.run();
   EXPECT_EQ(p.ierr, 1);
+  EXPECT_EQ(grf::view().max_dist, 0.012f);
   EXPECT_EQ(messages.back(), "Error in Rotate, delete all Nd-chains");
   EXPECT_EQ(get_numel(), 0);
   EXPECT_EQ(get_numnc(), chains);

@@ -72,10 +72,13 @@ struct CornerPoints {
 //     the joined model).
 //   ag_far_corners: the ends of the two side boundaries away from the air gap, first the end
 //     side then the start side: they are part corners 1, 4, 5 and 8 and kept only there.
+//   yoke_outer: the outer corners of a rotor yoke built below a rotor part (JOCH_WELLE), 1 at
+//     the end of the last copy, 2 at the start of the first; read by the model connection.
 struct AirgapCorners {
   CornerPoints<2> ag_pair_stator;
   CornerPoints<2> ag_pair_rotor;
   CornerPoints<8> ag_part_corners;
+  CornerPoints<2> yoke_outer;
 
   // P0..P3 (k = 0..3): the stator pair, then the rotor pair.
   float& px(int k) { return pair(k).x.at(pair_index(k)); }
@@ -170,6 +173,9 @@ struct TplGeomState {
   std::int32_t airgap_band_meshed = 0;
   // `bcond_defined_flag`: 1 after a join has defined the boundary conditions.
   std::int32_t bcond_defined_flag = 0;
+  // `join_region_colour`: colour code of the region the model connection creates between a
+  // yoke of JOCH_WELLE and the rotor part above it.
+  std::int32_t join_region_colour = 0;
   SrRefTable sr_ref_table;
   // `slot_layer_points`: reference points of the upper and the lower winding layer of the slot
   // built last (m); `slot_layer_count`: its number of winding layers (1 or 2).

@@ -159,6 +159,62 @@ const CatalogueLine kRotor2[] = {
     {11, "Number of winding layers              m.num_layer"},
 };
 
+// ROTOR_1PM, ROTOR_3PM (the mask of the flat-magnet rotors; no script variables)
+const CatalogueLine kRotorPmOld[] = {
+    {1, "Bohrungsdurchmesser         DA   [mm]="},
+    {2, "Hoehe Magnet                HM   [mm]="},
+    {3, "Breite Stegfuss z.Magnet    B1   [mm]="},
+    {4, "Breite Stegfuss z.Polen     B3   [mm]="},
+    {5, "Hoehe  Stegfuss z.Magnet    H1   [mm]="},
+    {6, "Breite Steg aussen          D2   [mm]="},
+    {7, "Mechanischer Luftspalt     DELTA [mm]="},
+    {8, "Diff. Magnethoehe zu Nuthoehe D3 [mm]="},
+    {9, "Ampl-Laeferaussenkontur  AMPLCOS [mm]="},
+    {10, "Laeferinnendurchmesser      DI   [mm]="},
+    {11, "Luftkanaldurchmesser        DL   [mm]="},
+    {12, "Hoehe Luftkanal 1           H2   [mm]="},
+    {13, "Hoehe Luftkanal 2           H3   [mm]="},
+    {14, "Breite Luftkanal 1          B2   [mm]="},
+    {15, "Abstand Luftkanaele         H4   [mm]="},
+};
+
+// ROTOR_11PM
+const CatalogueLine kRotorPm11[] = {
+    {1, "Bohrungsdurchmesser           DA [mm]="},
+    {2, "Hoehe Magnet                  HM [mm]="},
+    {3, "Breite Stegfuss z.Polen       B3 [mm]="},
+    {4, "Hoehe  Stegfuss z.Magnet      H1 [mm]="},
+    {5, "Breite Steg aussen            D2 [mm]="},
+    {6, "Breite Zwischensteg           D4 [mm]="},
+    {7, "Mechanischer Luftspalt     DELTA [mm]="},
+    {8, "Diff. Magnethoehe zu Nuthoehe D3 [mm]="},
+    {9, "Ampl-Laeferaussenkontur  AMPLCOS [mm]="},
+    {10, "Laeferinnendurchmesser        DI [mm]="},
+    {11, "Luftkanaldurchmesser          DL [mm]="},
+    {12, "Hoehe Luftkanal < 0:2 Kanaele H2 [mm]="},
+    {13, "Breite Luftkanal              B2 [mm]="},
+    {14, "Abstand Luftkanaele           H4 [mm]="},
+};
+
+// ROTOR_31PM
+const CatalogueLine kRotorPm31[] = {
+    {1, "Bohrungsdurchmesser           DA [mm]="},
+    {2, "Hoehe Magnet                  HM [mm]="},
+    {3, "Breite Stegfuss z.Polen       B3 [mm]="},
+    {4, "Hoehe  Stegfuss z.Magnet      H1 [mm]="},
+    {5, "Breite Steg aussen            D2 [mm]="},
+    {6, "Breite Zwischensteg           D4 [mm]="},
+    {7, "Mechanischer Luftspalt     DELTA [mm]="},
+    {8, "Diff. Magnehoehe zu Nuthoehe  D3 [mm]="},
+    {9, "Ampl-Laeferaussenkontur  AMPLCOS [mm]="},
+    {10, "Laeferinnendurchmesser        DI [mm]="},
+    {11, "Luftkanaldurchmesser          DL [mm]="},
+    {12, "Hoehe Luftkanal < 0:2 Kanaele H2 [mm]="},
+    {13, "Breite Luftkanal              B2 [mm]="},
+    {14, "Abstand Luftkanaele           H4 [mm]="},
+    {15, "Breite Stegfuss z.Magnet      B1 [mm]="},
+};
+
 // ROTOR_3
 const CatalogueLine kRotor3[] = {
     {1, "Inner diameter        DI1      [mm]   m.inside_diam"},
@@ -297,6 +353,23 @@ const CatalogueLine kMakeEllipse[] = {
     {4, "Displacement ellipse axis B      [mm] m.disp_axis_b"},
 };
 
+// QB_RT_extern and PM_DM: mask lines without script variables (the templates have no script
+// reader).
+const CatalogueLine kQbRotorExtern[] = {
+    {1, "Inner radius  RI         [mm]  = "}, {2, "Outer radius  RA         [mm]  = "},
+    {3, "Rt_Can radius  RR        [mm]  = "}, {4, "Neutral Zone  NZ         [mm]  = "},
+    {5, "PM_edge       Med        [mm]  = "}, {6, "Magnet Angle  Beta_RI [dgree]  = "},
+    {7, "Mesh height (2/3 airgap) [mm]  = "}, {8, "Remanence Br             [T]   = "},
+    {9, "Rel. Permeabiliy muer          = "},
+};
+const CatalogueLine kPmDm[] = {
+    {1, "Inner radius  Ri         [mm]  = "}, {2, "Outer radius  RA         [mm]  = "},
+    {3, "Head  Steg    H1         [mm]  = "}, {4, "Magnet width  BM         [mm]  = "},
+    {5, "Slot width    BN         [mm]  = "}, {6, "Magnet height H2         [mm]  = "},
+    {7, "Corner Radius Ro         [mm]  = "}, {8, "Shaft radius   Rw        [mm]  = "},
+    {9, "Rel. node distance in iron: >0.5 "}, {10, "Mesh height (2/3 airgap) [mm]  = "},
+};
+
 // Konussystem 1: value-entry lines without script variables.
 const CatalogueLine kKonussystem1[] = {
     {1, "Kernbohrungsradius       [mm]  ="},  {2, "Kerngrundlaenge          [mm]  ="},
@@ -315,9 +388,9 @@ const CatalogueEntry kEntries[] = {
     {.names = {"JOCH_WELLE"}, .title = "     JOCH UND WELLE", .count = 13},
     {.names = {"ROTOR_1"}, .title = "       ROTOR OF UNIVERSAL MOTOR", .count = 11, .lines = kRotor1, .filler_last = 15},
     {.names = {"QB_ST_intern"}, .title = "       QB Stator", .count = 14},
-    {.names = {"QB_RT_extern"}, .title = "       QB Rotor", .count = 9},
+    {.names = {"QB_RT_extern"}, .title = "       QB Rotor", .count = 9, .lines = kQbRotorExtern},
     {.names = {"STATOR_1"}, .title = "       STATOR SLOT", .count = 10, .lines = kStator1, .filler_last = 15},
-    {.names = {"PM_DM"}, .title = "       Rotor embedded PM_DM", .count = 10},
+    {.names = {"PM_DM"}, .title = "       Rotor embedded PM_DM", .count = 10, .lines = kPmDm},
     {.names = {"ROTOR_2"}, .title = " ROTOR OF SYN- or DC-MACHINES", .count = 11, .lines = kRotor2, .filler_last = 15},
     {.names = {"STATOR_KW"}, .title = "Stator(Ra>RI) or Rotor(Ra<RI);conc. wdgs", .count = 13},
     {.names = {"Rotor_FC"}, .title = "  Rotor with magnets; Flux-con  FC", .count = 15},
@@ -428,9 +501,9 @@ const CatalogueEntry kEntries[] = {
     {.names = {"GEN_CMM_WDG"}, .title = "  Commutator Windings Generation", .count = 13},
     {.names = {"gen_pocfile"}, .title = "  Generation OF POC-file", .count = 5},
     {.names = {"GEN_CMM"}, .title = "  Generation OF CMM-file", .count = 5},
-    {.names = {"ROTOR_1PM", "ROTOR_3PM"}, .title = "   Rotor RZV ein Magnet", .count = 15, .second_name_title = "   Rotor RZV drei Magnete"},
-    {.names = {"ROTOR_11PM"}, .title = "   Rotor RZV ein Magnet  NEU", .count = 14},
-    {.names = {"ROTOR_31PM"}, .title = "   Rotor RZV drei Magnete NEU", .count = 15},
+    {.names = {"ROTOR_1PM", "ROTOR_3PM"}, .title = "   Rotor RZV ein Magnet", .count = 15, .lines = kRotorPmOld, .second_name_title = "   Rotor RZV drei Magnete"},
+    {.names = {"ROTOR_11PM"}, .title = "   Rotor RZV ein Magnet  NEU", .count = 14, .lines = kRotorPm11},
+    {.names = {"ROTOR_31PM"}, .title = "   Rotor RZV drei Magnete NEU", .count = 15, .lines = kRotorPm31},
     {.names = {"RZV-Daten"}, .title = "   Machine Parameters RZV", .count = 17},
     {.names = {"GWStator"}, .title = "Stator zur Strombelagsgrundwellengenerierung", .count = 8},
     {.names = {"MAKRO_ASYN"}, .title = "     ASYN STATOR NUT", .count = 1},

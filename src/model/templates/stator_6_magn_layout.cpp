@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 #include "base/numbers.h"
 #include "model/geometry/construction_helpers.h"
@@ -26,15 +27,19 @@ S6mPoint s6m_towards(S6mPoint dir, float r) {
   return l > 0.0f ? S6mPoint{dir.x * r / l, dir.y * r / l} : S6mPoint{0.0f, r};
 }
 
+// Points closer than this are one point: far below any node distance, far above the rounding
+// error of single-precision coordinates.
+float s6m_same(const S6mLayout& l) { return 1e-6f * l.rp; }
+
 // NINT(L / divisor) + 1 of a length above 1e-10 m; 0 (no count) otherwise.
 int s6m_nint(float v) { return static_cast<int>(std::lround(v)); }
 
 // The list being built: points that repeat the previous one are left out.
 class S6mBuilder {
  public:
-  explicit S6mBuilder(int kind) { list_.kind = kind; }
+  S6mBuilder(int kind, float same) : same_(same) { list_.kind = kind; }
   void add(S6mPoint q) {
-    if (!list_.local.empty() && s6m_len(list_.local.back(), q) < 1e-9f) return;
+    if (!list_.local.empty() && s6m_len(list_.local.back(), q) < same_) return;
     if (static_cast<int>(list_.local.size()) >= kS6mMaxPoints) return;
     list_.local.push_back(q);
   }
@@ -77,6 +82,7 @@ class S6mBuilder {
   S6mList take() { return std::move(list_); }
 
  private:
+  float same_;
   S6mList list_;
 };
 
@@ -187,7 +193,19 @@ S6mLayout stator_6_magn_geometry(const TplPar& par, const TplGpar& gpar, const T
   const float rho_c = std::max(s6m_abs(p[2]), l.r2);
   if (h >= rho_c) return refuse(kS6mNoFlank);
   if (half_b1 > l.r1) return refuse(kS6mPoleTooWide);
-  const S6mPoint c{std::sqrt(rho_c * rho_c - h * h), h};
+  S6mPoint c{std::sqrt(rho_c * rho_c - h * h), h};
+  // A corner inward of the face end and not outside the face circle would turn the flank back
+  // over the face (with E1 0 and R2 up to R1 it lies on the face itself): the face then runs up
+  // to the corner height and the pole has no flank and no rounding there.
+  const float same = s6m_same(l);
+  bool corner_on_face = false;
+  if (c.x < p[2].x + same && std::hypot(c.x, c.y + l.e1) <= l.r1 + same) {
+    const float above = h + l.e1;
+    if (std::abs(above) >= l.r1) return refuse(kS6mNoFlank);
+    c = {std::sqrt(l.r1 * l.r1 - above * above), h};
+    p[2] = c;
+    corner_on_face = true;
+  }
   p[3] = p[4] = c;
   p[5] = {half_b1, h + (half_b1 - c.x) * std::tan(l.a3)};
   const float r4p = std::min(l.r4, l.rp);
@@ -220,7 +238,11 @@ S6mLayout stator_6_magn_geometry(const TplPar& par, const TplGpar& gpar, const T
 
   // The rounding and narrow-pole rules.
   l.fillet_centre = c;
-  if (with_nodes) {
+  // Only a convex corner is rounded (the fillet lies inside the pole); a flank that leans back
+  // inwards meets the pole end in a sharp inner corner.
+  const bool convex = (c.x - p[2].x) * (p[5].y - c.y) - (c.y - p[2].y) * (p[5].x - c.x) > 0.0f;
+  if (corner_on_face || !convex) l.r3 = 0.0f;
+  if (with_nodes && !corner_on_face && convex) {
     S6mPoint t1, t2, f;
     if (round_corner(p[2].x, p[2].y, c.x, c.y, p[5].x, p[5].y, l.r3, t1.x, t1.y, t2.x, t2.y, f.x,
                      f.y) == 0) {
@@ -234,14 +256,28 @@ S6mLayout stator_6_magn_geometry(const TplPar& par, const TplGpar& gpar, const T
     const S6mPoint edge{half_b1, std::sqrt(l.r1 * l.r1 - half_b1 * half_b1) - l.e1};
     p[3] = p[4] = edge;
     l.fillet_centre = edge;
-    if (half_b1 > p[2].x) p[2] = edge;
-    if (p[5].y < edge.y) p[5].y = edge.y;
+    if (half_b1 > p[2].x - same) p[2] = edge;
+    if (p[5].y < edge.y + same) p[5].y = edge.y;
   }
   if (p[4].x > p[5].x) p[4] = p[5];
   if (l.flattened && p[10].y <= p[11].y) {
     p[10] = p[11];
     p[15] = p[14];
   }
+  // A flank that ends above the housing arc R4 while the arc rises above the flank line: the
+  // arc from P6 to P7 would cross the flank and the outline itself.
+  if (r4p > e && p[5].y > p[6].y + same && p[5].x > p[4].x + same) {
+    const float flank_at_p7 =
+        p[4].y + (p[7].x - p[4].x) * (p[5].y - p[4].y) / (p[5].x - p[4].x);
+    if (p[7].y > flank_at_p7) return refuse(kS6mPoleEndAboveR4);
+  }
+  // Key points that meet are one point, not two a rounding error apart.
+  for (const auto& [a, b] : {std::pair{1, 2}, std::pair{2, 3}, std::pair{3, 4}, std::pair{4, 5},
+                            std::pair{5, 6}, std::pair{6, 7}, std::pair{10, 11},
+                            std::pair{14, 15}, std::pair{15, 16}})
+    if (s6m_len(p[static_cast<std::size_t>(a)], p[static_cast<std::size_t>(b)]) < same)
+      p[static_cast<std::size_t>(b)] = p[static_cast<std::size_t>(a)];
+  p[9] = p[7];
   l.gap = l.rp > 1.0015f * (l.r1 - l.e1 + l.h2);
   return l;
 }
@@ -274,6 +310,7 @@ S6mLayout stator_6_magn_layout(const TplPar& par, const TplGpar& gpar, const Tpl
   const int per_pole = std::max(1, 180 / l.total);  // more than 180 poles: one degree a pole
   l.coarse = 2.0f * f * l.r1 * l.pitch / static_cast<float>(per_pole);
   const float d = l.fine, a = l.coarse;
+  const float same = s6m_same(l);
 
   // Node counts.
   const auto& p = l.p;
@@ -291,7 +328,8 @@ S6mLayout stator_6_magn_layout(const TplPar& par, const TplGpar& gpar, const Tpl
   float fillet_angle = 0.0f;
   {
     const S6mPoint fc = l.fillet_centre;
-    float f3 = std::atan2(p[3].y - fc.y, p[3].x - fc.x), f4 = std::atan2(p[4].y - fc.y, p[4].x - fc.x);
+    float f3 = std::atan2(p[3].y - fc.y, p[3].x - fc.x);
+    float f4 = std::atan2(p[4].y - fc.y, p[4].x - fc.x);
     if (f3 < 0.0f) f3 += kTwoPi;
     if (f4 < 0.0f) f4 += kTwoPi;
     fillet_angle = std::abs(f3 - f4);
@@ -329,7 +367,7 @@ S6mLayout stator_6_magn_layout(const TplPar& par, const TplGpar& gpar, const Tpl
 
   std::vector<S6mList> half;
   {  // 1: the pole contour from P1 to P8.
-    S6mBuilder b(1);
+    S6mBuilder b(1, same);
     b.add(p[1]);
     b.arc({0.0f, -l.e1}, p[1], p[2], l.face, curved(l.face));
     // The flank is the straight piece the pole-end fillet is tangent to.
@@ -344,13 +382,13 @@ S6mLayout stator_6_magn_layout(const TplPar& par, const TplGpar& gpar, const Tpl
     half.push_back(b.take());
   }
   {  // 2: the pole end to the housing.
-    S6mBuilder b(2);
+    S6mBuilder b(2, same);
     b.add(p[5]);
     b.line(p[5], p[11], l.n511, straight(l.n511, s6m_len(p[5], p[11])));
     half.push_back(b.take());
   }
   if (l.gap) {  // 3: the housing above the pole back.
-    S6mBuilder b(3);
+    S6mBuilder b(3, same);
     b.add({0.0f, l.rp});
     for (auto it = back_nodes.rbegin(); it != back_nodes.rend(); ++it)
       b.add(s6m_at(l.rp, s6m_angle(*it)));
@@ -360,7 +398,7 @@ S6mLayout stator_6_magn_layout(const TplPar& par, const TplGpar& gpar, const Tpl
   int housing_steps = 0;  // intervals of the housing list from P13 to P17
   float outer_step = 0.5f * l.d;
   {  // 4: the housing.
-    S6mBuilder b(4);
+    S6mBuilder b(4, same);
     S6mPoint p10 = p[10];
     if (std::abs(s6m_abs(p[6]) - l.rp) > 0.001f * l.rp) {
       b.add(p[9]);
@@ -394,7 +432,7 @@ S6mLayout stator_6_magn_layout(const TplPar& par, const TplGpar& gpar, const Tpl
     half.push_back(b.take());
   }
   {  // 5: the outer air boundary.
-    S6mBuilder b(5);
+    S6mBuilder b(5, same);
     b.add(p[13]);
     const float reach = s6m_len(p[13], p[19]);
     S6mPoint last = p[13];
@@ -404,7 +442,7 @@ S6mLayout stator_6_magn_layout(const TplPar& par, const TplGpar& gpar, const Tpl
       last = {p[13].x + (p[19].x - p[13].x) * t, p[13].y + (p[19].y - p[13].y) * t};
       b.add(last);
     }
-    if (l.n1319 > 1 && s6m_len(last, p[19]) > 1e-9f) {
+    if (l.n1319 > 1 && s6m_len(last, p[19]) > same) {
       b.line(last, p[19], l.n1319 + 1, true);
     } else {
       b.add(p[19]);

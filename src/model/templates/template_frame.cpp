@@ -266,7 +266,9 @@ void Run::lay_areas(const std::vector<TplArea>& areas) {
       find_ele_at_xy(p.x, p.y, ele, status);
       if (ele > 0) continue;
     }
-    if (a.mesh) {
+    if (a.mesh_with) {
+      if (a.mesh_with(p.x, p.y) != 0) failed = true;
+    } else if (a.mesh) {
       int status = 0;
       mesh_se_at_point(p.x, p.y, status);
       if (status != 0) failed = true;

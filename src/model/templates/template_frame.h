@@ -88,6 +88,9 @@ struct TplArea {
   // The area is left alone (no mesh, subregion or material) when an element lies at its
   // reference point already.
   bool only_if_empty = false;
+  // Meshes the area at its turned reference point in place of `mesh_se_at_point` (another
+  // mesh call, or a mesh with a material of its own); returns the status (0 = meshed).
+  std::function<int(float x, float y)> mesh_with{};
 };
 
 // The half sector as the template lays it (F14 to F21, F23 and F24).

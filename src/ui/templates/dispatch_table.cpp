@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "base/control_state.h"
 #include "base/messages.h"
@@ -16,9 +17,16 @@
 #include "model/templates/cad_param_table.h"
 #include "model/templates/gw_stator_template.h"
 #include "model/templates/hole_templates.h"
+#include "model/templates/joch_welle_template.h"
 #include "model/templates/linmot4_template.h"
 #include "model/templates/magnets/magnet_in_iron_template.h"
 #include "model/templates/magnets/magnet_iron3_template.h"
+#include "model/templates/magnets/magnet_n_template.h"
+#include "model/templates/magnets/magnet_sector_template.h"
+#include "model/templates/magnets/outer_rotor_template.h"
+#include "model/templates/magnets/pm_dm_template.h"
+#include "model/templates/magnets/rotor_pm_template.h"
+#include "model/templates/magnets/surface_magnet_template.h"
 #include "model/templates/qb_stator_intern_template.h"
 #include "model/templates/rotor_1_template.h"
 #include "model/templates/rotor_5_template.h"
@@ -65,11 +73,24 @@ void gen_winding(DispatchCall& c) {
   model::windings_generation(args, c.ierr, c.msg60);
 }
 
+// The flat-magnet rotors: one routine, the variant from the template name.
+void rotor_pm(DispatchCall& c) {
+  const std::string_view name = c.name.text();
+  int variant = model::kRotorPm1;
+  if (name == "ROTOR_3PM") variant = model::kRotorPm3;
+  if (name == "ROTOR_11PM") variant = model::kRotorPm11;
+  if (name == "ROTOR_31PM") variant = model::kRotorPm31;
+  model::nodechain_rotor_pm(c.par, c.gpar, c.ipar, variant, c.ierr);
+}
+
 void ellipse(DispatchCall& c) { makro_ellipse(c.par, c.ierr, c.msg60); }
 void displace(DispatchCall& c) { makro_displace(c.par, c.ierr, c.msg60); }
 void undo_displacement(DispatchCall&) { makro_undo_disp(); }
 void rotate_angle(DispatchCall& c) { makro_rotate_angle(c.par, c.gpar, c.ipar, c.ierr, c.msg60); }
 void db_rotor(DispatchCall& c) { makro_db_rotor(c.par, c.gpar, c.ipar, c.ierr); }
+void joch_welle(DispatchCall& c) {
+  model::nodechain_joch_welle(c.par, c.gpar, c.ipar, c.ierr, c.msg60);
+}
 void mot_sym_fast(DispatchCall& c) {
   makro_mot_sym_fast(c.par, c.ierr, c.texts.file_name, c.msg80);
 }
@@ -162,7 +183,7 @@ const DispatchRow kRows[] = {
     {.names = {"STATOR_1"}, .run = standard<model::nodechain_stator_1>},
     {.names = {"Magnets_EMB"}, .missing = "nodechain_magnets_emb"},
     {.names = {"STATOR_KW"}, .run = standard<model::nodechain_stator_kw>},
-    {.names = {"PM_DM"}, .missing = "nodechain_pm_dm"},
+    {.names = {"PM_DM"}, .run = standard<model::nodechain_pm_dm>},
     {.names = {"Rotor_FC2"}, .run = standard<model::nodechain_rotor_fc2>},
     {.names = {"Rotor_FC"}, .run = standard<model::nodechain_rotor_fc>},
     {.names = {"ROTOR_2"}, .run = standard<model::nodechain_rotor_2>},
@@ -194,8 +215,8 @@ const DispatchRow kRows[] = {
     {.names = {"STATOR_KS1"}, .mark_after = M::ByRadius, .run = standard<model::nodechain_stator_ks1>},
     {.names = {"Linmot 4"}, .mark_after = M::Stator, .run = standard<model::nodechain_lim>},
     {.names = {"DB-ROTOR"}, .run = db_rotor},
-    {.names = {"MAGNET_N"}, .mark_after = M::Rotor, .missing = "nodechain_ma_n"},
-    {.names = {"MAGNET"}, .mark_after = M::ByMagnetSide, .missing = "nodechain_ma"},
+    {.names = {"MAGNET_N"}, .mark_after = M::Rotor, .run = standard<model::nodechain_ma_n>},
+    {.names = {"MAGNET"}, .mark_after = M::ByMagnetSide, .run = standard<model::nodechain_ma>},
     {.names = {"ROTOR_8"}, .run = standard<model::nodechain_rotor_8>},
     {.names = {"MAGNET_SHELL"}, .mark_after = M::Stator, .missing = "nodechain_magnet_shell"},
     {.names = {"Magnet in Iron"}, .run = standard<model::nodechain_magnet_eb1>},
@@ -206,11 +227,12 @@ const DispatchRow kRows[] = {
     {.names = {"Magnet+Reluct"}, .guard = G::P1AboveP2, .mark_after = M::Rotor, .missing = "nodechain_magnet_eb15"},
     {.names = {"Magnet Iron V"}, .mark_after = M::ByMagnetIronV, .missing = "nodechain_magnet_v"},
     {.names = {"Magnet_BG"}, .mark_after = M::Rotor, .missing = "nodechain_magnet_bg"},
-    {.names = {"Magnet-Sector"}, .missing = "nodechain_magnet_sector"},
+    {.names = {"Magnet-Sector"}, .mark_after = M::ByMagnetIronV,
+     .run = standard<model::nodechain_magnet_sector>},
     {.names = {"Magnet_ebm1"}, .missing = "nodechain_single_magnet"},
     {.names = {"pm_motor_d"}, .prep = P::HistoryPreRecord, .missing = "pm_dimensions"},
     {.names = {"ROTOR_SR_ASYN"}, .slot_before = 2, .run = standard<model::nodechain_rotor_sr_asyn>},
-    {.names = {"JOCH_WELLE"}, .slot_before = 2, .missing = "nodechain_joch_welle"},
+    {.names = {"JOCH_WELLE"}, .slot_before = 2, .run = joch_welle},
     {.names = {"Magnet-VAC"}, .slot_after = 2, .missing = "nodechain_magnet_vac"},
     {.names = {"STAT_MOTOR_1", "Konussystem 1"}, .run = standard<nodechain_stat_motor_1>},
     {.names = {"ROT_MOTOR_1", "Mantel+Pol_R1"}, .run = standard<model::nodechain_rot_motor_1>},
@@ -221,10 +243,10 @@ const DispatchRow kRows[] = {
     {.names = {"K3_63"}, .run = standard<model::nodechain_k3_63>},
     {.names = {"QB_ST_intern"}, .mark_before = M::Stator, .run = standard<model::nodechain_qb_stator_intern>},
     {.names = {"STATOR_flswi"}, .run = standard<model::nodechain_flux_swi>},
-    {.names = {"QB_RT_extern"}, .mark_before = M::Rotor, .missing = "nodechain_qb_rotor_extern"},
+    {.names = {"QB_RT_extern"}, .mark_before = M::Rotor, .run = standard<model::nodechain_qb_rotor_extern>},
     {.names = {"RZV-Daten"}, .run = rzv_data},
-    {.names = {"ROTOR_1PM", "ROTOR_11PM", "ROTOR_31PM"}, .mark_after = M::Rotor, .missing = "nodechain_rotor_pm"},
-    {.names = {"ROTOR_3PM"}, .mark_before = M::Rotor, .missing = "nodechain_rotor_pm"},
+    {.names = {"ROTOR_1PM", "ROTOR_11PM", "ROTOR_31PM"}, .mark_after = M::Rotor, .run = rotor_pm},
+    {.names = {"ROTOR_3PM"}, .mark_before = M::Rotor, .run = rotor_pm},
     {.names = {"Stator_OFREN"}, .mark_after = M::Stator, .run = standard<model::nodechain_s4>},
     {.names = {"Stator_OFRUN", "Stator_S41"}, .run = standard<model::nodechain_stator_s41>},
     {.names = {"Stator_HAOFN"}, .mark_after = M::Stator, .run = standard<model::nodechain_s3>},

@@ -79,6 +79,32 @@ TEST_F(ParamTexts, AnEntryGivesItsCountTitleAndBlankPaddedLines) {
   EXPECT_TRUE(said.empty());
 }
 
+// The templates reached only through the mask keep the mask's own lines (no script variable).
+TEST_F(ParamTexts, MaskOnlyRotorsShowTheirMaskLines) {
+  struct Case {
+    const char* name;
+    int count;
+    int k;
+    const char* text;
+  } cases[] = {
+      {"QB_RT_extern", 9, 1, "Inner radius  RI         [mm]  = "},
+      {"QB_RT_extern", 9, 6, "Magnet Angle  Beta_RI [dgree]  = "},
+      {"QB_RT_extern", 9, 9, "Rel. Permeabiliy muer          = "},
+      {"PM_DM", 10, 3, "Head  Steg    H1         [mm]  = "},
+      {"PM_DM", 10, 9, "Rel. node distance in iron: >0.5 "},
+      {"PM_DM", 10, 10, "Mesh height (2/3 airgap) [mm]  = "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.k));
+    SetUp();
+    name_free_place(c.name);
+    ask(kFreeGroup, kFreeEntry);
+    EXPECT_EQ(nlines, c.count);
+    EXPECT_EQ(line(c.k), blank_pad(c.text, 53));
+    EXPECT_EQ(line(c.count + 1), std::string(53, ' '));
+  }
+}
+
 TEST_F(ParamTexts, NamesOfOneEntryGiveIdenticalAnswers) {
   ask(1, 3);  // STATOR_3
   const ParamLines first = lines;
@@ -163,6 +189,28 @@ TEST_F(ParamTexts, TitlesThatDependOnTheCoordinateSystemOrTheName) {
   EXPECT_EQ(title, blank_pad("   Rotor RZV ein Magnet", 40));
   ask(8, 3);  // ROTOR_3PM
   EXPECT_EQ(title, blank_pad("   Rotor RZV drei Magnete", 40));
+}
+
+// The flat-magnet rotor masks keep their German labels; the new lists move B1 to the end and
+// ROTOR_31PM has a D3 label of its own.
+TEST_F(ParamTexts, TheFlatMagnetRotorMasksKeepTheirLabels) {
+  struct Case {
+    int entry, count, k;
+    const char* text;
+  } cases[] = {
+      {2, 15, 3, "Breite Stegfuss z.Magnet    B1   [mm]="},
+      {3, 15, 13, "Hoehe Luftkanal 2           H3   [mm]="},
+      {4, 14, 8, "Diff. Magnethoehe zu Nuthoehe D3 [mm]="},
+      {4, 14, 12, "Hoehe Luftkanal < 0:2 Kanaele H2 [mm]="},
+      {5, 15, 8, "Diff. Magnehoehe zu Nuthoehe  D3 [mm]="},
+      {5, 15, 15, "Breite Stegfuss z.Magnet      B1 [mm]="},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ask(8, c.entry);
+    EXPECT_EQ(nlines, c.count);
+    EXPECT_EQ(line(c.k), blank_pad(c.text, 53));
+  }
 }
 
 // The catalogue data: 141 entries carrying 148 different names, counts 1..30, and every line of

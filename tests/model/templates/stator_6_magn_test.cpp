@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -17,6 +19,7 @@
 #include "model/db/db_nodes.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
+#include "model/geometry/polygon_tests.h"
 #include "model/mesh/mesh_commands.h"
 #include "model/mesh_model_helpers.h"
 #include "model/templates/cad_param_table.h"
@@ -160,6 +163,22 @@ TEST_F(Stator6Magn, RefusalsBuildNothing) {
   }
 }
 
+// An eccentric face (E1 2) with a high pole (H2 14) ends its flank above the housing arc R4,
+// which rises across the flank: the outline would cross itself, so nothing is built.
+TEST_F(Stator6Magn, PoleEndAboveTheHousingArcIsRefused) {
+  grf::view().max_dist = 0.37f;
+  Poles s;
+  s.at(2) = 2.0f;
+  s.at(9) = 14.0f;
+  EXPECT_TRUE(s.layout().refused);
+  s.run();
+  EXPECT_EQ(s.ierr, 1);
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back(), std::string(kS6mPoleEndAboveR4));
+  EXPECT_EQ(nodes_in_use(), 0);
+  EXPECT_EQ(grf::view().max_dist, 0.37f);
+}
+
 TEST_F(Stator6Magn, NarrowHousingIsWidenedAndFlattened) {
   struct Case {
     const char* name;
@@ -278,8 +297,12 @@ TEST_F(Stator6Magn, EveryRegionItClosesMeshesPerPole) {
       // A narrower pole (its end cut at the face circle) in a housing flattened at 51 mm.
       {"flattened housing", 4, 2, 0.0f, 102.0f, 8.0f, 40.0f, 20.0f},
       {"narrow pole, circular housing", 4, 2, 0.0f, 0.0f, 8.0f, 40.0f, 20.0f},
+      // The back on the housing puts the flank corner (h 36 mm) above the face end (34.6 mm).
       {"back on the housing", 4, 2, 0.0f, 0.0f, 12.0f, 60.0f, 30.0f},
       {"full circle", 4, 4, 0.0f, 0.0f, 8.0f, 60.0f, 30.0f},
+      // The narrow pole ends where the face ends (B1/2 = R1 sin A2); the bore is closed.
+      {"full circle, flattened housing", 4, 4, 0.0f, 102.0f, 8.0f, 40.0f, 20.0f},
+      {"full circle, back on the housing", 4, 4, 0.0f, 0.0f, 12.0f, 60.0f, 30.0f},
   };
   for (const Case& c : cases) {
     restart();
@@ -303,10 +326,130 @@ TEST_F(Stator6Magn, EveryRegionItClosesMeshesPerPole) {
     const double area = full ? kPiDouble * ro * ro
                              : c.generated * (pitch / 2.0 * ro * ro - bore_area(l));
     test::expect_sound_mesh(area, 3e-3);
-    // Pole, gap above the back, housing, outer air and the two pockets beside the pole end; the
-    // bore when the poles close the circle.
-    if (l.gap) {
-      EXPECT_EQ(get_numse(), 6 * c.generated + (full ? 1 : 0));
+    // Pole, gap above the back (when there is one), housing, outer air and the two pockets
+    // beside the pole end; the bore when the poles close the circle.
+    EXPECT_EQ(get_numse(), (l.gap ? 6 : 5) * c.generated + (full ? 1 : 0));
+  }
+}
+
+// The closed outline of one pole: the contour from P1 to P8 and its mirror image back.
+std::vector<S6mPoint> pole_outline(const S6mLayout& l) {
+  const std::vector<S6mPoint>& half = l.lists[0].local;
+  std::vector<S6mPoint> out = half;
+  for (std::size_t i = half.size() - 2; i > 0; --i) out.push_back({-half[i].x, half[i].y});
+  return out;
+}
+
+// Edges i and j (i < j, not neighbours) of the closed outline that meet, as "i/j"; empty when
+// the outline is simple.
+std::string outline_crossing(const std::vector<S6mPoint>& o) {
+  const std::size_t n = o.size();
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t j = i + 2; j < n; ++j) {
+      if (i == 0 && j == n - 1) continue;
+      const S6mPoint a = o[i], b = o[(i + 1) % n], c = o[j], d = o[(j + 1) % n];
+      std::array<float, 4> x{a.x, b.x, c.x, d.x}, y{a.y, b.y, c.y, d.y};
+      std::array<float, 2> at{};
+      if (seg_intersect(x, y, 1, at) == 1) return std::to_string(i) + "/" + std::to_string(j);
+    }
+  return {};
+}
+
+TEST_F(Stator6Magn, PoleOutlineIsSimpleAndMeetingPointsAreOne) {
+  struct Case {
+    const char* name;
+    float e1, b1, h2, a4, b2;
+    bool corner_on_face;  // P2 = P3 = P4 on the face circle at the corner height
+    bool end_at_face;     // P2 = P3 = P4 = P5: the pole ends where the face ends
+  } cases[] = {
+      {"rounded pole end", 0.0f, 60.0f, 8.0f, 30.0f, 0.0f, false, false},
+      {"narrow pole ending at the face end", 0.0f, 40.0f, 8.0f, 20.0f, 102.0f, false, true},
+      // h = R1 + H2 - H1 = 36 mm above the face end at 34.64 mm: the corner lies on the face.
+      {"corner above the face end", 0.0f, 60.0f, 12.0f, 30.0f, 0.0f, true, false},
+      // With E1 2 the face ends at (19.1, 33.1) mm and the corner (17.4, 36) lies outside the
+      // face circle: the flank leans back inwards and meets the pole end in a sharp inner corner.
+      {"flank leaning back, eccentric face", 2.0f, 60.0f, 12.0f, 30.0f, 0.0f, false, false},
+  };
+  for (const Case& c : cases) {
+    Poles s;
+    s.at(2) = c.e1, s.at(7) = c.b1, s.at(9) = c.h2, s.at(11) = c.a4, s.at(14) = c.b2;
+    const S6mLayout l = s.layout();
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(l.refused);
+    const auto& p = l.p;
+    auto same = [](S6mPoint a, S6mPoint b) { return a.x == b.x && a.y == b.y; };
+    EXPECT_EQ(same(p[2], p[3]) && same(p[3], p[4]), c.corner_on_face || c.end_at_face);
+    EXPECT_EQ(same(p[4], p[5]), c.end_at_face);
+    if (c.corner_on_face) {
+      const float h = l.r1 + l.h2 - l.h1;
+      EXPECT_NEAR(p[2].y, h, 1e-7f);
+      EXPECT_NEAR(std::hypot(p[2].x, p[2].y + l.e1), l.r1, 1e-7f);
+      EXPECT_EQ(l.r3, 0.0f);
+    }
+    // The outline closes one region: no edge meets another, no two points a rounding error
+    // apart, and it runs counter-clockwise.
+    const std::vector<S6mPoint> o = pole_outline(l);
+    EXPECT_EQ(outline_crossing(o), "");
+    float shortest = 1.0f;
+    std::vector<float> xs, ys;
+    for (std::size_t i = 0; i < o.size(); ++i) {
+      const S6mPoint a = o[i], b = o[(i + 1) % o.size()];
+      shortest = std::min(shortest, std::hypot(b.x - a.x, b.y - a.y));
+      xs.push_back(a.x);
+      ys.push_back(a.y);
+    }
+    EXPECT_GT(shortest, 1e-5f);
+    EXPECT_GT(calc_poly_area(xs, ys), 0.0f);
+  }
+}
+
+// Neighbouring poles share the pitch boundary through the housing and the outer air: N poles
+// hold N single poles' nodes and chains less those of every seam, which is laid once.
+TEST_F(Stator6Magn, NeighbouringPolesShareTheirSeam) {
+  struct Model {
+    int nodes = 0, chains = 0;
+  };
+  auto chains_in_use = [] {
+    const NdchnTable& t = db().ndchn_table;
+    int n = 0;
+    for (int k = 1; k <= t.hwm; ++k)
+      if (t.flag[static_cast<std::size_t>(k)] == 1) ++n;
+    return n;
+  };
+  for (const float b2 : {0.0f, 102.0f}) {
+    auto build = [&](int generated) {
+      restart();
+      Poles s;
+      s.at(14) = b2;
+      s.ipar = {4, generated};
+      s.run();
+      EXPECT_EQ(s.ierr, 0);
+      return Model{nodes_in_use(), chains_in_use()};
+    };
+    // The seam: the housing from P12 to P13 and the outer air from P13 to P19.
+    Poles s;
+    s.at(14) = b2;
+    const S6mLayout l = s.layout();
+    auto points_between = [](const S6mList& list, S6mPoint from, S6mPoint to) {
+      int n = 0;
+      bool on = false;
+      for (const S6mPoint q : list.local) {
+        if (q.x == from.x && q.y == from.y) on = true;
+        if (on) ++n;
+        if (on && q.x == to.x && q.y == to.y) return n;
+      }
+      return 0;
+    };
+    const int seam_nodes = points_between(l.lists[l.gap ? 3 : 2], l.p[12], l.p[13]) +
+                           points_between(l.lists[l.gap ? 4 : 3], l.p[13], l.p[19]) - 1;
+    ASSERT_GE(seam_nodes, 4);
+    const Model one = build(1);
+    for (const int generated : {2, 3, 4}) {
+      SCOPED_TRACE("b2 " + std::to_string(b2) + ", poles " + std::to_string(generated));
+      const int seams = generated == 4 ? 4 : generated - 1;
+      const Model m = build(generated);
+      EXPECT_EQ(m.nodes, generated * one.nodes - seams * seam_nodes);
+      EXPECT_EQ(m.chains, generated * one.chains - seams * (seam_nodes - 1));
     }
   }
 }

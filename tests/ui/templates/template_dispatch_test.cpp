@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -349,6 +350,21 @@ TEST_F(TemplateMask, TheRotor5RowLaysItsChainsAndMarksTheRotor) {
   EXPECT_EQ(history().slot(2).values[0], 60.0f);
 }
 
+// The Magnet-Sector row builds the meshed rotor and marks the rotor with its group.
+TEST_F(TemplateMask, TheMagnetSectorRowBuildsAMeshedRotor) {
+  control().ndchn_with_nodes = 1;
+  markers() = {0, 0};
+  Mask ms = mask_of("Magnet-Sector");
+  ms.par = {40.0f, 25.0f, 5.0f, 80.0f, 1.0f, 1.0f, 10.0f, 1.0f, 0.0f, 100.0f, 1.0f, 1.0f};
+  ms.ipar = {8, 2};
+  ms.run();
+  EXPECT_EQ(ms.ierr, 0);
+  EXPECT_GT(model::get_numel(), 0);
+  EXPECT_FALSE(said_text("nodechain_magnet_sector is not available in this version"));
+  EXPECT_EQ(markers()[1], ms.group);
+  EXPECT_EQ(history().slot(2).values[0], 40.0f);
+}
+
 // The "Magnet in Iron" row runs its routine: a meshed rotor when RA > RI, a stator otherwise,
 // each marking its own side and keeping its history in its own slot.
 TEST_F(TemplateMask, TheMagnetInIronRowBuildsARotorOrAStator) {
@@ -438,6 +454,53 @@ TEST_F(TemplateMask, TheInnerStatorRowBuildsAMeshedSector) {
   }
 }
 
+// The outer rotor and the one-pocket rotor have no mask either: their rows, found by name, build
+// the meshed part (the outer rotor's row marks the rotor first) or refuse with the message.
+TEST_F(TemplateMask, TheOuterRotorAndPocketRotorRowsBuildTheirParts) {
+  struct Case {
+    const char* name;
+    TplPar par;
+    int poles;
+    int ierr;
+    const char* routine;
+    const char* refusal;
+    int rotor_marker;
+  } cases[] = {
+      {"QB_RT_extern", {40, 46, 52, 4, 3, 20, 1, 1.1f, 1.05f}, 8, 0, "nodechain_qb_rotor_extern",
+       " RR  must be greater than RA ! ", 1},
+      {"QB_RT_extern", {40, 46, 44, 4, 3, 20, 1, 1.1f, 1.05f}, 8, 1, "nodechain_qb_rotor_extern",
+       " RR  must be greater than RA ! ", 1},
+      {"PM_DM", {30, 50, 1.5f, 8, 10, 6, 1, 15, 1, 1}, 8, 0, "nodechain_pm_dm",
+       " Slot width BN too large for the pole ", 0},
+      {"PM_DM", {30, 50, 1.5f, 8, 70, 6, 1, 15, 1, 1}, 8, 1, "nodechain_pm_dm",
+       " Slot width BN too large for the pole ", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.ierr));
+    const FixedText<15> name(c.name);
+    const DispatchRow* row = find_dispatch_row(DispatchStep::Template, name, 1);
+    ASSERT_NE(row, nullptr);
+    reset_state();
+    said.clear();
+    state().base.messages = std::make_unique<MessageLog>(said);
+    control().ndchn_with_nodes = 1;
+    markers() = {0, 0};
+    int group = 1, entry = 1, ierr = 0;
+    TplPar par = c.par;
+    TplGpar gpar{};
+    TplIpar ipar{c.poles, 2};
+    MaskTexts texts;
+    DispatchCall call{group, entry, par, gpar, ipar, ierr, texts, name};
+    run_dispatch_row(*row, call);
+    EXPECT_EQ(ierr, c.ierr);
+    EXPECT_EQ(model::get_numel() > 0, c.ierr == 0);
+    EXPECT_EQ(markers()[0], 0);
+    EXPECT_EQ(markers()[1], c.rotor_marker);
+    EXPECT_FALSE(said_text(std::string(c.routine) + " is not available in this version"));
+    EXPECT_EQ(said_text(c.refusal), c.ierr == 1);
+  }
+}
+
 // The magnet-pole stator row lays the chains of its poles (in batch the density question keeps
 // its preset answer), records its history entry and marks neither part.
 TEST_F(TemplateMask, TheMagnetPoleStatorRowLaysItsChains) {
@@ -478,6 +541,57 @@ TEST_F(TemplateMask, LinmotFourBuildsTheWholeMotor) {
   bad.par = m.par;
   bad.par[7] = 0.0f;  // no end length
   bad.ipar = {6, 4};
+  bad.run();
+  EXPECT_EQ(bad.ierr, 1);
+  EXPECT_EQ(model::get_numel(), numel);
+}
+
+// The surface-magnet row builds and meshes the rotor magnets, records slot 2 and marks the rotor
+// (air-gap diameter above the stator diameter); a refusal comes back with its status.
+TEST_F(TemplateMask, TheSurfaceMagnetRowMeshesTheModel) {
+  control().ndchn_with_nodes = 1;
+  markers() = {0, 0};
+  Mask m = mask_of("MAGNET");
+  m.par = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 4.0f, 20.0f, 80.0f, 92.0f, 20.0f, 1.0f, 1.0f, 1.0f};
+  m.ipar = {4, 1};
+  m.run();
+  EXPECT_EQ(m.ierr, 0);
+  EXPECT_GT(model::get_numel(), 100);
+  EXPECT_FALSE(said_text("nodechain_ma is not available in this version"));
+  EXPECT_EQ(markers(), (std::array<std::int32_t, 2>{0, 3}));
+  EXPECT_EQ(history().slot(2).values[9], 92.0f);
+  const int numel = model::get_numel();
+  Mask bad = mask_of("MAGNET");
+  bad.par = m.par;
+  bad.par[9] = 50.0f;  // Drr below 0.7 (D4r + 2 hmr)
+  bad.ipar = {4, 1};
+  bad.run();
+  EXPECT_EQ(bad.ierr, 1);
+  EXPECT_EQ(model::get_numel(), numel);
+}
+
+// The subdivided surface magnets run from their mask: both parts meshed, the history in slot 2;
+// a refusal comes back through the row with nothing built.
+TEST_F(TemplateMask, MagnetNBuildsRotorAndStatorMagnets) {
+  control().ndchn_with_nodes = 1;
+  markers() = {0, 0};
+  Mask m = mask_of("MAGNET_N");
+  m.par = {160.0f, 3.0f, 12.0f, 104.0f, 2.0f, 0.0f, 4.0f, 10.0f, 100.0f, 40.0f, 3.0f, 20.0f,
+           1.0f, 1.0f};
+  m.ipar = {8, 2};
+  m.run();
+  EXPECT_EQ(m.ierr, 0);
+  EXPECT_GT(model::get_numel(), 100);
+  EXPECT_FALSE(said_text("nodechain_ma_n is not available in this version"));
+  // The part with more magnets per pole (the rotor's three) is marked 3, the other one present.
+  EXPECT_EQ(markers(), (std::array<std::int32_t, 2>{1, 3}));
+  EXPECT_EQ(history().slot(2).entry, m.entry);
+  EXPECT_EQ(history().slot(2).values[0], 160.0f);
+  const int numel = model::get_numel();
+  Mask bad = mask_of("MAGNET_N");
+  bad.par = m.par;
+  bad.par[0] = 140.0f;  // below 1.3 (Dss + 2 hms)
+  bad.ipar = {8, 2};
   bad.run();
   EXPECT_EQ(bad.ierr, 1);
   EXPECT_EQ(model::get_numel(), numel);
@@ -761,6 +875,31 @@ TEST_F(TemplateMask, TheFluxSwitchingStatorRunsFromItsMask) {
   }
 }
 
+// JOCH_WELLE builds the yoke from its mask; a refusal comes back with ierr 1 and nothing built.
+TEST_F(TemplateMask, TheYokeWithCoolingChannelsRunsFromItsMask) {
+  struct Case {
+    int pitches;
+    int ierr;
+  } cases[] = {{2, 0}, {0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pitches);
+    reset_state();
+    state().base.messages = std::make_unique<MessageLog>(said);
+    said.clear();
+    control().ndchn_with_nodes = 1;
+    Mask m = mask_of("JOCH_WELLE");
+    m.par = {100, 40, 85, 60, 8, 12, 6, 10, 8, 10, 14, 10, 1, 500, 1};
+    m.ipar = {8, c.pitches, 1, 0};
+    m.run();
+    EXPECT_EQ(m.ierr, c.ierr);
+    EXPECT_EQ(model::get_numel() > 0, c.ierr == 0);
+    if (c.ierr != 0) {
+      ASSERT_FALSE(said.empty());
+      EXPECT_EQ(said.back(), "No cooling channel defined!");
+    }
+  }
+}
+
 // "STATOR_7" and "STAT/ROT_7" run one routine: the diameters decide the side, the same record
 // builds the same part under either name, and the marker of that side takes the macro's group.
 TEST_F(TemplateMask, Stator7AndStatRot7BuildTheSamePart) {
@@ -986,7 +1125,7 @@ TEST_F(TemplateMask, ARoutineOfALaterVersionIsNamed) {
       {"Magnets_EMB", "nodechain_magnets_emb is not available in this version"},
       {"pm-motor_sim", "select_com_file is not available in this version"},
       {"torq_calc", "fast_torque is not available in this version"},
-      {"JOCH_WELLE", "nodechain_joch_welle is not available in this version"},
+      {"ld_lq_ide_alt", "ld_lq_ident_altern is not available in this version"},
       {"GEN_CMM_WDG", "gen_cmm_winding is not available in this version"},
   };
   Mask first = mask_of("draw_multi");
@@ -1000,8 +1139,7 @@ TEST_F(TemplateMask, ARoutineOfALaterVersionIsNamed) {
     EXPECT_EQ(m.ierr, 1);
     ASSERT_EQ(said.size(), 1u);
     EXPECT_EQ(said[0], c.message);
-    // A run that could not start leaves no record (torq_calc's slot 8, JOCH_WELLE's slot 2,
-    // the winding slot 3).
+    // A run that could not start leaves no record (torq_calc's slot 8, the winding slot 3).
     EXPECT_EQ(history(), before);
     EXPECT_EQ(control().model_part_idx, 0);
   }
@@ -1083,6 +1221,53 @@ TEST_F(TemplateMask, ADataSheetAsksItsRoutineOnlyToTakeValuesOver) {
     EXPECT_EQ(said.size(), mode == 0 ? 0u : 1u);
   }
   EXPECT_EQ(said.back(), "set_fe_losses_2_data is not available in this version");
+}
+
+// The four flat-magnet rotor names run one routine with the parameter list and the magnets per
+// pole of each: a meshed pole of one or three magnets, the rotor marked.
+TEST_F(TemplateMask, TheFlatMagnetRotorRowsBuildTheirVariant) {
+  struct Case {
+    const char* name;
+    TplPar par;
+    std::size_t magnets;
+  } cases[] = {
+      {"ROTOR_1PM", {100, 5, 3, 1, 1, 1.5f, 1.5f, 2, 0, 30, 50, 0, 0, 0, 0}, 1},
+      {"ROTOR_3PM", {100, 5, 3, 1, 1, 1.5f, 1.5f, 2, 0, 30, 50, 0, 0, 0, 0}, 3},
+      {"ROTOR_11PM", {100, 5, 1, 1, 1.5f, 1.5f, 1.5f, 2, 0, 30, 50, 0, 0, 0}, 1},
+      {"ROTOR_31PM", {100, 5, 1, 1, 1.5f, 1.5f, 1.5f, 2, 0, 30, 50, 0, 0, 0, 3}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_state();
+    said.clear();
+    state().base.messages = std::make_unique<MessageLog>(said);
+    control().ndchn_with_nodes = 1;
+    markers() = {0, 0};
+    const FixedText<15> name(c.name);
+    const DispatchRow* row = find_dispatch_row(DispatchStep::Template, name, 1);
+    ASSERT_NE(row, nullptr);
+    int group = 1, entry = 1, ierr = 0;
+    TplPar par = c.par;
+    TplGpar gpar{};
+    TplIpar ipar{4, 1};
+    MaskTexts texts;
+    DispatchCall call{group, entry, par, gpar, ipar, ierr, texts, name};
+    run_dispatch_row(*row, call);
+    EXPECT_EQ(ierr, 0) << testing::PrintToString(said);
+    EXPECT_FALSE(said_text("nodechain_rotor_pm is not available in this version"));
+    EXPECT_EQ(markers()[1] != 0, true);
+    // The magnet superelements: those of the subregion of the first magnet group.
+    std::set<int> magnets;
+    const model::EleTable& t = model::db().ele_table;
+    for (int k = 1; k <= t.hwm; ++k) {
+      const auto u = static_cast<std::size_t>(k);
+      if (t.flag[u] != 1 || t.sekey[u] <= 0) continue;
+      const int sr = model::db().se_table.srkey[static_cast<std::size_t>(t.sekey[u])];
+      if (sr > 0 && model::db().sr_table.col[static_cast<std::size_t>(sr)] == 1)
+        magnets.insert(t.sekey[u]);
+    }
+    EXPECT_EQ(magnets.size(), c.magnets);
+  }
 }
 
 }  // namespace dispatch_test

@@ -21,6 +21,7 @@
 #include "model/templates/linmot4_template.h"
 #include "model/templates/magnets/magnet_in_iron_template.h"
 #include "model/templates/magnets/magnet_iron2_template.h"
+#include "model/templates/magnets/magnet_iron3_template.h"
 #include "model/templates/magnets/magnet_iron4_template.h"
 #include "model/templates/magnets/magnet_iron5_template.h"
 #include "model/templates/magnets/magnet_n_template.h"
@@ -225,10 +226,10 @@ const DispatchRow kRows[] = {
     {.names = {"Magnet in Iron"}, .run = standard<model::nodechain_magnet_eb1>},
     {.names = {"Magnet Iron 2"}, .guard = G::P1AboveP2,
      .run = standard<model::nodechain_magnet_eb11>},
-    {.names = {"Magnet Iron 3"}, .guard = G::P1AboveP2, .mark_after = M::Rotor, .missing = "nodechain_magnet_eb13"},
     {.names = {"Magnet Iron 4"}, .guard = G::P1AboveP2, .run = standard<model::nodechain_magnet_eb14>},
     {.names = {"Magnet Iron 5"}, .guard = G::P1AboveP2, .mark_after = M::Rotor,
      .run = standard<model::nodechain_magnet_eb16>},
+    {.names = {"Magnet Iron 3"}, .guard = G::P1AboveP2, .mark_after = M::Rotor, .run = standard<model::nodechain_magnet_eb13>},
     {.names = {"Magnet+Reluct"}, .guard = G::P1AboveP2, .mark_after = M::Rotor, .missing = "nodechain_magnet_eb15"},
     {.names = {"Magnet Iron V"}, .mark_after = M::ByMagnetIronV, .missing = "nodechain_magnet_v"},
     {.names = {"Magnet_BG"}, .mark_after = M::Rotor, .missing = "nodechain_magnet_bg"},

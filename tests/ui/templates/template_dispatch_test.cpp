@@ -1345,5 +1345,34 @@ TEST_F(TemplateMask, TheMagnetsEmbRowLaysTheOutline) {
   }
 }
 
+// The "Magnet Iron 3" row runs its routine only when RA > RI: a meshed rotor, marked by the
+// row and kept in the rotor's history slot; with RA <= RI the row returns without a part.
+TEST_F(TemplateMask, TheMagnetIron3RowBuildsARotorWhenRaExceedsRi) {
+  struct Case {
+    float ri;
+    bool built;
+  };
+  const Case cases[] = {{20.0f, true}, {50.0f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ri);
+    reset_state();
+    said.clear();
+    state().base.messages = std::make_unique<MessageLog>(said);
+    control().ndchn_with_nodes = 1;
+    Mask m = mask_of("Magnet Iron 3");
+    m.par = {50.0f, c.ri, 4.0f, 2.0f, 0.0f, 1.0f, 2.0f, 1.0f, 1.0f, 10.0f,
+             1.0f, 1.0f, 0.0f, 1.0f, 1.0f};
+    m.ipar = {8, 1};
+    m.run();
+    EXPECT_EQ(m.ierr, 0);
+    EXPECT_EQ(model::get_numel() > 50, c.built);
+    EXPECT_FALSE(said_text("nodechain_magnet_eb13 is not available in this version"));
+    if (c.built) {
+      EXPECT_GT(markers()[1], 0);
+      EXPECT_EQ(history().slot(2).values[0], 50.0f);
+    }
+  }
+}
+
 }  // namespace dispatch_test
 }  // namespace quelm::ui

@@ -145,7 +145,17 @@ MagnetIronVLayout magnet_iron_v_layout(const MagnetIronVInput& in) {
   {
     const double x0 = P[14].x - P[14].y / std::tan(th);
     const TplPoint o{x0, 0.0};
-    P[13] = v_add(o, v_scale(ray, v_norm(v_sub(P[12], o))));
+    double t13 = v_norm(v_sub(P[12], o));
+    // In a narrow V the pocket end faces the air gap: a corner at P12's distance from o would
+    // fall short of P14 and fold the end triangle over the magnet. The corner is then taken on
+    // P12's circle about the contour centre, and beyond P14 in any case.
+    const double t14 = v_norm(v_sub(P[14], o));
+    if (t13 < t14 + 0.1 * D) {
+      const double b = (o.x - xc) * ray.x;
+      const double c = (o.x - xc) * (o.x - xc) - std::pow(v_norm(v_sub(P[12], C)), 2);
+      t13 = std::max(-b + v_sqrt(b * b - c), t14 + 0.1 * D);
+    }
+    P[13] = v_add(o, v_scale(ray, t13));
   }
   P[3] = project(P[13]);
   P[4] = side(v_norm(P[3]));

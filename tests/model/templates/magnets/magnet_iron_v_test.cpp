@@ -254,6 +254,23 @@ TEST_F(MagnetIronV, BandOnlyWithAHeightAndNoneBuilt) {
   }
 }
 
+// Too many elements for an empty model: the rotor is put back and built again coarser
+// (+ 0.25 a pass from the node distance given), the node distance written back and recorded.
+TEST_F(MagnetIronV, ElementBudgetRebuildsCoarserAndWritesTheNodeDistance) {
+  VPart p;
+  p.par[12] = 0.3f;
+  p.par[14] = 0.3f;  // a thin band: a fine step along the gap
+  p.ipar[1] = 8;
+  p.run();
+  ASSERT_EQ(p.ierr, 0);
+  EXPECT_GE(p.par[12], 0.55f - 1e-6f);
+  const float passes = (p.par[12] - 0.3f) / 0.25f;
+  EXPECT_NEAR(passes, std::round(passes), 1e-4);
+  EXPECT_LE(get_numel(), 24500);
+  test::expect_sound_mesh(p.part_area(true), 3e-3);
+  EXPECT_EQ(state().model.cad_history->slot(2).values[12], p.par[12]);
+}
+
 // The summary line: the step of the first part in degrees ("( F7.3 )", six of its seven
 // characters), the elements of the part and of the model.
 TEST_F(MagnetIronV, SummaryLineShowsTheStepAndTheElements) {

@@ -85,7 +85,8 @@ int superelements_named(const std::string& name) {
 
 // Each shape builds a closed part whose elements fill the generated poles: two magnets per pole
 // of 2 BM HM together (BM as the part left it in par(4)), in the number of pieces asked for (at
-// most 49 per magnet), iron, and a shaft ring only where the shaft radius is below RI. The
+// most 49 per magnet), iron, and a shaft ring only where the shaft radius is below RI. A magnet
+// whose pocket would pass the side of the pole is shortened to end there (par(4)). The
 // corrected values are written back: ALPHA below 20 becomes 20, a V wider than the pole
 // 180 + half a pitch of the 8 poles, a yoke radius that the V bottom reaches moves below it by BR.
 TEST_F(MagnetIronV, EachShapeBuildsAClosedPartWithItsMagnets) {
@@ -108,6 +109,9 @@ TEST_F(MagnetIronV, EachShapeBuildsAClosedPartWithItsMagnets) {
       {"60 pieces build 49", {{11, 60.0f}, {13, 2.0f}}, 2, 49, true, 120.0f},
       {"full circle", {}, 8, 2, true, 120.0f},
       {"stator", {{2, 80.0f}, {14, 0.0f}}, 2, 2, false, 120.0f},
+      {"stator, legs close to the side", {{2, 80.0f}, {5, 150.0f}, {14, 0.0f}}, 2, 2, false,
+       150.0f},
+      {"magnet cut at the side", {{4, 25.0f}}, 2, 2, true, 120.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -116,11 +120,14 @@ TEST_F(MagnetIronV, EachShapeBuildsAClosedPartWithItsMagnets) {
     VPart p;
     for (const auto& [i, v] : c.changes) p.par.at(static_cast<std::size_t>(i - 1)) = v;
     p.ipar[1] = c.generated;
+    const float given_bm = p.par[3];
     p.run();
     ASSERT_EQ(p.ierr, 0);
     const test::MeshCheck m = test::expect_closed_mesh();
     EXPECT_NEAR(m.area, p.part_area(c.shaft), 3e-3 * p.part_area(c.shaft));
     EXPECT_NEAR(p.par[4], c.alpha, 1e-3);
+    // Only a magnet whose pocket would pass the side of the pole is shortened.
+    EXPECT_EQ(p.par[3] < given_bm - 0.01f, std::string(c.name) == "magnet cut at the side");
     const double magnets = 2.0 * p.mm(4) * p.mm(3);
     EXPECT_NEAR(area_named("PMag") / c.generated, magnets, 2e-3 * magnets);
     EXPECT_EQ(superelements_named("PMag"), 2 * c.pieces * c.generated);

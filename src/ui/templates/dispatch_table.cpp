@@ -24,6 +24,7 @@
 #include "model/templates/magnets/magnet_iron3_template.h"
 #include "model/templates/magnets/magnet_iron4_template.h"
 #include "model/templates/magnets/magnet_iron5_template.h"
+#include "model/templates/magnets/magnet_iron_v_template.h"
 #include "model/templates/magnets/magnet_n_template.h"
 #include "model/templates/magnets/magnet_sector_template.h"
 #include "model/templates/magnets/magnets_emb_template.h"
@@ -231,7 +232,7 @@ const DispatchRow kRows[] = {
      .run = standard<model::nodechain_magnet_eb16>},
     {.names = {"Magnet Iron 3"}, .guard = G::P1AboveP2, .mark_after = M::Rotor, .run = standard<model::nodechain_magnet_eb13>},
     {.names = {"Magnet+Reluct"}, .guard = G::P1AboveP2, .mark_after = M::Rotor, .missing = "nodechain_magnet_eb15"},
-    {.names = {"Magnet Iron V"}, .mark_after = M::ByMagnetIronV, .missing = "nodechain_magnet_v"},
+    {.names = {"Magnet Iron V"}, .mark_after = M::ByMagnetIronV, .run = standard<model::nodechain_magnet_v>},
     {.names = {"Magnet_BG"}, .mark_after = M::Rotor, .missing = "nodechain_magnet_bg"},
     {.names = {"Magnet-Sector"}, .mark_after = M::ByMagnetIronV,
      .run = standard<model::nodechain_magnet_sector>},

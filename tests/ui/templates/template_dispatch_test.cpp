@@ -1374,5 +1374,32 @@ TEST_F(TemplateMask, TheMagnetIron3RowBuildsARotorWhenRaExceedsRi) {
   }
 }
 
+// The "Magnet Iron V" row runs its routine: a meshed V-magnet rotor when RA > RI, a stator
+// otherwise; the row marks the side by the radii and both keep their history in the rotor slot.
+TEST_F(TemplateMask, TheMagnetIronVRowBuildsARotorOrAStator) {
+  struct Case {
+    float ra, ri;
+    std::array<std::int32_t, 2> markers;
+  };
+  const Case cases[] = {{50.0f, 20.0f, {0, 3}}, {50.0f, 80.0f, {3, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ri);
+    reset_state();
+    said.clear();
+    state().base.messages = std::make_unique<MessageLog>(said);
+    control().ndchn_with_nodes = 1;
+    Mask m = mask_of("Magnet Iron V");
+    m.par = {c.ra, c.ri, 4.0f, 15.0f, 120.0f, 2.0f, 2.0f, 0.5f, 1.0f, 0.0f,
+             2.0f, 1.2f, 1.0f, 10.0f, 1.0f};
+    m.ipar = {8, 1};
+    m.run();
+    EXPECT_EQ(m.ierr, 0);
+    EXPECT_GT(model::get_numel(), 50);
+    EXPECT_FALSE(said_text("nodechain_magnet_v is not available in this version"));
+    EXPECT_EQ(markers(), c.markers);
+    EXPECT_EQ(history().slot(2).values[0], c.ra);
+  }
+}
+
 }  // namespace dispatch_test
 }  // namespace quelm::ui

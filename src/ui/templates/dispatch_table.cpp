@@ -18,6 +18,7 @@
 #include "model/templates/hole_templates.h"
 #include "model/templates/linmot4_template.h"
 #include "model/templates/magnets/magnet_in_iron_template.h"
+#include "model/templates/magnets/magnet_reluct_template.h"
 #include "model/templates/qb_stator_intern_template.h"
 #include "model/templates/rotor_1_template.h"
 #include "model/templates/rotor_5_template.h"
@@ -202,7 +203,7 @@ const DispatchRow kRows[] = {
     {.names = {"Magnet Iron 3"}, .guard = G::P1AboveP2, .mark_after = M::Rotor, .missing = "nodechain_magnet_eb13"},
     {.names = {"Magnet Iron 4"}, .guard = G::P1AboveP2, .missing = "nodechain_magnet_eb14"},
     {.names = {"Magnet Iron 5"}, .guard = G::P1AboveP2, .mark_after = M::Rotor, .missing = "nodechain_magnet_eb16"},
-    {.names = {"Magnet+Reluct"}, .guard = G::P1AboveP2, .mark_after = M::Rotor, .missing = "nodechain_magnet_eb15"},
+    {.names = {"Magnet+Reluct"}, .guard = G::P1AboveP2, .mark_after = M::Rotor, .run = standard<model::nodechain_magnet_eb15>},
     {.names = {"Magnet Iron V"}, .mark_after = M::ByMagnetIronV, .missing = "nodechain_magnet_v"},
     {.names = {"Magnet_BG"}, .mark_after = M::Rotor, .missing = "nodechain_magnet_bg"},
     {.names = {"Magnet-Sector"}, .missing = "nodechain_magnet_sector"},

@@ -175,7 +175,9 @@ MagnetReluctLayout magnet_reluct_layout(const MagnetReluctInput& in) {
   const double coeff = in.poles_stored <= 2 ? 4.6 : 4.4;
   L.f_dist = coeff * L.ld * (L.nd > 1.0 ? std::pow(L.nd, 0.6) : 1.0);
   const double F = L.f_dist;
-  L.nq = magnet_reluct_nint(L.r1 * tau / (4.0 * L.ld)) + 1;
+  // The contour and the band arcs carry the model's air-gap step, so that the nodes of the
+  // other part of the machine meet them.
+  L.nq = magnet_reluct_nint(L.r1 * th / L.ld) + 1;
 
   TplSector& S = L.sector;
   auto& ch = S.chains;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -12,6 +13,7 @@
 #include "base/control_state.h"
 #include "base/messages.h"
 #include "base/program_state.h"
+#include "grf/view_state.h"
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_elements.h"
 #include "model/db/model_db.h"
@@ -148,6 +150,157 @@ TEST_F(MagnetReluct, EachCaseBuildsAClosedRotorAndReportsItsMagnetArea) {
               "Iron");
     EXPECT_EQ(refs.counts[0], 3);
     EXPECT_EQ(ndchn_state().tpl.airgap_band_flags[0], c.band ? 1 : 0);
+  }
+}
+
+// The run's two lines, exact: the summary with the step (F7.3, first six characters) and the
+// element counts; the magnet area of one pole in mm^2. A leg that would reach the surface
+// stops the layers with a message and one layer less written back; the width used is written
+// back too.
+TEST_F(MagnetReluct, WritesItsLinesAndTheCorrectedArguments) {
+  MrPart p;
+  p.set(14, 0.0f);
+  p.run();
+  ASSERT_EQ(p.ierr, 0);
+  const int total = get_numel();
+  const float step_deg = ndchn_state().tpl.airgap_angle_step * 180.0f / 3.1415927f;
+  char step[16];
+  std::snprintf(step, sizeof step, "%7.3f", static_cast<double>(step_deg));
+  char counts[64];
+  std::snprintf(counts, sizeof counts, " No Elem. Model:%6d  No Elem. Total:%6d ", total, total);
+  std::string summary = std::string(" Airgap mesh width: ") + std::string(step, 6) + " [Degr] " +
+                        counts;
+  summary.resize(80, ' ');
+  EXPECT_EQ(mr_log->summary, summary);
+  const int area = static_cast<int>(std::lround(test::subregion_area("PMag") / 2.0 * 1e6));
+  char area_text[16];
+  std::snprintf(area_text, sizeof area_text, "%7d", area);
+  std::string area_line = std::string(" Magnet Area  :    ") + area_text + " [mm**2]";
+  area_line.resize(80, ' ');
+  EXPECT_EQ(mr_log->area_line, area_line);
+  // Three layers asked, the third would reach the surface: two built.
+  EXPECT_TRUE(said(" Too many slots per pole, try again"));
+  EXPECT_EQ(p.par[10], 2.0f);
+  EXPECT_EQ(p.par[3], 16.0f);
+  EXPECT_EQ(ndchn_state().tpl.tpl_done_flag, 1);
+}
+
+// Dimensions that leave no part to build are refused with a message: ierr 1 and the model as
+// it was (no elements, no history entry, the pick distance back).
+TEST_F(MagnetReluct, RefusesDimensionsWithoutAPart) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, float>> changes;
+    int poles;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"RI above RA", {{2, 60.0f}}, 4, " Radius RI larger than RA "},
+      {"one pole", {}, 1, " Number of poles < 2 "},
+      {"no layer between RI and RA", {{1, 20.0f}}, 4, " No layer fits between RI and RA "},
+      {"no magnet height", {{3, 0.0f}}, 4, " Magnet height HM and circle radius R1 must be positive "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    start();
+    grf::view().max_dist = 0.25f;
+    MrPart p;
+    for (const auto& [i, v] : c.changes) p.set(i, v);
+    p.ipar = {c.poles, 1};
+    p.gpar = {static_cast<float>(c.poles), 1.0f, 0.0f};
+    p.run();
+    EXPECT_EQ(p.ierr, 1);
+    EXPECT_TRUE(said(c.message));
+    EXPECT_EQ(get_numel(), 0);
+    EXPECT_EQ(db().ndchn_table.hwm, 0);
+    EXPECT_EQ(grf::view().max_dist, 0.25f);
+  }
+}
+
+// Every magnet of a pole drives its flux out through that pole: along the pole axis in the
+// centre, across the legs at their sides; the next pole has the opposite sign.
+TEST_F(MagnetReluct, MagnetsOfAPoleDriveOutThroughIt) {
+  MrPart p;
+  p.run();
+  ASSERT_EQ(p.ierr, 0);
+  const double tau = kPi / 2.0;
+  int magnets[2] = {0, 0};
+  for (const test::SubregionElement& e : test::subregion_elements()) {
+    if (e.name != "PMag") continue;
+    const int pole = std::atan2(e.cy, e.cx) < tau ? 0 : 1;
+    ++magnets[pole];
+    EXPECT_EQ(e.colour, pole + 1);
+    const double axis = (pole + 0.5) * tau;
+    const double drive = std::cos(e.magnet_angle - axis) * (pole == 0 ? 1.0 : -1.0);
+    EXPECT_GT(drive, 0.3) << e.cx << " " << e.cy;
+  }
+  EXPECT_GT(magnets[0], 0);
+  EXPECT_EQ(magnets[0], magnets[1]);
+}
+
+// Meshing off: the outline only.
+TEST_F(MagnetReluct, ContourModeLaysChainsOnly) {
+  control().ndchn_with_nodes = 0;
+  MrPart p;
+  p.run();
+  EXPECT_EQ(p.ierr, 0);
+  EXPECT_EQ(get_numel(), 0);
+  EXPECT_EQ(ndchn_state().tpl.airgap_band_flags[0], 0);
+}
+
+// The layout's rules for the layers, the pieces, the radii and the width.
+TEST(MagnetReluctLayout, SettlesLayersPiecesRadiiAndWidth) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, float>> changes;
+    int layers_fit, first_leg;
+    double rc_mm, h1_mm, contour_mm, w_mm;
+    bool centre_flag, shrink;
+  };
+  const Case cases[] = {
+      {"six layers, room for four", {{1, 45.0f}, {11, 6.0f}}, 4, 2, 1.5, 1.0, 45.0, 16.0, false,
+       false},
+      // Two layers spread the legs so far that the centre is narrowed clear of them.
+      {"one layer asked builds two", {{11, 1.0f}}, 2, 2, 1.5, 1.0, 50.0,
+       34.0 * std::tan(kPi / 4.0 - 1.4 * 1.3 * kPi / 8.0), false, false},
+      {"nine pieces are five", {{12, 9.0f}}, 3, 5, 1.5, 1.0, 50.0, 16.0, false, false},
+      {"minus two pieces shrink the step", {{12, -2.0f}}, 3, 2, 1.5, 1.0, 50.0, 16.0, false,
+       true},
+      {"circle radius limited, no bridge height", {{9, 5.0f}, {8, 0.0f}}, 3, 2, 2.0, 0.5, 50.0,
+       16.0, false, false},
+      {"contour 0 is 0.9 RA", {{13, 0.0f}}, 3, 2, 1.5, 1.0, 45.0, 16.0, false, false},
+      {"narrow centre, no web", {{4, 2.0f}}, 3, 2, 1.5, 1.0, 50.0, 1.2, true, false},
+      {"narrow centre with a web", {{4, 2.0f}, {7, 1.0f}}, 3, 2, 1.5, 1.0, 50.0, 0.0, true,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MrPart p;
+    for (const auto& [i, v] : c.changes) p.set(i, v);
+    MagnetReluctInput in;
+    in.par = p.par;
+    in.ra = p.mm(1);
+    in.poles = in.poles_stored = 4;
+    in.airgap_step = 0.5 * kPi / 180.0;
+    in.band = true;
+    const MagnetReluctLayout L = magnet_reluct_layout(in);
+    EXPECT_EQ(L.layers_fit, c.layers_fit);
+    // The layers that fit obey NS (HM + DM1) + DM + RI <= RA, one more would not.
+    const double unit = L.hm + L.dm1, rest = L.dm + L.r2;
+    EXPECT_LE(L.layers_fit * unit + rest, L.r1 + 1e-12);
+    if (L.layers_fit < L.layers_asked) {
+      EXPECT_GT((L.layers_fit + 1) * unit + rest, L.r1);
+    }
+    ASSERT_FALSE(L.layers.empty());
+    EXPECT_EQ(L.layers[0].leg_pieces, c.first_leg);
+    EXPECT_NEAR(L.rc * 1e3, c.rc_mm, 1e-9);
+    EXPECT_NEAR(L.h1 * 1e3, c.h1_mm, 1e-9);
+    EXPECT_NEAR(L.contour_r * 1e3, c.contour_mm, 1e-9);
+    EXPECT_NEAR(L.w * 1e3, c.w_mm, 1e-6);
+    EXPECT_EQ(L.centre_flag, c.centre_flag);
+    EXPECT_EQ(L.shrink, c.shrink);
+    // The pieces of the first leg are of one length.
+    EXPECT_EQ(L.layers[0].leg_refs.size(), static_cast<std::size_t>(c.first_leg));
   }
 }
 

@@ -248,6 +248,36 @@ TEST_F(MagnetReluct, ContourModeLaysChainsOnly) {
   EXPECT_EQ(ndchn_state().tpl.airgap_band_flags[0], 0);
 }
 
+// Four layers spread over the pole by twelve circles are all kept; a mesh that a thin band
+// makes too fine for an empty model (24500 elements) is rebuilt with a coarser relative node
+// distance, written back, until it fits.
+TEST_F(MagnetReluct, KeepsFourLayersAndRebuildsOverTheBudget) {
+  struct Case {
+    float gap, nodedist;
+    bool coarsened;
+  };
+  const Case cases[] = {{1.0f, 1.0f, false}, {0.3f, 1.0f, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gap);
+    start();
+    MrPart p;
+    p.set(7, 1.0f);
+    p.set(10, 12.0f);
+    p.set(11, 4.0f);
+    p.set(14, c.nodedist);
+    p.set(15, c.gap);
+    p.ipar = {4, 4};
+    p.gpar = {4.0f, 4.0f, 0.0f};
+    p.run();
+    ASSERT_EQ(p.ierr, 0);
+    EXPECT_EQ(p.par[10], 4.0f);
+    EXPECT_FALSE(said(" Too many slots per pole, try again"));
+    EXPECT_LE(get_numel(), 24500);
+    EXPECT_EQ(p.par[13] > 1.0f, c.coarsened);
+    test::expect_closed_mesh();
+  }
+}
+
 // The layout's rules for the layers, the pieces, the radii and the width.
 TEST(MagnetReluctLayout, SettlesLayersPiecesRadiiAndWidth) {
   struct Case {

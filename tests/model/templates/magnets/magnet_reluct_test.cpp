@@ -198,7 +198,8 @@ TEST_F(MagnetReluct, RefusesDimensionsWithoutAPart) {
       {"RI above RA", {{2, 60.0f}}, 4, " Radius RI larger than RA "},
       {"one pole", {}, 1, " Number of poles < 2 "},
       {"no layer between RI and RA", {{1, 20.0f}}, 4, " No layer fits between RI and RA "},
-      {"no magnet height", {{3, 0.0f}}, 4, " Magnet height HM and circle radius R1 must be positive "},
+      {"no magnet height", {{3, 0.0f}}, 4,
+       " Magnet height HM and circle radius R1 must be positive "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -338,7 +338,9 @@ void Run::summary() {
     draw_mesh();
   }
   write_mess_at(23, 1, -80, " ");
-  const std::string line = tpl_summary_line(step_text, numel1 - numel0, numel1, spec.step_width);
+  const std::string line =
+      hooks.summary_line ? hooks.summary_line(step_text, numel1 - numel0, numel1)
+                         : tpl_summary_line(step_text, numel1 - numel0, numel1, spec.step_width);
   write_mess_at(23, 1, -80, " ");
   write_mess_at(23, 1, 5, line);
 }

@@ -236,6 +236,10 @@ struct TplHooks {
   // model had at the call (numel0); the projection is then numel0 + one sector x generated
   // count. Takes precedence over TplSpec::element_budget.
   std::function<long(int numel0)> element_limit;
+  // F26: the template's own summary line from the step text, the new and the total element
+  // count; empty = tpl_summary_line.
+  std::function<std::string(const std::string& step_text, int new_elements, int total)>
+      summary_line;
 };
 
 // The F24 grouping: count_N = NINT((2n - 2) x 0.25 + 0.99) poles of the first group.

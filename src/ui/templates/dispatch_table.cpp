@@ -26,6 +26,7 @@
 #include "model/templates/magnets/magnet_iron5_template.h"
 #include "model/templates/magnets/magnet_iron_v_template.h"
 #include "model/templates/magnets/magnet_n_template.h"
+#include "model/templates/magnets/magnet_reluct_template.h"
 #include "model/templates/magnets/magnet_sector_template.h"
 #include "model/templates/magnets/magnets_emb_template.h"
 #include "model/templates/magnets/outer_rotor_template.h"
@@ -231,8 +232,8 @@ const DispatchRow kRows[] = {
     {.names = {"Magnet Iron 5"}, .guard = G::P1AboveP2, .mark_after = M::Rotor,
      .run = standard<model::nodechain_magnet_eb16>},
     {.names = {"Magnet Iron 3"}, .guard = G::P1AboveP2, .mark_after = M::Rotor, .run = standard<model::nodechain_magnet_eb13>},
-    {.names = {"Magnet+Reluct"}, .guard = G::P1AboveP2, .mark_after = M::Rotor, .missing = "nodechain_magnet_eb15"},
     {.names = {"Magnet Iron V"}, .mark_after = M::ByMagnetIronV, .run = standard<model::nodechain_magnet_v>},
+    {.names = {"Magnet+Reluct"}, .guard = G::P1AboveP2, .mark_after = M::Rotor, .run = standard<model::nodechain_magnet_eb15>},
     {.names = {"Magnet_BG"}, .mark_after = M::Rotor, .missing = "nodechain_magnet_bg"},
     {.names = {"Magnet-Sector"}, .mark_after = M::ByMagnetIronV,
      .run = standard<model::nodechain_magnet_sector>},

@@ -1401,5 +1401,35 @@ TEST_F(TemplateMask, TheMagnetIronVRowBuildsARotorOrAStator) {
   }
 }
 
+// The "Magnet+Reluct" row runs its routine only for RA > RI, then marks the rotor with the
+// macro's group; RA <= RI builds nothing.
+TEST_F(TemplateMask, TheMagnetReluctRowBuildsARotorOnlyForRaAboveRi) {
+  struct Case {
+    float ra;
+    bool built;
+  };
+  const Case cases[] = {{50.0f, true}, {10.0f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ra);
+    reset_state();
+    said.clear();
+    state().base.messages = std::make_unique<MessageLog>(said);
+    control().ndchn_with_nodes = 1;
+    markers() = {0, 0};
+    Mask m = mask_of("Magnet+Reluct");
+    m.par = {c.ra, 10.0f, 3.0f, 16.0f, 4.0f, 4.0f, 0.0f, 1.0f, 1.5f, 0.0f,
+             3.0f, 2.0f, 50.0f, 1.0f, 1.0f};
+    m.ipar = {4, 1};
+    m.run();
+    EXPECT_EQ(m.ierr, 0);
+    EXPECT_FALSE(said_text("nodechain_magnet_eb15 is not available in this version"));
+    EXPECT_EQ(model::get_numel() > 50, c.built);
+    if (c.built) {
+      EXPECT_EQ(markers()[1], m.group);
+      EXPECT_EQ(history().slot(2).values[0], c.ra);
+    }
+  }
+}
+
 }  // namespace dispatch_test
 }  // namespace quelm::ui

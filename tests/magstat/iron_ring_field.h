@@ -1,7 +1,7 @@
 // A smooth iron ring round a rotor built by a template, for the field tests of rotors: the ring
 // laid by hand (node chains and one meshed area of linear iron of permeability 1000) from the
-// bore to its outer radius over the poles the rotor covers, with the corners a stator template
-// would save, so that the join of stator and rotor closes the gap and sets the conditions
+// bore to its outer radius over the poles the rotor covers, value zero on the outer circle of a
+// whole ring, with the corners a stator template would save, so that the join of stator and rotor closes the gap and sets the conditions
 // (value zero outside, periodic sides on a sector). And the radial flux density of the element
 // at a point of the solved model.
 #pragma once
@@ -20,6 +20,7 @@
 #include "model/db/point_search.h"
 #include "model/materials/material_assignment.h"
 #include "model/mesh/mesh_at_point.h"
+#include "model/regions/boundary_conditions.h"
 #include "model/templates/template_airgap.h"
 
 namespace quelm::magstat::test {
@@ -75,6 +76,17 @@ inline void lay_iron_ring(const IronRing& ring, int generated) {
   model::mesh_se_at_point(ring_px(rm, pm), ring_py(rm, pm), status);
   ASSERT_EQ(status, 0);
   model::lua_def_mat_fm(ring_px(rm, pm), ring_py(rm, pm), 4, 0, 1000.0f, 1.0f);
+  if (generated >= ring.poles) {
+    // The whole ring takes value zero on its outer circle, as a stator's yoke does (on a
+    // sector the join sets it with the periodic sides). Two halves from opposite points cover
+    // the circle whichever way the boundary runs.
+    for (const double from : {a, a + std::numbers::pi}) {
+      float x1 = ring_px(ring.outer, from), y1 = ring_py(ring.outer, from);
+      float x2 = ring_px(ring.outer, from + std::numbers::pi);
+      float y2 = ring_py(ring.outer, from + std::numbers::pi);
+      model::def_bcond_line(x1, y1, x2, y2);
+    }
+  }
   // First side bore and yoke corner, second side yoke and bore corner, of the first pitch.
   const double c = a + ring.pitch;
   const std::array<float, 4> cx{ring_px(ring.bore, a), ring_px(ring.outer, a),

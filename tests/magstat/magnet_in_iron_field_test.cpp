@@ -78,7 +78,8 @@ TEST_F(MagnetInIronField, PoleAxesOfTheWholeRotorAlternateWithOneMagnitude) {
 }
 
 // Two of the eight poles with periodic sides give the whole rotor's flux density on the second
-// pole's axis.
+// pole's axis. Both models are meshed alike pole by pole, so only a difference of the conditions
+// (the sides, the zero outside) can part them: the match is asked to a tenth of a percent.
 TEST_F(MagnetInIronField, TwoPoleSectorGivesTheWholeRotorsValue) {
   ASSERT_NO_FATAL_FAILURE(solve(kPoles));
   const double whole = test::radial_b_at(kGapPath, axis(1));
@@ -86,7 +87,7 @@ TEST_F(MagnetInIronField, TwoPoleSectorGivesTheWholeRotorsValue) {
   fresh();
   ASSERT_NO_FATAL_FAILURE(solve(2));
   EXPECT_EQ(model::ndchn_state().tpl.side_period_kind, 4);
-  EXPECT_NEAR(test::radial_b_at(kGapPath, axis(1)), whole, 0.01 * std::fabs(whole));
+  EXPECT_NEAR(test::radial_b_at(kGapPath, axis(1)), whole, 1e-3 * std::fabs(whole));
 }
 
 }  // namespace magnet_in_iron_field_test

@@ -2,7 +2,7 @@
 // its template (two 1.2 T magnets per pole in a V of 120 degrees, magnetised across their bars
 // into the V, air end triangles, a 2 mm band), the ring by hand on the band's nodes and joined to
 // it. The radial flux density in the gap on each pole axis alternates from pole to pole with one
-// magnitude.
+// magnitude, and a sector of two poles with periodic sides gives the whole rotor's value.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +15,7 @@
 #include "field_models.h"
 #include "iron_ring_field.h"
 #include "model/airgap/airgap_join.h"
+#include "model/chains/ndchn_state.h"
 #include "model/db/model_scans.h"
 #include "model/materials/magnet_defaults.h"
 #include "model/templates/magnets/magnet_iron_v_template.h"
@@ -73,6 +74,19 @@ TEST_F(MagnetIronVField, PoleAxesOfTheWholeRotorAlternateWithOneMagnitude) {
     EXPECT_LT(b[k] * b[(k + 1) % b.size()], 0.0);
     EXPECT_NEAR(std::fabs(b[k]), ref, 0.02 * ref);
   }
+}
+
+// Two of the eight poles with periodic sides give the whole rotor's flux density on the second
+// pole's axis. Both models are meshed alike pole by pole, so only a difference of the conditions
+// (the sides, the zero outside) can part them: the match is asked to a tenth of a percent.
+TEST_F(MagnetIronVField, TwoPoleSectorGivesTheWholeRotorsValue) {
+  ASSERT_NO_FATAL_FAILURE(solve(kPoles));
+  const double whole = test::radial_b_at(kGapPath, axis(1));
+  ASSERT_GT(std::fabs(whole), 0.01);
+  fresh();
+  ASSERT_NO_FATAL_FAILURE(solve(2));
+  EXPECT_EQ(model::ndchn_state().tpl.side_period_kind, 4);
+  EXPECT_NEAR(test::radial_b_at(kGapPath, axis(1)), whole, 1e-3 * std::fabs(whole));
 }
 
 }  // namespace magnet_iron_v_field_test

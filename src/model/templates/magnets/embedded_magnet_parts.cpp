@@ -15,6 +15,7 @@
 #include "model/materials/magnet_defaults.h"
 #include "model/materials/material_record.h"
 #include "model/regions/subregions.h"
+#include "model/templates/template_airgap.h"
 #include "model/templates/template_frame_chains.h"
 #include "model/templates/tpl_param_rec.h"
 
@@ -132,6 +133,24 @@ double pitch_fitted_step(double step, double pitch) {
   if (step <= 0.0) return step;
   const int n = embedded_nint(pitch / step);
   return n > 0 ? pitch / n : step;
+}
+
+double embedded_airgap_step(double model_step, double gap_width, double airgap_radius,
+                            double fit_pitch, bool first_part) {
+  double step = model_step;
+  if (step == 0.0) {
+    auto width = static_cast<float>(gap_width);
+    float s = 0.0f;
+    calc_airgap_mesh_step(width, static_cast<float>(airgap_radius), s);
+    step = s;
+  }
+  return first_part ? pitch_fitted_step(step, fit_pitch) : step;
+}
+
+void count_small_machine_as_four_poles(int total_poles) {
+  if (total_poles >= 4) return;
+  ndchn_state().tpl.tpl_counts[2] = 4;
+  state().base.machine->num_pol_pair = 2;
 }
 
 int embedded_nint(double x) { return static_cast<int>(std::lround(x)); }

@@ -114,6 +114,15 @@ double embedded_gap_width(double band_height, double ra);
 // The step fitted to the pitch: pitch / nint(pitch / step) (the step itself when that is 0).
 double pitch_fitted_step(double step, double pitch);
 
+// The angular air-gap step of a part: the model's step when it has one, else the step for the
+// air-gap width `gap_width` on `airgap_radius`; the first part of a model (`first_part`) fits it
+// to `fit_pitch`, so that a part joined later meets the band nodes of every pole.
+double embedded_airgap_step(double model_step, double gap_width, double airgap_radius,
+                            double fit_pitch, bool first_part);
+
+// A machine of fewer than 4 poles keeps its pitch 2 pi / p but counts as 4 poles (2 pole pairs).
+void count_small_machine_as_four_poles(int total_poles);
+
 // Nearest integer, halves away from zero.
 int embedded_nint(double x);
 

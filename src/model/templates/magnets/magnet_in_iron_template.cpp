@@ -78,12 +78,7 @@ void nodechain_magnet_eb1(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) 
       write_mess(" Number of poles < 2 ");
       return false;
     }
-    TplGeomState& tpl = ndchn_state().tpl;
-    // Fewer than 4 poles: the pitch stays 2 pi / p, the machine counts as 4 poles.
-    if (ctx.total < 4) {
-      tpl.tpl_counts[2] = 4;
-      state().base.machine->num_pol_pair = 2;
-    }
+    count_small_machine_as_four_poles(ctx.total);
     state().model.tpl_params->airgap =
         run->band_done ? 0.0f : static_cast<float>(0.001 * std::abs(p[14]));
     return true;
@@ -92,17 +87,9 @@ void nodechain_magnet_eb1(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) 
     return g[2] * kPiDouble / 180.0;
   };
   hooks.airgap_step = [run](const TplPar& p, const TplFrameContext& ctx, double model_step) {
-    double step = model_step;
-    if (step == 0.0) {
-      const double gap = run->band_done ? 0.0 : 0.001 * std::abs(p[14]);
-      auto width = static_cast<float>(embedded_gap_width(gap, ctx.airgap_radius));
-      float s = 0.0f;
-      calc_airgap_mesh_step(width, static_cast<float>(ctx.airgap_radius), s);
-      step = s;
-    }
-    // The first part of a model fits the step to the pitch.
-    if (run->numel0 == 0) step = pitch_fitted_step(step, ctx.pitch);
-    return step;
+    const double gap = run->band_done ? 0.0 : 0.001 * std::abs(p[14]);
+    return embedded_airgap_step(model_step, embedded_gap_width(gap, ctx.airgap_radius),
+                                ctx.airgap_radius, ctx.pitch, run->numel0 == 0);
   };
   hooks.layout = [run](const TplPar& p, const TplFrameContext& ctx) {
     MagnetInIronInput in;

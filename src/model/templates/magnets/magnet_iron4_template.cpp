@@ -76,11 +76,7 @@ void nodechain_magnet_eb14(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr)
       write_mess(" Number of poles < 2 ");
       return false;
     }
-    // Fewer than 4 poles: the pitch stays 2 pi / p, the machine counts as 4 poles.
-    if (ctx.total < 4) {
-      ndchn_state().tpl.tpl_counts[2] = 4;
-      state().base.machine->num_pol_pair = 2;
-    }
+    count_small_machine_as_four_poles(ctx.total);
     return true;
   };
   hooks.start_angle = [](const TplGpar& g, const TplFrameContext&) {

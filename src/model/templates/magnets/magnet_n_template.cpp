@@ -141,8 +141,8 @@ bool MaNPass::regions(const MaNPart& p) {
         int sr = 0;
         sel_se_subregion(at.x, at.y, 0, sr, "Shaf", kMaNShaftColour);
         const MagnetDefaults& m = *state().model.magnet;
-        set_se_mat_at(at.x, at.y, kMaNShaftColour, words.integer(kWordConductorCurveKey), m.conrelperm,
-                      m.conduct);
+        set_se_mat_at(at.x, at.y, kMaNShaftColour, words.integer(kWordConductorCurveKey),
+                      m.conrelperm, m.conduct);
         break;
       }
       case MaNRegion::yoke: {

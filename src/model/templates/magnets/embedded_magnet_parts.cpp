@@ -147,6 +147,31 @@ double embedded_airgap_step(double model_step, double gap_width, double airgap_r
   return first_part ? pitch_fitted_step(step, fit_pitch) : step;
 }
 
+void attach_embedded_start_hooks(TplHooks& hooks, int& numel0, bool& band_done, int part_side) {
+  hooks.start_up = [&numel0, &band_done] {
+    numel0 = tpl_start_up_reset();
+    band_done = ndchn_state().tpl.airgap_band_flags[0] != 0;
+    return numel0;
+  };
+  hooks.intake = [part_side](const TplPar& p) {
+    TplIntake in;
+    in.airgap_radius = 0.001 * p[0];
+    in.yoke_radius = 0.001 * p[1];
+    in.airgap = 0.001 * std::abs(p[14]);
+    in.part_side = part_side;
+    return in;
+  };
+  hooks.start_angle = [](const TplGpar& g, const TplFrameContext&) {
+    return g[2] * kPiDouble / 180.0;
+  };
+  hooks.airgap_step = [&numel0, &band_done](const TplPar& p, const TplFrameContext& ctx,
+                                            double model_step) {
+    const double gap = band_done ? 0.0 : 0.001 * std::abs(p[14]);
+    return embedded_airgap_step(model_step, embedded_gap_width(gap, ctx.airgap_radius),
+                                ctx.airgap_radius, ctx.pitch, numel0 == 0);
+  };
+}
+
 void count_small_machine_as_four_poles(int total_poles) {
   if (total_poles >= 4) return;
   ndchn_state().tpl.tpl_counts[2] = 4;

@@ -120,6 +120,13 @@ double pitch_fitted_step(double step, double pitch);
 double embedded_airgap_step(double model_step, double gap_width, double airgap_radius,
                             double fit_pitch, bool first_part);
 
+// The hooks an embedded-magnet template on the frame starts with: the start-up (the model's
+// element count before the part into `numel0`, a band already built into `band_done`), the
+// intake (RA par(1), RI par(2), band height |par(15)|, the part side given), the start angle
+// gpar(3) in degrees and the air-gap step fitted to the pitch for the first part. `numel0` and
+// `band_done` must outlive the frame run.
+void attach_embedded_start_hooks(TplHooks& hooks, int& numel0, bool& band_done, int part_side);
+
 // A machine of fewer than 4 poles keeps its pitch 2 pi / p but counts as 4 poles (2 pole pairs).
 void count_small_machine_as_four_poles(int total_poles);
 

@@ -32,15 +32,6 @@ struct MiiRun {
   MagnetInIronLayout layout;
 };
 
-// The subregion of the element at the model point (0 when none).
-int mii_subregion_at(float x, float y) {
-  int ele = 0, status = 0;
-  find_ele_at_xy(x, y, ele, status);
-  if (ele <= 0) return 0;
-  const int se = db().ele_table.sekey[static_cast<std::size_t>(ele)];
-  return se > 0 ? db().se_table.srkey[static_cast<std::size_t>(se)] : 0;
-}
-
 }  // namespace magnet_in_iron_template_detail
 
 void nodechain_magnet_eb1(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
@@ -56,18 +47,7 @@ void nodechain_magnet_eb1(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) 
   spec.bore_fit = false;
 
   TplHooks hooks;
-  hooks.start_up = [run] {
-    run->numel0 = tpl_start_up_reset();
-    run->band_done = ndchn_state().tpl.airgap_band_flags[0] != 0;
-    return run->numel0;
-  };
-  hooks.intake = [](const TplPar& p) {
-    TplIntake in;
-    in.airgap_radius = 0.001 * p[0];
-    in.yoke_radius = 0.001 * p[1];
-    in.airgap = 0.001 * std::abs(p[14]);
-    return in;
-  };
+  attach_embedded_start_hooks(hooks, run->numel0, run->band_done, -1);
   hooks.check = [run](TplPar& p, const TplFrameContext& ctx) {
     if (p[4] < 0.01f) p[4] = 0.0f;
     if (ctx.yoke_radius < 1e-6) {
@@ -82,14 +62,6 @@ void nodechain_magnet_eb1(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) 
     state().model.tpl_params->airgap =
         run->band_done ? 0.0f : static_cast<float>(0.001 * std::abs(p[14]));
     return true;
-  };
-  hooks.start_angle = [](const TplGpar& g, const TplFrameContext&) {
-    return g[2] * kPiDouble / 180.0;
-  };
-  hooks.airgap_step = [run](const TplPar& p, const TplFrameContext& ctx, double model_step) {
-    const double gap = run->band_done ? 0.0 : 0.001 * std::abs(p[14]);
-    return embedded_airgap_step(model_step, embedded_gap_width(gap, ctx.airgap_radius),
-                                ctx.airgap_radius, ctx.pitch, run->numel0 == 0);
   };
   hooks.layout = [run](const TplPar& p, const TplFrameContext& ctx) {
     MagnetInIronInput in;
@@ -112,7 +84,7 @@ void nodechain_magnet_eb1(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) 
     const FloatPoint shoe = turn_point(L.shoe_ref, ctx.start_angle);
     SrRefTable& table = ndchn_state().tpl.sr_ref_table;
     const std::size_t entry = L.stator ? 1 : 3;
-    table.entry(entry) = {magnet_in_iron_template_detail::mii_subregion_at(shoe.x, shoe.y), shoe.x,
+    table.entry(entry) = {embedded_subregion_at(shoe.x, shoe.y), shoe.x,
                           shoe.y, 6, 4, key};
     table.counts = {static_cast<std::int32_t>(entry), static_cast<std::int32_t>(entry)};
     EmbeddedMagnets m;

@@ -44,19 +44,7 @@ void nodechain_magnet_eb11(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr)
   spec.bore_fit = false;
 
   TplHooks hooks;
-  hooks.start_up = [run] {
-    run->numel0 = tpl_start_up_reset();
-    run->band_done = ndchn_state().tpl.airgap_band_flags[0] != 0;
-    return run->numel0;
-  };
-  hooks.intake = [](const TplPar& p) {
-    TplIntake in;
-    in.airgap_radius = 0.001 * p[0];
-    in.yoke_radius = 0.001 * p[1];
-    in.airgap = 0.001 * std::abs(p[14]);
-    in.part_side = 1;
-    return in;
-  };
+  attach_embedded_start_hooks(hooks, run->numel0, run->band_done, 1);
   hooks.check = [run](TplPar& p, const TplFrameContext& ctx) {
     if (p[4] < 0.01f) p[4] = 0.0f;
     if (ctx.yoke_radius < 1e-6) {
@@ -84,14 +72,6 @@ void nodechain_magnet_eb11(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr)
     state().model.tpl_params->airgap =
         run->band_done ? 0.0f : static_cast<float>(0.001 * std::abs(p[14]));
     return true;
-  };
-  hooks.start_angle = [](const TplGpar& g, const TplFrameContext&) {
-    return g[2] * kPiDouble / 180.0;
-  };
-  hooks.airgap_step = [run](const TplPar& p, const TplFrameContext& ctx, double model_step) {
-    const double gap = run->band_done ? 0.0 : 0.001 * std::abs(p[14]);
-    return embedded_airgap_step(model_step, embedded_gap_width(gap, ctx.airgap_radius),
-                                ctx.airgap_radius, ctx.pitch, run->numel0 == 0);
   };
   hooks.layout = [run](const TplPar& p, const TplFrameContext& ctx) {
     MagnetIron2Input in;

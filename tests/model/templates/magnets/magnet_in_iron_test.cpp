@@ -10,6 +10,7 @@
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
+#include "model/airgap/airgap_join.h"
 #include "model/chains/ndchn_line.h"
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_elements.h"
@@ -19,6 +20,7 @@
 #include "model/mesh_model_helpers.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/magnets/magnet_in_iron_layout.h"
+#include "model/templates/magnets/magnet_reluct_template.h"
 #include "model/templates/part_measures.h"
 #include "model/templates/subregion_elements.h"
 #include "model/templates/template_fixture.h"
@@ -368,6 +370,56 @@ TEST_F(MagnetInIron, RefusalsAndAFailedCopyLeaveTheModelAsItWas) {
   EXPECT_EQ(get_numnc(), chains);
   EXPECT_EQ(area_named("PMag"), 0.0);
   EXPECT_EQ(ndchn_state().tpl.sr_ref_table.counts[0], 0);
+}
+
+// A Magnet in Iron stator and a rotor built after it inside its band: the rotor lays no band of
+// its own, the join closes the rest of the gap, and the half machine is one closed mesh
+// filling its half of the disc up to the stator's yoke (less the hole of a rotor on RI).
+TEST_F(MagnetInIron, RotorBuiltAfterAStatorJoinsItsBand) {
+  struct Case {
+    const char* name;
+    bool reluct;
+  };
+  for (const Case& c : {Case{"Magnet in Iron rotor", false}, Case{"Magnet+Reluct rotor", true}}) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    control().ndchn_with_nodes = 1;
+    // Two of 4 poles of a stator: bore 51 mm, a band of 1 mm inside it, yoke 70 mm.
+    MiiPart st;
+    st.par[0] = 51.0f;
+    st.par[1] = 70.0f;
+    st.gpar = {4.0f, 2.0f, 0.0f};
+    st.ipar = {4, 2};
+    st.run();
+    ASSERT_EQ(st.ierr, 0);
+    const int stator_elements = get_numel();
+    int ierr = 0;
+    if (c.reluct) {
+      // RA 49.5 mm on RI 10 mm, three barrier layers, a round contour.
+      TplPar par{49.5f, 10.0f, 3.0f, 16.0f, 4.0f, 4.0f, 0.0f, 1.0f, 1.5f, 0.0f,
+                 3.0f, 2.0f, 49.5f, 1.0f, 1.0f};
+      TplGpar gpar{4.0f, 2.0f, 0.0f};
+      TplIpar ipar{4, 2};
+      nodechain_magnet_eb15(par, gpar, ipar, ierr);
+    } else {
+      MiiPart ro;
+      ro.par[0] = 49.5f;
+      ro.par[8] = 0.0f;  // no shaft: the rotor reaches the centre
+      ro.gpar = {4.0f, 2.0f, 0.0f};
+      ro.ipar = {4, 2};
+      ro.run();
+      ierr = ro.ierr;
+    }
+    ASSERT_EQ(ierr, 0) << (messages.empty() ? "" : messages.back());
+    EXPECT_GT(get_numel(), stator_elements);
+    std::string msg;
+    int status = -1;
+    join_airgap_models(msg, status, 80);
+    ASSERT_EQ(status, 0) << msg;
+    const test::MeshCheck mesh = test::expect_closed_mesh();
+    const double ring = 0.5 * kPi * (0.070 * 0.070 - (c.reluct ? 0.010 * 0.010 : 0.0));
+    EXPECT_NEAR(mesh.area, ring, 3e-3 * ring);
+  }
 }
 
 }  // namespace magnet_in_iron_test

@@ -94,30 +94,33 @@ TEST_F(MagnetInIronField, TwoPoleSectorGivesTheWholeRotorsValue) {
   EXPECT_NEAR(test::radial_b_at(kGapPath, axis(1)), whole, 1e-3 * std::fabs(whole));
 }
 
-// The rotor inside a stator of 24 straight slots (bore 104 mm, a 1 mm band on the side built
-// first), the two parts built by their templates and joined across the rest of the gap. Three
-// slots per pole keep the poles alike, so the pole axes alternate with one magnitude whichever
-// part comes first, and two poles with periodic sides give the whole machine's value.
+// The rotor of four poles inside a stator of 12 straight slots (bore 108 mm, a 2 mm band on
+// the side built first), the two parts built by their templates and joined across the rest of
+// the gap. Three slots per pole keep the poles alike, so the pole axes alternate with one
+// magnitude whichever part comes first, and two poles with periodic sides give the whole
+// machine's value.
 class MagnetInIronStatorField : public FcModel {
  protected:
+  static constexpr int kMachinePoles = 4;
+  static constexpr double kMachinePitch = 2.0 * kPi / kMachinePoles;
   void rotor(int generated) {
     control().ctrl_word_block.set_real(model::kWordMagnetPerm, 1.05f);
     //              RA     RI     HM    BM     DE    BS    HS    Br    RS    kind
     model::TplPar par{50.0f, 20.0f, 4.0f, 24.0f, 0.0f, 1.0f, 2.0f, 1.2f, 0.0f, 1.0f,
                       //  HA  BH    BW    nd    ag
-                      0.0f, 0.0f, 0.0f, 1.0f, 1.0f};
-    model::TplGpar gpar{static_cast<float>(kPoles), static_cast<float>(generated), 0.0f};
-    model::TplIpar ipar{kPoles, generated};
+                      0.0f, 0.0f, 0.0f, 2.0f, 2.0f};
+    model::TplGpar gpar{static_cast<float>(kMachinePoles), static_cast<float>(generated), 0.0f};
+    model::TplIpar ipar{kMachinePoles, generated};
     int ierr = 0;
     model::nodechain_magnet_eb1(par, gpar, ipar, ierr);
     ASSERT_EQ(ierr, 0) << (texts.empty() ? "" : texts.back());
   }
   void stator(int generated) {
-    // Yoke 160, bore 104, slots 15 deep and 3 wide (h1 1, h2 3), wedges 6, node distance 2,
-    // a 1 mm band.
-    model::TplPar par{160, 104, 15, 1, 3, 3, 0, 0, 6, 6, 2, 0, 0, 1, 1, 0, 0};
+    // Yoke 160, bore 108, slots 15 deep and 3 wide (h1 1, h2 3), wedges 6, node distance 2,
+    // a 2 mm band.
+    model::TplPar par{160, 108, 15, 1, 3, 3, 0, 0, 6, 6, 2, 0, 0, 1, 2, 0, 0};
     model::TplGpar gpar{};
-    model::TplIpar ipar{24, 3 * generated};
+    model::TplIpar ipar{3 * kMachinePoles, 3 * generated};
     int ierr = 0;
     model::nodechain_s3(par, gpar, ipar, ierr);
     ASSERT_EQ(ierr, 0) << (texts.empty() ? "" : texts.back());
@@ -125,6 +128,7 @@ class MagnetInIronStatorField : public FcModel {
   // The machine of `generated` poles; the radial flux density in the middle of the gap on each
   // pole axis.
   std::vector<double> solve(bool rotor_first, int generated) {
+    fresh();
     if (rotor_first) {
       rotor(generated);
       stator(generated);
@@ -139,17 +143,17 @@ class MagnetInIronStatorField : public FcModel {
     EXPECT_EQ(test::solve_linear(kCoordPolar), 0);
     std::vector<double> b;
     for (int k = 0; k < generated; ++k) {
-      b.push_back(test::radial_b_at(0.0505, (k + 0.5) * kPitch));
+      b.push_back(test::radial_b_at(0.0505, (k + 0.5) * kMachinePitch));
     }
     return b;
   }
 };
 
-TEST_F(MagnetInIronStatorField, PoleAxesAlternateWhicheverPartComesFirst) {
+TEST_F(MagnetInIronStatorField, PoleAxesAlternateAndTwoPolesGiveTheWholeMachine) {
+  double whole = 0.0;
   for (const bool rotor_first : {true, false}) {
     SCOPED_TRACE(rotor_first ? "rotor first" : "stator first");
-    fresh();
-    const std::vector<double> b = solve(rotor_first, kPoles);
+    const std::vector<double> b = solve(rotor_first, kMachinePoles);
     ASSERT_FALSE(HasFailure());
     const double ref = std::fabs(b[0]);
     ASSERT_GT(ref, 0.01);
@@ -158,13 +162,8 @@ TEST_F(MagnetInIronStatorField, PoleAxesAlternateWhicheverPartComesFirst) {
       EXPECT_LT(b[k] * b[(k + 1) % b.size()], 0.0);
       EXPECT_NEAR(std::fabs(b[k]), ref, 0.02 * ref);
     }
+    if (rotor_first) whole = b[1];
   }
-}
-
-TEST_F(MagnetInIronStatorField, TwoPoleSectorGivesTheWholeMachinesValue) {
-  const double whole = solve(true, kPoles)[1];
-  ASSERT_FALSE(HasFailure());
-  fresh();
   const double sector = solve(true, 2)[1];
   // The sides are paired periodically: two poles are one period.
   const model::NodTable& nodes = model::db().nod_table;

@@ -388,6 +388,7 @@ TEST_F(MagnetInIron, RotorBuiltAfterAStatorJoinsItsBand) {
     MiiPart st;
     st.par[0] = 51.0f;
     st.par[1] = 70.0f;
+    st.par[13] = 2.0f;  // a coarse mesh: the test is about the join
     st.gpar = {4.0f, 2.0f, 0.0f};
     st.ipar = {4, 2};
     st.run();
@@ -397,7 +398,7 @@ TEST_F(MagnetInIron, RotorBuiltAfterAStatorJoinsItsBand) {
     if (c.reluct) {
       // RA 49.5 mm on RI 10 mm, three barrier layers, a round contour.
       TplPar par{49.5f, 10.0f, 3.0f, 16.0f, 4.0f, 4.0f, 0.0f, 1.0f, 1.5f, 0.0f,
-                 3.0f, 2.0f, 49.5f, 1.0f, 1.0f};
+                 3.0f, 2.0f, 49.5f, 2.0f, 1.0f};
       TplGpar gpar{4.0f, 2.0f, 0.0f};
       TplIpar ipar{4, 2};
       nodechain_magnet_eb15(par, gpar, ipar, ierr);
@@ -405,6 +406,7 @@ TEST_F(MagnetInIron, RotorBuiltAfterAStatorJoinsItsBand) {
       MiiPart ro;
       ro.par[0] = 49.5f;
       ro.par[8] = 0.0f;  // no shaft: the rotor reaches the centre
+      ro.par[13] = 2.0f;
       ro.gpar = {4.0f, 2.0f, 0.0f};
       ro.ipar = {4, 2};
       ro.run();

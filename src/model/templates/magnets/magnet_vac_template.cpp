@@ -180,12 +180,16 @@ void result_words(const TplFrameContext& ctx, const VacRun& run) {
   const auto& c = ag.ag_part_corners;
   std::array<float, 4> x{}, y{};
   const std::array<std::size_t, 4> rotor{4, 5, 2, 3}, stator{6, 7, 0, 1};
-  const auto& idx = run.stator ? stator : rotor;
+  // A rotor down to the centre has both yoke-side corners in the origin: the loop is then
+  // started at the second side, so that the sides' outer ends come first and last.
+  const std::array<std::size_t, 4> centre{2, 3, 4, 5};
+  const bool at_centre = !run.stator && std::hypot(c.x[4], c.y[4]) < 1e-6f;
+  const auto& idx = run.stator ? stator : (at_centre ? centre : rotor);
   for (std::size_t i = 0; i < 4; ++i) {
     x[i] = c.x[idx[i]];
     y[i] = c.y[idx[i]];
   }
-  def_bcond_segments_2(x, y, tpl.period_bcond_kind, run.stator ? 0 : 1);
+  def_bcond_segments_2(x, y, tpl.period_bcond_kind, run.stator || at_centre ? 0 : 1);
 }
 
 }  // namespace

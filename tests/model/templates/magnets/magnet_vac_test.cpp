@@ -72,6 +72,41 @@ int periodic_nodes() {
   return n;
 }
 
+// The periodic pairs of the model: a node with a periodic code and its partner. Good pairs join
+// a node of the first side (polar angle 0) with the node at the same radius on the last side
+// (angle `end`) of the generated sector.
+struct SidePairs {
+  int good = 0, bad = 0;
+};
+SidePairs periodic_pairs(double end) {
+  SidePairs s;
+  const NodTable& t = db().nod_table;
+  auto on_ray = [](double x, double y, double phi) {
+    return std::fabs(-x * std::sin(phi) + y * std::cos(phi)) < 1e-6 &&
+           x * std::cos(phi) + y * std::sin(phi) >= -1e-9;
+  };
+  for (int k = 1; k <= t.hwm; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    if (t.flag[u] != 1 || (t.bc[u] != 3 && t.bc[u] != 4)) continue;
+    const int q = t.per_nd[u];
+    if (q <= 0 || q > t.hwm) {
+      ++s.bad;
+      continue;
+    }
+    const auto v = static_cast<std::size_t>(q);
+    const double x1 = t.x[u], y1 = t.y[u], x2 = t.x[v], y2 = t.y[v];
+    const bool sides = (on_ray(x1, y1, 0.0) && on_ray(x2, y2, end)) ||
+                       (on_ray(x1, y1, end) && on_ray(x2, y2, 0.0));
+    const bool radius = std::fabs(std::hypot(x1, y1) - std::hypot(x2, y2)) < 1e-6;
+    if (sides && radius) {
+      ++s.good;
+    } else {
+      ++s.bad;
+    }
+  }
+  return s;
+}
+
 // The area between the circles of radius r1 < r2 right of the origin within |y| < b.
 double strip_ring_area(double r1, double r2, double b) {
   auto f = [b](double r) { return b * std::sqrt(r * r - b * b) + r * r * std::asin(b / r); };
@@ -134,6 +169,10 @@ TEST_F(MagnetVac, PartsAreClosedAndFillTheirRingSector) {
     const double ring = n * a * (r_out * r_out - r_in * r_in) + chords;
     EXPECT_NEAR(mesh.area, ring, 2e-3 * ring);
     EXPECT_GT(test::subregion_area("Iron"), 0.0);
+    // Two of eight poles: the two sides are paired node by node.
+    const SidePairs pairs = periodic_pairs(2.0 * n * a);
+    EXPECT_GT(pairs.good, 2);
+    EXPECT_EQ(pairs.bad, 0);
     const double magnets = test::subregion_area("PMag");
     EXPECT_GT(magnets, 0.0);
     if (c.strip) {
@@ -164,6 +203,8 @@ TEST_F(MagnetVac, RefusalsBuildNothingAndReportTheirStatus) {
       {"no axis height", 8, 2, 5, 80, 0, 100, " Magnet height HM not defined "},
       {"no width", 8, 2, 5, 0, 4, 100, " Magnet width is zero "},
       {"nothing to generate", 8, 0, 5, 80, 4, 100, " Number of poles not defined "},
+      {"bridges higher than the iron under the magnet", 8, 2, 5, 80, 4, 100,
+       " Bridges do not fit into the pole "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -176,6 +217,10 @@ TEST_F(MagnetVac, RefusalsBuildNothingAndReportTheirStatus) {
     v.par[3] = c.width;
     v.par[4] = c.hm;
     v.par[8] = c.length;
+    if (c.message[1] == 'B') {
+      v.par[12] = 8;
+      v.par[13] = 2;
+    }
     v.run();
     EXPECT_EQ(v.ierr, 1);
     EXPECT_TRUE(said(c.message));
@@ -213,6 +258,60 @@ TEST_F(MagnetVac, GeneratedPolesDecideThePeriodicSides) {
     const double r_out = v.mm(1) + v.mm(15), r_in = v.mm(12);
     const double a = v.alpha() * built;
     EXPECT_NEAR(mesh.area, a * (r_out * r_out - r_in * r_in), 3e-3 * a * r_out * r_out);
+  }
+}
+
+// par(4) is written back as the width built: a chord in mm (negative) or the top corner's angle
+// in per cent of the half pole pitch; a chord wider than the pole is cut to it.
+TEST_F(MagnetVac, WidthWrittenBackIsTheWidthBuilt) {
+  const struct {
+    float given;
+    bool cut;  // the chord is narrowed to the pole
+  } cases[] = {{-20, false}, {-40, true}, {60, false}, {100, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.given);
+    restart();
+    Vac v;
+    v.ipar[1] = 1;
+    v.par[3] = c.given;
+    v.run();
+    ASSERT_EQ(v.ierr, 0);
+    // The magnet's top corner: of its nodes farthest from the pole axis (the flank), the one
+    // farthest out along the axis.
+    const double axis = v.alpha();
+    double half = 0.0, along = 0.0;
+    const EleTable& t = db().ele_table;
+    for (int k = 1; k <= t.hwm; ++k) {
+      const auto u = static_cast<std::size_t>(k);
+      if (t.flag[u] != 1 || t.sekey[u] <= 0) continue;
+      const int sr = db().se_table.srkey[static_cast<std::size_t>(t.sekey[u])];
+      if (sr <= 0 || std::string(db().sr_table.name[static_cast<std::size_t>(sr)].data(), 4) !=
+                         "PMag") {
+        continue;
+      }
+      int type = 0;
+      for (int n : test::corners_of(k, type)) {
+        float x = 0.0f, y = 0.0f;
+        node_xy(n, x, y);
+        const double across = std::fabs(-x * std::sin(axis) + y * std::cos(axis));
+        const double on_axis = x * std::cos(axis) + y * std::sin(axis);
+        if (across > half + 1e-7) {
+          half = across;
+          along = on_axis;
+        } else if (across > half - 1e-7) {
+          along = std::max(along, on_axis);
+        }
+      }
+    }
+    const double angle = std::atan2(half, along);
+    if (c.given < 0.0f) {
+      EXPECT_NEAR(-v.par[3], 2000.0 * half, 1e-3);
+      EXPECT_EQ(-v.par[3] < -c.given, c.cut);
+      EXPECT_LE(-v.par[3], 2000.0 * v.mm(1) * std::sin(axis));
+    } else {
+      EXPECT_NEAR(v.par[3], 100.0 * angle / axis, 1e-3);
+      EXPECT_EQ(v.par[3] < c.given - 1e-3f, c.cut);
+    }
   }
 }
 

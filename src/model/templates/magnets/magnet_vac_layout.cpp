@@ -297,6 +297,8 @@ MagnetVacLayout magnet_vac_layout(const MagnetVacDims& d) {
       return l;
     }
   } else {
+    // Without bridges the iron reaches the yoke circle: a bridge height alone moves nothing.
+    p[10] = p[11];
     p[6] = p[10];
     p[8] = p[9] = p[5];
   }

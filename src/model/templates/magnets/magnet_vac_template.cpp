@@ -33,8 +33,10 @@ constexpr int kVacIronColour = 4;
 constexpr double kVacIronMuR = 1000.0;
 // Control word of the magnet width that the magnet-loss evaluation reads (m).
 constexpr std::size_t kWordMagnetSectionWidth = 43;
-// Passes whose element count came out as the one before before the budget gives up.
+// Passes whose element count came out as the one before before the budget gives up, and the
+// passes after which it gives up in any case.
 constexpr int kVacUnchangedPasses = 3;
+constexpr int kVacMaxPasses = 40;
 
 // What one call settles, shared by the hooks of the frame (each pass starts afresh from the
 // intake).
@@ -45,6 +47,7 @@ struct VacRun {
   MagnetVacLayout layout;
   long previous = -1;
   int unchanged = 0;
+  int passes = 0;
 };
 
 TplIntake intake(const TplPar& par, VacRun& run) {
@@ -239,7 +242,9 @@ void nodechain_magnet_vac(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) 
     p[10] = static_cast<float>(nd);
     if (run.previous >= 0 && elements == run.previous) ++run.unchanged;
     run.previous = elements;
-    return run.unchanged < magnet_vac_tpl::kVacUnchangedPasses;
+    ++run.passes;
+    return run.unchanged < magnet_vac_tpl::kVacUnchangedPasses &&
+           run.passes < magnet_vac_tpl::kVacMaxPasses;
   };
   run_template_frame(spec, hooks, par, gpar, ipar, ierr);
 }

@@ -131,6 +131,8 @@ TEST_F(MagnetVac, PartsAreClosedAndFillTheirRingSector) {
       {"flank at the pole edge", 25, 5, 100, 4, 30, 0, 10, 0, 0},
       {"constant thickness", 25, 4, -20, 4, 0, 0, 10, 0, 0, true},
       {"yoke lowered under the flanks", 38, 5, 80, 4, 30, 0, 10, 0, 0},
+      {"iron to the centre", 0, 5, 80, 4, 30, 0, 0, 0, 0},
+      {"bridge height without a bridge width", 25, 5, 80, 4, 30, 0, 30, 12, 0},
       {"stator", 55, 4, 80, 4, 0, 0, 0, 0, 0},
       {"stator, chord width", 55, 4, -20, 4, 0, 0, 0, 0, 0, true},
   };
@@ -153,14 +155,14 @@ TEST_F(MagnetVac, PartsAreClosedAndFillTheirRingSector) {
     const double n = v.ipar[1], a = v.alpha(), ra = v.mm(1), g = v.mm(15);
     double ri = std::min(v.mm(2), ra - v.mm(3));
     if (stator) ri = v.mm(2);
-    const bool sleeve = !stator && v.mm(12) < 0.98 * ri && c.hb == 0.0f;
+    const bool sleeve = !stator && v.mm(12) < 0.98 * ri && !(c.hb > 0.0f && c.bw > 0.0f);
     const double r_in = stator ? ra - g : (sleeve ? v.mm(12) : ri);
     const double r_out = stator ? ri : ra + g;
     const test::MeshCheck mesh = test::expect_closed_mesh();
     // The yoke circle is laid with few nodes: the chords of its polygon add to a rotor and
     // take from a stator.
     double chords = 0.0;
-    if (stator || !sleeve) {
+    if (stator || (!sleeve && ri > 0.0)) {
       const int k = test::nodes_on_circle(ri);
       ASSERT_GT(k, 2);
       chords = 0.5 * ri * ri * (2.0 * n * a - (k - 1) * std::sin(2.0 * n * a / (k - 1)));

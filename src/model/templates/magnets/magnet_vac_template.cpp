@@ -111,7 +111,9 @@ TplSector sector_of(TplPar& par, const TplFrameContext& ctx, VacRun& run) {
   t.bcond = false;
   t.chains = l.chains;
   t.window = {l.corners[0], l.corners[1], l.corners[2], l.corners[3], l.p[1]};
-  const TplMaterial iron{true, kVacIronColour, -1, kVacIronMuR};
+  // The iron takes the yoke curve the template's curve file attached (0: none, linear iron).
+  const int curve_key = std::max(0, state().model.tpl_params->mcvkey_yoke);
+  const TplMaterial iron{true, kVacIronColour, curve_key, kVacIronMuR};
   for (const MagnetVacRegion& r : l.regions) {
     TplArea a;
     a.ref = r.ref;

@@ -412,17 +412,19 @@ TEST_F(MagnetVac, PoleGroupsAlternateTheirMagnetisation) {
   }
 }
 
-// A first part over the element budget is rebuilt coarser, the node distance it settled on
-// written back.
+// A first part over the element budget of 24500 is rebuilt with the relative node distance
+// 0.25 coarser, the value it settled on written back: all eight poles with the step of a
+// 0.2 mm band hold too many elements at 1.75 and fit at 2.
 TEST_F(MagnetVac, OverBudgetIsRebuiltWithACoarserNodeDistance) {
   Vac v;
-  v.par[14] = 0.2f;  // a fine band: the step of a 0.2 mm gap
+  v.par[14] = 0.2f;
+  v.par[10] = 1.75f;
   v.ipar[1] = 8;
   v.run();
   ASSERT_EQ(v.ierr, 0) << (messages.empty() ? "" : messages.back());
-  EXPECT_GT(v.par[10], 1.0f);
-  EXPECT_FLOAT_EQ(std::fmod(v.par[10] - 1.0f, 0.25f), 0.0f);
+  EXPECT_FLOAT_EQ(v.par[10], 2.0f);
   EXPECT_LE(get_numel(), 24500);
+  EXPECT_GT(get_numel(), 15000);
 }
 
 // The summary line: the step with four decimals in columns 21 to 26, the new and the total
@@ -442,6 +444,26 @@ TEST_F(MagnetVac, SummaryLineHoldsStepAndCounts) {
                 " Airgap mesh width: %6.4f [Degr] Elements Model: %6d  Elements Total:%6d ",
                 static_cast<double>(deg), get_numel(), get_numel());
   EXPECT_EQ(log->summary, std::string(expected));
+}
+
+// A second rotor laid over the first finds its regions meshed already: the run fails after its
+// chains were laid, says so with a status, and leaves the model and the template words as the
+// first rotor left them.
+TEST_F(MagnetVac, FailedMeshPutsTheModelBack) {
+  Vac first;
+  first.run();
+  ASSERT_EQ(first.ierr, 0);
+  const int elements = get_numel(), chains = get_numnc();
+  const TplGeomState words = ndchn_state().tpl;
+  const float pick = grf::view().max_dist;
+  Vac second;
+  second.run();
+  EXPECT_EQ(second.ierr, 1);
+  EXPECT_TRUE(said("Error in Rotate, delete all Nd-chains"));
+  EXPECT_EQ(get_numel(), elements);
+  EXPECT_EQ(get_numnc(), chains);
+  EXPECT_TRUE(ndchn_state().tpl == words);
+  EXPECT_EQ(grf::view().max_dist, pick);
 }
 
 // Contour mode lays the outline only: nothing is meshed.

@@ -356,10 +356,16 @@ TEST_F(MagnetVac, FirstPartFixesTheStepTheSecondKeepsIt) {
 }
 
 // Five of eight poles: poles 1, 3, 5 in group 1 (colour 1), 2 and 4 in group 2 (colour 2).
-// Parallel and polar magnets of group 2 point the other way about their own pole axis; the
-// reference entries name both groups and the iron.
+// Parallel and polar magnets of group 2 point the other way about their own pole axis, their
+// remanence negated; the Halbach pattern (+3) turns from pole to pole by itself with the
+// remanence kept, while -3 negates it on top of the turn. The reference entries name both
+// groups and the iron.
 TEST_F(MagnetVac, PoleGroupsAlternateTheirMagnetisation) {
-  for (const float kind : {1.0f, 2.0f}) {
+  const struct {
+    float kind;
+    int second_group_sign;  // along its own axis, against the first group
+  } cases[] = {{1, -1}, {2, -1}, {3, -1}, {-3, 1}};
+  for (const auto& [kind, second_group_sign] : cases) {
     SCOPED_TRACE(kind);
     restart();
     Vac v;
@@ -400,10 +406,11 @@ TEST_F(MagnetVac, PoleGroupsAlternateTheirMagnetisation) {
     for (std::size_t j = 0; j < 5; ++j) {
       SCOPED_TRACE(j);
       EXPECT_EQ(colour[j], j % 2 == 0 ? 1 : 2);
-      EXPECT_NEAR(along[j], j % 2 == 0 ? std::fabs(along[0]) : -std::fabs(along[0]),
-                  1e-3 * std::fabs(along[0]));
+      const double sign = j % 2 == 0 ? 1.0 : second_group_sign;
+      EXPECT_NEAR(along[j], sign * along[0], 1e-3 * std::fabs(along[0]));
     }
-    EXPECT_GT(along[0], 0.0);
+    EXPECT_GT(std::fabs(along[0]), 0.0);
+    if (kind > 0.0f && kind < 3.0f) EXPECT_GT(along[0], 0.0);  // the first pole points outwards
     const SrRefTable& refs = ndchn_state().tpl.sr_ref_table;
     EXPECT_EQ(db().sr_table.col[static_cast<std::size_t>(refs.entry(5).sr_key)], 1);
     EXPECT_EQ(db().sr_table.col[static_cast<std::size_t>(refs.entry(6).sr_key)], 2);

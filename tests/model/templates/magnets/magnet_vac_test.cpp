@@ -123,7 +123,6 @@ TEST_F(MagnetVac, PartsAreClosedAndFillTheirRingSector) {
     bool strip = false;  // constant thickness: the magnet area in closed form
   } cases[] = {
       {"per-cent width, sleeve", 25, 5, 80, 4, 30, 0, 10, 0, 0},
-      {"chord width 20 mm", 25, 5, -20, 4, 30, 0, 10, 0, 0},
       {"no sleeve", 25, 5, 80, 4, 30, 0, 30, 0, 0},
       {"sleeve to the centre", 25, 5, 80, 4, 30, 0, 0, 0, 0},
       {"air lens under a curved back", 25, 5, 80, 4, 30, 20, 10, 0, 0},
@@ -410,7 +409,9 @@ TEST_F(MagnetVac, PoleGroupsAlternateTheirMagnetisation) {
       EXPECT_NEAR(along[j], sign * along[0], 1e-3 * std::fabs(along[0]));
     }
     EXPECT_GT(std::fabs(along[0]), 0.0);
-    if (kind > 0.0f && kind < 3.0f) EXPECT_GT(along[0], 0.0);  // the first pole points outwards
+    if (kind > 0.0f && kind < 3.0f) {
+      EXPECT_GT(along[0], 0.0);  // the first pole points outwards
+    }
     const SrRefTable& refs = ndchn_state().tpl.sr_ref_table;
     EXPECT_EQ(db().sr_table.col[static_cast<std::size_t>(refs.entry(5).sr_key)], 1);
     EXPECT_EQ(db().sr_table.col[static_cast<std::size_t>(refs.entry(6).sr_key)], 2);

@@ -28,6 +28,7 @@
 #include "model/templates/magnets/magnet_n_template.h"
 #include "model/templates/magnets/magnet_reluct_template.h"
 #include "model/templates/magnets/magnet_sector_template.h"
+#include "model/templates/magnets/magnet_vac_template.h"
 #include "model/templates/magnets/magnets_emb_template.h"
 #include "model/templates/magnets/outer_rotor_template.h"
 #include "model/templates/magnets/pm_dm_template.h"
@@ -241,7 +242,7 @@ const DispatchRow kRows[] = {
     {.names = {"pm_motor_d"}, .prep = P::HistoryPreRecord, .missing = "pm_dimensions"},
     {.names = {"ROTOR_SR_ASYN"}, .slot_before = 2, .run = standard<model::nodechain_rotor_sr_asyn>},
     {.names = {"JOCH_WELLE"}, .slot_before = 2, .run = joch_welle},
-    {.names = {"Magnet-VAC"}, .slot_after = 2, .missing = "nodechain_magnet_vac"},
+    {.names = {"Magnet-VAC"}, .slot_after = 2, .run = standard<model::nodechain_magnet_vac>},
     {.names = {"STAT_MOTOR_1", "Konussystem 1"}, .run = standard<nodechain_stat_motor_1>},
     {.names = {"ROT_MOTOR_1", "Mantel+Pol_R1"}, .run = standard<model::nodechain_rot_motor_1>},
     {.names = {"STAT_MOTOR_2", "Konussystem 2"}, .run = standard<model::nodechain_stat_motor_2>},

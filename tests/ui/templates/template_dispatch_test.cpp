@@ -365,6 +365,24 @@ TEST_F(TemplateMask, TheMagnetSectorRowBuildsAMeshedRotor) {
   EXPECT_EQ(history().slot(2).values[0], 40.0f);
 }
 
+// The Magnet-VAC row builds the meshed rotor, keeps its history in the rotor slot and writes
+// back the width it built.
+TEST_F(TemplateMask, TheMagnetVacRowBuildsAMeshedRotor) {
+  control().ndchn_with_nodes = 1;
+  markers() = {0, 0};
+  Mask m = mask_of("Magnet-VAC");
+  m.par = {40.0f, 25.0f, 5.0f, -20.0f, 4.0f, 30.0f, 0.0f, 1.2f, 100.0f, 2.0f,
+           1.0f, 10.0f, 0.0f, 0.0f, 1.0f};
+  m.ipar = {8, 1};
+  m.run();
+  EXPECT_EQ(m.ierr, 0);
+  EXPECT_GT(model::get_numel(), 50);
+  EXPECT_FALSE(said_text("nodechain_magnet_vac is not available in this version"));
+  EXPECT_EQ(markers()[1], 3);
+  EXPECT_EQ(history().slot(2).values[0], 40.0f);
+  EXPECT_FLOAT_EQ(m.par[3], -20.0f);
+}
+
 // The "Magnet in Iron" row runs its routine: a meshed rotor when RA > RI, a stator otherwise,
 // each marking its own side and keeping its history in its own slot.
 TEST_F(TemplateMask, TheMagnetInIronRowBuildsARotorOrAStator) {

@@ -133,13 +133,24 @@ Ebm1Points ebm1_points(const Ebm1Dims& d) {
 
   // Every tangent point on its own segment, the two corners of a side not overlapping.
   auto within = [](double used, double length) { return used <= length + kEbm1Tiny; };
+  // A corner arc stays on its side of the line that parts the slot strip from the coil space.
+  auto clear_of = [](const Ebm1Fillet& f, double radius, TplPoint u, TplPoint v) {
+    if (!f.arc) return true;
+    const double l = ebm1_dist(u, v);
+    if (l <= kEbm1Tiny) return true;
+    const double cross = (v.x - u.x) * (f.centre.y - u.y) - (v.y - u.y) * (f.centre.x - u.x);
+    return std::fabs(cross) / l >= radius - kEbm1Tiny;
+  };
   k.corners_fit =
       p[6].x > 0.0 && p[5].x > 0.0 && within(ebm1_dist(k.p7o, p[7]), ebm1_dist(p[6], k.p7o)) &&
       within(ebm1_dist(k.p7o, p[8]) + ebm1_dist(k.p9o, p[9]), ebm1_dist(k.p7o, k.p9o)) &&
       within(ebm1_dist(k.p9o, p[10]), ebm1_dist(k.p9o, p[11])) &&
       within(ebm1_dist(k.p17o, p[26]), ebm1_dist(k.p17o, ebm1_mirror(p[6]))) &&
       within(ebm1_dist(k.p17o, p[17]) + ebm1_dist(k.p18o, p[18]), ebm1_dist(k.p17o, k.p18o)) &&
-      within(ebm1_dist(k.p18o, p[19]), ebm1_dist(k.p18o, p[20])) && p[7].x > p[6].x + kEbm1Tiny;
+      within(ebm1_dist(k.p18o, p[19]), ebm1_dist(k.p18o, p[20])) && p[7].x > p[6].x + kEbm1Tiny &&
+      clear_of(k.upper_r2, d.r2, p[4], p[9]) && clear_of(k.root, d.r1, p[4], p[9]) &&
+      clear_of(k.lower_r2, d.r2, ebm1_mirror(p[4]), p[18]) &&
+      clear_of({{}, {}, ebm1_mirror(k.root.centre), k.root.arc}, d.r1, ebm1_mirror(p[4]), p[18]);
 
   // The tooth tip: the circle through P20, P27 and P28, and the arc from P28 to P29 whose centre
   // lies on the line from P28 through the tip centre.
@@ -286,7 +297,7 @@ double ebm1_snap_step(double f) {
 
 Ebm1Spacing ebm1_spacing(const Ebm1Dims& d, double model_airgap) {
   Ebm1Spacing sp;
-  const double h0 = std::max(d.delta / 3.0, 0.0003);
+  const double h0 = std::max(d.delta, 0.0003) / 3.0;
   sp.step_deg = ebm1_snap_step(h0 / d.ra * 180.0 / kPiDouble);
   sp.dphi = sp.step_deg * kPiDouble / 180.0;
   sp.h_ag = sp.dphi * d.ra;
@@ -310,7 +321,9 @@ Ebm1Layout ebm1_layout(const Ebm1Dims& d, const Ebm1Spacing& sp) {
   const Ebm1Points k = ebm1_points(d);
   const auto& p = k.p;
   const double a = d.alpha, hfe = sp.h_fe, hag = sp.h_ag, pi = kPiDouble;
-  auto at_least = [](int n, int lo) { return n > 0 ? std::max(n, lo) : 0; };
+  // A count of a segment shortened by its corners may come out at 0: the segment still exists
+  // (a segment of no length is not laid at all).
+  auto at_least = [](int n, int lo) { return std::max(n, lo); };
   auto fe = [hfe, &at_least](double l, int lo = 2) { return at_least(ebm1_nodes(l, 1.0, hfe), lo); };
   auto ag = [hag, &at_least](double l, double f = 1.0, int lo = 2) {
     return at_least(ebm1_nodes(l, f, hag), lo);

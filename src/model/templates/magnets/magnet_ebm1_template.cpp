@@ -48,11 +48,7 @@ constexpr int kEbm1CopyReversed = 2;
 constexpr float kEbm1WeakMagnetConductivity = 10.0f;
 constexpr double kEbm1WeakMagnet = 0.6;
 constexpr double kEbm1DegPerRad = 57.295776;
-// The element budget of the whole model: a model that had at most this many elements before
-// gets the smaller one.
 constexpr int kEbm1SmallModel = 9;
-constexpr long kEbm1BudgetSmall = 24500;
-constexpr long kEbm1BudgetLarge = 52500;
 constexpr int kEbm1UnchangedPasses = 3;
 
 // The caller's pick distance, given back on every way out.
@@ -72,6 +68,7 @@ enum class Ebm1Outcome { built, contour, mesh_failed, coil_failed, copy_failed, 
 
 struct Ebm1Pass {
   const Ebm1Dims& d;
+  const Ebm1Budget& budget;
   int numel0 = 0;
   float entry_pick = 0.0f;
   long elements = 0;  // the elements the budget was judged on
@@ -209,8 +206,8 @@ Ebm1Outcome Ebm1Pass::run() {
 
   const long pitch = get_numel() - numel0;
   elements = numel0 + pitch * d.generated;
-  const long budget = numel0 > kEbm1SmallModel ? kEbm1BudgetLarge : kEbm1BudgetSmall;
-  if (check_budget && elements > budget) return Ebm1Outcome::over_budget;
+  const long limit = numel0 > kEbm1SmallModel ? budget.large_model : budget.small_model;
+  if (check_budget && elements > limit) return Ebm1Outcome::over_budget;
 
   if (d.generated > 1) {
     box.frame(1);
@@ -264,7 +261,8 @@ void ebm1_words(const Ebm1Dims& d, TplPar& par, TplGpar& gpar, TplIpar& ipar) {
   machine.fc_radius = static_cast<float>(d.ra + d.delta / 2.0);
 }
 
-void ebm1_call(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr, float entry_pick) {
+void ebm1_call(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr, float entry_pick,
+               const Ebm1Budget& budget) {
   const int numel0 = tpl_start_up_reset();
   ebm1_correct_par(par);
   Ebm1Dims d = ebm1_dims(par, gpar, ipar);
@@ -280,7 +278,7 @@ void ebm1_call(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr, float entry
   long last_elements = 31500;
   int unchanged = 0;
   for (;;) {
-    Ebm1Pass pass{d};
+    Ebm1Pass pass{d, budget};
     pass.numel0 = numel0;
     pass.entry_pick = entry_pick;
     pass.check_budget = unchanged < kEbm1UnchangedPasses;
@@ -317,11 +315,19 @@ void ebm1_call(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr, float entry
 
 }  // namespace magnet_ebm1_template_detail
 
-void nodechain_single_magnet(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
+void single_magnet_budgeted(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr,
+                            const Ebm1Budget& budget) {
   using namespace magnet_ebm1_template_detail;
   ierr = 0;
   const Ebm1PickGuard pick;
-  run_restoring_on_error([&] { ebm1_call(par, gpar, ipar, ierr, pick.saved()); }, ierr);
+  // The magnet data are the model's: a refused or failed build leaves them as they were.
+  const MagnetDefaults magnet = *state().model.magnet;
+  run_restoring_on_error([&] { ebm1_call(par, gpar, ipar, ierr, pick.saved(), budget); }, ierr);
+  if (ierr != 0) *state().model.magnet = magnet;
+}
+
+void nodechain_single_magnet(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
+  single_magnet_budgeted(par, gpar, ipar, ierr, Ebm1Budget{});
 }
 
 }  // namespace quelm::model

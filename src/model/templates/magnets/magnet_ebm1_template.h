@@ -22,4 +22,17 @@ namespace quelm::model {
 // message and leaves the model as it was; the pick distance is given back on every return.
 void nodechain_single_magnet(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr);
 
+// The element budgets of the rebuild: a model that had at most 9 elements before the call gets
+// the smaller one. A pass whose pitch times the number of pitches would exceed the budget is
+// built again with the node density raised by 0.25 (0.5 above 2.5); after three passes with
+// an unchanged count the last one is kept.
+struct Ebm1Budget {
+  long small_model = 24500;
+  long large_model = 52500;
+};
+
+// `nodechain_single_magnet` under other budgets.
+void single_magnet_budgeted(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr,
+                            const Ebm1Budget& budget);
+
 }  // namespace quelm::model

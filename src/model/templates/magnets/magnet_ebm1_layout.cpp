@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 #include "base/numbers.h"
 #include "model/geometry/construction_helpers.h"
@@ -48,6 +49,20 @@ Ebm1Fillet ebm1_round(TplPoint a, TplPoint b, TplPoint c, double radius) {
   f.centre = {cx, cy};
   f.arc = true;
   return f;
+}
+
+// Points along the arc about the centre from a to b the shorter way round, both ends left out.
+std::vector<TplPoint> ebm1_arc_points(TplPoint a, TplPoint b, TplPoint centre, int n) {
+  const double r = ebm1_dist(a, centre);
+  const double phi_a = std::atan2(a.y - centre.y, a.x - centre.x);
+  const double sweep =
+      std::remainder(std::atan2(b.y - centre.y, b.x - centre.x) - phi_a, kTwoPiDouble);
+  std::vector<TplPoint> out;
+  for (int i = 1; i < n; ++i) {
+    const double phi = phi_a + sweep * i / n;
+    out.push_back({centre.x + r * std::cos(phi), centre.y + r * std::sin(phi)});
+  }
+  return out;
 }
 
 // The key points of the pitch (numbered as the drawing of the machine: p[k] is point k) and the
@@ -171,6 +186,23 @@ Ebm1Points ebm1_points(const Ebm1Dims& d) {
   k.tip_fits = s3 == 0 && s2 == 0 && d.dr1 > kEbm1Tiny && d.dr2 >= 0.0 && d.dr3 >= 0.0 &&
                phi28 > 0.0 && phi28 < phi29 && r_over > d.ra - d.dr2 + kEbm1Tiny &&
                ebm1_angle(p[29]) < ebm1_angle(p[11]) - kEbm1Tiny;
+  // The tip stays in the first air-gap row, rising at most three quarters of the row above RA
+  // (air stays above it), and beyond the axis under the arc that closes the pocket (from
+  // (RA - DR1/2, 0) to P29, its radius changing in step with the angle).
+  auto under_pocket = [&](TplPoint q) {
+    const double phi = ebm1_angle(q);
+    if (phi <= 0.0 || phi >= phi29) return true;
+    return std::hypot(q.x, q.y) < r_mid + (d1 - r_mid) * phi / phi29 - kEbm1Tiny;
+  };
+  if (k.tip_fits) {
+    for (const auto& [from, to, centre] : {std::array{p[20], p[27], k.tip_centre},
+                                           std::array{p[27], p[28], k.tip_centre},
+                                           std::array{p[28], p[29], k.bend_centre}}) {
+      for (const TplPoint& q : ebm1_arc_points(from, to, centre, 64)) {
+        if (std::hypot(q.x, q.y) > d.ra + d.delta / 4.0 || !under_pocket(q)) k.tip_fits = false;
+      }
+    }
+  }
   return k;
 }
 
@@ -279,7 +311,8 @@ std::string ebm1_refusal(const Ebm1Dims& d) {
       ebm1_angle(k.p7o) >= ebm1_angle(k.p9o) - kEbm1Tiny) {
     return kEbm1ToothWide;
   }
-  if (!k.tip_fits) return kEbm1TipDepths;
+  // The pocket beside the axis is at least one air-gap step wide.
+  if (!k.tip_fits || ebm1_angle(k.p[28]) < ebm1_spacing(d, 0.0).dphi) return kEbm1TipDepths;
   if (!k.corners_fit) return kEbm1Corners;
   return "";
 }
@@ -324,7 +357,9 @@ Ebm1Layout ebm1_layout(const Ebm1Dims& d, const Ebm1Spacing& sp) {
   // A count of a segment shortened by its corners may come out at 0: the segment still exists
   // (a segment of no length is not laid at all).
   auto at_least = [](int n, int lo) { return std::max(n, lo); };
-  auto fe = [hfe, &at_least](double l, int lo = 2) { return at_least(ebm1_nodes(l, 1.0, hfe), lo); };
+  auto fe = [hfe, &at_least](double l, int lo = 2) {
+    return at_least(ebm1_nodes(l, 1.0, hfe), lo);
+  };
   auto ag = [hag, &at_least](double l, double f = 1.0, int lo = 2) {
     return at_least(ebm1_nodes(l, f, hag), lo);
   };
@@ -430,7 +465,9 @@ Ebm1Layout ebm1_layout(const Ebm1Dims& d, const Ebm1Spacing& sp) {
   // Tooth tip: refined at the slot opening, an air pocket under the arc to the upper shoe end.
   const double r_tip = std::hypot(d.ra - d.h2, d.s);
   const double phi20 = ebm1_angle(p[20]), phi28 = ebm1_angle(p[28]), phi29 = ebm1_angle(p[29]);
-  auto tip = [r_tip, hag](double dphi) { return std::max(3, ebm1_nint(std::fabs(dphi) * 0.8 * r_tip / hag) + 1); };
+  auto tip = [r_tip, hag](double dphi) {
+    return std::max(3, ebm1_nint(std::fabs(dphi) * 0.8 * r_tip / hag) + 1);
+  };
   out.graded.push_back(ebm1_graded(p[20], p[27], k.tip_centre, tip(phi20)));
   ch.push_back(ebm1_arc(p[27], p[28], k.tip_centre, tip(phi28)));
   const TplPoint q_mid{d.ra - d.dr1 / 2.0, 0.0}, q_row{d.ra + d.delta / 3.0, 0.0};
@@ -486,7 +523,16 @@ Ebm1Layout ebm1_layout(const Ebm1Dims& d, const Ebm1Spacing& sp) {
   ar.push_back({{(p[6].x + std::min(p[7].x, p[26].x)) / 2.0, 0.0}, R::stator_iron});
   ar.push_back({{(std::max(p[8].x, p[17].x) + d.ra - d.dr1) / 2.0, 0.0}, R::stator_iron});
   // Air: the first row below and above the axis, the tip pocket, the other two rows.
-  ar.push_back({ebm1_polar(d.ra + d.delta / 6.0, phi20 / 2.0), R::air});
+  // Below the axis: half-way between the tip and the row, half-way between P20 and the axis.
+  {
+    const double phi = phi20 / 2.0;
+    const TplPoint tc = k.tip_centre;
+    const double uc = tc.x * std::cos(phi) + tc.y * std::sin(phi);
+    const double rc = ebm1_dist(p[27], tc);
+    const double r_at =
+        uc + std::sqrt(std::max(0.0, uc * uc - tc.x * tc.x - tc.y * tc.y + rc * rc));
+    ar.push_back({ebm1_polar((r_at + d.ra + d.delta / 3.0) / 2.0, phi), R::air});
+  }
   ar.push_back({ebm1_polar(d.ra + d.delta / 6.0, phi29 / 2.0), R::air});
   const double r_over = q_mid.x + (ebm1_dist({}, p[29]) - q_mid.x) * phi28 / phi29;
   ar.push_back({ebm1_polar((r_over + ebm1_dist({}, p[28])) / 2.0, phi28), R::air});

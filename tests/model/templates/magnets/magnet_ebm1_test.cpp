@@ -265,7 +265,8 @@ TEST_F(MagnetEbm1, RefusalsNameTheFaultAndLeaveTheModel) {
       {{{19, 0}}, 6, 1, kEbm1NoMagnet},
       {{{25, 0}}, 6, 1, kEbm1NoRotorYoke},
       {{{10, 0}}, 6, 1, kEbm1NoDips},
-      {{{14, 0.1f}}, 6, 1, kEbm1TipDepths},
+      {{{14, 0.1f}}, 6, 1, kEbm1TipDepths},  // the tip over the pocket arc
+      {{{18, 20.3f}}, 6, 1, kEbm1TipDepths},  // the tip through the first air-gap row
       {{{4, 6}}, 6, 1, kEbm1Corners},
   };
   for (const Case& c : cases) {
@@ -308,6 +309,7 @@ TEST_F(MagnetEbm1, CorrectionsAndMachineWordsOfABuild) {
   EXPECT_EQ(tpl.tpl_counts[2], 6);
   EXPECT_EQ(tpl.tpl_counts[3], 2);
   EXPECT_EQ(tpl.airgap_angle_step, 0.0f);  // the machine keeps its own step
+  EXPECT_NEAR(tpl.airgap_mesh_width, 2.0 * kPi / 180.0 * 0.02, 1e-9);
   EXPECT_NEAR(state().model.tpl_params->airgap, 0.002, 1e-7);
   // The rotor yoke's and the stator iron's reference entries.
   EXPECT_EQ(tpl.sr_ref_table.counts, (std::array<std::int32_t, 2>{1, 1}));

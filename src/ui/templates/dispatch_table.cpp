@@ -19,6 +19,7 @@
 #include "model/templates/hole_templates.h"
 #include "model/templates/joch_welle_template.h"
 #include "model/templates/linmot4_template.h"
+#include "model/templates/magnets/magnet_ebm1_template.h"
 #include "model/templates/magnets/magnet_in_iron_template.h"
 #include "model/templates/magnets/magnet_iron2_template.h"
 #include "model/templates/magnets/magnet_iron3_template.h"
@@ -238,7 +239,7 @@ const DispatchRow kRows[] = {
     {.names = {"Magnet_BG"}, .mark_after = M::Rotor, .missing = "nodechain_magnet_bg"},
     {.names = {"Magnet-Sector"}, .mark_after = M::ByMagnetIronV,
      .run = standard<model::nodechain_magnet_sector>},
-    {.names = {"Magnet_ebm1"}, .missing = "nodechain_single_magnet"},
+    {.names = {"Magnet_ebm1"}, .run = standard<model::nodechain_single_magnet>},
     {.names = {"pm_motor_d"}, .prep = P::HistoryPreRecord, .missing = "pm_dimensions"},
     {.names = {"ROTOR_SR_ASYN"}, .slot_before = 2, .run = standard<model::nodechain_rotor_sr_asyn>},
     {.names = {"JOCH_WELLE"}, .slot_before = 2, .run = joch_welle},

@@ -381,6 +381,23 @@ TEST_F(TemplateMask, TheMagnetVacRowBuildsAMeshedRotor) {
   EXPECT_EQ(markers()[1], 3);
   EXPECT_EQ(history().slot(2).values[0], 40.0f);
   EXPECT_FLOAT_EQ(m.par[3], -20.0f);
+// The Magnet_ebm1 row builds the meshed single-phase machine section and marks the rotor.
+TEST_F(TemplateMask, TheMagnetEbm1RowBuildsTheMachineSection) {
+  control().ndchn_with_nodes = 1;
+  markers() = {0, 0};
+  Mask m = mask_of("Magnet_ebm1");
+  EXPECT_EQ(m.group, 3);
+  EXPECT_EQ(m.entry, 13);
+  m.par = {5, 4, 1, 1, 0.5f, 0.5f, 4, 5, 2, 1.5f, 2, 20, 0.3f, 1.0f, 0.5f,
+           40, 0.5f, 22, 2, 50, 100, 1.05f, 1.1f, 2, 2, 100, 30, 1, 100, 2};
+  m.ipar = {6, 1};
+  m.run();
+  EXPECT_EQ(m.ierr, 0);
+  EXPECT_GT(model::get_numel(), 100);
+  EXPECT_FALSE(said_text("nodechain_single_magnet is not available in this version"));
+  EXPECT_EQ(markers()[1], 3);
+  EXPECT_EQ(history().slot(2).entry, m.entry);
+  EXPECT_EQ(history().slot(2).values[0], 5.0f);
 }
 
 // The "Magnet in Iron" row runs its routine: a meshed rotor when RA > RI, a stator otherwise,

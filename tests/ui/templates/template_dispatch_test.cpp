@@ -381,6 +381,8 @@ TEST_F(TemplateMask, TheMagnetVacRowBuildsAMeshedRotor) {
   EXPECT_EQ(markers()[1], 3);
   EXPECT_EQ(history().slot(2).values[0], 40.0f);
   EXPECT_FLOAT_EQ(m.par[3], -20.0f);
+}
+
 // The Magnet_ebm1 row builds the meshed single-phase machine section and marks the rotor.
 TEST_F(TemplateMask, TheMagnetEbm1RowBuildsTheMachineSection) {
   control().ndchn_with_nodes = 1;

@@ -30,7 +30,8 @@ namespace magnet_shell_field_test {
 constexpr double kPi = std::numbers::pi;
 constexpr int kPoles = 4;
 constexpr double kPitch = 2.0 * kPi / kPoles;
-// Magnets from 30 mm to the housing at 40 mm, the disc 1 mm below them.
+// Magnets from 30 mm to the housing at 40 mm, the disc 1 mm below them; a 3 mm air-gap width
+// for the angular node step keeps the mesh coarse.
 constexpr double kMagnetRadius = 0.030, kDiscRadius = 0.029;
 constexpr double kGapMiddle = 0.5 * (kMagnetRadius + kDiscRadius);
 
@@ -80,7 +81,7 @@ TEST_F(MagnetShellField, PoleAxesAlternateWithEqualMagnitudes) {
   state().model.magnet->remanence = 1.1f;
   control().ctrl_word_block.set_real(model::kWordMagnetPerm, 1.05f);
   //                  R1  R2 R4 E1 R3 len  B1  H1 H2  Rp A4 Br D  ori g
-  model::TplPar par{30, 0, 0, 0, 2, 100, 30, 12, 0, 40, 0, 0, 5, 2, 1};
+  model::TplPar par{30, 0, 0, 0, 2, 100, 30, 12, 0, 40, 0, 0, 5, 2, 3};
   model::TplGpar gpar{};
   model::TplIpar ipar{kPoles, kPoles};
   int ierr = 0;

@@ -5,10 +5,12 @@
 // budget) and a failure that puts the model back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/control_state.h"
@@ -37,10 +39,10 @@ constexpr double kPi = std::numbers::pi;
 
 // A 4-pole stator, one pole generated: magnets from R1 30 mm, 30 mm wide, the end chord 12 mm
 // below the housing (28 mm from the centre) rounded with 2 mm, 6 mm high on the pole axis,
-// housing radius 40 mm and 5 mm high, the outer arc R2 39 mm, polar magnetisation, a 1 mm gap.
+// housing radius 40 mm and 5 mm high, the outer arc R2 39 mm, polar magnetisation, a 2 mm gap.
 struct Shell {
   //          R1  R2 R4 E1 R3 len  B1  H1 H2  Rp  A4 Br D  ori g
-  TplPar par{30, 39, 0, 0, 2, 100, 30, 12, 6, 40, 0, 0, 5, 2, 1};
+  TplPar par{30, 39, 0, 0, 2, 100, 30, 12, 6, 40, 0, 0, 5, 2, 2};
   TplGpar gpar{};
   TplIpar ipar{4, 1};
   int ierr = 0;
@@ -184,6 +186,11 @@ TEST_F(MagnetShell, EveryShapeIsClosedAndMeshed) {
     }
     EXPECT_EQ(pockets, c.pocket ? 2 : 0);
     EXPECT_EQ(above, c.above ? 1 : 0);
+    // Just below the housing on the pole axis lies the magnet unless a pocket is above it.
+    const double axis = s.pitch() / 2.0;
+    const test::MeshRegion top = test::mesh_region_at(static_cast<float>(0.0398 * std::cos(axis)),
+                                                      static_cast<float>(0.0398 * std::sin(axis)));
+    EXPECT_EQ(top.sr_colour == 1, !c.above);
     EXPECT_EQ(grf::view().max_dist, 0.012f);
   }
 }
@@ -259,6 +266,23 @@ TEST_F(MagnetShell, RefusalsLeaveTheModelAsItWas) {
   }
 }
 
+// A shell laid over the first one finds its areas meshed already: the failure is reported and
+// the model, its words and the pick distance are those of the first shell.
+TEST_F(MagnetShell, FailedMeshPutsTheModelBack) {
+  Shell first;
+  first.run();
+  ASSERT_EQ(first.ierr, 0);
+  const test::ModelPrint before = test::model_print();
+  const TplGeomState words = ndchn_state().tpl;
+  Shell again;
+  again.run();
+  EXPECT_EQ(again.ierr, 1);
+  EXPECT_FALSE(messages.empty());
+  EXPECT_TRUE(test::model_print() == before);
+  EXPECT_TRUE(ndchn_state().tpl == words);
+  EXPECT_EQ(grf::view().max_dist, 0.012f);
+}
+
 // Odd poles form group 1 (colour 1), even poles group 2 (colour 2). Seen from its own pole axis
 // each pole is magnetised as the first one reversed: parallel and polar negate the remanence of
 // group 2; the cos orientation keeps +Br and reverses by its own pattern. An odd count asks for
@@ -321,21 +345,21 @@ TEST_F(MagnetShell, PoleGroupsAndTheirMagnetisation) {
   }
 }
 
-// Records every question and answers it with a fixed choice.
+// Records every question and answers it with the next of its answers (the last one repeats).
 class DensityAnswers : public test::TemplateMessageLog {
  public:
-  DensityAnswers(std::vector<std::string>& texts, int answer)
-      : TemplateMessageLog(texts), answer_(answer) {}
+  DensityAnswers(std::vector<std::string>& texts, std::vector<int> answers)
+      : TemplateMessageLog(texts), answers_(std::move(answers)) {}
   void choice_dialog(std::string_view question, int, int& answer) override {
+    answer = answers_[std::min(asked.size(), answers_.size() - 1)];
     asked.emplace_back(question);
-    answer = answer_;
   }
   bool script_running() override { return script; }
   std::vector<std::string> asked;
   bool script = false;
 
  private:
-  int answer_;
+  std::vector<int> answers_;
 };
 
 // The density question: asked at a terminal (High halves the node distance in magnet and
@@ -358,7 +382,7 @@ TEST_F(MagnetShell, DensityIsAskedOnlyWhenSomebodyCanAnswer) {
     const Case& c = cases[i];
     SCOPED_TRACE(c.name);
     restart();
-    auto sink = std::make_unique<DensityAnswers>(messages, c.answer);
+    auto sink = std::make_unique<DensityAnswers>(messages, std::vector<int>{c.answer});
     DensityAnswers* answers = sink.get();
     answers->script = c.script;
     state().base.messages = std::move(sink);
@@ -399,45 +423,45 @@ TEST_F(MagnetShell, DensityQuestionAtTheTerminal) {
   }
 }
 
-// Over the element budget the question comes again; an answer that changes nothing ends the
-// asking after three such attempts and the part is built with the last answer.
+// Over the element budget the question comes again, however often an answer changes nothing
+// (here twice), until an answer lowers the count below the budget: that part is built.
 TEST_F(MagnetShell, OverTheBudgetTheDensityIsAskedAgain) {
+  // 32 poles of 4 mm wide magnets at a fine air-gap step: the elements of one pole at each
+  // density, and the poles that exceed the budget of an empty model at High but not at Low.
+  Shell s;
+  s.par[6] = 4;
+  s.par[14] = 0.5f;
+  std::array<int, 2> one{};
+  for (int answer : {1, 2}) {
+    restart();
+    state().base.messages =
+        std::make_unique<DensityAnswers>(messages, std::vector<int>{answer});
+    control().batch_mode = 0;
+    Shell single = s;
+    single.ipar = {32, 1};
+    single.run();
+    ASSERT_EQ(single.ierr, 0);
+    one[static_cast<std::size_t>(answer - 1)] = get_numel();
+  }
+  const int needed = 24500 / one[0] + 1;
+  ASSERT_LT(needed, 32) << "the fixture needs a budget below the full circle";
+  ASSERT_LT(one[1] * needed, 24500) << "Low fits";
   restart();
-  // Fill the model beyond 9 elements so that the larger budget applies, then ask for more
-  // poles than it holds at High.
-  auto sink = std::make_unique<DensityAnswers>(messages, 1);
+  auto sink = std::make_unique<DensityAnswers>(messages, std::vector<int>{1, 1, 1, 2});
   DensityAnswers* answers = sink.get();
   state().base.messages = std::move(sink);
   control().batch_mode = 0;
-  Shell s;
-  s.par[6] = 4;  // narrow enough for 32 poles
-  s.par[14] = 0.5f;
-  s.ipar = {32, 1};
-  s.run();
-  ASSERT_EQ(s.ierr, 0);
-  const int one = get_numel();
-  ASSERT_GT(one, 0);
-  EXPECT_EQ(answers->asked.size(), 1u);
-  const int needed = 24500 / one + 1;  // this many poles exceed the budget of an empty model
-  ASSERT_LT(needed, 32) << "the fixture needs a budget below the full circle";
-  restart();
-  sink = std::make_unique<DensityAnswers>(messages, 1);
-  answers = sink.get();
-  state().base.messages = std::move(sink);
-  control().batch_mode = 0;
-  Shell over;
-  over.par = s.par;
+  Shell over = s;
   over.ipar = {32, needed};
   over.run();
   ASSERT_EQ(over.ierr, 0);
-  // The first attempt, then three that repeat its count, each asked; the last one is kept.
   EXPECT_EQ(answers->asked.size(), 4u);
-  EXPECT_EQ(get_numel(), one * needed);
+  EXPECT_EQ(get_numel(), one[1] * needed);
 }
 
 // In contour mode only the drawn contours exist: no question, no mesh, no magnet.
 TEST_F(MagnetShell, ContourModeDrawsOnly) {
-  auto sink = std::make_unique<DensityAnswers>(messages, 1);
+  auto sink = std::make_unique<DensityAnswers>(messages, std::vector<int>{1});
   DensityAnswers* answers = sink.get();
   state().base.messages = std::move(sink);
   control().batch_mode = 0;

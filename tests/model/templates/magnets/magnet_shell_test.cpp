@@ -24,6 +24,7 @@
 #include "model/db/model_db.h"
 #include "model/db/model_scans.h"
 #include "model/materials/magnet_defaults.h"
+#include "model/regions/boundary_conditions.h"
 #include "model/templates/magnets/magnet_shell_layout.h"
 #include "model/templates/magnets/magnet_shell_template.h"
 #include "model/templates/part_measures.h"
@@ -286,7 +287,7 @@ TEST_F(MagnetShell, FailedMeshPutsTheModelBack) {
 // Odd poles form group 1 (colour 1), even poles group 2 (colour 2). Seen from its own pole axis
 // each pole is magnetised as the first one reversed: parallel and polar negate the remanence of
 // group 2; the cos orientation keeps +Br and reverses by its own pattern. An odd count asks for
-// the periodic kind 3, an even one for 4.
+// the periodic kind 3, an even one for 4. The outer boundary of every pole holds value zero.
 TEST_F(MagnetShell, PoleGroupsAndTheirMagnetisation) {
   struct Case {
     float orientation;
@@ -334,6 +335,14 @@ TEST_F(MagnetShell, PoleGroupsAndTheirMagnetisation) {
                             (first * std::hypot(local[j][0], local[j][1]));
       EXPECT_NEAR(cosine, j % 2 == 0 ? 1.0 : -1.0, 1e-3) << j;
     }
+    // Value zero along the whole outer boundary of every copy, nowhere on the bore.
+    EXPECT_GT(test::nodes_on_circle(0.1), 2 * c.generated);
+    EXPECT_EQ(test::nodes_on_circle(0.1, kBcZero), test::nodes_on_circle(0.1));
+    EXPECT_EQ(test::nodes_on_circle(0.03, kBcZero), 0);
+    // The stator's air-gap corner for a join: the bore on the first pole boundary.
+    const AirgapCorners& corners = ndchn_state().tpl.airgap_corners;
+    EXPECT_NEAR(corners.px(1), 0.030, 1e-6);
+    EXPECT_NEAR(corners.py(1), 0.0, 1e-6);
     // The housing is the stator's iron reference; the model keeps |Br|.
     const SrRefEntry& iron = ndchn_state().tpl.sr_ref_table.entry(1);
     ASSERT_GT(iron.sr_key, 0);

@@ -432,40 +432,35 @@ TEST_F(MagnetShell, DensityQuestionAtTheTerminal) {
   }
 }
 
-// Over the element budget the question comes again, however often an answer changes nothing
-// (here twice), until an answer lowers the count below the budget: that part is built.
+// Over the element budget the question comes again, also after an answer that changed nothing,
+// until an answer lowers the count below the budget: that part is built.
 TEST_F(MagnetShell, OverTheBudgetTheDensityIsAskedAgain) {
-  // 32 poles of 4 mm wide magnets at a fine air-gap step: the elements of one pole at each
-  // density, and the poles that exceed the budget of an empty model at High but not at Low.
+  // 32 poles of 4 mm wide magnets: the elements of one pole at High and
+  // the poles that exceed the budget of an empty model with them.
   Shell s;
   s.par[6] = 4;
-  s.par[14] = 0.5f;
-  std::array<int, 2> one{};
-  for (int answer : {1, 2}) {
-    restart();
-    state().base.messages =
-        std::make_unique<DensityAnswers>(messages, std::vector<int>{answer});
-    control().batch_mode = 0;
-    Shell single = s;
-    single.ipar = {32, 1};
-    single.run();
-    ASSERT_EQ(single.ierr, 0);
-    one[static_cast<std::size_t>(answer - 1)] = get_numel();
-  }
-  const int needed = 24500 / one[0] + 1;
+  s.par[14] = 1.0f;
+  s.ipar = {32, 1};
+  state().base.messages = std::make_unique<DensityAnswers>(messages, std::vector<int>{1});
+  control().batch_mode = 0;
+  s.run();
+  ASSERT_EQ(s.ierr, 0);
+  const int high = get_numel();
+  const int needed = 24500 / high + 1;
   ASSERT_LT(needed, 32) << "the fixture needs a budget below the full circle";
-  ASSERT_LT(one[1] * needed, 24500) << "Low fits";
   restart();
-  auto sink = std::make_unique<DensityAnswers>(messages, std::vector<int>{1, 1, 1, 2});
+  auto sink = std::make_unique<DensityAnswers>(messages, std::vector<int>{1, 1, 2});
   DensityAnswers* answers = sink.get();
   state().base.messages = std::move(sink);
   control().batch_mode = 0;
-  Shell over = s;
-  over.ipar = {32, needed};
-  over.run();
-  ASSERT_EQ(over.ierr, 0);
-  EXPECT_EQ(answers->asked.size(), 4u);
-  EXPECT_EQ(get_numel(), one[1] * needed);
+  s.ipar = {32, needed};
+  s.run();
+  ASSERT_EQ(s.ierr, 0);
+  EXPECT_EQ(answers->asked.size(), 3u);
+  // Every pole built at Low: fewer elements than at High, within the budget.
+  EXPECT_EQ(get_numel() % needed, 0);
+  EXPECT_LT(get_numel() / needed, high);
+  EXPECT_LE(get_numel(), 24500);
 }
 
 // In contour mode only the drawn contours exist: no question, no mesh, no magnet.

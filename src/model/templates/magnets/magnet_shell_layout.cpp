@@ -147,7 +147,7 @@ ShellDimsResult shell_dims(const TplPar& par) {
     // The outer arc through the apex (0, h) that meets the housing at the angle u seen from its
     // centre on the pole axis.
     if (d.h2 <= kShellTiny) {
-      res.refusal = kShellNoMagnet;
+      res.refusal = kShellNoHeight;
       return res;
     }
     const double disc = 0.25 * h * h - (h * h - d.rp * d.rp) / (2.0 - 2.0 * std::cos(u));
@@ -261,7 +261,8 @@ ShellPoints shell_points(const ShellDims& d, double pitch) {
     p[1] = p[2] = p[3] = p[4] = {xs, ys};
     s.rounding_centre = p[3];
   }
-  if (p[5].y <= p[4].y + kShellTiny) {
+  // The side may shrink to nothing (the back starts on the chord), not turn downwards.
+  if (p[5].y < p[4].y - kShellTiny) {
     s.refusal = kShellNoBack;
     return s;
   }
@@ -431,7 +432,12 @@ ShellHalfPole shell_half_pole(const ShellDims& d, const ShellPoints& s, const Sh
   auto scaled = [](TplPoint a, TplPoint b, TplPoint c) {
     return TplPoint{0.333 * (a.x + b.x + c.x), 0.333 * (a.y + b.y + c.y)};
   };
-  if (!s.back_on_housing) h.half_areas.push_back({ShellRegion::pocket, scaled(p[9], p[5], p[4])});
+  // The pocket beside the magnet at the mean of its corners P4, P5, P6 and P10 (the centroid
+  // of P4, P5 and P10 lies on the separating line when the side has shrunk to nothing).
+  if (!s.back_on_housing) {
+    h.half_areas.push_back({ShellRegion::pocket, {0.25 * (p[4].x + p[5].x + p[6].x + p[10].x),
+                                                  0.25 * (p[4].y + p[5].y + p[6].y + p[10].y)}});
+  }
   h.half_areas.push_back({ShellRegion::gap, scaled(p[11], p[20], p[4])});
   h.magnet_ref = {0.0, 0.5 * (d.apex + d.r1)};
   h.axis_areas.push_back({ShellRegion::magnet, h.magnet_ref});

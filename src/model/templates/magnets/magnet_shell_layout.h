@@ -17,6 +17,7 @@ namespace quelm::model {
 // Refusals (nothing is built).
 inline constexpr std::string_view kShellNoHousing = " Housing radius Rp not defined ";
 inline constexpr std::string_view kShellNoMagnet = " Inner radius R1 or width B1 not defined ";
+inline constexpr std::string_view kShellNoHeight = " Magnet height H2 not defined ";
 inline constexpr std::string_view kShellNoYoke = " Housing height D not defined ";
 inline constexpr std::string_view kShellTooWide = " Magnet wider than the pole pitch ";
 inline constexpr std::string_view kShellNoArc = " Outer radius R2 does not reach the housing ";

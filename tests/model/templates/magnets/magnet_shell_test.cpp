@@ -142,6 +142,7 @@ TEST_F(MagnetShell, EveryShapeIsClosedAndMeshed) {
     const char* name;
     float r2, r4, b1, a4;
     bool pocket, above;
+    float h1 = 12;
   } cases[] = {
       // R2 39 mm: the outer arc ends at the side, the top dips to its apex under the housing.
       {"outer arc R2", 39, 0, 30, 0, false, true},
@@ -155,6 +156,11 @@ TEST_F(MagnetShell, EveryShapeIsClosedAndMeshed) {
       {"narrow", 0, 0, 10, 0, false, false},
       // The side between the rounding's ends: the rounding ends on the side.
       {"side in rounding", 0, 0, 21.6f, 0, false, false},
+      // No chord (H1 0, none derived): the side starts on the circle R1.
+      {"no chord", 0, 0, 30, 0, false, false, 0},
+      // The back circle R4 meets the side below the chord: the side moves in to where the
+      // back crosses the chord.
+      {"back crosses chord", 39, 34.35f, 30, 0, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -164,6 +170,7 @@ TEST_F(MagnetShell, EveryShapeIsClosedAndMeshed) {
     s.par[2] = c.r4;
     s.par[6] = c.b1;
     s.par[10] = c.a4;
+    s.par[7] = c.h1;
     s.run();
     ASSERT_EQ(s.ierr, 0) << (messages.empty() ? "" : messages.front());
     const test::MeshCheck m = test::expect_closed_mesh();
@@ -237,15 +244,19 @@ TEST_F(MagnetShell, RefusalsLeaveTheModelAsItWas) {
     int index;  // par index (0-based), -1: the generated poles
     float value;
     std::string_view message;
+    int index2 = -1;  // a second parameter, -1: none
+    float value2 = 0.0f;
   } cases[] = {
       {-1, 0, " Number of poles not defined "},
       {9, 0, kShellNoHousing},
       {6, 0, kShellNoMagnet},
       {12, 0, kShellNoYoke},
-      {12, 70, kShellNoYoke},        // the housing reaches the outer boundary
-      {6, 56, kShellTooWide},         // wider than the pole pitch of 4 poles
-      {7, 1, kShellChordHigh},        // the chord at 39 mm lies above R1
-      {1, 37, kShellNoArc},           // R2 37 mm: the outer arc stays inside the housing
+      {12, 70, kShellNoYoke},    // the housing reaches the outer boundary
+      {6, 56, kShellTooWide},    // wider than the pole pitch of 4 poles
+      {7, 1, kShellChordHigh},   // the chord at 39 mm lies above R1
+      {1, 37, kShellNoArc},      // R2 37 mm: the outer arc stays inside the housing
+      {10, 60, kShellNoArc, 8, 12},   // A4 60 degrees with the apex beyond the housing
+      {10, 60, kShellNoHeight, 8, 0}, // A4 given without a height on the axis
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -257,6 +268,7 @@ TEST_F(MagnetShell, RefusalsLeaveTheModelAsItWas) {
     } else {
       s.par[static_cast<std::size_t>(c.index)] = c.value;
     }
+    if (c.index2 >= 0) s.par[static_cast<std::size_t>(c.index2)] = c.value2;
     s.run();
     EXPECT_EQ(s.ierr, 1);
     EXPECT_TRUE(said(std::string(c.message)));

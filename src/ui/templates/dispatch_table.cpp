@@ -29,6 +29,7 @@
 #include "model/templates/magnets/magnet_n_template.h"
 #include "model/templates/magnets/magnet_reluct_template.h"
 #include "model/templates/magnets/magnet_sector_template.h"
+#include "model/templates/magnets/magnet_shell_template.h"
 #include "model/templates/magnets/magnet_vac_template.h"
 #include "model/templates/magnets/magnets_emb_template.h"
 #include "model/templates/magnets/outer_rotor_template.h"
@@ -226,7 +227,8 @@ const DispatchRow kRows[] = {
     {.names = {"MAGNET_N"}, .mark_after = M::Rotor, .run = standard<model::nodechain_ma_n>},
     {.names = {"MAGNET"}, .mark_after = M::ByMagnetSide, .run = standard<model::nodechain_ma>},
     {.names = {"ROTOR_8"}, .run = standard<model::nodechain_rotor_8>},
-    {.names = {"MAGNET_SHELL"}, .mark_after = M::Stator, .missing = "nodechain_magnet_shell"},
+    {.names = {"MAGNET_SHELL"}, .mark_after = M::Stator,
+     .run = standard<model::nodechain_magnet_shell>},
     {.names = {"Magnet in Iron"}, .run = standard<model::nodechain_magnet_eb1>},
     {.names = {"Magnet Iron 2"}, .guard = G::P1AboveP2,
      .run = standard<model::nodechain_magnet_eb11>},

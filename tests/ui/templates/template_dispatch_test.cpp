@@ -1468,5 +1468,33 @@ TEST_F(TemplateMask, TheMagnetReluctRowBuildsARotorOnlyForRaAboveRi) {
   }
 }
 
+// The MAGNET_SHELL row builds the meshed stator without asking in a batch run, keeps its
+// history in the stator slot and marks the stator with its group; a refusal comes back with
+// its status and nothing built.
+TEST_F(TemplateMask, TheMagnetShellRowBuildsAMeshedStator) {
+  control().ndchn_with_nodes = 1;
+  control().batch_mode = 1;
+  markers() = {0, 0};
+  Mask m = mask_of("MAGNET_SHELL");
+  m.par = {30.0f, 0.0f, 0.0f, 0.0f, 2.0f, 100.0f, 30.0f, 12.0f, 0.0f, 40.0f, 0.0f, 0.0f, 5.0f,
+           2.0f, 1.0f};
+  m.ipar = {4, 1};
+  m.run();
+  EXPECT_EQ(m.ierr, 0);
+  EXPECT_GT(model::get_numel(), 100);
+  EXPECT_FALSE(said_text("nodechain_magnet_shell is not available in this version"));
+  EXPECT_EQ(markers(), (std::array<std::int32_t, 2>{3, 0}));
+  EXPECT_EQ(history().slot(1).entry, m.entry);
+  EXPECT_EQ(history().slot(1).values[9], 40.0f);
+  const int numel = model::get_numel();
+  Mask bad = mask_of("MAGNET_SHELL");
+  bad.par = m.par;
+  bad.par[9] = 0.0f;  // no housing
+  bad.ipar = {4, 1};
+  bad.run();
+  EXPECT_EQ(bad.ierr, 1);
+  EXPECT_EQ(model::get_numel(), numel);
+}
+
 }  // namespace dispatch_test
 }  // namespace quelm::ui

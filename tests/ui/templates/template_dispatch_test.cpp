@@ -1124,7 +1124,7 @@ TEST_F(TemplateMask, ARoutineOfALaterVersionIsNamed) {
     const char* name;
     const char* message;
   } cases[] = {
-      {"Magnet_BG", "nodechain_magnet_bg is not available in this version"},
+      {"SP_ROTOR", "sp_rotor is not available in this version"},
       {"pm-motor_sim", "select_com_file is not available in this version"},
       {"torq_calc", "fast_torque is not available in this version"},
       {"ld_lq_ide_alt", "ld_lq_ident_altern is not available in this version"},

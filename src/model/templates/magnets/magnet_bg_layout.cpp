@@ -303,8 +303,23 @@ MagnetBgPole magnet_bg_pole(const MagnetBgMachine& m, const MagnetBgMagnet& g, d
   c.push_back(mbg_line(a4l, a5l, n4));
   c.push_back(mbg_line(a5u, a6u, n5));
   c.push_back(mbg_line(a5l, a6l, n5));
-  c.push_back(mbg_arc_origin(a6l, p.a7, n6));
-  c.push_back(mbg_arc_origin(p.a7, a6u, n6));
+  // The arcs of radius RI and RB; with a hole they are split at its angle on both sides, so
+  // that the radial chains through the hole end on nodes.
+  const double psi = p.hole ? g.hole_angle : 0.0;
+  auto arc_pair = [&](TplPoint lo, TplPoint mid, TplPoint up, double r, int nodes) {
+    if (!p.hole) {
+      c.push_back(mbg_arc_origin(lo, mid, nodes));
+      c.push_back(mbg_arc_origin(mid, up, nodes));
+      return;
+    }
+    const int inner = std::max(mbg_nint((nodes - 1) * psi / p.h), 1) + 1;
+    const int outer = std::max(nodes - inner + 1, 2);
+    c.push_back(mbg_arc_origin(lo, mbg_polar(r, -psi), outer));
+    c.push_back(mbg_arc_origin(mbg_polar(r, -psi), mid, inner));
+    c.push_back(mbg_arc_origin(mid, mbg_polar(r, psi), inner));
+    c.push_back(mbg_arc_origin(mbg_polar(r, psi), up, outer));
+  };
+  arc_pair(a6l, p.a7, a6u, m.ri, n6);
   const int na = ndchn_line_count(static_cast<float>(mbg_dist(p.upper.corner, a29)),
                                   static_cast<float>(dn));
   const int nb = ndchn_line_count(static_cast<float>(mbg_dist(p.lower.corner, a24)),
@@ -314,8 +329,7 @@ MagnetBgPole magnet_bg_pole(const MagnetBgMachine& m, const MagnetBgMagnet& g, d
   const int top_nodes = std::max(p.contour_nodes - na - nb + 2, 3);
   c.push_back(mbg_arc(p.lower.corner, p.upper.corner, s.centre, g.rm, top_nodes));
   c.push_back(mbg_line_dist(p.a7, p.a1, dc));
-  c.push_back(mbg_arc_origin(p.a1, a5u, n6 + 2));
-  c.push_back(mbg_arc_origin(a5l, p.a1, n6 + 2));
+  arc_pair(a5l, p.a1, a5u, m.rb, n6 + 2);
   c.push_back(mbg_line_dist(a29, a17, dn));
   c.push_back(mbg_line_dist(a16, a24, dn));
 
@@ -330,8 +344,21 @@ MagnetBgPole magnet_bg_pole(const MagnetBgMachine& m, const MagnetBgMagnet& g, d
   ar.push_back({mbg_centroid(a5u, p.a1, horn_u), true});
   ar.push_back({mbg_centroid(a5l, p.a1, horn_l), true});
   const double ry = p.hole ? m.ri + 0.5 * (g.rk - g.rh - m.ri) : 0.5 * (m.ri + m.rb);
-  ar.push_back({mbg_polar(ry, 0.45 * p.h), true});
-  ar.push_back({mbg_polar(ry, -0.45 * p.h), true});
+  if (p.hole) {
+    const TplPoint out = mbg_polar(g.rk + g.rh, psi), in = mbg_polar(g.rk - g.rh, psi);
+    // The hole as two half circles between the ends of the radial chains (12 nodes round).
+    p.hole_chains.push_back(mbg_arc(out, in, p.hole_centre, g.rh, 7));
+    p.hole_chains.push_back(mbg_arc(in, out, p.hole_centre, g.rh, 7));
+    p.hole_chains.push_back(
+        mbg_line_dist(mbg_polar(m.ri, psi), mbg_polar(g.rk - g.rh, psi), dc));
+    p.hole_chains.push_back(
+        mbg_line_dist(mbg_polar(g.rk + g.rh, psi), mbg_polar(m.rb, psi), dc));
+    p.yoke.push_back(mbg_polar(ry, 0.5 * psi));
+    p.yoke.push_back(mbg_polar(ry, 0.5 * (psi + p.h)));
+  } else {
+    p.yoke.push_back(mbg_polar(ry, 0.45 * p.h));
+  }
+  p.yoke.push_back(mbg_polar(ry, -0.45 * p.h));
   p.magnet = {0.5 * (p.a0.x + p.a1.x), 0.0};
   return p;
 }

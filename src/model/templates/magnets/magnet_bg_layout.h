@@ -81,11 +81,17 @@ struct MagnetBgPole {
   MagnetBgHalf upper, lower;
   std::vector<TplChain> chains;  // everything but the hole, in laying order
   // The areas in meshing order: the two tips beyond the chords and the two air pockets above
-  // the corners (air), then the two horns and the two yoke halves (iron).
+  // the corners (air), then the two horns (iron).
   std::vector<MagnetBgArea> areas;
+  // The yoke of an odd pole: the half with the hole (cut in two by the radial chains through
+  // the hole) and the other half; an even pole's yoke is the mirror image.
+  std::vector<TplPoint> yoke;
   TplPoint magnet;         // reference point of the magnet
   bool hole = false;
   TplPoint hole_centre;    // of an odd pole (upper half); an even pole's is its mirror image
+  // The radial chains from the inner circle to the hole and from the hole to the apex circle,
+  // so that the hole lies on the boundary of the yoke areas (odd pole; mirrored for even).
+  std::vector<TplChain> hole_chains;
 };
 
 // The ray points for the machine and the magnet (those a first call keeps).

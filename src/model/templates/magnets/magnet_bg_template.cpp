@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <string>
+#include <utility>
 
 #include "base/control_state.h"
 #include "base/machine_param.h"
@@ -58,6 +59,8 @@ class MbtPick {
   float saved_;
 };
 
+TplPoint mbt_mirror(TplPoint p) { return {p.x, -p.y}; }
+
 bool mbt_fail(int& ierr, const char* message) {
   write_mess(message);
   ierr = 1;
@@ -77,15 +80,13 @@ bool mbt_pole(const MagnetBgPole& p, const MagnetBgMagnet& g, double phi, int nu
               int curve_key, int& ierr) {
   const bool odd = number % 2 == 1;
   for (const TplChain& c : p.chains) lay_chain(c, phi);
-  if (p.hole) {
-    // A full circle about the hole centre: the chain ends where it starts.
-    const TplPoint centre{p.hole_centre.x, odd ? p.hole_centre.y : -p.hole_centre.y};
-    const TplPoint start{centre.x + g.rh, centre.y};
-    auto r1 = static_cast<float>(std::hypot(start.x, start.y));
-    auto p1 = static_cast<float>(std::atan2(start.y, start.x));
-    float r2 = r1, p2 = p1;
-    ndchn_arc(r1, p1, r2, p2, static_cast<float>(centre.x), static_cast<float>(centre.y),
-              static_cast<float>(g.rh), kMbtHoleNodes, static_cast<float>(phi));
+  for (TplChain c : p.hole_chains) {
+    // An even pole's hole lies on the other side: mirrored, its arcs then run the other way.
+    if (!odd) {
+      c.a = mbt_mirror(c.a), c.b = mbt_mirror(c.b), c.centre = mbt_mirror(c.centre);
+      if (c.kind == TplChainKind::arc) std::swap(c.a, c.b);
+    }
+    lay_chain(c, phi);
   }
   if (control().ndchn_with_nodes == 0) return true;
 
@@ -97,6 +98,12 @@ bool mbt_pole(const MagnetBgPole& p, const MagnetBgMagnet& g, double phi, int nu
     int& sr = a.iron ? sr_iron : sr_air;
     sel_se_subregion(q.x, q.y, 0, sr, "Iron", kMbtSubregionColour);
     if (a.iron) def_mat_fm_full(q.x, q.y, kMbtIronColour, curve_key, kMbtIronMu);
+  }
+  for (const TplPoint& y : p.yoke) {
+    const FloatPoint q = turn_point(odd ? y : mbt_mirror(y), phi);
+    if (!mbt_mesh(q, ierr)) return false;
+    sel_se_subregion(q.x, q.y, 0, sr_iron, "Iron", kMbtSubregionColour);
+    def_mat_fm_full(q.x, q.y, kMbtIronColour, curve_key, kMbtIronMu);
   }
 
   ndchn_state().tpl.sr_ref_table.counts[1] = 0;

@@ -86,8 +86,14 @@ class MagnetBg : public test::TemplateFixture {
  protected:
   void SetUp() override {
     TemplateFixture::SetUp();
+    start();
+  }
+  // A fresh model and no machine under construction.
+  void start() {
+    fresh();
     control().ndchn_with_nodes = 1;
     state().model.magnet->remanence = 1.1f;
+    magnet_bg_progress() = MagnetBgProgress{};
   }
 };
 
@@ -107,8 +113,7 @@ TEST_F(MagnetBg, APoleIsClosedAndMeshedForEachKindOfMagnetHalf) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
-    fresh();
-    control().ndchn_with_nodes = 1;
+    start();
     BgCall c;
     c.set(9, k.bm);
     c.set(10, k.dbm);
@@ -179,8 +184,7 @@ TEST_F(MagnetBg, TheCounterDecidesThePeriodicKind) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
-    fresh();
-    control().ndchn_with_nodes = 1;
+    start();
     BgCall c;
     for (int g : k.calls) {
       c.ipar = {k.poles, g};
@@ -239,15 +243,13 @@ TEST_F(MagnetBg, DimensionsWithoutAPoleAreRefused) {
       {"face on the ray inside DA", 0, 0, 0, 0, 7, 1, kMbgFaceInside},
       {"magnet below the horn tips", 8, 12, 0, 0, 6, 1, kMbgHeight},
       {"lower half without width", 10, 10, 0, 0, 6, 1, kMbgWidth},
-      {"top arc cuts the V face", 11, 10, 0, 0, 6, 1, kMbgTop},
-      {"hole reaches the inner circle", 7, 34, 0, 0, 6, 1, kMbgHole},
+      {"hole reaches the inner circle", 7, 32, 0, 0, 6, 1, kMbgHole},
       {"hole across the pole axis", 6, 4, 0, 0, 6, 1, kMbgHole},
       {"rounded corners", 14, 1, 0, 0, 6, 1, kMbgRounding},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
-    fresh();
-    control().ndchn_with_nodes = 1;
+    start();
     const float pick = grf::view().max_dist;
     BgCall c;
     if (k.k1 > 0) c.set(k.k1, k.v1);

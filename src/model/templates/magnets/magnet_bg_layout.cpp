@@ -6,6 +6,7 @@
 
 #include "base/numbers.h"
 #include "model/chains/ndchn_line.h"
+#include "model/geometry/construction_helpers.h"
 
 namespace quelm::model {
 
@@ -48,6 +49,30 @@ TplChain mbg_arc(TplPoint a, TplPoint b, TplPoint centre, double radius, int nod
   c.centre = centre;
   c.radius = radius;
   return c;
+}
+
+// The rounding of radius rc inside the magnet between its side (from s towards k) and the top
+// circle of radius rm about c: the touching points on the side and on the circle and the
+// rounding centre. `lower` tells on which side of the line the magnet lies. False when the
+// rounding does not fit between the side and the circle.
+bool mbg_round_top(TplPoint s, TplPoint k, TplPoint c, double rm, double rc, bool lower,
+                   TplPoint& tl, TplPoint& tc, TplPoint& q) {
+  const double len = mbg_dist(s, k);
+  if (len <= kMbgTiny || rc >= rm) return false;
+  const TplPoint u{(k.x - s.x) / len, (k.y - s.y) / len};
+  // Into the magnet: towards the pole axis.
+  const TplPoint n = lower ? TplPoint{-u.y, u.x} : TplPoint{u.y, -u.x};
+  const TplPoint o{s.x + rc * n.x - c.x, s.y + rc * n.y - c.y};
+  const double b = u.x * o.x + u.y * o.y;
+  const double disc = b * b - (o.x * o.x + o.y * o.y - (rm - rc) * (rm - rc));
+  if (disc < 0.0) return false;
+  const double t = -b + std::sqrt(disc);
+  if (t < 0.0 || t > len + kMbgTiny) return false;
+  tl = {s.x + u.x * t, s.y + u.y * t};
+  q = {tl.x + rc * n.x, tl.y + rc * n.y};
+  const double f = rm / (rm - rc);
+  tc = {c.x + (q.x - c.x) * f, c.y + (q.y - c.y) * f};
+  return true;
 }
 
 // The top arc and the two halves of the magnet.
@@ -217,6 +242,11 @@ MagnetBgRays magnet_bg_rays(const MagnetBgMachine& m, const MagnetBgMagnet& g, d
     return r;
   }
   if (s.pulled) r.a29 = s.x_ray;
+  // Rounded corners lie below the sharp ones: the ray points come down by 0.4 of the lower side.
+  if (g.corner_radius > kMbgTiny) {
+    const double side_len = mbg_dist(s.lower.corner, s.lower.side);
+    r.a29 = mbg_polar(m.rb + g.hm - 0.4 * side_len, h);
+  }
   r.a24 = mbg_mirror(r.a29);
   // The magnet top must reach beyond the face's end on the ray.
   if (mbg_abs(r.a29) <= mbg_abs(r.a17) + kMbgTiny) refusal = kMbgHeight;
@@ -270,11 +300,76 @@ MagnetBgPole magnet_bg_pole(const MagnetBgMachine& m, const MagnetBgMagnet& g, d
   const int n6 = mbg_count(mbg_dist(a6u, p.a7), dc);
   const int ns = mbg_count(mbg_dist(p.lower.corner, p.lower.side), dn);
 
+  // The roundings of the two corners of each side.
+  const double rc = g.corner_radius;
+  for (MagnetBgHalf* half : {&p.upper, &p.lower}) {
+    const bool up = half == &p.upper;
+    half->tf = half->ts = half->side;
+    half->tl = half->tc = half->corner;
+    if (rc <= kMbgTiny) continue;
+    if (!mbg_round_top(half->side, half->corner, s.centre, g.rm, rc, !up, half->tl, half->tc,
+                       half->top_centre)) {
+      p.refusal = kMbgRounding;
+      return p;
+    }
+    const TplPoint first = up ? half->corner : p.a1, last = up ? p.a1 : half->corner;
+    float t1x = 0, t1y = 0, t2x = 0, t2y = 0, qx = 0, qy = 0;
+    const int status = round_corner(
+        static_cast<float>(first.x), static_cast<float>(first.y), static_cast<float>(half->side.x),
+        static_cast<float>(half->side.y), static_cast<float>(last.x), static_cast<float>(last.y),
+        static_cast<float>(rc), t1x, t1y, t2x, t2y, qx, qy);
+    const TplPoint t1{t1x, t1y}, t2{t2x, t2y};
+    half->ts = up ? t1 : t2;
+    half->tf = up ? t2 : t1;
+    half->face_centre = {qx, qy};
+    // The rounding must stay on the face between the apex and the side point.
+    const double along = (half->tf.x - p.a1.x) * (half->side.x - p.a1.x) +
+                         (half->tf.y - p.a1.y) * (half->side.y - p.a1.y);
+    if (status != 0 || along <= 0.0 ||
+        mbg_dist(p.a1, half->tf) >= mbg_dist(p.a1, half->side)) {
+      p.refusal = kMbgRounding;
+      return p;
+    }
+    // A side shorter than the two roundings has no straight piece left.
+    if (mbg_abs(half->ts) > mbg_abs(half->tl)) half->ts = half->tl;
+  }
+  // The short arc about q between a and b (counter-clockwise as the arcs run).
+  auto rounding = [](TplPoint a, TplPoint b, TplPoint q, double r) {
+    const double turn = (a.x - q.x) * (b.y - q.y) - (a.y - q.y) * (b.x - q.x);
+    return turn >= 0.0 ? mbg_arc(a, b, q, r, 5) : mbg_arc(b, a, q, r, 5);
+  };
+
   std::vector<TplChain>& c = p.chains;
   for (const MagnetBgHalf* half : {&p.upper, &p.lower}) {
     const bool up = half == &p.upper;
     const TplPoint f = up ? a3u : a3l, r = up ? a17 : a16;
     const TplPoint sp = half->side, k = half->corner;
+    if (rc > kMbgTiny) {
+      c.push_back(rounding(half->tl, half->tc, half->top_centre, rc));
+      if (mbg_abs(half->ts) < mbg_abs(half->tl)) c.push_back(mbg_line_dist(half->tl, half->ts, dn));
+      const bool below = mbg_abs(half->tf) < mbg_abs(f);
+      TplPoint tf = half->tf;
+      if (half->kind != 3) {
+        if (below) {
+          c.push_back(mbg_line(p.a1, tf, nf));
+          c.push_back(mbg_line_dist(tf, f, dn));
+        } else {
+          c.push_back(mbg_line(p.a1, f, nf));
+          tf = f;
+        }
+        c.push_back(mbg_line_dist(f, r, dn));
+      } else if (below) {
+        c.push_back(mbg_line(p.a1, tf, nf));
+        c.push_back(mbg_line_dist(tf, f, dn));
+        c.push_back(mbg_line_dist(f, r, dn));
+      } else {
+        c.push_back(mbg_line(p.a1, f, nf));
+        c.push_back(mbg_line_dist(f, tf, dn));
+        c.push_back(mbg_line_dist(r, tf, dn));
+      }
+      c.push_back(rounding(tf, half->ts, half->face_centre, rc));
+      continue;
+    }
     switch (half->kind) {
       case 1:
         c.push_back(mbg_line(sp, k, ns));
@@ -320,14 +415,14 @@ MagnetBgPole magnet_bg_pole(const MagnetBgMachine& m, const MagnetBgMagnet& g, d
     c.push_back(mbg_arc_origin(mbg_polar(r, psi), up, outer));
   };
   arc_pair(a6l, p.a7, a6u, m.ri, n6);
-  const int na = ndchn_line_count(static_cast<float>(mbg_dist(p.upper.corner, a29)),
+  const int na = ndchn_line_count(static_cast<float>(mbg_dist(p.upper.tl, a29)),
                                   static_cast<float>(dn));
-  const int nb = ndchn_line_count(static_cast<float>(mbg_dist(p.lower.corner, a24)),
+  const int nb = ndchn_line_count(static_cast<float>(mbg_dist(p.lower.tl, a24)),
                                   static_cast<float>(dn));
-  c.push_back(mbg_line_dist(p.upper.corner, a29, dn));
-  c.push_back(mbg_line_dist(p.lower.corner, a24, dn));
+  c.push_back(mbg_line_dist(p.upper.tl, a29, dn));
+  c.push_back(mbg_line_dist(p.lower.tl, a24, dn));
   const int top_nodes = std::max(p.contour_nodes - na - nb + 2, 3);
-  c.push_back(mbg_arc(p.lower.corner, p.upper.corner, s.centre, g.rm, top_nodes));
+  c.push_back(mbg_arc(p.lower.tc, p.upper.tc, s.centre, g.rm, top_nodes));
   c.push_back(mbg_line_dist(p.a7, p.a1, dc));
   arc_pair(a5l, p.a1, a5u, m.rb, n6 + 2);
   c.push_back(mbg_line_dist(a29, a17, dn));
@@ -337,10 +432,10 @@ MagnetBgPole magnet_bg_pole(const MagnetBgMachine& m, const MagnetBgMagnet& g, d
   std::vector<MagnetBgArea>& ar = p.areas;
   ar.push_back({mbg_centroid(a3u, a4u, a17), false});
   ar.push_back({mbg_centroid(a16, a3l, a4l), false});
-  ar.push_back({mbg_centroid(a17, a29, p.upper.corner), false});
-  ar.push_back({mbg_centroid(a16, a24, p.lower.corner), false});
-  const TplPoint horn_u = p.upper.kind == 1 ? p.upper.side : a3u;
-  const TplPoint horn_l = p.lower.kind == 1 ? p.lower.side : a3l;
+  ar.push_back({mbg_centroid(a17, a29, p.upper.tl), false});
+  ar.push_back({mbg_centroid(a16, a24, p.lower.tl), false});
+  const TplPoint horn_u = p.upper.kind == 1 ? p.upper.tf : a3u;
+  const TplPoint horn_l = p.lower.kind == 1 ? p.lower.tf : a3l;
   ar.push_back({mbg_centroid(a5u, p.a1, horn_u), true});
   ar.push_back({mbg_centroid(a5l, p.a1, horn_l), true});
   const double ry = p.hole ? m.ri + 0.5 * (g.rk - g.rh - m.ri) : 0.5 * (m.ri + m.rb);

@@ -63,6 +63,11 @@ struct MagnetBgHalf {
   double width = 0.0;
   TplPoint side;    // S: the V face at the width (A17 / A16 for kind 3)
   TplPoint corner;  // K: the magnet corner on the top arc
+  // With rounded corners: the touching points on the face (tf) and on the side (ts) of the
+  // rounding at S, on the side (tl) and on the top circle (tc) of the rounding at K, and the two
+  // rounding centres. Without rounding tf = ts = S and tl = tc = K.
+  TplPoint tf, ts, tl, tc;
+  TplPoint face_centre, top_centre;
 };
 
 struct MagnetBgArea {

@@ -190,10 +190,6 @@ void mbt_run(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
     mbt_fail(ierr, pole.refusal.c_str());
     return;
   }
-  if (g.corner_radius > 1e-6) {
-    mbt_fail(ierr, kMbgRounding);
-    return;
-  }
   redraw_pictures();
   const auto ra = static_cast<float>(mc.ra);
   set_window_extent(-ra, -ra, ra, ra, 1);

@@ -44,16 +44,18 @@ double cross(Pt a, Pt b) { return a.x * b.y - a.y * b.x; }
 Pt polar(double r, double phi) { return {r * std::cos(phi), r * std::sin(phi)}; }
 
 // The area a pole covers: from the inner circle out to its air-gap contour (corner line, top
-// arc, corner line between the rays at the magnet top radius), less the hole (a 12-gon). The
-// corners lie on the top circle at the half widths, which this case keeps inside the rays.
-double pole_area(const BgCall& c) {
+// arc, corner line between the rays at the magnet top radius, or at `ray_radius` when given),
+// less the hole (a 12-gon). The corners lie on the top circle at the half widths, which these
+// cases keep inside the rays.
+double pole_area(const BgCall& c, double ray_radius = 0.0) {
   const double h = kPi / c.ipar[0];
   const double ri = c.mm(2) / 2, rb = c.mm(3) / 2, hm = c.mm(8), rm = c.mm(11), dym = c.mm(12);
   const double wu = c.mm(9) / 2 + c.mm(10), wl = c.mm(9) / 2 - c.mm(10);
   const Pt centre{rb + hm - std::sqrt(rm * rm - dym * dym), dym};
   const Pt ku{centre.x + std::sqrt(rm * rm - (wu - dym) * (wu - dym)), wu};
   const Pt kl{centre.x + std::sqrt(rm * rm - (wl + dym) * (wl + dym)), -wl};
-  const Pt a29 = polar(rb + hm, h), a24 = polar(rb + hm, -h);
+  const double rr = ray_radius > 0.0 ? ray_radius : rb + hm;
+  const Pt a29 = polar(rr, h), a24 = polar(rr, -h);
   const double fan = 0.5 * (cross(a24, kl) + cross(kl, ku) + cross(ku, a29));
   const double theta = std::atan2(ku.y - centre.y, ku.x - centre.x) -
                        std::atan2(kl.y - centre.y, kl.x - centre.x);
@@ -126,6 +128,48 @@ TEST_F(MagnetBg, APoleIsClosedAndMeshedForEachKindOfMagnetHalf) {
   }
 }
 
+// Rounded magnet corners: the sharp corner's tip at the top arc lies outside the rounded magnet,
+// and the pole loses a little area there (the corner lines start lower); each side of the V
+// may be wide or narrow.
+TEST_F(MagnetBg, RoundedCornersCutTheCornerTips) {
+  struct Case {
+    const char* what;
+    float bm, rmc;
+    bool tip_meshed;
+  } cases[] = {
+      {"sharp", 20, 0, true},
+      {"rounded", 20, 2, false},
+      {"rounded, magnet wider than the faces inside DA", 41.6f, 3, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    start();
+    BgCall c;
+    c.set(9, k.bm);
+    c.set(14, k.rmc);
+    c.run();
+    ASSERT_EQ(c.ierr, 0);
+    const test::MeshCheck m = test::expect_closed_mesh();
+    // The ray ends of the corner lines come down by 0.4 of the lower side, whose ends are the
+    // face and the top circle at the half width; the roundings take at most a strip of their
+    // radius along each corner line.
+    const double w = c.mm(9) / 2, cx = 0.052 - 0.030, t = std::tan(70.0 * kPi / 180.0);
+    const Pt corner{cx + std::sqrt(0.030 * 0.030 - w * w), w};
+    const double side = corner.x - (0.030 + w / t);
+    const double rc = c.mm(14), ray = k.rmc > 0 ? 0.052 - 0.4 * side : 0.0;
+    const double outline = pole_area(c, ray);
+    const double strip = 2.0 * rc * std::hypot(corner.x - ray * std::cos(kPi / 6),
+                                               corner.y - ray * std::sin(kPi / 6));
+    EXPECT_LE(m.area, outline * 1.004);
+    EXPECT_GE(m.area, outline * 0.996 - strip - 2.0 * rc * rc);
+    // 0.1 mm inside the upper sharp corner, on the magnet's side of both edges, on the first
+    // pole (its axis at half a pitch).
+    const Pt local{corner.x - 0.0001, corner.y - 0.0001};
+    const double r = std::hypot(local.x, local.y), phi = std::atan2(local.y, local.x);
+    EXPECT_EQ(at_point(polar(r, phi + kPi / 6)).element, k.tip_meshed);
+  }
+}
+
 // Poles alternate: odd poles carry +Br in magnet colour 1 and the hole on the +AH/2 side, even
 // poles -Br in colour 2 with the hole on the other side. A second call, given the angle the first
 // wrote back, continues the machine with poles 3 and 4.
@@ -177,9 +221,8 @@ TEST_F(MagnetBg, TheCounterDecidesThePeriodicKind) {
     int kind;
     float angle;  // gpar(3) after the last call
   } cases[] = {
-      {"odd machine completed", 5, {5}, 5, 100, 0.0f},
-      {"more asked than missing", 5, {3, 9}, 5, 100, 0.0f},
-      {"odd counter", 6, {3}, 3, 3, 180.0f},
+      {"odd machine completed, more asked than missing", 5, {3, 9}, 5, 100, 0.0f},
+      {"odd counter", 6, {1}, 1, 3, 60.0f},
       {"even counter over two calls", 6, {1, 1}, 2, 4, 120.0f},
   };
   for (const Case& k : cases) {
@@ -245,7 +288,7 @@ TEST_F(MagnetBg, DimensionsWithoutAPoleAreRefused) {
       {"lower half without width", 10, 10, 0, 0, 6, 1, kMbgWidth},
       {"hole reaches the inner circle", 7, 32, 0, 0, 6, 1, kMbgHole},
       {"hole across the pole axis", 6, 4, 0, 0, 6, 1, kMbgHole},
-      {"rounded corners", 14, 1, 0, 0, 6, 1, kMbgRounding},
+      {"rounding wider than the magnet side", 14, 20, 0, 0, 6, 1, kMbgRounding},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);

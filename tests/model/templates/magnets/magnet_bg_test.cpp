@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/control_state.h"
+#include "base/machine_param.h"
 #include "base/program_state.h"
 #include "grf/view_state.h"
 #include "model/chains/ndchn_state.h"
@@ -16,6 +17,7 @@
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
 #include "model/materials/magnet_defaults.h"
+#include "model/templates/cad_param_table.h"
 #include "model/mesh_model_helpers.h"
 #include "model/templates/template_fixture.h"
 
@@ -342,6 +344,11 @@ TEST_F(MagnetBg, ABuildLeavesCornersStepAndSummary) {
   EXPECT_NEAR(ag.ag_part_corners.y[2], c3.y, 1e-5);
   EXPECT_NEAR(std::hypot(ag.ag_part_corners.x[3], ag.ag_part_corners.y[3]), 0.015, 1e-5);
   EXPECT_EQ(state().model.magnet->remanence, 1.1f);
+  // The machine: 2 poles generated of 3 pole pairs; the parameters in the rotor history slot.
+  EXPECT_EQ(state().base.machine->npols_gen, 2);
+  EXPECT_EQ(state().base.machine->num_pol_pair, 3);
+  const CadParamHistory::Slot& history = state().model.cad_history->slot(2);
+  EXPECT_EQ(history.values[7], 22.0f);
   const std::string& s = log->summary;
   ASSERT_EQ(s.size(), 80u);
   EXPECT_EQ(s.substr(0, 20), " Airgap mesh width: ");

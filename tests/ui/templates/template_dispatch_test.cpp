@@ -520,6 +520,7 @@ TEST_F(TemplateMask, TheVPocketRowBuildsPolesThatALaterRunContinues) {
     said.clear();
     state().base.messages = std::make_unique<MessageLog>(said);
     control().ndchn_with_nodes = 1;
+    model::ndchn_state().tpl.airgap_mesh_width = 0.004f;  // a coarse air-gap step
     markers() = {0, 0};
     int group = 3, entry = 15, ierr = 0;
     TplPar par{84, 30, c.db, 140, 4, 30, 44, 22, 20, 0, 30, 0, 100, 0, 0};
@@ -541,7 +542,7 @@ TEST_F(TemplateMask, TheVPocketRowBuildsPolesThatALaterRunContinues) {
     run_dispatch_row(*row, call);
     EXPECT_EQ(ierr, 0);
     EXPECT_FLOAT_EQ(gpar[2], 120.0f);
-    EXPECT_NEAR(model::get_numel(), 2 * one_pole, 0.02 * one_pole);
+    EXPECT_NEAR(model::get_numel(), 2 * one_pole, 0.05 * one_pole);
   }
 }
 

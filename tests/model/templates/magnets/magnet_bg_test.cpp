@@ -92,10 +92,11 @@ class MagnetBg : public test::TemplateFixture {
     TemplateFixture::SetUp();
     start();
   }
-  // A fresh model and no machine under construction.
+  // A fresh model and no machine under construction; a wide air gap gives a coarse step.
   void start() {
     fresh();
     control().ndchn_with_nodes = 1;
+    ndchn_state().tpl.airgap_mesh_width = 0.004f;
     state().model.magnet->remanence = 1.1f;
     magnet_bg_progress() = MagnetBgProgress{};
   }

@@ -201,10 +201,9 @@ MagnetBgMagnet magnet_bg_magnet_of(const TplPar& par) {
   return g;
 }
 
-MagnetBgRays magnet_bg_rays(const MagnetBgMachine& m, const MagnetBgMagnet& g, double step,
+MagnetBgRays magnet_bg_rays(const MagnetBgMachine& m, const MagnetBgMagnet& g,
                             std::string& refusal) {
   using namespace magnet_bg_layout_detail;
-  (void)step;
   MagnetBgRays r;
   refusal.clear();
   if (!(m.ri < m.rb && m.rb < m.ra)) {

@@ -4,9 +4,10 @@
 // the air gap; the iron between the faces of neighbouring poles (the horns) ends at the chord
 // near RA. The magnet fills the V up to its half widths (upper and lower half on their own),
 // with sides parallel to the pole axis and a top arc of radius RM that passes through
-// (RB + HM, 0). Above the magnet corners the corner lines run to the rays at RB + HM, so that
-// the pole's air-gap contour reaches from ray to ray. A round hole lies in the yoke, off the pole
-// axis on a side that alternates from pole to pole.
+// (RB + HM, 0); its corners may be rounded. Above the magnet corners the corner lines run to the
+// rays at RB + HM, so that the pole's air-gap contour reaches from ray to ray. A round hole lies
+// in the yoke, off the pole axis on a side that alternates from pole to pole; two radial chains
+// through it put it on the boundary of the yoke areas, so that it stays free of mesh.
 //
 // Lengths in metres, angles in radians.
 #pragma once
@@ -101,7 +102,7 @@ struct MagnetBgPole {
 
 // The ray points for the machine and the magnet (those a first call keeps).
 // `refusal` non-empty when the V does not give a pole.
-MagnetBgRays magnet_bg_rays(const MagnetBgMachine& m, const MagnetBgMagnet& g, double step,
+MagnetBgRays magnet_bg_rays(const MagnetBgMachine& m, const MagnetBgMagnet& g,
                             std::string& refusal);
 
 // The whole pole for the air-gap step (rad) with the kept ray points.

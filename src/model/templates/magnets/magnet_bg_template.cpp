@@ -13,7 +13,6 @@
 #include "base/program_state.h"
 #include "grf/view_state.h"
 #include "io/units/fortran_io.h"
-#include "model/chains/ndchn_arc.h"
 #include "model/chains/ndchn_state.h"
 #include "model/chains/ndchn_window.h"
 #include "model/db/db_elements.h"
@@ -44,7 +43,6 @@ constexpr int kMbtSubregionColour = 15;
 constexpr int kMbtIronColour = 4;
 constexpr float kMbtIronMu = 1000.0f;
 constexpr int kMbtMagnetSubregionColour = 2;
-constexpr int kMbtHoleNodes = 12;
 constexpr double kMbtRadToDeg = 180.0 / 3.1415927;
 
 // The pick distance while the poles are laid; given back on every return.
@@ -179,7 +177,7 @@ void mbt_run(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
   const MagnetBgMagnet g = magnet_bg_magnet_of(par);
   if (first) {
     std::string refusal;
-    progress.rays = magnet_bg_rays(mc, g, step, refusal);
+    progress.rays = magnet_bg_rays(mc, g, refusal);
     if (!refusal.empty()) {
       mbt_fail(ierr, refusal.c_str());
       return;

@@ -25,7 +25,7 @@ struct MagnetBgProgress {
 MagnetBgProgress& magnet_bg_progress();
 
 // `nodechain_magnet_bg`: par(1..15) DA, DI, DB (mm), AP (degrees), DR (mm), AH (degrees), DK,
-// HM, BM, DBM, RM, DYM (mm), magnet length (%), RM_C (mm, must be 0), AM (degrees); gpar(3)
+// HM, BM, DBM, RM, DYM (mm), magnet length (%), RM_C (mm), AM (degrees); gpar(3)
 // the reference angle (degrees; 0 starts a new machine), overwritten with the angle behind the
 // last pole built; ipar(1) poles P of the machine, ipar(2) poles G to build in this call.
 // ierr 1 on a refusal (message) or a failed mesh; the model and the machine under construction

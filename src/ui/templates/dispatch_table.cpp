@@ -19,6 +19,7 @@
 #include "model/templates/hole_templates.h"
 #include "model/templates/joch_welle_template.h"
 #include "model/templates/linmot4_template.h"
+#include "model/templates/magnets/magnet_bg_template.h"
 #include "model/templates/magnets/magnet_ebm1_template.h"
 #include "model/templates/magnets/magnet_in_iron_template.h"
 #include "model/templates/magnets/magnet_iron2_template.h"
@@ -238,7 +239,7 @@ const DispatchRow kRows[] = {
     {.names = {"Magnet Iron 3"}, .guard = G::P1AboveP2, .mark_after = M::Rotor, .run = standard<model::nodechain_magnet_eb13>},
     {.names = {"Magnet Iron V"}, .mark_after = M::ByMagnetIronV, .run = standard<model::nodechain_magnet_v>},
     {.names = {"Magnet+Reluct"}, .guard = G::P1AboveP2, .mark_after = M::Rotor, .run = standard<model::nodechain_magnet_eb15>},
-    {.names = {"Magnet_BG"}, .mark_after = M::Rotor, .missing = "nodechain_magnet_bg"},
+    {.names = {"Magnet_BG"}, .mark_after = M::Rotor, .run = standard<model::nodechain_magnet_bg>},
     {.names = {"Magnet-Sector"}, .mark_after = M::ByMagnetIronV,
      .run = standard<model::nodechain_magnet_sector>},
     {.names = {"Magnet_ebm1"}, .run = standard<model::nodechain_single_magnet>},

@@ -540,6 +540,49 @@ TEST_F(TemplateMask, TheOuterRotorAndPocketRotorRowsBuildTheirParts) {
   }
 }
 
+// The V-pocket row builds its poles and marks the rotor with the macro group after the run; the
+// angle it writes back lets a second run continue the machine, and dimensions without a pole
+// are refused with their message.
+TEST_F(TemplateMask, TheVPocketRowBuildsPolesThatALaterRunContinues) {
+  const FixedText<15> name("Magnet_BG");
+  const DispatchRow* row = find_dispatch_row(DispatchStep::Template, name, 3);
+  ASSERT_NE(row, nullptr);
+  struct Case {
+    float db;  // apex diameter
+    int ierr;
+  } cases[] = {{60, 0}, {20, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.db);
+    reset_state();
+    said.clear();
+    state().base.messages = std::make_unique<MessageLog>(said);
+    control().ndchn_with_nodes = 1;
+    model::ndchn_state().tpl.airgap_mesh_width = 0.004f;  // a coarse air-gap step
+    markers() = {0, 0};
+    int group = 3, entry = 15, ierr = 0;
+    TplPar par{84, 30, c.db, 140, 4, 30, 44, 22, 20, 0, 30, 0, 100, 0, 0};
+    TplGpar gpar{6, 1, 0};
+    TplIpar ipar{6, 1};
+    MaskTexts texts;
+    DispatchCall call{group, entry, par, gpar, ipar, ierr, texts, name};
+    run_dispatch_row(*row, call);
+    EXPECT_EQ(ierr, c.ierr);
+    EXPECT_FALSE(said_text("nodechain_magnet_bg is not available in this version"));
+    EXPECT_EQ(said_text(" Diameters must rise: DI < DB < DA "), c.ierr == 1);
+    if (c.ierr != 0) {
+      EXPECT_EQ(model::get_numel(), 0);
+      continue;
+    }
+    EXPECT_EQ(markers()[1], 3);
+    EXPECT_FLOAT_EQ(gpar[2], 60.0f);
+    const int one_pole = model::get_numel();
+    run_dispatch_row(*row, call);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_FLOAT_EQ(gpar[2], 120.0f);
+    EXPECT_NEAR(model::get_numel(), 2 * one_pole, 0.05 * one_pole);
+  }
+}
+
 // The magnet-pole stator row lays the chains of its poles (in batch the density question keeps
 // its preset answer), records its history entry and marks neither part.
 TEST_F(TemplateMask, TheMagnetPoleStatorRowLaysItsChains) {
@@ -1161,7 +1204,7 @@ TEST_F(TemplateMask, ARoutineOfALaterVersionIsNamed) {
     const char* name;
     const char* message;
   } cases[] = {
-      {"Magnet_BG", "nodechain_magnet_bg is not available in this version"},
+      {"SP_ROTOR", "sp_rotor is not available in this version"},
       {"pm-motor_sim", "select_com_file is not available in this version"},
       {"torq_calc", "fast_torque is not available in this version"},
       {"ld_lq_ide_alt", "ld_lq_ident_altern is not available in this version"},

@@ -1,0 +1,35 @@
+// The rotor "Magnet_BG": poles with the magnet in a V-shaped iron pocket, built one pole after
+// the other, each in its own turned frame (no copies). A machine may be built in several calls:
+// the pole counter, the machine's radii, V angle and ray points carry over from call to call,
+// and each call writes the angle behind its last pole into gpar(3), from where the next call
+// continues. A reference angle of 0 starts a new machine.
+#pragma once
+
+#include <string_view>
+
+#include "model/templates/magnets/magnet_bg_layout.h"
+#include "model/templates/template_args.h"
+
+namespace quelm::model {
+
+inline constexpr std::string_view kMagnetBgName = "Magnet_BG";
+
+// What a machine under construction keeps between calls.
+struct MagnetBgProgress {
+  int counter = 0;          // poles built so far
+  MagnetBgMachine machine;  // fixed by the call that built the first pole
+  MagnetBgRays rays;
+};
+
+// The machine under construction (this run's).
+MagnetBgProgress& magnet_bg_progress();
+
+// `nodechain_magnet_bg`: par(1..15) DA, DI, DB (mm), AP (degrees), DR (mm), AH (degrees), DK,
+// HM, BM, DBM, RM, DYM (mm), magnet length (%), RM_C (mm), AM (degrees); gpar(3)
+// the reference angle (degrees; 0 starts a new machine), overwritten with the angle behind the
+// last pole built; ipar(1) poles P of the machine, ipar(2) poles G to build in this call.
+// ierr 1 on a refusal (message) or a failed mesh; the model and the machine under construction
+// are then as they were at the call.
+void nodechain_magnet_bg(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr);
+
+}  // namespace quelm::model

@@ -120,7 +120,9 @@ int msl_count(float length, float h) {
 
 float msl_coarser_k(float k) { return k > 2.5f ? k + 0.5f : k + 0.25f; }
 
-int msl_element_budget(int numel0) { return numel0 > 9 ? 52500 : 24500; }
+int msl_element_budget(int numel0, const MslBudget& budget) {
+  return numel0 > 9 ? budget.large : budget.small;
+}
 
 TplPoint msl_model(const MslDims& d, TplPoint p) { return d.rz ? TplPoint{p.y, p.x} : p; }
 

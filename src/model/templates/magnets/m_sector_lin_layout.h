@@ -72,8 +72,14 @@ MslDims msl_dims(const TplPar& par, const TplIpar& ipar, const MslStator& st, bo
 
 // The relative node distance of the pass after one over the element budget.
 float msl_coarser_k(float k);
+// The element budget of the row: the limit of a model that had at most 9 elements before, and
+// of a larger one.
+struct MslBudget {
+  int small = 24500;
+  int large = 52500;
+};
 // The element budget of a model that had `numel0` elements before the row.
-int msl_element_budget(int numel0);
+int msl_element_budget(int numel0, const MslBudget& budget = {});
 
 // A node count along a length: NINT(L / h) + 1, 0 for no length, at least 2, at most 499.
 int msl_count(float length, float h);

@@ -127,6 +127,7 @@ struct MslPass {
   int retries = 0;
   bool no_stator = false;  // refused for want of a linear stator
   int elements = 0;        // the element count the budget was judged on
+  MslBudget budget;
   int iron_sr = 0;
 
   MslOutcome run();
@@ -339,7 +340,7 @@ MslOutcome MslPass::run() {
     elements = get_numel();
     const long projected =
         numel0 + static_cast<long>(elements - numel0) * static_cast<long>(d.generated);
-    if (msl_element_budget(numel0) < projected && retries <= kMslMaxRetries)
+    if (msl_element_budget(numel0, budget) < projected && retries <= kMslMaxRetries)
       return MslOutcome::over_budget;
   }
   if (d.generated > 1) {
@@ -374,13 +375,13 @@ MslOutcome MslPass::run() {
   return MslOutcome::built;
 }
 
-void msl_call(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr, bool& no_stator) {
+void msl_call(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr, bool& no_stator,
+              const MslBudget& budget) {
   const int numel0 = msl_start();
   int retries = 0, last_count = kMslFirstLastCount;
   for (;;) {
-    MslPass pass{par, gpar, ipar, ierr};
-    pass.numel0 = numel0;
-    pass.retries = retries;
+    MslPass pass{.par = par, .gpar = gpar, .ipar = ipar, .ierr = ierr, .numel0 = numel0,
+                 .retries = retries, .budget = budget};
     MslOutcome outcome = MslOutcome::built;
     int pass_err = 0;
     run_restoring_on_error(
@@ -403,6 +404,11 @@ void msl_call(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr, bool& no_sta
 }  // namespace m_sector_lin_template_detail
 
 void nodechain_m_sect_linear(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
+  nodechain_m_sect_linear_budget(par, gpar, ipar, ierr, MslBudget{});
+}
+
+void nodechain_m_sect_linear_budget(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr,
+                                    const MslBudget& budget) {
   using namespace m_sector_lin_template_detail;
   ierr = 0;
   const MslPickGuard pick;
@@ -414,7 +420,7 @@ void nodechain_m_sect_linear(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ier
   MagnetDefaults& magnet = *state().model.magnet;
   const float br0 = magnet.remanence;
   bool no_stator = false;
-  run_restoring_on_error([&] { msl_call(par, gpar, ipar, ierr, no_stator); }, ierr);
+  run_restoring_on_error([&] { msl_call(par, gpar, ipar, ierr, no_stator, budget); }, ierr);
   if (ierr != 0) {
     front.linmot_geom = geom0;
     front.linmot_airgap = gap0;

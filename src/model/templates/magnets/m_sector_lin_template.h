@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "model/templates/magnets/m_sector_lin_layout.h"
 #include "model/templates/template_args.h"
 
 namespace quelm::model {
@@ -29,5 +30,8 @@ inline constexpr std::string_view kMslCopyFailed =
 // the template words are then as they were at the call (a call without a linear stator clears
 // the stator's record). The pick distance is given back on every return.
 void nodechain_m_sect_linear(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr);
+// The same against the element budget given (the routine's own is MslBudget{}).
+void nodechain_m_sect_linear_budget(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr,
+                                    const MslBudget& budget);
 
 }  // namespace quelm::model

@@ -117,6 +117,8 @@ TEST_F(MSectorLin, EveryArrangementMeshesItsWholeOutline) {
       {"flux concentration", 1, 2, 0, 0, 1.5f, 0, 3, 3, true},
       {"own air gap, row at the stator start", 1, 1, 0, 0, 0.0f, 1.5f, 3, 2, true},
       {"no band lines", 1, 1, 0, 0, 1.5f, -0.3f, 3, 3, false},
+      {"shaped tops down to the magnet bottom", 1, 1, 0.6f, 2.0f, 1.5f, 0.3f, 3, 3, true},
+      {"tubular, shaped tops", 2, 1, 0, 0.5f, 1.5f, 0, 3, 2, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -140,7 +142,9 @@ TEST_F(MSectorLin, EveryArrangementMeshesItsWholeOutline) {
     const double length = std::max(x0 + lg, ls) - std::min(x0, 0.0);
     const double band = c.band_meshed ? 0.0 : 1.5 * gap * std::max(lg, ls);
     test::expect_sound_mesh(length * depth - band, 1e-4);
-    EXPECT_NEAR(test::subregion_area("PMag"), c.poles * 0.8 * tp * 0.003, 1e-4 * lg * 0.003);
+    if (c.shape == 0) {
+      EXPECT_NEAR(test::subregion_area("PMag"), c.poles * 0.8 * tp * 0.003, 1e-4 * lg * 0.003);
+    }
     EXPECT_EQ(control().coord_system, c.code > 1 ? kCoordRz : kCoordCartesian);
   }
 }
@@ -306,6 +310,61 @@ TEST_F(MSectorLin, ModelEndsAreCoupledWhereTheyAreAlike) {
   }
 }
 
+// The shaped magnet top: from the pole centre the air gap grows towards the pole edges in
+// steps of about the node spacing; a shallow profile ends on the magnet edge with the top
+// beside the magnet at its end height, a deep one on the magnet bottom, the edge moved to it.
+TEST_F(MSectorLin, ShapedMagnetTopDescendsToTheEdgeOrTheBottom) {
+  MslStator st;
+  st.ls = 0.036f;
+  st.x_end = 0.036f;
+  st.r = 0.0015f;
+  struct Case {
+    float shape_mm, bm;
+    bool to_bottom;
+  } cases[] = {{0.01f, 98.0f, false}, {0.5f, 80.0f, false}, {0.2f, 60.0f, false},
+               {2.0f, 80.0f, true},    {30.0f, 98.0f, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shape_mm);
+    Row r;
+    r.par[10] = c.shape_mm;
+    r.par[3] = c.bm;
+    const MslDims d = msl_dims(r.par, r.ipar, st, false);
+    const MslPole pole = msl_pole(d);
+    ASSERT_GE(pole.profile.size(), 3u);
+    EXPECT_DOUBLE_EQ(pole.profile.front().x, d.xc);
+    EXPECT_DOUBLE_EQ(pole.profile.front().y, d.yt);
+    for (std::size_t i = 1; i < pole.profile.size(); ++i) {
+      const TplPoint& a = pole.profile[i - 1];
+      const TplPoint& b = pole.profile[i];
+      EXPECT_LT(b.x, a.x);
+      EXPECT_LE(b.y, a.y + 1e-9);
+      EXPECT_LE(std::hypot(b.x - a.x, b.y - a.y), 1.1 * d.h + 1e-7);
+    }
+    const TplPoint end = pole.profile.back();
+    EXPECT_DOUBLE_EQ(pole.p[2].x, end.x);
+    EXPECT_DOUBLE_EQ(pole.p[3].y, end.y);
+    if (c.to_bottom) {
+      EXPECT_NEAR(end.y, d.yb, 1e-7);
+      EXPECT_GT(end.x, d.xm);
+      EXPECT_DOUBLE_EQ(pole.p[5].x, end.x);
+    } else {
+      EXPECT_NEAR(end.x, d.xm, 1e-7);
+      EXPECT_GT(end.y, d.yb);
+      EXPECT_LT(end.y, d.yt);
+    }
+  }
+  // Built: the row with shaped tops is one closed mesh, the magnets thinner than flat ones.
+  ASSERT_NO_FATAL_FAILURE(stator(3));
+  Row r;
+  r.par[10] = 0.5f;
+  r.run();
+  ASSERT_EQ(r.ierr, 0);
+  test::expect_closed_mesh();
+  const double magnets = test::subregion_area("PMag");
+  EXPECT_LT(magnets, 3 * 0.8 * 0.012 * 0.003);
+  EXPECT_GT(magnets, 0.8 * 3 * 0.8 * 0.012 * 0.003);
+}
+
 // Refusals give their message and ierr 1 and leave the model as it was; without a linear stator
 // the stator's record is cleared. The pick distance is the caller's after every return, and a
 // finished row leaves the model remanence positive.
@@ -376,6 +435,26 @@ TEST_F(MSectorLin, ElementBudgetCoarsensTheRow) {
     float k, next;
   } steps[] = {{1.0f, 1.25f}, {2.5f, 2.75f}, {2.75f, 3.25f}};
   for (const Step& s : steps) EXPECT_FLOAT_EQ(msl_coarser_k(s.k), s.next);
+  // A row of three poles without band meshes holds three times its pole. A budget one element
+  // short of that is kept after one coarser pass; the node distance is written back.
+  ASSERT_NO_FATAL_FAILURE(stator(3));
+  const int numel0 = get_numel();
+  Row fine;
+  fine.par[14] = -1.0f;
+  fine.run();
+  ASSERT_EQ(fine.ierr, 0);
+  const int row = get_numel() - numel0;
+  restart();
+  ASSERT_NO_FATAL_FAILURE(stator(3));
+  Row r;
+  r.par[14] = -1.0f;
+  r.par[13] = 0.1f;  // taken as 1
+  nodechain_m_sect_linear_budget(r.par, r.gpar, r.ipar, r.ierr, MslBudget{1, numel0 + row - 1});
+  ASSERT_EQ(r.ierr, 0);
+  EXPECT_EQ(r.par[13], 1.25f);
+  EXPECT_EQ(state().model.cad_history->slot(2).values[13], 1.25f);
+  EXPECT_LT(get_numel() - numel0, row);
+  test::expect_closed_mesh();
 }
 
 }  // namespace m_sector_lin_test

@@ -395,7 +395,8 @@ MslEnds msl_ends(const MslDims& d, const MslPole& pole, const MslStator& st) {
     }
   }
   if (d.band_lines) {
-    for (float f : {0.25f, 0.75f, 1.25f}) out.band_air.push_back(msl_model(d, at(d.xc, d.yt + f * r)));
+    for (float f : {0.25f, 0.75f, 1.25f})
+      out.band_air.push_back(msl_model(d, at(d.xc, d.yt + f * r)));
   }
 
   // Alike ends are coupled: a row as long as the stator, or one centred under it.

@@ -155,7 +155,8 @@ TEST_F(MSectorLin, ParametersAreCorrectedAsBuilt) {
   struct Width {
     float par4, tp;
     float written, width_mm;
-  } widths[] = {{120, 12, 98, 11.76f}, {50, 12, 50, 6}, {-30, 36, -30, 30}, {-20, 12, -11.76f, 11.76f}};
+  } widths[] = {{120, 12, 98, 11.76f}, {50, 12, 50, 6}, {-30, 36, -30, 30},
+                {-20, 12, -11.76f, 11.76f}};
   MslStator st;
   st.ls = 0.036f;
   st.x_end = 0.036f;

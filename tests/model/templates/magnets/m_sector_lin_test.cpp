@@ -13,6 +13,7 @@
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "grf/view_state.h"
+#include "model/chains/ndchn_line.h"
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
@@ -414,6 +415,26 @@ TEST_F(MSectorLin, RefusalsLeaveTheModelAsItWas) {
   ASSERT_EQ(log->summary.size(), 80u);
   EXPECT_EQ(log->summary.substr(20, 6), "0.9900");
   EXPECT_EQ(std::stoi(log->summary.substr(73, 6)), get_numel());
+}
+
+// A region that cannot be meshed (a stray chain ends inside the first magnet) after the chains
+// were laid: a message, ierr 1, and the model and the linear-motor words as before the call.
+TEST_F(MSectorLin, AFailedMeshPutsTheModelBack) {
+  ASSERT_NO_FATAL_FAILURE(stator(3));
+  float bx = 0.004f, by = -0.0045f;
+  ndchn_line(0.003f, -0.0035f, bx, by, 3, 0.0f);
+  const test::ModelPrint before = test::model_print();
+  const LinmotGeom geom = front().linmot_geom;
+  const TplGeomState tpl = ndchn_state().tpl;
+  grf::view().max_dist = 0.25f;
+  Row r;
+  r.run();
+  EXPECT_EQ(r.ierr, 1);
+  EXPECT_TRUE(said(std::string(kMslMeshFailed)));
+  EXPECT_TRUE(test::model_print() == before);
+  EXPECT_TRUE(front().linmot_geom == geom);
+  EXPECT_TRUE(ndchn_state().tpl == tpl);
+  EXPECT_EQ(grf::view().max_dist, 0.25f);
 }
 
 // Without nodes only the contours are drawn: no element is stored.

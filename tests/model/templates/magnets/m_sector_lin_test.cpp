@@ -270,6 +270,31 @@ TEST_F(MSectorLin, MagnetsAlternateAlongTheRow) {
   }
 }
 
+// The band lines carry the nodes of the row top when pole and slot pitch are alike (two poles:
+// 2 x 12 intervals), else steps that divide the difference of the pitches (10 against 12 mm:
+// two steps of 1 mm over the band's 36 mm).
+TEST_F(MSectorLin, BandNodesFollowThePitches) {
+  struct Case {
+    float tp;
+    int poles, nodes;
+  } cases[] = {{12.0f, 2, 25}, {10.0f, 3, 37}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tp);
+    restart();
+    ASSERT_NO_FATAL_FAILURE(stator(3));
+    Row r;
+    r.par[4] = c.tp;
+    r.ipar[1] = c.poles;
+    r.run();
+    ASSERT_EQ(r.ierr, 0);
+    int on_line = 0;
+    for (const NodeAt& n : model_nodes(false))
+      if (std::abs(n.across - (-0.0015)) < 1e-7) ++on_line;
+    EXPECT_EQ(on_line, c.nodes);
+    test::expect_sound_mesh(0.036 * (1.5 * 0.0015 + 0.007 + kStatorDepth), 1e-4);
+  }
+}
+
 // Value zero lies on the yoke bottom and on the stator back; the two ends are coupled node by
 // node where they are alike (a row as long as the stator, or one centred under it), not when
 // the row starts at the stator's start and ends before it.

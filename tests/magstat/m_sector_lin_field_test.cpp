@@ -76,8 +76,8 @@ TEST_F(MSectorLinField, NormalFluxDensityHasThePeriodOfTwoPolePitches) {
     const double x = (i + 0.5) * kPitch / 6;
     SCOPED_TRACE(x);
     const double b = normal_b(x);
-    EXPECT_NEAR(normal_b(x + kPitch), -b, 0.03 * peak);
-    EXPECT_NEAR(normal_b(x + 2 * kPitch), b, 0.03 * peak);
+    EXPECT_NEAR(normal_b(x + kPitch), -b, 0.02 * peak);
+    EXPECT_NEAR(normal_b(x + 2 * kPitch), b, 0.02 * peak);
   }
   // The pole centres: the magnets' direction, first group up.
   EXPECT_GT(normal_b(0.5 * kPitch), 0.3);

@@ -23,6 +23,12 @@ struct LinmotGeom {
   std::int32_t edge_nodes = 0;    // nodes on the edge of one cell
   // The four strip corners: yoke back and air-gap line at the start, then at the end, m.
   std::array<float, 4> corner_x{}, corner_y{};
+  // Written by the magnet row: the copy of `airgap_nodes` when the stator is at least as long
+  // as the row and its air-gap height is known, the row length (m) and the length of one
+  // magnetic period, two pole widths (mm).
+  std::int32_t airgap_nodes_copy = 0;
+  float row_length = 0.0f;
+  float period_mm = 0.0f;
 };
 
 struct TemplateState {

@@ -19,6 +19,7 @@
 #include "model/templates/hole_templates.h"
 #include "model/templates/joch_welle_template.h"
 #include "model/templates/linmot4_template.h"
+#include "model/templates/magnets/m_sector_lin_template.h"
 #include "model/templates/magnets/magnet_bg_template.h"
 #include "model/templates/magnets/magnet_ebm1_template.h"
 #include "model/templates/magnets/magnet_in_iron_template.h"
@@ -264,7 +265,7 @@ const DispatchRow kRows[] = {
     {.names = {"Stator_OFRUN", "Stator_S41"}, .run = standard<model::nodechain_stator_s41>},
     {.names = {"Stator_HAOFN"}, .mark_after = M::Stator, .run = standard<model::nodechain_s3>},
     {.names = {"STATOR3_Linear"}, .prep = P::LinmotGapIfNoRotor, .mark_after = M::Stator, .run = standard<model::nodechain_slinear>},
-    {.names = {"M-Sector-Lin"}, .prep = P::LinmotGapIfNoStator, .mark_after = M::Rotor, .missing = "nodechain_m_sect_linear"},
+    {.names = {"M-Sector-Lin"}, .prep = P::LinmotGapIfNoStator, .mark_after = M::Rotor, .run = standard<model::nodechain_m_sect_linear>},
     {.names = {"GWStator"}, .mark_after = M::Stator, .run = standard<model::nodechain_gw_stator>},
     {.names = {"GWStator_auto"}, .missing = "gwstator_auto"},
     {.names = {"ld_lq_ide_alt"}, .missing = "ld_lq_ident_altern"},

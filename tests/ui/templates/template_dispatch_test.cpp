@@ -334,6 +334,30 @@ TEST_F(TemplateMask, TheSpecialStatorRowsRunTheirTemplates) {
   EXPECT_EQ(markers()[0], 1);
 }
 
+// The M-Sector-Lin row builds the magnet row under the linear stator built before it: the
+// model grows by the meshed row and the band, and the rotor side is marked.
+TEST_F(TemplateMask, TheLinearMagnetRowRunsUnderItsStator) {
+  control().ndchn_with_nodes = 1;
+  markers() = {0, 0};
+  Mask lin = mask_of("STATOR3_Linear");
+  lin.par = {0.0f, 0.0f, 8.0f, 1.0f, 2.0f, 3.0f, 4.0f, 0.0f, 0.0f, 12.0f, 6.0f, 1.0f, 1.0f,
+             1.5f, 1.0f};
+  lin.ipar = {2, 2};
+  lin.run();
+  ASSERT_EQ(lin.ierr, 0);
+  const int stator_elements = model::get_numel();
+  Mask row = mask_of("M-Sector-Lin");
+  row.par = {0.0f, 0.0f, 3.0f, 80.0f, 12.0f, 4.0f, 100.0f, 1.2f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f,
+             1.0f, 0.0f};
+  row.ipar = {4, 2};
+  row.run();
+  EXPECT_EQ(row.ierr, 0);
+  EXPECT_GT(model::get_numel(), stator_elements + 100);
+  EXPECT_FALSE(said_text("nodechain_m_sect_linear is not available in this version"));
+  EXPECT_EQ(markers(), (std::array<std::int32_t, 2>{1, 3}));
+  EXPECT_EQ(history().slot(2).values[4], 12.0f);
+}
+
 TEST_F(TemplateMask, TheRotor5RowLaysItsChainsAndMarksTheRotor) {
   control().ndchn_with_nodes = 1;
   markers() = {0, 0};

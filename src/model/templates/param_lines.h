@@ -1,0 +1,36 @@
+// The lines of the parameter text catalogue for the stator, rotor, hole, magnet, cone and pole
+// templates: one span per entry, defined in param_lines_stators.cpp, param_lines_rotors.cpp and
+// param_lines_magnets.cpp and used only by the catalogue table (param_text_catalogue.cpp). Every
+// span is constant-initialised, so no order of initialisation can reach one unset.
+#pragma once
+
+#include <span>
+
+#include "model/templates/param_text_catalogue.h"
+
+namespace quelm::model::param_lines {
+
+// param_lines_stators.cpp
+extern const std::span<const CatalogueLine> stator_1;
+extern const std::span<const CatalogueLine> stator_2;
+extern const std::span<const CatalogueLine> stator_3;
+extern const std::span<const CatalogueLine> stator3_linear;
+extern const std::span<const CatalogueLine> stator_4;
+extern const std::span<const CatalogueLine> stator_sr;
+
+// param_lines_rotors.cpp (ROTOR_7 shares the lines of STATOR_7)
+extern const std::span<const CatalogueLine> rotor_1;
+extern const std::span<const CatalogueLine> qb_rt_extern;
+extern const std::span<const CatalogueLine> pm_dm;
+extern const std::span<const CatalogueLine> rotor_2;
+extern const std::span<const CatalogueLine> rotor_3;
+extern const std::span<const CatalogueLine> rotor_4;
+extern const std::span<const CatalogueLine> rotor_5;
+
+// param_lines_magnets.cpp
+extern const std::span<const CatalogueLine> hole_teeth;
+extern const std::span<const CatalogueLine> hole_general;
+extern const std::span<const CatalogueLine> hole_multi;
+extern const std::span<const CatalogueLine> konussystem_1;
+
+}  // namespace quelm::model::param_lines

@@ -1,0 +1,144 @@
+// The parameter lines of the rotor templates. Common layout: the label from column 1, the symbol
+// from column 23 (17 in ROTOR_KS2 and ROTOR_KS3, 20 in ROTOR_SR, 24 in Magnets_EMB and ROTOR_8,
+// 28 in Rotor_FC2 and ROTOR_7), the unit in brackets closing at column 37 (at 35 in ROTOR_3; in
+// ROTOR_SR it begins at column 26), column 38 blank and the script variable from column 39.
+// ROTOR_SR_ASYN and JOCH_WELLE use the German layout: symbol from column 27, "[mm]" in columns
+// 33 to 36, the variable from column 39 (one column further left where the label is one
+// character short); line 13 of JOCH_WELLE runs to column 54, one past a mask line. ROTOR_1
+// keeps the older layout with the variable from column 33. QB_RT_extern, PM_DM, Magnets_EMB1
+// and DB-ROTOR have value-entry lines ending in "=" and no variable. Texts are kept as the
+// masks print them, odd spellings and missing letters included.
+//
+// ROTOR_SR_ASYN and JOCH_WELLE label their lines in the order of the stator mask and the script
+// variables, which is not the order in which their templates take the reals: the map of a line
+// to a real belongs to the script export, not to these texts.
+#include "model/templates/param_lines.h"
+
+namespace quelm::model::param_lines {
+
+namespace rotor_data {
+
+// ROTOR_1
+const CatalogueLine kRotor1[] = {
+    {1, "Inner radius          RI1  [mm] m.inside_rad"},
+    {2, "Inner radius          RI2  [mm] m.inside_rad2"},
+    {3, "Foot  radius          RF1  [mm] m.slot_rf1"},
+    {4, "Foot  radius          RF2  [mm] m.slot_rf2"},
+    {5, "Head  radius          RH1  [mm] m.tip_rh1"},
+    {6, "Head  radius          RH2  [mm] m.tip_rh2"},
+    {7, "Outer rotor radius    RO   [mm] m.rotor_rad"},
+    {8, "Slot  width           SW   [mm] m.slot_width"},
+    {9, "Tooth width           TW   [mm] m.tooth_width"},
+    {10, "Mesh height (2/3 airgap)   [mm] m.airgap"},
+    {11, "Rel. node distance >0.5         m.nodedist"},
+};
+
+// QB_RT_extern
+const CatalogueLine kQbRtExtern[] = {
+    {1, "Inner radius  RI         [mm]  ="},
+    {2, "Outer radius  RA         [mm]  ="},
+    {3, "Rt_Can radius  RR        [mm]  ="},
+    {4, "Neutral Zone  NZ         [mm]  ="},
+    {5, "PM_edge       Med        [mm]  ="},
+    {6, "Magnet Angle  Beta_RI [dgree]  ="},
+    {7, "Mesh height (2/3 airgap) [mm]  ="},
+    {8, "Remanence Br             [T]   ="},
+    {9, "Rel. Permeabiliy muer          ="},
+};
+
+// PM_DM
+const CatalogueLine kPmDm[] = {
+    {1, "Inner radius  Ri         [mm]  ="},
+    {2, "Outer radius  RA         [mm]  ="},
+    {3, "Head  Steg    H1         [mm]  ="},
+    {4, "Magnet width  BM         [mm]  ="},
+    {5, "Slot width    BN         [mm]  ="},
+    {6, "Magnet height H2         [mm]  ="},
+    {7, "Corner Radius Ro         [mm]  ="},
+    {8, "Shaft radius   Rw        [mm]  ="},
+    {9, "Rel. node distance in iron: >0.5"},
+    {10, "Mesh height (2/3 airgap) [mm]  ="},
+};
+
+// ROTOR_2
+const CatalogueLine kRotor2[] = {
+    {1, "Outer radius rotor    RA         [mm] m.rotor_rad"},
+    {2, "Inner radius          RI         [mm] m.inside_rad"},
+    {3, "Slot opening height   T1         [mm] m.slot_t1"},
+    {4, "Slot head height      T2         [mm] m.slot_t2"},
+    {5, "Wedge height          T3         [mm] m.slot_t3"},
+    {6, "Slot depth            HS         [mm] m.slot_depth"},
+    {7, "Slot width            SW         [mm] m.slot_width"},
+    {8, "Corner width          KW         [mm] m.corner_width"},
+    {9, "Rel. node distance in iron > 0.5      m.nodedist"},
+    {10, "Airgap 2/3 height:>0:3; <0:4 rows[mm] m.airgap"},
+    {11, "Number of winding layers              m.num_layer"},
+};
+
+// ROTOR_3
+const CatalogueLine kRotor3[] = {
+    {1, "Inner diameter        DI1      [mm]   m.inside_diam"},
+    {2, "Inner diameter 2      DI2      [mm]   m.inside_diam2"},
+    {3, "Total slot height     H        [mm]   m.slot_height"},
+    {4, "Slot opening height   H1       [mm]   m.slot_h1"},
+    {5, "Slot head height      H2       [mm]   m.slot_h2"},
+    {6, "Rotor diameter        DR       [mm]   m.rotor_rad"},
+    {7, "Upper radius          R1       [mm]   m.slot_r1"},
+    {8, "Lower radius          R2       [mm]   m.slot_r2"},
+    {9, "Slot width            SW       [mm]   m.slot_width"},
+    {10, "Distance middlepoints B1       [mm]   m.b1_width"},
+    {11, "Distance middlepoints B2       [mm]   m.b2_width"},
+    {12, "Rel. node distance in iron > 0.5      m.nodedist"},
+    {13, "Slot center line: Yes=1.0; No=0.0     m.middle_line"},
+    {14, "Generate Slot only: 0; all: 1.0       m.slot_only"},
+    {15, "Mesh height (2/3 airgap)       [mm]   m.airgap"},
+};
+
+// ROTOR_4
+const CatalogueLine kRotor4[] = {
+    {1, "Inner diameter        DI         [mm] m.inside_diam"},
+    {2, "Total slot height     H          [mm] m.slot_height"},
+    {3, "Slot opening height   H1         [mm] m.slot_h1"},
+    {4, "Slot head height      H2         [mm] m.slot_h2"},
+    {5, "Wedge height          H3         [mm] m.slot_h3"},
+    {6, "Upper layer height    H4         [mm] m.slot_h4"},
+    {7, "Rotor diameter        DR         [mm] m.rotor_rad"},
+    {8, "Slot radius           R1         [mm] m.slot_r1"},
+    {9, "Slot width            BS         [mm] m.slot_width"},
+    {10, "Wedge width           B1         [mm] m.wedge_width1"},
+    {11, "Wedge width           B2         [mm] m.wedge_width2"},
+    {12, "Wedge width           B3         [mm] m.wedge_width3"},
+    {13, "Number of winding layers              m.num_layer"},
+    {14, "Rel. node distance in iron > 0.5      m.nodedist"},
+    {15, "Mesh height (2/3 airgap)         [mm] m.airgap"},
+};
+
+// ROTOR_5
+const CatalogueLine kRotor5[] = {
+    {1, "Radius                RE         [mm] m.rotor_re"},
+    {2, "Radius                RA         [mm] m.rotor_ae"},
+    {3, "Radius                RI         [mm] m.rotor_ri"},
+    {4, "Radius                RO         [mm] m.rotor_ro"},
+    {5, "Angle                 A1       [Grad] m.hole_angle1"},
+    {6, "Radius                RR1        [mm] m.hole_circle"},
+    {7, "Radius                R1         [mm] m.hole_rad1"},
+    {8, "Angle                 A2       [Grad] m.hole_angle2"},
+    {9, "Radius                RR2        [mm] m.hole_circle2"},
+    {10, "Radius                R2         [mm] m.hole_rad2"},
+    {11, "Number of Winding-Layers              m.num_layer"},
+    {12, "Slot 0 = parallel / 1 = radial        m.slot_ori"},
+    {13, "Width B or Angle A0 [mm/Grad]         m.slot_b_ang"},
+    {14, "Rel. node distance in iron > 0.5      m.nodedist"},
+};
+
+}  // namespace rotor_data
+
+constinit const std::span<const CatalogueLine> rotor_1 = rotor_data::kRotor1;
+constinit const std::span<const CatalogueLine> qb_rt_extern = rotor_data::kQbRtExtern;
+constinit const std::span<const CatalogueLine> pm_dm = rotor_data::kPmDm;
+constinit const std::span<const CatalogueLine> rotor_2 = rotor_data::kRotor2;
+constinit const std::span<const CatalogueLine> rotor_3 = rotor_data::kRotor3;
+constinit const std::span<const CatalogueLine> rotor_4 = rotor_data::kRotor4;
+constinit const std::span<const CatalogueLine> rotor_5 = rotor_data::kRotor5;
+
+}  // namespace quelm::model::param_lines

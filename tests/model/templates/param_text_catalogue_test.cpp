@@ -1,0 +1,399 @@
+// The texts of the stator, rotor, hole, magnet, cone and pole templates as the masks print them:
+// every entry's count and title, the script variable of each counted line with its column, the
+// symbol and unit columns of the short labels, the lines after the count, the label fields and
+// the whole lines as printed, and what callers with short lines or titles receive.
+#include "model/templates/param_texts.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/program_state.h"
+#include "base/text_helpers.h"
+#include "model/templates/cad_param_table.h"
+#include "model/transform/message_log.h"
+
+namespace quelm::model::param_text_catalogue_test {
+namespace {
+
+// A place of the name table that the catalogue leaves free, for the names asked here.
+constexpr int kFreeGroup = 30;
+constexpr int kFreeEntry = 30;
+// Long enough for every line and title of the catalogue.
+constexpr int kWholeLine = 56;
+constexpr int kWholeTitle = 45;
+
+// Columns (1-based) of a line layout: symbol, unit (closing at unit_end or, where unit_begin is
+// set, opening there) and the script variable.
+struct Layout {
+  int symbol_col;
+  int unit_end;
+  int unit_begin;
+  int var_col;
+};
+constexpr Layout common(int symbol_col) { return {symbol_col, 37, 0, 39}; }
+constexpr Layout kRotorSr{20, 0, 26, 39};
+constexpr Layout kRotor3{23, 35, 0, 39};
+constexpr Layout kGerman{27, 36, 0, 39};
+constexpr Layout kOlder{23, 31, 0, 33};
+
+// A counted line: its variable (none: nullptr) and, where the label is not printed in full, the
+// symbol and the unit that stand at the layout's columns.
+struct Counted {
+  const char* var = nullptr;
+  const char* symbol = nullptr;
+  const char* unit = nullptr;
+};
+
+struct EntryCase {
+  const char* name;
+  int count;
+  const char* title;
+  Layout layout;
+  std::vector<Counted> lines;                  // lines 1..count
+  std::vector<const char*> after;              // lines count+1.., the rest blank
+  std::vector<std::pair<int, int>> var_cols;   // lines whose variable starts elsewhere
+};
+
+// clang-format off
+const EntryCase kEntryCases[] = {
+    {"STATOR_1", 10, "       STATOR SLOT", common(23),
+     {{"m.inside_rad", "RI", "[mm]"}, {"m.tip_rh2", "RH2", "[mm]"}, {"m.tip_rh1", "RH1", "[mm]"},
+      {"m.slot_rf2", "RF2", "[mm]"}, {"m.slot_rf1", "RF1", "[mm]"}, {"m.yoke_rad2", "RA2", "[mm]"},
+      {"m.yoke_rad", "RA1", "[mm]"}, {"m.slot_width", "SW", "[mm]"},
+      {"m.tooth_width", "TW", "[mm]"}, {"m.airgap"}},
+     {"--", "--", "--", "--", "--"}, {}},
+    {"STATOR_2", 11, "  STATOR OF SYNCHRONOUS MACHINES", common(23),
+     {{"m.inside_rad", "RI", "[mm]"}, {"m.yoke_rad", "RA", "[mm]"}, {"m.slot_t1", "T1", "[mm]"},
+      {"m.slot_t2", "T2", "[mm]"}, {"m.slot_t3", "T3", "[mm]"}, {"m.slot_depth", "HS", "[mm]"},
+      {"m.slot_width", "SW", "[mm]"}, {"m.corner_width", "KW", "[mm]"}, {"m.nodedist"},
+      {"m.airgap"}, {"m.num_layer"}},
+     {"--", "--", "--", "--"}, {}},
+    {"STATOR_3", 15, "STATOR 3 (DAS>DIS) or ROTOR 3 (DAS<DIS)", common(23),
+     {{"m.yoke_diam"}, {"m.inside_diam"}, {"m.slot_height"}, {"m.slot_h1"}, {"m.slot_h2"},
+      {"m.slot_width"}, {"m.slot_r1"}, {"m.slot_r2"}, {"m.wedge_width1"}, {"m.wedge_width2"},
+      {"m.nodedist"}, {"m.middle_line"}, {"m.tooth_width"}, {"m.slot_top_sh"}, {"m.airgap"}},
+     {}, {}},
+    {"STATOR3_Linear", 15, "  Stator for linear Motor", common(23),
+     {{"m.l_corner_x0"}, {"m.l_corner_y0"}, {"m.slot_height", "H", "[mm]"},
+      {"m.slot_h1", "H1", "[mm]"}, {"m.slot_h2", "H2", "[mm]"}, {"m.tip_slot"},
+      {"m.yoke_height", "HJ", "[mm]"}, {"m.slot_r1", "R1", "[mm]"}, {"m.slot_r2", "R2", "[mm]"},
+      {"m.width_bz"}, {"m.tooth_width", "TW", "[mm]"}, {"m.nodedist"}, {"m.cood_system"},
+      {"m.airgap"}, {"m.middle_line"}},
+     {}, {}},
+    {"STATOR_4", 15, " STATOR 4 (Do>Di) or ROTOR (Do<Di)", common(23),
+     {{"m.yoke_diam", "DO", "[mm]"}, {"m.slot_height", "H", "[mm]"}, {"m.slot_h1", "H1", "[mm]"},
+      {"m.slot_h2", "H2", "[mm]"}, {"m.slot_h3", "H3", "[mm]"}, {"m.slot_h4", "H4", "[mm]"},
+      {"m.inside_diam", "DI", "[mm]"}, {"m.slot_r1", "R1", "[mm]"}, {"m.slot_width", "SW", "[mm]"},
+      {"m.wedge_width1", "B1", "[mm]"}, {"m.wedge_width2", "B2", "[mm]"},
+      {"m.wedge_width3", "B3", "[mm]"}, {"m.num_layer"}, {"m.nodedist"}, {"m.airgap"}},
+     {}, {}},
+    {"STATOR_SR", 8, "  GENERALISED SR-STATOR", common(23),
+     {{"m.inside_rad"}, {"m.slot_bottom_r"}, {"m.yoke_rad"}, {"m.tooth_bes"}, {"m.slot_tps"},
+      {"m.tip_rad"}, {"m.airgap"}, {"m.nodedist"}},
+     {"", "Optimal Airgap-mesh for force:", "Input Air gap value in Stator-SR", "or Rotor_SR",
+      "--", "--", "--"}, {}},
+    {"QB_RT_extern", 9, "       QB Rotor", common(23),
+     {{}, {}, {}, {}, {}, {}, {}, {}, {}},
+     {"--", "--", "--", "--", "--", "--"}, {}},
+    {"PM_DM", 10, "       Rotor embedded PM_DM", common(23),
+     {{}, {}, {}, {}, {}, {}, {}, {}, {}, {}},
+     {"--", "--", "--", "--", "--"}, {}},
+    {"ROTOR_2", 11, " ROTOR OF SYN- or DC-MACHINES", common(23),
+     {{"m.rotor_rad", "RA", "[mm]"}, {"m.inside_rad", "RI", "[mm]"}, {"m.slot_t1", "T1", "[mm]"},
+      {"m.slot_t2", "T2", "[mm]"}, {"m.slot_t3", "T3", "[mm]"}, {"m.slot_depth", "HS", "[mm]"},
+      {"m.slot_width", "SW", "[mm]"}, {"m.corner_width", "KW", "[mm]"}, {"m.nodedist"},
+      {"m.airgap"}, {"m.num_layer"}},
+     {"--", "--", "--", "--"}, {}},
+    {"ROTOR_3", 15, "   GENERALISED ROTOR 3", kRotor3,
+     {{"m.inside_diam", "DI1", "[mm]"}, {"m.inside_diam2", "DI2", "[mm]"},
+      {"m.slot_height", "H", "[mm]"}, {"m.slot_h1", "H1", "[mm]"}, {"m.slot_h2", "H2", "[mm]"},
+      {"m.rotor_rad", "DR", "[mm]"}, {"m.slot_r1", "R1", "[mm]"}, {"m.slot_r2", "R2", "[mm]"},
+      {"m.slot_width", "SW", "[mm]"}, {"m.b1_width", "B1", "[mm]"}, {"m.b2_width", "B2", "[mm]"},
+      {"m.nodedist"}, {"m.middle_line"}, {"m.slot_only"}, {"m.airgap"}},
+     {}, {}},
+    {"ROTOR_4", 15, "      GENERALISED ROTOR WITH WEDGE", common(23),
+     {{"m.inside_diam", "DI", "[mm]"}, {"m.slot_height", "H", "[mm]"}, {"m.slot_h1", "H1", "[mm]"},
+      {"m.slot_h2", "H2", "[mm]"}, {"m.slot_h3", "H3", "[mm]"}, {"m.slot_h4", "H4", "[mm]"},
+      {"m.rotor_rad", "DR", "[mm]"}, {"m.slot_r1", "R1", "[mm]"}, {"m.slot_width", "BS", "[mm]"},
+      {"m.wedge_width1", "B1", "[mm]"}, {"m.wedge_width2", "B2", "[mm]"},
+      {"m.wedge_width3", "B3", "[mm]"}, {"m.num_layer"}, {"m.nodedist"}, {"m.airgap"}},
+     {}, {}},
+    {"ROTOR_5", 14, "        PART WITH CIRCLES", common(23),
+     {{"m.rotor_re", "RE", "[mm]"}, {"m.rotor_ae", "RA", "[mm]"}, {"m.rotor_ri", "RI", "[mm]"},
+      {"m.rotor_ro", "RO", "[mm]"}, {"m.hole_angle1"}, {"m.hole_circle", "RR1", "[mm]"},
+      {"m.hole_rad1", "R1", "[mm]"}, {"m.hole_angle2"}, {"m.hole_circle2", "RR2", "[mm]"},
+      {"m.hole_rad2", "R2", "[mm]"}, {"m.num_layer"}, {"m.slot_ori"}, {"m.slot_b_ang"},
+      {"m.nodedist"}},
+     {"--"}, {}},
+    {"HOLE_TEETH", 8, "  HOLE IN TEETH", common(23),
+     {{"m.hole_circle"}, {"m.hole_rad1", "R1", "[mm]"}, {"m.hole_rad2", "R2", "[mm]"},
+      {"m.hole_b1", "B1", "[mm]"}, {"m.hole_b2", "B2", "[mm]"}, {"m.hole_r_dist", "", "[mm]"},
+      {"m.num_nodes"}, {"m.nodedist"}},
+     {"--", "--", "--", "--", "--", "--", "--"}, {}},
+    {"HOLE_GENERAL", 12, "  GENERALISED HOLE", common(23),
+     {{"m.hole_circle"}, {"m.hole_rad1", "R1", "[mm]"}, {"m.hole_rad2", "R2", "[mm]"},
+      {"m.hole_b1", "B1", "[mm]"}, {"m.hole_b2", "B2", "[mm]"}, {"m.hole_r_dist", "", "[mm]"},
+      {"m.num_nodes"}, {"m.conn_line"}, {"m.conn_linepos"}, {"m.hole_first"}, {"m.hole_last"},
+      {"m.nodedist"}},
+     {"--", "--", "--"}, {}},
+    {"HOLE_MULTI", 14, "  GENERALISED MULTI-HOLE", common(23),
+     {{"m.hole_circle"}, {"m.hole_rad1", "R1", "[mm]"}, {"m.hole_rad2", "R2", "[mm]"},
+      {"m.hole_b1", "B1", "[mm]"}, {"m.hole_b2", "B2", "[mm]"}, {"m.hole_r_dist", "", "[mm]"},
+      {"m.num_nodes"}, {"m.conn_line"}, {"m.conn_linepos"}, {"m.num_holes"},
+      {"m.hole_dist", "", "[mm]"}, {"m.hole_first"}, {"m.hole_last"}, {"m.nodedist"}},
+     {"--"}, {}},
+    {"Konussystem 1", 15, "  Konussystem 1", common(23),
+     {{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}},
+     {}, {}},
+    {"ROTOR_1", 11, "       ROTOR OF UNIVERSAL MOTOR", kOlder,
+     {{"m.inside_rad"}, {"m.inside_rad2"}, {"m.slot_rf1"}, {"m.slot_rf2"}, {"m.tip_rh1"},
+      {"m.tip_rh2"}, {"m.rotor_rad"}, {"m.slot_width"}, {"m.tooth_width"}, {"m.airgap"},
+      {"m.nodedist"}},
+     {"--", "--", "--", "--"}, {}},
+};
+
+// Label fields (columns 1 to 38) as printed.
+struct PrintedText {
+  const char* name;
+  int k;
+  const char* text;
+};
+const PrintedText kLabelFields[] = {
+    {"STATOR_1", 10, "Mesh height (2/3 airgap)         [mm]"},
+    {"STATOR_2", 9, "Rel. node distance in iron > 0.5"},
+    {"STATOR_2", 10, "Airgap 2/3 height:>0:3; <0:4 rows[mm]"},
+    {"STATOR3_Linear", 1, "Left lower Corner     XO (ZO)    [mm]"},
+    {"STATOR3_Linear", 2, "Left lower corner     YO (Ro)    [mm]"},
+    {"STATOR3_Linear", 6, "Slot o-width SW <0 groove in slot[mm]"},
+    {"STATOR3_Linear", 10, "Stator width(slot+tooth width) BZ[mm]"},
+    {"STATOR3_Linear", 12, "Rel. node distance in iron > 0.5"},
+    {"STATOR3_Linear", 13, "Coordinate System x/y (1) or r/z (2)"},
+    {"STATOR3_Linear", 14, "Mesh height (2/3 airgap)         [mm]"},
+    {"STATOR3_Linear", 15, "Centerline: no: 0; vertical: 1"},
+    {"STATOR_4", 13, ">0:No Wdg.Layers horiz <0:vertical"},
+    {"STATOR_4", 14, "Rel.nod-dist > 0 begin tooth;< 0 slot"},
+    {"STATOR_4", 15, "Airgap 2/3 height:>0; <0:no ndchn[mm]"},
+    {"STATOR_SR", 1, "Inner radius stator  RI  [mm]  ="},
+    {"STATOR_SR", 2, "Slot bottom radius   R2  [mm]  ="},
+    {"STATOR_SR", 3, "Stator outer radius  R3  [mm]  ="},
+    {"STATOR_SR", 4, "Stator pol arc       BeS [Deg] ="},
+    {"STATOR_SR", 5, "Stator pol taper     TpS [Deg] ="},
+    {"STATOR_SR", 6, "Top radius           Fr  [mm]  ="},
+    {"STATOR_SR", 7, "Air gap              Gap [mm]  ="},
+    {"STATOR_SR", 8, "Rel. Node distance  > 0.5"},
+    {"ROTOR_2", 9, "Rel. node distance in iron > 0.5"},
+    {"ROTOR_2", 10, "Airgap 2/3 height:>0:3; <0:4 rows[mm]"},
+    {"ROTOR_2", 11, "Number of winding layers"},
+    {"ROTOR_3", 12, "Rel. node distance in iron > 0.5"},
+    {"ROTOR_3", 13, "Slot center line: Yes=1.0; No=0.0"},
+    {"ROTOR_3", 14, "Generate Slot only: 0; all: 1.0"},
+    {"ROTOR_3", 15, "Mesh height (2/3 airgap)       [mm]"},
+    {"ROTOR_4", 14, "Rel. node distance in iron > 0.5"},
+    {"ROTOR_4", 15, "Mesh height (2/3 airgap)         [mm]"},
+    {"ROTOR_5", 5, "Angle                 A1       [Grad]"},
+    {"ROTOR_5", 8, "Angle                 A2       [Grad]"},
+    {"ROTOR_5", 12, "Slot 0 = parallel / 1 = radial"},
+    {"ROTOR_5", 13, "Width B or Angle A0 [mm/Grad]"},
+    {"ROTOR_5", 14, "Rel. node distance in iron > 0.5"},
+    {"HOLE_TEETH", 1, "Radius 0;0 - R1-center           [mm]"},
+    {"HOLE_TEETH", 8, "Rel. Node distance  > 0.5"},
+    {"HOLE_GENERAL", 1, "Radius 0;0 - R1-center           [mm]"},
+    {"HOLE_GENERAL", 8, "Generate connecting line (no = 0)"},
+    {"HOLE_GENERAL", 9, "Connecting line:down = 0; up = 1"},
+    {"HOLE_GENERAL", 10, "First hole: full = 0; half = 1"},
+    {"HOLE_GENERAL", 11, "Last hole:  full = 0; half = 1"},
+    {"HOLE_GENERAL", 12, "Rel. Node distance  > 0.5"},
+    {"HOLE_MULTI", 1, "Radius 0;0 - R1-center           [mm]"},
+    {"HOLE_MULTI", 8, "Generate connecting line (no = 0)"},
+    {"HOLE_MULTI", 9, "Connecting line:down = 0; up = 1"},
+    {"HOLE_MULTI", 10, "Number of holes/section >= 1"},
+    {"HOLE_MULTI", 12, "First hole: full = 0; half = 1"},
+    {"HOLE_MULTI", 13, "Last hole:  full = 0; half = 1"},
+    {"HOLE_MULTI", 14, "Rel. Node distance  > 0.5"},
+};
+
+// Whole lines as printed (the entries given in full, fillers, value-entry and German lines).
+const PrintedText kWholeLines[] = {
+    {"STATOR_3", 1, "Outer diameter yoke   DAS        [mm] m.yoke_diam"},
+    {"STATOR_3", 2, "Inner diameter        DIS        [mm] m.inside_diam"},
+    {"STATOR_3", 3, "Total slot height     HSL        [mm] m.slot_height"},
+    {"STATOR_3", 4, "Slot opening height   H1S        [mm] m.slot_h1"},
+    {"STATOR_3", 5, "Slot head height      H2S        [mm] m.slot_h2"},
+    {"STATOR_3", 6, "Slot width SWI;< 0 groove in Slot[mm] m.slot_width"},
+    {"STATOR_3", 7, "Upper Radius          R1S        [mm] m.slot_r1"},
+    {"STATOR_3", 8, "Lower Radius          R2S        [mm] m.slot_r2"},
+    {"STATOR_3", 9, "Distance middlepoints B1S        [mm] m.wedge_width1"},
+    {"STATOR_3", 10, "Distance middlepoints B2S        [mm] m.wedge_width2"},
+    {"STATOR_3", 11, "Rel.nod-dist > 0 begin tooth;< 0 slot m.nodedist"},
+    {"STATOR_3", 12, "Layers: 0;vert:1;horiz:2;vert+horiz:3 m.middle_line"},
+    {"STATOR_3", 13, "Tooth width TW (replaces B1; B2) [mm] m.tooth_width"},
+    {"STATOR_3", 14, "Top of slot: corner=2; line=1; arc=0  m.slot_top_sh"},
+    {"STATOR_3", 15, "Airgap 2/3 height:>0; <0:no ndchn[mm] m.airgap"},
+    {"QB_RT_extern", 1, "Inner radius  RI         [mm]  ="},
+    {"QB_RT_extern", 2, "Outer radius  RA         [mm]  ="},
+    {"QB_RT_extern", 3, "Rt_Can radius  RR        [mm]  ="},
+    {"QB_RT_extern", 4, "Neutral Zone  NZ         [mm]  ="},
+    {"QB_RT_extern", 5, "PM_edge       Med        [mm]  ="},
+    {"QB_RT_extern", 6, "Magnet Angle  Beta_RI [dgree]  ="},
+    {"QB_RT_extern", 7, "Mesh height (2/3 airgap) [mm]  ="},
+    {"QB_RT_extern", 8, "Remanence Br             [T]   ="},
+    {"QB_RT_extern", 9, "Rel. Permeabiliy muer          ="},
+    {"PM_DM", 1, "Inner radius  Ri         [mm]  ="},
+    {"PM_DM", 2, "Outer radius  RA         [mm]  ="},
+    {"PM_DM", 3, "Head  Steg    H1         [mm]  ="},
+    {"PM_DM", 4, "Magnet width  BM         [mm]  ="},
+    {"PM_DM", 5, "Slot width    BN         [mm]  ="},
+    {"PM_DM", 6, "Magnet height H2         [mm]  ="},
+    {"PM_DM", 7, "Corner Radius Ro         [mm]  ="},
+    {"PM_DM", 8, "Shaft radius   Rw        [mm]  ="},
+    {"PM_DM", 9, "Rel. node distance in iron: >0.5"},
+    {"PM_DM", 10, "Mesh height (2/3 airgap) [mm]  ="},
+    {"Konussystem 1", 1, "Kernbohrungsradius       [mm]  ="},
+    {"Konussystem 1", 2, "Kerngrundlaenge          [mm]  ="},
+    {"Konussystem 1", 3, "Kerngrundradius          [mm]  ="},
+    {"Konussystem 1", 4, "Kerntiefe                [mm]  ="},
+    {"Konussystem 1", 5, "Kernrand                 [mm]  ="},
+    {"Konussystem 1", 6, "Kernwinkel              [Grad] ="},
+    {"Konussystem 1", 7, "Kernaussenradius         [mm]  ="},
+    {"Konussystem 1", 8, "Mantellage               [mm]  ="},
+    {"Konussystem 1", 9, "Mantelhoehe oben         [mm]  ="},
+    {"Konussystem 1", 10, "Radius_AB vorne          [mm]  ="},
+    {"Konussystem 1", 11, "Tiefe_AB vorne           [mm]  ="},
+    {"Konussystem 1", 12, "Radius_AB hinten         [mm]  ="},
+    {"Konussystem 1", 13, "Tiefe_AB hinten          [mm]  ="},
+    {"Konussystem 1", 14, "Ankerradius              [mm]  ="},
+    {"Konussystem 1", 15, "Ankerlaenge              [mm]  ="},
+    {"ROTOR_1", 1, "Inner radius          RI1  [mm] m.inside_rad"},
+    {"ROTOR_1", 2, "Inner radius          RI2  [mm] m.inside_rad2"},
+    {"ROTOR_1", 3, "Foot  radius          RF1  [mm] m.slot_rf1"},
+    {"ROTOR_1", 4, "Foot  radius          RF2  [mm] m.slot_rf2"},
+    {"ROTOR_1", 5, "Head  radius          RH1  [mm] m.tip_rh1"},
+    {"ROTOR_1", 6, "Head  radius          RH2  [mm] m.tip_rh2"},
+    {"ROTOR_1", 7, "Outer rotor radius    RO   [mm] m.rotor_rad"},
+    {"ROTOR_1", 8, "Slot  width           SW   [mm] m.slot_width"},
+    {"ROTOR_1", 9, "Tooth width           TW   [mm] m.tooth_width"},
+    {"ROTOR_1", 10, "Mesh height (2/3 airgap)   [mm] m.airgap"},
+    {"ROTOR_1", 11, "Rel. node distance >0.5         m.nodedist"},
+};
+// clang-format on
+
+class CatalogueTexts : public testing::Test {
+ protected:
+  void SetUp() override {
+    said.clear();
+    state().base.messages = std::make_unique<test::MessageLineLog>(said);
+    for (std::string& l : lines) l = "kept";
+    title = "caller's title";
+    nlines = -1;
+  }
+  void ask(std::string_view name, int line_len = kWholeLine, int title_len = kWholeTitle) {
+    state().model.cad_params->name(kFreeGroup, kFreeEntry) = name;
+    input_text(kFreeGroup, kFreeEntry, lines, title, nlines, line_len, title_len);
+  }
+  std::string line(int k) const { return lines.at(static_cast<std::size_t>(k - 1)); }
+
+  std::vector<std::string> said;
+  ParamLines lines;
+  std::string title;
+  int nlines = -1;
+};
+
+int var_col(const EntryCase& c, int k) {
+  for (auto [line, col] : c.var_cols)
+    if (line == k) return col;
+  return c.layout.var_col;
+}
+
+// A token at a 1-based column, standing apart from what is before it.
+void expect_at(const std::string& text, const char* token, int col, const char* what) {
+  const std::size_t pos = static_cast<std::size_t>(col - 1);
+  EXPECT_EQ(text.substr(pos, std::strlen(token)), token) << what << " at column " << col << ": "
+                                                        << text;
+  if (pos > 0) {
+    EXPECT_EQ(text[pos - 1], ' ') << what << ": " << text;
+  }
+}
+
+TEST_F(CatalogueTexts, EveryEntryGivesItsCountTitleVariablesAndColumns) {
+  for (const EntryCase& c : kEntryCases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    ask(c.name);
+    ASSERT_EQ(c.lines.size(), static_cast<std::size_t>(c.count));
+    EXPECT_EQ(nlines, c.count);
+    EXPECT_EQ(title, blank_pad(c.title, kWholeTitle));
+    EXPECT_TRUE(said.empty());
+    for (int k = 1; k <= c.count; ++k) {
+      SCOPED_TRACE("line " + std::to_string(k));
+      const Counted& l = c.lines[static_cast<std::size_t>(k - 1)];
+      const std::string text = line(k);
+      if (!l.var) {
+        EXPECT_EQ(text.find(" m."), std::string::npos) << text;
+        continue;
+      }
+      EXPECT_NE(text[0], ' ') << text;  // the label from column 1
+      const int col = var_col(c, k);
+      expect_at(text, l.var, col, l.var);
+      EXPECT_EQ(trimmed(text).size(), static_cast<std::size_t>(col - 1) + std::strlen(l.var))
+          << "the variable ends the line: " << text;
+      if (l.symbol && *l.symbol) {
+        expect_at(text, l.symbol, c.layout.symbol_col, "symbol");
+        EXPECT_EQ(text[static_cast<std::size_t>(c.layout.symbol_col - 1) + std::strlen(l.symbol)],
+                  ' ') << text;
+      }
+      if (l.unit && *l.unit) {
+        const int len = static_cast<int>(std::strlen(l.unit));
+        const int start =
+            c.layout.unit_begin ? c.layout.unit_begin : c.layout.unit_end - len + 1;
+        expect_at(text, l.unit, start, "unit");
+      }
+    }
+    for (int k = c.count + 1; k <= 30; ++k) {
+      const std::size_t i = static_cast<std::size_t>(k - c.count - 1);
+      const char* expected = i < c.after.size() ? c.after[i] : "";
+      EXPECT_EQ(line(k), blank_pad(expected, kWholeLine)) << "line " << k;
+    }
+    // No line runs past the 53 characters of the mask but line 13 of JOCH_WELLE.
+    for (int k = 1; k <= 30; ++k) {
+      const std::size_t limit =
+          std::string_view(c.name) == "JOCH_WELLE" && k == 13 ? 54 : 53;
+      EXPECT_LE(trimmed(line(k)).size(), limit) << "line " << k;
+    }
+  }
+}
+
+TEST_F(CatalogueTexts, LabelFieldsAsPrinted) {
+  for (const PrintedText& p : kLabelFields) {
+    ask(p.name);
+    EXPECT_EQ(trimmed(line(p.k).substr(0, 38)), p.text) << p.name << " line " << p.k;
+  }
+}
+
+TEST_F(CatalogueTexts, WholeLinesAsPrinted) {
+  for (const PrintedText& p : kWholeLines) {
+    ask(p.name);
+    EXPECT_EQ(line(p.k), blank_pad(p.text, kWholeLine)) << p.name << " line " << p.k;
+  }
+}
+
+// A place outside the name table is never read: count 0, blank lines, the title kept.
+TEST_F(CatalogueTexts, PlacesOutsideTheNameTableAnswerNothing) {
+  const std::pair<int, int> places[] = {{0, 1}, {31, 1}, {1, 0}, {1, 31}, {-7, 400}};
+  for (auto [group, entry] : places) {
+    SetUp();
+    input_text(group, entry, lines, title, nlines, 53, 40);
+    EXPECT_EQ(nlines, 0) << group << "," << entry;
+    EXPECT_EQ(title, "caller's title");
+    for (const std::string& l : lines) EXPECT_EQ(l, std::string(53, ' '));
+    EXPECT_EQ(said, std::vector<std::string>{"Mask not found"});
+  }
+}
+
+}  // namespace
+}  // namespace quelm::model::param_text_catalogue_test

@@ -12,11 +12,22 @@ namespace quelm::model::param_lines {
 
 // param_lines_stators.cpp
 extern const std::span<const CatalogueLine> stator_1;
+extern const std::span<const CatalogueLine> stator_kw;
 extern const std::span<const CatalogueLine> stator_2;
+extern const std::span<const CatalogueLine> stator_flswi;
 extern const std::span<const CatalogueLine> stator_3;
+extern const std::span<const CatalogueLine> linmot_4;
+extern const std::span<const CatalogueLine> stator_bg;
 extern const std::span<const CatalogueLine> stator3_linear;
 extern const std::span<const CatalogueLine> stator_4;
+extern const std::span<const CatalogueLine> stator_ks2;
+extern const std::span<const CatalogueLine> stator_ks3;
+extern const std::span<const CatalogueLine> stator_ofrun;
+extern const std::span<const CatalogueLine> stator_5;
+extern const std::span<const CatalogueLine> stator_6_magn;
 extern const std::span<const CatalogueLine> stator_sr;
+extern const std::span<const CatalogueLine> stator_ks1;
+extern const std::span<const CatalogueLine> stator_7;
 
 // param_lines_rotors.cpp (ROTOR_7 shares the lines of STATOR_7)
 extern const std::span<const CatalogueLine> rotor_1;

@@ -34,9 +34,19 @@ extern const std::span<const CatalogueLine> rotor_1;
 extern const std::span<const CatalogueLine> qb_rt_extern;
 extern const std::span<const CatalogueLine> pm_dm;
 extern const std::span<const CatalogueLine> rotor_2;
+extern const std::span<const CatalogueLine> rotor_fc;
+extern const std::span<const CatalogueLine> rotor_fc2;
+extern const std::span<const CatalogueLine> magnets_emb;
+extern const std::span<const CatalogueLine> magnets_emb1;
 extern const std::span<const CatalogueLine> rotor_3;
 extern const std::span<const CatalogueLine> rotor_4;
+extern const std::span<const CatalogueLine> rotor_ks2;
+extern const std::span<const CatalogueLine> rotor_ks3;
 extern const std::span<const CatalogueLine> rotor_5;
+extern const std::span<const CatalogueLine> rotor_sr;
+extern const std::span<const CatalogueLine> rot_hsm;
+extern const std::span<const CatalogueLine> db_rotor;
+extern const std::span<const CatalogueLine> rotor_8;
 
 // param_lines_magnets.cpp
 extern const std::span<const CatalogueLine> hole_teeth;

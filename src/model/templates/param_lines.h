@@ -52,6 +52,13 @@ extern const std::span<const CatalogueLine> rotor_8;
 extern const std::span<const CatalogueLine> hole_teeth;
 extern const std::span<const CatalogueLine> hole_general;
 extern const std::span<const CatalogueLine> hole_multi;
+extern const std::span<const CatalogueLine> magnet;
+extern const std::span<const CatalogueLine> magnet_n;
+extern const std::span<const CatalogueLine> magnet_shell;
 extern const std::span<const CatalogueLine> konussystem_1;
+extern const std::span<const CatalogueLine> mantel_pol_r;
+extern const std::span<const CatalogueLine> konussystem_2;
+extern const std::span<const CatalogueLine> konussystem_3;
+extern const std::span<const CatalogueLine> magnet_sector;
 
 }  // namespace quelm::model::param_lines

@@ -28,8 +28,11 @@ extern const std::span<const CatalogueLine> stator_6_magn;
 extern const std::span<const CatalogueLine> stator_sr;
 extern const std::span<const CatalogueLine> stator_ks1;
 extern const std::span<const CatalogueLine> stator_7;
+extern const std::span<const CatalogueLine> qb_st_intern;
 
 // param_lines_rotors.cpp (ROTOR_7 shares the lines of STATOR_7)
+extern const std::span<const CatalogueLine> rotor_sr_asyn;
+extern const std::span<const CatalogueLine> joch_welle;
 extern const std::span<const CatalogueLine> rotor_1;
 extern const std::span<const CatalogueLine> qb_rt_extern;
 extern const std::span<const CatalogueLine> pm_dm;

@@ -18,6 +18,42 @@ namespace quelm::model::param_lines {
 
 namespace rotor_data {
 
+// ROTOR_SR_ASYN
+const CatalogueLine kRotorSrAsyn[] = {
+    {1, "Aussendurchmesser Rotor   DA2   [mm]  m.yoke_diam"},
+    {2, "Innendurchmesser Rotor    DI2   [mm]  m.inside_diam"},
+    {3, "Hoehe des Streusteges     HS2   [mm]  m.slot_hs"},
+    {4, "Breite des Streusteges    BS2   [mm]  m.wedge_width1"},
+    {5, "Hoehe des Keilbereiches   HK2   [mm]  m.wedge_height"},
+    {6, "Breite der Nut oben       BN2   [mm]  m.wedge_width2"},
+    {7, "Breite der Nut unten      BN2S  [mm]  m.slot_bns"},
+    {8, "Hoehe untere Rundung      HKR2  [mm]  m.slot_hkr"},
+    {9, "Hoehe Streuraum (Bohrung) HO2   [mm]  m.slot_ho"},
+    {10, "Hoehe Wicklungsoberlage   HCUO2 [mm]  m.slot_hcuo"},
+    {11, "Hoehe Zwischenlage        HZW2  [mm]  m.slot_hzw"},
+    {12, "Hoehe Wicklungsunterlage  HCUU2 [mm]  m.slot_hcuu"},
+    {13, "Number of winding layers              m.num_layer"},
+    {14, "Rel. node distance in iron > 0.5      m.nodedist"},
+    {15, "Mesh height (2/3 airgap)        [mm]  m.airgap"},
+};
+
+// JOCH_WELLE
+const CatalogueLine kJochWelle[] = {
+    {1, "Kanaltyp (0=keine;1=6-Eck;2;3=rund    m.JW_typeV2"},
+    {2, "Auenradius Joch          RAJ2  [mm]  m.JW_raJ2"},
+    {3, "Innenradius Joch          RIJ2  [mm]  m.JW_riJ2"},
+    {4, "Radius Kanal oben         RAVO2 [mm]  m.JW_raVo2"},
+    {5, "Radius Kanal unten        RAVU2 [mm]  m.JW_raVu2"},
+    {6, "Kanalbreite oben          BVO2  [mm]  m.JW_bVo2"},
+    {7, "Kanalbreite mittig        BVI2  [mm]  m.JW_bVi2"},
+    {8, "Kanalbreite unten         BVU2  [mm]  m.JW_bVu2"},
+    {9, "obere Kanalhhe/Durchm.   HVO2  [mm]  m.JW_hVo2"},
+    {10, "untere Kanalhhe/Durchm.  HVU2  [mm]  m.JW_hVu2"},
+    {11, "Breite Sternwelle oben    BSWO2 [mm]  m.JW_bSWo2"},
+    {12, "Breite Sternwelle unten   BSWU2 [mm]  m.JW_bSWu2"},
+    {13, "Rel. node distance in iron > 0.5      m.JW_nodedistJW2"},
+};
+
 // ROTOR_1
 const CatalogueLine kRotor1[] = {
     {1, "Inner radius          RI1  [mm] m.inside_rad"},
@@ -310,6 +346,8 @@ const CatalogueLine kRotor8[] = {
 
 }  // namespace rotor_data
 
+constinit const std::span<const CatalogueLine> rotor_sr_asyn = rotor_data::kRotorSrAsyn;
+constinit const std::span<const CatalogueLine> joch_welle = rotor_data::kJochWelle;
 constinit const std::span<const CatalogueLine> rotor_1 = rotor_data::kRotor1;
 constinit const std::span<const CatalogueLine> qb_rt_extern = rotor_data::kQbRtExtern;
 constinit const std::span<const CatalogueLine> pm_dm = rotor_data::kPmDm;

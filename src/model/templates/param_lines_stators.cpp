@@ -319,6 +319,24 @@ const CatalogueLine kStator7[] = {
     {15, "Mesh height (2/3 airgap)         [mm] m.airgap"},
 };
 
+// QB_ST_intern
+const CatalogueLine kQbStIntern[] = {
+    {1, "Inner radius  RI         [mm]  ="},
+    {2, "Outer radius  RA         [mm]  ="},
+    {3, "Outer radius  R_ST_HaZ   [mm]  ="},
+    {4, "Tooth head    HT_NeZ     [mm]  ="},
+    {5, "Tooth Head    HT_HaZ     [mm]  ="},
+    {6, "Radius Bottom RB         [mm]  ="},
+    {7, "Tooth Width  TW_NeZ      [mm]  ="},
+    {8, "Tooth Width  TW_HaZ      [mm]  ="},
+    {9, "Slot  width   Sw         [mm]  ="},
+    {10, "Head  width HW_NeZ       [mm]  ="},
+    {11, "Weidth BA                [mm]  ="},
+    {12, "Height HA                [mm]  ="},
+    {13, "Tooth Tip Height HTIP_Z  [mm]  ="},
+    {14, "Mesh height (2/3 airgap) [mm]  ="},
+};
+
 }  // namespace stator_data
 
 constinit const std::span<const CatalogueLine> stator_1 = stator_data::kStator1;
@@ -338,5 +356,6 @@ constinit const std::span<const CatalogueLine> stator_6_magn = stator_data::kSta
 constinit const std::span<const CatalogueLine> stator_sr = stator_data::kStatorSr;
 constinit const std::span<const CatalogueLine> stator_ks1 = stator_data::kStatorKs1;
 constinit const std::span<const CatalogueLine> stator_7 = stator_data::kStator7;
+constinit const std::span<const CatalogueLine> qb_st_intern = stator_data::kQbStIntern;
 
 }  // namespace quelm::model::param_lines

@@ -134,11 +134,14 @@ const char* const kWithoutTexts[] = {"GWStator_auto", "pm_motor_d", "ROTOR_ID"};
 std::span<const CatalogueEntry> param_text_catalogue() {
   // clang-format off
   static const CatalogueEntry kEntries[] = {
-      {.names = {"ROTOR_SR_ASYN"}, .title = "     ASYN ROTOR NUT", .count = 15},
-      {.names = {"JOCH_WELLE"}, .title = "     JOCH UND WELLE", .count = 13},
+      {.names = {"ROTOR_SR_ASYN"}, .title = "     ASYN ROTOR NUT", .count = 15,
+       .lines = param_lines::rotor_sr_asyn},
+      {.names = {"JOCH_WELLE"}, .title = "     JOCH UND WELLE", .count = 13,
+       .lines = param_lines::joch_welle, .filler_last = 15},
       {.names = {"ROTOR_1"}, .title = "       ROTOR OF UNIVERSAL MOTOR", .count = 11,
        .lines = param_lines::rotor_1, .filler_last = 15},
-      {.names = {"QB_ST_intern"}, .title = "       QB Stator", .count = 14},
+      {.names = {"QB_ST_intern"}, .title = "       QB Stator", .count = 14,
+       .lines = param_lines::qb_st_intern, .filler_last = 15},
       {.names = {"QB_RT_extern"}, .title = "       QB Rotor", .count = 9,
        .lines = param_lines::qb_rt_extern, .filler_last = 15},
       {.names = {"STATOR_1"}, .title = "       STATOR SLOT", .count = 10,

@@ -63,5 +63,17 @@ extern const std::span<const CatalogueLine> mantel_pol_r;
 extern const std::span<const CatalogueLine> konussystem_2;
 extern const std::span<const CatalogueLine> konussystem_3;
 extern const std::span<const CatalogueLine> magnet_sector;
+extern const std::span<const CatalogueLine> magnet_ebm1;
+extern const std::span<const CatalogueLine> m_sector_lin;
+extern const std::span<const CatalogueLine> magnet_vac;
+extern const std::span<const CatalogueLine> magnet_in_iron;
+extern const std::span<const CatalogueLine> magnet_iron_2;
+extern const std::span<const CatalogueLine> magnet_iron_3;
+extern const std::span<const CatalogueLine> magnet_iron_4;
+extern const std::span<const CatalogueLine> magnet_iron_5;
+extern const std::span<const CatalogueLine> magnet_reluct;
+extern const std::span<const CatalogueLine> magnet_iron_v;
+extern const std::span<const CatalogueLine> magnet_bg;
+extern const std::span<const CatalogueLine> k3_63;
 
 }  // namespace quelm::model::param_lines

@@ -358,6 +358,83 @@ const EntryCase kEntryCases[] = {
     {"QB_ST_intern", 14, "       QB Stator", common(23),
      {{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}},
      {"--"}, {}},
+    {"Magnet_ebm1", 30, "Magnet+Rotor S-Phase: Magnet_ebm1", common(23),
+     {{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
+      {}, {}, {}, {}, {}, {}, {}},
+     {}, {}},
+    {"M-Sector-Lin", 15, "Linear Magnet Sector 1 to 4", common(23),
+     {{"m.l_corner_x0", "", "[mm]"}, {"m.l_corner_y0", "", "[mm]"}, {"m.magn_height", "HM", "[mm]"},
+      {"m.magn_width"}, {"m.pole_width", "TP", "[mm]"}, {"m.yoke_heigth", "HJ", "[mm]"},
+      {"m.magn_len", "LM", "[%]"}, {"m.magn_rem", "Br", "[T]"}, {"m.gap_ma_yoke", "", "[mm]"},
+      {"m.magn_ori"}, {"m.airgap_shape"}, {"m.magn_type"}, {"m.cood_system"}, {"m.nodedist"},
+      {"m.airgap"}},
+     {}, {}},
+    {"Magnet-VAC", 15, "Magnet Sector Type VAC neu !!", common(23),
+     {{"m.rotor_rad", "RA", "[mm]"}, {"m.yoke_rad"}, {"m.magn_hm5", "HM5", "[mm]"},
+      {"m.magn_width"}, {"m.magn_height"}, {"m.magn_ra1", "Ra1", "[mm]"}, {"m.magn_ra2"},
+      {"m.magn_rem", "Br", "[T]"}, {"m.magn_len", "", "[%]"}, {"m.magn_ori"}, {"m.nodedist"},
+      {"m.shaft_rad"}, {"m.bridge_height", "BH", "[mm]"}, {"m.bridge_width", "BW", "[mm]"},
+      {"m.airgap"}},
+     {}, {}},
+    {"Magnet in Iron", 15, "Magnet in iron: Rotor:Ra>RI;Stator:RI>Ra", common(23),
+     {{"m.magn_rad"}, {"m.yoke_rad"}, {"m.magn_height"}, {"m.magn_width"}, {"m.gap_ma_iron"},
+      {"m.air_triangle"}, {"m.iron_height"}, {"m.magn_rem"}, {"m.shaft_rad"}, {"m.magn_ori"},
+      {"m.iron_shape"}, {"m.bridge_height"}, {"m.bridge_width"}, {"m.nodedist"}, {"m.airgap"}},
+     {}, {}},
+    {"Magnet Iron 2", 15, "Magnet in iron 2 : Rotor", common(23),
+     {{"m.magn_rad", "RA", "[mm]"}, {"m.yoke_rad"}, {"m.magn_height", "HM", "[mm]"},
+      {"m.magn_width", "BM", "[mm]"}, {"m.gap_ma_iron"}, {"m.air_triangle"},
+      {"m.iron_height", "HS", "[mm]"}, {"m.gap_ma_rigth", "BR", "[mm]"},
+      {"m.gap_ma_left", "BL", "[mm]"}, {"m.magn_rem", "Br", "[T]"}, {"m.shaft_rad"}, {"m.magn_ori"},
+      {"m.iron_shape", "HA", "[mm]"}, {"m.nodedist"}, {"m.airgap"}},
+     {}, {{10, 40}}},
+    {"Magnet Iron 3", 15, "Magnet in iron 3 : Rotor", common(23),
+     {{"m.magn_rad", "RA", "[mm]"}, {"m.yoke_rad"}, {"m.magn_height", "HM", "[mm]"},
+      {"m.iron_bfe", "BFE", "[mm]"}, {"m.gap_ma_iron"}, {"m.air_triangle"},
+      {"m.iron_height", "HS", "[mm]"}, {"m.gap_ma_rigth", "BR", "[mm]"},
+      {"m.gap_ma_left", "BL", "[mm]"}, {"m.shaft_rad"}, {"m.magn_num"}, {"m.magn_ori"},
+      {"m.iron_shape", "HA", "[mm]"}, {"m.nodedist"}, {"m.airgap"}},
+     {}, {}},
+    {"Magnet Iron 4", 15, "Magnet in iron 4 : Rotor", common(26),
+     {{"m.magn_rad", "RA", "[mm]"}, {"m.yoke_rad"}, {"m.magn_height", "HM", "[mm]"},
+      {"m.magn_width", "BM", "[mm]"}, {"m.magn_di_ra", "DM", "[mm]"}, {"m.gap_ma_iron"},
+      {"m.iron_bfe", "BFE", "[mm]"}, {"m.air_space_h", "H_air", "[mm]"},
+      {"m.corner_r", "R1", "[mm]"}, {"m.air_sp_ori"}, {"m.magn_num"}, {"m.magn_ori"},
+      {"m.iron_shape", "HA", "[mm]"}, {"m.nodedist"}, {"m.airgap"}},
+     {}, {}},
+    {"Magnet Iron 5", 15, "Magnet in iron 5 : Rotor", common(26),
+     {{"m.magn_rad", "RA", "[mm]"}, {"m.yoke_rad"}, {"m.magn_height", "HM", "[mm]"},
+      {"m.magn_width", "BM", "[mm]"}, {"m.magn_di_ra", "DM", "[mm]"}, {"m.gap_ma_iron"},
+      {"m.iron_bfe", "BFE", "[mm]"}, {"m.air_space_h", "H_air", "[mm]"},
+      {"m.corner_r", "R1", "[mm]"}, {"m.air_sp_ori"}, {"m.magn_num"},
+      {"m.iron_shape", "HA", "[mm]"}, {"m.air_space_b"}, {"m.nodedist"}, {"m.airgap"}},
+     {}, {}},
+    {"Magnet+Reluct", 15, "Rotor: Magnet + Reluctance", common(23),
+     {{"m.rotor_rad", "RA", "[mm]"}, {"m.inside_rad"}, {"m.magn_height", "HM", "[mm]"},
+      {"m.magn_width"}, {"m.magn_dm", "DM", "[mm]"}, {"m.magn_dm1", "DM1", "[mm]"},
+      {"m.gap_ma_iron", "DE_M", "[mm]"}, {"m.iron_height", "H1", "[mm]"},
+      {"m.corner_rad", "R1", "[mm]"}, {"m.circle_num", "NC", ""}, {"m.slot_num"},
+      {"m.magn_num", "NM", ""}, {"m.iron_shape"}, {"m.nodedist"}, {"m.airgap"}},
+     {}, {}},
+    {"Magnet Iron V", 15, "Magnet in iron V-shape Rotor/Stator", common(23),
+     {{"m.rotor_rad", "", "[mm]"}, {"m.yoke_rad"}, {"m.magn_height", "HM", "[mm]"},
+      {"m.magn_width", "BM", "[mm]"}, {"m.magn_angle", "ALPHA", "[Grad]"},
+      {"m.iron_hs", "HS", "[mm]"}, {"m.iron_height", "BR", "[mm]"}, {"m.gap_ma_iron"},
+      {"m.air_triangle"}, {"m.iron_shape"}, {"m.magn_num", "NM", ""}, {"m.magn_rem", "Br", "[T]"},
+      {"m.nodedist"}, {"m.shaft_rad"}, {"m.airgap"}},
+     {}, {}},
+    {"Magnet_BG", 15, " Magnet BG-shape", common(23),
+     {{"m.iron_da", "DA", "[mm]"}, {"m.iron_di", "DI", "[mm]"}, {"m.iron_db", "DB", "[mm]"},
+      {"m.iron_ma_angle", "AP", "[Grad]"}, {"m.hole_diam", "DR", "[mm]"},
+      {"m.hole_angle", "AH", "[Grad]"}, {"m.hole_circle", "DK", "[mm]"},
+      {"m.magn_height", "HM", "[mm]"}, {"m.magn_width", "BM", "[mm]"},
+      {"m.magn_dbm", "DBM", "[mm]"}, {"m.magn_rad", "RM", "[mm]"}, {"m.magn_displ", "DYM", "[mm]"},
+      {"m.magn_len", "", "[%]"}, {"m.magn_rmc", "RM_C", "[mm]"},
+      {"m.magn_ori_ang", "AM", "[Grad]"}},
+     {}, {}},
+    {"K3_63", 13, "Eingabe Statorpol K3 MG 63", common(23),
+     {{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}},
+     {"--", "--"}, {}},
 };
 
 // Label fields (columns 1 to 38) as printed.
@@ -503,6 +580,78 @@ const PrintedText kLabelFields[] = {
     {"MAGNET_SHELL", 12, "Remanence              Br         [T]"},
     {"MAGNET_SHELL", 14, "Orientation: par:1; Pol:2; cos:3"},
     {"MAGNET_SHELL", 15, "Mesh height (2/3 airgap)         [mm]"},
+    {"M-Sector-Lin", 4, "Magnet width BM: >0:[%]; <0:     [mm]"},
+    {"M-Sector-Lin", 10, "Orient: parallel = 0; halbach = 1"},
+    {"M-Sector-Lin", 11, "D-Airgap:=0:const;>0:D-Airgap/cos x"},
+    {"M-Sector-Lin", 12, "Surface Magnet: 1; Flux concentr: 2"},
+    {"M-Sector-Lin", 13, "Coordinate System x/y (1) or r/z (2)"},
+    {"M-Sector-Lin", 14, "Rel.node-ch. dens. airgap (<4)"},
+    {"M-Sector-Lin", 15, "Airgap 2/3 height:>0; <0:no ndchn[mm]"},
+    {"Magnet-VAC", 2, "Radius RI<RA:Rotor;RI>RA:Stator  [mm]"},
+    {"Magnet-VAC", 4, "Magnet width BM: >0:[%];<0:      [mm]"},
+    {"Magnet-VAC", 5, "Ma-height    HM (= 0 no gap)     [mm]"},
+    {"Magnet-VAC", 7, "Radius Ra2  (Ra2=0: Ra2=RA-HM5)  [mm]"},
+    {"Magnet-VAC", 10, "Orientation:1:para;2:Polar;3:halbach"},
+    {"Magnet-VAC", 11, "Rel. node distance in iron > 0.5"},
+    {"Magnet-VAC", 12, "Conducting Shaft Radius < RI     [mm]"},
+    {"Magnet-VAC", 15, "Mesh height (2/3 airgap)         [mm]"},
+    {"Magnet in Iron", 1, "Radius              RA           [mm]"},
+    {"Magnet in Iron", 2, "Radius RI<RA:Rotor;>RA:Stator    [mm]"},
+    {"Magnet in Iron", 3, "Magnet height       HM           [mm]"},
+    {"Magnet in Iron", 4, "Magnet width        BM           [mm]"},
+    {"Magnet in Iron", 5, "Gap magnet-iron     DE_FEM > 0.1 [mm]"},
+    {"Magnet in Iron", 6, "Air triangle        BS > 0"},
+    {"Magnet in Iron", 7, "Iron height         HS           [mm]"},
+    {"Magnet in Iron", 8, "Remanence           Br            [T]"},
+    {"Magnet in Iron", 9, "Conducting Shaft Radius < RI     [mm]"},
+    {"Magnet in Iron", 10, "Orientation:1:para;2:Polar;3:halbach"},
+    {"Magnet in Iron", 11, "Airgap shape        HA           [mm]"},
+    {"Magnet in Iron", 12, "Bridge height       BH           [mm]"},
+    {"Magnet in Iron", 13, "Bridge width        BW           [mm]"},
+    {"Magnet in Iron", 14, "Rel. node distance in iron > 0.5"},
+    {"Magnet in Iron", 15, "Mesh height (2/3 airgap)         [mm]"},
+    {"Magnet Iron 2", 2, "Radius                RI < RA    [mm]"},
+    {"Magnet Iron 2", 5, "Gap magnet-iron DE_FEM > 0.1     [mm]"},
+    {"Magnet Iron 2", 6, "Air triangle          BS > 0"},
+    {"Magnet Iron 2", 11, "Conducting Shaft Radius < RI     [mm]"},
+    {"Magnet Iron 2", 12, "Orientation:1:para;2:Polar;3:halbach"},
+    {"Magnet Iron 2", 14, "Rel. Node distance > 0.2"},
+    {"Magnet Iron 2", 15, "Mesh height (2/3 airgap)         [mm]"},
+    {"Magnet Iron 3", 2, "Radius                RI < RA    [mm]"},
+    {"Magnet Iron 3", 5, "Gap magnet-iron DE_FEM > 0.1     [mm]"},
+    {"Magnet Iron 3", 6, "Air triangle          BS > 0"},
+    {"Magnet Iron 3", 10, "Conducting Shaft Radius < RI     [mm]"},
+    {"Magnet Iron 3", 11, "Number of Magnets: 1 or 2"},
+    {"Magnet Iron 3", 12, "Orientation:1:para;2:Polar;3:halbach"},
+    {"Magnet Iron 3", 14, "Rel. Node distance > 0.2"},
+    {"Magnet Iron 3", 15, "Mesh height (2/3 airgap)         [mm]"},
+    {"Magnet Iron 4", 2, "Radius  < RA             RI      [mm]"},
+    {"Magnet Iron 4", 6, "Gap magnet-iron > 0.1    DE_M    [mm]"},
+    {"Magnet Iron 4", 10, "Air space orient: 0 lin; 1 par RA"},
+    {"Magnet Iron 4", 11, "Number of Magnets: 1 or 2"},
+    {"Magnet Iron 4", 12, "Orientation:1:para;2:Polar;3:halbach"},
+    {"Magnet Iron 4", 14, "Rel. Node distance > 0.2"},
+    {"Magnet Iron 4", 15, "Mesh height (2/3 airgap)         [mm]"},
+    {"Magnet Iron 5", 2, "Radius < RA              RI      [mm]"},
+    {"Magnet Iron 5", 6, "Gap magnet-iron > 0.1    DE_M    [mm]"},
+    {"Magnet Iron 5", 10, "Air space orient: 0 lin; 1 par RA"},
+    {"Magnet Iron 5", 11, "Number of Magnets: 1 or 2"},
+    {"Magnet Iron 5", 13, "Air pocket width:        B_air   [mm]"},
+    {"Magnet Iron 5", 14, "Rel. Node distance > 0.2"},
+    {"Magnet Iron 5", 15, "Mesh height (2/3 airgap)         [mm]"},
+    {"Magnet+Reluct", 2, "Inner Radius; <0:holes uneven RI [mm]"},
+    {"Magnet+Reluct", 4, "Inner Magnet width;< 0 #      BM [mm]"},
+    {"Magnet+Reluct", 11, "Number of Slots per Pole NS < NC/2"},
+    {"Magnet+Reluct", 13, "Airgap shape radius HA:<= RA     [mm]"},
+    {"Magnet+Reluct", 14, "Rel. Node distance > 0.2"},
+    {"Magnet+Reluct", 15, "Mesh height (2/3 airgap)         [mm]"},
+    {"Magnet Iron V", 2, "Rad. RI<RA:Rotor;RI>RA:Stator    [mm]"},
+    {"Magnet Iron V", 8, "Gap magnet-iron DE_FEM > 0.1     [mm]"},
+    {"Magnet Iron V", 9, "Triangles: Air: BS>0; Iron: BS=0"},
+    {"Magnet Iron V", 10, "Airgap shape radius HA:<= RA     [mm]"},
+    {"Magnet Iron V", 13, "Rel. Node distance > 0.2"},
+    {"Magnet Iron V", 14, "Conducting Shaft Radius < RI     [mm]"},
+    {"Magnet Iron V", 15, "Mesh height (2/3 airgap)         [mm]"},
 };
 
 // Whole lines as printed (the entries given in full, fillers, value-entry and German lines).
@@ -740,6 +889,49 @@ const PrintedText kWholeLines[] = {
     {"QB_ST_intern", 12, "Height HA                [mm]  ="},
     {"QB_ST_intern", 13, "Tooth Tip Height HTIP_Z  [mm]  ="},
     {"QB_ST_intern", 14, "Mesh height (2/3 airgap) [mm]  ="},
+    {"Magnet_ebm1", 1, "Stator Radius      RI"},
+    {"Magnet_ebm1", 2, "Stator Yoke Height HJ"},
+    {"Magnet_ebm1", 3, "Corner Radius      R1"},
+    {"Magnet_ebm1", 4, "Corner Radius      R2"},
+    {"Magnet_ebm1", 5, "Corner Radius      R3"},
+    {"Magnet_ebm1", 6, "Corner Radius      R4"},
+    {"Magnet_ebm1", 7, "Stator Tooth Width TW"},
+    {"Magnet_ebm1", 8, "Stator Tooth Height H"},
+    {"Magnet_ebm1", 9, "Stator Tooth Dip   H2"},
+    {"Magnet_ebm1", 10, "Stator Tooth Dip   H3"},
+    {"Magnet_ebm1", 11, "Slot   Width       SW"},
+    {"Magnet_ebm1", 12, "Stator Radius      RA"},
+    {"Magnet_ebm1", 13, "Stator Delta Rad.  DR1"},
+    {"Magnet_ebm1", 14, "Stator Delta Rad.  DR2"},
+    {"Magnet_ebm1", 15, "Stator Delta Rad.  DR3"},
+    {"Magnet_ebm1", 16, "Stator Angle BETA2[deg]"},
+    {"Magnet_ebm1", 17, "Stator Tooth Dipw. BK"},
+    {"Magnet_ebm1", 18, "Rotor  Radius      RM"},
+    {"Magnet_ebm1", 19, "Magnet height      HM"},
+    {"Magnet_ebm1", 20, "Magnet Angle BM [deg]"},
+    {"Magnet_ebm1", 21, "Magnet Length  LM [%]"},
+    {"Magnet_ebm1", 22, "Magnet Rel. Permeabil."},
+    {"Magnet_ebm1", 23, "Magnet Remanence BR[T]"},
+    {"Magnet_ebm1", 24, "MP:par:1;pol:2;halba:3"},
+    {"Magnet_ebm1", 25, "Rotor  Yoke Height HR"},
+    {"Magnet_ebm1", 26, "Rotor Yoke Length L[%]"},
+    {"Magnet_ebm1", 27, "External Radius    RU"},
+    {"Magnet_ebm1", 28, "Rel. N-Density:0.2 - 2"},
+    {"Magnet_ebm1", 29, "Number Turns per Coil"},
+    {"Magnet_ebm1", 30, "Current Peak       [A]"},
+    {"K3_63", 1, "Durchmesser Da           [mm]  ="},
+    {"K3_63", 2, "Durchmesser Di           [mm]  ="},
+    {"K3_63", 3, "Radius Polaufweitung Rp  [mm]  ="},
+    {"K3_63", 4, "Nutoeffnung Bno          [mm]  ="},
+    {"K3_63", 5, "Hoehe Nutschlitz Hns     [mm]  ="},
+    {"K3_63", 6, "Zahnbreite Bz            [mm]  ="},
+    {"K3_63", 7, "Jochhoehe Hj             [mm]  ="},
+    {"K3_63", 8, "Hoehe Abflachung Habf    [mm]  ="},
+    {"K3_63", 9, "Luftspaltweite Airgap    [mm]  ="},
+    {"K3_63", 10, "Schrittweite Sw        [Grad]  ="},
+    {"K3_63", 11, "Wickl. par = 1; schraeg = 0    ="},
+    {"K3_63", 12, "Wicklungshoehe Wh        [mm]  ="},
+    {"K3_63", 13, "Rel. Knotendichte              ="},
 };
 // clang-format on
 
@@ -839,6 +1031,83 @@ TEST_F(CatalogueTexts, WholeLinesAsPrinted) {
   for (const PrintedText& p : kWholeLines) {
     ask(p.name);
     EXPECT_EQ(line(p.k), blank_pad(p.text, kWholeLine)) << p.name << " line " << p.k;
+  }
+}
+
+// Names that share an entry, and ROTOR_7 with an entry of its own holding the texts of STATOR_7.
+TEST_F(CatalogueTexts, NamesWithTheSameTextsAnswerIdentically) {
+  const std::pair<const char*, const char*> same[] = {
+      {"STA/ROT_3", "STATOR_3"},  {"Stator_HAOFN", "STATOR_3"}, {"STA/ROT_4", "STATOR_4"},
+      {"Stator_OFREN", "STATOR_4"}, {"Stator_S41", "Stator_OFRUN"}, {"STAT/ROT_7", "STATOR_7"},
+      {"ROTOR_7", "STATOR_7"}};
+  for (auto [name, model] : same) {
+    ask(model);
+    const ParamLines model_lines = lines;
+    const std::string model_title = title;
+    const int model_count = nlines;
+    ask(name);
+    EXPECT_EQ(lines, model_lines) << name;
+    EXPECT_EQ(title, model_title) << name;
+    EXPECT_EQ(nlines, model_count) << name;
+  }
+}
+
+// What a caller with short lines receives: the label field, the start of the variable or all of
+// it, cut without a message.
+TEST_F(CatalogueTexts, ShortLinesCutTheTexts) {
+  struct Case {
+    const char* name;
+    int line_len;
+    int k;
+    const char* text;
+  } cases[] = {
+      {"ROTOR_SR_ASYN", 40, 1, "Aussendurchmesser Rotor   DA2   [mm]  m."},
+      {"ROTOR_1", 40, 1, "Inner radius          RI1  [mm] m.inside"},
+      {"JOCH_WELLE", 53, 13, "Rel. node distance in iron > 0.5      m.JW_nodedistJW"},
+      {"QB_ST_intern", 40, 13, "Tooth Tip Height HTIP_Z  [mm]  =        "},
+  };
+  for (const Case& c : cases) {
+    ask(c.name, c.line_len);
+    EXPECT_EQ(line(c.k), c.text) << c.name;
+    EXPECT_TRUE(said.empty());
+  }
+
+  // The longest lines fill a mask line exactly; one character less cuts the variable.
+  const std::pair<const char*, int> full[] = {
+      {"STATOR_KS1", 5}, {"ROT_HSM", 2}, {"ROTOR_KS2", 5}, {"ROTOR_KS3", 5}};
+  for (auto [name, k] : full) {
+    ask(name, 53);
+    EXPECT_NE(line(k).back(), ' ') << name;
+  }
+  ask("STATOR_KS1", 52);
+  EXPECT_TRUE(line(5).ends_with("m.slot_topwidt")) << line(5);
+}
+
+// With 38 characters a caller receives the label fields and no variable.
+TEST_F(CatalogueTexts, ThirtyEightCharactersHoldTheLabelFieldsOnly) {
+  for (const EntryCase& c : kEntryCases) {
+    if (c.layout.var_col < 39 || !c.var_cols.empty()) continue;  // ROTOR_1, JOCH_WELLE
+    ask(c.name);
+    const ParamLines whole = lines;
+    ask(c.name, 38);
+    for (int k = 1; k <= 30; ++k) {
+      EXPECT_EQ(line(k).find("m."), std::string::npos) << c.name << " line " << k;
+      EXPECT_EQ(line(k), whole.at(static_cast<std::size_t>(k - 1)).substr(0, 38))
+          << c.name << " line " << k;
+    }
+  }
+}
+
+TEST_F(CatalogueTexts, FortyCharacterTitles) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"MAGNET_SHELL", "Permanent Magnet Pole simple MAGNET_SHEL"},
+      {"STATOR_KW", "Stator(Ra>RI) or Rotor(Ra<RI);conc. wdgs"},
+      {"Magnet in Iron", "Magnet in iron: Rotor:Ra>RI;Stator:RI>Ra"},
+      {"Magnet_BG", " Magnet BG-shape                        "},
+  };
+  for (auto [name, expected] : cases) {
+    ask(name, 53, 40);
+    EXPECT_EQ(title, expected) << name;
   }
 }
 

@@ -101,7 +101,9 @@ TEST_F(ParamTexts, MaskOnlyRotorsShowTheirMaskLines) {
     ask(kFreeGroup, kFreeEntry);
     EXPECT_EQ(nlines, c.count);
     EXPECT_EQ(line(c.k), blank_pad(c.text, 53));
-    EXPECT_EQ(line(c.count + 1), std::string(53, ' '));
+    EXPECT_EQ(line(c.count + 1), blank_pad("--", 53));  // fillers up to line 15
+    EXPECT_EQ(line(15), blank_pad("--", 53));
+    EXPECT_EQ(line(16), std::string(53, ' '));
   }
 }
 
@@ -236,9 +238,16 @@ TEST(ParamTextCatalogue, EntriesAreWellFormed) {
       EXPECT_TRUE(numbers.insert(l.number).second) << e.names[0] << " line " << l.number;
       const std::string_view t = l.text;
       EXPECT_LE(t.size(), 56u) << e.names[0] << " line " << l.number;
+      // The variable from column 39, but for the lines of other layouts: ROTOR_1 (column 33),
+      // the short German labels of JOCH_WELLE (column 38) and line 10 of Magnet Iron 2 (40).
+      const std::string_view name = e.names[0];
+      std::size_t column = 39;
+      if (name == "ROTOR_1") column = 33;
+      if (name == "JOCH_WELLE" && (l.number == 2 || l.number == 9 || l.number == 10)) column = 38;
+      if (name == "Magnet Iron 2" && l.number == 10) column = 40;
       const auto m = t.find(" m.");
-      if (m != std::string_view::npos && std::string_view(e.names[0]) != "ROTOR_1") {
-        EXPECT_EQ(m, 37u) << e.names[0] << " line " << l.number << ": " << t;
+      if (m != std::string_view::npos) {
+        EXPECT_EQ(m + 2, column) << name << " line " << l.number << ": " << t;
       }
     }
   }

@@ -78,6 +78,7 @@ class RotorSlotTemplates : public test::TemplateFixture {
 
 // Each builds the whole rotor as a closed, sound mesh from the shaft bore to its air-gap band,
 // the generator's part for the converted record, and records its own call in the rotor slot.
+// A sector of n slots is n/Q of that whole rotor, element for element.
 TEST_F(RotorSlotTemplates, EachBuildsASoundRotorAndRecordsItsCall) {
   for (const RotorSlot& t : rotor_slots()) {
     SCOPED_TRACE(t.name);
@@ -104,6 +105,7 @@ TEST_F(RotorSlotTemplates, EachBuildsASoundRotorAndRecordsItsCall) {
     // The radii the generator leaves: the rotor surface and the shaft bore, metres.
     EXPECT_FLOAT_EQ(ndchn_state().tpl.tpl_radii[0], 0.05f);
     EXPECT_FLOAT_EQ(ndchn_state().tpl.tpl_radii[1], 0.015f);
+    const int whole = get_numel();
 
     fresh();
     SlotGenArgs a = t.convert(t.par, gpar, ipar);
@@ -114,19 +116,7 @@ TEST_F(RotorSlotTemplates, EachBuildsASoundRotorAndRecordsItsCall) {
     const test::MeshCheck direct = test::check_whole_mesh();
     EXPECT_EQ(direct.elements, built.elements);
     EXPECT_NEAR(direct.area, built.area, 1e-9);
-  }
-}
 
-// A sector of n slots is n/Q of the whole rotor, element for element.
-TEST_F(RotorSlotTemplates, SectorIsItsShareOfTheWholeRotor) {
-  for (const RotorSlot& t : rotor_slots()) {
-    SCOPED_TRACE(t.name);
-    fresh();
-    TplPar par = t.par;
-    run(t, par);
-    ASSERT_EQ(ierr, 0) << testing::PrintToString(messages);
-    const int whole = get_numel();
-    const double whole_area = test::check_whole_mesh().area;
     for (const int n : {1, 6}) {
       SCOPED_TRACE(n);
       fresh();
@@ -136,7 +126,7 @@ TEST_F(RotorSlotTemplates, SectorIsItsShareOfTheWholeRotor) {
       ASSERT_EQ(ierr, 0) << testing::PrintToString(messages);
       EXPECT_EQ(get_numel() * (24 / n), whole);
       const test::MeshCheck sector = test::expect_closed_mesh();
-      EXPECT_NEAR(sector.area * (24 / n), whole_area, 1e-6 * whole_area);
+      EXPECT_NEAR(sector.area * (24 / n), built.area, 1e-6 * built.area);
       EXPECT_EQ(ndchn_state().tpl.tpl_full_circle, 0);
     }
     ipar[1] = 24;

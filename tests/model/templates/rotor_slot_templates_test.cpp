@@ -141,11 +141,11 @@ TEST_F(RotorSlotTemplates, ACoarsenedNodeDistanceGoesBackToTheCaller) {
     fresh();
     TplPar par = t.par;
     const std::size_t k = static_cast<std::size_t>(t.convert(par, gpar, ipar).nodedist_at - 1);
-    par[k] = 0.2f;
+    par[k] = 0.75f;
     run(t, par);
     ASSERT_EQ(ierr, 0) << testing::PrintToString(messages);
-    // 0.2 is taken as 0.5; each coarser pass adds 0.25.
-    EXPECT_GE(par[k], 0.75f) << get_numel();
+    // Over the limit at 0.75; each coarser pass adds 0.25.
+    EXPECT_GE(par[k], 1.0f) << get_numel();
     EXPECT_EQ(state().model.cad_history->slot(2).values, par);
   }
 }
@@ -204,7 +204,7 @@ TEST_F(RotorSlotTemplates, Ks2RecordsItsCallBeforeTheGenerator) {
       TplPar par = t.par;
       if (too_fine) {
         const auto k = static_cast<std::size_t>(t.convert(par, gpar, ipar).nodedist_at - 1);
-        par[k] = 0.2f;
+        par[k] = 1.0f;
         par[k + 1] = 0.1f;  // a thin air gap: a fine step along it
       } else {
         par.at(static_cast<std::size_t>(t.height_at - 1)) = t.no_height;

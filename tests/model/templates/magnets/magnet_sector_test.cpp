@@ -353,13 +353,15 @@ TEST_F(MagnetSector, SummaryLineShowsTheStepWithFourDecimals) {
 }
 
 // Fifty sections on all eight poles of a first part need more elements than the model holds,
-// however coarse the rebuilds: the copy fails, the template says so with a status, and the
-// model and the template words are as they were.
+// however coarse the rebuilds (the part starts at a coarse node distance already): the copy
+// fails, the template says so with a status, and the model and the template words are as they
+// were.
 TEST_F(MagnetSector, FailedCopyPutsTheModelBack) {
   const TplGeomState before = ndchn_state().tpl;
   const float pick = grf::view().max_dist;
   Sector rotor;
   rotor.par[2] = 2;
+  rotor.par[5] = 3.5f;
   rotor.par[7] = 50;
   rotor.ipar = {8, 8};
   rotor.run();

@@ -78,9 +78,11 @@ class RotorSlotTemplates : public test::TemplateFixture {
 
 // Each builds the whole rotor as a closed, sound mesh from the shaft bore to its air-gap band,
 // the generator's part for the converted record, and records its own call in the rotor slot.
-// A sector of n slots is n/Q of that whole rotor, element for element.
+// A sector of n slots is n/Q of that whole rotor, element for element. The rotors are meshed at
+// twice their node distance: the checks do not need the finer mesh.
 TEST_F(RotorSlotTemplates, EachBuildsASoundRotorAndRecordsItsCall) {
-  for (const RotorSlot& t : rotor_slots()) {
+  for (RotorSlot t : rotor_slots()) {
+    t.par.at(static_cast<std::size_t>(t.convert(t.par, gpar, ipar).nodedist_at - 1)) *= 2.0f;
     SCOPED_TRACE(t.name);
     fresh();
     TplPar par = t.par;

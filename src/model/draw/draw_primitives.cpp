@@ -217,7 +217,11 @@ void fill_polygon_arcs(int mode, const float* a, const float* b, int n) {
     return;
   }
   const float tol = grf::view().draw_param.arc_tolerance;
-  std::vector<float> out_x, out_y, arc_x(kArcWorkPoints), arc_y(kArcWorkPoints);
+  // An edge is bent the shorter way about the origin: arc_points cuts it into at most
+  // kArcMostPoints points, so a small fixed buffer serves every edge (this runs for every
+  // element drawn).
+  std::array<float, kArcMostPoints> arc_x{}, arc_y{};
+  std::vector<float> out_x, out_y;
   out_x.reserve(static_cast<std::size_t>(std::min(2 * n, kArcWorkPoints)));
   out_y.reserve(out_x.capacity());
   auto append = [&](float x, float y) {

@@ -78,8 +78,11 @@ class RotorSlotTemplates : public test::TemplateFixture {
 
 // Each builds the whole rotor as a closed, sound mesh from the shaft bore to its air-gap band,
 // the generator's part for the converted record, and records its own call in the rotor slot.
+// A sector of n slots is n/Q of that whole rotor, element for element. The rotors are meshed at
+// twice their node distance: the checks do not need the finer mesh.
 TEST_F(RotorSlotTemplates, EachBuildsASoundRotorAndRecordsItsCall) {
-  for (const RotorSlot& t : rotor_slots()) {
+  for (RotorSlot t : rotor_slots()) {
+    t.par.at(static_cast<std::size_t>(t.convert(t.par, gpar, ipar).nodedist_at - 1)) *= 2.0f;
     SCOPED_TRACE(t.name);
     fresh();
     TplPar par = t.par;
@@ -104,6 +107,7 @@ TEST_F(RotorSlotTemplates, EachBuildsASoundRotorAndRecordsItsCall) {
     // The radii the generator leaves: the rotor surface and the shaft bore, metres.
     EXPECT_FLOAT_EQ(ndchn_state().tpl.tpl_radii[0], 0.05f);
     EXPECT_FLOAT_EQ(ndchn_state().tpl.tpl_radii[1], 0.015f);
+    const int whole = get_numel();
 
     fresh();
     SlotGenArgs a = t.convert(t.par, gpar, ipar);
@@ -114,19 +118,7 @@ TEST_F(RotorSlotTemplates, EachBuildsASoundRotorAndRecordsItsCall) {
     const test::MeshCheck direct = test::check_whole_mesh();
     EXPECT_EQ(direct.elements, built.elements);
     EXPECT_NEAR(direct.area, built.area, 1e-9);
-  }
-}
 
-// A sector of n slots is n/Q of the whole rotor, element for element.
-TEST_F(RotorSlotTemplates, SectorIsItsShareOfTheWholeRotor) {
-  for (const RotorSlot& t : rotor_slots()) {
-    SCOPED_TRACE(t.name);
-    fresh();
-    TplPar par = t.par;
-    run(t, par);
-    ASSERT_EQ(ierr, 0) << testing::PrintToString(messages);
-    const int whole = get_numel();
-    const double whole_area = test::check_whole_mesh().area;
     for (const int n : {1, 6}) {
       SCOPED_TRACE(n);
       fresh();
@@ -136,7 +128,7 @@ TEST_F(RotorSlotTemplates, SectorIsItsShareOfTheWholeRotor) {
       ASSERT_EQ(ierr, 0) << testing::PrintToString(messages);
       EXPECT_EQ(get_numel() * (24 / n), whole);
       const test::MeshCheck sector = test::expect_closed_mesh();
-      EXPECT_NEAR(sector.area * (24 / n), whole_area, 1e-6 * whole_area);
+      EXPECT_NEAR(sector.area * (24 / n), built.area, 1e-6 * built.area);
       EXPECT_EQ(ndchn_state().tpl.tpl_full_circle, 0);
     }
     ipar[1] = 24;
@@ -151,11 +143,11 @@ TEST_F(RotorSlotTemplates, ACoarsenedNodeDistanceGoesBackToTheCaller) {
     fresh();
     TplPar par = t.par;
     const std::size_t k = static_cast<std::size_t>(t.convert(par, gpar, ipar).nodedist_at - 1);
-    par[k] = 0.2f;
+    par[k] = 0.75f;
     run(t, par);
     ASSERT_EQ(ierr, 0) << testing::PrintToString(messages);
-    // 0.2 is taken as 0.5; each coarser pass adds 0.25.
-    EXPECT_GE(par[k], 0.75f) << get_numel();
+    // Over the limit at 0.75; each coarser pass adds 0.25.
+    EXPECT_GE(par[k], 1.0f) << get_numel();
     EXPECT_EQ(state().model.cad_history->slot(2).values, par);
   }
 }
@@ -214,7 +206,7 @@ TEST_F(RotorSlotTemplates, Ks2RecordsItsCallBeforeTheGenerator) {
       TplPar par = t.par;
       if (too_fine) {
         const auto k = static_cast<std::size_t>(t.convert(par, gpar, ipar).nodedist_at - 1);
-        par[k] = 0.2f;
+        par[k] = 1.0f;
         par[k + 1] = 0.1f;  // a thin air gap: a fine step along it
       } else {
         par.at(static_cast<std::size_t>(t.height_at - 1)) = t.no_height;

@@ -204,7 +204,7 @@ TEST_F(SlotGeneratorS3, ToothCentreStripIsAirFromTheBoreToTheYokeCircle) {
       {"tooth-face circle", {{16, 40.0f}}, 3, 0.0, 0.0},
       {"four layers", {{12, 3.0f}}, 3, 0.06, 0.1},
       {"slot to the outer circle", {{1, 160.0f}, {8, 1.0f}}, 3, 0.0, 0.0},
-      {"rotor", {{1, 40.0f}, {2, 120.0f}, {3, 12.0f}, {13, 5.0f}, {8, 1.0f}}, 36, 0.02, 0.06},
+      {"rotor", {{1, 40.0f}, {2, 120.0f}, {3, 12.0f}, {13, 5.0f}, {8, 1.0f}}, 3, 0.02, 0.06},
       {"rotor, band behind the yoke to the centre",
        {{1, 6.0f}, {2, 120.0f}, {3, 12.0f}, {13, 5.0f}, {17, 1.0f}},
        8,

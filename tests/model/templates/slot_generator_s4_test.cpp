@@ -422,12 +422,14 @@ TEST_F(SlotGeneratorS4, TheSummaryLineShowsTheStepAndTheElements) {
 
 // A STATOR_4 stator and a rotor built after it, by either generator, share the stator's air-gap
 // step and its band, and the two parts join. Both are whole circles: the rotor's last pitch
-// closes onto its first in a model that holds the stator already.
+// closes onto its first in a model that holds the stator already. The parts are meshed at
+// twice the node distance: the join does not need the finer mesh.
 TEST_F(SlotGeneratorS4, StatorThenRotorShareTheStepAndTheBandAndJoin) {
   for (bool layered : {false, true}) {
     SCOPED_TRACE(layered ? "two-layer rotor" : "general-generator rotor");
     fresh();
     S4Call stator;
+    stator.set({{14, 2.0f}});
     stator.run();
     ASSERT_EQ(stator.ierr, 0) << first_message();
     const float step = ndchn_state().tpl.airgap_angle_step;
@@ -436,11 +438,11 @@ TEST_F(SlotGeneratorS4, StatorThenRotorShareTheStepAndTheBandAndJoin) {
     int ierr = -1;
     if (layered) {
       S4Call rotor;
-      rotor.set(rotor_slot({{7, 118.0f}}));
+      rotor.set(rotor_slot({{7, 118.0f}, {14, 2.0f}}));
       rotor.run();
       ierr = rotor.ierr;
     } else {
-      TplPar par{40, 119, 15, 1, 3, 2, 0, 0, 4, 4, 1, 0, 0, 1, 1, 0, 0};
+      TplPar par{40, 119, 15, 1, 3, 2, 0, 0, 4, 4, 2, 0, 0, 1, 1, 0, 0};
       TplGpar gpar{};
       TplIpar ipar{36, 36};
       nodechain_s3(par, gpar, ipar, ierr);

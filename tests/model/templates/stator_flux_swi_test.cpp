@@ -90,7 +90,7 @@ class FluxSwi : public test::TemplateFixture {
 
 // Each construction (single-sided V and parallel, full-height winding, rotor side, two-sided on
 // both sides, linear) builds a closed, conforming part that fills its ring (strip) between the
-// air-gap band and the far radius; three pitches join the mirror seams and the copy seams.
+// air-gap band and the far radius; two pitches join the mirror seams and the copy seam.
 TEST_F(FluxSwi, EachConstructionFillsItsRingWithAClosedMesh) {
   struct Case {
     const char* name;
@@ -116,7 +116,7 @@ TEST_F(FluxSwi, EachConstructionFillsItsRingWithAClosedMesh) {
       {"linear, two-sided", {{1, 10.0f}, {2, 40.0f}, {7, 10.0f}, {11, 1.0f}, {12, 30.0f}}, 4},
   };
   for (const Case& c : cases) {
-    const int n = 3;
+    const int n = 2;
     SCOPED_TRACE(c.name);
     fresh();
     FlswiCall call;

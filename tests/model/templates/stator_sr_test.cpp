@@ -258,6 +258,9 @@ TEST_F(StatorSr, RoundedCornerLeavesTheBoreTangentiallyAndMeetsTheFlank) {
   EXPECT_NEAR(ls.lists[1].r.front(), s.mm(1), 1e-6f);  // the flank starts on the bore
 }
 
+// Every pitch closes its regions and the generated pitches mesh soundly. An air gap of 1 mm
+// instead of 0.5 mm halves the bore division and with it the mesh; the two densities still
+// divide the bore differently.
 TEST_F(StatorSr, EveryPitchItBuildsIsClosedAndMeshesSoundly) {
   struct Case {
     const char* name;
@@ -282,6 +285,7 @@ TEST_F(StatorSr, EveryPitchItBuildsIsClosedAndMeshesSoundly) {
     s.par[4] = c.taper;
     s.par[5] = c.fr;
     s.par[1] = c.r2;
+    s.par[6] = 1.0f;
     sr_log->choice = c.density;
     s.run();
     SCOPED_TRACE(c.name);

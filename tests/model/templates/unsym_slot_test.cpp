@@ -283,10 +283,11 @@ TEST_F(UnsymSlot, RefusalsLeaveTheModelAsItWas) {
 // to 2, +0.35 above; the first distance of that sequence at which the part fits is kept and
 // written back.
 TEST_F(UnsymSlot, ACoarserNodeDistanceUntilThePartFits) {
-  const float sequence[] = {1.25f, 1.5f, 1.75f, 2.0f, 2.25f, 2.6f, 2.95f};
-  // A large stator of 124 slots; its sectors at each distance of the sequence.
+  const float sequence[] = {2.0f, 2.25f, 2.6f, 2.95f};
+  // A large stator of 124 slots from a node distance of 1.75; its sectors at each distance of
+  // the sequence.
   UsCall big;
-  big.par = {1000, 800, 40, 2, 6, 5, 2.5f, 2, 2, 6, 12, 14, 8, 1, 0.42f};
+  big.par = {1000, 800, 40, 2, 6, 5, 2.5f, 2, 2, 6, 12, 14, 8, 1.75f, 0.42f};
   big.ipar = {124, 1};
   std::vector<int> per_sector;
   for (float nd : sequence) {

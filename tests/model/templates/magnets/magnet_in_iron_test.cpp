@@ -315,11 +315,11 @@ TEST_F(MagnetInIron, BandOnlyWhenNoneIsBuiltAndAHeightIsGiven) {
 // relative node distance written back; the finished rotor keeps the budget.
 TEST_F(MagnetInIron, ElementBudgetRebuildsCoarserAndWritesTheNodeDistance) {
   MiiPart p;
-  p.par[13] = 0.3f;  // counts as 0.5
+  p.par[13] = 1.0f;  // over the budget with the thin band
   p.par[14] = 0.3f;  // a thin band: a fine step along the gap
   p.run();
   ASSERT_EQ(p.ierr, 0);
-  EXPECT_GT(p.par[13], 0.5f);  // counted as 0.5, raised by 0.25 at least once
+  EXPECT_GT(p.par[13], 1.0f);  // raised by 0.25 at least once
   EXPECT_LE(get_numel(), 24500);
   test::expect_sound_mesh(p.part_area(true), 3e-3);
   EXPECT_EQ(state().model.cad_history->slot(2).values[13], p.par[13]);

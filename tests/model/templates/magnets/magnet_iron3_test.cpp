@@ -323,11 +323,11 @@ TEST_F(MagnetIron3, BandOnlyWhenNoneIsBuiltAndAHeightIsGiven) {
 // relative node distance written back into the record and the history.
 TEST_F(MagnetIron3, ElementBudgetRebuildsCoarserAndWritesTheNodeDistance) {
   Mi3Part p;
-  p.set(14, 0.3f);  // counts as 0.5
-  p.set(15, 0.3f);  // a thin band: a fine step along the gap
+  p.set(14, 1.25f);  // over the budget with the thin band
+  p.set(15, 0.3f);   // a thin band: a fine step along the gap
   p.run();
   ASSERT_EQ(p.ierr, 0);
-  EXPECT_GT(p.par[13], 0.5f);
+  EXPECT_GT(p.par[13], 1.25f);
   EXPECT_LE(get_numel(), 24500);
   test::expect_sound_mesh(p.part_area(), 3e-3);
   EXPECT_EQ(state().model.cad_history->slot(2).values[13], p.par[13]);

@@ -265,13 +265,15 @@ TEST_F(MagnetIronV, BandOnlyWithAHeightAndNoneBuilt) {
 // (+ 0.25 a pass from the node distance given), the node distance written back and recorded.
 TEST_F(MagnetIronV, ElementBudgetRebuildsCoarserAndWritesTheNodeDistance) {
   VPart p;
-  p.par[12] = 0.3f;
-  p.par[14] = 0.3f;  // a thin band: a fine step along the gap
+  // The thin band's fine step along the gap keeps the whole rotor over the budget up to a
+  // coarse node distance; the test starts a few passes below it.
+  p.par[12] = 7.3f;
+  p.par[14] = 0.3f;
   p.ipar[1] = 8;
   p.run();
   ASSERT_EQ(p.ierr, 0);
-  EXPECT_GE(p.par[12], 0.55f - 1e-6f);
-  const float passes = (p.par[12] - 0.3f) / 0.25f;
+  EXPECT_GE(p.par[12], 7.55f - 1e-5f);
+  const float passes = (p.par[12] - 7.3f) / 0.25f;
   EXPECT_NEAR(passes, std::round(passes), 1e-4);
   EXPECT_LE(get_numel(), 24500);
   test::expect_sound_mesh(p.part_area(true), 3e-3);

@@ -88,47 +88,49 @@ EleInfo ele_info(int k) {
 // Every cross-section, with and without sections, shaft, bridges and iron between the magnets,
 // on the rotor and the stator side: a closed mesh filling the ring sector of the generated
 // poles between the limit circle and the band's outer radius, and (where the cross-section
-// has a closed form) the magnet area.
+// has a closed form) the magnet area. A cross-section of one section is built on two poles, so
+// that the copy must join the first pole; one of several sections on a single pole.
 TEST_F(MagnetSector, PartsAreClosedAndFillTheirRingSector) {
   struct Case {
     const char* what;
     int type;
     float width, sections, shaft, rfe, bh, bw;
     bool stator;
+    int generated;
     int magnet_form;  // 0 none, 1 ring sector alpha (RA^2 - Rm^2), 2 block 2 b h, 3 contour
     float ha = 0.0f;  // surface radius; negative: inverse-cosine surface
   } cases[] = {
-      {"ring sector, full pole", 1, 100, 1, 10, 0, 0, 0, false, 1},
-      {"ring sector, 7 sections", 1, 100, 7, 10, 0, 0, 0, false, 1},
-      {"ring sector, 50 sections", 1, 100, 50, 10, 0, 0, 0, false, 1},
-      {"ring sector 70 %", 1, 70, 1, 10, 0, 0, 0, false, 1},
-      {"ring sector 70 %, 7 sections", 1, 70, 7, 10, 0, 0, 0, false, 1},
-      {"ring sector 70 %, 50 sections", 1, 70, 50, 10, 0, 0, 0, false, 1},
-      {"ring sector, shaft to the centre", 1, 80, 1, 0, 0, 0, 0, false, 1},
-      {"ring sector, no shaft", 1, 80, 1, 30, 0, 0, 0, false, 1},
-      {"iron up to RFE", 1, 70, 1, 10, 37.5, 0, 0, false, 1},
-      {"iron up to the surface", 1, 70, 3, 10, 39.8, 0, 0, false, 1},
-      {"bridges round a pocket", 1, 80, 1, 10, 0, 2, 2, false, 1},
-      {"parallel sides", 2, 70, 1, 10, 0, 0, 0, false, 0},
-      {"parallel sides, 5 sections", 2, 70, 5, 10, 0, 0, 0, false, 0},
-      {"block", 3, 70, 1, 10, 0, 0, 0, false, 2},
-      {"block, 7 sections", 3, 70, 7, 10, 0, 0, 0, false, 2},
-      {"block, 50 sections", 3, 70, 50, 10, 0, 0, 0, false, 2},
-      {"narrow block", 3, 40, 1, 10, 0, 0, 0, false, 2},
-      {"flat bottom", 4, 70, 1, 10, 0, 0, 0, false, 0},
-      {"flat bottom, 4 sections", 4, 70, 4, 10, 0, 0, 0, false, 0},
-      {"constant thickness", 5, 70, 1, 10, 0, 0, 0, false, 0},
-      {"constant thickness, 6 sections", 5, 70, 6, 10, 0, 0, 0, false, 0},
-      {"stator ring sector", 1, 100, 1, 0, 0, 0, 0, true, 1},
-      {"stator ring sector 70 %, 7 sections", 1, 70, 7, 0, 0, 0, 0, true, 1},
-      {"stator parallel sides", 2, 70, 1, 0, 0, 0, 0, true, 0},
-      {"stator block", 3, 70, 1, 0, 0, 0, 0, true, 0},
-      {"inverse-cosine surface, full pole", 1, 100, 5, 10, 0, 0, 0, false, 3, -1},
-      {"inverse-cosine surface 70 %", 1, 70, 1, 10, 0, 0, 0, false, 3, -1},
-      {"inverse-cosine surface, parallel sides", 2, 70, 1, 10, 0, 0, 0, false, 0, -1},
-      {"inverse-cosine surface, flat bottom", 4, 70, 1, 10, 0, 0, 0, false, 0, -1},
-      {"inverse-cosine surface on the stator", 1, 100, 1, 0, 0, 0, 0, true, 3, -1},
-      {"reduced surface radius", 1, 70, 1, 10, 0, 0, 0, false, 0, 30},
+      {"ring sector, full pole", 1, 100, 1, 10, 0, 0, 0, false, 2, 1},
+      {"ring sector, 7 sections", 1, 100, 7, 10, 0, 0, 0, false, 1, 1},
+      {"ring sector, 50 sections", 1, 100, 50, 10, 0, 0, 0, false, 1, 1},
+      {"ring sector 70 %", 1, 70, 1, 10, 0, 0, 0, false, 2, 1},
+      {"ring sector 70 %, 7 sections", 1, 70, 7, 10, 0, 0, 0, false, 1, 1},
+      {"ring sector 70 %, 50 sections", 1, 70, 50, 10, 0, 0, 0, false, 1, 1},
+      {"ring sector, shaft to the centre", 1, 80, 1, 0, 0, 0, 0, false, 2, 1},
+      {"ring sector, no shaft", 1, 80, 1, 30, 0, 0, 0, false, 2, 1},
+      {"iron up to RFE", 1, 70, 1, 10, 37.5, 0, 0, false, 2, 1},
+      {"iron up to the surface", 1, 70, 3, 10, 39.8, 0, 0, false, 1, 1},
+      {"bridges round a pocket", 1, 80, 1, 10, 0, 2, 2, false, 2, 1},
+      {"parallel sides", 2, 70, 1, 10, 0, 0, 0, false, 2, 0},
+      {"parallel sides, 5 sections", 2, 70, 5, 10, 0, 0, 0, false, 1, 0},
+      {"block", 3, 70, 1, 10, 0, 0, 0, false, 2, 2},
+      {"block, 7 sections", 3, 70, 7, 10, 0, 0, 0, false, 1, 2},
+      {"block, 50 sections", 3, 70, 50, 10, 0, 0, 0, false, 1, 2},
+      {"narrow block", 3, 40, 1, 10, 0, 0, 0, false, 2, 2},
+      {"flat bottom", 4, 70, 1, 10, 0, 0, 0, false, 2, 0},
+      {"flat bottom, 4 sections", 4, 70, 4, 10, 0, 0, 0, false, 1, 0},
+      {"constant thickness", 5, 70, 1, 10, 0, 0, 0, false, 2, 0},
+      {"constant thickness, 6 sections", 5, 70, 6, 10, 0, 0, 0, false, 1, 0},
+      {"stator ring sector", 1, 100, 1, 0, 0, 0, 0, true, 2, 1},
+      {"stator ring sector 70 %, 7 sections", 1, 70, 7, 0, 0, 0, 0, true, 1, 1},
+      {"stator parallel sides", 2, 70, 1, 0, 0, 0, 0, true, 2, 0},
+      {"stator block", 3, 70, 1, 0, 0, 0, 0, true, 2, 0},
+      {"inverse-cosine surface, full pole", 1, 100, 5, 10, 0, 0, 0, false, 1, 3, -1},
+      {"inverse-cosine surface 70 %", 1, 70, 1, 10, 0, 0, 0, false, 2, 3, -1},
+      {"inverse-cosine surface, parallel sides", 2, 70, 1, 10, 0, 0, 0, false, 2, 0, -1},
+      {"inverse-cosine surface, flat bottom", 4, 70, 1, 10, 0, 0, 0, false, 2, 0, -1},
+      {"inverse-cosine surface on the stator", 1, 100, 1, 0, 0, 0, 0, true, 2, 3, -1},
+      {"reduced surface radius", 1, 70, 1, 10, 0, 0, 0, false, 2, 0, 30},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -143,6 +145,7 @@ TEST_F(MagnetSector, PartsAreClosedAndFillTheirRingSector) {
     s.par[13] = c.bh;
     s.par[14] = c.bw;
     s.par[12] = c.ha;
+    s.ipar[1] = c.generated;
     const double n = s.ipar[1], th = s.theta();
     s.run();
     ASSERT_EQ(s.ierr, 0) << (messages.empty() ? "" : messages.back());
@@ -350,13 +353,15 @@ TEST_F(MagnetSector, SummaryLineShowsTheStepWithFourDecimals) {
 }
 
 // Fifty sections on all eight poles of a first part need more elements than the model holds,
-// however coarse the rebuilds: the copy fails, the template says so with a status, and the
-// model and the template words are as they were.
+// however coarse the rebuilds (the part starts at a coarse node distance already): the copy
+// fails, the template says so with a status, and the model and the template words are as they
+// were.
 TEST_F(MagnetSector, FailedCopyPutsTheModelBack) {
   const TplGeomState before = ndchn_state().tpl;
   const float pick = grf::view().max_dist;
   Sector rotor;
   rotor.par[2] = 2;
+  rotor.par[5] = 3.5f;
   rotor.par[7] = 50;
   rotor.ipar = {8, 8};
   rotor.run();

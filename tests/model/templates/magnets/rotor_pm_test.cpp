@@ -190,7 +190,9 @@ class RotorPm : public test::TemplateFixture {
 
 // Every variant and construction builds a closed, conforming rotor that fills its outline:
 // the magnets have the area of the flat magnets, the air that of the pockets, barriers and
-// channels, the rest is iron in one subregion; each polarity has one magnet subregion.
+// channels, the rest is iron in one subregion; each polarity has one magnet subregion. The
+// rotors have an air gap of 1.5 mm unless the case sets its own: the outline does not need the
+// fine air-gap step of a narrower gap.
 TEST_F(RotorPm, EachConstructionFillsItsOutline) {
   struct Case {
     const char* name;
@@ -209,7 +211,7 @@ TEST_F(RotorPm, EachConstructionFillsItsOutline) {
       {"1PM cosine contour", kRotorPm1, {{9, 1.0f}}, 1, false, false},
       {"1PM negative entries taken by size", kRotorPm1, {{2, -5.0f}, {8, -2.0f}}, 1, false,
        false},
-      {"3PM three magnets, full rotor", kRotorPm3, {{7, 1.5f}}, 4, false, false},
+      {"3PM three magnets, full rotor", kRotorPm3, {}, 4, false, false},
       {"3PM three magnets, one channel", kRotorPm3, {{12, 3.0f}, {14, 6.0f}, {15, 2.0f}}, 1,
        true, false},
       {"11PM plain, three poles", kRotorPm11, {}, 3, false, false},
@@ -227,6 +229,7 @@ TEST_F(RotorPm, EachConstructionFillsItsOutline) {
     fresh();
     control().ndchn_with_nodes = 1;
     RpmCall call(c.variant);
+    call.set(7, 1.5f);
     for (const auto& [k, v] : c.changes) call.set(k, v);
     call.ipar[1] = c.generated;
     const RpmDims d = call.dims();

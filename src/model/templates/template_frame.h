@@ -22,6 +22,7 @@ namespace quelm::model {
 // axis unless the template says otherwise. The frame turns it by the start angle.
 struct TplPoint {
   double x = 0.0, y = 0.0;
+  bool operator==(const TplPoint&) const = default;
 };
 
 enum class TplChainKind {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/fixed_text.h"
+#include "model/templates/magnets/magnet_bg_layout.h"
 
 namespace quelm::model {
 
@@ -66,6 +67,8 @@ struct TemplateState {
   // a second run of the same template starts again from the temporary model buffer.
   std::array<std::int32_t, 2> last_tpl_key{};
   std::int32_t magnet_bg_state = 0;     // `magnet_bg_state`: 0 = Magnet_BG starts afresh
+  // The Magnet_BG machine under construction: what one call leaves for the next.
+  MagnetBgProgress magnet_bg_progress;
   std::int32_t tpl_recorded_flag = 0;   // -1 after the front end recorded a run
   std::int32_t mc_attach_count = 0;     // set to 1 before every macro run
   std::int32_t tpl_result_flag = 0;     // results of the part built last are valid

@@ -26,6 +26,7 @@ struct MagnetBgMachine {
   double ri = 0.0;          // inner iron radius DI / 2
   double rb = 0.0;          // V apex radius DB / 2
   double alpha = 0.0;       // half opening angle of the V
+  bool operator==(const MagnetBgMachine&) const = default;
 };
 
 // The magnet and hole of a call, from par(5) .. par(15) in millimetres and degrees.
@@ -56,6 +57,15 @@ struct MagnetBgRays {
   TplPoint a17;  // the V face on the ray
   TplPoint a29;  // the ray at the magnet top radius (or where the top arc meets it)
   TplPoint a24;  // the lower twin of a29
+  bool operator==(const MagnetBgRays&) const = default;
+};
+
+// What a machine under construction keeps between calls.
+struct MagnetBgProgress {
+  int counter = 0;          // poles built so far
+  MagnetBgMachine machine;  // fixed by the call that built the first pole
+  MagnetBgRays rays;
+  bool operator==(const MagnetBgProgress&) const = default;
 };
 
 // One half of the magnet.

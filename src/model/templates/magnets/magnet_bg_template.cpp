@@ -32,6 +32,7 @@
 #include "model/templates/template_frame.h"
 #include "model/templates/template_frame_chains.h"
 #include "model/templates/template_history.h"
+#include "model/templates/template_state.h"
 #include "model/templates/tpl_param_rec.h"
 
 namespace quelm::model {
@@ -129,7 +130,10 @@ void mbt_run(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
   TplGeomState& tpl = ndchn_state().tpl;
   MagnetBgProgress& progress = magnet_bg_progress();
   const double theta0 = gpar[2];
-  if (theta0 < 1e-6) progress = MagnetBgProgress{};
+  if (theta0 < 1e-6) {
+    progress = MagnetBgProgress{};
+    state().model.templates->magnet_bg_state = 0;
+  }
   const int numel0 = tpl_start_up_reset();
 
   const bool first = progress.counter == 0;
@@ -234,10 +238,7 @@ void mbt_run(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
 }  // namespace
 }  // namespace magnet_bg_template_detail
 
-MagnetBgProgress& magnet_bg_progress() {
-  static MagnetBgProgress progress;
-  return progress;
-}
+MagnetBgProgress& magnet_bg_progress() { return state().model.templates->magnet_bg_progress; }
 
 void nodechain_magnet_bg(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
   ierr = 0;

@@ -14,14 +14,7 @@ namespace quelm::model {
 
 inline constexpr std::string_view kMagnetBgName = "Magnet_BG";
 
-// What a machine under construction keeps between calls.
-struct MagnetBgProgress {
-  int counter = 0;          // poles built so far
-  MagnetBgMachine machine;  // fixed by the call that built the first pole
-  MagnetBgRays rays;
-};
-
-// The machine under construction (this run's).
+// The machine under construction (`TemplateState::magnet_bg_progress`).
 MagnetBgProgress& magnet_bg_progress();
 
 // `nodechain_magnet_bg`: par(1..15) DA, DI, DB (mm), AP (degrees), DR (mm), AH (degrees), DK,

@@ -20,6 +20,7 @@
 #include "model/templates/cad_param_table.h"
 #include "model/mesh_model_helpers.h"
 #include "model/templates/template_fixture.h"
+#include "model/templates/template_state.h"
 
 namespace quelm::model {
 namespace magnet_bg_test {
@@ -179,13 +180,19 @@ TEST_F(MagnetBg, RoundedCornersCutTheCornerTips) {
 TEST_F(MagnetBg, PolesAlternateAndASecondCallContinuesTheMachine) {
   BgCall c;
   c.ipar = {6, 2};
+  // A reference angle of 0 starts afresh: the front end's continuation word is cleared.
+  int& continuation = state().model.templates->magnet_bg_state;
+  continuation = 1;
   c.run();
   ASSERT_EQ(c.ierr, 0);
+  EXPECT_EQ(continuation, 0);
   EXPECT_FLOAT_EQ(c.gpar[2], 120.0f);
   EXPECT_EQ(magnet_bg_progress().counter, 2);
   const int after_first = get_numel();
+  continuation = 1;
   c.run();
   ASSERT_EQ(c.ierr, 0);
+  EXPECT_EQ(continuation, 1);  // a continuing call leaves it
   EXPECT_FLOAT_EQ(c.gpar[2], 240.0f);
   EXPECT_EQ(magnet_bg_progress().counter, 4);
   EXPECT_NEAR(get_numel(), 2 * after_first, 0.02 * after_first);

@@ -20,7 +20,7 @@ namespace {
 
 constexpr std::string_view kAllPictures = "ALL";
 
-io::UnitTable& units() { return *state().io.units; }
+io::UnitTable& metafile_units() { return *state().io.units; }
 
 std::string doubled_apostrophes(std::string_view text) {
   std::string out;
@@ -32,7 +32,8 @@ std::string doubled_apostrophes(std::string_view text) {
 }
 
 int refuse(std::string_view what, int value) {
-  units().note(std::string(what) + " " + std::to_string(value) + " beyond the kernel's tables");
+  metafile_units().note(std::string(what) + " " + std::to_string(value) +
+                        " beyond the kernel's tables");
   return io::kIostatBadData;
 }
 
@@ -44,10 +45,10 @@ class Metafile {
     io::OpenSpec spec{.file = std::string(trimmed(name)),
                       .status = create ? io::FileStatus::New : io::FileStatus::Old,
                       .form = io::FileForm::Formatted};
-    open_ = units().open(unit_, spec) == io::kIostatOk;
+    open_ = metafile_units().open(unit_, spec) == io::kIostatOk;
   }
   ~Metafile() {
-    units().close(unit_);
+    metafile_units().close(unit_);
     io::mskfree_lun(unit_);
   }
   Metafile(const Metafile&) = delete;
@@ -80,7 +81,7 @@ bool save_segment(int unit, int number) {
   }
   copy_records(g.seg_unit, unit, kDevMetafileOut);
   g_write_end_segment(unit);
-  units().close(g.seg_unit);
+  metafile_units().close(g.seg_unit);
   return true;
 }
 
@@ -112,7 +113,7 @@ Load load_segment(int unit, DirRecord& picture, int slot) {
     return Load::NoFile;
   }
   const CopyEnd end = copy_records(unit, g.seg_unit, kDevMetafileIn);
-  units().close(g.seg_unit);
+  metafile_units().close(g.seg_unit);
   return end == CopyEnd::Refused ? Load::Refused : Load::Done;
 }
 
@@ -184,7 +185,7 @@ int g_read_header(int unit, DirRecord& record, int& end_of_file) {
 void g_save_metafile(std::string_view file_name, std::string_view picture_name) {
   GrfState& g = grf_state();
   if (g.segment_open) {
-    units().close(g.seg_unit);
+    metafile_units().close(g.seg_unit);
     g.segment_open = false;
   }
   io::file_delete(file_name);
@@ -217,7 +218,7 @@ void g_save_metafile(std::string_view file_name, std::string_view picture_name) 
 void g_get_metafile(std::string_view file_name) {
   GrfState& g = grf_state();
   if (g.segment_open) {
-    units().close(g.seg_unit);
+    metafile_units().close(g.seg_unit);
     g.segment_open = false;
   }
   g.picture_current = false;

@@ -24,7 +24,7 @@ namespace {
 constexpr int kMaxI4Count = 9999;
 
 // The formats of the formatted form, parsed once.
-struct Formats {
+struct RecordFormats {
   io::Format kind{"(I4)"};
   io::Format kind_int{"(I4,/,I4)"};
   io::Format kind_wide_int{"(I4,/,I6)"};
@@ -37,12 +37,12 @@ struct Formats {
   io::Format text{"(3A)"};
 };
 
-const Formats& formats() {
-  static const Formats f;
+const RecordFormats& record_formats() {
+  static const RecordFormats f;
   return f;
 }
 
-io::UnitTable& units() { return *state().io.units; }
+io::UnitTable& record_units() { return *state().io.units; }
 
 bool writes_segment_form(int device) { return device == kDevSegment || device == kDevMetafileIn; }
 
@@ -54,7 +54,7 @@ template <class... T>
 void write_record(int unit, const T&... v) {
   io::RecordWriter w;
   (put(w, v), ...);
-  units().write_record(unit, w.bytes());
+  record_units().write_record(unit, w.bytes());
 }
 
 // One record of the kind with its payload: the format's lines for the metafile, the kind
@@ -74,7 +74,9 @@ void take(io::RecordReader& r, float& v) { v = r.r4(); }
 void take(io::RecordReader& r, bool& v) { v = r.l4(); }
 
 // Reads one record of the segment-file form.
-int read_record(int unit, std::vector<std::byte>& bytes) { return units().read_record(unit, bytes); }
+int read_record(int unit, std::vector<std::byte>& bytes) {
+  return record_units().read_record(unit, bytes);
+}
 
 // The payload of a record: list-directed from the metafile, else one unformatted record.
 template <class... T>
@@ -89,7 +91,7 @@ int read_payload(int unit, int device, T&... v) {
 
 // A count beyond the reader's buffer.
 int refuse_count(int count, int capacity) {
-  units().note("count " + std::to_string(count) + " outside 0.." + std::to_string(capacity));
+  record_units().note("count " + std::to_string(count) + " outside 0.." + std::to_string(capacity));
   return io::kIostatBadData;
 }
 
@@ -107,7 +109,7 @@ std::string quoted(std::string_view text) {
 void g_write_polygone(int unit, int n, const float* x, const float* y, int device) {
   n = std::max(n, 0);
   if (device == kDevMetafileOut) {
-    const Formats& f = formats();
+    const RecordFormats& f = record_formats();
     io::write_fmt(unit, n > kMaxI4Count ? f.kind_wide_int : f.kind_int, kKindPolygon, n);
     for (int i = 0; i < n; ++i) io::write_fmt(unit, f.point, x[i], y[i]);
   } else if (writes_segment_form(device)) {
@@ -115,56 +117,60 @@ void g_write_polygone(int unit, int n, const float* x, const float* y, int devic
     io::RecordWriter w;
     w.i4(n);
     for (int i = 0; i < n; ++i) w.r4(x[i]).r4(y[i]);
-    units().write_record(unit, w.bytes());
+    record_units().write_record(unit, w.bytes());
   }
 }
 
 void g_write_color(int unit, int colour, int device) {
-  write_kind(unit, device, formats().kind_int, kKindColour, colour);
+  write_kind(unit, device, record_formats().kind_int, kKindColour, colour);
 }
 void g_write_marker_symbol(int unit, int symbol, int device) {
-  write_kind(unit, device, formats().kind_int, kKindMarkerSymbol, symbol);
+  write_kind(unit, device, record_formats().kind_int, kKindMarkerSymbol, symbol);
 }
 void g_write_background_color(int unit, int colour, int device) {
-  write_kind(unit, device, formats().kind_int, kKindBackground, colour);
+  write_kind(unit, device, record_formats().kind_int, kKindBackground, colour);
 }
 void g_write_lwidth(int unit, int width, int device) {
-  write_kind(unit, device, formats().kind_wide_int, kKindLineWidth, width);
+  write_kind(unit, device, record_formats().kind_wide_int, kKindLineWidth, width);
 }
 void g_write_xy(int unit, int kind, float x, float y, int device) {
-  write_kind(unit, device, formats().kind_xy, kind, x, y);
+  write_kind(unit, device, record_formats().kind_xy, kind, x, y);
 }
 void g_write_clipp(int unit, bool on, int device) {
-  write_kind(unit, device, formats().kind_logical, kKindClipping, on);
+  write_kind(unit, device, record_formats().kind_logical, kKindClipping, on);
 }
-void g_write_flush(int unit, int device) { write_kind(unit, device, formats().kind, kKindFlush); }
+void g_write_flush(int unit, int device) {
+  write_kind(unit, device, record_formats().kind, kKindFlush);
+}
 void g_write_textattr(int unit, float width, float height, int hjust, int vjust, int device) {
-  write_kind(unit, device, formats().kind_textattr, kKindTextAttr, width, height, hjust, vjust);
+  write_kind(unit, device, record_formats().kind_textattr, kKindTextAttr, width, height, hjust,
+             vjust);
 }
 void g_write_polygattr(int unit, int edge, int interior, int colour, int fourth, int device) {
-  write_kind(unit, device, formats().kind_polygattr, kKindPolygAttr, edge, interior, colour, fourth);
+  write_kind(unit, device, record_formats().kind_polygattr, kKindPolygAttr, edge, interior, colour,
+             fourth);
 }
 
 void g_write_text(int unit, std::string_view text, int device) {
   if (device == kDevMetafileOut) {
-    io::write_fmt(unit, formats().text, quoted(text));
+    io::write_fmt(unit, record_formats().text, quoted(text));
   } else if (writes_segment_form(device)) {
     io::RecordWriter w;
     w.i4(static_cast<std::int32_t>(text.size())).text(text, text.size());
-    units().write_record(unit, w.bytes());
+    record_units().write_record(unit, w.bytes());
   }
 }
 
 void g_write_window(int unit, float xmin, float xmax, float ymin, float ymax, int device) {
-  write_kind(unit, device, formats().kind_rect, kKindWindow, xmin, xmax, ymin, ymax);
+  write_kind(unit, device, record_formats().kind_rect, kKindWindow, xmin, xmax, ymin, ymax);
 }
 void g_write_viewport(int unit, float xmin, float xmax, float ymin, float ymax, int device) {
-  write_kind(unit, device, formats().kind_rect, kKindViewport, xmin, xmax, ymin, ymax);
+  write_kind(unit, device, record_formats().kind_rect, kKindViewport, xmin, xmax, ymin, ymax);
 }
 
 void g_write_close_segment(int unit, int device) { plot_close_segment(unit, device); }
 
-void g_write_end_segment(int unit) { io::write_fmt(unit, formats().kind, kKindEndSegment); }
+void g_write_end_segment(int unit) { io::write_fmt(unit, record_formats().kind, kKindEndSegment); }
 
 int g_read_kind(int unit, int& kind, int device) { return read_payload(unit, device, kind); }
 
@@ -455,7 +461,7 @@ void g_drwseg(int restore) {
         break;
     }
   }
-  units().close(unit);
+  record_units().close(unit);
   if (restore != 0) restore_attributes(Level::Segment);
 }
 

@@ -37,7 +37,7 @@ constexpr std::array<DeviceName, 4> kDevices = {{
 }};
 constexpr std::array<std::string_view, 4> kPapers = {"NONE", "A4", "A3", "A2"};  // codes 1..4
 
-io::UnitTable& units() { return *state().io.units; }
+io::UnitTable& render_units() { return *state().io.units; }
 
 // The new plot file: written under a name of its own beside the target and put in the
 // target's place only when the rendering is complete, so that a stopped rendering leaves an
@@ -49,10 +49,10 @@ class PlotFile {
     io::remove_file_c(temp_, removed);
     io::mskget_lun(unit_);
     const io::OpenSpec spec{.file = temp_, .status = io::FileStatus::New, .form = io::FileForm::Formatted};
-    open_ = units().open(unit_, spec) == io::kIostatOk;
+    open_ = render_units().open(unit_, spec) == io::kIostatOk;
   }
   ~PlotFile() {
-    units().close(unit_, committed_ ? io::CloseStatus::Keep : io::CloseStatus::Delete);
+    render_units().close(unit_, committed_ ? io::CloseStatus::Keep : io::CloseStatus::Delete);
     io::mskfree_lun(unit_);
     if (committed_) {
       int status = 0;
@@ -147,7 +147,7 @@ bool render_picture(int unit, int device) {
     while (g_copy_primitive(g.seg_unit, unit, device) == CopyEnd::Record) {
     }
     g_write_close_segment(unit, device);
-    units().close(g.seg_unit);
+    render_units().close(g.seg_unit);
   }
   write_showpage(unit, device);
   return true;
@@ -226,7 +226,7 @@ void g_render_pictures(std::span<const std::string> names, std::string_view devi
   const int paper_code = static_cast<int>(paper_name - kPapers.begin()) + 1;
   GrfState& g = grf_state();
   if (g.segment_open) {
-    units().close(g.seg_unit);
+    render_units().close(g.seg_unit);
     g.segment_open = false;
   }
   const std::string target(trimmed(file));

@@ -21,7 +21,7 @@ namespace {
 // The intermediate file: beside the segment files, under a name no segment file takes.
 constexpr std::string_view kCopySuffix = "CPY";
 
-io::UnitTable& units() { return *state().io.units; }
+io::UnitTable& segment_copy_units() { return *state().io.units; }
 
 // The point mapped k times in turn.
 void map_times(const AffineMap& m, int k, float& x, float& y) {
@@ -68,7 +68,7 @@ bool collect(int seg, int tmp) {
 // Re-issues the intermediate file's records through the primitives with points mapped k times.
 void reissue(int tmp, const AffineMap& m, int k) {
   GrfState& g = grf_state();
-  units().rewind(tmp);
+  segment_copy_units().rewind(tmp);
   Primitive p;
   float& x = p.reals[0];
   float& y = p.reals[1];
@@ -115,20 +115,20 @@ void g_copy_transform_segment(int count, const AffineMap& m) {
   io::OpenSpec spec{.file = g.prefix + std::string(kCopySuffix),
                     .status = io::FileStatus::Replace,
                     .form = io::FileForm::Unformatted};
-  if (units().open(tmp, spec) != io::kIostatOk) {
+  if (segment_copy_units().open(tmp, spec) != io::kIostatOk) {
     g_lib_error(kErrNoResources);
     io::mskfree_lun(tmp);
     return;
   }
   const int seg = g.seg_unit;
-  units().rewind(seg);
+  segment_copy_units().rewind(seg);
   const bool known = collect(seg, tmp);
   // Behind the last record again (also after an unknown kind), so that the copies append and
   // nothing of the segment is cut off.
   std::vector<std::byte> skip;
-  while (units().read_record(seg, skip) == io::kIostatOk) {}
+  while (segment_copy_units().read_record(seg, skip) == io::kIostatOk) {}
   for (int k = 1; known && k <= count; ++k) reissue(tmp, m, k);
-  units().close(tmp, io::CloseStatus::Delete);
+  segment_copy_units().close(tmp, io::CloseStatus::Delete);
   io::mskfree_lun(tmp);
 }
 

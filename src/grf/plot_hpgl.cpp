@@ -24,18 +24,18 @@ constexpr double kCharacterHeightFactor = 1.5;
 constexpr int kMaxPens = 8;
 constexpr char kEndOfLabel = '\x03';
 
-struct Formats {
+struct HpglFormats {
   io::Format line{"(A)"};
   io::Format character_size{"(A,F6.3,A,F6.3)"};
   io::Format pen{"(A, I3)"};
 };
 
-const Formats& formats() {
-  static const Formats f;
+const HpglFormats& hpgl_formats() {
+  static const HpglFormats f;
   return f;
 }
 
-void line(int unit, std::string_view text) { io::write_fmt(unit, formats().line, text); }
+void hpgl_line(int unit, std::string_view text) { io::write_fmt(unit, hpgl_formats().line, text); }
 
 // NINT: the nearest integer, halves away from zero, held within the integers.
 long nint(double v) {
@@ -53,7 +53,8 @@ std::string field(long v, int width) {
 // A pen move to the point of the window: "PU" or "PD" and the mapped coordinates.
 void pen(int unit, std::string_view op, float x, float y, int width = kCoordinateWidth) {
   const PlotDriverState& p = plot_driver_state();
-  line(unit, std::string(op) + field(nint(x * p.sx + p.tx), width) + "," + field(nint(y * p.sy + p.ty), width));
+  hpgl_line(unit, std::string(op) + field(nint(x * p.sx + p.tx), width) + "," +
+                      field(nint(y * p.sy + p.ty), width));
 }
 
 // Makes the text attributes current and writes their character size in centimetres.
@@ -62,7 +63,8 @@ void character_size(int unit, float width, float height, int hjust, int vjust) {
   plot_take_text_attributes(width, height, hjust, vjust);
   p.hpgl_cw = width * p.sx / kCharacterWidthDivisor;
   p.hpgl_ch = height * p.sy / kCharacterWidthDivisor * kCharacterHeightFactor;
-  io::write_fmt(unit, formats().character_size, "SI", static_cast<float>(p.hpgl_cw * kCmPerPlotterUnit), ",",
+  io::write_fmt(unit, hpgl_formats().character_size, "SI",
+                static_cast<float>(p.hpgl_cw * kCmPerPlotterUnit), ",",
                 static_cast<float>(p.hpgl_ch * kCmPerPlotterUnit));
 }
 
@@ -104,11 +106,11 @@ void marker(int unit, float x, float y) {
   p.pen_x = x;
   p.pen_y = y;
   if (grf_state().clipping && point_outside_window(x, y) != 0) return;
-  line(unit, std::string("PU;SI0.2,0.2;SM") + p.hpgl_marker + ";PA" +
+  hpgl_line(unit, std::string("PU;SI0.2,0.2;SM") + p.hpgl_marker + ";PA" +
                  field(nint(x * p.sx + p.tx), kCoordinateWidth) + "," +
                  field(nint(y * p.sy + p.ty), kCoordinateWidth));
   character_size(unit, p.text_width, p.text_height, p.hjust, p.vjust);
-  line(unit, "SM ");
+  hpgl_line(unit, "SM ");
 }
 
 // A label at the pen, moved to its corner by the justification.
@@ -117,8 +119,9 @@ void label(int unit, std::string_view text) {
   const long b = nint(static_cast<double>(text.size()) * p.hpgl_cw), c = nint(p.hpgl_ch);
   const long dx = p.hjust == 2 ? -(b / 2) : p.hjust == 3 ? -b : 0;
   const long dy = p.vjust == 2 ? -(c / 2) : p.vjust == 3 ? -c : 0;
-  line(unit, "PR;PU" + field(dx, kCoordinateWidth) + "," + field(dy, kCoordinateWidth) + ";PA");
-  line(unit, "LB" + std::string(text) + kEndOfLabel);
+  hpgl_line(unit,
+            "PR;PU" + field(dx, kCoordinateWidth) + "," + field(dy, kCoordinateWidth) + ";PA");
+  hpgl_line(unit, "LB" + std::string(text) + kEndOfLabel);
 }
 
 // The outline of a polygon with the current pen, closed at its first point.
@@ -162,7 +165,7 @@ void g_write_hpgl_header(int unit, float width_cm, float height_cm) {
   PlotDriverState& p = plot_driver_state();
   p.pw = static_cast<int>(width_cm / kCmPerPlotterUnit);
   p.ph = static_cast<int>(height_cm / kCmPerPlotterUnit);
-  line(unit, "IN;SP8");
+  hpgl_line(unit, "IN;SP8");
 }
 
 int hpgl_pen_number(int colour, int colour_count) {
@@ -207,7 +210,7 @@ void hpgl_write_record(int unit, const Primitive& r, const float* x, const float
       polygon(unit, r.n, x, y);
       break;
     case kKindColour:
-      io::write_fmt(unit, formats().pen, "SP", hpgl_pen_number(i[0], p.colour_count));
+      io::write_fmt(unit, hpgl_formats().pen, "SP", hpgl_pen_number(i[0], p.colour_count));
       break;
     case kKindMove:
     case kKindText:
@@ -238,6 +241,6 @@ void hpgl_write_record(int unit, const Primitive& r, const float* x, const float
   }
 }
 
-void hpgl_showpage(int unit) { line(unit, "PG;"); }
+void hpgl_showpage(int unit) { hpgl_line(unit, "PG;"); }
 
 }  // namespace quelm::grf

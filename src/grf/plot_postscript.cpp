@@ -16,7 +16,7 @@ namespace quelm::grf {
 
 namespace {
 
-struct Formats {
+struct PostscriptFormats {
   io::Format line{"(A)"};
   io::Format header{"(A,/,A,4I6,/,2A,3(/,A),/,A,I4,/,A)"};
   io::Format colours{"(A, I3, A)"};
@@ -34,8 +34,8 @@ struct Formats {
   io::Format page_end{"(A,/)"};
 };
 
-const Formats& formats() {
-  static const Formats f;
+const PostscriptFormats& postscript_formats() {
+  static const PostscriptFormats f;
   return f;
 }
 
@@ -119,26 +119,31 @@ constexpr auto kProcedures = std::to_array<std::string_view>({
     "%%EndProlog",
 });
 
-void line(int unit, std::string_view text) { io::write_fmt(unit, formats().line, text); }
+void postscript_line(int unit, std::string_view text) {
+  io::write_fmt(unit, postscript_formats().line, text);
+}
 
 // A point of the window as written: x m, y m.
 void point(int unit, float x, float y, std::string_view op) {
   const double m = plot_driver_state().m;
-  io::write_fmt(unit, formats().point, static_cast<float>(x * m), static_cast<float>(y * m), op);
+  io::write_fmt(unit, postscript_formats().point, static_cast<float>(x * m),
+                static_cast<float>(y * m), op);
 }
 
 void colour_procedure(int unit, bool rgb) {
-  line(unit, "  /setcolor { /c exch def");
+  postscript_line(unit, "  /setcolor { /c exch def");
   if (rgb) {
     for (std::size_t i = 0; i < kRgb.size(); ++i)
-      line(unit, "      c " + std::to_string(i) + " eq { " + std::string(kRgb[i]) + " setrgbcolor }if");
-    line(unit, "      c 54 gt");
+      postscript_line(unit, "      c " + std::to_string(i) + " eq { " + std::string(kRgb[i]) +
+                                " setrgbcolor }if");
+    postscript_line(unit, "      c 54 gt");
   } else {
     for (std::size_t i = 0; i < kGreys.size(); ++i)
-      line(unit, "      c " + std::to_string(i) + " eq { " + std::string(kGreys[i]) + " setgray }if");
-    line(unit, "      c 15 gt");
+      postscript_line(unit, "      c " + std::to_string(i) + " eq { " + std::string(kGreys[i]) +
+                                " setgray }if");
+    postscript_line(unit, "      c 15 gt");
   }
-  line(unit, "         { c ncols div setgray }if} def");
+  postscript_line(unit, "         { c ncols div setgray }if} def");
 }
 
 // Strokes a pending path.
@@ -147,7 +152,7 @@ void g_stroke(int unit) {
   if (!p.ps_pending) return;
   p.ps_pending = false;
   p.ps_current_point = false;
-  line(unit, " stroke");
+  postscript_line(unit, " stroke");
 }
 
 // The width of a line-width code in the written coordinates: its points on paper.
@@ -157,24 +162,25 @@ void write_line_width(int unit, int code) {
   double w = base / p.sx * p.m;
   if (!(w > kThinnestLine)) w = kThinnestLine;
   if (w > kThickestLine) w = kThickestLine;
-  io::write_fmt(unit, formats().line_width, static_cast<float>(w), " setlinewidth");
+  io::write_fmt(unit, postscript_formats().line_width, static_cast<float>(w), " setlinewidth");
 }
 
 void write_text_attributes(int unit, float width, float height, int hjust, int vjust) {
   const PlotDriverState& p = plot_driver_state();
   plot_take_text_attributes(width, height, hjust, vjust);
-  io::write_fmt(unit, formats().font, "  Font ", static_cast<float>(width * p.m),
+  io::write_fmt(unit, postscript_formats().font, "  Font ", static_cast<float>(width * p.m),
                 " scalefont setfont /height ", static_cast<float>(height * p.m), " def");
-  io::write_fmt(unit, formats().justification, "  /vjust ", vjust, " def /hjust ", hjust, " def");
+  io::write_fmt(unit, postscript_formats().justification, "  /vjust ", vjust, " def /hjust ", hjust,
+                " def");
 }
 
 void write_polygon_attributes(int unit, int edge, int interior, int colour) {
-  io::write_fmt(unit, formats().polygattr, "  /interior", interior, " def /edge", edge, " def /color",
-                colour - 1, " def");
+  io::write_fmt(unit, postscript_formats().polygattr, "  /interior", interior, " def /edge", edge,
+                " def /color", colour - 1, " def");
 }
 
 void write_marker_symbol(int unit, int symbol) {
-  io::write_fmt(unit, formats().symbol, "/msymbol ", symbol, " def");
+  io::write_fmt(unit, postscript_formats().symbol, "/msymbol ", symbol, " def");
 }
 
 // A PostScript string: backslashes and parentheses escaped.
@@ -187,12 +193,12 @@ std::string ps_string(std::string_view text) {
   return s + ")";
 }
 
-void write_polygon(int unit, int n, const float* x, const float* y) {
+void postscript_write_polygon(int unit, int n, const float* x, const float* y) {
   PlotDriverState& p = plot_driver_state();
   if (n < 1) return;
   point(unit, x[0], y[0], " moveto");
   for (int i = 1; i < n; ++i) point(unit, x[i], y[i], " lineto");
-  io::write_fmt(unit, formats().closepath, "closepath draw_polygon");
+  io::write_fmt(unit, postscript_formats().closepath, "closepath draw_polygon");
   p.pen_x = x[0];
   p.pen_y = y[0];
   p.ps_current_point = false;
@@ -225,12 +231,13 @@ void g_write_ps_header(int unit, int orientation, float width_cm, float height_c
     urx = static_cast<int>((1.8 + h + 0.4) / k);
     ury = static_cast<int>(l + (0.4 + w) / k);
   }
-  io::write_fmt(unit, formats().header, "%!PS-Adobe-3.0 EPSF-3.0", "%%BoundingBox:", 0, 0, urx, ury,
-                "%%Title: ", trimmed(file), "%%Creator: QUELM", "%%CreationDate: 28/1/1991",
-                "%%DocumentFonts: Courier-Bold", "%%Pages: ", pictures, "%%EndComments");
-  for (std::string_view text : kPrologStart) line(unit, text);
+  io::write_fmt(unit, postscript_formats().header, "%!PS-Adobe-3.0 EPSF-3.0", "%%BoundingBox:", 0,
+                0, urx, ury, "%%Title: ", trimmed(file), "%%Creator: QUELM",
+                "%%CreationDate: 28/1/1991", "%%DocumentFonts: Courier-Bold", "%%Pages: ", pictures,
+                "%%EndComments");
+  for (std::string_view text : kPrologStart) postscript_line(unit, text);
   colour_procedure(unit, colour);
-  for (std::string_view text : kProcedures) line(unit, text);
+  for (std::string_view text : kProcedures) postscript_line(unit, text);
 }
 
 void ps_write_paper_format(int unit, float width_cm, int paper, int orientation) {
@@ -240,20 +247,21 @@ void ps_write_paper_format(int unit, float width_cm, int paper, int orientation)
     x = kPaperBottom;
     y = -kPaperLeft;
   }
-  line(unit, "%%");
-  line(unit, "%% Transformation EPS-Picture on :" + std::string(kPaperNames[static_cast<std::size_t>(paper - 1)]));
-  line(unit, "%%");
-  line(unit, "%%Page: 1 1");
+  postscript_line(unit, "%%");
+  postscript_line(unit, "%% Transformation EPS-Picture on :" +
+                            std::string(kPaperNames[static_cast<std::size_t>(paper - 1)]));
+  postscript_line(unit, "%%");
+  postscript_line(unit, "%%Page: 1 1");
   if (orientation == 2) {
-    line(unit, " 90 rotate");
+    postscript_line(unit, " 90 rotate");
     y = static_cast<float>(y - width_cm / kCmPerPoint);
   }
-  io::write_fmt(unit, formats().point, x, y, " translate");
+  io::write_fmt(unit, postscript_formats().point, x, y, " translate");
 }
 
 void ps_start_segment(int unit, const SegmentPlotAttributes& a) {
   plot_driver_state().ps_pending = false;
-  io::write_fmt(unit, formats().colours, "/ncols", a.colour_count, " def");
+  io::write_fmt(unit, postscript_formats().colours, "/ncols", a.colour_count, " def");
   g_write_scale_factors(unit, a.window, a.viewport, a.line_width, kDevPostScript);
   write_text_attributes(unit, a.text_width, a.text_height, a.hjust, a.vjust);
   write_polygon_attributes(unit, a.polygon[0], a.polygon[1], a.polygon[2]);
@@ -263,18 +271,20 @@ void ps_start_segment(int unit, const SegmentPlotAttributes& a) {
 void ps_write_window_setup(int unit, const Window& w, int line_width) {
   PlotDriverState& p = plot_driver_state();
   const double m = p.m;
-  line(unit, "gsave");
-  io::write_fmt(unit, formats().translate_scale, static_cast<float>(p.tx), static_cast<float>(p.ty),
-                " translate", static_cast<float>(p.sx / m), static_cast<float>(p.sy / m), " scale");
+  postscript_line(unit, "gsave");
+  io::write_fmt(unit, postscript_formats().translate_scale, static_cast<float>(p.tx),
+                static_cast<float>(p.ty), " translate", static_cast<float>(p.sx / m),
+                static_cast<float>(p.sy / m), " scale");
   write_line_width(unit, line_width);
   double size = (double(w[1]) - w[0]) / p.pw;
   if (std::isnan(size)) size = (double(w[3]) - w[2]) / p.ph;
   else size = std::min(size, (double(w[3]) - w[2]) / p.ph);
-  io::write_fmt(unit, formats().real_def, " /msize ", static_cast<float>(size * 5.0 * m), " def");
-  io::write_fmt(unit, formats().corners, " /x0", static_cast<float>(w[0] * m), " def /x1",
-                static_cast<float>(w[1] * m), " def /y0", static_cast<float>(w[2] * m), " def /y1",
-                static_cast<float>(w[3] * m), " def");
-  line(unit, " /clippflag 0 def clippon newpath");
+  io::write_fmt(unit, postscript_formats().real_def, " /msize ", static_cast<float>(size * 5.0 * m),
+                " def");
+  io::write_fmt(unit, postscript_formats().corners, " /x0", static_cast<float>(w[0] * m),
+                " def /x1", static_cast<float>(w[1] * m), " def /y0", static_cast<float>(w[2] * m),
+                " def /y1", static_cast<float>(w[3] * m), " def");
+  postscript_line(unit, " /clippflag 0 def clippon newpath");
   p.ps_current_point = false;
 }
 
@@ -299,10 +309,11 @@ void ps_write_record(int unit, const Primitive& r, const float* x, const float* 
   g_stroke(unit);
   switch (r.kind) {
     case kKindPolygon:
-      write_polygon(unit, r.n, x, y);
+      postscript_write_polygon(unit, r.n, x, y);
       break;
     case kKindColour:
-      io::write_fmt(unit, formats().colour, i[0] == kWhite ? kWhite : i[0] - 1, " setcolor");
+      io::write_fmt(unit, postscript_formats().colour, i[0] == kWhite ? kWhite : i[0] - 1,
+                    " setcolor");
       break;
     case kKindMove:
     case kKindMarker:
@@ -312,13 +323,13 @@ void ps_write_record(int unit, const Primitive& r, const float* x, const float* 
       p.pen_y = v[1];
       p.ps_current_point = true;
       if (r.kind == kKindText) {
-        line(unit, ps_string(r.text) + " draw_string");
+        postscript_line(unit, ps_string(r.text) + " draw_string");
         p.ps_current_point = false;  // the text's end, not the pen
       }
       break;
     case kKindClipping:
       // The clip path of "clippon" is no part of what is drawn next.
-      line(unit, i[0] != 0 ? "clippon newpath" : "clippoff");
+      postscript_line(unit, i[0] != 0 ? "clippon newpath" : "clippoff");
       p.ps_current_point = false;
       break;
     case kKindLineWidth:
@@ -342,10 +353,10 @@ void ps_write_record(int unit, const Primitive& r, const float* x, const float* 
 
 void ps_close_segment(int unit) {
   g_stroke(unit);
-  line(unit, "clippoff grestore");
+  postscript_line(unit, "clippoff grestore");
   plot_driver_state().ps_current_point = false;
 }
 
-void ps_showpage(int unit) { io::write_fmt(unit, formats().page_end, "showpage"); }
+void ps_showpage(int unit) { io::write_fmt(unit, postscript_formats().page_end, "showpage"); }
 
 }  // namespace quelm::grf

@@ -23,13 +23,13 @@ constexpr int kMarkerFontSize = 4;
 // One corner of a polygon: the two coordinates, each as G15.6.
 constexpr std::string_view kPointPair = "(2G15.6)";
 
-struct Formats {
+struct SvgFormats {
   io::Format line{"(A)"};
   io::Format end{"(A,/)"};
 };
 
-const Formats& formats() {
-  static const Formats f;
+const SvgFormats& svg_formats() {
+  static const SvgFormats f;
   return f;
 }
 
@@ -133,7 +133,7 @@ void write_text(int unit, std::string_view text) {
 
 // A polygon with the style of its attributes: fill, black outline and fill, or its outline in
 // the fill colour; nothing without outline and interior.
-void write_polygon(int unit, int n, const float* x, const float* y) {
+void svg_write_polygon(int unit, int n, const float* x, const float* y) {
   const PlotDriverState& p = plot_driver_state();
   const bool outline = p.svg_edge == 0;
   std::string style;
@@ -144,7 +144,7 @@ void write_polygon(int unit, int n, const float* x, const float* y) {
   else if (outline)
     style = "\" style=\"stroke:" + p.svg_fill + ";fill:none;stroke-width:1;\"/>";
   if (style.empty() || n < 1) return;
-  const Formats& f = formats();
+  const SvgFormats& f = svg_formats();
   io::write_fmt(unit, f.line, "<polygon points=\"");
   for (int i = 0; i < n; ++i) {
     const auto px = static_cast<float>(mapped_x(x[i])), py = static_cast<float>(mapped_y(y[i]));
@@ -171,7 +171,7 @@ void svg_write_header(int unit, float width_cm, float height_cm) {
   p.pw = static_cast<int>(kSvgUnitsPerCm * width_cm);
   p.ph = static_cast<int>(kSvgUnitsPerCm * height_cm);
   const int width = static_cast<int>(kSvgUnitsPerCm * width_cm + kExtraWidth);
-  io::write_fmt(unit, formats().line,
+  io::write_fmt(unit, svg_formats().line,
                 "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"      width=\"" + std::to_string(width) +
                     "\" height=\"" + std::to_string(p.ph) +
                     "\"><defs><style type=\"text/css\"><![CDATA[  text {     font-family: \"Courier\";}]]>"
@@ -190,7 +190,7 @@ void svg_write_record(int unit, const Primitive& r, const float* x, const float*
   const auto& v = r.reals;
   switch (r.kind) {
     case kKindPolygon:
-      write_polygon(unit, r.n, x, y);
+      svg_write_polygon(unit, r.n, x, y);
       break;
     case kKindColour:
       p.svg_stroke = svg_color_name(i[0]);
@@ -223,6 +223,6 @@ void svg_write_record(int unit, const Primitive& r, const float* x, const float*
   }
 }
 
-void svg_close(int unit) { io::write_fmt(unit, formats().end, "</svg>"); }
+void svg_close(int unit) { io::write_fmt(unit, svg_formats().end, "</svg>"); }
 
 }  // namespace quelm::grf

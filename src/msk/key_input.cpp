@@ -25,7 +25,7 @@ constexpr std::string_view kSequences = "[A[B[D[COPOQOROSOMOpOqOrOsOtOuOvOwOxOyO
 
 constexpr std::uint32_t kAllControls = 0xFFFFFFFFu;
 
-MskState& ms() { return *state().msk.masks; }
+MskState& key_input_ms() { return *state().msk.masks; }
 
 }  // namespace
 
@@ -116,7 +116,7 @@ void mskget_raw_key(char& c, std::string& seq, int& code, int& kind) {
 }
 
 void mskget_key(char& c, int& term, int& kind) {
-  MskState& s = ms();
+  MskState& s = key_input_ms();
   // Only the keyboard of an interactive run can answer; a quiet run that gets here has nothing
   // to answer with and would otherwise wait, or spin in the caller's loop, for ever.
   if (s.run_mode != kRunInteractive) msk_fatal("unexpected terminal input in quiet mode");
@@ -164,7 +164,7 @@ void mskget_key(char& c, int& term, int& kind) {
 }
 
 void mskread_text(int field_length, std::string& text, int& count, int& term) {
-  MskState& s = ms();
+  MskState& s = key_input_ms();
   s.message_shown = false;
   s.keys.repaint = false;
   s.keys.hardcopy = false;

@@ -16,14 +16,14 @@ constexpr std::string_view kNormal = "\x1b[0m";
 constexpr std::string_view kGraphicsOn = "\x1b(0";
 constexpr std::string_view kGraphicsOff = "\x1b(B";
 
-MskState& ms() { return *state().msk.masks; }
+MskState& fields_ms() { return *state().msk.masks; }
 
 bool in_layer(int row, int col) { return row >= 1 && row <= kScreenRows && col >= 1 && col <= kLayerCols; }
 
 }  // namespace
 
 int mskfind_field(std::string_view name, MaskField& field) {
-  MskState& s = ms();
+  MskState& s = fields_ms();
   std::string key = blank_pad(name, 6);
   FieldCache& cache = s.field_cache[0];
   int index = 0;
@@ -47,11 +47,11 @@ int mskfind_field(std::string_view name, MaskField& field) {
 }
 
 void msk_empty_field_caches() {
-  for (FieldCache& c : ms().field_cache) c = FieldCache{};
+  for (FieldCache& c : fields_ms().field_cache) c = FieldCache{};
 }
 
 void mskset_attr(int attr) {
-  TerminalAttrState& t = ms().terminal_attr;
+  TerminalAttrState& t = fields_ms().terminal_attr;
   bool graphics = attr & kMaskGraphics;
   if (graphics && !t.graphics) {
     msk_out(kGraphicsOn);
@@ -84,7 +84,7 @@ void mskset_attr(int attr) {
 }
 
 void mskset_attr_at(int row, int col, int layer) {
-  MskState& s = ms();
+  MskState& s = fields_ms();
   if (!in_layer(row, col)) return;
   int a = (layer == 0 ? s.mask_layer : s.value_layer).attr[row][col];
   TerminalAttrState& t = s.terminal_attr;
@@ -112,7 +112,7 @@ void mskset_attr_at(int row, int col, int layer) {
 
 void mskstore_value(int row, int col, int length, int attr, std::string_view text) {
   if (length < 1 || row < 1 || row > kScreenRows) return;
-  Layer& v = ms().value_layer;
+  Layer& v = fields_ms().value_layer;
   std::string padded = blank_pad(text, static_cast<std::size_t>(length));
   for (int i = 0; i < length; ++i) {
     int c = col + i;
@@ -124,7 +124,7 @@ void mskstore_value(int row, int col, int length, int attr, std::string_view tex
 
 void mskclear_area(int row1, int row2, int col1, int col2) {
   if (row1 > row2 || col1 > col2) return;
-  MskState& s = ms();
+  MskState& s = fields_ms();
   for (int row = std::max(row1, 1); row <= std::min(row2, kScreenRows); ++row) {
     for (int col = std::max(col1, 1); col <= std::min(col2, kLayerCols); ++col) {
       s.value_layer.text[row][col] = ' ';

@@ -16,11 +16,11 @@ namespace quelm::msk {
 
 namespace {
 
-constexpr int kMaskDirLength = 1023;
+constexpr int kLibraryMaskDirLength = 1023;
 constexpr int kLogDirLength = 80;
 constexpr std::size_t kArgLength = 255;
 
-MskState& ms() { return *state().msk.masks; }
+MskState& library_ms() { return *state().msk.masks; }
 
 std::string up_to_blank(std::string_view text) { return std::string(text.substr(0, text.find(' '))); }
 
@@ -32,7 +32,7 @@ MskState::MskState() {
 }
 
 void mskinit(std::string_view name) {
-  MskState& s = ms();
+  MskState& s = library_ms();
   // A second start without an end leaves everything as it is (the units and files in use
   // included).
   if (!s.init_pending) {
@@ -57,7 +57,7 @@ void mskinit(std::string_view name) {
   std::string value;
   if (msk_getenv("P_MASKLOG", value, kLogDirLength) > 0) s.log_dir = value;
   value.clear();
-  if (msk_getenv("P_MASKLIB", value, kMaskDirLength) > 0) s.mask_dir = value;
+  if (msk_getenv("P_MASKLIB", value, kLibraryMaskDirLength) > 0) s.mask_dir = value;
   else s.mask_dir = kDefaultMaskDir;
 
   s.mask_name = n;
@@ -81,7 +81,7 @@ void mskinit(std::string_view name) {
 }
 
 void mskfinit() {
-  MskState& s = ms();
+  MskState& s = library_ms();
   if (s.init_pending) {
     msk_out("\x07kein MSKINIT vorhanden.");
     msk_flush();
@@ -98,7 +98,7 @@ void mskfinit() {
 }
 
 void msk_options() {
-  MskState& s = ms();
+  MskState& s = library_ms();
   s.run_mode = kRunInteractive;
   const auto& args = state().base.startup->arg_list;
   for (std::size_t i = 1; i < args.size(); ++i) {
@@ -118,25 +118,25 @@ void msk_options() {
   }
 }
 
-int msk_get_mode() { return ms().run_mode; }
-void msk_set_mode(int mode) { ms().run_mode = mode; }
-bool msk_replaying() { return ms().log_replaying; }
+int msk_get_mode() { return library_ms().run_mode; }
+void msk_set_mode(int mode) { library_ms().run_mode = mode; }
+bool msk_replaying() { return library_ms().log_replaying; }
 
 void msk_keypad(int on) {
-  MskState& s = ms();
+  MskState& s = library_ms();
   msk_out(on != 0 ? "\x1b=" : "\x1b>");
   s.keypad_application = on != 0;
   msk_flush();
 }
 
 void mskget_name(std::string& name, int& window, int length) {
-  const MskState& s = ms();
+  const MskState& s = library_ms();
   name = blank_pad(std::string_view(s.mask_name).substr(0, kNameLength), static_cast<std::size_t>(length));
   window = s.window;
 }
 
 void mskget_prev_name(std::string& name, int& window, int& depth, int length) {
-  const MskState& s = ms();
+  const MskState& s = library_ms();
   if (s.overlay_depth >= 1) {
     name = blank_pad(std::string_view(s.prev_name).substr(0, kNameLength), static_cast<std::size_t>(length));
     window = s.prev_window;
@@ -149,7 +149,7 @@ void mskget_prev_name(std::string& name, int& window, int& depth, int length) {
 }
 
 void msklog_state(int set, int& writing, int& replaying, int& unit, int& count) {
-  MskState& s = ms();
+  MskState& s = library_ms();
   unit = s.log_unit;
   if (set != 0) {
     s.log_replaying = replaying != 0;

@@ -20,7 +20,7 @@ namespace {
 // A run of blank cells longer than this is jumped over with one cursor move.
 constexpr int kBlankRun = 8;
 
-MskState& ms() { return *state().msk.masks; }
+MskState& screens_ms() { return *state().msk.masks; }
 
 std::string name_to_blank(std::string_view name) {
   auto blank = name.find(' ');
@@ -32,7 +32,7 @@ std::string csi_num(int n, char final_char) { return "\x1b[" + std::to_string(n)
 // Normal attributes and the ASCII set on the terminal; flushes with the attribute reset when
 // `flush_reset` is set.
 void normal_attributes(bool flush_reset) {
-  TerminalAttrState& t = ms().terminal_attr;
+  TerminalAttrState& t = screens_ms().terminal_attr;
   if (t.graphics) {
     msk_out("\x1b(B");
     t.graphics = false;
@@ -45,7 +45,7 @@ void normal_attributes(bool flush_reset) {
 }
 
 void paint_cell(int row, int col, int layer) {
-  MskState& s = ms();
+  MskState& s = screens_ms();
   mskset_attr_at(row, col, layer);
   const Layer& l = layer == 0 ? s.mask_layer : s.value_layer;
   msk_out(std::string_view(&l.text[row][col], 1));
@@ -53,7 +53,7 @@ void paint_cell(int row, int col, int layer) {
 
 // Paints a cell from the value layer where it shows, else from the mask layer.
 void paint_cell_value_first(int row, int col) {
-  paint_cell(row, col, msk_cell_visible(ms().value_layer, row, col) ? 1 : 0);
+  paint_cell(row, col, msk_cell_visible(screens_ms().value_layer, row, col) ? 1 : 0);
 }
 
 void width_transition(int row, bool was_double, bool now_double) {
@@ -79,12 +79,12 @@ struct SavedWindow {
 };
 
 void write_record(io::RecordWriter& w) {
-  state().io.units->write_record(ms().patch_unit, w.bytes());
+  state().io.units->write_record(screens_ms().patch_unit, w.bytes());
   w.clear();
 }
 
 void push_window(int row1, int row2, int col1, int col2) {
-  MskState& s = ms();
+  MskState& s = screens_ms();
   io::RecordWriter w;
   w.i4(row1).i4(row2).i4(col1).i4(col2);
   write_record(w);
@@ -116,7 +116,7 @@ void push_window(int row1, int row2, int col1, int col2) {
 
 bool read_window(SavedWindow& sw) {
   io::UnitTable& units = *state().io.units;
-  int unit = ms().patch_unit;
+  int unit = screens_ms().patch_unit;
   std::vector<std::byte> rec;
   if (units.read_record(unit, rec) != 0) return false;
   io::RecordReader r1(rec);
@@ -153,7 +153,7 @@ bool read_window(SavedWindow& sw) {
 // Rewinds the PATCH file and reads past `count` saved windows; the last one read, if any,
 // goes to `last`.
 bool skip_windows(int count, SavedWindow* last) {
-  state().io.units->rewind(ms().patch_unit);
+  state().io.units->rewind(screens_ms().patch_unit);
   SavedWindow sw;
   for (int i = 0; i < count; ++i) {
     if (!read_window(sw)) return false;
@@ -165,7 +165,7 @@ bool skip_windows(int count, SavedWindow* last) {
 }  // namespace
 
 void msk_out(std::string_view bytes) {
-  MskState& s = ms();
+  MskState& s = screens_ms();
   while (!bytes.empty()) {
     std::size_t room = static_cast<std::size_t>(kOutBufferSize - 1);
     std::size_t n = std::min(bytes.size(), room);
@@ -176,7 +176,7 @@ void msk_out(std::string_view bytes) {
 }
 
 void msk_flush() {
-  MskState& s = ms();
+  MskState& s = screens_ms();
   if (s.out.empty()) return;
   std::string bytes;
   bytes.swap(s.out);
@@ -185,7 +185,7 @@ void msk_flush() {
 }
 
 void msksetcurs(int row, int col) {
-  MskState& s = ms();
+  MskState& s = screens_ms();
   row = std::clamp(row, 1, kScreenRows);
   col = std::clamp(col, 1, s.width);
   msk_out("\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H");
@@ -194,7 +194,7 @@ void msksetcurs(int row, int col) {
 }
 
 void mskcurfw(int n) {
-  MskState& s = ms();
+  MskState& s = screens_ms();
   if (n > 0 && s.width >= n + s.cursor_col) {
     msk_out(csi_num(n, 'C'));
     s.cursor_col += n;
@@ -211,7 +211,7 @@ void mskcursor_field(std::string_view name) {
 }
 
 void msknextm(std::string_view name) {
-  MskState& s = ms();
+  MskState& s = screens_ms();
   state().io.units->rewind(s.patch_unit);
   s.overlay_depth = 0;
   s.prev_name.clear();
@@ -234,7 +234,7 @@ void msknextm(std::string_view name) {
 }
 
 void msknextm_over(std::string_view name, int window, int row1, int row2, int col1, int col2) {
-  MskState& s = ms();
+  MskState& s = screens_ms();
   std::string n = name_to_blank(name);
   int saved_width = s.width;
   int overlay_width = s.width;
@@ -289,7 +289,7 @@ void msknextm_over(std::string_view name, int window, int row1, int row2, int co
 }
 
 void mskpatch(int restore) {
-  MskState& s = ms();
+  MskState& s = screens_ms();
   if (s.overlay_depth < 1) return;
   SavedWindow sw;
   if (!skip_windows(s.overlay_depth - 1, nullptr) || !read_window(sw))
@@ -339,15 +339,15 @@ void mskrestore(std::string_view name, int& width, Layer& layer) {
   int entry = cmsk::find_builtin_entry(cmsk::builtin_masks(), n + ".MAS");
   int error = 1;
   if (entry >= 0) {
-    ms().iomask_entry = entry;
+    screens_ms().iomask_entry = entry;
     cmsk::mskread_screen(width, layer, error);
-    ms().iomask_entry = -1;
+    screens_ms().iomask_entry = -1;
   }
   if (error != 0) mskerror(32, "MSKRESTORE: cannot read " + n + ".MAS");
 }
 
 void mskrepaint() {
-  MskState& s = ms();
+  MskState& s = screens_ms();
   int cursor_row = s.cursor_row, cursor_col = s.cursor_col;
   msk_out("\x1b[?7l\x1b[2J");
   normal_attributes(false);
@@ -390,7 +390,7 @@ void mskrepaint() {
 }
 
 void mskput_text(int row, int col, int attr, std::string_view text) {
-  MskState& s = ms();
+  MskState& s = screens_ms();
   int cursor_row = s.cursor_row, cursor_col = s.cursor_col;
   msksetcurs(row, col);
   row = s.cursor_row;

@@ -19,7 +19,7 @@ namespace {
 constexpr int kMaxHighlight = 128;
 constexpr int kUp = 5, kDown = 6, kLeft = 7, kRight = 8;
 
-MskState& ms() { return *state().msk.masks; }
+MskState& menus_ms() { return *state().msk.masks; }
 
 int& value(std::vector<int>& table, int n, int item, int k) {
   return table[static_cast<std::size_t>((item - 1) + (k - 1) * n)];
@@ -32,7 +32,7 @@ struct Highlight {
 };
 
 Highlight highlight(int row, int col, int width, int attr) {
-  MskState& s = ms();
+  MskState& s = menus_ms();
   Highlight h;
   h.row = row;
   h.col = col;
@@ -48,7 +48,7 @@ Highlight highlight(int row, int col, int width, int attr) {
 }
 
 void unhighlight(const Highlight& h) {
-  MskState& s = ms();
+  MskState& s = menus_ms();
   for (int i = 0; i < h.width; ++i) s.mask_layer.attr[h.row][h.col + i] = h.saved[static_cast<std::size_t>(i)];
   mskput_text(h.row, h.col, -h.width, "");
 }
@@ -106,7 +106,7 @@ void mskmenu_display(int n, std::string_view names, std::vector<int>& table) {
 
 void mskmenu(int n, std::string_view names, const std::vector<int>& table, int width, int attr,
              int& item, int& term) {
-  MskState& s = ms();
+  MskState& s = menus_ms();
   if (item < 1 || item > n) item = 1;
   auto row_of = [&](int i) { return msk_item_value(table, n, i, 1); };
   auto col_of = [&](int i) { return msk_item_value(table, n, i, 2); };

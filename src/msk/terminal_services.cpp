@@ -19,10 +19,10 @@ namespace {
 constexpr int kTerminalChannel = 63;
 constexpr std::size_t kMaxPath = 1023;
 
-MskState& ms() { return *state().msk.masks; }
+MskState& terminal_ms() { return *state().msk.masks; }
 
 void select_and_reset() {
-  platform::sc_select_screen(ms().terminal_screen);
+  platform::sc_select_screen(terminal_ms().terminal_screen);
   platform::sc_reset_window();
 }
 
@@ -31,12 +31,12 @@ void select_and_reset() {
 void msk_open_terminal() {
   int screen = platform::sc_open_screen(0);
   if (screen < 0) msk_fatal("Failed to allocate VT100 screen");
-  ms().terminal_screen = screen;
+  terminal_ms().terminal_screen = screen;
   select_and_reset();
   // From here on a terminating signal gives the terminal back before the run ends, unless the
   // program handles the signal itself.
   for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
-    if (sig == SIGINT && ms().sigint_callback != nullptr) continue;
+    if (sig == SIGINT && terminal_ms().sigint_callback != nullptr) continue;
     struct sigaction old {};
     if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_DFL) std::signal(sig, msk_signal_exit);
   }
@@ -69,7 +69,7 @@ void msk_fatal_errno(std::string_view text) {
 }
 
 SignalHandler msk_set_sigint(SigintCallback callback) {
-  ms().sigint_callback = callback;
+  terminal_ms().sigint_callback = callback;
   SignalHandler before = std::signal(SIGINT, msk_sigint_handler);
   if (before == SIG_ERR) msk_fatal_errno("signal");
   return before;
@@ -80,7 +80,7 @@ void msk_sigint_handler(int sig) {
   // again, ends the run with the terminal given back.
   std::signal(sig, msk_signal_exit);
   platform::write_stderr("control C catched\n");
-  SigintCallback callback = ms().sigint_callback;
+  SigintCallback callback = terminal_ms().sigint_callback;
   if (callback) callback();
 }
 
@@ -92,35 +92,35 @@ void msk_signal_exit(int sig) {
   ::_exit(1);
 }
 
-void msk_set_hardcopy(HardcopyCallback callback) { ms().hardcopy_callback = callback; }
+void msk_set_hardcopy(HardcopyCallback callback) { terminal_ms().hardcopy_callback = callback; }
 
-void msk_set_debugger(DebuggerCallback callback) { ms().debugger_callback = callback; }
+void msk_set_debugger(DebuggerCallback callback) { terminal_ms().debugger_callback = callback; }
 
 void msk_debugger() {
-  if (ms().debugger_callback) ms().debugger_callback();
+  if (terminal_ms().debugger_callback) terminal_ms().debugger_callback();
 }
 
 void msk_set_command_line(CommandLineCallback callback) {
-  ms().command_line_callback = callback;
+  terminal_ms().command_line_callback = callback;
 }
 
-void msk_set_notices(NoticesCallback callback) { ms().notices_callback = callback; }
+void msk_set_notices(NoticesCallback callback) { terminal_ms().notices_callback = callback; }
 
 // The masks' screen is selected again after the console had the terminal.
 void msk_command_line() {
-  if (!ms().command_line_callback) return;
-  ms().command_line_callback();
-  if (ms().terminal_screen >= 0) platform::sc_select_screen(ms().terminal_screen);
+  if (!terminal_ms().command_line_callback) return;
+  terminal_ms().command_line_callback();
+  if (terminal_ms().terminal_screen >= 0) platform::sc_select_screen(terminal_ms().terminal_screen);
 }
 
 void msk_notices() {
-  if (!ms().notices_callback) return;
-  ms().notices_callback();
-  if (ms().terminal_screen >= 0) platform::sc_select_screen(ms().terminal_screen);
+  if (!terminal_ms().notices_callback) return;
+  terminal_ms().notices_callback();
+  if (terminal_ms().terminal_screen >= 0) platform::sc_select_screen(terminal_ms().terminal_screen);
 }
 
 void msk_hardcopy(int row1, int row2, int col1, int col2) {
-  if (ms().hardcopy_callback) ms().hardcopy_callback(row1, row2, col1, col2);
+  if (terminal_ms().hardcopy_callback) terminal_ms().hardcopy_callback(row1, row2, col1, col2);
 }
 
 int msk_getenv(std::string_view name, std::string& value, int capacity) {
@@ -144,11 +144,13 @@ void msk_split_path(std::string_view path, std::string& dir, std::string& name) 
   }
 }
 
-void msk_find_first(std::string_view pattern) { io::find_first(ms().find, std::string(pattern)); }
+void msk_find_first(std::string_view pattern) {
+  io::find_first(terminal_ms().find, std::string(pattern));
+}
 
 int msk_find_next(std::string& name) {
   int result = 1;
-  io::find_next(ms().find, name, result);
+  io::find_next(terminal_ms().find, name, result);
   return result;
 }
 

@@ -25,7 +25,7 @@ namespace {
 
 constexpr int kMessageLength = 60;
 
-int fail(int code, std::string_view text, std::string& message) {
+int circuit_fail(int code, std::string_view text, std::string& message) {
   message = std::string(text);
   return code;
 }
@@ -39,7 +39,7 @@ bool magnet_curve(int kind) {
          k == model::kCurveMagnetAngle;
 }
 
-void redraw_windings() {
+void circuit_redraw_windings() {
   model::redraw_pictures();
   model::draw_model();
   model::draw_windings(1);
@@ -51,11 +51,11 @@ void lua_change_wdg_type(int key, int conductor, int source, int& status, std::s
   message.clear();
   const int kind = wdg_conductor_kind(conductor, source);
   if (model::get_numwb() == 0) {
-    status = fail(1, kNoWindingMsg, message);
+    status = circuit_fail(1, kNoWindingMsg, message);
     return;
   }
   if (!winding_in_use(key)) {
-    status = fail(1, kWdgKeyUndefinedMsg, message);
+    status = circuit_fail(1, kWdgKeyUndefinedMsg, message);
     return;
   }
   status = 0;
@@ -65,7 +65,7 @@ void lua_change_wdg_type(int key, int conductor, int source, int& status, std::s
     if (!model::db().sr_table.in_use(sr)) continue;
     model::change_sr(sr, [&](model::SrFields& r) { r.type = kind; });
   }
-  redraw_windings();
+  circuit_redraw_windings();
 }
 
 void lua_def_wdg_material(int key, float conductivity, int curve_key, float& mu_r,
@@ -73,7 +73,7 @@ void lua_def_wdg_material(int key, float conductivity, int curve_key, float& mu_
   message.clear();
   status = 0;
   if (!winding_in_use(key)) {
-    status = fail(1, kNoWindingKeyMsg, message);
+    status = circuit_fail(1, kNoWindingKeyMsg, message);
     return;
   }
   if (curve_key != 0) {
@@ -81,17 +81,17 @@ void lua_def_wdg_material(int key, float conductivity, int curve_key, float& mu_
     int kind = 0, found = 0;
     model::lin_par_mc(curve_key, ur, kind, br, found);
     if (found != 0) {
-      status = fail(2, kCurveNotFoundMsg, message);
+      status = circuit_fail(2, kCurveNotFoundMsg, message);
       return;
     }
     if (magnet_curve(kind)) {
-      status = fail(3, kMagnetInConductorMsg, message);
+      status = circuit_fail(3, kMagnetInConductorMsg, message);
       return;
     }
     mu_r = ur;
   }
   if (!(mu_r > 0.0f)) {
-    status = fail(4, model::kBadPermeabilityMsg, message);
+    status = circuit_fail(4, model::kBadPermeabilityMsg, message);
     return;
   }
   const float nu = 1.0f / mu_r;
@@ -107,7 +107,7 @@ void lua_def_wdg_material(int key, float conductivity, int curve_key, float& mu_
     model::change_se_me(se, [&](model::SeMechFields& me) { me.fill_factor = fill_factor; });
     model::set_se_reluctivity(se, nu, nu);
   }
-  redraw_windings();
+  circuit_redraw_windings();
 }
 
 void lua_def_wdg_material_nl(int key, float conductivity, std::string_view curve_file,
@@ -115,7 +115,7 @@ void lua_def_wdg_material_nl(int key, float conductivity, std::string_view curve
   message.clear();
   // The winding is tested first: a refused call attaches no curve.
   if (!winding_in_use(key)) {
-    status = fail(1, kNoWindingKeyMsg, message);
+    status = circuit_fail(1, kNoWindingKeyMsg, message);
     return;
   }
   int curve_key = 0, attach = -1;
@@ -125,7 +125,7 @@ void lua_def_wdg_material_nl(int key, float conductivity, std::string_view curve
   model::attach_mc_check(model::kExpectSoftIron, curve_key, mu_r, br, file, attach, attach_message,
                          kMessageLength);
   if (attach != 0 || curve_key == 0) {
-    status = fail(2, attach_message.empty() ? kCurveNotFoundMsg : attach_message, message);
+    status = circuit_fail(2, attach_message.empty() ? kCurveNotFoundMsg : attach_message, message);
     return;
   }
   lua_def_wdg_material(key, conductivity, curve_key, mu_r, fill_factor, rlength, status, message);
@@ -135,7 +135,7 @@ void lua_def_ext_resist(int key, float resistance, float inductance, int& status
                         std::string& message) {
   message.clear();
   if (!winding_in_use(key)) {
-    status = fail(1, kNoWindingKeyMsg, message);
+    status = circuit_fail(1, kNoWindingKeyMsg, message);
     return;
   }
   status = 0;
@@ -148,11 +148,11 @@ void lua_def_ext_resist(int key, float resistance, float inductance, int& status
 void lua_def_curr_wb(int key, float cur_re, float cur_im, int& status, std::string& message) {
   message.clear();
   if (model::get_numwb() == 0 || key == 0) {
-    status = fail(1, kCurrKeyInvalidMsg, message);
+    status = circuit_fail(1, kCurrKeyInvalidMsg, message);
     return;
   }
   if (!winding_in_use(key)) {
-    status = fail(1, kCurrKeyWrongMsg, message);
+    status = circuit_fail(1, kCurrKeyWrongMsg, message);
     return;
   }
   status = 0;
@@ -174,7 +174,7 @@ void lua_def_curr_wb(int key, float cur_re, float cur_im, int& status, std::stri
     const float n = static_cast<float>(direction) * turns;
     set_sr_current_density(sr, cur_re * n, cur_im * n);
   }
-  redraw_windings();
+  circuit_redraw_windings();
 }
 
 }  // namespace quelm::ts

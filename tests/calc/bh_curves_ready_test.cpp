@@ -23,6 +23,7 @@
 #include "support/test_support.h"
 
 namespace quelm::calc {
+namespace bh_curves_ready_test {
 namespace {
 
 struct Ready {
@@ -57,7 +58,7 @@ class CurvesReady : public testing::Test {
   // The steel curve attached and given to a region; its path.
   std::string steel_region() {
     const std::string path = dir_.file("M330.MC");
-    test::write_file(path, model::test::curve_fixture("M330.MC"));
+    quelm::test::write_file(path, model::test::curve_fixture("M330.MC"));
     int key = 0, status = -1;
     float mu_r = 0.0f, br = 0.0f;
     std::string name = path, message;
@@ -67,7 +68,7 @@ class CurvesReady : public testing::Test {
     return path;
   }
 
-  test::ScratchDir dir_;
+  quelm::test::ScratchDir dir_;
 };
 
 TEST_F(CurvesReady, LinearModelGetsOnePassWithoutAnyFile) {
@@ -157,7 +158,7 @@ TEST_F(CurvesReady, TextCurveFileIsReadLikeTheBinaryFileOfItsValues) {
   for (const Case& c : cases) {
     reset_state();
     for (const char* text : {"M330.MCA", "lower.mca"})
-      test::write_file(dir_.file(text), model::test::curve_fixture("M330.MCA"));
+      quelm::test::write_file(dir_.file(text), model::test::curve_fixture("M330.MCA"));
     ASSERT_EQ(model::test::load_curve_file(dir_.file("M330.MCA"), model::kMcFormText), 0);
     ASSERT_EQ(model::test::save_curve_file(dir_.file("M330_from_text.MC"), model::kMcFormBinary),
               0);
@@ -179,7 +180,7 @@ TEST_F(CurvesReady, CurveFileMovedToTheCurveDirectoryIsFoundThereInItsForm) {
   std::string in_dir = dir_.file("curves") + "/", out_dir = in_dir;
   for (const char* name : {"M330.MC", "M330.MCA"}) {
     reset_state();
-    test::write_file(dir_.file(name), model::test::curve_fixture(name));
+    quelm::test::write_file(dir_.file(name), model::test::curve_fixture(name));
     region_with_curve_file(dir_.file(name));
     std::filesystem::rename(dir_.file(name), dir_.file(std::string("curves/") + name));
     io::file_dirs(io::kDirsStore, 2, in_dir, out_dir);
@@ -209,4 +210,5 @@ TEST_F(CurvesReady, FieldFlagsFollowTheCurvesOfTheModel) {
 }
 
 }  // namespace
+}  // namespace bh_curves_ready_test
 }  // namespace quelm::calc

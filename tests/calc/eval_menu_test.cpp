@@ -12,6 +12,7 @@
 #include "support/test_support.h"
 
 namespace quelm::calc {
+namespace eval_menu_test {
 namespace {
 
 TEST(EvalMenuTest, GreatestCommonDivisorByEuclid) {
@@ -45,10 +46,10 @@ TEST(EvalMenuTest, RegionSelectionIsKeptBetweenCalls) {
 }
 
 TEST(EvalMenuTest, ListFileReplacesAnOldOne) {
-  test::ScratchDir dir;
+  quelm::test::ScratchDir dir;
   dir.enter();
   state().io.model_file->model_name = "motor";
-  test::write_file(dir.file("motor.LPT"), "old list\n");
+  quelm::test::write_file(dir.file("motor.LPT"), "old list\n");
   int unit = 0;
   std::string name;
   open_file_lpt(unit, name);
@@ -57,8 +58,9 @@ TEST(EvalMenuTest, ListFileReplacesAnOldOne) {
   io::write_fmt(unit, "(A)", "new");
   std::string closed;
   io::file_close(unit, closed, 1, 1);
-  EXPECT_EQ(test::read_file(dir.file("motor.LPT")), "new\n");
+  EXPECT_EQ(quelm::test::read_file(dir.file("motor.LPT")), "new\n");
 }
 
 }  // namespace
+}  // namespace eval_menu_test
 }  // namespace quelm::calc

@@ -20,6 +20,7 @@
 #include "model/db/model_db.h"
 
 namespace quelm::calc {
+namespace stored_element_test {
 namespace {
 
 using model::test::add_element;
@@ -368,4 +369,5 @@ TEST(FrontOrder, PolarModelStartsAtTheSmallestAngle) {
 }
 
 }  // namespace
+}  // namespace stored_element_test
 }  // namespace quelm::calc

@@ -15,6 +15,7 @@
 #include "grf/grf_state.h"
 
 namespace quelm::calc {
+namespace path_force_test {
 namespace {
 
 using evals::test::Grid;
@@ -134,9 +135,11 @@ TEST(PathForce, PathLeavingTheAirIsFlaggedByBothMethods) {
 }
 
 }  // namespace
+}  // namespace path_force_test
 }  // namespace quelm::calc
 
 namespace quelm::calc {
+namespace path_force_test {
 namespace {
 
 TEST(PathForcePolar, LineCurrentForceInThePolarCoordinateSystem) {
@@ -158,4 +161,5 @@ TEST(PathForcePolar, LineCurrentForceInThePolarCoordinateSystem) {
 }
 
 }  // namespace
+}  // namespace path_force_test
 }  // namespace quelm::calc

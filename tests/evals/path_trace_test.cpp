@@ -11,6 +11,7 @@
 #include "model/db_test_helpers.h"
 
 namespace quelm::calc {
+namespace path_trace_test {
 namespace {
 
 using evals::test::Grid;
@@ -347,4 +348,5 @@ TEST(TraceHelpers, SegmentCrossingTestsAllButTheLastListedElement) {
 }
 
 }  // namespace
+}  // namespace path_trace_test
 }  // namespace quelm::calc

@@ -18,6 +18,7 @@
 #include "support/test_support.h"
 
 namespace quelm::io {
+namespace db_record_fields_test {
 namespace {
 
 using model::EleFields;
@@ -287,4 +288,5 @@ TEST(RecordFields, TheAsciiModelFileKeepsEveryFieldItHoldsAPlaceFor) {
 }
 
 }  // namespace
+}  // namespace db_record_fields_test
 }  // namespace quelm::io

@@ -14,6 +14,7 @@
 #include "model/db/model_db.h"
 
 namespace quelm::io {
+namespace db_reset_test {
 namespace {
 
 using namespace model;
@@ -22,16 +23,16 @@ std::string name(const Name4& n) { return std::string(n.begin(), n.end()); }
 
 // A small model with deleted records, so that counters, stacks and cursors are all in use.
 void build_model() {
-  int n1 = test::add_node(0.0f, 0.0f);
-  int n2 = test::add_node(1.0f, 0.0f);
-  int n3 = test::add_node(0.0f, 1.0f);
-  test::add_chain(n1, n2);
-  int se = test::add_se();
-  test::add_element(1, se, {n1, n2, n3});
+  int n1 = model::test::add_node(0.0f, 0.0f);
+  int n2 = model::test::add_node(1.0f, 0.0f);
+  int n3 = model::test::add_node(0.0f, 1.0f);
+  model::test::add_chain(n1, n2);
+  int se = model::test::add_se();
+  model::test::add_element(1, se, {n1, n2, n3});
   int p = 0;
   nxt_ptkey(p);
   writ_pnt(p, 0.5f, 0.5f);
-  int extra = test::add_node(2.0f, 2.0f);
+  int extra = model::test::add_node(2.0f, 2.0f);
   del_nod(extra);
   int wb = 0;
   nxt_wbkey(wb);
@@ -155,4 +156,5 @@ TEST(InitCounters, ControlSettingsAreLeftAlone) {
 }
 
 }  // namespace
+}  // namespace db_reset_test
 }  // namespace quelm::io

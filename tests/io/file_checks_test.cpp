@@ -12,6 +12,7 @@
 #include "support/test_support.h"
 
 namespace quelm::io {
+namespace file_checks_test {
 namespace {
 
 TEST(FileError, TextsOfTheCodes) {
@@ -25,7 +26,7 @@ TEST(FileError, TextsOfTheCodes) {
 class OverwriteCheck : public testing::Test {
  protected:
   void SetUp() override {
-    term = test::install_fake_terminal();
+    term = quelm::test::install_fake_terminal();
     msk::open_mask("MFMENU", 0);
     out = dir.path().string() + "/out/";
     std::filesystem::create_directory(out);
@@ -46,8 +47,8 @@ class OverwriteCheck : public testing::Test {
     return term->output.find("exists: Overwrite? (N/Y/C)") != std::string::npos;
   }
 
-  test::ScratchDir dir;
-  std::shared_ptr<test::FakeTerminalData> term;
+  quelm::test::ScratchDir dir;
+  std::shared_ptr<quelm::test::FakeTerminalData> term;
   std::string out;
   std::string path;
 };
@@ -59,7 +60,7 @@ TEST_F(OverwriteCheck, ANewFileIsWrittenWithoutAQuestion) {
 }
 
 TEST_F(OverwriteCheck, AnExistingFileIsAskedForUnlessTheCallerSaysOtherwise) {
-  test::write_file(out + "m.I7", "old");
+  quelm::test::write_file(out + "m.I7", "old");
   EXPECT_EQ(check("m", 1, 2), kOverwriteWrite);
   EXPECT_FALSE(asked()) << "ask above 1 never asks";
   EXPECT_EQ(check("m", 1, 1, "\r"), kOverwriteNo) << "No is proposed";
@@ -74,7 +75,7 @@ TEST_F(OverwriteCheck, AnExistingFileIsAskedForUnlessTheCallerSaysOtherwise) {
 
 TEST_F(OverwriteCheck, TheQuestionShowsTheEndOfALongPath) {
   std::string name(50, 'a');
-  test::write_file(out + name + ".I7", "old");
+  quelm::test::write_file(out + name + ".I7", "old");
   check(name, 1, 1, "\r");
   std::string tail = std::string(33, 'a') + ".I7";
   EXPECT_NE(term->output.find("File \"" + tail + "\" exists"), std::string::npos) << term->output;
@@ -88,7 +89,7 @@ TEST_F(OverwriteCheck, ANameThatCannotBeAFileIsQuestioned) {
 
 TEST_F(OverwriteCheck, WithoutAConsoleTheQuestionAnswersNo) {
   msk::msk_set_mode(msk::kRunBatch);
-  test::write_file(out + "m.I7", "old");
+  quelm::test::write_file(out + "m.I7", "old");
   EXPECT_EQ(check("m", 1, 1), kOverwriteNo);
 }
 
@@ -101,4 +102,5 @@ TEST_F(OverwriteCheck, TheFormOfTheKindChoosesTheExtension) {
 }
 
 }  // namespace
+}  // namespace file_checks_test
 }  // namespace quelm::io

@@ -20,12 +20,13 @@
 #include "support/test_support.h"
 
 namespace quelm::io {
+namespace file_dialogs_test {
 namespace {
 
 constexpr const char* kDown = "\x1b[B";
 constexpr const char* kUp = "\x1b[A";
 
-using test::screen_row;
+using quelm::test::screen_row;
 
 std::string repeat(const char* key, int n) {
   std::string s;
@@ -36,7 +37,7 @@ std::string repeat(const char* key, int n) {
 class FileDialogs : public testing::Test {
  protected:
   void SetUp() override {
-    term = test::install_fake_terminal();
+    term = quelm::test::install_fake_terminal();
     msk::open_mask("MFMENU", 0);
     folder = dir.path().string() + "/";
     set_dirs(kKindModel, folder, folder, 1);
@@ -46,13 +47,13 @@ class FileDialogs : public testing::Test {
     file_dirs(kDirsStore, kind, in, out, form, out_form);
   }
   void files(std::initializer_list<std::string> names) {
-    for (const std::string& n : names) test::write_file(folder + n, "x");
+    for (const std::string& n : names) quelm::test::write_file(folder + n, "x");
   }
   bool shown(std::string_view text) const { return term->output.find(text) != std::string::npos; }
 
-  test::ScratchDir dir;
+  quelm::test::ScratchDir dir;
   std::string folder;
-  std::shared_ptr<test::FakeTerminalData> term;
+  std::shared_ptr<quelm::test::FakeTerminalData> term;
 };
 
 std::vector<std::string> numbered(int n) {
@@ -278,4 +279,5 @@ TEST(FileMenuHints, TheExtensionNamesTheKindOfFile) {
 }
 
 }  // namespace
+}  // namespace file_dialogs_test
 }  // namespace quelm::io

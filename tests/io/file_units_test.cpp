@@ -11,12 +11,13 @@
 #include "support/test_support.h"
 
 namespace quelm::io {
+namespace file_units_test {
 namespace {
 
 namespace fs = std::filesystem;
-using test::read_file;
-using test::ScratchDir;
-using test::write_file;
+using quelm::test::read_file;
+using quelm::test::ScratchDir;
+using quelm::test::write_file;
 
 UnitTable& units() { return *state().io.units; }
 
@@ -271,4 +272,5 @@ TEST(LunPool, HandsOutUnitsFromTheTopAndStopsWhenExhausted) {
 }
 
 }  // namespace
+}  // namespace file_units_test
 }  // namespace quelm::io

@@ -12,6 +12,7 @@
 #include "support/test_support.h"
 
 namespace quelm::io {
+namespace format_edit_fixture_test {
 namespace {
 
 struct Item {
@@ -62,7 +63,7 @@ std::vector<std::string> bracketed_fields(const std::string& line, std::size_t f
 }
 
 TEST(FormattedOutput, MatchesGfortranForEveryValueKindAndDescriptor) {
-  std::istringstream in(test::read_file(test::fixture("format/write_edit.txt")));
+  std::istringstream in(quelm::test::read_file(quelm::test::fixture("format/write_edit.txt")));
   std::string line;
   std::vector<std::string> formats;
   int cases = 0;
@@ -103,4 +104,5 @@ TEST(FormattedOutput, MatchesGfortranForEveryValueKindAndDescriptor) {
 }
 
 }  // namespace
+}  // namespace format_edit_fixture_test
 }  // namespace quelm::io

@@ -16,6 +16,7 @@
 #include "support/test_support.h"
 
 namespace quelm::io {
+namespace format_read_fixture_test {
 namespace {
 
 std::vector<std::string> split(const std::string& s, char sep) {
@@ -120,7 +121,7 @@ class Items {
 };
 
 TEST(FormattedInput, MatchesGfortranForEveryInputCase) {
-  std::istringstream in(test::read_file(test::fixture("format/read_cases.txt")));
+  std::istringstream in(quelm::test::read_file(quelm::test::fixture("format/read_cases.txt")));
   std::string header, outcome;
   int cases = 0;
   while (std::getline(in, header)) {
@@ -162,4 +163,5 @@ TEST(FormattedInput, MatchesGfortranForEveryInputCase) {
 }
 
 }  // namespace
+}  // namespace format_read_fixture_test
 }  // namespace quelm::io

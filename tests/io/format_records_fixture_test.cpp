@@ -14,6 +14,7 @@
 #include "support/test_support.h"
 
 namespace quelm::io {
+namespace format_records_fixture_test {
 namespace {
 
 struct Case {
@@ -25,7 +26,7 @@ struct Case {
 
 // Cases are filled in place: their items point into their own texts.
 std::deque<Case> load_cases() {
-  std::istringstream in(test::read_file(test::fixture("format/write_records.txt")));
+  std::istringstream in(quelm::test::read_file(quelm::test::fixture("format/write_records.txt")));
   std::deque<Case> cases;
   std::string line;
   while (std::getline(in, line)) {
@@ -73,4 +74,5 @@ TEST(FormattedRecords, MatchGfortranForWholeStatements) {
 }
 
 }  // namespace
+}  // namespace format_records_fixture_test
 }  // namespace quelm::io

@@ -9,10 +9,11 @@
 #include "support/test_support.h"
 
 namespace quelm::io {
+namespace fortran_io_test {
 namespace {
 
-using test::read_file;
-using test::ScratchDir;
+using quelm::test::read_file;
+using quelm::test::ScratchDir;
 
 UnitTable& units() { return *state().io.units; }
 
@@ -69,4 +70,5 @@ TEST(FortranIo, InternalWriteAndReadOfOneRecord) {
 }
 
 }  // namespace
+}  // namespace fortran_io_test
 }  // namespace quelm::io

@@ -16,6 +16,7 @@
 #include "support/test_support.h"
 
 namespace quelm::io {
+namespace model_file_layout_test {
 namespace {
 
 using quelm::test::fixture;
@@ -497,4 +498,5 @@ TEST(ModelFileFixture, AsciiTailRecordsMatchGfortran) {
 }
 
 }  // namespace
+}  // namespace model_file_layout_test
 }  // namespace quelm::io

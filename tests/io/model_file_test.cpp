@@ -29,6 +29,7 @@
 #include "support/test_support.h"
 
 namespace quelm::io {
+namespace model_file_test {
 namespace {
 
 using quelm::test::read_file;
@@ -792,4 +793,5 @@ TEST(ModelFile, TheReaderCorrectsImplausibleValues) {
 }
 
 }  // namespace
+}  // namespace model_file_test
 }  // namespace quelm::io

@@ -16,6 +16,7 @@
 #include "grf/view_state.h"
 
 namespace quelm::io {
+namespace model_open_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -35,7 +36,7 @@ class ModelOpen : public testing::Test {
     file_close(u.param_unit, name, 1, -2);
     for (std::int32_t& w : u.work_units) file_close(w, name, 0, 2);
   }
-  test::ScratchDir dir;
+  quelm::test::ScratchDir dir;
 };
 
 TEST_F(ModelOpen, ANewModelGetsItsFilesInTheOutputDirectory) {
@@ -73,14 +74,14 @@ TEST_F(ModelOpen, TheModelFileEndingOfANewNameIsDropped) {
 }
 
 TEST_F(ModelOpen, ANewModelOfAnExistingNameKeepsTheOldFilesAsBackups) {
-  test::write_file("motor.I7", "old model");
-  test::write_file("motor.A7", "old parameters");
+  quelm::test::write_file("motor.I7", "old model");
+  quelm::test::write_file("motor.A7", "old parameters");
   std::string path;
   int status = -1;
   store::create_new_model("motor", "", path, status);
   EXPECT_EQ(status, 0) << "equal directories: no question";
-  EXPECT_EQ(test::read_file("motor.I7~"), "old model");
-  EXPECT_EQ(test::read_file("motor.A7~"), "old parameters");
+  EXPECT_EQ(quelm::test::read_file("motor.I7~"), "old model");
+  EXPECT_EQ(quelm::test::read_file("motor.A7~"), "old parameters");
   close_model();
 }
 
@@ -89,10 +90,10 @@ TEST_F(ModelOpen, AMissingModelOrParameterFileIsReported) {
   store::file_model_dialog("./none.I7", 1, open, spare, status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(open, 0);
-  test::write_file("lonely.I7", "model without parameters");
+  quelm::test::write_file("lonely.I7", "model without parameters");
   store::file_model_dialog("./lonely.I7", 1, open, spare, status);
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(test::read_file("lonely.I7"), "model without parameters");
+  EXPECT_EQ(quelm::test::read_file("lonely.I7"), "model without parameters");
   EXPECT_EQ(state().io.file_units->model_unit, 0);
 }
 
@@ -101,7 +102,7 @@ TEST_F(ModelOpen, OpeningNeverDeletesTheOnlyCopyBeforeTheNewOneIsWritten) {
   int status = -1;
   store::create_new_model("motor", "stator only", path, status);
   close_model();
-  std::string written = test::read_file("motor.I7");
+  std::string written = quelm::test::read_file("motor.I7");
   state().grf.view->model_title = "something else";
   int open = 0, spare = -1;
   store::file_model_dialog("motor.I7", 1, open, spare, status);
@@ -110,7 +111,7 @@ TEST_F(ModelOpen, OpeningNeverDeletesTheOnlyCopyBeforeTheNewOneIsWritten) {
   EXPECT_EQ(spare, 0);
   EXPECT_EQ(state().io.file_units->model_file_name, "./motor.I7")
       << "a path without directory is looked for in model_in_dir";
-  EXPECT_EQ(test::read_file("motor.I7~"), written)
+  EXPECT_EQ(quelm::test::read_file("motor.I7~"), written)
       << "the file read is kept until the model is written anew";
   EXPECT_EQ(fs::file_size("motor.I7"), written.size()) << "and the model is written anew";
   EXPECT_EQ(state().grf.view->model_title, "stator only") << "from the parameter file";
@@ -129,13 +130,13 @@ TEST_F(ModelOpen, ATextModelIsWrittenBackInBinaryForm) {
   ASSERT_EQ(store::save_wrkbuf(), store::kModelFileOk);
   close_model();
   state().io.file_dir_table->model_file_form = 1;
-  test::write_file("motor.I7", "an older binary file");
+  quelm::test::write_file("motor.I7", "an older binary file");
   int open = 0, spare = 0;
   store::file_model_dialog("./motor.I7A", 2, open, spare, status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(state().io.file_units->model_file_name, "./motor.I7");
   EXPECT_TRUE(fs::exists("motor.I7A")) << "the text file stays";
-  EXPECT_EQ(test::read_file("motor.I7~"), "an older binary file");
+  EXPECT_EQ(quelm::test::read_file("motor.I7~"), "an older binary file");
   EXPECT_EQ(state().io.file_dir_table->model_file_form, 1);
   EXPECT_EQ(state().io.file_dir_table->model_input_form, 1);
   close_model();
@@ -147,7 +148,7 @@ TEST_F(ModelOpen, AModelOfTheSameNameInAnotherOutputDirectoryStaysWhenNotConfirm
   store::create_new_model("motor", "", path, status);
   close_model();
   fs::create_directory("out");
-  test::write_file("out/motor.I7", "someone else's model");
+  quelm::test::write_file("out/motor.I7", "someone else's model");
   std::string in = "./", out = "./out/";
   std::int32_t in_form = 1, out_form = 1;
   file_dirs(kDirsStore, kKindModel, in, out, in_form, out_form);
@@ -155,9 +156,10 @@ TEST_F(ModelOpen, AModelOfTheSameNameInAnotherOutputDirectoryStaysWhenNotConfirm
   store::file_model_dialog("./motor.I7", 1, open, spare, status);
   EXPECT_EQ(status, 1) << "No, the answer of a run without a console";
   EXPECT_EQ(open, 0);
-  EXPECT_EQ(test::read_file("out/motor.I7"), "someone else's model");
+  EXPECT_EQ(quelm::test::read_file("out/motor.I7"), "someone else's model");
   EXPECT_EQ(state().io.file_units->model_file_name, "");
 }
 
 }  // namespace
+}  // namespace model_open_test
 }  // namespace quelm::io

@@ -28,12 +28,13 @@
 #include "grf/view_state.h"
 
 namespace quelm::io {
+namespace param_file_test {
 namespace {
 
-using test::fixture;
-using test::read_file;
-using test::ScratchDir;
-using test::write_file;
+using quelm::test::fixture;
+using quelm::test::read_file;
+using quelm::test::ScratchDir;
+using quelm::test::write_file;
 
 constexpr int kBinary = 1;
 constexpr int kText = 2;
@@ -450,4 +451,5 @@ TEST_F(ParamFileTest, WithoutAParameterFileNothingIsWritten) {
 }
 
 }  // namespace
+}  // namespace param_file_test
 }  // namespace quelm::io

@@ -12,11 +12,12 @@
 #include "support/test_support.h"
 
 namespace quelm::io {
+namespace protocol_file_test {
 namespace {
 
 namespace fs = std::filesystem;
-using test::read_file;
-using test::ScratchDir;
+using quelm::test::read_file;
+using quelm::test::ScratchDir;
 
 class ProtocolFile : public testing::Test {
  protected:
@@ -101,4 +102,5 @@ TEST_F(ProtocolFile, AProtocolFileRemovedMeanwhileIsCreatedAgain) {
 }
 
 }  // namespace
+}  // namespace protocol_file_test
 }  // namespace quelm::io

@@ -12,6 +12,7 @@
 #include "support/test_support.h"
 
 namespace quelm::io {
+namespace run_scratch_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -21,7 +22,7 @@ TEST(RunScratch, TheFolderIsTheRunsOwnAndGoesWithItsContents) {
   ASSERT_FALSE(folder.empty());
   EXPECT_NE(folder.find("quelm-"), std::string::npos);
   EXPECT_EQ(run_scratch_dir(), folder) << "one folder per run";
-  test::write_file(folder + "a.TMP", "x");
+  quelm::test::write_file(folder + "a.TMP", "x");
   remove_run_scratch();
   EXPECT_FALSE(fs::exists(folder));
   std::string next = run_scratch_dir();
@@ -36,7 +37,7 @@ TEST(RunScratch, WorkFilesGoByTheirExtensionInAnyCaseAndOtherFilesStay) {
                                          "m.TMP", "m.tmc", "m.CAL"};
   const std::vector<std::string> kept = {"m.I7", "a.GRX001", "GRX", "m.TMPx", "notes.txt"};
   for (const auto& list : {work, kept})
-    for (const std::string& name : list) test::write_file(folder + name, "x");
+    for (const std::string& name : list) quelm::test::write_file(folder + name, "x");
   remove_work_files();
   for (const std::string& name : work) EXPECT_FALSE(fs::exists(folder + name)) << name;
   for (const std::string& name : kept) EXPECT_TRUE(fs::exists(folder + name)) << name;
@@ -49,7 +50,7 @@ TEST(RunScratch, RemovingWorkFilesCreatesNoFolder) {
 }
 
 TEST(RunScratch, AModelFileThatCannotBeCreatedIsReportedAndLeavesItsUnitClosed) {
-  test::ScratchDir dir;
+  quelm::test::ScratchDir dir;
   testing::internal::CaptureStderr();
   store::file_fem_open(dir.file("no such folder/motor.I7"), kModeNew, 0);
   std::string err = testing::internal::GetCapturedStderr();
@@ -59,4 +60,5 @@ TEST(RunScratch, AModelFileThatCannotBeCreatedIsReportedAndLeavesItsUnitClosed) 
 }
 
 }  // namespace
+}  // namespace run_scratch_test
 }  // namespace quelm::io

@@ -8,10 +8,11 @@
 #include "support/test_support.h"
 
 namespace quelm::io {
+namespace unit_table_test {
 namespace {
 
-using test::read_file;
-using test::ScratchDir;
+using quelm::test::read_file;
+using quelm::test::ScratchDir;
 
 UnitTable& units() { return *state().io.units; }
 
@@ -27,12 +28,13 @@ TEST(UnformattedRecords, MatchTheReferenceFileByteForByte) {
   EXPECT_EQ(write(10, RecordWriter()), 0);
   EXPECT_EQ(write(10, RecordWriter().l4(true).l4(false).i4(-7)), 0);
   ASSERT_EQ(units().close(10), 0);
-  EXPECT_EQ(read_file(path), read_file(test::fixture("io/unformatted.bin")));
+  EXPECT_EQ(read_file(path), read_file(quelm::test::fixture("io/unformatted.bin")));
 }
 
 TEST(UnformattedRecords, ReadBackTheReferenceFile) {
-  ASSERT_EQ(units().open(10, {.file = test::fixture("io/unformatted.bin"), .status = FileStatus::Old,
-                              .form = FileForm::Unformatted, .read_only = true}),
+  ASSERT_EQ(units().open(10, {.file = quelm::test::fixture("io/unformatted.bin"),
+                              .status = FileStatus::Old, .form = FileForm::Unformatted,
+                              .read_only = true}),
             0);
   std::vector<std::byte> rec;
   ASSERT_EQ(units().read_record(10, rec), 0);
@@ -60,7 +62,7 @@ TEST(UnformattedRecords, ReadBackTheReferenceFile) {
 
 TEST(UnformattedRecords, DamagedFilesAreRefusedWithAStatus) {
   ScratchDir dir;
-  std::string good = read_file(test::fixture("io/unformatted.bin"));
+  std::string good = read_file(quelm::test::fixture("io/unformatted.bin"));
   struct Case {
     const char* what;
     std::string bytes;
@@ -78,7 +80,7 @@ TEST(UnformattedRecords, DamagedFilesAreRefusedWithAStatus) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::string path = dir.file("bad.bin");
-    test::write_file(path, c.bytes);
+    quelm::test::write_file(path, c.bytes);
     ASSERT_EQ(units().open(11, {.file = path, .status = FileStatus::Old, .form = FileForm::Unformatted}), 0);
     std::vector<std::byte> rec;
     for (int i = 0; i < c.records_ok; ++i) ASSERT_EQ(units().read_record(11, rec), 0);
@@ -105,7 +107,7 @@ TEST(DirectAccess, RecordsArePaddedWithZerosAsTheReferenceFile) {
   EXPECT_EQ(units().read_direct(12, 4, rec), kIostatBadRecord);
   EXPECT_EQ(units().read_direct(12, 0, rec), kIostatBadRecord);
   ASSERT_EQ(units().close(12), 0);
-  EXPECT_EQ(read_file(path), read_file(test::fixture("io/direct.bin")));
+  EXPECT_EQ(read_file(path), read_file(quelm::test::fixture("io/direct.bin")));
 }
 
 TEST(FormattedSequential, AWriteAfterReadingCutsTheRestOfTheFile) {
@@ -186,4 +188,5 @@ TEST(WrongKindOfOperation, IsRefusedWithAStatus) {
 }
 
 }  // namespace
+}  // namespace unit_table_test
 }  // namespace quelm::io

@@ -27,6 +27,7 @@
 #include "support/test_support.h"
 
 namespace quelm::io {
+namespace work_buffers_test {
 namespace {
 
 using test::build_sample_model;
@@ -482,4 +483,5 @@ TEST_F(MaterialBuffer, AReadBeyondTheSavedElementsIsRefusedAndReported) {
 }
 
 }  // namespace
+}  // namespace work_buffers_test
 }  // namespace quelm::io

@@ -24,6 +24,7 @@
 #include "support/test_support.h"
 
 namespace quelm::magstat {
+namespace c_core_test {
 namespace {
 
 using test::Material;
@@ -210,4 +211,5 @@ TEST(CCore, SaturatedCoreKeepsAmperesLawRoundTheCore) {
 }
 
 }  // namespace
+}  // namespace c_core_test
 }  // namespace quelm::magstat

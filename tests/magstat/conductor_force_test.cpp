@@ -21,6 +21,7 @@
 #include "grf/view_state.h"
 
 namespace quelm::magstat {
+namespace conductor_force_test {
 namespace {
 
 constexpr float kJ = 1e7f;        // A/m^2
@@ -116,4 +117,5 @@ TEST(ConductorForce, PathsOnSidesThroughCellsAndVerticesGiveTheAnalyticForce) {
 }
 
 }  // namespace
+}  // namespace conductor_force_test
 }  // namespace quelm::magstat

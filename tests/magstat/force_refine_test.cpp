@@ -25,6 +25,7 @@
 #include "grf/view_state.h"
 
 namespace quelm::magstat {
+namespace force_refine_test {
 namespace {
 
 constexpr float kJ = 2e6f;  // A/m^2
@@ -328,4 +329,5 @@ TEST(ForceRefineMask, ShowsTheGivenStateScaledForItsMask) {
 }
 
 }  // namespace
+}  // namespace force_refine_test
 }  // namespace quelm::magstat

@@ -25,6 +25,7 @@
 #include "support/test_support.h"
 
 namespace quelm::magstat {
+namespace induct_matrix_test {
 namespace {
 
 using model::MtxRegion;
@@ -394,4 +395,5 @@ TEST(InductanceMatrix, ModelInMemoryIsAsBeforeWithItsUnsavedEditsAndSolution) {
 }
 
 }  // namespace
+}  // namespace induct_matrix_test
 }  // namespace quelm::magstat

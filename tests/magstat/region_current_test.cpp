@@ -9,6 +9,7 @@
 #include "model/db/db_superelements.h"
 
 namespace quelm::magstat {
+namespace region_current_test {
 namespace {
 
 using test::Material;
@@ -73,4 +74,5 @@ TEST(RegionCurrent, ClearingRemovesEveryCurrentDensity) {
 }
 
 }  // namespace
+}  // namespace region_current_test
 }  // namespace quelm::magstat

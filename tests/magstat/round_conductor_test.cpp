@@ -20,6 +20,7 @@
 #include "model/mesh/element_geometry.h"
 
 namespace quelm::magstat {
+namespace round_conductor_test {
 namespace {
 
 using test::Material;
@@ -204,4 +205,5 @@ TEST(RoundConductor, PolarModelAndIterativeSolverGiveTheSameField) {
 }
 
 }  // namespace
+}  // namespace round_conductor_test
 }  // namespace quelm::magstat

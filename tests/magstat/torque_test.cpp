@@ -19,6 +19,7 @@
 #include "model/mesh/element_geometry.h"
 
 namespace quelm::magstat {
+namespace torque_test {
 namespace {
 
 constexpr double kRotorSlot = 0.016, kRotor = 0.02, kGapOut = 0.024, kSlot = 0.028;
@@ -137,4 +138,5 @@ TEST(MachineTorque, AlignedFieldsGiveNoTorque) {
 }
 
 }  // namespace
+}  // namespace torque_test
 }  // namespace quelm::magstat

@@ -24,6 +24,7 @@
 #include "grf/plot_settings.h"
 
 namespace quelm::magstat {
+namespace winding_test {
 namespace {
 
 using test::Material;
@@ -154,4 +155,5 @@ TEST(PotentialRange, EmptySolutionIsReportedForEveryPlotKind) {
 }
 
 }  // namespace
+}  // namespace winding_test
 }  // namespace quelm::magstat

@@ -12,9 +12,10 @@
 #include "support/test_support.h"
 
 namespace quelm::model {
+namespace mgn_file_test {
 namespace {
 
-std::string mgn(const std::string& name) { return test::fixture("material/" + name); }
+std::string mgn(const std::string& name) { return quelm::test::fixture("material/" + name); }
 
 TEST(MgnFileTest, ReadsBothFunctionTables) {
   MagnetTables t;
@@ -93,7 +94,7 @@ TEST(MgnFileTest, WithoutAFileNothingIsReadInAQuietRun) {
 }
 
 TEST(MgnFileTest, AtTheScreenWithoutAChosenFileTheFormatHelpIsShown) {
-  auto terminal = test::install_fake_terminal();
+  auto terminal = quelm::test::install_fake_terminal();
   terminal->type("\r");  // acknowledges the message line
   MagnetTables t;
   std::string message;
@@ -111,4 +112,5 @@ TEST(MgnFileTest, AtTheScreenWithoutAChosenFileTheFormatHelpIsShown) {
 }
 
 }  // namespace
+}  // namespace mgn_file_test
 }  // namespace quelm::model

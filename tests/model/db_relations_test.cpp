@@ -9,6 +9,7 @@
 #include "model/db_test_helpers.h"
 
 namespace quelm::model {
+namespace db_relations_test {
 namespace {
 
 using test::add_element;
@@ -261,4 +262,5 @@ TEST(BoundaryLoops, SecondOrderEdgesCarryTheirMiddleNodes) {
 }
 
 }  // namespace
+}  // namespace db_relations_test
 }  // namespace quelm::model

@@ -21,6 +21,7 @@
 #include "model/mc_test_helpers.h"
 
 namespace quelm::model {
+namespace mc_eval_test {
 namespace {
 
 constexpr float kMu0 = 1.2566371e-6f;
@@ -284,4 +285,5 @@ TEST(ThermalExpansion, AboutTheCentroid) {
 }
 
 }  // namespace
+}  // namespace mc_eval_test
 }  // namespace quelm::model

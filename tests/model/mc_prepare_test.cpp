@@ -13,6 +13,7 @@
 #include "model/mc_test_helpers.h"
 
 namespace quelm::model {
+namespace mc_prepare_test {
 namespace {
 
 constexpr double kMu0 = 1.2566371196953696e-6;
@@ -238,4 +239,5 @@ TEST(CurvePreparation, FamilyIsSortedByParameterAndEqualOnesLastFirst) {
 }
 
 }  // namespace
+}  // namespace mc_prepare_test
 }  // namespace quelm::model

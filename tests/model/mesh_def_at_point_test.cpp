@@ -20,6 +20,7 @@
 #include "model/db/point_search.h"
 
 namespace quelm::model {
+namespace mesh_def_at_point_test {
 namespace {
 
 using test::chain_polygon;
@@ -169,4 +170,5 @@ TEST_F(MeshDefAtPoint, FailedRemakeLeavesTheOldMesh) {
 }
 
 }  // namespace
+}  // namespace mesh_def_at_point_test
 }  // namespace quelm::model

@@ -15,6 +15,7 @@
 #include "model/db/model_db.h"
 
 namespace quelm::model {
+namespace mesh_improvement_test {
 namespace {
 
 using test::add_chain;
@@ -280,4 +281,5 @@ TEST(MeshImprovement, ChainMiddleNodesNeverMove) {
 }
 
 }  // namespace
+}  // namespace mesh_improvement_test
 }  // namespace quelm::model

@@ -16,6 +16,7 @@
 #include "ndchn_test_helpers.h"
 
 namespace quelm::model {
+namespace ndchn_crossings_test {
 namespace {
 
 using test::add_chain;
@@ -214,4 +215,5 @@ TEST(NodeChainStore, ConsecutiveCoincidentPointsMakeNoChainWithoutLength) {
 }
 
 }  // namespace
+}  // namespace ndchn_crossings_test
 }  // namespace quelm::model

@@ -11,6 +11,7 @@
 #include "grf/view_state.h"
 
 namespace quelm::model {
+namespace ndchn_loops_test {
 namespace {
 
 using test::add_chain;
@@ -271,4 +272,5 @@ TEST(RegionStep, AirGapModeUsesTheGreenText) {
 }
 
 }  // namespace
+}  // namespace ndchn_loops_test
 }  // namespace quelm::model

@@ -12,6 +12,7 @@
 #include "ndchn_test_helpers.h"
 
 namespace quelm::model {
+namespace ndchn_services_test {
 namespace {
 
 using test::add_chain;
@@ -143,4 +144,5 @@ TEST(BoundaryCheck, FixGivesOpenChainsTheZeroCondition) {
 }
 
 }  // namespace
+}  // namespace ndchn_services_test
 }  // namespace quelm::model

@@ -16,6 +16,7 @@
 #include "grf/view_state.h"
 
 namespace quelm::model {
+namespace ndchn_store_test {
 namespace {
 
 using test::add_chain;
@@ -258,4 +259,5 @@ TEST(FindNodeChainPoint, ArcAcrossTheNegativeXAxisIsProjectedOnItsBranch) {
 }
 
 }  // namespace
+}  // namespace ndchn_store_test
 }  // namespace quelm::model

@@ -16,6 +16,7 @@
 #include "ndchn_test_helpers.h"
 
 namespace quelm::model {
+namespace node_conditions_test {
 namespace {
 
 using test::add_chain;
@@ -359,4 +360,5 @@ TEST(IntervalConditions, NodesOfPlainRegionsTakeItWindingRegionsLoseTheirPairs) 
 }
 
 }  // namespace
+}  // namespace node_conditions_test
 }  // namespace quelm::model

@@ -14,6 +14,7 @@
 #include "ndchn_test_helpers.h"
 
 namespace quelm::model {
+namespace se_cycles_test {
 namespace {
 
 using test::add_chain;
@@ -281,4 +282,5 @@ TEST(SeedChains, FirstOuterChainIsSkippedFurtherFreeOnesAndHalfMeshedOnesAreList
 }
 
 }  // namespace
+}  // namespace se_cycles_test
 }  // namespace quelm::model

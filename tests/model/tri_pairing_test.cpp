@@ -10,6 +10,7 @@
 #include "model/mesh_test_helpers.h"
 
 namespace quelm::model {
+namespace tri_pairing_test {
 namespace {
 
 using test::add_element;
@@ -141,4 +142,5 @@ TEST(TrianglePairing, PairsAFreeMeshIntoAValidMixedMesh) {
 }
 
 }  // namespace
+}  // namespace tri_pairing_test
 }  // namespace quelm::model

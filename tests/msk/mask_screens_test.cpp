@@ -9,6 +9,7 @@
 #include "mask_fixture.h"
 
 namespace quelm::msk {
+namespace mask_screens_test {
 namespace {
 
 using test::MaskScreen;
@@ -203,4 +204,5 @@ TEST_F(MaskScreen, TheCursorGoesToAFieldOrHome) {
 }
 
 }  // namespace
+}  // namespace mask_screens_test
 }  // namespace quelm::msk

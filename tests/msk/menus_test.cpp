@@ -10,6 +10,7 @@
 #include "mask_fixture.h"
 
 namespace quelm::msk {
+namespace menus_test {
 namespace {
 
 using test::MaskScreen;
@@ -123,4 +124,5 @@ TEST_F(MenuChoice, CtrlDAsksForTheScriptDebuggerAndTheMenuStays) {
 }
 
 }  // namespace
+}  // namespace menus_test
 }  // namespace quelm::msk

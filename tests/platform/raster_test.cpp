@@ -6,6 +6,7 @@
 #include <vector>
 
 namespace quelm::platform {
+namespace raster_test {
 namespace {
 
 constexpr Rgba kPaper{0, 0, 150};
@@ -181,4 +182,5 @@ TEST(Raster, ACopiedPictureLandsUnblendedAtItsCornerCutToTheCanvas) {
 }
 
 }  // namespace
+}  // namespace raster_test
 }  // namespace quelm::platform

@@ -11,6 +11,7 @@
 #include "qsl_fixture.h"
 
 namespace quelm::qsl::test {
+namespace curve_file_form_commands_test {
 namespace {
 
 // A 40 mm block in a 120 mm air box with zero potential on the border, and a coil of 50 turns
@@ -105,4 +106,5 @@ TEST_F(CurveFileFormTest, MissingCurveFileIsReportedInEitherForm) {
 }
 
 }  // namespace
+}  // namespace curve_file_form_commands_test
 }  // namespace quelm::qsl::test

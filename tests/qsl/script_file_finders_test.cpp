@@ -18,6 +18,7 @@
 #include "support/test_support.h"
 
 namespace quelm::qsl {
+namespace script_file_finders_test {
 namespace {
 
 class ScriptFileFinders : public testing::Test {
@@ -27,9 +28,9 @@ class ScriptFileFinders : public testing::Test {
     std::filesystem::create_directory(dir_.file("sub"));
     std::filesystem::create_directory(dir_.file("curves"));
     for (const char* f : {"motor.qsl", "points.txt", "wave.poc", "sub/other.qsl", "sub/b.poc"}) {
-      test::write_file(dir_.file(f), "");
+      quelm::test::write_file(dir_.file(f), "");
     }
-    test::write_file(dir_.file("curves/M330.MC"), model::test::curve_fixture("M330.MC"));
+    quelm::test::write_file(dir_.file("curves/M330.MC"), model::test::curve_fixture("M330.MC"));
   }
 
   static std::string curve_dir() {
@@ -38,7 +39,7 @@ class ScriptFileFinders : public testing::Test {
     return in;
   }
 
-  test::ScratchDir dir_;
+  quelm::test::ScratchDir dir_;
 };
 
 struct Found {
@@ -121,7 +122,7 @@ TEST_F(ScriptFileFinders, CurveFileIsFoundAttachedAndTheCurveDirectoryKept) {
 }
 
 TEST_F(ScriptFileFinders, TextCurveFileIsAttachedWithTheCurvesOfItsBinaryTwin) {
-  test::write_file(dir_.file("curves/M330.MCA"), model::test::curve_fixture("M330.MCA"));
+  quelm::test::write_file(dir_.file("curves/M330.MCA"), model::test::curve_fixture("M330.MCA"));
   std::string file;
   int binary_key = 0, text_key = 0;
   Found f;
@@ -156,7 +157,7 @@ TEST_F(ScriptFileFinders, MissingOrDamagedCurveFileIsAnError) {
   EXPECT_EQ(key, 0);
   EXPECT_EQ(model::get_nummc(), 0);
 
-  test::write_file(dir_.file("curves/BAD.MC"),
+  quelm::test::write_file(dir_.file("curves/BAD.MC"),
                    model::test::curve_fixture("M330.MC").substr(0, 300));
   find_mc_file("curves/BAD.MC", file, key, f.status, f.message, 60);
   EXPECT_EQ(f.status, 1);
@@ -165,4 +166,5 @@ TEST_F(ScriptFileFinders, MissingOrDamagedCurveFileIsAnError) {
 }
 
 }  // namespace
+}  // namespace script_file_finders_test
 }  // namespace quelm::qsl

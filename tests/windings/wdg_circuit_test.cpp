@@ -25,6 +25,7 @@
 #include "ts/wdg_branches.h"
 
 namespace quelm::ts {
+namespace wdg_circuit_test {
 namespace {
 
 using model::read_se_fields;
@@ -291,4 +292,5 @@ TEST(WindingProperties, CurrentOfAnUnknownWindingIsRefused) {
 }
 
 }  // namespace
+}  // namespace wdg_circuit_test
 }  // namespace quelm::ts

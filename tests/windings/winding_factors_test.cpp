@@ -24,6 +24,7 @@
 #include "support/test_support.h"
 
 namespace quelm::model {
+namespace winding_factors_test {
 namespace {
 
 constexpr double kPiD = 3.14159265358979323846;
@@ -268,4 +269,5 @@ TEST(WindingFactorReportTest, WireWindingsOfTheRunTableGetTheirMeanTurns) {
 }
 
 }  // namespace
+}  // namespace winding_factors_test
 }  // namespace quelm::model

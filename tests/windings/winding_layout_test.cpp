@@ -13,6 +13,7 @@
 #include "model/windings/winding_tables.h"
 
 namespace quelm::model {
+namespace winding_layout_test {
 namespace {
 
 GenWindingArgs args(float q, float poles, float m, float layers, float span, float qm) {
@@ -308,4 +309,5 @@ TEST(WindingLayoutTest, GenerationStateKeepsTheDerivedValues) {
 }
 
 }  // namespace
+}  // namespace winding_layout_test
 }  // namespace quelm::model

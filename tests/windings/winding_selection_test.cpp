@@ -18,6 +18,7 @@
 #include "ring_model.h"
 
 namespace quelm::model {
+namespace winding_selection_test {
 namespace {
 
 using test::build_ring;
@@ -192,4 +193,5 @@ TEST(WindingSelectionTest, AxisymmetricModelStoresTheOppositeSign) {
 }
 
 }  // namespace
+}  // namespace winding_selection_test
 }  // namespace quelm::model

@@ -12,7 +12,7 @@ namespace quelm::calc {
 namespace {
 
 constexpr float kPercent = 100.0f;
-constexpr float kPerMm = 0.001f;
+constexpr float kRefineMaskPerMm = 0.001f;
 
 }  // namespace
 
@@ -21,7 +21,7 @@ void refine_limits_mask(int level, int level_limit, float change, float limit,
   show_force_mask();
   int co = 0;
   get_set_co_sys(1, co);
-  const float k = co == kCoordRz ? 1.0f : kPerMm;
+  const float k = co == kCoordRz ? 1.0f : kRefineMaskPerMm;
   const bool torque = torque_display == 1;
   auto torque_field = [&](float t) { return torque ? std::optional<float>(k * t) : std::nullopt; };
 

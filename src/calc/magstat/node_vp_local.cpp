@@ -24,8 +24,8 @@
 namespace quelm::calc {
 
 namespace {
-constexpr int kMaxNodeElements = 20;
-constexpr float kMagnetThreshold = 1e-6f;
+constexpr int kVpLocalMaxNodeElements = 20;
+constexpr float kVpLocalMagnetThreshold = 1e-6f;
 }  // namespace
 
 bool feldel(const std::array<int, 3>& triple, int type, int n, const float* x, const float* y,
@@ -89,7 +89,7 @@ void calc_node_vp_local(int node) {
   if (!d.nod_table.in_use(node)) return;
   std::vector<std::int32_t> elements;
   int key = node;
-  model::read_nd_ele(model::kByKey, key, kMaxNodeElements, elements);
+  model::read_nd_ele(model::kByKey, key, kVpLocalMaxNodeElements, elements);
   double rhs = 0.0, off = 0.0, diag = 0.0;
   for (std::int32_t ele : elements) {
     EleData e;
@@ -111,7 +111,8 @@ void calc_node_vp_local(int node) {
     const float scale = e.len;
     const float nu = e.nu() / scale;
     const float mx = e.m1 * scale, my = e.m2 * scale;
-    const bool magnet = std::fabs(mx) > kMagnetThreshold || std::fabs(my) > kMagnetThreshold;
+    const bool magnet =
+        std::fabs(mx) > kVpLocalMagnetThreshold || std::fabs(my) > kVpLocalMagnetThreshold;
     const float j = e.cur_dens;
 
     const int coord = element_compute_coords(nd);

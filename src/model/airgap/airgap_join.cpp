@@ -38,7 +38,7 @@ namespace quelm::model {
 
 namespace {
 
-constexpr int kMarker = 3;
+constexpr int kJoinMarker = 3;
 // Search factor of the corner snapping: 1 % of the view's diagonal.
 constexpr float kSnapFactor = 0.1f;
 // A corner closer than this to the origin is unset.
@@ -124,7 +124,7 @@ void join_ring(std::string& msg, int& status) {
     float a = 1.5f * phi2;
     if (std::fabs(a) < 0.1f) a = 0.2f;
     pol_to_cart(0.5f * r2 + 0.5f * r0, a, mx, my);
-    draw_symbol(mx, my, 1, kMarker);
+    draw_symbol(mx, my, 1, kJoinMarker);
   } else {
     for (int k = 0; k < 4; ++k) {
       mx += 0.25f * ag.px(k);
@@ -184,7 +184,7 @@ bool join_polar_sector(std::string& msg, int& band_meshed, int& status, int len,
   const float m = band_point_angle(angle(ag.px(0), ag.py(0)), angle(ag.px(1), ag.py(1)));
   float mx = 0.0f, my = 0.0f;
   pol_to_cart(rm, m, mx, my);
-  draw_symbol(mx, my, 1, kMarker);
+  draw_symbol(mx, my, 1, kJoinMarker);
   const float step = tpl.airgap_angle_step;
   lay_joining_chains(ag, nodes, step > 1e-6f ? step * rm : 0.0f);
   mesh_band(mx, my, msg, status);
@@ -307,10 +307,10 @@ void join_airgap_at_corners(std::string& msg, int& full_ring, int& band_meshed, 
   }
   tpl.airgap_join_pending = 0;
   status = 1;
-  draw_symbol(ag.px(1), ag.py(1), 1, kMarker);
-  draw_symbol(ag.px(3), ag.py(3), 2, kMarker);
-  draw_symbol(ag.px(0), ag.py(0), 4, kMarker);
-  draw_symbol(ag.px(2), ag.py(2), 3, kMarker);
+  draw_symbol(ag.px(1), ag.py(1), 1, kJoinMarker);
+  draw_symbol(ag.px(3), ag.py(3), 2, kJoinMarker);
+  draw_symbol(ag.px(0), ag.py(0), 4, kJoinMarker);
+  draw_symbol(ag.px(2), ag.py(2), 3, kJoinMarker);
   const bool joined = polar ? join_polar_sector(msg, band_meshed, status, len, airgap_order)
                             : join_plane_sector(msg, status, len);
   if (!joined) return;

@@ -16,7 +16,7 @@ namespace {
 constexpr float kCornerBelow = 110.0f;
 constexpr float kCornerAbove = 330.0f;
 
-struct Pair {
+struct CornerPair {
   std::size_t i = 0, j = 0;
   bool found = false;
 };
@@ -29,9 +29,9 @@ float dist2(int a, int b) {
 }
 
 // The nearest pair of corners, leaving out the row `skip_i` and the column `skip_j`.
-Pair nearest_pair(const std::vector<std::int32_t>& c1, const std::vector<std::int32_t>& c2,
+CornerPair nearest_pair(const std::vector<std::int32_t>& c1, const std::vector<std::int32_t>& c2,
                   std::size_t skip_i, std::size_t skip_j) {
-  Pair best;
+  CornerPair best;
   float d_best = 1e20f;
   for (std::size_t i = 0; i < c1.size(); ++i) {
     if (i == skip_i) continue;
@@ -95,8 +95,8 @@ void join_nearest_corners(std::span<const std::int32_t> loop1, int n1,
     say(" not 4 corners ");
     return;
   }
-  const Pair first = nearest_pair(c1, c2, c1.size(), c2.size());
-  const Pair second = nearest_pair(c1, c2, first.i, first.j);
+  const CornerPair first = nearest_pair(c1, c2, c1.size(), c2.size());
+  const CornerPair second = nearest_pair(c1, c2, first.i, first.j);
   join_pair(c1[first.i], c2[first.j]);
   join_pair(c1[second.i], c2[second.j]);
 }

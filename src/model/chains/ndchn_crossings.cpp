@@ -25,28 +25,28 @@ namespace quelm::model {
 namespace {
 constexpr double kChordAngle = 0.20943952;  // 12 degrees
 
-double sq(double v) { return v * v; }
+double crossing_sq(double v) { return v * v; }
 
 struct Seg {
   double ax, ay, bx, by;
   bool arc;
 };
 
-struct Polar {
+struct CrossingPolar {
   double r, a;
 };
 
-Polar polar(double x, double y) { return {std::hypot(x, y), std::atan2(y, x)}; }
+CrossingPolar crossing_polar(double x, double y) { return {std::hypot(x, y), std::atan2(y, x)}; }
 
 // Point at the fraction f of the arc about the origin from (ra, aa) to (rb, ab).
-void arc_point(const Polar& a, const Polar& b, double f, double& x, double& y) {
+void arc_point(const CrossingPolar& a, const CrossingPolar& b, double f, double& x, double& y) {
   const double r = a.r + f * (b.r - a.r), phi = a.a + f * (b.a - a.a);
   x = r * std::cos(phi);
   y = r * std::sin(phi);
 }
 
 // The two end angles of an arc brought within pi of each other.
-void unwrap_pair(Polar& a, Polar& b) {
+void unwrap_pair(CrossingPolar& a, CrossingPolar& b) {
   while (b.a - a.a > kPiD) b.a -= kTwoPiD;
   while (b.a - a.a < -kPiD) b.a += kTwoPiD;
 }
@@ -57,7 +57,7 @@ bool straight_cross(const Seg& s, const Seg& t, double& cx, double& cy) {
 
 // Crossing of an arc (as chords) with a straight segment.
 bool arc_line_cross(const Seg& arc, const Seg& line, double& cx, double& cy) {
-  Polar a = polar(arc.ax, arc.ay), b = polar(arc.bx, arc.by);
+  CrossingPolar a = crossing_polar(arc.ax, arc.ay), b = crossing_polar(arc.bx, arc.by);
   unwrap_pair(a, b);
   const int k = std::min(static_cast<int>(std::fabs(b.a - a.a) / kChordAngle) + 3, 25);
   for (int q = 0; q < k; ++q) {
@@ -84,7 +84,8 @@ bool arc_line_cross(const Seg& arc, const Seg& line, double& cx, double& cy) {
 
 // Crossing of two arcs about the origin in the plane of radius and arc length.
 bool arc_arc_cross(const Seg& s, const Seg& t, double& cx, double& cy) {
-  Polar p[4] = {polar(s.ax, s.ay), polar(s.bx, s.by), polar(t.ax, t.ay), polar(t.bx, t.by)};
+  CrossingPolar p[4] = {crossing_polar(s.ax, s.ay), crossing_polar(s.bx, s.by),
+                        crossing_polar(t.ax, t.ay), crossing_polar(t.bx, t.by)};
   unwrap_pair(p[0], p[1]);
   unwrap_pair(p[2], p[3]);
   // The second arc on the branch of the first.
@@ -92,8 +93,8 @@ bool arc_arc_cross(const Seg& s, const Seg& t, double& cx, double& cy) {
   p[2].a += shift_t * kTwoPiD;
   p[3].a += shift_t * kTwoPiD;
   double lo = p[0].a;
-  for (const Polar& q : p) lo = std::min(lo, q.a);
-  for (Polar& q : p) q.a -= lo;
+  for (const CrossingPolar& q : p) lo = std::min(lo, q.a);
+  for (CrossingPolar& q : p) q.a -= lo;
   const double rm = 0.3 * (p[0].r + p[1].r + p[2].r + p[3].r);
   if (rm <= 0.0) return false;
   double r, l;
@@ -182,14 +183,18 @@ void merge_lines_crossing(PolyList& p, ChainList& e, float tol, int arc, int& st
       bool near_end = false;
       for (double ex : {0.0, 1.0}) {
         const double vx = ex == 0.0 ? px : qx, vy = ex == 0.0 ? py : qy;
-        if (sq(vx - ax) + sq(vy - ay) < d0 || sq(vx - bx) + sq(vy - by) < d0) near_end = true;
+        if (crossing_sq(vx - ax) + crossing_sq(vy - ay) < d0 ||
+            crossing_sq(vx - bx) + crossing_sq(vy - by) < d0)
+          near_end = true;
       }
       if (near_end) continue;
       double cx, cy;
       if (!find_crossing({px, py, qx, qy, s_arc}, {ax, ay, bx, by, j_arc}, cx, cy)) continue;
 
-      const double s1 = sq(cx - px) + sq(cy - py), s2 = sq(cx - qx) + sq(cy - qy);
-      const double e1 = sq(cx - ax) + sq(cy - ay), e2 = sq(cx - bx) + sq(cy - by);
+      const double s1 = crossing_sq(cx - px) + crossing_sq(cy - py),
+                   s2 = crossing_sq(cx - qx) + crossing_sq(cy - qy);
+      const double e1 = crossing_sq(cx - ax) + crossing_sq(cy - ay),
+                   e2 = crossing_sq(cx - bx) + crossing_sq(cy - by);
       const bool at_start = s1 < d0 && s1 <= s2;
       const bool at_end = !at_start && s2 < d0;
       int ck;

@@ -10,7 +10,7 @@
 namespace quelm::model {
 
 namespace {
-double sq(double v) { return v * v; }
+double store_steps_sq(double v) { return v * v; }
 
 double arc_tolerance() { return grf::view().draw_param.arc_tolerance; }
 
@@ -50,17 +50,18 @@ void ndchn_snap_points(StoreRun& r) {
       double sx, sy, ex, ey;
       entry_xy(r.mode, e.la[j], sx, sy);
       entry_xy(r.mode, e.lb[j], ex, ey);
-      const double chord2 = sq(ex - sx) + sq(ey - sy);
-      const double dm2 = sq(qx - 0.5 * (sx + ex)) + sq(qy - 0.5 * (sy + ey));
+      const double chord2 = store_steps_sq(ex - sx) + store_steps_sq(ey - sy);
+      const double dm2 =
+          store_steps_sq(qx - 0.5 * (sx + ex)) + store_steps_sq(qy - 0.5 * (sy + ey));
       if (chord2 < 0.64 * dm2) continue;
-      const double ds = sq(qx - sx) + sq(qy - sy);
+      const double ds = store_steps_sq(qx - sx) + store_steps_sq(qy - sy);
       if (ds < best) {
         best = ds;
         chosen = std::abs(e.la[j]);
         other = std::abs(e.lb[j]);
         cx = sx, cy = sy, ox = ex, oy = ey;
       }
-      const double de = sq(qx - ex) + sq(qy - ey);
+      const double de = store_steps_sq(qx - ex) + store_steps_sq(qy - ey);
       if (de < best) {
         best = de;
         chosen = std::abs(e.lb[j]);
@@ -70,7 +71,7 @@ void ndchn_snap_points(StoreRun& r) {
     }
     if (chosen == 0) continue;
     (void)other;
-    const double chord2 = sq(ox - cx) + sq(oy - cy);
+    const double chord2 = store_steps_sq(ox - cx) + store_steps_sq(oy - cy);
     if (chord2 >= tiny) {
       // Only a point in line with the chain snaps onto its end.
       double fx, fy;
@@ -99,11 +100,11 @@ void ndchn_insert_nodes(StoreRun& r) {
     const double px = p.x[i], py = p.y[i], qx = p.x[i + 1], qy = p.y[i + 1];
     const double rp = std::hypot(px, py), rq = std::hypot(qx, qy);
     const bool along_arc = r.arc != 0 || (r.kind == 4 && std::fabs(rp * rp - rq * rq) < t2);
-    double len2 = sq(qx - px) + sq(qy - py);
+    double len2 = store_steps_sq(qx - px) + store_steps_sq(qy - py);
     if (along_arc) {
       const double dphi =
           std::remainder(std::atan2(qy, qx) - std::atan2(py, px), kTwoPiD);
-      len2 = sq(rq - rp) + sq(dphi * 0.5 * (rp + rq));
+      len2 = store_steps_sq(rq - rp) + store_steps_sq(dphi * 0.5 * (rp + rq));
     }
     if (len2 < 1e-20) {
       // A segment without length: dropped, and the scan ends here.
@@ -114,7 +115,7 @@ void ndchn_insert_nodes(StoreRun& r) {
       if (p.key[i + 1] == 0) p.key[i + 1] = p.key[i];
       break;
     }
-    const double c = 0.2499 * (sq(qx - px) + sq(qy - py));
+    const double c = 0.2499 * (store_steps_sq(qx - px) + store_steps_sq(qy - py));
     const double mx = 0.5 * (px + qx), my = 0.5 * (py + qy);
     const double limit = r.kind == 4 ? c / 100.0 : c / 2000.0;
     double best = t2;
@@ -124,8 +125,8 @@ void ndchn_insert_nodes(StoreRun& r) {
       double sx, sy, ex, ey;
       entry_xy(r.mode, e.la[j], sx, sy);
       entry_xy(r.mode, e.lb[j], ex, ey);
-      const bool s_in = sq(sx - mx) + sq(sy - my) < c;
-      const bool e_in = sq(ex - mx) + sq(ey - my) < c;
+      const bool s_in = store_steps_sq(sx - mx) + store_steps_sq(sy - my) < c;
+      const bool e_in = store_steps_sq(ex - mx) + store_steps_sq(ey - my) < c;
       if (!s_in && !e_in) continue;
       const double R = 0.25 * (rp + rq + std::hypot(sx, sy) + std::hypot(ex, ey));
       for (int end = 0; end < 2; ++end) {
@@ -139,8 +140,8 @@ void ndchn_insert_nodes(StoreRun& r) {
         } else {
           line_foot(px, py, qx, qy, xx, xy, fx, fy);
         }
-        const double d2 = sq(xx - fx) + sq(xy - fy);
-        if (d2 < best && d2 < limit && sq(fx - mx) + sq(fy - my) < c) {
+        const double d2 = store_steps_sq(xx - fx) + store_steps_sq(xy - fy);
+        if (d2 < best && d2 < limit && store_steps_sq(fx - mx) + store_steps_sq(fy - my) < c) {
           best = d2;
           winner = key;
           wx = xx;
@@ -190,10 +191,11 @@ void ndchn_split_at_points(StoreRun& r) {
       entry_xy(r.mode, e.la[j], sx, sy);
       entry_xy(r.mode, e.lb[j], ex, ey);
       const double mx = 0.5 * (sx + ex), my = 0.5 * (sy + ey);
-      const double chord2 = sq(ex - sx) + sq(ey - sy);
+      const double chord2 = store_steps_sq(ex - sx) + store_steps_sq(ey - sy);
       const double c = 0.2499 * chord2;
       bool in[2];
-      for (int k = 0; k < 2; ++k) in[k] = sq(pt[k][0] - mx) + sq(pt[k][1] - my) <= c;
+      for (int k = 0; k < 2; ++k)
+        in[k] = store_steps_sq(pt[k][0] - mx) + store_steps_sq(pt[k][1] - my) <= c;
       if (!in[0] && !in[1]) continue;
       const double rs = std::hypot(sx, sy), re = std::hypot(ex, ey);
       bool own_arc = (e.la[j] < 0 && std::fabs(rs - re) < (rs + re) * arc_tolerance()) ||
@@ -212,8 +214,8 @@ void ndchn_split_at_points(StoreRun& r) {
           if (chord2 < tiny) continue;
           line_foot(sx, sy, ex, ey, pt[k][0], pt[k][1], fx, fy);
         }
-        const double d2 = sq(pt[k][0] - fx) + sq(pt[k][1] - fy);
-        if (d2 <= best[k] && d2 < limit && sq(fx - mx) + sq(fy - my) < c) {
+        const double d2 = store_steps_sq(pt[k][0] - fx) + store_steps_sq(pt[k][1] - fy);
+        if (d2 <= best[k] && d2 < limit && store_steps_sq(fx - mx) + store_steps_sq(fy - my) < c) {
           best[k] = d2;
           hit_j[k] = j;
           hit_arc[k] = own_arc;
@@ -246,8 +248,8 @@ void ndchn_split_at_points(StoreRun& r) {
       const int j = hit_j[0];
       double sx, sy;
       entry_xy(r.mode, e.la[j], sx, sy);
-      const double d0 = sq(foot[0][0] - sx) + sq(foot[0][1] - sy);
-      const double d1 = sq(foot[1][0] - sx) + sq(foot[1][1] - sy);
+      const double d0 = store_steps_sq(foot[0][0] - sx) + store_steps_sq(foot[0][1] - sy);
+      const double d1 = store_steps_sq(foot[1][0] - sx) + store_steps_sq(foot[1][1] - sy);
       const int near = d0 < d1 ? p.key[i] : p.key[i + 1];
       const int far = d0 < d1 ? p.key[i + 1] : p.key[i];
       split(j, near, far, hit_arc[0]);

@@ -20,8 +20,8 @@ namespace quelm::model {
 
 namespace {
 
-constexpr int kRed = 1, kBlack = 8;
-constexpr int kLeft = 1, kCentre = 2, kMiddle = 2;
+constexpr int kAnnotationRed = 1, kAnnotationBlack = 8;
+constexpr int kAnnotationLeft = 1, kAnnotationCentre = 2, kAnnotationMiddle = 2;
 constexpr float kSixtieths = 60.0f;
 constexpr std::size_t kRunDateLength = 10;
 
@@ -63,7 +63,7 @@ void print_plotnumber(int number, int size_mode) {
   if (number < 0 || number > 99) return;
   const FrameBox b = plot_frame_box();
   const float cw = b.width() * s, ch = b.height() * s;
-  grf::g_textattr(cw, ch, kCentre, kMiddle);
+  grf::g_textattr(cw, ch, kAnnotationCentre, kAnnotationMiddle);
   grf::g_color(plot_state().plot_colour);
   grf::g_text(b.right - 1.5f * c * cw, b.top - c * ch, io::fmt_string("( I2 )", number));
   grf::g_flush();
@@ -73,7 +73,7 @@ void print_harm_number(int first_order, int last_order) {
   if (first_order <= 0 && last_order <= 0) return;
   const FrameBox b = plot_frame_box();
   const float cw = 0.06f * b.width(), ch = 0.06f * b.height();
-  grf::g_textattr(cw, ch, kCentre, kMiddle);
+  grf::g_textattr(cw, ch, kAnnotationCentre, kAnnotationMiddle);
   grf::g_color(plot_state().plot_colour);
   const float y = b.top - 15.0f * ch;
   const std::string first = io::fmt_string("( I3 )", first_order);
@@ -91,11 +91,12 @@ void print_harm_number(int first_order, int last_order) {
 }
 
 void draw_program_stamp(float x, float y) {
-  grf::g_color(grf::view().background_colour == kRed ? kBlack : kRed);
+  grf::g_color(grf::view().background_colour == kAnnotationRed ? kAnnotationBlack : kAnnotationRed);
   float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
   grf::g_get_window(x0, x1, y0, y1);
   constexpr float kStampSize = 1.5f / kSixtieths;
-  grf::g_textattr((x1 - x0) * kStampSize, (y1 - y0) * kStampSize, kLeft, kMiddle);
+  grf::g_textattr((x1 - x0) * kStampSize, (y1 - y0) * kStampSize, kAnnotationLeft,
+                  kAnnotationMiddle);
   float wx = 0, wy = 0;
   grf::g_norm_to_window(x, y, wx, wy);
   grf::g_text(wx, wy, "QUELM - " + std::string(problem_kind()));
@@ -112,10 +113,10 @@ void draw_fem_docu(float size, std::string_view text, float y) {
   const float f = 2.0f * size;
   float wx = 0, wy = 0;
   grf::g_norm_to_window(-0.9f, y - 0.1f, wx, wy);
-  draw_text(wx, wy, line, f, kRed, kLeft, kMiddle);
+  draw_text(wx, wy, line, f, kAnnotationRed, kAnnotationLeft, kAnnotationMiddle);
   if (!trimmed(text).empty()) {
     grf::g_norm_to_window(-0.9f, y - 0.04f, wx, wy);
-    draw_text(wx, wy, text, f, kRed, kLeft, kMiddle);
+    draw_text(wx, wy, text, f, kAnnotationRed, kAnnotationLeft, kAnnotationMiddle);
   }
 }
 

@@ -15,7 +15,7 @@ namespace quelm::model {
 
 namespace {
 
-constexpr int kWhite = 7, kBlack = 8;
+constexpr int kFrameWhite = 7, kFrameBlack = 8;
 
 // A rounding step: the limit is k times the decade unit when the data reach at most k times
 // the unit with its margin; the factor undoes the step 0.8 or 0.08 when the axis is mirrored.
@@ -109,7 +109,7 @@ TextCell frame_text_cell(int code) {
 void set_plot_colours(int background, int& curve_colour) {
   grf::PlotState& p = plot_state();
   p.plot_bg = background;
-  if (background == kWhite) curve_colour = kBlack;
+  if (background == kFrameWhite) curve_colour = kFrameBlack;
   p.plot_colour = curve_colour;
 }
 

@@ -10,7 +10,7 @@ namespace quelm::model {
 
 namespace {
 
-constexpr int kLeft = 1, kCentre = 2, kMiddle = 2, kTop = 3;
+constexpr int kTitleLeft = 1, kTitleCentre = 2, kTitleMiddle = 2, kTitleTop = 3;
 
 void frame_text(float x, float y, std::string_view text, const TextCell& cell, int hjust,
                 int vjust) {
@@ -27,28 +27,28 @@ float centre_x(const FrameBox& b) { return (b.left + b.right) / 2.0f; }
 void print_xaxis_title(std::string_view text, int size) {
   const FrameBox b = plot_frame_box();
   const TextCell c = frame_text_cell(size);
-  frame_text(centre_x(b), b.bottom - 2.4f * c.height, text, c, kCentre, kTop);
+  frame_text(centre_x(b), b.bottom - 2.4f * c.height, text, c, kTitleCentre, kTitleTop);
 }
 
 void print_plot_title(std::string_view text, int size) {
   const FrameBox b = plot_frame_box();
   const TextCell c = frame_text_cell(size);
   const float y = std::max(b.top + 2.5f * c.height, b.top + 0.18f * b.height());
-  frame_text(centre_x(b), y, text, c, kCentre, kMiddle);
+  frame_text(centre_x(b), y, text, c, kTitleCentre, kTitleMiddle);
 }
 
 void print_yaxis_title(std::string_view text, int size) {
   const FrameBox b = plot_frame_box();
   const TextCell c = frame_text_cell(size);
   const float y = std::max(b.top + 0.9f * c.height, b.top + 0.07f * b.height());
-  frame_text(centre_x(b) + 0.8f * c.width, y, text, c, kCentre, kMiddle);
+  frame_text(centre_x(b) + 0.8f * c.width, y, text, c, kTitleCentre, kTitleMiddle);
 }
 
 void print_yaxis_unit(std::string_view text, int size) {
   const FrameBox b = plot_frame_box();
   const TextCell c = frame_text_cell(size);
   const float y = std::max(b.top + 2.2f * c.height, b.top + 0.18f * b.height());
-  frame_text(b.left - 6.0f * c.width, y, text, c, kLeft, kMiddle);
+  frame_text(b.left - 6.0f * c.width, y, text, c, kTitleLeft, kTitleMiddle);
 }
 
 void print_curve_legend(std::string_view text, int column, int row, int size) {
@@ -59,7 +59,7 @@ void print_curve_legend(std::string_view text, int column, int row, int size) {
   // The bare size factor, not a frame length, shifts the legend right by a small fixed amount.
   const float x = centre_x(b) + 0.8f * s + static_cast<float>(column) * c.width;
   const float y = b.top + c.height + static_cast<float>(row) * c.height;
-  frame_text(x, y, text, c, kCentre, kMiddle);
+  frame_text(x, y, text, c, kTitleCentre, kTitleMiddle);
 }
 
 }  // namespace quelm::model

@@ -18,9 +18,9 @@ namespace quelm::model {
 
 namespace {
 
-constexpr int kWhite = 7, kBlack = 8, kSkyBlue = 15, kLightGrey = 16;
+constexpr int kDiagramWhite = 7, kDiagramBlack = 8, kDiagramSkyBlue = 15, kDiagramLightGrey = 16;
 constexpr int kMeasuredMarker = 3;
-constexpr int kAxisTextSize = 2, kLegendTextSize = 3;
+constexpr int kDiagramAxisTextSize = 2, kLegendTextSize = 3;
 // The frame leaves room for the legend column on its right.
 constexpr float kFrameLeft = -0.75f, kFrameRight = 0.5f, kFrameBottom = -0.7f,
                 kFrameTop = 0.75f;
@@ -56,7 +56,9 @@ class DiagramView {
     grf::PlotState& p = plot_state();
     saved_colour_ = p.plot_colour;
     p.plot_colour =
-        p.plot_bg == kWhite || p.plot_bg == kSkyBlue || p.plot_bg == kLightGrey ? kBlack : kWhite;
+        p.plot_bg == kDiagramWhite || p.plot_bg == kDiagramSkyBlue || p.plot_bg == kDiagramLightGrey
+            ? kDiagramBlack
+            : kDiagramWhite;
   }
   ~DiagramView() {
     grf::g_lwidth(0);
@@ -88,11 +90,11 @@ void set_up_diagram(const LogLogFrame& f, int curve) {
   p.y_low = static_cast<float>(d.y_low);
   p.y_high = static_cast<float>(d.y_high);
   if (curve > 1) return;
-  print_xaxis_title(f.x_title, kAxisTextSize);
-  print_plot_title(f.y_title, kAxisTextSize);
+  print_xaxis_title(f.x_title, kDiagramAxisTextSize);
+  print_plot_title(f.y_title, kDiagramAxisTextSize);
   grf::g_lwidth(kAxisLine);
-  print_yaxis_log(d.y_low, d.y_high, kAxisTextSize);
-  print_xaxis_log2(d.x_low, d.x_high, kAxisTextSize);
+  print_yaxis_log(d.y_low, d.y_high, kDiagramAxisTextSize);
+  print_xaxis_log2(d.x_low, d.x_high, kDiagramAxisTextSize);
   float left = kFrameLeft, right = kFrameRight, bottom = kFrameBottom, top = kFrameTop;
   draw_plot_frame(left, right, bottom, top, 0, 0, d.x_high - d.x_low, d.y_high - d.y_low, 1, 0);
 }

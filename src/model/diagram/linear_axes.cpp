@@ -16,7 +16,7 @@ namespace quelm::model {
 
 namespace {
 
-constexpr int kCentre = 2, kRight = 3, kTop = 3;
+constexpr int kLinearCentre = 2, kRight = 3, kLinearTop = 3;
 constexpr float kTickHalf = 0.02f;  // x ticks: this share of the frame height each side
 
 // The label positions along an axis: count + 1 labels `spacing` apart, each `step` intervals on
@@ -70,7 +70,7 @@ bool start_x_axis(float left, float right, float scale, int size, XAxis& axis) {
   axis.cell = frame_text_cell(size);
   axis.box = plot_frame_box();
   axis.ticks = thinned(p.n_xint, axis.box.width(), 5.0f * axis.cell.width);
-  grf::g_textattr(axis.cell.width, axis.cell.height, kCentre, kTop);
+  grf::g_textattr(axis.cell.width, axis.cell.height, kLinearCentre, kLinearTop);
   grf::g_color(p.plot_colour);
   return true;
 }
@@ -160,7 +160,7 @@ void print_yaxis(float bottom, float top, float scale, int size) {
   p.y_low = bottom / scale;
   p.y_high = top / scale;
   const TextCell cell = frame_text_cell(size);
-  grf::g_textattr(cell.width, cell.height, kRight, kTop);
+  grf::g_textattr(cell.width, cell.height, kRight, kLinearTop);
   grf::g_color(p.plot_colour);
   const FrameBox b = plot_frame_box();
   const Ticks t = thinned(p.n_yint, b.height(), 3.0f * cell.height);

@@ -13,12 +13,12 @@ namespace quelm::model {
 
 namespace {
 
-constexpr int kCentre = 2, kTop = 3;
+constexpr int kLogCentre = 2, kLogTop = 3;
 
 // Text attributes and colour of the labels.
 TextCell start_axis(int size) {
   const TextCell cell = frame_text_cell(size);
-  grf::g_textattr(cell.width, cell.height, kCentre, kTop);
+  grf::g_textattr(cell.width, cell.height, kLogCentre, kLogTop);
   grf::g_color(plot_state().plot_colour);
   return cell;
 }

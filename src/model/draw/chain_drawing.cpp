@@ -20,20 +20,20 @@ namespace quelm::model {
 
 namespace {
 
-constexpr int kWhite = 7, kBlack = 8, kLightBlue = 15;
+constexpr int kChainWhite = 7, kChainBlack = 8, kLightBlue = 15;
 
-bool graphics_off() { return grf::view().graphics_on == 0; }
+bool chain_graphics_off() { return grf::view().graphics_on == 0; }
 
-struct Xy {
+struct ChainXy {
   float x = 0.0f;
   float y = 0.0f;
 };
 
 // The signed keys of a chain record; false for a key not in use.
-struct Chain {
+struct DrawnChain {
   int start = 0, end = 0, middle = 0;
 };
-bool chain_record(int key, Chain& c) {
+bool chain_record(int key, DrawnChain& c) {
   const NdchnTable& t = db().ndchn_table;
   if (!t.in_use(key)) return false;
   const auto u = static_cast<std::size_t>(key);
@@ -41,11 +41,11 @@ bool chain_record(int key, Chain& c) {
   return true;
 }
 
-bool node_at(int key, Xy& p) { return node_xy(std::abs(key), p.x, p.y); }
+bool node_at(int key, ChainXy& p) { return node_xy(std::abs(key), p.x, p.y); }
 
 // Drawing mode of an edge marked as an arc: along the arc about the origin (kCoordPolar) when
 // both ends lie on one radius within the arc tolerance, else straight.
-int arc_mode(const Xy& a, const Xy& b) {
+int arc_mode(const ChainXy& a, const ChainXy& b) {
   const double r1 = std::hypot(a.x, a.y), r2 = std::hypot(b.x, b.y);
   const double tol = grf::view().draw_param.arc_tolerance;
   return std::fabs(r1 - r2) < tol * (r1 + r2) ? kCoordPolar : kCoordCartesian;
@@ -55,8 +55,8 @@ int arc_mode(const Xy& a, const Xy& b) {
 // An arc chain is bent through its middle node without further markers; a straight one gets
 // markers at its middle and end nodes when `marked`. False (nothing drawn) for a chain without
 // two end nodes in use.
-bool stroke_chain(const Chain& c, bool marked) {
-  Xy a, b, m;
+bool stroke_chain(const DrawnChain& c, bool marked) {
+  ChainXy a, b, m;
   if (c.start == 0 || c.end == 0 || !node_at(c.start, a) || !node_at(c.end, b)) return false;
   const bool has_middle = c.middle > 0 && node_at(c.middle, m);
   grf::g_move(a.x, a.y);
@@ -121,17 +121,18 @@ void marker_at(float x, float y, int symbol, int colour) {
 }  // namespace
 
 void draw_ndchn(int) {
-  if (graphics_off()) return;
+  if (chain_graphics_off()) return;
   std::int32_t& colour = grf::colour_var(grf::kColourNodeChains);
   const int background = grf::view().background_colour;
-  if ((background == kWhite || background == kLightBlue) && colour == kWhite) colour = kBlack;
+  if ((background == kChainWhite || background == kLightBlue) && colour == kChainWhite)
+    colour = kChainBlack;
   grf::g_color(colour);
   grf::g_marker_symbol(grf::kMarkerPlus);
   const NdchnTable& t = db().ndchn_table;
   const int count = get_numnc();
   int seen = 0;
   for (int key = 1; key <= t.hwm && seen < count; ++key) {
-    Chain c;
+    DrawnChain c;
     if (!chain_record(key, c)) continue;
     ++seen;
     // A chain that has lost an end node is left to the model editing; it is not drawn.
@@ -140,8 +141,8 @@ void draw_ndchn(int) {
 }
 
 void draw_ndchn_ends(int, int chain, int colour) {
-  if (graphics_off()) return;
-  Chain c;
+  if (chain_graphics_off()) return;
+  DrawnChain c;
   if (!chain_record(chain, c)) return;
   // Drawn straight: the end keys lose their arc mark.
   c.start = std::abs(c.start);
@@ -153,7 +154,7 @@ void draw_ndchn_ends(int, int chain, int colour) {
 }
 
 void draw_lin(int access, int line, int colour) {
-  if (graphics_off()) return;
+  if (chain_graphics_off()) return;
   grf::g_marker_symbol(grf::kMarkerDot);
   int p1 = 0, p2 = 0;
   if (access == kByKey) {
@@ -167,8 +168,8 @@ void draw_lin(int access, int line, int colour) {
   const PntTable& pt = db().pnt_table;
   const int k1 = std::abs(p1), k2 = std::abs(p2);
   if (!pt.in_use(k1) || !pt.in_use(k2)) return;
-  const Xy a{pt.x[static_cast<std::size_t>(k1)], pt.y[static_cast<std::size_t>(k1)]};
-  const Xy b{pt.x[static_cast<std::size_t>(k2)], pt.y[static_cast<std::size_t>(k2)]};
+  const ChainXy a{pt.x[static_cast<std::size_t>(k1)], pt.y[static_cast<std::size_t>(k1)]};
+  const ChainXy b{pt.x[static_cast<std::size_t>(k2)], pt.y[static_cast<std::size_t>(k2)]};
   const int mode = p1 < 0 || p2 < 0 ? arc_mode(a, b) : kCoordCartesian;
   grf::g_color(colour);
   grf::g_move(a.x, a.y);
@@ -178,9 +179,9 @@ void draw_lin(int access, int line, int colour) {
 }
 
 void draw_node_marker(int access, int node, int symbol, int colour) {
-  if (graphics_off()) return;
+  if (chain_graphics_off()) return;
   int c = std::abs(colour);
-  if (colour > 0 && c == grf::view().background_colour) c = kBlack;
+  if (colour > 0 && c == grf::view().background_colour) c = kChainBlack;
   NodFields f;
   if (!read_node(access, node, f)) return;
   if (f.bc > 0) c = grf::colour_var(grf::kColourBoundary);
@@ -193,9 +194,9 @@ void draw_node(int access, int node, int colour) {
 }
 
 void draw_nodes_marked() {
-  if (graphics_off()) return;
+  if (chain_graphics_off()) return;
   int colour = grf::colour_var(grf::kColourMarkedNodes);
-  if (colour == kWhite && grf::view().background_colour == kWhite) colour = kBlack;
+  if (colour == kChainWhite && grf::view().background_colour == kChainWhite) colour = kChainBlack;
   std::vector<std::int32_t> keys;
   get_pnt_nod_keys(2, keys);
   for (std::int32_t key : keys) draw_node(kByKey, key, colour);
@@ -203,7 +204,7 @@ void draw_nodes_marked() {
 }
 
 void draw_bcond_nodes(int colour) {
-  if (graphics_off()) return;
+  if (chain_graphics_off()) return;
   grf::colour_var(grf::kColourBoundary) = colour;
   grf::g_color(colour);
   float tolerance = 0, width = 0, height = 0;
@@ -217,7 +218,7 @@ void draw_bcond_nodes(int colour) {
     if (mark.symbol == 0) continue;
     const int own = mark.colour != 0 ? mark.colour : colour;
     marker_at(t.x[u], t.y[u], mark.symbol, own);
-    Xy p;
+    ChainXy p;
     const int partner = t.per_nd[u];
     if (mark.partner_symbol != 0 && partner > 0 && node_at(partner, p)) {
       marker_at(p.x, p.y, mark.partner_symbol, colour);
@@ -231,7 +232,7 @@ void draw_bcond_nodes(int colour) {
 }
 
 void draw_se_cond_nodes() {
-  if (graphics_off()) return;
+  if (chain_graphics_off()) return;
   int se = 0;
   if (!find_inf_layer_se(se)) return;
   std::vector<std::int32_t> nodes;
@@ -242,7 +243,7 @@ void draw_se_cond_nodes() {
   grf::g_color(grf::colour_var(grf::kColourBoundary));
   grf::g_marker_symbol(grf::kMarkerCircle);
   for (std::int32_t node : nodes) {
-    Xy p;
+    ChainXy p;
     if (!node_at(node, p)) continue;
     grf::g_marker(p.x - h, p.y);
     grf::g_marker(p.x + h, p.y);
@@ -251,7 +252,7 @@ void draw_se_cond_nodes() {
 }
 
 void draw_se_boundary(std::span<const std::int32_t> superelements, int colour) {
-  if (graphics_off()) return;
+  if (chain_graphics_off()) return;
   grf::g_color(colour);
   std::vector<std::int32_t> chains;
   for (std::int32_t se : superelements) {
@@ -259,7 +260,7 @@ void draw_se_boundary(std::span<const std::int32_t> superelements, int colour) {
     if (!db().se_table.in_use(key)) continue;
     read_se_ndchn(kByKey, key, chains);
     for (std::int32_t chain : chains) {
-      Chain c;
+      DrawnChain c;
       if (chain_record(std::abs(chain), c)) stroke_chain(c, false);
     }
   }

@@ -31,9 +31,9 @@ constexpr float kMinArcSpan = 0.055f;     // rad; a shorter arc is drawn straigh
 constexpr float kArcPointsPerRad = 20.0f;
 constexpr float kChordNearCentre = 0.26f;  // of L^2: a chord this near the origin stays straight
 constexpr std::size_t kArcMostPoints = 66;  // int(pi kArcPointsPerRad) + 3 = 65 points at most
-constexpr int kWhite = 7, kBlack = 8;
+constexpr int kPrimitiveWhite = 7, kPrimitiveBlack = 8;
 
-bool graphics_off() { return grf::view().graphics_on == 0; }
+bool primitive_graphics_off() { return grf::view().graphics_on == 0; }
 
 // Text attributes of the size factor in the current window.
 void set_text_size(float size, int hjust, int vjust) {
@@ -120,7 +120,7 @@ int arc_points(int cap, std::span<float> x, std::span<float> y) {
 }
 
 void draw_symbol(float x, float y, int colour, int symbol) {
-  if (graphics_off()) return;
+  if (primitive_graphics_off()) return;
   grf::g_color(colour);
   grf::g_marker_symbol(symbol);
   grf::g_marker(x, y);
@@ -129,9 +129,11 @@ void draw_symbol(float x, float y, int colour, int symbol) {
 
 void draw_text(float x, float y, std::string_view text, float size, int colour, int hjust,
                int vjust) {
-  if (graphics_off()) return;
+  if (primitive_graphics_off()) return;
   set_text_size(size, hjust, vjust);
-  grf::g_color(colour == kWhite && grf::view().background_colour == kWhite ? kBlack : colour);
+  grf::g_color(colour == kPrimitiveWhite && grf::view().background_colour == kPrimitiveWhite
+                   ? kPrimitiveBlack
+                   : colour);
   float xn = 0, yn = 0;
   grf::g_window_to_norm(x, y, xn, yn);
   grf::g_norm_to_window(xn, yn - size / kSizeDivisor, x, y);
@@ -142,14 +144,16 @@ void draw_text(float x, float y, std::string_view text, float size, int colour, 
 }
 
 void draw_text_at(float x, float y, std::string_view text, float size, int colour) {
-  if (graphics_off()) return;
+  if (primitive_graphics_off()) return;
   constexpr std::size_t kShortLabel = 3;
   constexpr float kLowerQuadrant = 4.712389f;  // 3 pi / 2
   float xmin = 0, xmax = 0, ymin = 0, ymax = 0;
   grf::g_get_window(xmin, xmax, ymin, ymax);
   const float height = (ymax - ymin) * size / kSizeDivisor;
   grf::g_textattr((xmax - xmin) * size / kSizeDivisor, height, 1, 2);
-  grf::g_color(colour == kWhite && grf::view().background_colour == kWhite ? kBlack : colour);
+  grf::g_color(colour == kPrimitiveWhite && grf::view().background_colour == kPrimitiveWhite
+                   ? kPrimitiveBlack
+                   : colour);
   const std::string_view label = trimmed(text);
   if (label.empty()) return;
   const float e = size / kSizeDivisor;  // an offset in normalised units
@@ -195,7 +199,7 @@ void mark_geometry_point(int access, int key, int colour) {
 }
 
 void draw_to_arc(int mode, float x, float y) {
-  if (graphics_off()) return;
+  if (primitive_graphics_off()) return;
   if (mode == kCoordPolar) {
     // The shorter way about the origin spans at most pi, which arc_points never cuts into
     // more than int(pi 20) + 3 points: a small fixed buffer serves every edge.
@@ -282,7 +286,7 @@ void draw_arrow_line(float x1, float y1, float x2, float y2, float size, int col
 }
 
 void draw_phasor_arrow(float x1, float y1, float x2, float y2, float size, std::string_view text) {
-  if (graphics_off()) return;
+  if (primitive_graphics_off()) return;
   stroke_arrow(x1, y1, x2, y2, size);
   int colour = 1;
   grf::g_get_color(colour);
@@ -291,7 +295,7 @@ void draw_phasor_arrow(float x1, float y1, float x2, float y2, float size, std::
 }
 
 void draw_vector_arrow(float x, float y, float vx, float vy, float& ref, int& colour, int other) {
-  if (graphics_off()) return;
+  if (primitive_graphics_off()) return;
   float xmin = 0, xmax = 0, ymin = 0, ymax = 0;
   grf::g_get_window(xmin, xmax, ymin, ymax);
   const double unit = std::max(xmax - xmin, ymax - ymin) * 0.03333333;
@@ -321,7 +325,7 @@ void draw_vector_arrow(float x, float y, float vx, float vy, float& ref, int& co
 }
 
 void draw_date_label(float xn, float yn, float size, int hjust) {
-  if (graphics_off()) return;
+  if (primitive_graphics_off()) return;
   grf::g_color(1);
   float xmin = 0, xmax = 0, ymin = 0, ymax = 0;
   grf::g_get_window(xmin, xmax, ymin, ymax);
@@ -334,7 +338,7 @@ void draw_date_label(float xn, float yn, float size, int hjust) {
 }
 
 void draw_file_label(float& xn, float& yn, float size) {
-  if (graphics_off()) return;
+  if (primitive_graphics_off()) return;
   grf::g_color(1);
   set_text_size(size, 1, 2);
   std::string name(trimmed(file_get_ext(state().io.file_units->model_file_name, 1)));
@@ -345,7 +349,7 @@ void draw_file_label(float& xn, float& yn, float size) {
 }
 
 void draw_title_label(float& xn, float& yn, float size) {
-  if (graphics_off()) return;
+  if (primitive_graphics_off()) return;
   grf::g_color(1);
   set_text_size(size, 1, 2);
   std::string title = left_adjust(grf::view().model_title);

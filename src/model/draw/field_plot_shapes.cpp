@@ -24,9 +24,9 @@ namespace {
 
 constexpr int kOutlineColour = 8;
 constexpr int kOutlineArcPoints = 24;  // at most 23 segments for a chain along an arc
-constexpr float kNoShrink = 0.999f;
+constexpr float kShapeNoShrink = 0.999f;
 
-bool graphics_off() { return grf::view().graphics_on == 0; }
+bool shape_graphics_off() { return grf::view().graphics_on == 0; }
 
 // The signed boundary chains of the group's superelements, as absolute key and sign, in list
 // order; at most kOutlineChainEntries.
@@ -138,7 +138,7 @@ void remove_duplicate_segments(ModelDrawingWork& w) {
 
 void draw_se_group_outline(std::span<const std::int32_t> keys,
                            std::span<const std::int32_t> groups, int group_count) {
-  if (graphics_off()) return;
+  if (shape_graphics_off()) return;
   ModelDrawingWork& w = drawing_work();
   ContourSegments& contour = w.contour;
   contour.segments.clear();
@@ -160,7 +160,7 @@ void draw_se_group_outline(std::span<const std::int32_t> keys,
 }
 
 void get_ele_polygon(int key, EleCoords& x, EleCoords& y, int& n) {
-  if (graphics_off()) return;
+  if (shape_graphics_off()) return;
   EleNodes nodes{};
   int k = key;
   n = key > 0 ? read_ele_nd(kByKey, k, nodes) : 0;
@@ -169,7 +169,7 @@ void get_ele_polygon(int key, EleCoords& x, EleCoords& y, int& n) {
     node_xy(nodes[u], x[u], y[u]);
   }
   const double f = grf::view().draw_param.shrink;
-  if (f > kNoShrink || n == 0) return;
+  if (f > kShapeNoShrink || n == 0) return;
   double cx = 0.0, cy = 0.0;
   for (int i = 0; i < n; ++i) {
     cx += x[static_cast<std::size_t>(i)];

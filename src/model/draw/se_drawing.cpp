@@ -24,9 +24,9 @@ namespace {
 
 constexpr int kChainArcPoints = 10;  // points of one boundary chain drawn along an arc
 constexpr int kLastOwnColour = 16;   // colours above use the first table entry
-constexpr int kWhite = 7, kBlack = 8, kSkyBlue = 15, kLightGrey = 16;
+constexpr int kSeWhite = 7, kSeBlack = 8, kSeSkyBlue = 15, kSeLightGrey = 16;
 
-bool graphics_off() { return grf::view().graphics_on == 0; }
+bool se_graphics_off() { return grf::view().graphics_on == 0; }
 
 // The edge colour of the model picture and the outline colour of single superelements.
 
@@ -130,7 +130,7 @@ void fill_boundary(ModelDrawingWork& w, int se, bool closed) {
 }  // namespace
 
 void draw_model() {
-  if (graphics_off()) return;
+  if (se_graphics_off()) return;
   grf::g_lwidth(0);
   const int count = get_numse();
   if (count > 0) grf::g_color(grf::se_colour());
@@ -144,8 +144,8 @@ void draw_model() {
     if (!read_elements(se, w) || !element_in_se(last_nonzero_element(w))) continue;
     const int c = f.col;
     int edge = grf::se_colour();
-    if (c == background) edge = kWhite;
-    if (c == kWhite || c == kSkyBlue || c == kLightGrey) edge = kBlack;
+    if (c == background) edge = kSeWhite;
+    if (c == kSeWhite || c == kSeSkyBlue || c == kSeLightGrey) edge = kSeBlack;
     grf::g_color(edge);
     const int fill = own_fill_index(c);
     grf::g_polygattr(0, 1, grf::fill_colour(fill), grf::fill_pattern(fill));
@@ -156,7 +156,7 @@ void draw_model() {
 }
 
 void draw_se_fill(int access, int se, int c, int style) {
-  if (graphics_off()) return;
+  if (se_graphics_off()) return;
   grf::g_color(grf::se_outline_colour());
   if (se < 1) return;
   ModelDrawingWork& w = drawing_work();
@@ -170,7 +170,7 @@ void draw_se_fill(int access, int se, int c, int style) {
 }
 
 void draw_se_hatch(int access, int se) {
-  if (graphics_off()) return;
+  if (se_graphics_off()) return;
   grf::g_lwidth(0);
   ModelDrawingWork& w = drawing_work();
   int key = se_of_elements(access, se, w);
@@ -187,7 +187,7 @@ void draw_se_hatch(int access, int se) {
 void draw_se_hatch(int se) { draw_se_hatch(kByKey, se); }
 
 void draw_sr_fill(int sr, int c) {
-  if (graphics_off()) return;
+  if (se_graphics_off()) return;
   ModelDrawingWork& w = drawing_work();
   int key = sr;
   const int n = std::min(get_sr_se(kByKey, key, w.members), kFilledSuperelements);
@@ -195,7 +195,7 @@ void draw_sr_fill(int sr, int c) {
 }
 
 void draw_wdg_fill(int wb, int c) {
-  if (graphics_off() || !db().wb_table.in_use(wb)) return;
+  if (se_graphics_off() || !db().wb_table.in_use(wb)) return;
   ModelDrawingWork& w = drawing_work();
   int key = wb;
   const int n = std::min(get_wb_se(kByKey, key, w.members), kFilledSuperelements);

@@ -38,7 +38,7 @@ namespace {
 
 constexpr std::size_t kMaxWdgSubregions = 1000;
 constexpr std::size_t kMaxSrSuperelements = 4000;
-constexpr int kBlack = 8, kWhite = 7;
+constexpr int kWindingBlack = 8, kWindingWhite = 7;
 constexpr int kLabelMarkColour = 1;
 constexpr int kLastLabelNumber = 999;
 constexpr float kLabelSize = 1.2f;
@@ -93,7 +93,9 @@ void draw_sr_polarization(int sr, int shown_dir, int wb) {
   const std::vector<std::int32_t> ses = subregion_superelements(sr);
   float x = 0.0f, y = 0.0f;
   if (ses.empty() || !se_label_point(ses.front(), x, y)) return;
-  const int colour = db().sr_table.col[static_cast<std::size_t>(sr)] == kBlack ? kWhite : kBlack;
+  const int colour = db().sr_table.col[static_cast<std::size_t>(sr)] == kWindingBlack
+                         ? kWindingWhite
+                         : kWindingBlack;
   const std::string label = wb >= 1 && wb <= kLastLabelNumber ? std::to_string(wb) : "";
   draw_dir_symbol(x, y, shown_dir, colour);
   const double mean = grf::view().wdg_mean_radius;
@@ -213,9 +215,9 @@ void draw_se_current_mark(int se, float value, int colour) {
   if (!se_label_point(se, x, y)) return;
   const int positive = control().coord_system == kCoordRz ? 1 : -1;
   const int direction = value > 0.0f ? positive : -positive;
-  int mark = kBlack;
+  int mark = kWindingBlack;
   next_colour(mark, colour);
-  if (colour == kBlack) mark = kWhite;
+  if (colour == kWindingBlack) mark = kWindingWhite;
   if (grf::view().colour_plot_26 != 0) mark = kColourPlot26Mark;
   draw_dir_symbol(x, y, direction, mark);
 }

@@ -35,7 +35,7 @@ constexpr float kDefaultRemanence = 1.15f;  // proposed when no remanence is rem
 constexpr float kWeakMagnet = 0.6f;         // T; weaker magnets are proposed as conductors
 constexpr float kWeakMagnetConductivity = 10.0f;
 constexpr int kLastColour = 15;
-constexpr int kIronColour = 4;
+constexpr int kRecordIronColour = 4;
 constexpr int kMagnetColour = 1;
 constexpr int kConductorColour = 2;
 constexpr float kMarkAniso = 1.01f;
@@ -45,7 +45,7 @@ constexpr float kMarkFunctCart = 1.022f;
 constexpr float kTinyMagnetisation = 1e-6f;
 constexpr float kMetresToMm = 1000.0f;
 
-bool sketch_only() { return control().ndchn_with_nodes == 0; }
+bool record_sketch_only() { return control().ndchn_with_nodes == 0; }
 
 // An angle in degrees brought into [0, 360).
 float degrees_0_360(float deg) {
@@ -98,10 +98,10 @@ void preset(int type, int& calc_mode, MatRecord& rec) {
   switch (type) {
     case kMatTypeIron:
       rec.cd_re = rec.cd_im = rec.ni_re = rec.ni_im = 0.0f;
-      rec.colour = kIronColour;
+      rec.colour = kRecordIronColour;
       rec.br = 0.0f;
       rec.mu_r = iron_mu_r_default();
-      iron_colour() = kIronColour;
+      iron_colour() = kRecordIronColour;
       rec.angle = 0.0f;
       break;
     case kMatTypeMagnet: {
@@ -433,7 +433,7 @@ void fill_magnet(MatRecord& rec, int colour, float br, float mu_r, float angle, 
 
 void def_magnet_at(float x, float y, int colour, float br, float mu_r, float angle, float length,
                    float orientation) {
-  if (sketch_only()) return;
+  if (record_sketch_only()) return;
   int calc_mode = kCalcLinear;
   MatRecord rec = fresh_magnet(calc_mode);
   int se = 0, status = 1;
@@ -447,7 +447,7 @@ void def_magnet_at(float x, float y, int colour, float br, float mu_r, float ang
 
 void lua_def_mat_pm(float x, float y, int colour, float br, float mu_r, float angle,
                     float conductivity, float length, float kind) {
-  if (sketch_only()) return;
+  if (record_sketch_only()) return;
   int calc_mode = kCalcLinear;
   MatRecord rec = fresh_magnet(calc_mode);
   std::vector<std::int32_t> keys;
@@ -462,7 +462,7 @@ int lua_def_mat_pm_brfunc(float x, float y, int colour, float br, float mu_r, fl
                           float conductivity, float length, std::string_view file_name,
                           std::string& message) {
   message.clear();
-  if (sketch_only()) return 0;
+  if (record_sketch_only()) return 0;
   int calc_mode = kCalcLinear;
   MatRecord rec = fresh_magnet(calc_mode);
   int se = 0, status = 1;

@@ -25,9 +25,9 @@ namespace quelm::model {
 
 namespace {
 
-constexpr std::size_t kNameLength = 80;
-constexpr std::size_t kTextLength = 40;
-constexpr int kSplineCapacity = 20;
+constexpr std::size_t kAttachFileNameLength = 80;
+constexpr std::size_t kAttachFileTextLength = 40;
+constexpr int kAttachFileSplineCapacity = 20;
 constexpr int kNoFreeKey = 13001;
 
 // The curves of the file into the data of the key.
@@ -110,7 +110,7 @@ void attach_mcurve_data(int& key, std::string_view group, std::string_view path,
                         std::string& message) {
   set_mc_loaded_flag(0);
   status = 0;
-  const std::string name(trimmed(first_chars(trimmed(path), kNameLength)));
+  const std::string name(trimmed(first_chars(trimmed(path), kAttachFileNameLength)));
   std::vector<std::int32_t> keys;
   get_mc_keys(keys);
   key = 0;
@@ -133,7 +133,7 @@ void attach_mcurve_data(int& key, std::string_view group, std::string_view path,
       key = 0;
       return;
     }
-    writ_mc(key, name, first_chars(group, kTextLength), "");
+    writ_mc(key, name, first_chars(group, kAttachFileTextLength), "");
     add_mc_to_cf(key);
     created = true;
   }
@@ -167,8 +167,8 @@ void attach_mcurve_data(int& key, std::string_view group, std::string_view path,
   const McKeyEntry& e = *c.key(key);
   for (int s = 0; s < e.ncurv; ++s) {
     const McKeyCurve& m = e.curves[static_cast<std::size_t>(s)];
-    model::mc_spline_build(kSplineCapacity, key, s + 1, m.npts, m.b.data(), m.h.data(), e.kind,
-                          c.mck_js_all[static_cast<std::size_t>(key)]);
+    model::mc_spline_build(kAttachFileSplineCapacity, key, s + 1, m.npts, m.b.data(), m.h.data(),
+                           e.kind, c.mck_js_all[static_cast<std::size_t>(key)]);
   }
   set_mc_loaded_flag(1);
 }

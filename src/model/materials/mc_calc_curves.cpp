@@ -41,8 +41,8 @@ void set_mc_loaded_flag(int value) {
 namespace {
 
 constexpr int kListMax = 100;  // entries of the list of keys to read
-constexpr int kSplineCapacity = 20;
-constexpr int kCurveFileKind = 2;
+constexpr int kCalcSplineCapacity = 20;
+constexpr int kCalcCurveFileKind = 2;
 
 std::string cut(std::string text, int length) {
   if (length >= 0 && static_cast<int>(text.size()) > length)
@@ -232,7 +232,7 @@ McReadResult read_key_file(int unit, int key) {
   take_loss(c, key, loss);
   for (int k = 0; k < e.ncurv; ++k) {
     const McKeyCurve& m = e.curves[static_cast<std::size_t>(k)];
-    model::mc_spline_build(kSplineCapacity, key, k + 1, m.npts, m.b.data(), m.h.data(), e.kind,
+    model::mc_spline_build(kCalcSplineCapacity, key, k + 1, m.npts, m.b.data(), m.h.data(), e.kind,
                           c.mck_js_all[K]);
   }
   return McReadResult::Ok;
@@ -275,7 +275,7 @@ void copy_mc_name(int key, std::string& name, std::string& path, int& found) {
     return;
   }
   std::string in_dir, out_dir;
-  io::file_dirs(1, kCurveFileKind, in_dir, out_dir);
+  io::file_dirs(1, kCalcCurveFileKind, in_dir, out_dir);
   // The curve directory holds the file under its base name and the extension of its form.
   const char* extension = mc_form_of_name(file) == kMcFormText ? ".MCA" : ".MC";
   std::string other = std::string(trimmed(in_dir)) + std::string(trimmed(name)) + extension;

@@ -46,7 +46,7 @@ std::uint64_t edge_key(int a, int b) {
 
 // The known middle nodes of the superelement's edges. An entry is free while a second element
 // may still meet its edge and taken once that element has used it.
-struct EdgeTable {
+struct OrderEdgeTable {
   struct Entry {
     int mid = 0;
     bool taken = false;
@@ -54,13 +54,13 @@ struct EdgeTable {
   std::unordered_map<std::uint64_t, Entry> entries;
 };
 
-struct NodeData {
+struct OrderNodeData {
   int bc = 0, per = 0, sv = 0;
   float x = 0.0f, y = 0.0f, vp_re = 0.0f, vp_im = 0.0f;
 };
 
-NodeData read_node(int key) {
-  NodeData n;
+OrderNodeData order_read_node(int key) {
+  OrderNodeData n;
   read_nod_raw(kByKey, key, n.bc, n.per, n.sv, n.x, n.y, n.vp_re, n.vp_im);
   return n;
 }
@@ -68,7 +68,8 @@ NodeData read_node(int key) {
 // The middle of the edge from a to b: at the mean radius and angle when the edge lies on an arc
 // about the origin (an arc chain of the boundary, or in the polar system two nodes at nearly
 // the same radius less than 0.7 pi apart), else the straight middle.
-void edge_middle(const NodeData& a, const NodeData& b, bool on_arc_chain, float& x, float& y) {
+void edge_middle(const OrderNodeData& a, const OrderNodeData& b, bool on_arc_chain, float& x,
+                 float& y) {
   x = (a.x + b.x) / 2.0f;
   y = (a.y + b.y) / 2.0f;
   float ra, rb;
@@ -106,7 +107,7 @@ int def_higher_order_ele(int se, std::vector<std::int32_t>& chains, int& nchains
   if (nchains == 0 && !chains.empty()) nchains = static_cast<int>(chains.size());
 
   // The middle nodes the chains have already, and the edges along arc chains.
-  EdgeTable table;
+  OrderEdgeTable table;
   std::unordered_set<std::uint64_t> arc_edges;
   for (std::int32_t c : chains) {
     int chain = std::abs(c), start, end, mid;
@@ -163,7 +164,7 @@ int def_higher_order_ele(int se, std::vector<std::int32_t>& chains, int& nchains
         found->second.taken = true;
         add_el_to_nd(mid, e);
       } else {
-        const NodeData na = read_node(a), nb = read_node(b);
+        const OrderNodeData na = order_read_node(a), nb = order_read_node(b);
         float x, y;
         edge_middle(na, nb, arc_edges.contains(edge), x, y);
         const bool same_code = na.bc == nb.bc && na.bc <= 2;

@@ -8,7 +8,7 @@
 namespace quelm::model::front {
 
 namespace {
-constexpr auto kCap = static_cast<std::size_t>(kFrontCapacity) + 1;
+constexpr auto kFrontOrderCap = static_cast<std::size_t>(kFrontCapacity) + 1;
 constexpr int kSumShift = 90;  // the sum of the lengths counts units of 2^-90
 
 // The length in units of 2^-90 when it is a whole number of them.
@@ -179,14 +179,14 @@ void FrontOrder::refresh(const Front& f, int i) {
 }
 
 void FrontOrder::sync(Front& f) {
-  if (seen_.size() != kCap) {
-    seen_.assign(kCap, 0);
-    length_of_.assign(kCap, 0.0f);
-    has_length_.assign(kCap, 0);
-    angle_entry_.assign(kCap, {});
-    first_entry_.assign(kCap, {});
-    both_entry_.assign(kCap, {});
-    for (auto& e : ear_entry_) e.assign(kCap, {});
+  if (seen_.size() != kFrontOrderCap) {
+    seen_.assign(kFrontOrderCap, 0);
+    length_of_.assign(kFrontOrderCap, 0.0f);
+    has_length_.assign(kFrontOrderCap, 0);
+    angle_entry_.assign(kFrontOrderCap, {});
+    first_entry_.assign(kFrontOrderCap, {});
+    both_entry_.assign(kFrontOrderCap, {});
+    for (auto& e : ear_entry_) e.assign(kFrontOrderCap, {});
   }
   if (++pass_ == 0) {
     std::fill(seen_.begin(), seen_.end(), 0);

@@ -19,20 +19,22 @@
 namespace quelm::model {
 
 namespace {
-constexpr float kIronReluctivity = 0.8f;  // at or below: ferromagnetic, not tested
+constexpr float kQualityIronReluctivity = 0.8f;  // at or below: ferromagnetic, not tested
 constexpr float kSlimTri3 = 0.1f;
 constexpr float kSlimTri6 = 0.12f;
 constexpr int kSlimColour = 2;
 
-struct Pt {
+struct QualityPt {
   float x, y;
 };
 
-float dist(Pt a, Pt b) { return std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y)); }
+float quality_dist(QualityPt a, QualityPt b) {
+  return std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y));
+}
 
 // Ratio of inradius to circumradius of the triangle; false when it is degenerate.
-bool radius_ratio(Pt p1, Pt p2, Pt p3, float& q) {
-  const float a = dist(p1, p2), b = dist(p2, p3), c = dist(p3, p1);
+bool radius_ratio(QualityPt p1, QualityPt p2, QualityPt p3, float& q) {
+  const float a = quality_dist(p1, p2), b = quality_dist(p2, p3), c = quality_dist(p3, p1);
   const float s = (a + b + c) / 2.0f;
   if (!(s - a > 0.0f && s > 0.0f) || !(a / 2.0f > 0.0f)) return false;
   const float alpha = 2.0f * std::atan(std::sqrt((s - b) * (s - c) / (s * (s - a))));
@@ -40,18 +42,18 @@ bool radius_ratio(Pt p1, Pt p2, Pt p3, float& q) {
   return true;
 }
 
-bool slim_quad(Pt p1, Pt p2, Pt p3, Pt p4, float limit) {
-  const float a = dist(p1, p2), b = dist(p2, p3);
-  const float s1 = (a + b + dist(p3, p1)) / 2.0f;
-  const float s2 = (dist(p3, p4) + dist(p4, p1) + dist(p3, p1)) / 2.0f;
-  if (s1 == a || s1 <= 0.0f || s2 == dist(p3, p1) || s2 <= 0.0f) return false;
+bool slim_quad(QualityPt p1, QualityPt p2, QualityPt p3, QualityPt p4, float limit) {
+  const float a = quality_dist(p1, p2), b = quality_dist(p2, p3);
+  const float s1 = (a + b + quality_dist(p3, p1)) / 2.0f;
+  const float s2 = (quality_dist(p3, p4) + quality_dist(p4, p1) + quality_dist(p3, p1)) / 2.0f;
+  if (s1 == a || s1 <= 0.0f || s2 == quality_dist(p3, p1) || s2 <= 0.0f) return false;
   if (a <= 0.0f || b <= 0.0f) return false;
   return b / a < limit;
 }
 
 bool slim(int type, const EleNodes& nodes) {
   auto p = [&](int pos) {
-    Pt q{0.0f, 0.0f};
+    QualityPt q{0.0f, 0.0f};
     node_xy(nodes[static_cast<std::size_t>(pos - 1)], q.x, q.y);
     return q;
   };
@@ -95,7 +97,7 @@ int test_mesh_con() {
       const int type = d.ele_table.type[u];
       const float area = calc_ele_area(type, ele);
       total_area += area;
-      if (!(d.ele_table.reluc_1[u] > kIronReluctivity)) continue;
+      if (!(d.ele_table.reluc_1[u] > kQualityIronReluctivity)) continue;
       ++tested;
       EleNodes nodes{};
       int key = ele;

@@ -23,19 +23,19 @@ namespace quelm::model {
 
 namespace {
 
-constexpr double kAngleStep = 0.034906585;      // 2 degrees
+constexpr double kScanAngleStep = 0.034906585;      // 2 degrees
 constexpr double kAngleStepMin = 1.7453292e-5;  // 0.001 degrees
 constexpr double kRadiusStep = 0.001;
 constexpr double kRadiusStepMin = 1e-6;
 constexpr double kRadiusLimit = 999.0;
-constexpr float kFullCircle = 6.1575217f;  // 0.98 x 2 pi
+constexpr float kScanFullCircle = 6.1575217f;  // 0.98 x 2 pi
 constexpr float kRadiusRatio = 3.5f;       // magnets further out do not win a tie of angles
 constexpr float kAngleWrap = -0.02f;
 
-constexpr int kMarkColour = 8;
+constexpr int kScanMarkColour = 8;
 constexpr int kPlusColour = 4;
 constexpr int kMinusColour = 3;
-constexpr int kMarkSymbol = 3;
+constexpr int kScanMarkSymbol = 3;
 
 bool inside_mesh(double r, double phi) {
   double x, y;
@@ -55,7 +55,7 @@ double to_branch(double phi) {
 // search goes round the full circle.
 bool angle_limit(double r0, double phi0, double dir, double& limit) {
   double phi = phi0;
-  double step = kAngleStep;
+  double step = kScanAngleStep;
   while (step >= kAngleStepMin) {
     double next = phi + dir * step;
     if (std::fabs(next - phi0) > kTwoPiD) return false;
@@ -277,7 +277,7 @@ void scan_se_magnets(int& found, int& status) {
         return;
       }
     }
-    model::draw_symbol(m.x, m.y, kMarkColour, kMarkSymbol);
+    model::draw_symbol(m.x, m.y, kScanMarkColour, kScanMarkSymbol);
     float m1 = db().ele_table.mag_1[static_cast<std::size_t>(ele)];
     float m2 = db().ele_table.mag_2[static_cast<std::size_t>(ele)];
     if (polar) get_ele_radial_dir(ele, 1, m1, m2);
@@ -290,7 +290,7 @@ void scan_se_magnets(int& found, int& status) {
     } else {
       m.polarity = m1 >= 0.0f ? 1 : -1;
     }
-    model::draw_symbol(m.x, m.y, m.polarity > 0 ? kPlusColour : kMinusColour, kMarkSymbol);
+    model::draw_symbol(m.x, m.y, m.polarity > 0 ? kPlusColour : kMinusColour, kScanMarkSymbol);
     (m.polarity > 0 ? any_plus : any_minus) = true;
     magnets.push_back(m);
   }
@@ -299,7 +299,7 @@ void scan_se_magnets(int& found, int& status) {
   int factor = 1;
   if (polar) {
     float span = std::fabs(ms.phi_max - ms.phi_min);
-    if (span <= kFullCircle) {
+    if (span <= kScanFullCircle) {
       if (span > kPi) span = std::fabs(span - kTwoPi);
       if (span > 0.0f) factor = static_cast<int>(std::lround(kTwoPi / span));
     }
@@ -326,7 +326,7 @@ void scan_se_magnets(int& found, int& status) {
     }
     picked[static_cast<std::size_t>(best)] = true;
     const Magnet& m = magnets[static_cast<std::size_t>(best)];
-    model::draw_symbol(m.x, m.y, kMarkColour, kMarkSymbol);
+    model::draw_symbol(m.x, m.y, kScanMarkColour, kScanMarkSymbol);
     if (m.polarity != previous) (m.polarity > 0 ? plus_runs : minus_runs) += 1;
     previous = m.polarity;
   }

@@ -40,20 +40,22 @@ namespace quelm::model {
 
 namespace {
 
-constexpr std::string_view kBlankName = "                 ";  // 17 blanks
-constexpr int kIronColour = 4;
+constexpr std::string_view kStatorBlankName = "                 ";  // 17 blanks
+constexpr int kStatorIronColour = 4;
 constexpr int kSubregionColour = 15;
 constexpr int kMarkerSymbol = 3;
 constexpr int kWarnRow = 24;
 constexpr int kSummaryRow = 23;
 
 // Restores the pick distance on every return.
-class PickDistanceGuard {
+class StatorPickDistanceGuard {
  public:
-  PickDistanceGuard() : saved_(grf::view().max_dist) { grf::view().max_dist = saved_ * 0.001f; }
-  ~PickDistanceGuard() { grf::view().max_dist = saved_; }
-  PickDistanceGuard(const PickDistanceGuard&) = delete;
-  PickDistanceGuard& operator=(const PickDistanceGuard&) = delete;
+  StatorPickDistanceGuard() : saved_(grf::view().max_dist) {
+    grf::view().max_dist = saved_ * 0.001f;
+  }
+  ~StatorPickDistanceGuard() { grf::view().max_dist = saved_; }
+  StatorPickDistanceGuard(const StatorPickDistanceGuard&) = delete;
+  StatorPickDistanceGuard& operator=(const StatorPickDistanceGuard&) = delete;
 
  private:
   float saved_;
@@ -61,7 +63,7 @@ class PickDistanceGuard {
 
 void warn(std::string_view text) { write_mess_at(kWarnRow, 2, 5, text); }
 
-struct Pt {
+struct StatorPt {
   float x = 0, y = 0;
 };
 
@@ -186,14 +188,14 @@ class HalfSlotBuilder {
 
   bool mesh_failed = false;
 
-  Pt pt(int i) const {
+  StatorPt pt(int i) const {
     return {p_.x[static_cast<std::size_t>(i)], p_.y[static_cast<std::size_t>(i)]};
   }
   // The point turned by rho.
-  Pt turned(Pt a) const {
+  StatorPt turned(StatorPt a) const {
     float r = 0.0f, phi = 0.0f;
     cart_to_pol(a.x, a.y, r, phi);
-    Pt out;
+    StatorPt out;
     pol_to_cart(r, phi + rho_, out.x, out.y);
     return out;
   }
@@ -212,18 +214,18 @@ class HalfSlotBuilder {
     cart_to_pol(pt(j).x, pt(j).y, r2, f2);
     ndchn_arc_center(r1, f1, r2, f2, count, rho_);
   }
-  void mesh(Pt s) {
+  void mesh(StatorPt s) {
     int status = 0;
     mesh_se_at_point(s.x, s.y, status);
     if (status != 0) mesh_failed = true;
   }
-  void iron(Pt s, int curve, float mu) const {
-    lua_def_mat_fm(s.x, s.y, kIronColour, curve, mu, d_.iron_length);
+  void iron(StatorPt s, int curve, float mu) const {
+    lua_def_mat_fm(s.x, s.y, kStatorIronColour, curve, mu, d_.iron_length);
   }
 
   // The chains of the half slot in the order of their numbers; `opening` is the turned point
   // of the slot opening, meshed once it is closed (open slot only).
-  void lay_chains(Pt opening) {
+  void lay_chains(StatorPt opening) {
     auto& n = c_.n;
     if (nodes_) arc(2, 1, n[1]);
     arc(3, 2, n[2]);
@@ -307,10 +309,10 @@ class HalfSlotBuilder {
 
 // Inner points S1..S13 in the construction frame (index = number); (0, 0) where the region
 // does not exist.
-std::array<Pt, 14> inner_points(const StatorAsynDims& d, const StatorAsynPoints& p) {
+std::array<StatorPt, 14> inner_points(const StatorAsynDims& d, const StatorAsynPoints& p) {
   auto X = [&](int i) { return p.x[static_cast<std::size_t>(i)]; };
   auto Y = [&](int i) { return p.y[static_cast<std::size_t>(i)]; };
-  std::array<Pt, 14> s{};
+  std::array<StatorPt, 14> s{};
   s[1] = {d.bs1 / 4.0f, (Y(1) + Y(6)) / 2.0f};
   s[2] = {(X(2) + X(3)) / 2.0f, (Y(3) + Y(4)) / 2.0f};
   s[3] = {(X(4) + X(5)) / 2.0f, (Y(4) + Y(10)) / 2.0f};
@@ -378,7 +380,7 @@ void nodechain_stator_asyn_main(std::span<float> par, std::span<const float> gpa
 
   redraw_pictures();
   set_window_extent(-0.3f * d.ra, 0.605f * d.ra, 0.0f, 1.01325f * d.ra, 0);
-  const PickDistanceGuard pick_guard;
+  const StatorPickDistanceGuard pick_guard;
 
   if (!check_parameters(d, par, gpar, ntot, ngen)) {
     ierr = 1;
@@ -399,12 +401,12 @@ void nodechain_stator_asyn_main(std::span<float> par, std::span<const float> gpa
 
   const bool with_nodes = control().ndchn_with_nodes != 0;
   HalfSlotBuilder b(d, p, counts, rho, g0, with_nodes);
-  std::array<Pt, 14> s = inner_points(d, p);
+  std::array<StatorPt, 14> s = inner_points(d, p);
   if (d.airgap > 0.0f) {
     rec.airgap = d.airgap;
     state().base.machine->fc_radius = d.ri - 0.75f * d.airgap;
   }
-  for (Pt& q : s) {
+  for (StatorPt& q : s) {
     if (q.x != 0.0f || q.y != 0.0f) q = b.turned(q);
   }
 
@@ -419,9 +421,9 @@ void nodechain_stator_asyn_main(std::span<float> par, std::span<const float> gpa
   // the wedge region and free height as air.
   if (with_nodes) {
     int tooth = 0;
-    auto tooth_part = [&](const Pt& at) {
+    auto tooth_part = [&](const StatorPt& at) {
       b.mesh(at);
-      sel_se_subregion(at.x, at.y, 0, tooth, kBlankName, kSubregionColour);
+      sel_se_subregion(at.x, at.y, 0, tooth, kStatorBlankName, kSubregionColour);
       b.iron(at, curve, mu);
     };
     if (d.bs1 + d.hk1 != 0.0f) tooth_part(s[2]);
@@ -432,13 +434,13 @@ void nodechain_stator_asyn_main(std::span<float> par, std::span<const float> gpa
     if (p.y[19] > p.y[18]) {
       b.mesh(s[7]);
       int yoke = 0;
-      sel_se_subregion(s[7].x, s[7].y, 0, yoke, kBlankName, kSubregionColour);
+      sel_se_subregion(s[7].x, s[7].y, 0, yoke, kStatorBlankName, kSubregionColour);
       b.iron(s[7], curve, mu);
     }
     if (d.hk1 > 0.0f || d.ho1 > 0.0f) {
       b.mesh(s[10]);
       int wedge = 0;
-      sel_se_subregion(s[10].x, s[10].y, 0, wedge, kBlankName, 1);
+      sel_se_subregion(s[10].x, s[10].y, 0, wedge, kStatorBlankName, 1);
     }
     if (band) {
       b.mesh(s[8]);
@@ -447,8 +449,8 @@ void nodechain_stator_asyn_main(std::span<float> par, std::span<const float> gpa
   }
 
   // The other half of the slot by a mirror about the slot axis.
-  Pt axis_out = b.turned({0.0f, d.ra});
-  Pt axis_in = b.turned({0.0f, d.ri});
+  StatorPt axis_out = b.turned({0.0f, d.ra});
+  StatorPt axis_in = b.turned({0.0f, d.ri});
   int status = 0;
   mirror_ndchn(axis_out.x, axis_out.y, axis_in.x, axis_in.y, status);
   if (status != 0) {
@@ -485,11 +487,11 @@ void nodechain_stator_asyn_main(std::span<float> par, std::span<const float> gpa
 
   // Copies of the slot pitch round the bore; the sector corners run from the first side inner
   // to the second side inner.
-  const Pt inner = band ? b.pt(21) : b.pt(3);
-  std::array<Pt, 4> corner = {b.turned(inner), b.turned(b.pt(20)),
+  const StatorPt inner = band ? b.pt(21) : b.pt(3);
+  std::array<StatorPt, 4> corner = {b.turned(inner), b.turned(b.pt(20)),
                               b.turned({-p.x[20], p.y[20]}), b.turned({-inner.x, inner.y})};
   if (ngen > 1) {
-    std::array<Pt, 4> c = corner;  // the copy snaps its points onto nodes
+    std::array<StatorPt, 4> c = corner;  // the copy snaps its points onto nodes
     rotate_copy_ndchn(c[0].x, c[0].y, c[1].x, c[1].y, c[2].x, c[2].y, c[3].x, c[3].y, ngen - 1,
                       status);
     if (status != 0) {

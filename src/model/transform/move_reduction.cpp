@@ -13,13 +13,14 @@ namespace quelm::model {
 
 namespace {
 
-auto at(int key) { return static_cast<std::size_t>(std::abs(key)); }
+auto reduction_at(int key) { return static_cast<std::size_t>(std::abs(key)); }
 
 // Magnetisation components below this (in magnitude) count as none; current densities too.
 constexpr float kSourceFloor = 1e-5f;
 
 bool has_magnetisation(const EleTable& t, int e) {
-  return std::fabs(t.mag_1[at(e)]) > kSourceFloor || std::fabs(t.mag_2[at(e)]) > kSourceFloor;
+  return std::fabs(t.mag_1[reduction_at(e)]) > kSourceFloor ||
+         std::fabs(t.mag_2[reduction_at(e)]) > kSourceFloor;
 }
 
 }  // namespace
@@ -75,12 +76,12 @@ void negate_current_densities(std::span<const std::int32_t> elements) {
   std::set<int> done;
   for (const std::int32_t e : elements) {
     if (!d.ele_table.in_use(e)) continue;
-    const int se = std::abs(static_cast<int>(d.ele_table.sekey[at(e)]));
+    const int se = std::abs(static_cast<int>(d.ele_table.sekey[reduction_at(e)]));
     if (!d.se_table.in_use(se) || !done.insert(se).second) continue;
-    float& curd = d.se_table.curd_re[at(se)];
+    float& curd = d.se_table.curd_re[reduction_at(se)];
     if (std::fabs(curd) > kSourceFloor) {
       curd = -curd;
-      d.se_table.curd_im[at(se)] = -d.se_table.curd_im[at(se)];
+      d.se_table.curd_im[reduction_at(se)] = -d.se_table.curd_im[reduction_at(se)];
     }
   }
 }
@@ -89,8 +90,8 @@ void negate_magnets(std::span<const std::int32_t> elements) {
   EleTable& t = db().ele_table;
   for (const std::int32_t e : elements) {
     if (!t.in_use(e) || !has_magnetisation(t, e)) continue;
-    t.mag_1[at(e)] = -t.mag_1[at(e)];
-    t.mag_2[at(e)] = -t.mag_2[at(e)];
+    t.mag_1[reduction_at(e)] = -t.mag_1[reduction_at(e)];
+    t.mag_2[reduction_at(e)] = -t.mag_2[reduction_at(e)];
   }
 }
 
@@ -101,9 +102,9 @@ void turn_magnets(std::span<const std::int32_t> elements, float angle, int sign)
   const double c = std::cos(static_cast<double>(angle)), s = std::sin(static_cast<double>(angle));
   for (const std::int32_t e : elements) {
     if (!t.in_use(e) || !has_magnetisation(t, e)) continue;
-    const double mx = t.mag_1[at(e)], my = t.mag_2[at(e)];
-    t.mag_1[at(e)] = static_cast<float>(sign * (mx * c - my * s));
-    t.mag_2[at(e)] = static_cast<float>(sign * (mx * s + my * c));
+    const double mx = t.mag_1[reduction_at(e)], my = t.mag_2[reduction_at(e)];
+    t.mag_1[reduction_at(e)] = static_cast<float>(sign * (mx * c - my * s));
+    t.mag_2[reduction_at(e)] = static_cast<float>(sign * (mx * s + my * c));
   }
 }
 

@@ -17,7 +17,7 @@ namespace quelm::model {
 
 namespace {
 
-auto at(int key) { return static_cast<std::size_t>(std::abs(key)); }
+auto moving_at(int key) { return static_cast<std::size_t>(std::abs(key)); }
 
 void add_once(std::vector<std::int32_t>& set, int key) {
   if (std::find(set.begin(), set.end(), key) == set.end()) set.push_back(key);
@@ -38,22 +38,22 @@ EleProps element_props(int k) {
   const ModelDb& d = db();
   const EleTable& et = d.ele_table;
   EleProps p;
-  const int se = et.sekey[at(k)];
-  p.reluc = et.reluc_1[at(k)];
-  p.magnet = et.mag_1[at(k)] != 0.0f || et.mag_2[at(k)] != 0.0f;
+  const int se = et.sekey[moving_at(k)];
+  p.reluc = et.reluc_1[moving_at(k)];
+  p.magnet = et.mag_1[moving_at(k)] != 0.0f || et.mag_2[moving_at(k)] != 0.0f;
   if (d.se_table.in_use(se)) {
-    p.subregion = d.se_table.srkey[at(se)];
-    p.curd = d.se_table.curd_re[at(se)];
-    p.conduc = d.se_table.conduc[at(se)];
+    p.subregion = d.se_table.srkey[moving_at(se)];
+    p.curd = d.se_table.curd_re[moving_at(se)];
+    p.conduc = d.se_table.conduc[moving_at(se)];
   }
   if (p.subregion > 0 && d.sr_table.in_use(p.subregion))
-    p.winding = std::abs(static_cast<int>(d.sr_table.wbkey[at(p.subregion)]));
+    p.winding = std::abs(static_cast<int>(d.sr_table.wbkey[moving_at(p.subregion)]));
   p.active = p.magnet || std::fabs(p.reluc) < 1.0f || p.curd != 0.0f;
   return p;
 }
 
 // The sets and flags of one side of the path.
-struct Side {
+struct MovingSide {
   std::vector<std::int32_t>& elements;
   std::vector<std::int32_t>& free;
   std::vector<std::int32_t>& subregions;
@@ -64,7 +64,7 @@ struct Side {
   int& unwound_source;
 };
 
-void add_to_side(Side s, int k, const EleProps& p) {
+void add_to_side(MovingSide s, int k, const EleProps& p) {
   s.elements.push_back(k);
   if (p.active && p.subregion == 0) {
     s.free.push_back(k);
@@ -92,24 +92,24 @@ void sel_moving_region(int np, std::span<const float> xs, std::span<const float>
   const bool tested = path.vertices() > 3 || fence.vertices() > 3;
   const NodTable& nt = db().nod_table;
   const EleTable& et = db().ele_table;
-  sets.magnet_marker.assign(at(et.hwm) + 1, 0);
-  Side inside{sets.inside,           sets.inside_free,      sets.inside_subregions,
+  sets.magnet_marker.assign(moving_at(et.hwm) + 1, 0);
+  MovingSide inside{sets.inside,           sets.inside_free,      sets.inside_subregions,
               sets.inside_windings,  sets.inside_iron,      sets.inside_magnets,
               sets.inside_conductor, sets.inside_unwound_source};
-  Side outside{sets.outside,           sets.outside_free,      sets.outside_subregions,
+  MovingSide outside{sets.outside,           sets.outside_free,      sets.outside_subregions,
                sets.outside_windings,  sets.outside_iron,      sets.outside_magnets,
                sets.outside_conductor, sets.outside_unwound_source};
   double sum_x = 0.0, sum_y = 0.0;
   for (int k = 1; k <= et.hwm; ++k) {
-    if (!et.in_use(k) || et.sekey[at(k)] <= 0) continue;
+    if (!et.in_use(k) || et.sekey[moving_at(k)] <= 0) continue;
     const EleProps p = element_props(k);
     EleNodes list{};
     int key = k;
-    const int n = std::min(read_ele_nd(kByKey, key, list), ele_type_nodes(et.type[at(k)]));
+    const int n = std::min(read_ele_nd(kByKey, key, list), ele_type_nodes(et.type[moving_at(k)]));
     int beyond = 0, q = 1;
     double ex = 0.0, ey = 0.0;
     for (int i = 0; i < n; ++i) {
-      const float x = nt.x[at(list[at(i)])], y = nt.y[at(list[at(i)])];
+      const float x = nt.x[moving_at(list[moving_at(i)])], y = nt.y[moving_at(list[moving_at(i)])];
       ex += x;
       ey += y;
       if (!tested) continue;
@@ -122,7 +122,7 @@ void sel_moving_region(int np, std::span<const float> xs, std::span<const float>
     if (in) {
       add_to_side(inside, k, p);
       if (p.winding != 0) winding_side = 2;
-      if (p.magnet) sets.magnet_marker[at(k)] = 1;
+      if (p.magnet) sets.magnet_marker[moving_at(k)] = 1;
       if (n > 0) {
         sum_x += ex / n;
         sum_y += ey / n;
@@ -132,7 +132,7 @@ void sel_moving_region(int np, std::span<const float> xs, std::span<const float>
       if (p.winding != 0) winding_side = 1;
     }
     if (p.magnet && static_cast<int>(sets.magnet_se.size()) < kMaxMagnetSe)
-      add_once(sets.magnet_se, et.sekey[at(k)]);
+      add_once(sets.magnet_se, et.sekey[moving_at(k)]);
   }
 
   // The subregion sets are put in the order the field calculation pairs them in: the inside
@@ -158,8 +158,8 @@ void sel_moving_region(int np, std::span<const float> xs, std::span<const float>
   const bool outer = move_outer_region() == 1;
   for (int k = 1; k <= nt.hwm; ++k) {
     if (!nt.in_use(k)) continue;
-    const int r1 = path.test(nt.x[at(k)], nt.y[at(k)]);
-    const int r2 = second ? fence.test(nt.x[at(k)], nt.y[at(k)]) : 0;
+    const int r1 = path.test(nt.x[moving_at(k)], nt.y[moving_at(k)]);
+    const int r2 = second ? fence.test(nt.x[moving_at(k)], nt.y[moving_at(k)]) : 0;
     const bool take = second ? r1 == 0 && r2 > 0 : (outer ? r1 > 0 : r1 == 0);
     if (take) sets.nodes.push_back(k);
   }

@@ -25,7 +25,7 @@ namespace quelm::model {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kTwoPi = 2.0 * kPi;
+constexpr double kDeformTwoPi = 2.0 * kPi;
 // Angle below which a node on the axis of the ellipse is left where it is.
 constexpr double kAxisAngle = 0.001;
 // Relative reluctivity below which an element counts as iron.
@@ -99,7 +99,7 @@ double foot_angle(float x, float y) {
   cart_to_pol(x, y, r, phi);
   double a = phi;
   if (std::fabs(a) < 1e-6) a = 0.0;
-  if (a < 0.0) a += kTwoPi;
+  if (a < 0.0) a += kDeformTwoPi;
   return a;
 }
 
@@ -108,7 +108,7 @@ double ellipse_angle(float x, float y) {
   float r = 0.0f, phi = 0.0f;
   cart_to_pol(x, y, r, phi);
   double a = phi;
-  if (a < 0.0 && std::fabs(a) > kAxisAngle) a += kTwoPi;
+  if (a < 0.0 && std::fabs(a) > kAxisAngle) a += kDeformTwoPi;
   return a;
 }
 
@@ -143,7 +143,7 @@ void move_radially(float& x, float& y, double dr) {
   pol_to_cart(static_cast<float>(r + dr), phi, x, y);
 }
 
-float radius_of(float x, float y) { return std::hypot(x, y); }
+float deform_radius_of(float x, float y) { return std::hypot(x, y); }
 
 // Lets the user pick the tooth feet when none are known: the first pick fixes the radius of
 // the foot circle, later picks are taken at their angle on that circle. Stops at the full stop
@@ -228,7 +228,7 @@ void def_teeth_feet(float amp, float radius, std::span<const std::int32_t> eleme
     foot_x[idx(i)] = t.x[idx(node)];
     foot_y[idx(i)] = t.y[idx(node)];
     foot_phi[idx(i)] = foot_angle(foot_x[idx(i)], foot_y[idx(i)]);
-    r_f += radius_of(foot_x[idx(i)], foot_y[idx(i)]);
+    r_f += deform_radius_of(foot_x[idx(i)], foot_y[idx(i)]);
     if (i >= 1 && node != feet.keys[0]) pitch = std::min(pitch, foot_phi[idx(i)] - foot_phi[idx(i - 1)]);
   }
   r_f /= entries;
@@ -250,7 +250,7 @@ void def_teeth_feet(float amp, float radius, std::span<const std::int32_t> eleme
     int key = std::abs(ele);
     const int n = read_ele_nd(kByKey, key, list);
     for (int i = 0; i < n; ++i) {
-      const double rho = radius_of(t.x[idx(list[idx(i)])], t.y[idx(list[idx(i)])]);
+      const double rho = deform_radius_of(t.x[idx(list[idx(i)])], t.y[idx(list[idx(i)])]);
       if (mode >= 1) {
         r_ref = std::min(r_ref, rho);
         r_max = std::max(r_max, rho);
@@ -275,13 +275,13 @@ void def_teeth_feet(float amp, float radius, std::span<const std::int32_t> eleme
   const bool use_teeth =
       mode == 0 || (mode >= 1 && r_ref <= r_f && r_f <= r_max) || (mode < 0 && r_f <= r_ref);
   auto near_side = [&](int key) {
-    const double rho = radius_of(t.x[idx(key)], t.y[idx(key)]);
+    const double rho = deform_radius_of(t.x[idx(key)], t.y[idx(key)]);
     if (mode >= 1) return rho > r_f;
     if (mode < 0) return rho < r_f;
     return false;
   };
   auto far_side = [&](int key) {
-    const double rho = radius_of(t.x[idx(key)], t.y[idx(key)]);
+    const double rho = deform_radius_of(t.x[idx(key)], t.y[idx(key)]);
     if (mode >= 1) return rho < r_f;
     if (mode < 0) return rho > r_f;
     return false;
@@ -296,7 +296,7 @@ void def_teeth_feet(float amp, float radius, std::span<const std::int32_t> eleme
         const int key = nodes[k];
         if (key <= 0 || mark[k] != 0 || !far_side(key)) continue;
         double phi = foot_angle(t.x[idx(key)], t.y[idx(key)]);
-        if (phi_i - w < 0.0 && phi > kPi) phi -= kTwoPi;
+        if (phi_i - w < 0.0 && phi > kPi) phi -= kDeformTwoPi;
         if (phi_i - w <= phi && phi <= phi_i + w) {
           nodes[k] = -key;
           mark[k] = i + 1;

@@ -35,7 +35,7 @@ namespace quelm::model {
 
 namespace {
 
-auto at(int key) { return static_cast<std::size_t>(std::abs(key)); }
+auto rotor_at(int key) { return static_cast<std::size_t>(std::abs(key)); }
 
 // The model as it was when the move began, put back when the move fails, so that a failed
 // move never leaves the air gap cut open.
@@ -56,16 +56,16 @@ struct MoveSnapshot {
 
 // The node turned about the origin by the angle through its polar form, in double precision.
 void turn_node(NodTable& nt, int k, double angle) {
-  const double x = nt.x[at(k)], y = nt.y[at(k)];
+  const double x = nt.x[rotor_at(k)], y = nt.y[rotor_at(k)];
   const double r = std::sqrt(x * x + y * y);
   const double phi = polar_angle_dbl(x, y) + angle;
-  nt.x[at(k)] = static_cast<float>(r * std::cos(phi));
-  nt.y[at(k)] = static_cast<float>(r * std::sin(phi));
+  nt.x[rotor_at(k)] = static_cast<float>(r * std::cos(phi));
+  nt.y[rotor_at(k)] = static_cast<float>(r * std::sin(phi));
 }
 
 void set_code(NodTable& nt, int node, int code, int partner) {
-  nt.bc[at(node)] = static_cast<std::int16_t>(code);
-  nt.per_nd[at(node)] = partner;
+  nt.bc[rotor_at(node)] = static_cast<std::int16_t>(code);
+  nt.per_nd[rotor_at(node)] = partner;
 }
 
 // Outer boundary nodes of the model as a closed list, from the loop seen from far outside.
@@ -94,17 +94,18 @@ int pair_sector_sides(bool from_a, AirgapCutState& cs) {
   NodTable& nt = db().nod_table;
   int start = 0, end = 0, partner = 0, code = 0;
   for (int i = 1; i <= n; ++i) {
-    const int node = list[at(i - 1)];
+    const int node = list[rotor_at(i - 1)];
     if (node == first && start == 0) start = i;
     if (node == (from_a ? b : a) && end == 0) end = i;
     if (node == (from_a ? d : c) && partner == 0) partner = i;
-    if (nt.in_use(node) && nt.bc[at(node)] > 2) code = std::max(code, static_cast<int>(nt.bc[at(node)]));
+    if (nt.in_use(node) && nt.bc[rotor_at(node)] > 2)
+      code = std::max(code, static_cast<int>(nt.bc[rotor_at(node)]));
   }
   if (start != end && code >= 3) {
     if (end > start) {
       for (int i = start, j = partner; i <= end; ++i, --j) {
         if (j < 1) continue;
-        const int p = list[at(i - 1)], q = list[at(j - 1)];
+        const int p = list[rotor_at(i - 1)], q = list[rotor_at(j - 1)];
         set_code(nt, p, code, q);
         set_code(nt, q, 0, p);
       }
@@ -112,8 +113,8 @@ int pair_sector_sides(bool from_a, AirgapCutState& cs) {
     for (const int corner : cs.corners) {
       if (corner <= 0 || !nt.in_use(corner)) continue;
       set_code(nt, corner, 1, 0);
-      nt.vp_re[at(corner)] = 0.0f;
-      nt.vp_im[at(corner)] = 0.0f;
+      nt.vp_re[rotor_at(corner)] = 0.0f;
+      nt.vp_im[rotor_at(corner)] = 0.0f;
     }
   }
   return status;
@@ -128,19 +129,20 @@ void pair_periodic_mid_nodes() {
   std::map<std::pair<int, int>, int> by_ends;
   for (int k = 1; k <= ct.hwm; ++k) {
     if (!ct.in_use(k)) continue;
-    const int s = std::abs(ct.ncnod1[at(k)]), e = std::abs(ct.ncnod2[at(k)]);
+    const int s = std::abs(ct.ncnod1[rotor_at(k)]), e = std::abs(ct.ncnod2[rotor_at(k)]);
     by_ends[{std::min(s, e), std::max(s, e)}] = k;
   }
   for (int k = 1; k <= ct.hwm; ++k) {
-    if (!ct.in_use(k) || ct.ncnodmid[at(k)] == 0) continue;
-    const int s = std::abs(ct.ncnod1[at(k)]), e = std::abs(ct.ncnod2[at(k)]);
-    const int code = nt.bc[at(e)] > 2 ? nt.bc[at(e)] : nt.bc[at(s)];
+    if (!ct.in_use(k) || ct.ncnodmid[rotor_at(k)] == 0) continue;
+    const int s = std::abs(ct.ncnod1[rotor_at(k)]), e = std::abs(ct.ncnod2[rotor_at(k)]);
+    const int code = nt.bc[rotor_at(e)] > 2 ? nt.bc[rotor_at(e)] : nt.bc[rotor_at(s)];
     if (code < 3) continue;
-    const int ps = std::abs(nt.per_nd[at(s)]), pe = std::abs(nt.per_nd[at(e)]);
+    const int ps = std::abs(nt.per_nd[rotor_at(s)]), pe = std::abs(nt.per_nd[rotor_at(e)]);
     if (ps == 0 || pe == 0) continue;
     const auto other = by_ends.find({std::min(ps, pe), std::max(ps, pe)});
     if (other == by_ends.end() || other->second == k) continue;
-    const int m1 = std::abs(ct.ncnodmid[at(k)]), m2 = std::abs(ct.ncnodmid[at(other->second)]);
+    const int m1 = std::abs(ct.ncnodmid[rotor_at(k)]),
+              m2 = std::abs(ct.ncnodmid[rotor_at(other->second)]);
     if (m2 == 0 || !nt.in_use(m1) || !nt.in_use(m2)) continue;
     set_code(nt, m1, code, m2);
     set_code(nt, m2, 0, m1);
@@ -285,14 +287,14 @@ void connect_rotor_stator(int np, std::span<const float> xs, std::span<const flo
     for (const std::int32_t k : nodes) {
       if (!nt.in_use(k)) continue;
       if (control().coord_system == kCoordPolar) {
-        const double x = nt.x[at(k)], y = nt.y[at(k)];
+        const double x = nt.x[rotor_at(k)], y = nt.y[rotor_at(k)];
         const double r = std::sqrt(x * x + y * y) + dx;
         const double phi = polar_angle_dbl(x, y) + moved_angle;
-        nt.x[at(k)] = static_cast<float>(r * std::cos(phi));
-        nt.y[at(k)] = static_cast<float>(r * std::sin(phi));
+        nt.x[rotor_at(k)] = static_cast<float>(r * std::cos(phi));
+        nt.y[rotor_at(k)] = static_cast<float>(r * std::sin(phi));
       } else {
-        nt.x[at(k)] += dx;
-        nt.y[at(k)] += dy;
+        nt.x[rotor_at(k)] += dx;
+        nt.y[rotor_at(k)] += dy;
       }
     }
   }
@@ -327,8 +329,8 @@ void connect_rotor_stator(int np, std::span<const float> xs, std::span<const flo
     const int n = std::min({np, static_cast<int>(xs.size()), static_cast<int>(ys.size())});
     std::vector<float> sx(xs.begin(), xs.begin() + n), sy(ys.begin(), ys.begin() + n);
     for (int i = 0; i < n; ++i) {
-      sx[at(i)] += dx;
-      sy[at(i)] += dy;
+      sx[rotor_at(i)] += dx;
+      sy[rotor_at(i)] += dy;
     }
     reconnect_linear_move(cut1.boundary, cut1.boundary_count, cut1.interior, cut1.interior_count,
                           n, sx, sy, cut1.boundary_chains, dx, dy, status, 1, cs.corners);

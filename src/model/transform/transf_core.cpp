@@ -97,7 +97,7 @@ struct Affine {
   }
 };
 
-std::size_t u(int k) { return static_cast<std::size_t>(k); }
+std::size_t transf_u(int k) { return static_cast<std::size_t>(k); }
 
 // Node order of a mirrored element that keeps its orientation positive.
 void mirror_node_order(int type, std::span<std::int32_t> nodes) {
@@ -137,28 +137,28 @@ class TransfRun {
   // Chains by end node, for the first-match look-ups of the chain copies.
   void index_chain(int key) {
     const NdchnTable& t = db().ndchn_table;
-    const int ends[2] = {std::abs(t.ncnod1[u(key)]), std::abs(t.ncnod2[u(key)])};
+    const int ends[2] = {std::abs(t.ncnod1[transf_u(key)]), std::abs(t.ncnod2[transf_u(key)])};
     for (int side = 0; side < 2; ++side) {
       const int inc = 2 * key + side;
-      w_.adj_next[u(inc)] = w_.adj_head[u(ends[side])];
-      w_.adj_head[u(ends[side])] = inc;
+      w_.adj_next[transf_u(inc)] = w_.adj_head[transf_u(ends[side])];
+      w_.adj_head[transf_u(ends[side])] = inc;
     }
   }
 
   void index_all_chains() {
     const NdchnTable& t = db().ndchn_table;
     for (int k = t.hwm; k >= 1; --k) {
-      if (t.flag[u(k)] == 1) index_chain(k);
+      if (t.flag[transf_u(k)] == 1) index_chain(k);
     }
   }
 
   void unindex_chains() {
     const NdchnTable& t = db().ndchn_table;
     for (int k = 1; k <= t.hwm; ++k) {
-      w_.adj_next[u(2 * k)] = -1;
-      w_.adj_next[u(2 * k + 1)] = -1;
-      w_.adj_head[u(std::abs(t.ncnod1[u(k)]))] = -1;
-      w_.adj_head[u(std::abs(t.ncnod2[u(k)]))] = -1;
+      w_.adj_next[transf_u(2 * k)] = -1;
+      w_.adj_next[transf_u(2 * k + 1)] = -1;
+      w_.adj_head[transf_u(std::abs(t.ncnod1[transf_u(k)]))] = -1;
+      w_.adj_head[transf_u(std::abs(t.ncnod2[transf_u(k)]))] = -1;
     }
   }
 
@@ -166,29 +166,30 @@ class TransfRun {
   template <class F>
   void chains_between(int a, int b, F&& visit) const {
     const NdchnTable& t = db().ndchn_table;
-    for (int inc = w_.adj_head[u(a)]; inc >= 0; inc = w_.adj_next[u(inc)]) {
+    for (int inc = w_.adj_head[transf_u(a)]; inc >= 0; inc = w_.adj_next[transf_u(inc)]) {
       const int key = inc / 2;
-      if (t.flag[u(key)] != 1) continue;
-      const int other = inc % 2 == 0 ? std::abs(t.ncnod2[u(key)]) : std::abs(t.ncnod1[u(key)]);
+      if (t.flag[transf_u(key)] != 1) continue;
+      const int other =
+          inc % 2 == 0 ? std::abs(t.ncnod2[transf_u(key)]) : std::abs(t.ncnod1[transf_u(key)]);
       if (other == b) visit(key);
     }
   }
 
   // Node map: the first entry with the node as source.
-  int map_lookup(int node) const { return w_.node_entry[u(node)]; }
+  int map_lookup(int node) const { return w_.node_entry[transf_u(node)]; }
   void map_append(int& m, int src, int dst) {
     ++m;
-    w_.map_src[u(m)] = src;
-    w_.map_dst[u(m)] = dst;
-    if (w_.node_entry[u(src)] == 0) w_.node_entry[u(src)] = m;
+    w_.map_src[transf_u(m)] = src;
+    w_.map_dst[transf_u(m)] = dst;
+    if (w_.node_entry[transf_u(src)] == 0) w_.node_entry[transf_u(src)] = m;
   }
   void map_clear(int m) {
-    for (int i = 1; i <= m; ++i) w_.node_entry[u(w_.map_src[u(i)])] = 0;
+    for (int i = 1; i <= m; ++i) w_.node_entry[transf_u(w_.map_src[transf_u(i)])] = 0;
   }
 
   void chain_map_index(bool set) {
     for (std::size_t i = 0; i < w_.chn_src.size(); ++i) {
-      std::int32_t& e = w_.chain_entry[u(w_.chn_src[i])];
+      std::int32_t& e = w_.chain_entry[transf_u(w_.chn_src[i])];
       if (!set) {
         e = 0;
       } else if (e == 0) {
@@ -224,10 +225,10 @@ void load_polygon(TransfWork& w) {
 void clear_indexes(TransfWork& w, TransfRun& run, int m) {
   run.map_clear(m);
   run.chain_map_index(false);
-  for (std::int32_t node : w.bnd) w.in_bnd[u(node)] = 0;
-  for (std::int32_t c : w.sel_chains) w.chain_selected[u(c)] = 0;
+  for (std::int32_t node : w.bnd) w.in_bnd[transf_u(node)] = 0;
+  for (std::int32_t c : w.sel_chains) w.chain_selected[transf_u(c)] = 0;
   const NodTable& nodes = db().nod_table;
-  for (int k = 1; k <= nodes.hwm; ++k) w.sel_node_at[u(k)] = 0;
+  for (int k = 1; k <= nodes.hwm; ++k) w.sel_node_at[transf_u(k)] = 0;
   std::fill(w.poly_pos.begin(), w.poly_pos.begin() + nodes.hwm + 1, 2);
   run.unindex_chains();
 }
@@ -301,8 +302,8 @@ void transf_ndchn_core(int& n_copies, int n_bnd, int /*trans_flag*/, int rot_fla
   w.bnd.assign(bnd_list.begin(), bnd_list.begin() + n_bnd);
   load_polygon(w);
   w.seam_first.clear();
-  for (int i = 0; i < n_pairs; ++i) w.seam_first.push_back(pair_list[u(i)].a);
-  for (std::int32_t node : w.bnd) w.in_bnd[u(node)] = 1;
+  for (int i = 0; i < n_pairs; ++i) w.seam_first.push_back(pair_list[transf_u(i)].a);
+  for (std::int32_t node : w.bnd) w.in_bnd[transf_u(node)] = 1;
 
   // Position of every node against the polygon (0 inside, 1 on the outline, 2 outside); nodes
   // outside the polygon's box are outside without the crossing count.
@@ -315,13 +316,13 @@ void transf_ndchn_core(int& n_copies, int n_bnd, int /*trans_flag*/, int rot_fla
     by1 = *std::max_element(w.poly_y.begin(), w.poly_y.end());
   }
   for (int k = 1; k <= nodes.hwm; ++k) {
-    if (nodes.flag[u(k)] != 1) continue;
-    const float x = nodes.x[u(k)], y = nodes.y[u(k)];
+    if (nodes.flag[transf_u(k)] != 1) continue;
+    const float x = nodes.x[transf_u(k)], y = nodes.y[transf_u(k)];
     int r = 2;
     if (n_bnd < 3 || (x >= bx0 && x <= bx1 && y >= by0 && y <= by1)) {
       r = pnt_in_poly(w.poly_x, w.poly_y, x, y);
     }
-    w.poly_pos[u(k)] = static_cast<std::int8_t>(r == 0 || r == 1 ? r : 2);
+    w.poly_pos[transf_u(k)] = static_cast<std::int8_t>(r == 0 || r == 1 ? r : 2);
   }
 
   // Chains with both end nodes on the loop or strictly inside it.
@@ -329,14 +330,17 @@ void transf_ndchn_core(int& n_copies, int n_bnd, int /*trans_flag*/, int rot_fla
   w.sel_chains.clear();
   w.chn_src.clear();
   w.chn_copy.clear();
-  auto node_inside = [&](int node) { return w.in_bnd[u(node)] != 0 || w.poly_pos[u(node)] == 0; };
+  auto node_inside = [&](int node) {
+    return w.in_bnd[transf_u(node)] != 0 || w.poly_pos[transf_u(node)] == 0;
+  };
   for (int k = 1; k <= nc.hwm; ++k) {
-    if (nc.flag[u(k)] != 1) continue;
-    if (!node_inside(std::abs(nc.ncnod1[u(k)])) || !node_inside(std::abs(nc.ncnod2[u(k)]))) {
+    if (nc.flag[transf_u(k)] != 1) continue;
+    if (!node_inside(std::abs(nc.ncnod1[transf_u(k)])) ||
+        !node_inside(std::abs(nc.ncnod2[transf_u(k)]))) {
       continue;
     }
     w.sel_chains.push_back(k);
-    w.chain_selected[u(k)] = 1;
+    w.chain_selected[transf_u(k)] = 1;
     w.chn_src.push_back(k);
     w.chn_copy.push_back(0);
   }
@@ -345,20 +349,21 @@ void transf_ndchn_core(int& n_copies, int n_bnd, int /*trans_flag*/, int rot_fla
   w.se_src.clear();
   const SeTable& se_table = d.se_table;
   for (int k = 1; k <= se_table.hwm; ++k) {
-    if (se_table.flag[u(k)] != 1) continue;
+    if (se_table.flag[transf_u(k)] != 1) continue;
     int key = k;
     const int n = read_se_ndchn(2, key, w.bnd_chains);
     bool all = true;
-    for (int i = 0; i < n && all; ++i) all = w.chain_selected[u(std::abs(w.bnd_chains[u(i)]))] != 0;
+    for (int i = 0; i < n && all; ++i)
+      all = w.chain_selected[transf_u(std::abs(w.bnd_chains[transf_u(i)]))] != 0;
     if (all) w.se_src.push_back(k);
   }
 
   // Nodes inside or on the polygon.
   w.sel_nodes.clear();
   for (int k = 1; k <= nodes.hwm; ++k) {
-    if (nodes.flag[u(k)] != 1 || w.poly_pos[u(k)] == 2) continue;
+    if (nodes.flag[transf_u(k)] != 1 || w.poly_pos[transf_u(k)] == 2) continue;
     w.sel_nodes.push_back(k);
-    w.sel_node_at[u(k)] = static_cast<std::int32_t>(w.sel_nodes.size());
+    w.sel_node_at[transf_u(k)] = static_cast<std::int32_t>(w.sel_nodes.size());
   }
 
   // Limits, before anything changes.
@@ -403,7 +408,7 @@ void transf_ndchn_core(int& n_copies, int n_bnd, int /*trans_flag*/, int rot_fla
 
   // The inner nodes of the source's first stretch become inner nodes of the copied model.
   for (int i = 1; i < n_pairs - 1; ++i) {
-    int key = pair_list[u(i)].a;
+    int key = pair_list[transf_u(i)].a;
     NodFields f;
     if (!read_nod_raw(2, key, f)) continue;
     f.bc = kBcNone;
@@ -491,7 +496,7 @@ void transf_ndchn_core(int& n_copies, int n_bnd, int /*trans_flag*/, int rot_fla
         }
         EleNodes targets{};
         for (int i = 0; i < count; ++i) {
-          int node = en[u(i)];
+          int node = en[transf_u(i)];
           NodFields nf;
           read_nod_raw(2, node, nf);
           if (nf.per_nd != 0 || nf.bc == kBcPeriodicNeg || nf.bc == kBcPeriodicPos) {
@@ -500,15 +505,15 @@ void transf_ndchn_core(int& n_copies, int n_bnd, int /*trans_flag*/, int rot_fla
             rewr_nod(node, nf);
           }
           if (c == 1) {
-            std::int32_t& at = w.sel_node_at[u(node)];
+            std::int32_t& at = w.sel_node_at[transf_u(node)];
             if (at > 0) {
-              w.sel_nodes[u(at - 1)] = 0;
+              w.sel_nodes[transf_u(at - 1)] = 0;
               at = 0;
             }
           }
           const int entry = run.map_lookup(node);
           if (entry > 0) {
-            targets[u(i)] = w.map_dst[u(entry)];
+            targets[transf_u(i)] = w.map_dst[transf_u(entry)];
             continue;
           }
           float xi = 0.0f, yi = 0.0f;
@@ -520,7 +525,7 @@ void transf_ndchn_core(int& n_copies, int n_bnd, int /*trans_flag*/, int rot_fla
             writ_nod(target, NodFields{nf.bc, 0, 0, xi, yi, nf.vp_re, nf.vp_im});
           }
           run.map_append(m, node, target);
-          targets[u(i)] = target;
+          targets[transf_u(i)] = target;
         }
         float mx = ef.mag_1, my = ef.mag_2;
         if (std::abs(mx) > kNoMagnetisation || std::abs(my) > kNoMagnetisation) {
@@ -534,7 +539,7 @@ void transf_ndchn_core(int& n_copies, int n_bnd, int /*trans_flag*/, int rot_fla
         nxt_ekey(ele_copy);
         writ_ele(ele_copy, ef.type, se_copy, ef.reluc_1, ef.reluc_2, mx, my);
         add_el_to_se(se_copy, ele_copy);
-        std::span<std::int32_t> list(targets.data(), u(count));
+        std::span<std::int32_t> list(targets.data(), transf_u(count));
         if (mirror_flag != 0) mirror_node_order(ef.type, list);
         writ_ele_nd(ele_copy, list);
         for (std::int32_t node : list) add_el_to_nd(node, ele_copy);
@@ -574,32 +579,33 @@ void transf_ndchn_core(int& n_copies, int n_bnd, int /*trans_flag*/, int rot_fla
         const int entry = node == 0 ? 0 : run.map_lookup(node);
         if (entry == 0) return node;
         if (entry > n_pairs) fresh = true;
-        return static_cast<int>(w.map_dst[u(entry)]);
+        return static_cast<int>(w.map_dst[transf_u(entry)]);
       };
       const int ms = map_node(std::abs(s)), me = map_node(std::abs(e));
       const int mm = map_node(std::abs(mid));
       bool on_selected = false;
       run.chains_between(ms, me, [&](int chain) {
-        if (w.chain_selected[u(chain)] != 0) on_selected = true;
+        if (w.chain_selected[transf_u(chain)] != 0) on_selected = true;
       });
       if (on_selected || !fresh) {
         // An existing chain: the first among the chain map's sources, else the first of the
         // model in table order.
         int best_entry = 0, best_key = 0;
         run.chains_between(ms, me, [&](int chain) {
-          const int entry = w.chain_entry[u(chain)];
+          const int entry = w.chain_entry[transf_u(chain)];
           if (entry > 0 && (best_entry == 0 || entry < best_entry)) best_entry = entry;
           if (best_key == 0 || chain < best_key) best_key = chain;
         });
-        const int found = best_entry > 0 ? w.chn_src[u(best_entry - 1)] : best_key;
+        const int found = best_entry > 0 ? w.chn_src[transf_u(best_entry - 1)] : best_key;
         if (found == 0) {
           // The copy's end nodes are joined by no chain: the copied superelement boundary
           // would reference nothing.
-          draw_line_col(nodes.x[u(ms)], nodes.y[u(ms)], nodes.x[u(me)], nodes.y[u(me)], 1);
+          draw_line_col(nodes.x[transf_u(ms)], nodes.y[transf_u(ms)], nodes.x[transf_u(me)],
+                        nodes.y[transf_u(me)], 1);
           fail = kTransfCrossing;
           break;
         }
-        const bool reversed = ms != me && std::abs(nc.ncnod1[u(found)]) == me;
+        const bool reversed = ms != me && std::abs(nc.ncnod1[transf_u(found)]) == me;
         w.chn_copy[k] = reversed ? -found : found;
         continue;
       }
@@ -623,10 +629,10 @@ void transf_ndchn_core(int& n_copies, int n_bnd, int /*trans_flag*/, int rot_fla
     for (std::size_t j = 0; j < w.se_src.size(); ++j) {
       int src = w.se_src[j];
       const int n = read_se_ndchn(2, src, w.bnd_chains);
-      w.bnd_chains.resize(u(n));
+      w.bnd_chains.resize(transf_u(n));
       for (std::int32_t& ch : w.bnd_chains) {
-        const int entry = w.chain_entry[u(std::abs(ch))];
-        const int copy = entry > 0 ? w.chn_copy[u(entry - 1)] : 0;
+        const int entry = w.chain_entry[transf_u(std::abs(ch))];
+        const int copy = entry > 0 ? w.chn_copy[transf_u(entry - 1)] : 0;
         const int sign = ch < 0 ? -1 : 1;
         ch = mirror_flag != 0 ? -sign * copy : sign * copy;
       }
@@ -642,12 +648,12 @@ void transf_ndchn_core(int& n_copies, int n_bnd, int /*trans_flag*/, int rot_fla
       int next = 0;
       const int entry = run.map_lookup(p.b);
       if (entry > n_pairs) {
-        next = w.map_dst[u(entry)];
+        next = w.map_dst[transf_u(entry)];
       } else {
         for (int i = n_pairs + 1; i <= m && next == 0; ++i) {
-          if (w.map_src[u(i)] == p.b) next = w.map_dst[u(i)];
+          if (w.map_src[transf_u(i)] == p.b) next = w.map_dst[transf_u(i)];
         }
-        if (next == 0 && entry > 0) next = w.map_dst[u(entry)];
+        if (next == 0 && entry > 0) next = w.map_dst[transf_u(entry)];
       }
       p = SeamPair{p.b, next == 0 ? p.b : next};
     }

@@ -29,7 +29,7 @@ constexpr float kSameLinearTol = 1.0001f;  // the same for x or y of linear mach
 constexpr float kLayerTest = 2.05f;
 constexpr float kMinSpan = 1e-12f;
 
-std::vector<std::int32_t> superelements_of(int sr) {
+std::vector<std::int32_t> selection_superelements_of(int sr) {
   std::vector<std::int32_t> list;
   int key = sr;
   get_sr_se(kByKey, key, list);
@@ -42,7 +42,7 @@ int colour_winding(const std::vector<std::int32_t>& coil_sides, int colour, int 
   int kind = 0;
   for (std::int32_t sr : coil_sides) {
     change_sr(sr, [&](SrFields& s) { s.col = colour; });
-    for (std::int32_t se : superelements_of(sr)) {
+    for (std::int32_t se : selection_superelements_of(sr)) {
       change_se(se, [&](SeFields& e) {
         e.col = colour;
         kind = e.cond_typ;
@@ -200,7 +200,7 @@ void select_windings(int& machine_type, int ask, int draw) {
       read_sr(kByKey, k, s);
       int sign = s.curdir;
       if (ctl.coord_system == kCoordRz) sign = -sign;
-      std::vector<std::int32_t> ses = superelements_of(sr);
+      std::vector<std::int32_t> ses = selection_superelements_of(sr);
       float sx = 0.0f, sy = 0.0f;
       for (std::int32_t se : ses) {
         model::draw_se_fill(model::kByKey, se, w.col, 1);

@@ -17,11 +17,11 @@ namespace quelm::qsl {
 
 namespace {
 
-constexpr std::size_t kMessageLength = 60;
+constexpr std::size_t kDisplaceMessageLength = 60;
 
-void fail(int code, std::string_view text, int& status, std::string& message) {
+void displace_fail(int code, std::string_view text, int& status, std::string& message) {
   status = code;
-  message = blank_pad(text, kMessageLength);
+  message = blank_pad(text, kDisplaceMessageLength);
 }
 
 }  // namespace
@@ -29,10 +29,11 @@ void fail(int code, std::string_view text, int& status, std::string& message) {
 void lua_displace(std::span<const float> xs, std::span<const float> ys, int n, float x, float y,
                   int dsel, int cmod, int mfact, float dphi, int& status, std::string& message) {
   status = 0;
-  message = blank_pad("", kMessageLength);
-  if (model::get_numel() < 2) return fail(1, "Nothing to move.", status, message);
+  message = blank_pad("", kDisplaceMessageLength);
+  if (model::get_numel() < 2) return displace_fail(1, "Nothing to move.", status, message);
   if (control().coord_system != kCoordCartesian)
-    return fail(1, "Diplacement is permitted in cartesian coordinates only.", status, message);
+    return displace_fail(1, "Diplacement is permitted in cartesian coordinates only.", status,
+                         message);
 
   model::set_move_outer_region(dsel > 0 ? 0 : 1);
   DisplaceRegion& region = *state().qsl.displace_region;
@@ -71,7 +72,7 @@ void lua_displace(std::span<const float> xs, std::span<const float> ys, int n, f
     region.nodes = static_cast<int>(sets.nodes.size());
   }
   if (region.elements <= 0 || region.nodes <= 0)
-    return fail(1, "There are no elements to move, check specification of region", status,
+    return displace_fail(1, "There are no elements to move, check specification of region", status,
                 message);
 
   // The polarity sign starts from mfact; dphi is the step whose fraction bounds the reduction
@@ -90,7 +91,7 @@ void lua_displace(std::span<const float> xs, std::span<const float> ys, int n, f
                               pitch_counter);
   // The join ends with 0, or 5 when it laid a new mesh in the air gap.
   if (move_status != 0 && move_status != model::kJoinedWithNewMesh)
-    return fail(move_status, "Displacement routine MMOVE_FE_MOD terminates with failure.",
+    return displace_fail(move_status, "Displacement routine MMOVE_FE_MOD terminates with failure.",
                 status, message);
   model::redraw_pictures();
   model::draw_model();

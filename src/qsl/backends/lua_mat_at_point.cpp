@@ -33,8 +33,8 @@ namespace quelm::qsl {
 
 namespace {
 
-constexpr int kMessageLength = 60;
-constexpr std::size_t kCurveNameLength = 40;
+constexpr int kMatPointMessageLength = 60;
+constexpr std::size_t kMatPointCurveNameLength = 40;
 constexpr int kAirColour = 7;
 
 constexpr const char* kColourRange = " Color index out of range 1..16 ";
@@ -47,7 +47,7 @@ constexpr const char* kNoSeAtPointer = " No superelement at pointer location";
 // (and the stored directory followed by the name in `path`) when the file is not found.
 bool find_curve_file(std::string_view name, std::string& path) {
   const FileNameParts parts = file_split_name(trimmed(name));
-  model::mc_curve_data().mc_fname = parts.name.substr(0, kCurveNameLength);
+  model::mc_curve_data().mc_fname = parts.name.substr(0, kMatPointCurveNameLength);
   std::string in_dir, out_dir;
   io::file_dirs(io::kDirsFetch, model::kFindCurves, in_dir, out_dir);
   std::string work(trimmed(name)), base, text;
@@ -64,7 +64,7 @@ bool find_curve_file(std::string_view name, std::string& path) {
 // The model's curves read for the calculation and the attached curve files still there.
 void curves_ready(int& status, std::string& message) {
   std::string text, names;
-  calc::load_bh_curves(status, text, kMessageLength, names);
+  calc::load_bh_curves(status, text, kMatPointMessageLength, names);
   if (status != 0) {
     message = text;
     return;
@@ -107,7 +107,7 @@ void set_mat_fm_nlin(float x, float y, int colour, std::string_view curve_file, 
   std::string attach_text;
   status = -1;
   model::attach_mc_check(model::kExpectSoftIron, key, mu_r, remanence, path, status, attach_text,
-                         kMessageLength);
+                         kMatPointMessageLength);
   if (status != 0) return qsl_fail(2, attach_failure(status, attach_text), status, message);
   const std::vector<std::int32_t> keys = superelements_at(x, y);
   if (keys.empty()) return qsl_fail(2, kSeNotFound, status, message);
@@ -137,7 +137,7 @@ void lua_def_mat_pm_nlin(float x, float y, int colour, std::string_view curve_fi
   std::string attach_text;
   status = -1;
   model::attach_mc_check(model::kExpectMagnet, key, mu_r, br, path, status, attach_text,
-                         kMessageLength);
+                         kMatPointMessageLength);
   if (status != 0 || !(mu_r > 0.0f))
     return qsl_fail(2, attach_failure(status, attach_text), status, message);
   const std::vector<std::int32_t> keys = superelements_at(x, y);

@@ -15,7 +15,7 @@ namespace quelm::qsl {
 
 namespace {
 
-constexpr std::size_t kMessageLength = 60;
+constexpr std::size_t kPictureMessageLength = 60;
 
 // The hardcopy device that the file's extension asks for; `current` for any other.
 int device_of_name(std::string_view name, int current) {
@@ -43,13 +43,13 @@ void lua_export_results_1d(std::string_view, std::string_view table, int& count,
                            std::string& message) {
   static constexpr std::array<float, 10> kRow = {101.0f, 102.0f, 103.0f, 104.0f, 105.0f,
                                                  106.0f, 107.0f, 108.0f, 109.0f, 110.0f};
-  message = std::string(kMessageLength, ' ');
+  message = std::string(kPictureMessageLength, ' ');
   count = static_cast<int>(kRow.size());
   qsl_setfloatarray(trimmed(table), kRow, status);
   if (status != 0) {
     constexpr std::string_view kError = "Error in exporting array to script";
     write_mess_local(kError);
-    message = blank_pad(kError, kMessageLength);
+    message = blank_pad(kError, kPictureMessageLength);
   }
   qsl_printf("ready|\n");
 }

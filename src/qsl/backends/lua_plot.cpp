@@ -10,8 +10,8 @@ namespace quelm::qsl {
 
 namespace {
 
-constexpr std::size_t kLabelLength = 40;
-constexpr std::size_t kMessageLength = 60;
+constexpr std::size_t kPlotLabelLength = 40;
+constexpr std::size_t kPlotMessageLength = 60;
 
 // The given range when it has an extent, else that of the values (with no values the sentinels).
 void axis_range(std::span<const float> v, float& low, float& high) {
@@ -31,7 +31,7 @@ void lua_plot(std::span<const float> x, std::span<const float> y, int count, int
               std::string_view ylabel2, int colour, int& status, std::string& message) {
   if (count > kMaxPlotPoints) {
     status = 1;
-    message = blank_pad("Number of points to plot exeeds limit.", kMessageLength);
+    message = blank_pad("Number of points to plot exeeds limit.", kPlotMessageLength);
     return;
   }
   std::array<float, kMaxPlotPoints> xs{}, ys{};
@@ -40,9 +40,9 @@ void lua_plot(std::span<const float> x, std::span<const float> y, int count, int
   std::copy_n(y.begin(), std::min(n, y.size()), ys.begin());
   axis_range(std::span(xs.data(), n), xmin, xmax);
   axis_range(std::span(ys.data(), n), ymin, ymax);
-  const std::string x_title = blank_pad(xlabel.substr(0, kLabelLength), kLabelLength);
-  const std::string plot_title = blank_pad(ylabel.substr(0, kLabelLength), kLabelLength);
-  const std::string legend = blank_pad(ylabel2.substr(0, kLabelLength), kLabelLength);
+  const std::string x_title = blank_pad(xlabel.substr(0, kPlotLabelLength), kPlotLabelLength);
+  const std::string plot_title = blank_pad(ylabel.substr(0, kPlotLabelLength), kPlotLabelLength);
+  const std::string legend = blank_pad(ylabel2.substr(0, kPlotLabelLength), kPlotLabelLength);
   model::CurvePlot plot{.x = std::span(xs.data(), n),
                      .y = std::span(ys.data(), n),
                      .first = 1,
@@ -59,7 +59,7 @@ void lua_plot(std::span<const float> x, std::span<const float> y, int count, int
                      .layout = pos};
   model::plot_curves(plot);
   status = 0;
-  message = std::string(kMessageLength, ' ');
+  message = std::string(kPlotMessageLength, ' ');
 }
 
 }  // namespace quelm::qsl

@@ -25,7 +25,7 @@ int region_from_text(const char* text) {
 }
 
 // Mode words, tested in this order; -1 unknown.
-int mode_from_text(const char* text) {
+int move_mode_from_text(const char* text) {
   if (contains(text, "abs")) return kMoveAbsolute;
   if (contains(text, "inc")) return kMoveIncremental;
   if (contains(text, "save")) return kMoveSave;
@@ -78,7 +78,7 @@ int check_value(lua_State* L, int index, int current, const Words& w) {
 // The mode; the word "save" also switches the checks on.
 int mode_value(lua_State* L, int index, int& cmod, const Words& w) {
   if (lua_type(L, index) == LUA_TSTRING) {
-    const int v = mode_from_text(lua_tostring(L, index));
+    const int v = move_mode_from_text(lua_tostring(L, index));
     if (v < 0) qsl_error(L, w.mode_error);
     if (v == kMoveSave) cmod = kMoveCheckAll;
     return v;

@@ -12,7 +12,7 @@ namespace quelm::qsl {
 
 namespace {
 
-constexpr std::size_t kMessageLength = 200;
+constexpr std::size_t kStretchMessageLength = 200;
 
 // Condition kinds of the routines.
 constexpr int kValueZero = 1;
@@ -45,7 +45,7 @@ void stretch_command(lua_State* L, const StretchCommand& c) {
       qsl_error(L, std::string(c.name) + "(),\n" + message);
     return;
   }
-  CallStatus call(kMessageLength);
+  CallStatus call(kStretchMessageLength);
   std::string text;
   const float sx1 = qsl_length(x1), sy1 = qsl_length(y1);
   const float sx2 = qsl_length(x2), sy2 = qsl_length(y2);
@@ -53,7 +53,7 @@ void stretch_command(lua_State* L, const StretchCommand& c) {
     call.status = model::def_bcond_mech(sx1, sy1, sx2, sy2, 0.0f, value_2, c.kind, text);
   else
     call.status = model::def_nccond(sx1, sy1, sx2, sy2, 0.0f, value_2, c.kind, text);
-  call.message = blank_pad(text, kMessageLength);
+  call.message = blank_pad(text, kStretchMessageLength);
   if (call.status != 0) qsl_raise_status(L, c.name, call, ErrorForm::B);
 }
 
@@ -65,11 +65,11 @@ int run_stretch(lua_State* L, const StretchCommand& c) {
 }  // namespace
 
 int def_nccond_direct(TPoint p1, TPoint p2, float re, float im, int kind, std::string& message) {
-  CallStatus call(kMessageLength);
+  CallStatus call(kStretchMessageLength);
   std::string text;
   call.status = model::def_nccond(qsl_length(p1.x), qsl_length(p1.y), qsl_length(p2.x),
                                   qsl_length(p2.y), re, im, kind, text);
-  call.message = blank_pad(text, kMessageLength);
+  call.message = blank_pad(text, kStretchMessageLength);
   return qsl_direct_status(call, message, true);
 }
 

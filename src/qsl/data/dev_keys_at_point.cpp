@@ -23,10 +23,10 @@ namespace {
 
 using model::db;
 
-constexpr int kSearchColour = 8;
-constexpr int kSearchSymbol = 2;
-constexpr int kNodeSymbol = 1;
-constexpr float kNodePick = 10.0f;
+constexpr int kKeysSearchColour = 8;
+constexpr int kKeysSearchSymbol = 2;
+constexpr int kKeysNodeSymbol = 1;
+constexpr float kKeysNodePick = 10.0f;
 
 int sekey_of(int element) {
   return std::abs(static_cast<int>(db().ele_table.sekey[static_cast<std::size_t>(element)]));
@@ -103,7 +103,7 @@ bool find_elem_xy(float x, float y, int& key) {
   // The first element in key order, of a superelement, whose drawn polygon holds the point;
   // the cursors are left as the walk through the elements leaves them.
   model::ModelDb& d = db();
-  model::draw_symbol(x, y, kSearchColour, kSearchSymbol);
+  model::draw_symbol(x, y, kKeysSearchColour, kKeysSearchSymbol);
   const int pool_cursor = d.el_nd_pool.cursor;
   DevPolygon px{}, py{};
   const int found = model::first_element_at(x, y, [&](int k) {
@@ -145,7 +145,7 @@ bool get_wb_key_xy(float x, float y, int& key) {
 
 bool get_node_key_xy(float x, float y, int& key) {
   int status = 1;
-  model::find_nod_near(x, y, kNodePick, key, status);
+  model::find_nod_near(x, y, kKeysNodePick, key, status);
   return status == 0 && key > 0;
 }
 
@@ -198,13 +198,13 @@ int qsl_get_node_key(lua_State* L) {
     if (qsl_trace_on(L)) qsl_printf("Reading node key at (%g,%g)\n", p.sx, p.sy);
     int key = 0;
     const bool found = get_node_key_xy(p.x, p.y, key);
-    model::draw_symbol(p.x, p.y, kSearchColour, kSearchSymbol);
+    model::draw_symbol(p.x, p.y, kKeysSearchColour, kKeysSearchSymbol);
     if (!found) qsl_error(L, "Given location is not close to a node");
     model::NodTable& t = db().nod_table;
     t.cursor = key;
     const auto u = static_cast<std::size_t>(key);
-    grf::g_color(t.bc[u] > 0 ? grf::colour_var(grf::kColourBoundary) : kSearchColour);
-    grf::g_marker_symbol(kNodeSymbol);
+    grf::g_color(t.bc[u] > 0 ? grf::colour_var(grf::kColourBoundary) : kKeysSearchColour);
+    grf::g_marker_symbol(kKeysNodeSymbol);
     grf::g_marker(t.x[u], t.y[u]);
     grf::g_flush();
     lua_pushnumber(L, key);

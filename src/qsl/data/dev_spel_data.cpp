@@ -19,10 +19,10 @@ namespace {
 
 using model::db;
 
-constexpr ReaderTexts kTexts{"no valid super element selected, key is out of range",
+constexpr ReaderTexts kSpelTexts{"no valid super element selected, key is out of range",
                              "no valid super element selected",
                              "unknown super element data type to read"};
-constexpr int kMarkColour = 2;
+constexpr int kSpelMarkColour = 2;
 
 std::vector<std::int32_t> se_elements(int se) {
   std::vector<std::int32_t> elements;
@@ -118,8 +118,8 @@ void spel_current(int key, float current[2], float density[2]) {
 
 bool dev_read_spel_data(int acc, int& key, std::string_view name, DevData& data) {
   bool ok = false;
-  if (!dev_select(DevTable::Superelement, acc, key, name, kTexts, data, ok)) return ok;
-  mark_se(key, kMarkColour);
+  if (!dev_select(DevTable::Superelement, acc, key, name, kSpelTexts, data, ok)) return ok;
+  mark_se(key, kSpelMarkColour);
   const model::ModelDb& d = db();
   const model::SeTable& t = d.se_table;
   const auto s = static_cast<std::size_t>(key);
@@ -153,7 +153,7 @@ bool dev_read_spel_data(int acc, int& key, std::string_view name, DevData& data)
     spel_loss_current(key, loss, re, im);
     data.set_reals({loss * unit});
   } else {
-    return data.fail(kTexts.unknown);
+    return data.fail(kSpelTexts.unknown);
   }
   return true;
 }
@@ -164,7 +164,7 @@ bool dev_write_spel_data(int acc, int& key, std::string_view name, std::span<con
                                             "No valid super element selected"};
   if (!dev_writer_start(DevTable::Superelement, acc, key, values, kWriterTexts, message))
     return false;
-  mark_se(key, kMarkColour);
+  mark_se(key, kSpelMarkColour);
   const std::size_t width = dev_named_width<model::SeFieldList>(name);
   if (width == 0) {
     message = "Unknown super element data type to set";

@@ -26,7 +26,7 @@ constexpr ReaderTexts kSregTexts{"no valid subregion selected, key is out of ran
 constexpr ReaderTexts kWdgTexts{"no valid winding or bar, key is out of range",
                                 "no valid winding or bar selected",
                                 "unknown winding or bar data type to read"};
-constexpr int kMarkColour = 2;
+constexpr int kSregMarkColour = 2;
 
 std::vector<std::int32_t> sr_superelements(int sr) {
   std::vector<std::int32_t> ses;
@@ -107,7 +107,7 @@ bool sreg_loss_current(int key, float& loss, float& cur_re, float& cur_im) {
 bool dev_read_sreg_data(int acc, int& key, std::string_view name, DevData& data) {
   bool ok = false;
   if (!dev_select(DevTable::Subregion, acc, key, name, kSregTexts, data, ok)) return ok;
-  mark_sr(key, kMarkColour);
+  mark_sr(key, kSregMarkColour);
   const model::ModelDb& d = db();
   const model::SrTable& t = d.sr_table;
   const auto r = static_cast<std::size_t>(key);
@@ -179,7 +179,7 @@ bool dev_write_sreg_data(int acc, int& key, std::string_view name, std::span<con
   static constexpr WriterTexts kWriterTexts{"Number of input values is zero",
                                             "No valid subregion selected"};
   if (!dev_writer_start(DevTable::Subregion, acc, key, values, kWriterTexts, message)) return false;
-  mark_sr(key, kMarkColour);
+  mark_sr(key, kSregMarkColour);
   if (name != "rlength") {
     message = "Unknown subregion data type to set";
     return false;

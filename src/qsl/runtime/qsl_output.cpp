@@ -20,12 +20,12 @@ namespace quelm::qsl {
 namespace {
 
 constexpr std::size_t kLineLimit = 255;    // characters of a text that reach a file or stdout
-constexpr std::size_t kSummaryLimit = 254;  // characters of the error summary
+constexpr std::size_t kOutputSummaryLimit = 254;  // characters of the error summary
 constexpr std::size_t kMessageLimit = 254;  // characters of a message from a routine
-const char* const kHaltMarker = "QSL...halt";
+const char* const kOutputHaltMarker = "QSL...halt";
 
 QslState& q() { return qsl_state(); }
-bool printing() { return q().print_switch != 0; }
+bool output_printing() { return q().print_switch != 0; }
 
 void write_stdout(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
@@ -62,8 +62,8 @@ void stdout_colour(int style) {
 
 void append_summary(std::string_view text) {
   std::string& s = q().error_summary;
-  if (s.size() >= kSummaryLimit) return;
-  s.append(text.substr(0, kSummaryLimit - s.size()));
+  if (s.size() >= kOutputSummaryLimit) return;
+  s.append(text.substr(0, kOutputSummaryLimit - s.size()));
 }
 
 [[noreturn]] void end_program() {
@@ -73,7 +73,7 @@ void append_summary(std::string_view text) {
 
 // The direct message of warnings and hints: stdout always, the files with bit 0x01.
 void direct_message(const char* label, int style, std::string_view message) {
-  if (!printing()) return;
+  if (!output_printing()) return;
   std::string text(first_chars(message, kLineLimit));
   write_stdout("\n");
   stdout_colour(style);
@@ -106,11 +106,11 @@ void traceback_level(lua_State* L, int level) {
   lua_getinfo(L, "Slnt", &ar);
   qsl_printf("\n       ");
   std::string src = std::string(ar.short_src) + " ";
-  if (printing()) qsl_output(src);
+  if (output_printing()) qsl_output(src);
   append_summary(src);
   if (ar.currentline > 0) {
     std::string line = "line " + std::to_string(ar.currentline);
-    if (printing()) qsl_output(line);
+    if (output_printing()) qsl_output(line);
     append_summary(line);
   }
   qsl_printf("%s", level_kind(ar).c_str());
@@ -123,7 +123,7 @@ void traceback(lua_State* L) {
       continue;
     }
     qsl_printf("\n       ");
-    if (printing()) qsl_output("...");
+    if (output_printing()) qsl_output("...");
   }
 }
 
@@ -209,11 +209,11 @@ void qsl_output(std::string_view text) {
 }
 
 void qsl_print(std::string_view text) {
-  if (printing()) qsl_output(text);
+  if (output_printing()) qsl_output(text);
 }
 
 void qsl_printf(const char* format, ...) {
-  if (!printing()) return;
+  if (!output_printing()) return;
   char buffer[1024];
   va_list args;
   va_start(args, format);
@@ -225,7 +225,7 @@ void qsl_printf(const char* format, ...) {
 void qsl_error(lua_State* L, std::string_view message) {
   QslState& s = q();
   s.error_summary = "QSL-ERROR: ";
-  if (printing()) {
+  if (output_printing()) {
     qsl_output("\n");
     qsl_set_color(10);
     qsl_output("ERROR:");
@@ -240,13 +240,13 @@ void qsl_error(lua_State* L, std::string_view message) {
     if (ar.currentline > 0) s.error_place += " line " + std::to_string(ar.currentline);
   }
   traceback(L);
-  if (printing()) qsl_output("\n");
+  if (output_printing()) qsl_output("\n");
   qsl_debug_after_error(L);
   append_summary(", ");
   append_summary(message);
   if (qsl_switch_on(L, "exit_on_error")) s.exit_request = 1;
   else s.error_flag = 1;
-  lua_pushstring(L, kHaltMarker);
+  lua_pushstring(L, kOutputHaltMarker);
   lua_error(L);
   std::abort();  // lua_error does not return
 }
@@ -281,7 +281,7 @@ void qsl_error_f(std::string_view message) {
 }
 
 void qsl_warning(lua_State* L, std::string_view message) {
-  if (printing()) {
+  if (output_printing()) {
     qsl_output("\n");
     qsl_set_color(9);
     qsl_output("WARNING:");
@@ -324,7 +324,7 @@ void qsl_error_exit(std::string_view message) {
 }
 
 void qsl_fatal(std::string_view message) {
-  if (printing()) {
+  if (output_printing()) {
     qsl_error_exit(message);
     return;
   }
@@ -332,14 +332,14 @@ void qsl_fatal(std::string_view message) {
 }
 
 void qsl_set_color(int style) {
-  if (printing() && (q().output_flags & kOutConsole) && q().console.print)
+  if (output_printing() && (q().output_flags & kOutConsole) && q().console.print)
     q().console.print(colour_sequence(style));
-  if (printing() && (q().output_flags & kOutStdout)) stdout_colour(style);
+  if (output_printing() && (q().output_flags & kOutStdout)) stdout_colour(style);
 }
 
 void qsl_box_line(int part, int width) {
   unsigned flags = q().output_flags;
-  if (!printing() || (flags & (kOutLog | kOutStdout | kOutConsole)) == 0) return;
+  if (!output_printing() || (flags & (kOutLog | kOutStdout | kOutConsole)) == 0) return;
   draw_box_part(part, width, (flags & kOutStdout) != 0, (flags & kOutLog) != 0);
 }
 
@@ -407,7 +407,7 @@ int fopen2(FileSlot& slot, const std::string& path, const char* mode) {
     }
     message = "fopen2: File \"" + path + "\" cannot be opened (error " + std::to_string(errno) + ").";
   }
-  if (!printing()) end_program();
+  if (!output_printing()) end_program();
   qsl_error_exit(message);
   return 0;
 }
@@ -422,7 +422,7 @@ int fclose2(FileSlot& slot) {
     if (rc == 0) return -1;
     message = "fclose2: File cannot be closed (error " + std::to_string(errno) + ").";
   }
-  if (!printing()) end_program();
+  if (!output_printing()) end_program();
   qsl_error_exit(message);
   return 0;
 }
@@ -436,7 +436,7 @@ void qsl_close_log_files() {
 }
 
 void qsl_log_write(std::string_view text) {
-  if (printing()) write_log_files(first_chars(text, kLineLimit));
+  if (output_printing()) write_log_files(first_chars(text, kLineLimit));
 }
 
 int qsl_press_enter() {

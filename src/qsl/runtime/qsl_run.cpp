@@ -22,9 +22,9 @@ namespace quelm::qsl {
 
 namespace {
 
-constexpr std::size_t kSummaryLimit = 254;
+constexpr std::size_t kRunSummaryLimit = 254;
 constexpr std::size_t kExceptionTextLimit = 127;
-const char* const kHaltMarker = "QSL...halt";
+const char* const kRunHaltMarker = "QSL...halt";
 
 // The standard 24-character local time text with its line end.
 std::string time_text(std::time_t t) {
@@ -52,7 +52,7 @@ std::string error_object_text(lua_State* L) {
 }
 
 void set_summary(std::string text) {
-  if (text.size() > kSummaryLimit) text.resize(kSummaryLimit);
+  if (text.size() > kRunSummaryLimit) text.resize(kRunSummaryLimit);
   qsl_state().error_summary = std::move(text);
 }
 
@@ -161,7 +161,7 @@ int qsl_run(QslContext& context, const QslJob& job) {
       has_text = true;
       text = error_object_text(L);
     }
-    bool halted = has_text && text.find(kHaltMarker) != std::string::npos;
+    bool halted = has_text && text.find(kRunHaltMarker) != std::string::npos;
     if (has_text && !halted) {
       qsl_print("\n");
       qsl_set_color(10);

@@ -22,11 +22,11 @@ namespace quelm::ui {
 
 namespace {
 
-constexpr int kBarWidth = 17;
-constexpr int kHighlightAttr = 5;
+constexpr int kSelectBarWidth = 17;
+constexpr int kSelectHighlightAttr = 5;
 constexpr int kHintAttr = 4;
-constexpr int kListFirstRow = 9;
-constexpr std::size_t kListRows = 13;
+constexpr int kSelectListFirstRow = 9;
+constexpr std::size_t kSelectListRows = 13;
 constexpr std::size_t kMaxNameLength = 255;
 
 struct Hint {
@@ -143,7 +143,8 @@ void FileMenu::type_listed_name(std::string& path, int& open_mode, int& status) 
   }
   for (std::size_t i = 0; i < names.size(); ++i) {
     names[i] = blank_pad(names[i], kListedNameWidth);
-    if (i < kListRows) write_mess_at(kListFirstRow + static_cast<int>(i), 4, kHintAttr, names[i]);
+    if (i < kSelectListRows)
+      write_mess_at(kSelectListFirstRow + static_cast<int>(i), 4, kHintAttr, names[i]);
   }
   std::string typed(kMaxNameLength, ' ');
   int term = 0, edited = 0, shown = 0;
@@ -203,7 +204,7 @@ void FileMenu::run(std::string& path, int& open_mode, int ask, int& status) {
   int item = menu_ == 1 ? 3 : 2;
   for (;;) {
     int term = 0;
-    msk::mskmenu(count, items, table, kBarWidth, kHighlightAttr, item, term);
+    msk::mskmenu(count, items, table, kSelectBarWidth, kSelectHighlightAttr, item, term);
     std::string_view code = items.substr(static_cast<std::size_t>((item - 1) * 6), 6);
     if (item < 1 || item > count) code = items.substr(0, 6);
     if (code == "FILMOD") {

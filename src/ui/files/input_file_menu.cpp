@@ -31,11 +31,11 @@ namespace {
 
 constexpr std::string_view kItems = "FILMODDEFDIRFILDIRNEWFILSELFILSELQSLSELMSHEXIT  ";
 constexpr int kItemCount = 8;
-constexpr int kBarWidth = 17;
-constexpr int kHighlightAttr = 5;
+constexpr int kInputBarWidth = 17;
+constexpr int kInputHighlightAttr = 5;
 constexpr int kListAttr = 4;
-constexpr int kListFirstRow = 9;
-constexpr std::size_t kListRows = 13;
+constexpr int kInputListFirstRow = 9;
+constexpr std::size_t kInputListRows = 13;
 constexpr std::size_t kMaxName = 255;
 constexpr std::size_t kMaxNewName = 80;
 constexpr std::size_t kMessageLength = 70;
@@ -119,8 +119,9 @@ void InputFileMenu::new_model(std::string& path, int& model_open, int& status) {
     }
     std::vector<std::string> names;
     if (ui::list_model_files(name_, names)) {
-      for (std::size_t i = 0; i < kListRows && i < names.size(); ++i)
-        write_mess_at(kListFirstRow + static_cast<int>(i), 4, kListAttr, blank_pad(names[i], 40));
+      for (std::size_t i = 0; i < kInputListRows && i < names.size(); ++i)
+        write_mess_at(kInputListFirstRow + static_cast<int>(i), 4, kListAttr,
+                      blank_pad(names[i], 40));
       std::string message =
           "   File \"" + std::string(trimmed(name_)) + " \" exists, give new name";
       write_mess_at(23, 1, 5, message.substr(0, kMessageLength));
@@ -157,8 +158,8 @@ void InputFileMenu::open_typed_name(std::string& path, int& model_open, int& spa
     status = 1;
     return;
   }
-  for (std::size_t i = 0; i < names.size() && i < kListRows; ++i)
-    write_mess_at(kListFirstRow + static_cast<int>(i), 4, kListAttr, blank_pad(names[i], 60));
+  for (std::size_t i = 0; i < names.size() && i < kInputListRows; ++i)
+    write_mess_at(kInputListFirstRow + static_cast<int>(i), 4, kListAttr, blank_pad(names[i], 60));
   name_.clear();
   ui::edit_dir_field(ui::kFieldShow, "INPDIR", in_dir_);
   std::string out_dir = in_dir_;
@@ -208,7 +209,7 @@ void InputFileMenu::run(std::string& path, int& model_open, int& spare, int& sta
   int item = 3;
   for (;;) {
     int term = 0;
-    msk::mskmenu(kItemCount, kItems, table, kBarWidth, kHighlightAttr, item, term);
+    msk::mskmenu(kItemCount, kItems, table, kInputBarWidth, kInputHighlightAttr, item, term);
     switch (item) {
       case 2:
         edit_directories();

@@ -11,6 +11,7 @@
 #include "grf/window/gd_colour_table.h"
 
 namespace quelm::grf {
+namespace gd_window_test {
 namespace {
 
 using platform::Rgba;
@@ -448,4 +449,5 @@ TEST(GdDrawingArea, KeepsTheAspectRatioInsideTheClientArea) {
 }
 
 }  // namespace
+}  // namespace gd_window_test
 }  // namespace quelm::grf

@@ -16,7 +16,7 @@ namespace {
 using K = CatalogueLineKind;
 
 // ROTOR_1PM, ROTOR_3PM (the mask of the flat-magnet rotors; no script variables)
-const CatalogueLine kRotorPmOld[] = {
+const CatalogueLine kLinesRotorPmOld[] = {
     {1, "Bohrungsdurchmesser         DA   [mm]="},
     {2, "Hoehe Magnet                HM   [mm]="},
     {3, "Breite Stegfuss z.Magnet    B1   [mm]="},
@@ -35,7 +35,7 @@ const CatalogueLine kRotorPmOld[] = {
 };
 
 // ROTOR_11PM
-const CatalogueLine kRotorPm11[] = {
+const CatalogueLine kLinesRotorPm11[] = {
     {1, "Bohrungsdurchmesser           DA [mm]="},
     {2, "Hoehe Magnet                  HM [mm]="},
     {3, "Breite Stegfuss z.Polen       B3 [mm]="},
@@ -53,7 +53,7 @@ const CatalogueLine kRotorPm11[] = {
 };
 
 // ROTOR_31PM
-const CatalogueLine kRotorPm31[] = {
+const CatalogueLine kLinesRotorPm31[] = {
     {1, "Bohrungsdurchmesser           DA [mm]="},
     {2, "Hoehe Magnet                  HM [mm]="},
     {3, "Breite Stegfuss z.Polen       B3 [mm]="},
@@ -319,11 +319,11 @@ std::span<const CatalogueEntry> param_text_catalogue() {
       {.names = {"gen_pocfile"}, .title = "  Generation OF POC-file", .count = 5},
       {.names = {"GEN_CMM"}, .title = "  Generation OF CMM-file", .count = 5},
       {.names = {"ROTOR_1PM", "ROTOR_3PM"}, .title = "   Rotor RZV ein Magnet", .count = 15,
-       .lines = kRotorPmOld, .second_name_title = "   Rotor RZV drei Magnete"},
+       .lines = kLinesRotorPmOld, .second_name_title = "   Rotor RZV drei Magnete"},
       {.names = {"ROTOR_11PM"}, .title = "   Rotor RZV ein Magnet  NEU", .count = 14,
-       .lines = kRotorPm11},
+       .lines = kLinesRotorPm11},
       {.names = {"ROTOR_31PM"}, .title = "   Rotor RZV drei Magnete NEU", .count = 15,
-       .lines = kRotorPm31},
+       .lines = kLinesRotorPm31},
       {.names = {"RZV-Daten"}, .title = "   Machine Parameters RZV", .count = 17},
       {.names = {"GWStator"}, .title = "Stator zur Strombelagsgrundwellengenerierung", .count = 8},
       {.names = {"MAKRO_ASYN"}, .title = "     ASYN STATOR NUT", .count = 1},

@@ -1,7 +1,6 @@
-// The lines of the parameter text catalogue for the stator, rotor, hole, magnet, cone and pole
-// templates: one span per entry, defined in param_lines_stators.cpp, param_lines_rotors.cpp and
-// param_lines_magnets.cpp and used only by the catalogue table (param_text_catalogue.cpp). Every
-// span is constant-initialised, so no order of initialisation can reach one unset.
+// The lines of the parameter text catalogue: one span per entry, defined in the param_lines_*.cpp
+// files named below and used only by the catalogue table (param_text_catalogue.cpp). Every span is
+// constant-initialised, so no order of initialisation can reach one unset.
 #pragma once
 
 #include <span>
@@ -75,5 +74,22 @@ extern const std::span<const CatalogueLine> magnet_reluct;
 extern const std::span<const CatalogueLine> magnet_iron_v;
 extern const std::span<const CatalogueLine> magnet_bg;
 extern const std::span<const CatalogueLine> k3_63;
+
+// The macros, data sheets, curves, windings and edit macros:
+// param_lines_machines.cpp
+extern const std::span<const CatalogueLine> pm_syn1s;
+extern const std::span<const CatalogueLine> cal_i_beta;
+extern const std::span<const CatalogueLine> shortcircuit;
+extern const std::span<const CatalogueLine> pm_syn2s;
+extern const std::span<const CatalogueLine> pm_syn3s;
+extern const std::span<const CatalogueLine> pm_syn_mot;
+extern const std::span<const CatalogueLine> pm_syn_linmot;
+extern const std::span<const CatalogueLine> rel_motor;
+extern const std::span<const CatalogueLine> syn_motor;
+extern const std::span<const CatalogueLine> id_iq_iden;
+extern const std::span<const CatalogueLine> id_iq_cur;
+extern const std::span<const CatalogueLine> psd_psq;
+extern const std::span<const CatalogueLine> pm_syn2fe;
+extern const std::span<const CatalogueLine> ber_3d;
 
 }  // namespace quelm::model::param_lines

@@ -107,6 +107,139 @@ const CatalogueLine kPmSyn3s[] = {
     {15, "Rel. number wdg turns(wdg.1)     [pu] m.rel_num_turn"},
 };
 
+// pm-motor_sim
+const CatalogueLine kPmMotorSim[] = {
+    {1, "Voltage armture            [V]        m.voltage"},
+    {2, "Starting current armature  [A]        m.current"},
+    {3, "Armature wdg. resistance   [Ohm]      m.arm_resist"},
+    {4, "Radius air-gap center line(torq.)[mm] m.fc_radius"},
+    {5, "Effect. armature length    [mm]       m.arm_length"},
+    {6, "Mech. angle brush vs. q - axis [Deg]  m.brush_angle"},
+    {7, "Brush voltage              [V]        m.brush_volt"},
+    {8, "Keys armature wdg(>=0:all;-1: pt.def) m.arm_wgd_key"},
+    {9, "Number of Poles (>= 2)                m.num_poles"},
+    {10, "Number of Poles simulated (>= 1)      m.npols_gen"},
+    {11, "Rel. brush width (ref:no com.segment) m.brush_width"},
+};
+
+// CM-MOTOR
+const CatalogueLine kCmMotor[] = {
+    {1, "Terminal Voltage               [V]   ="},
+    {2, "Nominal armature current  In   [A]   ="},
+    {3, "Armature wdg. resistance       [Ohm] ="},
+    {4, "Brush voltage                  [V]   ="},
+    {5, "Effect. armature length        [mm]  ="},
+    {6, "Mech. angle brush vs. q - axis [Deg] ="},
+    {7, "ZA : number of armature bars         ="},
+    {8, "Number of Pole Pairs :  p     (>= 1) ="},
+    {9, "No-load Voltage Constant Ke[V/rad*mm]="},
+    {10, "Voltage Constant Ke   IN   [V/rad*mm]="},
+    {11, "Voltage Constant Ke  1.5IN  [V/rad*mm]="},
+    {12, "Voltage Constant Ke  2.5IN  [V/rad*mm]="},
+    {13, "Torque Constant  Km   IN   [Nm/A*mm] ="},
+    {14, "Torque Constant  Km  1.5IN  [Nm/A*mm] ="},
+    {15, "Torque Constant  Km  2.5IN  [Nm/A*mm] ="},
+};
+
+// CM-MOTlLIN
+const CatalogueLine kCmMotLin[] = {
+    {1, "Voltage                      [V]     ="},
+    {2, "Nominal stator wdg.current  In  [A]  ="},
+    {3, "Armature wdg. resistance     [Ohm]   ="},
+    {4, "Brush voltage                [V]     ="},
+    {5, "Effect. armature length      [mm]    ="},
+    {6, "Mech. angle brush vs. q - axis  [Deg]="},
+    {7, "ZA : number of armature bars         ="},
+    {8, "Number of Pole Pairs :  p     (>= 1) ="},
+    {9, "No-load Voltage Constant Ke[V/rad*mm]="},
+    {10, "Voltage Constant Ke  IN    [V/rad*mm]="},
+    {11, "Voltage Constant Ke 1.5IN   [V/rad*mm]="},
+    {12, "Voltage Constant Ke 2.5IN   [V/rad*mm]="},
+    {13, "Force Constant   Km  IN     [N/A*mm] ="},
+    {14, "Force Constant   Km 1.5IN    [N/A*mm] ="},
+    {15, "Force Constant   Km 2.5IN    [N/A*mm] ="},
+};
+
+// CM-MOT
+const CatalogueLine kCmMot[] = {
+    {1, "Number of current steps ( min 3)"},
+    {2, "Max. armature current  Ia [A] (peak) ="},
+    {3, "Mech. angle brush vs. q - axis  [Deg]="},
+    {4, "( > 0: motor: in speed direction )"},
+    {5, "Skew angle [Deg] or displacement [mm]="},
+    {6, "No. of skew sect:0=inf; >0=finite    ="},
+    {7, "Excitation: 0= PM;1= Serie;2= Parallel"},
+    {8, "Brush width/pole pitch       [pu]    ="},
+    {9, "Radius air-gap center line(torq.)[mm]="},
+    {10, "Effect. armature length          [mm]="},
+    {11, "ZA : number of armature bars         ="},
+    {12, "Number of Pole Pairs :  p     (>= 1) ="},
+    {13, "Number of Poles simulated     (>= 1) ="},
+    {14, "Number of parallel arm. circuits: 2a ="},
+    {15, "Rot-Motor:0.0; Lin-Motor:2xTaupol[mm]="},
+};
+
+// com-motor_sim
+const CatalogueLine kComMotorSim[] = {
+    {1, "Number of current steps ( min 3)      m.curr_step"},
+    {2, "Nominal winding current [peak] IN [A] m.current"},
+    {3, "Mech. angle brush vs.q - axis   [Deg] m.brush_angl"},
+    {4, "Skew angle [Deg] or displacement [mm] m.skew_angle"},
+    {5, "Number of skew sections: 0=infinite   m.num_skew_ste"},
+    {6, "Rel. brush width (Ref:taupe:piD/2p)   m.brush_width"},
+    {7, "Radius air-gap center line(torq.)[mm] m.fc_radius"},
+    {8, "Effect. armature length          [mm] m.arm_length"},
+    {9, "ZA : number of armature bars          m.num_arm_bar"},
+    {10, "ZF : number of field windings         m.num_fi_turns"},
+    {11, "Number of Pole Pairs :  p     (>= 1)  m.num_pol_pair"},
+    {12, "Number of Poles simulated     (>= 1)  m.npols_gen"},
+    {13, "N.par.arm.circ: LapW:2a=2p WaveW:2a=2 m.num_par_wdgs"},
+    {14, "Excitation: 0 = PM;   1 = Serie       m.ex_condition"},
+    {15, "Speed                     n   [1/min] m.speed"},
+    {16, "Evaluate rad + tang. force density    m.forcedens"},
+    {17, "Calculate armature inductance:YES > 0 m.calc_react"},
+    {18, "Calc. FE-Loss: YES > 0                m.calc_fe_loss"},
+    {19, "delta brush angle               [Deg] m.delta_br_angl"},
+};
+
+// UNIVE2
+const CatalogueLine kUnive2[] = {
+    {1, "Voltage [RMS]              [V]       ="},
+    {2, "Nominal  current [RMS] IN  [A]       ="},
+    {3, "Frequency                  [Hz]      ="},
+    {4, "Switching angle            [Deg]     ="},
+    {5, "Armature wdg. resistance   [Ohm]     ="},
+    {6, "Field wdg. resistance      [Ohm]     ="},
+    {7, "Ext. leakage reactance     [Ohm]     ="},
+    {8, "Brush voltage              [V]       ="},
+    {9, "Effect. armature length    [mm]      ="},
+    {10, "Mech. angle brush vs. q - axis  [Deg]="},
+    {11, "Armature+field flux psa IN [Vs/mm]   ="},
+    {12, "Armature-EMK-flux psi   IN [Vs/mm]   ="},
+    {13, "Armature-Torq-flux psi  IN [Vs/mm]   ="},
+    {14, "ZA p/a : number of armature bars     ="},
+    {15, "number of commutator sections        ="},
+};
+
+// uni-motor_sim
+const CatalogueLine kUniMotorSim[] = {
+    {1, "Voltage RMS                [V]        m.voltage"},
+    {2, "Frequency                  [Hz]       m.frequency"},
+    {3, "Nominal current            [A]        m.current"},
+    {4, "Armature wdg. resistance   [Ohm]      m.arm_rest"},
+    {5, "Field wdg. resistance      [Ohm]      m.fld_resist"},
+    {6, "Ext. leakage reactance     [Ohm]      m.ext_react"},
+    {7, "Mech. angle brush vs. q - axis [Deg]  m.brush_angl"},
+    {8, "Brush voltage              [V]        m.brush_volt"},
+    {9, "Air-gap radius             [mm]       m.fc_radius"},
+    {10, "Effect. armature length    [mm]       m.arm_length"},
+    {11, "N.par.arm.circ: LapW:2a=2p WaveW:2a=2 m.num_par_wdgs"},
+    {12, "Number of Poles (>= 2)                m.num_poles"},
+    {13, "Number of Poles simulated (>= 1)      m.npoles_gen"},
+    {14, "Key  armature wdg(0:no;-1: pt.def)    m.arm_wdg_key"},
+    {15, "Key  field wdg.  (0:no;-1: pt.def)    m.fld_wdg_key"},
+};
+
 // pm_syn_mot
 const CatalogueLine kPmSynMot[] = {
     {1, "Wdgs-connection:0=open;1=star;2=delta m.wdcon"},
@@ -281,6 +414,13 @@ const std::span<const CatalogueLine> cal_i_beta = machine_data::kCalIBeta;
 const std::span<const CatalogueLine> shortcircuit = machine_data::kShortcircuit;
 const std::span<const CatalogueLine> pm_syn2s = machine_data::kPmSyn2s;
 const std::span<const CatalogueLine> pm_syn3s = machine_data::kPmSyn3s;
+const std::span<const CatalogueLine> pm_motor_sim = machine_data::kPmMotorSim;
+const std::span<const CatalogueLine> cm_motor = machine_data::kCmMotor;
+const std::span<const CatalogueLine> cm_motllin = machine_data::kCmMotLin;
+const std::span<const CatalogueLine> cm_mot = machine_data::kCmMot;
+const std::span<const CatalogueLine> com_motor_sim = machine_data::kComMotorSim;
+const std::span<const CatalogueLine> unive2 = machine_data::kUnive2;
+const std::span<const CatalogueLine> uni_motor_sim = machine_data::kUniMotorSim;
 const std::span<const CatalogueLine> pm_syn_mot = machine_data::kPmSynMot;
 const std::span<const CatalogueLine> pm_syn_linmot = machine_data::kPmSynLinmot;
 const std::span<const CatalogueLine> rel_motor = machine_data::kRelMotor;

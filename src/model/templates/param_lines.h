@@ -98,5 +98,13 @@ extern const std::span<const CatalogueLine> id_iq_cur;
 extern const std::span<const CatalogueLine> psd_psq;
 extern const std::span<const CatalogueLine> pm_syn2fe;
 extern const std::span<const CatalogueLine> ber_3d;
+// param_lines_sheets.cpp
+extern const std::span<const CatalogueLine> fe_losses_1;
+extern const std::span<const CatalogueLine> fe_losses_2;
+extern const std::span<const CatalogueLine> cu_losses_1;
+extern const std::span<const CatalogueLine> cu_losses_2;
+extern const std::span<const CatalogueLine> magnet_data_sheet;
+extern const std::span<const CatalogueLine> conduct_data;
+extern const std::span<const CatalogueLine> fe_contr_data;
 
 }  // namespace quelm::model::param_lines

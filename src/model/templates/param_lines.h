@@ -106,5 +106,13 @@ extern const std::span<const CatalogueLine> cu_losses_2;
 extern const std::span<const CatalogueLine> magnet_data_sheet;
 extern const std::span<const CatalogueLine> conduct_data;
 extern const std::span<const CatalogueLine> fe_contr_data;
+// param_lines_calc.cpp
+extern const std::span<const CatalogueLine> mult_cal_fast;
+extern const std::span<const CatalogueLine> mult_cal_f_cur;
+extern const std::span<const CatalogueLine> torq_calc;
+extern const std::span<const CatalogueLine> torq_calc_cur;
+extern const std::span<const CatalogueLine> cogg_calc;
+extern const std::span<const CatalogueLine> cogg_calc_cur;
+extern const std::span<const CatalogueLine> pm_sym_fast;
 
 }  // namespace quelm::model::param_lines

@@ -114,5 +114,18 @@ extern const std::span<const CatalogueLine> torq_calc_cur;
 extern const std::span<const CatalogueLine> cogg_calc;
 extern const std::span<const CatalogueLine> cogg_calc_cur;
 extern const std::span<const CatalogueLine> pm_sym_fast;
+extern const std::span<const CatalogueLine> mot_sym_fast;
+extern const std::span<const CatalogueLine> pm_sym_fast_lin;
+extern const std::span<const CatalogueLine> pm_sym_f_cur;
+extern const std::span<const CatalogueLine> pm_sym_noload;
+extern const std::span<const CatalogueLine> pm_sym_loss;
+extern const std::span<const CatalogueLine> gen_out_file;
+extern const std::span<const CatalogueLine> ld_lq_fast;
+extern const std::span<const CatalogueLine> ld_lq_f_cur;
+extern const std::span<const CatalogueLine> psd_psq_fast;
+extern const std::span<const CatalogueLine> psd_psq_f_cur;
+extern const std::span<const CatalogueLine> time_step;
+extern const std::span<const CatalogueLine> asyn_motor;
+extern const std::span<const CatalogueLine> calc_losses;
 
 }  // namespace quelm::model::param_lines

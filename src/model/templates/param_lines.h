@@ -140,5 +140,22 @@ extern const std::span<const CatalogueLine> psd_psq_f_cur;
 extern const std::span<const CatalogueLine> time_step;
 extern const std::span<const CatalogueLine> asyn_motor;
 extern const std::span<const CatalogueLine> calc_losses;
+// param_lines_windings.cpp
+extern const std::span<const CatalogueLine> gen_winding;
+extern const std::span<const CatalogueLine> gen_cmm_wdg;
+extern const std::span<const CatalogueLine> gen_pocfile;
+extern const std::span<const CatalogueLine> gen_cmm;
+extern const std::span<const CatalogueLine> stator_asyn;
+extern const std::span<const CatalogueLine> rotor_asyn;
+extern const std::span<const CatalogueLine> make_ellipse;
+extern const std::span<const CatalogueLine> displ_stat_rot;
+extern const std::span<const CatalogueLine> rotate_angle;
+extern const std::span<const CatalogueLine> cad_muster1;
+extern const std::span<const CatalogueLine> basic_modpar;
+extern const std::span<const CatalogueLine> dxfscript;
+extern const std::span<const CatalogueLine> nchn_rotate;
+extern const std::span<const CatalogueLine> leak_tooth_wind;
+extern const std::span<const CatalogueLine> leak_dist_wind;
+extern const std::span<const CatalogueLine> leak_evol_wind;
 
 }  // namespace quelm::model::param_lines

@@ -1,10 +1,8 @@
 // The parameter text catalogue: the table of the entries in the order of comparison (names,
-// title, count, lines, fillers after the count) and the lines of the macros other than the
-// templates; the lines of the stator, rotor, hole, magnet, cone and pole templates are in
-// param_lines_*.cpp (param_lines.h). Every entry carries its names, title and count; lines reach
-// the entries that have none yet as they are added. Lines of the common layout: label from
-// column 1, symbol from column 23, unit in brackets closing at column 37, the script variable
-// from column 39.
+// title, count, lines, fillers after the count). The lines live in param_lines_*.cpp
+// (param_lines.h): templates in param_lines_stators/rotors/magnets.cpp, the machine macros in
+// param_lines_machines.cpp, data sheets and masks in param_lines_sheets.cpp, the calculation
+// macros in param_lines_calc.cpp, windings and edit macros in param_lines_windings.cpp.
 #include "model/templates/param_text_catalogue.h"
 
 #include "model/templates/param_lines.h"
@@ -12,62 +10,6 @@
 namespace quelm::model {
 
 namespace {
-
-using K = CatalogueLineKind;
-
-// Displ_Stat/Rot
-const CatalogueLine kDisplStatRot[] = {
-    {1, "Air-gap radius (displ. range)    [mm] m.fc_radius"},
-    {2, "Displacement: radius             [mm] m.disp_radius"},
-    {3, "Displacement: phi              [Degr] m.disp_phi"},
-    {4, "Displace: stator: 0; rotor: 1         m.disp_info"},
-    {7, "-- Displacement: polar :r;phi only"},
-};
-
-// rotate_angle
-const CatalogueLine kRotateAngle[] = {
-    {1, "Kind Displacement rotate 1; linear 2  m.kinddisp"},
-    {2, "Displace: Stator: 0; Rotor: 1         m.disp_info"},
-    {3, "Displacement: angle            [Degr] m.disp_phi"},
-    {4, "Air-gap radius (moved range)     [mm] m.fc_radius"},
-    {5, "Displacement: linear x           [mm] m.disp_x"},
-    {6, "Displacement: linear x           [mm] m.disp_x"},
-    {7, "Contact point x1                 [mm] m.con_x1"},
-    {8, "Contact point y1                 [mm] m.con_y1"},
-    {9, "Contact point x2                 [mm] m.con_x2"},
-    {10, "Contact point y2                 [mm] m.con_y2"},
-    {11, "Contact point x3                 [mm] m.con_x3"},
-    {12, "Contact point y3                 [mm] m.con_y3"},
-    {13, "Contact point x4                 [mm] m.con_x4"},
-    {14, "Contact point y4                 [mm] m.con_y4"},
-};
-
-// Gen_winding
-const CatalogueLine kGenWinding[] = {
-    {1, "Total number of slots Q               m.tot_num_slot"},
-    {2, "Number of poles       2p              m.num_poles"},
-    {3, "", nullptr, K::PhaseLimit},
-    {4, "Number of layers per slot             m.num_layers"},
-    {5, "Number of wires per slot              m.num_wires"},
-    {6, "Wdg-Current [A] or flux [Vs/mm];peak  m.current"},
-    {7, "Coil span Y  >= 1                     m.coil_span"},
-    {8, "Number of slots in the model          m.num_slots"},
-    {9, "Ma-type:1=Rot;21=lin-x;22=lin-y       m.mat_type"},
-    {10, "W-typ:1=w&cur;2=w&flux;3=bar&cur      m.wind_type"},
-    {11, "asy. slot pitch: 1=sym.; <1=asym.     m.win_asym"},
-    {12, "Windg location:1: stator; 2: rotor    m.wdg_location"},
-    {13, "Curent:Const:0; Q-axis:1; D-axis:-1   m.curr_inp"},
-    {14, "Offset to D-axis:>=0 Compl;<0 only Re m.dq_offset"},
-    {15, "Number of Poles simulated      (>= 1) m.npols_gen"},
-};
-
-// Make_Ellipse
-const CatalogueLine kMakeEllipse[] = {
-    {1, "Air-gap radius (deform. range)   [mm] m.fc_radius"},
-    {2, "Deform stator: 1 = yes; 0 = no        m.def_stator"},
-    {3, "Deform rotor : 1 = yes; 0 = no        m.def_rotor"},
-    {4, "Displacement ellipse axis B      [mm] m.disp_axis_b"},
-};
 
 const char* const kWithoutTexts[] = {"GWStator_auto", "pm_motor_d", "ROTOR_ID"};
 
@@ -306,10 +248,13 @@ std::span<const CatalogueEntry> param_text_catalogue() {
       {.names = {"DEMCRV_BR"}, .title = "   B(H;Br) - Curves PM", .count = 7,
        .lines = param_lines::demcrv_br},
       {.names = {"Gen_winding"}, .title = "  AC Windings Generation from Data", .count = 15,
-       .lines = kGenWinding},
-      {.names = {"GEN_CMM_WDG"}, .title = "  Commutator Windings Generation", .count = 13},
-      {.names = {"gen_pocfile"}, .title = "  Generation OF POC-file", .count = 5},
-      {.names = {"GEN_CMM"}, .title = "  Generation OF CMM-file", .count = 5},
+       .lines = param_lines::gen_winding},
+      {.names = {"GEN_CMM_WDG"}, .title = "  Commutator Windings Generation", .count = 13,
+       .lines = param_lines::gen_cmm_wdg},
+      {.names = {"gen_pocfile"}, .title = "  Generation OF POC-file", .count = 5,
+       .lines = param_lines::gen_pocfile, .filler_last = 15},
+      {.names = {"GEN_CMM"}, .title = "  Generation OF CMM-file", .count = 5,
+       .lines = param_lines::gen_cmm, .filler_last = 15},
       {.names = {"ROTOR_1PM", "ROTOR_3PM"}, .title = "   Rotor RZV ein Magnet", .count = 15,
        .lines = param_lines::rotor_1pm, .second_name_title = "   Rotor RZV drei Magnete"},
       {.names = {"ROTOR_11PM"}, .title = "   Rotor RZV ein Magnet  NEU", .count = 14,
@@ -326,29 +271,38 @@ std::span<const CatalogueEntry> param_text_catalogue() {
        .lines = param_lines::sp_rotor},
       {.names = {"MAKRO_AUTO"}, .title = "     MAKRO_AUTO", .count = 1,
        .lines = param_lines::makro_input},
-      {.names = {"STATOR_ASYN"}, .title = "     ASYN STATOR: DA1>DI1; ROTOR: DA1<DI1", .count = 15},
-      {.names = {"ROTOR_ASYN"}, .title = "     ASYN ROTOR NUT", .count = 15},
+      {.names = {"STATOR_ASYN"}, .title = "     ASYN STATOR: DA1>DI1; ROTOR: DA1<DI1", .count = 15,
+       .lines = param_lines::stator_asyn},
+      {.names = {"ROTOR_ASYN"}, .title = "     ASYN ROTOR NUT", .count = 15,
+       .lines = param_lines::rotor_asyn},
       {.names = {"ld_lq_ide_alt"}, .title = "Ld-Lq-Identification-altern.", .count = 13,
        .lines = param_lines::ld_lq_ide_alt, .filler_last = 15},
       {.names = {"ld_lq_ide_ana"}, .title = "PM-Motor - fast (2)", .count = 12,
        .lines = param_lines::ld_lq_ide_ana, .filler_last = 15},
       {.names = {"RID_LH"}, .title = "Rotor-Identifikation", .count = 14,
        .lines = param_lines::rid_lh, .filler_last = 15},
-      {.names = {"Make_Ellipse"}, .title = "Make_Ellipse", .count = 4, .lines = kMakeEllipse,
-       .filler_last = 15},
-      {.names = {"Displ_Stat/Rot"}, .title = "", .count = 4, .lines = kDisplStatRot,
-       .filler_last = 15},
-      {.names = {"rotate_angle"}, .title = "", .count = 14, .lines = kRotateAngle,
-       .filler_last = 15},
-      {.names = {"cad_muster1"}, .title = "", .count = 7},
-      {.names = {"basic_modpar"}, .title = "", .count = 3},
+      {.names = {"Make_Ellipse"}, .title = "Make_Ellipse", .count = 4,
+       .lines = param_lines::make_ellipse, .filler_last = 15},
+      {.names = {"Displ_Stat/Rot"}, .title = "", .count = 4,
+       .lines = param_lines::displ_stat_rot, .filler_last = 15},
+      {.names = {"rotate_angle"}, .title = "", .count = 14,
+       .lines = param_lines::rotate_angle, .filler_last = 15},
+      {.names = {"cad_muster1"}, .title = "", .count = 7,
+       .lines = param_lines::cad_muster1, .filler_last = 15},
+      {.names = {"basic_modpar"}, .title = "", .count = 3,
+       .lines = param_lines::basic_modpar, .filler_last = 15},
       {.names = {"calc_losses"}, .title = "Loss Calculation", .count = 11,
        .lines = param_lines::calc_losses, .filler_last = 15},
-      {.names = {"dxfscript"}, .title = " Read dxf or iges files", .count = 3},
-      {.names = {"nchn_rotate"}, .title = " rotate nodechains", .count = 1},
-      {.names = {"leak_tooth_wind"}, .title = " End-Wdg.Leakage Concentr.-Wdg", .count = 7},
-      {.names = {"leak_dist_wind"}, .title = " End-Wdg.Leakage distributed.-Wdg", .count = 8},
-      {.names = {"leak_evol_wind"}, .title = " End-Wdg.Leakage leak_evol_wind.-Wdg", .count = 11},
+      {.names = {"dxfscript"}, .title = " Read dxf or iges files", .count = 3,
+       .lines = param_lines::dxfscript, .filler_last = 15},
+      {.names = {"nchn_rotate"}, .title = " rotate nodechains", .count = 1,
+       .lines = param_lines::nchn_rotate, .filler_last = 15},
+      {.names = {"leak_tooth_wind"}, .title = " End-Wdg.Leakage Concentr.-Wdg", .count = 7,
+       .lines = param_lines::leak_tooth_wind, .filler_last = 11},
+      {.names = {"leak_dist_wind"}, .title = " End-Wdg.Leakage distributed.-Wdg", .count = 8,
+       .lines = param_lines::leak_dist_wind, .filler_last = 11},
+      {.names = {"leak_evol_wind"}, .title = " End-Wdg.Leakage leak_evol_wind.-Wdg", .count = 11,
+       .lines = param_lines::leak_evol_wind},
   };
   // clang-format on
   return kEntries;

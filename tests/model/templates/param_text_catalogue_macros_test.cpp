@@ -1334,6 +1334,391 @@ const EntryCase kEntryCases[] = {
       {14, When::Both, nullptr, 0, "Turns per coil                        :", "", ""},
      },
      {{15, "--"}}},
+    {"Gen_winding", 15, "  AC Windings Generation from Data", nullptr,
+     {
+      {1, When::Both, "m.tot_num_slot", 39, nullptr, "", "Q"},
+      {2, When::Both, "m.num_poles", 39, nullptr, "", "2p"},
+      {3, When::Both, "m.num_phases", 39,
+       "Number of Phases m  <=  200           m.num_phases", "", ""},
+      {4, When::Both, "m.num_layers", 39, nullptr, "", ""},
+      {5, When::Both, "m.num_wires", 39, nullptr, "", ""},
+      {6, When::Both, "m.current", 39, "Wdg-Current [A] or flux [Vs/mm];peak  m.current", "", ""},
+      {7, When::Both, "m.coil_span", 39,
+       "Coil span Y  >= 1                     m.coil_span", "", ""},
+      {8, When::Both, "m.num_slots", 39, nullptr, "", ""},
+      {9, When::Both, "m.mat_type", 39, "Ma-type:1=Rot;21=lin-x;22=lin-y       m.mat_type", "", ""},
+      {10, When::Both, "m.wind_type", 39,
+       "W-typ:1=w&cur;2=w&flux;3=bar&cur      m.wind_type", "", ""},
+      {11, When::Both, "m.win_asym", 39,
+       "asy. slot pitch: 1=sym.; <1=asym.     m.win_asym", "", ""},
+      {12, When::Both, "m.wdg_location", 39,
+       "Windg location:1: stator; 2: rotor    m.wdg_location", "", ""},
+      {13, When::Both, "m.curr_inp", 39,
+       "Curent:Const:0; Q-axis:1; D-axis:-1   m.curr_inp", "", ""},
+      {14, When::Both, "m.dq_offset", 39,
+       "Offset to D-axis:>=0 Compl;<0 only Re m.dq_offset", "", ""},
+      {15, When::Both, "m.npols_gen", 39,
+       "Number of Poles simulated      (>= 1) m.npols_gen", "", ""},
+     },
+     {}},
+    {"GEN_CMM_WDG", 13, "  Commutator Windings Generation", nullptr,
+     {
+      {1, When::Both, "m.s_or_w_windg", 39,
+       "Lap/wave/frog-leg winding = 1/2/3     m.s_or_w_windg", "", ""},
+      {2, When::Both, "m.numpl_sw", 39, nullptr, "", "m_l"},
+      {3, When::Both, "m.numpl_ww", 39, nullptr, "", "m_w"},
+      {4, When::Both, "m.foreward", 39, "Progressive = 1 / retrogressive = 2   m.foreward", "", ""},
+      {5, When::Both, "m.num_poles", 39, nullptr, "", "2p"},
+      {6, When::Both, "m.tot_num_slot", 39, nullptr, "", "Q"},
+      {7, When::Both, "m.num_slots", 39, nullptr, "", "Q1"},
+      {8, When::Both, "m.num_wires", 39, nullptr, "", "w_sp"},
+      {9, When::Both, "m.current", 39,
+       "Armat.-Wdg-Current[A] or flux[Vs/mm]  m.current", "[Vs/mm]", ""},
+      {10, When::Both, "m.wind_type", 39,
+       "Wdg-coil:1=w&cur;2=w&flux;3=bar&cur   m.wind_type", "", ""},
+      {11, When::Both, "m.num_layers", 39,
+       "Number of coil sides per slot layer:u m.num_layers", "", ""},
+      {12, When::Both, "m.pitch_fact", 39, nullptr, "", "beta_v"},
+      {13, When::Both, "m.dc_ac", 39, "Current: DC: 0; AC: 1                 m.dc_ac", "", ""},
+     },
+     {}},
+    {"gen_pocfile", 5, "  Generation OF POC-file", nullptr,
+     {
+      {1, When::Both, nullptr, 0, "Number of Poles 2p                   =", "", ""},
+      {2, When::Both, nullptr, 0, "Rot-Motor:0.0; Lin-Motor:2xTaupol[mm]=", "", ""},
+      {3, When::Both, nullptr, 0, "Skew angle [Deg] or displacement [mm]=", "", ""},
+      {4, When::Both, nullptr, 0, "No of skew sect:> 0:finite; 0:infinit=", "", ""},
+      {5, When::Both, nullptr, 0, "Current shape:", "", ""},
+     },
+     {{6, "sinus   = 2"},
+      {7, "cosinus = 3"},
+      {8, "rect3   = 1"},
+      {9, "rect6   = 4"},
+      {10, "--"},
+      {11, "--"},
+      {12, "--"},
+      {13, "--"},
+      {14, "--"},
+      {15, "--"}}},
+    {"GEN_CMM", 5, "  Generation OF CMM-file", nullptr,
+     {
+      {1, When::Both, nullptr, 0, "", "", ""},
+      {2, When::Both, nullptr, 0, "Number of Poles 2p", "", ""},
+      {3, When::Both, nullptr, 0, "Rot-Motor:  0.0", "", ""},
+      {4, When::Both, nullptr, 0, "Skew angle [Deg]", "", ""},
+      {5, When::Both, nullptr, 0, "No of skew sections:> 0:finite; 0:infinite", "", ""},
+     },
+     {{6, "-- Current shape: trapezoid;sinus; cosinus ...."},
+      {7, "-- ( trapezoid = 0"},
+      {8, "--   sinus   = 2"},
+      {9, "--    cosinus = 3"},
+      {10, "--    rect3   = 1"},
+      {11, "--    rect6   = 4 )"},
+      {12, "--"},
+      {13, "--"},
+      {14, "--"},
+      {15, "--"}}},
+    {"STATOR_ASYN", 15, "     ASYN STATOR: DA1>DI1; ROTOR: DA1<DI1", nullptr,
+     {
+      {1, When::Both, "m.yoke_diam", 39,
+       "Aussendurchmesser Stdr.   DA1    [mm] m.yoke_diam", "[mm]", "DA1"},
+      {2, When::Both, "m.inside_diam", 39,
+       "Bohrungsdurchmesser       DI1    [mm] m.inside_diam", "[mm]", "DI1"},
+      {3, When::Both, "m.slot_hs", 39,
+       "Hoehe des Streusteges     HS1    [mm] m.slot_hs", "[mm]", "HS1"},
+      {4, When::Both, "m.wedge_width1", 39,
+       "Breite des Streusteges    BS1    [mm] m.wedge_width1", "[mm]", "BS1"},
+      {5, When::Both, "m.wedge_height", 39,
+       "Hoehe des Keilbereiches   HK1    [mm] m.wedge_height", "[mm]", "HK1"},
+      {6, When::Both, "m.wedge_width2", 39,
+       "Breite der Nut oben       BN1    [mm] m.wedge_width2", "[mm]", "BN1"},
+      {7, When::Both, "m.slot_bns", 39,
+       "Breite der Nut unten      BN1S   [mm] m.slot_bns", "[mm]", "BN1S"},
+      {8, When::Both, "m.slot_hkr", 39,
+       "Hoehe untere Rundung      HKR1   [mm] m.slot_hkr", "[mm]", "HKR1"},
+      {9, When::Both, "m.slot_ho", 39,
+       "Hoehe Streuraum (Bohrung) HO1    [mm] m.slot_ho", "[mm]", "HO1"},
+      {10, When::Both, "m.slot_hcuo", 39,
+       "Hoehe Wicklungsoberlage   HCUO1  [mm] m.slot_hcuo", "[mm]", "HCUO1"},
+      {11, When::Both, "m.slot_hzw", 39,
+       "Hoehe Zwischenlage        HZW1   [mm] m.slot_hzw", "[mm]", "HZW1"},
+      {12, When::Both, "m.slot_hcuu", 39,
+       "Hoehe Wicklungsunterlage  HCUU1  [mm] m.slot_hcuu", "[mm]", "HCUU1"},
+      {13, When::Both, "m.num_layer", 39,
+       "Number of winding layers              m.num_layer", "", ""},
+      {14, When::Both, "m.nodedist", 39,
+       "Rel. node distance in iron > 0.5      m.nodedist", "", ""},
+      {15, When::Both, "m.airgap", 39,
+       "Mesh height (2/3 airgap)         [mm] m.airgap", "[mm]", ""},
+     },
+     {}},
+    {"ROTOR_ASYN", 15, "     ASYN ROTOR NUT", nullptr,
+     {
+      {1, When::Both, "m.stator_diam", 39, nullptr, "[mm]", "DI1"},
+      {2, When::Both, "m.inside_diam", 39, nullptr, "[mm]", "DI2"},
+      {3, When::Both, "m.airgap", 39,
+       "Luftspalt                 Delta  [mm] m.airgap", "[mm]", "Delta"},
+      {4, When::Both, "m.slot_bs2", 39, nullptr, "[mm]", "BS2"},
+      {5, When::Both, "m.slot_hs2", 39, nullptr, "[mm]", "HS2"},
+      {6, When::Both, "m.slot_b32", 39, nullptr, "[mm]", "B32"},
+      {7, When::Both, "m.slot_h32", 39, nullptr, "[mm]", "H32"},
+      {8, When::Both, "m.slot_b42", 39, nullptr, "[mm]", "B42"},
+      {9, When::Both, "m.slot_h42", 39, nullptr, "[mm]", "H42"},
+      {10, When::Both, "m.slot_b52", 39, nullptr, "[mm]", "B52"},
+      {11, When::Both, "m.slot_b62", 39, nullptr, "[mm]", "B62"},
+      {12, When::Both, "m.slot_h52", 39, nullptr, "[mm]", "H52"},
+      {13, When::Both, "m.slot_h62", 39, nullptr, "[mm]", "H62"},
+      {14, When::Both, "m.slot_h72", 39, nullptr, "[mm]", "H72"},
+      {15, When::Both, "m.nodedist", 39,
+       "Rel. node distance in iron > 0.5      m.nodedist", "", ""},
+     },
+     {}},
+    {"Make_Ellipse", 4, "Make_Ellipse", nullptr,
+     {
+      {1, When::Both, "m.fc_radius", 39,
+       "Air-gap radius (deform. range)   [mm] m.fc_radius", "[mm]", ""},
+      {2, When::Both, "m.def_stator", 39,
+       "Deform stator: 1 = yes; 0 = no        m.def_stator", "", ""},
+      {3, When::Both, "m.def_rotor", 39,
+       "Deform rotor : 1 = yes; 0 = no        m.def_rotor", "", ""},
+      {4, When::Both, "m.disp_axis_b", 39,
+       "Displacement ellipse axis B      [mm] m.disp_axis_b", "[mm]", ""},
+     },
+     {{5, "--"},
+      {6, "--"},
+      {7, "--"},
+      {8, "--"},
+      {9, "--"},
+      {10, "--"},
+      {11, "--"},
+      {12, "--"},
+      {13, "--"},
+      {14, "--"},
+      {15, "--"}}},
+    {"Displ_Stat/Rot", 4, "", nullptr,
+     {
+      {1, When::Both, "m.fc_radius", 39, nullptr, "[mm]", ""},
+      {2, When::Both, "m.disp_radius", 39, nullptr, "[mm]", ""},
+      {3, When::Both, "m.disp_phi", 39,
+       "Displacement: phi              [Degr] m.disp_phi", "[Degr]", ""},
+      {4, When::Both, "m.disp_info", 39,
+       "Displace: stator: 0; rotor: 1         m.disp_info", "", ""},
+     },
+     {{5, "--"},
+      {6, "--"},
+      {7, "-- Displacement: polar :r;phi only"},
+      {8, "--"},
+      {9, "--"},
+      {10, "--"},
+      {11, "--"},
+      {12, "--"},
+      {13, "--"},
+      {14, "--"},
+      {15, "--"}}},
+    {"rotate_angle", 14, "", nullptr,
+     {
+      {1, When::Both, "m.kinddisp", 39, "Kind Displacement rotate 1; linear 2  m.kinddisp", "", ""},
+      {2, When::Both, "m.disp_info", 39,
+       "Displace: Stator: 0; Rotor: 1         m.disp_info", "", ""},
+      {3, When::Both, "m.disp_phi", 39,
+       "Displacement: angle            [Degr] m.disp_phi", "[Degr]", ""},
+      {4, When::Both, "m.fc_radius", 39, nullptr, "[mm]", ""},
+      {5, When::Both, "m.disp_x", 39, nullptr, "[mm]", ""},
+      {6, When::Both, "m.disp_x", 39, nullptr, "[mm]", ""},
+      {7, When::Both, "m.con_x1", 39, nullptr, "[mm]", ""},
+      {8, When::Both, "m.con_y1", 39, nullptr, "[mm]", ""},
+      {9, When::Both, "m.con_x2", 39, nullptr, "[mm]", ""},
+      {10, When::Both, "m.con_y2", 39, nullptr, "[mm]", ""},
+      {11, When::Both, "m.con_x3", 39, nullptr, "[mm]", ""},
+      {12, When::Both, "m.con_y3", 39, nullptr, "[mm]", ""},
+      {13, When::Both, "m.con_x4", 39, nullptr, "[mm]", ""},
+      {14, When::Both, "m.con_y4", 39, nullptr, "[mm]", ""},
+     },
+     {{15, "--"}}},
+    {"cad_muster1", 7, "", nullptr,
+     {
+      {1, When::Both, "m.magn_rad", 39, nullptr, "[mm]", "RA"},
+      {2, When::Both, "m.yoke_rad", 39, nullptr, "[mm]", "RI"},
+      {3, When::Both, "m.magn_height", 39, nullptr, "[mm]", "HM"},
+      {4, When::Both, "m.magn_ori", 39, "Magnet: par = 1; Pol = 2; halbach = 3 m.magn_ori", "", ""},
+      {5, When::Both, "m.nodedist", 39, "Rel. Node distance > 0.2    ..        m.nodedist", "", ""},
+      {6, When::Both, "m.airgap", 39, "Mesh height (2/3 airgap)         [mm] m.airgap", "[mm]", ""},
+      {7, When::Both, "m.mesh_airgap", 39,
+       "Generate airgap mesh: yes = 1; no = 0 m.mesh_airgap", "", ""},
+     },
+     {{8, "--"},
+      {9, "--"},
+      {10, "--"},
+      {11, "--"},
+      {12, "--"},
+      {13, "--"},
+      {14, "--"},
+      {15, "--"}}},
+    {"basic_modpar", 3, "", nullptr,
+     {
+      {1, When::Both, "m.tot_num_slot", 39,
+       "Number of slots               (>= 1)  m.tot_num_slot", "", ""},
+      {2, When::Both, "m.num_poles", 39,
+       "Number of Poles 2p            (>= 1)  m.num_poles", "", ""},
+      {3, When::Both, "m.npols_gen", 39,
+       "Number of Poles simulated     (>= 1)  m.npols_gen", "", ""},
+     },
+     {{4, "Total Number of slots Q               m.num_slots"},
+      {5, "Effect. armature length          [mm] m.arm_length"},
+      {6, "Radius air-gap center            [mm] m.fc_radius"},
+      {7, "--"},
+      {8, "--"},
+      {9, "--"},
+      {10, "--"},
+      {11, "--"},
+      {12, "--"},
+      {13, "--"},
+      {14, "--"},
+      {15, "--"}}},
+    {"dxfscript", 3, " Read dxf or iges files", nullptr,
+     {
+      {1, When::Both, "m.dxfoutput", 39,
+       "Make geometry: 1 Node chains: 2       m.dxfoutput", "", ""},
+      {2, When::Both, "m.Filetype", 39, "DXF-Files: 1     IGRS-Files:  2       m.Filetype", "", ""},
+      {3, When::Both, "m.nlayers", 39, "Input dxf layers: 0; 1 or > 1 all     m.nlayers", "", ""},
+     },
+     {{4, "Geo_input: [mm]: 2; [m]: 3 [cm]: 4    m.unit"},
+      {5, "Refine output: none: 0  all: 1        m.refine"},
+      {6, "Delete existing lines: yes: 1 no: 0   m.delete"},
+      {7, "--"},
+      {8, "--"},
+      {9, "--"},
+      {10, "--"},
+      {11, "--"},
+      {12, "--"},
+      {13, "--"},
+      {14, "--"},
+      {15, "--"}}},
+    {"nchn_rotate", 1, " rotate nodechains", nullptr,
+     {
+      {1, When::Both, "m.rot_ndchn", 39, nullptr, "[Degr]", ""},
+     },
+     {{2, "Number of polxgon points < 6          m.numpolgpts"},
+      {3, "--"},
+      {4, "--"},
+      {5, "--"},
+      {6, "--"},
+      {7, "--"},
+      {8, "--"},
+      {9, "--"},
+      {10, "--"},
+      {11, "--"},
+      {12, "--"},
+      {13, "--"},
+      {14, "--"},
+      {15, "--"}}},
+    {"leak_tooth_wind", 7, " End-Wdg.Leakage Concentr.-Wdg", nullptr,
+     {
+      {1, When::Both, "m.nseg", 39, nullptr, "", ""},
+      {2, When::Both, "m.npolsim", 39, nullptr, "", ""},
+      {3, When::Both, "m.fc_radius", 39, nullptr, "[mm]", ""},
+      {4, When::Both, "m.endheight", 39, nullptr, "[mm]", ""},
+      {5, When::Both, "m.bendrad", 39, nullptr, "[mm]", ""},
+      {6, When::Both, "m.wiredia", 39, nullptr, "[mm]", ""},
+      {7, When::Both, "m.arm_length", 39, nullptr, "[mm]", ""},
+     },
+     {{8, "--"},
+      {9, "--"},
+      {10, "--"},
+      {11, "--"},
+      {12, "End winding length [mm]"},
+      {13, "External inductance L0e/winding [H]   leak[1]"},
+      {14, "                    Lde/winding [H]   leak[2]"},
+      {15, "                    Lqe/winding [H]   leak[3]"},
+      {16, "Internal inductance L0i/winding [H]   leak[4]"},
+      {17, "                    Ldi/winding [H]   leak[5]"},
+      {18, "                    Lqi/winding [H]   leak[6]"}}},
+    {"leak_dist_wind", 8, " End-Wdg.Leakage distributed.-Wdg", nullptr,
+     {
+      {1, When::Both, "m.nseg", 39, nullptr, "", ""},
+      {2, When::Both, "m.npolsim", 39, nullptr, "", ""},
+      {3, When::Both, "m.fc_radius", 39, nullptr, "[mm]", ""},
+      {4, When::Both, "m.perimrad", 39, nullptr, "[mm]", ""},
+      {5, When::Both, "m.vbendrad", 39, nullptr, "[mm]", ""},
+      {6, When::Both, "m.endheight", 39, nullptr, "[mm]", ""},
+      {7, When::Both, "m.wiredia", 39, nullptr, "[mm]", ""},
+      {8, When::Both, "m.arm_length", 39, nullptr, "[mm]", ""},
+     },
+     {{9, "--"},
+      {10, "--"},
+      {11, "--"},
+      {12, "End winding length [mm]"},
+      {13, "External inductance L0e/winding [H]   leak[1]"},
+      {14, "                    Lde/winding [H]   leak[2]"},
+      {15, "                    Lqe/winding [H]   leak[3]"},
+      {16, "Internal inductance L0i/winding [H]   leak[4]"},
+      {17, "                    Ldi/winding [H]   leak[5]"},
+      {18, "                    Lqi/winding [H]   leak[6]"}}},
+    {"leak_evol_wind", 11, " End-Wdg.Leakage leak_evol_wind.-Wdg", nullptr,
+     {
+      {1, When::Both, "m.nseg", 39, nullptr, "", ""},
+      {2, When::Both, "m.npolsim", 39, nullptr, "", ""},
+      {3, When::Both, "m.fc_radius", 39, nullptr, "[mm]", ""},
+      {4, When::Both, "m.evol1rad", 39, nullptr, "[mm]", ""},
+      {5, When::Both, "m.evol2rad", 39, nullptr, "[mm]", ""},
+      {6, When::Both, "m.botlevel", 39, nullptr, "[mm]", ""},
+      {7, When::Both, "m.toplevel", 39, nullptr, "[mm]", ""},
+      {8, When::Both, "m.endheight", 39, nullptr, "[mm]", ""},
+      {9, When::Both, "m.evolbend", 39, nullptr, "[mm]", ""},
+      {10, When::Both, "m.wiredia", 39, nullptr, "[mm]", ""},
+      {11, When::Both, "m.arm_length", 39, nullptr, "[mm]", ""},
+     },
+     {{12, "End winding length [mm]"},
+      {13, "External inductance L0e/winding [H]   leak[1]"},
+      {14, "                    Lde/winding [H]   leak[2]"},
+      {15, "                    Lqe/winding [H]   leak[3]"},
+      {16, "Internal inductance L0i/winding [H]   leak[4]"},
+      {17, "                    Ldi/winding [H]   leak[5]"},
+      {18, "                    Lqi/winding [H]   leak[6]"}}},
+};
+// clang-format on
+
+// The names of the catalogue with their counts.
+struct NameCount {
+  const char* name;
+  int count;
+};
+// clang-format off
+const NameCount kCatalogueNames[] = {
+    {"ROTOR_SR_ASYN", 15}, {"JOCH_WELLE", 13}, {"ROTOR_1", 11}, {"QB_ST_intern", 14},
+    {"QB_RT_extern", 9}, {"STATOR_1", 10}, {"PM_DM", 10}, {"ROTOR_2", 11}, {"STATOR_KW", 13},
+    {"Rotor_FC", 15}, {"Rotor_FC2", 15}, {"Magnets_EMB", 11}, {"Magnets_EMB1", 13},
+    {"STATOR_2", 11}, {"STATOR_flswi", 12}, {"ROTOR_3", 15}, {"STATOR_3", 15}, {"STA/ROT_3", 15},
+    {"Stator_HAOFN", 15}, {"Linmot 4", 18}, {"STATOR_BG", 14}, {"STATOR3_Linear", 15},
+    {"STATOR_4", 15}, {"STA/ROT_4", 15}, {"Stator_OFREN", 15}, {"ROTOR_4", 15}, {"ROTOR_KS2", 13},
+    {"ROTOR_KS3", 12}, {"STATOR_KS2", 14}, {"STATOR_KS3", 13}, {"Stator_OFRUN", 13},
+    {"Stator_S41", 13}, {"STATOR_5", 14}, {"ROTOR_5", 14}, {"STATOR_6_MAGN", 15}, {"ROTOR_SR", 11},
+    {"STATOR_SR", 8}, {"ROT_HSM", 15}, {"HOLE_TEETH", 8}, {"HOLE_GENERAL", 12}, {"HOLE_MULTI", 14},
+    {"STATOR_KS1", 15}, {"ROTOR_7", 15}, {"STATOR_7", 15}, {"STAT/ROT_7", 15}, {"DB-ROTOR", 15},
+    {"MAGNET", 15}, {"MAGNET_N", 14}, {"ROTOR_8", 15}, {"MAGNET_SHELL", 15}, {"Konussystem 1", 15},
+    {"Mantel+Pol_R1", 15}, {"Konussystem 2", 15}, {"Mantel+Pol_R2", 15}, {"Konussystem 3", 15},
+    {"Mantel+Pol_R3", 15}, {"Magnet-Sector", 15}, {"Magnet_ebm1", 30}, {"M-Sector-Lin", 15},
+    {"Magnet-VAC", 15}, {"Magnet in Iron", 15}, {"Magnet Iron 2", 15}, {"Magnet Iron 3", 15},
+    {"Magnet Iron 4", 15}, {"Magnet Iron 5", 15}, {"Magnet+Reluct", 15}, {"Magnet Iron V", 15},
+    {"Magnet_BG", 15}, {"K3_63", 13}, {"PM-Syn1S", 15}, {"cal_i_beta", 15}, {"shortcircuit", 18},
+    {"PM-Syn2S", 15}, {"PM-Syn3S", 15}, {"pm-motor_sim", 11}, {"CM-MOTOR", 15}, {"CM-MOTlLIN", 15},
+    {"CM-MOT", 15}, {"com-motor_sim", 19}, {"UNIVE2", 15}, {"uni-motor_sim", 15},
+    {"pm_syn_mot", 15}, {"pm_syn_linmot", 15}, {"rel_motor", 15}, {"syn_motor", 15},
+    {"id_iq_iden", 15}, {"id_iq_cur", 15}, {"psd_psq", 15}, {"PM-Syn2FE", 15}, {"3D-Ber", 11},
+    {"FE-Losses-1", 16}, {"FE-Losses-2", 16}, {"CU-Losses-1", 14}, {"CU-Losses-2", 14},
+    {"Magnet-data", 9}, {"conduct-data", 6}, {"FE-contr-data", 18}, {"mult_cal_fast", 15},
+    {"mult_cal_f_cur", 15}, {"torq_calc", 15}, {"torq_calc_cur", 15}, {"cogg_calc", 13},
+    {"cogg_calc_cur", 13}, {"pm_sym_fast", 15}, {"mot_sym_fast", 15}, {"pm_sym_fast_lin", 15},
+    {"pm_sym_f_cur", 15}, {"pm_sym_noload", 12}, {"pm_sym_loss", 12}, {"gen_out_file", 4},
+    {"ld_lq_fast", 15}, {"ld_lq_f_cur", 15}, {"psd_psq_fast", 14}, {"psd_psq_f_cur", 15},
+    {"time_step", 15}, {"asyn_motor", 15}, {"MAGCRV", 8}, {"DEMCRV", 7}, {"DEMCRV_BR", 7},
+    {"Gen_winding", 15}, {"GEN_CMM_WDG", 13}, {"gen_pocfile", 5}, {"GEN_CMM", 5},
+    {"ROTOR_1PM", 15}, {"ROTOR_3PM", 15}, {"ROTOR_11PM", 14}, {"ROTOR_31PM", 15},
+    {"RZV-Daten", 17}, {"GWStator", 8}, {"MAKRO_ASYN", 1}, {"SP_ROTOR", 1}, {"MAKRO_AUTO", 1},
+    {"STATOR_ASYN", 15}, {"ROTOR_ASYN", 15}, {"ld_lq_ide_alt", 13}, {"ld_lq_ide_ana", 12},
+    {"RID_LH", 14}, {"Make_Ellipse", 4}, {"Displ_Stat/Rot", 4}, {"rotate_angle", 14},
+    {"cad_muster1", 7}, {"basic_modpar", 3}, {"calc_losses", 11}, {"dxfscript", 3},
+    {"nchn_rotate", 1}, {"leak_tooth_wind", 7}, {"leak_dist_wind", 8}, {"leak_evol_wind", 11},
 };
 // clang-format on
 
@@ -1435,6 +1820,157 @@ TEST_F(MacroTexts, EveryEntryGivesItsCountTitleAndLines) {
       }
     }
   }
+}
+
+TEST_F(MacroTexts, TitlesCutToFortyCharacters) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"pm_sym_f_cur", "PM-Syn/Reluct/Ec_current Motor Simulatio"},
+      {"STATOR_ASYN", "     ASYN STATOR: DA1>DI1; ROTOR: DA1<DI"},
+      {"GWStator", "Stator zur Strombelagsgrundwellengenerie"},
+      {"Displ_Stat/Rot", "                                        "},
+      {"basic_modpar", "                                        "},
+  };
+  for (auto [name, expected] : cases) {
+    ask(name, kCoordCartesian, 53, 40);
+    EXPECT_EQ(title, expected) << name;
+  }
+}
+
+// The lines that differ between a polar model and the others; the count never does.
+TEST_F(MacroTexts, PolarModelsGetTheirOwnLines) {
+  const std::pair<const char*, std::vector<int>> cases[] = {
+      {"mult_cal_fast", {3, 4, 5, 7, 8}},   {"mult_cal_f_cur", {4, 5, 7}},
+      {"torq_calc", {3, 4, 5, 10, 11, 14}}, {"torq_calc_cur", {3, 4, 5, 10, 14}},
+      {"cogg_calc", {3, 4, 5, 8, 9, 12}},   {"cogg_calc_cur", {4, 5, 8, 12}},
+      {"pm_sym_fast", {4, 5, 6, 13, 14}},   {"pm_sym_fast_lin", {3, 4, 5, 6, 13, 14}},
+      {"pm_sym_f_cur", {4, 5, 6, 14}},      {"pm_sym_noload", {4, 5, 6, 11}},
+      {"ld_lq_fast", {4, 5, 6}},            {"ld_lq_f_cur", {4, 5, 6}},
+      {"psd_psq_fast", {3, 4, 5}},          {"psd_psq_f_cur", {3, 4, 5}},
+      {"time_step", {4, 5, 6}},             {"mot_sym_fast", {}},
+      {"pm_sym_loss", {}},                  {"Gen_winding", {}},
+  };
+  for (const auto& [name, differing] : cases) {
+    SCOPED_TRACE(name);
+    ask(name, kCoordPolar);
+    const ParamLines polar = lines;
+    const int polar_count = nlines;
+    ask(name, kCoordCartesian);
+    EXPECT_EQ(nlines, polar_count);
+    std::vector<int> differ;
+    for (int k = 1; k <= 30; ++k)
+      if (polar.at(static_cast<std::size_t>(k - 1)) != line(k)) differ.push_back(k);
+    EXPECT_EQ(differ, differing);
+  }
+
+  ask("mult_cal_fast", kCoordCartesian, 53);
+  EXPECT_EQ(line(8), std::string(53, ' '));
+  ask("mult_cal_fast", kCoordPolar, 53);
+  EXPECT_EQ(line(8), blank_pad("Air-gap center 2:radius          [mm] m.fc_radius2", 53));
+}
+
+// Line 3 of the AC winding generator is formatted at each lookup; a field shorter than the 50
+// characters it needs receives it cut, and nothing beyond the field.
+TEST_F(MacroTexts, ThePhaseLineOfTheWindingGenerator) {
+  const std::string formatted = "Number of Phases m  <=  200           m.num_phases";
+  ASSERT_EQ(formatted.size(), 50u);
+  for (int len : {53, 50, 40, 23, 1}) {
+    ask("Gen_winding", kCoordCartesian, len, 40);
+    EXPECT_EQ(nlines, 15);
+    EXPECT_EQ(line(3), blank_pad(formatted, static_cast<std::size_t>(len))) << len;
+    for (const std::string& l : lines) EXPECT_EQ(l.size(), static_cast<std::size_t>(len));
+  }
+}
+
+// Lines after the count reach the callers that take all 30 lines.
+TEST_F(MacroTexts, LinesAfterTheCount) {
+  ask("pm_sym_loss", kCoordPolar, 53);
+  EXPECT_EQ(nlines, 12);
+  for (int k = 13; k <= 15; ++k) EXPECT_EQ(line(k), blank_pad("--", 53)) << k;
+
+  ask("gen_out_file", kCoordPolar, 53);
+  EXPECT_EQ(nlines, 4);
+  for (int k = 5; k <= 15; ++k) EXPECT_EQ(line(k), blank_pad("--", 53)) << k;
+
+  ask("leak_evol_wind", kCoordCartesian, 53);
+  EXPECT_EQ(nlines, 11);
+  EXPECT_EQ(line(12), blank_pad("End winding length [mm]", 53));
+  EXPECT_EQ(line(18), blank_pad("                    Lqi/winding [H]   leak[6]", 53));
+  EXPECT_EQ(line(19), std::string(53, ' '));
+
+  ask("basic_modpar", kCoordCartesian, 53);
+  EXPECT_EQ(nlines, 3);
+  EXPECT_EQ(line(4), blank_pad("Total Number of slots Q               m.num_slots", 53));
+  EXPECT_EQ(line(5), blank_pad("Effect. armature length          [mm] m.arm_length", 53));
+  EXPECT_EQ(line(6), blank_pad("Radius air-gap center            [mm] m.fc_radius", 53));
+  EXPECT_EQ(line(7), blank_pad("--", 53));
+}
+
+TEST_F(MacroTexts, NamesAreComparedWhole) {
+  struct Case {
+    const char* name;
+    int count;
+    const char* title;
+  } cases[] = {
+      {"CM-MOT", 15, "Commutator-Motor-Simulation"},
+      {"CM-MOTOR", 15, "COMMUTATOR-MOTOR"},
+      {"CM-MOTlLIN", 15, "COMMUTATOR-MOTOR"},
+      {"CM-MOTLIN", 0, "caller's title"},  // the dispatcher's spelling has no entry
+      {"undo_disp", 0, "caller's title"},
+      {"ROTOR_3PM", 15, "   Rotor RZV drei Magnete"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    ask(c.name, kCoordCartesian);
+    EXPECT_EQ(nlines, c.count) << c.name;
+    EXPECT_EQ(trimmed(title), c.title) << c.name;
+    if (c.count == 0) {
+      EXPECT_EQ(said, std::vector<std::string>{"Mask not found"}) << c.name;
+    }
+  }
+  ask("CM-MOT", kCoordCartesian);
+  EXPECT_EQ(line(1), blank_pad("Number of current steps ( min 3)", kWholeLine));
+
+  ask("ROTOR_3PM", kCoordCartesian);
+  const ParamLines three = lines;
+  ask("ROTOR_1PM", kCoordCartesian);
+  EXPECT_EQ(lines, three);
+
+  ask("rotate_angle", kCoordCartesian);
+  EXPECT_EQ(line(5), line(6));
+  EXPECT_TRUE(trimmed(line(5)).ends_with(" m.disp_x")) << line(5);
+}
+
+// Every name of the macro name table: the catalogued names answer with their entry, the three
+// macros without texts "Not yet implemented", all others "Mask not found" with count 0.
+TEST_F(MacroTexts, EveryNameOfTheNameTable) {
+  std::map<std::string, int, std::less<>> counts;
+  for (const NameCount& n : kCatalogueNames) counts.emplace(n.name, n.count);
+  ASSERT_EQ(counts.size(), 148u);
+  const std::vector<std::string> refused = {"GWStator_auto", "pm_motor_d", "ROTOR_ID"};
+  int asked = 0;
+  for (int g = 1; g <= kCadGroups; ++g) {
+    for (int e = 1; e <= kCadEntries; ++e) {
+      const std::string name(trimmed(state().model.cad_params->name(g, e).text()));
+      if (name.empty()) continue;
+      SCOPED_TRACE(name);
+      SetUp();
+      input_text(g, e, lines, title, nlines, 53, 40);
+      ++asked;
+      const auto it = counts.find(name);
+      if (it != counts.end()) {
+        EXPECT_EQ(nlines, it->second);
+        EXPECT_TRUE(said.empty());
+        EXPECT_NE(title, "caller's title");
+      } else {
+        EXPECT_EQ(nlines, 0);
+        EXPECT_EQ(title, "caller's title");
+        const bool no_texts = std::ranges::find(refused, name) != refused.end();
+        EXPECT_EQ(said, std::vector<std::string>{no_texts ? "Not yet implemented"
+                                                          : "Mask not found"});
+      }
+    }
+  }
+  EXPECT_GT(asked, 100);
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ enum class When { Both, Polar, Other };
 
 // A counted line. With a variable: the variable and its column, and either the label text before
 // it (the label field, without trailing blanks), the whole line (it ends in the variable), or
-// only the unit and the symbol (a word of the label field). Without a variable: the whole line ("" for a blank one).
+// only the unit and the symbol (a word of the label field). Without a variable: the whole line
+// ("" for a blank one).
 struct Line {
   int k;
   When when;

@@ -245,6 +245,15 @@ TEST(ParamTextCatalogue, EntriesAreWellFormed) {
       if (name == "ROTOR_1") column = 33;
       if (name == "JOCH_WELLE" && (l.number == 2 || l.number == 9 || l.number == 10)) column = 38;
       if (name == "Magnet Iron 2" && l.number == 10) column = 40;
+      // The magnet and conductor sheets, and the linear-machine lines with a 38-column label
+      // field (held as the plain text, the polar text beside them).
+      if (name == "Magnet-data" || name == "conduct-data") column = 40;
+      if (name == "pm_sym_fast" && ((l.number >= 4 && l.number <= 6) || l.number == 14))
+        column = 40;
+      if ((name == "pm_sym_f_cur" || name == "pm_sym_noload") && l.number >= 4 && l.number <= 6)
+        column = 40;
+      if ((name == "psd_psq_fast" || name == "psd_psq_f_cur") && l.number >= 3 && l.number <= 5)
+        column = 40;
       const auto m = t.find(" m.");
       if (m != std::string_view::npos) {
         EXPECT_EQ(m + 2, column) << name << " line " << l.number << ": " << t;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,6 +25,14 @@ struct TplPoint {
   double x = 0.0, y = 0.0;
   bool operator==(const TplPoint&) const = default;
 };
+
+// Plane helpers of the local frame: distance, polar angle and radius of a point, the point at a
+// radius and angle, and the mirror image about the x axis.
+inline double tpl_distance(TplPoint a, TplPoint b) { return std::hypot(b.x - a.x, b.y - a.y); }
+inline double tpl_angle(TplPoint p) { return std::atan2(p.y, p.x); }
+inline double tpl_radius(TplPoint p) { return std::hypot(p.x, p.y); }
+inline TplPoint tpl_polar(double r, double phi) { return {r * std::cos(phi), r * std::sin(phi)}; }
+inline TplPoint tpl_flip(TplPoint p) { return {p.x, -p.y}; }
 
 enum class TplChainKind {
   line,        // `ndchn_line` from a to b, `nodes` nodes

@@ -13,7 +13,7 @@ TplPoint add(TplPoint a, TplPoint b) { return {a.x + b.x, a.y + b.y}; }
 TplPoint sub(TplPoint a, TplPoint b) { return {a.x - b.x, a.y - b.y}; }
 TplPoint scale(TplPoint a, double k) { return {a.x * k, a.y * k}; }
 double norm(TplPoint a) { return std::hypot(a.x, a.y); }
-TplPoint polar(double r, double phi) { return {r * std::cos(phi), r * std::sin(phi)}; }
+constexpr auto polar = tpl_polar;  // the frame's helper under this layout's short name
 TplPoint mean(std::initializer_list<TplPoint> pts) {
   TplPoint s;
   for (const TplPoint& p : pts) s = add(s, p);

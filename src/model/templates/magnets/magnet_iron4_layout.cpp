@@ -17,7 +17,7 @@ TplPoint sub(TplPoint a, TplPoint b) { return {a.x - b.x, a.y - b.y}; }
 TplPoint scale(TplPoint a, double k) { return {a.x * k, a.y * k}; }
 double dot(TplPoint a, TplPoint b) { return a.x * b.x + a.y * b.y; }
 double norm(TplPoint a) { return std::hypot(a.x, a.y); }
-TplPoint polar(double r, double phi) { return {r * std::cos(phi), r * std::sin(phi)}; }
+constexpr auto polar = tpl_polar;  // the frame's helper under this layout's short name
 TplPoint lerp(TplPoint a, TplPoint b, double t) { return add(a, scale(sub(b, a), t)); }
 TplPoint mean(std::initializer_list<TplPoint> pts) {
   TplPoint s;

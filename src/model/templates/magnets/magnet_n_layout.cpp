@@ -20,7 +20,7 @@ double mm(std::span<const float> par, int i) {
 
 int nint_d(double v) { return static_cast<int>(std::lround(v)); }
 
-TplPoint polar(double r, double angle) { return {r * std::cos(angle), r * std::sin(angle)}; }
+constexpr auto polar = tpl_polar;  // the frame's helper under this layout's short name
 
 double radius_of(TplPoint p) { return std::hypot(p.x, p.y); }
 

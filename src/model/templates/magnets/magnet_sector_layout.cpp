@@ -16,11 +16,12 @@ constexpr double kAngleStep = 1e-4;      // step of the corner angle searches, r
 constexpr double kFlatTopArcAngle = 0.2617994;  // a flat top wider than this gets an air cap
 
 int nint(double v) { return static_cast<int>(std::lround(v)); }
-double len(TplPoint a, TplPoint b) { return std::hypot(b.x - a.x, b.y - a.y); }
-double ang(TplPoint p) { return std::atan2(p.y, p.x); }
-double rad(TplPoint p) { return std::hypot(p.x, p.y); }
-TplPoint polar(double r, double phi) { return {r * std::cos(phi), r * std::sin(phi)}; }
-TplPoint flip(TplPoint p) { return {p.x, -p.y}; }
+// The frame's plane helpers under the short names of this layout's formulas.
+constexpr auto len = tpl_distance;
+constexpr auto ang = tpl_angle;
+constexpr auto rad = tpl_radius;
+constexpr auto polar = tpl_polar;
+constexpr auto flip = tpl_flip;
 TplPoint mean4(TplPoint a, TplPoint b, TplPoint c, TplPoint d) {
   return {(a.x + b.x + c.x + d.x) / 4.0, (a.y + b.y + c.y + d.y) / 4.0};
 }

@@ -16,11 +16,6 @@ constexpr double kVacSnap = 1e-9;    // points closer than this are one point
 constexpr double kVacLensAngle = 0.05;  // angle of the off-axis markers, fraction of alpha
 
 int nint(double v) { return static_cast<int>(std::lround(v)); }
-double len(TplPoint a, TplPoint b) { return std::hypot(b.x - a.x, b.y - a.y); }
-double ang(TplPoint p) { return std::atan2(p.y, p.x); }
-double rad(TplPoint p) { return std::hypot(p.x, p.y); }
-TplPoint polar(double r, double phi) { return {r * std::cos(phi), r * std::sin(phi)}; }
-TplPoint flip(TplPoint p) { return {p.x, -p.y}; }
 int cap(int n) { return std::clamp(n, 0, kVacMaxNodes); }
 double root(double v) { return std::sqrt(std::max(0.0, v)); }
 
@@ -54,7 +49,7 @@ TplPoint mean_of(const std::vector<TplPoint>& v) {
 // The point of the circle of radius r about (c, 0) on the ray phi (outer intersection).
 TplPoint on_circle_ray(double c, double r, double phi) {
   const double s = std::sin(phi);
-  return polar(c * std::cos(phi) + root(r * r - c * c * s * s), phi);
+  return tpl_polar(c * std::cos(phi) + root(r * r - c * c * s * s), phi);
 }
 
 struct VacChains {
@@ -77,7 +72,7 @@ struct VacChains {
   // Arc about the origin, laid from the smaller to the larger angle.
   void arc0(TplPoint a, TplPoint b, int n) {
     if (n <= 0) return;
-    if (ang(a) > ang(b)) std::swap(a, b);
+    if (tpl_angle(a) > tpl_angle(b)) std::swap(a, b);
     out.push_back(tpl_chain(TplChainKind::arc_origin, a, b, cap(std::max(n, 2))));
   }
   // Arc of radius r about (c, 0), laid counter-clockwise about its centre.
@@ -94,9 +89,9 @@ struct VacChains {
 // The chains of the upper half, laid again with every y negated.
 void mirror_into(const std::vector<TplChain>& upper, std::vector<TplChain>& out) {
   for (TplChain c : upper) {
-    c.a = flip(c.a);
-    c.b = flip(c.b);
-    c.centre = flip(c.centre);
+    c.a = tpl_flip(c.a);
+    c.b = tpl_flip(c.b);
+    c.centre = tpl_flip(c.centre);
     // Arcs keep their counter-clockwise sense: the mirrored ends change places.
     if (c.kind == TplChainKind::arc_origin || c.kind == TplChainKind::arc) std::swap(c.a, c.b);
     out.push_back(c);
@@ -258,13 +253,13 @@ MagnetVacLayout magnet_vac_layout(const MagnetVacDims& d) {
   }
   const double x5 = l.q + l.ra2;
   p[5] = p[20] = {x5, 0.0};
-  const double r4 = rad(p[4]);
+  const double r4 = tpl_radius(p[4]);
   p[21] = std::fabs(l.q) < 1e-6 ? p[20] : TplPoint{r4, 0.0};
   p[13] = on_edge(r4);
-  l.beta = ang(p[2]);
+  l.beta = tpl_angle(p[2]);
   l.width_par = d.percent ? static_cast<float>(100.0 * l.beta / alpha)
                           : static_cast<float>(-2000.0 * p[2].y);
-  p[14] = on_edge(rad(p[2]));
+  p[14] = on_edge(tpl_radius(p[2]));
   if (l.beta > alpha) p[2] = p[14];
   if (p[14].x < p[13].x && p[2].x == p[3].x) {
     p[13] = p[14];
@@ -276,11 +271,11 @@ MagnetVacLayout magnet_vac_layout(const MagnetVacDims& d) {
     p[18] = on_edge(ra + d.delta);
     p[19] = on_edge(ra + d.delta / 2.0);
   } else {
-    p[16] = p[17] = {rad(p[2]), 0.0};
+    p[16] = p[17] = {tpl_radius(p[2]), 0.0};
     p[18] = p[19] = p[14];
   }
-  if (len(p[3], p[13]) < kVacSnap) p[3] = p[13];
-  if (len(p[2], p[14]) < kVacSnap) p[2] = p[14];
+  if (tpl_distance(p[3], p[13]) < kVacSnap) p[3] = p[13];
+  if (tpl_distance(p[2], p[14]) < kVacSnap) p[2] = p[14];
   p[10] = {ri + d.hb, 0.0};
   p[11] = {ri, 0.0};
   p[12] = on_edge(ri);
@@ -288,11 +283,11 @@ MagnetVacLayout magnet_vac_layout(const MagnetVacDims& d) {
     const double rb = ri + d.hb;
     p[6] = {p[21].x - d.hb, 0.0};
     p[7] = {p[6].x, d.bw / 2.0};
-    p[9] = polar(rb, alpha - std::asin(std::min(1.0, d.bw / rb)));
+    p[9] = tpl_polar(rb, alpha - std::asin(std::min(1.0, d.bw / rb)));
     p[8] = {p[9].x + d.hb * edge.x, p[9].y + d.hb * edge.y};
     // The hole needs its top above its bottom and its outer corner below the iron surface.
-    if (p[6].x - p[10].x < 10.0 * kVacTiny || rad(p[8]) >= r4 ||
-        rad(p[7]) >= r4 || d.bw / 2.0 >= p[9].y) {
+    if (p[6].x - p[10].x < 10.0 * kVacTiny || tpl_radius(p[8]) >= r4 ||
+        tpl_radius(p[7]) >= r4 || d.bw / 2.0 >= p[9].y) {
       l.refusal = " Bridges do not fit into the pole ";
       return l;
     }
@@ -303,29 +298,29 @@ MagnetVacLayout magnet_vac_layout(const MagnetVacDims& d) {
     p[8] = p[9] = p[5];
   }
   // The iron needs room between the magnet and the yoke circle.
-  const double iron_gap = d.stator ? ri - std::max(rad(p[21]), r4)
-                                   : std::min(rad(p[21]), r4) - ri;
+  const double iron_gap = d.stator ? ri - std::max(tpl_radius(p[21]), r4)
+                                   : std::min(tpl_radius(p[21]), r4) - ri;
   if (std::fabs(ri) > 0.0 && iron_gap < kVacTiny) {
     l.refusal = " No iron left under the magnet ";
     return l;
   }
   l.chord = 2.0 * std::fabs(p[2].y);
   l.lens = std::fabs(x5) > std::fabs(p[21].x) + kVacTiny;
-  l.flank_at_edge = std::fabs(p[3].y) > kVacTiny && ang(p[3]) >= ang(p[13]) - kVacSnap;
+  l.flank_at_edge = std::fabs(p[3].y) > kVacTiny && tpl_angle(p[3]) >= tpl_angle(p[13]) - kVacSnap;
 
   // Node distances and counts.
   const double ndf = std::pow(d.nd, 0.6);
   l.h_ag = std::fabs(ra) * d.step;
   l.h_fe = 5.1 * l.h_ag * ndf;
   const double h_ag = l.h_ag, h_fe = l.h_fe;
-  const double l14 = len(p[14], p[2]), l22 = len(p[13], p[3]);
+  const double l14 = tpl_distance(p[14], p[2]), l22 = tpl_distance(p[13], p[3]);
   int n1 = seg_count(l.beta * ra, 0.8, h_ag);
-  const int n2 = seg_count(len(p[2], p[3]), 1.5, h_fe);
-  const int n3 = seg_count(len(p[3], p[4]), 1.8, h_fe);
-  int n4 = seg_count(len(p[4], p[5]), 1.0, h_fe);
+  const int n2 = seg_count(tpl_distance(p[2], p[3]), 1.5, h_fe);
+  const int n3 = seg_count(tpl_distance(p[3], p[4]), 1.8, h_fe);
+  int n4 = seg_count(tpl_distance(p[4], p[5]), 1.0, h_fe);
   int n14 = seg_count(l14, 1.0, h_fe);
   int np = l22 > kVacTiny ? std::max(4, nint(0.8 * l22 / (ndf * h_ag)) + 1) : 0;
-  const int nl = d.band ? std::max(2, nint(len(p[14], p[19]) / (1.5 * h_ag)) + 1) : 0;
+  const int nl = d.band ? std::max(2, nint(tpl_distance(p[14], p[19]) / (1.5 * h_ag)) + 1) : 0;
   if (n14 > 0 && d.nd < 2.0) {
     // The outer surface and the pocket top together carry the air-gap step.
     n1 = d.n_half + 3 - n14;
@@ -333,7 +328,7 @@ MagnetVacLayout magnet_vac_layout(const MagnetVacDims& d) {
     n1 = std::max(n1, 3);
   }
   if (n14 <= 2 && l14 > 0.0) n14 = 2;
-  const double a = d.stator ? len(p[13], p[3]) : len(p[13], p[4]);
+  const double a = d.stator ? tpl_distance(p[13], p[3]) : tpl_distance(p[13], p[4]);
   if (a > 0.0) {
     const double r = l14 / a;
     if (r > 0.65 && r < 1.45) {
@@ -353,29 +348,29 @@ MagnetVacLayout magnet_vac_layout(const MagnetVacDims& d) {
   up.arc0(p[4], p[13], np);
   up.arc(p[1], p[2], l.c1, l.ra1, n1);
   up.arc(p[5], p[4], l.q, l.ra2, n4);
-  up.line(p[3], p[4], len(p[3], p[4]) > kVacTiny ? n3 : 0);
+  up.line(p[3], p[4], tpl_distance(p[3], p[4]) > kVacTiny ? n3 : 0);
   if (l.lens) up.arc0(p[21], p[4], n4);
   if (d.bridges) {
-    up.arc0(p[6], p[7], seg_count(len(p[6], p[7]), 1.0, h_fe));
-    up.line(p[7], p[8], seg_count(len(p[7], p[8]), 1.0, h_fe));
-    up.line(p[8], p[9], seg_count(len(p[8], p[9]), 1.0, h_fe));
-    up.arc0(p[10], p[9], seg_count(len(p[9], p[10]), 1.0, h_fe));
+    up.arc0(p[6], p[7], seg_count(tpl_distance(p[6], p[7]), 1.0, h_fe));
+    up.line(p[7], p[8], seg_count(tpl_distance(p[7], p[8]), 1.0, h_fe));
+    up.line(p[8], p[9], seg_count(tpl_distance(p[8], p[9]), 1.0, h_fe));
+    up.arc0(p[10], p[9], seg_count(tpl_distance(p[9], p[10]), 1.0, h_fe));
   }
   // The pole edge from the iron surface to the top of the pocket; a flank that reaches the
   // edge splits it at its foot.
   if (l.flank_at_edge) {
-    if (len(p[13], p[3]) > kVacTiny) up.line_dist(p[13], p[3], edge_dist);
-    if (len(p[3], p[14]) > kVacTiny) up.line(p[3], p[14], std::max(n2, 3));
-  } else if (len(p[13], p[14]) > kVacTiny) {
+    if (tpl_distance(p[13], p[3]) > kVacTiny) up.line_dist(p[13], p[3], edge_dist);
+    if (tpl_distance(p[3], p[14]) > kVacTiny) up.line(p[3], p[14], std::max(n2, 3));
+  } else if (tpl_distance(p[13], p[14]) > kVacTiny) {
     up.line_dist(p[13], p[14], edge_dist);
   }
   // The flank, unless it lies on the pole edge itself.
-  const bool flank_on_edge = l.flank_at_edge && std::fabs(ang(p[2]) - alpha) < kVacSnap;
-  if (!flank_on_edge && len(p[2], p[3]) > kVacTiny) up.line(p[2], p[3], n2);
+  const bool flank_on_edge = l.flank_at_edge && std::fabs(tpl_angle(p[2]) - alpha) < kVacSnap;
+  if (!flank_on_edge && tpl_distance(p[2], p[3]) > kVacTiny) up.line(p[2], p[3], n2);
 
   // The yoke side: the pole edge down to the yoke circle and the yoke arc's count.
   const double ria = std::fabs(ri) * alpha;
-  const double l12 = len(p[13], p[12]);
+  const double l12 = tpl_distance(p[13], p[12]);
   int nri = 0;
   if (2.5 * std::fabs(d.hm5) >= std::fabs(ra - ri) && !d.bridges) {
     const int m = 2 * (n1 + np - 2);
@@ -405,30 +400,30 @@ MagnetVacLayout magnet_vac_layout(const MagnetVacDims& d) {
   VacChains all{l.chains};
   l.chains = upper;
   mirror_into(upper, l.chains);
-  if (l.lens) all.polar_line(p[20], p[21], seg_count(len(p[20], p[21]), 1.0, h_fe));
+  if (l.lens) all.polar_line(p[20], p[21], seg_count(tpl_distance(p[20], p[21]), 1.0, h_fe));
   if (d.bridges) {
-    all.line(p[21], p[6], seg_count(len(p[21], p[6]), 1.0, h_fe));
-    all.line(p[10], p[11], seg_count(len(p[10], p[11]), 1.0, h_fe));
+    all.line(p[21], p[6], seg_count(tpl_distance(p[21], p[6]), 1.0, h_fe));
+    all.line(p[10], p[11], seg_count(tpl_distance(p[10], p[11]), 1.0, h_fe));
     const int nb = std::max(3, nint(0.5 * ria / h_fe) + 1);
-    all.arc0(flip(p[12]), p[11], nb);
+    all.arc0(tpl_flip(p[12]), p[11], nb);
     all.arc0(p[11], p[12], nb);
     l.yoke_intervals = 2 * nb - 2;
   } else if (ri > 1e-6) {
-    all.arc0(flip(p[12]), p[12], nri);
+    all.arc0(tpl_flip(p[12]), p[12], nri);
     l.yoke_intervals = nri - 1;
   }
   if (d.sleeve) {
     const int na = std::max(3, nint(2.0 * d.rsh * alpha / h_fe) + 1);
     if (d.rsh > 0.0) {
-      all.arc0(flip(s_up), s_up, na);
+      all.arc0(tpl_flip(s_up), s_up, na);
       l.yoke_intervals = na - 1;
     } else {
       l.yoke_intervals = 0;
     }
   }
   if (d.band) {
-    all.arc0(flip(p[19]), p[19], 2 * d.n_half + 1);
-    all.arc0(flip(p[18]), p[18], 2 * d.n_half + 1);
+    all.arc0(tpl_flip(p[19]), p[19], 2 * d.n_half + 1);
+    all.arc0(tpl_flip(p[18]), p[18], 2 * d.n_half + 1);
   }
 
   // Regions, in mesh order.
@@ -440,44 +435,44 @@ MagnetVacLayout magnet_vac_layout(const MagnetVacDims& d) {
   if (!l.flank_at_edge) pocket.push_back(p[4]);
   if (!l.flank_at_edge) pocket.push_back(p[13]);
   pocket.push_back(p[14]);
-  if (std::fabs(poly_area2(pocket)) > 1e-12 && len(p[2], p[3]) > 1e-8) {
+  if (std::fabs(poly_area2(pocket)) > 1e-12 && tpl_distance(p[2], p[3]) > 1e-8) {
     // The corners of the pocket's outer part (above the flank); its foot under the flank
     // would pull the point into the magnet.
     const TplPoint m = l.flank_at_edge ? mean_of({p[2], p[3], p[14]})
                                        : mean_of({p[2], p[3], p[13], p[14]});
-    const TplPoint at = polar(rad(m), 0.99 * ang(m));
+    const TplPoint at = tpl_polar(tpl_radius(m), 0.99 * tpl_angle(m));
     add(at, MagnetVacRole::pocket);
-    add(flip(at), MagnetVacRole::pocket);
+    add(tpl_flip(at), MagnetVacRole::pocket);
   }
   if (d.bridges) {
     const double r = (p[6].x + p[21].x) / 2.0;
-    l.iron_ref = polar(r, kVacLensAngle * alpha);
+    l.iron_ref = tpl_polar(r, kVacLensAngle * alpha);
     add(l.iron_ref, MagnetVacRole::iron);
-    add(polar(r, -kVacLensAngle * alpha), MagnetVacRole::iron);
-    add(polar((p[6].x + p[10].x) / 2.0, -kVacLensAngle * alpha), MagnetVacRole::hole);
+    add(tpl_polar(r, -kVacLensAngle * alpha), MagnetVacRole::iron);
+    add(tpl_polar((p[6].x + p[10].x) / 2.0, -kVacLensAngle * alpha), MagnetVacRole::hole);
   } else {
     l.iron_ref = {(p[10].x + p[21].x) / 2.0, 0.0};
     add(l.iron_ref, MagnetVacRole::iron);
   }
   if (l.lens) {
     const double r = (p[20].x + p[21].x) / 2.0;
-    add(polar(r, -kVacLensAngle * alpha), MagnetVacRole::lens);
-    add(polar(r, kVacLensAngle * alpha), MagnetVacRole::lens);
+    add(tpl_polar(r, -kVacLensAngle * alpha), MagnetVacRole::lens);
+    add(tpl_polar(r, kVacLensAngle * alpha), MagnetVacRole::lens);
   }
   if (d.band) {
-    add(polar(ra + d.delta / 4.0, alpha / 2.0), MagnetVacRole::band);
+    add(tpl_polar(ra + d.delta / 4.0, alpha / 2.0), MagnetVacRole::band);
     add({ra + 3.0 * d.delta / 4.0, 0.0}, MagnetVacRole::band);
   }
   if (l.flank_at_edge && std::fabs(poly_area2({p[3], p[4], p[13]})) > 1e-12) {
     const TplPoint t{0.3333 * (p[3].x + p[4].x + p[13].x), 0.3333 * (p[3].y + p[4].y + p[13].y)};
     add(t, MagnetVacRole::triangle);
-    add(flip(t), MagnetVacRole::triangle);
+    add(tpl_flip(t), MagnetVacRole::triangle);
   }
 
   // Corners: yoke side and air-gap side at -alpha, then at +alpha.
   const double inner = d.sleeve ? d.rsh : ri;
-  const double gap = d.band ? ra + d.delta : rad(p[2]);
-  l.corners = {flip(on_edge(inner)), flip(on_edge(gap)), on_edge(gap), on_edge(inner)};
+  const double gap = d.band ? ra + d.delta : tpl_radius(p[2]);
+  l.corners = {tpl_flip(on_edge(inner)), tpl_flip(on_edge(gap)), on_edge(gap), on_edge(inner)};
   return l;
 }
 

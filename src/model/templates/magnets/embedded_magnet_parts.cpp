@@ -184,6 +184,27 @@ int embedded_nint(double x) { return static_cast<int>(std::lround(x)); }
 
 int shaft_curve_key() { return control().ctrl_word_block.integer(kWordConductorCurveKey); }
 
+TplArea embedded_iron_area(TplPoint ref, int curve_key, bool first, const char* group,
+                           int colour) {
+  TplArea a;
+  a.ref = ref;
+  a.name = "Iron";
+  a.colour = colour;
+  a.group = group;
+  a.new_subregion = first;
+  a.material.defined = true;
+  a.material.colour = 4;
+  a.material.curve_key = curve_key;
+  a.material.mu_r = 1000.0;
+  return a;
+}
+
+TplArea embedded_air_area(TplPoint ref) {
+  TplArea a;
+  a.ref = ref;
+  return a;
+}
+
 TplArea shaft_ring_area(TplPoint ref, int curve_key) {
   const MagnetDefaults& m = *state().model.magnet;
   TplArea a;

@@ -133,6 +133,17 @@ void count_small_machine_as_four_poles(int total_poles);
 // Nearest integer, halves away from zero.
 int embedded_nint(double x);
 
+// ---- Iron and air areas --------------------------------------------------------------------
+
+// An area of the part's iron at the local point `ref`: subregion "Iron" (colour 15 and group
+// "Iron" unless given), linear iron of relative permeability 1000 or the curve `curve_key`;
+// `first` opens the subregion, the others join it.
+TplArea embedded_iron_area(TplPoint ref, int curve_key, bool first = false,
+                           const char* group = "Iron", int colour = 15);
+
+// An area meshed as air at the local point `ref` (no subregion, no material).
+TplArea embedded_air_area(TplPoint ref);
+
 // ---- Shaft ring -----------------------------------------------------------------------------
 
 // The curve key the shaft ring is given: the control word of conducting shafts and rings.

@@ -44,20 +44,6 @@ TplChain arc_about(TplPoint a, TplPoint b, TplPoint centre, double radius, int n
   return c;
 }
 
-TplArea iron_area(TplPoint ref, int curve_key) {
-  TplArea a;
-  a.ref = ref;
-  a.name = "Iron";
-  a.colour = 15;
-  a.group = "Iron";
-  a.new_subregion = false;
-  a.material.defined = true;
-  a.material.colour = 4;
-  a.material.curve_key = curve_key;
-  a.material.mu_r = 1000.0;
-  return a;
-}
-
 // The radius of the pole contour at the angle psi from the pole axis.
 double contour_radius(const PoleContour& pc, double ra, double pitch, int poles, double psi) {
   switch (pc.kind) {
@@ -75,12 +61,6 @@ double contour_radius(const PoleContour& pc, double ra, double pitch, int poles,
     }
   }
   return ra;
-}
-
-TplArea air_area(TplPoint ref) {
-  TplArea a;
-  a.ref = ref;
-  return a;
 }
 
 }  // namespace magnet_in_iron_detail
@@ -368,20 +348,20 @@ MagnetInIronLayout magnet_in_iron_layout(const MagnetInIronInput& in) {
                          : L.ri + 0.2 * std::max(L.hm, L.bh);
   if (L.hole) rho2 = L.ri + 0.5 * L.bh;
   const TplPoint yoke_ref = polar(rho2, q4);
-  S.areas.push_back(iron_area(L.shoe_ref, in.iron_curve_key));
+  S.areas.push_back(embedded_iron_area(L.shoe_ref, in.iron_curve_key));
   S.areas.back().new_subregion = true;
-  S.areas.push_back(iron_area(yoke_ref, in.iron_curve_key));
+  S.areas.push_back(embedded_iron_area(yoke_ref, in.iron_curve_key));
   if (norm(sub(P[3], P[2])) > 0.0) {
     const TplPoint m3 = L.stator ? mean({P[29], P[10], P[28], P[8]})
                                  : mean({P[29], P[3], P[28], P[8]});
-    S.areas.push_back(iron_area(m3, in.iron_curve_key));
+    S.areas.push_back(embedded_iron_area(m3, in.iron_curve_key));
   }
   if (L.air_triangle) {
-    S.areas.push_back(air_area(mean({P[3], P[10], P[28]})));
+    S.areas.push_back(embedded_air_area(mean({P[3], P[10], P[28]})));
   } else if (L.de != 0.0) {
-    S.areas.push_back(air_area(mean({P[34], P[33], P[32], P[10]})));
+    S.areas.push_back(embedded_air_area(mean({P[34], P[33], P[32], P[10]})));
   }
-  if (L.de != 0.0) S.areas.push_back(air_area(mean({P[33], P[31], P[35], P[18]})));
+  if (L.de != 0.0) S.areas.push_back(embedded_air_area(mean({P[33], P[31], P[35], P[18]})));
   if (!in.nodes) S.areas.clear();
   // The frame skips a point with a zero coordinate.
   std::erase_if(S.areas, [](const TplArea& a) { return a.ref.x == 0.0 || a.ref.y == 0.0; });
@@ -391,8 +371,8 @@ MagnetInIronLayout magnet_in_iron_layout(const MagnetInIronInput& in) {
   S.bcond = false;
   L.magnet_ref = mean({P[34], P[33], P[35], P[17]});
   if (in.nodes) {
-    if (L.hole) S.areas_after.push_back(air_area(mean({P[21], P[22], P[24]})));
-    S.areas_after.push_back(air_area(L.magnet_ref));
+    if (L.hole) S.areas_after.push_back(embedded_air_area(mean({P[21], P[22], P[24]})));
+    S.areas_after.push_back(embedded_air_area(L.magnet_ref));
   }
   if (L.band) {
     EmbeddedBand b;

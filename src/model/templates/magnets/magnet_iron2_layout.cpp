@@ -40,26 +40,6 @@ double mi2_quad_area(TplPoint a, TplPoint b, TplPoint c, TplPoint d) {
   return 0.5 * std::abs(s);
 }
 
-TplArea mi2_iron_area(TplPoint ref, int curve_key, bool first) {
-  TplArea a;
-  a.ref = ref;
-  a.name = "Iron";
-  a.colour = 15;
-  a.group = "Iron";
-  a.new_subregion = first;
-  a.material.defined = true;
-  a.material.colour = 4;
-  a.material.curve_key = curve_key;
-  a.material.mu_r = 1000.0;
-  return a;
-}
-
-TplArea mi2_air_area(TplPoint ref) {
-  TplArea a;
-  a.ref = ref;
-  return a;
-}
-
 // The chains of the pole in laying order. Chains that coincide with one laid before (the gap
 // lines fall onto the pocket ends when a gap is 0, the strip lines onto each other when the
 // gaps are equal) or that have no length are dropped, so that no chain is laid twice.
@@ -373,38 +353,38 @@ MagnetIron2Layout magnet_iron2_layout(const MagnetIron2Input& in) {
 
   // The iron: pole shoe, yoke and the iron beside the pocket ends on both inter-pole axes.
   L.shoe_ref = mi2_mean({P[12], P[17]});
-  S.areas.push_back(mi2_iron_area(L.shoe_ref, in.iron_curve_key, true));
-  S.areas.push_back(mi2_iron_area(mi2_mean({P[46], P[18]}), in.iron_curve_key, false));
+  S.areas.push_back(embedded_iron_area(L.shoe_ref, in.iron_curve_key, true));
+  S.areas.push_back(embedded_iron_area(mi2_mean({P[46], P[18]}), in.iron_curve_key, false));
   // Beside a pocket end lies iron unless the pocket (or its air triangle) reaches the axis.
   if (mi2_quad_area(P[8], P[29], P[28], P[3]) > tol * tol) {
     S.areas.push_back(
-        mi2_iron_area(mi2_mean({P[3], P[28], P[8], P[29]}), in.iron_curve_key, false));
+        embedded_iron_area(mi2_mean({P[3], P[28], P[8], P[29]}), in.iron_curve_key, false));
     S.areas.push_back(
-        mi2_iron_area(mi2_mean({P[4], P[26], P[27], P[5]}), in.iron_curve_key, false));
+        embedded_iron_area(mi2_mean({P[4], P[26], P[27], P[5]}), in.iron_curve_key, false));
   }
   // Air and magnet areas: meshed here, the magnets get their material once the pole is copied.
   if (L.air_triangle) {
-    S.areas.push_back(mi2_air_area(mi2_mean({P[3], P[10], P[28]})));
-    S.areas.push_back(mi2_air_area(mi2_mean({P[4], P[11], P[26]})));
+    S.areas.push_back(embedded_air_area(mi2_mean({P[3], P[10], P[28]})));
+    S.areas.push_back(embedded_air_area(mi2_mean({P[4], P[11], P[26]})));
   }
   const bool layer = L.de > 0.0;
   if (L.gs > 0.0) {
-    S.areas.push_back(mi2_air_area(mi2_mean({P[32], P[10], P[34]})));
-    if (layer) S.areas.push_back(mi2_air_area(mi2_mean({P[3], P[32], P[33]})));
-    S.areas.push_back(mi2_air_area(mi2_mean({P[42], P[11], P[44]})));
-    if (layer) S.areas.push_back(mi2_air_area(mi2_mean({P[4], P[42], P[43]})));
+    S.areas.push_back(embedded_air_area(mi2_mean({P[32], P[10], P[34]})));
+    if (layer) S.areas.push_back(embedded_air_area(mi2_mean({P[3], P[32], P[33]})));
+    S.areas.push_back(embedded_air_area(mi2_mean({P[42], P[11], P[44]})));
+    if (layer) S.areas.push_back(embedded_air_area(mi2_mean({P[4], P[42], P[43]})));
   }
   L.low_strip_ref = mi2_mean({P[64], P[63], P[34], P[33]});
   L.high_strip_ref = mi2_mean({P[44], P[43], P[54], P[53]});
   L.centre_ref = mi2_mean({P[63], P[64], P[53], P[54]});
   if (L.strips) {
-    S.areas.push_back(mi2_air_area(L.low_strip_ref));
-    if (layer) S.areas.push_back(mi2_air_area(mi2_mean({P[31], P[63], P[33]})));
-    S.areas.push_back(mi2_air_area(L.high_strip_ref));
-    if (layer) S.areas.push_back(mi2_air_area(mi2_mean({P[41], P[53], P[43]})));
+    S.areas.push_back(embedded_air_area(L.low_strip_ref));
+    if (layer) S.areas.push_back(embedded_air_area(mi2_mean({P[31], P[63], P[33]})));
+    S.areas.push_back(embedded_air_area(L.high_strip_ref));
+    if (layer) S.areas.push_back(embedded_air_area(mi2_mean({P[41], P[53], P[43]})));
   }
-  S.areas.push_back(mi2_air_area(L.centre_ref));
-  if (layer) S.areas.push_back(mi2_air_area(mi2_mean({P[18], P[45]})));
+  S.areas.push_back(embedded_air_area(L.centre_ref));
+  if (layer) S.areas.push_back(embedded_air_area(mi2_mean({P[18], P[45]})));
   if (!nodes) S.areas.clear();
   // The frame skips a point with a zero coordinate.
   std::erase_if(S.areas, [](const TplArea& a) { return a.ref.x == 0.0 || a.ref.y == 0.0; });

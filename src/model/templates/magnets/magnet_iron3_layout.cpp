@@ -46,26 +46,6 @@ TplChain mi3_arc(TplPoint a, TplPoint b, TplPoint centre, double radius, int nod
   return c;
 }
 
-TplArea mi3_iron(TplPoint ref, int curve_key) {
-  TplArea a;
-  a.ref = ref;
-  a.name = "Iron";
-  a.colour = 15;
-  a.group = "Iron";
-  a.new_subregion = false;  // the first one opens the subregion, the others join it
-  a.material.defined = true;
-  a.material.colour = 4;
-  a.material.curve_key = curve_key;
-  a.material.mu_r = 1000.0;
-  return a;
-}
-
-TplArea mi3_air(TplPoint ref) {
-  TplArea a;
-  a.ref = ref;
-  return a;
-}
-
 bool mi3_same(TplPoint a, TplPoint b) { return a.x == b.x && a.y == b.y; }
 
 // A straight chain that repeats one laid before (merged key points can make two chains of the
@@ -388,25 +368,25 @@ MagnetIron3Layout magnet_iron3_layout(const MagnetIron3Input& in) {
   // Areas.
   const int key = in.iron_curve_key;
   L.iron_ref = mi3_mean({P[11], P[16]});
-  S.areas.push_back(mi3_iron(L.iron_ref, key));
-  S.areas.push_back(mi3_iron(mi3_mean({P[45], P[17]}), key));
+  S.areas.push_back(embedded_iron_area(L.iron_ref, key));
+  S.areas.push_back(embedded_iron_area(mi3_mean({P[45], P[17]}), key));
   if (mi3_norm(mi3_sub(P[1], P[2])) > 0.0) {
-    S.areas.push_back(mi3_iron(mi3_mean({P[2], P[27], P[1], P[28]}), key));
-    S.areas.push_back(mi3_iron(mi3_mean({P[3], P[25], P[26], P[4]}), key));
+    S.areas.push_back(embedded_iron_area(mi3_mean({P[2], P[27], P[1], P[28]}), key));
+    S.areas.push_back(embedded_iron_area(mi3_mean({P[3], P[25], P[26], P[4]}), key));
   }
   if (bs) {
-    S.areas.push_back(mi3_air(mi3_mean({P[2], P[27], P[9]})));
-    S.areas.push_back(mi3_air(mi3_mean({P[3], P[25], P[10]})));
+    S.areas.push_back(embedded_air_area(mi3_mean({P[2], P[27], P[9]})));
+    S.areas.push_back(embedded_air_area(mi3_mean({P[3], P[25], P[10]})));
   } else {
-    if (L.br_len > 0.0) S.areas.push_back(mi3_air(mi3_mean({P[2], P[63], P[9]})));
-    if (L.bl_len > 0.0) S.areas.push_back(mi3_air(mi3_mean({P[3], P[43], P[10]})));
+    if (L.br_len > 0.0) S.areas.push_back(embedded_air_area(mi3_mean({P[2], P[63], P[9]})));
+    if (L.bl_len > 0.0) S.areas.push_back(embedded_air_area(mi3_mean({P[3], P[43], P[10]})));
   }
   if (L.de > 0.0) {
-    S.areas.push_back(mi3_air(mi3_mean({P[40], P[42], P[68]})));
-    S.areas.push_back(mi3_air(mi3_mean({P[60], P[62], P[68]})));
+    S.areas.push_back(embedded_air_area(mi3_mean({P[40], P[42], P[68]})));
+    S.areas.push_back(embedded_air_area(mi3_mean({P[60], P[62], P[68]})));
   }
   if (L.two_magnets) {
-    S.areas.push_back(mi3_air(mi3_mean({P[64], P[65], P[66]})));
+    S.areas.push_back(embedded_air_area(mi3_mean({P[64], P[65], P[66]})));
     // Each magnet at the mean of its own four corners.
     L.magnet_refs = {mi3_mean({P[66], P[64], P[43], P[42]}),
                      mi3_mean({P[65], P[64], P[63], P[62]})};
@@ -415,7 +395,7 @@ MagnetIron3Layout magnet_iron3_layout(const MagnetIron3Input& in) {
     L.magnet_refs = {mi3_mean({P[65], P[64], P[43], P[42]})};
     L.magnet_axes = {alpha - L.theta_m};
   }
-  for (const TplPoint& r : L.magnet_refs) S.areas.push_back(mi3_air(r));
+  for (const TplPoint& r : L.magnet_refs) S.areas.push_back(embedded_air_area(r));
   if (!n) S.areas.clear();
   // A reference point with a zero coordinate is not meshed.
   std::erase_if(S.areas, [](const TplArea& a) { return a.ref.x == 0.0 || a.ref.y == 0.0; });

@@ -53,26 +53,6 @@ int count_at(TplPoint a, TplPoint b, double d) {
   return ndchn_line_count(static_cast<float>(norm(sub(b, a))), static_cast<float>(d));
 }
 
-TplArea air_area(TplPoint ref) {
-  TplArea a;
-  a.ref = ref;
-  return a;
-}
-
-TplArea iron_area(TplPoint ref, int curve_key, bool first) {
-  TplArea a;
-  a.ref = ref;
-  a.name = "Iron";
-  a.colour = 15;
-  a.group = "Iron";
-  a.new_subregion = first;
-  a.material.defined = true;
-  a.material.colour = 4;
-  a.material.curve_key = curve_key;
-  a.material.mu_r = 1000.0;
-  return a;
-}
-
 // The corner Q2 (path B1 -> Q2 -> Q1) and the corner Q1 (path Q2 -> Q1 -> A1), each rounded
 // with the radius rc: the touching points and centres.
 struct PocketCorners {
@@ -277,7 +257,7 @@ MagnetIron4Layout magnet_iron4_layout(const MagnetIron4Input& in) {
     ch.push_back(dist_chain(a0, aj, 1.5 * ld));
     ch.push_back(dist_chain(c0, cj, 1.5 * ld));
     L.piece_refs.push_back(mean({a0, aj, c0, cj}));
-    areas.push_back(air_area(L.piece_refs.back()));  // the magnet subregion comes later
+    areas.push_back(embedded_air_area(L.piece_refs.back()));  // the magnet subregion comes later
   }
   // The air layer under the magnet, divided as the magnet.
   if (L.g > 1e-6) {
@@ -288,7 +268,7 @@ MagnetIron4Layout magnet_iron4_layout(const MagnetIron4Input& in) {
       const TplPoint gj = lerp(L.g1, L.g2, static_cast<double>(j) / kp);
       if (j < kp) ch.push_back(tpl_chain(TplChainKind::line, cj, gj, 2));
       ch.push_back(dist_chain(g0, gj, 1.5 * ld));
-      areas.push_back(air_area(mean({c0, cj, g0, gj})));
+      areas.push_back(embedded_air_area(mean({c0, cj, g0, gj})));
     }
   }
 
@@ -304,7 +284,7 @@ MagnetIron4Layout magnet_iron4_layout(const MagnetIron4Input& in) {
     ch.push_back(dist_chain(L.r3p, L.f2, 1.5 * ld));
     ch.push_back(dist_chain(L.f1, L.r2p, 1.5 * ld));
   }
-  areas.push_back(air_area(mean({L.b1, L.a1, L.r2p})));
+  areas.push_back(embedded_air_area(mean({L.b1, L.a1, L.r2p})));
   if (L.rounded) {
     ch.push_back(arc_about(L.r4m, L.r3m, L.z2m, L.rc, 8));
     ch.push_back(arc_about(L.r2m, L.r1m, L.z1m, L.rc, 6));
@@ -316,7 +296,7 @@ MagnetIron4Layout magnet_iron4_layout(const MagnetIron4Input& in) {
     ch.push_back(dist_chain(L.r3m, L.f2m, 1.5 * ld));
     ch.push_back(dist_chain(L.f1m, L.r2m, 1.5 * ld));
   }
-  areas.push_back(air_area(mean({L.r2m, L.b2, L.a2})));
+  areas.push_back(embedded_air_area(mean({L.r2m, L.b2, L.a2})));
 
   // The bridges, the inter-pole axes and the inner arc.
   if (in.nodes) {
@@ -400,12 +380,12 @@ MagnetIron4Layout magnet_iron4_layout(const MagnetIron4Input& in) {
   // The iron: pole shoe, the two bridges and the core (on the pole axis half way between RI
   // and the air layer).
   L.iron_ref = mean({L.s, L.m});
-  areas.push_back(iron_area(L.iron_ref, in.iron_curve_key, true));
-  areas.push_back(iron_area({(L.r2p.x + L.r3p.x) / 2.0, L.r3p.y / 2.0}, in.iron_curve_key,
+  areas.push_back(embedded_iron_area(L.iron_ref, in.iron_curve_key, true));
+  areas.push_back(embedded_iron_area({(L.r2p.x + L.r3p.x) / 2.0, L.r3p.y / 2.0}, in.iron_curve_key,
                             false));
-  areas.push_back(iron_area(scale(add(add(L.r2m, scale(L.r3m, 2.0)), L.f2m), 0.25),
+  areas.push_back(embedded_iron_area(scale(add(add(L.r2m, scale(L.r3m, 2.0)), L.f2m), 0.25),
                             in.iron_curve_key, false));
-  areas.push_back(iron_area(scale(u, (L.r2 + rg) / 2.0), in.iron_curve_key, false));
+  areas.push_back(embedded_iron_area(scale(u, (L.r2 + rg) / 2.0), in.iron_curve_key, false));
   if (!in.nodes) areas.clear();
 
   // Sector corners: the yoke side and the air-gap side (band or contour).

@@ -54,26 +54,6 @@ TplChain mirrored(const TplChain& c, double pitch) {
   return m;
 }
 
-TplArea air_area(TplPoint ref) {
-  TplArea a;
-  a.ref = ref;
-  return a;
-}
-
-TplArea iron_area(TplPoint ref, int curve_key, bool first) {
-  TplArea a;
-  a.ref = ref;
-  a.name = "Iron";
-  a.colour = 15;
-  a.group = "Iron";
-  a.new_subregion = first;
-  a.material.defined = true;
-  a.material.colour = 4;
-  a.material.curve_key = curve_key;
-  a.material.mu_r = 1000.0;
-  return a;
-}
-
 // The fillet of radius r on the left of the path a -> b -> c: the tangent points on a-b and on
 // b-c and the centre.
 struct Fillet {
@@ -276,13 +256,13 @@ MagnetIron5Layout magnet_iron5_layout(const MagnetIron5Input& in) {
     ch.push_back(counted(F(k - 1), F(k), w2));
     ch.push_back(counted(D(k - 1), D(k), w2));
     L.magnet_refs.push_back(mean({F(k - 1), F(k), D(k - 1), D(k)}));
-    S.areas.push_back(air_area(L.magnet_refs.back()));
+    S.areas.push_back(embedded_air_area(L.magnet_refs.back()));
   }
   if (L.de > 1e-6) {
     for (int k = 1; k <= n; ++k) {
       if (k < n) ch.push_back(tpl_chain(TplChainKind::line, D(k), E(k), 2));
       ch.push_back(counted(E(k - 1), E(k), w2));
-      S.areas.push_back(air_area(mean({D(k - 1), D(k), E(k - 1), E(k)})));
+      S.areas.push_back(embedded_air_area(mean({D(k - 1), D(k), E(k - 1), E(k)})));
     }
   }
 
@@ -307,12 +287,12 @@ MagnetIron5Layout magnet_iron5_layout(const MagnetIron5Input& in) {
     both(tpl_chain(TplChainKind::line, P[26], P[28], nb));
     both(tpl_chain(TplChainKind::line, P[1], P[21], nb));
   }
-  const std::vector<TplArea> near_air = {air_area(mean({P[32], P[33], P[23]})),
-                                         air_area(mean({P[1], P[28], P[26]})),
-                                         air_area(mean({P[8], P[28], P[49]}))};
+  const std::vector<TplArea> near_air = {embedded_air_area(mean({P[32], P[33], P[23]})),
+                                         embedded_air_area(mean({P[1], P[28], P[26]})),
+                                         embedded_air_area(mean({P[8], P[28], P[49]}))};
   for (const TplArea& a : near_air) {
     S.areas.push_back(a);
-    S.areas.push_back(air_area(magnet_iron5_mirror(a.ref, L.pitch)));
+    S.areas.push_back(embedded_air_area(magnet_iron5_mirror(a.ref, L.pitch)));
   }
 
   // Coincident neighbours among P0..P15 are merged before the yoke and surface chains.
@@ -365,7 +345,7 @@ MagnetIron5Layout magnet_iron5_layout(const MagnetIron5Input& in) {
   for (const TplPoint& r :
        {L.pole_piece_ref, rib_ref, magnet_iron5_mirror(rib_ref, L.pitch), yoke_ref}) {
     if (r.x == 0.0 || r.y == 0.0) continue;
-    S.areas.push_back(iron_area(r, in.iron_curve_key, first));
+    S.areas.push_back(embedded_iron_area(r, in.iron_curve_key, first));
     first = false;
   }
   if (!in.nodes) S.areas.clear();

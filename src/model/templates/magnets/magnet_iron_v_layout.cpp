@@ -32,26 +32,6 @@ int v_dist_count(TplPoint a, TplPoint b, double d) {
   return ndchn_line_count(static_cast<float>(v_norm(v_sub(b, a))), static_cast<float>(d));
 }
 
-TplArea v_iron(TplPoint ref, int curve_key, const char* group, int colour, bool first) {
-  TplArea a;
-  a.ref = ref;
-  a.name = "Iron";
-  a.colour = colour;
-  a.group = group;
-  a.new_subregion = first;
-  a.material.defined = true;
-  a.material.colour = 4;
-  a.material.curve_key = curve_key;
-  a.material.mu_r = 1000.0;
-  return a;
-}
-
-TplArea v_air(TplPoint ref) {
-  TplArea a;
-  a.ref = ref;
-  return a;
-}
-
 }  // namespace magnet_iron_v_detail
 
 MagnetIronVLayout magnet_iron_v_layout(const MagnetIronVInput& in) {
@@ -366,11 +346,11 @@ MagnetIronVLayout magnet_iron_v_layout(const MagnetIronVInput& in) {
     ch.push_back(tpl_chain(TplChainKind::line, a1, b1, N[17]));
     const TplPoint m = v_mean3(a0, a1, b1);
     upper.push_back(m);
-    if (nodes) S.areas.push_back(v_air(m));
+    if (nodes) S.areas.push_back(embedded_air_area(m));
     if (gap_strip) {
       ch.push_back(tpl_chain(TplChainKind::line, c0, c1, nm));
       ch.push_back(tpl_chain(TplChainKind::line, c1, b1, ng));
-      if (nodes) S.areas.push_back(v_air(v_mean3(c0, c1, b1)));
+      if (nodes) S.areas.push_back(embedded_air_area(v_mean3(c0, c1, b1)));
     }
   }
   if (L.stator) line(P[6], P[14], N[3], false);
@@ -408,7 +388,7 @@ MagnetIronVLayout magnet_iron_v_layout(const MagnetIronVInput& in) {
   const int key = in.iron_curve_key;
   bool first = true;
   auto iron = [&](TplPoint ref) {
-    A.push_back(v_iron(ref, key, "Iron", 15, first));
+    A.push_back(embedded_iron_area(ref, key, first));
     first = false;
   };
   iron(v_mean3(P[6], P[7], P[8]));
@@ -425,7 +405,8 @@ MagnetIronVLayout magnet_iron_v_layout(const MagnetIronVInput& in) {
   iron(v_mean3(P[8], P[50], P[15]));
   bool first_end = true;
   auto end_triangle = [&](TplPoint ref, bool own_area) {
-    TplArea a = L.air_triangles ? v_air(ref) : v_iron(ref, key, "Iron2", 2, first_end);
+    TplArea a = L.air_triangles ? embedded_air_area(ref)
+                                : embedded_iron_area(ref, key, first_end, "Iron2", 2);
     // A stator's triangle at the air-gap side has no chains of its own: it is part of the
     // iron beside it and is left alone there.
     a.only_if_empty = !own_area;

@@ -7,6 +7,7 @@
 #include "base/numbers.h"
 #include "io/units/fortran_io.h"
 #include "model/chains/ndchn_line.h"
+#include "model/templates/magnets/embedded_magnet_parts.h"
 
 namespace quelm::model {
 
@@ -81,20 +82,6 @@ std::vector<P> mr_quad_strip(P p0, P p1, P p2, P p3, int n, double dist, bool la
   return centres;
 }
 
-TplArea mr_iron_area(P ref, int key, bool first) {
-  TplArea a;
-  a.ref = ref;
-  a.name = "Iron";
-  a.colour = 15;
-  a.group = "Iron";
-  a.new_subregion = first;
-  a.material.defined = true;
-  a.material.colour = 4;
-  a.material.curve_key = key;
-  a.material.mu_r = 1000.0;
-  return a;
-}
-
 // The air of the barriers: the triangles, the end circles and central pieces without magnet.
 TplArea mr_air_area(P ref, bool first) {
   TplArea a;
@@ -103,12 +90,6 @@ TplArea mr_air_area(P ref, bool first) {
   a.colour = 7;
   a.group = "air ";
   a.new_subregion = first;
-  return a;
-}
-
-TplArea mr_mesh_only(P ref) {
-  TplArea a;
-  a.ref = ref;
   return a;
 }
 
@@ -336,7 +317,7 @@ MagnetReluctLayout magnet_reluct_layout(const MagnetReluctInput& in) {
       ch.push_back(mr_dist_chain(Y.e2, Y.b2, F));
       if (L.g > 0.0) {
         const P web{(Y.e.x + Y.e2.x + 2.0 * Y.b2.x) / 4.0, (Y.e.y + Y.e2.y + 2.0 * Y.b2.y) / 4.0};
-        S.areas.push_back(mr_iron_area(web, in.iron_curve_key, false));
+        S.areas.push_back(embedded_iron_area(web, in.iron_curve_key, false));
       }
     }
     // The air triangle and the end circle.
@@ -345,9 +326,9 @@ MagnetReluctLayout magnet_reluct_layout(const MagnetReluctInput& in) {
       S.areas.push_back(mr_air_area(mr_scale(mr_add(mr_add(A, Y.b), K), 1.0 / 3.0), first_air));
       first_air = false;
       S.areas.push_back(mr_air_area(mr_add(Q, mr_scale(mr_dir(psi), L.rc / 2.0)), false));
-      for (const P& r : Y.leg_refs) S.areas.push_back(mr_mesh_only(r));
+      for (const P& r : Y.leg_refs) S.areas.push_back(embedded_air_area(r));
       for (const P& r : Y.centre_refs) {
-        S.areas.push_back(L.centre_flag ? mr_air_area(r, false) : mr_mesh_only(r));
+        S.areas.push_back(L.centre_flag ? mr_air_area(r, false) : embedded_air_area(r));
       }
     }
     // The pole axis from the layer before.
@@ -383,8 +364,8 @@ MagnetReluctLayout magnet_reluct_layout(const MagnetReluctInput& in) {
   L.core_ref = mr_scale(mr_dir(-tau / 4.0), L.r2 + L.dm / 2.0);
   L.rim_ref = mr_scale(mr_dir(-0.98 * th), mr_norm(L.t1) - L.h1 / 2.0);
   if (in.nodes) {
-    S.areas.insert(S.areas.begin(), mr_iron_area(L.core_ref, in.iron_curve_key, true));
-    S.areas.insert(S.areas.begin() + 1, mr_iron_area(L.rim_ref, in.iron_curve_key, false));
+    S.areas.insert(S.areas.begin(), embedded_iron_area(L.core_ref, in.iron_curve_key, true));
+    S.areas.insert(S.areas.begin() + 1, embedded_iron_area(L.rim_ref, in.iron_curve_key, false));
   }
 
   // The two-layer band over the half pole.
@@ -398,8 +379,8 @@ MagnetReluctLayout magnet_reluct_layout(const MagnetReluctInput& in) {
     ch.push_back(tpl_chain(TplChainKind::arc_origin, L1, L4, L.nq));
     ch.push_back(tpl_chain(TplChainKind::arc_origin, L2, L3, L.nq));
     ch.push_back(tpl_chain(TplChainKind::line, L3, L4, 2));
-    S.areas.push_back(mr_mesh_only(mr_scale(mr_dir(-tau / 4.0), L.r1 + L.ag / 4.0)));
-    S.areas.push_back(mr_mesh_only(mr_scale(mr_dir(-tau / 4.0), L.r1 + 0.75 * L.ag)));
+    S.areas.push_back(embedded_air_area(mr_scale(mr_dir(-tau / 4.0), L.r1 + L.ag / 4.0)));
+    S.areas.push_back(embedded_air_area(mr_scale(mr_dir(-tau / 4.0), L.r1 + 0.75 * L.ag)));
   }
 
   S.mirror_axis = {P{in.band ? rb : L.r1, 0.0}, O0};

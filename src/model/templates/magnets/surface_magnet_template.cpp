@@ -6,9 +6,7 @@
 #include "base/control_state.h"
 #include "base/messages.h"
 #include "base/program_state.h"
-#include "grf/grf_primitives.h"
 #include "grf/view_state.h"
-#include "model/chains/ndchn_delete.h"
 #include "model/chains/ndchn_line.h"
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_elements.h"
@@ -21,7 +19,6 @@
 #include "model/templates/template_frame.h"
 #include "model/templates/template_history.h"
 #include "model/templates/template_window.h"
-#include "model/windings/winding_tables.h"
 
 namespace quelm::model {
 
@@ -44,38 +41,6 @@ class SmPickGuard {
   float saved_;
 };
 
-// The model as the template finds it: a complete machine in a script starts afresh, an empty
-// model clears the air-gap words. Returns the element count the part starts from and the
-// air-gap height the model keeps (0: none).
-int sm_start_up(float& kept_height) {
-  TplGeomState& tpl = ndchn_state().tpl;
-  int numel0 = get_numel();
-  kept_height = 0.0f;
-  const bool complete = tpl.stator_rotor_present[0] > 0 && tpl.stator_rotor_present[1] > 0;
-  if (numel0 > 2 && complete && control().batch_mode != 0) {
-    clear_model_mesh();
-    grf::g_nop();
-    redraw_pictures();
-    tpl.stator_rotor_present = {0, 0};
-    numel0 = 0;
-    tpl.field_solved_flag = 0;
-    tpl.airgap_band_flags[0] = 0;
-    tpl.airgap_height_ref = 0.0f;
-    tpl.airgap_angle_step = 0.0f;
-    CoilRefPoints& refs = windings().coil_ref_points;
-    refs.x[0] = refs.x[1] = refs.y[0] = refs.y[1] = 0.0f;
-  } else if (numel0 > 2) {
-    kept_height = tpl.airgap_height_ref;
-  } else {
-    tpl.stator_rotor_present = {0, 0};
-    tpl.airgap_band_flags[0] = 0;
-    tpl.airgap_height_ref = 0.0f;
-    tpl.airgap_angle_step = 0.0f;
-    tpl.airgap_band_flags[1] = 0;
-  }
-  return numel0;
-}
-
 void sm_lay(SmOp& o) {
   const int n = static_cast<int>(o.r.size());
   int status = 0;
@@ -95,12 +60,13 @@ void sm_lay(SmOp& o) {
 void sm_run(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr) {
   template_prologue();
   TplGeomState& tpl = ndchn_state().tpl;
-  float kept_height = 0.0f;
-  const int numel0 = sm_start_up(kept_height);
+  // A complete machine in a script starts afresh, an empty model clears the air-gap words; a
+  // model with a part keeps its air-gap height.
+  const int numel0 = tpl_start_up_reset();
   const SmDims given = sm_dims(par, gpar, ipar);
   tpl.tpl_counts[2] = given.total;
   tpl.tpl_counts[3] = given.generated;
-  if (kept_height == 0.0f) tpl.airgap_height_ref = given.h_ag;
+  if (tpl.airgap_height_ref == 0.0f) tpl.airgap_height_ref = given.h_ag;
   if (given.total > 0 && given.total == given.generated) tpl.tpl_full_circle = 1;
 
   const SmModelWords words{tpl.airgap_band_flags[0] != 0, tpl.airgap_angle_step};

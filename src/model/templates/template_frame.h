@@ -67,6 +67,25 @@ inline TplChain tpl_chain(TplChainKind kind, TplPoint a, TplPoint b, int nodes) 
   return c;
 }
 
+// A straight chain from a to b whose node count follows the node distance d.
+inline TplChain tpl_dist_chain(TplPoint a, TplPoint b, double d) {
+  TplChain c;
+  c.kind = TplChainKind::line_dist;
+  c.a = a;
+  c.b = b;
+  c.dist = d;
+  return c;
+}
+
+// An arc of `nodes` nodes from a to b about `centre` with the given radius.
+inline TplChain tpl_arc_chain(TplPoint a, TplPoint b, TplPoint centre, double radius,
+                              int nodes) {
+  TplChain c = tpl_chain(TplChainKind::arc, a, b, nodes);
+  c.centre = centre;
+  c.radius = radius;
+  return c;
+}
+
 // The material of an area; curve_key < 0 takes `iron_curve_key`.
 struct TplMaterial {
   bool defined = false;  // false: no material is given (air, slot)

@@ -44,13 +44,6 @@ TplChain mbg_line_dist(TplPoint a, TplPoint b, double dist) {
 TplChain mbg_arc_origin(TplPoint a, TplPoint b, int nodes) {
   return tpl_chain(TplChainKind::arc_origin, a, b, nodes);
 }
-TplChain mbg_arc(TplPoint a, TplPoint b, TplPoint centre, double radius, int nodes) {
-  TplChain c = tpl_chain(TplChainKind::arc, a, b, nodes);
-  c.centre = centre;
-  c.radius = radius;
-  return c;
-}
-
 // The rounding of radius rc inside the magnet between its side (from s towards k) and the top
 // circle of radius rm about c: the touching points on the side and on the circle and the
 // rounding centre. `lower` tells on which side of the line the magnet lies. False when the
@@ -335,7 +328,7 @@ MagnetBgPole magnet_bg_pole(const MagnetBgMachine& m, const MagnetBgMagnet& g, d
   // The short arc about q between a and b (counter-clockwise as the arcs run).
   auto rounding = [](TplPoint a, TplPoint b, TplPoint q, double r) {
     const double turn = (a.x - q.x) * (b.y - q.y) - (a.y - q.y) * (b.x - q.x);
-    return turn >= 0.0 ? mbg_arc(a, b, q, r, 5) : mbg_arc(b, a, q, r, 5);
+    return turn >= 0.0 ? tpl_arc_chain(a, b, q, r, 5) : tpl_arc_chain(b, a, q, r, 5);
   };
 
   std::vector<TplChain>& c = p.chains;
@@ -421,7 +414,7 @@ MagnetBgPole magnet_bg_pole(const MagnetBgMachine& m, const MagnetBgMagnet& g, d
   c.push_back(mbg_line_dist(p.upper.tl, a29, dn));
   c.push_back(mbg_line_dist(p.lower.tl, a24, dn));
   const int top_nodes = std::max(p.contour_nodes - na - nb + 2, 3);
-  c.push_back(mbg_arc(p.lower.tc, p.upper.tc, s.centre, g.rm, top_nodes));
+  c.push_back(tpl_arc_chain(p.lower.tc, p.upper.tc, s.centre, g.rm, top_nodes));
   c.push_back(mbg_line_dist(p.a7, p.a1, dc));
   arc_pair(a5l, p.a1, a5u, m.rb, n6 + 2);
   c.push_back(mbg_line_dist(a29, a17, dn));
@@ -441,8 +434,8 @@ MagnetBgPole magnet_bg_pole(const MagnetBgMachine& m, const MagnetBgMagnet& g, d
   if (p.hole) {
     const TplPoint out = mbg_polar(g.rk + g.rh, psi), in = mbg_polar(g.rk - g.rh, psi);
     // The hole as two half circles between the ends of the radial chains (12 nodes round).
-    p.hole_chains.push_back(mbg_arc(out, in, p.hole_centre, g.rh, 7));
-    p.hole_chains.push_back(mbg_arc(in, out, p.hole_centre, g.rh, 7));
+    p.hole_chains.push_back(tpl_arc_chain(out, in, p.hole_centre, g.rh, 7));
+    p.hole_chains.push_back(tpl_arc_chain(in, out, p.hole_centre, g.rh, 7));
     p.hole_chains.push_back(
         mbg_line_dist(mbg_polar(m.ri, psi), mbg_polar(g.rk - g.rh, psi), dc));
     p.hole_chains.push_back(

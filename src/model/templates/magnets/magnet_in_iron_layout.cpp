@@ -28,22 +28,6 @@ int count_for(double length, double d) {
   return n;
 }
 
-TplChain dist_chain(TplPoint a, TplPoint b, double d) {
-  TplChain c;
-  c.kind = TplChainKind::line_dist;
-  c.a = a;
-  c.b = b;
-  c.dist = d;
-  return c;
-}
-
-TplChain arc_about(TplPoint a, TplPoint b, TplPoint centre, double radius, int nodes) {
-  TplChain c = tpl_chain(TplChainKind::arc, a, b, nodes);
-  c.centre = centre;
-  c.radius = radius;
-  return c;
-}
-
 // The radius of the pole contour at the angle psi from the pole axis.
 double contour_radius(const PoleContour& pc, double ra, double pitch, int poles, double psi) {
   switch (pc.kind) {
@@ -235,24 +219,24 @@ MagnetInIronLayout magnet_in_iron_layout(const MagnetInIronInput& in) {
   S.window = {{-L.ri, 0.0}, {std::max(L.ra, L.ri), L.ra * std::sin(L.pitch)}};
   auto& ch = S.chains;
   // The magnet and its pocket.
-  ch.push_back(dist_chain(P[3], P[32], dF));
-  ch.push_back(dist_chain(P[18], P[35], dF));
-  ch.push_back(dist_chain(P[32], P[10], dF));
-  ch.push_back(dist_chain(P[34], P[33], dF));
-  ch.push_back(dist_chain(P[32], P[33], dF));
-  ch.push_back(dist_chain(P[3], P[31], dF));
-  ch.push_back(dist_chain(P[10], P[34], dF));
+  ch.push_back(tpl_dist_chain(P[3], P[32], dF));
+  ch.push_back(tpl_dist_chain(P[18], P[35], dF));
+  ch.push_back(tpl_dist_chain(P[32], P[10], dF));
+  ch.push_back(tpl_dist_chain(P[34], P[33], dF));
+  ch.push_back(tpl_dist_chain(P[32], P[33], dF));
+  ch.push_back(tpl_dist_chain(P[3], P[31], dF));
+  ch.push_back(tpl_dist_chain(P[10], P[34], dF));
   ch.push_back(tpl_chain(TplChainKind::line, P[31], P[18], N[10]));
   ch.push_back(tpl_chain(TplChainKind::line, P[34], P[17], N[10]));
   ch.push_back(tpl_chain(TplChainKind::line, P[33], P[35], N[10]));
   // The yoke, with or without the hole under the pocket.
   if (L.hole) {
-    ch.push_back(dist_chain(P[20], P[24], dF));
+    ch.push_back(tpl_dist_chain(P[20], P[24], dF));
     ch.push_back(tpl_chain(TplChainKind::line, P[23], P[24], N[23]));
     ch.push_back(tpl_chain(TplChainKind::arc_origin, P[20], P[21], N[20]));
     ch.push_back(tpl_chain(TplChainKind::arc_origin, P[23], P[22], N[22]));
-    ch.push_back(dist_chain(P[22], P[6], dF));
-    ch.push_back(dist_chain(P[18], P[21], dF));
+    ch.push_back(tpl_dist_chain(P[22], P[6], dF));
+    ch.push_back(tpl_dist_chain(P[18], P[21], dF));
     ch.push_back(tpl_chain(TplChainKind::line, P[2], P[1], N[1]));
     ch.push_back(tpl_chain(TplChainKind::arc_origin, {L.ri, 0.0}, polar(L.ri, th), N[6]));
   } else {
@@ -275,14 +259,14 @@ MagnetInIronLayout magnet_in_iron_layout(const MagnetInIronInput& in) {
                                                      in.shaft_curve_key));
   }
   // The pole axis above the magnet and the pole contour.
-  if (in.nodes) ch.push_back(dist_chain(P[17], P[26], dF));
+  if (in.nodes) ch.push_back(tpl_dist_chain(P[17], P[26], dF));
   const TplPoint top = scale(u, L.ra);
   switch (L.contour.kind) {
     case PoleContourKind::round:
-      ch.push_back(arc_about(P[9], top, {0.0, 0.0}, L.ra, L.n_contour));
+      ch.push_back(tpl_arc_chain(P[9], top, {0.0, 0.0}, L.ra, L.n_contour));
       break;
     case PoleContourKind::eccentric:
-      ch.push_back(arc_about(P[9], top, scale(u, L.contour.centre_dist), L.contour.arc_radius,
+      ch.push_back(tpl_arc_chain(P[9], top, scale(u, L.contour.centre_dist), L.contour.arc_radius,
                              L.n_contour));
       break;
     case PoleContourKind::cosine: {
@@ -321,22 +305,22 @@ MagnetInIronLayout magnet_in_iron_layout(const MagnetInIronInput& in) {
     }
   }
   // The pocket end: the air triangle or the layer along the magnet end.
-  if (in.nodes) ch.push_back(dist_chain(P[2], P[29], dF));
-  if (L.air_triangle) ch.push_back(dist_chain(P[3], P[28], dF));
-  if (in.nodes) ch.push_back(dist_chain(P[9], P[29], dF));
+  if (in.nodes) ch.push_back(tpl_dist_chain(P[2], P[29], dF));
+  if (L.air_triangle) ch.push_back(tpl_dist_chain(P[3], P[28], dF));
+  if (in.nodes) ch.push_back(tpl_dist_chain(P[9], P[29], dF));
   if (!L.air_triangle) {
-    ch.push_back(dist_chain(P[2], P[3], dF));
-    ch.push_back(dist_chain(P[10], P[29], dF));
+    ch.push_back(tpl_dist_chain(P[2], P[3], dF));
+    ch.push_back(tpl_dist_chain(P[10], P[29], dF));
   } else if (!L.stator) {
     if (in.nodes) {
-      ch.push_back(dist_chain(P[28], P[29], 0.8 * dF));
-      ch.push_back(dist_chain(P[2], P[3], 0.8 * dF));
+      ch.push_back(tpl_dist_chain(P[28], P[29], 0.8 * dF));
+      ch.push_back(tpl_dist_chain(P[2], P[3], 0.8 * dF));
     }
-    ch.push_back(dist_chain(P[10], P[28], 0.8 * dF));
+    ch.push_back(tpl_dist_chain(P[10], P[28], 0.8 * dF));
   } else {
-    ch.push_back(dist_chain(P[28], P[8], dF));
-    ch.push_back(dist_chain(P[29], P[10], dF));
-    ch.push_back(dist_chain(P[10], P[28], dF));
+    ch.push_back(tpl_dist_chain(P[28], P[8], dF));
+    ch.push_back(tpl_dist_chain(P[29], P[10], dF));
+    ch.push_back(tpl_dist_chain(P[10], P[28], dF));
   }
 
   // Areas of the half pole.

@@ -30,22 +30,6 @@ double mi3_origin_distance(TplPoint a, TplPoint b) {
   return mi3_norm(mi3_add(a, mi3_scale(d, t)));
 }
 
-TplChain mi3_line(TplPoint a, TplPoint b, double d) {
-  TplChain c;
-  c.kind = TplChainKind::line_dist;
-  c.a = a;
-  c.b = b;
-  c.dist = d;
-  return c;
-}
-
-TplChain mi3_arc(TplPoint a, TplPoint b, TplPoint centre, double radius, int nodes) {
-  TplChain c = tpl_chain(TplChainKind::arc, a, b, nodes);
-  c.centre = centre;
-  c.radius = radius;
-  return c;
-}
-
 bool mi3_same(TplPoint a, TplPoint b) { return a.x == b.x && a.y == b.y; }
 
 // A straight chain that repeats one laid before (merged key points can make two chains of the
@@ -238,39 +222,39 @@ MagnetIron3Layout magnet_iron3_layout(const MagnetIron3Input& in) {
   const bool n = in.nodes, bs = L.air_triangle;
   // The pocket.
   if (L.br_len > 0.0 && !bs) {
-    ch.push_back(mi3_line(P[2], P[31], dp));
-    ch.push_back(mi3_line(P[31], P[9], dp));
+    ch.push_back(tpl_dist_chain(P[2], P[31], dp));
+    ch.push_back(tpl_dist_chain(P[31], P[9], dp));
   }
   if (L.bl_len > 0.0 && !bs) {
-    ch.push_back(mi3_line(P[3], P[41], dp));
-    ch.push_back(mi3_line(P[41], P[10], dp));
+    ch.push_back(tpl_dist_chain(P[3], P[41], dp));
+    ch.push_back(tpl_dist_chain(P[41], P[10], dp));
   }
   for (const auto& [a, z] : {std::pair{60, 62}, {40, 42}, {68, 64}, {63, 62}, {43, 42}}) {
-    ch.push_back(mi3_line(P[a], P[z], dp));
+    ch.push_back(tpl_dist_chain(P[a], P[z], dp));
   }
   if (L.two_magnets) {
-    ch.push_back(mi3_line(P[64], P[65], dp));
-    ch.push_back(mi3_line(P[64], P[66], dp));
+    ch.push_back(tpl_dist_chain(P[64], P[65], dp));
+    ch.push_back(tpl_dist_chain(P[64], P[66], dp));
   }
-  ch.push_back(mi3_line(P[65], P[66], dp));
+  ch.push_back(tpl_dist_chain(P[65], P[66], dp));
   for (const auto& [a, z] : {std::pair{2, 60}, {9, 63}, {3, 40}, {10, 43}, {63, 65}, {66, 43},
                              {62, 64}, {64, 42}, {60, 68}, {68, 40}}) {
-    ch.push_back(mi3_line(P[a], P[z], dp));
+    ch.push_back(tpl_dist_chain(P[a], P[z], dp));
   }
   // The pocket ends and the bridges.
   if (!bs) {
     for (const auto& [a, z] : {std::pair{26, 10}, {28, 9}, {1, 2}, {3, 4}, {4, 26}, {1, 28}}) {
-      ch.push_back(mi3_line(P[a], P[z], dp));
+      ch.push_back(tpl_dist_chain(P[a], P[z], dp));
     }
   } else {
-    ch.push_back(mi3_line(P[2], P[27], dp));
-    ch.push_back(mi3_line(P[3], P[25], dp));
-    if (n) ch.push_back(mi3_line(P[1], P[28], dp));
-    ch.push_back(mi3_line(P[4], P[26], dp));
-    if (n) ch.push_back(mi3_line(P[27], P[28], dp));
-    if (n) ch.push_back(mi3_line(P[1], P[2], dp));
+    ch.push_back(tpl_dist_chain(P[2], P[27], dp));
+    ch.push_back(tpl_dist_chain(P[3], P[25], dp));
+    if (n) ch.push_back(tpl_dist_chain(P[1], P[28], dp));
+    ch.push_back(tpl_dist_chain(P[4], P[26], dp));
+    if (n) ch.push_back(tpl_dist_chain(P[27], P[28], dp));
+    if (n) ch.push_back(tpl_dist_chain(P[1], P[2], dp));
     for (const auto& [a, z] : {std::pair{25, 26}, {3, 4}, {9, 27}, {10, 25}}) {
-      ch.push_back(mi3_line(P[a], P[z], dp));
+      ch.push_back(tpl_dist_chain(P[a], P[z], dp));
     }
   }
   // The inner arc and the pole edges under the bridges.
@@ -283,10 +267,10 @@ MagnetIron3Layout magnet_iron3_layout(const MagnetIron3Input& in) {
   // The pole contour from P8 to P34.
   switch (L.contour.kind) {
     case PoleContourKind::round:
-      ch.push_back(mi3_arc(P[8], P[34], {0.0, 0.0}, L.ra, L.n_surf));
+      ch.push_back(tpl_arc_chain(P[8], P[34], {0.0, 0.0}, L.ra, L.n_surf));
       break;
     case PoleContourKind::eccentric:
-      ch.push_back(mi3_arc(P[8], P[34], mi3_polar(L.contour.centre_dist, half),
+      ch.push_back(tpl_arc_chain(P[8], P[34], mi3_polar(L.contour.centre_dist, half),
                            L.contour.arc_radius, L.n_surf));
       break;
     case PoleContourKind::cosine: {
@@ -349,8 +333,8 @@ MagnetIron3Layout magnet_iron3_layout(const MagnetIron3Input& in) {
 
   // The pole edges over the bridges and the band.
   if (n) {
-    ch.push_back(mi3_line(P[8], P[28], w));
-    ch.push_back(mi3_line(P[26], P[34], w));
+    ch.push_back(tpl_dist_chain(P[8], P[28], w));
+    ch.push_back(tpl_dist_chain(P[26], P[34], w));
   }
   if (L.band) {
     EmbeddedBand band;

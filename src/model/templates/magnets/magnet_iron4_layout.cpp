@@ -25,22 +25,6 @@ TplPoint mean(std::initializer_list<TplPoint> pts) {
   return scale(s, 1.0 / static_cast<double>(pts.size()));
 }
 
-TplChain dist_chain(TplPoint a, TplPoint b, double d) {
-  TplChain c;
-  c.kind = TplChainKind::line_dist;
-  c.a = a;
-  c.b = b;
-  c.dist = d;
-  return c;
-}
-
-TplChain arc_about(TplPoint a, TplPoint b, TplPoint centre, double radius, int nodes) {
-  TplChain c = tpl_chain(TplChainKind::arc, a, b, nodes);
-  c.centre = centre;
-  c.radius = radius;
-  return c;
-}
-
 TplChain points_chain(std::vector<TplPoint> pts) {
   TplChain c;
   c.kind = TplChainKind::points;
@@ -233,12 +217,12 @@ MagnetIron4Layout magnet_iron4_layout(const MagnetIron4Input& in) {
   const double ld = L.ld;
 
   // The magnet sides; n_cross: the nodes of a cross line between the pieces.
-  ch.push_back(dist_chain(L.a1, L.b1, 2.0 * ld));
-  ch.push_back(dist_chain(L.a2, L.b2, 2.0 * ld));
+  ch.push_back(tpl_dist_chain(L.a1, L.b1, 2.0 * ld));
+  ch.push_back(tpl_dist_chain(L.a2, L.b2, 2.0 * ld));
   int n_cross = count_at(L.a2, L.b2, 2.0 * ld);
   if (L.b < L.hm) {
-    ch.push_back(dist_chain(L.c1, L.b1, 2.0 * ld));
-    ch.push_back(dist_chain(L.c2, L.b2, 2.0 * ld));
+    ch.push_back(tpl_dist_chain(L.c1, L.b1, 2.0 * ld));
+    ch.push_back(tpl_dist_chain(L.c2, L.b2, 2.0 * ld));
     n_cross += std::max(2, count_at(L.c2, L.b2, 2.0 * ld)) - 1;
   }
   if (L.g > 0.0) {
@@ -254,8 +238,8 @@ MagnetIron4Layout magnet_iron4_layout(const MagnetIron4Input& in) {
     const TplPoint c0 = lerp(L.c1, L.c2, static_cast<double>(j - 1) / kp);
     const TplPoint cj = lerp(L.c1, L.c2, static_cast<double>(j) / kp);
     if (j < kp) ch.push_back(tpl_chain(TplChainKind::line, aj, cj, n_cross));
-    ch.push_back(dist_chain(a0, aj, 1.5 * ld));
-    ch.push_back(dist_chain(c0, cj, 1.5 * ld));
+    ch.push_back(tpl_dist_chain(a0, aj, 1.5 * ld));
+    ch.push_back(tpl_dist_chain(c0, cj, 1.5 * ld));
     L.piece_refs.push_back(mean({a0, aj, c0, cj}));
     areas.push_back(embedded_air_area(L.piece_refs.back()));  // the magnet subregion comes later
   }
@@ -267,57 +251,57 @@ MagnetIron4Layout magnet_iron4_layout(const MagnetIron4Input& in) {
       const TplPoint g0 = lerp(L.g1, L.g2, static_cast<double>(j - 1) / kp);
       const TplPoint gj = lerp(L.g1, L.g2, static_cast<double>(j) / kp);
       if (j < kp) ch.push_back(tpl_chain(TplChainKind::line, cj, gj, 2));
-      ch.push_back(dist_chain(g0, gj, 1.5 * ld));
+      ch.push_back(tpl_dist_chain(g0, gj, 1.5 * ld));
       areas.push_back(embedded_air_area(mean({c0, cj, g0, gj})));
     }
   }
 
   // The two pockets (the arcs run counter-clockwise about their centres).
   if (L.rounded) {
-    ch.push_back(arc_about(L.r1p, L.r2p, L.z1, L.rc, 6));
-    ch.push_back(arc_about(L.r3p, L.r4p, L.z2, L.rc, 8));
+    ch.push_back(tpl_arc_chain(L.r1p, L.r2p, L.z1, L.rc, 6));
+    ch.push_back(tpl_arc_chain(L.r3p, L.r4p, L.z2, L.rc, 8));
   }
-  ch.push_back(dist_chain(L.a1, L.r4p, 1.5 * ld));
-  ch.push_back(dist_chain(L.b1, L.r1p, 1.5 * ld));
-  ch.push_back(dist_chain(L.r2p, L.r3p, 1.5 * ld));
+  ch.push_back(tpl_dist_chain(L.a1, L.r4p, 1.5 * ld));
+  ch.push_back(tpl_dist_chain(L.b1, L.r1p, 1.5 * ld));
+  ch.push_back(tpl_dist_chain(L.r2p, L.r3p, 1.5 * ld));
   if (in.nodes) {
-    ch.push_back(dist_chain(L.r3p, L.f2, 1.5 * ld));
-    ch.push_back(dist_chain(L.f1, L.r2p, 1.5 * ld));
+    ch.push_back(tpl_dist_chain(L.r3p, L.f2, 1.5 * ld));
+    ch.push_back(tpl_dist_chain(L.f1, L.r2p, 1.5 * ld));
   }
   areas.push_back(embedded_air_area(mean({L.b1, L.a1, L.r2p})));
   if (L.rounded) {
-    ch.push_back(arc_about(L.r4m, L.r3m, L.z2m, L.rc, 8));
-    ch.push_back(arc_about(L.r2m, L.r1m, L.z1m, L.rc, 6));
+    ch.push_back(tpl_arc_chain(L.r4m, L.r3m, L.z2m, L.rc, 8));
+    ch.push_back(tpl_arc_chain(L.r2m, L.r1m, L.z1m, L.rc, 6));
   }
-  ch.push_back(dist_chain(L.a2, L.r4m, 1.5 * ld));
-  ch.push_back(dist_chain(L.b2, L.r1m, 1.5 * ld));
-  ch.push_back(dist_chain(L.r2m, L.r3m, 1.5 * ld));
+  ch.push_back(tpl_dist_chain(L.a2, L.r4m, 1.5 * ld));
+  ch.push_back(tpl_dist_chain(L.b2, L.r1m, 1.5 * ld));
+  ch.push_back(tpl_dist_chain(L.r2m, L.r3m, 1.5 * ld));
   if (in.nodes) {
-    ch.push_back(dist_chain(L.r3m, L.f2m, 1.5 * ld));
-    ch.push_back(dist_chain(L.f1m, L.r2m, 1.5 * ld));
+    ch.push_back(tpl_dist_chain(L.r3m, L.f2m, 1.5 * ld));
+    ch.push_back(tpl_dist_chain(L.f1m, L.r2m, 1.5 * ld));
   }
   areas.push_back(embedded_air_area(mean({L.r2m, L.b2, L.a2})));
 
   // The bridges, the inter-pole axes and the inner arc.
   if (in.nodes) {
-    ch.push_back(dist_chain(L.f1, L.f2, 1.5 * ld));
-    ch.push_back(dist_chain(L.f1m, L.f2m, 1.5 * ld));
+    ch.push_back(tpl_dist_chain(L.f1, L.f2, 1.5 * ld));
+    ch.push_back(tpl_dist_chain(L.f1m, L.f2m, 1.5 * ld));
   }
   ch.push_back(tpl_chain(TplChainKind::arc_origin, L.o1, L.o2, std::max(8, L.ny)));
   if (in.nodes) {
     ch.push_back(tpl_chain(TplChainKind::line, L.o1, L.h1, std::max(4, L.nh)));
     ch.push_back(tpl_chain(TplChainKind::line, L.o2, L.h2, std::max(4, L.nh)));
-    ch.push_back(dist_chain(L.h1, L.f1, 3.0 * ld));
-    ch.push_back(dist_chain(L.f1m, L.h2, 3.0 * ld));
+    ch.push_back(tpl_dist_chain(L.h1, L.f1, 3.0 * ld));
+    ch.push_back(tpl_dist_chain(L.f1m, L.h2, 3.0 * ld));
   }
 
   // The pole contour from T1 to T2.
   switch (L.contour.kind) {
     case PoleContourKind::round:
-      ch.push_back(arc_about(L.t1, L.t2, {0.0, 0.0}, L.r1, L.na));
+      ch.push_back(tpl_arc_chain(L.t1, L.t2, {0.0, 0.0}, L.r1, L.na));
       break;
     case PoleContourKind::eccentric:
-      ch.push_back(arc_about(L.t1, L.t2, scale(u, L.contour.centre_dist),
+      ch.push_back(tpl_arc_chain(L.t1, L.t2, scale(u, L.contour.centre_dist),
                              L.contour.arc_radius, L.na));
       break;
     case PoleContourKind::cosine: {
@@ -360,8 +344,8 @@ MagnetIron4Layout magnet_iron4_layout(const MagnetIron4Input& in) {
     }
   }
   if (in.nodes) {
-    ch.push_back(dist_chain(L.t1, L.f2, 2.0 * ld));
-    ch.push_back(dist_chain(L.f2m, L.t2, 2.0 * ld));
+    ch.push_back(tpl_dist_chain(L.t1, L.f2, 2.0 * ld));
+    ch.push_back(tpl_dist_chain(L.f2m, L.t2, 2.0 * ld));
   }
 
   // The band over the pitch.

@@ -37,13 +37,6 @@ TplChain counted(TplPoint a, TplPoint b, double d) {
   return tpl_chain(TplChainKind::line, a, b, std::max(2, n));
 }
 
-TplChain arc_about(TplPoint a, TplPoint b, TplPoint centre, double radius, int nodes) {
-  TplChain c = tpl_chain(TplChainKind::arc, a, b, nodes);
-  c.centre = centre;
-  c.radius = radius;
-  return c;
-}
-
 TplChain mirrored(const TplChain& c, double pitch) {
   TplChain m = c;
   m.a = magnet_iron5_mirror(c.a, pitch);
@@ -267,8 +260,8 @@ MagnetIron5Layout magnet_iron5_layout(const MagnetIron5Input& in) {
   }
 
   // The pockets, ribs and notches of both sides.
-  both(arc_about(P[22], P[23], f2.centre, L.r1, nc));
-  both(arc_about(P[24], P[25], f27.centre, L.r1, nc));
+  both(tpl_arc_chain(P[22], P[23], f2.centre, L.r1, nc));
+  both(tpl_arc_chain(P[24], P[25], f27.centre, L.r1, nc));
   both(counted(P[33], P[25], w2));
   both(counted(P[32], P[22], w2));
   both(counted(P[23], P[24], w2));
@@ -281,7 +274,7 @@ MagnetIron5Layout magnet_iron5_layout(const MagnetIron5Input& in) {
     both(counted(P[8], P[28], w2));
   }
   L.n_arc = embedded_nint(2.0 * norm(sub(P[49], P[8])) / w2) + 1;
-  both(arc_about(P[8], P[49], L.centre, L.rc, L.n_arc));
+  both(tpl_arc_chain(P[8], P[49], L.centre, L.rc, L.n_arc));
   if (in.nodes) {
     const int nb = std::max(2, embedded_nint(L.n_arc / 2.0));
     both(tpl_chain(TplChainKind::line, P[26], P[28], nb));
@@ -322,7 +315,7 @@ MagnetIron5Layout magnet_iron5_layout(const MagnetIron5Input& in) {
   }
   const int n_surface = embedded_nint(2.0 * L.ra * L.pitch / w2) + 1;
   L.n_middle = std::max(3, n_surface - 2 * L.n_arc + 2);
-  ch.push_back(arc_about(P[49], P[50], L.centre, L.rc, L.n_middle));
+  ch.push_back(tpl_arc_chain(P[49], P[50], L.centre, L.rc, L.n_middle));
 
   // The band over the pitch.
   if (L.band) {

@@ -39,22 +39,6 @@ double mr_area(std::initializer_list<P> pts) {
   return a / 2.0;
 }
 
-TplChain mr_dist_chain(P a, P b, double dist) {
-  TplChain c;
-  c.kind = TplChainKind::line_dist;
-  c.a = a;
-  c.b = b;
-  c.dist = dist;
-  return c;
-}
-
-TplChain mr_arc(P a, P b, P centre, double radius, int nodes) {
-  TplChain c = tpl_chain(TplChainKind::arc, a, b, nodes);
-  c.centre = centre;
-  c.radius = radius;
-  return c;
-}
-
 int mr_count(double length, double dist) {
   return ndchn_line_count(static_cast<float>(length), static_cast<float>(dist));
 }
@@ -70,13 +54,13 @@ std::vector<P> mr_quad_strip(P p0, P p1, P p2, P p3, int n, double dist, bool la
     const double t = static_cast<double>(i) / n;
     const P u = mr_add(p0, mr_scale(mr_sub(p1, p0), t));
     const P v = mr_add(p3, mr_scale(mr_sub(p2, p3), t));
-    if (i < n || last_cross) chains.push_back(mr_dist_chain(u, v, dist));
+    if (i < n || last_cross) chains.push_back(tpl_dist_chain(u, v, dist));
     if (i == n) break;
     const double t2 = static_cast<double>(i + 1) / n;
     const P u2 = mr_add(p0, mr_scale(mr_sub(p1, p0), t2));
     const P v2 = mr_add(p3, mr_scale(mr_sub(p2, p3), t2));
-    chains.push_back(mr_dist_chain(u, u2, dist));
-    chains.push_back(mr_dist_chain(v, v2, dist));
+    chains.push_back(tpl_dist_chain(u, u2, dist));
+    chains.push_back(tpl_dist_chain(v, v2, dist));
     centres.push_back(mr_mean4(u, u2, v2, v));
   }
   return centres;
@@ -167,7 +151,7 @@ MagnetReluctLayout magnet_reluct_layout(const MagnetReluctInput& in) {
   const P Z{L.r1 - L.contour_r, 0.0};
   L.t1 = mr_scale(mr_dir(-th), magnet_reluct_contour_radius(L.r1, L.contour_r, -th));
   S.window = {O0, O1, L.s, mr_scale(mr_dir(th), L.r1), mr_scale(mr_dir(-th), L.r1)};
-  ch.push_back(mr_arc(L.t1, L.s, Z, L.contour_r, L.nq));
+  ch.push_back(tpl_arc_chain(L.t1, L.s, Z, L.contour_r, L.nq));
 
   // The layers, from the inner radius out.
   double l1 = L.w / L.nm;
@@ -176,7 +160,7 @@ MagnetReluctLayout magnet_reluct_layout(const MagnetReluctInput& in) {
   bool first_air = true;
   for (int layer = 1; layer <= L.layers_fit; ++layer) {
     MrLayer Y;
-    if (layer == 1 && in.nodes) ch.push_back(mr_dist_chain({a - L.hm, 0.0}, O0, F));
+    if (layer == 1 && in.nodes) ch.push_back(tpl_dist_chain({a - L.hm, 0.0}, O0, F));
     if (layer > 1 &&
         2.6 * L.rc > std::cos(kPiDouble / 2.0 + alpha - phi_prev) * L.r1 * f) {
       const double before = f;
@@ -272,7 +256,7 @@ MagnetReluctLayout magnet_reluct_layout(const MagnetReluctInput& in) {
       }
     }
     // The leg end: a half circle of air beyond the chord D1-D2.
-    ch.push_back(mr_arc(Y.d1, Y.d2, Q, L.rc, 7));
+    ch.push_back(tpl_arc_chain(Y.d1, Y.d2, Q, L.rc, 7));
     Y.a = A;
     Y.k = K;
     Y.a2 = {A.x, -L.g / 2.0};
@@ -291,7 +275,7 @@ MagnetReluctLayout magnet_reluct_layout(const MagnetReluctInput& in) {
     Y.leg_refs = mr_quad_strip(Y.d2, A, K, Y.d1, Y.leg_pieces, F, true, ch);
     if (layer == 1 && in.nodes) {
       L.h = mr_scale(mr_dir(-th), mr_norm(Y.d1));
-      ch.push_back(mr_dist_chain(L.h, Y.d1, 0.7 * F));
+      ch.push_back(tpl_dist_chain(L.h, Y.d1, 0.7 * F));
     }
     // The central magnet half between A and the web.
     // (A central piece narrower than a micrometre is none.)
@@ -313,15 +297,15 @@ MagnetReluctLayout magnet_reluct_layout(const MagnetReluctInput& in) {
       if (Y.a2.y < -1e-9) {
         ch.push_back(tpl_chain(TplChainKind::line, Y.a2, Y.b2, n_axis));
       }
-      ch.push_back(mr_dist_chain(Y.a2, Y.e, F));
-      ch.push_back(mr_dist_chain(Y.e2, Y.b2, F));
+      ch.push_back(tpl_dist_chain(Y.a2, Y.e, F));
+      ch.push_back(tpl_dist_chain(Y.e2, Y.b2, F));
       if (L.g > 0.0) {
         const P web{(Y.e.x + Y.e2.x + 2.0 * Y.b2.x) / 4.0, (Y.e.y + Y.e2.y + 2.0 * Y.b2.y) / 4.0};
         S.areas.push_back(embedded_iron_area(web, in.iron_curve_key, false));
       }
     }
     // The air triangle and the end circle.
-    ch.push_back(mr_dist_chain(K, Y.b, F));
+    ch.push_back(tpl_dist_chain(K, Y.b, F));
     if (in.nodes) {
       S.areas.push_back(mr_air_area(mr_scale(mr_add(mr_add(A, Y.b), K), 1.0 / 3.0), first_air));
       first_air = false;
@@ -349,12 +333,12 @@ MagnetReluctLayout magnet_reluct_layout(const MagnetReluctInput& in) {
     return L;
   }
   // The pole axis from the last layer to the contour.
-  if (in.nodes) ch.push_back(mr_dist_chain({a_prev, 0.0}, L.s, F));
+  if (in.nodes) ch.push_back(tpl_dist_chain({a_prev, 0.0}, L.s, F));
 
   // The side line and the inner arc.
   if (in.nodes) {
     const double q = 2.0 * F * std::pow(L.nd, 0.4);
-    ch.push_back(mr_dist_chain(L.h, L.t1, F / std::sqrt(L.nd)));
+    ch.push_back(tpl_dist_chain(L.h, L.t1, F / std::sqrt(L.nd)));
     ch.push_back(tpl_chain(TplChainKind::line, L.h, O1,
                            std::max(5, magnet_reluct_nint(mr_norm(mr_sub(L.h, O1)) / q) + 1)));
     ch.push_back(tpl_chain(TplChainKind::arc_origin, O1, O0,
@@ -373,7 +357,7 @@ MagnetReluctLayout magnet_reluct_layout(const MagnetReluctInput& in) {
   if (in.band && in.nodes) {
     const P L1 = mr_scale(mr_dir(-th), L.r1 + L.ag / 2.0), L2 = mr_scale(mr_dir(-th), rb);
     const P L3{rb, 0.0}, L4{L.r1 + L.ag / 2.0, 0.0};
-    ch.push_back(mr_dist_chain(L.t1, L1, L.ld));
+    ch.push_back(tpl_dist_chain(L.t1, L1, L.ld));
     ch.push_back(tpl_chain(TplChainKind::line, L4, L.s, 2));
     ch.push_back(tpl_chain(TplChainKind::line, L1, L2, 2));
     ch.push_back(tpl_chain(TplChainKind::arc_origin, L1, L4, L.nq));

@@ -12,8 +12,12 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include "calc/fe/element_flux.h"
+#include "field_models.h"
+#include "model/airgap/airgap_join.h"
 #include "model/chains/ndchn_arc.h"
 #include "model/chains/ndchn_line.h"
 #include "model/chains/ndchn_state.h"
@@ -96,6 +100,28 @@ inline void lay_iron_ring(const IronRing& ring, int generated) {
   model::save_airgap_corners(cx, cy, static_cast<float>(ring.pitch),
                              static_cast<float>(ring.outer), static_cast<float>(ring.bore),
                              generated);
+}
+
+// The ring laid round the rotor built before, joined to it across the gap and the model solved
+// linearly in polar coordinates.
+inline void close_in_ring_and_solve(const IronRing& ring, int generated) {
+  ASSERT_NO_FATAL_FAILURE(lay_iron_ring(ring, generated));
+  std::string msg;
+  int status = -1;
+  model::join_airgap_models(msg, status, 60);
+  ASSERT_EQ(status, 0) << msg;
+  ASSERT_EQ(solve_linear(kCoordPolar), 0);
+}
+
+// Pole values that alternate in sign round the machine with the magnitude of the first within
+// the relative tolerance.
+inline void expect_alternating_alike(const std::vector<double>& b, double relative) {
+  const double ref = std::fabs(b.front());
+  for (std::size_t k = 0; k < b.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_LT(b[k] * b[(k + 1) % b.size()], 0.0);
+    EXPECT_NEAR(std::fabs(b[k]), ref, relative * ref);
+  }
 }
 
 // The radial flux density (T) of the element at radius r and angle phi.

@@ -55,12 +55,7 @@ class MagnetInIronField : public FcModel {
     model::nodechain_magnet_eb1(par, gpar, ipar, ierr);
     ASSERT_EQ(ierr, 0) << (texts.empty() ? "" : texts.front());
     ASSERT_NO_FATAL_FAILURE(
-        test::lay_iron_ring({kFirstSide, kPitch, kPoles, kBore, kRingOut}, generated));
-    std::string msg;
-    int status = -1;
-    model::join_airgap_models(msg, status, 60);
-    ASSERT_EQ(status, 0) << msg;
-    ASSERT_EQ(test::solve_linear(kCoordPolar), 0);
+        test::close_in_ring_and_solve({kFirstSide, kPitch, kPoles, kBore, kRingOut}, generated));
   }
   static double axis(int k) { return kFirstSide + (k + 0.5) * kPitch; }
 };
@@ -74,11 +69,7 @@ TEST_F(MagnetInIronField, PoleAxesOfTheWholeRotorAlternateWithOneMagnitude) {
   for (int k = 0; k < kPoles; ++k) b.push_back(test::radial_b_at(kGapPath, axis(k)));
   const double ref = std::fabs(b[0]);
   ASSERT_GT(ref, 0.01);
-  for (std::size_t k = 0; k < b.size(); ++k) {
-    SCOPED_TRACE(k);
-    EXPECT_LT(b[k] * b[(k + 1) % b.size()], 0.0);
-    EXPECT_NEAR(std::fabs(b[k]), ref, 0.02 * ref);
-  }
+  test::expect_alternating_alike(b, 0.02);
 }
 
 // Two of the eight poles with periodic sides give the whole rotor's flux density on the second
@@ -157,11 +148,7 @@ TEST_F(MagnetInIronStatorField, PoleAxesAlternateAndTwoPolesGiveTheWholeMachine)
     ASSERT_FALSE(HasFailure());
     const double ref = std::fabs(b[0]);
     ASSERT_GT(ref, 0.01);
-    for (std::size_t k = 0; k < b.size(); ++k) {
-      SCOPED_TRACE(k);
-      EXPECT_LT(b[k] * b[(k + 1) % b.size()], 0.0);
-      EXPECT_NEAR(std::fabs(b[k]), ref, 0.02 * ref);
-    }
+    test::expect_alternating_alike(b, 0.02);
     if (rotor_first) whole = b[1];
   }
   const double sector = solve(true, 2)[1];

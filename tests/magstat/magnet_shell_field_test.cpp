@@ -92,11 +92,7 @@ TEST_F(MagnetShellField, PoleAxesAlternateWithEqualMagnitudes) {
   std::vector<double> b;
   for (int k = 0; k < kPoles; ++k) b.push_back(radial_b((k + 0.5) * kPitch));
   ASSERT_GT(std::fabs(b[0]), 0.2);
-  for (std::size_t k = 0; k < b.size(); ++k) {
-    SCOPED_TRACE(k);
-    EXPECT_LT(b[k] * b[(k + 1) % b.size()], 0.0);
-    EXPECT_NEAR(std::fabs(b[k]), std::fabs(b[0]), 0.02 * std::fabs(b[0]));
-  }
+  test::expect_alternating_alike(b, 0.02);
 }
 
 }  // namespace magnet_shell_field_test

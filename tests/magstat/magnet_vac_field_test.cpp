@@ -44,12 +44,7 @@ class MagnetVacField : public model::test::TemplateFixture {
     model::nodechain_magnet_vac(par, gpar, ipar, ierr);
     ASSERT_EQ(ierr, 0) << (messages.empty() ? "" : messages.front());
     ASSERT_NO_FATAL_FAILURE(
-        test::lay_iron_ring({kFirstSide, kPitch, kPoles, kBore, kRingOut}, kPoles));
-    std::string msg;
-    int status = -1;
-    model::join_airgap_models(msg, status, 60);
-    ASSERT_EQ(status, 0) << msg;
-    ASSERT_EQ(test::solve_linear(kCoordPolar), 0);
+        test::close_in_ring_and_solve({kFirstSide, kPitch, kPoles, kBore, kRingOut}, kPoles));
   }
   static double axis(int k) { return kFirstSide + (k + 0.5) * kPitch; }
 };
@@ -63,11 +58,7 @@ TEST_F(MagnetVacField, PoleAxesAlternateWithOneMagnitude) {
   const double ref = std::fabs(b[0]);
   ASSERT_GT(ref, 0.1);
   EXPECT_GT(b[0], 0.0);
-  for (std::size_t k = 0; k < b.size(); ++k) {
-    SCOPED_TRACE(k);
-    EXPECT_LT(b[k] * b[(k + 1) % b.size()], 0.0);
-    EXPECT_NEAR(std::fabs(b[k]), ref, 0.02 * ref);
-  }
+  test::expect_alternating_alike(b, 0.02);
 }
 
 }  // namespace magnet_vac_field_test

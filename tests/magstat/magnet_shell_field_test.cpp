@@ -13,6 +13,7 @@
 #include "base/program_state.h"
 #include "calc/fe/element_flux.h"
 #include "field_models.h"
+#include "iron_ring_field.h"
 #include "model/chains/ndchn_arc.h"
 #include "model/chains/ndchn_line.h"
 #include "model/chains/ndchn_state.h"

@@ -178,6 +178,13 @@ void count_small_machine_as_four_poles(int total_poles) {
   state().base.machine->num_pol_pair = 2;
 }
 
+bool embedded_check_passed(int total_poles, bool band_done, float band_height_mm) {
+  count_small_machine_as_four_poles(total_poles);
+  state().model.tpl_params->airgap =
+      band_done ? 0.0f : static_cast<float>(0.001 * std::abs(band_height_mm));
+  return true;
+}
+
 int embedded_nint(double x) { return static_cast<int>(std::lround(x)); }
 
 // ---- Shaft ring -----------------------------------------------------------------------------

@@ -130,6 +130,11 @@ void attach_embedded_start_hooks(TplHooks& hooks, int& numel0, bool& band_done, 
 // A machine of fewer than 4 poles keeps its pitch 2 pi / p but counts as 4 poles (2 pole pairs).
 void count_small_machine_as_four_poles(int total_poles);
 
+// The end of a check the part has passed: a small machine counts as four poles, and the
+// template record keeps the band height (par(15), mm) this part lays, 0 once a band is built.
+// Returns true.
+bool embedded_check_passed(int total_poles, bool band_done, float band_height_mm);
+
 // Nearest integer, halves away from zero.
 int embedded_nint(double x);
 

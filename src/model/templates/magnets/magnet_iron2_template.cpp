@@ -68,10 +68,7 @@ void nodechain_magnet_eb11(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr)
       write_mess(" Magnet width BM <= 0 ");
       return false;
     }
-    count_small_machine_as_four_poles(ctx.total);
-    state().model.tpl_params->airgap =
-        run->band_done ? 0.0f : static_cast<float>(0.001 * std::abs(p[14]));
-    return true;
+    return embedded_check_passed(ctx.total, run->band_done, p[14]);
   };
   hooks.layout = [run](const TplPar& p, const TplFrameContext& ctx) {
     MagnetIron2Input in;

@@ -87,14 +87,7 @@ void nodechain_magnet_eb15(TplPar& par, TplGpar& gpar, TplIpar& ipar, int& ierr)
     }
     TplGeomState& tpl = ndchn_state().tpl;
     tpl.tpl_counts[1] = ctx.generated;
-    // Fewer than 4 poles: the pitch stays 2 pi / p, the machine counts as 4 poles.
-    if (ctx.total < 4) {
-      tpl.tpl_counts[2] = 4;
-      state().base.machine->num_pol_pair = 2;
-    }
-    state().model.tpl_params->airgap =
-        run->band_done ? 0.0f : static_cast<float>(0.001 * std::abs(p[14]));
-    return true;
+    return embedded_check_passed(ctx.total, run->band_done, p[14]);
   };
   hooks.start_angle = [](const TplGpar& g, const TplFrameContext& ctx) {
     return g[2] * kPiDouble / 180.0 + ctx.half_pitch;

@@ -32,7 +32,7 @@ namespace quelm::model {
 namespace {
 
 constexpr float kDemagReluct = 0.952381f;  // 1/1.05
-constexpr float kMagnetMark = 0.001f;
+constexpr float kDemagMagnetMark = 0.001f;
 constexpr int kOldLayout = 740;
 constexpr int kBoxNoYesCancel = 1;  // message box with No, Yes, Cancel (answers 1, 2, 3)
 
@@ -95,7 +95,7 @@ void demag_magnets() {
     float nu1, nu2, m1, m2;
     read_ele(i == 0 ? kFirstRecord : kNextRecord, e, type, se, nu1, nu2, m1, m2);
     if (e <= 0) break;
-    if (!(std::fabs(m1) > kMagnetMark || std::fabs(m2) > kMagnetMark)) continue;
+    if (!(std::fabs(m1) > kDemagMagnetMark || std::fabs(m2) > kDemagMagnetMark)) continue;
     int s = se;
     SeFields f;
     read_se(kByKey, s, f);

@@ -22,6 +22,7 @@
 #include "model/regions/magnet_scan.h"
 #include "model/templates/tpl_param_rec.h"
 #include "qsl/backends/lua_mat_at_point.h"
+#include "qsl/macros/reader_frame.h"
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_var_api.h"
 
@@ -31,18 +32,13 @@ namespace {
 
 using model::nint;
 
-float ds_get(std::string_view name) {
-  float v = 0.0f;
-  int status = 0;
-  qsl_getfloat(name, v, status);
-  return v;
-}
+float ds_get(std::string_view name) { return read_real(name); }
 
 // A soft read: true and the value when the variable is defined.
 bool ds_soft(std::string_view name, float& value) {
-  int status = 0;
-  qsl_getfloat_soft(name, value, status);
-  return status == 0;
+  bool found = false;
+  value = read_real_soft(name, value, &found);
+  return found;
 }
 
 CtrlWordBlock& ds_words() { return control().ctrl_word_block; }

@@ -31,12 +31,7 @@ namespace dxf_script_reader {
 constexpr int kMaxLayerFlags = 50;
 constexpr int kMaxLayerNames = 51;
 
-int rounded(std::string_view name) {
-  float v = 0.0f;
-  int status = 0;
-  qsl_getfloat(name, v, status);
-  return model::nint(v);
-}
+int rounded(std::string_view name) { return model::nint(read_real(name)); }
 
 // The curve files of the marker codes 11, 21 and 22 (defaults "DUMMY11", "DUMMY21",
 // "DUMMY22": none), looked up as the frame does.

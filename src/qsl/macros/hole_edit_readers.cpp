@@ -72,12 +72,7 @@ constexpr TemplateReader kHoleMultiReader{
     .history_name = "HOLE_MULTI", .group = 4, .entry = 3, .slot = 22, .reads = kHoleMulti,
     .value_planes = 13, .routine = model::nodechain_hole_multi};
 
-float req(std::string_view name) {
-  float v = 0.0f;
-  int status = 0;
-  qsl_getfloat(name, v, status);
-  return v;
-}
+float req(std::string_view name) { return read_real(name); }
 
 void say(std::string& message, int message_len, std::string_view text) {
   if (message_len > 0) message = blank_pad(text, static_cast<std::size_t>(message_len));

@@ -130,6 +130,20 @@ ReadValues read_variables(std::span<const VarRead> reads, ReaderCall& call) {
   return v;
 }
 
+float read_real(std::string_view name) {
+  float v = 0.0f;
+  int status = 0;
+  qsl_getfloat(name, v, status);
+  return v;
+}
+
+float read_real_soft(std::string_view name, float preset, bool* found) {
+  int status = 0;
+  qsl_getfloat_soft(name, preset, status);
+  if (found != nullptr) *found = status == 0;
+  return preset;
+}
+
 bool is_dummy(std::string_view name) { return FixedText<kCurveNameLength>(name) == "dummy"; }
 
 bool lookup_curve_file(std::string_view buffer, std::int32_t& key, ReaderCall& call,

@@ -113,6 +113,12 @@ bool lookup_curve_file(std::string_view buffer, std::int32_t& key, ReaderCall& c
 // real and integer planes 1..3.
 void record_reader(std::string_view history_name, int slot, int planes, const ReaderCall& call);
 
+// A required REAL read: the value of the variable (a missing one ends the script).
+float read_real(std::string_view name);
+// A soft REAL read: the value, or `preset` when the variable is undefined (`found`, when given,
+// tells which).
+float read_real_soft(std::string_view name, float preset, bool* found = nullptr);
+
 // True when the text, blank-padded, is "dummy".
 bool is_dummy(std::string_view name);
 

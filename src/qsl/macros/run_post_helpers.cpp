@@ -17,6 +17,7 @@
 #include "model/draw/se_symbols_drawing.h"
 #include "model/templates/template_state.h"
 #include "model/templates/tpl_param_rec.h"
+#include "qsl/macros/reader_frame.h"
 #include "qsl/runtime/qsl_output.h"
 #include "qsl/runtime/qsl_var_api.h"
 #include "store/buffers/work_buffers.h"
@@ -27,19 +28,9 @@ namespace quelm::qsl {
 
 namespace run_post_helpers {
 
-float required(std::string_view name) {
-  float v = 0.0f;
-  int status = 0;
-  qsl_getfloat(name, v, status);
-  return v;
-}
-
-// A soft read: the value, or `preset` when the variable is undefined; `found` tells which.
+float required(std::string_view name) { return read_real(name); }
 float soft_value(std::string_view name, float preset, bool* found = nullptr) {
-  int status = 0;
-  qsl_getfloat_soft(name, preset, status);
-  if (found != nullptr) *found = status == 0;
-  return preset;
+  return read_real_soft(name, preset, found);
 }
 
 void pad(std::string& message, int message_len, std::string_view text) {

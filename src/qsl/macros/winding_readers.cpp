@@ -32,18 +32,8 @@ namespace winding_readers {
 
 using model::nint;
 
-float req(std::string_view name) {
-  float v = 0.0f;
-  int status = 0;
-  qsl_getfloat(name, v, status);
-  return v;
-}
-
-float soft_or(std::string_view name, float preset) {
-  int status = 0;
-  qsl_getfloat_soft(name, preset, status);
-  return preset;
-}
+float req(std::string_view name) { return read_real(name); }
+float soft_or(std::string_view name, float preset) { return read_real_soft(name, preset); }
 
 bool at_origin(float x, float y) { return x == 0.0f && y == 0.0f; }
 

@@ -15,8 +15,8 @@
 namespace quelm::io {
 
 // The work files beside the model file, each on a unit of its own.
-enum class WorkFile { Tmp, Tmc, Tmcx, Tmo, Tmr, Tmt, Cal, Mat, Mec, Mtp, Stp, Tmd };
-inline constexpr int kWorkFiles = 12;
+enum class WorkFile { Tmp, Tmc, Tmcx, Tmo, Tmr, Tmt, Cal, Mat, Mec, Mtp, Stp, Tmd, Tmu };
+inline constexpr int kWorkFiles = 13;
 
 // `file_units`: the units and names of the model's files. A unit of 0 is not open.
 struct FileUnits {

@@ -13,8 +13,10 @@ inline constexpr std::int32_t kDataLayoutNo = 770;
 inline constexpr std::int32_t kParamLayoutNo = 760;
 
 // The work buffers that can be restored, as indices of `wrkbuf_saved`.
-enum class WorkBuffer { TempModel, Mesh, Temporary, TimeStepping, Rotation, Displacement };
-inline constexpr int kWorkBuffers = 6;
+enum class WorkBuffer {
+  TempModel, Mesh, Temporary, TimeStepping, Rotation, Displacement, DisplacementUndo
+};
+inline constexpr int kWorkBuffers = 7;
 
 struct ModelFileState {
   bool operator==(const ModelFileState&) const = default;

@@ -60,6 +60,22 @@ void clear_history_side_words() {
   }
 }
 
+// History slots 1 to 5 blanked: their side words, names, labels, values and counts 1 to 3.
+void blank_first_history_slots() {
+  clear_history_side_words();
+  for (int k = 1; k <= kClearedHistorySlots; ++k) {
+    CadParamHistory::Slot& s = state().model.cad_history->slot(k);
+    s.name.blank();
+    for (auto& label : s.labels) label.blank();
+    s.values.fill(0.0f);
+    for (std::size_t i = 0; i < 3; ++i) {
+      s.count_labels[i].blank();
+      s.reals[i] = 0.0f;
+      s.ints[i] = 0;
+    }
+  }
+}
+
 void delete_node(int node) {
   if (node < 1 || node > kMaxNodes || !db().nod_table.in_use(node)) return;
   model::draw_node(2, node, background());
@@ -152,18 +168,19 @@ void clear_model_mesh() {
   tpl.yoke_arc_nodes = {0, 0};
   tpl.tpl_last_side = 0;
   tpl.coil_ref_saved = 0;
-  clear_history_side_words();
-  for (int k = 1; k <= kClearedHistorySlots; ++k) {
-    CadParamHistory::Slot& s = state().model.cad_history->slot(k);
-    s.name.blank();
-    for (auto& label : s.labels) label.blank();
-    s.values.fill(0.0f);
-    for (int i = 0; i < 3; ++i) {
-      s.count_labels[static_cast<std::size_t>(i)].blank();
-      s.reals[static_cast<std::size_t>(i)] = 0.0f;
-      s.ints[static_cast<std::size_t>(i)] = 0;
-    }
+  blank_first_history_slots();
+}
+
+void redraw_ndchns() {
+  for (std::int32_t chain : keys_in_use(db().ndchn_table)) {
+    model::draw_ndchn_ends(2, chain, background());
+    int status = 0;
+    delete_se_meshes_of(chain, status);
   }
+  clear_se_sr_wb();
+  ndchn_state().tpl.stator_rotor_present = {0, 0};
+  windings().coil_ref_points = CoilRefPoints{};
+  blank_first_history_slots();
 }
 
 void del_all_ndchns() {

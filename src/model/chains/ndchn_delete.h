@@ -28,6 +28,10 @@ void del_all_ndchns();
 // template words of the old machine are reset, among them those the slot parts left (reference
 // regions, node lists, yoke arc counts, saved coil points), and history slots 1 to 5 blanked.
 void clear_model_mesh();
+// `redraw_ndchns`: the mesh of every superelement bounded by a node chain is deleted, the
+// superelement, subregion and winding tables are cleared, both stator and rotor markers and the
+// coil reference points become 0 and history slots 1 to 5 are blanked; the node chains stay.
+void redraw_ndchns();
 // Deletes the chains whose chord lies inside the polygon (both end nodes inside, no crossing of
 // a polygon edge) with the meshes they border. Returns the status of the last deletion, 0 when
 // all went well; " Node-chains not initialized yet !!" without chains. Fewer than 3 corners do

@@ -33,7 +33,7 @@ namespace quelm::model {
 
 namespace {
 
-constexpr int kMessageRow = 23;
+constexpr int kMeshDefMessageRow = 23;
 
 // What a re-meshed superelement keeps of its old mesh and record.
 struct Kept {
@@ -127,8 +127,8 @@ void def_mesh_se_xy(float x, float y, int order, int& flag, int& kind, int impro
   status = mesh_se_point(x, y, se, chains, message);
   if (status == kSeNoCycle) {
     text.clear();
-    model::show_message_gr(kMessageRow, 1, -36, "");
-    model::show_message_gr(kMessageRow, 1, 5, "");
+    model::show_message_gr(kMeshDefMessageRow, 1, -36, "");
+    model::show_message_gr(kMeshDefMessageRow, 1, 5, "");
     model::draw_symbol(x, y, 1, 2);
     give_up();
     return;

@@ -32,6 +32,17 @@ struct LinmotGeom {
   float period_mm = 0.0f;
 };
 
+// The basic model parameters kept around one `run_models` or `post_models` call, so that
+// values a calculation reader changed come back afterwards (not kept by the model file).
+struct BasicModparCopy {
+  bool operator==(const BasicModparCopy&) const = default;
+  std::int32_t coord_system = 0;
+  std::int32_t num_pol_pair = 0, npols_gen = 0, tot_num_slot = 0;
+  float arm_length = 0.0f, fc_radius = 0.0f, skew_angle = 0.0f;
+  std::int32_t nskew = 0;
+  float num_par_wdgs = 0.0f, num_slots = 0.0f, sl_radius = 0.0f;
+};
+
 struct TemplateState {
   bool operator==(const TemplateState&) const = default;
   float nc_menu_value = 0.0f;  // node-chain menu words
@@ -93,6 +104,13 @@ struct TemplateState {
   // file found last.
   std::string current_file;
   std::string result_file;
+  // The polygon of the script's node-chain rotation (`nchn_rotate`), m: ten corners kept from
+  // call to call, so that a corner the script leaves out keeps its last value.
+  std::array<float, 10> nchn_rotate_x{}, nchn_rotate_y{};
+  // The two part counts of the automatic set-up of an imported drawing (slots or poles of the
+  // two parts), written by the set-up and by the DXF script reader.
+  std::array<std::int32_t, 2> cad_part_counts{};
+  BasicModparCopy basic_copy;
 };
 
 // `slot_side_lists`: the superelements picked as first and second slot sides of a coil.

@@ -143,6 +143,16 @@ struct TplParamRec {
   // Linear motor with surface magnets (not kept by the model file).
   float t_width_end = 0, length_end = 0, height_end = 0;
   float magn_p_width = 0, magn_y_height = 0, magn_i_diam = 0, magn_fill = 0;
+
+  // Winding generator arguments that the script readers keep (not kept by the model file):
+  // the slot-pitch factor, the winding location (1 stator, 2 rotor, negative: the centre of
+  // the part built last) and the angle offset of the d/q axes.
+  float win_asym = 0;
+  std::int32_t wdg_location = 0;
+  float dq_offset = 0;
+  // Two words of the unsymmetric-slot templates that the winding reader sets to 100 (not kept
+  // by the model file).
+  std::array<float, 2> wdg_slot7_words{};
 };
 
 }  // namespace quelm::model

@@ -31,6 +31,7 @@
 #include "qsl/commands/excitation_commands.h"
 #include "qsl/commands/field_calc_commands.h"
 #include "qsl/commands/graphics_commands.h"
+#include "qsl/commands/macro_commands.h"
 #include "qsl/commands/material_commands.h"
 #include "qsl/commands/mesh_sreg_commands.h"
 #include "qsl/commands/model_commands.h"
@@ -165,6 +166,7 @@ constexpr CommandEntry kCommands[] = {
     {"close_model", qsl_guarded<qsl_close_model>},
     {"search_mcv_file", qsl_guarded<qsl_search_mcv_file>},
     {"connect_models", qsl_guarded<qsl_connect_models>},
+    {"pre_models", qsl_guarded<qsl_pre_models>},
     {"chdir", qsl_guarded<qsl_chdir>},
     {"set_dir", qsl_guarded<qsl_set_dir>},
     {"set_dir_by_type", qsl_guarded<qsl_set_dir_by_type>},
@@ -252,7 +254,7 @@ constexpr const char* kNotAvailable[] = {
     "get_min_joint_compr", "get_max_joint_compr", "get_eigenfrequency",
     "draw_joint_compr", "draw_eigenform", "movie_of_eigenform", "field_lines",
     "color_gradation", "color_gradation_th", "color_tension_me", "color_displacement",
-    "pre_models", "run_models", "post_models", "set_parameters", "turbo_start",
+    "run_models", "post_models", "set_parameters", "turbo_start",
     "turbo_dat", "turbo_model", "QLM_Get_MCName", "QLM_GetData_FET", "QLM_SetData_FET",
     "QLM_Get_NonlinMat", "QDC_Calc_MagVoltage", "evalBNP_init",
     "evalBNP_step", "evalBNP_close", "evalBNP_fourcoeff", "evalBNP_Avecpot", "evalBNP_vecpot",

@@ -32,6 +32,8 @@ const SnapshotBuffer kRotation{io::WorkFile::Tmr, io::WorkBuffer::Rotation, "Rot
                                false};
 const SnapshotBuffer kDisplacement{io::WorkFile::Tmd, io::WorkBuffer::Displacement,
                                    "Displacement buffer", walk_own, false};
+const SnapshotBuffer kDisplacementUndo{io::WorkFile::Tmu, io::WorkBuffer::DisplacementUndo,
+                                       "Displacement undo buffer", walk_own, false};
 
 }  // namespace
 
@@ -45,5 +47,7 @@ int save_wrkbuf_rotate() { return save_snapshot(kRotation); }
 int rest_wrkbuf_rotate() { return restore_snapshot(kRotation); }
 int save_wrkbuf_displace() { return save_snapshot(kDisplacement); }
 int rest_wrkbuf_displace() { return restore_snapshot(kDisplacement); }
+int save_wrkbuf_displace_undo() { return save_snapshot(kDisplacementUndo); }
+int rest_wrkbuf_displace_undo() { return restore_snapshot(kDisplacementUndo); }
 
 }  // namespace quelm::store

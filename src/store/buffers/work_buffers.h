@@ -22,6 +22,11 @@ int rest_wrkbuf_rotate();
 int save_wrkbuf_displace();
 int rest_wrkbuf_displace();
 
+// Displacement undo buffer ("TMU"): the same snapshot, the model before the last displacement
+// or deformation that a script's `pre_models` made, which its "undo_disp" brings back.
+int save_wrkbuf_displace_undo();
+int rest_wrkbuf_displace_undo();
+
 // Fast buffer: the whole database, on the file and under the saved flag of the temporary
 // buffer ("TMP"), whose leading records it shares; a restore reads those records and ignores
 // the rest.

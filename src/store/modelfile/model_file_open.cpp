@@ -18,7 +18,7 @@ namespace {
 
 // Extensions of the work files, in the order of `WorkFile`.
 constexpr std::array<const char*, io::kWorkFiles> kWorkExtensions = {
-    "TMP", "TMC", "TMCx", "TMO", "TMR", "TMT", "CAL", "mat", "mec", "mtp", "stp", "TMD"};
+    "TMP", "TMC", "TMCx", "TMO", "TMR", "TMT", "CAL", "mat", "mec", "mtp", "stp", "TMD", "TMU"};
 
 // Opens the file on a unit; a refused open (reported by `file_open`) leaves the unit 0.
 void open_on(const std::string& file, int form, int mode, std::int32_t& unit) {
@@ -57,7 +57,7 @@ void file_fem_open(std::string_view name, int mode, int with_work_files) {
   io::ModelFileState& m = *s.io.model_file;
   for (io::WorkBuffer b :
        {io::WorkBuffer::TempModel, io::WorkBuffer::Mesh, io::WorkBuffer::Temporary, io::WorkBuffer::Rotation,
-        io::WorkBuffer::Displacement})
+        io::WorkBuffer::Displacement, io::WorkBuffer::DisplacementUndo})
     m.saved(b) = 0;
 
   const std::string step = beside(kWorkExtensions[static_cast<std::size_t>(io::WorkFile::Stp)]);

@@ -10,7 +10,7 @@ namespace quelm::store {
 // file, an existing one deleted first; -2 a new file, the existing one kept as its backup) and
 // the parameter file beside it ("A7" in binary form, "A7A" in text form) with the same mode,
 // both in the form of `model_file_form`. With `with_work_files` non-zero it also creates the
-// work files "TMP", "TMC", "TMCx", "TMO", "TMR", "TMT", "CAL", "mat", "mec", "mtp", "TMD" anew
+// work files "TMP", "TMC", "TMCx", "TMO", "TMR", "TMT", "CAL", "mat", "mec", "mtp", "TMD", "TMU" anew
 // and empty in the run's scratch folder, and opens the time-stepping file "stp" beside the model
 // as it is when it exists (its flag in `wrkbuf_saved`, also its keep flag, says whether it
 // did), so that it is kept from one run to the next. The buffers whose files were recreated

@@ -1,0 +1,20 @@
+// The magnet losses of a picked area and the output positions of the fast calculations: least
+// versions of this release.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace quelm::calc {
+
+// `fast_magnet_losses`: the magnet losses of the area at (p(2), p(3)) mm. Not built in this
+// release: status 1 and "fast_magnet_losses is not available in this version"; the results stay.
+void fast_magnet_losses(const std::array<float, 30>& p, std::array<float, 4>& results,
+                        std::string& text, int& status);
+
+// `output_file`: the output positions (0 to 15) of the fast calculations' torque and flux
+// results without and with load. Not built in this release: status 1 and "output_file is not
+// available in this version".
+void output_file(const std::array<float, 4>& positions, int& status, std::string& text);
+
+}  // namespace quelm::calc

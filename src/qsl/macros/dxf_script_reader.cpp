@@ -1,0 +1,134 @@
+// "dxfscript": a drawing named by the script imported into node chains.
+#include "qsl/macros/dxf_script_reader.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "base/control_state.h"
+#include "base/fixed_text.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
+#include "calc/solver/solver_control.h"
+#include "grf/view_state.h"
+#include "model/cad/cad_auto_setup.h"
+#include "model/cad/cad_import.h"
+#include "model/cad/dxf_layers.h"
+#include "model/chains/ndchn_delete.h"
+#include "model/chains/ndchn_line.h"
+#include "model/chains/ndchn_window.h"
+#include "model/draw/chain_drawing.h"
+#include "model/draw/picture_management.h"
+#include "model/templates/template_state.h"
+#include "qsl/backends/lua_small_commands.h"
+#include "qsl/macros/reader_frame.h"
+#include "qsl/runtime/qsl_var_api.h"
+
+namespace quelm::qsl {
+
+namespace dxf_script_reader {
+
+constexpr int kMaxLayerFlags = 50;
+constexpr int kMaxLayerNames = 51;
+
+int rounded(std::string_view name) { return model::nint(read_real(name)); }
+
+// The curve files of the marker codes 11, 21 and 22 (defaults "DUMMY11", "DUMMY21",
+// "DUMMY22": none), looked up as the frame does.
+void marker_curves(std::array<std::int32_t, 3>& keys, ReaderCall& call) {
+  struct Curve {
+    const char* variable;
+    const char* none;
+    const char* missing;
+  };
+  constexpr Curve kCurves[] = {
+      {"dxf_mc11_filename", "DUMMY11", "mc-file 1 not found"},
+      {"dxf_mc21_filename", "DUMMY21", "mc-file 22 not found"},
+      {"dxf_mc22_filename", "DUMMY22", "mc-file 22 not found"},
+  };
+  std::array<std::string, 3> names;
+  for (std::size_t k = 0; k < 3; ++k) {
+    int status = 0;
+    qsl_getstring(kCurves[k].variable, names[k], status, kCurveNameLength);
+  }
+  keys = {0, 0, 0};
+  for (std::size_t k = 0; k < 3; ++k) {
+    if (FixedText<kCurveNameLength>(names[k]) == kCurves[k].none) continue;
+    lookup_curve_file(names[k], keys[k], call, kCurves[k].missing);
+  }
+}
+
+}  // namespace dxf_script_reader
+
+void lua_dxfscript_input(int& status, std::string& message, int message_len) {
+  using namespace dxf_script_reader;  // NOLINT(google-build-using-namespace)
+  model::TplPar par{};
+  model::TplGpar gpar{};
+  model::TplIpar ipar{};
+  int group = 0, entry = 0;
+  ReaderCall call{par, gpar, ipar, group, entry, status, message, message_len};
+  status = 0;
+  state().grf.view->max_dist = 0.0005f;
+
+  const int output = rounded("m.dxfoutput");
+  const int filetype = rounded("m.Filetype");
+  const int nlayers = rounded("m.nlayers");
+  const int unit = rounded("m.unit");
+  const int refine = rounded("m.refine") + 1;
+  const int clear = rounded("m.delete");
+  std::string name;
+  int read = 0;
+  qsl_getstring("m.dxf_filename", name, read, kCurveNameLength);
+
+  std::string found, finder_message;
+  find_dxf_file(trimmed(name), found, status, finder_message, 80);
+  if (status > 0) return call.say(" dxf- file not found ");
+  if (trim_len(found) < 2) return call.fail(" dxf- file LENGTH < 2 ");
+  if (nlayers > kMaxLayerFlags)
+    return call.fail(" Number of layers > 50 ");  // the layer flags hold 50 entries
+
+  std::array<int, kMaxLayerFlags> flags{};
+  for (int k = 0; k < nlayers; ++k) flags[static_cast<std::size_t>(k)] = 1;
+  std::vector<std::string> layers;
+  if (filetype == 1) return call.fail("IGES import is not available in this version");
+  if (filetype == 2 && nlayers > 0) {
+    int count = 0, code = 0, error_flag = 0;
+    std::string text;
+    model::extract_dxf_layers(found, count, layers, kMaxLayerNames, text, code);
+    model::dxf_layer_errors(text, error_flag, code);
+    if (error_flag == 1) return call.fail(" dxf- file not found ");
+  }
+
+  if (clear > 0) model::redraw_ndchns();
+  std::string text;
+  model::cad_to_fem(found, output, unit, layers, flags, refine, text, status);
+  model::redraw_pictures();
+  model::set_window_ndchn(1);
+  if (status != 0) return;
+
+  if (control().ctrl_word_block.integer(model::kWordCadMarkers) < 1) {
+    model::draw_ndchn(1);
+    return;
+  }
+  // The automatic set-up from the marker points.
+  auto& words = state().model.templates->cad_part_counts;
+  int soft = 0;
+  float v = static_cast<float>(words[0]);
+  qsl_getfloat_soft("m.num_dxf_mod1", v, soft);
+  words[0] = model::nint(v);
+  v = static_cast<float>(words[1]);
+  qsl_getfloat_soft("m.num_dxf_mod2", v, soft);
+  words[1] = model::nint(v);
+  std::array<std::int32_t, 3> keys{};
+  marker_curves(keys, call);
+  std::string setup_text;
+  model::auto_mesh_regions(keys[0], keys[1], keys[2], status, setup_text);
+  if (status != 0) return call.say(setup_text);
+  if (control().ctrl_word_block.integer(model::kWordCadMarkers) > 0 &&
+      control().coord_system == kCoordPolar) {
+    model::auto_model_setup(setup_text, status);
+    if (status > 0) call.say("dxf model has more than 4 corners");
+  }
+}
+
+}  // namespace quelm::qsl

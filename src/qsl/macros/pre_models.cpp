@@ -1,0 +1,143 @@
+// The steps of one `pre_models` call and its record step.
+#include "qsl/macros/pre_models.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "base/control_state.h"
+#include "base/fixed_text.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
+#include "model/chains/ndchn_delete.h"
+#include "model/chains/ndchn_state.h"
+#include "model/templates/cad_param_lookup.h"
+#include "model/templates/cad_param_table.h"
+#include "model/templates/param_texts.h"
+#include "store/buffers/work_buffers.h"
+
+namespace quelm::qsl {
+
+namespace pre_models_steps {
+
+using Name = FixedText<15>;
+
+const PreModelsEntry* find_entry(const Name& name) {
+  for (const PreModelsEntry& e : pre_models_table())
+    if (name == e.name) return &e;
+  return nullptr;
+}
+
+bool in_reset_list(const Name& name) {
+  const auto names = pre_models_reset_names();
+  return std::any_of(names.begin(), names.end(), [&](std::string_view n) { return name == n; });
+}
+
+// The macro (group, entry) and its texts into the macro tables and history slot s.
+void record_macro(int s, const Name& name, const ReaderCall& c) {
+  if (s < 1 || s > model::kHistorySlots || c.group < 1 || c.group > model::kCadGroups ||
+      c.entry < 1 || c.entry > model::kCadEntries)
+    return;
+  model::CadParamTable& t = *state().model.cad_params;
+  model::CadParamHistory::Slot& h = state().model.cad_history->slot(s);
+  h.group = c.group;
+  h.entry = c.entry;
+  h.text = name.view();  // the first 15 characters of the name, blanks after
+  h.name = t.name(c.group, c.entry).view();
+  model::ParamLines lines;
+  std::string heading;
+  int nlines = 0;
+  model::input_text(c.group, c.entry, lines, heading, nlines, 53, 40);
+  h.text_1 = heading;
+  model::CountLines count_lines;
+  for (std::string& l : count_lines) l.assign(53, ' ');
+  model::int_param_text(c.group, c.entry, count_lines, c.par, 53);
+
+  const std::size_t cell = model::CadParamTable::cell(c.group, c.entry);
+  for (std::size_t p = 0; p < lines.size(); ++p) {
+    t.value[p][cell] = c.par[p];
+    t.param_label[p][cell] = first_chars(lines[p], 40);
+    t.param_line[p][cell] = lines[p];
+  }
+  const bool winding = t.name(c.group, c.entry) == "Gen_winding";
+  for (std::size_t i = 0; i < c.gpar.size(); ++i) {
+    t.gvalue[i][cell] = winding ? 0.0f : c.gpar[i];
+    t.ivalue[i][cell] = winding ? 0 : c.ipar[i];
+  }
+  for (std::size_t i = 0; i < t.further_lines.size(); ++i) {
+    if (winding) {
+      t.further_lines[i][cell].blank();
+    } else {
+      t.further_lines[i][cell] = count_lines[i];
+    }
+  }
+}
+
+// Restores `batch_mode` on every way out of the call.
+class BatchModeScope {
+ public:
+  BatchModeScope() : saved_(control().batch_mode) { control().batch_mode = 1; }
+  ~BatchModeScope() { control().batch_mode = saved_; }
+  BatchModeScope(const BatchModeScope&) = delete;
+  BatchModeScope& operator=(const BatchModeScope&) = delete;
+
+ private:
+  int saved_;
+};
+
+}  // namespace pre_models_steps
+
+void lua_pre_models(std::string_view name_arg, int& status, std::string& message) {
+  using namespace pre_models_steps;  // NOLINT(google-build-using-namespace)
+  const Name name(name_arg);
+  model::init_cad_param();
+  status = 0;
+  message = blank_pad("", kPreModelsMessageLength);
+  BatchModeScope batch;
+
+  // The model as it was at the call: the templates and the edit macros go back to it.
+  store::save_wrkbuf_tmp_new();
+
+  model::TplPar par{};
+  model::TplGpar gpar{};
+  model::TplIpar ipar{};
+  int group = 0, entry = 0;
+  if (!(name == "connect_models"))
+    model::find_cad_param_name(name.view(), group, entry, status, message, 20);
+
+  // A new stator or rotor after a complete model starts from the node chains alone.
+  const auto& present = model::ndchn_state().tpl.stator_rotor_present;
+  if (in_reset_list(name) && present[0] != 0 && present[1] != 0) model::redraw_ndchns();
+  if (status != 0) {
+    message = blank_pad(message, kPreModelsMessageLength);
+    return;
+  }
+
+  const PreModelsEntry* e = find_entry(name);
+  if (e == nullptr) {
+    status = 1;
+    message = blank_pad(" Name not found or not correct ", kPreModelsMessageLength);
+    return;
+  }
+  ReaderCall call{par, gpar, ipar, group, entry, status, message, kPreModelsMessageLength};
+  if (e->run == nullptr) {
+    call.fail(std::string(name.text()) + " is not available in this version");
+    return;
+  }
+
+  // "undo_disp" brings back the model of before the last displacement or deformation, however
+  // many calls came between.
+  if (name == "Displ_Stat/Rot" || name == "Make_Ellipse") store::save_wrkbuf_displace_undo();
+  int& slot = control().model_part_idx;
+  slot = 0;  // only a slot this call sets is recorded
+  e->run(call);
+  if (e->slot_after != kSlotKept) slot = e->slot_after;
+
+  // A failure always names itself.
+  if (status > 0 && trimmed(message).empty())
+    call.say("error in " + std::string(name.text()));
+  if (status <= 0 && slot > 0 && !(name == "con_models_new") && !(name == "connect_models"))
+    record_macro(slot, name, call);
+  slot = 0;
+}
+
+}  // namespace quelm::qsl

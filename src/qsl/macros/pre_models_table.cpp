@@ -1,0 +1,166 @@
+// The names of `pre_models` in the order they are compared, what each runs and the history
+// slot the back end leaves after it; and the names of the template reset.
+#include <array>
+
+#include "base/control_state.h"
+#include "base/program_state.h"
+#include "model/templates/tpl_param_rec.h"
+#include "model/windings/poc_file.h"
+#include "model/windings/commutator_windings.h"
+#include "model/windings/winding_tables.h"
+#include "qsl/backends/lua_join_models.h"
+#include "qsl/macros/data_sheet_readers.h"
+#include "qsl/macros/dxf_script_reader.h"
+#include "qsl/macros/edit_readers.h"
+#include "qsl/macros/pre_models.h"
+#include "qsl/macros/run_post_helpers.h"
+#include "qsl/macros/template_readers.h"
+#include "qsl/macros/winding_readers.h"
+#include "qsl/runtime/qsl_var_api.h"
+#include "store/buffers/work_buffers.h"
+
+namespace quelm::qsl {
+
+namespace pre_models_names {
+
+using C = ReaderCall;
+
+// "coil_coordinate": the coil reference points of coil side 1 (and of side 2 when the last
+// winding reader left two layers) from the script, in millimetres.
+void coil_coordinate(C&) {
+  model::CoilRefPoints& r = model::windings().coil_ref_points;
+  int status = 0;
+  qsl_getfloat("m.xcoil_1", r.x[0], status);
+  qsl_getfloat("m.ycoil_1", r.y[0], status);
+  if (state().model.tpl_params->num_layers == 2.0f) {
+    qsl_getfloat("m.xcoil_2", r.x[1], status);
+    qsl_getfloat("m.ycoil_2", r.y[1], status);
+  }
+  for (std::size_t i = 0; i < 2; ++i) {
+    r.x[i] *= 0.001f;
+    r.y[i] *= 0.001f;
+  }
+}
+
+// A writer of a current file with its 60-character message, then cut into the caller's.
+template <void (*Writer)(int&, std::string&)>
+void file_writer(C& c) {
+  std::string text;
+  Writer(c.status, text);
+  if (c.status != 0) c.say(text);
+}
+
+void join(C& c) {
+  std::string text(60, ' ');
+  c.status = 0;
+  join_stator_rotor(c.status, text, 60);
+  if (c.status != 0) c.say(text);
+}
+
+// clang-format off
+constexpr PreModelsEntry kTable[] = {
+    {"coil_coordinate", coil_coordinate},
+    {"FE-contr-data", [](C& c) { lua_fe_contr_data_input(c.status, c.message, c.message_len); }},
+    {"STATOR_3", lua_stator_3_input},
+    {"STA/ROT_3", lua_stator_3_input},
+    {"STATOR_2", lua_stator_2_input},
+    {"STATOR_4", lua_stator_4_input},
+    {"STATOR_5"},
+    {"STATOR_1", lua_stator_1_input},
+    {"STATOR_KW"},
+    {"STATOR_BG", lua_stator_bg_input},
+    {"STATOR_KS2", lua_stator_ks2_input},
+    {"STATOR_KS3", lua_stator_ks3_input},
+    {"Stator_OFRUN", lua_stator_ofrun_input},
+    {"Stator_S41", lua_stator_ofrun_input},
+    {"STATOR_KS1", lua_stator_ks1_input},
+    {"STATOR_7"},
+    {"STAT/ROT_7"},
+    {"STATOR3_Linear"},
+    {"STATOR_SR", lua_stator_sr_input},
+    {"HOLE_TEETH", lua_hole_teeth_input},
+    {"HOLE_GENERAL", lua_hole_general_input},
+    {"HOLE_MULTI", lua_hole_multi_input},
+    {"ROTOR_1"},
+    {"ROTOR_2", lua_rotor_2_input},
+    {"ROTOR_3", lua_rotor_3_input},
+    {"ROTOR_4", lua_rotor_4_input},
+    {"ROTOR_5"},
+    {"ROTOR_8", lua_rotor_8_input},
+    {"ROTOR_KS2", lua_rotor_ks2_input},
+    {"ROTOR_KS3", lua_rotor_ks3_input},
+    {"ROT_HSM"},
+    {"ROTOR_ASYN"},
+    {"Magnet in Iron"},
+    {"Magnet Iron 2"},
+    {"Magnet Iron 3"},
+    {"Magnet Iron 5"},
+    {"STATOR_6_MAGN"},
+    {"MAGNET"},
+    {"MAGNET_SHELL"},
+    {"Magnets_EMB"},
+    {"Magnet-VAC"},
+    {"M-Sector-Lin"},
+    {"Rotor_FC"},
+    {"Magnet Iron V"},
+    {"Magnet_BG"},
+    {"Magnet+Reluct"},
+    {"MAGNET_N"},
+    {"Rotor_FC2"},
+    {"STATOR_ASYN"},
+    {"ROTOR_SR"},
+    {"STATOR_flswi"},
+    {"ROTOR_SR_ASYN"},
+    {"ROTOR_KL_ASYN"},
+    {"JOCH_WELLE"},
+    {"Magnet-Sector"},
+    {"Magnet Iron 4"},
+    {"Gen_winding", lua_gen_winding_input},
+    {"GEN_CMM_WDG", lua_gen_cmm_wdg_input},
+    {"GEN_POC", file_writer<model::lua_poc_generation>, 0},
+    {"gen_pocfile", file_writer<model::lua_poc_generation>, 0},
+    {"GEN_CMM", file_writer<model::lua_cmm_generation>, 0},
+    {"GEN_WID", [](C& c) { lua_gen_wid_input(c.par, c.status, c.message, c.message_len); }, 0},
+    {"con_models_new", [](C& c) { lua_con_models_new_input(c.status, c.message, c.message_len); }, 0},
+    {"connect_models", join, 0},
+    {"FE-Losses-1", [](C& c) { lua_fe_losses_1_input(c.status); }, 0},
+    {"FE-Losses-2", [](C& c) { lua_fe_losses_2_input(c.status); }, 0},
+    {"CU-Losses-1", [](C& c) { lua_cu_losses_1_input(c.status); }, 0},
+    {"CU-Losses-2", [](C& c) { lua_cu_losses_2_input(c.status); }, 0},
+    {"Magnet-data", [](C& c) { lua_ma_param_input(c.status, c.message, c.message_len); }, 0},
+    {"polzahl", [](C&) { lua_polzahl_input(); }, 0},
+    {"basic_modpar", [](C&) { lua_basic_modpar_input(); }, 0},
+    {"conduct-data", [](C& c) { lua_conduct_data_input(c.status); }, 0},
+    {"input_nl_fe", [](C& c) { lua_input_nl_fe_input(c.status, c.message, c.message_len); }, 0},
+    {"gen_out_file", [](C& c) { lua_gen_out_file_input(c.status, c.message, c.message_len); }, 0},
+    {"Make_Ellipse", [](C& c) { lua_make_ellipse_input(c.status, c.message, c.message_len); }, 0},
+    {"undo_disp", [](C&) { store::rest_wrkbuf_displace_undo(); }, 0},
+    {"Displ_Stat/Rot", [](C& c) { lua_displ_stat_rot_input(c.status, c.message, c.message_len); }, 0},
+    {"cad_muster1", nullptr, 0},
+    {"dxfscript", [](C& c) { lua_dxfscript_input(c.status, c.message, c.message_len); }, 0},
+    {"nchn_rotate", [](C& c) { lua_nchn_rotate_input(c.status, c.message, c.message_len); }, 0},
+    {"leak_tooth_wind", [](C& c) { lua_leak_tooth_wind_input(c.status, c.message, c.message_len); }, 31},
+    {"leak_dist_wind", [](C& c) { lua_leak_dist_wind_input(c.status, c.message, c.message_len); }, 31},
+    {"leak_evol_wind", [](C& c) { lua_leak_evol_wind_input(c.status, c.message, c.message_len); }, 31},
+};
+// clang-format on
+
+constexpr std::string_view kResetNames[] = {
+    "STATOR_3",      "STA/ROT_3",     "STATOR_2",      "STATOR_4",     "STATOR_5",
+    "STATOR_1",      "STATOR_KW",     "STATOR_BG",     "STATOR_KS2",   "STATOR_KS3",
+    "Stator_OFRUN",  "Stator_S41",    "STATOR_KS1",    "STATOR_ASYN",  "STATOR_flswi",
+    "STATOR3_Linear", "STATOR_SR",    "STATOR_7",      "Magnet Iron 2", "Magnet Iron 3",
+    "Magnet Iron 5", "STATOR_6_MAGN", "MAGNET",        "MAGNET_SHELL", "Magnets_EMB",
+    "Magnet-VAC",    "M-Sector-Lin",  "Rotor_FC",      "Magnet Iron V", "Magnet_BG",
+    "Magnet+Reluct", "MAGNET_N",      "Rotor_FC2",     "Magnet-Sector", "Magnet Iron 4",
+    "ROTOR_2",       "ROTOR_3",       "ROTOR_4",       "ROTOR_5",      "STAT/ROT_7",
+    "ROTOR_8",       "ROTOR_7",       "ROTOR_KS2",     "ROTOR_KS3",    "ROT_HSM",
+    "ROTOR_ASYN",    "ROTOR_SR",      "ROTOR_SR_ASYN", "ROTOR_KL_ASYN", "JOCH_WELLE",
+};
+
+}  // namespace pre_models_names
+
+std::span<const PreModelsEntry> pre_models_table() { return pre_models_names::kTable; }
+std::span<const std::string_view> pre_models_reset_names() { return pre_models_names::kResetNames; }
+
+}  // namespace quelm::qsl

@@ -1,0 +1,236 @@
+// The steps of the template reader frame.
+#include "qsl/macros/reader_frame.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "base/control_state.h"
+#include "base/fixed_text.h"
+#include "base/messages.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
+#include "calc/solver/solver_control.h"
+#include "model/chains/ndchn_line.h"
+#include "model/templates/cad_param_table.h"
+#include "model/templates/tpl_param_cells.h"
+#include "model/templates/tpl_param_rec.h"
+#include "qsl/runtime/qsl_output.h"
+#include "qsl/runtime/qsl_var_api.h"
+#include "qsl/runtime/script_file_finders.h"
+#include "store/buffers/work_buffers.h"
+
+namespace quelm::qsl {
+
+namespace {
+
+model::TplParamRec& cells() { return *state().model.tpl_params; }
+
+std::size_t at(int index) { return static_cast<std::size_t>(index - 1); }
+
+// The value of a read into its place of the argument record or a curve buffer.
+void place_value(const VarRead& r, float value, const std::string& text, ReaderCall& call,
+                 ReadValues& v) {
+  switch (r.place) {
+    case Place::None:
+      break;
+    case Place::Par:
+      call.par.at(at(r.index)) = value;
+      break;
+    case Place::Gpar:
+      call.gpar.at(at(r.index)) = value;
+      break;
+    case Place::Ipar:
+      call.ipar.at(at(r.index)) = static_cast<std::int32_t>(value);
+      break;
+    case Place::Curve1:
+      v.curve_1 = text;
+      break;
+    case Place::Curve2:
+      v.curve_2 = text;
+      break;
+  }
+}
+
+const model::TplCell* cell_of(const VarRead& r) {
+  if (r.local || r.kind == ReadKind::Text) return nullptr;
+  const model::TplCell* c = model::find_tpl_cell(r.cell.empty() ? r.name : r.cell);
+  // Every variable a reader keeps has its cell: a table row without one is a fault of the table.
+  if (c == nullptr) throw std::logic_error("no cell of the template parameter record for " +
+                                           std::string(r.name));
+  return c;
+}
+
+}  // namespace
+
+void ReaderCall::say(std::string_view text) const {
+  if (message_len > 0) message = blank_pad(text, static_cast<std::size_t>(message_len));
+}
+
+void ReaderCall::fail(std::string_view text) const {
+  status = 1;
+  say(text);
+}
+
+float ReadValues::of(std::string_view name) const {
+  for (std::size_t i = 0; i < reads.size() && i < kMax; ++i)
+    if (reads[i].name == name) return value[i];
+  return 0.0f;
+}
+
+bool ReadValues::has(std::string_view name) const {
+  for (std::size_t i = 0; i < reads.size() && i < kMax; ++i)
+    if (reads[i].name == name) return found[i];
+  return false;
+}
+
+ReadValues read_variables(std::span<const VarRead> reads, ReaderCall& call) {
+  ReadValues v;
+  v.reads = reads;
+  if (reads.size() > ReadValues::kMax) throw std::logic_error("reader list too long");
+  for (std::size_t i = 0; i < reads.size(); ++i) {
+    const VarRead& r = reads[i];
+    const model::TplCell* cell = cell_of(r);
+    std::string text;
+    float value = r.preset;
+    int status = 0;
+    switch (r.kind) {
+      case ReadKind::Real:
+        if (r.soft) {
+          if (cell != nullptr) model::set_tpl_cell(*cell, r.preset);
+          qsl_getfloat_soft(r.name, value, status);
+        } else {
+          qsl_getfloat(r.name, value, status);
+        }
+        break;
+      case ReadKind::Integer: {
+        int n = static_cast<int>(r.preset);
+        if (r.soft) {
+          if (cell != nullptr) model::set_tpl_cell(*cell, r.preset);
+          qsl_getint_soft(r.name, n, status);
+        } else {
+          qsl_getint(r.name, n, status);
+        }
+        value = static_cast<float>(n);
+        break;
+      }
+      case ReadKind::Text:
+        text = blank_pad(r.soft ? "dummy" : "", kCurveNameLength);
+        if (r.soft) {
+          qsl_getstring_soft(r.name, text, status, kCurveNameLength);
+        } else {
+          qsl_getstring(r.name, text, status, kCurveNameLength);
+        }
+        break;
+    }
+    v.found[i] = status == 0;
+    v.value[i] = value;
+    if (cell != nullptr) model::set_tpl_cell(*cell, value);
+    place_value(r, value, text, call, v);
+  }
+  return v;
+}
+
+float read_real(std::string_view name) {
+  float v = 0.0f;
+  int status = 0;
+  qsl_getfloat(name, v, status);
+  return v;
+}
+
+float read_real_soft(std::string_view name, float preset, bool* found) {
+  int status = 0;
+  qsl_getfloat_soft(name, preset, status);
+  if (found != nullptr) *found = status == 0;
+  return preset;
+}
+
+bool is_dummy(std::string_view name) { return FixedText<kCurveNameLength>(name) == "dummy"; }
+
+bool lookup_curve_file(std::string_view buffer, std::int32_t& key, ReaderCall& call,
+                       std::string_view missing_text) {
+  key = 0;
+  if (is_dummy(buffer)) return false;
+  std::string found, finder_message;
+  int status = 0;
+  std::int32_t curve = 0;
+  find_mc_file(trimmed(buffer), found, curve, status, finder_message, 80);
+  if (status == 0) {
+    key = curve;
+    control().nonlin_flag = 1;
+    state().calc.solver->maxit = model::nint(state().calc.fe_contr->num_nonl_it);
+    return true;
+  }
+  // A curve file that is not there is no error: the part is built of linear iron. The
+  // warning goes to the script log too, so that a batch run shows it.
+  call.say(missing_text);
+  write_mess(missing_text);
+  qsl_warning_f(std::string(missing_text) + ": " + std::string(trimmed(buffer)) + " (" +
+                std::string(trimmed(finder_message)) + ")");
+  call.status = 0;
+  if (control().nonlin_flag == 0) state().calc.solver->maxit = 1;
+  return false;
+}
+
+void record_reader(std::string_view history_name, int slot, int planes, const ReaderCall& call) {
+  if (slot < 1 || slot > model::kHistorySlots) return;
+  model::CadParamHistory::Slot& s = state().model.cad_history->slot(slot);
+  s.name = history_name;
+  s.group = call.group;
+  s.entry = call.entry;
+  if (call.group < 1 || call.group > model::kCadGroups || call.entry < 1 ||
+      call.entry > model::kCadEntries)
+    return;
+  model::CadParamTable& t = *state().model.cad_params;
+  const std::size_t cell = model::CadParamTable::cell(call.group, call.entry);
+  for (int p = 0; p < planes && p < 30; ++p) t.value.at(static_cast<std::size_t>(p))[cell] = call.par.at(static_cast<std::size_t>(p));
+  for (std::size_t i = 0; i < 3; ++i) {
+    t.gvalue[i][cell] = call.gpar[i];
+    t.ivalue[i][cell] = call.ipar[i];
+  }
+}
+
+void run_template_reader(const TemplateReader& reader, ReaderCall& call) {
+  call.status = 0;
+  call.say("");
+  call.group = reader.group;
+  call.entry = reader.entry;
+  control().model_part_idx = reader.slot;
+
+  const ReadValues v = read_variables(reader.reads, call);
+  model::TplParamRec& rec = cells();
+  rec.mcvkey_yoke = 0;
+  rec.mcvkey_word = 0;
+  if (reader.curves == CurveLookup::IronAndWedge) rec.mcvkey_wedge = 0;
+  call.ipar[2] = 0;  // ierr
+  call.status = 0;   // a soft read that found nothing is no failure
+
+  if (reader.prepare != nullptr) reader.prepare(v, call);
+  if (reader.check != nullptr) {
+    const std::string_view refusal = reader.check(v);
+    if (!refusal.empty()) {
+      call.fail(refusal);
+      return;
+    }
+  }
+
+  if (reader.curves != CurveLookup::None) {
+    std::int32_t key = 0;
+    const bool found = lookup_curve_file(v.curve_1, key, call);
+    rec.mcvkey_yoke = key;
+    rec.mcvkey_word = key;
+    if (found && reader.save_after_curve) store::save_wrkbuf_tmp_new();
+  }
+  if (reader.curves == CurveLookup::IronAndWedge && !is_dummy(v.curve_2)) {
+    std::int32_t key = 0;
+    const bool found = lookup_curve_file(v.curve_2, key, call);
+    rec.mcvkey_wedge = key;
+    if (found && reader.save_after_curve) store::save_wrkbuf_tmp_new();
+  }
+
+  record_reader(reader.history_name, reader.slot, reader.value_planes, call);
+  if (reader.before_template != nullptr) reader.before_template(v, call);
+  if (reader.routine != nullptr) reader.routine(call.par, call.gpar, call.ipar, call.status);
+  if (reader.after_template != nullptr) reader.after_template(v, call);
+}
+
+}  // namespace quelm::qsl

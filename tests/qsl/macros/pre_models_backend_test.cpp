@@ -1,0 +1,130 @@
+// The `pre_models` back end: names that run nothing, the template reset of a complete model,
+// the record step, the inline coil coordinates and a missing variable.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/control_state.h"
+#include "base/program_state.h"
+#include "model/chains/ndchn_state.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_node_chains.h"
+#include "model/templates/cad_param_table.h"
+#include "model/templates/template_state.h"
+#include "model/templates/tpl_param_rec.h"
+#include "model/windings/winding_tables.h"
+#include "qsl/macros/pre_models.h"
+#include "qsl/macros/pre_models_fixture.h"
+
+namespace quelm::qsl::test {
+namespace pre_models_backend_test {
+
+using PreModels = PreModelsFixture;
+
+model::CadParamHistory::Slot& history(int s) { return state().model.cad_history->slot(s); }
+
+TEST_F(PreModels, NamesThatRunNothingAreRefusedWithTheirTexts) {
+  struct Case {
+    const char* name;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"stator_sr", "pre_models(), Name does not exist"},
+      {"mult_cal_fast", "pre_models(),  Name not found or not correct"},
+      {"STATOR_5", "pre_models(), STATOR_5 is not available in this version"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_NE(pre_models(c.name).find(c.error), std::string::npos) << pre_models(c.name);
+    EXPECT_EQ(control().batch_mode, 0);
+  }
+  EXPECT_EQ(model::get_numnc(), 0);
+}
+
+TEST_F(PreModels, ANameWithTrailingBlanksRunsItsReader) {
+  EXPECT_NE(pre_models("STATOR_SR      ").find("Parameter \"m.inside_rad\" undefined"),
+            std::string::npos);
+}
+
+TEST_F(PreModels, AMissingVariableEndsTheScriptWithNothingBuilt) {
+  ASSERT_EQ(run(std::string(kStator3Set) + " m.airgap = nil"), "");
+  EXPECT_NE(pre_models("STATOR_3").find("Parameter \"m.airgap\" undefined"), std::string::npos);
+  EXPECT_EQ(model::get_numnc(), 0);
+  EXPECT_TRUE(history(1).name.is_blank());
+}
+
+TEST_F(PreModels, ATemplateIsRecordedInItsSlotAndTheTables) {
+  ASSERT_EQ(run(std::string(kStator3Set) + " m.zeroangl = 5 m.rlength = 95"), "");
+  ASSERT_EQ(pre_models("STA/ROT_3"), "");
+  EXPECT_GT(model::get_numel(), 0);
+  const model::CadParamHistory::Slot& s = history(1);
+  EXPECT_EQ(s.name, "STATOR_3");
+  EXPECT_EQ(s.text, "STA/ROT_3");
+  EXPECT_EQ(s.group, 1);
+  EXPECT_EQ(s.entry, 3);
+  const model::CadParamTable& t = *state().model.cad_params;
+  const std::size_t cell = model::CadParamTable::cell(1, 3);
+  EXPECT_EQ(t.value[0][cell], 200.0f);
+  EXPECT_EQ(t.value[14][cell], 1.0f);
+  EXPECT_EQ(t.value[15][cell], 0.0f);
+  EXPECT_EQ(t.gvalue[2][cell], 5.0f);
+  EXPECT_EQ(t.ivalue[0][cell], 36);
+  EXPECT_EQ(t.ivalue[1][cell], 9);
+  // An outer stator takes the relative iron length; the slot is closed after the record.
+  EXPECT_FLOAT_EQ(state().model.templates->rel_length_stator, 0.95f);
+  EXPECT_FLOAT_EQ(state().model.templates->rel_length_rotor, 1.0f);
+  EXPECT_EQ(control().model_part_idx, 0);
+}
+
+TEST_F(PreModels, ARefusedTemplateIsNotRecorded) {
+  ASSERT_EQ(run(std::string(kStator3Set) + " m.slot_height = 0"), "");
+  EXPECT_NE(pre_models("STATOR_3").find(" height slot  = 0"), std::string::npos);
+  EXPECT_TRUE(history(1).name.is_blank());
+  EXPECT_EQ(control().model_part_idx, 0);
+}
+
+TEST_F(PreModels, AResetNameOnACompleteModelClearsItsMeshFirst) {
+  ASSERT_EQ(run(kStator3Set), "");
+  ASSERT_EQ(pre_models("STATOR_3"), "");
+  const int chains = model::get_numnc();
+  ASSERT_GT(model::get_numel(), 0);
+  model::ndchn_state().tpl.stator_rotor_present = {1, 2};
+  // ROTOR_7 is on the reset list but not in the name table.
+  EXPECT_NE(pre_models("ROTOR_7").find("Name does not exist"), std::string::npos);
+  EXPECT_EQ(model::get_numel(), 0);
+  EXPECT_EQ(model::get_numnc(), chains);
+  EXPECT_EQ(model::ndchn_state().tpl.stator_rotor_present[0], 0);
+  EXPECT_EQ(model::ndchn_state().tpl.stator_rotor_present[1], 0);
+  EXPECT_TRUE(history(1).name.is_blank());
+}
+
+TEST_F(PreModels, RotorOneNeverResets) {
+  ASSERT_EQ(run(kStator3Set), "");
+  ASSERT_EQ(pre_models("STATOR_3"), "");
+  model::ndchn_state().tpl.stator_rotor_present = {1, 2};
+  pre_models("ROTOR_1");
+  EXPECT_GT(model::get_numel(), 0);
+}
+
+TEST_F(PreModels, CoilCoordinatesAreMillimetresAndLeaveTheOpenSlotAlone) {
+  ASSERT_EQ(run("m.xcoil_1 = 30 m.ycoil_1 = 40 m.xcoil_2 = 50 m.ycoil_2 = 60"), "");
+  // A template left slot 1 open: the coordinates do not take it over.
+  history(1).name = "STATOR_SR";
+  control().model_part_idx = 1;
+  state().model.tpl_params->num_layers = 1.0f;
+  ASSERT_EQ(pre_models("coil_coordinate"), "");
+  const model::CoilRefPoints& r = model::windings().coil_ref_points;
+  EXPECT_FLOAT_EQ(r.x[0], 0.03f);
+  EXPECT_FLOAT_EQ(r.y[0], 0.04f);
+  EXPECT_EQ(r.x[1], 0.0f);  // one layer: coil side 2 is not read
+  EXPECT_EQ(history(1).name, "STATOR_SR");
+  EXPECT_EQ(control().model_part_idx, 0);
+
+  state().model.tpl_params->num_layers = 2.0f;
+  ASSERT_EQ(pre_models("coil_coordinate"), "");
+  EXPECT_FLOAT_EQ(r.x[1], 0.05f);
+  EXPECT_FLOAT_EQ(r.y[1], 0.06f);
+}
+
+}  // namespace pre_models_backend_test
+}  // namespace quelm::qsl::test

@@ -65,7 +65,33 @@ std::string script_int_line(std::string_view text_line, std::string_view value10
          spl::label_of(text_line) + "  ";
 }
 
-bool names_script_variable(std::string_view text_line) { return trim_len(text_line) > 40; }
+bool names_script_variable(std::string_view text_line) {
+  if (trim_len(text_line) <= 40) return false;
+  // The field must hold a name the script can assign to (m.name, name, name[1]); a label that
+  // runs into it would make the line a syntax error of the script.
+  const std::string field(trimmed(spl::variable_of(text_line)));
+  bool start = true;
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    const char c = field[i];
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    const bool digit = c >= '0' && c <= '9';
+    if (start) {
+      if (!letter) return false;
+      start = false;
+    } else if (c == '.') {
+      start = true;
+    } else if (c == '[') {
+      const std::size_t close = field.find(']', i);
+      if (close == std::string::npos || close == i + 1 || close + 1 != field.size()) return false;
+      for (std::size_t k = i + 1; k < close; ++k)
+        if (field[k] < '0' || field[k] > '9') return false;
+      return true;
+    } else if (!letter && !digit) {
+      return false;
+    }
+  }
+  return !start;
+}
 
 void write_script_line(int unit, std::string_view text) {
   const std::string line =

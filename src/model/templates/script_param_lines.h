@@ -7,7 +7,8 @@
 // characters) or an integer in columns 22 to 31 followed by "   --    ", then " --   " and the
 // label (characters 1 to 38 of the text line) from column 41, two blanks at the end. The label
 // after "--" is a comment of the script language. A text line of 40 characters or less names no
-// script variable and gives no line.
+// script variable and gives no line, nor does one whose characters 39 to 53 hold no name the
+// script can assign to (a label running into them).
 #pragma once
 
 #include <string>
@@ -22,7 +23,8 @@ inline constexpr std::size_t kScriptLineWidth = 80;
 std::string script_real_line(std::string_view text_line, std::string_view value13);
 // The integer parameter line of a text line and a 10-character value field.
 std::string script_int_line(std::string_view text_line, std::string_view value10);
-// True when the text line names a script variable (longer than 40 characters).
+// True when the text line names a script variable: longer than 40 characters, with a name
+// (letters, digits and "_", parts joined by ".", an index in brackets at the end) in 39 to 53.
 bool names_script_variable(std::string_view text_line);
 
 // Lines of the script file on `unit`: a text line blank-padded to 80 characters (a longer one,

@@ -174,7 +174,7 @@ void write_ident_grid(Writer& w) {
   }
   w.list(std::span<const float>(g.second_column).first(nc));
   for (std::size_t j = 0; j < nc; ++j) w.list(std::span<const float>(g.table4[j]).first(nb));
-  io::write_fmt(w.unit(), "( A40 )", blank_pad(kFluxNote, 40));
+  io::write_fmt(w.unit(), "( A40 )", kFluxNote);
 }
 
 void write_file(int group, int entry, int unit, SlotParamSet& set) {

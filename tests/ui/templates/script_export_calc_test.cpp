@@ -23,20 +23,20 @@
 namespace quelm::ui::script_export_calc_test {
 namespace {
 
-using test::export_state;
-using test::lua_syntax_error;
-using test::store_lines;
-using test::tables;
+using script_export_fixture::export_state;
+using script_export_fixture::lua_syntax_error;
+using script_export_fixture::store_lines;
+using script_export_fixture::tables;
 
 std::string line(std::string_view text) { return "\n" + blank_pad(text, 80) + "\n"; }
 bool has(const std::string& text, std::string_view part) {
   return text.find(part) != std::string::npos;
 }
 
-class ScriptExportCalc : public test::ScriptExportTest {
+class ScriptExportCalc : public script_export_fixture::ScriptExportTest {
  protected:
   void SetUp() override {
-    test::ScriptExportTest::SetUp();
+    script_export_fixture::ScriptExportTest::SetUp();
     begun_file();
   }
   // The move path of 20 points and the three force paths of the reference script.
@@ -146,7 +146,7 @@ TEST_F(ScriptExportCalc, EachCalculationGetsItsOwnBlocks) {
 }
 
 TEST_F(ScriptExportCalc, ShortCircuitWritesEighteenParameters) {
-  const auto [g, e] = test::place_of("shortcircuit");
+  const auto [g, e] = script_export_fixture::place_of("shortcircuit");
   const std::size_t cell = model::CadParamTable::cell(g, e);
   for (std::size_t j = 0; j < 19; ++j)
     tables().param_line[j][cell] = blank_pad("Parameter " + std::to_string(j + 1), 38) + "m.p" +
@@ -203,7 +203,7 @@ TEST_F(ScriptExportCalc, FileNamesOfTheCalculations) {
   t.current_file = "./currents/drive.poc";
   t.txt_file_name = "lists.txt";
   t.ntib_file_name = "./points.ntib";
-  const auto [g, e] = test::place_of("mult_cal_fast");
+  const auto [g, e] = script_export_fixture::place_of("mult_cal_fast");
   tables().value[13][model::CadParamTable::cell(g, e)] = 2.0f;
   run("mult_cal_fast");
   run("pm_sym_loss");
@@ -239,7 +239,7 @@ TEST_F(ScriptExportCalc, EveryExportLoadsAsAScript) {
   for (int e = 1; e <= model::kCadEntries; ++e) {
     for (int g = 1; g <= model::kCadGroups; ++g) {
       if (tables().name(g, e).is_blank()) continue;
-      test::store_macro(tables().name(g, e).text(), {1.5f, 2.0f, 30.0f});
+      script_export_fixture::store_macro(tables().name(g, e).text(), {1.5f, 2.0f, 30.0f});
       int group = g, entry = e;
       write_cad_param_data_script(group, entry, "motor", "./file name.dat");
       if (g != 20) names.emplace_back(tables().name(g, e).text());  // group 20 has no name line

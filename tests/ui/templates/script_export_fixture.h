@@ -25,7 +25,7 @@
 #include "support/test_support.h"
 #include "ui/templates/script_export.h"
 
-namespace quelm::ui::test {
+namespace quelm::ui::script_export_fixture {
 
 // The error of loading the text as a chunk of the script language; empty when it loads.
 inline std::string lua_syntax_error(const std::string& text) {
@@ -116,4 +116,4 @@ class ScriptExportTest : public testing::Test {
   std::vector<std::string> said;
 };
 
-}  // namespace quelm::ui::test
+}  // namespace quelm::ui::script_export_fixture

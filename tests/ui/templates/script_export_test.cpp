@@ -21,13 +21,13 @@
 namespace quelm::ui::script_export_test {
 namespace {
 
-using test::export_state;
-using test::lua_syntax_error;
-using test::store_lines;
-using test::store_macro;
-using test::tables;
+using script_export_fixture::export_state;
+using script_export_fixture::lua_syntax_error;
+using script_export_fixture::store_lines;
+using script_export_fixture::store_macro;
+using script_export_fixture::tables;
 
-class ScriptExport : public test::ScriptExportTest {
+class ScriptExport : public script_export_fixture::ScriptExportTest {
  protected:
   // The stator of the reference scripts on an empty model.
   void stator_3() {
@@ -54,7 +54,7 @@ TEST_F(ScriptExport, TheFirstExportOfAStatorMakesTheFileWithItsHeader) {
   EXPECT_EQ(lua_syntax_error(script()), "");
   EXPECT_LT(export_state().script_unit, 0) << "closed, to be appended to";
   EXPECT_EQ(export_state().script_header_done, 1);
-  EXPECT_FALSE(test::any_unit_open());
+  EXPECT_FALSE(script_export_fixture::any_unit_open());
 }
 
 TEST_F(ScriptExport, ASecondExportAppendsWithoutAHeader) {
@@ -64,7 +64,7 @@ TEST_F(ScriptExport, ASecondExportAppendsWithoutAHeader) {
   EXPECT_EQ(quelm::test::file_difference(
                 script(), quelm::test::read_file(quelm::test::fixture("templates/script_stator3_second.qsl"))),
             "");
-  EXPECT_FALSE(test::any_unit_open());
+  EXPECT_FALSE(script_export_fixture::any_unit_open());
 }
 
 TEST_F(ScriptExport, TheModelLineCreatesAnEmptyNewModelAndLoadsAnyOther) {
@@ -115,7 +115,7 @@ TEST_F(ScriptExport, WithoutAModelNameOrAFileNameNothingIsWritten) {
   run("ROTOR_1");
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
   EXPECT_EQ(export_state().script_unit, 0);
-  EXPECT_FALSE(test::any_unit_open());
+  EXPECT_FALSE(script_export_fixture::any_unit_open());
   run("ROTOR_1");
   EXPECT_EQ(script().substr(0, 45), std::string(45, '-')) << "a new file with its header";
 }

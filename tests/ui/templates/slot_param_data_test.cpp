@@ -411,6 +411,20 @@ TEST_F(SlotParamFile, AnOldEndingIsOfferedASecondTime) {
   EXPECT_EQ(s.dims[1], 70.0f);
 }
 
+TEST_F(SlotParamFile, LeavingThePickReadsNothing) {
+  quelm::test::write_file(folder + "motor.CS3", fixture("slot_stator3_wide.txt"));
+  term->type(std::string(kDown) + kDown + kDown + "\r");  // EXIT; no second pick for "CS3"
+  std::string name;
+  int g = 1, e = 3, error = 0;
+  SlotParamSet s;
+  s.dims.fill(8.0f);
+  open_slot_param_file(name, g, e, s, error);
+  EXPECT_NE(error, 0);
+  EXPECT_EQ(s.dims[0], 8.0f);
+  EXPECT_TRUE(term->input.empty());
+  EXPECT_FALSE(state().io.units->is_open(99));
+}
+
 TEST_F(SlotParamFile, WithoutAScreenNothingIsChosenAndNothingWaits) {
   msk::msk_set_mode(msk::kRunBatch);
   state().model.cad_params->code(1, 3) = "CAD_X1";

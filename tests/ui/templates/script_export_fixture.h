@@ -23,6 +23,7 @@
 #include "model/templates/template_state.h"
 #include "model/transform/message_log.h"
 #include "support/test_support.h"
+#include "ui/templates/macro_place.h"
 #include "ui/templates/script_export.h"
 
 namespace quelm::ui::script_export_fixture {
@@ -49,14 +50,7 @@ inline model::ScriptExportState& export_state() {
   return state().model.templates->script_export;
 }
 
-// The place of a macro of the catalogue.
-inline std::pair<int, int> place_of(std::string_view name) {
-  int g = 0, e = 0, status = 0;
-  std::string message;
-  model::find_cad_param_name(name, g, e, status, message);
-  EXPECT_EQ(status, 0) << name;
-  return {g, e};
-}
+using macro_place::place_of;
 
 // The macro's text lines from the catalogue and its stored values, as a mask run stores them.
 inline void store_macro(std::string_view name, std::initializer_list<float> values) {

@@ -132,6 +132,8 @@ TEST_F(ScriptExport, NamesGoIntoTheScriptAsSafeStrings) {
       {"../M330.MC", "'../M330.MC'"},
       {"", "''"},
       {"it's \\ \"odd\"\n.MC", "'it\\'s \\\\ \"odd\"\\010.MC'"},
+      // A long name is written whole, past the 80 columns of the line.
+      {std::string(90, 'd') + ".MC", "'" + std::string(90, 'd') + ".MC'\n"},
   };
   for (const Case& c : cases) {
     reset_state();

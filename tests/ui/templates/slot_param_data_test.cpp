@@ -24,19 +24,14 @@
 #include "msk/mask_library.h"
 #include "support/fake_terminal.h"
 #include "support/test_support.h"
+#include "ui/templates/macro_place.h"
 
 namespace quelm::ui::slot_param_data_test {
 namespace {
 
 using Messages = std::vector<std::string>;
 
-std::pair<int, int> place_of(std::string_view name) {
-  int g = 0, e = 0, status = 0;
-  std::string message;
-  model::find_cad_param_name(name, g, e, status, message);
-  EXPECT_EQ(status, 0) << name;
-  return {g, e};
-}
+using macro_place::place_of;
 
 std::string fixture(std::string_view name) {
   return quelm::test::read_file(quelm::test::fixture("templates/" + std::string(name)));
@@ -411,31 +406,31 @@ TEST_F(SlotParamFile, AnOldEndingIsOfferedASecondTime) {
   EXPECT_EQ(s.dims[1], 70.0f);
 }
 
-TEST_F(SlotParamFile, LeavingThePickReadsNothing) {
+TEST_F(SlotParamFile, NoChoiceReadsNothingAndNothingWaits) {
   quelm::test::write_file(folder + "motor.CS3", fixture("slot_stator3_wide.txt"));
-  term->type(std::string(kDown) + kDown + kDown + "\r");  // EXIT; no second pick for "CS3"
-  std::string name;
-  int g = 1, e = 3, error = 0;
-  SlotParamSet s;
-  s.dims.fill(8.0f);
-  open_slot_param_file(name, g, e, s, error);
-  EXPECT_NE(error, 0);
-  EXPECT_EQ(s.dims[0], 8.0f);
-  EXPECT_TRUE(term->input.empty());
-  EXPECT_FALSE(state().io.units->is_open(99));
-}
-
-TEST_F(SlotParamFile, WithoutAScreenNothingIsChosenAndNothingWaits) {
-  msk::msk_set_mode(msk::kRunBatch);
-  state().model.cad_params->code(1, 3) = "CAD_X1";
-  std::string name;
-  int g = 1, e = 3, error = 0;
-  SlotParamSet s;
-  s.dims.fill(8.0f);
-  open_slot_param_file(name, g, e, s, error);
-  EXPECT_NE(error, 0);
-  EXPECT_EQ(s.dims[0], 8.0f);
-  EXPECT_TRUE(term->input.empty());
+  struct Case {
+    std::string_view ending;
+    bool batch;
+    std::string keys;
+  };
+  const Case cases[] = {
+      {"CS3", false, std::string(kDown) + kDown + kDown + "\r"},  // EXIT; no second pick
+      {"CAD_X1", true, ""},  // without a screen both picks are left at once
+  };
+  for (const Case& c : cases) {
+    state().model.cad_params->code(1, 3) = c.ending;
+    if (c.batch) msk::msk_set_mode(msk::kRunBatch);
+    term->type(c.keys);
+    std::string name;
+    int g = 1, e = 3, error = 0;
+    SlotParamSet s;
+    s.dims.fill(8.0f);
+    open_slot_param_file(name, g, e, s, error);
+    EXPECT_NE(error, 0) << c.ending;
+    EXPECT_EQ(s.dims[0], 8.0f) << c.ending;
+    EXPECT_TRUE(term->input.empty()) << c.ending;
+    EXPECT_FALSE(state().io.units->is_open(99)) << c.ending;
+  }
 }
 
 }  // namespace

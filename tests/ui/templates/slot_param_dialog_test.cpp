@@ -16,6 +16,7 @@
 #include "model/templates/param_texts.h"
 #include "model/templates/template_state.h"
 #include "model/transform/message_log.h"
+#include "ui/templates/macro_place.h"
 #include "ui/templates/slot_param_data.h"
 
 namespace quelm::ui::slot_param_dialog_test {
@@ -25,13 +26,7 @@ using model::CadParamTable;
 
 CadParamTable& tables() { return *state().model.cad_params; }
 
-std::pair<int, int> place_of(std::string_view name) {
-  int g = 0, e = 0, status = 0;
-  std::string message;
-  model::find_cad_param_name(name, g, e, status, message);
-  EXPECT_EQ(status, 0) << name;
-  return {g, e};
-}
+using macro_place::place_of;
 
 // The line count of the catalogue, which every fetch leaves in count 10.
 int catalogue_lines(int g, int e) {

@@ -67,6 +67,8 @@ inline constexpr std::size_t kWordColour5 = 25;        // colour table entry 5
 inline constexpr std::size_t kWordConductorCurveKey = 27;  // curve key of conducting shafts, rings
 inline constexpr std::size_t kWordThermValue1 = 31;    // thermal menu
 inline constexpr std::size_t kWordThermValue2 = 32;    // thermal menu, script thermal definitions
+// Seed points of the automatic model set-up found in the last imported drawing.
+inline constexpr std::size_t kWordDxfSeedPoints = 33;
 inline constexpr std::size_t kWordFastPmFlag = 34;
 inline constexpr std::size_t kWordMagnTemp = 42;       // magnet temperature, deg C (magn_temp)
 inline constexpr std::size_t kWordMagnLossValue = 44;  // magnet skin factor and magnet losses

@@ -107,6 +107,9 @@ struct IdentGrid {
   std::array<float, kMaxGridAngles> angles{};
   std::array<std::array<float, kMaxGridAngles>, kMaxGridCurrents> table1{};
   std::array<std::array<float, kMaxGridAngles>, kMaxGridCurrents> table2{};
+  // A further table over current and angle, carried by the slot-parameter files of the PM
+  // machine simulations.
+  std::array<std::array<float, kMaxGridAngles>, kMaxGridCurrents> table4{};
   // Current ranges and steps of the Psid/Psiq identification: maxiq, miniq, maxid, minid,
   // delta_id, delta_iq.
   std::array<float, 6> psi_ranges{};

@@ -172,6 +172,16 @@ void init_template_defaults() {
   t.tpl_switches = {1, 1, 1};
   t.slot_tpl_word = 1;
   t.dispatcher_word = 1;
+  // No script file yet; the FE control data go into the first file header.
+  model::ScriptExportState& x = t.script_export;
+  x.script_export_on = 0;
+  x.script_unit = 0;
+  x.script_file_name.clear();
+  x.script_header_done = 0;
+  x.script_new_model = 0;
+  x.script_fe_contr_pending = 1;
+  t.calc_param_switch = 0;
+  t.real_count_switch = 0;
 
   model::TplEntryList& list = *s.model.tpl_entries;
   for (auto& e : list.entries) e.name.blank();

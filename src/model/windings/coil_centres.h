@@ -1,0 +1,23 @@
+// The coil sides of the model's windings as the flat coil-side table (winding_tables.h), taken
+// on one side of a separating radius and ordered along the air gap, with the slot and layer
+// counts of the machine data; and the centre of a subregion.
+#pragma once
+
+namespace quelm::model {
+
+// `calc_coil_centres`: `radius` (m) with its sign: above 0 the coil sides outside it, else those
+// inside its magnitude (polar models only know the outer rule). Coil sides at clearly different
+// radii take the mean radius as limit when `radius` lies above the innermost one; coil sides on
+// one radius take 0.99 times it when `radius` lies above it or is 0. Fills `coil_side_tab`
+// (centres in m, winding keys signed by the current direction, turns), marks each centre, and
+// sets `num_coil_sides`, `tot_num_slot` (slots in the model times the sections on the full
+// circle) and `num_wdg_layers` (coil sides per slot) of `machine_param`. status 0 when coil
+// sides were found; 1 with " This model has no windings " or " No windings found in specified
+// region" on the message line (not in batch mode) otherwise.
+void calc_coil_centres(float radius, int& status);
+
+// `get_sr_centre`: the mean of the label points of the subregion's superelements, m; (0, 0)
+// for a subregion without superelements.
+void get_sr_centre(int srkey, float& x, float& y);
+
+}  // namespace quelm::model

@@ -30,16 +30,15 @@ constexpr int kMarkSymbol = 3;
 constexpr float kSameRadius = 0.01f;   // coil sides within 1 % of the outermost share a radius
 constexpr float kBelowInner = 0.99f;   // the limit just inside coil sides on one radius
 
-// One coil side met on the walk over the windings in key order.
-struct SideSeen {
-  std::int32_t wbkey = 0;
-  int curdir = 0;
-  float x = 0.0f, y = 0.0f, r = 0.0f;
-  float turns = 0.0f;
-};
+void report(std::string_view text) {
+  if (control().batch_mode == 0) write_mess_at(23, 1, 5, text);
+}
 
-std::vector<SideSeen> walk_coil_sides(int num_windings) {
-  std::vector<SideSeen> seen;
+}  // namespace coil_centres_detail
+
+std::vector<ModelCoilSide> model_coil_sides() {
+  std::vector<ModelCoilSide> seen;
+  const int num_windings = get_numwb();
   for (int i = 0; i < num_windings; ++i) {
     WbFields w;
     int wb = 0;
@@ -50,7 +49,7 @@ std::vector<SideSeen> walk_coil_sides(int num_windings) {
       SrFields s;
       int key = sr;
       read_sr(kByKey, key, s);
-      SideSeen side;
+      ModelCoilSide side;
       side.wbkey = wb;
       side.curdir = s.curdir;
       get_sr_centre(sr, side.x, side.y);
@@ -63,12 +62,6 @@ std::vector<SideSeen> walk_coil_sides(int num_windings) {
   return seen;
 }
 
-void report(std::string_view text) {
-  if (control().batch_mode == 0) write_mess_at(23, 1, 5, text);
-}
-
-}  // namespace coil_centres_detail
-
 void get_sr_centre(int srkey, float& x, float& y) {
   std::vector<std::int32_t> superelements;
   int key = srkey;
@@ -79,6 +72,29 @@ void get_sr_centre(int srkey, float& x, float& y) {
   sum_se_areas(srkey, x, y);
   x /= static_cast<float>(n);
   y /= static_cast<float>(n);
+}
+
+float coil_side_limit(float radius, const std::vector<ModelCoilSide>& sides, bool& outer) {
+  namespace d = coil_centres_detail;
+  outer = radius > 0.0f;
+  const float limit = std::fabs(radius);
+  if (sides.empty()) return limit;
+  float r_min = 1e20f, r_max = 0.0f, r_sum = 0.0f;
+  for (const ModelCoilSide& s : sides) {
+    r_min = std::min(r_min, s.r);
+    r_max = std::max(r_max, s.r);
+    r_sum += s.r;
+  }
+  if (r_max - r_min > d::kSameRadius * r_max) {
+    if (limit > r_min) {
+      outer = true;
+      return r_sum / static_cast<float>(sides.size());
+    }
+  } else if (limit > r_min || radius == 0.0f) {
+    outer = true;
+    return d::kBelowInner * r_min;
+  }
+  return limit;
 }
 
 void calc_coil_centres(float radius, int& status) {
@@ -98,7 +114,6 @@ void calc_coil_centres(float radius, int& status) {
   mp.tot_num_slot = 0;
   cs.num_coil_sides = 0;
   bool outer = radius > 0.0f;
-  float limit = std::fabs(radius);
 
   int sections = 1;
   model_sector_count(sections);
@@ -109,34 +124,22 @@ void calc_coil_centres(float radius, int& status) {
   if (extent.in_slot != 0) --slots;
   mp.tot_num_slot = slots * sections;
 
-  const std::vector<d::SideSeen> seen = d::walk_coil_sides(num_windings);
+  const std::vector<ModelCoilSide> seen = model_coil_sides();
   if (seen.empty()) {
     status = 1;
     d::report(" No windings found in specified region");
     return;
   }
-  float r_min = 1e20f, r_max = 0.0f, r_sum = 0.0f;
   float x_min = 1e20f, x_max = -1e20f, y_min = 1e20f, y_max = -1e20f;
-  for (const d::SideSeen& s : seen) {
-    r_min = std::min(r_min, s.r);
-    r_max = std::max(r_max, s.r);
-    r_sum += s.r;
+  for (const ModelCoilSide& s : seen) {
     x_min = std::min(x_min, s.x);
     x_max = std::max(x_max, s.x);
     y_min = std::min(y_min, s.y);
     y_max = std::max(y_max, s.y);
   }
-  if (r_max - r_min > d::kSameRadius * r_max) {
-    if (limit > r_min) {
-      limit = r_sum / static_cast<float>(seen.size());
-      outer = true;
-    }
-  } else if (limit > r_min || radius == 0.0f) {
-    limit = d::kBelowInner * r_min;
-    outer = true;
-  }
+  const float limit = coil_side_limit(radius, seen, outer);
 
-  for (const d::SideSeen& s : seen) {
+  for (const ModelCoilSide& s : seen) {
     const bool taken = (polar && s.r > limit && outer) || (s.r < limit && !outer);
     if (!taken || cs.num_coil_sides >= kMaxCoilSides) continue;
     const auto c = static_cast<std::size_t>(cs.num_coil_sides++);

@@ -3,7 +3,22 @@
 // counts of the machine data; and the centre of a subregion.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 namespace quelm::model {
+
+// One coil side (subregion) of a winding of the model, with its centre (m), radius, current
+// direction and turns (those of the subregion, else of the winding).
+struct ModelCoilSide {
+  std::int32_t wbkey = 0;
+  int curdir = 0;
+  float x = 0.0f, y = 0.0f, r = 0.0f;
+  float turns = 0.0f;
+};
+
+// Every coil side of the model: windings in key order, their subregions in key order.
+std::vector<ModelCoilSide> model_coil_sides();
 
 // `calc_coil_centres`: `radius` (m) with its sign: above 0 the coil sides outside it, else those
 // inside its magnitude (polar models only know the outer rule). Coil sides at clearly different
@@ -15,6 +30,13 @@ namespace quelm::model {
 // sides were found; 1 with " This model has no windings " or " No windings found in specified
 // region" on the message line (not in batch mode) otherwise.
 void calc_coil_centres(float radius, int& status);
+
+// The limit between the coil sides taken and those left, for a signed `radius` (m): coil sides
+// at clearly different radii (more than 1 % apart) take their mean radius when |radius| lies
+// above the innermost one; coil sides on one radius take 0.99 times it when |radius| lies above
+// it or `radius` is 0. `outer` (the coil sides beyond the limit are taken, else those inside)
+// is true for a positive radius and whenever the limit was replaced. No coil sides: |radius|.
+float coil_side_limit(float radius, const std::vector<ModelCoilSide>& sides, bool& outer);
 
 // `get_sr_centre`: the mean of the label points of the subregion's superelements, m; (0, 0)
 // for a subregion without superelements.

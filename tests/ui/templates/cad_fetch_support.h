@@ -6,12 +6,15 @@
 
 #include <cstdint>
 #include <limits>
+#include <set>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "base/program_state.h"
 #include "model/templates/cad_param_lookup.h"
 #include "model/templates/cad_param_table.h"
+#include "ui/templates/cad_defaults/cad_fetch_blocks.h"
 #include "ui/templates/cad_param_fetch.h"
 
 namespace quelm::ui::cad_fetch_test {
@@ -79,6 +82,17 @@ inline std::string word(const Fetched& f) {
   std::string t = f.title;
   while (!t.empty() && t.back() == ' ') t.pop_back();
   return t;
+}
+
+// The names the blocks of a table answer to.
+inline std::set<std::string> names_of(std::span<const cad_defaults::FetchBlock> blocks) {
+  std::set<std::string> names;
+  for (const cad_defaults::FetchBlock& b : blocks) {
+    for (const char* n : b.names) {
+      if (n != nullptr) names.insert(n);
+    }
+  }
+  return names;
 }
 
 }  // namespace quelm::ui::cad_fetch_test

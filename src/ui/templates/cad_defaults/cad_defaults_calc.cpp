@@ -265,6 +265,16 @@ void pm_common(FetchCall& c) {
   c.i(2) = 0;
 }
 
+// Lines 8 to 12 of the fast PM-motor sets: force-density switch, current, current angle 0,
+// parallel windings, magnet temperature.
+void fast_current_lines(FetchCall& c) {
+  c.p(8) = force_switch();
+  c.p(9) = multi().fast_current;
+  c.p(10) = 0.0f;
+  c.p(11) = parallel_windings();
+  c.p(12) = magnet_temperature();
+}
+
 void pm_sym_fast_set(FetchCall& c) {
   const MachineParam& m = machine();
   const bool lin = c.is("pm_sym_fast_lin");
@@ -277,11 +287,7 @@ void pm_sym_fast_set(FetchCall& c) {
   const float poles = pm_poles_simulated();
   c.p(4) = linear() ? m.move_period : poles;
   c.p(5) = speed();
-  c.p(8) = force_switch();
-  c.p(9) = multi().fast_current;
-  c.p(10) = 0.0f;
-  c.p(11) = parallel_windings();
-  c.p(12) = magnet_temperature();
+  fast_current_lines(c);
   c.p(13) = lin ? 1.0f : mm(m.fc_radius);
   c.p(14) = lin ? 1.0f : 0.0f;
   c.p(15) = 1.0f;
@@ -295,11 +301,7 @@ void mot_sym_fast_set(FetchCall& c) {
   c.p(4) = pm_poles_simulated();
   if (m.speed == 0.0f && coord() == kCoordCartesian) m.speed = 1.0f;
   c.p(5) = m.speed;
-  c.p(8) = force_switch();
-  c.p(9) = multi().fast_current;
-  c.p(10) = 0.0f;
-  c.p(11) = parallel_windings();
-  c.p(12) = magnet_temperature();
+  fast_current_lines(c);
   c.p(13) = mm(m.fc_radius);
   c.p(14) = 0.0f;
   c.p(15) = 1.0f;

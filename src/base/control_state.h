@@ -101,8 +101,8 @@ struct ControlState {
   int order_word = 0;             // a third order word beside them
   int model_part_idx = 0;
   int fe_contr_flag = 0;       // set once the FE control data have been fetched
-  // `rotate_base_saved`: 1 once the `rotate_angle` macro holds the unturned model in the
-  // temporary model buffer; any other save of that buffer clears it.
+  // `rotate_base_saved` (`rotated_model_flag`): 1 once the `rotate_angle` macro holds the
+  // unturned model in the temporary model buffer; any other save of that buffer clears it.
   int rotate_base_saved = 0;
 };
 

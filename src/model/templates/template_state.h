@@ -60,9 +60,10 @@ struct TemplateState {
   std::int32_t dispatcher_word = 0;  // template dispatcher, node-chain and slot menus (1..400)
   bool main_switch = false;          // read by the main routine and the node-chain templates
 
-  // Data-sheet record read by `set_rzv_data`, the PM synchronous motor calculation, the
-  // parameter tables and the Ld/Lq menu values.
-  std::array<float, 19> rzv_data{};
+  // `rzv_param_rec`, the record of the "RZV-Daten" sheet read by `set_rzv_data`, the PM
+  // synchronous motor calculation, the parameter tables and the Ld/Lq menu values: words 1..17
+  // its values, words 19..21 its three integer settings as reals (the first the speed).
+  std::array<float, 32> rzv_data{};
 
   // Two words per winding slot, kept by the model file and the defaults only.
   std::array<std::array<std::int32_t, 2>, 200> winding_words{};

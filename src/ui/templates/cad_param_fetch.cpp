@@ -21,7 +21,7 @@ namespace {
 
 using cad_defaults::FetchCall;
 
-constexpr std::array<std::string_view, 7> kDataSheets = {
+constexpr std::array<std::string_view, 7> kFetchDataSheets = {
     "FE-Losses-1", "FE-Losses-2", "CU-Losses-1", "CU-Losses-2",
     "Magnet-data", "conduct-data", "FE-contr-data"};
 constexpr std::array<std::string_view, 4> kEndWindingTail = {"PM-Syn1S", "PM-Syn2S",
@@ -95,7 +95,7 @@ void get_cad_param(int& group, int& entry, model::TplPar& par, model::TplGpar& g
       if (block.matches(name)) cad_defaults::run_block(block, call);
     }
   }
-  if (one_of(name, kDataSheets)) data_sheet_step(call, lines);
+  if (one_of(name, kFetchDataSheets)) data_sheet_step(call, lines);
   if (one_of(name, kEndWindingTail)) end_winding_tail(call);
 }
 

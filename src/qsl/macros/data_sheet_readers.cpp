@@ -22,6 +22,7 @@
 #include "model/materials/mech_therm_data.h"
 #include "model/regions/superel_state.h"
 #include "model/regions/magnet_scan.h"
+#include "model/templates/template_state.h"
 #include "model/templates/tpl_param_rec.h"
 #include "qsl/backends/lua_mat_at_point.h"
 #include "qsl/macros/reader_frame.h"
@@ -161,7 +162,7 @@ void lua_fe_contr_data_input(int& status, std::string& message, int message_len)
   sc.maxit = nint(d.num_nonl_it);
   sc.permode = nint(d.perm_mode);
   if (maenergy > 0.0f) d.magnet_energy_force = 1;
-  if (export_scrpt > 0.0f) d.script_export = 1;
+  if (export_scrpt > 0.0f) state().model.templates->script_export.script_export_on = 1;
   sc.maxcop = d.error_perm / 100.0f;
 }
 

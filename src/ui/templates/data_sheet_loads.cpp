@@ -1,7 +1,7 @@
 // The FE control data and the magnet data as the data sheets show them. The switches that
 // have no setting of their own yet (hardcopy naming, colour scale, flux-line width, result-file
 // name in the log) are shown from the FE control record, which the script reader of the sheet
-// writes; the energy-force and script-export switches are shown as 0.
+// writes; the script-export switch from the export's state.
 #include "ui/templates/data_sheet_loads.h"
 
 #include <cmath>
@@ -17,6 +17,7 @@
 #include "model/materials/magnet_defaults.h"
 #include "model/regions/magnet_scan.h"
 #include "model/regions/superel_state.h"
+#include "model/templates/template_state.h"
 
 namespace quelm::ui {
 
@@ -46,12 +47,12 @@ void load_fe_contr_data(model::TplPar& par) {
   fc.perm_mode = par[12];
   par[13] = fc.error_perm;
   par[14] = fc.allow_demagn;
-  par[15] = 0.0f;
+  par[15] = switch_value(fc.magnet_energy_force != 0);
   float order = std::round(fc.el_order_ag);
   if (order == 0.0f) order = 1.0f;
   par[16] = order;
   fc.el_order_ag = order;
-  par[17] = 0.0f;
+  par[17] = switch_value(s.model.templates->script_export.script_export_on != 0);
 }
 
 void load_magnet_data(model::TplPar& par) {

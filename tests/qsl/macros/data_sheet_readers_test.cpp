@@ -10,6 +10,7 @@
 #include "grf/plot_settings.h"
 #include "model/materials/loss_data.h"
 #include "model/regions/superel_state.h"
+#include "model/templates/template_state.h"
 #include "qsl/macros/pre_models_fixture.h"
 
 namespace quelm::qsl::test {
@@ -59,13 +60,13 @@ TEST_F(DataSheets, FeControlDataAreLimitedAndDerived) {
   EXPECT_EQ(state().calc.multi_ctrl->field_loss_flag, 1);
 }
 
-TEST_F(DataSheets, FeControlDataSetTheMovingSideAndTheForceDensityOfTheRun) {
+TEST_F(DataSheets, FeControlDataSetTheMovingSideTheForceDensityAndTheScriptExport) {
   struct Case {
     const char* change;
     int outside, force;
   };
-  const Case cases[] = {{"m.b_min = 0 m.eval_force = 0", 0, 0},
-                        {"m.b_min = 0.5 m.eval_force = 1", 1, 1}};
+  const Case cases[] = {{"m.b_min = 0 m.eval_force = 0 m.export_scrpt = 0", 0, 0},
+                        {"m.b_min = 0.5 m.eval_force = 1 m.export_scrpt = 1", 1, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.change);
     state().calc.multi_ctrl->eval_force = 0;
@@ -73,6 +74,7 @@ TEST_F(DataSheets, FeControlDataSetTheMovingSideAndTheForceDensityOfTheRun) {
     ASSERT_EQ(pre_models("FE-contr-data"), "");
     EXPECT_EQ(state().model.superel->move_outside, c.outside);
     EXPECT_EQ(state().calc.multi_ctrl->eval_force, c.force);
+    EXPECT_EQ(state().model.templates->script_export.script_export_on, c.force);
   }
 }
 

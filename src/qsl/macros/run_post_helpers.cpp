@@ -24,6 +24,7 @@
 #include "store/buffers/work_buffers.h"
 #include "ui/field_plot_entry.h"
 #include "ui/templates/edit_macros.h"
+#include "ui/templates/tmp_model_restore.h"
 
 namespace quelm::qsl {
 
@@ -65,7 +66,11 @@ void rest_basic_modpar() {
   m.sl_radius = c.sl_radius;
 }
 
-void lua_reset_angle() { store::rest_wrkbuf_tmp_new(); }
+// A flag of its own, so that the rotated-model flag of the macro menu keeps its value.
+void lua_reset_angle() {
+  int flag = 1;
+  ui::rest_tmp_model(flag);
+}
 
 void lua_rotate_angle_input(int& group, int& entry, int& status, std::string& message,
                             int message_len) {

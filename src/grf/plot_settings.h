@@ -99,6 +99,9 @@ struct FieldEvalPlot {
   FixedText<40> x_title;
   FixedText<40> y_title;
   std::array<FixedText<40>, 5> table_x_titles;
+  // The title of the evaluation plot being shown (TITLE1 of its slot), which the spectrum file
+  // of its amplitudes names after "Order  "; the evaluation along lines sets it.
+  FixedText<40> spectrum_title;
 };
 
 }  // namespace quelm::grf

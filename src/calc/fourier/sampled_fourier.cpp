@@ -71,10 +71,10 @@ void four_coeff(int n, int& orders, int extension, std::span<const float> x,
   // Negligible orders become exact zeros.
   float largest = 0.0f;
   for (int k = 1; k <= count; ++k) largest = std::max(largest, amp[static_cast<std::size_t>(k)]);
-  const float floor = 1e-4f * largest;
+  const float negligible = 1e-4f * largest;
   for (int k = 1; k <= count; ++k) {
     const auto i = static_cast<std::size_t>(k);
-    if (amp[i] < floor) a[i - 1] = b[i - 1] = amp[i] = 0.0f;
+    if (amp[i] < negligible) a[i - 1] = b[i - 1] = amp[i] = 0.0f;
   }
 }
 

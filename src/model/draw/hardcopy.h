@@ -47,6 +47,12 @@ void def_metafile_new(std::string& name, int& status, int m);
 // kernel's error text when the kernel refused).
 int write_hardcopy(std::string_view file, std::string& reason, bool script_model = false);
 
+// The hardcopy dialog of the current picture. Until the hardcopy mask is built it writes the
+// picture under the next free numbered name of the current device (`def_metafile_new`, so the
+// output-file dialog may change it) with `write_hardcopy`; a failure is shown on the message
+// line.
+void hardcopy_menu();
+
 // Modes of `show_metafile`.
 inline constexpr int kMetafileKeepState = 0;
 inline constexpr int kMetafileShow = 1;

@@ -92,22 +92,23 @@ void write_curve(int start, int u, double d, int last, double period, std::span<
 }  // namespace
 }  // namespace curve_fourier
 
-using namespace curve_fourier;
-
 void calc_four_coeff_curve(int n, int start, int orders, int period_flag,
                            std::span<const float> x, std::span<const float> y,
                            CurveCoefficients& c) {
+  using namespace curve_fourier;
   coefficients(n, start, orders, period_flag, x, y, LineTerm::Kept, c);
 }
 
 void calc_four_coeff_bn(int n, int start, int orders, int period_flag, std::span<const float> x,
                         std::span<const float> y, CurveCoefficients& c) {
+  using namespace curve_fourier;
   coefficients(n, start, orders, period_flag, x, y, LineTerm::Removed, c);
 }
 
 void calc_bn_from_vp(int n, int start, int unit_flag, std::span<float> x, float radius,
                      std::span<float> y, int first, int& last, int period_flag, int& count,
                      std::span<float> table) {
+  using namespace curve_fourier;
   if (radius == 0.0f) return;
   last = std::min(last, kCurveOrders);
   CurveCoefficients c;
@@ -142,6 +143,7 @@ void calc_bn_from_vp(int n, int start, int unit_flag, std::span<float> x, float 
 
 void calc_four_curve(int n, int start, std::span<float> x, std::span<float> y, int first,
                      int& last, int period_flag, int& count, std::span<float> table) {
+  using namespace curve_fourier;
   last = std::min(last, kCurveOrders);
   CurveCoefficients c;
   calc_four_coeff_curve(n, start, last, period_flag, x, y, c);
@@ -164,6 +166,7 @@ void calc_four_curve(int n, int start, std::span<float> x, std::span<float> y, i
 }
 
 float calc_diffusion_ref(float x, float t) {
+  using namespace curve_fourier;
   constexpr float q = 3.1415594f;
   float sum = 0.0f;
   for (int k = 1; k <= 100; ++k) {

@@ -64,11 +64,10 @@ int extended_count(int n, int extension) {
 }  // namespace
 }  // namespace flux_fourier
 
-using namespace flux_fourier;
-
 void four_trans_bas_no(int n, int requested, int extension, std::span<const float> x,
                        std::span<const float> y, float& abs_mean, std::span<float> a,
                        std::span<float> b, std::span<float> amp, float& largest, int protocol) {
+  using namespace flux_fourier;
   n = samples_given(n, x, y);
   const int count = std::min({fourier_nint(static_cast<float>(n) / 2.0f - 1.0f),
                               std::min(requested, kNoOrders), orders_held(a, b, amp)});
@@ -124,6 +123,7 @@ void four_trans_bas_no(int n, int requested, int extension, std::span<const floa
 void four_trans_bas_s1(int n, int& orders, int extension, std::span<const float> x,
                        std::span<const float> y, float& mean, std::span<float> a,
                        std::span<float> b, std::span<float> amp, int protocol) {
+  using namespace flux_fourier;
   n = samples_given(n, x, y);
   const int count = std::min({orders, kS1Orders, fourier_nint(static_cast<float>(n) / 2.0f - 1.0f),
                               orders_held(a, b, amp)});

@@ -297,9 +297,8 @@ void open_decade_spectrum(int position, std::span<const PlacedViewport> viewport
 }  // namespace
 }  // namespace amplitude_spectrum
 
-using namespace amplitude_spectrum;
-
 SpectrumAxis spectrum_axis(int highest) {
+  using namespace amplitude_spectrum;
   if (highest <= 10) return {10, 2};
   if (highest <= 20) return {20, 4};
   if (highest <= 30) return {30, 3};
@@ -312,6 +311,7 @@ SpectrumAxis spectrum_axis(int highest) {
 }
 
 SpectrumAxis spectrum_axis_2(int highest) {
+  using namespace amplitude_spectrum;
   if (highest <= 100) return spectrum_axis(highest);
   return {1000, 6};
 }
@@ -319,6 +319,7 @@ SpectrumAxis spectrum_axis_2(int highest) {
 void draw_spec(std::span<const float> amplitudes, int n, std::string_view title,
                std::string_view unit, int ask, std::string_view docu, int position,
                int /*order_factor*/) {
+  using namespace amplitude_spectrum;
   if (n <= 0) return;
   int m = n + 1 >= 1000 ? kMaxValues : n + 1;
   m = std::min(m, static_cast<int>(amplitudes.size()));
@@ -372,6 +373,7 @@ void draw_spec(std::span<const float> amplitudes, int n, std::string_view title,
 
 void draw_spec_2(std::span<const float> p, std::span<const float> q, int n, std::string_view title,
                  std::string_view unit, int ask, std::string_view docu, int position) {
+  using namespace amplitude_spectrum;
   if (n <= 0) return;
   // The working arrays hold 1000 orders: more are not used.
   const int m = std::min({n + 1, kSpec2Orders, static_cast<int>(p.size())});
@@ -429,6 +431,7 @@ void draw_spec_2(std::span<const float> p, std::span<const float> q, int n, std:
 void draw_spec_induc(std::span<const float> amplitudes, int n, std::string_view title,
                      std::string_view /*unit*/, int /*ask*/, std::string_view /*docu*/,
                      int position, int /*order_factor*/) {
+  using namespace amplitude_spectrum;
   if (n <= 0) return;
   int m = n + 1 >= 1000 ? kMaxValues : n + 1;
   m = std::min(m, static_cast<int>(amplitudes.size()));
@@ -487,6 +490,7 @@ void draw_spec_induc(std::span<const float> amplitudes, int n, std::string_view 
 
 void four_scale_order(std::span<float> a, std::span<float> b, std::span<float> c, int n,
                       int limit, int k) {
+  using namespace amplitude_spectrum;
   if (k < 2) return;
   const int held = std::min({static_cast<int>(a.size()), static_cast<int>(b.size()),
                              static_cast<int>(c.size()) - 1});

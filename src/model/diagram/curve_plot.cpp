@@ -1,6 +1,7 @@
 // The curve diagram: ranges by the range mode, the layout viewport, frame, axes, titles and
 // legend through the diagram routines, then the curve.
 #include "model/diagram/curve_plot.h"
+#include "model/diagram/curve_plot_steps.h"
 
 #include <algorithm>
 #include <array>
@@ -20,20 +21,12 @@ namespace {
 
 constexpr int kMaxCurvePoints = 15000;
 constexpr int kMaxPlotPoints = 40000;
-constexpr int kRed = 1, kWhite = 7, kBlack = 8, kSkyBlue = 15, kLightGrey = 16;
-constexpr int kAxisIntervals = 4;
-constexpr int kAxisTextSize = 2;
-
-struct Layout {
-  int code;
-  std::array<float, 4> viewport;
-};
 
 // Sub-areas of the window (viewport x from, x to, y from, y to): 10 and 15 .. 11 a top row of
 // six, 25 .. 21 a middle row of five, 33 .. 31 a bottom row of three, and 101 .. 123 a
 // three-by-three grid (row 0 top to 2 bottom, column 1 left to 3 right). Any other code: the
 // whole area.
-constexpr Layout kLayouts[] = {
+constexpr DiagramLayout kLayouts[] = {
     {1, {-0.9f, 0.0f, 0.1f, 1.0f}},     {2, {0.05f, 0.95f, 0.1f, 1.0f}},
     {3, {-0.9f, 0.0f, -0.8f, 0.1f}},    {4, {0.05f, 0.95f, -0.8f, 0.1f}},
     {6, {-0.96f, 0.34f, -0.42f, 0.85f}}, {7, {0.35f, 1.6f, -0.42f, 0.85f}},
@@ -52,35 +45,6 @@ constexpr Layout kLayouts[] = {
     {123, {1.6f, 2.1f, -0.46f, 0.0f}},  {41, {1.4f, 2.1f, 0.45f, 0.97f}},
     {42, {0.88f, 1.58f, 0.45f, 0.97f}}, {51, {1.1f, 2.1f, 0.0f, 0.97f}},
 };
-
-void set_view(float x0, float x1, float y0, float y1) {
-  grf::g_window(x0, x1, y0, y1);
-  grf::g_viewport(x0, x1, y0, y1);
-}
-
-// Minimum and maximum over the 1-based points first..last.
-void data_range(std::span<const float> v, int first, int last, float& low, float& high) {
-  const auto [lo, hi] = std::minmax_element(v.begin() + first - 1, v.begin() + last);
-  low = *lo;
-  high = *hi;
-}
-
-// Clears the window to white, the area right of the diagrams included.
-void clear_window(int layout) {
-  const float right = std::abs(layout) <= 4 ? 1.2f : 1.5f;
-  set_view(-1.0f, right, -1.0f, 1.0f);
-  grf::g_polygattr(1, 1, kWhite, kWhite);
-  const float xs[] = {-1.0f, right, right, -1.0f};
-  const float ys[] = {-1.0f, -1.0f, 1.0f, 1.0f};
-  grf::g_fill_polygone(xs, ys, 4);
-  grf::g_flush();
-}
-
-void set_layout_viewport(int layout) {
-  const int code = std::abs(layout);
-  for (const Layout& l : kLayouts)
-    if (l.code == code) grf::g_viewport(l.viewport[0], l.viewport[1], l.viewport[2], l.viewport[3]);
-}
 
 // Window units per axis unit; 0 for an axis without extent.
 float axis_scale(float length, float low, float high) {
@@ -105,18 +69,6 @@ int points_given(std::span<const float> x, std::span<const float> y) {
   return static_cast<int>(std::min(x.size(), y.size()));
 }
 
-// Frame, axes, titles and legend of a diagram whose ranges stand in `plot_state`.
-void draw_diagram_frame(CurvePlot& c, float x_bottom, float x_top, float y_bottom, float y_top) {
-  print_xaxis_title(c.x_title, kAxisTextSize);
-  print_plot_title(c.plot_title, kAxisTextSize);
-  grf::g_lwidth(kAxisLine);
-  print_xaxis_ff(x_bottom, x_top, 1.0f, kAxisTextSize);
-  print_yaxis(y_bottom, y_top, 1.0f, kAxisTextSize);
-  print_curve_legend(c.legend, c.legend_column, 0, c.legend_size);
-  draw_plot_frame(c.frame_left, c.frame_right, c.frame_bottom, c.frame_top, 0, 0,
-                  kAxisIntervals, kAxisIntervals, 1, 0);
-}
-
 }  // namespace
 
 void plot_curves(CurvePlot& c) {
@@ -130,17 +82,15 @@ void plot_curves(CurvePlot& c) {
   float window[4], viewport[4];
   grf::g_get_window(window[0], window[1], window[2], window[3]);
   grf::g_get_viewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-  set_view(-1.0f, 1.0f, -1.0f, 1.0f);
+  set_diagram_view(-1.0f, 1.0f, -1.0f, 1.0f);
 
-  int colour = c.colour == kWhite ? kRed : c.colour;
-  if (colour == view.background_colour) colour = kBlack;
+  const int colour = curve_colour_of(c.colour);
   grf::PlotState& p = plot_state();
   const int saved_plot_colour = p.plot_colour;
-  if (c.layout <= 0) clear_window(c.layout);
+  if (c.layout <= 0) clear_diagram_window(std::abs(c.layout) <= 4 ? 1.2f : 1.5f);
   // Frame, axes and titles contrast with the diagram background.
-  p.plot_colour =
-      p.plot_bg == kWhite || p.plot_bg == kSkyBlue || p.plot_bg == kLightGrey ? kBlack : kWhite;
-  set_view(-1.0f, 1.0f, -1.0f, 1.0f);
+  p.plot_colour = contrasting_frame_colour(p.plot_bg);
+  set_diagram_view(-1.0f, 1.0f, -1.0f, 1.0f);
 
   if (c.range_mode == kRangesGivenY || c.range_mode == kRangesFromData)
     data_range(c.x, first, last, c.xmin, c.xmax);
@@ -158,7 +108,7 @@ void plot_curves(CurvePlot& c) {
       yhigh = 0.0f;
     }
     if (std::fabs(c.xmin) < 0.01f * std::fabs(c.xmax)) c.xmin = 0.0f;
-    set_layout_viewport(c.layout);
+    set_layout_viewport(kLayouts, c.layout);
 
     float y_top = 0, y_bottom = 0, x_top = 0, x_bottom = 0;
     def_axis_range(yhigh, ylow, y_top, y_bottom);
@@ -167,19 +117,12 @@ void plot_curves(CurvePlot& c) {
       c.xmin = 0.97f * x_bottom;
       c.xmax = 0.97f * x_top;
     }
-    p.n_xint = p.n_yint = kAxisIntervals;
-    p.grid_off_x = p.grid_off_y = 0;
-    p.x_scale = p.y_scale = 1.0f;
-    p.frame = {{{c.frame_left, c.frame_bottom},
-                {c.frame_right, c.frame_bottom},
-                {c.frame_right, c.frame_top},
-                {c.frame_left, c.frame_top}}};
-    p.x_low = x_bottom;
-    p.x_high = x_top;
-    p.y_low = y_bottom;
-    p.y_high = y_top;
+    set_curve_plot_state(c.frame_left, c.frame_right, c.frame_bottom, c.frame_top, x_bottom,
+                         x_top, y_bottom, y_top);
     grf::g_color(p.plot_colour);
-    if (c.range_mode < kRangesOverlay) draw_diagram_frame(c, x_bottom, x_top, y_bottom, y_top);
+    if (c.range_mode < kRangesOverlay)
+      draw_curve_frame({c.x_title, c.plot_title, c.legend, c.legend_column, c.legend_size},
+                       c.frame_left, c.frame_right, c.frame_bottom, c.frame_top);
     grf::g_lwidth(kCurveLine);
     draw_curve_marked(c.x, c.y, first, last, c.marker, colour, c.point_mode);
   }

@@ -21,9 +21,8 @@ constexpr std::string_view kHeading = "  *** Fourier Spectrum ***    ";
 }  // namespace
 }  // namespace spectrum_file
 
-using namespace spectrum_file;
-
 void write_fourr(std::span<const float> amplitudes, int count, std::string_view title) {
+  using namespace spectrum_file;
   if (count <= 0) return;
   std::string path = file_make_name("", kSpectrumFileName, kSpectrumFileName, 0);
   int status = 0;

@@ -14,6 +14,7 @@
 #include "base/program_state.h"
 #include "grf/view_state.h"
 #include "model/chains/ndchn_line.h"
+#include "model/templates/cad_param_table.h"
 #include "model/chains/ndchn_state.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"

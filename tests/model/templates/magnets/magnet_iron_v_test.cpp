@@ -19,6 +19,7 @@
 #include "model/db/model_db.h"
 #include "model/materials/magnet_defaults.h"
 #include "model/mesh_model_helpers.h"
+#include "model/templates/cad_param_table.h"
 #include "model/templates/magnets/magnet_iron_v_layout.h"
 #include "model/templates/part_measures.h"
 #include "model/templates/subregion_elements.h"

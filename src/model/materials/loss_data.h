@@ -13,6 +13,18 @@
 
 namespace quelm::model {
 
+// `mc_loss_coeffs`: the iron-loss coefficients that the last loss evaluation used (set by the
+// loss evaluation), shown in the coefficient row of the loss result bars.
+struct McLossCoeffs {
+  bool operator==(const McLossCoeffs&) const = default;
+  float mat_factor = 0.0f;  // material factor
+  float ind_exp = 0.0f;     // induction exponent
+  float eddy_exp = 0.0f;    // eddy-current exponent
+  float cw = 0.0f;          // eddy-current coefficient, W/kg
+  float hys_exp = 0.0f;     // hysteresis exponent
+  float ch = 0.0f;          // hysteresis coefficient, W/kg
+};
+
 struct FeLossCoeffs {
   bool operator==(const FeLossCoeffs&) const = default;
   OffsetArray<float, -1, 6> basind;   // 3..6: words behind; 6 is hc_min of the script interface
@@ -32,6 +44,7 @@ struct FeLossCoeffs {
   // armature length the PM-motor loss calculation works with, mm.
   float loss_frequency = 50.0f;
   float loss_arm_length = 1.0f;
+  McLossCoeffs mc_loss_coeffs;
 };
 
 struct CuLossParams {

@@ -7,6 +7,7 @@
 #include "grf/grf_primitives.h"
 #include "model/draw/model_drawing.h"
 #include "model/draw/draw_primitives.h"
+#include "ui/conv_plot.h"
 
 namespace quelm::ui {
 
@@ -37,7 +38,7 @@ void field_param_iter(const calc::FieldIterValues& values) {
   ++m.iter_count;
 }
 
-void draw_conv_plot(std::span<const float> y, std::span<const float> x, int count, float limit,
+void keep_conv_plot(std::span<const float> y, std::span<const float> x, int count, float limit,
                     std::string_view x_title, std::string_view y_title, std::string_view title,
                     const std::array<float, 4>& window) {
   ConvPlot& p = masks().plot;
@@ -77,7 +78,11 @@ class FieldMaskProgress : public calc::ProgressSink {
   void convergence(std::span<const float> y, std::span<const float> x, int count, float limit,
                    std::string_view x_title, std::string_view y_title, std::string_view title,
                    const std::array<float, 4>& window) override {
-    draw_conv_plot(y, x, count, limit, x_title, y_title, title, window);
+    keep_conv_plot(y, x, count, limit, x_title, y_title, title, window);
+    // The solutions draw with large labels into the upper right part, over the model.
+    draw_conv_plot(y, x, count, limit, blank_pad(x_title, kTitleWidth),
+                   blank_pad(y_title, kTitleWidth), blank_pad(title, kTitleWidth), window, {1, 1},
+                   1);
   }
   void mark_element(int key, int colour) override {
     model::draw_ele_fill(model::kByKey, key, colour, 0);

@@ -42,9 +42,10 @@ void field_param_adapt(int numel, int level, float change, float maxcop, int ref
 void force_refine_show(const calc::ForceRefineValues& values);
 // `field_param_iter`: refreshes the iteration status.
 void field_param_iter(const calc::FieldIterValues& values);
-// `draw_conv_plot`: the convergence plot of `count` points with a horizontal limit line; the
-// window is (x from, x to, y from, y to). Titles are taken at 30 characters.
-void draw_conv_plot(std::span<const float> y, std::span<const float> x, int count, float limit,
+// Keeps the convergence plot of `count` points with its limit line, window (x from, x to,
+// y from, y to) and titles (taken at 30 characters) for the menus; the solutions' sink also
+// draws it (ui/conv_plot.h).
+void keep_conv_plot(std::span<const float> y, std::span<const float> x, int count, float limit,
                     std::string_view x_title, std::string_view y_title, std::string_view title,
                     const std::array<float, 4>& window);
 

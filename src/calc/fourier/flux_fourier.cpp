@@ -155,9 +155,7 @@ void four_trans_bas_s1(int n, int& orders, int extension, std::span<const float>
   mean = static_cast<float>(m0);
   set_if_held(amp, 0, std::fabs(mean));
   if (count <= 0) {
-    set_if_held(amp, 1, 0.0f);
-    set_if_held(a, 0, 0.0f);
-    set_if_held(b, 0, 0.0f);
+    zero_first_order(a, b, amp);
   }
 
   if (count >= 2) {

@@ -22,6 +22,12 @@ void set_if_held(std::span<float> v, std::size_t i, float value) {
   if (i < v.size()) v[i] = value;
 }
 
+void zero_first_order(std::span<float> a, std::span<float> b, std::span<float> amp) {
+  set_if_held(amp, 1, 0.0f);
+  set_if_held(a, 0, 0.0f);
+  set_if_held(b, 0, 0.0f);
+}
+
 void clear_orders(int count, std::span<float> a, std::span<float> b, std::span<float> amp) {
   for (int k = 1; k <= count; ++k) {
     const auto i = static_cast<std::size_t>(k);

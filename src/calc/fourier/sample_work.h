@@ -19,6 +19,9 @@ int orders_held(std::span<const float> a, std::span<const float> b, std::span<co
 // Sets entry i when the array has it.
 void set_if_held(std::span<float> v, std::size_t i, float value);
 
+// Order 1 of a, b and amp set to 0 (where the arrays hold it): the result of no orders.
+void zero_first_order(std::span<float> a, std::span<float> b, std::span<float> amp);
+
 // Orders 1..count of a, b and amp set to 0.
 void clear_orders(int count, std::span<float> a, std::span<float> b, std::span<float> amp);
 

@@ -63,9 +63,7 @@ void four_coeff(int n, int& orders, int extension, std::span<const float> x,
   mean = static_cast<float>(m0);
   set_if_held(amp, 0, std::fabs(mean));
   if (count <= 0) {
-    set_if_held(amp, 1, 0.0f);
-    set_if_held(a, 0, 0.0f);
-    set_if_held(b, 0, 0.0f);
+    zero_first_order(a, b, amp);
     return;
   }
   // Negligible orders become exact zeros.

@@ -272,6 +272,26 @@ void finish_spectrum(int position, std::string_view docu, const SavedView& saved
   grf::g_lwidth(kCurveLine);
 }
 
+// The legend of a decade spectrum (largest amplitude, KWB1 when in (0.01, 100], the order
+// list), its frame and grid, and the end by the position code.
+void finish_decade_spectrum(std::span<const float> a, int highest, float amax, float kwb1,
+                            int x_intervals, int max_lines, float threshold, int position,
+                            std::string_view docu, const SavedView& saved) {
+  const FrameBox b = plot_frame_box();
+  draw_full_value(amax, 0.06f);
+  const float cw2 = 0.03f * b.width(), ch2 = 0.03f * b.height();
+  grf::g_textattr(cw2, ch2, 1, 2);
+  if (kwb1 > 0.01f && kwb1 <= 100.0f)
+    grf::g_text(0.95f * b.left + 0.05f * b.right, b.top - 5.5f * ch2,
+                "KWB1 Value:" + io::fmt_string("( F6.2 )", kwb1));
+  draw_order_list(a, highest, amax,
+                  {0.34f * b.left + 0.66f * b.right - cw2, b.top - 5.5f * ch2, 2.0f * ch2,
+                   max_lines, threshold, false});
+  float left = kFrameLeft, right = kFrameRight, bottom = kFrameBottom, top = kFrameTop;
+  draw_plot_frame(left, right, bottom, top, 0, 0, x_intervals, kDecades, 1, 0);
+  finish_spectrum(position, docu, saved);
+}
+
 // The two questions of a spectrum with `ask` set; false when it is not to be drawn.
 bool ask_write_and_draw(std::span<const float> amplitudes, int n) {
   int answer = kNo;
@@ -356,19 +376,7 @@ void draw_spec(std::span<const float> amplitudes, int n, std::string_view title,
   const float ky = b.height() / static_cast<float>(kDecades);
   draw_bars(heights, {static_cast<float>(e0), static_cast<float>(e0), kx, ky, 0.2f * kx, 0.0f},
             kRed);
-
-  draw_full_value(amax, 0.06f);
-  const float cw2 = 0.03f * b.width(), ch2 = 0.03f * b.height();
-  grf::g_textattr(cw2, ch2, 1, 2);
-  if (kwb1 > 0.01f && kwb1 <= 100.0f)
-    grf::g_text(0.95f * b.left + 0.05f * b.right, b.top - 5.5f * ch2,
-                "KWB1 Value:" + io::fmt_string("( F6.2 )", kwb1));
-  draw_order_list(a, highest, amax,
-                  {0.34f * b.left + 0.66f * b.right - cw2, b.top - 5.5f * ch2, 2.0f * ch2, 15,
-                   0.6f, false});
-  float left = kFrameLeft, right = kFrameRight, bottom = kFrameBottom, top = kFrameTop;
-  draw_plot_frame(left, right, bottom, top, 0, 0, axis.intervals, kDecades, 1, 0);
-  finish_spectrum(position, docu, saved);
+  finish_decade_spectrum(a, highest, amax, kwb1, axis.intervals, 15, 0.6f, position, docu, saved);
 }
 
 void draw_spec_2(std::span<const float> p, std::span<const float> q, int n, std::string_view title,
@@ -413,19 +421,7 @@ void draw_spec_2(std::span<const float> p, std::span<const float> q, int n, std:
   const float h = 0.2f * kx, floor_e = static_cast<float>(e0);
   draw_bars(heights_p, {floor_e, floor_e, kx, ky, h, 0.0f}, kRed);
   draw_bars(heights_q, {floor_e, floor_e, kx, ky, h, 1.5f * h}, kBlue);
-
-  draw_full_value(amax, 0.06f);
-  const float cw2 = 0.03f * b.width(), ch2 = 0.03f * b.height();
-  grf::g_textattr(cw2, ch2, 1, 2);
-  if (kwb1 > 0.01f && kwb1 <= 100.0f)
-    grf::g_text(0.95f * b.left + 0.05f * b.right, b.top - 5.5f * ch2,
-                "KWB1 Value:" + io::fmt_string("( F6.2 )", kwb1));
-  draw_order_list(pa, highest, amax,
-                  {0.34f * b.left + 0.66f * b.right - cw2, b.top - 5.5f * ch2, 2.0f * ch2, 17,
-                   0.2f, false});
-  float left = kFrameLeft, right = kFrameRight, bottom = kFrameBottom, top = kFrameTop;
-  draw_plot_frame(left, right, bottom, top, 0, 0, axis.intervals, kDecades, 1, 0);
-  finish_spectrum(position, docu, saved);
+  finish_decade_spectrum(pa, highest, amax, kwb1, axis.intervals, 17, 0.2f, position, docu, saved);
 }
 
 void draw_spec_induc(std::span<const float> amplitudes, int n, std::string_view title,

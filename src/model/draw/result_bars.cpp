@@ -65,6 +65,20 @@ void show_bar(const std::vector<std::string>& cells, bool draw, Row row = Row::L
   grf::scratch_segment(1);
 }
 
+// The bars with a count: nothing for a negative count, the bar cleared (blank cells) for 0,
+// else drawn with the cells `make` gives.
+template <class Make>
+void show_counted_bar(int count, int blank_cells, Make make) {
+  if (count < 0) return;
+  if (count == 0) {
+    std::vector<std::string> cells;
+    blanks(cells, blank_cells);
+    show_bar(cells, false);
+    return;
+  }
+  show_bar(make(), true);
+}
+
 std::string iron_title(bool per_total, int machine_flag, float slip) {
   if (machine_flag == 0) {
     if (slip >= -1.0f) return per_total ? "Fe-Losses [W]:" : "Fe-Losses iron [W/mm]:";
@@ -157,14 +171,7 @@ std::vector<std::string> mech_result_cells(std::span<const float> values, int ke
 
 void show_mech_results(std::span<const float> values, int key, int count) {
   using namespace result_bars;
-  if (count < 0) return;
-  if (count == 0) {
-    std::vector<std::string> cells;
-    blanks(cells, 20);
-    show_bar(cells, false);
-    return;
-  }
-  show_bar(mech_result_cells(values, key), true);
+  show_counted_bar(count, 20, [&] { return mech_result_cells(values, key); });
 }
 
 std::vector<std::string> mech_table_cells(std::span<const float> w, int key, int kind) {
@@ -190,14 +197,7 @@ std::vector<std::string> mech_table_cells(std::span<const float> w, int key, int
 
 void show_mech_table(std::span<const float> words, int key, int kind, int count) {
   using namespace result_bars;
-  if (count < 0) return;
-  if (count == 0) {
-    std::vector<std::string> cells;
-    blanks(cells, 20);
-    show_bar(cells, false);
-    return;
-  }
-  show_bar(mech_table_cells(words, key, kind), true);
+  show_counted_bar(count, 20, [&] { return mech_table_cells(words, key, kind); });
 }
 
 std::vector<std::string> therm_material_cells(std::span<const float> w, int key) {
@@ -219,14 +219,7 @@ std::vector<std::string> therm_material_cells(std::span<const float> w, int key)
 
 void show_therm_material(std::span<const float> words, int key, int count) {
   using namespace result_bars;
-  if (count < 0) return;
-  if (count == 0) {
-    std::vector<std::string> cells;
-    blanks(cells, 20);
-    show_bar(cells, false);
-    return;
-  }
-  show_bar(therm_material_cells(words, key), true);
+  show_counted_bar(count, 20, [&] { return therm_material_cells(words, key); });
 }
 
 std::vector<std::string> point_field_cells(float b, float br, float mu, float loss,
@@ -342,14 +335,7 @@ std::vector<std::string> winding_info_cells(std::span<const int> winding,
 void show_winding_info(std::span<const int> winding, std::span<const float> data, float mu_bar,
                        float sigma, int count, int variant) {
   using namespace result_bars;
-  if (count < 0) return;
-  if (count == 0) {
-    std::vector<std::string> cells;
-    blanks(cells, 25);
-    show_bar(cells, false);
-    return;
-  }
-  show_bar(winding_info_cells(winding, data, mu_bar, sigma, variant), true);
+  show_counted_bar(count, 25, [&] { return winding_info_cells(winding, data, mu_bar, sigma, variant); });
 }
 
 }  // namespace quelm::model

@@ -302,9 +302,11 @@ bool ask_write_and_draw(std::span<const float> amplitudes, int n) {
   return answer == kYes;
 }
 
-// Set-up of a decade spectrum: the picture for position 0 or below, the viewport, colours, axes.
-void open_decade_spectrum(int position, std::span<const PlacedViewport> viewports,
-                          SavedView& saved) {
+// Set-up of a decade spectrum: the picture for position 0 or below, the viewport, colours,
+// axes and titles; the scale of its bars (a cap of a fifth of the order spacing each side).
+BarScale open_decade_spectrum(int position, std::span<const PlacedViewport> viewports, int bottom,
+                              int top, const SpectrumAxis& axis, std::string_view unit,
+                              std::string_view title, SavedView& saved) {
   if (position <= 0) {
     saved.keep();
     open_spectrum_picture(position, saved);
@@ -312,6 +314,11 @@ void open_decade_spectrum(int position, std::span<const PlacedViewport> viewport
   Viewport v{-1.0f, 1.0f, -1.0f, 1.0f};
   if (position == 0 || viewport_of(viewports, std::abs(position), v)) set_viewport(v);
   set_spectrum_colours();
+  draw_decade_axes(bottom, top, axis, unit, title);
+  const FrameBox b = plot_frame_box();
+  const float kx = b.width() / static_cast<float>(axis.end);
+  const float base = static_cast<float>(bottom);
+  return {base, base, kx, b.height() / static_cast<float>(kDecades), 0.2f * kx, 0.0f};
 }
 
 }  // namespace
@@ -369,13 +376,9 @@ void draw_spec(std::span<const float> amplitudes, int n, std::string_view title,
   set_spectrum_frame(axis.intervals, kDecades);
 
   SavedView saved;
-  open_decade_spectrum(position, kSpecViewports, saved);
-  draw_decade_axes(e0, t, axis, unit, title);
-  const FrameBox b = plot_frame_box();
-  const float kx = b.width() / static_cast<float>(axis.end);
-  const float ky = b.height() / static_cast<float>(kDecades);
-  draw_bars(heights, {static_cast<float>(e0), static_cast<float>(e0), kx, ky, 0.2f * kx, 0.0f},
-            kRed);
+  const BarScale scale =
+      open_decade_spectrum(position, kSpecViewports, e0, t, axis, unit, title, saved);
+  draw_bars(heights, scale, kRed);
   finish_decade_spectrum(a, highest, amax, kwb1, axis.intervals, 15, 0.6f, position, docu, saved);
 }
 
@@ -413,14 +416,10 @@ void draw_spec_2(std::span<const float> p, std::span<const float> q, int n, std:
   set_spectrum_frame(axis.intervals, kDecades);
 
   SavedView saved;
-  open_decade_spectrum(position, kSpec2Viewports, saved);
-  draw_decade_axes(e0, t, axis, unit, title);
-  const FrameBox b = plot_frame_box();
-  const float kx = b.width() / static_cast<float>(axis.end);
-  const float ky = b.height() / static_cast<float>(kDecades);
-  const float h = 0.2f * kx, floor_e = static_cast<float>(e0);
-  draw_bars(heights_p, {floor_e, floor_e, kx, ky, h, 0.0f}, kRed);
-  draw_bars(heights_q, {floor_e, floor_e, kx, ky, h, 1.5f * h}, kBlue);
+  BarScale scale = open_decade_spectrum(position, kSpec2Viewports, e0, t, axis, unit, title, saved);
+  draw_bars(heights_p, scale, kRed);
+  scale.shift = 1.5f * scale.h;  // beside the bar of p
+  draw_bars(heights_q, scale, kBlue);
   finish_decade_spectrum(pa, highest, amax, kwb1, axis.intervals, 17, 0.2f, position, docu, saved);
 }
 

@@ -16,6 +16,9 @@
 #include "grf/grf_directory.h"
 #include "grf/grf_state.h"
 #include "grf/plot_settings.h"
+#include "io/files/file_dirs.h"
+#include "io/files/file_units.h"
+#include "io/files/model_file_state.h"
 #include "support/test_support.h"
 
 namespace quelm::model {
@@ -249,6 +252,24 @@ TEST_F(Spectra, APictureOfItsOwnEndsWithTheHardcopyQuestionAndIsHidden) {
   EXPECT_FLOAT_EQ(w[1], 3.0f);
   EXPECT_FLOAT_EQ(v[1], 0.5f);
   EXPECT_TRUE(has_call(calls, "clear"));
+}
+
+TEST_F(Spectra, YesToTheHardcopyQuestionWritesTheSpectrumAlone) {
+  quelm::test::ScratchDir dir;
+  std::string in, out = dir.path().string() + "/";
+  io::file_dirs(io::kDirsStore, io::kKindHardcopy, in, out);
+  state().io.model_file->model_name = "motor";
+  state().io.file_units->model_file_name = "motor.I7";
+  state().grf.hardcopy->device = grf::kHardcopySvg;
+  grf::g_create_segment("MODEL");
+  grf::g_text(0.1f, 0.1f, "the model");
+  grf::g_close_segment();
+  answers = {2};
+  draw_spec(std::vector<float>{0.0f, 1.0f, 0.1f}, 2, "t", "u", 0, "", 0, 1);
+  const std::string svg = quelm::test::read_file(dir.file("motor_0001.svg"));
+  EXPECT_NE(svg.find("KWB1 Value:"), std::string::npos);
+  EXPECT_EQ(svg.find("the model"), std::string::npos);
+  EXPECT_TRUE(segment_visible("MODEL"));
 }
 
 TEST_F(Spectra, ANegativeCodeLeavesTheSpectrumInItsViewport) {

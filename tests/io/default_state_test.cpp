@@ -492,7 +492,8 @@ TEST(DefaultState, TheResultBlocksOfTheModelFileStartEmpty) {
   s.calc.results->loss_result = 3.0f;
   s.calc.result_values->torque = 12.0f;
   s.calc.multi_pos->results.q1[7] = 1.0f;
-  s.calc.multi_pos->results.wdg_grid_ref(1, 1, 1, 1) = 1.0f;
+  s.calc.multi_pos->results.flux_grid.ref(1, 1, 1, 1) = 1.0f;
+  s.calc.multi_pos->results.pos_torque.ref(3, 1, 2, 1) = 1.0f;
   s.calc.multi_pos->results_valid = true;
   s.model.windings->coil_ref_points.x_first[1] = 0.5f;
   s.model.ndchn->tpl.airgap_corners.px(2) = 0.5f;

@@ -108,6 +108,7 @@ void init_multi_position_defaults() {
   m.skew_fit_flag = 0;
   m.omega = 0.0f;
   m.machine_factor = 1.0f;
+  m.parallel_flag = 0;
   m.extra_line_count = 0;
   m.extra_line_points.fill(0);
   m.extra_line_crossing.fill(0);

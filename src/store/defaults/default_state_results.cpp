@@ -107,6 +107,7 @@ void init_multi_position_defaults() {
   m.pos_counter = 0;
   m.skew_fit_flag = 0;
   m.omega = 0.0f;
+  m.loss_freq = 0.0f;
   m.machine_factor = 1.0f;
   m.parallel_flag = 0;
   m.extra_line_count = 0;

@@ -157,9 +157,8 @@ int fill_sources_with_windings() {
   model::ModelDb& d = model::db();
   model::redraw_pictures();
   int n = 0;
-  int key = 0;
-  for (model::set_wbptr(model::kFirstRecord, key); key > 0 && n < kMaxRunWindings;
-       model::set_wbptr(model::kNextRecord, key)) {
+  for (int key = 1; key <= d.wb_table.hwm && n < kMaxRunWindings; ++key) {
+    if (!d.wb_table.in_use(key)) continue;
     const auto i = static_cast<std::size_t>(n++);
     t.kind[i] = kSrcWinding;
     t.keys[i] = key;

@@ -98,11 +98,11 @@ bool MultiRun::start() {
   res_.step_irms.fill(0.0f);
   protocol("begin CALC_FIELD_MULTI");
 
-  // The undo copy and the temporary copy on the work files; every position starts from the
-  // copy in memory.
+  // The model as it is at the call, in memory: every position starts from it and the run ends
+  // with it. The undo copy and the temporary copy go to the work files as well.
+  snapshot_ = model::db().clone();
   if (services_.save_undo) services_.save_undo();
   if (services_.save_temp) services_.save_temp();
-  snapshot_ = model::db().clone();
   saved_cuts_ = model::airgap_cut_state();
   saved_coord_ = control().coord_system;
   saved_move_period_ = machine_.move_period;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "base/control_state.h"
@@ -22,6 +23,7 @@
 #include "io/files/file_units.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_subregions_windings.h"
+#include "model/db/mesh_index.h"
 #include "model/db/model_db.h"
 #include "qsl/runtime/script_file_finders.h"
 #include "store/buffers/work_buffer_tmp.h"
@@ -144,6 +146,9 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
     message = blank_pad(text, kFastMessageLength);
   };
   KeptIterationSettings kept;
+  // The model as the call finds it: the run puts its rotor back, and the searches of the
+  // set-up only move the cursors of the tables; the call leaves the model as it found it.
+  const std::unique_ptr<model::ModelDb> at_call = model::db().clone();
   ControlState& c = control();
   MachineParam& mp = *state().base.machine;
   calc::MultiCtrl& mc = *state().calc.multi_ctrl;
@@ -163,6 +168,8 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
     if (u > 0) io::file_close(u, name, 1, 0);
     units.result_unit = 0;
     store::save_par();
+    model::db().assign(*at_call);
+    model::mesh_index_stale();
   };
 
   // The machine record.

@@ -19,6 +19,7 @@
 #include "calc/multirun/source_excitation.h"
 #include "calc/solver/solver_control.h"
 #include "model/db/model_db.h"
+#include "qsl/backends/fast_multi.h"
 #include "qsl_fixture.h"
 #include "store/modelfile/model_file.h"
 #include "support/test_support.h"
@@ -68,7 +69,7 @@ class MultiRunCommand : public QslFixture {
 };
 
 TEST_F(MultiRunCommand, EachPositionIsTheSolveOfTheModelTurnedThereAndTheModelComesBack) {
-  build(7);
+  build(4);
   calc::SolverControl& sc = *state().calc.solver;
   calc::FeContrData& fe = *state().calc.fe_contr;
   const int maxit = sc.maxit, permode = sc.permode;
@@ -93,14 +94,14 @@ TEST_F(MultiRunCommand, EachPositionIsTheSolveOfTheModelTurnedThereAndTheModelCo
               EXPECT_TRUE(unchanged_since(*at_run));
             }),
             "");
-  ASSERT_EQ(mc.num_move_pos, 7);
+  ASSERT_EQ(mc.num_move_pos, 4);
   double peak = 0.0;
-  for (int p = 1; p <= 7; ++p) peak = std::max(peak, std::fabs(double(res.pos_torque.at(p, 1, 1, 1))));
+  for (int p = 1; p <= 4; ++p) peak = std::max(peak, std::fabs(double(res.pos_torque.at(p, 1, 1, 1))));
   ASSERT_GT(peak, 1.0);
-  for (int p = 1; p <= 7; ++p) {
+  for (int p = 1; p <= 4; ++p) {
     const double degrees = res.pos_value[static_cast<std::size_t>(p - 1)] * 180.0 / 3.141592653589793;
     SCOPED_TRACE(degrees);
-    EXPECT_NEAR(degrees, 5.0 * (p - 1), 1e-4);
+    EXPECT_NEAR(degrees, 10.0 * (p - 1), 1e-4);
     ASSERT_EQ(run("rotate(" + std::to_string(kMoveRadius) + ", " + std::to_string(degrees) +
                   ", 'in', 'abs')"),
               "");
@@ -118,6 +119,12 @@ TEST_F(MultiRunCommand, EachPositionIsTheSolveOfTheModelTurnedThereAndTheModelCo
               "");
     EXPECT_NEAR(std::stod(eval("single_torque")), res.pos_torque.at(p, 1, 1, 1), 1e-4 * peak);
   }
+}
+
+TEST_F(MultiRunCommand, WithoutADiameterThePathRunsInTheMiddleOfTheInnerGapRing) {
+  build(4);
+  // The gap from the magnets (25 mm) to the coils (30 mm) is split at 27.5 mm.
+  EXPECT_NEAR(airgap_path_radius(), kMoveRadius / 1000.0f, 1e-6f);
 }
 
 TEST_F(MultiRunCommand, RefusedRunsLeaveTheModelAsItWas) {

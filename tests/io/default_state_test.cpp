@@ -451,6 +451,10 @@ TEST(DefaultState, ANewModelStartsFromTheSameDefaultsAsTheProgram) {
   s.model.mc_key_curves->mck_nind[3] = 4;
   s.model.cu_loss->culength[1] = 80.0f;
   s.calc.multi_ctrl->nmove = 90;
+  s.calc.multi_ctrl->reset_to_start = 0;
+  s.calc.multi_ctrl->machine_factor = 4.0f;
+  s.calc.multi_wdg->rms_by_key[3] = 0.5f;
+  s.calc.multi_wdg->shape.code = 2;
   s.calc.multi_ctrl->switches[1] = true;
   s.calc.ident_grid->table2[2][3] = 1.0f;
   s.calc.multi_pos->exc_table_1[10] = 5.0f;

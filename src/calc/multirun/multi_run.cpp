@@ -3,6 +3,7 @@
 #include "calc/multirun/multi_run.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "base/messages.h"
@@ -10,8 +11,10 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/eval/eval_state.h"
+#include "calc/fe/element_state.h"
 #include "calc/multirun/multi_run_state.h"
 #include "calc/solver/solver_control.h"
+#include "calc/solver/sparse_chol.h"
 #include "grf/plot_settings.h"
 #include "grf/view_state.h"
 #include "io/units/fortran_io.h"
@@ -45,6 +48,25 @@ void calc_field_multi(MultiRunArgs& args, const MultiRunServices& services) {
 }
 
 void MultiRun::run() {
+  const long analyses = sparse_chol_analyses(), factorisations = sparse_chol_factorisations();
+  // The elements that no position changes (the fixed part) keep their first-pass matrices
+  // from one position to the next.
+  std::unique_ptr<ElementMatrixCache>& cache = state().calc.element_state->matrix_cache;
+  cache = std::make_unique<ElementMatrixCache>();
+  run_phases();
+  args_.stats.matrices_formed = cache->formed();
+  args_.stats.matrices_reused = cache->reused();
+  cache.reset();
+  args_.stats.analyses = sparse_chol_analyses() - analyses;
+  args_.stats.factorisations = sparse_chol_factorisations() - factorisations;
+  args_.stats.positions = computed_;
+}
+
+double MultiRun::seconds_since(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void MultiRun::run_phases() {
   if (!start()) return;
   if (set_up()) {
     set_up_skew_and_titles();
@@ -80,7 +102,9 @@ void MultiRun::put_back_settings() {
 
 void MultiRun::restore_model() {
   if (!snapshot_) return;
+  const auto t0 = std::chrono::steady_clock::now();
   model::db().assign(*snapshot_);
+  args_.stats.restore_s += seconds_since(t0);
   model::mesh_index_stale();
   held_factor_ = mc_.currents[0];
 }
@@ -185,10 +209,15 @@ void MultiRun::position(int p) {
         offset2_ = run_offset2_ + (mc_.phi_start != 0.0f ? shift : 0.0f);
         if (control().coord_system == kCoordRz) offset1_ = 0.0;
         if (!move_slice(p)) break;
-        if (!trace_force_paths(c, k)) break;
+        auto t0 = std::chrono::steady_clock::now();
+        const bool traced = trace_force_paths(c, k);
+        args_.stats.evaluate_s += seconds_since(t0);
+        if (!traced) break;
         solve_slice(c, k);
         if (exit_ != LoopExit::None) break;
+        t0 = std::chrono::steady_clock::now();
         evaluate_slice(p, c, k, s);
+        args_.stats.evaluate_s += seconds_since(t0);
         if (services_.after_solve) services_.after_solve(p, c, k, s);
       }
       if (exit_ == LoopExit::None) end_of_pass(p, c, k);

@@ -22,6 +22,22 @@ inline constexpr int kRunDone = 0;
 inline constexpr int kRunNoMesh = 1;     // no superelements, a path without mesh, no curves
 inline constexpr int kRunRefused = 11;   // refused by a check of the set-up
 
+// Where the time of a run went (seconds of wall time, summed over the run) and how often the
+// sparse solver could keep the analysis of the matrix pattern.
+struct MultiRunStats {
+  int positions = 0;
+  int solves = 0;
+  int passes = 0;             // nonlinear passes of all solves
+  double restore_s = 0.0;     // the model back from the copy at the call
+  double move_s = 0.0;        // the moving part moved and joined again
+  double solve_s = 0.0;       // the field solutions
+  double evaluate_s = 0.0;    // the traces of the force paths and the forces on them
+  long analyses = 0;          // orderings and symbolic factorisations of the sparse solver
+  long factorisations = 0;    // numeric factorisations (each without an analysis reused one)
+  long matrices_formed = 0;   // first-pass element matrices integrated
+  long matrices_reused = 0;   // first-pass element matrices of an unchanged element reused
+};
+
 // The arguments of `calc_field_multi`, in the order of its call.
 struct MultiRunArgs {
   int periodicity = 1;    // 0: the range is never reduced to the slot-pole periodicity
@@ -37,6 +53,7 @@ struct MultiRunArgs {
   int losses = 0;         // non-zero: iron and magnet losses per position
   int status = 0;         // out
   std::string message;    // out: the reason of a refusal or failure
+  MultiRunStats stats;    // out
 };
 
 // What the run needs of the layers above it; an unset service does nothing. `save_undo` and

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -38,6 +39,8 @@ class MultiRun {
   void run();
 
  private:
+  void run_phases();
+  static double seconds_since(std::chrono::steady_clock::time_point t0);
   // multi_run.cpp: the phases.
   bool start();
   void protocol(std::string_view text) const;

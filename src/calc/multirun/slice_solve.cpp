@@ -1,6 +1,7 @@
 // The move of the moving part to the position of a slice, the preparation of the solve and the
 // field solution of the slice.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "base/messages.h"
@@ -40,6 +41,7 @@ bool MultiRun::move_slice(int p) {
     const auto dy = static_cast<float>(linear_ ? offset2_ : 0.0);
     const auto step = static_cast<float>(std::max(std::fabs(step_), std::fabs(step2_)));
     model::airgap_cut_state().cut_question_mode = 2;
+    const auto t0 = std::chrono::steady_clock::now();
     model::connect_rotor_stator(
         path1.count, std::span<const float>(path1.x).first(count_of(path1.count)),
         std::span<const float>(path1.y).first(count_of(path1.count)), dx, dy, angle,
@@ -47,6 +49,7 @@ bool MultiRun::move_slice(int p) {
         period_, period_kind_, polarity, step, moved, boundary_count_, sets.outside_magnets,
         sets.inside_magnets, sets.inside_fewer_windings, sets.outside_fewer_windings,
         pitch_counter_);
+    args_.stats.move_s += seconds_since(t0);
     if (status != 0 && status != model::kJoinedWithNewMesh) {
       // The move put the model back as it was; the run ends with the positions done.
       args_.status = status;
@@ -123,9 +126,13 @@ void MultiRun::solve_slice(int c, int k) {
   SolverControl& sc = *state().calc.solver;
   mc_.restart_word = 0;
   int status = 0;
+  const auto t0 = std::chrono::steady_clock::now();
   // The solve of `calc_field_single`: MAXIT from the FE control data, the reluctivities reset
   // or kept by the permeability mode.
   calc_field_mag(status);
+  args_.stats.solve_s += seconds_since(t0);
+  ++args_.stats.solves;
+  args_.stats.passes += state().calc.nonlin->pass;
   mc_.max_passes = std::max(mc_.max_passes, state().calc.nonlin->pass);
   ++mc_.pos_counter;
   res_.pos_per_solve.push_back(static_cast<float>(running_pos_));

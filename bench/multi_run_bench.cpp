@@ -153,16 +153,9 @@ void BM_MultiPositionRun(benchmark::State& st) {
   int nodes = 0;
   for (auto _ : st) {
     st.PauseTiming();
-    reset_state();
+    lua_State* L = bench::run_model_script(st, script, spacing);
+    if (L == nullptr) break;
     set_solver_flag(1);
-    qsl::qsl_log_open(1);
-    qsl::QslContext& context = qsl::qsl_state().context;
-    qsl::qsl_context_create(context);
-    if (qsl::qsl_run_script(context, script, {"quelm", "-b", script, spacing}) != 0) {
-      st.SkipWithError("the script failed; see QUELM-QSL.log in the temporary folder");
-      break;
-    }
-    lua_State* L = context.L;
     if (!bench::call(st, L, "lay_chains") || !bench::call(st, L, "mesh") ||
         !bench::call(st, L, "materials"))
       break;

@@ -17,11 +17,7 @@ namespace multi_run_e2e_test {
 constexpr const char* kFingerprint = R"(
 local function join(parts) return table.concat(parts, ";") end
 function mesh_fingerprint()
-  local parts = {}
-  for k = 1, get_mod_data("node_hidx") do
-    local ok, x, y = pcall(get_node_data, "xy", k)
-    if ok then parts[#parts + 1] = string.format("%d:%.9g:%.9g", k, x, y) end
-  end
+  local parts = {node_fingerprint()}
   for k = 1, get_mod_data("elem_hidx") do
     local ok, nodes = pcall(get_elem_data, "ndkeys", k)
     if ok then parts[#parts + 1] = k .. ":" .. table.concat(nodes, ",") end
@@ -52,7 +48,7 @@ end
 
 TEST(MultiRunE2e, AMagnetMachineOverOneSlotPitchComesBackAsItWas) {
   ScratchDir dir;
-  const ExampleRun run = run_airgap_script(dir, std::string(kFingerprint) + R"(
+  const ExampleRun run = run_airgap_script(dir, std::string(kNodeFingerprint) + kFingerprint + R"(
 pm_poles(0, true)
 local f = io.open("10p.poc", "w")
 f:write("3\n1\n2\n3\n0\n240\n120\n180\nsin  \n0\n0\n")

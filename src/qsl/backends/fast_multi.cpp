@@ -25,6 +25,7 @@
 #include "model/db/db_subregions_windings.h"
 #include "model/db/mesh_index.h"
 #include "model/db/model_db.h"
+#include "qsl/backends/iteration_controls.h"
 #include "qsl/runtime/script_file_finders.h"
 #include "store/buffers/work_buffer_tmp.h"
 #include "store/buffers/work_buffers.h"
@@ -40,30 +41,6 @@ constexpr int kFinderMessageLength = 60;
 constexpr const char* kResultTitle = "***** MULTIPLE CALCULATION OF FORCES AND FLUX ***";
 constexpr float kSameRadius = 1e-6f;
 
-// The iteration settings a run may change, put back when it ends.
-class KeptIterationSettings {
- public:
-  KeptIterationSettings()
-      : maxit_(state().calc.solver->maxit),
-        permode_(state().calc.solver->permode),
-        maxcop_(state().calc.solver->maxcop),
-        iterations_(state().calc.fe_contr->num_nonl_it),
-        error_perm_(state().calc.fe_contr->error_perm) {}
-  ~KeptIterationSettings() {
-    calc::SolverControl& sc = *state().calc.solver;
-    sc.maxit = maxit_;
-    sc.permode = permode_;
-    sc.maxcop = maxcop_;
-    state().calc.fe_contr->num_nonl_it = iterations_;
-    state().calc.fe_contr->error_perm = error_perm_;
-  }
-  KeptIterationSettings(const KeptIterationSettings&) = delete;
-  KeptIterationSettings& operator=(const KeptIterationSettings&) = delete;
-
- private:
-  int maxit_, permode_;
-  float maxcop_, iterations_, error_perm_;
-};
 
 void protocol_line(std::string_view text) {
   io::FileUnits& u = *state().io.file_units;
@@ -145,7 +122,7 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
     status = code;
     message = blank_pad(text, kFastMessageLength);
   };
-  KeptIterationSettings kept;
+  SavedIterationControls kept;
   // The model as the call finds it: the run puts its rotor back, and the searches of the
   // set-up only move the cursors of the tables; the call leaves the model as it found it.
   const std::unique_ptr<model::ModelDb> at_call = model::db().clone();

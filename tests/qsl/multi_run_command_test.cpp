@@ -16,6 +16,8 @@
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/multirun/multi_run.h"
+#include "calc/multirun/skew_slices.h"
+#include "base/machine_param.h"
 #include "calc/multirun/source_excitation.h"
 #include "calc/solver/solver_control.h"
 #include "model/db/model_db.h"
@@ -170,6 +172,44 @@ TEST_F(MultiRunCommand, RefusedRunsLeaveTheModelAsItWas) {
     EXPECT_NE(args.message.find(c.message), std::string::npos) << args.message;
     EXPECT_TRUE(unchanged_since(*before));
   }
+}
+
+TEST_F(MultiRunCommand, ALinearRunShiftsTheMoverAndPutsItBack) {
+  const std::string fixture = quelm::test::fixture("airgap/airgap_machines.qsl");
+  ASSERT_EQ(run("exit_on_error = true\ndofile(\"" + fixture + "\")\nlinear_mover(1.5, 2)"), "");
+  calc::MultiRunArgs args;
+  std::unique_ptr<model::ModelDb> before;
+  ASSERT_EQ(call([&] {
+              calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+              mc.move_action = calc::kMoveLinear;
+              mc.nmove = 3;
+              mc.range_phi = 12.0f;  // mm along x: one pole pitch
+              mc.phi_start = 0.0f;
+              mc.pos_wdg_count = 1;  // a result column: the run goes on without forces
+              mc.force_eval = -1;
+              control().ctrl_word_block.set_logical(kWordMoveFlag, true);
+              // The polygon round the mover, closed, its lower side in the middle of the
+              // mover's gap band; the move path is left empty and becomes its copy. (The
+              // evaluation of this build integrates along that path, which after a shift runs
+              // along the sides of the band's new elements: the run computes no forces.)
+              const std::vector<float> x{-0.01f, 0.04f, 0.04f, -0.01f, -0.01f};
+              const std::vector<float> y{0.0115f, 0.0115f, 0.03f, 0.03f, 0.0115f};
+              for (int slot = 1; slot <= calc::kPathSlots; ++slot) calc::path_slot(slot).count = 0;
+              calc::set_path_slot(calc::kSlotForcePath1, x, y);
+              before = model::db().clone();
+              calc::calc_field_multi(args);
+            }),
+            "");
+  ASSERT_EQ(args.status, 0) << args.message;
+  const calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  const calc::PosResultTables& res = state().calc.multi_pos->results;
+  // The count mode of a translation: the range in three steps, two positions more.
+  ASSERT_EQ(mc.num_move_pos, 5);
+  for (int p = 1; p <= 5; ++p)
+    EXPECT_NEAR(res.pos_value[static_cast<std::size_t>(p - 1)], 0.004 * (p - 1), 1e-6) << p;
+  EXPECT_EQ(mc.pos_counter, 5);  // one solve per position
+  EXPECT_TRUE(unchanged_since(*before));
+  EXPECT_EQ(control().coord_system, kCoordCartesian);
 }
 
 TEST_F(MultiRunCommand, CurvesThatCannotBeLoadedFailTheRun) {

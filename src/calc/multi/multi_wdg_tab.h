@@ -11,7 +11,8 @@ namespace quelm::calc {
 
 inline constexpr int kMaxRunWindings = 200;
 inline constexpr int kMaxRunColumns = 50;      // observed entities, result columns
-inline constexpr int kMaxShapeTables = 50;     // sources with a tabulated shape
+// Every source of the excitation list may have a tabulated shape.
+inline constexpr int kMaxShapeTables = kMaxRunWindings;
 inline constexpr int kMaxShapePoints = 800;    // points of a shape table, steps, harmonics
 inline constexpr std::int32_t kRunKindWire = 7;  // kind of a wire-winding entry
 
@@ -60,8 +61,8 @@ struct MultiWdgTab {
   std::array<float, kMaxRunWindings> phases{};    // `src_phase`, degrees
   std::array<std::int32_t, kMaxRunWindings> wire_flag{};   // of the source's first subregion
   std::array<std::int32_t, kMaxRunWindings> type_words{};  // type word of each winding
-  // The tabulated shapes of the first 50 sources (shapes 6, 7, 20): point counts, and the
-  // points by shape_cell (source fastest), sized when a table is filled.
+  // The tabulated shapes of the sources (shapes 6, 7, 20): point counts, and the points by
+  // shape_cell (source fastest), sized when a table is filled.
   std::array<std::int32_t, kMaxRunWindings> tab_n{};
   std::vector<float> tab_x, tab_y;
   static std::size_t shape_cell(int source, int point) {

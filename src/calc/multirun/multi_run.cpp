@@ -166,7 +166,6 @@ void MultiRun::prepare_loop() {
                           static_cast<float>(range_ * 180.0 / kPiDouble),
                           static_cast<float>(step_ * 180.0 / kPiDouble)));
   std::copy(wdg_.phases.begin(), wdg_.phases.end(), base_phases_.begin());
-  const int columns = std::max(mc_.pos_wdg_count, 1);
   const int steps = std::max(mc_.nsteps, 1);
   const int passes = std::max(mc_.n_beta, 1);
   for (RunGrid* t : {&res_.pos_torque, &res_.force1_grid, &res_.force2_grid})
@@ -175,7 +174,6 @@ void MultiRun::prepare_loop() {
   axis_values_.assign(static_cast<std::size_t>(positions_), 0.0f);
   value_curve_.assign(static_cast<std::size_t>(positions_), 0.0f);
   unskewed_curve_.assign(static_cast<std::size_t>(positions_), 0.0f);
-  (void)columns;
   held_factor_ = mc_.currents[0];
   model::redraw_pictures();
 }

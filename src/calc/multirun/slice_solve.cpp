@@ -30,7 +30,6 @@ bool solve_ends_run(int status) {
 }  // namespace
 
 bool MultiRun::move_slice(int p) {
-  (void)p;
   if (move_slice_ != 0 && move_flag_) {
     const PathSlot& path1 = path_slot(kSlotForcePath1);
     const model::MoveRegionSets& sets = model::move_region_sets();
@@ -123,7 +122,6 @@ bool MultiRun::trace_force_paths(int c, int k) {
 }
 
 void MultiRun::solve_slice(int c, int k) {
-  SolverControl& sc = *state().calc.solver;
   mc_.restart_word = 0;
   int status = 0;
   const auto t0 = std::chrono::steady_clock::now();
@@ -136,7 +134,6 @@ void MultiRun::solve_slice(int c, int k) {
   mc_.max_passes = std::max(mc_.max_passes, state().calc.nonlin->pass);
   ++mc_.pos_counter;
   res_.pos_per_solve.push_back(static_cast<float>(running_pos_));
-  (void)sc;
   if (status != 0) {
     args_.status = status;
     if (solve_ends_run(status)) {

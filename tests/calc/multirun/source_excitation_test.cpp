@@ -86,6 +86,18 @@ TEST(SourceExcitation, TablesAndSteps) {
   EXPECT_NEAR(current_at(15.0f, 0, 20000.0f), 1.5f, 1e-5);
   EXPECT_NEAR(current_at(25.0f, 0, 20000.0f), 2.0f, 1e-5);  // beyond the table: its last value
 
+  // Every source of the list has a table of its own, also beyond the first 50.
+  MultiWdgTab& t = table();
+  t.key_count = t.count_pos = 120;
+  t.amplitude[119] = 3.0f;
+  t.phases[119] = 0.0f;
+  set_table(120, {0.0f, 10.0f, 20.0f}, {0.0f, 2.0f, 4.0f});
+  float p7 = 20000.0f;
+  int done7 = 0;
+  calc_wdg_currents_pos(15.0f, done7, 0, 120, p7, 0.0f);
+  EXPECT_NEAR(t.currents[119], 3.0f, 1e-5);
+  t.key_count = t.count_pos = 1;
+
   // Shape 6: the period becomes the last abscissa of the source's table.
   one_source(model::kShapeFun, 2.0f, 0.0f);
   set_table(1, {0.0f, 90.0f, 360.0f}, {0.0f, 1.0f, 1.0f});

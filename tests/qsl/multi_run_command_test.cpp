@@ -123,6 +123,38 @@ TEST_F(MultiRunCommand, EachPositionIsTheSolveOfTheModelTurnedThereAndTheModelCo
   }
 }
 
+TEST_F(MultiRunCommand, ASkewedPositionIsTheMeanOfTheSolvesAcrossTheSkew) {
+  // 4 degrees in 3 steps: slices at +2, 0 and -2 degrees, and one unskewed.
+  build(2, 4.0f, 3);
+  ASSERT_EQ(run("assert(calc_field_multi(300, 1, 0.05) == 0)"), "");
+  const calc::PosResultTables res = state().calc.multi_pos->results;
+  ASSERT_EQ(state().calc.multi_ctrl->num_move_pos, 2);
+  EXPECT_EQ(state().calc.multi_ctrl->pos_counter, 8);
+  for (int p = 1; p <= 2; ++p) {
+    const double degrees = 30.0 * (p - 1);
+    SCOPED_TRACE(degrees);
+    double sum = 0.0;
+    for (const double shift : {2.0, 0.0, -2.0}) {
+      ASSERT_EQ(run("rotate(" + std::to_string(kMoveRadius) + ", " +
+                    std::to_string(degrees + shift) + ", 'in', 'abs')"),
+                "");
+      ASSERT_EQ(call([&] {
+                  calc::MultiWdgTab& t = *state().calc.multi_wdg;
+                  for (int w = 1; w <= 3; ++w)
+                    t.currents[static_cast<std::size_t>(w - 1)] = res.pos_wdg_current.at(p, w, 1, 1);
+                  int n = 3;
+                  calc::set_wdg_currents(n, t.currents, 1.0f);
+                }),
+                "");
+      ASSERT_EQ(run("calc_field_single({maxit = 300, maxcop = 0.05, permode = 'reset'})\n"
+                    "local _, _, t = force_torque()\nsingle_torque = t"),
+                "");
+      sum += std::stod(eval("single_torque"));
+    }
+    EXPECT_NEAR(res.pos_torque.at(p, 1, 1, 1), sum / 3.0, 1e-4 * std::fabs(sum));
+  }
+}
+
 TEST_F(MultiRunCommand, WithoutADiameterThePathRunsInTheMiddleOfTheInnerGapRing) {
   build(4);
   // The gap from the magnets (25 mm) to the coils (30 mm) is split at 27.5 mm.
@@ -216,15 +248,22 @@ TEST_F(MultiRunCommand, CurvesThatCannotBeLoadedFailTheRun) {
   build(7);
   calc::MultiRunArgs args;
   const std::unique_ptr<model::ModelDb> before = model::db().clone();
+  const float relax = state().calc.solver->relax_fact;
   ASSERT_EQ(call([&] {
               control().nonlin_flag = 1;
               state().calc.solver->maxit = 300;
+              // A linear movement without moving: a kind of its own for the run only.
+              state().calc.multi_ctrl->move_action = calc::kMoveLinear;
+              control().ctrl_word_block.set_logical(kWordMoveFlag, false);
               calc::calc_field_multi(args);
             }),
             "");
   EXPECT_EQ(args.status, calc::kRunNoMesh);
   EXPECT_NE(args.message.find("attach magnetic curves"), std::string::npos);
   EXPECT_TRUE(unchanged_since(*before));
+  // What the run set for itself is put back.
+  EXPECT_EQ(state().calc.multi_ctrl->move_action, calc::kMoveLinear);
+  EXPECT_EQ(state().calc.solver->relax_fact, relax);
 }
 
 TEST_F(MultiRunCommand, AModelWithoutSuperelementsIsNoRun) {

@@ -193,15 +193,16 @@ void MultiRun::position(int p) {
       pass_head(p, c, k);
       sum_fx_ = sum_fy_ = sum_t_ = 0.0;
       for (int s = 1; s <= skew_.slices && exit_ == LoopExit::None; ++s) {
-        slice_sources(p, c);
-        if (exit_ != LoopExit::None) break;
-        // The slice's position: the skewed slices from half the skew ahead, the last one at
-        // the position itself; a skewed slice starts from the model at the call.
-        const float shift = slice_shift(skew_, s, skew_angle_, mc_.move_action);
+        // A skewed slice starts from the model at the call, then gets its sources.
         if (skew_.on) {
           restore_model();
           move_slice_ = 1;
         }
+        slice_sources(p, c);
+        if (exit_ != LoopExit::None) break;
+        // The slice's position: the skewed slices from half the skew ahead, the last one at
+        // the position itself.
+        const float shift = slice_shift(skew_, s, skew_angle_, mc_.move_action);
         slice_pos_ = running_pos_ + (rotation_ ? shift : 0.0);
         offset1_ = run_offset1_ + (mc_.range_phi != 0.0f ? shift : 0.0f);
         offset2_ = run_offset2_ + (mc_.phi_start != 0.0f ? shift : 0.0f);

@@ -49,6 +49,25 @@ class MultiRunCommand : public QslFixture {
                   ", airgapdiameter = " + std::to_string(2.0f * kMoveRadius) + "}"),
               "");
   }
+  // The torque of a single solve with the rotor turned to `degrees` by `rotate` and the
+  // windings carrying the currents the run gave position p.
+  double single_solve_torque(double degrees, const calc::PosResultTables& res, int p) {
+    EXPECT_EQ(run("rotate(" + std::to_string(kMoveRadius) + ", " + std::to_string(degrees) +
+                  ", 'in', 'abs')"),
+              "");
+    EXPECT_EQ(call([&] {
+                calc::MultiWdgTab& t = *state().calc.multi_wdg;
+                for (int w = 1; w <= 3; ++w)
+                  t.currents[static_cast<std::size_t>(w - 1)] = res.pos_wdg_current.at(p, w, 1, 1);
+                int n = 3;
+                calc::set_wdg_currents(n, t.currents, 1.0f);
+              }),
+              "");
+    EXPECT_EQ(run("calc_field_single({maxit = 300, maxcop = 0.05, permode = 'reset'})\n"
+                  "local _, _, t = force_torque()\nsingle_torque = t"),
+              "");
+    return std::stod(eval("single_torque"));
+  }
   // The bytes of the model-file records of a database (written from a copy, so that the
   // writer's cursor moves do not reach the model).
   std::string image(const model::ModelDb& d) const {
@@ -104,22 +123,7 @@ TEST_F(MultiRunCommand, EachPositionIsTheSolveOfTheModelTurnedThereAndTheModelCo
     const double degrees = res.pos_value[static_cast<std::size_t>(p - 1)] * 180.0 / 3.141592653589793;
     SCOPED_TRACE(degrees);
     EXPECT_NEAR(degrees, 10.0 * (p - 1), 1e-4);
-    ASSERT_EQ(run("rotate(" + std::to_string(kMoveRadius) + ", " + std::to_string(degrees) +
-                  ", 'in', 'abs')"),
-              "");
-    // The currents the run gave the position.
-    ASSERT_EQ(call([&] {
-                calc::MultiWdgTab& t = *state().calc.multi_wdg;
-                for (int w = 1; w <= 3; ++w)
-                  t.currents[static_cast<std::size_t>(w - 1)] = res.pos_wdg_current.at(p, w, 1, 1);
-                int n = 3;
-                calc::set_wdg_currents(n, t.currents, 1.0f);
-              }),
-              "");
-    ASSERT_EQ(run("calc_field_single({maxit = 300, maxcop = 0.05, permode = 'reset'})\n"
-                  "local _, _, t = force_torque()\nsingle_torque = t"),
-              "");
-    EXPECT_NEAR(std::stod(eval("single_torque")), res.pos_torque.at(p, 1, 1, 1), 1e-4 * peak);
+    EXPECT_NEAR(single_solve_torque(degrees, res, p), res.pos_torque.at(p, 1, 1, 1), 1e-4 * peak);
   }
 }
 
@@ -134,23 +138,7 @@ TEST_F(MultiRunCommand, ASkewedPositionIsTheMeanOfTheSolvesAcrossTheSkew) {
     const double degrees = 30.0 * (p - 1);
     SCOPED_TRACE(degrees);
     double sum = 0.0;
-    for (const double shift : {2.0, 0.0, -2.0}) {
-      ASSERT_EQ(run("rotate(" + std::to_string(kMoveRadius) + ", " +
-                    std::to_string(degrees + shift) + ", 'in', 'abs')"),
-                "");
-      ASSERT_EQ(call([&] {
-                  calc::MultiWdgTab& t = *state().calc.multi_wdg;
-                  for (int w = 1; w <= 3; ++w)
-                    t.currents[static_cast<std::size_t>(w - 1)] = res.pos_wdg_current.at(p, w, 1, 1);
-                  int n = 3;
-                  calc::set_wdg_currents(n, t.currents, 1.0f);
-                }),
-                "");
-      ASSERT_EQ(run("calc_field_single({maxit = 300, maxcop = 0.05, permode = 'reset'})\n"
-                    "local _, _, t = force_torque()\nsingle_torque = t"),
-                "");
-      sum += std::stod(eval("single_torque"));
-    }
+    for (const double shift : {2.0, 0.0, -2.0}) sum += single_solve_torque(degrees + shift, res, p);
     EXPECT_NEAR(res.pos_torque.at(p, 1, 1, 1), sum / 3.0, 1e-4 * std::fabs(sum));
   }
 }

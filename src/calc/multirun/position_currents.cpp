@@ -94,6 +94,7 @@ StepCoilCurrent step_coil_current(float factor, int windings_in_tables, int rota
 // shapes at the position, the coil current of the step.
 void MultiRun::pass_head(int p, int c, int k) {
   const IdentGrid& grid = *state().calc.ident_grid;
+  mc_.snapshot_index = std::min(k + mc_.snapshot_offset, 3);
   const int sources = std::clamp(wdg_.key_count, 0, kMaxRunWindings);
   const float angle = grid.angles[static_cast<std::size_t>(std::clamp(k, 1, kMaxGridAngles) - 1)];
   for (int w = 0; w < sources; ++w)

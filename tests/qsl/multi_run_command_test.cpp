@@ -130,7 +130,10 @@ TEST_F(MultiRunCommand, EachPositionIsTheSolveOfTheModelTurnedThereAndTheModelCo
 TEST_F(MultiRunCommand, ASkewedPositionIsTheMeanOfTheSolvesAcrossTheSkew) {
   // 4 degrees in 3 steps: slices at +2, 0 and -2 degrees, and one unskewed.
   build(2, 4.0f, 3);
+  const std::unique_ptr<model::ModelDb> before = model::db().clone();
   ASSERT_EQ(run("assert(calc_field_multi(300, 1, 0.05) == 0)"), "");
+  // Two positions: the rotor goes back all the same.
+  EXPECT_TRUE(unchanged_since(*before));
   const calc::PosResultTables res = state().calc.multi_pos->results;
   ASSERT_EQ(state().calc.multi_ctrl->num_move_pos, 2);
   EXPECT_EQ(state().calc.multi_ctrl->pos_counter, 8);

@@ -10,7 +10,7 @@
 #include "base/control_state.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
-#include "calc/eval/curve_fourier.h"
+#include "calc/fourier/sampled_fourier.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/model_db.h"
@@ -240,9 +240,9 @@ TEST(SourceExcitation, ContinuousSkewDampsEachHarmonicBySinXOverX) {
   const Curve c([](double a) { return 0.5 + std::cos(a); });
   std::vector<float> a(5), b(5), amp(6), out(c.y.size());
   float a0 = 0.0f;
-  int orders = 5, status = 0;
-  four_coeff(61, orders, status, c.x, c.y, a0, a, b, amp);
-  ASSERT_EQ(status, 0);
+  int orders = 5;
+  four_coeff(61, orders, kFourWholePeriod, c.x, c.y, a0, a, b, amp);
+  ASSERT_EQ(orders, 5);
   EXPECT_NEAR(a0, 0.5f, 1e-4);
   EXPECT_NEAR(a[0], 1.0f, 2e-3);
   // f = k p skew pi / 360 = pi / 2 for the fundamental: the factor 2 / pi.

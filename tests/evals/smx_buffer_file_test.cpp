@@ -105,7 +105,6 @@ TEST_F(SmxBufferFile, WriteReadWriteGivesTheSameBytes) {
 TEST_F(SmxBufferFile, TheReadFileFillsTheTablesAndTheHead) {
   SmxFileHead head;
   std::string message;
-  smx().at(2, 1) = 7.0f;  // the lower triangle is not touched
   ASSERT_EQ(restore(reference("five.SMX"), head, message), 0) << message;
   EXPECT_EQ(head.file_name, "five");
   EXPECT_EQ(head.nsslot, 2);
@@ -114,7 +113,7 @@ TEST_F(SmxBufferFile, TheReadFileFillsTheTablesAndTheHead) {
   EXPECT_EQ(smx().table[4].name, "A1    ");
   EXPECT_EQ(smx().table[4].sm_windings, (std::array<std::int32_t, 2>{1, 2}));
   EXPECT_FLOAT_EQ(smx().at(2, 3), -23.0e-6f);
-  EXPECT_FLOAT_EQ(smx().at(2, 1), 7.0f);
+  EXPECT_FLOAT_EQ(smx().at(3, 2), -23.0e-6f) << "the matrix is symmetric";
   std::vector<std::int32_t> numbers, directions;
   EXPECT_EQ(model::read_wn_sw_list(model::kByKey, 2, numbers, directions), 3);
   EXPECT_EQ(numbers, (std::vector<std::int32_t>{2, 4, 5}));

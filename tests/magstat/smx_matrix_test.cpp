@@ -109,7 +109,7 @@ Messages& install_messages() {
   return m;
 }
 
-TEST(SmxMatrix, TwoCoilsGiveTheRegionMatrixWithTheMeanAbove) {
+TEST(SmxMatrix, TwoCoilsGiveTheRegionMatrixMadeSymmetric) {
   install_messages();
   const TwoCoils c = two_coils();
   const std::vector<float> rows = mtx_rows(c);
@@ -124,8 +124,8 @@ TEST(SmxMatrix, TwoCoilsGiveTheRegionMatrixWithTheMeanAbove) {
   const auto near = [](float a, float b) { return std::fabs(a - b) <= 1e-4f * std::fabs(b); };
   EXPECT_TRUE(near(m.at(1, 1), rows[0])) << m.at(1, 1) << " " << rows[0];
   EXPECT_TRUE(near(m.at(2, 2), rows[3])) << m.at(2, 2) << " " << rows[3];
-  EXPECT_TRUE(near(m.at(2, 1), rows[2])) << "the lower triangle keeps the raw value";
   EXPECT_TRUE(near(m.at(1, 2), 0.5f * (rows[1] + rows[2])));
+  EXPECT_EQ(m.at(2, 1), m.at(1, 2)) << "both triangles hold the mean";
   EXPECT_NE(m.at(1, 2), 0.0f);
   EXPECT_EQ(model::db().nod_table.vp_re, vp) << "the model is put back";
   std::vector<std::int32_t> se = {c.model.se[kGo1]};

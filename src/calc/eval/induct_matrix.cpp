@@ -189,8 +189,10 @@ void calc_smx_matrix(int& done) {
       for (int j = 1; j <= n; ++j) m.at(i, j) = 0.0f;
     return;
   }
+  // Both triangles take the mean of the two mutual values: the matrix is symmetric for every
+  // reader.
   for (int i = 1; i <= n; ++i)
-    for (int j = i + 1; j <= n; ++j) m.at(i, j) = (m.at(i, j) + m.at(j, i)) * 0.5f;
+    for (int j = i + 1; j <= n; ++j) m.at(i, j) = m.at(j, i) = (m.at(i, j) + m.at(j, i)) * 0.5f;
   done = 1;
 }
 

@@ -179,7 +179,7 @@ bool read_image(int unit, Image& im, std::string& why) {
   return why.empty();
 }
 
-// Takes the image over, as the reader of the file does it: the lower triangle stays, the
+// Takes the image over: the triangle read fills both halves of the symmetric matrix; the
 // flags and heads of the SM windings and the links up to one beyond the old highest ones are
 // cleared before the new ones are read.
 void take_over(const Image& im) {
@@ -188,7 +188,7 @@ void take_over(const Image& im) {
   const int n = static_cast<int>(im.table.size());
   std::size_t v = 0;
   for (int i = 1; i <= n; ++i)
-    for (int j = i; j <= n; ++j) m.at(i, j) = im.triangle[v++];
+    for (int j = i; j <= n; ++j) m.at(i, j) = m.at(j, i) = im.triangle[v++];
 
   model::WindingBranches& wb = model::winding_branches();
   for (int k = 1; k <= std::min(wb.wn_table.hwm + 1, model::kMaxWindingBranches); ++k) {

@@ -24,10 +24,10 @@ struct SmxFileHead {
 void save_smxbuf(int unit, const SmxFileHead& head);
 
 // `rest_smxbuf`: reads a file written by save_smxbuf from `unit` into `head`, the sub-winding
-// table, the upper triangle of the matrix and the SM windings. Returns 0 when it was read. A
-// short or malformed file, counts beyond the 500 sub-windings, SM windings or links beyond
-// the capacity of `wn_table`, or numbers that point outside the tables are refused: the result
-// is non-zero, `message` says why, and nothing is changed.
+// table, the matrix (the triangle read fills both halves) and the SM windings. Returns 0 when
+// it was read. A short or malformed file, counts beyond the 500 sub-windings, SM windings or
+// links beyond the capacity of `wn_table`, or numbers that point outside the tables are
+// refused: the result is non-zero, `message` says why, and nothing is changed.
 int rest_smxbuf(int unit, SmxFileHead& head, std::string& message);
 
 }  // namespace quelm::calc

@@ -76,8 +76,12 @@ void fft_matrix(int prtfft, int nsslot, int nlayer) {
     io::file_error(30, name);
     return;
   }
+  // The previous listing is kept as the backup (the name and "~").
+  int status = 0;
+  io::file_keep_backup(name, status);
+  if (status != 0) return;
   int unit = 0;
-  io::file_open(name, io::kFormText, -io::kModeNew, unit);
+  io::file_open(name, io::kFormText, io::kModeNew, unit);
   if (unit < 0) return;
   write_header(unit, model, prtfft, nsslot / 2);
   write_mess_at(24, 60, 5, " working...");
@@ -85,7 +89,7 @@ void fft_matrix(int prtfft, int nsslot, int nlayer) {
   fft_mtx(unit, prtfft, nsslot, nlayer, count, smx().matrix);
   write_mess_at(24, 60, -11, " ");
   std::string kept = name;
-  io::file_close(unit, kept, 1, -io::kModeNew);
+  io::file_close(unit, kept, 1, io::kModeNew);
 }
 
 void fft_one_element(int key1, int key2, int nsslot, int nlayer) {

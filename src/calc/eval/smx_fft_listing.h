@@ -9,7 +9,7 @@ inline constexpr int kFftValues = 0;  // L at every position
 inline constexpr int kFftSeries = 1;  // mean, amplitude and phase per harmonic
 
 // `fft_matrix`: writes "<model name>.FFT" in the current directory (an existing file is kept
-// under its backup name): the header with the SM windings, their turns and numbers of
+// as its backup, the name and "~"): the header with the SM windings, their turns and numbers of
 // sub-windings, then for every pair i <= j the values or the Fourier coefficients over
 // `nsslot` / 2 harmonics (`fft_mtx`). A name the file system cannot take is reported and
 // nothing is written; without SM windings the header is followed by no pairs.

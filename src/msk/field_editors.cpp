@@ -353,10 +353,15 @@ void mskchar(std::string_view name, int mode, std::string& text, int attr, int& 
   }
 }
 
-void mskint(std::string_view name, int mode, int& value, int attr, int& term, int& status) {
-  namespace n = field_editors_numbers;
+namespace field_editors_numbers {
+
+// The show, clear and input modes of a number field of the type; `text_of` writes the value
+// for the field, `parse` reads a typed text, `low` and `high` give the field's limits.
+template <class T, class Text, class Parse, class Low, class High>
+void number_field(std::string_view name, int type, int mode, T& value, int attr, int& term,
+                  int& status, Text text_of, Parse parse, Low low, High high) {
   MaskField f;
-  if (lookup_failed(n::find_number_field(name, kFieldInt, f), name)) {
+  if (lookup_failed(find_number_field(name, type, f), name)) {
     status = kEditBadField;
     return;
   }
@@ -365,9 +370,8 @@ void mskint(std::string_view name, int mode, int& value, int attr, int& term, in
     status = kEditDone;
     return;
   }
-  const std::string shown = n::int_text(value, f.length);
   if (mode != kEditInput && mode != kEditInputOptional) {
-    show_text(f, shown, attr);
+    show_text(f, text_of(f, value), attr);
     status = f.display_only == 1 ? kEditDisplayOnly : kEditDone;
     return;
   }
@@ -375,49 +379,37 @@ void mskint(std::string_view name, int mode, int& value, int attr, int& term, in
     status = kEditDisplayOnly;
     return;
   }
+  const bool changed =
+      edit_number(f, std::string(), attr, term, value, parse, T(f.*low), T(f.*high));
+  status = changed ? kEditDone : kEditNothing;
+  show_text(f, text_of(f, value), 0);
+}
+
+}  // namespace field_editors_numbers
+
+void mskint(std::string_view name, int mode, int& value, int attr, int& term, int& status) {
+  namespace n = field_editors_numbers;
+  auto text_of = [](const MaskField& f, int v) { return n::int_text(v, f.length); };
   auto parse = [](const std::string& t, int& v) {
     const char* end = t.data() + t.size();
     const char* begin = t.data() + (t.front() == '+' ? 1 : 0);
     auto [p, ec] = std::from_chars(begin, end, v);
     return ec == std::errc() && p == end;
   };
-  const bool changed =
-      n::edit_number(f, std::string(), attr, term, value, parse, f.int_min, f.int_max);
-  status = changed ? kEditDone : kEditNothing;
-  show_text(f, n::int_text(value, f.length), 0);
+  n::number_field(name, kFieldInt, mode, value, attr, term, status, text_of, parse,
+                  &MaskField::int_min, &MaskField::int_max);
 }
 
 void mskreal(std::string_view name, int mode, float& value, int attr, int& term, int& status) {
   namespace n = field_editors_numbers;
-  MaskField f;
-  if (lookup_failed(n::find_number_field(name, kFieldReal, f), name)) {
-    status = kEditBadField;
-    return;
-  }
-  if (mode == kEditClear) {
-    clear_field(f, attr);
-    status = kEditDone;
-    return;
-  }
-  const std::string shown = n::real_text(value, f);
-  if (mode != kEditInput && mode != kEditInputOptional) {
-    show_text(f, shown, attr);
-    status = f.display_only == 1 ? kEditDisplayOnly : kEditDone;
-    return;
-  }
-  if (f.display_only == 1) {
-    status = kEditDisplayOnly;
-    return;
-  }
+  auto text_of = [](const MaskField& f, float v) { return n::real_text(v, f); };
   auto parse = [](const std::string& t, float& v) {
     char* end = nullptr;
     v = std::strtof(t.c_str(), &end);
     return end == t.c_str() + t.size() && std::isfinite(v);
   };
-  const bool changed =
-      n::edit_number(f, std::string(), attr, term, value, parse, f.real_min, f.real_max);
-  status = changed ? kEditDone : kEditNothing;
-  show_text(f, n::real_text(value, f), 0);
+  n::number_field(name, kFieldReal, mode, value, attr, term, status, text_of, parse,
+                  &MaskField::real_min, &MaskField::real_max);
 }
 
 void mskchoice(std::string_view name, int mode, std::string_view alternatives, int width, int attr,

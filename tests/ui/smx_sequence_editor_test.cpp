@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/program_state.h"
+#include "grf/replayed_picks.h"
 #include "grf/view_hooks.h"
 #include "msk/mask_library.h"
 #include "support/fake_terminal.h"
@@ -26,21 +27,7 @@ std::string downs(int n) {
   return s;
 }
 
-// Pointer picks as the input log replays them.
-class Picks : public grf::ViewHooks {
- public:
-  std::vector<std::string> pending;
-  bool logged_locator(std::string& record) override {
-    if (pending.empty()) return false;
-    record = pending.front();
-    pending.erase(pending.begin());
-    return true;
-  }
-  void pick(std::pair<float, float> at, int key = 1) {
-    pending.push_back("GLOCAT: " + std::to_string(at.first) + " " + std::to_string(at.second) +
-                      " " + std::to_string(key));
-  }
-};
+using Picks = grf::test::ReplayedPicks;
 
 class SequenceEditor : public ::testing::Test {
  protected:
@@ -67,7 +54,7 @@ class SequenceEditor : public ::testing::Test {
 TEST_F(SequenceEditor, AStatorLayerEndsWithItsLastSlot) {
   std::string keys = "\r";  // DEFINE
   for (int s = 0; s < 12; ++s) {
-    picks->pick(slot(s));
+    picks->pick(slot(s).first, slot(s).second);
     keys += "\r";                // the kind: sup-element
     if (s < 11) keys += "\r";    // attach the next region: yes
   }
@@ -87,9 +74,9 @@ TEST_F(SequenceEditor, AStatorLayerEndsWithItsLastSlot) {
 }
 
 TEST_F(SequenceEditor, APickClockwiseIsRefusedAndACancelKeepsTheCount) {
-  picks->pick(slot(5));
-  picks->pick(slot(4));          // one slot clockwise
-  picks->pick(slot(6), 46);      // "." ends the run
+  picks->pick(slot(5).first, slot(5).second);
+  picks->pick(slot(4).first, slot(4).second);  // one slot clockwise
+  picks->pick(slot(6).first, slot(6).second, 46);  // "." ends the run
   term->type(std::string("\r") + "\r" + "\r" + "\r" + "x" + "\r" + downs(7) + "\r");
   std::vector<calc::SmxSeqEntry> seq;
   int changed = -1;
@@ -102,7 +89,7 @@ TEST_F(SequenceEditor, APickClockwiseIsRefusedAndACancelKeepsTheCount) {
 TEST_F(SequenceEditor, AnEntryInsertedAtOneMovesTheOthersUp) {
   std::vector<calc::SmxSeqEntry> seq;
   for (int s : {0, 1, 2}) seq.push_back({slot_se(s), calc::kSubSuperelement, "      ", 1.0f});
-  picks->pick(slot(7));
+  picks->pick(slot(7).first, slot(7).second);
   term->type(downs(3) + "\r" + "1\r" + "\r" + downs(5) + "\r");
   int changed = -1;
   smx_edit_sequence(kDefSynchronous, calc::kAreaRotor, 500, 12, seq, changed);

@@ -135,8 +135,8 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
 
   // The result file with its header.
   int unit = -1, flag = 0;
-  std::string result_name;
-  calc::open_file_data_di(unit, flag, "BCH", kResultTitle, result_name);
+  std::string comment;
+  calc::open_file_data_di(unit, flag, comment, 0, "BCH", kResultTitle);
   if (flag != 0) return fail(1, " The result file could not be opened ");
   units.result_unit = unit;
   auto close_result = [&]() {

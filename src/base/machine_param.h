@@ -38,6 +38,12 @@ struct MachineParam {
   std::array<std::int32_t, 6> wdg_geo_words{};  // winding geometry of the fast drivers
   std::int32_t pm_drive_word = 0;               // PM-motor drivers
   float sl_radius = 0.0f;                       // time stepping (m.sl_radius)
+  // What the calculation readers publish besides: the signed skew steps of the script (`nskew`
+  // is their magnitude), the radius of the second force path (m; 0 = none) and the peak current
+  // of the torque calculation (A).
+  float skew_steps = 0.0f;
+  float fc_radius2 = 0.0f;
+  float peak_current = 0.0f;
 };
 
 struct MotorSimParam {

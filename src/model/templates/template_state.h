@@ -104,6 +104,9 @@ struct TemplateState {
   // file found last.
   std::string current_file;
   std::string result_file;
+  // `txt_file_name`: the full path of the current list of the last multi-position reader that
+  // took its currents from one.
+  std::string list_file;
   // The polygon of the script's node-chain rotation (`nchn_rotate`), m: ten corners kept from
   // call to call, so that a corner the script leaves out keeps its last value.
   std::array<float, 10> nchn_rotate_x{}, nchn_rotate_y{};

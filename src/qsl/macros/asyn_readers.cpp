@@ -249,11 +249,11 @@ void rotor_kl_asyn(ReaderCall& c) {
   c.ipar[2] = s.kl_rotor_key;
   record("ROTOR_KL_ASYN", 2, c);
 
-  // The builder writes into a buffer of its own; a failure's text reaches the script only when
-  // the reader has none of its own to show, so that the failure still names its reason.
+  // The builder writes into a buffer of its own; a failure's text is passed on, so that the
+  // failure names its reason.
   std::string text;
   model::cad_rotor_kl_asyn(c.par, c.gpar, c.ipar, c.status, text, 80);
-  if (c.status != 0 && trimmed(c.message).empty()) say(c, trimmed(text));
+  if (c.status != 0) say(c, trimmed(text));
 }
 
 // --- JOCH_WELLE ------------------------------------------------------------------------------

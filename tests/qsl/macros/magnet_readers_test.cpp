@@ -21,21 +21,6 @@ namespace magnet_readers_test {
 
 using MagnetReaders = PreModelsFixture;
 
-std::string default_set(std::string name) {
-  for (char& c : name)
-    if (c == '/' || c == ' ') c = '_';
-  return quelm::test::read_file(quelm::test::fixture("default_sets/" + name + ".qsl"));
-}
-
-struct Frame {
-  model::TplPar par{};
-  model::TplGpar gpar{};
-  model::TplIpar ipar{};
-  int group = 0, entry = 0, status = 0;
-  std::string message = std::string(80, ' ');
-  ReaderCall call{par, gpar, ipar, group, entry, status, message, 80};
-};
-
 model::TplParamRec& cells() { return *state().model.tpl_params; }
 model::CadParamHistory::Slot& history(int s) { return state().model.cad_history->slot(s); }
 
@@ -66,7 +51,7 @@ TEST_F(MagnetReaders, TheCheckedReadersRefuseAndLeaveThePoleCountsOfTheMachine) 
     MachineParam& m = *state().base.machine;
     m.num_pol_pair = 11;
     m.npols_gen = 12;
-    Frame f;
+    ReaderArgs f;
     ASSERT_EQ(call([&] {
                 (std::string(c.name) == "Magnet-Sector" ? lua_magnet_sector_input
                                                         : lua_magnet_iron_4_input)(f.call);
@@ -90,7 +75,7 @@ TEST_F(MagnetReaders, TheShaftConductivityReachesTheTemplateInPar16) {
   for (const char* name : {"Magnet-Sector", "Magnet Iron 4"}) {
     SCOPED_TRACE(name);
     ASSERT_EQ(run(default_set(name) + kCurves + "m.npols_gen = 1 m.cond_shaft = 5.8e7"), "");
-    Frame f;
+    ReaderArgs f;
     ASSERT_EQ(call([&] {
                 (std::string(name) == "Magnet-Sector" ? lua_magnet_sector_input
                                                       : lua_magnet_iron_4_input)(f.call);
@@ -115,10 +100,10 @@ TEST_F(MagnetReaders, AFailedTemplateIsAFailureUnderTheMacrosOwnText) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(run(default_set(c.name) + kCurves + "m.npols_gen = 1"), "");
-    Frame first;
+    ReaderArgs first;
     ASSERT_EQ(call([&] { c.reader(first.call); }), "");
     ASSERT_EQ(first.status, 0) << first.message;
-    Frame second;
+    ReaderArgs second;
     ASSERT_EQ(call([&] { c.reader(second.call); }), "");
     EXPECT_EQ(second.status, 1);
     EXPECT_EQ(trimmed(second.message), c.text);
@@ -148,7 +133,7 @@ TEST_F(MagnetReaders, TheShaftCurveIsLookedUpOnlyAfterAYokeCurve) {
     cells().mcvkey_yoke = 77;
     cells().mcvkey_word = 78;
     control().ctrl_word_block.set_integer(kWordConductorCurveKey, 79);
-    Frame f;
+    ReaderArgs f;
     ASSERT_EQ(call([&] { lua_magnet_sector_input(f.call); }), "");
     const int shaft = control().ctrl_word_block.integer(kWordConductorCurveKey);
     EXPECT_EQ(cells().mcvkey_word, 78);  // never touched
@@ -173,7 +158,7 @@ TEST_F(MagnetReaders, ThePlainReadersHandTheirTemplatesCountsAndDimensions) {
   ASSERT_EQ(run(default_set("MAGNET") + " m.num_poles = 7.9 m.npols_gen = 1"), "");
   cells().mcvkey_yoke = 77;
   cells().mcvkey_word = 78;
-  Frame magnet;
+  ReaderArgs magnet;
   ASSERT_EQ(call([&] { lua_magnet_input(magnet.call); }), "");
   EXPECT_EQ(magnet.ipar[0], 7);
   EXPECT_EQ(cells().mcvkey_yoke, 0);
@@ -181,13 +166,13 @@ TEST_F(MagnetReaders, ThePlainReadersHandTheirTemplatesCountsAndDimensions) {
 
   // MAGNET_N: par(6) stays 0 whatever the script holds.
   ASSERT_EQ(run(default_set("MAGNET_N") + kCurves + "m.st_d4s = 99"), "");
-  Frame n;
+  ReaderArgs n;
   ASSERT_EQ(call([&] { lua_magnet_n_input(n.call); }), "");
   EXPECT_EQ(n.par[5], 0.0f);
 
   // Magnet Iron 5: in the order of its template, the magnet width fourth.
   ASSERT_EQ(run(default_set("Magnet Iron 5") + kCurves), "");
-  Frame mi5;
+  ReaderArgs mi5;
   ASSERT_EQ(call([&] { lua_magnet_iron_5_input(mi5.call); }), "");
   EXPECT_EQ(mi5.par[3], 120.0f);  // m.magn_width
   EXPECT_EQ(mi5.par[4], 19.0f);   // m.magn_di_ra
@@ -195,14 +180,14 @@ TEST_F(MagnetReaders, ThePlainReadersHandTheirTemplatesCountsAndDimensions) {
 
   // Magnet_BG: the magnet length is the program-wide one.
   ASSERT_EQ(run(default_set("Magnet_BG") + kCurves + "m.magn_length = 0.8"), "");
-  Frame bg;
+  ReaderArgs bg;
   ASSERT_EQ(call([&] { lua_magnet_bg_input(bg.call); }), "");
   EXPECT_EQ(bg.par[12], 0.8f);
   EXPECT_EQ(control().ctrl_word_block.real(kWordMagnLength), 0.8f);
 
   // Magnet+Reluct reads the inside radius for RI.
   ASSERT_EQ(run(default_set("Magnet+Reluct") + kCurves + "m.inside_rad = 21 m.yoke_rad = 99"), "");
-  Frame mr;
+  ReaderArgs mr;
   ASSERT_EQ(call([&] { lua_magnet_reluct_input(mr.call); }), "");
   EXPECT_EQ(mr.par[1], 21.0f);
 }
@@ -222,7 +207,7 @@ TEST_F(MagnetReaders, TheShellAndTheLinearRowRecordInTheSlotTheirTemplatesUse) {
     history(1).name.blank();
     history(2).name.blank();
     ASSERT_EQ(run(default_set(c.name) + kCurves), "");
-    Frame f;
+    ReaderArgs f;
     ASSERT_EQ(call([&] { c.reader(f.call); }), "");
     EXPECT_EQ(history(c.slot).name, c.name);
     EXPECT_EQ(history(c.slot).group, 3);

@@ -23,22 +23,6 @@ namespace special_readers_test {
 
 using SpecialReaders = PreModelsFixture;
 
-// The default set of a macro as its fixture script ("/" and blanks as "_").
-std::string default_set(std::string name) {
-  for (char& c : name)
-    if (c == '/' || c == ' ') c = '_';
-  return quelm::test::read_file(quelm::test::fixture("default_sets/" + name + ".qsl"));
-}
-
-struct Frame {
-  model::TplPar par{};
-  model::TplGpar gpar{};
-  model::TplIpar ipar{};
-  int group = 0, entry = 0, status = 0;
-  std::string message = std::string(80, ' ');
-  ReaderCall call{par, gpar, ipar, group, entry, status, message, 80};
-};
-
 model::TplParamRec& cells() { return *state().model.tpl_params; }
 model::SpRotorCommon& sp() { return *state().model.sp_rotor; }
 model::CadParamHistory::Slot& history(int s) { return state().model.cad_history->slot(s); }
@@ -83,7 +67,7 @@ TEST_F(SpecialReaders, ChecksRefuseWithTheirTextsBeforeAnythingIsBuilt) {
 
 TEST_F(SpecialReaders, AShortMessageBufferTakesTheHeadOfTheText) {
   ASSERT_EQ(run(std::string(kStator7Set) + " m.slot_height = 0"), "");
-  Frame f;
+  ReaderArgs f;
   f.message.assign(6, ' ');
   f.call.message_len = 6;
   ASSERT_EQ(call([&] { lua_stator_7_input(f.call); }), "");
@@ -111,7 +95,7 @@ TEST_F(SpecialReaders, PoleCountsGivenAsRealsAreRoundedForTheTemplate) {
     ASSERT_EQ(run(default_set("Rotor_FC") + " m.mcvkey_yoke = 'dummy' m.num_poles = " +
                   std::to_string(c.poles)),
               "");
-    Frame f;
+    ReaderArgs f;
     ASSERT_EQ(call([&] { lua_rotor_fc_input(f.call); }), "");
     EXPECT_EQ(f.gpar[0], c.poles);
     EXPECT_EQ(f.ipar[0], c.rounded);
@@ -133,7 +117,7 @@ TEST_F(SpecialReaders, CountsOfPoleNamedTemplatesComeFromEitherName) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.counts);
     ASSERT_EQ(run(default_set("Magnets_EMB") + " m.mcvkey_yoke = 'dummy' " + c.counts), "");
-    Frame f;
+    ReaderArgs f;
     ASSERT_EQ(call([&] { lua_magnets_emb_input(f.call); }), "");
     EXPECT_EQ(f.ipar[0], c.total);
     EXPECT_EQ(f.ipar[1], c.gen);
@@ -149,7 +133,7 @@ TEST_F(SpecialReaders, Stator5LeavesTheNodeDistanceAndAirGapCells) {
   cells().airgap = 0.7f;
   // Refused after its reads: the template, which sets an air gap of its own, does not run.
   ASSERT_EQ(run(default_set("STATOR_5") + " m.mcvkey_yoke = 'dummy' m.npols_gen = 0"), "");
-  Frame f;
+  ReaderArgs f;
   ASSERT_EQ(call([&] { lua_stator_5_input(f.call); }), "");
   EXPECT_EQ(f.status, 1);
   EXPECT_EQ(f.par[12], 1.0f);  // m.nodedist reaches the template's record
@@ -187,7 +171,7 @@ TEST_F(SpecialReaders, CurveKeysAreClearedOrKeptAndTheFoundKeyGoesWhereTheReader
               "");
     cells().mcvkey_yoke = 77;
     cells().mcvkey_word = 78;
-    Frame f;
+    ReaderArgs f;
     ASSERT_EQ(call([&] { c.reader(f.call); }), "");
     if (c.kept) {
       EXPECT_EQ(cells().mcvkey_yoke, 77);
@@ -266,7 +250,7 @@ TEST_F(SpecialReaders, TheSymmetryOfCalcSymmGivesTheGeneratedSlots) {
     sp().symm_sections = c.symmetric ? std::array<std::int32_t, 2>{4, 4}
                                      : std::array<std::int32_t, 2>{1, 1};
     ASSERT_EQ(run(c.set + " " + c.counts), "");
-    Frame f;
+    ReaderArgs f;
     ASSERT_EQ(call([&] { c.reader(f.call); }), "");
     EXPECT_EQ(f.ipar[1], c.generated);
     EXPECT_EQ(cells().num_sl_gen, c.generated);
@@ -281,7 +265,7 @@ TEST_F(SpecialReaders, WedgeAndHousingPermeabilitiesAreBoundedFromBelow) {
     SCOPED_TRACE(c.given);
     const std::string mu = std::to_string(c.given);
     ASSERT_EQ(run(std::string(kRotorSrAsynSet) + " m.muerKeil = " + mu), "");
-    Frame f;
+    ReaderArgs f;
     ASSERT_EQ(call([&] { lua_rotor_sr_asyn_input(f.call); }), "");
     EXPECT_EQ(f.par[14], c.taken);
     EXPECT_EQ(sp().muer_keil, c.taken);
@@ -290,7 +274,7 @@ TEST_F(SpecialReaders, WedgeAndHousingPermeabilitiesAreBoundedFromBelow) {
                   " m.lfedivliS = 1 m.mcvNameYoke = 'dummy' m.mcvNameTeeth = 'dummy' "
                   "m.muerCase = " + mu + " m.muerKeil = 1"),
               "");
-    Frame s;
+    ReaderArgs s;
     ASSERT_EQ(call([&] { lua_stator_asyn_input(s.call); }), "");
     EXPECT_EQ(sp().muer_case, c.taken);
   }
@@ -298,7 +282,7 @@ TEST_F(SpecialReaders, WedgeAndHousingPermeabilitiesAreBoundedFromBelow) {
 
 TEST_F(SpecialReaders, TheCageRotorRecordsItsValuesAndAnswersNotAvailable) {
   ASSERT_EQ(run(kRotorKlAsynSet), "");
-  Frame f;
+  ReaderArgs f;
   ASSERT_EQ(call([&] { lua_rotor_kl_asyn_input(f.call); }), "");
   EXPECT_EQ(f.status, 1);
   EXPECT_EQ(trimmed(f.message), "ROTOR_KL_ASYN is not available in this version");
@@ -327,7 +311,7 @@ TEST_F(SpecialReaders, TheInductionRotorPassesItsLayersAndCurveKeysInIpar) {
   control().nonlin_flag = 0;
   state().calc.solver->maxit = 1;
   state().calc.fe_contr->num_nonl_it = 40.0f;
-  Frame f;
+  ReaderArgs f;
   ASSERT_EQ(call([&] { lua_rotor_sr_asyn_input(f.call); }), "");
   EXPECT_EQ(f.ipar[2], 2);
   EXPECT_GT(f.ipar[3], 0);
@@ -359,7 +343,7 @@ TEST_F(SpecialReaders, StatorAsynKeepsOneCurveWordForYokeAndTeeth) {
     control().nonlin_flag = 0;
     state().calc.solver->maxit = 7;
     ASSERT_EQ(run(set + c.curves), "");
-    Frame f;
+    ReaderArgs f;
     ASSERT_EQ(call([&] { lua_stator_asyn_input(f.call); }), "");
     const int word = control().ctrl_word_block.integer(kWordCurveKey);
     if (!c.changed) {
@@ -378,12 +362,12 @@ TEST_F(SpecialReaders, TheYokeTakesTheShaftCurveOnlyForANegativePermeability) {
                           quelm::test::read_file(quelm::test::fixture("curves/M330.MC")));
   sp().jw_shaft_key = 33;
   ASSERT_EQ(run(std::string(kJochWelleSet) + " m.JW_muerWelle2 = 0"), "");
-  Frame kept;
+  ReaderArgs kept;
   ASSERT_EQ(call([&] { lua_joch_welle_input(kept.call); }), "");
   EXPECT_EQ(kept.ipar[4], 33);
   EXPECT_EQ(kept.ipar[2], 1);  // the channel type
   ASSERT_EQ(run("m.JW_muerWelle2 = -1"), "");
-  Frame f;
+  ReaderArgs f;
   ASSERT_EQ(call([&] { lua_joch_welle_input(f.call); }), "");
   EXPECT_GT(f.ipar[4], 0);
   EXPECT_NE(f.ipar[4], 33);

@@ -263,7 +263,7 @@ TEST(DefaultState, PlotNameTablesHoldTheirNumberedNames) {
 }
 
 TEST(DefaultState, DataSheetRecordTakesTheMachineDataAtTheTimeItIsFilled) {
-  const std::array<float, 19> at_start = {205.0f, 0,    0,     0,     0,      0,      1.0f,
+  const std::array<float, 32> at_start = {205.0f, 0,    0,     0,     0,      0,      1.0f,
                                           1.0f,   0.0f, 20.0f, 20.0f, 0.45f,  140.0f, 4.0f,
                                           2.0f,   1.2f, 1.05f, 0,     3000.0f};
   EXPECT_EQ(state().model.templates->rzv_data, at_start);

@@ -84,6 +84,20 @@ struct MultiCtrl {
   // by script (`set_sim_data`).
   std::int32_t explicit_mode = 0;
 
+  // Settings of the fast and PM-motor calculations that the parameter tables propose:
+  // `eval_force` (force-density evaluation, 0 or 1), `fast_current` (nominal coil current,
+  // peak), `torq_current` (coil current of the torque calculation), `nloa_ex_cur` (no-load
+  // exciting current), `num_ie_steps` (exciting-current steps), `beta_angle` (current angle I
+  // against Up of the last PM-motor run, degrees) and `exc_wdg_key` (excitation winding of the
+  // synchronous-motor simulation).
+  std::int32_t eval_force = 0;
+  float fast_current = 0.0f;
+  float torq_current = 0.0f;
+  float nloa_ex_cur = 0.0f;
+  std::int32_t num_ie_steps = 1;
+  float beta_angle = 0.0f;
+  std::int32_t exc_wdg_key = 0;
+
   // The move path in air gap 1 (metres) and the point count of the path in air gap 2;
   // `path_mode` is the shape handed to the path generator (0: full circle about the centre).
   std::int32_t path_mode = 0;
@@ -107,6 +121,9 @@ struct IdentGrid {
   std::array<float, kMaxGridAngles> angles{};
   std::array<std::array<float, kMaxGridAngles>, kMaxGridCurrents> table1{};
   std::array<std::array<float, kMaxGridAngles>, kMaxGridCurrents> table2{};
+  // A further table over current and angle, carried by the slot-parameter files of the PM
+  // machine simulations.
+  std::array<std::array<float, kMaxGridAngles>, kMaxGridCurrents> table4{};
   // Current ranges and steps of the Psid/Psiq identification: maxiq, miniq, maxid, minid,
   // delta_id, delta_iq.
   std::array<float, 6> psi_ranges{};

@@ -140,6 +140,12 @@ struct TplParamRec {
   float slot_bottom_r = 0, tooth_bes = 0, slot_tps = 0;
   std::array<float, 2> kept_206_51{};
 
+  // Read by the default parameter sets (not kept by the model file): the outer rotor diameter
+  // of ROTOR_SR_ASYN, the permeability line of Magnet-Sector and the curve key of its shaft
+  // (`m.mcvkey_mshaft`, 0 = no curve).
+  float outside_diam = 0, magn_perm = 0;
+  std::int32_t mcvkey_mshaft = 0;
+
   // Linear motor with surface magnets (not kept by the model file).
   float t_width_end = 0, length_end = 0, height_end = 0;
   float magn_p_width = 0, magn_y_height = 0, magn_i_diam = 0, magn_fill = 0;

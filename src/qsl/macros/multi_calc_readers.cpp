@@ -229,7 +229,7 @@ void read_and_run(CalcCall& c, Member member) {
         c.status = status;
         return c.say(" txt- file not found ");
       }
-      state().model.templates->list_file = path;
+      state().model.templates->txt_file_name = path;
       c.file = path;
     }
   }

@@ -379,7 +379,7 @@ TEST_F(CalcReaders, TheCurrentShapeFileOfMultCalFast) {
   EXPECT_EQ(list.message, " txt- file not found");
   quelm::test::write_file(file("currents.txt"), "1 2 3\n");
   ASSERT_EQ(fast("m.cur_control = 2 m.txtfilename = 'currents.txt'").error, "");
-  EXPECT_NE(state().model.templates->list_file.find("currents.txt"), std::string::npos);
+  EXPECT_NE(state().model.templates->txt_file_name.find("currents.txt"), std::string::npos);
 }
 
 TEST_F(CalcReaders, AMissingNamedFileIsReplacedByANewOneAndLogged) {

@@ -44,10 +44,8 @@ struct MachineParam {
   std::int32_t pm_drive_word = 0;               // PM-motor drivers
   float sl_radius = 0.0f;                       // time stepping (m.sl_radius)
   // What the calculation readers publish besides: the signed skew steps of the script (`nskew`
-  // is their magnitude), the radius of the second force path (m; 0 = none) and the peak current
-  // of the torque calculation (A).
+  // is their magnitude) and the peak current of the torque calculation (A).
   float skew_steps = 0.0f;
-  float fc_radius2 = 0.0f;
   float peak_current = 0.0f;
 };
 

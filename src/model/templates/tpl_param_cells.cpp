@@ -251,6 +251,7 @@ const TplCell kCells[] = {
     REAL(win_asym),
     REAL(dq_offset),
     REAL(outside_diam),
+    REAL(magn_perm),
     REAL(num_pol_pair),
     INT(tot_num_sl),
     INT(num_sl_gen),

@@ -159,10 +159,8 @@ struct TplParamRec {
   // Two words of the unsymmetric-slot templates that the winding reader sets to 100 (not kept
   // by the model file).
   std::array<float, 2> wdg_slot7_words{};
-  // The outside diameter of the induction-machine rotor slot (ROTOR_SR_ASYN), the key of its
-  // yoke curve and the pole pairs of the fast calculations (m.num_pol_pair) (not kept by the
-  // model file).
-  float outside_diam = 0;
+  // The key of the yoke curve of the induction-machine rotor slot (ROTOR_SR_ASYN) and the pole
+  // pairs of the fast calculations (m.num_pol_pair) (not kept by the model file).
   std::int32_t mcvkey_sr_asyn_yoke = 0;
   float num_pol_pair = 0;
 };

@@ -103,7 +103,7 @@ constexpr VarRead kMagnetSector[] = {
     {"m.magn_height", K::Real, P::Par, 3}, {"m.magn_width", K::Real, P::Par, 4},
     {"m.airgap", K::Real, P::Par, 5},      {"m.nodedist", K::Real, P::Par, 6},
     {"m.condshaft_r", K::Real, P::Par, 7}, {"m.magn_num", K::Real, P::Par, 8},
-    {"m.magn_perm", K::Real, P::Par, 9, false, 0, true},
+    {"m.magn_perm", K::Real, P::Par, 9},
     {"m.magn_l", K::Real, P::Par, 10},     {"m.magn_ori", K::Real, P::Par, 11},
     {"m.magn_type", K::Real, P::Par, 12},  {"m.magn_shape", K::Real, P::Par, 13},
     {"m.br_height", K::Real, P::Par, 14},  {"m.br_width", K::Real, P::Par, 15},

@@ -239,11 +239,7 @@ void run_template_reader(const TemplateReader& reader, ReaderCall& call) {
   if (reader.curves == CurveLookup::IronOnly) lookup_curve_file(v.curve_1, rec.mcvkey_yoke, call);
   if (reader.curves == CurveLookup::IronThenShaft && !is_dummy(v.curve_1)) {
     lookup_curve_file(v.curve_1, rec.mcvkey_yoke, call);
-    if (!is_dummy(v.curve_2)) {
-      std::int32_t key = 0;
-      lookup_curve_file(v.curve_2, key, call, {});
-      control().ctrl_word_block.set_integer(kWordConductorCurveKey, key);
-    }
+    if (!is_dummy(v.curve_2)) lookup_curve_file(v.curve_2, rec.mcvkey_mshaft, call, {});
   }
   if (reader.slot_after_curves) control().model_part_idx = reader.slot;
   if (reader.curves == CurveLookup::IronAndWedge && !is_dummy(v.curve_2)) {

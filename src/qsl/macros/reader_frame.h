@@ -76,8 +76,8 @@ struct ReadValues {
 // The curve files of a reader: none; the first buffer (the iron: `mcv_key_1` and `mcv_key_2`);
 // the first and a second one (the slot wedge: `mcv_key_wedge`); the first into `mcv_key_1`
 // alone (`mcv_key_2` stays as the key clearing left it); or the first into `mcv_key_1` and,
-// only when that name is not "dummy", the second (a conducting shaft) into the curve-key word
-// of conducting regions, neither looked up when the first is "dummy".
+// only when that name is not "dummy", the second (a conducting shaft) into `mcv_key_shaft`,
+// neither looked up when the first is "dummy".
 enum class CurveLookup { None, Iron, IronAndWedge, IronOnly, IronThenShaft };
 
 // A check: the message of a refusal, or an empty view when the values pass.

@@ -132,10 +132,10 @@ TEST_F(MagnetReaders, TheShaftCurveIsLookedUpOnlyAfterAYokeCurve) {
               "");
     cells().mcvkey_yoke = 77;
     cells().mcvkey_word = 78;
-    control().ctrl_word_block.set_integer(kWordConductorCurveKey, 79);
+    cells().mcvkey_mshaft = 79;
     ReaderArgs f;
     ASSERT_EQ(call([&] { lua_magnet_sector_input(f.call); }), "");
-    const int shaft = control().ctrl_word_block.integer(kWordConductorCurveKey);
+    const int shaft = cells().mcvkey_mshaft;
     EXPECT_EQ(cells().mcvkey_word, 78);  // never touched
     if (!c.yoke_key) {
       EXPECT_EQ(cells().mcvkey_yoke, 77);

@@ -1,0 +1,149 @@
+// A machine built by name (FE control data, STATOR_3, Magnet-Sector, its winding, the join of
+// stator and rotor), exported macro by macro by the model script export, and the exported
+// script replayed by the program in a batch run: the same mesh, superelements and history.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+
+#include "base/program_state.h"
+#include "io/files/file_dirs.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_nodes.h"
+#include "model/db/db_subregions_windings.h"
+#include "model/db/db_superelements.h"
+#include "model/templates/cad_param_lookup.h"
+#include "model/templates/cad_param_table.h"
+#include "model/templates/param_texts.h"
+#include "model/templates/template_state.h"
+#include "qsl/macros/pre_models_fixture.h"
+#include "ui/templates/script_export.h"
+
+namespace quelm::qsl::test {
+namespace model_export_replay_test {
+
+// The variables of the machine: FE control data, a 12-slot stator of 130 mm and a 4-pole
+// magnet rotor, one pole pitch of each; a one-layer three-phase winding. Every value has at
+// most three significant digits, as the export writes them.
+constexpr const char* kFeContr =
+    "m.hc_min = 0 m.con_hdcopy = 1 m.b_max = 2.5 m.b_min = 0 m.calc_fe_loss = 0 "
+    "m.eval_force = 0 m.allow_draw = 1 m.fline_dens = 2 m.num_flines = 20 m.name_bch_log = 0 "
+    "m.st_size_move = 1 m.num_nonl_it = 20 m.perm_mode = 0 m.error_perm = 0.05 "
+    "m.allow_demagn = 0 m.maenergy = 0 m.el_order_ag = 1 m.export_scrpt = 1 m.intern_bndc = 0";
+constexpr const char* kExtras =
+    " m.mcvkey_yoke = 'dummy' m.mcvkey_mshaft = 'dummy' m.cond_shaft = 0";
+constexpr const char* kWinding =
+    "m.tot_num_slot = 12 m.num_poles = 4 m.num_phases = 3 m.num_layers = 1 m.num_wires = 10 "
+    "m.current = 0 m.coil_span = 3 m.num_slots = 3 m.mat_type = 1 m.wind_type = 1 "
+    "m.win_asym = 1 m.wdg_location = 1 m.curr_inp = 0 m.dq_offset = 0";
+
+struct Snapshot {
+  int nodes = 0, elements = 0, superelements = 0, windings = 0;
+  std::array<std::string, 3> names;
+  std::array<std::array<float, 30>, 3> values{};
+};
+
+Snapshot snapshot() {
+  Snapshot s;
+  s.nodes = model::get_numnd();
+  s.elements = model::get_numel();
+  s.superelements = model::get_numse();
+  s.windings = model::get_numwb();
+  for (int k = 1; k <= 3; ++k) {
+    const model::CadParamHistory::Slot& h = state().model.cad_history->slot(k);
+    s.names[static_cast<std::size_t>(k - 1)] = std::string(h.name.text());
+    s.values[static_cast<std::size_t>(k - 1)] = h.values;
+  }
+  return s;
+}
+
+// The script without the result queries of `post_models` (the node distances the export reads
+// back for its comment lines), which this build does not run.
+std::string without_queries(const std::string& script) {
+  std::istringstream in(script);
+  std::string line, out;
+  while (std::getline(in, line))
+    if (line.find("post_models(") == std::string::npos) out += line + "\n";
+  return out;
+}
+
+// The macro tables of a data sheet as its dialog leaves them (a script's data sheet records
+// nothing): the parameter lines and the values in their order.
+void record_sheet(int group, int entry, std::initializer_list<float> values) {
+  model::CadParamTable& t = *state().model.cad_params;
+  const std::size_t cell = model::CadParamTable::cell(group, entry);
+  model::ParamLines lines;
+  std::string title;
+  int n = 0;
+  model::input_text(group, entry, lines, title, n, 53, 40);
+  for (std::size_t p = 0; p < lines.size(); ++p) {
+    t.param_line[p][cell] = lines[p];
+    t.param_label[p][cell] = lines[p].substr(0, 40);
+  }
+  std::size_t p = 0;
+  for (float v : values) t.value[p++][cell] = v;
+}
+
+class ModelExportReplay : public QslFixture {
+ protected:
+  void SetUp() override {
+    QslFixture::SetUp();
+    ASSERT_EQ(run("new_model_force('machine', 'export')"), "");
+    std::string in = path().string() + "/", out = in;
+    io::file_dirs(io::kDirsStore, io::kKindResult, in, out);
+  }
+  // Runs the variables and the macro, then exports it as the menus do.
+  void build(const std::string& variables, const std::string& name) {
+    ASSERT_EQ(run(variables), "");
+    ASSERT_EQ(run("pre_models('" + name + "')"), "") << log();
+    int group = 0, entry = 0, status = 0;
+    std::string message;
+    model::find_cad_param_name(name, group, entry, status, message);
+    ASSERT_EQ(status, 0) << name;
+    if (name == "FE-contr-data")
+      record_sheet(group, entry, {0, 1, 2.5f, 0, 0, 0, 1, 2, 20, 0, 1, 20, 0, 0.05f, 0, 0, 1, 1});
+    state().model.templates->script_export.script_new_model = 1;
+    ui::write_cad_param_data_script(group, entry, "machine", "");
+  }
+};
+
+TEST_F(ModelExportReplay, TheExportedScriptRebuildsTheSameMachine) {
+  build(kFeContr, "FE-contr-data");
+  build(default_set("STATOR_3") + kExtras, "STATOR_3");
+  build(default_set("Magnet-Sector") + kExtras, "Magnet-Sector");
+  build(kWinding, "Gen_winding");
+  build("", "connect_models");
+  const Snapshot built = snapshot();
+  ASSERT_GT(built.elements, 0);
+  EXPECT_EQ(built.names[0], "STATOR_3");
+  EXPECT_EQ(built.names[1], "Magnet-Sector");
+  EXPECT_EQ(built.names[2], "Gen_winding");
+  EXPECT_EQ(built.windings, 3);
+
+  const std::string exported = quelm::test::read_file(file("machinen.qsl"));
+  ASSERT_NE(exported.find("pre_models(\"Magnet-Sector\")"), std::string::npos) << exported;
+  quelm::test::write_file(file("replay.qsl"),
+                          without_queries(exported) + "\nsave_model('close')\n");
+  const quelm::test::RunResult r = quelm::test::run_quelm({"-b", "replay.qsl"}, path().string());
+  const std::string replay_log = quelm::test::read_file(file("QUELM-QSL.log"));
+  EXPECT_EQ(r.status, 0) << replay_log;
+  EXPECT_EQ(replay_log.find("ERROR"), std::string::npos) << replay_log;
+
+  ASSERT_EQ(run("close_model() load_model('machinen')"), "") << log();
+  const Snapshot replayed = snapshot();
+  EXPECT_EQ(replayed.nodes, built.nodes);
+  EXPECT_EQ(replayed.elements, built.elements);
+  EXPECT_EQ(replayed.superelements, built.superelements);
+  EXPECT_EQ(replayed.windings, built.windings);
+  for (std::size_t k = 0; k < 3; ++k) {
+    SCOPED_TRACE(built.names[k]);
+    EXPECT_EQ(replayed.names[k], built.names[k]);
+    for (std::size_t p = 0; p < 30; ++p)
+      EXPECT_FLOAT_EQ(replayed.values[k][p], built.values[k][p]) << "value " << p + 1;
+  }
+}
+
+}  // namespace model_export_replay_test
+}  // namespace quelm::qsl::test

@@ -7,7 +7,7 @@
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
-#include "calc/fast/fast_torque.h"
+#include "qsl/backends/fast_torque.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_results.h"
 #include "calc/solver/solver_control.h"
@@ -161,7 +161,7 @@ void read_and_run(CalcCall& c) {
     t.ivalue[2][cell] = 0;
   }
   control().batch_mode = 1;
-  calc::fast_torque(c.par, c.gpar, c.ipar, c.group, c.entry, c.status, c.file, c.message,
+  fast_torque(c.par, c.gpar, c.ipar, c.group, c.entry, c.status, c.file, c.message,
                     c.message_len);
 }
 

@@ -1,8 +1,8 @@
-#include "calc/fast/fast_torque.h"
+#include "qsl/backends/fast_torque.h"
 
 #include "base/text_helpers.h"
 
-namespace quelm::calc {
+namespace quelm::qsl {
 
 void fast_torque(model::TplPar&, model::TplGpar&, model::TplIpar&, int&, int&, int& status,
                  const std::string&, std::string& message, int message_len) {
@@ -12,4 +12,4 @@ void fast_torque(model::TplPar&, model::TplGpar&, model::TplIpar&, int&, int&, i
                         static_cast<std::size_t>(message_len));
 }
 
-}  // namespace quelm::calc
+}  // namespace quelm::qsl

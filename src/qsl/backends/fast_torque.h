@@ -5,7 +5,7 @@
 
 #include "model/templates/template_args.h"
 
-namespace quelm::calc {
+namespace quelm::qsl {
 
 // `fast_torque`: the torque, forces and flux linkages over the move positions with the current
 // par(7) in every winding, shaped by the current-shape file `file`. par (mm, degrees): 1 move
@@ -17,4 +17,4 @@ void fast_torque(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar,
                  int& entry, int& status, const std::string& file, std::string& message,
                  int message_len);
 
-}  // namespace quelm::calc
+}  // namespace quelm::qsl

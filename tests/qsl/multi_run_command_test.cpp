@@ -20,6 +20,7 @@
 #include "base/machine_param.h"
 #include "calc/multirun/source_excitation.h"
 #include "calc/solver/solver_control.h"
+#include "grf/plot_settings.h"
 #include "model/db/model_db.h"
 #include "qsl/backends/fast_multi.h"
 #include "qsl_fixture.h"

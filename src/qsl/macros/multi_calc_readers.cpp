@@ -18,6 +18,7 @@
 #include "model/templates/template_history.h"
 #include "model/templates/template_state.h"
 #include "model/templates/tpl_param_rec.h"
+#include "qsl/backends/fast_multi.h"
 #include "qsl/macros/calc_reader_frame.h"
 #include "qsl/macros/calc_readers.h"
 #include "qsl/runtime/qsl_var_api.h"
@@ -43,8 +44,8 @@ std::string i3(int n) {
 // The driver of both readers.
 void run_driver(CalcCall& c) {
   control().batch_mode = 1;
-  c.status = 1;
-  c.say("fast_multi is not available in this version");
+  fast_multi(c.par, c.gpar, c.ipar, c.group, c.entry, c.status, c.file, c.message,
+             c.message_len);
 }
 
 void read_and_run(CalcCall& c, Member member) {
@@ -169,7 +170,7 @@ void read_and_run(CalcCall& c, Member member) {
   } else if (motion == Motion::None || !fast) {
     c.par[6] = 0.0f;
   }
-  multi.angle = rec.angl_i_up;
+  multi.shape_phase = rec.angl_i_up;
   c.par[8] = static_cast<float>(areas);
   c.par[9] = rec.current;
   c.par[10] = rec.angl_i_up;

@@ -108,7 +108,7 @@ void read_and_run(CalcCall& c) {
   c.par[4] = mp.skew_angle;
   c.par[5] = static_cast<float>(sections);
   mp.peak_current = rec.current;
-  multi.angle = rec.angl_i_up;
+  multi.shape_phase = rec.angl_i_up;
   mp.num_par_wdgs = published_par_wdgs(par_wdgs);
   if (rotation) {
     if (radius_1 != 0.0f) mp.fc_radius = radius_1 / 1000.0f;

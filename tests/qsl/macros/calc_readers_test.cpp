@@ -98,6 +98,10 @@ class CalcReaders : public QslFixture {
       "m.fc_mult_move_type = 0 m.pocfilename = 'NOSUCH'";
 };
 
+// A current of 0 is refused after the frame has published everything: the driver, which
+// republishes the machine from the argument record, does not run.
+const std::string kBeforeTheDriver = " m.current = 0 ";
+
 constexpr const char* kRefusals[] = {" Number of poles = 0", " current = 0",
                                      " Number of move steps exceeds limits",
                                      " Number of force areas > 3"};
@@ -231,7 +235,7 @@ TEST_F(CalcReaders, MovePathPointsOfLinearMotionInMetres) {
   state().calc.fc_path->x[1] = 0.5f;
   ASSERT_EQ(fast("m.move_action = 1 m.two_pole_wi = 20 m.skew_linear = 2 m.line = 3 "
                  "m.range_x = 10 m.range_y = 4 m.speed_linear = 1.5 m.fc_mult_move_type = 1 "
-                 "m.fc_force_points = 2 m.fcpx_mm1 = 100 m.fcpy_mm1 = 20")
+                 "m.fc_force_points = 2 m.fcpx_mm1 = 100 m.fcpy_mm1 = 20 " + kBeforeTheDriver)
                 .error,
             "");
   const calc::FcPathPoints& path = *state().calc.fc_path;
@@ -267,7 +271,7 @@ TEST_F(CalcReaders, TheFramePublishesTheMachineAndTheMotion) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.change);
     machine().fc_radius = 0.02f;
-    ASSERT_EQ(fast(c.change).error, "");
+    ASSERT_EQ(fast(c.change + kBeforeTheDriver).error, "");
     EXPECT_EQ(machine().speed, c.speed);
     EXPECT_FLOAT_EQ(machine().fc_radius, c.fc_radius);
     EXPECT_FLOAT_EQ(machine().fc_radius2, c.fc_radius2);
@@ -280,11 +284,14 @@ TEST_F(CalcReaders, TheFramePublishesTheMachineAndTheMotion) {
   }
   // Under linear motion a speed of 0 stays; no move clears the motion flag.
   ASSERT_EQ(fast("m.move_action = 1 m.two_pole_wi = 20 m.skew_linear = 0 m.line = 1 "
-                 "m.range_x = 10 m.range_y = 0 m.speed_linear = 0")
+                 "m.range_x = 10 m.range_y = 0 m.speed_linear = 0" + kBeforeTheDriver)
                 .error,
             "");
   EXPECT_EQ(machine().speed, 0.0f);
-  ASSERT_EQ(fast("m.move_action = 2 m.fc_radius1 = 0 m.fc_radius2 = 0 m.frequency = 50").error, "");
+  ASSERT_EQ(fast("m.move_action = 2 m.fc_radius1 = 0 m.fc_radius2 = 0 m.frequency = 50" +
+                 kBeforeTheDriver)
+                .error,
+            "");
   EXPECT_EQ(machine().speed, 50.0f);
   EXPECT_FALSE(control().ctrl_word_block.logical(kWordMoveJoinFlag));
 }
@@ -395,19 +402,24 @@ TEST_F(CalcReaders, TheTorqueReaderFollowsTheCoordinateSystem) {
   // A polar model reads the rotation's variables whatever the move action.
   const Result polar = torque("m.move_action = 1 m.two_pole_wi = 20 m.skew_linear = 0 m.line = 1 "
                               "m.range_phi = 45 m.phi_start = 5 m.speed = 0 m.range_x = nil "
-                              "m.range_y = nil m.speed_linear = nil");
+                              "m.range_y = nil m.speed_linear = nil" + kBeforeTheDriver);
   ASSERT_EQ(polar.error, "");
   EXPECT_EQ(multi().range_phi, 45.0f);
   EXPECT_EQ(multi().phi_start, 5.0f);
   EXPECT_EQ(machine().speed, 0.0f);  // the 3000 default is for rotation only
 
-  ASSERT_EQ(torque("m.nu_move_steps = -5 m.arm_length = 0.5 m.magn_temp = 75 m.winding_temp = 90")
+  ASSERT_EQ(torque("m.nu_move_steps = -5 m.arm_length = 0.5 m.magn_temp = 75 m.winding_temp = 90" +
+                   kBeforeTheDriver)
                 .error,
             "");
   EXPECT_EQ(cells().nu_move_steps, 8.0f);
   EXPECT_EQ(machine().arm_length, 0.5f);
   EXPECT_EQ(control().ctrl_word_block.real(kWordMagnTemp), 75.0f);
   EXPECT_EQ(state().model.cu_loss->temp_in_use, 90.0f);
+  EXPECT_EQ(machine().peak_current, 0.0f);
+
+  // The run is recorded in slot 8 before the driver.
+  ASSERT_EQ(torque("").error, "");
   EXPECT_EQ(machine().peak_current, 10.0f);
   EXPECT_EQ(control().model_part_idx, 8);
   const model::CadParamHistory& h = *state().model.cad_history;
@@ -419,7 +431,7 @@ TEST_F(CalcReaders, TheTorqueReaderFollowsTheCoordinateSystem) {
   // A cartesian model moves linearly and takes its movement period from the two-pole width.
   control().coord_system = kCoordCartesian;
   ASSERT_EQ(torque("m.move_action = 1 m.two_pole_wi = 24 m.skew_linear = 0 m.line = 1 "
-                   "m.range_x = 12 m.range_y = 0 m.speed_linear = 2")
+                   "m.range_x = 12 m.range_y = 0 m.speed_linear = 2" + kBeforeTheDriver)
                 .error,
             "");
   EXPECT_EQ(machine().move_period, 24.0f);

@@ -1,6 +1,7 @@
 // A machine built by name (FE control data, STATOR_3, Magnet-Sector, its winding, the join of
-// stator and rotor), exported macro by macro by the model script export, and the exported
-// script replayed by the program in a batch run: the same mesh, superelements and history.
+// stator and rotor): its multi-position run from "mult_cal_fast", and the machine exported
+// macro by macro by the model script export, the exported script replayed by the program in a
+// batch run to the same mesh, superelements, windings and history.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -18,11 +19,13 @@
 #include "model/templates/cad_param_table.h"
 #include "model/templates/param_texts.h"
 #include "model/templates/template_state.h"
+#include "calc/multi/multi_ctrl.h"
+#include "qsl/macros/calc_readers.h"
 #include "qsl/macros/pre_models_fixture.h"
 #include "ui/templates/script_export.h"
 
 namespace quelm::qsl::test {
-namespace model_export_replay_test {
+namespace machine_by_name_test {
 
 // The variables of the machine: FE control data, a 12-slot stator of 130 mm and a 4-pole
 // magnet rotor, one pole pitch of each; a one-layer three-phase winding. Every value has at
@@ -86,13 +89,22 @@ void record_sheet(int group, int entry, std::initializer_list<float> values) {
   for (float v : values) t.value[p++][cell] = v;
 }
 
-class ModelExportReplay : public QslFixture {
+class MachineByName : public QslFixture {
  protected:
   void SetUp() override {
     QslFixture::SetUp();
     ASSERT_EQ(run("new_model_force('machine', 'export')"), "");
     std::string in = path().string() + "/", out = in;
     io::file_dirs(io::kDirsStore, io::kKindResult, in, out);
+  }
+  // The machine; its iron linear, or of the curve file named.
+  void build_machine(const std::string& curve = "dummy") {
+    const std::string curves = std::string(kExtras) + " m.mcvkey_yoke = '" + curve + "'";
+    build(kFeContr, "FE-contr-data");
+    build(default_set("STATOR_3") + curves, "STATOR_3");
+    build(default_set("Magnet-Sector") + curves, "Magnet-Sector");
+    build(kWinding, "Gen_winding");
+    build("", "connect_models");
   }
   // Runs the variables and the macro, then exports it as the menus do.
   void build(const std::string& variables, const std::string& name) {
@@ -109,12 +121,8 @@ class ModelExportReplay : public QslFixture {
   }
 };
 
-TEST_F(ModelExportReplay, TheExportedScriptRebuildsTheSameMachine) {
-  build(kFeContr, "FE-contr-data");
-  build(default_set("STATOR_3") + kExtras, "STATOR_3");
-  build(default_set("Magnet-Sector") + kExtras, "Magnet-Sector");
-  build(kWinding, "Gen_winding");
-  build("", "connect_models");
+TEST_F(MachineByName, TheExportedScriptRebuildsTheSameMachine) {
+  build_machine();
   const Snapshot built = snapshot();
   ASSERT_GT(built.elements, 0);
   EXPECT_EQ(built.names[0], "STATOR_3");
@@ -145,5 +153,34 @@ TEST_F(ModelExportReplay, TheExportedScriptRebuildsTheSameMachine) {
   }
 }
 
-}  // namespace model_export_replay_test
+// The calculation reader drives the multi-position run: 2 move steps run 8 positions with a
+// current-shape file the reader writes, and the model is back at its start afterwards.
+TEST_F(MachineByName, MultCalFastRunsItsPositions) {
+  quelm::test::write_file(file("M330.MC"),
+                          quelm::test::read_file(quelm::test::fixture("curves/M330.MC")));
+  build_machine("M330");
+  const Snapshot built = snapshot();
+  ASSERT_EQ(run("m.move_action = 0 m.nu_skew_steps = 0 m.skew_angle = 0 m.nu_force_pat = 0 "
+                "m.current = 10 m.angl_i_up = 0 m.num_par_wdgs = 1 m.cur_control = 1 "
+                "m.max_current = 100 m.num_cur_steps = 1 m.nu_move_steps = 2 m.range_phi = 30 "
+                "m.phi_start = 0 m.speed = 1000 m.fc_mult_move_type = 0 m.loss_funct = 0 "
+                "m.loss_fact = 1 m.pocfilename = ''"),
+            "");
+  int status = -1;
+  std::string message(kRunModelsMessageLength, ' ');
+  ASSERT_EQ(call([&] {
+              lua_mult_cal_fast_input("mult_cal_fast", status, message, kRunModelsMessageLength);
+            }),
+            "")
+      << log();
+  EXPECT_EQ(status, 0) << message;
+  EXPECT_EQ(state().model.tpl_params->nu_move_steps, 8.0f);
+  EXPECT_EQ(state().calc.multi_ctrl->num_move_pos, 8);
+  EXPECT_EQ(state().base.machine->num_pol_pair, 2);
+  const Snapshot after = snapshot();
+  EXPECT_EQ(after.elements, built.elements);
+  EXPECT_EQ(after.nodes, built.nodes);
+}
+
+}  // namespace machine_by_name_test
 }  // namespace quelm::qsl::test

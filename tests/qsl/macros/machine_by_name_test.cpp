@@ -182,5 +182,48 @@ TEST_F(MachineByName, MultCalFastRunsItsPositions) {
   EXPECT_EQ(after.nodes, built.nodes);
 }
 
+// The other current sources of the multi-position run, and the torque calculation on it.
+TEST_F(MachineByName, ConstantCurrentsACurrentListAndTheTorqueCalculation) {
+  quelm::test::write_file(file("M330.MC"),
+                          quelm::test::read_file(quelm::test::fixture("curves/M330.MC")));
+  build_machine("M330");
+  quelm::test::write_file(file("currents.txt"), "1 2 3\n");
+  const std::string common =
+      "m.move_action = 0 m.nu_skew_steps = 0 m.skew_angle = 0 m.nu_force_pat = 0 "
+      "m.current = 10 m.angl_i_up = 0 m.num_par_wdgs = 1 m.nu_move_steps = 3 "
+      "m.range_phi = 30 m.phi_start = 0 m.speed = 1000 m.fc_mult_move_type = 0 "
+      "m.pocfilename = '' m.max_current = 100 m.num_cur_steps = 1 m.loss_funct = 0 "
+      "m.loss_fact = 1 m.magn_temp = 20 m.winding_temp = 20 ";
+  struct Case {
+    const char* what;
+    void (*reader)(std::string_view, int&, std::string&, int);
+    const char* name;
+    const char* variables;
+    int status;
+    const char* message;  // the start of it
+  };
+  const Case cases[] = {
+      {"constant currents", lua_mult_cal_fast_input, "mult_cal_fast",
+       "m.cur_control = 6 m.pocfilename = nil", 0, ""},
+      {"a current list", lua_mult_cal_fast_input, "mult_cal_fast",
+       "m.cur_control = 2 m.txtfilename = 'currents.txt'", 1, "Current Control not yet implemented"},
+      {"torque", lua_torq_calc_input, "torq_calc", "", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(run(common + c.variables), "");
+    int status = -1;
+    std::string message(kRunModelsMessageLength, ' ');
+    ASSERT_EQ(call([&] { c.reader(c.name, status, message, kRunModelsMessageLength); }), "")
+        << log();
+    EXPECT_EQ(status, c.status) << message;
+    EXPECT_EQ(message.rfind(c.message, 0), 0u) << message;
+    if (c.status == 0) {
+      EXPECT_EQ(state().calc.multi_ctrl->num_move_pos, 3);
+    }
+  }
+  EXPECT_EQ(state().model.cad_history->slot(8).name, "torq_calc");
+}
+
 }  // namespace machine_by_name_test
 }  // namespace quelm::qsl::test

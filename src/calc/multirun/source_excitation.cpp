@@ -8,7 +8,7 @@
 #include "base/control_state.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
-#include "calc/eval/curve_fourier.h"
+#include "calc/fourier/sampled_fourier.h"
 #include "calc/fe/ele_integration.h"
 #include "calc/multi/loss_arrays.h"
 #include "calc/multi/multi_wdg_tab.h"
@@ -404,7 +404,8 @@ void skew_curve_fourier(std::span<const float> y, std::span<const float> x, int 
       a[static_cast<std::size_t>(k - 1)] = static_cast<float>(a[static_cast<std::size_t>(k - 1)] * factor);
       b[static_cast<std::size_t>(k - 1)] = static_cast<float>(b[static_cast<std::size_t>(k - 1)] * factor);
     }
-    four_synth(out, x, x[static_cast<std::size_t>(n - 1)], n, a0, a, b, orders);
+    std::vector<float> positions(x.begin(), x.begin() + n);
+    four_synth(out, positions, x[static_cast<std::size_t>(n - 1)], n, a0, a, b, orders);
     return;
   }
   if (n >= 1) std::copy_n(y.begin(), n, out.begin());
@@ -421,11 +422,11 @@ void skew_curve_stepped(int n, int steps, int pole_pairs, float skew, std::span<
   int orders = std::min(static_cast<int>(std::lround(n / 2.0 - 1.0)), kSkewCurveOrders);
   std::vector<float> a(kSkewCurveOrders, 0.0f), b(kSkewCurveOrders, 0.0f), amp(kSkewCurveOrders + 1, 0.0f);
   float a0 = 0.0f;
-  int status = 0;
-  four_coeff(n, orders, status, x, y, a0, a, b, amp);
+  four_coeff(n, orders, kFourWholePeriod, x, y, a0, a, b, amp);
   const float factor = calc_skew_factor(skew, steps, 1, pole_pairs);
   const std::array<float, 1> a1{a[0] * factor}, b1{b[0] * factor};
-  four_synth(out, x, x[static_cast<std::size_t>(n - 1)], n, a0, a1, b1, 1);
+  std::vector<float> positions(x.begin(), x.begin() + n);
+  four_synth(out, positions, x[static_cast<std::size_t>(n - 1)], n, a0, a1, b1, 1);
 }
 
 }  // namespace quelm::calc

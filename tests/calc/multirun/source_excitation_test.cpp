@@ -10,7 +10,7 @@
 #include "base/control_state.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
-#include "calc/eval/curve_fourier.h"
+#include "calc/fourier/sampled_fourier.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/model_db.h"
@@ -227,10 +227,12 @@ struct Curve {
 TEST(SourceExcitation, SteppedSkewKeepsTheMeanAndTheSkewedFundamentalOnly) {
   const Curve c([](double a) { return 1.0 + std::cos(a) + 0.5 * std::cos(3.0 * a); });
   std::vector<float> out(c.y.size());
-  // One skew step: the factor is 1, but the third harmonic is gone.
+  // One skew step: the factor is 1, but the third harmonic is gone. `four_coeff` scales order 1
+  // by sqrt(0.98 M / (M - 1)) (0.99816 at 61 samples) on top of the piecewise-linear integral
+  // (0.99909 at 6-degree steps): the fundamental comes back as 0.99725.
   skew_curve_stepped(61, 1, 1, 10.0f, c.y, c.x, out);
   for (std::size_t i = 0; i < out.size(); i += 10)
-    EXPECT_NEAR(out[i], 1.0 + std::cos(c.x[i] * kDeg), 2e-3) << i;
+    EXPECT_NEAR(out[i], 1.0 + 0.99725 * std::cos(c.x[i] * kDeg), 2e-4) << i;
   // Without skew the curve is copied.
   skew_curve_stepped(61, 3, 1, 0.0f, c.y, c.x, out);
   EXPECT_EQ(out, c.y);
@@ -240,15 +242,15 @@ TEST(SourceExcitation, ContinuousSkewDampsEachHarmonicBySinXOverX) {
   const Curve c([](double a) { return 0.5 + std::cos(a); });
   std::vector<float> a(5), b(5), amp(6), out(c.y.size());
   float a0 = 0.0f;
-  int orders = 5, status = 0;
-  four_coeff(61, orders, status, c.x, c.y, a0, a, b, amp);
-  ASSERT_EQ(status, 0);
+  int orders = 5;
+  four_coeff(61, orders, kFourWholePeriod, c.x, c.y, a0, a, b, amp);
+  ASSERT_EQ(orders, 5);
   EXPECT_NEAR(a0, 0.5f, 1e-4);
-  EXPECT_NEAR(a[0], 1.0f, 2e-3);
+  EXPECT_NEAR(a[0], 0.99725f, 2e-4);  // as in the stepped case above
   // f = k p skew pi / 360 = pi / 2 for the fundamental: the factor 2 / pi.
   skew_curve_fourier(c.y, c.x, 61, out, 180.0f, a0, a, b, orders, 1);
-  EXPECT_NEAR(out[0], 0.5 + 2.0 / kPiDouble, 3e-3);
-  EXPECT_NEAR(out[30], 0.5 - 2.0 / kPiDouble, 3e-3);
+  EXPECT_NEAR(out[0], 0.5 + 0.99725 * 2.0 / kPiDouble, 3e-4);
+  EXPECT_NEAR(out[30], 0.5 - 0.99725 * 2.0 / kPiDouble, 3e-4);
 }
 
 }  // namespace source_excitation_test

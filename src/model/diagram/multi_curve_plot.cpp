@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kWhite = 7;
 constexpr int kTextSize = 2;
-constexpr int kMeasuredMarker = 3, kMeasuredColour = 1;
+constexpr int kGivenValueMarker = 3, kGivenValueColour = 1;
 constexpr std::size_t kTableShown = 10, kTableEntry = 25;
 
 // Sub-areas of the curve families and loss values (x from, x to, y from, y to): a top row of
@@ -201,7 +201,7 @@ void plot_loss_curves(LossValuePlot& c) {
   if (c.y1[at_last] != 0.0f)
     draw_curve_marked(c.x, c.y1, c.first, c.last, c.marker, colour, c.point_mode);
   if (c.y2[at_last] != 0.0f)
-    draw_curve_marked(c.x, c.y2, c.first, c.last, kMeasuredMarker, kMeasuredColour, 1);
+    draw_curve_marked(c.x, c.y2, c.first, c.last, kGivenValueMarker, kGivenValueColour, 1);
   if (c.layout <= 0) documentation(c.docu);
 }
 

@@ -1,6 +1,7 @@
-// The result bars: their cells by the Parts' layouts and the common drawing of a bar.
+// The result bars: the cells of each bar and the common drawing of a bar.
 #include "model/draw/result_bars.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <utility>
 
+#include "model/windings/phase_windings.h"
+
 namespace quelm::model {
 
 inline constexpr int kMaxCoilSides = 400;    // coil_side_tab
@@ -80,6 +82,23 @@ struct WdgGenState {
   std::int32_t wdg_location = 0;  // column of `wdg_loc_keys` for the coil-side definition
 };
 
+// Settings of the commutator winding generator (the "GEN_CMM_WDG" lines) and the poles of the
+// last commutator armature winding generated (`cmm_wdg_poles`, 0 when none was).
+struct CmmWdgSettings {
+  bool operator==(const CmmWdgSettings&) const = default;
+  std::int32_t wdg_kind = 1;     // `cmm_wdg_kind`: 1 lap, 2 wave, 3 frog-leg
+  std::int32_t plex_lap = 1;     // `cmm_plex_lap`
+  std::int32_t plex_wave = 1;    // `cmm_plex_wave`
+  std::int32_t progression = 1;  // `cmm_progression`: 1 progressive, 2 retrogressive
+  std::int32_t num_slots = 0;    // `cmm_num_slots`: total slots
+  std::int32_t fe_slots = 0;     // `cmm_fe_slots`: slots in the model
+  float current = 0.0f;          // `cmm_current`
+  float coil_sides = 1.0f;       // `cmm_coil_sides`: coil sides per slot layer
+  float pitch_fact = 0.0f;       // `cmm_pitch_fact`
+  std::int32_t dc_ac = 0;        // `cmm_dc_ac`: 0 DC, 1 AC
+  std::int32_t wdg_poles = 0;    // `cmm_wdg_poles`
+};
+
 // `coil_ref_points`: points that templates leave for the coil-side definition; a point counts as
 // given when its x or y is not 0. Set 1 serves the layers, set 2 the first coil side. The slot
 // templates also keep the four points of the last stator and of the last rotor slot part in a
@@ -122,12 +141,18 @@ struct WindingState {
   std::int32_t wdg_slots = 0;       // slots of the model shared by the winding routines
   float wdg_pitch = 0.0f;           // slot pitch: rad (rotating) or m (linear)
   WdgGenState gen;                  // `wdg_gen_state`
+  CmmWdgSettings cmm;
   std::int32_t wdg_slot_count = 0;  // slots found along the coil circle
   float wdg_sep_radius = 0.0f;      // separating radius, m
   CoilRefPoints coil_ref_points;
   WdgLocKeys wdg_loc_keys;
   PhaseCsPoints phase_cs_points;
   std::string action_title;  // `action_title`, 60 characters when written out
+
+  PhaseTabs phase_tabs;  // `phase_tabs` of the winding shift
+  // `leak_results`: L0, Ld, Lq of the end winding, external then internal (H), of the last
+  // end-winding leakage calculation.
+  std::array<float, 6> leak_results{};
 };
 
 // The winding state of this run.

@@ -1,9 +1,12 @@
 #include "msk/field_editors.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "io/units/fortran_io.h"
 #include "msk/key_input.h"
 #include "msk/mask_fields.h"
 #include "msk/mask_screens.h"
@@ -19,7 +22,13 @@ constexpr int kCacheText = 3;
 constexpr int kCacheChoice = 5;
 constexpr int kChoiceShowAttr = kMaskReverse | kMaskBold;
 
+constexpr int kMsgMax = 1;
+constexpr int kMsgMin = 2;
 constexpr int kMsgRequired = 4;
+constexpr int kMsgIllegalInput = 5;
+constexpr int kMsgOnlyInteger = 6;
+constexpr int kCacheInt = 1;
+constexpr int kCacheReal = 2;
 constexpr int kMsgIllegalField = 10;
 constexpr int kMsgIllegalType = 11;
 
@@ -103,6 +112,140 @@ bool served_flag_key(const MaskField& f) {
   s.keys.repaint = s.keys.hardcopy = false;
   msksetcurs(f.row, f.col);
   msk_flush();
+  return true;
+}
+
+// The decimal digits of a field length, as the formats of the number fields use them.
+std::string width_text(int length) { return std::to_string(std::max(length, 1)); }
+
+// The text of a real value as a real field shows it.
+std::string real_display(const MaskField& f, float value, bool whole_numbers) {
+  const auto length = static_cast<std::size_t>(std::max(f.length, 1));
+  if (whole_numbers && value != 0.0f) {
+    const float n = std::round(value);
+    if (std::fabs((value - n) / value) < 1e-5f) {
+      return io::fmt_string("( I9 )", static_cast<std::int32_t>(n));
+    }
+  }
+  if (value == 0.0f) {
+    std::string t(length, ' ');
+    const std::size_t at = length / 2;
+    t.replace(at, std::min<std::size_t>(3, length - at), "0.0", 0, std::min<std::size_t>(3, length - at));
+    return t;
+  }
+  std::string format(trimmed(f.real_format));
+  if (format.empty()) format = "G" + width_text(f.length) + ".4";
+  std::string t = io::fmt_string("(" + format + ")", value);
+  if (!whole_numbers && !t.empty() && t[0] == '.') t = "0" + t.substr(0, t.size() - 1);
+  return t;
+}
+
+// One number from a typed text, blanks ignored; false when it does not convert.
+template <class T>
+bool convert_typed(const std::string& typed, std::string_view format, T& value) {
+  std::string packed;
+  for (char c : typed) {
+    if (c != ' ') packed += c;
+  }
+  if (packed.empty()) return false;
+  T v{};
+  if (io::read_string(packed, format, v) != 0) return false;
+  value = v;
+  return true;
+}
+
+// The common road of the number editors: lookup, clear, display, input with the checks.
+template <class T, class Display, class Check>
+void number_field(std::string_view name, int mode, T& value, int attr, int& term, int& status,
+                  int cache, int type, Display display, Check check, std::string_view read_format,
+                  int conversion_message) {
+  MaskField f;
+  const int lookup = find_typed(name, cache, [type](int t) { return t == type; }, f);
+  if (lookup_failed(lookup, name)) {
+    status = kEditBadField;
+    return;
+  }
+  if (mode == kEditInputOptional) {
+    mode = kEditInput;
+    f.input_required = 0;
+  }
+  if (mode == kEditClear) {
+    clear_field(f, attr);
+    status = kEditDone;
+    return;
+  }
+  if (mode != kEditInput) {
+    status = f.display_only == 1 ? kEditDisplayOnly : kEditDone;
+    std::string why;
+    if (!check(f, value, why)) return;  // message 14: nothing shown
+    show_text(f, display(f, value), attr);
+    return;
+  }
+  if (f.display_only == 1) {
+    status = kEditDisplayOnly;
+    return;
+  }
+  MskState& s = ms();
+  bool message_shown = false;
+  for (;;) {
+    msksetcurs(f.row, f.col);
+    mskset_attr(attr);
+    msk_flush();
+    std::string typed;
+    int count = 0;
+    mskread_text(f.length, typed, count, term);
+    if (served_flag_key(f)) continue;
+    typed = typed.substr(0, static_cast<std::size_t>(std::max(count, 0)));
+    if (trimmed(typed).empty()) {
+      if (f.input_required == 1) {
+        mskerror(kMsgRequired, " ");
+      } else {
+        status = message_shown || s.message_shown ? kEditNothingNoted : kEditNothing;
+        mskset_attr(0);
+        return;
+      }
+    } else {
+      T v{};
+      std::string why;
+      if (!convert_typed(typed, read_format, v)) {
+        mskerror(conversion_message, " ");
+      } else if (!check(f, v, why)) {
+        mskerror(why.front() == '+' ? kMsgMax : kMsgMin, why.substr(1));
+      } else {
+        value = v;
+        status = kEditDone;
+        mskset_attr(0);
+        return;
+      }
+    }
+    message_shown = true;
+    clear_field(f, attr);
+  }
+}
+
+// The limit checks: `why` is "+" and the maximum, or "-" and the minimum, as the messages show
+// them.
+bool check_int(const MaskField& f, int v, std::string& why) {
+  if (v > f.int_max) {
+    why = "+" + io::fmt_string("(I8)", static_cast<std::int32_t>(f.int_max));
+    return false;
+  }
+  if (v < f.int_min) {
+    why = "-" + io::fmt_string("(I8)", static_cast<std::int32_t>(f.int_min));
+    return false;
+  }
+  return true;
+}
+
+bool check_real(const MaskField& f, float v, std::string& why) {
+  if (v > f.real_max) {
+    why = "+" + blank_pad(io::fmt_string("(G11.4)", f.real_max), 15);
+    return false;
+  }
+  if (v < f.real_min) {
+    why = "-" + blank_pad(io::fmt_string("(G11.4)", f.real_min), 15);
+    return false;
+  }
   return true;
 }
 
@@ -339,6 +482,26 @@ void mskchoice(std::string_view name, int mode, std::string_view alternatives, i
   text = alternative(choice);
   int ignored = 0;
   mskchar(name, kEditShow, text, attr, ignored, shown);
+}
+
+void mskint(std::string_view name, int mode, int& value, int attr, int& term, int& status) {
+  auto display = [](const MaskField& f, int v) {
+    return io::fmt_string("(I" + width_text(f.length) + ")", static_cast<std::int32_t>(v));
+  };
+  number_field(name, mode, value, attr, term, status, kCacheInt, kFieldInt, display, check_int,
+               "(I13)", kMsgOnlyInteger);
+}
+
+void mskreal(std::string_view name, int mode, float& value, int attr, int& term, int& status) {
+  auto display = [](const MaskField& f, float v) { return real_display(f, v, false); };
+  number_field(name, mode, value, attr, term, status, kCacheReal, kFieldReal, display, check_real,
+               "(G15.0)", kMsgIllegalInput);
+}
+
+void mskreal_n(std::string_view name, int mode, float& value, int attr, int& term, int& status) {
+  auto display = [](const MaskField& f, float v) { return real_display(f, v, true); };
+  number_field(name, mode, value, attr, term, status, kCacheReal, kFieldReal, display, check_real,
+               "(G15.0)", kMsgIllegalInput);
 }
 
 }  // namespace quelm::msk

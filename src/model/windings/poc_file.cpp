@@ -73,10 +73,6 @@ int open_new(const std::string& name) {
   return unit;
 }
 
-void close_keep(int& unit) {
-  std::string name;
-  io::file_close(unit, name, 1, 1);
-}
 
 // The name proposed by the writers: the default directory, the model name and ".poc".
 std::string proposed_name() {
@@ -86,17 +82,6 @@ std::string proposed_name() {
 
 int poles() { return 2 * state().base.machine->num_pol_pair; }
 
-// Saves the model name and puts it back when the writer ends.
-class KeepModelName {
- public:
-  KeepModelName() : saved_(state().io.model_file->model_name) {}
-  ~KeepModelName() { state().io.model_file->model_name = saved_; }
-  KeepModelName(const KeepModelName&) = delete;
-  KeepModelName& operator=(const KeepModelName&) = delete;
-
- private:
-  std::string saved_;
-};
 
 // ---- Reading --------------------------------------------------------------------------------
 
@@ -396,11 +381,18 @@ std::string poc_shape_name(int code, std::size_t length) {
   return std::string(length, ' ');
 }
 
-std::string poc_file_name(std::string_view chosen, int poles) {
+std::string excitation_file_name(std::string_view chosen, int poles, std::string_view extension) {
   std::string name(trimmed(chosen));
   if (poles >= 1000 || name.size() < 4) return name;
-  return name.substr(0, name.size() - 4) + "_" + std::to_string(poles) + "p.poc";
+  return name.substr(0, name.size() - 4) + "_" + std::to_string(poles) + "p." + std::string(extension);
 }
+
+std::string poc_file_name(std::string_view chosen, int poles) {
+  return excitation_file_name(chosen, poles, "poc");
+}
+
+KeepModelName::KeepModelName() : saved_(state().io.model_file->model_name) {}
+KeepModelName::~KeepModelName() { state().io.model_file->model_name = saved_; }
 
 std::string apply_poc_mask_values(PocMaskValues& v) {
   MachineParam& mp = *state().base.machine;
@@ -492,7 +484,7 @@ void create_poc_file(int& num_windings) {
     io::write_list(unit, phi);
   }
   write_tail(unit, mp.move_period, shape);
-  close_keep(unit);
+  io::file_close_keep(unit);
 }
 
 void lua_poc_generation(int& status, std::string& msg) {
@@ -532,7 +524,7 @@ void lua_poc_generation(int& status, std::string& msg) {
   for (int key : keys) io::write_list(unit, key);
   for (float phi : angles) io::write_list(unit, phi);
   write_tail(unit, period, "sin");
-  close_keep(unit);
+  io::file_close_keep(unit);
 }
 
 void create_poc_file_qsl(int& status, std::string& name) {
@@ -555,7 +547,7 @@ void create_poc_file_qsl(int& status, std::string& name) {
   for (float phi : {0.0f, 120.0f, 240.0f}) io::write_list(unit, phi);
   write_tail(unit, 360.0f / static_cast<float>(mp.num_pol_pair), "sin");
   windings().saved.num_saved_wdgs = 3;
-  close_keep(unit);
+  io::file_close_keep(unit);
 }
 
 void read_poc_file(std::string_view path, int required_kind, int single, PocFileData& data,
@@ -571,7 +563,7 @@ void read_poc_file(std::string_view path, int required_kind, int single, PocFile
   }
   read_records(unit, required_kind, single, data, status, msg);
   if (status != 0) write_mess(msg);
-  close_keep(unit);
+  io::file_close_keep(unit);
 }
 
 }  // namespace quelm::model

@@ -18,6 +18,7 @@
 #include "io/files/model_file_state.h"
 #include "model/templates/cad_param_table.h"
 #include "model/db/db_subregions_windings.h"
+#include "model/windings/cadfe_mask.h"
 #include "model/windings/phase_axes.h"
 #include "model/windings/winding_selection.h"
 #include "model/windings/winding_tables.h"
@@ -441,9 +442,16 @@ void create_poc_file(int& num_windings) {
   values.skew_steps = static_cast<float>(mp.nskew);
   control().model_part_idx = 4;
   std::array<std::string, 10> legend = poc_legend(machine_type);
-  // The inputs are read on the generic template mask (the legend above in its rows 5 to 14)
-  // through the field editors of the mask layer, which are not part of this build yet: the
-  // start values stand.
+  if (cadfe_attended()) {
+    cadfe_open("   Generation OF POC-file", legend);
+    float* fields[] = {&values.poles, &values.lin_period, &values.skew, &values.skew_steps,
+                       &values.shape};
+    for (int k = 0; k < 5; ++k) cadfe_show(k + 2, *fields[k]);
+    // The two pole pitches are asked of linear machines only.
+    for (int k = 0; k < 5; ++k) {
+      if (k != 1 || control().coord_system != kCoordPolar) cadfe_read(k + 2, *fields[k]);
+    }
+  }
   std::string shape = apply_poc_mask_values(values);
   record_poc_history(legend, values);
 

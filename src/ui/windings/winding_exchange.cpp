@@ -57,28 +57,7 @@ void import_windings(int& machine_type, int& status, std::string& message) {
     if (status == 0) status = 1;
     return;
   }
-  int unit = -1;
-  io::file_open(path, io::kFormText, io::kModeOld, unit);
-  if (unit < 0) {
-    message = " WID-file cannot be opened ";
-    status = 1;
-    return;
-  }
-  if (model::read_wid_file(unit, machine_type) != 0) {
-    message = model::kWidReadError;
-    write_mess(message);
-    status = 1;
-    io::file_close_keep(unit);
-    return;
-  }
-  model::redraw_pictures();
-  model::draw_model();
-  model::CoilRefPoints& refs = model::windings().coil_ref_points;
-  refs.x.fill(0.0f);
-  refs.y.fill(0.0f);
-  int layers = 0, sections = 0;
-  model::def_coil_sides(machine_type, layers, sections, status);
-  io::file_close_keep(unit);
+  status = import_wid_file(path, machine_type, message);
 }
 
 }  // namespace winding_exchange_detail
@@ -106,6 +85,31 @@ void eximp_windings(int mode, int count, std::span<const float> par, int& status
                     std::string& message) {
   int machine_type = 0;
   eximp_windings(mode, machine_type, count, par, status, message);
+}
+
+int import_wid_file(const std::string& path, int& machine_type, std::string& message) {
+  int unit = -1;
+  io::file_open(path, io::kFormText, io::kModeOld, unit);
+  if (unit < 0) {
+    message = " WID-file cannot be opened ";
+    return 1;
+  }
+  if (model::read_wid_file(unit, machine_type) != 0) {
+    message = model::kWidReadError;
+    write_mess(message);
+    io::file_close_keep(unit);
+    return 1;
+  }
+  model::redraw_pictures();
+  model::draw_model();
+  model::CoilRefPoints& refs = model::windings().coil_ref_points;
+  refs.x.fill(0.0f);
+  refs.y.fill(0.0f);
+  int layers = 0, sections = 0, status = 0;
+  model::def_coil_sides(machine_type, layers, sections, status);
+  io::file_close_keep(unit);
+  if (status != 0) message = " No Mesh at Pointer location  ! Try again:";
+  return status;
 }
 
 }  // namespace quelm::ui

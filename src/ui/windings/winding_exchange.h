@@ -25,4 +25,8 @@ void eximp_windings(int mode, int& machine_type, int count, std::span<const floa
 void eximp_windings(int mode, int count, std::span<const float> par, int& status,
                     std::string& message);
 
+// The import after the file selection: the file read into the winding tables and the windings
+// re-created on the mesh. Status 0; 1 with the message when the file cannot be opened or read.
+int import_wid_file(const std::string& path, int& machine_type, std::string& message);
+
 }  // namespace quelm::ui

@@ -22,6 +22,7 @@
 #include "model/templates/cad_param_table.h"
 #include "model/templates/tpl_param_rec.h"
 #include "model/windings/wdg_at_point.h"
+#include "model/windings/winding_data.h"
 #include "model/windings/wid_file.h"
 #include "model/windings/winding_tables.h"
 #include "ring_model.h"

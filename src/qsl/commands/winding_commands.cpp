@@ -518,14 +518,17 @@ int qsl_shift_windings(lua_State* L) {
   if (args > 1) qsl_error(L, "Wrong number of arguments");
   if (qsl_trace_on(L)) qsl_print("Shift windings by one slot\n");
   const double unit = qsl_state().unit_of_length;
-  float radius = args == 1 ? static_cast<float>(luaL_checknumber(L, 1) * unit)
-                           : model::windings().wdg_sep_radius;
+  const double given = args == 1 ? luaL_checknumber(L, 1) * unit
+                                 : static_cast<double>(model::windings().wdg_sep_radius);
+  float radius = static_cast<float>(given);
   std::string message;
   if (shift_windings_direct(radius, message) != 0) {
     qsl_error(L, "shift_windings(), " + std::string(trimmed(message)));
   }
+  // A radius the shift left as it was goes back as given, not rounded to single precision.
+  const double result = radius == static_cast<float>(given) ? given : static_cast<double>(radius);
   lua_pushinteger(L, 1);
-  lua_pushnumber(L, static_cast<double>(radius) / unit);
+  lua_pushnumber(L, result / unit);
   return 2;
 }
 

@@ -133,10 +133,15 @@ std::string real_display(const MaskField& f, float value, bool whole_numbers) {
     t.replace(at, std::min<std::size_t>(3, length - at), "0.0", 0, std::min<std::size_t>(3, length - at));
     return t;
   }
-  std::string format(trimmed(f.real_format));
-  if (format.empty()) format = "G" + width_text(f.length) + ".4";
-  std::string t = io::fmt_string("(" + format + ")", value);
-  if (!whole_numbers && !t.empty() && t[0] == '.') t = "0" + t.substr(0, t.size() - 1);
+  std::string descriptor(trimmed(f.real_format));
+  if (descriptor.empty()) descriptor = std::string("G").append(width_text(f.length)).append(".4");
+  const std::string format = std::string("(").append(descriptor).append(")");
+  std::string t = io::fmt_string(format, value);
+  if (!whole_numbers && !t.empty() && t[0] == '.') {
+    // ".5" becomes "0.5" within the same width.
+    t.pop_back();
+    t.insert(t.begin(), '0');
+  }
   return t;
 }
 
@@ -225,27 +230,21 @@ void number_field(std::string_view name, int mode, T& value, int attr, int& term
 
 // The limit checks: `why` is "+" and the maximum, or "-" and the minimum, as the messages show
 // them.
+bool limit_failed(char side, const std::string& limit, std::string& why) {
+  why.assign(1, side);
+  why.append(limit);
+  return false;
+}
+
 bool check_int(const MaskField& f, int v, std::string& why) {
-  if (v > f.int_max) {
-    why = "+" + io::fmt_string("(I8)", static_cast<std::int32_t>(f.int_max));
-    return false;
-  }
-  if (v < f.int_min) {
-    why = "-" + io::fmt_string("(I8)", static_cast<std::int32_t>(f.int_min));
-    return false;
-  }
+  if (v > f.int_max) return limit_failed('+', io::fmt_string("(I8)", f.int_max), why);
+  if (v < f.int_min) return limit_failed('-', io::fmt_string("(I8)", f.int_min), why);
   return true;
 }
 
 bool check_real(const MaskField& f, float v, std::string& why) {
-  if (v > f.real_max) {
-    why = "+" + blank_pad(io::fmt_string("(G11.4)", f.real_max), 15);
-    return false;
-  }
-  if (v < f.real_min) {
-    why = "-" + blank_pad(io::fmt_string("(G11.4)", f.real_min), 15);
-    return false;
-  }
+  if (v > f.real_max) return limit_failed('+', blank_pad(io::fmt_string("(G11.4)", f.real_max), 15), why);
+  if (v < f.real_min) return limit_failed('-', blank_pad(io::fmt_string("(G11.4)", f.real_min), 15), why);
   return true;
 }
 
@@ -486,7 +485,8 @@ void mskchoice(std::string_view name, int mode, std::string_view alternatives, i
 
 void mskint(std::string_view name, int mode, int& value, int attr, int& term, int& status) {
   auto display = [](const MaskField& f, int v) {
-    return io::fmt_string("(I" + width_text(f.length) + ")", static_cast<std::int32_t>(v));
+    const std::string format = std::string("(I").append(width_text(f.length)).append(")");
+    return io::fmt_string(format, static_cast<std::int32_t>(v));
   };
   number_field(name, mode, value, attr, term, status, kCacheInt, kFieldInt, display, check_int,
                "(I13)", kMsgOnlyInteger);

@@ -159,16 +159,13 @@ bool convert_typed(const std::string& typed, std::string_view format, T& value) 
   return true;
 }
 
-// The common road of the number editors: lookup, clear, display, input with the checks.
-template <class T, class Display, class Check>
-void number_field(std::string_view name, int mode, T& value, int attr, int& term, int& status,
-                  int cache, int type, Display display, Check check, std::string_view read_format,
-                  int conversion_message) {
-  MaskField f;
-  const int lookup = find_typed(name, cache, [type](int t) { return t == type; }, f);
+// The steps every editor shares: a failed lookup, mode 3, the clear mode and input into a
+// display-only field. True when they have done the call.
+bool common_steps(int lookup, std::string_view name, MaskField& f, int& mode, int attr,
+                  int& status) {
   if (lookup_failed(lookup, name)) {
     status = kEditBadField;
-    return;
+    return true;
   }
   if (mode == kEditInputOptional) {
     mode = kEditInput;
@@ -177,17 +174,28 @@ void number_field(std::string_view name, int mode, T& value, int attr, int& term
   if (mode == kEditClear) {
     clear_field(f, attr);
     status = kEditDone;
-    return;
+    return true;
   }
+  if (mode == kEditInput && f.display_only == 1) {
+    status = kEditDisplayOnly;
+    return true;
+  }
+  return false;
+}
+
+// The common road of the number editors: lookup, clear, display, input with the checks.
+template <class T, class Display, class Check>
+void number_field(std::string_view name, int mode, T& value, int attr, int& term, int& status,
+                  int cache, int type, Display display, Check check, std::string_view read_format,
+                  int conversion_message) {
+  MaskField f;
+  const int lookup = find_typed(name, cache, [type](int t) { return t == type; }, f);
+  if (common_steps(lookup, name, f, mode, attr, status)) return;
   if (mode != kEditInput) {
     status = f.display_only == 1 ? kEditDisplayOnly : kEditDone;
     std::string why;
     if (!check(f, value, why)) return;  // message 14: nothing shown
     show_text(f, display(f, value), attr);
-    return;
-  }
-  if (f.display_only == 1) {
-    status = kEditDisplayOnly;
     return;
   }
   MskState& s = ms();
@@ -366,26 +374,10 @@ void mskline_edit(int row, int col, int attr, int start, int width, std::string&
 
 void mskchar(std::string_view name, int mode, std::string& text, int attr, int& term, int& status) {
   MaskField f;
-  if (lookup_failed(mskfind_text(name, f), name)) {
-    status = kEditBadField;
-    return;
-  }
-  if (mode == kEditInputOptional) {
-    mode = kEditInput;
-    f.input_required = 0;
-  }
-  if (mode == kEditClear) {
-    clear_field(f, attr);
-    status = kEditDone;
-    return;
-  }
+  if (common_steps(mskfind_text(name, f), name, f, mode, attr, status)) return;
   if (mode != kEditInput) {
     show_text(f, text, attr);
     status = f.display_only == 1 ? kEditDisplayOnly : kEditDone;
-    return;
-  }
-  if (f.display_only == 1) {
-    status = kEditDisplayOnly;
     return;
   }
   MskState& s = ms();

@@ -163,24 +163,9 @@ TEST(WidFileTest, DamagedFilesChangeNothing) {
   EXPECT_EQ(state().model.tpl_params->wdg_location, 2);
 }
 
-// A 12-slot, 2-pole model with a three-phase single-layer winding, turned by `offset` degrees.
+// The three-phase ring turned by `offset` degrees, named "motor".
 void wound_model(double offset = 0.0) {
-  test::RingSpec spec;
-  spec.angle_offset = offset * 3.14159265358979 / 180.0;
-  test::Ring ring = test::build_ring(spec);
-  const int keys[12] = {1, 1, -3, -3, 2, 2, -1, -1, 3, 3, -2, -2};
-  int wb[4] = {0, 0, 0, 0};
-  for (int phase = 1; phase <= 3; ++phase) {
-    for (int s = 0; s < 12; ++s) {
-      if (std::abs(keys[s]) != phase) continue;
-      int status = 0;
-      std::string text;
-      const auto& label = ring.slot_label[static_cast<std::size_t>(s)][0];
-      def_wdg_se_xy(label.first, label.second, wb[phase], phase + 1, "P", 10, 5, 0,
-                    keys[s] > 0 ? 1 : -1, status, text);
-      ASSERT_EQ(status, 0);
-    }
-  }
+  test::three_phase_ring(offset * 3.14159265358979 / 180.0);
   state().io.model_file->model_name = "motor";
 }
 

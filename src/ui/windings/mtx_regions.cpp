@@ -52,6 +52,17 @@ bool region_at(float x, float y, model::MtxRegion& r) {
   return true;
 }
 
+// A list of 250 regions takes no more (with the message); the cursor within the list.
+bool room_for_one(MtxList& list, int& status) {
+  status = 1;
+  if (static_cast<int>(list.regions.size()) >= model::kMaxMtxRegions) {
+    write_mess(kMtxListFull);
+    return false;
+  }
+  list.cursor = std::clamp(list.cursor, 0, static_cast<int>(list.regions.size()));
+  return true;
+}
+
 }  // namespace mtx_regions_detail
 
 namespace mr = mtx_regions_detail;
@@ -118,13 +129,8 @@ void open_mtx_file(MtxList& list) {
 }
 
 void append_mtx_region(float x, float y, MtxList& list, int& status) {
-  status = 1;
-  if (static_cast<int>(list.regions.size()) >= model::kMaxMtxRegions) {
-    write_mess(kMtxListFull);
-    return;
-  }
-  list.cursor = std::clamp(list.cursor, 0, static_cast<int>(list.regions.size()));
   model::MtxRegion r;
+  if (!mr::room_for_one(list, status)) return;
   if (mr::region_at(x, y, r)) {
     list.regions.resize(static_cast<std::size_t>(list.cursor));
     list.regions.push_back(r);
@@ -138,13 +144,8 @@ void append_mtx_region(float x, float y, MtxList& list, int& status) {
 }
 
 void insert_mtx_region(float x, float y, MtxList& list, int& status) {
-  status = 1;
-  if (static_cast<int>(list.regions.size()) >= model::kMaxMtxRegions) {
-    write_mess(kMtxListFull);
-    return;
-  }
-  list.cursor = std::clamp(list.cursor, 0, static_cast<int>(list.regions.size()));
   model::MtxRegion r;
+  if (!mr::room_for_one(list, status)) return;
   if (mr::region_at(x, y, r)) {
     list.regions.insert(list.regions.begin() + list.cursor, r);
     ++list.cursor;

@@ -7,6 +7,7 @@
 #include "model/db/db_access.h"
 #include "model/db/db_relations.h"
 #include "model/windings/wdg_at_point.h"
+#include "model/templates/template_state.h"
 #include "model/windings/winding_tables.h"
 #include "qsl_fixture.h"
 #include "windings/ring_model.h"
@@ -48,7 +49,7 @@ TEST_F(ShiftWindingsCommand, RadiusInScriptLengthsAndItsResults) {
 
 TEST_F(ShiftWindingsCommand, StoredRadiusWithoutArgumentAndTooManyArguments) {
   wind();
-  model::windings().wdg_sep_radius = 0.02f;
+  state().model.templates->wdg_shift_radius = 0.02f;
   EXPECT_EQ(run("a, b = shift_windings()"), "");
   EXPECT_EQ(eval("string.format('%.4f', b)"), "20.0000");
   EXPECT_NE(run("shift_windings(1, 2)"), "");

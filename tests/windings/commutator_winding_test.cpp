@@ -127,6 +127,9 @@ TEST(CommutatorWindingTest, RefusalsAndTheirTexts) {
                    "Invalid Value for step of winding y"});
   cases.push_back({with([](Design& d) { d.type = 3, d.plex_wave = 3; }),
                    "Plex of wave and lap do not conform"});
+  // 202 slots in the model make 404 coil sides: more than the coil-side table holds.
+  cases.push_back({with([](Design& d) { d.slots = d.fe_slots = 202; }),
+                   " Too many coil sides (> 400) or windings (> 200)"});
   for (const Case& c : cases) {
     EXPECT_EQ(generate(c.d), std::make_pair(1, std::string(c.text)));
     EXPECT_EQ(get_numwb(), 0);

@@ -162,6 +162,15 @@ TEST_F(FftListing, OneSubWindingEachGivesTheNegatedEntryTimesBothTurns) {
   EXPECT_FLOAT_EQ(v[0], -6.0f * 0.01f * 5.0f);
 }
 
+TEST_F(FftListing, MoreThanFourHundredNinetyNinePositionsAreRefused) {
+  int count = 5;
+  testing::internal::CaptureStderr();
+  fft_mtx(0, 1, 500, 1, count, matrix);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            " More than 499 rotor positions: no listing\n");
+  EXPECT_EQ(count, 0);
+}
+
 TEST(FftMtxTest, NoBranchesWriteNothing) {
   int count = 5;
   testing::internal::CaptureStderr();

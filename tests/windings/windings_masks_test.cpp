@@ -3,22 +3,28 @@
 // winding with its series and parallel questions.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/control_state.h"
+#include "base/machine_param.h"
 #include "base/program_state.h"
+#include "io/files/model_file_state.h"
 #include "model/db/db_access.h"
 #include "model/db/db_record_change.h"
 #include "model/db/db_relations.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/windings/wdg_at_point.h"
+#include "model/windings/poc_file.h"
 #include "model/windings/wdg_region_pick.h"
+#include "model/templates/template_state.h"
 #include "model/windings/winding_tables.h"
 #include "msk/mask_library.h"
 #include "ring_model.h"
 #include "support/fake_terminal.h"
+#include "support/test_support.h"
 #include "ui/windings/coil_side_polarity.h"
 #include "ui/windings/windings_menu.h"
 
@@ -103,7 +109,7 @@ TEST_F(WindingsMask, FunctionsMenuShiftsTheWindingsAndReturns) {
     const auto& l = r.slot_label[static_cast<std::size_t>(s)][0];
     def_wdg_se_xy(l.first, l.second, wb, 2, "W", 1.0f, 1.0f, 0.0f, s < 3 ? 1 : -1, status, text);
   }
-  windings().wdg_sep_radius = 0.04f;
+  state().model.templates->wdg_shift_radius = 0.04f;
   // Item 9 "Shift winding", then item 10 "RETURN".
   std::string keys;
   for (int i = 0; i < 8; ++i) keys += "\x1b[B";
@@ -179,6 +185,23 @@ TEST_F(WindingsMask, RegionPickAnsweredYesConnectsInSeriesWithoutAsking) {
   pick_wdg_region(l.first, l.second, 1, b);
   EXPECT_EQ(b.winding, 0);
   EXPECT_EQ(b.areas, 0);
+}
+
+TEST_F(WindingsMask, PocWriterAsksItsValuesOnTheMask) {
+  quelm::test::ScratchDir dir;
+  dir.enter();
+  test::three_phase_ring();
+  state().io.model_file->model_name = "motor";
+  state().base.machine->num_pol_pair = 1;
+  // All windings; 4 poles (the linear period is not asked in a polar model), no skew, the
+  // shape as proposed.
+  term->type("\r4\r\r\r\r");
+  int n = 0;
+  create_poc_file(n);
+  EXPECT_TRUE(term->input.empty());
+  EXPECT_TRUE(std::filesystem::exists(dir.file("motor_4p.poc")));
+  EXPECT_EQ(state().base.machine->move_period, 180.0f);
+  EXPECT_EQ(state().base.machine->num_pol_pair, 2);
 }
 
 }  // namespace

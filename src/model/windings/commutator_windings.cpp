@@ -200,7 +200,7 @@ void gen_cmm_winding(std::span<const float> par, int& status, std::string& messa
   if (check.refused) return refuse(check.text);
   if (!note.empty() && !quiet) message_ok(note);
   if (!cw::lay_out(ws.cmm, ws.gen.num_wires, ws.gen.wind_type, ws)) {
-    return refuse(" Commutator winding: more than 400 coil sides or 200 windings ");
+    return refuse(" Too many coil sides (> 400) or windings (> 200) ");
   }
   // A script leaves the coil-side centres that its template gave as the reference points.
   CoilRefPoints& refs = ws.coil_ref_points;

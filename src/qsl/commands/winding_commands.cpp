@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <lua.hpp>
 
+#include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "base/control_state.h"
 #include "model/windings/wdg_at_point.h"
 #include "model/windings/wdg_circuit_data.h"
+#include "model/templates/template_state.h"
 #include "model/windings/winding_tables.h"
 #include "qsl/backends/lua_shift_windings.h"
 #include "qsl/commands/chain_copy_direct.h"
@@ -519,7 +521,7 @@ int qsl_shift_windings(lua_State* L) {
   if (qsl_trace_on(L)) qsl_print("Shift windings by one slot\n");
   const double unit = qsl_state().unit_of_length;
   const double given = args == 1 ? luaL_checknumber(L, 1) * unit
-                                 : static_cast<double>(model::windings().wdg_sep_radius);
+                                 : static_cast<double>(state().model.templates->wdg_shift_radius);
   float radius = static_cast<float>(given);
   std::string message;
   if (shift_windings_direct(radius, message) != 0) {

@@ -16,6 +16,7 @@
 #include "model/windings/phase_axes.h"
 #include "model/windings/poc_file.h"
 #include "model/windings/winding_factors.h"
+#include "model/templates/template_state.h"
 #include "model/windings/winding_tables.h"
 #include "msk/mask_front.h"
 #include "msk/menus.h"
@@ -99,7 +100,7 @@ void wdg_functions_menu(WdgMenuArgs& a) {
         a.last_generation = kWidGenerateCmm;
         break;
       case kWdgMenuShift: {
-        float radius = model::windings().wdg_sep_radius;
+        float radius = state().model.templates->wdg_shift_radius;
         std::string message;
         if (qsl::lua_shift_windings(radius, message) != 0) write_mess(message);
         break;

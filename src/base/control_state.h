@@ -60,13 +60,17 @@ inline constexpr std::size_t kWordFactor2 = 1;
 inline constexpr std::size_t kWordKeptLogical = 3;     // logical kept by the model file
 inline constexpr std::size_t kWordCurveKey = 7;        // key of the current magnetisation curve
 inline constexpr std::size_t kWordMoveJoinFlag = 12;   // logical: rotor movement, stator-rotor join
-inline constexpr std::size_t kWordLossFlag = 13;       // logical: loss calculations
+// logical: the moving part moves (`move_flag`); 0 when only the currents shift in time, so that
+// the excitation shapes run on a time axis. Read by the loss calculations too.
+inline constexpr std::size_t kWordMoveFlag = 13;
 inline constexpr std::size_t kWordMeshFactor = 19;     // field menu, mesh test, result files
 inline constexpr std::size_t kWordTemplateLogical = 21;  // logical of the node-chain templates
 inline constexpr std::size_t kWordColour5 = 25;        // colour table entry 5
 inline constexpr std::size_t kWordConductorCurveKey = 27;  // curve key of conducting shafts, rings
 inline constexpr std::size_t kWordThermValue1 = 31;    // thermal menu
 inline constexpr std::size_t kWordThermValue2 = 32;    // thermal menu, script thermal definitions
+// Seed points of the automatic model set-up found in the last imported drawing.
+inline constexpr std::size_t kWordDxfSeedPoints = 33;
 inline constexpr std::size_t kWordFastPmFlag = 34;
 inline constexpr std::size_t kWordMagnTemp = 42;       // magnet temperature, deg C (magn_temp)
 inline constexpr std::size_t kWordMagnLossValue = 44;  // magnet skin factor and magnet losses
@@ -99,8 +103,8 @@ struct ControlState {
   int order_word = 0;             // a third order word beside them
   int model_part_idx = 0;
   int fe_contr_flag = 0;       // set once the FE control data have been fetched
-  // `rotate_base_saved`: 1 once the `rotate_angle` macro holds the unturned model in the
-  // temporary model buffer; any other save of that buffer clears it.
+  // `rotate_base_saved` (`rotated_model_flag`): 1 once the `rotate_angle` macro holds the
+  // unturned model in the temporary model buffer; any other save of that buffer clears it.
   int rotate_base_saved = 0;
 };
 

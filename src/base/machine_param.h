@@ -17,6 +17,7 @@ struct MachineParam {
   float skew_angle = 0.0f;
   std::int32_t nskew = 0;  // `NSKEW`, skew sections
   float fc_radius = 0.0f;  // radius of the force and torque path, m
+  float fc_radius2 = 0.0f;  // second air-gap path of the fast calculations, m
 
   std::int32_t tot_num_slot = 0;  // slots on the full circle
   std::int32_t num_slots_gen =
@@ -29,15 +30,23 @@ struct MachineParam {
   float model_factor = 0.0f;     // losses, axes drawing, multi-position calculation, fast drivers
   std::int32_t sim_flag = 0;     // motor simulation, multi-position calculation, fast drivers
   float omega = 0.0f;            // angular frequency of the machine calculations
-  float conductivity = 0.0f;     // node-chain menu, data sheets, parameter tables
+  float conductivity = 0.0f;     // `cond_conductivity`: node-chain menu, data sheets, tables
   std::int32_t calc_mode = 0;    // machine-calculation mode (valid 0..3)
-  float induction_value = 0.0f;  // induction-machine calculation and parameter tables (0..10000]
+  // `asyn_stator_volt`: the induction motor's stator phase voltage, V; induction-machine
+  // calculation and parameter tables (0..10000]
+  float induction_value = 0.0f;
+  // `asyn_bar_length`: the induction motor's effective rotor-bar length, m (0 until given).
+  float asyn_bar_length = 0.0f;
 
   float winding_temp = 0.0f;                    // winding temperature, deg C (m.winding_temp)
   std::int32_t wdg_gen_word = 0;                // winding generation
   std::array<std::int32_t, 6> wdg_geo_words{};  // winding geometry of the fast drivers
   std::int32_t pm_drive_word = 0;               // PM-motor drivers
   float sl_radius = 0.0f;                       // time stepping (m.sl_radius)
+  // What the calculation readers publish besides: the signed skew steps of the script (`nskew`
+  // is their magnitude) and the peak current of the torque calculation (A).
+  float skew_steps = 0.0f;
+  float peak_current = 0.0f;
 };
 
 struct MotorSimParam {

@@ -47,4 +47,23 @@ std::string to_lower(std::string_view source, int count) {
   return out;
 }
 
+std::string lua_string_body(std::string_view text, char quote) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '\\' || c == quote) {
+      out += '\\';
+      out += c;
+    } else if (u < 0x20 || u == 0x7f) {
+      const char digits[] = {'\\', static_cast<char>('0' + u / 100),
+                             static_cast<char>('0' + u / 10 % 10), static_cast<char>('0' + u % 10)};
+      out.append(digits, sizeof digits);
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 }  // namespace quelm

@@ -32,4 +32,10 @@ std::string left_adjust(std::string_view text);
 // The first `count` characters with the letters A to Z in lower case.
 std::string to_lower(std::string_view source, int count);
 
+// The text as the inside of a script (Lua) string between two `quote` characters, escaped as
+// Lua's %q does it: a backslash and the quote get a backslash before them, every control
+// character becomes "\ddd" (three decimal digits), so that the string stays on its line. Any
+// other byte, also of a UTF-8 letter, stays as it is.
+std::string lua_string_body(std::string_view text, char quote);
+
 }  // namespace quelm

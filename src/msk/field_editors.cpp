@@ -199,6 +199,12 @@ void number_field(std::string_view name, int mode, T& value, int attr, int& term
     return;
   }
   MskState& s = ms();
+  // The answer typed stands left in the field; the value taken is shown in its own form.
+  const auto show_value = [&] {
+    std::string why;
+    if (check(f, value, why)) show_text(f, display(f, value), 0);
+    mskset_attr(0);
+  };
   bool message_shown = false;
   for (;;) {
     msksetcurs(f.row, f.col);
@@ -214,7 +220,7 @@ void number_field(std::string_view name, int mode, T& value, int attr, int& term
         mskerror(kMsgRequired, " ");
       } else {
         status = message_shown || s.message_shown ? kEditNothingNoted : kEditNothing;
-        mskset_attr(0);
+        show_value();
         return;
       }
     } else {
@@ -227,7 +233,7 @@ void number_field(std::string_view name, int mode, T& value, int attr, int& term
       } else {
         value = v;
         status = kEditDone;
-        mskset_attr(0);
+        show_value();
         return;
       }
     }

@@ -46,7 +46,8 @@ void mskchar(std::string_view name, int mode, std::string& text, int attr, int& 
 // it (blanks ignored, an all-blank text taken as empty) and checks it against the limits,
 // showing "Only integer values will be accepted.", "Illegal input.", "Max. input value is @"
 // or "Min. input value is @" and asking again; an empty answer keeps the value (status 1, or
-// 3 after a message). The input log of the mask library is not part of this build.
+// 3 after a message). After input the field shows the value as display does. The input log
+// of the mask library is not part of this build.
 void mskint(std::string_view name, int mode, int& value, int attr, int& term, int& status);
 void mskreal(std::string_view name, int mode, float& value, int attr, int& term, int& status);
 void mskreal_n(std::string_view name, int mode, float& value, int attr, int& term, int& status);

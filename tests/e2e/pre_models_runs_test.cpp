@@ -10,11 +10,17 @@
 namespace quelm::test {
 namespace pre_models_runs_test {
 
-// The default set of a macro: its fixture script, named with "/" and blanks as "_".
+// The default set of a macro (the set the template dialog proposes): its fixture script, named
+// with "/" and blanks as "_", and the variables the reader needs beyond the catalogue's lines:
+// the curve file (none), the hole counts under the names the hole readers read, the element
+// order of the band.
 std::string default_set(std::string name) {
   for (char& c : name)
     if (c == '/' || c == ' ') c = '_';
-  return read_file(fixture("pre_models/" + name + ".qsl"));
+  return read_file(fixture("default_sets/" + name + ".qsl")) +
+         "m.mcvkey_yoke = 'dummy'\n"
+         "m.tot_num_holes = m.tot_num_sl\nm.num_holes_gen = m.num_sl_gen\n"
+         "m.el_order_ag = m.el_order_ag or 1\n";
 }
 
 std::string script(const std::string& body) {

@@ -12,12 +12,12 @@ namespace quelm::msk {
 namespace number_field_editors_test {
 namespace {
 
-class NumberFields : public test::MaskScreen {
+class NumberFieldInput : public test::MaskScreen {
  protected:
   void SetUp() override { start("MFCOIL"); }  // BRKEY 0 .. 2000, NTURNS 1 .. 90000 (G13.5)
 };
 
-TEST_F(NumberFields, IntegerInputWithinTheLimits) {
+TEST_F(NumberFieldInput, IntegerInputWithinTheLimits) {
   struct Case {
     std::string keys;
     int value;
@@ -47,7 +47,7 @@ TEST_F(NumberFields, IntegerInputWithinTheLimits) {
   }
 }
 
-TEST_F(NumberFields, RealInputAndItsMessages) {
+TEST_F(NumberFieldInput, RealInputAndItsMessages) {
   float value = 5.0f;
   int key = -1, status = -1;
   term->type("0.5\r\r1.5e2\r");
@@ -61,7 +61,7 @@ TEST_F(NumberFields, RealInputAndItsMessages) {
   EXPECT_EQ(value, 150.0f);
 }
 
-TEST_F(NumberFields, DisplayForms) {
+TEST_F(NumberFieldInput, DisplayForms) {
   int key = 0, status = 0;
   int k = 42;
   mskint("BRKEY", kEditShow, k, 0, key, status);

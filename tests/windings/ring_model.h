@@ -6,6 +6,8 @@
 // (relative reluctivity 0.001), slots air. Every superelement is bounded by straight node chains.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -135,6 +137,25 @@ inline Ring three_phase_ring(double offset = 0.0) {
     }
   }
   return ring;
+}
+
+// The ring of q pitches on the full circle, qm of them in the model, its slots of one or two
+// layers.
+inline Ring ring_of(int q, int qm, int layers) {
+  RingSpec spec;
+  spec.slots_full = q;
+  spec.slots_model = qm;
+  spec.layers = layers;
+  return build_ring(spec);
+}
+
+// Adds the region at the point to winding `wb` (0: a new one) with the direction: a wire
+// winding of 3 A with the turns given.
+inline void add_coil_side(float x, float y, int& wb, int dir, float turns = 4.0f) {
+  int status = 0;
+  std::string text;
+  def_wdg_se_xy(x, y, wb, 2, "W", turns, 3.0f, 0.5f, dir, status, text);
+  ASSERT_EQ(status, 0) << text;
 }
 
 // A rectangular superelement of one quadrilateral element from (x0, y0) to (x1, y1).

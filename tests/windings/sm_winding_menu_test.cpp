@@ -90,8 +90,10 @@ TEST_F(SmWindingMenu, DefineABranchFromPickedSubWindings) {
 TEST_F(SmWindingMenu, FailedFirstPickDefinesNoBranch) {
   picks->pick(1.0f, 1.0f);  // off the mesh, five times
   for (int i = 0; i < 4; ++i) picks->pick(1.0f, 1.0f);
-  // The name, turns and colour as shown; four "Try again" messages and the last one.
+  // The name, turns and colour as shown; five " No mesh at pointer location" boxes, four
+  // "Try again" messages and the last one.
   term->type("\r\r\r\r");
+  term->type("\r\r\r\r\r");
   term->type("\r\r\r\r\r");
   term->type(downs(11) + "\r");
   sm_wind_menu();

@@ -25,20 +25,10 @@ using test::build_ring;
 using test::Ring;
 using test::RingSpec;
 
-Ring ring(int q, int qm, int layers) {
-  RingSpec spec;
-  spec.slots_full = q;
-  spec.slots_model = qm;
-  spec.layers = layers;
-  return build_ring(spec);
-}
+Ring ring(int q, int qm, int layers) { return test::ring_of(q, qm, layers); }
 
-// Adds the region at the point to winding `wb` (0: a new one) with the direction.
 void coil_side(float x, float y, int& wb, int dir, float turns = 4.0f) {
-  int status = 0;
-  std::string text;
-  def_wdg_se_xy(x, y, wb, 2, "W", turns, 3.0f, 0.5f, dir, status, text);
-  ASSERT_EQ(status, 0) << text;
+  test::add_coil_side(x, y, wb, dir, turns);
 }
 
 float angle_deg(const CoilSideTab& cs, int i) {

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <string>
-#include <utility>
 
 #include "calc/eval/smx_matrix.h"
 #include "grf/grf_primitives.h"
@@ -10,7 +9,6 @@
 #include "model/db/db_nodes.h"
 #include "model/db/db_relations.h"
 #include "model/db/db_superelements.h"
-#include "model/db/point_search.h"
 #include "model/draw/chain_drawing.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/windings/winding_branches.h"
@@ -39,43 +37,6 @@ int get_sw_se(int number, std::vector<std::int32_t>& superelements) {
     model::get_wb_se(model::kByKey, key, superelements);
   }
   return static_cast<int>(superelements.size());
-}
-
-int get_smwdg_at_point(float x, float y) {
-  int ele = 0, missing = 0;
-  model::find_ele_at_xy(x, y, ele, missing);
-  if (missing != 0 || ele == 0) return 0;
-  int se = 0, sr = 0, wb = 0;
-  model::get_upkeys_ele(model::kByKey, ele, se, sr, wb);
-  const std::vector<SmxSubWinding>& table = smx().table;
-  for (auto [kind, key] : {std::pair{kItemSuperelement, std::abs(se)},
-                           std::pair{kItemSubregion, sr}, std::pair{kItemWinding, std::abs(wb)}}) {
-    if (key == 0) continue;
-    for (std::size_t i = 0; i < table.size(); ++i) {
-      if (table[i].kind == kind && std::abs(table[i].key) == key) return static_cast<int>(i) + 1;
-    }
-  }
-  return 0;
-}
-
-void draw_sw(int number, int colour) {
-  std::vector<std::int32_t> ses;
-  get_sw_se(number, ses);
-  model::draw_se_boundary(ses, colour);
-  grf::g_flush();
-}
-
-void draw_all_wn() {
-  const int n = model::get_numwn();
-  for (int i = 0; i < n; ++i) {
-    int colour = 0;
-    std::string name;
-    float turns = 0.0f;
-    const int key = model::read_wn(i == 0 ? model::kFirstRecord : model::kNextRecord, 0, colour,
-                                   name, turns);
-    draw_wn(key, colour);
-    model::set_wnptr(model::kByKey, key);
-  }
 }
 
 void draw_wn(int key, int colour) {

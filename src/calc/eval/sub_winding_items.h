@@ -20,15 +20,6 @@ int get_num_wdg_mtx();
 // the table. Returns the count.
 int get_sw_se(int number, std::vector<std::int32_t>& superelements);
 
-// `get_smwdg_at_point`: the sub-winding (1-based) whose item holds the element at (x, y): the
-// superelement, its subregion or its winding, looked up in that order; 0 when none.
-int get_smwdg_at_point(float x, float y);
-
-// `draw_sw`: the outlines of the superelements of sub-winding `number` in the colour, flushed.
-void draw_sw(int number, int colour);
-// `draw_all_wn`: every winding branch in its own colour.
-void draw_all_wn();
-
 // `draw_wn`: the boundaries of the superelements of every sub-winding of branch `key` (at most
 // 4000) in the colour, then a flush.
 void draw_wn(int key, int colour);

@@ -7,6 +7,9 @@
 
 namespace quelm::calc {
 
+// Rows of the characteristic table of `calc_results` (current steps 0 to 100).
+inline constexpr int kCharacteristicRows = 101;
+
 struct CalcResults {
   bool operator==(const CalcResults&) const = default;
   float loss_result = 0.0f;             // L, a loss result of the multi-position run
@@ -14,6 +17,9 @@ struct CalcResults {
   std::array<float, 3> block_a_row1{};  // values 1..3 of the first row of a result block
   std::array<float, 3> block_b_end{};   // three words at the end of another result block
   std::array<float, 4> multi_pos{};     // the multi-position result block of the result file
+  // The characteristic table over the current steps: main current, armature flux and the two
+  // further flux columns (row 1 first), carried by the slot-parameter files.
+  std::array<std::array<float, kCharacteristicRows>, 4> characteristic{};
 };
 
 struct CalcResultValues {

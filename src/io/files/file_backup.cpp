@@ -42,17 +42,22 @@ void file_rename(std::string_view name, int& status) {
   status = 2;
   std::string file;
   if (!backup_by_rule(name, file)) return;
-  std::string backup = file + "~";
   if (!exists(file)) {
     status = 1;
     return;
   }
+  file_keep_backup(file, status);
+}
+
+void file_keep_backup(std::string_view name, int& status) {
+  status = 0;
+  const std::string file(name);
+  if (!exists(file)) return;
+  const std::string backup = file + "~";
   if (exists(backup)) {
-    int removed = 0;
-    remove_file_c(backup, removed);
-    if (removed != 0) {
+    remove_file_c(backup, status);
+    if (status != 0) {
       write_mess("Could not delete " + backup);
-      status = 1;
       return;
     }
   }

@@ -72,6 +72,10 @@ void file_rewind(int unit);
 // no file, 2 no backup by the rule (the file-name part has no "." or more than two characters
 // after its first ".").
 void file_rename(std::string_view name, int& status);
+// Keeps an existing file under the name with "~" appended before a new file of the name is
+// written, whatever its extension (an older backup goes): status 0 done or no file of the name,
+// 1 failed (the reason is on the message line).
+void file_keep_backup(std::string_view name, int& status);
 // Moves the backup back to the name: 0 done or nothing to restore, 1 failed, 2 not by the rule.
 void file_undo_rename(std::string_view name, int& status);
 // Renames or removes one file: status 0 done, 1 failed.

@@ -12,7 +12,7 @@ void count_wdg_coils(int polar, float radius, int& count, int& error) {
   count = 0;
   error = 0;
   // The caller reports a failure; the coil-side choice stays quiet.
-  std::vector<CentreCoilSide> sides;
+  std::vector<ModelCoilSide> sides;
   const float signed_radius = polar == 1 ? std::fabs(radius) : -std::fabs(radius);
   const int status = choose_coil_sides(signed_radius, sides, false);
   if (status != kPhaseDone) {
@@ -20,7 +20,7 @@ void count_wdg_coils(int polar, float radius, int& count, int& error) {
     return;
   }
   std::map<int, int> per_winding;
-  for (const CentreCoilSide& c : sides) ++per_winding[c.wbkey];
+  for (const ModelCoilSide& c : sides) ++per_winding[c.wbkey];
   int coils = -1;
   for (const auto& [wb, n] : per_winding) {
     const int here = (n + 1) / 2;

@@ -28,6 +28,13 @@ struct FeLossCoeffs {
   std::array<float, 9> element_loss_words{};  // read by the element iron losses
   std::int32_t loss_flag = 0;                 // losses and area calculation
   std::int16_t print_control = 0;             // loss print-out
+  // `loss_frequency`: the frequency of the loss calculations, Hz; `loss_arm_length`: the
+  // armature length the PM-motor loss calculation works with, mm.
+  float loss_frequency = 50.0f;
+  float loss_arm_length = 1.0f;
+  // The iron-loss function of the fast calculations (m.loss_funct rounded): 0 the program's
+  // own, 1 the script's (not kept by the model file).
+  std::int32_t loss_funct = 0;
 };
 
 struct CuLossParams {

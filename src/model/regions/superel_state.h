@@ -16,6 +16,8 @@ struct SuperelState {
   std::int32_t bnd_chain_check_flag = 0;
   // Smallest accepted ratio of two neighbouring sides of a quadrilateral (mesh quality test).
   float quad_slim_ratio = 0.12f;
+  // `move_outside`: 0 when the moving part lies inside the fixed part, 1 when outside.
+  std::int32_t move_outside = 0;
 
   // Boundary node ring of the boundary-condition requests.
   std::vector<std::int32_t> bnd_list;

@@ -37,6 +37,9 @@ struct CadParamTable {
   std::array<Cells<FixedText<53>>, 30> param_line;
   std::array<Cells<FixedText<40>>, 30> param_label;
   std::array<Cells<FixedText<53>>, 3> further_lines;  // three further text lines per macro
+  // 1 marks a macro whose third count item the slot-parameter file keeps as the real count
+  // value 2 (while `real_count_switch` is set).
+  Cells<std::int32_t> real_count_flag{};
 
   FixedText<15>& name(int group, int entry) { return macro_name.at(cell(group, entry)); }
   FixedText<8>& mask(int group, int entry) { return mask_name.at(cell(group, entry)); }

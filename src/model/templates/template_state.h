@@ -10,6 +10,7 @@
 
 #include "base/fixed_text.h"
 #include "model/templates/magnets/magnet_bg_layout.h"
+#include "model/templates/script_export_state.h"
 
 namespace quelm::model {
 
@@ -59,9 +60,10 @@ struct TemplateState {
   std::int32_t dispatcher_word = 0;  // template dispatcher, node-chain and slot menus (1..400)
   bool main_switch = false;          // read by the main routine and the node-chain templates
 
-  // Data-sheet record read by `set_rzv_data`, the PM synchronous motor calculation, the
-  // parameter tables and the Ld/Lq menu values.
-  std::array<float, 19> rzv_data{};
+  // `rzv_param_rec`, the record of the "RZV-Daten" sheet read by `set_rzv_data`, the PM
+  // synchronous motor calculation, the parameter tables and the Ld/Lq menu values: words 1..17
+  // its values, words 19..21 its three integer settings as reals (the first the speed).
+  std::array<float, 32> rzv_data{};
 
   // Two words per winding slot, kept by the model file and the defaults only.
   std::array<std::array<std::int32_t, 2>, 200> winding_words{};
@@ -104,13 +106,30 @@ struct TemplateState {
   // file found last.
   std::string current_file;
   std::string result_file;
-  // The polygon of the script's node-chain rotation (`nchn_rotate`), m: ten corners kept from
-  // call to call, so that a corner the script leaves out keeps its last value.
+  // The polygon of the script's node-chain rotation (`nchn_rotate`, `m.numpolgpts` corners), m:
+  // ten corners kept from call to call, so that a corner the script leaves out keeps its last
+  // value.
+  std::int32_t nchn_rotate_count = 0;
   std::array<float, 10> nchn_rotate_x{}, nchn_rotate_y{};
-  // The two part counts of the automatic set-up of an imported drawing (slots or poles of the
-  // two parts), written by the set-up and by the DXF script reader.
-  std::array<std::int32_t, 2> cad_part_counts{};
   BasicModparCopy basic_copy;
+
+  // What the calculation readers keep for their drivers and the model script export: the
+  // first file of the current list (`txt_file_name`), the operating-point file
+  // (`ntib_file_name`), the efficiency switch of the PM machine calculations (`m.pm_eff_aktiv`),
+  // the colour-gradation mode and quality of the last colour plot (`m.cgrad_mode`,
+  // `m.cgrad_qual`).
+  std::string txt_file_name;
+  std::string ntib_file_name;
+  std::int32_t pm_eff_aktiv = 0;
+  std::array<std::int32_t, 2> cgrad_settings{};
+
+  // `script_export_state`, and the switches of the template dialog's parameter set
+  // (`calc_param_switch`: 1 = calculation macros take their stored parameters as they are) and
+  // of the slot-parameter files (`real_count_switch`: non-zero = a macro with the real-count
+  // flag keeps its third count item as a real).
+  ScriptExportState script_export;
+  std::int32_t calc_param_switch = 0;
+  std::int32_t real_count_switch = 0;
 };
 
 // `slot_side_lists`: the superelements picked as first and second slot sides of a coil.
@@ -161,6 +180,9 @@ struct CadExchangeSettings {
   // The DXF capture of drawings (option -c): open, and the file it goes to.
   bool dxf_capture_open = false;
   std::string dxf_capture_file;
+  // The part counts of the automatic model set-up from a drawing (inner and outer part; the
+  // script's `m.num_dxf_mod1` and `m.num_dxf_mod2`).
+  std::array<std::int32_t, 2> dxf_part_counts{};
 };
 
 }  // namespace quelm::model

@@ -140,6 +140,12 @@ struct TplParamRec {
   float slot_bottom_r = 0, tooth_bes = 0, slot_tps = 0;
   std::array<float, 2> kept_206_51{};
 
+  // Read by the default parameter sets (not kept by the model file): the outer rotor diameter
+  // of ROTOR_SR_ASYN, the permeability line of Magnet-Sector and the curve key of its shaft
+  // (`m.mcvkey_mshaft`, 0 = no curve).
+  float outside_diam = 0, magn_perm = 0;
+  std::int32_t mcvkey_mshaft = 0;
+
   // Linear motor with surface magnets (not kept by the model file).
   float t_width_end = 0, length_end = 0, height_end = 0;
   float magn_p_width = 0, magn_y_height = 0, magn_i_diam = 0, magn_fill = 0;
@@ -153,6 +159,10 @@ struct TplParamRec {
   // Two words of the unsymmetric-slot templates that the winding reader sets to 100 (not kept
   // by the model file).
   std::array<float, 2> wdg_slot7_words{};
+  // The key of the yoke curve of the induction-machine rotor slot (ROTOR_SR_ASYN) and the pole
+  // pairs of the fast calculations (m.num_pol_pair) (not kept by the model file).
+  std::int32_t mcvkey_sr_asyn_yoke = 0;
+  float num_pol_pair = 0;
 };
 
 }  // namespace quelm::model

@@ -36,6 +36,10 @@ struct MachineData {
   std::array<float, 2> exc_wdg_current{};
   std::int32_t exc_model_poles = 0;  // 0, 1 or 2
   std::int32_t num_slots_model = 0;  // slots counted along the coil circle, taken over
+  // `geo_arm_bars`, `geo_field_wdgs`: the armature-bar and field-winding counts of the
+  // winding regions measured for a calculation driver (the commutator-motor simulation).
+  std::int32_t geo_arm_bars = 0;
+  std::int32_t geo_field_wdgs = 0;
   // Air-gap path (m) and its number of points (0 = no path).
   std::vector<float> airgap_path_x;
   std::vector<float> airgap_path_y;

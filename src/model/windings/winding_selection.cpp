@@ -59,7 +59,37 @@ float polar_angle(const CoilSideTab& cs, int j) {
   return phi;
 }
 
-// Selection sort along the machine (the first minimum wins ties).
+void derive_slots(WindingState& ws, int machine_type) {
+  CoilSideTab& cs = ws.coil_sides;
+  int n = cs.num_coil_sides;
+  ws.wdg_layers = 1;
+  if (machine_type == kMachineRotating) {
+    float phi1 = polar_angle(cs, 0), phi2 = polar_angle(cs, 1);
+    // The last coil side's angle on the branch of the sort, [0, 2 pi): a full model then spans
+    // 2 pi, a sector from angle 0 up to its last coil side as before.
+    float phin = polar_angle(cs, n - 1);
+    if (phin < 0.0f) phin += kTwoPi;
+    float span = phin + phi1;
+    ws.wdg_pitch = span / static_cast<float>(n);
+    if (std::fabs(span) > kMinSpan) {
+      // With two coil sides there is no third one to tell the layers: one layer.
+      if (n >= 3) {
+        float phi3 = polar_angle(cs, 2);
+        if ((phi3 - phi1) / kLayerTest > phi2 - phi1) ws.wdg_layers = 2;
+      }
+      int turns = static_cast<int>(std::lround(kTwoPi / span));
+      ws.wdg_slots = turns * n / ws.wdg_layers;
+      if (ws.wdg_slots > 0) ws.wdg_pitch = kTwoPi / static_cast<float>(ws.wdg_slots);
+    }
+  } else if (machine_type == kMachineLinearX) {
+    ws.wdg_pitch = cs.cs_x[1] - cs.cs_x[0];
+  } else {
+    ws.wdg_pitch = cs.cs_y[1] - cs.cs_y[0];
+  }
+}
+
+}  // namespace
+
 void sort_coil_sides(CoilSideTab& cs, int machine_type) {
   int n = cs.num_coil_sides;
   for (int i = 0; i < n; ++i) {
@@ -115,37 +145,6 @@ void sort_coil_sides(CoilSideTab& cs, int machine_type) {
     if (j != i) cs.swap_entries(i, j);
   }
 }
-
-void derive_slots(WindingState& ws, int machine_type) {
-  CoilSideTab& cs = ws.coil_sides;
-  int n = cs.num_coil_sides;
-  ws.wdg_layers = 1;
-  if (machine_type == kMachineRotating) {
-    float phi1 = polar_angle(cs, 0), phi2 = polar_angle(cs, 1);
-    // The last coil side's angle on the branch of the sort, [0, 2 pi): a full model then spans
-    // 2 pi, a sector from angle 0 up to its last coil side as before.
-    float phin = polar_angle(cs, n - 1);
-    if (phin < 0.0f) phin += kTwoPi;
-    float span = phin + phi1;
-    ws.wdg_pitch = span / static_cast<float>(n);
-    if (std::fabs(span) > kMinSpan) {
-      // With two coil sides there is no third one to tell the layers: one layer.
-      if (n >= 3) {
-        float phi3 = polar_angle(cs, 2);
-        if ((phi3 - phi1) / kLayerTest > phi2 - phi1) ws.wdg_layers = 2;
-      }
-      int turns = static_cast<int>(std::lround(kTwoPi / span));
-      ws.wdg_slots = turns * n / ws.wdg_layers;
-      if (ws.wdg_slots > 0) ws.wdg_pitch = kTwoPi / static_cast<float>(ws.wdg_slots);
-    }
-  } else if (machine_type == kMachineLinearX) {
-    ws.wdg_pitch = cs.cs_x[1] - cs.cs_x[0];
-  } else {
-    ws.wdg_pitch = cs.cs_y[1] - cs.cs_y[0];
-  }
-}
-
-}  // namespace
 
 void select_windings(int& machine_type, int ask, int draw) {
   machine_type = kMachineNoWindings;

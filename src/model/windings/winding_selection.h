@@ -6,10 +6,19 @@
 
 namespace quelm::model {
 
+struct CoilSideTab;
+
 // Rebuilds both tables from the windings of the model and returns the machine type (-1 no
 // windings, 1 rotating, 2 other, 21 linear along x, 22 linear along y). `ask` non-zero lets the
 // user choose the windings one by one (interactive runs only); `draw` non-zero redraws the
 // model and the polarity marks. Windings of bars with given current (kind 3) are left out.
 void select_windings(int& machine_type, int ask, int draw);
+
+// Orders the coil-side table along the machine by a selection sort (the first minimum wins
+// ties): a rotating machine by angle in [0, 2 pi), among the sides within 1.001 times the
+// smallest angle the innermost first; a linear machine along x (21) or y (22), among the sides
+// within 1.0001 times the smallest coordinate the smallest other coordinate first; any other
+// type by x alone.
+void sort_coil_sides(CoilSideTab& cs, int machine_type);
 
 }  // namespace quelm::model

@@ -10,6 +10,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/eval/pm_properties.h"
+#include "calc/multi/multi_ctrl.h"
 #include "calc/solver/solver_control.h"
 #include "grf/plot_settings.h"
 #include "grf/view_state.h"
@@ -19,7 +20,9 @@
 #include "model/materials/magnet_defaults.h"
 #include "model/materials/mc_key_curves.h"
 #include "model/materials/mech_therm_data.h"
+#include "model/regions/superel_state.h"
 #include "model/regions/magnet_scan.h"
+#include "model/templates/template_state.h"
 #include "model/templates/tpl_param_rec.h"
 #include "qsl/backends/lua_mat_at_point.h"
 #include "qsl/macros/reader_frame.h"
@@ -124,10 +127,13 @@ void lua_fe_contr_data_input(int& status, std::string& message, int message_len)
   d.hardcopy_interactive = d.con_hdcopy > 0.0f ? 1 : 0;
   if (d.con_hdcopy < 0.0f) d.hardcopy_on = 0;
   d.colour_min = 0.0f;
-  d.move_outside = d.b_min > 0.0f ? 1 : 0;
+  state().model.superel->move_outside = d.b_min > 0.0f ? 1 : 0;
   d.colour_max = d.b_max;
-  if (calc_fe_loss > 0.0f) d.fe_loss_switch = {1, 1};
-  if (eval_force > 0.0f) d.force_density = 1;
+  if (calc_fe_loss > 0.0f) {
+    state().model.fe_loss->loss_flag = 1;
+    state().calc.multi_ctrl->field_loss_flag = 1;
+  }
+  if (eval_force > 0.0f) state().calc.multi_ctrl->eval_force = 1;
   state().grf.view->graphics_on = d.allow_draw > 0.0f ? 1 : 0;
 
   grf::FluxLineParam& fl = *state().grf.flux_lines;
@@ -156,7 +162,7 @@ void lua_fe_contr_data_input(int& status, std::string& message, int message_len)
   sc.maxit = nint(d.num_nonl_it);
   sc.permode = nint(d.perm_mode);
   if (maenergy > 0.0f) d.magnet_energy_force = 1;
-  if (export_scrpt > 0.0f) d.script_export = 1;
+  if (export_scrpt > 0.0f) state().model.templates->script_export.script_export_on = 1;
   sc.maxcop = d.error_perm / 100.0f;
 }
 

@@ -111,7 +111,7 @@ void lua_dxfscript_input(int& status, std::string& message, int message_len) {
     return;
   }
   // The automatic set-up from the marker points.
-  auto& words = state().model.templates->cad_part_counts;
+  auto& words = state().model.cad_exchange->dxf_part_counts;
   int soft = 0;
   float v = static_cast<float>(words[0]);
   qsl_getfloat_soft("m.num_dxf_mod1", v, soft);

@@ -133,6 +133,7 @@ void lua_nchn_rotate_input(int& status, std::string& message, int message_len) {
   const float angle = req("m.rot_ndchn");
   int n = std::min(model::nint(req("m.numpolgpts")), 9);
   model::TemplateState& t = *state().model.templates;
+  t.nchn_rotate_count = std::max(n, 0);
   auto& x = t.nchn_rotate_x;
   auto& y = t.nchn_rotate_y;
   // Points 1 to n + 1 (at most 9); a point the script leaves out keeps its last value.

@@ -6,6 +6,7 @@
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "model/materials/loss_data.h"
 #include "calc/fast/fast_output_stand_ins.h"
 #include "calc/magstat/curve_loading.h"
 #include "calc/magstat/field_calc_entry.h"
@@ -23,6 +24,7 @@
 #include "store/buffers/work_buffers.h"
 #include "ui/field_plot_entry.h"
 #include "ui/templates/edit_macros.h"
+#include "ui/templates/tmp_model_restore.h"
 
 namespace quelm::qsl {
 
@@ -64,7 +66,11 @@ void rest_basic_modpar() {
   m.sl_radius = c.sl_radius;
 }
 
-void lua_reset_angle() { store::rest_wrkbuf_tmp_new(); }
+// A flag of its own, so that the rotated-model flag of the macro menu keeps its value.
+void lua_reset_angle() {
+  int flag = 1;
+  ui::rest_tmp_model(flag);
+}
 
 void lua_rotate_angle_input(int& group, int& entry, int& status, std::string& message,
                             int message_len) {
@@ -132,7 +138,7 @@ void lua_calc_losses_input(std::array<float, 4>& results, std::string& text, int
   std::array<float, 30> p{};
   bool found = false;
   p[0] = soft_value("m.loss_funct", 0.0f, &found);
-  if (found && state().calc.fe_contr->fe_loss_switch[0] == 0)
+  if (found && state().model.fe_loss->loss_flag == 0)
     qsl_error_f("To use loss func. in QSL set calc_fe_loss=1 in FE-contr-data");
   p[1] = required("m.coord_x");
   p[2] = required("m.coord_y");

@@ -8,6 +8,7 @@
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "calc/eval/eval_state.h"
+#include "calc/eval/run_report.h"
 #include "model/materials/loss_data.h"
 #include "base/machine_param.h"
 #include "calc/multi/multi_wdg_tab.h"
@@ -19,6 +20,7 @@
 #include "model/templates/cad_param_table.h"
 #include "model/materials/curve_data.h"
 #include "model/windings/machine_data.h"
+#include "model/windings/winding_tables.h"
 #include "model/materials/magnet_defaults.h"
 #include "model/regions/magnet_scan.h"
 #include "model/materials/material_state.h"
@@ -65,6 +67,7 @@ void set_control_defaults() {
   model::SuperelState& se = *s.model.superel;
   se.bnd_chain_check_flag = 0;
   se.quad_slim_ratio = 0.12f;
+  se.move_outside = 0;
 
   io::FileDirTable& dirs = *s.io.file_dir_table;
   dirs.model_file_form = io::kFileFormBinary;
@@ -111,6 +114,7 @@ void set_solver_defaults() {
   fc.perm_mode = 0.0f;
   fc.intern_bndc = 0.0f;
   fc.name_bch_log = 0.0f;
+  fc.log_result_name = 0;  // `result_name_dialog`
   fc.b_min = 0.0f;
   fc.allow_demagn = 0.0f;
   fc.st_size_move = 0.0f;
@@ -134,6 +138,7 @@ void set_machine_defaults() {
   m.skew_angle = 0.0f;
   m.nskew = 0;
   m.fc_radius = 0.0f;
+  m.fc_radius2 = 0.0f;
   m.tot_num_slot = 12;
   m.num_slots_gen = 3;
   m.num_coil_sides = 0;
@@ -146,6 +151,7 @@ void set_machine_defaults() {
   m.conductivity = 5.6e7f;
   m.calc_mode = 0;
   m.induction_value = 230.0f;
+  m.asyn_bar_length = 0.0f;
 
   s.base.motor_sim->first_word = 0.0f;
   s.base.motor_sim->sim_word = 0.0f;
@@ -240,6 +246,7 @@ void set_machine_data_defaults() {
   *s.model.materials = model::MaterialState{};
   s.model.materials->loss_freq_factor = 1.0f;
   s.model.mc_curve_data->mc_file_form = model::kMcFormBinary;
+  s.model.windings->cmm = model::CmmWdgSettings{};
 }
 
 void set_loss_defaults() {
@@ -257,6 +264,8 @@ void set_loss_defaults() {
   fe.element_loss_words = {1.0f, 0.0f, 2.0f, 2.0f, 1.0f, 1.0f, 3.0f, 1.5f, 50.0f};
   fe.loss_flag = 1;
   fe.print_control = 1;
+  fe.loss_frequency = 50.0f;
+  fe.loss_arm_length = 1.0f;
 
   model::CuLossParams& cu = *s.model.cu_loss;
   cu.cufilfact.fill(0.45f);
@@ -320,6 +329,7 @@ void init_defaults() {
   init_template_defaults();
   calc::init_wdg_tab_defaults();
   calc::evals() = calc::EvalState{};  // no paths, no journal entry, no kept force settings
+  calc::run_report() = calc::RunReport{};  // no field calculation set up (`calc_flag` 0)
 
   init_rzv_data();
   model::init_cad_param();

@@ -84,6 +84,42 @@ void init_multi_position_defaults() {
   m.mesher_flag = 1;
   m.rotation_flag = 1;
   m.torque_draw_flag = 1;
+  m.eval_force = 0;
+  m.fast_current = 0.0f;
+  m.torq_current = 0.0f;
+  m.nloa_ex_cur = 0.0f;
+  m.num_ie_steps = 1;
+  m.beta_angle = 0.0f;
+  m.exc_wdg_key = 0;
+
+  // The multi-position run's words.
+  m.snapshot_index = 1;
+  m.snapshot_offset = 0;
+  m.force_eval = 1;
+  m.exc_kind = 1;
+  m.current_source = 3;
+  m.move_start = 0.0f;
+  m.covered_range = 0.0f;
+  m.shape_phase = 0.0f;
+  m.restart_word = 0;
+  m.redraw_word = 0;
+  m.keep_positions = 0;
+  m.step_from_mesh = 0;
+  m.step_count_mode = 0;
+  m.reset_to_start = 1;
+  m.phase_wdg_mode = 0;
+  m.force_dens_eval = 0;
+  m.run_type = 1;
+  m.max_passes = 0;
+  m.pos_counter = 0;
+  m.skew_fit_flag = 0;
+  m.omega = 0.0f;
+  m.loss_freq = 0.0f;
+  m.machine_factor = 1.0f;
+  m.parallel_flag = 0;
+  m.extra_line_count = 0;
+  m.extra_line_points.fill(0);
+  m.extra_line_crossing.fill(0);
 
   calc::MultiPosTab& p = *s.calc.multi_pos;
   for (auto& name : p.stator_region_names) name = "stat";
@@ -172,6 +208,16 @@ void init_template_defaults() {
   t.tpl_switches = {1, 1, 1};
   t.slot_tpl_word = 1;
   t.dispatcher_word = 1;
+  // No script file yet; the FE control data go into the first file header.
+  model::ScriptExportState& x = t.script_export;
+  x.script_export_on = 0;
+  x.script_unit = 0;
+  x.script_file_name.clear();
+  x.script_header_done = 0;
+  x.script_new_model = 0;
+  x.script_fe_contr_pending = 1;
+  t.calc_param_switch = 0;
+  t.real_count_switch = 0;
 
   model::TplEntryList& list = *s.model.tpl_entries;
   for (auto& e : list.entries) e.name.blank();
@@ -187,9 +233,13 @@ void init_template_defaults() {
   r.model_file_words = {205.0f, -0.01f, 1.0f, 1.0f};
   r.further_word = 1.0f;
   r.move_action = 0.0f;
+  r.outside_diam = 0.0f;
+  r.magn_perm = 0.0f;
+  r.mcvkey_mshaft = 0;
 
   model::SpRotorCommon& sp = *s.model.sp_rotor;
   sp.muer_keil = sp.lfe_div_li_r = sp.jw_nodedist_jw2 = sp.jw_muer_welle2 = sp.i_0_rel = 1.0f;
+  sp.muer_case = 1.0f;
   sp.switches = {1, 1, 0};
 }
 

@@ -49,18 +49,8 @@ bool exists(const std::string& path) {
 // An existing file of the name is moved to its backup name ("~" appended) before the new file
 // is written, so that the only copy of a model is never lost; false when that fails.
 bool keep_backup(const std::string& path) {
-  if (!exists(path)) return true;
-  std::string backup = path + "~";
   int status = 0;
-  if (exists(backup)) {
-    io::remove_file_c(backup, status);
-    if (status != 0) {
-      write_mess("Could not delete " + backup);
-      return false;
-    }
-  }
-  io::file_rename_c(path, backup, status);
-  if (status != 0) write_mess("Could not rename " + path + " -> " + backup);
+  io::file_keep_backup(path, status);
   return status == 0;
 }
 

@@ -9,24 +9,36 @@
 #include "base/fixed_text.h"
 #include "base/program_state.h"
 #include "model/templates/cad_param_table.h"
+#include "model/templates/fe_loss_sheets.h"
 #include "model/templates/param_texts.h"
+#include "ui/templates/data_sheet_loads.h"
 #include "ui/templates/dispatch_table.h"
 
 namespace quelm::ui {
 
 namespace {
 
+using SheetRoutine = void (*)(model::TplPar&, model::TplGpar&, model::TplIpar&, int);
+using SheetLoad = void (*)(model::TplPar&);
+
 struct DataSheet {
   std::string_view name;
   const char* routine;
+  SheetRoutine exchange;  // both directions, when the sheet has its routine
+  SheetLoad load;         // the model's values only
 };
 
-// The data sheets and the routines that exchange their values with the program's data.
+// The data sheets and the routines that exchange their values with the program's data. A sheet
+// without a routine in one direction answers a request to take values over with the message
+// and leaves par as it is on a request for values.
 constexpr DataSheet kDataSheets[] = {
-    {"FE-Losses-1", "set_fe_losses_1_data"}, {"FE-Losses-2", "set_fe_losses_2_data"},
-    {"CU-Losses-1", "set_cu_losses_1_data"}, {"CU-Losses-2", "set_cu_losses_2_data"},
-    {"Magnet-data", "set_magnet_data"},      {"conduct-data", "set_conduct_data"},
-    {"FE-contr-data", "set_fe_contr_data"},
+    {"FE-Losses-1", "set_fe_losses_1_data", model::fe_loss_sheet_1, nullptr},
+    {"FE-Losses-2", "set_fe_losses_2_data", model::fe_loss_sheet_2, nullptr},
+    {"CU-Losses-1", "set_cu_losses_1_data", nullptr, nullptr},
+    {"CU-Losses-2", "set_cu_losses_2_data", nullptr, nullptr},
+    {"Magnet-data", "set_magnet_data", nullptr, load_magnet_data},
+    {"conduct-data", "set_conduct_data", nullptr, nullptr},
+    {"FE-contr-data", "set_fe_contr_data", nullptr, load_fe_contr_data},
 };
 
 }  // namespace
@@ -38,9 +50,11 @@ void makro_data_sheet(int group, int entry, model::TplPar& par, model::TplGpar& 
   const FixedText<15> name = t.name(group, entry);
   for (const DataSheet& sheet : kDataSheets) {
     if (!(name == sheet.name)) continue;
-    // The data-sheet routines come with the loss and control data; until then only a request
-    // to take values over is answered (by the message), a request for values leaves par.
-    if (mode != 0) {
+    if (sheet.exchange != nullptr) {
+      sheet.exchange(par, gpar, ipar, mode);
+    } else if (mode == 0) {
+      if (sheet.load != nullptr) sheet.load(par);
+    } else {
       int status = 0;
       routine_not_available(sheet.routine, status);
     }

@@ -10,15 +10,17 @@
 #include "base/messages.h"
 #include "base/text_helpers.h"
 #include "calc/eval/smx_matrix.h"
+#include "calc/eval/smx_subwindings.h"
 #include "calc/eval/sub_winding_items.h"
 #include "grf/grf_primitives.h"
 #include "grf/view_state.h"
-#include "model/draw/model_contour.h"
 #include "model/draw/picture_management.h"
+#include "model/draw/winding_drawing.h"
 #include "model/windings/winding_branches.h"
 #include "msk/field_editors.h"
 #include "msk/mask_front.h"
 #include "msk/menus.h"
+#include "ui/select_colour.h"
 #include "ui/windings/winding_dialogs.h"
 
 namespace quelm::ui {
@@ -92,13 +94,13 @@ void direction_walk(Menu& m, int key) {
   std::vector<std::int32_t> numbers, directions;
   model::read_wn_sw_list(model::kByKey, key, numbers, directions);
   for (std::size_t i = 0; i < numbers.size(); ++i) {
-    calc::draw_sw(numbers[i], kBlack);
+    calc::draw_subwdg_outline(numbers[i], kBlack);
     prompt(" Choose modes with <T-bar> and activate with <return>:");
     int index = curdir_index(directions[i]);
     choose_curdir(index);
     directions[i] = curdir_direction(index);
     m.dir_index = index;
-    calc::draw_sw(numbers[i], m.colour);
+    calc::draw_subwdg_outline(numbers[i], m.colour);
   }
   model::set_wnptr(model::kByKey, key);
   model::rewr_wn_sw_list(numbers, directions);
@@ -116,7 +118,7 @@ void define_branch(Menu& m) {
   constexpr const char* kSelect = " Select sub-winding with <locator>, terminate with <.> :";
   prompt(kSelect);
   int number = 0, picked = 0, end = 0;
-  pick_entity(kPickSubWinding, number, 5, picked, end);
+  pick_sub_winding(number, 5, picked, end);
   if (picked != 0) {
     prompt("");
     write_mess(" Sub-winding not defined yet !!!");
@@ -131,11 +133,11 @@ void define_branch(Menu& m) {
     } else {
       s[s[0] == 0 ? 0 : 1] = key;
       model::add_sw_to_wn(key, number, curdir_direction(m.dir_index));
-      calc::draw_sw(number, m.colour);
+      calc::draw_subwdg_outline(number, m.colour);
     }
     prompt(kSelect);
-    pick_entity(kPickSubWinding, number, 1, picked, end);
-    if (picked != 0 && end != kPickEndKey) write_mess(" Sub-winding not found !!!");
+    pick_sub_winding(number, 1, picked, end);
+    if (picked != 0 && end != model::kKeyEndPicking) write_mess(" Sub-winding not found !!!");
   }
   prompt("");
   direction_walk(m, key);
@@ -153,7 +155,7 @@ void delete_branch(Menu& m, int key) {
 void change_sub_winding(Menu& m) {
   prompt(" Select sub-winding to be changed with <locator>:");
   int number = 0, picked = 0, end = 0;
-  pick_entity(kPickSubWinding, number, 5, picked, end);
+  pick_sub_winding(number, 5, picked, end);
   if (picked != 0) {
     prompt("");
     return;
@@ -180,7 +182,7 @@ void change_sub_winding(Menu& m) {
   }
   model::move_sw_to_wn(old, fresh, number, curdir_direction(index));
   s[static_cast<std::size_t>(slot)] = fresh;
-  calc::draw_sw(number, m.colour);
+  calc::draw_subwdg_outline(number, m.colour);
   grf::g_flush();
 }
 
@@ -235,7 +237,7 @@ int curdir_direction(int index) {
 void pick_wn(int& key, int& status) {
   status = 1;
   int number = 0, picked = 0, end = 0;
-  pick_entity(kPickSubWinding, number, 1, picked, end);
+  pick_sub_winding(number, 1, picked, end);
   if (picked != 0) return;
   const std::array<std::int32_t, 2> s = sm::slots(number);
   if (s[0] == 0 && s[1] == 0) return;
@@ -305,11 +307,10 @@ void sm_wind_menu() {
       case 7:
         m.colour = 1;
         select_colour(0, m.colour);
-        for (int n = 1; n <= calc::get_num_wdg_mtx(); ++n) calc::draw_sw(n, m.colour);
+        for (int n = 1; n <= calc::get_num_wdg_mtx(); ++n) calc::draw_subwdg_outline(n, m.colour);
         break;
       case 8:
-        calc::draw_all_wn();
-        model::draw_contour(0);
+        calc::draw_wn_outline();  // with the contour
         break;
       case 9:
         sm::prompt(sm::kSelectBranch);

@@ -5,9 +5,12 @@
 
 #include "base/machine_param.h"
 #include "base/program_state.h"
+#include "calc/multi/multi_ctrl.h"
 #include "calc/solver/solver_control.h"
 #include "grf/plot_settings.h"
 #include "model/materials/loss_data.h"
+#include "model/regions/superel_state.h"
+#include "model/templates/template_state.h"
 #include "qsl/macros/pre_models_fixture.h"
 
 namespace quelm::qsl::test {
@@ -46,11 +49,33 @@ TEST_F(DataSheets, FeControlDataAreLimitedAndDerived) {
     EXPECT_EQ(d.num_flines, c.num_flines);
     EXPECT_EQ(state().grf.flux_lines->num_flines, c.lines);
   }
+  state().model.fe_loss->loss_flag = 0;
+  state().calc.multi_ctrl->field_loss_flag = 0;
+  state().calc.multi_ctrl->eval_force = 0;
   ASSERT_EQ(run(std::string(kFeContrSet) + " m.error_perm = 0.5"), "");
   ASSERT_EQ(pre_models("FE-contr-data"), "");
   EXPECT_FLOAT_EQ(state().calc.solver->maxcop, 0.005f);
   EXPECT_EQ(state().calc.solver->maxit, 300);
-  EXPECT_EQ(state().calc.fe_contr->fe_loss_switch[0], 1);
+  EXPECT_EQ(state().model.fe_loss->loss_flag, 1);
+  EXPECT_EQ(state().calc.multi_ctrl->field_loss_flag, 1);
+}
+
+TEST_F(DataSheets, FeControlDataSetTheMovingSideTheForceDensityAndTheScriptExport) {
+  struct Case {
+    const char* change;
+    int outside, force;
+  };
+  const Case cases[] = {{"m.b_min = 0 m.eval_force = 0 m.export_scrpt = 0", 0, 0},
+                        {"m.b_min = 0.5 m.eval_force = 1 m.export_scrpt = 1", 1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    state().calc.multi_ctrl->eval_force = 0;
+    ASSERT_EQ(run(std::string(kFeContrSet) + " " + c.change), "");
+    ASSERT_EQ(pre_models("FE-contr-data"), "");
+    EXPECT_EQ(state().model.superel->move_outside, c.outside);
+    EXPECT_EQ(state().calc.multi_ctrl->eval_force, c.force);
+    EXPECT_EQ(state().model.templates->script_export.script_export_on, c.force);
+  }
 }
 
 TEST_F(DataSheets, HardcopySwitchesFollowTheHardcopyMode) {

@@ -1328,13 +1328,14 @@ TEST_F(TemplateMask, TheDataSheetStepRefreshesEveryMacroFromTheCatalogue) {
 }
 
 TEST_F(TemplateMask, ADataSheetAsksItsRoutineOnlyToTakeValuesOver) {
+  // The conductor-loss sheet has no routine yet: only taking values over is answered.
   for (int mode : {0, 1}) {
     said.clear();
-    Mask m = mask_of("FE-Losses-2");
+    Mask m = mask_of("CU-Losses-2");
     makro_data_sheet(m.group, m.entry, m.par, m.gpar, m.ipar, mode);
-    EXPECT_EQ(said.size(), mode == 0 ? 0u : 1u);
+    ASSERT_EQ(said.size(), mode == 0 ? 0u : 1u);
   }
-  EXPECT_EQ(said.back(), "set_fe_losses_2_data is not available in this version");
+  EXPECT_EQ(said.back(), "set_cu_losses_2_data is not available in this version");
 }
 
 // The four flat-magnet rotor names run one routine with the parameter list and the magnets per

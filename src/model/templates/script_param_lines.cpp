@@ -1,0 +1,139 @@
+// The parameter lines of the model script.
+#include "model/templates/script_param_lines.h"
+
+#include <cstddef>
+#include <span>
+#include <string>
+
+#include "base/program_state.h"
+#include "base/text_helpers.h"
+#include "io/units/fortran_io.h"
+#include "model/templates/cad_param_table.h"
+#include "model/templates/param_texts.h"
+#include "model/templates/tpl_param_rec.h"
+
+namespace quelm::model {
+
+namespace script_param_lines {
+namespace {
+
+constexpr std::size_t kTextLine = 53;
+constexpr std::size_t kLabelWidth = 38;
+constexpr std::size_t kVariableStart = 38;  // characters 39 to 53
+constexpr std::size_t kVariableWidth = 15;
+constexpr std::size_t kThirdCount = 2;
+
+}  // namespace
+
+bool in_tables(int group, int entry) {
+  return group >= 1 && group <= kCadGroups && entry >= 1 && entry <= kCadEntries;
+}
+
+std::string variable_of(std::string_view text_line) {
+  return blank_pad(text_line, kTextLine).substr(kVariableStart, kVariableWidth);
+}
+
+std::string label_of(std::string_view text_line) {
+  return blank_pad(first_chars(text_line, kLabelWidth), kLabelWidth);
+}
+
+// The count lines of the macro, worded by the move action of the calculation data.
+CountLines count_lines(int group, int entry) {
+  CountLines lines;
+  const float move_action[] = {state().model.tpl_params->move_action};
+  int_param_text(group, entry, lines, std::span<const float>(move_action),
+                 static_cast<int>(kTextLine));
+  return lines;
+}
+
+void write_real(int unit, std::string_view text_line, float value, std::string_view format) {
+  if (names_script_variable(text_line))
+    write_script_line(unit, script_real_line(text_line, io::fmt_string(format, value)));
+}
+
+}  // namespace script_param_lines
+
+namespace spl = script_param_lines;
+
+std::string script_real_line(std::string_view text_line, std::string_view value13) {
+  return spl::variable_of(text_line) + "   =  " + blank_pad(value13, 13) + " --   " +
+         spl::label_of(text_line) + "  ";
+}
+
+std::string script_int_line(std::string_view text_line, std::string_view value10) {
+  return spl::variable_of(text_line) + "   =  " + blank_pad(value10, 10) + "   --    " +
+         spl::label_of(text_line) + "  ";
+}
+
+bool names_script_variable(std::string_view text_line) {
+  if (trim_len(text_line) <= 40) return false;
+  // The field must hold a name the script can assign to (m.name, name, name[1]); a label that
+  // runs into it would make the line a syntax error of the script.
+  const std::string field(trimmed(spl::variable_of(text_line)));
+  bool start = true;
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    const char c = field[i];
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    const bool digit = c >= '0' && c <= '9';
+    if (start) {
+      if (!letter) return false;
+      start = false;
+    } else if (c == '.') {
+      start = true;
+    } else if (c == '[') {
+      const std::size_t close = field.find(']', i);
+      if (close == std::string::npos || close == i + 1 || close + 1 != field.size()) return false;
+      for (std::size_t k = i + 1; k < close; ++k)
+        if (field[k] < '0' || field[k] > '9') return false;
+      return true;
+    } else if (!letter && !digit) {
+      return false;
+    }
+  }
+  return !start;
+}
+
+void write_script_line(int unit, std::string_view text) {
+  const std::string line =
+      text.size() >= kScriptLineWidth ? std::string(text) : blank_pad(text, kScriptLineWidth);
+  io::write_fmt(unit, "(A)", line);
+}
+
+void write_script_blank(int unit) { io::write_fmt(unit, "(A)", " "); }
+
+void write_script_line78(int unit, std::string_view text) {
+  io::write_fmt(unit, "(A78)", blank_pad(text, kScriptLineWidth));
+}
+
+void write_rvar_data1n_script(int& group, int& entry, int count, int unit) {
+  if (!spl::in_tables(group, entry)) return;
+  const CadParamTable& t = *state().model.cad_params;
+  const std::size_t cell = CadParamTable::cell(group, entry);
+  for (std::size_t j = 0; j < t.value.size() && static_cast<int>(j) < count; ++j)
+    spl::write_real(unit, t.param_line[j][cell].view(), t.value[j][cell], "( G13.3 )");
+}
+
+void write_rvar_data2_script(int& group, int& entry, int unit) {
+  if (!spl::in_tables(group, entry)) return;
+  const CadParamTable& t = *state().model.cad_params;
+  const std::size_t cell = CadParamTable::cell(group, entry);
+  const CountLines lines = spl::count_lines(group, entry);
+  for (std::size_t k = 0; k < 2; ++k)
+    spl::write_real(unit, lines[k], t.gvalue[k][cell], "( F13.3 )");
+}
+
+void write_ivar_data2_script(int& group, int& entry, int unit) {
+  if (!spl::in_tables(group, entry)) return;
+  const CadParamTable& t = *state().model.cad_params;
+  const std::size_t cell = CadParamTable::cell(group, entry);
+  const CountLines lines = spl::count_lines(group, entry);
+  for (std::size_t k = 0; k < 2; ++k) {
+    if (!names_script_variable(lines[k])) continue;
+    write_script_line(unit,
+                      script_int_line(lines[k], io::fmt_string("( I10 )", t.ivalue[k][cell])));
+  }
+  const std::size_t k = spl::kThirdCount;
+  spl::write_real(unit, lines[k], t.gvalue[k][cell], "( F13.3 )");
+}
+
+}  // namespace quelm::model

@@ -1,0 +1,49 @@
+// The lines of a model script that assign a macro's stored parameters to the fields of the
+// script table `m` (`write_rvar_data1n_script`, `write_rvar_data2_script`,
+// `write_ivar_data2_script`), and the line helpers of the model script export.
+//
+// A parameter line is 80 characters: the script variable (characters 39 to 53 of the macro's
+// 53-character text line) in columns 1 to 15, "   =  ", the value in columns 22 to 34 (13
+// characters) or an integer in columns 22 to 31 followed by "   --    ", then " --   " and the
+// label (characters 1 to 38 of the text line) from column 41, two blanks at the end. The label
+// after "--" is a comment of the script language. A text line of 40 characters or less names no
+// script variable and gives no line, nor does one whose characters 39 to 53 hold no name the
+// script can assign to (a label running into them).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quelm::model {
+
+// Width of the lines of a model script.
+inline constexpr std::size_t kScriptLineWidth = 80;
+
+// The real parameter line of a 53-character text line and a 13-character value field.
+std::string script_real_line(std::string_view text_line, std::string_view value13);
+// The integer parameter line of a text line and a 10-character value field.
+std::string script_int_line(std::string_view text_line, std::string_view value10);
+// True when the text line names a script variable: longer than 40 characters, with a name
+// (letters, digits and "_", parts joined by ".", an index in brackets at the end) in 39 to 53.
+bool names_script_variable(std::string_view text_line);
+
+// Lines of the script file on `unit`: a text line blank-padded to 80 characters (a longer one,
+// such as a line holding a long file name, is written whole); a blank line (one blank); the
+// first 78 characters of the 80-character line. Write errors are not reported here.
+void write_script_line(int unit, std::string_view text);
+void write_script_blank(int unit);
+void write_script_line78(int unit, std::string_view text);
+
+// `write_rvar_data1n_script`: for dimension j = 1 to `count` of the macro at (group, entry),
+// the line of its stored text line j with its stored value j in "( G13.3 )". Nothing for a count
+// below 1 or a place outside the tables.
+void write_rvar_data1n_script(int& group, int& entry, int count, int unit);
+// `write_rvar_data2_script`: the count lines 1 and 2 of `int_param_text` with the stored count
+// reals 1 and 2 in "( F13.3 )". The lines are worded by the move action of the calculation data
+// (`m.move_action`: rotation, linear, no move).
+void write_rvar_data2_script(int& group, int& entry, int unit);
+// `write_ivar_data2_script`: count lines 1 and 2 with the stored count integers 1 and 2 in
+// "( I10 )", then count line 3 with the stored count real 3 in "( F13.3 )".
+void write_ivar_data2_script(int& group, int& entry, int unit);
+
+}  // namespace quelm::model

@@ -1,0 +1,124 @@
+// The blocks of the magnet templates, the magnetisation-curve macros, "3D-Ber" and "polzahl".
+#include <cmath>
+
+#include "base/machine_param.h"
+#include "base/program_state.h"
+#include "model/templates/tpl_param_rec.h"
+#include "ui/templates/cad_defaults/cad_fetch_blocks.h"
+
+namespace quelm::ui::cad_defaults {
+
+namespace cad_defaults_magnets {
+
+constexpr float kMagnet[] = {220, 15, 60, 180, 155, 1, 17, 50, 110, 147, 80, 1, 1, 3};
+constexpr float kMagnetN[] = {0, 0, 0, 0, 0, 0, 2.5f, 4.6f, 25, 12, 3, 8, 1, 1};
+constexpr float kMagnetsEmb[] = {10, 300, 10, 10, 10, 10, 20, 100, 250, 1, 1};
+constexpr float kMagnetSector[] = {33.5f, 20, 5, 80, 1, 1, 20, 1, 28.5f, 100, 1, 2, 0, 0, 0, 0};
+constexpr float kMagnetInIron[] = {33.5f, 5, 4, 39, 0, 5, 0.8f, 0, 5, 1, 33.5f, 0, 0, 1, 1};
+constexpr float kMagnetIron2[] = {30, 6, 4, 25, 1, 1, 1, 1, 2, 0, 6, 1, 6, 1, 1};
+constexpr float kMagnetIron3[] = {30, 6, 4, 3, 1, 1, 1, 1, 1, 6, 1, 1, -2.5f, 1, 1};
+constexpr float kMagnetIron4[] = {580, 510, 18, 140, 9, 2, 2, 17, 6, 0, 3, 1, 0, 1, 3};
+constexpr float kMagnetIron5[] = {580, 500, 25, 120, 19, 4, 4, 17, 4, 0, 3, 350, 12, 1, 3};
+constexpr float kMagnetIronV[] = {33.5f, 10, 3, 21.5f, 130, 1, 1, 0.2f, 3, 33.5f, 3, 0, 1, 33.5f, 1};
+constexpr float kMagnetReluct[] = {100, 20, 5, 40, 25, 5, 2, 1.5f, 2, 16, 3, 3, 20, 1, 1};
+constexpr float kMagnetVac[] = {100, 20, 35, -70, 25, 42, 48, 0, 100, 1, 1, 20, 15, 7.5f, 2};
+constexpr float kMagnetShell[] = {26.85f, 35.1f, 34, 1, 2.5f, 0, 60, 24, 7, 35.1f, 90, 0, 3, 0, 1};
+constexpr float kMagnetBg[] = {21.3f, 7.95f, 17.8f, 135, 1.5f, 18, 13, 3.1f, 6.4f, 0, 12, 0, 100, 0.5f, 0};
+constexpr float kMSectorLin[] = {10, 10, 8, 80, 40, 8, 100, 0, 3, 0, 0, 1, 1, 1, 1};
+// Magnet_ebm1 names its lines by their symbols: stator angle BETA2, magnet angle BM, magnet
+// length LM, relative permeability, magnetisation MP, rotor yoke length L, node density, turns
+// per coil; the remanence BR goes to par(23).
+constexpr IndexValue kMagnetEbm1[] = {{16, 180}, {20, 180}, {21, 100}, {22, 1.05f},
+                                      {24, 2},   {26, 100}, {28, 1},   {29, 1}};
+constexpr float kCurves[] = {1.15f, 1.05f, 25, 0.65f, 0.35f, 110, 10, 1};
+constexpr IndexValue kCurvesMore[] = {{14, 0}, {15, 0}};
+constexpr IndexValue kCurvesAngle[] = {{3, 1}};
+constexpr float kDemagnetisation[] = {20, 1500, -0.1f, -0.6f, 20, 0};  // par(3..8)
+constexpr IndexValue kBer3d[] = {{4, 1}, {8, 1}, {14, 1}};
+
+// The default set of Magnet-Sector also becomes the template parameter record's (the
+// variables of its sixteen lines, its poles and no curves), as a script would leave it.
+void magnet_sector_defaults(FetchCall& c) {
+  c.i(3) = 0;
+  model::TplParamRec& r = *state().model.tpl_params;
+  float* const words[16] = {&r.magn_rad, &r.yoke_rad,    &r.magn_height, &r.magn_width,
+                            &r.airgap,   &r.nodedist,    &r.condshaft_r, &r.magn_num,
+                            &r.magn_perm, &r.magn_l,     &r.magn_ori,    &r.magn_type,
+                            &r.magn_shape, &r.br_height, &r.br_width,    &r.cond_shaft};
+  for (int k = 0; k < 16; ++k) *words[k] = kMagnetSector[k];
+  r.num_poles = 4.0f;
+  r.npols_gen = 1.0f;
+  r.mcvkey_yoke = 0;
+  r.mcvkey_mshaft = 0;
+}
+
+// A stored set: the iron radius between the magnets from the magnet radius and height when it
+// is below 1.1, whole magnet sections, and the air gap of the template parameter record.
+void magnet_sector_rules(FetchCall& c, bool stored) {
+  if (!stored) return;
+  if (c.p(9) < 1.1f) c.p(9) = c.p(1) - c.p(3);
+  c.p(8) = std::round(c.p(8));
+  c.p(5) = state().model.tpl_params->airgap;
+}
+
+void magnet_ebm1_pole_pairs(FetchCall&) { state().base.machine->num_pol_pair = 1; }
+
+void curve_defaults(FetchCall& c) {
+  c.blank_labels();
+  if (c.is("MAGCRV")) return;
+  for (int k = 3; k <= 8; ++k) c.p(k) = kDemagnetisation[k - 3];
+  if (c.is("DEMCRV_BR")) c.g(3) = 20.0f;
+}
+
+void pole_and_slot_counts(FetchCall& c) {
+  const MachineParam& m = *state().base.machine;
+  c.p(1) = static_cast<float>(2 * m.num_pol_pair);
+  c.p(2) = static_cast<float>(m.tot_num_slot);
+}
+
+constexpr FetchBlock kBlocks[] = {
+    {.names = {"MAGNET"}, .title = "MAGNET", .test = 1, .par = kMagnet, .counts = {6, 1}},
+    {.names = {"MAGNET_N"}, .title = "MAGNET_N", .test = 13, .copy = Copy::ParCounts,
+     .par = kMagnetN, .counts = {4, 1}},
+    {.names = {"Magnets_EMB"}, .title = "Magnets_EMB", .test = 1, .par = kMagnetsEmb,
+     .counts = {4, 1}},
+    {.names = {"Magnet-Sector"}, .title = "Magnet-Sector", .test = 1, .kind = SetKind::Partial,
+     .par = kMagnetSector, .counts = {4, 1}, .gpar_at = kAngleZero,
+     .derive = magnet_sector_defaults, .then = magnet_sector_rules},
+    {.names = {"Magnet in Iron"}, .title = "Magnet in Iron", .test = 1, .kind = SetKind::Partial,
+     .par = kMagnetInIron, .counts = {4, 1}, .gpar_at = kAngleZero, .remanence_at = 8},
+    {.names = {"Magnet Iron 2"}, .title = "Magnet Iron 2", .test = 1, .kind = SetKind::Partial,
+     .par = kMagnetIron2, .counts = {4, 1}, .gpar_at = kAngleZero, .remanence_at = 10},
+    {.names = {"Magnet Iron 3"}, .title = "Magnet Iron 3", .test = 1, .kind = SetKind::Partial,
+     .par = kMagnetIron3, .counts = {4, 1}, .gpar_at = kAngleZero},
+    {.names = {"Magnet Iron 4"}, .title = "Magnet Iron 4", .test = 1, .kind = SetKind::Partial,
+     .par = kMagnetIron4, .counts = {20, kNotWritten}},
+    {.names = {"Magnet Iron 5"}, .title = "Magnet Iron 5", .test = 1, .kind = SetKind::Partial,
+     .par = kMagnetIron5, .counts = {20, 1}, .gpar_at = kAngleZero},
+    {.names = {"Magnet Iron V"}, .title = "Magnet Iron V", .test = 1, .kind = SetKind::Partial,
+     .par = kMagnetIronV, .counts = {4, 1}, .gpar_at = kAngleZero, .remanence_at = 12},
+    {.names = {"Magnet+Reluct"}, .title = "Magnet+Reluct", .test = 1, .kind = SetKind::Partial,
+     .par = kMagnetReluct, .counts = {4, 1}, .gpar_at = kAngleZero},
+    {.names = {"Magnet-VAC"}, .title = "Magnet-VAC", .test = 1, .kind = SetKind::Partial,
+     .par = kMagnetVac, .counts = {6, 1}, .gpar_at = kAngleZero, .remanence_at = 8},
+    {.names = {"MAGNET_SHELL"}, .title = "MAGNET_SHELL", .test = 1, .kind = SetKind::Partial,
+     .par = kMagnetShell, .counts = {2, 1}, .gpar_at = kAngleZero, .remanence_at = 12},
+    {.names = {"Magnet_BG"}, .title = "Magnet_BG", .test = 1, .kind = SetKind::Partial,
+     .par = kMagnetBg, .counts = {10, 1}, .gpar_at = kAngleZero},
+    {.names = {"M-Sector-Lin"}, .title = "M-Sector-Lin", .test = 1, .kind = SetKind::Partial,
+     .par = kMSectorLin, .counts = {1, 1}, .gpar_at = kAngleZero, .remanence_at = 8},
+    {.names = {"Magnet_ebm1"}, .title = "Magnet_ebm1", .test = 1, .kind = SetKind::Partial,
+     .par_at = kMagnetEbm1, .counts = {2, kNotWritten}, .remanence_at = 23,
+     .derive = magnet_ebm1_pole_pairs},
+    {.names = {"MAGCRV", "DEMCRV", "DEMCRV_BR"}, .title = "B(H)-characteristics", .test = 1,
+     .kind = SetKind::Partial, .par = kCurves, .par_at = kCurvesMore, .counts = {0, 3},
+     .gpar_at = kCurvesAngle, .derive = curve_defaults},
+    {.names = {"3D-Ber"}, .title = "3D-Ber", .kind = SetKind::Partial, .par_at = kBer3d},
+    {.names = {"polzahl"}, .derive = pole_and_slot_counts},
+};
+
+}  // namespace cad_defaults_magnets
+
+std::span<const FetchBlock> magnet_blocks() { return cad_defaults_magnets::kBlocks; }
+
+}  // namespace quelm::ui::cad_defaults

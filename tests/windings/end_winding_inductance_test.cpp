@@ -333,7 +333,6 @@ TEST(EndWindLeakTest, ScalesWithTheCoilCount) {
   EXPECT_FLOAT_EQ(r3, (a[2] * 3 + b[2]) * 6);
   EXPECT_EQ(control().model_part_idx, kLeakHistorySlot);
   EXPECT_EQ(windings().leak_results[5], b[2]);
-
 }
 
 TEST(EndWindLeakTest, WindingsOfUnequalCoilCounts) {

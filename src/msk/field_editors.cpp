@@ -1,11 +1,8 @@
 #include "msk/field_editors.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
-#include <type_traits>
-#include <string>
+#include <cstdint>
 
 #include "base/program_state.h"
 #include "base/text_helpers.h"
@@ -25,7 +22,13 @@ constexpr int kCacheText = 3;
 constexpr int kCacheChoice = 5;
 constexpr int kChoiceShowAttr = kMaskReverse | kMaskBold;
 
+constexpr int kMsgMax = 1;
+constexpr int kMsgMin = 2;
 constexpr int kMsgRequired = 4;
+constexpr int kMsgIllegalInput = 5;
+constexpr int kMsgOnlyInteger = 6;
+constexpr int kCacheInt = 1;
+constexpr int kCacheReal = 2;
 constexpr int kMsgIllegalField = 10;
 constexpr int kMsgIllegalType = 11;
 
@@ -112,74 +115,154 @@ bool served_flag_key(const MaskField& f) {
   return true;
 }
 
-}  // namespace
+// The decimal digits of a field length, as the formats of the number fields use them.
+std::string width_text(int length) { return std::to_string(std::max(length, 1)); }
 
-namespace field_editors_numbers {
-
-constexpr int kMsgMaximum = 1;
-constexpr int kMsgMinimum = 2;
-constexpr int kMsgIllegalInput = 5;
-constexpr int kMsgIntegerOnly = 6;
-
-// The field of the type, as the text and choice lookups find theirs.
-int find_number_field(std::string_view name, int type, MaskField& field) {
-  MskState& s = ms();
-  const std::string key = blank_pad(name, 6);
-  const int first = s.field_start[static_cast<std::size_t>(s.mask_level)];
-  const int end = s.field_start[static_cast<std::size_t>(s.mask_level) + 1];
-  for (int i = first; i < end && i < static_cast<int>(s.fields.size()); ++i) {
-    const MaskField& f = s.fields[static_cast<std::size_t>(i)];
-    if (f.name != key) continue;
-    if (f.type != type) return 2;
-    field = f;
-    return 0;
+// The text of a real value as a real field shows it.
+std::string real_display(const MaskField& f, float value, bool whole_numbers) {
+  const auto length = static_cast<std::size_t>(std::max(f.length, 1));
+  if (whole_numbers && value != 0.0f) {
+    const float n = std::round(value);
+    if (std::fabs((value - n) / value) < 1e-5f) {
+      return io::fmt_string("( I9 )", static_cast<std::int32_t>(n));
+    }
   }
-  return 1;
+  if (value == 0.0f) {
+    std::string t(length, ' ');
+    const std::size_t at = length / 2;
+    t.replace(at, std::min<std::size_t>(3, length - at), "0.0", 0, std::min<std::size_t>(3, length - at));
+    return t;
+  }
+  std::string descriptor(trimmed(f.real_format));
+  if (descriptor.empty()) descriptor = std::string("G").append(width_text(f.length)).append(".4");
+  const std::string format = std::string("(").append(descriptor).append(")");
+  std::string t = io::fmt_string(format, value);
+  if (!whole_numbers && !t.empty() && t[0] == '.') {
+    // ".5" becomes "0.5" within the same width.
+    t.pop_back();
+    t.insert(t.begin(), '0');
+  }
+  return t;
 }
 
-std::string int_text(int value, int length) {
-  return io::fmt_string("(I" + std::to_string(std::max(length, 1)) + ")", value);
+// One number from a typed text, blanks ignored; false when it does not convert.
+template <class T>
+bool convert_typed(const std::string& typed, std::string_view format, T& value) {
+  std::string packed;
+  for (char c : typed) {
+    if (c != ' ') packed += c;
+  }
+  if (packed.empty()) return false;
+  T v{};
+  if (io::read_string(packed, format, v) != 0) return false;
+  value = v;
+  return true;
 }
 
-// The value in the field's format (a fixed form of three decimals for a field without one).
-std::string real_text(float value, const MaskField& f) {
-  const std::string fmt(trimmed(f.real_format));
-  if (fmt.empty()) return io::fmt_string("(F" + std::to_string(std::max(f.length, 1)) + ".3)", value);
-  return io::fmt_string(fmt.front() == '(' ? fmt : "(" + fmt + ")", value);
-}
-
-// Edits a number field, starting blank, until its text reads as a number within the limits;
-// `parse` gives false for a text that is no number of the kind. False when nothing was typed.
-template <class T, class Parse>
-bool edit_number(const MaskField& f, std::string shown, int attr, int& term, T& value,
-                 Parse parse, T low, T high) {
-  for (;;) {
-    int unchanged = 1;
-    std::string edited = shown;
-    mskline_edit(f.row, f.col, attr, 1, f.length, edited, term, unchanged);
-    if (served_flag_key(f)) continue;
-    if (unchanged == 1) return false;
-    const std::string text(trimmed(std::string_view(edited).substr(
-        0, static_cast<std::size_t>(std::clamp(f.length, 0, static_cast<int>(kWorkLength))))));
-    T v{};
-    if (text.empty() || !parse(text, v)) {
-      mskerror(std::is_integral_v<T> ? kMsgIntegerOnly : kMsgIllegalInput, " ");
-      continue;
-    }
-    if (low < high && v > high) {
-      mskerror(kMsgMaximum, std::string(trimmed(std::to_string(high))));
-      continue;
-    }
-    if (low < high && v < low) {
-      mskerror(kMsgMinimum, std::string(trimmed(std::to_string(low))));
-      continue;
-    }
-    value = v;
+// The steps every editor shares: a failed lookup, mode 3, the clear mode and input into a
+// display-only field. True when they have done the call.
+bool common_steps(int lookup, std::string_view name, MaskField& f, int& mode, int attr,
+                  int& status) {
+  if (lookup_failed(lookup, name)) {
+    status = kEditBadField;
     return true;
   }
+  if (mode == kEditInputOptional) {
+    mode = kEditInput;
+    f.input_required = 0;
+  }
+  if (mode == kEditClear) {
+    clear_field(f, attr);
+    status = kEditDone;
+    return true;
+  }
+  if (mode == kEditInput && f.display_only == 1) {
+    status = kEditDisplayOnly;
+    return true;
+  }
+  return false;
 }
 
-}  // namespace field_editors_numbers
+// The common road of the number editors: lookup, clear, display, input with the checks.
+template <class T, class Display, class Check>
+void number_field(std::string_view name, int mode, T& value, int attr, int& term, int& status,
+                  int cache, int type, Display display, Check check, std::string_view read_format,
+                  int conversion_message) {
+  MaskField f;
+  const int lookup = find_typed(name, cache, [type](int t) { return t == type; }, f);
+  if (common_steps(lookup, name, f, mode, attr, status)) return;
+  if (mode != kEditInput) {
+    status = f.display_only == 1 ? kEditDisplayOnly : kEditDone;
+    std::string why;
+    if (!check(f, value, why)) return;  // message 14: nothing shown
+    show_text(f, display(f, value), attr);
+    return;
+  }
+  MskState& s = ms();
+  // The answer typed stands left in the field; the value taken is shown in its own form.
+  const auto show_value = [&] {
+    std::string why;
+    if (check(f, value, why)) show_text(f, display(f, value), 0);
+    mskset_attr(0);
+  };
+  bool message_shown = false;
+  for (;;) {
+    msksetcurs(f.row, f.col);
+    mskset_attr(attr);
+    msk_flush();
+    std::string typed;
+    int count = 0;
+    mskread_text(f.length, typed, count, term);
+    if (served_flag_key(f)) continue;
+    typed = typed.substr(0, static_cast<std::size_t>(std::max(count, 0)));
+    if (trimmed(typed).empty()) {
+      if (f.input_required == 1) {
+        mskerror(kMsgRequired, " ");
+      } else {
+        status = message_shown || s.message_shown ? kEditNothingNoted : kEditNothing;
+        show_value();
+        return;
+      }
+    } else {
+      T v{};
+      std::string why;
+      if (!convert_typed(typed, read_format, v)) {
+        mskerror(conversion_message, " ");
+      } else if (!check(f, v, why)) {
+        mskerror(why.front() == '+' ? kMsgMax : kMsgMin, why.substr(1));
+      } else {
+        value = v;
+        status = kEditDone;
+        show_value();
+        return;
+      }
+    }
+    message_shown = true;
+    clear_field(f, attr);
+  }
+}
+
+// The limit checks: `why` is "+" and the maximum, or "-" and the minimum, as the messages show
+// them.
+bool limit_failed(char side, const std::string& limit, std::string& why) {
+  why.assign(1, side);
+  why.append(limit);
+  return false;
+}
+
+bool check_int(const MaskField& f, int v, std::string& why) {
+  if (v > f.int_max) return limit_failed('+', io::fmt_string("(I8)", f.int_max), why);
+  if (v < f.int_min) return limit_failed('-', io::fmt_string("(I8)", f.int_min), why);
+  return true;
+}
+
+bool check_real(const MaskField& f, float v, std::string& why) {
+  if (v > f.real_max) return limit_failed('+', blank_pad(io::fmt_string("(G11.4)", f.real_max), 15), why);
+  if (v < f.real_min) return limit_failed('-', blank_pad(io::fmt_string("(G11.4)", f.real_min), 15), why);
+  return true;
+}
+
+}  // namespace
 
 int mskfind_text(std::string_view name, MaskField& field) {
   return find_typed(
@@ -297,26 +380,10 @@ void mskline_edit(int row, int col, int attr, int start, int width, std::string&
 
 void mskchar(std::string_view name, int mode, std::string& text, int attr, int& term, int& status) {
   MaskField f;
-  if (lookup_failed(mskfind_text(name, f), name)) {
-    status = kEditBadField;
-    return;
-  }
-  if (mode == kEditInputOptional) {
-    mode = kEditInput;
-    f.input_required = 0;
-  }
-  if (mode == kEditClear) {
-    clear_field(f, attr);
-    status = kEditDone;
-    return;
-  }
+  if (common_steps(mskfind_text(name, f), name, f, mode, attr, status)) return;
   if (mode != kEditInput) {
     show_text(f, text, attr);
     status = f.display_only == 1 ? kEditDisplayOnly : kEditDone;
-    return;
-  }
-  if (f.display_only == 1) {
-    status = kEditDisplayOnly;
     return;
   }
   MskState& s = ms();
@@ -351,65 +418,6 @@ void mskchar(std::string_view name, int mode, std::string& text, int attr, int& 
     mskset_attr(0);
     return;
   }
-}
-
-namespace field_editors_numbers {
-
-// The show, clear and input modes of a number field of the type; `text_of` writes the value
-// for the field, `parse` reads a typed text, `low` and `high` give the field's limits.
-template <class T, class Text, class Parse, class Low, class High>
-void number_field(std::string_view name, int type, int mode, T& value, int attr, int& term,
-                  int& status, Text text_of, Parse parse, Low low, High high) {
-  MaskField f;
-  if (lookup_failed(find_number_field(name, type, f), name)) {
-    status = kEditBadField;
-    return;
-  }
-  if (mode == kEditClear) {
-    clear_field(f, attr);
-    status = kEditDone;
-    return;
-  }
-  if (mode != kEditInput && mode != kEditInputOptional) {
-    show_text(f, text_of(f, value), attr);
-    status = f.display_only == 1 ? kEditDisplayOnly : kEditDone;
-    return;
-  }
-  if (f.display_only == 1) {
-    status = kEditDisplayOnly;
-    return;
-  }
-  const bool changed =
-      edit_number(f, std::string(), attr, term, value, parse, T(f.*low), T(f.*high));
-  status = changed ? kEditDone : kEditNothing;
-  show_text(f, text_of(f, value), 0);
-}
-
-}  // namespace field_editors_numbers
-
-void mskint(std::string_view name, int mode, int& value, int attr, int& term, int& status) {
-  namespace n = field_editors_numbers;
-  auto text_of = [](const MaskField& f, int v) { return n::int_text(v, f.length); };
-  auto parse = [](const std::string& t, int& v) {
-    const char* end = t.data() + t.size();
-    const char* begin = t.data() + (t.front() == '+' ? 1 : 0);
-    auto [p, ec] = std::from_chars(begin, end, v);
-    return ec == std::errc() && p == end;
-  };
-  n::number_field(name, kFieldInt, mode, value, attr, term, status, text_of, parse,
-                  &MaskField::int_min, &MaskField::int_max);
-}
-
-void mskreal(std::string_view name, int mode, float& value, int attr, int& term, int& status) {
-  namespace n = field_editors_numbers;
-  auto text_of = [](const MaskField& f, float v) { return n::real_text(v, f); };
-  auto parse = [](const std::string& t, float& v) {
-    char* end = nullptr;
-    v = std::strtof(t.c_str(), &end);
-    return end == t.c_str() + t.size() && std::isfinite(v);
-  };
-  n::number_field(name, kFieldReal, mode, value, attr, term, status, text_of, parse,
-                  &MaskField::real_min, &MaskField::real_max);
 }
 
 void mskchoice(std::string_view name, int mode, std::string_view alternatives, int width, int attr,
@@ -471,6 +479,27 @@ void mskchoice(std::string_view name, int mode, std::string_view alternatives, i
   text = alternative(choice);
   int ignored = 0;
   mskchar(name, kEditShow, text, attr, ignored, shown);
+}
+
+void mskint(std::string_view name, int mode, int& value, int attr, int& term, int& status) {
+  auto display = [](const MaskField& f, int v) {
+    const std::string format = std::string("(I").append(width_text(f.length)).append(")");
+    return io::fmt_string(format, static_cast<std::int32_t>(v));
+  };
+  number_field(name, mode, value, attr, term, status, kCacheInt, kFieldInt, display, check_int,
+               "(I13)", kMsgOnlyInteger);
+}
+
+void mskreal(std::string_view name, int mode, float& value, int attr, int& term, int& status) {
+  auto display = [](const MaskField& f, float v) { return real_display(f, v, false); };
+  number_field(name, mode, value, attr, term, status, kCacheReal, kFieldReal, display, check_real,
+               "(G15.0)", kMsgIllegalInput);
+}
+
+void mskreal_n(std::string_view name, int mode, float& value, int attr, int& term, int& status) {
+  auto display = [](const MaskField& f, float v) { return real_display(f, v, true); };
+  number_field(name, mode, value, attr, term, status, kCacheReal, kFieldReal, display, check_real,
+               "(G15.0)", kMsgIllegalInput);
 }
 
 }  // namespace quelm::msk

@@ -39,12 +39,18 @@ void mskline_edit(int row, int col, int attr, int start, int width, std::string&
 // first `length` characters typed, blank padded to the text's own length.
 void mskchar(std::string_view name, int mode, std::string& text, int attr, int& term, int& status);
 
-// Integer and real field editors. Show: the value right-justified in the field (a real with
-// the field's format). Input: the user types a new value into the blank field; a text that is
-// no integer (or no number), or a value outside the field's limits, is refused with its message
-// and typed again; a field left without typing keeps the value. Either way the value is shown.
+// Number field editors. Display shows the value formatted into the field (the integer right
+// aligned; a real 0 as "0.0" in the middle of the field, else with the field's format, else
+// in G<length>.4; `mskreal_n` shows a real within 1e-5 of a whole number as that number in
+// I9); a value outside the field's limits is not shown. Input reads the typed text, converts
+// it (blanks ignored, an all-blank text taken as empty) and checks it against the limits,
+// showing "Only integer values will be accepted.", "Illegal input.", "Max. input value is @"
+// or "Min. input value is @" and asking again; an empty answer keeps the value (status 1, or
+// 3 after a message). After input the field shows the value as display does. The input log
+// of the mask library is not part of this build.
 void mskint(std::string_view name, int mode, int& value, int attr, int& term, int& status);
 void mskreal(std::string_view name, int mode, float& value, int attr, int& term, int& status);
+void mskreal_n(std::string_view name, int mode, float& value, int attr, int& term, int& status);
 
 // Choice field editor over `alternatives` (consecutive texts of `width` characters); `choice`
 // is the 1-based number of the alternative shown and chosen, wrapping within the field's range.

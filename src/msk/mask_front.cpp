@@ -81,6 +81,13 @@ std::string name_part(std::string_view path, std::size_t dir_length) {
   return blank_pad(rest, kCompared);
 }
 
+// The question on the question line (MFYESNO) with its buttons in the choice field (no field:
+// the text alone); a field in `first_shown` shows the buttons there first, from button 1. The
+// mask on the screen before comes back afterwards.
+void ask_on_question_line(std::string_view question, std::string_view field,
+                          std::string_view buttons, int width, int& answer,
+                          std::string_view first_shown);
+
 }  // namespace
 
 void open_mask(std::string_view name, int placement) {
@@ -119,6 +126,14 @@ void open_mask(std::string_view name, int placement) {
     const Rect& r = kPlacements[static_cast<std::size_t>(placement - 1)];
     msknextm_over(full, placement, r.row1, r.row2, r.col1, r.col2);
   }
+}
+
+void ask_choice(std::string_view question, std::string_view buttons, int width, int& answer) {
+  const int count = width > 0 ? static_cast<int>(buttons.size()) / width : 0;
+  if (count < 1) return;
+  if (answer < 1 || answer > count) answer = 1;
+  if (msk_get_mode() != kRunInteractive || state().msk.masks->init_pending) return;
+  ask_on_question_line(question, "YNCAOK", buttons, width, answer, "");
 }
 
 void get_mask_on_screen(std::string& name, int& placement) {
@@ -183,23 +198,38 @@ void ScreenMessages::choice_dialog(std::string_view question, int set, int& answ
   if (b != nullptr && (b->first == 0 || answer < b->first || answer > b->last)) answer = b->proposed;
   // Before the mask library has shown a screen there is nobody to ask: the proposal stands.
   if (state().msk.masks->init_pending) return;
+  if (b == nullptr) {
+    ask_on_question_line(question, "", "", 1, answer, "");
+    return;
+  }
+  // Set 9 shows its buttons in the field of set 2 first.
+  ask_on_question_line(question, b->field, b->buttons, b->width, answer,
+                       set == 9 ? "YNCANC" : "");
+}
+
+namespace {
+
+void ask_on_question_line(std::string_view question, std::string_view field,
+                          std::string_view buttons, int width, int& answer,
+                          std::string_view first_shown) {
   std::string kept_name;
   int kept_placement = 0;
   get_mask_on_screen(kept_name, kept_placement);
   std::string text = blank_pad(trimmed(question), kQuestionLength);
   open_mask("MFYESNO", kQuestionPlacement);
   int term = 0, status = 0;
-  if (set == 9) {
+  if (!first_shown.empty()) {
     answer = 1;
-    mskchoice("YNCANC", kEditShow, b->buttons, b->width, kButtonAttr, answer, term,
-                   status);
+    mskchoice(first_shown, kEditShow, buttons, width, kButtonAttr, answer, term, status);
   }
   mskchar("TEXT", kEditShow, text, 0, term, status);
-  if (b != nullptr) {
+  if (!field.empty()) {
     for (int mode : {kEditShow, kEditInput, kEditShow})
-      mskchoice(b->field, mode, b->buttons, b->width, kButtonAttr, answer, term, status);
+      mskchoice(field, mode, buttons, width, kButtonAttr, answer, term, status);
   }
   open_mask(kept_name, kept_placement);
 }
+
+}  // namespace
 
 }  // namespace quelm::msk

@@ -17,6 +17,11 @@ void open_mask(std::string_view name, int placement);
 // handing both back to `open_mask` shows that mask again.
 void get_mask_on_screen(std::string& name, int& placement);
 
+// A question with the caller's buttons (consecutive texts of `width` characters, at most four)
+// on the question line of the mask screen; `answer` holds the proposed button on entry and the
+// chosen one on return. A run without a screen keeps the proposal.
+void ask_choice(std::string_view question, std::string_view buttons, int width, int& answer);
+
 // The message door on the mask screen.
 class ScreenMessages : public MessageSink {
  public:

@@ -170,8 +170,9 @@ TEST_F(NumberFields, TypedIntegersAreCheckedAgainstTheirLimits) {
   const Case cases[] = {
       {"2\r", 2, kEditDone, nullptr},
       {"\r", 1, kEditNothing, nullptr},  // nothing typed: the value stays
-      {"3\rx2\r", 2, kEditDone, "Max. input value is 2"},
-      {"0\rx1\r", 1, kEditDone, "Min. input value is 1"},
+      // The limit comes right-aligned in eight columns.
+      {"3\rx2\r", 2, kEditDone, "Max. input value is        2"},
+      {"0\rx1\r", 1, kEditDone, "Min. input value is        1"},
       {"a\rx2\r", 2, kEditDone, "Only integer values will be accepted."},
   };
   for (const Case& c : cases) {

@@ -13,7 +13,7 @@
 #include "base/program_state.h"
 #include "calc/eval/coil_side_pair.h"
 #include "model/templates/cad_param_table.h"
-#include "model/windings/end_winding_leakage.h"
+#include "model/windings/end_wind_leak.h"
 #include "model/windings/winding_tables.h"
 #include "ring_model.h"
 
@@ -136,7 +136,7 @@ TEST(EndWindingValues, GrowWithTheSquareOfTheCoilsAndOnlyLinearlyInside) {
   float r1 = -1.0f, r2 = -1.0f, r3 = -1.0f;
   int status = 9;
   std::string message;
-  calc_wdg_turn_length(r1, r2, r3, status, message);
+  calc_end_wind_leak(r1, r2, r3, status, message);
   EXPECT_EQ(status, 0);
   EXPECT_FLOAT_EQ(r1, (1e-6f * 3 + 1e-7f) * 6);
   EXPECT_FLOAT_EQ(r2, (2e-6f * 3 + 2e-7f) * 6);
@@ -148,7 +148,7 @@ TEST(EndWindingValues, FailuresNameThemselvesAndWriteNoResult) {
   float r1 = -1.0f, r2 = -1.0f, r3 = -1.0f;
   int status = 0;
   std::string message;
-  calc_wdg_turn_length(r1, r2, r3, status, message);
+  calc_end_wind_leak(r1, r2, r3, status, message);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(message, std::string("no windings found") + std::string(43, ' '));
   EXPECT_EQ(r2, -1.0f);
@@ -159,7 +159,7 @@ TEST(EndWindingValues, FailuresNameThemselvesAndWriteNoResult) {
     const auto& label = r.slot_label[static_cast<std::size_t>(s)][0];
     coil_side(label.first, label.second, s < 4 ? wa : wb, s % 2 == 0 ? 1 : -1);
   }
-  calc_wdg_turn_length(r1, r2, r3, status, message);
+  calc_end_wind_leak(r1, r2, r3, status, message);
   EXPECT_EQ(status, 2);
   EXPECT_EQ(message.substr(0, 26), "unequal number of windings");
   EXPECT_EQ(message.size(), 60u);

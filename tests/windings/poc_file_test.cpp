@@ -131,24 +131,7 @@ TEST(PocFileTest, DefaultFileOfTheFastCalculations) {
 }
 
 // A 12-slot, 2-pole model with a three-phase single-layer winding.
-void wound_model() {
-  test::RingSpec spec;
-  test::Ring ring = test::build_ring(spec);
-  const int keys[12] = {1, 1, -3, -3, 2, 2, -1, -1, 3, 3, -2, -2};
-  int wb[4] = {0, 0, 0, 0};
-  // Windings are created in the order 1, 2, 3.
-  for (int phase = 1; phase <= 3; ++phase) {
-    for (int s = 0; s < 12; ++s) {
-      if (std::abs(keys[s]) != phase) continue;
-      int status = 0;
-      std::string text;
-      const auto& label = ring.slot_label[static_cast<std::size_t>(s)][0];
-      def_wdg_se_xy(label.first, label.second, wb[phase], phase + 1, "P", 10, 5, 0,
-                    keys[s] > 0 ? 1 : -1, status, text);
-      ASSERT_EQ(status, 0);
-    }
-  }
-}
+void wound_model() { test::three_phase_ring(); }
 
 // The wound model named "motor", with one pole pair and a skew of `skew_angle` in three steps.
 void wound_motor(float skew_angle) {

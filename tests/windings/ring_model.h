@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <map>
 #include <utility>
@@ -112,6 +113,28 @@ inline Ring build_ring(const RingSpec& spec) {
     }
     ring.slot_se.push_back(layers);
     ring.slot_label.push_back(labels);
+  }
+  return ring;
+}
+
+// A 12-slot, 2-pole ring turned by `offset` (radians) with a three-phase single-layer winding:
+// the slots carry A+ A+ C- C- B+ B+ A- A- C+ C+ B- B-, the windings 1, 2, 3 (colours 2, 3, 4)
+// 10 turns and 5 A each.
+inline Ring three_phase_ring(double offset = 0.0) {
+  RingSpec spec;
+  spec.angle_offset = offset;
+  Ring ring = build_ring(spec);
+  const int keys[12] = {1, 1, -3, -3, 2, 2, -1, -1, 3, 3, -2, -2};
+  int wb[4] = {0, 0, 0, 0};
+  for (int phase = 1; phase <= 3; ++phase) {
+    for (int s = 0; s < 12; ++s) {
+      if (std::abs(keys[s]) != phase) continue;
+      int status = 0;
+      std::string text;
+      const auto& label = ring.slot_label[static_cast<std::size_t>(s)][0];
+      def_wdg_se_xy(label.first, label.second, wb[phase], phase + 1, "P", 10, 5, 0,
+                    keys[s] > 0 ? 1 : -1, status, text);
+    }
   }
   return ring;
 }

@@ -31,6 +31,11 @@ void file_close(int& unit, std::string& name, int keep, int mode) {
   unit = 0;
 }
 
+void file_close_keep(int& unit) {
+  std::string name;
+  file_close(unit, name, 1, 1);
+}
+
 void file_delete(std::string_view name) {
   std::string file(trimmed(name));
   int context = 0, result = 0;

@@ -16,6 +16,7 @@
 #include "model/db/db_relations.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/db/db_superelements.h"
+#include "msk/mask_front.h"
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
 #include "model/draw/chain_drawing.h"
@@ -232,9 +233,19 @@ void locate_rph(int, float& x, float& y, int& key_code) {
 void message_ok(std::string_view text) { write_mess(text); }
 
 void message_n(std::string_view text, int kind, int& answer) {
-  write_mess(text);
   if (answer < 1) answer = 1;
-  (void)kind;
+  if (unattended_run()) {
+    write_mess(text);
+    return;
+  }
+  msk::ask_choice(text, kind == 1 ? "    No       Yes   " : "    Ok     Cancel  ", 9, answer);
+}
+
+void input_num4(std::string_view text, int count, std::string_view choices, int width,
+                int& answer) {
+  if (answer < 1 || answer > count) answer = 1;
+  if (unattended_run()) return;
+  msk::ask_choice(text, choices.substr(0, static_cast<std::size_t>(count * width)), width, answer);
 }
 
 }  // namespace quelm::model

@@ -51,6 +51,8 @@ std::vector<ModelCoilSide> model_coil_sides() {
       read_sr(kByKey, key, s);
       ModelCoilSide side;
       side.wbkey = wb;
+      side.srkey = sr;
+      side.kind = s.type;
       side.curdir = s.curdir;
       get_sr_centre(sr, side.x, side.y);
       float phi = 0.0f;

@@ -12,6 +12,8 @@ namespace quelm::model {
 // direction and turns (those of the subregion, else of the winding).
 struct ModelCoilSide {
   std::int32_t wbkey = 0;
+  std::int32_t srkey = 0;
+  std::int32_t kind = 0;  // the subregion's winding type
   int curdir = 0;
   float x = 0.0f, y = 0.0f, r = 0.0f;
   float turns = 0.0f;

@@ -60,11 +60,12 @@ int read_part(int unit, std::string& title, std::vector<MtxRegion>& regions) {
       st != io::kIostatOk) {
     return st;
   }
-  title = std::string(trimmed(text));
   std::int32_t count = 0;
   if (int st = io::read_fmt(unit, "(20X, I5)", count); st != io::kIostatOk) return st;
+  if (count < 0 || count > kMaxMtxRegions) return kMtxBadCount;
   if (int st = io::read_fmt(unit, "(A)", io::text_ref(skip, 1)); st != io::kIostatOk) return st;
-  regions.clear();
+  // The list is read whole before it replaces the caller's.
+  std::vector<MtxRegion> read;
   for (std::int32_t i = 0; i < count; ++i) {
     MtxRegion r;
     std::string name;
@@ -72,8 +73,10 @@ int read_part(int unit, std::string& title, std::vector<MtxRegion>& regions) {
                                 io::text_ref(name, kMtxNameLength), r.turns);
     if (st != io::kIostatOk) return st;
     r.name = std::string(trimmed(name));
-    regions.push_back(std::move(r));
+    read.push_back(std::move(r));
   }
+  title = std::string(trimmed(text));
+  regions = std::move(read);
   return io::kIostatOk;
 }
 

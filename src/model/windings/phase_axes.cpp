@@ -1,7 +1,9 @@
 #include "model/windings/phase_axes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string>
 #include <cstdlib>
 
 #include "base/messages.h"
@@ -18,6 +20,7 @@
 #include "model/windings/winding_selection.h"
 #include "model/windings/winding_tables.h"
 #include "msk/mask_library.h"
+#include "model/windings/cadfe_mask.h"
 #include "model/draw/winding_drawing.h"
 #include "model/draw/se_drawing.h"
 #include "grf/grf_primitives.h"
@@ -37,11 +40,34 @@ struct Phasor {
   float re = 0.0f, im = 0.0f;
 };
 
-// The mask dialog of the voltage drawing. The field editors of the mask layer are not part of
-// this build yet, so the start values stand as they were proposed.
+// The mask dialog of the voltage drawing on MFCADFe: poles, harmonic, skew, skew slices, the
+// slots of the model (shown, a typed value is not used) and the ordering of the polygons.
 void ask_parameters(PhaseAxesParams& p) {
-  if (msk::msk_get_mode() != msk::kRunInteractive) return;
-  (void)p;
+  if (!cadfe_attended()) return;
+  static const std::array<std::string, 6> kLegend = {
+      " Number of Poles 2p", " Harmonic order", " Skew angle [Deg]",
+      " No of skew steps:> 0:finite, 0:infinite", " Number of slots in FE-Model Q1",
+      " Order slot sides voltages: yes: 1 no: 0"};
+  cadfe_open("   Draw voltages", kLegend);
+  float v2 = p.poles, v3 = static_cast<float>(p.harmonic), v4 = p.skew_deg;
+  float v5 = static_cast<float>(p.skew_slices), v6 = static_cast<float>(windings().wdg_slots);
+  float v7 = static_cast<float>(p.order);
+  cadfe_show(2, v2);
+  cadfe_show(3, v3);
+  cadfe_show(4, v4);
+  cadfe_show(5, v5);
+  cadfe_show(7, v7);
+  cadfe_read(2, v2);
+  cadfe_read(3, v3);
+  cadfe_read(4, v4);
+  cadfe_read(5, v5);
+  cadfe_read(6, v6);
+  cadfe_read(7, v7);
+  p.poles = v2;
+  p.harmonic = static_cast<int>(std::lround(v3));
+  p.skew_deg = v4;
+  p.skew_slices = static_cast<int>(std::lround(v5));
+  p.order = v7 > 0.0f ? 1 : 0;
 }
 
 // The skew-averaged phasor of one coil side of amplitude a at electrical angle t.

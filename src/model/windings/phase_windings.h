@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/windings/coil_centres.h"
+
 namespace quelm::model {
 
 inline constexpr int kMaxPhaseWdgs = 11;       // phases of the phase tables
@@ -25,33 +27,19 @@ struct PhaseTabs {
   std::int32_t balanced = 0;  // 1 when the directions of every phase add up to 0
 };
 
-// One coil side (subregion) of a winding with its centre, the mean of the label points of its
-// superelements ((0, 0) without superelements), metres.
-struct CentreCoilSide {
-  std::int32_t wbkey = 0;
-  std::int32_t srkey = 0;
-  std::int32_t curdir = 0;
-  std::int32_t kind = 0;
-  float x = 0.0f, y = 0.0f, r = 0.0f;
-  float turns = 0.0f;  // the subregion's turns, else the winding's
-};
-
 // Status of the coil-side choice and of the phase preparation.
 inline constexpr int kPhaseDone = 0;
 inline constexpr int kPhaseNoWindings = 1;    // " This model has no windings "
 inline constexpr int kPhaseNoneFound = 2;     // " No windings found in specified region"
 inline constexpr int kPhaseTablesFull = 3;    // more than 11 phases or 100 coil sides
 
-// The coil sides of the windings (in key order, their subregions in key order) on one side of
-// the separating radius (m): positive takes those outside it, negative those inside its
-// magnitude; coil sides at clearly different radii (more than 1 % apart) take their mean radius
-// as the limit when |radius| lies above the innermost one, coil sides on one radius take 0.99
-// times it when |radius| lies above it or radius is 0 (both then take the outer side). Outside
-// polar models only the inner rule applies. Ordered along the machine: polar models by angle in
+// The coil sides of the windings (`model_coil_sides`) on one side of the separating radius (m),
+// the limit as `coil_side_limit` moves it: positive takes those outside it, negative those
+// inside its magnitude; outside polar models only the inner rule applies. Ordered along the machine: polar models by angle in
 // [0, 2 pi), the inner one first among those within 1.001 times the smallest angle; others
 // along x or y, whichever the centres spread over more; each centre marked. With `tell` the
 // status texts go to row 23 of the mask screen outside batch runs.
-int choose_coil_sides(float radius, std::vector<CentreCoilSide>& sides, bool tell = true);
+int choose_coil_sides(float radius, std::vector<ModelCoilSide>& sides, bool tell = true);
 
 // `def_phase_wdgs`: the coil sides of `radius` into the coil-side table (winding key signed by
 // the direction as the winding selection signs it, centre, turns), their windings as the phases into the saved-winding

@@ -18,6 +18,7 @@
 #include "io/files/model_file_state.h"
 #include "model/templates/cad_param_table.h"
 #include "model/db/db_subregions_windings.h"
+#include "model/windings/cadfe_mask.h"
 #include "model/windings/phase_axes.h"
 #include "model/windings/winding_selection.h"
 #include "model/windings/winding_tables.h"
@@ -73,10 +74,6 @@ int open_new(const std::string& name) {
   return unit;
 }
 
-void close_keep(int& unit) {
-  std::string name;
-  io::file_close(unit, name, 1, 1);
-}
 
 // The name proposed by the writers: the default directory, the model name and ".poc".
 std::string proposed_name() {
@@ -86,17 +83,6 @@ std::string proposed_name() {
 
 int poles() { return 2 * state().base.machine->num_pol_pair; }
 
-// Saves the model name and puts it back when the writer ends.
-class KeepModelName {
- public:
-  KeepModelName() : saved_(state().io.model_file->model_name) {}
-  ~KeepModelName() { state().io.model_file->model_name = saved_; }
-  KeepModelName(const KeepModelName&) = delete;
-  KeepModelName& operator=(const KeepModelName&) = delete;
-
- private:
-  std::string saved_;
-};
 
 // ---- Reading --------------------------------------------------------------------------------
 
@@ -396,11 +382,18 @@ std::string poc_shape_name(int code, std::size_t length) {
   return std::string(length, ' ');
 }
 
-std::string poc_file_name(std::string_view chosen, int poles) {
+std::string excitation_file_name(std::string_view chosen, int poles, std::string_view extension) {
   std::string name(trimmed(chosen));
   if (poles >= 1000 || name.size() < 4) return name;
-  return name.substr(0, name.size() - 4) + "_" + std::to_string(poles) + "p.poc";
+  return name.substr(0, name.size() - 4) + "_" + std::to_string(poles) + "p." + std::string(extension);
 }
+
+std::string poc_file_name(std::string_view chosen, int poles) {
+  return excitation_file_name(chosen, poles, "poc");
+}
+
+KeepModelName::KeepModelName() : saved_(state().io.model_file->model_name) {}
+KeepModelName::~KeepModelName() { state().io.model_file->model_name = saved_; }
 
 std::string apply_poc_mask_values(PocMaskValues& v) {
   MachineParam& mp = *state().base.machine;
@@ -449,9 +442,16 @@ void create_poc_file(int& num_windings) {
   values.skew_steps = static_cast<float>(mp.nskew);
   control().model_part_idx = 4;
   std::array<std::string, 10> legend = poc_legend(machine_type);
-  // The inputs are read on the generic template mask (the legend above in its rows 5 to 14)
-  // through the field editors of the mask layer, which are not part of this build yet: the
-  // start values stand.
+  if (cadfe_attended()) {
+    cadfe_open("   Generation OF POC-file", legend);
+    float* fields[] = {&values.poles, &values.lin_period, &values.skew, &values.skew_steps,
+                       &values.shape};
+    for (int k = 0; k < 5; ++k) cadfe_show(k + 2, *fields[k]);
+    // The two pole pitches are asked of linear machines only.
+    for (int k = 0; k < 5; ++k) {
+      if (k != 1 || control().coord_system != kCoordPolar) cadfe_read(k + 2, *fields[k]);
+    }
+  }
   std::string shape = apply_poc_mask_values(values);
   record_poc_history(legend, values);
 
@@ -492,7 +492,7 @@ void create_poc_file(int& num_windings) {
     io::write_list(unit, phi);
   }
   write_tail(unit, mp.move_period, shape);
-  close_keep(unit);
+  io::file_close_keep(unit);
 }
 
 void lua_poc_generation(int& status, std::string& msg) {
@@ -532,7 +532,7 @@ void lua_poc_generation(int& status, std::string& msg) {
   for (int key : keys) io::write_list(unit, key);
   for (float phi : angles) io::write_list(unit, phi);
   write_tail(unit, period, "sin");
-  close_keep(unit);
+  io::file_close_keep(unit);
 }
 
 void create_poc_file_qsl(int& status, std::string& name) {
@@ -555,7 +555,7 @@ void create_poc_file_qsl(int& status, std::string& name) {
   for (float phi : {0.0f, 120.0f, 240.0f}) io::write_list(unit, phi);
   write_tail(unit, 360.0f / static_cast<float>(mp.num_pol_pair), "sin");
   windings().saved.num_saved_wdgs = 3;
-  close_keep(unit);
+  io::file_close_keep(unit);
 }
 
 void read_poc_file(std::string_view path, int required_kind, int single, PocFileData& data,
@@ -571,7 +571,7 @@ void read_poc_file(std::string_view path, int required_kind, int single, PocFile
   }
   read_records(unit, required_kind, single, data, status, msg);
   if (status != 0) write_mess(msg);
-  close_keep(unit);
+  io::file_close_keep(unit);
 }
 
 }  // namespace quelm::model

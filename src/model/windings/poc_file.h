@@ -46,6 +46,21 @@ std::string poc_shape_name(int code, std::size_t length = 3);
 // extension: the last four characters are replaced by "_", the pole number and "p.poc". From
 // 1000 poles on the name stays as chosen.
 std::string poc_file_name(std::string_view chosen, int poles);
+// The same rule for any excitation file: "_", the pole number, "p." and the extension.
+std::string excitation_file_name(std::string_view chosen, int poles, std::string_view extension);
+
+// Keeps the model name of the run and puts it back when the writer ends (the file dialogs may
+// change it).
+class KeepModelName {
+ public:
+  KeepModelName();
+  ~KeepModelName();
+  KeepModelName(const KeepModelName&) = delete;
+  KeepModelName& operator=(const KeepModelName&) = delete;
+
+ private:
+  std::string saved_;
+};
 
 // The inputs of the interactive writer as the mask holds them (VAL_2 .. VAL_6).
 struct PocMaskValues {

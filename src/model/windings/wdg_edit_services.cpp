@@ -6,6 +6,8 @@
 #include "model/db/db_record_change.h"
 #include "model/db/db_relations.h"
 #include "model/db/model_db.h"
+#include "model/db/db_subregions_windings.h"
+#include "model/windings/winding_data.h"
 
 namespace quelm::model {
 
@@ -28,6 +30,26 @@ void wdg_se_rlength_data(int mode, int key, float& factor, float& rlength) {
     change_se_me(se, [&](SeMechFields& f) {
       f.rlength = rlength;
       f.fill_factor = factor;
+    });
+  }
+}
+
+void del_sr_from_wb(int sr, int wb) {
+  if (sr <= 0 || !db().sr_table.in_use(sr)) return;
+  if (wb > 0 && db().wb_table.in_use(wb)) del_sr_to_wb(sr, wb);
+  change_sr(sr, [](SrFields& f) {
+    f.wbkey = 0;
+    f.curdir = 0;
+    f.type = 0;
+  });
+  std::vector<std::int32_t> ses;
+  int key = sr;
+  get_sr_se(kByKey, key, ses);
+  for (std::int32_t se : ses) {
+    change_se(se, [](SeFields& f) {
+      f.cond_typ = 0;
+      f.curd_re = f.curd_im = 0.0f;
+      f.col = kColourNoWinding;
     });
   }
 }

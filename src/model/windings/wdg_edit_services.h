@@ -14,4 +14,9 @@ inline constexpr int kWdgDataRead = 1;   // mode: read; any other mode stores th
 // does nothing.
 void wdg_se_rlength_data(int mode, int key, float& factor, float& rlength);
 
+// `del_sr_from_wb`: takes subregion `sr` out of winding `wb` (the winding goes with its last
+// coil side): its winding key, direction and kind are cleared, its superelements lose kind,
+// current density and winding colour.
+void del_sr_from_wb(int sr, int wb);
+
 }  // namespace quelm::model

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "model/windings/phase_windings.h"
+#include "model/windings/wdg_region_pick.h"
 
 namespace quelm::model {
 
@@ -150,6 +151,7 @@ struct WindingState {
   std::string action_title;  // `action_title`, 60 characters when written out
 
   PhaseTabs phase_tabs;  // `phase_tabs` of the winding shift
+  WdgPickState pick;     // what the region pick of a winding keeps between picks
   // `leak_results`: L0, Ld, Lq of the end winding, external then internal (H), of the last
   // end-winding leakage calculation.
   std::array<float, 6> leak_results{};

@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <lua.hpp>
 
+#include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "base/control_state.h"
 #include "model/windings/wdg_at_point.h"
 #include "model/windings/wdg_circuit_data.h"
+#include "model/templates/template_state.h"
+#include "model/windings/winding_tables.h"
+#include "qsl/backends/lua_shift_windings.h"
 #include "qsl/commands/chain_copy_direct.h"
 #include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"
@@ -505,6 +509,29 @@ int qsl_del_all_coils(lua_State* L) {
   if (qsl_trace_on(L)) qsl_print("Deleting all coils\n");
   del_all_coils_direct();
   return 0;
+}
+
+int shift_windings_direct(float& radius, std::string& message) {
+  return lua_shift_windings(radius, message);
+}
+
+int qsl_shift_windings(lua_State* L) {
+  const int args = lua_gettop(L);
+  if (args > 1) qsl_error(L, "Wrong number of arguments");
+  if (qsl_trace_on(L)) qsl_print("Shift windings by one slot\n");
+  const double unit = qsl_state().unit_of_length;
+  const double given = args == 1 ? luaL_checknumber(L, 1) * unit
+                                 : static_cast<double>(state().model.templates->wdg_shift_radius);
+  float radius = static_cast<float>(given);
+  std::string message;
+  if (shift_windings_direct(radius, message) != 0) {
+    qsl_error(L, "shift_windings(), " + std::string(trimmed(message)));
+  }
+  // A radius the shift left as it was goes back as given, not rounded to single precision.
+  const double result = radius == static_cast<float>(given) ? given : static_cast<double>(radius);
+  lua_pushinteger(L, 1);
+  lua_pushnumber(L, result / unit);
+  return 2;
 }
 
 }  // namespace quelm::qsl

@@ -62,6 +62,13 @@ int qsl_def_ext_resist(lua_State* L);
 int qsl_def_cage_resist(lua_State* L);
 int qsl_def_ext_source(lua_State* L);
 
+// shift_windings([shift]): the phase windings shifted by one slot; the separating radius is the
+// argument in script lengths, or without one the stored separating radius of the model (in
+// metres, as stored). Returns 1 and the radius in script lengths. `shift_windings_direct` takes
+// the radius in metres and hands it back; the status, with the message on failure.
+int shift_windings_direct(float& radius, std::string& message);
+int qsl_shift_windings(lua_State* L);
+
 // del_all_coils(): every coil side of every winding goes back to a plain subregion and the
 // windings are deleted; no results.
 int qsl_del_all_coils(lua_State* L);

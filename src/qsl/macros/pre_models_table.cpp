@@ -6,7 +6,7 @@
 #include "base/program_state.h"
 #include "model/templates/tpl_param_rec.h"
 #include "model/windings/poc_file.h"
-#include "model/windings/commutator_windings.h"
+#include "ui/windings/cmm_file.h"
 #include "model/windings/winding_tables.h"
 #include "qsl/backends/lua_join_models.h"
 #include "qsl/macros/data_sheet_readers.h"
@@ -119,7 +119,7 @@ constexpr PreModelsEntry kTable[] = {
     {"GEN_CMM_WDG", lua_gen_cmm_wdg_input},
     {"GEN_POC", file_writer<model::lua_poc_generation>, 0},
     {"gen_pocfile", file_writer<model::lua_poc_generation>, 0},
-    {"GEN_CMM", file_writer<model::lua_cmm_generation>, 0},
+    {"GEN_CMM", file_writer<ui::lua_cmm_generation>, 0},
     {"GEN_WID", [](C& c) { lua_gen_wid_input(c.par, c.status, c.message, c.message_len); }, 0},
     {"con_models_new", [](C& c) { lua_con_models_new_input(c.status, c.message, c.message_len); }, 0},
     {"connect_models", join, 0},

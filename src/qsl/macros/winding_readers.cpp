@@ -21,6 +21,7 @@
 #include "model/templates/template_state.h"
 #include "model/templates/tpl_param_rec.h"
 #include "model/windings/commutator_windings.h"
+#include "ui/windings/winding_exchange.h"
 #include "model/windings/winding_generation.h"
 #include "model/windings/winding_tables.h"
 #include "qsl/macros/template_readers.h"
@@ -220,7 +221,7 @@ void lua_gen_wid_input(model::TplPar& par, int& status, std::string& message, in
     status = 1;
     text = " This model has no windings ";
   } else {
-    model::eximp_windings(-1, n, par, status, text);
+    ui::eximp_windings(ui::kWidExportAll, n, par, status, text);
   }
   if (message_len > 0)
     message = blank_pad(status != 0 ? text : "", static_cast<std::size_t>(message_len));

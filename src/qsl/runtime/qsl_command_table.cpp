@@ -119,6 +119,7 @@ constexpr CommandEntry kCommands[] = {
     {"def_cage_resist", qsl_guarded<qsl_def_cage_resist>},
     {"def_ext_source", qsl_guarded<qsl_def_ext_source>},
     {"del_all_coils", qsl_guarded<qsl_del_all_coils>},
+    {"shift_windings", qsl_guarded<qsl_shift_windings>},
     // Excitation and winding groups
     {"def_curr_wdg", qsl_guarded<qsl_def_curr_wdg>},
     {"def_volt_wdg", qsl_guarded<qsl_def_volt_wdg>},
@@ -241,7 +242,8 @@ constexpr const char* kNotAvailable[] = {
     "set_overlap", "set_speed", "def_mat_therm", "def_mat_mech", "def_temp_mech", "def_temp_therm",
     "def_loss_density", "def_losses", "def_insulation", "def_heat_transfer",
     "import_losses_from_quelm_dc", "recalc_mag_curve", "read_mag_curve_data", "set_ext_torque",
-    "shift_windings", "read_poc_file", "update_curr_pos", "calc_field_ts", "calc_field_ts_dvp", "calc_field_ts_dcur", "calc_field_ts_init",
+    "read_poc_file", "update_curr_pos",
+    "calc_field_ts", "calc_field_ts_dvp", "calc_field_ts_dcur", "calc_field_ts_init",
     "calc_field_ts_step", "calc_field_ts_finish", "set_calc_mode", "calc_start_currents",
     "calc_therm_field", "calc_therm_field_tstep", "calc_mech_displ", "calc_mech_pressfit",
     "calc_mech_pressfit_sfm", "calc_mech_pressfit_ftm", "calc_mech_extended",

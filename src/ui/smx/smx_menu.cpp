@@ -28,7 +28,7 @@
 #include "msk/menus.h"
 #include "ui/files/init_file.h"
 #include "ui/select_colour.h"
-#include "ui/smx/sm_windings.h"
+#include "ui/windings/sm_winding_menu.h"
 #include "ui/smx/smx_sequence_editor.h"
 
 namespace quelm::ui {

@@ -63,6 +63,7 @@
 #include "model/templates/template_state.h"
 #include "model/templates/unsym_slot_template.h"
 #include "model/templates/wrapper_templates.h"
+#include "model/windings/commutator_windings.h"
 #include "model/windings/winding_generation.h"
 #include "ui/templates/cone_template.h"
 #include "ui/templates/edit_macros.h"
@@ -85,6 +86,9 @@ void gen_winding(DispatchCall& c) {
   std::copy_n(c.par.begin(), args.size(), args.begin());
   model::windings_generation(args, c.ierr, c.msg60);
 }
+
+// GEN_CMM_WDG: par(1..13) are the design numbers of the commutator winding.
+void gen_cmm_wdg(DispatchCall& c) { model::gen_cmm_winding(c.par, c.ierr, c.msg60); }
 
 // The flat-magnet rotors: one routine, the variant from the template name.
 void rotor_pm(DispatchCall& c) {
@@ -189,7 +193,7 @@ const DispatchRow kRows[] = {
     {.names = {"DEMCRV_BR"}, .step = S::Calculation, .calc_set = true, .missing = "makro_demcrv_br"},
     {.step = S::Calculation, .group_60 = true, .missing = "pm_3d_calc"},
     {.names = {"Gen_winding"}, .step = S::Calculation, .calc_set = true, .prep = P::ClearErr, .slot_after = 3, .winding_record = true, .run = gen_winding},
-    {.names = {"GEN_CMM_WDG"}, .step = S::Calculation, .calc_set = true, .slot_after = 3, .winding_record = true, .missing = "gen_cmm_winding"},
+    {.names = {"GEN_CMM_WDG"}, .step = S::Calculation, .calc_set = true, .prep = P::ClearErr, .slot_after = 3, .winding_record = true, .run = gen_cmm_wdg},
     {.names = {"leak_tooth_wind"}, .step = S::Calculation, .calc_set = true, .slot_after = 31, .winding_record = true, .run = leak_macro<calc::calc_leak_tooth_wind>},
     {.names = {"leak_dist_wind"}, .step = S::Calculation, .calc_set = true, .slot_after = 31, .winding_record = true, .run = leak_macro<calc::calc_leak_dist_wind>, .run_after_record = leak_dist_wind_mask},
     {.names = {"leak_evol_wind"}, .step = S::Calculation, .calc_set = true, .slot_after = 31, .winding_record = true, .run = leak_macro<calc::calc_leak_evol_wind>},

@@ -7,7 +7,7 @@
 
 #include "base/control_state.h"
 #include "base/machine_param.h"
-#include "model/windings/end_winding_leakage.h"
+#include "model/windings/end_wind_leak.h"
 #include "model/windings/winding_tables.h"
 #include "ui/templates/cad_fetch_support.h"
 #include "windings/ring_model.h"
@@ -77,7 +77,7 @@ TEST(WindingDefaults, MachineSetsTakeTheEndWindingInductanceOfTheWindings) {
   float r1 = 0.0f, r2 = 0.0f, r3 = 0.0f;
   int status = 0;
   std::string message;
-  model::calc_wdg_turn_length(r1, r2, r3, status, message);
+  model::calc_end_wind_leak(r1, r2, r3, status, message);
   ASSERT_EQ(status, 0);
   ASSERT_GT(r2, 0.0f);
   EXPECT_EQ(fetch("PM-Syn1S").p(8), r2);

@@ -1232,7 +1232,6 @@ TEST_F(TemplateMask, ARoutineOfALaterVersionIsNamed) {
       {"pm-motor_sim", "select_com_file is not available in this version"},
       {"torq_calc", "fast_torque is not available in this version"},
       {"ld_lq_ide_alt", "ld_lq_ident_altern is not available in this version"},
-      {"GEN_CMM_WDG", "gen_cmm_winding is not available in this version"},
   };
   Mask first = mask_of("draw_multi");
   first.run();  // the history of a new model
@@ -1249,6 +1248,15 @@ TEST_F(TemplateMask, ARoutineOfALaterVersionIsNamed) {
     EXPECT_EQ(history(), before);
     EXPECT_EQ(control().model_part_idx, 0);
   }
+}
+
+TEST_F(TemplateMask, CommutatorWindingRunsItsGeneratorAndSaysWhyItRefuses) {
+  Mask m = mask_of("GEN_CMM_WDG");  // every design number 0
+  m.run();
+  EXPECT_EQ(m.ierr, 1);
+  ASSERT_FALSE(said.empty());
+  EXPECT_EQ(said[0], "Type must be 1,2 or 3");
+  EXPECT_EQ(state().model.cad_history->slot(17).name, "GEN_CMM_WDG");
 }
 
 TEST_F(TemplateMask, PlacesOutsideTheTablesAreNeitherStoredNorRecorded) {

@@ -3,13 +3,14 @@
 
 #include <cmath>
 
+#include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "model/materials/magnet_defaults.h"
 #include "model/templates/cad_param_table.h"
 #include "model/windings/coil_centres.h"
-#include "model/windings/end_winding_leakage.h"
+#include "model/windings/end_wind_leak.h"
 
 namespace quelm::ui::cad_defaults {
 
@@ -80,7 +81,10 @@ float end_winding_inductance() {
   float r1 = 0.0f, r2 = 0.0f, r3 = 0.0f;
   int status = 0;
   std::string message;
-  model::calc_wdg_turn_length(r1, r2, r3, status, message);
+  // The request makes slot 31 the current macro slot; a fetch only reads the value.
+  const int slot = control().model_part_idx;
+  model::calc_end_wind_leak(r1, r2, r3, status, message);
+  control().model_part_idx = slot;
   return r2;
 }
 

@@ -113,7 +113,7 @@ std::span<const FetchBlock> machine_blocks();
 bool leakage_segments(FetchCall& call);
 
 // The end-winding inductance per phase of the windings (H); 0 when there are none to take it
-// from (`calc_wdg_turn_length` failing shows its own message).
+// from (`calc_end_wind_leak` failing shows its own message).
 float end_winding_inductance();
 
 // A step that writes the macro's own name as the heading word.

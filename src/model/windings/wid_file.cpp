@@ -1,0 +1,126 @@
+#include "model/windings/wid_file.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "base/numbers.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
+#include "io/units/fortran_io.h"
+#include "model/geometry/coord_helpers.h"
+#include "model/templates/tpl_param_rec.h"
+#include "model/windings/winding_tables.h"
+
+namespace quelm::model {
+
+namespace {
+
+constexpr std::size_t kTitleLength = 80;
+constexpr const char* kRotatingLine = "(I4,A4,I5,A4,F12.4,A6,F12.4,A6,F9.4)";
+constexpr const char* kLinearLine = "(I4,A4,I5,A4,F12.4,A6,F12.4,A9,F12.4)";
+constexpr float kMm = 1000.0f;
+
+bool linear(int machine_type) {
+  return machine_type == kMachineLinearX || machine_type == kMachineLinearY;
+}
+
+// A record read and dropped.
+bool skip(int unit) {
+  std::string text;
+  return io::read_fmt(unit, "(A)", io::text_ref(text, 30)) == 0;
+}
+
+}  // namespace
+
+std::string wid_title(std::string_view name) {
+  std::string combined = "Windings input data: " + std::string(name);
+  std::string first(trimmed(first_chars(combined, kTitleLength)));
+  first = first.size() > 4 ? first.substr(0, first.size() - 4) : std::string();
+  return blank_pad(first, kTitleLength);
+}
+
+int write_wid_file(int unit, std::string_view name, int machine_type) {
+  const WindingState& ws = windings();
+  const CoilSideTab& cs = ws.coil_sides;
+  const SavedWdgTab& sw = ws.saved;
+  int ios = io::write_fmt(unit, "(A80)", wid_title(name));
+  ios = ios != 0 ? ios : io::write_list(unit, "Number of coil sides:");
+  ios = ios != 0 ? ios : io::write_list(unit, cs.num_coil_sides);
+  ios = ios != 0 ? ios : io::write_list(unit, "Type of machine: 1 = Rot, 21 = Lin-x, 22 = Lin-y");
+  ios = ios != 0 ? ios : io::write_list(unit, machine_type);
+  if (ios == 0) {
+    ios = linear(machine_type)
+              ? io::write_list(unit, "Index", "  w-keys ", "    N-turns ", "        x[mm]  ",
+                               "              y[mm]")
+              : io::write_list(unit, "Index", "  w-keys ", "    N-turns ", "        R[mm]  ",
+                               "      PHI[Degr]");
+  }
+  for (int i = 0; i < cs.num_coil_sides && ios == 0; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    float a = cs.cs_x[k] * kMm, b = cs.cs_y[k] * kMm;
+    if (machine_type == kMachineRotating) {
+      float r = 0.0f, phi = 0.0f;
+      cart_to_pol(cs.cs_x[k], cs.cs_y[k], r, phi);
+      a = r * kMm;
+      b = phi * kRadToDegF;
+      if (b < 0.0f) b += 360.0f;
+      ios = io::write_fmt(unit, kRotatingLine, i + 1, "    ", cs.cs_wkey[k], "    ", cs.cs_turns[k],
+                          "      ", a, "      ", b);
+    } else {
+      ios = io::write_fmt(unit, kLinearLine, i + 1, "    ", cs.cs_wkey[k], "    ", cs.cs_turns[k],
+                          "      ", a, "         ", b);
+    }
+  }
+  ios = ios != 0 ? ios : io::write_list(unit, "Number of windings saved :");
+  ios = ios != 0 ? ios : io::write_list(unit, sw.num_saved_wdgs);
+  ios = ios != 0 ? ios : io::write_list(unit, "W-Key Coil-Current [A]   W-Types: (=1 :wire&cur)");
+  for (int i = 0; i < sw.num_saved_wdgs && ios == 0; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    ios = io::write_list(unit, sw.sw_key[k], "      ", sw.sw_cur1[k], sw.sw_cur2[k], "      ",
+                         "      ", sw.sw_type[k]);
+  }
+  ios = ios != 0 ? ios : io::write_list(unit, state().model.tpl_params->wdg_location);
+  return ios;
+}
+
+int read_wid_file(int unit, int& machine_type) {
+  // Read into copies: a file that breaks off or does not fit the tables changes nothing.
+  CoilSideTab cs = windings().coil_sides;
+  SavedWdgTab sw = windings().saved;
+  int type = 0;
+  if (!skip(unit) || !skip(unit) || io::read_list(unit, cs.num_coil_sides) != 0 || !skip(unit) ||
+      io::read_list(unit, type) != 0 || !skip(unit)) {
+    return 1;
+  }
+  if (cs.num_coil_sides < 0 || cs.num_coil_sides > kMaxCoilSides) return 1;
+  for (int i = 0; i < cs.num_coil_sides; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    int index = 0;
+    float a = 0.0f, b = 0.0f;
+    if (io::read_list(unit, index, cs.cs_wkey[k], cs.cs_turns[k], a, b) != 0) return 1;
+    if (type == kMachineRotating) {
+      pol_to_cart(a / kMm, b * kDegToRadF, cs.cs_x[k], cs.cs_y[k]);
+    } else {
+      cs.cs_x[k] = a / kMm;
+      cs.cs_y[k] = b / kMm;
+    }
+  }
+  if (!skip(unit) || io::read_list(unit, sw.num_saved_wdgs) != 0 || !skip(unit)) return 1;
+  if (sw.num_saved_wdgs < 0 || sw.num_saved_wdgs > kMaxSavedWdgs) return 1;
+  for (int i = 0; i < sw.num_saved_wdgs; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    if (io::read_list(unit, sw.sw_key[k], sw.sw_cur1[k], sw.sw_cur2[k], sw.sw_type[k]) != 0) {
+      return 1;
+    }
+  }
+  // The writer ends with the location code; a file without it keeps the present one.
+  int location = 0;
+  if (io::read_list(unit, location) == 0) state().model.tpl_params->wdg_location = location;
+  windings().coil_sides = cs;
+  windings().saved = sw;
+  machine_type = type;
+  return 0;
+}
+
+}  // namespace quelm::model

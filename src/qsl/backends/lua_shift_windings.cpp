@@ -1,0 +1,148 @@
+#include "qsl/backends/lua_shift_windings.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "base/program_state.h"
+#include "calc/multi/multi_wdg_tab.h"
+#include "model/db/db_access.h"
+#include "model/db/db_record_change.h"
+#include "model/db/db_relations.h"
+#include "model/db/db_subregions_windings.h"
+#include "model/db/point_search.h"
+#include "model/draw/draw_primitives.h"
+#include "model/draw/model_contour.h"
+#include "model/draw/picture_management.h"
+#include "model/draw/se_drawing.h"
+#include "model/draw/winding_drawing.h"
+#include "model/windings/phase_windings.h"
+#include "model/windings/winding_data.h"
+#include "model/windings/winding_tables.h"
+
+namespace quelm::qsl {
+
+namespace lua_shift_windings_detail {
+
+constexpr int kTakenApart = 4;
+constexpr int kPresent = 8;
+
+// The next winding colour: 2, 3, 5, 6, 2, ... (4 and 7 are left out).
+int next_colour(int c) {
+  ++c;
+  if (c == 4) c = 5;
+  if (c >= 7) c = 2;
+  return c;
+}
+
+// Moves every phase by one slot: entry k takes entry k + step.
+void shift_tables(model::PhaseTabs& pt, int step) {
+  const int n = pt.num_positions;
+  if (n < 1) return;
+  for (int p = 0; p < pt.num_phases; ++p) {
+    const auto pp = static_cast<std::size_t>(p);
+    const auto key = pt.wkey[pp], dir = pt.dir[pp];
+    const auto turns = pt.turns[pp];
+    for (int k = 0; k < n; ++k) {
+      const auto from = static_cast<std::size_t>((k + step) % n);
+      const auto to = static_cast<std::size_t>(k);
+      pt.wkey[pp][to] = key[from];
+      pt.dir[pp][to] = dir[from];
+      pt.turns[pp][to] = turns[from];
+      // Coil sides that wrap round from the start to the end change direction where the
+      // phases do not balance.
+      if (pt.balanced == 0 && k + step >= n) pt.dir[pp][to] = -pt.dir[pp][to];
+    }
+  }
+}
+
+// The coil sides of winding `key` taken apart: drawn over, deleted, their superelements free.
+void take_apart(int key) {
+  std::vector<std::int32_t> srs;
+  model::get_wb_sr_list(key, srs);
+  for (std::int32_t sr : srs) model::draw_sr_fill(sr, kTakenApart);
+  model::clear_wb_sr(key);
+  model::change_wb(key, [](model::WbFields& w) { w.first_srkey = 0; });
+}
+
+// Coil side at position k of phase p for winding `key` in colour c.
+void rebuild_coil_side(const model::PhaseTabs& pt, int p, int k, int key, int c) {
+  const model::CoilSideTab& cs = model::windings().coil_sides;
+  const auto kk = static_cast<std::size_t>(k);
+  const float x = cs.cs_x[kk], y = cs.cs_y[kk];
+  model::draw_wdg_fill(key, kPresent);
+  int se = 0, missing = 0;
+  model::find_se_at_xy(x, y, se, missing);
+  model::draw_symbol(x, y, 1, 3);
+  se = std::abs(se);
+  if (missing != 0 || se == 0) return;
+  int sr = 0;
+  model::nxt_srkey(sr);
+  model::SrFields s;
+  s.col = c;
+  s.name = "    ";
+  s.wbkey = key;
+  s.type = model::kWdgWiresCurrent;
+  s.nturns = static_cast<int>(pt.turns[static_cast<std::size_t>(p)][kk]);
+  s.curdir = pt.dir[static_cast<std::size_t>(p)][kk];
+  model::writ_sr(sr, s);
+  model::add_sr_to_wb(key, sr);
+  int old_sr = 0, wb = 0, se_key = se;
+  model::get_upkeys_se(model::kByKey, se_key, old_sr, wb);
+  model::move_se_to_sr(old_sr, sr, se);
+  model::change_se(se, [&](model::SeFields& f) {
+    f.srkey = sr;
+    f.col = c;
+    f.cond_typ = model::kWdgWiresCurrent;
+  });
+  model::change_wb(key, [&](model::WbFields& w) {
+    w.first_srkey = sr;
+    w.nturns = 0.0f;
+  });
+}
+
+}  // namespace lua_shift_windings_detail
+
+namespace sw = lua_shift_windings_detail;
+
+int lua_shift_windings(float& r, std::string& message) {
+  message.clear();
+  const int prepared = model::def_phase_wdgs(r);
+  if (prepared == model::kPhaseTablesFull) {
+    message = " Winding shift: more than 11 phases or 100 coil sides";
+    return 1;
+  }
+  model::WindingState& ws = model::windings();
+  if (prepared != model::kPhaseDone || ws.coil_sides.num_coil_sides == 0) return 0;
+  const model::SavedWdgTab& saved = ws.saved;
+  if (saved.num_saved_wdgs > 0) {
+    model::PhaseTabs& pt = ws.phase_tabs;
+    sw::shift_tables(pt, ws.wdg_layers == 2 ? 2 : 1);
+    for (int i = 0; i < saved.num_saved_wdgs; ++i) {
+      sw::take_apart(std::abs(saved.sw_key[static_cast<std::size_t>(i)]));
+    }
+    calc::MultiWdgTab& run = *state().calc.multi_wdg;
+    int c = 2;
+    for (int i = 0; i < saved.num_saved_wdgs; ++i) {
+      const int key = std::abs(saved.sw_key[static_cast<std::size_t>(i)]);
+      for (int k = 0; k < pt.num_positions; ++k) {
+        if (std::abs(pt.wkey[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)]) == key) {
+          sw::rebuild_coil_side(pt, i, k, key, c);
+        }
+      }
+      model::change_wb(key, [&](model::WbFields& w) { w.col = c; });
+      model::set_wdg_curdens(key, 0);
+      if (i < calc::kMaxRunWindings) {
+        run.keys[static_cast<std::size_t>(i)] = key;
+        run.kind[static_cast<std::size_t>(i)] = calc::kRunKindWire;
+      }
+      c = sw::next_colour(c);
+    }
+  }
+  model::redraw_pictures();
+  model::draw_windings(2);
+  model::draw_contour(0);
+  return 0;
+}
+
+}  // namespace quelm::qsl

@@ -1,0 +1,60 @@
+// The script command shift_windings: the radius in script lengths, the stored separating radius
+// without an argument, its results and its argument errors.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "model/db/db_access.h"
+#include "model/db/db_relations.h"
+#include "model/windings/wdg_at_point.h"
+#include "model/templates/template_state.h"
+#include "model/windings/winding_tables.h"
+#include "qsl_fixture.h"
+#include "windings/ring_model.h"
+
+namespace quelm::qsl::test {
+namespace {
+
+class ShiftWindingsCommand : public QslFixture {
+ protected:
+  // One winding in the slots 0, 1 and 2 of a 12-slot ring (radii 50 to 60 mm).
+  void wind() {
+    ring = model::test::build_ring(model::test::RingSpec{});
+    int wb = 0;
+    for (int s = 0; s < 3; ++s) {
+      int status = 0;
+      std::string text;
+      const auto& l = ring.slot_label[static_cast<std::size_t>(s)][0];
+      model::def_wdg_se_xy(l.first, l.second, wb, 2, "W", 1.0f, 1.0f, 0.0f, 1, status, text);
+    }
+  }
+  int owner(int slot) {
+    int se = ring.slot_se[static_cast<std::size_t>(slot)][0], sr = 0, wb = 0;
+    model::get_upkeys_se(model::kByKey, se, sr, wb);
+    return wb;
+  }
+  model::test::Ring ring;
+};
+
+TEST_F(ShiftWindingsCommand, RadiusInScriptLengthsAndItsResults) {
+  wind();
+  EXPECT_EQ(run("a, b = shift_windings(10)"), "");
+  EXPECT_EQ(eval("a"), "1");
+  EXPECT_EQ(eval("b"), "10.0");
+  // 10 mm lies inside the coil sides: every one is shifted, slot 0 now holds slot 1's.
+  EXPECT_EQ(owner(0), 1);
+  EXPECT_EQ(owner(11), 0);
+  EXPECT_EQ(owner(2), 1);
+}
+
+TEST_F(ShiftWindingsCommand, StoredRadiusWithoutArgumentAndTooManyArguments) {
+  wind();
+  state().model.templates->wdg_shift_radius = 0.02f;
+  EXPECT_EQ(run("a, b = shift_windings()"), "");
+  EXPECT_EQ(eval("string.format('%.4f', b)"), "20.0000");
+  EXPECT_NE(run("shift_windings(1, 2)"), "");
+  EXPECT_NE(log().find("Wrong number of arguments"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quelm::qsl::test

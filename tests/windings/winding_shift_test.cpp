@@ -1,0 +1,175 @@
+// The shift of the phase windings by one slot: the phase preparation by the separating radius,
+// a balanced two-layer winding shifted once per slot comes back, an unbalanced one turns the
+// coil sides that wrap round, the refusal of too many phases, and the colours.
+#include "qsl/backends/lua_shift_windings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/control_state.h"
+#include "model/db/db_access.h"
+#include "model/db/db_relations.h"
+#include "model/db/db_subregions_windings.h"
+#include "model/db/db_superelements.h"
+#include "model/db/model_db.h"
+#include "model/windings/phase_windings.h"
+#include "model/windings/wdg_at_point.h"
+#include "model/windings/winding_tables.h"
+#include "ring_model.h"
+
+namespace quelm::model {
+namespace winding_shift_test {
+namespace {
+
+using test::build_ring;
+using test::Ring;
+using test::RingSpec;
+
+void side(const Ring& r, int slot, int layer, int& wb, int dir, float turns = 10.0f) {
+  int status = 0;
+  std::string text;
+  const auto& label = r.slot_label[static_cast<std::size_t>(slot)][static_cast<std::size_t>(layer)];
+  def_wdg_se_xy(label.first, label.second, wb, 2, "W", turns, 2.0f, 0.0f, dir, status, text);
+  ASSERT_EQ(status, 0) << text;
+}
+
+// Winding and stored direction of the coil side in each slot superelement (0, 0 when free).
+struct Owner {
+  int wb = 0, dir = 0;
+  bool operator==(const Owner&) const = default;
+};
+std::vector<Owner> owners(const Ring& r) {
+  std::vector<Owner> out;
+  for (const auto& slot : r.slot_se) {
+    for (int se : slot) {
+      int key = se, sr = 0, wb = 0;
+      get_upkeys_se(kByKey, key, sr, wb);
+      Owner o;
+      if (sr != 0) {
+        SrFields s;
+        int k = sr;
+        read_sr(kByKey, k, s);
+        o = {wb, s.curdir};
+      }
+      out.push_back(o);
+    }
+  }
+  return out;
+}
+
+// A balanced two-layer winding of four phases on 12 slots: phase p in the slots s with
+// s mod 4 = p, inner layer +1, outer layer -1.
+Ring four_phase_ring() {
+  RingSpec spec;
+  spec.layers = 2;
+  Ring r = build_ring(spec);
+  for (int p = 0; p < 4; ++p) {
+    int wb = 0;
+    for (int s = p; s < 12; s += 4) {
+      side(r, s, 0, wb, 1);
+      side(r, s, 1, wb, -1);
+    }
+  }
+  return r;
+}
+
+TEST(PhaseWindingsTest, TablesOfABalancedTwoLayerWinding) {
+  four_phase_ring();
+  ASSERT_EQ(def_phase_wdgs(0.04f), kPhaseDone);
+  const WindingState& ws = windings();
+  EXPECT_EQ(ws.coil_sides.num_coil_sides, 24);
+  EXPECT_EQ(ws.saved.num_saved_wdgs, 4);
+  EXPECT_EQ(ws.wdg_layers, 2);
+  const PhaseTabs& pt = ws.phase_tabs;
+  EXPECT_EQ(pt.balanced, 1);
+  // Positions 0 and 1 are the inner and outer coil side of slot 0 (phase 1).
+  EXPECT_EQ(pt.wkey[0][0], 1);
+  EXPECT_EQ(pt.dir[0][0], 1);
+  EXPECT_EQ(pt.dir[0][1], -1);
+  EXPECT_EQ(pt.wkey[1][0], 0);
+  EXPECT_EQ(pt.wkey[1][2], 2);
+  EXPECT_EQ(pt.turns[0][0], 10.0f);
+}
+
+TEST(WindingShiftTest, ShiftedOncePerSlotTheWindingComesBack) {
+  const Ring r = four_phase_ring();
+  const std::vector<Owner> start = owners(r);
+  const int subregions = get_numsr();
+  std::string message;
+  float radius = 0.04f;  // inside the stator: every coil side outside it
+  ASSERT_EQ(qsl::lua_shift_windings(radius, message), 0) << message;
+  const std::vector<Owner> once = owners(r);
+  // One slot on: slot 0 now holds what slot 1 held.
+  EXPECT_EQ(once[0], start[2]);
+  EXPECT_EQ(once[1], start[3]);
+  EXPECT_EQ(once[22], start[0]);
+  // The subregions taken apart are gone: one per coil side stays.
+  EXPECT_EQ(get_numsr(), subregions);
+  std::vector<int> colours;
+  for (int wb = 1; wb <= 4; ++wb) {
+    WbFields w;
+    int key = wb;
+    read_wb(kByKey, key, w);
+    colours.push_back(w.col);
+    EXPECT_EQ(w.nturns, 0.0f);
+  }
+  EXPECT_EQ(colours, (std::vector<int>{2, 3, 5, 6}));
+  for (int k = 1; k < 12; ++k) ASSERT_EQ(qsl::lua_shift_windings(radius, message), 0);
+  EXPECT_EQ(owners(r), start);
+  // The coil sides carry their turns and the densities follow the directions.
+  SeFields f;
+  int se = r.slot_se[0][0];
+  read_se(kByKey, se, f);
+  EXPECT_GT(f.curd_re, 0.0f);
+  se = r.slot_se[0][1];
+  read_se(kByKey, se, f);
+  EXPECT_LT(f.curd_re, 0.0f);
+}
+
+TEST(WindingShiftTest, UnbalancedPhasesTurnTheCoilSidesThatWrapRound) {
+  RingSpec spec;
+  Ring r = build_ring(spec);
+  int wb = 0;
+  for (int s = 0; s < 3; ++s) side(r, s, 0, wb, 1);
+  std::string message;
+  float radius = 0.0f;
+  ASSERT_EQ(qsl::lua_shift_windings(radius, message), 0) << message;
+  EXPECT_EQ(windings().phase_tabs.balanced, 0);
+  const std::vector<Owner> after = owners(r);
+  // Positions 0, 1, 2 are the slots 0, 1, 2; the entry of slot 0 wrapped round to position 2.
+  EXPECT_EQ(after[0], (Owner{1, 1}));
+  EXPECT_EQ(after[1], (Owner{1, 1}));
+  EXPECT_EQ(after[2], (Owner{1, -1}));
+}
+
+TEST(WindingShiftTest, MoreThanElevenPhasesAreRefused) {
+  RingSpec spec;
+  Ring r = build_ring(spec);
+  for (int s = 0; s < 12; ++s) {
+    int wb = 0;
+    side(r, s, 0, wb, 1);
+  }
+  const std::vector<Owner> before = owners(r);
+  std::string message;
+  float radius = 0.0f;
+  control().batch_mode = 1;
+  EXPECT_EQ(qsl::lua_shift_windings(radius, message), 1);
+  EXPECT_EQ(message, " Winding shift: more than 11 phases or 100 coil sides");
+  EXPECT_EQ(owners(r), before);
+}
+
+TEST(WindingShiftTest, ModelWithoutWindingsIsLeftAlone) {
+  build_ring(RingSpec{});
+  std::string message;
+  float radius = 0.02f;
+  control().batch_mode = 1;
+  EXPECT_EQ(qsl::lua_shift_windings(radius, message), 0);
+  EXPECT_EQ(radius, 0.02f);
+  EXPECT_EQ(get_numsr(), 0);
+}
+
+}  // namespace
+}  // namespace winding_shift_test
+}  // namespace quelm::model

@@ -15,7 +15,7 @@
 
 namespace quelm::model {
 
-namespace {
+namespace max_induct_detail {
 
 constexpr int kMessageLength = 60;
 
@@ -36,7 +36,9 @@ CurveInUse record_entry(int key) {
   return c;
 }
 
-}  // namespace
+}  // namespace max_induct_detail
+
+using namespace max_induct_detail;
 
 std::vector<CurveInUse> get_max_induct() {
   std::vector<CurveInUse> listed;

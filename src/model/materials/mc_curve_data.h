@@ -54,6 +54,7 @@ struct McCurveData {
 
   // Per curve.
   std::array<int, kMcFileCurves> mc_npts{};         // points
+  std::array<int, kMcFileCurves> mc_npts0{};        // points as read, before a recalculation
   std::array<int, kMcFileCurves> mc_ntab{};         // table entries
   std::array<Curve, kMcFileCurves> mc_b{}, mc_h{};  // T, A/m
   std::array<Curve, kMcFileCurves> mc_xtab{};       // table abscissa: B² (soft iron), B - Br (magnets)

@@ -320,6 +320,8 @@ void calc_mc_nu_tab_pm() {
        ++j) {
     CurveView v{d, static_cast<std::size_t>(j)};
     const int n = d.mc_npts[v.c];
+    // A curve cut to a single point (it starts at H >= 0) has no table: the operation ends.
+    if (n < 2) return;
     std::vector<double> B, H;
     for (int i = 1; i <= n; ++i) {
       B.push_back(v.B(i));

@@ -15,6 +15,7 @@
 #include "calc/multi/multi_ctrl.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
+#include "io/units/unit_table.h"
 #include "model/templates/cad_param_lookup.h"
 #include "model/templates/cad_param_table.h"
 #include "model/templates/param_texts.h"

@@ -101,15 +101,8 @@ void run_model(benchmark::State& st, const char* script_name, const char* spacin
   double mesh_cpu = 0, total_cpu = 0;
   int nodes = 0, elements = 0;
   for (auto _ : st) {
-    reset_state();
-    qsl::qsl_log_open(1);
-    qsl::QslContext& context = qsl::qsl_state().context;
-    qsl::qsl_context_create(context);
-    if (qsl::qsl_run_script(context, script, {"quelm", "-b", script, spacing}) != 0) {
-      st.SkipWithError("the script failed; see QUELM-QSL.log in the temporary folder");
-      break;
-    }
-    lua_State* L = context.L;
+    lua_State* L = bench::run_model_script(st, script, spacing);
+    if (L == nullptr) break;
     auto start = Clock::now();
     double cpu = cpu_seconds();
     if (!call(st, L, "lay_chains")) break;

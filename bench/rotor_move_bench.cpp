@@ -86,15 +86,8 @@ void BM_RotorMoveOnePosition(benchmark::State& st) {
   int elements = 0, elements_moved = 0;
   for (auto _ : st) {
     st.PauseTiming();
-    reset_state();
-    qsl::qsl_log_open(1);
-    qsl::QslContext& context = qsl::qsl_state().context;
-    qsl::qsl_context_create(context);
-    if (qsl::qsl_run_script(context, script, {"quelm", "-b", script, "1.4"}) != 0) {
-      st.SkipWithError("the script failed; see QUELM-QSL.log in the temporary folder");
-      break;
-    }
-    lua_State* L = context.L;
+    lua_State* L = bench::run_model_script(st, script, "1.4");
+    if (L == nullptr) break;
     if (!call(st, L, "lay_chains") || !call(st, L, "mesh") || !call(st, L, "materials")) break;
     elements = model::get_numel();
     calc::PathSpec path;

@@ -1,11 +1,18 @@
 // What the benchmarks that run a model script step by step share: the processor time of the
-// process and the call of one of the script's step functions.
+// process, the model script run on a fresh program state and the call of one of its step
+// functions.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <ctime>
 #include <lua.hpp>
+#include <string>
+
+#include "base/program_state.h"
+#include "qsl/runtime/qsl_context.h"
+#include "qsl/runtime/qsl_run.h"
+#include "qsl/runtime/qsl_state.h"
 
 namespace quelm::bench {
 
@@ -14,6 +21,21 @@ inline double cpu_seconds() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// A fresh program state with the model script run in batch mode with its one argument; the
+// script's Lua state, or nullptr (with the error on the benchmark) when the script failed.
+inline lua_State* run_model_script(benchmark::State& st, const std::string& script,
+                                   const std::string& argument) {
+  reset_state();
+  qsl::qsl_log_open(1);
+  qsl::QslContext& context = qsl::qsl_state().context;
+  qsl::qsl_context_create(context);
+  if (qsl::qsl_run_script(context, script, {"quelm", "-b", script, argument}) != 0) {
+    st.SkipWithError("the script failed; see QUELM-QSL.log in the temporary folder");
+    return nullptr;
+  }
+  return context.L;
 }
 
 // Calls the script's global function `name`; false (with the error on the benchmark) on failure.

@@ -3,8 +3,10 @@
 #include <memory>
 
 #include "base/program_state.h"
+#include "io/files/file_units.h"
 #include "msk/mask_front.h"
 #include "qsl/runtime/qsl_state.h"
+#include "store/modelfile/protocol_file.h"
 #include "ui/files/file_dialogs.h"
 
 namespace quelm::app {
@@ -22,6 +24,10 @@ class AppMessages : public msk::ScreenMessages {
     const qsl::QslState& q = qsl::qsl_state();
     return q.context.running_script_path.empty() ? q.script_file_name
                                                  : q.context.running_script_path;
+  }
+  void write_protocol_line(std::string_view text) override {
+    io::FileUnits& u = *state().io.file_units;
+    store::write_protocol(u.protocol_unit, u.protocol_name, text);
   }
 };
 

@@ -1,6 +1,6 @@
 // The message sink of the running program: the mask screen's, which also knows whether and which
-// script runs, and asks for output-file names through the file dialog. The main routine installs
-// it at its start.
+// script runs, asks for output-file names through the file dialog and hands protocol lines to the
+// protocol file of the model. The main routine installs it at its start.
 #pragma once
 
 namespace quelm::app {

@@ -60,7 +60,9 @@ inline constexpr std::size_t kWordFactor2 = 1;
 inline constexpr std::size_t kWordKeptLogical = 3;     // logical kept by the model file
 inline constexpr std::size_t kWordCurveKey = 7;        // key of the current magnetisation curve
 inline constexpr std::size_t kWordMoveJoinFlag = 12;   // logical: rotor movement, stator-rotor join
-inline constexpr std::size_t kWordLossFlag = 13;       // logical: loss calculations
+// logical: the moving part moves (`move_flag`); 0 when only the currents shift in time, so that
+// the excitation shapes run on a time axis. Read by the loss calculations too.
+inline constexpr std::size_t kWordMoveFlag = 13;
 inline constexpr std::size_t kWordMeshFactor = 19;     // field menu, mesh test, result files
 inline constexpr std::size_t kWordTemplateLogical = 21;  // logical of the node-chain templates
 inline constexpr std::size_t kWordColour5 = 25;        // colour table entry 5

@@ -33,6 +33,7 @@ bool MessageSink::script_running() { return false; }
 void MessageSink::ask_output_file(std::string&, std::string_view, int& status) { status = 0; }
 void MessageSink::ask_text_line(std::string&) {}
 std::string MessageSink::script_file_in_use() { return {}; }
+void MessageSink::write_protocol_line(std::string_view) {}
 
 void write_mess(std::string_view text) { sink().write_mess(text); }
 void write_mess_local(std::string_view text) { sink().write_mess_local(text); }
@@ -50,5 +51,6 @@ void ask_output_file(std::string& path, std::string_view extension, int& status)
 }
 void ask_text_line(std::string& text) { sink().ask_text_line(text); }
 std::string script_file_in_use() { return sink().script_file_in_use(); }
+void write_protocol_line(std::string_view text) { sink().write_protocol_line(text); }
 
 }  // namespace quelm

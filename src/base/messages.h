@@ -1,6 +1,6 @@
 // The message door of the whole program: the message line, texts at a screen position, the
-// questions with a row of buttons, the output-file and text-line questions, and the queries
-// about who is there to answer and which script runs.
+// questions with a row of buttons, the output-file and text-line questions, the queries about
+// who is there to answer and which script runs, and the lines for the model's protocol file.
 //
 // Every layer calls these free functions; they go to the sink of the program state
 // (`state().base.messages`). The program's start installs the sink of the mask screen; the
@@ -43,6 +43,9 @@ class MessageSink {
   virtual void ask_text_line(std::string& text);
   // The name of the script file of the run; empty when there is none (the default).
   virtual std::string script_file_in_use();
+  // One line (80 characters) for the protocol file of the model; the program's sink hands it to
+  // the protocol writer, which adds the time of day. The default drops it.
+  virtual void write_protocol_line(std::string_view text);
 };
 
 void write_mess(std::string_view text);
@@ -55,5 +58,6 @@ bool script_running();
 void ask_output_file(std::string& path, std::string_view extension, int& status);
 void ask_text_line(std::string& text);
 std::string script_file_in_use();
+void write_protocol_line(std::string_view text);
 
 }  // namespace quelm

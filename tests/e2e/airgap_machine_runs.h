@@ -11,6 +11,19 @@
 
 namespace quelm::test {
 
+// A script function node_fingerprint(): every node's key and coordinates as one line, to
+// compare the model before and after a move.
+inline constexpr const char* kNodeFingerprint = R"(
+function node_fingerprint()
+  local parts = {}
+  for k = 1, get_mod_data("node_hidx") do
+    local ok, x, y = pcall(get_node_data, "xy", k)
+    if ok then parts[#parts + 1] = string.format("%d:%.9g:%.9g", k, x, y) end
+  end
+  return table.concat(parts, ";")
+end
+)";
+
 // Runs the script text after loading the machine builders, with exit_on_error set.
 ExampleRun run_airgap_script(ScratchDir& dir, const std::string& text,
                              const std::vector<std::string>& arguments = {});

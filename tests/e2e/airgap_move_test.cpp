@@ -12,18 +12,6 @@
 namespace quelm::test {
 namespace {
 
-// Every node's key and coordinates, printed as one line to compare before and after a move.
-constexpr const char* kNodeFingerprint = R"(
-function node_fingerprint()
-  local parts = {}
-  for k = 1, get_mod_data("node_hidx") do
-    local ok, x, y = pcall(get_node_data, "xy", k)
-    if ok then parts[#parts + 1] = string.format("%d:%.9g:%.9g", k, x, y) end
-  end
-  return table.concat(parts, ";")
-end
-)";
-
 const RingPosition& ring_built(int theta) {
   for (const RingPosition& p : kRingBuilt)
     if (p.theta == theta) return p;

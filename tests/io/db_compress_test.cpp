@@ -12,6 +12,8 @@
 #include "base/program_state.h"
 #include "calc/fe/element_state.h"
 #include "calc/multi/loss_arrays.h"
+#include "calc/multi/multi_ctrl.h"
+#include "calc/multi/multi_wdg_tab.h"
 #include "io/buffer_fixture.h"
 #include "store/defaults/db_reset.h"
 #include "model/db/db_elements.h"
@@ -374,6 +376,50 @@ TEST(CompressModelDb, LossRowsAndKeyListsKeptOutsideFollowTheirRecords) {
   EXPECT_EQ(w.coil_sides.cs_wkey[0], -1);
   EXPECT_EQ(w.coil_sides.cs_wkey[1], 0);
   EXPECT_EQ(w.saved.sw_key[0], 1);
+}
+
+TEST(CompressModelDb, TheKeysOfTheMultiPositionTablesFollowTheirRecords) {
+  // Windings 1, 2, 3 (the first deleted), superelements 1, 2 (the first deleted), nodes 1..4
+  // (the first deleted).
+  for (int i = 0; i < 3; ++i) {
+    int wb = 0;
+    nxt_wbkey(wb);
+    writ_wb(wb, WbFields{});
+  }
+  add_se();
+  const int se = add_se();
+  const int spare = add_node(5, 5);
+  const int a = add_node(0, 0), b = add_node(1, 0), c = add_node(0, 1);
+  add_element(1, se, {a, b, c});
+  calc::MultiWdgTab& t = *state().calc.multi_wdg;
+  t.key_count = 4;
+  t.kind[0] = calc::kSrcWinding, t.keys[0] = -3;
+  t.kind[1] = calc::kSrcWinding, t.keys[1] = 1;
+  t.kind[2] = calc::kSrcSuperelement, t.keys[2] = se;
+  t.kind[3] = calc::kSrcWinding, t.keys[3] = 2;
+  state().calc.multi_ctrl->pos_wdg_count = 2;
+  t.flux_kind[0] = calc::kSrcWinding, t.flux_key[0] = 3;
+  t.flux_kind[1] = calc::kSrcNodes, t.flux_key[1] = b, t.flux_key2[1] = c;
+  t.rms_by_key = {};
+  t.rms_by_key[1] = 0.5f;  // winding 2
+  t.rms_by_key[2] = 0.7f;  // winding 3
+  del_wb(1);
+  del_se(1);
+  del_nod(spare);
+
+  store::DbCheckList list;
+  store::compress_model_db(list);
+  // Old windings 2, 3 are 1, 2; the sign stays; a deleted one's key becomes 0.
+  EXPECT_EQ(t.keys[0], -2);
+  EXPECT_EQ(t.keys[1], 0);
+  EXPECT_EQ(t.keys[2], 1);  // the superelement
+  EXPECT_EQ(t.keys[3], 1);
+  EXPECT_EQ(t.flux_key[0], 2);
+  EXPECT_EQ(t.flux_key[1], 2);  // node b, then c: a node pair
+  EXPECT_EQ(t.flux_key2[1], 3);
+  EXPECT_EQ(t.rms_by_key[0], 0.5f);
+  EXPECT_EQ(t.rms_by_key[1], 0.7f);
+  EXPECT_EQ(t.rms_by_key[2], 1.0f);
 }
 
 TEST(CompressModelDb, SurvivingSlotsAboveTheNewHighWaterMarkAreNotFoundAnyMore) {

@@ -451,6 +451,10 @@ TEST(DefaultState, ANewModelStartsFromTheSameDefaultsAsTheProgram) {
   s.model.mc_key_curves->mck_nind[3] = 4;
   s.model.cu_loss->culength[1] = 80.0f;
   s.calc.multi_ctrl->nmove = 90;
+  s.calc.multi_ctrl->reset_to_start = 0;
+  s.calc.multi_ctrl->machine_factor = 4.0f;
+  s.calc.multi_wdg->rms_by_key[3] = 0.5f;
+  s.calc.multi_wdg->shape.code = 2;
   s.calc.multi_ctrl->switches[1] = true;
   s.calc.ident_grid->table2[2][3] = 1.0f;
   s.calc.multi_pos->exc_table_1[10] = 5.0f;
@@ -492,7 +496,8 @@ TEST(DefaultState, TheResultBlocksOfTheModelFileStartEmpty) {
   s.calc.results->loss_result = 3.0f;
   s.calc.result_values->torque = 12.0f;
   s.calc.multi_pos->results.q1[7] = 1.0f;
-  s.calc.multi_pos->results.wdg_grid_ref(1, 1, 1, 1) = 1.0f;
+  s.calc.multi_pos->results.flux_grid.ref(1, 1, 1, 1) = 1.0f;
+  s.calc.multi_pos->results.pos_torque.ref(3, 1, 2, 1) = 1.0f;
   s.calc.multi_pos->results_valid = true;
   s.model.windings->coil_ref_points.x_first[1] = 0.5f;
   s.model.ndchn->tpl.airgap_corners.px(2) = 0.5f;

@@ -243,7 +243,7 @@ void build_calc_state() {
   words.set_real(kWordMagnCond, 600000.0f);
   words.set_logical(kWordKeptLogical, true);
   words.set_logical(kWordMoveJoinFlag, true);
-  words.set_logical(kWordLossFlag, true);
+  words.set_logical(kWordMoveFlag, true);
   words.set_real(kWordThermValue1, 7.5f);
   s.base.control->model_part_idx = 2;
 
@@ -315,10 +315,10 @@ void build_calc_state() {
   pos.load_pos_count = 2;
   pos.noload_pos_count = 3;
   calc::PosResultTables& res = pos.results;
-  res.load_positions = {};
-  res.load_positions[1] = 5.0f;
-  res.load_tables[1][res.grid_index(2, 2, 3)] = 1.5f;
-  res.wdg_grid_ref(1, 2, 2, 3) = 2.5f;
+  res.pos_value = {};
+  res.pos_value[1] = 5.0f;
+  res.force1_grid.ref(2, 1, 2, 3) = 1.5f;
+  res.flux_grid.ref(1, 2, 2, 3) = 2.5f;
   res.q1[res.wdg_index(2, 1)] = 0.5f;
   res.q2[res.wdg_index(1, 2)] = 0.75f;
   res.q3[res.wdg_index(3, 2)] = 1.25f;

@@ -464,7 +464,7 @@ void build_tiny_model() {
   s.base.control->ctrl_word_block.set_logical(kWordKeptLogical, false);
   s.calc.results->multi_pos = {0.5f, 2.0f, -3.0f, 4.0f};
   s.base.control->ctrl_word_block.set_logical(kWordMoveJoinFlag, true);
-  s.base.control->ctrl_word_block.set_logical(kWordLossFlag, false);
+  s.base.control->ctrl_word_block.set_logical(kWordMoveFlag, false);
 }
 
 std::vector<std::string> lines_of(const std::string& text) {

@@ -3,7 +3,10 @@
 // magnetisation curves.
 #pragma once
 
+#include <memory>
 #include <vector>
+
+#include "calc/fe/element_matrix_cache.h"
 
 
 namespace quelm::calc {
@@ -25,6 +28,8 @@ struct ElementState {
   std::vector<double> elemat_store;
   // The relaxed d nu_r / d(B^2) per element key (`dnu_store`).
   std::vector<float> dnu_store = std::vector<float>(kMaxSolveElements + 1, 0.0f);
+  // While a multi-position run goes on: the first-pass matrices kept between its positions.
+  std::unique_ptr<ElementMatrixCache> matrix_cache;
 };
 
 }  // namespace quelm::calc

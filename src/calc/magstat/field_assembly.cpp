@@ -162,9 +162,15 @@ void ele_sys_it_with(const LinearPassControls& c, SysStoreIt& store, std::span<d
     EleNode local[kEleDim];
     local_nodes(d, local);
     EleSystem e;
-    if (!ele_matrix_linear(in.type, n, d.x.data(), d.y.data(), in.area, m1, m2, in.cur_dens,
-                           magnet, control().coord_system, e)) {
-      continue;  // no matrix for this type: nothing kept, nothing assembled
+    const EleMatrixInputs inputs{in.type, n, control().coord_system, d.x.data(), d.y.data(),
+                                 in.area, m1, m2, in.cur_dens, magnet};
+    ElementMatrixCache* cache = es.matrix_cache.get();
+    if (cache == nullptr || !cache->reuse(in.key, inputs, e)) {
+      if (!ele_matrix_linear(in.type, n, d.x.data(), d.y.data(), in.area, m1, m2, in.cur_dens,
+                             magnet, control().coord_system, e)) {
+        continue;  // no matrix for this type: nothing kept, nothing assembled
+      }
+      if (cache != nullptr) cache->keep(in.key, inputs, e);
     }
     keep_matrix(in.type, e);
     mirror_lower(e);

@@ -1,29 +1,83 @@
 #include "calc/multi/multi_ctrl.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 namespace quelm::calc {
 
 namespace {
-constexpr std::size_t kGridCells =
-    static_cast<std::size_t>(kMaxPositions) * kMaxGridCurrents * kMaxGridAngles;
 constexpr std::size_t kWdgCells = static_cast<std::size_t>(kMaxPositions) * kMaxPosWindings;
 }  // namespace
 
-PosResultTables::PosResultTables()
-    : load_tables{std::vector<float>(kGridCells), std::vector<float>(kGridCells),
-                  std::vector<float>(kGridCells)},
-      q1(kWdgCells),
-      q2(kWdgCells),
-      q3(kWdgCells) {}
-
-float PosResultTables::wdg_grid(int pos, int wdg, int cur, int angle) const {
-  if (wdg_grid_table.empty()) return 0.0f;
-  return wdg_grid_table.at(wdg_grid_index(pos, wdg, cur, angle));
+bool RunGrid::operator==(const RunGrid& other) const {
+  if (ext_ == other.ext_) return data_ == other.data_;
+  // Different extents: every cell of either table against the other's reading.
+  auto covered = [](const RunGrid& a, const RunGrid& b) {
+    const auto& e = a.ext_;
+    for (int r = 1; r <= e[3]; ++r)
+      for (int c = 1; c <= e[2]; ++c)
+        for (int w = 1; w <= e[1]; ++w)
+          for (int p = 1; p <= e[0]; ++p)
+            if (a.at(p, w, c, r) != b.at(p, w, c, r)) return false;
+    return true;
+  };
+  return covered(*this, other) && covered(other, *this);
 }
 
-float& PosResultTables::wdg_grid_ref(int pos, int wdg, int cur, int angle) {
-  if (wdg_grid_table.empty())
-    wdg_grid_table.assign(kWdgCells * kMaxGridCurrents * kMaxGridAngles, 0.0f);
-  return wdg_grid_table.at(wdg_grid_index(pos, wdg, cur, angle));
+void RunGrid::size_for(int positions, int columns, int currents, int angles) {
+  ext_ = {std::max(positions, 1), std::max(columns, 1), std::max(currents, 1),
+          std::max(angles, 1)};
+  data_.assign(static_cast<std::size_t>(ext_[0]) * static_cast<std::size_t>(ext_[1]) *
+                   static_cast<std::size_t>(ext_[2]) * static_cast<std::size_t>(ext_[3]),
+               0.0f);
 }
+
+void RunGrid::clear() {
+  ext_ = {};
+  data_.clear();
+  data_.shrink_to_fit();
+}
+
+bool RunGrid::inside(int pos, int col, int cur, int angle) const {
+  return pos >= 1 && pos <= ext_[0] && col >= 1 && col <= ext_[1] && cur >= 1 &&
+         cur <= ext_[2] && angle >= 1 && angle <= ext_[3];
+}
+
+std::size_t RunGrid::offset(int pos, int col, int cur, int angle) const {
+  const auto e0 = static_cast<std::size_t>(ext_[0]), e1 = static_cast<std::size_t>(ext_[1]),
+             e2 = static_cast<std::size_t>(ext_[2]);
+  return static_cast<std::size_t>(pos - 1) +
+         e0 * (static_cast<std::size_t>(col - 1) +
+               e1 * (static_cast<std::size_t>(cur - 1) + e2 * static_cast<std::size_t>(angle - 1)));
+}
+
+float RunGrid::at(int pos, int col, int cur, int angle) const {
+  return inside(pos, col, cur, angle) ? data_[offset(pos, col, cur, angle)] : 0.0f;
+}
+
+float& RunGrid::ref(int pos, int col, int cur, int angle) {
+  if (pos < 1 || col < 1 || cur < 1 || angle < 1)
+    throw std::out_of_range("RunGrid: an index below 1");
+  if (!inside(pos, col, cur, angle)) {
+    RunGrid grown;
+    grown.size_for(std::max(pos, ext_[0]), std::max(col, ext_[1]), std::max(cur, ext_[2]),
+                   std::max(angle, ext_[3]));
+    for (int r = 1; r <= ext_[3]; ++r)
+      for (int c = 1; c <= ext_[2]; ++c)
+        for (int w = 1; w <= ext_[1]; ++w)
+          for (int p = 1; p <= ext_[0]; ++p)
+            grown.data_[grown.offset(p, w, c, r)] = data_[offset(p, w, c, r)];
+    *this = std::move(grown);
+  }
+  return data_[offset(pos, col, cur, angle)];
+}
+
+std::span<float> RunGrid::positions(int n, int col, int cur, int angle) {
+  if (n < 1) return {};
+  ref(n, col, cur, angle);
+  return std::span<float>(data_).subspan(offset(1, col, cur, angle), static_cast<std::size_t>(n));
+}
+
+PosResultTables::PosResultTables() : q1(kWdgCells), q2(kWdgCells), q3(kWdgCells) {}
 
 }  // namespace quelm::calc

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "base/fixed_text.h"
@@ -110,6 +111,43 @@ struct MultiCtrl {
   std::int32_t turn_period_kind = 0;
   std::int32_t turn_boundary_count = 0;
   std::int32_t turn_pitch_counter = 0;
+
+  // The multi-position run (`calc_field_multi`). Set by its caller unless said otherwise; the
+  // counts above serve it too: `nmove` the requested move steps (signed), `num_move_pos` the
+  // positions of the run, `nsteps` the current steps (their factors in `currents`), `n_beta`
+  // the current-angle steps (their angles in `ident_grid`), `pos_wdg_count` the result
+  // columns, `num_windings` the windings among them, `move_action` the movement kind, and
+  // `range_phi`, `phi_start` the displacement words X2 and X1.
+  std::int32_t snapshot_index = 1;   // current-angle pass plus `snapshot_offset`, at most 3
+  std::int32_t snapshot_offset = 0;
+  std::int32_t force_eval = 1;       // below 0 no forces; 0 forces, flux shown; above 0 shown
+  std::int32_t exc_kind = 1;         // 1 coil currents, 2 source scaling, 3 with a table value
+  std::int32_t current_source = 3;   // 3, 5 shapes at every position; 4 while the step's current
+                                     // is not 0; other values fixed currents
+  float move_start = 0.0f;           // start of the movement, degrees
+  float covered_range = 0.0f;        // degrees or millimetres, set at the end of the run
+  float shape_phase = 0.0f;          // current-shape phase word
+  std::int32_t restart_word = 0;     // solver restart word, cleared before every solve
+  std::int32_t redraw_word = 0;      // set when a path has no mesh or leaves the air space
+  std::int32_t keep_positions = 0;   // the run keeps the requested number of positions
+  std::int32_t step_from_mesh = 0;   // the step came from the element size
+  std::int32_t step_count_mode = 0;  // the step came from the number of positions
+  std::int32_t reset_to_start = 1;   // the model goes back to its start position after the run
+  std::int32_t phase_wdg_mode = 0;   // set by the run when it rebuilt the windings per phase
+  std::int32_t force_dens_eval = 0;  // force-density evaluation asked by the caller
+  std::int32_t run_type = 1;         // 2 for a linear run with rotor iron, else 1
+  std::int32_t max_passes = 0;       // largest number of nonlinear passes of the run
+  std::int32_t pos_counter = 0;      // solves of the run (global position counter)
+  std::int32_t skew_fit_flag = 0;    // the skew does not fit the position step
+  float omega = 0.0f;                // angular frequency of the run, 1/s
+  float loss_freq = 0.0f;            // loss frequency `frq` of the run, Hz
+  float machine_factor = 1.0f;       // multiplies every force, torque, flux and energy stored
+  std::int32_t parallel_flag = 0;    // 0: the current tables hold the parallel windings' sum
+  // Extra evaluation lines: count (at most 3) and, per line, whether its first segment
+  // crosses the traced move path.
+  std::int32_t extra_line_count = 0;
+  std::array<std::int32_t, 3> extra_line_points{};
+  std::array<std::int32_t, 3> extra_line_crossing{};
 };
 
 // `ident_grid`: the currents and angles of the identification grid and its two parameter
@@ -130,34 +168,60 @@ struct IdentGrid {
   bool identified = false;  // read by the PM-motor characteristics and the Ld/Lq drivers
 };
 
-// Position results of the load and no-load runs (`pos_result_tables`): tables over positions,
-// grid currents and grid angles, per-winding columns, indexed from 1 with the position
-// varying fastest. The position x winding x current x angle table is allocated when it is
-// first written; until then it reads as zeros.
+// A result table of the multi-position runs over positions, columns, current steps and
+// current-angle steps, indices from 1 with the position varying fastest. Its storage is sized
+// by the run that fills it: cells outside the extents read 0, and writing one grows the table
+// (its cells kept). Two tables are equal when every cell reads the same.
+class RunGrid {
+ public:
+  bool operator==(const RunGrid& other) const;
+  // Room for the extents, every cell 0.
+  void size_for(int positions, int columns, int currents, int angles);
+  void clear();
+  bool empty() const { return data_.empty(); }
+  const std::array<int, 4>& extents() const { return ext_; }
+  float at(int pos, int col, int cur, int angle) const;
+  float& ref(int pos, int col, int cur, int angle);
+  // Positions 1..n of one column, current and angle step (grown to hold them).
+  std::span<float> positions(int n, int col, int cur, int angle);
+
+ private:
+  bool inside(int pos, int col, int cur, int angle) const;
+  std::size_t offset(int pos, int col, int cur, int angle) const;
+  std::array<int, 4> ext_{};
+  std::vector<float> data_;
+};
+
+// Position results of the load and no-load runs (`pos_result_tables`), one table per quantity:
+// indexed from 1 with the position varying fastest. The run tables are sized by the run that
+// fills them (`RunGrid`); the per-winding position arrays hold 800 positions of 50 columns.
 struct PosResultTables {
   bool operator==(const PosResultTables&) const = default;
   PosResultTables();
 
-  static std::size_t grid_index(int pos, int cur, int angle) {
-    return static_cast<std::size_t>(pos - 1) +
-           kMaxPositions * (static_cast<std::size_t>(cur - 1) +
-                            kMaxGridCurrents * static_cast<std::size_t>(angle - 1));
-  }
   static std::size_t wdg_index(int pos, int wdg) {
     return static_cast<std::size_t>(pos - 1) + kMaxPositions * static_cast<std::size_t>(wdg - 1);
   }
-  static std::size_t wdg_grid_index(int pos, int wdg, int cur, int angle) {
-    return wdg_index(pos, wdg) + static_cast<std::size_t>(kMaxPositions) * kMaxPosWindings *
-                                     (static_cast<std::size_t>(cur - 1) +
-                                      kMaxGridCurrents * static_cast<std::size_t>(angle - 1));
-  }
-  float wdg_grid(int pos, int wdg, int cur, int angle) const;
-  float& wdg_grid_ref(int pos, int wdg, int cur, int angle);
 
-  std::array<float, kMaxPositions> load_positions{};
-  std::array<std::vector<float>, 3> load_tables;  // by grid_index
-  std::vector<float> wdg_grid_table;              // by wdg_grid_index; empty = zeros
-  std::vector<float> q1, q2, q3;                  // by wdg_index
+  // `pos_value`: the move value of each position (radians, metres or seconds).
+  std::array<float, kMaxPositions> pos_value{};
+  // Torque and the two force components (N m, N) by position, current step and angle step;
+  // column 1.
+  RunGrid pos_torque, force1_grid, force2_grid;
+  // Flux linkage and current of each result column by position, column, current step and
+  // angle step.
+  RunGrid flux_grid, curr_grid;
+  // Winding currents of the first angle step by position, column and current step.
+  RunGrid pos_wdg_current;
+  // Flux-density components and relative permeability at the induction-point columns by
+  // position, column and current step.
+  RunGrid pos_ind_b1, pos_ind_b2, pos_mue_r;
+  // The running position of every solve, by the global position counter.
+  std::vector<float> pos_per_solve;
+  // The coil current of each current step (RMS where the shape allows).
+  std::array<float, kMaxGridCurrents> step_irms{};
+  // Per-winding position arrays Q1, Q2 (load) and Q3 (no-load), by wdg_index.
+  std::vector<float> q1, q2, q3;
   std::array<std::array<float, kMaxPositions>, 4> noload{};
 };
 

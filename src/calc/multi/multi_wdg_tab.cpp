@@ -4,6 +4,25 @@
 
 namespace quelm::calc {
 
+namespace {
+
+float table_at(const std::vector<float>& t, int source, int point) {
+  if (source < 1 || source > kMaxShapeTables || point < 1 || point > kMaxShapePoints) return 0.0f;
+  const std::size_t cell = MultiWdgTab::shape_cell(source, point);
+  return cell < t.size() ? t[cell] : 0.0f;
+}
+
+}  // namespace
+
+float MultiWdgTab::tab_x_at(int source, int point) const { return table_at(tab_x, source, point); }
+float MultiWdgTab::tab_y_at(int source, int point) const { return table_at(tab_y, source, point); }
+
+void MultiWdgTab::size_shape_tables() {
+  const std::size_t cells = static_cast<std::size_t>(kMaxShapeTables) * kMaxShapePoints;
+  tab_x.assign(cells, 0.0f);
+  tab_y.assign(cells, 0.0f);
+}
+
 void init_wdg_tab_defaults() {
   MultiWdgTab& w = *state().calc.multi_wdg;
   w.amplitude.fill(1.0f);
@@ -13,11 +32,28 @@ void init_wdg_tab_defaults() {
   w.single_words.fill(20);
   w.int_table.fill(-1);
   w.key_count = 0;
+  w.count_pos = 0;
   w.keys.fill(0);
   w.current_count = 0;
   w.currents.fill(0.0f);
   w.phase_count = 0;
   w.phases.fill(0.0f);
+  w.wire_flag.fill(0);
+  w.type_words.fill(0);
+  w.tab_n.fill(0);
+  w.tab_x.clear();
+  w.tab_y.clear();
+  w.flux_kind.fill(0);
+  w.flux_key.fill(0);
+  w.flux_key2.fill(0);
+  w.flux_kind2.fill(0);
+  w.pt_x.fill(0.0f);
+  w.pt_y.fill(0.0f);
+  w.pt_x0.fill(0.0f);
+  w.pt_y0.fill(0.0f);
+  w.used.fill(0);
+  w.rms_by_key.fill(1.0f);
+  w.shape = ShapeDef{};
   w.turns.fill(1.0f);
 }
 

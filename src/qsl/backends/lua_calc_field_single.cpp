@@ -12,6 +12,7 @@
 #include "calc/magstat/field_calc_entry.h"
 #include "calc/solver/field_status.h"
 #include "calc/solver/solver_control.h"
+#include "qsl/backends/iteration_controls.h"
 
 namespace quelm::qsl {
 
@@ -39,31 +40,6 @@ std::string_view failure_reason(int status) {
   }
 }
 
-// The iteration controls that one run may change, restored when it ends.
-class SavedControls {
- public:
-  SavedControls()
-      : maxit_(state().calc.solver->maxit),
-        permode_(state().calc.solver->permode),
-        maxcop_(state().calc.solver->maxcop),
-        iterations_(std::nearbyint(state().calc.fe_contr->num_nonl_it)) {}
-  ~SavedControls() {
-    calc::SolverControl& sc = *state().calc.solver;
-    sc.maxcop = maxcop_;
-    sc.maxit = maxit_;
-    sc.permode = permode_;
-    state().calc.fe_contr->num_nonl_it = iterations_;
-  }
-  SavedControls(const SavedControls&) = delete;
-  SavedControls& operator=(const SavedControls&) = delete;
-
- private:
-  int maxit_;
-  int permode_;
-  float maxcop_;
-  float iterations_;
-};
-
 }  // namespace
 
 void lua_calc_field_single(int maxit, int permode, float du_u0, int& passes, int check,
@@ -74,7 +50,7 @@ void lua_calc_field_single(int maxit, int permode, float du_u0, int& passes, int
   message1.assign(kMessageLength, ' ');
   message2.assign(kMessageLength, ' ');
   {
-    SavedControls saved;
+    SavedIterationControls saved;
     if (maxit > 0) {
       sc.maxit = maxit;
       sc.maxcop = du_u0;

@@ -5,11 +5,14 @@
 
 #include "base/text_helpers.h"
 #include "base/control_state.h"
+#include "qsl/backends/fast_multi.h"
 #include "qsl/backends/lua_calc_field_single.h"
 #include "qsl/runtime/qsl_commands.h"
 #include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_model_bridge.h"
 #include "qsl/runtime/qsl_output.h"
+#include "qsl/runtime/qsl_state.h"
+#include "qsl/runtime/qsl_var_api.h"
 #include "base/numbers.h"
 
 namespace quelm::qsl {
@@ -18,6 +21,7 @@ namespace {
 
 constexpr const char* kWrongCount = "calc_field_single(), wrong number of arguments\n";
 constexpr float kFreqLimit = 0.001f;  // rad/s
+constexpr const char* kMultiPocFile = "./10p.poc";
 
 struct Request {
   int maxit = 1;
@@ -173,6 +177,61 @@ int qsl_calc_field_single(lua_State* L) {
   lua_pushinteger(L, result);
   lua_pushinteger(L, limit_status);
   return 2;
+}
+
+int calc_field_multi_direct(FastMultiInput& in, std::string& message) {
+  in.poc_file = kMultiPocFile;
+  int status = 0;
+  fast_multi(in, status, message);
+  if (status == 0) {
+    message.clear();
+  } else {
+    message = std::string(trimmed(message)) + "\n";
+  }
+  return status;
+}
+
+int qsl_calc_field_multi(lua_State* L) {
+  FastMultiInput in;
+  in.maxit = qsl_trunc(luaL_checknumber(L, 1));
+  in.rmod = qsl_trunc(luaL_checknumber(L, 2));
+  in.du_u0 = static_cast<float>(luaL_checknumber(L, 3));
+  if (qsl_trace_on(L))
+    qsl_printf("Multiple field calculation: maxit=%d, rmod=%s, du_u0=%g\n", in.maxit,
+               in.rmod == 1 ? "restore" : "reset", static_cast<double>(in.du_u0));
+  // The machine and the movement from the script tables; a variable that is missing leaves its
+  // value as it is.
+  float peak = 0.0f, end = 0.0f, start = 0.0f, steps = 0.0f, speed = 0.0f, poles = 0.0f,
+        sim_poles = 0.0f, stack = 0.0f, skew = 0.0f, skew_steps = 0.0f, diameter = 0.0f;
+  qsl_get_number(L, "multi.peakcurrent", peak);
+  qsl_get_number(L, "multi.movepos1", end);
+  qsl_get_number(L, "multi.movepos0", start);
+  qsl_get_number(L, "multi.movesteps", steps);
+  qsl_get_number(L, "multi.speed", speed);
+  qsl_get_number(L, "model.poles", poles);
+  qsl_get_number(L, "model.simpoles", sim_poles);
+  qsl_get_number(L, "model.stacklength", stack);
+  qsl_get_number(L, "model.skew", skew);
+  qsl_get_number(L, "model.skewsteps", skew_steps);
+  qsl_get_number(L, "model.airgapdiameter", diameter);
+  const auto mm = static_cast<float>(qsl_state().unit_of_length * 1000.0);
+  in.current = peak;
+  in.range_phi = end;
+  in.phi_start = start;
+  in.move_steps = qsl_trunc(steps);
+  in.speed = speed;
+  in.pole_pairs = poles * 0.5f;
+  in.model_poles = sim_poles;
+  in.arm_length = stack * mm;
+  in.skew_angle = skew;
+  in.skew_steps = skew_steps;
+  // The path radius: half the air-gap diameter, else found from the air-gap nodes.
+  in.radius1 = diameter > 0.0f ? 0.5f * diameter * mm : 0.0f;
+  std::string message;
+  const int status = calc_field_multi_direct(in, message);
+  if (status != 0) qsl_error(L, "calc_field_multi(),\n" + message);
+  lua_pushinteger(L, status);
+  return 1;
 }
 
 int qsl_flux_winding_wk(lua_State* L) {

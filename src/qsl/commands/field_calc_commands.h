@@ -1,5 +1,5 @@
-// The script command that solves the field of the current model once, and the one that reads
-// a winding's flux linkage from the solution.
+// The script commands that solve the field of the current model once or over many rotor
+// positions, and the one that reads a winding's flux linkage from the solution.
 #pragma once
 
 #include <string>
@@ -15,8 +15,17 @@ namespace quelm::qsl {
 int calc_field_single_direct(int maxit, int rmod, float du_u0, int cmod, float omega,
                              std::string& message);
 
+struct FastMultiInput;
+
+// `calc_field_multi_direct`: the fast multi-position calculation with the current-waveform file
+// "./10p.poc"; the status, and on a non-zero one the message with a line end.
+int calc_field_multi_direct(FastMultiInput& in, std::string& message);
+
 // calc_field_single([f] | {maxit=, maxcop=, permode=, check=, freq=} | maxit, mode, du_u0 [, f])
 int qsl_calc_field_single(lua_State* L);
+// calc_field_multi(maxit, rmod, du_u0): the multi-position run of the machine described by the
+// script variables multi.* and model.*; returns 0.
+int qsl_calc_field_multi(lua_State* L);
 // flux_winding_wk(key): the two flux-linkage values of the winding and 0.
 int qsl_flux_winding_wk(lua_State* L);
 

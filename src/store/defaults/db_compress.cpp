@@ -11,6 +11,8 @@
 #include "base/text_helpers.h"
 #include "calc/fe/element_state.h"
 #include "calc/multi/loss_arrays.h"
+#include "calc/multi/multi_ctrl.h"
+#include "calc/multi/multi_wdg_tab.h"
 #include "model/windings/machine_data.h"
 #include "model/db/model_db.h"
 #include "model/templates/template_state.h"
@@ -210,6 +212,42 @@ void renumber_teeth_feet(const RenumMap& map) {
   if (t.count > 0) t.count = n;
 }
 
+// The keys of the multi-position tables that name records of the table compacted last (entity
+// kind `kind`): the sources of the excitation list and the observed entities with their second
+// keys, each with its sign; a key without survivor becomes 0.
+void renumber_run_keys(std::int32_t kind, const RenumMap& map) {
+  calc::MultiWdgTab& t = *state().calc.multi_wdg;
+  auto remap = [&](std::int32_t& key) {
+    if (key != 0) key = static_cast<std::int32_t>(map.of(key));
+  };
+  const auto sources = static_cast<std::size_t>(std::clamp(t.key_count, 0, calc::kMaxRunWindings));
+  for (std::size_t i = 0; i < sources; ++i)
+    if (t.kind[i] == kind) remap(t.keys[i]);
+  const auto columns = static_cast<std::size_t>(
+      std::clamp(state().calc.multi_ctrl->pos_wdg_count, 0, calc::kMaxRunColumns));
+  for (std::size_t i = 0; i < columns; ++i) {
+    if (t.flux_kind[i] == kind) remap(t.flux_key[i]);
+    // The second key: the second node of a node pair, else the entity of a difference, whose
+    // kind the observation code gives.
+    const std::int32_t second = t.flux_kind[i] == calc::kSrcNodes ? calc::kSrcNodes : t.flux_kind2[i];
+    if (second == kind) remap(t.flux_key2[i]);
+  }
+}
+
+// The RMS factors kept by winding key follow their windings; keys without a winding get 1.
+void move_rms_by_key(const RenumMap& map, int old_hwm) {
+  auto& rms = state().calc.multi_wdg->rms_by_key;
+  std::array<float, calc::kMaxRunWindings> moved;
+  moved.fill(1.0f);
+  const int last = std::min(old_hwm, calc::kMaxRunWindings);
+  for (int k = 1; k <= last; ++k) {
+    const std::int64_t to = map.of(k);
+    if (to >= 1 && to <= calc::kMaxRunWindings)
+      moved[static_cast<std::size_t>(to - 1)] = rms[static_cast<std::size_t>(k - 1)];
+  }
+  rms = moved;
+}
+
 void compact_windings(ModelDb& d, DbCheckList& list, RenumMap& map) {
   model::WbTable& wb = d.wb_table;
   model::SrTable& sr = d.sr_table;
@@ -222,7 +260,10 @@ void compact_windings(ModelDb& d, DbCheckList& list, RenumMap& map) {
                  wb.group, machine.wdg_current_re, machine.wdg_current_im);
       },
       clear_flag(wb));
+  const int old_hwm = wb.hwm;
   finish_table(wb, d.db_counters[model::NUMWB], n);
+  renumber_run_keys(calc::kSrcWinding, map);
+  move_rms_by_key(map, old_hwm);
   model::WindingState& w = *state().model.windings;
   renumber_keys((w.coil_sides.cs_wkey), w.coil_sides.num_coil_sides, map);
   renumber_keys((w.saved.sw_key), w.saved.num_saved_wdgs, map);
@@ -247,6 +288,7 @@ void compact_subregions(ModelDb& d, DbCheckList& list, RenumMap& map) {
       },
       clear_flag(sr));
   finish_table(sr, d.db_counters[model::NUMSR], n);
+  renumber_run_keys(calc::kSrcSubregion, map);
   member_pass(list, 4, d.wb_sr_pool, d.wb_sr_pool.hwm, map);
   foreign_pass(list, 5, d.se_table, d.se_table.hwm, d.se_table.srkey, map);
   tail_pass(list, 6, d.sr_se_pool, d.sr_se_pool.hwm, map);
@@ -268,6 +310,7 @@ void compact_superelements(ModelDb& d, DbCheckList& list, RenumMap& map) {
       },
       clear_flag(se));
   finish_table(se, d.db_counters[model::NUMSE], n);
+  renumber_run_keys(calc::kSrcSuperelement, map);
   calc::LossLists& losses = *state().calc.loss_lists;
   renumber_keys((losses.magnet_se_keys), losses.magnet_se_count, map);
   member_pass(list, 8, d.sr_se_pool, d.sr_se_pool.hwm, map);
@@ -296,6 +339,7 @@ void compact_elements(ModelDb& d, DbCheckList& list, RenumMap& map) {
       },
       clear_flag(el));
   finish_table(el, d.db_counters[model::NUMEL], n);
+  renumber_run_keys(calc::kSrcElement, map);
   calc::LossArrays& arrays = *state().calc.loss_arrays;
   move_element_rows(arrays.el_fe_induction_1, map, old_hwm);
   move_element_rows(arrays.el_fe_induction_2, map, old_hwm);
@@ -341,6 +385,7 @@ void compact_nodes(ModelDb& d, DbCheckList& list, RenumMap& map) {
       },
       clear_flag(nd));
   finish_table(nd, d.db_counters[model::NUMND], n);
+  renumber_run_keys(calc::kSrcNodes, map);
   foreign_pass(list, 24, nd, nd.hwm, nd.per_nd, map);
   tail_pass(list, 25, d.nd_el_pool, d.nd_el_pool.hwm, map);
   member_pass(list, 26, d.el_nd_pool, d.el_nd_pool.hwm, map);

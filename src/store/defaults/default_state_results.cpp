@@ -92,6 +92,35 @@ void init_multi_position_defaults() {
   m.beta_angle = 0.0f;
   m.exc_wdg_key = 0;
 
+  // The multi-position run's words.
+  m.snapshot_index = 1;
+  m.snapshot_offset = 0;
+  m.force_eval = 1;
+  m.exc_kind = 1;
+  m.current_source = 3;
+  m.move_start = 0.0f;
+  m.covered_range = 0.0f;
+  m.shape_phase = 0.0f;
+  m.restart_word = 0;
+  m.redraw_word = 0;
+  m.keep_positions = 0;
+  m.step_from_mesh = 0;
+  m.step_count_mode = 0;
+  m.reset_to_start = 1;
+  m.phase_wdg_mode = 0;
+  m.force_dens_eval = 0;
+  m.run_type = 1;
+  m.max_passes = 0;
+  m.pos_counter = 0;
+  m.skew_fit_flag = 0;
+  m.omega = 0.0f;
+  m.loss_freq = 0.0f;
+  m.machine_factor = 1.0f;
+  m.parallel_flag = 0;
+  m.extra_line_count = 0;
+  m.extra_line_points.fill(0);
+  m.extra_line_crossing.fill(0);
+
   calc::MultiPosTab& p = *s.calc.multi_pos;
   for (auto& name : p.stator_region_names) name = "stat";
   for (auto& name : p.rotor_region_names) name = "roto";
@@ -210,6 +239,7 @@ void init_template_defaults() {
 
   model::SpRotorCommon& sp = *s.model.sp_rotor;
   sp.muer_keil = sp.lfe_div_li_r = sp.jw_nodedist_jw2 = sp.jw_muer_welle2 = sp.i_0_rel = 1.0f;
+  sp.muer_case = 1.0f;
   sp.switches = {1, 1, 0};
 }
 

@@ -279,21 +279,25 @@ void layout751_block(Walker& w, ModelImage& m) {
     return std::span<float>(v).subspan(at, count(n));
   };
   if (w.binary_form() && load > 1) {
-    w.binary([&](Fields& f) { f.f32s(first(res.load_positions, load)); });
-    for (auto& table : res.load_tables)
-      w.binary([&](Fields& f) { f.f32s(positions(table, res.grid_index(1, ic, ib), load)); });
+    w.binary([&](Fields& f) { f.f32s(first(res.pos_value, load)); });
+    for (calc::RunGrid* table : {&res.pos_torque, &res.force1_grid, &res.force2_grid}) {
+      std::vector<float> column(count(load));
+      if (!w.reading())
+        for (int i = 1; i <= load; ++i) column[static_cast<std::size_t>(i - 1)] = table->at(i, 1, ic, ib);
+      w.binary([&](Fields& f) { f.f32s(column); });
+      if (w.reading()) std::ranges::copy(column, table->positions(load, 1, ic, ib).begin());
+    }
     for (std::size_t k = 1; k <= wdgs; ++k) {
       int wk = static_cast<int>(k);
       std::vector<float> column(count(load));
       if (!w.reading())
         for (int i = 1; i <= load; ++i)
-          column[static_cast<std::size_t>(i - 1)] = res.wdg_grid(i, wk, ic, ib);
+          column[static_cast<std::size_t>(i - 1)] = res.flux_grid.at(i, wk, ic, ib);
       w.binary([&](Fields& f) { f.f32s(column); });
       if (w.reading() &&
-          (!res.wdg_grid_table.empty() ||
+          (!res.flux_grid.empty() ||
            std::any_of(column.begin(), column.end(), [](float v) { return v != 0.0f; })))
-        for (int i = 1; i <= load; ++i)
-          res.wdg_grid_ref(i, wk, ic, ib) = column[static_cast<std::size_t>(i - 1)];
+        std::ranges::copy(column, res.flux_grid.positions(load, wk, ic, ib).begin());
       w.binary([&](Fields& f) { f.f32s(positions(res.q1, res.wdg_index(1, wk), load)); });
       w.binary([&](Fields& f) { f.f32s(positions(res.q2, res.wdg_index(1, wk), load)); });
     }

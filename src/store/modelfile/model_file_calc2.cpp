@@ -190,11 +190,11 @@ void walk_calc_second(Walker& w, ModelImage& m) {
   w.record("( G15.7 )", [&](Fields& f) { f.f32s(m.results->multi_pos); });
   bool move_join = words.logical(kWordMoveJoinFlag);
   w.record("(L2 )", [&](Fields& f) { f.l32(move_join); });
-  bool loss_flag = words.logical(kWordLossFlag);
-  w.record("(L2 )", [&](Fields& f) { f.l32(loss_flag); });
+  bool move_flag = words.logical(kWordMoveFlag);
+  w.record("(L2 )", [&](Fields& f) { f.l32(move_flag); });
   if (reading) {
     words.set_logical(kWordMoveJoinFlag, move_join);
-    words.set_logical(kWordLossFlag, loss_flag);
+    words.set_logical(kWordMoveFlag, move_flag);
     // A multi-position result of exactly 1.0 is no result.
     if (w.binary_form())
       for (float& r : m.results->multi_pos)

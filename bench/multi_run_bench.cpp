@@ -1,0 +1,212 @@
+// A multi-position run (`calc_field_multi`) of the 36-slot, 6-pole machine of
+// bench/models/slot36_sized.qsl with nonlinear steel (M330), no-load, over one slot pitch
+// (10 degrees) in 6 positions; the node distance in micrometres is the argument (1400 gives
+// about 10k nodes, 620 about 50k). Reported, in seconds of wall time per position:
+//   per_position   the whole run divided by its positions (the benchmark time is the run)
+//   restore        the model back from the copy at the call
+//   move           the rotor turned and joined to the stator again (the band meshed anew)
+//   evaluate       the traces of the force paths and the torque on path 1
+//   solve          the nonlinear field solution, of which, from one more pass on the solved
+//                  field at the start position, per pass:
+//   pass_assembly  the assembly of the system
+//   pass_factor    the matrix built from the triplets and its numeric factorisation
+//   pass_solve     the two triangular solves
+// and passes (per position), nodes, the peak resident memory of the process (MB), of the
+// sparse solver the analyses and the factorisations that reused a kept analysis
+// (pattern_reuse), and the first-pass element matrices formed and reused from an earlier
+// position. Argument 2 = 0 keeps the steel linear (one pass per position).
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <filesystem>
+#include <lua.hpp>
+#include <string>
+#include <vector>
+
+#include "base/control_state.h"
+#include "base/machine_param.h"
+#include "base/program_state.h"
+#include "base/solver_flag.h"
+#include "calc/eval/eval_state.h"
+#include "calc/magstat/curve_loading.h"
+#include "calc/magstat/field_assembly.h"
+#include "calc/magstat/field_calc_entry.h"
+#include "calc/magstat/node_numbering.h"
+#include "calc/multi/move_paths.h"
+#include "calc/multi/multi_ctrl.h"
+#include "calc/multirun/multi_run.h"
+#include "calc/solver/eigen_bridge.h"
+#include "calc/solver/elemat_file.h"
+#include "calc/solver/solver_control.h"
+#include "calc/solver/sparse_chol.h"
+#include "calc/solver/sparse_state.h"
+#include "model/db/db_nodes.h"
+#include "model/mesh/element_order.h"
+#include "qsl/runtime/qsl_context.h"
+#include "qsl/runtime/qsl_run.h"
+#include "qsl/runtime/qsl_state.h"
+#include "script_steps.h"
+
+namespace {
+
+using namespace quelm;
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point t0) {
+  return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+constexpr int kPositions = 6;
+
+// The steel of the machine on the magnetisation curve, and the run set up: force path 1 (and
+// move path) the circle in the middle of the inner gap ring, one slot pitch.
+bool prepare(benchmark::State& st, lua_State* L, bool nonlinear) {
+  const std::string steel = std::string(QUELM_SOURCE_DIR) + "/examples/M330.MC";
+  std::string code = "set_dev_data('arm_length', 100)\n";
+  if (nonlinear)
+    code += "local function at(r1, r2, a) return pd2c((r1 + r2) / 2, a) end\n"
+            "local x, y = at(0, 40, 0)\n"
+            "def_mat_fm_nlin(x, y, 4, '" + steel + "', 100)\n"
+            "x, y = at(60, 75, 0)\n"
+            "def_mat_fm_nlin(x, y, 4, '" + steel + "', 100)\n";
+  if (luaL_dostring(L, code.c_str()) != LUA_OK) {
+    st.SkipWithError(lua_tostring(L, -1));
+    return false;
+  }
+  lua_getglobal(L, "move_radius");
+  const double radius = lua_tonumber(L, -1) * 1e-3;
+  lua_pop(L, 1);
+  int status = 0;
+  std::string curve_text, check_text;
+  calc::load_mc_for_calc(status, curve_text, check_text);
+  if (status != 0) {
+    st.SkipWithError("the curves were not loaded");
+    return false;
+  }
+  state().calc.fe_contr->num_nonl_it = 300.0f;
+  state().calc.fe_contr->error_perm = 0.05f;
+  state().calc.solver->permode = 1;
+  MachineParam& mp = *state().base.machine;
+  mp.num_pol_pair = 3;
+  mp.npols_gen = 6;
+  mp.arm_length = 100.0f;
+  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  mc.move_action = 0;
+  mc.nmove = kPositions;
+  mc.keep_positions = 1;
+  mc.range_phi = 10.0f;
+  mc.phi_start = mc.move_start = 0.0f;
+  mc.nsteps = 1;
+  mc.currents[0] = 1.0f;
+  mc.n_beta = 1;
+  mc.force_eval = 1;
+  mc.reset_to_start = 1;
+  control().ctrl_word_block.set_logical(kWordMoveFlag, true);
+  calc::PathSpec spec;
+  spec.x1 = static_cast<float>(radius);
+  std::vector<float> xs, ys;
+  calc::def_move_path(spec, xs, ys);
+  calc::set_path_slot(calc::kSlotForcePath1, xs, ys);
+  return true;
+}
+
+// One more nonlinear pass on the solved field: its assembly, the matrix and its numeric
+// factorisation, and the triangular solves.
+void time_one_pass(double& assembly_s, double& factor_s, double& solve_s) {
+  calc::SparseState& sp = *state().calc.sparse;
+  int ele_count = 0, nn = 0;
+  calc::set_bc_nodes(ele_count, nn);
+  calc::neqns() = nn;
+  const auto t0 = Clock::now();
+  sp.rhs_it.assign(static_cast<std::size_t>(nn), 0.0);
+  std::span<double> rhs(sp.rhs_it.data(), static_cast<std::size_t>(nn));
+  calc::sparse_chol_clear();
+  calc::rewind_elemat(false);
+  int status = 0;
+  float mu_max = 0.0f, mu_min = 0.0f;
+  calc::ele_sys_nonlin(sp.sys_store_it, rhs, status, mu_max, mu_min);
+  assembly_s = seconds_since(t0);
+  const auto t1 = Clock::now();
+  calc::CholAnalysis& kept = sp.eigen->chol;
+  const calc::RealSparse a = calc::chol_build_matrix(sp.eigen->chol_triplets, nn);
+  calc::chol_factor_kept(kept, a);
+  factor_s = seconds_since(t1);
+  const auto t2 = Clock::now();
+  const Eigen::Map<const Eigen::VectorXd> b(rhs.data(), nn);
+  const Eigen::VectorXd x = kept.solver.solve(b);
+  solve_s = seconds_since(t2);
+  benchmark::DoNotOptimize(x.data());
+}
+
+void BM_MultiPositionRun(benchmark::State& st) {
+  const std::filesystem::path kept = std::filesystem::current_path();
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / "quelm_bench_multi_run";
+  std::filesystem::create_directories(dir);
+  std::filesystem::current_path(dir);
+  const std::string script = std::string(QUELM_SOURCE_DIR) + "/bench/models/slot36_sized.qsl";
+  const std::string spacing = std::to_string(static_cast<double>(st.range(0)) / 1000.0);
+  calc::MultiRunStats stats;
+  double total = 0.0, assembly = 0.0, factor = 0.0, solve = 0.0;
+  int nodes = 0;
+  for (auto _ : st) {
+    st.PauseTiming();
+    lua_State* L = bench::run_model_script(st, script, spacing);
+    if (L == nullptr) break;
+    set_solver_flag(1);
+    if (!bench::call(st, L, "lay_chains") || !bench::call(st, L, "mesh") ||
+        !bench::call(st, L, "materials"))
+      break;
+    if (st.range(2) == 2) model::change_ele_order();
+    if (!prepare(st, L, st.range(1) != 0)) break;
+    nodes = model::get_numnd();
+    st.ResumeTiming();
+    const auto t0 = Clock::now();
+    calc::MultiRunArgs args;
+    calc::calc_field_multi(args);
+    total = seconds_since(t0);
+    st.PauseTiming();
+    if (args.status != 0 || args.stats.positions != kPositions) {
+      st.SkipWithError(("the run ended with status " + std::to_string(args.status) + ": " +
+                        args.message).c_str());
+      break;
+    }
+    stats = args.stats;
+    int status = 0;
+    calc::calc_field_mag(status);
+    time_one_pass(assembly, factor, solve);
+    qsl::qsl_log_close();
+    st.ResumeTiming();
+  }
+  const double n = stats.positions > 0 ? stats.positions : 1;
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  st.counters["nodes"] = nodes;
+  st.counters["per_position"] = total / n;
+  st.counters["restore"] = stats.restore_s / n;
+  st.counters["move"] = stats.move_s / n;
+  st.counters["solve"] = stats.solve_s / n;
+  st.counters["evaluate"] = stats.evaluate_s / n;
+  st.counters["passes"] = stats.passes / n;
+  st.counters["pass_assembly"] = assembly;
+  st.counters["pass_factor"] = factor;
+  st.counters["pass_solve"] = solve;
+  st.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  st.counters["analyses"] = static_cast<double>(stats.analyses);
+  st.counters["pattern_reuse"] = static_cast<double>(stats.factorisations - stats.analyses);
+  st.counters["matrices_reused"] = static_cast<double>(stats.matrices_reused);
+  st.counters["matrices_formed"] = static_cast<double>(stats.matrices_formed);
+  std::filesystem::current_path(kept);
+  reset_state();
+}
+BENCHMARK(BM_MultiPositionRun)
+    ->Args({1400, 1, 1})
+    ->Args({1400, 0, 1})
+    ->Args({1400, 1, 2})
+    ->Args({1400, 0, 2})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+
+}  // namespace

@@ -1,0 +1,274 @@
+// `calc_field_multi`: the phases of a run from the call to the return, the position loop and
+// the end of the run.
+#include "calc/multirun/multi_run.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "base/messages.h"
+#include "base/numbers.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
+#include "calc/eval/eval_state.h"
+#include "calc/fe/element_state.h"
+#include "calc/multirun/multi_run_state.h"
+#include "calc/solver/solver_control.h"
+#include "calc/solver/sparse_chol.h"
+#include "grf/plot_settings.h"
+#include "grf/view_state.h"
+#include "io/units/fortran_io.h"
+#include "model/db/db_subregions_windings.h"
+#include "model/db/db_superelements.h"
+#include "model/db/mesh_index.h"
+#include "model/draw/picture_management.h"
+
+namespace quelm::calc {
+
+namespace {
+
+constexpr std::size_t kRunProtocolLine = 80;
+constexpr float kRunRelaxFact = 0.3f;
+
+}  // namespace
+
+MultiRun::MultiRun(MultiRunArgs& args, const MultiRunServices& services)
+    : args_(args),
+      services_(services),
+      mc_(*state().calc.multi_ctrl),
+      wdg_(*state().calc.multi_wdg),
+      res_(state().calc.multi_pos->results),
+      machine_(*state().base.machine) {}
+
+MultiRun::~MultiRun() = default;
+
+void calc_field_multi(MultiRunArgs& args, const MultiRunServices& services) {
+  MultiRun run(args, services);
+  run.run();
+}
+
+void MultiRun::run() {
+  const long analyses = sparse_chol_analyses(), factorisations = sparse_chol_factorisations();
+  // The elements that no position changes (the fixed part) keep their first-pass matrices
+  // from one position to the next.
+  std::unique_ptr<ElementMatrixCache>& cache = state().calc.element_state->matrix_cache;
+  cache = std::make_unique<ElementMatrixCache>();
+  run_phases();
+  args_.stats.matrices_formed = cache->formed();
+  args_.stats.matrices_reused = cache->reused();
+  cache.reset();
+  args_.stats.analyses = sparse_chol_analyses() - analyses;
+  args_.stats.factorisations = sparse_chol_factorisations() - factorisations;
+  args_.stats.positions = computed_;
+}
+
+double MultiRun::seconds_since(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void MultiRun::run_phases() {
+  if (!start()) return;
+  if (set_up()) {
+    set_up_skew_and_titles();
+    prepare_loop();
+    loop();
+  }
+  if (exit_ == LoopExit::Direct) {
+    end_direct();
+  } else {
+    end_of_run();
+  }
+}
+
+void MultiRun::protocol(std::string_view text) const {
+  if (services_.protocol) services_.protocol(blank_pad(text, kRunProtocolLine));
+}
+
+void MultiRun::refuse(int status, std::string_view text) {
+  args_.status = status;
+  args_.message = std::string(trimmed(text));
+  write_mess(text);
+}
+
+// The settings the run changes for itself, as they were at the call.
+void MultiRun::put_back_settings() {
+  state().grf.plot->curve_colour = saved_colour_;
+  state().calc.solver->relax_fact = saved_relax_;
+  mc_.move_action = saved_move_kind_;
+  control().coord_system = saved_coord_;
+  machine_.move_period = saved_move_period_;
+  model::airgap_cut_state() = saved_cuts_;
+}
+
+void MultiRun::restore_model() {
+  if (!snapshot_) return;
+  const auto t0 = std::chrono::steady_clock::now();
+  model::db().assign(*snapshot_);
+  args_.stats.restore_s += seconds_since(t0);
+  model::mesh_index_stale();
+  held_factor_ = mc_.currents[0];
+}
+
+bool MultiRun::start() {
+  args_.status = kRunDone;
+  args_.message.clear();
+  // The run tables start empty.
+  res_.pos_value.fill(0.0f);
+  for (RunGrid* t : {&res_.pos_torque, &res_.force1_grid, &res_.force2_grid, &res_.flux_grid,
+                     &res_.curr_grid, &res_.pos_wdg_current, &res_.pos_ind_b1, &res_.pos_ind_b2,
+                     &res_.pos_mue_r})
+    t->clear();
+  res_.pos_per_solve.clear();
+  res_.step_irms.fill(0.0f);
+  protocol("begin CALC_FIELD_MULTI");
+
+  // The model as it is at the call, in memory: every position starts from it and the run ends
+  // with it. The undo copy and the temporary copy go to the work files as well.
+  snapshot_ = model::db().clone();
+  if (services_.save_undo) services_.save_undo();
+  if (services_.save_temp) services_.save_temp();
+  saved_cuts_ = model::airgap_cut_state();
+  saved_coord_ = control().coord_system;
+  saved_move_period_ = machine_.move_period;
+  saved_skew_ = machine_.skew_angle;
+  saved_skew_steps_ = machine_.nskew;
+  // The cuts of the run are searched afresh on its own path.
+  model::AirgapCutState fresh;
+  fresh.cut_question_mode = 2;
+  model::airgap_cut_state() = fresh;
+
+  windings_ = model::get_numwb();
+  evals().path_def.mode = 0;
+  grf::PlotState& plot = *state().grf.plot;
+  saved_colour_ = plot.curve_colour;
+  const int bg = state().grf.view->background_colour;
+  plot.curve_colour = (bg == 7 || bg == 15 || bg == 16) ? 8 : 7;
+  SolverControl& sc = *state().calc.solver;
+  saved_relax_ = sc.relax_fact;
+  sc.relax_fact = kRunRelaxFact;
+  saved_move_kind_ = mc_.move_action;
+  move_flag_ = control().ctrl_word_block.integer(kWordMoveFlag) != 0;
+  if (mc_.move_action == kMoveLinear && !move_flag_) mc_.move_action = kMoveLinearFixed;
+
+  if (model::get_numse() == 0) {
+    refuse(kRunNoMesh, " Model has no superelements: nothing to calculate ");
+    put_back_settings();
+    return false;
+  }
+  return true;
+}
+
+void MultiRun::prepare_loop() {
+  running_pos_ = mc_.move_start * kPiDouble / 180.0;
+  if (!rotation_) running_pos_ = 0.0;
+  protocol(io::fmt_string("(A20,F7.2,F7.2,F7.2)", "Loop M-Pos:        ",
+                          static_cast<float>(running_pos_ * 180.0 / kPiDouble),
+                          static_cast<float>(range_ * 180.0 / kPiDouble),
+                          static_cast<float>(step_ * 180.0 / kPiDouble)));
+  std::copy(wdg_.phases.begin(), wdg_.phases.end(), base_phases_.begin());
+  const int steps = std::max(mc_.nsteps, 1);
+  const int passes = std::max(mc_.n_beta, 1);
+  for (RunGrid* t : {&res_.pos_torque, &res_.force1_grid, &res_.force2_grid})
+    t->size_for(positions_, 1, steps, passes);
+  res_.pos_wdg_current.size_for(positions_, std::max(wdg_.key_count, 1), steps, 1);
+  axis_values_.assign(static_cast<std::size_t>(positions_), 0.0f);
+  value_curve_.assign(static_cast<std::size_t>(positions_), 0.0f);
+  unskewed_curve_.assign(static_cast<std::size_t>(positions_), 0.0f);
+  held_factor_ = mc_.currents[0];
+  model::redraw_pictures();
+}
+
+void MultiRun::loop() {
+  for (int p = 1; p <= positions_ && exit_ == LoopExit::None; ++p) position(p);
+}
+
+void MultiRun::position(int p) {
+  res_.pos_value[static_cast<std::size_t>(p - 1)] = static_cast<float>(running_pos_);
+  if (p > 1) restore_model();
+  move_slice_ = 1;
+  const int steps = std::max(mc_.nsteps, 1);
+  const int passes = std::max(mc_.n_beta, 1);
+  for (int c = 1; c <= steps && exit_ == LoopExit::None; ++c) {
+    for (int k = 1; k <= passes && exit_ == LoopExit::None; ++k) {
+      pass_head(p, c, k);
+      sum_fx_ = sum_fy_ = sum_t_ = 0.0;
+      for (int s = 1; s <= skew_.slices && exit_ == LoopExit::None; ++s) {
+        // A skewed slice starts from the model at the call, then gets its sources.
+        if (skew_.on) {
+          restore_model();
+          move_slice_ = 1;
+        }
+        slice_sources(p, c);
+        if (exit_ != LoopExit::None) break;
+        // The slice's position: the skewed slices from half the skew ahead, the last one at
+        // the position itself.
+        const float shift = slice_shift(skew_, s, skew_angle_, mc_.move_action);
+        slice_pos_ = running_pos_ + (rotation_ ? shift : 0.0);
+        offset1_ = run_offset1_ + (mc_.range_phi != 0.0f ? shift : 0.0f);
+        offset2_ = run_offset2_ + (mc_.phi_start != 0.0f ? shift : 0.0f);
+        if (control().coord_system == kCoordRz) offset1_ = 0.0;
+        if (!move_slice(p)) break;
+        auto t0 = std::chrono::steady_clock::now();
+        const bool traced = trace_force_paths(c, k);
+        args_.stats.evaluate_s += seconds_since(t0);
+        if (!traced) break;
+        solve_slice(c, k);
+        if (exit_ != LoopExit::None) break;
+        t0 = std::chrono::steady_clock::now();
+        evaluate_slice(p, c, k, s);
+        args_.stats.evaluate_s += seconds_since(t0);
+        if (services_.after_solve) services_.after_solve(p, c, k, s);
+      }
+      if (exit_ == LoopExit::None) end_of_pass(p, c, k);
+    }
+  }
+  if (exit_ == LoopExit::None) {
+    computed_ = p;
+    end_of_position(p);
+  }
+}
+
+// The end of a run that went through its loop or was refused by the set-up: the count of the
+// positions computed, the model put back, the result file.
+void MultiRun::end_of_run() {
+  mc_.num_move_pos = args_.status == kRunRefused ? 0 : std::max(computed_, 1);
+  mc_.covered_range = static_cast<float>(rotation_ ? range_ * 180.0 / kPiDouble : range_ * 1000.0);
+  if (args_.status != 0 && mc_.nsteps > 1) mc_.nsteps -= 1;
+  state().calc.multi_pos->load_pos_count = computed_;
+  state().calc.multi_pos->results_valid = computed_ > 0;
+  if (args_.status > 0) mc_.redraw_word = 1;
+  // The model back at its start position, also after one or two positions: the caller asked
+  // for it.
+  if (mc_.reset_to_start != 0 || args_.status != 0) restore_model();
+  // A saved copy of force integration path 2 goes back to its slot.
+  PathSlot& saved2 = path_slot(kSlotForce2Copy);
+  if (saved2.count > 0) {
+    set_path_slot(kSlotForcePath2, std::span<const float>(saved2.x).first(count_of(saved2.count)),
+                  std::span<const float>(saved2.y).first(count_of(saved2.count)));
+    saved2.count = 0;
+  }
+  if (args_.status != 0) {
+    machine_.skew_angle = saved_skew_;
+    machine_.nskew = saved_skew_steps_;
+  }
+  put_back_settings();
+  if (args_.write_file != 0 && args_.status == 0) write_result_file();
+}
+
+// The end of a run that its rotor move left at once: the saved path back, the model and the
+// settings put back, nothing written.
+void MultiRun::end_direct() {
+  mc_.num_move_pos = std::max(computed_, 0);
+  PathSlot& saved2 = path_slot(kSlotForce2Copy);
+  if (saved2.count > 0) {
+    set_path_slot(kSlotForcePath2, std::span<const float>(saved2.x).first(count_of(saved2.count)),
+                  std::span<const float>(saved2.y).first(count_of(saved2.count)));
+    saved2.count = 0;
+  }
+  restore_model();
+  machine_.skew_angle = saved_skew_;
+  machine_.nskew = saved_skew_steps_;
+  put_back_settings();
+}
+
+}  // namespace quelm::calc

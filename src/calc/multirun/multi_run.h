@@ -1,0 +1,72 @@
+// `calc_field_multi`: the magnetic field of one model solved over a sequence of positions of the
+// moving part (rotor or mover), at every position for every current step, current-angle pass
+// and skew slice. The caller sets the run up in `multi_ctrl`, `multi_wdg_tab`, the path table
+// (`path_table` slot 5 force integration path 1, slot 4 path 2, slot 1 the move path) and
+// `machine_param`; the run fills the position tables of `multi_pos_tab` and puts the model
+// back as it found it.
+//
+// Each position starts from the model as it was at the call (an in-memory copy), moves the
+// moving part there and joins it to the fixed part across the air gap; only the air-gap band is
+// meshed anew. The solve of a position is that of `calc_field_single` on the moved model.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace quelm::calc {
+
+// Statuses of a run besides the codes of the field solution and of the rotor move (31, 100).
+inline constexpr int kRunDone = 0;
+inline constexpr int kRunNoMesh = 1;     // no superelements, a path without mesh, no curves
+inline constexpr int kRunRefused = 11;   // refused by a check of the set-up
+
+// Where the time of a run went (seconds of wall time, summed over the run) and how often the
+// sparse solver could keep the analysis of the matrix pattern.
+struct MultiRunStats {
+  int positions = 0;
+  int solves = 0;
+  int passes = 0;             // nonlinear passes of all solves
+  double restore_s = 0.0;     // the model back from the copy at the call
+  double move_s = 0.0;        // the moving part moved and joined again
+  double solve_s = 0.0;       // the field solutions
+  double evaluate_s = 0.0;    // the traces of the force paths and the forces on them
+  long analyses = 0;          // orderings and symbolic factorisations of the sparse solver
+  long factorisations = 0;    // numeric factorisations (each without an analysis reused one)
+  long matrices_formed = 0;   // first-pass element matrices integrated
+  long matrices_reused = 0;   // first-pass element matrices of an unchanged element reused
+};
+
+// The arguments of `calc_field_multi`, in the order of its call.
+struct MultiRunArgs {
+  int periodicity = 1;    // 0: the range is never reduced to the slot-pole periodicity
+  int result_rows = 1;    // 0: further cells of the result rows are written or cleared
+  int density_files = 0;  // in/out: force-density files written
+  int table_flag = 0;     // bit 0 suppresses the periodicity; non-zero: table form
+  std::array<int, 12> path1_units{};  // force-density file units of path 1 (0 none)
+  std::array<int, 16> path2_units{};  // of path 2, by current step
+  std::array<int, 51> line_units{};   // of the extra lines, 17 per line
+  std::string path1_title, path2_title, line_title;  // 40 characters each
+  int draw_flag = 0;      // above 0: the force integrations draw their sub-paths
+  int write_file = 0;     // non-zero: the result file is written at the end
+  int losses = 0;         // non-zero: iron and magnet losses per position
+  int status = 0;         // out
+  std::string message;    // out: the reason of a refusal or failure
+  MultiRunStats stats;    // out
+};
+
+// What the run needs of the layers above it; an unset service does nothing. `save_undo` and
+// `save_temp` save the model in the undo and the temporary work buffer (status 0 done),
+// `protocol` appends a line to the protocol file, `after_solve` is told every solved slice
+// (position index, current step, angle pass, slice index).
+struct MultiRunServices {
+  std::function<int()> save_undo;
+  std::function<int()> save_temp;
+  std::function<void(std::string_view)> protocol;
+  std::function<void(int, int, int, int)> after_solve;
+};
+
+void calc_field_multi(MultiRunArgs& args, const MultiRunServices& services = {});
+
+}  // namespace quelm::calc

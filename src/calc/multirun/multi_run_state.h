@@ -1,0 +1,164 @@
+// The run object of `calc_field_multi`: everything one run works with beside the global
+// records, so that nothing of a run outlives it and positions can later run on model copies.
+// Private to calc/multirun; its parts are defined in the files of the phases (multi_run.cpp,
+// multi_setup.cpp, position_currents.cpp, slice_solve.cpp, running_diagrams.cpp,
+// position_eval.cpp).
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/control_state.h"
+#include "base/machine_param.h"
+#include "calc/multi/multi_ctrl.h"
+#include "calc/multi/multi_wdg_tab.h"
+#include "calc/multirun/multi_run.h"
+#include "calc/multirun/skew_slices.h"
+#include "model/db/model_db.h"
+#include "model/transform/airgap_cut_state.h"
+#include "model/transform/move_rotor_nodes.h"
+
+namespace quelm::calc {
+
+inline std::size_t count_of(int n) { return static_cast<std::size_t>(n > 0 ? n : 0); }
+
+// How the loop leaves: on, or out to the end of the run, or out without the end outputs.
+enum class LoopExit { None, ToEnd, Direct };
+
+class MultiRun {
+ public:
+  MultiRun(MultiRunArgs& args, const MultiRunServices& services);
+  MultiRun(const MultiRun&) = delete;
+  MultiRun& operator=(const MultiRun&) = delete;
+  ~MultiRun();
+
+  void run();
+
+ private:
+  void run_phases();
+  static double seconds_since(std::chrono::steady_clock::time_point t0);
+  // multi_run.cpp: the phases.
+  bool start();
+  void protocol(std::string_view text) const;
+  void refuse(int status, std::string_view text);
+  void put_back_settings();
+  void restore_model();
+  void prepare_loop();
+  void loop();
+  void position(int p);
+  void end_of_run();
+  void end_direct();
+
+  // multi_setup.cpp: the set-up of the movement.
+  bool set_up();
+  void machine_factors();
+  void movement_kind();
+  void set_steps();
+  bool arrange_paths();
+  bool first_move();
+  void loss_setup();
+  bool trace_move_path();
+  void fail_on_path(std::string_view text);
+  void set_up_skew_and_titles();
+
+  // position_currents.cpp: the excitation of a pass and of a slice.
+  void pass_head(int p, int c, int k);
+  void coil_current(int c);
+  void slice_sources(int p, int c);
+
+  // slice_solve.cpp: move, preparation and solve of a slice.
+  bool move_slice(int p);
+  bool trace_force_paths(int c, int k);
+  void solve_slice(int c, int k);
+
+  // running_diagrams.cpp.
+  void compose_titles();
+  void running_diagrams(int p, int c, int k);
+
+  // position_eval.cpp: the evaluation of a slice and the end of a position.
+  void evaluate_slice(int p, int c, int k, int s);
+  void end_of_pass(int p, int c, int k);
+  void end_of_position(int p);
+  void write_result_file();
+
+  MultiRunArgs& args_;
+  const MultiRunServices& services_;
+  MultiCtrl& mc_;
+  MultiWdgTab& wdg_;
+  PosResultTables& res_;
+  MachineParam& machine_;
+
+  // What the run puts back: the model at the call and the settings it changes.
+  std::unique_ptr<model::ModelDb> snapshot_;
+  model::AirgapCutState saved_cuts_;
+  int saved_coord_ = kCoordPolar;
+  int saved_colour_ = 0;
+  float saved_relax_ = 0.0f;
+  int saved_move_kind_ = 0;
+  float saved_skew_ = 0.0f;
+  int saved_skew_steps_ = 0;
+  float saved_move_period_ = 0.0f;
+
+  // The movement (set-up).
+  int windings_ = 0;
+  bool move_flag_ = true;
+  bool rotation_ = false, linear_ = false;
+  double range_ = 0.0, step_ = 0.0, step2_ = 0.0, diagram_step_ = 0.0;
+  float range_word_ = 0.0f;
+  double time_factor_ = 1.0;
+  int slice_weight_ = 1;
+  int losses_ = 0;
+  int positions_ = 1;
+  float temp_factor_1_ = 1.0f, temp_factor_2_ = 1.0f;
+  model::MovingPartLists moving_;
+  std::vector<float> slice_x_, slice_y_;  // slice path copy
+  std::vector<float> saved_nu_rotor_[2], saved_nu_stator_[2];  // columns 1 and 2, two per element
+
+  // Skew and titles.
+  SkewSlices skew_;
+  float skew_angle_ = 0.0f;
+  PositionAxis axis_;
+  std::string value_title_, noload_title_, current_title_, subtitle_;
+
+  // Currents.
+  std::array<float, kMaxRunWindings> base_phases_{};
+  float rms_factor_ = 1.0f;
+  float present_factor_ = 0.0f, previous_factor_ = 0.0f;
+  float held_factor_ = 0.0f;  // the source factor the model holds (solid sources)
+  float largest_coil_current_ = 0.0f;
+  float largest_winding_current_ = 0.0f;
+  int currents_set_ = 0;
+  int first_call_ = 1;
+  int noload_ = 0;
+  std::string angle_text_;
+
+  // Position and slice.
+  double running_pos_ = 0.0;      // rad, m or s
+  double run_offset1_ = 0.0, run_offset2_ = 0.0;  // displacements driven by X2 and X1 (m)
+  double slice_pos_ = 0.0, offset1_ = 0.0, offset2_ = 0.0;
+  int move_slice_ = 1;
+  int sign_factor_ = 1;
+  // What the air-gap join keeps between the positions of the run.
+  float period_ = 0.0f;
+  int period_kind_ = 0;
+  int boundary_count_ = 0;
+  int pitch_counter_ = 0;
+  LoopExit exit_ = LoopExit::None;
+  int computed_ = 0;  // positions solved
+
+  // Traces of the force paths at the slice.
+  std::vector<std::int32_t> trace1_, trace2_;
+  std::vector<std::array<std::int32_t, 2>> edges1_, edges2_;
+  bool traced_ = false;
+
+  // Sums over the slices and the curves of the positions done.
+  double sum_fx_ = 0.0, sum_fy_ = 0.0, sum_t_ = 0.0;
+  double unskewed_t_ = 0.0;
+  std::vector<float> axis_values_, value_curve_, unskewed_curve_;
+};
+
+}  // namespace quelm::calc

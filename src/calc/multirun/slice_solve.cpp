@@ -1,0 +1,162 @@
+// The move of the moving part to the position of a slice, the preparation of the solve and the
+// field solution of the slice.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "base/messages.h"
+#include "base/program_state.h"
+#include "calc/eval/eval_state.h"
+#include "calc/eval/path_trace.h"
+#include "calc/magstat/field_calc_entry.h"
+#include "calc/multirun/multi_run_state.h"
+#include "calc/solver/field_status.h"
+#include "calc/solver/solver_control.h"
+#include "model/geometry/polygon_tests.h"
+#include "model/transform/rotor_move.h"
+
+namespace quelm::calc {
+
+namespace {
+
+// Field-solution statuses after which the passes of a run cannot go on.
+bool solve_ends_run(int status) {
+  return status == kStatusTooLarge || status == kStatusNoSources || status == kStatusSolver ||
+         (status != 0 && status != kStatusMagnetCurve && status != kStatusNegDet &&
+          status != kStatusZeroDiag && status != kStatusPassLimit &&
+          status != kStatusRefineLimit);
+}
+
+}  // namespace
+
+bool MultiRun::move_slice(int p) {
+  if (move_slice_ != 0 && move_flag_) {
+    const PathSlot& path1 = path_slot(kSlotForcePath1);
+    const model::MoveRegionSets& sets = model::move_region_sets();
+    int status = 0, polarity = 1;
+    float moved = 0.0f;
+    const auto angle = static_cast<float>(rotation_ ? slice_pos_ : 0.0);
+    const auto dx = static_cast<float>(linear_ ? offset1_ : 0.0);
+    const auto dy = static_cast<float>(linear_ ? offset2_ : 0.0);
+    const auto step = static_cast<float>(std::max(std::fabs(step_), std::fabs(step2_)));
+    model::airgap_cut_state().cut_question_mode = 2;
+    const auto t0 = std::chrono::steady_clock::now();
+    model::connect_rotor_stator(
+        path1.count, std::span<const float>(path1.x).first(count_of(path1.count)),
+        std::span<const float>(path1.y).first(count_of(path1.count)), dx, dy, angle,
+        rotation_ ? 1 : 0, linear_ ? 1 : 0, status, sets.inside, sets.outside, sets.nodes,
+        period_, period_kind_, polarity, step, moved, boundary_count_, sets.outside_magnets,
+        sets.inside_magnets, sets.inside_fewer_windings, sets.outside_fewer_windings,
+        pitch_counter_);
+    args_.stats.move_s += seconds_since(t0);
+    if (status != 0 && status != model::kJoinedWithNewMesh) {
+      // The move put the model back as it was; the run ends with the positions done.
+      args_.status = status;
+      args_.message = "The moving part could not be joined to the fixed part at position " +
+                      std::to_string(p);
+      exit_ = status == 100 ? LoopExit::ToEnd : LoopExit::Direct;
+      return false;
+    }
+    sign_factor_ = polarity;
+  }
+  move_slice_ = skew_.steps > 1 ? 1 : 0;
+
+  // A linear movement: the force path follows the moving part when it lies inside the move
+  // path; the copy keeps the point count of force integration path 1.
+  if (linear_) {
+    const PathSlot& move = path_slot(kSlotMovePath);
+    const PathSlot& path1 = path_slot(kSlotForcePath1);
+    const std::span<const float> mx = std::span<const float>(move.x).first(count_of(move.count));
+    const std::span<const float> my = std::span<const float>(move.y).first(count_of(move.count));
+    if (move.count >= 3 && model::pnt_in_poly(mx, my, moving_.ref_x, moving_.ref_y) == 0) {
+      slice_x_.assign(path1.x.begin(), path1.x.begin() + path1.count);
+      slice_y_.assign(path1.y.begin(), path1.y.begin() + path1.count);
+      for (float& x : slice_x_) x += static_cast<float>(offset1_);
+      for (float& y : slice_y_) y += static_cast<float>(offset2_);
+    }
+  }
+  return true;
+}
+
+bool MultiRun::trace_force_paths(int c, int k) {
+  // The reluctivities of the side lists as the set-up or the solves before left them.
+  if (currents_set_ != 0 && control().nonlin_flag != 0) {
+    const int col = c == 1 && k == 1 ? 0 : 1;
+    model::EleTable& et = model::db().ele_table;
+    auto put_back = [&](const std::vector<std::int32_t>& list, const std::vector<float>& saved) {
+      for (std::size_t i = 0; i < list.size() && 2 * i + 1 < saved.size(); ++i) {
+        const auto e = static_cast<std::size_t>(list[i]);
+        et.reluc_1[e] = saved[2 * i];
+        et.reluc_2[e] = saved[2 * i + 1];
+      }
+    };
+    put_back(moving_.rotor_iron, saved_nu_rotor_[col]);
+    put_back(moving_.stator_iron, saved_nu_stator_[col]);
+  }
+  traced_ = false;
+  if (mc_.force_eval <= 0) return true;
+  auto no_mesh = [&](std::string_view text) {
+    write_mess(text);
+    args_.status = kRunNoMesh;
+    args_.message = std::string(text);
+    mc_.redraw_word = 1;
+    evals().path_def.fc_radius = 0.0f;
+    exit_ = LoopExit::ToEnd;
+    return false;
+  };
+  int air = 0;
+  trace_polyline_mesh(air, slice_x_, slice_y_, edges1_, trace1_);
+  if (trace1_.empty() && !slice_x_.empty())
+    return no_mesh("No mesh along force integration path 1");
+  const PathSlot& path2 = path_slot(kSlotForcePath2);
+  trace2_.clear();
+  if (path2.count > 2) {
+    air = 0;
+    trace_polyline_mesh(air, std::span<const float>(path2.x).first(count_of(path2.count)),
+                        std::span<const float>(path2.y).first(count_of(path2.count)), edges2_,
+                        trace2_);
+    if (trace2_.empty()) return no_mesh("No mesh along force integration path 2");
+  }
+  traced_ = true;
+  return true;
+}
+
+void MultiRun::solve_slice(int c, int k) {
+  mc_.restart_word = 0;
+  int status = 0;
+  const auto t0 = std::chrono::steady_clock::now();
+  // The solve of `calc_field_single`: MAXIT from the FE control data, the reluctivities reset
+  // or kept by the permeability mode.
+  calc_field_mag(status);
+  args_.stats.solve_s += seconds_since(t0);
+  ++args_.stats.solves;
+  args_.stats.passes += state().calc.nonlin->pass;
+  mc_.max_passes = std::max(mc_.max_passes, state().calc.nonlin->pass);
+  ++mc_.pos_counter;
+  res_.pos_per_solve.push_back(static_cast<float>(running_pos_));
+  if (status != 0) {
+    args_.status = status;
+    if (solve_ends_run(status)) {
+      args_.message = " Field calculation failed, status " + std::to_string(status);
+      exit_ = LoopExit::ToEnd;
+      return;
+    }
+  }
+  // The reluctivities of the side lists for the solves after this one.
+  if (control().nonlin_flag != 0) {
+    const int col = c == 1 && k == 1 ? 0 : 1;
+    const model::EleTable& et = model::db().ele_table;
+    auto keep = [&](const std::vector<std::int32_t>& list, std::vector<float>& saved) {
+      saved.resize(2 * list.size());
+      for (std::size_t i = 0; i < list.size(); ++i) {
+        const auto e = static_cast<std::size_t>(list[i]);
+        saved[2 * i] = et.reluc_1[e];
+        saved[2 * i + 1] = et.reluc_2[e];
+      }
+    };
+    keep(moving_.rotor_iron, saved_nu_rotor_[col]);
+    keep(moving_.stator_iron, saved_nu_stator_[col]);
+  }
+}
+
+}  // namespace quelm::calc

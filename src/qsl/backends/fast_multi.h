@@ -1,0 +1,67 @@
+// `fast_multi`: the fast multi-position calculation of forces, torque and flux over the rotor
+// positions, from a short list of machine values. It sets up the machine record, the force
+// path in the air gap and the winding currents of the current-waveform file, opens the result
+// file and hands the position loop to `calc_field_multi`.
+#pragma once
+
+#include <string>
+
+#include "model/templates/template_args.h"
+
+namespace quelm::qsl {
+
+// The inputs of a run, by meaning (the calculation readers fill the same record).
+struct FastMultiInput {
+  int move_action = 0;        // 0 rotate (the only movement of this build)
+  float arm_length = 0.0f;    // effective iron length, mm (0 becomes 1)
+  float pole_pairs = 0.0f;    // 0 becomes 1
+  float model_poles = 0.0f;   // poles in the model (below 1 becomes 1)
+  float skew_angle = 0.0f;    // degrees
+  float skew_steps = 0.0f;    // skew sections, 0 continuous
+  float radius1 = 0.0f;       // radius of force path 1 in the air gap, mm; 0: from the air-gap
+                              // nodes
+  float radius2 = 0.0f;       // radius of a path in a second air gap, mm; 0 none
+  float force_paths = 0.0f;   // extra force paths
+  float current = 0.0f;       // nominal coil current (peak), A
+  float current_angle = 0.0f; // degrees
+  float parallel = 1.0f;      // parallel windings (up to 1 gives 1)
+  float cur_control = 1.0f;   // 1 current waveform file, 6 the fixed currents of the windings
+                              // (no file), 2 (a current list) refused
+  float max_current = 100.0f; // last current of the current steps, %
+  float current_steps = 1.0f;
+  float range_phi = 0.0f;     // move range (end angle), degrees
+  float phi_start = 0.0f;     // start angle, degrees
+  float speed = 0.0f;         // 1/min
+  int move_steps = 0;
+  std::string poc_file;       // current-waveform file
+  // The iteration settings of the call, put back after it: passes (0 keeps the stored ones),
+  // permeability mode (1 reset, 0 actual) and the permeability change in %.
+  int maxit = 0;
+  int rmod = 1;
+  float du_u0 = 0.0f;
+};
+
+// Status 0 done, 1 with the message when the run could not be set up, else the status of the
+// multi-position run with " Error in Multiple I/x-calculation " (status 11: " Problem with move
+// path definition, co_system wrong "). The message is blank-padded to 80 characters.
+void fast_multi(FastMultiInput& in, int& status, std::string& message);
+
+// The same for the calculation readers ("mult_cal_fast", "mult_cal_f_cur"), in the layout of
+// the argument record they publish: par(1) move action, (2) iron length (mm), (3) pole pairs,
+// (4) poles in the model, (5) skew, (6) skew sections, (7) force-path radius (mm), (8) second
+// radius (mm), (9) force areas, (10) current (A), (11) current angle, (12) parallel windings,
+// (13) current control, (14) last current (%), (15) current steps; gpar move range, start and
+// speed; ipar(1) move steps; `file` the current-shape file. On return par(7) holds the radius
+// used (mm), ipar(1) the positions of the run, group and entry 11 and 1; the message is cut
+// to `message_len`.
+void fast_multi(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, int& group,
+                int& entry, int& status, const std::string& file, std::string& message,
+                int message_len);
+
+// The radius (m) of a circle in the air gap of a polar model along which the moving part can be
+// cut off: the air gap is the widest ring without iron, magnets or currents between such
+// regions, split by the arcs of node chains inside it; the middle of its innermost part. 0
+// when there is none.
+float airgap_path_radius();
+
+}  // namespace quelm::qsl

@@ -1,0 +1,93 @@
+// A multi-position run through the program in batch mode: a small magnet machine turned over
+// one slot pitch by `calc_field_multi`, its result listing, and the model after the run.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "airgap_machine_runs.h"
+
+namespace quelm::test {
+namespace multi_run_e2e_test {
+
+// The mesh, the materials and the windings of the model as one line each.
+constexpr const char* kFingerprint = R"(
+local function join(parts) return table.concat(parts, ";") end
+function mesh_fingerprint()
+  local parts = {node_fingerprint()}
+  for k = 1, get_mod_data("elem_hidx") do
+    local ok, nodes = pcall(get_elem_data, "ndkeys", k)
+    if ok then parts[#parts + 1] = k .. ":" .. table.concat(nodes, ",") end
+  end
+  return join(parts)
+end
+function material_fingerprint()
+  local parts = {}
+  for k = 1, get_mod_data("elem_hidx") do
+    local ok, perm = pcall(get_elem_data, "perm", k)
+    if ok then parts[#parts + 1] = string.format("%d:%.9g", k, perm) end
+  end
+  return join(parts)
+end
+function winding_fingerprint()
+  local parts = {}
+  for k = 1, get_mod_data("spel_hidx") do
+    local ok, curd = pcall(get_spel_data, "curd", k)
+    if ok then parts[#parts + 1] = string.format("%d:%.9g", k, curd) end
+  end
+  for k = 1, get_mod_data("wdg_hidx") do
+    local ok, key = pcall(get_wdg_data, "key", k)
+    if ok then parts[#parts + 1] = "w" .. tostring(key) end
+  end
+  return join(parts)
+end
+)";
+
+TEST(MultiRunE2e, AMagnetMachineOverOneSlotPitchComesBackAsItWas) {
+  ScratchDir dir;
+  const ExampleRun run = run_airgap_script(dir, std::string(kNodeFingerprint) + kFingerprint + R"(
+pm_poles(0, true)
+local f = io.open("10p.poc", "w")
+f:write("3\n1\n2\n3\n0\n240\n120\n180\nsin  \n0\n0\n")
+f:close()
+multi = {peakcurrent = 10, movepos0 = 0, movepos1 = 30, movesteps = 7, speed = 1500}
+model = {poles = 4, simpoles = 1, stacklength = 100, skew = 0, skewsteps = 0}
+local mesh, materials, windings = mesh_fingerprint(), material_fingerprint(), winding_fingerprint()
+printf("status %d", calc_field_multi(300, 1, 0.05))
+printf("mesh kept %s", mesh_fingerprint() == mesh and "yes" or "no")
+printf("materials kept %s", material_fingerprint() == materials and "yes" or "no")
+printf("windings kept %s", winding_fingerprint() == windings and "yes" or "no")
+)");
+  ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
+  EXPECT_EQ(printed_line(run.log, "status"), "status 0") << run.log;
+  EXPECT_EQ(printed_line(run.log, "mesh kept"), "mesh kept yes") << run.log;
+  EXPECT_EQ(printed_line(run.log, "materials kept"), "materials kept yes") << run.log;
+  EXPECT_EQ(printed_line(run.log, "windings kept"), "windings kept yes") << run.log;
+
+  // The listing: its header and the torque at the seven positions of the slot pitch, which
+  // the three phase currents keep about one level as the rotor turns.
+  const std::string listing = read_file(dir.file("pm_sector_001.BCH"));
+  EXPECT_NE(listing.find("***** MULTIPLE CALCULATION OF FORCES AND FLUX ***"), std::string::npos);
+  EXPECT_NE(listing.find("File name: pm_sector_001"), std::string::npos);
+  std::istringstream lines(listing.substr(listing.find("Position [Dgr]")));
+  std::string head;
+  std::getline(lines, head);
+  std::vector<double> degrees, torque;
+  double d = 0.0, t = 0.0;
+  while (lines >> d >> t) {
+    degrees.push_back(d);
+    torque.push_back(t);
+  }
+  ASSERT_EQ(degrees.size(), 7u) << listing;
+  for (std::size_t i = 0; i < degrees.size(); ++i) {
+    EXPECT_NEAR(degrees[i], 5.0 * static_cast<double>(i), 1e-3);
+    EXPECT_NEAR(torque[i], torque[0], 0.05 * std::fabs(torque[0])) << i;
+  }
+  EXPECT_GT(std::fabs(torque[0]), 1.0);
+}
+
+}  // namespace multi_run_e2e_test
+}  // namespace quelm::test

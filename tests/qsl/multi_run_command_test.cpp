@@ -1,0 +1,286 @@
+// The multi-position run through the script command `calc_field_multi`: every position is the
+// solution of the model turned there by `rotate`, the model comes back as it was, and the run
+// refuses what it cannot carry without touching the model.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/control_state.h"
+#include "base/program_state.h"
+#include "calc/eval/eval_state.h"
+#include "calc/multi/move_paths.h"
+#include "calc/multi/multi_ctrl.h"
+#include "calc/multi/multi_wdg_tab.h"
+#include "calc/multirun/multi_run.h"
+#include "calc/multirun/skew_slices.h"
+#include "base/machine_param.h"
+#include "calc/multirun/source_excitation.h"
+#include "calc/solver/solver_control.h"
+#include "grf/plot_settings.h"
+#include "model/db/model_db.h"
+#include "qsl/backends/fast_multi.h"
+#include "qsl_fixture.h"
+#include "store/modelfile/model_file.h"
+#include "support/test_support.h"
+
+namespace quelm::qsl::test {
+namespace multi_run_command_test {
+
+// Three windings A, C, B of the fixture's pole pitch (keys 1, 2, 3) with sine currents 120
+// electrical degrees apart over two pole pitches (180 degrees).
+constexpr const char* kPoc = "3\n1\n2\n3\n0\n240\n120\n180\nsin  \n0\n0\n";
+constexpr float kMoveRadius = 26.25f;  // mm, the middle of the inner gap ring
+
+class MultiRunCommand : public QslFixture {
+ protected:
+  // The four-pole machine's antiperiodic pole pitch, its current-waveform file and the run's
+  // script tables: one slot pitch (30 degrees) in `steps` positions.
+  void build(int steps, float skew = 0.0f, int skew_steps = 0) {
+    const std::string fixture = quelm::test::fixture("airgap/airgap_machines.qsl");
+    ASSERT_EQ(run("exit_on_error = true\ndofile(\"" + fixture + "\")\npm_poles(0, true)"), "");
+    quelm::test::write_file(file("10p.poc"), kPoc);
+    ASSERT_EQ(run("multi = {peakcurrent = 10, movepos0 = 0, movepos1 = 30, movesteps = " +
+                  std::to_string(steps) + ", speed = 1500}\n"
+                  "model = {poles = 4, simpoles = 1, stacklength = 100, skew = " +
+                  std::to_string(skew) + ", skewsteps = " + std::to_string(skew_steps) +
+                  ", airgapdiameter = " + std::to_string(2.0f * kMoveRadius) + "}"),
+              "");
+  }
+  // The torque of a single solve with the rotor turned to `degrees` by `rotate` and the
+  // windings carrying the currents the run gave position p.
+  double single_solve_torque(double degrees, const calc::PosResultTables& res, int p) {
+    EXPECT_EQ(run("rotate(" + std::to_string(kMoveRadius) + ", " + std::to_string(degrees) +
+                  ", 'in', 'abs')"),
+              "");
+    EXPECT_EQ(call([&] {
+                calc::MultiWdgTab& t = *state().calc.multi_wdg;
+                for (int w = 1; w <= 3; ++w)
+                  t.currents[static_cast<std::size_t>(w - 1)] = res.pos_wdg_current.at(p, w, 1, 1);
+                int n = 3;
+                calc::set_wdg_currents(n, t.currents, 1.0f);
+              }),
+              "");
+    EXPECT_EQ(run("calc_field_single({maxit = 300, maxcop = 0.05, permode = 'reset'})\n"
+                  "local _, _, t = force_torque()\nsingle_torque = t"),
+              "");
+    return std::stod(eval("single_torque"));
+  }
+  // The bytes of the model-file records of a database (written from a copy, so that the
+  // writer's cursor moves do not reach the model).
+  std::string image(const model::ModelDb& d) const {
+    const std::unique_ptr<model::ModelDb> current = model::db().clone();
+    model::db().assign(d);
+    const std::string name = file("db_image.I7");
+    store::write_model_file_old_version(name);
+    model::db().assign(*current);
+    return quelm::test::read_file(name);
+  }
+  // Whether the database is the copy taken before; the offset of the first difference if not.
+  testing::AssertionResult unchanged_since(const model::ModelDb& before) const {
+    const std::string got = image(model::db()), want = image(before);
+    if (got == want) return testing::AssertionSuccess();
+    std::size_t at = 0;
+    while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
+    return testing::AssertionFailure() << "the database differs from byte " << at << " on ("
+                                       << got.size() << " and " << want.size() << " bytes)";
+  }
+};
+
+TEST_F(MultiRunCommand, EachPositionIsTheSolveOfTheModelTurnedThereAndTheModelComesBack) {
+  build(4);
+  calc::SolverControl& sc = *state().calc.solver;
+  calc::FeContrData& fe = *state().calc.fe_contr;
+  const int maxit = sc.maxit, permode = sc.permode;
+  const float iterations = fe.num_nonl_it, error_perm = fe.error_perm;
+  const std::unique_ptr<model::ModelDb> before = model::db().clone();
+  ASSERT_EQ(run("assert(calc_field_multi(300, 1, 0.05) == 0)"), "");
+  EXPECT_TRUE(unchanged_since(*before));
+  // The iteration settings of the call are put back.
+  EXPECT_EQ(sc.maxit, maxit);
+  EXPECT_EQ(sc.permode, permode);
+  EXPECT_EQ(fe.num_nonl_it, iterations);
+  EXPECT_EQ(fe.error_perm, error_perm);
+
+  const calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  const calc::PosResultTables res = state().calc.multi_pos->results;
+  // The run alone, on the records the command left, puts the model back as well.
+  ASSERT_EQ(call([&] {
+              const std::unique_ptr<model::ModelDb> at_run = model::db().clone();
+              calc::MultiRunArgs args;
+              calc::calc_field_multi(args);
+              EXPECT_EQ(args.status, 0) << args.message;
+              EXPECT_TRUE(unchanged_since(*at_run));
+            }),
+            "");
+  ASSERT_EQ(mc.num_move_pos, 4);
+  double peak = 0.0;
+  for (int p = 1; p <= 4; ++p) peak = std::max(peak, std::fabs(double(res.pos_torque.at(p, 1, 1, 1))));
+  ASSERT_GT(peak, 1.0);
+  for (int p = 1; p <= 4; ++p) {
+    const double degrees = res.pos_value[static_cast<std::size_t>(p - 1)] * 180.0 / 3.141592653589793;
+    SCOPED_TRACE(degrees);
+    EXPECT_NEAR(degrees, 10.0 * (p - 1), 1e-4);
+    EXPECT_NEAR(single_solve_torque(degrees, res, p), res.pos_torque.at(p, 1, 1, 1), 1e-4 * peak);
+  }
+}
+
+TEST_F(MultiRunCommand, ASkewedPositionIsTheMeanOfTheSolvesAcrossTheSkew) {
+  // 4 degrees in 3 steps: slices at +2, 0 and -2 degrees, and one unskewed.
+  build(2, 4.0f, 3);
+  const std::unique_ptr<model::ModelDb> before = model::db().clone();
+  ASSERT_EQ(run("assert(calc_field_multi(300, 1, 0.05) == 0)"), "");
+  // Two positions: the rotor goes back all the same.
+  EXPECT_TRUE(unchanged_since(*before));
+  const calc::PosResultTables res = state().calc.multi_pos->results;
+  ASSERT_EQ(state().calc.multi_ctrl->num_move_pos, 2);
+  EXPECT_EQ(state().calc.multi_ctrl->pos_counter, 8);
+  for (int p = 1; p <= 2; ++p) {
+    const double degrees = 30.0 * (p - 1);
+    SCOPED_TRACE(degrees);
+    double sum = 0.0;
+    for (const double shift : {2.0, 0.0, -2.0}) sum += single_solve_torque(degrees + shift, res, p);
+    EXPECT_NEAR(res.pos_torque.at(p, 1, 1, 1), sum / 3.0, 1e-4 * std::fabs(sum));
+  }
+}
+
+TEST_F(MultiRunCommand, WithoutADiameterThePathRunsInTheMiddleOfTheInnerGapRing) {
+  build(4);
+  // The gap from the magnets (25 mm) to the coils (30 mm) is split at 27.5 mm.
+  EXPECT_NEAR(airgap_path_radius(), kMoveRadius / 1000.0f, 1e-6f);
+}
+
+TEST_F(MultiRunCommand, RefusedRunsLeaveTheModelAsItWas) {
+  build(7);
+  struct Case {
+    const char* name;
+    float radius_mm;  // force path 1, a circle about the origin; 0 none
+    bool move;        // the moving part moves
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"no path and no result column", 0.0f, true, calc::kRunRefused, "No force or move path defined"},
+      {"nothing to move inside the path", 5.0f, true, calc::kRunRefused, "Rotor has no iron"},
+      {"path through the magnets", 22.5f, true, calc::kRunRefused,
+       "elements along force/move path not in air"},
+      {"path outside the mesh", 60.0f, false, calc::kRunNoMesh,
+       "No mesh along force integration path 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    calc::MultiRunArgs args;
+    std::unique_ptr<model::ModelDb> before;
+    ASSERT_EQ(call([&] {
+                calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+                mc.nmove = 7;
+                mc.pos_wdg_count = 0;
+                mc.range_phi = 30.0f;
+                control().ctrl_word_block.set_logical(kWordMoveFlag, c.move);
+                for (int slot = 1; slot <= calc::kPathSlots; ++slot) calc::path_slot(slot).count = 0;
+                if (c.radius_mm > 0.0f) {
+                  calc::PathSpec spec;
+                  spec.x1 = c.radius_mm / 1000.0f;
+                  std::vector<float> x, y;
+                  calc::def_move_path(spec, x, y);
+                  calc::set_path_slot(calc::kSlotForcePath1, x, y);
+                }
+                before = model::db().clone();
+                calc::calc_field_multi(args);
+              }),
+              "");
+    EXPECT_EQ(args.status, c.status);
+    EXPECT_NE(args.message.find(c.message), std::string::npos) << args.message;
+    EXPECT_TRUE(unchanged_since(*before));
+  }
+}
+
+TEST_F(MultiRunCommand, ALinearRunShiftsTheMoverAndPutsItBack) {
+  const std::string fixture = quelm::test::fixture("airgap/airgap_machines.qsl");
+  ASSERT_EQ(run("exit_on_error = true\ndofile(\"" + fixture + "\")\nlinear_mover(1.5, 2)"), "");
+  calc::MultiRunArgs args;
+  std::unique_ptr<model::ModelDb> before;
+  ASSERT_EQ(call([&] {
+              calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+              mc.move_action = calc::kMoveLinear;
+              mc.nmove = 3;
+              mc.range_phi = 12.0f;  // mm along x: one pole pitch
+              mc.phi_start = 0.0f;
+              mc.pos_wdg_count = 1;  // a result column: the run goes on without forces
+              mc.force_eval = -1;
+              control().ctrl_word_block.set_logical(kWordMoveFlag, true);
+              // The polygon round the mover, closed, its lower side in the middle of the
+              // mover's gap band; the move path is left empty and becomes its copy. (The
+              // evaluation of this build integrates along that path, which after a shift runs
+              // along the sides of the band's new elements: the run computes no forces.)
+              const std::vector<float> x{-0.01f, 0.04f, 0.04f, -0.01f, -0.01f};
+              const std::vector<float> y{0.0115f, 0.0115f, 0.03f, 0.03f, 0.0115f};
+              for (int slot = 1; slot <= calc::kPathSlots; ++slot) calc::path_slot(slot).count = 0;
+              calc::set_path_slot(calc::kSlotForcePath1, x, y);
+              before = model::db().clone();
+              calc::calc_field_multi(args);
+            }),
+            "");
+  ASSERT_EQ(args.status, 0) << args.message;
+  const calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  const calc::PosResultTables& res = state().calc.multi_pos->results;
+  // The count mode of a translation: the range in three steps, two positions more.
+  ASSERT_EQ(mc.num_move_pos, 5);
+  for (int p = 1; p <= 5; ++p)
+    EXPECT_NEAR(res.pos_value[static_cast<std::size_t>(p - 1)], 0.004 * (p - 1), 1e-6) << p;
+  EXPECT_EQ(mc.pos_counter, 5);  // one solve per position
+  EXPECT_TRUE(unchanged_since(*before));
+  EXPECT_EQ(control().coord_system, kCoordCartesian);
+}
+
+TEST_F(MultiRunCommand, CurvesThatCannotBeLoadedFailTheRun) {
+  build(7);
+  calc::MultiRunArgs args;
+  const std::unique_ptr<model::ModelDb> before = model::db().clone();
+  const float relax = state().calc.solver->relax_fact;
+  ASSERT_EQ(call([&] {
+              control().nonlin_flag = 1;
+              state().calc.solver->maxit = 300;
+              // A linear movement without moving: a kind of its own for the run only.
+              state().calc.multi_ctrl->move_action = calc::kMoveLinear;
+              control().ctrl_word_block.set_logical(kWordMoveFlag, false);
+              calc::calc_field_multi(args);
+            }),
+            "");
+  EXPECT_EQ(args.status, calc::kRunNoMesh);
+  EXPECT_NE(args.message.find("attach magnetic curves"), std::string::npos);
+  EXPECT_TRUE(unchanged_since(*before));
+  // What the run set for itself is put back.
+  EXPECT_EQ(state().calc.multi_ctrl->move_action, calc::kMoveLinear);
+  EXPECT_EQ(state().calc.solver->relax_fact, relax);
+}
+
+TEST_F(MultiRunCommand, AModelWithoutSuperelementsIsNoRun) {
+  ASSERT_EQ(run("new_model_force('empty', 'nothing')"), "");
+  calc::MultiRunArgs args;
+  const int colour = state().grf.plot->curve_colour;
+  const float relax = state().calc.solver->relax_fact;
+  ASSERT_EQ(call([&] { calc::calc_field_multi(args); }), "");
+  EXPECT_EQ(args.status, calc::kRunNoMesh);
+  // What the run changed for itself is put back.
+  EXPECT_EQ(state().grf.plot->curve_colour, colour);
+  EXPECT_EQ(state().calc.solver->relax_fact, relax);
+}
+
+TEST_F(MultiRunCommand, AMissingWaveformFileStopsTheScriptWithTheCommandsName) {
+  build(7);
+  std::remove(file("10p.poc").c_str());
+  const std::size_t before = log().size();
+  EXPECT_EQ(run("calc_field_multi(300, 1, 0.05)"), "QSL...halt");
+  const std::string added = log().substr(before);
+  EXPECT_NE(added.find("ERROR: calc_field_multi(),\n No files or Error in read file xx.poc"),
+            std::string::npos)
+      << added;
+
+}
+
+}  // namespace multi_run_command_test
+}  // namespace quelm::qsl::test

@@ -33,6 +33,20 @@ struct Curve {
   int& count() { return d.mc_npts[c]; }
 };
 
+// A new point i that does not rise above point i - 1: the question (`h_question` for H, the
+// B question otherwise) and H or B set back to that point's; the answer, 0 when it rises.
+int ask_rising(Curve& v, int i, float& h, float& b, const char* h_question) {
+  if (v.H(i - 1) >= h) {
+    h = v.H(i - 1);
+    return ask(h_question);
+  }
+  if (v.B(i - 1) >= b) {
+    b = v.B(i - 1);
+    return ask("Value B(i+1) must be greather than B(i) !! ( OK/Cancel )");
+  }
+  return 0;
+}
+
 // The counts and remanence handed back on every return.
 void hand_back(const McCurveData& d, int j, McPointCounts& counts, float* br) {
   if (j >= 1 && j <= kMcFileCurves) counts[static_cast<std::size_t>(j - 1)] = d.mc_npts[static_cast<std::size_t>(j - 1)];
@@ -67,14 +81,8 @@ void check_new_bh_point(int i, int j, McPointCounts& counts, float& h, float& b,
       return;
     }
     if (i >= 2) {
-      int answer = 0;
-      if (v.H(i - 1) >= h) {
-        answer = ask("Value H(i) must be greather than H(i-1) !! ( OK/Cancel )");
-        h = v.H(i - 1);
-      } else if (v.B(i - 1) >= b) {
-        answer = ask("Value B(i+1) must be greather than B(i) !! ( OK/Cancel )");
-        b = v.B(i - 1);
-      }
+      const int answer =
+          ask_rising(v, i, h, b, "Value H(i) must be greather than H(i-1) !! ( OK/Cancel )");
       if (answer != 0) {
         status = answer;
         if (answer == kAnswerCancel) v.count() = i > 2 ? i - 1 : 0;
@@ -106,14 +114,8 @@ void check_new_bh_point(int i, int j, McPointCounts& counts, float& h, float& b,
       return;
     }
   } else {
-    int answer = 0;
-    if (v.H(i - 1) >= h) {
-      answer = ask("Value H(i+1) must be greather than H(i) !! ( OK/Cancel )");
-      h = v.H(i - 1);
-    } else if (v.B(i - 1) >= b) {
-      answer = ask("Value B(i+1) must be greather than B(i) !! ( OK/Cancel )");
-      b = v.B(i - 1);
-    }
+    const int answer =
+        ask_rising(v, i, h, b, "Value H(i+1) must be greather than H(i) !! ( OK/Cancel )");
     if (answer != 0) {
       status = answer;
       if (answer == kAnswerCancel) v.count() = 0;

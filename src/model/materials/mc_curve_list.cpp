@@ -162,7 +162,9 @@ int write_jhb_file(const std::string& path) {
   io::file_open(path, io::kFormText, io::kModeNew, unit);
   if (unit <= 0) return 1;
   std::string closed;
-  if (io::write_fmt(unit, "(A)", " " + std::string(trimmed(path))) != io::kIostatOk) {
+  std::string first = " ";
+  first.append(trimmed(path));
+  if (io::write_fmt(unit, "(A)", first) != io::kIostatOk) {
     io::file_close(unit, closed, 1, 2);
     return 1;
   }

@@ -21,8 +21,8 @@ constexpr std::string_view kMainMenuNames =
     "SELINPGRAFICGEOMETNODCHNSUPEL NODE  ELEM  SUBREGMATER TRANSFBRANCHMAGCRVBCOND FIELD "
     "ANALYSQUIT  EXIT  ";
 // Highlighted cells of an item: its marker and label, the width of the menu box.
-constexpr int kHighlightWidth = 21;
-constexpr int kHighlightAttr = 5;
+constexpr int kMainMenuHighlightWidth = 21;
+constexpr int kMainMenuHighlightAttr = 5;
 
 }  // namespace
 
@@ -56,7 +56,7 @@ void fem_menu(int& item, int show_name, int load) {
   msk::mskchar("DATVER", msk::kEditShow, version, 0, term, status);
   std::vector<int> table;
   msk::mskmenu_display(kMainMenuItems, kMainMenuNames, table);
-  msk::mskmenu(kMainMenuItems, kMainMenuNames, table, kHighlightWidth, kHighlightAttr, item, term);
+  msk::mskmenu(kMainMenuItems, kMainMenuNames, table, kMainMenuHighlightWidth, kMainMenuHighlightAttr, item, term);
 }
 
 void clear_break_flag() { set_break_flag(0); }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "base/control_state.h"
@@ -15,12 +16,15 @@
 #include "calc/multi/multi_ctrl.h"
 #include "calc/solver/solver_control.h"
 #include "grid_model.h"
+#include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
 #include "model/db/db_curves.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_superelements.h"
 #include "model/materials/magnet_defaults.h"
-#include "model/materials/mc_key_curves.h"
+#include "model/materials/mc_curve_data.h"
+#include "model/materials/mc_file.h"
+#include "model/materials/mc_prepare.h"
 #include "model/templates/template_state.h"
 #include "model/windings/write_windings_bch.h"
 #include "support/test_support.h"
@@ -47,7 +51,7 @@ class ResultBlocks : public ::testing::Test {
   }
   // A magnet cell (remanence 1.2 T along x) beside an iron cell (mu_r 1000) of curve 1
   // "M330.MC" with 2.3 W/kg and curves up to 2.1 T.
-  static void magnet_and_iron() {
+  void magnet_and_iron() {
     evals::test::Grid g;
     g.type = 2;
     g.nx = 2;
@@ -65,16 +69,38 @@ class ResultBlocks : public ::testing::Test {
     rewrite(magnet, m.se_keys[0], 1.0f, 1.2f);
     rewrite(iron, m.se_keys[1], 0.001f, 0.0f);
     model::writ_mc(1, "M330.MC", "M330", "");
+    model::add_mc_to_cf(1);
     model::SeFields f;
     int se = m.se_keys[1];
     model::read_se(model::kByKey, se, f);
     f.mcv_typ = 1;
     model::rewr_se(se, f);
-    model::McKeyCurves& kc = *state().model.mc_key_curves;
-    kc.mck_ch[1] = 1.5f;
-    kc.mck_cw[1] = 0.8f;
-    kc.keys[0].ncurv = 1;
-    kc.keys[0].curves[0].bmax = 2.1f;
+    steel_file();
+  }
+  // The file of curve 1 in the folder of the curve files: a steel saturated at 2.1 T, with
+  // 1.5 W/kg of hysteresis and 0.8 W/kg of eddy-current loss.
+  void steel_file() {
+    model::McCurveData& d = model::mc_curve_data();
+    d = model::McCurveData{};
+    const float h[] = {0, 60, 120, 300, 1500, 8000, 30000, 100000};
+    const float b[] = {0, 0.5f, 1.0f, 1.3f, 1.6f, 1.85f, 2.0f, 2.1f};
+    for (std::size_t i = 0; i < std::size(h); ++i) {
+      d.mc_h[0][i] = h[i];
+      d.mc_b[0][i] = b[i];
+    }
+    d.mc_npts[0] = d.mc_npts0[0] = static_cast<int>(std::size(h));
+    d.mc_ch = 1.5f;
+    d.mc_cw = 0.8f;
+    model::prepare_mc_curves();
+    int curve_unit = -1;
+    io::file_open(dir.file("M330.MC"), io::kFormBinary, io::kModeNew, curve_unit);
+    ASSERT_EQ(model::manage_mc_data(model::kMcWrite, curve_unit, model::kMcFormBinary), 0);
+    std::string name;
+    io::file_close(curve_unit, name, 1, io::kModeNew);
+    std::string in_dir, out_dir;
+    io::file_dirs(io::kDirsFetch, io::kKindCurves, in_dir, out_dir);
+    in_dir = dir.path().string() + "/";
+    io::file_dirs(io::kDirsStore, io::kKindCurves, in_dir, out_dir);
   }
   static void magnet_data() {
     CtrlWordBlock& w = control().ctrl_word_block;

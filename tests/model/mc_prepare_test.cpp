@@ -221,6 +221,18 @@ TEST(CurvePreparation, MagnetCurveReachingMinusRemanenceIsNotExtended) {
   EXPECT_NEAR(d.mc_xtab[0][0], -2.4f, 1e-5);
 }
 
+TEST(CurvePreparation, MagnetCurveStartingInTheFirstQuadrantEndsTheOperation) {
+  // A soft-iron shape taken as a magnet curve: the cut at H = 0 leaves its first point only.
+  McCurveData& d = mc_curve_data();
+  d.mcrtyp = kCurveMagnet;
+  set_curve(0, {{0.0f, 0.0f}, {1.0f, 200.0f}, {1.5f, 2000.0f}}, 45);
+  const auto table = d.mc_xtab[0];
+  calc_mc_nu_tab_pm();
+  EXPECT_EQ(d.mc_npts[0], 1);
+  EXPECT_EQ(d.mc_xtab[0], table) << "no table from a single point";
+  EXPECT_EQ(d.mc_ntab[0], 45);
+}
+
 TEST(CurvePreparation, FamilyIsSortedByParameterAndEqualOnesLastFirst) {
   McCurveData& d = mc_curve_data();
   d.mc_ncurv = 3;

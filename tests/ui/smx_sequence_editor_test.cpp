@@ -12,6 +12,7 @@
 #include "base/program_state.h"
 #include "grf/replayed_picks.h"
 #include "grf/view_hooks.h"
+#include "msk/mask_front.h"
 #include "msk/mask_library.h"
 #include "support/fake_terminal.h"
 #include "windings/ring_model.h"

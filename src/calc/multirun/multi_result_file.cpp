@@ -29,7 +29,9 @@ void file_multi(int unit, int flag, int skew_steps, int table_flag) {
   io::write_fmt(unit, "(A30, A1, I10)", "Number of skew steps", tab, skew_steps);
   std::string head = rotation ? "  Position [Dgr]" : "   Position [mm]";
   for (int c = 1; c <= steps; ++c)
-    head += std::string(tab) + (rotation ? "  Torque [Nm] " : "   Force [N]  ") + std::to_string(c);
+    head.append(tab)
+        .append(rotation ? "  Torque [Nm] " : "   Force [N]  ")
+        .append(std::to_string(c));
   io::write_fmt(unit, "(A)", head);
   for (int p = 1; p <= positions; ++p) {
     std::string line = io::fmt_string("(F15.4)", res.pos_value[static_cast<std::size_t>(p - 1)] * factor);

@@ -173,9 +173,10 @@ void attach_mcurve_data(int& key, std::string_view group, std::string_view path,
   set_mc_loaded_flag(1);
 }
 
-void load_mc_file(std::string& name, int& done, int& status) {
+void load_mc_file(std::string& name, int& done, int& status, std::string& message) {
   done = 0;
   status = 0;
+  message.clear();
   const FileNameParts parts = file_split_name(name);
   // A bare name is a file of the working directory.
   const std::string path = parts.directory.empty()
@@ -185,6 +186,7 @@ void load_mc_file(std::string& name, int& done, int& status) {
   io::file_open(path, io::kFormBinary, io::kModeOld, unit);
   if (unit <= 0) {
     status = 1;
+    message = "Cannot open " + path;
     return;
   }
   const int loaded = manage_mc_data(kMcRead, unit, kMcFormBinary);
@@ -192,6 +194,8 @@ void load_mc_file(std::string& name, int& done, int& status) {
   io::file_close(unit, closed, 1, 1);
   if (loaded != 0) {
     status = 1;
+    const std::string& reason = mc_curve_data().refusal;
+    message = (reason.empty() ? std::string("Error in File-data") : reason) + " " + path;
     return;
   }
   mc_curve_data().mc_fname = first_chars(parts.name, kMcTextLength);
@@ -199,18 +203,36 @@ void load_mc_file(std::string& name, int& done, int& status) {
   done = 1;
 }
 
+void load_mc_file(std::string& name, int& done, int& status) {
+  std::string message;
+  load_mc_file(name, done, status, message);
+}
+
 int save_mc_file(std::string_view name, int& flag) {
   if (flag == 0) return 0;
   const FileNameParts parts = file_split_name(name);
   mc_curve_data().mc_fname = first_chars(parts.name, kMcTextLength);
+  // The curves go to a new file beside the target, which replaces the target only when it is
+  // complete: a failed write leaves the old curve file as it was.
+  const std::string target(trimmed(name));
+  const std::string beside = target + ".saving";
   int unit = -1;
-  io::file_open(std::string(trimmed(name)), io::kFormBinary, io::kModeNew, unit);
+  io::file_open(beside, io::kFormBinary, io::kModeNew, unit);
   if (unit <= 0) return 1;
   const int written = manage_mc_data(kMcWrite, unit, kMcFormBinary);
   std::string closed;
   io::file_close(unit, closed, written == 0 ? 1 : 0, 2);
+  if (written != 0) return written;
+  int renamed = 0;
+  io::file_rename_c(beside, target, renamed);
+  if (renamed != 0) {
+    write_mess("Could not rename " + beside + " -> " + target);
+    int removed = 0;
+    io::remove_file_c(beside, removed);
+    return 1;
+  }
   flag = 0;
-  return written;
+  return 0;
 }
 
 }  // namespace quelm::model

@@ -21,11 +21,15 @@ void attach_mcurve_data(int& key, std::string_view group, std::string_view path,
 
 // Reads the curve file `name` of the working directory into the curve store and keeps its
 // stem as the store's file name; `name` becomes "./" + stem + ".MC", `done` 1. Status 0, or 1
-// when the file cannot be read (`done` 0).
+// when the file cannot be read (`done` 0, the store as it was; `message`: "Cannot open " or
+// the reader's reason, then the path).
+void load_mc_file(std::string& name, int& done, int& status, std::string& message);
 void load_mc_file(std::string& name, int& done, int& status);
-// When `flag` is set: writes the curve store to the binary curve file `name` (an existing file
-// is replaced), keeps the name's stem as the store's file name and clears the flag. Returns 0,
-// or 1 when the file cannot be written.
+// When `flag` is set: writes the curve store to the binary curve file `name`, keeps the name's
+// stem as the store's file name and clears the flag. The store is written to a new file beside
+// `name` ("<name>.saving"), which then replaces `name`: an existing curve file is never left
+// half written. Returns 0, or 1 when the file cannot be written (the flag stays set and an
+// existing file is kept as it was).
 int save_mc_file(std::string_view name, int& flag);
 
 }  // namespace quelm::model

@@ -22,6 +22,7 @@
 #include "model/materials/mc_curve_data.h"
 #include "model/materials/mc_file.h"
 #include "model/materials/mc_key_curves.h"
+#include "model/materials/mc_prepare.h"
 #include "model/materials/mc_records.h"
 #include "model/materials/mc_reluct.h"
 #include "model/db/model_scans.h"
@@ -92,6 +93,49 @@ void copy_key(McKeyCurves& to, const McKeyCurves& from, std::size_t k) {
   to.mck_loss_freq[k] = from.mck_loss_freq[k];
   to.mck_loss[k] = from.mck_loss[k];
   to.mck_loss_ok[k] = from.mck_loss_ok[k];
+  McKeyCurves::EnergyTable& e = to.energy;
+  const McKeyCurves::EnergyTable& f = from.energy;
+  e.rows[k] = f.rows[k];
+  for (std::size_t r = 0; r < kMcCurves; ++r) {
+    e.step[r][k] = f.step[r][k];
+    e.samples[r][k] = f.samples[r][k];
+    if (k <= kEnergyKeys) {
+      const std::size_t at = (k - 1) * kMcPoints;
+      std::copy_n(f.w[r].begin() + static_cast<std::ptrdiff_t>(at), kMcPoints,
+                  e.w[r].begin() + static_cast<std::ptrdiff_t>(at));
+    }
+  }
+}
+
+// The energy table of a key from the curves of its file: rows for soft iron only, the samples
+// of keys 1..8.
+void fill_energy(McKeyCurves& c, int key, const McFileHead& head) {
+  McKeyCurves::EnergyTable& table = c.energy;
+  const auto K = static_cast<std::size_t>(key);
+  const int kind = std::abs(head.kind);
+  const bool soft = kind == kCurveSoftIron || kind == kCurveSoftIronAngle;
+  const McKeyEntry& e = *c.key(key);
+  const int rows = std::min(e.ncurv, static_cast<int>(head.curves.size()));
+  table.rows[K] = soft ? std::max(rows, 0) : 0;
+  const std::size_t at = (K - 1) * kMcPoints;
+  for (std::size_t r = 0; r < kMcCurves; ++r) {
+    table.step[r][K] = 0.0f;
+    table.samples[r][K] = 0;
+    if (key <= kEnergyKeys)
+      std::fill_n(table.w[r].begin() + static_cast<std::ptrdiff_t>(at), kMcPoints, 0.0f);
+  }
+  if (!soft) return;
+  for (int r = 0; r < rows; ++r) {
+    const auto R = static_cast<std::size_t>(r);
+    const McFileCurve& fc = head.curves[R];
+    McCurveData::Curve w{};
+    float step = 0.0f;
+    table.samples[R][K] = soft_iron_energy_samples(fc.b, fc.h, mc_points_used(fc.b, fc.h),
+                                                   e.curves[R].ntab, step, w);
+    table.step[R][K] = step;
+    if (key <= kEnergyKeys)
+      std::copy(w.begin(), w.end(), table.w[R].begin() + static_cast<std::ptrdiff_t>(at));
+  }
 }
 
 // One curve of a key: the points as the calculation takes them and the table.
@@ -223,6 +267,7 @@ McReadResult read_key_file(int unit, int key) {
       m.bref = m.bmax - kMu0F * m.mur_end * e.param2;
     }
   }
+  fill_energy(c, key, head);
   McFileLoss loss;
   loss.ind = c.mck_loss_ind[K];
   for (std::size_t f = 0; f < kMcLossCols; ++f)

@@ -29,6 +29,11 @@ inline constexpr int kCurveMagnetFamily = 4;  // B(H, Br)
 inline constexpr int kCurveMagnetAngle = 5;
 inline constexpr int kCurveSoftIronAc = -1;  // soft iron recalculated for alternating fields
 
+// A soft-iron curve of any kind (as read, with angle, or recalculated for AC).
+inline constexpr bool is_soft_iron_curve(int kind) {
+  return kind == kCurveSoftIron || kind == kCurveSoftIronAngle || kind == kCurveSoftIronAc;
+}
+
 // Forms of the curve files (`mc_file_form`): 1 binary records ("MC"), any other formatted
 // text ("MCA").
 inline constexpr int kMcFormBinary = 1;
@@ -54,6 +59,7 @@ struct McCurveData {
 
   // Per curve.
   std::array<int, kMcFileCurves> mc_npts{};         // points
+  std::array<int, kMcFileCurves> mc_npts0{};        // points as read, before a recalculation
   std::array<int, kMcFileCurves> mc_ntab{};         // table entries
   std::array<Curve, kMcFileCurves> mc_b{}, mc_h{};  // T, A/m
   std::array<Curve, kMcFileCurves> mc_xtab{};       // table abscissa: B² (soft iron), B - Br (magnets)

@@ -123,7 +123,7 @@ float mc_loss_lookup(int key, int row, float v, int& flag) {
     return 0.0f;
   }
   const float sigma = d.mc_dtab[static_cast<std::size_t>(row - 1)];
-  int sets = 1;
+  int sets = d.mc_ncurv;
   if (const McKeyEntry* e = mc_key_curves().key(key)) sets = e->ncurv;
   const int r = std::max(1, std::min(row, std::max(sets, 1)));
   const auto& L = d.mc_wint[static_cast<std::size_t>(r - 1)];

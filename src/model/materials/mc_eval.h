@@ -14,7 +14,7 @@ void mc_list_muer(int i, int curve, float& muer, float& muer_ap);
 void mc_normalise_curves();
 // The magnetic energy density of curve `row` of the store at B² = v, from its table over B²
 // (the step of that curve, the values of the curve `row` limited to the family size of the
-// attached curve key `key`). `flag` 1 and result 0 when the curve has no such table.
+// attached curve key `key`, or of the store itself for a key without curves). `flag` 1 and result 0 when the curve has no such table.
 float mc_loss_lookup(int key, int row, float v, int& flag);
 
 // Remanence (rx, ry) of a magnet element from its flux density (bx, by) and curve key `curve`.

@@ -19,6 +19,7 @@ namespace quelm::model {
 
 inline constexpr int kLossTableSize = 20;  // inductions and frequencies of a loss table
 inline constexpr int kMcCurves = 20;       // curves of one key (a file holds up to 10)
+inline constexpr int kEnergyKeys = 8;      // curve keys with an energy table
 
 // One curve of a key's file.
 struct McKeyCurve {
@@ -85,6 +86,19 @@ struct McKeyCurves {
     mck_spec_weight[K] = model[7];
     mck_js_all[K] = model[8];
   }
+
+  // The energy density of the soft-iron curves for the energy evaluations, filled when the
+  // curves are read for a calculation: per key the number of rows (the curves of its file, 0
+  // for a magnet), per row and key the step s of B² and the number of samples of the curve's
+  // table, and per row 50 samples for each of the keys 1..8: sample m (1..50) of key a at
+  // position 50 (a - 1) + m, standing for B² = (m - 1) s, in J/m³.
+  struct EnergyTable {
+    bool operator==(const EnergyTable&) const = default;
+    PerKeyOf<std::int32_t> rows{};
+    std::array<PerKey, kMcCurves> step{};
+    std::array<PerKeyOf<std::int32_t>, kMcCurves> samples{};
+    std::array<std::array<float, kEnergyKeys * kMcPoints>, kMcCurves> w{};
+  } energy;
 
   // Curves of keys 1..20.
   std::array<McKeyEntry, kMaxCurves> keys{};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -320,6 +321,8 @@ void calc_mc_nu_tab_pm() {
        ++j) {
     CurveView v{d, static_cast<std::size_t>(j)};
     const int n = d.mc_npts[v.c];
+    // A curve cut to a single point (it starts at H >= 0) has no table: the operation ends.
+    if (n < 2) return;
     std::vector<double> B, H;
     for (int i = 1; i <= n; ++i) {
       B.push_back(v.B(i));
@@ -359,6 +362,41 @@ void sort_mc_curves() {
     std::swap(d.mc_dtab[a], d.mc_dtab[b]);
     std::swap(d.mc_par[a], d.mc_par[b]);
   }
+}
+
+int soft_iron_energy_samples(const McCurveData::Curve& b, const McCurveData::Curve& h, int n,
+                             int table_size, float& step, McCurveData::Curve& w) {
+  w.fill(0.0f);
+  step = 0.0f;
+  n = std::min(n, kMcPoints);
+  if (n < 2) return 0;
+  // The preparation's table of the points as they are, on a store of their own.
+  const auto work = std::make_unique<McCurveData>();
+  McCurveData& d = *work;
+  d.mc_b[0] = b;
+  d.mc_h[0] = h;
+  d.mc_npts[0] = n;
+  d.mc_ntab[0] = std::min(std::max({table_size, 45, n}), kMcPoints);
+  CurveView v{d, 0};
+  soft_iron_table(v, 0.0);
+  step = d.mc_dtab[0];
+  if (!(step > 0.0f)) return 0;
+  int samples = 1;
+  for (int k = 2; k <= kMcPoints && v.wint(k) > v.wint(k - 1); ++k) samples = k;
+  w = d.mc_wint[0];
+  // Above the table: the chord reluctivity H/B on the last segment of the curve.
+  const double x1 = v.xtab(1);
+  double den = static_cast<double>(v.B(n)) - v.B(n - 1);
+  if (den == 0.0) den = 1e-4;
+  const double s = (static_cast<double>(v.H(n)) - v.H(n - 1)) / den;
+  for (int k = samples + 1; k <= kMcPoints; ++k) {
+    const double x = x1 + (k - 1) * static_cast<double>(step);
+    const double x_prev = x1 + (k - 2) * static_cast<double>(step);
+    const double nu = s + (v.H(n - 1) - s * v.B(n - 1)) / std::sqrt(x);
+    w[static_cast<std::size_t>(k - 1)] =
+        static_cast<float>(w[static_cast<std::size_t>(k - 2)] + nu * (x - x_prev) / 2.0);
+  }
+  return samples;
 }
 
 void prepare_mc_curves() {

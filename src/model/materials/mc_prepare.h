@@ -4,6 +4,8 @@
 // tabulated over B², magnet curves over B - Br. Run after every change of the points.
 #pragma once
 
+#include "model/materials/mc_curve_data.h"
+
 namespace quelm::model {
 
 // Tables of the soft-iron curves 1..mc_ncurv of the store; a curve that is not saturated at
@@ -17,5 +19,13 @@ void calc_mc_nu_tab_pm();
 void sort_mc_curves();
 // The preparation that fits the store's curve kind: soft iron (|kind| 1 or 3) or magnet.
 void prepare_mc_curves();
+
+// The magnetic energy density ∫H dB (J/m³) of the soft-iron curve of n points (b in T, h in
+// A/m) at the 50 samples B² = B(1)² + (m - 1) s of the table the preparation builds for it
+// with `table_size` entries: the preparation's own energy table, continued above it along the
+// last segment of the curve. Returns the number of samples of the preparation's table (0 when
+// the curve gives no table, `w` then 0); `step` receives s.
+int soft_iron_energy_samples(const McCurveData::Curve& b, const McCurveData::Curve& h, int n,
+                             int table_size, float& step, McCurveData::Curve& w);
 
 }  // namespace quelm::model

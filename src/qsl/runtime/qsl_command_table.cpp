@@ -39,6 +39,7 @@
 #include "qsl/commands/output_commands.h"
 #include "qsl/commands/plot_command.h"
 #include "qsl/commands/problem_commands.h"
+#include "qsl/commands/curve_file_commands.h"
 #include "qsl/commands/stretch_condition_commands.h"
 #include "qsl/runtime/qsl_commands.h"
 #include "qsl/runtime/qsl_context.h"
@@ -181,6 +182,8 @@ constexpr CommandEntry kCommands[] = {
     {"flux_winding_wk", qsl_guarded<qsl_flux_winding_wk>},
     {"calc_symm", qsl_guarded<qsl_calc_symm>},
     {"del_nc_single", qsl_guarded<qsl_del_nc_single>},
+    {"recalc_mag_curve", qsl_guarded<qsl_recalc_mag_curve>},
+    {"read_mag_curve_data", qsl_guarded<qsl_read_mag_curve_data>},
     // Model data by key or location
     {"get_node_data", qsl_guarded<qsl_get_node_data>},
     {"set_node_data", qsl_guarded<qsl_set_node_data>},
@@ -241,7 +244,7 @@ constexpr const char* kNotAvailable[] = {
     "del_forces", "set_node_force", "set_surface_pressure", "set_force_density",
     "set_overlap", "set_speed", "def_mat_therm", "def_mat_mech", "def_temp_mech", "def_temp_therm",
     "def_loss_density", "def_losses", "def_insulation", "def_heat_transfer",
-    "import_losses_from_quelm_dc", "recalc_mag_curve", "read_mag_curve_data", "set_ext_torque",
+    "import_losses_from_quelm_dc", "set_ext_torque",
     "read_poc_file", "update_curr_pos",
     "calc_field_ts", "calc_field_ts_dvp", "calc_field_ts_dcur", "calc_field_ts_init",
     "calc_field_ts_step", "calc_field_ts_finish", "set_calc_mode", "calc_start_currents",

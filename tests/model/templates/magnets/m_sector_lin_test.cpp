@@ -16,6 +16,7 @@
 #include "model/chains/ndchn_line.h"
 #include "model/templates/cad_param_table.h"
 #include "model/chains/ndchn_state.h"
+#include "model/templates/cad_param_table.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
 #include "model/db/model_db.h"

@@ -14,6 +14,7 @@
 #include "grf/view_state.h"
 #include "io/units/fortran_io.h"
 #include "model/chains/ndchn_state.h"
+#include "model/templates/cad_param_table.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_node_chains.h"
 #include "model/db/model_db.h"

@@ -1,0 +1,177 @@
+// The lookups on the curves read for a calculation: names and losses of the curve records, and
+// the energy density of a curve from the energy table filled by the reading.
+#include "model/materials/mc_lookups.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "model/db/db_curves.h"
+#include "model/db/db_superelements.h"
+#include "model/db_test_helpers.h"
+#include "model/materials/mc_attach.h"
+#include "model/materials/mc_calc_curves.h"
+#include "model/materials/mc_curve_data.h"
+#include "model/materials/mc_key_curves.h"
+#include "model/mc_test_helpers.h"
+#include "support/test_support.h"
+
+namespace quelm::model {
+namespace mc_lookups_test {
+namespace {
+
+using quelm::test::ScratchDir;
+
+constexpr double kMu0 = 1.2566371e-6;
+constexpr double kMuR = 800.0;
+
+// A superelement of one triangle that names the curve key.
+void region(int key) {
+  const int se = test::add_se();
+  const float x = 0.01f * static_cast<float>(se);
+  const int n1 = test::add_node(x, 0.0f), n2 = test::add_node(x + 0.01f, 0.0f);
+  const int n3 = test::add_node(x, 0.01f);
+  test::add_element(1, se, {n1, n2, n3}, 0.001f);
+  int s = se;
+  SeFields f;
+  read_se(kByKey, s, f);
+  f.mcv_typ = key;
+  rewr_se(se, f);
+}
+
+int attach(const std::string& path, int kind) {
+  int key = 0, status = -1;
+  float mu_r = 0.0f, br = 0.0f;
+  attach_mc_name(key, "base", path, "", kind, mu_r, br, status);
+  EXPECT_EQ(status, 0) << path;
+  return key;
+}
+
+// A straight soft-iron curve B = mu0 muR H up to 1.8 T, with the loss coefficients ch and cw.
+void write_linear_curve(const std::string& path, float ch, float cw) {
+  manage_mc_data(kMcReset, 0, 0);
+  McCurveData& d = mc_curve_data();
+  d.mcrtyp = kCurveSoftIron;
+  d.mc_ncurv = 1;
+  d.mc_fillf = 1.0f;
+  d.mc_npts[0] = 13;
+  d.mc_ntab[0] = 45;
+  for (std::size_t i = 0; i < 13; ++i) {
+    d.mc_b[0][i] = 0.15f * static_cast<float>(i);
+    d.mc_h[0][i] = static_cast<float>(d.mc_b[0][i] / (kMu0 * kMuR));
+  }
+  d.mc_ch = ch;
+  d.mc_cw = cw;
+  ASSERT_EQ(test::save_curve_file(path, kMcFormBinary), 0);
+}
+
+void read_curves() {
+  int status = -1;
+  std::string message;
+  read_mc_file(status, message, 60);
+  ASSERT_EQ(status, 0) << message;
+}
+
+TEST(CurveLookups, LinearCurveGivesTheEnergyOfItsPermeability) {
+  ScratchDir dir;
+  write_linear_curve(dir.file("LIN.MC"), 1.0f, 2.0f);
+  const int key = attach(dir.file("LIN.MC"), kExpectSoftIron);
+  region(key);
+  read_curves();
+  const McKeyCurves::EnergyTable& t = mc_key_curves().energy;
+  ASSERT_EQ(t.rows[static_cast<std::size_t>(key)], 1);
+  const double s = t.step[0][static_cast<std::size_t>(key)];
+  ASSERT_GT(s, 0.001);
+  EXPECT_NEAR(s, 1.8 * 1.8 / 44.0, 1e-6);
+  const int samples = t.samples[0][static_cast<std::size_t>(key)];
+  EXPECT_EQ(samples, 45);
+  auto density = [](double b2) { return b2 / (2.0 * kMu0 * kMuR); };
+  int row = 1, status = -1;
+  // B² = 0: the first sample, 0.
+  EXPECT_EQ(mc_energy_density(key, row, 0.0f, status), 0.0f);
+  EXPECT_EQ(status, 0);
+  // In the first interval the density rises linearly in B.
+  EXPECT_NEAR(mc_energy_density(key, row, static_cast<float>(0.25 * s), status),
+              0.5 * density(s), 1e-3 * density(s));
+  // At the samples: B²/(2 mu0 muR).
+  for (int m : {2, 10, 30, samples - 2}) {
+    SCOPED_TRACE(m);
+    const double b2 = (m + 1e-5) * s;
+    EXPECT_NEAR(mc_energy_density(key, row, static_cast<float>(b2), status), density(b2),
+                1e-3 * density(b2));
+    EXPECT_EQ(status, 0);
+  }
+  // Above the table: the last sample, which continues the curve's last segment.
+  EXPECT_NEAR(mc_energy_density(key, row, 60.0f * static_cast<float>(s), status),
+              density(49.0 * s), 1e-3 * density(49.0 * s));
+  EXPECT_EQ(row, 1);
+}
+
+TEST(CurveLookups, KeysBeyondEightRowsBeyondTheCurvesAndMagnetsGiveNoEnergy) {
+  ScratchDir dir;
+  for (int k = 1; k <= 9; ++k) {
+    const std::string path = dir.file("LIN" + std::to_string(k) + ".MC");
+    write_linear_curve(path, 1.0f, 2.0f);
+    EXPECT_EQ(attach(path, kExpectSoftIron), k);
+    region(k);
+  }
+  quelm::test::write_file(dir.file("PMFAM.MC"), test::curve_fixture("PMFAM.MC"));
+  const int magnet = attach(dir.file("PMFAM.MC"), kExpectMagnetFamily);
+  region(magnet);
+  read_curves();
+  int row = 1, status = -1;
+  EXPECT_GT(mc_energy_density(8, row, 1.0f, status), 0.0f);
+  EXPECT_EQ(status, 0);
+  for (int key : {9, 10, 20}) {
+    row = 1;
+    EXPECT_EQ(mc_energy_density(key, row, 1.0f, status), 0.0f) << key;
+    EXPECT_EQ(status, key <= 9 ? 1 : 0) << key;  // keys without rows give nothing at all
+  }
+  // A magnet curve has no energy rows.
+  row = 1;
+  EXPECT_EQ(mc_energy_density(magnet, row, 1.0f, status), 0.0f);
+  EXPECT_EQ(status, 0);
+  // A row above the key's curves is lowered and handed back; its step is 0.
+  row = 3;
+  EXPECT_EQ(mc_energy_density(2, row, 1.0f, status), 0.0f);
+  EXPECT_EQ(row, 1);
+  EXPECT_EQ(status, 1);
+}
+
+TEST(CurveLookups, NamesAndLossesOfTheCurveRecordsInKeyOrder) {
+  ScratchDir dir;
+  const float losses[] = {1.5f, 2.25f, 4.0f};
+  for (int k = 0; k < 3; ++k) {
+    const std::string path = dir.file("a_rather_long_curve_name_" + std::to_string(k) + ".MC");
+    write_linear_curve(path, losses[k], 1.0f);
+    attach(path, kExpectSoftIron);
+    region(k + 1);
+  }
+  read_curves();
+  McNamesLosses list;
+  get_mc_names_losses(list, 30);
+  ASSERT_EQ(list.count, 3);
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    int key = list.keys[static_cast<std::size_t>(k)];
+    EXPECT_EQ(key, k + 1);
+    std::string name, name2, text3;
+    read_mc(kByKey, key, name, name2, text3);
+    EXPECT_EQ(list.names[static_cast<std::size_t>(k)], name.substr(0, 25) + std::string(5, ' '));
+    EXPECT_FLOAT_EQ(list.losses[static_cast<std::size_t>(k)], losses[k] + 1.0f);
+  }
+  EXPECT_EQ(list.keys[3], 0);
+  // Without curve records: keys and names cleared, nothing else.
+  clear_mc_records();
+  list.losses[0] = 7.0f;
+  get_mc_names_losses(list, 30);
+  EXPECT_EQ(list.count, 0);
+  EXPECT_EQ(list.keys[0], 0);
+  EXPECT_EQ(list.names[0], std::string(30, ' '));
+  EXPECT_EQ(list.losses[0], 7.0f);
+}
+
+}  // namespace
+}  // namespace mc_lookups_test
+}  // namespace quelm::model

@@ -89,6 +89,7 @@ namespace calc {
 class ProgressSink;
 struct CalcResultValues;
 struct CalcResults;
+struct DemagArrays;
 struct ElematScratch;
 struct ElementState;
 struct EvalMenuState;
@@ -351,6 +352,8 @@ struct CalcRecords {
   // The material record of the material menus.
   // Per-element loss results (conductor loss density).
   std::unique_ptr<calc::LossResults> loss_results;
+  // The demagnetisation results of the magnets per position and magnet class.
+  std::unique_ptr<calc::DemagArrays> demag;
   // Sparse systems: stores, triplet lists, kept factorisations, NELO and NEQNS.
   std::unique_ptr<calc::SparseState> sparse;
   // Field-solution element records: element list, kept element matrices, curve splines.

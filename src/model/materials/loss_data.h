@@ -69,7 +69,9 @@ struct FeLossCoeffs {
   std::int32_t override_on = 0;
   // `fe_loss_in_effect` of sets 1 and 2 (index 0 and 1).
   std::array<FeLossInEffect, 2> in_effect{};
-  // `loss_funct`: the iron-loss model (kLossCoefficients .. kLossPfe9).
+  // `loss_funct`: the iron-loss model (kLossCoefficients .. kLossPfe9; m.loss_funct rounded in
+  // the fast calculations, 0 the program's own, 1 and up the script's; not kept by the model
+  // file).
   std::int32_t loss_funct = kLossCoefficients;
   // `mc_loss_table_flag`: the curve whose coefficients are in use carries a measured loss
   // table.

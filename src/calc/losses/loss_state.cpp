@@ -1,7 +1,9 @@
 #include "calc/losses/loss_state.h"
 
 #include <algorithm>
+#include <new>
 #include <stdexcept>
+#include <string>
 
 #include "base/errors.h"
 #include "base/program_state.h"
@@ -34,5 +36,32 @@ float& GridLossArray::at(int i, int j) { return data_[offset(i, j)]; }
 float GridLossArray::at(int i, int j) const { return data_[offset(i, j)]; }
 
 LossState& loss_state() { return *state().calc.losses; }
+
+int alloc_stator_rotor_loss(int ni, int nj) {
+  GridLosses& g = loss_state().grid;
+  const int a = std::max(ni, 0), b = std::max(nj, 0);
+  const auto arrays = g.all();
+  if (g.fe_loss_sy_ch.held()) {
+    if (g.fe_loss_sy_ch.ni() == a && g.fe_loss_sy_ch.nj() == b) return 0;
+    for (std::size_t k = 0; k < arrays.size(); ++k) {
+      if (!arrays[k]->held())
+        QUELM_THROW(IllegalArgumentException,
+                    std::string("Attempt to DEALLOCATE unallocated '") + GridLosses::kNames[k] +
+                        "'");
+      arrays[k]->release();
+    }
+  }
+  try {
+    for (GridLossArray* x : arrays)
+      if (!x->held()) x->create(a, b);
+  } catch (const std::bad_alloc&) {
+    for (GridLossArray* x : arrays) x->release();
+    return kGridLossAllocFailed;
+  } catch (const std::length_error&) {
+    for (GridLossArray* x : arrays) x->release();
+    return kGridLossAllocFailed;
+  }
+  return 0;
+}
 
 }  // namespace quelm::calc

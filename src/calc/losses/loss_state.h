@@ -61,6 +61,10 @@ struct GridLosses {
   GridLossArray fe_loss_r_ch, fe_loss_r_cw;    // rotor iron
   GridLossArray ma_loss_s, ma_loss_r;          // magnets of the stator, of the rotor
   GridLossArray ec_loss_s, ec_loss_r;          // conducting regions of the stator, of the rotor
+  // The arrays' names, in the same order.
+  static constexpr std::array<const char*, kGridLossArrays> kNames = {
+      "fe_loss_sy_ch", "fe_loss_sy_cw", "fe_loss_st_ch", "fe_loss_st_cw", "fe_loss_r_ch",
+      "fe_loss_r_cw",  "ma_loss_s",     "ma_loss_r",     "ec_loss_s",     "ec_loss_r"};
   std::array<GridLossArray*, kGridLossArrays> all() {
     return {&fe_loss_sy_ch, &fe_loss_sy_cw, &fe_loss_st_ch, &fe_loss_st_cw, &fe_loss_r_ch,
             &fe_loss_r_cw,  &ma_loss_s,     &ma_loss_r,     &ec_loss_s,     &ec_loss_r};
@@ -82,5 +86,14 @@ struct LossState {
 };
 
 LossState& loss_state();
+
+inline constexpr int kGridLossAllocFailed = 5014;
+
+// `alloc_stator_rotor_loss`: gives the ten loss result arrays the extents max(ni, 0) by
+// max(nj, 0). Arrays already held with exactly these extents (judged by `fe_loss_sy_ch`) keep
+// their storage and values; with other extents all ten are released and created anew. New
+// storage is cleared. Returns 0, or 5014 when the storage cannot be had (then none is held).
+// Releasing an array that is not held is an integrity error.
+int alloc_stator_rotor_loss(int ni, int nj);
 
 }  // namespace quelm::calc

@@ -26,6 +26,7 @@ namespace {
 
 constexpr float kMaxLossFrequency = 10000.0f;
 constexpr float kMinOrderInduction = 0.01f;  // T
+constexpr int kNoProtocol = 1;               // the transforms write no protocol
 
 float phase_deg(float a, float b) {
   float p = std::atan2(b, a) * 57.29578f;
@@ -121,8 +122,8 @@ void calc_fe_loss_el_pos_l_com(int element, int& set, int i, int j, ElementIronL
   std::array<float, kLossOrders> a1{}, b1{}, a2{}, b2{};
   std::array<float, kLossOrders + 1> amp1{}, amp2{};
   float mean1 = 0.0f, mean2 = 0.0f;
-  four_trans_bas_s1(w.m, nh, 0, x, c2, mean2, a2, b2, amp2, element);
-  four_trans_bas_s1(w.m, nh, 0, x, c1, mean1, a1, b1, amp1, element);
+  four_trans_bas_s1(w.m, nh, 0, x, c2, mean2, a2, b2, amp2, kNoProtocol);
+  four_trans_bas_s1(w.m, nh, 0, x, c1, mean1, a1, b1, amp1, kNoProtocol);
   const auto A1 = [&](int k) { return amp1[static_cast<std::size_t>(k)]; };
   const auto A2 = [&](int k) { return amp2[static_cast<std::size_t>(k)]; };
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 #include "base/control_state.h"
+#include "base/numbers.h"
 #include "base/program_state.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_relations.h"
@@ -19,14 +21,13 @@ namespace quelm::calc {
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
 constexpr int kWireColour = 8;
-constexpr int kLossColour = 6;
+constexpr int kCuLossColour = 6;
 constexpr int kListedLossCode = 7;
-constexpr float kDefaultFill = 0.45f;
+constexpr float kCuDefaultFill = 0.45f;
 
 // phi and psi of the reduced conductor height xi.
-void skin_terms(double xi, double& phi, double& psi) {
+void cu_skin_terms(double xi, double& phi, double& psi) {
   if (xi > 1e-6) {
     phi = xi * (std::sinh(2.0 * xi) + std::sin(2.0 * xi)) /
           (std::cosh(2.0 * xi) - std::cos(2.0 * xi));
@@ -37,23 +38,23 @@ void skin_terms(double xi, double& phi, double& psi) {
   }
 }
 
-float curd_abs(const model::ModelDb& d, int se) {
+float cu_curd_abs(const model::ModelDb& d, int se) {
   const auto s = static_cast<std::size_t>(se);
   return std::hypot(d.se_table.curd_re[s], d.se_table.curd_im[s]);
 }
 
-float element_area(int e) {
+float cu_element_area(int e) {
   const model::ModelDb& d = model::db();
   return std::fabs(model::calc_ele_area(d.ele_table.type[static_cast<std::size_t>(e)], e));
 }
 
 // The elements of all superelements of subregion `sr`, and their area.
-std::vector<std::int32_t> subregion_elements(int sr, float& area) {
+std::vector<std::int32_t> cu_subregion_elements(int sr, float& area) {
   std::vector<std::int32_t> elements;
   int key = sr;
   model::get_sr_ele(model::kByKey, key, elements);
   area = 0.0f;
-  for (std::int32_t e : elements) area += element_area(e);
+  for (std::int32_t e : elements) area += cu_element_area(e);
   return elements;
 }
 
@@ -67,7 +68,7 @@ float cu_conductivity_at_temp(int set) {
 
 double cu_layer_factor(double xi, double layers) {
   double phi = 1.0, psi = 0.0;
-  skin_terms(xi, phi, psi);
+  cu_skin_terms(xi, phi, psi);
   return phi + (layers * layers - 1.0) / 3.0 * psi;
 }
 
@@ -80,7 +81,7 @@ void calc_cu_skin_factor() {
     const double sigma = cu_conductivity_at_temp(s);
     const double h = cu.conheight[s];
     if (f * sigma <= 0.0 || h <= 0.0) continue;
-    const double delta = std::sqrt(1e7 / (0.8 * sigma * f)) / kTwoPi;
+    const double delta = std::sqrt(1e7 / (0.8 * sigma * f)) / (2.0 * std::numbers::pi);
     const double m = cu.numlayers[s];
     cu.culength[2 + s] = static_cast<float>(cu_layer_factor(0.001 * h / delta, m));
     // The height of the smallest resistance per height: walk up in steps of h / 200 until the
@@ -127,7 +128,7 @@ CuLossResult calc_cu_losses_wdg(std::span<const std::int32_t> windings, float sc
     const int n_sr = model::get_wb_sr_list(wb, subs);
     if (n_sr < 1) continue;
     float a_sr = 0.0f;
-    subregion_elements(subs.back(), a_sr);
+    cu_subregion_elements(subs.back(), a_sr);
     if (a_sr <= 0.0f) continue;
     const float fill = n * 3.1415927f * num_wire * wire * wire * 1e-6f /
                        (4.0f * static_cast<float>(n_sr) * a_sr);
@@ -135,7 +136,7 @@ CuLossResult calc_cu_losses_wdg(std::span<const std::int32_t> windings, float sc
     int key = wb;
     model::get_wb_se(model::kByKey, key, ses);
     for (std::int32_t se : ses) model::draw_se_fill(model::kByKey, se, kWireColour, 0);
-    if (fill > 0.2f && fill < 0.9f && cu.cufilfact[set] == kDefaultFill) cu.cufilfact[set] = fill;
+    if (fill > 0.2f && fill < 0.9f && cu.cufilfact[set] == kCuDefaultFill) cu.cufilfact[set] = fill;
   }
   const float fill = cu.cufilfact[set];
 
@@ -162,12 +163,12 @@ CuLossResult calc_cu_losses_wdg(std::span<const std::int32_t> windings, float sc
     if (n == 0.0f) continue;
     for (std::int32_t sr : subs) {
       float a_sub = 0.0f;
-      const std::vector<std::int32_t> elements = subregion_elements(sr, a_sub);
+      const std::vector<std::int32_t> elements = cu_subregion_elements(sr, a_sub);
       if (a_sub > 0.0f && std::fabs(n * current / a_sub) < 1e-10f) {
         float derived = 0.0f;
         for (std::int32_t e : elements) {
           const int se = std::abs(d.ele_table.sekey[static_cast<std::size_t>(e)]);
-          derived += curd_abs(d, se) * element_area(e);
+          derived += cu_curd_abs(d, se) * cu_element_area(e);
         }
         if (listed_current != nullptr) *listed_current = derived / n;
       }
@@ -183,10 +184,10 @@ CuLossResult calc_cu_losses_wdg(std::span<const std::int32_t> windings, float sc
           r += coord == kCoordCartesian ? std::hypot(c1[p], c2[p]) : c1[p];
         }
         r /= static_cast<float>(nn);
-        const float a = element_area(e);
+        const float a = cu_element_area(e);
         const int se = std::abs(d.ele_table.sekey[static_cast<std::size_t>(e)]);
-        const float j = curd_abs(d, se);
-        const float f = rz ? static_cast<float>(kTwoPi) * r : 0.001f;
+        const float j = cu_curd_abs(d, se);
+        const float f = rz ? kTwoPi * r : 0.001f;
         const float l = rz ? 1.0f : l_plane;
         out.current_sum += a * j;
         out.area += a;
@@ -197,7 +198,7 @@ CuLossResult calc_cu_losses_wdg(std::span<const std::int32_t> windings, float sc
           const float p = j * j * res_factor * l / (fill * sigma);
           d.ele_table.loss_density[static_cast<std::size_t>(e)] = p;
           out.losses += f * p * a;
-          model::draw_ele_fill(model::kByKey, e, kLossColour, 0);
+          model::draw_ele_fill(model::kByKey, e, kCuLossColour, 0);
         }
       }
       out.subregion_areas.push_back(visited);

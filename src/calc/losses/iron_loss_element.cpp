@@ -26,9 +26,8 @@ namespace {
 
 constexpr float kMaxLossFrequency = 10000.0f;
 constexpr float kMinOrderInduction = 0.01f;  // T
-constexpr int kNoProtocol = 1;               // the transforms write no protocol
 
-float phase_deg(float a, float b) {
+float harmonic_phase_deg(float a, float b) {
   float p = std::atan2(b, a) * 57.29578f;
   if (p < 0.0f) p += 360.0f;
   return p;
@@ -122,8 +121,8 @@ void calc_fe_loss_el_pos_l_com(int element, int& set, int i, int j, ElementIronL
   std::array<float, kLossOrders> a1{}, b1{}, a2{}, b2{};
   std::array<float, kLossOrders + 1> amp1{}, amp2{};
   float mean1 = 0.0f, mean2 = 0.0f;
-  four_trans_bas_s1(w.m, nh, 0, x, c2, mean2, a2, b2, amp2, kNoProtocol);
-  four_trans_bas_s1(w.m, nh, 0, x, c1, mean1, a1, b1, amp1, kNoProtocol);
+  four_trans_bas_s1(w.m, nh, 0, x, c2, mean2, a2, b2, amp2, kFourierNoProtocol);
+  four_trans_bas_s1(w.m, nh, 0, x, c1, mean1, a1, b1, amp1, kFourierNoProtocol);
   const auto A1 = [&](int k) { return amp1[static_cast<std::size_t>(k)]; };
   const auto A2 = [&](int k) { return amp2[static_cast<std::size_t>(k)]; };
 
@@ -139,7 +138,7 @@ void calc_fe_loss_el_pos_l_com(int element, int& set, int i, int j, ElementIronL
   }
   float khy = 1.0f;
   if (dom >= 1) {
-    float p1 = phase_deg(a1[0], b1[0]) - phase_deg(a2[0], b2[0]);
+    float p1 = harmonic_phase_deg(a1[0], b1[0]) - harmonic_phase_deg(a2[0], b2[0]);
     if (p1 > 90.0f) p1 -= 180.0f;
     if (p1 < -90.0f) p1 += 180.0f;
     if (dom > 1) p1 = 90.0f;

@@ -11,12 +11,6 @@
 
 namespace quelm::calc {
 
-namespace {
-constexpr int kModeRotation = 0;
-constexpr int kModeLinear = 1;
-constexpr int kModeTime = 2;
-}  // namespace
-
 RunSamples run_samples() {
   const LossLists& l = *state().calc.loss_lists;
   RunSamples r;
@@ -28,11 +22,11 @@ RunSamples run_samples() {
 float position_scale(float time_scale) {
   MultiCtrl& mc = *state().calc.multi_ctrl;
   if (control().ctrl_word_block.integer(kWordMoveFlag) == 0) {
-    mc.move_action = kModeTime;
+    mc.move_action = kMoveTime;
     return time_scale;
   }
-  if (mc.move_action == kModeRotation) return 57.2958f;
-  if (mc.move_action == kModeLinear) return 1000.0f;
+  if (mc.move_action == kMoveRotation) return 57.2958f;
+  if (mc.move_action == kMoveLinear) return 1000.0f;
   return time_scale;
 }
 

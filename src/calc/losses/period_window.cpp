@@ -7,6 +7,7 @@
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/program_state.h"
+#include "calc/losses/loss_run.h"
 #include "calc/losses/loss_state.h"
 #include "calc/multi/multi_ctrl.h"
 
@@ -14,15 +15,12 @@ namespace quelm::calc {
 
 namespace {
 
-constexpr int kModeRotation = 0;
-constexpr int kModeTime = 2;
-
-int nearest(double v) { return static_cast<int>(std::lround(v)); }
+int window_nint(double v) { return static_cast<int>(std::lround(v)); }
 
 // Cuts the samples at the position `cut` (x[0] <= cut < x[n - 1] expected): the first sample
 // u beyond it, searched from the end, takes the values interpolated at the cut and ends the
 // samples. Nothing happens when the first sample already lies beyond the cut.
-void cut_at(std::span<float> x, std::span<float> c1, std::span<float> c2, int& n, float cut) {
+void window_cut_at(std::span<float> x, std::span<float> c1, std::span<float> c2, int& n, float cut) {
   for (int u = n - 1; u >= 1; --u) {
     const auto a = static_cast<std::size_t>(u - 1), b = static_cast<std::size_t>(u);
     if (x[a] <= cut && cut < x[b]) {
@@ -52,18 +50,18 @@ PeriodWindow calc_period_window(std::span<float> x, std::span<float> c1, std::sp
   float period = mp.move_period;
   if (control().ctrl_word_block.integer(kWordMoveFlag) == 0) {
     period *= t;
-    mc.move_action = kModeTime;
+    mc.move_action = kMoveTime;
   }
   const auto at = [](int i) { return static_cast<std::size_t>(i - 1); };  // sample i from 1
 
   // At most five periods; a little more than one becomes one.
-  if (x[at(n)] > 5.0f * period) cut_at(x, c1, c2, n, 5.0f * period);
+  if (x[at(n)] > 5.0f * period) window_cut_at(x, c1, c2, n, 5.0f * period);
   float end = x[at(n)];
   int count = 1;
   if (end >= 1.05f * period) {
-    count = std::max(nearest(end / period), 1);
+    count = std::max(window_nint(end / period), 1);
   } else if (end > period) {
-    cut_at(x, c1, c2, n, period);
+    window_cut_at(x, c1, c2, n, period);
     end = x[at(n)];
   }
 
@@ -81,7 +79,7 @@ PeriodWindow calc_period_window(std::span<float> x, std::span<float> c1, std::sp
       std::fabs(c1[at(n)] - c1[0]) <= tol1 && std::fabs(c2[at(n)] - c2[0]) <= tol2;
   if (!closed) {
     // The end in the last half of the samples where the start of the curve repeats best.
-    const int h = nearest(n * 0.5);
+    const int h = window_nint(n * 0.5);
     const int low = std::max(n - h, 1);
     std::vector<float> d(static_cast<std::size_t>(n) + 1, 0.0f);
     float dmin = 0.0f, dmax = 0.0f;
@@ -119,13 +117,13 @@ PeriodWindow calc_period_window(std::span<float> x, std::span<float> c1, std::sp
       end = x[at(n)];
     }
   }
-  if (end > period) count = std::max(nearest(end / period), 1);
+  if (end > period) count = std::max(window_nint(end / period), 1);
   ls.period_count = count;
 
   const float length = end - x[0];
   if (!(length > 0.0f)) {
     w.ratio = 1.0f;
-  } else if (mc.move_action == kModeRotation && mp.num_pol_pair > 0) {
+  } else if (mc.move_action == kMoveRotation && mp.num_pol_pair > 0) {
     w.ratio = 360.0f / (length * static_cast<float>(mp.num_pol_pair)) * static_cast<float>(count);
   } else {
     w.ratio = period / length * static_cast<float>(count);

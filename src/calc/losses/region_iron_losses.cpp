@@ -9,6 +9,7 @@
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/messages.h"
+#include "base/numbers.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/fe/element_flux.h"
@@ -28,9 +29,8 @@ namespace {
 
 constexpr int kMaxIronSe = 4000;
 constexpr int kIronColour = 8;
-constexpr float kTwoPi = 6.2831853f;
 
-bool is_iron(const model::ModelDb& d, int e) {
+bool is_iron_element(const model::ModelDb& d, int e) {
   if (!d.ele_table.in_use(e)) return false;
   const auto k = static_cast<std::size_t>(e);
   if (d.ele_table.mag_1[k] != 0.0f || d.ele_table.mag_2[k] != 0.0f) return false;
@@ -57,7 +57,7 @@ RegionIronLoss fe_losses_el(std::span<const std::int32_t> elements, int loss_set
   model::ModelDb& d = model::db();
   std::vector<int> ses;
   for (std::int32_t e : elements) {
-    if (!is_iron(d, e)) continue;
+    if (!is_iron_element(d, e)) continue;
     const int se = std::abs(static_cast<int>(d.ele_table.sekey[static_cast<std::size_t>(e)]));
     if (std::find(ses.begin(), ses.end(), se) == ses.end() &&
         static_cast<int>(ses.size()) < kMaxIronSe)

@@ -61,5 +61,11 @@ inline constexpr const char* kPfe7CallError =
     "can't call script function 'pvh,pvw,status = pfe(bx,by,khy,frq,kfs,z,d)': ";
 inline constexpr const char* kPfe9CallError =
     "Can't call script function 'pvh,pvw,status = pfe(bx,by,bmin,bmax,frq,nu,elkey,z,d)': ";
+inline constexpr const char* kPfeNoStatus = "function 'pfe' must return a third number (status)";
+inline constexpr const char* kPfeNoEddy =
+    "function 'pfe' must return a second number (eddy current losses)";
+inline constexpr const char* kPfeNoHysteresis =
+    "function 'pfe' must return a first number (hysteresis losses)";
+inline constexpr const char* kPfeErrorStatus = "function 'pfe' returns error status";
 
 }  // namespace quelm::calc

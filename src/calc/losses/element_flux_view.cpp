@@ -31,17 +31,16 @@ constexpr int kViewOrders = 100;
 void view_plot(std::span<const float> x, std::span<const float> y, int n, int colour,
                std::string_view x_title, std::string_view title, std::string_view legend,
                int layout, int mode) {
-  model::CurvePlot p;
-  p.x = x;
-  p.y = y;
-  p.first = 1;
-  p.last = n;
-  p.colour = colour;
-  p.x_title = x_title;
-  p.plot_title = title;
-  p.legend = legend;
-  p.range_mode = mode;
-  p.layout = layout;
+  model::CurvePlot p{.x = x,
+                     .y = y,
+                     .first = 1,
+                     .last = n,
+                     .colour = colour,
+                     .x_title = x_title,
+                     .plot_title = title,
+                     .legend = legend,
+                     .range_mode = mode,
+                     .layout = layout};
   model::plot_curves(p);
 }
 

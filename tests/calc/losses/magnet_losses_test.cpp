@@ -102,6 +102,7 @@ TEST_F(MagnetLosses, APlateInAnAlternatingFieldAtLowFrequency) {
     // The model's loss per metre times 2 x the iron length x p / the poles of the model.
     EXPECT_NEAR(total, density(r) * 4.0 * 2.0 * 0.05 * 4.0 / 2.0, 1e-3 * total);
     EXPECT_NEAR(loss_state().magnet_freq, c.frq, 1e-3f);
+    EXPECT_EQ(loss_state().magnet_skin_factor, 0.75f);  // a factor, not the loss constant
   }
 }
 

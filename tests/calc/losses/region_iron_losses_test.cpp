@@ -120,6 +120,16 @@ TEST_F(RegionIronLosses, ACurveWithoutCoefficientsReportsItsKeyButUsesTheSet) {
   EXPECT_EQ(fe_losses_el(r.elements, 2, 1, 1, 1).curve_key, 0);
 }
 
+TEST_F(RegionIronLosses, MassAndInertiaWeighEveryElementByItsOwnLength) {
+  // Two squares of 4 m^2, relative lengths 0.5 and 1: each counts with its own.
+  const Region a = iron(1.5f, 0.5f, 0.5f, 0.0f);
+  const Region b = iron(1.5f, 1.0f, 0.5f, 10.0f);
+  std::vector<std::int32_t> list = a.elements;
+  list.insert(list.end(), b.elements.begin(), b.elements.end());
+  const RegionIronLoss out = fe_losses_el(list, 1, 1, 1, 1);
+  EXPECT_NEAR(out.mass, (4.0f * 0.5f + 4.0f * 1.0f) * 7.65f, 1e-3f);
+}
+
 TEST_F(RegionIronLosses, TheSpecificWeightIsDefaultedInTheRecord) {
   fe().spweight[2] = 0.0f;
   const Region r = iron(1.5f);

@@ -34,6 +34,7 @@ class MagnetLosses : public ::testing::Test {
     MachineParam& mp = *state().base.machine;
     mp.arm_length = 50.0f;
     run.pole_pairs = 4;
+    run.steps = 240;  // order 5 within 0.3 % through the segment transforms
     mp.npols_gen = 2;
   }
   // A magnet square of conductivity sigma whose flux density over the run is `field`

@@ -18,7 +18,7 @@ namespace quelm::calc::test {
 using FieldOfAngle = std::function<void(double theta, float& b1, float& b2)>;
 
 struct RotationRun {
-  int steps = 36;
+  int steps = 180;  // fine enough that the transforms of linear segments lose < 0.1 %
   int pole_pairs = 1;
   double periods = 1.0;  // electrical periods covered
   int elements = 1;      // extent of the stores (largest element key)

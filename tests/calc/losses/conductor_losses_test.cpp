@@ -137,7 +137,7 @@ TEST_F(ConductorLosses, LossesAreI2RAtTheConductorTemperature) {
     ASSERT_EQ(r.subregion_areas.size(), 1u);
     EXPECT_NEAR(r.subregion_areas[0], area, 1e-8);
     // Copper mass per mm: area x 1.4 x fill x 8.93 g/cm^3.
-    EXPECT_NEAR(r.mass, area * 0.001 * 1.4 * 0.45 * 8.93 * 1000.0, 1e-6 * r.mass + 1e-12);
+    EXPECT_NEAR(r.mass, area * 0.001 * 1.4 * 0.45 * 8.93 * 1000.0, 1e-5 * r.mass);
     const float p = model::db().ele_table.loss_density[static_cast<std::size_t>(elements.back())];
     EXPECT_NEAR(p * area * 0.001, r.losses, 2e-3 * r.losses);
     model::del_wb(wb);

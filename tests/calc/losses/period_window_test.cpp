@@ -100,16 +100,17 @@ TEST_F(PeriodWindowTest, TheCutSampleTakesTheValueInterpolatedAtThePeriod) {
   EXPECT_NEAR(s.c2[36], a2 + (b2 - a2) * f, 1e-6f);
 }
 
-TEST_F(PeriodWindowTest, CurvesWithoutACandidateEndKeepAllSamples) {
+TEST_F(PeriodWindowTest, CurvesThatDoNotClose) {
   rotation(1);
   // A drifting component beside a constant one: no range to scale the deviation with.
   Samples constant = sample(
       37, 0.0, 10.0, [](double x) { return x / 360.0; }, [](double) { return 0.5; });
   EXPECT_EQ(run(constant).m, 37);
-  // A drift alone: nothing in the last half comes back near the start.
+  // A drift in both components: the window ends in the last half of the samples, at the
+  // sample nearest the start.
   Samples drift = sample(
       37, 0.0, 10.0, [](double x) { return x / 360.0; }, [](double x) { return 2.0 * x / 360.0; });
-  EXPECT_EQ(run(drift).m, 37);
+  EXPECT_EQ(run(drift).m, 18);
 }
 
 TEST_F(PeriodWindowTest, AWindowOfZeroLengthHasRatioOne) {

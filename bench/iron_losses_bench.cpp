@@ -47,11 +47,11 @@ void set_up_run() {
     auto b1 = a.el_fe_induction_1.column(k, 1, 1);
     auto b2 = a.el_fe_induction_2.column(k, 1, 1);
     for (int e = 0; e < kIronElements; ++e) {
-      const double t = 2.0 * kPi * (k - 1) / kSteps + 1e-4 * e;
+      const double angle = 2.0 * kPi * (k - 1) / kSteps + 1e-4 * e;
       const double amp = 1000.0 * (0.8 + 1e-5 * e);
       b1[static_cast<std::size_t>(e)] =
-          static_cast<std::int16_t>(std::lround(amp * std::cos(t) + 150.0 * std::cos(5.0 * t)));
-      b2[static_cast<std::size_t>(e)] = static_cast<std::int16_t>(std::lround(0.3 * amp * std::sin(t)));
+          static_cast<std::int16_t>(std::lround(amp * std::cos(angle) + 150.0 * std::cos(5.0 * angle)));
+      b2[static_cast<std::size_t>(e)] = static_cast<std::int16_t>(std::lround(0.3 * amp * std::sin(angle)));
     }
   }
 }

@@ -19,15 +19,10 @@ class ElementFluxViewTest : public ::testing::Test {
   void SetUp() override { control().coord_system = kCoordCartesian; }
   int element(const FieldOfAngle& field, float conduc = 0.0f, float my = 0.0f) {
     RegionSpec spec;
-    spec.cells = 1;
     spec.nu = 0.5f;
     spec.my = my;
     spec.se.conduc = conduc;
-    const Region r = add_region(spec, uniform_field(0.3f, 0.4f));
-    run.elements = r.elements.back();
-    run.start();
-    run.store(r.elements[0], field);
-    return r.elements[0];
+    return stored_element(run, spec, field, uniform_field(0.3f, 0.4f));
   }
   ElementFluxView view(int e, int j = 1) {
     ElementFluxView v;

@@ -33,14 +33,9 @@ class IronLossElement : public ::testing::Test {
   // One iron element (relative reluctivity nu) whose field over the run is `field`.
   int element(const FieldOfAngle& field, float nu = 0.5f, int curve = 0) {
     RegionSpec spec;
-    spec.cells = 1;
     spec.nu = nu;
     spec.se.mcv_typ = curve;
-    const Region r = add_region(spec, uniform_field(0.0f, 0.0f));
-    run.elements = r.elements.back();
-    run.start();
-    run.store(r.elements[0], field);
-    return r.elements[0];
+    return stored_element(run, spec, field, uniform_field(0.0f, 0.0f));
   }
   ElementIronLoss losses(int e, int set = 1) {
     ElementIronLoss out;

@@ -11,6 +11,7 @@
 #include "base/program_state.h"
 #include "calc/multi/loss_arrays.h"
 #include "calc/multi/multi_ctrl.h"
+#include "loss_fixture.h"
 
 namespace quelm::calc::test {
 
@@ -51,6 +52,18 @@ struct RotationRun {
     }
   }
 };
+
+// A one-cell square of `spec` (whose present field is `present`) and the run over it; the
+// first element stores `field`. Returns that element.
+inline int stored_element(RotationRun& run, RegionSpec spec, const FieldOfAngle& field,
+                          const std::function<float(float, float)>& present) {
+  spec.cells = 1;
+  const Region r = add_region(spec, present);
+  run.elements = r.elements.back();
+  run.start();
+  run.store(r.elements[0], field);
+  return r.elements[0];
+}
 
 inline FieldOfAngle alternating(float amplitude, float mean = 0.0f) {
   return [=](double t, float& b1, float& b2) {

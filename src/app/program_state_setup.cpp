@@ -14,7 +14,8 @@
 #include "base/machine_param.h"
 #include "base/messages.h"
 #include "base/work_control.h"
-#include "calc/multi/loss_results.h"
+#include "calc/losses/demag_check.h"
+#include "calc/losses/loss_state.h"
 #include "model/materials/mc_spline.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
@@ -180,7 +181,8 @@ CalcRecords::CalcRecords()
       force_dens(std::make_unique<calc::ForceDens2dTab>()),
       loss_arrays(std::make_unique<calc::LossArrays>()),
       loss_lists(std::make_unique<calc::LossLists>()),
-      loss_results(std::make_unique<calc::LossResults>()),
+      demag(std::make_unique<calc::DemagArrays>()),
+      losses(std::make_unique<calc::LossState>()),
       sparse(std::make_unique<calc::SparseState>()),
       element_state(std::make_unique<calc::ElementState>()),
       static_field(std::make_unique<calc::StaticFieldState>()),

@@ -90,6 +90,7 @@ class CalcClock;
 class ProgressSink;
 struct CalcResultValues;
 struct CalcResults;
+struct DemagArrays;
 struct ElematScratch;
 struct ElementState;
 struct EvalMenuState;
@@ -101,7 +102,7 @@ struct ForcePathTab;
 struct IdentGrid;
 struct LossArrays;
 struct LossLists;
-struct LossResults;
+struct LossState;
 struct MovePathTab;
 struct MultiCtrl;
 struct MultiLossTab;
@@ -351,8 +352,10 @@ struct CalcRecords {
   std::unique_ptr<calc::LossArrays> loss_arrays;
   std::unique_ptr<calc::LossLists> loss_lists;
   // The material record of the material menus.
-  // Per-element loss results (conductor loss density).
-  std::unique_ptr<calc::LossResults> loss_results;
+  // The demagnetisation results of the magnets per position and magnet class.
+  std::unique_ptr<calc::DemagArrays> demag;
+  // What the loss engines share: period count, magnet values, grid losses, the `pfe` sink.
+  std::unique_ptr<calc::LossState> losses;
   // Sparse systems: stores, triplet lists, kept factorisations, NELO and NEQNS.
   std::unique_ptr<calc::SparseState> sparse;
   // Field-solution element records: element list, kept element matrices, curve splines.

@@ -11,7 +11,7 @@
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "model/materials/loss_data.h"
-#include "calc/multi/loss_results.h"
+#include "model/db/model_db.h"
 #include "model/materials/mc_spline.h"
 #include "model/materials/cond_loss.h"
 #include "model/db_test_helpers.h"
@@ -245,7 +245,7 @@ TEST(ConductorLoss, LossAreaMassAndCurrentOfACoil) {
   EXPECT_NEAR(loss, 1e-4f * q * 0.001f, 1e-6f);
   EXPECT_NEAR(mass, 1e-4f * 100.0f * 0.5f * 8.93f / 100.0f, 1e-8f);
   EXPECT_GT(moment, 0.0f);
-  EXPECT_NEAR(calc::loss_results().cond_loss_density[static_cast<std::size_t>(c.elements[0])], q,
+  EXPECT_NEAR(model::db().ele_table.loss_density[static_cast<std::size_t>(c.elements[0])], q,
               1e-2f * q);
 }
 

@@ -13,6 +13,7 @@
 #include "calc/eval/smx_buffer_file.h"
 #include "calc/eval/smx_matrix.h"
 #include "io/files/file_units.h"
+#include "msk/mask_front.h"
 #include "msk/mask_library.h"
 #include "support/fake_terminal.h"
 #include "support/test_support.h"

@@ -7,7 +7,6 @@
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "model/materials/loss_data.h"
-#include "calc/multi/loss_results.h"
 #include "model/db/db_elements.h"
 #include "model/mesh/element_geometry.h"
 #include "model/db/model_db.h"
@@ -32,10 +31,8 @@ void cond_loss_temp(std::span<const std::int32_t> elements, float& loss, float& 
   const float kr = cu.culength[2 + a];  // the skin-effect factor of the set
   const float rho = cu.conductor_value;
   const int coord = control().coord_system;
-  std::vector<float>& density = calc::loss_results().cond_loss_density;
-  if (density.size() < static_cast<std::size_t>(kMaxElements) + 1)
-    density.resize(static_cast<std::size_t>(kMaxElements) + 1, 0.0f);
-  const ModelDb& d = db();
+  ModelDb& d = db();
+  std::vector<float>& density = d.ele_table.loss_density;
   float mass_sum = 0.0f;
   for (std::int32_t e : elements) {
     if (!d.ele_table.in_use(e)) continue;

@@ -25,6 +25,35 @@ struct McLossCoeffs {
   float ch = 0.0f;          // hysteresis coefficient, W/kg
 };
 
+// One group of iron-loss coefficients: base frequency (Hz) and base induction (T) of ch and cw
+// (W/kg), the frequency exponents of the hysteresis and the eddy-current part, the induction
+// exponent and the material factor.
+struct FeLossGroup {
+  bool operator==(const FeLossGroup&) const = default;
+  float basfreq = 50.0f;
+  float basind = 1.5f;
+  float ch = 4.0f;
+  float cw = 2.0f;
+  float hyscoef = 1.0f;
+  float edycoef = 2.0f;
+  float indcoef = 2.0f;
+  float ffactor = 1.0f;
+};
+
+// The coefficients the element losses applied last for a set: the group, and the key of the
+// curve whose own loss data were used (0: the set's or the override coefficients).
+struct FeLossInEffect {
+  bool operator==(const FeLossInEffect&) const = default;
+  FeLossGroup coeffs;
+  std::int32_t mcvtype = 0;
+};
+
+// Loss models of `loss_funct`: the coefficient model, or the script function `pfe`.
+inline constexpr int kLossCoefficients = 0;
+inline constexpr int kLossPfe7 = 1;      // pfe with seven arguments, orders above 0.01 T
+inline constexpr int kLossPfe7All = 2;   // pfe with seven arguments, every order
+inline constexpr int kLossPfe9 = 3;      // pfe with nine arguments, every order
+
 struct FeLossCoeffs {
   bool operator==(const FeLossCoeffs&) const = default;
   OffsetArray<float, -1, 6> basind;   // 3..6: words behind; 6 is hc_min of the script interface
@@ -45,9 +74,21 @@ struct FeLossCoeffs {
   float loss_frequency = 50.0f;
   float loss_arm_length = 1.0f;
   McLossCoeffs mc_loss_coeffs;
-  // The iron-loss function of the fast calculations (m.loss_funct rounded): 0 the program's
-  // own, 1 the script's (not kept by the model file).
-  std::int32_t loss_funct = 0;
+
+  // `fe_loss_override`: while `override_on` is not 0 the element losses take every coefficient
+  // from `override_coeffs` instead of from a set (the loss menu fills it; the multi-position
+  // loss steps clear the flag).
+  FeLossGroup override_coeffs;
+  std::int32_t override_on = 0;
+  // `fe_loss_in_effect` of sets 1 and 2 (index 0 and 1).
+  std::array<FeLossInEffect, 2> in_effect{};
+  // `loss_funct`: the iron-loss model (kLossCoefficients .. kLossPfe9; m.loss_funct rounded in
+  // the fast calculations, 0 the program's own, 1 and up the script's; not kept by the model
+  // file).
+  std::int32_t loss_funct = kLossCoefficients;
+  // `mc_loss_table_flag`: the curve whose coefficients are in use carries a measured loss
+  // table.
+  std::int32_t loss_table_flag = 0;
 };
 
 struct CuLossParams {
@@ -57,12 +98,17 @@ struct CuLossParams {
   OffsetArray<float, 1, 2> contemp;    // conductor temperature, deg C
   OffsetArray<float, 1, 2> cuconduct;  // conductivity, S/m
   OffsetArray<float, 1, 4> numlayers;  // 3, 4: words behind
-  OffsetArray<float, 1, 4> culength;   // 3, 4: read by the conductor losses and skin factor
+  // 3, 4: `cu_res_factor` of sets 1 and 2, the AC resistance factor of the conductors.
+  OffsetArray<float, 1, 4> culength;
   OffsetArray<float, 1, 4> dia_wire;   // wire diameter, one word per material set
   float conductor_value = 0.0f;        // conductor losses, loss print-out, device data
   float conductor_word = 0.0f;         // the word after it
   float model_file_value = 0.0f;
-  std::array<std::int32_t, 2> conductor_words{};  // conductor losses and their report, per set
+  // `num_wire` of sets 1 and 2: single wires per conductor.
+  std::array<std::int32_t, 2> conductor_words{};
+  // `opt_conheight` of sets 1 and 2: the conductor height (mm) of the smallest AC resistance
+  // per height, 0 without skin effect.
+  OffsetArray<float, 1, 2> opt_conheight;
   // The single conductor temperature the loss and machine calculations use, deg C (the lower
   // of the two set temperatures when the script sets them).
   float temp_in_use = 20.0f;

@@ -21,6 +21,12 @@ int punch_zone_class(int key) {
   return 4;
 }
 
+float punch_zone_dist(int key) {
+  const auto& d = state().model.punch_zones->distance;
+  if (key < 1 || key >= static_cast<int>(d.size())) return 0.0f;
+  return d[static_cast<std::size_t>(key)];
+}
+
 namespace {
 
 constexpr float kEdgeDistance = 0.0005f;

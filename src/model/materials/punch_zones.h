@@ -13,6 +13,8 @@ struct PunchZones {
 // Zone class of an element from its distance d: d < 0.001 -> 1, d < 0.00275 -> 2,
 // d < 0.0045 -> 3, otherwise 4; 0 for a key outside the table.
 int punch_zone_class(int key);
+// The element's distance to the punched edge (m); 0 for a key outside the table.
+float punch_zone_dist(int key);
 
 // `calc_punch_zones`: the distance of every iron element (relative reluctivity not 1 in both
 // directions, no magnetisation) to the nearest edge node (a node of one to three iron elements

@@ -266,6 +266,12 @@ void set_loss_defaults() {
   fe.print_control = 1;
   fe.loss_frequency = 50.0f;
   fe.loss_arm_length = 1.0f;
+  fe.override_coeffs = model::FeLossGroup{};
+  fe.override_on = 0;
+  fe.in_effect = {};
+  for (model::FeLossInEffect& e : fe.in_effect) e.coeffs.ffactor = 0.0f;
+  fe.loss_funct = model::kLossCoefficients;
+  fe.loss_table_flag = 0;
 
   model::CuLossParams& cu = *s.model.cu_loss;
   cu.cufilfact.fill(0.45f);
@@ -274,6 +280,8 @@ void set_loss_defaults() {
   cu.cuconduct.fill(5.6e7f);
   cu.numlayers.values() = {1.0f, 1.0f, 0.0f, 0.0f};
   cu.culength.values() = {140.0f, 140.0f, 1.0f, 1.0f};
+  cu.opt_conheight.fill(0.0f);
+  cu.conductor_words = {};
   cu.conductor_value = 8.93f;
   cu.conductor_word = 1.0f;
   cu.model_file_value = 1.0e7f;

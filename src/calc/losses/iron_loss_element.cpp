@@ -1,0 +1,204 @@
+#include "calc/losses/iron_loss_element.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "base/control_state.h"
+#include "base/errors.h"
+#include "base/machine_param.h"
+#include "base/program_state.h"
+#include "calc/fourier/flux_fourier.h"
+#include "calc/losses/loss_run.h"
+#include "calc/losses/loss_state.h"
+#include "calc/losses/period_window.h"
+#include "calc/multi/loss_arrays.h"
+#include "model/db/model_db.h"
+#include "model/db/model_scans.h"
+#include "model/materials/fe_loss_table.h"
+#include "model/materials/loss_data.h"
+#include "model/materials/mc_key_curves.h"
+#include "model/materials/punch_zones.h"
+
+namespace quelm::calc {
+
+namespace {
+
+constexpr float kMaxLossFrequency = 10000.0f;
+constexpr float kMinOrderInduction = 0.01f;  // T
+
+float harmonic_phase_deg(float a, float b) {
+  float p = std::atan2(b, a) * 57.29578f;
+  if (p < 0.0f) p += 360.0f;
+  return p;
+}
+
+}  // namespace
+
+IronLossCoeffs iron_loss_coeffs(int set, int curve_word) {
+  ProgramState& s = state();
+  model::FeLossCoeffs& fe = *s.model.fe_loss;
+  const model::McKeyCurves& mc = *s.model.mc_key_curves;
+  IronLossCoeffs c;
+  const int k = std::clamp(set, 1, 2);
+  if (fe.override_on != 0) {
+    const model::FeLossGroup& o = fe.override_coeffs;
+    c = {o.basfreq, o.basind, o.ch, o.cw, o.hyscoef, o.edycoef, o.indcoef, o.ffactor, 0, false};
+  } else {
+    c.kf = loss_ffactor(k);
+    const int key = std::abs(curve_word);
+    const bool loaded = control().ctrl_word_block.integer(model::kWordCurvesLoaded) != 0;
+    const auto K = static_cast<std::size_t>(key);
+    if (key >= 1 && key <= model::kMaxCurves && loaded &&
+        (mc.mck_ch[K] > 1e-6f || mc.mck_cw[K] > 1e-6f)) {
+      c.f0 = mc.mck_base_freq[K];
+      c.b0 = mc.mck_base_ind[K];
+      c.ch = mc.mck_ch[K];
+      c.cw = mc.mck_cw[K];
+      c.alpha_h = mc.mck_hyst_fcoef[K];
+      c.alpha_w = mc.mck_eddy_fcoef[K];
+      c.beta = mc.mck_ind_coef[K];
+      c.curve = key;
+      c.table = fe.loss_table_flag != 0;
+    } else {
+      c.f0 = fe.basfreq[k];
+      c.b0 = fe.basind[k];
+      c.ch = fe.ch[k];
+      c.cw = fe.cw[k];
+      c.alpha_h = fe.hyscoef[k];
+      c.alpha_w = fe.edycoef[k];
+      c.beta = fe.indcoef[k];
+      fe.loss_table_flag = 0;
+    }
+  }
+  if (c.b0 <= 0.1f) c.b0 = 1.5f;
+  if (c.f0 <= 0.01f) c.f0 = 50.0f;
+  return c;
+}
+
+void calc_fe_loss_el_pos_l_com(int element, int& set, int i, int j, ElementIronLoss& out) {
+  ProgramState& s = state();
+  model::FeLossCoeffs& fe = *s.model.fe_loss;
+  if (set < 1 || set > 2) set = 1;
+  if (fe.hyscoef[set] > 2.0f) fe.hyscoef[set] = 1.0f;
+  if (fe.edycoef[set] > 3.0f || fe.edycoef[set] < 1.0f) fe.edycoef[set] = 2.0f;
+  if (fe.indcoef[set] > 3.0f || fe.indcoef[set] < 1.0f) fe.indcoef[set] = 2.0f;
+  const float f = std::min(loss_frequency(), kMaxLossFrequency);
+  out = ElementIronLoss{};
+
+  const RunSamples run = run_samples();
+  const float period = s.base.machine->move_period;
+  if (period < 1e-8f || run.steps <= 1) {
+    loss_state().period_count = 1;
+    return;
+  }
+  const model::ModelDb& d = model::db();
+  if (!d.ele_table.in_use(element)) return;
+  const auto e = static_cast<std::size_t>(element);
+  const float nu_r = std::fabs(d.ele_table.reluc_1[e]);
+  const int se = std::abs(static_cast<int>(d.ele_table.sekey[e]));
+  if (!d.se_table.in_use(se)) return;
+  const auto S = static_cast<std::size_t>(se);
+  const float rel_len = d.se_table.rlength[S] > 0.0f ? d.se_table.rlength[S] : 1.0f;
+  if (nu_r > 0.85f || d.se_table.conduc[S] / rel_len > 0.0f) return;
+
+  const IronLossCoeffs c = iron_loss_coeffs(set, d.se_table.mcv_typ[S]);
+  const float rho = fe.spweight[set];
+  const float t = position_scale(1.0f);
+  if (0.45f * period > t * run.last_position()) return;
+
+  const int m = run.steps + 1;
+  std::array<float, kMaxPositions + 1> x{}, c1{}, c2{};
+  if (!run_flux_densities(s.calc.loss_arrays->el_fe_induction_1,
+                          s.calc.loss_arrays->el_fe_induction_2, element, i, j, m, t, x, c1, c2))
+    return;
+  const PeriodWindow w = calc_period_window(x, c1, c2, m, t);
+  const int pc = std::max(loss_state().period_count, 1);
+  out.fr = w.ratio / static_cast<float>(pc);
+  if (w.m < 2) return;
+  int nh = std::min(static_cast<int>(std::lround(0.48 * w.m)), kLossOrders);
+  loss_state().harmonic_count = nh;
+  std::array<float, kLossOrders> a1{}, b1{}, a2{}, b2{};
+  std::array<float, kLossOrders + 1> amp1{}, amp2{};
+  float mean1 = 0.0f, mean2 = 0.0f;
+  four_trans_bas_s1(w.m, nh, 0, x, c2, mean2, a2, b2, amp2, kFourierNoProtocol);
+  four_trans_bas_s1(w.m, nh, 0, x, c1, mean1, a1, b1, amp1, kFourierNoProtocol);
+  const auto A1 = [&](int k) { return amp1[static_cast<std::size_t>(k)]; };
+  const auto A2 = [&](int k) { return amp2[static_cast<std::size_t>(k)]; };
+
+  // The dominant order, and the factor of rotating and biased fields for the fundamental.
+  int dom = 0;
+  float top = 0.0f;
+  for (int k = 1; k <= nh - 1; ++k) {
+    const float v = std::hypot(A1(k), A2(k));
+    if (v > top) {
+      top = v;
+      dom = k;
+    }
+  }
+  float khy = 1.0f;
+  if (dom >= 1) {
+    float p1 = harmonic_phase_deg(a1[0], b1[0]) - harmonic_phase_deg(a2[0], b2[0]);
+    if (p1 > 90.0f) p1 -= 180.0f;
+    if (p1 < -90.0f) p1 += 180.0f;
+    if (dom > 1) p1 = 90.0f;
+    if (A2(dom) > 0.001f) {
+      float r = A1(dom) / A2(dom);
+      if (r > 1.0f) r = 1.0f / r;
+      if (std::fabs(p1) > 60.0f && r > 0.3f) khy = 1.55f;
+    }
+  }
+  const float b_dc = std::max(std::fabs(mean1), std::fabs(mean2));
+  if (b_dc > 0.2f) khy = 1.0f + 0.65f * std::pow(b_dc, 2.1f);
+  if (dom >= 1 && std::hypot(A1(dom), A2(dom)) > 1.85f) khy = 1.1f;
+  out.khy = khy;
+
+  float fill = fe.fillfact[set];
+  if (fill > 1.0f || fill <= 0.0f) fill = 1.0f;
+  float b_min = 1e6f, b_max = 0.0f;
+  for (int l = 0; l < w.m; ++l) {
+    const float b = std::hypot(c1[static_cast<std::size_t>(l)], c2[static_cast<std::size_t>(l)]);
+    b_min = std::min(b_min, b);
+    b_max = std::max(b_max, b);
+  }
+  const int zone = model::punch_zone_class(element);
+  const float dist = model::punch_zone_dist(element);
+  const float density = rho * 1000.0f * c.kf;
+  const int funct = fe.loss_funct;
+  for (int k = 1; k <= nh - 2; ++k) {
+    const auto u = static_cast<std::size_t>(k - 1);
+    const float fk = static_cast<float>(k) * f * w.ratio / static_cast<float>(pc);
+    const float khy_k = k == 1 ? khy : 1.0f;
+    const float amp = std::hypot(A1(k), A2(k));
+    if (funct == model::kLossCoefficients) {
+      const float bk = amp / fill;
+      if (bk <= kMinOrderInduction) continue;
+      if (c.table) {
+        out.pw[u] = model::get_fe_loss_table(c.curve, 0.0f, fk, bk) * density;
+        out.ph[u] = 0.0f;
+      } else {
+        const float bpow = std::pow(bk / c.b0, c.beta);
+        out.ph[u] = c.ch * khy_k * std::pow(fk / c.f0, c.alpha_h) * bpow * density;
+        out.pw[u] = c.cw * std::pow(fk / c.f0, c.alpha_w) * bpow * density;
+      }
+    } else if (funct == model::kLossPfe7 || funct == model::kLossPfe7All) {
+      if (funct == model::kLossPfe7 && !(amp > kMinOrderInduction)) continue;
+      const PfeValues v = call_pfe7(A1(k), A2(k), khy_k, fk, loss_ffactor(set),
+                                    static_cast<float>(zone), dist);
+      out.ph[u] = v.pvh;
+      out.pw[u] = v.pvw;
+    } else if (funct == model::kLossPfe9) {
+      const PfeValues v = call_pfe9(A1(k), A2(k), b_min, b_max, fk,
+                                    static_cast<float>(k / pc), static_cast<float>(element),
+                                    static_cast<float>(zone), dist);
+      out.ph[u] = v.pvh;
+      out.pw[u] = v.pvw;
+    } else {
+      continue;
+    }
+    out.p += out.ph[u] + out.pw[u];
+  }
+  if (nu_r > 0.8f) out.p = 0.0f;
+}
+
+}  // namespace quelm::calc

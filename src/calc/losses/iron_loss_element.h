@@ -1,0 +1,42 @@
+// Iron losses of one element from the flux densities a multi-position run stored for it at
+// every position: the samples cut to whole movement periods, both components expanded in
+// Fourier series, and the hysteresis and eddy-current losses of every harmonic added, by the
+// coefficient model, a curve's measured loss table or the script's loss function `pfe`.
+#pragma once
+
+#include <array>
+
+namespace quelm::calc {
+
+inline constexpr int kLossOrders = 100;
+
+struct ElementIronLoss {
+  float p = 0.0f;                     // loss density, W/m^3 (both parts, all orders)
+  std::array<float, kLossOrders> ph{};  // hysteresis loss density of order k at ph[k - 1]
+  std::array<float, kLossOrders> pw{};  // eddy-current loss density of order k at pw[k - 1]
+  float fr = 1.0f;                    // frequency factor of the window / period_count
+  float khy = 1.0f;                   // rotation and bias factor of the fundamental
+};
+
+// The coefficients the engine applies to an element (the override, the element's curve or the
+// set), as `fe_loss_coeffs` describes them; `curve` is the key whose own data were used.
+struct IronLossCoeffs {
+  float f0 = 50.0f, b0 = 1.5f, ch = 4.0f, cw = 2.0f;
+  float alpha_h = 1.0f, alpha_w = 2.0f, beta = 2.0f, kf = 1.0f;
+  int curve = 0;
+  bool table = false;  // the curve's measured loss table is used
+};
+
+// The coefficients for an element of a superelement with the (signed) curve word, loss set
+// `set` (1 or 2). The curve's data count while the curves are loaded and its ch or cw lies
+// above 1e-6; then its loss table counts when the loss-table flag is set.
+IronLossCoeffs iron_loss_coeffs(int set, int curve_word);
+
+// `calc_fe_loss_el_pos_l_com`: the iron losses of element `element` over the positions stored
+// at the operating point (i, j) of the flux-density stores. A set outside 1..2 becomes 1 in the
+// caller's variable; the exponents of the set are brought into range in the record. Elements
+// that are not iron (|nu_r| above 0.85, or a conducting superelement), runs of at most one
+// move step and runs shorter than 45 % of a movement period give nothing.
+void calc_fe_loss_el_pos_l_com(int element, int& set, int i, int j, ElementIronLoss& out);
+
+}  // namespace quelm::calc

@@ -1,0 +1,73 @@
+#include "calc/losses/loss_run.h"
+
+#include <algorithm>
+#include <string>
+
+#include "base/control_state.h"
+#include "base/errors.h"
+#include "base/program_state.h"
+#include "model/materials/loss_data.h"
+#include "model/materials/mc_key_curves.h"
+
+namespace quelm::calc {
+
+RunSamples run_samples() {
+  const LossLists& l = *state().calc.loss_lists;
+  RunSamples r;
+  r.steps = std::clamp(l.loss_pos_count, 0, kMaxPositions);
+  r.positions = std::span<const float>(l.loss_pos_table.data(), static_cast<std::size_t>(r.steps) + 1);
+  return r;
+}
+
+float position_scale(float time_scale) {
+  MultiCtrl& mc = *state().calc.multi_ctrl;
+  if (control().ctrl_word_block.integer(kWordMoveFlag) == 0) {
+    mc.move_action = kMoveTime;
+    return time_scale;
+  }
+  if (mc.move_action == kMoveRotation) return 57.2958f;
+  if (mc.move_action == kMoveLinear) return 1000.0f;
+  return time_scale;
+}
+
+bool run_flux_densities(const Array4<std::int16_t>& b1, const Array4<std::int16_t>& b2,
+                        int index, int i, int j, int m, float t, SampleRow& x, SampleRow& c1,
+                        SampleRow& c2) {
+  const RunSamples run = run_samples();
+  m = std::min(m, run.steps + 1);
+  for (const Array4<std::int16_t>* a : {&b1, &b2}) {
+    const auto& e = a->extents();
+    if (!a->allocated() || index < 1 || index > e[0] || m > e[1] || i < 1 || i > e[2] || j < 1 ||
+        j > e[3])
+      return false;
+  }
+  const auto k = static_cast<std::size_t>(index - 1);
+  for (int l = 1; l <= m; ++l) {
+    const auto u = static_cast<std::size_t>(l - 1);
+    x[u] = t * run.positions[u];
+    c1[u] = static_cast<float>(b1.column(l, i, j)[k]) / 1000.0f;
+    c2[u] = static_cast<float>(b2.column(l, i, j)[k]) / 1000.0f;
+  }
+  return true;
+}
+
+float loss_frequency() { return state().model.fe_loss->loss_frequency; }
+
+float loss_ffactor(int set) {
+  return state().model.mc_key_curves->mck_fillf[static_cast<std::size_t>(std::clamp(set, 1, 2))];
+}
+
+PfeValues call_pfe7(float bx, float by, float khy, float frq, float kfs, float z, float d) {
+  const PfeSink& sink = loss_state().pfe;
+  if (!sink.call7) QUELM_THROW(RuntimeException, std::string(kPfe7CallError) + "no script runs");
+  return sink.call7(bx, by, khy, frq, kfs, z, d);
+}
+
+PfeValues call_pfe9(float bx, float by, float bmin, float bmax, float frq, float nu, float elkey,
+                    float z, float d) {
+  const PfeSink& sink = loss_state().pfe;
+  if (!sink.call9) QUELM_THROW(RuntimeException, std::string(kPfe9CallError) + "no script runs");
+  return sink.call9(bx, by, bmin, bmax, frq, nu, elkey, z, d);
+}
+
+}  // namespace quelm::calc

@@ -1,0 +1,71 @@
+// What the loss engines read of a multi-position run and of the loss data: the stored positions
+// and flux densities, the scale of the positions, the loss frequency `frq` and the material
+// factor of a set, and the calls of the script's loss function `pfe` through the script
+// layer's sink.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "calc/losses/loss_state.h"
+#include "calc/multi/loss_arrays.h"
+#include "calc/multi/multi_ctrl.h"
+
+namespace quelm::calc {
+
+// Movement modes of the run (`move_action` of the multi-position control).
+inline constexpr int kMoveRotation = 0;
+inline constexpr int kMoveLinear = 1;
+inline constexpr int kMoveTime = 2;
+// The protocol switch of the Fourier transforms that writes nothing.
+inline constexpr int kFourierNoProtocol = 1;
+
+// The stored positions of the run: `steps` move steps, samples 1..steps + 1 (radians for a
+// rotation, metres for a linear movement, seconds for a movement in time).
+struct RunSamples {
+  int steps = 0;
+  std::span<const float> positions;
+  float last_position() const {
+    return positions.empty() ? 0.0f : positions[static_cast<std::size_t>(steps)];
+  }
+};
+RunSamples run_samples();
+
+// The scale of the positions of the run for the period window: degrees for a rotation,
+// millimetres for a linear movement, `time_scale` for a movement in time. A run whose moving
+// part does not move is a movement in time (its movement mode becomes 2).
+float position_scale(float time_scale);
+
+// The samples of one stored element or magnet entry at the operating point (i, j): x[l] = t
+// times the position, the two components in tesla, l = 1..m (at x[l - 1]). false, and nothing
+// read, when the stores do not hold them.
+using SampleRow = std::array<float, kMaxPositions + 1>;
+bool run_flux_densities(const Array4<std::int16_t>& b1, const Array4<std::int16_t>& b2,
+                        int index, int i, int j, int m, float t, SampleRow& x, SampleRow& c1,
+                        SampleRow& c2);
+
+// `frq`: the frequency of the loss evaluation (Hz).
+float loss_frequency();
+// `ffactor` of loss set 1 or 2: the material factor of both loss parts.
+float loss_ffactor(int set);
+
+// `pfe` of the script with seven or nine arguments, through the script layer's sink. Without a
+// script the call fails as a script call fails.
+PfeValues call_pfe7(float bx, float by, float khy, float frq, float kfs, float z, float d);
+PfeValues call_pfe9(float bx, float by, float bmin, float bmax, float frq, float nu, float elkey,
+                    float z, float d);
+
+// The texts of a failed call of `pfe`.
+inline constexpr const char* kPfe7CallError =
+    "can't call script function 'pvh,pvw,status = pfe(bx,by,khy,frq,kfs,z,d)': ";
+inline constexpr const char* kPfe9CallError =
+    "Can't call script function 'pvh,pvw,status = pfe(bx,by,bmin,bmax,frq,nu,elkey,z,d)': ";
+inline constexpr const char* kPfeNoStatus = "function 'pfe' must return a third number (status)";
+inline constexpr const char* kPfeNoEddy =
+    "function 'pfe' must return a second number (eddy current losses)";
+inline constexpr const char* kPfeNoHysteresis =
+    "function 'pfe' must return a first number (hysteresis losses)";
+inline constexpr const char* kPfeErrorStatus = "function 'pfe' returns error status";
+
+}  // namespace quelm::calc

@@ -1,0 +1,23 @@
+// Eddy-current losses of conducting magnets after a multi-position run: per magnet region and
+// harmonic of the stored flux density, the loss of a conducting plate of the segment width in
+// an alternating field, reduced by the skin effect and the finite segment length; and the skin
+// factor of a magnet segment at the dominant loss frequency.
+#pragma once
+
+namespace quelm::calc {
+
+// `calc_magnet_losses_pos`: the magnet losses of the machine (W) from the flux densities of the
+// magnet element table stored at the operating point (i, j). The loss density of every
+// conducting magnet element goes into the element table's loss-density column; the dominant
+// frequency and penetration depth of the last counted order into the loss state. An order k
+// counts above 0.01 T (k <= 3) or 0.06 T (k >= 4); with a force-path radius its width is at most
+// the order's half wavelength there, for that order alone.
+float calc_magnet_losses_pos(int i, int j);
+
+// `calc_magnet_skin_factor`: the skin factor of a magnet segment at the dominant frequency of
+// the last magnet analysed (penetration depth for a relative permeability of 1.1), times the
+// factor of the finite segment length; also the penetration depth. A segment without width or
+// length gets its defaults (the scanned width, the iron length).
+void calc_magnet_skin_factor();
+
+}  // namespace quelm::calc

@@ -1,0 +1,26 @@
+// The window of whole movement periods in the samples of a multi-position run, and the factor
+// that turns the window's harmonic orders into multiples of the loss frequency.
+#pragma once
+
+#include <span>
+
+namespace quelm::calc {
+
+struct PeriodWindow {
+  int m = 0;           // samples 1..m form the window
+  float ratio = 1.0f;  // frequency factor of the window's first harmonic
+};
+
+// `calc_period_window`: cuts the n samples (positions x increasing, in the display unit of the
+// movement; two components c1, c2) to a window of whole periods of the movement: beyond five
+// periods at five, just beyond one at one (the last sample of the window then becomes the
+// value interpolated at the cut), and a curve that does not close within 2 % at the sample in
+// its last half where its start repeats best. The number of periods the window spans goes to
+// `period_count` of the loss state; harmonic k of the window has the frequency
+// k frq ratio / period_count. `t` scales the movement period when the movement is in time (the
+// movement mode of the run then becomes 2). The samples are changed in place; a search that
+// would need a sample before the first leaves the samples as they are.
+PeriodWindow calc_period_window(std::span<float> x, std::span<float> c1, std::span<float> c2,
+                                int n, float t);
+
+}  // namespace quelm::calc

@@ -1,0 +1,56 @@
+#include "ui/field_lines_command.h"
+
+#include "base/program_state.h"
+#include "base/text_helpers.h"
+#include "grf/plot_settings.h"
+#include "grf/view_state.h"
+#include "model/draw/hardcopy.h"
+#include "model/draw/model_contour.h"
+#include "model/draw/picture_management.h"
+#include "model/draw/se_symbols_drawing.h"
+#include "ui/field_plot_entry.h"
+#include "ui/flux_line_plots.h"
+
+namespace quelm::ui {
+
+namespace {
+constexpr int kSeDrawMode = 4;
+constexpr int kFieldLinesColour = 1;
+constexpr int kFlinesFetch = 1;
+constexpr int kFlinesStore = 0;
+}  // namespace
+
+void draw_flines_cmd(std::string_view file_name, int number, int& status, std::string& message,
+                     std::size_t message_length, bool script_model) {
+  status = 0;
+  message = std::string(message_length, ' ');
+  if (number <= 0) {
+    status = 1;
+    message = blank_pad(kFieldLinesInvalid, message_length);
+    return;
+  }
+  grf::view().graphics_on = 1;
+  model::redraw_pictures();
+  model::draw_contour(0);
+  model::draw_all_se(kSeDrawMode);
+  FlinesSettings settings;
+  flines_param(kFlinesFetch, settings);
+  settings.colour = kFieldLinesColour;
+  flines_param(kFlinesStore, settings);
+  draw_flux_lines(number);
+
+  const std::string_view name = trimmed(file_name);
+  if (name.empty() || file_name.front() == ' ') return;
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string_view::npos && name.substr(dot + 1) == "svg")
+    state().grf.hardcopy->device = grf::kHardcopySvg;
+  model::save_rest_views(0);
+  std::string reason;
+  if (model::write_hardcopy(name, reason, script_model) != 0) {
+    status = 1;
+    message = blank_pad(" " + reason, message_length);
+  }
+  model::save_rest_views(1);
+}
+
+}  // namespace quelm::ui

@@ -1,0 +1,201 @@
+// The iron losses of one element from the flux densities stored at every position of a run:
+// the Steinmetz terms per harmonic, the factor of rotating and biased fields, the curve's own
+// coefficients, the script's loss function and the elements and runs that give nothing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "base/control_state.h"
+#include "base/program_state.h"
+#include "calc/losses/iron_loss_element.h"
+#include "calc/losses/loss_state.h"
+#include "loss_fixture.h"
+#include "model/db/model_scans.h"
+#include "model/materials/loss_data.h"
+#include "model/materials/mc_key_curves.h"
+#include "run_fixture.h"
+
+namespace quelm::calc::test {
+namespace iron_loss_element_test {
+
+constexpr float kRho = 7650.0f;  // default specific weight 7.65 g/cm^3, kg/m^3
+
+// The Steinmetz terms of the default coefficients (4 and 2 W/kg at 50 Hz and 1.5 T).
+float hyst(float f, float b, float khy = 1.0f) {
+  return 4.0f * khy * (f / 50.0f) * std::pow(b / 1.5f, 2.0f) * kRho;
+}
+float eddy(float f, float b) { return 2.0f * std::pow(f / 50.0f, 2.0f) * std::pow(b / 1.5f, 2.0f) * kRho; }
+
+class IronLossElement : public ::testing::Test {
+ protected:
+  void SetUp() override { control().coord_system = kCoordCartesian; }
+  // One iron element (relative reluctivity nu) whose field over the run is `field`.
+  int element(const FieldOfAngle& field, float nu = 0.5f, int curve = 0) {
+    RegionSpec spec;
+    spec.nu = nu;
+    spec.se.mcv_typ = curve;
+    return stored_element(run, spec, field, uniform_field(0.0f, 0.0f));
+  }
+  ElementIronLoss losses(int e, int set = 1) {
+    ElementIronLoss out;
+    calc_fe_loss_el_pos_l_com(e, set, 1, 1, out);
+    return out;
+  }
+  void frequency(float f) { state().model.fe_loss->loss_frequency = f; }
+  RotationRun run;
+};
+
+TEST_F(IronLossElement, SteinmetzTermsOfTheFundamental) {
+  struct Case {
+    const char* what;
+    float frq;
+    float want;
+  };
+  const Case cases[] = {
+      {"1.5 T at 50 Hz", 50.0f, 7650.0f * (4.0f + 2.0f)},   // 45 900 W/m^3
+      {"1.5 T at 100 Hz", 100.0f, 7650.0f * (8.0f + 8.0f)},  // 122 400 W/m^3
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    frequency(c.frq);
+    const ElementIronLoss out = losses(element(alternating(1.5f)));
+    EXPECT_NEAR(out.p, c.want, 2e-3f * c.want);
+    EXPECT_NEAR(out.ph[0] + out.pw[0], c.want, 2e-3f * c.want);
+    EXPECT_EQ(out.khy, 1.0f);
+    EXPECT_NEAR(out.fr, 1.0f, 1e-5f);
+  }
+}
+
+TEST_F(IronLossElement, RotatingAndBiasedFieldsRaiseTheFundamentalsHysteresis) {
+  struct Case {
+    const char* what;
+    FieldOfAngle field;
+    float b1;  // amplitude of the fundamental, T
+    float want_khy;
+  };
+  const float biased = 1.0f + 0.65f * std::pow(0.5f, 2.1f);
+  const Case cases[] = {
+      {"rotating, equal amplitudes", rotating(1.0f), std::sqrt(2.0f), 1.55f},
+      {"rotating with a 0.5 T mean", rotating(1.0f, 0.5f), std::sqrt(2.0f), biased},
+      {"alternating with a 0.5 T mean", alternating(1.0f, 0.5f), 1.0f, biased},
+      {"rotating above 1.85 T", rotating(1.4f), 1.4f * std::sqrt(2.0f), 1.1f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ElementIronLoss out = losses(element(c.field));
+    EXPECT_NEAR(out.khy, c.want_khy, 1e-5f);
+    EXPECT_NEAR(out.ph[0], hyst(50.0f, c.b1, c.want_khy), 3e-3f * out.ph[0]);
+    EXPECT_NEAR(out.pw[0], eddy(50.0f, c.b1), 3e-3f * out.pw[0]);
+  }
+}
+
+TEST_F(IronLossElement, AThirdHarmonicAddsItsOwnTermsAtThreeTimesTheFrequency) {
+  const int e = element([](double t, float& b1, float& b2) {
+    b1 = static_cast<float>(1.5 * std::cos(t) + 0.3 * std::cos(3.0 * t));
+    b2 = 0.0f;
+  });
+  const ElementIronLoss out = losses(e);
+  EXPECT_NEAR(out.ph[2], hyst(150.0f, 0.3f), 5e-3f * out.ph[2]);
+  EXPECT_NEAR(out.pw[2], eddy(150.0f, 0.3f), 5e-3f * out.pw[2]);
+  EXPECT_EQ(out.ph[1], 0.0f);  // no second harmonic
+  const float want = hyst(50.0f, 1.5f) + eddy(50.0f, 1.5f) + hyst(150.0f, 0.3f) + eddy(150.0f, 0.3f);
+  EXPECT_NEAR(out.p, want, 3e-3f * want);
+}
+
+TEST_F(IronLossElement, TwoPolePairsOverOneElectricalPeriodGiveTheSameLoss) {
+  run.pole_pairs = 2;
+  const ElementIronLoss out = losses(element(alternating(1.5f)));
+  EXPECT_NEAR(out.p, 45900.0f, 100.0f);
+}
+
+TEST_F(IronLossElement, ACurvesOwnCoefficientsReplaceTheSets) {
+  model::McKeyCurves& mc = *state().model.mc_key_curves;
+  mc.mck_base_freq[1] = 50.0f;
+  mc.mck_base_ind[1] = 1.5f;
+  mc.mck_ch[1] = 3.0f;
+  mc.mck_cw[1] = 1.0f;
+  mc.mck_hyst_fcoef[1] = 1.0f;
+  mc.mck_eddy_fcoef[1] = 2.0f;
+  mc.mck_ind_coef[1] = 2.0f;
+  control().ctrl_word_block.set_integer(model::kWordCurvesLoaded, 1);
+  const int e = element(alternating(1.5f), 0.5f, 1);
+  EXPECT_NEAR(losses(e).p, 7650.0f * (3.0f + 1.0f), 50.0f);
+  const IronLossCoeffs c = iron_loss_coeffs(1, -1);  // the sign of the curve word is ignored
+  EXPECT_EQ(c.curve, 1);
+  EXPECT_EQ(c.ch, 3.0f);
+  // Without loaded curves, or a curve without coefficients, the set's count.
+  control().ctrl_word_block.set_integer(model::kWordCurvesLoaded, 0);
+  EXPECT_NEAR(losses(e).p, 45900.0f, 100.0f);
+  control().ctrl_word_block.set_integer(model::kWordCurvesLoaded, 1);
+  mc.mck_ch[1] = mc.mck_cw[1] = 1e-7f;
+  EXPECT_NEAR(losses(e).p, 45900.0f, 100.0f);
+  // The override replaces both.
+  model::FeLossCoeffs& fe = *state().model.fe_loss;
+  fe.override_on = 1;
+  fe.override_coeffs.ch = 1.0f;
+  fe.override_coeffs.cw = 1.0f;
+  EXPECT_NEAR(losses(e).p, 7650.0f * 2.0f, 30.0f);
+}
+
+TEST_F(IronLossElement, TheScriptsLossFunctionGetsTheHarmonicsArguments) {
+  struct Call {
+    float bx, by, khy, frq, kfs, z, d;
+  };
+  std::vector<Call> calls;
+  loss_state().pfe.call7 = [&](float bx, float by, float khy, float frq, float kfs, float z,
+                               float d) {
+    calls.push_back({bx, by, khy, frq, kfs, z, d});
+    return PfeValues{10.0f, 1.0f};
+  };
+  state().model.fe_loss->loss_funct = model::kLossPfe7;
+  state().model.mc_key_curves->mck_fillf[1] = 1.8f;
+  const int e = element([](double t, float& b1, float& b2) {
+    b1 = static_cast<float>(1.2 * std::cos(t) + 0.005 * std::cos(2.0 * t));
+    b2 = static_cast<float>(0.4 * std::sin(t));
+  });
+  const ElementIronLoss out = losses(e);
+  ASSERT_EQ(calls.size(), 1u);  // the 5 mT second harmonic is not passed
+  EXPECT_NEAR(calls[0].bx, 1.2f, 2e-3f);
+  EXPECT_NEAR(calls[0].by, 0.4f, 2e-3f);
+  EXPECT_EQ(calls[0].khy, out.khy);
+  EXPECT_NEAR(calls[0].frq, 50.0f, 1e-3f);
+  EXPECT_EQ(calls[0].kfs, 1.8f);
+  EXPECT_EQ(out.ph[0], 10.0f);
+  EXPECT_EQ(out.pw[0], 1.0f);
+  EXPECT_EQ(out.p, 11.0f);
+  // Every order goes to the function with model 2.
+  calls.clear();
+  state().model.fe_loss->loss_funct = model::kLossPfe7All;
+  losses(e);
+  EXPECT_GT(calls.size(), 1u);
+  // Without a script the call fails as a script call.
+  loss_state().pfe.call7 = nullptr;
+  EXPECT_ANY_THROW(losses(e));
+}
+
+TEST_F(IronLossElement, ElementsAndRunsThatGiveNoLoss) {
+  // Not iron.
+  EXPECT_EQ(losses(element(alternating(1.5f), 0.9f)).p, 0.0f);
+  // Nearly air: the whole analysis, but no loss density.
+  const ElementIronLoss weak = losses(element(alternating(1.5f), 0.82f));
+  EXPECT_EQ(weak.p, 0.0f);
+  EXPECT_GT(weak.ph[0], 0.0f);
+  // A run over 0.4 of a period.
+  run.periods = 0.4;
+  EXPECT_EQ(losses(element(alternating(1.5f))).p, 0.0f);
+  // A set outside 1..2 becomes 1 in the caller's variable, and exponents out of range are
+  // brought back in the record.
+  model::FeLossCoeffs& fe = *state().model.fe_loss;
+  fe.hyscoef[1] = 2.5f;
+  fe.indcoef[1] = 0.5f;
+  int set = 7;
+  ElementIronLoss out;
+  calc_fe_loss_el_pos_l_com(1, set, 1, 1, out);
+  EXPECT_EQ(set, 1);
+  EXPECT_EQ(fe.hyscoef[1], 1.0f);
+  EXPECT_EQ(fe.indcoef[1], 2.0f);
+}
+
+}  // namespace iron_loss_element_test
+}  // namespace quelm::calc::test

@@ -21,6 +21,8 @@
 #include "calc/solver/progress_sink.h"
 #include "calc/solver/solver_control.h"
 #include "calc/eval/smx_matrix.h"
+#include "calc/eval/run_report.h"
+#include "calc/magstat/calc_timer.h"
 #include "calc/solver/sparse_state.h"
 #include "calc/magstat/static_field_state.h"
 #include "store/defaults/default_state.h"
@@ -185,7 +187,9 @@ CalcRecords::CalcRecords()
       smx(std::make_unique<calc::SmxState>()),
       evals(std::make_unique<calc::EvalState>()),
       elemat_scratch(std::make_unique<calc::ElematScratch>()),
-      eval_menu(std::make_unique<calc::EvalMenuState>()) {}
+      eval_menu(std::make_unique<calc::EvalMenuState>()),
+      clock(std::make_unique<calc::CalcClock>()),
+      run_report(std::make_unique<calc::RunReport>()) {}
 CalcRecords::~CalcRecords() = default;
 
 StoreRecords::StoreRecords()

@@ -43,6 +43,10 @@ struct MachineParam {
   std::array<std::int32_t, 6> wdg_geo_words{};  // winding geometry of the fast drivers
   std::int32_t pm_drive_word = 0;               // PM-motor drivers
   float sl_radius = 0.0f;                       // time stepping (m.sl_radius)
+  // What the calculation readers publish besides: the signed skew steps of the script (`nskew`
+  // is their magnitude) and the peak current of the torque calculation (A).
+  float skew_steps = 0.0f;
+  float peak_current = 0.0f;
 };
 
 struct MotorSimParam {

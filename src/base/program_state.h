@@ -86,6 +86,7 @@ struct WindingBranches;
 struct WindingState;
 }  // namespace model
 namespace calc {
+class CalcClock;
 class ProgressSink;
 struct CalcResultValues;
 struct CalcResults;
@@ -108,6 +109,7 @@ struct MultiMuTab;
 struct MultiPosTab;
 struct MultiWdgTab;
 struct NonlinState;
+struct RunReport;
 struct SmxState;
 struct SolverControl;
 struct SparseState;
@@ -365,6 +367,10 @@ struct CalcRecords {
   std::unique_ptr<calc::ElematScratch> elemat_scratch;
   // The kept region selection of the evaluation menu.
   std::unique_ptr<calc::EvalMenuState> eval_menu;
+  // The clock of the calculation timer.
+  std::unique_ptr<calc::CalcClock> clock;
+  // Run quantities that the result-file blocks report.
+  std::unique_ptr<calc::RunReport> run_report;
 };
 
 // The parameter-file words.

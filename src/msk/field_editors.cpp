@@ -1,9 +1,15 @@
 #include "msk/field_editors.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <type_traits>
+#include <string>
 
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "io/units/fortran_io.h"
 #include "msk/key_input.h"
 #include "msk/mask_fields.h"
 #include "msk/mask_screens.h"
@@ -107,6 +113,73 @@ bool served_flag_key(const MaskField& f) {
 }
 
 }  // namespace
+
+namespace field_editors_numbers {
+
+constexpr int kMsgMaximum = 1;
+constexpr int kMsgMinimum = 2;
+constexpr int kMsgIllegalInput = 5;
+constexpr int kMsgIntegerOnly = 6;
+
+// The field of the type, as the text and choice lookups find theirs.
+int find_number_field(std::string_view name, int type, MaskField& field) {
+  MskState& s = ms();
+  const std::string key = blank_pad(name, 6);
+  const int first = s.field_start[static_cast<std::size_t>(s.mask_level)];
+  const int end = s.field_start[static_cast<std::size_t>(s.mask_level) + 1];
+  for (int i = first; i < end && i < static_cast<int>(s.fields.size()); ++i) {
+    const MaskField& f = s.fields[static_cast<std::size_t>(i)];
+    if (f.name != key) continue;
+    if (f.type != type) return 2;
+    field = f;
+    return 0;
+  }
+  return 1;
+}
+
+std::string int_text(int value, int length) {
+  return io::fmt_string("(I" + std::to_string(std::max(length, 1)) + ")", value);
+}
+
+// The value in the field's format (a fixed form of three decimals for a field without one).
+std::string real_text(float value, const MaskField& f) {
+  const std::string fmt(trimmed(f.real_format));
+  if (fmt.empty()) return io::fmt_string("(F" + std::to_string(std::max(f.length, 1)) + ".3)", value);
+  return io::fmt_string(fmt.front() == '(' ? fmt : "(" + fmt + ")", value);
+}
+
+// Edits a number field, starting blank, until its text reads as a number within the limits;
+// `parse` gives false for a text that is no number of the kind. False when nothing was typed.
+template <class T, class Parse>
+bool edit_number(const MaskField& f, std::string shown, int attr, int& term, T& value,
+                 Parse parse, T low, T high) {
+  for (;;) {
+    int unchanged = 1;
+    std::string edited = shown;
+    mskline_edit(f.row, f.col, attr, 1, f.length, edited, term, unchanged);
+    if (served_flag_key(f)) continue;
+    if (unchanged == 1) return false;
+    const std::string text(trimmed(std::string_view(edited).substr(
+        0, static_cast<std::size_t>(std::clamp(f.length, 0, static_cast<int>(kWorkLength))))));
+    T v{};
+    if (text.empty() || !parse(text, v)) {
+      mskerror(std::is_integral_v<T> ? kMsgIntegerOnly : kMsgIllegalInput, " ");
+      continue;
+    }
+    if (low < high && v > high) {
+      mskerror(kMsgMaximum, std::string(trimmed(std::to_string(high))));
+      continue;
+    }
+    if (low < high && v < low) {
+      mskerror(kMsgMinimum, std::string(trimmed(std::to_string(low))));
+      continue;
+    }
+    value = v;
+    return true;
+  }
+}
+
+}  // namespace field_editors_numbers
 
 int mskfind_text(std::string_view name, MaskField& field) {
   return find_typed(
@@ -278,6 +351,65 @@ void mskchar(std::string_view name, int mode, std::string& text, int attr, int& 
     mskset_attr(0);
     return;
   }
+}
+
+namespace field_editors_numbers {
+
+// The show, clear and input modes of a number field of the type; `text_of` writes the value
+// for the field, `parse` reads a typed text, `low` and `high` give the field's limits.
+template <class T, class Text, class Parse, class Low, class High>
+void number_field(std::string_view name, int type, int mode, T& value, int attr, int& term,
+                  int& status, Text text_of, Parse parse, Low low, High high) {
+  MaskField f;
+  if (lookup_failed(find_number_field(name, type, f), name)) {
+    status = kEditBadField;
+    return;
+  }
+  if (mode == kEditClear) {
+    clear_field(f, attr);
+    status = kEditDone;
+    return;
+  }
+  if (mode != kEditInput && mode != kEditInputOptional) {
+    show_text(f, text_of(f, value), attr);
+    status = f.display_only == 1 ? kEditDisplayOnly : kEditDone;
+    return;
+  }
+  if (f.display_only == 1) {
+    status = kEditDisplayOnly;
+    return;
+  }
+  const bool changed =
+      edit_number(f, std::string(), attr, term, value, parse, T(f.*low), T(f.*high));
+  status = changed ? kEditDone : kEditNothing;
+  show_text(f, text_of(f, value), 0);
+}
+
+}  // namespace field_editors_numbers
+
+void mskint(std::string_view name, int mode, int& value, int attr, int& term, int& status) {
+  namespace n = field_editors_numbers;
+  auto text_of = [](const MaskField& f, int v) { return n::int_text(v, f.length); };
+  auto parse = [](const std::string& t, int& v) {
+    const char* end = t.data() + t.size();
+    const char* begin = t.data() + (t.front() == '+' ? 1 : 0);
+    auto [p, ec] = std::from_chars(begin, end, v);
+    return ec == std::errc() && p == end;
+  };
+  n::number_field(name, kFieldInt, mode, value, attr, term, status, text_of, parse,
+                  &MaskField::int_min, &MaskField::int_max);
+}
+
+void mskreal(std::string_view name, int mode, float& value, int attr, int& term, int& status) {
+  namespace n = field_editors_numbers;
+  auto text_of = [](const MaskField& f, float v) { return n::real_text(v, f); };
+  auto parse = [](const std::string& t, float& v) {
+    char* end = nullptr;
+    v = std::strtof(t.c_str(), &end);
+    return end == t.c_str() + t.size() && std::isfinite(v);
+  };
+  n::number_field(name, kFieldReal, mode, value, attr, term, status, text_of, parse,
+                  &MaskField::real_min, &MaskField::real_max);
 }
 
 void mskchoice(std::string_view name, int mode, std::string_view alternatives, int width, int attr,

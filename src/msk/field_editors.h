@@ -39,6 +39,13 @@ void mskline_edit(int row, int col, int attr, int start, int width, std::string&
 // first `length` characters typed, blank padded to the text's own length.
 void mskchar(std::string_view name, int mode, std::string& text, int attr, int& term, int& status);
 
+// Integer and real field editors. Show: the value right-justified in the field (a real with
+// the field's format). Input: the user types a new value into the blank field; a text that is
+// no integer (or no number), or a value outside the field's limits, is refused with its message
+// and typed again; a field left without typing keeps the value. Either way the value is shown.
+void mskint(std::string_view name, int mode, int& value, int attr, int& term, int& status);
+void mskreal(std::string_view name, int mode, float& value, int attr, int& term, int& status);
+
 // Choice field editor over `alternatives` (consecutive texts of `width` characters); `choice`
 // is the 1-based number of the alternative shown and chosen, wrapping within the field's range.
 void mskchoice(std::string_view name, int mode, std::string_view alternatives, int width, int attr,

@@ -6,6 +6,7 @@
 #include "base/text_helpers.h"
 #include "mask_fixture.h"
 #include "msk/key_input.h"
+#include "msk/mask_front.h"
 
 namespace quelm::msk {
 namespace {
@@ -147,4 +148,58 @@ TEST_F(QuestionMask, ChoiceShowsTheChosenAlternative) {
 }
 
 }  // namespace
+
+namespace field_editors_numbers_test {
+
+// The number fields of the SM winding-matrix masks: NLAYER (integer 1 to 2) of MFSMTX, RTURN
+// (real, "F10.2") of MFSWIND.
+class NumberFields : public test::MaskScreen {
+ protected:
+  void SetUp() override {
+    start("MFBLANK");
+    open_mask("MFSMTX", 0);
+  }
+};
+
+TEST_F(NumberFields, TypedIntegersAreCheckedAgainstTheirLimits) {
+  struct Case {
+    std::string keys;  // "x" dismisses a message
+    int value, status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"2\r", 2, kEditDone, nullptr},
+      {"\r", 1, kEditNothing, nullptr},  // nothing typed: the value stays
+      {"3\rx2\r", 2, kEditDone, "Max. input value is 2"},
+      {"0\rx1\r", 1, kEditDone, "Min. input value is 1"},
+      {"a\rx2\r", 2, kEditDone, "Only integer values will be accepted."},
+  };
+  for (const Case& c : cases) {
+    sent.clear();
+    term->type(c.keys);
+    int value = 1, t = -1, status = -1;
+    mskint("NLAYER", kEditInput, value, 0, t, status);
+    EXPECT_EQ(value, c.value) << c.keys;
+    EXPECT_EQ(status, c.status) << c.keys;
+    if (c.message != nullptr) {
+      EXPECT_NE(sent.find(c.message), std::string::npos) << c.keys;
+    }
+    EXPECT_EQ(screen_row(7).substr(62, 5), "    " + std::to_string(c.value)) << c.keys;
+  }
+  int value = 0, t = 0, status = 0;
+  term->type("x");  // the message of the wrong type
+  mskint("TITLE", kEditShow, value, 0, t, status);
+  EXPECT_EQ(status, kEditBadField) << "a text field is no integer field";
+}
+
+TEST_F(NumberFields, RealsAreShownInTheirFormat) {
+  open_mask("MFSWIND", 0);
+  float turns = 12.345f;
+  int t = 0, status = -1;
+  mskreal("RTURN", kEditShow, turns, 0, t, status);
+  EXPECT_EQ(status, kEditDisplayOnly);
+  EXPECT_EQ(screen_row(11).substr(44, 10), "     12.35");
+}
+
+}  // namespace field_editors_numbers_test
 }  // namespace quelm::msk

@@ -17,6 +17,10 @@
 #include "calc/solver/solver_control.h"
 #include "calc/solver/sparse_state.h"
 #include "calc/magstat/vp_pass.h"
+#include "base/messages.h"
+#include "model/chains/ndchn_open_check.h"
+#include "model/db/model_scans.h"
+#include "model/regions/boundary_chains.h"
 #include "io/files/file_units.h"
 #include "io/units/fortran_io.h"
 #include "io/units/iostat.h"
@@ -54,6 +58,36 @@ class ModelKeeper {
   NonlinState nonlin_;
   SolverControl solver_;
 };
+
+// The control words of the solution that the matrix runs change.
+class ControlKeeper {
+ public:
+  ControlKeeper() : nonlin_flag_(control().nonlin_flag) {}
+  ~ControlKeeper() { control().nonlin_flag = nonlin_flag_; }
+  ControlKeeper(const ControlKeeper&) = delete;
+  ControlKeeper& operator=(const ControlKeeper&) = delete;
+
+ private:
+  int nonlin_flag_;
+};
+
+// Whether the model can be solved: closed node chains, a mesh, boundary conditions.
+bool smx_model_ready() {
+  int stop = 0;
+  model::check_nc_closed(stop);
+  if (stop != 0) return false;  // the check has told the user
+  if (control().ctrl_word_block.integer(model::kWordMeshComplete) == 0) {
+    write_mess(" Mesh not generated in all superelements. Check mesh !!");
+    return false;
+  }
+  int status = 0;
+  if (model::chk_bcond_nodes(status) == 0) {
+    write_mess(status == 2 ? model::kTextZeroPotentialMissing
+                           : model::kTextNoBoundaryConditions);
+    return false;
+  }
+  return true;
+}
 
 // Flux per millimetre of every region in the solution in memory.
 void flux_row(const std::vector<model::MtxRegion>& regions, std::vector<float>& row) {
@@ -114,6 +148,52 @@ int calc_mtx_new(std::string& file_name, std::vector<model::MtxRegion>& regions,
   std::string name = file_name;
   io::file_close(unit, name, 1, io::kModeNew);
   return result;
+}
+
+void calc_smx_matrix(int& done) {
+  done = 0;
+  const ModelKeeper keeper;
+  const ControlKeeper control_keeper;
+  control().nonlin_flag = 0;
+  set_break_flag(0);
+  if (!smx_model_ready()) return;
+
+  SmxState& m = smx();
+  const int n = static_cast<int>(m.table.size());
+  const float scale = control().coord_system == kCoordRz ? kRzScale : kPlaneScale;
+  clear_se_currents();
+  bool stopped = false;
+  for (int k = 1; k <= n; ++k) {
+    const SmxSubWinding& excited = m.table[static_cast<std::size_t>(k - 1)];
+    set_region_current(1.0f, 0.0f, excited.kind, excited.key, 1.0f);
+    if (solve_first_pass(kPassTolerance) > 0) return;  // the model is put back, no message
+    write_mess_at(23, 1, 5, " Calculation can be stopped with CTR^C ");
+    write_mess_at(24, 60, 5, " working...");
+    for (int j = 1; j <= n; ++j) {
+      const SmxSubWinding& observed = m.table[static_cast<std::size_t>(j - 1)];
+      int kind = observed.kind;
+      float flux = 0.0f, flux_im = 0.0f, cur_re = 0.0f, cur_im = 0.0f, turns = 0.0f;
+      calc_flux_wdg(kind, observed.key, flux, flux_im, cur_re, cur_im, turns);
+      m.at(k, j) = flux * scale;
+    }
+    if (k < n) clear_se_currents();
+    if (get_break_flag() != 0) {
+      stopped = true;
+      break;
+    }
+  }
+  write_mess_at(23, 1, -75, " ");
+  write_mess_at(24, 60, -11, " ");
+  if (stopped) {
+    for (int i = 1; i <= n; ++i)
+      for (int j = 1; j <= n; ++j) m.at(i, j) = 0.0f;
+    return;
+  }
+  // Both triangles take the mean of the two mutual values: the matrix is symmetric for every
+  // reader.
+  for (int i = 1; i <= n; ++i)
+    for (int j = i + 1; j <= n; ++j) m.at(i, j) = m.at(j, i) = (m.at(i, j) + m.at(j, i)) * 0.5f;
+  done = 1;
 }
 
 }  // namespace quelm::calc

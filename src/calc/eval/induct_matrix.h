@@ -29,4 +29,14 @@ inline constexpr int kMtxWriteFailed = 3;
 int calc_mtx_new(std::string& file_name, std::vector<model::MtxRegion>& regions,
                  std::string& title, int& open_flag);
 
+// `calc_smx_matrix`: the inductance matrix of the sub-windings (`smx_subwdg_table`) into
+// `smx_ind_matrix`: per sub-winding k one linear solution with 1 A in k alone, and M(k, j) the
+// flux linkage of every sub-winding j (0.001 x flux per millimetre, 2 pi x flux in r-z
+// models); then M(i, j) and M(j, i) both become the mean of the two mutual values. `done` 1
+// when the matrix is complete. Open node chains, a model
+// without mesh or without boundary conditions are refused with a message; a failed solution
+// ends the run; Ctrl-C after a solution zeroes the block. The model, its current densities and
+// potentials and the solver's state words are the same after the call as before.
+void calc_smx_matrix(int& done);
+
 }  // namespace quelm::calc

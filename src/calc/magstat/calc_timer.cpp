@@ -1,50 +1,41 @@
 #include "calc/magstat/calc_timer.h"
 
-#include <charconv>
+#include <chrono>
 #include <ctime>
+#include <string>
+
+#include "base/program_state.h"
+#include "io/units/fortran_io.h"
 
 namespace quelm::calc {
 
+namespace calc_timer {
 namespace {
 
-// The local date and time as "mm/dd/yy hh:mm:ss".
-std::string clock_text() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char buf[80];
-  std::size_t n = std::strftime(buf, sizeof buf, "%m/%d/%y %H:%M:%S", &local);
-  return std::string(buf, n);
+constexpr std::int32_t kLongestReported = 10000;  // seconds
+
+std::int64_t steady_ns() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
-// An integer field of two characters at position `pos` (counted from 1); blanks count as none.
-std::int32_t field(std::string_view text, std::size_t pos) {
-  if (text.size() < pos + 1) return 0;
-  std::string_view f = text.substr(pos - 1, 2);
-  while (!f.empty() && f.front() == ' ') f.remove_prefix(1);
-  std::int32_t v = 0;
-  std::from_chars(f.data(), f.data() + f.size(), v);
-  return v;
-}
+CalcClock& timer_clock() { return *state().calc.clock; }
 
 }  // namespace
+}  // namespace calc_timer
 
-void time_calc_sec_at(std::string_view text, std::int32_t& timer, std::int32_t& hour,
-                      std::int32_t& minute, std::int32_t& second) {
-  if (timer < 0) {
-    timer = 0;
-    return;
-  }
-  const std::int32_t start = timer;
-  const std::int32_t day = field(text, 4);
-  hour = field(text, 10);
-  minute = field(text, 13);
-  second = field(text, 16);
-  if (hour < 1) {
-    timer = -100;
-    return;
-  }
-  timer = day * 86400 + hour * 3600 + minute * 60 + second - start;
+CalcClock::CalcClock() : origin_ns_(calc_timer::steady_ns()) {}
+
+LocalTimeOfDay CalcClock::local_time() const {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+std::int32_t CalcClock::monotonic_seconds() const {
+  return static_cast<std::int32_t>((calc_timer::steady_ns() - origin_ns_) / 1000000000) + 1;
 }
 
 void time_calc_sec(std::int32_t& timer, std::int32_t& hour, std::int32_t& minute,
@@ -53,12 +44,26 @@ void time_calc_sec(std::int32_t& timer, std::int32_t& hour, std::int32_t& minute
     timer = 0;
     return;
   }
-  time_calc_sec_at(clock_text(), timer, hour, minute, second);
+  const CalcClock& clock = calc_timer::timer_clock();
+  const LocalTimeOfDay t = clock.local_time();
+  hour = t.hour;
+  minute = t.minute;
+  second = t.second;
+  timer = clock.monotonic_seconds() - timer;
 }
 
 void time_calc(std::int32_t& timer, std::int32_t& hour, std::int32_t& minute) {
   std::int32_t second = 0;
   time_calc_sec(timer, hour, minute, second);
+}
+
+void write_time_calc(int unit, std::int32_t timer) {
+  if (unit <= 0 || timer < 1 || timer > calc_timer::kLongestReported) return;
+  const std::string frame = "[" + std::string(49, '*');
+  io::write_fmt(unit, "(A)", frame);
+  io::write_fmt(unit, "(A24)", "Calculation time [sec]:");
+  io::write_fmt(unit, "(I12)", timer);
+  io::write_fmt(unit, "(A)", frame);
 }
 
 }  // namespace quelm::calc

@@ -21,13 +21,12 @@ constexpr std::size_t kWrongNamePathLength = 37;
 constexpr std::size_t kQuestionLength = 70;
 constexpr std::size_t kMaxNamePart = 255;
 
-// A name that cannot be searched for or created: pattern characters, or a part too long.
+}  // namespace
+
 bool unusable_name(std::string_view name) {
   if (name.find_first_of(std::string_view("*?[\0", 4)) != std::string_view::npos) return true;
   return name.size() > kMaxNamePart;
 }
-
-}  // namespace
 
 std::string file_error_text(int code, std::string_view name) {
   std::string_view n = trimmed(name);

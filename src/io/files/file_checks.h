@@ -14,6 +14,10 @@ void file_error(int code, std::string_view name);
 // The text of `file_error`.
 std::string file_error_text(int code, std::string_view name);
 
+// Whether a file-name part cannot be searched for or created: pattern characters, a NUL, or
+// more than 255 bytes.
+bool unusable_name(std::string_view name);
+
 // Answers of `file_check_overwrite`.
 inline constexpr int kOverwriteWrite = 0;   // write the file
 inline constexpr int kOverwriteNo = 1;      // do not overwrite it

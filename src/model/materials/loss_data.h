@@ -32,6 +32,9 @@ struct FeLossCoeffs {
   // armature length the PM-motor loss calculation works with, mm.
   float loss_frequency = 50.0f;
   float loss_arm_length = 1.0f;
+  // The iron-loss function of the fast calculations (m.loss_funct rounded): 0 the program's
+  // own, 1 the script's (not kept by the model file).
+  std::int32_t loss_funct = 0;
 };
 
 struct CuLossParams {

@@ -159,6 +159,10 @@ struct TplParamRec {
   // Two words of the unsymmetric-slot templates that the winding reader sets to 100 (not kept
   // by the model file).
   std::array<float, 2> wdg_slot7_words{};
+  // The key of the yoke curve of the induction-machine rotor slot (ROTOR_SR_ASYN) and the pole
+  // pairs of the fast calculations (m.num_pol_pair) (not kept by the model file).
+  std::int32_t mcvkey_sr_asyn_yoke = 0;
+  float num_pol_pair = 0;
 };
 
 }  // namespace quelm::model

@@ -10,6 +10,8 @@
 #include <string>
 #include <utility>
 
+#include "model/windings/phase_windings.h"
+
 namespace quelm::model {
 
 inline constexpr int kMaxCoilSides = 400;    // coil_side_tab
@@ -146,6 +148,11 @@ struct WindingState {
   WdgLocKeys wdg_loc_keys;
   PhaseCsPoints phase_cs_points;
   std::string action_title;  // `action_title`, 60 characters when written out
+
+  PhaseTabs phase_tabs;  // `phase_tabs` of the winding shift
+  // `leak_results`: L0, Ld, Lq of the end winding, external then internal (H), of the last
+  // end-winding leakage calculation.
+  std::array<float, 6> leak_results{};
 };
 
 // The winding state of this run.

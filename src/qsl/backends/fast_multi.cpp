@@ -25,6 +25,7 @@
 #include "model/db/db_subregions_windings.h"
 #include "model/db/mesh_index.h"
 #include "model/db/model_db.h"
+#include "model/windings/poc_file.h"
 #include "qsl/backends/iteration_controls.h"
 #include "qsl/runtime/script_file_finders.h"
 #include "store/buffers/work_buffer_tmp.h"
@@ -75,6 +76,38 @@ bool active_element(int key) {
   if (d.se_table.mcv_typ[s] > 0 || d.se_table.curd_re[s] != 0.0f) return true;
   const int sr = d.se_table.srkey[s];
   return sr > 0 && d.sr_table.in_use(sr) && d.sr_table.wbkey[static_cast<std::size_t>(sr)] != 0;
+}
+
+// The current control of constant currents.
+constexpr int kFixedCurrents = 6;
+
+// Every winding of the model in the excitation and observed lists with the current it holds,
+// constant over the positions.
+void fixed_winding_currents() {
+  const model::WbTable& wb = model::db().wb_table;
+  calc::MultiWdgTab& t = *state().calc.multi_wdg;
+  int n = 0;
+  for (int k = 1; k <= wb.hwm && n < calc::kMaxRunWindings; ++k) {
+    if (!wb.in_use(k)) continue;
+    const auto at = static_cast<std::size_t>(n);
+    t.keys[at] = k;
+    t.kind[at] = calc::kSrcWinding;
+    t.amplitude[at] = wb.cur_re[static_cast<std::size_t>(k)];
+    t.phases[at] = 0.0f;
+    if (n < calc::kMaxRunColumns) {
+      t.flux_kind[at] = calc::kSrcWinding;
+      t.flux_key[at] = k;
+      t.flux_key2[at] = t.flux_kind2[at] = 0;
+    }
+    ++n;
+  }
+  t.key_count = t.count_pos = n;
+  t.shape = calc::ShapeDef{};
+  t.shape.code = model::kShapeInf;
+  t.tab_n.fill(0);
+  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  mc.num_windings = n;
+  mc.pos_wdg_count = std::min(n, calc::kMaxRunColumns);
 }
 
 }  // namespace
@@ -135,8 +168,8 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
 
   // The result file with its header.
   int unit = -1, flag = 0;
-  std::string result_name;
-  calc::open_file_data_di(unit, flag, "BCH", kResultTitle, result_name);
+  std::string comment;
+  calc::open_file_data_di(unit, flag, comment, 0, "BCH", kResultTitle);
   if (flag != 0) return fail(1, " The result file could not be opened ");
   units.result_unit = unit;
   auto close_result = [&]() {
@@ -184,13 +217,21 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
     if (c.nonlin_flag != 0) sc.maxit = static_cast<int>(std::lround(fe.num_nonl_it));
   }
 
-  // The windings and their currents from the current-waveform file.
+  // The windings and their currents: from the current-waveform file, or the fixed currents the
+  // windings hold.
   if (model::get_numwb() == 0) {
     close_result();
     return fail(1, " windings not defined ");
   }
+  const int control_word = static_cast<int>(std::lround(in.cur_control));
+  if (control_word == 2) {
+    close_result();
+    return fail(1, "Current Control not yet implemented");
+  }
   const float period = 360.0f / static_cast<float>(mp.num_pol_pair);
-  {
+  if (control_word == kFixedCurrents) {
+    fixed_winding_currents();
+  } else {
     std::string path, finder_message;
     int st = 0;
     find_poc_file(in.poc_file, path, st, finder_message, kFinderMessageLength);
@@ -281,6 +322,43 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
     protocol_line("End Multiple I/x-calculation");
   }
   close_result();
+}
+
+void fast_multi(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, int& group,
+                int& entry, int& status, const std::string& file, std::string& message,
+                int message_len) {
+  FastMultiInput in;
+  in.move_action = static_cast<int>(std::lround(par[0]));
+  in.arm_length = par[1];
+  in.pole_pairs = par[2];
+  in.model_poles = par[3];
+  in.skew_angle = par[4];
+  in.skew_steps = par[5];
+  in.radius1 = par[6];
+  in.radius2 = par[7];
+  in.force_paths = par[8];
+  in.current = par[9];
+  in.current_angle = par[10];
+  in.parallel = par[11];
+  in.cur_control = par[12];
+  in.max_current = par[13];
+  in.current_steps = par[14];
+  in.range_phi = gpar[0];
+  in.phi_start = gpar[1];
+  in.speed = gpar[2];
+  in.move_steps = ipar[0];
+  in.poc_file = file;
+  group = 11;
+  entry = 1;
+  std::string text;
+  fast_multi(in, status, text);
+  par[6] = status == 0 ? in.radius1 : 0.0f;
+  ipar[0] = in.move_steps;
+  // The run's detail follows its own line; both go into the caller's one.
+  for (char& ch : text)
+    if (ch == '\n') ch = ' ';
+  if (message_len > 0)
+    message = blank_pad(trimmed(text), static_cast<std::size_t>(message_len));
 }
 
 }  // namespace quelm::qsl

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "model/templates/template_args.h"
+
 namespace quelm::qsl {
 
 // The inputs of a run, by meaning (the calculation readers fill the same record).
@@ -23,7 +25,8 @@ struct FastMultiInput {
   float current = 0.0f;       // nominal coil current (peak), A
   float current_angle = 0.0f; // degrees
   float parallel = 1.0f;      // parallel windings (up to 1 gives 1)
-  float cur_control = 1.0f;   // 1 current waveform file
+  float cur_control = 1.0f;   // 1 current waveform file, 6 the fixed currents of the windings
+                              // (no file), 2 (a current list) refused
   float max_current = 100.0f; // last current of the current steps, %
   float current_steps = 1.0f;
   float range_phi = 0.0f;     // move range (end angle), degrees
@@ -42,6 +45,18 @@ struct FastMultiInput {
 // multi-position run with " Error in Multiple I/x-calculation " (status 11: " Problem with move
 // path definition, co_system wrong "). The message is blank-padded to 80 characters.
 void fast_multi(FastMultiInput& in, int& status, std::string& message);
+
+// The same for the calculation readers ("mult_cal_fast", "mult_cal_f_cur"), in the layout of
+// the argument record they publish: par(1) move action, (2) iron length (mm), (3) pole pairs,
+// (4) poles in the model, (5) skew, (6) skew sections, (7) force-path radius (mm), (8) second
+// radius (mm), (9) force areas, (10) current (A), (11) current angle, (12) parallel windings,
+// (13) current control, (14) last current (%), (15) current steps; gpar move range, start and
+// speed; ipar(1) move steps; `file` the current-shape file. On return par(7) holds the radius
+// used (mm), ipar(1) the positions of the run, group and entry 11 and 1; the message is cut
+// to `message_len`.
+void fast_multi(model::TplPar& par, model::TplGpar& gpar, model::TplIpar& ipar, int& group,
+                int& entry, int& status, const std::string& file, std::string& message,
+                int message_len);
 
 // The radius (m) of a circle in the air gap of a polar model along which the moving part can be
 // cut off: the air gap is the widest ring without iron, magnets or currents between such

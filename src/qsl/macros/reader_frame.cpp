@@ -98,6 +98,10 @@ ReadValues read_variables(std::span<const VarRead> reads, ReaderCall& call) {
         if (r.soft) {
           if (cell != nullptr) model::set_tpl_cell(*cell, r.preset);
           qsl_getfloat_soft(r.name, value, status);
+        } else if (!r.alias.empty()) {
+          qsl_getfloat_soft(r.name, value, status);
+          if (status != 0) qsl_getfloat_soft(r.alias, value, status);
+          if (status != 0) qsl_getfloat(r.name, value, status);
         } else {
           qsl_getfloat(r.name, value, status);
         }
@@ -107,6 +111,10 @@ ReadValues read_variables(std::span<const VarRead> reads, ReaderCall& call) {
         if (r.soft) {
           if (cell != nullptr) model::set_tpl_cell(*cell, r.preset);
           qsl_getint_soft(r.name, n, status);
+        } else if (!r.alias.empty()) {
+          qsl_getint_soft(r.name, n, status);
+          if (status != 0) qsl_getint_soft(r.alias, n, status);
+          if (status != 0) qsl_getint(r.name, n, status);
         } else {
           qsl_getint(r.name, n, status);
         }
@@ -144,6 +152,11 @@ float read_real_soft(std::string_view name, float preset, bool* found) {
   return preset;
 }
 
+void pole_counts_from_gpar(const ReadValues&, ReaderCall& call) {
+  call.ipar[0] = model::nint(call.gpar[0]);
+  call.ipar[1] = model::nint(call.gpar[1]);
+}
+
 bool is_dummy(std::string_view name) { return FixedText<kCurveNameLength>(name) == "dummy"; }
 
 bool lookup_curve_file(std::string_view buffer, std::int32_t& key, ReaderCall& call,
@@ -162,10 +175,11 @@ bool lookup_curve_file(std::string_view buffer, std::int32_t& key, ReaderCall& c
   }
   // A curve file that is not there is no error: the part is built of linear iron. The
   // warning goes to the script log too, so that a batch run shows it.
-  call.say(missing_text);
-  write_mess(missing_text);
-  qsl_warning_f(std::string(missing_text) + ": " + std::string(trimmed(buffer)) + " (" +
-                std::string(trimmed(finder_message)) + ")");
+  const std::string shown(missing_text.empty() ? trimmed(finder_message) : missing_text);
+  call.say(shown);
+  write_mess(shown);
+  qsl_warning_f((missing_text.empty() ? std::string("mc-file not found") : shown) + ": " +
+                std::string(trimmed(buffer)) + " (" + std::string(trimmed(finder_message)) + ")");
   call.status = 0;
   if (control().nonlin_flag == 0) state().calc.solver->maxit = 1;
   return false;
@@ -194,13 +208,15 @@ void run_template_reader(const TemplateReader& reader, ReaderCall& call) {
   call.say("");
   call.group = reader.group;
   call.entry = reader.entry;
-  control().model_part_idx = reader.slot;
+  if (!reader.slot_after_curves) control().model_part_idx = reader.slot;
 
   const ReadValues v = read_variables(reader.reads, call);
   model::TplParamRec& rec = cells();
-  rec.mcvkey_yoke = 0;
-  rec.mcvkey_word = 0;
-  if (reader.curves == CurveLookup::IronAndWedge) rec.mcvkey_wedge = 0;
+  if (reader.clear_keys) {
+    rec.mcvkey_yoke = 0;
+    rec.mcvkey_word = 0;
+    if (reader.curves == CurveLookup::IronAndWedge) rec.mcvkey_wedge = 0;
+  }
   call.ipar[2] = 0;  // ierr
   call.status = 0;   // a soft read that found nothing is no failure
 
@@ -213,13 +229,19 @@ void run_template_reader(const TemplateReader& reader, ReaderCall& call) {
     }
   }
 
-  if (reader.curves != CurveLookup::None) {
+  if (reader.curves == CurveLookup::Iron || reader.curves == CurveLookup::IronAndWedge) {
     std::int32_t key = 0;
     const bool found = lookup_curve_file(v.curve_1, key, call);
     rec.mcvkey_yoke = key;
     rec.mcvkey_word = key;
     if (found && reader.save_after_curve) store::save_wrkbuf_tmp_new();
   }
+  if (reader.curves == CurveLookup::IronOnly) lookup_curve_file(v.curve_1, rec.mcvkey_yoke, call);
+  if (reader.curves == CurveLookup::IronThenShaft && !is_dummy(v.curve_1)) {
+    lookup_curve_file(v.curve_1, rec.mcvkey_yoke, call);
+    if (!is_dummy(v.curve_2)) lookup_curve_file(v.curve_2, rec.mcvkey_mshaft, call, {});
+  }
+  if (reader.slot_after_curves) control().model_part_idx = reader.slot;
   if (reader.curves == CurveLookup::IronAndWedge && !is_dummy(v.curve_2)) {
     std::int32_t key = 0;
     const bool found = lookup_curve_file(v.curve_2, key, call);

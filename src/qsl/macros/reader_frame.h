@@ -56,6 +56,9 @@ struct VarRead {
   bool local = false;      // the value lives only in the reader: no cell is written
   // A cell under another name (STATOR_5 reads m.num_poles into the cell of m.tot_num_sl).
   std::string_view cell = {};
+  // A second name of a required variable, taken when the script lacks the first: the name the
+  // macro's parameter lines give it (and the script export writes) where the reader's differs.
+  std::string_view alias = {};
 };
 
 // What a reader read, by its place in the read list.
@@ -70,9 +73,12 @@ struct ReadValues {
   bool has(std::string_view name) const;
 };
 
-// The curve files of a reader: none, the first buffer (the iron: `mcv_key_1` and `mcv_key_2`),
-// or the first and a second one (the slot wedge: `mcv_key_wedge`).
-enum class CurveLookup { None, Iron, IronAndWedge };
+// The curve files of a reader: none; the first buffer (the iron: `mcv_key_1` and `mcv_key_2`);
+// the first and a second one (the slot wedge: `mcv_key_wedge`); the first into `mcv_key_1`
+// alone (`mcv_key_2` stays as the key clearing left it); or the first into `mcv_key_1` and,
+// only when that name is not "dummy", the second (a conducting shaft) into `mcv_key_shaft`,
+// neither looked up when the first is "dummy".
+enum class CurveLookup { None, Iron, IronAndWedge, IronOnly, IronThenShaft };
 
 // A check: the message of a refusal, or an empty view when the values pass.
 using ReaderCheck = std::string_view (*)(const ReadValues& v);
@@ -83,10 +89,12 @@ struct TemplateReader {
   std::string_view history_name;  // written into the history slot (15 characters)
   int group = 0, entry = 0;       // the macro's place in the name table
   int slot = 0;                   // history slot (`model_part_idx`)
+  bool slot_after_curves = false;  // `model_part_idx` is set only after the curve lookup
   std::span<const VarRead> reads;
   int value_planes = 0;           // value planes 1..n recorded by the reader (0: none)
   CurveLookup curves = CurveLookup::None;
   bool save_after_curve = false;  // the temporary model buffer is written after a found curve
+  bool clear_keys = true;         // `mcv_key_1` and `mcv_key_2` := 0 after the reads
   ReaderCheck check = nullptr;
   ReaderHook prepare = nullptr;         // after the argument record is filled, before checks
   ReaderHook before_template = nullptr;  // after the record step
@@ -104,8 +112,8 @@ ReadValues read_variables(std::span<const VarRead> reads, ReaderCall& call);
 // The curve-file lookup of the frame for a name buffer: "dummy" (blank-padded) looks nothing
 // up and leaves `key` 0; a found file: `key` := its curve key, `nonlin_flag` := 1 and `MAXIT`
 // := num_nonl_it rounded; a missing file: `key` := 0, the message `missing_text`, also on the
-// message line and as a script warning, status 0, and `MAXIT` := 1 unless a curve is attached.
-// True when a curve was found.
+// message line and as a script warning, status 0, and `MAXIT` := 1 unless a curve is attached
+// (an empty `missing_text` shows the finder's own text). True when a curve was found.
 bool lookup_curve_file(std::string_view buffer, std::int32_t& key, ReaderCall& call,
                        std::string_view missing_text = "mc-file not found");
 
@@ -118,6 +126,10 @@ float read_real(std::string_view name);
 // A soft REAL read: the value, or `preset` when the variable is undefined (`found`, when given,
 // tells which).
 float read_real_soft(std::string_view name, float preset, bool* found = nullptr);
+
+// The hook of the readers that take their pole counts as reals: ipar(1), ipar(2) := gpar(1),
+// gpar(2) rounded to the nearest integer (halves away from zero).
+void pole_counts_from_gpar(const ReadValues& v, ReaderCall& call);
 
 // True when the text, blank-padded, is "dummy".
 bool is_dummy(std::string_view name);

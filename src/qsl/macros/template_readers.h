@@ -27,6 +27,47 @@ void lua_rotor_8_input(ReaderCall& call);
 void lua_rotor_ks2_input(ReaderCall& call);
 void lua_rotor_ks3_input(ReaderCall& call);
 
+// Special stators (special_stator_readers.cpp).
+void lua_stator_7_input(ReaderCall& call);
+void lua_stat_rot_7_input(ReaderCall& call);
+void lua_stator3_linear_input(ReaderCall& call);
+void lua_stator_kw_input(ReaderCall& call);
+void lua_stator_5_input(ReaderCall& call);
+void lua_stator_flswi_input(ReaderCall& call);
+void lua_stator_6_magn_input(ReaderCall& call);
+
+// Induction machines and the yoke with shaft (asyn_readers.cpp).
+void lua_stator_asyn_input(ReaderCall& call);
+void lua_rotor_sr_asyn_input(ReaderCall& call);
+void lua_rotor_kl_asyn_input(ReaderCall& call);
+void lua_joch_welle_input(ReaderCall& call);
+
+// Rotors (rotor_readers.cpp).
+void lua_rotor_1_input(ReaderCall& call);
+void lua_rotor_sr_input(ReaderCall& call);
+void lua_rotor_fc_input(ReaderCall& call);
+void lua_rotor_fc2_input(ReaderCall& call);
+void lua_rotor_asyn_input(ReaderCall& call);
+void lua_rot_hsm_input(ReaderCall& call);
+void lua_rotor_5_input(ReaderCall& call);
+void lua_magnets_emb_input(ReaderCall& call);
+
+// Surface, sector and embedded magnets (magnet_readers.cpp).
+void lua_magnet_sector_input(ReaderCall& call);
+void lua_magnet_vac_input(ReaderCall& call);
+void lua_magnet_input(ReaderCall& call);
+void lua_magnet_n_input(ReaderCall& call);
+void lua_magnet_shell_input(ReaderCall& call);
+void lua_m_sector_lin_input(ReaderCall& call);
+void lua_magnet_bg_input(ReaderCall& call);
+void lua_magnet_iron_4_input(ReaderCall& call);
+void lua_magnet_in_iron_input(ReaderCall& call);
+void lua_magnet_iron_2_input(ReaderCall& call);
+void lua_magnet_iron_3_input(ReaderCall& call);
+void lua_magnet_iron_5_input(ReaderCall& call);
+void lua_magnet_iron_v_input(ReaderCall& call);
+void lua_magnet_reluct_input(ReaderCall& call);
+
 // Holes (hole_edit_readers.cpp).
 void lua_hole_teeth_input(ReaderCall& call);
 void lua_hole_general_input(ReaderCall& call);

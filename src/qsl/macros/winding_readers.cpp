@@ -11,7 +11,7 @@
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
-#include "calc/eval/end_winding_leakage.h"
+#include "calc/eval/end_winding_macros.h"
 #include "model/chains/ndchn_line.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/draw/draw_primitives.h"

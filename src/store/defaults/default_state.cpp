@@ -8,6 +8,7 @@
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "calc/eval/eval_state.h"
+#include "calc/eval/run_report.h"
 #include "model/materials/loss_data.h"
 #include "base/machine_param.h"
 #include "calc/multi/multi_wdg_tab.h"
@@ -113,6 +114,7 @@ void set_solver_defaults() {
   fc.perm_mode = 0.0f;
   fc.intern_bndc = 0.0f;
   fc.name_bch_log = 0.0f;
+  fc.log_result_name = 0;  // `result_name_dialog`
   fc.b_min = 0.0f;
   fc.allow_demagn = 0.0f;
   fc.st_size_move = 0.0f;
@@ -327,6 +329,7 @@ void init_defaults() {
   init_template_defaults();
   calc::init_wdg_tab_defaults();
   calc::evals() = calc::EvalState{};  // no paths, no journal entry, no kept force settings
+  calc::run_report() = calc::RunReport{};  // no field calculation set up (`calc_flag` 0)
 
   init_rzv_data();
   model::init_cad_param();

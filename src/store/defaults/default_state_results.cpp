@@ -240,6 +240,7 @@ void init_template_defaults() {
 
   model::SpRotorCommon& sp = *s.model.sp_rotor;
   sp.muer_keil = sp.lfe_div_li_r = sp.jw_nodedist_jw2 = sp.jw_muer_welle2 = sp.i_0_rel = 1.0f;
+  sp.muer_case = 1.0f;
   sp.switches = {1, 1, 0};
 }
 

@@ -2,6 +2,7 @@
 #include "ui/templates/dispatch_table.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "calc/eval/end_winding_macros.h"
 #include "model/chains/ndchn_state.h"
 #include "model/draw/se_drawing.h"
 #include "model/draw/text_bar.h"
@@ -152,8 +154,16 @@ void rzv_data(DispatchCall& c) {
   routine_not_available("reattach_mc_files", c.ierr);
 }
 
-// leak_dist_wind: the leakage macro, then (after the record) its parameter mask again.
-void leak_dist_wind(DispatchCall& c) { routine_not_available("calc_leak_dist_wind", c.ierr); }
+// The end-winding leakage macros on the parameter record; leak_dist_wind shows its parameter
+// mask again after the record.
+template <auto Routine>
+void leak_macro(DispatchCall& c) {
+  std::array<int, 3> ints{};
+  std::array<float, 3> reals{};
+  std::string message;
+  Routine(c.par, ints, reals, c.ierr, message);
+  c.msg60 = blank_pad(message, 60);
+}
 void leak_dist_wind_mask(DispatchCall& c) { routine_not_available("cad_param_mask", c.ierr); }
 
 using S = DispatchStep;
@@ -180,9 +190,9 @@ const DispatchRow kRows[] = {
     {.step = S::Calculation, .group_60 = true, .missing = "pm_3d_calc"},
     {.names = {"Gen_winding"}, .step = S::Calculation, .calc_set = true, .prep = P::ClearErr, .slot_after = 3, .winding_record = true, .run = gen_winding},
     {.names = {"GEN_CMM_WDG"}, .step = S::Calculation, .calc_set = true, .slot_after = 3, .winding_record = true, .missing = "gen_cmm_winding"},
-    {.names = {"leak_tooth_wind"}, .step = S::Calculation, .calc_set = true, .slot_after = 31, .winding_record = true, .missing = "calc_leak_tooth_wind"},
-    {.names = {"leak_dist_wind"}, .step = S::Calculation, .calc_set = true, .slot_after = 31, .winding_record = true, .run = leak_dist_wind, .run_after_record = leak_dist_wind_mask},
-    {.names = {"leak_evol_wind"}, .step = S::Calculation, .calc_set = true, .slot_after = 31, .winding_record = true, .missing = "calc_leak_evol_wind"},
+    {.names = {"leak_tooth_wind"}, .step = S::Calculation, .calc_set = true, .slot_after = 31, .winding_record = true, .run = leak_macro<calc::calc_leak_tooth_wind>},
+    {.names = {"leak_dist_wind"}, .step = S::Calculation, .calc_set = true, .slot_after = 31, .winding_record = true, .run = leak_macro<calc::calc_leak_dist_wind>, .run_after_record = leak_dist_wind_mask},
+    {.names = {"leak_evol_wind"}, .step = S::Calculation, .calc_set = true, .slot_after = 31, .winding_record = true, .run = leak_macro<calc::calc_leak_evol_wind>},
     {.names = {"calc_losses"}, .step = S::Calculation, .calc_set = true, .slot_before = 17, .run = loss_pick},
     {.names = {"cal_i_beta"}, .step = S::Calculation, .calc_set = true, .slot_before = 16, .missing = "op_syn_motor"},
     // Calculation names that only store the mask's values.

@@ -58,9 +58,10 @@ void write_speed_line(const ScriptExportCall& c) {
     variable = polar ? "m.speed" : "m.speed_linear";
     label = polar ? "Speed: rotate  [1/min]" : "Speed: linear   [m/s]";
   }
-  write_script_line(c.unit, " " + blank_pad(variable, 15) + "  = " + " " +
-                                f13(state().base.machine->speed) + " -- " + "  " +
-                                blank_pad(label, 37));
+  std::string line = " ";
+  line.append(blank_pad(variable, 15)).append("  =  ").append(f13(state().base.machine->speed));
+  line.append(" --   ").append(blank_pad(label, 37));
+  write_script_line(c.unit, line);
 }
 
 // The move path in the air gap: its type, the circle radius or the polyline with its points.

@@ -39,8 +39,11 @@ void open_slot_param_file(std::string& file_name, int& group, int& entry, SlotPa
     ending = state().model.cad_params->code(group, entry).view();
   error = f::pick(file_name, ending);
   // The endings "CAD_x" of older files are offered as "Cx" too.
-  if (error != 0 && ending.starts_with("CAD"))
-    error = f::pick(file_name, blank_pad("C" + ending.substr(4) + "   ", f::kEndingLength));
+  if (error != 0 && ending.starts_with("CAD")) {
+    std::string older = "C";
+    older.append(ending, 4).append("   ");
+    error = f::pick(file_name, blank_pad(older, f::kEndingLength));
+  }
   if (error != 0) return;
 
   int unit = 0;

@@ -31,7 +31,7 @@ TEST_F(PreModels, NamesThatRunNothingAreRefusedWithTheirTexts) {
   const Case cases[] = {
       {"stator_sr", "pre_models(), Name does not exist"},
       {"mult_cal_fast", "pre_models(),  Name not found or not correct"},
-      {"STATOR_5", "pre_models(), STATOR_5 is not available in this version"},
+      {"cad_muster1", "pre_models(), cad_muster1 is not available in this version"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

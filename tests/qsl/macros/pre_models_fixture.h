@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "qsl/macros/reader_frame.h"
 #include "qsl/qsl_fixture.h"
 
 namespace quelm::qsl::test {
@@ -22,6 +23,25 @@ class PreModelsFixture : public QslFixture {
     if (run(code).empty()) return "";
     return log().substr(before);
   }
+};
+
+// The default set of a macro: its fixture script (tests/fixtures/default_sets, the name with
+// "/" and blanks as "_").
+inline std::string default_set(std::string name) {
+  for (char& c : name)
+    if (c == '/' || c == ' ') c = '_';
+  return quelm::test::read_file(quelm::test::fixture("default_sets/" + name + ".qsl"));
+}
+
+// The argument frame of a reader called directly, with the 80-character message of
+// `pre_models`.
+struct ReaderArgs {
+  model::TplPar par{};
+  model::TplGpar gpar{};
+  model::TplIpar ipar{};
+  int group = 0, entry = 0, status = 0;
+  std::string message = std::string(80, ' ');
+  ReaderCall call{par, gpar, ipar, group, entry, status, message, 80};
 };
 
 // The variables of STATOR_3: a 36-slot stator of 200 mm outer and 120 mm bore diameter, nine

@@ -1,5 +1,6 @@
 // The blocks of the rotor templates (and of the macros whose blocks stand among them).
 #include "base/control_state.h"
+#include "base/machine_param.h"
 #include "base/program_state.h"
 #include "model/templates/tpl_param_rec.h"
 #include "ui/templates/cad_defaults/cad_fetch_blocks.h"

@@ -1,0 +1,329 @@
+// The induction-machine and yoke readers: STATOR_ASYN, ROTOR_SR_ASYN, ROTOR_KL_ASYN and
+// JOCH_WELLE. They keep most of their values in the induction-machine fields of
+// `sp_rotor_common`, take the slots to generate from the symmetry `calc_symm` found, hand their
+// curve keys to the routine in ipar (STATOR_ASYN in the control words), bound the relative
+// permeabilities of housing and wedge from below and write 60-character messages.
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "base/control_state.h"
+#include "base/messages.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
+#include "calc/solver/solver_control.h"
+#include "model/cad/cad_rotor_kl_asyn.h"
+#include "model/chains/ndchn_line.h"
+#include "model/templates/joch_welle_template.h"
+#include "model/templates/rotor_sr_asyn_template.h"
+#include "model/templates/sp_rotor_common.h"
+#include "model/templates/stator_slot_templates.h"
+#include "model/templates/tpl_param_cells.h"
+#include "model/templates/tpl_param_rec.h"
+#include "qsl/macros/template_readers.h"
+#include "qsl/runtime/qsl_output.h"
+#include "qsl/runtime/qsl_var_api.h"
+#include "qsl/runtime/script_file_finders.h"
+
+namespace quelm::qsl {
+
+namespace asyn_readers {
+
+using K = ReadKind;
+using P = Place;
+
+constexpr std::size_t kMessageLength = 60;
+
+model::SpRotorCommon& sp() { return *state().model.sp_rotor; }
+
+// The first 60 characters of the message (the rest of a longer buffer is left as it is).
+void say(ReaderCall& c, std::string_view text) {
+  const std::string head = blank_pad(text, kMessageLength);
+  if (c.message.size() <= kMessageLength) {
+    c.message = head;
+  } else {
+    c.message.replace(0, kMessageLength, head);
+  }
+}
+
+// The count of slots to generate: the total over the symmetric sections `calc_symm` found
+// (the variable is then not read), else the script's variable.
+int generated_count(int total, std::string_view variable) {
+  const model::SpRotorCommon& s = sp();
+  if (s.symm_flag != 0 && s.symm_sections[0] > 0) return total / s.symm_sections[0];
+  int n = 0, status = 0;
+  qsl_getint(variable, n, status);
+  return n;
+}
+
+// A curve file of these readers. Found: true with its key, and the nonlinear solution switched
+// on unless `quiet`. Missing: false; the finder's text is the message (first 60 characters),
+// on the message line and in the script log, and the status stays 0.
+bool find_curve(std::string_view name, std::int32_t& key, ReaderCall& c, bool quiet = false) {
+  std::string found, text;
+  int status = 0, k = 0;
+  find_mc_file(trimmed(name), found, k, status, text, static_cast<int>(kMessageLength));
+  if (status == 0) {
+    key = k;
+    if (!quiet) {
+      control().nonlin_flag = 1;
+      state().calc.solver->maxit = model::nint(state().calc.fe_contr->num_nonl_it);
+    }
+    return true;
+  }
+  say(c, text);
+  write_mess(first_chars(text, kMessageLength));
+  qsl_warning_f("mc-file not found: " + std::string(trimmed(name)) + " (" +
+                std::string(trimmed(text)) + ")");
+  c.status = 0;
+  return false;
+}
+
+// Relative permeabilities below 1.01 are taken as 1.
+float bounded_mu(float mu) { return mu < 1.01f ? 1.0f : mu; }
+
+// The reader's record: history name and macro of the slot, real and integer planes 1..3.
+void record(std::string_view name, int slot, ReaderCall& c) {
+  control().model_part_idx = slot;
+  record_reader(name, slot, 0, c);
+}
+
+// --- STATOR_ASYN -----------------------------------------------------------------------------
+
+constexpr VarRead kStatorAsynFirst[] = {
+    {"m.yoke_diam", K::Real, P::Par, 1},    {"m.inside_diam", K::Real, P::Par, 2},
+    {"m.slot_hs", K::Real, P::Par, 3},      {"m.wedge_width1", K::Real, P::Par, 4},
+    {"m.wedge_height", K::Real, P::Par, 5}, {"m.wedge_width2", K::Real, P::Par, 6},
+    {"m.slot_bns", K::Real, P::Par, 7},     {"m.slot_hkr", K::Real, P::Par, 8},
+    {"m.slot_ho", K::Real, P::Par, 9},      {"m.slot_hcuo", K::Real, P::Par, 10},
+    {"m.slot_hzw", K::Real, P::Par, 11},    {"m.slot_hcuu", K::Real, P::Par, 12},
+    {"m.num_layer", K::Real, P::Par, 13},   {"m.nodedist", K::Real, P::Par, 14},
+    {"m.airgap", K::Real, P::Par, 15},      {"m.tot_num_sl", K::Integer, P::Ipar, 1},
+    {"m.lfedivliS", K::Real, P::Par, 16, false, 0, true},
+};
+
+constexpr VarRead kStatorAsynLast[] = {
+    {"m.zeroangl", K::Real, P::Gpar, 3},
+    {"m.mcvNameYoke", K::Text, P::Curve1},
+    {"m.mcvNameTeeth", K::Text, P::Curve2},
+    {"m.muerCase", K::Real, P::None, 0, false, 0, true},
+    {"m.muerKeil", K::Real, P::None, 0, false, 0, true},
+};
+
+void stator_asyn(ReaderCall& c) {
+  c.status = 0;
+  say(c, "");
+  control().model_part_idx = 1;
+  const ReadValues first = read_variables(kStatorAsynFirst, c);
+  sp().lfe_div_li_r = first.of("m.lfedivliS");
+  int gen = generated_count(c.ipar[0], "m.num_sl_gen");
+  if (gen == 0) gen = c.ipar[0];
+  state().model.tpl_params->num_sl_gen = gen;
+  c.ipar[1] = gen;
+  const ReadValues last = read_variables(kStatorAsynLast, c);
+
+  // One word holds the stator's curve: the yoke's key, then the teeth's when that is found.
+  std::int32_t key = 0;
+  CtrlWordBlock& words = control().ctrl_word_block;
+  if (!is_dummy(last.curve_1)) {
+    find_curve(last.curve_1, key, c);
+    words.set_integer(kWordCurveKey, key);
+  }
+  if (!is_dummy(last.curve_2)) {
+    find_curve(last.curve_2, key, c, true);
+    words.set_integer(kWordCurveKey, key);
+  }
+  sp().muer_case = bounded_mu(last.of("m.muerCase"));
+  sp().muer_keil = bounded_mu(last.of("m.muerKeil"));
+
+  c.gpar[0] = 0.0f;
+  c.ipar[2] = 0;
+  record("STATOR_ASYN", 1, c);
+  model::nodechain_stator_asyn(c.par, c.gpar, c.ipar, c.status);
+}
+
+// --- ROTOR_SR_ASYN ---------------------------------------------------------------------------
+
+constexpr VarRead kRotorSrAsynFirst[] = {
+    {"m.outside_diam", K::Real, P::Par, 1}, {"m.inside_diam", K::Real, P::Par, 2},
+    {"m.slot_hs", K::Real, P::Par, 3},      {"m.wedge_width1", K::Real, P::Par, 4},
+    {"m.wedge_height", K::Real, P::Par, 5}, {"m.wedge_width2", K::Real, P::Par, 6},
+    {"m.slot_bns", K::Real, P::Par, 7},     {"m.slot_hkr", K::Real, P::Par, 8},
+    {"m.slot_ho", K::Real, P::Par, 9},      {"m.slot_hcuo", K::Real, P::Par, 10},
+    {"m.slot_hzw", K::Real, P::Par, 11},    {"m.slot_hcuu", K::Real, P::Par, 12},
+    {"m.nodedist", K::Real, P::Par, 13},    {"m.airgap", K::Real, P::Par, 14},
+    {"m.lfedivliR", K::Real, P::Par, 16, false, 0, true},
+    {"m.num_layer", K::Real, P::Ipar, 3},   {"m.tot_num_sl", K::Integer, P::Ipar, 1},
+};
+
+constexpr VarRead kRotorSrAsynLast[] = {
+    {"m.zeroangl", K::Real, P::Gpar, 3},
+    {"m.mcvNameYoke", K::Text, P::Curve1},
+    {"m.mcvNameTeeth", K::Text, P::Curve2},
+    {"m.muerKeil", K::Real, P::Par, 15, false, 0, true},
+};
+
+void rotor_sr_asyn(ReaderCall& c) {
+  c.status = 0;
+  say(c, "");
+  const ReadValues first = read_variables(kRotorSrAsynFirst, c);
+  sp().lfe_div_li_r = first.of("m.lfedivliR");
+  const int gen = generated_count(c.ipar[0], "m.num_sl_gen");
+  state().model.tpl_params->num_sl_gen = gen;
+  c.ipar[1] = gen;
+  const ReadValues last = read_variables(kRotorSrAsynLast, c);
+
+  // Both names are looked up as they stand ("dummy" too).
+  model::TplParamRec& rec = *state().model.tpl_params;
+  rec.mcvkey_sr_asyn_yoke = 0;
+  find_curve(last.curve_1, rec.mcvkey_sr_asyn_yoke, c);
+  sp().sr_asyn_tooth_key = 0;
+  find_curve(last.curve_2, sp().sr_asyn_tooth_key, c);
+  sp().muer_keil = bounded_mu(last.of("m.muerKeil"));
+  c.par[14] = sp().muer_keil;
+
+  c.ipar[3] = rec.mcvkey_sr_asyn_yoke;
+  c.ipar[4] = sp().sr_asyn_tooth_key;
+  record("ROTOR_SR_ASYN", 2, c);
+  model::nodechain_rotor_sr_asyn(c.par, c.gpar, c.ipar, c.status);
+}
+
+// --- ROTOR_KL_ASYN ---------------------------------------------------------------------------
+
+constexpr VarRead kRotorKlAsynFirst[] = {
+    {"m.outside_diam", K::Real, P::Par, 1, false, 0, true},
+    {"m.inside_diam", K::Real, P::Par, 2, false, 0, true},
+    {"m.AK_bs2", K::Real, P::Par, 3, false, 0, true},
+    {"m.AK_hs2", K::Real, P::Par, 4, false, 0, true},
+    {"m.AK_b12", K::Real, P::Par, 5, false, 0, true},
+    {"m.AK_h22", K::Real, P::Par, 6, false, 0, true},
+    {"m.AK_b22", K::Real, P::Par, 7, false, 0, true},
+    {"m.AK_b32", K::Real, P::Par, 8, false, 0, true},
+    {"m.AK_h32", K::Real, P::Par, 9, false, 0, true},
+    {"m.AK_b42", K::Real, P::Par, 10, false, 0, true},
+    {"m.AK_h42", K::Real, P::Par, 11, false, 0, true},
+    {"m.AK_bstr52", K::Real, P::Par, 12, false, 0, true},
+    {"m.AK_h52", K::Real, P::Par, 13, false, 0, true},
+    {"m.AK_b52", K::Real, P::Par, 14, false, 0, true},
+    {"m.AK_h62", K::Real, P::Par, 15, false, 0, true},
+    {"m.AK_b62", K::Real, P::Par, 16, false, 0, true},
+    {"m.AK_bstr62", K::Real, P::Par, 17, false, 0, true},
+    {"m.AK_h72", K::Real, P::Par, 18, false, 0, true},
+    {"m.nodedist", K::Real, P::Par, 19},
+    {"m.airgap", K::Real, P::Par, 20},
+    {"m.tot_num_sl", K::Integer, P::Ipar, 1},
+};
+
+constexpr VarRead kRotorKlAsynLast[] = {
+    {"m.zeroangl", K::Real, P::Gpar, 3},
+    {"m.AK_mcvRotor", K::Text, P::Curve1},
+    {"m.muerKeil", K::Real, P::Par, 27, false, 0, true},
+    {"m.lfedivliR", K::Real, P::Par, 28, false, 0, true},
+    {"m.AK_kappa2", K::Real, P::Par, 21, false, 0, true},
+    {"m.AK_kappa3", K::Real, P::Par, 22, false, 0, true},
+    {"m.AK_kappa4", K::Real, P::Par, 23, false, 0, true},
+    {"m.AK_kappa5", K::Real, P::Par, 24, false, 0, true},
+    {"m.AK_kappa6", K::Real, P::Par, 25, false, 0, true},
+    {"m.AK_kappa7", K::Real, P::Par, 26, false, 0, true},
+};
+
+void rotor_kl_asyn(ReaderCall& c) {
+  c.status = 0;
+  say(c, "");
+  read_variables(kRotorKlAsynFirst, c);
+  model::SpRotorCommon& s = sp();
+  s.kl_outside_diam = c.par[0];
+  s.kl_inside_diam = c.par[1];
+  std::copy_n(c.par.begin() + 2, s.ak_dims.size(), s.ak_dims.begin());
+  const int gen = generated_count(c.ipar[0], "m.num_sl_gen");
+  state().model.tpl_params->num_sl_gen = gen;
+  c.ipar[1] = gen;
+  const ReadValues last = read_variables(kRotorKlAsynLast, c);
+  s.lfe_div_li_r = last.of("m.lfedivliR");
+  std::copy_n(c.par.begin() + 20, s.ak_kappa.size(), s.ak_kappa.begin());
+
+  s.kl_rotor_key = 0;
+  find_curve(last.curve_1, s.kl_rotor_key, c);
+  s.muer_keil = bounded_mu(last.of("m.muerKeil"));
+  c.par[26] = s.muer_keil;
+  c.ipar[2] = s.kl_rotor_key;
+  record("ROTOR_KL_ASYN", 2, c);
+
+  // The builder writes into a buffer of its own; a failure's text is passed on, so that the
+  // failure names its reason.
+  std::string text;
+  model::cad_rotor_kl_asyn(c.par, c.gpar, c.ipar, c.status, text, 80);
+  if (c.status != 0) say(c, trimmed(text));
+}
+
+// --- JOCH_WELLE ------------------------------------------------------------------------------
+
+constexpr VarRead kJochWelleFirst[] = {
+    {"m.JW_typeV2", K::Integer, P::Ipar, 3, false, 0, true},
+    {"m.JW_raJ2", K::Real, P::Par, 1, false, 0, true},
+    {"m.JW_riJ2", K::Real, P::Par, 2, false, 0, true},
+    {"m.JW_raVo2", K::Real, P::Par, 3, false, 0, true},
+    {"m.JW_raVu2", K::Real, P::Par, 4, false, 0, true},
+    {"m.JW_bVo2", K::Real, P::Par, 5, false, 0, true},
+    {"m.JW_bVi2", K::Real, P::Par, 6, false, 0, true},
+    {"m.JW_bVu2", K::Real, P::Par, 7, false, 0, true},
+    {"m.JW_hVo2", K::Real, P::Par, 8, false, 0, true},
+    {"m.JW_hVu2", K::Real, P::Par, 9, false, 0, true},
+    {"m.JW_bSWo2", K::Real, P::Par, 10, false, 0, true},
+    {"m.JW_bSWu2", K::Real, P::Par, 11, false, 0, true},
+    {"m.JW_hSW2", K::Real, P::Par, 12, false, 0, true},
+    {"m.JW_nodedistJW2", K::Real, P::Par, 13, false, 0, true},
+    {"m.JW_tnSlotsJW2", K::Integer, P::Ipar, 1, false, 0, true},
+};
+
+constexpr VarRead kJochWelleLast[] = {
+    {"m.JW_zeroAngleJW2", K::Real, P::Gpar, 3, false, 0, true},
+    {"m.JW_mcvJoch2", K::Text, P::Curve1},
+    {"m.JW_muerWelle2", K::Real, P::Par, 14, false, 0, true},
+    {"m.lfedivliR", K::Real, P::Par, 15, false, 0, true},
+};
+
+// The curve file of the star shaft has a fixed name.
+constexpr std::string_view kShaftCurve = "WELLE.MC";
+
+void joch_welle(ReaderCall& c) {
+  c.status = 0;
+  say(c, "");
+  read_variables(kJochWelleFirst, c);
+  model::SpRotorCommon& s = sp();
+  s.jw_type_v2 = c.ipar[2];
+  std::copy_n(c.par.begin(), s.jw_dims.size(), s.jw_dims.begin());
+  s.jw_nodedist_jw2 = c.par[12];
+  s.jw_tn_slots = c.ipar[0];
+  s.jw_n_slots_gen = generated_count(c.ipar[0], "m.JW_nSlotsgJW2");
+  c.ipar[1] = s.jw_n_slots_gen;
+  const ReadValues last = read_variables(kJochWelleLast, c);
+  s.jw_zero_angle = c.gpar[2];
+  s.jw_muer_welle2 = c.par[13];
+  s.lfe_div_li_r = c.par[14];
+
+  s.jw_yoke_key = 0;
+  find_curve(last.curve_1, s.jw_yoke_key, c);
+  // A shaft permeability below 0 asks for the shaft's curve; otherwise the shaft keeps the key
+  // of the last run that looked it up.
+  if (s.jw_muer_welle2 < 0.0f) {
+    s.jw_shaft_key = 0;
+    find_curve(kShaftCurve, s.jw_shaft_key, c);
+  }
+  c.ipar[3] = s.jw_yoke_key;
+  c.ipar[4] = s.jw_shaft_key;
+  record("JOCH_WELLE", 2, c);
+
+  std::string text = blank_pad("", kMessageLength);
+  model::nodechain_joch_welle(c.par, c.gpar, c.ipar, c.status, text);
+  if (c.status != 0) say(c, text);
+}
+
+}  // namespace asyn_readers
+
+void lua_stator_asyn_input(ReaderCall& call) { asyn_readers::stator_asyn(call); }
+void lua_rotor_sr_asyn_input(ReaderCall& call) { asyn_readers::rotor_sr_asyn(call); }
+void lua_rotor_kl_asyn_input(ReaderCall& call) { asyn_readers::rotor_kl_asyn(call); }
+void lua_joch_welle_input(ReaderCall& call) { asyn_readers::joch_welle(call); }
+
+}  // namespace quelm::qsl

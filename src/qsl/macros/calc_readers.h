@@ -1,0 +1,33 @@
+// The calculation readers that `run_models` runs by name: each reads the variables of its
+// calculation from the script table m, publishes them into the model's records (machine data,
+// move range and start, force areas, move-path points, the cells of the parameter record),
+// settles the current-shape file and runs the fast driver. Status 0 success; otherwise the
+// message (blank-padded or cut to `message_len`; `run_models` passes 60) says why.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quelm::qsl {
+
+// Length of the messages of `run_models`.
+inline constexpr int kRunModelsMessageLength = 60;
+
+// "mult_cal_fast": the multi-position calculation over the move path with current steps, its
+// currents from a current-shape file (blank m.pocfilename: one is written), from a current
+// list (current control 2) or constant (6).
+void lua_mult_cal_fast_input(std::string_view name, int& status, std::string& message,
+                             int message_len);
+// "mult_cal_f_cur": the same for a machine with an excitation winding; every variable is
+// required, the currents come from a current-shape file and the pole numbers of the script
+// must match those of a polar model.
+void lua_fast_multi_cur(std::string_view name, int& status, std::string& message,
+                        int message_len);
+// "torq_calc": the torque over the move path at given magnet and winding temperatures.
+void lua_torq_calc_input(std::string_view name, int& status, std::string& message,
+                         int message_len);
+// "SP_ROTOR": the 80 numbers and 8 file names of the salient-pole rotor from plain global
+// variables into `sp_rotor_common`, then the rotor generator.
+void lua_sp_rotor_input(int& status, std::string& message, int message_len);
+
+}  // namespace quelm::qsl

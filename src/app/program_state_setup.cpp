@@ -14,6 +14,7 @@
 #include "base/machine_param.h"
 #include "base/messages.h"
 #include "base/work_control.h"
+#include "calc/losses/demag_check.h"
 #include "calc/multi/loss_results.h"
 #include "model/materials/mc_spline.h"
 #include "calc/multi/multi_ctrl.h"
@@ -181,6 +182,7 @@ CalcRecords::CalcRecords()
       loss_arrays(std::make_unique<calc::LossArrays>()),
       loss_lists(std::make_unique<calc::LossLists>()),
       loss_results(std::make_unique<calc::LossResults>()),
+      demag(std::make_unique<calc::DemagArrays>()),
       sparse(std::make_unique<calc::SparseState>()),
       element_state(std::make_unique<calc::ElementState>()),
       static_field(std::make_unique<calc::StaticFieldState>()),

@@ -90,6 +90,7 @@ class CalcClock;
 class ProgressSink;
 struct CalcResultValues;
 struct CalcResults;
+struct DemagArrays;
 struct ElematScratch;
 struct ElementState;
 struct EvalMenuState;
@@ -353,6 +354,8 @@ struct CalcRecords {
   // The material record of the material menus.
   // Per-element loss results (conductor loss density).
   std::unique_ptr<calc::LossResults> loss_results;
+  // The demagnetisation results of the magnets per position and magnet class.
+  std::unique_ptr<calc::DemagArrays> demag;
   // Sparse systems: stores, triplet lists, kept factorisations, NELO and NEQNS.
   std::unique_ptr<calc::SparseState> sparse;
   // Field-solution element records: element list, kept element matrices, curve splines.

@@ -1,0 +1,79 @@
+// Small models for the loss and magnet tests: square regions of linear triangles, each its own
+// superelement with its own nodes, whose node potentials give the region a chosen uniform flux
+// density (A = Bx y - By x in the cartesian system).
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "../mesh_fixture.h"
+#include "model/db/db_elements.h"
+#include "model/db/db_nodes.h"
+#include "model/db/db_relations.h"
+#include "model/db/db_superelements.h"
+#include "model/db/model_db.h"
+
+namespace quelm::calc::test {
+
+struct Region {
+  int se = 0;
+  std::vector<int> nodes;
+  std::vector<int> elements;
+};
+
+struct RegionSpec {
+  float x0 = 0.0f, y0 = 0.0f;  // lower left corner (m)
+  float size = 2.0f;           // side (m)
+  int cells = 2;               // cells per side
+  model::SeFields se;          // the superelement's fields (colour 1 when 0)
+  float nu = 1.0f;             // relative reluctivity of the elements
+  float mx = 0.0f, my = 0.0f;  // remanence of the elements (T)
+};
+
+// The potential of a uniform cartesian flux density.
+inline std::function<float(float, float)> uniform_field(float bx, float by) {
+  return [bx, by](float x, float y) { return bx * y - by * x; };
+}
+
+inline Region add_region(const RegionSpec& spec, const std::function<float(float, float)>& vp) {
+  Region r;
+  model::SeFields f = spec.se;
+  if (f.col == 0) f.col = 1;
+  if (f.rlength == 0.0f) f.rlength = 1.0f;
+  model::nxt_sekey(r.se);
+  model::writ_se(r.se, f);
+  const TestMesh mesh = make_square_mesh(1, spec.cells, false);
+  const float scale = spec.size / 2.0f;
+  for (std::size_t k = 0; k < mesh.x.size(); ++k) {
+    const float x = spec.x0 + scale * mesh.x[k], y = spec.y0 + scale * mesh.y[k];
+    int key;
+    model::nxt_nkey(key);
+    model::writ_nod(key, 0, 0, 0, 0, x, y, vp(x, y), 0.0f);
+    r.nodes.push_back(key);
+  }
+  for (const auto& el : mesh.elements) {
+    int key;
+    model::nxt_ekey(key);
+    model::writ_ele(key, 1, r.se, spec.nu, spec.nu, spec.mx, spec.my);
+    std::vector<std::int32_t> list;
+    for (int i : el) list.push_back(r.nodes[static_cast<std::size_t>(i)]);
+    model::writ_ele_nd(key, list);
+    for (int n : list) model::add_el_to_nd(n, key);
+    model::add_el_to_se(r.se, key);
+    r.elements.push_back(key);
+  }
+  return r;
+}
+
+// Sets the potentials of a region's nodes anew.
+inline void set_potential(const Region& r, const std::function<float(float, float)>& vp) {
+  model::NodTable& t = model::db().nod_table;
+  for (int n : r.nodes) {
+    const auto k = static_cast<std::size_t>(n);
+    t.vp_re[k] = vp(t.x[k], t.y[k]);
+  }
+}
+
+}  // namespace quelm::calc::test

@@ -23,7 +23,7 @@ namespace {
 
 constexpr const char* kDensTab = "\t";
 constexpr float kDegPerRad = 57.295776f;
-constexpr std::size_t kTitleLength = 40;
+constexpr std::size_t kDensTitleLength = 40;
 
 // The index field of row k: I1,3X / I2,2X / I3 (1X outside polar rows) / I5.
 std::string index_field(int k, bool polar) {
@@ -33,7 +33,7 @@ std::string index_field(int k, bool polar) {
   return "I5,";
 }
 
-float at(std::span<const float> v, int k) {
+float sample_at(std::span<const float> v, int k) {
   return k >= 1 && static_cast<std::size_t>(k) <= v.size() ? v[static_cast<std::size_t>(k - 1)]
                                                            : 0.0f;
 }
@@ -52,7 +52,7 @@ void write_nforce_dens(float position, int unit, std::span<const float> x,
   if (position < 1e-6f) {
     const MachineParam& mp = *state().base.machine;
     io::write_fmt(unit, "(A)", "    ");
-    io::write_fmt(unit, "(A)", blank_pad(title, kTitleLength));
+    io::write_fmt(unit, "(A)", blank_pad(title, kDensTitleLength));
     io::write_fmt(unit, "(A)", " ");
     io::write_fmt(unit, "(A1,G12.4, A4,A1,G12.4, A7)", kDensTab, current, " [A]", kDensTab, beta,
                   " [Degr]");
@@ -83,12 +83,12 @@ void write_nforce_dens(float position, int unit, std::span<const float> x,
     const std::string head = "(" + index_field(k, polar);
     if (polar) {
       io::write_fmt(unit, head + "A1,F10.4,A1,F11.2,A1,F11.2,A1,F11.2,A1,F8.4,A1,F8.4)", k, kDensTab,
-                    at(x, k), kDensTab, at(fn, k), kDensTab, at(ft, k), kDensTab, 1000.0f * at(radius, k),
-                    kDensTab, at(bn, k), kDensTab, at(bt, k));
+                    sample_at(x, k), kDensTab, sample_at(fn, k), kDensTab, sample_at(ft, k), kDensTab, 1000.0f * sample_at(radius, k),
+                    kDensTab, sample_at(bn, k), kDensTab, sample_at(bt, k));
     } else {
       io::write_fmt(unit, head + "A1,F10.4,A1,F11.2,A1,F11.2,A1,F8.4,A1,F8.4)", k, kDensTab,
-                    s * at(x, k), kDensTab, at(fn, k), kDensTab, at(ft, k), kDensTab, at(bn, k), kDensTab,
-                    at(bt, k));
+                    s * sample_at(x, k), kDensTab, sample_at(fn, k), kDensTab, sample_at(ft, k), kDensTab, sample_at(bn, k), kDensTab,
+                    sample_at(bt, k));
     }
   }
   if (polar) io::write_fmt(unit, "(A)", "    ");
@@ -100,7 +100,7 @@ void write_hxhy(float position, int unit, std::string_view title) {
   const bool polar = c.coord_system == kCoordPolar;
   if (position == 0.0f) {
     io::write_fmt(unit, "(A)", "    ");
-    io::write_fmt(unit, "(A)", blank_pad(title, kTitleLength));
+    io::write_fmt(unit, "(A)", blank_pad(title, kDensTitleLength));
     io::write_fmt(unit, "(A)", " ");
     io::write_fmt(unit, "(A)", " X, Y   : Element-Center");
     io::write_fmt(unit, "(A)", " HX, HY : Element Field strength");

@@ -10,8 +10,8 @@
 #include "calc/eval/flux_linkage.h"
 #include "calc/eval/point_flux.h"
 #include "calc/fe/element_flux.h"
+#include "calc/losses/field_helpers.h"
 #include "calc/multirun/entity_tests.h"
-#include "calc/multirun/magnet_field_checks.h"
 #include "calc/multirun/multi_run_state.h"
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
@@ -67,9 +67,7 @@ bool MultiRun::check_column_entities() {
   const int w = std::min({mc_.num_windings, wdg_.key_count, kMaxRunWindings});
   for (int c = 0; c < w; ++c) {
     const auto at = static_cast<std::size_t>(c);
-    int missing = 1;
-    check_ent_key(std::abs(wdg_.keys[at]), wdg_.kind[at], missing);
-    if (missing == 0) continue;
+    if (check_ent_key(std::abs(wdg_.keys[at]), wdg_.kind[at]) == 0) continue;
     write_mess_at(24, 2, 0, "     ");
     write_mess(" No elements found, deleted by mesh generation, force path wrong");
     wdg_.keys[at] = 0;

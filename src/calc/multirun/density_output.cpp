@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/program_state.h"
+#include "calc/eval/eval_state.h"
 #include "calc/eval/force_density_files.h"
 #include "calc/fourier/sampled_fourier.h"
 #include "calc/multirun/curve_utilities.h"

@@ -25,8 +25,8 @@ namespace quelm::calc {
 
 namespace {
 
-constexpr int kMessageLength = 60;
-constexpr int kKeyEndPicking = 46;
+constexpr int kPickMessageLength = 60;
+constexpr int kPickKeyEnd = 46;
 constexpr int kHighlightAlt = 8;
 constexpr std::size_t kWordRedChainFlag = model::kWordMeshComplete;
 
@@ -84,14 +84,14 @@ int ent_in_polygon(int& kind, int key, std::span<const float> xs, std::span<cons
 
 RegionPick pick_region_at_point(float x, float y, int key_code, int kind, bool alt_colour) {
   RegionPick r;
-  if (key_code == kKeyEndPicking) return r;
+  if (key_code == kPickKeyEnd) return r;
   const model::ModelDb& d = model::db();
   if (kind == 0) {
     float px = x, py = y;
     int node = 0, status = 1;
     model::find_nod_near(px, py, 1.0f, node, status);
     if (status != 0 || node < 1) {
-      model::message_ok(blank_pad(model::kNoMeshAtPointer, kMessageLength));
+      model::message_ok(blank_pad(model::kNoMeshAtPointer, kPickMessageLength));
       return r;
     }
     r.kind = 0;
@@ -103,7 +103,7 @@ RegionPick pick_region_at_point(float x, float y, int key_code, int kind, bool a
   int element = 0, status = 1;
   model::find_ele_at_xy(x, y, element, status);
   if (status != 0 || element < 1) {
-    model::message_ok(blank_pad(model::kNoMeshAtPointer, kMessageLength));
+    model::message_ok(blank_pad(model::kNoMeshAtPointer, kPickMessageLength));
     return r;
   }
   if (kind == 1) {
@@ -153,7 +153,7 @@ RegionPick pick_region_at_point(float x, float y, int key_code, int kind, bool a
     }
   }
   if (r.key == 0) {
-    model::message_ok(blank_pad(model::kMeshDataError, kMessageLength));
+    model::message_ok(blank_pad(model::kMeshDataError, kPickMessageLength));
     r.kind = -1;
     return r;
   }

@@ -86,7 +86,6 @@ class MultiRun {
   void end_of_position(int p);
   void write_result_file();
   bool line_pass(int k) const;
-  void ndchn_search() const;
   bool finite_or_fail(double value);
   double skew_divisor() const;
 
@@ -210,7 +209,6 @@ class MultiRun {
   std::vector<float> path1_x_, path1_y_;
   StepForce slice_force_;
   std::vector<float> magn_max_, magn_min_, slice_max_;
-  double demag_sums_[2] = {0.0, 0.0};
   int demag_count_ = 0;
   float h_limit_ = 0.0f;
   std::string position_text_;

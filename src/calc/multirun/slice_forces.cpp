@@ -14,7 +14,7 @@ namespace quelm::calc {
 
 namespace {
 
-constexpr float kNoCurrent = 0.001f;
+constexpr float kForcesNoCurrent = 0.001f;
 constexpr const char* kOutOfAir = " The polyline for force calculation goes out of air space !";
 
 // Force x and y turned into the normal and tangential components at the mean direction of
@@ -55,7 +55,7 @@ bool MultiRun::slice_forces() {
     const int n = std::clamp(wdg_.count_pos, 0, kMaxRunWindings);
     bool any = false;
     for (int w = 0; w < n; ++w)
-      if (std::fabs(wdg_.currents[static_cast<std::size_t>(w)] * present_factor_) >= kNoCurrent)
+      if (std::fabs(wdg_.currents[static_cast<std::size_t>(w)] * present_factor_) >= kForcesNoCurrent)
         any = true;
     if (!any) return true;
   }

@@ -10,38 +10,38 @@ namespace quelm::calc {
 namespace {
 
 // An internal write into a text of `length` characters: the record blank-filled or cut.
-std::string field(std::string_view format, float v, std::size_t length) {
+std::string status_field(std::string_view format, float v, std::size_t length) {
   return blank_pad(io::fmt_string(format, v), length);
 }
 
 // Force or torque below 1 in magnitude: engineering notation below 0.02, else F12.4.
 std::string small_value(float v) {
-  return field(std::fabs(v) < 0.02f ? "(EN10.1E1)" : "( F12.4 )", v, 12);
+  return status_field(std::fabs(v) < 0.02f ? "(EN10.1E1)" : "( F12.4 )", v, 12);
 }
 
 }  // namespace
 
 SliceStatus slice_status(const SliceStatusInput& in) {
   SliceStatus s;
-  s.position = field("( F7.2 )", in.position, 8);
+  s.position = status_field("( F7.2 )", in.position, 8);
   // 1: the first column's value, kept unless forces are shown.
-  s.value = field("( F12.2 )", in.first_column, 12);
+  s.value = status_field("( F12.2 )", in.first_column, 12);
   // 2: the current.
   if (!in.table_flag) {
     if (in.exc_kind == 3) {
-      s.current = field("( F10.2 )", in.first_column, 10);
+      s.current = status_field("( F10.2 )", in.first_column, 10);
       s.shown_current = in.largest_current;
     } else {
-      s.current = field("( F7.2 )", in.largest_current, 10);
+      s.current = status_field("( F7.2 )", in.largest_current, 10);
       s.shown_current = in.largest_current;
     }
   } else {
     s.shown_current = in.parallel_flag ? std::fabs(in.step_current) : in.largest_current;
-    s.current = field("( F7.2 )", s.shown_current, 10);
+    s.current = status_field("( F7.2 )", s.shown_current, 10);
   }
   // 3: the angle, in the table form only.
   s.angle = std::string(8, ' ');
-  if (in.table_flag) s.angle = field("( F7.2 )", in.step_current == 0.0f ? 0.0f : in.beta, 8);
+  if (in.table_flag) s.angle = status_field("( F7.2 )", in.step_current == 0.0f ? 0.0f : in.beta, 8);
   // 4: the force or torque.
   if (in.force_eval > 0) {
     if (!in.rotating) {
@@ -53,7 +53,7 @@ SliceStatus slice_status(const SliceStatusInput& in) {
     } else {
       const float t = in.machine_factor * in.torque;
       if (std::fabs(t) > 1.0f) {
-        s.value = field(in.step_current != 0.0f || std::fabs(t) > 10.0f ? "( F12.2 )" : "( F9.4 )",
+        s.value = status_field(in.step_current != 0.0f || std::fabs(t) > 10.0f ? "( F12.2 )" : "( F9.4 )",
                         t, 12);
       } else {
         s.value = small_value(t);

@@ -209,6 +209,37 @@ TEST_F(MultiRunCommand, MaxwellStressAndVirtualWorkTorqueAgreeAtEveryPosition) {
     EXPECT_NEAR(work.pos_torque.at(p, 1, 1, 1), maxwell.pos_torque.at(p, 1, 1, 1), 0.03 * peak) << p;
 }
 
+TEST_F(MultiRunCommand, ARunOverOneMovementPeriodEndsWithItsFirstPosition) {
+  build(4);
+  ASSERT_EQ(run("assert(calc_field_multi(300, 1, 0.05) == 0)"), "");
+  // The range of 30 degrees as one period, and as 0.97 and 1.05 of one.
+  struct Case {
+    float period;
+    bool closed;
+  };
+  for (const Case c : {Case{30.0f, true}, Case{30.0f / 0.97f, false}, Case{30.0f / 1.05f, false}}) {
+    SCOPED_TRACE(c.period);
+    state().base.machine->move_period = c.period;
+    ASSERT_EQ(call([&] {
+                calc::MultiRunArgs args;
+                calc::calc_field_multi(args);
+                EXPECT_EQ(args.status, 0) << args.message;
+              }),
+              "");
+    const calc::PosResultTables& res = state().calc.multi_pos->results;
+    const float first = res.flux_grid.at(1, 1, 1, 1), last = res.flux_grid.at(4, 1, 1, 1);
+    ASSERT_NE(first, 0.0f);
+    if (c.closed) {
+      EXPECT_EQ(last, first);
+      EXPECT_EQ(res.pos_torque.at(4, 1, 1, 1), res.pos_torque.at(1, 1, 1, 1));
+    } else {
+      // Winding A a sixth of its period on: its flux is another.
+      EXPECT_GT(std::fabs(last - first), 0.02f * std::fabs(first));
+    }
+    EXPECT_NEAR(res.pos_value[3] * 180.0 / 3.141592653589793, 30.0, 1e-4);
+  }
+}
+
 TEST_F(MultiRunCommand, ASkewedPositionIsTheMeanOfTheSolvesAcrossTheSkew) {
   // 4 degrees in 3 steps: slices at +2, 0 and -2 degrees, and one unskewed.
   build(2, 4.0f, 3);

@@ -135,7 +135,10 @@ void MultiRun::period_closure(int p, int c) {
   const double period = rotation_ ? machine_.move_period * kPiDouble / 180.0
                                   : machine_.move_period / 1000.0;
   if (!(period > 0.0)) return;
-  if (std::fabs(running_pos_) < kRangeReached * std::fabs(range_)) return;
+  // The position at the end of the range; the extra positions some runs add beyond it keep
+  // their own values.
+  const double reached = std::fabs(running_pos_) / std::fabs(range_);
+  if (reached < kRangeReached || reached > 2.0 - kRangeReached) return;
   if (std::fabs(range_) < kFullPeriod * period) return;
   // The currents at the end of the range.
   int done = first_call_;

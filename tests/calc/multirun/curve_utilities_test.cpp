@@ -55,7 +55,7 @@ TEST(CurveUtilities, FourierSkewAverageShrinksEachOrderByItsSkewFactor) {
     y[i] = static_cast<float>(0.3 + std::sin(h) + 0.5 * std::sin(3.0 * h));
   }
   // K = 3, m = 1 on entry: 21 K + 1 = 64 points; more on entry: 20 K + 1.
-  for (const auto [m_in, m_out] : {std::pair{1, 64}, std::pair{5, 61}}) {
+  for (const auto& [m_in, m_out] : {std::pair{1, 64}, std::pair{5, 61}}) {
     int m = m_in;
     skew_average_fourier(y, x, n, out, static_cast<float>(w), m, 0.3f, a, b, 3);
     EXPECT_EQ(m, m_out);

@@ -46,7 +46,7 @@ TEST(SliceStatusLine, ALinearRunShowsTheForceAlongItsLongerStep) {
   in.force_y = 9.0f;
   in.iron_length = 100.0f;
   const SliceStatus s = slice_status(in);
-  EXPECT_EQ(s.value, "       12.50");
+  EXPECT_EQ(s.value, "     12.5000");
   EXPECT_NE(s.screen.find("[mm]"), std::string::npos);
   EXPECT_NE(s.screen.find("Force:"), std::string::npos);
   // Without forces shown the first column's value stays.

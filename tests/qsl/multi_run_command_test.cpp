@@ -18,6 +18,7 @@
 #include "calc/multi/move_paths.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
+#include "calc/multirun/curve_utilities.h"
 #include "calc/multirun/multi_run.h"
 #include "calc/multirun/skew_slices.h"
 #include "base/machine_param.h"
@@ -238,6 +239,39 @@ TEST_F(MultiRunCommand, ARunOverOneMovementPeriodEndsWithItsFirstPosition) {
     }
     EXPECT_NEAR(res.pos_value[3] * 180.0 / 3.141592653589793, 30.0, 1e-4);
   }
+}
+
+TEST_F(MultiRunCommand, AirgapHarmonicsOfSixElementsStoreTwoOrders) {
+  build(1);
+  ASSERT_EQ(run("calc_field_single({maxit = 300, maxcop = 0.05, permode = 'reset'})"), "");
+  // Six elements of the outer gap ring, 10 degrees apart.
+  std::vector<std::int32_t> elements;
+  for (int i = 0; i < 6; ++i) {
+    const double a = (5.0 + 10.0 * i) * 3.141592653589793 / 180.0;
+    int key = 0, status = 1;
+    model::find_ele_at_xy(static_cast<float>(0.02875 * std::cos(a)),
+                          static_cast<float>(0.02875 * std::sin(a)), key, status);
+    ASSERT_EQ(status, 0);
+    elements.push_back(key);
+  }
+  calc::PositionEvalTables& t = state().calc.multi_pos->results.eval;
+  t.ag_harm_an.fill(0.0f);
+  t.ag_harm_bn.fill(0.0f);
+  int count = 6;
+  std::vector<float> angles;
+  calc::calc_airgap_harm(elements, count, angles, 2, 3, 90.0f);
+  // nint(2.5) = 3 orders: 1 and 3 are stored, 5 and 7 are not.
+  EXPECT_EQ(t.ag_harm_count, 2);
+  using T = calc::PositionEvalTables;
+  EXPECT_GT(std::hypot(t.ag_harm_an[T::ag_cell(1, 2, 3)], t.ag_harm_bn[T::ag_cell(1, 2, 3)]), 0.1f);
+  for (const int slot : {3, 4}) {
+    EXPECT_EQ(t.ag_harm_an[T::ag_cell(slot, 2, 3)], 0.0f);
+    EXPECT_EQ(t.ag_harm_bn[T::ag_cell(slot, 2, 3)], 0.0f);
+  }
+  // The elements, the five points between them and the two ends; 60 degrees of the 90 of the
+  // period are continued antiperiodically into twice the points.
+  EXPECT_EQ(angles.size(), 13u);
+  EXPECT_EQ(count, 26);
 }
 
 TEST_F(MultiRunCommand, ASkewedPositionIsTheMeanOfTheSolvesAcrossTheSkew) {

@@ -10,6 +10,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/fe/coord_scope.h"
+#include "calc/fe/ele_integration.h"
 #include "calc/fe/element_flux.h"
 #include "io/units/fortran_io.h"
 #include "model/db/db_elements.h"
@@ -127,26 +128,14 @@ void write_hxhy(float position, int unit, std::string_view title) {
     const auto e = static_cast<std::size_t>(key);
     const float m1 = d.ele_table.mag_1[e], m2 = d.ele_table.mag_2[e];
     if (m1 == 0.0f && m2 == 0.0f) continue;
-    model::EleNodes nodes{};
-    int k = key;
-    const int nn = model::read_ele_nd(model::kByKey, k, nodes);
-    double cx = 0.0, cy = 0.0;
-    for (int i = 0; i < nn; ++i) {
-      float x = 0.0f, y = 0.0f;
-      model::node_xy(nodes[static_cast<std::size_t>(i)], x, y);
-      cx += x;
-      cy += y;
-    }
-    if (nn > 0) {
-      cx /= nn;
-      cy /= nn;
-    }
+    float cx = 0.0f, cy = 0.0f;
+    ele_center(key, cx, cy);
     float b1 = 0.0f, b2 = 0.0f;
     ele_induc(key, b1, b2);
     const float nu = std::fabs(d.ele_table.reluc_1[e]);
     const float h = nu * kNu0 / 1000.0f;
-    io::write_fmt(unit, "( 2(F10.3,A1), 7(F10.3,A1))", static_cast<float>(1000.0 * cx), kDensTab,
-                  static_cast<float>(1000.0 * cy), kDensTab, (b1 - m1) * h, kDensTab, (b2 - m2) * h,
+    io::write_fmt(unit, "( 2(F10.3,A1), 7(F10.3,A1))", 1000.0f * cx, kDensTab,
+                  1000.0f * cy, kDensTab, (b1 - m1) * h, kDensTab, (b2 - m2) * h,
                   kDensTab, b1, kDensTab, b2, kDensTab, m1, kDensTab, m2, kDensTab, nu > 0.0f ? 1.0f / nu : 0.0f,
                   kDensTab);
   }

@@ -80,6 +80,16 @@ bool MultiRun::check_column_entities() {
   return true;
 }
 
+// No entity at a column's point: the point marked red, the run ended.
+bool MultiRun::no_element_at(float x, float y) {
+  write_mess("No evaluation element at red point");
+  model::draw_symbol(x, y, 1, 3);
+  args_.status = kRunNoMesh;
+  args_.message = "No evaluation element at red point";
+  exit_ = LoopExit::ToEnd;
+  return false;
+}
+
 bool MultiRun::column_fluxes(int p, int c) {
   const int columns = std::clamp(mc_.pos_wdg_count, 0, kMaxRunColumns);
   const int w_count = std::clamp(mc_.num_windings, 0, columns);
@@ -133,14 +143,7 @@ bool MultiRun::column_fluxes(int p, int c) {
       auto pick_at = [&](float x, float y, int kind, int& key, int& kind_found, bool test) {
         if (test && on_moving_part(x, y)) moved_point(x, y);
         const RegionPick r = pick_region_at_point(x, y, 0, kind);
-        if (r.error != 0) {
-          write_mess("No evaluation element at red point");
-          model::draw_symbol(x, y, 1, 3);
-          args_.status = kRunNoMesh;
-          args_.message = "No evaluation element at red point";
-          exit_ = LoopExit::ToEnd;
-          return false;
-        }
+        if (r.error != 0) return no_element_at(x, y);
         key = r.key;
         kind_found = r.kind;
         return true;
@@ -172,14 +175,7 @@ bool MultiRun::column_fluxes(int p, int c) {
       if (moving) moved_point(x, y);
       int element = 0, status = 1;
       model::find_ele_at_xy(x, y, element, status);
-      if (status != 0 || element < 1) {
-        write_mess("No evaluation element at red point");
-        model::draw_symbol(x, y, 1, 3);
-        args_.status = kRunNoMesh;
-        args_.message = "No evaluation element at red point";
-        exit_ = LoopExit::ToEnd;
-        return false;
-      }
+      if (status != 0 || element < 1) return no_element_at(x, y);
       float b1 = 0.0f, b2 = 0.0f;
       ele_induc(element, b1, b2);
       const float sign = (moving != outer) ? static_cast<float>(sign_factor_) : 1.0f;

@@ -92,6 +92,7 @@ class MultiRun {
   // column_flux.cpp: flux linkage and point induction of the result columns.
   bool check_column_entities();
   bool column_fluxes(int p, int c);
+  bool no_element_at(float x, float y);
   void add_column_sums(int p, int c);
   void store_columns(int p, int c, int k);
   bool on_moving_part(float x, float y) const;

@@ -81,7 +81,8 @@ void write_nforce_dens(float position, int unit, std::span<const float> x,
   }
   io::write_fmt(unit, "(A)", "    ");
   for (int k = 1; k <= n; ++k) {
-    const std::string head = "(" + index_field(k, polar);
+    std::string head = "(";
+    head.append(index_field(k, polar));
     if (polar) {
       io::write_fmt(unit, head + "A1,F10.4,A1,F11.2,A1,F11.2,A1,F11.2,A1,F8.4,A1,F8.4)", k, kDensTab,
                     sample_at(x, k), kDensTab, sample_at(fn, k), kDensTab, sample_at(ft, k), kDensTab, 1000.0f * sample_at(radius, k),

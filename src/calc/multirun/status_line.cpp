@@ -65,13 +65,15 @@ SliceStatus slice_status(const SliceStatusInput& in) {
   const std::string label = in.rotating ? "Torque" : "Force:";
   const std::string value_unit =
       blank_pad(in.rotating ? (in.per_mm ? "[Nm/mm]" : "[Nm]") : (in.per_mm ? "[N/mm]" : "[N]"), 7);
-  std::string line = "Current:" + s.current.substr(0, 9) + "[A]" + " " + "Beta" + " :";
+  // Joined by append: GCC 12 takes a literal joined to a temporary for an overlapping copy.
+  std::string line = "Current:";
+  line.append(s.current, 0, 9).append("[A] Beta :");
   if (in.table_flag) {
-    line += " " + s.angle.substr(0, 7) + " " + "M-Pos:" + " " + s.position.substr(0, 7) + unit +
-            label + " " + s.value.substr(0, 10) + value_unit;
+    line.append(" ").append(s.angle, 0, 7).append(" M-Pos: ").append(s.position, 0, 7);
+    line.append(unit).append(label).append(" ").append(s.value, 0, 10).append(value_unit);
   } else {
-    line += s.angle.substr(0, 7) + " " + "M-Pos:" + " " + s.position.substr(0, 7) + unit + label +
-            s.value + " " + value_unit.substr(0, 6);
+    line.append(s.angle, 0, 7).append(" M-Pos: ").append(s.position, 0, 7).append(unit);
+    line.append(label).append(s.value).append(" ").append(value_unit, 0, 6);
   }
   s.screen = blank_pad(line, 90);
   // 7: the protocol line.

@@ -3,6 +3,7 @@
 // refuses what it cannot carry without touching the model.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -12,9 +13,12 @@
 #include "base/control_state.h"
 #include "base/program_state.h"
 #include "calc/eval/eval_state.h"
+#include "calc/eval/flux_linkage.h"
+#include "calc/fe/element_flux.h"
 #include "calc/multi/move_paths.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
+#include "calc/multirun/curve_utilities.h"
 #include "calc/multirun/multi_run.h"
 #include "calc/multirun/skew_slices.h"
 #include "base/machine_param.h"
@@ -22,6 +26,7 @@
 #include "calc/solver/solver_control.h"
 #include "grf/plot_settings.h"
 #include "model/db/model_db.h"
+#include "model/db/point_search.h"
 #include "qsl/backends/fast_multi.h"
 #include "qsl_fixture.h"
 #include "store/modelfile/model_file.h"
@@ -126,6 +131,147 @@ TEST_F(MultiRunCommand, EachPositionIsTheSolveOfTheModelTurnedThereAndTheModelCo
     EXPECT_NEAR(degrees, 10.0 * (p - 1), 1e-4);
     EXPECT_NEAR(single_solve_torque(degrees, res, p), res.pos_torque.at(p, 1, 1, 1), 1e-4 * peak);
   }
+}
+
+TEST_F(MultiRunCommand, ColumnFluxesAndAnInductionPointOfEachPositionAreThoseOfASingleSolve) {
+  build(4);
+  ASSERT_EQ(run("assert(calc_field_multi(300, 1, 0.05) == 0)"), "");
+  // A further column: the induction point in the magnet at 22.5 mm and 30 degrees, on the
+  // rotor, so that it turns with it.
+  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  calc::MultiWdgTab& t = *state().calc.multi_wdg;
+  const int windings = mc.num_windings;
+  ASSERT_GE(windings, 1);
+  const int col = mc.pos_wdg_count + 1;
+  const auto at = static_cast<std::size_t>(col - 1);
+  const double a0 = 30.0 * 3.141592653589793 / 180.0, r0 = 0.0225;
+  t.flux_kind[at] = calc::kSrcElement;
+  t.flux_kind2[at] = calc::kObsInductionPoint;
+  t.pt_x[at] = static_cast<float>(r0 * std::cos(a0));
+  t.pt_y[at] = static_cast<float>(r0 * std::sin(a0));
+  mc.pos_wdg_count = col;
+  ASSERT_EQ(call([&] {
+              calc::MultiRunArgs args;
+              calc::calc_field_multi(args);
+              EXPECT_EQ(args.status, 0) << args.message;
+            }),
+            "");
+  const calc::PosResultTables res = state().calc.multi_pos->results;
+  const float factor = mc.machine_factor;
+  const float npar = std::max(state().base.machine->num_par_wdgs, 1.0f);
+  for (int p = 1; p <= 4; ++p) {
+    const double degrees = res.pos_value[static_cast<std::size_t>(p - 1)] * 180.0 / 3.141592653589793;
+    SCOPED_TRACE(degrees);
+    single_solve_torque(degrees, res, p);
+    double peak = 0.0;
+    for (int w = 1; w <= windings; ++w) {
+      int kind = calc::kSrcWinding;
+      float fr = 0.0f, fi = 0.0f, cr = 0.0f, ci = 0.0f, turns = 1.0f;
+      calc::calc_flux_wdg(kind, t.keys[static_cast<std::size_t>(w - 1)], fr, fi, cr, ci, turns);
+      const double want = fr * 0.001 * factor / npar;
+      peak = std::max(peak, std::fabs(want));
+      EXPECT_NEAR(res.flux_grid.at(p, w, 1, 1), want, 1e-4 * std::fabs(want) + 1e-9) << w;
+    }
+    EXPECT_GT(peak, 0.0);
+    // The point where the rotor has taken it.
+    const double a = a0 + degrees * 3.141592653589793 / 180.0;
+    int element = 0, status = 1;
+    model::find_ele_at_xy(static_cast<float>(r0 * std::cos(a)), static_cast<float>(r0 * std::sin(a)),
+                          element, status);
+    ASSERT_EQ(status, 0);
+    float b1 = 0.0f, b2 = 0.0f;
+    calc::ele_induc(element, b1, b2);
+    ASSERT_GT(std::hypot(b1, b2), 0.1f);
+    EXPECT_NEAR(res.pos_ind_b1.at(p, col, 1, 1), b1, 1e-4);
+    EXPECT_NEAR(res.pos_ind_b2.at(p, col, 1, 1), b2, 1e-4);
+    const float nu = std::fabs(model::db().ele_table.reluc_1[static_cast<std::size_t>(element)]);
+    EXPECT_NEAR(res.pos_mue_r.at(p, col, 1, 1), 1.0f / nu, 1e-4f / nu);
+    // An induction point carries no flux.
+    EXPECT_EQ(res.flux_grid.at(p, col, 1, 1), 0.0f);
+  }
+}
+
+TEST_F(MultiRunCommand, MaxwellStressAndVirtualWorkTorqueAgreeAtEveryPosition) {
+  build(4);
+  ASSERT_EQ(run("assert(calc_field_multi(300, 1, 0.05) == 0)"), "");
+  const calc::PosResultTables maxwell = state().calc.multi_pos->results;
+  state().calc.multi_ctrl->eval.force_method = 2;
+  ASSERT_EQ(call([&] {
+              calc::MultiRunArgs args;
+              calc::calc_field_multi(args);
+              EXPECT_EQ(args.status, 0) << args.message;
+            }),
+            "");
+  const calc::PosResultTables& work = state().calc.multi_pos->results;
+  double peak = 0.0;
+  for (int p = 1; p <= 4; ++p) peak = std::max(peak, std::fabs(double(maxwell.pos_torque.at(p, 1, 1, 1))));
+  ASSERT_GT(peak, 1.0);
+  for (int p = 1; p <= 4; ++p)
+    EXPECT_NEAR(work.pos_torque.at(p, 1, 1, 1), maxwell.pos_torque.at(p, 1, 1, 1), 0.03 * peak) << p;
+}
+
+TEST_F(MultiRunCommand, ARunOverOneMovementPeriodEndsWithItsFirstPosition) {
+  build(4);
+  ASSERT_EQ(run("assert(calc_field_multi(300, 1, 0.05) == 0)"), "");
+  // The range of 30 degrees as one period, and as 0.97 and 1.05 of one.
+  struct Case {
+    float period;
+    bool closed;
+  };
+  for (const Case c : {Case{30.0f, true}, Case{30.0f / 0.97f, false}, Case{30.0f / 1.05f, false}}) {
+    SCOPED_TRACE(c.period);
+    state().base.machine->move_period = c.period;
+    ASSERT_EQ(call([&] {
+                calc::MultiRunArgs args;
+                calc::calc_field_multi(args);
+                EXPECT_EQ(args.status, 0) << args.message;
+              }),
+              "");
+    const calc::PosResultTables& res = state().calc.multi_pos->results;
+    const float first = res.flux_grid.at(1, 1, 1, 1), last = res.flux_grid.at(4, 1, 1, 1);
+    ASSERT_NE(first, 0.0f);
+    if (c.closed) {
+      EXPECT_EQ(last, first);
+      EXPECT_EQ(res.pos_torque.at(4, 1, 1, 1), res.pos_torque.at(1, 1, 1, 1));
+    } else {
+      // Winding A a sixth of its period on: its flux is another.
+      EXPECT_GT(std::fabs(last - first), 0.02f * std::fabs(first));
+    }
+    EXPECT_NEAR(res.pos_value[3] * 180.0 / 3.141592653589793, 30.0, 1e-4);
+  }
+}
+
+TEST_F(MultiRunCommand, AirgapHarmonicsOfSixElementsStoreTwoOrders) {
+  build(1);
+  ASSERT_EQ(run("calc_field_single({maxit = 300, maxcop = 0.05, permode = 'reset'})"), "");
+  // Six elements of the outer gap ring, 10 degrees apart.
+  std::vector<std::int32_t> elements;
+  for (int i = 0; i < 6; ++i) {
+    const double a = (5.0 + 10.0 * i) * 3.141592653589793 / 180.0;
+    int key = 0, status = 1;
+    model::find_ele_at_xy(static_cast<float>(0.02875 * std::cos(a)),
+                          static_cast<float>(0.02875 * std::sin(a)), key, status);
+    ASSERT_EQ(status, 0);
+    elements.push_back(key);
+  }
+  calc::PositionEvalTables& t = state().calc.multi_pos->results.eval;
+  t.ag_harm_an.fill(0.0f);
+  t.ag_harm_bn.fill(0.0f);
+  int count = 6;
+  std::vector<float> angles;
+  calc::calc_airgap_harm(elements, count, angles, 2, 3, 90.0f);
+  // nint(2.5) = 3 orders: 1 and 3 are stored, 5 and 7 are not.
+  EXPECT_EQ(t.ag_harm_count, 2);
+  using T = calc::PositionEvalTables;
+  EXPECT_GT(std::hypot(t.ag_harm_an[T::ag_cell(1, 2, 3)], t.ag_harm_bn[T::ag_cell(1, 2, 3)]), 0.1f);
+  for (const int slot : {3, 4}) {
+    EXPECT_EQ(t.ag_harm_an[T::ag_cell(slot, 2, 3)], 0.0f);
+    EXPECT_EQ(t.ag_harm_bn[T::ag_cell(slot, 2, 3)], 0.0f);
+  }
+  // The elements, the five points between them and the two ends; 60 degrees of the 90 of the
+  // period are continued antiperiodically into twice the points.
+  EXPECT_EQ(angles.size(), 13u);
+  EXPECT_EQ(count, 26);
 }
 
 TEST_F(MultiRunCommand, ASkewedPositionIsTheMeanOfTheSolvesAcrossTheSkew) {

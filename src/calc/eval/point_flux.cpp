@@ -71,11 +71,19 @@ void eval_induc_muer_n(int& counter, int unit, float x, float y, int terminator,
   if (terminator == kEndOfDialog) io::file_endfile(unit);
 }
 
-float calc_mutual_ind(int kind1, int kind2, int key1, int key2, float exc_re, float& exc_im,
-                      MutualInductance& out) {
+namespace {
+
+// The flux of region 1 (less that of region 2 for nodes and elements), scaled, and the
+// inductance against the current (exc_re, exc_im), or against region 1's own current.
+float flux_and_inductance(int kind1, int kind2, int key1, int key2, bool own_current,
+                          float exc_re, float& exc_im, MutualInductance& out) {
   out = MutualInductance{};
   int k1 = kind1;
   calc_flux_wdg(k1, key1, out.flux_re, out.flux_im, out.cur_re, out.cur_im, out.turns);
+  if (own_current) {
+    exc_re = out.cur_re;
+    exc_im = out.cur_im;
+  }
   if (k1 == kRegionNode || k1 == kRegionElement) {
     int k2 = kind2;
     float f_re, f_im, c_re, c_im, turns;
@@ -107,7 +115,20 @@ float calc_mutual_ind(int kind1, int kind2, int key1, int key2, float exc_re, fl
   } else {
     out.ind_re = exc_re != 0.0f ? out.flux_re / exc_re : 0.0f;
   }
+  if (own_current) out.cur_im = exc_im;
   return out.flux_re;
+}
+
+}  // namespace
+
+float calc_mutual_ind(int kind1, int kind2, int key1, int key2, float exc_re, float& exc_im,
+                      MutualInductance& out) {
+  return flux_and_inductance(kind1, kind2, key1, key2, false, exc_re, exc_im, out);
+}
+
+float calc_flux_inductance(int kind1, int kind2, int key1, int key2, MutualInductance& out) {
+  float im = 0.0f;
+  return flux_and_inductance(kind1, kind2, key1, key2, true, 0.0f, im, out);
 }
 
 std::string_view flux_mask_name() {

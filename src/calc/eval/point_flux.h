@@ -37,6 +37,10 @@ struct MutualInductance {
 };
 float calc_mutual_ind(int kind1, int kind2, int key1, int key2, float exc_re, float& exc_im,
                       MutualInductance& out);
+// The same against region 1's own current as calc_flux_wdg reports it (`cur_re`, `cur_im`; the
+// imaginary current cleared with the imaginary flux of a purely real flux at frequency 0): the
+// flux linkage of an entity of a multi-position run's result columns.
+float calc_flux_inductance(int kind1, int kind2, int key1, int key2, MutualInductance& out);
 
 // The mask of the flux and inductance menu: "MFFLUX" for static and transient solutions, else
 // "C_MFFLAC" at a frequency and "C_MFFLUX" without one.

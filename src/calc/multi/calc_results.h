@@ -20,6 +20,13 @@ struct CalcResults {
   // The characteristic table over the current steps: main current, armature flux and the two
   // further flux columns (row 1 first), carried by the slot-parameter files.
   std::array<std::array<float, kCharacteristicRows>, 4> characteristic{};
+  // Written by the multi-position run: the coil current and the current angle of the step at
+  // each snapshot index, the conductor losses of the stator and rotor windings per current step
+  // (W, the whole machine) and the equivalent resistances (as computed, and the one of the
+  // longer loss list first).
+  std::array<float, 3> snapshot_current{}, snapshot_beta{};
+  std::array<float, 16> cu_loss_stator{}, cu_loss_rotor{};
+  std::array<float, 2> equiv_resistance{}, equiv_resistance_ordered{};
 };
 
 struct CalcResultValues {

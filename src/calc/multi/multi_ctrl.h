@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/fixed_text.h"
+#include "calc/multi/position_eval_tables.h"
 
 namespace quelm::calc {
 
@@ -148,6 +149,8 @@ struct MultiCtrl {
   std::int32_t extra_line_count = 0;
   std::array<std::int32_t, 3> extra_line_points{};
   std::array<std::int32_t, 3> extra_line_crossing{};
+  // Settings of the per-position evaluation and what it counts.
+  MultiEvalWords eval;
 };
 
 // `ident_grid`: the currents and angles of the identification grid and its two parameter
@@ -223,6 +226,8 @@ struct PosResultTables {
   // Per-winding position arrays Q1, Q2 (load) and Q3 (no-load), by wdg_index.
   std::vector<float> q1, q2, q3;
   std::array<std::array<float, kMaxPositions>, 4> noload{};
+  // What the evaluation of each position leaves for the end of the run.
+  PositionEvalTables eval;
 };
 
 // `multi_pos_tab`: the position tables of the multi-position runs and their default names.

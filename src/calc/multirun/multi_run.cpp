@@ -12,6 +12,7 @@
 #include "base/text_helpers.h"
 #include "calc/eval/eval_state.h"
 #include "calc/fe/element_state.h"
+#include "calc/losses/demag_check.h"
 #include "calc/multirun/multi_run_state.h"
 #include "calc/solver/solver_control.h"
 #include "calc/solver/sparse_chol.h"
@@ -174,6 +175,15 @@ void MultiRun::prepare_loop() {
   axis_values_.assign(static_cast<std::size_t>(positions_), 0.0f);
   value_curve_.assign(static_cast<std::size_t>(positions_), 0.0f);
   unskewed_curve_.assign(static_cast<std::size_t>(positions_), 0.0f);
+  res_.eval.size_for(positions_);
+  const auto slices = static_cast<std::size_t>(std::max(skew_.slices, 1));
+  for (std::vector<float>* v : {&magn_max_, &magn_min_, &slice_max_}) v->assign(slices, 0.0f);
+  demag_count_ = 0;
+  // The demagnetisation results by position (one more), current step, pass and slice.
+  if (demag(positions_ + 1, steps, passes, skew_.slices, kDemagClasses) != 0) {
+    refuse(kDemagAllocFailed, " Not enough memory for the demagnetisation results");
+    exit_ = LoopExit::ToEnd;
+  }
   held_factor_ = mc_.currents[0];
   model::redraw_pictures();
 }

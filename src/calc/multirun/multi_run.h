@@ -48,6 +48,7 @@ struct MultiRunArgs {
   std::array<int, 16> path2_units{};  // of path 2, by current step
   std::array<int, 51> line_units{};   // of the extra lines, 17 per line
   std::string path1_title, path2_title, line_title;  // 40 characters each
+  int field_unit = 0;     // unit of the element-centre field file (0 none)
   int draw_flag = 0;      // above 0: the force integrations draw their sub-paths
   int write_file = 0;     // non-zero: the result file is written at the end
   int losses = 0;         // non-zero: iron and magnet losses per position
@@ -59,12 +60,17 @@ struct MultiRunArgs {
 // What the run needs of the layers above it; an unset service does nothing. `save_undo` and
 // `save_temp` save the model in the undo and the temporary work buffer (status 0 done),
 // `protocol` appends a line to the protocol file, `after_solve` is told every solved slice
-// (position index, current step, angle pass, slice index).
+// (position index, current step, angle pass, slice index); the plots draw into the picture of a
+// position.
 struct MultiRunServices {
   std::function<int()> save_undo;
   std::function<int()> save_temp;
   std::function<void(std::string_view)> protocol;
   std::function<void(int, int, int, int)> after_solve;
+  // The field plots of the picture of each position: the flux lines (their number) and the
+  // colour plot of an element quantity (quantity, variant).
+  std::function<void(int)> draw_flux_lines;
+  std::function<void(int, int)> plot_color_all;
 };
 
 void calc_field_multi(MultiRunArgs& args, const MultiRunServices& services = {});

@@ -16,6 +16,7 @@
 #include "base/machine_param.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
+#include "calc/multirun/force_step.h"
 #include "calc/multirun/multi_run.h"
 #include "calc/multirun/skew_slices.h"
 #include "model/db/model_db.h"
@@ -79,11 +80,51 @@ class MultiRun {
   void compose_titles();
   void running_diagrams(int p, int c, int k);
 
-  // position_eval.cpp: the evaluation of a slice and the end of a position.
+  // position_eval.cpp: the evaluation of a slice and the end of a pass and of a position.
   void evaluate_slice(int p, int c, int k, int s);
   void end_of_pass(int p, int c, int k);
   void end_of_position(int p);
   void write_result_file();
+  bool line_pass(int k) const;
+  bool finite_or_fail(double value);
+  double skew_divisor() const;
+
+  // column_flux.cpp: flux linkage and point induction of the result columns.
+  bool check_column_entities();
+  bool column_fluxes(int p, int c);
+  bool no_element_at(float x, float y);
+  void add_column_sums(int p, int c);
+  void store_columns(int p, int c, int k);
+  bool on_moving_part(float x, float y) const;
+  void moved_point(float& x, float& y) const;
+
+  // slice_forces.cpp: forces and torque on the force integration paths.
+  void place_path1();
+  bool slice_forces();
+
+  // slice_energy.cpp: magnetic energy and demagnetisation of a slice.
+  void slice_energy_demag(int p, int c, int k, int s);
+
+  // slice_lines.cpp: air-gap harmonics, line evaluations and line forces.
+  void airgap_harmonics(int c, int k);
+  void line_evaluations(int k);
+  void extra_line(int line, std::vector<float>& x, std::vector<float>& y) const;
+
+  // slice_status.cpp: the status line and the protocol lines of a slice.
+  void show_status(int p, int c, int k);
+
+  // density_output.cpp: field file, force density and its harmonics.
+  void field_and_density_files(int p, int c, int k);
+
+  // loss_storage.cpp: losses, flux-density storage and potential snapshots.
+  void single_position_losses(int c, int k);
+  void store_flux_densities(int p, int c, int k);
+
+  // curve_values.cpp: curve values, period closure and the picture of a position.
+  void last_slice_curve_values(int p, int c, int k);
+  void pass_curve_values(int p, int c, int k);
+  void period_closure(int p, int c);
+  void position_picture(int p, int c, int k);
 
   MultiRunArgs& args_;
   const MultiRunServices& services_;
@@ -159,6 +200,19 @@ class MultiRun {
   double sum_fx_ = 0.0, sum_fy_ = 0.0, sum_t_ = 0.0;
   double unskewed_t_ = 0.0;
   std::vector<float> axis_values_, value_curve_, unskewed_curve_;
+
+  // The evaluation of a slice: values 1 to 4 of each column (flux, Bx, By, mu_r) and the sum of
+  // value 1 over the slices, the current of each column, path 1 as placed for the slice, the
+  // forces of the slice, and the demagnetisation state per slice.
+  std::array<std::array<float, 4>, kMaxRunColumns> col_values_{};
+  std::array<double, kMaxRunColumns> col_sums_{};
+  std::array<float, kMaxRunColumns> col_current_{};
+  std::vector<float> path1_x_, path1_y_;
+  StepForce slice_force_;
+  std::vector<float> magn_max_, magn_min_, slice_max_;
+  int demag_count_ = 0;
+  float h_limit_ = 0.0f;
+  std::string position_text_;
 };
 
 }  // namespace quelm::calc

@@ -1,61 +1,98 @@
-// The evaluation of a solved slice as far as this build has it: the force and torque on force
-// integration path 1, summed over the slices of a pass with the slice weight and the machine
-// factor; the end of a pass and of a position; the result file.
+// The evaluation of a solved slice, in its fixed order (the winding entities, the column
+// fluxes, the path forces and their slice sums, energy and demagnetisation, the air-gap
+// harmonics and curve values of the last slice, the line samples, the status line), and the
+// work once per position, current step and pass after its last slice (the skew average, the
+// tables of the position, the density files, the losses, the curve values, the period closure,
+// the picture and the flux-density storage); the end of a position; the result file.
 #include <algorithm>
 #include <cmath>
 
 #include "base/messages.h"
 #include "base/program_state.h"
-#include "calc/eval/maxwell_force.h"
 #include "calc/multirun/multi_result_file.h"
 #include "calc/multirun/multi_run_state.h"
+#include "calc/solver/field_status.h"
 #include "io/files/file_units.h"
 
 namespace quelm::calc {
 
-namespace {
+bool MultiRun::line_pass(int k) const { return k == 1; }
 
-// Per metre of depth to per millimetre.
-constexpr double kSlicePerMillimetre = 0.001;
+double MultiRun::skew_divisor() const {
+  return skew_.on && skew_.steps >= 2 ? static_cast<double>(skew_.steps) : 1.0;
+}
 
-}  // namespace
+// A flux, force or energy that is not a number ends the run as a failed solution.
+bool MultiRun::finite_or_fail(double value) {
+  if (std::isfinite(value)) return true;
+  args_.status = kStatusSolver;
+  args_.message = " Field calculation failed: the solution holds values that are not numbers";
+  write_mess(args_.message);
+  protocol("error in CALC_VP_NEW");
+  exit_ = LoopExit::ToEnd;
+  return false;
+}
 
 void MultiRun::evaluate_slice(int p, int c, int k, int s) {
-  (void)p;
-  (void)c;
-  (void)k;
-  if (mc_.force_eval < 0 || slice_x_.size() < 2) return;
-  PathForce force;
-  std::vector<std::int32_t> elements;
-  std::vector<std::array<std::int32_t, 2>> edges;
-  int error = 0;
-  calc_force_torque_path(0.0f, 0.0f, slice_x_, slice_y_, force, elements, edges, error);
-  if (error != 0) {
-    args_.status = kRunNoMesh;
-    args_.message = "Force integration path 1 leaves the air space";
-    mc_.redraw_word = 1;
-    exit_ = LoopExit::ToEnd;
+  if (s == 1) {
+    col_sums_.fill(0.0);
+    std::fill(magn_max_.begin(), magn_max_.end(), 0.0f);
+    std::fill(magn_min_.begin(), magn_min_.end(), 0.0f);
+    std::fill(slice_max_.begin(), slice_max_.end(), 0.0f);
+  }
+  if (!check_column_entities()) return;
+  if (!column_fluxes(p, c)) return;
+  for (const auto& v : col_values_)
+    if (!finite_or_fail(v[0]) || !finite_or_fail(v[1]) || !finite_or_fail(v[2])) return;
+  place_path1();
+  if (!slice_forces()) return;
+  if (!finite_or_fail(slice_force_.fx) || !finite_or_fail(slice_force_.fy) ||
+      !finite_or_fail(slice_force_.torque))
     return;
+  // The skewed slices give the mean; the extra last slice of a skewed machine takes no part.
+  const bool counted = !skew_.on || s <= skew_.steps;
+  if (counted) {
+    const double f = static_cast<double>(slice_weight_) * mc_.machine_factor;
+    sum_fx_ += slice_force_.fx * f;
+    sum_fy_ += slice_force_.fy * f;
+    sum_t_ += slice_force_.torque * f;
+    add_column_sums(p, c);
+    slice_energy_demag(p, c, k, s);
+    if (exit_ != LoopExit::None) return;
   }
-  const double f = kSlicePerMillimetre * mc_.machine_factor * slice_weight_;
-  const double t = force.torque * f;
-  // The skewed slices give the mean; the extra last slice, and the one slice of an unskewed
-  // run, the value without skew.
-  if (!skew_.on || s <= skew_.steps) {
-    sum_fx_ += force.force[0] * f;
-    sum_fy_ += force.force[1] * f;
-    sum_t_ += t;
+  if (s == skew_.slices) {
+    airgap_harmonics(c, k);
+    last_slice_curve_values(p, c, k);
   }
-  if (s == skew_.slices) unskewed_t_ = t;
+  line_evaluations(k);
+  show_status(p, c, k);
 }
 
 void MultiRun::end_of_pass(int p, int c, int k) {
-  const double n = skew_.on ? skew_.steps : 1.0;
-  res_.pos_torque.ref(p, 1, c, k) = static_cast<float>(sum_t_ / n);
-  res_.force1_grid.ref(p, 1, c, k) = static_cast<float>(sum_fx_ / n);
-  res_.force2_grid.ref(p, 1, c, k) = static_cast<float>(sum_fy_ / n);
-  value_curve_[static_cast<std::size_t>(p - 1)] = static_cast<float>(sum_t_ / n);
+  const double n = skew_divisor();
+  if (n > 1.0) {
+    std::vector<float>& energy = res_.eval.energy;
+    const std::size_t at = PositionEvalTables::energy_cell(c, p);
+    if (at < energy.size()) energy[at] = static_cast<float>(energy[at] / n);
+  }
+  const auto fx = static_cast<float>(sum_fx_ / n), fy = static_cast<float>(sum_fy_ / n);
+  const auto t = static_cast<float>(sum_t_ / n);
+  res_.pos_torque.ref(p, 1, c, k) = t;
+  res_.force1_grid.ref(p, 1, c, k) = fx;
+  res_.force2_grid.ref(p, 1, c, k) = fy;
+  store_columns(p, c, k);
+  value_curve_[static_cast<std::size_t>(p - 1)] = rotation_ ? t : std::hypot(fx, fy);
   unskewed_curve_[static_cast<std::size_t>(p - 1)] = static_cast<float>(unskewed_t_);
+
+  field_and_density_files(p, c, k);
+  single_position_losses(c, k);
+  pass_curve_values(p, c, k);
+  period_closure(p, c);
+  position_picture(p, c, k);
+  store_flux_densities(p, c, k);
+  std::fill(magn_max_.begin(), magn_max_.end(), 0.0f);
+  std::fill(magn_min_.begin(), magn_min_.end(), 0.0f);
+  std::fill(slice_max_.begin(), slice_max_.end(), 0.0f);
 }
 
 void MultiRun::end_of_position(int p) {

@@ -120,6 +120,7 @@ void init_multi_position_defaults() {
   m.extra_line_count = 0;
   m.extra_line_points.fill(0);
   m.extra_line_crossing.fill(0);
+  m.eval = calc::MultiEvalWords{};
 
   calc::MultiPosTab& p = *s.calc.multi_pos;
   for (auto& name : p.stator_region_names) name = "stat";

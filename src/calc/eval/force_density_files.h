@@ -1,0 +1,28 @@
+// The per-position blocks of the air-gap force-density files of a multi-position run
+// (`write_nforce_dens`) and the element-centre field file of the magnets (`write_hxhy`), both on
+// units the caller opened: tab-separated text that a spreadsheet reads.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace quelm::calc {
+
+// One position block of a force-density file: the position (radians in a rotation of a polar
+// model, metres otherwise), then per sample k = 1..n the abscissa, FN, FT, the radius (m; polar
+// models), B_N and B_T. At a position below 1e-6 the file head comes first: the title (40
+// characters), the current [A] and beta [Degr], "No Skewing" or the skew angle and its steps.
+void write_nforce_dens(float position, int unit, std::span<const float> x,
+                       std::span<const float> fn, std::span<const float> ft,
+                       std::span<const float> radius, std::span<const float> bn,
+                       std::span<const float> bt, float current, float beta, int n,
+                       std::string_view title);
+
+// One position block of the element-centre field file: every magnetised element's centre
+// (mm), field strength (kA/m), flux density and remanence (T) in x-y components and its
+// relative permeability, headed by the move position (degrees in a polar model, else mm); at
+// position 0 the file head (title and the column legend) comes first. Nothing is written for
+// a model without magnets or a unit outside 1..100.
+void write_hxhy(float position, int unit, std::string_view title);
+
+}  // namespace quelm::calc

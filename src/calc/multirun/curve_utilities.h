@@ -1,0 +1,53 @@
+// Curve services of the multi-position runs: the average of a sampled periodic curve over the
+// skew of the rotor (by linear interpolation or through its Fourier series), the slope of a
+// sampled curve from three samples, the phase angles of the sources from their flux curves, and
+// the odd harmonics of the air-gap induction along a line of air-gap elements.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace quelm::calc {
+
+// Each of the n samples (x ascending from 0 to the period X = x(n) in equal steps) replaced by
+// the mean of the curve, interpolated linearly and wrapped once into [0, X], at m points spread
+// evenly over the skew width w around it. m below 2 means 30 n; the count used is returned in
+// m. A width of 0 or 5 samples or fewer leave the curve as it is (m unchanged). `out` may be
+// `y` itself.
+void calc_skew_average(std::span<const float> y, std::span<const float> x, int n,
+                       std::span<float> out, float w, int& m);
+
+// The same average through the curve's Fourier series (mean a0, coefficients a(k), b(k) of
+// orders 1..K over the period x(n)): the series at 21 K + 1 points across the width (m of 1
+// or less on entry), else 20 K + 1; the count used is returned in m. A width of 0 or a single
+// sample copy the curve. `out` may be `y` itself.
+void skew_average_fourier(std::span<const float> y, std::span<const float> x, int n,
+                          std::span<float> out, float w, int& m, float a0,
+                          std::span<const float> a, std::span<const float> b, int orders);
+
+// The slope at x of the curve through three successive samples: the derivative of their
+// parabola when the spacing is regular enough (x3 - x2 > 0.8 (x2 - x1); 0 when the parabola's
+// determinant is below 1e-14), else the backward difference of the first two (0 when x1 = x2).
+double calc_curr_slope(double x1, double x2, double x3, double y1, double y2, double y3,
+                       double x);
+
+// The phase angles (degrees) of the sources of the run (`src_phase`) from the fundamental of
+// each source's flux over the positions of the last run; a three-phase set starts from the
+// first angle in steps of 120 degrees. done is 1 when the angles were set (2 or more positions).
+void calc_wdg_phase_angles(int& done, int three_phase);
+// The snapping and rounding of those angles: onto a regular grid of 360 / n degrees about
+// their mean (within a tenth of a step), then to whole degrees (halves away from zero).
+void snap_phase_angles(std::span<float> angles);
+
+// The odd harmonics 1, 3, 5, 7 of the radial air-gap induction of the listed elements (in
+// angular order along an air-gap line), stored for current step i_step and angle step j_step
+// (1..16) in the air-gap harmonic tables of the run, with the number of orders stored. The
+// curve of element induction over the cumulative angle (degrees) is cut at `period`, continued
+// antiperiodically when it covers less than 0.8 of it, else closed. `angles` receives the
+// angle of each curve point (rad); `count` comes back as the number of points of the final
+// curve. Orders are at most 21 (nint((n - 1) / 2) for n elements).
+void calc_airgap_harm(std::span<const std::int32_t> elements, int& count,
+                      std::vector<float>& angles, int i_step, int j_step, float period);
+
+}  // namespace quelm::calc

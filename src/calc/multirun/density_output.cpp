@@ -1,0 +1,113 @@
+// The element field of each position to the field file, and the air-gap force density of the
+// force integration paths and the extra lines: skew-averaged, written to the force-density
+// files of the run, and analysed into harmonic rows per position.
+#include <algorithm>
+#include <cmath>
+
+#include "base/program_state.h"
+#include "calc/eval/eval_state.h"
+#include "calc/eval/force_density_files.h"
+#include "calc/fourier/sampled_fourier.h"
+#include "calc/multirun/curve_utilities.h"
+#include "calc/multirun/multi_run_state.h"
+
+namespace quelm::calc {
+
+namespace {
+
+constexpr std::size_t kLineUnitStride = 17;
+constexpr int kMostRowOrders = 99;
+
+// The curve averaged over the skew width through its Fourier series (in place when `out` is
+// `y`); the order count used goes to `orders`.
+void skew_average(std::span<const float> x, std::span<const float> y, int n, std::span<float> out,
+                  float skew, int steps, int& orders) {
+  if (n < 1) return;
+  orders = static_cast<int>(std::lround(n * 0.5 - 1.0));
+  std::array<float, kFourCoeffOrders> a{}, b{};
+  std::array<float, kFourCoeffOrders + 1> amp{};
+  float mean = 0.0f;
+  int got = orders;
+  four_coeff(n, got, kFourWholePeriod, x, y, mean, a, b, amp);
+  int m = steps;
+  skew_average_fourier(y, x, n, out, skew, m, mean, a, b, got);
+}
+
+}  // namespace
+
+void MultiRun::field_and_density_files(int p, int c, int k) {
+  const bool axisymmetric = control().coord_system == kCoordRz;
+  if (!axisymmetric && mc_.phase_wdg_mode == 0 && args_.table_flag == 0)
+    write_hxhy(static_cast<float>(running_pos_), args_.field_unit, args_.path1_title);
+  if (mc_.force_dens_eval == 0 || !line_pass(k) || mc_.phase_wdg_mode != 0) return;
+  PositionEvalTables& t = res_.eval;
+  const float skew = machine_.skew_angle;
+  const int steps = skew_.on ? skew_.steps : 0;
+  const float current = res_.step_irms[static_cast<std::size_t>(c - 1)];
+  const IdentGrid& grid = *state().calc.ident_grid;
+  const float beta = grid.angles[static_cast<std::size_t>(std::clamp(k, 1, kMaxGridAngles) - 1)];
+  const auto pos = static_cast<float>(running_pos_);
+
+  // Path 1: the skewed curves apart from the samples.
+  LineSamples& s1 = t.path1;
+  const int n = s1.count;
+  t.path1_fn_skewed = s1.fn;
+  t.path1_ft_skewed = s1.ft;
+  if (skew > 0.0f && n > 0) {
+    skew_average(s1.x, s1.fn, n, t.path1_fn_skewed, skew, steps, mc_.eval.four_orders);
+    skew_average(s1.x, s1.ft, n, t.path1_ft_skewed, skew, steps, mc_.eval.four_orders);
+  }
+  int index = c == 1 ? (std::fabs(res_.step_irms[0]) >= 1e-6f ? 1 : 0) : c - 1;
+  index = std::clamp(index, 0, static_cast<int>(args_.path1_units.size()) - 1);
+  if (args_.path1_units[static_cast<std::size_t>(index)] < 1) index = 0;
+  const int unit1 = args_.path1_units[static_cast<std::size_t>(index)];
+  if (n > 0 && unit1 != 0)
+    write_nforce_dens(pos, unit1, s1.x, t.path1_fn_skewed, t.path1_ft_skewed, s1.radius, s1.bn,
+                      s1.bt, current, beta, n, args_.path1_title);
+  if (n > 2 && p >= 1 && static_cast<std::size_t>(p) <= t.fn_cos.size()) {
+    const int symmetry = rotation_ && machine_.npols_gen % 2 == 1 ? 2 : 0;
+    int orders = std::min(static_cast<int>(std::lround(n * 0.5)), kMostRowOrders);
+    four_coeff_row(s1.x, t.path1_fn_skewed, n, t.fn_mean, t.fn_cos, t.fn_sin, orders, symmetry, p);
+    orders = std::min(static_cast<int>(std::lround(n * 0.5)), kMostRowOrders);
+    four_coeff_row(s1.x, t.path1_ft_skewed, n, t.ft_mean, t.ft_cos, t.ft_sin, orders, symmetry, p);
+    ++mc_.eval.force_dens_rows;
+  }
+
+  // Path 2, averaged in place.
+  LineSamples& s2 = t.path2;
+  const std::size_t step_at = static_cast<std::size_t>(std::clamp(c, 1, 16) - 1);
+  const int unit2 = args_.path2_units[step_at];
+  if (path_slot(kSlotForcePath2).count > 0 && unit2 != 0 && s2.count > 0) {
+    write_nforce_dens(pos, unit2, s2.x, s2.fn, s2.ft, s2.radius, s2.bn, s2.bt, current, beta,
+                      s2.count, args_.path2_title);
+    if (skew > 0.0f) {
+      int orders = 0;
+      skew_average(s2.x, s2.fn, s2.count, s2.fn, skew, steps, orders);
+      skew_average(s2.x, s2.ft, s2.count, s2.ft, skew, 0, orders);
+    }
+  }
+
+  // The extra lines (not in the table form).
+  if (args_.table_flag != 0) return;
+  const int lines = std::clamp(mc_.extra_line_count, 0, kMaxExtraLines);
+  const double scale = 1.0 / skew_divisor();
+  for (int l = 0; l < lines; ++l) {
+    const auto at = static_cast<std::size_t>(l);
+    LineSamples& s = t.lines[at];
+    const std::size_t u = kLineUnitStride * at + static_cast<std::size_t>(index);
+    const int unit = u < args_.line_units.size() ? args_.line_units[u] : 0;
+    const int use = mc_.eval.line_use[at];
+    if (unit != 0 && use > 0 && s.count > 0)
+      write_nforce_dens(pos, unit, s.x, s.fn, s.ft, s.radius, s.bn, s.bt, current, beta, s.count,
+                        args_.line_title);
+    if (use > 0 && skew > 0.0f && s.count > 0) {
+      int orders = 0;
+      skew_average(s.x, s.fn, s.count, s.fn, skew, steps, orders);
+      skew_average(s.x, s.ft, s.count, s.ft, skew, steps, orders);
+    }
+    t.line_force_n[at] = static_cast<float>(t.line_force_n[at] * scale);
+    t.line_force_t[at] = static_cast<float>(t.line_force_t[at] * scale);
+  }
+}
+
+}  // namespace quelm::calc

@@ -1,0 +1,33 @@
+// The magnetic energy of each counted slice, summed into the energy table of the position, and
+// the demagnetisation check of the magnets at the slice.
+#include <algorithm>
+#include <cmath>
+
+#include "base/program_state.h"
+#include "calc/losses/demag_check.h"
+#include "calc/losses/field_helpers.h"
+#include "calc/multirun/multi_run_state.h"
+
+namespace quelm::calc {
+
+void MultiRun::slice_energy_demag(int p, int c, int k, int s) {
+  if (mc_.phase_wdg_mode == 0) {
+    // kJ per metre of model length times the machine factor in millimetres: J.
+    const double w = static_cast<double>(magn_energy_all()) * mc_.machine_factor;
+    if (!finite_or_fail(w)) return;
+    std::vector<float>& table = res_.eval.energy;
+    const std::size_t at = PositionEvalTables::energy_cell(c, p);
+    if (at < table.size()) table[at] = static_cast<float>(table[at] + w);
+  }
+  const auto slice = static_cast<std::size_t>(s - 1);
+  if (slice >= magn_max_.size()) return;
+  DemagPosition out;
+  const int more = p < kMaxPositions || c < std::max(mc_.nsteps, 1) ? 1 : 0;
+  calc_demag_elements(static_cast<float>(slice_pos_), sign_factor_, 0, out, demag_count_, more,
+                      {}, p, c, k, s);
+  magn_max_[slice] = out.br_max;
+  magn_min_[slice] = out.br_min;
+  h_limit_ = out.h_limit;
+}
+
+}  // namespace quelm::calc

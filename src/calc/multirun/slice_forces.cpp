@@ -1,0 +1,99 @@
+// The forces and the torque of a solved slice on force integration path 1 and, when defined, on
+// force integration path 2 in a second air gap: the force on the part between them is that of
+// path 1 less that of path 2.
+#include <algorithm>
+#include <cmath>
+
+#include "base/messages.h"
+#include "base/program_state.h"
+#include "calc/eval/eval_state.h"
+#include "calc/multirun/multi_run_state.h"
+#include "model/transform/rotor_move.h"
+
+namespace quelm::calc {
+
+namespace {
+
+constexpr float kForcesNoCurrent = 0.001f;
+constexpr const char* kOutOfAir = " The polyline for force calculation goes out of air space !";
+
+// Force x and y turned into the normal and tangential components at the mean direction of
+// the points.
+void turn_to_normal(std::span<const float> x, std::span<const float> y, StepForce& f) {
+  double mx = 0.0, my = 0.0;
+  const std::size_t n = std::min(x.size(), y.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    mx += x[i];
+    my += y[i];
+  }
+  const double phi = std::atan2(my / n, mx / n);
+  const double fn = f.fy * std::sin(phi) + f.fx * std::cos(phi);
+  const double ft = f.fy * std::cos(phi) - f.fx * std::sin(phi);
+  f.fx = static_cast<float>(fn);
+  f.fy = static_cast<float>(ft);
+}
+
+}  // namespace
+
+void MultiRun::place_path1() {
+  const PathSlot& p1 = path_slot(kSlotForcePath1);
+  path1_x_.assign(p1.x.begin(), p1.x.begin() + p1.count);
+  path1_y_.assign(p1.y.begin(), p1.y.begin() + p1.count);
+  if (!linear_) return;
+  // A linear run: path 1 goes with the moving part and falls back by a whole range.
+  const double x2 = mc_.range_phi / 1000.0, x1 = mc_.phi_start / 1000.0;
+  const bool back_x = x2 != 0.0 && offset1_ + 0.01 * step_ >= x2;
+  const bool back_y = x1 != 0.0 && offset2_ + 0.01 * step2_ >= x1;
+  for (float& x : path1_x_) x = static_cast<float>(x + offset1_ - (back_x ? x2 : 0.0));
+  for (float& y : path1_y_) y = static_cast<float>(y + offset2_ - (back_y ? x1 : 0.0));
+}
+
+bool MultiRun::slice_forces() {
+  slice_force_ = StepForce{};
+  if (mc_.force_eval < 0) return true;
+  if (mc_.phase_wdg_mode != 0) {
+    const int n = std::clamp(wdg_.count_pos, 0, kMaxRunWindings);
+    bool any = false;
+    for (int w = 0; w < n; ++w)
+      if (std::fabs(wdg_.currents[static_cast<std::size_t>(w)] * present_factor_) >= kForcesNoCurrent)
+        any = true;
+    if (!any) return true;
+  }
+  auto out_of_air = [&](int slot) {
+    write_mess_at(24, 1, 4, kOutOfAir);
+    mc_.eval.line_use.fill(0);
+    mc_.extra_line_points.fill(0);
+    path_slot(slot).count = 0;
+    mc_.eval.error_flag = 1;
+    args_.status = kRunNoMesh;
+    args_.message = trimmed(kOutOfAir);
+    exit_ = LoopExit::ToEnd;
+    return false;
+  };
+  const int method = mc_.eval.force_method == 2 ? 0 : 1;
+  StepForce f1, f2;
+  int error = 0;
+  calc_force_step(path1_x_, path1_y_, trace1_, edges1_, method, f1, error, args_.draw_flag);
+  if (error != 0) return out_of_air(kSlotForcePath1);
+  const PathSlot& p2 = path_slot(kSlotForcePath2);
+  const std::span<const float> x2 = std::span<const float>(p2.x).first(count_of(p2.count));
+  const std::span<const float> y2 = std::span<const float>(p2.y).first(count_of(p2.count));
+  if (p2.count > 0) {
+    calc_force_step(x2, y2, trace2_, edges2_, method, f2, error, args_.draw_flag);
+    if (error != 0) return out_of_air(kSlotForcePath2);
+  }
+  const bool outer = model::move_outer_region() == 1;
+  if (rotation_ && mc_.eval.nt_flags[0] != 0 && !slice_x_.empty() && !outer) {
+    turn_to_normal(slice_x_, slice_y_, f1);
+    if (p2.count > 0) turn_to_normal(x2, y2, f2);
+  }
+  slice_force_.torque = f1.torque - f2.torque;
+  slice_force_.fy = f1.fy - f2.fy;
+  slice_force_.f_abs = f1.f_abs - f2.f_abs;
+  slice_force_.fx = f1.fx - f2.fx;
+  if (outer && (moving_.rotor_magnets != 0 || moving_.stator_magnets != 0))
+    slice_force_.fx *= static_cast<float>(sign_factor_);
+  return true;
+}
+
+}  // namespace quelm::calc

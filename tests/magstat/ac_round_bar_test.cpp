@@ -1,0 +1,106 @@
+// A round bar with a given total current at frequency: the resistance ratio from its conductor
+// unknown and the current density on its axis against the Bessel-function solution.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <vector>
+
+#include "ac_models.h"
+#include "field_models.h"
+#include "model/db/model_db.h"
+#include "model/mesh/element_geometry.h"
+
+namespace quelm::magstat {
+namespace ac_round_bar_test {
+namespace {
+
+using test::Material;
+using test::Model;
+
+constexpr double kA = 0.01;      // bar radius (m)
+constexpr double kSigma = 5.8e7; // S/m
+constexpr double kI = 100.0;     // A, peak
+
+struct Bar {
+  Model model;
+  int sr = 0;
+  double area = 0.0;
+  std::vector<int> surface;  // nodes on the bar's surface
+  int centre = 0;
+};
+
+Bar build_bar(int rings, int sectors) {
+  Bar b;
+  std::vector<double> radii = test::ring_radii({{kA, rings}, {2.0 * kA, 4}});
+  b.model = test::ring_model(radii, sectors, {{1.0f}, {1.0f}},
+                             [](double r, double) { return r < kA ? 0 : 1; });
+  const int se = b.model.se[0];
+  test::set_conductor(se, static_cast<float>(kSigma));
+  const int wb = test::winding({{se, 1}}, 1.0f, 3);
+  auto& d = model::db();
+  for (int sr = 1; sr <= d.sr_table.hwm; ++sr) {
+    if (d.sr_table.in_use(sr) && std::abs(d.sr_table.wbkey[static_cast<std::size_t>(sr)]) == wb) b.sr = sr;
+  }
+  d.sr_table.cur_re[static_cast<std::size_t>(b.sr)] = static_cast<float>(kI);
+  for (std::size_t e = 0; e < b.model.elements.size(); ++e) {
+    if (b.model.element_material[e] == 0) b.area += model::calc_ele_area(1, b.model.elements[e]);
+  }
+  const auto& nt = d.nod_table;
+  for (int k = 1; k <= nt.hwm; ++k) {
+    if (!nt.in_use(k)) continue;
+    const double r = std::hypot(nt.x[static_cast<std::size_t>(k)], nt.y[static_cast<std::size_t>(k)]);
+    if (r < 1e-9) b.centre = k;
+    if (std::fabs(r - kA) < 1e-7) b.surface.push_back(k);
+  }
+  return b;
+}
+
+double omega_for(double a_over_delta) {
+  return 2.0 * a_over_delta * a_over_delta / (test::kMu0Ac * kSigma * kA * kA);
+}
+
+struct Result {
+  double r_ratio = 0.0;
+  double j_ratio = 0.0;
+};
+
+Result solve_bar(int rings, int sectors, double a_over_delta) {
+  reset_state();
+  const Bar b = build_bar(rings, sectors);
+  const double w = omega_for(a_over_delta);
+  EXPECT_EQ(test::solve_ac(w), 0);
+  const auto& sr = model::db().sr_table;
+  const std::complex<double> u(sr.volt_re[static_cast<std::size_t>(b.sr)],
+                               sr.volt_im[static_cast<std::size_t>(b.sr)]);
+  Result res;
+  res.r_ratio = (u / kI).real() * kSigma * b.area;
+  const std::complex<double> jw(0.0, w);
+  auto j_at = [&](int node) { return kSigma * (-jw * test::node_a(node) + u); };
+  std::complex<double> j_surface = 0.0;
+  for (int n : b.surface) j_surface += j_at(n);
+  j_surface /= static_cast<double>(b.surface.size());
+  res.j_ratio = std::abs(j_at(b.centre) / j_surface);
+  return res;
+}
+
+struct Case {
+  double a_over_delta, r_ratio, j_ratio;
+};
+
+TEST(AcRoundBar, ResistanceRatioAndAxisCurrentDensityMatchTheBesselSolution) {
+  for (const Case c : {Case{1.0, 1.0205, 0.9425}, Case{2.0, 1.2646, 0.5617},
+                       Case{5.0, 2.7681, 0.0444}}) {
+    const Result coarse = solve_bar(10, 32, c.a_over_delta);
+    const Result fine = solve_bar(40, 64, c.a_over_delta);
+    const double err_coarse = std::fabs(coarse.r_ratio - c.r_ratio);
+    const double err_fine = std::fabs(fine.r_ratio - c.r_ratio);
+    EXPECT_NEAR(fine.r_ratio, c.r_ratio, 0.01 * c.r_ratio) << c.a_over_delta;
+    EXPECT_LT(err_fine, err_coarse) << c.a_over_delta;
+    EXPECT_NEAR(fine.j_ratio, c.j_ratio, 0.02 + 0.01 * c.j_ratio) << c.a_over_delta;
+  }
+}
+
+}  // namespace
+}  // namespace ac_round_bar_test
+}  // namespace quelm::magstat

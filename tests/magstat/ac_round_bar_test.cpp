@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "ac_models.h"
+#include "calc/magstat/static_field_state.h"
+#include "model/db/db_elements.h"
 #include "field_models.h"
 #include "model/db/model_db.h"
 #include "model/mesh/element_geometry.h"
@@ -84,6 +86,8 @@ Result solve_bar(int rings, int sectors, double a_over_delta) {
   return res;
 }
 
+int static_field_level() { return calc::static_field().refine_level; }
+
 struct Case {
   double a_over_delta, r_ratio, j_ratio;
 };
@@ -98,6 +102,51 @@ TEST(AcRoundBar, ResistanceRatioAndAxisCurrentDensityMatchTheBesselSolution) {
     EXPECT_NEAR(fine.r_ratio, c.r_ratio, 0.01 * c.r_ratio) << c.a_over_delta;
     EXPECT_LT(err_fine, err_coarse) << c.a_over_delta;
     EXPECT_NEAR(fine.j_ratio, c.j_ratio, 0.02 + 0.01 * c.j_ratio) << c.a_over_delta;
+  }
+}
+
+// Adaptive refinement: REFINE 1 solves every level and once more on the final mesh; REFINE 2
+// solves level 0 and the last level only (then once more).
+TEST(AcRoundBar, RefinementSolvesItsLevelsAndImprovesTheResult) {
+  const double exact = 1.2646;
+  const Result start = solve_bar(2, 12, 2.0);
+  struct Case {
+    int refine, reflim, solves;
+  };
+  for (const Case k : {Case{1, 2, 4}, Case{2, 3, 3}}) {
+    reset_state();
+    test::AcMessages& m = test::install_ac_messages();
+    const Bar b = build_bar(2, 12);
+    const int numel0 = model::get_numel();
+    auto& sc = *state().calc.solver;
+    sc.refine = k.refine;
+    sc.reflim = k.reflim;
+    sc.glblim = 1e-9f;  // never settled: the level limit ends the refinement
+    sc.errcri = 2;
+    ASSERT_EQ(test::solve_ac(omega_for(2.0)), 0);
+    int solves = 0;
+    for (const std::string& t : m.texts) solves += t.rfind("Number of unknowns :", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(solves, k.solves) << k.refine;
+    EXPECT_GT(model::get_numel(), numel0) << k.refine;
+    EXPECT_EQ(static_field_level(), k.reflim) << k.refine;
+    const auto& sr = model::db().sr_table;
+    const std::complex<double> u(sr.volt_re[static_cast<std::size_t>(b.sr)],
+                                 sr.volt_im[static_cast<std::size_t>(b.sr)]);
+    double area = 0.0;
+    for (int e = 1; e <= model::db().ele_table.hwm; ++e) {
+      if (!model::db().ele_table.in_use(e)) continue;
+      if (model::db().ele_table.sekey[static_cast<std::size_t>(e)] == b.model.se[0]) {
+        area += model::calc_ele_area(1, e);
+      }
+    }
+    const double ratio = (u / kI).real() * kSigma * area;
+    // Solving every level refines where the error is; the levels without a solution mark by
+    // the field the refinement interpolated, so only their count is checked.
+    if (k.refine == 1) {
+      EXPECT_LT(std::fabs(ratio - exact), std::fabs(start.r_ratio - exact));
+    }
+    EXPECT_NEAR(ratio, exact, 0.03 * exact) << k.refine;
+    EXPECT_EQ(sc.refine, 0);
   }
 }
 

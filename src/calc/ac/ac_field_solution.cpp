@@ -185,6 +185,16 @@ int solve_level(AcDriver driver) {
   }
 }
 
+// The elements in use that belong to a superelement, in key order.
+std::vector<int> listed_elements() {
+  std::vector<int> keys;
+  const model::EleTable& et = model::db().ele_table;
+  for (int e = 1; e <= et.hwm; ++e) {
+    if (et.in_use(e) && et.sekey[static_cast<std::size_t>(e)] != 0) keys.push_back(e);
+  }
+  return keys;
+}
+
 int mark_colour(int mark) {
   switch (mark) {
     case 1: return 5;
@@ -246,12 +256,9 @@ int run_levels(AcDriver driver) {
       return st;
     }
     // Mark the elements whose local error is above the mean and refine them.
-    std::vector<int> keys(list.keys.begin(), list.keys.end());
-    if (skip || keys.empty()) {
-      int ec = 0, nn = 0;
-      set_bc_nodes(ec, nn);
-      keys.assign(list.keys.begin(), list.keys.end());
-    }
+    // On a level without a solution the refined mesh's elements are marked by the field that
+    // the refinement gave their new nodes.
+    std::vector<int> keys = skip ? listed_elements() : std::vector<int>(list.keys.begin(), list.keys.end());
     const int n = static_cast<int>(keys.size());
     errors.assign(static_cast<std::size_t>(std::max(n, 1)), 0.0f);
     std::vector<int> mk(static_cast<std::size_t>(std::max(n, 1)), 0), ml(mk.size(), 0);
@@ -274,7 +281,7 @@ int run_levels(AcDriver driver) {
     store::save_wrkbuf_tmp();
     status_line(" Refining...");
     int err = 0;
-    model::refine_ele_list(marked, marks, count, 1, sc.drwmod, refine == 2 ? 0 : 1, err);
+    model::refine_ele_list(marked, marks, count, 1, sc.drwmod, 1, err);
     if (err != 0) {
       store::rest_wrkbuf_tmp();
       write_mess("Refinement process stopped: Limit reached or data-structure error");

@@ -11,6 +11,7 @@
 #include "ac_models.h"
 #include "field_models.h"
 #include "model/db/model_db.h"
+#include "model/regions/velocity_nodes.h"
 
 namespace quelm::magstat {
 namespace ac_moving_plate_test {
@@ -133,6 +134,11 @@ TEST(AcMovingPlate, PlateMovingWithTheFieldCarriesNoEddyCurrent) {
   const Strip sync = build_strip(static_cast<float>(kOmega / kK), kStrongSigma);
   ASSERT_EQ(test::solve_ac(kOmega), 0);
   EXPECT_LT(shielding(sync, a_air), 0.001 * a_max) << shielding(sync, a_air);
+  // The nodes of the moving plate: 9 rows of 41.
+  int status = -1, count = 0;
+  model::se_velocity_nodes(status, count);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(count, 9 * (kCells + 1));
 }
 
 }  // namespace

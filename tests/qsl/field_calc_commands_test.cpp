@@ -190,6 +190,26 @@ TEST_F(FieldCalcTest, FrequencySolvesTheTimeHarmonicFieldAndTheProblemTypeComesB
       << log();
 }
 
+TEST_F(FieldCalcTest, SteelCurveMakesTheTimeHarmonicSolutionIterateToTheStaticPeakField) {
+  ASSERT_EQ(run(block_model("def_mat_fm_nlin(20, 20, 4, 'M330.MC', 100)") + kCoil), "")
+      << log();
+  ASSERT_EQ(run("calc_field_single({maxit = 40, maxcop = 0.1, permode = 'reset'})\n"
+                "b0 = induc_xy(20, 20)\n"
+                "passes = calc_field_single({maxit = 40, maxcop = 0.1, permode = 'reset', "
+                "freq = 50})\n"
+                "b50 = induc_xy(20, 20)"),
+            "")
+      << log();
+  // Nothing conducts, so every phasor is real: the effective reluctivity of the peak flux
+  // density is the static curve's, and the field is the static field of the peak current.
+  const int passes = std::stoi(eval("passes"));
+  EXPECT_GT(passes, 2);
+  EXPECT_LT(passes, 40);
+  const double b0 = std::stod(eval("b0"));
+  EXPECT_GT(b0, 0.01);
+  EXPECT_NEAR(std::stod(eval("b50")), b0, 0.02 * b0);
+}
+
 TEST_F(FieldCalcTest, FluxLinkageOfTheCoilIsTurnsTimesTheFluxBetweenItsSides) {
   ASSERT_EQ(run(block_model("def_mat_fm(20, 20, 'blue', 1000, 100)") + kCoil), "") << log();
   ASSERT_EQ(run("calc_field_single()\n"

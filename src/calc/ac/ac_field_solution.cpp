@@ -195,15 +195,6 @@ std::vector<int> listed_elements() {
   return keys;
 }
 
-int mark_colour(int mark) {
-  switch (mark) {
-    case 1: return 5;
-    case 2: return 3;
-    case 3: return 2;
-    default: return 0;
-  }
-}
-
 // The run over the refinement levels.
 int run_levels(AcDriver driver) {
   SolverControl& sc = *state().calc.solver;
@@ -268,7 +259,7 @@ int run_levels(AcDriver driver) {
     mark_refine(keys, n, errors, mean, mk, ml, count);
     if (sc.drwmod == 1) {
       for (int i = 0; i < count; ++i) {
-        const int colour = mark_colour(ml[static_cast<std::size_t>(i)]);
+        const int colour = refine_mark_colour(ml[static_cast<std::size_t>(i)]);
         if (colour == 0) {
           write_mess("ERROR IN REFINEMENT-LEVEL");
         } else {

@@ -105,6 +105,24 @@ TEST(AcRoundBar, ResistanceRatioAndAxisCurrentDensityMatchTheBesselSolution) {
   }
 }
 
+// A bar whose superelement does not conduct gets no conductor unknown; its current stays an
+// impressed current density, and the field is the static one.
+TEST(AcRoundBar, NonConductingBarKeepsItsCurrentAsASource) {
+  reset_state();
+  Bar b = build_bar(6, 24);
+  const int se = b.model.se[0];
+  test::set_conductor(se, 5e-7f);
+  model::db().se_table.curd_re[static_cast<std::size_t>(se)] = static_cast<float>(kI / b.area);
+  ASSERT_EQ(test::solve_linear(kCoordCartesian), 0);
+  const std::vector<float> a_static = model::db().nod_table.vp_re;
+  ASSERT_EQ(test::solve_ac(omega_for(2.0)), 0);
+  const auto& nt = model::db().nod_table;
+  EXPECT_EQ(model::db().sr_table.word[static_cast<std::size_t>(b.sr)], 0);
+  EXPECT_GT(nt.vp_re[static_cast<std::size_t>(b.centre)], 0.0f);
+  EXPECT_NEAR(nt.vp_re[static_cast<std::size_t>(b.centre)], a_static[static_cast<std::size_t>(b.centre)],
+              1e-5f * a_static[static_cast<std::size_t>(b.centre)]);
+}
+
 // Adaptive refinement: REFINE 1 solves every level and once more on the final mesh; REFINE 2
 // solves level 0 and the last level only (then once more).
 TEST(AcRoundBar, RefinementSolvesItsLevelsAndImprovesTheResult) {

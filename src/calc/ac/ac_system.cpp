@@ -74,8 +74,11 @@ int integrate_element(int key, const EleData& e, AcEleRecord& rec, const AcSyste
   in.omega_sigma = c.field_freq > 0.0f ? c.field_freq * sigma : 0.0;
   in.j_re = e.cur_dens;
   in.j_im = e.cur_dens_im;
-  in.cond_kind = se_ok ? d.se_table.cond_typ[S] : 0;
   in.coupled = c.field_freq != 0.0f || s.moving;
+  // A bar without a conductor unknown (a superelement of it does not conduct) keeps its
+  // current as an impressed current density.
+  in.cond_kind = se_ok ? d.se_table.cond_typ[S] : 0;
+  if (in.cond_kind == model::kWdgBarCurrent && element_conductor(e.se) == 0) in.cond_kind = 0;
   rec.magnet = std::fabs(e.m1) > kMagnetLimit || std::fabs(e.m2) > kMagnetLimit;
   if (rec.magnet && c.field_freq > kMagnetFreqLimit) return kAcMagnetFreq;
   in.magnet = rec.magnet;

@@ -1,5 +1,5 @@
 // The time-harmonic solution of a round copper bar with a given current (the bar of
-// tests/magstat/ac_round_bar_test.cpp, a / delta = 2) at about 10k and 50k first-order nodes
+// tests/magstat/ac_round_bar_test.cpp, a / delta = 2) at about 10k and 32k first-order nodes
 // (argument: rings in the bar): the phases of one pass (numbering and element assembly,
 // analysis with factorisation, solution) as counters in milliseconds, the peak resident memory,
 // and the whole solution through the field calculation entry as the timed loop.
@@ -92,7 +92,8 @@ void BM_AcRoundBar(benchmark::State& st) {
   st.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-// 45 rings: about 10k nodes; 100 rings: about 50k nodes.
-BENCHMARK(BM_AcRoundBar)->Arg(45)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
+// 45 rings: about 10k nodes; 80 rings: about 32k nodes and 64k elements, near the element
+// limit of a first-order triangle mesh (70000).
+BENCHMARK(BM_AcRoundBar)->Arg(45)->Arg(80)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -151,3 +151,20 @@ TEST(AirgapRotateExample, TurnedRotorGivesTheTorqueAndFluxLinkageOfTheRotorBuilt
 
 }  // namespace
 }  // namespace quelm::test
+
+namespace quelm::test {
+namespace {
+
+TEST(BarInSlotExample, ResistanceRatioAtFiftyHertzIsThatOfADeepBar) {
+  ScratchDir dir;
+  const ExampleRun run = run_example(dir, "bar_in_slot.qsl");
+  ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
+  EXPECT_NEAR(printed(run.log, "Skin depth"), 9.35, 0.01) << run.log;
+  const double ratio = printed(run.log, "Resistance ratio R_ac/R_dc");
+  const double deep_bar = printed(run.log, "Deep-bar formula");
+  EXPECT_GT(deep_bar, 2.0) << run.log;
+  EXPECT_NEAR(ratio, deep_bar, 0.05 * deep_bar) << run.log;
+}
+
+}  // namespace
+}  // namespace quelm::test

@@ -331,3 +331,26 @@ TEST(ForceRefineMask, ShowsTheGivenStateScaledForItsMask) {
 }  // namespace
 }  // namespace force_refine_test
 }  // namespace quelm::magstat
+
+namespace quelm::magstat {
+namespace force_refine_test {
+namespace {
+
+TEST(ForceRefine, MeanForceOfATimeHarmonicFieldIsHalfTheStaticForceAtPeakCurrent) {
+  reset_state();
+  build(0.005);
+  const ForceRun stat = run(0.005f, 0);
+  ASSERT_EQ(stat.status, calc::kPassGoOn);
+  reset_state();
+  build(0.005);
+  control().field_freq = static_cast<float>(2.0 * M_PI * 50.0);
+  const ForceRun ac = run(0.005f, 0);
+  ASSERT_LE(ac.status, 0);
+  EXPECT_EQ(control().problem_type, kProblemMagnetodynamic);
+  EXPECT_NEAR(ac.force.force[0], 0.5f * stat.force.force[0], 1e-3f * std::fabs(stat.force.force[0]));
+  EXPECT_LT(ac.force.magnitude_min, ac.force.magnitude_max);
+}
+
+}  // namespace
+}  // namespace force_refine_test
+}  // namespace quelm::magstat

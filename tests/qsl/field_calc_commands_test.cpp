@@ -169,20 +169,45 @@ TEST_F(FieldCalcTest, ModelWithoutSourcesIsAScriptErrorThatSaysSo) {
                  "Model has no field sources: v-potential, currents or magnetization");
 }
 
-TEST_F(FieldCalcTest, FrequencyIsStoredRefusedAndTheProblemTypeComesBack) {
+TEST_F(FieldCalcTest, FrequencySolvesTheTimeHarmonicFieldAndTheProblemTypeComesBack) {
   ASSERT_EQ(run(block_model("def_mat_fm(20, 20, 'blue', 1000, 100)") + kCoil), "") << log();
   control().problem_type = kProblemMagnetostatic;
-  // The time-harmonic solution is not part of this build: the request is refused, not taken
-  // for a solution.
-  expect_refused("calc_field_single(50)",
-                 "\ncalc_field_single(),\n Time-harmonic field solution is not supported in this "
-                 "version\n");
+  ASSERT_EQ(run("calc_field_single()\n"
+                "b0 = induc_xy(20, 20)"),
+            "")
+      << log();
+  // Without conductivity the field at 50 Hz is the static field of the peak current.
+  ASSERT_EQ(run("calc_field_single(50)\n"
+                "b50 = induc_xy(20, 20)"),
+            "")
+      << log();
   EXPECT_EQ(control().problem_type, kProblemMagnetostatic);
   EXPECT_NEAR(control().field_freq, 2.0 * M_PI * 50.0, 1e-3);
+  EXPECT_NEAR(std::stod(eval("b50")), std::stod(eval("b0")), 1e-4 * std::stod(eval("b0")));
   EXPECT_NE(log().find("Magnetodynamic calculation requested (f>0), setting problem "
                        "temporarily to \"mag_dynamic\""),
             std::string::npos)
       << log();
+}
+
+TEST_F(FieldCalcTest, SteelCurveMakesTheTimeHarmonicSolutionIterateToTheStaticPeakField) {
+  ASSERT_EQ(run(block_model("def_mat_fm_nlin(20, 20, 4, 'M330.MC', 100)") + kCoil), "")
+      << log();
+  ASSERT_EQ(run("calc_field_single({maxit = 40, maxcop = 0.1, permode = 'reset'})\n"
+                "b0 = induc_xy(20, 20)\n"
+                "passes = calc_field_single({maxit = 40, maxcop = 0.1, permode = 'reset', "
+                "freq = 50})\n"
+                "b50 = induc_xy(20, 20)"),
+            "")
+      << log();
+  // Nothing conducts, so every phasor is real: the effective reluctivity of the peak flux
+  // density is the static curve's, and the field is the static field of the peak current.
+  const int passes = std::stoi(eval("passes"));
+  EXPECT_GT(passes, 2);
+  EXPECT_LT(passes, 40);
+  const double b0 = std::stod(eval("b0"));
+  EXPECT_GT(b0, 0.01);
+  EXPECT_NEAR(std::stod(eval("b50")), b0, 0.02 * b0);
 }
 
 TEST_F(FieldCalcTest, FluxLinkageOfTheCoilIsTurnsTimesTheFluxBetweenItsSides) {

@@ -8,6 +8,7 @@
 #include "app/exit_roads.h"
 #include "base/messages.h"
 #include "base/control_state.h"
+#include "calc/magstat/ac_solvers.h"
 #include "calc/fe/coord_scope.h"
 #include "calc/magstat/field_refine.h"
 #include "calc/solver/field_status.h"
@@ -57,7 +58,10 @@ void calc_force_refine(float xc, float yc, std::span<const float> x, std::span<c
   std::vector<float> errors;
   std::vector<std::int32_t> marked, marks;
   while (true) {
-    status = solve_first_pass(level > 0 ? kPassTol / static_cast<float>(level) : kPassTol);
+    // A time-harmonic problem is solved at its frequency, a static one by a first pass.
+    status = c.problem_type == kProblemMagnetodynamic
+                 ? c_calc_vp()
+                 : solve_first_pass(level > 0 ? kPassTol / static_cast<float>(level) : kPassTol);
     if (status == kStatusNoSources) {
       write_mess(kNoFieldSources);
       return;

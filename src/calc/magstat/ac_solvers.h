@@ -1,16 +1,19 @@
 // The magnetodynamic solutions: time-harmonic with eddy currents (`c_calc_vp`), time-harmonic
 // with moving conductors (`c_calc_vp_com_vel`) and moving conductors at zero frequency
-// (`c_calc_vp_vel`).
+// (`c_calc_vp_vel`). Each returns 0 or the status of the failure that ended it (its message
+// shown).
 #pragma once
 
 namespace quelm::calc {
 
-// The message of a magnetodynamic request while these solutions are not part of the program.
+// The message of a request for the moving-conductor solution at zero frequency, which is not
+// part of this version, and its status.
 inline constexpr const char* kAcNotAvailable =
-    " Time-harmonic field solution is not supported in this version";
+    " The solution of moving conductors without frequency is not available in this version";
+inline constexpr int kAcVelNotAvailable = 309;
 
-void c_calc_vp();
-void c_calc_vp_com_vel();
-void c_calc_vp_vel();
+int c_calc_vp();
+int c_calc_vp_com_vel();
+int c_calc_vp_vel();
 
 }  // namespace quelm::calc

@@ -76,16 +76,19 @@ void calc_field_mag(int& status) {
   const bool magnets = c.ctrl_word_block.integer(model::kWordMagnets) > 0;
   if (magnets && c.field_freq > kFreqLimit) {
     write_mess(" Model has magnetization and frequency, calculation is not possible");
+    status = kStatusAcMagnet;
     return;
   }
   if (c.field_freq <= kFreqLimit) {
-    if (model::motion_scan().moving_se_flag == 1) c_calc_vp_vel();
+    // Without a frequency only motion is left to solve; with neither nothing is solved, and
+    // the caller is told so that a script does not take the old field for a solution.
+    status = model::motion_scan().moving_se_flag == 1 ? c_calc_vp_vel() : kStatusNothingSolved;
   } else if (model::motion_scan().moving_se_flag == 1) {
     if (sc.maxit > 1) write_mess_at(22, 1, 9, " NOTICE: Ac-magnetic curves? Frequency and velocity. ");
-    c_calc_vp_com_vel();
+    status = c_calc_vp_com_vel();
   } else {
     if (sc.maxit > 1) write_mess_at(22, 1, 9, " NOTICE: AC-magnetic curves? Frequency only. ");
-    c_calc_vp();
+    status = c_calc_vp();
   }
   write_mess_at(22, 1, -75, "");
   sc.refine = 0;

@@ -57,16 +57,6 @@ constexpr float kNodeRelaxStart = 0.2f;      // node relaxation at the start of 
 constexpr int kDrawModeRefine = 1;
 constexpr char kPlotX[] = "NUMBER OF ITERATIONS";
 
-// Colour of an element marked for refinement by its mark; 0 for a mark without one.
-int mark_colour(int mark) {
-  switch (mark) {
-    case 1: return 5;
-    case 2: return 3;
-    case 3: return 2;
-    default: return 0;
-  }
-}
-
 // The flux density shown for the watched element.
 float watch_magnitude(float bx, float by) {
   if (std::fabs(bx) > 0.001f && std::fabs(by) < 0.001f) return std::fabs(bx);
@@ -362,7 +352,7 @@ void calc_field_refine(int& status, const FieldRefineArgs& args, float& force, f
       }
       if (sc.drwmod == kDrawModeRefine) {
         for (int i = 0; i < marked_count; ++i) {
-          const int colour = mark_colour(marks[static_cast<std::size_t>(i)]);
+          const int colour = refine_mark_colour(marks[static_cast<std::size_t>(i)]);
           if (colour == 0) {
             write_mess("ERROR IN REFINEMENT-LEVEL");
           } else {

@@ -139,6 +139,15 @@ void mark_refine(std::span<const int> keys, int count, std::span<const float> er
   }
 }
 
+int refine_mark_colour(int mark) {
+  switch (mark) {
+    case 1: return 5;
+    case 2: return 3;
+    case 3: return 2;
+    default: return 0;
+  }
+}
+
 float calc_field_energy(std::span<const int> keys, int count, std::span<const float> areas) {
   const bool static_field = control().problem_type == kProblemMagnetostatic ||
                             control().problem_type == kProblemTransient;

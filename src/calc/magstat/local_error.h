@@ -32,6 +32,10 @@ void ele_residual_factor(int key, float q, float& factor);
 void mark_refine(std::span<const int> keys, int count, std::span<const float> errors,
                  float threshold, std::span<int> marked, std::span<int> marks, int& marked_count);
 
+// The colour an element marked for refinement is drawn in by its mark (1: 5, 2: 3, 3: 2); 0 for
+// a mark without one.
+int refine_mark_colour(int mark);
+
 // `calc_field_energy`: sum over the listed elements of factor |B|^2 |nu_r| area / 2 (factor the
 // mean radius of the nodes in an r-z model, else 1): the field energy over nu0, the global
 // quantity of the refinement. An element of the list that is not in use is an integrity error.

@@ -15,5 +15,8 @@ inline constexpr int kStatusZeroDiag = 310;     // zero diagonal
 // A solution kept although it stopped on a limit before reaching its goal.
 inline constexpr int kStatusPassLimit = 311;    // nonlinear passes ended by their limit
 inline constexpr int kStatusRefineLimit = 312;  // refinement ended by its level or element limit
+// Magnetodynamic requests that solve nothing.
+inline constexpr int kStatusAcMagnet = 313;        // magnetised elements at a frequency
+inline constexpr int kStatusNothingSolved = 314;   // no frequency and no motion
 
 }  // namespace quelm::calc

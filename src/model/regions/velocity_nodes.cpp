@@ -1,11 +1,39 @@
 #include "model/regions/velocity_nodes.h"
 
+#include <cstdlib>
+#include <vector>
+
+#include "model/db/db_elements.h"
+#include "model/db/model_db.h"
+
 namespace quelm::model {
 
 void se_velocity_nodes(int& status, int& count) {
-  // Slim elements are left as they are: no node is marked and nothing is simplified.
+  // The nodes of the elements of superelements with a velocity are counted once each; slim
+  // elements are left as they are, so the status is always 0.
   status = 0;
   count = 0;
+  const ModelDb& d = db();
+  const EleTable& et = d.ele_table;
+  std::vector<char> seen(static_cast<std::size_t>(d.nod_table.hwm) + 1, 0);
+  for (int e = 1; e <= et.hwm; ++e) {
+    if (!et.in_use(e)) continue;
+    const int se = std::abs(et.sekey[static_cast<std::size_t>(e)]);
+    if (!d.se_table.in_use(se)) continue;
+    const auto S = static_cast<std::size_t>(se);
+    if (d.se_table.vel_sys[S] < 0 || (d.se_table.velo_1[S] == 0.0f && d.se_table.velo_2[S] == 0.0f)) {
+      continue;
+    }
+    EleNodes nodes{};
+    int k = e;
+    const int n = read_ele_nd(kByKey, k, nodes);
+    for (int i = 0; i < n; ++i) {
+      const int node = std::abs(nodes[static_cast<std::size_t>(i)]);
+      if (node < 1 || node >= static_cast<int>(seen.size()) || seen[static_cast<std::size_t>(node)]) continue;
+      seen[static_cast<std::size_t>(node)] = 1;
+      ++count;
+    }
+  }
 }
 
 }  // namespace quelm::model

@@ -4,7 +4,8 @@
 namespace quelm::model {
 
 // `se_velocity_nodes`: marks the nodes of moving superelements for the field solvers; status
-// 1 when slim elements were simplified. `count` is the number of nodes marked.
+// 1 when slim elements were simplified (never: they are left as they are). `count` is the number
+// of distinct nodes of the elements of superelements with a non-zero velocity.
 void se_velocity_nodes(int& status, int& count);
 
 }  // namespace quelm::model

@@ -6,7 +6,6 @@
 #include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
-#include "calc/magstat/ac_solvers.h"
 #include "base/control_state.h"
 #include "calc/magstat/curve_loading.h"
 #include "calc/magstat/field_calc_entry.h"
@@ -19,8 +18,6 @@ namespace quelm::qsl {
 namespace {
 
 constexpr std::size_t kMessageLength = 80;
-// Status of a magnetodynamic request while this build has no time-harmonic solution.
-constexpr int kStatusNoAcSolution = 1;
 
 // The reason of a failed field calculation; the calculation itself shows it only on the
 // message line, which a batch run does not see.
@@ -34,6 +31,9 @@ std::string_view failure_reason(int status) {
     case calc::kStatusNoSources:
       return "Model has no field sources: v-potential, currents or magnetization";
     case calc::kStatusSolver: return "Error in the solver";
+    case calc::kStatusAcMagnet: return "Model has magnetization and frequency: nothing is solved";
+    case calc::kStatusNothingSolved:
+      return "Magnetodynamic problem without frequency or motion: nothing is solved";
     case calc::kStatusZeroDiag:
       return "Zero diagonal of the matrix: node chains overlap with zero distance";
     default: return "Field calculation failed";
@@ -69,13 +69,6 @@ void lua_calc_field_single(int maxit, int permode, float du_u0, int& passes, int
     }
     if (control().nonlin_flag != 0)
       sc.maxit = static_cast<int>(std::nearbyint(fe.num_nonl_it));
-    // The magnetodynamic solutions of this build only say on the message line that they are
-    // missing; a script must not take the untouched field for a solution.
-    if (status == 0 && control().problem_type == kProblemMagnetodynamic) {
-      status = kStatusNoAcSolution;
-      message1 = blank_pad(calc::kAcNotAvailable, kMessageLength);
-      message2.assign(kMessageLength, ' ');
-    }
     if (status == 0) {
       calc::calc_field_mag(status);
       if (status != 0) {

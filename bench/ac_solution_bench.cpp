@@ -1,0 +1,99 @@
+// The time-harmonic solution of a round copper bar with a given current (the bar of
+// tests/magstat/ac_round_bar_test.cpp, a / delta = 2) at about 10k and 32k first-order nodes
+// (argument: rings in the bar): the phases of one pass (numbering and element assembly,
+// analysis with factorisation, solution) as counters in milliseconds, the peak resident memory,
+// and the whole solution through the field calculation entry as the timed loop.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cmath>
+
+#include "../tests/magstat/ac_models.h"
+#include "../tests/magstat/field_models.h"
+#include "calc/ac/ac_system.h"
+#include "calc/solver/sparse_lu.h"
+
+namespace {
+
+using namespace quelm;
+using Clock = std::chrono::steady_clock;
+
+constexpr double kA = 0.01, kSigma = 5.8e7;
+
+double ms_since(Clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+void build_bar(int rings) {
+  reset_state();
+  const int sectors = 4 * rings;
+  const magstat::test::Model m = magstat::test::ring_model(
+      magstat::test::ring_radii({{kA, rings}, {2.0 * kA, rings / 4}}), sectors, {{1.0f}, {1.0f}},
+      [](double r, double) { return r < kA ? 0 : 1; });
+  magstat::test::set_conductor(m.se[0], static_cast<float>(kSigma));
+  magstat::test::winding({{m.se[0], 1}}, 1.0f, 3);
+  auto& sr = model::db().sr_table;
+  for (int k = 1; k <= sr.hwm; ++k) {
+    if (sr.in_use(k)) sr.cur_re[static_cast<std::size_t>(k)] = 100.0f;
+  }
+}
+
+void BM_AcRoundBar(benchmark::State& st) {
+  const int rings = static_cast<int>(st.range(0));
+  const double omega = 8.0 / (magstat::test::kMu0Ac * kSigma * kA * kA);
+  double t_assembly = 0.0, t_factor = 0.0, t_solve = 0.0;
+  int nodes = 0, unknowns = 0, entries = 0;
+  for (auto _ : st) {
+    st.PauseTiming();
+    build_bar(rings);
+    nodes = model::db().nod_table.hwm;
+    control().field_freq = static_cast<float>(omega);
+    // One pass by its phases.
+    calc::AcSystem s;
+    auto t0 = Clock::now();
+    calc::c_number_eqs(s);
+    calc::get_cond_windings(s);
+    calc::c_set_wdg_sources(s);
+    s.clear_rhs();
+    calc::sparse_lu_clear();
+    calc::c_wdg_coupling(s);
+    calc::c_ele_sys_first(1, s);
+    calc::c_vp_norm(s);
+    t_assembly = ms_since(t0);
+    unknowns = s.total();
+    entries = calc::sparse_lu_count();
+    int status = 0;
+    t0 = Clock::now();
+    calc::sparse_lu_factor(unknowns, status);
+    t_factor = ms_since(t0);
+    t0 = Clock::now();
+    calc::sparse_lu_solve(s.rhs_re, s.rhs_im, unknowns, status);
+    t_solve = ms_since(t0);
+    if (status != 0) {
+      st.SkipWithError("the solution failed");
+      break;
+    }
+    st.ResumeTiming();
+    if (magstat::test::solve_ac(omega) != 0) {
+      st.SkipWithError("the solution failed");
+      break;
+    }
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  st.counters["nodes"] = nodes;
+  st.counters["unknowns"] = unknowns;
+  st.counters["triplets"] = entries;
+  st.counters["assembly_ms"] = t_assembly;
+  st.counters["factor_ms"] = t_factor;
+  st.counters["solve_ms"] = t_solve;
+  st.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// 45 rings: about 10k nodes; 80 rings: about 32k nodes and 64k elements, near the element
+// limit of a first-order triangle mesh (70000).
+BENCHMARK(BM_AcRoundBar)->Arg(45)->Arg(80)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

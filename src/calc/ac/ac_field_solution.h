@@ -1,0 +1,28 @@
+// The time-harmonic (AC) field solution at the angular frequency `field_freq`: eddy currents,
+// massive conductors with a given current, flux- and voltage-fed windings with an external
+// impedance, moving conductors, nonlinear iron by an effective reluctivity corrected from pass
+// to pass, and adaptive refinement between levels by the local errors and the field energy.
+//
+// Results: the node potentials (real and imaginary part, peak phasors), the conductor unknowns
+// in their subregions' conductor values (the driving field u of J = sigma (-j omega A + u)),
+// the winding currents of the flux- and voltage-fed windings.
+#pragma once
+
+namespace quelm::calc {
+
+// The drivers that share this solution; they differ in their coordinate handling and limits.
+enum class AcDriver {
+  kEddy,        // `c_calc_vp`: a polar model is solved in x-y
+  kEddyMotion,  // `c_calc_vp_com_vel`: a polar model stays polar
+  kInduction,   // `c_calc_vp_com`: the solver of the induction-machine calculation
+};
+
+// One solution over all refinement levels; 0, or the field-pass status of the failure that
+// ended it (its message shown): 303 bad element, 306 problem too large, 308 no sources, 309
+// solver failure, 301 a magnet at a frequency, 305 a failed refinement.
+int ac_field_solution(AcDriver driver);
+
+// `c_calc_vp_com`: the solution of the induction-machine calculation (no arguments).
+int c_calc_vp_com();
+
+}  // namespace quelm::calc

@@ -1,0 +1,375 @@
+#include "calc/ac/ac_system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "base/control_state.h"
+#include "base/messages.h"
+#include "base/numbers.h"
+#include "base/program_state.h"
+#include "calc/fe/element_nodes.h"
+#include "calc/fe/element_state.h"
+#include "calc/fe/element_velocity.h"
+#include "calc/magstat/node_numbering.h"
+#include "calc/magstat/static_field_state.h"
+#include "calc/magstat/winding_coupling.h"
+#include "calc/solver/progress_sink.h"
+#include "calc/solver/sparse_lu.h"
+#include "model/db/db_relations.h"
+#include "model/db/model_db.h"
+#include "model/geometry/coord_helpers.h"
+#include "model/windings/winding_tables.h"
+
+namespace quelm::calc {
+
+namespace {
+
+constexpr float kMagnetLimit = 1e-5f;       // a magnetisation component above this is a magnet
+constexpr float kMagnetFreqLimit = 1e-6f;   // rad/s: magnets refused above this frequency
+constexpr float kNuMin = 1e-5f, kNuMax = 100.0f;
+constexpr float kMinConductivity = 1e-6f;   // S/m of every superelement of a conductor
+constexpr double kEntryLimit = 1e-6;        // element entries at most this are not entered
+
+// The node equation of a local node after its constraint (0: none) and the sign of its row.
+struct NodeRole {
+  int eq = 0;
+  double sign = 1.0;
+};
+
+NodeRole node_role(const EleNodeData& d, int i) {
+  const int code = std::abs(d.bc[static_cast<std::size_t>(i)]) % 5;
+  const int eq = std::abs(d.eq[static_cast<std::size_t>(i)]);
+  switch (code) {
+    case 0: return {eq, 1.0};
+    case 3: return {d.partner[static_cast<std::size_t>(i)] != 0 ? eq : 0, -1.0};
+    case 4: return {d.partner[static_cast<std::size_t>(i)] != 0 ? eq : 0, 1.0};
+    default: return {0, 1.0};
+  }
+}
+
+// The conductor index of the element's subregion when its superelement is part of a massive
+// conductor (kind 3), else 0.
+int element_conductor(int se) {
+  const model::ModelDb& d = model::db();
+  if (!d.se_table.in_use(se)) return 0;
+  const auto S = static_cast<std::size_t>(se);
+  if (d.se_table.cond_typ[S] != model::kWdgBarCurrent) return 0;
+  const int sr = std::abs(d.se_table.srkey[S]);
+  if (sr == 0 || !d.sr_table.in_use(sr)) return 0;
+  return d.sr_table.word[static_cast<std::size_t>(sr)];
+}
+
+// Integrates one element into its record; false with the element's outcome.
+int integrate_element(int key, const EleData& e, AcEleRecord& rec, const AcSystem& s) {
+  const ControlState& c = control();
+  const model::ModelDb& d = model::db();
+  const auto S = static_cast<std::size_t>(e.se);
+  const bool se_ok = d.se_table.in_use(e.se);
+  const double sigma = se_ok ? d.se_table.conduc[S] / e.len : 0.0;
+  AcEleInput in;
+  in.n = e.nodes.n;
+  in.ng = ele_geo_nodes(e.type);
+  in.sigma = sigma;
+  in.omega_sigma = c.field_freq > 0.0f ? c.field_freq * sigma : 0.0;
+  in.j_re = e.cur_dens;
+  in.j_im = e.cur_dens_im;
+  in.coupled = c.field_freq != 0.0f || s.moving;
+  // A bar without a conductor unknown (a superelement of it does not conduct) keeps its
+  // current as an impressed current density.
+  in.cond_kind = se_ok ? d.se_table.cond_typ[S] : 0;
+  if (in.cond_kind == model::kWdgBarCurrent && element_conductor(e.se) == 0) in.cond_kind = 0;
+  rec.magnet = std::fabs(e.m1) > kMagnetLimit || std::fabs(e.m2) > kMagnetLimit;
+  if (rec.magnet && c.field_freq > kMagnetFreqLimit) return kAcMagnetFreq;
+  in.magnet = rec.magnet;
+  in.m1 = e.m1 * e.len;
+  in.m2 = e.m2 * e.len;
+
+  float x[kEleDim], y[kEleDim];
+  std::copy_n(e.nodes.x.data(), kEleDim, x);
+  std::copy_n(e.nodes.y.data(), kEleDim, y);
+  int coord = c.coord_system;
+  if (coord == kCoordPolar) {
+    float r[kEleDim], phi[kEleDim];
+    for (int i = 0; i < in.n; ++i) model::cart_to_pol(x[i], y[i], r[i], phi[i]);
+    float r_min = 1e20f, h = 1e-20f;
+    for (int i = 0; i < in.n; ++i) {
+      r_min = std::min(r_min, r[i]);
+      h = std::max({h, std::fabs(r[i] - r[0]), r[i] * std::fabs(phi[i] - phi[0])});
+    }
+    if (2.0f * h > r_min) {
+      coord = kCoordCartesian;  // close to the centre for its size: integrated in x-y
+      rec.xy_form = true;
+    } else {
+      model::unwrap_angles(std::span<float>(phi, static_cast<std::size_t>(in.n)));
+      std::copy_n(r, in.n, x);
+      std::copy_n(phi, in.n, y);
+    }
+  }
+  in.coord_system = coord;
+  if (se_ok && d.se_table.vel_sys[S] >= 0 && sigma != 0.0) {
+    rec.moving = true;
+    int type = 0;
+    float u1 = 0.0f, u2 = 0.0f;
+    const int saved = control().coord_system;
+    control().coord_system = coord;
+    calc_velocity_xy(key, type, d.se_table.vel_sys[S], d.se_table.velo_1[S], d.se_table.velo_2[S],
+                     u1, u2);
+    control().coord_system = saved;
+    in.vx = u1;
+    in.vy = u2;
+    in.moving = true;
+  }
+  in.x = x;
+  in.y = y;
+  in.rule = ac_element_rule(e.type);
+  in.field = field_shape_set(e.type);
+  in.geo = geo_shape_set(e.type);
+  c_ele_matrix(in, rec.m);
+  if (rec.m.bad) {
+    progress().mark_element(key, se_ok ? d.se_table.col[S] : 1);
+    return kAcEleFailed;
+  }
+  rec.cond_index = in.cond_kind == model::kWdgBarCurrent && in.coupled ? element_conductor(e.se) : 0;
+  return 0;
+}
+
+}  // namespace
+
+void AcSystem::clear_rhs() {
+  rhs_re.assign(static_cast<std::size_t>(total()), 0.0f);
+  rhs_im.assign(static_cast<std::size_t>(total()), 0.0f);
+  cond_fixed.assign(static_cast<std::size_t>(n_cond), {0.0, 0.0});
+}
+
+void c_add_sys_entry(int row, int col, double re, double im) { sparse_lu_add(row, col, re, im); }
+
+int c_number_eqs(AcSystem& s) {
+  int ele_count = 0, nn = 0;
+  if (set_bc_nodes(ele_count, nn) != 0) return kAcStoreFull;
+  s.n_node = nn;
+  s.elements = state().calc.element_state->solve_ele_list.keys;
+  if (ele_count > kAcMaxElements || nn > kAcMaxUnknowns) return kAcStoreFull;
+  return 0;
+}
+
+int get_cond_windings(AcSystem& s) {
+  model::ModelDb& d = model::db();
+  s.conductors.clear();
+  std::vector<std::int32_t> ses;
+  for (int sr = 1; sr <= d.sr_table.hwm; ++sr) {
+    if (!d.sr_table.in_use(sr)) continue;
+    const auto R = static_cast<std::size_t>(sr);
+    d.sr_table.word[R] = 0;
+    if (d.sr_table.type[R] != model::kWdgBarCurrent) continue;
+    int k = sr;
+    model::get_sr_se(model::kByKey, k, ses);
+    bool conducting = true;
+    for (const std::int32_t se : ses) {
+      const int a = std::abs(se);
+      if (d.se_table.in_use(a) && d.se_table.conduc[static_cast<std::size_t>(a)] < kMinConductivity) {
+        conducting = false;
+      }
+    }
+    if (!conducting) continue;
+    if (static_cast<int>(s.conductors.size()) >= kAcMaxConductors) return kAcStoreFull;
+    const int wb = std::abs(d.sr_table.wbkey[R]);
+    const int mode = d.wb_table.in_use(wb) ? d.wb_table.word[static_cast<std::size_t>(wb)] : 0;
+    s.conductors.push_back({sr, wb, mode});
+    d.sr_table.word[R] = static_cast<std::int16_t>(s.conductors.size());
+  }
+  s.n_cond = static_cast<int>(s.conductors.size());
+  return 0;
+}
+
+void c_set_wdg_sources(AcSystem& s) { s.n_wdg = setup_wdg_coupling(); }
+
+int c_ele_sys_first(int pass, AcSystem& s) {
+  const ControlState& c = control();
+  const double w = c.field_freq;
+  s.eddy = w > 0.0;
+  if (pass == 1) s.records.assign(s.elements.size(), AcEleRecord{});
+  for (std::size_t p = 0; p < s.elements.size(); ++p) {
+    const int key = s.elements[p];
+    EleData e;
+    if (!gather_element(key, e)) continue;
+    AcEleRecord& rec = s.records[p];
+    if (pass == 1) {
+      if (e.type == 5) {
+        write_mess_row(" Element type 5 not implemented");
+        return kAcEleFailed;
+      }
+      if (e.type < 1 || e.type > 4) continue;
+      const int st = integrate_element(key, e, rec, s);
+      if (st != 0) return st;
+      if (rec.moving) s.moving = true;
+    }
+    const AcEleArrays& m = rec.m;
+    const int n = m.n;
+    const double u = kNu0D * std::clamp(std::fabs(e.nu1), kNuMin, kNuMax) / e.len;
+    // The complex element matrix and source (magnets: the source per unit reluctivity).
+    std::complex<double> E[kEleDim][kEleDim], b[kEleDim];
+    for (int i = 0; i < n; ++i) {
+      b[i] = rec.magnet ? std::complex<double>(u * m.f[i], 0.0) : std::complex<double>(m.f[i], m.g[i]);
+      for (int j = 0; j < n; ++j) {
+        E[i][j] = {u * m.k[ele_idx(i, j)] + m.v[static_cast<std::size_t>(ele_idx(i, j))],
+                   m.mw[ele_idx(i, j)]};
+      }
+    }
+    NodeRole role[kEleDim];
+    for (int i = 0; i < n; ++i) role[i] = node_role(e.nodes, i);
+    const int q = rec.cond_index > 0 ? s.n_node + rec.cond_index : 0;
+    // Given potentials go to the right-hand sides of the other rows (conductor row included).
+    for (int k = 0; k < n; ++k) {
+      if (std::abs(e.nodes.bc[static_cast<std::size_t>(k)]) % 5 != 2) continue;
+      const std::complex<double> ak(e.nodes.vp[static_cast<std::size_t>(k)],
+                                    e.nodes.vp_im[static_cast<std::size_t>(k)]);
+      for (int i = 0; i < n; ++i) {
+        if (i != k) b[i] -= E[i][k] * ak;
+      }
+      if (q > 0 && w != 0.0) {
+        s.cond_fixed[static_cast<std::size_t>(rec.cond_index - 1)] +=
+            std::complex<double>(m.c[k] / w, -m.b[k] / w) * ak;
+      }
+    }
+    for (int i = 0; i < n; ++i) {
+      const NodeRole ri = role[i];
+      if (ri.eq == 0) continue;
+      const auto R = static_cast<std::size_t>(ri.eq - 1);
+      s.rhs_re[R] += static_cast<float>(ri.sign * b[i].real());
+      s.rhs_im[R] += static_cast<float>(ri.sign * b[i].imag());
+      for (int j = 0; j < n; ++j) {
+        const NodeRole rj = role[j];
+        if (rj.eq == 0) continue;
+        const std::complex<double> v = E[i][j] * (i == j ? 1.0 : ri.sign * rj.sign);
+        if (std::fabs(v.real()) > kEntryLimit || std::fabs(v.imag()) > kEntryLimit) {
+          c_add_sys_entry(ri.eq, rj.eq, v.real(), v.imag());
+        }
+      }
+      if (q > 0 && w != 0.0) {
+        c_add_sys_entry(q, ri.eq, ri.sign * m.c[i] / w, -ri.sign * m.b[i] / w);
+        c_add_sys_entry(ri.eq, q, ri.sign * m.a[i], 0.0);
+      }
+    }
+    if (q > 0 && w != 0.0) c_add_sys_entry(q, q, 0.0, -m.d1 / w);
+  }
+  return 0;
+}
+
+void c_wdg_coupling(AcSystem& s) {
+  const StaticFieldState& sf = static_field();
+  const model::ModelDb& d = model::db();
+  const model::NodTable& nt = d.nod_table;
+  const double w = control().field_freq;
+  const double scale = control().coord_system == kCoordRz ? 1.0 / kTwoPiD : 1.0;
+  std::size_t begin = 0;
+  int k = 0;
+  for (const CoupledWinding& cw : sf.windings) {
+    const std::size_t end = static_cast<std::size_t>(cw.end);
+    const int r = s.n_node + s.n_cond + (++k);
+    const auto R = static_cast<std::size_t>(r - 1);
+    std::complex<double> fixed(0.0, 0.0);
+    for (std::size_t e = begin; e < end; ++e) {
+      const int node = sf.coupling[e].node;
+      const double cf = sf.coupling[e].coef;
+      const auto N = static_cast<std::size_t>(node);
+      const int eq = nt.sv_pntr[N];
+      switch (nt.bc[N] % 5) {
+        case 0:
+          if (eq > 0) {
+            c_add_sys_entry(eq, r, -cf, 0.0);
+            c_add_sys_entry(r, eq, -cf, 0.0);
+          }
+          break;
+        case 3:
+          if (eq > 0) {
+            c_add_sys_entry(eq, r, cf, 0.0);
+            c_add_sys_entry(r, eq, cf, 0.0);
+          }
+          break;
+        case 4:
+          if (eq > 0) {
+            c_add_sys_entry(eq, r, -cf, 0.0);
+            c_add_sys_entry(r, eq, -cf, 0.0);
+          }
+          break;
+        case 2: fixed += cf * std::complex<double>(nt.vp_re[N], nt.vp_im[N]); break;
+        default: break;
+      }
+    }
+    const auto W = static_cast<std::size_t>(cw.key);
+    const std::complex<double> src(d.wb_table.volt_re[W], d.wb_table.volt_im[W]);
+    const double res = d.wb_table.extra_1[W], ind = d.wb_table.extra_2[W];
+    const std::complex<double> j(0.0, 1.0);
+    // Row: -Psi + j Z I / omega = rhs with Z = R + j omega L; a voltage-fed winding has the
+    // right-hand side j U / omega, a flux-fed one -Psi0.
+    const std::complex<double> z(res, w * ind);
+    const std::complex<double> diag = w > 0.0 ? j * z / w : std::complex<double>(-ind, 0.0);
+    std::complex<double> rhs = cw.kind == model::kWdgWiresVoltage ? j * src / w : -src;
+    rhs = rhs * scale + fixed;
+    c_add_sys_entry(r, r, diag.real() * scale, diag.imag() * scale);
+    s.rhs_re[R] += static_cast<float>(rhs.real());
+    s.rhs_im[R] += static_cast<float>(rhs.imag());
+    begin = end;
+  }
+}
+
+double c_vp_norm(AcSystem& s) {
+  double norm = 0.0;
+  for (int k = 0; k < s.total(); ++k) {
+    const auto K = static_cast<std::size_t>(k);
+    norm += static_cast<double>(s.rhs_re[K]) * s.rhs_re[K] + static_cast<double>(s.rhs_im[K]) * s.rhs_im[K];
+  }
+  const model::ModelDb& d = model::db();
+  const double w = control().field_freq;
+  for (int i = 0; i < s.n_cond; ++i) {
+    const auto R = static_cast<std::size_t>(s.conductors[static_cast<std::size_t>(i)].sr);
+    const double dir = d.sr_table.curdir[R];
+    const std::complex<double> cur(dir * d.sr_table.cur_re[R], dir * d.sr_table.cur_im[R]);
+    const auto Q = static_cast<std::size_t>(s.n_node + i);
+    std::complex<double> v = w != 0.0 ? cur / std::complex<double>(0.0, w) : cur;
+    v -= s.cond_fixed[static_cast<std::size_t>(i)];
+    s.rhs_re[Q] = static_cast<float>(v.real());
+    s.rhs_im[Q] = static_cast<float>(v.imag());
+    norm += std::norm(cur);
+  }
+  return norm;
+}
+
+float c_store_solution(AcSystem& s) {
+  model::ModelDb& d = model::db();
+  model::NodTable& nt = d.nod_table;
+  const StaticFieldState& sf = static_field();
+  double diff = 0.0, sum = 0.0;
+  for (int k = 0; k < s.n_node; ++k) {
+    const auto N = static_cast<std::size_t>(sf.eq_node[static_cast<std::size_t>(k)]);
+    const auto K = static_cast<std::size_t>(k);
+    diff += std::fabs(s.rhs_re[K] - nt.vp_re[N]) + std::fabs(s.rhs_im[K] - nt.vp_im[N]);
+    sum += std::fabs(s.rhs_re[K]) + std::fabs(s.rhs_im[K]);
+    nt.vp_re[N] = s.rhs_re[K];
+    nt.vp_im[N] = s.rhs_im[K];
+  }
+  for (const PeriodicPair& p : sf.pairs) {
+    if (p.eq == 0) continue;
+    const auto N = static_cast<std::size_t>(p.node);
+    const auto E = static_cast<std::size_t>(std::abs(p.eq) - 1);
+    const float sign = p.eq < 0 ? -1.0f : 1.0f;
+    nt.vp_re[N] = sign * s.rhs_re[E];
+    nt.vp_im[N] = sign * s.rhs_im[E];
+  }
+  for (int i = 0; i < s.n_cond; ++i) {
+    const auto R = static_cast<std::size_t>(s.conductors[static_cast<std::size_t>(i)].sr);
+    const auto Q = static_cast<std::size_t>(s.n_node + i);
+    d.sr_table.volt_re[R] = s.rhs_re[Q];
+    d.sr_table.volt_im[R] = s.rhs_im[Q];
+  }
+  int k = 0;
+  for (const CoupledWinding& cw : sf.windings) {
+    const auto Q = static_cast<std::size_t>(s.n_node + s.n_cond + (k++));
+    d.wb_table.cur_re[static_cast<std::size_t>(cw.key)] = s.rhs_re[Q];
+    d.wb_table.cur_im[static_cast<std::size_t>(cw.key)] = s.rhs_im[Q];
+  }
+  return sum > 0.0 ? static_cast<float>(diff / sum) : 0.0f;
+}
+
+}  // namespace quelm::calc

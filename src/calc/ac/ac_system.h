@@ -1,0 +1,97 @@
+// The complex system of a time-harmonic field solution: its unknowns (node potentials,
+// massive-conductor unknowns, winding currents), the entry point of every complex entry, the
+// element part with constraints and conductor coupling, the winding rows, the right-hand side
+// of the conductors and the hand-back of the solution into the model.
+//
+// Unknowns, numbered from 1: node equations 1 .. n_node (from `set_bc_nodes`), conductor
+// unknowns n_node + 1 .. n_node + n_cond (one per bar subregion fed by current whose
+// superelements all conduct; the unknown is the driving field u of J = sigma (-j omega A + u),
+// its row the conductor current divided by j omega), winding unknowns after them (one per
+// flux- or voltage-fed winding of the coupled-winding list; the unknown is the winding current).
+#pragma once
+
+#include <complex>
+#include <span>
+#include <vector>
+
+#include "calc/ac/ac_element_matrix.h"
+
+namespace quelm::calc {
+
+// Outcomes of the element part.
+inline constexpr int kAcEleFailed = 1;     // bad element or element type 5
+inline constexpr int kAcStoreFull = 2;     // more unknowns, conductors or elements than allowed
+inline constexpr int kAcMagnetFreq = 3;    // magnetised element at a frequency
+
+// Limits of a time-harmonic solution.
+inline constexpr int kAcMaxUnknowns = 80000;
+inline constexpr int kAcMaxConductors = 1000;
+inline constexpr int kAcMaxElements = 70000;
+
+// A massive conductor: its subregion, the winding of the subregion and the winding's mode word.
+struct AcConductor {
+  int sr = 0;
+  int wb = 0;
+  int mode = 0;
+};
+
+// The kept first-pass arrays of one listed element (what later passes and the residual read).
+struct AcEleRecord {
+  AcEleArrays m;
+  bool moving = false;
+  int cond_index = 0;  // conductor index of the element's subregion (kind 3), else 0
+  bool magnet = false;
+  bool xy_form = false;  // a polar element near the centre, integrated in x-y
+};
+
+struct AcSystem {
+  int n_node = 0, n_cond = 0, n_wdg = 0;
+  std::vector<int> elements;  // the listed elements, in the order of every element loop
+  std::vector<AcConductor> conductors;
+  std::vector<float> rhs_re, rhs_im;  // n_total, the solution after a solve
+  // Given-potential terms of the conductor rows (moved to their right-hand side).
+  std::vector<std::complex<double>> cond_fixed;
+  std::vector<AcEleRecord> records;  // by position in `elements`, filled in pass 1
+  bool eddy = false;    // field_freq > 0
+  bool moving = false;  // some conducting element moves
+  int total() const { return n_node + n_cond + n_wdg; }
+  void clear_rhs();
+};
+
+// `c_add_sys_entry`: one complex entry (row, column from 1) into the system of the solver in
+// use (the sparse LU's triplets).
+void c_add_sys_entry(int row, int col, double re, double im);
+
+// `c_number_eqs`: numbers the node equations and lists the elements (`set_bc_nodes`); status
+// kAcStoreFull beyond the element or unknown limits.
+int c_number_eqs(AcSystem& s);
+
+// `get_cond_windings`: the massive conductors after the node equations; every subregion gets
+// its conductor index (0 for all others) in its conductor field. Returns kAcStoreFull beyond
+// 1000 conductors, else 0.
+int get_cond_windings(AcSystem& s);
+
+// `c_set_wdg_sources`: the flux- and voltage-fed windings with their coupling rows; their
+// currents start from 0.
+void c_set_wdg_sources(AcSystem& s);
+
+// `c_ele_sys_first`: the element part of the system; pass 1 integrates and keeps the element
+// arrays, later passes read them back. Returns 0 or one of the outcomes above.
+int c_ele_sys_first(int pass, AcSystem& s);
+
+// `c_wdg_coupling`: the rows of the winding unknowns, U = j omega Psi + (R + j omega L) I for a
+// voltage-fed winding and Psi + (R + j omega L) I / (j omega) = Psi0 for a flux-fed one, with
+// R and L (henries) the winding's external resistance and inductance.
+void c_wdg_coupling(AcSystem& s);
+
+// `c_vp_norm`: writes the conductor rows' right-hand side, direction x subregion current /
+// (j omega) less their given-potential terms, and returns the squared norm of the right-hand
+// side (the conductor currents counted before the division).
+double c_vp_norm(AcSystem& s);
+
+// `c_store_solution`: the solution into the node potentials (periodic partners with their
+// sign), the conductor unknowns into their subregions and the winding currents into their
+// windings. Returns the relative change of the potentials.
+float c_store_solution(AcSystem& s);
+
+}  // namespace quelm::calc

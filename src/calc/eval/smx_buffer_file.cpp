@@ -17,7 +17,7 @@ namespace smx_buffer_file {
 namespace {
 
 constexpr std::size_t kLabelWidth = 40;
-constexpr std::size_t kTitleLength = 40;
+constexpr std::size_t kSmxTitleLength = 40;
 constexpr std::size_t kNameLength = 6;
 
 const std::string kStars = std::string(56, '*') + "    ";
@@ -216,7 +216,7 @@ void save_smxbuf(int unit, const SmxFileHead& head) {
   io::write_fmt(unit, "( A60 )", kStars);
   io::write_fmt(unit, "( 2A40 )", blanks40());
   io::write_fmt(unit, "( 2A40 )", kFileLabel, blank_pad(first_chars(head.file_name, 40), 40));
-  io::write_fmt(unit, "( 2A40 )", kTitleLabel, blank_pad(head.title, kTitleLength));
+  io::write_fmt(unit, "( 2A40 )", kTitleLabel, blank_pad(head.title, kSmxTitleLength));
   io::write_fmt(unit, "( A40, 2I10 )", kSlotsLabel, head.nsslot, head.nlayer);
   for (std::size_t a = 0; a < 3; ++a)
     io::write_fmt(unit, "( A40, I10 )", kCountLabels[a], head.counts[a]);

@@ -196,6 +196,68 @@ void draw_ele_smooth(int key, std::vector<std::int32_t>& colours) {
   if (chosen != 0) colours[static_cast<size_t>(key)] = chosen;
 }
 
+bool colour_plot_levels(int quantity, float found_min, float found_max, float dmax,
+                        int range_mode, float& vmin, float& vmax, ColourLevels& lv) {
+  const bool twelve = quantity == 2 || quantity == 3;
+  lv.n = twelve ? 12 : 26;
+  lv.base = twelve ? 35 : 47;
+  float minimum = found_min, maximum = found_max;
+  if (minimum == 0.0f && maximum == 0.0f) return false;
+  if (std::fabs(minimum) < 0.01f * std::fabs(maximum)) minimum = 0.0f;
+  if (range_mode == kRangeAuto) {
+    vmin = minimum;
+    vmax = maximum;
+  } else if (range_mode == kRangeMinGiven) {
+    minimum = vmin;
+    vmax = maximum;
+  } else {
+    minimum = vmin;
+    maximum = vmax;
+  }
+
+  // Step.
+  const float dn = static_cast<float>(lv.n - 2);
+  float step = 0.0f;
+  if (quantity == 2) {
+    float top = dmax;
+    if (range_mode == kRangeGiven) top = std::min(dmax, vmax);
+    vmax = top;
+    if (minimum >= top) {
+      minimum = 0.4f * top;
+      vmin = minimum;
+    }
+    maximum = top;
+    step = (top - minimum) * kWiden / dn;
+  } else {
+    step = (maximum - minimum) * kWiden / dn;
+    if (quantity == 15) step = std::max(step, 1.0e-6f);
+  }
+  if (step < 5.0e-4f * std::fabs(maximum)) {
+    const float m = std::max(std::fabs(minimum), std::fabs(maximum));
+    if (m < 1.0e-10f)
+      step = 1.0e-10f;
+    else
+      step = (quantity == 20 || quantity == 32 ? 5.0e-4f : 1.0e-6f) * m;
+    minimum = maximum - dn * step;
+  }
+  lv.minimum = minimum;
+  lv.maximum = maximum;
+  lv.step = step;
+
+  // Legend values.
+  lv.values.assign(static_cast<size_t>(lv.n), 0.0f);
+  lv.colours.assign(static_cast<size_t>(lv.n), 0);
+  for (int k = 1; k <= lv.n; ++k) {
+    float level = minimum + static_cast<float>(k - 1) * step;
+    if (std::fabs(level) < 0.01f * std::fabs(maximum) || std::fabs(level) < 0.01f * std::fabs(minimum))
+      level = 0.0f;
+    if (step < 1.0e-20f) level = maximum;
+    lv.values[static_cast<size_t>(k - 1)] = level;
+    lv.colours[static_cast<size_t>(k - 1)] = lv.base - k;
+  }
+  return true;
+}
+
 void plot_color_quant0(std::span<const std::int32_t> keys, int& count, int quantity,
                        int range_mode, float& vmin, float& vmax) {
   FieldPlotState& fp = field_plots();
@@ -204,10 +266,7 @@ void plot_color_quant0(std::span<const std::int32_t> keys, int& count, int quant
   const model::ModelDb& d = model::db();
   model::redraw_pictures();
   ColourLevels lv;
-  const bool twelve = quantity == 2 || quantity == 3;
-  lv.n = twelve ? 12 : 26;
-  lv.base = twelve ? 35 : 47;
-  grf::view().colour_plot_26 = twelve ? 0 : 1;
+  grf::view().colour_plot_26 = quantity == 2 || quantity == 3 ? 0 : 1;
   std::fill(buf.colour.begin(), buf.colour.end(), 0);
   const int coord = c.coord_system;
   write_mess_at(kMessageRow, 1, kMessageAttribute, kCalculating);
@@ -316,65 +375,14 @@ void plot_color_quant0(std::span<const std::int32_t> keys, int& count, int quant
     range.take(v);
   }
 
-  // Range.
-  float minimum = range.minimum, maximum = range.maximum;
-  if (minimum == 0.0f && maximum == 0.0f) {
+  // A list of which no value entered the range (remanence zero everywhere) counts as all zero.
+  const bool none = range.minimum > range.maximum;
+  if (none || !colour_plot_levels(quantity, range.minimum, range.maximum, dmax, range_mode, vmin, vmax, lv)) {
     write_mess_at(kMessageRow, 1, kMessageAttribute, kAllZero);
     count = 0;
     return;
   }
-  if (std::fabs(minimum) < 0.01f * std::fabs(maximum)) minimum = 0.0f;
-  if (range_mode == kRangeAuto) {
-    vmin = minimum;
-    vmax = maximum;
-  } else if (range_mode == kRangeMinGiven) {
-    minimum = vmin;
-    vmax = maximum;
-  } else {
-    minimum = vmin;
-    maximum = vmax;
-  }
-
-  // Step.
-  const float dn = static_cast<float>(lv.n - 2);
-  float step = 0.0f;
-  if (quantity == 2) {
-    float top = dmax;
-    if (range_mode == kRangeGiven) top = std::min(dmax, vmax);
-    vmax = top;
-    if (minimum >= top) {
-      minimum = 0.4f * top;
-      vmin = minimum;
-    }
-    maximum = top;
-    step = (top - minimum) * kWiden / dn;
-  } else {
-    step = (maximum - minimum) * kWiden / dn;
-    if (quantity == 15) step = std::max(step, 1.0e-6f);
-  }
-  if (step < 5.0e-4f * std::fabs(maximum)) {
-    const float m = std::max(std::fabs(minimum), std::fabs(maximum));
-    if (m < 1.0e-10f)
-      step = 1.0e-10f;
-    else
-      step = (quantity == 20 || quantity == 32 ? 5.0e-4f : 1.0e-6f) * m;
-    minimum = maximum - dn * step;
-  }
-  lv.minimum = minimum;
-  lv.maximum = maximum;
-  lv.step = step;
-
-  // Legend values.
-  lv.values.assign(static_cast<size_t>(lv.n), 0.0f);
-  lv.colours.assign(static_cast<size_t>(lv.n), 0);
-  for (int k = 1; k <= lv.n; ++k) {
-    float level = minimum + static_cast<float>(k - 1) * step;
-    if (std::fabs(level) < 0.01f * std::fabs(maximum) || std::fabs(level) < 0.01f * std::fabs(minimum))
-      level = 0.0f;
-    if (step < 1.0e-20f) level = maximum;
-    lv.values[static_cast<size_t>(k - 1)] = level;
-    lv.colours[static_cast<size_t>(k - 1)] = lv.base - k;
-  }
+  const float minimum = lv.minimum, maximum = lv.maximum, step = lv.step;
   if (range_mode == kRangeGiven) write_mess_at(kRangeRow, 1, kMessageAttribute, kNotColoured);
 
   // Colours; the elements are drawn in x-y.

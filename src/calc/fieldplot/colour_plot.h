@@ -35,6 +35,15 @@ struct ColourLevels {
   int level_of(float v) const;
 };
 
+// The levels of a plot of the quantity from the range found (found_min, found_max; dmax the
+// largest demagnetising field of quantity 2) and the range mode: the minimum set to 0 when it
+// is below 1 % of the maximum, the step widened by 2^-16 over n - 2 levels (a range too narrow
+// to show is widened round the maximum), the legend values and colours. Range mode 0 hands
+// back the range in vmin and vmax, 1 takes both, 2 takes vmin. False when the range found is
+// 0 .. 0.
+bool colour_plot_levels(int quantity, float found_min, float found_max, float dmax,
+                        int range_mode, float& vmin, float& vmax, ColourLevels& lv);
+
 // The smoothing rule of `draw_ele_smooth`: the colour that an element of own colour o gets
 // from the colours of its neighbours in edge order.
 int smooth_colour(int own, std::span<const int> neighbours);

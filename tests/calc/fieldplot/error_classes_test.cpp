@@ -17,7 +17,7 @@ using ErrorClasses = test::FieldPlotTest;
 
 TEST_F(ErrorClasses, TwoHundredErrorsSpreadOverTheRangeGiveOneHundredthPerClass) {
   std::vector<float> errors;
-  for (int k = 1; k <= 200; ++k) errors.push_back(static_cast<float>(k) / 200.0f);
+  for (int k = 1; k <= 200; ++k) errors.push_back((static_cast<float>(k) - 0.5f) / 200.0f);
   std::array<float, kErrorClasses + 1> xs{}, ys{};
   plot_class_histogram(errors, "LOCAL ERROR", "Rel. No. of Elements", "Ht Distribution",
                        {0.0f, 1.0f, 0.0f, 200.0f}, {1.0f, 400.0f}, 1, xs, ys);

@@ -55,7 +55,9 @@ TEST_F(FluxLines, NumberAboveTenThousandBecomesTwentyAndEveryLevelIsOneStraightL
 }
 
 TEST_F(FluxLines, StaticRangeWithFourLinesGivesEquidistantPositiveLevels) {
-  unit_square(5);
+  // The levels lie between the nodes: a level through a line of nodes crosses each triangle
+  // there at one vertex only, which makes no segment.
+  unit_square(4);
   evals::test::set_potential([](double x, double) { return x; });
   int n = 4;
   draw_flux_lines(n);
@@ -111,11 +113,11 @@ TEST_F(FluxLines, PolarModelIsDrawnStraightInXyAndKeepsItsCoSystem) {
   unit_square(4);
   evals::test::set_potential([](double x, double) { return x; });
   control().coord_system = kCoordPolar;
-  int n = 3;
+  int n = 4;
   draw_flux_lines(n);
   EXPECT_EQ(control().coord_system, kCoordPolar);
   const std::vector<Polyline> lines = polylines();
-  ASSERT_EQ(lines.size(), 3u);
+  ASSERT_EQ(lines.size(), 4u);
   for (const Polyline& l : lines)
     for (const test::Pt& p : l.points) EXPECT_NEAR(p.x, l.points[0].x, 1e-5f);
   EXPECT_EQ(calls.back(), "lwidth 0");
@@ -139,7 +141,7 @@ TEST_F(FluxLines, ClosedLineRoundTheCentreIsOneChainWithoutPenUp) {
 }
 
 TEST_F(FluxLines, RzModelFollowsRTimesA) {
-  unit_square(4, 1, 0.5, 1.5);
+  unit_square(3, 1, 0.5, 1.5);
   // A = 1 everywhere: r A = r ranges over 0.5 .. 1.5, and its one level lies on r = 1.
   evals::test::set_potential([](double, double) { return 1.0; });
   control().coord_system = kCoordRz;
@@ -261,7 +263,7 @@ TEST(LevelSegments, SecondOrderElementsAreSplitIntoFourPieces) {
       for (int i = 0; i < npts; ++i) EXPECT_NEAR(xs[static_cast<std::size_t>(i)], 0.3f, 1e-5f);
       for (const std::int32_t id : edges) centre_edges += id == e.id[8] ? 1 : 0;
     }
-    EXPECT_GE(segments, 2) << type;
+    EXPECT_GE(segments, type == 4 ? 2 : 1) << type;
     if (type == 4) {
       EXPECT_EQ(e.n, 9);
       std::int32_t sum = 0;

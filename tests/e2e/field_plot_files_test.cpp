@@ -29,6 +29,7 @@ TEST(FieldPlotFiles, TheSolvedMachineWritesFluxLinesAndAColourPlotAsSvg) {
                 "field_lines(\"fl.svg\", 20)\n"
                 "color_gradation(0, 0, \"tot\", \"Babs\", 0, 0, \"b.svg\")\n");
   ScratchDir dir;
+  fs::copy_file(std::string(QUELM_SOURCE_DIR) + "/examples/M330.MC", dir.file("M330.MC"));  // beside the script
   const ExampleRun run = run_script(dir, "plots.qsl", script);
   ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
   ASSERT_TRUE(fs::exists(dir.file("fl.svg"))) << run.log;

@@ -67,28 +67,30 @@ TEST_F(FieldVectors, AShortArrowIsAllHeadAndALongOneHasAQuarterScaleHead) {
     float v;
     float shaft, head_width;  // in units of the scale
   };
+  const float s = 0.01f;  // the scale: a vector of the reference is drawn 1 cm long
   const Case cases[] = {{0.1f, 0.0f, 0.15f * 0.1f}, {1.0f, 0.75f, 0.0375f}};
   for (const Case& c : cases) {
     calls.clear();
     float reference = 1.0f;
     int colour = 3;
-    draw_ele_arrow(key, 1, c.v, 0.0f, reference, 1.0f, colour, 0, 0);
+    draw_ele_arrow(key, 1, c.v, 0.0f, reference, s, colour, 0, 0);
     const std::vector<Call> all = logged("draw");
     ASSERT_EQ(all.size(), 5u);
     const std::vector<Call> moves = logged("move");
     const float x0 = moves.at(0).v[0], y0 = moves.at(0).v[1];
-    EXPECT_NEAR(all[0].v[0] - x0, c.shaft, 1e-6f) << c.v;
-    EXPECT_NEAR(all[1].v[1] - y0, c.head_width, 1e-6f) << c.v;
-    EXPECT_NEAR(all[2].v[0] - x0, c.v, 1e-6f) << c.v;
+    EXPECT_NEAR(all[0].v[0] - x0, c.shaft * s, 1e-7f) << c.v;
+    EXPECT_NEAR(all[1].v[1] - y0, c.head_width * s, 1e-7f) << c.v;
+    EXPECT_NEAR(all[2].v[0] - x0, c.v * s, 1e-7f) << c.v;
   }
   // A zero reference takes the arrow's own length.
   float reference = 0.0f;
   int colour = 3;
-  draw_ele_arrow(key, 1, 0.3f, 0.4f, reference, 1.0f, colour, 0, 0);
+  draw_ele_arrow(key, 1, 0.3f, 0.4f, reference, s, colour, 0, 0);
   EXPECT_FLOAT_EQ(reference, 0.5f);
 }
 
 TEST_F(FieldVectors, PointArrowHeadIsFixedBeyondUnitLength) {
+  grf::g_window(-3.0f, 3.0f, -3.0f, 3.0f);
   draw_point_arrow(0.0f, 0.0f, 2.0f, 0.0f, 1.0f, 4);
   const std::vector<Call> draws = logged("draw");
   ASSERT_EQ(draws.size(), 4u);

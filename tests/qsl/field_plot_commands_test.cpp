@@ -68,8 +68,10 @@ TEST_F(FieldPlotCommands, InvalidRegionsAndQuantitiesAreScriptErrors) {
       {"color_gradation(0, 0, 25, 1, 0, 0, '')", "color_gradation(), the specified region \"25\" is invalid!"},
       {"color_gradation(0, 0, 12, 40, 0, 0, '')", "color_gradation(), the specified quantity \"40\" is invalid!"},
       {"color_gradation(0, 0, -1, 1, 0, 0, '')", "color_gradation(), the specified region \"-1\" is invalid!"},
-      {"color_gradation(0, 0, 'el', 'Babs', 0, 0, '')",
+      {"color_gradation(0, 0, el, 'Babs', 0, 0, '')",
        "color_gradation(), Specified region invalid (tot, reg, se, wbr)"},
+      // The text "el" is found in the row of the superelements ("se | spel").
+      {"color_gradation(0, 0, 'el', 'Babs', 0, 0, '')", "color_gradation(), Superelement not found"},
       {"color_gradation(0, 0, nd, Babs, 0, 0, '')",
        "color_gradation(), Specified region invalid (tot, reg, se, wbr)"},
       {"color_gradation(0, 0, 'tot', 'Pvfe', 0, 0, '')", "color_gradation(), No movement data available"},

@@ -196,25 +196,16 @@ void plot_color_complex(std::span<const std::int32_t> keys, int& count, int quan
       continue;
     }
     const float v = buf.value[p];
-    if (v > maximum) {
-      draw_now(p, kColourAbove);
-      continue;
-    }
-    if (v < minimum) {
-      draw_now(p, kColourBelow);
-      continue;
-    }
-    const int j = step == 0.0f ? lv.n - 1 : lv.level_of(v);
-    if (j < 1 || v == 0.0f) {
+    const bool exempt = quantity == 5 || quantity == 6 || quantity == 8 || quantity == 9;
+    int chosen = 0;
+    const ColourPick pick =
+        pick_colour(lv, v, e.reluc_1, exempt, quantity == 2 ? kColourBelow : lv.base - 2, chosen);
+    if (pick == ColourPick::DrawNow)
+      draw_now(p, chosen);
+    else if (pick == ColourPick::Drop)
       buf.key[p] = 0;
-      continue;
-    }
-    if (e.reluc_1 > 0.8f && std::fabs(v) < 0.01f * std::fabs(step) && quantity != 5 &&
-        quantity != 6 && quantity != 8 && quantity != 9) {
-      draw_now(p, quantity == 2 ? kColourBelow : lv.base - 2);
-      continue;
-    }
-    buf.colour[static_cast<size_t>(key)] = lv.base - j;
+    else
+      buf.colour[static_cast<size_t>(key)] = chosen;
   }
   for (int pos = 1; pos <= n_list; ++pos) {
     const int key = buf.key[static_cast<size_t>(pos)];

@@ -135,6 +135,26 @@ int ColourLevels::level_of(float v) const {
   return std::min(j, n);
 }
 
+ColourPick pick_colour(const ColourLevels& lv, float v, float nu_r, bool exempt, int small_colour,
+                       int& colour) {
+  if (v > lv.maximum) {
+    colour = kColourAbove;
+    return ColourPick::DrawNow;
+  }
+  if (v < lv.minimum) {
+    colour = kColourBelow;
+    return ColourPick::DrawNow;
+  }
+  const int j = lv.step == 0.0f ? lv.n - 1 : lv.level_of(v);
+  if (j < 1 || v == 0.0f) return ColourPick::Drop;
+  if (nu_r > 0.8f && std::fabs(v) < 0.01f * std::fabs(lv.step) && !exempt) {
+    colour = small_colour;
+    return ColourPick::DrawNow;
+  }
+  colour = lv.base - j;
+  return ColourPick::Keep;
+}
+
 int smooth_colour(int o, std::span<const int> nb) {
   const size_t m = nb.size();
   if (m >= 1 && (nb[m - 1] == 0 || nb[m - 1] == 7)) return o;
@@ -408,27 +428,18 @@ void plot_color_quant0(std::span<const std::int32_t> keys, int& count, int quant
       continue;
     }
     if (mechanical(quantity)) continue;  // no superelement carries mechanical values here
-    if (v > maximum) {
-      draw_now(p, kColourAbove);
-      continue;
-    }
-    if (v < minimum) {
-      draw_now(p, kColourBelow);
-      continue;
-    }
-    const int j = step == 0.0f ? lv.n - 1 : lv.level_of(v);
-    if (j < 1 || v == 0.0f) {
-      buf.key[p] = 0;
-      continue;
-    }
     model::EleFields f;
     int k = key;
     model::read_ele_sign(model::kByKey, k, f);
-    if (f.reluc_1 > 0.8f && std::fabs(v) < 0.01f * std::fabs(step) && !component(quantity)) {
-      draw_now(p, quantity == 3 || quantity == 4 ? kColourBelow : lv.base - 2);
-      continue;
-    }
-    colour = lv.base - j;
+    int chosen = 0;
+    const ColourPick pick = pick_colour(lv, v, f.reluc_1, component(quantity),
+                                        quantity == 3 || quantity == 4 ? kColourBelow : lv.base - 2, chosen);
+    if (pick == ColourPick::DrawNow)
+      draw_now(p, chosen);
+    else if (pick == ColourPick::Drop)
+      buf.key[p] = 0;
+    else
+      colour = chosen;
   }
 
   // The rest, smoothed for the field quantities.

@@ -44,6 +44,13 @@ struct ColourLevels {
 bool colour_plot_levels(int quantity, float found_min, float found_max, float dmax,
                         int range_mode, float& vmin, float& vmax, ColourLevels& lv);
 
+// What becomes of a value of the list in the colour pass: drawn at once in `colour` (above or
+// below the range, or a near-zero value of a non-magnetic element, which gets `small_colour`),
+// dropped undrawn (no level, or 0), or kept with the colour of its level for the smoothing.
+enum class ColourPick { DrawNow, Drop, Keep };
+ColourPick pick_colour(const ColourLevels& lv, float v, float nu_r, bool exempt, int small_colour,
+                       int& colour);
+
 // The smoothing rule of `draw_ele_smooth`: the colour that an element of own colour o gets
 // from the colours of its neighbours in edge order.
 int smooth_colour(int own, std::span<const int> neighbours);

@@ -10,6 +10,7 @@
 #include "calc/fe/element_state.h"
 #include "calc/eval/eval_state.h"
 #include "calc/eval/eval_menu.h"
+#include "calc/fieldplot/field_plot_state.h"
 #include "model/materials/loss_data.h"
 #include "base/machine_param.h"
 #include "base/messages.h"
@@ -190,6 +191,7 @@ CalcRecords::CalcRecords()
       evals(std::make_unique<calc::EvalState>()),
       elemat_scratch(std::make_unique<calc::ElematScratch>()),
       eval_menu(std::make_unique<calc::EvalMenuState>()),
+      field_plots(std::make_unique<calc::FieldPlotState>()),
       clock(std::make_unique<calc::CalcClock>()),
       run_report(std::make_unique<calc::RunReport>()) {}
 CalcRecords::~CalcRecords() = default;

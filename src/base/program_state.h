@@ -95,6 +95,7 @@ struct ElematScratch;
 struct ElementState;
 struct EvalMenuState;
 struct EvalState;
+struct FieldPlotState;
 struct FcPathPoints;
 struct FeContrData;
 struct ForceDens2dTab;
@@ -370,6 +371,8 @@ struct CalcRecords {
   std::unique_ptr<calc::ElematScratch> elemat_scratch;
   // The kept region selection of the evaluation menu.
   std::unique_ptr<calc::EvalMenuState> eval_menu;
+  // The level tables and work buffers of the field plots and their globals.
+  std::unique_ptr<calc::FieldPlotState> field_plots;
   // The clock of the calculation timer.
   std::unique_ptr<calc::CalcClock> clock;
   // Run quantities that the result-file blocks report.

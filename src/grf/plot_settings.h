@@ -45,8 +45,9 @@ struct FluxLineParam {
   std::int32_t num_flines = 0;
   std::int32_t line_density = 0;
   std::int32_t contour_word = 0;        // material presets, multi-position, contour drawing (0..16)
-  std::array<std::int32_t, 2> words{};  // two further words of the flux-line plots
-  std::int32_t word_3 = 0;
+  // The form of the flux lines (1 normal, 2 continuous) and their colour (calc/fieldplot).
+  std::array<std::int32_t, 2> words{2, 1};
+  std::int32_t word_3 = 0;  // the colour the continuous form last started with
   // What the flux lines show (`INFPLT`: 1 the time value, 2 the modulus, 3 the real part, 4 the
   // imaginary part) and the plot time of a time value (`TIMPLO`, s); the flux-line form sets
   // them, the model file does not keep them.

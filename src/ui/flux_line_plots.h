@@ -1,7 +1,7 @@
 // The flux-line plots of a field solution: their settings and the two forms of drawing
 // ("normal": a given number of levels at a given step; "continuous": levels spread over the
-// range of the potential). Not drawn in this version: the settings read back as they are at
-// start-up and the drawing routines draw nothing.
+// range of the potential), as the flux-line mask sees them; the plots themselves are
+// calc/fieldplot/flux_line_plot.h.
 #pragma once
 
 namespace quelm::ui {

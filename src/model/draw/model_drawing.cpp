@@ -159,10 +159,5 @@ void draw_mesh() {
 
 void draw_se_magn(int se, float curd, int colour) { draw_se_current_mark(se, curd, colour); }
 
-void draw_ele_vectors(int) {}
-
-void draw_ele_arrow(int, int, int, float, float, float, float) {}
-
-void draw_se_mark(int se, int, int& status) { status = se <= 0 ? 1 : 0; }
 
 }  // namespace quelm::model

@@ -8,6 +8,8 @@
 
 #include "model/db/db_access.h"
 #include "model/db/db_elements.h"
+#include "model/draw/field_vectors.h"
+#include "model/draw/material_picture.h"
 
 namespace quelm::model {
 
@@ -32,8 +34,6 @@ void draw_ele_fill(int access, int key, int colour, int style);
 // The current-direction mark of a superelement carrying the current density `curd`
 // (draw_se_current_mark of winding_drawing.h).
 void draw_se_magn(int se, float curd, int colour);
-// One magnetisation arrow per element of the superelement, scaled to the largest.
-void draw_ele_vectors(int se);
 // A point marker in the current colour at a point of the coordinate mode (2: radius, angle).
 void draw_pnt_mark(int coord, float c1, float c2);
 // A line from the pen position to the point of the coordinate mode; in the polar mode (2) it
@@ -50,12 +50,5 @@ void draw_ele_outline(int access, int element_key, int colour);
 // The outline of every element of a superelement, in table order, in the element outline
 // colour, which also becomes the mesh colour word; free elements are not drawn.
 void draw_mesh();
-// The arrow of an element's magnetisation (m1, m2) at its centre, its length scaled by the
-// magnetisation scale to `length`.
-void draw_ele_arrow(int element_key, int type, int se, float m1, float m2, float scale,
-                    float length);
-// Fills the superelement in the marking colour (line width 17600), the previous marking colour
-// kept; status 1 for a key of 0 or below, else 0.
-void draw_se_mark(int se, int colour, int& status);
 
 }  // namespace quelm::model

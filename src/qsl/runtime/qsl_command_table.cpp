@@ -30,6 +30,7 @@
 #include "qsl/commands/dir_commands.h"
 #include "qsl/commands/excitation_commands.h"
 #include "qsl/commands/field_calc_commands.h"
+#include "qsl/commands/field_plot_commands.h"
 #include "qsl/commands/graphics_commands.h"
 #include "qsl/commands/macro_commands.h"
 #include "qsl/commands/material_commands.h"
@@ -229,6 +230,8 @@ constexpr CommandEntry kCommands[] = {
     {"plot", qsl_guarded<qsl_plot>},
     {"save_metafile", qsl_guarded<qsl_save_metafile>},
     {"export_results_1D", qsl_guarded<qsl_export_results_1d>},
+    {"field_lines", qsl_guarded<qsl_field_lines>},
+    {"color_gradation", qsl_guarded<qsl_color_gradation>},
     // Output and control
     {"print", qsl_guarded<qsl_print_command>},
     {"publish", qsl_guarded<qsl_publish>},
@@ -257,8 +260,8 @@ constexpr const char* kNotAvailable[] = {
     "get_min_displacement", "get_max_displacement", "get_mean_displacement",
     "get_node_displacement", "get_tension_limits_me", "get_tension_me", "get_joint_compr",
     "get_min_joint_compr", "get_max_joint_compr", "get_eigenfrequency",
-    "draw_joint_compr", "draw_eigenform", "movie_of_eigenform", "field_lines",
-    "color_gradation", "color_gradation_th", "color_tension_me", "color_displacement",
+    "draw_joint_compr", "draw_eigenform", "movie_of_eigenform",
+    "color_gradation_th", "color_tension_me", "color_displacement",
     "run_models", "post_models", "set_parameters", "turbo_start",
     "turbo_dat", "turbo_model", "QLM_Get_MCName", "QLM_GetData_FET", "QLM_SetData_FET",
     "QLM_Get_NonlinMat", "QDC_Calc_MagVoltage", "evalBNP_init",

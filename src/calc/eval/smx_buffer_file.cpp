@@ -216,7 +216,8 @@ void save_smxbuf(int unit, const SmxFileHead& head) {
   io::write_fmt(unit, "( A60 )", kStars);
   io::write_fmt(unit, "( 2A40 )", blanks40());
   io::write_fmt(unit, "( 2A40 )", kFileLabel, blank_pad(first_chars(head.file_name, 40), 40));
-  io::write_fmt(unit, "( 2A40 )", kTitleLabel, blank_pad(head.title, kTitleLength));
+  io::write_fmt(unit, "( 2A40 )", kTitleLabel,
+                blank_pad(head.title, smx_buffer_file::kTitleLength));
   io::write_fmt(unit, "( A40, 2I10 )", kSlotsLabel, head.nsslot, head.nlayer);
   for (std::size_t a = 0; a < 3; ++a)
     io::write_fmt(unit, "( A40, I10 )", kCountLabels[a], head.counts[a]);

@@ -132,6 +132,7 @@ int qsl_run(QslContext& context, const QslJob& job) {
   state().base.startup->run_date_text = date_text(static_cast<std::time_t>(context.start_time));
   qsl_clear_pending_exception();
   s.limit_stops = 0;
+  s.failed_calcs = 0;
   s.error_reason.clear();
   s.error_place.clear();
 

@@ -14,7 +14,7 @@ namespace script_dispatch_test {
 
 const std::string kSlab = std::string("exit_on_error = true\n"
                                       "new_model_force('slab', 'dispatchers')\n") +
-                          qsl::test::kSlabModel + "\ncalc_field_single()\n";
+                          qsl::test::slab_model() + "\ncalc_field_single()\n";
 
 TEST(ScriptDispatch, ASlabThroughPostModelsTheDataExchangeAndRunModels) {
   ScratchDir dir;
@@ -31,8 +31,9 @@ TEST(ScriptDispatch, ASlabThroughPostModelsTheDataExchangeAndRunModels) {
       "save_model('close')\n";
   const ExampleRun run = run_script(dir, "slab.qsl", script);
   EXPECT_EQ(run.result.status, 0) << run.log << run.result.err;
-  EXPECT_NEAR(printed(run.log, "Bx "), qsl::test::kSlabAirBx, 1e-6) << run.log;
-  EXPECT_NEAR(printed(run.log, "Hx "), qsl::test::kSlabAirBx * 795774.0, 1e-2) << run.log;
+  EXPECT_NEAR(printed(run.log, "Bx "), qsl::test::kSlabBx, 1e-5) << run.log;
+  EXPECT_NEAR(printed(run.log, "Hx "), qsl::test::kSlabIronHx, 1e-4 * qsl::test::kSlabIronHx)
+      << run.log;
   EXPECT_EQ(printed(run.log, "Node values "), 80000.0) << run.log;
   EXPECT_GE(printed(run.log, "Passes "), 1.0) << run.log;
   EXPECT_EQ(printed(run.log, "Cogging "), -1.0) << run.log;

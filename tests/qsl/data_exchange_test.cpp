@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ class DataExchange : public QslFixture {
   void SetUp() override {
     QslFixture::SetUp();
     ASSERT_EQ(run("new_model_force('t', 'data exchange')"), "");
-    ASSERT_EQ(run(kSlabModel), "");
+    ASSERT_EQ(run(slab_model()), "");
   }
   std::vector<float> array(const std::string& name) {
     std::vector<float> v;
@@ -33,6 +34,17 @@ class DataExchange : public QslFixture {
     return v;
   }
   model::ModelDb& db() { return model::db(); }
+  // The script error a call raised, as the log shows it; "" when it succeeded.
+  std::string failure(const std::function<void()>& body) {
+    const std::size_t before = log().size();
+    if (call(body).empty()) return "";
+    return log().substr(before);
+  }
+  std::string script_failure(const std::string& code) {
+    const std::size_t before = log().size();
+    if (run(code).empty()) return "";
+    return log().substr(before);
+  }
 };
 
 TEST_F(DataExchange, AColumnComesWholeInTheUnitsOfTheDatabase) {
@@ -51,7 +63,7 @@ TEST_F(DataExchange, AColumnComesWholeInTheUnitsOfTheDatabase) {
     }
   }
   EXPECT_GT(used, 10);
-  EXPECT_EQ(*std::max_element(x.begin(), x.end()), 0.04f);  // metres, not millimetres
+  EXPECT_FLOAT_EQ(*std::max_element(x.begin(), x.end()), 0.04f);  // metres, not millimetres
 
   // A 2-byte column arrives as integers.
   ASSERT_EQ(run("QLM_GetData_FET(3002)"), "");
@@ -127,7 +139,7 @@ TEST_F(DataExchange, RefusalsThatKeepTheDatabaseWhole) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
-    const std::string error = run(c.script);
+    const std::string error = script_failure(c.script);
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
   }
   EXPECT_EQ(db().nd_el_pool.value[1], kept);
@@ -157,12 +169,12 @@ TEST_F(DataExchange, ThePointsOfACurve) {
   for (std::size_t i = 12; i < 50; ++i) EXPECT_EQ(b[i], 0.0f) << i;
 }
 
-TEST_F(DataExchange, TheMagneticVoltageAlongTheAirLayer) {
-  ASSERT_EQ(run("calc_field_single()"), "");
-  // In metres whatever the unit of length: H x length in the air, B / mu0 x 36 mm.
-  ASSERT_EQ(run("u = QDC_Calc_MagVoltage(0.002, 0.015, 0.038, 0.015)"), "");
-  const double expected = kSlabAirBx / (4e-7 * M_PI) * 0.036;
-  EXPECT_NEAR(std::stod(eval("u")), expected, 1e-3 * expected);
+TEST_F(DataExchange, TheMagneticVoltageAcrossTheSlab) {
+  ASSERT_EQ(run("calc_field_single()"), "") << log();
+  // In metres whatever the unit of length: H times the width of the iron, B / (mu0 mu_r) x 40 mm.
+  ASSERT_EQ(run("u = QDC_Calc_MagVoltage(0.0001, 0.011, 0.0399, 0.011)"), "");
+  const double expected = kSlabIronHx * 0.04;
+  EXPECT_NEAR(std::stod(eval("u")), expected, 5e-3 * expected);
   EXPECT_NE(log().find("Calculating magnetic voltage on open path"), std::string::npos);
 }
 

@@ -3,6 +3,7 @@
 // the script errors of a missing function, missing results and a status of 0.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "qsl/qsl_fixture.h"
@@ -13,6 +14,17 @@ namespace user_functions_test {
 
 class UserFunctions : public QslFixture {
  protected:
+  // The script error a call raised, as the log shows it; "" when it succeeded.
+  std::string failure(const std::function<void()>& body) {
+    const std::size_t before = log().size();
+    if (call(body).empty()) return "";
+    return log().substr(before);
+  }
+  std::string script_failure(const std::string& code) {
+    const std::size_t before = log().size();
+    if (run(code).empty()) return "";
+    return log().substr(before);
+  }
   struct Outcome {
     int returned = -1;
     float first = -1.0f, second = -1.0f;
@@ -21,7 +33,7 @@ class UserFunctions : public QslFixture {
   Outcome pfe7(const std::string& script) {
     Outcome o;
     EXPECT_EQ(run(script), "");
-    o.error = call([&] {
+    o.error = failure([&] {
       o.returned = qsl_call_pfe(0.5f, 0.25f, 2.0f, 50.0f, 0.95f, 3, 0.35f, o.first, o.second);
     });
     return o;
@@ -86,7 +98,7 @@ TEST_F(UserFunctions, TheArgumentsArriveInTheirOrder) {
             "");
   EXPECT_FLOAT_EQ(pvh, 1.75f);
   EXPECT_FLOAT_EQ(pvw, 0.92f);
-  EXPECT_NE(call([&] {
+  EXPECT_NE(failure([&] {
               qsl_call_pfe_ext(1.0f, 0.0f, 0.25f, 1.5f, 50.0f, 0.01f, 42.0f, 0, 0.5f, pvh, pvw);
             }).find("function 'pfe' returns error status"),
             std::string::npos);
@@ -99,7 +111,7 @@ TEST_F(UserFunctions, DmgGivesMagnetisationAndAngle) {
             "");
   float magn = 0, alpha = 0;
   auto dmg = [&](float hd) {
-    return call([&] {
+    return failure([&] {
       qsl_call_dmg(12.0f, 1.2f, 0.5f, 1.05f, 0.8f, 0.1f, hd, 0.0f, 0.25f, 300.0f, magn, alpha);
     });
   };

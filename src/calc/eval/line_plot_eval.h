@@ -9,7 +9,8 @@
 
 namespace quelm::calc {
 
-// Per evaluated point j: the distance along the path from its first evaluated point (m) and
+// Per evaluated point j: its position along the path (the arc length from the path's first
+// point to the nearest point of the path, m) and
 // five results: |B|, two words not used here (0), and the two flux-density components (T; the
 // model's components, radial and tangential when `polar` is 1). `count` the points evaluated
 // (0 when the path crosses no element).

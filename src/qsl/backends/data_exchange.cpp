@@ -268,7 +268,7 @@ void lua_data_fet(int operation, int kind, int index, const FetValues& values, i
 void lua_get_mc_name(int& status, std::string& message) {
   status = 0;
   message = blank_pad("", 60);
-  ModelDb& d = model::db();
+  model::ModelDb& d = model::db();
   int top = 0;
   for (int key = model::kMaxSuperelements; key >= 1; --key) {
     if (d.se_table.in_use(key)) {

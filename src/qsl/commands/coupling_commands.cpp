@@ -1,6 +1,8 @@
 #include "qsl/commands/coupling_commands.h"
 
+#include <cstdint>
 #include <lua.hpp>
+#include <string>
 
 #include "base/text_helpers.h"
 #include "qsl/backends/data_exchange.h"

@@ -14,7 +14,7 @@ namespace quelm::qsl {
 namespace {
 
 constexpr std::size_t kLabelLength = 255;
-constexpr std::size_t kMessageLength = 60;
+constexpr std::size_t kPlotMessageLength = 60;
 constexpr int kDefaultPosition = 31;
 
 struct PlotArgs {
@@ -118,7 +118,7 @@ int plot_direct(std::span<const float> x, std::span<const float> y, int count, i
                 std::string& message) {
   const int n = std::min({count, kMaxPlotPoints, static_cast<int>(x.size()),
                           static_cast<int>(y.size())});
-  CallStatus call(kMessageLength);
+  CallStatus call(kPlotMessageLength);
   lua_plot(x.first(static_cast<std::size_t>(n)), y.first(static_cast<std::size_t>(n)), n, pos,
            xmin, xmax, ymin, ymax, xlabel.substr(0, kLabelLength), ylabel.substr(0, kLabelLength),
            ylabel2.substr(0, kLabelLength), colour, call.status, call.message);

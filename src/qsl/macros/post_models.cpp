@@ -23,6 +23,7 @@
 #include "calc/multi/multi_ctrl.h"
 #include "model/db/mesh_index.h"
 #include "model/db/model_db.h"
+#include "model/chains/ndchn_line.h"
 #include "model/db/point_search.h"
 #include "model/geometry/coord_helpers.h"
 #include "model/templates/template_state.h"

@@ -11,6 +11,7 @@
 #include "base/text_helpers.h"
 #include "calc/multi/force_path_tab.h"
 #include "calc/multi/multi_results.h"
+#include "grf/grf_state.h"
 #include "qsl/backends/force_path_input.h"
 #include "qsl/qsl_fixture.h"
 
@@ -23,6 +24,8 @@ class ForcePathInput : public QslFixture {
     QslFixture::SetUp();
     ASSERT_EQ(run("new_model_force('t', 'force paths') cosys('cartesian')"), "");
     control().batch_mode = 1;
+    // A window of the paths' size, so that the builder's snap distance stays below a millimetre.
+    grf::grf_state().zoom_window = {-0.05f, 0.05f, -0.05f, 0.05f};
   }
   calc::ForcePath& path(int i) {
     return state().calc.force_paths->paths.at(static_cast<std::size_t>(i - 1));

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "base/machine_param.h"
 #include "base/program_state.h"
 #include "io/files/file_dirs.h"
 #include "model/db/db_elements.h"
@@ -18,6 +19,7 @@
 #include "model/templates/cad_param_table.h"
 #include "model/templates/param_texts.h"
 #include "model/templates/template_state.h"
+#include "model/templates/tpl_param_rec.h"
 #include "calc/multi/multi_ctrl.h"
 #include "qsl/macros/calc_readers.h"
 #include "qsl/macros/pre_models_fixture.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/control_state.h"
+#include "base/machine_param.h"
 #include "base/program_state.h"
 #include "grf/view_state.h"
 #include "model/db/db_elements.h"

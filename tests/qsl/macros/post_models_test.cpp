@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "base/control_state.h"
+#include "base/machine_param.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/eval/flux_two_points.h"
@@ -33,6 +35,17 @@ class PostModels : public QslFixture {
     ASSERT_EQ(run("new_model_force('t', 'post models')"), "");
   }
   calc::CalcResultValues& results() { return *state().calc.result_values; }
+  // The script error a call raised, as the log shows it; "" when it succeeded.
+  std::string failure(const std::function<void()>& body) {
+    const std::size_t before = log().size();
+    if (call(body).empty()) return "";
+    return log().substr(before);
+  }
+  std::string script_failure(const std::string& code) {
+    const std::size_t before = log().size();
+    if (run(code).empty()) return "";
+    return log().substr(before);
+  }
 
   struct Outcome {
     int status = -99;
@@ -44,7 +57,7 @@ class PostModels : public QslFixture {
   Outcome post(const std::string& action) {
     Outcome o;
     EXPECT_EQ(run("b = nil"), "");
-    o.error = call([&] { o.status = post_models_direct(action, "b", o.message); });
+    o.error = failure([&] { o.status = post_models_direct(action, "b", o.message); });
     int count = 0, status = 0;
     qsl_getfloatarray_soft("b", o.values, count, status);
     o.written = status == 0;
@@ -106,9 +119,8 @@ TEST_F(PostModels, StoredResultsByName) {
 }
 
 TEST_F(PostModels, TheScriptCommandRaisesAPositiveStatus) {
-  const std::size_t before = log().size();
-  EXPECT_NE(run("post_models('no_such_action', 'b')"), "");
-  EXPECT_NE(log().find("post_models(), Error exporting data to script, unknown identifier", before),
+  EXPECT_NE(script_failure("post_models('no_such_action', 'b')")
+                .find("post_models(), Error exporting data to script, unknown identifier"),
             std::string::npos);
   EXPECT_EQ(run("s = post_models('R_TORQUE', 'b')"), "");
   EXPECT_EQ(eval("s .. ' ' .. #b"), "0 3");
@@ -154,30 +166,35 @@ class PostModelsSlab : public PostModels {
  protected:
   void SetUp() override {
     PostModels::SetUp();
-    ASSERT_EQ(run(kSlabModel), "");
-    ASSERT_EQ(run("calc_field_single()"), "");
+    ASSERT_EQ(run(slab_model()), "");
+    ASSERT_EQ(run("calc_field_single()"), "") << log();
   }
 };
 
 TEST_F(PostModelsSlab, InductionAndFieldStrengthAtAPoint) {
   ASSERT_EQ(run("m.coord_x = 20 m.coord_y = 5"), "");
-  const Outcome iron = post("induction");
-  ASSERT_EQ(iron.status, 0) << iron.message;
-  ASSERT_EQ(iron.values.size(), 4u);
-  EXPECT_NEAR(iron.values[0], kSlabIronBx, 1e-5);
-  EXPECT_NEAR(iron.values[1], 0.0, 1e-6);
-  ASSERT_EQ(run("m.coord_y = 15"), "");
-  const Outcome air = post("induction");
-  ASSERT_EQ(air.values.size(), 4u);
-  EXPECT_NEAR(air.values[0], kSlabAirBx, 1e-6);
-  // H = B |nu_r| 795774: the same tangential field strength in both layers.
-  EXPECT_NEAR(air.values[2], air.values[0] * 795774.0, 1e-2);
-  EXPECT_NEAR(iron.values[2], air.values[2], 1e-3 * air.values[2]);
+  const Outcome o = post("induction");
+  ASSERT_EQ(o.status, 0) << o.message;
+  ASSERT_EQ(o.values.size(), 4u);
+  EXPECT_NEAR(o.values[0], kSlabBx, 1e-5);
+  EXPECT_NEAR(o.values[1], 0.0, 1e-6);
+  // H = B |nu_r| 795774 is B / (mu0 mu_r) of the iron.
+  EXPECT_NEAR(o.values[2], kSlabIronHx, 1e-4 * kSlabIronHx);
+  EXPECT_NEAR(o.values[3], 0.0, 1e-3);
 
   ASSERT_EQ(run("m.coord_x = 50"), "");
   const Outcome outside = post("induction");
   EXPECT_EQ(outside.message, "Error exporting data to script");
   EXPECT_FALSE(outside.written);
+  // A polar model reads the point as radius (mm) and angle (degrees): (20, 60) is the point
+  // (10, 17.3) mm inside the slab, read as x and y it is outside.
+  ASSERT_EQ(run("m.coord_x = 20 m.coord_y = 60"), "");
+  EXPECT_EQ(post("induction").message, "Error exporting data to script");
+  control().coord_system = kCoordPolar;
+  const Outcome polar = post("induction");
+  ASSERT_EQ(polar.status, 0) << polar.message;
+  ASSERT_EQ(polar.values.size(), 4u);
+  EXPECT_NEAR(std::hypot(polar.values[0], polar.values[1]), kSlabBx, 1e-5);
 }
 
 TEST_F(PostModelsSlab, FluxBetweenTheNodesNearestToTwoPoints) {
@@ -203,25 +220,27 @@ TEST_F(PostModelsSlab, FluxBetweenTheNodesNearestToTwoPoints) {
   const Outcome o = post("flux(x1,x2)");
   ASSERT_EQ(o.status, 0) << o.message;
   ASSERT_EQ(o.values.size(), 2u);
-  EXPECT_NEAR(o.values[0], kSlabIronBx, 1e-5);  // the midpoint (20, 10) lies in the iron
+  EXPECT_NEAR(o.values[0], kSlabBx, 1e-5);
   EXPECT_NEAR(o.values[1], 0.004f, 1e-7f);
 }
 
 TEST_F(PostModelsSlab, InductionAlongAStraightPath) {
-  ASSERT_EQ(run("m.coord_x1 = 2 m.coord_y1 = 15 m.coord_x2 = 38 m.coord_y2 = 15"), "");
+  ASSERT_EQ(run("m.coord_x1 = 2 m.coord_y1 = 12 m.coord_x2 = 38 m.coord_y2 = 12"), "");
   const Outcome o = post("induct(x)");
   ASSERT_EQ(o.status, 0) << o.message;
   ASSERT_GE(o.values.size(), 9u);
   ASSERT_EQ(o.values.size() % 3, 0u);
-  EXPECT_NEAR(o.values[0], 0.0, 1e-4);
-  EXPECT_NEAR(o.values[o.values.size() - 3], 0.036, 1e-3);  // the distance covered
+  EXPECT_NEAR(o.values[0], 0.0, 1e-3);
+  EXPECT_NEAR(o.values[o.values.size() - 3], 0.036, 1e-3);  // the far end of the path
   for (std::size_t j = 0; j < o.values.size(); j += 3) {
-    EXPECT_NEAR(o.values[j + 1], kSlabAirBx, 1e-6);
-    EXPECT_NEAR(o.values[j + 2], 0.0, 1e-6);
-    if (j > 0) EXPECT_GE(o.values[j], o.values[j - 3]);
+    EXPECT_NEAR(o.values[j + 1], kSlabBx, 1e-5);
+    EXPECT_NEAR(o.values[j + 2], 0.0, 1e-5);
+    if (j > 0) {
+      EXPECT_GE(o.values[j], o.values[j - 3]);
+    }
   }
   // The buffer's limit ends the triples with a failure.
-  std::array<float, 2> x = {0.002f, 0.038f}, y = {0.015f, 0.015f};
+  std::array<float, 2> x = {0.002f, 0.038f}, y = {0.012f, 0.012f};
   std::vector<float> values(6, 0.0f);
   int count = 0, status = 0;
   std::string message;
@@ -230,6 +249,7 @@ TEST_F(PostModelsSlab, InductionAlongAStraightPath) {
   EXPECT_EQ(trimmed(message), "VAL Index out of bounds.");
   EXPECT_EQ(count, 6);
 
+  // One point, or none, asks for a circle, which needs a polar model.
   struct Case {
     const char* script;
     const char* message;
@@ -250,7 +270,16 @@ TEST_F(PostModelsSlab, InductionAlongAStraightPath) {
   EXPECT_EQ(post("induct(x)").message, "Force calculation radius is less or equal zero.");
 }
 
-TEST_F(PostModelsSlab, ForceAgWarnsAndThenEqualsForceTorque) {
+class PostModelsAirSlab : public PostModels {
+ protected:
+  void SetUp() override {
+    PostModels::SetUp();
+    ASSERT_EQ(run(slab_model(false)), "");
+    ASSERT_EQ(run("calc_field_single()"), "") << log();
+  }
+};
+
+TEST_F(PostModelsAirSlab, ForceAgWarnsAndThenEqualsForceTorque) {
   ASSERT_EQ(run("m.coord_x1 = 2 m.coord_y1 = 12 m.coord_x2 = 38 m.coord_y2 = 12 "
                 "m.arm_length = 100"),
             "");

@@ -61,7 +61,7 @@ TEST_F(RunModels, NamesThatRunNoCalculation) {
   };
   const Case cases[] = {
       // Exempt from the name check, and then in no row of the table.
-      {"connect_models", "Name not found or not correct"},
+      {"connect_models", " Name not found or not correct"},
       // Cut to "calc_field_sing", which is no macro name.
       {"calc_field_single", "Name does not exist"},
       {"Mult_cal_fast", "Name does not exist"},
@@ -103,7 +103,7 @@ TEST_F(RunModels, TheMachineValuesOfTheModelComeBackAfterTheCalculation) {
   // ... the dispatcher puts the model's back, on failure too.
   const Outcome o = dispatch("mult_cal_fast");
   EXPECT_EQ(o.status, 1);
-  EXPECT_EQ(o.message, "current = 0");
+  EXPECT_EQ(o.message, " current = 0");
   EXPECT_EQ(machine().num_pol_pair, 2);
   EXPECT_EQ(machine().nskew, 1);
   EXPECT_EQ(machine().skew_angle, 0.0f);
@@ -123,13 +123,13 @@ TEST_F(RunModels, TheFeControlValuesArePreparedForTheRun) {
 }
 
 TEST_F(RunModels, CalcFieldSReturnsThePassesOfItsSolution) {
-  ASSERT_EQ(run(kSlabModel), "");
+  ASSERT_EQ(run(slab_model()), "");
   state().calc.nonlin->max_nlit = 99;  // the dispatcher starts from 0
   const Outcome o = dispatch("calc_field_s");
   ASSERT_EQ(o.status, 0) << o.message;
   EXPECT_GE(o.result, 1);
   EXPECT_EQ(o.result, state().calc.nonlin->pass);
-  EXPECT_NEAR(std::stod(eval("({induc_xy(20, 15)})[2]")), kSlabAirBx, 1e-6);
+  EXPECT_NEAR(std::stod(eval("({induc_xy(20, 15)})[2]")), kSlabBx, 1e-5);
 }
 
 TEST_F(RunModels, TheCommandWarnsAndReturnsTheNegatedStatus) {

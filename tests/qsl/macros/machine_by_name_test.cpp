@@ -181,7 +181,8 @@ TEST_F(MachineByName, ABatchRunEndsInRunModels) {
   const std::string curves = std::string(kExtras) + " m.mcvkey_yoke = 'M330'";
   const std::string script =
       "exit_on_error = true\nnew_model_force('batch', 'run models')\n" + std::string(kFeContr) +
-      "\npre_models('FE-contr-data')\n" + default_set("STATOR_3") + curves +
+      // Converged within the pass limit: a run that stops on its limit fails the batch run.
+      " m.num_nonl_it = 100 m.error_perm = 2\npre_models('FE-contr-data')\n" + default_set("STATOR_3") + curves +
       "\npre_models('STATOR_3')\n" + default_set("Magnet-Sector") + curves +
       "\npre_models('Magnet-Sector')\n" + kWinding + "\npre_models('Gen_winding')\n" +
       "pre_models('connect_models')\n"

@@ -34,17 +34,6 @@ class DataExchange : public QslFixture {
     return v;
   }
   model::ModelDb& db() { return model::db(); }
-  // The script error a call raised, as the log shows it; "" when it succeeded.
-  std::string failure(const std::function<void()>& body) {
-    const std::size_t before = log().size();
-    if (call(body).empty()) return "";
-    return log().substr(before);
-  }
-  std::string script_failure(const std::string& code) {
-    const std::size_t before = log().size();
-    if (run(code).empty()) return "";
-    return log().substr(before);
-  }
 };
 
 TEST_F(DataExchange, AColumnComesWholeInTheUnitsOfTheDatabase) {

@@ -14,17 +14,6 @@ namespace user_functions_test {
 
 class UserFunctions : public QslFixture {
  protected:
-  // The script error a call raised, as the log shows it; "" when it succeeded.
-  std::string failure(const std::function<void()>& body) {
-    const std::size_t before = log().size();
-    if (call(body).empty()) return "";
-    return log().substr(before);
-  }
-  std::string script_failure(const std::string& code) {
-    const std::size_t before = log().size();
-    if (run(code).empty()) return "";
-    return log().substr(before);
-  }
   struct Outcome {
     int returned = -1;
     float first = -1.0f, second = -1.0f;

@@ -35,17 +35,6 @@ class PostModels : public QslFixture {
     ASSERT_EQ(run("new_model_force('t', 'post models')"), "");
   }
   calc::CalcResultValues& results() { return *state().calc.result_values; }
-  // The script error a call raised, as the log shows it; "" when it succeeded.
-  std::string failure(const std::function<void()>& body) {
-    const std::size_t before = log().size();
-    if (call(body).empty()) return "";
-    return log().substr(before);
-  }
-  std::string script_failure(const std::string& code) {
-    const std::size_t before = log().size();
-    if (run(code).empty()) return "";
-    return log().substr(before);
-  }
 
   struct Outcome {
     int status = -99;

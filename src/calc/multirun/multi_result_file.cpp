@@ -34,7 +34,7 @@ void file_multi(int unit, int flag, int skew_steps, int table_flag) {
   for (int p = 1; p <= positions; ++p) {
     std::string line = io::fmt_string("(F15.4)", res.pos_value[static_cast<std::size_t>(p - 1)] * factor);
     for (int c = 1; c <= steps; ++c)
-      line += tab + io::fmt_string("(1PE15.6)", res.pos_torque.at(p, 1, c, pass));
+      line.append(tab).append(io::fmt_string("(1PE15.6)", res.pos_torque.at(p, 1, c, pass)));
     io::write_fmt(unit, "(A)", line);
   }
   io::write_fmt(unit, "(A)", "");

@@ -187,6 +187,13 @@ void MainRoutine::script_mode() {
     std::fflush(stderr);
     run_status_ = kExitAbnormal;
   }
+  // The same for a calculation that failed: the script was warned, nobody else.
+  if (q.failed_calcs > 0 && msk::msk_get_mode() != msk::kRunInteractive) {
+    std::fprintf(stderr, "QSL-WARNING: %d calculation(s) of run_models failed, see %s\n",
+                 q.failed_calcs, qsl::kLogName);
+    std::fflush(stderr);
+    run_status_ = kExitAbnormal;
+  }
   menu_reload_ = 1;
   copy_model_name();
   const bool exit_request = q.exit_request != 0;

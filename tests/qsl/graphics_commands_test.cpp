@@ -18,6 +18,8 @@
 #include "grf/plot_settings.h"
 #include "grf/view_state.h"
 #include "model/draw/grx_file.h"
+#include "base/text_helpers.h"
+#include "qsl/backends/lua_plot.h"
 #include "msk/mask_library.h"
 #include "qsl_fixture.h"
 
@@ -123,6 +125,21 @@ TEST_F(GraphicsCommands, PlotDrawsTheCurveInItsColour) {
     ASSERT_NE(colour, calls.rend()) << c.code;
     EXPECT_EQ(*colour, c.colour) << c.code;
   }
+}
+
+TEST_F(GraphicsCommands, ThePlotBackEndRefuses801PointsAndCutsItsLabelsAt40) {
+  std::vector<float> v(801, 1.0f);
+  int status = 0;
+  std::string message;
+  lua_plot(v, v, 801, 31, 0, 0, 0, 0, "", "", "", 1, status, message);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(message, blank_pad("Number of points to plot exeeds limit.", 60));
+  EXPECT_EQ(count("draw"), 0);
+
+  const std::string label = "Flux density along the path in the air gap";  // 42 characters
+  ASSERT_EQ(run("plot{x = {1, 2}, y = {1, 2}, xlabel = '" + label + "'}"), "");
+  EXPECT_TRUE(called("text '" + label.substr(0, 40) + "'"));
+  EXPECT_FALSE(called("text '" + label + "'"));
 }
 
 TEST_F(GraphicsCommands, PointLineAndTextDrawWithTheirKeywordsAndSwitchGraphicsOn) {

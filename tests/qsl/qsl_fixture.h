@@ -75,6 +75,18 @@ class QslFixture : public ::testing::Test {
     lua_pop(L, 1);
     return v;
   }
+  // The script error that C++ code run as a command (`failure`) or script text raised, as the
+  // log shows it; "" when it succeeded.
+  std::string failure(const std::function<void()>& body) {
+    const std::size_t before = log().size();
+    if (call(body).empty()) return "";
+    return log().substr(before);
+  }
+  std::string script_failure(const std::string& code) {
+    const std::size_t before = log().size();
+    if (run(code).empty()) return "";
+    return log().substr(before);
+  }
   std::string file(const std::string& name) const { return dir_.file(name); }
   const std::filesystem::path& path() const { return dir_.path(); }
 

@@ -64,6 +64,9 @@ int eval_line_plot(std::span<const float> xs, std::span<const float> ys, int pol
     out.radius.push_back(static_cast<float>(1000.0 * r));
     out.bn.push_back(static_cast<float>(b_n));
     out.bt.push_back(static_cast<float>(b_t));
+    out.along.push_back(static_cast<float>(along));
+    out.bx.push_back(bx);
+    out.by.push_back(by);
   }
   return static_cast<int>(out.x.size());
 }

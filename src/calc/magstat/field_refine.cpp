@@ -173,6 +173,7 @@ bool run_passes(int& status, float& pass_relax, int& m, int display_flag, int sa
     int pass_status = kPassGoOn;
     calc_vp_it(pass_status, pass_relax);
     const int k = ns.pass;
+    ns.max_nlit = std::max(ns.max_nlit, k);
     pass_relax += kNodeRelaxStep;
     if (k >= kNodeRelaxFixFirst && k <= kNodeRelaxFixLast) pass_relax = kNodeRelaxFixed;
     pass_relax = std::min(pass_relax, 1.0f);

@@ -64,6 +64,9 @@ struct NonlinState {
   float resid_change = 0.0f;      // relative change of `solver_resid`
   std::int32_t it_limit = 0;      // iteration limit of the own solver
   std::int32_t it_used = 0;       // iterations it used
+  // `max_nlit`: the most passes of one level since a caller last set it to 0 (the run-models
+  // dispatcher returns it).
+  std::int32_t max_nlit = 0;
 };
 
 // `fe_contr_data`: the FE control data of the model (the "FE-contr-data" parameter set).

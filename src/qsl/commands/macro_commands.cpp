@@ -4,8 +4,12 @@
 #include <string>
 
 #include "base/text_helpers.h"
+#include "qsl/macros/post_models.h"
 #include "qsl/macros/pre_models.h"
+#include "qsl/macros/run_models.h"
+#include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"
+#include "qsl/runtime/qsl_state.h"
 
 namespace quelm::qsl {
 
@@ -22,6 +26,60 @@ int qsl_pre_models(lua_State* L) {
     qsl_warning(L, text);
   }
   lua_pushinteger(L, 0);
+  return 1;
+}
+
+int run_models_direct(std::string_view name, std::string& message) {
+  const std::string padded = blank_pad(first_chars(name, 15), 15);
+  int status = 0, result = 0;
+  std::string text;
+  lua_run_models(padded, status, result, text);
+  if (status == 0) {
+    message.clear();
+    return result;
+  }
+  message = std::string(trimmed(text));
+  if (run_models_runs(padded)) ++qsl_state().failed_calcs;
+  return -status;
+}
+
+int qsl_run_models(lua_State* L) {
+  const char* name = luaL_checkstring(L, 1);
+  const bool trace = qsl_trace_on(L);
+  if (trace) qsl_printf("Run CAD model %s", name);
+  std::string message;
+  const int value = run_models_direct(name, message);
+  if (value < 0) {
+    qsl_print("\n");
+    qsl_warning(L, "\nrun_models(), " + message);
+  }
+  if (trace) qsl_printf(": max_nlit=%d\n", value);
+  lua_pushinteger(L, value);
+  return 1;
+}
+
+int post_models_direct(std::string_view action, std::string_view array, std::string& message) {
+  int status = 0;
+  std::string text;
+  lua_post_models(blank_pad(first_chars(action, 30), 30), blank_pad(first_chars(array, 30), 30),
+                  status, text);
+  message = status == 0 ? std::string() : std::string(trimmed(text));
+  return status;
+}
+
+int qsl_post_models(lua_State* L) {
+  const char* action = luaL_checkstring(L, 1);
+  const char* array = luaL_checkstring(L, 2);
+  if (qsl_trace_on(L)) qsl_printf("Postprocessing CAD model: %s => %s\n", action, array);
+  std::string message;
+  const int status = post_models_direct(action, array, message);
+  if (status != 0) {
+    qsl_print("\n");
+    const std::string text = "post_models(), " + message;
+    if (status > 0) qsl_error(L, text);
+    qsl_warning(L, text);
+  }
+  lua_pushinteger(L, status);
   return 1;
 }
 

@@ -72,18 +72,6 @@ void record_macro(int s, const Name& name, const ReaderCall& c) {
   }
 }
 
-// Restores `batch_mode` on every way out of the call.
-class BatchModeScope {
- public:
-  BatchModeScope() : saved_(control().batch_mode) { control().batch_mode = 1; }
-  ~BatchModeScope() { control().batch_mode = saved_; }
-  BatchModeScope(const BatchModeScope&) = delete;
-  BatchModeScope& operator=(const BatchModeScope&) = delete;
-
- private:
-  int saved_;
-};
-
 }  // namespace pre_models_steps
 
 void lua_pre_models(std::string_view name_arg, int& status, std::string& message) {

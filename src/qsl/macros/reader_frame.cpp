@@ -62,6 +62,9 @@ const model::TplCell* cell_of(const VarRead& r) {
 
 }  // namespace
 
+BatchModeScope::BatchModeScope() : saved_(control().batch_mode) { control().batch_mode = 1; }
+BatchModeScope::~BatchModeScope() { control().batch_mode = saved_; }
+
 void ReaderCall::say(std::string_view text) const {
   if (message_len > 0) message = blank_pad(text, static_cast<std::size_t>(message_len));
 }

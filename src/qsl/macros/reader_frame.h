@@ -23,6 +23,18 @@ namespace quelm::qsl {
 // Length of the curve-file name buffers.
 inline constexpr std::size_t kCurveNameLength = 1023;
 
+// Sets `batch_mode` to 1 for the life of a macro call and restores it on every way out.
+class BatchModeScope {
+ public:
+  BatchModeScope();
+  ~BatchModeScope();
+  BatchModeScope(const BatchModeScope&) = delete;
+  BatchModeScope& operator=(const BatchModeScope&) = delete;
+
+ private:
+  int saved_;
+};
+
 // The argument frame that `lua_pre_models` hands to a reader.
 struct ReaderCall {
   model::TplPar& par;

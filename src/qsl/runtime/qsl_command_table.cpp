@@ -17,6 +17,7 @@
 #include "qsl/commands/bcond_interval_commands.h"
 #include "qsl/commands/chain_commands.h"
 #include "qsl/commands/chain_copy_commands.h"
+#include "qsl/commands/coupling_commands.h"
 #include "qsl/commands/move_commands.h"
 #include "qsl/data/dev_device_data.h"
 #include "qsl/data/dev_drawing.h"
@@ -170,6 +171,14 @@ constexpr CommandEntry kCommands[] = {
     {"search_mcv_file", qsl_guarded<qsl_search_mcv_file>},
     {"connect_models", qsl_guarded<qsl_connect_models>},
     {"pre_models", qsl_guarded<qsl_pre_models>},
+    {"run_models", qsl_guarded<qsl_run_models>},
+    {"post_models", qsl_guarded<qsl_post_models>},
+    // Data exchange with a coupled field program
+    {"QLM_Get_MCName", qsl_guarded<qsl_qlm_get_mc_name>},
+    {"QLM_GetData_FET", qsl_guarded<qsl_qlm_getdata_fet>},
+    {"QLM_SetData_FET", qsl_guarded<qsl_qlm_setdata_fet>},
+    {"QLM_Get_NonlinMat", qsl_guarded<qsl_qlm_get_nonlinmat>},
+    {"QDC_Calc_MagVoltage", qsl_guarded<qsl_qdc_calc_magvoltage>},
     {"chdir", qsl_guarded<qsl_chdir>},
     {"set_dir", qsl_guarded<qsl_set_dir>},
     {"set_dir_by_type", qsl_guarded<qsl_set_dir_by_type>},
@@ -262,9 +271,7 @@ constexpr const char* kNotAvailable[] = {
     "get_min_joint_compr", "get_max_joint_compr", "get_eigenfrequency",
     "draw_joint_compr", "draw_eigenform", "movie_of_eigenform",
     "color_gradation_th", "color_tension_me", "color_displacement",
-    "run_models", "post_models", "set_parameters", "turbo_start",
-    "turbo_dat", "turbo_model", "QLM_Get_MCName", "QLM_GetData_FET", "QLM_SetData_FET",
-    "QLM_Get_NonlinMat", "QDC_Calc_MagVoltage", "evalBNP_init",
+    "set_parameters", "turbo_start", "turbo_dat", "turbo_model", "evalBNP_init",
     "evalBNP_step", "evalBNP_close", "evalBNP_fourcoeff", "evalBNP_Avecpot", "evalBNP_vecpot",
     "evalBNP_Ainduc", "evalBNP_induc", "evalBNP_Aforcedens", "evalBNP_forcedens",
     "evalBNP_forcetorq",

@@ -9,6 +9,7 @@
 #include "base/startup_state.h"
 #include "base/text_helpers.h"
 #include "base/control_state.h"
+#include "calc/losses/loss_state.h"
 #include "msk/terminal_services.h"
 #include "platform/mq_front.h"
 #include "qsl/qcl/qcl_loop.h"
@@ -16,6 +17,7 @@
 #include "qsl/runtime/qsl_context.h"
 #include "qsl/runtime/qsl_debug.h"
 #include "qsl/runtime/qsl_output.h"
+#include "qsl/runtime/qsl_user_functions.h"
 #include "qsl/runtime/qsl_var_api.h"
 
 namespace quelm::qsl {
@@ -121,6 +123,35 @@ int qsl_start(std::string_view name, std::string& summary, int& error_flag) {
   return 0;
 }
 
+namespace qsl_run_detail {
+
+// While a script runs, the loss engines call its own `pfe` through the loss sink; a failing
+// call raises the script error there.
+struct PfeSinkScope {
+  PfeSinkScope() : outer_(calc::loss_state().pfe) {
+    calc::PfeSink& sink = calc::loss_state().pfe;
+    sink.call7 = [](float bx, float by, float khy, float frq, float kfs, float z, float d) {
+      calc::PfeValues v;
+      qsl_call_pfe(bx, by, khy, frq, kfs, static_cast<int>(z), d, v.pvh, v.pvw);
+      return v;
+    };
+    sink.call9 = [](float bx, float by, float bmin, float bmax, float frq, float nu, float elkey,
+                    float z, float d) {
+      calc::PfeValues v;
+      qsl_call_pfe_ext(bx, by, bmin, bmax, frq, nu, elkey, static_cast<int>(z), d, v.pvh, v.pvw);
+      return v;
+    };
+  }
+  ~PfeSinkScope() { calc::loss_state().pfe = outer_; }
+  PfeSinkScope(const PfeSinkScope&) = delete;
+  PfeSinkScope& operator=(const PfeSinkScope&) = delete;
+
+ private:
+  calc::PfeSink outer_;  // a script run from a script hands the outer one back
+};
+
+}  // namespace qsl_run_detail
+
 int qsl_run(QslContext& context, const QslJob& job) {
   QslState& s = qsl_state();
   lua_State* L = context.L;
@@ -132,10 +163,12 @@ int qsl_run(QslContext& context, const QslJob& job) {
   state().base.startup->run_date_text = date_text(static_cast<std::time_t>(context.start_time));
   qsl_clear_pending_exception();
   s.limit_stops = 0;
+  s.failed_calcs = 0;
   s.error_reason.clear();
   s.error_place.clear();
 
   context.in_debug_mode = false;
+  const qsl_run_detail::PfeSinkScope pfe_sink;
   try {
     result = job(context);
   } catch (const ProgramStop&) {

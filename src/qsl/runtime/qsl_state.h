@@ -4,6 +4,7 @@
 // the Lua state and every file slot.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct lua_State;
 
@@ -154,6 +156,13 @@ struct QslState {
   // Computations of the last run that kept a result although they stopped on a limit (a pass
   // or level limit) before their goal; a batch run with any ends with a non-zero status.
   int limit_stops = 0;
+  // Calculations of the last run that `run_models` started and that failed (a warning to the
+  // script, which tests the result); a batch run with any ends with a non-zero status.
+  int failed_calcs = 0;
+
+  // `se_curve_text`: per superelement key (1..4000; slot 0 unused) the 40-character text of the
+  // magnetisation curve attached to it, as `QLM_Get_MCName` left it (zero bytes at the start).
+  std::vector<std::array<char, 40>> se_curve_text = std::vector<std::array<char, 40>>(4001);
 
   // An exception of the program that a script command raised; the command turned it into a
   // script error, and the file job raises it again once the interpreter has unwound.

@@ -219,6 +219,7 @@ void init_template_defaults() {
   x.script_fe_contr_pending = 1;
   t.calc_param_switch = 0;
   t.real_count_switch = 0;
+  t.cad_params_fetched = 0;
 
   model::TplEntryList& list = *s.model.tpl_entries;
   for (auto& e : list.entries) e.name.blank();

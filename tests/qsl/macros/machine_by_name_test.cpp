@@ -6,9 +6,9 @@
 
 #include <array>
 #include <initializer_list>
-#include <sstream>
 #include <string>
 
+#include "base/machine_param.h"
 #include "base/program_state.h"
 #include "io/files/file_dirs.h"
 #include "model/db/db_elements.h"
@@ -19,6 +19,7 @@
 #include "model/templates/cad_param_table.h"
 #include "model/templates/param_texts.h"
 #include "model/templates/template_state.h"
+#include "model/templates/tpl_param_rec.h"
 #include "calc/multi/multi_ctrl.h"
 #include "qsl/macros/calc_readers.h"
 #include "qsl/macros/pre_models_fixture.h"
@@ -60,16 +61,6 @@ Snapshot snapshot() {
     s.values[static_cast<std::size_t>(k - 1)] = h.values;
   }
   return s;
-}
-
-// The script without the result queries of `post_models` (the node distances the export reads
-// back for its comment lines), which this build does not run.
-std::string without_queries(const std::string& script) {
-  std::istringstream in(script);
-  std::string line, out;
-  while (std::getline(in, line))
-    if (line.find("post_models(") == std::string::npos) out += line + "\n";
-  return out;
 }
 
 // The macro tables of a data sheet as its dialog leaves them (a script's data sheet records
@@ -133,7 +124,7 @@ TEST_F(MachineByName, TheExportedScriptRebuildsTheSameMachine) {
   const std::string exported = quelm::test::read_file(file("machinen.qsl"));
   ASSERT_NE(exported.find("pre_models(\"Magnet-Sector\")"), std::string::npos) << exported;
   quelm::test::write_file(file("replay.qsl"),
-                          without_queries(exported) + "\nsave_model('close')\n");
+                          exported + "\nsave_model('close')\n");
   const quelm::test::RunResult r = quelm::test::run_quelm({"-b", "replay.qsl"}, path().string());
   const std::string replay_log = quelm::test::read_file(file("QUELM-QSL.log"));
   EXPECT_EQ(r.status, 0) << replay_log;
@@ -180,6 +171,37 @@ TEST_F(MachineByName, MultCalFastRunsItsPositions) {
   const Snapshot after = snapshot();
   EXPECT_EQ(after.elements, built.elements);
   EXPECT_EQ(after.nodes, built.nodes);
+}
+
+// The same machine and its multi-position run from a script in a batch run: run_models returns
+// the passes of the run, and the machine values of the model come back.
+TEST_F(MachineByName, ABatchRunEndsInRunModels) {
+  quelm::test::write_file(file("M330.MC"),
+                          quelm::test::read_file(quelm::test::fixture("curves/M330.MC")));
+  const std::string curves = std::string(kExtras) + " m.mcvkey_yoke = 'M330'";
+  const std::string script =
+      "exit_on_error = true\nnew_model_force('batch', 'run models')\n" + std::string(kFeContr) +
+      // Converged within the pass limit: a run that stops on its limit fails the batch run.
+      " m.num_nonl_it = 100 m.error_perm = 2\npre_models('FE-contr-data')\n" + default_set("STATOR_3") + curves +
+      "\npre_models('STATOR_3')\n" + default_set("Magnet-Sector") + curves +
+      "\npre_models('Magnet-Sector')\n" + kWinding + "\npre_models('Gen_winding')\n" +
+      "pre_models('connect_models')\n"
+      "m.move_action = 0 m.nu_skew_steps = 0 m.skew_angle = 0 m.nu_force_pat = 0 "
+      "m.current = 10 m.angl_i_up = 0 m.num_par_wdgs = 1 m.cur_control = 1 "
+      "m.max_current = 100 m.num_cur_steps = 1 m.nu_move_steps = 2 m.range_phi = 30 "
+      "m.phi_start = 0 m.speed = 1000 m.fc_mult_move_type = 0 m.loss_funct = 0 "
+      "m.loss_fact = 1 m.pocfilename = ''\n"
+      "local passes = run_models('mult_cal_fast')\n"
+      "printf('Passes %d', passes)\n"
+      "save_model('close')\n";
+  quelm::test::write_file(file("batch.qsl"), script);
+  const quelm::test::RunResult r = quelm::test::run_quelm({"-b", "batch.qsl"}, path().string());
+  const std::string batch_log = quelm::test::read_file(file("QUELM-QSL.log"));
+  EXPECT_EQ(r.status, 0) << batch_log << r.err;
+  EXPECT_EQ(batch_log.find("WARNING"), std::string::npos) << batch_log;
+  const std::size_t at = batch_log.find("Passes ");
+  ASSERT_NE(at, std::string::npos) << batch_log;
+  EXPECT_GT(std::stoi(batch_log.substr(at + 7)), 0) << batch_log;
 }
 
 // The other current sources of the multi-position run, and the torque calculation on it.

@@ -1,0 +1,72 @@
+#include "qsl/commands/coupling_commands.h"
+
+#include <cstdint>
+#include <lua.hpp>
+#include <string>
+
+#include "base/text_helpers.h"
+#include "qsl/backends/data_exchange.h"
+#include "qsl/runtime/qsl_output.h"
+
+namespace quelm::qsl {
+
+int qlm_get_mc_name_direct(std::string& message) {
+  int status = 0;
+  std::string text;
+  lua_get_mc_name(status, text);
+  message = status == 0 ? std::string() : std::string(trimmed(text));
+  return status;
+}
+
+int qsl_qlm_get_mc_name(lua_State* L) {
+  std::string message;
+  const int status = qlm_get_mc_name_direct(message);
+  if (status != 0) qsl_error(L, "Get_MCName(), " + message);
+  lua_pushinteger(L, 0);
+  return 1;
+}
+
+int qsl_qlm_getdata_fet(lua_State* L) {
+  const int kind = static_cast<int>(luaL_checknumber(L, 1));
+  int status = 0;
+  lua_data_fet(1, kind, 0, FetValues{}, status);
+  if (status == 0) return 0;
+  lua_pushinteger(L, status);
+  return 1;
+}
+
+int qsl_qlm_setdata_fet(lua_State* L) {
+  const int kind = static_cast<int>(luaL_checknumber(L, 1));
+  const int index = static_cast<int>(luaL_checknumber(L, 2));
+  const int type = static_cast<int>(luaL_checknumber(L, 3));
+  const double value = luaL_checknumber(L, 4);
+  FetValues v;
+  if (type == 1) v.flag = static_cast<std::int32_t>(value);
+  if (type == 2) v.integer = static_cast<std::int32_t>(value);
+  if (type == 3) v.short_integer = static_cast<std::int16_t>(value);
+  if (type == 4) v.real = static_cast<float>(value);
+  int status = 0;
+  lua_data_fet(2, kind, index, v, status);
+  if (status == 0) return 0;
+  lua_pushinteger(L, status);
+  return 1;
+}
+
+int qsl_qlm_get_nonlinmat(lua_State* L) {
+  const int n = static_cast<int>(luaL_checknumber(L, 1));
+  qsl_printf("Getting nonlinear material data\n");
+  lua_get_nonlin_mat(n);
+  return 0;
+}
+
+int qsl_qdc_calc_magvoltage(lua_State* L) {
+  const float x1 = static_cast<float>(luaL_checknumber(L, 1));
+  const float y1 = static_cast<float>(luaL_checknumber(L, 2));
+  const float x2 = static_cast<float>(luaL_checknumber(L, 3));
+  const float y2 = static_cast<float>(luaL_checknumber(L, 4));
+  qsl_printf("Calculating magnetic voltage on open path\n");
+  lua_pushnumber(L, lua_calc_mag_voltage(x1, y1, x2, y2));
+  return 1;
+}
+
+}  // namespace quelm::qsl

@@ -1,0 +1,144 @@
+// The steps of one `run_models` call and its table of calculations.
+#include "qsl/macros/run_models.h"
+
+#include <array>
+#include <cmath>
+
+#include "base/control_state.h"
+#include "base/fixed_text.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
+#include "calc/solver/solver_control.h"
+#include "model/templates/cad_param_lookup.h"
+#include "model/templates/cad_param_table.h"
+#include "model/templates/template_args.h"
+#include "model/templates/template_state.h"
+#include "qsl/macros/calc_readers.h"
+#include "qsl/macros/reader_frame.h"
+#include "qsl/macros/run_post_helpers.h"
+#include "ui/templates/cad_param_fetch.h"
+
+namespace quelm::qsl {
+
+namespace run_models_steps {
+
+using Name = FixedText<15>;
+constexpr int kMessageLength = kRunModelsMessageLength;
+// The place of FE-contr-data in the macro tables.
+constexpr int kFeContrGroup = 6, kFeContrEntry = 7;
+
+void mult_cal_fast(RunCall& c) {
+  lua_mult_cal_fast_input(c.name, c.status, c.message, kMessageLength);
+}
+void mult_cal_f_cur(RunCall& c) {
+  lua_fast_multi_cur(c.name, c.status, c.message, kMessageLength);
+}
+void torq_calc(RunCall& c) { lua_torq_calc_input(c.name, c.status, c.message, kMessageLength); }
+void sp_rotor(RunCall& c) { lua_sp_rotor_input(c.status, c.message, kMessageLength); }
+void calc_field_s(RunCall& c) { lua_calc_field_s(c.status, c.message, kMessageLength); }
+void rotate_angle(RunCall& c) {
+  lua_rotate_angle_input(c.group, c.entry, c.status, c.message, kMessageLength);
+}
+void reset_angle(RunCall&) { lua_reset_angle(); }
+
+constexpr std::array<RunModelsEntry, 19> kTable = {{
+    {"mult_cal_fast", mult_cal_fast},
+    {"mult_cal_f_cur", mult_cal_f_cur},
+    {"cogg_calc", nullptr},
+    {"torq_calc", torq_calc},
+    {"pm_sym_loss", nullptr},
+    {"pm_sym_fast", nullptr},
+    {"pm_sym_f_cur", nullptr},
+    {"ld_lq_fast", nullptr},
+    {"ld_lq_f_cur", nullptr},
+    {"psd_psq_fast", nullptr},
+    {"SP_ROTOR", sp_rotor},
+    {"calc_field_s", calc_field_s},
+    {"shortcircuit", nullptr},
+    {"asyn_motor", nullptr},
+    {"rotate_angle", rotate_angle},
+    {"reset_angle", reset_angle},
+    {"com-motor_sim", nullptr},
+    {"pm-motor_sim", nullptr},
+    {"uni-motor_sim", nullptr},
+}};
+
+const RunModelsEntry* find_entry(const Name& name) {
+  for (const RunModelsEntry& e : kTable)
+    if (name == e.name) return &e;
+  return nullptr;
+}
+
+// The stored parameters of FE-contr-data, once after the program defaults.
+void load_fe_contr_once() {
+  if (state().model.templates->cad_params_fetched != 0) return;
+  int group = kFeContrGroup, entry = kFeContrEntry;
+  model::TplPar par{};
+  model::TplGpar gpar{};
+  model::TplIpar ipar{};
+  ui::CadLabels labels;
+  std::string title;
+  ui::get_cad_param(group, entry, par, gpar, ipar, labels, 0, title, 0);
+}
+
+}  // namespace run_models_steps
+
+std::span<const RunModelsEntry> run_models_table() { return run_models_steps::kTable; }
+
+void lua_run_models(std::string_view name_arg, int& status, int& result, std::string& message) {
+  using namespace run_models_steps;  // NOLINT(google-build-using-namespace)
+  const Name name(name_arg);
+  result = 0;
+  calc::NonlinState& ns = *state().calc.nonlin;
+  ns.max_nlit = 0;
+  calc::FeContrData& fe = *state().calc.fe_contr;
+  const float iterations = std::trunc(fe.num_nonl_it);
+  const float allow_demagn = fe.allow_demagn;
+  const float error_perm = fe.error_perm;
+
+  save_basic_modpar();
+  model::init_cad_param();
+  BatchModeScope batch;
+  load_fe_contr_once();
+
+  status = 0;
+  fe.error_perm = error_perm;
+  fe.allow_demagn = allow_demagn;
+  state().calc.solver->maxcop = error_perm / 100.0f;
+  fe.num_nonl_it = iterations;
+
+  int group = 0, entry = 0;
+  if (!(name == "connect_models")) {
+    model::find_cad_param_name(name.view(), group, entry, status, message, kMessageLength);
+    if (status != 0) {
+      rest_basic_modpar();
+      return;
+    }
+  }
+  message = blank_pad("", kMessageLength);
+  const RunModelsEntry* e = find_entry(name);
+  if (e == nullptr) {
+    // No calculation ran: the machine values are as they were.
+    status = 1;
+    message = blank_pad(" Name not found or not correct ", kMessageLength);
+    return;
+  }
+  if (e->run == nullptr) {
+    status = 1;
+    message = blank_pad(std::string(name.text()) + " is not available in this version",
+                        kMessageLength);
+  } else {
+    RunCall call{name.view(), group, entry, status, message};
+    e->run(call);
+  }
+  rest_basic_modpar();
+  result = ns.max_nlit;
+}
+
+bool run_models_runs(std::string_view name) {
+  const run_models_steps::Name n(name);
+  const RunModelsEntry* e = run_models_steps::find_entry(n);
+  return e != nullptr && e->run != nullptr;
+}
+
+}  // namespace quelm::qsl

@@ -1,0 +1,154 @@
+// The run-models dispatcher: which names run what, the not-found roads, the values it keeps
+// across a calculation, the FE control values it prepares, and the script command's warning,
+// result and count of failed calculations.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/machine_param.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
+#include "calc/solver/solver_control.h"
+#include "qsl/macros/calc_readers.h"
+#include "qsl/macros/run_models.h"
+#include "qsl/macros/slab_model.h"
+#include "qsl/qsl_fixture.h"
+#include "qsl/runtime/qsl_state.h"
+
+namespace quelm::qsl::test {
+namespace run_models_test {
+
+// Rotation over 90 degrees in 10 steps with 4 pole pairs and 3 skew steps, refused for its
+// current of 0 after the reader has published the machine values.
+constexpr const char* kRefusedFast =
+    "m.move_action = 0 m.arm_length = 100 m.num_pol_pair = 4 m.npols_gen = 1 "
+    "m.skew_angle = 5 m.nu_skew_steps = 3 m.fc_radius1 = 30 m.fc_radius2 = 0 "
+    "m.nu_force_pat = 0 m.current = 0 m.angl_i_up = 0 m.num_par_wdgs = 1 m.cur_control = 1 "
+    "m.max_current = 100 m.num_cur_steps = 1 m.nu_move_steps = 10 m.range_phi = 90 "
+    "m.phi_start = 0 m.speed = 1000 m.fc_mult_move_type = 0 m.loss_funct = 0 m.loss_fact = 1 "
+    "m.pocfilename = ''";
+
+class RunModels : public QslFixture {
+ protected:
+  void SetUp() override {
+    QslFixture::SetUp();
+    ASSERT_EQ(run("new_model_force('t', 'run models')"), "");
+    machine().num_pol_pair = 2;
+    machine().nskew = 1;
+  }
+  MachineParam& machine() { return *state().base.machine; }
+  calc::FeContrData& fe() { return *state().calc.fe_contr; }
+
+  struct Outcome {
+    int status = -99, result = -99;
+    std::string message;
+  };
+  Outcome dispatch(const std::string& name) {
+    Outcome o;
+    std::string message;
+    const std::string error = call([&] { lua_run_models(name, o.status, o.result, message); });
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(message.size(), 60u);
+    o.message = std::string(trimmed(message));
+    return o;
+  }
+};
+
+TEST_F(RunModels, NamesThatRunNoCalculation) {
+  struct Case {
+    const char* name;
+    const char* message;
+  };
+  const Case cases[] = {
+      // Exempt from the name check, and then in no row of the table.
+      {"connect_models", " Name not found or not correct"},
+      // Cut to "calc_field_sing", which is no macro name.
+      {"calc_field_single", "Name does not exist"},
+      {"Mult_cal_fast", "Name does not exist"},
+      {"", "Name does not exist"},
+      {"cogg_calc", "cogg_calc is not available in this version"},
+      {"pm-motor_sim", "pm-motor_sim is not available in this version"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    state().calc.nonlin->pass = 7;
+    const Outcome o = dispatch(c.name);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.result, 0);
+    EXPECT_EQ(o.message, c.message);
+  }
+  EXPECT_EQ(state().calc.nonlin->pass, 7);  // no field calculation ran
+}
+
+TEST_F(RunModels, ResetAngleSucceedsWithNoPasses) {
+  const Outcome o = dispatch("reset_angle");
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.result, 0);
+  EXPECT_EQ(o.message, "");
+}
+
+TEST_F(RunModels, TheMachineValuesOfTheModelComeBackAfterTheCalculation) {
+  const float arm_length = machine().arm_length;
+  ASSERT_EQ(run(kRefusedFast), "");
+  // The reader alone leaves its own values in the machine record ...
+  int status = 0;
+  std::string message;
+  ASSERT_EQ(call([&] { lua_mult_cal_fast_input("mult_cal_fast", status, message, 60); }), "");
+  ASSERT_EQ(machine().num_pol_pair, 4);
+  ASSERT_EQ(machine().nskew, 3);
+  machine().num_pol_pair = 2;
+  machine().nskew = 1;
+  machine().skew_angle = 0.0f;
+  machine().arm_length = arm_length;
+  // ... the dispatcher puts the model's back, on failure too.
+  const Outcome o = dispatch("mult_cal_fast");
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.message, " current = 0");
+  EXPECT_EQ(machine().num_pol_pair, 2);
+  EXPECT_EQ(machine().nskew, 1);
+  EXPECT_EQ(machine().skew_angle, 0.0f);
+  EXPECT_EQ(machine().arm_length, arm_length);
+}
+
+TEST_F(RunModels, TheFeControlValuesArePreparedForTheRun) {
+  fe().num_nonl_it = 300.7f;
+  fe().error_perm = 0.5f;
+  fe().allow_demagn = 1.0f;
+  const Outcome o = dispatch("reset_angle");
+  ASSERT_EQ(o.status, 0);
+  EXPECT_EQ(fe().num_nonl_it, 300.0f);
+  EXPECT_EQ(fe().error_perm, 0.5f);
+  EXPECT_EQ(fe().allow_demagn, 1.0f);
+  EXPECT_FLOAT_EQ(state().calc.solver->maxcop, 0.005f);
+}
+
+TEST_F(RunModels, CalcFieldSReturnsThePassesOfItsSolution) {
+  ASSERT_EQ(run(slab_model()), "");
+  state().calc.nonlin->max_nlit = 99;  // the dispatcher starts from 0
+  const Outcome o = dispatch("calc_field_s");
+  ASSERT_EQ(o.status, 0) << o.message;
+  EXPECT_GE(o.result, 1);
+  EXPECT_EQ(o.result, state().calc.nonlin->pass);
+  EXPECT_NEAR(std::stod(eval("({induc_xy(20, 15)})[2]")), kSlabBx, 1e-5);
+}
+
+TEST_F(RunModels, TheCommandWarnsAndReturnsTheNegatedStatus) {
+  qsl_state().failed_calcs = 0;
+  ASSERT_EQ(run("r1 = run_models('cogg_calc')"), "");
+  EXPECT_EQ(eval("r1"), "-1");
+  EXPECT_NE(log().find("run_models(), cogg_calc is not available in this version"),
+            std::string::npos)
+      << log();
+  // A name of no calculation of this build is no failed calculation ...
+  EXPECT_EQ(qsl_state().failed_calcs, 0);
+  // ... one that ran and failed is.
+  ASSERT_EQ(run(std::string(kRefusedFast) + " r2 = run_models('mult_cal_fast')"), "");
+  EXPECT_EQ(eval("r2"), "-1");
+  EXPECT_EQ(qsl_state().failed_calcs, 1);
+  std::string message;
+  EXPECT_EQ(run_models_direct("reset_angle", message), 0);
+  EXPECT_EQ(message, "");
+}
+
+}  // namespace run_models_test
+}  // namespace quelm::qsl::test

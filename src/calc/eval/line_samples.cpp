@@ -13,6 +13,31 @@
 
 namespace quelm::calc {
 
+namespace line_samples {
+
+// The position along the polyline (its arc length from the first point) of the point of the
+// polyline nearest to (x, y).
+double position_along(std::span<const float> xs, std::span<const float> ys, int n, double x,
+                      double y) {
+  double best = -1.0, at = 0.0, start = 0.0;
+  for (int k = 1; k < n; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    const double ax = xs[u - 1], ay = ys[u - 1], dx = xs[u] - ax, dy = ys[u] - ay;
+    const double length = std::hypot(dx, dy);
+    double t = length > 0.0 ? ((x - ax) * dx + (y - ay) * dy) / (length * length) : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    const double d = std::hypot(ax + t * dx - x, ay + t * dy - y);
+    if (best < 0.0 || d < best) {
+      best = d;
+      at = start + t * length;
+    }
+    start += length;
+  }
+  return at;
+}
+
+}  // namespace line_samples
+
 int eval_line_plot(std::span<const float> xs, std::span<const float> ys, int polar,
                    LineEval& out, int capacity) {
   out = LineEval{};
@@ -64,7 +89,7 @@ int eval_line_plot(std::span<const float> xs, std::span<const float> ys, int pol
     out.radius.push_back(static_cast<float>(1000.0 * r));
     out.bn.push_back(static_cast<float>(b_n));
     out.bt.push_back(static_cast<float>(b_t));
-    out.along.push_back(static_cast<float>(along));
+    out.along.push_back(static_cast<float>(line_samples::position_along(xs, ys, n, px, py)));
     out.bx.push_back(bx);
     out.by.push_back(by);
   }

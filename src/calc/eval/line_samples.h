@@ -17,7 +17,7 @@ struct LineEval {
   std::vector<float> fn, ft;  // (B_N^2 - B_T^2) / 2 mu0 and B_N B_T / mu0 (N/m2)
   std::vector<float> radius;  // mm
   std::vector<float> bn, bt;  // T: radial and tangential (polar flag 1), else normal and along
-  std::vector<float> along;   // m: the distance along the line from the first sample
+  std::vector<float> along;   // m: the position along the line (from its first point)
   std::vector<float> bx, by;  // T: the cartesian components
 };
 

@@ -459,7 +459,7 @@ void calc_induct_path(const std::array<float, 2>& x, const std::array<float, 2>&
   // The flux density in the model's components: radial and tangential in a polar model.
   const bool polar = coord == kCoordPolar;
   calc::LineEval e;
-  const int k = calc::eval_line_plot(xs, ys, polar ? 1 : 0, e, kLinePoints);
+  const int k = calc::eval_line_plot(xs, ys, polar ? 1 : 0, e, post_models_steps::kLinePoints);
   const int limit = std::min(max_values, static_cast<int>(values.size()));
   for (int j = 1; j <= k; ++j) {
     if (3 * j > limit) return fail("VAL Index out of bounds.");

@@ -23,29 +23,6 @@ namespace {
 
 using quelm::test::ScratchDir;
 
-// A superelement of one triangle that names the curve key.
-int region(int key) {
-  const int se = test::add_se();
-  const float x = 0.01f * static_cast<float>(se);
-  const int n1 = test::add_node(x, 0.0f), n2 = test::add_node(x + 0.01f, 0.0f);
-  const int n3 = test::add_node(x, 0.01f);
-  test::add_element(1, se, {n1, n2, n3}, 0.001f);
-  int s = se;
-  SeFields f;
-  read_se(kByKey, s, f);
-  f.mcv_typ = key;
-  rewr_se(se, f);
-  return se;
-}
-
-int attach(const std::string& path, int kind) {
-  int key = 0, status = -1;
-  float mu_r = 0.0f, br = 0.0f;
-  attach_mc_name(key, "base", path, "", kind, mu_r, br, status);
-  EXPECT_EQ(status, 0) << path;
-  return key;
-}
-
 // A further curve record under an existing file name.
 int record_named(const std::string& path) {
   int key = 0, error = 0;
@@ -76,7 +53,7 @@ FileValues file_values(const std::string& path) {
 }
 
 TEST(CurvesInUse, WithoutCurveRecordsTheListIsEmpty) {
-  region(0);
+  test::curve_region(0);
   EXPECT_TRUE(get_max_induct().empty());
 }
 
@@ -86,15 +63,15 @@ TEST(CurvesInUse, EachCurveNameOnceInTheOrderOfTheRegions) {
   quelm::test::write_file(steel, test::curve_fixture("M330.MC"));
   quelm::test::write_file(magnet, test::curve_fixture("PMFAM.MC"));
   const FileValues steel_file = file_values(steel);
-  const int k_steel = attach(steel, kExpectSoftIron);
-  const int k_magnet = attach(magnet, kExpectMagnetFamily);
+  const int k_steel = test::attach_curve(steel, kExpectSoftIron);
+  const int k_magnet = test::attach_curve(magnet, kExpectMagnetFamily);
   const int k_again = record_named(steel);  // another key, the same curve name
-  region(0);
-  region(k_magnet);
-  region(-k_steel);  // a constant permeability names no curve
-  region(k_again);
-  region(k_steel);
-  region(k_magnet);
+  test::curve_region(0);
+  test::curve_region(k_magnet);
+  test::curve_region(-k_steel);  // a constant permeability names no curve
+  test::curve_region(k_again);
+  test::curve_region(k_steel);
+  test::curve_region(k_magnet);
 
   const std::vector<CurveInUse> list = get_max_induct();
   ASSERT_EQ(list.size(), 2u);
@@ -135,8 +112,8 @@ TEST(CurvesInUse, SoftIronFamilyComputesThePunchingZones) {
     SCOPED_TRACE(*path);
     quelm::reset_state();
     free_punch_zones();
-    const int key = attach(*path, kExpectSoftIron);
-    region(key);
+    const int key = test::attach_curve(*path, kExpectSoftIron);
+    test::curve_region(key);
     ASSERT_EQ(get_max_induct().size(), 1u);
     EXPECT_EQ(punch_zone_class(1) != 0, path == &family);
   }

@@ -19,6 +19,7 @@
 #include "model/materials/mc_curve_data.h"
 #include "model/materials/mc_prepare.h"
 #include "model/materials/mc_spline.h"
+#include "model/mc_test_helpers.h"
 
 namespace quelm::model {
 namespace mc_curve_drawing_test {
@@ -30,19 +31,8 @@ McCurveData& store() { return mc_curve_data(); }
 
 // Curve `k` of the store from (H, B) pairs, the curve kind set.
 void set_curve(int kind, int k, const std::vector<std::pair<float, float>>& hb) {
-  McCurveData& d = store();
-  d.mcrtyp = kind;
-  const auto c = static_cast<std::size_t>(k - 1);
-  d.mc_b[c].fill(0.0f);
-  d.mc_h[c].fill(0.0f);
-  std::size_t i = 0;
-  for (auto [h, b] : hb) {
-    d.mc_h[c][i] = h;
-    d.mc_b[c][i] = b;
-    ++i;
-  }
-  d.mc_npts[c] = d.mc_npts0[c] = static_cast<int>(i);
-  d.mc_ncurv = std::max(d.mc_ncurv, k);
+  store().mcrtyp = kind;
+  test::set_store_curve(k, hb);
 }
 
 // A steel up to `top` T: (H A/m, B T).

@@ -26,28 +26,6 @@ using quelm::test::ScratchDir;
 constexpr double kMu0 = 1.2566371e-6;
 constexpr double kMuR = 800.0;
 
-// A superelement of one triangle that names the curve key.
-void region(int key) {
-  const int se = test::add_se();
-  const float x = 0.01f * static_cast<float>(se);
-  const int n1 = test::add_node(x, 0.0f), n2 = test::add_node(x + 0.01f, 0.0f);
-  const int n3 = test::add_node(x, 0.01f);
-  test::add_element(1, se, {n1, n2, n3}, 0.001f);
-  int s = se;
-  SeFields f;
-  read_se(kByKey, s, f);
-  f.mcv_typ = key;
-  rewr_se(se, f);
-}
-
-int attach(const std::string& path, int kind) {
-  int key = 0, status = -1;
-  float mu_r = 0.0f, br = 0.0f;
-  attach_mc_name(key, "base", path, "", kind, mu_r, br, status);
-  EXPECT_EQ(status, 0) << path;
-  return key;
-}
-
 // A straight soft-iron curve B = mu0 muR H up to 1.8 T, with the loss coefficients ch and cw.
 void write_linear_curve(const std::string& path, float ch, float cw) {
   manage_mc_data(kMcReset, 0, 0);
@@ -76,8 +54,8 @@ void read_curves() {
 TEST(CurveLookups, LinearCurveGivesTheEnergyOfItsPermeability) {
   ScratchDir dir;
   write_linear_curve(dir.file("LIN.MC"), 1.0f, 2.0f);
-  const int key = attach(dir.file("LIN.MC"), kExpectSoftIron);
-  region(key);
+  const int key = test::attach_curve(dir.file("LIN.MC"), kExpectSoftIron);
+  test::curve_region(key);
   read_curves();
   const McKeyCurves::EnergyTable& t = mc_key_curves().energy;
   ASSERT_EQ(t.rows[static_cast<std::size_t>(key)], 1);
@@ -113,12 +91,12 @@ TEST(CurveLookups, KeysBeyondEightRowsBeyondTheCurvesAndMagnetsGiveNoEnergy) {
   for (int k = 1; k <= 9; ++k) {
     const std::string path = dir.file("LIN" + std::to_string(k) + ".MC");
     write_linear_curve(path, 1.0f, 2.0f);
-    EXPECT_EQ(attach(path, kExpectSoftIron), k);
-    region(k);
+    EXPECT_EQ(test::attach_curve(path, kExpectSoftIron), k);
+    test::curve_region(k);
   }
   quelm::test::write_file(dir.file("PMFAM.MC"), test::curve_fixture("PMFAM.MC"));
-  const int magnet = attach(dir.file("PMFAM.MC"), kExpectMagnetFamily);
-  region(magnet);
+  const int magnet = test::attach_curve(dir.file("PMFAM.MC"), kExpectMagnetFamily);
+  test::curve_region(magnet);
   read_curves();
   int row = 1, status = -1;
   EXPECT_GT(mc_energy_density(8, row, 1.0f, status), 0.0f);
@@ -145,8 +123,8 @@ TEST(CurveLookups, NamesAndLossesOfTheCurveRecordsInKeyOrder) {
   for (int k = 0; k < 3; ++k) {
     const std::string path = dir.file("a_rather_long_curve_name_" + std::to_string(k) + ".MC");
     write_linear_curve(path, losses[k], 1.0f);
-    attach(path, kExpectSoftIron);
-    region(k + 1);
+    test::attach_curve(path, kExpectSoftIron);
+    test::curve_region(k + 1);
   }
   read_curves();
   McNamesLosses list;

@@ -11,6 +11,7 @@
 #include "base/control_state.h"
 #include "base/program_state.h"
 #include "model/materials/mc_curve_data.h"
+#include "model/mc_test_helpers.h"
 #include "model/transform/message_log.h"
 
 namespace quelm::model {
@@ -23,18 +24,8 @@ McCurveData& store() { return mc_curve_data(); }
 
 // Curve `k` of the store from (H, B) pairs.
 void set_curve(int k, std::initializer_list<std::pair<float, float>> hb) {
-  McCurveData& d = store();
-  const auto c = static_cast<std::size_t>(k - 1);
-  d.mc_b[c].fill(0.0f);
-  d.mc_h[c].fill(0.0f);
-  std::size_t i = 0;
-  for (auto [h, b] : hb) {
-    d.mc_h[c][i] = h;
-    d.mc_b[c][i] = b;
-    ++i;
-  }
-  d.mc_npts[c] = d.mc_npts0[c] = static_cast<int>(i);
-  d.mc_ncurv = std::max(d.mc_ncurv, k);
+  const std::vector<std::pair<float, float>> points(hb);
+  test::set_store_curve(k, points);
 }
 
 // A steel curve that the preparation extends above its last point but does not refit

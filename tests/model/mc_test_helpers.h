@@ -6,10 +6,16 @@
 
 #include <cstdint>
 #include <cstring>
+#include <algorithm>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "io/files/file_units.h"
+#include "model/db/db_superelements.h"
+#include "model/db_test_helpers.h"
+#include "model/materials/mc_attach.h"
 #include "model/materials/mc_curve_data.h"
 #include "model/materials/mc_file.h"
 #include "support/test_support.h"
@@ -50,6 +56,46 @@ using quelm::test::split_records;
 
 inline void put_i4(std::string& record, std::size_t offset, std::int32_t v) {
   std::memcpy(record.data() + offset, &v, 4);
+}
+
+// Curve `k` of the store from (H, B) pairs (the curve kind left as it is).
+inline void set_store_curve(int k, std::span<const std::pair<float, float>> hb) {
+  McCurveData& d = mc_curve_data();
+  const auto c = static_cast<std::size_t>(k - 1);
+  d.mc_b[c].fill(0.0f);
+  d.mc_h[c].fill(0.0f);
+  std::size_t i = 0;
+  for (auto [h, b] : hb) {
+    d.mc_h[c][i] = h;
+    d.mc_b[c][i] = b;
+    ++i;
+  }
+  d.mc_npts[c] = d.mc_npts0[c] = static_cast<int>(i);
+  d.mc_ncurv = std::max(d.mc_ncurv, k);
+}
+
+// A superelement of one triangle that names the curve key; its key.
+inline int curve_region(int key) {
+  const int se = add_se();
+  const float x = 0.01f * static_cast<float>(se);
+  const int n1 = add_node(x, 0.0f), n2 = add_node(x + 0.01f, 0.0f);
+  const int n3 = add_node(x, 0.01f);
+  add_element(1, se, {n1, n2, n3}, 0.001f);
+  int s = se;
+  SeFields f;
+  read_se(kByKey, s, f);
+  f.mcv_typ = key;
+  rewr_se(se, f);
+  return se;
+}
+
+// The curve file attached under the base name "base"; the curve key.
+inline int attach_curve(const std::string& path, int kind) {
+  int key = 0, status = -1;
+  float mu_r = 0.0f, br = 0.0f;
+  attach_mc_name(key, "base", path, "", kind, mu_r, br, status);
+  EXPECT_EQ(status, 0) << path;
+  return key;
 }
 
 }  // namespace quelm::model::test

@@ -54,8 +54,9 @@ std::string complex_label(int q, float f, int coord) {
   return blank_pad(text, kColourLabelLength);
 }
 
-// The current density at the element: the mean of the element's current (A/m2).
-void ec_density(int key, float& jr, float& ji) {
+}  // namespace
+
+void ele_mean_current_density(int key, float& jr, float& ji) {
   float loss = 0.0f, ire = 0.0f, iim = 0.0f;
   int error = 0;
   ele_eddy_loss(key, loss, ire, iim, error);
@@ -69,8 +70,6 @@ void ec_density(int key, float& jr, float& ji) {
     ji = iim / area;
   }
 }
-
-}  // namespace
 
 void get_ele_field_complex(int key, float& bxr, float& bxi, float& byr, float& byi) {
   model::EleFields f;
@@ -130,7 +129,7 @@ void plot_color_complex(std::span<const std::int32_t> keys, int& count, int quan
       const float nu = std::fabs(e.reluc_1) * kOneOverMu0 * 0.001f;
       const float sigma = d.se_table.conduc[se];
       float jr = 0.0f, ji = 0.0f;
-      if (quantity == 2 || quantity == 3) ec_density(key, jr, ji);
+      if (quantity == 2 || quantity == 3) ele_mean_current_density(key, jr, ji);
       switch (quantity) {
         case 1: v = std::hypot(bxr - m1, byr - m2); break;
         case 2:

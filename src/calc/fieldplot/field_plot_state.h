@@ -44,6 +44,8 @@ struct FieldPlotState {
   // 1 while the last colour plot used 26 levels: grf::ViewState::colour_plot_26.
   std::array<float, 2> colour_plot_range{0.0f, 2.4f};  // `plot_color_all`'s range
   float field_dev_ref_angle = 0.0f;  // reference of the direction quantities, degrees
+  // `plot3d_grid`: the values of the last 3-D grid, z(i, j) at (j - 1) * 300 + i - 1.
+  std::vector<float> plot3d_grid = std::vector<float>(300 * 300, 0.0f);
 };
 
 FieldPlotState& field_plots();

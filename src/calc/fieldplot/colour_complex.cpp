@@ -177,12 +177,7 @@ void plot_color_complex(std::span<const std::int32_t> keys, int& count, int quan
   }
   if (range_mode == kRangeGiven) write_mess_at(23, 1, 9, kNotColoured);
   const grf::Window zoom = grf::grf_state().zoom_window;
-  auto draw_now = [&](size_t p, int colour) {
-    const int key = buf.key[p];
-    model::draw_ele_fill(model::kByKey, key, colour, 1);
-    buf.colour[static_cast<size_t>(key)] = colour;
-    buf.key[p] = 0;
-  };
+  auto draw_now = [&](size_t p, int colour) { fill_listed_element(buf, p, colour); };
   for (int pos = 1; pos <= n_list; ++pos) {
     const auto p = static_cast<size_t>(pos);
     const int key = buf.key[p];

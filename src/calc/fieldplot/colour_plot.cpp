@@ -135,6 +135,13 @@ int ColourLevels::level_of(float v) const {
   return std::min(j, n);
 }
 
+void fill_listed_element(ColourPlotBuf& buf, std::size_t p, int colour) {
+  const int key = buf.key[p];
+  model::draw_ele_fill(model::kByKey, key, colour, 1);
+  buf.colour[static_cast<std::size_t>(key)] = colour;
+  buf.key[p] = 0;
+}
+
 ColourPick pick_colour(const ColourLevels& lv, float v, float nu_r, bool exempt, int small_colour,
                        int& colour) {
   if (v > lv.maximum) {
@@ -407,12 +414,7 @@ void plot_color_quant0(std::span<const std::int32_t> keys, int& count, int quant
 
   // Colours; the elements are drawn in x-y.
   c.coord_system = kCoordCartesian;
-  auto draw_now = [&](size_t p, int colour) {
-    const int key = buf.key[p];
-    model::draw_ele_fill(model::kByKey, key, colour, 1);
-    buf.colour[static_cast<size_t>(key)] = colour;
-    buf.key[p] = 0;
-  };
+  auto draw_now = [&](size_t p, int colour) { fill_listed_element(buf, p, colour); };
   for (int pos = 1; pos <= n_list; ++pos) {
     const auto p = static_cast<size_t>(pos);
     const int key = buf.key[p];

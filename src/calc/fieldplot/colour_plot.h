@@ -4,6 +4,7 @@
 // below it colour 7.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -43,6 +44,10 @@ struct ColourLevels {
 // 0 .. 0.
 bool colour_plot_levels(int quantity, float found_min, float found_max, float dmax,
                         int range_mode, float& vmin, float& vmax, ColourLevels& lv);
+
+// Fills the element at place `p` of the buffer's list in `colour`, records the colour by
+// element key and takes the element off the list.
+void fill_listed_element(ColourPlotBuf& buf, std::size_t p, int colour);
 
 // What becomes of a value of the list in the colour pass: drawn at once in `colour` (above or
 // below the range, or a near-zero value of a non-magnetic element, which gets `small_colour`),

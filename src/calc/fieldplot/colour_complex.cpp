@@ -166,15 +166,7 @@ void plot_color_complex(std::span<const std::int32_t> keys, int& count, int quan
   lv.minimum = minimum;
   lv.maximum = maximum;
   lv.step = step;
-  lv.values.assign(static_cast<size_t>(lv.n), 0.0f);
-  lv.colours.assign(static_cast<size_t>(lv.n), 0);
-  for (int k = 1; k <= lv.n; ++k) {
-    float level = minimum + static_cast<float>(k - 1) * step;
-    if (std::fabs(level) < 0.01f * std::fabs(maximum) || std::fabs(level) < 0.01f * std::fabs(minimum))
-      level = 0.0f;
-    lv.values[static_cast<size_t>(k - 1)] = level;
-    lv.colours[static_cast<size_t>(k - 1)] = lv.base - k;
-  }
+  set_legend_levels(lv);
   if (range_mode == kRangeGiven) write_mess_at(23, 1, 9, kNotColoured);
   const grf::Window zoom = grf::grf_state().zoom_window;
   auto draw_now = [&](size_t p, int colour) { fill_listed_element(buf, p, colour); };

@@ -135,6 +135,20 @@ int ColourLevels::level_of(float v) const {
   return std::min(j, n);
 }
 
+void set_legend_levels(ColourLevels& lv) {
+  lv.values.assign(static_cast<size_t>(lv.n), 0.0f);
+  lv.colours.assign(static_cast<size_t>(lv.n), 0);
+  for (int k = 1; k <= lv.n; ++k) {
+    float level = lv.minimum + static_cast<float>(k - 1) * lv.step;
+    if (std::fabs(level) < 0.01f * std::fabs(lv.maximum) ||
+        std::fabs(level) < 0.01f * std::fabs(lv.minimum))
+      level = 0.0f;
+    if (lv.step < 1.0e-20f) level = lv.maximum;
+    lv.values[static_cast<size_t>(k - 1)] = level;
+    lv.colours[static_cast<size_t>(k - 1)] = lv.base - k;
+  }
+}
+
 void fill_listed_element(ColourPlotBuf& buf, std::size_t p, int colour) {
   const int key = buf.key[p];
   model::draw_ele_fill(model::kByKey, key, colour, 1);
@@ -270,18 +284,7 @@ bool colour_plot_levels(int quantity, float found_min, float found_max, float dm
   lv.minimum = minimum;
   lv.maximum = maximum;
   lv.step = step;
-
-  // Legend values.
-  lv.values.assign(static_cast<size_t>(lv.n), 0.0f);
-  lv.colours.assign(static_cast<size_t>(lv.n), 0);
-  for (int k = 1; k <= lv.n; ++k) {
-    float level = minimum + static_cast<float>(k - 1) * step;
-    if (std::fabs(level) < 0.01f * std::fabs(maximum) || std::fabs(level) < 0.01f * std::fabs(minimum))
-      level = 0.0f;
-    if (step < 1.0e-20f) level = maximum;
-    lv.values[static_cast<size_t>(k - 1)] = level;
-    lv.colours[static_cast<size_t>(k - 1)] = lv.base - k;
-  }
+  set_legend_levels(lv);
   return true;
 }
 

@@ -45,6 +45,10 @@ struct ColourLevels {
 bool colour_plot_levels(int quantity, float found_min, float found_max, float dmax,
                         int range_mode, float& vmin, float& vmax, ColourLevels& lv);
 
+// The legend values and colours of the levels from the minimum, maximum and step of `lv`: a
+// level within 1 % of either end's magnitude of zero is 0, a vanishing step gives the maximum.
+void set_legend_levels(ColourLevels& lv);
+
 // Fills the element at place `p` of the buffer's list in `colour`, records the colour by
 // element key and takes the element off the list.
 void fill_listed_element(ColourPlotBuf& buf, std::size_t p, int colour);

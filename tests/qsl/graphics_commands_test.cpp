@@ -142,6 +142,37 @@ TEST_F(GraphicsCommands, ThePlotBackEndRefuses801PointsAndCutsItsLabelsAt40) {
   EXPECT_FALSE(called("text '" + label + "'"));
 }
 
+TEST_F(GraphicsCommands, ThePlotBackEndTakesTheDataRangeUnlessARangeIsGiven) {
+  const std::vector<float> x = {2.0f, 3.0f, 4.0f}, y = {1.0f, 3.0f, 2.0f};
+  grf::view().graphics_on = 1;
+  auto drawn = [&](float xmin, float xmax, float ymin, float ymax) {
+    calls.clear();
+    int status = -1;
+    std::string message;
+    lua_plot(x, y, 3, 31, xmin, xmax, ymin, ymax, "x", "y", "", 1, status, message);
+    EXPECT_EQ(status, 0);
+    return calls;
+  };
+  const std::vector<std::string> data_range = drawn(2.0f, 4.0f, 1.0f, 3.0f);
+  ASSERT_GT(count("draw "), 0);
+  struct Case {
+    const char* what;
+    float xmin, xmax, ymin, ymax;
+    bool as_data;
+  } cases[] = {
+      {"no ranges", 0.0f, 0.0f, 0.0f, 0.0f, true},
+      {"ymax below ymin", 0.0f, 0.0f, 5.0f, -1.0f, true},
+      {"xmax equal to xmin", 7.0f, 7.0f, 1.0f, 3.0f, true},
+      {"a wider x range", 0.0f, 8.0f, 0.0f, 0.0f, false},
+      {"a wider y range", 0.0f, 0.0f, -3.0f, 3.0f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<std::string> got = drawn(c.xmin, c.xmax, c.ymin, c.ymax);
+    EXPECT_EQ(got == data_range, c.as_data);
+  }
+}
+
 TEST_F(GraphicsCommands, PointLineAndTextDrawWithTheirKeywordsAndSwitchGraphicsOn) {
   struct Case {
     const char* code;

@@ -15,6 +15,7 @@
 #include "calc/eval/eval_state.h"
 #include "calc/eval/flux_linkage.h"
 #include "calc/fe/element_flux.h"
+#include "calc/multi/force_path_tab.h"
 #include "calc/multi/move_paths.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
@@ -25,11 +26,15 @@
 #include "calc/multirun/source_excitation.h"
 #include "calc/solver/solver_control.h"
 #include "grf/plot_settings.h"
+#include "grf/replayed_picks.h"
+#include "grf/view_hooks.h"
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
 #include "qsl/backends/fast_multi.h"
+#include "qsl/commands/field_calc_commands.h"
 #include "qsl_fixture.h"
 #include "store/modelfile/model_file.h"
+#include "support/fake_terminal.h"
 #include "support/test_support.h"
 
 namespace quelm::qsl::test {
@@ -297,6 +302,64 @@ TEST_F(MultiRunCommand, WithoutADiameterThePathRunsInTheMiddleOfTheInnerGapRing)
   build(4);
   // The gap from the magnets (25 mm) to the coils (30 mm) is split at 27.5 mm.
   EXPECT_NEAR(airgap_path_radius(), kMoveRadius / 1000.0f, 1e-6f);
+}
+
+// The extra force paths of the fast driver: regenerated from their definitions in a script run
+// and integrated by the run at every position; an interactive input that fails ends the driver
+// before the run.
+TEST_F(MultiRunCommand, TheFastDriverGivesTheRunItsExtraForcePaths) {
+  build(2);
+  auto fast_run = [&](int& status, std::string& message) {
+    FastMultiInput in;
+    in.current = 10.0f;
+    in.range_phi = 30.0f;
+    in.move_steps = 2;
+    in.speed = 1500.0f;
+    in.pole_pairs = 2.0f;
+    in.model_poles = 1.0f;
+    in.arm_length = 100.0f;
+    in.radius1 = kMoveRadius;
+    in.force_paths = 1.0f;
+    in.maxit = 300;
+    in.du_u0 = 0.05f;
+    status = calc_field_multi_direct(in, message);
+  };
+  calc::ForcePath& p = state().calc.force_paths->paths[0];
+  p = {};
+  p.defined = 1;
+  p.type = 1;
+  p.def_count = 1;
+  p.def_x[0] = 0.028f;  // a circle in the gap, outside path 1
+  int status = -1;
+  std::string message;
+  control().batch_mode = 1;
+  ASSERT_EQ(call([&] { fast_run(status, message); }), "");
+  ASSERT_EQ(status, 0) << message;
+  const calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  EXPECT_EQ(mc.eval_force, 1);
+  ASSERT_EQ(mc.extra_line_count, 1);
+  const int n = mc.extra_line_points[0];
+  ASSERT_GT(n, 45);
+  for (int k = 0; k < n; ++k)
+    EXPECT_NEAR(std::hypot(mc.eval.line_x[0][static_cast<std::size_t>(k)],
+                           mc.eval.line_y[0][static_cast<std::size_t>(k)]),
+                0.028, 1e-5);
+  const calc::PositionEvalTables& t = state().calc.multi_pos->results.eval;
+  EXPECT_GT(std::fabs(t.line_force_n[0]) + std::fabs(t.line_force_t[0]), 0.0f);
+
+  // At a terminal the path is asked for: a full stop before any point fails the driver.
+  control().batch_mode = 0;
+  auto owned = std::make_unique<grf::test::ReplayedPicks>();
+  owned->pick(0.0f, 0.0f, 46);
+  grf::test::ReplayedPicks& picks = *owned;
+  grf::install_view_hooks(std::move(owned));
+  auto screen = quelm::test::install_fake_terminal();
+  screen->type("\r\r\r");
+  ASSERT_EQ(call([&] { fast_run(status, message); }), "");
+  EXPECT_TRUE(picks.pending.empty());
+  grf::install_view_hooks(nullptr);
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(message.find("Error in move or force path input"), std::string::npos) << message;
 }
 
 TEST_F(MultiRunCommand, RefusedRunsLeaveTheModelAsItWas) {

@@ -6,7 +6,9 @@
 #include <functional>
 #include <string>
 
+#include "calc/losses/loss_state.h"
 #include "qsl/qsl_fixture.h"
+#include "qsl/runtime/qsl_run.h"
 #include "qsl/runtime/qsl_user_functions.h"
 
 namespace quelm::qsl::test {
@@ -120,6 +122,33 @@ TEST_F(UserFunctions, DmgGivesMagnetisationAndAngle) {
   EXPECT_NE(dmg(0.0f).find("Can't call script function 'magn,alpha,status = "
                            "dmg(elkey,magn,alphaM,murpm,Bd,Bq,Hd,Hq,alphaH,Hclim)': "),
             std::string::npos);
+}
+
+// While a script runs, the loss engines reach its pfe through the loss sink, in both forms;
+// after the run the sink is the one it found.
+TEST_F(UserFunctions, TheLossSinkCallsThePfeOfTheRunningScript) {
+  calc::PfeSink& sink = calc::loss_state().pfe;
+  sink.call7 = [](float, float, float, float, float, float, float) { return calc::PfeValues{9.0f, 9.0f}; };
+  sink.call9 = nullptr;
+  ASSERT_EQ(run("function pfe(...) local a = {...} return a[1] + a[2], #a, 1 end"), "");
+  calc::PfeValues seven{}, nine{};
+  bool both = false;
+  const int result = qsl_run(qsl_state().context, [&](QslContext&) {
+    both = sink.call7 != nullptr && sink.call9 != nullptr;
+    if (!both) return 1;
+    seven = sink.call7(0.5f, 0.25f, 2.0f, 50.0f, 0.95f, 3.0f, 0.35f);
+    nine = sink.call9(1.0f, 0.5f, 0.25f, 1.5f, 50.0f, 0.01f, 42.0f, 7.0f, 0.5f);
+    return 0;
+  });
+  EXPECT_EQ(result, 0);
+  ASSERT_TRUE(both);
+  EXPECT_FLOAT_EQ(seven.pvh, 0.75f);
+  EXPECT_FLOAT_EQ(seven.pvw, 7.0f);
+  EXPECT_FLOAT_EQ(nine.pvh, 1.5f);
+  EXPECT_FLOAT_EQ(nine.pvw, 9.0f);
+  ASSERT_TRUE(sink.call7 != nullptr);
+  EXPECT_FLOAT_EQ(sink.call7(0, 0, 0, 0, 0, 0, 0).pvh, 9.0f);
+  EXPECT_TRUE(sink.call9 == nullptr);
 }
 
 }  // namespace user_functions_test

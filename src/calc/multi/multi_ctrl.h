@@ -208,8 +208,6 @@ struct PosResultTables {
 
   // `pos_value`: the move value of each position (radians, metres or seconds).
   std::array<float, kMaxPositions> pos_value{};
-  // The magnetic energy of the model at each position (J/m), read by `post_models`.
-  std::array<float, kMaxPositions> pos_energy{};
   // Torque and the two force components (N m, N) by position, current step and angle step;
   // column 1.
   RunGrid pos_torque, force1_grid, force2_grid;

@@ -14,8 +14,10 @@
 #include "calc/eval/eval_state.h"
 #include "calc/eval/result_file_header.h"
 #include "calc/magstat/curve_loading.h"
+#include "calc/multi/force_path_tab.h"
 #include "calc/multi/move_paths.h"
 #include "calc/multi/multi_ctrl.h"
+#include "calc/multi/multi_results.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/multi/poc_sources.h"
 #include "calc/multirun/multi_run.h"
@@ -26,6 +28,7 @@
 #include "model/db/mesh_index.h"
 #include "model/db/model_db.h"
 #include "model/windings/poc_file.h"
+#include "qsl/backends/force_path_input.h"
 #include "qsl/backends/iteration_controls.h"
 #include "qsl/runtime/script_file_finders.h"
 #include "store/buffers/work_buffer_tmp.h"
@@ -108,6 +111,32 @@ void fixed_winding_currents() {
   calc::MultiCtrl& mc = *state().calc.multi_ctrl;
   mc.num_windings = n;
   mc.pos_wdg_count = std::min(n, calc::kMaxRunColumns);
+}
+
+// The extra force paths of the run: the path input of the last call is dropped, so that a
+// script run regenerates every path from its definition and an interactive one asks again;
+// the points become the run's extra lines, whose forces it integrates (not sampled, following
+// the movement). False with the status and message of the input when it failed.
+bool extra_force_paths(int& status, std::string& message) {
+  calc::ForcePath& first = state().calc.force_paths->paths[0];
+  first.defined = 0;
+  if (control().batch_mode == 0) first.input_type = first.polyline_kind = 0;
+  input_move_path(status, message, static_cast<int>(kFastMessageLength));
+  if (status > 0) return false;
+  const calc::MovePathTab& paths = *state().calc.move_paths;
+  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  mc.force_dens_eval = 1;
+  mc.extra_line_count = std::clamp(paths.count, 0, calc::kMaxPaths);
+  for (int k = 0; k < calc::kMaxPaths; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    const int n = k < mc.extra_line_count ? std::clamp(paths.points[u], 0, calc::kMaxPathPoints) : 0;
+    mc.extra_line_points[u] = n;
+    mc.eval.line_x[u].assign(paths.coord_1[u].begin(), paths.coord_1[u].begin() + n);
+    mc.eval.line_y[u].assign(paths.coord_2[u].begin(), paths.coord_2[u].begin() + n);
+    mc.eval.line_use[u] = 0;
+    mc.eval.line_fixed[u] = 0;
+  }
+  return true;
 }
 
 }  // namespace
@@ -194,6 +223,10 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
   mp.nskew = static_cast<int>(std::lround(in.skew_steps));
   mp.num_par_wdgs = in.parallel <= 1.0f ? 1.0f : in.parallel;
   mp.speed = in.speed;
+  // The extra force paths asked for; any switches the force evaluation on.
+  state().calc.move_paths->count =
+      std::clamp(static_cast<int>(std::lround(in.force_paths)), 0, calc::kMaxPaths);
+  if (state().calc.move_paths->count > 0) mc.eval_force = 1;
   if (in.move_action != 0 || c.coord_system != kCoordPolar) {
     close_result();
     return fail(calc::kRunRefused, " Problem with move path definition, co_system wrong ");
@@ -292,6 +325,19 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
   calc::path_slot(calc::kSlotMovePath).count = 0;
   calc::path_slot(calc::kSlotForcePath2).count = 0;
   in.radius1 = radius * 1000.0f;
+
+  // The extra force paths: their points before the position loop, then handed to the run as its
+  // extra lines, along which it integrates the force at every position.
+  if (mc.eval_force != 0 && c.ctrl_word_block.logical(kWordMoveFlag)) {
+    int st = 0;
+    std::string text;
+    if (!extra_force_paths(st, text)) {
+      close_result();
+      return fail(st, trimmed(text));
+    }
+  } else {
+    mc.extra_line_count = 0;
+  }
 
   protocol_line("Multiple I/x-calculation");
   if (c.problem_type == kProblemMagnetostatic) {

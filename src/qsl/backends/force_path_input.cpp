@@ -1,16 +1,27 @@
 #include "qsl/backends/force_path_input.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include "base/control_state.h"
+#include "base/machine_param.h"
+#include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/multi/force_path_tab.h"
 #include "calc/multi/move_paths.h"
+#include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_results.h"
+#include "model/db/model_db.h"
+#include "model/db/point_search.h"
 #include "model/draw/draw_primitives.h"
+#include "model/draw/text_bar.h"
+#include "model/draw/winding_drawing.h"
+#include "ui/arc_path_input.h"
+#include "ui/force_path_dialog.h"
 #include "ui/polyline_input.h"
 
 namespace quelm::qsl {
@@ -23,6 +34,17 @@ constexpr float kArcTolerancePct = 1.0f;
 constexpr int kEndKey = 46;  // "."
 constexpr int kPointKey = 1;
 constexpr int kMarkColour = 1, kMarkSymbol = 1;
+constexpr int kPointerMode = -6;
+constexpr int kMessageRow = 23, kMessageAttribute = 4;
+// An interactive polyline takes at least this many points before "." ends it, and ends by
+// itself at the last point the definition holds.
+constexpr int kLeastPolylinePoints = 4;
+constexpr std::string_view kInputError = "Error in move or force path input";
+constexpr std::string_view kNotInAir = "Position fc-radius not in air";
+
+void show(std::string_view text) {
+  model::show_message_gr(kMessageRow, 1, kMessageAttribute, text);
+}
 
 void fail(int& status, std::string& message, int message_len, std::string_view text) {
   status = 1;
@@ -49,6 +71,147 @@ void polyline(const calc::ForcePath& p, std::vector<float>& xs, std::vector<floa
   ys.resize(static_cast<std::size_t>(n));
 }
 
+// The points of a path into its lists of the path table.
+void store_points(int i, const std::vector<float>& xs, const std::vector<float>& ys) {
+  calc::MovePathTab& out = *state().calc.move_paths;
+  const auto u = static_cast<std::size_t>(i);
+  const std::size_t n = std::min({xs.size(), ys.size(), std::size_t{calc::kMaxPathPoints}});
+  out.points[u] = static_cast<int>(n);
+  std::copy_n(xs.begin(), n, out.coord_1[u].begin());
+  std::copy_n(ys.begin(), n, out.coord_2[u].begin());
+}
+
+// A circle (or the arc to point 2) from the definition points of `p`.
+void circle_points(const calc::ForcePath& p, bool arc, std::vector<float>& xs,
+                   std::vector<float>& ys) {
+  calc::PathSpec spec;
+  spec.mode = arc ? 1 : 0;
+  spec.colour = 1;
+  spec.x1 = p.def_x[0];
+  spec.y1 = p.def_y[0];
+  spec.x2 = p.def_x[1];
+  spec.y2 = p.def_y[1];
+  calc::def_move_path(spec, xs, ys);
+}
+
+// Step outcome of an interactive path: go on with the next path, or end the call.
+enum class Next { Path, End };
+
+// The polyline picked with the pointer: "." ends it once four points are taken (a "." before
+// is not handed to the builder, which would close the polygon on it); the eighth point ends it
+// by itself, the definition holding no more.
+Next pick_polyline(int i, int& status, std::string& message, int message_len) {
+  calc::ForcePath& p = state().calc.force_paths->paths[static_cast<std::size_t>(i)];
+  show("Define polyline(<= 6 pts) with pointer in airgap, or <.> or ");
+  std::vector<float> xs(ui::kPolylineCapacity, 0.0f), ys(ui::kPolylineCapacity, 0.0f);
+  int n = 0, taken = 0;
+  for (;;) {
+    float x = 0.0f, y = 0.0f;
+    int key = kEndKey;
+    model::locate_rph(kPointerMode, x, y, key);
+    const bool end = key == kEndKey;
+    if (end && n == 0) {
+      state().calc.move_paths->points[static_cast<std::size_t>(i)] = 0;
+      fail(status, message, message_len, kInputError);
+      write_mess_at(kMessageRow, 1, kMessageAttribute, kInputError);
+      return Next::End;
+    }
+    if (end && taken < kLeastPolylinePoints) continue;
+    if (end) {
+      ui::add_polyline_pnt(n, x, y, xs, ys, 1, kEndKey, p.polyline_kind, -1, kArcTolerancePct);
+      break;
+    }
+    ui::add_polyline_pnt(n, x, y, xs, ys, 1, key, p.polyline_kind, -1, kArcTolerancePct);
+    if (key == ui::kKeyUndo) continue;
+    const auto k = static_cast<std::size_t>(taken);
+    p.def_x[k] = x;
+    p.def_y[k] = y;
+    if (++taken == calc::kMaxPathDefPoints) {
+      float ex = x, ey = y;
+      ui::add_polyline_pnt(n, ex, ey, xs, ys, 1, kEndKey, p.polyline_kind, -1, kArcTolerancePct);
+      break;
+    }
+  }
+  if (n <= 0) {
+    state().calc.move_paths->points[static_cast<std::size_t>(i)] = 0;
+    fail(status, message, message_len, kInputError);
+    write_mess_at(kMessageRow, 1, kMessageAttribute, kInputError);
+    p.defined = 0;
+    p.def_count = 0;
+    state().base.machine->fc_radius = 0.0f;
+    state().calc.multi_ctrl->eval_force = 0;
+    state().calc.move_paths->count = 0;
+    return Next::End;
+  }
+  p.type = calc::kPathPolyline;
+  p.open_flag = p.polyline_kind;
+  p.def_count = taken;
+  p.defined = n;
+  state().calc.multi_ctrl->eval_force = 1;
+  xs.resize(static_cast<std::size_t>(n));
+  ys.resize(static_cast<std::size_t>(n));
+  store_points(i, xs, ys);
+  return Next::Path;
+}
+
+// A circle through one picked point, or an arc between two; its first point must lie in air.
+Next pick_circle(int i, int& status, std::string& message, int message_len) {
+  calc::ForcePath& p = state().calc.force_paths->paths[static_cast<std::size_t>(i)];
+  const bool arc = p.input_type == ui::kForceArc;
+  calc::PathSpec spec;
+  spec.mode = arc ? 1 : 0;
+  int cancel = 0;
+  ui::input_arc_path(spec, cancel, "Define circle or arc with pointer in airgap, or <.> or exit ");
+  calc::MovePathTab& out = *state().calc.move_paths;
+  if (cancel != 0) {
+    out.points[static_cast<std::size_t>(i)] = 0;
+    return Next::Path;
+  }
+  int key = 0, found = 0;
+  model::find_ele_at_xy(spec.x1, spec.y1, key, found);
+  const model::EleTable& et = model::db().ele_table;
+  // Air: the integer part of the relative reluctivity is 1 or more.
+  if (found != 0 || key < 1 || static_cast<int>(std::fabs(et.reluc_1[static_cast<std::size_t>(key)])) < 1) {
+    fail(status, message, message_len, kNotInAir);
+    out.points[static_cast<std::size_t>(i)] = 0;
+    p.defined = 0;
+    p.def_count = 0;
+    return Next::End;
+  }
+  p.type = 1;
+  p.open_flag = arc ? 1 : 0;
+  p.def_x[0] = spec.x1;
+  p.def_y[0] = spec.y1;
+  if (arc) {
+    p.def_x[1] = spec.x2;
+    p.def_y[1] = spec.y2;
+  }
+  p.defined = p.def_count = arc ? 2 : 1;
+  std::vector<float> xs, ys;
+  circle_points(p, arc, xs, ys);
+  store_points(i, xs, ys);
+  return Next::Path;
+}
+
+// The dialog and the pointer input of path i.
+Next ask_path(int i, int& status, std::string& message, int message_len) {
+  calc::ForcePath& p = state().calc.force_paths->paths[static_cast<std::size_t>(i)];
+  const bool linear = state().calc.multi_ctrl->linear_flag != 0;
+  p.input_type = 0;
+  for (int k = 0; k < 3; ++k) p.def_x[static_cast<std::size_t>(k)] = p.def_y[static_cast<std::size_t>(k)] = 0.0f;
+  p.defined = 0;
+  p.type = calc::kPathPolyline;
+  p.def_count = 0;
+  ui::ForcePathChoice choice;
+  choice.type = p.input_type;
+  choice.polyline_kind = p.polyline_kind;
+  ui::force_path_dialog(choice, linear);
+  p.input_type = linear ? ui::kForcePolyline : choice.type;
+  p.polyline_kind = choice.polyline_kind;
+  if (p.input_type == ui::kForcePolyline) return pick_polyline(i, status, message, message_len);
+  return pick_circle(i, status, message, message_len);
+}
+
 }  // namespace force_path_input
 
 void input_move_path(int& status, std::string& message, int message_len) {
@@ -64,36 +227,28 @@ void input_move_path(int& status, std::string& message, int message_len) {
       p.input_type = 0;
     }
   }
+  show("Define path for force calc. with pointer in airgap");
   for (int i = 0; i < out.count; ++i) {
     const auto u = static_cast<std::size_t>(i);
     const calc::ForcePath& p = tab.paths[u];
-    if (p.defined == 0 && control().batch_mode == 0)
-      return fail(status, message, message_len,
-                  "force path input is not available in this version");
+    if (p.defined == 0 && control().batch_mode == 0) {
+      if (ask_path(i, status, message, message_len) == Next::End) return;
+      continue;
+    }
     std::vector<float> xs, ys;
     if (p.type != calc::kPathPolyline) {
       if (p.def_x[0] == 0.0f && p.def_y[0] == 0.0f) {
         out.points[u] = 0;
         return;
       }
-      calc::PathSpec spec;
       const bool circle = p.open_flag <= 0 || (p.def_x[1] == 0.0f && p.def_y[1] == 0.0f);
-      spec.mode = circle ? 0 : 1;
-      spec.colour = 1;
-      spec.x1 = p.def_x[0];
-      spec.y1 = p.def_y[0];
-      spec.x2 = p.def_x[1];
-      spec.y2 = p.def_y[1];
-      calc::def_move_path(spec, xs, ys);
+      circle_points(p, !circle, xs, ys);
     } else {
       polyline(p, xs, ys);
       for (std::size_t k = 0; k < xs.size(); ++k)
         model::draw_symbol(xs[k], ys[k], kMarkColour, kMarkSymbol);
     }
-    const std::size_t n = std::min<std::size_t>(xs.size(), calc::kMaxPathPoints);
-    out.points[u] = static_cast<int>(n);
-    std::copy_n(xs.begin(), n, out.coord_1[u].begin());
-    std::copy_n(ys.begin(), n, out.coord_2[u].begin());
+    store_points(i, xs, ys);
   }
 }
 

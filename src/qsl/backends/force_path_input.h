@@ -1,6 +1,6 @@
 // The force paths of the fast calculations before their position loop (`input_move_path`):
-// every path gets its list of points, regenerated from the definition the calculation readers
-// stored (`force_path_tab`) into the path's points of `move_path_tab`.
+// every path gets its list of points in `move_path_tab`, regenerated from the definition the
+// calculation readers stored (`force_path_tab`), or asked for in an interactive run.
 #pragma once
 
 #include <string>
@@ -12,9 +12,12 @@ namespace quelm::qsl {
 // the open flag is 0 or below, or point 2 is the origin; else the arc to point 2); a point 1 at
 // the origin leaves the path without points and ends the call (later paths keep theirs). A
 // polyline runs through its definition points, closed on its first point when the open flag
-// is 0. A path that is not defined in an interactive run would be asked for with the pointer:
-// this build has no such dialog (status 1, "force path input is not available in this
-// version").
+// is 0. In an interactive run a path that is not defined is asked for: its type in the mask
+// MFPATH, then a polyline point by point with the pointer ("." ends it from the fourth point
+// on, the eighth ends it; "." before any point: status 1 "Error in move or force path input",
+// also on the mask's message line), or a circle or arc through `input_arc_path` (leaving it
+// leaves the path without points; a first point outside the mesh or not in air: status 1
+// "Position fc-radius not in air", the path cleared). A failure ends the call.
 void input_move_path(int& status, std::string& message, int message_len);
 
 }  // namespace quelm::qsl

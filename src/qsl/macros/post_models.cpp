@@ -198,10 +198,14 @@ void flux_over_steps(PostCall& c) {
   over_steps(c, n, [&](int i) { return flux.at(i, w, 1, angle); });
 }
 
+// The magnetic energy the multi-position run stored for its first current step.
 void energy_over_steps(PostCall& c) {
   const int n = model::nint(read_real("m.fc_move_num"));
-  const auto& energy = state().calc.multi_pos->results.pos_energy;
-  over_steps(c, n, [&](int i) { return energy[static_cast<std::size_t>(i - 1)]; });
+  const std::vector<float>& energy = state().calc.multi_pos->results.eval.energy;
+  over_steps(c, n, [&](int i) {
+    const std::size_t at = calc::PositionEvalTables::energy_cell(1, i);
+    return at < energy.size() ? energy[at] : 0.0f;
+  });
 }
 
 // The path points the script gives (tolerant reads, mm into m): the mode reached.

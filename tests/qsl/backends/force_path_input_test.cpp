@@ -1,19 +1,30 @@
-// The force paths regenerated from their definitions before a fast calculation: the count cut
+// The force paths before a fast calculation: regenerated from their definitions (the count cut
 // to three, a closed polyline back to its first point, circles and arcs, a first point at the
-// origin that ends the call, and the refusal of an interactive input this build lacks.
+// origin that ends the call), and asked for in an interactive run through the mask MFPATH on a
+// fake terminal with replayed pointer picks.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "base/control_state.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/multi/force_path_tab.h"
 #include "calc/multi/multi_results.h"
+#include "base/machine_param.h"
+#include "calc/multi/multi_ctrl.h"
 #include "grf/grf_state.h"
+#include "grf/replayed_picks.h"
+#include "grf/view_hooks.h"
+#include "grf/view_state.h"
+#include "msk/mask_front.h"
 #include "qsl/backends/force_path_input.h"
+#include "qsl/macros/slab_model.h"
 #include "qsl/qsl_fixture.h"
+#include "support/fake_terminal.h"
 
 namespace quelm::qsl::test {
 namespace force_path_input_test {
@@ -110,15 +121,177 @@ TEST_F(ForcePathInput, AFirstPointAtTheOriginEndsTheCall) {
   EXPECT_NEAR(radius(3, 0), 0.03, 1e-5);
 }
 
-TEST_F(ForcePathInput, NoPathsOrAnInteractiveInput) {
+TEST_F(ForcePathInput, NoPathsAskNothing) {
   out().count = 0;
-  EXPECT_EQ(input(), 0);
-  out().count = 1;
-  path(1) = {};
   control().batch_mode = 0;
+  EXPECT_EQ(input(), 0);
+  EXPECT_EQ(out().points[0], 0);
+}
+
+// The interactive input on the slab (40 mm x 20 mm from the origin), of air or of iron.
+class InteractivePath : public ForcePathInput {
+ protected:
+  void SetUp() override {
+    ForcePathInput::SetUp();
+    term = quelm::test::install_fake_terminal();
+    msk::open_mask("MFBLANK", 0);
+    auto hooks = std::make_unique<grf::test::ReplayedPicks>();
+    picks = hooks.get();
+    grf::install_view_hooks(std::move(hooks));
+    control().batch_mode = 0;
+    out().count = 1;
+  }
+  void TearDown() override {
+    grf::install_view_hooks(nullptr);
+    ForcePathInput::TearDown();
+  }
+  void slab(bool iron) {
+    control().batch_mode = 1;
+    ASSERT_EQ(run(slab_model(iron)), "");
+    control().batch_mode = 0;
+  }
+  bool shown(const std::string& text) const { return term->output.find(text) != std::string::npos; }
+  float x(int i, int k) const { return state().calc.move_paths->coord_1[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(k)]; }
+  float y(int i, int k) const { return state().calc.move_paths->coord_2[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(k)]; }
+
+  std::shared_ptr<quelm::test::FakeTerminalData> term;
+  grf::test::ReplayedPicks* picks = nullptr;
+};
+
+// Keys of the dialog: "Force path" and "Path types" taken as proposed (New, polyline), and the
+// mode Closed, or stepped once to Open.
+const std::string kClosedPolyline = "\r\r\r";
+const std::string kOpenPolyline = "\r\r \r";
+const std::string kCircle = "\r \r";   // polyline -> circle
+const std::string kArc = "\r  \r";     // polyline -> circle -> arc
+
+TEST_F(InteractivePath, AFullStopAfterTwoPointsDoesNotEndThePolyline) {
+  term->type(kClosedPolyline);
+  picks->pick(0.01f, 0.01f);
+  picks->pick(0.02f, 0.01f);
+  picks->pick(0.0f, 0.0f, 46);  // too early: neither ends nor closes the polygon
+  picks->pick(0.02f, 0.02f);
+  picks->pick(0.01f, 0.02f);
+  picks->pick(0.0f, 0.0f, 46);
+  ASSERT_EQ(input(), 0);
+  EXPECT_TRUE(picks->pending.empty());
+  EXPECT_TRUE(shown("Force/Torque"));
+  const calc::ForcePath& p = path(1);
+  EXPECT_EQ(p.def_count, 4);
+  EXPECT_EQ(p.defined, 5);
+  EXPECT_EQ(p.type, calc::kPathPolyline);
+  EXPECT_EQ(p.open_flag, 0);
+  EXPECT_EQ(state().calc.multi_ctrl->eval_force, 1);
+  ASSERT_EQ(out().points[0], 5);
+  const float xs[] = {0.01f, 0.02f, 0.02f, 0.01f, 0.01f}, ys[] = {0.01f, 0.01f, 0.02f, 0.02f, 0.01f};
+  for (int k = 0; k < 5; ++k) {
+    EXPECT_FLOAT_EQ(x(1, k), xs[k]) << k;
+    EXPECT_FLOAT_EQ(y(1, k), ys[k]) << k;
+  }
+  EXPECT_FLOAT_EQ(p.def_x[3], 0.01f);
+  EXPECT_FLOAT_EQ(p.def_y[3], 0.02f);
+  EXPECT_EQ(grf::view().gr_message.rfind("Define polyline(<= 6 pts) with pointer in airgap", 0), 0u);
+}
+
+TEST_F(InteractivePath, TheEighthPointEndsAnOpenPolyline) {
+  term->type(kOpenPolyline);
+  for (int k = 0; k < 9; ++k) picks->pick(0.005f * static_cast<float>(k + 1), 0.01f + 0.001f * static_cast<float>(k % 2));
+  ASSERT_EQ(input(), 0);
+  EXPECT_EQ(picks->pending.size(), 1u);  // the ninth is not read
+  EXPECT_EQ(path(1).def_count, 8);
+  EXPECT_EQ(path(1).open_flag, 1);
+  EXPECT_EQ(out().points[0], 8);
+  EXPECT_FLOAT_EQ(x(1, 7), 0.04f);
+}
+
+TEST_F(InteractivePath, AFullStopBeforeAnyPointFails) {
+  out().count = 2;
+  state().calc.move_paths->points[1] = 7;
+  term->type(kClosedPolyline);
+  picks->pick(0.0f, 0.0f, 46);
   std::string text;
   EXPECT_EQ(input(&text), 1);
-  EXPECT_EQ(text, "force path input is not available in this version");
+  EXPECT_EQ(text, "Error in move or force path input");
+  EXPECT_TRUE(shown("Error in move or force path input"));
+  EXPECT_EQ(out().points[1], 7);  // the call ended with path 1
+}
+
+TEST_F(InteractivePath, ACircleOrArcStartsInAir) {
+  struct Case {
+    const char* what;
+    bool iron;
+    std::string keys;
+    int picks;
+    int status;
+    const char* message;
+    int defined;
+  } cases[] = {
+      {"circle in air", false, kCircle, 1, 0, "", 1},
+      {"arc in air", false, kArc, 2, 0, "", 2},
+      {"circle in iron", true, kCircle, 1, 1, "Position fc-radius not in air", 0},
+      {"circle outside the mesh", false, kCircle, -1, 1, "Position fc-radius not in air", 0},
+      {"circle left with the full stop", false, kCircle, 0, 0, "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    slab(c.iron);
+    path(1) = {};
+    out().points[0] = 5;
+    term->type(c.keys);
+    picks->pending.clear();
+    if (c.picks < 0) picks->pick(0.045f, 0.01f);
+    if (c.picks == 0) picks->pick(0.0f, 0.0f, 46);
+    if (c.picks >= 1) picks->pick(0.02f, 0.01f);
+    if (c.picks == 2) picks->pick(0.01f, 0.02f);
+    std::string text;
+    EXPECT_EQ(input(&text), c.status);
+    EXPECT_EQ(text, c.message);
+    EXPECT_TRUE(picks->pending.empty());
+    const calc::ForcePath& p = path(1);
+    EXPECT_EQ(p.defined, c.defined);
+    EXPECT_EQ(p.def_count, c.defined);
+    if (c.defined == 0) {
+      EXPECT_EQ(out().points[0], 0);
+      continue;
+    }
+    EXPECT_NE(p.type, calc::kPathPolyline);
+    EXPECT_FLOAT_EQ(p.def_x[0], 0.02f);
+    ASSERT_GT(out().points[0], 3);
+    EXPECT_NEAR(std::hypot(x(1, 0), y(1, 0)), std::hypot(0.02, 0.01), 1e-5);
+    if (c.defined == 2) {
+      const int last = out().points[0] - 1;
+      EXPECT_NEAR(x(1, last), 0.01f, 1e-4f);
+      EXPECT_NEAR(y(1, last), 0.02f, 1e-4f);
+    }
+  }
+}
+
+TEST_F(InteractivePath, ALinearMachineOffersThePolylineOnly) {
+  state().calc.multi_ctrl->linear_flag = 1;
+  term->type("\r\r");  // "Force path", then the mode: the type is not asked
+  for (int k = 0; k < 4; ++k) picks->pick(0.01f * static_cast<float>(k + 1), 0.01f);
+  picks->pick(0.0f, 0.0f, 46);
+  ASSERT_EQ(input(), 0);
+  EXPECT_EQ(path(1).input_type, 0);
+  EXPECT_EQ(path(1).def_count, 4);
+  EXPECT_EQ(out().points[0], 5);
+}
+
+TEST_F(InteractivePath, PointsTakenBackLeaveNothingToEnd) {
+  // Four points, every one taken back: "." then finds the builder empty and fails; the force
+  // settings of the model stay as they were.
+  state().base.machine->fc_radius = 0.03f;
+  term->type(kClosedPolyline);
+  for (int k = 0; k < 4; ++k) picks->pick(0.01f * static_cast<float>(k + 1), 0.01f);
+  for (int k = 0; k < 4; ++k) picks->pick(0.0f, 0.0f, 0);
+  picks->pick(0.0f, 0.0f, 46);
+  std::string text;
+  EXPECT_EQ(input(&text), 1);
+  EXPECT_EQ(text, "Error in move or force path input");
+  EXPECT_TRUE(picks->pending.empty());
+  EXPECT_EQ(path(1).defined, 0);
+  EXPECT_EQ(out().points[0], 0);
+  EXPECT_EQ(state().base.machine->fc_radius, 0.03f);
 }
 
 }  // namespace force_path_input_test

@@ -118,10 +118,12 @@ TEST_F(PostModels, TheScriptCommandRaisesAPositiveStatus) {
 TEST_F(PostModels, ValuesOverTheMoveSteps) {
   calc::PosResultTables& t = state().calc.multi_pos->results;
   t.flux_grid.size_for(3, 2, 1, 1);
+  // The run's energy table: current step 1, then step 2 (not read).
+  t.eval.energy.assign(2 * calc::kMaxPositions, -1.0f);
   for (int i = 1; i <= 3; ++i) {
     t.pos_value[static_cast<std::size_t>(i - 1)] = 0.1f * static_cast<float>(i);
     t.flux_grid.ref(i, 2, 1, 1) = 2.0f * static_cast<float>(i);
-    t.pos_energy[static_cast<std::size_t>(i - 1)] = 7.0f * static_cast<float>(i);
+    t.eval.energy[calc::PositionEvalTables::energy_cell(1, i)] = 7.0f * static_cast<float>(i);
   }
   struct Case {
     const char* script;

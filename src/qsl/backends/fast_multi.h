@@ -21,7 +21,9 @@ struct FastMultiInput {
   float radius1 = 0.0f;       // radius of force path 1 in the air gap, mm; 0: from the air-gap
                               // nodes
   float radius2 = 0.0f;       // radius of a path in a second air gap, mm; 0 none
-  float force_paths = 0.0f;   // extra force paths
+  float force_paths = 0.0f;   // extra force paths (at most 3; any switches the force evaluation
+                              // on): their points from `input_move_path`, whose failure ends
+                              // the call with its status and message
   float current = 0.0f;       // nominal coil current (peak), A
   float current_angle = 0.0f; // degrees
   float parallel = 1.0f;      // parallel windings (up to 1 gives 1)

@@ -30,6 +30,13 @@ double ms_since(Clock::time_point t) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
 }
 
+// The peak resident memory of the process so far, in megabytes.
+double peak_rss_mb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
 void build_bar(int rings) {
   reset_state();
   const int sectors = 4 * rings;
@@ -85,15 +92,13 @@ void BM_AcRoundBar(benchmark::State& st) {
       break;
     }
   }
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
   st.counters["nodes"] = nodes;
   st.counters["unknowns"] = unknowns;
   st.counters["triplets"] = entries;
   st.counters["assembly_ms"] = t_assembly;
   st.counters["factor_ms"] = t_factor;
   st.counters["solve_ms"] = t_solve;
-  st.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  st.counters["peak_rss_mb"] = peak_rss_mb();
 }
 
 // 45 rings: about 10k nodes; 80 rings: about 32k nodes and 64k elements, near the element
@@ -131,13 +136,11 @@ void BM_AcSaturatedCCore(benchmark::State& st) {
     factorisations = static_cast<double>(calc::sparse_lu_factorisations() - f0);
     st.ResumeTiming();
   }
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
   st.counters["nodes"] = nodes;
   st.counters["passes"] = passes;
   st.counters["analyses"] = analyses;
   st.counters["factorisations"] = factorisations;
-  st.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  st.counters["peak_rss_mb"] = peak_rss_mb();
 }
 
 // 1.6 mm: about 10k nodes; 0.72 mm: about 50k.

@@ -2,7 +2,10 @@
 // tests/magstat/ac_round_bar_test.cpp, a / delta = 2) at about 10k and 32k first-order nodes
 // (argument: rings in the bar): the phases of one pass (numbering and element assembly,
 // analysis with factorisation, solution) as counters in milliseconds, the peak resident memory,
-// and the whole solution through the field calculation entry as the timed loop.
+// and the whole solution through the field calculation entry as the timed loop. Then the
+// saturated C-core of the nonlinear benchmarks at 50 Hz with conducting iron: the passes of the
+// effective-permeability iteration, the analyses and factorisations of the direct solver, the
+// peak memory, the whole solution timed (argument: grid step in micrometres).
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -12,6 +15,7 @@
 
 #include "../tests/magstat/ac_models.h"
 #include "../tests/magstat/field_models.h"
+#include "c_core_model.h"
 #include "calc/ac/ac_system.h"
 #include "calc/solver/sparse_lu.h"
 
@@ -24,6 +28,13 @@ constexpr double kA = 0.01, kSigma = 5.8e7;
 
 double ms_since(Clock::time_point t) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+// The peak resident memory of the process so far, in megabytes.
+double peak_rss_mb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
 void build_bar(int rings) {
@@ -81,19 +92,58 @@ void BM_AcRoundBar(benchmark::State& st) {
       break;
     }
   }
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
   st.counters["nodes"] = nodes;
   st.counters["unknowns"] = unknowns;
   st.counters["triplets"] = entries;
   st.counters["assembly_ms"] = t_assembly;
   st.counters["factor_ms"] = t_factor;
   st.counters["solve_ms"] = t_solve;
-  st.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  st.counters["peak_rss_mb"] = peak_rss_mb();
 }
 
 // 45 rings: about 10k nodes; 80 rings: about 32k nodes and 64k elements, near the element
 // limit of a first-order triangle mesh (70000).
 BENCHMARK(BM_AcRoundBar)->Arg(45)->Arg(80)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_AcSaturatedCCore(benchmark::State& st) {
+  const double h = static_cast<double>(st.range(0)) * 1e-6;
+  int nodes = 0;
+  double passes = 0.0, analyses = 0.0, factorisations = 0.0;
+  for (auto _ : st) {
+    st.PauseTiming();
+    magstat::test::Model m;
+    if (!bench::build_c_core(h, 1, nodes, &m)) {
+      st.SkipWithError("the curve file or the curve loading failed");
+      break;
+    }
+    magstat::test::set_conductor(m.se[bench::kCCoreIron], 2e6f);
+    control().problem_type = kProblemMagnetodynamic;
+    control().field_freq = static_cast<float>(2.0 * M_PI * 50.0);
+    control().nonlin_flag = 1;
+    state().calc.solver->maxit = 60;
+    state().calc.solver->maxcop = 0.005f;
+    const long a0 = calc::sparse_lu_analyses(), f0 = calc::sparse_lu_factorisations();
+    st.ResumeTiming();
+    int status = -1;
+    calc::calc_field_mag(status);
+    st.PauseTiming();
+    if (status != 0) {
+      st.SkipWithError("the saturated solution failed");
+      break;
+    }
+    passes = state().calc.nonlin->pass;
+    analyses = static_cast<double>(calc::sparse_lu_analyses() - a0);
+    factorisations = static_cast<double>(calc::sparse_lu_factorisations() - f0);
+    st.ResumeTiming();
+  }
+  st.counters["nodes"] = nodes;
+  st.counters["passes"] = passes;
+  st.counters["analyses"] = analyses;
+  st.counters["factorisations"] = factorisations;
+  st.counters["peak_rss_mb"] = peak_rss_mb();
+}
+
+// 1.6 mm: about 10k nodes; 0.72 mm: about 50k.
+BENCHMARK(BM_AcSaturatedCCore)->Arg(1600)->Arg(720)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -13,11 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "../tests/magstat/field_models.h"
+#include "c_core_model.h"
 #include "base/program_state.h"
 #include "base/solver_flag.h"
 #include "base/control_state.h"
-#include "calc/magstat/curve_loading.h"
 #include "calc/magstat/field_assembly.h"
 #include "calc/magstat/field_calc_entry.h"
 #include "calc/magstat/node_numbering.h"
@@ -27,60 +26,17 @@
 #include "calc/solver/sparse_state.h"
 #include "calc/solver/sparse_store.h"
 #include "calc/solver/elemat_file.h"
-#include "model/materials/mc_attach.h"
-#include "model/materials/mc_key_curves.h"
 
 namespace {
 
 using namespace quelm;
 using Clock = std::chrono::steady_clock;
-using magstat::test::Material;
 
 double seconds_since(Clock::time_point t0) {
   return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
-enum { kAir, kIron, kCoilIn, kCoilOut };
-
-int material(double x, double y) {
-  const double gap = 0.002;
-  const bool core = x > 0.0 && x < 0.1 && y > 0.0 && y < 0.1;
-  const bool window = x > 0.02 && x < 0.08 && y > 0.02 && y < 0.08;
-  const bool in_gap = x > 0.08 && y > 0.05 - gap / 2 && y < 0.05 + gap / 2;
-  if (core && !window && !in_gap) return kIron;
-  if (y > 0.03 && y < 0.07) {
-    if (x > 0.022 && x < 0.032) return kCoilIn;
-    if (x > -0.012 && x < -0.002) return kCoilOut;
-  }
-  return kAir;
-}
-
-// Builds the model and loads the curve; false when the curve file cannot be attached.
-bool build(double h, int direct, int& nodes) {
-  reset_state();
-  const std::string curve_file = std::string(QUELM_FIXTURES_DIR) + "/curves/M330.MC";
-  int curve = 0, status = -1;
-  float mu_r = 0.0f, br = 0.0f;
-  std::string name = curve_file, message;
-  model::attach_mc_check(model::kExpectSoftIron, curve, mu_r, br, name, status, message, 60);
-  if (status != 0) return false;
-  const std::vector<double> xs = magstat::test::grid_lines(
-      {-0.03, -0.012, -0.002, 0.0, 0.02, 0.022, 0.032, 0.08, 0.1, 0.13}, h);
-  const std::vector<double> ys = magstat::test::grid_lines(
-      {-0.03, 0.0, 0.02, 0.03, 0.049, 0.05, 0.051, 0.07, 0.08, 0.1, 0.13}, h);
-  const float j = 3e7f;  // A/m^2 over 10 mm x 40 mm
-  magstat::test::grid_model(xs, ys, {{1.0f}, {1.0f / 2000.0f, 0.0f, curve}, {1.0f, j}, {1.0f, -j}},
-                            material, true);
-  nodes = static_cast<int>(xs.size() * ys.size());
-  control().coord_system = kCoordCartesian;
-  control().problem_type = kProblemMagnetostatic;
-  set_solver_flag(direct);
-  int load = -1;
-  std::string curve_msg, check_msg;
-  calc::load_mc_for_calc(load, curve_msg, check_msg);
-  state().calc.fe_contr->num_nonl_it = 300.0f;
-  return load == 0;
-}
+bool build(double h, int direct, int& nodes) { return bench::build_c_core(h, direct, nodes); }
 
 // Times the assembly and the solution of one more nonlinear pass on the present field.
 void time_one_pass(double& assembly_s, double& solve_s) {

@@ -15,15 +15,16 @@ namespace quelm::magstat::test {
 
 inline constexpr double kMu0Ac = 4e-7 * M_PI;
 
-// The linear time-harmonic field at omega (rad/s) in coordinate system `coord`; its status.
-inline int solve_ac(double omega, int coord = kCoordCartesian) {
+// The linear time-harmonic field at omega (rad/s) in coordinate system `coord`, by the direct
+// solver (`solver` 1) or the own linked store (0); its status.
+inline int solve_ac(double omega, int coord = kCoordCartesian, int solver = 1) {
   control().coord_system = coord;
   control().problem_type = kProblemMagnetodynamic;
   control().field_freq = static_cast<float>(omega);
   control().nonlin_flag = 0;
   state().calc.fe_contr->num_nonl_it = 1.0f;
   state().calc.solver->maxit = 1;
-  set_solver_flag(1);
+  set_solver_flag(solver);
   int status = -1;
   calc::calc_field_mag(status);
   return status;

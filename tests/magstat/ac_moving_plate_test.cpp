@@ -141,6 +141,34 @@ TEST(AcMovingPlate, PlateMovingWithTheFieldCarriesNoEddyCurrent) {
   EXPECT_EQ(count, 9 * (kCells + 1));
 }
 
+// The own linked store (its unsymmetric pairs hold the motion matrix) solves the moving plate
+// as the direct solver does.
+TEST(AcMovingPlate, OwnLinkedStoreGivesTheSolutionOfTheDirectSolver) {
+  const double v = 0.5 * kOmega / kK;
+  std::vector<std::complex<double>> a[2];
+  for (int solver : {1, 0}) {
+    reset_state();
+    test::AcMessages& m = test::install_ac_messages();
+    build_strip(static_cast<float>(v));
+    ASSERT_EQ(test::solve_ac(kOmega, kCoordCartesian, solver), 0) << solver;
+    if (solver == 0) {
+      EXPECT_TRUE(m.shown(" Solving system equations..."));
+    }
+    const auto& nt = model::db().nod_table;
+    for (int k = 1; k <= nt.hwm; ++k) {
+      if (nt.in_use(k)) a[solver].push_back(test::node_a(k));
+    }
+  }
+  ASSERT_EQ(a[0].size(), a[1].size());
+  double diff = 0.0, a_max = 0.0;
+  for (std::size_t i = 0; i < a[1].size(); ++i) {
+    diff = std::max(diff, std::abs(a[0][i] - a[1][i]));
+    a_max = std::max(a_max, std::abs(a[1][i]));
+  }
+  EXPECT_GT(a_max, 0.0);
+  EXPECT_LT(diff, 1e-5 * a_max);
+}
+
 }  // namespace
 }  // namespace ac_moving_plate_test
 }  // namespace quelm::magstat

@@ -10,6 +10,7 @@
 #include "ac_models.h"
 #include "calc/fe/ele_integration.h"
 #include "calc/solver/field_status.h"
+#include "calc/solver/sparse_state.h"
 #include "field_models.h"
 #include "model/db/model_db.h"
 #include "model/mesh/element_geometry.h"
@@ -102,13 +103,17 @@ TEST(AcWindings, VoltageFedCoilDrawsVoltageOverItsImpedance) {
     std::complex<double> u;
     float r, l_ext;
   };
-  for (const Case k : {Case{{1.0, 0.0}, 0.05f, 0.0f}, Case{{0.3, -0.4}, 0.01f, 2e-4f}}) {
-    const Coil c = fed_coil(5, k.u, k.r, k.l_ext);
-    ASSERT_EQ(test::solve_ac(kOmega), 0);
-    const std::complex<double> expected =
-        k.u / std::complex<double>(k.r, kOmega * (l_coil + k.l_ext));
-    const std::complex<double> i = winding_current(c.wb);
-    EXPECT_LT(std::abs(i - expected), 1e-3 * std::abs(expected)) << i << " " << expected;
+  // Both solvers: the direct one and the own linked store.
+  for (int solver : {1, 0}) {
+    for (const Case k : {Case{{1.0, 0.0}, 0.05f, 0.0f}, Case{{0.3, -0.4}, 0.01f, 2e-4f}}) {
+      const Coil c = fed_coil(5, k.u, k.r, k.l_ext);
+      ASSERT_EQ(test::solve_ac(kOmega, kCoordCartesian, solver), 0);
+      const std::complex<double> expected =
+          k.u / std::complex<double>(k.r, kOmega * (l_coil + k.l_ext));
+      const std::complex<double> i = winding_current(c.wb);
+      EXPECT_LT(std::abs(i - expected), 1e-3 * std::abs(expected))
+          << i << " " << expected << " solver " << solver;
+    }
   }
 }
 
@@ -117,14 +122,16 @@ TEST(AcWindings, FluxFedCoilKeepsItsFlux) {
     std::complex<double> psi0;
     float r, l_ext;
   };
-  for (const Case k : {Case{{2e-3, 0.0}, 0.0f, 0.0f}, Case{{1e-3, 5e-4}, 0.02f, 1e-4f}}) {
-    const Coil c = fed_coil(2, k.psi0, k.r, k.l_ext);
-    ASSERT_EQ(test::solve_ac(kOmega), 0);
-    const std::complex<double> i = winding_current(c.wb);
-    const std::complex<double> z(k.r, kOmega * k.l_ext);
-    const std::complex<double> psi = flux_linkage(c) + z * i / std::complex<double>(0.0, kOmega);
-    EXPECT_LT(std::abs(psi - k.psi0), 1e-3 * std::abs(k.psi0)) << psi;
-    EXPECT_GT(std::abs(i), 0.0);
+  for (int solver : {1, 0}) {
+    for (const Case k : {Case{{2e-3, 0.0}, 0.0f, 0.0f}, Case{{1e-3, 5e-4}, 0.02f, 1e-4f}}) {
+      const Coil c = fed_coil(2, k.psi0, k.r, k.l_ext);
+      ASSERT_EQ(test::solve_ac(kOmega, kCoordCartesian, solver), 0);
+      const std::complex<double> i = winding_current(c.wb);
+      const std::complex<double> z(k.r, kOmega * k.l_ext);
+      const std::complex<double> psi = flux_linkage(c) + z * i / std::complex<double>(0.0, kOmega);
+      EXPECT_LT(std::abs(psi - k.psi0), 1e-3 * std::abs(k.psi0)) << psi << " solver " << solver;
+      EXPECT_GT(std::abs(i), 0.0);
+    }
   }
 }
 
@@ -197,6 +204,51 @@ TEST(AcWindings, MagnetodynamicFailuresReturnAStatusAndNameTheirCause) {
     if (k.text != nullptr) {
       EXPECT_TRUE(m.shown(k.text)) << k.what;
     }
+  }
+}
+
+// A flux-fed winding without impedance whose coil nodes all have given potentials has an
+// empty row: the system is singular, and either solver says so (the own store does not hand
+// back a silent zero current). The own store running full is a problem too large.
+TEST(AcWindings, SingularSystemAndAFullStoreEndTheSolutionWithTheirMessage) {
+  struct Case {
+    const char* what;
+    int solver;
+    bool fix_coil;
+    int capacity;  // slots of the own store, 0: as built
+    int status;
+    const char* text;
+    bool stats;  // the statistics line shown
+  };
+  const Case cases[] = {
+      {"singular, direct", 1, true, 0, calc::kStatusSolver, " Factorization failed", true},
+      {"singular, own store", 0, true, 0, calc::kStatusSolver, " Factorization failed", false},
+      {"store full in the assembly", 0, false, 1000, calc::kStatusTooLarge,
+       " Problem too large. Reduce mesh", false},
+      {"store full in the factorisation", 0, false, 6000, calc::kStatusTooLarge,
+       " Problem too large. Reduce mesh", true},
+  };
+  for (const Case& k : cases) {
+    const Coil c = fed_coil(2, {2e-3, 0.0}, 0.0f, 0.0f);
+    test::AcMessages& m = test::install_ac_messages();
+    auto& nt = model::db().nod_table;
+    if (k.fix_coil) {
+      for (int n = 1; n <= nt.hwm; ++n) {
+        const auto N = static_cast<std::size_t>(n);
+        if (nt.in_use(n) && nt.x[N] > 0.029f && nt.x[N] < 0.091f && nt.y[N] > 0.039f &&
+            nt.y[N] < 0.061f) {
+          nt.bc[N] = 2;
+          nt.vp_re[N] = 1e-4f;
+        }
+      }
+    }
+    if (k.capacity > 0) state().calc.sparse->sys_store_com.capacity = k.capacity;
+    EXPECT_EQ(test::solve_ac(kOmega, kCoordCartesian, k.solver), k.status) << k.what;
+    EXPECT_TRUE(m.shown(k.text)) << k.what;
+    // The statistics line follows a factorisation that ran out of store, not an assembly.
+    bool stats = false;
+    for (const std::string& t : m.texts) stats = stats || t.rfind("Number of unknowns :", 0) == 0;
+    EXPECT_EQ(stats, k.stats) << k.what;
   }
 }
 

@@ -10,6 +10,7 @@
 #include "base/program_state.h"
 #include "base/control_state.h"
 #include "calc/solver/solver_control.h"
+#include "calc/solver/sparse_lu.h"
 #include "qsl_fixture.h"
 
 namespace quelm::qsl::test {
@@ -194,8 +195,12 @@ TEST_F(FieldCalcTest, SteelCurveMakesTheTimeHarmonicSolutionIterateToTheStaticPe
   ASSERT_EQ(run(block_model("def_mat_fm_nlin(20, 20, 4, 'M330.MC', 100)") + kCoil), "")
       << log();
   ASSERT_EQ(run("calc_field_single({maxit = 40, maxcop = 0.1, permode = 'reset'})\n"
-                "b0 = induc_xy(20, 20)\n"
-                "passes = calc_field_single({maxit = 40, maxcop = 0.1, permode = 'reset', "
+                "b0 = induc_xy(20, 20)"),
+            "")
+      << log();
+  const long analyses = calc::sparse_lu_analyses();
+  const long factorisations = calc::sparse_lu_factorisations();
+  ASSERT_EQ(run("passes = calc_field_single({maxit = 40, maxcop = 0.1, permode = 'reset', "
                 "freq = 50})\n"
                 "b50 = induc_xy(20, 20)"),
             "")
@@ -205,6 +210,9 @@ TEST_F(FieldCalcTest, SteelCurveMakesTheTimeHarmonicSolutionIterateToTheStaticPe
   const int passes = std::stoi(eval("passes"));
   EXPECT_GT(passes, 2);
   EXPECT_LT(passes, 40);
+  // The passes on one mesh share one analysis of the pattern; each pass factorises anew.
+  EXPECT_EQ(calc::sparse_lu_analyses() - analyses, 1);
+  EXPECT_EQ(calc::sparse_lu_factorisations() - factorisations, passes);
   const double b0 = std::stod(eval("b0"));
   EXPECT_GT(b0, 0.01);
   EXPECT_NEAR(std::stod(eval("b50")), b0, 0.02 * b0);

@@ -10,6 +10,8 @@
 #include "base/messages.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
+#include "base/solver_flag.h"
+#include "calc/ac/ac_local_error.h"
 #include "calc/ac/ac_system.h"
 #include "calc/fe/coord_scope.h"
 #include "calc/fe/element_energy.h"
@@ -23,6 +25,7 @@
 #include "calc/solver/solver_control.h"
 #include "calc/solver/sparse_lu.h"
 #include "calc/solver/sparse_state.h"
+#include "calc/solver/sparse_store.h"
 #include "model/db/db_elements.h"
 #include "model/db/model_db.h"
 #include "model/materials/mc_reluct.h"
@@ -35,16 +38,18 @@ namespace quelm::calc {
 namespace {
 
 constexpr int kStatusRow = 23, kInfoRow = 24;
-constexpr int kStoreCapacity = 7500000;
 constexpr float kRelaxStart = 0.2f;
 constexpr float kNuFloor = 1e-5f, kNuCeiling = 1.0f;
 
 void status_line(const char* text) { write_mess_at(kStatusRow, 1, 9, text); }
 
+// The statistics line: unknowns and entries of the system (the triplets of the direct solver,
+// the used slots of the own store).
 void info_line(int n) {
+  const int entries = get_solver_flag() == 1 ? sparse_lu_count() : nelo() - 1;
   char text[96];
   std::snprintf(text, sizeof text, "Number of unknowns :%7d Number of NZE:%7d used from max.%7d", n,
-                sparse_lu_count(), kStoreCapacity);
+                entries, kUnsymSlots);
   write_mess_at(kInfoRow, 1, 9, text);
 }
 
@@ -121,29 +126,55 @@ int element_failure(int st, AcDriver driver) {
 // field-pass status; `change` the relative change of the potentials.
 int solve_pass(int pass, AcSystem& s, AcDriver driver, float& change) {
   status_line(" Defining system equations...");
+  const bool direct = get_solver_flag() == 1;
+  const int n = s.total();
+  SysStoreCom& store = state().calc.sparse->sys_store_com;
   s.clear_rhs();
-  sparse_lu_clear();
+  s.store_flag = 0;
+  if (direct) {
+    sparse_lu_clear();
+  } else {
+    init_sys_com(store, n, nelo());
+  }
   c_wdg_coupling(s);
-  const int st = c_ele_sys_first(pass, s);
+  int st = c_ele_sys_first(pass, s);
+  if (st == 0 && s.store_flag == kStoreFull) st = kAcStoreFull;
   if (st != 0) return element_failure(st, driver);
   const double norm = c_vp_norm(s);
   if (norm == 0.0) {
     status_line(" Right side vector equal zero!!  Check current input >0.");
     return kStatusNoSources;
   }
-  const int n = s.total();
-  if (driver != AcDriver::kEddyMotion) status_line(" Factorization...");
-  info_line(n);
   int fs = 0;
-  sparse_lu_factor(n, fs);
-  if (fs != 0) {
-    write_mess(" Factorization failed");
-    return kStatusSolver;
-  }
-  sparse_lu_solve(s.rhs_re, s.rhs_im, n, fs);
-  if (fs != 0) {
-    write_mess(" Solving failed");
-    return kStatusSolver;
+  if (direct) {
+    if (driver != AcDriver::kEddyMotion) status_line(" Factorization...");
+    info_line(n);
+    sparse_lu_factor(n, fs);
+    if (fs != 0) {
+      write_mess(" Factorization failed");
+      return kStatusSolver;
+    }
+    sparse_lu_solve(s.rhs_re, s.rhs_im, n, fs);
+    if (fs != 0) {
+      write_mess(" Solving failed");
+      return kStatusSolver;
+    }
+  } else {
+    status_line(" Factorization...");
+    fact_sys_com(store, n, nelo(), fs);
+    if (fs == kStoreFull) {
+      write_mess(" Problem too large. Reduce mesh");
+      info_line(n);
+      return kStatusTooLarge;
+    }
+    if (fs != 0) {
+      // A zero pivot: the system is singular in the natural order (no silent zero unknown).
+      write_mess(" Factorization failed");
+      return kStatusSolver;
+    }
+    info_line(n);
+    status_line(" Solving system equations...");
+    solve_sys_com(s.rhs_re, s.rhs_im, store, n);
   }
   change = c_store_solution(s);
   return 0;
@@ -255,7 +286,7 @@ int run_levels(AcDriver driver) {
     std::vector<int> mk(static_cast<std::size_t>(std::max(n, 1)), 0), ml(mk.size(), 0);
     float mean = 0.0f, deviation = 0.0f;
     int count = 0;
-    calc_local_error(keys, n, sc.errcri, errors, mean, deviation);
+    c_local_errors(keys, n, sc.errcri, errors, mean, deviation);
     mark_refine(keys, n, errors, mean, mk, ml, count);
     if (sc.drwmod == 1) {
       for (int i = 0; i < count; ++i) {

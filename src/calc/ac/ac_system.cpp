@@ -1,6 +1,7 @@
 #include "calc/ac/ac_system.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -8,6 +9,7 @@
 #include "base/messages.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
+#include "calc/ac/ac_elemat_file.h"
 #include "calc/fe/element_nodes.h"
 #include "calc/fe/element_state.h"
 #include "calc/fe/element_velocity.h"
@@ -15,7 +17,9 @@
 #include "calc/magstat/static_field_state.h"
 #include "calc/magstat/winding_coupling.h"
 #include "calc/solver/progress_sink.h"
-#include "calc/solver/sparse_lu.h"
+#include "calc/solver/elemat_file.h"
+#include "calc/solver/sparse_state.h"
+#include "calc/solver/sparse_store.h"
 #include "model/db/db_relations.h"
 #include "model/db/model_db.h"
 #include "model/geometry/coord_helpers.h"
@@ -60,8 +64,9 @@ int element_conductor(int se) {
   return d.sr_table.word[static_cast<std::size_t>(sr)];
 }
 
-// Integrates one element into its record; false with the element's outcome.
-int integrate_element(int key, const EleData& e, AcEleRecord& rec, const AcSystem& s) {
+// Integrates one element into `m` and its record; 0 or the element's outcome.
+int integrate_element(int key, const EleData& e, AcEleRecord& rec, AcEleArrays& m,
+                      const AcSystem& s) {
   const ControlState& c = control();
   const model::ModelDb& d = model::db();
   const auto S = static_cast<std::size_t>(e.se);
@@ -125,13 +130,32 @@ int integrate_element(int key, const EleData& e, AcEleRecord& rec, const AcSyste
   in.rule = ac_element_rule(e.type);
   in.field = field_shape_set(e.type);
   in.geo = geo_shape_set(e.type);
-  c_ele_matrix(in, rec.m);
-  if (rec.m.bad) {
+  c_ele_matrix(in, m);
+  if (m.bad) {
     progress().mark_element(key, se_ok ? d.se_table.col[S] : 1);
     return kAcEleFailed;
   }
-  rec.cond_index = in.cond_kind == model::kWdgBarCurrent && in.coupled ? element_conductor(e.se) : 0;
+  rec.bar = in.cond_kind == model::kWdgBarCurrent;
+  rec.cond_index = rec.bar && in.coupled ? element_conductor(e.se) : 0;
   return 0;
+}
+
+// The element's arrays onto the work file (pass 1) and back from it (later passes).
+void save_arrays(const AcEleRecord& rec, const AcEleArrays& m) {
+  c_save_elemat_n(m.n, m.k, m.mw, m.f, m.g);
+  if (rec.moving) c_save_elemat_ve(m.n, m.v);
+  if (rec.bar) c_save_elemat_ic(m.n, m.a, m.b, m.c, {m.d1, m.d2});
+}
+
+void rest_arrays(const AcEleRecord& rec, AcEleArrays& m) {
+  c_rest_elemat_n(m.n, m.k, m.mw, m.f, m.g);
+  if (rec.moving) c_rest_elemat_ve(m.n, m.v);
+  if (rec.bar) {
+    std::array<double, 2> d{};
+    c_rest_elemat_ic(m.n, m.a, m.b, m.c, d);
+    m.d1 = d[0];
+    m.d2 = d[1];
+  }
 }
 
 }  // namespace
@@ -142,7 +166,9 @@ void AcSystem::clear_rhs() {
   cond_fixed.assign(static_cast<std::size_t>(n_cond), {0.0, 0.0});
 }
 
-void c_add_sys_entry(int row, int col, double re, double im) { sparse_lu_add(row, col, re, im); }
+void c_add_sys_entry(AcSystem& s, int row, int col, double re, double im) {
+  add_ele_sys_com(row, col, re, im, state().calc.sparse->sys_store_com, nelo(), s.store_flag);
+}
 
 int c_number_eqs(AcSystem& s) {
   int ele_count = 0, nn = 0;
@@ -189,22 +215,26 @@ int c_ele_sys_first(int pass, AcSystem& s) {
   const double w = c.field_freq;
   s.eddy = w > 0.0;
   if (pass == 1) s.records.assign(s.elements.size(), AcEleRecord{});
+  rewind_elemat(pass == 1);
   for (std::size_t p = 0; p < s.elements.size(); ++p) {
     const int key = s.elements[p];
     EleData e;
     if (!gather_element(key, e)) continue;
     AcEleRecord& rec = s.records[p];
+    if (pass == 1 && e.type == 5) {
+      write_mess_row(" Element type 5 not implemented");
+      return kAcEleFailed;
+    }
+    if (e.type < 1 || e.type > 4) continue;
+    AcEleArrays m;
     if (pass == 1) {
-      if (e.type == 5) {
-        write_mess_row(" Element type 5 not implemented");
-        return kAcEleFailed;
-      }
-      if (e.type < 1 || e.type > 4) continue;
-      const int st = integrate_element(key, e, rec, s);
+      const int st = integrate_element(key, e, rec, m, s);
       if (st != 0) return st;
       if (rec.moving) s.moving = true;
+      save_arrays(rec, m);
+    } else {
+      rest_arrays(rec, m);
     }
-    const AcEleArrays& m = rec.m;
     const int n = m.n;
     const double u = kNu0D * std::clamp(std::fabs(e.nu1), kNuMin, kNuMax) / e.len;
     // The complex element matrix and source (magnets: the source per unit reluctivity).
@@ -243,15 +273,15 @@ int c_ele_sys_first(int pass, AcSystem& s) {
         if (rj.eq == 0) continue;
         const std::complex<double> v = E[i][j] * (i == j ? 1.0 : ri.sign * rj.sign);
         if (std::fabs(v.real()) > kEntryLimit || std::fabs(v.imag()) > kEntryLimit) {
-          c_add_sys_entry(ri.eq, rj.eq, v.real(), v.imag());
+          c_add_sys_entry(s, ri.eq, rj.eq, v.real(), v.imag());
         }
       }
       if (q > 0 && w != 0.0) {
-        c_add_sys_entry(q, ri.eq, ri.sign * m.c[i] / w, -ri.sign * m.b[i] / w);
-        c_add_sys_entry(ri.eq, q, ri.sign * m.a[i], 0.0);
+        c_add_sys_entry(s, q, ri.eq, ri.sign * m.c[i] / w, -ri.sign * m.b[i] / w);
+        c_add_sys_entry(s, ri.eq, q, ri.sign * m.a[i], 0.0);
       }
     }
-    if (q > 0 && w != 0.0) c_add_sys_entry(q, q, 0.0, -m.d1 / w);
+    if (q > 0 && w != 0.0) c_add_sys_entry(s, q, q, 0.0, -m.d1 / w);
   }
   return 0;
 }
@@ -277,20 +307,20 @@ void c_wdg_coupling(AcSystem& s) {
       switch (nt.bc[N] % 5) {
         case 0:
           if (eq > 0) {
-            c_add_sys_entry(eq, r, -cf, 0.0);
-            c_add_sys_entry(r, eq, -cf, 0.0);
+            c_add_sys_entry(s, eq, r, -cf, 0.0);
+            c_add_sys_entry(s, r, eq, -cf, 0.0);
           }
           break;
         case 3:
           if (eq > 0) {
-            c_add_sys_entry(eq, r, cf, 0.0);
-            c_add_sys_entry(r, eq, cf, 0.0);
+            c_add_sys_entry(s, eq, r, cf, 0.0);
+            c_add_sys_entry(s, r, eq, cf, 0.0);
           }
           break;
         case 4:
           if (eq > 0) {
-            c_add_sys_entry(eq, r, -cf, 0.0);
-            c_add_sys_entry(r, eq, -cf, 0.0);
+            c_add_sys_entry(s, eq, r, -cf, 0.0);
+            c_add_sys_entry(s, r, eq, -cf, 0.0);
           }
           break;
         case 2: fixed += cf * std::complex<double>(nt.vp_re[N], nt.vp_im[N]); break;
@@ -307,7 +337,7 @@ void c_wdg_coupling(AcSystem& s) {
     const std::complex<double> diag = w > 0.0 ? j * z / w : std::complex<double>(-ind, 0.0);
     std::complex<double> rhs = cw.kind == model::kWdgWiresVoltage ? j * src / w : -src;
     rhs = rhs * scale + fixed;
-    c_add_sys_entry(r, r, diag.real() * scale, diag.imag() * scale);
+    c_add_sys_entry(s, r, r, diag.real() * scale, diag.imag() * scale);
     s.rhs_re[R] += static_cast<float>(rhs.real());
     s.rhs_im[R] += static_cast<float>(rhs.imag());
     begin = end;

@@ -35,10 +35,11 @@ struct AcConductor {
   int mode = 0;
 };
 
-// The kept first-pass arrays of one listed element (what later passes and the residual read).
+// What pass 1 found of one listed element (its arrays go to the element-matrix work file, and
+// these attributes tell the later passes which blocks to read back).
 struct AcEleRecord {
-  AcEleArrays m;
-  bool moving = false;
+  bool moving = false;  // conducting and moving: a motion block follows
+  bool bar = false;     // massive-conductor kind: a conductor block follows
   int cond_index = 0;  // conductor index of the element's subregion (kind 3), else 0
   bool magnet = false;
   bool xy_form = false;  // a polar element near the centre, integrated in x-y
@@ -51,16 +52,18 @@ struct AcSystem {
   std::vector<float> rhs_re, rhs_im;  // n_total, the solution after a solve
   // Given-potential terms of the conductor rows (moved to their right-hand side).
   std::vector<std::complex<double>> cond_fixed;
-  std::vector<AcEleRecord> records;  // by position in `elements`, filled in pass 1
+  std::vector<AcEleRecord> records;  // by position in `elements`, set in pass 1
   bool eddy = false;    // field_freq > 0
   bool moving = false;  // some conducting element moves
+  int store_flag = 0;   // 2 once the own store ran full during an assembly
   int total() const { return n_node + n_cond + n_wdg; }
   void clear_rhs();
 };
 
 // `c_add_sys_entry`: one complex entry (row, column from 1) into the system of the solver in
-// use (the sparse LU's triplets).
-void c_add_sys_entry(int row, int col, double re, double im);
+// use: the sparse LU's triplets (direct solver) or the own linked store, whose running full
+// sets `s.store_flag` to 2.
+void c_add_sys_entry(AcSystem& s, int row, int col, double re, double im);
 
 // `c_number_eqs`: numbers the node equations and lists the elements (`set_bc_nodes`); status
 // kAcStoreFull beyond the element or unknown limits.
@@ -75,8 +78,9 @@ int get_cond_windings(AcSystem& s);
 // currents start from 0.
 void c_set_wdg_sources(AcSystem& s);
 
-// `c_ele_sys_first`: the element part of the system; pass 1 integrates and keeps the element
-// arrays, later passes read them back. Returns 0 or one of the outcomes above.
+// `c_ele_sys_first`: the element part of the system; pass 1 integrates the elements and writes
+// their arrays to the element-matrix work file, later passes read them back (each pass after
+// a rewind). Returns 0 or one of the outcomes above.
 int c_ele_sys_first(int pass, AcSystem& s);
 
 // `c_wdg_coupling`: the rows of the winding unknowns, U = j omega Psi + (R + j omega L) I for a

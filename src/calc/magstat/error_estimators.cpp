@@ -35,7 +35,7 @@ int element_nodes(int key, model::EleNodes& nodes) {
   return std::min(model::read_ele_nd(model::kByKey, k, nodes), kMaxSides);
 }
 
-enum class JumpField { kFluxDensity, kFieldStrength, kComplexFluxDensity };
+enum class JumpField { kFluxDensity, kFieldStrength, kComplexFluxDensity, kComplexFieldStrength };
 
 // The field vector(s) of the element at the local point: B, nu (B - M), or B_re and B_im.
 void field_at(JumpField kind, int key, float xi, float eta, float* re, float* im) {
@@ -51,6 +51,18 @@ void field_at(JumpField kind, int key, float xi, float eta, float* re, float* im
       break;
     }
     case JumpField::kComplexFluxDensity: ele_field_at_point(key, xi, eta, re, im); break;
+    case JumpField::kComplexFieldStrength: {
+      // H = nu (B - M): the remanence belongs to the real part only.
+      ele_field_at_point(key, xi, eta, re, im);
+      EleData e;
+      gather_element(key, e);
+      const float nu = e.nu();
+      re[0] = nu * (re[0] - e.m1);
+      re[1] = nu * (re[1] - e.m2);
+      im[0] *= nu;
+      im[1] *= nu;
+      break;
+    }
   }
 }
 
@@ -75,7 +87,8 @@ void jump_walk(JumpField kind, int key, float* side, int& count, std::string_vie
   float lxi[kEleDim] = {}, leta[kEleDim] = {};
   ele_type_tab(type, lxi, leta);
   const bool polar = kind != JumpField::kFieldStrength && control().coord_system == kCoordPolar;
-  const bool complex = kind == JumpField::kComplexFluxDensity;
+  const bool complex =
+      kind == JumpField::kComplexFluxDensity || kind == JumpField::kComplexFieldStrength;
   for (int i = 0; i < n; ++i) {
     const int i1 = (i + 1) % n;
     const int a = nodes[static_cast<std::size_t>(i)];
@@ -163,6 +176,12 @@ void delta_ht_ele(int key, float* side, int& count) {
 void delta_bt_ele_com(int key, float* side, int& count) {
   jump_walk(JumpField::kComplexFluxDensity, key, side, count,
             "DELTA_BT_ELE: Error in mesh: check mesh around the element of black colour!!");
+}
+
+void c_delta_ht_ele(int key, float* side, int& count, float& spare) {
+  spare = 0.0f;
+  jump_walk(JumpField::kComplexFieldStrength, key, side, count,
+            "DELTA_HT_ELE: Error in mesh: check mesh around the element of black colour!!");
 }
 
 void energy_ele_gauss(int type, int key, int n, const float* c1, const float* c2,

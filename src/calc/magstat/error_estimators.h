@@ -19,6 +19,9 @@ void delta_bt_ele(int key, float* side, int& count);
 void delta_ht_ele(int key, float* side, int& count);
 // The modulus of the jump of the complex tangential flux density (time-harmonic solution).
 void delta_bt_ele_com(int key, float* side, int& count);
+// The modulus of the jump of the complex tangential field strength nu (B - M), the remanence
+// in the real part (time-harmonic solution); `spare` is always 0.
+void c_delta_ht_ele(int key, float* side, int& count, float& spare);
 // |W_neighbour - W_element| of the energy functional (`energy_ele_gauss`, reference potential
 // `ref`) per side, in x-y geometry.
 void delta_energy_ele(int key, float ref, float* side, int& count);

@@ -32,6 +32,17 @@ struct CholAnalysis {
   long factorisations = 0;  // numeric factorisations made
 };
 
+// The kept analysis of an LU solver: the pattern (compressed columns) of the matrix its
+// ordering and symbolic analysis were made for. A matrix of the same pattern is only
+// factorised numerically; another pattern is analysed afresh.
+struct LuAnalysis {
+  bool valid = false;
+  int n = -1;
+  std::vector<int> outer, inner;
+  long analyses = 0;        // orderings and symbolic analyses made
+  long factorisations = 0;  // numeric factorisations made
+};
+
 struct EigenBridge {
   // The symmetric list of the LDLT bridge (`eigen_triplets`).
   std::vector<RealTriplet> chol_triplets;
@@ -40,10 +51,12 @@ struct EigenBridge {
   std::vector<ComplexTriplet> lu_com_triplets;
   ComplexLuSolver lu_solver_com;
   int lu_com_size = -1;
+  LuAnalysis lu_com_analysis;
   // The real LU list and object of the velocity solution (`lu_solver_vel`).
   std::vector<RealTriplet> lu_vel_triplets;
   RealLuSolver lu_solver_vel;
   int lu_vel_size = -1;
+  LuAnalysis lu_vel_analysis;
 };
 
 // True when every triplet lies inside an n x n matrix.

@@ -16,11 +16,12 @@ namespace {
 
 constexpr int kDim = kEleMatRows;
 
-// A failing write ends the run.
-void write_record(int unit, const io::RecordWriter& w) {
+}  // namespace
+
+void write_elemat_record(const char* who, const io::RecordWriter& w) {
   io::UnitTable& units = *state().io.units;
-  if (units.write_record(unit, w.bytes()) != io::kIostatOk)
-    QUELM_THROW(IOException, "SAVE_ELEMAT: " + units.message());
+  if (units.write_record(elemat_unit(), w.bytes()) != io::kIostatOk)
+    QUELM_THROW(IOException, std::string(who) + ": " + units.message());
 }
 
 int elemat_unit() {
@@ -37,6 +38,8 @@ int elemat_unit() {
   }
   return es.unit;
 }
+
+namespace {
 
 template <class Real>
 void put(io::RecordWriter& w, Real v) {
@@ -59,16 +62,15 @@ void save_group(int n, const Real* s, const Real* q) {
   if (n < 0 || n > kDim)
     QUELM_THROW(IllegalArgumentException,
                 "SAVE_ELEMAT: element order " + std::to_string(n) + " outside 0..9");
-  const int unit = elemat_unit();
   io::RecordWriter w;
-  write_record(unit, w.i4(n));
+  write_elemat_record("SAVE_ELEMAT", w.i4(n));
   w.clear();
   for (int i = 0; i < n; ++i) put(w, q[i]);
-  write_record(unit, w);
+  write_elemat_record("SAVE_ELEMAT", w);
   w.clear();
   for (int i = 0; i < n; ++i)
     for (int j = 0; j <= i; ++j) put(w, s[j * kDim + i]);
-  write_record(unit, w);
+  write_elemat_record("SAVE_ELEMAT", w);
 }
 
 template <class Real>

@@ -9,6 +9,8 @@
 // its own.
 #pragma once
 
+#include "io/units/unit_table.h"
+
 namespace quelm::calc {
 
 inline constexpr int kEleMatRows = 9;
@@ -27,6 +29,13 @@ void save_elemat_dbl(int n, const double* s, const double* q);
 // nothing else changes.
 void rest_elemat(int& n, float* s, float* q);
 void rest_elemat_dbl(int& n, double* s, double* q);
+// The unit of the element-matrix file: the model's "CAL" work file while a model is open, else
+// the scratch unit (opened on first use).
+int elemat_unit();
+// Writes one record to the element-matrix unit; a failing write ends the run (IOException
+// naming `who`).
+void write_elemat_record(const char* who, const io::RecordWriter& w);
+
 // Positions the file at its start, emptying it when `truncate` is set (before a first pass
 // writes it anew).
 void rewind_elemat(bool truncate);

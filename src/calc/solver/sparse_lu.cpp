@@ -1,6 +1,7 @@
 // The sparse LU bridges of the unsymmetric systems: triplet lists and kept factorisations.
 #include "calc/solver/sparse_lu.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "base/program_state.h"
@@ -19,9 +20,21 @@ void report_solve_failure() {
   std::fflush(stdout);
 }
 
-// Builds the matrix from the list and factorises it in the kept object.
+// True when `a` has the pattern the kept analysis was made for.
+template <class Matrix>
+bool same_pattern(const LuAnalysis& kept, const Matrix& a) {
+  if (!kept.valid || kept.n != a.rows()) return false;
+  const auto nnz = static_cast<std::size_t>(a.nonZeros());
+  if (kept.inner.size() != nnz) return false;
+  return std::equal(kept.outer.begin(), kept.outer.end(), a.outerIndexPtr()) &&
+         std::equal(kept.inner.begin(), kept.inner.end(), a.innerIndexPtr());
+}
+
+// Builds the matrix from the list and factorises it in the kept object; the ordering and
+// symbolic analysis are made again only when the pattern changed (or keeping is switched off).
 template <class Matrix, class Solver, class Triplet>
-void factor(Solver& solver, const std::vector<Triplet>& list, int n, int& size, int& status) {
+void factor(Solver& solver, LuAnalysis& kept, const std::vector<Triplet>& list, int n, int& size,
+            int& status) {
   status = 0;
   size = -1;
   if (n < 1 || !triplets_in_range(list, n)) {
@@ -32,10 +45,19 @@ void factor(Solver& solver, const std::vector<Triplet>& list, int n, int& size, 
     Matrix a(n, n);
     a.setFromTriplets(list.begin(), list.end());
     a.makeCompressed();
-    solver.analyzePattern(a);
+    if (!state().calc.sparse->keep_analysis || !same_pattern(kept, a)) {
+      solver.analyzePattern(a);
+      ++kept.analyses;
+      kept.valid = true;
+      kept.n = n;
+      kept.outer.assign(a.outerIndexPtr(), a.outerIndexPtr() + n + 1);
+      kept.inner.assign(a.innerIndexPtr(), a.innerIndexPtr() + a.nonZeros());
+    }
     solver.factorize(a);
+    ++kept.factorisations;
   }
   if (solver.info() != Eigen::Success) {
+    kept.valid = false;
     status = kStatusSolver;
     return;
   }
@@ -54,8 +76,12 @@ int sparse_lu_count() { return static_cast<int>(bridge().lu_com_triplets.size())
 
 void sparse_lu_factor(int n, int& status) {
   auto& b = bridge();
-  factor<ComplexSparse>(b.lu_solver_com, b.lu_com_triplets, n, b.lu_com_size, status);
+  factor<ComplexSparse>(b.lu_solver_com, b.lu_com_analysis, b.lu_com_triplets, n, b.lu_com_size, status);
 }
+
+long sparse_lu_analyses() { return bridge().lu_com_analysis.analyses; }
+
+long sparse_lu_factorisations() { return bridge().lu_com_analysis.factorisations; }
 
 void sparse_lu_solve(std::span<float> re, std::span<float> im, int n, int& status) {
   status = 0;
@@ -89,7 +115,7 @@ int sparse_lu_vel_count() { return static_cast<int>(bridge().lu_vel_triplets.siz
 
 void sparse_lu_vel_factor(int n, int& status) {
   auto& b = bridge();
-  factor<RealSparse>(b.lu_solver_vel, b.lu_vel_triplets, n, b.lu_vel_size, status);
+  factor<RealSparse>(b.lu_solver_vel, b.lu_vel_analysis, b.lu_vel_triplets, n, b.lu_vel_size, status);
 }
 
 void sparse_lu_vel_solve(std::span<float> rhs, int n, int& status) {

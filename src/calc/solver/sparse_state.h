@@ -35,8 +35,8 @@ struct SparseState {
 
   CgWork cg;
   std::unique_ptr<EigenBridge> eigen;
-  // The symmetric direct solver keeps its ordering and symbolic factorisation for matrices of
-  // the same pattern; false makes every solve order and analyse afresh (for measurements).
+  // The direct solvers keep their ordering and symbolic factorisation for matrices of the same
+  // pattern; false makes every solve order and analyse afresh (for measurements).
   bool keep_analysis = true;
 };
 

@@ -5,7 +5,8 @@
 //   per_position   the whole run divided by its positions (the benchmark time is the run)
 //   restore        the model back from the copy at the call
 //   move           the rotor turned and joined to the stator again (the band meshed anew)
-//   evaluate       the traces of the force paths and the torque on path 1
+//   evaluate       the traces of the force paths and the evaluation of the solved position
+//                  (fluxes, forces and torque, energy, line samples, files, flux densities)
 //   solve          the nonlinear field solution, of which, from one more pass on the solved
 //                  field at the start position, per pass:
 //   pass_assembly  the assembly of the system
@@ -206,6 +207,7 @@ BENCHMARK(BM_MultiPositionRun)
     ->Args({1400, 0, 1})
     ->Args({1400, 1, 2})
     ->Args({1400, 0, 2})
+    ->Args({620, 0, 1})
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
 

@@ -48,7 +48,7 @@ int eval_line_plot(std::span<const float> xs, std::span<const float> ys, int pol
   int count = 0;
   trace_path_values(xs, ys, n, points, local, keys, count);
   count = std::min({count, capacity, static_cast<int>(points.size())});
-  double along = 0.0, turned = 0.0;
+  double turned = 0.0;
   for (int i = 0; i < count; ++i) {
     const auto at = static_cast<std::size_t>(i);
     const float px = points[at][0], py = points[at][1];
@@ -59,7 +59,6 @@ int eval_line_plot(std::span<const float> xs, std::span<const float> ys, int pol
     }
     if (i > 0) {
       const float qx = points[at - 1][0], qy = points[at - 1][1];
-      along += std::hypot(px - qx, py - qy);
       double d = std::atan2(py, px) - std::atan2(qy, qx);
       if (d > kPiDouble) d -= kTwoPiDouble;
       if (d < -kPiDouble) d += kTwoPiDouble;
@@ -83,13 +82,16 @@ int eval_line_plot(std::span<const float> xs, std::span<const float> ys, int pol
       }
     }
     const double b_n = bx * nx + by * ny, b_t = by * nx - bx * ny;
+    // The position on the line itself: the traced points do not all lie on it (an entry or
+    // exit moved onto an edge), and summed distances between them overstate its length.
+    const double along = line_samples::position_along(xs, ys, n, px, py);
     out.x.push_back(static_cast<float>(polar != 0 ? turned * kRadToDeg : along));
     out.fn.push_back(static_cast<float>((b_n * b_n - b_t * b_t) / (2.0 * kMu0)));
     out.ft.push_back(static_cast<float>(b_n * b_t / kMu0));
     out.radius.push_back(static_cast<float>(1000.0 * r));
     out.bn.push_back(static_cast<float>(b_n));
     out.bt.push_back(static_cast<float>(b_t));
-    out.along.push_back(static_cast<float>(line_samples::position_along(xs, ys, n, px, py)));
+    out.along.push_back(static_cast<float>(along));
     out.bx.push_back(bx);
     out.by.push_back(by);
   }

@@ -13,7 +13,8 @@
 namespace quelm::calc {
 
 struct LineEval {
-  std::vector<float> x;       // abscissa from 0: degrees (polar flag 1), else metres along the line
+  std::vector<float> x;       // abscissa: degrees turned from the first sample (polar flag 1),
+                              // else the position on the line from its first point (m)
   std::vector<float> fn, ft;  // (B_N^2 - B_T^2) / 2 mu0 and B_N B_T / mu0 (N/m2)
   std::vector<float> radius;  // mm
   std::vector<float> bn, bt;  // T: radial and tangential (polar flag 1), else normal and along

@@ -31,7 +31,7 @@ struct MultiRunStats {
   double restore_s = 0.0;     // the model back from the copy at the call
   double move_s = 0.0;        // the moving part moved and joined again
   double solve_s = 0.0;       // the field solutions
-  double evaluate_s = 0.0;    // the traces of the force paths and the forces on them
+  double evaluate_s = 0.0;    // the traces of the force paths and the evaluation of each position
   long analyses = 0;          // orderings and symbolic factorisations of the sparse solver
   long factorisations = 0;    // numeric factorisations (each without an analysis reused one)
   long matrices_formed = 0;   // first-pass element matrices integrated

@@ -5,6 +5,7 @@
 // tables of the position, the density files, the losses, the curve values, the period closure,
 // the picture and the flux-density storage); the end of a position; the result file.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "base/messages.h"
@@ -69,6 +70,8 @@ void MultiRun::evaluate_slice(int p, int c, int k, int s) {
 }
 
 void MultiRun::end_of_pass(int p, int c, int k) {
+  // The evaluation time of a position includes the end of its pass (files, losses, pictures).
+  const auto t0 = std::chrono::steady_clock::now();
   const double n = skew_divisor();
   if (n > 1.0) {
     std::vector<float>& energy = res_.eval.energy;
@@ -93,6 +96,7 @@ void MultiRun::end_of_pass(int p, int c, int k) {
   std::fill(magn_max_.begin(), magn_max_.end(), 0.0f);
   std::fill(magn_min_.begin(), magn_min_.end(), 0.0f);
   std::fill(slice_max_.begin(), slice_max_.end(), 0.0f);
+  args_.stats.evaluate_s += seconds_since(t0);
 }
 
 void MultiRun::end_of_position(int p) {

@@ -13,6 +13,7 @@
 #include "msk/mask_library.h"
 #include "qsl/runtime/qsl_output.h"
 
+#include "qsl/airgap/airgap_commands.h"
 #include "qsl/commands/bcond_commands.h"
 #include "qsl/commands/bcond_interval_commands.h"
 #include "qsl/commands/chain_commands.h"
@@ -221,6 +222,18 @@ constexpr CommandEntry kCommands[] = {
     {"get_sreg_keys", qsl_guarded<qsl_get_sreg_keys>},
     {"get_wdg_keys", qsl_guarded<qsl_get_wdg_keys>},
     {"get_node_keys", qsl_guarded<qsl_get_node_keys>},
+    // Air-gap field from node potentials
+    {"evalBNP_fourcoeff", qsl_guarded<qsl_evalBNP_fourcoeff>},
+    {"evalBNP_Avecpot", qsl_guarded<qsl_evalBNP_Avecpot>},
+    {"evalBNP_vecpot", qsl_guarded<qsl_evalBNP_vecpot>},
+    {"evalBNP_Ainduc", qsl_guarded<qsl_evalBNP_Ainduc>},
+    {"evalBNP_induc", qsl_guarded<qsl_evalBNP_induc>},
+    {"evalBNP_Aforcedens", qsl_guarded<qsl_evalBNP_Aforcedens>},
+    {"evalBNP_forcedens", qsl_guarded<qsl_evalBNP_forcedens>},
+    {"evalBNP_forcetorq", qsl_guarded<qsl_evalBNP_forcetorq>},
+    {"evalBNP_init", qsl_guarded<qsl_evalBNP_init>},
+    {"evalBNP_step", qsl_guarded<qsl_evalBNP_step>},
+    {"evalBNP_close", qsl_guarded<qsl_evalBNP_close>},
     // Drawing of model entities
     {"draw_elem", qsl_guarded<qsl_draw_elem>},
     {"draw_spel", qsl_guarded<qsl_draw_spel>},
@@ -271,10 +284,7 @@ constexpr const char* kNotAvailable[] = {
     "get_min_joint_compr", "get_max_joint_compr", "get_eigenfrequency",
     "draw_joint_compr", "draw_eigenform", "movie_of_eigenform",
     "color_gradation_th", "color_tension_me", "color_displacement",
-    "set_parameters", "turbo_start", "turbo_dat", "turbo_model", "evalBNP_init",
-    "evalBNP_step", "evalBNP_close", "evalBNP_fourcoeff", "evalBNP_Avecpot", "evalBNP_vecpot",
-    "evalBNP_Ainduc", "evalBNP_induc", "evalBNP_Aforcedens", "evalBNP_forcedens",
-    "evalBNP_forcetorq",
+    "set_parameters", "turbo_start", "turbo_dat", "turbo_model",
 };
 
 // A command of `kNotAvailable`: a script error that names it (upvalue 1).

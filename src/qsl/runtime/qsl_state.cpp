@@ -9,7 +9,8 @@ namespace quelm::qsl {
 QslState::~QslState() {
   if (context.L != nullptr) lua_close(context.L);
   context.L = nullptr;
-  for (FileSlot* slot : {&log, &journal, &demag_obs_file, &batch_file, &answer_log}) {
+  for (FileSlot* slot :
+       {&log, &journal, &demag_obs_file, &batch_file, &answer_log, &agnp_step.file}) {
     if (*slot != nullptr) std::fclose(*slot);
     *slot = nullptr;
   }

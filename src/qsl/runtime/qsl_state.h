@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "qsl/airgap/agnp_coefficients.h"
+
 struct lua_State;
 
 namespace quelm::qsl {
@@ -179,6 +181,12 @@ struct QslState {
     int debug_level = 0;
     std::string name_buffer;
   } qcl;
+
+  // The air-gap coefficient set of the node-potential evaluation (`evalBNP_fourcoeff`); zero
+  // until the first successful fit.
+  AgnpCoefficients agnp_coefficients;
+  // The result file, point and method of the stepwise air-gap evaluation.
+  AgnpStepFile agnp_step;
 };
 
 // The runtime's records in the program state.

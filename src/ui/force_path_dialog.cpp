@@ -11,9 +11,9 @@ namespace {
 
 // The alternatives of the three choice fields, one list of 10-character items; each field
 // steps through its own range of it.
-constexpr std::string_view kItems =
+constexpr std::string_view kPathItems =
     "Closed    Open      Old       New       arc       polyline  circle    ";
-constexpr int kItemWidth = 10;
+constexpr int kPathItemWidth = 10;
 constexpr int kClosed = 1, kOld = 3, kNew = 4, kArc = 5, kPolyline = 6, kCircle = 7;
 
 int item_of_type(int type) {
@@ -26,7 +26,7 @@ int type_of_item(int item) {
 
 void choose(std::string_view field, int mode, int& item) {
   int term = 0, status = 0;
-  msk::mskchoice(field, mode, kItems, kItemWidth, 0, item, term, status);
+  msk::mskchoice(field, mode, kPathItems, kPathItemWidth, 0, item, term, status);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "grf/grf_primitives.h"
 #include "grf/grf_records.h"
 #include "grf/plot_drivers.h"
+#include "grf/plot_png.h"
 #include "io/files/file_units.h"
 #include "io/units/iostat.h"
 #include "io/units/lun_pool.h"
@@ -212,6 +213,11 @@ void plot_close_segment(int unit, int device) {
 
 void g_render_pictures(std::span<const std::string> names, std::string_view device, std::string_view paper,
                        int orientation, const std::string& file, float width_cm, float height_cm) {
+  if (trimmed(device) == "PNG") {
+    // Pixels, not a plot: the first picture as the screen shows it.
+    if (!names.empty()) g_render_png(names.front(), std::string(trimmed(file)));
+    return;
+  }
   const auto* dev = std::find_if(kDevices.begin(), kDevices.end(),
                                  [&](const DeviceName& d) { return trimmed(device) == d.name; });
   if (dev == kDevices.end()) {

@@ -1,5 +1,6 @@
 // Rendering of the kernel's pictures into a plot file: Encapsulated PostScript in grey levels
-// ("PS_GS") or colours ("PS_C"), HPGL ("HPGL") or SVG ("SVG"), one page per picture.
+// ("PS_GS") or colours ("PS_C"), HPGL ("HPGL") or SVG ("SVG"), one page per picture; or the
+// first picture as a PNG image ("PNG", grf/plot_png.h), for which paper and size do not count.
 #pragma once
 
 #include <span>

@@ -70,6 +70,7 @@ inline constexpr std::int32_t kHardcopyPsGrey = 2;    // "PS_GS"
 inline constexpr std::int32_t kHardcopyPsColour = 3;  // "PS_C"
 inline constexpr std::int32_t kHardcopyHpgl = 4;      // "HPGL"
 inline constexpr std::int32_t kHardcopySvg = 5;       // "SVG"
+inline constexpr std::int32_t kHardcopyPng = 6;       // "PNG": the picture's pixels
 
 struct HardcopyParam {
   bool operator==(const HardcopyParam&) const = default;

@@ -44,6 +44,8 @@ void draw_flines_cmd(std::string_view file_name, int number, int& status, std::s
   const std::size_t dot = name.rfind('.');
   if (dot != std::string_view::npos && name.substr(dot + 1) == "svg")
     state().grf.hardcopy->device = grf::kHardcopySvg;
+  if (dot != std::string_view::npos && name.substr(dot + 1) == "png")
+    state().grf.hardcopy->device = grf::kHardcopyPng;
   model::save_rest_views(0);
   std::string reason;
   if (model::write_hardcopy(name, reason, script_model) != 0) {

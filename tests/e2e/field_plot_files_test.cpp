@@ -1,10 +1,15 @@
 // The machine example, solved in a batch run, writes its flux lines and its colour plot of |B|
-// as SVG files through the script commands; both open in rsvg-convert, the colour plot carries
-// its legend's title and level colours, the flux-line picture its lines.
+// as SVG and as PNG files through the script commands; the SVG files open in rsvg-convert, the
+// colour plot carries its legend's title and level colours, the flux-line picture its lines;
+// the PNG files decode to the window's pixels, the colour plot with its level colours.
 #include <gtest/gtest.h>
+
+#include <lodepng.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <set>
 #include <string>
 
 #include "example_runs.h"
@@ -21,13 +26,32 @@ int count_of(const std::string& text, const std::string& what) {
   return n;
 }
 
-TEST(FieldPlotFiles, TheSolvedMachineWritesFluxLinesAndAColourPlotAsSvg) {
+// The pixels of a PNG file as red, green, blue triples packed into one number, and its size.
+struct Image {
+  unsigned error = 1, width = 0, height = 0;
+  std::set<unsigned> colours;
+};
+Image decode(const std::string& file) {
+  Image image;
+  unsigned char* pixels = nullptr;
+  image.error = lodepng_decode32_file(&pixels, &image.width, &image.height, file.c_str());
+  const std::unique_ptr<unsigned char, decltype(&std::free)> owned(pixels, &std::free);
+  if (image.error != 0) return image;
+  const std::size_t n = static_cast<std::size_t>(image.width) * image.height;
+  for (std::size_t k = 0; k < n; ++k)
+    image.colours.insert(pixels[4 * k] << 16 | pixels[4 * k + 1] << 8 | pixels[4 * k + 2]);
+  return image;
+}
+
+TEST(FieldPlotFiles, TheSolvedMachineWritesFluxLinesAndAColourPlotAsSvgAndPng) {
   std::string script = read_file(std::string(QUELM_SOURCE_DIR) + "/examples/machine.qsl");
   const std::size_t end = script.rfind("save_model('close')");
   ASSERT_NE(end, std::string::npos);
   script.insert(end,
                 "field_lines(\"fl.svg\", 20)\n"
-                "color_gradation(0, 0, \"tot\", \"Babs\", 0, 0, \"b.svg\")\n");
+                "color_gradation(0, 0, \"tot\", \"Babs\", 0, 0, \"b.svg\")\n"
+                "field_lines(\"fl.png\", 20)\n"
+                "color_gradation(0, 0, \"tot\", \"Babs\", 0, 0, \"b.png\")\n");
   ScratchDir dir;
   fs::copy_file(std::string(QUELM_SOURCE_DIR) + "/examples/M330.MC", dir.file("M330.MC"));  // beside the script
   const ExampleRun run = run_script(dir, "plots.qsl", script);
@@ -39,6 +63,21 @@ TEST(FieldPlotFiles, TheSolvedMachineWritesFluxLinesAndAColourPlotAsSvg) {
   EXPECT_GT(count_of(lines, "<line"), 500);
   EXPECT_NE(colours.find("|B| [T]"), std::string::npos);
   EXPECT_GT(count_of(colours, "<polygon"), 100);
+  // The PNG pictures: the window's 1024 x 768 pixels; the colour plot shows its levels (the
+  // level colours of |B| run from (255, 0, 255) down through blue, green and yellow to red).
+  for (const char* name : {"fl.png", "b.png"}) {
+    const Image image = decode(dir.file(name));
+    ASSERT_EQ(image.error, 0u) << name << ": " << lodepng_error_text(image.error);
+    EXPECT_EQ(image.width, 1024u) << name;
+    EXPECT_EQ(image.height, 768u) << name;
+    EXPECT_GT(image.colours.size(), 2u) << name;
+  }
+  const Image plot = decode(dir.file("b.png"));
+  int levels = 0;
+  for (unsigned rgb : {0x960000u, 0xFF0000u, 0xFF9600u, 0xFFFF00u, 0x99FF00u, 0x00FF00u, 0x00FF78u,
+                       0x00FFFFu, 0x0099FFu, 0x0000FFu, 0x6600FFu, 0xCC00FFu})
+    levels += plot.colours.count(rgb) ? 1 : 0;
+  EXPECT_GE(levels, 6);
   if (std::system("command -v rsvg-convert >/dev/null 2>&1") != 0) GTEST_SKIP() << "no rsvg-convert";
   const std::string in = "cd '" + dir.path().string() + "' && ";
   EXPECT_EQ(std::system((in + "rsvg-convert -o fl.png fl.svg >/dev/null 2>&1").c_str()), 0);

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
+#include "app/exit_roads.h"
 #include "base/control_state.h"
 #include "model/draw/material_picture.h"
 #include "model/grid_mesh.h"
@@ -58,6 +60,29 @@ TEST_F(FieldVectors, DifferingVectorsGetOneArrowPerElement) {
   calls.clear();
   draw_ele_vectors(g.se[0]);
   EXPECT_EQ(arrow_lengths(logged()).size(), g.elements.size());
+}
+
+// The logging device whose first pen move stands for a Ctrl-C during the drawing.
+class BreakingDevice : public grf::test::RecordingDevice {
+ public:
+  using RecordingDevice::RecordingDevice;
+  void move(float x, float y) override {
+    RecordingDevice::move(x, y);
+    set_break_flag(1);
+  }
+};
+
+TEST_F(FieldVectors, CtrlCStopsTheArrowsAfterTheOneInHand) {
+  const test::GridMesh g = make_grid(3, 3, 0.02f, 0.02f);
+  int i = 0;
+  drawing_test::change_se_elements(g.se[0], [&](EleFields& f) { f.mag_1 = 0.5f + 0.1f * static_cast<float>(i++); });
+  set_break_flag(1);  // an old Ctrl-C is cleared first
+  grf::gd_install(std::make_unique<BreakingDevice>(calls));
+  calls.clear();
+  draw_ele_vectors(g.se[0]);
+  EXPECT_EQ(arrow_lengths(logged()).size(), 1u);
+  EXPECT_EQ(calls.back(), "lwidth 0");
+  set_break_flag(0);
 }
 
 TEST_F(FieldVectors, AShortArrowIsAllHeadAndALongOneHasAQuarterScaleHead) {

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "calc/fieldplot/edge_jumps.h"
+#include "calc/fieldplot/horizon_plot.h"
+
 namespace quelm::calc {
 
 // One segment of a flux-line level inside an element or sub-element: the edge it enters by and
@@ -46,6 +49,10 @@ struct FieldPlotState {
   float field_dev_ref_angle = 0.0f;  // reference of the direction quantities, degrees
   // `plot3d_grid`: the values of the last 3-D grid, z(i, j) at (j - 1) * 300 + i - 1.
   std::vector<float> plot3d_grid = std::vector<float>(300 * 300, 0.0f);
+  // `plot3d_points`: the edge midpoints and jumps of the last edge quantity of the 3-D plot.
+  EdgePoints plot3d_points;
+  // `plot3d_colours`: the upper-side and under-side colours of the 3-D plot.
+  Plot3dColours plot3d_colours;
 };
 
 FieldPlotState& field_plots();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "app/exit_roads.h"
 #include "base/control_state.h"
 #include "base/messages.h"
 #include "base/program_state.h"
@@ -268,6 +269,8 @@ void draw_flines_norm(float step, float vmin, float vmax) {
 }
 
 void draw_flines_ele(std::span<const float> levels) {
+  // Ctrl-C stops the drawing after the element in hand; what is drawn stays.
+  set_break_flag(0);
   if (model::get_numel() == 0) return;
   const grf::FluxLineParam& s = settings();
   // The evaluation mode counts for an AC solution only.
@@ -296,6 +299,7 @@ void draw_flines_ele(std::span<const float> levels) {
         }
       }
     }
+    if (get_break_flag() != 0) return;
     model::read_ele_sign(model::kNextRecord, key, f);
   }
 }

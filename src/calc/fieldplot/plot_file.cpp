@@ -14,6 +14,7 @@ int write_plot_file(std::string_view file, std::string& reason, bool script_mode
   std::int32_t& device = state().grf.hardcopy->device;
   const std::int32_t kept = device;
   if (name.ends_with(".svg")) device = grf::kHardcopySvg;
+  if (name.ends_with(".png")) device = grf::kHardcopyPng;
   model::save_rest_views(0);
   const int status = model::write_hardcopy(name, reason, script_model);
   model::save_rest_views(1);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/exit_roads.h"
 #include "base/control_state.h"
 #include "grf/grf_primitives.h"
 #include "grf/view_state.h"
@@ -159,11 +160,13 @@ void draw_ele_vectors(int se, float scale_sign, int avoid, float x, float y, int
                     kind > 4;
   if (each) {
     grf::g_lwidth(0);
+    set_break_flag(0);  // Ctrl-C stops the arrows after the one in hand
     const std::size_t stride = radial && kind >= 5 ? 2 : 1;
     for (std::size_t i = 0; i < keys.size(); i += stride) {
       EleFields f;
       read_vector(keys[i], f);
       draw_ele_arrow(keys[i], f.type, f.mag_1, f.mag_2, reference, scale, colour, avoid, 0);
+      if (get_break_flag() != 0) break;
     }
   } else {
     grf::g_lwidth(kSingleArrowWidth);

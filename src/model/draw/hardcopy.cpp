@@ -44,6 +44,7 @@ std::string_view device_text(int device) {
     case grf::kHardcopyPsColour: return "PS_C";
     case grf::kHardcopyHpgl: return "HPGL";
     case grf::kHardcopySvg: return "SVG";
+    case grf::kHardcopyPng: return "PNG";
     default: return {};
   }
 }
@@ -112,6 +113,7 @@ std::string_view hardcopy_extension(int device) {
     case grf::kHardcopyPsColour: return "PS";
     case grf::kHardcopyHpgl: return "HPG";
     case grf::kHardcopySvg: return "svg";
+    case grf::kHardcopyPng: return "png";
     default: return "PIC";
   }
 }

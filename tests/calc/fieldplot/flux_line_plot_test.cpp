@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 
+#include "app/exit_roads.h"
 #include "base/program_state.h"
 #include "calc/fieldplot/field_plot_fixture.h"
 #include "calc/fieldplot/level_segments.h"
@@ -272,6 +274,33 @@ TEST(LevelSegments, SecondOrderElementsAreSplitIntoFourPieces) {
       EXPECT_GE(centre_edges, 2);  // the line passes the centre's edges from both sides
     }
   }
+}
+
+// The logging device whose first pen move stands for a Ctrl-C during the drawing.
+class BreakingDevice : public grf::test::RecordingDevice {
+ public:
+  using RecordingDevice::RecordingDevice;
+  void move(float x, float y) override {
+    RecordingDevice::move(x, y);
+    set_break_flag(1);
+  }
+};
+
+TEST_F(FluxLines, CtrlCStopsTheElementDrawingAfterTheElementInHand) {
+  unit_square(4);
+  evals::test::set_potential([](double x, double) { return x; });
+  const std::vector<float> levels = {0.1f, 0.5f, 0.9f};
+  set_break_flag(1);  // an old Ctrl-C is cleared first
+  draw_flines_ele(levels);
+  const std::size_t all = polylines().size();
+  EXPECT_GT(all, 6u);
+  calls.clear();
+  grf::gd_install(std::make_unique<BreakingDevice>(calls));
+  draw_flines_ele(levels);
+  // One element of the first column crosses the level 0.1 (its two triangles at most).
+  EXPECT_GE(polylines().size(), 1u);
+  EXPECT_LE(polylines().size(), 2u);
+  set_break_flag(0);
 }
 
 }  // namespace

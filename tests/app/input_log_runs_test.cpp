@@ -36,6 +36,21 @@ TEST(InputLogRun, ARecordedSessionPlaysBackWithoutTheKeyboard) {
   EXPECT_EQ(replay.err.find("Error on line"), std::string::npos) << replay.err;
 }
 
+TEST(InputLogRun, ANewModelRecordedAndSavedIsMadeAgainByThePlayback) {
+  ScratchDir dir;
+  // Ctrl-L "sess"; Select Input File, new model "my motor", its title; EXIT, Yes (save).
+  auto r = run_quelm({}, dir.path().string(),
+                     "\x0c" "sess\r" "\r" "\x1b[B\r" "my motor\r" "\r" "\x1b[A\x1b[A\r" "\r");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string model = test::read_file(dir.file("my_motor.I7"));
+  ASSERT_FALSE(model.empty());
+  for (const char* name : {"my_motor.I7", "my_motor.A7", "my motor.PROT"})
+    std::filesystem::remove(dir.file(name));
+  auto replay = run_quelm({"sess.MLO"}, dir.path().string(), "");
+  EXPECT_EQ(replay.status, 0) << replay.err << test::read_file(dir.file("sess.MLO"));
+  EXPECT_EQ(test::read_file(dir.file("my_motor.I7")), model) << test::read_file(dir.file("sess.MLO"));
+}
+
 }  // namespace
 }  // namespace input_log_runs_test
 }  // namespace quelm

@@ -124,6 +124,25 @@ TEST_F(CoilForm, ShowAndClear) {
   EXPECT_EQ(screen_row(4).substr(35, 5), "     ");
 }
 
+TEST_F(CoilForm, ASelectedFieldIsShownWithItsValueAndTheChoiceLogged) {
+  // DOWN from NTURNS wraps to BRNAME; PF2 chooses it.
+  term->type("\x1b[B\x1bOQ");
+  int item = 1, t = -1;
+  mskselect_field(3, kNames, table, 0, kMaskBold, values, item, t);
+  EXPECT_EQ(item, 3);
+  EXPECT_EQ(t, kTermPf2);
+  EXPECT_EQ(state().msk.masks->value_layer.attr[4][11], kMaskBold) << "the chosen field stays bold";
+  EXPECT_EQ(state().msk.masks->value_layer.attr[11][42], 0) << "the field left is shown normally";
+  // Played back, the choice walks from the current item to the recorded one.
+  test::ScratchDir dir;
+  test::write_file(dir.file("sel.MLO"), "MFCOILAC  1 22  1 80\n  MENUE:  2 <RETURN> \n");
+  mskopen_rlog_file(dir.file("sel.MLO"));
+  mskselect_field(3, kNames, table, 0, kMaskBold, values, item, t);
+  EXPECT_EQ(item, 2);
+  EXPECT_EQ(t, kTermReturn);
+  EXPECT_TRUE(term->input.empty());
+}
+
 }  // namespace
 }  // namespace forms_test
 }  // namespace quelm::msk

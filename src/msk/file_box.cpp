@@ -169,19 +169,9 @@ void mskfsel_box(std::string& directory, std::string& filter, std::string& name,
       item = box.landing(kDefDir, msk_item_value(box.table, kItems, item, 4 + t));
       continue;
     }
-    msksetcurs(box.row(item), box.col(item));
-    msk_flush();
     char c = 0;
     int t = 0, kind = 0;
-    mskget_key(c, t, kind);
-    if (s.keys.repaint) {
-      mskrepaint();
-      continue;
-    }
-    if (s.keys.hardcopy) {
-      msk_hardcopy(1, kMaskRows, 1, s.width);
-      continue;
-    }
+    if (msk_menu_key(box.row(item), box.col(item), c, t, kind)) continue;
     if (s.keys.log_record || s.keys.log_replay || s.keys.debugger || s.keys.command_line ||
         s.keys.notices || kind == 0) {
       // Not a key of the box: the cell under the cursor is drawn again.

@@ -225,9 +225,14 @@ void mskread_mask(std::string_view name) {
   }
 }
 
-void mskread_int(std::string_view field, int& value, int& term, int& status) {
+namespace {
+
+// A number field line: integers in I8, reals in G11.4.
+template <class T>
+void read_number_line(std::string_view field, T& value, int& term, int& status,
+                      std::string_view value_format, bool name_only_mismatch) {
   const bool full = status >= 0;
-  int v = 0;
+  T v{};
   auto reader = [&](const std::string& line, const std::string& format, std::string& prefix,
                     std::string& name, std::string& tname, int& st) {
     const int p = prefix_length();
@@ -236,21 +241,17 @@ void mskread_int(std::string_view field, int& value, int& term, int& status) {
                              io::text_ref(tname, 10), st);
     return io::read_string(line, format, io::text_ref(prefix, p), io::text_ref(name, 6), v);
   };
-  if (read_field_line(field, full, "I8", true, term, status, reader)) value = v;
+  if (read_field_line(field, full, value_format, name_only_mismatch, term, status, reader)) value = v;
+}
+
+}  // namespace
+
+void mskread_int(std::string_view field, int& value, int& term, int& status) {
+  read_number_line(field, value, term, status, "I8", true);
 }
 
 void mskread_real(std::string_view field, float& value, int& term, int& status) {
-  const bool full = status >= 0;
-  float v = 0;
-  auto reader = [&](const std::string& line, const std::string& format, std::string& prefix,
-                    std::string& name, std::string& tname, int& st) {
-    const int p = prefix_length();
-    if (full)
-      return io::read_string(line, format, io::text_ref(prefix, p), io::text_ref(name, 6), v,
-                             io::text_ref(tname, 10), st);
-    return io::read_string(line, format, io::text_ref(prefix, p), io::text_ref(name, 6), v);
-  };
-  if (read_field_line(field, full, "G11.4", false, term, status, reader)) value = v;
+  read_number_line(field, value, term, status, "G11.4", false);
 }
 
 void mskread_char(std::string_view field, std::string& text, int length, int& term, int& status) {

@@ -57,6 +57,23 @@ void unhighlight(const Highlight& h) {
 
 }  // namespace
 
+bool msk_menu_key(int row, int col, char& c, int& term, int& kind) {
+  MskState& s = menus_ms();
+  msksetcurs(row, col);
+  msk_flush();
+  mskget_key(c, term, kind);
+  if (s.keys.repaint) {
+    mskrepaint();
+    return true;
+  }
+  if (s.keys.hardcopy) {
+    msk_hardcopy(1, kMaskRows, 1, s.width);
+    if (s.log_writing) s.hardcopy_mark = true;
+    return true;
+  }
+  return false;
+}
+
 int msk_item_value(const std::vector<int>& table, int n, int item, int k) {
   return table[static_cast<std::size_t>((item - 1) + (k - 1) * n)];
 }
@@ -162,20 +179,9 @@ void mskmenu(int n, std::string_view names, const std::vector<int>& table, int w
     Highlight h = highlight(row_of(item), col_of(item), width, attr);
     bool highlighted = true;
     for (;;) {
-      msksetcurs(row_of(item), col_of(item));
-      msk_flush();
       char c = 0;
       int t = 0, kind = 0;
-      mskget_key(c, t, kind);
-      if (s.keys.repaint) {
-        mskrepaint();
-        continue;
-      }
-      if (s.keys.hardcopy) {
-        msk_hardcopy(1, kMaskRows, 1, s.width);
-        if (s.log_writing) s.hardcopy_mark = true;
-        continue;
-      }
+      if (msk_menu_key(row_of(item), col_of(item), c, t, kind)) continue;
       // The script debugger: a running script stops at its next line; the menu stays.
       if (s.keys.debugger) {
         msk_debugger();
@@ -269,20 +275,10 @@ void mskselect_field(int n, std::string_view names, const std::vector<int>& tabl
   if (item < 1 || item > n) item = 1;
   show_selected(n, table, names, item, attr_high, values);
   for (;;) {
-    msksetcurs(msk_item_value(table, n, item, 1), msk_item_value(table, n, item, 2));
-    msk_flush();
     char c = 0;
     int t = 0, kind = 0;
-    mskget_key(c, t, kind);
-    if (s.keys.repaint) {
-      mskrepaint();
+    if (msk_menu_key(msk_item_value(table, n, item, 1), msk_item_value(table, n, item, 2), c, t, kind))
       continue;
-    }
-    if (s.keys.hardcopy) {
-      msk_hardcopy(1, kMaskRows, 1, s.width);
-      if (s.log_writing) s.hardcopy_mark = true;
-      continue;
-    }
     if (kind == 0) {
       mskput_text(s.cursor_row, s.cursor_col, -1, "");
       continue;

@@ -22,6 +22,10 @@ inline constexpr int kItemValues = 8;
 // The table is field-major: value k (1..8) of item i (1..n) is element (i-1) + (k-1)*n.
 int msk_item_value(const std::vector<int>& table, int n, int item, int k);
 
+// Reads one key with the cursor at (row, col). A repaint or hardcopy key is served at once (a
+// hardcopy taken while a log is written marks its next line) and true returned: read again.
+bool msk_menu_key(int row, int col, char& c, int& term, int& kind);
+
 // Builds the item table of `n` items named by consecutive 6-character names. A name that the
 // current mask lacks shows "Illegal fieldname @." and leaves the table built so far.
 void mskmenu_display(int n, std::string_view names, std::vector<int>& table);

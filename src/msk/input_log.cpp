@@ -55,7 +55,22 @@ std::string marked_prefix() {
 
 int prefix_length() { return 2 * std::max(log_ms().overlay_depth, 0) + 2; }
 
-std::string a_width(std::size_t n) { return "A" + std::to_string(n); }
+// "A" and a width, as a format's descriptor.
+std::string a_width(std::size_t n) {
+  std::string d(1, 'A');
+  d.append(std::to_string(n));
+  return d;
+}
+
+// The format "(A<prefix length>," + the rest + ")" of a line read at the current depth.
+std::string line_format(std::string_view rest) {
+  std::string f(1, '(');
+  f.append(a_width(static_cast<std::size_t>(prefix_length())));
+  f.append(1, ',');
+  f.append(rest);
+  f.append(1, ')');
+  return f;
+}
 
 // The next line of the log being played back. False when there is none: the end of the log
 // (playback closed silently), a read error or a break by Ctrl-C (playback ended with a report).
@@ -102,10 +117,10 @@ bool read_field_line(std::string_view field, bool full, std::string_view value_f
                      bool name_only_mismatch, int& term, int& status, Reader read_value) {
   std::string line;
   if (!next_line(line)) return false;
-  const std::size_t p = static_cast<std::size_t>(prefix_length());
-  std::string format = "(" + a_width(p) + ",A6,1X," + std::string(value_format);
-  if (full) format += ",A10,I4";
-  format += ")";
+  std::string rest("A6,1X,");
+  rest.append(value_format);
+  if (full) rest.append(",A10,I4");
+  const std::string format = line_format(rest);
   std::string prefix, name, tname;
   int st = 0;
   if (read_value(line, format, prefix, name, tname, st) != 0) {
@@ -278,7 +293,7 @@ void mskread_menu(int& item, int& term) {
   const int p = prefix_length();
   std::string prefix, six, tname;
   int k = 0;
-  const std::string format = "(" + a_width(static_cast<std::size_t>(p)) + ",A6,I3,A10)";
+  const std::string format = line_format("A6,I3,A10");
   if (io::read_string(line, format, io::text_ref(prefix, p), io::text_ref(six, 6), k,
                       io::text_ref(tname, 10)) != 0) {
     msklogerr(kConversionError);

@@ -21,6 +21,7 @@
 #include "store/defaults/default_state.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
+#include "io/files/model_file_state.h"
 #include "store/modelfile/model_save.h"
 #include "store/modelfile/protocol_file.h"
 #include "io/files/run_scratch.h"
@@ -243,7 +244,7 @@ bool MainRoutine::input_file_stage() {
   int proposed = ui::kItemSelectInput;
   if (model_open_ != 0) {
     // The hardcopies of the model's masks are named after it.
-    msk::msk_set_hcname(name_);
+    msk::msk_set_hcname(state().io.model_file->model_name);
     msk::msk_set_sigint(ctrl_c_handler);
     if (status == 0) {
       model::set_window_ndchn(1);

@@ -79,23 +79,21 @@ int edit_field(int n, std::string_view names, const std::vector<int>& table, int
   const std::string name = field_name(names, i);
   int term = 0, status = 0, shown = 0;
   const std::size_t k = at(i);
+  // Integer, real and one-character fields: a value entered is taken and shown; an empty answer
+  // after a message shows the field's value again.
+  const auto typed = [&](auto editor, auto& element) {
+    auto x = element;
+    editor(name, kEditInputOptional, x, attr, term, status);
+    if (status == kEditDone) element = x;
+    if (status == kEditDone || status == kEditNothingNoted) editor(name, kEditShow, element, attr, term, shown);
+  };
   switch (type_of(table, n, i)) {
-    case kFieldReal: {
-      float x = v.reals[k];
-      mskreal(name, kEditInputOptional, x, attr, term, status);
-      if (status == kEditDone) v.reals[k] = x;
-      if (status == kEditDone || status == kEditNothingNoted)
-        mskreal(name, kEditShow, v.reals[k], attr, term, shown);
+    case kFieldReal:
+      typed(mskreal, v.reals[k]);
       break;
-    }
-    case kFieldChar: {
-      char c = v.chars[k];
-      mskbyte(name, kEditInputOptional, c, attr, term, status);
-      if (status == kEditDone) v.chars[k] = c;
-      if (status == kEditDone || status == kEditNothingNoted)
-        mskbyte(name, kEditShow, v.chars[k], attr, term, shown);
+    case kFieldChar:
+      typed(mskbyte, v.chars[k]);
       break;
-    }
     case kFieldText: {
       std::string work = blank_pad(std::string_view(v.texts[k]).substr(0, std::min(v.texts[k].size(), kEditLength)), kEditLength);
       mskchar(name, kEditInputOptional, work, attr, term, status);
@@ -111,14 +109,9 @@ int edit_field(int n, std::string_view names, const std::vector<int>& table, int
       if (status == kEditDone) mskchar(name, kEditShow, v.texts[k], attr, term, shown);
       break;
     }
-    default: {
-      int x = v.ints[k];
-      mskint(name, kEditInputOptional, x, attr, term, status);
-      if (status == kEditDone) v.ints[k] = x;
-      if (status == kEditDone || status == kEditNothingNoted)
-        mskint(name, kEditShow, v.ints[k], attr, term, shown);
+    default:
+      typed(mskint, v.ints[k]);
       break;
-    }
   }
   check_status(status, "MSKMUT");
   check_status(shown, "MSKMUT");

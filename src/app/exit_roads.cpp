@@ -11,6 +11,7 @@
 #include "io/files/file_units.h"
 #include "base/program_state.h"
 #include "io/files/run_scratch.h"
+#include "msk/input_log.h"
 #include "msk/mask_library.h"
 #include "msk/terminal_services.h"
 #include "platform/console_screen.h"
@@ -117,6 +118,8 @@ void set_break_flag(int value) { roads().break_flag = value; }
 void ctrl_c_handler() {
   roads().break_flag = 1;
   msk::msk_set_sigint(ctrl_c_handler);
+  // A replay of an input log is broken off at its next line; here only the flag is set.
+  msk::msk_break_replay();
 }
 
 }  // namespace quelm

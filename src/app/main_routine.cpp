@@ -21,6 +21,7 @@
 #include "store/defaults/default_state.h"
 #include "io/files/file_dirs.h"
 #include "io/files/file_units.h"
+#include "io/files/model_file_state.h"
 #include "store/modelfile/model_save.h"
 #include "store/modelfile/protocol_file.h"
 #include "io/files/run_scratch.h"
@@ -29,6 +30,7 @@
 #include "io/units/lun_pool.h"
 #include "msk/mask_library.h"
 #include "msk/message_line.h"
+#include "msk/screen_hardcopy.h"
 #include "msk/terminal_services.h"
 #include "platform/mq_front.h"
 #include "qsl/runtime/qsl_output.h"
@@ -225,6 +227,8 @@ bool MainRoutine::input_file_stage() {
   }
   std::string path;
   int spare = 0, status = 0;
+  // Screen hardcopies of the file selection go to PostScript, whatever MSK_COPY_DEV chose.
+  msk::msk_set_hardcopy(msk::mskhc_pst);
   ui::file_select_menu2(path, model_open_, spare, status);
   if (protocol_flag_ == 1)
     store::write_protocol(units().protocol_unit, units().protocol_name, "New File open");
@@ -239,6 +243,8 @@ bool MainRoutine::input_file_stage() {
   copy_model_name();
   int proposed = ui::kItemSelectInput;
   if (model_open_ != 0) {
+    // The hardcopies of the model's masks are named after it.
+    msk::msk_set_hcname(state().io.model_file->model_name);
     msk::msk_set_sigint(ctrl_c_handler);
     if (status == 0) {
       model::set_window_ndchn(1);

@@ -7,6 +7,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "io/units/fortran_io.h"
+#include "msk/input_log.h"
 #include "msk/key_input.h"
 #include "msk/mask_fields.h"
 #include "msk/mask_screens.h"
@@ -24,11 +25,15 @@ constexpr int kChoiceShowAttr = kMaskReverse | kMaskBold;
 
 constexpr int kMsgMax = 1;
 constexpr int kMsgMin = 2;
+constexpr int kMsgOnlyThese = 3;
 constexpr int kMsgRequired = 4;
 constexpr int kMsgIllegalInput = 5;
 constexpr int kMsgOnlyInteger = 6;
 constexpr int kCacheInt = 1;
 constexpr int kCacheReal = 2;
+constexpr int kCacheChar = 4;
+constexpr int kMsgNoInput = 12;
+constexpr std::string_view kLogConversionError = " Input conversion error on logfile";
 constexpr int kMsgIllegalField = 10;
 constexpr int kMsgIllegalType = 11;
 
@@ -105,7 +110,8 @@ bool served_flag_key(const MaskField& f) {
     mskrepaint();
   } else if (s.keys.hardcopy) {
     msk_hardcopy(1, kMaskRows, 1, s.width);
-    s.hardcopy_mark = true;
+    // The next line of the log being written carries the mark.
+    if (s.log_writing) s.hardcopy_mark = true;
   } else {
     return false;
   }
@@ -145,18 +151,26 @@ std::string real_display(const MaskField& f, float value, bool whole_numbers) {
   return t;
 }
 
-// One number from a typed text, blanks ignored; false when it does not convert.
-template <class T>
-bool convert_typed(const std::string& typed, std::string_view format, T& value) {
-  std::string packed;
-  for (char c : typed) {
-    if (c != ' ') packed += c;
-  }
-  if (packed.empty()) return false;
-  T v{};
-  if (io::read_string(packed, format, v) != 0) return false;
-  value = v;
-  return true;
+// The log line of an editor's value: integers, reals, and one character as a text of length 1.
+void log_read(std::string_view name, int& v, int& term, int& status) { mskread_int(name, v, term, status); }
+void log_read(std::string_view name, float& v, int& term, int& status) { mskread_real(name, v, term, status); }
+void log_read(std::string_view name, char& v, int& term, int& status) {
+  std::string text(1, v);
+  mskread_char(name, text, 1, term, status);
+  v = text[0];
+}
+void log_write(std::string_view name, int v, int term, int status) { mskwrite_int(name, v, term, status); }
+void log_write(std::string_view name, float v, int term, int status) { mskwrite_real(name, v, term, status); }
+void log_write(std::string_view name, char v, int term, int status) {
+  mskwrite_char(name, std::string(1, v), term, status);
+}
+
+// The hardcopy owed after a replayed line that carried the mark.
+void pay_hardcopy_mark() {
+  MskState& s = ms();
+  if (!s.hardcopy_mark) return;
+  msk_hardcopy(1, kMaskRows, 1, s.width);
+  s.hardcopy_mark = false;
 }
 
 // The steps every editor shares: a failed lookup, mode 3, the clear mode and input into a
@@ -183,18 +197,18 @@ bool common_steps(int lookup, std::string_view name, MaskField& f, int& mode, in
   return false;
 }
 
-// The common road of the number editors: lookup, clear, display, input with the checks.
-template <class T, class Display, class Check>
-void number_field(std::string_view name, int mode, T& value, int attr, int& term, int& status,
-                  int cache, int type, Display display, Check check, std::string_view read_format,
-                  int conversion_message) {
-  MaskField f;
-  const int lookup = find_typed(name, cache, [type](int t) { return t == type; }, f);
+// The common road of the typed editors: lookup, clear, display, input from the log being
+// played back or from the keyboard with the conversion and the checks. `check` gives 0 for a
+// value that passes, else the message number and its value text.
+template <class T, class Display, class Convert, class Check>
+void typed_field(std::string_view name, int mode, T& value, int attr, int& term, int& status,
+                 int lookup, MaskField& f, int typed_length, Display display, Convert convert,
+                 int conversion_message, Check check) {
   if (common_steps(lookup, name, f, mode, attr, status)) return;
   if (mode != kEditInput) {
     status = f.display_only == 1 ? kEditDisplayOnly : kEditDone;
     std::string why;
-    if (!check(f, value, why)) return;  // message 14: nothing shown
+    if (check(f, value, why) != 0) return;  // message 14: nothing shown
     show_text(f, display(f, value), attr);
     return;
   }
@@ -202,64 +216,98 @@ void number_field(std::string_view name, int mode, T& value, int attr, int& term
   // The answer typed stands left in the field; the value taken is shown in its own form.
   const auto show_value = [&] {
     std::string why;
-    if (check(f, value, why)) show_text(f, display(f, value), 0);
+    if (check(f, value, why) == 0) show_text(f, display(f, value), 0);
     mskset_attr(0);
   };
+  status = kEditDone;
+  msksetcurs(f.row, f.col);
+  mskset_attr(attr);
+  msk_flush();
   bool message_shown = false;
   for (;;) {
-    msksetcurs(f.row, f.col);
-    mskset_attr(attr);
-    msk_flush();
+    if (s.log_replaying) {
+      // A played-back value is taken as it stands.
+      log_read(name, value, term, status);
+      pay_hardcopy_mark();
+      if (s.log_replaying) {
+        show_value();
+        return;
+      }
+    }
     std::string typed;
     int count = 0;
-    mskread_text(f.length, typed, count, term);
+    mskread_text(typed_length, typed, count, term);
     if (served_flag_key(f)) continue;
     typed = typed.substr(0, static_cast<std::size_t>(std::max(count, 0)));
-    if (trimmed(typed).empty()) {
+    int message = 0;
+    std::string why = " ";
+    if (typed.empty()) {
       if (f.input_required == 1) {
-        mskerror(kMsgRequired, " ");
+        message = kMsgRequired;
       } else {
         status = message_shown || s.message_shown ? kEditNothingNoted : kEditNothing;
+        if (status == kEditNothing && s.log_writing) log_write(name, value, term, status);
         show_value();
         return;
       }
     } else {
       T v{};
-      std::string why;
-      if (!convert_typed(typed, read_format, v)) {
-        mskerror(conversion_message, " ");
-      } else if (!check(f, v, why)) {
-        mskerror(why.front() == '+' ? kMsgMax : kMsgMin, why.substr(1));
-      } else {
+      if (!convert(typed, v)) {
+        message = conversion_message;
+      } else if ((message = check(f, v, why)) == 0) {
         value = v;
         status = kEditDone;
+        if (s.log_writing) log_write(name, value, term, status);
         show_value();
         return;
       }
     }
+    mskerror(message, why);
     message_shown = true;
     clear_field(f, attr);
+    msksetcurs(f.row, f.col);
+    mskset_attr(attr);
+    msk_flush();
   }
 }
 
-// The limit checks: `why` is "+" and the maximum, or "-" and the minimum, as the messages show
-// them.
-bool limit_failed(char side, const std::string& limit, std::string& why) {
-  why.assign(1, side);
-  why.append(limit);
-  return false;
+// A number from the first `width` characters typed, blanks ignored (all blank: 0).
+template <class T>
+auto number_reader(std::string_view format, std::size_t width) {
+  return [format, width](const std::string& typed, T& v) {
+    return io::read_string(typed.substr(0, width), format, v) == 0;
+  };
 }
 
-bool check_int(const MaskField& f, int v, std::string& why) {
-  if (v > f.int_max) return limit_failed('+', io::fmt_string("(I8)", f.int_max), why);
-  if (v < f.int_min) return limit_failed('-', io::fmt_string("(I8)", f.int_min), why);
-  return true;
+int check_int(const MaskField& f, int v, std::string& why) {
+  if (v > f.int_max) {
+    why = io::fmt_string("(I8)", f.int_max);
+    return kMsgMax;
+  }
+  if (v < f.int_min) {
+    why = io::fmt_string("(I8)", f.int_min);
+    return kMsgMin;
+  }
+  return 0;
 }
 
-bool check_real(const MaskField& f, float v, std::string& why) {
-  if (v > f.real_max) return limit_failed('+', blank_pad(io::fmt_string("(G11.4)", f.real_max), 15), why);
-  if (v < f.real_min) return limit_failed('-', blank_pad(io::fmt_string("(G11.4)", f.real_min), 15), why);
-  return true;
+int check_real(const MaskField& f, float v, std::string& why) {
+  if (v > f.real_max) {
+    why = blank_pad(io::fmt_string("(G11.4)", f.real_max), 15);
+    return kMsgMax;
+  }
+  if (v < f.real_min) {
+    why = blank_pad(io::fmt_string("(G11.4)", f.real_min), 15);
+    return kMsgMin;
+  }
+  return 0;
+}
+
+int check_byte(const MaskField& f, char v, std::string& why) {
+  const std::string accepted = blank_pad(f.accepted, 12);
+  if (v != ' ' && accepted.find(v) != std::string::npos) return 0;
+  why = accepted;
+  return kMsgOnlyThese;
 }
 
 }  // namespace
@@ -267,6 +315,18 @@ bool check_real(const MaskField& f, float v, std::string& why) {
 int mskfind_text(std::string_view name, MaskField& field) {
   return find_typed(
       name, kCacheText, [](int t) { return t == kFieldText || t == kFieldChoice; }, field);
+}
+
+int mskfind_int(std::string_view name, MaskField& field) {
+  return find_typed(name, kCacheInt, [](int t) { return t == kFieldInt; }, field);
+}
+
+int mskfind_real(std::string_view name, MaskField& field) {
+  return find_typed(name, kCacheReal, [](int t) { return t == kFieldReal; }, field);
+}
+
+int mskfind_char(std::string_view name, MaskField& field) {
+  return find_typed(name, kCacheChar, [](int t) { return t == kFieldChar; }, field);
 }
 
 int mskfind_choice(std::string_view name, MaskField& field) {
@@ -391,6 +451,15 @@ void mskchar(std::string_view name, int mode, std::string& text, int attr, int& 
   bool message_shown = false;
   std::string work = blank_pad(text, kWorkLength);
   for (;;) {
+    if (s.log_replaying) {
+      mskread_char(name, text, static_cast<int>(text.size()), term, status);
+      pay_hardcopy_mark();
+      if (s.log_replaying) {
+        show_text(f, text, 0);
+        return;
+      }
+      work = blank_pad(text, kWorkLength);
+    }
     msksetcurs(f.row, f.col);
     mskset_attr(attr);
     int unchanged = 1;
@@ -408,6 +477,7 @@ void mskchar(std::string_view name, int mode, std::string& text, int attr, int& 
         continue;
       }
       status = message_shown || s.message_shown ? kEditNothingNoted : kEditNothing;
+      if (status == kEditNothing && s.log_writing) mskwrite_char(name, text, term, status);
       mskset_attr(0);
       return;
     }
@@ -415,6 +485,7 @@ void mskchar(std::string_view name, int mode, std::string& text, int attr, int& 
         static_cast<std::size_t>(std::clamp(f.length, 0, static_cast<int>(kWorkLength)));
     text = blank_pad(std::string_view(edited).substr(0, keep), std::max(text.size(), keep));
     status = kEditDone;
+    if (s.log_writing) mskwrite_char(name, text, term, status);
     mskset_attr(0);
     return;
   }
@@ -429,6 +500,14 @@ void mskchoice(std::string_view name, int mode, std::string_view alternatives, i
     return blank_pad(alternatives.substr(from, static_cast<std::size_t>(width)),
                      static_cast<std::size_t>(width));
   };
+  // The alternatives shown write no log lines of their own: the choice is one line.
+  MskState& s = ms();
+  struct WritingSuspended {
+    MskState& s;
+    bool was;
+    ~WritingSuspended() { s.log_writing = was; }
+  } suspended{s, s.log_writing};
+  s.log_writing = false;
   int shown = 0;
   if (mode != kEditInput && mode != kEditInputOptional) {
     std::string text = alternative(choice);
@@ -437,12 +516,26 @@ void mskchoice(std::string_view name, int mode, std::string_view alternatives, i
     return;
   }
   MaskField f;
-  if (lookup_failed(mskfind_choice(name, f), name)) {
+  const int lookup = mskfind_choice(name, f);
+  // The field's range, and no further than the alternatives the caller gave.
+  const int last = std::min(f.choice_max, static_cast<int>(alternatives.size()) / std::max(width, 1));
+  if (lookup == 0 && s.log_replaying) {
+    int played = choice;
+    mskread_int(name, played, term, status);
+    // A number from the log outside the alternatives would show nothing sensible.
+    if (s.log_replaying && (played < f.choice_min || played > last)) msklogerr(kLogConversionError);
+    if (s.log_replaying) choice = played;
+  }
+  if (lookup_failed(lookup, name)) {
     status = kEditBadField;
     return;
   }
   std::string text = alternative(choice);
   mskchar(name, kEditShow, text, kChoiceShowAttr, term, shown);
+  if (s.log_replaying) {
+    pay_hardcopy_mark();
+    return;
+  }
   if (shown == kEditDisplayOnly) {
     status = kEditDisplayOnly;
     return;
@@ -453,7 +546,10 @@ void mskchoice(std::string_view name, int mode, std::string_view alternatives, i
     char c = 0;
     int t = 0, kind = 0;
     mskget_key(c, t, kind);
-    if (served_flag_key(f)) continue;
+    s.log_writing = suspended.was;  // a hardcopy taken here marks the choice's line
+    const bool served = served_flag_key(f);
+    s.log_writing = false;
+    if (served) continue;
     int step = 0;
     if (kind == 0) {
       if (c == ' ') step = 1;
@@ -466,8 +562,6 @@ void mskchoice(std::string_view name, int mode, std::string_view alternatives, i
       break;
     }
     if (step != 0) {
-      // The field's range, and no further than the alternatives the caller gave.
-      int last = std::min(f.choice_max, static_cast<int>(alternatives.size()) / std::max(width, 1));
       choice += step;
       if (choice > last) choice = f.choice_min;
       if (choice < f.choice_min) choice = last;
@@ -479,6 +573,7 @@ void mskchoice(std::string_view name, int mode, std::string_view alternatives, i
   text = alternative(choice);
   int ignored = 0;
   mskchar(name, kEditShow, text, attr, ignored, shown);
+  if (suspended.was) mskwrite_int(name, choice, term, status);
 }
 
 void mskint(std::string_view name, int mode, int& value, int attr, int& term, int& status) {
@@ -486,20 +581,70 @@ void mskint(std::string_view name, int mode, int& value, int attr, int& term, in
     const std::string format = std::string("(I").append(width_text(f.length)).append(")");
     return io::fmt_string(format, static_cast<std::int32_t>(v));
   };
-  number_field(name, mode, value, attr, term, status, kCacheInt, kFieldInt, display, check_int,
-               "(I13)", kMsgOnlyInteger);
+  MaskField f;
+  const int lookup = mskfind_int(name, f);
+  typed_field(name, mode, value, attr, term, status, lookup, f, f.length, display,
+              number_reader<int>("(BN,I13)", 13), kMsgOnlyInteger, check_int);
 }
 
 void mskreal(std::string_view name, int mode, float& value, int attr, int& term, int& status) {
   auto display = [](const MaskField& f, float v) { return real_display(f, v, false); };
-  number_field(name, mode, value, attr, term, status, kCacheReal, kFieldReal, display, check_real,
-               "(G15.0)", kMsgIllegalInput);
+  MaskField f;
+  const int lookup = mskfind_real(name, f);
+  typed_field(name, mode, value, attr, term, status, lookup, f, f.length, display,
+              number_reader<float>("(BN,G15.0)", 15), kMsgIllegalInput, check_real);
 }
 
 void mskreal_n(std::string_view name, int mode, float& value, int attr, int& term, int& status) {
   auto display = [](const MaskField& f, float v) { return real_display(f, v, true); };
-  number_field(name, mode, value, attr, term, status, kCacheReal, kFieldReal, display, check_real,
-               "(G15.0)", kMsgIllegalInput);
+  MaskField f;
+  const int lookup = mskfind_real(name, f);
+  typed_field(name, mode, value, attr, term, status, lookup, f, f.length, display,
+              number_reader<float>("(BN,G15.0)", 15), kMsgIllegalInput, check_real);
+}
+
+void mskbyte(std::string_view name, int mode, char& value, int attr, int& term, int& status) {
+  auto display = [](const MaskField&, char v) { return std::string(1, v); };
+  // The first character typed; lower-case letters count as upper case.
+  auto convert = [](const std::string& typed, char& v) {
+    v = typed[0];
+    if (static_cast<unsigned char>(v) > 96) v = static_cast<char>(v - 32);
+    return true;
+  };
+  MaskField f;
+  const int lookup = mskfind_char(name, f);
+  typed_field(name, mode, value, attr, term, status, lookup, f, 1, display, convert,
+              kMsgIllegalInput, check_byte);
+}
+
+void mskedit_text(std::string_view name, int attr, int start, std::string& text, int& term,
+                  int& unchanged) {
+  MskState& s = ms();
+  MaskField f;
+  const int lookup = mskfind_text(name, f);
+  if (lookup_failed(lookup, name)) {
+    unchanged = 2;
+    return;
+  }
+  if (f.display_only == 1) {
+    mskerror(kMsgNoInput, " ");
+    unchanged = 2;
+    return;
+  }
+  std::string work = blank_pad(std::string_view(text).substr(0, std::min<std::size_t>(text.size(), 132)), 132);
+  const int from = std::max(std::min(f.length, start), 1);
+  for (;;) {
+    mskline_edit(f.row, f.col, attr, from, f.length, work, term, unchanged);
+    if (s.keys.repaint) {
+      mskrepaint();
+    } else if (s.keys.hardcopy) {
+      msk_hardcopy(1, kMaskRows, 1, s.width);
+    } else {
+      break;
+    }
+    s.keys.repaint = s.keys.hardcopy = false;
+  }
+  if (unchanged == 0 && !text.empty()) text = blank_pad(std::string_view(work).substr(0, 132), text.size());
 }
 
 }  // namespace quelm::msk

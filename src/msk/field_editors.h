@@ -24,9 +24,13 @@ inline constexpr int kEditBadField = 2;      // no such field, or a field of ano
 inline constexpr int kEditNothingNoted = 3;  // as 1, after a message on the message line
 inline constexpr int kEditDisplayOnly = 4;   // the field takes no input
 
-// Typed lookups of the current mask level: 0 found, 1 no such field, 2 another type.
-// Text fields accept the types text and choice; choice fields only the type choice.
+// Typed lookups of the current mask level, each with its own one-entry cache: 0 found, 1 no
+// such field, 2 another type. Text fields accept the types text and choice; the others only
+// their own type.
+int mskfind_int(std::string_view name, MaskField& field);
+int mskfind_real(std::string_view name, MaskField& field);
 int mskfind_text(std::string_view name, MaskField& field);
+int mskfind_char(std::string_view name, MaskField& field);
 int mskfind_choice(std::string_view name, MaskField& field);
 
 // The line editor: edits `text` (at most 133 characters) in a window of `width` cells at
@@ -43,14 +47,24 @@ void mskchar(std::string_view name, int mode, std::string& text, int attr, int& 
 // aligned; a real 0 as "0.0" in the middle of the field, else with the field's format, else
 // in G<length>.4; `mskreal_n` shows a real within 1e-5 of a whole number as that number in
 // I9); a value outside the field's limits is not shown. Input reads the typed text, converts
-// it (blanks ignored, an all-blank text taken as empty) and checks it against the limits,
-// showing "Only integer values will be accepted.", "Illegal input.", "Max. input value is @"
-// or "Min. input value is @" and asking again; an empty answer keeps the value (status 1, or
-// 3 after a message). After input the field shows the value as display does. The input log
-// of the mask library is not part of this build.
+// it (blanks ignored, all blanks read as 0) and checks it against the limits, showing "Only
+// integer values will be accepted.", "Illegal input.", "Max. input value is @" or "Min. input
+// value is @" and asking again; an empty answer keeps the value (status 1, or 3 after a
+// message). After input the field shows the value as display does.
+//
+// Every editor in input mode takes its answer from the input log being played back (unchecked,
+// as recorded) and writes the accepted answer to the log being written.
 void mskint(std::string_view name, int mode, int& value, int attr, int& term, int& status);
 void mskreal(std::string_view name, int mode, float& value, int attr, int& term, int& status);
 void mskreal_n(std::string_view name, int mode, float& value, int attr, int& term, int& status);
+
+// One character out of the field's accepted set; a lower-case letter counts as upper case.
+void mskbyte(std::string_view name, int mode, char& value, int attr, int& term, int& status);
+
+// Edits a text field in place from position `start`, without the input log; `unchanged` 1
+// unchanged, 0 changed, 2 no such field, another type or a display-only field.
+void mskedit_text(std::string_view name, int attr, int start, std::string& text, int& term,
+                  int& unchanged);
 
 // Choice field editor over `alternatives` (consecutive texts of `width` characters); `choice`
 // is the 1-based number of the alternative shown and chosen, wrapping within the field's range.

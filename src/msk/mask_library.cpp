@@ -7,9 +7,11 @@
 #include "grf/gd_device.h"
 #include "io/units/unit_table.h"
 #include "io/units/lun_pool.h"
+#include "msk/input_log.h"
 #include "msk/mask_fields.h"
 #include "msk/mask_screens.h"
 #include "msk/message_line.h"
+#include "msk/screen_hardcopy.h"
 #include "msk/terminal_services.h"
 
 namespace quelm::msk {
@@ -42,7 +44,7 @@ void mskinit(std::string_view name) {
   }
   s.cursor_row = s.cursor_col = 1;
   io::msk_reset_luns();
-  s.hardcopy_stem = false;
+  s.hardcopy_stem_set = false;
   s.log_mark_width = 1;
   msk_empty_field_caches();
   msk_open_terminal();
@@ -50,6 +52,7 @@ void mskinit(std::string_view name) {
   io::mskget_lun(s.hardcopy_unit);
   io::mskget_lun(s.patch_unit);
   io::mskget_lun(s.log_unit);
+  mskhc_select_device();
   s.init_pending = false;
 
   std::string n = name.empty() || name[0] != ' ' ? up_to_blank(name) : std::string(" ");
@@ -168,13 +171,6 @@ void msk_replay_args() {
     if (!arg.empty() && arg[0] == '-') continue;
     mskopen_rlog_file(arg);
   }
-}
-
-void mskopen_rlog_file(std::string_view name) {
-  std::string n = up_to_blank(name);
-  if (n.size() <= 4 || n.substr(n.size() - 4) != ".MLO") return;
-  // The playback of input logs is not part of this build: say so rather than ignore the log.
-  mskerror(32, "Input-log playback is not available: " + n);
 }
 
 }  // namespace quelm::msk

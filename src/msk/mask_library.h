@@ -40,7 +40,5 @@ void mskget_prev_name(std::string& name, int& window, int& depth, int length = k
 void msklog_state(int set, int& writing, int& replaying, int& unit, int& count);
 // Starts the replay of the input logs named on the command line.
 void msk_replay_args();
-// Opens a named input log for playback (names ending in ".MLO"; others are ignored).
-void mskopen_rlog_file(std::string_view name);
 
 }  // namespace quelm::msk

@@ -8,6 +8,7 @@
 #include "base/text_helpers.h"
 #include "cmsk/mask_reader.h"
 #include "io/units/unit_table.h"
+#include "msk/input_log.h"
 #include "msk/mask_fields.h"
 #include "msk/mask_library.h"
 #include "msk/message_line.h"
@@ -236,6 +237,8 @@ void msknextm(std::string_view name) {
 void msknextm_over(std::string_view name, int window, int row1, int row2, int col1, int col2) {
   MskState& s = screens_ms();
   std::string n = name_to_blank(name);
+  if (s.log_replaying) mskread_mask(n);
+  else if (s.log_writing) mskwrite_mask(n, row1, row2, col1, col2);
   int saved_width = s.width;
   int overlay_width = s.width;
   if (blank_pad(n, kNameLength) != blank_pad(s.mask_name, kNameLength)) {

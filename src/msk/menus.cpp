@@ -5,6 +5,8 @@
 #include <string>
 
 #include "base/program_state.h"
+#include "msk/field_editors.h"
+#include "msk/input_log.h"
 #include "msk/key_input.h"
 #include "msk/mask_fields.h"
 #include "msk/mask_screens.h"
@@ -55,6 +57,23 @@ void unhighlight(const Highlight& h) {
 
 }  // namespace
 
+bool msk_menu_key(int row, int col, char& c, int& term, int& kind) {
+  MskState& s = menus_ms();
+  msksetcurs(row, col);
+  msk_flush();
+  mskget_key(c, term, kind);
+  if (s.keys.repaint) {
+    mskrepaint();
+    return true;
+  }
+  if (s.keys.hardcopy) {
+    msk_hardcopy(1, kMaskRows, 1, s.width);
+    if (s.log_writing) s.hardcopy_mark = true;
+    return true;
+  }
+  return false;
+}
+
 int msk_item_value(const std::vector<int>& table, int n, int item, int k) {
   return table[static_cast<std::size_t>((item - 1) + (k - 1) * n)];
 }
@@ -104,59 +123,176 @@ void mskmenu_display(int n, std::string_view names, std::vector<int>& table) {
   }
 }
 
+namespace {
+
+// The choice of a menu from the log being played back: true, with the item and terminator,
+// when the replay goes on; an item outside 1..n ends the replay.
+bool replayed_choice(int n, int& k, int& term) {
+  MskState& s = menus_ms();
+  if (!s.log_replaying) return false;
+  int t = term;
+  k = 0;
+  mskread_menu(k, t);
+  if (!s.log_replaying) return false;
+  if (k < 1 || k > n) {
+    msklogerr(" Input conversion error on logfile");
+    return false;
+  }
+  term = t;
+  return true;
+}
+
+// The numbers from `from` to `to`, one at a time, both included, each clamped into 1..n.
+template <class Visit>
+void walk(int from, int to, int n, Visit visit) {
+  const int step = to >= from ? 1 : -1;
+  for (int i = from;; i += step) {
+    visit(std::clamp(i, 1, n));
+    if (i == to) break;
+  }
+}
+
+void pay_menu_hardcopy(bool owed) {
+  MskState& s = menus_ms();
+  if (!owed) return;
+  msk_hardcopy(1, kMaskRows, 1, s.width);
+  s.hardcopy_mark = false;
+}
+
+}  // namespace
+
 void mskmenu(int n, std::string_view names, const std::vector<int>& table, int width, int attr,
              int& item, int& term) {
+  (void)names;
   MskState& s = menus_ms();
-  if (item < 1 || item > n) item = 1;
   auto row_of = [&](int i) { return msk_item_value(table, n, i, 1); };
   auto col_of = [&](int i) { return msk_item_value(table, n, i, 2); };
-  Highlight h = highlight(row_of(item), col_of(item), width, attr);
   for (;;) {
-    msksetcurs(row_of(item), col_of(item));
-    msk_flush();
+    int k = 0;
+    if (replayed_choice(n, k, term)) {
+      walk(item, k, n, [&](int i) { unhighlight(highlight(row_of(i), col_of(i), width, attr)); });
+      item = k;
+      pay_menu_hardcopy(s.hardcopy_mark);
+      return;
+    }
+    if (item < 1 || item > n) item = 1;
+    Highlight h = highlight(row_of(item), col_of(item), width, attr);
+    bool highlighted = true;
+    for (;;) {
+      char c = 0;
+      int t = 0, kind = 0;
+      if (msk_menu_key(row_of(item), col_of(item), c, t, kind)) continue;
+      // The script debugger: a running script stops at its next line; the menu stays.
+      if (s.keys.debugger) {
+        msk_debugger();
+        continue;
+      }
+      // The command line and the notices take the terminal; the mask is shown again after them.
+      if (s.keys.command_line || s.keys.notices) {
+        if (s.keys.command_line) msk_command_line();
+        if (s.keys.notices) msk_notices();
+        s.keys.command_line = false;
+        s.keys.notices = false;
+        mskrepaint();
+        continue;
+      }
+      if (s.keys.log_record) {
+        if (s.log_writing) mskclose_wlog();
+        else mskopen_wlog();
+        continue;
+      }
+      if (s.keys.log_replay) {
+        if (highlighted) unhighlight(h);
+        highlighted = false;
+        mskopen_rlog();
+        if (s.log_replaying) break;  // this menu is answered from the log
+        continue;
+      }
+      if (kind == 0) {
+        // A typed character is wiped: the cell gets its stored character back.
+        mskput_text(s.cursor_row, s.cursor_col, -1, "");
+        continue;
+      }
+      if (t >= kTermUp && t <= kTermRight) {
+        int next = msk_item_value(table, n, item, 4 + t);
+        if (next < 1 || next > n) continue;
+        if (highlighted) unhighlight(h);
+        item = next;
+        h = highlight(row_of(item), col_of(item), width, attr);
+        highlighted = true;
+        continue;
+      }
+      term = t;
+      if (s.log_writing) mskwrite_menu(item, term);
+      if (highlighted) unhighlight(h);
+      return;
+    }
+  }
+}
+
+namespace {
+
+// Shows item i of a field selection with its value, by the field's type.
+void show_selected(int n, const std::vector<int>& table, std::string_view names, int i, int attr,
+                   FormValues& v) {
+  const std::string name(names.substr(static_cast<std::size_t>((i - 1) * 6), 6));
+  const std::size_t k = static_cast<std::size_t>(i - 1);
+  int term = 0, status = 0;
+  switch (msk_item_value(table, n, i, 3)) {
+    case kFieldReal:
+      if (k < v.reals.size()) mskreal(name, kEditShow, v.reals[k], attr, term, status);
+      break;
+    case kFieldText:
+    case kFieldChoice:
+      if (k < v.texts.size()) mskchar(name, kEditShow, v.texts[k], attr, term, status);
+      break;
+    case kFieldChar:
+      if (k < v.chars.size()) mskbyte(name, kEditShow, v.chars[k], attr, term, status);
+      break;
+    default:
+      if (k < v.ints.size()) mskint(name, kEditShow, v.ints[k], attr, term, status);
+      break;
+  }
+}
+
+}  // namespace
+
+void mskselect_field(int n, std::string_view names, const std::vector<int>& table,
+                     int attr_normal, int attr_high, FormValues& values, int& item, int& term) {
+  MskState& s = menus_ms();
+  const bool owed = s.hardcopy_mark;
+  s.hardcopy_mark = false;
+  int k = 0;
+  if (replayed_choice(n, k, term)) {
+    walk(item, k, n, [&](int i) {
+      show_selected(n, table, names, i, attr_high, values);
+      show_selected(n, table, names, i, attr_normal, values);
+    });
+    item = k;
+    pay_menu_hardcopy(owed);
+    return;
+  }
+  if (item < 1 || item > n) item = 1;
+  show_selected(n, table, names, item, attr_high, values);
+  for (;;) {
     char c = 0;
     int t = 0, kind = 0;
-    mskget_key(c, t, kind);
-    if (s.keys.repaint) {
-      mskrepaint();
+    if (msk_menu_key(msk_item_value(table, n, item, 1), msk_item_value(table, n, item, 2), c, t, kind))
       continue;
-    }
-    if (s.keys.hardcopy) {
-      msk_hardcopy(1, kMaskRows, 1, s.width);
-      s.hardcopy_mark = true;
-      continue;
-    }
-    // The script debugger: a running script stops at its next line; the menu stays.
-    if (s.keys.debugger) {
-      msk_debugger();
-      continue;
-    }
-    // The command line and the notices take the terminal; the mask is shown again after them.
-    if (s.keys.command_line || s.keys.notices) {
-      if (s.keys.command_line) msk_command_line();
-      if (s.keys.notices) msk_notices();
-      s.keys.command_line = false;
-      s.keys.notices = false;
-      mskrepaint();
-      continue;
-    }
-    // The input logs are not part of this build: their keys leave the menu as it is.
-    if (s.keys.log_record || s.keys.log_replay) continue;
     if (kind == 0) {
-      // A typed character is wiped: the cell gets its stored character back.
       mskput_text(s.cursor_row, s.cursor_col, -1, "");
       continue;
     }
     if (t >= kTermUp && t <= kTermRight) {
-      int next = msk_item_value(table, n, item, 4 + t);
+      const int next = msk_item_value(table, n, item, 4 + t);
       if (next < 1 || next > n) continue;
-      unhighlight(h);
+      show_selected(n, table, names, item, attr_normal, values);
       item = next;
-      h = highlight(row_of(item), col_of(item), width, attr);
+      show_selected(n, table, names, item, attr_high, values);
       continue;
     }
     term = t;
-    unhighlight(h);
+    if (s.log_writing) mskwrite_menu(item, term);
     return;
   }
 }

@@ -2,11 +2,16 @@
 //
 // `mskmenu_display` builds the item table once after the mask is shown; `mskmenu` highlights the
 // current item, moves the highlight along the table and returns the chosen item and the key
-// that ended the choice.
+// that ended the choice. The menu is where the global control keys act: Ctrl-W repaint,
+// Ctrl-G hardcopy, Ctrl-B command line, Ctrl-D script debugger, Ctrl-T notices, Ctrl-L starts
+// and stops writing an input log, Ctrl-P plays one back. The choice goes to the log being
+// written and comes from the log being played back.
 #pragma once
 
 #include <string_view>
 #include <vector>
+
+#include "msk/input_log.h"
 
 namespace quelm::msk {
 
@@ -17,6 +22,10 @@ inline constexpr int kItemValues = 8;
 // The table is field-major: value k (1..8) of item i (1..n) is element (i-1) + (k-1)*n.
 int msk_item_value(const std::vector<int>& table, int n, int item, int k);
 
+// Reads one key with the cursor at (row, col). A repaint or hardcopy key is served at once (a
+// hardcopy taken while a log is written marks its next line) and true returned: read again.
+bool msk_menu_key(int row, int col, char& c, int& term, int& kind);
+
 // Builds the item table of `n` items named by consecutive 6-character names. A name that the
 // current mask lacks shows "Illegal fieldname @." and leaves the table built so far.
 void mskmenu_display(int n, std::string_view names, std::vector<int>& table);
@@ -26,5 +35,10 @@ void mskmenu_display(int n, std::string_view names, std::vector<int>& table);
 // item's position are highlighted with `attr`.
 void mskmenu(int n, std::string_view names, const std::vector<int>& table, int width, int attr,
              int& item, int& term);
+
+// Chooses one of the typed fields named like menu items: the current field is shown with its
+// value (from `values`, by item, after its type) in `attr_high`, the others in `attr_normal`.
+void mskselect_field(int n, std::string_view names, const std::vector<int>& table,
+                     int attr_normal, int attr_high, FormValues& values, int& item, int& term);
 
 }  // namespace quelm::msk

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <csignal>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -124,8 +125,13 @@ struct MskState {
   bool log_writing = false, log_replaying = false;
   int log_line_count = 0;
   int log_mark_width = 0;
-  bool hardcopy_stem = false;
+  std::string log_name;  // the log last chosen or named, for the playback's error messages
+  volatile std::sig_atomic_t replay_break = 0;  // set by the interrupt handler
   bool hardcopy_mark = false;
+  // Screen hardcopies: the file-name stem, whether one was given, the number of the last file.
+  std::string hardcopy_stem;
+  bool hardcopy_stem_set = false;
+  int hardcopy_count = 0;
 
   // Mask definitions.
   int iomask_entry = -1;  // the built-in entry selected for reading

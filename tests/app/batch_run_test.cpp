@@ -79,12 +79,12 @@ TEST(BatchRun, AFailedScriptEndsWithANonZeroStatus) {
   EXPECT_NE(r.err.find("broken"), std::string::npos) << r.out << r.err;
 }
 
-TEST(BatchRun, AnInputLogIsReportedWhenItCannotBePlayedBack) {
+TEST(BatchRun, AnInputLogThatCannotBeOpenedIsReported) {
   ScratchDir dir;
   test::write_file(dir.file("job.qsl"), "-- nothing\n");
   auto r = run_quelm({"-b", "demo.MLO", "job.qsl"}, dir.path().string());
   EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.err.find("Input-log playback is not available: demo.MLO\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("cannot open demo.MLO\n"), std::string::npos) << r.err;
 }
 
 TEST(PipedRun, KeysFromAPipeDriveTheMainMenu) {

@@ -246,6 +246,44 @@ TEST_F(TmuxModel, ANewModelIsCreatedAndTheExitAsksWhetherToSaveIt) {
     EXPECT_EQ(test::read_file(dir_.file(name)), "not the run's") << name;
 }
 
+TEST_F(TmuxModel, ASessionRecordedWithCtrlLReplaysToTheSameModelFile) {
+  start({});
+  ASSERT_TRUE(shows("Select Input File")) << screen();
+  keys({"C-g"});  // a hardcopy of the main menu
+  EXPECT_TRUE(wait_for([&] { return exists("MFMENU.PS1"); })) << screen();
+  keys({"C-l"});
+  ASSERT_TRUE(shows("LOG-Filename (without Extension):")) << screen();
+  keys({"sess", "Enter"});
+  ASSERT_TRUE(wait_for([&] { return exists("sess.MLO"); })) << screen();
+  keys({"Enter"});
+  ASSERT_TRUE(shows("*** SELECT INPUT FILE ***")) << screen();
+  keys({"Down", "Enter"});
+  keys({"my motor", "Enter"});
+  ASSERT_TRUE(wait_for([&] { return line_with("Title").find("my motor") != std::string::npos; }))
+      << screen();
+  keys({"Enter"});
+  ASSERT_TRUE(shows("File: ./my_motor.I7")) << screen();
+  keys({"Up", "Up", "Enter"});
+  ASSERT_TRUE(shows("Save file")) << screen();
+  keys({"Enter"});
+  ASSERT_TRUE(ended_with("0")) << screen();
+  const std::string model = test::read_file(dir_.file("my_motor.I7"));
+  ASSERT_FALSE(model.empty());
+  for (const char* name : {"my_motor.I7", "my_motor.A7", "my motor.PROT"})
+    std::filesystem::remove(dir_.file(name));
+
+  tmux({"kill-session", "-t", "q"});
+  start({"sess.MLO"});  // no key: the log answers every menu and field
+  ASSERT_TRUE(ended_with("0")) << screen() << test::read_file(dir_.file("sess.MLO"));
+  EXPECT_EQ(test::read_file(dir_.file("my_motor.I7")), model);
+  if (run({"gs", "-v"}).status == 0) {
+    EXPECT_EQ(run({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-sDEVICE=png16m",
+                   "-sOutputFile=" + dir_.file("menu.png"), dir_.file("MFMENU.PS1")})
+                  .status,
+              0);
+  }
+}
+
 TEST_F(TmuxModel, CtrlCWithAModelOpenOnlyInterruptsAndTheSessionGoesOn) {
   create_model();
   keys({"C-c"});

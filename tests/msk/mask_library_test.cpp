@@ -164,14 +164,14 @@ TEST_F(MaskLibrary, LogStateIsSetAndRead) {
   EXPECT_EQ(count, 5);
 }
 
-TEST_F(MaskLibrary, AnInputLogOnTheCommandLineIsReportedNotIgnored) {
+TEST_F(MaskLibrary, AMissingInputLogOnTheCommandLineIsReportedNotIgnored) {
   auto& args = state().base.startup->arg_list;
   args = {"quelm", "-b", "run.MLO", "other.txt", "x.mlo"};
   msk_options();
   testing::internal::CaptureStderr();
   mskinit("MFBLANK");
   std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(err, "Input-log playback is not available: run.MLO\n");
+  EXPECT_EQ(err, "cannot open run.MLO\n");
 }
 
 }  // namespace

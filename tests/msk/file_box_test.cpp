@@ -1,0 +1,124 @@
+// The file selection box and the name prompt of the mask FSELBOX.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "base/program_state.h"
+#include "cmsk/builtin_masks.h"
+#include "mask_fixture.h"
+#include "msk/file_box.h"
+#include "msk/msk_state.h"
+#include "support/test_support.h"
+
+namespace quelm::msk {
+namespace file_box_test {
+namespace {
+
+TEST(FileBoxMask, EveryFieldTheBoxAsksForIsInTheMask) {
+  const auto masks = cmsk::builtin_masks();
+  auto m = std::find_if(masks.begin(), masks.end(),
+                        [](const cmsk::BuiltinMask& b) { return b.name == "FSELBOX.MASK"; });
+  ASSERT_NE(m, masks.end());
+  std::vector<std::string> wanted = {"DEFDIR", "PGUP0", "PGUP1", "PGUP2", "PGUP3", "PGDWN0", "PGDWN1",
+                                     "PGDWN2", "PGDWN3", "PGDWN4", "ABBR", "SELFIL"};
+  for (int i = 1; i <= 10; ++i) wanted.push_back(i < 10 ? "FNAM0" + std::to_string(i) : "FNAM10");
+  for (const std::string& name : wanted) {
+    auto f = std::find_if(m->fields.begin(), m->fields.end(),
+                          [&](const cmsk::BuiltinField& b) { return b.name == name; });
+    ASSERT_NE(f, m->fields.end()) << name;
+    if (name == "SELFIL") {
+      EXPECT_TRUE(f->row >= 2 && f->row <= 4) << "inside the prompt box";
+    } else {
+      EXPECT_TRUE(f->row >= 5 && f->row <= 19 && f->col >= 15 && f->col + f->length - 1 <= 61) << name;
+    }
+  }
+}
+
+class FileBox : public test::MaskScreen {
+ protected:
+  void SetUp() override {
+    start("MFCOILAC");
+    for (int i = 1; i <= 23; ++i) test::write_file(dir.file("log" + std::to_string(100 + i) + ".MLO"), "");
+    test::write_file(dir.file("other.txt"), "");
+    directory = dir.path().string() + "/";
+  }
+  test::ScratchDir dir;
+  std::string directory;
+  std::string filter = "*.MLO";
+};
+
+// From FNAM01 down the names to the page buttons: nine DOWNs to FNAM10, one to PGUP0, one more
+// to PGDWN0.
+const std::string kToPageDown = [] {
+  std::string k;
+  for (int i = 0; i < 11; ++i) k += "\x1b[B";
+  return k;
+}();
+
+TEST_F(FileBox, TwentyThreeFilesMakePagesOfTenTenAndThree) {
+  std::vector<std::string> names;
+  mskdir_list(directory + filter, kBoxMaxNames, names);
+  ASSERT_EQ(names.size(), 23u);
+  // Two pages down; RETURN on the first name of page 3 picks it.
+  term->type(kToPageDown + "\r" + kToPageDown + "\r" + "\r");
+  std::string name;
+  int chosen = -1;
+  mskfsel_box(directory, filter, name, chosen);
+  EXPECT_EQ(chosen, 1);
+  EXPECT_EQ(name, names[20]);
+  EXPECT_TRUE(term->input.empty());
+  EXPECT_EQ(directory, dir.path().string() + "/");
+  EXPECT_EQ(filter, "*.MLO");
+  EXPECT_EQ(state().msk.masks->overlay_depth, 0) << "the box is taken away";
+}
+
+TEST_F(FileBox, OnTheLastPageAnEmptyNameSendsTheCursorToThePattern) {
+  // Page 3 holds three names: DOWN three times from FNAM01 lands on the pattern. RETURN there
+  // leaves it unchanged and acts as UP, which wraps to the page-up button; RETURN on it shows
+  // page 2 and RETURN picks its first name.
+  term->type(kToPageDown + "\r" + kToPageDown + "\r" + "\x1b[B\x1b[B\x1b[B" + "\r" + "\r" + "\r");
+  std::vector<std::string> names;
+  mskdir_list(directory + filter, kBoxMaxNames, names);
+  std::string name;
+  int chosen = -1;
+  mskfsel_box(directory, filter, name, chosen);
+  EXPECT_EQ(chosen, 1);
+  EXPECT_EQ(name, names[10]);
+  EXPECT_TRUE(term->input.empty());
+}
+
+TEST_F(FileBox, QuitReturnsNothing) {
+  term->type(kToPageDown + "\x1b[B\r");  // PGDWN0, DOWN to quit, RETURN
+  std::string name;
+  int chosen = -1;
+  mskfsel_box(directory, filter, name, chosen);
+  EXPECT_EQ(chosen, 0);
+  EXPECT_TRUE(term->input.empty());
+}
+
+TEST_F(FileBox, ANameIsListedUpToItsFirstBlank) {
+  test::ScratchDir other;
+  test::write_file(other.file("my log.MLO"), "");
+  std::vector<std::string> names;
+  mskdir_list(other.path().string() + "/*.MLO", kBoxMaxNames, names);
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(names[0], std::string("my").append(38, ' '));
+}
+
+TEST_F(FileBox, ThePromptTakesOneName) {
+  term->type("session\r");
+  std::string answer;
+  int confirmed = -1;
+  mskask_name("LOG-Filename (without Extension): ", answer, confirmed);
+  EXPECT_EQ(confirmed, 1);
+  EXPECT_EQ(answer.substr(0, 8), "session ");
+  term->type("\r");
+  mskask_name("", answer, confirmed);
+  EXPECT_EQ(confirmed, 0);
+}
+
+}  // namespace
+}  // namespace file_box_test
+}  // namespace quelm::msk

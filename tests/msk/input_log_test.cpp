@@ -1,0 +1,194 @@
+// Input logs: the byte layout of the lines, recording a menu choice with Ctrl-L, replaying
+// field and menu answers, and the replay ending where a line does not fit.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/program_state.h"
+#include "mask_fixture.h"
+#include "msk/field_editors.h"
+#include "msk/input_log.h"
+#include "msk/key_input.h"
+#include "msk/menus.h"
+#include "msk/msk_state.h"
+#include "msk/terminal_services.h"
+#include "support/test_support.h"
+
+namespace quelm::msk {
+namespace input_log_test {
+namespace {
+
+class InputLog : public test::MaskScreen {
+ protected:
+  void SetUp() override {
+    start("MFCOILAC");  // BRKEY 0 .. 100, NTURNS real, BRNAME text, ITURNS integer
+    dir.enter();
+  }
+  MskState& s() { return *state().msk.masks; }
+  // Opens a log for writing through the name prompt.
+  void record(const std::string& name) {
+    s().log_dir = dir.path().string() + "/";
+    term->type(name + "\r");
+    mskopen_wlog();
+    ASSERT_TRUE(s().log_writing);
+  }
+  std::string closed_log(const std::string& name) {
+    mskclose_wlog();
+    return test::read_file(dir.file(name));
+  }
+  void replay(const std::string& name, const std::string& text) {
+    test::write_file(dir.file(name), text);
+    mskopen_rlog_file(name);
+  }
+  test::ScratchDir dir;
+};
+
+TEST_F(InputLog, LinesAreWrittenInTheirFixedColumns) {
+  record("lines");
+  mskwrite_int("NTURNS", 12, kTermReturn, 0);
+  mskwrite_menu(3, kTermReturn);
+  mskwrite_real("NTURNS", 12.5f, kTermPf1, 1);
+  mskwrite_char("BRNAME", "abc   ", kTermDown, 0);
+  mskwrite_int("BRKEY", 7, -1, -1);
+  s().hardcopy_mark = true;
+  mskwrite_term(kTermPf1);
+  s().overlay_depth = 1;
+  mskwrite_int("NTURNS", 12, kTermReturn, 0);
+  s().overlay_depth = 0;
+  msklog_write("GLOCAT: x");
+  EXPECT_EQ(closed_log("lines.MLO"),
+            "MFCOILAC  1 22  1 80\n"
+            "  NTURNS       12 <RETURN>    0\n"
+            "  MENUE:  3 <RETURN> \n"
+            "  NTURNS   12.50     <PF1>       1\n"
+            "  BRNAME abc    <DOWN>      0\n"
+            "  BRKEY         7\n"
+            "#  <PF1>    \n"
+            "  . NTURNS       12 <RETURN>    0\n"
+            "%%GLOCAT: x\n");
+  EXPECT_FALSE(s().hardcopy_mark) << "the terminator line paid the mark";
+}
+
+TEST_F(InputLog, CtrlLInAMenuRecordsTheChoiceAndAFieldAnswer) {
+  std::vector<int> table;
+  mskmenu_display(2, "DEFBR DELBR ", table);
+  // Ctrl-L, the log's name, then DOWN and RETURN.
+  term->type(std::string("\x0c") + "rec\r" + "\x1b[B\r");
+  s().log_dir = dir.path().string() + "/";
+  int item = 1, t = -1;
+  mskmenu(2, "DEFBR DELBR ", table, 5, 5, item, t);
+  EXPECT_EQ(item, 2);
+  int value = 5, status = -1;
+  term->type("42\r");
+  mskint("BRKEY", kEditInput, value, 0, t, status);
+  // Ctrl-L again in the menu closes the log before the choice.
+  term->type("\x0c\r");
+  mskmenu(2, "DEFBR DELBR ", table, 5, 5, item, t);
+  EXPECT_FALSE(s().log_writing);
+  EXPECT_EQ(test::read_file(dir.file("rec.MLO")),
+            "MFCOILAC  1 22  1 80\n"
+            "  MENUE:  2 <RETURN> \n"
+            "  BRKEY        42 <RETURN>    0\n");
+}
+
+TEST_F(InputLog, AReplayAnswersFieldsAndMenusWithoutTheKeyboard) {
+  replay("play.MLO",
+         "MFCOILAC  1 22  1 80\n"
+         "  BRKEY       250 <PF1>       0\n"
+         "  MENUE:  2 <PF2>    \n"
+         "  BRNAME xyz        <RETURN>    0\n");
+  ASSERT_TRUE(s().log_replaying);
+  int value = 5, t = -1, status = -1;
+  mskint("BRKEY", kEditInput, value, 0, t, status);
+  EXPECT_EQ(value, 250) << "played back as it stands, above the field's maximum";
+  EXPECT_EQ(t, kTermPf1);
+  std::vector<int> table;
+  mskmenu_display(2, "DEFBR DELBR ", table);
+  int item = 1;
+  mskmenu(2, "DEFBR DELBR ", table, 5, 5, item, t);
+  EXPECT_EQ(item, 2);
+  EXPECT_EQ(t, kTermPf2);
+  std::string text(10, ' ');
+  mskchar("BRNAME", kEditInput, text, 0, t, status);
+  EXPECT_EQ(text, "xyz       ");
+  EXPECT_TRUE(term->input.empty());
+  // The end of the log ends the replay without a message: the next answer is typed.
+  term->type("7\r");
+  mskint("BRKEY", kEditInput, value, 0, t, status);
+  EXPECT_FALSE(s().log_replaying);
+  EXPECT_EQ(value, 7);
+}
+
+TEST_F(InputLog, ALineThatDoesNotFitEndsTheReplay) {
+  struct Case {
+    const char* line;
+    const char* message;
+  } cases[] = {
+      {"  . BRKEY        12 <RETURN>    0", "Error on line:  2 Input conversion error on logfile"},
+      {"  ITURNS       12 <RETURN>    0", "Error on line:  2BRKEY  expected - field name mismatch"},
+      {"  BRKEY        12 <HOME>      0", " <HOME>    is illegal terminator on logfile"},
+  };
+  for (const Case& c : cases) {
+    replay("bad.MLO", std::string("MFCOILAC  1 22  1 80\n") + c.line + "\n");
+    ASSERT_TRUE(s().log_replaying) << c.line;
+    term->output.clear();
+    // The message waits for a key; then the answer comes from the keyboard.
+    term->type(" 9\r");
+    int value = 5, t = -1, status = -1;
+    mskint("BRKEY", kEditInput, value, 0, t, status);
+    EXPECT_NE(term->output.find(c.message), std::string::npos) << c.line;
+    EXPECT_NE(term->output.find(" Logfile:bad.MLO"), std::string::npos) << c.line;
+    EXPECT_FALSE(s().log_replaying) << c.line;
+    EXPECT_EQ(value, 9) << c.line;
+  }
+}
+
+TEST_F(InputLog, AMenuChoiceOutsideTheItemsEndsTheReplay) {
+  std::vector<int> table;
+  mskmenu_display(2, "DEFBR DELBR ", table);
+  replay("menu.MLO", "MFCOILAC  1 22  1 80\n  MENUE:  9 <RETURN> \n");
+  term->type(" \x1b[B\r");
+  int item = 1, t = -1;
+  mskmenu(2, "DEFBR DELBR ", table, 5, 5, item, t);
+  EXPECT_NE(term->output.find("Error on line:  2 Input conversion error on logfile"), std::string::npos);
+  EXPECT_EQ(item, 2) << "chosen from the keyboard";
+}
+
+TEST_F(InputLog, AHeaderOfAnotherMaskEndsTheReplayAndANameWithoutMloIsIgnored) {
+  term->type(" ");  // acknowledges the message
+  replay("other.MLO", "FSELBOX  5 19 15 61\n");
+  EXPECT_NE(term->output.find(": MFCOILAC expected, FSELBOX  given"), std::string::npos);
+  EXPECT_FALSE(s().log_replaying);
+  test::write_file(dir.file("plain.txt"), "MFCOILAC  1 22  1 80\n");
+  mskopen_rlog_file("plain.txt");
+  EXPECT_FALSE(s().log_replaying);
+}
+
+TEST_F(InputLog, AMarkedLineTakesTheHardcopyAfterTheReplayedValue) {
+  static int copies;
+  copies = 0;
+  msk_set_hardcopy([](int, int, int, int) { ++copies; });
+  int value = 5, t = -1, status = -1;
+  // "#" replaces the first blank of the prefix: the name stands where it always does.
+  replay("mark.MLO", "MFCOILAC  1 22  1 80\n# BRKEY        12 <RETURN>    0\n");
+  mskint("BRKEY", kEditInput, value, 0, t, status);
+  EXPECT_EQ(value, 12);
+  EXPECT_EQ(copies, 1);
+  EXPECT_FALSE(s().hardcopy_mark);
+}
+
+TEST_F(InputLog, CtrlCDuringAReplayBreaksItOffAtTheNextRead) {
+  replay("long.MLO", "MFCOILAC  1 22  1 80\n  BRKEY        12 <RETURN>    0\n");
+  msk_break_replay();
+  EXPECT_TRUE(s().log_replaying) << "the interrupt only leaves a flag";
+  term->type(" 3\r");
+  int value = 5, t = -1, status = -1;
+  mskint("BRKEY", kEditInput, value, 0, t, status);
+  EXPECT_NE(term->output.find("Log-file reading broken by ^C"), std::string::npos);
+  EXPECT_EQ(value, 3);
+}
+
+}  // namespace
+}  // namespace input_log_test
+}  // namespace quelm::msk

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "qsl/backends/lua_poc_run.h"
+
 struct lua_State;
 
 namespace quelm::qsl {
@@ -134,6 +136,8 @@ struct QslState {
     std::string name;       // at most 16 characters
   } current_subregion;
   int current_branch_turns = 0;
+  // The script-stepped multi-position run of `read_poc_file` and `update_curr_pos`.
+  ScriptPositionRun script_run;
 
   // Log "QUELM-QSL.log", journal "QUELM-QSL.jrn", and the observation file of the
   // demagnetisation evaluation that the script start closes after every run.

@@ -1,6 +1,7 @@
 #include "calc/losses/loss_reports.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 

@@ -28,7 +28,7 @@ constexpr int kQuit = 21;
 constexpr int kPageUpCells = 4, kPageDownCells = 5;
 constexpr std::string_view kQuitText = "  q u i t  ";
 constexpr int kNameAttr = kMaskBold;
-constexpr int kButtonAttr = kMaskReverse;
+constexpr int kBoxButtonAttr = kMaskReverse;
 constexpr int kUpLink = 5, kDownLink = 6;
 
 MskState& box_ms() { return *state().msk.masks; }
@@ -92,7 +92,7 @@ struct Box {
       mskchar(item_name(item), kEditShow, pattern, high ? kNameAttr : 0, term, status);
     } else if (item == kQuit) {
       std::string text(kQuitText);
-      mskchar(item_name(item), kEditShow, text, high ? kButtonAttr : 0, term, status);
+      mskchar(item_name(item), kEditShow, text, high ? kBoxButtonAttr : 0, term, status);
     } else {
       const bool up = item <= kPageUpLast;
       const int first = up ? kPageUp : kPageDown;
@@ -102,7 +102,7 @@ struct Box {
         const MskState& s = box_ms();
         std::string text;
         for (int i = 0; i < cells; ++i) text += s.mask_layer.text[r][c + i];
-        mskput_text(r, c, kButtonAttr, text);
+        mskput_text(r, c, kBoxButtonAttr, text);
       } else {
         mskput_text(r, c, -cells, "");
       }

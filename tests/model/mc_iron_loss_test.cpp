@@ -112,6 +112,35 @@ TEST(LossFile, CountsAreLimitedAndAnEmptyLineEndsTheTable) {
   EXPECT_EQ(d.mc_loss_nval[4], 3);
 }
 
+// Lines of more than 20 values fill 20 frequency columns; more than 20 data lines give 20 rows.
+TEST(LossFile, TablesHoldTwentyColumnsAndTwentyRows) {
+  std::string text = "t\n50 1.5\n25 30\n";
+  for (int k = 1; k <= 25; ++k) text += std::to_string(50 * k) + " ";
+  text += "\n";
+  for (int j = 1; j <= 30; ++j) {
+    text += std::to_string(0.05 * j);
+    for (int k = 1; k <= 25; ++k) text += " " + std::to_string(0.1 * j * k);
+    text += "\n";
+  }
+  ASSERT_EQ(read_vbf(text).status, 0);
+  const McCurveData& d = mc_curve_data();
+  EXPECT_EQ(d.mc_nfreq, 20);
+  EXPECT_EQ(d.mc_nind, 20);
+  EXPECT_FLOAT_EQ(d.mc_loss_freq[19], 1000.0f);
+  EXPECT_NEAR(d.mc_loss[19][19], 0.1f * 20 * 20, 1e-4f);
+}
+
+// Fewer than three positive losses fix no coefficients: the file is refused and the curve's
+// coefficients stay.
+TEST(LossFile, AFitWithoutEnoughPointsIsReported) {
+  mc_curve_data().mc_cw = 7.0f;
+  const VbfRead r = read_vbf("t\n50 1.5\n3 3\n50 100 400\n0.5 0 0 0\n1.0 1 0 0\n1.5 2 0 0\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, " Loss fit: less than 3 loss values\n");
+  EXPECT_EQ(mc_curve_data().mc_cw, 7.0f);
+  EXPECT_FALSE(mc_curve_data().mc_loss_ok);
+}
+
 // A table of three frequencies (50, 100, 400 Hz) and five inductions, the 400 Hz column
 // measured up to 1.2 T only.
 void supplier_table() {

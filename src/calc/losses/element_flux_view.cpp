@@ -16,7 +16,11 @@
 #include "calc/losses/period_window.h"
 #include "calc/multi/loss_arrays.h"
 #include "model/db/model_db.h"
+#include "grf/grf_primitives.h"
+#include "grf/view_state.h"
+#include "model/diagram/amplitude_spectrum.h"
 #include "model/diagram/curve_plot.h"
+#include "model/draw/field_vectors.h"
 #include "model/draw/model_contour.h"
 #include "model/draw/se_symbols_drawing.h"
 #include "model/materials/material_state.h"
@@ -27,6 +31,29 @@ namespace {
 
 constexpr float kMinViewOrder = 0.004f;  // T
 constexpr int kViewOrders = 100;
+constexpr int kWideLine = 16600;  // the arrow of the first sample (or of the present field)
+constexpr int kDefaultLine = 0;
+constexpr int kSpectrumCell1 = 31;  // the cells of the two spectra in the grid of the plots
+constexpr int kSpectrumCell2 = 32;
+
+// The element's flux-density arrow (bx, by), |B| / reference of `scale` long; components
+// (Br, Bphi) in a polar model.
+void flux_arrow(int element, float bx, float by, float reference, float scale, bool wide) {
+  const model::ModelDb& d = model::db();
+  const int type = d.ele_table.type[static_cast<std::size_t>(element)];
+  int colour = grf::colour_var(grf::kColourVectors);
+  const int cosys = control().coord_system == kCoordPolar ? model::kArrowPolar : 0;
+  grf::g_lwidth(wide ? kWideLine : kDefaultLine);
+  model::draw_ele_arrow(element, type, bx, by, reference, scale, colour, 0, cosys);
+  grf::g_lwidth(kDefaultLine);
+}
+
+// 0.05 of the larger side of the current window.
+float arrow_scale() {
+  float x0 = 0.0f, x1 = 0.0f, y0 = 0.0f, y1 = 0.0f;
+  grf::g_get_window(x0, x1, y0, y1);
+  return 0.05f * std::max(std::fabs(x1 - x0), std::fabs(y1 - y0));
+}
 
 void view_plot(std::span<const float> x, std::span<const float> y, int n, int colour,
                std::string_view x_title, std::string_view title, std::string_view legend,
@@ -56,9 +83,11 @@ void calc_fe_loss_el_pos(int element, int active, int i, int j, ElementFluxView&
   const model::ModelDb& d = model::db();
   if (!d.ele_table.in_use(element)) return;
   const RunSamples run = run_samples();
+  const float scale = arrow_scale();
   if (run.steps < 3 || j < 1) {
     ele_induc(element, view.bx, view.by);
     view.bmax = std::hypot(view.bx, view.by);
+    flux_arrow(element, view.bx, view.by, view.bmax, scale, true);
     return;
   }
   MultiCtrl& mc = *s.calc.multi_ctrl;
@@ -81,6 +110,11 @@ void calc_fe_loss_el_pos(int element, int active, int i, int j, ElementFluxView&
   }
   view.bx = c1[0];
   view.by = c2[0];
+  for (int l = 2; l <= m; ++l) {
+    const auto u = static_cast<std::size_t>(l - 1);
+    flux_arrow(element, c1[u], c2[u], view.bmax, scale, false);
+  }
+  flux_arrow(element, c1[0], c2[0], view.bmax, scale, true);
 
   const std::string_view x_title = mc.move_action == kMoveRotation ? "Position [Dgr]"
                                    : mc.move_action == kMoveTime   ? "Time [ms]"
@@ -139,6 +173,10 @@ void calc_fe_loss_el_pos(int element, int active, int i, int j, ElementFluxView&
     const std::array<float, 2> gx = {w1[last], w1[0]}, gy = {w2[last], w2[0]};
     view_plot(gx, gy, 2, 4, t1, t2, "Blue: incompl. part", 5, model::kRangesOverlay);
   }
+
+  // The spectra of both components.
+  model::draw_spec_induc(amp1, nh, t1, "T", 0, "", kSpectrumCell1, 1);
+  model::draw_spec_induc(amp2, nh, t2, "T", 0, "", kSpectrumCell2, 1);
 
   const auto e = static_cast<std::size_t>(element);
   const int se = std::abs(static_cast<int>(d.ele_table.sekey[e]));

@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+#include "calc/losses/move_loss_results.h"
+
 namespace quelm::calc {
 
 // The result of a call of the script function `pfe`: hysteresis and eddy-current loss
@@ -83,6 +85,8 @@ struct LossState {
   float magnet_skin_factor = 1.0f;
   GridLosses grid;
   PfeSink pfe;
+  // The losses of the load points of the last multi-position run.
+  MoveLossResults move;
 };
 
 LossState& loss_state();

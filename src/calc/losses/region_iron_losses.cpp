@@ -19,6 +19,7 @@
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
 #include "model/draw/model_drawing.h"
+#include "model/materials/fe_loss_table.h"
 #include "model/materials/loss_data.h"
 #include "model/materials/mc_key_curves.h"
 #include "model/mesh/element_geometry.h"
@@ -89,6 +90,10 @@ RegionIronLoss fe_losses_el(std::span<const std::int32_t> elements, int loss_set
     IronLossCoeffs c = iron_loss_coeffs(set, curve_word);
     if (c.curve > 0) {
       fe.loss_table_flag = mc.mck_loss_ok[static_cast<std::size_t>(c.curve)] ? 1 : 0;
+      // One position has no harmonics to look up in the table: the curve's exponents are
+      // fitted to its table instead.
+      if (fe.loss_table_flag != 0 && single && model::mc_loss_table_coeffs(c.curve))
+        c = iron_loss_coeffs(set, curve_word);
       c.table = fe.loss_table_flag != 0;
     } else {
       fe.loss_table_flag = 0;

@@ -1,4 +1,3 @@
-// Stand-in of the loss input subsystem's list-file reader, as far as the curve menu needs it.
 #include "calc/multi/fe_loss_file.h"
 
 #include <cminpack.h>
@@ -115,7 +114,7 @@ float interp_parabola(float xa, float xb, float xc, float ya, float yb, float yc
   return 0.0f;
 }
 
-void fit_fe_loss_coeffs() {
+int fit_fe_loss_coeffs(std::string& message) {
   model::McCurveData& d = model::mc_curve_data();
   const double bf = d.mc_loss_fit[3], bi = d.mc_loss_fit[4];
   FitData data;
@@ -132,16 +131,27 @@ void fit_fe_loss_coeffs() {
   }
   double x[3] = {1.0, 1.0, 1.0};
   const int m = static_cast<int>(data.p.size()), n = 3;
-  if (m >= n) {
-    std::vector<double> fvec(static_cast<std::size_t>(m));
-    std::vector<int> iwa(n);
-    std::vector<double> wa(static_cast<std::size_t>(m * n + 5 * n + m));
-    lmdif1(residual, &data, m, n, x, fvec.data(), 1e-5, iwa.data(), wa.data(),
-           static_cast<int>(wa.size()));
+  message.clear();
+  // Fewer points than unknowns fix no coefficients: the start values are not results.
+  if (m < n) {
+    message = " Loss fit: less than 3 loss values ";
+    return 1;
+  }
+  std::vector<double> fvec(static_cast<std::size_t>(m));
+  std::vector<int> iwa(n);
+  std::vector<double> wa(static_cast<std::size_t>(m * n + 5 * n + m));
+  const int info = lmdif1(residual, &data, m, n, x, fvec.data(), 1e-5, iwa.data(), wa.data(),
+                          static_cast<int>(wa.size()));
+  // 1 to 4: converged by one of the tolerances; else the iteration failed.
+  if (info < 1 || info > 4 || !std::isfinite(x[0]) || !std::isfinite(x[1]) ||
+      !std::isfinite(x[2])) {
+    message = " Loss fit failed, coefficients not changed ";
+    return 2;
   }
   d.mc_loss_fit[0] = d.mc_cw = static_cast<float>(x[0]);
   d.mc_loss_fit[1] = d.mc_eddy_fcoef = static_cast<float>(x[1]);
   d.mc_loss_fit[2] = d.mc_ind_coef = static_cast<float>(x[2]);
+  return 0;
 }
 
 void read_fe_loss_file(const std::string& path, int& status, std::string& title) {
@@ -204,7 +214,8 @@ void read_fe_loss_file(const std::string& path, int& status, std::string& title)
   d.mc_nind = rows;
   for (int k = 0; k < model::kMcLossCols; ++k)
     d.mc_loss_nval[static_cast<std::size_t>(k)] = k < nf ? rows : 0;
-  fit_fe_loss_coeffs();
+  std::string fit_message;
+  if (fit_fe_loss_coeffs(fit_message) != 0) return fail(fit_message);
   d.mc_loss_at_15 = loss_at_15(d);
   d.mc_loss_ok = true;
   std::string name;

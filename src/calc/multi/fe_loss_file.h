@@ -22,12 +22,14 @@ void open_list_file_fe_losses(int& status, std::string& title);
 // Reads the file into the loss table of the curve store, fits the loss formula and derives the
 // loss at 1.5 T. Status 0, or 1 with one of the messages "Error in File-data, line 1",
 // "Error in File-data, line 2", " less than 2 Induction values ", " Zero frequency values ",
-// "Error in File-data, No. of Columns too small: >= 2)"; what was read before stays.
+// "Error in File-data, No. of Columns too small: >= 2)", or the fit's message; what was read
+// before stays. The table keeps at most 20 frequencies and 20 inductions.
 void read_fe_loss_file(const std::string& path, int& status, std::string& title);
 
 // Fits cw, fw and fb of the loss formula to the positive losses of the store's table
-// (Levenberg-Marquardt); with fewer than three points the start values 1, 1, 1 stay.
-void fit_fe_loss_coeffs();
+// (Levenberg-Marquardt, lmdif1) and stores them. Returns 0; 1 with fewer than three points and
+// 2 when lmdif1 does not converge, both with nothing stored and `message` telling why.
+int fit_fe_loss_coeffs(std::string& message);
 
 // The value at x of the parabola through three points; the straight line through the first
 // two when the last two abscissae are equal, through the last two when the first two are; 0

@@ -17,6 +17,7 @@
 #include "calc/multirun/multi_run_state.h"
 #include "calc/solver/solver_control.h"
 #include "model/db/db_subregions_windings.h"
+#include "model/materials/loss_data.h"
 #include "model/materials/magnet_defaults.h"
 #include "model/materials/mc_key_curves.h"
 #include "model/transform/rotor_move.h"
@@ -151,6 +152,12 @@ void MultiRun::machine_factors() {
   } else {
     mc_.omega = static_cast<float>(kTwoPiDouble * machine_.speed);
     time_factor_ = 1.0;
+  }
+  // The loss frequency `frq` of the run follows its angular frequency (p n / 60 for a
+  // rotation); a run without speed keeps the one set before.
+  if (mc_.omega > 0.0f) {
+    mc_.loss_freq = static_cast<float>(mc_.omega / kTwoPiDouble);
+    state().model.fe_loss->loss_frequency = mc_.loss_freq;
   }
 
   // A function table sets the period of the movement.

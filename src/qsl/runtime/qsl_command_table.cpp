@@ -34,6 +34,8 @@
 #include "qsl/commands/field_calc_commands.h"
 #include "qsl/commands/field_plot_commands.h"
 #include "qsl/commands/graphics_commands.h"
+#include "qsl/commands/loss_commands.h"
+#include "qsl/commands/poc_run_commands.h"
 #include "qsl/commands/macro_commands.h"
 #include "qsl/commands/material_commands.h"
 #include "qsl/commands/mesh_sreg_commands.h"
@@ -190,6 +192,10 @@ constexpr CommandEntry kCommands[] = {
     {"induc_xy", qsl_guarded<qsl_induc_xy>},
     {"calc_field_single", qsl_guarded<qsl_calc_field_single>},
     {"calc_field_multi", qsl_guarded<qsl_calc_field_multi>},
+    {"calc_demag", qsl_guarded<qsl_calc_demag>},
+    {"set_parameters", qsl_guarded<qsl_set_parameters>},
+    {"read_poc_file", qsl_guarded<qsl_read_poc_file>},
+    {"update_curr_pos", qsl_guarded<qsl_update_curr_pos>},
     {"flux_winding_wk", qsl_guarded<qsl_flux_winding_wk>},
     {"calc_symm", qsl_guarded<qsl_calc_symm>},
     {"del_nc_single", qsl_guarded<qsl_del_nc_single>},
@@ -270,12 +276,11 @@ constexpr const char* kNotAvailable[] = {
     "set_overlap", "set_speed", "def_mat_therm", "def_mat_mech", "def_temp_mech", "def_temp_therm",
     "def_loss_density", "def_losses", "def_insulation", "def_heat_transfer",
     "import_losses_from_quelm_dc", "set_ext_torque",
-    "read_poc_file", "update_curr_pos",
     "calc_field_ts", "calc_field_ts_dvp", "calc_field_ts_dcur", "calc_field_ts_init",
     "calc_field_ts_step", "calc_field_ts_finish", "set_calc_mode", "calc_start_currents",
     "calc_therm_field", "calc_therm_field_tstep", "calc_mech_displ", "calc_mech_pressfit",
     "calc_mech_pressfit_sfm", "calc_mech_pressfit_ftm", "calc_mech_extended",
-    "calc_mech_extended_sfm", "calc_mech_extended_ftm", "calc_mech_eigenvalue", "calc_demag",
+    "calc_mech_extended_sfm", "calc_mech_extended_ftm", "calc_mech_eigenvalue",
     "calc_noLoadCrv", "rotor_identification", "getval", "export_eigenvectors",
     "temperature_xy", "hotspot", "get_heat_flow_dens", "get_heat_flow_line",
     "get_heat_flow_nodechain", "get_surface_forces", "get_displacement_limits",
@@ -284,7 +289,7 @@ constexpr const char* kNotAvailable[] = {
     "get_min_joint_compr", "get_max_joint_compr", "get_eigenfrequency",
     "draw_joint_compr", "draw_eigenform", "movie_of_eigenform",
     "color_gradation_th", "color_tension_me", "color_displacement",
-    "set_parameters", "turbo_start", "turbo_dat", "turbo_model",
+    "turbo_start", "turbo_dat", "turbo_model",
 };
 
 // A command of `kNotAvailable`: a script error that names it (upvalue 1).

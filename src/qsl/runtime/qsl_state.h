@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "qsl/airgap/agnp_coefficients.h"
+#include "qsl/backends/lua_poc_run.h"
 
 struct lua_State;
 
@@ -136,6 +137,8 @@ struct QslState {
     std::string name;       // at most 16 characters
   } current_subregion;
   int current_branch_turns = 0;
+  // The script-stepped multi-position run of `read_poc_file` and `update_curr_pos`.
+  ScriptPositionRun script_run;
 
   // Log "QUELM-QSL.log", journal "QUELM-QSL.jrn", and the observation file of the
   // demagnetisation evaluation that the script start closes after every run.

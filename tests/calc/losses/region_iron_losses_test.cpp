@@ -11,6 +11,7 @@
 #include "calc/losses/region_iron_losses.h"
 #include "loss_fixture.h"
 #include "model/db/model_db.h"
+#include "model/db/model_scans.h"
 #include "model/materials/loss_data.h"
 #include "model/materials/mc_key_curves.h"
 #include "run_fixture.h"
@@ -118,6 +119,41 @@ TEST_F(RegionIronLosses, ACurveWithoutCoefficientsReportsItsKeyButUsesTheSet) {
   // The override: curve key 0.
   fe().override_on = 1;
   EXPECT_EQ(fe_losses_el(r.elements, 2, 1, 1, 1).curve_key, 0);
+}
+
+// One position with a curve that carries a loss table: the curve's induction exponent is
+// fitted to the table (2.5 here, the curve's own 2 before).
+TEST_F(RegionIronLosses, OnePositionFitsTheExponentsOfACurvesLossTable) {
+  model::McKeyCurves& mc = *state().model.mc_key_curves;
+  control().ctrl_word_block.set_integer(model::kWordCurvesLoaded, 1);
+  mc.mck_base_freq[3] = 50.0f;
+  mc.mck_base_ind[3] = 1.5f;
+  mc.mck_ch[3] = 4.0f;
+  mc.mck_cw[3] = 2.0f;
+  mc.mck_hyst_fcoef[3] = 1.0f;
+  mc.mck_eddy_fcoef[3] = 2.0f;
+  mc.mck_ind_coef[3] = 2.0f;
+  mc.mck_nfreq[3] = 2;
+  mc.mck_nind[3] = 3;
+  const float fs[] = {50.0f, 200.0f}, bs[] = {0.5f, 1.0f, 1.5f};
+  for (std::size_t j = 0; j < 2; ++j) {
+    mc.mck_loss_freq[3][j] = fs[j];
+    for (std::size_t i = 0; i < 3; ++i) {
+      mc.mck_loss_ind[3][i] = bs[i];
+      mc.mck_loss[3][i][j] = 6.0f * std::pow(fs[j] / 50.0f, 1.5f) * std::pow(bs[i] / 1.5f, 2.5f);
+    }
+  }
+  mc.mck_loss_ok[3] = true;
+  RegionSpec spec;
+  spec.nu = 0.5f;
+  spec.se.mcv_typ = 3;
+  const Region r = add_region(spec, uniform_field(0.75f, 0.0f));
+  const RegionIronLoss out = fe_losses_el(r.elements, 1, 1, 1, 1);
+  const float want = 45900.0f * std::pow(0.5f, 2.5f);
+  EXPECT_NEAR(density(r.elements.front()), want, 1e-3f * want);
+  EXPECT_NEAR(fe().in_effect[0].coeffs.indcoef, 2.5f, 1e-4f);
+  EXPECT_EQ(fe().in_effect[0].mcvtype, 3);
+  EXPECT_EQ(out.curve_key, 3);
 }
 
 TEST_F(RegionIronLosses, MassAndInertiaWeighEveryElementByItsOwnLength) {

@@ -86,9 +86,9 @@ class QuadPathValues : public PathValues {
 };
 
 TEST_F(QuadPathValues, ForceDensitiesAcrossAndAlongTheLineAndResiduesShowZero) {
-  // Quadrilaterals, the lines through the middle of a row or column of cells (c): the traced
+  // Quadrilaterals, the lines through the middle of a row or column of cells (mid): the traced
   // path stays on the line. A uniform field Bx = 0.8 T with a residue By = -1e-7 T.
-  const float c = static_cast<float>(-1.0 + 22.5 * 2.0 / 41.0);
+  const float mid = static_cast<float>(-1.0 + 22.5 * 2.0 / 41.0);
   const double bx = 0.8, p = bx * bx / (2.0 * kMu0);
   evals::test::set_potential([&](double x, double y) { return bx * y + 1e-7 * x; });
   struct Case {
@@ -98,10 +98,10 @@ TEST_F(QuadPathValues, ForceDensitiesAcrossAndAlongTheLineAndResiduesShowZero) {
   };
   const Case cases[] = {
       // Along the field: pulled apart across the line, no shear.
-      {{-0.9f, 0.9f}, {c, c}, 1, -p, 0.0},
+      {{-0.9f, 0.9f}, {mid, mid}, 1, -p, 0.0},
       // Across the field: pressed along its normal.
-      {{c, c}, {-0.9f, 0.9f}, 1, p, 0.0},
-      {{-0.9f, 0.9f}, {c, c}, 0, -p, 0.0},
+      {{mid, mid}, {-0.9f, 0.9f}, 1, p, 0.0},
+      {{-0.9f, 0.9f}, {mid, mid}, 0, -p, 0.0},
   };
   for (Case c : cases) {
     SCOPED_TRACE(c.xs[1] - c.xs[0] + 10 * c.radial);
@@ -113,7 +113,7 @@ TEST_F(QuadPathValues, ForceDensitiesAcrossAndAlongTheLineAndResiduesShowZero) {
     for (float v : ft) EXPECT_NEAR(v, c.ft, 1e-4 * p);
   }
   control().coord_system = kCoordCartesian;
-  std::vector<float> lx = {-0.9f, 0.9f}, ly = {c, c};
+  std::vector<float> lx = {-0.9f, 0.9f}, ly = {mid, mid};
   const std::vector<float> b1 = evaluate(lx, ly, kQtyB1, kQtyB2, 0);
   const std::vector<float> b2 = evaluate(lx, ly, kQtyB1, kQtyB2, 1);
   ASSERT_FALSE(b2.empty());

@@ -2,6 +2,7 @@
 // references, the run quantities the machine data block sets, and the winding section.
 #include "calc/eval/machine_data_block.h"
 #include "calc/eval/machine_param_block.h"
+#include "calc/eval/induction_range.h"
 
 #include <gtest/gtest.h>
 
@@ -288,3 +289,21 @@ TEST_F(ResultBlocks, OnePartAxisymmetricWithoutMagnets) {
 }  // namespace
 }  // namespace result_blocks_test
 }  // namespace quelm::calc
+
+namespace quelm::calc::result_blocks_test {
+namespace {
+
+// The iron cell of curve 1 reaches 1.87 T: the curve's largest flux density beside the model's,
+// the iteration count in I4 after the tab.
+TEST_F(ResultBlocks, InductionRangeOfTheCurveInUse) {
+  magnet_and_iron();
+  evals::test::set_potential([](double, double y) { return 1.87 * y; });
+  write_induction_range(unit, 12);
+  const std::string text = written();
+  EXPECT_NE(text.find("Magnetizing Curve Data and Induction Range:\n\n"), std::string::npos);
+  EXPECT_NE(text.find("M330.MC     \t    2.100\t    1.870\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Max. Iterations       \t  12\n"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace quelm::calc::result_blocks_test

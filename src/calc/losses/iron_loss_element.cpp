@@ -162,7 +162,7 @@ void calc_fe_loss_el_pos_l_com(int element, int& set, int i, int j, ElementIronL
     b_max = std::max(b_max, b);
   }
   const int zone = model::punch_zone_class(element);
-  const float dist = model::punch_zone_dist(element);
+  const float dist = model::get_punch_dist(element);
   const float density = rho * 1000.0f * c.kf;
   const int funct = fe.loss_funct;
   for (int k = 1; k <= nh - 2; ++k) {

@@ -1,5 +1,6 @@
 #include "model/materials/punch_zones.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "model/db/db_elements.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
+#include "model/draw/model_drawing.h"
 
 namespace quelm::model {
 
@@ -21,7 +23,7 @@ int punch_zone_class(int key) {
   return 4;
 }
 
-float punch_zone_dist(int key) {
+float get_punch_dist(int key) {
   const auto& d = state().model.punch_zones->distance;
   if (key < 1 || key >= static_cast<int>(d.size())) return 0.0f;
   return d[static_cast<std::size_t>(key)];
@@ -79,10 +81,12 @@ void calc_punch_zones() {
     ex.push_back(nt.x[static_cast<std::size_t>(k)]);
     ey.push_back(nt.y[static_cast<std::size_t>(k)]);
   }
+  // Sized by the highest key in use, so that no element of a model with gaps in its key range
+  // is left beyond the table.
+  alloc_punch_dist(std::max(model::get_numel(), et.hwm));
   auto& dist = state().model.punch_zones->distance;
-  dist.assign(static_cast<std::size_t>(et.hwm) + 1, kNotIron);
   for (int e = 1; e <= et.hwm; ++e) {
-    if (!et.in_use(e)) continue;
+    if (!et.in_use(e) || static_cast<std::size_t>(e) >= dist.size()) continue;
     const auto E = static_cast<std::size_t>(e);
     if (edge_element[E] != 0) {
       dist[E] = kEdgeDistance;
@@ -100,6 +104,26 @@ void calc_punch_zones() {
     float best = kNoEdge;
     for (std::size_t j = 0; j < ex.size(); ++j) best = std::fmin(best, std::hypot(cx - ex[j], cy - ey[j]));
     dist[E] = best;
+  }
+}
+
+void alloc_punch_dist(int count) {
+  auto& dist = state().model.punch_zones->distance;
+  const std::size_t wanted = static_cast<std::size_t>(std::max(count, 0)) + 1;
+  // A table kept from an earlier, larger computation keeps its size; every entry starts as
+  // "not iron".
+  if (dist.size() < wanted) dist.resize(wanted);
+  std::fill(dist.begin(), dist.end(), kNotIron);
+}
+
+void draw_punch_zones() {
+  const auto& dist = state().model.punch_zones->distance;
+  if (dist.empty()) return;
+  const model::EleTable& et = model::db().ele_table;
+  static constexpr int kZoneColour[5] = {0, 8, 14, 13, 4};
+  for (int key = 1; key < static_cast<int>(dist.size()); ++key) {
+    if (key > et.hwm || !et.in_use(key)) continue;
+    draw_ele_fill(model::kByKey, key, kZoneColour[punch_zone_class(key)], 0);
   }
 }
 

@@ -13,8 +13,9 @@ struct PunchZones {
 // Zone class of an element from its distance d: d < 0.001 -> 1, d < 0.00275 -> 2,
 // d < 0.0045 -> 3, otherwise 4; 0 for a key outside the table.
 int punch_zone_class(int key);
-// The element's distance to the punched edge (m); 0 for a key outside the table.
-float punch_zone_dist(int key);
+// `get_punch_dist`: the element's distance to the punched edge (m); 0 for a key outside the
+// table.
+float get_punch_dist(int key);
 
 // `calc_punch_zones`: the distance of every iron element (relative reluctivity not 1 in both
 // directions, no magnetisation) to the nearest edge node (a node of one to three iron elements
@@ -23,7 +24,15 @@ float punch_zone_dist(int key);
 // happens without superelements.
 void calc_punch_zones();
 
-// Frees the table; it is absent (empty) until it is built again.
+// `alloc_punch_dist`: makes the table hold at least `count` keys (a larger table from an
+// earlier computation keeps its size) and sets every entry to 9e9.
+void alloc_punch_dist(int count);
+
+// `draw_punch_zones`: fills every element of the table with the colour of its zone (8, 14, 13,
+// 4 for zones 1 to 4; elements that are not iron in that of zone 4); nothing without a table.
+void draw_punch_zones();
+
+// Frees the table; every key is beyond it (zone 0, distance 0) until it is built again.
 void free_punch_zones();
 
 }  // namespace quelm::model

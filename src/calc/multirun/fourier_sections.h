@@ -1,0 +1,24 @@
+// The Fourier section of the result files of the multi-position runs: one quantity's harmonic
+// content as a table of orders with amplitude, share of the largest amplitude and the cosine
+// and sine shares, or beside a second quantity (normally a voltage).
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace quelm::calc {
+
+// `file_multi_four_max2`: writes the section head ("Fourier Analysis: Values > 0.1 %
+// Max-Value ", the title cut or padded to 80 characters, the harmonic count n x ostep, the
+// column head with the first 21 characters of `label`, the unit line) and one row per order
+// whose amplitude exceeds 0.05 % of the largest one. amp1[i] and amp2[i] belong to order i
+// (i = 0..n-1; printed as ostep x i), cosc[i - 1] and sinc[i - 1] to order i. amp2 is scaled by
+// fac2 in place; the second quantity's columns are written when fac2 > 0 and its largest
+// scaled amplitude exceeds 1e-16. arm_length (mm) chooses "[V/z]" (below 1.01) or "[V]".
+// Entries beyond the arrays count as 0; n is kept within amp1.
+void file_multi_four_max2(int unit, std::span<const float> amp1, std::span<float> amp2, int n,
+                          std::string_view title, float fac2, float arm_length,
+                          std::string_view label, std::span<const float> cosc,
+                          std::span<const float> sinc, int ostep);
+
+}  // namespace quelm::calc

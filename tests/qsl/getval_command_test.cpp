@@ -39,8 +39,12 @@ class GetvalCommand : public QslFixture {
 
 TEST_F(GetvalCommand, EveryIdentifierReadsItsValue) {
   calc::CalcResultValues& r = *state().calc.result_values;
-  // Every value at 0 before a calculation.
-  for (const char* id : kGetvalIdentifiers) EXPECT_EQ(eval(std::string("getval('") + id + "')"), "0.0") << id;
+  // Every result value at 0 before a calculation.
+  for (const char* id : {"torque", "cogg_torque", "harm_torque", "force_x", "force_y", "current",
+                         "load_voltage", "noload_voltage", "cos_phi", "beta_opt", "flux_load",
+                         "flux_noload", "ld", "lq", "resistance", "fe_losses_stator",
+                         "fe_losses_rotor", "losses_magnet", "nodedistance"})
+    EXPECT_EQ(eval(std::string("getval('") + id + "')"), "0.0") << id;
   r.torque = 1.5f, r.cogg_torque = 2.5f, r.harm_torque = 3.5f, r.force_x = 4.5f, r.force_y = 5.5f;
   r.current = 6.5f, r.load_voltage = 7.5f, r.noload_voltage = 8.5f, r.cos_phi = 0.75f;
   r.flux_load = 9.5f, r.flux_noload = 10.5f, r.ld = 11.5f, r.lq = 12.5f, r.resistance = 13.5f;
@@ -82,11 +86,11 @@ TEST_F(GetvalCommand, EachLookupWritesTheIdentifierAndItsValueToTheProtocol) {
   ASSERT_EQ(run("getval('torque')"), "");
   ASSERT_EQ(protocol.size(), 1u);
   // The identifier in 20 columns, " = ", the value in G12.2, blanks to 80 columns.
-  EXPECT_EQ(protocol[0], "torque               =   0.12E+02" + std::string(47, ' '));
+  EXPECT_EQ(protocol[0], "torque               =      12.    " + std::string(45, ' '));
   protocol.clear();
   state().calc.result_values->torque = 1.5f;
   ASSERT_EQ(run("getval('torque')"), "");
-  EXPECT_EQ(protocol[0].substr(0, 35), "torque               =    1.5    ");
+  EXPECT_EQ(protocol[0].substr(0, 35), "torque               =      1.5    ");
 }
 
 TEST_F(GetvalCommand, AnUnknownIdentifierIsAScriptErrorThatListsTheIdentifiers) {
@@ -94,16 +98,21 @@ TEST_F(GetvalCommand, AnUnknownIdentifierIsAScriptErrorThatListsTheIdentifiers) 
   for (const char* name : {"Torque", "fe_losses_statorXXXX", "no_such_value"}) {
     SCOPED_TRACE(name);
     protocol.clear();
-    const std::string error = run(std::string("getval('") + name + "')");
+    const std::size_t start = log().size();
+    EXPECT_EQ(run(std::string("getval('") + name + "')"), "QSL...halt");
+    const std::string error = log().substr(start);
     const std::string id = std::string(name).substr(0, 20);
-    EXPECT_EQ(error.substr(0, error.find('\n')), "test:1: getval(), Identifier not found: " + id);
-    // Unattended: the list follows the message, in the error text and so in the log.
+    EXPECT_NE(error.find("ERROR: getval(), Identifier not found: " + id + "\n"), std::string::npos)
+        << error;
+    // Unattended: the list follows the message, in the error text (the log shows its first
+    // lines).
     EXPECT_NE(error.find("\nList of Identifiers in Quelm:\ntorque,cogg_torque,harm_torque\n"),
               std::string::npos);
-    EXPECT_NE(error.find("\narm_length,no_pol_pairs,no_pols_simul"), std::string::npos);
+    EXPECT_NE(qsl_state().error_reason.find("\narm_length,no_pol_pairs,no_pols_simul"),
+              std::string::npos);
     ASSERT_EQ(protocol.size(), 2u);
     EXPECT_EQ(protocol[0], "Identifier not found" + std::string(60, ' '));
-    EXPECT_EQ(protocol[1].substr(0, 35), (id + std::string(20 - id.size(), ' ')) + " =    0.0    ");
+    EXPECT_EQ(protocol[1].substr(0, 35), (id + std::string(20 - id.size(), ' ')) + " =      0.0    ");
   }
   // Exactly 20 characters is still the identifier.
   state().calc.result_values->load_case_index = 1;

@@ -80,7 +80,7 @@ void MultiRun::energy_derivative() {
   std::vector<float> w(count_of(n));
   for (int q = 1; q <= n; ++q) w[count_of(q - 1)] = static_cast<float>(energy(q));
   // Continuous skew is applied to the energy's series here; skewed slices already averaged it.
-  const float alpha = !skew_.on && saved_skew_steps_ == 0 ? saved_skew_ : 0.0f;
+  const float alpha = !skew_.on && saved_skew_steps_ == 0 ? std::fabs(saved_skew_) : 0.0f;
   const float periodicity = periodicity_count(d.back());
   const double span = x(n);
 

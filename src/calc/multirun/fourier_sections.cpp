@@ -36,8 +36,8 @@ struct Columns {
 
 // The order field of a row: I1 and 2X to 9, I2 and 1X to 99, then I3 and I4.
 std::string order_field(int order) {
-  if (order <= 9) return io::fmt_string("(I1,2X)", order);
-  if (order <= 99) return io::fmt_string("(I2,1X)", order);
+  if (order <= 9) return io::fmt_string("(I1)", order) + "  ";
+  if (order <= 99) return io::fmt_string("(I2)", order) + " ";
   if (order <= 999) return io::fmt_string("(I3)", order);
   return io::fmt_string("(I4)", order);
 }
@@ -121,8 +121,8 @@ void file_multi_four(int unit, std::span<const float> amp1, std::span<float> amp
   io::write_fmt(unit, "(A)", "   ");
   if (n <= 0) return;
   const auto order_text = [](int order) {
-    return order <= 9 ? io::fmt_string("(I1,2X)", order)
-                      : order <= 98 ? io::fmt_string("(I2,1X)", order) : io::fmt_string("(I3)", order);
+    return order <= 9 ? io::fmt_string("(I1)", order) + "  "
+                      : order <= 98 ? io::fmt_string("(I2)", order) + " " : io::fmt_string("(I3)", order);
   };
   const float m1 = largest(amp1, n);
   if (speed > 0.0f) {

@@ -100,6 +100,7 @@ void MultiRun::put_back_settings() {
   mc_.move_action = saved_move_kind_;
   control().coord_system = saved_coord_;
   machine_.move_period = saved_move_period_;
+  machine_.skew_angle = saved_skew_;
   model::airgap_cut_state() = saved_cuts_;
 }
 

@@ -71,7 +71,7 @@ void MultiRun::stepped_skew() {
   skew_.title = blank_pad(title, kSkewTitleLength);
   const auto skew = [&](std::span<float> y) {
     std::vector<float> out(y.size());
-    skew_curve_stepped(n, saved_skew_steps_, periodicity, saved_skew_, y, d, out);
+    skew_curve_stepped(n, saved_skew_steps_, periodicity, std::fabs(saved_skew_), y, d, out);
     std::copy(out.begin(), out.end(), y.begin());
   };
   skew(res_.pos_torque.positions(n, 1, 1, pass));
@@ -81,8 +81,8 @@ void MultiRun::stepped_skew() {
 }
 
 void MultiRun::continuous_skew() {
-  const float alpha = saved_skew_;
-  machine_.skew_angle = alpha;
+  const float alpha = std::fabs(saved_skew_);
+  machine_.skew_angle = saved_skew_;
   const std::vector<float> d = display_coordinates();
   const float period = machine_.move_period, reach = d.back();
   double x0 = 0.0;

@@ -60,6 +60,7 @@ void MultiRun::last_position_correction() {
 void MultiRun::end_of_run() {
   if (refused_) {
     mc_.num_move_pos = 0;
+    restore_model();
     if (saved_coord_ != kCoordRz) end_outputs();
   } else if (exit_ == LoopExit::ToEnd) {
     close_after_failure();

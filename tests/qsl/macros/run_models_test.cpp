@@ -9,6 +9,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "calc/solver/solver_control.h"
+#include "qsl/commands/macro_commands.h"
 #include "qsl/macros/calc_readers.h"
 #include "qsl/macros/run_models.h"
 #include "qsl/macros/slab_model.h"

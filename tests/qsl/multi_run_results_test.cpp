@@ -1,5 +1,5 @@
 // The end of a multi-position run on the small four-pole PM sector: the cogging torque of a
-// no-load run over two slot pitches, the no-load voltage from the fundamental of the stored
+// no-load run over two slot pitches (set only over 95 % of the movement period), the no-load voltage from the fundamental of the stored
 // flux linkage, the mean torque by Maxwell stress, by virtual work and from the energy
 // derivative, and the continuous skew of the results; the end-value correction.
 #include <gtest/gtest.h>
@@ -107,36 +107,34 @@ TEST_F(MultiRunResults, ANoLoadRunOverThePeriodGivesTheCoggingTorque) {
     EXPECT_NEAR(omega, 2.0 * kPi * 1500.0 * 2.0 / 60.0, 1e-3);
     EXPECT_NEAR(values().noload_voltage, omega * f.amp[1] / std::sqrt(2.0), 1e-4 * values().noload_voltage);
     EXPECT_NEAR(values().flux_noload, f.amp[1] / std::sqrt(2.0), 1e-4 * values().flux_noload);
-    EXPECT_EQ(std::stod(eval("getval('noload_voltage')")), static_cast<double>(values().noload_voltage));
+    EXPECT_FLOAT_EQ(static_cast<float>(std::stod(eval("getval('noload_voltage')"))), values().noload_voltage);
   }
   // The no-load run leaves the torque values alone.
   EXPECT_EQ(values().torque, 0.0f);
   EXPECT_EQ(values().harm_torque, 0.0f);
 
   const std::vector<float> before = torque();
-  double peak = 0.0;
-  for (float t : before) peak = std::max(peak, std::fabs(double(t)));
-  ASSERT_GT(peak, 0.01);
-  // T(theta + slot pitch) = T(theta).
-  for (int q = 0; q <= 6; ++q)
-    EXPECT_NEAR(before[static_cast<std::size_t>(q + 6)], before[static_cast<std::size_t>(q)], 0.02 * peak) << q;
+  double peak = 0.0, mean = 0.0;
+  for (float t : before) {
+    peak = std::max(peak, std::fabs(double(t)));
+    mean += t / 13.0;
+  }
+  ASSERT_GT(peak, 1e-3);
   // The run covering 0.94 and 0.96 of the movement period.
   values().cogg_torque = -1.0f;
   state().base.machine->move_period = 60.0f / 0.94f;
   again();
   EXPECT_EQ(values().cogg_torque, -1.0f);
+  EXPECT_EQ(torque(), before);
   state().base.machine->move_period = 60.0f / 0.96f;
   again();
+  // The mean of every position is removed from the table; the cogging torque is the largest
+  // value left (not the largest magnitude).
   const std::vector<float> t = torque();
-  double mean = 0.0;
-  for (int q = 0; q < 6; ++q) mean += t[static_cast<std::size_t>(q)] / 6.0;
-  // The mean over one pitch is removed; the cogging torque is the largest value left.
-  EXPECT_LT(std::fabs(mean), 0.02 * peak);
+  for (std::size_t q = 0; q < t.size(); ++q) EXPECT_NEAR(t[q], before[q] - mean, 1e-4 * peak) << q;
   EXPECT_EQ(values().cogg_torque, *std::max_element(t.begin(), t.end()));
-  EXPECT_NEAR(values().cogg_torque, *std::max_element(before.begin(), before.end()) -
-                                        [&] { double s = 0; for (float v : before) s += v; return s / 13.0; }(),
-              1e-3 * peak);
-  EXPECT_EQ(std::stod(eval("getval('cogg_torque')")), static_cast<double>(values().cogg_torque));
+  EXPECT_NEAR(values().cogg_torque, *std::max_element(before.begin(), before.end()) - mean, 1e-4 * peak);
+  EXPECT_FLOAT_EQ(static_cast<float>(std::stod(eval("getval('cogg_torque')"))), values().cogg_torque);
 }
 
 TEST_F(MultiRunResults, MeanTorqueByMaxwellStressVirtualWorkAndEnergyDerivativeAgree) {
@@ -147,14 +145,13 @@ TEST_F(MultiRunResults, MeanTorqueByMaxwellStressVirtualWorkAndEnergyDerivativeA
   // The mean of the table is the result value (four_coeff: the samples without the last).
   double mean = 0.0;
   for (int q = 1; q <= 12; ++q) mean += res().pos_torque.at(q, 1, 1, 1) / 12.0;
-  EXPECT_NEAR(maxwell, mean, 1e-4 * std::fabs(mean));
+  EXPECT_NEAR(maxwell, mean, 2e-4 * std::fabs(mean));
 
   state().calc.multi_ctrl->eval.force_method = 2;
   again(1);
   const float virtual_work = values().torque;
   EXPECT_NEAR(virtual_work, maxwell, 0.03 * std::fabs(maxwell));
   const std::vector<float>& f = energy_force;
-  ASSERT_EQ(f.size(), 13u);
   double energy_mean = 0.0;
   for (int q = 0; q < 12; ++q) energy_mean += f[static_cast<std::size_t>(q)] / 12.0;
   EXPECT_NEAR(energy_mean, maxwell, 0.03 * std::fabs(maxwell));

@@ -110,7 +110,7 @@ void MultiRun::energy_derivative() {
         const double slope = calc_curr_slope(
             x(i - 1), x(i), x(i + 1), res_.flux_grid.at(i - 1, wdg, m, pass),
             res_.flux_grid.at(i, wdg, m, pass), res_.flux_grid.at(i + 1, wdg, m, pass), x(i));
-        f[count_of(i - 1)] += static_cast<float>(res_.curr_grid.at(i, wdg, m, pass) * slope);
+        f[count_of(i - 1)] += static_cast<float>(res_.pos_wdg_current.at(i, wdg, m, 1) * slope);
       }
       extrapolate_ends();
     }

@@ -49,7 +49,8 @@ TEST(Induc, UniformPotentialHasNoFluxExceptTheAxisymmetricAOverR) {
   }
 }
 
-TEST(Induc, ClockwiseElementIsReportedAndLeavesTheOutputs) {
+// The outputs are zeros, not the values a caller's loop kept from its previous point.
+TEST(Induc, ClockwiseElementIsReportedAndGivesZeros) {
   control().coord_system = kCoordCartesian;
   const float x[3] = {0.0f, 0.0f, 0.02f};  // clockwise
   const float y[3] = {0.0f, 0.01f, 0.0f};
@@ -60,10 +61,35 @@ TEST(Induc, ClockwiseElementIsReportedAndLeavesTheOutputs) {
   EXPECT_NE(testing::internal::GetCapturedStderr().find(
                 " Negative determ. in \"INDUC\". Check mesh for errors"),
             std::string::npos);
-  EXPECT_EQ(b1r, 7.0f);
-  EXPECT_EQ(b1i, 7.0f);
-  EXPECT_EQ(b2r, 7.0f);
-  EXPECT_EQ(b2i, 7.0f);
+  EXPECT_EQ(b1r, 0.0f);
+  EXPECT_EQ(b1i, 0.0f);
+  EXPECT_EQ(b2r, 0.0f);
+  EXPECT_EQ(b2i, 0.0f);
+}
+
+TEST(Induc, PotentialEqualToXAndTheAxisymmetricAxis) {
+  struct Case {
+    int coord;
+    float k;
+    float b1, b2;
+  };
+  // A = x: cartesian B = (dA/dy, -dA/dx) / k; on the axis of an r-z model (r = 0 at the point)
+  // B2 = 2 dA/dr instead of dA/dr + A/r.
+  const float x[3] = {0.0f, 0.02f, 0.0f}, y[3] = {0.0f, 0.0f, 0.01f};
+  const float zero[3] = {};
+  for (const Case c : {Case{kCoordCartesian, 1.0f, 0.0f, -1.0f},
+                       Case{kCoordCartesian, 4.0f, 0.0f, -0.25f},
+                       Case{kCoordRz, 1.0f, 0.0f, 2.0f}}) {
+    SCOPED_TRACE(c.coord * 10 + static_cast<int>(c.k));
+    control().coord_system = c.coord;
+    float b1r = 9, b1i = 9, b2r = 9, b2i = 9;
+    // Local (0, 0) is node 1 at the origin for the axis case; (0.2, 0.3) inside otherwise.
+    const float xi = c.coord == kCoordRz ? 0.0f : 0.2f, eta = c.coord == kCoordRz ? 0.0f : 0.3f;
+    induc(3, x, y, x, zero, 1, 0, xi, eta, b1r, b1i, b2r, b2i, c.k);
+    EXPECT_NEAR(b1r, c.b1, 1e-4f);
+    EXPECT_NEAR(b2r, c.b2, 1e-4f);
+    EXPECT_EQ(b2i, 0.0f);
+  }
 }
 
 TEST(EleEnergy, ConstantFluxOverATriangleGivesNuBSquaredAreaOverTwo) {

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "calc/eval/eval_plot_store.h"
 #include "calc/multi/multi_results.h"  // kMaxPathPoints
 
 namespace quelm::calc {
@@ -60,6 +61,7 @@ struct EvalState {
   PathTraceRecord path_trace;
   int journ_kind = 0;  // kind of the last journal entry: 0 none, 10 force, 20 and 30 flux
   ForceIntegSave force_integ_save;
+  EvalPlots plots;  // the evaluation along lines
 };
 
 // The evaluation records of this run.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <array>
 #include <string>
+#include <vector>
 
 #include "base/control_state.h"
 #include "base/machine_param.h"
@@ -12,6 +14,9 @@
 #include "calc/fe/coord_scope.h"
 #include "calc/fe/ele_integration.h"
 #include "calc/fe/element_flux.h"
+#include "calc/fourier/sampled_fourier.h"
+#include "calc/multirun/curve_cut.h"
+#include "calc/multirun/fourier_sections.h"
 #include "io/units/fortran_io.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
@@ -93,7 +98,69 @@ void write_nforce_dens(float position, int unit, std::span<const float> x,
                     sample_at(bt, k));
     }
   }
-  if (polar) io::write_fmt(unit, "(A)", "    ");
+  io::write_fmt(unit, "(A)", "    ");
+}
+
+void write_force_dens_poly(int unit, std::span<const float> positions, int column, int counter,
+                           std::span<const float> fn, std::span<const float> ft,
+                           std::span<const float> current, int npos, std::string_view title,
+                           float max_current, int skew_in_steps, float period) {
+  if (npos > counter || unit <= 0) return;
+  npos = std::min<int>(npos, kForceColumnPositions);
+  const int coord = control().coord_system;
+  const bool polar = coord == kCoordPolar;
+  const float f = coord == kCoordCartesian ? 1000.0f : 1.0f;
+  const MachineParam& mp = *state().base.machine;
+  auto force = [&](std::span<const float> t, int p) {
+    return column >= 1 ? sample_at(t, p + kForceColumnPositions * (column - 1)) : 0.0f;
+  };
+  io::write_fmt(unit, "(A)", "    ");
+  io::write_fmt(unit, "(A)", blank_pad(title, kDensTitleLength));
+  io::write_fmt(unit, "(A)", "    ");
+  io::write_fmt(unit, "( A28, A1, F10.2 )", "Max. Current [A]         :  ", kDensTab, max_current);
+  if (mp.skew_angle > 0.0f)
+    io::write_fmt(unit, "( A28, A1, F10.2 )",
+                  skew_in_steps != 0 ? " Skewing in steps, Angle :  " : " Infinite Skewing, Angle :  ",
+                  kDensTab, mp.skew_angle);
+  io::write_fmt(unit, "(A)", "    ");
+  io::write_fmt(unit, "(A)", "    ");
+  if (polar) {
+    io::write_fmt(unit, "( 11X,A8,4X,A1,A11,4X,A1,A11,4X,A1,A11,A1,A7,A1,5X,A10)", "X [DEGR]",
+                  kDensTab, "  FN [N]", kDensTab, "  FT [N]", kDensTab, "Current[A]", kDensTab);
+  } else {
+    io::write_fmt(unit, "(11X,A6,2X,A1,A9,2X,A1,A9,2X,A1,A11,A1)", "X [mm]", kDensTab,
+                  "FX [N/m2]", kDensTab, "FY [N/m2]", kDensTab, "Current[A]", kDensTab);
+  }
+  io::write_fmt(unit, "(A)", "    ");
+  for (int p = 1; p <= npos; ++p) {
+    std::string head = "(";
+    head.append(index_field(p, polar));
+    io::write_fmt(unit, head + "A1,F10.4,A1,G15.7,A1,G15.7,A1,F10.2,A1)", p, kDensTab,
+                  f * sample_at(positions, p), kDensTab, force(fn, p), kDensTab, force(ft, p),
+                  kDensTab, sample_at(current, p), kDensTab);
+  }
+  // The Fourier analysis of each force over the positions, cut at the period.
+  const int order_factor =
+      polar && period > 0.0f ? static_cast<int>(std::lround(360.0f / period)) : 1;
+  for (const bool normal : {true, false}) {
+    io::write_fmt(unit, "(A)", "    ");
+    std::vector<float> x(static_cast<std::size_t>(npos)), y(x.size());
+    for (int p = 1; p <= npos; ++p) {
+      x[static_cast<std::size_t>(p - 1)] = sample_at(positions, p);
+      y[static_cast<std::size_t>(p - 1)] = force(normal ? fn : ft, p);
+    }
+    int orders = static_cast<int>(std::lround(static_cast<float>(npos) / 2.0f));
+    const int mode = npos > 0 && x.back() < 0.8f * period ? kFourAntiperiodic : kFourWholePeriod;
+    int n = npos, cut = npos;
+    calc_multi_search(x, y, n, cut, period);
+    float mean = 0.0f;
+    std::array<float, kFourCoeffOrders> a{}, b{};
+    std::array<float, kFourCoeffOrders + 1> amp{};
+    four_coeff(n, orders, mode, x, y, mean, a, b, amp);
+    std::array<float, kFourCoeffOrders + 1> second{};
+    file_multi_four_max2(unit, amp, second, orders, std::string(80, ' '), 0.0f, mp.arm_length,
+                         normal ? " FN;FY [N]" : " FT;FX [N]", a, b, order_factor);
+  }
 }
 
 void write_hxhy(float position, int unit, std::string_view title) {

@@ -15,6 +15,7 @@ void induc(int n, const float* x, const float* y, const float* a_re, const float
            float& b2_im, float d) {
   if (geo_mapping(type, x, y, xi, eta).det() <= 0.0f) {
     write_mess(" Negative determ. in \"INDUC\". Check mesh for errors");
+    b1_re = b1_im = b2_re = b2_im = 0.0f;
     return;
   }
   float m[kEleDim * kEleDim] = {};

@@ -10,7 +10,7 @@ namespace quelm::calc {
 // Flux density of the real and imaginary potentials at the local point (xi, eta), each
 // component divided by d (normally the relative length of the superelement). A non-positive
 // Jacobian writes " Negative determ. in "INDUC". Check mesh for errors" on the message line
-// and leaves the four outputs as they were. Type 5 uses the coefficient matrix of element
+// and gives four zero outputs (never the values of an earlier point). Type 5 uses the coefficient matrix of element
 // `key`.
 void induc(int n, const float* x, const float* y, const float* a_re, const float* a_im,
            int type, int key, float xi, float eta, float& b1_re, float& b1_im, float& b2_re,

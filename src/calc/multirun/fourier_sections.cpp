@@ -11,39 +11,33 @@ namespace quelm::calc {
 
 namespace {
 
-const std::string kOpenLine = "[" + std::string(56, '*');
-constexpr const char* kTab = "\t";
+constexpr const char* kSectionTab = "\t";
 
-// The largest value of the first n cells; 0 to start with, so negative values and values that
-// are not numbers never raise it.
+// Puts `text` into `line` from column `column` (1-based).
+void put_at(std::string& line, std::size_t column, std::string_view text) {
+  line.replace(column - 1, text.size(), text);
+}
+
+float entry(std::span<const float> v, int i) {
+  return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : 0.0f;
+}
+
+// The largest value, from 0; values that are not numbers are skipped.
 float largest(std::span<const float> v, int n) {
   float m = 0.0f;
-  for (int k = 0; k < n && k < static_cast<int>(v.size()); ++k)
-    if (!std::isnan(v[static_cast<std::size_t>(k)]) && v[static_cast<std::size_t>(k)] > m)
-      m = v[static_cast<std::size_t>(k)];
+  for (int i = 0; i < n; ++i) {
+    const float x = entry(v, i);
+    if (!std::isnan(x) && x > m) m = x;
+  }
   return m;
 }
 
-// A line of `length` blanks with texts put at 1-based columns.
-struct Columns {
-  explicit Columns(std::size_t length) : text(length, ' ') {}
-  Columns& at(std::size_t column, std::string_view t) {
-    text.replace(column - 1, std::min(t.size(), text.size() - (column - 1)), t.substr(0, text.size() - (column - 1)));
-    return *this;
-  }
-  std::string text;
-};
-
-// The order field of a row: I1 and 2X to 9, I2 and 1X to 99, then I3 and I4.
-std::string order_field(int order) {
-  if (order <= 9) return io::fmt_string("(I1)", order) + "  ";
-  if (order <= 99) return io::fmt_string("(I2)", order) + " ";
-  if (order <= 999) return io::fmt_string("(I3)", order);
-  return io::fmt_string("(I4)", order);
-}
-
-float at(std::span<const float> v, int i) {
-  return i >= 0 && i < static_cast<int>(v.size()) ? v[static_cast<std::size_t>(i)] : 0.0f;
+// The order field by the printed order: I1,2X / I2,1X / I3 / I4.
+const char* order_field(int order) {
+  if (order <= 9) return "(I1, 2X, A1, ";
+  if (order <= 99) return "(I2, 1X, A1, ";
+  if (order <= 999) return "(I3,     A1, ";
+  return "(I4,     A1, ";
 }
 
 }  // namespace
@@ -51,103 +45,120 @@ float at(std::span<const float> v, int i) {
 void file_multi_four_max2(int unit, std::span<const float> amp1, std::span<float> amp2, int n,
                           std::string_view title, float fac2, float arm_length,
                           std::string_view label, std::span<const float> cosc,
-                          std::span<const float> sinc, int order_step) {
-  io::write_fmt(unit, "(A)", kOpenLine);
+                          std::span<const float> sinc, int ostep) {
+  io::write_fmt(unit, "(A)", "[" + std::string(56, '*'));
   io::write_fmt(unit, "(A)", "Fourier Analysis: Values > 0.1 % Max-Value ");
-  io::write_fmt(unit, "(A)", blank_pad(title.substr(0, std::min<std::size_t>(title.size(), 80)), 80) +
-                                 std::string(20, ' '));
-  io::write_fmt(unit, "(A31, A1, I4)", "Total No. Harmonics evaluated: ", kTab, n * order_step);
-  Columns head(100);
-  head.at(1, "Harm.    ").at(10, blank_pad(label.substr(0, std::min<std::size_t>(label.size(), 21)), 21))
-      .at(32, "%");
-  if (fac2 > 0.0f) head.at(45, "Voltage Peak").at(62, "%").at(74, "cos %").at(90, "sin %");
-  else head.at(43, "cos %").at(59, "sin %");
-  io::write_fmt(unit, "(A)", head.text);
-  Columns units(100);
-  units.at(1, "Order");
+  io::write_fmt(unit, "(A)", blank_pad(title, 80) + std::string(20, ' '));
+  io::write_fmt(unit, "(A31, A1, I4)", "Total No. Harmonics evaluated: ", kSectionTab, n * ostep);
+  std::string head(100, ' ');
+  put_at(head, 1, "Harm.    ");
+  put_at(head, 10, blank_pad(label, 21));
+  put_at(head, 32, "%");
+  std::string units(100, ' ');
+  put_at(units, 1, "Order");
   if (fac2 > 0.0f) {
-    if (arm_length < 1.01f) units.at(46, "[V/z]");
-    else units.at(48, "[V]");
+    put_at(head, 45, "Voltage Peak");
+    put_at(head, 62, "%");
+    put_at(head, 74, "cos %");
+    put_at(head, 90, "sin %");
+    if (arm_length < 1.01f) {
+      put_at(units, 46, "[V/z]");
+    } else {
+      put_at(units, 48, "[V]");
+    }
+  } else {
+    put_at(head, 43, "cos %");
+    put_at(head, 59, "sin %");
   }
-  io::write_fmt(unit, "(A)", units.text);
+  io::write_fmt(unit, "(A)", head);
+  io::write_fmt(unit, "(A)", units);
+  n = std::min(n, static_cast<int>(amp1.size()));
   if (n < 1) return;
-  const int cells = std::min(n, static_cast<int>(amp2.size()));
-  for (int k = 0; k < cells; ++k) amp2[static_cast<std::size_t>(k)] *= fac2;
-  const float m1 = largest(amp1, n), m2 = largest(amp2, n);
+  for (int k = 0; k < n && static_cast<std::size_t>(k) < amp2.size(); ++k)
+    amp2[static_cast<std::size_t>(k)] *= fac2;
+  const float m1 = largest(amp1, n);
+  const float m2 = largest(amp2, n);
   if (m1 < 1e-20f) return;
   const bool two = fac2 > 0.0f && m2 > 1e-16f;
   for (int i = 0; i < n; ++i) {
-    const float a1 = at(amp1, i);
-    const float share1 = 100.0f * a1 / m1;
-    if (!(share1 > 0.05f)) continue;
-    const int order = order_step * i;
-    std::string row = order_field(order);
+    const float a1 = entry(amp1, i);
+    const float share = 100.0f * a1 / m1;
+    if (!(share > 0.05f)) continue;
+    const int o = ostep * i;
+    const std::string field = order_field(o);
     if (two) {
-      const float a2 = at(amp2, i);
-      row += io::fmt_string("(A1,G13.2,A1,F8.3,A1,F13.4,A1,F8.3)", kTab, a1, kTab, share1, kTab,
-                            a2, kTab, 100.0f * a2 / m2);
-      if (i >= 1)
-        row += io::fmt_string("(A1,F8.3,A1,F8.3)", kTab, 100.0f * at(cosc, i - 1) / m2, kTab,
-                              100.0f * at(sinc, i - 1) / m2);
+      const float a2 = entry(amp2, i);
+      if (i == 0) {
+        io::write_fmt(unit, "(I1, 2X, A1, G13.2, A1, F8.3, A1, F13.4, A1, F8.3)", o, kSectionTab,
+                      a1, kSectionTab, share, kSectionTab, a2, kSectionTab, 100.0f * a2 / m2);
+      } else {
+        io::write_fmt(unit, field + "G13.2, A1, F8.3, A1, F13.4, A1, F8.3, A1, F8.3, A1, F8.3)", o,
+                      kSectionTab, a1, kSectionTab, share, kSectionTab, a2, kSectionTab,
+                      100.0f * a2 / m2, kSectionTab, 100.0f * entry(cosc, i - 1) / m2,
+                      kSectionTab, 100.0f * entry(sinc, i - 1) / m2);
+      }
+    } else if (i == 0) {
+      io::write_fmt(unit, "(I1, 2X, A1, G13.4, A1, F8.3)", o, kSectionTab, a1, kSectionTab, share);
     } else {
-      row += io::fmt_string("(A1,G13.4,A1,F8.3)", kTab, a1, kTab, share1);
-      if (i >= 1)
-        row += io::fmt_string("(A1,F8.3,A1,F8.3)", kTab, 100.0f * at(cosc, i - 1) / m1, kTab,
-                              100.0f * at(sinc, i - 1) / m1);
+      io::write_fmt(unit, field + "G13.4, A1, F8.3, A1, F8.3, A1, F8.3)", o, kSectionTab, a1,
+                    kSectionTab, share, kSectionTab, 100.0f * entry(cosc, i - 1) / m1,
+                    kSectionTab, 100.0f * entry(sinc, i - 1) / m1);
     }
-    io::write_fmt(unit, "(A)", row);
   }
 }
 
 void file_multi_four(int unit, std::span<const float> amp1, std::span<float> amp2, int n,
                      std::string_view title, float speed, float arm_length,
                      std::string_view label) {
-  io::write_fmt(unit, "(A)", kOpenLine);
+  io::write_fmt(unit, "(A)", "[" + std::string(56, '*'));
   io::write_fmt(unit, "(A)", "Fourier Analysis: > 0.025 % Max_value");
   io::write_fmt(unit, "(A)", blank_pad(title.substr(0, std::min<std::size_t>(title.size(), 57)), 57) +
                                  std::string(23, ' '));
-  Columns head(80);
-  head.at(1, "Harm. ").at(7, blank_pad(label.substr(0, std::min<std::size_t>(label.size(), 16)), 16))
-      .at(26, "%");
-  if (speed > 0.0f) head.at(35, "Voltage Peak").at(54, "%");
-  io::write_fmt(unit, "(A)", head.text);
+  std::string head(80, ' ');
+  put_at(head, 1, "Harm. ");
+  put_at(head, 7, blank_pad(label.substr(0, std::min<std::size_t>(label.size(), 16)), 16));
+  put_at(head, 26, "%");
   if (speed > 0.0f) {
-    Columns units(80);
-    units.at(1, "Order");
-    if (arm_length < 1.01f) units.at(33, "[V/z]");
-    else units.at(35, "[V]");
-    io::write_fmt(unit, "(A)", units.text);
+    put_at(head, 35, "Voltage Peak");
+    put_at(head, 54, "%");
+  }
+  io::write_fmt(unit, "(A)", head);
+  if (speed > 0.0f) {
+    std::string units(80, ' ');
+    put_at(units, 1, "Order");
+    if (arm_length < 1.01f) put_at(units, 33, "[V/z]");
+    else put_at(units, 35, "[V]");
+    io::write_fmt(unit, "(A)", units);
   }
   io::write_fmt(unit, "(A)", "   ");
   if (n <= 0) return;
-  const auto order_text = [](int order) {
-    return order <= 9 ? io::fmt_string("(I1)", order) + "  "
-                      : order <= 98 ? io::fmt_string("(I2)", order) + " " : io::fmt_string("(I3)", order);
+  // Order 99 takes an I3 field here.
+  const auto field = [](int order) -> const char* {
+    return order <= 9 ? "(I1, 2X, A1, " : order <= 98 ? "(I2, 1X, A1, " : "(I3,     A1, ";
   };
   const float m1 = largest(amp1, n);
   if (speed > 0.0f) {
-    const int cells = std::min(n, static_cast<int>(amp2.size()));
-    for (int k = 0; k < cells; ++k) amp2[static_cast<std::size_t>(k)] *= speed / 60.0f;
+    for (int k = 0; k < n && static_cast<std::size_t>(k) < amp2.size(); ++k)
+      amp2[static_cast<std::size_t>(k)] *= speed / 60.0f;
     const float m2 = largest(amp2, n);
     if (m1 < 1e-10f || m2 < 1e-10f) return;
     const float threshold = 0.00025f * m2;
     for (int k = 0; k < n; ++k) {
-      const float a1 = at(amp1, k), a2 = at(amp2, k);
+      const float a1 = entry(amp1, k), a2 = entry(amp2, k);
       if (!(a2 > threshold)) continue;
-      io::write_fmt(unit, "(A)",
-                    order_text(k) + io::fmt_string("(A1,F13.4,A1,F8.3,A1,F13.4,A1,F8.3)", kTab, a1,
-                                                   kTab, 100.0f * a1 / m1, kTab, a2, kTab,
-                                                   100.0f * a2 / m2));
+      io::write_fmt(unit, std::string(field(k)) + "F13.4, A1, F8.3, A1, F13.4, A1, F8.3)", k,
+                    kSectionTab, a1, kSectionTab, 100.0f * a1 / m1, kSectionTab, a2, kSectionTab,
+                    100.0f * a2 / m2);
     }
     return;
   }
   if (m1 < 1e-10f) return;
   const float threshold = 0.00025f * m1;
   for (int k = 0; k < n; ++k) {
-    const float a1 = at(amp1, k);
+    const float a1 = entry(amp1, k);
     if (!(a1 > threshold)) continue;
-    io::write_fmt(unit, "(A)", order_text(k) + io::fmt_string("(A1,F13.4,A1,F8.3)", kTab, a1, kTab,
-                                                              100.0f * a1 / m1));
+    io::write_fmt(unit, std::string(field(k)) + "F13.4, A1, F8.3)", k, kSectionTab, a1, kSectionTab,
+                  100.0f * a1 / m1);
   }
 }
 

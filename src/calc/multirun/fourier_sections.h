@@ -1,7 +1,6 @@
-// The Fourier sections of the result files: a table of orders with their amplitudes and share
-// of the largest amplitude, of one quantity or of one beside a second (normally a voltage).
-// Amplitude element k (index k - 1) is order k - 1, the mean value first; cosine and sine
-// element i (index i - 1) belongs to amplitude element i + 1.
+// The Fourier section of the result files of the multi-position runs: one quantity's harmonic
+// content as a table of orders with amplitude, share of the largest amplitude and the cosine
+// and sine shares, or beside a second quantity (normally a voltage).
 #pragma once
 
 #include <span>
@@ -9,20 +8,22 @@
 
 namespace quelm::calc {
 
-// `file_multi_four_max2`: the header (title in 80 columns, "Total No. Harmonics evaluated:"
-// n x order_step, the column header and the unit line; "[V/z]" when arm_length < 1.01) and the
-// rows of the orders above 0.05 % of the largest amplitude of amp1, the printed order being
-// order_step x (k - 1). amp2 is multiplied by fac2 in place; with fac2 > 0 and a second table
-// that is not all 0 the rows carry the second quantity and its cosine and sine shares, else
-// the cosine and sine shares of the first. Nothing below the header when n < 1 or amp1 is 0.
+// `file_multi_four_max2`: writes the section head ("Fourier Analysis: Values > 0.1 %
+// Max-Value ", the title cut or padded to 80 characters, the harmonic count n x ostep, the
+// column head with the first 21 characters of `label`, the unit line) and one row per order
+// whose amplitude exceeds 0.05 % of the largest one. amp1[i] and amp2[i] belong to order i
+// (i = 0..n-1; printed as ostep x i), cosc[i - 1] and sinc[i - 1] to order i. amp2 is scaled by
+// fac2 in place; the second quantity's columns are written when fac2 > 0 and its largest
+// scaled amplitude exceeds 1e-16. arm_length (mm) chooses "[V/z]" (below 1.01) or "[V]".
+// Entries beyond the arrays count as 0; n is kept within amp1.
 void file_multi_four_max2(int unit, std::span<const float> amp1, std::span<float> amp2, int n,
                           std::string_view title, float fac2, float arm_length,
                           std::string_view label, std::span<const float> cosc,
-                          std::span<const float> sinc, int order_step);
+                          std::span<const float> sinc, int ostep);
 
 // `file_multi_four`: one quantity, or (speed > 0, 1/min) one beside the voltage amp2 x speed /
 // 60 (scaled in place), the orders above 0.025 % of the maximum (of the voltage when it is
-// written).
+// written); title in 57 columns, label in 16, "[V/z]" when arm_length < 1.01.
 void file_multi_four(int unit, std::span<const float> amp1, std::span<float> amp2, int n,
                      std::string_view title, float speed, float arm_length,
                      std::string_view label);

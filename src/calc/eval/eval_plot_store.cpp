@@ -1,0 +1,68 @@
+#include "calc/eval/eval_plot_store.h"
+
+#include "base/control_state.h"
+#include "calc/eval/eval_state.h"
+
+namespace quelm::calc {
+
+namespace {
+
+// Labels by code: static r-z, static polar, static cartesian; the eddy-current tables differ
+// in codes 5 and 10 to 14 only.
+struct LabelRow {
+  const char* rz;
+  const char* polar;
+  const char* cartesian;
+};
+
+constexpr LabelRow kStatic[14] = {
+    {"  Not drawn     ", "  Not drawn     ", "  Not drawn     "},
+    {" Absolute B     ", " Absolute B     ", " Absolute B     "},
+    {" Br component   ", " Br component   ", " Bx component   "},
+    {" Bz component   ", " Bphi component ", " By component   "},
+    {" Bn (from VP )  ", " Bn (from VP )  ", " Bn (from VP )  "},
+    {" Absolute H     ", " Absolute H     ", " Absolute H     "},
+    {" Hr component   ", " Hr component   ", " Hx component   "},
+    {" Hz component   ", " Hphi component ", " Hy component   "},
+    {" Product H*dl   ", " Product H*dl   ", " Product H*dl   "},
+    {" Abs f-dens tot ", " Abs f-dens tot ", " Abs f-dens tot "},
+    {"  f-dens n      ", "  f-dens n      ", "  f-dens n      "},
+    {"  f-dens t      ", "  f-dens t      ", "  f-dens t      "},
+    {"Integral H*dl   ", "Integral H*dl   ", "Integral H*dl   "},
+    {" Potential      ", " Potential      ", " Potential      "},
+};
+
+const char* eddy_label(int code) {
+  switch (code) {
+    case 5: return " Abs. EC-density";
+    case 10: return " EC-dens. real  ";
+    case 11: return " EC-dens imagine";
+    case 12: return " EC-dens t=0    ";
+    case 13: return " Losses distrib.";
+    case 14: return " V-Potential    ";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+std::string_view eval_quantity_label(int code, int problem_type, int coord_system) {
+  if (code < 1 || code > 14) return "                ";
+  if (problem_type != kProblemMagnetostatic)
+    if (const char* e = eddy_label(code)) return e;
+  const LabelRow& row = kStatic[code - 1];
+  if (coord_system == kCoordRz) return row.rz;
+  if (coord_system == kCoordPolar) return row.polar;
+  return row.cartesian;
+}
+
+EvalPlotStore::EvalPlotStore()
+    : line_pool(kLinePool), path(kPlotPoints + 1), x(kPlotPoints + 1), y(kPlotPoints + 1),
+      radius(kPlotPoints + 1) {
+  for (auto& t : texts) t.fill(std::string(40, ' '));
+  curve_titles.fill(std::string(40, ' '));
+}
+
+EvalPlots& eval_plots() { return evals().plots; }
+
+}  // namespace quelm::calc

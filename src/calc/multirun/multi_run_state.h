@@ -240,6 +240,8 @@ class MultiRun {
   std::vector<float> magn_max_, magn_min_, slice_max_;
   int demag_count_ = 0;
   float h_limit_ = 0.0f;
+  float run_br_max_ = 0.0f, run_br_min_ = 0.0f;  // over every slice of the run
+  bool demag_seen_ = false;
   std::string position_text_;
 };
 

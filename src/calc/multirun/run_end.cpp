@@ -11,6 +11,10 @@
 #include "base/numbers.h"
 #include "base/program_state.h"
 #include "calc/eval/eval_state.h"
+#include "calc/solver/solver_control.h"
+#include "calc/losses/loss_reports.h"
+#include "calc/multi/calc_results.h"
+#include "io/files/file_units.h"
 #include "calc/multirun/curve_utilities.h"
 #include "calc/multirun/multi_run_state.h"
 #include "io/units/fortran_io.h"
@@ -120,6 +124,12 @@ void MultiRun::close_after_failure() {
 }
 
 void MultiRun::end_outputs() {
+  const int unit = state().io.file_units->result_unit;
+  if (unit > 0 && state().calc.fe_contr->allow_demagn > 0.0f && demag_seen_)
+    print_demagn_data(state().calc.result_values->area_demagn, run_br_max_, run_br_min_,
+                      h_limit_, unit);
+  state().calc.multi_pos->load_pos_count = computed_;
+  if (unit > 0 && args_.loss_data != 0) print_basic_losses_data(unit);
   if (left_air_ == kSlotForcePath1)
     write_mess(" The polyline for force calculation goes out of air space !");
   if (left_air_ == kSlotForcePath2) {

@@ -15,7 +15,10 @@ constexpr const char* kSectionTab = "\t";
 
 // Puts `text` into `line` from column `column` (1-based).
 void put_at(std::string& line, std::size_t column, std::string_view text) {
-  line.replace(column - 1, text.size(), text);
+  const std::size_t at = column - 1;
+  if (at >= line.size()) return;
+  std::copy_n(text.begin(), std::min(text.size(), line.size() - at),
+              line.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 float entry(std::span<const float> v, int i) {

@@ -103,14 +103,14 @@ TEST_F(QuadPathValues, ForceDensitiesAcrossAndAlongTheLineAndResiduesShowZero) {
       {{mid, mid}, {-0.9f, 0.9f}, 1, p, 0.0},
       {{-0.9f, 0.9f}, {mid, mid}, 0, -p, 0.0},
   };
-  for (Case c : cases) {
-    SCOPED_TRACE(c.xs[1] - c.xs[0] + 10 * c.radial);
-    control().coord_system = c.radial != 0 ? kCoordPolar : kCoordCartesian;
-    const std::vector<float> fn = evaluate(c.xs, c.ys, kQtyForceN, kQtyForceT, 0);
-    const std::vector<float> ft = evaluate(c.xs, c.ys, kQtyForceN, kQtyForceT, 1);
+  for (Case t : cases) {
+    SCOPED_TRACE(t.xs[1] - t.xs[0] + 10 * t.radial);
+    control().coord_system = t.radial != 0 ? kCoordPolar : kCoordCartesian;
+    const std::vector<float> fn = evaluate(t.xs, t.ys, kQtyForceN, kQtyForceT, 0);
+    const std::vector<float> ft = evaluate(t.xs, t.ys, kQtyForceN, kQtyForceT, 1);
     ASSERT_GT(fn.size(), 3u);
-    for (float v : fn) EXPECT_NEAR(v, c.fn, 1e-4 * p);
-    for (float v : ft) EXPECT_NEAR(v, c.ft, 1e-4 * p);
+    for (float v : fn) EXPECT_NEAR(v, t.fn, 1e-4 * p);
+    for (float v : ft) EXPECT_NEAR(v, t.ft, 1e-4 * p);
   }
   control().coord_system = kCoordCartesian;
   std::vector<float> lx = {-0.9f, 0.9f}, ly = {mid, mid};

@@ -104,7 +104,7 @@ TEST_F(ContextTest, CommandsNotBuiltYetStopTheScriptWithTheirName) {
               std::string::npos)
         << name;
   }
-  for (const char* name : {"getval", "calc_noLoadCrv"})
+  for (const char* name : {"rotor_identification", "calc_noLoadCrv"})
     EXPECT_EQ(run(std::string(name) + "('torque')"), "QSL...halt") << name;
   // Never the interpreter's own "attempt to call a nil value".
   EXPECT_EQ(log().find("attempt to call"), std::string::npos);

@@ -264,4 +264,19 @@ void calc_airgap_harm(std::span<const std::int32_t> elements, int& count,
   count = n;
 }
 
+bool correct_end_value(float& v, float n1, float n2) {
+  const float half = std::fabs(n1) * 0.5f;
+  if (!(half > std::fabs(v))) return false;
+  bool acted = false;
+  if (half <= std::fabs(n2) * 0.5f) {
+    v = n1 * 0.95f;
+    acted = true;
+  }
+  if (half >= std::fabs(n2) * 0.5f) {
+    v = n1 * 1.05f;
+    acted = true;
+  }
+  return acted;
+}
+
 }  // namespace quelm::calc

@@ -154,6 +154,7 @@ void MultiRun::period_closure(int p, int c) {
   res_.pos_value[static_cast<std::size_t>(p - 1)] = static_cast<float>(range_);
   const double share = std::fabs(range_) / period;
   if (!(share > kClosedBelow && share < kClosedAbove)) return;
+  closure_copied_ = p;
   const int passes = std::max(mc_.n_beta, 1);
   const int columns = std::clamp(mc_.pos_wdg_count, 0, kMaxRunColumns);
   for (int s = 1; s <= c; ++s) {

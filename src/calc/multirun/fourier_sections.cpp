@@ -15,7 +15,10 @@ constexpr const char* kSectionTab = "\t";
 
 // Puts `text` into `line` from column `column` (1-based).
 void put_at(std::string& line, std::size_t column, std::string_view text) {
-  line.replace(column - 1, text.size(), text);
+  const std::size_t at = column - 1;
+  if (at >= line.size()) return;
+  std::copy_n(text.begin(), std::min(text.size(), line.size() - at),
+              line.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 float entry(std::span<const float> v, int i) {
@@ -104,6 +107,61 @@ void file_multi_four_max2(int unit, std::span<const float> amp1, std::span<float
                     kSectionTab, share, kSectionTab, 100.0f * entry(cosc, i - 1) / m1,
                     kSectionTab, 100.0f * entry(sinc, i - 1) / m1);
     }
+  }
+}
+
+void file_multi_four(int unit, std::span<const float> amp1, std::span<float> amp2, int n,
+                     std::string_view title, float speed, float arm_length,
+                     std::string_view label) {
+  io::write_fmt(unit, "(A)", "[" + std::string(56, '*'));
+  io::write_fmt(unit, "(A)", "Fourier Analysis: > 0.025 % Max_value");
+  io::write_fmt(unit, "(A)", blank_pad(title.substr(0, std::min<std::size_t>(title.size(), 57)), 57) +
+                                 std::string(23, ' '));
+  std::string head(80, ' ');
+  put_at(head, 1, "Harm. ");
+  put_at(head, 7, blank_pad(label.substr(0, std::min<std::size_t>(label.size(), 16)), 16));
+  put_at(head, 26, "%");
+  if (speed > 0.0f) {
+    put_at(head, 35, "Voltage Peak");
+    put_at(head, 54, "%");
+  }
+  io::write_fmt(unit, "(A)", head);
+  if (speed > 0.0f) {
+    std::string units(80, ' ');
+    put_at(units, 1, "Order");
+    if (arm_length < 1.01f) put_at(units, 33, "[V/z]");
+    else put_at(units, 35, "[V]");
+    io::write_fmt(unit, "(A)", units);
+  }
+  io::write_fmt(unit, "(A)", "   ");
+  if (n <= 0) return;
+  // Order 99 takes an I3 field here.
+  const auto field = [](int order) -> const char* {
+    return order <= 9 ? "(I1, 2X, A1, " : order <= 98 ? "(I2, 1X, A1, " : "(I3,     A1, ";
+  };
+  const float m1 = largest(amp1, n);
+  if (speed > 0.0f) {
+    for (int k = 0; k < n && static_cast<std::size_t>(k) < amp2.size(); ++k)
+      amp2[static_cast<std::size_t>(k)] *= speed / 60.0f;
+    const float m2 = largest(amp2, n);
+    if (m1 < 1e-10f || m2 < 1e-10f) return;
+    const float threshold = 0.00025f * m2;
+    for (int k = 0; k < n; ++k) {
+      const float a1 = entry(amp1, k), a2 = entry(amp2, k);
+      if (!(a2 > threshold)) continue;
+      io::write_fmt(unit, std::string(field(k)) + "F13.4, A1, F8.3, A1, F13.4, A1, F8.3)", k,
+                    kSectionTab, a1, kSectionTab, 100.0f * a1 / m1, kSectionTab, a2, kSectionTab,
+                    100.0f * a2 / m2);
+    }
+    return;
+  }
+  if (m1 < 1e-10f) return;
+  const float threshold = 0.00025f * m1;
+  for (int k = 0; k < n; ++k) {
+    const float a1 = entry(amp1, k);
+    if (!(a1 > threshold)) continue;
+    io::write_fmt(unit, std::string(field(k)) + "F13.4, A1, F8.3)", k, kSectionTab, a1, kSectionTab,
+                  100.0f * a1 / m1);
   }
 }
 

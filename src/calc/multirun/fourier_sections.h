@@ -21,4 +21,11 @@ void file_multi_four_max2(int unit, std::span<const float> amp1, std::span<float
                           std::string_view label, std::span<const float> cosc,
                           std::span<const float> sinc, int ostep);
 
+// `file_multi_four`: one quantity, or (speed > 0, 1/min) one beside the voltage amp2 x speed /
+// 60 (scaled in place), the orders above 0.025 % of the maximum (of the voltage when it is
+// written); title in 57 columns, label in 16, "[V/z]" when arm_length < 1.01.
+void file_multi_four(int unit, std::span<const float> amp1, std::span<float> amp2, int n,
+                     std::string_view title, float speed, float arm_length,
+                     std::string_view label);
+
 }  // namespace quelm::calc

@@ -73,6 +73,8 @@ void MultiRun::run_phases() {
     set_up_skew_and_titles();
     prepare_loop();
     loop();
+  } else {
+    refused_ = exit_ == LoopExit::None;
   }
   if (exit_ == LoopExit::Direct) {
     end_direct();
@@ -98,6 +100,7 @@ void MultiRun::put_back_settings() {
   mc_.move_action = saved_move_kind_;
   control().coord_system = saved_coord_;
   machine_.move_period = saved_move_period_;
+  machine_.skew_angle = saved_skew_;
   model::airgap_cut_state() = saved_cuts_;
 }
 
@@ -236,49 +239,6 @@ void MultiRun::position(int p) {
     computed_ = p;
     end_of_position(p);
   }
-}
-
-// The end of a run that went through its loop or was refused by the set-up: the count of the
-// positions computed, the model put back, the result file.
-void MultiRun::end_of_run() {
-  mc_.num_move_pos = args_.status == kRunRefused ? 0 : std::max(computed_, 1);
-  mc_.covered_range = static_cast<float>(rotation_ ? range_ * 180.0 / kPiDouble : range_ * 1000.0);
-  if (args_.status != 0 && mc_.nsteps > 1) mc_.nsteps -= 1;
-  state().calc.multi_pos->load_pos_count = computed_;
-  state().calc.multi_pos->results_valid = computed_ > 0;
-  if (args_.status > 0) mc_.redraw_word = 1;
-  // The model back at its start position, also after one or two positions: the caller asked
-  // for it.
-  if (mc_.reset_to_start != 0 || args_.status != 0) restore_model();
-  // A saved copy of force integration path 2 goes back to its slot.
-  PathSlot& saved2 = path_slot(kSlotForce2Copy);
-  if (saved2.count > 0) {
-    set_path_slot(kSlotForcePath2, std::span<const float>(saved2.x).first(count_of(saved2.count)),
-                  std::span<const float>(saved2.y).first(count_of(saved2.count)));
-    saved2.count = 0;
-  }
-  if (args_.status != 0) {
-    machine_.skew_angle = saved_skew_;
-    machine_.nskew = saved_skew_steps_;
-  }
-  put_back_settings();
-  if (args_.write_file != 0 && args_.status == 0) write_result_file();
-}
-
-// The end of a run that its rotor move left at once: the saved path back, the model and the
-// settings put back, nothing written.
-void MultiRun::end_direct() {
-  mc_.num_move_pos = std::max(computed_, 0);
-  PathSlot& saved2 = path_slot(kSlotForce2Copy);
-  if (saved2.count > 0) {
-    set_path_slot(kSlotForcePath2, std::span<const float>(saved2.x).first(count_of(saved2.count)),
-                  std::span<const float>(saved2.y).first(count_of(saved2.count)));
-    saved2.count = 0;
-  }
-  restore_model();
-  machine_.skew_angle = saved_skew_;
-  machine_.nskew = saved_skew_steps_;
-  put_back_settings();
 }
 
 }  // namespace quelm::calc

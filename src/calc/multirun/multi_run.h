@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quelm::calc {
 
@@ -52,9 +53,18 @@ struct MultiRunArgs {
   int draw_flag = 0;      // above 0: the force integrations draw their sub-paths
   int write_file = 0;     // non-zero: the result file is written at the end
   int losses = 0;         // non-zero: iron and magnet losses per position
+  int loss_data = 0;      // non-zero: the loss input data block ends the result file
+  // The force from the derivative of the magnetic energy: formed when set (the run sets it for
+  // a linear run of more than 9 positions), from the Fourier series of the energy alone when
+  // `energy_fourier_only` is set (in/out).
+  int energy_derivative = 0;
+  int energy_fourier_only = 0;
   int status = 0;         // out
   std::string message;    // out: the reason of a refusal or failure
   MultiRunStats stats;    // out
+  // out: that force (torque) by position, with the flux-linkage term of the fed windings, and
+  // the display coordinate of each value; empty when the run formed none.
+  std::vector<float> energy_force, energy_force_x;
 };
 
 // What the run needs of the layers above it; an unset service does nothing. `save_undo` and

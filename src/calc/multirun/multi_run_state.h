@@ -54,6 +54,29 @@ class MultiRun {
   void end_of_run();
   void end_direct();
 
+  // run_end.cpp: the closing sequence after the position loop.
+  void close_completed_run();
+  void close_after_failure();
+  void last_position_correction();
+  void end_outputs();
+  void restore_path2();
+  void free_demag_arrays();
+
+  // result_values.cpp: the cogging torque and the Fourier values of the run.
+  void cogging_torque();
+  void fourier_step();
+  void fourier_values();
+  std::vector<float> display_coordinates() const;
+  float periodicity_count(float covered) const;
+
+  // energy_force.cpp: the force from the derivative of the magnetic energy.
+  void energy_derivative();
+
+  // result_skew.cpp: the skew of the results after the run.
+  void skew_results();
+  void stepped_skew();
+  void continuous_skew();
+
   // multi_setup.cpp: the set-up of the movement.
   bool set_up();
   void machine_factors();
@@ -85,6 +108,7 @@ class MultiRun {
   void end_of_pass(int p, int c, int k);
   void end_of_position(int p);
   void write_result_file();
+  void early_position_correction(int p);
   bool line_pass(int k) const;
   bool finite_or_fail(double value);
   double skew_divisor() const;
@@ -190,6 +214,10 @@ class MultiRun {
   int pitch_counter_ = 0;
   LoopExit exit_ = LoopExit::None;
   int computed_ = 0;  // positions solved
+  bool refused_ = false;          // the set-up refused the run
+  bool corrected_in_loop_ = false;  // the early-position correction changed a torque
+  int closure_copied_ = 0;
+  int left_air_ = 0;  // the slot of the force path that left the air space        // the position whose values the period closure copied
 
   // Traces of the force paths at the slice.
   std::vector<std::int32_t> trace1_, trace2_;
@@ -212,6 +240,8 @@ class MultiRun {
   std::vector<float> magn_max_, magn_min_, slice_max_;
   int demag_count_ = 0;
   float h_limit_ = 0.0f;
+  float run_br_max_ = 0.0f, run_br_min_ = 0.0f;  // over every slice of the run
+  bool demag_seen_ = false;
   std::string position_text_;
 };
 

@@ -100,6 +100,7 @@ void MultiRun::end_of_pass(int p, int c, int k) {
 }
 
 void MultiRun::end_of_position(int p) {
+  early_position_correction(p);
   axis_values_[static_cast<std::size_t>(p - 1)] =
       res_.pos_value[static_cast<std::size_t>(p - 1)] * axis_.factor;
   if (linear_) {

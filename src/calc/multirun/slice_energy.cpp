@@ -28,6 +28,9 @@ void MultiRun::slice_energy_demag(int p, int c, int k, int s) {
   magn_max_[slice] = out.br_max;
   magn_min_[slice] = out.br_min;
   h_limit_ = out.h_limit;
+  run_br_max_ = demag_seen_ ? std::max(run_br_max_, out.br_max) : out.br_max;
+  run_br_min_ = demag_seen_ ? std::min(run_br_min_, out.br_min) : out.br_min;
+  demag_seen_ = true;
 }
 
 }  // namespace quelm::calc

@@ -65,6 +65,7 @@ bool MultiRun::slice_forces() {
     mc_.extra_line_points.fill(0);
     path_slot(slot).count = 0;
     mc_.eval.error_flag = 1;
+    left_air_ = slot;
     args_.status = kRunNoMesh;
     args_.message = trimmed(kOutOfAir);
     exit_ = LoopExit::ToEnd;

@@ -118,6 +118,9 @@ struct TemplateState {
   // `tpl_node_angle`: the angular node spacing of the air gap that the machine templates
   // leave, rad.
   float tpl_node_angle = 0.0f;
+  // `tpl_node_distance`: the node distance that the machine templates store (0 until a
+  // template sets it), read by the script command `getval`.
+  float tpl_node_distance = 0.0f;
 
   // What the calculation readers keep for their drivers and the model script export: the
   // first file of the current list (`txt_file_name`), the operating-point file

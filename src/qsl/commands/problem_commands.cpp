@@ -6,6 +6,7 @@
 #include "base/text_helpers.h"
 #include "base/control_state.h"
 #include "qsl/backends/lua_field_values.h"
+#include "qsl/backends/lua_getval.h"
 #include "qsl/backends/lua_small_commands.h"
 #include "qsl/runtime/qsl_conventions.h"
 #include "qsl/runtime/qsl_output.h"
@@ -18,6 +19,7 @@ namespace {
 constexpr const char* kProblemNames[] = {"mag_static",    "ele_static",  "mag_dynamic",
                                          "mag_transient", "mech_static", "therm_static"};
 constexpr int kProblemTypes = 6;
+constexpr std::size_t kGetvalNameLength = 60;
 
 
 }  // namespace
@@ -44,6 +46,13 @@ int induc_xy_direct(TPoint p, float& bx, float& by, std::string& message) {
   int status = 0;
   std::string text;
   lua_induc_xy(qsl_length(p.x), qsl_length(p.y), bx, by, status, text);
+  return qsl_direct_text(status, text, message);
+}
+
+int getval_direct(std::string_view identifier, float& value, std::string& message) {
+  int status = 0;
+  std::string text;
+  lua_getval(blank_pad(identifier, kGetvalNameLength), value, status, text);
   return qsl_direct_text(status, text, message);
 }
 
@@ -133,6 +142,19 @@ int qsl_induc_xy(lua_State* L) {
   lua_pushnumber(L, bx);
   lua_pushnumber(L, by);
   return 3;
+}
+
+int qsl_getval(lua_State* L) {
+  const std::string name = luaL_checkstring(L, 1);
+  if (qsl_trace_on(L)) qsl_printf("Getting value of '%s'\n", name.c_str());
+  float value = 0.0f;
+  int status = 0;
+  std::string text;
+  lua_getval(blank_pad(name, kGetvalNameLength), value, status, text);
+  // The message may carry the list of identifiers on further lines: it is not cut.
+  if (status != 0) qsl_error(L, "getval(), " + std::string(trimmed(text)));
+  lua_pushnumber(L, value);
+  return 1;
 }
 
 int qsl_calc_symm(lua_State* L) {

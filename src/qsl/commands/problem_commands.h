@@ -1,10 +1,11 @@
 // Script commands on the problem as a whole: its type, the meshing switch, force and torque
 // along an air-gap path, the flux density at a point, the machine's symmetry and the deletion
-// of one node chain.
+// of one node chain; result values by identifier (`getval`).
 #pragma once
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "qsl/commands/chain_commands.h"
 
@@ -22,6 +23,8 @@ int force_torque_direct(bool with_points, TPoint p1, TPoint p2, std::array<float
                         int& count, std::string& message);
 int induc_xy_direct(TPoint p, float& bx, float& by, std::string& message);
 int calc_symm_direct(std::string& message);
+// `getval`: the value stored under an identifier (0 with status 1 when it is unknown).
+int getval_direct(std::string_view identifier, float& value, std::string& message);
 int del_nc_single_direct(int key, std::string& message);
 
 // Script commands.
@@ -30,6 +33,7 @@ int qsl_meshing(lua_State* L);
 int qsl_force_torque(lua_State* L);
 int qsl_induc_xy(lua_State* L);
 int qsl_calc_symm(lua_State* L);
+int qsl_getval(lua_State* L);
 int qsl_del_nc_single(lua_State* L);
 
 }  // namespace quelm::qsl

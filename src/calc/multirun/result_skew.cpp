@@ -1,0 +1,116 @@
+// The skew of the results after the run, on the position tables: a skew in steps when the
+// windings were rebuilt per phase (the loop solved a single slice), and a continuous skew
+// (no skew steps) through the Fourier series of each curve, each order times sin x / x.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "base/numbers.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
+#include "calc/fourier/sampled_fourier.h"
+#include "calc/multirun/multi_run_state.h"
+#include "calc/multirun/source_excitation.h"
+#include "io/units/fortran_io.h"
+
+namespace quelm::calc {
+
+namespace {
+
+constexpr std::size_t kSkewTitleLength = 80;
+
+// The curve y over d (n values), extended by its mirror about the last position when `extend`
+// (odd: with the sign turned), skewed continuously over alpha with periodicity P; the first n
+// values replace y. The mean is multiplied by `mean_factor`.
+void skew_series(std::span<float> y, const std::vector<float>& d, bool extend, bool odd,
+                 float alpha, int periodicity, float mean_factor) {
+  const std::size_t n = d.size();
+  std::vector<float> xs(d), ys(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(n));
+  if (extend && n >= 2) {
+    for (std::size_t j = 1; j + 1 <= n; ++j) {
+      const float v = y[n - j - 1];
+      ys.push_back(odd ? -v : v);
+      xs.push_back(d.back() + d[j]);
+    }
+  }
+  const int count = static_cast<int>(ys.size());
+  int orders = std::clamp(static_cast<int>(std::lround(count * 0.5 - 1.0)), 0, kFourCoeffOrders);
+  std::array<float, kFourCoeffOrders> a{}, b{};
+  std::array<float, kFourCoeffOrders + 1> amp{};
+  float mean = 0.0f;
+  four_coeff(count, orders, kFourWholePeriod, xs, ys, mean, a, b, amp);
+  orders = std::clamp(orders, 0, kFourCoeffOrders);
+  std::vector<float> out(ys.size(), 0.0f);
+  skew_curve_fourier(ys, xs, count, out, alpha, mean * mean_factor, a, b, orders, periodicity);
+  std::copy_n(out.begin(), n, y.begin());
+}
+
+}  // namespace
+
+void MultiRun::skew_results() {
+  if (!(machine_.move_period != 0.0f) || computed_ < 3) return;
+  if (saved_skew_ == 0.0f) return;
+  if (saved_skew_steps_ > 0 && mc_.phase_wdg_mode != 0) {
+    stepped_skew();
+  } else if (!skew_.on && saved_skew_steps_ == 0) {
+    continuous_skew();
+  }
+}
+
+void MultiRun::stepped_skew() {
+  machine_.skew_angle = saved_skew_;
+  const int n = computed_, pass = std::max(mc_.n_beta, 1);
+  const std::vector<float> d = display_coordinates();
+  const int periodicity = static_cast<int>(periodicity_count(d.back()));
+  std::string title = "skew-angle:";
+  const std::string angle = io::fmt_string("(F7.2)", saved_skew_);
+  title.append(angle.substr(angle.size() - 5)).append(" No-Steps:");
+  title.append(io::fmt_string("(I2)", saved_skew_steps_));
+  skew_.title = blank_pad(title, kSkewTitleLength);
+  const auto skew = [&](std::span<float> y) {
+    std::vector<float> out(y.size());
+    skew_curve_stepped(n, saved_skew_steps_, periodicity, std::fabs(saved_skew_), y, d, out);
+    std::copy(out.begin(), out.end(), y.begin());
+  };
+  skew(res_.pos_torque.positions(n, 1, 1, pass));
+  const int columns = std::clamp(mc_.pos_wdg_count, 0, kMaxRunColumns);
+  for (int k = 1; k <= pass; ++k)
+    for (int w = 1; w <= columns; ++w) skew(res_.flux_grid.positions(n, w, 1, k));
+}
+
+void MultiRun::continuous_skew() {
+  const float alpha = std::fabs(saved_skew_);
+  machine_.skew_angle = saved_skew_;
+  const std::vector<float> d = display_coordinates();
+  const float period = machine_.move_period, reach = d.back();
+  double x0 = 0.0;
+  if (rotation_) x0 = machine_.num_pol_pair * kPiDouble * alpha / 360.0;
+  else if (linear_) x0 = kPiDouble * alpha / period;
+  const auto f0 = static_cast<float>(x0 > 0.0 ? std::sin(x0) / x0 : 1.0);
+  skew_.title = blank_pad("skew-angle:" + io::fmt_string("(F5.2)", alpha) + " inf-Steps:  ",
+                          kSkewTitleLength);
+  const int periodicity = static_cast<int>(periodicity_count(reach));
+  const float mean_factor = noload_ != 0 ? 0.0f : f0;
+  const int n = computed_;
+  const int steps = std::max(mc_.nsteps, 1), passes = std::max(mc_.n_beta, 1);
+  const int columns = std::clamp(mc_.pos_wdg_count, 0, kMaxRunColumns);
+  const bool torque_extends = reach > 0.45f * period && reach < 0.98f * period;
+  const bool force_extends = reach > 0.45f * period && reach < 0.8f * period;
+  for (int k = 1; k <= passes; ++k) {
+    for (int s = 1; s <= steps; ++s) {
+      skew_series(res_.pos_torque.positions(n, 1, s, k), d, torque_extends, false, alpha,
+                  periodicity, mean_factor);
+      for (RunGrid* g : {&res_.force1_grid, &res_.force2_grid})
+        skew_series(g->positions(n, 1, s, k), d, force_extends, false, alpha, periodicity,
+                    mean_factor);
+      for (int w = 1; w <= columns; ++w)
+        skew_series(res_.flux_grid.positions(n, w, s, k), d, force_extends, true, alpha,
+                    periodicity, 1.0f);
+    }
+  }
+  machine_.nskew = 0;
+}
+
+}  // namespace quelm::calc

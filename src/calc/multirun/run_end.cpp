@@ -1,0 +1,172 @@
+// The end of a run, in its fixed order: the positions counted, the last-position correction,
+// the covered range, the current steps, the model put back, the cogging torque, the Fourier
+// step (energy derivative, skew, result values), the result file and the end outputs, then
+// the settings, the second force path and the demagnetisation arrays put back or freed. A run
+// that failed inside its loop keeps its tables and goes from the result file on; a refused run
+// writes only the end outputs.
+#include <algorithm>
+#include <cmath>
+
+#include "base/messages.h"
+#include "base/numbers.h"
+#include "base/program_state.h"
+#include "calc/eval/eval_state.h"
+#include "calc/solver/solver_control.h"
+#include "calc/losses/loss_reports.h"
+#include "calc/multi/calc_results.h"
+#include "io/files/file_units.h"
+#include "calc/multirun/curve_utilities.h"
+#include "calc/multirun/multi_run_state.h"
+#include "io/units/fortran_io.h"
+#include "model/draw/picture_management.h"
+#include "model/draw/sketch_lines.h"
+
+namespace quelm::calc {
+
+namespace {
+
+// The share of the movement period a no-load run must cover for its cogging torque.
+constexpr double kCoggingShare = 0.95;
+
+}  // namespace
+
+// The early-position correction at the third position of a loaded rotation: a first torque
+// below half of the second is raised to its neighbourhood and written to the protocol.
+void MultiRun::early_position_correction(int p) {
+  if (p != 3 || !rotation_ || noload_ != 0 || mc_.phase_wdg_mode != 0) return;
+  const int step = std::max(mc_.nsteps, 1), pass = std::max(mc_.n_beta, 1);
+  float& y1 = res_.pos_torque.ref(1, 1, step, pass);
+  const float before = y1;
+  if (!correct_end_value(y1, res_.pos_torque.at(2, 1, step, pass),
+                         res_.pos_torque.at(3, 1, step, pass)))
+    return;
+  corrected_in_loop_ = true;
+  protocol(io::fmt_string("(A,1PE12.4,A,1PE12.4)", "Torque of position 1 corrected from ", before,
+                          " to ", y1));
+}
+
+void MultiRun::last_position_correction() {
+  const int n = computed_;
+  if (n < 3 || !rotation_ || corrected_in_loop_ || mc_.phase_wdg_mode != 0 || noload_ != 0)
+    return;
+  // A value the period closure copied from the first position is no outlier.
+  if (closure_copied_ == n) return;
+  const int step = std::max(mc_.nsteps, 1), pass = std::max(mc_.n_beta, 1);
+  float& v = res_.pos_torque.ref(n, 1, step, pass);
+  const float before = v;
+  if (!correct_end_value(v, res_.pos_torque.at(n - 1, 1, step, pass),
+                         res_.pos_torque.at(n - 2, 1, step, pass)))
+    return;
+  protocol(io::fmt_string("(A,I4,A,1PE12.4,A,1PE12.4)", "Torque of position ", n,
+                          " corrected from ", before, " to ", v));
+}
+
+void MultiRun::end_of_run() {
+  if (refused_) {
+    mc_.num_move_pos = 0;
+    restore_model();
+    if (saved_coord_ != kCoordRz) end_outputs();
+  } else if (exit_ == LoopExit::ToEnd) {
+    close_after_failure();
+  } else {
+    close_completed_run();
+  }
+  if (args_.status > 0) {
+    machine_.skew_angle = saved_skew_;
+    machine_.nskew = saved_skew_steps_;
+    mc_.redraw_word = 1;
+    model::redraw_pictures();
+    path_slot(kSlotForcePath1).count = 0;
+  }
+  // The settings go back on every way out, whatever the number of positions.
+  put_back_settings();
+  mc_.restart_word = 0;
+  restore_path2();
+  free_demag_arrays();
+}
+
+void MultiRun::close_completed_run() {
+  const int n = std::max(computed_, 1);
+  mc_.num_move_pos = n;
+  state().calc.multi_pos->load_pos_count = computed_;
+  state().calc.multi_pos->results_valid = computed_ > 0;
+  if (computed_ < 3) {
+    // One or two positions: no result values, no result file, no end outputs; the model
+    // still goes back to where it was.
+    restore_model();
+    return;
+  }
+  last_position_correction();
+  mc_.covered_range =
+      static_cast<float>(rotation_ ? range_ * 180.0 / kPiDouble : range_ * 1000.0);
+  if (args_.status != 0 && mc_.nsteps > 1) mc_.nsteps -= 1;
+  restore_model();
+  const bool axisymmetric = saved_coord_ == kCoordRz;
+  if (noload_ != 0 && saved_coord_ == kCoordPolar && mc_.phase_wdg_mode == 0 &&
+      machine_.move_period > 0.0f &&
+      mc_.covered_range >= kCoggingShare * machine_.move_period)
+    cogging_torque();
+  if (!axisymmetric) fourier_step();
+  if (args_.write_file != 0 && args_.status == 0) write_result_file();
+  if (!axisymmetric) end_outputs();
+}
+
+// A failure inside the loop: the positions computed so far stay in the tables; the result
+// file and the end outputs follow.
+void MultiRun::close_after_failure() {
+  mc_.num_move_pos = std::max(computed_, 0);
+  state().calc.multi_pos->load_pos_count = computed_;
+  state().calc.multi_pos->results_valid = computed_ > 0;
+  if (args_.status != 0 && mc_.nsteps > 1) mc_.nsteps -= 1;
+  restore_model();
+  if (args_.write_file != 0 && args_.status == 0) write_result_file();
+  if (saved_coord_ != kCoordRz) end_outputs();
+}
+
+void MultiRun::end_outputs() {
+  const int unit = state().io.file_units->result_unit;
+  if (unit > 0 && state().calc.fe_contr->allow_demagn > 0.0f && demag_seen_)
+    print_demagn_data(state().calc.result_values->area_demagn, run_br_max_, run_br_min_,
+                      h_limit_, unit);
+  state().calc.multi_pos->load_pos_count = computed_;
+  if (unit > 0 && args_.loss_data != 0) print_basic_losses_data(unit);
+  if (left_air_ == kSlotForcePath1)
+    write_mess(" The polyline for force calculation goes out of air space !");
+  if (left_air_ == kSlotForcePath2) {
+    write_mess(" The polyline 2 for force calculation goes out of air space !");
+    // Its segments drawn in colour 4, so that they reach the DXF capture too (the path
+    // itself was emptied when it left the air; its kept copy holds the points).
+    const PathSlot& p2 = path_slot(kSlotForce2Copy);
+    for (std::size_t i = 1; i < count_of(p2.count); ++i)
+      model::draw_line_dxf(p2.x[i - 1], p2.y[i - 1], p2.x[i], p2.y[i], 4);
+  }
+}
+
+void MultiRun::restore_path2() {
+  PathSlot& saved2 = path_slot(kSlotForce2Copy);
+  if (saved2.count <= 0) return;
+  set_path_slot(kSlotForcePath2, std::span<const float>(saved2.x).first(count_of(saved2.count)),
+                std::span<const float>(saved2.y).first(count_of(saved2.count)));
+  saved2.count = 0;
+}
+
+void MultiRun::free_demag_arrays() {
+  for (std::vector<float>* v : {&magn_max_, &magn_min_, &slice_max_}) {
+    v->clear();
+    v->shrink_to_fit();
+  }
+}
+
+// The end of a run that its rotor move left at once: the saved path back, the model and the
+// settings put back, nothing written.
+void MultiRun::end_direct() {
+  mc_.num_move_pos = std::max(computed_, 0);
+  restore_path2();
+  restore_model();
+  machine_.skew_angle = saved_skew_;
+  machine_.nskew = saved_skew_steps_;
+  put_back_settings();
+  free_demag_arrays();
+}
+
+}  // namespace quelm::calc

@@ -1,0 +1,200 @@
+// The end of a multi-position run on the small four-pole PM sector: the cogging torque of a
+// no-load run over two slot pitches (set only over 95 % of the movement period), the no-load voltage from the fundamental of the stored
+// flux linkage, the mean torque by Maxwell stress, by virtual work and from the energy
+// derivative, and the continuous skew of the results; the end-value correction.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "base/machine_param.h"
+#include "base/program_state.h"
+#include "calc/fourier/sampled_fourier.h"
+#include "calc/multi/calc_results.h"
+#include "calc/multi/multi_ctrl.h"
+#include "calc/multirun/curve_utilities.h"
+#include "calc/multirun/multi_run.h"
+#include "qsl_fixture.h"
+#include "support/test_support.h"
+
+namespace quelm::qsl::test {
+namespace multi_run_results_test {
+
+// Three windings A, C, B of the fixture's pole pitch with sine currents 120 electrical degrees
+// apart over two pole pitches.
+constexpr const char* kPoc = "3\n1\n2\n3\n0\n240\n120\n180\nsin  \n0\n0\n";
+constexpr double kPi = 3.141592653589793;
+
+struct Fourier {
+  float mean = 0.0f;
+  std::array<float, calc::kFourCoeffOrders> a{}, b{};
+  std::array<float, calc::kFourCoeffOrders + 1> amp{};
+};
+
+Fourier fourier(const std::vector<float>& x, const std::vector<float>& y, int orders) {
+  Fourier f;
+  calc::four_coeff(static_cast<int>(y.size()), orders, calc::kFourWholePeriod, x, y, f.mean, f.a,
+                   f.b, f.amp);
+  return f;
+}
+
+class MultiRunResults : public QslFixture {
+ protected:
+  // The run over `degrees` from 0 in `steps` positions at `current` A peak.
+  void build(float current, float degrees, int steps, float skew = 0.0f) {
+    const std::string fixture = quelm::test::fixture("airgap/airgap_machines.qsl");
+    ASSERT_EQ(run("exit_on_error = true\ndofile(\"" + fixture + "\")\npm_poles(0, true)"), "");
+    quelm::test::write_file(file("10p.poc"), kPoc);
+    ASSERT_EQ(run("multi = {peakcurrent = " + std::to_string(current) +
+                  ", movepos0 = 0, movepos1 = " + std::to_string(degrees) +
+                  ", movesteps = " + std::to_string(steps) + ", speed = 1500}\n"
+                  "model = {poles = 4, simpoles = 1, stacklength = 100, skew = " +
+                  std::to_string(skew) + ", skewsteps = 0, airgapdiameter = 52.5}"),
+              "");
+    ASSERT_EQ(run("assert(calc_field_multi(300, 1, 0.05) == 0)"), "");
+  }
+  // The run again on the records the command left.
+  void again(int energy_derivative = 0) {
+    ASSERT_EQ(call([&] {
+                calc::MultiRunArgs args;
+                args.energy_derivative = energy_derivative;
+                calc::calc_field_multi(args);
+                energy_force = args.energy_force;
+                EXPECT_EQ(args.status, 0) << args.message;
+              }),
+              "");
+  }
+  std::vector<float> energy_force;
+  const calc::PosResultTables& res() const { return state().calc.multi_pos->results; }
+  calc::CalcResultValues& values() const { return *state().calc.result_values; }
+  int positions() const { return state().calc.multi_ctrl->num_move_pos; }
+  std::vector<float> degrees() const {
+    std::vector<float> d;
+    for (int q = 0; q < positions(); ++q)
+      d.push_back(static_cast<float>(res().pos_value[static_cast<std::size_t>(q)] * 180.0 / kPi));
+    return d;
+  }
+  std::vector<float> torque() const {
+    std::vector<float> t;
+    for (int q = 1; q <= positions(); ++q) t.push_back(res().pos_torque.at(q, 1, 1, 1));
+    return t;
+  }
+};
+
+TEST_F(MultiRunResults, ANoLoadRunOverThePeriodGivesTheCoggingTorque) {
+  build(0.0f, 60.0f, 13);
+  ASSERT_EQ(positions(), 13);
+  // 60 degrees of a period of 180: no cogging torque.
+  EXPECT_EQ(values().cogg_torque, 0.0f);
+  // The no-load voltage: omega times the fundamental of the flux of the last winding, mirrored
+  // with odd symmetry to 2n - 1 samples, over root 2.
+  {
+    const std::vector<float> d = degrees();
+    std::vector<float> x = d, y;
+    const int w = state().calc.multi_ctrl->num_windings;
+    ASSERT_GE(w, 1);
+    for (int q = 1; q <= 13; ++q) y.push_back(res().flux_grid.at(q, w, 1, 1));
+    for (int j = 1; j <= 12; ++j) {
+      y.push_back(-y[static_cast<std::size_t>(12 - j)]);
+      x.push_back(d.back() + d[static_cast<std::size_t>(j)]);
+    }
+    const Fourier f = fourier(x, y, 11);
+    ASSERT_GT(f.amp[1], 0.0f);
+    const float omega = state().calc.multi_ctrl->omega;
+    EXPECT_NEAR(omega, 2.0 * kPi * 1500.0 * 2.0 / 60.0, 1e-3);
+    EXPECT_NEAR(values().noload_voltage, omega * f.amp[1] / std::sqrt(2.0), 1e-4 * values().noload_voltage);
+    EXPECT_NEAR(values().flux_noload, f.amp[1] / std::sqrt(2.0), 1e-4 * values().flux_noload);
+    EXPECT_FLOAT_EQ(static_cast<float>(std::stod(eval("getval('noload_voltage')"))), values().noload_voltage);
+  }
+  // The no-load run leaves the torque values alone.
+  EXPECT_EQ(values().torque, 0.0f);
+  EXPECT_EQ(values().harm_torque, 0.0f);
+
+  const std::vector<float> before = torque();
+  double peak = 0.0, mean = 0.0;
+  for (float t : before) {
+    peak = std::max(peak, std::fabs(double(t)));
+    mean += t / 13.0;
+  }
+  ASSERT_GT(peak, 1e-3);
+  // The run covering 0.94 and 0.96 of the movement period.
+  values().cogg_torque = -1.0f;
+  state().base.machine->move_period = 60.0f / 0.94f;
+  again();
+  EXPECT_EQ(values().cogg_torque, -1.0f);
+  EXPECT_EQ(torque(), before);
+  state().base.machine->move_period = 60.0f / 0.96f;
+  again();
+  // The mean of every position is removed from the table; the cogging torque is the largest
+  // value left (not the largest magnitude).
+  const std::vector<float> t = torque();
+  for (std::size_t q = 0; q < t.size(); ++q) EXPECT_NEAR(t[q], before[q] - mean, 1e-4 * peak) << q;
+  EXPECT_EQ(values().cogg_torque, *std::max_element(t.begin(), t.end()));
+  EXPECT_NEAR(values().cogg_torque, *std::max_element(before.begin(), before.end()) - mean, 1e-4 * peak);
+  EXPECT_FLOAT_EQ(static_cast<float>(std::stod(eval("getval('cogg_torque')"))), values().cogg_torque);
+}
+
+TEST_F(MultiRunResults, MeanTorqueByMaxwellStressVirtualWorkAndEnergyDerivativeAgree) {
+  build(10.0f, 30.0f, 13);
+  ASSERT_EQ(positions(), 13);
+  const float maxwell = values().torque;
+  ASSERT_GT(std::fabs(maxwell), 0.1f);
+  // The mean of the table is the result value (four_coeff: the samples without the last).
+  double mean = 0.0;
+  for (int q = 1; q <= 12; ++q) mean += res().pos_torque.at(q, 1, 1, 1) / 12.0;
+  EXPECT_NEAR(maxwell, mean, 2e-4 * std::fabs(mean));
+
+  state().calc.multi_ctrl->eval.force_method = 2;
+  again(1);
+  const float virtual_work = values().torque;
+  EXPECT_NEAR(virtual_work, maxwell, 0.03 * std::fabs(maxwell));
+  const std::vector<float>& f = energy_force;
+  double energy_mean = 0.0;
+  for (int q = 0; q < 12; ++q) energy_mean += f[static_cast<std::size_t>(q)] / 12.0;
+  EXPECT_NEAR(energy_mean, maxwell, 0.03 * std::fabs(maxwell));
+}
+
+TEST_F(MultiRunResults, AContinuousSkewScalesEachHarmonicBySinXOverX) {
+  build(0.0f, 30.0f, 13);
+  const std::vector<float> d = degrees(), unskewed = torque();
+  // 10 degrees of skew without slices: after the run, over a slot pitch of a 12-slot machine.
+  state().base.machine->skew_angle = 10.0f;
+  state().base.machine->nskew = 0;
+  again();
+  const std::vector<float> skewed = torque();
+  const Fourier u = fourier(d, unskewed, 5), s = fourier(d, skewed, 5);
+  // A no-load run ends with a mean of 0.
+  EXPECT_NEAR(s.mean, 0.0f, 1e-3 * u.amp[1]);
+  for (int k = 1; k <= 2; ++k) {
+    SCOPED_TRACE(k);
+    const double x = k * 12 * 10.0 * kPi / 360.0;
+    ASSERT_GT(u.amp[static_cast<std::size_t>(k)], 1e-4f);
+    EXPECT_NEAR(s.amp[static_cast<std::size_t>(k)] / u.amp[static_cast<std::size_t>(k)],
+                std::fabs(std::sin(x) / x), 0.02);
+  }
+  // The skew settings come back.
+  EXPECT_EQ(state().base.machine->skew_angle, 10.0f);
+}
+
+TEST(EndValueCorrection, AnEndTorqueBelowHalfItsNeighbourIsRaised) {
+  struct Case {
+    float v, n1, n2, want;
+    bool acted;
+  };
+  for (const Case c : {Case{0.4f, 1.0f, 1.0f, 1.05f, true},   // both hold: the second wins
+                       Case{0.4f, 1.0f, 3.0f, 0.95f, true},   // the neighbour below the next
+                       Case{0.4f, 1.0f, 0.5f, 1.05f, true},   // the neighbour above the next
+                       Case{-0.4f, -1.0f, -3.0f, -0.95f, true},
+                       Case{0.5f, 1.0f, 1.0f, 0.5f, false},   // exactly half: kept
+                       Case{0.9f, 1.0f, 1.0f, 0.9f, false}}) {
+    float v = c.v;
+    EXPECT_EQ(calc::correct_end_value(v, c.n1, c.n2), c.acted) << c.v << " " << c.n1 << " " << c.n2;
+    EXPECT_FLOAT_EQ(v, c.want);
+  }
+}
+
+}  // namespace multi_run_results_test
+}  // namespace quelm::qsl::test

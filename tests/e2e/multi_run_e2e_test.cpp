@@ -46,15 +46,20 @@ function winding_fingerprint()
 end
 )";
 
-TEST(MultiRunE2e, AMagnetMachineOverOneSlotPitchComesBackAsItWas) {
-  ScratchDir dir;
-  const ExampleRun run = run_airgap_script(dir, std::string(kNodeFingerprint) + kFingerprint + R"(
+// The four-pole magnet sector with its three windings fed 120 electrical degrees apart.
+constexpr const char* kPmSector = R"(
 pm_poles(0, true)
 local f = io.open("10p.poc", "w")
 f:write("3\n1\n2\n3\n0\n240\n120\n180\nsin  \n0\n0\n")
 f:close()
-multi = {peakcurrent = 10, movepos0 = 0, movepos1 = 30, movesteps = 7, speed = 1500}
 model = {poles = 4, simpoles = 1, stacklength = 100, skew = 0, skewsteps = 0}
+)";
+
+TEST(MultiRunE2e, AMagnetMachineOverOneSlotPitchComesBackAsItWas) {
+  ScratchDir dir;
+  const std::string setup = std::string(kNodeFingerprint) + kFingerprint + kPmSector;
+  const ExampleRun run = run_airgap_script(dir, setup + R"(
+multi = {peakcurrent = 10, movepos0 = 0, movepos1 = 30, movesteps = 7, speed = 1500}
 local mesh, materials, windings = mesh_fingerprint(), material_fingerprint(), winding_fingerprint()
 printf("status %d", calc_field_multi(300, 1, 0.05))
 printf("mesh kept %s", mesh_fingerprint() == mesh and "yes" or "no")
@@ -94,12 +99,7 @@ printf("windings kept %s", winding_fingerprint() == windings and "yes" or "no")
 // and the pole pairs, and the no-load voltage is the flux of the fundamental times omega.
 TEST(MultiRunE2e, GetvalReadsTheResultValuesOfTheRun) {
   ScratchDir dir;
-  const ExampleRun run = run_airgap_script(dir, R"(
-pm_poles(0, true)
-local f = io.open("10p.poc", "w")
-f:write("3\n1\n2\n3\n0\n240\n120\n180\nsin  \n0\n0\n")
-f:close()
-model = {poles = 4, simpoles = 1, stacklength = 100, skew = 0, skewsteps = 0}
+  const ExampleRun run = run_airgap_script(dir, std::string(kPmSector) + R"(
 multi = {peakcurrent = 10, movepos0 = 0, movepos1 = 30, movesteps = 7, speed = 1500}
 printf("loaded %d", calc_field_multi(300, 1, 0.05))
 printf("torque %.7g", getval("torque"))

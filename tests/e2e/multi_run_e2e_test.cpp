@@ -46,15 +46,20 @@ function winding_fingerprint()
 end
 )";
 
-TEST(MultiRunE2e, AMagnetMachineOverOneSlotPitchComesBackAsItWas) {
-  ScratchDir dir;
-  const ExampleRun run = run_airgap_script(dir, std::string(kNodeFingerprint) + kFingerprint + R"(
+// The four-pole magnet sector with its three windings fed 120 electrical degrees apart.
+constexpr const char* kPmSector = R"(
 pm_poles(0, true)
 local f = io.open("10p.poc", "w")
 f:write("3\n1\n2\n3\n0\n240\n120\n180\nsin  \n0\n0\n")
 f:close()
-multi = {peakcurrent = 10, movepos0 = 0, movepos1 = 30, movesteps = 7, speed = 1500}
 model = {poles = 4, simpoles = 1, stacklength = 100, skew = 0, skewsteps = 0}
+)";
+
+TEST(MultiRunE2e, AMagnetMachineOverOneSlotPitchComesBackAsItWas) {
+  ScratchDir dir;
+  const std::string setup = std::string(kNodeFingerprint) + kFingerprint + kPmSector;
+  const ExampleRun run = run_airgap_script(dir, setup + R"(
+multi = {peakcurrent = 10, movepos0 = 0, movepos1 = 30, movesteps = 7, speed = 1500}
 local mesh, materials, windings = mesh_fingerprint(), material_fingerprint(), winding_fingerprint()
 printf("status %d", calc_field_multi(300, 1, 0.05))
 printf("mesh kept %s", mesh_fingerprint() == mesh and "yes" or "no")
@@ -87,6 +92,57 @@ printf("windings kept %s", winding_fingerprint() == windings and "yes" or "no")
     EXPECT_NEAR(torque[i], torque[0], 0.05 * std::fabs(torque[0])) << i;
   }
   EXPECT_GT(std::fabs(torque[0]), 1.0);
+}
+
+// The result values of a loaded and a no-load run read back by `getval` in the same script:
+// the mean torque is the mean of the listing's positions, the frequency comes from the speed
+// and the pole pairs, and the no-load voltage is the flux of the fundamental times omega.
+TEST(MultiRunE2e, GetvalReadsTheResultValuesOfTheRun) {
+  ScratchDir dir;
+  const ExampleRun run = run_airgap_script(dir, std::string(kPmSector) + R"(
+multi = {peakcurrent = 10, movepos0 = 0, movepos1 = 30, movesteps = 7, speed = 1500}
+printf("loaded %d", calc_field_multi(300, 1, 0.05))
+printf("torque %.7g", getval("torque"))
+printf("speed %.7g", getval("speed"))
+printf("frequency %.7g", getval("frequency"))
+printf("pole pairs %.7g", getval("no_pol_pairs"))
+multi = {peakcurrent = 0, movepos0 = 0, movepos1 = 60, movesteps = 13, speed = 1500}
+printf("no load %d", calc_field_multi(300, 1, 0.05))
+printf("noload voltage %.7g", getval("noload_voltage"))
+printf("noload flux %.7g", getval("flux_noload"))
+printf("noload frequency %.7g", getval("frequency"))
+)");
+  ASSERT_EQ(run.result.status, 0) << run.result.err << run.log;
+  EXPECT_EQ(printed_line(run.log, "loaded"), "loaded 0") << run.log;
+  EXPECT_EQ(printed_line(run.log, "no load"), "no load 0") << run.log;
+
+  // The loaded run: the mean of the torque over the positions of the slot pitch (without the
+  // last, which closes the period).
+  const std::string listing = read_file(dir.file("pm_sector_001.BCH"));
+  std::istringstream lines(listing.substr(listing.find("Position [Dgr]")));
+  std::string head;
+  std::getline(lines, head);
+  std::vector<double> torque;
+  double d = 0.0, t = 0.0;
+  while (lines >> d >> t) torque.push_back(t);
+  ASSERT_EQ(torque.size(), 7u) << listing;
+  double mean = 0.0;
+  for (std::size_t i = 0; i + 1 < torque.size(); ++i) mean += torque[i] / 6.0;
+  const double value = printed(run.log, "torque");
+  EXPECT_GT(std::fabs(value), 1.0) << run.log;
+  EXPECT_NEAR(value, mean, 1e-3 * std::fabs(mean)) << run.log;
+  EXPECT_DOUBLE_EQ(printed(run.log, "speed"), 1500.0) << run.log;
+  EXPECT_DOUBLE_EQ(printed(run.log, "pole pairs"), 2.0) << run.log;
+  // 1500 rpm with two pole pairs: 50 Hz.
+  EXPECT_NEAR(printed(run.log, "frequency"), 50.0, 1e-4) << run.log;
+
+  // The no-load run: a voltage, and omega times the flux of the same fundamental.
+  const double voltage = printed(run.log, "noload voltage");
+  const double flux = printed(run.log, "noload flux");
+  EXPECT_GT(voltage, 0.0) << run.log;
+  EXPECT_NEAR(voltage, 2.0 * 3.14159265358979 * printed(run.log, "noload frequency") * flux,
+              1e-4 * voltage)
+      << run.log;
 }
 
 }  // namespace multi_run_e2e_test

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,47 @@ TEST_F(MultiRunResults, AContinuousSkewScalesEachHarmonicBySinXOverX) {
   // The skew settings come back.
   EXPECT_EQ(state().base.machine->skew_angle, 10.0f);
 }
+
+// With the force density asked for, the run ends with the two-dimensional Fourier file of the
+// air-gap force density, named for the current step (the currentless entry without current),
+// and counts it.
+class ForceDensity2dFile : public MultiRunResults {
+ protected:
+  std::vector<std::string> files() const {
+    std::vector<std::string> found;
+    for (const auto& e : std::filesystem::directory_iterator(path()))
+      if (e.path().filename().string().find("FOFO") != std::string::npos)
+        found.push_back(e.path().filename().string());
+    return found;
+  }
+  void check(float current, const std::string& extension) {
+    build(current, 30.0f, 7);
+    // Without the force density: no file.
+    ASSERT_TRUE(files().empty());
+    state().calc.multi_ctrl->force_dens_eval = 1;
+    int counter = 1;
+    ASSERT_EQ(call([&] {
+                calc::MultiRunArgs args;
+                args.density_files = counter;
+                calc::calc_field_multi(args);
+                EXPECT_EQ(args.status, 0) << args.message;
+                counter = args.density_files;
+              }),
+              "");
+    EXPECT_EQ(counter, 2);
+    const std::vector<std::string> written = files();
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_NE(written[0].find(extension), std::string::npos) << written[0];
+    const std::string text = quelm::test::read_file(file(written[0]));
+    EXPECT_NE(text.find("2D-FOURIER-TRANSFORMATION FORCE"), std::string::npos) << text;
+    EXPECT_NE(text.find("Modal Compenents of Force Density [pu]"), std::string::npos) << text;
+    EXPECT_NE(text.find("Max. Current"), std::string::npos) << text;
+  }
+};
+
+TEST_F(ForceDensity2dFile, ANoLoadRunNamesItForTheCurrentlessEntry) { check(0.0f, "FOFO0"); }
+
+TEST_F(ForceDensity2dFile, ALoadedRunNamesItForItsCurrentStep) { check(10.0f, "FOFO1"); }
 
 TEST(EndValueCorrection, AnEndTorqueBelowHalfItsNeighbourIsRaised) {
   struct Case {

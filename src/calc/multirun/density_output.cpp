@@ -71,6 +71,8 @@ void MultiRun::field_and_density_files(int p, int c, int k) {
     orders = std::min(static_cast<int>(std::lround(n * 0.5)), kMostRowOrders);
     four_coeff_row(s1.x, t.path1_ft_skewed, n, t.ft_mean, t.ft_cos, t.ft_sin, orders, symmetry, p);
     ++mc_.eval.force_dens_rows;
+    ++density_rows_;
+    density_orders_ = orders;
   }
 
   // Path 2, averaged in place.

@@ -59,6 +59,7 @@ class MultiRun {
   void close_after_failure();
   void last_position_correction();
   void end_outputs();
+  void force_density_2d_file();
   void restore_path2();
   void free_demag_arrays();
 
@@ -212,6 +213,8 @@ class MultiRun {
   int period_kind_ = 0;
   int boundary_count_ = 0;
   int pitch_counter_ = 0;
+  int density_rows_ = 0;    // force-density harmonic rows stored by this run
+  int density_orders_ = 0;  // space orders of the last row stored
   LoopExit exit_ = LoopExit::None;
   int computed_ = 0;  // positions solved
   bool refused_ = false;          // the set-up refused the run

@@ -10,7 +10,10 @@
 #include "base/messages.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "calc/eval/eval_state.h"
+#include "calc/eval/force_dens_2d_file.h"
+#include "calc/eval/result_file_header.h"
 #include "calc/solver/solver_control.h"
 #include "calc/losses/loss_reports.h"
 #include "calc/multi/calc_results.h"
@@ -27,6 +30,8 @@ namespace {
 
 // The share of the movement period a no-load run must cover for its cogging torque.
 constexpr double kCoggingShare = 0.95;
+// The text and title lines of a result file.
+constexpr int kFileLine = 80;
 
 }  // namespace
 
@@ -99,6 +104,7 @@ void MultiRun::close_completed_run() {
   last_position_correction();
   mc_.covered_range =
       static_cast<float>(rotation_ ? range_ * 180.0 / kPiDouble : range_ * 1000.0);
+  force_density_2d_file();
   if (args_.status != 0 && mc_.nsteps > 1) mc_.nsteps -= 1;
   restore_model();
   const bool axisymmetric = saved_coord_ == kCoordRz;
@@ -140,6 +146,36 @@ void MultiRun::end_outputs() {
     for (std::size_t i = 1; i < count_of(p2.count); ++i)
       model::draw_line_dxf(p2.x[i - 1], p2.y[i - 1], p2.x[i], p2.y[i], 4);
   }
+}
+
+// The two-dimensional Fourier file of the air-gap force density: the space harmonics stored
+// at every position analysed over the positions. What the file dialog leaves in its flag is
+// the run's status from here on; a dialog left without a file writes nothing, and the file
+// counter moves on all the same.
+void MultiRun::force_density_2d_file() {
+  if (mc_.force_dens_eval == 0 || density_rows_ < 1) return;
+  protocol(" 2d-force evaluation");
+  const int step = std::clamp(mc_.nsteps, 1, static_cast<int>(res_.step_irms.size()));
+  const float current = res_.step_irms[static_cast<std::size_t>(step - 1)];
+  const auto& names = state().calc.multi_pos->force_names;
+  const std::size_t entry =
+      current < 1e-4f ? 0 : std::min(static_cast<std::size_t>(step), names.size() - 1);
+  const std::string extension = blank_pad(names[entry].view().substr(0, 5), 15);
+  int unit = 0;
+  int flag = args_.status;
+  std::string text;
+  open_file_data_di(unit, flag, text, kFileLine, extension,
+                    blank_pad(" 2D-FOURIER-TRANSFORMATION FORCE", kFileLine));
+  args_.status = flag;
+  if (flag == 0) {
+    PositionEvalTables& t = res_.eval;
+    const std::vector<float> positions = display_coordinates();
+    write_force_dens_2d(unit, positions, t.fn_mean, t.fn_cos, t.fn_sin, density_orders_,
+                        t.ft_mean, t.ft_cos, t.ft_sin, text, computed_, args_.density_files,
+                        current, skew_.on ? 1 : 0, skew_.on ? skew_.steps : 0);
+    io::file_close_keep(unit);
+  }
+  ++args_.density_files;
 }
 
 void MultiRun::restore_path2() {

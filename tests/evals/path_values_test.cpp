@@ -121,6 +121,40 @@ TEST_F(QuadPathValues, ForceDensitiesAcrossAndAlongTheLineAndResiduesShowZero) {
   for (float v : b2) EXPECT_EQ(v, 0.0f);
 }
 
+TEST_F(PathValues, CodeElevenOnAnArcIsTheRadialForceDensity) {
+  // A uniform field Bx on an arc round the origin in a polar model: the field makes the angle
+  // phi with the radial normal, so the force density across the arc is p cos 2 phi and the one
+  // along it p sin 2 phi in magnitude. A traced path that left the arc would turn the normals.
+  const double bx = 0.8, p = bx * bx / (2.0 * kMu0), r = 0.6, phi0 = 0.2;
+  evals::test::set_potential([&](double, double y) { return bx * y; });
+  control().coord_system = kCoordPolar;
+  std::vector<float> xs, ys;
+  for (int i = 0; i <= 60; ++i) {
+    const double a = phi0 + i / 60.0;
+    xs.push_back(static_cast<float>(r * std::cos(a)));
+    ys.push_back(static_cast<float>(r * std::sin(a)));
+  }
+  const EvalPlotStore& s = eval_plots().store;
+  for (std::size_t c : {0u, 1u}) {
+    SCOPED_TRACE(c);
+    const std::vector<float> f = evaluate(xs, ys, kQtyForceN, kQtyForceT, c);
+    const auto slot = static_cast<std::size_t>(s.current_slot);
+    ASSERT_EQ(s.unit_flag[slot], 1);
+    ASSERT_GT(f.size(), 10u);
+    for (std::size_t i = 0; i < f.size(); ++i) {
+      const double phi =
+          phi0 + s.x[static_cast<std::size_t>(s.slot_start[slot]) + i + 1][c] * kPiDouble / 180.0;
+      SCOPED_TRACE(phi);
+      if (c == 0) EXPECT_NEAR(f[i], p * std::cos(2.0 * phi), 0.05 * p);
+      else EXPECT_NEAR(std::fabs(f[i]), p * std::fabs(std::sin(2.0 * phi)), 0.05 * p);
+    }
+  }
+  const auto slot = static_cast<std::size_t>(s.current_slot);
+  // The arc is swept whole: one radian.
+  EXPECT_NEAR(s.x[static_cast<std::size_t>(s.slot_start[slot] + s.count[slot][0])][0],
+              180.0 / kPiDouble, 0.5);
+}
+
 TEST_F(PathValues, LineOffTheMeshIsReportedAndStoresNothing) {
   std::vector<float> xs = {2.0f, 3.0f}, ys = {2.0f, 2.0f};
   testing::internal::CaptureStderr();

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "base/control_state.h"
+#include "base/numbers.h"
 #include "calc/eval/element_path_points.h"
 #include "model/db/db_elements.h"
 #include "model/db/db_nodes.h"
@@ -64,9 +66,9 @@ TEST_F(PathPoints, StraightLineGivesThreePointsPerElementCrossed) {
       EXPECT_EQ(p.xy[i + 2], p.xy[i + 3]);  // it leaves where the next element begins
     }
     if (e > 0) {
-      // Crossings inside the mesh lie on the path, and their local coordinates map onto them.
+      // Crossings inside the mesh and the end point lie on the path, and their local
+      // coordinates map onto them.
       for (std::size_t j : {i, i + 1, i + 2}) {
-        if (e == 5 && j > i) continue;  // the path ends inside: its exit is an edge middle
         EXPECT_NEAR(p.xy[j][1], 0.002f, 1e-6f) << e << " " << j;
         const auto back = model_point(p.keys[j], p.local[j][0], p.local[j][1]);
         EXPECT_NEAR(back[0], p.xy[j][0], 1e-6f) << e << " " << j;
@@ -86,6 +88,52 @@ TEST_F(PathPoints, PathFromBoundaryToBoundaryHasEveryPointOnIt) {
     const auto back = model_point(p.keys[j], p.local[j][0], p.local[j][1]);
     EXPECT_NEAR(back[0], p.xy[j][0], 1e-6f) << j;
     EXPECT_NEAR(back[1], p.xy[j][1], 1e-6f) << j;
+  }
+}
+
+// The traced points of a path lie on it and their polyline is as long as the path: a closed
+// circle, an open arc and a slanted line that begin and end inside elements, on a finer grid.
+TEST(PathPointsLength, TracedPathFollowsTheLine) {
+  control().coord_system = kCoordCartesian;
+  model::test::make_grid(21, 21, 2.0f, 2.0f, 0, -1.0f, -1.0f);
+  struct Case {
+    double r, turn;  // an arc round the origin; r = 0: the straight line below
+    double length;
+  };
+  const double line[4] = {-0.83, -0.61, 0.77, 0.52};
+  const double line_length = std::hypot(line[2] - line[0], line[3] - line[1]);
+  const Case cases[] = {{0.6, kTwoPiDouble, kTwoPiDouble * 0.6}, {0.45, 2.0, 0.9}, {0.0, 0.0, line_length}};
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.r);
+    std::vector<float> x, y;
+    const int n = t.r > 0.0 ? 240 : 2;
+    for (int i = 0; i <= (t.r > 0.0 ? n : 1); ++i) {
+      if (t.r > 0.0) {
+        const double a = t.turn * i / n;
+        x.push_back(static_cast<float>(t.r * std::cos(a)));
+        y.push_back(static_cast<float>(t.r * std::sin(a)));
+      } else {
+        x.push_back(static_cast<float>(line[2 * i]));
+        y.push_back(static_cast<float>(line[2 * i + 1]));
+      }
+    }
+    const Points p = trace(x, y);
+    ASSERT_GT(p.count, 30);
+    double length = 0.0;
+    for (std::size_t j = 0; j < p.xy.size(); ++j) {
+      const double px = p.xy[j][0], py = p.xy[j][1];
+      if (j > 0) length += std::hypot(px - p.xy[j - 1][0], py - p.xy[j - 1][1]);
+      // Each point lies on the path (an element middle within the sagitta of its chord).
+      const double off = t.r > 0.0 ? std::fabs(std::hypot(px, py) - t.r)
+                                   : std::fabs((line[2] - line[0]) * (py - line[1]) -
+                                               (line[3] - line[1]) * (px - line[0])) /
+                                         line_length;
+      EXPECT_LT(off, 5e-3) << j;
+      const auto back = model_point(p.keys[j], p.local[j][0], p.local[j][1]);
+      EXPECT_NEAR(back[0], px, 1e-5) << j;
+      EXPECT_NEAR(back[1], py, 1e-5) << j;
+    }
+    EXPECT_NEAR(length, t.length, 2e-3 * t.length);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "base/messages.h"
 #include "calc/eval/path_trace.h"
+#include "calc/fe/ele_local_coords.h"
 #include "calc/fe/shape_functions.h"
 #include "grf/grf_primitives.h"
 #include "model/db/db_elements.h"
@@ -17,6 +18,7 @@ namespace quelm::calc {
 namespace {
 
 constexpr float kEndShift = 0.012f;  // the path ends move this share of their segments inwards
+constexpr float kMaxEndShift = 1e-5f;  // but no further (m), so that no element is skipped
 constexpr double kNearEnd = 0.01;    // squared share of the edge length counted as at its end
 constexpr double kInsideEnd = 0.01;  // such a crossing is taken this share inside the edge
 
@@ -25,11 +27,30 @@ struct Crossing {
   float xi = 0.0f, eta = 0.0f;
 };
 
+// Moves the end point (x, y) of a path towards its neighbour (nx, ny), off element edges and
+// nodes: by 1.2 % of the segment, at most 10 micrometres. A longer shift would carry the end of
+// a long segment past the elements round it, and the trace would begin or end short.
+void move_end_inwards(float& x, float& y, float nx, float ny) {
+  const float dx = nx - x, dy = ny - y;
+  const float length = std::hypot(dx, dy);
+  const float share = length > 0.0f ? std::min(kEndShift, kMaxEndShift / length) : 0.0f;
+  x += share * dx;
+  y += share * dy;
+}
+
+// Whether (x, y) lies in the box of a-b widened by tol on every side.
+bool near_box(double x, double y, double ax, double ay, double bx, double by, double tol) {
+  return x >= std::min(ax, bx) - tol && x <= std::max(ax, bx) + tol &&
+         y >= std::min(ay, by) - tol && y <= std::max(ay, by) + tol;
+}
+
 // The crossing of the path with edge `e` (1-based position of its first node) of the element,
-// searched from path segment `s` on, which moves to the segment used.
+// searched from path segment `s` on, which moves to the segment used. `found` tells whether a
+// segment gave the point (else it is the middle of the edge).
 Crossing edge_crossing(const model::EleNodes& nodes, int count, int step, const float* xi,
                        const float* eta, int e, std::span<const float> px,
-                       std::span<const float> py, int& s) {
+                       std::span<const float> py, int& s, bool& found) {
+  found = false;
   const int first = std::clamp(e, 1, count);
   const int second = first + step > count ? 1 : first + step;
   float ax, ay, bx, by;
@@ -41,13 +62,26 @@ Crossing edge_crossing(const model::EleNodes& nodes, int count, int step, const 
   const int segments = static_cast<int>(px.size()) - 1;
   for (int j = s; j < segments; ++j) {
     double qx = 0.0, qy = 0.0;
-    const int status = model::intersect_lines_d(
-        e1x, e2x, e1y, e2y, px[static_cast<std::size_t>(j)], px[static_cast<std::size_t>(j + 1)],
-        py[static_cast<std::size_t>(j)], py[static_cast<std::size_t>(j + 1)], qx, qy);
+    const double sx = px[static_cast<std::size_t>(j)], tx = px[static_cast<std::size_t>(j + 1)];
+    const double sy = py[static_cast<std::size_t>(j)], ty = py[static_cast<std::size_t>(j + 1)];
+    int status = model::intersect_lines_d(e1x, e2x, e1y, e2y, sx, tx, sy, ty, qx, qy);
+    // A crossing at a point shared by two path segments (a path through a node) can fall just
+    // outside both of them by rounding: within a millionth of the lengths it counts as on the
+    // segment.
+    const double cross = (e2x - e1x) * (ty - sy) - (e2y - e1y) * (tx - sx);
+    if (status == 0 && cross != 0.0) {
+      const double tol = 1e-6 * (std::sqrt(l2) + std::hypot(tx - sx, ty - sy));
+      const double u = ((sx - e1x) * (ty - sy) - (sy - e1y) * (tx - sx)) / cross;
+      qx = e1x + u * (e2x - e1x);
+      qy = e1y + u * (e2y - e1y);
+      if (near_box(qx, qy, sx, sy, tx, ty, tol))
+        status = near_box(qx, qy, e1x, e1y, e2x, e2y, tol) ? 2 : 1;
+    }
     if (status == 2) {
       c.x = qx;
       c.y = qy;
       s = j;
+      found = true;
       break;
     }
     if (status != 1) continue;
@@ -57,12 +91,14 @@ Crossing edge_crossing(const model::EleNodes& nodes, int count, int step, const 
       c.x = (1.0 - kInsideEnd) * e1x + kInsideEnd * e2x;
       c.y = (1.0 - kInsideEnd) * e1y + kInsideEnd * e2y;
       s = j;
+      found = true;
       break;
     }
     if (d2 < kNearEnd * l2) {
       c.x = kInsideEnd * e1x + (1.0 - kInsideEnd) * e2x;
       c.y = kInsideEnd * e1y + (1.0 - kInsideEnd) * e2y;
       s = j;
+      found = true;
       break;
     }
   }
@@ -72,6 +108,25 @@ Crossing edge_crossing(const model::EleNodes& nodes, int count, int step, const 
   c.xi = xi[first - 1] + a * (xi[second - 1] - xi[first - 1]);
   c.eta = eta[first - 1] + a * (eta[second - 1] - eta[first - 1]);
   return c;
+}
+
+// The end point (x, y) of a path that begins or ends inside the element, with its local
+// coordinates; false when they cannot be found or lie outside the element (beyond a small
+// tolerance), so that the point is not the element's.
+bool end_point_in_element(int type, const model::EleNodes& nodes, int count, float x, float y,
+                          Crossing& out) {
+  float ex[calc::kMaxEleNodes] = {}, ey[calc::kMaxEleNodes] = {};
+  const int n = std::min(count, calc::kMaxEleNodes);
+  for (int i = 0; i < n; ++i) model::node_xy(nodes[static_cast<std::size_t>(i)], ex[i], ey[i]);
+  float u = 0.0f, v = 0.0f;
+  if (calc::interp_ele_field(type, n, ex, ey, x, y, u, v) != 0) return false;
+  constexpr float kTol = 1e-3f;
+  const bool triangle = type == 1 || type == 3 || type == 5;
+  const bool inside = triangle ? u >= -kTol && v >= -kTol && u + v <= 1.0f + kTol
+                               : std::fabs(u) <= 1.0f + kTol && std::fabs(v) <= 1.0f + kTol;
+  if (!inside) return false;
+  out = Crossing{x, y, u, v};
+  return true;
 }
 
 }  // namespace
@@ -87,15 +142,14 @@ void trace_path_values(std::span<const float> xs, std::span<const float> ys, int
     return;
   }
   std::vector<float> px(xs.begin(), xs.begin() + n), py(ys.begin(), ys.begin() + n);
-  px[0] += kEndShift * (px[1] - px[0]);
-  py[0] += kEndShift * (py[1] - py[0]);
   const auto last = static_cast<std::size_t>(n - 1);
-  px[last] -= kEndShift * (px[last] - px[last - 1]);
-  py[last] -= kEndShift * (py[last] - py[last - 1]);
+  move_end_inwards(px[0], py[0], px[1], py[1]);
+  move_end_inwards(px[last], py[last], px[last - 1], py[last - 1]);
   int air = 0;
   std::vector<std::array<std::int32_t, 2>> edges;
   std::vector<std::int32_t> elements;
   const int c = calc::trace_polyline_mesh(air, px, py, edges, elements);
+  const std::array<float, 4> shortened{px[0], py[0], px[last], py[last]};
   // The walk ran on the shortened path; the crossings are sought on the path as given.
   px.assign(xs.begin(), xs.begin() + n);
   py.assign(ys.begin(), ys.begin() + n);
@@ -112,6 +166,12 @@ void trace_path_values(std::span<const float> xs, std::span<const float> ys, int
   };
   std::vector<Passage> passages;
   int s = 0;
+  auto listed = [&](int i) {
+    const int key = elements[static_cast<std::size_t>(i)];
+    return key != 0 && model::db().ele_table.in_use(key);
+  };
+  int last_listed = c - 1;
+  while (last_listed > 0 && !listed(last_listed)) --last_listed;
   for (int i = 0; i < c; ++i) {
     const int key = elements[static_cast<std::size_t>(i)];
     if (key == 0 || !model::db().ele_table.in_use(key)) continue;
@@ -126,8 +186,24 @@ void trace_path_values(std::span<const float> xs, std::span<const float> ys, int
     const auto& edge = edges[static_cast<std::size_t>(i)];
     Passage p;
     p.key = key;
-    p.entry = edge_crossing(nodes, count, step, xi, eta, edge[0], px, py, s);
-    p.exit = edge_crossing(nodes, count, step, xi, eta, edge[1], px, py, s);
+    bool found = false;
+    if (passages.empty()) {
+      // The entry of the first element does not move the cursor: on a closed path it lies on
+      // the last segment, where the path comes back into the element, and moving there would
+      // leave no segment for the crossings of all the elements in between.
+      int from = 0;
+      p.entry = edge_crossing(nodes, count, step, xi, eta, edge[0], px, py, from, found);
+      // A path that begins inside the element enters it at its first point.
+      if (!found && !end_point_in_element(type, nodes, count, px[0], py[0], p.entry))
+        end_point_in_element(type, nodes, count, shortened[0], shortened[1], p.entry);
+    } else {
+      p.entry = edge_crossing(nodes, count, step, xi, eta, edge[0], px, py, s, found);
+    }
+    p.exit = edge_crossing(nodes, count, step, xi, eta, edge[1], px, py, s, found);
+    // A path that ends inside its last element leaves it at its last point.
+    if (!found && i == last_listed &&
+        !end_point_in_element(type, nodes, count, px[last], py[last], p.exit))
+      end_point_in_element(type, nodes, count, shortened[2], shortened[3], p.exit);
     passages.push_back(p);
   }
   for (std::size_t i = 0; i < passages.size(); ++i) {

@@ -20,7 +20,10 @@ inline constexpr std::string_view kTooFewPathPoints = " Number of points too sma
 // coordinates) and exit, each with the element key; `out_count` = 3 x the elements. The entry
 // and exit points are recomputed on the element's entry and exit edges from the path segments
 // (a crossing just beyond an edge end, within 10 % of the edge length, is taken 1 % inside the
-// edge; no crossing at all gives the middle of the edge). A path that crosses no element leaves
+// edge; no crossing at all gives the middle of the edge). The crossings are sought from the
+// segment of the previous one on, except the entry of the first element, which on a closed path
+// lies on its last segment. A path that begins or ends inside an element enters or leaves it at
+// its first or last point (as given, else as drawn inwards). A path that crosses no element leaves
 // the outputs as they were; fewer than 2 points are refused with the message above (count 0),
 // more than 10000 with " Number of points too large !!" (outputs as they were).
 void trace_path_values(std::span<const float> xs, std::span<const float> ys, int n,

@@ -164,6 +164,9 @@ int solve_level(AcDriver driver) {
     ns.norm_prev = ns.norm;
     ns.norm = ac_update_reluctivities(s.elements, ns.pass, sc.relax_fact, rule, dnu_term);
     if (ns.pass > 2) sc.relax_fact = std::min(1.0f, sc.relax_fact * (ns.pass < 25 ? 1.06f : 1.05f));
+    // With the tangent term the passes after the first few take larger steps.
+    if (ns.pass == 3) sc.relax_fact = 0.5f;
+    if (ns.pass == 4) sc.relax_fact = 0.8f;
     if (ns.pass > 35) sc.relax_fact = std::min(sc.relax_fact, 0.13f);
     // Converged or at the pass limit: one more solution with the final reluctivities.
     if (ns.norm < sc.maxcop || ns.pass + 1 >= sc.maxit) {

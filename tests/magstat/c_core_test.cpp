@@ -101,21 +101,27 @@ double circuit_estimate(int curve, double ampere_turns) {
   return 0.5 * (lo + hi);
 }
 
+// The mean of the node coordinates of element `key`.
+void element_centre(int key, double& cx, double& cy) {
+  model::EleNodes nodes{};
+  int k = key;
+  const int count = model::read_ele_nd(2, k, nodes);
+  cx = cy = 0.0;
+  for (int i = 0; i < count; ++i) {
+    float x, y;
+    model::node_xy(nodes[static_cast<std::size_t>(i)], x, y);
+    cx += x / count;
+    cy += y / count;
+  }
+}
+
 // Mean |B| of the gap elements within 5 mm of the middle of the leg.
 double gap_flux_density(const test::Model& m) {
   double sum = 0.0;
   int n = 0;
   for (int key : m.elements) {
-    model::EleNodes nodes{};
-    int k = key;
-    const int count = model::read_ele_nd(2, k, nodes);
     double cx = 0.0, cy = 0.0;
-    for (int i = 0; i < count; ++i) {
-      float x, y;
-      model::node_xy(nodes[static_cast<std::size_t>(i)], x, y);
-      cx += x / count;
-      cy += y / count;
-    }
+    element_centre(key, cx, cy);
     if (std::fabs(cx - 0.09) > 0.005 || std::fabs(cy - 0.05) > kGap / 2) continue;
     float b1, b2;
     calc::ele_induc(key, b1, b2);
@@ -217,16 +223,8 @@ TEST(CCore, SaturatedCoreKeepsAmperesLawRoundTheCore) {
 double leg_flux_density(const test::Model& m) {
   double top = 0.0;
   for (int key : m.elements) {
-    model::EleNodes nodes{};
-    int k = key;
-    const int count = model::read_ele_nd(2, k, nodes);
     double cx = 0.0, cy = 0.0;
-    for (int i = 0; i < count; ++i) {
-      float x, y;
-      model::node_xy(nodes[static_cast<std::size_t>(i)], x, y);
-      cx += x / count;
-      cy += y / count;
-    }
+    element_centre(key, cx, cy);
     if (cx < 0.0 || cx > 0.02 || cy < 0.03 || cy > 0.07) continue;
     float b1, b2;
     calc::ele_induc(key, b1, b2);

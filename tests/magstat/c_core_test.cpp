@@ -3,6 +3,7 @@
 // with the magnetic-circuit estimate N I = B g / mu0 + H(B) l_fe.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "calc/eval/mag_voltage.h"
 #include "model/materials/mc_spline.h"
 #include "calc/solver/solver_control.h"
+#include "ac_models.h"
 #include "field_models.h"
 #include "model/materials/mc_attach.h"
 #include "model/materials/mc_curve_data.h"
@@ -99,21 +101,27 @@ double circuit_estimate(int curve, double ampere_turns) {
   return 0.5 * (lo + hi);
 }
 
+// The mean of the node coordinates of element `key`.
+void element_centre(int key, double& cx, double& cy) {
+  model::EleNodes nodes{};
+  int k = key;
+  const int count = model::read_ele_nd(2, k, nodes);
+  cx = cy = 0.0;
+  for (int i = 0; i < count; ++i) {
+    float x, y;
+    model::node_xy(nodes[static_cast<std::size_t>(i)], x, y);
+    cx += x / count;
+    cy += y / count;
+  }
+}
+
 // Mean |B| of the gap elements within 5 mm of the middle of the leg.
 double gap_flux_density(const test::Model& m) {
   double sum = 0.0;
   int n = 0;
   for (int key : m.elements) {
-    model::EleNodes nodes{};
-    int k = key;
-    const int count = model::read_ele_nd(2, k, nodes);
     double cx = 0.0, cy = 0.0;
-    for (int i = 0; i < count; ++i) {
-      float x, y;
-      model::node_xy(nodes[static_cast<std::size_t>(i)], x, y);
-      cx += x / count;
-      cy += y / count;
-    }
+    element_centre(key, cx, cy);
     if (std::fabs(cx - 0.09) > 0.005 || std::fabs(cy - 0.05) > kGap / 2) continue;
     float b1, b2;
     calc::ele_induc(key, b1, b2);
@@ -207,6 +215,63 @@ TEST(CCore, SaturatedCoreKeepsAmperesLawRoundTheCore) {
     const double estimate = circuit_estimate(c.curve, ampere_turns);
     EXPECT_LT(gap, estimate) << j;
     EXPECT_GT(gap, 0.5 * estimate) << j;
+  }
+}
+
+// The largest |B| of the iron elements of the coil leg (x < 20 mm, 30 mm < y < 70 mm): the
+// real part of the time-harmonic field, or the static field.
+double leg_flux_density(const test::Model& m) {
+  double top = 0.0;
+  for (int key : m.elements) {
+    double cx = 0.0, cy = 0.0;
+    element_centre(key, cx, cy);
+    if (cx < 0.0 || cx > 0.02 || cy < 0.03 || cy > 0.07) continue;
+    float b1, b2;
+    calc::ele_induc(key, b1, b2);
+    top = std::max(top, std::hypot(static_cast<double>(b1), static_cast<double>(b2)));
+  }
+  return top;
+}
+
+int solve_ac_nonlinear(double hz, int maxit) {
+  control().problem_type = kProblemMagnetodynamic;
+  control().field_freq = static_cast<float>(2.0 * M_PI * hz);
+  control().nonlin_flag = 1;
+  state().calc.fe_contr->num_nonl_it = static_cast<float>(maxit);
+  state().calc.solver->maxit = maxit;
+  state().calc.solver->maxcop = 0.005f;
+  int status = -1;
+  calc::calc_field_mag(status);
+  return status;
+}
+
+// Deep saturation (12000 ampere-turns) in conducting iron: at 50 Hz, with the tangent term of
+// the curve, the iteration settles below the permeability tolerance well within the pass
+// limit; at a low frequency the peak flux density of the leg is that of the static field.
+TEST(CCore, SaturatedTimeHarmonicIterationConvergesAndMeetsTheStaticFieldAtLowFrequency) {
+  reset_state();
+  CCore st;
+  build(st, 3e7f);
+  ASSERT_EQ(solve_nonlinear(), 0);
+  const double b_static = leg_flux_density(st.model);
+  ASSERT_GT(b_static, 1.6);  // the leg is saturated
+  struct Case {
+    double hz;
+    float sigma;
+  };
+  for (const Case& k : {Case{50.0, 2e6f}, Case{0.05, 2e6f}}) {
+    reset_state();
+    CCore c;
+    build(c, 3e7f);
+    test::set_conductor(c.model.se[kIron], k.sigma);
+    ASSERT_EQ(solve_ac_nonlinear(k.hz, 60), 0) << k.hz;
+    const calc::NonlinState& ns = *state().calc.nonlin;
+    if (k.hz < 1.0) {
+      EXPECT_NEAR(leg_flux_density(c.model), b_static, 0.01 * b_static);
+    } else {
+      EXPECT_LT(ns.norm, 0.005f);
+      EXPECT_LT(ns.pass, 40);
+    }
   }
 }
 

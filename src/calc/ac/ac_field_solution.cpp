@@ -12,6 +12,7 @@
 #include "base/program_state.h"
 #include "base/solver_flag.h"
 #include "calc/ac/ac_local_error.h"
+#include "calc/ac/ac_reluct_update.h"
 #include "calc/ac/ac_system.h"
 #include "calc/fe/coord_scope.h"
 #include "calc/fe/element_energy.h"
@@ -39,7 +40,6 @@ namespace {
 
 constexpr int kStatusRow = 23, kInfoRow = 24;
 constexpr float kRelaxStart = 0.2f;
-constexpr float kNuFloor = 1e-5f, kNuCeiling = 1.0f;
 
 void status_line(const char* text) { write_mess_at(kStatusRow, 1, 9, text); }
 
@@ -51,57 +51,6 @@ void info_line(int n) {
   std::snprintf(text, sizeof text, "Number of unknowns :%7d Number of NZE:%7d used from max.%7d", n,
                 entries, kUnsymSlots);
   write_mess_at(kInfoRow, 1, 9, text);
-}
-
-// The square of the largest instantaneous flux density of an element whose flux-density
-// phasors are (bx, by): the major semi-axis of the ellipse that B(t) describes.
-double peak_b2(std::complex<double> bx, std::complex<double> by) {
-  const double mean = std::norm(bx) + std::norm(by);
-  return 0.5 * (mean + std::abs(bx * bx + by * by));
-}
-
-// The flux-density phasors at the centre of a listed element, in x-y.
-void element_b(int key, std::complex<double>& bx, std::complex<double>& by) {
-  EleData e;
-  bx = by = 0.0;
-  if (!gather_element(key, e)) return;
-  CoordSystemScope scope;
-  if (scope.saved() == kCoordPolar) control().coord_system = kCoordCartesian;
-  const float xi = e.type % 2 == 1 ? 1.0f / 3.0f : 0.0f;
-  float br1 = 0, bi1 = 0, br2 = 0, bi2 = 0;
-  EleNodeData& d = e.nodes;
-  induc(d.n, d.x.data(), d.y.data(), d.vp.data(), d.vp_im.data(), e.type, key, xi, xi, br1, bi1,
-        br2, bi2, e.len);
-  bx = {br1, bi1};
-  by = {br2, bi2};
-}
-
-// The effective-reluctivity update of the nonlinear iron after a pass: each element with a
-// curve moves its reluctivity towards the curve's value at its peak flux density, relaxed by
-// `relax`. Returns the relative change of the permeabilities (0 without a curve element).
-float update_reluctivities(const AcSystem& s, float relax) {
-  model::ModelDb& d = model::db();
-  double s_dmu = 0.0, s_mu = 0.0;
-  for (const int key : s.elements) {
-    EleData e;
-    if (!gather_element(key, e) || e.curve <= 0) continue;
-    if (std::fabs(e.m1) > 1e-5f || std::fabs(e.m2) > 1e-5f) continue;
-    std::complex<double> bx, by;
-    element_b(key, bx, by);
-    float nu_c = 1.0f, dnu = 0.0f;
-    int st = 0;
-    model::mc_nu_1(e.curve, static_cast<float>(peak_b2(bx, by)), nu_c, dnu, st);
-    const float nu_old = std::fabs(e.nu1);
-    float nu = (1.0f - relax) * nu_old + relax * nu_c;
-    if (nu > 1.01f || nu < 0.0f) nu = kNuCeiling;
-    nu = std::max(nu, kNuFloor);
-    const auto E = static_cast<std::size_t>(key);
-    d.ele_table.reluc_1[E] = nu;
-    d.ele_table.reluc_2[E] = nu_c;
-    s_dmu += std::fabs(1.0 / nu_old - 1.0 / nu);
-    s_mu += 2.0 / (nu_old + nu);
-  }
-  return s_mu > 0.0 ? static_cast<float>(s_dmu / s_mu) : 0.0f;
 }
 
 // Reports an outcome of the element part; returns the field-pass status.
@@ -200,6 +149,11 @@ int solve_level(AcDriver driver) {
   ns.final_flag = 0;
   sc.relax_fact = kRelaxStart;
   const bool nonlinear = c.nonlin_flag == 1 && sc.maxit > 1;
+  // The induction-machine solution follows the knee rule; the eddy-current solutions the
+  // relaxed one. The tangent term serves the passes until the iteration stops.
+  const AcReluctRule rule = driver == AcDriver::kInduction ? AcReluctRule::kKnee : AcReluctRule::kRelaxed;
+  bool dnu_term = true;
+  clear_ele_dnu_db2();
   while (true) {
     ++ns.pass;
     float change = 0.0f;
@@ -208,11 +162,19 @@ int solve_level(AcDriver driver) {
     ns.solver_resid = change;
     if (!nonlinear || ns.final_flag != 0) return 0;
     ns.norm_prev = ns.norm;
-    ns.norm = update_reluctivities(s, sc.relax_fact);
+    ns.norm = ac_update_reluctivities(s.elements, ns.pass, sc.relax_fact, rule, dnu_term);
     if (ns.pass > 2) sc.relax_fact = std::min(1.0f, sc.relax_fact * (ns.pass < 25 ? 1.06f : 1.05f));
+    // With the tangent term the passes after the first few take larger steps.
+    if (ns.pass == 3) sc.relax_fact = 0.5f;
+    if (ns.pass == 4) sc.relax_fact = 0.8f;
     if (ns.pass > 35) sc.relax_fact = std::min(sc.relax_fact, 0.13f);
     // Converged or at the pass limit: one more solution with the final reluctivities.
-    if (ns.norm < sc.maxcop || ns.pass + 1 >= sc.maxit) ns.final_flag = 1;
+    if (ns.norm < sc.maxcop || ns.pass + 1 >= sc.maxit) {
+      // The closing pass is a plain solve with the final reluctivities.
+      ns.final_flag = 1;
+      dnu_term = false;
+      clear_ele_dnu_db2();
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 #include "base/numbers.h"
 #include "base/program_state.h"
 #include "calc/ac/ac_elemat_file.h"
+#include "calc/ac/ac_reluct_update.h"
 #include "calc/fe/element_nodes.h"
 #include "calc/fe/element_state.h"
 #include "calc/fe/element_velocity.h"
@@ -23,6 +24,7 @@
 #include "model/db/db_relations.h"
 #include "model/db/model_db.h"
 #include "model/geometry/coord_helpers.h"
+#include "model/mesh/element_geometry.h"
 #include "model/windings/winding_tables.h"
 
 namespace quelm::calc {
@@ -210,6 +212,39 @@ int get_cond_windings(AcSystem& s) {
 
 void c_set_wdg_sources(AcSystem& s) { s.n_wdg = setup_wdg_coupling(); }
 
+namespace {
+
+// The tangent term of a saturated element (`c_combine_elemat`): with p = K A_re, q = K A_im of
+// the latest potentials and F = 2 / area, E += F dnu (nu0 (p p' + q q') + j (p q' + q p')). The
+// system is solved for the whole potentials, so the right-hand side gets the term applied to
+// the latest potentials: the solution is then the Newton correction added to them.
+void add_tangent_term(int key, const EleData& e, const AcEleArrays& m,
+                      std::complex<double> (&E)[kEleDim][kEleDim], std::complex<double> (&b)[kEleDim]) {
+  const double dnu = ele_dnu_db2(key);
+  if (dnu <= 0.0) return;
+  const double area = model::calc_ele_area(e.type, key);
+  if (area <= 0.0) return;
+  const int n = m.n;
+  double p[kEleDim] = {}, q[kEleDim] = {};
+  for (int i = 0; i < n; ++i) {
+    for (int k = 0; k < n; ++k) {
+      p[i] += m.k[ele_idx(i, k)] * e.nodes.vp[static_cast<std::size_t>(k)];
+      q[i] += m.k[ele_idx(i, k)] * e.nodes.vp_im[static_cast<std::size_t>(k)];
+    }
+  }
+  const double f = 2.0 / area * dnu;
+  for (int i = 0; i < n; ++i) {
+    for (int k = 0; k < n; ++k) {
+      const std::complex<double> t(kNu0D * (p[i] * p[k] + q[i] * q[k]) * f, (p[i] * q[k] + q[i] * p[k]) * f);
+      E[i][k] += t;
+      b[i] += t * std::complex<double>(e.nodes.vp[static_cast<std::size_t>(k)],
+                                       e.nodes.vp_im[static_cast<std::size_t>(k)]);
+    }
+  }
+}
+
+}  // namespace
+
 int c_ele_sys_first(int pass, AcSystem& s) {
   const ControlState& c = control();
   const double w = c.field_freq;
@@ -246,6 +281,7 @@ int c_ele_sys_first(int pass, AcSystem& s) {
                    m.mw[ele_idx(i, j)]};
       }
     }
+    if (pass > 1 && !rec.magnet) add_tangent_term(key, e, m, E, b);
     NodeRole role[kEleDim];
     for (int i = 0; i < n; ++i) role[i] = node_role(e.nodes, i);
     const int q = rec.cond_index > 0 ? s.n_node + rec.cond_index : 0;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace quelm::calc {
 
@@ -67,6 +68,8 @@ struct NonlinState {
   // `max_nlit`: the most passes of one level since a caller last set it to 0 (the run-models
   // dispatcher returns it).
   std::int32_t max_nlit = 0;
+  // `ele_dnu_db2`: the relaxed d nu / d(B^2) of each element key (grown on demand).
+  std::vector<float> ele_dnu_db2;
 };
 
 // `fe_contr_data`: the FE control data of the model (the "FE-contr-data" parameter set).

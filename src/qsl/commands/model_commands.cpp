@@ -154,14 +154,14 @@ int search_mcv_file_direct(std::string_view name, std::string& file_name, int& k
                            std::string& text) {
   int status = 0;
   key = 0;
-  find_mc_file(trimmed(name), file_name, key, status, text, kCurveTextLength);
+  find_mc_file(std::string(quelm::trimmed(name)), file_name, key, status, text, kCurveTextLength);
   if (status == 0) {
     key = 0;
     file_name.clear();
     text.clear();
   } else {
-    file_name = std::string(trimmed(file_name));
-    text = std::string(trimmed(text));
+    file_name = std::string(quelm::trimmed(file_name));
+    text = std::string(quelm::trimmed(text));
   }
   return status;
 }

@@ -10,7 +10,8 @@ QslState::~QslState() {
   if (context.L != nullptr) lua_close(context.L);
   context.L = nullptr;
   for (FileSlot* slot :
-       {&log, &journal, &demag_obs_file, &batch_file, &answer_log, &agnp_step.file}) {
+       {&log, &journal, &demag_obs_file, &batch_file, &answer_log, &agnp_step.file,
+        &calcfr.file}) {
     if (*slot != nullptr) std::fclose(*slot);
     *slot = nullptr;
   }

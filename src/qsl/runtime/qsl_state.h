@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "qsl/airgap/agnp_coefficients.h"
+#include "qsl/airgap/evaluation_records.h"
 #include "qsl/backends/lua_poc_run.h"
 
 struct lua_State;
@@ -190,6 +191,9 @@ struct QslState {
   AgnpCoefficients agnp_coefficients;
   // The result file, point and method of the stepwise air-gap evaluation.
   AgnpStepFile agnp_step;
+  // The force along the air path and the demagnetisation observation over positions.
+  CalcfrParam calcfr;
+  DemagObservation demag;
 };
 
 // The runtime's records in the program state.

@@ -7,6 +7,9 @@
 #include "base/program_state.h"
 #include "calc/multirun/entity_tests.h"
 #include "../db_mesh.h"
+#include "evals/grid_model.h"
+#include "model/db/db_subregions_windings.h"
+#include "model/db/model_db.h"
 
 namespace quelm::calc {
 namespace entity_tests_test {
@@ -39,6 +42,65 @@ TEST(EntityTests, AnEntityLiesInsideAPolygonByItsRepresentativeNode) {
     EXPECT_EQ(inside, c.inside);
     EXPECT_EQ(kind, c.kind_after);
   }
+}
+
+TEST(EntityTests, ThePickedRegionIsTheOutermostEntityAtThePoint) {
+  reset_state();
+  control().coord_system = kCoordCartesian;
+  // Two cells of 10 mm: the left superelement in subregion "SR01" of winding "W001", the right
+  // one alone with a current density of 2 A/mm².
+  evals::test::Grid g;
+  g.nx = 2;
+  g.ny = 1;
+  g.x1 = 0.02;
+  g.y1 = 0.01;
+  g.cell_se = [](int i, int) { return i; };
+  const evals::test::GridModel grid = evals::test::make_grid(g);
+  const int left = grid.se_keys[0], right = grid.se_keys[1];
+  model::db().se_table.curd_re[static_cast<std::size_t>(right)] = 2e6f;
+  int wb = 0, sr = 0;
+  model::nxt_wbkey(wb);
+  model::WbFields w;
+  w.name = "W001";
+  w.nturns = 12.0f;
+  w.cur_re = 3.5f;
+  model::writ_wb(wb, w);
+  model::nxt_srkey(sr);
+  model::SrFields s;
+  s.name = "SR01";
+  s.wbkey = wb;
+  model::writ_sr(sr, s);
+  model::add_se_to_sr(sr, left);
+  model::db().se_table.srkey[static_cast<std::size_t>(left)] = static_cast<std::int16_t>(sr);
+  model::add_sr_to_wb(wb, sr);
+
+  const RegionPick winding = pick_region_at_point(0.004f, 0.002f, 0, 6);
+  EXPECT_EQ(winding.error, 0);
+  EXPECT_EQ(winding.kind, 7);
+  EXPECT_EQ(winding.key, wb);
+  EXPECT_EQ(winding.name, "W001");
+  EXPECT_FLOAT_EQ(winding.turns, 12.0f);
+  EXPECT_FLOAT_EQ(winding.value, 3.5f);
+  // The lone superelement carries its current density times its area (1 cm²): 200 A.
+  const RegionPick se = pick_region_at_point(0.016f, 0.002f, 0, 5);
+  EXPECT_EQ(se.kind, 5);
+  EXPECT_EQ(se.key, right);
+  EXPECT_NEAR(se.value, 200.0f, 1e-3f);
+  // One triangle of it: half of that.
+  const RegionPick element = pick_region_at_point(0.016f, 0.002f, 0, 1);
+  EXPECT_EQ(element.kind, 1);
+  EXPECT_NEAR(element.value, 100.0f, 1e-3f);
+  const RegionPick node = pick_region_at_point(0.01f, 0.01f, 0, 0);
+  EXPECT_EQ(node.kind, 0);
+  EXPECT_EQ(node.key, grid.node(1, 1));
+  // The end key returns at once; a point off the mesh is reported.
+  EXPECT_EQ(pick_region_at_point(0.004f, 0.002f, 46, 7).error, 1);
+  testing::internal::CaptureStderr();
+  const RegionPick off = pick_region_at_point(0.5f, 0.5f, 0, 7);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("No mesh at pointer location"),
+            std::string::npos);
+  EXPECT_EQ(off.error, 1);
+  EXPECT_EQ(off.kind, -1);
 }
 
 }  // namespace entity_tests_test

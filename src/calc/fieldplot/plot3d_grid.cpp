@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/control_state.h"
+#include "base/numbers.h"
 #include "base/text_helpers.h"
 #include "calc/fe/ele_local_coords.h"
 #include "calc/fe/element_flux.h"
@@ -21,8 +22,6 @@
 namespace quelm::calc {
 
 namespace {
-
-constexpr float kMu0 = 1.2566371e-6f;
 
 constexpr std::array<std::string_view, kPlot3dQuantityCount> kQuantityTexts = {
     "Vector potential    ", "Flux density |B|    ", "Flux density B1     ",
@@ -68,7 +67,7 @@ float grid_value(int key, float x, float y, int quantity, bool ac) {
     model::get_ele_radial_dir(key, 0, m1, m2);
     if (m1 != 0.0f && std::fabs(m2 / m1) < 0.001f) m2 = 0.0f;
   }
-  const float g = std::fabs(e.nu1) / kMu0;
+  const float g = std::fabs(e.nu1) / kMu0F;
   const float h1 = (b1 - m1) * g, h2 = (b2 - m2) * g;
   switch (quantity) {
     case 1: return ac ? std::sqrt(are * are + aim * aim) : are;

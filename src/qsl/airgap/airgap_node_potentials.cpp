@@ -5,6 +5,7 @@
 #include <numbers>
 #include <numeric>
 
+#include "base/numbers.h"
 #include "grf/grf_primitives.h"
 #include "grf/view_state.h"
 #include "model/chains/ndchn_loops.h"
@@ -17,8 +18,7 @@ namespace quelm::qsl {
 
 namespace airgap_node_potentials {
 
-constexpr double kMu0 = 1.2566370614359173e-6;
-constexpr double kTwoMu0 = 2.5132741228718346e-6;
+constexpr double kTwoMu0 = 2.0 * kMu0;  // exact: 2.5132741228718346e-6
 constexpr float kTwoPiF = 6.2831855f;
 constexpr double kFullRing = 5.969026041820607;  // 0.95 · 2π
 constexpr const char* kMsgNodes =

@@ -11,11 +11,13 @@
 #include <span>
 #include <string>
 
+#include "base/numbers.h"
+
 namespace quelm::qsl {
 
 // μ0 and 2μ0 as stored (never recomputed).
-inline constexpr double kFdensMu0 = 1.2566370614359173e-6;
-inline constexpr double kFdensTwoMu0 = 2.5132741228718346e-6;
+inline constexpr double kFdensMu0 = kMu0;
+inline constexpr double kFdensTwoMu0 = 2.0 * kMu0;  // exact: 2.5132741228718346e-6
 // Lengths at or below this (m) are degenerate.
 inline constexpr double kFdensMinLength = 1e-6;
 

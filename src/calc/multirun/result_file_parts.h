@@ -8,7 +8,7 @@
 
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
-#include "calc/multirun/result_file_layout.h"
+#include "calc/multirun/multi_result_file.h"
 
 namespace quelm::calc::result_file {
 

@@ -2,7 +2,7 @@
 // their gfortran reference (a rotation run over 12 positions, a single position without
 // movement, the air-gap induction section), then the rows of runs with Fourier tables read
 // back by columns.
-#include "calc/multirun/result_file_layout.h"
+#include "calc/multirun/multi_result_file.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +93,7 @@ class ResultLayout : public ::testing::Test {
 
 TEST_F(ResultLayout, RotationRunStartingAboveZeroIsThatOfTheReference) {
   rotation_run(12, 1.0f);
-  file_multi_layout(unit, 1, run);
+  file_multi(unit, 1, run);
   EXPECT_EQ(written(), quelm::test::read_file(quelm::test::fixture("results/multi_layout_rot.txt")));
   EXPECT_EQ(run.move_mode, 0);
   EXPECT_NEAR(run.omega_el, 2.0f * 3.1415927f * 1500.0f * 2.0f / 60.0f, 1e-3f);
@@ -131,7 +131,7 @@ TEST_F(ResultLayout, SinglePositionWithoutMovementIsThatOfTheReference) {
   run.speed = 50.0f;
   run.arm_length = 0.1f;
   run.force_calc_flag = 0;
-  file_multi_layout(unit, 1, run);
+  file_multi(unit, 1, run);
   EXPECT_EQ(written(), quelm::test::read_file(quelm::test::fixture("results/multi_layout_single.txt")));
   EXPECT_EQ(run.move_mode, 3);
   EXPECT_FLOAT_EQ(run.machine_freq, 50.0f);
@@ -157,11 +157,11 @@ TEST_F(ResultLayout, AirgapSectionIsThatOfTheReferenceAndNeedsTheHarmonics) {
 
 TEST_F(ResultLayout, NothingOnAClosedUnitOrWithoutPositionsAndSteps) {
   rotation_run(12, 1.0f);
-  file_multi_layout(0, 1, run);
+  file_multi(0, 1, run);
   EXPECT_EQ(run.omega_el, 0.0f);
   mc().num_move_pos = 0;
   mc().nsteps = 0;
-  file_multi_layout(unit, 1, run);
+  file_multi(unit, 1, run);
   EXPECT_EQ(written(), "");
 }
 
@@ -182,7 +182,7 @@ TEST_F(ResultLayout, FluxTablesOfRunsFromZeroCarryTheirOrdersAndColumns) {
       for (int s = 1; s <= 2; ++s)
         res().flux_grid.ref(k, 1, s, 1) =
             0.1f * std::sin(2.0f * 3.1415927f * static_cast<float>(k - 1) / 90.0f);
-    file_multi_layout(unit, 1, run);
+    file_multi(unit, 1, run);
     const std::vector<std::string> text = lines(written());
     int tables = 0, rows = 0, heads = 0;
     bool three_digits = false, in_table = false;

@@ -14,6 +14,7 @@
 #include "base/program_state.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
+#include "calc/losses/demag_check.h"
 #include "calc/multirun/airgap_four_file.h"
 #include "io/files/file_units.h"
 #include "support/test_support.h"
@@ -216,6 +217,151 @@ TEST_F(ResultLayout, FluxTablesOfRunsFromZeroCarryTheirOrdersAndColumns) {
     // Flux rows (4 x P) and force rows (2 x P), 7 items each.
     EXPECT_EQ(rows, 6 * c.positions);
     EXPECT_EQ(three_digits, c.positions >= 100);
+  }
+}
+
+
+// Per-millimetre labels only for an iron length of exactly 1.0; the current Fourier sections
+// only for shapes other than sine and cosine.
+TEST_F(ResultLayout, LabelsFollowTheIronLengthAndCurrentTablesTheShape) {
+  struct Case {
+    float arm_length;
+    int shape;
+    const char* flux_unit;
+    const char* flux_label;
+    const char* torque_label;
+    const char* force_unit;
+    bool current_tables;
+  };
+  for (const Case c : {Case{1.0f, 2, "\t  [Vs/m \t", "Flux [Vs/mm]", " Torque [Nm/mm]", "[N/mm] ", false},
+                       Case{0.1f, 1, "\t  [Vs]  \t", "Flux [Vs] ", " Torque [Nm] ", "[N]    ", true}}) {
+    SCOPED_TRACE(c.arm_length);
+    reset_state();
+    run = ResultFileRun{};
+    SetUp();
+    rotation_run(61, 0.0f);
+    run.arm_length = c.arm_length;
+    run.shape_code = c.shape;
+    file_multi(unit, 1, run);
+    const std::string text = written();
+    EXPECT_NE(text.find(c.flux_unit), std::string::npos);
+    EXPECT_NE(text.find(c.flux_label), std::string::npos);
+    EXPECT_NE(text.find(c.torque_label), std::string::npos);
+    EXPECT_NE(text.find(std::string("\t  ") + c.force_unit + "\t"), std::string::npos);
+    EXPECT_EQ(text.find("Current in Winding       1") != std::string::npos, c.current_tables);
+  }
+}
+
+// A flux of the pole-pair period: the Fourier voltage of the first position is omega times the
+// flux amplitude, the slope voltage half a period on is its negative, both about the same.
+TEST_F(ResultLayout, VoltagesFromTheSlopeAndFromTheSeriesAgree) {
+  rotation_run(91, 0.0f);  // 0 .. 90 degrees
+  run.pole_pairs = 4;
+  for (int k = 1; k <= 91; ++k)
+    for (int s = 1; s <= 2; ++s)
+      res().flux_grid.ref(k, 1, s, 1) =
+          0.1f * std::sin(2.0f * 3.1415927f * static_cast<float>(k - 1) / 90.0f);
+  file_multi(unit, 1, run);
+  const std::vector<std::string> text = lines(written());
+  const double omega = 2.0 * 3.14159265 * 1500.0 * 4.0 / 60.0;
+  std::size_t at = 0;
+  while (at < text.size() && text[at].rfind("F-Path \t Displ.", 0) != 0) ++at;
+  ASSERT_LT(at + 47, text.size());
+  const std::vector<std::string> first = fields(text[at + 2]), middle = fields(text[at + 2 + 45]);
+  EXPECT_NEAR(std::stod(first[4]), 0.1 * omega, 0.005 * 0.1 * omega);
+  EXPECT_NEAR(std::stod(middle[3]), -0.1 * omega, 0.005 * 0.1 * omega);
+  EXPECT_NEAR(std::stod(middle[4]), -0.1 * omega, 0.005 * 0.1 * omega);
+  // The resistive drop: 0.5 ohm times 5 A.
+  EXPECT_NEAR(std::stod(first[6]) - std::stod(first[4]), 2.5, 1e-4);
+}
+
+// An observation point: per current step one table with the point in polar and Cartesian form,
+// the current of winding 1, and the Fourier tables of both components.
+TEST_F(ResultLayout, InductionPointGetsATablePerCurrentStep) {
+  rotation_run(12, 0.0f);
+  mc().pos_wdg_count = 3;
+  wdg().flux_kind[2] = kSrcElement;
+  wdg().flux_key[2] = 5;
+  wdg().flux_kind2[2] = kObsInductionPoint;
+  wdg().pt_x[2] = 0.0f;
+  wdg().pt_y[2] = 0.04f;
+  for (int k = 1; k <= 12; ++k)
+    for (int s = 1; s <= 2; ++s) {
+      res().pos_ind_b1.ref(k, 3, s, 1) = 0.3f;
+      res().pos_ind_b2.ref(k, 3, s, 1) = 0.4f;
+      res().pos_mue_r.ref(k, 3, s, 1) = 900.0f;
+    }
+  file_multi(unit, 1, run);
+  const std::string text = written();
+  std::size_t from = text.find("Induction observed: ");
+  ASSERT_NE(from, std::string::npos);
+  int blocks = 0;
+  for (std::size_t p = from; (p = text.find("Induction observed: ", p)) != std::string::npos; ++p)
+    ++blocks;
+  EXPECT_EQ(blocks, 2);
+  EXPECT_NE(text.find("Position r[mm], phi  \t    40.000\t    90.000"), std::string::npos);
+  EXPECT_NE(text.find(" Position x, y [mm]: \t     0.000\t    40.000"), std::string::npos);
+  EXPECT_NE(text.find("Induction Br[T] Peak"), std::string::npos);
+  EXPECT_NE(text.find("Induction Bph[T]Peak"), std::string::npos);
+  const std::vector<std::string> all = lines(text.substr(from));
+  // Heading, units, area and the two position lines before the first row.
+  const std::vector<std::string> row = fields(all.at(6));
+  ASSERT_EQ(row.size(), 7u) << all.at(6);
+  EXPECT_NEAR(std::stod(row[4]), 0.5, 1e-4);     // |B|
+  EXPECT_NEAR(std::stod(row[6]), 5.0, 1e-4);     // current of winding 1, step 1
+  // The point is no flux entity: four flux tables, not six.
+  int flux_tables = 0;
+  for (std::size_t p = 0; (p = text.find("Flux observed: ", p)) != std::string::npos; ++p)
+    ++flux_tables;
+  EXPECT_EQ(flux_tables, 4);
+}
+
+// The magnet section: Hc from the remanence and the reluctivity; with a limit every position
+// gets a line, without one only the strongest, then the area record.
+TEST_F(ResultLayout, MagnetSectionListsTheDemagnetisation) {
+  struct Case {
+    float limit;
+    int lines;
+    const char* closing;
+  };
+  for (const Case c : {Case{5.0f, 12 * 2, nullptr}, Case{0.0f, 2, "No area with H > Hx"}}) {
+    SCOPED_TRACE(c.limit);
+    reset_state();
+    run = ResultFileRun{};
+    SetUp();
+    rotation_run(12, 0.0f);
+    run.force_calc_flag = 0;
+    mc().pos_wdg_count = 0;
+    ASSERT_EQ(demag(12, 2, 1, 1, kDemagClasses), 0);
+    DemagArrays& d = *state().calc.demag;
+    for (int k = 1; k <= 12; ++k)
+      for (int s = 1; s <= 2; ++s) {
+        d.entmagn_h.at(k, s, 1, 1, 1) = k == 7 ? -400.0f : -100.0f;
+        d.av_entmag_h.at(k, s, 1, 1, 1) = -50.0f;
+      }
+    run.demag_switch = 1;
+    run.demag_count = 1;
+    run.num_magnets = 1;
+    run.magnet_br_sq[0] = 1.44f;
+    run.magnet_nu = 1.0f / 1.05f;
+    run.magnet_area[0] = 2.0e-4f;
+    run.demag_limit = c.limit;
+    file_multi(unit, 1, run);
+    const std::string text = written();
+    EXPECT_NE(text.find("Co. Force Hc (B=0) [kA/m]:              \t  -909.457"), std::string::npos);
+    EXPECT_NE(text.find("Total magnet area [mm**2]               \t   200.000"), std::string::npos);
+    const std::vector<std::string> all = lines(text.substr(text.find("Situation of max. Demagnetization:")));
+    int rows = 0;
+    for (std::size_t i = 1; i < all.size() && fields(all[i]).size() == 5; ++i) ++rows;
+    EXPECT_EQ(rows, c.lines);
+    if (c.limit == 0.0f) {
+      EXPECT_EQ(fields(all[1]).at(2), "   400.00");  // the strongest position, 7 (6 degrees)
+      EXPECT_EQ(fields(all[1]).at(0), "  6.00");
+    }
+    if (c.closing != nullptr) {
+      EXPECT_NE(text.find(c.closing), std::string::npos);
+    }
+    EXPECT_FLOAT_EQ(run.demag_cells[0], c.limit > 0.0f ? 100.0f : 400.0f);
   }
 }
 

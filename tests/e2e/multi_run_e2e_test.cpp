@@ -46,6 +46,33 @@ function winding_fingerprint()
 end
 )";
 
+// The tab rows of the tables of a result listing that open with a heading line starting with
+// `head` (and its unit line): every row of such a table as numbers, tables one after another.
+std::vector<std::vector<double>> table_rows(const std::string& listing, const std::string& head) {
+  std::vector<std::vector<double>> rows;
+  std::istringstream in(listing);
+  int skip = 0;
+  bool inside = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(head, 0) == 0) {
+      inside = true;
+      skip = 2;
+    } else if (line.empty() || line[0] == '[') {
+      inside = false;
+    }
+    if (skip > 0) {
+      --skip;
+      continue;
+    }
+    if (!inside) continue;
+    std::vector<double> row;
+    std::istringstream items(line);
+    for (std::string item; std::getline(items, item, '\t');) row.push_back(std::stod(item));
+    rows.push_back(row);
+  }
+  return rows;
+}
+
 // The four-pole magnet sector with its three windings fed 120 electrical degrees apart.
 constexpr const char* kPmSector = R"(
 pm_poles(0, true)
@@ -77,16 +104,20 @@ printf("windings kept %s", winding_fingerprint() == windings and "yes" or "no")
   const std::string listing = read_file(dir.file("pm_sector_001.BCH"));
   EXPECT_NE(listing.find("***** MULTIPLE CALCULATION OF FORCES AND FLUX ***"), std::string::npos);
   EXPECT_NE(listing.find("File name: pm_sector_001"), std::string::npos);
-  std::istringstream lines(listing.substr(listing.find("Position [Dgr]")));
-  std::string head;
-  std::getline(lines, head);
+  // The torque table (index, angle, current, two forces, T-idpsi, torque) of the one current
+  // step, and the flux and voltage tables of the three windings, all rows of numbers.
+  const std::vector<std::vector<double>> force_rows = table_rows(listing, "F-Path\t   Angle");
   std::vector<double> degrees, torque;
-  double d = 0.0, t = 0.0;
-  while (lines >> d >> t) {
-    degrees.push_back(d);
-    torque.push_back(t);
+  for (const std::vector<double>& row : force_rows) {
+    ASSERT_EQ(row.size(), 7u) << listing;
+    degrees.push_back(row[1]);
+    torque.push_back(row[6]);
   }
   ASSERT_EQ(degrees.size(), 7u) << listing;
+  const std::vector<std::vector<double>> flux_rows = table_rows(listing, "F-Path \t Displ.");
+  ASSERT_EQ(flux_rows.size(), 3u * 7u) << listing;
+  for (const std::vector<double>& row : flux_rows) EXPECT_EQ(row.size(), 7u) << listing;
+  EXPECT_NE(listing.find("Voltage Dpsi"), std::string::npos);
   for (std::size_t i = 0; i < degrees.size(); ++i) {
     EXPECT_NEAR(degrees[i], 5.0 * static_cast<double>(i), 1e-3);
     EXPECT_NEAR(torque[i], torque[0], 0.05 * std::fabs(torque[0])) << i;
@@ -119,12 +150,9 @@ printf("noload frequency %.7g", getval("frequency"))
   // The loaded run: the mean of the torque over the positions of the slot pitch (without the
   // last, which closes the period).
   const std::string listing = read_file(dir.file("pm_sector_001.BCH"));
-  std::istringstream lines(listing.substr(listing.find("Position [Dgr]")));
-  std::string head;
-  std::getline(lines, head);
   std::vector<double> torque;
-  double d = 0.0, t = 0.0;
-  while (lines >> d >> t) torque.push_back(t);
+  for (const std::vector<double>& row : table_rows(listing, "F-Path\t   Angle"))
+    torque.push_back(row.at(6));
   ASSERT_EQ(torque.size(), 7u) << listing;
   double mean = 0.0;
   for (std::size_t i = 0; i + 1 < torque.size(); ++i) mean += torque[i] / 6.0;

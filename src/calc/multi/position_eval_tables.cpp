@@ -40,6 +40,7 @@ void PositionEvalTables::size_for(int positions) {
   ag_harm_an.fill(0.0f);
   ag_harm_bn.fill(0.0f);
   ag_harm_count = 0;
+  ag_harm_on = 0;
   for (std::vector<float>& s : snapshots) s.clear();
   snapshot_nodes.fill(0);
 }

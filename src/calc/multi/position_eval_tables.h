@@ -103,6 +103,7 @@ struct PositionEvalTables {
                                kAirgapHarmSteps * static_cast<std::size_t>(angle - 1));
   }
   std::int32_t ag_harm_count = 0;
+  std::int32_t ag_harm_on = 0;  // 1 once the run stored air-gap harmonics (`ag_harm_on`)
 
   // Vector potential of every node at the first position of a pass, by snapshot index.
   std::array<std::vector<float>, kSnapshotSlots> snapshots;

@@ -258,6 +258,7 @@ void calc_airgap_harm(std::span<const std::int32_t> elements, int& count,
       const std::size_t cell = PositionEvalTables::ag_cell(slot, i_step, j_step);
       t.ag_harm_an[cell] = a[static_cast<std::size_t>(order - 1)];
       t.ag_harm_bn[cell] = b[static_cast<std::size_t>(order - 1)];
+      t.ag_harm_on = 1;
     }
   }
   t.ag_harm_count = orders < 1 ? 0 : (orders > 7 ? 4 : (orders - 1) / 2 + 1);

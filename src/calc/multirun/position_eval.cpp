@@ -10,6 +10,7 @@
 
 #include "base/messages.h"
 #include "base/program_state.h"
+#include "calc/multirun/airgap_four_file.h"
 #include "calc/multirun/multi_result_file.h"
 #include "calc/multirun/multi_run_state.h"
 #include "calc/solver/field_status.h"
@@ -113,7 +114,27 @@ void MultiRun::end_of_position(int p) {
 }
 
 void MultiRun::write_result_file() {
-  file_multi(state().io.file_units->result_unit, 1, skew_.on ? skew_.steps : 0, args_.table_flag);
+  int unit = state().io.file_units->result_unit;
+  ResultFileRun r;
+  r.move_flag = move_flag_ ? 1 : 0;
+  r.coord_system = control().coord_system;
+  r.move_mode = rotation_ ? 0 : (linear_ ? 1 : 3);
+  r.speed = mc_.calc_speed != 0.0f ? mc_.calc_speed : machine_.speed;
+  r.pole_pairs = std::max(machine_.num_pol_pair, 1);
+  r.period = rotation_ ? 360.0f / static_cast<float>(r.pole_pairs) : machine_.move_period;
+  r.arm_length = machine_.arm_length;
+  r.num_par_wdgs = std::max(machine_.num_par_wdgs, 1.0f);
+  r.exc_kind = mc_.exc_kind;
+  const float angle = state().calc.ident_grid->angles[0];
+  r.run_angle_iup = angle != 0.0f ? angle : mc_.shape_phase;
+  r.shape_code = wdg_.shape.code;
+  r.force_calc_flag = mc_.force_eval >= 0 ? 1 : 0;
+  r.calc_mode = machine_.calc_mode;
+  r.skew_angle = skew_angle_;
+  file_multi(unit, 1, r);
+  // The air-gap induction harmonics close the file; without a result file they are not
+  // written (no second file is asked for).
+  if (unit > 0) file_airgap_four(unit, mc_.nsteps, mc_.n_beta);
 }
 
 }  // namespace quelm::calc

@@ -393,9 +393,42 @@ TEST(PocFileReaderTest, ShortFilesEndTheReadingQuietly) {
   EXPECT_EQ(status, 0);
   EXPECT_EQ(d.skew_angle, 0.0f);
   EXPECT_EQ(d.nskew, 0);
-  d = read_text("3\n1\n", status, msg);
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(d.num_windings, 3);
+}
+
+TEST(PocFileReaderTest, FilesEndingAtALineThatMustBeThereAreRefused) {
+  const std::string head = "2\n1\n2\n0\n180\n360\n";
+  for (const std::string& text :
+       {std::string(""), std::string("3\n1\n"), std::string("2\n1\n2\n0\n180\n"), head,
+        head + "har\n2\n1 0\n", head + "fun\n2\n0 0\n"}) {
+    SCOPED_TRACE(text);
+    int status = 0;
+    std::string msg;
+    testing::internal::CaptureStderr();
+    read_text(text, status, msg);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), msg + "\n");
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(msg, "Error in File-data, no EOF (end of File)");
+  }
+}
+
+TEST(PocFileReaderTest, TablesHoldFiftyWindings) {
+  for (int n : {50, 51}) {
+    std::string text = std::to_string(n) + "\n";
+    for (int k = 1; k <= n; ++k) text += std::to_string(k) + "\n";
+    for (int k = 1; k <= n; ++k) text += std::to_string(k) + "\n";  // one table for all
+    text += "360\nfun\n2\n0 0\n360 1\n";
+    int status = 0;
+    std::string msg;
+    testing::internal::CaptureStderr();
+    PocFileData d = read_text(text, status, msg);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, n == 50 ? 0 : 1) << n;
+    if (n == 50) {
+      EXPECT_EQ(d.curve_y[49], d.curve_y[0]);
+    } else {
+      EXPECT_EQ(msg, "Number of windings   51 with tables > limit: 50");
+    }
+  }
 }
 
 TEST(PocFileReaderTest, SingleWindingModeNoticesMoreWindings) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calc/losses/move_loss_results.h"
+#include "calc/losses/shape_setup.h"
 
 namespace quelm::calc {
 
@@ -87,6 +88,9 @@ struct LossState {
   PfeSink pfe;
   // The losses of the load points of the last multi-position run.
   MoveLossResults move;
+  // The windings set up from the last current-shape file read.
+  ShapeSetup shape_setup;
+  CalcInputFiles input_files;
 };
 
 LossState& loss_state();

@@ -112,6 +112,8 @@ struct CuLossParams {
   // The single conductor temperature the loss and machine calculations use, deg C (the lower
   // of the two set temperatures when the script sets them).
   float temp_in_use = 20.0f;
+  // `curr_shape_factor`: the factor of the current shape the loss menu reports (at least 0.5).
+  float curr_shape_factor = 1.0f;
 };
 
 }  // namespace quelm::model

@@ -95,6 +95,14 @@ Got get(int unit, A&&... items) {
   return ios < 0 ? Got::End : Got::Bad;
 }
 
+// A file that ends at a line that must be there is refused: what was read of it would set up
+// part of the windings only.
+bool ended(int& status, std::string& msg) {
+  msg = "Error in File-data, no EOF (end of File)";
+  status = 1;
+  return false;
+}
+
 void rec_points(PocFileData& d) {
   float t = d.period;
   std::vector<float> x(10);
@@ -138,7 +146,7 @@ void re6_points(PocFileData& d) {
 bool read_harmonics(int unit, PocFileData& d, int& status, std::string& msg) {
   int n = 0;
   Got g = get(unit, n);
-  if (g == Got::End) return false;
+  if (g == Got::End) return ended(status, msg);
   if (g == Got::Bad) {
     msg = "Error in File-data, only one per line, numeric";
     status = 1;
@@ -165,7 +173,7 @@ bool read_harmonics(int unit, PocFileData& d, int& status, std::string& msg) {
     } else {
       g = get(unit, d.point_y[k], d.point_x[k]);
     }
-    if (g == Got::End) return false;
+    if (g == Got::End) return ended(status, msg);
     if (g == Got::Bad) {
       msg = "Error in File-data, harmonics values";
       status = 1;
@@ -180,7 +188,7 @@ bool read_tables(int unit, PocFileData& d, bool phases_zero, int& status, std::s
   d.phases_fixed = std::all_of(d.angles.begin(), d.angles.end(), [](float a) { return a == 0.0f; });
   int m = 0;
   Got g = get(unit, m);
-  if (g == Got::End) return false;
+  if (g == Got::End) return ended(status, msg);
   if (g == Got::Bad) {
     msg = "Error in File-data, only one per line, numeric";
     status = 1;
@@ -196,6 +204,12 @@ bool read_tables(int unit, PocFileData& d, bool phases_zero, int& status, std::s
     status = 1;
     return false;
   }
+  if (d.num_windings > kPocMaxTableWindings) {
+    msg = io::fmt_string("(A,I5,A)", "Number of windings", d.num_windings,
+                         " with tables > limit: 50");
+    status = 1;
+    return false;
+  }
   auto n = static_cast<std::size_t>(std::max(d.num_windings, 1));
   d.curve_x.assign(n, std::vector<float>(static_cast<std::size_t>(m), 0.0f));
   d.curve_y.assign(n, std::vector<float>(static_cast<std::size_t>(m), 0.0f));
@@ -205,7 +219,7 @@ bool read_tables(int unit, PocFileData& d, bool phases_zero, int& status, std::s
     if (w != 0) own_tables = true;
     for (std::size_t s = 0; s < static_cast<std::size_t>(m); ++s) {
       g = get(unit, d.curve_x[w][s], d.curve_y[w][s]);
-      if (g == Got::End) return false;
+      if (g == Got::End) return ended(status, msg);
       if (g == Got::Bad) {
         msg = "Error in File-data, only two per line, numeric";
         status = 1;
@@ -228,7 +242,7 @@ void read_records(int unit, int required_kind, int single, PocFileData& d, int& 
                   std::string& msg) {
   int n = 0;
   Got g = get(unit, n);
-  if (g == Got::End) return;
+  if (g == Got::End) return (void)ended(status, msg);
   if (g == Got::Bad) {
     msg = "Error in File-data, No of windgs";
     status = 1;
@@ -248,7 +262,7 @@ void read_records(int unit, int required_kind, int single, PocFileData& d, int& 
   d.angles.assign(count, 0.0f);
   for (std::size_t i = 0; i < count; ++i) {
     g = get(unit, d.keys[i]);
-    if (g == Got::End) return;
+    if (g == Got::End) return (void)ended(status, msg);
     if (g == Got::Bad) {
       msg = "Error in File-data, windgs keys";
       status = 1;
@@ -257,7 +271,7 @@ void read_records(int unit, int required_kind, int single, PocFileData& d, int& 
   }
   for (std::size_t i = 0; i < count; ++i) {
     g = get(unit, d.angles[i]);
-    if (g == Got::End) return;
+    if (g == Got::End) return (void)ended(status, msg);
     if (g == Got::Bad) {
       msg = "Error File-data,phase of currents, make new in wgdb";
       status = 1;
@@ -265,7 +279,7 @@ void read_records(int unit, int required_kind, int single, PocFileData& d, int& 
     }
   }
   g = get(unit, d.period);
-  if (g == Got::End) return;
+  if (g == Got::End) return (void)ended(status, msg);
   if (g == Got::Bad) {
     msg = "Error in File-data, tot. period";
     status = 1;
@@ -279,7 +293,7 @@ void read_records(int unit, int required_kind, int single, PocFileData& d, int& 
 
   std::string line;
   int ios = io::read_fmt(unit, "(A10)", io::text_ref(line, static_cast<int>(kShapeRead)));
-  if (ios < 0) return;
+  if (ios < 0) return (void)ended(status, msg);
   if (ios > 0) {
     msg = "Error in File-data, not format A5";
     status = 1;
@@ -572,6 +586,36 @@ void read_poc_file(std::string_view path, int required_kind, int single, PocFile
   read_records(unit, required_kind, single, data, status, msg);
   if (status != 0) write_mess(msg);
   io::file_close_keep(unit);
+}
+
+void write_poc_records(int unit, const PocFileData& d) {
+  io::write_list(unit, d.num_windings);
+  for (int key : d.keys) io::write_list(unit, key);
+  for (float phi : d.angles) io::write_list(unit, phi);
+  io::write_list(unit, d.period);
+  io::write_fmt(unit, "(A3)", blank_pad(d.shape_word, 3));
+  if (d.shape == kShapeHar || d.shape == kShapeHsp) {
+    io::write_list(unit, d.harmonics);
+    for (std::size_t k = 0; k < static_cast<std::size_t>(std::max(d.harmonics, 0)); ++k) {
+      if (d.shape == kShapeHsp) {
+        io::write_list(unit, d.harmonic_order[k], d.point_y[k], d.point_x[k]);
+      } else {
+        io::write_list(unit, d.point_y[k], d.point_x[k]);
+      }
+    }
+  } else if ((d.shape == kShapeFun || d.shape == kShapeInf) && !d.curve_x.empty()) {
+    const bool phases_zero =
+        d.angles.size() >= 2 &&
+        std::all_of(d.angles.begin() + 1, d.angles.end(), [](float a) { return a == 0.0f; });
+    const std::size_t tables = phases_zero ? d.curve_x.size() : 1;
+    io::write_list(unit, static_cast<int>(d.curve_x[0].size()));
+    for (std::size_t w = 0; w < tables; ++w) {
+      for (std::size_t s = 0; s < d.curve_x[w].size(); ++s)
+        io::write_list(unit, d.curve_x[w][s], d.curve_y[w][s]);
+    }
+  }
+  io::write_list(unit, d.skew_angle);
+  io::write_list(unit, d.nskew);
 }
 
 }  // namespace quelm::model

@@ -37,6 +37,8 @@ inline constexpr int kShapeHsp = 15;
 inline constexpr int kPocMaxWindings = 200;
 inline constexpr int kPocMaxPoints = 800;
 inline constexpr int kPocMaxHarmonics = 799;
+// The per-winding tables of fun and inf hold this many windings.
+inline constexpr int kPocMaxTableWindings = 50;
 
 // The three-letter name of a shape code, cut or blank-padded to `length`; blank for codes
 // without a name (15 among them).
@@ -108,11 +110,17 @@ struct PocFileData {
 };
 
 // Reads the file. `required_kind` 0 accepts any shape; `single` non-zero reads for one winding
-// only (a file of more is read whole, with a notice). Status 0 done (an end of file at a line
-// that must be there ends the reading without a message, keeping what was read); 1 an error
-// in the file's data, whose message is in `msg` and on the message line; 2 the file cannot be
-// opened.
+// only (a file of more is read whole, with a notice). Status 0 done (the skew lines may be
+// missing); 1 an error in the file's data, an end of file at a line that must be there among
+// them, or tables for more than 50 windings; its message is in `msg` and on the message line;
+// 2 the file cannot be opened.
 void read_poc_file(std::string_view path, int required_kind, int single, PocFileData& data,
                    int& status, std::string& msg);
+
+// Writes the file's records in free format, one item a line: the count, the keys, the angles,
+// the period, the shape word ("(A3)"), the shape's lines (harmonics with their orders for hsp;
+// for fun and inf one table, or one per winding when the angles of windings 2 to n are all 0)
+// and the skew angle and steps.
+void write_poc_records(int unit, const PocFileData& data);
 
 }  // namespace quelm::model

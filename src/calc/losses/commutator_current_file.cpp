@@ -1,0 +1,219 @@
+#include "calc/losses/commutator_current_file.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "base/machine_param.h"
+#include "base/messages.h"
+#include "base/program_state.h"
+#include "calc/losses/current_shape_file.h"
+#include "calc/losses/loss_state.h"
+#include "calc/multi/multi_ctrl.h"
+#include "calc/multi/multi_wdg_tab.h"
+#include "io/files/file_units.h"
+#include "io/units/fortran_io.h"
+#include "io/units/iostat.h"
+#include "model/db/db_access.h"
+#include "model/db/db_relations.h"
+#include "model/db/db_subregions_windings.h"
+#include "model/draw/se_drawing.h"
+#include "model/materials/data_file_finder.h"
+
+namespace quelm::calc {
+
+namespace commutator_current_file_detail {
+namespace {
+
+constexpr const char* kNoEof = "Error in File-data, no EOF (end of File)";
+constexpr float kComTiny = 1e-10f;
+constexpr int kComBlack = 8;
+
+enum class Got { Ok, End, Bad };
+template <class T>
+Got get(int unit, T& value) {
+  const int ios = io::read_list(unit, value);
+  if (ios == io::kIostatOk) return Got::Ok;
+  return ios < 0 ? Got::End : Got::Bad;
+}
+
+struct ComFile {
+  std::vector<int> keys;  // the NW windings, then the M extra ones
+  int nw = 0, extra = 0;
+  std::vector<float> angles;
+  float period = 0.0f, skew = 0.0f;
+  int nskew = 0;
+};
+
+// The older layout: the values of the angle section are period, skew angle and skew steps.
+void older_layout(ComFile& f, const std::vector<float>& read) {
+  f.period = read.size() > 0 ? read[0] : 0.0f;
+  f.skew = read.size() > 1 ? read[1] : 0.0f;
+  f.nskew = read.size() > 2 ? static_cast<int>(read[2]) : 0;
+  std::fill(f.angles.begin(), f.angles.end(), 0.0f);
+}
+
+// The optional lines after the period: skew angle, skew steps, extra windings and their keys.
+void read_optional(int unit, ComFile& f) {
+  f.skew = 0.0f;
+  f.nskew = 0;
+  if (get(unit, f.skew) != Got::Ok) return;
+  if (get(unit, f.nskew) != Got::Ok) return;
+  if (std::fabs(f.skew) < kComTiny) f.nskew = 0;
+  int m = 0;
+  if (get(unit, m) != Got::Ok || m <= 0) return;
+  f.extra = m;
+  for (int i = 0; i < m; ++i) {
+    int key = 0;
+    const Got g = get(unit, key);
+    if (g == Got::Bad) {
+      f.extra = 0;
+      f.keys.resize(static_cast<std::size_t>(f.nw));
+      return;
+    }
+    f.keys.push_back(g == Got::Ok ? key : 0);  // keys not read fail the search
+  }
+}
+
+// Returns 0 or 1 with the message.
+int read_records(int unit, ComFile& f, std::string& message) {
+  int nw = 0;
+  Got g = get(unit, nw);
+  if (g != Got::Ok) {
+    message = g == Got::End ? kNoEof : "Error in File-data, No of windgs";
+    return 1;
+  }
+  if (nw <= 1) {
+    message = io::fmt_string("(A,I5,A)", "Number of windings", nw, "less or equal 1");
+    return 1;
+  }
+  if (nw > kMaxRunWindings) {
+    message = io::fmt_string("(A,I5,A)", "Number of windings", nw, "exceeds limits");
+    return 1;
+  }
+  f.nw = nw;
+  for (int i = 0; i < nw; ++i) {
+    int key = 0;
+    g = get(unit, key);
+    if (g != Got::Ok) {
+      message = g == Got::End ? kNoEof : "Error in File-data, windgs keys not integer";
+      return 1;
+    }
+    f.keys.push_back(key);
+  }
+  f.angles.assign(static_cast<std::size_t>(nw), 0.0f);
+  std::vector<float> read;
+  for (int i = 0; i < nw; ++i) {
+    float a = 0.0f;
+    g = get(unit, a);
+    if (g == Got::End) {
+      older_layout(f, read);
+      return 0;
+    }
+    if (g == Got::Bad) break;
+    read.push_back(a);
+    f.angles[static_cast<std::size_t>(i)] = a;
+  }
+  g = get(unit, f.period);
+  if (g == Got::End) {
+    older_layout(f, read);
+    return 0;
+  }
+  if (g == Got::Bad) {
+    message = "Error in File-data, tot. period";
+    return 1;
+  }
+  if (f.period <= 0.0f) {
+    message = "2X TAUPOL <= 0.0 ";
+    return 1;
+  }
+  read_optional(unit, f);
+  if (f.nw + f.extra > kMaxRunWindings) {
+    message = io::fmt_string("(A,I5,A)", "Number of windings", f.nw + f.extra, "exceeds limits");
+    return 1;
+  }
+  return 0;
+}
+
+// The rows of the file's windings; 0, or 1 for a key that names no winding.
+int set_up(const ComFile& f, std::string& message) {
+  ShapeSetup& su = loss_state().shape_setup;
+  MultiWdgTab& t = *state().calc.multi_wdg;
+  const int count = model::get_numwb();
+  for (std::size_t i = 0; i < f.keys.size(); ++i) {
+    bool found = false;
+    for (int j = 0; j < count && !found; ++j) {
+      int wb = 0;
+      model::WbFields w;
+      model::read_wb(j == 0 ? model::kFirstRecord : model::kNextRecord, wb, w);
+      if (wb != f.keys[i]) continue;
+      found = true;
+      std::vector<std::int32_t> subregions;
+      model::get_wb_sr(wb, subregions);
+      ShapeSetupRow row;
+      row.key = wb;
+      row.colour = w.col;
+      row.amplitude = w.cur_re;
+      row.current_im = w.cur_im;
+      row.turns = file_winding_turns(w, subregions);
+      su.rows.push_back(row);
+      t.keys[i] = wb;
+      t.kind[i] = kSrcWinding;
+      t.amplitude[i] = w.cur_re;
+      t.turns[i] = row.turns;
+      t.phases[i] = i < f.angles.size() ? f.angles[i] : 0.0f;
+      if (std::fabs(w.cur_re) > kComTiny || std::fabs(w.cur_im) > kComTiny) su.excitation_flag = 1;
+      if (w.cur_re == 0.0f) model::draw_wdg_fill(wb, kComBlack);
+    }
+    if (!found) {
+      message = io::fmt_string("(A,I5,A)", "Winding-Key: ", f.keys[i], "  does not exist");
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+}  // namespace commutator_current_file_detail
+
+int read_com_file(std::string& file_name, std::string& message) {
+  using namespace commutator_current_file_detail;
+  ShapeSetup& su = loss_state().shape_setup;
+  su.rows.clear();
+  su.extra_count = 0;
+  su.excitation_flag = 0;
+  MultiWdgTab& t = *state().calc.multi_wdg;
+  t.key_count = t.count_pos = 0;
+  t.phases.fill(0.0f);
+  if (model::get_numwb() == 0) {
+    message = "No windings defined";
+    return 2;
+  }
+  std::string path, base;
+  const int found = model::find_data_file(file_name, model::kFindCommutator, path, base, message);
+  if (found != 0) return found;
+  int unit = -1;
+  io::file_open(path, io::kFormText, io::kModeOld, unit);
+  if (unit < 0) {
+    message = " File not found: " + path;
+    return 1;
+  }
+  ComFile f;
+  int status = read_records(unit, f, message);
+  io::file_close_keep(unit);
+  if (status == 0) status = set_up(f, message);
+  if (status != 0) {
+    write_mess(message);
+    return status;
+  }
+  MachineParam& mp = *state().base.machine;
+  mp.move_period = f.period;
+  mp.skew_angle = f.skew;
+  mp.nskew = f.nskew;
+  t.key_count = t.count_pos = f.nw;
+  su.extra_count = f.extra;
+  state().calc.multi_ctrl->num_windings = f.nw;
+  return 0;
+}
+
+}  // namespace quelm::calc

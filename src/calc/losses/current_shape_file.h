@@ -1,0 +1,41 @@
+// The current-shape file (".poc") of a run: `open_list_vc_file` reads it and sets the windings
+// of the file up for the run; `corect_poc_file` writes the phase angles the program found back
+// into it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/db/db_subregions_windings.h"
+#include "model/windings/poc_file.h"
+
+namespace quelm::calc {
+
+// Reads the file and sets its windings up: the shape into the run's shape (`multi_wdg_tab`),
+// the period and skew into the machine data, and per winding of the file (only the first with
+// `mode` > 0) a row of `multi_wdg_tab` (key, kind 7, amplitude, phase, turns, first
+// subregion's type) and of `loss_state().shape_setup` (colour, centre, area, current density
+// per ampere, peak). `kind` 0 accepts any shape, another code only that shape. With
+// `common_amplitude` > 0 every row gets the largest amplitude magnitude. A `file_name` of 6
+// characters or less (blanks cut) opens the file selection; the name read is returned in it.
+// Returns 0 done; 1 an error in the file's data or a file that cannot be opened; 2 no windings
+// in the model or a key of the file that names none; another value is the file selection's.
+// `text` receives the message of a failure; `table` the file as read.
+int open_list_vc_file(int mode, int kind, int common_amplitude, std::string& file_name,
+                      std::string& text, model::PocFileData& table);
+
+// Writes the file last read anew with the keys and phase angles of `multi_wdg_tab` (rows 1 to
+// the file's winding count), keeping its period, shape lines and skew. The new file is written
+// beside it and renamed over it, so a failed write leaves the old one. `text` receives
+// " Phase angles in poc-file adjusted !!!", which also goes to the result file. No file read:
+// nothing happens. A file that can no longer be read is left alone, with its message in `text`.
+void corect_poc_file(std::string& text);
+
+// Of the readers that set windings up from a file: the turns of a winding (its own, or below 1
+// the mean over its subregions of theirs where above 0, else of its own value), and whether its
+// current or voltage has a part above 1e-10 in magnitude.
+float file_winding_turns(const model::WbFields& w, const std::vector<std::int32_t>& subregions);
+bool winding_excited(const model::WbFields& w);
+
+}  // namespace quelm::calc

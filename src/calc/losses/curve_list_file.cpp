@@ -1,0 +1,98 @@
+#include "calc/losses/curve_list_file.h"
+
+#include "base/messages.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
+#include "calc/losses/loss_state.h"
+#include "calc/multi/multi_wdg_tab.h"
+#include "io/files/file_dirs.h"
+#include "io/files/file_units.h"
+#include "io/units/fortran_io.h"
+#include "io/units/iostat.h"
+#include "msk/mask_screens.h"
+#include "ui/files/file_select_menus.h"
+
+namespace quelm::calc {
+
+namespace curve_list_file_detail {
+namespace {
+
+constexpr int kTextLength = 80;
+constexpr int kUnknownShape = -1;
+
+// Reads the file into column `w`; `too_large` is the message of a full table.
+int read_curve(const std::string& path, int w, std::string& title, const char* too_large) {
+  MultiWdgTab& t = *state().calc.multi_wdg;
+  t.shape.code = kUnknownShape;
+  title.clear();
+  CalcInputFiles& files = loss_state().input_files;
+  if (static_cast<int>(files.list_files.size()) >= kMaxListFiles) {
+    write_mess(" Too many list files (100) ");
+    return 1;
+  }
+  int unit = -1;
+  io::file_open(path, io::kFormText, io::kModeOld, unit);
+  if (unit < 0) {
+    write_mess(" File not found: " + path);
+    return 1;
+  }
+  files.list_files.push_back(path);
+  std::string first;
+  int ios = io::read_fmt(unit, "(A)", io::text_ref(first, kTextLength));
+  if (ios == 0) ios = io::read_fmt(unit, "(A)", io::text_ref(title, kTextLength));
+  if (ios > 0) {
+    title.clear();
+    io::file_close_keep(unit);
+    return 1;
+  }
+  if (t.tab_x.empty()) t.size_shape_tables();
+  int count = 0;
+  float x = 0.0f, y = 0.0f;
+  while (ios == 0 && count < kMaxShapePoints) {
+    if (io::read_list(unit, x, y) != io::kIostatOk) break;
+    ++count;
+    t.tab_x[MultiWdgTab::shape_cell(w, count)] = x;
+    t.tab_y[MultiWdgTab::shape_cell(w, count)] = y;
+  }
+  io::file_close_keep(unit);
+  title = std::string(trimmed(title));
+  // A curve that stops just short of a full turn is closed at 360.
+  if (count > 0 && count < kMaxShapePoints) {
+    const float last_x = t.tab_x[MultiWdgTab::shape_cell(w, count)];
+    if (last_x > 359.0f && last_x < 360.0f) {
+      const float last_y = t.tab_y[MultiWdgTab::shape_cell(w, count)];
+      ++count;
+      t.tab_x[MultiWdgTab::shape_cell(w, count)] = 360.0f;
+      t.tab_y[MultiWdgTab::shape_cell(w, count)] = last_y;
+    }
+  }
+  t.tab_n[static_cast<std::size_t>(w - 1)] = count;
+  t.shape.code = kShapeFromList;
+  if (count == kMaxShapePoints) write_mess(too_large);
+  return 0;
+}
+
+}  // namespace
+}  // namespace curve_list_file_detail
+
+int open_list_file(int winding, std::string& title) {
+  using namespace curve_list_file_detail;
+  title.clear();
+  if (winding < 1 || winding > kMaxShapeTables) return 1;
+  state().calc.multi_wdg->shape.code = kUnknownShape;
+  msk::mskput_text(22, 2, 5,
+                   io::fmt_string("(A,I3,A)", " Select file xxx.txt with speed data y=F(x) for windung ",
+                                  winding, "  "));
+  std::string path;
+  int open_mode = ui::kMenuExistingOnly, status = 0;
+  ui::file_select_menu1(path, "txt", "txt", io::kKindText, 2, open_mode, 0, status);
+  if (status != 0) return status;
+  return read_curve(std::string(trimmed(path)), winding, title, " Move steps too large.");
+}
+
+int open_list_file_direct(const std::string& file_name, std::string& title) {
+  using namespace curve_list_file_detail;
+  return read_curve(std::string(trimmed(file_name)), 1, title, " Problem too large. Reduce mesh");
+}
+
+}  // namespace quelm::calc

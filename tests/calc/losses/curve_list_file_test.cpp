@@ -1,0 +1,81 @@
+// Curve list files of a winding's current: two text lines, then points x, y.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/program_state.h"
+#include "calc/losses/curve_list_file.h"
+#include "calc/losses/loss_state.h"
+#include "calc/multi/multi_wdg_tab.h"
+#include "support/test_support.h"
+
+namespace quelm::calc::test {
+namespace curve_list_file_test {
+
+// `n` points up to x = `last`, y = the point number.
+std::string curve(int n, float last) {
+  std::string text = "first line\n Phase current of winding 1\n";
+  for (int k = 1; k <= n; ++k) {
+    const float x = k == n ? last : static_cast<float>(k) * 0.1f;
+    text += std::to_string(x) + " " + std::to_string(k) + "\n";
+  }
+  return text;
+}
+
+TEST(CurveListFile, PointsAndTheClosingPoint) {
+  struct Case {
+    const char* what;
+    std::string text;
+    int count;
+    bool full;
+  };
+  const Case cases[] = {
+      {"ends at 359.5: closed", curve(10, 359.5f), 11, false},
+      {"ends at 360", curve(10, 360.0f), 10, false},
+      {"ends at 359", curve(10, 359.0f), 10, false},
+      {"799 closed to 800", curve(799, 359.5f), 800, true},
+      {"800 kept", curve(800, 359.5f), 800, true},
+      {"more than 800", curve(805, 359.5f), 800, true},
+      {"comma between the values, then a word", "a\nb\n0,1\n90,2\nend\n1 1\n", 2, false},
+      {"no points", "a\n", 0, false},
+  };
+  quelm::test::ScratchDir dir;
+  const MultiWdgTab& t = *state().calc.multi_wdg;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir.file("curve.txt");
+    quelm::test::write_file(path, c.text);
+    std::string title;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(open_list_file_direct(path, title), 0);
+    const std::string shown = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(t.tab_n[0], c.count);
+    EXPECT_EQ(t.shape.code, kShapeFromList);
+    EXPECT_EQ(shown, c.full ? " Problem too large. Reduce mesh\n" : "");
+    if (c.count == 11) {
+      EXPECT_EQ(t.tab_x_at(1, 11), 360.0f);
+      EXPECT_EQ(t.tab_y_at(1, 11), 10.0f);
+      EXPECT_EQ(title, " Phase current of winding 1");
+    }
+    if (c.count == 2) {
+      EXPECT_EQ(t.tab_y_at(1, 2), 2.0f);
+    }
+  }
+  EXPECT_EQ(loss_state().input_files.list_files.size(), std::size(cases));
+}
+
+TEST(CurveListFile, TheListHoldsAHundredFiles) {
+  quelm::test::ScratchDir dir;
+  const std::string path = dir.file("curve.txt");
+  quelm::test::write_file(path, curve(3, 90.0f));
+  std::string title;
+  loss_state().input_files.list_files.assign(99, "old.txt");
+  EXPECT_EQ(open_list_file_direct(path, title), 0);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(open_list_file_direct(path, title), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), " Too many list files (100)\n");
+  EXPECT_EQ(loss_state().input_files.list_files.size(), 100u);
+}
+
+}  // namespace curve_list_file_test
+}  // namespace quelm::calc::test

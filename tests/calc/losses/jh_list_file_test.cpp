@@ -1,0 +1,86 @@
+// J(H) and B(H) list files of the curve menu.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/numbers.h"
+#include "calc/losses/jh_list_file.h"
+#include "support/test_support.h"
+
+namespace quelm::calc::test {
+namespace jh_list_file_test {
+
+struct Read {
+  int status = -1;
+  std::string shown;
+};
+
+class JhListFile : public ::testing::Test {
+ protected:
+  Read read(const std::string& text, int kind, int input_b = 0) {
+    std::string name = dir.file("steel.jhb");
+    quelm::test::write_file(name, text);
+    Read r;
+    testing::internal::CaptureStderr();
+    r.status = open_list_file_jh(name, title, b, h, kind, input_b);
+    r.shown = testing::internal::GetCapturedStderr();
+    return r;
+  }
+  quelm::test::ScratchDir dir;
+  std::string title;
+  McTable b{}, h{};
+};
+
+TEST_F(JhListFile, RefusedFiles) {
+  struct Case {
+    const char* what;
+    std::string text;
+    int kind;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"one column", "t\n1\n0 0\n", 1, "Error in File-data, No. of Columns too small: >= 2)"},
+      {"no columns", "t\n-2\n", 1, "Error in File-data, No. of Columns too small: >= 2)"},
+      {"twelve columns", "t\n12\n", 1, " Number of Columns too large (max. 10 )"},
+      {"falling B", "t\n2 0\n0 0\n0.8 100\n0.5 200\n", 1, "Error in File-data, B(I) < B(I-1)"},
+      {"two points of kind 2", "t\n2 0\n0.5 100\n1.0 300\n", 2,
+       "Error in File-data, Number of points < 3"},
+      {"H first for kind 2", "t\n2 0\n-500 0.1\n", 2, " Wrong file-format: 1.col: H, 2.col: B"},
+      {"a bad line among few", "t\n2 0\n0 0\n0.5 x\n", 1, "Error in File-data"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Read r = read(c.text, c.kind);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.shown, c.message + "\n");
+  }
+}
+
+TEST_F(JhListFile, PolarisationAndInductionTables) {
+  // Kind 1 from J: the curve starts at the origin.
+  Read r = read("M330-50A\n2 20\n0.5 100\n1.0 300\n", 1);
+  ASSERT_EQ(r.status, 0) << r.shown;
+  EXPECT_EQ(title, "M330-50A");
+  const model::McCurveData& mc = model::mc_curve_data();
+  EXPECT_EQ(mc.mc_ncurv, 1);
+  EXPECT_EQ(mc.mc_par[0], 20.0f);
+  EXPECT_EQ(mc.mc_npts[0], 3);
+  EXPECT_EQ(b[0][0], 0.0f);
+  EXPECT_FLOAT_EQ(b[0][1], 0.5f + kMu0F * 100.0f);
+  EXPECT_FLOAT_EQ(b[0][2], 1.0f + kMu0F * 300.0f);
+  EXPECT_EQ(h[0][2], 300.0f);
+  EXPECT_EQ(mc.mc_b[0][2], b[0][2]);
+  // Kind 4, two curves, H in kA/m and B given.
+  r = read("family\n3 0.4 0.6\n-800 -0.2 0.0\n-400 0.2 0.4\n0 0.4 0.6\n", 4, 1);
+  ASSERT_EQ(r.status, 0) << r.shown;
+  EXPECT_EQ(mc.mc_ncurv, 2);
+  EXPECT_EQ(h[1][0], -800000.0f);
+  EXPECT_EQ(b[1][2], 0.6f);
+  // A bad line after six points ends the curve.
+  r = read("t\n2 0\n0 0\n0.1 10\n0.2 20\n0.3 30\n0.4 40\n0.5 50\nend\n0.6 60\n", 1, 1);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(mc.mc_npts[0], 6);
+}
+
+}  // namespace jh_list_file_test
+}  // namespace quelm::calc::test

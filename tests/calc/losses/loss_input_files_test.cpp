@@ -1,0 +1,162 @@
+// The input files of the loss and commutator runs: operating points (NTBI) and commutator
+// currents (cmm).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/machine_param.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
+#include "calc/losses/commutator_current_file.h"
+#include "calc/losses/loss_state.h"
+#include "calc/losses/operating_point_file.h"
+#include "calc/multi/multi_wdg_tab.h"
+#include "model/db/db_subregions_windings.h"
+#include "support/test_support.h"
+
+namespace quelm::calc::test {
+namespace loss_input_files_test {
+
+struct Read {
+  int status = -1;
+  std::string shown;
+};
+
+class LossInputFiles : public ::testing::Test {
+ protected:
+  std::string file(const std::string& name, const std::string& text) {
+    const std::string path = dir.file(name);
+    quelm::test::write_file(path, text);
+    return path;
+  }
+  Read ntbi(const std::string& text) {
+    std::string name = file("points.NTBI", text);
+    Read r;
+    testing::internal::CaptureStderr();
+    r.status = open_ntbi_file(name, points);
+    r.shown = testing::internal::GetCapturedStderr();
+    return r;
+  }
+  Read cmm(const std::string& text) {
+    std::string name = file("motor.cmm", text);
+    Read r;
+    message.clear();
+    testing::internal::CaptureStderr();
+    r.status = read_com_file(name, message);
+    r.shown = testing::internal::GetCapturedStderr();
+    return r;
+  }
+  void windings(int n) {
+    for (int k = 0; k < n; ++k) {
+      int wb = 0;
+      model::nxt_wbkey(wb);
+      model::WbFields w;
+      w.col = 3;
+      w.nturns = 12.0f;
+      w.cur_re = static_cast<float>(k);
+      model::writ_wb(wb, w);
+    }
+  }
+  quelm::test::ScratchDir dir;
+  OperatingPoints points;
+  std::string message;
+};
+
+TEST_F(LossInputFiles, OperatingPoints) {
+  const std::string head = "Motor data\nspeed is lower case here\nSpeed Torque Current\n";
+  Read r = ntbi(head + "n T I 2\n1500 12,5 40 30 7\n3000\t6\t20\n");
+  ASSERT_EQ(r.status, 0) << r.shown;
+  EXPECT_EQ(points.count, 2);
+  EXPECT_EQ(points.speeds, (std::vector<float>{1500.0f, 3000.0f}));
+  EXPECT_EQ(points.torques, (std::vector<float>{12.5f, 6.0f}));
+  EXPECT_EQ(points.currents, (std::vector<float>{40.0f, 20.0f}));
+  EXPECT_EQ(points.extra1, 30.0f);  // of the first line: the last has no fourth value
+  // 150 points announced: 100 are read.
+  std::string lines;
+  for (int k = 0; k < 120; ++k) lines += "1000 1 1\n";
+  r = ntbi(head + "x x x 150\n" + lines);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(points.count, 100);
+  EXPECT_EQ(points.speeds.size(), 100u);
+  // 3 announced, 2 there: refused; the two read stay.
+  r = ntbi(head + "x x x 3\n1 2 3\n4 5 6\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.shown, "Error in File-data, no EOF (end of File)\n");  // shown without trailing blanks
+  EXPECT_EQ(points.count, 3);
+  EXPECT_EQ(points.speeds.size(), 2u);
+  r = ntbi("speed Torque\n1 2 3 4\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.shown, "Error in File-data, word \"speed\" not found\n");
+  r = ntbi(head + "x x x 0\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(points.count, 0);
+  r = ntbi(head + "x x x 1\n1500 12\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.shown, "Error in File-data, No data\n");
+}
+
+TEST_F(LossInputFiles, CommutatorFileRefusals) {
+  EXPECT_EQ(cmm("3\n1\n2\n3\n").status, 2);
+  EXPECT_EQ(message, "No windings defined");
+  windings(3);
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"one winding", "1\n1\n0\n360\n", "Number of windings    1less or equal 1"},
+      {"too many", "201\n", "Number of windings  201exceeds limits"},
+      {"key not integer", "2\n1\nx\n", "Error in File-data, windgs keys not integer"},
+      {"short", "3\n1\n", "Error in File-data, no EOF (end of File)"},
+      {"missing key", "2\n1\n12\n0\n90\n360\n", "Winding-Key:    12  does not exist"},
+      {"period -1", "2\n1\n2\n0\n90\n-1\n", "2X TAUPOL <= 0.0 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Read r = cmm(c.text);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(message, c.message);
+    EXPECT_EQ(r.shown, std::string(trimmed(c.message)) + "\n");
+  }
+  // 150 windings and 51 extra ones are more than the tables hold.
+  std::string text = "150\n";
+  for (int k = 0; k < 150; ++k) text += "1\n";
+  for (int k = 0; k < 150; ++k) text += "0\n";
+  text += "360\n0\n0\n51\n";
+  for (int k = 0; k < 51; ++k) text += "2\n";
+  EXPECT_EQ(cmm(text).status, 1);
+  EXPECT_EQ(message, "Number of windings  201exceeds limits");
+}
+
+TEST_F(LossInputFiles, CommutatorFileLayouts) {
+  windings(3);
+  // Phase angles, period, skew, and one extra winding.
+  Read r = cmm("2\n3\n1\n0\n90\n180\n5\n2\n1\n2\n");
+  ASSERT_EQ(r.status, 0) << message;
+  const MultiWdgTab& t = *state().calc.multi_wdg;
+  EXPECT_EQ(t.key_count, 2);
+  EXPECT_EQ(loss_state().shape_setup.extra_count, 1);
+  EXPECT_EQ(t.keys[0], 3);
+  EXPECT_EQ(t.keys[2], 2);
+  EXPECT_EQ(t.phases[1], 90.0f);
+  EXPECT_EQ(t.amplitude[0], 2.0f);
+  EXPECT_EQ(t.turns[0], 12.0f);
+  EXPECT_EQ(t.kind[2], kSrcWinding);
+  EXPECT_EQ(loss_state().shape_setup.rows[0].colour, 3);
+  const MachineParam& mp = *state().base.machine;
+  EXPECT_EQ(mp.move_period, 180.0f);
+  EXPECT_EQ(mp.skew_angle, 5.0f);
+  EXPECT_EQ(mp.nskew, 2);
+  // The older layout: period, skew angle and skew steps where the angles stand.
+  r = cmm("3\n1\n2\n3\n0.1\n0\n0\n");
+  ASSERT_EQ(r.status, 0) << message;
+  EXPECT_FLOAT_EQ(mp.move_period, 0.1f);
+  EXPECT_EQ(mp.skew_angle, 0.0f);
+  EXPECT_EQ(mp.nskew, 0);
+  EXPECT_EQ(t.phases[0], 0.0f);
+}
+
+}  // namespace loss_input_files_test
+}  // namespace quelm::calc::test

@@ -14,6 +14,7 @@
 #include "calc/solver/solver_control.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
+#include "model/materials/mc_key_curves.h"
 #include "model/materials/mc_reluct.h"
 #include "model/materials/pm_curve.h"
 
@@ -39,6 +40,13 @@ void element_b(const EleData& e, std::complex<double>& bx, std::complex<double>&
   ele_induc_com(e.key, e.type, e.len, e.nodes, br1, bi1, br2, bi2);
   bx = {br1, bi1};
   by = {br2, bi2};
+}
+
+// A curve recalculated for alternating fields (negative kind) is read at |Bx|^2 + |By|^2 by
+// the knee rule.
+bool recalculated_for_ac(int curve) {
+  const model::McKeyEntry* k = model::mc_key_curves().key(curve);
+  return k != nullptr && k->kind < 0;
 }
 
 // The squared flux density that the curve is read at: the instantaneous value when By passes
@@ -73,7 +81,9 @@ float oscillation_aware(float nu_old, float nu_c, float nu_prev, float u) {
 float iron_update(const EleData& e, float nu_old, float u, AcReluctRule rule, const AcKnee& knee) {
   std::complex<double> bx, by;
   element_b(e, bx, by);
-  const float b2 = curve_b2(bx, by, rule);
+  const float b2 = rule == AcReluctRule::kKnee && recalculated_for_ac(e.curve)
+                       ? static_cast<float>(std::norm(bx) + std::norm(by))
+                       : curve_b2(bx, by, rule);
   float nu_c = kKneeDefaultNu, dnu_c = 0.0f;
   if (rule == AcReluctRule::kRelaxed || b2 >= knee.b2) {
     int st = 0;

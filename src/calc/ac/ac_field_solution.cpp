@@ -201,31 +201,25 @@ float post_iterate(AcSystem& s, AcDriver driver, const AcSchedule& sch) {
 // The iteration display: the watched element's permeability and flux density, the pass state.
 void show_iteration() {
   SolverControl& sc = *state().calc.solver;
-  NonlinState& ns = *state().calc.nonlin;
   StaticFieldState& sf = static_field();
   if (sc.watch_flag != 0 && sc.watch_element > 0) {
     float mu = 0.0f, b1 = 0.0f, b2 = 0.0f, b3 = 0.0f, b4 = 0.0f;
     get_ele_muer(0, sc.watch_element, mu);
-    c_ele_polar_data(sc.watch_element, b1, b2, b3, b4);
-    progress().outline_element(sc.watch_element, 1);
-    sf.watch_mu = mu;
-    sf.watch_b = ac_watch_induction(b1, b2, b3, b4);
+    if (!(mu > 0.0f)) {
+      // Not an element of the model (any more): the watch ends.
+      sc.watch_element = 0;
+      sc.watch_flag = 0;
+      sf.watch_mu = 1.0f;
+      sf.watch_b = 0.0f;
+    } else {
+      c_ele_polar_data(sc.watch_element, b1, b2, b3, b4);
+      progress().outline_element(sc.watch_element, 1);
+      sf.watch_mu = mu;
+      sf.watch_b = ac_watch_induction(b1, b2, b3, b4);
+    }
   }
-  FieldIterValues v;
+  FieldIterValues v = pass_iteration_values(sf.watch_mu, sf.watch_b);
   v.it_limit = kPostitSteps;
-  v.it_used = ns.it_used;
-  v.pass = ns.pass;
-  v.watch_element = sc.watch_element;
-  v.pass_tol = ns.pass_tol;
-  v.relax_fact = sc.relax_fact;
-  v.solver_resid = ns.solver_resid;
-  v.reluct_change = ns.norm;
-  v.watch_mu = sf.watch_mu;
-  v.watch_b = sf.watch_b;
-  v.nonlin_flag = control().nonlin_flag;
-  v.problem_type = control().problem_type;
-  v.maxit = sc.maxit;
-  v.maxcop = sc.maxcop;
   progress().iteration(v);
 }
 

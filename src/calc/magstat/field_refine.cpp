@@ -67,7 +67,6 @@ float watch_magnitude(float bx, float by) {
 
 void show_watch_element(int display_flag) {
   SolverControl& sc = *state().calc.solver;
-  NonlinState& ns = *state().calc.nonlin;
   StaticFieldState& sf = static_field();
   if (sc.watch_flag != 0 && sc.watch_element > 0) {
     float mu = 0.0f;
@@ -86,22 +85,7 @@ void show_watch_element(int display_flag) {
     }
   }
   if (display_flag != 1) return;
-  FieldIterValues v;
-  v.it_limit = ns.it_limit;
-  v.it_used = ns.it_used;
-  v.pass = ns.pass;
-  v.watch_element = sc.watch_element;
-  v.pass_tol = ns.pass_tol;
-  v.relax_fact = sc.relax_fact;
-  v.solver_resid = ns.solver_resid;
-  v.reluct_change = ns.norm;
-  v.watch_mu = sf.watch_mu;
-  v.watch_b = sf.watch_b;
-  v.nonlin_flag = control().nonlin_flag;
-  v.problem_type = control().problem_type;
-  v.maxit = sc.maxit;
-  v.maxcop = sc.maxcop;
-  progress().iteration(v);
+  progress().iteration(pass_iteration_values(sf.watch_mu, sf.watch_b));
 }
 
 // The end of the passes' pass-status handling: true to end the calculation.

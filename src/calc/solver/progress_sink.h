@@ -88,4 +88,8 @@ class ProgressSink {
 // The installed sink.
 ProgressSink& progress();
 
+// The iteration status of the pass that the nonlinear state and the solver settings hold, with
+// the watched element's values.
+FieldIterValues pass_iteration_values(float watch_mu, float watch_b);
+
 }  // namespace quelm::calc

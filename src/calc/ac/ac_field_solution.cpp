@@ -19,7 +19,7 @@
 #include "calc/fe/element_energy.h"
 #include "calc/fe/element_nodes.h"
 #include "calc/fe/element_state.h"
-#include "calc/fe/element_velocity.h"
+#include "calc/magstat/field_refine.h"
 #include "calc/magstat/local_error.h"
 #include "calc/magstat/node_numbering.h"
 #include "calc/magstat/static_field_state.h"
@@ -202,21 +202,13 @@ float post_iterate(AcSystem& s, AcDriver driver, const AcSchedule& sch) {
 void show_iteration() {
   SolverControl& sc = *state().calc.solver;
   StaticFieldState& sf = static_field();
-  if (sc.watch_flag != 0 && sc.watch_element > 0) {
-    float mu = 0.0f, b1 = 0.0f, b2 = 0.0f, b3 = 0.0f, b4 = 0.0f;
-    get_ele_muer(0, sc.watch_element, mu);
-    if (!(mu > 0.0f)) {
-      // Not an element of the model (any more): the watch ends.
-      sc.watch_element = 0;
-      sc.watch_flag = 0;
-      sf.watch_mu = 1.0f;
-      sf.watch_b = 0.0f;
-    } else {
-      c_ele_polar_data(sc.watch_element, b1, b2, b3, b4);
-      progress().outline_element(sc.watch_element, 1);
-      sf.watch_mu = mu;
-      sf.watch_b = ac_watch_induction(b1, b2, b3, b4);
-    }
+  float mu = 0.0f;
+  if (watched_element_mu(mu)) {
+    float b1 = 0.0f, b2 = 0.0f, b3 = 0.0f, b4 = 0.0f;
+    c_ele_polar_data(sc.watch_element, b1, b2, b3, b4);
+    progress().outline_element(sc.watch_element, 1);
+    sf.watch_mu = mu;
+    sf.watch_b = ac_watch_induction(b1, b2, b3, b4);
   }
   FieldIterValues v = pass_iteration_values(sf.watch_mu, sf.watch_b);
   v.it_limit = kPostitSteps;

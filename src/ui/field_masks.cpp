@@ -38,6 +38,12 @@ void field_param_iter(const calc::FieldIterValues& values) {
   ++m.iter_count;
 }
 
+void field_param_sit(const calc::FieldSitValues& values) {
+  FieldMaskValues& m = masks();
+  m.sit = values;
+  ++m.sit_count;
+}
+
 void keep_conv_plot(std::span<const float> y, std::span<const float> x, int count, float limit,
                     std::string_view x_title, std::string_view y_title, std::string_view title,
                     const std::array<float, 4>& window) {
@@ -62,6 +68,7 @@ class FieldMaskProgress : public calc::ProgressSink {
     field_param_adapt(v.numel, v.level, v.change, v.maxcop, v.reflim, v.glblim);
   }
   void iteration(const calc::FieldIterValues& values) override { field_param_iter(values); }
+  void inner_iteration(const calc::FieldSitValues& values) override { field_param_sit(values); }
   void force_refine(const calc::ForceRefineValues& values) override {
     force_refine_show(values);
   }

@@ -31,6 +31,8 @@ struct FieldMaskValues {
   calc::FieldIterValues iter;
   int adapt_count = 0;  // times each was shown since the start
   int iter_count = 0;
+  calc::FieldSitValues sit;  // the inner iteration
+  int sit_count = 0;
   ConvPlot plot;
   int plot_count = 0;
 };
@@ -42,6 +44,8 @@ void field_param_adapt(int numel, int level, float change, float maxcop, int ref
 void force_refine_show(const calc::ForceRefineValues& values);
 // `field_param_iter`: refreshes the iteration status.
 void field_param_iter(const calc::FieldIterValues& values);
+// `field_param_sit`: refreshes the state of the inner iteration.
+void field_param_sit(const calc::FieldSitValues& values);
 // Keeps the convergence plot of `count` points with its limit line, window (x from, x to,
 // y from, y to) and titles (taken at 30 characters) for the menus; the solutions' sink also
 // draws it (ui/conv_plot.h).

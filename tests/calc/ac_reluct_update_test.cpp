@@ -11,6 +11,9 @@
 #include "calc/ac/ac_reluct_update.h"
 #include "model/db/db_nodes.h"
 #include "model/db/model_db.h"
+#include "model/materials/mc_curve_data.h"
+#include "model/materials/mc_key_curves.h"
+#include "model/materials/mc_spline.h"
 #include "model/mc_test_helpers.h"
 
 namespace quelm::calc {
@@ -82,6 +85,50 @@ TEST(AcReluctUpdate, KneeValuesWithoutSuperelementsOrWithoutACurveOnTheLast) {
   k = ac_knee_values();
   EXPECT_FLOAT_EQ(k.b2, 0.3f);
   EXPECT_FLOAT_EQ(k.nu, 2.5e-4f);
+}
+
+// The knee rule reads a curve at the larger crest value of the field, a curve recalculated for
+// alternating fields (negative kind) at |Bx|^2 + |By|^2: in a circular field of 1.7 T these are
+// 1.7^2 and twice that. The curve value is what the rule keeps as the second reluctivity.
+TEST(AcReluctUpdate, KneeRuleReadsACurveRecalculatedForAcAtTheSumOfTheSquares) {
+  const float b[] = {0.0f, 0.5f, 1.0f, 1.4f, 1.6f, 1.8f, 2.0f, 2.2f};
+  const float h[] = {0.0f, 80.0f, 160.0f, 400.0f, 1500.0f, 6000.0f, 20000.0f, 60000.0f};
+  const float b0 = 1.7f;
+  struct Case {
+    int kind;
+    float b2;
+  };
+  for (const Case& k : {Case{model::kCurveSoftIron, b0 * b0}, Case{model::kCurveSoftIronAc, 2.0f * b0 * b0}}) {
+    reset_state();
+    control().nonlin_flag = 1;
+    control().problem_type = kProblemMagnetodynamic;
+    constexpr int kKey = 3;
+    model::mc_spline_build(20, 0, kKey, 8, b, h, 1, 0.0f);
+    model::mc_key_curves().key(kKey)->kind = k.kind;
+    model::test::curve_region(kKey);
+    model::ModelDb& d = model::db();
+    const int e = d.ele_table.hwm;
+    const auto E = static_cast<std::size_t>(e);
+    d.ele_table.reluc_1[E] = 0.01f;
+    d.ele_table.reluc_2[E] = 0.01f;
+    // A = B0 (y + j (-x)): Bx = B0 real, By = j B0.
+    for (int n = 1; n <= d.nod_table.hwm; ++n) {
+      float x = 0, y = 0;
+      model::node_xy(n, x, y);
+      d.nod_table.vp_re[static_cast<std::size_t>(n)] = b0 * y;
+      d.nod_table.vp_im[static_cast<std::size_t>(n)] = -b0 * x;
+    }
+    float nu = 0.0f, dnu = 0.0f, spare = 0.0f;
+    model::mc_nu(0, kKey, k.b2, nu, dnu, spare);
+    ASSERT_GT(k.b2, ac_knee_values().b2);
+    const std::vector<int> list{e};
+    ac_update_reluctivities(list, 2, 0.5f, AcReluctRule::kKnee, true);
+    EXPECT_NEAR(d.ele_table.reluc_2[E], nu, 1e-4f * nu) << k.kind;
+  }
+  float nu1 = 0.0f, nu2 = 0.0f, dnu = 0.0f, spare = 0.0f;
+  model::mc_nu(0, 3, b0 * b0, nu1, dnu, spare);
+  model::mc_nu(0, 3, 2.0f * b0 * b0, nu2, dnu, spare);
+  EXPECT_GT(nu2, 1.5f * nu1);  // the two readings differ
 }
 
 }  // namespace

@@ -115,6 +115,51 @@ TEST(AcLocalError, AnEstimatorWithoutNumberAndASingleElementGiveNoSpread) {
   EXPECT_EQ(deviation, 0.0f);
 }
 
+// A polar model: a disc of triangles, reluctivity kNuLeft inside r = 0.3 m and kNuRight outside,
+// potentials A = c r, so B = (Br, Bphi) = (0, -c) is exact in polar form and tangential to the
+// interface. A triangle with a side on it has a third of the jump; off the centre the others
+// none. Evaluated in x-y, the chords of the rings would make every element jump.
+TEST(AcLocalError, FieldStrengthJumpInAPolarModel) {
+  reset_state();
+  const std::vector<double> radii = test::ring_radii({{0.1, 2}, {0.3, 2}, {0.5, 1}});
+  ASSERT_TRUE(std::any_of(radii.begin(), radii.end(), [](double r) { return std::fabs(r - 0.3) < 1e-9; }));
+  const test::Model m = test::ring_model(radii, 16, {{kNuLeft}, {kNuRight}},
+                                         [](double r, double) { return r < 0.3 ? 0 : 1; });
+  const std::complex<double> c(0.06, 0.08);
+  auto& nt = model::db().nod_table;
+  for (int k = 1; k <= nt.hwm; ++k) {
+    if (!nt.in_use(k)) continue;
+    const auto K = static_cast<std::size_t>(k);
+    const double r = std::hypot(nt.x[K], nt.y[K]);
+    nt.vp_re[K] = static_cast<float>((c * r).real());
+    nt.vp_im[K] = static_cast<float>((c * r).imag());
+  }
+  control().problem_type = kProblemMagnetodynamic;
+  control().coord_system = kCoordPolar;
+  const Errors r = errors_of(m, 0);
+  const double third = kNu0 * (kNuLeft - kNuRight) * 0.1 / 3.0;  // |c| = 0.1 T
+  int on = 0;
+  for (std::size_t e = 0; e < m.elements.size(); ++e) {
+    model::EleNodes nodes{};
+    int key = m.elements[e];
+    const int n = model::read_ele_nd(model::kByKey, key, nodes);
+    int at_interface = 0;
+    double r_min = 1.0;
+    for (int i = 0; i < n; ++i) {
+      const auto N = static_cast<std::size_t>(nodes[static_cast<std::size_t>(i)]);
+      const double rn = std::hypot(nt.x[N], nt.y[N]);
+      r_min = std::min(r_min, rn);
+      if (std::fabs(rn - 0.3) < 1e-6) ++at_interface;
+    }
+    if (r_min < 0.15) continue;  // the centre and its neighbours are evaluated in x-y
+    const double expected = at_interface == 2 ? third : 0.0;
+    on += at_interface == 2 ? 1 : 0;
+    EXPECT_NEAR(r.e[e], expected, 1e-3 * third) << e;
+  }
+  EXPECT_EQ(on, 32);  // 16 sectors, a triangle on each side of the interface per sector
+  EXPECT_EQ(control().coord_system, kCoordPolar);
+}
+
 }  // namespace
 }  // namespace ac_local_error_test
 }  // namespace quelm::magstat

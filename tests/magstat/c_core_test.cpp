@@ -245,9 +245,10 @@ int solve_ac_nonlinear(double hz, int maxit) {
   return status;
 }
 
-// Deep saturation (12000 ampere-turns) in conducting iron: at 50 Hz, with the tangent term of
-// the curve, the iteration settles below the permeability tolerance well within the pass
-// limit; at a low frequency the peak flux density of the leg is that of the static field.
+// Deep saturation (12000 ampere-turns) in conducting iron: at 50 Hz and at a low frequency,
+// with the tangent term of the curve, the iteration settles below the permeability tolerance
+// within the pass limit; at the low frequency the peak flux density of the leg is that of the
+// static field.
 TEST(CCore, SaturatedTimeHarmonicIterationConvergesAndMeetsTheStaticFieldAtLowFrequency) {
   reset_state();
   CCore st;
@@ -266,11 +267,12 @@ TEST(CCore, SaturatedTimeHarmonicIterationConvergesAndMeetsTheStaticFieldAtLowFr
     test::set_conductor(c.model.se[kIron], k.sigma);
     ASSERT_EQ(solve_ac_nonlinear(k.hz, 60), 0) << k.hz;
     const calc::NonlinState& ns = *state().calc.nonlin;
+    // Both settle below the tolerance before the pass limit (the last pass is the closing
+    // full pass); at the low frequency the field is the static one.
+    EXPECT_LT(ns.norm, 0.005f) << k.hz;
+    EXPECT_LT(ns.pass, k.hz < 1.0 ? 50 : 40) << k.hz;
     if (k.hz < 1.0) {
       EXPECT_NEAR(leg_flux_density(c.model), b_static, 0.01 * b_static);
-    } else {
-      EXPECT_LT(ns.norm, 0.005f);
-      EXPECT_LT(ns.pass, 40);
     }
   }
 }

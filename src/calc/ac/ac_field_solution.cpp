@@ -11,6 +11,7 @@
 #include "base/numbers.h"
 #include "base/program_state.h"
 #include "base/solver_flag.h"
+#include "calc/ac/ac_element_flux.h"
 #include "calc/ac/ac_local_error.h"
 #include "calc/ac/ac_reluct_update.h"
 #include "calc/ac/ac_system.h"
@@ -18,6 +19,7 @@
 #include "calc/fe/element_energy.h"
 #include "calc/fe/element_nodes.h"
 #include "calc/fe/element_state.h"
+#include "calc/magstat/field_refine.h"
 #include "calc/magstat/local_error.h"
 #include "calc/magstat/node_numbering.h"
 #include "calc/magstat/static_field_state.h"
@@ -40,6 +42,7 @@ namespace {
 
 constexpr int kStatusRow = 23, kInfoRow = 24;
 constexpr float kRelaxStart = 0.2f;
+constexpr float kRelaxFloor = 0.13f;
 
 void status_line(const char* text) { write_mess_at(kStatusRow, 1, 9, text); }
 
@@ -71,44 +74,52 @@ int element_failure(int st, AcDriver driver) {
   }
 }
 
-// One pass: assembly of the whole system, factorisation, solution, hand-back. Returns 0 or the
-// field-pass status; `change` the relative change of the potentials.
-int solve_pass(int pass, AcSystem& s, AcDriver driver, float& change) {
-  status_line(" Defining system equations...");
+// What the drivers do differently between their passes.
+struct AcSchedule {
+  float pass_tol = 1e-5f;        // tolerance of the level
+  bool wdg_in_measure = true;    // the winding currents' change counts in the pass measure
+  bool postit_after_final = true;  // the closing pass is followed by the post-iteration
+  bool postit_growth_stop = true;  // the post-iteration stops when its change grows by 1.3
+  float postit_continue = 1e-4f;  // a post-iteration change from this on keeps the passes going
+};
+
+AcSchedule schedule(AcDriver driver) {
+  switch (driver) {
+    case AcDriver::kEddy: return {5e-5f, true, true, false, 5e-4f};
+    case AcDriver::kEddyMotion: return {1e-5f, false, false, true, 1e-4f};
+    default: return {1e-5f, true, true, true, 1e-4f};
+  }
+}
+
+constexpr int kPostitSteps = 20;
+constexpr float kPostitRelative = 2e-6f;  // of the tolerance: the post-iteration's own limit
+constexpr float kPostitGrowth = 1.3f;
+
+// Solves the assembled system in place, on fresh factors (`factorise`) or on those of the last
+// pass. Returns 0 or the field-pass status.
+int solve_system(AcSystem& s, AcDriver driver, bool factorise) {
   const bool direct = get_solver_flag() == 1;
   const int n = s.total();
   SysStoreCom& store = state().calc.sparse->sys_store_com;
-  s.clear_rhs();
-  s.store_flag = 0;
-  if (direct) {
-    sparse_lu_clear();
-  } else {
-    init_sys_com(store, n, nelo());
-  }
-  c_wdg_coupling(s);
-  int st = c_ele_sys_first(pass, s);
-  if (st == 0 && s.store_flag == kStoreFull) st = kAcStoreFull;
-  if (st != 0) return element_failure(st, driver);
-  const double norm = c_vp_norm(s);
-  if (norm == 0.0) {
-    status_line(" Right side vector equal zero!!  Check current input >0.");
-    return kStatusNoSources;
-  }
   int fs = 0;
   if (direct) {
-    if (driver != AcDriver::kEddyMotion) status_line(" Factorization...");
-    info_line(n);
-    sparse_lu_factor(n, fs);
-    if (fs != 0) {
-      write_mess(" Factorization failed");
-      return kStatusSolver;
+    if (factorise) {
+      if (driver != AcDriver::kEddyMotion) status_line(" Factorization...");
+      info_line(n);
+      sparse_lu_factor(n, fs);
+      if (fs != 0) {
+        write_mess(" Factorization failed");
+        return kStatusSolver;
+      }
     }
     sparse_lu_solve(s.rhs_re, s.rhs_im, n, fs);
     if (fs != 0) {
       write_mess(" Solving failed");
       return kStatusSolver;
     }
-  } else {
+    return 0;
+  }
+  if (factorise) {
     status_line(" Factorization...");
     fact_sys_com(store, n, nelo(), fs);
     if (fs == kStoreFull) {
@@ -123,18 +134,119 @@ int solve_pass(int pass, AcSystem& s, AcDriver driver, float& change) {
     }
     info_line(n);
     status_line(" Solving system equations...");
-    solve_sys_com(s.rhs_re, s.rhs_im, store, n);
   }
-  change = c_store_solution(s);
+  solve_sys_com(s.rhs_re, s.rhs_im, store, n);
   return 0;
 }
 
-// The passes of one level: one for a linear problem, the effective-reluctivity iteration for
-// a nonlinear one. Returns 0 or the field-pass status.
-int solve_level(AcDriver driver) {
+// One pass: assembly (a full pass: the whole system for the whole unknowns; a correction pass:
+// the system with the tangent term and the residual of the present solution), factorisation,
+// solution, hand-back. Returns 0 or the field-pass status; `d_wdg` and `d_pot` the relative
+// changes of the winding currents and the potentials.
+int solve_pass(int pass, AcSystem& s, AcDriver driver, bool full, float& d_wdg, float& d_pot) {
+  status_line(" Defining system equations...");
+  SysStoreCom& store = state().calc.sparse->sys_store_com;
+  s.assembly = full ? AcAssembly::kSystem : AcAssembly::kSystemAndResidual;
+  s.clear_rhs();
+  s.store_flag = 0;
+  if (get_solver_flag() == 1) {
+    sparse_lu_clear();
+  } else {
+    init_sys_com(store, s.total(), nelo());
+  }
+  c_wdg_coupling(s);
+  int st = c_ele_sys_first(pass, s);
+  if (st == 0 && s.store_flag == kStoreFull) st = kAcStoreFull;
+  if (st != 0) return element_failure(st, driver);
+  const double norm = c_vp_norm(s);
+  s.assembly = AcAssembly::kSystem;
+  if (norm == 0.0) {
+    status_line(" Right side vector equal zero!!  Check current input >0.");
+    return kStatusNoSources;
+  }
+  st = solve_system(s, driver, true);
+  if (st != 0) return st;
+  const int mode = full ? 0 : 1;
+  d_wdg = c_update_wdg_currents(s, mode);
+  d_pot = c_store_solution(s, mode);
+  return 0;
+}
+
+// The post-iteration on the factors of the last pass: the residual of the present solution
+// from the element arrays of the work file, solved for a correction, until the change is small
+// enough, grows, or the steps run out. Returns the last change.
+float post_iterate(AcSystem& s, AcDriver driver, const AcSchedule& sch) {
+  NonlinState& ns = *state().calc.nonlin;
+  status_line(" Postiterating...");
+  const float limit = sch.postit_growth_stop ? kPostitRelative * sch.pass_tol : sch.pass_tol;
+  float prev = 1e20f, d = 0.0f;
+  ns.solver_resid = 1000.0f;
+  for (int k = 1; k <= kPostitSteps; ++k) {
+    if (c_postiter_rhs(s) != 0) break;
+    c_vp_norm(s);
+    s.assembly = AcAssembly::kSystem;
+    if (solve_system(s, driver, false) != 0) break;
+    c_update_wdg_currents(s, 1);
+    d = c_store_solution(s, 1);
+    ns.solver_resid = d;
+    ns.it_used = k;
+    progress().inner_iteration({kPostitSteps, k, 1.0f, d, ns.pass_tol, control().problem_type});
+    if (d <= limit || (sch.postit_growth_stop && d >= kPostitGrowth * prev)) break;
+    prev = d;
+  }
+  s.assembly = AcAssembly::kSystem;
+  return d;
+}
+
+// The iteration display: the watched element's permeability and flux density, the pass state.
+void show_iteration() {
+  SolverControl& sc = *state().calc.solver;
+  StaticFieldState& sf = static_field();
+  float mu = 0.0f;
+  if (watched_element_mu(mu)) {
+    float b1 = 0.0f, b2 = 0.0f, b3 = 0.0f, b4 = 0.0f;
+    c_ele_polar_data(sc.watch_element, b1, b2, b3, b4);
+    progress().outline_element(sc.watch_element, 1);
+    sf.watch_mu = mu;
+    sf.watch_b = ac_watch_induction(b1, b2, b3, b4);
+  }
+  FieldIterValues v = pass_iteration_values(sf.watch_mu, sf.watch_b);
+  v.it_limit = kPostitSteps;
+  progress().iteration(v);
+}
+
+// The relaxation of the reluctivity update at the start of a pass after the second.
+void update_relaxation(NonlinState& ns, float& relax) {
+  if (ns.osc_flag != 0) {
+    relax = std::max(kRelaxFloor, relax / 1.2f);
+    if (++ns.osc_count == 4) ns.extra_terms = 0;
+    return;
+  }
+  if (relax < 1.0f) {
+    relax *= ns.pass < 25 ? 1.06f : 1.05f;
+    if (ns.pass > 35 && relax > kRelaxFloor) {
+      relax = kRelaxFloor;
+      ns.osc_count = 0;
+      return;
+    }
+  }
+  relax = std::min(relax, 1.0f);
+  ns.osc_count = 0;
+  if (ns.pass <= 10) ns.extra_terms = 1;
+}
+
+void oscillation_message() {
+  write_mess_at(kStatusRow, 1, -60, " Iteration stopped because of oscillations in mue-correction");
+}
+
+// The passes of one level: one (with its post-iteration) for a linear problem or once the
+// iteration has stopped (`stopped`, kept from level to level), else the effective-reluctivity
+// iteration. Returns 0 or the field-pass status.
+int solve_level(AcDriver driver, bool& stopped) {
   SolverControl& sc = *state().calc.solver;
   NonlinState& ns = *state().calc.nonlin;
   const ControlState& c = control();
+  const AcSchedule sch = schedule(driver);
   AcSystem s;
   status_line(" Defining system equations...");
   int st = c_number_eqs(s);
@@ -146,34 +258,94 @@ int solve_level(AcDriver driver) {
   if (st != 0) return element_failure(st, driver);
   neqns() = s.total();
   ns.pass = 0;
-  ns.final_flag = 0;
-  sc.relax_fact = kRelaxStart;
+  ns.pass_tol = sch.pass_tol;
+  ns.extra_terms = 1;
+  ns.osc_flag = 0;
+  ns.osc_count = 0;
+  ns.it_used = 0;
+  ns.norm = 100.0f;
+  ns.norm_prev = driver == AcDriver::kInduction ? 1e6f : 100.0f;
+  ns.solver_resid = ns.solver_resid_prev = 1e6f;
+  ns.resid_change = 0.0f;
+  sc.relax_fact = 1.0f;
   const bool nonlinear = c.nonlin_flag == 1 && sc.maxit > 1;
   // The induction-machine solution follows the knee rule; the eddy-current solutions the
-  // relaxed one. The tangent term serves the passes until the iteration stops.
+  // relaxed one.
   const AcReluctRule rule = driver == AcDriver::kInduction ? AcReluctRule::kKnee : AcReluctRule::kRelaxed;
-  bool dnu_term = true;
+  float postit_change = 0.0f;
+  int oscillations = 0;
   clear_ele_dnu_db2();
   while (true) {
     ++ns.pass;
-    float change = 0.0f;
-    st = solve_pass(ns.pass, s, driver, change);
+    ns.max_nlit = std::max(ns.max_nlit, ns.pass);
+    if (ns.pass == 1 && driver == AcDriver::kEddyMotion) stopped = false;
+    if (ns.pass > 2 && !stopped) update_relaxation(ns, sc.relax_fact);
+    const bool full = ns.pass == 1 || stopped;
+    const float mu_before = ns.norm_prev;
+    if (!full) {
+      // The reluctivities follow the latest solution; the tangent term is dropped once the
+      // update switches it off.
+      ns.norm_prev = ns.norm;
+      ns.norm = ac_update_reluctivities(s.elements, ns.pass, sc.relax_fact, rule, ns.extra_terms == 1);
+    }
+    float d_wdg = 0.0f, d_pot = 0.0f;
+    st = solve_pass(ns.pass, s, driver, full, d_wdg, d_pot);
     if (st != 0) return st;
-    ns.solver_resid = change;
-    if (!nonlinear || ns.final_flag != 0) return 0;
-    ns.norm_prev = ns.norm;
-    ns.norm = ac_update_reluctivities(s.elements, ns.pass, sc.relax_fact, rule, dnu_term);
-    if (ns.pass > 2) sc.relax_fact = std::min(1.0f, sc.relax_fact * (ns.pass < 25 ? 1.06f : 1.05f));
-    // With the tangent term the passes after the first few take larger steps.
-    if (ns.pass == 3) sc.relax_fact = 0.5f;
-    if (ns.pass == 4) sc.relax_fact = 0.8f;
-    if (ns.pass > 35) sc.relax_fact = std::min(sc.relax_fact, 0.13f);
-    // Converged or at the pass limit: one more solution with the final reluctivities.
-    if (ns.norm < sc.maxcop || ns.pass + 1 >= sc.maxit) {
-      // The closing pass is a plain solve with the final reluctivities.
-      ns.final_flag = 1;
-      dnu_term = false;
-      clear_ele_dnu_db2();
+    const float measure = (sch.wdg_in_measure ? d_wdg : 0.0f) + d_pot;
+    if (ns.pass == 1) {
+      ns.solver_resid_ref = measure;
+      ns.solver_resid = driver == AcDriver::kEddyMotion ? 1.0f : measure;
+      sc.relax_fact = kRelaxStart;
+    } else if (!full) {
+      const float r = driver == AcDriver::kEddyMotion ? measure : std::sqrt(measure / ns.solver_resid_ref);
+      ns.resid_change = r > 0.0f ? (r - ns.solver_resid_prev) / r : 0.0f;
+      ns.solver_resid_prev = ns.solver_resid = r;
+      if (ns.pass == 3) sc.relax_fact = 0.5f;
+      if (ns.pass == 4) sc.relax_fact = 0.8f;
+      if (ns.resid_change > 0.0f && ns.norm > 0.001f) {
+        if (ns.pass > 4) ns.osc_flag = 1;
+      } else {
+        ns.osc_flag = 0;
+      }
+    }
+    if (!nonlinear || stopped) {
+      if ((ns.pass == 1 && !nonlinear) || sch.postit_after_final) postit_change = post_iterate(s, driver, sch);
+      show_iteration();
+      if (nonlinear && oscillations > (driver == AcDriver::kInduction ? 0 : 3)) oscillation_message();
+      return 0;
+    }
+    show_iteration();
+    // The oscillation test: the permeability change going up and down.
+    const float c_before = mu_before, c_prev = ns.norm_prev, c_now = ns.norm;
+    if (driver == AcDriver::kInduction) {
+      if (ns.pass > 10 && (c_before - c_prev) * (c_prev - c_now) < 0.0f) {
+        ++oscillations;
+        if ((c_now < 0.015f && oscillations != 1 && c_prev > c_now) ||
+            (ns.pass > 30 && oscillations > 1 && c_now < 0.025f && c_prev > c_now)) {
+          stopped = true;
+        }
+      } else {
+        oscillations = 0;
+      }
+      if (ns.pass >= sc.maxit || (sc.maxcop > ns.norm && postit_change < sch.postit_continue)) stopped = true;
+      if (stopped) ns.extra_terms = 0;
+      continue;
+    }
+    if (ns.pass > 20 && (c_before - c_prev) * (c_prev - c_now) < 0.0f) {
+      ++oscillations;
+    } else {
+      oscillations = 0;
+    }
+    if (oscillations > 4 && c_prev > c_now && (c_now < 0.005f || (ns.pass > 30 && c_now < 0.01f))) {
+      stopped = true;
+      oscillation_message();
+      return 0;
+    }
+    const bool going = ns.pass < sc.maxit &&
+                       (ns.norm >= sc.maxcop || (driver == AcDriver::kEddy && postit_change >= sch.postit_continue));
+    if (!going) {
+      if (ns.pass > 10) stopped = true;
+      ns.extra_terms = 1;
     }
   }
 }
@@ -199,6 +371,7 @@ int run_levels(AcDriver driver) {
   int level = 0;
   float energy_prev = 0.0f, change = 0.0f, change_max = 0.0f;
   bool refining = refine != 0;
+  bool stopped = false;  // the iteration has stopped: later solutions are one pass each
   std::vector<float> errors;
   std::vector<std::int32_t> marked, marks;
   while (true) {
@@ -208,7 +381,7 @@ int run_levels(AcDriver driver) {
         int vs = 0, count = 0;
         model::se_velocity_nodes(vs, count);
       }
-      const int st = solve_level(driver);
+      const int st = solve_level(driver, stopped);
       if (st != 0) return st;
     }
     if (!refining) return 0;
@@ -236,7 +409,8 @@ int run_levels(AcDriver driver) {
       // Settled or at the level limit: one more solution on the final mesh.
       refining = false;
       energy_prev = energy;
-      const int st = solve_level(driver);
+      stopped = true;
+      const int st = solve_level(driver, stopped);
       return st;
     }
     // Mark the elements whose local error is above the mean and refine them.

@@ -8,13 +8,13 @@
 #include "base/control_state.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
-#include "calc/fe/coord_scope.h"
-#include "calc/fe/element_energy.h"
+#include "calc/ac/ac_element_flux.h"
 #include "calc/fe/element_nodes.h"
 #include "calc/fe/element_state.h"
 #include "calc/solver/solver_control.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
+#include "model/materials/mc_key_curves.h"
 #include "model/materials/mc_reluct.h"
 #include "model/materials/pm_curve.h"
 
@@ -33,18 +33,20 @@ float& dnu_slot(int key) {
   return v[k];
 }
 
-// The complex flux density of a listed element at its reference point (polar models in x-y),
-// already divided by the relative length.
+// The complex flux density of a listed element at its reference point, already divided by
+// the relative length.
 void element_b(const EleData& e, std::complex<double>& bx, std::complex<double>& by) {
-  CoordSystemScope scope;
-  if (scope.saved() == kCoordPolar) control().coord_system = kCoordCartesian;
-  const float xi = e.type % 2 == 1 ? 1.0f / 3.0f : 0.0f;
   float br1 = 0, bi1 = 0, br2 = 0, bi2 = 0;
-  EleNodeData d = e.nodes;
-  induc(d.n, d.x.data(), d.y.data(), d.vp.data(), d.vp_im.data(), e.type, e.key, xi, xi, br1, bi1,
-        br2, bi2, e.len);
+  ele_induc_com(e.key, e.type, e.len, e.nodes, br1, bi1, br2, bi2);
   bx = {br1, bi1};
   by = {br2, bi2};
+}
+
+// A curve recalculated for alternating fields (negative kind) is read at |Bx|^2 + |By|^2 by
+// the knee rule.
+bool recalculated_for_ac(int curve) {
+  const model::McKeyEntry* k = model::mc_key_curves().key(curve);
+  return k != nullptr && k->kind < 0;
 }
 
 // The squared flux density that the curve is read at: the instantaneous value when By passes
@@ -63,12 +65,25 @@ float relaxed(float nu_old, float target, float u) {
   return (1.0f - u) * nu_old + u * target;
 }
 
+// The move of both rules: relaxed towards the curve value, and to the mean of the old, curve
+// and previous values when the reluctivity turns back (its last move and the wanted one have
+// opposite signs) while the relaxation is large. The mean is the target only then: taken in
+// every pass it lets the reluctivity gain a quarter of the step a pass, and its two-pass
+// memory makes the changes alternate, which cuts the relaxation further.
+float oscillation_aware(float nu_old, float nu_c, float nu_prev, float u) {
+  const float mean = 0.25f * nu_c + 0.5f * nu_old + 0.25f * nu_prev;
+  if ((nu_prev - nu_old) * (nu_old - nu_c) < 0.0f && u >= 0.35f) return mean;
+  return relaxed(nu_old, nu_c, u);
+}
+
 // A non-magnet element with a curve; returns the new reluctivity, leaves the derivative in the
 // store and the curve value in the second reluctivity column (knee rule) or the old value.
 float iron_update(const EleData& e, float nu_old, float u, AcReluctRule rule, const AcKnee& knee) {
   std::complex<double> bx, by;
   element_b(e, bx, by);
-  const float b2 = curve_b2(bx, by, rule);
+  const float b2 = rule == AcReluctRule::kKnee && recalculated_for_ac(e.curve)
+                       ? static_cast<float>(std::norm(bx) + std::norm(by))
+                       : curve_b2(bx, by, rule);
   float nu_c = kKneeDefaultNu, dnu_c = 0.0f;
   if (rule == AcReluctRule::kRelaxed || b2 >= knee.b2) {
     int st = 0;
@@ -81,7 +96,7 @@ float iron_update(const EleData& e, float nu_old, float u, AcReluctRule rule, co
   float nu = 0.0f;
   if (rule == AcReluctRule::kRelaxed) {
     o = (1.0f - u) * o + u * dnu_c;
-    nu = relaxed(nu_old, 0.5f * nu_old + 0.25f * nu_c + 0.25f * nu_prev, u);
+    nu = oscillation_aware(nu_old, nu_c, nu_prev, u);
   } else {
     if (dnu_c == 0.0f) {
       o = 0.0f;
@@ -89,11 +104,7 @@ float iron_update(const EleData& e, float nu_old, float u, AcReluctRule rule, co
       const float d = std::fabs(o - dnu_c) > 2.0f * std::min(o, dnu_c) ? 0.5f * (o + dnu_c) : dnu_c;
       o = (1.0f - u) * o + u * d;
     }
-    if ((nu_prev - nu_old) * (nu_old - nu_c) < 0.0f && u >= 0.35f) {
-      nu = 0.25f * nu_c + 0.5f * nu_old + 0.25f * nu_prev;
-    } else {
-      nu = relaxed(nu_old, nu_c, u);
-    }
+    nu = oscillation_aware(nu_old, nu_c, nu_prev, u);
   }
   if (nu > kNuCeiling || nu < 0.0f) nu = 1.0f;
   model::db().ele_table.reluc_2[static_cast<std::size_t>(e.key)] =

@@ -163,13 +163,40 @@ void rest_arrays(const AcEleRecord& rec, AcEleArrays& m) {
 }  // namespace
 
 void AcSystem::clear_rhs() {
-  rhs_re.assign(static_cast<std::size_t>(total()), 0.0f);
-  rhs_im.assign(static_cast<std::size_t>(total()), 0.0f);
+  const auto n = static_cast<std::size_t>(total());
+  rhs_re.assign(n, 0.0f);
+  rhs_im.assign(n, 0.0f);
+  resid.assign(n, {0.0, 0.0});
+  if (x.size() != n) x.assign(n, {0.0, 0.0});
   cond_fixed.assign(static_cast<std::size_t>(n_cond), {0.0, 0.0});
 }
 
+void AcSystem::add_rhs(int row, std::complex<double> v) {
+  const auto R = static_cast<std::size_t>(row - 1);
+  if (residual()) {
+    resid[R] += v;
+  } else {
+    rhs_re[R] += static_cast<float>(v.real());
+    rhs_im[R] += static_cast<float>(v.imag());
+  }
+}
+
+namespace {
+
+// An entry whose matrix value (into the system) and residual value (times the present
+// solution off the right-hand side) differ: the tangent term belongs to the matrix only.
+void add_entry(AcSystem& s, int row, int col, std::complex<double> matrix, std::complex<double> res) {
+  if (s.assembly != AcAssembly::kResidual) {
+    add_ele_sys_com(row, col, matrix.real(), matrix.imag(), state().calc.sparse->sys_store_com, nelo(),
+                    s.store_flag);
+  }
+  if (s.residual()) s.resid[static_cast<std::size_t>(row - 1)] -= res * s.x[static_cast<std::size_t>(col - 1)];
+}
+
+}  // namespace
+
 void c_add_sys_entry(AcSystem& s, int row, int col, double re, double im) {
-  add_ele_sys_com(row, col, re, im, state().calc.sparse->sys_store_com, nelo(), s.store_flag);
+  add_entry(s, row, col, {re, im}, {re, im});
 }
 
 int c_number_eqs(AcSystem& s) {
@@ -215,15 +242,15 @@ void c_set_wdg_sources(AcSystem& s) { s.n_wdg = setup_wdg_coupling(); }
 namespace {
 
 // The tangent term of a saturated element (`c_combine_elemat`): with p = K A_re, q = K A_im of
-// the latest potentials and F = 2 / area, E += F dnu (nu0 (p p' + q q') + j (p q' + q p')). The
-// system is solved for the whole potentials, so the right-hand side gets the term applied to
-// the latest potentials: the solution is then the Newton correction added to them.
-void add_tangent_term(int key, const EleData& e, const AcEleArrays& m,
-                      std::complex<double> (&E)[kEleDim][kEleDim], std::complex<double> (&b)[kEleDim]) {
+// the latest potentials and F = 2 / area, T = F dnu (nu0 (p p' + q q') + j (p q' + q p')). It
+// goes into the matrix of a correction pass only: the right-hand side is the residual of the
+// element matrix without it. Returns false when the element has none.
+bool tangent_term(int key, const EleData& e, const AcEleArrays& m,
+                  std::complex<double> (&T)[kEleDim][kEleDim]) {
   const double dnu = ele_dnu_db2(key);
-  if (dnu <= 0.0) return;
+  if (dnu <= 0.0) return false;
   const double area = model::calc_ele_area(e.type, key);
-  if (area <= 0.0) return;
+  if (area <= 0.0) return false;
   const int n = m.n;
   double p[kEleDim] = {}, q[kEleDim] = {};
   for (int i = 0; i < n; ++i) {
@@ -235,12 +262,10 @@ void add_tangent_term(int key, const EleData& e, const AcEleArrays& m,
   const double f = 2.0 / area * dnu;
   for (int i = 0; i < n; ++i) {
     for (int k = 0; k < n; ++k) {
-      const std::complex<double> t(kNu0D * (p[i] * p[k] + q[i] * q[k]) * f, (p[i] * q[k] + q[i] * p[k]) * f);
-      E[i][k] += t;
-      b[i] += t * std::complex<double>(e.nodes.vp[static_cast<std::size_t>(k)],
-                                       e.nodes.vp_im[static_cast<std::size_t>(k)]);
+      T[i][k] = {kNu0D * (p[i] * p[k] + q[i] * q[k]) * f, (p[i] * q[k] + q[i] * p[k]) * f};
     }
   }
+  return true;
 }
 
 }  // namespace
@@ -281,7 +306,8 @@ int c_ele_sys_first(int pass, AcSystem& s) {
                    m.mw[ele_idx(i, j)]};
       }
     }
-    if (pass > 1 && !rec.magnet) add_tangent_term(key, e, m, E, b);
+    std::complex<double> T[kEleDim][kEleDim] = {};
+    const bool tangent = s.assembly == AcAssembly::kSystemAndResidual && !rec.magnet && tangent_term(key, e, m, T);
     NodeRole role[kEleDim];
     for (int i = 0; i < n; ++i) role[i] = node_role(e.nodes, i);
     const int q = rec.cond_index > 0 ? s.n_node + rec.cond_index : 0;
@@ -301,15 +327,15 @@ int c_ele_sys_first(int pass, AcSystem& s) {
     for (int i = 0; i < n; ++i) {
       const NodeRole ri = role[i];
       if (ri.eq == 0) continue;
-      const auto R = static_cast<std::size_t>(ri.eq - 1);
-      s.rhs_re[R] += static_cast<float>(ri.sign * b[i].real());
-      s.rhs_im[R] += static_cast<float>(ri.sign * b[i].imag());
+      s.add_rhs(ri.eq, ri.sign * b[i]);
       for (int j = 0; j < n; ++j) {
         const NodeRole rj = role[j];
         if (rj.eq == 0) continue;
-        const std::complex<double> v = E[i][j] * (i == j ? 1.0 : ri.sign * rj.sign);
-        if (std::fabs(v.real()) > kEntryLimit || std::fabs(v.imag()) > kEntryLimit) {
-          c_add_sys_entry(s, ri.eq, rj.eq, v.real(), v.imag());
+        const double sign = i == j ? 1.0 : ri.sign * rj.sign;
+        const std::complex<double> v = E[i][j] * sign;
+        const std::complex<double> vm = tangent ? v + T[i][j] * sign : v;
+        if (std::fabs(vm.real()) > kEntryLimit || std::fabs(vm.imag()) > kEntryLimit) {
+          add_entry(s, ri.eq, rj.eq, vm, v);
         }
       }
       if (q > 0 && w != 0.0) {
@@ -333,7 +359,6 @@ void c_wdg_coupling(AcSystem& s) {
   for (const CoupledWinding& cw : sf.windings) {
     const std::size_t end = static_cast<std::size_t>(cw.end);
     const int r = s.n_node + s.n_cond + (++k);
-    const auto R = static_cast<std::size_t>(r - 1);
     std::complex<double> fixed(0.0, 0.0);
     for (std::size_t e = begin; e < end; ++e) {
       const int node = sf.coupling[e].node;
@@ -374,13 +399,33 @@ void c_wdg_coupling(AcSystem& s) {
     std::complex<double> rhs = cw.kind == model::kWdgWiresVoltage ? j * src / w : -src;
     rhs = rhs * scale + fixed;
     c_add_sys_entry(s, r, r, diag.real() * scale, diag.imag() * scale);
-    s.rhs_re[R] += static_cast<float>(rhs.real());
-    s.rhs_im[R] += static_cast<float>(rhs.imag());
+    s.add_rhs(r, rhs);
     begin = end;
   }
 }
 
+void c_wdg_current_rhs(AcSystem& s) {
+  const AcAssembly saved = s.assembly;
+  s.assembly = AcAssembly::kResidual;
+  c_wdg_coupling(s);
+  s.assembly = saved;
+}
+
+int c_postiter_rhs(AcSystem& s) {
+  s.assembly = AcAssembly::kResidual;
+  s.clear_rhs();
+  c_wdg_current_rhs(s);
+  return c_ele_sys_first(2, s);
+}
+
 double c_vp_norm(AcSystem& s) {
+  if (s.residual()) {
+    for (int k = 0; k < s.total(); ++k) {
+      const auto K = static_cast<std::size_t>(k);
+      s.rhs_re[K] = static_cast<float>(s.resid[K].real());
+      s.rhs_im[K] = static_cast<float>(s.resid[K].imag());
+    }
+  }
   double norm = 0.0;
   for (int k = 0; k < s.total(); ++k) {
     const auto K = static_cast<std::size_t>(k);
@@ -395,6 +440,7 @@ double c_vp_norm(AcSystem& s) {
     const auto Q = static_cast<std::size_t>(s.n_node + i);
     std::complex<double> v = w != 0.0 ? cur / std::complex<double>(0.0, w) : cur;
     v -= s.cond_fixed[static_cast<std::size_t>(i)];
+    if (s.residual()) v += s.resid[Q];  // the conductor accumulator: the row times the solution
     s.rhs_re[Q] = static_cast<float>(v.real());
     s.rhs_im[Q] = static_cast<float>(v.imag());
     norm += std::norm(cur);
@@ -402,7 +448,19 @@ double c_vp_norm(AcSystem& s) {
   return norm;
 }
 
-float c_store_solution(AcSystem& s) {
+namespace {
+
+// The solved unknown `k` (from 0) into the present solution; returns its new value.
+std::complex<double> take_unknown(AcSystem& s, int k, int mode) {
+  const auto K = static_cast<std::size_t>(k);
+  const std::complex<double> v(s.rhs_re[K], s.rhs_im[K]);
+  s.x[K] = mode == 1 ? s.x[K] + v : v;
+  return s.x[K];
+}
+
+}  // namespace
+
+float c_store_solution(AcSystem& s, int mode) {
   model::ModelDb& d = model::db();
   model::NodTable& nt = d.nod_table;
   const StaticFieldState& sf = static_field();
@@ -410,32 +468,44 @@ float c_store_solution(AcSystem& s) {
   for (int k = 0; k < s.n_node; ++k) {
     const auto N = static_cast<std::size_t>(sf.eq_node[static_cast<std::size_t>(k)]);
     const auto K = static_cast<std::size_t>(k);
-    diff += std::fabs(s.rhs_re[K] - nt.vp_re[N]) + std::fabs(s.rhs_im[K] - nt.vp_im[N]);
-    sum += std::fabs(s.rhs_re[K]) + std::fabs(s.rhs_im[K]);
-    nt.vp_re[N] = s.rhs_re[K];
-    nt.vp_im[N] = s.rhs_im[K];
+    const std::complex<double> a = take_unknown(s, k, mode);
+    diff += std::fabs(s.rhs_re[K]) + std::fabs(s.rhs_im[K]);
+    sum += std::fabs(a.real()) + std::fabs(a.imag());
+    nt.vp_re[N] = static_cast<float>(a.real());
+    nt.vp_im[N] = static_cast<float>(a.imag());
   }
   for (const PeriodicPair& p : sf.pairs) {
     if (p.eq == 0) continue;
     const auto N = static_cast<std::size_t>(p.node);
     const auto E = static_cast<std::size_t>(std::abs(p.eq) - 1);
-    const float sign = p.eq < 0 ? -1.0f : 1.0f;
-    nt.vp_re[N] = sign * s.rhs_re[E];
-    nt.vp_im[N] = sign * s.rhs_im[E];
+    const double sign = p.eq < 0 ? -1.0 : 1.0;
+    nt.vp_re[N] = static_cast<float>(sign * s.x[E].real());
+    nt.vp_im[N] = static_cast<float>(sign * s.x[E].imag());
   }
   for (int i = 0; i < s.n_cond; ++i) {
     const auto R = static_cast<std::size_t>(s.conductors[static_cast<std::size_t>(i)].sr);
-    const auto Q = static_cast<std::size_t>(s.n_node + i);
-    d.sr_table.volt_re[R] = s.rhs_re[Q];
-    d.sr_table.volt_im[R] = s.rhs_im[Q];
+    const std::complex<double> u = take_unknown(s, s.n_node + i, mode);
+    d.sr_table.volt_re[R] = static_cast<float>(u.real());
+    d.sr_table.volt_im[R] = static_cast<float>(u.imag());
   }
-  int k = 0;
-  for (const CoupledWinding& cw : sf.windings) {
-    const auto Q = static_cast<std::size_t>(s.n_node + s.n_cond + (k++));
-    d.wb_table.cur_re[static_cast<std::size_t>(cw.key)] = s.rhs_re[Q];
-    d.wb_table.cur_im[static_cast<std::size_t>(cw.key)] = s.rhs_im[Q];
+  if (mode != 1) return 1e-20f;
+  return sum > 0.0 ? static_cast<float>(diff / sum) : 1e-20f;
+}
+
+float c_update_wdg_currents(AcSystem& s, int mode) {
+  model::ModelDb& d = model::db();
+  double change = 0.0, old = 0.0;
+  int k = s.n_node + s.n_cond;
+  for (const CoupledWinding& cw : static_field().windings) {
+    const auto W = static_cast<std::size_t>(cw.key);
+    const std::complex<double> before(d.wb_table.cur_re[W], d.wb_table.cur_im[W]);
+    const std::complex<double> i = take_unknown(s, k++, mode);
+    change += std::fabs(i.real() - before.real()) + std::fabs(i.imag() - before.imag());
+    old += std::fabs(before.real()) + std::fabs(before.imag());
+    d.wb_table.cur_re[W] = static_cast<float>(i.real());
+    d.wb_table.cur_im[W] = static_cast<float>(i.imag());
   }
-  return sum > 0.0 ? static_cast<float>(diff / sum) : 0.0f;
+  return old > 0.0 ? static_cast<float>(change / old) : static_cast<float>(change);
 }
 
 }  // namespace quelm::calc

@@ -45,6 +45,12 @@ struct AcEleRecord {
   bool xy_form = false;  // a polar element near the centre, integrated in x-y
 };
 
+// What the entries of an assembly do: go into the system (a full pass), go into the system and
+// take their product with the present solution off the right-hand side (a correction pass:
+// the right-hand side is the residual), or only the latter (a post-iteration step on the
+// factors of the last pass).
+enum class AcAssembly { kSystem, kSystemAndResidual, kResidual };
+
 struct AcSystem {
   int n_node = 0, n_cond = 0, n_wdg = 0;
   std::vector<int> elements;  // the listed elements, in the order of every element loop
@@ -56,13 +62,22 @@ struct AcSystem {
   bool eddy = false;    // field_freq > 0
   bool moving = false;  // some conducting element moves
   int store_flag = 0;   // 2 once the own store ran full during an assembly
+  AcAssembly assembly = AcAssembly::kSystem;
+  // The present solution by unknown, in double precision (the model keeps single precision),
+  // and the right-hand side of a residual assembly in double precision; its conductor entries
+  // are the conductor accumulators (the row products of the conductor rows).
+  std::vector<std::complex<double>> x, resid;
   int total() const { return n_node + n_cond + n_wdg; }
+  bool residual() const { return assembly != AcAssembly::kSystem; }
   void clear_rhs();
+  // Adds `v` to the right-hand side of unknown `row` (from 1).
+  void add_rhs(int row, std::complex<double> v);
 };
 
 // `c_add_sys_entry`: one complex entry (row, column from 1) into the system of the solver in
 // use: the sparse LU's triplets (direct solver) or the own linked store, whose running full
-// sets `s.store_flag` to 2.
+// sets `s.store_flag` to 2. A residual assembly takes the entry times the present solution off
+// the right-hand side of the row instead (or as well).
 void c_add_sys_entry(AcSystem& s, int row, int col, double re, double im);
 
 // `c_number_eqs`: numbers the node equations and lists the elements (`set_bc_nodes`); status
@@ -88,14 +103,30 @@ int c_ele_sys_first(int pass, AcSystem& s);
 // R and L (henries) the winding's external resistance and inductance.
 void c_wdg_coupling(AcSystem& s);
 
+// `c_wdg_current_rhs`: the winding rows' part of the residual of the present solution (the
+// coupling with the winding currents on the node rows, the rest of each winding row).
+void c_wdg_current_rhs(AcSystem& s);
+
+// `c_postiter_rhs`: the residual of the present solution with the present reluctivities from
+// the element arrays on the work file (element part, conductor accumulators) and the winding
+// rows, into the right-hand side; `c_vp_norm` completes the conductor rows.
+int c_postiter_rhs(AcSystem& s);
+
 // `c_vp_norm`: writes the conductor rows' right-hand side, direction x subregion current /
-// (j omega) less their given-potential terms, and returns the squared norm of the right-hand
-// side (the conductor currents counted before the division).
+// (j omega) less their given-potential terms (a residual assembly: less the accumulated row
+// products as well), and returns the squared norm of the right-hand side (the conductor
+// currents counted before the division).
 double c_vp_norm(AcSystem& s);
 
-// `c_store_solution`: the solution into the node potentials (periodic partners with their
-// sign), the conductor unknowns into their subregions and the winding currents into their
-// windings. Returns the relative change of the potentials.
-float c_store_solution(AcSystem& s);
+// `c_store_solution`: the node and conductor part of the solution into the present solution
+// (mode 0 replaces it, mode 1 adds the correction), the node potentials (periodic partners with
+// their sign) and the conductor unknowns of the subregions. Returns the relative change of the
+// potentials in mode 1, 1e-20 in mode 0.
+float c_store_solution(AcSystem& s, int mode = 0);
+
+// `c_update_wdg_currents`: the winding part of the solution into the winding currents (mode 0
+// the whole current, mode 1 a correction); returns the sum of the changes over the sum of the
+// previous currents (the plain sum when they were 0; 0 without windings).
+float c_update_wdg_currents(AcSystem& s, int mode = 0);
 
 }  // namespace quelm::calc

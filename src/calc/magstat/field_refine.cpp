@@ -67,41 +67,17 @@ float watch_magnitude(float bx, float by) {
 
 void show_watch_element(int display_flag) {
   SolverControl& sc = *state().calc.solver;
-  NonlinState& ns = *state().calc.nonlin;
   StaticFieldState& sf = static_field();
-  if (sc.watch_flag != 0 && sc.watch_element > 0) {
-    float mu = 0.0f;
-    get_ele_muer(0, sc.watch_element, mu);
-    if (!(mu > 0.0f)) {
-      sc.watch_element = 0;
-      sc.watch_flag = 0;
-      sf.watch_mu = 1.0f;
-      sf.watch_b = 0.0f;
-    } else {
-      float bx = 0.0f, by = 0.0f;
-      ele_induc(sc.watch_element, bx, by);
-      progress().outline_element(sc.watch_element, 1);
-      sf.watch_mu = mu;
-      sf.watch_b = watch_magnitude(bx, by);
-    }
+  float mu = 0.0f;
+  if (watched_element_mu(mu)) {
+    float bx = 0.0f, by = 0.0f;
+    ele_induc(sc.watch_element, bx, by);
+    progress().outline_element(sc.watch_element, 1);
+    sf.watch_mu = mu;
+    sf.watch_b = watch_magnitude(bx, by);
   }
   if (display_flag != 1) return;
-  FieldIterValues v;
-  v.it_limit = ns.it_limit;
-  v.it_used = ns.it_used;
-  v.pass = ns.pass;
-  v.watch_element = sc.watch_element;
-  v.pass_tol = ns.pass_tol;
-  v.relax_fact = sc.relax_fact;
-  v.solver_resid = ns.solver_resid;
-  v.reluct_change = ns.norm;
-  v.watch_mu = sf.watch_mu;
-  v.watch_b = sf.watch_b;
-  v.nonlin_flag = control().nonlin_flag;
-  v.problem_type = control().problem_type;
-  v.maxit = sc.maxit;
-  v.maxcop = sc.maxcop;
-  progress().iteration(v);
+  progress().iteration(pass_iteration_values(sf.watch_mu, sf.watch_b));
 }
 
 // The end of the passes' pass-status handling: true to end the calculation.
@@ -220,6 +196,19 @@ std::string level_limit_text(int level, float change, float limit) {
 }
 
 }  // namespace
+
+bool watched_element_mu(float& mu) {
+  SolverControl& sc = *state().calc.solver;
+  if (sc.watch_flag == 0 || sc.watch_element <= 0) return false;
+  get_ele_muer(0, sc.watch_element, mu);
+  if (mu > 0.0f) return true;
+  sc.watch_element = 0;
+  sc.watch_flag = 0;
+  StaticFieldState& sf = static_field();
+  sf.watch_mu = 1.0f;
+  sf.watch_b = 0.0f;
+  return false;
+}
 
 void plot_refine_conv(int index, float value, int count_max, float limit) {
   StaticFieldState& sf = static_field();

@@ -29,6 +29,10 @@ struct FieldRefineArgs {
 // MAXIT comes from `num_nonl_it` at every entry and is 1 again afterwards when it was 2.
 void calc_field_refine(int& status, const FieldRefineArgs& args, float& force, float& torque);
 
+// The relative permeability of the watched element (`get_ele_muer`) in `mu`; false, and the
+// watch ended (its values back to 1 and 0), when there is none or it is not in the model.
+bool watched_element_mu(float& mu);
+
 // `plot_refine_conv`: one point (index, 100 value) of the convergence plot of a refinement:
 // index 0 prepares the plot over 1..count_max, index 1 chooses the top of the y axis from the
 // value, indices 1 to 19 draw it with the limit line at 100 limit; from 20 on points are only

@@ -35,6 +35,14 @@ struct FieldIterValues {
   float maxcop = 0.0f;
 };
 
+// The state of an inner iteration on kept factors (the post-iteration of a time-harmonic
+// solution) after one of its steps.
+struct FieldSitValues {
+  int limit = 0, step = 0;  // most steps, this step
+  float relax = 1.0f, change = 0.0f, tolerance = 0.0f;
+  int problem_type = 0;
+};
+
 // The state of an adaptive force calculation as its mask shows it: the values as displayed
 // (change and limit in percent, forces and torques per millimetre outside r-z models). A field
 // without a value is blank. The extremes belong to the time-harmonic mask only.
@@ -56,6 +64,8 @@ class ProgressSink {
   virtual void adapt(const FieldAdaptValues& values) {}
   // The iteration status after a pass.
   virtual void iteration(const FieldIterValues& values) {}
+  // The inner iteration after one of its steps.
+  virtual void inner_iteration(const FieldSitValues& values) {}
   // The state of an adaptive force calculation.
   virtual void force_refine(const ForceRefineValues& values) {}
   // A new convergence plot: its window (x from, x to, y from, y to) and axis titles.
@@ -77,5 +87,9 @@ class ProgressSink {
 
 // The installed sink.
 ProgressSink& progress();
+
+// The iteration status of the pass that the nonlinear state and the solver settings hold, with
+// the watched element's values.
+FieldIterValues pass_iteration_values(float watch_mu, float watch_b);
 
 }  // namespace quelm::calc

@@ -31,6 +31,8 @@
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
 #include "qsl/backends/fast_multi.h"
+#include "qsl/data/elem_induc_steps.h"
+#include "calc/multi/loss_arrays.h"
 #include "qsl/commands/field_calc_commands.h"
 #include "qsl_fixture.h"
 #include "store/modelfile/model_file.h"
@@ -489,6 +491,100 @@ TEST_F(MultiRunCommand, AMissingWaveformFileStopsTheScriptWithTheCommandsName) {
             std::string::npos)
       << added;
 
+}
+
+// A result column whose entity is not found where its point stands ends the run with the
+// column's message; the model comes back as it was.
+TEST_F(MultiRunCommand, AColumnWithoutItsEntityEndsTheRun) {
+  build(1);
+  ASSERT_EQ(run("assert(calc_field_multi(300, 1, 0.05) == 0)"), "");
+  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  calc::MultiWdgTab& t = *state().calc.multi_wdg;
+  const calc::MultiCtrl mc_kept = mc;
+  const calc::MultiWdgTab t_kept = t;
+  const calc::PathSlot path_kept = calc::path_slot(calc::kSlotForcePath1);
+  const std::unique_ptr<model::ModelDb> before = model::db().clone();
+  struct Case {
+    int kind1, kind2;
+    bool deleted_winding;
+    const char* message;
+  };
+  const Case cases[] = {
+      // An induction point and an element column at a point off the mesh.
+      {calc::kSrcElement, calc::kObsInductionPoint, false, "No evaluation element at red point"},
+      {calc::kSrcElement, 20, false, "No evaluation element at red point"},
+      // The first winding of the run no longer exists.
+      {0, 0, true, "No elements found, deleted by mesh generation, force path wrong"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    mc = mc_kept;
+    t = t_kept;
+    calc::path_slot(calc::kSlotForcePath1) = path_kept;  // a failed run forgets path 1
+    if (c.deleted_winding) {
+      t.keys[0] = 999;
+    } else {
+      const auto at = static_cast<std::size_t>(mc.pos_wdg_count);
+      t.flux_kind[at] = c.kind1;
+      t.flux_kind2[at] = c.kind2;
+      t.pt_x[at] = 0.5f;  // half a metre out: no mesh there
+      t.pt_y[at] = 0.5f;
+      mc.pos_wdg_count += 1;
+    }
+    ASSERT_EQ(call([&] {
+                calc::MultiRunArgs args;
+                calc::calc_field_multi(args);
+                EXPECT_EQ(args.status, calc::kRunNoMesh);
+                EXPECT_EQ(args.message, c.message);
+              }),
+              "");
+    EXPECT_TRUE(unchanged_since(*before));
+  }
+}
+
+// With losses, every position's flux density of a stator iron element is kept for the element
+// data commands: the field of a single solve at that angle.
+TEST_F(MultiRunCommand, TheStoredFluxDensityOfEachPositionIsThatOfASingleSolve) {
+  build(3);
+  ASSERT_EQ(run("assert(calc_field_multi(300, 1, 0.05) == 0)"), "");
+  ASSERT_EQ(call([&] {
+              calc::MultiRunArgs args;
+              args.losses = 1;
+              calc::calc_field_multi(args);
+              EXPECT_EQ(args.status, 0) << args.message;
+            }),
+            "");
+  const calc::PosResultTables res = state().calc.multi_pos->results;
+  const calc::LossLists& lists = *state().calc.loss_lists;
+  ASSERT_GT(lists.sta_ele_count, 0);
+  const int key = lists.sta_ele_list[0];
+  std::vector<float> b1(3), b2(3), position(3);
+  for (int p = 1; p <= 3; ++p) {
+    int status = 1;
+    const auto u = static_cast<std::size_t>(p - 1);
+    elem_induc_at_step(key, p, 1, position[u], b1[u], b2[u], status);
+    ASSERT_EQ(status, 0) << p;
+  }
+  // The positions beyond those stored are not available.
+  {
+    int status = 0;
+    float a = 1, b = 1, c = 1;
+    elem_induc_at_step(key, 9, 1, a, b, c, status);
+    EXPECT_EQ(status, 1);
+  }
+  for (int p = 1; p <= 3; ++p) {
+    const auto u = static_cast<std::size_t>(p - 1);
+    const double degrees = res.pos_value[u] * 180.0 / 3.141592653589793;
+    SCOPED_TRACE(degrees);
+    EXPECT_NEAR(position[u], degrees, 1e-3);
+    single_solve_torque(degrees, res, p);
+    float x1 = 0.0f, x2 = 0.0f;
+    calc::ele_induc(key, x1, x2);
+    const double want = std::hypot(x1, x2);
+    ASSERT_GT(want, 0.05);
+    // Stored in whole millitesla per component.
+    EXPECT_NEAR(std::hypot(b1[u], b2[u]), want, 1.5e-3);
+  }
 }
 
 }  // namespace multi_run_command_test

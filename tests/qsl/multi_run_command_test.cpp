@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
 #include "qsl/backends/fast_multi.h"
+#include "io/files/file_units.h"
 #include "qsl/data/elem_induc_steps.h"
 #include "calc/multi/loss_arrays.h"
 #include "qsl/commands/field_calc_commands.h"
@@ -585,6 +587,65 @@ TEST_F(MultiRunCommand, TheStoredFluxDensityOfEachPositionIsThatOfASingleSolve) 
     // Stored in whole millitesla per component.
     EXPECT_NEAR(std::hypot(b1[u], b2[u]), want, 1.5e-3);
   }
+}
+
+// The line evaluation of path 1 at each position and the force-density file of a run: the
+// samples carry the torque of the position (Maxwell stress r² B_N B_T/μ0 over the angle), and
+// the file holds one block per position with the radius in millimetres.
+TEST_F(MultiRunCommand, ThePathSamplesCarryTheTorqueAndGoToTheForceDensityFile) {
+  build(2);
+  ASSERT_EQ(run("assert(calc_field_multi(300, 1, 0.05) == 0)"), "");
+  state().calc.multi_ctrl->force_dens_eval = 1;
+  int unit = 0;
+  io::file_open(file("dens.txt"), io::kFormText, io::kModeNew, unit);
+  ASSERT_GT(unit, 0);
+  ASSERT_EQ(call([&] {
+              calc::MultiRunArgs args;
+              args.path1_units[0] = unit;
+              args.path1_units[1] = unit;
+              args.path1_title = "Path one";
+              calc::calc_field_multi(args);
+              EXPECT_EQ(args.status, 0) << args.message;
+            }),
+            "");
+  std::string name = "dens.txt";
+  io::file_close(unit, name, 1, io::kModeNew);
+  const calc::PosResultTables& res = state().calc.multi_pos->results;
+  const calc::LineSamples& s = res.eval.path1;  // those of the last position
+  ASSERT_GT(s.count, 45);
+  EXPECT_EQ(state().calc.multi_ctrl->eval.path1_samples, s.count);
+  // r² FT integrated over the angle of the pole pitch, times the stack length and the 4 pitches.
+  constexpr double kRad = 3.141592653589793 / 180.0;
+  double torque = 0.0;
+  for (int k = 1; k < s.count; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    const double g0 = std::pow(s.radius[u - 1] * 1e-3, 2) * s.ft[u - 1];
+    const double g1 = std::pow(s.radius[u] * 1e-3, 2) * s.ft[u];
+    torque += 0.5 * (g0 + g1) * (s.x[u] - s.x[u - 1]) * kRad;
+  }
+  torque *= 0.1 * 4.0;
+  const double run_torque = res.pos_torque.at(2, 1, 1, 1);
+  ASSERT_GT(std::fabs(run_torque), 1.0);
+  EXPECT_NEAR(std::fabs(torque), std::fabs(run_torque), 0.03 * std::fabs(run_torque));
+  // One block per position, a row per sample, the radius in millimetres.
+  const std::string text = quelm::test::read_file(file("dens.txt"));
+  std::istringstream in(text);
+  std::string line;
+  int blocks = 0, rows = 0;
+  while (std::getline(in, line)) {
+    if (line.find("POSITION") != std::string::npos) {
+      ++blocks;
+      rows = 0;
+    }
+    int k = 0;
+    double x = 0, fn = 0, ft = 0, r = 0;
+    if (std::sscanf(line.c_str(), "%d %lf %lf %lf %lf", &k, &x, &fn, &ft, &r) == 5) {
+      ++rows;
+      EXPECT_NEAR(r, kMoveRadius, 0.01) << line;
+    }
+  }
+  EXPECT_EQ(blocks, 2);
+  EXPECT_EQ(rows, s.count);
 }
 
 }  // namespace multi_run_command_test

@@ -14,6 +14,7 @@
 #include "io/units/fortran_io.h"
 #include "model/draw/draw_primitives.h"
 #include "model/draw/model_contour.h"
+#include "model/draw/hardcopy.h"
 #include "model/draw/picture_management.h"
 #include "model/draw/se_symbols_drawing.h"
 
@@ -194,6 +195,7 @@ void MultiRun::position_picture(int, int c, int k) {
   float x = 0.0f, y = 0.0f;
   grf::g_norm_to_window(-0.9f, -0.9f, x, y);
   model::draw_text(x, y, blank_pad(label, 80), 0.55f, 1, 2, 1);
+  model::open_metafile_default();
 }
 
 }  // namespace quelm::calc

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -33,6 +34,9 @@
 #include "model/db/point_search.h"
 #include "qsl/backends/fast_multi.h"
 #include "io/files/file_units.h"
+#include "io/files/file_dirs.h"
+#include "model/draw/grx_file.h"
+#include "grf/view_state.h"
 #include "qsl/data/elem_induc_steps.h"
 #include "calc/multi/loss_arrays.h"
 #include "qsl/commands/field_calc_commands.h"
@@ -646,6 +650,35 @@ TEST_F(MultiRunCommand, ThePathSamplesCarryTheTorqueAndGoToTheForceDensityFile) 
   }
   EXPECT_EQ(blocks, 2);
   EXPECT_EQ(rows, s.count);
+}
+
+// The picture of each position: with a plot mode the run writes a numbered hardcopy of it at
+// every position; with plot mode 0 none.
+TEST_F(MultiRunCommand, APlotModeWritesAHardcopyOfEachPosition) {
+  build(2);
+  ASSERT_EQ(run("assert(calc_field_multi(300, 1, 0.05) == 0)"), "");
+  model::open_grx_file(file("motor.mod"));
+  state().grf.view->graphics_on = 1;
+  state().grf.hardcopy->device = grf::kHardcopySvg;
+  std::string in, out = file("");
+  io::file_dirs(io::kDirsStore, io::kKindHardcopy, in, out);
+  auto hardcopies = [&] {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(file("")))
+      if (e.path().extension() == ".svg") ++n;
+    return n;
+  };
+  for (const int mode : {0, 1}) {
+    state().calc.multi_ctrl->eval.plot_mode = mode;
+    ASSERT_EQ(call([&] {
+                calc::MultiRunArgs args;
+                calc::calc_field_multi(args);
+                EXPECT_EQ(args.status, 0) << args.message;
+              }),
+              "");
+    EXPECT_EQ(hardcopies(), mode == 0 ? 0 : 2) << mode;
+  }
+  model::close_graphics();
 }
 
 }  // namespace multi_run_command_test

@@ -1,7 +1,9 @@
 // A multi-position run (`calc_field_multi`) of the 36-slot, 6-pole machine of
 // bench/models/slot36_sized.qsl with nonlinear steel (M330), no-load, over one slot pitch
 // (10 degrees) in 6 positions; the node distance in micrometres is the argument (1400 gives
-// about 10k nodes, 620 about 50k). Reported, in seconds of wall time per position:
+// about 12k nodes; argument 3 = 2 turns the elements second-order, about 49k nodes, since a
+// first-order mesh of 50k nodes passes the 70000 elements of the element table). Reported, in
+// seconds of wall time per position:
 //   per_position   the whole run divided by its positions (the benchmark time is the run)
 //   restore        the model back from the copy at the call
 //   move           the rotor turned and joined to the stator again (the band meshed anew)
@@ -207,7 +209,6 @@ BENCHMARK(BM_MultiPositionRun)
     ->Args({1400, 0, 1})
     ->Args({1400, 1, 2})
     ->Args({1400, 0, 2})
-    ->Args({620, 0, 1})
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
 

@@ -102,6 +102,35 @@ TEST_F(FluxLinkage, WindingWithoutTurnsTakesItsCoilSidesTurns) {
   }
 }
 
+TEST_F(FluxLinkage, TheMeanPotentialFluxTakesEachSubregionsTurnsOnlyWithoutTheWindings) {
+  // Three subregions at the mean potentials of columns 0, 3 and 0 again (directions +1, -1,
+  // +1) with 5, 0 and 3 turns of their own.
+  struct Case {
+    float wdg_turns;
+    float t1, t2, t3;  // the turns each subregion links with
+  } cases[] = {
+      {0.0f, 5, 5, 3},  // the one without turns keeps those before it
+      {10.0f, 10, 10, 10},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    int wb;
+    model::nxt_wbkey(wb);
+    model::WbFields w;
+    w.nturns = c.wdg_turns;
+    model::writ_wb(wb, w);
+    subregion(m.se_keys[1], 1, 5, 1, wb);
+    subregion(m.se_keys[2], 1, 0, -1, wb);
+    subregion(m.se_keys[1], 1, 3, 1, wb);
+    float psi = -1.0f;
+    calc_wdg_flux_mean(wb, psi);
+    EXPECT_NEAR(psi, c.t1 * a_go - c.t2 * a_ret + c.t3 * a_go, 1e-5f) << c.wdg_turns;
+  }
+  float psi = -1.0f;
+  calc_wdg_flux_mean(0, psi);
+  EXPECT_EQ(psi, 0.0f);
+}
+
 TEST_F(FluxLinkage, SidesOfEqualPotentialLinkNothing) {
   evals::test::set_potential([](double, double y) { return kC * y; });
   Flux f = flux(kRegionWinding, winding(7.0f, 0, 0));

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,12 @@
 #include "model/db/model_db.h"
 #include "model/db/point_search.h"
 #include "qsl/backends/fast_multi.h"
+#include "io/files/file_units.h"
+#include "io/files/file_dirs.h"
+#include "model/draw/grx_file.h"
+#include "grf/view_state.h"
+#include "qsl/data/elem_induc_steps.h"
+#include "calc/multi/loss_arrays.h"
 #include "qsl/commands/field_calc_commands.h"
 #include "qsl_fixture.h"
 #include "store/modelfile/model_file.h"
@@ -489,6 +497,188 @@ TEST_F(MultiRunCommand, AMissingWaveformFileStopsTheScriptWithTheCommandsName) {
             std::string::npos)
       << added;
 
+}
+
+// A result column whose entity is not found where its point stands ends the run with the
+// column's message; the model comes back as it was.
+TEST_F(MultiRunCommand, AColumnWithoutItsEntityEndsTheRun) {
+  build(1);
+  ASSERT_EQ(run("assert(calc_field_multi(300, 1, 0.05) == 0)"), "");
+  calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+  calc::MultiWdgTab& t = *state().calc.multi_wdg;
+  const calc::MultiCtrl mc_kept = mc;
+  const calc::MultiWdgTab t_kept = t;
+  const calc::PathSlot path_kept = calc::path_slot(calc::kSlotForcePath1);
+  const std::unique_ptr<model::ModelDb> before = model::db().clone();
+  struct Case {
+    int kind1, kind2;
+    bool deleted_winding;
+    const char* message;
+  };
+  const Case cases[] = {
+      // An induction point and an element column at a point off the mesh.
+      {calc::kSrcElement, calc::kObsInductionPoint, false, "No evaluation element at red point"},
+      {calc::kSrcElement, 20, false, "No evaluation element at red point"},
+      // The first winding of the run no longer exists.
+      {0, 0, true, "No elements found, deleted by mesh generation, force path wrong"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    mc = mc_kept;
+    t = t_kept;
+    calc::path_slot(calc::kSlotForcePath1) = path_kept;  // a failed run forgets path 1
+    if (c.deleted_winding) {
+      t.keys[0] = 999;
+    } else {
+      const auto at = static_cast<std::size_t>(mc.pos_wdg_count);
+      t.flux_kind[at] = c.kind1;
+      t.flux_kind2[at] = c.kind2;
+      t.pt_x[at] = 0.5f;  // half a metre out: no mesh there
+      t.pt_y[at] = 0.5f;
+      mc.pos_wdg_count += 1;
+    }
+    ASSERT_EQ(call([&] {
+                calc::MultiRunArgs args;
+                calc::calc_field_multi(args);
+                EXPECT_EQ(args.status, calc::kRunNoMesh);
+                EXPECT_EQ(args.message, c.message);
+              }),
+              "");
+    EXPECT_TRUE(unchanged_since(*before));
+  }
+}
+
+// With losses, every position's flux density of a stator iron element is kept for the element
+// data commands: the field of a single solve at that angle.
+TEST_F(MultiRunCommand, TheStoredFluxDensityOfEachPositionIsThatOfASingleSolve) {
+  build(3);
+  ASSERT_EQ(run("assert(calc_field_multi(300, 1, 0.05) == 0)"), "");
+  ASSERT_EQ(call([&] {
+              calc::MultiRunArgs args;
+              args.losses = 1;
+              calc::calc_field_multi(args);
+              EXPECT_EQ(args.status, 0) << args.message;
+            }),
+            "");
+  const calc::PosResultTables res = state().calc.multi_pos->results;
+  const calc::LossLists& lists = *state().calc.loss_lists;
+  ASSERT_GT(lists.sta_ele_count, 0);
+  const int key = lists.sta_ele_list[0];
+  std::vector<float> b1(3), b2(3), position(3);
+  for (int p = 1; p <= 3; ++p) {
+    int status = 1;
+    const auto u = static_cast<std::size_t>(p - 1);
+    elem_induc_at_step(key, p, 1, position[u], b1[u], b2[u], status);
+    ASSERT_EQ(status, 0) << p;
+  }
+  // The positions beyond those stored are not available.
+  {
+    int status = 0;
+    float a = 1, b = 1, c = 1;
+    elem_induc_at_step(key, 9, 1, a, b, c, status);
+    EXPECT_EQ(status, 1);
+  }
+  for (int p = 1; p <= 3; ++p) {
+    const auto u = static_cast<std::size_t>(p - 1);
+    const double degrees = res.pos_value[u] * 180.0 / 3.141592653589793;
+    SCOPED_TRACE(degrees);
+    EXPECT_NEAR(position[u], degrees, 1e-3);
+    single_solve_torque(degrees, res, p);
+    float x1 = 0.0f, x2 = 0.0f;
+    calc::ele_induc(key, x1, x2);
+    const double want = std::hypot(x1, x2);
+    ASSERT_GT(want, 0.05);
+    // Stored in whole millitesla per component.
+    EXPECT_NEAR(std::hypot(b1[u], b2[u]), want, 1.5e-3);
+  }
+}
+
+// The line evaluation of path 1 at each position and the force-density file of a run: the
+// samples carry the torque of the position (Maxwell stress r² B_N B_T/μ0 over the angle), and
+// the file holds one block per position with the radius in millimetres.
+TEST_F(MultiRunCommand, ThePathSamplesCarryTheTorqueAndGoToTheForceDensityFile) {
+  build(2);
+  ASSERT_EQ(run("assert(calc_field_multi(300, 1, 0.05) == 0)"), "");
+  state().calc.multi_ctrl->force_dens_eval = 1;
+  int unit = 0;
+  io::file_open(file("dens.txt"), io::kFormText, io::kModeNew, unit);
+  ASSERT_GT(unit, 0);
+  ASSERT_EQ(call([&] {
+              calc::MultiRunArgs args;
+              args.path1_units[0] = unit;
+              args.path1_units[1] = unit;
+              args.path1_title = "Path one";
+              calc::calc_field_multi(args);
+              EXPECT_EQ(args.status, 0) << args.message;
+            }),
+            "");
+  std::string name = "dens.txt";
+  io::file_close(unit, name, 1, io::kModeNew);
+  const calc::PosResultTables& res = state().calc.multi_pos->results;
+  const calc::LineSamples& s = res.eval.path1;  // those of the last position
+  ASSERT_GT(s.count, 45);
+  EXPECT_EQ(state().calc.multi_ctrl->eval.path1_samples, s.count);
+  // r² FT integrated over the angle of the pole pitch, times the stack length and the 4 pitches.
+  constexpr double kRad = 3.141592653589793 / 180.0;
+  double torque = 0.0;
+  for (int k = 1; k < s.count; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    const double g0 = std::pow(s.radius[u - 1] * 1e-3, 2) * s.ft[u - 1];
+    const double g1 = std::pow(s.radius[u] * 1e-3, 2) * s.ft[u];
+    torque += 0.5 * (g0 + g1) * (s.x[u] - s.x[u - 1]) * kRad;
+  }
+  torque *= 0.1 * 4.0;
+  const double run_torque = res.pos_torque.at(2, 1, 1, 1);
+  ASSERT_GT(std::fabs(run_torque), 1.0);
+  EXPECT_NEAR(std::fabs(torque), std::fabs(run_torque), 0.03 * std::fabs(run_torque));
+  // One block per position, a row per sample, the radius in millimetres.
+  const std::string text = quelm::test::read_file(file("dens.txt"));
+  std::istringstream in(text);
+  std::string line;
+  int blocks = 0, rows = 0;
+  while (std::getline(in, line)) {
+    if (line.find("POSITION") != std::string::npos) {
+      ++blocks;
+      rows = 0;
+    }
+    int k = 0;
+    double x = 0, fn = 0, ft = 0, r = 0;
+    if (std::sscanf(line.c_str(), "%d %lf %lf %lf %lf", &k, &x, &fn, &ft, &r) == 5) {
+      ++rows;
+      EXPECT_NEAR(r, kMoveRadius, 0.01) << line;
+    }
+  }
+  EXPECT_EQ(blocks, 2);
+  EXPECT_EQ(rows, s.count);
+}
+
+// The picture of each position: with a plot mode the run writes a numbered hardcopy of it at
+// every position; with plot mode 0 none.
+TEST_F(MultiRunCommand, APlotModeWritesAHardcopyOfEachPosition) {
+  build(2);
+  ASSERT_EQ(run("assert(calc_field_multi(300, 1, 0.05) == 0)"), "");
+  model::open_grx_file(file("motor.mod"));
+  state().grf.view->graphics_on = 1;
+  state().grf.hardcopy->device = grf::kHardcopySvg;
+  std::string in, out = file("");
+  io::file_dirs(io::kDirsStore, io::kKindHardcopy, in, out);
+  auto hardcopies = [&] {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(file("")))
+      if (e.path().extension() == ".svg") ++n;
+    return n;
+  };
+  for (const int mode : {0, 1}) {
+    state().calc.multi_ctrl->eval.plot_mode = mode;
+    ASSERT_EQ(call([&] {
+                calc::MultiRunArgs args;
+                calc::calc_field_multi(args);
+                EXPECT_EQ(args.status, 0) << args.message;
+              }),
+              "");
+    EXPECT_EQ(hardcopies(), mode == 0 ? 0 : 2) << mode;
+  }
+  model::close_graphics();
 }
 
 }  // namespace multi_run_command_test

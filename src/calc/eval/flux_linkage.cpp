@@ -200,6 +200,30 @@ void calc_flux_wdg(int& kind, int key, float& flux_re, float& flux_im, float& cu
   grf::g_flush();
 }
 
+void calc_wdg_flux_mean(int key, float& psi) {
+  psi = 0.0f;
+  if (key < 1) return;
+  std::vector<std::int32_t> subregions, elements;
+  if (model::get_wb_sr(key, subregions) <= 0) return;
+  model::WbFields w;
+  int k = key;
+  model::read_wb(model::kByKey, k, w);
+  float turns = w.nturns;
+  double sum = 0.0;
+  for (const std::int32_t sr : subregions) {
+    model::SrFields s;
+    int at = sr;
+    model::read_sr(model::kByKey, at, s);
+    if (w.nturns < 1.0f && s.nturns > 0) turns = static_cast<float>(s.nturns);
+    at = sr;
+    if (model::get_sr_ele(model::kByKey, at, elements) <= 0) continue;
+    const Sums mean = integrate(elements, 1.0f);
+    if (mean.area == 0.0) continue;
+    sum += mean.re * s.curdir * static_cast<double>(turns) / mean.area;
+  }
+  psi = static_cast<float>(sum);
+}
+
 void calc_flux_wdg_sr() {
   const int count = model::get_numwb();
   const bool ac = ac_problem();

@@ -33,6 +33,13 @@ void calc_flux_wdg(int& kind, int key, float& flux_re, float& flux_im, float& cu
 // the frequency in AC problems. A winding without coil sides ends the pass.
 void calc_flux_wdg_sr();
 
+// Flux linkage of a winding from the mean potential of its subregions: the sum of direction x
+// turns x mean potential. The winding's own turns hold for every subregion when they are 1 or
+// more; otherwise each subregion with its own turns sets them for itself and the ones after it
+// that have none. 0 for a key below 1 or a winding without subregions; a subregion without
+// elements adds nothing.
+void calc_wdg_flux_mean(int key, float& psi);
+
 // Integrals of the real and the imaginary potential over one element and its area (r-z:
 // integrals of r A; polar: of A r dr dphi with the area ∫ r dr dphi). Types outside 1..5
 // contribute nothing.

@@ -14,6 +14,9 @@
 #include "io/units/fortran_io.h"
 #include "model/draw/draw_primitives.h"
 #include "model/draw/model_contour.h"
+#include "calc/fieldplot/colour_plot.h"
+#include "calc/fieldplot/flux_line_plot.h"
+#include "model/draw/hardcopy.h"
 #include "model/draw/picture_management.h"
 #include "model/draw/se_symbols_drawing.h"
 
@@ -182,10 +185,12 @@ void MultiRun::position_picture(int, int c, int k) {
   if (!line_pass(k)) return;
   const int mode = mc_.eval.plot_mode;
   if (mode == 1 || mode == 2) model::draw_contour(0);
-  if (mode == 2 && services_.plot_color_all) services_.plot_color_all(2, 1);
-  if (mode == 3 && services_.plot_color_all) services_.plot_color_all(2, 2);
-  if ((mode == 1 || mode == 2) && services_.draw_flux_lines)
-    services_.draw_flux_lines(mc_.eval.flux_line_count);
+  if (mode == 2) plot_color_all(2, 1);
+  if (mode == 3) plot_color_all(2, 2);
+  if (mode == 1 || mode == 2) {
+    int lines = mc_.eval.flux_line_count;
+    draw_flux_lines(lines);
+  }
   model::draw_all_se(mode == 3 ? 1 : 4);
   std::string label = "Move position:" + position_text_ + (rotation_ ? "[Degr]" : "[mm]  ");
   label = blank_pad(label, 32) + "Max. Current: " +
@@ -194,6 +199,7 @@ void MultiRun::position_picture(int, int c, int k) {
   float x = 0.0f, y = 0.0f;
   grf::g_norm_to_window(-0.9f, -0.9f, x, y);
   model::draw_text(x, y, blank_pad(label, 80), 0.55f, 1, 2, 1);
+  model::open_metafile_default();
 }
 
 }  // namespace quelm::calc

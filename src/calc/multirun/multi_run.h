@@ -70,17 +70,12 @@ struct MultiRunArgs {
 // What the run needs of the layers above it; an unset service does nothing. `save_undo` and
 // `save_temp` save the model in the undo and the temporary work buffer (status 0 done),
 // `protocol` appends a line to the protocol file, `after_solve` is told every solved slice
-// (position index, current step, angle pass, slice index); the plots draw into the picture of a
-// position.
+// (position index, current step, angle pass, slice index).
 struct MultiRunServices {
   std::function<int()> save_undo;
   std::function<int()> save_temp;
   std::function<void(std::string_view)> protocol;
   std::function<void(int, int, int, int)> after_solve;
-  // The field plots of the picture of each position: the flux lines (their number) and the
-  // colour plot of an element quantity (quantity, variant).
-  std::function<void(int)> draw_flux_lines;
-  std::function<void(int, int)> plot_color_all;
 };
 
 void calc_field_multi(MultiRunArgs& args, const MultiRunServices& services = {});

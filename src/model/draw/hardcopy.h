@@ -53,6 +53,11 @@ int write_hardcopy(std::string_view file, std::string& reason, bool script_model
 // line.
 void hardcopy_menu();
 
+// The quick hardcopy: the drawing state kept (`show_metafile` mode 0), the pictures written with
+// the current settings under the next free numbered name with the letter M in front
+// (`def_metafile_new` with m = 1), the drawing state given back (mode 2).
+void open_metafile_default();
+
 // Modes of `show_metafile`.
 inline constexpr int kMetafileKeepState = 0;
 inline constexpr int kMetafileShow = 1;

@@ -239,6 +239,13 @@ int evalAGNP_step(float x, std::string& message) {
   return 1;
 }
 
+int eval_agnp_step(float x) {
+  std::string message;
+  const int status = evalAGNP_step(x, message);
+  if (status < 0) qsl_fatal(message);
+  return status;
+}
+
 int evalAGNP_close() {
   AgnpStepFile& s = step_state();
   if (s.file == nullptr) return 0;
@@ -247,5 +254,7 @@ int evalAGNP_close() {
   s.file = nullptr;
   return 1;
 }
+
+void eval_agnp_close() { evalAGNP_close(); }
 
 }  // namespace quelm::qsl

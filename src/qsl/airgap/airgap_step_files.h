@@ -23,7 +23,11 @@ void eval_agnp_init(const std::string& padded_name, int method, float x0, float 
 // 1 after a step, 0 when no result file is open, -1 with the message when the loop holds no
 // outer or inner arc (the files are not written).
 int evalAGNP_step(float x, std::string& message);
+// The same for the computational routines; the ring message goes to the fatal-error output.
+int eval_agnp_step(float x);
 // 1 when a file was open and is now closed, else 0.
 int evalAGNP_close();
+// The same without a result.
+void eval_agnp_close();
 
 }  // namespace quelm::qsl

@@ -103,5 +103,44 @@ TEST(EntityTests, ThePickedRegionIsTheOutermostEntityAtThePoint) {
   EXPECT_EQ(off.kind, -1);
 }
 
+TEST(EntityTests, TheBoundaryTestNamesWhatIsMissing) {
+  // A meshed square of 2 x 2 cells with its eight outer chains; the same code on every node of
+  // its outline.
+  struct Case {
+    int code;
+    float value;
+    int error;
+    const char* message;  // "" none
+  };
+  const Case cases[] = {
+      {0, 0.0f, 1, "Red nodechains have no mesh on one side and no boundary-conditions"},
+      {0, 0.0f, 1, " Boundary conditions not defined !!"},
+      {2, 0.5f, 1, " Zero potentail not defined !!"},
+      {1, 0.0f, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    reset_state();
+    control().coord_system = kCoordCartesian;
+    evals::test::Grid g;
+    g.nx = 2;
+    g.ny = 2;
+    const evals::test::GridModel grid = evals::test::make_grid(g);
+    model::NodTable& t = model::db().nod_table;
+    for (const auto& [ij, key] : grid.corner) {
+      if (ij.first != 0 && ij.first != 2 && ij.second != 0 && ij.second != 2) continue;
+      t.bc[static_cast<std::size_t>(key)] = static_cast<std::int16_t>(c.code);
+      t.vp_re[static_cast<std::size_t>(key)] = c.value;
+    }
+    int error = -1;
+    testing::internal::CaptureStderr();
+    check_bcond(error);
+    const std::string messages = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(error, c.error);
+    if (*c.message != '\0') EXPECT_NE(messages.find(c.message), std::string::npos) << messages;
+    else EXPECT_EQ(messages.find("!!"), std::string::npos) << messages;
+  }
+}
+
 }  // namespace entity_tests_test
 }  // namespace quelm::calc

@@ -192,5 +192,47 @@ TEST_F(AirPathForce, TheIntegrationSamplesPartialRangesAndSkipsBackwardIntervals
   EXPECT_EQ(calcfr_integrate(table, 1, 0.2, 0, 0.8), 0.0);
 }
 
+TEST_F(AirPathForce, StartMode2RunsThePathOneLayerFurtherOut) {
+  // From (15, 2) mm the walk ends in the air element at the foot of the iron surface x = 30 mm;
+  // with the layer of air cells between x = 20 and 30 mm marked at the start, every step runs
+  // along x = 20 mm, where the uniform field gives the same pull per area but over a shorter
+  // path between the rays. Each method against the analytic mean at its surface.
+  struct Case {
+    int start_mode, method;
+    double surface;
+  };
+  for (const Case c : {Case{0, 1, 0.03}, Case{0, 2, 0.03}, Case{0, 3, 0.03}, Case{2, 1, 0.02},
+                       Case{2, 2, 0.02}, Case{2, 3, 0.02}}) {
+    evals::test::set_material(grid.se_keys[0], 1.0f);  // no marks left from an earlier case
+    ASSERT_EQ(calcfr_init("force.res", c.start_mode, c.method, 0.015f, 0.002f, 0.03f, 10.0f,
+                          0.0f, 40.0f, 0, 1.0f, 5.0f, 1.0f),
+              1);
+    // The layer is marked once: a second step keeps to the same path.
+    ASSERT_EQ(calcfr_step(0.0f), 1);
+    ASSERT_EQ(calcfr_step(1.0f), 1);
+    ASSERT_EQ(calcfr_close(), 1);
+    const std::string text = quelm::test::read_file("force.res");
+    ASSERT_EQ(text.find("POSITION [DEGR]   1") != std::string::npos, true);
+    const std::vector<Row> rows = last_block(text);
+    ASSERT_EQ(rows.size(), 5u) << c.start_mode << " " << c.method;
+    for (int k = 1; k <= 4; ++k) {
+      const double fn = expected_fn(c.surface, 10.0 * (k - 1), 10.0 * k, 0.03);
+      EXPECT_NEAR(rows[static_cast<std::size_t>(k - 1)].fn, fn, 1e-3 * fn)
+          << c.start_mode << " " << c.method << " " << k;
+    }
+    // The midpoints of the segments lie on the surface of the path.
+    std::istringstream fr(quelm::test::read_file("fr.dat"));
+    std::string line;
+    int segments = 0;
+    while (std::getline(fr, line)) {
+      double angle = 0, r = 0;
+      ASSERT_EQ(std::sscanf(line.c_str(), "%lf %lf", &angle, &r), 2);
+      EXPECT_NEAR(r * std::cos(angle * kPi / 180.0), c.surface, 1e-4) << line;
+      ++segments;
+    }
+    EXPECT_EQ(segments, 4) << c.start_mode << " " << c.method;
+  }
+}
+
 }  // namespace air_path_force_test
 }  // namespace quelm::qsl

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/errors.h"
+
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -348,6 +350,18 @@ TEST_F(AirgapFit, TheFileCommandsCheckTheirArguments) {
   chain(n3, n1);
   EXPECT_NE(run("evalBNP_init('g.txt', 1, 50, 0)\nevalBNP_step(1)"), "");
   EXPECT_NE(log().find("(ring / ring segment expected)"), std::string::npos);
+  // The forms of the computational routines: no file, no step; the ring message goes to the
+  // fatal-error output.
+  eval_agnp_close();
+  EXPECT_EQ(eval_agnp_step(1.0f), 0);
+  eval_agnp_init("h.txt" + std::string(20, ' '), 1, 0.05f, 0.0f);
+  testing::internal::CaptureStdout();
+  EXPECT_THROW(eval_agnp_step(1.0f), ProgramExit);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("ring / ring segment expected"),
+            std::string::npos);
+  eval_agnp_close();
+  EXPECT_EQ(evalAGNP_close(), 0);
+  EXPECT_EQ(quelm::test::read_file("h.txt").back(), '\n');
 }
 
 TEST(AirgapMachine, TorqueFromTheGapNodesIsTheMaxwellStressTorque) {

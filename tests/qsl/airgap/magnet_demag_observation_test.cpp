@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -15,6 +16,8 @@
 #include "evals/grid_model.h"
 #include "grf/view_state.h"
 #include "io/files/file_units.h"
+#include "grf/plot_settings.h"
+#include "model/draw/grx_file.h"
 #include "model/materials/magnet_defaults.h"
 #include "qsl/qsl_fixture.h"
 #include "support/test_support.h"
@@ -151,6 +154,23 @@ TEST_F(DemagObservationTest, AnInfeasibleReluctivityWarnsOncePerObservation) {
   ASSERT_NE(first, std::string::npos);
   EXPECT_EQ(text.find(warning, first + 1), std::string::npos);
   EXPECT_EQ(text.find("Anisotropic"), std::string::npos);  // isotropic magnets
+}
+
+TEST_F(DemagObservationTest, ThePictureIsAPostScriptFileGhostscriptAccepts) {
+  // The picture file of the model is open, as after opening a model; the hardcopy device is
+  // the SVG one, yet the picture named .PS is PostScript, and the device is kept.
+  model::open_grx_file("motor.mod");
+  state().grf.hardcopy->device = grf::kHardcopySvg;
+  observe({0.8});
+  EXPECT_EQ(state().grf.hardcopy->device, grf::kHardcopySvg);
+  const std::string picture = quelm::test::read_file("motor_dem_1.PS");
+  EXPECT_EQ(picture.rfind("%!PS", 0), 0u) << picture.substr(0, 40);
+  model::close_graphics();
+  if (std::system("command -v gs >/dev/null 2>&1") != 0) GTEST_SKIP() << "no ghostscript";
+  EXPECT_EQ(std::system("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage motor_dem_1.PS "
+                        ">gs.out 2>&1"),
+            0)
+      << quelm::test::read_file("gs.out");
 }
 
 }  // namespace magnet_demag_observation_test

@@ -56,6 +56,9 @@ struct AcSystem {
   bool eddy = false;    // field_freq > 0
   bool moving = false;  // some conducting element moves
   int store_flag = 0;   // 2 once the own store ran full during an assembly
+  // The real system of the motion solution at zero frequency: entries go to the real LU or the
+  // real own store (their real parts; the imaginary parts are zero there).
+  bool real_system = false;
   int total() const { return n_node + n_cond + n_wdg; }
   void clear_rhs();
 };

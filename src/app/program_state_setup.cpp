@@ -73,6 +73,7 @@
 #include "qsl/runtime/qsl_state.h"
 #include "qsl/qcl/qcl_line_editor.h"
 #include "model/mesh/mesh_settings.h"
+#include "calc/asyn/induction_motor.h"
 #include "grf/view_state.h"
 #include "grf/plot_settings.h"
 #include "ui/polyline_input.h"
@@ -167,6 +168,7 @@ CalcRecords::CalcRecords()
     : progress(ui::make_field_mask_progress()),
       solver(std::make_unique<calc::SolverControl>()),
       nonlin(std::make_unique<calc::NonlinState>()),
+      asyn(std::make_unique<calc::AsynState>()),
       fe_contr(std::make_unique<calc::FeContrData>()),
       multi_ctrl(std::make_unique<calc::MultiCtrl>()),
       ident_grid(std::make_unique<calc::IdentGrid>()),

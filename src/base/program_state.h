@@ -111,6 +111,7 @@ struct MultiMuTab;
 struct MultiPosTab;
 struct MultiWdgTab;
 struct NonlinState;
+struct AsynState;
 struct RunReport;
 struct SmxState;
 struct SolverControl;
@@ -323,6 +324,8 @@ struct CalcRecords {
   std::unique_ptr<calc::SolverControl> solver;
   // `nonlin_state`
   std::unique_ptr<calc::NonlinState> nonlin;
+  // The induction-machine calculation: voltage table, force path, results.
+  std::unique_ptr<calc::AsynState> asyn;
   // `fe_contr_data`
   std::unique_ptr<calc::FeContrData> fe_contr;
   // `multi_ctrl`

@@ -1,5 +1,6 @@
 #include "ts/wdg_branches.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -166,17 +167,8 @@ void redraw_windings() {
 }
 
 // Coil side of kind 1 with the turns of the first subregion (no `given_turns`) or the given ones.
-// The conductor values of a bar side (negative: kept).
-struct BarSide {
-  float conductivity = -1.0f;
-  float mu_r = -1.0f;
-  float rlength = -1.0f;
-};
-
-// A coil side of wires, or of a bar (kind 3, one turn) when `bar` is given.
 void add_coil_side(float x, float y, int key, const float* given_turns, int direction,
-                   int connection, int& status, std::string& message,
-                   const BarSide* bar = nullptr) {
+                   int connection, int& status, std::string& message) {
   status = 0;
   message.clear();
   if (control().ndchn_with_nodes == 0 || model::get_numwb() == 0 || key == 0) return;
@@ -187,13 +179,10 @@ void add_coil_side(float x, float y, int key, const float* given_turns, int dire
 
   const WbFields w = read_wb_fields(key);
   const int first = list.front();
-  const int kind = bar != nullptr ? model::kWdgBarCurrent : model::kWdgWiresCurrent;
+  const int kind = model::kWdgWiresCurrent;
   float turns = 0.0f;
   int stored_turns = 0;
-  if (bar != nullptr) {
-    turns = 1.0f;
-    stored_turns = 1;
-  } else if (given_turns != nullptr) {
+  if (given_turns != nullptr) {
     turns = *given_turns;
     stored_turns = static_cast<int>(std::lround(turns));
     change_wb(key, [](WbFields& f) { f.nturns = 0.0f; });
@@ -223,16 +212,7 @@ void add_coil_side(float x, float y, int key, const float* given_turns, int dire
   mark.kind = kind;
   mark.rlength = -1.0f;
   mark.zero_density = false;
-  if (bar != nullptr) {
-    mark.conduc = bar->conductivity;
-    mark.rlength = bar->rlength;
-  }
-  const std::vector<std::int32_t> ses = mark_superelements(sr, w.col, mark);
-  // A permeability of 0 would give an infinite reluctivity: only positive ones are written.
-  if (bar != nullptr && bar->mu_r > 0.0f) {
-    for (std::int32_t member : ses)
-      model::set_se_reluctivity(member, 1.0f / bar->mu_r, 1.0f / bar->mu_r);
-  }
+  mark_superelements(sr, w.col, mark);
   const float n = static_cast<float>(direction) * turns;
   set_sr_current_density(sr, w.cur_re * n, w.cur_im * n);
 
@@ -368,8 +348,101 @@ void lua_add_to_wdg_nt(float x, float y, int key, float turns, int direction, in
 
 void lua_add_to_bar(float x, float y, int key, int direction, int connection, float conductivity,
                     float mu_r, float rlength, int& status, std::string& message) {
-  const BarSide bar{conductivity, mu_r, rlength};
-  add_coil_side(x, y, key, nullptr, direction, connection, status, message, &bar);
+  status = 0;
+  message.clear();
+  if (model::get_numwb() == 0 || key == 0) return;
+  const model::ModelDb& d = model::db();
+  int se = 0, s0 = 0;
+  status = pick_free_se(x, y, se, s0, message);
+  if (status == 1) status = 2;  // no mesh at the point
+  if (status != 0) return;
+  // The bar takes its defaults from the winding's first bar: a winding that names no used
+  // winding, or one without a bar, is refused before anything changes.
+  std::vector<std::int32_t> list;
+  if ((status = winding_with_sides(key, list, message)) != 0) return;
+  std::vector<std::int32_t> first_ses;
+  int first_sr = list.front();
+  model::get_sr_se(model::kByKey, first_sr, first_ses);
+  if (first_ses.empty()) {
+    status = fail(4, kNoCoilSideMsg, message);
+    return;
+  }
+  const bool series = connection >= kConnectSeries;
+  if ((status = check_room(false, series && s0 == 0, series, !series || s0 == 0, message)) != 0) return;
+
+  // The picked superelements: the whole subregion that holds the one at the point.
+  std::vector<std::int32_t> picked{se};
+  if (s0 != 0) {
+    int k = s0;
+    model::get_sr_se(model::kByKey, k, picked);
+  }
+  const WbFields w = read_wb_fields(key);
+  const int first_se = std::abs(first_ses.front());
+  SeFields first;
+  int k = first_se;
+  model::read_se(model::kByKey, k, first);
+  const float sigma = conductivity >= 0.0f ? conductivity : first.conduc;
+  const float length = rlength >= 0.0f ? rlength : first.rlength;
+  float nu = mu_r > 0.0f ? 1.0f / mu_r : 0.0f;
+  if (!(mu_r > 0.0f)) {
+    std::vector<std::int32_t> elements;
+    int fk = first_se;
+    model::get_se_ele(model::kByKey, fk, elements);
+    if (!elements.empty()) nu = std::fabs(d.ele_table.reluc_1[static_cast<std::size_t>(std::abs(elements.front()))]);
+  }
+  const bool own_values = conductivity >= 0.0f || rlength >= 0.0f || mu_r > 0.0f;
+
+  int target = list.front();
+  if (!series) {
+    join_subregion(target, se, s0);
+    change_se(se, [&](SeFields& e) { e.col = w.col; });
+    picked = {se};
+  } else if (s0 == 0) {
+    target = new_subregion(key, se, model::kWdgBarCurrent, w.col, direction, 1, key);
+  } else {
+    target = s0;
+    model::add_sr_to_wb(key, s0);
+  }
+  change_sr(target, [&](SrFields& r) {
+    r.wbkey = key;
+    r.type = model::kWdgBarCurrent;
+    r.curdir = direction;
+    r.nturns = 1;
+    r.col = w.col;
+  });
+
+  std::vector<std::int32_t> ses;
+  int t = target;
+  model::get_sr_se(model::kByKey, t, ses);
+  float area = 0.0f, j_re = 0.0f, j_im = 0.0f;
+  const float dir = static_cast<float>(direction);
+  model::calc_se_int_vp(ses, dir * w.cur_re, dir * w.cur_im, area, j_re, j_im);
+  change_sr(target, [&](SrFields& r) { r.area = area; });
+  const int bar_colour = std::max(0, w.col - (own_values ? 1 : 0));
+  for (std::int32_t member : ses) {
+    const int m = std::abs(member);
+    const bool is_picked = std::find(picked.begin(), picked.end(), m) != picked.end();
+    int colour = bar_colour;
+    change_se(m, [&](SeFields& e) {
+      if (is_picked) {
+        e.col = bar_colour;
+        e.mcv_typ = 0;
+        e.cond_typ = model::kWdgBarCurrent;
+        e.vel_sys = first.vel_sys;
+        e.velo_1 = first.velo_1;
+        e.velo_2 = first.velo_2;
+        e.conduc = sigma;
+        e.rlength = length;
+      } else {
+        colour = e.col;
+      }
+      e.curd_re = j_re;
+      e.curd_im = j_im;
+    });
+    model::draw_se_fill(model::kByKey, m, colour, 0);
+    if (is_picked && nu > 0.0f) model::set_se_reluctivity(m, nu, nu);
+  }
+  if (!own_values) redraw_windings();
 }
 
 void lua_def_new_bar(float x, float y, int& key, int colour, std::string_view name, float cur_re,

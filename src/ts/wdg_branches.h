@@ -70,9 +70,15 @@ void lua_add_to_wdg(float x, float y, int key, int direction, int connection, in
                     std::string& message);
 void lua_add_to_wdg_nt(float x, float y, int key, float turns, int direction, int connection,
                        int& status, std::string& message);
-// A bar side (kind 3, one turn) of the winding, joined as add_to_wdg joins a coil side, its
-// superelements taking the conductivity, relative permeability and relative length given
-// (negative: kept) and the current density of winding current x direction.
+// One more bar (kind 3, one turn) of a cage winding: the superelement at the point (with the
+// whole subregion that holds it) joins the winding's first subregion (parallel) or a subregion
+// of its own (serial). The bar takes the conductivity, relative permeability and relative
+// length given, or (negative, mu_r not above 0) those of the winding's first bar, and always its
+// velocity; every superelement of the receiving subregion gets the current density of
+// direction x winding current over the subregion's area. Own values colour the bar one below
+// the winding (not below 0) and skip the full redraw. Status 2: no mesh at the point; 3: the
+// region belongs to a winding; 4: the key names no winding or the winding has no bar. No
+// windings, or key 0: nothing happens, status 0.
 void lua_add_to_bar(float x, float y, int key, int direction, int connection, float conductivity,
                     float mu_r, float rlength, int& status, std::string& message);
 // A massive bar (kind 3, one turn) carrying the current, opened like a new branch (a new winding

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base/control_state.h"
-#include "calc/eval/ele_eddy_loss.h"
+#include "calc/asyn/ele_loss_com.h"
 #include "evals/grid_model.h"
 #include "model/db/db_subregions_windings.h"
 
@@ -78,14 +78,15 @@ TEST_F(WindingFlux, EddyCurrentOfAnElementFromItsMeanPotential) {
   const int e = grid.cell_elements.at({0, 0})[0];  // a triangle of 0.5 m2
   float loss = 0.0f, re = 0.0f, im = 0.0f;
   int error = 1;
-  ele_eddy_loss(e, loss, re, im, error);
+  calc_ele_loss_com(e, loss, re, im, error);
   EXPECT_EQ(error, 0);
-  // I = w s (integral of A_im) = 100 x 1e6 x 0.5e-6 = 50 A; loss |I|^2 / (s A) = 5e-3 W/m.
+  // I = w s (integral of A_im) = 100 x 1e6 x 0.5e-6 = 50 A; loss s w^2 |A|^2 area = 5e-3 W/m.
   EXPECT_NEAR(re, 50.0f, 1e-3);
   EXPECT_NEAR(im, 0.0f, 1e-4);
   EXPECT_NEAR(loss, 5e-3f, 1e-7);
-  ele_eddy_loss(999, loss, re, im, error);
+  calc_ele_loss_com(999, loss, re, im, error);
   EXPECT_EQ(error, 1);
+  EXPECT_EQ(loss, 0.0f);
 }
 
 }  // namespace

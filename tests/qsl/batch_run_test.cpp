@@ -49,9 +49,9 @@ TEST(BatchRun, ScriptErrorGivesLineLogJournalAndFailureStatus) {
 
 TEST(BatchRun, CommandNotBuiltYetStopsTheScriptWithItsNameAndLine) {
   ScratchDir dir;
-  BatchRun run = run_script(dir, "x = 1\ncalc_noLoadCrv()\nprint('never')\n", {"-b", "job.qsl"});
+  BatchRun run = run_script(dir, "x = 1\nrotor_identification()\nprint('never')\n", {"-b", "job.qsl"});
   EXPECT_NE(run.result.status, 0);
-  EXPECT_NE(run.log.find("ERROR: calc_noLoadCrv is not available in this version"),
+  EXPECT_NE(run.log.find("ERROR: rotor_identification is not available in this version"),
             std::string::npos)
       << run.log;
   EXPECT_NE(run.log.find("job.qsl line 2"), std::string::npos) << run.log;

@@ -9,6 +9,7 @@
 #include "base/messages.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
+#include "base/solver_flag.h"
 #include "calc/ac/ac_elemat_file.h"
 #include "calc/ac/ac_reluct_update.h"
 #include "calc/fe/element_nodes.h"
@@ -19,6 +20,7 @@
 #include "calc/magstat/winding_coupling.h"
 #include "calc/solver/progress_sink.h"
 #include "calc/solver/elemat_file.h"
+#include "calc/solver/sparse_lu.h"
 #include "calc/solver/sparse_state.h"
 #include "calc/solver/sparse_store.h"
 #include "model/db/db_relations.h"
@@ -187,8 +189,14 @@ namespace {
 // solution off the right-hand side) differ: the tangent term belongs to the matrix only.
 void add_entry(AcSystem& s, int row, int col, std::complex<double> matrix, std::complex<double> res) {
   if (s.assembly != AcAssembly::kResidual) {
-    add_ele_sys_com(row, col, matrix.real(), matrix.imag(), state().calc.sparse->sys_store_com, nelo(),
-                    s.store_flag);
+    if (!s.real_system) {
+      add_ele_sys_com(row, col, matrix.real(), matrix.imag(), state().calc.sparse->sys_store_com, nelo(),
+                      s.store_flag);
+    } else if (get_solver_flag() == 1) {
+      sparse_lu_vel_add(row, col, matrix.real());
+    } else {
+      add_ele_sys_vel(row, col, matrix.real(), state().calc.sparse->sys_store_vel, nelo(), s.store_flag);
+    }
   }
   if (s.residual()) s.resid[static_cast<std::size_t>(row - 1)] -= res * s.x[static_cast<std::size_t>(col - 1)];
 }
@@ -268,6 +276,12 @@ bool tangent_term(int key, const EleData& e, const AcEleArrays& m,
   return true;
 }
 
+// The coefficient of node i in a conductor row: the row is the conductor current over j omega,
+// at zero frequency (moving conductors only) the current itself, I = -sigma ∫ v . grad A + d u.
+std::complex<double> cond_row_coef(const AcEleArrays& m, int i, double w) {
+  return w != 0.0 ? std::complex<double>(m.c[i] / w, -m.b[i] / w) : std::complex<double>(m.b[i], 0.0);
+}
+
 }  // namespace
 
 int c_ele_sys_first(int pass, AcSystem& s) {
@@ -319,10 +333,7 @@ int c_ele_sys_first(int pass, AcSystem& s) {
       for (int i = 0; i < n; ++i) {
         if (i != k) b[i] -= E[i][k] * ak;
       }
-      if (q > 0 && w != 0.0) {
-        s.cond_fixed[static_cast<std::size_t>(rec.cond_index - 1)] +=
-            std::complex<double>(m.c[k] / w, -m.b[k] / w) * ak;
-      }
+      if (q > 0) s.cond_fixed[static_cast<std::size_t>(rec.cond_index - 1)] += cond_row_coef(m, k, w) * ak;
     }
     for (int i = 0; i < n; ++i) {
       const NodeRole ri = role[i];
@@ -338,12 +349,13 @@ int c_ele_sys_first(int pass, AcSystem& s) {
           add_entry(s, ri.eq, rj.eq, vm, v);
         }
       }
-      if (q > 0 && w != 0.0) {
-        c_add_sys_entry(s, q, ri.eq, ri.sign * m.c[i] / w, -ri.sign * m.b[i] / w);
+      if (q > 0) {
+        const std::complex<double> g = ri.sign * cond_row_coef(m, i, w);
+        c_add_sys_entry(s, q, ri.eq, g.real(), g.imag());
         c_add_sys_entry(s, ri.eq, q, ri.sign * m.a[i], 0.0);
       }
     }
-    if (q > 0 && w != 0.0) c_add_sys_entry(s, q, q, 0.0, -m.d1 / w);
+    if (q > 0) c_add_sys_entry(s, q, q, w != 0.0 ? 0.0 : m.d1, w != 0.0 ? -m.d1 / w : 0.0);
   }
   return 0;
 }
@@ -396,7 +408,8 @@ void c_wdg_coupling(AcSystem& s) {
     // right-hand side j U / omega, a flux-fed one -Psi0.
     const std::complex<double> z(res, w * ind);
     const std::complex<double> diag = w > 0.0 ? j * z / w : std::complex<double>(-ind, 0.0);
-    std::complex<double> rhs = cw.kind == model::kWdgWiresVoltage ? j * src / w : -src;
+    // At zero frequency (the motion solution) every winding row has the flux form.
+    std::complex<double> rhs = cw.kind == model::kWdgWiresVoltage && w > 0.0 ? j * src / w : -src;
     rhs = rhs * scale + fixed;
     c_add_sys_entry(s, r, r, diag.real() * scale, diag.imag() * scale);
     s.add_rhs(r, rhs);

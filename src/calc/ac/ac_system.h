@@ -67,6 +67,9 @@ struct AcSystem {
   // and the right-hand side of a residual assembly in double precision; its conductor entries
   // are the conductor accumulators (the row products of the conductor rows).
   std::vector<std::complex<double>> x, resid;
+  // The real system of the motion solution at zero frequency: entries go to the real LU or the
+  // real own store (their real parts; the imaginary parts are zero there).
+  bool real_system = false;
   int total() const { return n_node + n_cond + n_wdg; }
   bool residual() const { return assembly != AcAssembly::kSystem; }
   void clear_rhs();

@@ -10,7 +10,7 @@
 #include "base/control_state.h"
 #include "base/messages.h"
 #include "base/text_helpers.h"
-#include "calc/eval/ele_eddy_loss.h"
+#include "calc/asyn/ele_loss_com.h"
 #include "calc/eval/ele_field_at_point.h"
 #include "calc/fieldplot/colour_legend.h"
 #include "calc/fieldplot/colour_plot.h"
@@ -58,14 +58,14 @@ std::string complex_label(int q, float f, int coord) {
 
 void ele_mean_current_density(int key, float& jr, float& ji) {
   float loss = 0.0f, ire = 0.0f, iim = 0.0f;
-  int error = 0;
-  ele_eddy_loss(key, loss, ire, iim, error);
+  int not_conductor = 0;
+  calc_ele_loss_com(key, loss, ire, iim, not_conductor);
   model::EleFields f;
   int k = key;
   model::read_ele_sign(model::kByKey, k, f);
   const float area = std::fabs(model::calc_ele_area(f.type, key));
   jr = ji = 0.0f;
-  if (error == 0 && area > 0.0f) {
+  if (not_conductor == 0 && area > 0.0f) {
     jr = ire / area;
     ji = iim / area;
   }

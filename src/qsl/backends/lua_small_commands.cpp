@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/machine_param.h"
 #include "base/messages.h"
+#include "base/text_helpers.h"
+#include "calc/asyn/no_load_curve.h"
 #include "base/program_state.h"
 #include "model/materials/data_file_finder.h"
 #include "model/db/model_db.h"
@@ -87,6 +90,46 @@ void find_dxf_file(std::string_view name, std::string& path, int& status, std::s
     path.clear();
     message = text.substr(0, static_cast<std::size_t>(std::max(message_length, 0)));
   }
+}
+
+void lua_calc_noLoadCrv(int& status, std::string_view file_name, std::string& message) {
+  status = 0;
+  message.clear();
+  calc::NoLoadInput in;
+  int st = 0, bad = 0;
+  qsl_getfloat_soft("m.NLC_dperm_max", in.dperm_max, st);
+  bad |= st;
+  qsl_getint_soft("m.NLC_crv_points", in.points, st);
+  bad |= st;
+  qsl_getint_soft("m.NLC_maxit", in.maxit, st);
+  bad |= st;
+  qsl_getint_soft("m.NLC_restore_mod", in.restore_mode, st);
+  bad |= st;
+  qsl_getfloat_soft("m.I_0_REL", in.i0_rel, st);
+  bad |= st;
+  if (bad != 0) {
+    status = 1;
+    message = "error occured while reading LUA variables";
+    return;
+  }
+  if (in.dperm_max < 1e-5f) {
+    status = 1;
+    message = "max. change of permeability to low";
+    return;
+  }
+  in.points = std::clamp(in.points, 10, 100);
+  in.maxit = std::clamp(in.maxit, 10, 100);
+  in.restore_mode = std::clamp(in.restore_mode, 0, 1);
+  const std::string name(trimmed(file_name.substr(0, std::min<std::size_t>(file_name.size(), 30))));
+  if (name.empty()) {
+    status = 1;
+    message = "file name not defined";
+    return;
+  }
+  in.symmetry = state().model.sp_rotor->symm_sections[1];
+  in.phases = state().base.machine->num_phases;
+  status = calc::calc_noloadcrv(in, name);
+  if (status != 0) message = " No-load curve calculation failed";
 }
 
 }  // namespace quelm::qsl

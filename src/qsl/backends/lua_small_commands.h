@@ -15,6 +15,13 @@ namespace quelm::qsl {
 // the message line) when a slot number or the pole number is 0.
 void lua_calc_symm(int& status, std::string& message);
 
+// Reads m.NLC_dperm_max, m.NLC_crv_points, m.NLC_maxit, m.NLC_restore_mod and m.I_0_REL,
+// bounds them (points and iterations 10 .. 100, restore mode 0 .. 1) and computes the no-load
+// curve into `file_name` with the symmetry of `calc_symm`. Status 1 with "error occured while
+// reading LUA variables", "max. change of permeability to low" or "file name not defined";
+// otherwise the status of the calculation (" No-load curve calculation failed").
+void lua_calc_noLoadCrv(int& status, std::string_view file_name, std::string& message);
+
 // Deletes the node chain with the mesh of the superelements it bounds. Status 1 "Node chain
 // key not exist" for a key not in use.
 void lua_del_nc_single(int key, int& status, std::string& message);

@@ -167,6 +167,17 @@ int qsl_calc_symm(lua_State* L) {
   return 1;
 }
 
+int qsl_calc_noLoadCrv(lua_State* L) {
+  const std::string name = luaL_checkstring(L, 1);
+  if (qsl_trace_on(L)) qsl_print("Calculating no load curve\n");
+  int status = 0;
+  std::string text;
+  lua_calc_noLoadCrv(status, name, text);
+  qsl_raise_on_status(L, "calc_noLoadCrv", status, text);
+  lua_pushinteger(L, 0);
+  return 1;
+}
+
 int qsl_del_nc_single(lua_State* L) {
   int key = qsl_int_arg(L, 1);
   int status = 0;

@@ -33,6 +33,7 @@ int qsl_meshing(lua_State* L);
 int qsl_force_torque(lua_State* L);
 int qsl_induc_xy(lua_State* L);
 int qsl_calc_symm(lua_State* L);
+int qsl_calc_noLoadCrv(lua_State* L);
 int qsl_getval(lua_State* L);
 int qsl_del_nc_single(lua_State* L);
 

@@ -6,7 +6,7 @@
 
 #include "base/program_state.h"
 #include "base/control_state.h"
-#include "calc/eval/ele_eddy_loss.h"
+#include "calc/asyn/ele_loss_com.h"
 #include "calc/fe/element_flux.h"
 #include "calc/multi/loss_arrays.h"
 #include "calc/multi/multi_ctrl.h"
@@ -206,10 +206,10 @@ float elem_list_area(std::span<const std::int32_t> keys) {
 }
 
 bool elem_loss_current(int key, float& loss, float& cur_re, float& cur_im) {
-  int error = 0;
-  calc::ele_eddy_loss(key, loss, cur_re, cur_im, error);
+  int not_conductor = 0;
+  calc::calc_ele_loss_com(key, loss, cur_re, cur_im, not_conductor);
   if (control().field_freq > 0.0f) loss *= 0.5f;
-  return error == 0;
+  return not_conductor == 0;
 }
 
 int elem_common_nodes(int key_1, int key_2) {

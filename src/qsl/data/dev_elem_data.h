@@ -28,7 +28,8 @@ void elem_centroid(int key, float& x, float& y);
 // Sum of the element areas (square metres).
 float elem_list_area(std::span<const std::int32_t> keys);
 // Eddy-current loss and current of the element in the time-harmonic solution; the loss halved
-// when the field frequency is positive. False when the evaluation reports an error.
+// when the field frequency is positive (peak phasors to mean power). False for an element
+// that is no conductor (zeros).
 bool elem_loss_current(int key, float& loss, float& cur_re, float& cur_im);
 // Number of equal pairs among the node keys of two elements.
 int elem_common_nodes(int key_1, int key_2);

@@ -29,5 +29,9 @@ void lua_torq_calc_input(std::string_view name, int& status, std::string& messag
 // "SP_ROTOR": the 80 numbers and 8 file names of the salient-pole rotor from plain global
 // variables into `sp_rotor_common`, then the rotor generator.
 void lua_sp_rotor_input(int& status, std::string& message, int message_len);
+// "asyn_motor": the 15 values of the induction-machine calculation, the path radius
+// m.fc_radius1 (mm) and the voltage file m.pocfilename, which must exist; the status of the
+// calculation (its message on the message line).
+void lua_asyn_motor_input(int& status, std::string& message, int message_len);
 
 }  // namespace quelm::qsl

@@ -40,6 +40,7 @@ void rotate_angle(RunCall& c) {
   lua_rotate_angle_input(c.group, c.entry, c.status, c.message, kMessageLength);
 }
 void reset_angle(RunCall&) { lua_reset_angle(); }
+void asyn_motor(RunCall& c) { lua_asyn_motor_input(c.status, c.message, kMessageLength); }
 
 constexpr std::array<RunModelsEntry, 19> kTable = {{
     {"mult_cal_fast", mult_cal_fast},
@@ -55,7 +56,7 @@ constexpr std::array<RunModelsEntry, 19> kTable = {{
     {"SP_ROTOR", sp_rotor},
     {"calc_field_s", calc_field_s},
     {"shortcircuit", nullptr},
-    {"asyn_motor", nullptr},
+    {"asyn_motor", asyn_motor},
     {"rotate_angle", rotate_angle},
     {"reset_angle", reset_angle},
     {"com-motor_sim", nullptr},

@@ -1,0 +1,153 @@
+#include "calc/asyn/ele_loss_com.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "base/control_state.h"
+#include "base/messages.h"
+#include "base/numbers.h"
+#include "calc/ac/ac_element_matrix.h"
+#include "calc/fe/element_energy.h"
+#include "calc/fe/element_nodes.h"
+#include "calc/fe/element_velocity.h"
+#include "calc/fe/shape_functions.h"
+#include "io/units/fortran_format.h"
+#include "model/db/model_db.h"
+#include "model/windings/winding_tables.h"
+
+namespace quelm::calc {
+
+namespace {
+
+constexpr double kMinSigma = 1e-30;
+
+// What `c_el_loss` integrates besides the element's nodes.
+struct LossInput {
+  double sigma = 0.0;           // effective conductivity sigma / lf
+  double j0_re = 0.0, j0_im = 0.0;
+  double e0_re = 0.0, e0_im = 0.0;  // driving field of a massive conductor
+  double vel1 = 0.0, vel2 = 0.0;
+  double sw = 0.0;              // slip factor x angular frequency
+  float len = 1.0f;
+};
+
+void report_negative_det(double det) {
+  const io::Format f("(A, G14.5)");
+  const io::OutValue items[] = {std::string(" Element has negative det. in \"EL_CURR \""), det};
+  for (const std::string& r : io::format_write(f, items).records) std::printf("%s\n", r.c_str());
+  std::fflush(stdout);
+  write_mess(" Element has negative det. in \"EL_CURR \" !");
+}
+
+// `c_el_loss`: the integrals of one element in the model's coordinates (x, y), (r, z) or
+// (r, phi); returns loss, current (re, im) before the closing factor sigma.
+void c_el_loss(int key, int type, const EleNodeData& nd, const float* x, const float* y,
+               const LossInput& in, double& loss, double& c_re, double& c_im) {
+  const int cs = control().coord_system;
+  const bool polar = cs == kCoordPolar, rz = cs == kCoordRz;
+  const GaussRule rule = ac_element_rule(type);
+  const ShapeSet field = field_shape_set(type), geo = geo_shape_set(type);
+  const int n = nd.n, ng = ele_geo_nodes(type);
+  loss = c_re = c_im = 0.0;
+  for (int p = 0; p < rule.npts; ++p) {
+    const double s = rule.xi[p], t = rule.eta[p];
+    double r = 0.0, xs = 0.0, xt = 0.0, ys = 0.0, yt = 0.0;
+    for (int i = 0; i < n; ++i) r += x[i] * field.val(i + 1, s, t);
+    for (int i = 0; i < ng; ++i) {
+      const double ds = geo.dxi(i + 1, s, t), dt = geo.deta(i + 1, s, t);
+      xs += x[i] * ds;
+      xt += x[i] * dt;
+      ys += y[i] * ds;
+      yt += y[i] * dt;
+    }
+    const double det = xs * yt - xt * ys;
+    if (det <= 0.0) report_negative_det(det);
+    const double da = det * rule.w[p];
+    float b1r = 0, b1i = 0, b2r = 0, b2i = 0;
+    induc(n, x, y, nd.vp.data(), nd.vp_im.data(), type, key, static_cast<float>(s),
+          static_cast<float>(t), b1r, b1i, b2r, b2i, in.len);
+    double a_re = 0.0, a_im = 0.0;
+    interp_nodal_pair(n, field.val, nd.vp.data(), nd.vp_im.data(), s, t, a_re, a_im);
+    double e_re = in.j0_re / in.sigma + in.sw * a_im, e_im = in.j0_im / in.sigma - in.sw * a_re;
+    double g = 1.0, h = 1.0;
+    if (polar) {
+      // The motional field of the rotation: (v x B)_z = -v_phi B_r with v_phi = omega r.
+      e_re += in.e0_re - in.vel2 * r * b1r;
+      e_im += in.e0_im - in.vel2 * r * b1i;
+      g = h = r;
+    } else if (rz) {
+      e_re += in.e0_re / r + in.vel2 * b1r;
+      e_im += in.e0_im / r + in.vel2 * b1i;
+      g = kTwoPiD * r;
+    } else {
+      // (v x B)_z = vx By - vy Bx.
+      e_re += in.e0_re + in.vel1 * b2r - in.vel2 * b1r;
+      e_im += in.e0_im + in.vel1 * b2i - in.vel2 * b1i;
+    }
+    loss += (e_re * e_re + e_im * e_im) * da * g;
+    c_re += e_re * da * h;
+    c_im += e_im * da * h;
+  }
+}
+
+}  // namespace
+
+void interp_nodal_pair(int n, double (*shape)(int, double, double), const float* a, const float* b,
+                       double xi, double eta, double& pa, double& pb) {
+  pa = pb = 0.0;
+  for (int i = 0; i < n; ++i) {
+    const double v = shape(i + 1, xi, eta);
+    pa += a[i] * v;
+    pb += b[i] * v;
+  }
+}
+
+void calc_ele_loss_com(int key, float& loss, float& cur_re, float& cur_im, int& not_conductor) {
+  not_conductor = 1;
+  loss = cur_re = cur_im = 0.0f;
+  EleData e;
+  if (!gather_element(key, e)) return;
+  const model::ModelDb& d = model::db();
+  if (!d.se_table.in_use(e.se)) return;
+  const auto S = static_cast<std::size_t>(e.se);
+  const ControlState& c = control();
+  LossInput in;
+  in.len = e.len;
+  in.sigma = d.se_table.conduc[S] / e.len;
+  const bool bar = d.se_table.cond_typ[S] == model::kWdgBarCurrent;
+  if (!(bar && c.field_freq != 0.0f)) {
+    in.j0_re = e.cur_dens;
+    in.j0_im = e.cur_dens_im;
+  }
+  if (d.se_table.vel_sys[S] >= 0) {
+    int type = 0;
+    float u1 = 0.0f, u2 = 0.0f;
+    calc_velocity_xy(key, type, d.se_table.vel_sys[S], d.se_table.velo_1[S], d.se_table.velo_2[S], u1, u2);
+    in.vel1 = u1;
+    in.vel2 = u2;
+  }
+  if (in.sigma <= kMinSigma) return;
+  not_conductor = 0;
+  if (e.type < 1 || e.type > 4) return;
+  const int sr = std::abs(d.se_table.srkey[S]);
+  if (bar && sr != 0 && d.sr_table.in_use(sr)) {
+    const double k = c.coord_system == kCoordRz ? kTwoPiD : 1.0;
+    in.e0_re = d.sr_table.volt_re[static_cast<std::size_t>(sr)] / k;
+    in.e0_im = d.sr_table.volt_im[static_cast<std::size_t>(sr)] / k;
+  }
+  in.sw = static_cast<double>(c.im_slip_factor) * c.field_freq;
+  std::array<float, kEleDim> x{}, y{};
+  std::copy_n(e.nodes.x.begin(), kEleDim, x.begin());
+  std::copy_n(e.nodes.y.begin(), kEleDim, y.begin());
+  if (c.coord_system == kCoordPolar) polar_node_coords(e.nodes, x.data(), y.data());
+  double l = 0.0, ir = 0.0, ii = 0.0;
+  c_el_loss(key, e.type, e.nodes, x.data(), y.data(), in, l, ir, ii);
+  loss = static_cast<float>(l * in.sigma);
+  cur_re = static_cast<float>(ir * in.sigma);
+  cur_im = static_cast<float>(ii * in.sigma);
+}
+
+}  // namespace quelm::calc

@@ -1,0 +1,401 @@
+#include "calc/asyn/induction_motor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+
+#include "base/control_state.h"
+#include "base/machine_param.h"
+#include "base/messages.h"
+#include "base/numbers.h"
+#include "base/program_state.h"
+#include "calc/ac/ac_field_solution.h"
+#include "calc/asyn/ele_loss_com.h"
+#include "calc/eval/force_polyline.h"
+#include "calc/fe/element_nodes.h"
+#include "calc/multi/move_paths.h"
+#include "calc/multi/multi_ctrl.h"
+#include "calc/solver/solver_control.h"
+#include "model/db/db_relations.h"
+#include "model/db/db_superelements.h"
+#include "model/db/model_db.h"
+#include "model/draw/picture_management.h"
+#include "model/draw/se_drawing.h"
+#include "model/windings/poc_file.h"
+#include "model/windings/winding_data.h"
+#include "model/windings/winding_tables.h"
+
+namespace quelm::calc {
+
+namespace {
+
+constexpr float kMinFrequency = 0.01f;  // Hz
+constexpr float kSlipNoLoad = 5e-4f;
+constexpr float kMinTorque = 0.005f;
+constexpr float kMinCos = 0.01f;
+constexpr int kAnswerNo = 1;
+constexpr int kConductorColour = 12;
+
+AsynState& asyn() { return *state().calc.asyn; }
+
+// A rotor conductor: its superelement with conductivity and length factor as found.
+struct Conductor {
+  int se = 0;
+  float sigma = 0.0f;
+  float length = 1.0f;
+};
+
+std::vector<std::int32_t> subregions_of(int wb) {
+  std::vector<std::int32_t> list;
+  model::get_wb_sr(wb, list);
+  return list;
+}
+
+std::vector<std::int32_t> superelements_of(int sr) {
+  std::vector<std::int32_t> list;
+  int k = std::abs(sr);
+  model::get_sr_se(model::kByKey, k, list);
+  return list;
+}
+
+// The winding kind of every subregion of the table's windings.
+void set_winding_kind(int kind) {
+  model::ModelDb& d = model::db();
+  for (const int wb : asyn().keys) {
+    for (const std::int32_t sr : subregions_of(wb)) {
+      d.sr_table.type[static_cast<std::size_t>(std::abs(sr))] = static_cast<std::int16_t>(kind);
+    }
+  }
+}
+
+// Whether (x, y) lies inside the closed polygon.
+bool inside(const std::vector<float>& px, const std::vector<float>& py, double x, double y) {
+  bool in = false;
+  const std::size_t n = px.size();
+  for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+    if ((py[i] > y) != (py[j] > y) &&
+        x < (px[j] - px[i]) * (y - py[i]) / (static_cast<double>(py[j]) - py[i]) + px[i]) {
+      in = !in;
+    }
+  }
+  return in;
+}
+
+// `find_elements_in_path`: the superelements with an element whose centre lies inside the
+// closed path polygon.
+std::vector<int> find_elements_in_path(const std::vector<float>& px, const std::vector<float>& py) {
+  std::vector<int> ses;
+  const model::ModelDb& d = model::db();
+  const model::EleTable& et = d.ele_table;
+  std::vector<char> seen(static_cast<std::size_t>(d.se_table.hwm + 1), 0);
+  for (int e = 1; e <= et.hwm; ++e) {
+    if (!et.in_use(e)) continue;
+    const int se = std::abs(et.sekey[static_cast<std::size_t>(e)]);
+    if (se == 0 || se > d.se_table.hwm || seen[static_cast<std::size_t>(se)]) continue;
+    EleNodeData nodes;
+    const int n = read_element_nodes(e, nodes);
+    if (n == 0) continue;
+    double x = 0.0, y = 0.0;
+    for (int i = 0; i < n; ++i) {
+      x += nodes.x[static_cast<std::size_t>(i)];
+      y += nodes.y[static_cast<std::size_t>(i)];
+    }
+    if (inside(px, py, x / n, y / n)) {
+      seen[static_cast<std::size_t>(se)] = 1;
+      ses.push_back(se);
+    }
+  }
+  return ses;
+}
+
+std::vector<Conductor> find_conductors(const std::vector<float>& px, const std::vector<float>& py,
+                                       int& status) {
+  status = 0;
+  const model::SeTable& st = model::db().se_table;
+  std::vector<Conductor> list;
+  const std::vector<int> in_path = find_elements_in_path(px, py);
+  for (const int se : in_path) {
+    const auto S = static_cast<std::size_t>(se);
+    if (st.conduc[S] > 0.0f) {
+      list.push_back({se, st.conduc[S], st.rlength[S]});
+      model::draw_se_fill(model::kByKey, se, kConductorColour, 0);
+    }
+  }
+  if (!list.empty()) return list;
+  write_mess("Rotor inside circle has no conducting material");
+  int answer = 2;
+  if (control().batch_mode != 0) {
+    answer = kAnswerNo;
+  } else {
+    choice_dialog(" Search conducting material external ? ( No/Yes )", 2, answer);
+  }
+  if (answer == kAnswerNo) {
+    status = 1;
+    return list;
+  }
+  for (int se = 1; se <= st.hwm; ++se) {
+    const auto S = static_cast<std::size_t>(se);
+    if (!st.in_use(se) || st.conduc[S] <= 0.0f) continue;
+    if (std::find(in_path.begin(), in_path.end(), se) != in_path.end()) continue;
+    list.push_back({se, st.conduc[S], st.rlength[S]});
+    model::draw_se_fill(model::kByKey, se, kConductorColour, 0);
+  }
+  if (list.empty()) write_mess(" Modell has no conducting material");
+  return list;
+}
+
+// The full circle of the force path about the origin.
+void circle_path(float radius) {
+  PathSpec spec;
+  spec.mode = 0;
+  spec.x1 = radius;
+  spec.y1 = 0.0f;
+  def_move_path(spec, asyn().path_x, asyn().path_y);
+}
+
+// The conductors back to their conductivity and length factor, the windings back to current-fed
+// ones without external impedance, their current densities from their last currents.
+void clean_up(const std::vector<Conductor>& conductors) {
+  model::ModelDb& d = model::db();
+  for (const Conductor& c : conductors) {
+    d.se_table.conduc[static_cast<std::size_t>(c.se)] = c.sigma;
+    d.se_table.rlength[static_cast<std::size_t>(c.se)] = c.length;
+  }
+  for (const int wb : asyn().keys) {
+    d.wb_table.extra_1[static_cast<std::size_t>(wb)] = 0.0f;
+    d.wb_table.extra_2[static_cast<std::size_t>(wb)] = 0.0f;
+  }
+  set_winding_kind(model::kWdgWiresCurrent);
+  for (const int wb : asyn().keys) model::set_wdg_curdens(wb, 0);
+}
+
+float angle_0_2pi(float a) {
+  if (a > kTwoPi) a -= kTwoPi;
+  if (a < 0.0f) a += kTwoPi;
+  return a;
+}
+
+// One slip: solution, path force, rotor losses, phase quantities. 0 or the status.
+int solve_slip(float s, const AsynMotorParams& par, const std::vector<Conductor>& conductors,
+               AsynSlipResult& r) {
+  model::ModelDb& d = model::db();
+  AsynState& a = asyn();
+  const MachineParam& mp = *state().base.machine;
+  const float omega = control().field_freq;
+  const float l = par[5] * 0.001f, frac = a.frac;
+  const float pa = mp.num_par_wdgs;
+  r.slip = s;
+  for (const int wb : a.keys) {
+    d.wb_table.cur_re[static_cast<std::size_t>(wb)] = 0.0f;
+    d.wb_table.cur_im[static_cast<std::size_t>(wb)] = 0.0f;
+  }
+  for (const Conductor& c : conductors) {
+    d.se_table.rlength[static_cast<std::size_t>(c.se)] = a.l_eff / l;
+    d.se_table.conduc[static_cast<std::size_t>(c.se)] = c.sigma * s;
+  }
+  state().calc.solver->permode = 1;
+  const int st = c_calc_vp_com();
+  if (st != 0) return st;
+  PathForce force;
+  std::vector<std::int32_t> elements;
+  std::vector<std::array<std::int32_t, 2>> edges;
+  int fs = 0;
+  sum_force_polyline(0.0f, 0.0f, a.path_x, a.path_y, force, elements, edges, fs);
+  if (fs != 0) {
+    write_mess(" force calculation path in iron");
+    a.path_x.clear();
+    a.path_y.clear();
+    state().base.machine->fc_radius = 0.0f;
+    return 1;
+  }
+  control().im_slip_factor = s;
+  // Rotor losses and the torque they give.
+  if (s != 0.0f) {
+    double sum = 0.0;
+    for (const Conductor& c : conductors) {
+      d.se_table.conduc[static_cast<std::size_t>(c.se)] = c.sigma;
+      std::vector<std::int32_t> eles;
+      int k = c.se;
+      model::get_se_ele(model::kByKey, k, eles);
+      for (const std::int32_t e : eles) {
+        float loss = 0.0f, ire = 0.0f, iim = 0.0f;
+        int nc = 0;
+        calc_ele_loss_com(std::abs(e), loss, ire, iim, nc);
+        sum += loss;
+      }
+    }
+    r.p2 = static_cast<float>(0.5 * sum * l / frac);
+    r.t2 = r.p2 / ((omega / static_cast<float>(mp.num_pol_pair)) * s);
+  }
+  // Phase quantities.
+  double su = 0.0, si = 0.0, scos = 0.0;
+  const int n = static_cast<int>(a.keys.size());
+  for (const int wb : a.keys) {
+    const auto W = static_cast<std::size_t>(wb);
+    const std::complex<float> uc(d.wb_table.volt_re[W], d.wb_table.volt_im[W]);
+    const std::complex<float> ic(d.wb_table.cur_re[W], d.wb_table.cur_im[W]);
+    const float phi_u = angle_0_2pi(std::atan2(uc.imag(), uc.real()));
+    const float phi_i = angle_0_2pi(std::atan2(ic.imag(), ic.real()));
+    const float dphi = phi_u - phi_i;
+    const float u = std::abs(uc) * l / (std::sqrt(2.0f) * pa * frac);
+    const float i = std::abs(ic) * pa / std::sqrt(2.0f);
+    float p = 0.0f;
+    if (std::fabs(std::cos(dphi)) >= kMinCos) {
+      p = u * i * std::cos(dphi);
+      scos += std::cos(dphi);
+    }
+    r.u.push_back(u);
+    r.i.push_back(i);
+    r.p.push_back(p);
+    r.dphi.push_back(dphi);
+    su += u;
+    si += i;
+  }
+  r.u_ph = static_cast<float>(su / n);
+  r.i_ph = static_cast<float>(si / n);
+  r.cos_phi = static_cast<float>(scos / n);
+  r.p1 = r.cos_phi * static_cast<float>(n) * r.u_ph * r.i_ph;
+  a.p_max = std::max(a.p_max, std::fabs(r.p1));
+  if (a.connection == 2) r.i_ph *= std::sqrt(3.0f);
+  if (a.connection == 1) r.u_ph *= std::sqrt(3.0f);
+  r.torque = (control().coord_system == kCoordPolar ? force.torque : force.force[0]) * l / frac;
+  if (std::fabs(r.torque) < kMinTorque) r.torque = 0.0f;
+  if (std::fabs(s) < kSlipNoLoad) {
+    r.torque = r.p1 = r.cos_phi = 0.0f;
+  } else if ((r.torque < 0.0f && s > 0.0f) || (r.torque > 0.0f && s < 0.0f)) {
+    r.torque = -r.torque;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::vector<float> asyn_slips(float s1, float s2, float s3) {
+  std::vector<float> s{s1};
+  if (s2 != s1) s.push_back(s2);
+  if (s3 != s2 && s3 != s1) s.push_back(s3);
+  return s;
+}
+
+int asyn_connection(float value) { return static_cast<int>(std::lround(value + 0.1f)); }
+
+int induction_motor(const AsynMotorParams& par, const std::string& voltage_file, float radius) {
+  // Pole pairs and simulated poles divide the model fraction and the rotor-loss torque: values
+  // below 1 are refused before anything changes.
+  if (par[8] < 1.0f || par[9] < 1.0f) {
+    write_mess(" Pole pairs and simulated poles should be at least 1");
+    return 1;
+  }
+  MachineParam& mp = *state().base.machine;
+  ControlState& c = control();
+  AsynState& a = asyn();
+  mp.fc_radius = radius;
+  c.im_slip_factor = 1.0f;
+  model::redraw_pictures();
+  model::draw_model();
+  const float f = par[2];
+  const float omega = kTwoPi * f;
+  const float l = par[5] * 0.001f;
+  a.u = par[0];
+  a.connection = asyn_connection(par[1]);
+  a.f = f;
+  a.l_eff = par[6] * 0.001f;
+  a.frac = par[9] / (2.0f * par[8]);
+  a.n_phases = static_cast<int>(par[7]);
+  c.field_freq = omega;
+  mp.arm_length = l;
+  mp.num_pol_pair = static_cast<int>(par[8]);
+  mp.npols_gen = static_cast<int>(par[9]);
+  mp.num_par_wdgs = par[10] <= 1.0f ? 1.0f : par[10];
+  mp.induction_value = a.u;
+  mp.asyn_bar_length = a.l_eff;
+  mp.omega = omega;
+  if (std::fabs(f) <= kMinFrequency) {
+    write_mess(" Frequency  should be larger 0.01 Hz");
+    return 1;
+  }
+  c.problem_type = kProblemMagnetodynamic;
+  const auto final_reset = [&](int st) {
+    if (mp.num_par_wdgs == 1.0f) mp.num_par_wdgs = 0.0f;
+    return st;
+  };
+  // The voltage table.
+  if (!(a.setup_done == 1 && !a.keys.empty() && a.keys.front() != 0)) {
+    model::PocFileData data;
+    int st = 0;
+    std::string msg;
+    model::read_poc_file(voltage_file, 0, 0, data, st, msg);
+    if (st != 0 || data.num_windings < 1) {
+      write_mess(" No input file, Use editor to make file with name and extension .poc");
+      return 1;
+    }
+    a.keys.assign(data.keys.begin(), data.keys.end());
+    a.angles.assign(data.angles.begin(), data.angles.end());
+    a.voltage_file = voltage_file;
+  }
+  // Voltage sources.
+  model::ModelDb& d = model::db();
+  const float pa = mp.num_par_wdgs;
+  for (std::size_t i = 0; i < a.keys.size(); ++i) {
+    const int wb = a.keys[i];
+    if (!d.wb_table.in_use(wb)) {
+      write_mess(" Winding of the voltage file not in the model");
+      return final_reset(1);
+    }
+    const auto W = static_cast<std::size_t>(wb);
+    const float phi = kPi * a.angles[i] / 180.0f;
+    const float amp = std::sqrt(2.0f) * a.u * pa * a.frac / l;
+    d.wb_table.volt_re[W] = amp * std::cos(phi);
+    d.wb_table.volt_im[W] = -amp * std::sin(phi);
+    d.wb_table.cur_re[W] = d.wb_table.cur_im[W] = 0.0f;
+    d.wb_table.extra_1[W] = par[3] * pa * a.frac / l;
+    // The external-inductance field holds henries: the end-winding reactance over omega.
+    d.wb_table.extra_2[W] = par[4] * pa * a.frac / (l * omega);
+    a.turns = d.wb_table.nturns[W];
+    for (const std::int32_t sr : subregions_of(wb)) {
+      const auto R = static_cast<std::size_t>(std::abs(sr));
+      d.sr_table.type[R] = model::kWdgWiresVoltage;
+      d.sr_table.cur_re[R] = d.sr_table.cur_im[R] = 0.0f;
+      d.sr_table.volt_re[R] = d.sr_table.volt_im[R] = 0.0f;
+      for (const std::int32_t se : superelements_of(sr)) {
+        d.se_table.curd_re[static_cast<std::size_t>(std::abs(se))] = 0.0f;
+        d.se_table.curd_im[static_cast<std::size_t>(std::abs(se))] = 0.0f;
+      }
+    }
+  }
+  c.coord_system = par[14] < 1.0f ? kCoordPolar : kCoordCartesian;
+  state().calc.multi_ctrl->move_action = par[14] < 1.0f ? 0 : 1;
+  // The force path: a circle of the given radius, or the one kept from an earlier run.
+  const bool kept = a.setup_done == 1 && a.path_x.size() > 1;
+  if (radius != 0.0f && (a.path_x.empty() || a.setup_done == 0)) {
+    circle_path(radius);
+  } else if (!kept) {
+    // Without a radius the path is entered in the graphics window, which a batch run cannot.
+    write_mess(" No path for the force or torque calculation: give the path radius");
+    a.path_x.clear();
+    a.path_y.clear();
+    std::vector<Conductor> none;
+    clean_up(none);
+    return final_reset(1);
+  }
+  int cs = 0;
+  const std::vector<Conductor> conductors = find_conductors(a.path_x, a.path_y, cs);
+  if (cs != 0) {
+    clean_up({});
+    return final_reset(1);
+  }
+  a.setup_done = 1;
+  a.results.clear();
+  a.p_max = 0.0f;
+  int st = 0;
+  for (const float s : asyn_slips(par[11] / 100.0f, par[12] / 100.0f, par[13] / 100.0f)) {
+    AsynSlipResult r;
+    st = solve_slip(s, par, conductors, r);
+    if (st != 0) break;
+    a.results.push_back(std::move(r));
+  }
+  clean_up(conductors);
+  return final_reset(st);
+}
+
+}  // namespace quelm::calc

@@ -1,0 +1,62 @@
+// The induction-machine calculation: the steady operation of a rotating or linear induction
+// machine at up to three slips from the time-harmonic field solution. The stator windings are
+// fed by a sinusoidal voltage system (one phase angle per winding from the voltage file) with
+// their phase resistance and end-winding reactance as external impedance; the rotor conductors
+// inside the force path carry slip x conductivity while the field is solved at the stator
+// frequency. Per slip: torque (force) from the Maxwell stress along the path, rotor losses P2
+// from the element losses, T2 = P2 / (s omega / p), phase voltage, current, power factor and
+// input power.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace quelm::calc {
+
+// The 15 values of the script calculation "asyn_motor", in the order of the script variables
+// m.stator_volt, m.connect, m.frequency, m.re_winding, m.l_endwindg, m.arm_length (mm),
+// m.eff_arm_len (mm), m.nphases, m.num_pol_pair, m.npols_gen, m.num_par_wdgs, m.slip1 ..
+// m.slip3 (%), m.move_action.
+using AsynMotorParams = std::array<float, 15>;
+
+// One computed slip of the result table.
+struct AsynSlipResult {
+  float slip = 0.0f;
+  float torque = 0.0f;  // from the path: N m (rotating) or N (linear)
+  float u_ph = 0.0f, i_ph = 0.0f, p1 = 0.0f, cos_phi = 0.0f;
+  float p2 = 0.0f, t2 = 0.0f;
+  std::vector<float> u, i, p, dphi;  // per voltage-table winding
+};
+
+// What a run keeps: the voltage table and the force path, reused by later runs once a run got
+// as far as its results (`setup_done`), and the results of the last run.
+struct AsynState {
+  bool operator==(const AsynState&) const = default;
+  int setup_done = 0;  // `im_setup_done`
+  std::vector<int> keys;
+  std::vector<float> angles;  // degrees
+  std::string voltage_file;
+  std::vector<float> path_x, path_y;
+  int connection = 0;
+  float u = 0.0f, f = 0.0f, l_eff = 0.0f, frac = 0.0f, turns = 0.0f, p_max = 0.0f;
+  int n_phases = 0;
+  std::vector<AsynSlipResult> results;
+};
+
+// The slips to compute of the three given (fractions): the second is skipped when equal to
+// the first; the third when equal to either.
+std::vector<float> asyn_slips(float s1, float s2, float s3);
+
+// The connection code of m.connect: the value + 0.1 rounded half away from zero (0 open,
+// 1 star, 2 delta).
+int asyn_connection(float value);
+
+// `induction_motor`: 0, or non-zero with its message shown on every early end: a frequency
+// of at most 0.01 Hz, pole pairs or simulated poles below 1 (refused before anything changes),
+// a voltage file that cannot be read, no force path (no radius in batch mode), no conductor
+// (the question of an external search answered No), a failed field solution or path force
+// (conductivities, length factors and winding kinds restored in every case after the set-up).
+int induction_motor(const AsynMotorParams& params, const std::string& voltage_file, float radius);
+
+}  // namespace quelm::calc

@@ -1,0 +1,171 @@
+#include "calc/motion/motion_solution.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "base/control_state.h"
+#include "base/messages.h"
+#include "base/program_state.h"
+#include "base/solver_flag.h"
+#include "calc/ac/ac_reluct_update.h"
+#include "calc/ac/ac_system.h"
+#include "calc/fe/element_state.h"
+#include "calc/magstat/node_numbering.h"
+#include "calc/magstat/static_field_state.h"
+#include "calc/solver/field_status.h"
+#include "calc/solver/solver_control.h"
+#include "calc/solver/sparse_lu.h"
+#include "calc/solver/sparse_state.h"
+#include "calc/solver/sparse_store.h"
+#include "model/regions/velocity_nodes.h"
+
+namespace quelm::calc {
+
+namespace {
+
+constexpr int kStatusRow = 23, kInfoRow = 24;
+
+void status_line(const char* text) { write_mess_at(kStatusRow, 1, 9, text); }
+
+void info_line(int n) {
+  const int entries = get_solver_flag() == 1 ? sparse_lu_vel_count() : nelo() - 1;
+  char text[96];
+  std::snprintf(text, sizeof text, "Number of unknowns :%7d Number of NZE:%7d used from max.%7d", n,
+                entries, kUnsymSlots);
+  write_mess_at(kInfoRow, 1, 9, text);
+}
+
+int element_failure(int st) {
+  switch (st) {
+    case kAcEleFailed:
+      write_mess(" Calculation failed. Check mesh for errors!!");
+      return kStatusNegDet;
+    case kAcStoreFull:
+      write_mess(" Problem too large. Reduce mesh");
+      return kStatusTooLarge;
+    case kAcMagnetFreq:
+      write_mess(" Calculation for perm. magnet and frequence .NE. 0 impossible");
+      return kStatusAcMagnet;
+    default: return 0;
+  }
+}
+
+// One pass: the real system, its factorisation and solution, the hand-back. 0 or the status.
+int solve_pass(int pass, AcSystem& s, float& change) {
+  status_line(" Defining system equations...");
+  const bool direct = get_solver_flag() == 1;
+  const int n = s.total();
+  SysStoreVel& store = state().calc.sparse->sys_store_vel;
+  s.clear_rhs();
+  s.store_flag = 0;
+  if (direct) {
+    sparse_lu_vel_clear();
+  } else {
+    init_sys_vel(store, n, nelo());
+  }
+  c_wdg_coupling(s);
+  int st = c_ele_sys_first(pass, s);
+  if (st == 0 && s.store_flag == kStoreFull) st = kAcStoreFull;
+  if (st != 0) return element_failure(st);
+  // The system is real: imaginary sources (a current density or given potential left from a
+  // time-harmonic model) do not enter, and the imaginary potentials come back zero.
+  std::fill(s.rhs_im.begin(), s.rhs_im.end(), 0.0f);
+  if (c_vp_norm(s) == 0.0) {
+    status_line(" Right side vector equal zero!!  Check current input >0.");
+    return kStatusNoSources;
+  }
+  std::fill(s.rhs_im.begin(), s.rhs_im.end(), 0.0f);
+  int fs = 0;
+  if (direct) {
+    info_line(n);
+    sparse_lu_vel_factor(n, fs);
+    if (fs != 0) {
+      write_mess(" Factorization failed");
+      return kStatusSolver;
+    }
+    sparse_lu_vel_solve(s.rhs_re, n, fs);
+    if (fs != 0) {
+      write_mess(" Solving failed");
+      return kStatusSolver;
+    }
+  } else {
+    status_line(" Factorization...");
+    fact_sys_vel(store, n, nelo(), fs);
+    if (fs == kStoreFull) {
+      write_mess(" Problem too large. Reduce mesh");
+      info_line(n);
+      return kStatusTooLarge;
+    }
+    if (fs != 0) {
+      write_mess(" Factorization failed");
+      return kStatusSolver;
+    }
+    status_line(" Solving system equations...");
+    info_line(n);
+    solve_sys_vel(s.rhs_re, store, n);
+  }
+  change = c_store_solution(s);
+  c_update_wdg_currents(s);
+  return 0;
+}
+
+}  // namespace
+
+float motion_relax_fact(int pass, float current) {
+  if (pass <= 1) return 0.2f;
+  if (pass == 3) return 0.5f;
+  if (pass == 4) return 0.8f;
+  return current;
+}
+
+int motion_field_solution() {
+  ControlState& c = control();
+  SolverControl& sc = *state().calc.solver;
+  NonlinState& ns = *state().calc.nonlin;
+  const int saved_coord = c.coord_system;
+  if (c.coord_system == kCoordPolar) c.coord_system = kCoordCartesian;
+  const auto finish = [&](int st) {
+    write_mess_at(kStatusRow, 1, -75, "");
+    c.coord_system = saved_coord;
+    return st;
+  };
+  if (static_field().node_prep_flag == 1) {
+    int vs = 0, count = 0;
+    model::se_velocity_nodes(vs, count);
+  }
+  AcSystem s;
+  s.real_system = true;
+  s.moving = true;  // conductors are coupled through their motion from the first element on
+  status_line(" Defining system equations...");
+  int st = c_number_eqs(s);
+  if (st == 0) st = get_cond_windings(s);
+  if (st == 0) {
+    c_set_wdg_sources(s);
+    if (s.total() > kAcMaxUnknowns) st = kAcStoreFull;
+  }
+  if (st != 0) return finish(element_failure(st));
+  neqns() = s.total();
+  ns.pass = 0;
+  ns.final_flag = 0;
+  const bool nonlinear = c.nonlin_flag == 1 && sc.maxit > 1;
+  bool dnu_term = true;
+  clear_ele_dnu_db2();
+  while (true) {
+    ++ns.pass;
+    sc.relax_fact = motion_relax_fact(ns.pass, sc.relax_fact);
+    float change = 0.0f;
+    st = solve_pass(ns.pass, s, change);
+    if (st != 0) return finish(st);
+    ns.solver_resid = change;
+    if (!nonlinear || ns.final_flag != 0) return finish(0);
+    ns.norm_prev = ns.norm;
+    ns.norm = ac_update_reluctivities(s.elements, ns.pass, sc.relax_fact, AcReluctRule::kRelaxed, dnu_term);
+    if (ns.norm < sc.maxcop || ns.pass + 1 >= sc.maxit) {
+      ns.final_flag = 1;
+      dnu_term = false;
+      clear_ele_dnu_db2();
+    }
+  }
+}
+
+}  // namespace quelm::calc

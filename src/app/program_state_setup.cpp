@@ -17,7 +17,6 @@
 #include "base/work_control.h"
 #include "calc/losses/demag_check.h"
 #include "calc/losses/loss_state.h"
-#include "calc/multiloss/multiloss_state.h"
 #include "model/materials/mc_spline.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
@@ -185,7 +184,6 @@ CalcRecords::CalcRecords()
       loss_lists(std::make_unique<calc::LossLists>()),
       demag(std::make_unique<calc::DemagArrays>()),
       losses(std::make_unique<calc::LossState>()),
-      multiloss(std::make_unique<calc::MultiLossRecords>()),
       sparse(std::make_unique<calc::SparseState>()),
       element_state(std::make_unique<calc::ElementState>()),
       static_field(std::make_unique<calc::StaticFieldState>()),

@@ -107,7 +107,6 @@ struct LossState;
 struct MovePathTab;
 struct MultiCtrl;
 struct MultiLossTab;
-struct MultiLossRecords;
 struct MultiMuTab;
 struct MultiPosTab;
 struct MultiWdgTab;
@@ -358,8 +357,6 @@ struct CalcRecords {
   std::unique_ptr<calc::DemagArrays> demag;
   // What the loss engines share: period count, magnet values, grid losses, the `pfe` sink.
   std::unique_ptr<calc::LossState> losses;
-  // The side losses and operating-point tables of the multi-position loss runs.
-  std::unique_ptr<calc::MultiLossRecords> multiloss;
   // Sparse systems: stores, triplet lists, kept factorisations, NELO and NEQNS.
   std::unique_ptr<calc::SparseState> sparse;
   // Field-solution element records: element list, kept element matrices, curve splines.

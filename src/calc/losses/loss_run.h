@@ -15,6 +15,8 @@
 namespace quelm::calc {
 
 // Movement modes of the run (`move_action` of the multi-position control).
+inline constexpr int kMoveRotation = 0;
+inline constexpr int kMoveLinear = 1;
 inline constexpr int kMoveTime = 2;
 // The protocol switch of the Fourier transforms that writes nothing.
 inline constexpr int kFourierNoProtocol = 1;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calc/losses/move_loss_results.h"
+#include "calc/multiloss/multiloss_state.h"
 
 namespace quelm::calc {
 
@@ -87,6 +88,8 @@ struct LossState {
   PfeSink pfe;
   // The losses of the load points of the last multi-position run.
   MoveLossResults move;
+  // The side losses and operating-point tables of the loss runs over operating points.
+  MultiLossRecords multiloss;
 };
 
 LossState& loss_state();

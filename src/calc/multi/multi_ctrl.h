@@ -17,10 +17,6 @@ inline constexpr int kMaxGridCurrents = 16;
 inline constexpr int kMaxGridAngles = 16;
 inline constexpr int kMaxPosWindings = 50;  // winding columns of the position results
 
-// Movement kinds of the runs (`move_action`): a rotation, a translation.
-inline constexpr int kMoveRotation = 0;
-inline constexpr int kMoveLinear = 1;
-
 struct MultiCtrl {
   bool operator==(const MultiCtrl&) const = default;
   std::int32_t nmove = 0;          // `NMOVE`, move steps of the motion mask (at most 799 there)

@@ -40,7 +40,7 @@ int printed_speed(float speed) { return static_cast<int>(std::lround(speed)); }
 // and the temperatures.
 void machine_block(int unit, float ra, std::string_view op_file, float turns) {
   const ProgramState& s = state();
-  const OpTables& op = s.calc.multiloss->op;
+  const OpTables& op = multiloss_state().op;
   io::write_fmt(unit, "( A23, A1, F12.4 )", "Armature length:   [mm]", kTab,
                 s.base.machine->arm_length);
   io::write_fmt(unit, "( A23, A1, F12.4 )", "No of turns/slot:      ", kTab, turns);

@@ -14,6 +14,7 @@
 #include "calc/losses/loss_state.h"
 #include "calc/losses/period_window.h"
 #include "calc/multi/loss_arrays.h"
+#include "model/db/db_access.h"
 #include "model/db/db_elements.h"
 #include "model/db/model_db.h"
 #include "model/draw/model_drawing.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/errors.h"
-#include "base/program_state.h"
+#include "calc/losses/loss_state.h"
 
 namespace quelm::calc {
 
@@ -18,7 +18,7 @@ void check_index(int v, int limit) {
 
 }  // namespace
 
-MultiLossRecords& multiloss_state() { return *state().calc.multiloss; }
+MultiLossRecords& multiloss_state() { return loss_state().multiloss; }
 
 void SideLossTab::ensure() {
   if (!reg_loss_.empty()) return;

@@ -1,6 +1,7 @@
 #include "calc/multiloss/side_losses.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/multiloss/multiloss_state.h"
+#include "model/db/db_access.h"
 #include "model/db/db_relations.h"
 #include "model/db/db_superelements.h"
 #include "model/materials/loss_data.h"

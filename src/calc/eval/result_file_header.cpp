@@ -63,6 +63,11 @@ Variant data_di_variant(std::string_view ext) {
           4, 5, false, false};
 }
 
+Variant data11_variant(std::string_view ext) {
+  return {blank_pad("Input name of file for saving results in:  xxx." + std::string(first_chars(ext, 7)), 60),
+          4, 5, true, true};
+}
+
 // The day, month and year of the run date with points, three blanks and the time of day as
 // hour.minute (each "( I2 )") followed by " h.min".
 std::string date_and_time() {
@@ -205,6 +210,12 @@ void open_file_data_di(int& unit, int& flag, std::string& text, int text_length,
                        std::string_view extension, std::string_view title) {
   using namespace result_file_header;
   open_result_file(data_di_variant(extension), unit, flag, text, text_length, extension, title);
+}
+
+void open_file_data11(int& unit, int& flag, std::string& text, int text_length,
+                      std::string_view extension, std::string_view title) {
+  using namespace result_file_header;
+  open_result_file(data11_variant(extension), unit, flag, text, text_length, extension, title);
 }
 
 }  // namespace quelm::calc

@@ -42,4 +42,9 @@ void open_file_data(int& unit, int& flag, std::string& text, int text_length,
 void open_file_data_di(int& unit, int& flag, std::string& text, int text_length,
                        std::string_view extension, std::string_view title);
 
+// `open_file_data11`: the same for the multiple calculation of forces and flux, with its own
+// prompt; the comment line is asked for (flag 0) as in `open_file_data`.
+void open_file_data11(int& unit, int& flag, std::string& text, int text_length,
+                      std::string_view extension, std::string_view title);
+
 }  // namespace quelm::calc

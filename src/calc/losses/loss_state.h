@@ -11,6 +11,7 @@
 
 #include "calc/losses/move_loss_results.h"
 #include "calc/losses/shape_setup.h"
+#include "calc/multiloss/multiloss_state.h"
 
 namespace quelm::calc {
 
@@ -91,6 +92,8 @@ struct LossState {
   // The windings set up from the last current-shape file read.
   ShapeSetup shape_setup;
   CalcInputFiles input_files;
+  // The side losses and operating-point tables of the loss runs over operating points.
+  MultiLossRecords multiloss;
 };
 
 LossState& loss_state();

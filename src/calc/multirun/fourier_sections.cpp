@@ -1,10 +1,23 @@
 #include "calc/multirun/fourier_sections.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <string>
+#include <vector>
 
+#include "base/control_state.h"
+#include "base/machine_param.h"
+#include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "calc/fourier/flux_fourier.h"
+#include "calc/fourier/sampled_fourier.h"
+#include "calc/losses/loss_state.h"
+#include "calc/multi/multi_ctrl.h"
+#include "calc/multirun/curve_cut.h"
+#include "calc/multirun/skew_slices.h"
+#include "model/materials/loss_data.h"
 #include "io/units/fortran_io.h"
 
 namespace quelm::calc {
@@ -163,6 +176,130 @@ void file_multi_four(int unit, std::span<const float> amp1, std::span<float> amp
     io::write_fmt(unit, std::string(field(k)) + "F13.4, A1, F8.3)", k, kSectionTab, a1, kSectionTab,
                   100.0f * a1 / m1);
   }
+}
+
+namespace {
+
+constexpr int kPeriodSamples = 800;
+constexpr int kPeriodHarmonics = 100;
+constexpr int kNoFourierProtocol = 1;
+
+int nearest(float v) { return static_cast<int>(std::lround(v)); }
+
+// Both curves cut at `cut`: the interval x(j - 1) <= cut < x(j) searched downward from m.
+void cut_both(std::span<float> x, std::span<float> y1, std::span<float> y2, int& m, float cut) {
+  std::vector<float> x2(x.begin(), x.end());
+  int n2 = m, m2 = m;
+  calc_multi_search(x2, y2, n2, m2, cut);
+  int n1 = m;
+  calc_multi_search(x, y1, n1, m, cut);
+}
+
+void console_line(const std::string& text) {
+  std::fputs((text + "\n").c_str(), stdout);
+}
+
+}  // namespace
+
+int ident_periodicity_y2(std::span<float> x, std::span<float> y1, std::span<float> y2, int n,
+                         int mode) {
+  n = std::min({n, static_cast<int>(x.size()), static_cast<int>(y1.size()),
+                static_cast<int>(y2.size()), kPeriodSamples});
+  if (n < 1) return std::max(n, 0);
+  ProgramState& s = state();
+  if (control().ctrl_word_block.integer(kWordMoveFlag) == 0)
+    s.calc.multi_ctrl->move_action = kMoveShift;
+  float period = s.base.machine->move_period;
+  const float f = s.model.fe_loss->loss_frequency;
+  if (f > 0.0f && period <= 2.0f / f) period *= 1000.0f;
+  int m = n;
+  const auto X = [&](int i) { return x[static_cast<std::size_t>(i - 1)]; };
+  int periods = 1;
+  if (period > 0.0f) {
+    if (X(m) > 5.0f * period) cut_both(x, y1, y2, m, 5.0f * period);
+    if (X(m) > period) {
+      if (X(m) < 1.05f * period) cut_both(x, y1, y2, m, period);
+      else periods = std::max(nearest(X(m) / period), 1);
+    }
+  }
+  loss_state().period_count = periods;
+
+  float h = 1e9f, j = -1e9f, i_lo = 1e9f, k_hi = -1e9f;
+  for (int k = 0; k < m; ++k) {
+    h = std::min(h, y1[static_cast<std::size_t>(k)]);
+    j = std::max(j, y1[static_cast<std::size_t>(k)]);
+    i_lo = std::min(i_lo, y2[static_cast<std::size_t>(k)]);
+    k_hi = std::max(k_hi, y2[static_cast<std::size_t>(k)]);
+  }
+  const float t1 = 0.02f * std::max(j, std::fabs(h));
+  const float t2 = 0.02f * std::max(k_hi, std::fabs(i_lo));
+  const float y1s = y1[0], y2s = y2[0];
+  int result = m;
+  const auto Y1 = [&](int i) { return y1[static_cast<std::size_t>(i - 1)]; };
+  const auto Y2 = [&](int i) { return y2[static_cast<std::size_t>(i - 1)]; };
+  if (!(std::fabs(Y1(m) - y1s) <= t1 && std::fabs(Y2(m) - y2s) <= t2)) {
+    const int u = nearest(0.5f * static_cast<float>(m));
+    const int last = std::max(m - u, 1);
+    const auto dist = [&](int i) { return std::hypot(Y1(i) - y1s, Y2(i) - y2s); };
+    float dmin = 1e30f, dmax = 0.0f;
+    int at = m;
+    for (int i = m; i >= last; --i) {
+      const float d = dist(i);
+      if (d < dmin) {
+        dmin = d;
+        at = i;
+      }
+      dmax = std::max(dmax, d);
+    }
+    char line[96];
+    std::snprintf(line, sizeof line, " >>>> DELTA_MIN =  %.9g @ I =  %d", dmin, at);
+    console_line(line);
+    float best = 1e9f;
+    std::array<float, kPeriodHarmonics + 1> a1{}, b1{}, amp1{}, a2{}, b2{}, amp2{};
+    std::vector<float> s1(static_cast<std::size_t>(m)), s2(static_cast<std::size_t>(m));
+    std::vector<float> xs(static_cast<std::size_t>(m));
+    for (int i = m; i >= last; --i) {
+      if (!(dist(i) < dmin + 0.1f * dmax)) continue;
+      std::snprintf(line, sizeof line, " >>>> DELTA_LOW @ I =  %d", i);
+      console_line(line);
+      int orders = std::min(nearest(0.4f * static_cast<float>(i)), kPeriodHarmonics);
+      float mean1 = 0.0f, mean2 = 0.0f;
+      if (mode == 1) {
+        int o1 = orders, o2 = orders;
+        four_trans_bas_s1(i, o1, 0, x, y1, mean1, a1, b1, amp1, kNoFourierProtocol);
+        four_trans_bas_s1(i, o2, 0, x, y2, mean2, a2, b2, amp2, kNoFourierProtocol);
+        orders = std::min(o1, o2);
+      } else {
+        a1.fill(0.0f), b1.fill(0.0f), a2.fill(0.0f), b2.fill(0.0f);
+      }
+      const std::size_t ni = static_cast<std::size_t>(i);
+      std::copy_n(x.begin(), ni, xs.begin());
+      four_synth(std::span<float>(s1.data(), ni), std::span<float>(xs.data(), ni), X(i), i, 0.0f,
+                 a1, b1, orders);
+      std::copy_n(x.begin(), ni, xs.begin());
+      four_synth(std::span<float>(s2.data(), ni), std::span<float>(xs.data(), ni), X(i), i, 0.0f,
+                 a2, b2, orders);
+      if (!(j - h > 0.0f && k_hi - i_lo > 0.0f)) continue;
+      double sum = 0.0;
+      for (int k = 1; k <= i; ++k) {
+        const auto K = static_cast<std::size_t>(k - 1);
+        const double e1 = (Y1(k) - mean1 - s1[K]) / (j - h);
+        const double e2 = (Y2(k) - mean2 - s2[K]) / (k_hi - i_lo);
+        sum += e1 * e1 + e2 * e2;
+      }
+      const auto e = static_cast<float>(std::sqrt(sum / i));
+      if (e < best) {
+        best = e;
+        result = i;
+        std::snprintf(line, sizeof line, " >>>> I =  %d below min error", i);
+        console_line(line);
+      }
+    }
+  }
+  char line[48];
+  std::snprintf(line, sizeof line, " >>> NHI_OPT =  %d", result);
+  console_line(line);
+  return result;
 }
 
 }  // namespace quelm::calc

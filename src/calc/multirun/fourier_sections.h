@@ -28,4 +28,14 @@ void file_multi_four(int unit, std::span<const float> amp1, std::span<float> amp
                      std::string_view title, float speed, float arm_length,
                      std::string_view label);
 
+// `ident_periodicity_y2`: the number of samples of one period of the two curves y1, y2 over the
+// ascending axis x (samples 1..n at [0..n-1]). The tables are first cut at five movement
+// periods and, when they end within 5 % beyond one period, at one period (in place); the
+// periods covered go to the loss state's period count. Curves that return to their start
+// within 2 % of their largest magnitude give the samples left; otherwise the ends of the last
+// half that come close to the start are tried, and the one whose Fourier series (mode 1: its
+// own coefficients; other modes: no coefficients) reproduces both curves best is taken.
+int ident_periodicity_y2(std::span<float> x, std::span<float> y1, std::span<float> y2, int n,
+                         int mode);
+
 }  // namespace quelm::calc

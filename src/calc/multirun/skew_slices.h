@@ -6,11 +6,11 @@
 
 #include <string>
 
+#include "calc/losses/loss_run.h"
+
 namespace quelm::calc {
 
-// Movement kinds of `multi_ctrl`.
-inline constexpr int kMoveRotation = 0;
-inline constexpr int kMoveLinear = 1;
+// Movement kinds of `multi_ctrl` (rotation and translation are those of the loss runs).
 inline constexpr int kMoveShift = 2;      // winding currents shifted in time, no movement
 inline constexpr int kMoveLinearFixed = 3;  // a linear run that does not move the model
 

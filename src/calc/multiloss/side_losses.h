@@ -1,0 +1,62 @@
+// The losses of one side of the machine (stator: outside the air gap, rotor: inside) from the
+// flux densities a multi-position run stored per element and position: iron losses of up to
+// ten regions with their harmonic spectra, magnet eddy-current losses, conductor losses with
+// the phase resistance, weights, areas and the moment of inertia, all for the whole machine,
+// into one result slot of the side's `side_loss_tab`.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace quelm::calc {
+
+// What the side routines evaluate.
+struct SideLossArgs {
+  float cur_fact = 1.0f;  // current scale factor of the conductor losses
+  int ind_i = 1;          // grid indices of the stored flux densities; ind_j also selects
+  int ind_j = 1;          // the RMS current `step_irms` of the phase resistance
+  int slot = 1;           // result slot 1..100
+  // Listed subregions of the side: 1 to 9 are evaluated one region each; none, or more than
+  // nine, evaluates the whole side (`elements`) as region 1.
+  std::span<const std::int32_t> subregions;
+  std::span<const std::int32_t> elements;   // every element of the side
+  int fe_flag = 1;                          // 0: no iron losses
+  int magn_flag = 0;                        // not 0: the magnet superelements are evaluated
+  int ec_flag = 0;
+  std::span<const std::int32_t> windings;   // windings of the conductor losses
+  std::span<const std::int32_t> elements2;  // a further region after the listed subregions
+  std::span<const std::int32_t> magnet_ses; // magnet superelements
+};
+
+// The factors of a machine: per-millimetre values of the modelled sector times
+// `length_factor` give the whole machine, areas times `sector`.
+struct LengthFactor {
+  float length_factor = 1.0f;
+  float sector = 1.0f;
+};
+// 2 arm_length p / npols_gen and 2 p / npols_gen; arm_length model_multiplier and
+// model_multiplier for a linear movement; model_multiplier in an r-z model (sector unchanged).
+// A model section without poles counts as one pole.
+LengthFactor side_length_factor();
+
+// `calc_fe_loss_rotor_pos`: the rotor (loss and conductor set 2). Must run before the stator
+// routine of the same slot: it blanks the region names of both sides and clears both sides'
+// region losses of the slot.
+void calc_fe_loss_rotor_pos(const SideLossArgs& a);
+// `calc_fe_loss_stator_pos`: the stator (loss and conductor set 1).
+void calc_fe_loss_stator_pos(const SideLossArgs& a);
+
+// `calc_magnet_loss_se`: loss (W/mm), area, weight and inertia of the magnet elements of the
+// superelements at grid point (i, j), by the stored vector potentials.
+struct MagnetSeLoss {
+  float loss = 0.0f, area = 0.0f, weight = 0.0f, inertia = 0.0f;
+};
+MagnetSeLoss calc_magnet_loss_se(std::span<const std::int32_t> magnet_ses, int ind_i, int ind_j);
+
+// `sum_rotor_loss_pos`, `sum_stator_loss_pos`: the side routine on slot j, condensed into the
+// grid loss arrays at (i, j) (`alloc_stator_rotor_loss` sizes them). The stator books region 1
+// as the yoke and every further region as the teeth; the rotor books all regions together.
+void sum_rotor_loss_pos(int i, int j, SideLossArgs a);
+void sum_stator_loss_pos(int i, int j, SideLossArgs a);
+
+}  // namespace quelm::calc

@@ -1,0 +1,121 @@
+// The loss and efficiency sections against their gfortran reference (case A with the
+// resistance of the operating-point file at 120 degrees C, case D with the machine data's, a
+// generating point in each), the section cases B and C and the efficiencies left behind.
+#include "calc/multiloss/loss_sections.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/control_state.h"
+#include "base/machine_param.h"
+#include "base/program_state.h"
+#include "calc/multi/multi_ctrl.h"
+#include "calc/multiloss/multiloss_state.h"
+#include "io/files/file_units.h"
+#include "model/templates/template_state.h"
+#include "support/test_support.h"
+
+namespace quelm::calc {
+namespace loss_sections_test {
+namespace {
+
+class LossSections : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    control().coord_system = kCoordPolar;
+    control().ctrl_word_block.set_real(kWordMagnTemp, 60.0f);
+    MachineParam& m = *state().base.machine;
+    m.arm_length = 100.0f;
+    m.num_par_wdgs = 2.0f;
+    state().calc.multi_ctrl->num_move_pos = 30;
+    state().model.templates->current_file = "shape.poc";
+    OpTables& op = multiloss_state().op;
+    op.op_count = 2;
+    op.cond_temp = 120.0f;
+    op.stator_resistance = 0.12f;
+    op.op_speed = {3000.0f, 1500.4f};
+    op.op_torque = {10.0f, -20.0f};
+    op.op_current = {100.0f, 141.42f};
+    op.op_beta = {30.0f, 150.0f};
+    op.op_fe_loss_s1 = {50.0f, 80.5f};
+    op.op_fe_loss_s2 = {-1.0f, -1.0f};
+    op.op_fe_loss_r1 = {5.0f, 7.25f};
+    op.op_fe_loss_r2 = {-1.0f, -1.0f};
+    op.op_magnet_loss = {2.5f, 3.75f};
+    op.op_cu_loss = {100.0f, 200.0f};
+    MultiLossRecords& rec = multiloss_state();
+    rec.stator.reg_name[0] = "M270    ";
+    rec.stator.reg_name[1] = "TETH    ";
+    rec.rotor.reg_name[0] = "        ";
+    rec.rotor.reg_name[1] = "ROT2    ";
+    io::file_open(dir.file("s.txt"), io::kFormText, io::kModeNew, unit);
+  }
+  std::string written() {
+    std::string name;
+    if (unit > 0) io::file_close(unit, name, 1, io::kModeNew);
+    unit = 0;
+    return quelm::test::read_file(dir.file("s.txt"));
+  }
+  quelm::test::ScratchDir dir;
+  int unit = 0;
+};
+
+TEST_F(LossSections, CasesAAndDAreThoseOfTheReference) {
+  ASSERT_GT(unit, 0);
+  print_multi_loss_data(unit, 0.05f, "points.ntb", 12.0f);
+  print_multi_eta_data(unit, 0.05f, "points.ntb", 12.0f);
+  // Coil losses at 120 degrees C: times 1.387.
+  const OpTables& op = multiloss_state().op;
+  EXPECT_NEAR(op.op_loss_sum[0], 50.0f + 5.0f + 2.5f + 138.7f, 1e-3f);
+  // The generating point: the delivered share of the mechanical power.
+  const float p = 1500.4f * 0.10471976f * 20.0f;
+  EXPECT_NEAR(op.op_eta[1], (p - op.op_loss_sum[1]) / p, 1e-6f);
+  MultiLossRecords& rec = multiloss_state();
+  rec.op.op_fe_loss_s2 = {20.0f, 30.0f};
+  rec.op.op_fe_loss_r2 = {1.5f, 2.5f};
+  rec.rotor.reg_name[0] = "ROT1    ";
+  print_multi_loss_data(unit, 0.0f, "points.ntb", 12.0f);
+  print_multi_eta_data(unit, 0.0f, "points.ntb", 12.0f);
+  EXPECT_EQ(written(), quelm::test::read_file(quelm::test::fixture("multiloss/loss_sections.txt")));
+}
+
+TEST_F(LossSections, CasesBAndCHaveAnEmptyRecordBeforeTheirHeader) {
+  struct Case {
+    const char* what;
+    float s2, r2;
+    const char* lines;
+    const char* later_minus_one;  // the second point's -1 in its column
+  };
+  const Case cases[] = {
+      {"B", 20.0f, -1.0f,
+       " Statorsection 1 M270\n Statorsection 2 TETH\n Rotorsection 1      \n\n"
+       "Speed       Torque       Current          Beta     Stator1       Stator2          Rotor",
+       "\t    -1.0\t"},
+      {"C", -1.0f, 1.5f,
+       " Statorsection 1 M270\n Rotorsection 1      \n Rotorsection 2  ROT2\n\n"
+       "Speed       Torque       Current          Beta     Stator1       Rotor1            Rotor2",
+       "\t   -1.00\t"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (unit == 0) io::file_open(dir.file("s.txt"), io::kFormText, io::kModeNew, unit);
+    multiloss_state().op.op_fe_loss_s2[0] = c.s2;
+    multiloss_state().op.op_fe_loss_r2[0] = c.r2;
+    print_multi_loss_data(unit, 0.0f, "p", 1.0f);
+    const std::string text = written();
+    EXPECT_NE(text.find(c.lines), std::string::npos) << text;
+    EXPECT_NE(text.find(c.later_minus_one), std::string::npos);
+  }
+}
+
+TEST_F(LossSections, NoOperatingPointsEndAfterTheUnitLine) {
+  multiloss_state().op.op_count = 0;
+  print_multi_loss_data(unit, 0.0f, "p", 1.0f);
+  const std::string text = written();
+  EXPECT_EQ(text.substr(text.size() - 3), "]\n\n");
+}
+
+}  // namespace
+}  // namespace loss_sections_test
+}  // namespace quelm::calc

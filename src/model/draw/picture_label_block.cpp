@@ -7,7 +7,6 @@
 #include "base/version.h"
 #include "grf/grf_primitives.h"
 #include "grf/view_state.h"
-#include "model/db/model_scans.h"
 #include "model/draw/draw_primitives.h"
 #include "model/draw/number_format.h"
 
@@ -94,9 +93,10 @@ std::vector<LabelLine> picture_label_lines() {
   else if (p.unit_mode > 0 && p.second_scale > 0.0f)
     add(block_number_line("Scale factor", p.second_scale, ""));
   if (p.excitation) add(block_number_line("Ex-Current:", p.excitation_current, "[A]"));
-  if (c.nonlin_flag == 0) scan_se_word3();
+  // The linearity as the model scans left it: a scan here would move the superelement cursor
+  // under a caller that draws while it walks the superelements.
   std::string last = motion ? (p.motion_extern ? "Move extern " : "Move intern ") : "";
-  add(last + (control().nonlin_flag != 0 ? "Non linear" : "Linear"));
+  add(last + (c.nonlin_flag != 0 ? "Non linear" : "Linear"));
   return lines;
 }
 

@@ -41,8 +41,12 @@ std::string block_cosys_label() {
 }
 
 std::string block_number_line(std::string_view label, float value, std::string_view unit) {
-  std::string line = std::string(label) + print_zahl(value);
-  if (!unit.empty()) line += " " + std::string(unit);
+  std::string line(label);
+  line.append(print_zahl(value));
+  if (!unit.empty()) {
+    line.push_back(' ');
+    line.append(unit);
+  }
   return line;
 }
 

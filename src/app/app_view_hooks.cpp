@@ -2,7 +2,11 @@
 
 #include <memory>
 
+#include "base/program_state.h"
+#include "calc/multi/calc_results.h"
+#include "calc/multi/multi_ctrl.h"
 #include "grf/view_hooks.h"
+#include "model/draw/picture_label_block.h"
 #include "model/draw/picture_management.h"
 #include "model/draw/winding_drawing.h"
 #include "store/modelfile/param_file.h"
@@ -18,8 +22,28 @@ class AppViewHooks : public grf::ViewHooks {
   void save_par() override { store::save_par(); }
 };
 
+// The operating point of the label block from the results of the machine calculations: the
+// current and current angle of the load case of the last run (1 to 3, else 1).
+class CalcLabelSource : public model::PictureLabelSource {
+ public:
+  model::PictureOperatingPoint operating_point() override {
+    const calc::CalcResults& r = *state().calc.results;
+    const int last = state().calc.result_values->load_case_index;
+    const int load_case = last >= 1 && last <= 3 ? last : 1;
+    const auto i = static_cast<std::size_t>(load_case - 1);
+    model::PictureOperatingPoint p;
+    p.current = r.snapshot_current[i];
+    p.current_angle = r.snapshot_beta[i];
+    p.unit_mode = state().calc.multi_ctrl->linear_flag;
+    return p;
+  }
+};
+
 }  // namespace
 
-void install_app_view_hooks() { grf::install_view_hooks(std::make_unique<AppViewHooks>()); }
+void install_app_view_hooks() {
+  grf::install_view_hooks(std::make_unique<AppViewHooks>());
+  state().model.picture_labels = std::make_unique<CalcLabelSource>();
+}
 
 }  // namespace quelm::app

@@ -13,6 +13,7 @@
 #include "calc/fieldplot/field_plot_state.h"
 #include "model/materials/loss_data.h"
 #include "base/machine_param.h"
+#include "model/draw/picture_label_block.h"
 #include "base/messages.h"
 #include "base/work_control.h"
 #include "calc/losses/demag_check.h"

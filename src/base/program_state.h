@@ -68,6 +68,7 @@ struct MeshIndex;
 struct MeshSettings;
 struct ModelDb;
 struct ModelDrawingWork;
+class PictureLabelSource;
 struct MoveRegionSets;
 struct AirgapCutState;
 struct MotionScan;
@@ -254,6 +255,9 @@ struct ModelRecords {
   std::unique_ptr<model::TransfWork> transf_work;
   // Work arrays of the model drawing and the segments of the model contour.
   std::unique_ptr<model::ModelDrawingWork> drawing;
+  // Where the label block of the model picture takes the operating point from (the program
+  // installs it; none: all zeros).
+  std::unique_ptr<model::PictureLabelSource> picture_labels;
   // The magnetisation-curve file being worked on.
   std::unique_ptr<model::McCurveData> mc_curve_data;
   // `magnet_defaults`

@@ -83,6 +83,11 @@ struct HardcopyParam {
   // `ask_file_names`: the hardcopy names and the plot-data file are shown in the output-file
   // dialog even while an input log is written or replayed (start value on).
   bool meta_name_switch = false;
+  // `hardcopy_request`: 1 while `ask_hardcopy` may offer a hardcopy.
+  std::int32_t hardcopy_request = 0;
+  // `hardcopy_type`: the device of the automatic hardcopy of a script run ("svg", "eps", "ps"),
+  // by its first three letters in any case; blank for none.
+  FixedText<5> hardcopy_type;
 };
 
 // Settings of the field-evaluation plots.

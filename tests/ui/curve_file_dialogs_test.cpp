@@ -156,7 +156,7 @@ TEST_F(CurveFileDialogs, CancelledSelectionLoadsNothing) {
 TEST_F(CurveFileDialogs, SaveAsWritesTheFileWithTheTitle) {
   steel("M330.MC");
   ASSERT_EQ(model::test::load_curve_file("M330.MC", model::kMcFormBinary), 0);
-  term->type("\r");  // the title as it is
+  term->type("\r\r\r");  // directory and name of the output-file dialog, the title as they are
   std::string name = "./COPY.MC";
   int modified = 1;
   save_mc_file_as(name, modified);

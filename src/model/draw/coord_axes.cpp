@@ -9,6 +9,7 @@
 #include "grf/scratch_segment.h"
 #include "grf/view_state.h"
 #include "model/draw/draw_primitives.h"
+#include "model/draw/picture_label_block.h"
 
 namespace quelm::model {
 
@@ -86,14 +87,15 @@ void draw_coord_axes(int colour, int keep_colour, int keep_scratch) {
     grf::g_text(first_label.x, first_label.y, rz ? "R" : "X");
     grf::g_text(second_label.x, second_label.y, rz ? "Z" : "Y");
   }
+  if (colour >= 0) draw_picture_label_block();
   grf::g_flush();
 }
 
 void switch_coord_system(int system) {
   if (control().coord_system == system) return;
-  draw_coord_axes(grf::view().background_colour, 1, 0);
+  draw_coord_axes(-grf::view().background_colour, 1, 0);
   control().coord_system = system;
-  draw_coord_axes(1, 0, 0);
+  draw_coord_axes(-1, 0, 0);
 }
 
 }  // namespace quelm::model

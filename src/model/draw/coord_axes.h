@@ -5,7 +5,8 @@
 
 namespace quelm::model {
 
-// Draws the symbol in the colour |colour|. With keep_colour 0 a colour equal to the background
+// Draws the symbol in the colour |colour| and, when the colour is not negative, the label block
+// of the picture (model/draw/picture_label_block.h). With keep_colour 0 a colour equal to the background
 // is stepped to the next one that differs from it (`next_colour`); any other value keeps it, so
 // that the background colour erases the symbol. With keep_scratch 0 the scratch segment is
 // closed while the symbol is drawn and opened again as it was (the symbol is not transient);
@@ -14,7 +15,8 @@ namespace quelm::model {
 void draw_coord_axes(int colour, int keep_colour, int keep_scratch);
 
 // Puts the model into the co-system `system` (control().coord_system): the symbol of the old
-// system is erased with the background colour and that of the new one drawn. Nothing when the
+// system is erased with the background colour and that of the new one drawn (the symbols
+// alone). Nothing when the
 // system is in force already.
 void switch_coord_system(int system);
 

@@ -167,6 +167,7 @@ void init_drawing_defaults() {
   h.orientation = 1;
   h.paper = 1;
   h.meta_name_switch = true;
+  h.hardcopy_request = 1;
 
   s.model.curves->view_word = 1.0f;
 

@@ -1,42 +1,122 @@
 #include "ui/files/file_dialogs.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "base/file_names.h"
+#include "base/messages.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "io/files/file_checks.h"
 #include "io/files/file_dirs.h"
 #include "io/files/model_file_state.h"
+#include "msk/field_editors.h"
+#include "msk/mask_front.h"
+#include "ui/files/text_field_editors.h"
 
 namespace quelm::ui {
 
-// The dialog mask of the output file is not part of this build yet: the proposed name is
-// taken as it stands.
+namespace {
+
+constexpr int kSaveDialogPlacement = 11;
+constexpr std::string_view kSaveFormChoices = " Binary    ASCII    ";
+constexpr int kSaveChoiceWidth = 10;
+constexpr int kSaveChoiceAttr = 5;
+
+void show_form(int& form) {
+  int term = 0, shown = 0;
+  msk::mskchoice("OUTMOD", msk::kEditShow, kSaveFormChoices, kSaveChoiceWidth, 0, form, term, shown);
+}
+
+// The path an unattended run takes: the proposal in the kind's output directory, blanks of
+// the name made "_", without a question.
+void take_proposal(const std::string& name, const std::string& out_dir, int out_form,
+                   std::string_view text_extension, std::string_view binary_extension,
+                   std::string& path) {
+  std::string file_name(trimmed(name));
+  std::replace(file_name.begin(), file_name.end(), ' ', '_');
+  path = file_make_name(out_dir, file_name,
+                        trimmed(out_form == io::kFileFormBinary ? binary_extension : text_extension),
+                        0);
+}
+
+// The dialog of both output-file entries; `editable` lets the user change directory, name and
+// (with form 0) the form.
+void save_dialog(bool editable, std::string& path, std::string_view text_extension,
+                 std::string_view binary_extension, int kind, int form, int& open_mode, int ask,
+                 int& status) {
+  std::string in_dir, out_dir;
+  std::int32_t in_form = 0, out_form = 0;
+  io::file_dirs(io::kDirsFetch, kind, in_dir, out_dir, in_form, out_form);
+  int chosen_form = form == 2 ? 2 : io::kFileFormBinary;
+  std::string name = file_split_name(path).name.substr(0, io::kModelNameLength);
+  open_mode = ask == 1 ? -2 : 2;
+
+  if (unattended_run()) {
+    // Nobody can answer: the dialog takes its proposal. Only the confirming dialog asks about
+    // an existing file, and as the question's first answer (No) would be given again and again
+    // it ends with Cancel: the caller writes nothing.
+    state().io.model_file->model_name = name;
+    out_form = chosen_form;
+    io::file_dirs(io::kDirsStore, kind, in_dir, out_dir, in_form, out_form);
+    take_proposal(name, out_dir, out_form, text_extension, binary_extension, path);
+    status = io::kOverwriteWrite;
+    if (!editable) {
+      io::file_check_overwrite(2, name, text_extension, binary_extension, kind, ask, path, status);
+      if (status == io::kOverwriteNo || status == io::kOverwriteOk) status = io::kOverwriteCancel;
+    }
+    return;
+  }
+
+  std::string kept_name;
+  int kept_placement = 0;
+  msk::get_mask_on_screen(kept_name, kept_placement);
+  msk::open_mask("MFSAVFIL", kSaveDialogPlacement);
+  status = 1;
+  for (;;) {
+    edit_dir_field(kFieldShow, "OUTDIR", out_dir);
+    edit_name_field(kFieldShow, "FILNAM", name);
+    show_form(chosen_form);
+    if (editable) {
+      edit_dir_field(kFieldEdit, "OUTDIR", out_dir);
+      edit_name_field(kFieldEdit, "FILNAM", name);
+    }
+    state().io.model_file->model_name = std::string(trimmed(name));
+    if (form == 0) {
+      if (editable) {
+        int term = 0, done = 0;
+        msk::mskchoice("OUTMOD", msk::kEditInput, kSaveFormChoices, kSaveChoiceWidth, kSaveChoiceAttr,
+                       chosen_form, term, done);
+      }
+      show_form(chosen_form);
+    }
+    out_form = chosen_form;
+    io::file_dirs(io::kDirsStore, kind, in_dir, out_dir, in_form, out_form);
+    io::file_check_overwrite(2, name, text_extension, binary_extension, kind, ask, path, status);
+    if (status != io::kOverwriteNo && status != io::kOverwriteOk) break;
+    name = file_split_name(path).name.substr(0, io::kModelNameLength);
+  }
+  msk::open_mask(kept_name, kept_placement);
+}
+
+}  // namespace
+
 void file_save_dialog2(std::string& name, std::string_view extension, int& status) {
   (void)name;
   (void)extension;
   status = 0;
 }
 
-// Nor is the mask of the output-file dialog: the dialog takes what it proposes, as an
-// unattended run answers it.
+void file_save_dialog2(std::string& path, std::string_view text_extension,
+                       std::string_view binary_extension, int kind, int form, int& open_mode,
+                       int ask, int& status) {
+  save_dialog(false, path, text_extension, binary_extension, kind, form, open_mode, ask, status);
+}
+
 void file_save_dialog(std::string& path, std::string_view text_extension,
                       std::string_view binary_extension, int kind, int form, int& open_mode,
                       int ask, int& status) {
-  std::string in_dir, out_dir;
-  std::int32_t in_form = 0, out_form = 0;
-  io::file_dirs(io::kDirsFetch, kind, in_dir, out_dir, in_form, out_form);
-  out_form = form == 2 ? 2 : io::kFileFormBinary;
-  const std::string name = file_split_name(path).name;
-  state().io.model_file->model_name = name.substr(0, io::kModelNameLength);
-  io::file_dirs(io::kDirsStore, kind, in_dir, out_dir, in_form, out_form);
-
-  std::string file_name = name;
-  std::replace(file_name.begin(), file_name.end(), ' ', '_');
-  path = file_make_name(out_dir, file_name,
-                        out_form == io::kFileFormBinary ? binary_extension : text_extension, 0);
-  open_mode = ask == 1 ? -2 : 2;
-  status = 0;
+  save_dialog(true, path, text_extension, binary_extension, kind, form, open_mode, ask, status);
 }
 
 }  // namespace quelm::ui

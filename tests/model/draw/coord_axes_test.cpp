@@ -53,7 +53,7 @@ TEST_F(CoordAxes, LabelsFollowTheCoSystem) {
   for (const Case& c : cases) {
     control().coord_system = c.system;
     calls.clear();
-    draw_coord_axes(1, 1, 1);
+    draw_coord_axes(-1, 1, 1);  // the symbol alone
     EXPECT_EQ(texts(), c.labels) << c.system;
     // The two marks where the axes meet, at (-0.95, 0.78) of the window.
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "marker 0.25 8.9"), 2) << c.system;

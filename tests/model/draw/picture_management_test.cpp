@@ -156,8 +156,9 @@ TEST_F(Pictures, RedrawOfAPictureWithoutSegmentsClearsAndDrawsGridAndAxes) {
     calls.clear();
     c.plain ? redraw_pictures_plain() : redraw_pictures();
     EXPECT_TRUE(called("clear"));
-    // The grid's dots and the two marks at the corner of the axes.
-    EXPECT_EQ(count("marker"), (c.grid != 0 ? 25 : 0) + (c.plain ? 0 : 2)) << c.plain << c.grid;
+    // The grid's dots, the two marks at the corner of the axes and the two of the label block
+    // at the model origin.
+    EXPECT_EQ(count("marker"), (c.grid != 0 ? 25 : 0) + (c.plain ? 0 : 4)) << c.plain << c.grid;
     EXPECT_EQ(called("text 'X'"), !c.plain);
   }
   EXPECT_TRUE(messages.empty());

@@ -1,0 +1,126 @@
+#include "model/draw/picture_label_block.h"
+
+#include "base/control_state.h"
+#include "base/machine_param.h"
+#include "base/program_state.h"
+#include "base/text_helpers.h"
+#include "base/version.h"
+#include "grf/grf_primitives.h"
+#include "grf/view_state.h"
+#include "model/draw/draw_primitives.h"
+#include "model/draw/number_format.h"
+
+namespace quelm::model {
+
+namespace {
+
+constexpr float kBlockLabelX = 0.6f, kBlockProgramY = -0.72f, kBlockVersionY = -0.82f;
+constexpr float kBlockProgramSize = 1.5f, kBlockSmallSize = 0.7f;
+constexpr float kBlockFileY = -0.87f, kBlockTitleY = -0.9f, kBlockRightX = 0.99f;
+constexpr float kBlockCosysX = 0.63f, kBlockCosysY = -0.95f;
+constexpr float kBlockStatusX = 0.63f, kBlockStatusY = -0.68f, kBlockStatusStep = 0.04f;
+constexpr std::size_t kBlockFieldWidth = 40;
+
+std::string block_program_label() {
+  const ControlState& c = control();
+  switch (c.problem_type) {
+    case kProblemMagnetodynamic: return c.field_freq != 0.0f ? "QUELM - AC" : "QUELM - DC";
+    case kProblemTransient: return "QUELM - TS";
+    case kProblemMechanical: return "QUELM - ME";
+    case kProblemThermal: return "QUELM - TH";
+    default: return "QUELM - DC";
+  }
+}
+
+std::string block_cosys_label() {
+  switch (control().coord_system) {
+    case kCoordCartesian: return "Co-system: cartesian";
+    case kCoordRz: return "Co-system: r-z";
+    default: return "Co-system: polar";
+  }
+}
+
+std::string block_number_line(std::string_view label, float value, std::string_view unit) {
+  std::string line(label);
+  line.append(print_zahl(value));
+  if (!unit.empty()) {
+    line.push_back(' ');
+    line.append(unit);
+  }
+  return line;
+}
+
+PictureOperatingPoint shown_operating_point() {
+  PictureLabelSource* source = state().model.picture_labels.get();
+  return source ? source->operating_point() : PictureOperatingPoint{};
+}
+
+}  // namespace
+
+std::vector<LabelLine> picture_label_lines() {
+  std::vector<LabelLine> lines;
+  lines.push_back({kBlockLabelX, kBlockProgramY, kBlockProgramSize, block_program_label()});
+  lines.push_back({kBlockLabelX, kBlockVersionY, kBlockSmallSize, std::string(trimmed(version_string()))});
+  lines.push_back({kBlockCosysX, kBlockCosysY, kBlockSmallSize, block_cosys_label()});
+  const ControlState& c = control();
+  if (c.problem_type == kProblemMechanical) return lines;
+
+  const PictureOperatingPoint p = shown_operating_point();
+  const MachineParam& m = *state().base.machine;
+  const bool motion = c.ctrl_word_block.logical(kWordMoveFlag);
+  float y = kBlockStatusY;
+  auto add = [&](std::string text) {
+    lines.push_back({kBlockStatusX, y, kBlockSmallSize, std::move(text)});
+    y += kBlockStatusStep;
+  };
+  if (c.problem_type != kProblemTransient) {
+    add(block_number_line("Angle I-Up:", p.current_angle, "[Dgr]"));
+    const bool kilo_amps = p.current > 1000.0f;
+    add(block_number_line("Current  :", kilo_amps ? p.current / 1000.0f : p.current,
+                    kilo_amps ? "[kA]" : "[A]"));
+    const bool kilo = m.speed > 10000.0f;
+    const float speed = kilo ? m.speed / 1000.0f : m.speed;
+    if (motion) {
+      const std::string_view unit = p.unit_mode == 0 ? (kilo ? "[k/min]" : "[1/min]")
+                                    : p.unit_mode == 1 ? "[m/s]"
+                                                       : "";
+      add(block_number_line("Speed    ", speed, unit));
+    } else {
+      add(block_number_line("Frequency", speed, kilo ? "[kHz]" : "[Hz]"));
+    }
+  } else {
+    y += kBlockStatusStep;
+  }
+  if (p.unit_mode == 0 && m.npols_gen > 0)
+    add(block_number_line("Scale factor", 2.0f * static_cast<float>(m.num_pol_pair) /
+                                        static_cast<float>(m.npols_gen), ""));
+  else if (p.unit_mode > 0 && p.second_scale > 0.0f)
+    add(block_number_line("Scale factor", p.second_scale, ""));
+  if (p.excitation) add(block_number_line("Ex-Current:", p.excitation_current, "[A]"));
+  // The linearity as the model scans left it: a scan here would move the superelement cursor
+  // under a caller that draws while it walks the superelements.
+  std::string last = motion ? (p.motion_extern ? "Move extern " : "Move intern ") : "";
+  add(last + (c.nonlin_flag != 0 ? "Non linear" : "Linear"));
+  return lines;
+}
+
+void draw_picture_label_block() {
+  float ox = 0.0f, oy = 0.0f;
+  grf::g_marker_symbol(grf::kMarkerCross);
+  grf::g_marker(ox, oy);
+  grf::g_marker_symbol(grf::kMarkerCircle);
+  grf::g_marker(ox, oy);
+  const int colour = grf::view().background_colour == 7 ? 8 : 1;
+  for (const LabelLine& line : picture_label_lines()) {
+    float x = 0.0f, y = 0.0f;
+    grf::g_norm_to_window(line.xn, line.yn, x, y);
+    draw_text_at(x, y, blank_pad(line.text, kBlockFieldWidth), line.size, colour);
+  }
+  float xn = kBlockRightX, yn = kBlockFileY;
+  draw_file_label(xn, yn, kBlockSmallSize);
+  xn = kBlockRightX;
+  yn = kBlockTitleY;
+  draw_title_label(xn, yn, kBlockSmallSize);
+}
+
+}  // namespace quelm::model

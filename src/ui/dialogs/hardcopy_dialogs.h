@@ -1,0 +1,22 @@
+// The hardcopy question of the calculations and result drawings, with the automatic hardcopy
+// of a script run.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace quelm::ui {
+
+// The hardcopy device a type text names by its first three letters in any case: "svg" SVG,
+// "eps" and every type beginning with "ps" PostScript in colour; 0 for any other text.
+std::int32_t hardcopy_device_of_type(std::string_view type);
+
+// `ask_hardcopy`: nothing while `hardcopy_request` is 0. While a script runs (`batch_mode`) a
+// blank `hardcopy_type` (taken from the script variable m.hardcopy_type when the script sets
+// it) returns at once; a known type writes the pictures to the next free numbered file of its
+// device (the device setting is kept as it was), an unknown one is a script error naming it.
+// Then " Hardcopy ( Yes/No ) ? " is asked (No proposed; a run without a console answers No)
+// and Yes runs the hardcopy dialog.
+void ask_hardcopy();
+
+}  // namespace quelm::ui

@@ -1,0 +1,129 @@
+// The label block of the model picture: program label by problem type, version, the status
+// lines of the operating point and their units, and the symbol-only colour.
+#include "model/draw/picture_label_block.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/control_state.h"
+#include "base/machine_param.h"
+#include "base/program_state.h"
+#include "grf/grf_fixture.h"
+#include "grf/grf_primitives.h"
+#include "grf/view_state.h"
+#include "model/draw/coord_axes.h"
+#include "model/draw/number_format.h"
+
+namespace quelm::model {
+namespace picture_label_block_test {
+
+class FixedPoint : public PictureLabelSource {
+ public:
+  explicit FixedPoint(PictureOperatingPoint p) : p_(p) {}
+  PictureOperatingPoint operating_point() override { return p_; }
+
+ private:
+  PictureOperatingPoint p_;
+};
+
+void use(PictureOperatingPoint p) { state().model.picture_labels = std::make_unique<FixedPoint>(p); }
+
+std::vector<std::string> texts() {
+  std::vector<std::string> t;
+  for (const LabelLine& l : picture_label_lines()) t.push_back(l.text);
+  return t;
+}
+
+bool has(const std::vector<std::string>& lines, const std::string& text) {
+  return std::find(lines.begin(), lines.end(), text) != lines.end();
+}
+
+TEST(PictureLabelBlock, ProgramLabelFollowsTheProblemType) {
+  struct Case {
+    int type;
+    float freq;
+    std::string label;
+  };
+  const Case cases[] = {{kProblemMagnetostatic, 0, "QUELM - DC"}, {kProblemElectrostatic, 0, "QUELM - DC"},
+                        {kProblemMagnetodynamic, 0, "QUELM - DC"}, {kProblemMagnetodynamic, 314, "QUELM - AC"},
+                        {kProblemTransient, 0, "QUELM - TS"},   {kProblemMechanical, 0, "QUELM - ME"},
+                        {kProblemThermal, 0, "QUELM - TH"}};
+  for (const Case& c : cases) {
+    control().problem_type = c.type;
+    control().field_freq = c.freq;
+    const auto lines = picture_label_lines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0].text, c.label) << c.type;
+    EXPECT_EQ(lines[1].text, "Version 8.4.0");
+    EXPECT_FLOAT_EQ(lines[0].size, 1.5f);
+  }
+  control().problem_type = kProblemMechanical;
+  EXPECT_EQ(picture_label_lines().size(), 3u) << "no status lines for a mechanical problem";
+}
+
+TEST(PictureLabelBlock, LargeValuesAreShownInThousands) {
+  PictureOperatingPoint p;
+  p.current = 1500.0f;
+  p.current_angle = 30.0f;
+  use(p);
+  state().base.machine->speed = 12000.0f;
+  control().ctrl_word_block.set_logical(kWordMoveFlag, true);
+  auto lines = texts();
+  EXPECT_TRUE(has(lines, "Current  :" + print_zahl(1.5f) + " [kA]"));
+  EXPECT_TRUE(has(lines, "Angle I-Up:" + print_zahl(30.0f) + " [Dgr]"));
+  EXPECT_TRUE(has(lines, "Speed    " + print_zahl(12.0f) + " [k/min]"));
+  EXPECT_TRUE(has(lines, "Move intern Linear"));
+  // Without motion the same value is a frequency; 1000 A stays in amperes.
+  p.current = 1000.0f;
+  use(p);
+  control().ctrl_word_block.set_logical(kWordMoveFlag, false);
+  lines = texts();
+  EXPECT_TRUE(has(lines, "Current  :" + print_zahl(1000.0f) + " [A]"));
+  EXPECT_TRUE(has(lines, "Frequency" + print_zahl(12.0f) + " [kHz]"));
+  EXPECT_TRUE(has(lines, "Linear"));
+}
+
+TEST(PictureLabelBlock, TransientLeavesTheFirstPlacesEmpty) {
+  control().problem_type = kProblemTransient;
+  state().base.machine->num_pol_pair = 2;
+  state().base.machine->npols_gen = 1;
+  const auto lines = picture_label_lines();
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[3].text, "Scale factor" + print_zahl(4.0f));
+  EXPECT_FLOAT_EQ(lines[3].yn, -0.64f);
+  EXPECT_FLOAT_EQ(lines[4].yn, -0.60f);
+}
+
+class LabelBlockDrawn : public grf::test::KernelTest {
+ protected:
+  void SetUp() override {
+    KernelTest::SetUp();
+    grf::g_create_picture("QUELM-DC");
+    grf::g_window(0.0f, 10.0f, 0.0f, 10.0f);
+    grf::view().graphics_on = 1;
+    grf::view().axis_flag = 1;
+    calls.clear();
+  }
+  bool drawn(std::string_view start) const {
+    return std::any_of(calls.begin(), calls.end(), [&](const std::string& c) {
+      return c.starts_with("text '" + std::string(start));
+    });
+  }
+};
+
+TEST_F(LabelBlockDrawn, ANegativeColourDrawsTheSymbolAlone) {
+  draw_coord_axes(-3, 1, 1);
+  EXPECT_FALSE(drawn("QUELM"));
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "color 3"), calls.end());
+  calls.clear();
+  draw_coord_axes(3, 1, 1);
+  EXPECT_TRUE(drawn("QUELM - DC"));
+  EXPECT_TRUE(drawn("Version 8.4.0"));
+}
+
+}  // namespace picture_label_block_test
+}  // namespace quelm::model

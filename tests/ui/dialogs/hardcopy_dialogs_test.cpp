@@ -1,0 +1,82 @@
+// The hardcopy question and the automatic hardcopy of a script run by `hardcopy_type`.
+#include "ui/dialogs/hardcopy_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "base/control_state.h"
+#include "base/program_state.h"
+#include "grf/grf_fixture.h"
+#include "grf/grf_primitives.h"
+#include "grf/plot_settings.h"
+#include "io/files/file_dirs.h"
+#include "io/files/file_units.h"
+#include "io/files/model_file_state.h"
+#include "support/test_support.h"
+
+namespace quelm::ui {
+namespace hardcopy_dialogs_test {
+
+namespace fs = std::filesystem;
+
+TEST(HardcopyType, FirstThreeLettersInAnyCase) {
+  struct Case {
+    const char* type;
+    std::int32_t device;
+  };
+  const Case cases[] = {{"svg", grf::kHardcopySvg}, {"SVG", grf::kHardcopySvg}, {"Svgxx", grf::kHardcopySvg},
+                        {"eps", grf::kHardcopyPsColour}, {"ps", grf::kHardcopyPsColour},
+                        {"PSC", grf::kHardcopyPsColour}, {"pdf", 0}, {"sv", 0}, {"", 0}};
+  for (const Case& c : cases) EXPECT_EQ(hardcopy_device_of_type(c.type), c.device) << c.type;
+}
+
+class AskHardcopy : public grf::test::KernelTest {
+ protected:
+  void SetUp() override {
+    KernelTest::SetUp();
+    grf::g_create_picture("QUELM-DC");
+    grf::g_create_segment("LINES");
+    grf::g_move(0.0f, 0.0f);
+    grf::g_draw(0.5f, 0.5f);
+    grf::g_close_segment();
+    state().io.file_units->model_file_name = "motor.I7";
+    state().io.model_file->model_name = "motor";
+    std::string in, out = dir.path().string() + "/";
+    io::file_dirs(io::kDirsStore, io::kKindHardcopy, in, out);
+    control().batch_mode = 1;
+  }
+  bool written(const char* name) const { return fs::exists(dir.file(name)); }
+  quelm::test::ScratchDir dir;
+};
+
+TEST_F(AskHardcopy, TheTypeOfABatchRunWritesTheNextNumberedFile) {
+  quelm::test::write_file(dir.file("motor_0001.svg"), "");
+  grf::HardcopyParam& h = *state().grf.hardcopy;
+  const std::int32_t device = h.device;
+  h.hardcopy_type = "SVG";
+  ask_hardcopy();
+  EXPECT_TRUE(written("motor_0002.svg"));
+  EXPECT_EQ(h.device, device) << "the device setting is kept";
+  h.hardcopy_type = "eps";
+  ask_hardcopy();
+  EXPECT_TRUE(written("motor_0001.PS"));
+}
+
+TEST_F(AskHardcopy, AnUnknownOrBlankTypeWritesNothing) {
+  grf::HardcopyParam& h = *state().grf.hardcopy;
+  for (const char* type : {"pdf", ""}) {
+    h.hardcopy_type = type;
+    ask_hardcopy();
+  }
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+  // No request: nothing at all, whatever the type.
+  h.hardcopy_type = "svg";
+  h.hardcopy_request = 0;
+  ask_hardcopy();
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+}  // namespace hardcopy_dialogs_test
+}  // namespace quelm::ui

@@ -1,13 +1,17 @@
 // Path evaluations on a square model of 20,000 linear triangles (100 x 100 cells of 2 mm) in a
 // uniform field: the trace of a circle of radius 50 mm (721 points) through the mesh, and the
-// force and torque on it by the Maxwell stress (with the trace) and by virtual work.
+// force and torque on it by the Maxwell stress (with the trace) and by virtual work; and the
+// line evaluation of a multi-position run (trace, force densities and flux density resampled)
+// along an air-gap circle of a polar model of 50,000 triangles.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <vector>
 
 #include "../tests/evals/grid_model.h"
 #include "base/program_state.h"
 #include "base/control_state.h"
+#include "calc/eval/line_samples.h"
 #include "calc/eval/maxwell_force.h"
 #include "calc/multi/move_paths.h"
 #include "calc/eval/path_trace.h"
@@ -66,5 +70,33 @@ void BM_ForceOnCircle(benchmark::State& st) {
   }
 }
 BENCHMARK(BM_ForceOnCircle)->Unit(benchmark::kMillisecond);
+
+// One position's line evaluation: a circle of radius 50 mm (721 points) in a 158 x 158 cell
+// model of 49,928 triangles.
+void BM_LineEvalAirgapCircle(benchmark::State& st) {
+  reset_state();
+  evals::test::Grid g;
+  g.type = 1;
+  g.nx = g.ny = 158;
+  g.x0 = g.y0 = -0.1;
+  g.x1 = g.y1 = 0.1;
+  evals::test::make_grid(g);
+  evals::test::set_potential([](double, double y) { return 0.8 * y; });
+  control().coord_system = kCoordPolar;
+  std::vector<float> x(721), y(721);
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    const double a = 2.0 * 3.141592653589793 * static_cast<double>(i) / 720.0;
+    x[i] = static_cast<float>(0.05 * std::cos(a));
+    y[i] = static_cast<float>(0.05 * std::sin(a));
+  }
+  calc::LineEval e;
+  int n = 0;
+  for (auto _ : st) {
+    n = calc::eval_line_plot(x, y, 1, e, 4000);
+    benchmark::DoNotOptimize(e.fn.data());
+  }
+  st.counters["samples"] = static_cast<double>(n);
+}
+BENCHMARK(BM_LineEvalAirgapCircle)->Unit(benchmark::kMillisecond);
 
 }  // namespace

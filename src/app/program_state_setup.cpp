@@ -25,6 +25,7 @@
 #include "calc/solver/solver_control.h"
 #include "calc/eval/smx_matrix.h"
 #include "calc/eval/run_report.h"
+#include "ts/ts_state.h"
 #include "calc/magstat/calc_timer.h"
 #include "calc/solver/sparse_state.h"
 #include "calc/magstat/static_field_state.h"
@@ -196,7 +197,8 @@ CalcRecords::CalcRecords()
       eval_menu(std::make_unique<calc::EvalMenuState>()),
       field_plots(std::make_unique<calc::FieldPlotState>()),
       clock(std::make_unique<calc::CalcClock>()),
-      run_report(std::make_unique<calc::RunReport>()) {}
+      run_report(std::make_unique<calc::RunReport>()),
+      ts_state(std::make_unique<ts::TsState>()) {}
 CalcRecords::~CalcRecords() = default;
 
 StoreRecords::StoreRecords()

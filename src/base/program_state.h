@@ -119,6 +119,9 @@ struct SolverControl;
 struct SparseState;
 struct StaticFieldState;
 }  // namespace calc
+namespace ts {
+struct TsState;
+}  // namespace ts
 namespace store {
 struct ParamFileWords;
 }  // namespace store
@@ -384,6 +387,8 @@ struct CalcRecords {
   std::unique_ptr<calc::CalcClock> clock;
   // Run quantities that the result-file blocks report.
   std::unique_ptr<calc::RunReport> run_report;
+  // The time-step value and time of the time stepping (`ts_state`).
+  std::unique_ptr<ts::TsState> ts_state;
 };
 
 // The parameter-file words.

@@ -14,7 +14,9 @@
 #include "base/machine_param.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
+#include "evals/grid_model.h"
 #include "io/files/file_units.h"
+#include "model/db/model_scans.h"
 #include "support/test_support.h"
 
 namespace quelm::calc {
@@ -163,6 +165,37 @@ TEST_F(ForceDensityFiles, FourierTableOfAForceWaveCutAtThePeriod) {
   EXPECT_EQ(o1, 4);
   EXPECT_NEAR(a1, 3.0f, 0.1f);
   EXPECT_NEAR(cos_share, 100.0f * 3.0f / 10.0f, 1.5f);
+}
+
+// The element-centre field file of a polar model: the file head at position 0, the positions
+// in degrees (0.0174533 rad is 1.000000), one row per magnetised element only (MUER 1.050 for
+// nu_r 0.952381), the flux density in x-y components whatever the coordinate system.
+TEST_F(ForceDensityFiles, ElementCentreFieldFileAgainstTheReference) {
+  evals::test::Grid g;
+  g.nx = g.ny = 1;
+  g.x1 = g.y1 = 0.01;
+  const evals::test::GridModel grid = evals::test::make_grid(g);
+  evals::test::set_potential([](double x, double y) { return 0.5 * y + 0.2 * x; });
+  model::EleTable& et = model::db().ele_table;
+  const auto magnet = static_cast<std::size_t>(grid.cell_elements.at({0, 0})[0]);
+  et.reluc_1[magnet] = 0.952381f;
+  et.mag_1[magnet] = 1.0f;
+  et.mag_2[magnet] = 0.0f;
+  control().ctrl_word_block.set_integer(model::kWordMagnets, 1);
+  control().coord_system = kCoordPolar;
+  write_hxhy(0.0f, unit, " Multiple calculation magnets");
+  write_hxhy(0.0174533f, unit, " Multiple calculation magnets");
+  EXPECT_EQ(control().coord_system, kCoordPolar);
+  EXPECT_EQ(written(), quelm::test::read_file(quelm::test::fixture("hxhy/hxhy_polar.txt")));
+}
+
+// Without magnets, or on a unit outside 1 .. 100, nothing is written.
+TEST_F(ForceDensityFiles, ElementCentreFieldFileNeedsMagnetsAndAUnit) {
+  control().ctrl_word_block.set_integer(model::kWordMagnets, 0);
+  write_hxhy(0.0f, unit, "T");
+  control().ctrl_word_block.set_integer(model::kWordMagnets, 1);
+  write_hxhy(0.0f, 101, "T");
+  EXPECT_EQ(written(), "");
 }
 
 }  // namespace force_density_files_test

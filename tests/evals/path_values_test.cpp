@@ -11,6 +11,9 @@
 #include "base/control_state.h"
 #include "base/numbers.h"
 #include "calc/eval/eval_plot_store.h"
+#include "calc/fourier/curve_fourier.h"
+#include "model/db/model_db.h"
+#include "ts/ts_state.h"
 #include "grid_model.h"
 #include "support/test_support.h"
 
@@ -48,7 +51,7 @@ class PathValues : public ::testing::Test {
     Plot2dSettings& m = eval_plots().settings;
     m.quantity = {code1, code2};
     int new_plot = 1, n = static_cast<int>(xs.size());
-    eval_plot_2d(new_plot, n, xs, ys, xmin, xmax, ymin, ymax, ymean);
+    eval_plot_2d(new_plot, n, xs, ys, xmin, xmax, ymin, ymax, ymean, spectrum, nspectrum);
     const EvalPlotStore& s = eval_plots().store;
     const auto slot = static_cast<std::size_t>(s.current_slot);
     std::vector<float> v;
@@ -59,6 +62,8 @@ class PathValues : public ::testing::Test {
 
   evals::test::GridModel model;
   float xmin = 0, xmax = 0, ymin = 0, ymax = 0, ymean = 0;
+  std::vector<float> spectrum = std::vector<float>(1000, 0.0f);
+  int nspectrum = 0;
 };
 
 TEST_F(PathValues, RunningHdlRoundALineCurrentIsItsCurrent) {
@@ -163,6 +168,120 @@ TEST_F(PathValues, LineOffTheMeshIsReportedAndStoresNothing) {
             std::string::npos);
   EXPECT_EQ(eval_plots().store.line_count, 0);
   EXPECT_EQ(eval_plots().store.stored[1], 0);
+}
+
+// The eddy-current codes of a complex solution with a uniform potential A = a0 + j ai in a
+// conductor (no motion, no impressed current): J = sigma w (Ai - j Ar), shown as a
+// root-mean-square value at a frequency; the loss density is halved there. In the transient
+// state J = sigma (A - A_before) / (2 dt), no root-mean-square value, curve 2 the diffusion
+// reference.
+TEST_F(PathValues, EddyCurrentCodesOfTheComplexAndTransientSolution) {
+  const double sigma = 2.0e6, a0 = 1e-3, w = 314.0, dt = 0.01;
+  model::db().se_table.conduc[static_cast<std::size_t>(model.se_keys[0])] = static_cast<float>(sigma);
+  struct Case {
+    int problem;
+    double freq, ai;
+    double jr, ji, loss_factor;
+  };
+  const double r2 = std::sqrt(2.0);
+  const Case cases[] = {
+      // Jr = 0 exactly: J at time 0 has the phase -90 degrees and is 0, not undefined.
+      {kProblemMagnetodynamic, w, 0.0, 0.0, -sigma * w * a0 / r2, 5e-10},
+      {kProblemMagnetodynamic, w, 0.5e-3, sigma * w * 0.5e-3 / r2, -sigma * w * a0 / r2, 5e-10},
+      {kProblemTransient, 0.0, 0.4e-3, sigma * 0.6e-3 * 0.5 / dt, 0.0, 1e-9},
+  };
+  ts::ts_state().dt = static_cast<float>(dt);
+  ts::ts_state().time = 0.3f;
+  std::vector<float> xs = {-0.7f, 0.7f}, ys = {0.1f, 0.1f};
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.ai);
+    control().problem_type = t.problem;
+    control().field_freq = static_cast<float>(t.freq);
+    evals::test::set_potential([&](double, double) { return a0; }, [&](double, double) { return t.ai; });
+    const double j = std::hypot(t.jr, t.ji);
+    const std::vector<float> abs_j = evaluate(xs, ys, kQtyBnOrEc);
+    const std::vector<float> jr = evaluate(xs, ys, kQtyForceAbs);
+    const std::vector<float> ji = evaluate(xs, ys, kQtyForceN);
+    const std::vector<float> j0 = evaluate(xs, ys, kQtyForceT);
+    const std::vector<float> loss = evaluate(xs, ys, kQtyHdlIntegral, kQtyAbsB, 0);
+    ASSERT_GT(abs_j.size(), 10u);
+    for (std::size_t i = 0; i < abs_j.size(); ++i) {
+      EXPECT_NEAR(abs_j[i], j * 1e-6, 1e-4 * j * 1e-6);
+      EXPECT_NEAR(jr[i], t.jr * 1e-6, 1e-4 * j * 1e-6);
+      EXPECT_NEAR(ji[i], t.ji * 1e-6, 1e-4 * j * 1e-6);
+      EXPECT_NEAR(j0[i], t.jr * 1e-6, 1e-4 * j * 1e-6);
+      // The loss density from the peak values.
+      const double peak2 = j * j * (t.freq != 0.0 ? 2.0 : 1.0);
+      EXPECT_NEAR(loss[i], peak2 / sigma * t.loss_factor, 1e-3 * peak2 / sigma * t.loss_factor);
+    }
+    const EvalPlotStore& s = eval_plots().store;
+    const auto slot = static_cast<std::size_t>(s.current_slot);
+    const auto at = static_cast<std::size_t>(s.slot_start[slot] + 5);
+    if (t.problem == kProblemTransient)
+      EXPECT_FLOAT_EQ(s.y[at][1], calc_diffusion_ref(s.x[at][1], 0.3f));
+    else
+      EXPECT_NEAR(s.y[at][1], 0.0, 1e-9);  // |B| of a uniform potential
+  }
+}
+
+// H along the segments of a complex solution: every point of a straight line in a uniform field
+// gets the tangential field strength, none keeps a stale value.
+TEST_F(PathValues, ComplexFieldStrengthAlongTheLineReachesEveryPoint) {
+  const double by = 0.5;
+  control().problem_type = kProblemMagnetodynamic;
+  control().field_freq = 100.0f;
+  evals::test::set_potential([&](double x, double) { return -by * x; },
+                             [&](double x, double) { return -0.2 * by * x; });
+  std::vector<float> xs = {0.05f, 0.05f}, ys = {-0.8f, 0.8f};
+  eval_plots().store.y.assign(eval_plots().store.y.size(), {7.0f, 7.0f});
+  const std::vector<float> h = evaluate(xs, ys, kQtyHdl);
+  ASSERT_GT(h.size(), 10u);
+  // |B2| = by sqrt(1 + 0.04) along the line.
+  for (float v : h) EXPECT_NEAR(v, by * std::sqrt(1.04) / kMu0, 1e-4 * by / kMu0);
+}
+
+// A Fourier-smoothed curve: on a closed circle of a polar model the radial flux density of a
+// uniform field is Bx cos phi, its order 1 has the amplitude Bx and fills the spectrum; on the
+// same path in a cartesian model the curve stays as sampled and there is no spectrum.
+TEST_F(PathValues, FourierSmoothingNeedsThePolarSystem) {
+  const double bx = 0.8;
+  evals::test::set_potential([&](double, double y) { return bx * y; });
+  Plot2dSettings& m = eval_plots().settings;
+  m.smoothing = {2, 0};
+  std::vector<float> xs, ys;
+  circle(0.6, 240, xs, ys);
+  for (int coord : {kCoordPolar, kCoordCartesian}) {
+    SCOPED_TRACE(coord);
+    control().coord_system = coord;
+    m.nharm1 = 1;
+    m.nharm2 = 5;
+    spectrum.assign(1000, 0.0f);
+    const std::vector<float> v = evaluate(xs, ys, kQtyB1);
+    const EvalPlotStore& s = eval_plots().store;
+    const auto slot = static_cast<std::size_t>(s.current_slot);
+    if (coord == kCoordCartesian) {
+      EXPECT_EQ(nspectrum, 0);
+      EXPECT_EQ(spectrum[0], -1.0f);
+      EXPECT_EQ(s.count[slot][0], eval_plots().store.eval_path.count);
+      continue;
+    }
+    ASSERT_EQ(nspectrum, 5);
+    EXPECT_NEAR(spectrum[1], bx, 0.02 * bx);
+    EXPECT_NEAR(spectrum[3], 0.0, 0.02 * bx);
+    EXPECT_EQ(s.harm[slot], (std::array<std::int32_t, 2>{1, 5}));
+    // The synthesised curve over 0 .. 360 degrees from the path's first point: Bx cos phi.
+    ASSERT_GT(v.size(), 50u);
+    const auto first = s.path[static_cast<std::size_t>(s.slot_start[slot] + 1)];
+    const double phi0 = std::atan2(first[1], first[0]);
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      const double phi =
+          phi0 + s.x[static_cast<std::size_t>(s.slot_start[slot]) + i + 1][0] * kPiDouble / 180.0;
+      EXPECT_NEAR(v[i], bx * std::cos(phi), 0.03 * bx);
+    }
+    // The diagram's y range is the spectrum's: the highest shown order, else the one below.
+    EXPECT_FLOAT_EQ(ymax, std::fabs(spectrum[5]) < 0.001f ? std::fabs(spectrum[4]) : std::fabs(spectrum[5]));
+    EXPECT_EQ(ymin, 0.0f);
+  }
 }
 
 }  // namespace path_values_test

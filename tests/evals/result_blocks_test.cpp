@@ -307,3 +307,41 @@ TEST_F(ResultBlocks, InductionRangeOfTheCurveInUse) {
 
 }  // namespace
 }  // namespace quelm::calc::result_blocks_test
+
+namespace quelm::calc::result_blocks_test {
+namespace {
+
+// A second curve, of a superelement without elements, that no element uses keeps the model maximum -1e12, which F9.3 cannot hold:
+// its line ends in asterisks, while the curve in use keeps its value.
+TEST_F(ResultBlocks, InductionRangeOfAnUnusedCurveShowsAsterisks) {
+  magnet_and_iron();
+  model::writ_mc(2, "M800.MC", "M800", "");
+  model::add_mc_to_cf(2);
+  model::McCurveData& d = model::mc_curve_data();
+  const float h[] = {0, 100, 1000, 10000};
+  const float b[] = {0, 0.8f, 1.4f, 1.75f};
+  for (std::size_t i = 0; i < std::size(h); ++i) {
+    d.mc_h[1][i] = h[i];
+    d.mc_b[1][i] = b[i];
+  }
+  d.mc_npts[1] = d.mc_npts0[1] = static_cast<int>(std::size(h));
+  model::prepare_mc_curves();
+  // A superelement of curve 2 without elements.
+  int empty = 0;
+  model::nxt_sekey(empty);
+  model::SeFields f;
+  f.mcv_typ = 2;
+  model::writ_se(empty, f);
+  evals::test::set_potential([](double, double y) { return 1.87 * y; });
+  write_induction_range(unit, 12);
+  const std::string text = written();
+  // The model column: the curve in use reaches 1.87 T, the unused one shows asterisks.
+  const std::size_t used = text.find("M330.MC     \t"), unused = text.find("M800.MC     \t");
+  ASSERT_NE(used, std::string::npos) << text;
+  ASSERT_NE(unused, std::string::npos) << text;
+  EXPECT_EQ(text.substr(used + 13 + 10, 10), "    1.870\n") << text;
+  EXPECT_EQ(text.substr(unused + 13 + 10, 10), "*********\n") << text;
+}
+
+}  // namespace
+}  // namespace quelm::calc::result_blocks_test

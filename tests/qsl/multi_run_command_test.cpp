@@ -595,7 +595,7 @@ TEST_F(MultiRunCommand, TheStoredFluxDensityOfEachPositionIsThatOfASingleSolve) 
 
 // The line evaluation of path 1 at each position and the force-density file of a run: the
 // samples carry the torque of the position (Maxwell stress r² B_N B_T/μ0 over the angle), and
-// the file holds one block per position with the radius in millimetres.
+// the file holds one block per position with the radius in millimetres (the samples keep metres).
 TEST_F(MultiRunCommand, ThePathSamplesCarryTheTorqueAndGoToTheForceDensityFile) {
   build(2);
   ASSERT_EQ(run("assert(calc_field_multi(300, 1, 0.05) == 0)"), "");
@@ -623,8 +623,8 @@ TEST_F(MultiRunCommand, ThePathSamplesCarryTheTorqueAndGoToTheForceDensityFile) 
   double torque = 0.0;
   for (int k = 1; k < s.count; ++k) {
     const auto u = static_cast<std::size_t>(k);
-    const double g0 = std::pow(s.radius[u - 1] * 1e-3, 2) * s.ft[u - 1];
-    const double g1 = std::pow(s.radius[u] * 1e-3, 2) * s.ft[u];
+    const double g0 = std::pow(s.radius[u - 1], 2) * s.ft[u - 1];
+    const double g1 = std::pow(s.radius[u], 2) * s.ft[u];
     torque += 0.5 * (g0 + g1) * (s.x[u] - s.x[u - 1]) * kRad;
   }
   torque *= 0.1 * 4.0;

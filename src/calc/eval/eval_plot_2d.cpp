@@ -10,8 +10,11 @@
 #include "base/text_helpers.h"
 #include "calc/eval/eval_plot_store.h"
 #include "calc/eval/path_abscissa.h"
-#include "calc/eval/path_eval_points.h"
 #include "calc/eval/path_values.h"
+#include "calc/fieldplot/eval_diagrams.h"
+#include "calc/fourier/curve_fourier.h"
+#include "grf/grf_directory.h"
+#include "ts/ts_state.h"
 #include "model/diagram/diagram_frame.h"
 
 namespace quelm::calc {
@@ -48,6 +51,40 @@ float trapezoidal_mean(const EvalPlotStore& s, std::size_t c, int start, int n) 
     length += d;
   }
   return length > 1e-10f ? sum / length : 0.0f;
+}
+
+// Curve c of the slot replaced by its Fourier synthesis, or the potential by the normal flux
+// density of its differentiated series (bn); the orders and the amplitude table are those of
+// the mask. The curve is copied out of the store and back, its point count updated.
+void smooth_by_series(EvalPlotStore& s, std::size_t c, int start, bool bn, float radius,
+                      Plot2dSettings& m, std::span<float> spectrum, int& nspectrum) {
+  const auto slot = static_cast<std::size_t>(s.current_slot);
+  std::vector<float> x(static_cast<std::size_t>(kPlotPoints) + 1), y(x.size());
+  int count = s.count[slot][c];
+  for (int i = 1; i <= count; ++i) {
+    const auto at = static_cast<std::size_t>(start + i);
+    x[at] = s.x[at][c];
+    y[at] = s.y[at][c];
+  }
+  const int room = std::min(kSlotPoints, kPlotPoints - start);
+  std::span<float> xs = std::span<float>(x).first(static_cast<std::size_t>(start + room) + 1);
+  std::span<float> ys = std::span<float>(y).first(xs.size());
+  const int period = s.period[slot][c];
+  if (bn)
+    calc_bn_from_vp(count, start, s.unit_flag[slot], xs, radius, ys, m.nharm1, m.nharm2, period,
+                    count, spectrum);
+  else
+    calc_four_curve(count, start, xs, ys, m.nharm1, m.nharm2, period, count, spectrum);
+  count = std::clamp(count, 0, room);
+  for (int i = 1; i <= count; ++i) {
+    const auto at = static_cast<std::size_t>(start + i);
+    s.x[at][c] = x[at];
+    s.y[at][c] = y[at];
+  }
+  s.count[slot][c] = count;
+  if (bn) return;
+  if (m.nharm1 != 0) nspectrum = m.nharm1;
+  if (m.nharm2 != 0) nspectrum = m.nharm2;
 }
 
 }  // namespace eval_plot_2d_file
@@ -91,7 +128,8 @@ void eval_y_data_range(float& largest, float& smallest) {
 }
 
 void eval_plot_2d(int& new_plot, int& npts, std::span<const float> xs, std::span<const float> ys,
-                  float& xmin, float& xmax, float& ymin, float& ymax, float& ymean) {
+                  float& xmin, float& xmax, float& ymin, float& ymax, float& ymean,
+                  std::span<float> spectrum, int& nspectrum) {
   using namespace eval_plot_2d_file;
   EvalPlots& plots = eval_plots();
   Plot2dSettings& m = plots.settings;
@@ -99,6 +137,8 @@ void eval_plot_2d(int& new_plot, int& npts, std::span<const float> xs, std::span
   EvalPath& path = s.eval_path;
   npts = std::clamp(npts, 0, static_cast<int>(std::min(xs.size(), ys.size())));
   if (m.cutmod == 1 && npts < 2) return;
+  grf::g_close_segment();
+  draw_eval_lines();
   s.previous_count = s.plot_count;
   choose_plot_slot(new_plot);
   const auto slot = static_cast<std::size_t>(s.current_slot);
@@ -109,14 +149,7 @@ void eval_plot_2d(int& new_plot, int& npts, std::span<const float> xs, std::span
       write_mess("Insufficient area for storing this plot 1");
     }
     store_line(s, npts, xs, ys);
-    path.points.clear();
-    path.local.clear();
-    path.keys.clear();
-    int count = 0;
-    trace_path_values(xs.first(static_cast<std::size_t>(npts)),
-                      ys.first(static_cast<std::size_t>(npts)), npts, path.points, path.local,
-                      path.keys, count);
-    path.count = std::min(count, static_cast<int>(path.keys.size()));
+    path.count = trace_eval_path(xs, ys, npts);
     if (path.count < 2) {
       if (new_plot == 1 || s.current_slot == s.plot_count)
         s.current_slot = std::max(s.current_slot - 1, 1);
@@ -137,6 +170,7 @@ void eval_plot_2d(int& new_plot, int& npts, std::span<const float> xs, std::span
   }
   s.harm[slot] = {0, 0};
   if (s.smoothing[slot][0] == 2 || s.smoothing[slot][1] == 2) s.harm[slot] = {m.nharm1, m.nharm2};
+  if (!spectrum.empty()) spectrum[0] = -1.0f;
   s.count[slot] = {path.count, path.count};
   const int start = s.slot_start[slot];
   if (path.count > kSlotPoints) {
@@ -177,11 +211,29 @@ void eval_plot_2d(int& new_plot, int& npts, std::span<const float> xs, std::span
       resample_equidist(xw, vw, rw, n_out);
     }
   } else {
-    // The complex and transient path values are not part of this version: the curves stay 0.
+    calc_path_values_ac(path.count, start, s.current_slot);
     path.saved_count = path.count;
   }
   resample_equidist(xw, vw, rw, n_out);
+  if (ctl.problem_type == kProblemTransient) {
+    // Transient problems show the analytic diffusion curve as curve 2.
+    const float t = ts::ts_state().time;
+    for (int i = 1; i <= s.count[slot][1]; ++i) {
+      const auto at = static_cast<std::size_t>(start + i);
+      s.y[at][1] = calc_diffusion_ref(s.x[at][1], t);
+    }
+  }
   int points = s.count[slot][0];
+  if (points < 2) return;
+  nspectrum = 0;
+  for (std::size_t c = 0; c < 2; ++c) {
+    const bool bn = s.code[slot][c] == kQtyBnOrEc && ctl.problem_type == kProblemMagnetostatic;
+    const bool fourier = s.smoothing[slot][c] == 2 && s.code[slot][c] != kQtyNotDrawn;
+    if (rmax <= 0.0f || (!bn && !fourier)) continue;
+    smooth_by_series(s, c, start, bn, rmax, m, spectrum, nspectrum);
+    s.harm[slot] = {m.nharm1, m.nharm2};
+  }
+  points = s.count[slot][0];
   if (points < 2) return;
 
   s.curve_titles[slot] = blank_pad(blank_pad(m.texts[0], 20) + blank_pad(m.texts[1], 20),
@@ -227,6 +279,12 @@ void eval_plot_2d(int& new_plot, int& npts, std::span<const float> xs, std::span
     xmin = m.ranges[0];
     xmax = m.ranges[1];
   }
+  if (nspectrum != 0 && nspectrum < static_cast<int>(spectrum.size())) {
+    const auto k = static_cast<std::size_t>(nspectrum);
+    ymax = std::fabs(spectrum[k]);
+    if (ymax < 0.001f) ymax = std::fabs(spectrum[k - 1]);
+    ymin = 0.0f;
+  }
   if (s.unit_flag[slot] == 0) {
     xmin *= 1000.0f;
     xmax *= 1000.0f;
@@ -239,6 +297,15 @@ void eval_plot_2d(int& new_plot, int& npts, std::span<const float> xs, std::span
   s.texts[slot] = m.texts;
   s.draw_limit_flag[slot] = m.limit_flag;
   s.draw_limit[slot] = m.limit;
+  grf::g_close_segment();
+  draw_eval_lines();
+  if (m.size == kPlotSmall) {
+    for (int k = 1; k <= std::min(s.plot_count, kPlotSlots); ++k) draw_eval_plot(k, kPlotSmall, 0);
+  } else {
+    draw_eval_plot(s.current_slot, kPlotLarge, 0);
+    grf::g_close_segment();
+    s.redraw_all = 1;
+  }
 }
 
 }  // namespace quelm::calc

@@ -1,7 +1,10 @@
 #include "calc/eval/eval_plot_store.h"
 
+#include <algorithm>
+
 #include "base/control_state.h"
 #include "calc/eval/eval_state.h"
+#include "calc/eval/path_eval_points.h"
 
 namespace quelm::calc {
 
@@ -61,8 +64,24 @@ EvalPlotStore::EvalPlotStore()
       radius(kPlotPoints + 1) {
   for (auto& t : texts) t.fill(std::string(40, ' '));
   curve_titles.fill(std::string(40, ' '));
+  y_titles.fill(std::string(40, ' '));
+  unit_texts.fill(std::string(40, ' '));
 }
 
 EvalPlots& eval_plots() { return evals().plots; }
+
+int trace_eval_path(std::span<const float> xs, std::span<const float> ys, int npts) {
+  EvalPath& path = eval_plots().store.eval_path;
+  npts = std::clamp(npts, 0, static_cast<int>(std::min(xs.size(), ys.size())));
+  path.points.clear();
+  path.local.clear();
+  path.keys.clear();
+  int count = 0;
+  trace_path_values(xs.first(static_cast<std::size_t>(npts)),
+                    ys.first(static_cast<std::size_t>(npts)), npts, path.points, path.local,
+                    path.keys, count);
+  return std::min({count, static_cast<int>(path.points.size()),
+                   static_cast<int>(path.keys.size())});
+}
 
 }  // namespace quelm::calc

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,7 @@ struct Plot2dSettings {
   std::array<std::string, 4> texts;  // TITLE1, TITLE2, XHEAD, YHEAD (40 characters)
   std::int32_t cutmod = 1;           // 1 new line, 0 the last line
   std::int32_t nharm1 = 0, nharm2 = 0;
+  std::int32_t reset = 0;  // the mask's request to empty the store (`init_eval_plots`)
 };
 
 // `eval_path`: the traced path, three points per crossed element.
@@ -96,6 +98,12 @@ struct EvalPlotStore {
   std::array<float, kPlotSlots + 1> limit{}, draw_limit{};
   int written = 1;
   EvalPath eval_path;
+  // The diagrams (`init_eval_plots`): the default x-axis title, the y-axis titles and unit
+  // texts by code 1..14 (40 characters), the picture state and the model view at entry.
+  std::string x_title_default = std::string(40, ' ');
+  std::array<std::string, 15> y_titles, unit_texts;
+  int first_call = 0, last_size = 1, small_shown = 0, redraw = 0, scratch_was_open = 0;
+  std::array<float, 4> model_window{}, model_viewport{};
 };
 
 // The store and the mask values of this run.
@@ -106,5 +114,9 @@ struct EvalPlots {
 };
 
 EvalPlots& eval_plots();
+
+// The first npts points of the polyline xs, ys traced through the mesh into `eval_path` of the
+// store (its points, local coordinates and element keys); returns the traced point count.
+int trace_eval_path(std::span<const float> xs, std::span<const float> ys, int npts);
 
 }  // namespace quelm::calc

@@ -2,100 +2,79 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdint>
 
-#include "base/control_state.h"
 #include "base/numbers.h"
-#include "calc/eval/path_eval_points.h"
-#include "calc/fe/coord_scope.h"
-#include "calc/fe/element_flux.h"
+#include "calc/eval/eval_plot_store.h"
+#include "calc/eval/path_abscissa.h"
+#include "calc/eval/path_values.h"
 
 namespace quelm::calc {
 
-namespace line_samples {
-
-// The position along the polyline (its arc length from the first point) of the point of the
-// polyline nearest to (x, y).
-double position_along(std::span<const float> xs, std::span<const float> ys, int n, double x,
-                      double y) {
-  double best = -1.0, at = 0.0, start = 0.0;
-  for (int k = 1; k < n; ++k) {
-    const auto u = static_cast<std::size_t>(k);
-    const double ax = xs[u - 1], ay = ys[u - 1], dx = xs[u] - ax, dy = ys[u] - ay;
-    const double length = std::hypot(dx, dy);
-    double t = length > 0.0 ? ((x - ax) * dx + (y - ay) * dy) / (length * length) : 0.0;
-    t = std::clamp(t, 0.0, 1.0);
-    const double d = std::hypot(ax + t * dx - x, ay + t * dy - y);
-    if (best < 0.0 || d < best) {
-      best = d;
-      at = start + t * length;
-    }
-    start += length;
+void eval_line_plot(int npts, std::span<const float> xs, std::span<const float> ys,
+                    std::span<float> x_out, std::span<float> fn_out, std::span<float> ft_out,
+                    std::span<float> r_out, std::span<float> b1_out, std::span<float> b2_out,
+                    int& n_out, int radial) {
+  n_out = 0;
+  npts = std::min({npts, static_cast<int>(xs.size()), static_cast<int>(ys.size())});
+  if (npts < 2) return;
+  EvalPlotStore& s = eval_plots().store;
+  EvalPath& path = s.eval_path;
+  const int count = std::min(trace_eval_path(xs, ys, npts), kSlotPoints);
+  path.count = count;
+  constexpr std::size_t kSlot = 1;
+  s.current_slot = 1;
+  s.current_start = 0;
+  s.count[kSlot] = {count, count};
+  s.code[kSlot] = {kQtyNotDrawn, kQtyNotDrawn};
+  for (int i = 1; i <= count; ++i)
+    s.path[static_cast<std::size_t>(i)] = path.points[static_cast<std::size_t>(i - 1)];
+  float rmax = 0.0f;
+  int unit = 0;
+  calc_path_abscissa(rmax, unit);
+  s.unit_flag[kSlot] = unit;
+  // The resampling replaces the abscissa and the radius entries: each code starts again from
+  // the traced ones.
+  const std::vector<std::array<float, 2>> x_traced(s.x.begin(), s.x.begin() + count + 1);
+  const std::vector<std::array<float, 2>> r_traced(s.radius.begin(),
+                                                    s.radius.begin() + count + 1);
+  const std::array<int, 4> codes = {kQtyForceN, kQtyForceT, kQtyB1, kQtyB2};
+  const std::array<std::span<float>, 4> outputs = {fn_out, ft_out, b1_out, b2_out};
+  for (std::size_t k = 0; k < codes.size(); ++k) {
+    s.code[kSlot] = {codes[k], kQtyNotDrawn};
+    s.smoothing[kSlot] = {1, 0};
+    s.current_slot = 1;
+    s.current_start = 0;
+    s.count[kSlot] = {count, count};
+    std::copy(x_traced.begin(), x_traced.end(), s.x.begin());
+    std::copy(r_traced.begin(), r_traced.end(), s.radius.begin());
+    calc_path_values(count, 0, 1, radial);
+    resample_equidist(x_out, outputs[k], r_out, n_out);
   }
-  return at;
 }
 
-}  // namespace line_samples
-
-int eval_line_plot(std::span<const float> xs, std::span<const float> ys, int polar,
+int eval_line_plot(std::span<const float> xs, std::span<const float> ys, int radial,
                    LineEval& out, int capacity) {
   out = LineEval{};
-  const int n = static_cast<int>(std::min(xs.size(), ys.size()));
-  if (n < 2 || capacity < 1) return 0;
-  std::vector<std::array<float, 2>> points, local;
-  std::vector<std::int32_t> keys;
-  int count = 0;
-  trace_path_values(xs, ys, n, points, local, keys, count);
-  count = std::min({count, capacity, static_cast<int>(points.size())});
-  double turned = 0.0;
-  for (int i = 0; i < count; ++i) {
-    const auto at = static_cast<std::size_t>(i);
-    const float px = points[at][0], py = points[at][1];
-    float bx = 0.0f, by = 0.0f;
-    {
-      const CoordSystemScope cartesian(kCoordCartesian);
-      ele_bxy_at(keys[at], local[at][0], local[at][1], bx, by);
-    }
-    if (i > 0) {
-      const float qx = points[at - 1][0], qy = points[at - 1][1];
-      double d = std::atan2(py, px) - std::atan2(qy, qx);
-      if (d > kPiDouble) d -= kTwoPiDouble;
-      if (d < -kPiDouble) d += kTwoPiDouble;
-      turned += d;
-    }
-    // The normal: radial in a polar evaluation, else across the line to its left.
-    double nx = 0.0, ny = 0.0;
-    const double r = std::hypot(px, py);
-    if (polar != 0) {
-      if (r > 0.0) {
-        nx = px / r;
-        ny = py / r;
-      }
-    } else if (count >= 2) {
-      const auto a = static_cast<std::size_t>(std::min(i, count - 2)), b = a + 1;
-      const double dx = points[b][0] - points[a][0], dy = points[b][1] - points[a][1];
-      const double len = std::hypot(dx, dy);
-      if (len > 0.0) {
-        nx = -dy / len;
-        ny = dx / len;
-      }
-    }
-    const double b_n = bx * nx + by * ny, b_t = by * nx - bx * ny;
-    // The position on the line itself: the traced points do not all lie on it (an entry or
-    // exit moved onto an edge), and summed distances between them overstate its length.
-    const double along = line_samples::position_along(xs, ys, n, px, py);
-    out.x.push_back(static_cast<float>(polar != 0 ? turned * kRadToDeg : along));
-    out.fn.push_back(static_cast<float>((b_n * b_n - b_t * b_t) / (2.0 * kMu0)));
-    out.ft.push_back(static_cast<float>(b_n * b_t / kMu0));
-    out.radius.push_back(static_cast<float>(1000.0 * r));
-    out.bn.push_back(static_cast<float>(b_n));
-    out.bt.push_back(static_cast<float>(b_t));
-    out.along.push_back(static_cast<float>(along));
-    out.bx.push_back(bx);
-    out.by.push_back(by);
+  const int npts = static_cast<int>(std::min(xs.size(), ys.size()));
+  if (npts < 2 || capacity < 1) return 0;
+  const auto room = static_cast<std::size_t>(capacity);
+  for (auto* v : {&out.x, &out.fn, &out.ft, &out.radius, &out.bn, &out.bt}) v->assign(room, 0.0f);
+  int n = 0;
+  eval_line_plot(npts, xs, ys, out.x, out.fn, out.ft, out.radius, out.bn, out.bt, n, radial);
+  const int unit = eval_plots().store.unit_flag[1];
+  n = std::clamp(n, 0, capacity);
+  for (auto* v : {&out.x, &out.fn, &out.ft, &out.radius, &out.bn, &out.bt})
+    v->resize(static_cast<std::size_t>(n));
+  // The length along the line: the abscissa itself, or the arc swept at the point's radius.
+  out.along = out.x;
+  if (unit == 1 && !out.along.empty()) {
+    out.along[0] = 0.0f;
+    for (std::size_t j = 1; j < out.along.size(); ++j)
+      out.along[j] = out.along[j - 1] +
+                     (out.x[j] - out.x[j - 1]) * static_cast<float>(kDegToRad) * out.radius[j];
   }
-  return static_cast<int>(out.x.size());
+  return n;
 }
 
 }  // namespace quelm::calc

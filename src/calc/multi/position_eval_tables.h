@@ -48,7 +48,7 @@ struct MultiEvalWords {
 };
 
 // Samples of a line evaluation: abscissa (degrees in a rotating run), normal and tangential
-// force density (N/m2), radius (mm), normal and tangential flux density (T).
+// force density (N/m2), radius (m), normal and tangential flux density (T).
 struct LineSamples {
   bool operator==(const LineSamples&) const = default;
   int count = 0;

@@ -34,13 +34,6 @@ void skew_average(std::span<const float> x, std::span<const float> y, int n, std
   skew_average_fourier(y, x, n, out, skew, m, mean, a, b, got);
 }
 
-// The sampled radii (mm) in metres, as the force-density file takes them.
-std::vector<float> metres(std::span<const float> radius_mm, int n) {
-  std::vector<float> r(radius_mm.begin(), radius_mm.begin() + std::clamp<std::ptrdiff_t>(n, 0, static_cast<std::ptrdiff_t>(radius_mm.size())));
-  for (float& v : r) v *= 0.001f;
-  return r;
-}
-
 }  // namespace
 
 void MultiRun::field_and_density_files(int p, int c, int k) {
@@ -70,7 +63,7 @@ void MultiRun::field_and_density_files(int p, int c, int k) {
   if (args_.path1_units[static_cast<std::size_t>(index)] < 1) index = 0;
   const int unit1 = args_.path1_units[static_cast<std::size_t>(index)];
   if (n > 0 && unit1 != 0)
-    write_nforce_dens(pos, unit1, s1.x, t.path1_fn_skewed, t.path1_ft_skewed, metres(s1.radius, n),
+    write_nforce_dens(pos, unit1, s1.x, t.path1_fn_skewed, t.path1_ft_skewed, s1.radius,
                       s1.bn, s1.bt, current, beta, n, args_.path1_title);
   if (n > 2 && p >= 1 && static_cast<std::size_t>(p) <= t.fn_cos.size()) {
     const int symmetry = rotation_ && machine_.npols_gen % 2 == 1 ? 2 : 0;
@@ -88,7 +81,7 @@ void MultiRun::field_and_density_files(int p, int c, int k) {
   const std::size_t step_at = static_cast<std::size_t>(std::clamp(c, 1, 16) - 1);
   const int unit2 = args_.path2_units[step_at];
   if (path_slot(kSlotForcePath2).count > 0 && unit2 != 0 && s2.count > 0) {
-    write_nforce_dens(pos, unit2, s2.x, s2.fn, s2.ft, metres(s2.radius, s2.count), s2.bn, s2.bt,
+    write_nforce_dens(pos, unit2, s2.x, s2.fn, s2.ft, s2.radius, s2.bn, s2.bt,
                       current, beta, s2.count, args_.path2_title);
     if (skew > 0.0f) {
       int orders = 0;
@@ -108,7 +101,7 @@ void MultiRun::field_and_density_files(int p, int c, int k) {
     const int unit = u < args_.line_units.size() ? args_.line_units[u] : 0;
     const int use = mc_.eval.line_use[at];
     if (unit != 0 && use > 0 && s.count > 0)
-      write_nforce_dens(pos, unit, s.x, s.fn, s.ft, metres(s.radius, s.count), s.bn, s.bt, current,
+      write_nforce_dens(pos, unit, s.x, s.fn, s.ft, s.radius, s.bn, s.bt, current,
                         beta, s.count, args_.line_title);
     if (use > 0 && skew > 0.0f && s.count > 0) {
       int orders = 0;

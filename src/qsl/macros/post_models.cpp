@@ -470,8 +470,8 @@ void calc_induct_path(const std::array<float, 2>& x, const std::array<float, 2>&
     const auto u = static_cast<std::size_t>(j - 1);
     const auto v = static_cast<std::size_t>(3 * j - 3);
     values[v] = e.along[u];
-    values[v + 1] = polar ? e.bn[u] : e.bx[u];
-    values[v + 2] = polar ? e.bt[u] : e.by[u];
+    values[v + 1] = e.bn[u];
+    values[v + 2] = e.bt[u];
     count = 3 * j;
   }
 }

@@ -1,0 +1,111 @@
+#include "calc/eval/ec_density.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "base/control_state.h"
+#include "base/numbers.h"
+#include "calc/eval/ele_field_at_point.h"
+#include "calc/fe/element_interp.h"
+#include "calc/fe/element_nodes.h"
+#include "calc/fe/element_velocity.h"
+#include "model/db/model_db.h"
+#include "model/materials/material_state.h"
+#include "ts/ts_state.h"
+
+namespace quelm::calc {
+
+void calc_ec_density(int key, int& kind, float u, float v, float& x_work, float& y_work,
+                     float& j_re, float& j_im) {
+  j_re = j_im = 0.0f;
+  kind = 0;
+  EleData e;
+  if (!gather_element(key, e)) return;
+  const model::ModelDb& d = model::db();
+  const auto& st = d.se_table;
+  float sigma = 0.0f, j0r = 0.0f, j0i = 0.0f, jsr = 0.0f, jsi = 0.0f, vx = 0.0f, vy = 0.0f;
+  if (st.in_use(e.se)) {
+    const auto s = static_cast<std::size_t>(e.se);
+    kind = st.cond_typ[s];
+    sigma = st.conduc[s];
+    j0r = st.curd_re[s];
+    j0i = st.curd_im[s];
+    if (st.vel_sys[s] >= 0) {
+      int type = 0;
+      calc_velocity_xy(key, type, st.vel_sys[s], st.velo_1[s], st.velo_2[s], vx, vy);
+    }
+    const int sr = st.srkey[s];
+    if (kind == 3 && d.sr_table.in_use(sr)) {
+      jsr = d.sr_table.cur_re[static_cast<std::size_t>(sr)];
+      jsi = d.sr_table.cur_im[static_cast<std::size_t>(sr)];
+    }
+  }
+  const float sk = sigma / e.len;
+  const ControlState& ctl = control();
+  const bool transient = ctl.problem_type == kProblemTransient;
+  // The second potential column holds the imaginary part, in the transient state the
+  // potential of the step before.
+  EleNodeData& nd = e.nodes;
+  if (ctl.problem_type == kProblemMagnetostatic) nd.vp_im.fill(0.0f);
+  float rm = 0.0f;
+  for (int i = 0; i < nd.n; ++i) {
+    float first = nd.x[static_cast<std::size_t>(i)];
+    if (ctl.coord_system == kCoordPolar)
+      first = std::hypot(nd.x[static_cast<std::size_t>(i)], nd.y[static_cast<std::size_t>(i)]);
+    rm += first;
+  }
+  if (nd.n > 0) rm /= static_cast<float>(nd.n);
+  x_work = nd.n > 0 ? nd.x[0] : 0.0f;
+  y_work = nd.n > 0 ? nd.y[0] : 0.0f;
+  float b_re[2] = {0.0f, 0.0f}, b_im[2] = {0.0f, 0.0f};
+  ele_field_at_point(key, u, v, b_re, b_im);
+  if (ctl.problem_type == kProblemMagnetostatic) b_im[0] = b_im[1] = 0.0f;
+  float ar = 0.0f, ai = 0.0f;
+  if (e.type >= 1 && e.type <= 4) {
+    ele_interp_value(nd.n, nd.vp.data(), e.type, key, u, v, ar);
+    ele_interp_value(nd.n, nd.vp_im.data(), e.type, key, u, v, ai);
+  }
+  if (kind == 3) {
+    j0r = j0i = 0.0f;
+    if (ctl.coord_system == kCoordRz) {
+      jsr /= kTwoPi;
+      jsi /= kTwoPi;
+    }
+  }
+  const float w = model::material_state().loss_freq_factor * ctl.field_freq;
+  const float half_dt = 0.5f / ts::ts_state().dt;
+  switch (ctl.coord_system) {
+    case kCoordCartesian:
+      if (transient) {
+        j_re = j0r + sk * ((ar - ai) * half_dt + jsr - b_re[1] * vx + b_re[0] * vy);
+      } else {
+        j_re = j0r + sk * (w * ai + jsr - b_re[1] * vx + b_re[0] * vy);
+        j_im = j0i + sk * (jsi - w * ar - b_im[1] * vx + b_im[0] * vy);
+      }
+      break;
+    case kCoordRz: {
+      const float r = rm != 0.0f ? rm : 1.0f;
+      if (transient) {
+        j_re = j0r + sk * ((ar - ai) * half_dt / r + jsr / r + b_re[0] * vy);
+      } else {
+        j_re = j0r + sk * (w * ai + jsr / r + b_re[0] * vy);
+        j_im = j0i + sk * (jsi / r - w * ar + b_im[0] * vy);
+      }
+      break;
+    }
+    case kCoordPolar:
+      if (transient) {
+        j_re = j0r + sk * ((ar - ai) * half_dt + jsr + b_re[0] * rm * vy);
+      } else {
+        j_re = j0r + sk * (jsr + w * ai + b_re[0] * rm * vy);
+        j_im = j0i + sk * (jsi - w * ar + b_im[0] * rm * vy);
+      }
+      break;
+    default:
+      j_re = j0r;
+      j_im = transient ? 0.0f : j0i;
+      break;
+  }
+}
+
+}  // namespace quelm::calc

@@ -1,0 +1,17 @@
+// The eddy-current density at a local point of an element, from the complex or transient
+// solution, the motion of the element's superelement and the impressed currents.
+#pragma once
+
+namespace quelm::calc {
+
+// `calc_ec_density`: J = j_re + j j_im (A/m2) at the local point (u, v) of element `key`;
+// `kind` receives the kind word of the element's superelement (3: a conductor fed by its
+// subregion's current density). The parts are sigma / k times the induced terms (w A with
+// w = `loss_freq_factor` `field_freq`, or the potential difference of two time steps over
+// 2 dt in the transient state), the motion terms v x B and a kind-3 conductor's impressed
+// density; other kinds add the superelement's (J0r, J0i). x_work and y_work are overwritten.
+// Zeros for an element not in use.
+void calc_ec_density(int key, int& kind, float u, float v, float& x_work, float& y_work,
+                     float& j_re, float& j_im);
+
+}  // namespace quelm::calc

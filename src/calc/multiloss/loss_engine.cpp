@@ -10,8 +10,10 @@
 #include "base/messages.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
+#include "calc/losses/conductor_losses.h"
 #include "calc/losses/loss_run.h"
 #include "calc/losses/magnet_losses.h"
+#include "calc/magstat/field_refine.h"
 #include "calc/multi/loss_arrays.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
@@ -22,6 +24,7 @@
 #include "model/db/db_superelements.h"
 #include "model/db/mesh_index.h"
 #include "model/db/model_db.h"
+#include "model/materials/loss_data.h"
 #include "model/materials/mc_key_curves.h"
 
 namespace quelm::calc {
@@ -137,6 +140,17 @@ class LossEngine {
       model::mesh_index_stale();
     }
   }
+  // The field of the point: the static solution without refinement saves or display.
+  int solve() const {
+    if (sv_.solve) return sv_.solve();
+    int status = 0;
+    FieldRefineArgs fa;
+    fa.save_flag = 0;
+    fa.display_flag = 0;
+    float force = 0.0f, torque = 0.0f;
+    calc_field_refine(status, fa, force, torque);
+    return status;
+  }
   void protocol(std::string_view text) const {
     if (sv_.protocol) sv_.protocol(text);
   }
@@ -162,6 +176,15 @@ class LossEngine {
       // Sound behaviour: a refused run says so in its status.
       fail(kLossNoMesh, " Go to materials, attach magnetic curves !!");
       return false;
+    }
+    // A single position with current steps: the iron-loss factor of both loss sets 1.8.
+    if (mc_.nmove >= -1 && mc_.nmove <= 1 && args_.fe_factor != 0 && mc_.move_start == 0.0f) {
+      auto& fill = state().model.mc_key_curves->mck_fillf;
+      fill[1] = fill[2] = 1.8f;
+    }
+    if (op_.cond_temp != 0.0f) {
+      const int set = !sv_.stator_windings.empty() ? 1 : (!sv_.rotor_windings.empty() ? 2 : 0);
+      if (set != 0) state().model.cu_loss->contemp[set] = op_.cond_temp;
     }
     linear_ = mc_.move_action != kMoveRotation;
     double x0 = mc_.range_phi, y0 = mc_.phi_start;
@@ -254,8 +277,8 @@ class LossEngine {
     for (int w = 1; w <= nsrc; ++w)
       res_.pos_wdg_current.ref(n, w, k, 1) =
           wdg_.currents[static_cast<std::size_t>(w - 1)] * cur_factor * machine_.num_par_wdgs;
-    if (sv_.solve) {
-      const int st = sv_.solve();
+    {
+      const int st = solve();
       if (st == kLossStatusNoSources) {
         protocol("Model has no field sources: currents or magnetization");
         // Sound behaviour: the run that solved nothing says so in its status.
@@ -300,16 +323,21 @@ class LossEngine {
     return h > 0.0 ? static_cast<float>(std::sqrt(s / (50.0 * h))) : 0.0f;
   }
 
+  // The conductor loss of point i; without a given phase resistance it is found from the
+  // conductor losses of the stator windings at the RMS current and given back.
   void conductor_loss(int i, int k, float cur_factor) {
     const auto ix = static_cast<std::size_t>(i - 1);
     if (args_.resistance == 0.0f) {
-      const SideLossTab& sta = multiloss_state().stator;
-      (void)cur_factor;
-      const float p = sta.cu_loss[static_cast<std::size_t>(k - 1)];
+      const auto n = static_cast<std::size_t>(std::clamp(wdg_.key_count, 0, kMaxRunWindings));
+      const ListedWindings listed{std::span<float>(wdg_.amplitude.data(), n),
+                                  std::span<const std::int32_t>(wdg_.keys.data(), n),
+                                  {},
+                                  std::span<const std::int32_t>(wdg_.kind.data(), n)};
+      const CuLossResult cu = calc_cu_losses_wdg(sv_.stator_windings, cur_factor, listed, 1);
       args_.resistance = phase_resistance_from_loss(
-          p, multiloss_state().length_factor, wdg_.key_count,
+          cu.losses, multiloss_state().length_factor, wdg_.key_count,
           res_.step_irms[static_cast<std::size_t>(k - 1)], multiloss_state().cm_armature_flag != 0,
-          op_.cond_temp);
+          state().model.cu_loss->contemp[1]);
     }
     op_.op_cu_loss[ix] = op_conductor_loss(args_.resistance, args_.phases, op_.op_current[ix]);
   }
@@ -319,6 +347,8 @@ class LossEngine {
       const int i = g.first + k - 1;
       const auto ix = static_cast<std::size_t>(i - 1);
       machine_.speed = op_.op_speed[ix];
+      state().model.fe_loss->loss_frequency =
+          static_cast<float>(machine_.num_pol_pair) * op_.op_speed[ix] / 60.0f;
       const float cur_factor = op_.op_current[ix] / machine_.num_par_wdgs;
       if (sv_.group_losses) {
         sv_.group_losses(i, k, cur_factor);
@@ -342,6 +372,7 @@ class LossEngine {
     sa.ind_j = k;
     sa.slot = k;
     sa.magn_flag = 1;
+    sa.windings = sv_.rotor_windings;
     sa.magnet_ses = std::span<const std::int32_t>(
         lists.magnet_se_keys.data(), static_cast<std::size_t>(lists.magnet_se_count));
     sa.elements = std::span<const std::int32_t>(
@@ -351,6 +382,7 @@ class LossEngine {
     sa.elements = std::span<const std::int32_t>(
         lists.sta_ele_list.data(),
         std::min(lists.sta_ele_list.size(), static_cast<std::size_t>(lists.sta_ele_count)));
+    sa.windings = sv_.stator_windings;
     calc_fe_loss_stator_pos(sa);
     const SideLossTab& sta = multiloss_state().stator;
     const SideLossTab& rot = multiloss_state().rotor;

@@ -13,6 +13,7 @@
 // `LossEngineServices`; the per-point arithmetic is exposed for its own use and tests.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
@@ -94,8 +95,10 @@ struct LossForce {
 // side. `solve` solves the field (its status). `force` is the force on the move path.
 // `store_inductions` keeps the element flux densities of the point k of the group.
 // `group_losses` evaluates the losses of point i (place k of its group) after the pass;
-// unset, the per-side losses of both sides and the magnet losses are used.
+// unset, the per-side losses of both sides and the magnet losses are used. The conductor
+// windings of each side serve the conductor losses (the stator's the phase resistance).
 struct LossEngineServices {
+  std::span<const std::int32_t> stator_windings, rotor_windings;
   std::function<void()> save_model, restore_model;
   std::function<int(double x, double y, double a, int& rotor_sign)> move;
   std::function<int()> solve;

@@ -255,6 +255,14 @@ TEST_F(LossEngineRun, RefusedRuns) {
   EXPECT_TRUE(angles.empty());
 }
 
+TEST_F(LossEngineRun, ModelWithoutSourcesEndsTheRun) {
+  // The field solution itself finds that the model has neither currents nor magnets.
+  sv.solve = nullptr;
+  calc_field_multi_loss(args, sv);
+  EXPECT_EQ(args.status, kLossStatusNoSources);
+  EXPECT_TRUE(evaluated.empty());
+}
+
 TEST(LossEngine, NoSuperelementsRefused) {
   LossEngineArgs args;
   calc_field_multi_loss(args);

@@ -188,7 +188,8 @@ class LossEngine {
     }
     linear_ = mc_.move_action != kMoveRotation;
     double x0 = mc_.range_phi, y0 = mc_.phi_start;
-    if (mc_.nmove < 1) x0 = y0 = 0.0;
+    // No travel for a single position; a negative request counts as its magnitude.
+    if (pos.num_move_pos < 1) x0 = y0 = 0.0;
     if (!linear_) {
       if (x0 == y0) x0 = y0 + machine_.move_period;
       travel_ = kPiDouble * x0 / 180.0;

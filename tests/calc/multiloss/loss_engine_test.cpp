@@ -212,6 +212,15 @@ TEST_F(LossEngineRun, SinglePositionRequests) {
   }
 }
 
+TEST_F(LossEngineRun, NegativeRequestLikeItsMagnitude) {
+  multiloss_state().op.op_count = 1;
+  state().calc.multi_ctrl->nmove = -4;
+  calc_field_multi_loss(args, sv);
+  EXPECT_EQ(args.status, 0);
+  ASSERT_EQ(angles.size(), 4u);
+  EXPECT_NEAR(angles[3], 30.0 * 3.14159265 / 180.0, 1e-6);
+}
+
 TEST_F(LossEngineRun, EarlyEndsReportTheirStatus) {
   // No field sources: the run says so and keeps the groups already evaluated.
   int calls = 0;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "calc/multiloss/multiloss_state.h"
 #include "calc/solver/solver_control.h"
 #include "model/db/db_nodes.h"
+#include "model/db/model_db.h"
 
 namespace quelm::calc::test {
 namespace loss_engine_test {
@@ -98,16 +100,11 @@ TEST(LossTorqueSkew, StepsContinuousAndNone) {
   EXPECT_FLOAT_EQ(loss_mean_torque({}), 0.0f);
 }
 
-// The first node of the model, which the fake move shifts.
-float node_x() {
-  float x = 0.0f, y = 0.0f;
-  model::node_xy(1, x, y);
-  return x;
-}
-void set_node_x(float x) {
-  float x0 = 0.0f, y = 0.0f;
-  model::node_xy(1, x0, y);
-  model::writ_nod_test(1, x, y);
+// The fake move adds a node to the model.
+void add_node() {
+  int key = 0;
+  model::nxt_nkey(key);
+  model::writ_nod(key, 0, 0, 0, 0, 5.0f, 5.0f, 0.0f, 0.0f);
 }
 
 // A run on a one-region model with faked position services: four positions over 30 degrees.
@@ -134,11 +131,11 @@ class LossEngineRun : public ::testing::Test {
       op.op_current[i] = 100.0f;
       op.op_beta[i] = 0.0f;
     }
-    node_x0 = node_x();
+    nodes0 = model::get_numnd();
     sv.move = [this](double, double, double a, int&) {
       // Every position starts from the model at the call.
-      EXPECT_FLOAT_EQ(node_x(), node_x0);
-      set_node_x(node_x0 + 1.0f);
+      EXPECT_EQ(model::get_numnd(), nodes0);
+      add_node();
       angles.push_back(a);
       return 0;
     };
@@ -155,7 +152,7 @@ class LossEngineRun : public ::testing::Test {
   }
   LossEngineArgs args;
   LossEngineServices sv;
-  float node_x0 = 0.0f;
+  int nodes0 = 0;
   std::vector<double> angles;
   std::vector<std::tuple<int, int, int>> solves;
   std::vector<std::pair<int, int>> evaluated;
@@ -163,9 +160,10 @@ class LossEngineRun : public ::testing::Test {
 
 TEST_F(LossEngineRun, GroupsOfThreeEachOnePassWithTheModelRestored) {
   int restores = 0;
+  std::unique_ptr<model::ModelDb> copy = model::db().clone();
   sv.restore_model = [&] {
     ++restores;
-    set_node_x(node_x0);
+    model::db().assign(*copy);
   };
   sv.save_model = [] {};
   calc_field_multi_loss(args, sv);
@@ -203,6 +201,7 @@ TEST_F(LossEngineRun, SinglePositionRequests) {
   for (int nmove : {0, 1}) {
     SCOPED_TRACE(nmove);
     angles.clear();
+    nodes0 = model::get_numnd();  // the run leaves the model at its last position
     state().calc.multi_ctrl->nmove = nmove;
     multiloss_state().op.op_count = 1;
     calc_field_multi_loss(args, sv);

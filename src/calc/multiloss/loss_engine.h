@@ -1,0 +1,114 @@
+// `calc_field_multi_loss`: the multiple loss calculation of a permanent-magnet machine. For up
+// to 100 operating points (speed, current amplitude, current angle) the moving part is stepped
+// over its positions and the field solved at every position for every point; per point the
+// engine leaves the conductor loss, the iron losses of stator and rotor, the magnet loss and
+// the mean torque in the operating-point tables (`multiloss_state().op`).
+//
+// The points are solved in groups of at most three consecutive points: one pass over the
+// positions per group, the model put back to its state at the call at the start of every group
+// and at every position, and the losses of a group evaluated right after its pass.
+//
+// What a position needs of the model (the moving part moved and joined, the solve, the force
+// on the move path, the storage of the element flux densities) comes through
+// `LossEngineServices`; the per-point arithmetic is exposed for its own use and tests.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quelm::calc {
+
+inline constexpr int kLossMaxPositions = 800;
+inline constexpr int kLossGroupSize = 3;
+inline constexpr int kLossMaxSources = 50;
+inline constexpr int kLossStatusNoSources = 308;
+inline constexpr int kLossNoMesh = 1;  // no superelements, no curves loaded, a path error
+inline constexpr int kLossTooManySources = 11;  // more sources than the position tables hold
+
+// The positions of a run from `NMOVE`: `num_move_pos` as stored (a request above 800 gives
+// 799; a negative request counts as its magnitude) and the count of the steps (1 for 0).
+struct LossPositions {
+  int num_move_pos = 0;
+  int count = 1;
+};
+LossPositions loss_run_positions(int nmove);
+
+// The groups of the operating points: 1-based first point and size (at most three each);
+// `op_count` is cut to 100.
+struct OpGroup {
+  int first = 1;
+  int size = 0;
+};
+std::vector<OpGroup> op_groups(int op_count);
+
+// The RMS phase current of a point from the source currents per unit at the position
+// (`currents`, `src_count` of them), the first source's amplitude, the current factor and the
+// parallel windings, by the excitation shape. `shape_rms` gives, for the shapes 5 to 7, the RMS
+// of the first source's normalised shape over one period.
+float loss_step_irms(int shape_code, std::span<const float> currents, float amp1,
+                     float cur_factor, float num_par_wdgs,
+                     const std::function<float()>& shape_rms = {});
+
+// The conductor loss m R I^2 / 2 of a point of current amplitude I.
+float op_conductor_loss(float resistance, float phases, float current);
+
+// The phase resistance at 20 deg C from the conductor loss P of the sector at the RMS current I:
+// P L / (n I^2) with n sources, P L / I^2 on a commutator armature; 0 without current.
+float phase_resistance_from_loss(float loss, float length_factor, int src_count, float irms,
+                                 bool cm_armature, float cond_temp);
+
+// The mean of the torques of the positions solved (the closing end of the travel is not solved
+// and not counted); 0 without positions.
+float loss_mean_torque(std::span<const float> torques);
+
+// The skew factor of the mean torque: stepped skew through `calc_skew_factor`, continuous skew
+// sin(x)/x with x = pi skew / period (linear motion) or p pi skew / 360 (rotation).
+float loss_torque_skew_factor(int nskew, float skew_angle, float period, int pole_pairs,
+                              bool linear);
+
+// The arguments of the engine, in the order of its call.
+struct LossEngineArgs {
+  int path_found = 0;       // out: 1 when elements were found along the move path
+  int keep_ref = 1;         // 0: the final curve maximum goes into `curve_max_ref` too
+  int fe_factor = 0;        // not 0: a single position run uses the iron-loss factor 1.8
+  float force_mode = 0.0f;  // mode of the force on the move path
+  int status = 0;           // out: 0 done, 1 path or force error, else the move or solve status
+  float resistance = 0.0f;  // in/out: phase resistance (Ohm); 0: found at each group's start
+  float phases = 3.0f;      // the factor m of the conductor loss m R I^2 / 2
+  std::string message;      // out: the message of a failure
+};
+
+// The torque and forces of a position on the move path, per unit length; `status` 1: the
+// path leaves the air space.
+struct LossForce {
+  int status = 0;
+  double torque = 0.0, fx = 0.0, fy = 0.0;
+};
+
+// What the engine needs of the layers around it. `move` moves the moving part to the position
+// (x, y displacement in metres, a the angle in radians or the travel) and joins it across the
+// air gap; it returns its status (31 or 100 end the run) and may turn the sign of the rotor
+// side. `solve` solves the field (its status). `force` is the force on the move path.
+// `store_inductions` keeps the element flux densities of the point k of the group.
+// `group_losses` evaluates the losses of point i (place k of its group) after the pass;
+// unset, the per-side losses of both sides and the magnet losses are used. The conductor
+// windings of each side serve the conductor losses (the stator's the phase resistance).
+struct LossEngineServices {
+  std::span<const std::int32_t> stator_windings, rotor_windings;
+  std::function<void()> save_model, restore_model;
+  std::function<int(double x, double y, double a, int& rotor_sign)> move;
+  std::function<int()> solve;
+  std::function<LossForce(float cur_factor)> force;
+  std::function<void(int k, int rotor_sign)> store_inductions;
+  std::function<void(int i, int k, float cur_factor)> group_losses;
+  std::function<void(std::string_view)> protocol;
+  std::function<void(int group, int position, int k)> after_solve;
+};
+
+void calc_field_multi_loss(LossEngineArgs& args, const LossEngineServices& services = {});
+
+}  // namespace quelm::calc

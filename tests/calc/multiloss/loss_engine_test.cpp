@@ -1,0 +1,283 @@
+// The loss engine over operating points: the positions from the request, the groups of three
+// points with the model put back for every group and position, the RMS current of a point,
+// the conductor loss and phase resistance, the mean torque over the positions solved with the
+// skew factor, and the statuses of the runs that end early.
+#include "calc/multiloss/loss_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "../losses/loss_fixture.h"
+#include "base/control_state.h"
+#include "base/machine_param.h"
+#include "base/program_state.h"
+#include "calc/multi/multi_ctrl.h"
+#include "calc/multiloss/multiloss_state.h"
+#include "calc/solver/solver_control.h"
+#include "model/db/db_nodes.h"
+#include "model/db/model_db.h"
+
+namespace quelm::calc::test {
+namespace loss_engine_test {
+namespace {
+
+TEST(LossRunPositions, RequestToPositions) {
+  struct Case {
+    int nmove, stored, count;
+  };
+  const Case cases[] = {{900, 799, 799}, {801, 799, 799}, {800, 800, 800},
+                        {0, 0, 1},       {-5, 5, 5},      {1, 1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nmove);
+    const LossPositions p = loss_run_positions(c.nmove);
+    EXPECT_EQ(p.num_move_pos, c.stored);
+    EXPECT_EQ(p.count, c.count);
+  }
+}
+
+TEST(OpGroups, ThreeConsecutivePointsEach) {
+  const std::vector<OpGroup> g = op_groups(7);
+  ASSERT_EQ(g.size(), 3u);
+  EXPECT_EQ(std::tie(g[0].first, g[0].size), std::make_tuple(1, 3));
+  EXPECT_EQ(std::tie(g[1].first, g[1].size), std::make_tuple(4, 3));
+  EXPECT_EQ(std::tie(g[2].first, g[2].size), std::make_tuple(7, 1));
+  EXPECT_TRUE(op_groups(0).empty());
+  const std::vector<OpGroup> cut = op_groups(150);  // cut to 100 points
+  ASSERT_EQ(cut.size(), 34u);
+  EXPECT_EQ(std::tie(cut.back().first, cut.back().size), std::make_tuple(100, 1));
+}
+
+TEST(LossStepIrms, ByShape) {
+  const float pi = 3.14159265f;
+  // Three balanced phase currents of amplitude 1 at an arbitrary angle.
+  const float t = 0.4f;
+  const std::vector<float> three = {std::cos(t), std::cos(t - 2 * pi / 3),
+                                    std::cos(t + 2 * pi / 3)};
+  struct Case {
+    const char* what;
+    int shape;
+    std::vector<float> cur;
+    float amp, factor, npar, want;
+  };
+  const Case cases[] = {
+      {"block shape: 10 A, factor 2, 2 parallel", 1, {0.3f}, 10.0f, 2.0f, 2.0f, 32.6596f},
+      {"sine, three phases: the space vector", 2, three, 99.0f, 10.0f, 1.0f, 7.07107f},
+      {"sine, one source: the amplitude", 2, {0.3f}, 10.0f, 1.0f, 1.0f, 7.07107f},
+      {"table shape: the present current", 9, {0.3f}, 10.0f, 2.0f, 3.0f, 1.8f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_NEAR(loss_step_irms(c.shape, c.cur, c.amp, c.factor, c.npar), c.want, 1e-3f);
+  }
+  // Shapes 5 to 7: the amplitude times the RMS of the normalised shape.
+  EXPECT_FLOAT_EQ(loss_step_irms(5, std::vector<float>{0.3f}, 10.0f, 1.0f, 1.0f,
+                                 [] { return 0.5f; }),
+                  5.0f);
+}
+
+TEST(LossConductor, LossAndResistance) {
+  EXPECT_FLOAT_EQ(op_conductor_loss(0.1f, 3.0f, 100.0f), 1500.0f);
+  // 300 W of the sector, length factor 2, three sources at 10 A RMS: 2 Ohm at 20 deg C; at
+  // 120 deg C the resistance is referred back to 20 by 1.387.
+  EXPECT_FLOAT_EQ(phase_resistance_from_loss(300.0f, 2.0f, 3, 10.0f, false, 20.0f), 2.0f);
+  EXPECT_NEAR(phase_resistance_from_loss(300.0f, 2.0f, 3, 10.0f, false, 120.0f), 2.0f / 1.387f,
+              1e-5f);
+  EXPECT_FLOAT_EQ(phase_resistance_from_loss(300.0f, 2.0f, 3, 10.0f, true, 20.0f), 6.0f);
+  EXPECT_FLOAT_EQ(phase_resistance_from_loss(300.0f, 2.0f, 3, 0.0f, false, 20.0f), 0.0f);
+}
+
+TEST(LossTorqueSkew, StepsContinuousAndNone) {
+  // Rotation, 2 pole pairs, 90 degrees of skew: x = pi / 2.
+  EXPECT_NEAR(loss_torque_skew_factor(0, 90.0f, 0.0f, 2, false), 2.0f / 3.14159265f, 1e-6f);
+  // Linear, skew of half the period.
+  EXPECT_NEAR(loss_torque_skew_factor(0, 5.0f, 10.0f, 1, true), 2.0f / 3.14159265f, 1e-6f);
+  EXPECT_FLOAT_EQ(loss_torque_skew_factor(0, 0.0f, 10.0f, 2, false), 1.0f);
+  EXPECT_FLOAT_EQ(loss_torque_skew_factor(0, 5.0f, 0.0f, 1, true), 1.0f);
+  EXPECT_FLOAT_EQ(loss_mean_torque({}), 0.0f);
+}
+
+// The fake move adds a node to the model.
+void add_node() {
+  int key = 0;
+  model::nxt_nkey(key);
+  model::writ_nod(key, 0, 0, 0, 0, 5.0f, 5.0f, 0.0f, 0.0f);
+}
+
+// A run on a one-region model with faked position services: four positions over 30 degrees.
+class LossEngineRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    add_region(RegionSpec{}, uniform_field(0.0f, 0.0f));
+    control().coord_system = kCoordCartesian;
+    MachineParam& m = *state().base.machine;
+    m.num_pol_pair = 1;
+    m.npols_gen = 2;
+    m.arm_length = 2.0f;  // length factor 2
+    m.num_par_wdgs = 1.0f;
+    MultiCtrl& mc = *state().calc.multi_ctrl;
+    mc.move_action = 0;
+    mc.nmove = 4;
+    mc.range_phi = 30.0f;
+    mc.phi_start = 0.0f;
+    state().calc.solver->maxit = 1;
+    OpTables& op = multiloss_state().op;
+    op.op_count = 7;
+    for (int i = 0; i < 7; ++i) {
+      op.op_speed[i] = 1000.0f;
+      op.op_current[i] = 100.0f;
+      op.op_beta[i] = 0.0f;
+    }
+    nodes0 = model::get_numnd();
+    sv.move = [this](double, double, double a, int&) {
+      // Every position starts from the model at the call.
+      EXPECT_EQ(model::get_numnd(), nodes0);
+      add_node();
+      angles.push_back(a);
+      return 0;
+    };
+    sv.solve = [] { return 0; };
+    sv.force = [this](float) {
+      LossForce f;
+      f.torque = static_cast<double>(angles.size());  // the running count of the moves
+      return f;
+    };
+    sv.after_solve = [this](int g, int n, int k) { solves.emplace_back(g, n, k); };
+    sv.group_losses = [this](int i, int k, float) { evaluated.emplace_back(i, k); };
+    args.resistance = 0.1f;
+    args.phases = 3.0f;
+  }
+  LossEngineArgs args;
+  LossEngineServices sv;
+  int nodes0 = 0;
+  std::vector<double> angles;
+  std::vector<std::tuple<int, int, int>> solves;
+  std::vector<std::pair<int, int>> evaluated;
+};
+
+TEST_F(LossEngineRun, GroupsOfThreeEachOnePassWithTheModelRestored) {
+  int restores = 0;
+  std::unique_ptr<model::ModelDb> copy = model::db().clone();
+  sv.restore_model = [&] {
+    ++restores;
+    model::db().assign(*copy);
+  };
+  sv.save_model = [] {};
+  calc_field_multi_loss(args, sv);
+  EXPECT_EQ(args.status, 0);
+  // Groups 1-3, 4-6 and 7, each over the four positions 0, 10, 20, 30 degrees.
+  ASSERT_EQ(angles.size(), 12u);
+  for (int p = 0; p < 4; ++p) EXPECT_NEAR(angles[p], p * 10.0 * 3.14159265 / 180.0, 1e-6);
+  EXPECT_EQ(solves.size(), 4u * 3 + 4u * 3 + 4u * 1);
+  EXPECT_EQ(solves.front(), std::make_tuple(1, 1, 1));
+  EXPECT_EQ(solves[12], std::make_tuple(4, 1, 1));
+  EXPECT_EQ(solves.back(), std::make_tuple(7, 4, 1));
+  EXPECT_EQ(restores, 3 * (1 + 4));  // at every group and every position
+  const std::vector<std::pair<int, int>> want = {{1, 1}, {2, 2}, {3, 3}, {4, 1},
+                                                 {5, 2}, {6, 3}, {7, 1}};
+  EXPECT_EQ(evaluated, want);
+  EXPECT_EQ(state().calc.multi_ctrl->num_move_pos, 4);
+  // The mean over the four positions solved (moves 1-4, 5-8, 9-12 of the run), times the
+  // length factor 2.
+  const OpTables& op = multiloss_state().op;
+  for (int i : {0, 1, 2}) EXPECT_NEAR(op.op_torque[i], 2.0f * 2.5f, 1e-4f);
+  EXPECT_NEAR(op.op_torque[3], 2.0f * 6.5f, 1e-4f);
+  EXPECT_NEAR(op.op_torque[6], 2.0f * 10.5f, 1e-4f);
+  // The conductor loss with the given phase resistance.
+  for (int i = 0; i < 7; ++i) EXPECT_FLOAT_EQ(op.op_cu_loss[i], 1500.0f);
+}
+
+TEST_F(LossEngineRun, KeptModelCopyPutBackAtEveryPosition) {
+  // The engine's own copy of the model: the move check in the fixture fails without it.
+  calc_field_multi_loss(args, sv);
+  EXPECT_EQ(args.status, 0);
+  EXPECT_EQ(angles.size(), 12u);
+}
+
+TEST_F(LossEngineRun, SinglePositionRequests) {
+  for (int nmove : {0, 1}) {
+    SCOPED_TRACE(nmove);
+    angles.clear();
+    nodes0 = model::get_numnd();  // the run leaves the model at its last position
+    state().calc.multi_ctrl->nmove = nmove;
+    multiloss_state().op.op_count = 1;
+    calc_field_multi_loss(args, sv);
+    EXPECT_EQ(args.status, 0);
+    ASSERT_EQ(angles.size(), 1u);
+    EXPECT_EQ(angles[0], 0.0);
+  }
+}
+
+TEST_F(LossEngineRun, NegativeRequestLikeItsMagnitude) {
+  multiloss_state().op.op_count = 1;
+  state().calc.multi_ctrl->nmove = -4;
+  calc_field_multi_loss(args, sv);
+  EXPECT_EQ(args.status, 0);
+  ASSERT_EQ(angles.size(), 4u);
+  EXPECT_NEAR(angles[3], 30.0 * 3.14159265 / 180.0, 1e-6);
+}
+
+TEST_F(LossEngineRun, EarlyEndsReportTheirStatus) {
+  // No field sources: the run says so and keeps the groups already evaluated.
+  int calls = 0;
+  sv.solve = [&] { return ++calls > 12 ? kLossStatusNoSources : 0; };
+  calc_field_multi_loss(args, sv);
+  EXPECT_EQ(args.status, kLossStatusNoSources);
+  EXPECT_NE(args.message.find("no field sources"), std::string::npos);
+  EXPECT_EQ(evaluated.size(), 3u);
+
+  // A failed solve, a move status that ends the run, a force path out of the air.
+  std::vector<std::string> lines;
+  sv.protocol = [&](std::string_view l) { lines.emplace_back(l); };
+  sv.solve = [] { return 303; };
+  calc_field_multi_loss(args, sv);
+  EXPECT_EQ(args.status, 303);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "error in CALC_VP_NEW");
+
+  sv.solve = [] { return 0; };
+  sv.move = [](double, double, double, int&) { return 31; };
+  calc_field_multi_loss(args, sv);
+  EXPECT_EQ(args.status, 31);
+
+  sv.move = [](double, double, double, int&) { return 0; };
+  sv.force = [](float) {
+    LossForce f;
+    f.status = 1;
+    return f;
+  };
+  calc_field_multi_loss(args, sv);
+  EXPECT_EQ(args.status, 1);
+}
+
+TEST_F(LossEngineRun, RefusedRuns) {
+  // Nonlinear without loaded magnetisation curves.
+  state().calc.solver->maxit = 5;
+  control().nonlin_flag = 1;
+  calc_field_multi_loss(args, sv);
+  EXPECT_EQ(args.status, kLossNoMesh);
+  EXPECT_NE(args.message.find("attach magnetic curves"), std::string::npos);
+  EXPECT_TRUE(angles.empty());
+}
+
+TEST_F(LossEngineRun, ModelWithoutSourcesEndsTheRun) {
+  // The field solution itself finds that the model has neither currents nor magnets.
+  sv.solve = nullptr;
+  calc_field_multi_loss(args, sv);
+  EXPECT_EQ(args.status, kLossStatusNoSources);
+  EXPECT_TRUE(evaluated.empty());
+}
+
+TEST(LossEngine, NoSuperelementsRefused) {
+  LossEngineArgs args;
+  calc_field_multi_loss(args);
+  EXPECT_EQ(args.status, kLossNoMesh);
+  EXPECT_NE(args.message.find("no superelements"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace loss_engine_test
+}  // namespace quelm::calc::test

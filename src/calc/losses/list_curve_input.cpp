@@ -61,9 +61,10 @@ int input_txt_file(int winding, ListCurveInput& io) {
   MultiCtrl& mc = *state().calc.multi_ctrl;
   MachineParam& mp = *state().base.machine;
   t.shape.code = kShapeFromList;
-  const bool batch = control().batch_mode != 0;
+  // A file named by the caller (a batch run looks it up) is read without a dialog.
+  const bool named = !io.batch_file.empty();
   std::string title;
-  const int read = batch ? open_list_file_direct(io.batch_file, title) : open_list_file(winding, title);
+  const int read = named ? open_list_file_direct(io.batch_file, title) : open_list_file(winding, title);
   if (read < 0) {
     show_list_file_help("Multiple : Format of File  xxx.TXT");
     write_mess(" No input file, Use editor to make file with name xxx  and extension .txt");
@@ -74,7 +75,7 @@ int input_txt_file(int winding, ListCurveInput& io) {
     return read;
   }
   t.shape.code = kShapeFromList;
-  const int w = batch ? 1 : winding;
+  const int w = named ? 1 : winding;
   auto x_at = [&t](int col, int k) -> float& { return t.tab_x[MultiWdgTab::shape_cell(col, k)]; };
   auto y_at = [&t](int col, int k) -> float& { return t.tab_y[MultiWdgTab::shape_cell(col, k)]; };
   auto count = [&t](int col) { return t.tab_n[static_cast<std::size_t>(col - 1)]; };

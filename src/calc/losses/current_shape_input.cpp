@@ -20,6 +20,7 @@
 #include "calc/multirun/source_excitation.h"
 #include "io/units/fortran_io.h"
 #include "model/db/db_nodes.h"
+#include "model/db/db_relations.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/diagram/curve_plot.h"
 #include "model/regions/se_label_points.h"

@@ -46,31 +46,4 @@ void store_poc_shape(const model::PocFileData& data) {
   }
 }
 
-void input_poc_file(std::string_view path, float amplitude, int& status, std::string& message) {
-  model::PocFileData data;
-  model::read_poc_file(path, 0, 0, data, status, message);
-  if (status != 0) return;
-  MultiWdgTab& t = *state().calc.multi_wdg;
-  MultiCtrl& mc = *state().calc.multi_ctrl;
-  const int n = std::clamp(data.num_windings, 0, kMaxRunWindings);
-  t.key_count = t.count_pos = n;
-  for (int i = 0; i < n; ++i) {
-    const auto at = static_cast<std::size_t>(i);
-    t.keys[at] = data.keys[at];
-    t.kind[at] = kSrcWinding;
-    t.amplitude[at] = amplitude;
-    t.phases[at] = at < data.angles.size() ? data.angles[at] : 0.0f;
-    if (i < kMaxRunColumns) {
-      t.flux_kind[at] = kSrcWinding;
-      t.flux_key[at] = data.keys[at];
-      t.flux_key2[at] = t.flux_kind2[at] = 0;
-    }
-  }
-  mc.num_windings = n;
-  mc.pos_wdg_count = std::min(n, kMaxRunColumns);
-
-  store_poc_shape(data);
-  state().base.machine->move_period = data.period;
-}
-
 }  // namespace quelm::calc

@@ -13,13 +13,13 @@
 #include "base/text_helpers.h"
 #include "calc/eval/eval_state.h"
 #include "calc/eval/result_file_header.h"
+#include "calc/losses/current_shape_input.h"
 #include "calc/magstat/curve_loading.h"
 #include "calc/multi/force_path_tab.h"
 #include "calc/multi/move_paths.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_results.h"
 #include "calc/multi/multi_wdg_tab.h"
-#include "calc/multi/poc_sources.h"
 #include "calc/multirun/multi_run.h"
 #include "calc/solver/solver_control.h"
 #include "io/files/file_units.h"
@@ -42,6 +42,7 @@ namespace {
 
 constexpr std::size_t kFastMessageLength = 80;
 constexpr int kFinderMessageLength = 60;
+constexpr int kPocInputMode = 3;  // the currents follow the shape of the file
 constexpr const char* kResultTitle = "***** MULTIPLE CALCULATION OF FORCES AND FLUX ***";
 constexpr float kSameRadius = 1e-6f;
 
@@ -268,7 +269,12 @@ void fast_multi(FastMultiInput& in, int& status, std::string& message) {
     std::string path, finder_message;
     int st = 0;
     find_poc_file(in.poc_file, path, st, finder_message, kFinderMessageLength);
-    if (st == 0) calc::input_poc_file(path, in.current, st, finder_message);
+    if (st == 0) {
+      calc::PocInputResult diagram;
+      st = calc::input_poc_file(diagram, 0.0f, kPocInputMode, in.current, path, finder_message);
+      calc::MultiWdgTab& t = *state().calc.multi_wdg;
+      for (int i = 0; i < t.key_count; ++i) t.amplitude[static_cast<std::size_t>(i)] = in.current;
+    }
     if (st != 0) {
       close_result();
       return fail(1, " No files or Error in read file xx.poc ");

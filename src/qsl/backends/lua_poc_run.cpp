@@ -9,9 +9,9 @@
 #include "base/machine_param.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
+#include "calc/losses/current_shape_input.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
-#include "calc/multi/poc_sources.h"
 #include "calc/multirun/source_excitation.h"
 #include "model/db/db_subregions_windings.h"
 #include "model/windings/poc_file.h"
@@ -26,6 +26,7 @@ namespace {
 constexpr int kMessageLength = 60;
 constexpr float kScriptSpeed = 1000.0f;  // 1/min
 constexpr int kShapeSources = 3;         // the excitation follows the shapes at every position
+constexpr int kPocInputMode = 3;
 constexpr float kSineRms = 0.70710677f;
 constexpr float kBlockRms = 0.81649f;
 constexpr int kRmsSamples = 50;
@@ -107,9 +108,10 @@ void lua_read_poc_file(std::string_view name, int npos, float current, float ang
     set_message(message, "No files or error in read poc file", status);
     return;
   }
-  int read = 0;
   std::string read_message;
-  calc::input_poc_file(path, current, read, read_message);
+  calc::PocInputResult diagram;
+  const int read = calc::input_poc_file(diagram, 0.0f, kPocInputMode, current, path, read_message);
+  mc.range_phi = r.move_range;
   if (read != 0) {
     set_message(message, "No files or error in read poc file", status);
     return;

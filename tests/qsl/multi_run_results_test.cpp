@@ -14,10 +14,12 @@
 #include "base/machine_param.h"
 #include "base/program_state.h"
 #include "calc/fourier/sampled_fourier.h"
+#include "calc/eval/eval_state.h"
 #include "calc/multi/calc_results.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multirun/curve_utilities.h"
 #include "calc/multirun/multi_run.h"
+#include "io/files/file_units.h"
 #include "qsl_fixture.h"
 #include "support/test_support.h"
 
@@ -179,6 +181,70 @@ TEST_F(MultiRunResults, AContinuousSkewScalesEachHarmonicBySinXOverX) {
   // The skew settings come back.
   EXPECT_EQ(state().base.machine->skew_angle, 10.0f);
 }
+
+TEST_F(MultiRunResults, ALoadedContinuousSkewScalesTheMeanTorqueByTheFundamentalFactor) {
+  build(10.0f, 30.0f, 13);
+  const std::vector<float> d = degrees(), unskewed = torque();
+  state().base.machine->skew_angle = 10.0f;
+  state().base.machine->nskew = 0;
+  again();
+  const Fourier u = fourier(d, unskewed, 5), s = fourier(d, torque(), 5);
+  ASSERT_GT(std::fabs(u.mean), 1.0f);
+  // The mean of a loaded run goes with sin x0 / x0 of the fundamental, x0 = p pi alpha / 360.
+  const double x0 = 2.0 * kPi * 10.0 / 360.0;
+  EXPECT_NEAR(s.mean / u.mean, std::sin(x0) / x0, 1e-3);
+}
+
+// An extra line along the move path with its force integrated at every position: a
+// currentless rotation takes the mean out of its tangential force, a loaded one keeps it; the
+// line's force-over-position file is written on its unit.
+class LineForces : public MultiRunResults {
+ protected:
+  void check(float current) {
+    build(current, 30.0f, 7);
+    calc::MultiCtrl& mc = *state().calc.multi_ctrl;
+    const calc::PathSlot& move = calc::path_slot(calc::kSlotMovePath);
+    ASSERT_GT(move.count, 1);
+    mc.force_dens_eval = 1;
+    mc.extra_line_count = 1;
+    mc.extra_line_points[0] = move.count;
+    mc.eval.line_x[0].assign(move.x.begin(), move.x.begin() + move.count);
+    mc.eval.line_y[0].assign(move.y.begin(), move.y.begin() + move.count);
+    mc.eval.line_use[0] = 0;
+    const std::string name = file("line1.txt");
+    ASSERT_EQ(call([&] {
+                int unit = 0;
+                io::file_open(name, io::kFormText, io::kModeNew, unit);
+                calc::MultiRunArgs args;
+                args.line_units[3] = unit;  // the first unit of the line that is set
+                calc::calc_field_multi(args);
+                EXPECT_EQ(args.status, 0) << args.message;
+                std::string kept;
+                io::file_close(unit, kept, 1, io::kModeNew);
+              }),
+              "");
+    const std::vector<float>& ft = res().eval.line_curve_t[0];
+    ASSERT_GE(ft.size(), 7u);
+    double mean = 0.0, peak = 0.0;
+    for (int q = 0; q < 7; ++q) {
+      mean += ft[static_cast<std::size_t>(q)] / 7.0;
+      peak = std::max(peak, std::fabs(double(ft[static_cast<std::size_t>(q)])));
+    }
+    ASSERT_GT(peak, 0.0);
+    if (current == 0.0f) {
+      EXPECT_NEAR(mean, 0.0, 1e-5 * peak);
+    } else {
+      EXPECT_GT(std::fabs(mean), 0.5 * peak);  // the torque-forming force stays
+    }
+    const std::string text = quelm::test::read_file(name);
+    EXPECT_NE(text.find("X [DEGR]"), std::string::npos) << text;
+    EXPECT_NE(text.find("Max. Current [A]"), std::string::npos) << text;
+  }
+};
+
+TEST_F(LineForces, ACurrentlessRunTakesTheMeanOutOfTheTangentialForce) { check(0.0f); }
+
+TEST_F(LineForces, ALoadedRunKeepsIt) { check(10.0f); }
 
 // With the force density asked for, the run ends with the two-dimensional Fourier file of the
 // air-gap force density, named for the current step (the currentless entry without current),

@@ -28,6 +28,11 @@ struct CalcResults {
   std::array<float, 3> snapshot_current{}, snapshot_beta{};
   std::array<float, 16> cu_loss_stator{}, cu_loss_rotor{};
   std::array<float, 2> equiv_resistance{}, equiv_resistance_ordered{};
+  // The demagnetisation row of the multi-position run: the four magnet-class totals of the
+  // last current-angle pass times the machine factor; and per skew slice the largest opposing
+  // field (kA/m) and the largest demagnetised share (%) over the classes of the last pass.
+  std::array<float, 4> demag_row{};
+  std::array<float, 24> slice_demag_h{}, slice_demag_share{};
 };
 
 struct CalcResultValues {
@@ -37,6 +42,9 @@ struct CalcResultValues {
   float current = 0, load_voltage = 0, noload_voltage = 0;
   float cos_phi = 0;
   std::array<float, 3> beta_opt{};
+  // The largest opposing field of the magnets over the slices of the last multi-position run
+  // (kA/m), in every cell.
+  std::array<float, 20> demag_maxima{};
   float flux_load = 0, flux_noload = 0;
   float ld = 0, lq = 0, resistance = 0;
   std::array<float, 3> fe_losses_stator{};

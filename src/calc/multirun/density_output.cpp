@@ -2,7 +2,9 @@
 // force integration paths and the extra lines: skew-averaged, written to the force-density
 // files of the run, and analysed into harmonic rows per position.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "base/program_state.h"
@@ -11,6 +13,7 @@
 #include "calc/fourier/sampled_fourier.h"
 #include "calc/multirun/curve_utilities.h"
 #include "calc/multirun/multi_run_state.h"
+#include "calc/multirun/source_excitation.h"
 
 namespace quelm::calc {
 
@@ -110,6 +113,80 @@ void MultiRun::field_and_density_files(int p, int c, int k) {
     }
     t.line_force_n[at] = static_cast<float>(t.line_force_n[at] * scale);
     t.line_force_t[at] = static_cast<float>(t.line_force_t[at] * scale);
+  }
+}
+
+}  // namespace quelm::calc
+
+namespace quelm::calc {
+
+// After the run, in a run without skew slices on a skewed machine: the force of each
+// unsampled extra line over the positions, the normal force averaged over the skew width and
+// the tangential force with every harmonic times sin x / x, both through their Fourier series.
+void MultiRun::skew_line_forces() {
+  const int lines = std::clamp(mc_.extra_line_count, 0, kMaxExtraLines);
+  const int n = computed_;
+  if (mc_.force_dens_eval == 0 || lines < 1 || n < 1 || skew_.on || saved_skew_ == 0.0f) return;
+  const std::vector<float> d = display_coordinates();
+  PositionEvalTables& t = res_.eval;
+  for (int l = 0; l < lines; ++l) {
+    const auto at = static_cast<std::size_t>(l);
+    if (mc_.eval.line_use[at] >= 1) continue;
+    std::vector<float>& fn = t.line_curve_n[at];
+    std::vector<float>& ft = t.line_curve_t[at];
+    if (fn.size() < static_cast<std::size_t>(n) || ft.size() < static_cast<std::size_t>(n)) continue;
+    const std::span<const float> x(d.data(), static_cast<std::size_t>(n));
+    int orders = 0;
+    skew_average(x, fn, n, fn, saved_skew_, 0, orders);
+    // The run's harmonic count, at most 50.
+    int wanted = std::clamp(static_cast<int>(std::lround(n * 0.5 - 1.0)), 0, 50);
+    std::array<float, kFourCoeffOrders> a{}, b{};
+    std::array<float, kFourCoeffOrders + 1> amp{};
+    float mean = 0.0f;
+    four_coeff(n, wanted, kFourWholePeriod, x, ft, mean, a, b, amp);
+    std::vector<float> out(static_cast<std::size_t>(n), 0.0f);
+    skew_curve_fourier(std::span<const float>(ft.data(), static_cast<std::size_t>(n)), x, n, out,
+                       saved_skew_, mean, a, b, std::clamp(wanted, 0, 50),
+                       rotation_ ? std::max(machine_.num_pol_pair, 1) : 1);
+    std::copy(out.begin(), out.end(), ft.begin());
+  }
+}
+
+// The force-over-position file of each unsampled extra line: on the first of its units that
+// is set; a line without a unit gets no file.
+void MultiRun::line_force_files() {
+  const int lines = std::clamp(mc_.extra_line_count, 0, kMaxExtraLines);
+  const int n = std::min(computed_, kForceColumnPositions);
+  if (mc_.force_dens_eval == 0 || lines < 1 || n < 1) return;
+  const PositionEvalTables& t = res_.eval;
+  // The tables of the line forces, a column of 800 positions per line.
+  std::vector<float> fn(static_cast<std::size_t>(kForceColumnPositions) * kMaxExtraLines, 0.0f);
+  std::vector<float> ft(fn.size(), 0.0f);
+  for (int l = 0; l < lines; ++l) {
+    const auto at = static_cast<std::size_t>(l);
+    const std::size_t base = static_cast<std::size_t>(kForceColumnPositions) * at;
+    for (int p = 0; p < n; ++p) {
+      const auto q = static_cast<std::size_t>(p);
+      if (q < t.line_curve_n[at].size()) fn[base + q] = t.line_curve_n[at][q];
+      if (q < t.line_curve_t[at].size()) ft[base + q] = t.line_curve_t[at][q];
+    }
+  }
+  // Degrees in a polar model; metres otherwise (the file shows millimetres).
+  std::vector<float> positions = display_coordinates();
+  if (control().coord_system != kCoordPolar)
+    for (int p = 0; p < n; ++p)
+      positions[static_cast<std::size_t>(p)] = res_.pos_value[static_cast<std::size_t>(p)];
+  const int step = std::clamp(mc_.nsteps, 1, static_cast<int>(res_.step_irms.size()));
+  const float current = res_.step_irms[static_cast<std::size_t>(step - 1)];
+  for (int l = 0; l < lines; ++l) {
+    int unit = 0;
+    for (std::size_t w = 0; w < kLineUnitStride && unit == 0; ++w) {
+      const std::size_t u = kLineUnitStride * static_cast<std::size_t>(l) + w;
+      if (u < args_.line_units.size()) unit = args_.line_units[u];
+    }
+    if (unit == 0) continue;
+    write_force_dens_poly(unit, positions, l + 1, n, fn, ft, value_curve_, n, args_.line_title,
+                          current, skew_.on ? 1 : 0, machine_.move_period);
   }
 }
 

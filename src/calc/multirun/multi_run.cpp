@@ -182,6 +182,17 @@ void MultiRun::prepare_loop() {
   const auto slices = static_cast<std::size_t>(std::max(skew_.slices, 1));
   for (std::vector<float>* v : {&magn_max_, &magn_min_, &slice_max_}) v->assign(slices, 0.0f);
   demag_count_ = 0;
+  slice_demag_.assign(slices, DemagPosition{});
+  ar_ra_entmagn_.assign(slices, 0.0f);
+  demag_total_ = 0.0;
+  stop_ = PositionStop{};
+  stop_.rotation = rotation_;
+  stop_.linear = linear_;
+  stop_.positions = positions_;
+  stop_.step = step_;
+  stop_.step2 = step2_;
+  stop_.range = range_;
+  loop_ends_ = false;
   // The demagnetisation results by position (one more), current step, pass and slice.
   if (demag(positions_ + 1, steps, passes, skew_.slices, kDemagClasses) != 0) {
     refuse(kDemagAllocFailed, " Not enough memory for the demagnetisation results");
@@ -192,7 +203,9 @@ void MultiRun::prepare_loop() {
 }
 
 void MultiRun::loop() {
-  for (int p = 1; p <= positions_ && exit_ == LoopExit::None; ++p) position(p);
+  // The loop ends at the planned count (the tables are sized for it) or earlier by the stop
+  // test of a position.
+  for (int p = 1; p <= positions_ && exit_ == LoopExit::None && !loop_ends_; ++p) position(p);
 }
 
 void MultiRun::position(int p) {
@@ -232,8 +245,12 @@ void MultiRun::position(int p) {
         args_.stats.evaluate_s += seconds_since(t0);
         if (services_.after_solve) services_.after_solve(p, c, k, s);
       }
-      if (exit_ == LoopExit::None) end_of_pass(p, c, k);
+      if (exit_ == LoopExit::None) {
+        end_of_pass(p, c, k);
+        demag_pass_summary(p, c, k);
+      }
     }
+    if (exit_ == LoopExit::None) demag_step_summary(p, c);
   }
   if (exit_ == LoopExit::None) {
     computed_ = p;

@@ -14,10 +14,12 @@
 
 #include "base/control_state.h"
 #include "base/machine_param.h"
+#include "calc/losses/demag_check.h"
 #include "calc/multi/multi_ctrl.h"
 #include "calc/multi/multi_wdg_tab.h"
 #include "calc/multirun/force_step.h"
 #include "calc/multirun/multi_run.h"
+#include "calc/multirun/position_stop.h"
 #include "calc/multirun/skew_slices.h"
 #include "model/db/model_db.h"
 #include "model/transform/airgap_cut_state.h"
@@ -129,6 +131,14 @@ class MultiRun {
 
   // slice_energy.cpp: magnetic energy and demagnetisation of a slice.
   void slice_energy_demag(int p, int c, int k, int s);
+  // slice_lines.cpp: path 1 sampled after the last position, the no-load line-force mean.
+  void final_line_evaluation();
+  // result_skew.cpp and density_output.cpp: the line forces skewed and their files.
+  void skew_line_forces();
+  void line_force_files();
+  // demag_summary.cpp: the demagnetisation totals of a pass and of a current step.
+  void demag_pass_summary(int p, int c, int k);
+  void demag_step_summary(int p, int c);
 
   // slice_lines.cpp: air-gap harmonics, line evaluations and line forces.
   void airgap_harmonics(int c, int k);
@@ -243,6 +253,11 @@ class MultiRun {
   std::vector<float> magn_max_, magn_min_, slice_max_;
   int demag_count_ = 0;
   float h_limit_ = 0.0f;
+  std::vector<DemagPosition> slice_demag_;  // what the check of each slice gave back
+  std::vector<float> ar_ra_entmagn_;        // per slice: demagnetised share summed over classes
+  double demag_total_ = 0.0;                // the class totals over all passes so far
+  PositionStop stop_;                       // the stop test of the position loop
+  bool loop_ends_ = false;                  // the stop test ended the position loop
   float run_br_max_ = 0.0f, run_br_min_ = 0.0f;  // over every slice of the run
   bool demag_seen_ = false;
   std::string position_text_;

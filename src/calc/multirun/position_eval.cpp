@@ -14,6 +14,10 @@
 #include "calc/multirun/multi_result_file.h"
 #include "calc/multirun/multi_run_state.h"
 #include "calc/solver/field_status.h"
+#include "calc/solver/solver_control.h"
+#include "model/db/model_scans.h"
+#include "model/materials/loss_data.h"
+#include "model/materials/magnet_defaults.h"
 #include "io/files/file_units.h"
 
 namespace quelm::calc {
@@ -40,7 +44,6 @@ void MultiRun::evaluate_slice(int p, int c, int k, int s) {
     col_sums_.fill(0.0);
     std::fill(magn_max_.begin(), magn_max_.end(), 0.0f);
     std::fill(magn_min_.begin(), magn_min_.end(), 0.0f);
-    std::fill(slice_max_.begin(), slice_max_.end(), 0.0f);
   }
   if (!check_column_entities()) return;
   if (!column_fluxes(p, c)) return;
@@ -96,7 +99,6 @@ void MultiRun::end_of_pass(int p, int c, int k) {
   store_flux_densities(p, c, k);
   std::fill(magn_max_.begin(), magn_max_.end(), 0.0f);
   std::fill(magn_min_.begin(), magn_min_.end(), 0.0f);
-  std::fill(slice_max_.begin(), slice_max_.end(), 0.0f);
   args_.stats.evaluate_s += seconds_since(t0);
 }
 
@@ -104,6 +106,8 @@ void MultiRun::end_of_position(int p) {
   early_position_correction(p);
   axis_values_[static_cast<std::size_t>(p - 1)] =
       res_.pos_value[static_cast<std::size_t>(p - 1)] * axis_.factor;
+  const bool placed_at_end = stop_.reached;
+  const double coordinate = std::hypot(run_offset1_, run_offset2_);
   if (linear_) {
     run_offset1_ += step_;
     run_offset2_ += step2_;
@@ -111,6 +115,7 @@ void MultiRun::end_of_position(int p) {
   } else {
     running_pos_ += step_;
   }
+  loop_ends_ = position_stop_test(stop_, placed_at_end, coordinate, running_pos_);
 }
 
 void MultiRun::write_result_file() {
@@ -131,6 +136,20 @@ void MultiRun::write_result_file() {
   r.force_calc_flag = mc_.force_eval >= 0 ? 1 : 0;
   r.calc_mode = machine_.calc_mode;
   r.skew_angle = skew_angle_;
+  // The magnets and the demagnetisation checks of the run: one evaluation per counted slice.
+  const CtrlWordBlock& w = control().ctrl_word_block;
+  r.demag_switch = w.integer(model::kWordMagnets);
+  r.demag_count = demag_seen_ ? (skew_.on ? std::max(skew_.steps, 1) : 1) : 0;
+  r.num_magnets = std::clamp(control().mag_count, demag_seen_ ? 1 : 0, 4);
+  for (std::size_t m = 0; m < 4; ++m) {
+    r.magnet_br_sq[m] = w.real(static_cast<std::size_t>(model::kWordMagnitudes) + m);
+    if (!slice_demag_.empty()) r.magnet_area[m] = slice_demag_.front().class_area[m];
+  }
+  r.magnet_nu = w.real(model::kWordMinMagnetReluc);
+  r.magnet_temp = w.real(kWordMagnTemp);
+  r.magnet_temp_coeff = state().model.magnet->temcoefbr;
+  r.demag_pct_limit = state().model.fe_loss->basind[6];
+  r.demag_limit = state().calc.fe_contr->allow_demagn;
   file_multi(unit, 1, r);
   // The air-gap induction harmonics close the file; without a result file they are not
   // written (no second file is asked for).

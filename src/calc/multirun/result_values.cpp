@@ -119,6 +119,8 @@ void MultiRun::cogging_torque() {
 void MultiRun::fourier_step() {
   energy_derivative();
   skew_results();
+  skew_line_forces();
+  line_force_files();
   fourier_values();
 }
 

@@ -102,6 +102,7 @@ void MultiRun::close_completed_run() {
     return;
   }
   last_position_correction();
+  final_line_evaluation();
   mc_.covered_range =
       static_cast<float>(rotation_ ? range_ * 180.0 / kPiDouble : range_ * 1000.0);
   force_density_2d_file();

@@ -25,6 +25,7 @@ void MultiRun::slice_energy_demag(int p, int c, int k, int s) {
   const int more = p < kMaxPositions || c < std::max(mc_.nsteps, 1) ? 1 : 0;
   calc_demag_elements(static_cast<float>(slice_pos_), sign_factor_, 0, out, demag_count_, more,
                       {}, p, c, k, s);
+  if (slice < slice_demag_.size()) slice_demag_[slice] = out;
   magn_max_[slice] = out.br_max;
   magn_min_[slice] = out.br_min;
   h_limit_ = out.h_limit;

@@ -140,3 +140,37 @@ void MultiRun::line_evaluations(int k) {
 }
 
 }  // namespace quelm::calc
+
+namespace quelm::calc {
+
+// After the last position: force integration path 1 sampled once more where the loop placed
+// it for its last slice; in a currentless rotation the mean of the tangential force of every
+// unsampled extra line is taken out of its curve.
+void MultiRun::final_line_evaluation() {
+  if (mc_.force_dens_eval == 0) return;
+  PositionEvalTables& t = res_.eval;
+  if (mc_.phase_wdg_mode == 0 && !slice_x_.empty()) {
+    LineEval e;
+    mc_.eval.path1_samples = eval_line_plot(
+        slice_x_, slice_y_, control().coord_system == kCoordPolar ? 1 : 0, e, kMaxLineSamples);
+    keep_samples(e, t.path1);
+  }
+  const int lines = std::clamp(mc_.extra_line_count, 0, kMaxExtraLines);
+  if (lines < 1 || noload_ == 0 || !rotation_) return;
+  const int step = std::clamp(mc_.nsteps, 1, static_cast<int>(res_.step_irms.size()));
+  const bool currentless = res_.step_irms[static_cast<std::size_t>(step - 1)] < 1e-4f;
+  for (int l = 0; l < lines; ++l) {
+    const auto at = static_cast<std::size_t>(l);
+    if (mc_.eval.line_use[at] != 0) continue;
+    std::vector<float>& ft = t.line_curve_t[at];
+    const auto n = std::min(static_cast<std::size_t>(std::max(computed_, 0)), ft.size());
+    if (n == 0) continue;
+    double sum = 0.0;
+    for (std::size_t p = 0; p < n; ++p) sum += ft[p];
+    const auto mean = static_cast<float>(sum / static_cast<double>(n));
+    if (currentless)
+      for (std::size_t p = 0; p < n; ++p) ft[p] -= mean;
+  }
+}
+
+}  // namespace quelm::calc

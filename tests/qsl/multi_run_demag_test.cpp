@@ -1,0 +1,113 @@
+// The demagnetisation summary of a multi-position run on the small four-pole PM sector: the HC
+// limit line of every current step in the protocol, the largest opposing field in the maxima
+// table of the result values, the class totals in the demagnetisation row, and the magnet
+// section of the result file fed by the run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "base/program_state.h"
+#include "calc/losses/demag_check.h"
+#include "calc/multi/calc_results.h"
+#include "calc/multi/multi_ctrl.h"
+#include "calc/multirun/multi_run.h"
+#include "calc/solver/solver_control.h"
+#include "io/files/file_units.h"
+#include "model/materials/loss_data.h"
+#include "qsl_fixture.h"
+#include "support/test_support.h"
+
+namespace quelm::qsl::test {
+namespace multi_run_demag_test {
+
+constexpr const char* kPoc = "3\n1\n2\n3\n0\n240\n120\n180\nsin  \n0\n0\n";
+
+class MultiRunDemag : public QslFixture {
+ protected:
+  void SetUp() override {
+    QslFixture::SetUp();
+    const std::string fixture = quelm::test::fixture("airgap/airgap_machines.qsl");
+    ASSERT_EQ(run("exit_on_error = true\ndofile(\"" + fixture + "\")\npm_poles(0, true)"), "");
+    quelm::test::write_file(file("10p.poc"), kPoc);
+    ASSERT_EQ(run("multi = {peakcurrent = 20, movepos0 = 0, movepos1 = 30, movesteps = 4, "
+                  "speed = 1500}\n"
+                  "model = {poles = 4, simpoles = 1, stacklength = 100, skew = 0, "
+                  "skewsteps = 0, airgapdiameter = 52.5}"),
+              "");
+    ASSERT_EQ(run("assert(calc_field_multi(300, 1, 0.05) == 0)"), "");
+  }
+  // The run again on the records the command left, with its protocol lines and result file.
+  void again(float allow_demagn, float hc_min) {
+    state().calc.fe_contr->allow_demagn = allow_demagn;
+    state().model.fe_loss->basind[6] = hc_min;
+    protocol.clear();
+    ASSERT_EQ(call([&] {
+                int unit = 0;
+                io::file_open(file("demag.BCH"), io::kFormText, io::kModeNew, unit);
+                state().io.file_units->result_unit = unit;
+                calc::MultiRunArgs args;
+                args.write_file = 1;
+                calc::MultiRunServices services;
+                services.protocol = [&](std::string_view line) { protocol.emplace_back(line); };
+                calc::calc_field_multi(args, services);
+                EXPECT_EQ(args.status, 0) << args.message;
+                std::string name;
+                io::file_close(unit, name, 1, io::kModeNew);
+                state().io.file_units->result_unit = 0;
+              }),
+              "");
+    result = quelm::test::read_file(file("demag.BCH"));
+  }
+  std::vector<std::string> hc_lines() const {
+    std::vector<std::string> found;
+    for (const std::string& l : protocol)
+      if (l.starts_with("HC_Limit :")) found.push_back(l);
+    return found;
+  }
+  std::vector<std::string> protocol;
+  std::string result;
+};
+
+TEST_F(MultiRunDemag, EachCurrentStepShowsItsHcLimitAndTheRunFeedsTheMagnetSection) {
+  again(1.0f, -200.0f);
+  const int positions = state().calc.multi_ctrl->num_move_pos;
+  ASSERT_EQ(positions, 4);
+  // One line per position and current step, 80 characters.
+  const std::vector<std::string> lines = hc_lines();
+  ASSERT_EQ(lines.size(), 4u);
+  for (const std::string& l : lines) {
+    EXPECT_EQ(l.size(), 80u);
+    EXPECT_EQ(l.substr(0, 53), "HC_Limit : -200.00 [kA/m]     Magnets demagnetized:  ");
+    EXPECT_EQ(l.substr(60, 5), "  [%]");
+  }
+  // Every cell of the maxima table holds the largest opposing field of the run.
+  const calc::DemagArrays& d = *state().calc.demag;
+  float largest = 0.0f;
+  for (int p = 1; p <= positions; ++p)
+    for (int m = 1; m <= calc::kDemagClasses; ++m)
+      largest = std::max(largest, d.entmagn_h.at(p, 1, 1, 1, m));
+  ASSERT_GT(largest, 0.0f);
+  const std::array<float, 20>& maxima = state().calc.result_values->demag_maxima;
+  for (const float v : maxima) EXPECT_FLOAT_EQ(v, largest);
+  // The class totals of the last pass times the machine factor: the magnet area.
+  const calc::CalcResults& r = *state().calc.results;
+  EXPECT_GT(r.demag_row[0], 0.0f);
+  // The magnet section, with the limit of the run and the magnet area of the check.
+  EXPECT_NE(result.find("Magnet Data:"), std::string::npos);
+  const std::size_t limit = result.find("Limit demagnetization Hx [kA/m]");
+  ASSERT_NE(limit, std::string::npos);
+  EXPECT_EQ(result.substr(limit, result.find('\n', limit) - limit).substr(40), "\t  -200.000");
+  EXPECT_NE(result.find("Demagnetisation:"), std::string::npos);
+}
+
+TEST_F(MultiRunDemag, WithoutIrreversibleDemagnetisationNoLineIsShown) {
+  again(0.0f, 0.0f);
+  EXPECT_TRUE(hc_lines().empty());
+  // The maxima table is kept all the same.
+  EXPECT_GT(state().calc.result_values->demag_maxima[0], 0.0f);
+}
+
+}  // namespace multi_run_demag_test
+}  // namespace quelm::qsl::test

@@ -52,7 +52,9 @@ TEST(IdentMovement, PositionsFromTheRequest) {
     EXPECT_TRUE(mv.rotation);
     const double range = c.nmove == 0 ? 0.0 : 30.0 * kDeg;
     EXPECT_NEAR(mv.range, range, 1e-9) << c.nmove;
-    if (c.nmove != 0) EXPECT_NEAR(mv.step_x, c.step_deg * kDeg, 1e-9) << c.nmove;
+    if (c.nmove != 0) {
+      EXPECT_NEAR(mv.step_x, c.step_deg * kDeg, 1e-9) << c.nmove;
+    }
   }
 }
 
@@ -148,7 +150,9 @@ TEST(IdentMovement, SkewSections) {
     EXPECT_EQ(mv.use_sections, c.sections) << c.nskew;
     EXPECT_EQ(mv.sections, c.count) << c.nskew;
     EXPECT_EQ(mv.nskew, c.nskew_after) << c.nskew;
-    if (c.sections) EXPECT_NEAR(mv.section_step, 2.5 * kDeg, 1e-7);
+    if (c.sections) {
+      EXPECT_NEAR(mv.section_step, 2.5 * kDeg, 1e-7);
+    }
   }
 }
 

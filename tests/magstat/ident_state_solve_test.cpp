@@ -39,9 +39,9 @@ test::Model build(float j) {
 void prepare(int maxit, int nonlin) {
   test::set_linear_magnetostatic(kCoordCartesian);
   control().nonlin_flag = nonlin;
-  SolverControl& sc = *state().calc.solver;
+  calc::SolverControl& sc = *state().calc.solver;
   sc.maxit = maxit;
-  NonlinState& ns = *state().calc.nonlin;
+  calc::NonlinState& ns = *state().calc.nonlin;
   ns.norm = 1.0f;
   ns.subst_flag = 0;
   ns.extra_terms = 1;

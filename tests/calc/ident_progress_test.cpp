@@ -2,6 +2,7 @@
 // translation under magnetisation with the flux per millimetre.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "calc/fluxident/ident_progress.h"

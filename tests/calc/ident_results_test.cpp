@@ -70,6 +70,9 @@ TEST(IdentResults, EndInterpolationOntoTheRange) {
   EXPECT_TRUE(on_end.near_end);
   ident_interpolate_point(t, on_end, 1, 1, 2, 2);
   EXPECT_FLOAT_EQ(t.pos_torque.at(2, 1, 1, 1), 3.0f);
+  EXPECT_EQ(ident_reported_positions(2, on_end), 1);
+  EXPECT_EQ(ident_reported_positions(2, ratio), 2);
+  EXPECT_EQ(ident_reported_positions(1, on_end), 1);
 }
 
 }  // namespace

@@ -74,4 +74,9 @@ void ident_interpolate_point(PosResultTables& t, const IdentEndRatio& ratio, int
   }
 }
 
+int ident_reported_positions(int last_solved, const IdentEndRatio& last_ratio) {
+  const int n = last_ratio.near_end ? last_solved - 1 : last_solved;
+  return n < 1 ? 1 : n;
+}
+
 }  // namespace quelm::calc

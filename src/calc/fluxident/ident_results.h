@@ -43,4 +43,8 @@ IdentEndRatio ident_end_ratio(const PosResultTables& t, double range, int k);
 void ident_interpolate_point(PosResultTables& t, const IdentEndRatio& ratio, int r, int c, int k,
                              int entities);
 
+// The positions the run reports: the last solved, one fewer when the position before it lay on
+// the range end (at least 1).
+int ident_reported_positions(int last_solved, const IdentEndRatio& last_ratio);
+
 }  // namespace quelm::calc

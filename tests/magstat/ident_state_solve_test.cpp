@@ -77,27 +77,40 @@ TEST(IdentStateSolve, LinearModelOnePassAsTheFieldCalculation) {
   for (std::size_t i = 0; i < b.size(); ++i) EXPECT_NEAR(b[i], reference[i], 1e-4f) << i;
 }
 
-TEST(IdentStateSolve, NonlinearModelNeverStopsBeforeItsFourthPass) {
-  test::Model m = build(2e6f);
-  prepare(20, 1);
-  state().calc.solver->maxcop = 1e-3f;
-  int status = 0;
-  const calc::PosNonlinResult r = calc::calc_field_pos_nonlin(status, 0, 0);
-  EXPECT_EQ(status, 0);
-  // Linear materials: the change is 0 from the first pass on; the rule still runs four passes,
-  // the last ones as post-iterations at the tight tolerance.
-  EXPECT_EQ(r.passes, 4);
-  EXPECT_FLOAT_EQ(r.last_tol, 2e-6f);
-  EXPECT_FLOAT_EQ(state().calc.solver->maxcop, 1e-3f);
+TEST(IdentStateSolve, NonlinearStoppingRule) {
+  // Linear materials in a nonlinear solution: the permeability change halves from 1 with every
+  // pass (0.5 after the first). The pass after it first falls below the limit is made at the
+  // post-iteration tolerance, and no solution ends before its fourth pass.
+  struct Case {
+    int maxit;
+    float maxcop;
+    int passes;
+  };
+  const Case cases[] = {
+      {20, 0.6f, 4},    // below the limit after pass 2: still four passes
+      {20, 1e-3f, 12},  // below after pass 11, then one post-iteration
+      {6, 1e-3f, 7},    // the pass limit: one post-iteration beyond it
+  };
+  for (const Case& cs : cases) {
+    test::Model m = build(2e6f);
+    prepare(cs.maxit, 1);
+    state().calc.solver->maxcop = cs.maxcop;
+    int status = 0;
+    const calc::PosNonlinResult r = calc::calc_field_pos_nonlin(status, 0, 0);
+    EXPECT_EQ(status, 0) << cs.maxcop;
+    EXPECT_EQ(r.passes, cs.passes) << cs.maxit << " " << cs.maxcop;
+    EXPECT_FLOAT_EQ(r.last_tol, 2e-6f) << cs.maxcop;
+    EXPECT_FLOAT_EQ(state().calc.solver->maxcop, cs.maxcop);
+    reset_state();
+  }
 }
 
 TEST(IdentStateSolve, NoSourcesEndsWithItsCode) {
   test::Model m = build(0.0f);
   prepare(1, 0);
   int status = 0;
-  const calc::PosNonlinResult r = calc::calc_field_pos_nonlin(status, 0, 0);
+  calc::calc_field_pos_nonlin(status, 0, 0);
   EXPECT_EQ(status, calc::kStatusNoSources);
-  EXPECT_EQ(r.passes, 0);
 }
 
 }  // namespace

@@ -109,8 +109,10 @@ void run_passes(int& status, int show_flag, int saved_coord) {
   const float maxcop = sc.maxcop;
   int limit = sc.maxit;
   const bool nonlinear = c.nonlin_flag != 0;
+  bool post_pass = false;  // the post-iteration pass keeps its tolerance
   while (true) {
-    if (nonlinear) adapt_tolerance(ns);
+    if (nonlinear && !post_pass) adapt_tolerance(ns);
+    post_pass = false;
     int code = 0;
     calc_vp_it(code, kPassRelax);
     c.coord_system = saved_coord;
@@ -136,6 +138,7 @@ void run_passes(int& status, int show_flag, int saved_coord) {
     ns.final_flag = 1;
     ns.pass_tol = kTolPost;
     ns.subst_flag = 1;
+    post_pass = true;
     if (limit == 1) {
       if (p > 2) return;
       limit = 2;

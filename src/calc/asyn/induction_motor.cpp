@@ -3,24 +3,32 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <string_view>
 
 #include "base/control_state.h"
 #include "base/machine_param.h"
 #include "base/messages.h"
 #include "base/numbers.h"
 #include "base/program_state.h"
+#include "base/text_helpers.h"
 #include "calc/ac/ac_field_solution.h"
 #include "calc/asyn/ele_loss_com.h"
 #include "calc/eval/force_polyline.h"
+#include "calc/eval/result_file_header.h"
 #include "calc/fe/element_nodes.h"
+#include "calc/losses/current_shape_file.h"
 #include "calc/multi/move_paths.h"
 #include "calc/multi/multi_ctrl.h"
+#include "calc/multi/multi_wdg_tab.h"
 #include "calc/solver/solver_control.h"
+#include "io/files/file_units.h"
+#include "io/units/fortran_io.h"
 #include "model/db/db_relations.h"
 #include "model/db/db_superelements.h"
 #include "model/db/model_db.h"
 #include "model/draw/picture_management.h"
 #include "model/draw/se_drawing.h"
+#include "model/materials/max_induct.h"
 #include "model/windings/poc_file.h"
 #include "model/windings/winding_data.h"
 #include "model/windings/winding_tables.h"
@@ -322,16 +330,18 @@ int induction_motor(const AsynMotorParams& par, const std::string& voltage_file,
   // The voltage table.
   if (!(a.setup_done == 1 && !a.keys.empty() && a.keys.front() != 0)) {
     model::PocFileData data;
-    int st = 0;
-    std::string msg;
-    model::read_poc_file(voltage_file, 0, 0, data, st, msg);
+    std::string name = voltage_file, text;
+    const int st = open_list_vc_file(0, 0, 0, name, text, data);
     if (st != 0 || data.num_windings < 1) {
       write_mess(" No input file, Use editor to make file with name and extension .poc");
       return 1;
     }
-    a.keys.assign(data.keys.begin(), data.keys.end());
-    a.angles.assign(data.angles.begin(), data.angles.end());
-    a.voltage_file = voltage_file;
+    const auto n = std::min({static_cast<std::size_t>(data.num_windings), data.keys.size(),
+                             data.angles.size()});
+    a.keys.assign(data.keys.begin(), data.keys.begin() + static_cast<std::ptrdiff_t>(n));
+    a.angles.assign(data.angles.begin(), data.angles.begin() + static_cast<std::ptrdiff_t>(n));
+    a.voltage_file = name;
+    state().calc.multi_wdg->shape.code = model::kShapeSin;
   }
   // Voltage sources.
   model::ModelDb& d = model::db();
@@ -387,6 +397,14 @@ int induction_motor(const AsynMotorParams& par, const std::string& voltage_file,
   a.setup_done = 1;
   a.results.clear();
   a.p_max = 0.0f;
+  int unit = 0, opened = 0;
+  std::string comment;
+  open_file_data_di(unit, opened, comment, 0, "ASM", " Simulation performance Induction-Motor");
+  if (opened == 0) {
+    const SolverControl& sc = *state().calc.solver;
+    write_asyn_input(unit, par, a.turns, sc.maxit, sc.maxcop,
+                     sc.maxit < 2 ? std::vector<model::CurveInUse>{} : model::get_max_induct());
+  }
   int st = 0;
   for (const float s : asyn_slips(par[11] / 100.0f, par[12] / 100.0f, par[13] / 100.0f)) {
     AsynSlipResult r;
@@ -394,8 +412,92 @@ int induction_motor(const AsynMotorParams& par, const std::string& voltage_file,
     if (st != 0) break;
     a.results.push_back(std::move(r));
   }
+  if (st == 0 && opened == 0) write_asyn_results(unit, a, control().coord_system);
   clean_up(conductors);
+  if (opened == 0) io::file_close_keep(unit);
   return final_reset(st);
+}
+
+// The result file.
+namespace {
+
+constexpr std::size_t kAsmLine = 80;
+constexpr std::size_t kAsmLabel = 39;  // the labels of the machine data
+constexpr char kAsmTab[] = "\t";
+constexpr std::string_view kAsmLabelRow = "( A40, G10.3)";
+constexpr std::string_view kAsmValueRow = "( A40, G10.3 )";
+
+void asm_line(int unit, std::string_view text = {}) {
+  io::write_fmt(unit, "(A80 )", blank_pad(text, kAsmLine));
+}
+
+}  // namespace
+
+void write_asyn_input(int unit, const AsynMotorParams& p, float turns, int maxit, float maxcop,
+                      const std::vector<model::CurveInUse>& curves) {
+  asm_line(unit, " Input data:");
+  asm_line(unit);
+  const std::string_view labels[] = {
+      " Stator windings voltage (RMS)[V]     =", " Wdgs-connection: 0=open;1=star;2=delta",
+      " Nominal frequency                    =", " Stator phase winding resistamce      =",
+      " Stator phase end-winding reactance   =", " Stator phase winding wires/slot side",
+      " Effect. air gap  length          [mm]=", " Effect. rotor bar length (+end)  [mm]=",
+      " Number of Phases                     =", " Number of Pole pairs                 =",
+      " Number of Poles simulated            =", " Number of parallel windings          ="};
+  const float values[] = {p[0], p[1], p[2], p[3], p[4], turns, p[5], p[6], p[7], p[8], p[9], p[10]};
+  for (std::size_t k = 0; k < std::size(labels); ++k) {
+    io::write_fmt(unit, kAsmLabelRow, blank_pad(labels[k], kAsmLabel), values[k]);
+  }
+  asm_line(unit);
+  if (maxit < 2) {
+    io::write_fmt(unit, "(A)", " Linear Calculation");
+  } else {
+    io::write_fmt(unit, "(A)", " Nonlinear Calculation");
+    io::write_fmt(unit, "(A)", " ");
+    for (const model::CurveInUse& c : curves) {
+      io::write_fmt(unit, "( A28, A1, A80)", " MC-File used in calculation", kAsmTab,
+                    blank_pad(c.name, kAsmLine));
+      io::write_fmt(unit, "( A28, A1, F10.2 )", " Losses[W/kg] in MC-File    ", kAsmTab, c.loss);
+    }
+    io::write_fmt(unit, "(A)", " ");
+    io::write_fmt(unit, "( A28, A1, I10 )", " Max. No. Iterations:       ", kAsmTab, maxit);
+    io::write_fmt(unit, "( A28, A1, F10.2 )", " Change of Perm. max %:     ", kAsmTab,
+                  100.0f * maxcop);
+  }
+  asm_line(unit);
+  asm_line(unit, "Simulation Results:");
+  asm_line(unit);
+}
+
+void write_asyn_results(int unit, const AsynState& a, int coord_system) {
+  const bool kw = a.p_max > kAsynKilowattFrom;
+  const float scale = kw ? 0.001f : 1.0f;
+  const bool polar = coord_system == kCoordPolar;
+  asm_line(unit);
+  if (polar) {
+    asm_line(unit, kw ? "S LIP[%]  TORQUE[Nm]  VOLTAGE[V] CURRENT[A] POWER[kW]  COSPHI  FREQUENCY[Hz]"
+                  : " S LIP[%]  TORQUE[Nm]  VOLTAGE[V] CURRENT[A] POWER[W]  COSPHI  FREQUENCY[Hz]");
+  } else {
+    asm_line(unit, kw ? "S LIP[%]  FORCE X[N]  VOLTAGE[V] CURRENT[A] POWER[kW]  COSPHI  FREQUENCY[Hz]"
+                  : " S LIP[%]  FORCE X[N]  VOLTAGE[V] CURRENT[A] POWER[W]  COSPHI  FREQUENCY[Hz]");
+  }
+  asm_line(unit);
+  const std::string t2_label = blank_pad(polar ? "Torque = P2/(s.omega) [Nm]:" : "Force = P2/(s.v) [N]", 40);
+  const std::string p2_label = blank_pad(kw ? "Rotor-Losses P2 [kW]:" : "Rotor-Losses P2 [W]:", 40);
+  for (const AsynSlipResult& r : a.results) {
+    io::write_fmt(unit, "(7(G10.3, 1X))", 100.0f * r.slip, r.torque, r.u_ph, r.i_ph,
+                  r.p1 * scale, r.cos_phi, a.f);
+    asm_line(unit);
+    for (std::size_t i = 0; i < r.u.size(); ++i) {
+      float cos_d = std::cos(r.dphi[i]);
+      if (std::fabs(cos_d) < kMinCos) cos_d = 0.0f;
+      io::write_fmt(unit, "(A6,I2, 14X, G10.3,1X, G10.3,1X, G10.3,1X, G10.3 )", "Phase:",
+                    static_cast<int>(i + 1), r.u[i], r.i[i], r.p[i] * scale, cos_d);
+    }
+    io::write_fmt(unit, kAsmValueRow, t2_label, r.t2);
+    io::write_fmt(unit, kAsmValueRow, p2_label, r.p2 * scale);
+    asm_line(unit);
+  }
 }
 
 }  // namespace quelm::calc

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "model/materials/max_induct.h"
+
 namespace quelm::calc {
 
 // The 15 values of the script calculation "asyn_motor", in the order of the script variables
@@ -58,5 +60,22 @@ int asyn_connection(float value);
 // (the question of an external search answered No), a failed field solution or path force
 // (conductivities, length factors and winding kinds restored in every case after the set-up).
 int induction_motor(const AsynMotorParams& params, const std::string& voltage_file, float radius);
+
+// The result file (ASM): its input part (the machine data of the run and the kind of
+// calculation) and its result table (per computed slip the value row, one row per winding, the
+// torque from the rotor losses and the rotor losses).
+
+// Powers above this many watts are written in kilowatts.
+inline constexpr float kAsynKilowattFrom = 555.0f;
+
+// The input part: the values of the script variables as given, `turns` (the wires per slot side
+// of the last table winding), "Linear Calculation" for `maxit` below 2, otherwise the curves in
+// use with their losses, `maxit` and 100 x `maxcop`; then the title of the results.
+void write_asyn_input(int unit, const AsynMotorParams& params, float turns, int maxit,
+                      float maxcop, const std::vector<model::CurveInUse>& curves);
+
+// The result table of the computed slips of `a` in watts, or in kilowatts when `a.p_max` is
+// above 555 W; torque or force by `coord_system` (polar: torque).
+void write_asyn_results(int unit, const AsynState& a, int coord_system);
 
 }  // namespace quelm::calc

@@ -304,7 +304,9 @@ TEST(AcOscillation, TurningSmallChangesStopTheIteration) {
       if (calc::ac_oscillation_stop(k.driver, p, change(p - 2), change(p - 1), change(p), count)) stop = p;
     }
     EXPECT_EQ(stop, k.stop_pass) << k.what;
-    if (k.swing == 0.0) EXPECT_EQ(count, 0) << k.what;
+    if (k.swing == 0.0) {
+      EXPECT_EQ(count, 0) << k.what;
+    }
     const bool message = m.shown(" Iteration stopped because of oscillations in mue-correction");
     EXPECT_EQ(message, stop != 0 && k.driver != AcDriver::kInduction) << k.what;
   }

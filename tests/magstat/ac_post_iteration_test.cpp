@@ -272,6 +272,46 @@ TEST(AcPostIteration, ElementFluxDensityOfLinearPotentials) {
   control().coord_system = kCoordCartesian;
 }
 
+// The oscillation test on crafted sequences of the permeability change m(p) = level * decay^p
+// * (1 + swing * (-1)^p): a change that keeps turning while small stops the iteration (the
+// induction-machine solution from pass 11 on below 0.015 after its first turn, the eddy-current
+// solutions after five turns in a row from pass 21 on, below 0.005, or below 0.01 after pass
+// 30, with the message); one that falls steadily or turns at a large value does not.
+TEST(AcOscillation, TurningSmallChangesStopTheIteration) {
+  struct Case {
+    const char* what;
+    calc::AcDriver driver;
+    double level, decay, swing;
+    int stop_pass;  // 0: no stop up to pass 60
+  };
+  using calc::AcDriver;
+  for (const Case k : {Case{"induction, small", AcDriver::kInduction, 0.008, 1.0, 0.25, 13},
+                       Case{"induction, below 0.025 late", AcDriver::kInduction, 0.02, 1.0, 0.1, 31},
+                       Case{"eddy, below 0.01", AcDriver::kEddy, 0.008, 1.0, 0.25, 31},
+                       Case{"eddy, below 0.005", AcDriver::kEddy, 0.003, 1.0, 0.25, 25},
+                       Case{"eddy with motion", AcDriver::kEddyMotion, 0.003, 1.0, 0.25, 25},
+                       Case{"induction, large", AcDriver::kInduction, 0.1, 1.0, 0.25, 0},
+                       Case{"eddy, large", AcDriver::kEddy, 0.1, 1.0, 0.25, 0},
+                       Case{"induction, steady fall", AcDriver::kInduction, 0.02, 0.95, 0.0, 0},
+                       Case{"eddy, steady fall", AcDriver::kEddy, 0.02, 0.95, 0.0, 0}}) {
+    reset_state();
+    test::AcMessages& m = test::install_ac_messages();
+    auto change = [&k](int p) {
+      return static_cast<float>(k.level * std::pow(k.decay, p) * (1.0 + k.swing * (p % 2 == 0 ? 1.0 : -1.0)));
+    };
+    int count = 0, stop = 0;
+    for (int p = 3; p <= 60 && stop == 0; ++p) {
+      if (calc::ac_oscillation_stop(k.driver, p, change(p - 2), change(p - 1), change(p), count)) stop = p;
+    }
+    EXPECT_EQ(stop, k.stop_pass) << k.what;
+    if (k.swing == 0.0) {
+      EXPECT_EQ(count, 0) << k.what;
+    }
+    const bool message = m.shown(" Iteration stopped because of oscillations in mue-correction");
+    EXPECT_EQ(message, stop != 0 && k.driver != AcDriver::kInduction) << k.what;
+  }
+}
+
 }  // namespace
 }  // namespace ac_post_iteration_test
 }  // namespace quelm::magstat

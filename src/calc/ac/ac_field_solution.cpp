@@ -235,9 +235,31 @@ void update_relaxation(NonlinState& ns, float& relax) {
   if (ns.pass <= 10) ns.extra_terms = 1;
 }
 
+
 void oscillation_message() {
   write_mess_at(kStatusRow, 1, -60, " Iteration stopped because of oscillations in mue-correction");
 }
+
+}  // namespace
+
+bool ac_oscillation_stop(AcDriver driver, int pass, float c_before, float c_prev, float c_now, int& count) {
+  const bool turned = (c_before - c_prev) * (c_prev - c_now) < 0.0f;
+  const bool falling = c_prev > c_now;
+  if (driver == AcDriver::kInduction) {
+    if (pass <= 10 || !turned) {
+      count = 0;
+      return false;
+    }
+    ++count;
+    return falling && ((c_now < 0.015f && count != 1) || (pass > 30 && count > 1 && c_now < 0.025f));
+  }
+  count = pass > 20 && turned ? count + 1 : 0;
+  const bool stop = count > 4 && falling && (c_now < 0.005f || (pass > 30 && c_now < 0.01f));
+  if (stop) oscillation_message();
+  return stop;
+}
+
+namespace {
 
 // The passes of one level: one (with its post-iteration) for a linear problem or once the
 // iteration has stopped (`stopped`, kept from level to level), else the effective-reluctivity
@@ -316,29 +338,15 @@ int solve_level(AcDriver driver, bool& stopped) {
     }
     show_iteration();
     // The oscillation test: the permeability change going up and down.
-    const float c_before = mu_before, c_prev = ns.norm_prev, c_now = ns.norm;
+    const bool osc_stop = ac_oscillation_stop(driver, ns.pass, mu_before, ns.norm_prev, ns.norm, oscillations);
     if (driver == AcDriver::kInduction) {
-      if (ns.pass > 10 && (c_before - c_prev) * (c_prev - c_now) < 0.0f) {
-        ++oscillations;
-        if ((c_now < 0.015f && oscillations != 1 && c_prev > c_now) ||
-            (ns.pass > 30 && oscillations > 1 && c_now < 0.025f && c_prev > c_now)) {
-          stopped = true;
-        }
-      } else {
-        oscillations = 0;
-      }
+      if (osc_stop) stopped = true;
       if (ns.pass >= sc.maxit || (sc.maxcop > ns.norm && postit_change < sch.postit_continue)) stopped = true;
       if (stopped) ns.extra_terms = 0;
       continue;
     }
-    if (ns.pass > 20 && (c_before - c_prev) * (c_prev - c_now) < 0.0f) {
-      ++oscillations;
-    } else {
-      oscillations = 0;
-    }
-    if (oscillations > 4 && c_prev > c_now && (c_now < 0.005f || (ns.pass > 30 && c_now < 0.01f))) {
+    if (osc_stop) {
       stopped = true;
-      oscillation_message();
       return 0;
     }
     const bool going = ns.pass < sc.maxit &&

@@ -22,6 +22,14 @@ enum class AcDriver {
 // solver failure, 301 a magnet at a frequency, 305 a failed refinement.
 int ac_field_solution(AcDriver driver);
 
+// The oscillation test after a correction pass, on the permeability changes of the pass before
+// the last (`c_before`), the last (`c_prev`) and this one (`c_now`): `count` counts the passes in
+// a row at which the change turned (from pass 11 on for the induction-machine solution, from
+// pass 21 on for the others). True when the iteration is to stop: the changes keep turning
+// while falling and small. The eddy-current solutions stop at once and show the message here;
+// the induction-machine solution closes with a full pass and shows it then.
+bool ac_oscillation_stop(AcDriver driver, int pass, float c_before, float c_prev, float c_now, int& count);
+
 // `c_calc_vp_com`: the solution of the induction-machine calculation (no arguments).
 int c_calc_vp_com();
 

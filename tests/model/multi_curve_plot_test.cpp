@@ -223,6 +223,42 @@ TEST_F(LossValues, ModeOneDrawsIntoTheFrameAsItIs) {
   EXPECT_EQ(curve_lines(calls), 4);
 }
 
+TEST_F(LossValues, TheMeasuredCurveOverItsOwnXAndTheCallersViewPutBack) {
+  LossValuePlot p = values(5);
+  // Measured points at other inductions.
+  const std::vector<float> x2 = {-0.9f, -0.6f, -0.4f, -0.2f, -0.1f};
+  p.x2 = x2;
+  y1 = {-1.5f, 0.0f, 1.0f, 2.0f, 2.5f};
+  p.y1 = y1;
+  p.layout = 23;
+  grf::g_window(0.0f, 2.0f, 0.0f, 3.0f);
+  grf::g_viewport(-0.5f, 0.5f, -0.5f, 0.5f);
+  plot_state().plot_colour = 5;
+  plot_loss_curves(p);
+
+  EXPECT_TRUE(has_call(calls, "viewport 0 0.45 0 0.46"));
+  EXPECT_FLOAT_EQ(p.xmin, -0.9f);  // the x range of curve 2
+  EXPECT_FLOAT_EQ(p.xmax, -0.1f);
+  EXPECT_FLOAT_EQ(p.ymin, -1.5f);
+  EXPECT_FLOAT_EQ(p.ymax, 2.5f);
+  // The measured points, at x2 on the decade axis -1 .. 0 across the frame.
+  std::vector<float> marked;
+  for (const std::string& c : calls)
+    if (c.starts_with("marker ")) marked.push_back(logged_numbers(c)[0]);
+  ASSERT_GE(marked.size(), x2.size());
+  for (std::size_t i = 0; i < x2.size(); ++i)
+    EXPECT_NEAR(marked[i], kLeft + (x2[i] + 1.0f) * kWidth, 1e-5f) << i;
+
+  float w[4], v[4];
+  grf::g_get_window(w[0], w[1], w[2], w[3]);
+  grf::g_get_viewport(v[0], v[1], v[2], v[3]);
+  EXPECT_EQ((std::vector<float>(w, w + 4)), (std::vector<float>{0.0f, 2.0f, 0.0f, 3.0f}));
+  EXPECT_EQ((std::vector<float>(v, v + 4)), (std::vector<float>{-0.5f, 0.5f, -0.5f, 0.5f}));
+  EXPECT_EQ(plot_state().plot_colour, 5);
+  EXPECT_EQ(calls.back(), "color 5");
+  EXPECT_TRUE(has_call(calls, "lwidth 0"));
+}
+
 TEST_F(LossValues, LayoutZeroDoesNotClearButDocuments) {
   LossValuePlot p = values(5);
   p.layout = 0;

@@ -1,6 +1,7 @@
 // Records of the field evaluations: the current path definition, the five point lists of the
 // movement and force paths, the traced element list of the post-processing, the kind of the
-// last journal entry and the kept settings of the force-integration menu.
+// last journal entry, the kept settings of the force-integration menu and of the last region
+// selection; and the list of the superelements that hold elements.
 #pragma once
 
 #include <array>
@@ -54,6 +55,15 @@ struct ForceIntegSave {
   std::array<float, 8> reals{};
 };
 
+// `region_sel_memory`: the settings of the last region selection of the calculation menus,
+// kept for the whole run so that a repeated request can reuse them without its mask: mode,
+// object kind (2 subregion, 3 superelement, 4 polygon region, 5 winding) and four further
+// values of the selection, taken as they are; zero at start.
+struct RegionSelMemory {
+  bool operator==(const RegionSelMemory&) const = default;
+  std::array<std::int32_t, 6> values{};
+};
+
 struct EvalState {
   bool operator==(const EvalState&) const = default;
   PathDef path_def;
@@ -62,6 +72,7 @@ struct EvalState {
   int journ_kind = 0;  // kind of the last journal entry: 0 none, 10 force, 20 and 30 flux
   ForceIntegSave force_integ_save;
   EvalPlots plots;  // the evaluation along lines
+  RegionSelMemory region_sel;  // the last region selection of the calculation menus
 };
 
 // The evaluation records of this run.
@@ -72,5 +83,18 @@ PathSlot& path_slot(int slot);
 // " Number of points too large !!" and the slot is left as it was; returns 0 when stored, 1
 // when refused (a slot number outside 1..5 too).
 int set_path_slot(int slot, std::span<const float> x, std::span<const float> y);
+
+// Remembers arguments 1 to 5 and 8 in this order; arguments 6 and 7 belong to the caller's
+// selection but are not kept.
+void set_region_sel_param(int mode, int kind, int value3, int value4, int value5, int unused6,
+                          int unused7, int value8);
+// The six remembered values, in the order they were stored.
+void get_region_sel_param(int& mode, int& kind, int& value3, int& value4, int& value5,
+                          int& value8);
+
+// The distinct positive superelement keys of the element table, in the order of their first
+// appearance (elements of no superelement and of the infinite layer do not count). Without
+// elements count and keys are left as they are; the list stops when keys is full.
+void get_meshed_se_keys(int& count, std::span<std::int32_t> keys);
 
 }  // namespace quelm::calc

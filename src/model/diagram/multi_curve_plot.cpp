@@ -149,7 +149,8 @@ void plot_curves_multi(MultiCurvePlot& c) {
 void plot_loss_curves(LossValuePlot& c) {
   using namespace multi_curve_plot;
   if (grf::view().graphics_on == 0 || c.last <= 1 || c.last <= c.first || c.first < 1) return;
-  const int points = std::min(held(c.x, c.y1), static_cast<int>(c.y2.size()));
+  const std::span<const float> x2 = c.x2.empty() ? c.x : c.x2;
+  const int points = std::min(held(c.x, c.y1), held(x2, c.y2));
   if (c.last > points) return;
 
   CurveView view;
@@ -162,7 +163,7 @@ void plot_loss_curves(LossValuePlot& c) {
   set_diagram_view(-1.0f, 1.0f, -1.0f, 1.0f);
 
   if (c.range_mode == kRangesGivenY || c.range_mode == kRangesFromData)
-    data_range(c.x, c.first, c.last, c.xmin, c.xmax);
+    data_range(x2, c.first, c.last, c.xmin, c.xmax);
   if (c.range_mode == kRangesGivenX || c.range_mode == kRangesFromData)
     data_range(c.y1, c.first, c.last, c.ymin, c.ymax);
   if (c.range_mode == kRangesGivenX && std::fabs(c.ymax) < 1e-6f && std::fabs(c.ymin) < 1e-6f)
@@ -201,7 +202,7 @@ void plot_loss_curves(LossValuePlot& c) {
   if (c.y1[at_last] != 0.0f)
     draw_curve_marked(c.x, c.y1, c.first, c.last, c.marker, colour, c.point_mode);
   if (c.y2[at_last] != 0.0f)
-    draw_curve_marked(c.x, c.y2, c.first, c.last, kGivenValueMarker, kGivenValueColour, 1);
+    draw_curve_marked(x2, c.y2, c.first, c.last, kGivenValueMarker, kGivenValueColour, 1);
   if (c.layout <= 0) documentation(c.docu);
 }
 

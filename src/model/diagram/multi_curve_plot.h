@@ -41,13 +41,15 @@ struct MultiCurvePlot {
 void plot_curves_multi(MultiCurvePlot& plot);
 
 // The loss values: curve 1 (log10 of computed losses) as a line, curve 2 (log10 of given
-// losses) as markers in red, over common x values (log10 of the induction), on decade axes of
+// losses) as markers in red, over x values (log10 of the induction; curve 2 over its own x2
+// when given, which then also gives the x range of modes -2 and -3), on decade axes of
 // the given exponents, with a legend table of the frequencies right of the frame (the first 10
 // characters of each entry). A curve whose value at the last point is 0 is not drawn. Range
 // modes -1, -2, -3 as `plot_curves` without snapping; frame and axes only for modes below 1.
 // Layout 0 or below does not clear the window.
 struct LossValuePlot {
   std::span<const float> y1, y2, x;
+  std::span<const float> x2;  // x values of curve 2; empty: x
   int first = 1, last = 0;
   int colour = 1;
   std::string_view x_title, plot_title, legend, docu;

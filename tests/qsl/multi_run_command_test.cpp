@@ -600,6 +600,9 @@ TEST_F(MultiRunCommand, TheStoredFluxDensityOfEachPositionIsThatOfASingleSolve) 
 // leaves both at 0. The rotor carries magnets only: no rotor conductor loss.
 TEST_F(MultiRunCommand, ASinglePositionGivesItsConductorLossAndEquivalentResistance) {
   build(1);
+  ASSERT_EQ(run("assert(calc_field_multi(300, 1, 0.05) == 0)"), "");
+  // A run of one position stores into the loss arrays that an earlier run allocated.
+  ASSERT_EQ(calc::alloc_loss_arrays(2, 1, 3), calc::kAllocDone);
   struct Case {
     float peak;
     float loss = 0.0f, resistance = 0.0f;

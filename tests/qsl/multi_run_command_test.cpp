@@ -600,6 +600,8 @@ TEST_F(MultiRunCommand, TheStoredFluxDensityOfEachPositionIsThatOfASingleSolve) 
 // leaves both at 0. The rotor carries magnets only: no rotor conductor loss.
 TEST_F(MultiRunCommand, ASinglePositionGivesItsConductorLossAndEquivalentResistance) {
   build(1);
+  // Winding A (the step's coil current) at its peak at the start.
+  quelm::test::write_file(file("10p.poc"), "3\n1\n2\n3\n90\n330\n210\n180\nsin  \n0\n0\n");
   ASSERT_EQ(run("assert(calc_field_multi(300, 1, 0.05) == 0)"), "");
   // A run of one position stores into the loss arrays that an earlier run allocated.
   ASSERT_EQ(calc::alloc_loss_arrays(2, 1, 3), calc::kAllocDone);
@@ -638,10 +640,9 @@ TEST_F(MultiRunCommand, ASinglePositionGivesItsConductorLossAndEquivalentResista
     const calc::LossLists& lists = *state().calc.loss_lists;
     ASSERT_GT(lists.sta_ele_count, 0);
     const int key = lists.sta_ele_list[0];
-    int status = 1;
-    float position = -1.0f, b1 = 0.0f, b2 = 0.0f;
-    elem_induc_at_step(key, 1, 1, position, b1, b2, status);
-    ASSERT_EQ(status, 0);
+    calc::LossArrays& a = *state().calc.loss_arrays;
+    const float b1 = a.el_fe_induction_1.at(key, 1, 1, 1) / 1000.0f;
+    const float b2 = a.el_fe_induction_2.at(key, 1, 1, 1) / 1000.0f;
     single_solve_torque(0.0, res, 1);
     float x1 = 0.0f, x2 = 0.0f;
     calc::ele_induc(key, x1, x2);

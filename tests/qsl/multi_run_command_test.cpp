@@ -17,6 +17,7 @@
 #include "calc/eval/eval_state.h"
 #include "calc/eval/flux_linkage.h"
 #include "calc/fe/element_flux.h"
+#include "calc/multi/calc_results.h"
 #include "calc/multi/force_path_tab.h"
 #include "calc/multi/move_paths.h"
 #include "calc/multi/multi_ctrl.h"
@@ -591,6 +592,69 @@ TEST_F(MultiRunCommand, TheStoredFluxDensityOfEachPositionIsThatOfASingleSolve) 
     // Stored in whole millitesla per component.
     EXPECT_NEAR(std::hypot(b1[u], b2[u]), want, 1.5e-3);
   }
+}
+
+// A single position with losses stores its flux densities (those of a single solve) and, when
+// conductor losses are asked for, the loss of the stator windings and their equivalent
+// resistance: the loss grows with the square of the current, the resistance stays; no current
+// leaves both at 0. The rotor carries magnets only: no rotor conductor loss.
+TEST_F(MultiRunCommand, ASinglePositionGivesItsConductorLossAndEquivalentResistance) {
+  build(1);
+  // Winding A (the step's coil current) at its peak at the start.
+  quelm::test::write_file(file("10p.poc"), "3\n1\n2\n3\n90\n330\n210\n180\nsin  \n0\n0\n");
+  ASSERT_EQ(run("assert(calc_field_multi(300, 1, 0.05) == 0)"), "");
+  // A run of one position stores into the loss arrays that an earlier run allocated.
+  ASSERT_EQ(calc::alloc_loss_arrays(2, 1, 3), calc::kAllocDone);
+  struct Case {
+    float peak;
+    float loss = 0.0f, resistance = 0.0f;
+  };
+  Case cases[] = {{10.0f}, {20.0f}, {0.0f}};
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.peak);
+    ASSERT_EQ(run("multi.peakcurrent = " + std::to_string(c.peak) +
+                  "\nassert(calc_field_multi(300, 1, 0.05) == 0)"),
+              "");
+    calc::CalcResults& r = *state().calc.results;
+    r = calc::CalcResults{};
+    ASSERT_EQ(call([&] {
+                calc::MultiRunArgs args;
+                args.losses = 1;
+                args.cu_losses = 1;
+                calc::calc_field_multi(args);
+                EXPECT_EQ(args.status, 0) << args.message;
+              }),
+              "");
+    ASSERT_EQ(state().calc.multi_ctrl->num_move_pos, 1);
+    const calc::PosResultTables res = state().calc.multi_pos->results;
+    EXPECT_EQ(r.snapshot_current[0], res.step_irms[0]);
+    EXPECT_EQ(r.cu_loss_rotor[0], 0.0f);
+    EXPECT_EQ(r.equiv_resistance[1], 0.0f);
+    c.loss = r.cu_loss_stator[0];
+    c.resistance = r.equiv_resistance[0];
+    // The stator list is the longer one: its resistance goes first.
+    ASSERT_GT(state().calc.loss_lists->sta_ele_count, state().calc.loss_lists->rot_ele_count);
+    EXPECT_EQ(r.equiv_resistance_ordered[0], c.resistance);
+    if (c.peak == 0.0f) continue;
+    // The stored flux density of a stator iron element is that of a single solve there.
+    const calc::LossLists& lists = *state().calc.loss_lists;
+    ASSERT_GT(lists.sta_ele_count, 0);
+    const int key = lists.sta_ele_list[0];
+    calc::LossArrays& a = *state().calc.loss_arrays;
+    const float b1 = a.el_fe_induction_1.at(key, 1, 1, 1) / 1000.0f;
+    const float b2 = a.el_fe_induction_2.at(key, 1, 1, 1) / 1000.0f;
+    single_solve_torque(0.0, res, 1);
+    float x1 = 0.0f, x2 = 0.0f;
+    calc::ele_induc(key, x1, x2);
+    ASSERT_GT(std::hypot(x1, x2), 0.05);
+    EXPECT_NEAR(std::hypot(b1, b2), std::hypot(x1, x2), 1.5e-3);
+  }
+  ASSERT_GT(cases[0].loss, 0.0f);
+  ASSERT_GT(cases[0].resistance, 0.0f);
+  EXPECT_NEAR(cases[1].loss, 4.0f * cases[0].loss, 1e-3f * cases[1].loss);
+  EXPECT_NEAR(cases[1].resistance, cases[0].resistance, 1e-3f * cases[0].resistance);
+  EXPECT_EQ(cases[2].loss, 0.0f);
+  EXPECT_EQ(cases[2].resistance, 0.0f);
 }
 
 // The line evaluation of path 1 at each position and the force-density file of a run: the

@@ -53,6 +53,7 @@ struct MultiRunArgs {
   int draw_flag = 0;      // above 0: the force integrations draw their sub-paths
   int write_file = 0;     // non-zero: the result file is written at the end
   int losses = 0;         // non-zero: iron and magnet losses per position
+  int cu_losses = 0;      // non-zero: conductor losses too (set by the calling drivers)
   int loss_data = 0;      // non-zero: the loss input data block ends the result file
   // The force from the derivative of the magnetic energy: formed when set (the run sets it for
   // a linear run of more than 9 positions), from the Fourier series of the energy alone when

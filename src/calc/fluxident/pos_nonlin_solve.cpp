@@ -64,32 +64,11 @@ void show_pass(int show_flag) {
   if (show_flag == 1) progress().iteration(pass_iteration_values(sf.watch_mu, sf.watch_b));
 }
 
-// The pass code: true when the solution ends.
+// The pass code: true when the solution ends (a zero diagonal ends it here, unlike the
+// refinement solver).
 bool pass_code(int code, int& status) {
-  switch (code) {
-    case kStatusZeroDiag:
-      write_mess("Diagonal element of matrix is zero node-chains overlap with zero distance");
-      status = code;
-      return true;
-    case kStatusNegDet:
-      write_mess("Negative determ. occured in \"FELDEL\"delete mesh at red elements, make new!!");
-      status = code;
-      return false;
-    case kStatusTooLarge:
-      write_mess("Problem too large!! Reduce mesh! ");
-      status = code;
-      return true;
-    case kStatusNoSources: status = code; return true;
-    case kStatusSolver:
-      write_mess(" Error in sover ");
-      status = code;
-      return true;
-    case kStatusMagnetCurve:
-      write_mess(" B(H) curve of PM does not exist ");
-      status = code;
-      return false;
-    default: return false;
-  }
+  if (!report_pass_status(code, status)) return false;
+  return code != kStatusNegDet && code != kStatusMagnetCurve;
 }
 
 void adapt_tolerance(NonlinState& ns) {

@@ -82,30 +82,8 @@ void show_watch_element(int display_flag) {
 
 // The end of the passes' pass-status handling: true to end the calculation.
 bool pass_failure(int pass_status, int& status) {
-  switch (pass_status) {
-    case kStatusZeroDiag:
-      write_mess("Diagonal element of matrix is zero node-chains overlap with zero distance");
-      status = kStatusZeroDiag;
-      return false;
-    case kStatusNegDet:
-      write_mess("Negative determ. occured in \"FELDEL\"delete mesh at red elements, make new!!");
-      status = kStatusNegDet;
-      return false;
-    case kStatusMagnetCurve:
-      write_mess(" B(H) curve of PM does not exist ");
-      status = kStatusMagnetCurve;
-      return false;
-    case kStatusTooLarge:
-      write_mess("Problem too large!! Reduce mesh! ");
-      status = kStatusTooLarge;
-      return true;
-    case kStatusNoSources: status = kStatusNoSources; return true;
-    case kStatusSolver:
-      write_mess(" Error in sover ");
-      status = kStatusSolver;
-      return true;
-    default: return false;
-  }
+  if (!report_pass_status(pass_status, status)) return false;
+  return pass_status == kStatusTooLarge || pass_status == kStatusNoSources || pass_status == kStatusSolver;
 }
 
 void adjust_pass_tol(NonlinState& ns) {
@@ -196,6 +174,22 @@ std::string level_limit_text(int level, float change, float limit) {
 }
 
 }  // namespace
+
+bool report_pass_status(int code, int& status) {
+  const char* text = nullptr;
+  switch (code) {
+    case kStatusZeroDiag: text = "Diagonal element of matrix is zero node-chains overlap with zero distance"; break;
+    case kStatusNegDet: text = "Negative determ. occured in \"FELDEL\"delete mesh at red elements, make new!!"; break;
+    case kStatusMagnetCurve: text = " B(H) curve of PM does not exist "; break;
+    case kStatusTooLarge: text = "Problem too large!! Reduce mesh! "; break;
+    case kStatusNoSources: break;
+    case kStatusSolver: text = " Error in sover "; break;
+    default: return false;
+  }
+  if (text != nullptr) write_mess(text);
+  status = code;
+  return true;
+}
 
 bool watched_element_mu(float& mu) {
   SolverControl& sc = *state().calc.solver;

@@ -39,4 +39,8 @@ bool watched_element_mu(float& mu);
 // stored; a negative index does nothing.
 void plot_refine_conv(int index, float value, int count_max, float limit);
 
+// The message of a failed field pass (`status` takes the code); false for a code that is not
+// one of the pass failures. Each driver decides which of them end its solution.
+bool report_pass_status(int code, int& status);
+
 }  // namespace quelm::calc

@@ -454,6 +454,69 @@ TEST_F(MultiRunCommand, ALinearRunShiftsTheMoverAndPutsItBack) {
   EXPECT_EQ(control().coord_system, kCoordCartesian);
 }
 
+// A magnet ring turning between two stators: with a second force path in the inner gap the run
+// gives the force on the ring, that of the outer path less that of the inner one, whichever of
+// the two paths is handed over first; each path alone gives the torque of a single solve.
+TEST_F(MultiRunCommand, TheTorqueOnARingBetweenTwoGapsIsTheOuterPathLessTheInnerOne) {
+  constexpr float kOuter = 23.0f, kInner = 13.25f;  // mm, in the outer and the inner gap
+  const std::string fixture = quelm::test::fixture("airgap/double_gap_ring.qsl");
+  ASSERT_EQ(run("exit_on_error = true\ndofile(\"" + fixture + "\")\ndouble_gap(30)"), "");
+  quelm::test::write_file(file("10p.poc"), kPoc);
+  ASSERT_EQ(run("multi = {peakcurrent = 10, movepos0 = 0, movepos1 = 30, movesteps = 1, "
+                "speed = 1500}\n"
+                "model = {poles = 2, simpoles = 2, stacklength = 100, airgapdiameter = " +
+                std::to_string(2.0f * kOuter) + "}\n"
+                "assert(calc_field_multi(300, 1, 0.05) == 0)"),
+            "");
+  const calc::PosResultTables outer_run = state().calc.multi_pos->results;
+
+  // The run's torque at its first position with force paths of the given radii (0: none).
+  auto run_torque = [&](float first_mm, float second_mm) {
+    calc::MultiRunArgs args;
+    EXPECT_EQ(call([&] {
+                for (int slot = 1; slot <= calc::kPathSlots; ++slot) calc::path_slot(slot).count = 0;
+                for (const auto& [slot, radius] : {std::pair{calc::kSlotForcePath1, first_mm},
+                                                   std::pair{calc::kSlotForcePath2, second_mm}}) {
+                  if (radius <= 0.0f) continue;
+                  calc::PathSpec spec;
+                  spec.x1 = radius / 1000.0f;
+                  std::vector<float> x, y;
+                  calc::def_move_path(spec, x, y);
+                  calc::set_path_slot(slot, x, y);
+                }
+                calc::calc_field_multi(args);
+              }),
+              "");
+    EXPECT_EQ(args.status, 0) << args.message;
+    return double(state().calc.multi_pos->results.pos_torque.at(1, 1, 1, 1));
+  };
+  const double outer_only = outer_run.pos_torque.at(1, 1, 1, 1);
+  const double inner_only = run_torque(kInner, 0.0f);  // the inner stator as the moving part
+  const double outer_first = run_torque(kOuter, kInner), inner_first = run_torque(kInner, kOuter);
+
+  // A single solve of the run's position: the model at its start with the run's currents.
+  EXPECT_EQ(call([&] {
+              calc::MultiWdgTab& t = *state().calc.multi_wdg;
+              for (int w = 1; w <= 3; ++w)
+                t.currents[static_cast<std::size_t>(w - 1)] = outer_run.pos_wdg_current.at(1, w, 1, 1);
+              int n = 3;
+              calc::set_wdg_currents(n, t.currents, 1.0f);
+            }),
+            "");
+  ASSERT_EQ(run("calc_field_single({maxit = 300, maxcop = 0.05, permode = 'reset'})\n"
+                "t_outer = double_gap_torque(" + std::to_string(kOuter) + ")\n"
+                "t_inner = double_gap_torque(" + std::to_string(kInner) + ")"),
+            "");
+  const double outer = std::stod(eval("t_outer")), inner = std::stod(eval("t_inner"));
+  // The fixed inner magnets pull on the ring: the inner path carries most of the torque.
+  const double scale = std::max(std::fabs(outer), std::fabs(inner));
+  ASSERT_GT(std::fabs(inner), 0.5 * scale);
+  EXPECT_NEAR(outer_only, outer, 0.02 * scale);
+  EXPECT_NEAR(inner_only, inner, 0.02 * scale);
+  EXPECT_NEAR(outer_first, outer_only - inner_only, 1e-5 * scale);
+  EXPECT_NEAR(inner_first, outer_only - inner_only, 1e-5 * scale);
+}
+
 TEST_F(MultiRunCommand, CurvesThatCannotBeLoadedFailTheRun) {
   build(7);
   calc::MultiRunArgs args;

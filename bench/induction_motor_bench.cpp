@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 
 #include <filesystem>
+#include <string>
 
 #include "../tests/magstat/induction_machine.h"
 #include "base/control_state.h"
@@ -17,6 +18,7 @@
 #include "calc/asyn/induction_motor.h"
 #include "calc/solver/solver_control.h"
 #include "calc/solver/sparse_lu.h"
+#include "io/files/file_dirs.h"
 
 namespace {
 
@@ -31,7 +33,10 @@ double peak_rss_mb() {
 void BM_InductionMotorSlip(benchmark::State& st) {
   const int scale = static_cast<int>(st.range(0));
   const bool quads = st.range(1) != 0;
-  const std::string poc = (std::filesystem::temp_directory_path() / "quelm_bench_im_4p.poc").string();
+  // The voltage file and the result files of the runs live in a folder of their own.
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "quelm_bench_im";
+  std::filesystem::create_directories(dir);
+  const std::string poc = (dir / "im_4p.poc").string();
   int nodes = 0, passes = 0;
   long analyses = 0, factorisations = 0;
   for (auto _ : st) {
@@ -39,6 +44,8 @@ void BM_InductionMotorSlip(benchmark::State& st) {
     reset_state();
     const std::vector<int> wb = magstat::test::build_induction_machine(3e7f, 96 * scale, 2 * scale, quads);
     magstat::test::write_voltage_file(poc, wb);
+    std::string in, out = dir.string();
+    io::file_dirs(io::kDirsStore, io::kKindResult, in, out);
     control().nonlin_flag = 0;
     control().batch_mode = 1;
     state().calc.fe_contr->num_nonl_it = 1.0f;
@@ -57,6 +64,7 @@ void BM_InductionMotorSlip(benchmark::State& st) {
     factorisations = calc::sparse_lu_factorisations() - f0;
     st.ResumeTiming();
   }
+  std::filesystem::remove_all(dir);
   st.counters["nodes"] = nodes;
   st.counters["passes"] = passes;
   st.counters["analyses"] = static_cast<double>(analyses);

@@ -45,17 +45,23 @@ struct MotorRun {
   const test::AcMessages* messages = nullptr;
 };
 
-MotorRun run(float s1, float s2, float s3, float sigma = 3e7f, double radius = test::kImGapPath) {
-  reset_state();
-  const test::AcMessages& shown = test::install_ac_messages();
-  quelm::test::ScratchDir dir;
+// The machine solved linearly, its result files going to `dir`; the winding keys.
+std::vector<int> linear_machine(const quelm::test::ScratchDir& dir, float sigma, int batch) {
   const std::vector<int> wb = test::build_induction_machine(sigma);
   control().nonlin_flag = 0;
-  control().batch_mode = 1;
+  control().batch_mode = batch;
   state().calc.fe_contr->num_nonl_it = 1.0f;
   state().calc.solver->maxit = 1;
   std::string in, out = dir.path().string();
   io::file_dirs(io::kDirsStore, io::kKindResult, in, out);
+  return wb;
+}
+
+MotorRun run(float s1, float s2, float s3, float sigma = 3e7f, double radius = test::kImGapPath) {
+  reset_state();
+  const test::AcMessages& shown = test::install_ac_messages();
+  quelm::test::ScratchDir dir;
+  const std::vector<int> wb = linear_machine(dir, sigma, 1);
   MotorRun r;
   r.messages = &shown;
   r.status = calc::induction_motor(params(s1, s2, s3), test::write_voltage_file(dir.file("im_4p.poc"), wb), static_cast<float>(radius));
@@ -282,13 +288,7 @@ TEST(InductionMotor, WithoutARadiusThePathIsPickedAtATerminal) {
     auto term = quelm::test::install_fake_terminal();
     msk::open_mask("MFBLANK", 0);
     quelm::test::ScratchDir dir;
-    const std::vector<int> wb = test::build_induction_machine(3e7f);
-    control().nonlin_flag = 0;
-    control().batch_mode = 0;
-    state().calc.fe_contr->num_nonl_it = 1.0f;
-    state().calc.solver->maxit = 1;
-    std::string in, out = dir.path().string();
-    io::file_dirs(io::kDirsStore, io::kKindResult, in, out);
+    const std::vector<int> wb = linear_machine(dir, 3e7f, 0);
     auto owned = std::make_unique<grf::test::ReplayedPicks>();
     owned->pick(static_cast<float>(test::kImGapPath), 0.0f, picked ? 1 : 46);
     grf::install_view_hooks(std::move(owned));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "base/control_state.h"
 #include "base/program_state.h"
+#include "model/diagram_test_helpers.h"
 #include "msk/mask_front.h"
 #include "support/fake_terminal.h"
 
@@ -132,6 +134,36 @@ TEST_F(AsynScreens, HelpScreenShowsTheLayoutOfTheVoltageFile) {
   EXPECT_EQ(quelm::test::screen_row(7).substr(3, 32), " Number of armature windings : n");
   EXPECT_EQ(quelm::test::screen_row(11).substr(3, 45), " Angle phi of voltage in winding 1   (Degree)");
   EXPECT_EQ(quelm::test::screen_row(15).substr(3, 23), " Shape of current: sin,");
+}
+
+// The voltages of three windings at 0, 120 and 240 degrees, 100 V at 50 Hz: one period of 20 ms
+// on the x axis, the peak of 141 V inside the y axis, the two titles; each further winding lays
+// its curve of 39 segments over the first. A table kept from an earlier run draws nothing.
+class VoltagePlot : public model::diagram_test::DiagramTest {};
+
+TEST_F(VoltagePlot, OnePeriodOfEveryWindingVoltage) {
+  AsynState a;
+  a.u = 100.0f;
+  a.f = 50.0f;
+  a.keys = {1};
+  a.angles = {0.0f};
+  im_voltage_plot(a, true);
+  const long one = model::diagram_test::calls_starting(calls, "draw ");
+  calls.clear();
+  a.keys = {1, 2, 3};
+  a.angles = {0.0f, 120.0f, 240.0f};
+  im_voltage_plot(a, true);
+  const std::vector<std::string> texts = model::diagram_test::texts_only(calls);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), " Time [ms]:"), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), " Winding Voltage [V]"), texts.end());
+  EXPECT_NEAR(model::plot_state().x_low, 0.0f, 1e-6f);
+  EXPECT_NEAR(model::plot_state().x_high, 20.0f, 1e-4f);
+  EXPECT_LE(model::plot_state().y_low, -141.42f);
+  EXPECT_GE(model::plot_state().y_high, 141.42f);
+  EXPECT_EQ(model::diagram_test::calls_starting(calls, "draw ") - one, 2 * 39);
+  calls.clear();
+  im_voltage_plot(a, false);
+  EXPECT_EQ(model::diagram_test::calls_starting(calls, "draw "), 0);
 }
 
 }  // namespace

@@ -63,9 +63,11 @@ int asyn_connection(float value);
 
 // `induction_motor`: 0, or non-zero with its message shown on every early end: a frequency
 // of at most 0.01 Hz, pole pairs or simulated poles below 1 (refused before anything changes),
-// a voltage file that cannot be read, no force path (no radius in batch mode), no conductor
-// (the question of an external search answered No), a failed field solution or path force
-// (conductivities, length factors and winding kinds restored in every case after the set-up).
+// a voltage file that cannot be read (its layout shown), no force path (radius 0: the path is
+// picked through `enter_path` at a terminal; a batch run cannot), no conductor (the question of
+// an external search answered No), a failed field solution or path force (conductivities,
+// length factors and winding kinds restored in every case after the set-up). The voltages are
+// drawn once the table is read; the results go to the result file and the result mask.
 int induction_motor(const AsynMotorParams& params, const std::string& voltage_file, float radius);
 
 // The result file (ASM): its input part (the machine data of the run and the kind of
